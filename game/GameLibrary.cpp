@@ -1,0 +1,1 @@
+// Anchor so the game library exists before its first subsystem lands.

@@ -1,0 +1,32 @@
+// Message boxes: the sink that shows run-time reports and start-up errors.
+//
+// With a display the box is an SDL message box; without one (CI, a terminal
+// session) the text goes to stderr and the answer is the box's default. Tests
+// install a recording sink that keeps the boxes and gives scripted answers.
+#pragma once
+
+enum OsBoxStyle {
+    OSBOX_INFO_OK = 0,      // information icon, OK
+    OSBOX_WARNING_OK = 1,   // warning icon, OK
+    OSBOX_QUESTION_YESNO = 2, // question icon, Yes and No
+    OSBOX_ERROR_OK = 3,     // error icon, OK
+};
+
+enum OsBoxAnswer {
+    OSBOX_ANSWER_OK = 1,
+    OSBOX_ANSWER_CANCEL = 2,
+    OSBOX_ANSWER_YES = 6,
+    OSBOX_ANSWER_NO = 7,
+};
+
+// Shows a box and waits for the answer (one of OsBoxAnswer).
+int OsMessageBox_Show(const char *text, const char *title, int style);
+
+// A sink replaces the display: it receives every box and returns the answer.
+typedef int (*OsMessageBoxSink)(const char *text, const char *title, int style);
+void OsMessageBox_SetSink(OsMessageBoxSink sink); // null restores the default
+OsMessageBoxSink OsMessageBox_GetSink();
+
+// Answer given without a display to a Yes/No box (default: No, the safe way
+// out of a run-time error nobody can see).
+void OsMessageBox_SetHeadlessAnswer(int answer);
