@@ -70,30 +70,40 @@ TEST_F(RuntimeTest, ErrorAnsweredYesGoesOn)
 
 TEST_F(RuntimeTest, ErrorAnsweredNoShutsDownAndExits)
 {
-    Destruct_Push(Destruct_GetMainStack(), DeinitA);
-    OsProcess_SetExitHook(ExitHook);
     g_answer = OSBOX_ANSWER_NO;
-    EXPECT_EXIT(Runtime_Report("odd", RUNTIME_ERROR), testing::ExitedWithCode(RUNTIME_EXIT_CODE),
-                "\\[deinitA\\]\\[exit 3\\]");
+    // Everything the child must see is set up inside the death test.
+    EXPECT_EXIT(
+        {
+            Destruct_Push(Destruct_GetMainStack(), DeinitA);
+            OsProcess_SetExitHook(ExitHook);
+            Runtime_Report("odd", RUNTIME_ERROR);
+        },
+        testing::ExitedWithCode(RUNTIME_EXIT_CODE), "^\\[deinitA\\]\\[exit 3\\]$");
 }
 
 TEST_F(RuntimeTest, FatalRunsEveryDeinitOnceThenTheExitHook)
 {
-    Destruct_Push(Destruct_GetMainStack(), DeinitA);
-    Destruct_Push(Destruct_GetMainStack(), DeinitB);
-    OsProcess_SetExitHook(ExitHook);
-    EXPECT_EXIT(Runtime_Report("broken", RUNTIME_FATAL), testing::ExitedWithCode(RUNTIME_EXIT_CODE),
-                "^\\[deinitB\\]\\[deinitA\\]\\[exit 3\\]$");
+    EXPECT_EXIT(
+        {
+            Destruct_Push(Destruct_GetMainStack(), DeinitA);
+            Destruct_Push(Destruct_GetMainStack(), DeinitB);
+            OsProcess_SetExitHook(ExitHook);
+            Runtime_Report("broken", RUNTIME_FATAL);
+        },
+        testing::ExitedWithCode(RUNTIME_EXIT_CODE), "^\\[deinitB\\]\\[deinitA\\]\\[exit 3\\]$");
 }
 
 TEST_F(RuntimeTest, ReportFromADeinitStillRunsEachDeinitOnce)
 {
-    Destruct_Push(Destruct_GetMainStack(), DeinitA);
-    Destruct_Push(Destruct_GetMainStack(), DeinitReporting);
-    Destruct_Push(Destruct_GetMainStack(), DeinitB);
-    OsProcess_SetExitHook(ExitHook);
-    EXPECT_EXIT(Runtime_Report("broken", RUNTIME_FATAL), testing::ExitedWithCode(RUNTIME_EXIT_CODE),
-                "^\\[deinitB\\]\\[reporting\\]\\[deinitA\\]\\[exit 3\\]$");
+    EXPECT_EXIT(
+        {
+            Destruct_Push(Destruct_GetMainStack(), DeinitA);
+            Destruct_Push(Destruct_GetMainStack(), DeinitReporting);
+            Destruct_Push(Destruct_GetMainStack(), DeinitB);
+            OsProcess_SetExitHook(ExitHook);
+            Runtime_Report("broken", RUNTIME_FATAL);
+        },
+        testing::ExitedWithCode(RUNTIME_EXIT_CODE), "^\\[deinitB\\]\\[reporting\\]\\[deinitA\\]\\[exit 3\\]$");
 }
 
 TEST(RuntimeDefaults, UnknownSeverityIsFatal)
