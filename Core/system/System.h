@@ -76,3 +76,38 @@ int System_GetDateOrder();
 int System_Is24HourClock();
 void System_FormatTime(const SystemLocalTime *t, char *out, int flags);
 void System_FormatDate(const SystemLocalTime *t, char *out, char separator, int flags);
+
+// Asks the desktop to open a file with its usual program; 1 on success.
+int System_ShellOpen(const char *path);
+
+// Optional system-information gatherer (diagnostics; the game never calls it).
+struct SystemDeviceEntry {
+    char name[64];
+    char detail[64];
+};
+
+struct SystemDeviceList {
+    int32_t count;
+    SystemDeviceEntry entries[16];
+};
+
+struct SystemInfo {
+    char userName[32];
+    char processorName[32];
+    int32_t processorMHz;
+    char osName[32];
+    int32_t platformId, majorVersion, minorVersion;
+    uint64_t totalPhysical, totalPageFile;
+    uint64_t diskTotal, diskFree;
+    int32_t desktopWidth, desktopHeight, desktopBits, desktopRefresh;
+    int32_t directXMajor, directXMinor;
+};
+
+void System_GatherInfo(void *instance);
+void System_FreeInfo();
+// Null until gathered.
+SystemInfo *System_GetInfo();
+SystemDeviceList *System_GetAdapterList();
+SystemDeviceList *System_GetSoundDeviceList();
+SystemDeviceList *System_GetInputDeviceList();
+void System_GetDirectXVersion(int32_t *major, int32_t *minor);

@@ -117,3 +117,34 @@ TEST(SystemText, WideToAscii)
     EXPECT_STREQ(out, "A\x01");
     EXPECT_EQ(System_WideToAscii(text, out, 0), 0);
 }
+
+TEST(SystemGatherer, NamesTheProcessorByItsBestFeature)
+{
+    struct Case {
+        uint32_t edx1, edxExt;
+        const char *name;
+    } cases[] = {
+        {(1u << 26) | (1u << 25), 1u << 31, "Intel Pentium 4"},
+        {1u << 25, 1u << 30, "Intel Pentium III"},
+        {1u << 23, (1u << 30) | (1u << 31), "AMD Athlon"},
+        {1u << 23, 1u << 31, "AMD K6"},
+        {1u << 23, 0, "Intel Pentium II"},
+        {0, 0, "Pentium Class"},
+    };
+    for (const Case &c : cases) {
+        OsCpu_SetFake(1, c.edx1, 0x80000001u, c.edxExt);
+        System_GatherInfo(nullptr);
+        ASSERT_NE(System_GetInfo(), nullptr);
+        EXPECT_STREQ(System_GetInfo()->processorName, c.name);
+        EXPECT_EQ(System_GetInfo()->directXMajor, 9);
+    }
+    OsCpu_SetFake(0);
+    System_FreeInfo();
+    EXPECT_EQ(System_GetInfo(), nullptr);
+}
+
+TEST(SystemShell, RefusesAnEmptyPath)
+{
+    EXPECT_EQ(System_ShellOpen(""), 0);
+    EXPECT_EQ(System_ShellOpen(nullptr), 0);
+}
