@@ -112,7 +112,7 @@ void System_GatherInfo(void *)
     if (i.processorMHz == 0) return; // as without the processor speed: names only
 
     struct utsname u;
-    if (uname(&u) == 0) std::snprintf(i.osName, sizeof i.osName, "Unknown %s", u.release);
+    if (uname(&u) == 0) std::snprintf(i.osName, sizeof i.osName, "Unknown %.23s", u.release);
     else CopyText(i.osName, sizeof i.osName, "Unknown ");
     i.platformId = 3;
     struct sysinfo si;
