@@ -1,0 +1,58 @@
+// The match's tuning variables. Each is a plain global read directly by the
+// match code (g_tweak.ballSpeed, ...), with a compiled-in start value; all
+// of them are entered into the tweak-page table at start-up and can be
+// overridden by the tweak script when the front end starts.
+#pragma once
+#include "game/shell/TweakMenu.h"
+
+#include <cstdint>
+
+struct TweakVars {
+#define TWEAK_PAGE(title)
+#define TWEAK_FLOAT(field, label, start, min, max, step, cb) float field;
+#define TWEAK_FLOAT_AGAIN(field, label, start, min, max, step, cb)
+#define TWEAK_INT(field, label, start, min, max, step, cb) int32_t field;
+#define TWEAK_TOGGLE(field, label, start, cb) int32_t field;
+#include "game/shell/TweakTable.h"
+#undef TWEAK_PAGE
+#undef TWEAK_FLOAT
+#undef TWEAK_FLOAT_AGAIN
+#undef TWEAK_INT
+#undef TWEAK_TOGGLE
+};
+
+extern TweakVars g_tweak;
+
+// Puts every variable back to its start value and forgets the script run
+// and its snapshot (as at program start).
+void Tweak_ResetValues();
+
+// Enters the pages and items of every variable, in order; selected page 0.
+void Tweak_RegisterAll();
+// Runs the tweak script ("x.dat" in "kits\kits.big") and takes the snapshot
+// of the values that the changed tests compare with.
+void Tweak_LoadScript(TweakPage *pages);
+// Runs a tweak script held in memory and takes the snapshot (the same steps
+// as Tweak_LoadScript once the script is read). False when it did not run.
+bool Tweak_RunScript(TweakPage *pages, const char *script, uint32_t length);
+// The first item whose label starts with `name`, underscores standing for
+// blanks; null when none.
+TweakItem *Tweak_FindItem(const char *name);
+bool Tweak_IsItemChanged(const TweakItem *item, int page, int index);
+bool Tweak_IsPageChanged(const TweakPage *pageRecord, int page);
+int Tweak_IsScriptLoaded();
+void Tweak_SavePages(TweakPage *pages);
+// One item as a script line ("\t\tName = value,\n"); out holds 128 bytes.
+void Tweak_FormatScriptLine(char *out, const TweakItem *item);
+// a + t x (b - a), t from the side's rating between 20 and the maximum.
+float Tweak_LerpByTeamRating(int team, float a, float b);
+void Tweak_SetTeamRating(int team, float rating);
+float Tweak_GetTeamRating(int team);
+void Tweak_ToggleAltFanSetup();
+int32_t Tweak_GetSelectedPage();
+
+// Change callbacks of the registered items.
+void Tweak_OnPlayerCountTeam1();
+void Tweak_OnPlayerCountTeam2();
+void Tweak_OnCompetitionTest();
+void Tweak_OnNothing();
