@@ -1,0 +1,3 @@
+#include "game/actions/AnimProp.h"
+
+int AnimProp_IsCurrentFlag4OrFresh(const Man *) { return 1; }

@@ -1,0 +1,12 @@
+// The per-man player AI. (So far the least form: no AI records.)
+#pragma once
+#include <cstdint>
+
+struct Footballer;
+
+struct PlayerAIRecord {
+    int32_t flag;
+};
+
+// The man's AI record, or null when he has none.
+PlayerAIRecord *PlayerAI_GetRecord(const Footballer *f);

@@ -1,0 +1,12 @@
+// The teams' shapes on the pitch. (So far the least form: the slot map is
+// the identity and not yet in force.)
+#pragma once
+
+// Fills out[11] with the man standing in each formation slot.
+void TeamShape_GetMenBySlot(int team, int out[11]);
+// 1 once the shape's slot map has been initialised.
+int TeamShape_IsSlotMapInForce();
+// The man in a formation slot; -1 when none.
+int TeamShape_GetManInSlot(int team, int slot);
+// Test hook: switches the slot map on with the given map (null: identity).
+void TeamShape_SetSlotMap(int team, const int *map11, int inForce);

@@ -1,0 +1,12 @@
+// Per-footballer animation steps that the match record calls. (So far the
+// least form: no facing target, no stamina change.)
+#pragma once
+
+struct Footballer;
+
+// Clears the record's per-tick fields at the start of every tick.
+void FootballerAnim_BeginTick(Footballer *f);
+// 1 with the yaw the man should face, 0 when he has no target.
+int FootballerAnim_GetFacingTarget(Footballer *f, float *outAngle);
+// Drains and refills the man's stamina and sprint energy for one tick.
+void FootballerAnim_UpdateSprintEnergy(Footballer *f);

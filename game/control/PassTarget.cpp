@@ -1,0 +1,3 @@
+#include "game/control/PassTarget.h"
+
+void PassTarget_RetargetMan(Footballer *) {}

@@ -1,0 +1,7 @@
+// Pass targeting. (So far the least form: nothing is targeted.)
+#pragma once
+
+struct Footballer;
+
+// Recomputes the man's pass result from his heading or pending action.
+void PassTarget_RetargetMan(Footballer *f);

@@ -1,0 +1,63 @@
+// The ball's records: the ball state, a kick's parameters and the kick
+// record that lies right before the ball in the entity store. Prediction
+// copies the whole BallState and steps the copy, so it holds every piece of
+// state the physics step needs.
+#pragma once
+#include "Core/math/MathFunctions.h"
+
+#include <cstdint>
+
+struct BallState {
+    Vector4 position;
+    Vector4 positionExtra;
+    Vector4 previousPosition;
+    Vector4 previousPositionExtra;
+    Vector4 velocity;          // metres per frame
+    Vector4 previousVelocity;
+    Vector4 kickStartPosition;
+    Vector4 referencePosition; // before this frame's movement
+    Vector4 savedPosition;
+    Matrix orientation;
+    Matrix contactMatrix;
+    float sidespin;
+    float topspin;
+    float rollingSpin;
+    float effectiveSidespin;
+    float effectiveTopspin;
+    float bounceFraction;
+    float speed;
+    int32_t onGround;
+    int32_t atRest;
+    int32_t kickedThisStep;
+    int32_t bouncedThisStep;
+    int32_t bouncedSinceKick;
+    int32_t justKicked;
+    int32_t touchMode;
+    int32_t noEvents; // a simulation copy: writes no contact records
+    int32_t noGuide;  // a simulation copy: no guided shift
+    int32_t motionChanged;
+    uint32_t randomSeed;
+    int32_t netWord;
+};
+
+struct KickParams {
+    float power;     // metres per second
+    float elevation; // radians above the ground
+    float direction; // radians, atan2(z, x)
+    float sidespin;
+    float topspin;
+    int32_t ground;  // 1: starts rolling at once
+};
+static_assert(sizeof(KickParams) == 24, "six words");
+
+struct KickRecord {
+    int32_t contactState;  // 0 idle, 1 armed or in progress
+    int32_t lastKickKind;  // 29 after a rebound, 31 for touch kind 11
+    int32_t contactFlag;
+    int32_t kickFlag;
+    int32_t contactFlag2;
+    int32_t frameFlagA;
+    int32_t frameFlagB;
+    int32_t idleFrames;
+};
+static_assert(sizeof(KickRecord) == 32, "eight words");

@@ -1,0 +1,132 @@
+// The match entity store: the 22 footballers in a table of 2 teams x 11
+// slots, the kick record and the ball, and the per-team values that the
+// match modules read every frame (men, attack direction, formation and
+// routines, takers, per-slot tactics), with the full and active lists of
+// men that the match walks. One static store, reached only through these
+// functions; team and slot arguments outside the table are refused.
+#pragma once
+#include <cstdint>
+
+struct Footballer;
+struct BallState;
+struct KickRecord;
+struct Vector4;
+
+// Names one footballer: team 0 or 1, slot 0 to 10 (slot 0 the goalkeeper).
+struct ManRef {
+    int team;
+    int slot;
+};
+
+// Caller-owned state of a walk over the full or the active list.
+struct ManIterator {
+    int team;
+    int slot;
+    int index;
+    int end;
+};
+
+struct SlotTactics {
+    float a, b;
+};
+
+Footballer *MatchEntities_GetMan(int team, int slot);
+Footballer *MatchEntities_GetManByRef(ManRef ref);
+// Null when the slot is outside 0..men per team - 1.
+Footballer *MatchEntities_GetManChecked(int team, int slot);
+int MatchEntities_IsValidSlot(int team, int slot);
+void MatchEntities_GetManPosition(Vector4 *out, int team, int slot);
+BallState *MatchEntities_GetBall();
+BallState *MatchEntities_GetBallAt(int index);
+KickRecord *MatchEntities_GetKickRecord(int index);
+int MatchEntities_GetTeamCount();
+int MatchEntities_GetMenCount(int team);
+
+int MatchEntities_IsManActive(int team, int slot);
+int MatchEntities_IsManActiveByRef(ManRef ref);
+// Takes effect in the walks after the next MatchEntities_BuildActiveList.
+void MatchEntities_SetManActive(ManRef ref, int active);
+void MatchEntities_BuildActiveList();
+Footballer *MatchEntities_FirstActiveMan(ManIterator *it);
+Footballer *MatchEntities_NextActiveMan(ManIterator *it);
+Footballer *MatchEntities_FirstMan(ManIterator *it);
+Footballer *MatchEntities_NextMan(ManIterator *it);
+// The same walks, filling only team and slot; 0 at the end.
+int MatchEntities_FirstActiveRef(ManIterator *it);
+int MatchEntities_NextActiveRef(ManIterator *it);
+int MatchEntities_FirstRef(ManIterator *it);
+int MatchEntities_NextRef(ManIterator *it);
+int MatchEntities_GetActiveCount();
+int MatchEntities_GetFullCount();
+
+int MatchEntities_GetAttackSign(int team);
+void MatchEntities_SwapEnds();
+void MatchEntities_SetAttackSign(int team, int sign);
+
+void MatchEntities_SetChaserFlag(int team);
+void MatchEntities_ClearChaserFlag(int team);
+int MatchEntities_HasChaser(int team);
+void MatchEntities_SetChaser(int team, int slot);
+int MatchEntities_GetChaser(int team);
+void MatchEntities_SetKeeperMode(int team, int mode);
+void MatchEntities_ClearKeeperMode(int team);
+int MatchEntities_GetKeeperMode(int team);
+int MatchEntities_HasKeeperMode(int team);
+void MatchEntities_SetKeeperHolding(const Footballer *keeper);
+void MatchEntities_ClearKeeperHolding();
+int MatchEntities_IsKeeperHolding();
+int MatchEntities_GetKeeperHoldingTeam();
+void MatchEntities_SetTouchMode(int mode);
+int MatchEntities_GetTouchMode();
+void MatchEntities_SetPassEvalFlag(int flag);
+int MatchEntities_GetPassEvalFlag();
+int MatchEntities_IsKeeperPractice();
+void MatchEntities_SetKeeperPractice(int flag);
+void MatchEntities_SetTeamHeld(int team, int flag);
+int MatchEntities_IsTeamHeld(int team);
+
+// kind 1: a man gained control; kind 2: a man touched the ball.
+void MatchEntities_LatchTouchEvent(int kind);
+int MatchEntities_WasControlGained();
+int MatchEntities_WasBallTouched();
+
+// The formation in force, with 12 (own shape) replaced by the base formation.
+int MatchEntities_GetFormation(int team);
+void MatchEntities_SetFormation(int team, int formation, int writeBack);
+// Anything outside 0..11 becomes 13.
+void MatchEntities_SetFormationClamped(int team, int formation, int writeBack);
+void MatchEntities_SetBaseFormation(int team, int formation);
+int MatchEntities_GetSetPieceTaker(int team, int kind);
+int MatchEntities_GetMarkTarget(int team, int slot);
+int MatchEntities_GetSlotRoleOption(int team, int slot);
+SlotTactics MatchEntities_GetSlotTactics(int team, int slot);
+int MatchEntities_IsActiveRoutine(int team, int routine);
+int MatchEntities_GetActiveRoutine(int team);
+int MatchEntities_GetRoutineAt(int team, int position);
+int MatchEntities_HasRoutine(int team, int routine);
+int MatchEntities_FindRoutineSlot(int team, int routine);
+void MatchEntities_ApplyRoutine(int team, int routine);
+void MatchEntities_ApplyRoutineSlot(int team, int position);
+int MatchEntities_TeamToSide(int team);
+
+// Mapping helpers.
+int MatchEntities_ClampFormation(int formation);   // 0..11, else 12
+int MatchEntities_ClampFormation13(int formation); // 0..11, else 13
+int MatchEntities_ChoiceToRoutine(int choice);     // 0..8 -> 1..9, else 10
+int MatchEntities_RoutineToChoice(int routine);    // 1..9 -> 0..8, else 9
+int MatchEntities_PadPosition(int position);       // 0->2, 1->0, 2->3, 3->1, else 4
+int MatchEntities_RoleOption(int option);          // 1..4, else 0
+
+void MatchEntities_InitMatch();
+void MatchEntities_Reset();
+void MatchEntities_ChooseRoutines();
+void MatchEntities_LoadTeamTactics();
+void MatchEntities_LoadFormations();
+void MatchEntities_LoadSlotTactics(int team, int formation);
+void MatchEntities_FrameStart();
+void MatchEntities_PublishTouchEvents();
+void MatchEntities_BindMen();
+
+float MatchEntities_GetTuningValue(int kind);
+void MatchEntities_SetTuningValue(int kind, float value);
+void MatchEntities_ResetTuningValues();
