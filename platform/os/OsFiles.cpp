@@ -1,0 +1,261 @@
+#include "platform/os/OsFiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <new>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#include <vector>
+
+int OsFiles_Open(const char *path, int readAccess, int writeAccess, int mode)
+{
+    if (!path || !*path) return -1;
+    int flags = O_CLOEXEC;
+    if (writeAccess) flags |= readAccess ? O_RDWR : O_WRONLY;
+    else flags |= O_RDONLY;
+    if (mode == OS_OPEN_ALWAYS) flags |= O_CREAT;
+    else if (mode == OS_CREATE_ALWAYS) flags |= O_CREAT | O_TRUNC;
+    // Truncating needs write access on this system.
+    if ((flags & O_TRUNC) && !writeAccess) flags = (flags & ~O_ACCMODE) | O_RDWR;
+    int fd;
+    do fd = open(path, flags, 0666); while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int OsFiles_CreateTempBeside(const char *target, char *tempOut, size_t tempSize)
+{
+    if (!target || !tempOut) return -1;
+    std::string t = std::string(target) + ".tmpXXXXXX";
+    if (t.size() + 1 > tempSize) return -1;
+    std::memcpy(tempOut, t.c_str(), t.size() + 1);
+    int fd = mkostemp(tempOut, O_CLOEXEC);
+    if (fd < 0) return -1;
+    // mkstemp makes the file private; a saved file gets the usual rights.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    return fd;
+}
+
+int OsFiles_Close(int fd) { return close(fd) == 0 ? 0 : -1; }
+
+int64_t OsFiles_ReadAt(int fd, void *buffer, size_t length, uint64_t offset)
+{
+    size_t done = 0;
+    while (done < length) {
+        ssize_t n = pread(fd, static_cast<char *>(buffer) + done, length - done, (off_t)(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (n == 0) break;
+        done += (size_t)n;
+    }
+    return (int64_t)done;
+}
+
+int64_t OsFiles_WriteAt(int fd, const void *buffer, size_t length, uint64_t offset)
+{
+    size_t done = 0;
+    while (done < length) {
+        ssize_t n = pwrite(fd, static_cast<const char *>(buffer) + done, length - done, (off_t)(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return done ? (int64_t)done : -1;
+        }
+        if (n == 0) break;
+        done += (size_t)n;
+    }
+    return (int64_t)done;
+}
+
+int OsFiles_Sync(int fd) { return fsync(fd) == 0 ? 0 : -1; }
+
+int64_t OsFiles_GetSize(int fd)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0) return -1;
+    return (int64_t)st.st_size;
+}
+
+int OsFiles_IsFile(const char *path)
+{
+    if (!path || !*path) return 0;
+    struct stat st;
+    if (stat(path, &st) != 0 || S_ISDIR(st.st_mode)) return 0;
+    return access(path, R_OK) == 0 ? 1 : 0;
+}
+
+int OsFiles_IsDir(const char *path)
+{
+    if (!path || !*path) return 0;
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
+}
+
+int OsFiles_Remove(const char *path)
+{
+    if (!path || !*path) return -1;
+    struct stat st;
+    if (lstat(path, &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+    return unlink(path) == 0 ? 0 : -1;
+}
+
+int OsFiles_MakeDir(const char *path)
+{
+    if (!path || !*path) return -1;
+    if (OsFiles_IsDir(path)) return -1;
+    std::string p(path);
+    for (size_t i = 1; i < p.size(); i++) {
+        if (p[i] != '/') continue;
+        std::string part = p.substr(0, i);
+        if (!OsFiles_IsDir(part.c_str()) && mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return -1;
+    }
+    return mkdir(path, 0777) == 0 ? 0 : -1;
+}
+
+namespace {
+
+int RemoveTreeAt(int parent, const char *name)
+{
+    struct stat st;
+    if (fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+    if (!S_ISDIR(st.st_mode)) return unlinkat(parent, name, 0) == 0 ? 0 : -1;
+    int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return -1;
+    DIR *dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        return -1;
+    }
+    std::vector<std::string> names;
+    while (struct dirent *e = readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) names.push_back(e->d_name);
+    }
+    int rc = 0;
+    for (const auto &n : names)
+        if (RemoveTreeAt(dirfd(dir), n.c_str()) != 0) rc = -1;
+    closedir(dir);
+    if (rc == 0 && unlinkat(parent, name, AT_REMOVEDIR) != 0) rc = -1;
+    return rc;
+}
+
+} // namespace
+
+int OsFiles_RemoveTree(const char *path)
+{
+    if (!OsFiles_IsDir(path)) return -1;
+    return RemoveTreeAt(AT_FDCWD, path);
+}
+
+int OsFiles_Rename(const char *from, const char *to)
+{
+    if (!from || !to || !*from || !*to) return -1;
+    if (rename(from, to) != 0) return -1;
+    std::string folder(to);
+    size_t slash = folder.rfind('/');
+    folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : folder.substr(0, slash));
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+    return 0;
+}
+
+int OsFiles_GetSpace(const char *path, int nearest, uint64_t *available, uint64_t *total)
+{
+    std::string p = (path && *path) ? path : ".";
+    struct statvfs vs;
+    while (statvfs(p.c_str(), &vs) != 0) {
+        if (!nearest) return -1;
+        size_t slash = p.rfind('/');
+        if (slash == std::string::npos) p = ".";
+        else if (slash == 0) p = "/";
+        else p = p.substr(0, slash);
+        if (p == "/" || p == ".") {
+            if (statvfs(p.c_str(), &vs) != 0) return -1;
+            break;
+        }
+    }
+    if (available) *available = (uint64_t)vs.f_bavail * vs.f_frsize;
+    if (total) *total = (uint64_t)vs.f_blocks * vs.f_frsize;
+    return 0;
+}
+
+uint32_t OsFiles_GetBlockSize(const char *path)
+{
+    struct statvfs vs;
+    if (statvfs((path && *path) ? path : ".", &vs) != 0) return 0;
+    return (uint32_t)vs.f_bsize;
+}
+
+struct OsFind {
+    std::vector<OsFindEntry> entries;
+    size_t next = 0;
+};
+
+OsFind *OsFiles_FindOpen(const char *folder, const char *pattern)
+{
+    const char *dirPath = (folder && *folder) ? folder : ".";
+    std::string pat = (pattern && *pattern) ? pattern : "*";
+    // "*.*" is every name, with or without a dot.
+    if (pat == "*.*") pat = "*";
+    DIR *dir = opendir(dirPath);
+    if (!dir) return nullptr;
+    OsFind *find = new (std::nothrow) OsFind;
+    if (!find) {
+        closedir(dir);
+        return nullptr;
+    }
+    while (struct dirent *e = readdir(dir)) {
+        if (fnmatch(pat.c_str(), e->d_name, FNM_CASEFOLD) != 0) continue;
+        if (std::strlen(e->d_name) >= sizeof(OsFindEntry::name)) continue;
+        OsFindEntry entry{};
+        std::strcpy(entry.name, e->d_name);
+        struct stat st;
+        if (fstatat(dirfd(dir), e->d_name, &st, 0) == 0) {
+            entry.size = S_ISDIR(st.st_mode) ? 0 : (uint64_t)st.st_size;
+            entry.mtime = (int64_t)st.st_mtime;
+            entry.isDir = S_ISDIR(st.st_mode) ? 1 : 0;
+            entry.readOnly = (st.st_mode & S_IWUSR) ? 0 : 1;
+        }
+        bool dots = !std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..");
+        entry.hidden = (e->d_name[0] == '.' && !dots) ? 1 : 0;
+        find->entries.push_back(entry);
+    }
+    closedir(dir);
+    if (find->entries.empty()) {
+        delete find;
+        return nullptr;
+    }
+    std::sort(find->entries.begin(), find->entries.end(), [](const OsFindEntry &a, const OsFindEntry &b) {
+        int c = strcasecmp(a.name, b.name);
+        return c != 0 ? c < 0 : std::strcmp(a.name, b.name) < 0;
+    });
+    return find;
+}
+
+int OsFiles_FindNext(OsFind *find, OsFindEntry *out)
+{
+    if (!find || find->next >= find->entries.size()) return 0;
+    if (out) *out = find->entries[find->next];
+    find->next++;
+    return 1;
+}
+
+void OsFiles_FindClose(OsFind *find) { delete find; }

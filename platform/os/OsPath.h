@@ -1,0 +1,35 @@
+// Paths: the game's own path form ("worlddat\AttribNw.bin", "C:\error.txt")
+// turned into this system's paths, and the folders the file roots stand on
+// (the program's data folder, the current directory, the documents folder).
+#pragma once
+#include <cstddef>
+
+// Longest system path these functions build, terminator included.
+constexpr size_t OS_PATH_MAX = 4096;
+
+// The program's data folder: set by the command line, else $TW_DATA_DIR,
+// else the folder "data" beside the executable. Null or "" restores the
+// default. Returned without a trailing "/".
+void OsPath_SetDataFolder(const char *folder);
+const char *OsPath_GetDataFolder();
+
+// The user's documents folder: $TW_DOCUMENTS_DIR (tests), else
+// $XDG_DOCUMENTS_DIR, else $HOME/Documents; an empty or relative value counts
+// as unset. 1 with the folder (no trailing "/"), 0 when there is none.
+int OsPath_GetDocumentsFolder(char *out, size_t size);
+
+// The current directory; 1, or 0 when it does not fit.
+int OsPath_GetCurrentDir(char *out, size_t size);
+
+// Turns a game path into a system path: "\" becomes "/", a leading drive
+// ("C:", "C:\") stands for the current directory, a relative path is put
+// under `relativeBase` (when not null or empty), "." components and doubled
+// separators are dropped, and every component missing under its exact name
+// takes the name of an existing entry that matches it ignoring case (the
+// first in name order). Components that match nothing are kept as given, so
+// a file about to be created keeps its name. 1, or 0 when the result would
+// not fit in `size` bytes.
+int OsPath_ToNative(const char *gamePath, const char *relativeBase, char *out, size_t size);
+
+// Only the case-matching step, in place, on a system path.
+void OsPath_MatchCase(char *path, size_t size);
