@@ -1,0 +1,4 @@
+#include "game/control/Aftertouch.h"
+
+int Aftertouch_IsActive() { return 0; }
+int Aftertouch_GetKind() { return 0; }

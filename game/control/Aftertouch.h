@@ -1,0 +1,7 @@
+// Aftertouch after a kick. (So far the least form: never active.)
+#pragma once
+
+// 1 while an aftertouch window is open.
+int Aftertouch_IsActive();
+// The kind of the open aftertouch (kind 4 counts as a penalty situation).
+int Aftertouch_GetKind();

@@ -1,0 +1,16 @@
+// The match-player records of the current match: 2 sides x 16 squad slots.
+// (So far the least form: a plain store that set-up code and tests fill;
+// every attribute reads 50 and the foot 2 until set.)
+#pragma once
+#include <cstdint>
+
+constexpr int MATCHPLAYER_ATTRIBUTES = 19;
+
+// Attribute 0 to 18 of the player in (side, slot); 13 to 18 read 10 for
+// outfield players, 6 to 12 read 10 for goalkeepers (slot 0).
+int32_t MatchPlayer_GetAttribute(int side, int slot, int attribute);
+void MatchPlayer_SetAttribute(int side, int slot, int attribute, int32_t value);
+// Preferred foot 0 to 2; 2 when out of range.
+int32_t MatchPlayer_GetFoot(int side, int slot);
+void MatchPlayer_SetFoot(int side, int slot, int32_t foot);
+void MatchPlayer_ResetAll();

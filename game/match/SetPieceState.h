@@ -1,0 +1,180 @@
+// The restart in hand: its type, the taking team and men, the spots of ball,
+// taker and target, the aim the taker may turn through and the kick he will
+// play, the step counters, timers and the set-piece tuning block. The
+// referee's restart code fills it; this module owns the record, its per-type
+// set-up, the aim smoothing and the timers.
+#pragma once
+#include "Core/math/MathFunctions.h"
+#include "game/match/MatchEntities.h"
+
+#include <cstdint>
+
+enum RestartType {
+    RESTART_NONE = 0,
+    RESTART_KICKOFF_AFTER_GOAL = 1,
+    RESTART_GOAL_KICK = 2,
+    RESTART_CORNER = 3,
+    RESTART_THROW_IN = 4,
+    RESTART_FREE_KICK_NEAR = 5,
+    RESTART_FREE_KICK = 6,
+    RESTART_PENALTY = 7,
+    RESTART_KEEPER_HOLDS = 8,
+    RESTART_KICKOFF_PERIOD = 10,
+    RESTART_KICKOFF_PERIOD_2 = 11,
+};
+
+struct SetPieceTarget {
+    Vector4 a;
+    Vector4 b;
+    int32_t value;
+};
+
+struct SetPieceControl {
+    float word0, word1;
+    int32_t words[9]; // control words 2 to 10
+};
+
+struct SetPiecePenalty {
+    int32_t team, taker, keeperTeam;
+    float value;
+    int32_t attackSign;
+    int32_t last;
+};
+
+struct SetPieceKick {
+    int32_t kind, kickClass, extra;
+    float shape1, shape2;
+    float direction, power;
+};
+
+struct SetPieceSteps {
+    int32_t take, control, penalty, kickOff;
+};
+
+constexpr int SETPIECE_TWEAKS = 47;
+
+void SetPieceState_Reset();
+void SetPieceState_Init();
+void SetPieceState_Begin();
+int SetPieceState_IsInitialised();
+
+int SetPieceState_IsInProgress();
+void SetPieceState_SetInProgress(int v);
+int32_t SetPieceState_GetRestartType();
+// Also sets the camera mode (and a step) for the type.
+void SetPieceState_SetRestartType(int32_t type);
+void SetPieceState_SetCameraModeForType(int32_t type);
+int32_t SetPieceState_GetTeam();
+void SetPieceState_SetTeam(int32_t team);
+int32_t SetPieceState_GetTaker();
+void SetPieceState_SetTaker(int32_t slot);
+int32_t SetPieceState_GetReceiver();
+void SetPieceState_SetReceiver(int32_t slot);
+int32_t SetPieceState_GetSecondTaker();
+void SetPieceState_SetSecondTaker(int32_t slot);
+int32_t SetPieceState_GetCoverSlot();
+void SetPieceState_SetCoverSlot(int32_t slot);
+int32_t SetPieceState_GetAuxSlot();
+void SetPieceState_SetAuxSlot(int32_t slot);
+int32_t SetPieceState_GetCorner();
+void SetPieceState_SetCorner(int32_t quadrant);
+void SetPieceState_GetBallSpot(Vector4 *out);
+void SetPieceState_SetBallSpot(const Vector4 *v);
+void SetPieceState_GetTakerSpot(Vector4 *out);
+void SetPieceState_SetTakerSpot(const Vector4 *v);
+void SetPieceState_GetTargetSpot(Vector4 *out);
+void SetPieceState_SetTargetSpot(const Vector4 *v);
+int32_t SetPieceState_GetCameraMode();
+void SetPieceState_SetCameraMode(int32_t mode);
+int32_t SetPieceState_GetTakeStep();
+void SetPieceState_SetTakeStep(int32_t v);
+int32_t SetPieceState_GetControlStep();
+void SetPieceState_SetControlStep(int32_t v);
+int32_t SetPieceState_GetPenaltyStep();
+void SetPieceState_SetPenaltyStep(int32_t v);
+int32_t SetPieceState_GetKickOffStep();
+void SetPieceState_SetKickOffStep(int32_t v);
+SetPieceSteps SetPieceState_GetSteps();
+float SetPieceState_GetAimBase();
+float SetPieceState_GetAimRange();
+float SetPieceState_GetAimOffset();
+void SetPieceState_SetAimOffset(float v);
+float SetPieceState_GetAimAngle();
+float SetPieceState_GetAimTarget();
+// Also sets the aim target while "Use Game Camera" is on.
+void SetPieceState_SetAimAngle(float angle);
+float SetPieceState_GetCountdown();
+void SetPieceState_SetCountdown(float seconds);
+float SetPieceState_GetElapsed();
+void SetPieceState_ResetElapsed();
+float SetPieceState_GetAccumulator();
+void SetPieceState_AddAccumulator(float v);
+float SetPieceState_GetTypeParam();
+SetPieceControl *SetPieceState_GetControlFlags();
+void SetPieceState_SetControlFlag(int32_t v); // control word 5
+float *SetPieceState_GetTweaks();
+void SetPieceState_SetTweaks(const float *values);
+SetPieceTarget *SetPieceState_GetTargetRecord();
+void SetPieceState_SetTargetRecord(const SetPieceTarget *t);
+void SetPieceState_GetTargetMen(int32_t *first, int32_t *second);
+void SetPieceState_SetTargetMan(int32_t slot);
+void SetPieceState_SetSecondTargetMan(int32_t slot);
+void SetPieceState_GetKickParams(SetPieceKick *out);
+SetPieceKick *SetPieceState_GetKickParamsPtr();
+void SetPieceState_SetKickKind(int32_t kind);
+int32_t SetPieceState_GetKickKind();
+void SetPieceState_SetKickClass(int32_t c);
+int32_t SetPieceState_GetKickClass();
+void SetPieceState_SetKickExtra(int32_t e);
+int32_t SetPieceState_GetKickExtra();
+void SetPieceState_SetKickParams(int32_t kind, float direction, float power, float shape1, float shape2);
+void SetPieceState_GetShapePair(float *first, float *second);
+void SetPieceState_SetShapePair(float first, float second);
+// ((first + 1) / 2.1, (second + 1) / 2).
+void SetPieceState_GetShapePairNormalised(float *first, float *second);
+float SetPieceState_GetChoiceValue();
+void SetPieceState_SetChoiceValue(float v);
+int32_t SetPieceState_GetChoiceFlag();
+void SetPieceState_SetChoiceFlag(int32_t v);
+int32_t SetPieceState_GetAiChoice();
+void SetPieceState_SetAiChoice(int32_t v);
+int32_t SetPieceState_GetTakerChoice(float *outValue);
+void SetPieceState_SetTakerChoice(int32_t index, float value);
+int SetPieceState_GetNominatedMan(ManRef *out);
+void SetPieceState_SetNominatedMan(ManRef ref);
+void SetPieceState_ClearNominatedMan();
+int32_t *SetPieceState_GetTakerFlags();
+const int32_t *SetPieceState_GetTakerPlan(); // {c, -, a, b, flag}
+void SetPieceState_SetTakerPlan(int32_t a, int32_t b, int32_t c);
+void SetPieceState_ClearTakerPlan();
+void SetPieceState_GetPenaltyRecord(SetPiecePenalty *out);
+void SetPieceState_SetPenaltyValue(int32_t v);
+int32_t SetPieceState_GetPenaltyValue();
+int32_t SetPieceState_GetPresentationWord();
+void SetPieceState_SetPresentationWord(int32_t v);
+int32_t SetPieceState_GetReplayCameraTarget();
+int SetPieceState_IsDelayActive();
+void SetPieceState_ClearDelay();
+const float *SetPieceState_GetAngles(); // three angles
+
+// Kick request from the aim: kind, shaping pair, aim angle, team's power.
+void SetPieceState_SetKickFromAim(int32_t kind);
+void SetPieceState_GetKickRequest(SetPieceKick *out);
+void SetPieceState_SetCameraRequest(int32_t a, int32_t b);
+void SetPieceState_ClearCameraRequest();
+int SetPieceState_GetCameraRequest(int32_t *a, int32_t *b);
+void SetPieceState_FlagManA(int32_t man);
+void SetPieceState_FlagManB(int32_t man);
+void SetPieceState_ClearFlaggedMen();
+int SetPieceState_IsFlaggedMan(int32_t man);
+int SetPieceState_CanAim();
+int SetPieceState_IsPenaltySituation();
+int SetPieceState_KickStyleForType(int32_t type);
+void SetPieceState_SetDelay(int32_t milliseconds);
+void SetPieceState_TickDelay();
+float SetPieceState_TickCountdown();
+float SetPieceState_TickElapsed();
+void SetPieceState_SmoothAim(float dt);
+void SetPieceState_ClearTargetList(int32_t *record);
+float SetPieceState_RandomAngleNear(float a, float b);
+int32_t SetPieceState_GetMatchState();
