@@ -7,7 +7,7 @@
 
 namespace {
 OsMessageBoxSink s_sink = nullptr;
-int s_headlessAnswer = OSBOX_ANSWER_NO;
+int s_headlessAnswer = OSBOX_ANSWER_YES;
 
 bool HaveDisplay()
 {

@@ -27,6 +27,7 @@ typedef int (*OsMessageBoxSink)(const char *text, const char *title, int style);
 void OsMessageBox_SetSink(OsMessageBoxSink sink); // null restores the default
 OsMessageBoxSink OsMessageBox_GetSink();
 
-// Answer given without a display to a Yes/No box (default: No, the safe way
-// out of a run-time error nobody can see).
+// Answer given without a display to a Yes/No box (default: Yes, go on: a
+// headless run has nobody to answer, and the questions asked are whether to
+// carry on without a device).
 void OsMessageBox_SetHeadlessAnswer(int answer);

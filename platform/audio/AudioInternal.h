@@ -1,0 +1,79 @@
+// What the device front (AudioDevice.cpp), the mixer and the backends share.
+// Only files of platform/audio include this.
+#pragma once
+#include "platform/audio/AudioDevice.h"
+
+#include <cstdint>
+#include <mutex>
+
+struct AudioBuffer {
+    int inUse;
+    uint32_t flags;
+    AudioFormat format;
+    uint8_t *data;
+    uint32_t size;
+    uint32_t frameCount;  // whole frames in the ring
+    int playing;
+    int looping;
+    uint64_t position;    // 32.32 fixed-point frames into the ring
+    int32_t volume;       // millibels
+    int32_t pan;          // millibels
+    uint32_t frequency;   // Hz
+    uint32_t notify[AUDIO_MAX_NOTIFICATIONS];
+    int notifyCount;
+    int notifyOnStop;
+    int signalled;
+    int locked;
+    // Lost-buffer simulation (null backend's test hooks).
+    int lost;
+    int restoreFailures;  // restores that still answer "lost"; -1 for ever
+    int restoreCalls;
+    // 3D: the values in force, and the latest set when deferred.
+    float pos3d[3], vel3d[3], minDistance, maxDistance;
+    float pendPos3d[3], pendVel3d[3], pendMinDistance, pendMaxDistance;
+    int pending3d;
+    AudioEaxBuffer eax;
+};
+
+struct AudioBackendOps {
+    const char *name;
+    int (*enumerate)(AudioEnumCallback callback, void *user);
+    // Opens the output; writes its rate and channel count.
+    int (*open)(int index, uint32_t *outRate, uint32_t *outChannels);
+    // Called without the device lock held (the mix thread takes it).
+    void (*close)();
+    // Brings play positions up to date before any query (under the lock).
+    void (*sync)();
+};
+
+struct AudioState {
+    std::recursive_mutex lock;
+    int open;
+    int backendKind;
+    int backendChosen;
+    const AudioBackendOps *ops;
+    AudioBuffer *buffers;
+    uint32_t capacity;
+    uint32_t outputRate;
+    uint32_t outputChannels;
+    uint32_t speaker;
+    float listenerPos[3], listenerFront[3], listenerTop[3], listenerVel[3];
+    float pendPos[3], pendFront[3], pendTop[3], pendVel[3];
+    int pendingListener;
+    AudioEaxListener eax;
+    int eaxSupported;
+};
+
+AudioState &Audio_State();
+
+const AudioBackendOps *AudioNull_GetOps();
+const AudioBackendOps *AudioSdl_GetOps();
+
+// Moves a playing buffer by `delta` (32.32 frames): raises the notifications
+// it passes and stops a one-shot buffer at its end.
+void AudioMix_Move(AudioBuffer *buffer, uint64_t delta);
+// Mixes every playing buffer into `out` (frames x 2 floats, added to what
+// is there) at `rate` Hz and moves them on. Caller holds the lock.
+void AudioMix_Render(float *out, uint32_t frames, uint32_t rate);
+// Stops a buffer and raises its stop notification.
+void AudioMix_StopBuffer(AudioBuffer *buffer);
