@@ -1,3 +1,7 @@
 #include "game/actions/AnimProp.h"
 
 int AnimProp_IsCurrentFlag4OrFresh(const Man *) { return 1; }
+
+int AnimProp_Flag6(int) { return 0; }
+int AnimProp_ResolveId(int moveId) { return moveId; }
+int AnimProp_GetFixedRate(float *, int) { return 0; }

@@ -7,3 +7,10 @@ struct Man;
 // 1 when the character has not played an animation yet or its current
 // animation has property 4.
 int AnimProp_IsCurrentFlag4OrFresh(const Man *man);
+
+// 1 when the animation has a ball contact (property 6).
+int AnimProp_Flag6(int animId);
+// The animation id of a move.
+int AnimProp_ResolveId(int moveId);
+// 1 and the rate when the animation plays at a fixed rate, else 0.
+int AnimProp_GetFixedRate(float *outRate, int animId);

@@ -10,3 +10,7 @@ struct PlayerAIRecord {
 
 // The man's AI record, or null when he has none.
 PlayerAIRecord *PlayerAI_GetRecord(const Footballer *f);
+
+// The path frame that the man's AI record keeps for his release of the ball
+// (brain state 32).
+int PlayerAI_GetReleaseFrame(const Footballer *f);

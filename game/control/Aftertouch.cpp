@@ -2,3 +2,5 @@
 
 int Aftertouch_IsActive() { return 0; }
 int Aftertouch_GetKind() { return 0; }
+
+void Aftertouch_ApplyToKick(KickParams *) {}

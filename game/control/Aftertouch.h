@@ -5,3 +5,7 @@
 int Aftertouch_IsActive();
 // The kind of the open aftertouch (kind 4 counts as a penalty situation).
 int Aftertouch_GetKind();
+
+struct KickParams;
+// Adjusts the kick parameters by the open aftertouch's kind, once per window.
+void Aftertouch_ApplyToKick(KickParams *kick);

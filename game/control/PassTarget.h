@@ -5,3 +5,6 @@ struct Footballer;
 
 // Recomputes the man's pass result from his heading or pending action.
 void PassTarget_RetargetMan(Footballer *f);
+
+// The loft of every pass: 1 degree, in radians.
+float PassTarget_GetDefaultLoft();
