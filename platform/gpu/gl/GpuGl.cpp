@@ -1,0 +1,1916 @@
+#include "platform/gpu/gl/GpuGl.h"
+
+#include "platform/gpu/gl/GpuGlSource.h"
+#include "platform/os/OsWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+// Surfaces are levels of textures, render buffers, or memory of the CPU.
+enum SurfaceType { SURF_TEXTURE = 0, SURF_RENDERBUFFER = 1, SURF_MEMORY = 2 };
+
+struct GpuSurface : GpuResource {
+    GpuSurfaceDesc desc;
+    int type;
+    GLuint renderbuffer;
+    GpuTexture *texture;
+    int face, level;
+    std::vector<uint8_t> memory;
+};
+struct GpuTexture : GpuResource {
+    GLuint id;
+    GLenum target;
+    uint32_t width, height, depth, levels, usage, format, pool, faces;
+    std::vector<std::vector<uint8_t>> staging; // face x level
+    std::vector<uint32_t> lockFlags;
+};
+struct GpuVertexBuffer : GpuResource {
+    GLuint id;
+    std::vector<uint8_t> data;
+    uint32_t lockOffset, lockSize, lockFlags;
+};
+struct GpuIndexBuffer : GpuResource {
+    GLuint id;
+    std::vector<uint8_t> data;
+    uint32_t format;
+    uint32_t lockOffset, lockSize, lockFlags;
+};
+struct GpuVertexDecl : GpuResource {
+    std::vector<GpuVertexElement> elements;
+};
+struct GpuShader : GpuResource {
+    GLuint id;
+};
+struct GpuQuery : GpuResource {
+    uint32_t type;
+    GLuint id;
+    GLsync sync;
+    int active;
+    int issued;
+};
+
+namespace {
+
+struct GlFormat {
+    GLenum internal, format, type;
+    GLint swizzle[4];
+    int supported;
+};
+
+GlFormat FormatOf(uint32_t f)
+{
+    const GLint rgba[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    GlFormat g{0, 0, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}, 1};
+    switch (f) {
+    case GPU_FMT_A8R8G8B8: g.internal = GL_RGBA8; g.format = GL_BGRA; g.type = GL_UNSIGNED_INT_8_8_8_8_REV; break;
+    case GPU_FMT_X8R8G8B8:
+        g.internal = GL_RGBA8; g.format = GL_BGRA; g.type = GL_UNSIGNED_INT_8_8_8_8_REV; g.swizzle[3] = GL_ONE; break;
+    case GPU_FMT_R5G6B5: g.internal = GL_RGB565; g.format = GL_RGB; g.type = GL_UNSIGNED_SHORT_5_6_5; break;
+    case GPU_FMT_X1R5G5B5:
+        g.internal = GL_RGB5_A1; g.format = GL_BGRA; g.type = GL_UNSIGNED_SHORT_1_5_5_5_REV; g.swizzle[3] = GL_ONE; break;
+    case GPU_FMT_A1R5G5B5: g.internal = GL_RGB5_A1; g.format = GL_BGRA; g.type = GL_UNSIGNED_SHORT_1_5_5_5_REV; break;
+    case GPU_FMT_A4R4G4B4: g.internal = GL_RGBA4; g.format = GL_BGRA; g.type = GL_UNSIGNED_SHORT_4_4_4_4_REV; break;
+    case GPU_FMT_A8:
+        g.internal = GL_R8; g.format = GL_RED; g.type = GL_UNSIGNED_BYTE;
+        g.swizzle[0] = g.swizzle[1] = g.swizzle[2] = GL_ZERO; g.swizzle[3] = GL_RED; break;
+    case GPU_FMT_L8:
+        g.internal = GL_R8; g.format = GL_RED; g.type = GL_UNSIGNED_BYTE;
+        g.swizzle[1] = g.swizzle[2] = GL_RED; g.swizzle[3] = GL_ONE; break;
+    case GPU_FMT_R16F:
+        g.internal = GL_R16F; g.format = GL_RED; g.type = GL_HALF_FLOAT;
+        g.swizzle[1] = g.swizzle[2] = g.swizzle[3] = GL_ONE; break;
+    case GPU_FMT_R32F:
+        g.internal = GL_R32F; g.format = GL_RED; g.type = GL_FLOAT;
+        g.swizzle[1] = g.swizzle[2] = g.swizzle[3] = GL_ONE; break;
+    case GPU_FMT_A16B16G16R16F: g.internal = GL_RGBA16F; g.format = GL_RGBA; g.type = GL_HALF_FLOAT; break;
+    case GPU_FMT_A32B32G32R32F: g.internal = GL_RGBA32F; g.format = GL_RGBA; g.type = GL_FLOAT; break;
+    case GPU_FMT_DXT1: g.internal = GL_COMPRESSED_RGBA_S3TC_DXT1_EXT; break;
+    case GPU_FMT_DXT2: case GPU_FMT_DXT3: g.internal = GL_COMPRESSED_RGBA_S3TC_DXT3_EXT; break;
+    case GPU_FMT_DXT4: case GPU_FMT_DXT5: g.internal = GL_COMPRESSED_RGBA_S3TC_DXT5_EXT; break;
+    case GPU_FMT_D16: case GPU_FMT_D24S8: case GPU_FMT_D24X8: case GPU_FMT_D32:
+        // Every depth format is kept as 24-bit depth with stencil.
+        g.internal = GL_DEPTH24_STENCIL8; g.format = GL_DEPTH_STENCIL; g.type = GL_UNSIGNED_INT_24_8; break;
+    default: g.supported = 0; break;
+    }
+    return g;
+}
+
+GLenum CompareOf(uint32_t f)
+{
+    static const GLenum m[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return f <= 8 ? m[f] : GL_ALWAYS;
+}
+
+GLenum BlendOf(uint32_t b)
+{
+    switch (b) {
+    case GPU_BLEND_ZERO: return GL_ZERO;
+    case GPU_BLEND_ONE: return GL_ONE;
+    case GPU_BLEND_SRCCOLOR: return GL_SRC_COLOR;
+    case GPU_BLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
+    case GPU_BLEND_SRCALPHA: return GL_SRC_ALPHA;
+    case GPU_BLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
+    case GPU_BLEND_DESTALPHA: return GL_DST_ALPHA;
+    case GPU_BLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
+    case GPU_BLEND_DESTCOLOR: return GL_DST_COLOR;
+    case GPU_BLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
+    case GPU_BLEND_SRCALPHASAT: return GL_SRC_ALPHA_SATURATE;
+    case GPU_BLEND_BLENDFACTOR: return GL_CONSTANT_COLOR;
+    case GPU_BLEND_INVBLENDFACTOR: return GL_ONE_MINUS_CONSTANT_COLOR;
+    default: return GL_ONE;
+    }
+}
+
+GLenum BlendOpOf(uint32_t o)
+{
+    switch (o) {
+    case GPU_BLENDOP_SUBTRACT: return GL_FUNC_SUBTRACT;
+    case GPU_BLENDOP_REVSUBTRACT: return GL_FUNC_REVERSE_SUBTRACT;
+    case GPU_BLENDOP_MIN: return GL_MIN;
+    case GPU_BLENDOP_MAX: return GL_MAX;
+    default: return GL_FUNC_ADD;
+    }
+}
+
+GLenum StencilOpOf(uint32_t o)
+{
+    switch (o) {
+    case GPU_STENCILOP_ZERO: return GL_ZERO;
+    case GPU_STENCILOP_REPLACE: return GL_REPLACE;
+    case GPU_STENCILOP_INCRSAT: return GL_INCR;
+    case GPU_STENCILOP_DECRSAT: return GL_DECR;
+    case GPU_STENCILOP_INVERT: return GL_INVERT;
+    case GPU_STENCILOP_INCR: return GL_INCR_WRAP;
+    case GPU_STENCILOP_DECR: return GL_DECR_WRAP;
+    default: return GL_KEEP;
+    }
+}
+
+GLenum WrapOf(uint32_t a)
+{
+    switch (a) {
+    case GPU_TADDRESS_WRAP: return GL_REPEAT;
+    case GPU_TADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
+    case GPU_TADDRESS_BORDER: return GL_CLAMP_TO_BORDER;
+    default: return GL_CLAMP_TO_EDGE;
+    }
+}
+
+void ArgbToFloats(uint32_t c, float out[4])
+{
+    out[0] = (float)((c >> 16) & 255) / 255.0f;
+    out[1] = (float)((c >> 8) & 255) / 255.0f;
+    out[2] = (float)(c & 255) / 255.0f;
+    out[3] = (float)(c >> 24) / 255.0f;
+}
+
+float BitsFloat(uint32_t u)
+{
+    float f;
+    memcpy(&f, &u, 4);
+    return f;
+}
+
+uint32_t Dim(uint32_t v, int level)
+{
+    v >>= level;
+    return v ? v : 1;
+}
+
+int IsTextureFormat(uint32_t f)
+{
+    return FormatOf(f).supported && f != GPU_FMT_P8;
+}
+
+int IsRenderTargetFormat(uint32_t f)
+{
+    return f == GPU_FMT_A8R8G8B8 || f == GPU_FMT_X8R8G8B8 || f == GPU_FMT_R5G6B5 || f == GPU_FMT_A16B16G16R16F ||
+           f == GPU_FMT_A32B32G32R32F || f == GPU_FMT_R32F || f == GPU_FMT_R16F;
+}
+
+// Multisample type 1 ("non-maskable") counts its quality levels: 2, 4, 8
+// samples; types 2 to 16 are sample counts.
+uint32_t SamplesOf(uint32_t type, uint32_t quality)
+{
+    if (type == 0) return 0;
+    if (type == 1) return quality >= 2 ? 8u : 2u << quality;
+    return type > 8 ? 8u : type;
+}
+
+int IsBackBufferFormat(uint32_t f)
+{
+    return f == GPU_FMT_A8R8G8B8 || f == GPU_FMT_X8R8G8B8 || f == GPU_FMT_R5G6B5 || f == GPU_FMT_X1R5G5B5 ||
+           f == GPU_FMT_A1R5G5B5;
+}
+
+struct ProgramKey {
+    GpuShader *vs;
+    GpuShader *ps;
+    uint32_t kinds;
+    bool operator<(const ProgramKey &o) const
+    {
+        if (vs != o.vs) return vs < o.vs;
+        if (ps != o.ps) return ps < o.ps;
+        return kinds < o.kinds;
+    }
+};
+
+struct Program {
+    GLuint id;
+    GLint c, pc, vp, vpOrigin, alpha, fog, fog2, fogColor;
+    GLint world, view, proj, flags, fogMode, fogParams, matDiffuse, matAmbient, matSpecular, matEmissive, matPower,
+        matSource, ambient, lightCount, lightType, lightDiffuse, lightSpecular, lightAmbient, lightPos, lightDir,
+        lightAtt, lightSpot, texIndex, texDims, texTransform, texMatrix;
+    GLint tfactor, stage, colorArgs, alphaArgs, specular;
+    uint32_t constantsVersion, pixelConstantsVersion;
+};
+
+class GlDevice : public GpuDevice {
+public:
+    SDL_Window *window = nullptr;
+    SDL_Window *ownWindow = nullptr;
+    SDL_GLContext context = nullptr;
+    int device = 0;
+    uint32_t serial = 0;
+    GpuPresentParams pp{};
+    GpuSurface *backBuffer = nullptr;
+    GpuSurface *autoDepth = nullptr;
+    GpuSurface *rt0 = nullptr;
+    GpuSurface *depth = nullptr;
+    int fboDirty = 1;
+    GLuint fbo = 0, readFbo = 0, drawFbo = 0, vao = 0, streamVbo = 0, streamIbo = 0;
+    GLuint samplers[8] = {};
+    int samplerDirty[8] = {};
+    GpuViewport viewport{};
+    uint32_t rs[GPU_RENDER_STATE_COUNT];
+    uint32_t tss[GPU_MAX_STAGES][GPU_STAGE_STATE_COUNT];
+    uint32_t ss[GPU_MAX_SAMPLERS][GPU_SAMPLER_STATE_COUNT];
+    int rsDirty = 1;
+    float vc[96 * 4] = {};
+    float pcs[32 * 4] = {};
+    uint32_t constantsVersion = 1, pixelConstantsVersion = 1;
+    float world[16], view[16], proj[16], texMatrix[8][16];
+    GpuMaterial material{};
+    GpuLight lights[8] = {};
+    int lightOn[8] = {};
+    uint32_t fvf = 0;
+    GpuVertexDecl *decl = nullptr;
+    GpuShader *vs = nullptr, *ps = nullptr;
+    GpuTexture *textures[8] = {};
+    struct Stream {
+        GpuVertexBuffer *buffer;
+        uint32_t offset, stride;
+    } streams[8] = {};
+    GpuIndexBuffer *indices = nullptr;
+    int swvp = 0;
+    std::map<ProgramKey, Program> programs;
+    GLuint fixedVs = 0;
+    std::map<uint32_t, GLuint> fixedPs;
+
+    GlDevice() { ResetStates(); }
+    // Objects still held by their users when the device object goes are
+    // freed with it (their OpenGL names died with the context).
+    std::unordered_set<GpuResource *> owned;
+    int tearingDown = 0;
+    ~GlDevice() override
+    {
+        ReleaseDevice();
+        tearingDown = 1;
+        std::vector<GpuResource *> left(owned.begin(), owned.end());
+        for (GpuResource *r : left) {
+            r->refs = 1;
+            ReleaseResource(r);
+        }
+        if (ownWindow) SDL_DestroyWindow(ownWindow);
+    }
+
+    static void Identity(float *m)
+    {
+        memset(m, 0, 64);
+        m[0] = m[5] = m[10] = m[15] = 1.0f;
+    }
+
+    void ResetStates()
+    {
+        for (uint32_t i = 0; i < GPU_RENDER_STATE_COUNT; ++i) rs[i] = GpuDevice_DefaultRenderState(i);
+        for (int st = 0; st < GPU_MAX_STAGES; ++st)
+            for (uint32_t t = 0; t < GPU_STAGE_STATE_COUNT; ++t) tss[st][t] = GpuDevice_DefaultTextureStageState(st, t);
+        for (int st = 0; st < GPU_MAX_SAMPLERS; ++st) {
+            for (uint32_t t = 0; t < GPU_SAMPLER_STATE_COUNT; ++t) ss[st][t] = GpuDevice_DefaultSamplerState(t);
+            samplerDirty[st] = 1;
+        }
+        Identity(world);
+        Identity(view);
+        Identity(proj);
+        for (auto &m : texMatrix) Identity(m);
+        memset(&material, 0, sizeof material);
+        memset(lights, 0, sizeof lights);
+        memset(lightOn, 0, sizeof lightOn);
+        rsDirty = 1;
+        fvf = 0;
+        decl = nullptr;
+        swvp = 0;
+    }
+
+    template <class T> T *Make(int kind)
+    {
+        T *r = new T();
+        r->kind = kind;
+        r->refs = 1;
+        r->serial = ++serial;
+        owned.insert(r);
+        return r;
+    }
+
+    // ---------------------------------------------------------------- adapters
+    std::vector<GpuDisplayMode> Modes()
+    {
+        std::vector<GpuDisplayMode> out;
+        int n = SDL_GetNumDisplayModes(0);
+        for (int i = 0; i < n; ++i) {
+            SDL_DisplayMode m;
+            if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+            GpuDisplayMode d{(uint32_t)m.w, (uint32_t)m.h, (uint32_t)(m.refresh_rate ? m.refresh_rate : 60), GPU_FMT_X8R8G8B8};
+            bool dup = false;
+            for (auto &e : out) dup |= e.width == d.width && e.height == d.height && e.refreshRate == d.refreshRate;
+            if (!dup) out.push_back(d);
+        }
+        bool big = false;
+        for (auto &e : out) big |= e.width >= 640 && e.height >= 480;
+        if (!big) {
+            // Displays without a mode list of their own (the off-screen
+            // driver) offer the common sizes.
+            static const uint32_t sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1280, 1024}, {1920, 1080}};
+            for (auto &sz : sizes) out.push_back(GpuDisplayMode{sz[0], sz[1], 60, GPU_FMT_X8R8G8B8});
+        }
+        return out;
+    }
+    int GetAdapterCount() override { return 1; }
+    int GetAdapterIdentifier(int adapter, GpuAdapterIdentifier *out) override
+    {
+        if (adapter != 0 || !out) return GPU_ERR_INVALID_CALL;
+        memset(out, 0, sizeof *out);
+        snprintf(out->driver, sizeof out->driver, "OpenGL");
+        const char *renderer = context ? (const char *)glGetString(GL_RENDERER) : nullptr;
+        snprintf(out->description, sizeof out->description, "%s", renderer ? renderer : "OpenGL device");
+        snprintf(out->deviceName, sizeof out->deviceName, "GL0");
+        return GPU_OK;
+    }
+    int GetAdapterModeCount(int adapter, uint32_t format) override
+    {
+        if (adapter != 0 || format != GPU_FMT_X8R8G8B8) return 0;
+        return (int)Modes().size();
+    }
+    int EnumAdapterModes(int adapter, uint32_t format, int index, GpuDisplayMode *out) override
+    {
+        if (adapter != 0 || format != GPU_FMT_X8R8G8B8) return GPU_ERR_INVALID_CALL;
+        auto modes = Modes();
+        if (index < 0 || index >= (int)modes.size()) return GPU_ERR_INVALID_CALL;
+        *out = modes[(size_t)index];
+        return GPU_OK;
+    }
+    int GetAdapterDisplayMode(int adapter, GpuDisplayMode *out) override
+    {
+        if (adapter != 0) return GPU_ERR_INVALID_CALL;
+        SDL_DisplayMode m;
+        if (SDL_GetDesktopDisplayMode(0, &m) == 0 && m.w > 0)
+            *out = GpuDisplayMode{(uint32_t)m.w, (uint32_t)m.h, (uint32_t)(m.refresh_rate ? m.refresh_rate : 60), GPU_FMT_X8R8G8B8};
+        else
+            *out = GpuDisplayMode{1024, 768, 60, GPU_FMT_X8R8G8B8};
+        return GPU_OK;
+    }
+    int GetDeviceCaps(int adapter, uint32_t deviceType, GpuCaps *out) override
+    {
+        if (adapter != 0) return GPU_ERR_INVALID_CALL;
+        memset(out, 0, sizeof *out);
+        out->deviceType = deviceType;
+        out->devCaps = GPU_DEVCAPS_HWTRANSFORMANDLIGHT | GPU_DEVCAPS_PUREDEVICE;
+        out->textureCaps = GPU_PTEXCAPS_ALPHA | GPU_PTEXCAPS_MIPMAP | GPU_PTEXCAPS_CUBEMAP | GPU_PTEXCAPS_VOLUMEMAP;
+        out->caps2 = GPU_CAPS2_CANAUTOGENMIPMAP;
+        GLint size = 4096;
+        if (context) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+        out->maxTextureWidth = out->maxTextureHeight = (uint32_t)size;
+        out->maxVolumeExtent = 256;
+        out->maxTextureBlendStages = 8;
+        out->maxSimultaneousTextures = 8;
+        out->maxActiveLights = 8;
+        out->maxStreams = 8;
+        out->vertexShaderVersion = GpuCaps_VertexShaderVersion(2, 0);
+        out->maxVertexShaderConst = 96;
+        out->pixelShaderVersion = GpuCaps_PixelShaderVersion(2, 0);
+        out->numSimultaneousRTs = 1;
+        return GPU_OK;
+    }
+    int CheckDeviceType(int adapter, uint32_t, uint32_t display, uint32_t back, int) override
+    {
+        if (adapter != 0 || !IsBackBufferFormat(display) || !IsBackBufferFormat(back)) return GPU_ERR_NOT_AVAILABLE;
+        return GPU_OK;
+    }
+    int CheckDeviceFormat(int adapter, uint32_t, uint32_t, uint32_t usage, uint32_t, uint32_t format) override
+    {
+        if (adapter != 0) return GPU_ERR_INVALID_CALL;
+        if (usage & GPU_USAGE_DEPTHSTENCIL) return GpuFormat_IsDepth(format) ? GPU_OK : GPU_ERR_NOT_AVAILABLE;
+        if (usage & GPU_USAGE_RENDERTARGET) return IsRenderTargetFormat(format) ? GPU_OK : GPU_ERR_NOT_AVAILABLE;
+        if (GpuFormat_IsCompressed(format) && context && !epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc"))
+            return GPU_ERR_NOT_AVAILABLE;
+        return IsTextureFormat(format) || GpuFormat_IsDepth(format) ? GPU_OK : GPU_ERR_NOT_AVAILABLE;
+    }
+    int CheckDepthStencilMatch(int adapter, uint32_t, uint32_t, uint32_t, uint32_t depthFormat) override
+    {
+        return adapter == 0 && GpuFormat_IsDepth(depthFormat) ? GPU_OK : GPU_ERR_NOT_AVAILABLE;
+    }
+    int CheckDeviceMultiSampleType(int adapter, uint32_t, uint32_t format, int, uint32_t type, uint32_t *quality) override
+    {
+        if (adapter != 0 || !(IsBackBufferFormat(format) || IsRenderTargetFormat(format) || GpuFormat_IsDepth(format)))
+            return GPU_ERR_NOT_AVAILABLE;
+        if (type > 8) return GPU_ERR_NOT_AVAILABLE;
+        if (quality) *quality = type == 1 ? 3 : 1;
+        return GPU_OK;
+    }
+
+    // ---------------------------------------------------------------- device
+    GpuSurface *MakeRenderbuffer(uint32_t w, uint32_t h, uint32_t format, uint32_t samples, uint32_t usage)
+    {
+        GpuSurface *s = Make<GpuSurface>(GPU_RES_SURFACE);
+        s->desc = GpuSurfaceDesc{format, usage, GPU_POOL_DEFAULT, samples, w, h};
+        s->type = SURF_RENDERBUFFER;
+        s->texture = nullptr;
+        glGenRenderbuffers(1, &s->renderbuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, s->renderbuffer);
+        GLenum internal = GpuFormat_IsDepth(format) ? GL_DEPTH24_STENCIL8 : FormatOf(format).internal;
+        if (!internal) internal = GL_RGBA8;
+        if (format == GPU_FMT_R5G6B5 && !GpuFormat_IsDepth(format)) internal = GL_RGBA8; // drawn in full colour
+        if (samples > 1)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, (GLsizei)samples, internal, (GLsizei)w, (GLsizei)h);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, internal, (GLsizei)w, (GLsizei)h);
+        return s;
+    }
+
+    void MakeDefaultSurfaces()
+    {
+        uint32_t samples = SamplesOf(pp.multiSampleType, pp.multiSampleQuality);
+        backBuffer = MakeRenderbuffer(pp.backBufferWidth, pp.backBufferHeight, pp.backBufferFormat, samples,
+                                      GPU_USAGE_RENDERTARGET);
+        rt0 = backBuffer;
+        backBuffer->refs++;
+        if (pp.enableAutoDepthStencil) {
+            autoDepth = MakeRenderbuffer(pp.backBufferWidth, pp.backBufferHeight, pp.autoDepthStencilFormat, samples,
+                                         GPU_USAGE_DEPTHSTENCIL);
+            depth = autoDepth;
+            autoDepth->refs++;
+        }
+        viewport = GpuViewport{0, 0, pp.backBufferWidth, pp.backBufferHeight, 0.0f, 1.0f};
+        fboDirty = 1;
+    }
+
+    void DropDefaultSurfaces()
+    {
+        if (rt0) Release(rt0);
+        if (depth) Release(depth);
+        rt0 = depth = nullptr;
+        if (backBuffer) Release(backBuffer);
+        if (autoDepth) Release(autoDepth);
+        backBuffer = autoDepth = nullptr;
+        fboDirty = 1;
+    }
+
+    void FillSize(GpuPresentParams *p)
+    {
+        if (p->backBufferWidth == 0 || p->backBufferHeight == 0) {
+            int w = 640, h = 480;
+            if (window) SDL_GetWindowSize(window, &w, &h);
+            if (!p->backBufferWidth) p->backBufferWidth = (uint32_t)w;
+            if (!p->backBufferHeight) p->backBufferHeight = (uint32_t)h;
+        }
+        if (!p->backBufferCount) p->backBufferCount = 1;
+    }
+
+    void ApplyWindowMode(const GpuPresentParams *p)
+    {
+        if (!window || window == ownWindow) return;
+        if (!p->windowed) {
+            SDL_DisplayMode mode{};
+            mode.w = (int)p->backBufferWidth;
+            mode.h = (int)p->backBufferHeight;
+            mode.refresh_rate = (int)p->fullScreenRefreshRate;
+            SDL_SetWindowDisplayMode(window, &mode);
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
+        } else {
+            SDL_SetWindowFullscreen(window, 0);
+        }
+    }
+
+    int CreateDevice(int adapter, uint32_t, uint32_t, GpuPresentParams *p) override
+    {
+        if (adapter != 0) return GPU_ERR_INVALID_CALL;
+        if (device) ReleaseDevice();
+        window = (SDL_Window *)p->deviceWindow;
+        if (!window) {
+            if (!ownWindow)
+                ownWindow = SDL_CreateWindow("", 0, 0, (int)(p->backBufferWidth ? p->backBufferWidth : 640),
+                                             (int)(p->backBufferHeight ? p->backBufferHeight : 480),
+                                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            window = ownWindow;
+        }
+        if (!window) {
+            fprintf(stderr, "OpenGL device: no window: %s\n", SDL_GetError());
+            return GPU_ERR_NOT_AVAILABLE;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        context = SDL_GL_CreateContext(window);
+        if (!context) {
+            fprintf(stderr, "OpenGL device: no 3.3 core context: %s\n", SDL_GetError());
+            return GPU_ERR_NOT_AVAILABLE;
+        }
+        SDL_GL_MakeCurrent(window, context);
+        // The engine paces its own frames (20 ms); waiting for the display too
+        // would round every frame up to a whole number of refreshes.
+        SDL_GL_SetSwapInterval(0);
+        FillSize(p);
+        pp = *p;
+        ApplyWindowMode(p);
+        glGenFramebuffers(1, &fbo);
+        glGenFramebuffers(1, &readFbo);
+        glGenFramebuffers(1, &drawFbo);
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glGenBuffers(1, &streamVbo);
+        glGenBuffers(1, &streamIbo);
+        glGenSamplers(8, samplers);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        ResetStates();
+        MakeDefaultSurfaces();
+        device = 1;
+        return GPU_OK;
+    }
+
+    void ReleaseDevice() override
+    {
+        if (!device) return;
+        if (vs) Release(vs);
+        if (ps) Release(ps);
+        vs = ps = nullptr;
+        for (auto &t : textures) {
+            if (t) Release(t);
+            t = nullptr;
+        }
+        for (auto &st : streams) {
+            if (st.buffer) Release(st.buffer);
+            st.buffer = nullptr;
+        }
+        if (indices) Release(indices);
+        indices = nullptr;
+        if (decl) Release(decl);
+        decl = nullptr;
+        DropDefaultSurfaces();
+        for (auto &e : programs) glDeleteProgram(e.second.id);
+        programs.clear();
+        if (fixedVs) glDeleteShader(fixedVs);
+        fixedVs = 0;
+        for (auto &e : fixedPs) glDeleteShader(e.second);
+        fixedPs.clear();
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteFramebuffers(1, &readFbo);
+        glDeleteFramebuffers(1, &drawFbo);
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &streamVbo);
+        glDeleteBuffers(1, &streamIbo);
+        glDeleteSamplers(8, samplers);
+        SDL_GL_MakeCurrent(window, nullptr);
+        SDL_GL_DeleteContext(context);
+        context = nullptr;
+        device = 0;
+    }
+
+    int HasDevice() override { return device; }
+
+    int Reset(GpuPresentParams *p) override
+    {
+        if (!device) return GPU_ERR_INVALID_CALL;
+        FillSize(p);
+        pp = *p;
+        ApplyWindowMode(p);
+        DropDefaultSurfaces();
+        ResetStates();
+        MakeDefaultSurfaces();
+        return GPU_OK;
+    }
+
+    int TestCooperativeLevel() override { return device ? GPU_OK : GPU_ERR_INVALID_CALL; }
+
+    int Present() override
+    {
+        if (!device) return GPU_ERR_INVALID_CALL;
+        int dw = 0, dh = 0;
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        GLuint source = 0;
+        GpuSurface *resolve = nullptr;
+        GpuSurface *shown = backBuffer;
+        if (backBuffer->desc.multiSampleType > 1) {
+            resolve = MakeRenderbuffer(backBuffer->desc.width, backBuffer->desc.height, backBuffer->desc.format, 0,
+                                       GPU_USAGE_RENDERTARGET);
+            Blit(backBuffer, nullptr, resolve, nullptr, GL_NEAREST, 0);
+            shown = resolve;
+        }
+        AttachColour(readFbo, GL_READ_FRAMEBUFFER, shown);
+        source = readFbo;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        // Stored top row first: flip onto the window.
+        glBlitFramebuffer(0, 0, (GLint)shown->desc.width, (GLint)shown->desc.height, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
+                          ((int)shown->desc.width == dw && (int)shown->desc.height == dh) ? GL_NEAREST : GL_LINEAR);
+        SDL_GL_SwapWindow(window);
+        if (resolve) Release(resolve);
+        fboDirty = 1;
+        rsDirty = 1;
+        return GPU_OK;
+    }
+
+    void SetGammaRamp(int, int, const GpuGammaRamp *ramp) override
+    {
+        if (window && window != ownWindow) SDL_SetWindowGammaRamp(window, ramp->red, ramp->green, ramp->blue);
+    }
+
+    int EvictManagedResources() override { return GPU_OK; }
+    int BeginScene() override { return device ? GPU_OK : GPU_ERR_INVALID_CALL; }
+    int EndScene() override
+    {
+        if (device) glFlush();
+        return device ? GPU_OK : GPU_ERR_INVALID_CALL;
+    }
+
+    // ---------------------------------------------------------------- framebuffers
+    void AttachColour(GLuint target, GLenum binding, GpuSurface *s)
+    {
+        glBindFramebuffer(binding, target);
+        if (!s) {
+            glFramebufferRenderbuffer(binding, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+            return;
+        }
+        if (s->type == SURF_TEXTURE) {
+            GpuTexture *t = s->texture;
+            if (t->target == GL_TEXTURE_CUBE_MAP)
+                glFramebufferTexture2D(binding, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + (GLenum)s->face,
+                                       t->id, s->level);
+            else
+                glFramebufferTexture2D(binding, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->id, s->level);
+        } else {
+            glFramebufferRenderbuffer(binding, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s->renderbuffer);
+        }
+    }
+
+    void AttachDepth(GLenum binding, GpuSurface *s)
+    {
+        if (!s) {
+            glFramebufferRenderbuffer(binding, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+        } else if (s->type == SURF_TEXTURE) {
+            glFramebufferTexture2D(binding, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, s->texture->id, s->level);
+        } else {
+            glFramebufferRenderbuffer(binding, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, s->renderbuffer);
+        }
+    }
+
+    void BindTarget()
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        if (!fboDirty) return;
+        AttachColour(fbo, GL_FRAMEBUFFER, rt0);
+        // A depth buffer smaller than the colour target would shrink the
+        // drawable area; the original device refused such pairs anyway.
+        GpuSurface *d = depth;
+        if (d && rt0 && (d->desc.width < rt0->desc.width || d->desc.height < rt0->desc.height ||
+                         d->desc.multiSampleType != rt0->desc.multiSampleType))
+            d = nullptr;
+        AttachDepth(GL_FRAMEBUFFER, d);
+        fboDirty = 0;
+    }
+
+    // Copies between surfaces through two framebuffers; rectangles are in
+    // the engine's top-left coordinates, which are the stored ones.
+    void Blit(GpuSurface *src, const GpuRect *sr, GpuSurface *dst, const GpuRect *dr, GLenum filter, int depthToo)
+    {
+        GpuRect a = sr ? *sr : GpuRect{0, 0, (int32_t)src->desc.width, (int32_t)src->desc.height};
+        GpuRect b = dr ? *dr : GpuRect{0, 0, (int32_t)dst->desc.width, (int32_t)dst->desc.height};
+        GLbitfield mask = GL_COLOR_BUFFER_BIT;
+        if (GpuFormat_IsDepth(src->desc.format)) {
+            mask = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+            filter = GL_NEAREST;
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
+            AttachColour(readFbo, GL_READ_FRAMEBUFFER, nullptr);
+            AttachDepth(GL_READ_FRAMEBUFFER, src);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
+            AttachColour(drawFbo, GL_DRAW_FRAMEBUFFER, nullptr);
+            AttachDepth(GL_DRAW_FRAMEBUFFER, dst);
+        } else {
+            AttachColour(readFbo, GL_READ_FRAMEBUFFER, src);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
+            AttachDepth(GL_READ_FRAMEBUFFER, nullptr);
+            AttachColour(drawFbo, GL_DRAW_FRAMEBUFFER, dst);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
+            AttachDepth(GL_DRAW_FRAMEBUFFER, nullptr);
+        }
+        (void)depthToo;
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glBlitFramebuffer(a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom, mask, filter);
+        rsDirty = 1;
+        fboDirty = 1;
+    }
+
+    int Clear(int count, const GpuRect *rects, uint32_t flags, uint32_t colour, float z, uint32_t stencil) override
+    {
+        if (!device) return GPU_ERR_INVALID_CALL;
+        BindTarget();
+        glEnable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        float c[4];
+        ArgbToFloats(colour, c);
+        glClearColor(c[0], c[1], c[2], c[3]);
+        glClearDepth(z);
+        glClearStencil((GLint)stencil);
+        GLbitfield mask = 0;
+        if (flags & GPU_CLEAR_TARGET) mask |= GL_COLOR_BUFFER_BIT;
+        if (flags & GPU_CLEAR_ZBUFFER) mask |= GL_DEPTH_BUFFER_BIT;
+        if (flags & GPU_CLEAR_STENCIL) mask |= GL_STENCIL_BUFFER_BIT;
+        auto clearRect = [&](int32_t l, int32_t t, int32_t r, int32_t b) {
+            int32_t vl = (int32_t)viewport.x, vt = (int32_t)viewport.y;
+            int32_t vr = vl + (int32_t)viewport.width, vb = vt + (int32_t)viewport.height;
+            l = l > vl ? l : vl;
+            t = t > vt ? t : vt;
+            r = r < vr ? r : vr;
+            b = b < vb ? b : vb;
+            if (r <= l || b <= t) return;
+            glScissor(l, t, r - l, b - t);
+            glClear(mask);
+        };
+        if (count == 0 || !rects) {
+            clearRect((int32_t)viewport.x, (int32_t)viewport.y, (int32_t)(viewport.x + viewport.width),
+                      (int32_t)(viewport.y + viewport.height));
+        } else {
+            for (int i = 0; i < count; ++i) clearRect(rects[i].left, rects[i].top, rects[i].right, rects[i].bottom);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        rsDirty = 1;
+        return GPU_OK;
+    }
+
+    int SetViewport(const GpuViewport *v) override
+    {
+        viewport = *v;
+        return GPU_OK;
+    }
+    int GetViewport(GpuViewport *out) override
+    {
+        *out = viewport;
+        return GPU_OK;
+    }
+
+    // ---------------------------------------------------------------- references
+    void AddRefResource(GpuResource *r) override
+    {
+        if (r) r->refs++;
+    }
+
+    void ForgetProgramsOf(GpuShader *shader)
+    {
+        for (auto it = programs.begin(); it != programs.end();) {
+            if (it->first.vs == shader || it->first.ps == shader) {
+                glDeleteProgram(it->second.id);
+                it = programs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    int ReleaseResource(GpuResource *r) override
+    {
+        if (!r) return 0;
+        int left = --r->refs;
+        if (left > 0) return left;
+        owned.erase(r);
+        switch (r->kind) {
+        case GPU_RES_SURFACE: {
+            GpuSurface *s = (GpuSurface *)r;
+            if (s->type == SURF_RENDERBUFFER && context) glDeleteRenderbuffers(1, &s->renderbuffer);
+            if (s->texture && !tearingDown) Release(s->texture);
+            delete s;
+            break;
+        }
+        case GPU_RES_TEXTURE: {
+            GpuTexture *t = (GpuTexture *)r;
+            if (context) glDeleteTextures(1, &t->id);
+            delete t;
+            break;
+        }
+        case GPU_RES_VERTEXBUFFER: {
+            GpuVertexBuffer *b = (GpuVertexBuffer *)r;
+            if (context) glDeleteBuffers(1, &b->id);
+            delete b;
+            break;
+        }
+        case GPU_RES_INDEXBUFFER: {
+            GpuIndexBuffer *b = (GpuIndexBuffer *)r;
+            if (context) glDeleteBuffers(1, &b->id);
+            delete b;
+            break;
+        }
+        case GPU_RES_VERTEXDECL: delete (GpuVertexDecl *)r; break;
+        case GPU_RES_VERTEXSHADER:
+        case GPU_RES_PIXELSHADER: {
+            GpuShader *s = (GpuShader *)r;
+            if (context) {
+                ForgetProgramsOf(s);
+                glDeleteShader(s->id);
+            }
+            delete s;
+            break;
+        }
+        case GPU_RES_QUERY: {
+            GpuQuery *q = (GpuQuery *)r;
+            if (context) {
+                if (q->id) glDeleteQueries(1, &q->id);
+                if (q->sync) glDeleteSync(q->sync);
+            }
+            delete q;
+            break;
+        }
+        default: break;
+        }
+        return 0;
+    }
+
+    // ---------------------------------------------------------------- surfaces
+    int GetBackBuffer(int, int, GpuSurface **out) override
+    {
+        *out = backBuffer;
+        if (!backBuffer) return GPU_ERR_INVALID_CALL;
+        backBuffer->refs++;
+        return GPU_OK;
+    }
+    int GetRenderTarget(int index, GpuSurface **out) override
+    {
+        *out = index == 0 ? rt0 : nullptr;
+        if (!*out) return GPU_ERR_NOT_FOUND;
+        (*out)->refs++;
+        return GPU_OK;
+    }
+    int SetRenderTarget(int index, GpuSurface *s) override
+    {
+        if (index != 0) return s ? GPU_ERR_INVALID_CALL : GPU_OK;
+        if (!s) return GPU_ERR_INVALID_CALL;
+        s->refs++;
+        if (rt0) Release(rt0);
+        rt0 = s;
+        fboDirty = 1;
+        viewport = GpuViewport{0, 0, s->desc.width, s->desc.height, 0.0f, 1.0f};
+        return GPU_OK;
+    }
+    int GetDepthStencilSurface(GpuSurface **out) override
+    {
+        *out = depth;
+        if (!depth) return GPU_ERR_NOT_FOUND;
+        depth->refs++;
+        return GPU_OK;
+    }
+    int SetDepthStencilSurface(GpuSurface *s) override
+    {
+        if (s) s->refs++;
+        if (depth) Release(depth);
+        depth = s;
+        fboDirty = 1;
+        return GPU_OK;
+    }
+    int CreateRenderTarget(uint32_t w, uint32_t h, uint32_t format, uint32_t ms, uint32_t quality, int,
+                           GpuSurface **out) override
+    {
+        *out = nullptr;
+        if (!device || !IsRenderTargetFormat(format) || !w || !h) return GPU_ERR_INVALID_CALL;
+        *out = MakeRenderbuffer(w, h, format, SamplesOf(ms, quality), GPU_USAGE_RENDERTARGET);
+        return GPU_OK;
+    }
+    int CreateDepthStencilSurface(uint32_t w, uint32_t h, uint32_t format, uint32_t ms, uint32_t quality, int,
+                                  GpuSurface **out) override
+    {
+        *out = nullptr;
+        if (!device || !GpuFormat_IsDepth(format) || !w || !h) return GPU_ERR_INVALID_CALL;
+        *out = MakeRenderbuffer(w, h, format, SamplesOf(ms, quality), GPU_USAGE_DEPTHSTENCIL);
+        return GPU_OK;
+    }
+    int CreateOffscreenPlainSurface(uint32_t w, uint32_t h, uint32_t format, uint32_t pool, GpuSurface **out) override
+    {
+        *out = nullptr;
+        if (!GpuFormat_BytesPerPixel(format) && !GpuFormat_IsCompressed(format)) return GPU_ERR_INVALID_CALL;
+        GpuSurface *s = Make<GpuSurface>(GPU_RES_SURFACE);
+        s->desc = GpuSurfaceDesc{format, 0, pool, 0, w, h};
+        s->type = SURF_MEMORY;
+        s->texture = nullptr;
+        s->memory.assign((size_t)GpuFormat_RowBytes(format, w) * GpuFormat_RowCount(format, h), 0);
+        *out = s;
+        return GPU_OK;
+    }
+    int GetSurfaceDesc(GpuSurface *s, GpuSurfaceDesc *out) override
+    {
+        if (!s) return GPU_ERR_INVALID_CALL;
+        *out = s->desc;
+        return GPU_OK;
+    }
+    int LockSurface(GpuSurface *s, const GpuRect *rect, GpuLockedBox *out, uint32_t flags) override
+    {
+        if (!s) return GPU_ERR_INVALID_CALL;
+        if (s->type == SURF_TEXTURE) {
+            int r = LockTexture(s->texture, s->face, s->level, rect, out, flags);
+            return r;
+        }
+        if (s->type != SURF_MEMORY) return GPU_ERR_INVALID_CALL;
+        uint32_t pitch = GpuFormat_RowBytes(s->desc.format, s->desc.width);
+        uint8_t *bits = s->memory.data();
+        if (rect) bits += (size_t)rect->top * pitch + (size_t)rect->left * GpuFormat_BytesPerPixel(s->desc.format);
+        out->bits = bits;
+        out->rowPitch = (int32_t)pitch;
+        out->slicePitch = 0;
+        return GPU_OK;
+    }
+    int UnlockSurface(GpuSurface *s) override
+    {
+        if (!s) return GPU_ERR_INVALID_CALL;
+        if (s->type == SURF_TEXTURE) return UnlockTexture(s->texture, s->face, s->level);
+        return GPU_OK;
+    }
+    int StretchRect(GpuSurface *src, const GpuRect *sr, GpuSurface *dst, const GpuRect *dr, uint32_t filter) override
+    {
+        if (!device || !src || !dst || src->type == SURF_MEMORY || dst->type == SURF_MEMORY) return GPU_ERR_INVALID_CALL;
+        Blit(src, sr, dst, dr, filter == GPU_TEXF_LINEAR ? GL_LINEAR : GL_NEAREST, 0);
+        return GPU_OK;
+    }
+    void ReadPixels(GpuSurface *src, GpuSurface *dst)
+    {
+        GpuSurface *from = src;
+        GpuSurface *resolve = nullptr;
+        if (src->desc.multiSampleType > 1) {
+            resolve = MakeRenderbuffer(src->desc.width, src->desc.height, src->desc.format, 0, GPU_USAGE_RENDERTARGET);
+            Blit(src, nullptr, resolve, nullptr, GL_NEAREST, 0);
+            from = resolve;
+        }
+        AttachColour(readFbo, GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
+        GlFormat f = FormatOf(dst->desc.format);
+        uint32_t w = dst->desc.width < from->desc.width ? dst->desc.width : from->desc.width;
+        uint32_t h = dst->desc.height < from->desc.height ? dst->desc.height : from->desc.height;
+        glPixelStorei(GL_PACK_ROW_LENGTH, (GLint)dst->desc.width);
+        glReadPixels(0, 0, (GLsizei)w, (GLsizei)h, f.format, f.type, dst->memory.data());
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        if (resolve) Release(resolve);
+        fboDirty = 1;
+    }
+    int GetRenderTargetData(GpuSurface *src, GpuSurface *dst) override
+    {
+        if (!device || !src || !dst || dst->type != SURF_MEMORY || src->type == SURF_MEMORY) return GPU_ERR_INVALID_CALL;
+        if (!FormatOf(dst->desc.format).format) return GPU_ERR_INVALID_CALL;
+        ReadPixels(src, dst);
+        return GPU_OK;
+    }
+    int GetFrontBufferData(int, GpuSurface *dst) override
+    {
+        if (!device || !backBuffer || !dst || dst->type != SURF_MEMORY) return GPU_ERR_INVALID_CALL;
+        // The last presented frame is still in the back buffer (nothing is
+        // drawn between a present and this read in the engine).
+        ReadPixels(backBuffer, dst);
+        return GPU_OK;
+    }
+
+    // ---------------------------------------------------------------- textures
+    int MakeTexture(GLenum target, uint32_t w, uint32_t h, uint32_t d, uint32_t faces, uint32_t levels, uint32_t usage,
+                    uint32_t format, uint32_t pool, GpuTexture **out)
+    {
+        *out = nullptr;
+        GlFormat f = FormatOf(format);
+        if (!device || !f.supported || format == GPU_FMT_P8 || !w || !h || !d) return GPU_ERR_INVALID_CALL;
+        if ((usage & GPU_USAGE_RENDERTARGET) && !IsRenderTargetFormat(format)) return GPU_ERR_INVALID_CALL;
+        uint32_t full = 1;
+        for (uint32_t m = w > h ? w : h; m > 1; m >>= 1) ++full;
+        if (usage & GPU_USAGE_AUTOGENMIPMAP) levels = full;
+        if (levels == 0 || levels > full) levels = full;
+        GpuTexture *t = Make<GpuTexture>(GPU_RES_TEXTURE);
+        t->target = target;
+        t->width = w; t->height = h; t->depth = d; t->levels = levels; t->usage = usage; t->format = format;
+        t->pool = pool; t->faces = faces;
+        t->staging.resize((size_t)faces * levels);
+        t->lockFlags.assign((size_t)faces * levels, 0);
+        glGenTextures(1, &t->id);
+        glBindTexture(target, t->id);
+        glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, (GLint)levels - 1);
+        glTexParameteriv(target, GL_TEXTURE_SWIZZLE_RGBA, f.swizzle);
+        glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        for (uint32_t face = 0; face < faces; ++face) {
+            for (uint32_t l = 0; l < levels; ++l) {
+                GLsizei lw = (GLsizei)Dim(w, (int)l), lh = (GLsizei)Dim(h, (int)l), ld = (GLsizei)Dim(d, (int)l);
+                if (target == GL_TEXTURE_3D) {
+                    if (GpuFormat_IsCompressed(format))
+                        glCompressedTexImage3D(target, (GLint)l, f.internal, lw, lh, ld, 0,
+                                               (GLsizei)(GpuFormat_RowBytes(format, (uint32_t)lw) *
+                                                         GpuFormat_RowCount(format, (uint32_t)lh) * (uint32_t)ld),
+                                               nullptr);
+                    else
+                        glTexImage3D(target, (GLint)l, (GLint)f.internal, lw, lh, ld, 0, f.format, f.type, nullptr);
+                    continue;
+                }
+                GLenum t2 = target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
+                if (GpuFormat_IsCompressed(format))
+                    glCompressedTexImage2D(t2, (GLint)l, f.internal, lw, lh, 0,
+                                           (GLsizei)(GpuFormat_RowBytes(format, (uint32_t)lw) *
+                                                     GpuFormat_RowCount(format, (uint32_t)lh)),
+                                           nullptr);
+                else
+                    glTexImage2D(t2, (GLint)l, (GLint)f.internal, lw, lh, 0, f.format, f.type, nullptr);
+            }
+        }
+        if (glGetError() != GL_NO_ERROR) {
+            Release(t);
+            return GPU_ERR_OUT_OF_VIDEO_MEMORY;
+        }
+        *out = t;
+        return GPU_OK;
+    }
+    int CreateTexture(uint32_t w, uint32_t h, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
+                      GpuTexture **out) override
+    {
+        if (usage & GPU_USAGE_DEPTHSTENCIL) levels = 1;
+        return MakeTexture(GL_TEXTURE_2D, w, h, 1, 1, levels, usage, format, pool, out);
+    }
+    int CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
+                          GpuTexture **out) override
+    {
+        return MakeTexture(GL_TEXTURE_CUBE_MAP, edge, edge, 1, 6, levels, usage, format, pool, out);
+    }
+    int CreateVolumeTexture(uint32_t w, uint32_t h, uint32_t d, uint32_t levels, uint32_t usage, uint32_t format,
+                            uint32_t pool, GpuTexture **out) override
+    {
+        return MakeTexture(GL_TEXTURE_3D, w, h, d, 1, levels, usage, format, pool, out);
+    }
+    int GetLevelCount(GpuTexture *t) override { return t ? (int)t->levels : 0; }
+    int GetSurfaceLevel(GpuTexture *t, int face, int level, GpuSurface **out) override
+    {
+        *out = nullptr;
+        if (!t || face < 0 || face >= (int)t->faces || level < 0 || level >= (int)t->levels || t->target == GL_TEXTURE_3D)
+            return GPU_ERR_INVALID_CALL;
+        GpuSurface *s = Make<GpuSurface>(GPU_RES_SURFACE);
+        s->desc = GpuSurfaceDesc{t->format, t->usage & (GPU_USAGE_RENDERTARGET | GPU_USAGE_DEPTHSTENCIL), t->pool, 0,
+                                 Dim(t->width, level), Dim(t->height, level)};
+        s->type = SURF_TEXTURE;
+        s->texture = t;
+        t->refs++;
+        s->face = face;
+        s->level = level;
+        *out = s;
+        return GPU_OK;
+    }
+    int LockTexture(GpuTexture *t, int face, int level, const GpuRect *rect, GpuLockedBox *out, uint32_t flags) override
+    {
+        if (!t || face < 0 || face >= (int)t->faces || level < 0 || level >= (int)t->levels) return GPU_ERR_INVALID_CALL;
+        uint32_t w = Dim(t->width, level), h = Dim(t->height, level), d = t->target == GL_TEXTURE_3D ? Dim(t->depth, level) : 1;
+        size_t i = (size_t)face * t->levels + (size_t)level;
+        uint32_t row = GpuFormat_RowBytes(t->format, w), rows = GpuFormat_RowCount(t->format, h);
+        auto &mem = t->staging[i];
+        if (mem.empty()) mem.assign((size_t)row * rows * d, 0);
+        t->lockFlags[i] = flags | 0x80000000u;
+        uint8_t *bits = mem.data();
+        if (rect) {
+            uint32_t y = GpuFormat_IsCompressed(t->format) ? (uint32_t)rect->top / 4 : (uint32_t)rect->top;
+            uint32_t xBytes = GpuFormat_IsCompressed(t->format) ? GpuFormat_RowBytes(t->format, (uint32_t)rect->left) - (rect->left ? 0 : 0)
+                                                                 : (uint32_t)rect->left * GpuFormat_BytesPerPixel(t->format);
+            if (GpuFormat_IsCompressed(t->format)) xBytes = (uint32_t)rect->left / 4 * (t->format == GPU_FMT_DXT1 ? 8u : 16u);
+            bits += (size_t)y * row + xBytes;
+        }
+        out->bits = bits;
+        out->rowPitch = (int32_t)row;
+        out->slicePitch = (int32_t)(row * rows);
+        return GPU_OK;
+    }
+    int UnlockTexture(GpuTexture *t, int face, int level) override
+    {
+        if (!t || face < 0 || face >= (int)t->faces || level < 0 || level >= (int)t->levels) return GPU_ERR_INVALID_CALL;
+        size_t i = (size_t)face * t->levels + (size_t)level;
+        uint32_t flags = t->lockFlags[i];
+        t->lockFlags[i] = 0;
+        if (!(flags & 0x80000000u) || (flags & GPU_LOCK_READONLY)) return GPU_OK;
+        GlFormat f = FormatOf(t->format);
+        GLsizei w = (GLsizei)Dim(t->width, level), h = (GLsizei)Dim(t->height, level);
+        const uint8_t *data = t->staging[i].data();
+        glBindTexture(t->target, t->id);
+        if (t->target == GL_TEXTURE_3D) {
+            GLsizei d = (GLsizei)Dim(t->depth, level);
+            if (GpuFormat_IsCompressed(t->format))
+                glCompressedTexSubImage3D(t->target, level, 0, 0, 0, w, h, d, f.internal, (GLsizei)t->staging[i].size(), data);
+            else
+                glTexSubImage3D(t->target, level, 0, 0, 0, w, h, d, f.format, f.type, data);
+        } else {
+            GLenum t2 = t->target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + (GLenum)face : GL_TEXTURE_2D;
+            if (GpuFormat_IsCompressed(t->format))
+                glCompressedTexSubImage2D(t2, level, 0, 0, w, h, f.internal, (GLsizei)t->staging[i].size(), data);
+            else
+                glTexSubImage2D(t2, level, 0, 0, w, h, f.format, f.type, data);
+        }
+        if (level == 0 && (t->usage & GPU_USAGE_AUTOGENMIPMAP)) glGenerateMipmap(t->target);
+        return GPU_OK;
+    }
+    void GenerateMipSubLevels(GpuTexture *t) override
+    {
+        if (!t) return;
+        glBindTexture(t->target, t->id);
+        glGenerateMipmap(t->target);
+    }
+    int SetTexture(int stage, GpuTexture *t) override
+    {
+        if (stage < 0 || stage >= 8) return GPU_ERR_INVALID_CALL;
+        if (t) t->refs++;
+        if (textures[stage]) Release(textures[stage]);
+        textures[stage] = t;
+        return GPU_OK;
+    }
+
+    // ---------------------------------------------------------------- buffers
+    template <class B> int LockBuffer(B *b, uint32_t offset, uint32_t size, void **out, uint32_t flags)
+    {
+        if (!b || offset > b->data.size()) return GPU_ERR_INVALID_CALL;
+        if (size == 0) size = (uint32_t)b->data.size() - offset;
+        if (size > b->data.size() - offset) return GPU_ERR_INVALID_CALL;
+        b->lockOffset = offset;
+        b->lockSize = size;
+        b->lockFlags = flags | 0x80000000u;
+        *out = b->data.data() + offset;
+        return GPU_OK;
+    }
+    template <class B> int UnlockBuffer(B *b, GLenum target)
+    {
+        if (!b) return GPU_ERR_INVALID_CALL;
+        uint32_t flags = b->lockFlags;
+        b->lockFlags = 0;
+        if (!(flags & 0x80000000u) || (flags & GPU_LOCK_READONLY)) return GPU_OK;
+        glBindBuffer(target, b->id);
+        if (flags & GPU_LOCK_DISCARD) {
+            // A discarded buffer gets fresh storage; draws still using the
+            // old contents keep them.
+            glBufferData(target, (GLsizeiptr)b->data.size(), b->data.data(), GL_DYNAMIC_DRAW);
+        } else {
+            glBufferSubData(target, b->lockOffset, b->lockSize, b->data.data() + b->lockOffset);
+        }
+        return GPU_OK;
+    }
+    int CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t, uint32_t, GpuVertexBuffer **out) override
+    {
+        *out = nullptr;
+        if (!device || !length) return GPU_ERR_INVALID_CALL;
+        GpuVertexBuffer *b = Make<GpuVertexBuffer>(GPU_RES_VERTEXBUFFER);
+        b->data.assign(length, 0);
+        b->lockFlags = 0;
+        glGenBuffers(1, &b->id);
+        glBindBuffer(GL_ARRAY_BUFFER, b->id);
+        glBufferData(GL_ARRAY_BUFFER, length, nullptr, (usage & GPU_USAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+        *out = b;
+        return GPU_OK;
+    }
+    int LockVertexBuffer(GpuVertexBuffer *b, uint32_t offset, uint32_t size, void **out, uint32_t flags) override
+    {
+        return LockBuffer(b, offset, size, out, flags);
+    }
+    int UnlockVertexBuffer(GpuVertexBuffer *b) override { return UnlockBuffer(b, GL_ARRAY_BUFFER); }
+    int CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t, GpuIndexBuffer **out) override
+    {
+        *out = nullptr;
+        if (!device || !length || (format != GPU_FMT_INDEX16 && format != GPU_FMT_INDEX32)) return GPU_ERR_INVALID_CALL;
+        GpuIndexBuffer *b = Make<GpuIndexBuffer>(GPU_RES_INDEXBUFFER);
+        b->data.assign(length, 0);
+        b->format = format;
+        b->lockFlags = 0;
+        glGenBuffers(1, &b->id);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b->id);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, length, nullptr, (usage & GPU_USAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+        *out = b;
+        return GPU_OK;
+    }
+    int LockIndexBuffer(GpuIndexBuffer *b, uint32_t offset, uint32_t size, void **out, uint32_t flags) override
+    {
+        return LockBuffer(b, offset, size, out, flags);
+    }
+    int UnlockIndexBuffer(GpuIndexBuffer *b) override { return UnlockBuffer(b, GL_ELEMENT_ARRAY_BUFFER); }
+    int SetStreamSource(int stream, GpuVertexBuffer *b, uint32_t offset, uint32_t stride) override
+    {
+        if (stream < 0 || stream >= 8) return GPU_ERR_INVALID_CALL;
+        if (b) b->refs++;
+        if (streams[stream].buffer) Release(streams[stream].buffer);
+        streams[stream] = Stream{b, offset, stride};
+        return GPU_OK;
+    }
+    int SetIndices(GpuIndexBuffer *b) override
+    {
+        if (b) b->refs++;
+        if (indices) Release(indices);
+        indices = b;
+        return GPU_OK;
+    }
+
+    int CreateVertexDeclaration(const GpuVertexElement *e, GpuVertexDecl **out) override
+    {
+        GpuVertexDecl *d = Make<GpuVertexDecl>(GPU_RES_VERTEXDECL);
+        for (; e && e->stream != 0xFF; ++e) d->elements.push_back(*e);
+        *out = d;
+        return GPU_OK;
+    }
+    int SetVertexDeclaration(GpuVertexDecl *d) override
+    {
+        if (d) d->refs++;
+        if (decl) Release(decl);
+        decl = d;
+        fvf = 0;
+        return GPU_OK;
+    }
+    int SetFVF(uint32_t f) override
+    {
+        if (decl) Release(decl);
+        decl = nullptr;
+        fvf = f;
+        return GPU_OK;
+    }
+
+    // ---------------------------------------------------------------- shaders
+    GLuint Compile(GLenum kind, const std::string &text)
+    {
+        GLuint id = glCreateShader(kind);
+        const char *src = text.c_str();
+        glShaderSource(id, 1, &src, nullptr);
+        glCompileShader(id);
+        GLint ok = 0;
+        glGetShaderiv(id, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[2048];
+            glGetShaderInfoLog(id, sizeof log, nullptr, log);
+            fprintf(stderr, "OpenGL device: shader does not compile:\n%s\n", log);
+            glDeleteShader(id);
+            return 0;
+        }
+        return id;
+    }
+    int CreateShader(int vertex, const void *code, uint32_t size, GpuShader **out)
+    {
+        *out = nullptr;
+        if (!device || !code || !size) return GPU_ERR_INVALID_CALL;
+        std::string text = vertex ? GpuGlSource_Vertex((const char *)code, size)
+                                  : GpuGlSource_Fragment((const char *)code, size, 0);
+        GLuint id = Compile(vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, text);
+        if (!id) return GPU_ERR_INVALID_CALL;
+        GpuShader *s = Make<GpuShader>(vertex ? GPU_RES_VERTEXSHADER : GPU_RES_PIXELSHADER);
+        s->id = id;
+        *out = s;
+        return GPU_OK;
+    }
+    int CreateVertexShader(const void *code, uint32_t size, GpuShader **out) override
+    {
+        return CreateShader(1, code, size, out);
+    }
+    int CreatePixelShader(const void *code, uint32_t size, GpuShader **out) override
+    {
+        return CreateShader(0, code, size, out);
+    }
+    int SetVertexShader(GpuShader *s) override
+    {
+        if (s) s->refs++;
+        if (vs) Release(vs);
+        vs = s;
+        return GPU_OK;
+    }
+    int SetPixelShader(GpuShader *s) override
+    {
+        if (s) s->refs++;
+        if (ps) Release(ps);
+        ps = s;
+        return GPU_OK;
+    }
+    int SetVertexShaderConstantF(int first, const float *data, int count) override
+    {
+        if (first < 0 || count < 0 || first + count > 96 || !data) return GPU_ERR_INVALID_CALL;
+        memcpy(vc + first * 4, data, sizeof(float) * 4 * (size_t)count);
+        constantsVersion++;
+        return GPU_OK;
+    }
+    int SetPixelShaderConstantF(int first, const float *data, int count) override
+    {
+        if (first < 0 || count < 0 || first + count > 32 || !data) return GPU_ERR_INVALID_CALL;
+        memcpy(pcs + first * 4, data, sizeof(float) * 4 * (size_t)count);
+        pixelConstantsVersion++;
+        return GPU_OK;
+    }
+
+    // ---------------------------------------------------------------- states
+    int SetRenderState(uint32_t state, uint32_t value) override
+    {
+        if (state >= GPU_RENDER_STATE_COUNT) return GPU_ERR_INVALID_CALL;
+        rs[state] = value;
+        rsDirty = 1;
+        return GPU_OK;
+    }
+    int GetRenderState(uint32_t state, uint32_t *out) override
+    {
+        if (state >= GPU_RENDER_STATE_COUNT) return GPU_ERR_INVALID_CALL;
+        *out = rs[state];
+        return GPU_OK;
+    }
+    int SetTextureStageState(int stage, uint32_t type, uint32_t value) override
+    {
+        if (stage < 0 || stage >= GPU_MAX_STAGES || type >= GPU_STAGE_STATE_COUNT) return GPU_ERR_INVALID_CALL;
+        tss[stage][type] = value;
+        return GPU_OK;
+    }
+    int GetTextureStageState(int stage, uint32_t type, uint32_t *out) override
+    {
+        if (stage < 0 || stage >= GPU_MAX_STAGES || type >= GPU_STAGE_STATE_COUNT) return GPU_ERR_INVALID_CALL;
+        *out = tss[stage][type];
+        return GPU_OK;
+    }
+    int SetSamplerState(int sampler, uint32_t type, uint32_t value) override
+    {
+        if (sampler < 0 || sampler >= GPU_MAX_SAMPLERS || type >= GPU_SAMPLER_STATE_COUNT) return GPU_ERR_INVALID_CALL;
+        ss[sampler][type] = value;
+        samplerDirty[sampler] = 1;
+        return GPU_OK;
+    }
+    int GetSamplerState(int sampler, uint32_t type, uint32_t *out) override
+    {
+        if (sampler < 0 || sampler >= GPU_MAX_SAMPLERS || type >= GPU_SAMPLER_STATE_COUNT) return GPU_ERR_INVALID_CALL;
+        *out = ss[sampler][type];
+        return GPU_OK;
+    }
+    int SetSoftwareVertexProcessing(int on) override
+    {
+        swvp = on ? 1 : 0;
+        return GPU_OK;
+    }
+    int GetSoftwareVertexProcessing() override { return swvp; }
+    float *TransformSlot(uint32_t which)
+    {
+        if (which == GPU_TS_WORLD) return world;
+        if (which == GPU_TS_VIEW) return view;
+        if (which == GPU_TS_PROJECTION) return proj;
+        if (which >= GPU_TS_TEXTURE0 && which < GPU_TS_TEXTURE0 + 8) return texMatrix[which - GPU_TS_TEXTURE0];
+        return nullptr;
+    }
+    int SetTransform(uint32_t which, const float *m) override
+    {
+        float *slot = TransformSlot(which);
+        if (!slot || !m) return GPU_ERR_INVALID_CALL;
+        memcpy(slot, m, 64);
+        return GPU_OK;
+    }
+    int GetTransform(uint32_t which, float *out) override
+    {
+        float *slot = TransformSlot(which);
+        if (!slot || !out) return GPU_ERR_INVALID_CALL;
+        memcpy(out, slot, 64);
+        return GPU_OK;
+    }
+    int SetMaterial(const GpuMaterial *m) override
+    {
+        if (!m) return GPU_ERR_INVALID_CALL;
+        material = *m;
+        return GPU_OK;
+    }
+    int GetMaterial(GpuMaterial *out) override
+    {
+        *out = material;
+        return GPU_OK;
+    }
+    int SetLight(int index, const GpuLight *l) override
+    {
+        if (index < 0 || index >= 8 || !l) return GPU_ERR_INVALID_CALL;
+        lights[index] = *l;
+        return GPU_OK;
+    }
+    int LightEnable(int index, int enable) override
+    {
+        if (index < 0 || index >= 8) return GPU_ERR_INVALID_CALL;
+        lightOn[index] = enable ? 1 : 0;
+        return GPU_OK;
+    }
+
+    // ---------------------------------------------------------------- programs
+    GLint Loc(GLuint p, const char *name) { return glGetUniformLocation(p, name); }
+
+    Program *GetProgram(uint32_t kinds)
+    {
+        ProgramKey key{vs, ps, ps ? 0u : kinds};
+        auto it = programs.find(key);
+        if (it != programs.end()) return it->second.id ? &it->second : nullptr;
+        GLuint vid = vs ? vs->id : 0;
+        if (!vid) {
+            if (!fixedVs) fixedVs = Compile(GL_VERTEX_SHADER, GpuGlSource_Vertex(nullptr, 0));
+            vid = fixedVs;
+        }
+        GLuint fid = ps ? ps->id : 0;
+        if (!fid) {
+            auto f = fixedPs.find(key.kinds);
+            if (f == fixedPs.end()) f = fixedPs.emplace(key.kinds, Compile(GL_FRAGMENT_SHADER, GpuGlSource_Fragment(nullptr, 0, key.kinds))).first;
+            fid = f->second;
+        }
+        Program pr{};
+        if (vid && fid) {
+            GLuint p = glCreateProgram();
+            glAttachShader(p, vid);
+            glAttachShader(p, fid);
+            glLinkProgram(p);
+            GLint ok = 0;
+            glGetProgramiv(p, GL_LINK_STATUS, &ok);
+            if (!ok) {
+                char log[2048];
+                glGetProgramInfoLog(p, sizeof log, nullptr, log);
+                fprintf(stderr, "OpenGL device: shaders do not link:\n%s\n", log);
+                glDeleteProgram(p);
+            } else {
+                pr.id = p;
+            }
+        }
+        if (pr.id) {
+            GLuint p = pr.id;
+            pr.c = Loc(p, "c"); pr.pc = Loc(p, "pc"); pr.vp = Loc(p, "tw_vp"); pr.vpOrigin = Loc(p, "tw_vpOrigin");
+            pr.alpha = Loc(p, "tw_alpha"); pr.fog = Loc(p, "tw_fog"); pr.fog2 = Loc(p, "tw_fog2"); pr.fogColor = Loc(p, "tw_fogColor");
+            pr.world = Loc(p, "ff_world"); pr.view = Loc(p, "ff_view"); pr.proj = Loc(p, "ff_proj"); pr.flags = Loc(p, "ff_flags");
+            pr.fogMode = Loc(p, "ff_fogMode"); pr.fogParams = Loc(p, "ff_fogParams");
+            pr.matDiffuse = Loc(p, "ff_matDiffuse"); pr.matAmbient = Loc(p, "ff_matAmbient"); pr.matSpecular = Loc(p, "ff_matSpecular");
+            pr.matEmissive = Loc(p, "ff_matEmissive"); pr.matPower = Loc(p, "ff_matPower"); pr.matSource = Loc(p, "ff_matSource");
+            pr.ambient = Loc(p, "ff_ambient"); pr.lightCount = Loc(p, "ff_lightCount"); pr.lightType = Loc(p, "ff_lightType");
+            pr.lightDiffuse = Loc(p, "ff_lightDiffuse"); pr.lightSpecular = Loc(p, "ff_lightSpecular");
+            pr.lightAmbient = Loc(p, "ff_lightAmbient"); pr.lightPos = Loc(p, "ff_lightPos"); pr.lightDir = Loc(p, "ff_lightDir");
+            pr.lightAtt = Loc(p, "ff_lightAtt"); pr.lightSpot = Loc(p, "ff_lightSpot"); pr.texIndex = Loc(p, "ff_texIndex");
+            pr.texDims = Loc(p, "ff_texDims"); pr.texTransform = Loc(p, "ff_texTransform"); pr.texMatrix = Loc(p, "ff_texMatrix");
+            pr.tfactor = Loc(p, "ff_tfactor"); pr.stage = Loc(p, "ff_stage"); pr.colorArgs = Loc(p, "ff_colorArgs");
+            pr.alphaArgs = Loc(p, "ff_alphaArgs"); pr.specular = Loc(p, "ff_specular");
+            glUseProgram(p);
+            for (int i = 0; i < 8; ++i) {
+                char name[8];
+                snprintf(name, sizeof name, "s%d", i);
+                GLint l = Loc(p, name);
+                if (l >= 0) glUniform1i(l, i);
+            }
+        }
+        auto res = programs.emplace(key, pr);
+        return pr.id ? &res.first->second : nullptr;
+    }
+
+    // Row-vector point / direction through a row-major matrix.
+    static void MulPoint(const float *p, const float *m, float *out)
+    {
+        for (int j = 0; j < 3; ++j) out[j] = p[0] * m[j] + p[1] * m[4 + j] + p[2] * m[8 + j] + m[12 + j];
+    }
+    static void MulDir(const float *p, const float *m, float *out)
+    {
+        for (int j = 0; j < 3; ++j) out[j] = p[0] * m[j] + p[1] * m[4 + j] + p[2] * m[8 + j];
+    }
+
+    void UploadFixedVertex(Program *p, const std::vector<GpuVertexElement> &elements, bool pretransformed)
+    {
+        int flags = pretransformed ? 1 : 0;
+        int dims[8] = {2, 2, 2, 2, 2, 2, 2, 2};
+        for (auto &e : elements) {
+            if (e.usage == GPU_DECLUSAGE_NORMAL) flags |= 4;
+            if (e.usage == GPU_DECLUSAGE_COLOR && e.usageIndex == 0) flags |= 8;
+            if (e.usage == GPU_DECLUSAGE_COLOR && e.usageIndex == 1) flags |= 16;
+            if (e.usage == GPU_DECLUSAGE_TEXCOORD && e.usageIndex < 8)
+                dims[e.usageIndex] = e.type <= GPU_DECLTYPE_FLOAT4 ? e.type + 1 : 2;
+        }
+        if (rs[GPU_RS_LIGHTING]) flags |= 2;
+        if (rs[GPU_RS_NORMALIZENORMALS]) flags |= 32;
+        if (rs[GPU_RS_COLORVERTEX]) flags |= 64;
+        if (rs[GPU_RS_SPECULARENABLE]) flags |= 128;
+        if (rs[GPU_RS_LOCALVIEWER]) flags |= 256;
+        if (rs[GPU_RS_RANGEFOGENABLE]) flags |= 512;
+        glUniform1i(p->flags, flags);
+        int fogMode = rs[GPU_RS_FOGENABLE] && rs[GPU_RS_FOGTABLEMODE] == GPU_FOG_NONE ? (int)rs[GPU_RS_FOGVERTEXMODE] : 0;
+        glUniform1i(p->fogMode, fogMode);
+        glUniform4f(p->fogParams, BitsFloat(rs[GPU_RS_FOGSTART]), BitsFloat(rs[GPU_RS_FOGEND]),
+                    BitsFloat(rs[GPU_RS_FOGDENSITY]), 0.0f);
+        glUniformMatrix4fv(p->world, 1, GL_FALSE, world);
+        glUniformMatrix4fv(p->view, 1, GL_FALSE, view);
+        glUniformMatrix4fv(p->proj, 1, GL_FALSE, proj);
+        glUniform4fv(p->matDiffuse, 1, &material.diffuse.r);
+        glUniform4fv(p->matAmbient, 1, &material.ambient.r);
+        glUniform4fv(p->matSpecular, 1, &material.specular.r);
+        glUniform4fv(p->matEmissive, 1, &material.emissive.r);
+        glUniform1f(p->matPower, material.power);
+        glUniform4i(p->matSource, (GLint)rs[GPU_RS_DIFFUSEMATERIALSOURCE], (GLint)rs[GPU_RS_SPECULARMATERIALSOURCE],
+                    (GLint)rs[GPU_RS_AMBIENTMATERIALSOURCE], (GLint)rs[GPU_RS_EMISSIVEMATERIALSOURCE]);
+        float amb[4];
+        ArgbToFloats(rs[GPU_RS_AMBIENT], amb);
+        glUniform4fv(p->ambient, 1, amb);
+        int count = 0;
+        GLint types[8] = {};
+        float diffuse[32] = {}, specular[32] = {}, ambient[32] = {}, pos[32] = {}, dir[32] = {}, att[32] = {}, spot[32] = {};
+        for (int i = 0; i < 8; ++i) {
+            if (!lightOn[i]) continue;
+            const GpuLight &l = lights[i];
+            types[count] = (GLint)l.type;
+            memcpy(diffuse + 4 * count, &l.diffuse, 16);
+            memcpy(specular + 4 * count, &l.specular, 16);
+            memcpy(ambient + 4 * count, &l.ambient, 16);
+            MulPoint(l.position, view, pos + 4 * count);
+            float d[3];
+            MulDir(l.direction, view, d);
+            float len = sqrtf(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            for (int k = 0; k < 3; ++k) dir[4 * count + k] = len > 0 ? d[k] / len : 0.0f;
+            att[4 * count] = l.range;
+            att[4 * count + 1] = l.attenuation0;
+            att[4 * count + 2] = l.attenuation1;
+            att[4 * count + 3] = l.attenuation2;
+            spot[4 * count] = l.falloff;
+            spot[4 * count + 1] = cosf(l.theta * 0.5f);
+            spot[4 * count + 2] = cosf(l.phi * 0.5f);
+            ++count;
+        }
+        glUniform1i(p->lightCount, count);
+        glUniform1iv(p->lightType, 8, types);
+        glUniform4fv(p->lightDiffuse, 8, diffuse);
+        glUniform4fv(p->lightSpecular, 8, specular);
+        glUniform4fv(p->lightAmbient, 8, ambient);
+        glUniform4fv(p->lightPos, 8, pos);
+        glUniform4fv(p->lightDir, 8, dir);
+        glUniform4fv(p->lightAtt, 8, att);
+        glUniform4fv(p->lightSpot, 8, spot);
+        GLint index[8], transform[8];
+        for (int i = 0; i < 8; ++i) {
+            index[i] = (GLint)tss[i][GPU_TSS_TEXCOORDINDEX];
+            transform[i] = (GLint)tss[i][GPU_TSS_TEXTURETRANSFORMFLAGS];
+        }
+        glUniform1iv(p->texIndex, 8, index);
+        glUniform1iv(p->texDims, 8, dims);
+        glUniform1iv(p->texTransform, 8, transform);
+        glUniformMatrix4fv(p->texMatrix, 8, GL_FALSE, &texMatrix[0][0]);
+    }
+
+    void UploadFixedPixel(Program *p)
+    {
+        float tf[4];
+        ArgbToFloats(rs[GPU_RS_TEXTUREFACTOR], tf);
+        glUniform4fv(p->tfactor, 1, tf);
+        GLint stage[32], colour[32], alpha[32];
+        for (int i = 0; i < 8; ++i) {
+            stage[4 * i] = (GLint)tss[i][GPU_TSS_COLOROP];
+            stage[4 * i + 1] = (GLint)tss[i][GPU_TSS_ALPHAOP];
+            stage[4 * i + 2] = (GLint)tss[i][GPU_TSS_RESULTARG];
+            stage[4 * i + 3] = textures[i] ? 1 : 0;
+            colour[4 * i] = (GLint)tss[i][GPU_TSS_COLORARG1];
+            colour[4 * i + 1] = (GLint)tss[i][GPU_TSS_COLORARG2];
+            colour[4 * i + 2] = (GLint)tss[i][GPU_TSS_COLORARG0];
+            colour[4 * i + 3] = 0;
+            alpha[4 * i] = (GLint)tss[i][GPU_TSS_ALPHAARG1];
+            alpha[4 * i + 1] = (GLint)tss[i][GPU_TSS_ALPHAARG2];
+            alpha[4 * i + 2] = (GLint)tss[i][GPU_TSS_ALPHAARG0];
+            alpha[4 * i + 3] = 0;
+        }
+        glUniform4iv(p->stage, 8, stage);
+        glUniform4iv(p->colorArgs, 8, colour);
+        glUniform4iv(p->alphaArgs, 8, alpha);
+        glUniform1i(p->specular, rs[GPU_RS_SPECULARENABLE] ? 1 : 0);
+    }
+
+    // ---------------------------------------------------------------- drawing
+    void ApplyRenderStates()
+    {
+        if (!rsDirty) return;
+        rsDirty = 0;
+        if (rs[GPU_RS_ZENABLE]) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+        glDepthMask(rs[GPU_RS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+        glDepthFunc(CompareOf(rs[GPU_RS_ZFUNC]));
+        if (rs[GPU_RS_ALPHABLENDENABLE]) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+        GLenum src = BlendOf(rs[GPU_RS_SRCBLEND]), dst = BlendOf(rs[GPU_RS_DESTBLEND]);
+        if (rs[GPU_RS_SEPARATEALPHABLENDENABLE]) {
+            glBlendFuncSeparate(src, dst, BlendOf(rs[GPU_RS_SRCBLENDALPHA]), BlendOf(rs[GPU_RS_DESTBLENDALPHA]));
+            glBlendEquationSeparate(BlendOpOf(rs[GPU_RS_BLENDOP]), BlendOpOf(rs[GPU_RS_BLENDOPALPHA]));
+        } else {
+            glBlendFunc(src, dst);
+            glBlendEquation(BlendOpOf(rs[GPU_RS_BLENDOP]));
+        }
+        // Targets are stored top row first, which turns the engine's
+        // clockwise triangles into counter-clockwise ones here.
+        uint32_t cull = rs[GPU_RS_CULLMODE];
+        glFrontFace(GL_CCW);
+        if (cull == GPU_CULL_NONE) glDisable(GL_CULL_FACE);
+        else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(cull == GPU_CULL_CW ? GL_FRONT : GL_BACK);
+        }
+        uint32_t fill = rs[GPU_RS_FILLMODE];
+        glPolygonMode(GL_FRONT_AND_BACK, fill == GPU_FILL_POINT ? GL_POINT : fill == GPU_FILL_WIREFRAME ? GL_LINE : GL_FILL);
+        uint32_t mask = rs[GPU_RS_COLORWRITEENABLE];
+        glColorMask(mask & 1 ? GL_TRUE : GL_FALSE, mask & 2 ? GL_TRUE : GL_FALSE, mask & 4 ? GL_TRUE : GL_FALSE,
+                    mask & 8 ? GL_TRUE : GL_FALSE);
+        if (rs[GPU_RS_STENCILENABLE]) {
+            glEnable(GL_STENCIL_TEST);
+            GLint ref = (GLint)(rs[GPU_RS_STENCILREF] & 0xFF);
+            GLuint rmask = rs[GPU_RS_STENCILMASK];
+            glStencilFuncSeparate(GL_FRONT, CompareOf(rs[GPU_RS_STENCILFUNC]), ref, rmask);
+            glStencilOpSeparate(GL_FRONT, StencilOpOf(rs[GPU_RS_STENCILFAIL]), StencilOpOf(rs[GPU_RS_STENCILZFAIL]),
+                                StencilOpOf(rs[GPU_RS_STENCILPASS]));
+            if (rs[GPU_RS_TWOSIDEDSTENCILMODE]) {
+                glStencilFuncSeparate(GL_BACK, CompareOf(rs[GPU_RS_CCW_STENCILFUNC]), ref, rmask);
+                glStencilOpSeparate(GL_BACK, StencilOpOf(rs[GPU_RS_CCW_STENCILFAIL]),
+                                    StencilOpOf(rs[GPU_RS_CCW_STENCILZFAIL]), StencilOpOf(rs[GPU_RS_CCW_STENCILPASS]));
+            } else {
+                glStencilFuncSeparate(GL_BACK, CompareOf(rs[GPU_RS_STENCILFUNC]), ref, rmask);
+                glStencilOpSeparate(GL_BACK, StencilOpOf(rs[GPU_RS_STENCILFAIL]), StencilOpOf(rs[GPU_RS_STENCILZFAIL]),
+                                    StencilOpOf(rs[GPU_RS_STENCILPASS]));
+            }
+            glStencilMask(rs[GPU_RS_STENCILWRITEMASK]);
+        } else {
+            glDisable(GL_STENCIL_TEST);
+        }
+        if (rs[GPU_RS_MULTISAMPLEANTIALIAS]) glEnable(GL_MULTISAMPLE); else glDisable(GL_MULTISAMPLE);
+    }
+
+    void ApplySamplers(uint32_t *kinds)
+    {
+        *kinds = 0;
+        for (int i = 0; i < 8; ++i) {
+            GpuTexture *t = textures[i];
+            glActiveTexture(GL_TEXTURE0 + (GLenum)i);
+            if (t) {
+                glBindTexture(t->target, t->id);
+                uint32_t kind = t->target == GL_TEXTURE_CUBE_MAP ? 1u : t->target == GL_TEXTURE_3D ? 2u : 0u;
+                *kinds |= kind << (2 * i);
+            } else {
+                glBindTexture(GL_TEXTURE_2D, 0);
+            }
+            if (!samplerDirty[i]) continue;
+            samplerDirty[i] = 0;
+            GLuint sm = samplers[i];
+            glSamplerParameteri(sm, GL_TEXTURE_WRAP_S, (GLint)WrapOf(ss[i][GPU_SAMP_ADDRESSU]));
+            glSamplerParameteri(sm, GL_TEXTURE_WRAP_T, (GLint)WrapOf(ss[i][GPU_SAMP_ADDRESSV]));
+            glSamplerParameteri(sm, GL_TEXTURE_WRAP_R, (GLint)WrapOf(ss[i][GPU_SAMP_ADDRESSW]));
+            float border[4];
+            ArgbToFloats(ss[i][GPU_SAMP_BORDERCOLOR], border);
+            glSamplerParameterfv(sm, GL_TEXTURE_BORDER_COLOR, border);
+            uint32_t mag = ss[i][GPU_SAMP_MAGFILTER], min = ss[i][GPU_SAMP_MINFILTER], mip = ss[i][GPU_SAMP_MIPFILTER];
+            glSamplerParameteri(sm, GL_TEXTURE_MAG_FILTER, mag == GPU_TEXF_POINT || mag == GPU_TEXF_NONE ? GL_NEAREST : GL_LINEAR);
+            bool minLinear = !(min == GPU_TEXF_POINT || min == GPU_TEXF_NONE);
+            GLint minFilter;
+            if (mip == GPU_TEXF_NONE) minFilter = minLinear ? GL_LINEAR : GL_NEAREST;
+            else if (mip == GPU_TEXF_POINT) minFilter = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+            else minFilter = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+            glSamplerParameteri(sm, GL_TEXTURE_MIN_FILTER, minFilter);
+            glSamplerParameterf(sm, GL_TEXTURE_LOD_BIAS, BitsFloat(ss[i][GPU_SAMP_MIPMAPLODBIAS]));
+        }
+        for (int i = 0; i < 8; ++i) glBindSampler((GLuint)i, samplers[i]);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    void SetAttribute(GLuint slot, const GpuVertexElement &e, uint32_t stride, uintptr_t base)
+    {
+        const void *ptr = (const void *)(base + e.offset);
+        GLsizei st = (GLsizei)stride;
+        switch (e.type) {
+        case GPU_DECLTYPE_FLOAT1: glVertexAttribPointer(slot, 1, GL_FLOAT, GL_FALSE, st, ptr); break;
+        case GPU_DECLTYPE_FLOAT2: glVertexAttribPointer(slot, 2, GL_FLOAT, GL_FALSE, st, ptr); break;
+        case GPU_DECLTYPE_FLOAT3: glVertexAttribPointer(slot, 3, GL_FLOAT, GL_FALSE, st, ptr); break;
+        case GPU_DECLTYPE_FLOAT4: glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, st, ptr); break;
+        case GPU_DECLTYPE_COLOR: glVertexAttribPointer(slot, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, st, ptr); break;
+        case GPU_DECLTYPE_UBYTE4: glVertexAttribPointer(slot, 4, GL_UNSIGNED_BYTE, GL_FALSE, st, ptr); break;
+        case GPU_DECLTYPE_SHORT2: glVertexAttribPointer(slot, 2, GL_SHORT, GL_FALSE, st, ptr); break;
+        case GPU_DECLTYPE_SHORT4: glVertexAttribPointer(slot, 4, GL_SHORT, GL_FALSE, st, ptr); break;
+        case GPU_DECLTYPE_UBYTE4N: glVertexAttribPointer(slot, 4, GL_UNSIGNED_BYTE, GL_TRUE, st, ptr); break;
+        case GPU_DECLTYPE_SHORT2N: glVertexAttribPointer(slot, 2, GL_SHORT, GL_TRUE, st, ptr); break;
+        case GPU_DECLTYPE_SHORT4N: glVertexAttribPointer(slot, 4, GL_SHORT, GL_TRUE, st, ptr); break;
+        case GPU_DECLTYPE_USHORT2N: glVertexAttribPointer(slot, 2, GL_UNSIGNED_SHORT, GL_TRUE, st, ptr); break;
+        case GPU_DECLTYPE_USHORT4N: glVertexAttribPointer(slot, 4, GL_UNSIGNED_SHORT, GL_TRUE, st, ptr); break;
+        case GPU_DECLTYPE_FLOAT16_2: glVertexAttribPointer(slot, 2, GL_HALF_FLOAT, GL_FALSE, st, ptr); break;
+        case GPU_DECLTYPE_FLOAT16_4: glVertexAttribPointer(slot, 4, GL_HALF_FLOAT, GL_FALSE, st, ptr); break;
+        default: return;
+        }
+        glEnableVertexAttribArray(slot);
+    }
+
+    // Binds vertex inputs, program and states; false when nothing can be drawn.
+    bool Prepare(const void *upVertices, uint32_t upStride, uint32_t upBytes)
+    {
+        if (!device || !rt0) return false;
+        BindTarget();
+        glViewport((GLint)viewport.x, (GLint)viewport.y, (GLsizei)viewport.width, (GLsizei)viewport.height);
+        glDepthRange(viewport.minZ, viewport.maxZ);
+        ApplyRenderStates();
+        uint32_t kinds = 0;
+        ApplySamplers(&kinds);
+
+        GpuVertexElement tmp[17];
+        std::vector<GpuVertexElement> elements;
+        if (decl) {
+            elements = decl->elements;
+        } else {
+            int n = GpuFvf_ToElements(fvf, tmp);
+            elements.assign(tmp, tmp + n);
+        }
+        bool pretransformed = false;
+        for (auto &e : elements) pretransformed |= e.usage == GPU_DECLUSAGE_POSITIONT;
+
+        for (GLuint i = 0; i < GPU_ATTR_COUNT; ++i) glDisableVertexAttribArray(i);
+        glVertexAttrib4f(GPU_ATTR_POSITION, 0, 0, 0, 1);
+        glVertexAttrib4f(GPU_ATTR_NORMAL, 0, 0, 0, 0);
+        glVertexAttrib4f(GPU_ATTR_COLOR0, 1, 1, 1, 1);
+        glVertexAttrib4f(GPU_ATTR_COLOR1, 0, 0, 0, 0);
+        for (GLuint i = 0; i < 8; ++i) glVertexAttrib4f(GPU_ATTR_TEXCOORD0 + i, 0, 0, 0, 1);
+        if (upVertices) {
+            glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+            glBufferData(GL_ARRAY_BUFFER, upBytes, upVertices, GL_STREAM_DRAW);
+        }
+        for (auto &e : elements) {
+            int slot = GpuDevice_AttribSlot(e.usage, e.usageIndex);
+            if (slot < 0 || e.stream >= 8) continue;
+            if (upVertices) {
+                if (e.stream != 0) continue;
+                SetAttribute((GLuint)slot, e, upStride, 0);
+            } else {
+                const Stream &st = streams[e.stream];
+                if (!st.buffer) continue;
+                glBindBuffer(GL_ARRAY_BUFFER, st.buffer->id);
+                SetAttribute((GLuint)slot, e, st.stride, st.offset);
+            }
+        }
+
+        Program *p = GetProgram(kinds);
+        if (!p) return false;
+        glUseProgram(p->id);
+        if (p->constantsVersion != constantsVersion && p->c >= 0) {
+            glUniform4fv(p->c, 96, vc);
+            p->constantsVersion = constantsVersion;
+        }
+        if (p->pixelConstantsVersion != pixelConstantsVersion && p->pc >= 0) {
+            glUniform4fv(p->pc, 32, pcs);
+            p->pixelConstantsVersion = pixelConstantsVersion;
+        }
+        float w = viewport.width ? (float)viewport.width : 1.0f, h = viewport.height ? (float)viewport.height : 1.0f;
+        glUniform4f(p->vp, 1.0f / w, 1.0f / h, w, h);
+        glUniform4f(p->vpOrigin, (float)viewport.x, (float)viewport.y, viewport.minZ, viewport.maxZ);
+        glUniform4f(p->alpha, rs[GPU_RS_ALPHATESTENABLE] ? 1.0f : 0.0f, (float)rs[GPU_RS_ALPHAFUNC],
+                    (float)(rs[GPU_RS_ALPHAREF] & 0xFF), 0.0f);
+        glUniform4f(p->fog, rs[GPU_RS_FOGENABLE] ? 1.0f : 0.0f, (float)rs[GPU_RS_FOGTABLEMODE],
+                    BitsFloat(rs[GPU_RS_FOGSTART]), BitsFloat(rs[GPU_RS_FOGEND]));
+        glUniform4f(p->fog2, BitsFloat(rs[GPU_RS_FOGDENSITY]), 0, 0, 0);
+        float fogColour[4];
+        ArgbToFloats(rs[GPU_RS_FOGCOLOR], fogColour);
+        glUniform4fv(p->fogColor, 1, fogColour);
+        if (!vs) UploadFixedVertex(p, elements, pretransformed);
+        if (!ps) UploadFixedPixel(p);
+        return true;
+    }
+
+    static GLenum ModeOf(uint32_t type)
+    {
+        switch (type) {
+        case GPU_PT_POINTLIST: return GL_POINTS;
+        case GPU_PT_LINELIST: return GL_LINES;
+        case GPU_PT_LINESTRIP: return GL_LINE_STRIP;
+        case GPU_PT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
+        case GPU_PT_TRIANGLEFAN: return GL_TRIANGLE_FAN;
+        default: return GL_TRIANGLES;
+        }
+    }
+    static uint32_t VertexCount(uint32_t type, uint32_t primitives)
+    {
+        switch (type) {
+        case GPU_PT_POINTLIST: return primitives;
+        case GPU_PT_LINELIST: return primitives * 2;
+        case GPU_PT_LINESTRIP: return primitives + 1;
+        case GPU_PT_TRIANGLESTRIP: case GPU_PT_TRIANGLEFAN: return primitives + 2;
+        default: return primitives * 3;
+        }
+    }
+
+    int DrawPrimitive(uint32_t type, uint32_t start, uint32_t count) override
+    {
+        if (!count) return GPU_OK;
+        if (!Prepare(nullptr, 0, 0)) return GPU_ERR_INVALID_CALL;
+        glDrawArrays(ModeOf(type), (GLint)start, (GLsizei)VertexCount(type, count));
+        return GPU_OK;
+    }
+    int DrawIndexedPrimitive(uint32_t type, int32_t base, uint32_t, uint32_t, uint32_t start, uint32_t count) override
+    {
+        if (!count) return GPU_OK;
+        if (!indices) return GPU_ERR_INVALID_CALL;
+        if (!Prepare(nullptr, 0, 0)) return GPU_ERR_INVALID_CALL;
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->id);
+        bool wide = indices->format == GPU_FMT_INDEX32;
+        uintptr_t offset = (uintptr_t)start * (wide ? 4 : 2);
+        glDrawElementsBaseVertex(ModeOf(type), (GLsizei)VertexCount(type, count), wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                                 (const void *)offset, base);
+        return GPU_OK;
+    }
+    int DrawPrimitiveUP(uint32_t type, uint32_t count, const void *vertices, uint32_t stride) override
+    {
+        if (!count) return GPU_OK;
+        if (!vertices || !stride) return GPU_ERR_INVALID_CALL;
+        uint32_t n = VertexCount(type, count);
+        if (!Prepare(vertices, stride, n * stride)) return GPU_ERR_INVALID_CALL;
+        glDrawArrays(ModeOf(type), 0, (GLsizei)n);
+        return GPU_OK;
+    }
+    int DrawIndexedPrimitiveUP(uint32_t type, uint32_t minIndex, uint32_t vertexCount, uint32_t count,
+                               const void *indexData, uint32_t indexFormat, const void *vertices,
+                               uint32_t stride) override
+    {
+        if (!count) return GPU_OK;
+        if (!vertices || !indexData || !stride) return GPU_ERR_INVALID_CALL;
+        if (!Prepare(vertices, stride, (minIndex + vertexCount) * stride)) return GPU_ERR_INVALID_CALL;
+        bool wide = indexFormat == GPU_FMT_INDEX32;
+        uint32_t n = VertexCount(type, count);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, n * (wide ? 4 : 2), indexData, GL_STREAM_DRAW);
+        glDrawElements(ModeOf(type), (GLsizei)n, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr);
+        return GPU_OK;
+    }
+
+    // ---------------------------------------------------------------- queries
+    int CreateQuery(uint32_t type, GpuQuery **out) override
+    {
+        *out = nullptr;
+        if (!device || (type != GPU_QUERY_EVENT && type != GPU_QUERY_OCCLUSION)) return GPU_ERR_NOT_AVAILABLE;
+        GpuQuery *q = Make<GpuQuery>(GPU_RES_QUERY);
+        q->type = type;
+        q->id = 0;
+        q->sync = nullptr;
+        q->active = q->issued = 0;
+        if (type == GPU_QUERY_OCCLUSION) glGenQueries(1, &q->id);
+        *out = q;
+        return GPU_OK;
+    }
+    int IssueQuery(GpuQuery *q, uint32_t flags) override
+    {
+        if (!q) return GPU_ERR_INVALID_CALL;
+        if (q->type == GPU_QUERY_OCCLUSION) {
+            if ((flags & GPU_ISSUE_BEGIN) && !q->active) {
+                glBeginQuery(GL_SAMPLES_PASSED, q->id);
+                q->active = 1;
+                q->issued = 0;
+            }
+            if ((flags & GPU_ISSUE_END) && q->active) {
+                glEndQuery(GL_SAMPLES_PASSED);
+                q->active = 0;
+                q->issued = 1;
+            }
+        } else if (flags & GPU_ISSUE_END) {
+            if (q->sync) glDeleteSync(q->sync);
+            q->sync = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+            q->issued = 1;
+        }
+        return GPU_OK;
+    }
+    int GetQueryData(GpuQuery *q, void *data, uint32_t size, uint32_t flags) override
+    {
+        if (!q) return GPU_ERR_INVALID_CALL;
+        if (!q->issued) return GPU_S_FALSE;
+        uint32_t value = 0;
+        if (q->type == GPU_QUERY_OCCLUSION) {
+            GLuint ready = 0;
+            glGetQueryObjectuiv(q->id, GL_QUERY_RESULT_AVAILABLE, &ready);
+            if (!ready) {
+                if (flags & GPU_GETDATA_FLUSH) glFlush();
+                return GPU_S_FALSE;
+            }
+            glGetQueryObjectuiv(q->id, GL_QUERY_RESULT, &value);
+        } else {
+            GLenum r = glClientWaitSync(q->sync, (flags & GPU_GETDATA_FLUSH) ? GL_SYNC_FLUSH_COMMANDS_BIT : 0, 0);
+            if (r == GL_TIMEOUT_EXPIRED) return GPU_S_FALSE;
+            value = 1;
+        }
+        if (data && size >= 4) memcpy(data, &value, 4);
+        return GPU_OK;
+    }
+};
+
+} // namespace
+
+GpuDevice *GpuGl_Create()
+{
+    OsWindow_ChooseVideoDriver();
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        fprintf(stderr, "OpenGL device: no video: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    // Keep the OpenGL library loaded for the life of the process: unloading
+    // it with the last window would throw the driver away between devices.
+    static int loaded = 0;
+    if (!loaded && SDL_GL_LoadLibrary(nullptr) == 0) loaded = 1;
+    return new GlDevice();
+}

@@ -1,0 +1,55 @@
+// The recording drawing device: no drawing, a fake adapter with a mode list
+// the test chooses, a log of every device call and a device that can be made
+// lost on demand.
+#pragma once
+#include "platform/gpu/GpuDevice.h"
+
+#include <string>
+#include <vector>
+
+struct GpuNullMode {
+    uint32_t width, height, refreshRate, format;
+    int usable; // 0: the full-screen device-type check of this mode fails
+};
+
+struct GpuNullConfig {
+    int adapterCount;          // every adapter offers the same modes
+    const GpuNullMode *modes;  // null: a small default list
+    int modeCount;
+    GpuDisplayMode desktop;
+    GpuCaps caps;
+    int createDeviceResult;    // non-zero: CreateDevice fails with it
+    uint32_t refusedFormats[8]; // formats every format/type check refuses (0 = unused)
+    int multiSample;           // 0: only multisample type 0 passes
+};
+
+// Fills the defaults: one adapter, 640x480..1024x768 modes in X8R8G8B8 and
+// R5G6B5, a 1024x768 desktop, hardware transform and lighting, vertex and
+// pixel shaders 2.0, multisampling allowed.
+void GpuNull_GetDefaultConfig(GpuNullConfig *config);
+// A new recording device (config copied; null = defaults).
+GpuDevice *GpuNull_Create(const GpuNullConfig *config);
+
+// Every call since creation or the last clear, one line each: the call's name
+// and its arguments in decimal ("SetRenderState 22 2"); resources appear as
+// "#serial", null as "0".
+const std::vector<std::string> &GpuNull_GetLog(GpuDevice *device);
+void GpuNull_ClearLog(GpuDevice *device);
+// Number of log lines that start with `prefix`.
+int GpuNull_Count(GpuDevice *device, const char *prefix);
+
+// Makes the device lost: Present answers "device lost", and the next
+// `lostPolls` cooperative-level checks answer "device lost" before they
+// answer "not reset"; a Reset then brings it back.
+void GpuNull_SetLost(GpuDevice *device, int lostPolls);
+// Presents made since creation.
+int GpuNull_GetPresentCount(GpuDevice *device);
+// The ramp last set (null before any).
+const GpuGammaRamp *GpuNull_GetGammaRamp(GpuDevice *device);
+// Live resources of the device (to find leaks).
+int GpuNull_GetLiveResources(GpuDevice *device);
+// Device-side values the engine cannot read back through the interface.
+uint32_t GpuNull_GetFvf(GpuDevice *device);
+GpuShader *GpuNull_GetVertexShader(GpuDevice *device);
+GpuShader *GpuNull_GetPixelShader(GpuDevice *device);
+const float *GpuNull_GetVertexConstants(GpuDevice *device); // 96 x 4 floats
