@@ -42,6 +42,9 @@ test)
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
     export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}"
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+    # No display and no sound card needed: SDL runs offscreen and silent.
+    export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+    export TW_SOURCE_DIR="$PWD" TW_BINARY_DIR="$PWD/build-test"
     cd build-test && ctest --output-on-failure -j "$(jobs)"
     ;;
 *)
