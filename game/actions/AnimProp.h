@@ -14,3 +14,10 @@ int AnimProp_Flag6(int animId);
 int AnimProp_ResolveId(int moveId);
 // 1 and the rate when the animation plays at a fixed rate, else 0.
 int AnimProp_GetFixedRate(float *outRate, int animId);
+
+// 1 when the character's current animation reaches its end (less its
+// blend-out) within the next time step and nothing is queued.
+int AnimProp_IsCurrentFinishing(const Man *man);
+// 1 when the animation has property 57 (goalkeeper animations that hold the
+// ball).
+int AnimProp_Flag57(int animId);

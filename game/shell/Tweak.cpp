@@ -3,6 +3,7 @@
 #include "Core/file/BigFile.h"
 #include "Core/system/Heap.h"
 #include "game/data/Competition.h"
+#include "game/match/BallParams.h"
 #include "game/match/MatchEntities.h"
 #include "game/ui/ScriptHost.h"
 

@@ -332,10 +332,10 @@ TWEAK_TOGGLE(showHomingBallFuture, "Show Homing Ball Future", 0, nullptr)
 TWEAK_TOGGLE(allowBallUpdate, "Allow Ball Update", 1, nullptr)
 TWEAK_FLOAT(airResistance, "Air Resistance", 0.0057f, 0.0f, 1.0f, 0.0001f, nullptr)
 TWEAK_FLOAT(ballSpeed, "Ball Speed", 30.0f, 20.0f, 60.0f, 0.5f, nullptr)
-TWEAK_FLOAT(surfaceBallBounce, "Surface Ball Bounce", 0.55f, 0.0f, 1.0f, 0.001f, nullptr)  /* callback: ball parameters */
-TWEAK_FLOAT(surfaceBallFriction, "Surface Ball Friction", 0.017f, 0.0f, 1.0f, 0.001f, nullptr)  /* callback: ball parameters */
-TWEAK_FLOAT(surfaceBallBounceFriction, "Surface Ball Bounce Friction", 0.04f, 0.0f, 1.0f, 0.001f, nullptr)  /* callback: ball parameters */
-TWEAK_FLOAT(surfaceBallGrip, "Surface Ball Grip", 0.95f, 0.0f, 1.0f, 0.001f, nullptr)  /* callback: ball parameters */
+TWEAK_FLOAT(surfaceBallBounce, "Surface Ball Bounce", 0.55f, 0.0f, 1.0f, 0.001f, BallParams_Reset)
+TWEAK_FLOAT(surfaceBallFriction, "Surface Ball Friction", 0.017f, 0.0f, 1.0f, 0.001f, BallParams_Reset)
+TWEAK_FLOAT(surfaceBallBounceFriction, "Surface Ball Bounce Friction", 0.04f, 0.0f, 1.0f, 0.001f, BallParams_Reset)
+TWEAK_FLOAT(surfaceBallGrip, "Surface Ball Grip", 0.95f, 0.0f, 1.0f, 0.001f, BallParams_Reset)
 TWEAK_PAGE("PASSING")
 TWEAK_TOGGLE(turfoStyleAutopass, "Turfo style autopass", 1, nullptr)
 TWEAK_TOGGLE(checkForObstructions, "Check for obstructions", 0, nullptr)

@@ -1,0 +1,7 @@
+#include "game/characters/AnimBank.h"
+
+bool AnimBank_GetInfo(AnimInfo *out, int)
+{
+    if (out) *out = AnimInfo{};
+    return false;
+}

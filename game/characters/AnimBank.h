@@ -1,0 +1,12 @@
+// The animation bank. (So far the least form: no bank is loaded.)
+#pragma once
+#include <cstdint>
+
+// What the match reads of an animation.
+struct AnimInfo {
+    uint16_t endTime;        // milliseconds
+    float ballContactTime;   // milliseconds
+};
+
+// Copies the animation's info; false when the animation is not in the bank.
+bool AnimBank_GetInfo(AnimInfo *out, int animId);

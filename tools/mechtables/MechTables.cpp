@@ -1,0 +1,180 @@
+// mechtables <data folder>
+//
+// Writes <data folder>/mech/distance.bin and <data folder>/mech/Dribble.bin:
+// the kick table, each entry fitted with the game's own ball physics at the
+// standard frame time so that a kick read from it lands (or, for passes,
+// arrives) at its row's distance, and the dribble rows. The dribble rows
+// that the game measures from its animations are authored here until the
+// animation bank can be measured; rows 84 to 143 are the game's built-in
+// values (the game replaces them at load anyway).
+#include "Core/math/MathFunctions.h"
+#include "Core/system/Destruct.h"
+#include "Core/system/Heap.h"
+#include "Core/system/System.h"
+#include "game/match/Ball.h"
+#include "game/match/BallParams.h"
+#include "game/match/FrameTiming.h"
+#include "game/match/Mechanics.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+void PutLe32(std::vector<uint8_t> &out, uint32_t w)
+{
+    out.push_back((uint8_t)w);
+    out.push_back((uint8_t)(w >> 8));
+    out.push_back((uint8_t)(w >> 16));
+    out.push_back((uint8_t)(w >> 24));
+}
+
+uint32_t Bits(float f)
+{
+    uint32_t w;
+    std::memcpy(&w, &f, sizeof w);
+    return w;
+}
+
+bool WriteFile(const std::string &path, const std::vector<uint8_t> &bytes)
+{
+    std::string tmp = path + ".tmp";
+    FILE *f = std::fopen(tmp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = (std::fclose(f) == 0) && ok;
+    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(tmp.c_str());
+    return ok;
+}
+
+// Turn angle of a measured row by the direction its moves turn through.
+float RowTurn(int row)
+{
+    static const int q1[] = {4, 9, 16, 20, 24, 28, 32, 36, 40, 76, 77, 78, 80};
+    static const int q2[] = {5, 10, 17, 21, 25, 29, 33, 37, 41, 81};
+    static const int q3[] = {6, 11, 18, 22, 26, 30, 34, 38, 42, 82};
+    static const int q4[] = {7, 12, 19, 23, 27, 31, 35, 39, 43, 83};
+    for (int r : q1)
+        if (r == row) return kPi / 4;
+    for (int r : q2)
+        if (r == row) return kPi / 2;
+    for (int r : q3)
+        if (r == row) return 3 * kPi / 4;
+    for (int r : q4)
+        if (r == row) return kPi;
+    return 0.0f;
+}
+
+// Authored dribble rows: the touch power falls as the turn grows; the second
+// half (the other foot) is a touch softer.
+void DribbleRow(int row, float out[MECHANICS_DRIBBLE_ROW_FLOATS])
+{
+    for (int i = 0; i < MECHANICS_DRIBBLE_ROW_FLOATS; ++i) out[i] = 0.0f;
+    float turn = RowTurn(row);
+    float power = row < 4 ? 3.0f + 0.2f * (float)row : 3.4f - 0.5f * (turn / (kPi / 4));
+    float elevation = row < 4 ? 0.0f : 0.05f;
+    out[0] = power;
+    out[1] = elevation;
+    out[2] = turn;
+    out[6] = power * 0.9f;
+    out[7] = elevation;
+}
+
+// The game's built-in values for rows 84 to 143 (value 1, value 2).
+void BuiltInRow(int row, float out[MECHANICS_DRIBBLE_ROW_FLOATS])
+{
+    struct R {
+        int first, last;
+        float v1, v2;
+    };
+    static const R rows[] = {
+        {84, 84, 2.8f, 0.1f},    {85, 85, 2.2f, 0.1f},     {86, 86, 3.2f, 0.2f},    {87, 87, 3.7f, 0.2f},
+        {88, 88, 3.0f, 0.1f},    {89, 89, 4.0f, 0.2f},     {90, 90, 3.7f, 0.2f},    {91, 91, 2.2f, 0.1f},
+        {92, 95, 5.3f, -0.1f},   {96, 96, 2.2f, 0.2f},     {97, 97, 3.0f, -0.1f},   {98, 101, 3.5f, 0.2f},
+        {102, 102, 1.8f, 0.0f},  {103, 103, 3.4f, -0.13f}, {104, 106, 3.7f, 0.0f},  {107, 109, 3.4f, -0.2f},
+        {110, 116, 3.5f, -0.1f}, {117, 117, 5.2f, 0.5f},   {118, 118, 5.4f, 0.5f},  {119, 119, 5.4f, 0.45f},
+        {120, 120, 5.5f, 0.45f}, {121, 121, 5.5f, 0.22f},  {122, 122, 5.3f, 0.22f}, {123, 124, 4.5f, 0.22f},
+        {125, 125, 4.0f, 0.0f},  {126, 126, 3.7f, 0.0f},   {127, 130, 3.6f, 0.1f},  {131, 134, 3.5f, 0.0f},
+        {135, 135, 3.0f, -0.19f}, {136, 136, 3.5f, 0.19f}, {137, 137, 3.7f, 0.1f},  {138, 141, 3.0f, -0.2f},
+        {142, 142, 3.0f, 0.0f},  {143, 143, 4.0f, 0.0f},
+    };
+    for (int i = 0; i < MECHANICS_DRIBBLE_ROW_FLOATS; ++i) out[i] = 0.0f;
+    for (const R &r : rows)
+        if (row >= r.first && row <= r.last) {
+            out[0] = out[6] = r.v1;
+            out[1] = out[7] = r.v2;
+        }
+}
+
+void ReportMiss(int section, int kind, int level, int variant, int distance)
+{
+    std::fprintf(stderr, "mechtables: not fitted: section %d kind %d level %d variant %d distance %d\n", section,
+                 kind, level, variant, distance);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: mechtables <data folder>\n");
+        return 2;
+    }
+    std::string mech = std::string(argv[1]) + "/mech";
+    mkdir(argv[1], 0755);
+    mkdir(mech.c_str(), 0755);
+
+    Destruct_Init(nullptr);
+    SystemParams sp;
+    System_GetDefaults(&sp);
+    System_Init(&sp);
+    HeapParams hp;
+    Heap_GetDefaults(&hp);
+    hp.arenaSize = 1u << 20;
+    Heap_Init(&hp);
+    MathFunctionsParams mp;
+    MathFunctions_GetDefaults(&mp);
+    std::snprintf(mp.dllFolder, sizeof mp.dllFolder, ".");
+    MathFunctions_Init(&mp);
+
+    // The match's standard timing and surface.
+    FrameTiming_Init();
+    Ball_ComputePhysicsConstants();
+    BallParams_Reset();
+
+    std::vector<uint32_t> words(MECHANICS_DISTANCE_WORDS);
+    int misses = Mechanics_BuildDistanceTable(words.data(), ReportMiss);
+    std::vector<uint8_t> distance;
+    distance.reserve(MECHANICS_DISTANCE_BYTES);
+    for (uint32_t w : words) PutLe32(distance, w);
+
+    std::vector<uint8_t> dribble;
+    dribble.reserve(MECHANICS_DRIBBLE_BYTES);
+    for (int row = 0; row < MECHANICS_DRIBBLE_ROWS; ++row) {
+        float f[MECHANICS_DRIBBLE_ROW_FLOATS];
+        if (row < 84)
+            DribbleRow(row, f);
+        else
+            BuiltInRow(row, f);
+        for (float v : f) PutLe32(dribble, Bits(v));
+    }
+
+    bool ok = WriteFile(mech + "/distance.bin", distance) && WriteFile(mech + "/Dribble.bin", dribble);
+    Destruct_Run(Destruct_GetMainStack());
+    if (!ok) {
+        std::fprintf(stderr, "mechtables: cannot write into %s\n", mech.c_str());
+        return 1;
+    }
+    if (misses) {
+        std::fprintf(stderr, "mechtables: %d kick entries could not be fitted within tolerance\n", misses);
+        return 1;
+    }
+    return 0;
+}
