@@ -1,4 +1,5 @@
 #include "game/ai/TeamShape.h"
+#include "game/shell/ServiceLog.h"
 
 namespace {
 int s_map[2][11] = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}};
@@ -23,3 +24,5 @@ void TeamShape_SetSlotMap(int team, const int *map11, int inForce)
     for (int i = 0; i < 11; i++) s_map[team & 1][i] = map11 ? map11[i] : i;
     s_inForce = inForce;
 }
+
+void TeamShape_Rebuild(int team) { ServiceLog_Record("TeamShape_Rebuild", team); }

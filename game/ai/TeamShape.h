@@ -10,3 +10,6 @@ int TeamShape_IsSlotMapInForce();
 int TeamShape_GetManInSlot(int team, int slot);
 // Test hook: switches the slot map on with the given map (null: identity).
 void TeamShape_SetSlotMap(int team, const int *map11, int inForce);
+
+// Rebuilds the team's shape after a change of formation or of men.
+void TeamShape_Rebuild(int team);

@@ -6,3 +6,8 @@ struct Footballer;
 
 // Flag bit 1 of the selection record holding the man; 0 when none.
 int Selection_GetFlag1(int ignored, const Footballer *f);
+
+// Keeps the man out of automatic selection for the reason's (0 to 8) time.
+void Selection_DisallowMan(const Footballer *f, int reason);
+// Clears the selection timers waiting for the event (0 to 8; others read as 4).
+void Selection_NoteEvent(int event);

@@ -53,3 +53,45 @@ void MatchPlayer_SetFoot(int side, int slot, int32_t foot)
     Record *r = At(side, slot);
     if (r) r->foot = foot;
 }
+
+namespace {
+int32_t s_playerIds[2][16];
+bool s_idsReady;
+
+int32_t *PlayerIdAt(int side, int slot)
+{
+    if (!s_idsReady) {
+        s_idsReady = true;
+        for (int sd = 0; sd < 2; sd++)
+            for (int i = 0; i < 16; i++) s_playerIds[sd][i] = sd * 100 + i;
+    }
+    if (side < 0 || side > 1 || slot < 0 || slot > 15) return nullptr;
+    return &s_playerIds[side][slot];
+}
+} // namespace
+
+void MatchPlayer_SwapSlots(int side, int slotA, int slotB)
+{
+    Record *a = At(side, slotA);
+    Record *b = At(side, slotB);
+    int32_t *ia = PlayerIdAt(side, slotA);
+    int32_t *ib = PlayerIdAt(side, slotB);
+    if (!a || !b || !ia || !ib) return;
+    Record t = *a;
+    *a = *b;
+    *b = t;
+    int32_t id = *ia;
+    *ia = *ib;
+    *ib = id;
+}
+
+int32_t MatchPlayer_GetPlayerId(int side, int slot)
+{
+    int32_t *id = PlayerIdAt(side, slot);
+    return id ? *id : -1;
+}
+
+void MatchPlayer_SetPlayerId(int side, int slot, int32_t playerId)
+{
+    if (int32_t *id = PlayerIdAt(side, slot)) *id = playerId;
+}

@@ -14,3 +14,11 @@ void MatchPlayer_SetAttribute(int side, int slot, int attribute, int32_t value);
 int32_t MatchPlayer_GetFoot(int side, int slot);
 void MatchPlayer_SetFoot(int side, int slot, int32_t foot);
 void MatchPlayer_ResetAll();
+
+// Exchanges two slot-map entries (0 to 15) of a side: each slot then reads
+// the other's record.
+void MatchPlayer_SwapSlots(int side, int slotA, int slotB);
+// The database player id in (side, slot); side x 100 + slot until changed,
+// -1 out of range.
+int32_t MatchPlayer_GetPlayerId(int side, int slot);
+void MatchPlayer_SetPlayerId(int side, int slot, int32_t playerId);

@@ -1,4 +1,5 @@
 #include "game/data/TeamSheet.h"
+#include "game/shell/ServiceLog.h"
 
 #include <cstring>
 
@@ -85,3 +86,9 @@ int32_t TeamSheet_GetSlotRoleOption(int side, int formation, int slot)
 }
 
 int32_t TeamSheet_GetTaker(int side, int kind) { return (Side(side) && kind >= 0 && kind < 5) ? Side(side)->taker[kind] : -1; }
+
+void TeamSheet_ApplySubstitution(int side, int substitutionSlot)
+{
+    (void)side;
+    ServiceLog_Record("TeamSheet_ApplySubstitution", substitutionSlot);
+}

@@ -33,3 +33,6 @@ float TeamSheet_GetSlotTacticA(int side, int slot);
 float TeamSheet_GetSlotTacticB(int side, int slot);
 int32_t TeamSheet_GetSlotRoleOption(int side, int formation, int slot);
 int32_t TeamSheet_GetTaker(int side, int kind);
+
+// Applies a carried-out substitution (substitution slot 0 to 2) to the sheet.
+void TeamSheet_ApplySubstitution(int side, int substitutionSlot);

@@ -1,0 +1,14 @@
+#include "game/actions/ManState.h"
+
+#include "game/match/Footballer.h"
+#include "game/match/MatchEntities.h"
+
+Footballer *ManState_FindManWithBrainState(int team)
+{
+    if (team < 0 || team > 1) return nullptr;
+    for (int slot = 0; slot < 11; slot++) {
+        Footballer *f = MatchEntities_GetMan(team, slot);
+        if (f && Footballer_GetBrainState(f) != 0) return f;
+    }
+    return nullptr;
+}

@@ -1,0 +1,8 @@
+// The footballers' brain states as the actions see them.
+#pragma once
+
+struct Footballer;
+
+// The first footballer of the team's slots 0 to 10 whose brain state is not
+// 0; null when none or the team is not 0 or 1.
+Footballer *ManState_FindManWithBrainState(int team);

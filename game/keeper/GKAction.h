@@ -1,0 +1,5 @@
+// The goalkeepers' actions. (So far the least form: no save animations.)
+#pragma once
+
+// 1 for the keyed goalkeeper save animations.
+int GKAction_IsSaveAnim(int animId);

@@ -1,0 +1,285 @@
+#include "game/match/Substitution.h"
+
+#include "game/ai/TeamShape.h"
+#include "game/characters/Man.h"
+#include "game/data/MatchPlayer.h"
+#include "game/match/Condition.h"
+#include "game/match/Footballer.h"
+#include "game/match/FootballerModels.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/MatchStats.h"
+#include "game/shell/ServiceLog.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Squad slots 0..10 on the pitch, 11..15 on the bench; the keeper (slot 0)
+// wears kit kind 1 and the reserve keeper (slot 15) kind 3.
+class SubstitutionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        was = ServiceLog_SetEnabled(1);
+        ServiceLog_Clear();
+        MatchEntities_Reset();
+        FootballerModels_Reset();
+        Condition_Reset();
+        MatchStats_Reset();
+        for (int t = 0; t < 2; t++) {
+            TeamShape_SetSlotMap(t, nullptr, 0);
+            for (int s = 0; s < 11; s++) Footballer_Reset(MatchEntities_GetMan(t, s), ManRef{t, s}, 0, 0, 0);
+            for (int i = 0; i < 16; i++) {
+                Man &m = men[t][i];
+                m = Man{};
+                m.position = Vector4{(float)i, 0.0f, (float)(t * 10), 1.0f};
+                m.rotation[1] = 0.1f * (float)i;
+                m.placement[0] = 1000 + i;
+                m.visible = i < 11;
+                m.swapWord = 50 + i;
+                m.kit = i == 0 || i == 15 ? 9 : 1;
+                m.bodyScale = 1.0f + 0.01f * (float)i;
+                m.bodyType = i;
+                m.kind = i == 0 ? 1 : i == 15 ? 3 : 0;
+                m.playerId = t * 100 + i;
+                MatchPlayer_SetPlayerId(t, i, t * 100 + i);
+                if (i < 11)
+                    FootballerModels_Set(ManRef{t, i}, &m);
+                else
+                    FootballerModels_SetBench(t, i - 11, &m);
+            }
+        }
+        MatchEntities_BindMen();
+        Substitution_Init();
+        ServiceLog_Clear();
+    }
+    void TearDown() override
+    {
+        FootballerModels_Reset();
+        MatchEntities_Reset();
+        for (int t = 0; t < 2; t++)
+            for (int s = 0; s < 11; s++) Footballer_SetMan(MatchEntities_GetMan(t, s), nullptr);
+        ServiceLog_Clear();
+        ServiceLog_SetEnabled(was);
+    }
+
+    Man men[2][16];
+    int was = 0;
+};
+
+} // namespace
+
+TEST_F(SubstitutionTest, ThreeSlotsAndNoMore)
+{
+    Substitution_AddPending(0, 2, 11);
+    Substitution_AddPending(0, 3, 12);
+    Substitution_AddPending(0, 4, 13);
+    Substitution_AddPending(0, 5, 14); // dropped
+    EXPECT_EQ(Substitution_CountPending(0), 3);
+    EXPECT_EQ(Substitution_GetRemaining(0), 0);
+    EXPECT_EQ(Substitution_GetRemaining(1), 3);
+    EXPECT_EQ(Substitution_FindPending(0), 0);
+
+    EXPECT_EQ(Substitution_ExecuteTeam(0), 3);
+    EXPECT_EQ(Substitution_CountDone(0), 3);
+    EXPECT_EQ(Substitution_FindPending(0), -1);
+    // The dropped request never happened.
+    EXPECT_EQ(FootballerModels_Get(ManRef{0, 5}), &men[0][5]);
+    Substitution_AddPending(0, 5, 14);
+    EXPECT_EQ(Substitution_CountPending(0), 0);
+
+    EXPECT_EQ(Substitution_GetSlot(0, 3), nullptr);
+    EXPECT_EQ(Substitution_GetSlot(2, 0), nullptr);
+    Substitution_AddPending(2, 1, 11); // no such team: nothing
+    Substitution_ResetSlots(0);
+    EXPECT_EQ(Substitution_GetRemaining(0), 3);
+    EXPECT_EQ(Substitution_GetSlot(0, 1)->offSlot, -1);
+}
+
+TEST_F(SubstitutionTest, RequestNamingNoSubstituteIsUsedUp)
+{
+    Substitution_AddPending(0, 4, 5);  // not a bench slot
+    Substitution_AddPending(0, 11, 12); // no such formation slot
+    EXPECT_EQ(Substitution_ExecuteTeam(0), 0);
+    EXPECT_EQ(Substitution_CountDone(0), 2);
+    EXPECT_EQ(FootballerModels_Get(ManRef{0, 4}), &men[0][4]);
+    EXPECT_EQ(FootballerModels_GetBench(0, 1), &men[0][12]);
+    EXPECT_EQ(ServiceLog_CountOf("TeamStats_RecordSubstitution"), 0);
+    EXPECT_EQ(Substitution_GetAnnouncedIn(nullptr), 0);
+}
+
+TEST_F(SubstitutionTest, LimitingSlots)
+{
+    struct Case {
+        int left;
+        int states[3];
+    } cases[] = {
+        {0, {2, 2, 2}}, {1, {0, 2, 2}}, {2, {0, 0, 2}}, {3, {0, 0, 0}}, {-1, {0, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        Substitution_ResetAll();
+        Substitution_LimitSlots(1, c.left);
+        for (int i = 0; i < 3; i++) EXPECT_EQ(Substitution_GetSlot(1, i)->state, c.states[i]) << c.left << " " << i;
+        EXPECT_EQ(Substitution_GetRemaining(0), 3);
+    }
+    // The free slot left still takes a request.
+    Substitution_ResetAll();
+    Substitution_LimitSlots(1, 1);
+    Substitution_AddPending(1, 7, 12);
+    EXPECT_EQ(Substitution_FindPending(1), 0);
+    Substitution_AddPending(1, 8, 13);
+    EXPECT_EQ(Substitution_CountPending(1), 1);
+}
+
+TEST_F(SubstitutionTest, OutfieldSubstitutionExchangesTheMenEverywhere)
+{
+    MatchStats_AddEvent(MatchEvent{0, 4, 59});
+    Substitution_AddPending(0, 4, 12);
+    Substitution_ExecuteAll();
+
+    Man &in = men[0][12];
+    Man &out = men[0][4];
+    EXPECT_EQ(FootballerModels_Get(ManRef{0, 4}), &in);
+    EXPECT_EQ(FootballerModels_GetBench(0, 1), &out);
+    EXPECT_EQ(Footballer_GetMan(MatchEntities_GetMan(0, 4)), &in);
+    EXPECT_EQ(in.visible, 1);
+    EXPECT_EQ(out.visible, 0);
+    EXPECT_FLOAT_EQ(in.position.x, 4.0f);
+    EXPECT_FLOAT_EQ(in.rotation[1], 0.4f);
+    EXPECT_EQ(in.placement[0], 1004);
+    EXPECT_EQ(in.swapWord, 54);
+    EXPECT_EQ(out.swapWord, 62);
+    EXPECT_EQ(in.kind, 0); // no kit exchange between outfield men
+    EXPECT_EQ(in.kit, 1);
+
+    EXPECT_EQ(MatchPlayer_GetPlayerId(0, 4), 12);
+    EXPECT_EQ(MatchPlayer_GetPlayerId(0, 12), 4);
+    EXPECT_EQ(Condition_IsSubstitutedOff(0, 12), 1); // the record follows the player
+    EXPECT_EQ(Condition_IsSubstitutedOff(0, 4), 0);
+    EXPECT_EQ(MatchEntities_IsManActive(0, 4), 1);
+
+    EXPECT_EQ(MatchStats_GetCount(0, 4, 59), 0);
+    EXPECT_EQ(MatchStats_GetTeamCount(0, 59), 1);
+    EXPECT_EQ(Substitution_CountDone(0), 1);
+    EXPECT_EQ(ServiceLog_CountOf("TeamStats_RecordSubstitution"), 1);
+    EXPECT_EQ(ServiceLog_CountOf("TeamSheet_ApplySubstitution"), 1);
+    EXPECT_EQ(ServiceLog_CountOf("GKReach_RebuildTeam"), 1);
+    int note = ServiceLog_IndexOf("Presentation_NoteSubstitutions", 0);
+    ASSERT_GE(note, 0);
+    EXPECT_EQ(ServiceLog_GetArgument(note), 1);
+    EXPECT_LT(ServiceLog_IndexOf("TeamStats_RecordSubstitution", 0), ServiceLog_IndexOf("TeamSheet_ApplySubstitution", 0));
+
+    ManRef off = {-1, -1}, on = {-1, -1};
+    ASSERT_EQ(Substitution_GetAnnouncedOut(&off), 1);
+    ASSERT_EQ(Substitution_GetAnnouncedIn(&on), 1);
+    EXPECT_EQ(off.team, 0);
+    EXPECT_EQ(off.slot, 4);
+    EXPECT_EQ(on.slot, 12);
+    Substitution_PopAnnouncement();
+    EXPECT_EQ(Substitution_GetAnnouncedOut(&off), 0);
+    EXPECT_EQ(Substitution_GetAnnouncedIn(&on), 0);
+    EXPECT_EQ(Substitution_GetAnnouncement()->state, 2);
+}
+
+TEST_F(SubstitutionTest, KeeperReplacedByAnOutfieldPlayerTakesTheKit)
+{
+    Substitution_AddPending(1, 0, 13);
+    Substitution_ExecuteAll();
+
+    Man &in = men[1][13];
+    Man &out = men[1][0];
+    EXPECT_EQ(FootballerModels_Get(ManRef{1, 0}), &in);
+    EXPECT_EQ(in.kind, 1);
+    EXPECT_EQ(in.kit, 9);
+    EXPECT_FLOAT_EQ(in.bodyScale, 1.0f);
+    EXPECT_EQ(out.kind, 0);
+    EXPECT_EQ(out.kit, 1);
+    EXPECT_EQ(ServiceLog_CountOf("Man_ApplySkinTextures"), 2);
+    // A kit exchange is shown by its own scene: no announcement, no count.
+    EXPECT_EQ(Substitution_CountDone(1), 1);
+    EXPECT_EQ(Substitution_GetAnnouncedIn(nullptr), 0);
+    EXPECT_EQ(ServiceLog_CountOf("Presentation_NoteSubstitutions"), 0);
+
+    // Keeper for keeper: no exchange.
+    ServiceLog_Clear();
+    EXPECT_EQ(Substitution_Swap(0, 15, 0), 0);
+    EXPECT_EQ(men[0][15].kind, 3);
+    EXPECT_EQ(ServiceLog_CountOf("Man_ApplySkinTextures"), 0);
+    // Nothing for a man who is not a substitute.
+    EXPECT_EQ(Substitution_Swap(3, 10, 0), -1);
+    EXPECT_EQ(Substitution_Swap(11, 12, 0), -1);
+}
+
+TEST_F(SubstitutionTest, KeeperSwapWithAnOutfieldMan)
+{
+    Substitution_RequestKeeperSwap(0, 5);
+    EXPECT_EQ(Substitution_HasKeeperSwap(0), 1);
+    EXPECT_EQ(Substitution_GetKeeperSwap(0), 5);
+    Substitution_ExecuteAll();
+
+    EXPECT_EQ(Substitution_HasKeeperSwap(0), 0);
+    EXPECT_EQ(FootballerModels_Get(ManRef{0, 0}), &men[0][5]);
+    EXPECT_EQ(FootballerModels_Get(ManRef{0, 5}), &men[0][0]);
+    EXPECT_EQ(men[0][5].kind, 1);
+    EXPECT_EQ(men[0][0].kind, 0);
+    EXPECT_FLOAT_EQ(men[0][5].position.x, 0.0f);
+    EXPECT_FLOAT_EQ(men[0][0].position.x, 5.0f);
+    EXPECT_EQ(MatchPlayer_GetPlayerId(0, 0), 5);
+    EXPECT_EQ(ServiceLog_CountOf("Replay_Reset"), 1);
+    int rec = ServiceLog_IndexOf("Replay_SetRecording", 0);
+    ASSERT_GE(rec, 0);
+    EXPECT_EQ(ServiceLog_GetArgument(rec), 1);
+    EXPECT_EQ(Substitution_GetAnnouncedOut(nullptr), 0);
+}
+
+TEST_F(SubstitutionTest, AnnouncementQueue)
+{
+    for (int i = 0; i < 3; i++) Substitution_AddPending(0, 1 + i, 11 + i);
+    for (int i = 0; i < 3; i++) Substitution_AddPending(1, 1 + i, 11 + i);
+    Substitution_ExecuteAll();
+    int note = ServiceLog_IndexOf("Presentation_NoteSubstitutions", 0);
+    ASSERT_GE(note, 0);
+    EXPECT_EQ(ServiceLog_GetArgument(note), 6);
+
+    ManRef on = {-1, -1};
+    ASSERT_EQ(Substitution_GetAnnouncedIn(&on), 1);
+    EXPECT_EQ(on.team, 0);
+    EXPECT_EQ(on.slot, 11);
+    Substitution_PopAnnouncement();
+    Substitution_GetAnnouncedIn(&on);
+    EXPECT_EQ(on.slot, 12);
+    Substitution_FlushAnnouncements();
+    EXPECT_EQ(Substitution_GetAnnouncedIn(&on), 0);
+    // The last one stays readable.
+    EXPECT_EQ(Substitution_GetAnnouncement()->team, 1);
+    EXPECT_EQ(Substitution_GetAnnouncement()->onSlot, 13);
+    Substitution_ResetAll();
+    EXPECT_EQ(Substitution_GetAnnouncement()->team, -1);
+}
+
+TEST_F(SubstitutionTest, RestoringTheCharactersAfterARestart)
+{
+    Substitution_AddPending(1, 0, 13); // keeper off, outfield man in goal
+    Substitution_AddPending(1, 6, 11);
+    Substitution_ExecuteTeam(1);
+    ASSERT_EQ(men[1][13].kind, 1);
+
+    // The restart restores the line-up; player 113 is no goalkeeper.
+    MatchPlayer_SwapSlots(1, 0, 13);
+    MatchPlayer_SwapSlots(1, 6, 11);
+    ServiceLog_SetAnswer("WorldDb_GetPlayerPosition", 113, 7);
+    Substitution_RestoreModels();
+
+    for (int i = 0; i < 11; i++) {
+        EXPECT_EQ(FootballerModels_Get(ManRef{1, i}), &men[1][i]) << i;
+        EXPECT_EQ(men[1][i].visible, 1) << i;
+    }
+    for (int b = 0; b < 5; b++) {
+        EXPECT_EQ(FootballerModels_GetBench(1, b), &men[1][11 + b]) << b;
+        EXPECT_EQ(men[1][11 + b].visible, 0) << b;
+    }
+    EXPECT_EQ(men[1][0].kind, 1);
+    EXPECT_EQ(men[1][13].kind, 0);
+    EXPECT_EQ(men[1][15].kind, 3);
+    EXPECT_EQ(Footballer_GetMan(MatchEntities_GetMan(1, 6)), &men[1][6]);
+}
