@@ -46,7 +46,10 @@ State s;
 
 GpuDevice *Dev() { return Graphics_HasDevice() ? Graphics_GetDevice() : nullptr; }
 
-int IsDxt(uint32_t f) { return f >= GPU_FMT_DXT1 && f <= GPU_FMT_DXT5; }
+int IsDxt(uint32_t f)
+{
+    return f == GPU_FMT_DXT1 || f == GPU_FMT_DXT2 || f == GPU_FMT_DXT3 || f == GPU_FMT_DXT4 || f == GPU_FMT_DXT5;
+}
 int IsPow2(uint32_t v) { return v && !(v & (v - 1)); }
 uint32_t Dim(uint32_t v, uint32_t level) { return level >= 32 || !(v >> level) ? 1u : v >> level; }
 uint32_t CopyLevels(const TextureRecord *t) { return t->levelCount ? t->levelCount : 1u; }
@@ -110,7 +113,7 @@ void ApplyBlend(const TextureRecord *t)
     RenderState_SetBlendOp(t->blendOp);
 }
 
-void FreeCopies(TextureRecord *t, void **copies)
+void FreeCopies(void **copies)
 {
     for (int i = 0; i < TEXTURE_MAX_LEVELS; ++i) {
         if (copies[i]) Heap_Free(copies[i]);
@@ -418,8 +421,8 @@ TextureRecord *Texture_Create(const char *name, uint32_t width, uint32_t height,
         if (!t->palette) refuse = 1;
     }
     if (refuse) {
-        FreeCopies(t, t->levelData);
-        FreeCopies(t, t->indexData);
+        FreeCopies(t->levelData);
+        FreeCopies(t->indexData);
         if (t->deviceTexture) d->Release(t->deviceTexture);
         NodePool_Free(&s.pool, t);
         return nullptr;
@@ -444,13 +447,13 @@ int Texture_AllocIndexData(TextureRecord *t, uint32_t sourceFormat)
 
 void Texture_FreeLevelData(TextureRecord *t)
 {
-    if (t) FreeCopies(t, t->levelData);
+    if (t) FreeCopies(t->levelData);
 }
 
 void Texture_FreeIndexData(TextureRecord *t)
 {
     if (!t) return;
-    FreeCopies(t, t->indexData);
+    FreeCopies(t->indexData);
     for (int i = 0; i < TEXTURE_MAX_LEVELS; ++i) t->levelData[i] = nullptr;
 }
 
@@ -617,8 +620,8 @@ void Texture_Destroy(TextureRecord *t)
     if (!t || !s.initialised) return;
     Unbind(t);
     if (s.grab == t) s.grab = nullptr;
-    FreeCopies(t, t->levelData);
-    FreeCopies(t, t->indexData);
+    FreeCopies(t->levelData);
+    FreeCopies(t->indexData);
     if (t->palette) Palette_Release(t->palette);
     if (s.lastPalette == t->palette) s.lastPalette = nullptr;
     t->palette = nullptr;
@@ -707,7 +710,7 @@ void Texture_Upload(TextureRecord *t)
     t->dirty = 0;
     t->dirtyAux = 0;
     if (t->format == GPU_FMT_P8 && t->palette) Palette_Upload(t->palette);
-    if (!(t->flags & TEXTURE_KEEP_COPIES)) FreeCopies(t, t->levelData);
+    if (!(t->flags & TEXTURE_KEEP_COPIES)) FreeCopies(t->levelData);
 }
 
 void Texture_SetDirty(TextureRecord *t)
