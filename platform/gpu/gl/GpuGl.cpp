@@ -236,6 +236,7 @@ struct Program {
 class GlDevice : public GpuDevice {
 public:
     SDL_Window *window = nullptr;
+    SDL_Cursor *cursor = nullptr; // the device-drawn pointer, as a system colour cursor
     SDL_Window *ownWindow = nullptr;
     SDL_GLContext context = nullptr;
     int device = 0;
@@ -282,6 +283,8 @@ public:
     int tearingDown = 0;
     ~GlDevice() override
     {
+        if (cursor) SDL_FreeCursor(cursor);
+        cursor = nullptr;
         ReleaseDevice();
         tearingDown = 1;
         std::vector<GpuResource *> left(owned.begin(), owned.end());
@@ -953,6 +956,37 @@ public:
         if (!s) return GPU_ERR_INVALID_CALL;
         if (s->type == SURF_TEXTURE) return UnlockTexture(s->texture, s->face, s->level);
         return GPU_OK;
+    }
+    // The pointer picture becomes an SDL colour cursor: the window system
+    // draws and moves it, so the position call has nothing to do.
+    int SetCursorProperties(uint32_t hotX, uint32_t hotY, GpuSurface *s) override
+    {
+        if (!s || s->desc.format != GPU_FMT_A8R8G8B8) return GPU_ERR_INVALID_CALL;
+        GpuLockedBox box{};
+        if (LockSurface(s, nullptr, &box, GPU_LOCK_READONLY) != GPU_OK) return GPU_ERR_INVALID_CALL;
+        int w = (int)s->desc.width, h = (int)s->desc.height;
+        SDL_Surface *pic = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (pic) {
+            for (int y = 0; y < h; y++)
+                std::memcpy((uint8_t *)pic->pixels + (size_t)y * pic->pitch, (const uint8_t *)box.bits + (size_t)y * box.rowPitch,
+                            (size_t)w * 4);
+        }
+        UnlockSurface(s);
+        if (!pic) return GPU_ERR_OUT_OF_MEMORY;
+        SDL_Cursor *made = SDL_CreateColorCursor(pic, (int)hotX, (int)hotY);
+        SDL_FreeSurface(pic);
+        if (!made) return GPU_ERR_INVALID_CALL;
+        SDL_SetCursor(made);
+        if (cursor) SDL_FreeCursor(cursor);
+        cursor = made;
+        return GPU_OK;
+    }
+    void SetCursorPosition(int32_t, int32_t, uint32_t) override {}
+    int ShowCursor(int show) override
+    {
+        int was = SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+        return was;
     }
     int StretchRect(GpuSurface *src, const GpuRect *sr, GpuSurface *dst, const GpuRect *dr, uint32_t filter) override
     {
