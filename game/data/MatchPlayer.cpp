@@ -95,3 +95,21 @@ void MatchPlayer_SetPlayerId(int side, int slot, int32_t playerId)
 {
     if (int32_t *id = PlayerIdAt(side, slot)) *id = playerId;
 }
+
+int32_t MatchPlayer_GetRecordIndex(int side, int slot)
+{
+    if (side < 0 || side > 1 || slot < 0 || slot > 15) return -1;
+    return side * 16 + slot;
+}
+
+int32_t MatchPlayer_GetSquadIndex(int side, int slot)
+{
+    if (side < 0 || side > 1 || slot < 0 || slot > 15) return -1;
+    return slot;
+}
+
+int32_t MatchPlayer_CountUsed() { return 32; }
+
+#include "game/shell/ServiceLog.h"
+
+void MatchPlayer_ClearUsed() { ServiceLog_Record("MatchPlayer_ClearUsed", 0); }

@@ -22,3 +22,15 @@ void MatchPlayer_SwapSlots(int side, int slotA, int slotB);
 // -1 out of range.
 int32_t MatchPlayer_GetPlayerId(int side, int slot);
 void MatchPlayer_SetPlayerId(int side, int slot, int32_t playerId);
+
+// ---- record indices (least form: record = side x 16 + squad slot) ----------
+// The match-player record index 0 to 31 in (side, slot); -1 out of range.
+int32_t MatchPlayer_GetRecordIndex(int side, int slot);
+// The squad position 0 to 15 of the record in (side, slot); -1 out of range.
+int32_t MatchPlayer_GetSquadIndex(int side, int slot);
+// The number of used match-player records (all 32 in the least form).
+int32_t MatchPlayer_CountUsed();
+
+// Per-match entries and steps called by the match handler (least form:
+// each records its call).
+void MatchPlayer_ClearUsed();

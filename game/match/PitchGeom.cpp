@@ -82,3 +82,20 @@ int PitchGeom_IsOutsidePlayArea(const Vector4 *position)
     if (az < PITCHGEOM_POST_Z) return ax > PITCHGEOM_NET_DEPTH_X ? 1 : 0;
     return (ax > PITCHGEOM_PLAY_AREA_X || az > PITCHGEOM_PLAY_AREA_Z) ? 1 : 0;
 }
+
+int PitchGeom_IsAheadTowardGoal(const Vector4 *position, const Vector4 *point, int sign)
+{
+    const float gx = -static_cast<float>(sign) * PITCHGEOM_GOAL_LINE_X;
+    const double turn = 6.283185307179586;
+    const float a = std::atan2(0.0f - position->z, gx - position->x);
+    // Through the 32-bit binary angle (2^24 steps per turn, shifted by 8),
+    // as every ground direction of the match is.
+    const int64_t steps = static_cast<int64_t>(static_cast<double>(a) / turn * 16777216.0);
+    const int32_t binary = static_cast<int32_t>(static_cast<uint32_t>(steps) << 8);
+    const float q = static_cast<float>(binary * (turn / 4294967296.0));
+    // Row vector times the rotation about the vertical axis: the goal
+    // direction lands on +x.
+    const float vx = position->x - point->x, vz = position->z - point->z;
+    const float rx = vx * std::cos(q) + vz * std::sin(q);
+    return rx < 0.0f ? 1 : 0;
+}

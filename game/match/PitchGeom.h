@@ -39,3 +39,8 @@ Vector4 *PitchGeom_GetCornerPoint(Vector4 *out, int corner);
 // 1 beyond the play area: |x| > 55.46 within the goal width (|z| < 3.72),
 // else |x| > 54.46 or |z| > 35.8025.
 int PitchGeom_IsOutsidePlayArea(const Vector4 *position);
+
+// 1 when `point` lies further toward the goal at x = -sign x 52.46 than
+// `position`, measured along the (binary-angle quantised) ground direction
+// from `position` to the goal centre; else 0.
+int PitchGeom_IsAheadTowardGoal(const Vector4 *position, const Vector4 *point, int sign);

@@ -1,0 +1,31 @@
+#include "game/data/CustomSquad.h"
+
+#include "game/shell/ServiceLog.h"
+
+namespace {
+int32_t s_career[CUSTOMSQUAD_CAREER_KEYS];
+int32_t s_points;
+} // namespace
+
+int CustomSquad_IsCreatedPlayer(int32_t playerId) { return playerId == CUSTOMSQUAD_CREATED_PLAYER ? 1 : 0; }
+
+void CustomSquad_AddCareerStat(int key, int32_t n)
+{
+    ServiceLog_Record("CustomSquad_AddCareerStat", key);
+    if (key >= 0 && key < CUSTOMSQUAD_CAREER_KEYS) s_career[key] += n;
+}
+
+void CustomSquad_AddCareerPoints(int32_t n) { s_points += n; }
+int32_t CustomSquad_GetCareerStat(int key) { return (key >= 0 && key < CUSTOMSQUAD_CAREER_KEYS) ? s_career[key] : 0; }
+int32_t CustomSquad_GetCareerPoints() { return s_points; }
+
+void CustomSquad_ResetCareer()
+{
+    for (int32_t &c : s_career) c = 0;
+    s_points = 0;
+}
+
+void CustomSquad_OpenHeadArchive() { ServiceLog_Record("CustomSquad_OpenHeadArchive", 0); }
+void CustomSquad_CreateDefaultTeams() { ServiceLog_Record("CustomSquad_CreateDefaultTeams", 0); }
+void CustomSquad_BackupAll() { ServiceLog_Record("CustomSquad_BackupAll", 0); }
+void CustomSquad_CloseHeadArchive() { ServiceLog_Record("CustomSquad_CloseHeadArchive", 0); }

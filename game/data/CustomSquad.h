@@ -1,0 +1,24 @@
+// Custom squads and the user's created player with his career record.
+// (So far the least form: the career counters are a plain table.)
+#pragma once
+#include <cstdint>
+
+constexpr int32_t CUSTOMSQUAD_CREATED_PLAYER = -1000;
+constexpr int CUSTOMSQUAD_CAREER_KEYS = 20;
+
+// 1 for the created player's id (-1000).
+int CustomSquad_IsCreatedPlayer(int32_t playerId);
+// Adds n to career counter `key` (0 to 19); other keys are ignored.
+void CustomSquad_AddCareerStat(int key, int32_t n);
+void CustomSquad_AddCareerPoints(int32_t n);
+// The counter; 0 for a key out of range.
+int32_t CustomSquad_GetCareerStat(int key);
+int32_t CustomSquad_GetCareerPoints();
+void CustomSquad_ResetCareer();
+
+// Per-match entries and steps called by the match handler (least form:
+// each records its call).
+void CustomSquad_OpenHeadArchive();
+void CustomSquad_CreateDefaultTeams();
+void CustomSquad_BackupAll();
+void CustomSquad_CloseHeadArchive();

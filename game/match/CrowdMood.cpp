@@ -1,0 +1,47 @@
+#include "game/match/CrowdMood.h"
+
+#include "game/match/MatchStats.h"
+#include "game/presentation/AudioDirector.h"
+#include "game/presentation/Presentation.h"
+#include "game/presentation/Replay.h"
+#include "game/world/Crowd.h"
+
+namespace {
+int s_noReplayLastFrame;
+int s_scoringSide = 2;
+} // namespace
+
+void CrowdMood_Start()
+{
+    s_noReplayLastFrame = 0;
+    s_scoringSide = 2;
+}
+
+void CrowdMood_Stop() {}
+
+void CrowdMood_Update()
+{
+    const int replayNow = Replay_IsActive() != 0;
+    if (!s_noReplayLastFrame && !replayNow) {
+        // Back from a replay: the goal celebration is over.
+        s_scoringSide = 2;
+    } else if (s_noReplayLastFrame) {
+        ManRef man{-1, -1};
+        if (MatchStats_GetFrameEvent(&man) == 65 && (man.team == 0 || man.team == 1)) s_scoringSide = man.team;
+        if (s_scoringSide == 2) {
+            int mood = 0;
+            if (Presentation_IsStepRunning() && Presentation_GetStepKind() == 2)
+                mood = 2;
+            else if (AudioDirector_GetExcitement(0) + AudioDirector_GetExcitement(1) > 0.65f)
+                mood = 1;
+            Crowd_SetSideMood(0, mood);
+            Crowd_SetSideMood(1, mood);
+        } else {
+            Crowd_SetSideMood(s_scoringSide, 2);
+            Crowd_SetSideMood(1 - s_scoringSide, 1);
+        }
+    }
+    s_noReplayLastFrame = replayNow ? 0 : 1;
+}
+
+int CrowdMood_GetScoringSide() { return s_scoringSide; }

@@ -1,0 +1,231 @@
+#include "game/match/MatchScenario.h"
+
+#include "game/data/Competition.h"
+#include "game/data/MatchInfo.h"
+#include "game/data/TeamSheet.h"
+#include "game/match/Condition.h"
+#include "game/match/MatchClock.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/MatchPhase.h"
+#include "game/match/Possession.h"
+#include "game/match/Substitution.h"
+#include "game/match/TeamStats.h"
+
+#include <cstring>
+
+namespace {
+struct State {
+    MatchScenarioRecord record;
+    int32_t active;
+    int32_t applied; // one bit per step
+    int32_t started, startedWith;
+    int32_t value;
+};
+State s;
+
+constexpr int32_t kStepOrder[] = {MSS_START_MINUTE, MSS_SUBSTITUTES, MSS_FLAG,       MSS_SENT_OFF,   MSS_BOOKED,
+                                  MSS_INJURED,      MSS_SCORE,       MSS_FORMATIONS, MSS_COMPETITION};
+
+int32_t Team(int team, int index) { return MatchScenario_GetTeamWord(team, index); }
+
+void ApplyStartMinute()
+{
+    const int32_t m = s.record.word[MSW_START_MINUTE];
+    int32_t b = m * 60000;
+    if (m >= 45 && m <= 89) {
+        MatchClock_StartSecondHalf();
+        MatchPhase_SetPeriod(2);
+        MatchEntities_SwapEnds();
+    } else if (m >= 90) {
+        MatchClock_Rescale(MatchClock_TimeToMs(0, 30, 0));
+        if (m > 104) {
+            MatchClock_StartSecondHalf();
+            MatchPhase_SetPeriod(4);
+            MatchEntities_SwapEnds();
+        } else {
+            MatchPhase_SetPeriod(3);
+        }
+        b -= 5400000;
+    }
+    MatchClock_SetElapsedMs(MatchClock_GameToClockMs(b));
+}
+
+// Every slot of both teams in the given state.
+template <typename F> void ForSlotsIn(int32_t state, F f)
+{
+    for (int t = 0; t < 2; t++)
+        for (int slot = 0; slot < 11; slot++)
+            if (Team(t, MST_SLOT_STATE + slot) == state) f(t, slot);
+}
+
+void ApplyScore()
+{
+    for (int t = 0; t < 2; t++) {
+        Footballer *keeper = MatchEntities_GetManChecked(t, 0);
+        const int32_t goals = Team(t, MST_START_GOALS);
+        for (int i = 0; i < goals && i < TEAMSTATS_GOALS; i++) {
+            if (keeper) {
+                Possession_RecordLastToucher(keeper);
+                TeamStats_RecordKick(keeper, 12);
+            }
+            TeamStats_AddGoal(t, 0, 1, 0);
+        }
+    }
+}
+
+void PutClubs(uint8_t *fixture, int32_t clubA, int32_t clubB, int played)
+{
+    uint32_t w = (static_cast<uint32_t>(clubB) & 0x7FFFu) | (static_cast<uint32_t>(clubA) & 0x7FFFu) << 15;
+    if (played) w |= 1u << 30;
+    for (int i = 0; i < 4; i++) fixture[i] = static_cast<uint8_t>(w >> (8 * i));
+}
+
+void ApplyCompetition()
+{
+    const int32_t clubA = Team(0, MST_CLUB), clubB = Team(1, MST_CLUB);
+    Competition_Reset();
+    if (Competition_GetTeamCount() == 0) {
+        Competition_AddTeam(clubA);
+        Competition_AddTeam(clubB);
+        const int user = s.record.word[MSW_USER_TEAM] == 1 ? 1 : 0;
+        Competition_AddUserTeam(0, user ? clubB : clubA);
+    }
+    Competition_SetKind(0);
+    Competition_SetMatchRules(s.record.word[MSW_SKILL], s.record.word[MSW_MATCH_LENGTH],
+                             s.record.word[MSW_EXTRA_TIME_RULE]);
+    uint8_t fixture[MATCHINFO_FIXTURE_BYTES] = {};
+    int32_t round = 0;
+    if (s.record.word[MSW_FORM] == 1) {
+        // The first leg is already played: it is stored with its result so
+        // the second leg is decided on aggregate.
+        uint8_t firstLeg[MATCHINFO_FIXTURE_BYTES] = {};
+        PutClubs(firstLeg, clubA, clubB, 1);
+        firstLeg[4] = static_cast<uint8_t>(Team(1, MST_FIRST_LEG_GOALS));
+        firstLeg[5] = static_cast<uint8_t>(Team(0, MST_FIRST_LEG_GOALS));
+        Competition_AddFixture(0, firstLeg);
+        round = 1;
+    }
+    PutClubs(fixture, clubA, clubB, 0);
+    Competition_AddFixture(round, fixture);
+    MatchInfo_SetRoundKind(s.record.word[MSW_FORM] == 1 ? 16 : 0);
+    MatchInfo_SetFixture(round, fixture);
+}
+
+void Apply(int32_t step)
+{
+    switch (step) {
+    case MSS_START_MINUTE: ApplyStartMinute(); break;
+    case MSS_SUBSTITUTES:
+        for (int t = 0; t < 2; t++) Substitution_LimitSlots(t, Team(t, MST_SUBS_ALLOWED));
+        break;
+    case MSS_FLAG: break;
+    case MSS_SENT_OFF:
+        ForSlotsIn(2, [](int t, int slot) {
+            Condition_SendOff(t, slot);
+            MatchEntities_SetManActive(ManRef{t, slot}, 0);
+        });
+        break;
+    case MSS_BOOKED: ForSlotsIn(1, [](int t, int slot) { Condition_Book(t, slot); }); break;
+    case MSS_INJURED:
+        ForSlotsIn(3, [](int t, int slot) {
+            Condition_SetInjury(t, slot, 2);
+            MatchEntities_SetManActive(ManRef{t, slot}, 0);
+        });
+        break;
+    case MSS_SCORE: ApplyScore(); break;
+    case MSS_FORMATIONS:
+        for (int t = 0; t < 2; t++) TeamSheet_SetFormation(t, Team(t, MST_FORMATION));
+        break;
+    case MSS_COMPETITION: ApplyCompetition(); break;
+    default: break;
+    }
+}
+
+void Begin(const MatchScenarioRecord *record)
+{
+    if (record) s.record = *record;
+    s.active = 1;
+    s.applied = 0;
+    MatchScenario_Apply(MSS_COMPETITION);
+}
+} // namespace
+
+void MatchScenario_Start(const MatchScenarioRecord *record)
+{
+    Begin(record);
+    s.started = 1;
+}
+
+void MatchScenario_StartWith(const MatchScenarioRecord *record, int32_t value)
+{
+    Begin(record);
+    s.value = value;
+    s.startedWith = 1;
+}
+
+int32_t MatchScenario_GetValue() { return s.value; }
+int MatchScenario_IsActive() { return s.active; }
+void MatchScenario_ClearActive() { s.active = 0; }
+
+void MatchScenario_Stop()
+{
+    s.active = 0;
+    s.started = 0;
+}
+
+void MatchScenario_StopWith()
+{
+    s.active = 0;
+    s.startedWith = 0;
+}
+
+int MatchScenario_WasStarted() { return s.started; }
+int MatchScenario_WasStartedWith() { return s.startedWith; }
+
+void MatchScenario_Apply(int32_t steps)
+{
+    for (int32_t step : kStepOrder) {
+        if (!(steps & step) || (s.applied & step)) continue;
+        Apply(step);
+        s.applied |= step;
+    }
+}
+
+int MatchScenario_IsApplied(int32_t step) { return (s.applied & step) ? 1 : 0; }
+
+void MatchScenario_ApplyVenue()
+{
+    MatchScenario_Apply(MSS_COMPETITION);
+    MatchInfo_SetHomeKit(Team(0, MST_KIT));
+    MatchInfo_SetAwayKit(Team(1, MST_KIT));
+    MatchInfo_SetVenue(s.record.word[MSW_STADIUM], s.record.word[MSW_WEATHER], s.record.word[MSW_TIME_OF_DAY]);
+}
+
+int MatchScenario_Outcome()
+{
+    int winner;
+    if (!TeamStats_GetWinner(&winner, nullptr)) return 1;
+    return winner == s.record.word[MSW_USER_TEAM] ? 2 : 0;
+}
+
+int MatchScenario_IsWon()
+{
+    const int outcome = MatchScenario_Outcome();
+    if (s.record.word[MSW_RESULT_KIND] == 0) return outcome != 0 ? 1 : 0;
+    return outcome == 2 ? 1 : 0;
+}
+
+const MatchScenarioRecord *MatchScenario_GetRecord() { return &s.record; }
+
+int32_t MatchScenario_GetWord(int index)
+{
+    return (index >= 0 && index < MATCHSCENARIO_RECORD_WORDS) ? s.record.word[index] : 0;
+}
+
+int32_t MatchScenario_GetTeamWord(int team, int index)
+{
+    if ((team != 0 && team != 1) || index < 0 || index >= MATCHSCENARIO_TEAM_WORDS) return 0;
+    return s.record.word[MSW_TEAM0 + MATCHSCENARIO_TEAM_WORDS * team + index];
+}
+
+void MatchScenario_ResetAll() { s = State{}; }

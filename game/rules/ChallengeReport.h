@@ -1,0 +1,27 @@
+// The referee's report of the last resolved challenge and whether it was a
+// foul. (So far the least form: a report is set by the challenge code, or by
+// tests, and lasts until cleared at the end of the frame.)
+#pragma once
+
+struct Footballer;
+
+// The two footballers of the challenge resolved this frame; null when none.
+Footballer *ChallengeReport_GetChallenger();
+Footballer *ChallengeReport_GetChallenged();
+// 1 when the challenge won the ball and was no foul.
+int ChallengeReport_IsWon();
+void ChallengeReport_Set(Footballer *challenger, Footballer *challenged, int won);
+void ChallengeReport_Clear();
+
+// Whether the challenge was a foul, its offender and victim, its injury
+// result (0 none).
+int FoulReport_IsFoul();
+Footballer *FoulReport_GetOffender();
+Footballer *FoulReport_GetVictim();
+int FoulReport_GetInjury();
+void FoulReport_Set(Footballer *offender, Footballer *victim, int injury);
+void FoulReport_Clear();
+
+// Per-match entries and steps called by the match handler (least form:
+// each records its call).
+void ChallengeReport_Reset();
