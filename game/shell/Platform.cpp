@@ -81,13 +81,18 @@ int Platform_MeshFlagB(TSshape *) { return 0; }
 
 void Platform_SetTextureFilter(TextureRecord *texture, int32_t minFilter, int32_t magFilter, int32_t mipFilter)
 {
-    // The texture carries its filters and applies them whenever it is set
-    // on a stage.
-    if (!texture)
-        return;
-    texture->magFilter = (uint32_t)magFilter;
-    texture->minFilter = (uint32_t)minFilter;
-    texture->mipFilter = (uint32_t)mipFilter;
+    if (texture)
+        Texture_SetFilter(texture, (uint32_t)magFilter, (uint32_t)minFilter, (uint32_t)mipFilter);
+}
+
+TextureRecord *Display_CreateCompressedTexture(const DisplayImageRecord *record, const void *data, uint32_t flags)
+{
+    if (!record || !data)
+        return nullptr;
+    static const uint32_t kDxt[5] = {GPU_FMT_DXT1, GPU_FMT_DXT2, GPU_FMT_DXT3, GPU_FMT_DXT4, GPU_FMT_DXT5};
+    uint32_t format = (record->kind >= 1 && record->kind <= 5) ? kDxt[record->kind - 1] : 41u;
+    return Texture_CreateFromImage(record->name, record->width, record->height, format, record->levels, flags, data,
+                                   record->dataSize, 0);
 }
 
 void Platform_ClearPendingMessage() { s.pendingMessage = 0; }

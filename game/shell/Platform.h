@@ -72,3 +72,17 @@ uint32_t Display_RoundUpPow2(uint32_t n);
 int Display_SetCursorVisible(int flag);
 // 2 when the configured width is above 640 or the height above 480, else 1.
 int Display_GetSizeClass();
+
+// An image in memory for Display_CreateCompressedTexture: its size, levels
+// and format kind (1 to 5: DXT1 to DXT5; anything else a palettised image).
+struct DisplayImageRecord {
+    const char *name;
+    uint32_t width;
+    uint32_t height;
+    uint32_t levels;
+    uint32_t kind;
+    uint32_t dataSize; // bytes at the data pointer
+};
+
+// A texture from the record's pixels in DXT1..DXT5 or the palettised format.
+TextureRecord *Display_CreateCompressedTexture(const DisplayImageRecord *record, const void *data, uint32_t flags);

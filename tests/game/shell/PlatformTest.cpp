@@ -5,6 +5,7 @@
 #include "Core/graphics/Cursor.h"
 #include "Core/graphics/Graphics.h"
 #include "Core/graphics/TSshape.h"
+#include "Core/graphics/Palette.h"
 #include "Core/graphics/Texture.h"
 #include "Core/graphics/Viewport.h"
 #include "Core/system/System.h"
@@ -359,6 +360,35 @@ TEST_F(DisplayTest, SharedRenderTarget)
     RenderTarget_Release();
     EXPECT_EQ(RenderTarget_Get(), nullptr);
     EXPECT_EQ(Texture_Find("RenderTarget"), nullptr);
+}
+
+
+TEST_F(DisplayTest, CompressedTextureFormatByKind)
+{
+    StartDevice();
+    TextureParams tp;
+    Texture_GetDefaults(&tp);
+    ASSERT_EQ(Texture_Init(&tp), 0);
+    PaletteParams pp;
+    Palette_GetDefaults(&pp);
+    Palette_Init(&pp);
+    // One 4 x 4 level: 8 bytes in DXT1, 16 in DXT5, 1024 palette bytes plus 16 indices for kind 0.
+    static uint8_t pixels[1024 + 16];
+    struct Case {
+        uint32_t kind, size, format;
+        const char *name;
+    } cases[] = {{1, 8, GPU_FMT_DXT1, "CrowdA"}, {5, 16, GPU_FMT_DXT5, "CrowdB"}, {0, 1024 + 16, 41, "CrowdC"}};
+    for (const Case &c : cases) {
+        DisplayImageRecord r{c.name, 4, 4, 1, c.kind, c.size};
+        TextureRecord *tex = Display_CreateCompressedTexture(&r, pixels, 0);
+        ASSERT_NE(tex, nullptr) << c.kind;
+        // A device without the format gets the texture module's expanded copy.
+        EXPECT_TRUE(tex->format == c.format || tex->format == (uint32_t)GPU_FMT_A8R8G8B8) << c.kind;
+        Texture_Destroy(tex);
+    }
+    DisplayImageRecord tooShort{"CrowdD", 4, 4, 1, 1, 4};
+    EXPECT_EQ(Display_CreateCompressedTexture(&tooShort, pixels, 0), nullptr);
+    EXPECT_EQ(Display_CreateCompressedTexture(nullptr, pixels, 0), nullptr);
 }
 
 } // namespace
