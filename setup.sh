@@ -33,7 +33,9 @@ play)
     shift
     # With no display the game runs offscreen.
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"; fi
-    exec build/bin/TurfwiseSoccer2006 "$@"
+    # Run from the program's folder: its error log and grabs land there.
+    cd build/bin
+    exec ./TurfwiseSoccer2006 "$@"
     ;;
 test)
     install_missing

@@ -9,3 +9,5 @@ int AnimProp_GetFixedRate(float *, int) { return 0; }
 
 int AnimProp_IsCurrentFinishing(const Man *) { return ServiceLog_Answer("AnimProp_IsCurrentFinishing", 0, 0); }
 int AnimProp_Flag57(int animId) { return ServiceLog_Answer("AnimProp_Flag57", animId, 0); }
+
+void AnimProp_Init() { ServiceLog_Record("AnimProp_Init", 0); }

@@ -21,3 +21,7 @@ int AnimProp_IsCurrentFinishing(const Man *man);
 // 1 when the animation has property 57 (goalkeeper animations that hold the
 // ball).
 int AnimProp_Flag57(int animId);
+
+// Per-match entries and steps called by the match handler (least form:
+// each records its call).
+void AnimProp_Init();

@@ -4,3 +4,14 @@
 
 void KickExec_SetSetPieceAim(float angle);
 float KickExec_GetSetPieceAim();
+
+// Per-match entries and steps called by the match handler (least form:
+// each records its call).
+struct Footballer;
+void KickExec_InitA();
+void KickExec_InitB();
+void KickExec_InitC();
+void KickExec_InitD();
+void KickExec_StartHook();
+void KickExec_Reset();
+void KickExec_UpdateMarker(Footballer *a0);

@@ -13,3 +13,6 @@ void ManAction_SetParams(Footballer *, const ActionParamBlock *, int present)
 {
     ServiceLog_Record("ManAction_SetParams", present);
 }
+
+void ManAction_Init() { ServiceLog_Record("ManAction_Init", 0); }
+void ManAction_UpdateDeferred(Footballer *) { ServiceLog_Record("ManAction_UpdateDeferred", 0); }

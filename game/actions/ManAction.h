@@ -13,3 +13,9 @@ void ManAction_ClearPending(Footballer *f);
 void ManAction_PostRequest(Footballer *f, int32_t code);
 // Stores the present flag and, when set, the parameter block.
 void ManAction_SetParams(Footballer *f, const ActionParamBlock *params, int present);
+
+// Per-match entries and steps called by the match handler (least form:
+// each records its call).
+struct Footballer;
+void ManAction_Init();
+void ManAction_UpdateDeferred(Footballer *a0);

@@ -6,3 +6,8 @@ struct Footballer;
 // The first footballer of the team's slots 0 to 10 whose brain state is not
 // 0; null when none or the team is not 0 or 1.
 Footballer *ManState_FindManWithBrainState(int team);
+
+// Per-match entries and steps called by the match handler (least form:
+// each records its call).
+void ManState_Init();
+void ManState_RestartReset();

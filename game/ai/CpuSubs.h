@@ -6,3 +6,7 @@
 int CpuSubs_HasFormationChange(int team);
 // The formation it wants.
 int CpuSubs_GetFormationChange(int team);
+
+// Per-match entries and steps called by the match handler (least form:
+// each records its call).
+void CpuSubs_Init();

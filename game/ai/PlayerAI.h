@@ -14,3 +14,15 @@ PlayerAIRecord *PlayerAI_GetRecord(const Footballer *f);
 // The path frame that the man's AI record keeps for his release of the ball
 // (brain state 32).
 int PlayerAI_GetReleaseFrame(const Footballer *f);
+
+// Per-match entries and steps called by the match handler (least form:
+// each records its call).
+void PlayerAI_InitA();
+void PlayerAI_InitB();
+void PlayerAI_InitC();
+void PlayerAI_InitD();
+void PlayerAI_InitE();
+void PlayerAI_FrameStart();
+void PlayerAI_RestartReset();
+void PlayerAI_InitFrameConstants();
+void PlayerAI_ControlGained();

@@ -26,3 +26,12 @@ void TeamShape_SetSlotMap(int team, const int *map11, int inForce)
 }
 
 void TeamShape_Rebuild(int team) { ServiceLog_Record("TeamShape_Rebuild", team); }
+
+void TeamShape_Init() { ServiceLog_Record("TeamShape_Init", 0); }
+void TeamShape_InitB() { ServiceLog_Record("TeamShape_InitB", 0); }
+void TeamShape_InitC() { ServiceLog_Record("TeamShape_InitC", 0); }
+void TeamShape_Reset() { ServiceLog_Record("TeamShape_Reset", 0); }
+void TeamShape_Update() { ServiceLog_Record("TeamShape_Update", 0); }
+void TeamShape_UpdateB() { ServiceLog_Record("TeamShape_UpdateB", 0); }
+void TeamShape_RestartReset() { ServiceLog_Record("TeamShape_RestartReset", 0); }
+void TeamShape_RestartResetB() { ServiceLog_Record("TeamShape_RestartResetB", 0); }

@@ -13,3 +13,14 @@ void TeamShape_SetSlotMap(int team, const int *map11, int inForce);
 
 // Rebuilds the team's shape after a change of formation or of men.
 void TeamShape_Rebuild(int team);
+
+// Per-match entries and steps called by the match handler (least form:
+// each records its call).
+void TeamShape_Init();
+void TeamShape_InitB();
+void TeamShape_InitC();
+void TeamShape_Reset();
+void TeamShape_Update();
+void TeamShape_UpdateB();
+void TeamShape_RestartReset();
+void TeamShape_RestartResetB();

@@ -10,3 +10,8 @@ struct AnimInfo {
 
 // Copies the animation's info; false when the animation is not in the bank.
 bool AnimBank_GetInfo(AnimInfo *out, int animId);
+
+// Per-match entries and steps called by the match handler (least form:
+// each records its call).
+void AnimBank_Load(int a0);
+void AnimBank_SetInMatch(int a0);

@@ -9,3 +9,8 @@ int Aftertouch_GetKind();
 struct KickParams;
 // Adjusts the kick parameters by the open aftertouch's kind, once per window.
 void Aftertouch_ApplyToKick(KickParams *kick);
+
+// Per-match entries and steps called by the match handler (least form:
+// each records its call).
+void Aftertouch_Init();
+void Aftertouch_Update();

@@ -8,3 +8,10 @@ void PassTarget_RetargetMan(Footballer *f);
 
 // The loft of every pass: 1 degree, in radians.
 float PassTarget_GetDefaultLoft();
+
+// Per-match entries and steps called by the match handler (least form:
+// each records its call).
+struct Footballer;
+void PassTarget_Init();
+void PassTarget_InitB();
+void PassTarget_UpdateForHolder(Footballer *a0);

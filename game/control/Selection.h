@@ -11,3 +11,8 @@ int Selection_GetFlag1(int ignored, const Footballer *f);
 void Selection_DisallowMan(const Footballer *f, int reason);
 // Clears the selection timers waiting for the event (0 to 8; others read as 4).
 void Selection_NoteEvent(int event);
+
+// Per-match entries and steps called by the match handler (least form:
+// each records its call).
+void Selection_UpdateArrows();
+void Selection_RenderMarkers();

@@ -92,3 +92,11 @@ void TeamSheet_ApplySubstitution(int side, int substitutionSlot)
     (void)side;
     ServiceLog_Record("TeamSheet_ApplySubstitution", substitutionSlot);
 }
+
+void TeamSheet_Backup() { ServiceLog_Record("TeamSheet_Backup", 0); }
+void TeamSheet_Restore() { ServiceLog_Record("TeamSheet_Restore", 0); }
+void TeamSheet_SetInMatch(int a0) { ServiceLog_Record("TeamSheet_SetInMatch", a0); }
+void TeamSheet_ResetMatchFlags(int a0) { ServiceLog_Record("TeamSheet_ResetMatchFlags", a0); }
+void TeamSheet_EnsureGoalkeepers() { ServiceLog_Record("TeamSheet_EnsureGoalkeepers", 0); }
+void TeamSheet_FillMatchPlayers() { ServiceLog_Record("TeamSheet_FillMatchPlayers", 0); }
+int TeamSheet_GetClubId(int a0) { return ServiceLog_Answer("TeamSheet_GetClubId", a0, 0); }

@@ -36,3 +36,13 @@ int32_t TeamSheet_GetTaker(int side, int kind);
 
 // Applies a carried-out substitution (substitution slot 0 to 2) to the sheet.
 void TeamSheet_ApplySubstitution(int side, int substitutionSlot);
+
+// Per-match entries and steps called by the match handler (least form:
+// each records its call).
+void TeamSheet_Backup();
+void TeamSheet_Restore();
+void TeamSheet_SetInMatch(int a0);
+void TeamSheet_ResetMatchFlags(int a0);
+void TeamSheet_EnsureGoalkeepers();
+void TeamSheet_FillMatchPlayers();
+int TeamSheet_GetClubId(int a0);

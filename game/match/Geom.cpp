@@ -1,5 +1,7 @@
 #include "game/match/Geom.h"
 
+#include "game/world/View.h"
+
 #include "Core/system/CRand.h"
 #include "game/match/Angle.h"
 
@@ -390,3 +392,5 @@ Vector4 *Geom_GoalMouthBisectorPoint(int sign, float gx, float halfWidth, const 
     float k = (s < dist ? s : dist) / dist;
     return MathFunctions_Vector4Set(out, p->x + gxv * k, 0.0f, p->z + gzv * k, 1.0f);
 }
+
+int Geom_GetCurrentCamera() { return View_GetCamera(); }

@@ -104,3 +104,6 @@ int Geom_IsInSector(const Vector4 *p, const Vector4 *q, float direction, float w
 // between the posts; y = 0, w = 1.
 Vector4 *Geom_GoalMouthBisectorPoint(int sign, float gx, float halfWidth, const Vector4 *p, Vector4 *out,
                                      float radius);
+
+// The camera system's current view camera (forwarded from the views).
+int Geom_GetCurrentCamera();

@@ -7,3 +7,10 @@
 int Restart_GetDecisionKind();
 // The team awarded by the current decision.
 int Restart_GetDecisionTeam();
+
+// Per-match entries and steps called by the match handler (least form:
+// each records its call).
+void Restart_Init();
+void Restart_FrameStart();
+void Restart_Tick();
+void Restart_Decide();

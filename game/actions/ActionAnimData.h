@@ -1,0 +1,7 @@
+// ActionAnimData: per-match entries and steps called by the match handler
+// (least form: each records its call).
+#pragma once
+
+void ActionAnimData_Init();
+void ActionAnimData_InitB();
+void ActionAnimData_Reset();

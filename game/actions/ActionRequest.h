@@ -1,0 +1,17 @@
+// ActionRequest: per-match entries and steps called by the match handler
+// (least form: each records its call).
+#pragma once
+
+struct Footballer;
+
+void ActionRequest_Init();
+void ActionRequest_Reset();
+void ActionRequest_ResetB();
+void ActionRequest_Update();
+void ActionRequest_UpdateBuffered();
+int ActionRequest_HasBuffered();
+void ActionRequest_FrameStart(Footballer *a0);
+
+// Per-match entries and steps called by the match handler (least form:
+// each records its call).
+void ActionRequest_BeginFrame();

@@ -1,0 +1,6 @@
+// MoveChoice: per-match entries and steps called by the match handler
+// (least form: each records its call).
+#pragma once
+
+void MoveChoice_Init(int a0);
+void MoveChoice_Reset();

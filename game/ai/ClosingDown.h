@@ -1,0 +1,6 @@
+// ClosingDown: per-match entries and steps called by the match handler
+// (least form: each records its call).
+#pragma once
+
+void ClosingDown_Init();
+void ClosingDown_Update();

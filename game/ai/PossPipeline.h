@@ -1,0 +1,9 @@
+// PossPipeline: per-match entries and steps called by the match handler
+// (least form: each records its call).
+#pragma once
+
+void PossPipeline_Init();
+void PossPipeline_InitB();
+void PossPipeline_Reset();
+void PossPipeline_ResetB();
+void PossPipeline_ResetC();

@@ -1,0 +1,7 @@
+// PossStage: per-match entries and steps called by the match handler
+// (least form: each records its call).
+#pragma once
+
+void PossStage_Init(int a0);
+void PossStage_Reset(int a0);
+void PossStage_Update();

@@ -1,0 +1,5 @@
+// Pressure: per-match entries and steps called by the match handler
+// (least form: each records its call).
+#pragma once
+
+void Pressure_Init();

@@ -1,0 +1,78 @@
+#include "game/characters/Man.h"
+
+#include "game/shell/ServiceLog.h"
+
+void Man_Init() { ServiceLog_Record("Man_Init", 0); }
+void Man_Shutdown() { ServiceLog_Record("Man_Shutdown", 0); }
+
+void Man_SetFacing(Man *, float, float, float, int) {}
+
+void Man_SetPosition(Man *man, float x, float y, float z)
+{
+    if (man) man->position = Vector4{x, y, z, 1.0f};
+}
+
+void Man_ApplySkinTextures(Man *man, int level, int)
+{
+    if (man) ServiceLog_Record("Man_ApplySkinTextures", level);
+}
+
+namespace {
+constexpr int MAN_POOL = 32;
+Man s_manPool[MAN_POOL];
+int s_manUsed[MAN_POOL];
+} // namespace
+
+void Man_InitDesc(ManDesc *out)
+{
+    if (!out) return;
+    *out = ManDesc{};
+    out->height = 1.8f;
+    for (float &w : out->morph) w = 0.5f;
+}
+
+Man *Man_Create(const ManDesc *desc)
+{
+    if (!desc) return nullptr;
+    for (int i = 0; i < MAN_POOL; i++) {
+        if (s_manUsed[i]) continue;
+        s_manUsed[i] = 1;
+        Man *man = &s_manPool[i];
+        *man = Man{};
+        man->position = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+        man->rotation[3] = 1.0f;
+        man->visible = 1;
+        man->kit = desc->kit;
+        man->bodyScale = desc->height;
+        man->kind = desc->kit;
+        man->playerId = desc->playerId;
+        ServiceLog_Record("Man_Create", desc->team * 100 + desc->slot);
+        return man;
+    }
+    return nullptr;
+}
+
+void Man_Destroy(Man *man)
+{
+    if (!man) return;
+    for (int i = 0; i < MAN_POOL; i++) {
+        if (&s_manPool[i] == man) {
+            s_manUsed[i] = 0;
+            ServiceLog_Record("Man_Destroy", i);
+        }
+    }
+}
+
+int Man_GetLiveCount()
+{
+    int n = 0;
+    for (int used : s_manUsed) n += used;
+    return n;
+}
+
+void Man_Load() { ServiceLog_Record("Man_Load", 0); }
+void Man_ReleaseMatchData() { ServiceLog_Record("Man_ReleaseMatchData", 0); }
+void Man_SetDefaultAnim(int animId) { ServiceLog_Record("Man_SetDefaultAnim", animId); }
+void Man_SetSpecularPower(int mode) { ServiceLog_Record("Man_SetSpecularPower", mode); }
+void Man_SetAnimStep(float) { ServiceLog_Record("Man_SetAnimStep", 0); }
+void Man_Update(Man *) { ServiceLog_Record("Man_Update", 0); }

@@ -1,0 +1,62 @@
+// The footballer characters: start-up and the heads-and-skins shutdown.
+#pragma once
+
+void Man_Init();
+void Man_Shutdown();
+
+struct Man;
+// Sets the character's rotation (x angle, facing, z angle).
+void Man_SetFacing(Man *man, float xAngle, float facing, float zAngle, int withAnimation);
+
+#include "Core/math/MathFunctions.h"
+#include <cstdint>
+
+// What the match keeps of a character (so far the least form: placement,
+// visibility, kit and identity; no model).
+struct Man {
+    Vector4 position;
+    float rotation[4];
+    Vector4 motion[2];
+    int32_t placement[4]; // run-time placement words
+    int32_t visible;
+    int32_t swapWord;     // exchanged between the two men of a substitution
+    int32_t kit;
+    float bodyScale;
+    int32_t bodyType;
+    int32_t kind;         // character kind; 1 and 3 wear the goalkeeper kit
+    int32_t playerId;     // the database player the character shows
+};
+
+// Sets the character model's world position.
+void Man_SetPosition(Man *man, float x, float y, float z);
+// Puts the skin textures (level 0 to 2) on the body materials.
+void Man_ApplySkinTextures(Man *man, int level, int skin);
+
+// ---- match characters (least form: a fixed pool of records, no models) ----
+// What the handler tells the character code about one footballer.
+struct ManDesc {
+    int32_t team;
+    int32_t slot;
+    int32_t playerId;
+    int32_t kit;          // 1/3 goalkeeper kits, 0/2 outfield kits
+    float height;         // metres
+    char name[32];
+    float morph[8];
+    int32_t shirtNumber;
+};
+// Copies the default description into `out`.
+void Man_InitDesc(ManDesc *out);
+// A character for the description; null when the pool (32) is used up.
+Man *Man_Create(const ManDesc *desc);
+// Returns the character to the pool; null is ignored.
+void Man_Destroy(Man *man);
+// Number of characters alive (for the teardown's balance).
+int Man_GetLiveCount();
+// Loads the men's shared models and kits for the match.
+void Man_Load();
+// Releases the man system's match data.
+void Man_ReleaseMatchData();
+void Man_SetDefaultAnim(int animId);
+void Man_SetSpecularPower(int mode);
+void Man_SetAnimStep(float step);
+void Man_Update(Man *man);

@@ -1,0 +1,6 @@
+// OnBallEval: per-match entries and steps called by the match handler
+// (least form: each records its call).
+#pragma once
+
+void OnBallEval_Init();
+void OnBallEval_ResetFrame();

@@ -1,0 +1,6 @@
+// TackleEditor: per-match entries and steps called by the match handler
+// (least form: each records its call).
+#pragma once
+
+void TackleEditor_Reset();
+int TackleEditor_IsOpen();

@@ -1,0 +1,88 @@
+#include "game/data/MatchInfo.h"
+
+// No match record is kept yet: the world database and the competitions that
+// fill it are not loaded, so every query answers the "no record" value.
+
+int MatchInfo_GetRoundKind() { return 18; }
+void MatchInfo_SetRoundKind(int) {}
+int MatchInfo_GetGameSpeed() { return -1; }
+int MatchInfo_GetHomeKit() { return 2; }
+int MatchInfo_GetAwayKit() { return 2; }
+void MatchInfo_SetHomeKit(int) {}
+void MatchInfo_SetAwayKit(int) {}
+int MatchInfo_GetHumanTeams() { return 0; }
+void MatchInfo_SetHumanTeams(int) {}
+int MatchInfo_GetFirstUsedPort() { return 0; }
+
+namespace {
+MatchPortEntry s_ports[4] = {{-1, 2, 0}, {-1, 2, 0}, {-1, 2, 0}, {-1, 2, 0}};
+const MatchPortEntry kNoPort = {-1, 2, 0};
+} // namespace
+
+const MatchPortEntry *MatchInfo_GetPortEntry(int port) { return (port >= 0 && port < 4) ? &s_ports[port] : &kNoPort; }
+
+void MatchInfo_SetPort(int port, int kind, int team, int slot)
+{
+    if (port >= 0 && port < 4) s_ports[port] = MatchPortEntry{team, kind, slot};
+}
+
+void MatchInfo_ResetPorts()
+{
+    for (MatchPortEntry &p : s_ports) p = kNoPort;
+}
+
+#include "game/shell/ServiceLog.h"
+#include <cstring>
+
+namespace {
+uint8_t s_fixture[MATCHINFO_FIXTURE_BYTES];
+int32_t s_fixtureRound = -1;
+MatchInfoEvent s_events[MATCHINFO_FIXTURE_EVENTS];
+int s_eventCount;
+} // namespace
+
+uint8_t *MatchInfo_GetFixture() { return s_fixture; }
+
+void MatchInfo_ResetFixtureEvents(uint8_t *)
+{
+    s_eventCount = 0;
+    ServiceLog_Record("MatchInfo_ResetFixtureEvents", 0);
+}
+
+void MatchInfo_AddMatchEvent(int32_t side, int32_t playerId, int32_t minute, int32_t kind)
+{
+    ServiceLog_Record("MatchInfo_AddMatchEvent", kind);
+    if (s_eventCount < MATCHINFO_FIXTURE_EVENTS) s_events[s_eventCount++] = MatchInfoEvent{side, playerId, minute, kind};
+}
+
+int MatchInfo_GetFixtureEventCount() { return s_eventCount; }
+
+const MatchInfoEvent *MatchInfo_GetFixtureEvent(int index)
+{
+    return (index >= 0 && index < s_eventCount) ? &s_events[index] : nullptr;
+}
+
+void MatchInfo_CommitFixture() { ServiceLog_Record("MatchInfo_CommitFixture", s_fixtureRound); }
+
+void MatchInfo_SetFixture(int32_t round, const uint8_t *fixture)
+{
+    s_fixtureRound = round;
+    if (fixture)
+        std::memcpy(s_fixture, fixture, sizeof s_fixture);
+    else
+        std::memset(s_fixture, 0, sizeof s_fixture);
+    s_eventCount = 0;
+    ServiceLog_Record("MatchInfo_SetFixture", round);
+}
+
+int32_t MatchInfo_GetFixtureRound() { return s_fixtureRound; }
+
+void MatchInfo_SetVenue(int32_t stadium, int32_t, int32_t) { ServiceLog_Record("MatchInfo_SetVenue", stadium); }
+
+int MatchInfo_CountActivePorts()
+{
+    int n = 0;
+    for (const MatchPortEntry &p : s_ports)
+        if (p.kind == 0 || p.kind == 1) n++;
+    return n;
+}

@@ -1,0 +1,5 @@
+// GKCaption: per-match entries and steps called by the match handler
+// (least form: each records its call).
+#pragma once
+
+void GKCaption_Init();

@@ -1,0 +1,9 @@
+// GKGoalMouth: per-match entries and steps called by the match handler
+// (least form: each records its call).
+#pragma once
+
+void GKGoalMouth_Init();
+void GKGoalMouth_Reset();
+void GKGoalMouth_ResetB();
+void GKGoalMouth_Start();
+void GKGoalMouth_End();

@@ -1,0 +1,6 @@
+// GKSaveHierarchy: per-match entries and steps called by the match handler
+// (least form: each records its call).
+#pragma once
+
+void GKSaveHierarchy_Init();
+void GKSaveHierarchy_Reset();

@@ -1,0 +1,10 @@
+// MenCollision: per-match entries and steps called by the match handler
+// (least form: each records its call).
+#pragma once
+
+void MenCollision_Init();
+void MenCollision_SetOption(int a0, int a1);
+void MenCollision_PushApart();
+void MenCollision_KeepInBounds();
+void MenCollision_TestBall();
+void MenCollision_InitFrameConstants();

@@ -1,0 +1,6 @@
+// StadiumCollision: per-match entries and steps called by the match handler
+// (least form: each records its call).
+#pragma once
+
+void StadiumCollision_Test();
+int StadiumCollision_IsBallHidden();

@@ -1,0 +1,14 @@
+// SetPieceTaker: per-match entries and steps called by the match handler
+// (least form: each records its call).
+#pragma once
+
+void SetPieceTaker_InitA();
+void SetPieceTaker_InitB();
+void SetPieceTaker_InitC();
+void SetPieceTaker_Reset();
+void SetPieceTaker_ResetB();
+void SetPieceTaker_ResetC();
+void SetPieceTaker_ResetD();
+void SetPieceTaker_Update();
+void SetPieceTaker_UpdateB();
+void SetPieceTaker_UpdateC();

@@ -1,0 +1,6 @@
+// SetPieceTuning: per-match entries and steps called by the match handler
+// (least form: each records its call).
+#pragma once
+
+void SetPieceTuning_Init();
+void SetPieceTuning_Reset();

@@ -1,0 +1,138 @@
+#include "game/shell/CustomBoot.h"
+
+#include <cstdint>
+
+#include "game/data/Competition.h"
+#include "game/data/MatchInfo.h"
+#include "game/data/WorldDb.h"
+#include "game/shell/Ini.h"
+#include "game/ui/Menu.h"
+#include "game/world/StateRender.h"
+
+namespace {
+
+const char *const kSection = "CustomBoot";
+
+struct CustomBootState {
+    int32_t enabled;
+    int32_t settingsRead;
+    int32_t spare;
+    int32_t forceNumPlayersPerTeam;
+    int32_t playersTeamA;
+    int32_t playersTeamB;
+    int32_t roundKind;
+};
+CustomBootState s;
+
+int ReadKey(const char *key)
+{
+    int32_t value = 0;
+    Ini_GetIntDefault(&value, key, kSection, 0);
+    return value;
+}
+
+} // namespace
+
+void CustomBoot_ReadEnabled()
+{
+    s.enabled = ReadKey("CustomBootEnabled") != 0 ? 1 : 0;
+    s.settingsRead = 1;
+}
+
+int CustomBoot_IsEnabled() { return s.enabled; }
+int CustomBoot_IsSettingsRead() { return s.settingsRead; }
+
+void CustomBoot_ReadKeys(CustomBootKeys *out)
+{
+    if (!out) return;
+    out->numPlayers = ReadKey("NumPlayers");
+    out->practice = ReadKey("Practice");
+    out->matchTool = ReadKey("MatchTool");
+    out->cplTool = ReadKey("CPLTool");
+    out->mechanicsEditor = ReadKey("MechanicsEditor");
+    out->trainingGames = ReadKey("TrainingGames");
+    out->headViewer = ReadKey("HeadViewer");
+    out->ballTool = ReadKey("BallTool");
+    out->usePrototypeTeams = ReadKey("UseTurfoPrototypeTeams");
+    out->teamA = ReadKey("TeamA");
+    out->teamB = ReadKey("TeamB");
+    out->forceNumPlayersPerTeam = ReadKey("ForceNumPlayersPerTeam");
+    out->playersTeamA = ReadKey("PlayersTeamA");
+    out->playersTeamB = ReadKey("PlayersTeamB");
+    // The forced player count only exists in practice.
+    if (out->forceNumPlayersPerTeam) out->practice = 1;
+}
+
+int CustomBoot_RoundKindFor(const CustomBootKeys *keys)
+{
+    if (!keys) return 0;
+    if (keys->practice || keys->forceNumPlayersPerTeam) return 11;
+    if (keys->matchTool) return 0;
+    if (keys->cplTool) return 8;
+    if (keys->mechanicsEditor) return 12;
+    if (keys->trainingGames) return 14;
+    if (keys->headViewer) return 13;
+    if (keys->ballTool) return 7;
+    return 0;
+}
+
+int CustomBoot_PrototypeClub(int number)
+{
+    int64_t club = -2 - (int64_t)number;
+    if (club > -2) club = -2;
+    if (club < -6) club = -6;
+    return (int)club;
+}
+
+void CustomBoot_Start()
+{
+    // 1
+    CustomBootKeys keys;
+    CustomBoot_ReadKeys(&keys);
+    s.spare = 0;
+    s.forceNumPlayersPerTeam = keys.forceNumPlayersPerTeam;
+    s.playersTeamA = keys.playersTeamA;
+    s.playersTeamB = keys.playersTeamB;
+
+    // 2
+    MatchInfo_SetVenue(0, 0, 0);
+    MatchInfo_SetHumanTeams(keys.numPlayers);
+
+    // 3
+    const int roundKind = CustomBoot_RoundKindFor(&keys);
+    s.roundKind = roundKind;
+
+    // 4
+    if (keys.usePrototypeTeams) {
+        const int clubA = CustomBoot_PrototypeClub(keys.teamA);
+        const int clubB = CustomBoot_PrototypeClub(keys.teamB);
+        Competition_AddTeam(clubA);
+        Competition_AddTeam(clubB);
+        Competition_AddUserTeam(0, clubA);
+        Competition_AddUserTeam(1, clubB);
+        MatchInfo_SetHomeKit(0);
+        MatchInfo_SetAwayKit(1);
+    }
+
+    // 5
+    StateRender_SetState(1, nullptr);
+    if (Competition_GetTeamCount() == 0) {
+        const int home = WorldDb_GetEditionClub();
+        const int away = WorldDb_GetEditionClubAt(13);
+        Competition_AddTeam(home);
+        Competition_AddTeam(away);
+        Competition_AddUserTeam(0, home);
+        Competition_AddUserTeam(1, away);
+    }
+    // The first round of the tournament carries the kind of start.
+    MatchInfo_SetRoundKind(roundKind);
+    MatchInfo_ResetPorts();
+    if (keys.numPlayers == 1 || keys.numPlayers == 2) MatchInfo_SetPort(0, 0, 0, 0);
+    if (keys.numPlayers == 2) MatchInfo_SetPort(1, 1, 0, 1);
+    Menu_SetupChanged();
+}
+
+int CustomBoot_GetRoundKind() { return s.roundKind; }
+int CustomBoot_GetForceNumPlayersPerTeam() { return s.forceNumPlayersPerTeam; }
+int CustomBoot_GetPlayersTeamA() { return s.playersTeamA; }
+int CustomBoot_GetPlayersTeamB() { return s.playersTeamB; }

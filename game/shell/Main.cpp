@@ -1,0 +1,366 @@
+#include "game/shell/Main.h"
+
+#include <cstdio>
+
+#include "Core/file/File.h"
+#include "Core/file/FileQueue.h"
+#include "Core/graphics/Viewport.h"
+#include "Core/input/Controller.h"
+#include "Core/system/CRand.h"
+#include "Core/system/System.h"
+#include "game/characters/Kit.h"
+#include "game/characters/Man.h"
+#include "game/data/EventQueue.h"
+#include "game/data/GameData.h"
+#include "game/data/SaveGame.h"
+#include "game/data/WorldDb.h"
+#include "game/presentation/Audio.h"
+#include "game/presentation/Hud.h"
+#include "game/screens/MatchOverlay.h"
+#include "game/screens/StartScrn.h"
+#include "game/data/CustomSquad.h"
+#include "game/match/Handler.h"
+#include "game/data/CustomSquad.h"
+#include "game/shell/CoreInit.h"
+#include "game/shell/CustomBoot.h"
+#include "game/shell/CustomBoot.h"
+#include "game/shell/ConfigPc.h"
+#include "game/shell/FileTable.h"
+#include "game/shell/FileWrapper.h"
+#include "game/shell/Ini.h"
+#include "game/shell/Platform.h"
+#include "game/shell/TweakMenu.h"
+#include "game/shell/VersionInfo.h"
+#include "game/shell/MatchFlow.h"
+#include "game/shell/MemCheck.h"
+#include "game/shell/Video.h"
+#include "game/ui/FrontEnd.h"
+#include "game/ui/Layout.h"
+#include "game/ui/Menu.h"
+#include "game/ui/PadMap.h"
+#include "game/ui/Text.h"
+#include "game/ui/TextResource.h"
+#include "game/world/DepthOfField.h"
+#include "game/world/StateRender.h"
+#include "game/world/View.h"
+#include "platform/os/OsClock.h"
+#include "platform/os/OsMessageBox.h"
+#include "platform/os/OsWindow.h"
+
+namespace {
+
+int s_frameLimit;
+int s_frameCount;
+
+// One record per named section of the start-up.
+MemCheckSection s_mainSection;
+MemCheckSection s_iniSection;
+MemCheckSection s_gameDataSection;
+MemCheckSection s_textResourceSection;
+MemCheckSection s_languageSetSection;
+MemCheckSection s_textSection;
+MemCheckSection s_audioSection;
+MemCheckSection s_manSection;
+MemCheckSection s_kitSection;
+MemCheckSection s_menuInitSection;
+MemCheckSection s_menuLoadSection;
+MemCheckSection s_matchSection;
+
+// A frame of opaque black outside the frame loop.
+void DrawBlackFrame()
+{
+    Core_BeginScene();
+    if (Viewport_IsInitialised()) {
+        Viewport_Select(Viewport_GetDefault());
+        Viewport_Clear(1, 0xFF000000u);
+    }
+    Core_EndScene();
+}
+
+// The registry language as the launcher settings give it (-1 for none);
+// only 0 to 4 have string tables, anything else starts in English.
+int StartLanguage(int registryLanguage)
+{
+    return registryLanguage >= 0 && registryLanguage <= 4 ? registryLanguage : 0;
+}
+
+} // namespace
+
+int Main_CheckEngineVersion(const CoreVersion *version)
+{
+    if (version && version->major == 2 && version->minor == 8 && version->revision == 0)
+        return 1;
+    OsMessageBox_Show("Version error.\nExiting application\n", "Error", OSBOX_ERROR_OK);
+    return 0;
+}
+
+void Main_SeedRandom(int seed)
+{
+    CRand_Seed(seed == -1 ? OsClock_GetTickCount() : (uint32_t)seed);
+}
+
+void Main_SetFrameLimit(int frames) { s_frameLimit = frames > 0 ? frames : 0; }
+int Main_GetFrameCount() { return s_frameCount; }
+
+void Main_GameInitialise()
+{
+    // 1 - 2
+    CRand_Seed(OsClock_GetTickCount());
+    MemCheck_BeginSection(&s_mainSection, "Main_GameInitialise");
+
+    // 3: the version record (with the launcher settings and the display
+    //    mode); reading its build, version, SKU, platform and media marks
+    //    them as read, so late changes can no longer alter them.
+    VersionInfo_Load();
+    int32_t buildNumber = 0, versionMajor = 0, versionMinor = 0, sku = 0, platform = 0, media = -1;
+    VersionInfo_GetBuild(&buildNumber);
+    VersionInfo_GetVersion(&versionMajor, &versionMinor);
+    VersionInfo_GetSku(&sku);
+    VersionInfo_GetPlatform(&platform);
+    VersionInfo_GetMedia(&media);
+
+    // 4
+    MemCheck_BeginSection(&s_iniSection, "Ini_Init");
+    Ini_Init();
+    MemCheck_EndSection(&s_iniSection);
+
+    // 5
+    for (int i = 0; i < FILEWRAPPER_TRACE_SWITCHES; i++) {
+        int32_t value = 0;
+        Ini_GetIntDefault(&value, FileWrapper_GetTraceSwitchName(i), "res", 0);
+        FileWrapper_SetTraceSwitch(i, value == 1);
+    }
+
+    // 6: only a hard-disk installation writes its developer settings back.
+    if (media != 2)
+        Ini_SetSaveEnabled(0);
+
+    // 7
+    SaveGame_InitWarn();
+    Platform_ClearPendingMessage();
+
+    // 8
+    MemCheck_BeginSection(&s_gameDataSection, "GameData::Init");
+    GameData::Init();
+    int32_t skuValue = 0;
+    VersionInfo_GetSkuValue(&skuValue);
+    MemCheck_EndSection(&s_gameDataSection);
+    MemCheck_BeginSection(&s_textResourceSection, "TextResource_Init");
+    TextResource_Init();
+    TextResource_SetLanguage(StartLanguage(ConfigPc_GetRegistryLanguage()));
+    WorldDb_CheckAllClubs();
+    MemCheck_EndSection(&s_textResourceSection);
+
+    // 9
+    PadMap_SetPortsEnabled(1);
+    DepthOfField_Reset();
+    MatchOverlay_ResetTimers();
+
+    // 10
+    MemCheck_BeginSection(&s_languageSetSection, "TextResource_LanguageSet");
+    TextResource_LanguageSet();
+    MemCheck_EndSection(&s_languageSetSection);
+    MemCheck_BeginSection(&s_textSection, "Text_Init");
+    Text_Init();
+    MemCheck_EndSection(&s_textSection);
+    Layout_Init();
+    View_StartupReset();
+    PadMap_InitTimers();
+    PadMap_Init(ConfigPc_GetPlayers());
+
+    // 11
+    MemCheck_BeginSection(&s_audioSection, "Audio::Audio_Init");
+    Audio::Audio_Init();
+    MemCheck_EndSection(&s_audioSection);
+
+    // 12: the custom-boot switch.
+    CustomBoot_ReadEnabled();
+    const int customBoot = CustomBoot_IsEnabled();
+
+    // 13: both buffers black.
+    DrawBlackFrame();
+    DrawBlackFrame();
+
+    // 14: the intro videos.
+    Video_Reset();
+    if (!customBoot) {
+        Controller_Update();
+        Video_PlayFullScreen(FILEID_VIDEO_STING, 1);
+        DrawBlackFrame();
+        Video_PlayFullScreen(FILEID_VIDEO_ATTRACT, 1);
+    }
+
+    // 15
+    StateRender_Init();
+    StartScrn_LoadSplashPicture(1);
+    StartScrn_DrawSplashPicture(1);
+    StateRender_SetState(1, nullptr);
+
+    // 16: cameras (the camera behaviours and targets are registered here
+    //     with the camera system), then the tweak variables.
+    View_Init();
+    TweakMenu_RegisterAll();
+
+    // 17
+    MemCheck_BeginSection(&s_manSection, "Man_Init");
+    Man_Init();
+    MemCheck_EndSection(&s_manSection);
+    MemCheck_BeginSection(&s_kitSection, "Kit_Init");
+    Kit_Init();
+    MemCheck_EndSection(&s_kitSection);
+    Audio_InitStreams();
+
+    // 18
+    MemCheck_BeginSection(&s_menuInitSection, "Menu_Init (Permenant Data)");
+    Menu_Init();
+    MemCheck_EndSection(&s_menuInitSection);
+    MemCheck_BeginSection(&s_menuLoadSection, "Menu_Load (Temporary data)");
+    MemCheck_EndSection(&s_menuLoadSection);
+
+    // 19
+    MemCheck_BeginSection(&s_matchSection, "Match::Init");
+    Match::Init();
+    MemCheck_EndSection(&s_matchSection);
+
+    // 20
+    Core_SetReady(1);
+    Core_SetInactive(0);
+
+    // 21: screen-grab and AVI-grab set-up join here with their module.
+    // 22 - 23
+    MemCheck_HeapCheck(1);
+    MemCheck_EndSection(&s_mainSection);
+
+    // 24 - 25
+    PadMap_Update();
+    if (customBoot) {
+        CustomSquad_OpenHeadArchive();
+        CustomSquad_CreateDefaultTeams();
+        CustomSquad_BackupAll();
+        CustomSquad_CloseHeadArchive();
+        CustomBoot_Start();
+        // Into the match as the front end would ask for it.
+        EventQueue_Post(EVENTQ_REQUESTS, REQUEST_START_MATCH);
+    } else {
+        Menu_StartFrontEnd();
+    }
+}
+
+int Main_GameFrame()
+{
+    // 1
+    if (!Video_IsPlaying()) {
+        File_PollAsync();
+        FileQueue_Poll();
+    }
+    // 2: screen and video grabbing join here with their module (a grabbed
+    //    frame skips the updates of step 5).
+    const int suppressed = 0;
+
+    // 3: the quit message ends the frame before controllers or front end.
+    if (EventQueue_HasEvents(EVENTQ_PROGRAM)) {
+        EventPair pair = {0, 0};
+        EventQueue_Pop(EVENTQ_PROGRAM, &pair);
+        if (pair.message == PROGRAM_QUIT)
+            return 1;
+    }
+
+    // 4
+    PadMap_Update();
+
+    // 5
+    if (!suppressed) {
+        Menu_Update();
+        MatchFlow_Update();
+        Audio_UpdateStreams();
+        Audio_Update();
+        Platform_FrameHook();
+    }
+
+    // 6
+    StateRender_Update();
+    return 0;
+}
+
+void Main_GameShutdown()
+{
+    // A match still built when the program ends (the custom boot has no
+    // front end to leave it) is torn down before the modules it uses.
+    if (Handler_IsBuilt())
+        Handler_DeInit();
+    Menu_Shutdown();
+    MatchFlow_ClearInitialised();
+    Hud_DeInit();
+    FrontEnd_Shutdown();
+    FrontEnd_FreeSquadPicks();
+    SaveGame_Shutdown();
+    View_DeInit();
+    Audio_StopAllVoices();
+    Audio_StopStreams();
+    Audio_DeInit();
+    Text_DeInit();
+    TextResource_DeInit();
+    GameData::DeInit();
+    DepthOfField_Clear();
+    Video_Release();
+    PadMap_SetPortsEnabled(0);
+    SaveGame_ClearActive();
+    Ini_DeInit();
+    Platform_ShutdownHook();
+    StateRender_DeInit();
+    Man_Shutdown();
+    Kit_DeInit();
+    FrontEnd_FreeResourceTable();
+}
+
+int WinMain(void *instance, void *, const char *, int)
+{
+    CoreVersion version = {0, 0, 0, 0};
+    System_GetVersion(&version);
+    if (!Main_CheckEngineVersion(&version))
+        return 0;
+
+    CoreStartup startup = {};
+    startup.instance = instance;
+    snprintf(startup.appName, sizeof(startup.appName), "%s", "Turfwise Soccer");
+    if (!Core_Initialise(&startup)) {
+        OsMessageBox_Show("Application already running", "Error", OSBOX_ERROR_OK);
+        return 0;
+    }
+    Main_GameInitialise();
+
+    s_frameCount = 0;
+    int result = 0;
+    while (result == 0) {
+        CRand_Next();
+        OsMessage message;
+        int got;
+        if (Core_IsInactive()) {
+            got = 1;
+            if (!OsWindow_GetMessage(&message))
+                break;
+        } else {
+            got = OsWindow_PeekMessage(&message);
+        }
+        if (got) {
+            if (message.kind == OSMSG_QUIT)
+                break;
+            OsWindow_DispatchMessage(&message);
+            if (message.kind == OSMSG_CHAR)
+                FrontEnd_PushChar((int)message.wParam);
+        } else if (!Core_IsInactive() && Core_IsReady()) {
+            result = Main_GameFrame();
+            s_frameCount++;
+            if (s_frameLimit > 0 && s_frameCount == s_frameLimit)
+                EventQueue_Post(EVENTQ_PROGRAM, PROGRAM_QUIT);
+        }
+    }
+
+    Main_GameShutdown();
+    Core_Shutdown();
+
+    OsMessage message = {nullptr, OSMSG_QUIT, 0, 0};
+    while (OsWindow_GetMessage(&message)) {
+    }
+    return (int)message.wParam;
+}

@@ -1,0 +1,21 @@
+// The front-end runtime: typed-character input, per-frame update, squad
+// selections and shutdown.
+#pragma once
+
+struct SquadPick;
+
+constexpr int FRONTEND_CHAR_RING = 128;
+
+// Appends a typed character to the 128-entry text-input ring; the oldest
+// character is overwritten when the ring is full.
+void FrontEnd_PushChar(int character);
+// Takes the oldest typed character; -1 when the ring is empty.
+int FrontEnd_PopChar();
+// Steps the front end (with the menu actions last polled).
+void FrontEnd_Update();
+// The squad-selection object of side 0 or 1; null for another side.
+SquadPick *FrontEnd_GetSquadPick(int side);
+void FrontEnd_FreeSquadPicks();
+void FrontEnd_Shutdown();
+// Frees the front-end resources' lookup table and marks it absent.
+void FrontEnd_FreeResourceTable();

@@ -1,0 +1,5 @@
+// Front-end text items.
+#pragma once
+
+void Text_Init();
+void Text_DeInit();

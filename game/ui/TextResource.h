@@ -1,0 +1,22 @@
+// Text resources, string tables and the language of the front end.
+#pragma once
+
+void TextResource_Init();
+// Language 0 English, 1 French, 2 Italian, 3 Spanish, 4 German.
+void TextResource_SetLanguage(int language);
+int TextResource_GetLanguage();
+// Stores the speech language (start-up step after the string tables).
+void TextResource_LanguageSet();
+void TextResource_DeInit();
+
+// The front end's string tables (0 GLOBAL, 1 FRONTEND, 2 PLATFORM) of the
+// current language, from "frontend\strings\lang.big": the ".loc" members
+// <prefix>GLOBAL, <prefix>FRONTEND and <prefix>PLATFORM (UTF-16 texts
+// turned to Latin-1). A missing or damaged member leaves its table empty.
+// Also makes the tables the engine's source of key texts.
+void FeString_LoadTables();
+// Empties the tables (the engine's key lookups then find nothing).
+void FeString_FreeTables();
+// The key's text (case-insensitive key) in table `table`, else in GLOBAL;
+// null when in neither or the asked table is not loaded.
+const char *FeString_Lookup(const char *key, int table);

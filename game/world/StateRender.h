@@ -1,0 +1,12 @@
+// The render-state dispatcher: what each main-loop frame draws (front end,
+// match, loading screens) and its present.
+#pragma once
+
+void StateRender_Init();
+void StateRender_DeInit();
+// Changes the render state (0 to 11) and runs the new state's entry step;
+// the previous state goes to *previous when it is not null.
+void StateRender_SetState(int state, int *previous);
+int StateRender_GetState();
+// Draws one frame for the current render state and ends it with the present.
+void StateRender_Update();

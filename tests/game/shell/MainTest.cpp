@@ -1,0 +1,360 @@
+#include "tests/game/shell/ShellTestSupport.h"
+
+#include <SDL.h>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "Core/system/System.h"
+#include "game/shell/CoreInit.h"
+#include "game/shell/Main.h"
+#include "platform/os/OsInstance.h"
+#include "platform/os/OsMessageBox.h"
+#include "platform/os/OsWindow.h"
+
+#include <cstring>
+
+namespace {
+
+struct Box {
+    std::string text;
+    std::string title;
+    int style;
+};
+std::vector<Box> g_boxes;
+
+int RecordBox(const char *text, const char *title, int style)
+{
+    g_boxes.push_back({text, title, style});
+    return OSBOX_ANSWER_OK;
+}
+
+// Boxes shown in a child process: printed, so the death test can match them.
+int PrintBox(const char *text, const char *title, int)
+{
+    fprintf(stderr, "[%s] %s\n", title, text);
+    return OSBOX_ANSWER_OK;
+}
+
+TEST(MainVersionTest, OnlyEngineVersion280IsAccepted)
+{
+    struct Case {
+        CoreVersion version;
+        int accepted;
+    } cases[] = {
+        {{2, 8, 0, 0}, 1},  {{2, 8, 0, 1234}, 1}, {{2, 8, 1, 0}, 0},
+        {{2, 9, 0, 0}, 0},  {{1, 8, 0, 0}, 0},    {{3, 0, 0, 0}, 0},
+    };
+    OsMessageBox_SetSink(RecordBox);
+    for (const Case &c : cases) {
+        g_boxes.clear();
+        EXPECT_EQ(Main_CheckEngineVersion(&c.version), c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(g_boxes.empty());
+        } else {
+            ASSERT_EQ(g_boxes.size(), 1u);
+            EXPECT_EQ(g_boxes[0].text, "Version error.\nExiting application\n");
+            EXPECT_EQ(g_boxes[0].title, "Error");
+            EXPECT_EQ(g_boxes[0].style, OSBOX_ERROR_OK);
+        }
+    }
+    OsMessageBox_SetSink(nullptr);
+}
+
+TEST(MainVersionTest, TheEngineLibraryIsTheVersionTheGameWants)
+{
+    CoreVersion v = {0, 0, 0, 0};
+    System_GetVersion(&v);
+    OsMessageBox_SetSink(RecordBox);
+    g_boxes.clear();
+    EXPECT_EQ(Main_CheckEngineVersion(&v), 1);
+    EXPECT_TRUE(g_boxes.empty());
+    OsMessageBox_SetSink(nullptr);
+}
+
+using MainFrameTest = ShellTest;
+
+TEST_F(MainFrameTest, QuitMessageEndsTheFrameBeforeControllersAndFrontEnd)
+{
+    EventQueue_Post(EVENTQ_PROGRAM, PROGRAM_QUIT);
+    EXPECT_EQ(Main_GameFrame(), 1);
+    EXPECT_EQ(Count("PadMap_Update"), 0);
+    EXPECT_EQ(Count("Menu_Update"), 0);
+    EXPECT_EQ(Count("StateRender_Update"), 0);
+    EXPECT_EQ(EventQueue_HasEvents(EVENTQ_PROGRAM), 0);
+}
+
+TEST_F(MainFrameTest, OtherProgramMessagesAreConsumedAndTheFrameRuns)
+{
+    EventQueue_Post(EVENTQ_PROGRAM, 12);
+    EXPECT_EQ(Main_GameFrame(), 0);
+    EXPECT_EQ(EventQueue_HasEvents(EVENTQ_PROGRAM), 0);
+    EXPECT_EQ(Count("PadMap_Update"), 1);
+}
+
+TEST_F(MainFrameTest, FrameRunsItsStepsInOrder)
+{
+    EXPECT_EQ(Main_GameFrame(), 0);
+    const char *order[] = {"PadMap_Update", "Menu_Update", "Hud_Update", "Audio_UpdateStreams", "Audio_Update",
+                           "StateRender_Update"};
+    int last = -1;
+    for (const char *name : order) {
+        int at = At(name);
+        EXPECT_GT(at, last) << name;
+        last = at;
+    }
+}
+
+TEST_F(MainFrameTest, StartRequestIsHandledWithinTheFrame)
+{
+    EventQueue_Post(EVENTQ_REQUESTS, REQUEST_START_MATCH);
+    EXPECT_EQ(Main_GameFrame(), 0);
+    EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
+    EXPECT_LT(At("Menu_Update"), At("Handler_Init"));
+    EXPECT_LT(At("Handler_Update"), At("Audio_Update"));
+    // The render dispatcher draws the running match.
+    EXPECT_LT(At("StateRender_Update"), At("Handler_Render"));
+}
+
+using WindowProcTest = ShellTest;
+
+TEST_F(WindowProcTest, MinimisingStopsFramesAndRestoringRestartsThem)
+{
+    Core_SetInactive(0);
+    Core_WindowProc(nullptr, OSMSG_SIZE, OS_SIZE_MINIMIZED, 0);
+    EXPECT_EQ(Core_IsInactive(), 1);
+    Core_WindowProc(nullptr, OSMSG_SIZE, OS_SIZE_RESTORED, 0);
+    EXPECT_EQ(Core_IsInactive(), 0);
+    Core_WindowProc(nullptr, OSMSG_SIZE, OS_SIZE_MAXHIDE, 0);
+    EXPECT_EQ(Core_IsInactive(), 1);
+    Core_WindowProc(nullptr, OSMSG_ACTIVATE_APP, 1, 0);
+    EXPECT_EQ(Core_IsInactive(), 0);
+    Core_WindowProc(nullptr, OSMSG_ACTIVATE_APP, 0, 0);
+    EXPECT_EQ(Core_IsInactive(), 1);
+    Core_SetInactive(0);
+}
+
+TEST_F(WindowProcTest, SizeMessageIsSwallowedOnceWhileTheSkipWordIsSet)
+{
+    Core_SetInactive(0);
+    Core_SkipNextSize();
+    EXPECT_EQ(Core_WindowProc(nullptr, OSMSG_SIZE, OS_SIZE_MINIMIZED, 0), 0);
+    EXPECT_EQ(Core_IsInactive(), 0);
+    Core_WindowProc(nullptr, OSMSG_SIZE, OS_SIZE_MINIMIZED, 0);
+    EXPECT_EQ(Core_IsInactive(), 1);
+    Core_SetInactive(0);
+}
+
+TEST_F(WindowProcTest, MovingTheWindowBlocksFramesUntilItEnds)
+{
+    Core_SetInactive(0);
+    Core_WindowProc(nullptr, OSMSG_ENTER_SIZEMOVE, 0, 0);
+    EXPECT_EQ(Core_IsInactive(), 1);
+    Core_WindowProc(nullptr, OSMSG_EXIT_SIZEMOVE, 0, 0);
+    EXPECT_EQ(Core_IsInactive(), 0);
+}
+
+TEST_F(WindowProcTest, CloseAndDestroyPostTheQuitMessage)
+{
+    for (int kind : {OSMSG_CLOSE, OSMSG_DESTROY}) {
+        OsWindow_ClearMessages();
+        Core_WindowProc(nullptr, kind, 0, 0);
+        OsMessage m = {};
+        ASSERT_EQ(OsWindow_PeekMessage(&m), 1);
+        EXPECT_EQ(m.kind, OSMSG_QUIT);
+        EXPECT_EQ(m.wParam, 0);
+        EXPECT_EQ(OsWindow_PeekMessage(&m), 0);
+    }
+}
+
+TEST_F(WindowProcTest, ScreenSaverIsSwallowed)
+{
+    EXPECT_EQ(Core_WindowProc(nullptr, OSMSG_SYSCOMMAND, OS_SC_SCREENSAVE, 0), 1);
+    EXPECT_EQ(Core_WindowProc(nullptr, OSMSG_SYSCOMMAND, OS_SC_MONITORPOWER, 0), 1);
+    EXPECT_EQ(Core_WindowProc(nullptr, OSMSG_SYSCOMMAND, OS_SC_OTHER, 0), 0);
+}
+
+TEST_F(WindowProcTest, DeactivationDuringAReplayRoundPausesThePlayback)
+{
+    StartRunningMatch();
+    Core_WindowProc(nullptr, OSMSG_ACTIVATE_APP, 0, 0);
+    // No match record: round kind 18, so the replay is left alone.
+    EXPECT_EQ(Count("Replay_TogglePause"), 0);
+    Core_SetInactive(0);
+}
+
+TEST(OsWindowTest, InterruptAndTerminatePostTheQuitMessage)
+{
+    OsWindow_InstallQuitSignals();
+    for (int sig : {SIGINT, SIGTERM}) {
+        OsWindow_ClearMessages();
+        raise(sig);
+        OsMessage m = {};
+        ASSERT_EQ(OsWindow_PeekMessage(&m), 1);
+        EXPECT_EQ(m.kind, OSMSG_QUIT);
+        EXPECT_EQ(m.wParam, 0);
+    }
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+}
+
+intptr_t g_destroyed;
+intptr_t RecordingProc(OsWindow *, int32_t kind, intptr_t, intptr_t)
+{
+    if (kind == OSMSG_DESTROY)
+        g_destroyed++;
+    return 0;
+}
+
+// Runs in a child process: the system's GL driver behind an offscreen
+// window keeps a block of its own to the end, which the leak check would
+// blame on the test.
+void TypedTextAndDestroy()
+{
+    if (!getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    OsWindow *window = nullptr;
+    if (OsWindow_Create(&window, "Turfwise Soccer", 10, 20, 640, 480, RecordingProc) != 1)
+        _exit(10);
+    if (strcmp(OsWindow_GetCaption(window), "Turfwise Soccer") != 0 || !OsWindow_GetSdlWindow(window))
+        _exit(11);
+    if (OsWindow_Create(nullptr, "again", 0, 0, 640, 480, RecordingProc) != 0) // one window only
+        _exit(12);
+    OsWindow_ClearMessages();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+    SDL_Event e = {};
+    e.type = SDL_TEXTINPUT;
+    strcpy(e.text.text, "a\xC3\xA9\xE2\x82\xAC"); // "a", e acute, euro sign (not Latin-1)
+    SDL_PushEvent(&e);
+    std::vector<intptr_t> chars;
+    OsMessage m = {};
+    while (OsWindow_PeekMessage(&m))
+        if (m.kind == OSMSG_CHAR)
+            chars.push_back(m.wParam);
+    if (chars != std::vector<intptr_t>({'a', 0xE9}))
+        _exit(13);
+
+    g_destroyed = 0;
+    OsWindow_Destroy(window);
+    if (g_destroyed != 1 || OsWindow_Get() != nullptr)
+        _exit(14);
+    // The destroy message's quit is queued; after it nothing can arrive
+    // without a window, and the wait answers as for a quit.
+    if (OsWindow_GetMessage(&m) != 0 || OsWindow_GetMessage(&m) != 0)
+        _exit(15);
+    _exit(0);
+}
+
+TEST(OsWindowTest, TypedTextArrivesAsLatin1CharactersAndDestroyIsSent)
+{
+    EXPECT_EXIT(TypedTextAndDestroy(), ::testing::ExitedWithCode(0), "");
+}
+
+// Holds an instance lock the way another process would: its own open file.
+int HoldLockAsAnotherInstance(const char *name)
+{
+    char path[512];
+    OsInstance_GetLockPath(name, path, sizeof(path));
+    int fd = open(path, O_RDWR | O_CREAT, 0600);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// ---- whole program runs (each in a child process) ---------------------------
+
+// The engine's math library lies beside the program in the build tree
+// (bin/ beside this test program's tests/ folder).
+std::string BuildBinFolder()
+{
+    if (const char *build = getenv("TW_BINARY_DIR"))
+        return std::string(build) + "/bin";
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    if (n <= 0)
+        return "";
+    exe[n] = 0;
+    std::string path(exe);
+    path = path.substr(0, path.rfind('/')); // .../tests
+    return path.substr(0, path.rfind('/')) + "/bin";
+}
+
+bool PrepareChildEnvironment(TestTempDir &dir)
+{
+    std::string vecta = BuildBinFolder();
+    if (access((vecta + "/libVectaCPU.so").c_str(), R_OK) != 0)
+        return false;
+    setenv("TW_VECTA_DIR", vecta.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", dir.path.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", dir.path.c_str(), 1);
+    setenv("TW_DOCUMENTS_DIR", dir.path.c_str(), 1);
+    if (!getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string data = dir.File("data");
+    std::string tw = "[ini]\nsave=0\n";
+    std::string config = "[config]\nversion_build=dev\nversion_major=1\nversion_minor=0\nmedia=HD\nplatform=pc\n";
+    TestWriteFile(data + "/ini/tw.ini", tw.data(), tw.size());
+    TestWriteFile(data + "/ini/config.ini", config.data(), config.size());
+    setenv("TW_DATA_DIR", data.c_str(), 1);
+    return true;
+}
+
+void RunGameForFrames(const std::string &folder, int frames)
+{
+    if (chdir(folder.c_str()) != 0)
+        exit(90);
+    OsMessageBox_SetSink(PrintBox);
+    Main_SetFrameLimit(frames);
+    int code = WinMain(nullptr, nullptr, "", 1);
+    fprintf(stderr, "frames %d\n", Main_GetFrameCount());
+    // _exit: the system's GL driver behind the offscreen window keeps a
+    // block of its own to the end, which the leak check would blame on us.
+    fflush(stderr);
+    _exit(code);
+}
+
+TEST(MainRunTest, GameRunsFramesAndQuitsCleanlyOnMessage11)
+{
+    TestTempDir dir;
+    if (!PrepareChildEnvironment(dir))
+        GTEST_SKIP() << "the engine's math libraries are not built";
+    EXPECT_EXIT(RunGameForFrames(dir.path, 5), ::testing::ExitedWithCode(0), "frames 6");
+}
+
+TEST(MainRunTest, SecondInstanceIsRefused)
+{
+    TestTempDir dir;
+    if (!PrepareChildEnvironment(dir))
+        GTEST_SKIP() << "the engine's math libraries are not built";
+    int other = HoldLockAsAnotherInstance(CORE_INSTANCE_NAME);
+    ASSERT_GE(other, 0);
+    EXPECT_EXIT(RunGameForFrames(dir.path, 5), ::testing::ExitedWithCode(0),
+                "\\[Error\\] Application already running");
+    close(other);
+}
+
+TEST(OsInstanceTest, LockIsExclusiveUntilReleased)
+{
+    TestTempDir dir;
+    setenv("XDG_RUNTIME_DIR", dir.path.c_str(), 1);
+    char path[512];
+    OsInstance_GetLockPath("Lock Test", path, sizeof(path));
+    EXPECT_EQ(std::string(path).rfind(dir.path + "/Lock_Test-", 0), 0u) << path;
+
+    int other = HoldLockAsAnotherInstance("Lock Test");
+    ASSERT_GE(other, 0);
+    EXPECT_EQ(OsInstance_Acquire("Lock Test"), OSINSTANCE_RUNNING);
+    close(other); // the other instance ends
+    EXPECT_EQ(OsInstance_Acquire("Lock Test"), OSINSTANCE_ACQUIRED);
+    EXPECT_EQ(HoldLockAsAnotherInstance("Lock Test"), -1);
+    OsInstance_Release();
+    unsetenv("XDG_RUNTIME_DIR");
+}
+
+} // namespace
