@@ -161,7 +161,9 @@ TEST_F(MatchStatsTest, KickKindsSetTheFrameEventWithoutCounting)
         record->lastKickKind = c.kick;
         MatchStats_Update();
         EXPECT_EQ(MatchStats_GetCurrentFrameEvent(nullptr), c.event) << "kick " << c.kick;
-        if (c.event) EXPECT_EQ(MatchStats_GetTeamCount(0, c.event), 0);
+        if (c.event) {
+            EXPECT_EQ(MatchStats_GetTeamCount(0, c.event), 0);
+        }
     }
     // Not without the kick flag, nor during a cutscene.
     record->lastKickKind = 4;
@@ -210,7 +212,9 @@ TEST_F(MatchStatsTest, RestartAndInPlayEvents)
         MatchPhase_SetState(MATCHSTATE_RESTART_PENDING);
         ASSERT_TRUE(MatchPhase_JustEnteredRestart());
         MatchStats_Update();
-        if (c.event) EXPECT_EQ(MatchStats_GetCount(1, 2, c.event), 1) << "type " << c.type;
+        if (c.event) {
+            EXPECT_EQ(MatchStats_GetCount(1, 2, c.event), 1) << "type " << c.type;
+        }
         EXPECT_EQ(MatchStats_GetCurrentFrameEvent(nullptr), c.event) << "type " << c.type;
         MatchPhase_ClearEnteredFlags();
     }
