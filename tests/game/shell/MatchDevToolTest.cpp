@@ -105,6 +105,8 @@ protected:
         File_Init(&fp);
         System_SetFileRoot(FILE_ROOT_DATA);
         GameData::Init();
+        Competition_Reset();
+        MatchInfo_ResetPorts();
         ServiceLog_SetEnabled(1);
         ServiceLog_Clear();
     }
