@@ -10,6 +10,7 @@
 #include "Core/file/Memcard.h"
 #include "Core/file/TagImporter.h"
 #include "Core/graphics/CubeMap.h"
+#include "Core/graphics/Blitter2D.h"
 #include "Core/graphics/Cursor.h"
 #include "Core/graphics/DDS_Parser.h"
 #include "Core/graphics/Graphics.h"
@@ -34,6 +35,7 @@
 #include "Core/system/Destruct.h"
 #include "Core/system/FileLog.h"
 #include "Core/system/Heap.h"
+#include "game/shell/FileTable.h"
 #include "Core/system/Random.h"
 #include "Core/system/Runtime.h"
 #include "Core/system/System.h"
@@ -260,7 +262,7 @@ int Core_Initialise(const CoreStartup *startup)
     texture.count = 1024;
     Texture_Init(&texture);
 
-    // 22: the image readers, then Cursor (started here once the module exists).
+    // 22: the image readers, then the cursor module.
     int32_t readerTag = 0;
     Tif_Parser_GetDefaults(&readerTag);
     Tif_Parser_Init(&readerTag);
@@ -268,6 +270,9 @@ int Core_Initialise(const CoreStartup *startup)
     Tim2_Parser_Init(&readerTag);
     DDS_Parser_GetDefaults(&readerTag);
     DDS_Parser_Init(&readerTag);
+    CursorParams cursor;
+    Cursor_GetDefaults(&cursor);
+    Cursor_Init(&cursor);
     // 23: the mouse pointer, then the cursor shown.
     Core_LoadMouseCursor();
     Cursor_Show(1);
@@ -307,7 +312,11 @@ int Core_Initialise(const CoreStartup *startup)
     // 31: the shader variants; they make their set current.
     ShaderUtils_Init(0);
 
-    // 32: Blitter2D, then pixel offset -0.5, -0.5 (started here once the module exists)
+    // 32: the 2D blitter; half-pixel offset so sprites sit on pixel centres.
+    Blitter2DParams blitter2d;
+    Blitter2D_GetDefaults(&blitter2d);
+    Blitter2D_Init(&blitter2d);
+    Blitter2D_SetPixelOffset(-0.5f, -0.5f);
     // 33: cube maps, then PreProc (started here once the module exists).
     CubeMapParams cubeMap;
     CubeMap_GetDefaults(&cubeMap);
@@ -494,9 +503,19 @@ void *Core_LoadFile(const char *path, uint32_t *outSize)
 
 void Core_LoadMouseCursor()
 {
-    // File id 162 becomes the texture "Pointer" (format 21 when the device
-    // takes it for plain textures, else 26) and the cursor with hot spot
-    // (9, 3), once textures and the cursor module exist.
+    uint32_t size = 0;
+    void *image = FileTable_LoadFileHigh(FILEID_POINTER, &size);
+    if (!image)
+        return;
+    // A8R8G8B8 when the device takes it for plain textures, else A4R4G4B4.
+    uint32_t format = Texture_IsFormatSupported(GPU_FMT_A8R8G8B8, 0) ? GPU_FMT_A8R8G8B8 : GPU_FMT_A4R4G4B4;
+    TextureRecord *texture = Texture_Load(image, size, "Pointer", format, 0, 0);
+    Heap_Free(image);
+    if (!texture)
+        return;
+    CursorRecord *cursor = Cursor_Create(texture, 9, 3);
+    if (cursor)
+        Cursor_Select(cursor);
 }
 
 int Core_CreateWindow(OsWindowProc windowProc, OsWindow **outWindow, const char *className, void *,

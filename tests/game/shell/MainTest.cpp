@@ -1,4 +1,5 @@
 #include "tests/game/shell/ShellTestSupport.h"
+#include "tests/support/DdsWriter.h"
 
 #include <SDL.h>
 #include <csignal>
@@ -301,6 +302,9 @@ bool PrepareChildEnvironment(TestTempDir &dir)
     std::string config = "[config]\nversion_build=dev\nversion_major=1\nversion_minor=0\nmedia=HD\nplatform=pc\n";
     TestWriteFile(data + "/ini/tw.ini", tw.data(), tw.size());
     TestWriteFile(data + "/ini/config.ini", config.data(), config.size());
+    const uint32_t pointer[4] = {0xFFFFFFFFu, 0xFF000000u, 0xFF000000u, 0x00000000u};
+    std::vector<uint8_t> dds = DdsWriter_Write(21, 2, 2, pointer, 1, 1);
+    TestWriteFile(data + "/pc/pointer.dds", dds.data(), dds.size());
     setenv("TW_DATA_DIR", data.c_str(), 1);
     return true;
 }

@@ -14,6 +14,7 @@
 
 #include "game/shell/CoreInit.h"
 #include "platform/os/OsInstance.h"
+#include "tests/support/DdsWriter.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -110,6 +111,9 @@ protected:
         std::string config = "[config]\nversion_build=dev\nmedia=HD\n";
         TestWriteFile(dir.File("data/ini/tw.ini"), tw.data(), tw.size());
         TestWriteFile(dir.File("data/ini/config.ini"), config.data(), config.size());
+        const uint32_t pointer[4] = {0xFFFFFFFFu, 0xFF000000u, 0xFF000000u, 0x00000000u};
+        std::vector<uint8_t> dds = DdsWriter_Write(21, 2, 2, pointer, 1, 1);
+        TestWriteFile(dir.File("data/pc/pointer.dds"), dds.data(), dds.size());
         setenv("XDG_RUNTIME_DIR", dir.path.c_str(), 1);
         setenv("TW_DOCUMENTS_DIR", dir.path.c_str(), 1);
         setenv("TW_CONFIG_DIR", dir.path.c_str(), 1);
@@ -164,7 +168,8 @@ TEST_F(ProgramRunTest, MissingDataEndsWithTheFatalReport)
 {
     RunResult r = RunProgram(program, dir.path, {"--data", dir.File("nowhere"), "--frames", "5"});
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_NE(r.output.find("ini\\config.ini"), std::string::npos) << r.output;
+    // The first data file the engine opens is the mouse pointer.
+    EXPECT_NE(r.output.find("Open failed for data file \"pc\\pointer.dds\""), std::string::npos) << r.output;
 }
 
 TEST_F(ProgramRunTest, UnknownOptionsAreRefused)
