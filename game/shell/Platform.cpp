@@ -7,6 +7,7 @@
 #include "Core/graphics/Texture.h"
 #include "Core/graphics/Viewport.h"
 #include "game/shell/ConfigPc.h"
+#include "game/ui/PadMap.h"
 
 namespace {
 
@@ -269,6 +270,7 @@ int Display_SetCursorVisible(int flag)
     flag = flag ? 1 : 0;
     if (flag != previous) {
         s.cursorVisible = flag;
+        PadMap_SetMouseInUse(flag);
         Cursor_Show(flag);
     }
     return previous;

@@ -1,5 +1,8 @@
 #include "game/shell/VersionInfo.h"
 
+#include "Core/text/Font.h"
+#include "game/ui/TextResource.h"
+
 #include "Core/file/INIFile.h"
 #include "Core/system/Heap.h"
 #include "game/shell/ConfigPc.h"
@@ -364,10 +367,16 @@ int VersionInfo_FormatVersionText(char *out, int size)
 
 void VersionInfo_DrawVersionText()
 {
-    // The line is drawn by the front end's fonts once they exist; until then
-    // only its text is made.
     char text[128];
-    VersionInfo_FormatVersionText(text, (int)sizeof(text));
+    if (VersionInfo_FormatVersionText(text, (int)sizeof(text)) <= 0)
+        return;
+    FontRecord *font = TextResource_GetFont(5);
+    if (!font)
+        return;
+    // In the 640 x 512 layout, with a drop shadow two pixels down and right.
+    float x = 640.0f * 0.59f, y = 512.0f * 0.015f;
+    Font_Print(font, text, x + 2.0f, y + 2.0f, 0, 0xFF000000u);
+    Font_Print(font, text, x, y, 0, 0xFFF0F0F0u);
 }
 
 void VersionBanner_Read()
@@ -384,7 +393,9 @@ int VersionBanner_IsVisible() { return s_banner.visible; }
 
 void VersionBanner_Draw()
 {
-    // Drawn with the front end's font 3 at (20, 20) once fonts exist.
     if (!s_banner.visible)
         return;
+    FontRecord *font = TextResource_GetFont(3);
+    if (font)
+        Font_Print(font, s_banner.text, 20.0f, 20.0f, 0, 0xFFF0F0F0u);
 }

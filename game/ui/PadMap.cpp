@@ -59,3 +59,10 @@ int PadMap_AreUsedPortsConnected()
             return 0;
     return 1;
 }
+
+namespace {
+int s_mouseInUse;
+}
+
+void PadMap_SetMouseInUse(int on) { s_mouseInUse = on ? 1 : 0; }
+int PadMap_IsMouseInUse() { return s_mouseInUse; }

@@ -39,3 +39,7 @@ void PadMap_ClearPortsInUse();
 void PadMap_ClearPortAssignments();
 // 1 when every port in use has its device connected.
 int PadMap_AreUsedPortsConnected();
+
+// Whether the mouse pointer is in use (the front end shows the cursor).
+void PadMap_SetMouseInUse(int on);
+int PadMap_IsMouseInUse();

@@ -16,7 +16,12 @@ void TextResource_SetLanguage(int language)
 
 int TextResource_GetLanguage() { return s_language; }
 void TextResource_LanguageSet() { ServiceLog_Record("TextResource_LanguageSet", 0); }
-void TextResource_DeInit() { ServiceLog_Record("TextResource_DeInit", 0); }
+void TextResource_FreeFonts();
+void TextResource_DeInit()
+{
+    ServiceLog_Record("TextResource_DeInit", 0);
+    TextResource_FreeFonts();
+}
 
 // ---- String tables ------------------------------------------------------
 
@@ -145,4 +150,64 @@ const char *FeString_Lookup(const char *key, int table)
     if (!s_feLoaded || !key || table < 0 || table > 2) return nullptr;
     if (const char *t = FeString_LookupOne(table, key)) return t;
     return FeString_LookupOne(0, key);
+}
+
+// ---- Front-end fonts ------------------------------------------------------
+
+#include "Core/graphics/Texture.h"
+#include "Core/text/Font.h"
+
+namespace {
+constexpr int kFeFonts = 8;
+FontRecord *s_fonts[kFeFonts];
+TextureRecord *s_fontPages[kFeFonts];
+
+// Reads one archive member whole into a block at the top of the arena.
+void *ReadMember(const char *name, uint32_t *outSize)
+{
+    int32_t index = BigFile_Find(name);
+    uint32_t size = 0;
+    if (index < 0 || BigFile_GetSize(index, &size) != 0 || size == 0) return nullptr;
+    void *block = Heap_AllocHigh(size);
+    if (block && BigFile_Read(index, block, 0, size) != 0) {
+        Heap_Free(block);
+        block = nullptr;
+    }
+    *outSize = size;
+    return block;
+}
+} // namespace
+
+FontRecord *TextResource_GetFont(int index)
+{
+    if (index < 0 || index >= kFeFonts) return nullptr;
+    if (s_fonts[index]) return s_fonts[index];
+    if (BigFile_Open("frontend\\fonts.big", nullptr, 0) != 0) return nullptr;
+    char pcfName[16], ddsName[16];
+    std::snprintf(pcfName, sizeof pcfName, "Font%d.pcf", index);
+    std::snprintf(ddsName, sizeof ddsName, "Font%d.dds", index);
+    uint32_t pcfSize = 0, ddsSize = 0;
+    void *pcf = ReadMember(pcfName, &pcfSize);
+    void *dds = ReadMember(ddsName, &ddsSize);
+    BigFile_Close();
+    if (pcf && dds) {
+        TextureRecord *page = Texture_Load(dds, ddsSize, ddsName, 0, 0, 0);
+        if (page) {
+            s_fonts[index] = Font_Create(pcf, pcfSize, page);
+            if (s_fonts[index]) s_fontPages[index] = page;
+            else Texture_Destroy(page);
+        }
+    }
+    Heap_FreeIfNotNull(dds);
+    Heap_FreeIfNotNull(pcf);
+    return s_fonts[index];
+}
+
+void TextResource_FreeFonts()
+{
+    for (int i = 0; i < kFeFonts; i++) {
+        if (s_fonts[i]) Font_Destroy(&s_fonts[i]);
+        if (s_fontPages[i]) Texture_Destroy(s_fontPages[i]);
+        s_fontPages[i] = nullptr;
+    }
 }

@@ -20,3 +20,10 @@ void FeString_FreeTables();
 // The key's text (case-insensitive key) in table `table`, else in GLOBAL;
 // null when in neither or the asked table is not loaded.
 const char *FeString_Lookup(const char *key, int table);
+
+struct FontRecord;
+// Front-end font `index` (0 to 7) from "frontend\fonts.big" ("Font<n>.pcf"
+// with its "Font<n>.dds" glyph page), loaded on first use; null when it is
+// not in the data. Freed by TextResource_FreeFonts.
+FontRecord *TextResource_GetFont(int index);
+void TextResource_FreeFonts();
