@@ -5,6 +5,7 @@
 #include "game/match/MatchPhase.h"
 #include "game/match/SetPieceState.h"
 #include "game/shell/DebugMenu.h"
+#include "game/shell/Tweak.h"
 
 #include <cmath>
 #include <cstdio>
@@ -256,6 +257,7 @@ int32_t MatchClock_GetRate() { return s.rate; }
 
 void MatchClock_DebugEndPeriod()
 {
+    if (!g_tweak.endPeriod) return;
     // Ahead of the half's length, so the next tick draws the stoppage time.
     s.elapsedMs = s.firstHalf ? kFullTime * 1000 : kHalfTime * 1000;
 }

@@ -4,6 +4,7 @@
 #include "Core/system/Heap.h"
 #include "game/data/Competition.h"
 #include "game/match/BallParams.h"
+#include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
 #include "game/ui/ScriptHost.h"
 

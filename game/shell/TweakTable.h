@@ -159,8 +159,8 @@ TWEAK_TOGGLE(forceFoulCauseInjury, "Force Foul Cause Injury", 0, nullptr)
 TWEAK_TOGGLE(toggleOpponentAi, "Toggle Opponent AI", 1, nullptr)
 TWEAK_TOGGLE(displayLoadingFileName, "Display loading file name", 1, nullptr)
 TWEAK_TOGGLE(displayMatchSetupOptions, "Display match setup options", 0, nullptr)
-TWEAK_TOGGLE(freezeTime, "Freeze time", 0, nullptr)  /* callback: match clock freeze */
-TWEAK_TOGGLE(endPeriod, "End Period", 0, nullptr)  /* callback: match clock end of period */
+TWEAK_TOGGLE(freezeTime, "Freeze time", 0, MatchClock_DebugFreeze)
+TWEAK_TOGGLE(endPeriod, "End Period", 0, MatchClock_DebugEndPeriod)
 TWEAK_PAGE("AUTO LOFT")
 TWEAK_TOGGLE(toggleAutoLoft, "Toggle auto loft", 1, nullptr)
 TWEAK_TOGGLE(displayAutoLoftSectors, "Display auto loft sectors", 0, nullptr)

@@ -2,6 +2,7 @@
 #include "game/match/MatchClock.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/SetPieceState.h"
+#include "game/shell/Tweak.h"
 
 #include <gtest/gtest.h>
 
@@ -114,4 +115,22 @@ TEST_F(MatchClockTest, WithoutRefereePeriodsTheClockEndsItself)
     EXPECT_EQ(MatchClock_GetElapsedMs(), 1000);
     EXPECT_TRUE(MatchClock_IsTimeUp());
     EXPECT_FALSE(MatchClock_IsRunning());
+}
+
+TEST_F(MatchClockTest, TweakItemsFreezeAndEndThePeriod)
+{
+    ASSERT_EQ(MatchClock_IsPaused(), 0);
+    g_tweak.freezeTime = 1;
+    MatchClock_DebugFreeze();
+    EXPECT_EQ(MatchClock_IsPaused(), 1);
+    MatchClock_DebugFreeze();
+    EXPECT_EQ(MatchClock_IsPaused(), 0);
+    g_tweak.freezeTime = 0;
+    g_tweak.endPeriod = 0;
+    MatchClock_DebugEndPeriod(); // switched off: nothing
+    EXPECT_EQ(MatchClock_GetElapsedMs(), 0);
+    g_tweak.endPeriod = 1;
+    MatchClock_DebugEndPeriod();
+    EXPECT_EQ(MatchClock_GetElapsedMs(), 5400000);
+    g_tweak.endPeriod = 0;
 }
