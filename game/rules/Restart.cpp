@@ -1,6 +1,7 @@
 #include "game/rules/Restart.h"
 
 #include "game/match/MatchClock.h"
+#include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/shell/ServiceLog.h"
 
@@ -10,23 +11,31 @@ int Restart_GetDecisionTeam() { return ServiceLog_Answer("Restart_GetDecisionTea
 void Restart_Init() { ServiceLog_Record("Restart_Init", 0); }
 void Restart_FrameStart() { ServiceLog_Record("Restart_FrameStart", 0); }
 void Restart_Tick() { ServiceLog_Record("Restart_Tick", 0); }
-// Least referee until the laws of the game join: play starts from the
-// first stoppage with the clock, and one whistle ends the match when the
-// clock has run its whole length.
+// Least referee until the laws of the game join: a stoppage leads to a
+// restart and play; each half ends once its length and its stoppage time
+// have passed; the second half starts from a stoppage with the ends swapped;
+// the end of the second half ends the match.
 void Restart_Decide()
 {
     ServiceLog_Record("Restart_Decide", 0);
     if (MatchPhase_IsMatchOver()) return;
     const int state = MatchPhase_GetState();
-    if (state == MATCHSTATE_IN_PLAY && MatchClock_GetElapsedMs() >= MatchClock_GetClockLengthMs()) {
-        MatchClock_EndHalf();
-        MatchClock_Stop();
-        MatchPhase_SetMatchOver();
-        MatchPhase_RequestTransition(1);
+    if (state == MATCHSTATE_IN_PLAY) {
+        const int32_t half = MatchClock_IsFirstHalf() ? MatchClock_GetClockLengthMs() / 2 : MatchClock_GetClockLengthMs();
+        if (MatchClock_IsInStoppageTime() && MatchClock_GetElapsedMs() >= half + MatchClock_GetStoppageMs()) {
+            MatchClock_EndHalf();
+            if (!MatchClock_IsFirstHalf()) MatchPhase_SetMatchOver();
+            MatchPhase_RequestTransition(1);
+        }
         return;
     }
-    if (state == MATCHSTATE_STOPPAGE && !MatchClock_IsTimeUp()) {
-        if (!MatchClock_IsRunning()) MatchClock_Start();
-        MatchPhase_RequestTransition(6);
+    if (state != MATCHSTATE_STOPPAGE && state != MATCHSTATE_RESTART_PENDING) return;
+    if (state == MATCHSTATE_STOPPAGE && MatchClock_IsFirstHalfOver()) {
+        MatchClock_StartSecondHalf();
+        MatchPhase_SetPeriod(2);
+        MatchEntities_SwapEnds();
     }
+    if (!MatchClock_IsRunning()) MatchClock_Start();
+    // Stoppage to restart pending, then the restart is taken: in play.
+    MatchPhase_RequestTransition(state == MATCHSTATE_STOPPAGE ? 3 : 4);
 }
