@@ -784,8 +784,15 @@ int Controller_AddEmulatedKeyboard(int32_t count, const int32_t keys[2][CONTROLL
     return CR_OK;
 }
 
+namespace {
+ControllerPortInputQuery s_portInputQuery;
+}
+
+void Controller_SetPortInputQuery(ControllerPortInputQuery query) { s_portInputQuery = query; }
+
 int Controller_AnyInput()
 {
+    if (s_portInputQuery && s_portInputQuery()) return 1;
     for (int32_t k = KEY_1; k <= KEY_INSERT; k++)
         if (Keyboard_IsKeyPressed(k)) return 1;
     return 0;

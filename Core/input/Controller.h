@@ -243,3 +243,9 @@ int Controller_GetActionValue(ControllerRecord *c, int32_t action, int32_t *out)
 int Controller_IsActionHeld(ControllerRecord *c, int32_t action, int32_t *out);
 int Controller_IsActionPressed(ControllerRecord *c, int32_t action, int32_t *out);
 int Controller_IsActionReleased(ControllerRecord *c, int32_t action, int32_t *out);
+
+// The game's controller ports live above the engine: the game installs a
+// query that answers 1 when a connected port's action record shows a press
+// this frame; Controller_AnyInput asks it besides the keyboard.
+typedef int (*ControllerPortInputQuery)();
+void Controller_SetPortInputQuery(ControllerPortInputQuery query);

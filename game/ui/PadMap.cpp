@@ -1,5 +1,7 @@
 #include "game/ui/PadMap.h"
 
+#include "Core/input/Controller.h"
+
 #include <cstring>
 
 #include "game/shell/ServiceLog.h"
@@ -8,7 +10,11 @@ namespace {
 int s_inUse[PADMAP_PORTS];
 }
 
-void PadMap_Init(const PlayerConfig *) { ServiceLog_Record("PadMap_Init", 0); }
+void PadMap_Init(const PlayerConfig *)
+{
+    ServiceLog_Record("PadMap_Init", 0);
+    Controller_SetPortInputQuery(PadMap_AnyPortInput);
+}
 void PadMap_InitTimers() { ServiceLog_Record("PadMap_InitTimers", 0); }
 void PadMap_Update() { ServiceLog_Record("PadMap_Update", 0); }
 void PadMap_SetPortsEnabled(int on) { ServiceLog_Record("PadMap_SetPortsEnabled", on); }
@@ -66,3 +72,15 @@ int s_mouseInUse;
 
 void PadMap_SetMouseInUse(int on) { s_mouseInUse = on ? 1 : 0; }
 int PadMap_IsMouseInUse() { return s_mouseInUse; }
+
+int PadMap_AnyPortInput()
+{
+    for (int port = 0; port < 4; port++) {
+        if (!PadMap_IsPortConnected(port)) continue;
+        PadActionRecord record;
+        PadMap_GetActionRecord(&record, port);
+        for (int a = 0; a < PADMAP_ACTIONS; a++)
+            if (record.pressed[a]) return 1;
+    }
+    return 0;
+}

@@ -43,3 +43,7 @@ int PadMap_AreUsedPortsConnected();
 // Whether the mouse pointer is in use (the front end shows the cursor).
 void PadMap_SetMouseInUse(int on);
 int PadMap_IsMouseInUse();
+
+// 1 when a connected port's action record shows an action pressed this
+// frame (the engine's "any input" asks it).
+int PadMap_AnyPortInput();

@@ -436,6 +436,23 @@ TEST_F(InputTest, AnyInputIgnoresEscapeAndKeysAboveInsert)
     EXPECT_EQ(Controller_AnyInput(), 0);
 }
 
+namespace {
+int g_portPressed;
+int PortQuery() { return g_portPressed; }
+} // namespace
+
+TEST_F(InputTest, AnyInputAsksTheGamesPortsToo)
+{
+    StartInput();
+    Frame();
+    g_portPressed = 1;
+    Controller_SetPortInputQuery(PortQuery);
+    EXPECT_EQ(Controller_AnyInput(), 1);
+    g_portPressed = 0;
+    EXPECT_EQ(Controller_AnyInput(), 0);
+    Controller_SetPortInputQuery(nullptr);
+}
+
 TEST_F(InputTest, MouseRecordCarriesRawMovement)
 {
     InputScripted_SetMouseCaps(3, 3);
