@@ -440,24 +440,36 @@ size_t Render(IniDocument *doc, char *dst)
         if (dst) memcpy(dst + len, s, n);
         len += n;
     };
+    auto putKeys = [&](IniSection *s) {
+        for (IniKey *k = s->firstKey; k; k = k->next) {
+            put(k->name, strlen(k->name));
+            put("=", 1);
+            if (k->type == INIFILE_TYPE_STRING) {
+                put(k->text, strlen(k->text));
+            } else {
+                int n = FormatValue(value, sizeof value, k);
+                put(value, n > 0 ? (size_t)n : 0);
+            }
+            put("\r\n", 2);
+        }
+    };
+    // Keys that stood before any section go first, without a header: an
+    // empty "[]" header would make the written text unreadable.
+    for (int b = 0; b < BucketCount(); b++)
+        for (IniSection *s = doc->buckets[b]; s; s = s->next)
+            if (s->name[0] == 0 && s->firstKey) {
+                putKeys(s);
+                first = false;
+            }
     for (int b = 0; b < BucketCount(); b++) {
         for (IniSection *s = doc->buckets[b]; s; s = s->next) {
+            if (s->name[0] == 0) continue;
             if (!first) put("\r\n", 2);
             first = false;
             put("[", 1);
             put(s->name, strlen(s->name));
             put("]\r\n\r\n", 5);
-            for (IniKey *k = s->firstKey; k; k = k->next) {
-                put(k->name, strlen(k->name));
-                put("=", 1);
-                if (k->type == INIFILE_TYPE_STRING) {
-                    put(k->text, strlen(k->text));
-                } else {
-                    int n = FormatValue(value, sizeof value, k);
-                    put(value, n > 0 ? (size_t)n : 0);
-                }
-                put("\r\n", 2);
-            }
+            putKeys(s);
         }
     }
     return len;

@@ -307,6 +307,21 @@ TEST_F(INIFileTest, WrittenTextLoadsBack)
     EXPECT_EQ(INIFile_GetKeyCount(&doc), 4);
 }
 
+TEST_F(INIFileTest, KeysBeforeAnySectionAreWrittenSoTheyLoadBack)
+{
+    ASSERT_TRUE(Load("top=7\n[a]\ny=2\n"));
+    std::string text = Write();
+    EXPECT_EQ(text.find("[]"), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("top=7\r\n", 0), 0u) << text;
+    INIFile_Free(&doc);
+    ASSERT_TRUE(Load(text));
+    int32_t v = 0;
+    EXPECT_EQ(INIFile_GetInt(&doc, &v, "", "top"), 1);
+    EXPECT_EQ(v, 7);
+    EXPECT_EQ(INIFile_GetInt(&doc, &v, "a", "y"), 1);
+    EXPECT_EQ(v, 2);
+}
+
 TEST_F(INIFileTest, SettingAnExistingKeyReplacesIt)
 {
     ASSERT_TRUE(Load("[a]\nx=1\ny=2\n"));
