@@ -88,12 +88,7 @@ const BuiltInRow kBuiltInRows[] = {
 void ApplyBuiltInRows()
 {
     for (const BuiltInRow &r : kBuiltInRows)
-        for (int row = r.first; row <= r.last; ++row) {
-            float *f = s_dribble.rows[row];
-            for (int i = 0; i < MECHANICS_DRIBBLE_ROW_FLOATS; ++i) f[i] = 0.0f;
-            f[0] = f[6] = r.v1;
-            f[1] = f[7] = r.v2;
-        }
+        for (int row = r.first; row <= r.last; ++row) Mechanics_GetBuiltInRow(row, s_dribble.rows[row]);
 }
 
 uint32_t ReadLe32(const uint8_t *p)
@@ -734,4 +729,14 @@ int Mechanics_BuildDistanceTable(uint32_t *words, MechanicsMissReport onMiss)
     for (int k = 0; k < 3; ++k)
         for (int v = 10; v <= 40; ++v) fit(MECH_SECTION_RANGE, k, 0, 0, v);
     return misses;
+}
+
+void Mechanics_GetBuiltInRow(int row, float out[MECHANICS_DRIBBLE_ROW_FLOATS])
+{
+    for (int i = 0; i < MECHANICS_DRIBBLE_ROW_FLOATS; ++i) out[i] = 0.0f;
+    for (const BuiltInRow &r : kBuiltInRows)
+        if (row >= r.first && row <= r.last) {
+            out[0] = out[6] = r.v1;
+            out[1] = out[7] = r.v2;
+        }
 }

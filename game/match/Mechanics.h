@@ -110,6 +110,9 @@ int Mechanics_FindMoveForRow(int row);
 // the built-in rows, sets the turn angles of rows 0 to 83 and writes the 144
 // rows to "mech\Dribble.bin". 0 when written.
 int Mechanics_BuildDribbleFile();
+// The game's own values of a built-in row (84 to 143; zeros for others),
+// which replace the file's rows at every load.
+void Mechanics_GetBuiltInRow(int row, float out[MECHANICS_DRIBBLE_ROW_FLOATS]);
 
 // ---- table building (the data tool) ----------------------------------------
 

@@ -161,6 +161,7 @@ namespace {
 constexpr int kFeFonts = 8;
 FontRecord *s_fonts[kFeFonts];
 TextureRecord *s_fontPages[kFeFonts];
+bool s_fontTried[kFeFonts]; // a font missing from the data is looked for once
 
 // Reads one archive member whole into a block at the top of the arena.
 void *ReadMember(const char *name, uint32_t *outSize)
@@ -181,7 +182,8 @@ void *ReadMember(const char *name, uint32_t *outSize)
 FontRecord *TextResource_GetFont(int index)
 {
     if (index < 0 || index >= kFeFonts) return nullptr;
-    if (s_fonts[index]) return s_fonts[index];
+    if (s_fonts[index] || s_fontTried[index]) return s_fonts[index];
+    s_fontTried[index] = true;
     if (BigFile_Open("frontend\\fonts.big", nullptr, 0) != 0) return nullptr;
     char pcfName[16], ddsName[16];
     std::snprintf(pcfName, sizeof pcfName, "Font%d.pcf", index);
@@ -209,5 +211,6 @@ void TextResource_FreeFonts()
         if (s_fonts[i]) Font_Destroy(&s_fonts[i]);
         if (s_fontPages[i]) Texture_Destroy(s_fontPages[i]);
         s_fontPages[i] = nullptr;
+        s_fontTried[i] = false;
     }
 }

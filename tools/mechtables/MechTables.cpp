@@ -87,32 +87,6 @@ void DribbleRow(int row, float out[MECHANICS_DRIBBLE_ROW_FLOATS])
     out[7] = elevation;
 }
 
-// The game's built-in values for rows 84 to 143 (value 1, value 2).
-void BuiltInRow(int row, float out[MECHANICS_DRIBBLE_ROW_FLOATS])
-{
-    struct R {
-        int first, last;
-        float v1, v2;
-    };
-    static const R rows[] = {
-        {84, 84, 2.8f, 0.1f},    {85, 85, 2.2f, 0.1f},     {86, 86, 3.2f, 0.2f},    {87, 87, 3.7f, 0.2f},
-        {88, 88, 3.0f, 0.1f},    {89, 89, 4.0f, 0.2f},     {90, 90, 3.7f, 0.2f},    {91, 91, 2.2f, 0.1f},
-        {92, 95, 5.3f, -0.1f},   {96, 96, 2.2f, 0.2f},     {97, 97, 3.0f, -0.1f},   {98, 101, 3.5f, 0.2f},
-        {102, 102, 1.8f, 0.0f},  {103, 103, 3.4f, -0.13f}, {104, 106, 3.7f, 0.0f},  {107, 109, 3.4f, -0.2f},
-        {110, 116, 3.5f, -0.1f}, {117, 117, 5.2f, 0.5f},   {118, 118, 5.4f, 0.5f},  {119, 119, 5.4f, 0.45f},
-        {120, 120, 5.5f, 0.45f}, {121, 121, 5.5f, 0.22f},  {122, 122, 5.3f, 0.22f}, {123, 124, 4.5f, 0.22f},
-        {125, 125, 4.0f, 0.0f},  {126, 126, 3.7f, 0.0f},   {127, 130, 3.6f, 0.1f},  {131, 134, 3.5f, 0.0f},
-        {135, 135, 3.0f, -0.19f}, {136, 136, 3.5f, 0.19f}, {137, 137, 3.7f, 0.1f},  {138, 141, 3.0f, -0.2f},
-        {142, 142, 3.0f, 0.0f},  {143, 143, 4.0f, 0.0f},
-    };
-    for (int i = 0; i < MECHANICS_DRIBBLE_ROW_FLOATS; ++i) out[i] = 0.0f;
-    for (const R &r : rows)
-        if (row >= r.first && row <= r.last) {
-            out[0] = out[6] = r.v1;
-            out[1] = out[7] = r.v2;
-        }
-}
-
 void ReportMiss(int section, int kind, int level, int variant, int distance)
 {
     std::fprintf(stderr, "mechtables: not fitted: section %d kind %d level %d variant %d distance %d\n", section,
@@ -162,7 +136,7 @@ int main(int argc, char **argv)
         if (row < 84)
             DribbleRow(row, f);
         else
-            BuiltInRow(row, f);
+            Mechanics_GetBuiltInRow(row, f);
         for (float v : f) PutLe32(dribble, Bits(v));
     }
 
