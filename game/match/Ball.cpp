@@ -14,7 +14,7 @@
 #include "game/match/SetPieceState.h"
 #include "game/presentation/BallGravity.h"
 #include "game/presentation/Replay.h"
-#include "game/shell/Tweak.h"
+#include "game/common/Tweak.h"
 #include "game/world/BallModel.h"
 
 #include <cmath>

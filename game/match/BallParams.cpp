@@ -1,7 +1,7 @@
 #include "game/match/BallParams.h"
 
 #include "game/match/FrameTiming.h"
-#include "game/shell/Tweak.h"
+#include "game/common/Tweak.h"
 
 namespace {
 

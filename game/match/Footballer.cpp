@@ -8,7 +8,7 @@
 #include "game/control/PassTarget.h"
 #include "game/control/Selection.h"
 #include "game/match/Angle.h"
-#include "game/shell/Tweak.h"
+#include "game/common/Tweak.h"
 
 #include <cmath>
 #include <cstring>

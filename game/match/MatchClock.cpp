@@ -4,8 +4,8 @@
 #include "game/match/Geom.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/SetPieceState.h"
-#include "game/shell/DebugMenu.h"
-#include "game/shell/Tweak.h"
+#include "game/devtools/DebugMenu.h"
+#include "game/common/Tweak.h"
 
 #include <cmath>
 #include <cstdio>

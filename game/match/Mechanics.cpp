@@ -7,8 +7,8 @@
 #include "game/control/PassTarget.h"
 #include "game/match/Ball.h"
 #include "game/match/FrameTiming.h"
-#include "game/shell/FileTable.h"
-#include "game/shell/FileWrapper.h"
+#include "game/common/FileTable.h"
+#include "game/common/FileWrapper.h"
 
 #include <cmath>
 #include <cstdio>

@@ -10,7 +10,7 @@
 #include "game/match/MatchPhase.h"
 #include "game/rules/BallOut.h"
 #include "game/rules/Shootout.h"
-#include "game/shell/Tweak.h"
+#include "game/common/Tweak.h"
 #include "game/world/View.h"
 
 #include <cmath>

@@ -21,7 +21,7 @@
 #include "game/rules/RefDecision.h"
 #include "game/screens/Dummy.h"
 #include "game/screens/TeamMgmt.h"
-#include "game/shell/MatchDevTool.h"
+#include "game/devtools/MatchDevTool.h"
 #include "game/ui/FrontEnd.h"
 #include "game/ui/Layout.h"
 #include "game/ui/MenuNav.h"

@@ -6,7 +6,7 @@
 #include "Core/graphics/TSshape.h"
 #include "Core/graphics/Texture.h"
 #include "Core/graphics/Viewport.h"
-#include "game/shell/ConfigPc.h"
+#include "game/common/ConfigPc.h"
 #include "game/ui/PadMap.h"
 
 namespace {

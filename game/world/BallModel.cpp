@@ -1,6 +1,6 @@
 #include "game/world/BallModel.h"
 
-#include "game/shell/Tweak.h"
+#include "game/common/Tweak.h"
 
 namespace {
 constexpr float kDefaultRadius = 0.11f;

@@ -1,6 +1,6 @@
 // Decoding arbitrary blocks never writes past the output buffer; and any
 // input compresses to a block that decodes back to it.
-#include "game/shell/Lz.h"
+#include "game/common/Lz.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
 #include "game/presentation/Replay.h"
-#include "game/shell/Tweak.h"
+#include "game/common/Tweak.h"
 #include "tests/Core/math/MathTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "game/match/MatchStats.h"
 #include "game/presentation/BallGravity.h"
 #include "game/presentation/Replay.h"
-#include "game/shell/Tweak.h"
+#include "game/common/Tweak.h"
 #include "tests/Core/math/MathTestSupport.h"
 
 #include <gtest/gtest.h>

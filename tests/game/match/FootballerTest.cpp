@@ -1,5 +1,5 @@
 #include "game/match/Footballer.h"
-#include "game/shell/Tweak.h"
+#include "game/common/Tweak.h"
 #include "tests/support/TestEngine.h"
 #include "Core/system/Clock.h"
 #include "platform/os/OsClock.h"

@@ -13,9 +13,9 @@
 #include "game/match/MatchPhase.h"
 #include "game/shell/MatchFlow.h"
 #include "game/match/MatchTick.h"
-#include "game/shell/MatchDevTool.h"
+#include "game/devtools/MatchDevTool.h"
 #include "game/shell/ServiceLog.h"
-#include "game/shell/Tweak.h"
+#include "game/common/Tweak.h"
 #include "tests/Core/math/MathTestSupport.h"
 
 namespace {

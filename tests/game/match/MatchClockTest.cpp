@@ -2,7 +2,7 @@
 #include "game/match/MatchClock.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/SetPieceState.h"
-#include "game/shell/Tweak.h"
+#include "game/common/Tweak.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "game/match/BallParams.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/Mechanics.h"
-#include "game/shell/FileWrapper.h"
-#include "game/shell/Tweak.h"
+#include "game/common/FileWrapper.h"
+#include "game/common/Tweak.h"
 #include "platform/os/OsMessageBox.h"
 #include "tests/Core/math/MathTestSupport.h"
 

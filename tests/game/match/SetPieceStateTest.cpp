@@ -3,7 +3,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/SetPieceState.h"
 #include "game/rules/BallOut.h"
-#include "game/shell/Tweak.h"
+#include "game/common/Tweak.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

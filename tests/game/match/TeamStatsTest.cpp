@@ -7,7 +7,7 @@
 #include "game/match/FrameTiming.h"
 #include "game/presentation/Replay.h"
 #include "game/rules/ChallengeReport.h"
-#include "game/shell/Tweak.h"
+#include "game/common/Tweak.h"
 #include "tests/Core/math/MathTestSupport.h"
 #include "tests/support/TestEngine.h"
 #include "game/match/Condition.h"

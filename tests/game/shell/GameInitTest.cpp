@@ -7,8 +7,8 @@
 #include "Core/file/Registry.h"
 #include "Core/system/Timer.h"
 #include "game/shell/CoreInit.h"
-#include "game/shell/FileWrapper.h"
-#include "game/shell/Ini.h"
+#include "game/common/FileWrapper.h"
+#include "game/common/Ini.h"
 #include "game/shell/Main.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "Core/graphics/Texture.h"
 #include "Core/graphics/Viewport.h"
 #include "Core/system/System.h"
-#include "game/shell/ConfigPc.h"
+#include "game/common/ConfigPc.h"
 #include "platform/gpu/null/GpuNull.h"
 #include "tests/support/TestEngine.h"
 

@@ -2,7 +2,7 @@
 // TWEAK_PAGE(title) starts a page; TWEAK_FLOAT/INT/TOGGLE(field, label,
 // start, [min, max, step,] callback) declare a variable and its item;
 // TWEAK_*_AGAIN lists an item a second time on a variable declared above.
-// Included with the macros defined by the reader (game/shell/Tweak.h, Tweak.cpp).
+// Included with the macros defined by the reader (game/common/Tweak.h, Tweak.cpp).
 // clang-format off
 TWEAK_PAGE("ARROW COLOURS")
 TWEAK_INT(arrow1R, "Arrow 1 R", 255, 0, 255, 1, nullptr)

@@ -1,11 +1,11 @@
-#include "game/shell/BigFileWrapper.h"
+#include "game/common/BigFileWrapper.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "Core/graphics/Texture.h"
-#include "game/shell/FileWrapper.h"
-#include "game/shell/MemCheck.h"
+#include "game/common/FileWrapper.h"
+#include "game/common/MemCheck.h"
 #include "game/shell/Platform.h"
 #include "platform/os/OsClock.h"
 

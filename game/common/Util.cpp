@@ -1,4 +1,4 @@
-#include "game/shell/Util.h"
+#include "game/common/Util.h"
 
 #include "Core/graphics/Palette.h"
 #include "Core/graphics/Texture.h"

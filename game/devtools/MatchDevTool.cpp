@@ -1,8 +1,8 @@
-#include "game/shell/MatchDevTool.h"
+#include "game/devtools/MatchDevTool.h"
 
 #include <cstdint>
 
-#include "game/shell/Ini.h"
+#include "game/common/Ini.h"
 #include "game/shell/ServiceLog.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "game/shell/CustomBoot.h"
+#include "game/devtools/CustomBoot.h"
 
 #include <cstdint>
 
 #include "game/data/Competition.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/WorldDb.h"
-#include "game/shell/Ini.h"
+#include "game/common/Ini.h"
 #include "game/ui/Menu.h"
 #include "game/world/StateRender.h"
 

@@ -1,4 +1,4 @@
-#include "game/shell/Lz.h"
+#include "game/common/Lz.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "game/shell/TweakMenu.h"
+#include "game/devtools/TweakMenu.h"
 
-#include "game/shell/Tweak.h"
+#include "game/common/Tweak.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,5 @@
-#include "game/shell/Crc32.h"
-#include "game/shell/Lz.h"
+#include "game/common/Crc32.h"
+#include "game/common/Lz.h"
 
 #include <gtest/gtest.h>
 #include <cstring>

@@ -1,12 +1,12 @@
-#include "game/shell/VersionInfo.h"
+#include "game/common/VersionInfo.h"
 
 #include "Core/text/Font.h"
 #include "game/ui/TextResource.h"
 
 #include "Core/file/INIFile.h"
 #include "Core/system/Heap.h"
-#include "game/shell/ConfigPc.h"
-#include "game/shell/FileTable.h"
+#include "game/common/ConfigPc.h"
+#include "game/common/FileTable.h"
 #include "game/shell/Platform.h"
 
 #include <cstdio>

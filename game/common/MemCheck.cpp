@@ -1,10 +1,10 @@
-#include "game/shell/MemCheck.h"
+#include "game/common/MemCheck.h"
 
 #include <cstdio>
 #include <string>
 
 #include "Core/system/Heap.h"
-#include "game/shell/FileWrapper.h"
+#include "game/common/FileWrapper.h"
 
 namespace {
 int s_enabled;

@@ -1,6 +1,6 @@
 #include "game/match/MatchEntities.h"
 #include "game/shell/ServiceLog.h"
-#include "game/shell/Tweak.h"
+#include "game/common/Tweak.h"
 #include "game/ui/ScriptHost.h"
 #include "tests/support/TestEngine.h"
 

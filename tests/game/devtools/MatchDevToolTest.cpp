@@ -1,5 +1,5 @@
-#include "game/shell/CustomBoot.h"
-#include "game/shell/MatchDevTool.h"
+#include "game/devtools/CustomBoot.h"
+#include "game/devtools/MatchDevTool.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "game/data/Competition.h"
 #include "game/data/GameData.h"
 #include "game/data/MatchInfo.h"
-#include "game/shell/Ini.h"
+#include "game/common/Ini.h"
 #include "game/shell/ServiceLog.h"
 #include "tests/support/TestEngine.h"
 

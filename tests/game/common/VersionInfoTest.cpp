@@ -1,9 +1,9 @@
-#include "game/shell/VersionInfo.h"
+#include "game/common/VersionInfo.h"
 
 #include "Core/file/File.h"
 #include "Core/graphics/Blitter2D.h"
 #include "Core/system/System.h"
-#include "game/shell/ConfigPc.h"
+#include "game/common/ConfigPc.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -291,7 +291,7 @@ TEST_F(VersionInfoTest, LoadReadsRecordThenLauncherSettings)
 std::string SourceDataFile(const char *name)
 {
     std::string here = __FILE__;
-    size_t at = here.rfind("/tests/game/shell/");
+    size_t at = here.rfind("/tests/game/common/");
     return at == std::string::npos ? std::string() : here.substr(0, at) + "/data/" + name;
 }
 

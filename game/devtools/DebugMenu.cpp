@@ -1,4 +1,4 @@
-#include "game/shell/DebugMenu.h"
+#include "game/devtools/DebugMenu.h"
 
 #include <cstdio>
 

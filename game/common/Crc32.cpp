@@ -1,4 +1,4 @@
-#include "game/shell/Crc32.h"
+#include "game/common/Crc32.h"
 
 namespace {
 struct Crc32Table {

@@ -1,4 +1,4 @@
-#include "game/shell/FileTable.h"
+#include "game/common/FileTable.h"
 
 #include "Core/file/File.h"
 
@@ -6,8 +6,8 @@
 
 #include "Core/graphics/Texture.h"
 #include "Core/system/Heap.h"
-#include "game/shell/BigFileWrapper.h"
-#include "game/shell/FileWrapper.h"
+#include "game/common/BigFileWrapper.h"
+#include "game/common/FileWrapper.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // of them are entered into the tweak-page table at start-up and can be
 // overridden by the tweak script when the front end starts.
 #pragma once
-#include "game/shell/TweakMenu.h"
+#include "game/devtools/TweakMenu.h"
 
 #include <cstdint>
 
@@ -13,7 +13,7 @@ struct TweakVars {
 #define TWEAK_FLOAT_AGAIN(field, label, start, min, max, step, cb)
 #define TWEAK_INT(field, label, start, min, max, step, cb) int32_t field;
 #define TWEAK_TOGGLE(field, label, start, cb) int32_t field;
-#include "game/shell/TweakTable.h"
+#include "game/common/TweakTable.h"
 #undef TWEAK_PAGE
 #undef TWEAK_FLOAT
 #undef TWEAK_FLOAT_AGAIN

@@ -1,10 +1,10 @@
-#include "game/shell/ConfigPc.h"
+#include "game/common/ConfigPc.h"
 
 #include "Core/file/File.h"
 #include "Core/file/Registry.h"
 #include "Core/system/System.h"
 #include "Core/text/Language.h"
-#include "game/shell/VersionInfo.h"
+#include "game/common/VersionInfo.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>

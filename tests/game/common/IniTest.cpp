@@ -1,4 +1,4 @@
-#include "game/shell/Ini.h"
+#include "game/common/Ini.h"
 
 #include "Core/file/File.h"
 #include "Core/math/MathFunctions.h"
@@ -276,7 +276,7 @@ TEST_F(IniTest, LoadDoesNothingWhileALayerIsLoadedAndReloadRereads)
 TEST_F(IniTest, ShippedSettingsLeaveEveryToolOff)
 {
     std::string here = __FILE__;
-    size_t at = here.rfind("/tests/game/shell/");
+    size_t at = here.rfind("/tests/game/common/");
     ASSERT_NE(at, std::string::npos);
     std::string text = TestReadFile(here.substr(0, at) + "/data/ini/tw.ini");
     ASSERT_FALSE(text.empty());

@@ -4,7 +4,7 @@
 
 #include "Core/graphics/Palette.h"
 #include "Core/text/Font.h"
-#include "game/shell/Util.h"
+#include "game/common/Util.h"
 
 #include <cfloat>
 #include <cstring>

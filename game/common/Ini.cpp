@@ -1,10 +1,10 @@
-#include "game/shell/Ini.h"
+#include "game/common/Ini.h"
 
 #include "Core/file/INIFile.h"
 #include "Core/math/MathFunctions.h"
 #include "Core/system/Heap.h"
-#include "game/shell/FileTable.h"
-#include "game/shell/FileWrapper.h"
+#include "game/common/FileTable.h"
+#include "game/common/FileWrapper.h"
 
 #include <cstring>
 

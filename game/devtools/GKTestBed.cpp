@@ -1,4 +1,4 @@
-#include "game/shell/GKTestBed.h"
+#include "game/devtools/GKTestBed.h"
 
 #include "game/shell/ServiceLog.h"
 

@@ -1,4 +1,4 @@
-#include "game/shell/ConfigPc.h"
+#include "game/common/ConfigPc.h"
 
 #include "Core/file/File.h"
 #include "Core/file/INIFile.h"
@@ -6,7 +6,7 @@
 #include "Core/system/Heap.h"
 #include "Core/system/System.h"
 #include "Core/text/Language.h"
-#include "game/shell/FileTable.h"
+#include "game/common/FileTable.h"
 
 #include <cstdio>
 #include <cstring>

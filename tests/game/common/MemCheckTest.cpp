@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Core/system/Heap.h"
-#include "game/shell/MemCheck.h"
+#include "game/common/MemCheck.h"
 #include "tests/support/TestEngine.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/shell/FileWrapper.h"
+#include "game/common/FileWrapper.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,8 +7,8 @@
 #include "Core/system/NodePool.h"
 #include "Core/system/Runtime.h"
 #include "Core/system/Timer.h"
-#include "game/shell/FileTable.h"
-#include "game/shell/MemCheck.h"
+#include "game/common/FileTable.h"
+#include "game/common/MemCheck.h"
 #include "platform/os/OsClock.h"
 #include "platform/os/OsProcess.h"
 

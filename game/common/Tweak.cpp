@@ -1,4 +1,4 @@
-#include "game/shell/Tweak.h"
+#include "game/common/Tweak.h"
 
 #include "Core/file/BigFile.h"
 #include "Core/system/Heap.h"
@@ -19,7 +19,7 @@ TweakVars g_tweak = {
 #define TWEAK_FLOAT_AGAIN(field, label, start, min, max, step, cb)
 #define TWEAK_INT(field, label, start, min, max, step, cb) start,
 #define TWEAK_TOGGLE(field, label, start, cb) start,
-#include "game/shell/TweakTable.h"
+#include "game/common/TweakTable.h"
 #undef TWEAK_PAGE
 #undef TWEAK_FLOAT
 #undef TWEAK_FLOAT_AGAIN
@@ -167,7 +167,7 @@ void Tweak_RegisterAll()
 #define TWEAK_FLOAT_AGAIN(field, label, start, min, max, step, cb) TWEAK_FLOAT(field, label, start, min, max, step, cb)
 #define TWEAK_INT(field, label, start, min, max, step, cb) TweakMenu_AddInt(label, &g_tweak.field, min, max, step, cb);
 #define TWEAK_TOGGLE(field, label, start, cb) TweakMenu_AddToggle(label, &g_tweak.field, cb);
-#include "game/shell/TweakTable.h"
+#include "game/common/TweakTable.h"
 #undef TWEAK_PAGE
 #undef TWEAK_FLOAT
 #undef TWEAK_FLOAT_AGAIN
