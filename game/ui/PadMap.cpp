@@ -23,7 +23,12 @@ int PadMap_IsReady() { return s_ready; }
 void PadMap_InitTimers() { s_initialised = 1; }
 int PadMap_IsInitialised() { return s_initialised; }
 
-void PadMap_Init(const PlayerConfig *) { Controller_SetPortInputQuery(PadMap_AnyPortInput); }
+void PadMap_Init(const PlayerConfig *)
+{
+    // Freshly bound ports have no last record.
+    memset(s_records, 0, sizeof(s_records));
+    Controller_SetPortInputQuery(PadMap_AnyPortInput);
+}
 
 void PadMap_Update()
 {

@@ -39,7 +39,8 @@ int PadMap_IsReady();
 // initialised flag.
 void PadMap_InitTimers();
 int PadMap_IsInitialised();
-// Builds the port-to-device map from the launcher's players (may be null).
+// Builds the port-to-device map from the launcher's players (may be null);
+// every port's record starts idle.
 void PadMap_Init(const PlayerConfig *players);
 // Per frame: each connected port's action record is read from its device.
 void PadMap_Update();

@@ -1,5 +1,5 @@
 #include "game/match/MatchEntities.h"
-#include "game/shell/ServiceLog.h"
+#include "game/data/Competition.h"
 #include "game/common/Tweak.h"
 #include "game/ui/ScriptHost.h"
 #include "tests/support/TestEngine.h"
@@ -154,17 +154,23 @@ TEST_F(TweakTest, PlayerCountCallbackKeepsTheHighestSlots)
 
 TEST_F(TweakTest, CompetitionTestCallbacks)
 {
-    int was = ServiceLog_SetEnabled(1);
-    ServiceLog_Clear();
+    // The cup of twenty clubs is started and its first results played out.
     ASSERT_TRUE(Run("TSTweaks = { Run_new_matches_test = true }"));
-    EXPECT_EQ(ServiceLog_CountOf("Competition_AddTeam"), 20);
-    EXPECT_EQ(ServiceLog_CountOf("Competition_ProcessResults"), 1);
-    ServiceLog_Clear();
+    EXPECT_EQ(Competition_GetTeamCount(), 20);
+    const CompetitionRules *rules = Competition_GetActiveRules();
+    EXPECT_EQ(rules->kind, 3);
+    EXPECT_EQ(rules->teamCount, 16);
+    EXPECT_EQ(rules->legs, 1);
+    EXPECT_EQ(rules->groupCount, 2);
+    EXPECT_EQ(Competition_GetRoundIndex(), 1);
+    // The single match of six clubs is only set up.
     ASSERT_TRUE(Run("TSTweaks = { Run_new_fixtures_setup_test = true }"));
-    EXPECT_EQ(ServiceLog_CountOf("Competition_AddTeam"), 6);
-    EXPECT_EQ(ServiceLog_CountOf("Competition_ProcessResults"), 0);
-    ServiceLog_Clear();
-    ServiceLog_SetEnabled(was);
+    EXPECT_EQ(Competition_GetTeamCount(), 6);
+    EXPECT_EQ(rules->kind, 0);
+    EXPECT_EQ(rules->teamCount, 2);
+    EXPECT_EQ(rules->legs, 1);
+    EXPECT_EQ(rules->groupCount, 1);
+    EXPECT_EQ(Competition_GetRoundIndex(), 0);
 }
 
 TEST_F(TweakTest, ScriptLineRoundTrip)

@@ -11,7 +11,6 @@
 #include "game/data/GameData.h"
 #include "game/data/MatchInfo.h"
 #include "game/common/Ini.h"
-#include "game/shell/ServiceLog.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -107,13 +106,9 @@ protected:
         GameData::Init();
         Competition_Reset();
         MatchInfo_ResetPorts();
-        ServiceLog_SetEnabled(1);
-        ServiceLog_Clear();
     }
     void TearDown() override
     {
-        ServiceLog_Clear();
-        ServiceLog_SetEnabled(0);
         GameData::DeInit();
         Ini_FreeLayers();
         TestEngine_Stop();
@@ -201,7 +196,6 @@ TEST_F(DevSettingsTest, CustomBootSetsUpTheFirstMatch)
     ASSERT_NE(MatchInfo_GetPortEntry(1), nullptr);
     EXPECT_EQ(MatchInfo_GetPortEntry(1)->slot, 1);
     EXPECT_EQ(MatchInfo_CountActivePorts(), 2);
-    EXPECT_GE(ServiceLog_IndexOf("Menu_SetupChanged", 0), 0);
 }
 
 TEST_F(DevSettingsTest, CustomBootOffWhenAbsentAndForcedCountMeansPractice)

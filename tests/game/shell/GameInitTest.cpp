@@ -6,15 +6,27 @@
 #include "Core/file/File.h"
 #include "Core/file/Registry.h"
 #include "Core/system/Timer.h"
-#include "game/shell/CoreInit.h"
+#include "game/characters/Kit.h"
+#include "game/characters/Man.h"
+#include "game/common/FileTable.h"
 #include "game/common/FileWrapper.h"
 #include "game/common/Ini.h"
+#include "game/presentation/Audio.h"
+#include "game/shell/CoreInit.h"
 #include "game/shell/Main.h"
+#include "game/ui/Layout.h"
+#include "game/ui/Menu.h"
+#include "game/ui/Text.h"
+#include "game/ui/TextResource.h"
+#include "game/world/StateRender.h"
+#include "game/world/View.h"
+#include "tests/support/IntroVideos.h"
 
 namespace {
 
 // The game's start-up and shutdown over the engine bottom, the file layer
-// and a small data set; the neighbouring services are recorded.
+// and a small data set; the intro videos go to a player that keeps their
+// file ids.
 class GameInitTest : public ::testing::Test {
 protected:
     TestTempDir data;
@@ -45,14 +57,12 @@ protected:
         Timer_GetDefaults(&tp);
         Timer_Init(&tp);
         FileWrapper_Init(nullptr);
-        ServiceLog_SetEnabled(1);
-        ServiceLog_Clear();
+        IntroVideos_Install();
     }
 
     void TearDown() override
     {
-        ServiceLog_Clear();
-        ServiceLog_SetEnabled(0);
+        IntroVideos_Remove();
         TestEngine_Stop();
         File_SetDataFolder(nullptr);
         unsetenv("TW_DOCUMENTS_DIR");
@@ -60,33 +70,29 @@ protected:
     }
 };
 
-TEST_F(GameInitTest, StartsEveryModuleInOrderAndEndsWithTheFrontEnd)
+TEST_F(GameInitTest, StartsEveryModuleAndEndsWithTheFrontEnd)
 {
     StartEngine("HD", "English");
     Main_GameInitialise();
 
-    const char *order[] = {
-        "SaveGame_InitWarn", "GameData::Init", "TextResource_Init", "TextResource_SetLanguage",
-        "WorldDb_CheckAllClubs", "PadMap_SetPortsEnabled", "DepthOfField_Reset", "MatchOverlay_ResetTimers",
-        "TextResource_LanguageSet", "Text_Init", "Layout_Init", "View_StartupReset", "PadMap_InitTimers",
-        "PadMap_Init", "Audio::Audio_Init", "Video_Reset", "Video_PlayFullScreen", "StateRender_Init",
-        "StartScrn_LoadSplashPicture", "StartScrn_DrawSplashPicture", "StateRender_SetState", "View_Init",
-        "Man_Init", "Kit_Init", "Audio_InitStreams", "Menu_Init", "PadMap_Update", "Menu_StartFrontEnd",
-    };
-    int last = -1;
-    for (const char *name : order) {
-        int at = ServiceLog_IndexOf(name, last + 1);
-        EXPECT_GT(at, last) << name;
-        if (at > last)
-            last = at;
-    }
-    EXPECT_EQ(ServiceLog_GetCount() - 1, ServiceLog_IndexOf("Menu_StartFrontEnd", 0));
-    // The two intro videos by number.
-    int video = ServiceLog_IndexOf("Video_PlayFullScreen", 0);
-    EXPECT_EQ(ServiceLog_GetArgument(video), 27);
-    EXPECT_EQ(ServiceLog_GetArgument(ServiceLog_IndexOf("Video_PlayFullScreen", video + 1)), 28);
-    EXPECT_EQ(ServiceLog_GetArgument(ServiceLog_IndexOf("StateRender_SetState", 0)), 1);
-    EXPECT_EQ(ServiceLog_GetArgument(ServiceLog_IndexOf("PadMap_SetPortsEnabled", 0)), 1);
+    EXPECT_EQ(GameData::IsLoaded(), 1);
+    EXPECT_EQ(TextResource_IsInitialised(), 1);
+    EXPECT_EQ(TextResource_GetLanguage(), 0);
+    EXPECT_EQ(PadMap_IsReady(), 1);
+    EXPECT_EQ(PadMap_IsInitialised(), 1);
+    EXPECT_EQ(Text_IsInitialised(), 1);
+    EXPECT_EQ(Layout_IsInitialised(), 1);
+    EXPECT_EQ(Audio_IsInitialised(), 1);
+    // The two intro videos by number, in order.
+    EXPECT_EQ(IntroVideos_GetPlayed(), (std::vector<int>{FILEID_VIDEO_STING, FILEID_VIDEO_ATTRACT}));
+    // The render dispatcher is started before it is given the splash state 1.
+    EXPECT_EQ(StateRender_IsInitialised(), 1);
+    EXPECT_EQ(StateRender_GetState(), 1);
+    EXPECT_EQ(View_IsInitialised(), 1);
+    EXPECT_EQ(Man_IsInitialised(), 1);
+    EXPECT_EQ(Kit_IsInitialised(), 1);
+    EXPECT_EQ(Menu_IsInitialised(), 1);
+    EXPECT_EQ(Menu_IsFrontEndStarted(), 1);
 
     EXPECT_EQ(Core_IsReady(), 1);
     EXPECT_EQ(Core_IsInactive(), 0);
@@ -96,15 +102,20 @@ TEST_F(GameInitTest, StartsEveryModuleInOrderAndEndsWithTheFrontEnd)
     EXPECT_EQ(FileWrapper_GetTraceSwitch(0), 0);
     EXPECT_EQ(Ini_IsSaveEnabled(), 1);
 
-    ServiceLog_Clear();
     Main_GameShutdown();
-    EXPECT_STREQ(ServiceLog_GetName(0), "Menu_Shutdown");
-    EXPECT_STREQ(ServiceLog_GetName(ServiceLog_GetCount() - 1), "FrontEnd_FreeResourceTable");
-    EXPECT_LT(ServiceLog_IndexOf("Audio_DeInit", 0), ServiceLog_IndexOf("GameData::DeInit", 0));
-    EXPECT_LT(ServiceLog_IndexOf("GameData::DeInit", 0), ServiceLog_IndexOf("StateRender_DeInit", 0));
-    EXPECT_EQ(ServiceLog_GetArgument(ServiceLog_IndexOf("PadMap_SetPortsEnabled", 0)), 0);
+    EXPECT_EQ(Menu_IsInitialised(), 0);
+    EXPECT_EQ(Menu_IsFrontEndStarted(), 0);
     EXPECT_EQ(MatchFlow_IsInitialised(), 0);
+    EXPECT_EQ(View_IsInitialised(), 0);
+    EXPECT_EQ(Audio_IsInitialised(), 0);
+    EXPECT_EQ(Text_IsInitialised(), 0);
+    EXPECT_EQ(TextResource_IsInitialised(), 0);
+    EXPECT_EQ(GameData::IsLoaded(), 0);
+    EXPECT_EQ(PadMap_IsReady(), 0);
     EXPECT_EQ(Ini_IsInitialised(), 0);
+    EXPECT_EQ(StateRender_IsInitialised(), 0);
+    EXPECT_EQ(Man_IsInitialised(), 0);
+    EXPECT_EQ(Kit_IsInitialised(), 0);
     Core_SetReady(0);
 }
 
@@ -112,8 +123,8 @@ TEST_F(GameInitTest, CustomBootSkipsTheVideosAndGoesStraightIntoAMatch)
 {
     StartEngine("HD", "English", "[CustomBoot]\nCustomBootEnabled=1\nNumPlayers=1\n");
     Main_GameInitialise();
-    EXPECT_EQ(ServiceLog_CountOf("Video_PlayFullScreen"), 0);
-    EXPECT_EQ(ServiceLog_CountOf("Menu_StartFrontEnd"), 0);
+    EXPECT_TRUE(IntroVideos_GetPlayed().empty());
+    EXPECT_EQ(Menu_IsFrontEndStarted(), 0);
     // The start request waits for the first frame.
     ASSERT_EQ(EventQueue_HasEvents(EVENTQ_REQUESTS), 1);
     EventPair p = {0, 0};
@@ -143,9 +154,7 @@ TEST_P(GameInitLanguageTest, RegistryLanguageChoosesTheStringTables)
 {
     StartEngine("HD", GetParam().registry);
     Main_GameInitialise();
-    int at = ServiceLog_IndexOf("TextResource_SetLanguage", 0);
-    ASSERT_GE(at, 0);
-    EXPECT_EQ(ServiceLog_GetArgument(at), GetParam().expected);
+    EXPECT_EQ(TextResource_GetLanguage(), GetParam().expected);
     Main_GameShutdown();
     Core_SetReady(0);
 }

@@ -10,6 +10,9 @@
 #include <unistd.h>
 
 #include "Core/system/System.h"
+#include "game/characters/Man.h"
+#include "game/match/Footballer.h"
+#include "game/match/MatchEntities.h"
 #include "game/shell/CoreInit.h"
 #include "game/shell/Main.h"
 #include "platform/os/OsInstance.h"
@@ -78,35 +81,66 @@ TEST(MainVersionTest, TheEngineLibraryIsTheVersionTheGameWants)
 
 using MainFrameTest = ShellTest;
 
+// The first active man's character, made invisible; the match render shows
+// every active man again.
+Man *HideFirstMan()
+{
+    ManIterator it;
+    Footballer *f = MatchEntities_FirstActiveMan(&it);
+    Man *man = f ? Footballer_GetMan(f) : nullptr;
+    if (man)
+        man->visible = 0;
+    return man;
+}
+
+int PressedOnPort(int port, int action)
+{
+    PadActionRecord record;
+    PadMap_GetActionRecord(&record, port);
+    return record.pressed[action];
+}
+
 TEST_F(MainFrameTest, QuitMessageEndsTheFrameBeforeControllersAndFrontEnd)
 {
+    StartRunningMatch();
+    const int steps = MatchSteps();
+    Man *man = HideFirstMan();
+    ASSERT_NE(man, nullptr);
+    PressOnPort(0, PADACTION_PAUSE);
     EventQueue_Post(EVENTQ_PROGRAM, PROGRAM_QUIT);
     EXPECT_EQ(Main_GameFrame(), 1);
-    EXPECT_EQ(Count("PadMap_Update"), 0);
-    EXPECT_EQ(Count("Menu_Update"), 0);
-    EXPECT_EQ(Count("StateRender_Update"), 0);
+    EXPECT_EQ(PressedOnPort(0, PADACTION_PAUSE), 0); // the ports were not read
+    EXPECT_EQ(MatchSteps(), steps);                // nor the match stepped
+    EXPECT_EQ(man->visible, 0);                      // nor a frame drawn
     EXPECT_EQ(EventQueue_HasEvents(EVENTQ_PROGRAM), 0);
 }
 
 TEST_F(MainFrameTest, OtherProgramMessagesAreConsumedAndTheFrameRuns)
 {
+    PressOnPort(0, PADACTION_PAUSE);
     EventQueue_Post(EVENTQ_PROGRAM, 12);
     EXPECT_EQ(Main_GameFrame(), 0);
     EXPECT_EQ(EventQueue_HasEvents(EVENTQ_PROGRAM), 0);
-    EXPECT_EQ(Count("PadMap_Update"), 1);
+    EXPECT_EQ(PressedOnPort(0, PADACTION_PAUSE), 1);
 }
 
-TEST_F(MainFrameTest, FrameRunsItsStepsInOrder)
+TEST_F(MainFrameTest, FrameReadsThePortsThenStepsTheGameThenDrawsTheMatch)
 {
+    StartRunningMatch();
+    const int steps = MatchSteps();
+    RefDecision_SetFirstKickOff(1);
+    PressOnPort(1, PADACTION_PAUSE);
+    Man *man = HideFirstMan();
+    ASSERT_NE(man, nullptr);
     EXPECT_EQ(Main_GameFrame(), 0);
-    const char *order[] = {"PadMap_Update", "Menu_Update", "Hud_Update", "Audio_UpdateStreams", "Audio_Update",
-                           "StateRender_Update"};
-    int last = -1;
-    for (const char *name : order) {
-        int at = At(name);
-        EXPECT_GT(at, last) << name;
-        last = at;
-    }
+    // The pause read this frame's port record, the match stepped once, and
+    // the render dispatcher drew the match afterwards.
+    auto notices = Drain(EVENTQ_NOTICES);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].message, NOTICE_PAUSE_MENU);
+    EXPECT_EQ(notices[0].parameter, 1);
+    EXPECT_EQ(MatchSteps(), steps + 1);
+    EXPECT_EQ(man->visible, 1);
 }
 
 TEST_F(MainFrameTest, StartRequestIsHandledWithinTheFrame)
@@ -114,10 +148,8 @@ TEST_F(MainFrameTest, StartRequestIsHandledWithinTheFrame)
     EventQueue_Post(EVENTQ_REQUESTS, REQUEST_START_MATCH);
     EXPECT_EQ(Main_GameFrame(), 0);
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
-    EXPECT_LT(At("Menu_Update"), At("Handler_Init"));
-    EXPECT_LT(At("Handler_Update"), At("Audio_Update"));
-    // The render dispatcher draws the running match.
-    EXPECT_LT(At("StateRender_Update"), At("Handler_Render"));
+    EXPECT_EQ(Handler_IsBuilt(), 1);
+    EXPECT_EQ(MatchSteps(), 9999 + 1);
 }
 
 using WindowProcTest = ShellTest;
@@ -183,7 +215,7 @@ TEST_F(WindowProcTest, DeactivationDuringAReplayRoundPausesThePlayback)
     StartRunningMatch();
     Core_WindowProc(nullptr, OSMSG_ACTIVATE_APP, 0, 0);
     // No match record: round kind 18, so the replay is left alone.
-    EXPECT_EQ(Count("Replay_TogglePause"), 0);
+    EXPECT_EQ(Replay_IsUserPaused(), 0);
     Core_SetInactive(0);
 }
 

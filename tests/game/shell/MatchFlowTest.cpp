@@ -1,13 +1,35 @@
 #include "tests/game/shell/ShellTestSupport.h"
 
+#include "game/data/SquadPick.h"
+#include "game/data/TeamSheet.h"
+#include "game/match/Footballer.h"
+#include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
+#include "game/match/Substitution.h"
 #include "game/match/TeamStats.h"
-#include "game/ui/PadMap.h"
-#include "game/match/MatchPhase.h"
+#include "game/presentation/AudioDirector.h"
+#include "game/presentation/Cutscene.h"
+#include "game/presentation/Hud.h"
+#include "game/characters/Man.h"
+#include "game/screens/TeamMgmt.h"
+#include "game/world/StateRender.h"
+#include "game/world/View.h"
 
 namespace {
 
 using MatchFlowTest = ShellTest;
+
+// The first active man's character, made invisible; the match render shows
+// every active man again.
+Man *HideFirstMan()
+{
+    ManIterator it;
+    Footballer *f = MatchEntities_FirstActiveMan(&it);
+    Man *man = f ? Footballer_GetMan(f) : nullptr;
+    if (man)
+        man->visible = 0;
+    return man;
+}
 
 TEST_F(MatchFlowTest, StartsInFrontEndAfterInit)
 {
@@ -18,12 +40,11 @@ TEST_F(MatchFlowTest, StartsInFrontEndAfterInit)
     EXPECT_EQ(MatchFlow_IsInitialised(), 0);
 }
 
-TEST_F(MatchFlowTest, FrontEndWithoutRequestsOnlyUpdatesHud)
+TEST_F(MatchFlowTest, FrontEndWithoutRequestsBuildsAndStepsNoMatch)
 {
     MatchFlow_Update();
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_FRONT_END);
-    EXPECT_EQ(Count("Hud_Update"), 1);
-    EXPECT_EQ(Count("Handler_Update"), 0);
+    EXPECT_EQ(Handler_IsBuilt(), 0);
 }
 
 TEST_F(MatchFlowTest, StartAndResumeRequestsAreBothHandledBeforeTheMatchUpdate)
@@ -36,79 +57,82 @@ TEST_F(MatchFlowTest, StartAndResumeRequestsAreBothHandledBeforeTheMatchUpdate)
     // (nothing to resume in a running match) and steps the match once.
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
     EXPECT_EQ(EventQueue_HasEvents(EVENTQ_REQUESTS), 0);
-    EXPECT_EQ(Count("Handler_Init"), 1);
-    EXPECT_EQ(Count("Handler_Update"), 1);
-    int init = At("Handler_Init");
-    EXPECT_LT(init, At("AudioDirector_Resume"));
-    EXPECT_LT(At("AudioDirector_Resume"), At("Handler_Update"));
-    // The start request stepped the front end with the polled menu actions.
-    EXPECT_LT(At("MenuNav_PollPorts"), At("FrontEnd_Update"));
-    EXPECT_LT(At("FrontEnd_Update"), init);
-    EXPECT_LT(init, At("Hud_ResetState"));
-    EXPECT_LT(At("Hud_ResetState"), At("Hud_InitMatchInfo"));
+    EXPECT_EQ(Handler_IsBuilt(), 1);
+    EXPECT_EQ(MatchSteps(), 9999 + 1);
+    EXPECT_EQ(AudioDirector_IsActive(), 1);
+    EXPECT_EQ(AudioDirector_IsPaused(), 0);
+    // The start reset the HUD's state and filled its match information.
+    EXPECT_EQ(Hud_GetDesiredState(), 4);
+    float x = 0.0f, y = 0.0f;
+    Hud_GetSafeAreaMax(&x, &y);
+    EXPECT_EQ(x, 620.0f);
+    EXPECT_EQ(y, 460.0f);
 }
 
 TEST_F(MatchFlowTest, SeveralFrontEndRequestsAreHandledInOneFrame)
 {
     StartRunningMatch();
+    const int steps = MatchSteps();
+    AllowUserReplays();
+    AudioDirector_Pause();
     MatchFlow_SetFrontEndOverMatch();
     EventQueue_Post(EVENTQ_REQUESTS, 99);                      // dropped
     EventQueue_Post(EVENTQ_REQUESTS, REQUEST_RESUME_PLAIN);    // back into the match
     EventQueue_Post(EVENTQ_REQUESTS, REQUEST_USER_REPLAY);     // taken by the match state
     MatchFlow_Update();
     EXPECT_EQ(EventQueue_HasEvents(EVENTQ_REQUESTS), 0);
-    EXPECT_EQ(Count("AudioDirector_Resume"), 1);
-    EXPECT_EQ(Count("Replay_StartUserReplay"), 1);
-    EXPECT_EQ(Count("Handler_Update"), 0); // the replay request ends the frame's work
+    EXPECT_EQ(AudioDirector_IsPaused(), 0);
+    EXPECT_EQ(Replay_IsActive(), 2);
+    EXPECT_EQ(MatchSteps(), steps); // the replay request ends the frame's work
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
 }
 
 TEST_F(MatchFlowTest, PendingLaunchWaitsForTheNextFrameInsteadOfSpinning)
 {
-    ServiceLog_SetAnswer("Screen_IsLaunchPending", 0, 1);
+    Screen_SetLaunchPending(ScreenStack_GetCurrentScreen(), 1);
     EventQueue_Post(EVENTQ_REQUESTS, REQUEST_START_MATCH);
     MatchFlow_Update();
 
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_FRONT_END);
-    EXPECT_EQ(Count("FrontEnd_Update"), 1);
-    EXPECT_EQ(Count("Handler_Init"), 0);
+    EXPECT_EQ(Handler_IsBuilt(), 0);
     auto requests = Drain(EVENTQ_REQUESTS);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].message, REQUEST_START_MATCH);
 
     // The next frame finds the screen ready and starts the match.
     EventQueue_Post(EVENTQ_REQUESTS, REQUEST_START_MATCH);
-    ServiceLog_Clear();
-    ServiceLog_SetAnswer("Screen_IsLaunchPending", 0, 0);
+    Screen_SetLaunchPending(ScreenStack_GetCurrentScreen(), 0);
     MatchFlow_Update();
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
-    EXPECT_EQ(Count("Handler_Init"), 1);
-    EXPECT_EQ(Count("Handler_Update"), 1);
+    EXPECT_EQ(Handler_IsBuilt(), 1);
+    EXPECT_EQ(MatchSteps(), 9999 + 1);
 }
 
 TEST_F(MatchFlowTest, UnknownRequestsAreConsumedWithoutEffect)
 {
+    AllowUserReplays();
     EventQueue_Push(EVENTQ_REQUESTS, 99, 0);
     EventQueue_Push(EVENTQ_REQUESTS, REQUEST_USER_REPLAY, 0); // only meaningful in a match
     MatchFlow_Update();
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_FRONT_END);
     EXPECT_EQ(EventQueue_HasEvents(EVENTQ_REQUESTS), 0);
-    EXPECT_EQ(Count("Replay_StartUserReplay"), 0);
+    EXPECT_EQ(Replay_IsActive(), 0);
     EXPECT_EQ(EventQueue_HasEvents(EVENTQ_NOTICES), 0);
 }
 
 TEST_F(MatchFlowTest, LeaveRequestInMatchTearsDownAndNotifies)
 {
     StartRunningMatch();
+    PadMap_SetPortInUse(1, 1);
+    GameSettings_SetDirty(1);
     EventQueue_Post(EVENTQ_REQUESTS, REQUEST_LEAVE_MATCH);
     MatchFlow_Update();
 
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_FRONT_END);
-    EXPECT_EQ(Count("Handler_DeInit"), 1);
-    EXPECT_EQ(Count("Handler_Update"), 0);
-    EXPECT_LT(At("PadMap_ClearPortsInUse"), At("Handler_DeInit"));
-    EXPECT_EQ(ServiceLog_GetArgument(At("StateRender_SetState")), 3);
-    EXPECT_EQ(ServiceLog_GetArgument(At("GameSettings_SetDirty")), 0);
+    EXPECT_EQ(Handler_IsBuilt(), 0);
+    EXPECT_EQ(PadMap_IsPortInUse(1), 0);
+    EXPECT_EQ(StateRender_GetState(), 3);
+    EXPECT_EQ(GameSettings_IsDirty(), 0);
     auto notices = Drain(EVENTQ_NOTICES);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].message, NOTICE_LEFT_MATCH);
@@ -121,8 +145,7 @@ TEST_F(MatchFlowTest, LeavingStateSetByAScreenIsTornDownAtTheEndOfTheFrame)
     MatchFlow_SetLeavingMatch();
     MatchFlow_Update();
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_FRONT_END);
-    EXPECT_EQ(Count("Handler_DeInit"), 1);
-    EXPECT_EQ(Count("Handler_Update"), 0);
+    EXPECT_EQ(Handler_IsBuilt(), 0);
     auto notices = Drain(EVENTQ_NOTICES);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].message, NOTICE_LEFT_MATCH);
@@ -131,61 +154,75 @@ TEST_F(MatchFlowTest, LeavingStateSetByAScreenIsTornDownAtTheEndOfTheFrame)
 TEST_F(MatchFlowTest, UserReplayRequestInMatchSkipsThatFramesMatchUpdate)
 {
     StartRunningMatch();
+    const int steps = MatchSteps();
+    AllowUserReplays();
+    Replay_SetRequest(1);
     EventQueue_Post(EVENTQ_REQUESTS, REQUEST_USER_REPLAY);
     MatchFlow_Update();
-    EXPECT_EQ(Count("Replay_StartUserReplay"), 1);
-    EXPECT_EQ(ServiceLog_GetArgument(At("Replay_StartUserReplay")), 0); // the primary port
-    EXPECT_EQ(Count("Replay_ClearRequest"), 1);
-    EXPECT_EQ(Count("Handler_Update"), 0);
+    EXPECT_EQ(Replay_IsActive(), 2);
+    EXPECT_EQ(Replay_GetStartPort(), 0); // the primary port
+    EXPECT_EQ(Replay_GetRequest(), 0);
+    EXPECT_EQ(MatchSteps(), steps);
 }
 
 TEST_F(MatchFlowTest, RestartRequestRebuildsSidesThenAsksTheHandlerToRestart)
 {
     StartRunningMatch();
+    for (int frame = 0; frame < 3; frame++)
+        MatchFlow_Update();
+    ASSERT_GT(MatchSteps(), 9999 + 1);
+    Substitution_AddPending(0, 3, 12);
+    Substitution_AddPending(1, 5, 14);
     MatchFlow_SetFrontEndOverMatch();
     EventQueue_Post(EVENTQ_REQUESTS, REQUEST_RESTART);
     MatchFlow_Update();
 
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
-    int sub0 = At("Substitution_ResetSlots");
-    int sub1 = At("Substitution_ResetSlots", sub0 + 1);
-    EXPECT_EQ(ServiceLog_GetArgument(sub0), 0);
-    EXPECT_EQ(ServiceLog_GetArgument(sub1), 1);
-    int apply0 = At("SquadPick_ApplyToTeamSheet");
-    int apply1 = At("SquadPick_ApplyToTeamSheet", apply0 + 1);
-    EXPECT_EQ(ServiceLog_GetArgument(apply0), 0 * 10 + 1);
-    EXPECT_EQ(ServiceLog_GetArgument(apply1), 1 * 10 + 1);
-    EXPECT_LT(At("SquadPick_CommitSelection"), apply0);
-    EXPECT_LT(apply1, At("Competition_Restart"));
-    EXPECT_LT(At("Competition_Restart"), At("Handler_SetFrameMode"));
-    EXPECT_EQ(ServiceLog_GetArgument(At("Handler_SetFrameMode")), 1);
-    EXPECT_EQ(ServiceLog_GetArgument(At("Presentation_Request")), 3);
-    EXPECT_LT(At("Handler_SetFrameMode"), At("Handler_Update"));
+    EXPECT_EQ(Substitution_CountPending(0), 0);
+    EXPECT_EQ(Substitution_CountPending(1), 0);
+    for (int side = 0; side < 2; side++) {
+        const SquadPick *pick = FrontEnd_GetSquadPick(side);
+        EXPECT_EQ(pick->committed, 1) << side;
+        EXPECT_EQ(pick->appliedFlag, 1) << side;
+    }
+    const PresentationRequest *request = Presentation_GetRequest();
+    EXPECT_EQ(request->kind, 3);
+    EXPECT_EQ(request->target, -1);
+    EXPECT_EQ(request->valueA, 10250);
+    EXPECT_EQ(request->valueB, 2000);
+    // The handler restarted the match in place within the frame.
+    EXPECT_EQ(Handler_GetFrameMode(), 0);
+    EXPECT_EQ(MatchSteps(), 9999 + 1);
 }
 
 TEST_F(MatchFlowTest, ResumeIntoReplayStartsItForThePausePort)
 {
     StartRunningMatch();
-    ServiceLog_SetAnswer("RefDecision_HasFirstKickOff", 0, 1);
+    RefDecision_SetFirstKickOff(1);
     PressOnPort(2, PADACTION_PAUSE);
-    MatchFlow_Update();
+    Frame();
     ASSERT_EQ(MatchFlow_GetPausePort(), 2);
-    ServiceLog_Clear();
+    ASSERT_EQ(AudioDirector_IsPaused(), 1);
+    ScriptedPads_ClearActions();
 
+    AllowUserReplays();
     EventQueue_Post(EVENTQ_REQUESTS, REQUEST_RESUME_REPLAY);
     MatchFlow_Update();
-    EXPECT_EQ(ServiceLog_GetArgument(At("Replay_StartUserReplay")), 2);
-    EXPECT_LT(At("AudioDirector_Resume"), At("Replay_StartUserReplay"));
+    EXPECT_EQ(Replay_IsActive(), 2);
+    EXPECT_EQ(Replay_GetStartPort(), 2);
+    EXPECT_EQ(AudioDirector_IsPaused(), 0);
 }
 
 TEST_F(MatchFlowTest, ResumeStopsARunningReplayWhichReturnsToTheFrontEnd)
 {
     StartRunningMatch();
     MatchFlow_SetFrontEndOverMatch();
-    ServiceLog_SetAnswer("Replay_IsActive", 0, 2);
+    AllowUserReplays();
+    Replay_StartUserReplay(0);
+    ASSERT_EQ(Replay_IsActive(), 2);
     EventQueue_Post(EVENTQ_REQUESTS, REQUEST_RESUME);
     MatchFlow_Update();
-    EXPECT_EQ(Count("Replay_Stop"), 1);
+    EXPECT_EQ(Replay_IsActive(), 0);
     // The stopped replay hands control back to the screens over the match.
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_FRONT_END_OVER_MATCH);
     auto notices = Drain(EVENTQ_NOTICES);
@@ -197,56 +234,57 @@ TEST_F(MatchFlowTest, ResumeStopsARunningReplayWhichReturnsToTheFrontEnd)
 TEST_F(MatchFlowTest, PauseOnTwoPortsInOneFramePausesForTheLowerPortOnly)
 {
     StartRunningMatch();
-    ServiceLog_SetAnswer("RefDecision_HasFirstKickOff", 0, 1);
-    ServiceLog_SetAnswer("ActiveMan_IsCpuOnlyMatch", 0, 0);
+    const int steps = MatchSteps();
+    RefDecision_SetFirstKickOff(1);
     PressOnPort(3, PADACTION_PAUSE);
     PressOnPort(1, PADACTION_PAUSE);
-    MatchFlow_Update();
+    Frame();
 
     auto notices = Drain(EVENTQ_NOTICES);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].message, NOTICE_PAUSE_MENU);
     EXPECT_EQ(notices[0].parameter, 1);
     EXPECT_EQ(MatchFlow_GetPausePort(), 1);
-    EXPECT_EQ(Count("AudioDirector_Pause"), 1);
-    EXPECT_EQ(ServiceLog_GetArgument(At("PadMap_SetPortInUse")), 1 * 10 + 1);
+    EXPECT_EQ(AudioDirector_IsPaused(), 1);
+    EXPECT_EQ(PadMap_IsPortInUse(1), 1);
+    EXPECT_EQ(PadMap_IsPortInUse(3), 0);
     // Paused during the frame; the next frame sees the front end over the match.
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_FRONT_END_OVER_MATCH);
     // The match step of the pausing frame still runs.
-    EXPECT_EQ(Count("Handler_Update"), 1);
+    EXPECT_EQ(MatchSteps(), steps + 1);
 }
 
 TEST_F(MatchFlowTest, PauseCheckWaitsForTheFirstKickOffOrMatchTool7)
 {
     StartRunningMatch();
     PressOnPort(0, PADACTION_PAUSE);
-    MatchFlow_Update();
+    Frame();
     EXPECT_EQ(EventQueue_HasEvents(EVENTQ_NOTICES), 0);
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
 
-    ServiceLog_SetAnswer("MatchDevTool_IsTool7", 0, 1);
-    MatchFlow_Update();
+    MatchDevTool_SetTool(7);
+    Frame();
     EXPECT_EQ(Drain(EVENTQ_NOTICES).size(), 1u);
 }
 
 TEST_F(MatchFlowTest, NoPauseWhileAReplayRuns)
 {
     StartRunningMatch();
-    ServiceLog_SetAnswer("RefDecision_HasFirstKickOff", 0, 1);
-    ServiceLog_SetAnswer("Replay_IsActive", 0, 2);
+    RefDecision_SetFirstKickOff(1);
+    Replay_StartGoal(0);
     PressOnPort(0, PADACTION_PAUSE);
-    MatchFlow_Update();
+    Frame();
     EXPECT_EQ(EventQueue_HasEvents(EVENTQ_NOTICES), 0);
 }
 
 TEST_F(MatchFlowTest, PauseIsRefusedDuringCutsceneButStillHandlesThePort)
 {
     StartRunningMatch();
-    ServiceLog_SetAnswer("RefDecision_HasFirstKickOff", 0, 1);
-    ServiceLog_SetAnswer("Cutscene_IsPlaying", 0, 1);
+    RefDecision_SetFirstKickOff(1);
+    ASSERT_EQ(Cutscene_Play(0, 0, nullptr, 0), 1);
     PressOnPort(0, PADACTION_PAUSE);
     PressOnPort(1, PADACTION_PAUSE);
-    MatchFlow_Update();
+    Frame();
     EXPECT_EQ(EventQueue_HasEvents(EVENTQ_NOTICES), 0);
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
 }
@@ -254,9 +292,9 @@ TEST_F(MatchFlowTest, PauseIsRefusedDuringCutsceneButStillHandlesThePort)
 TEST_F(MatchFlowTest, UnpluggedPadOfAPlayingSlotPausesWithThatPort)
 {
     StartRunningMatch();
-    ServiceLog_SetAnswer("RefDecision_HasFirstKickOff", 0, 1);
-    ServiceLog_SetAnswer("PadSlot_IsActive", 2, 1); // port 2 plays but has no device
-    MatchFlow_Update();
+    RefDecision_SetFirstKickOff(1);
+    PlayOnPort(2, 0); // port 2 plays but has no device
+    Frame();
     auto notices = Drain(EVENTQ_NOTICES);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].message, NOTICE_PAUSE_MENU);
@@ -267,11 +305,11 @@ TEST_F(MatchFlowTest, UnpluggedPadOfAPlayingSlotPausesWithThatPort)
 TEST_F(MatchFlowTest, UnpluggedPadDuringTransitionDoesNotPause)
 {
     StartRunningMatch();
-    ServiceLog_SetAnswer("RefDecision_HasFirstKickOff", 0, 1);
-    ServiceLog_SetAnswer("PadSlot_IsActive", 0, 1);
-    ServiceLog_SetAnswer("Transition_GetState", 0, 1);
+    RefDecision_SetFirstKickOff(1);
+    PlayOnPort(0, 0);
+    Transition_StartCovering();
     PressOnPort(3, PADACTION_PAUSE); // handled stops the scan before port 3
-    MatchFlow_Update();
+    Frame();
     EXPECT_EQ(EventQueue_HasEvents(EVENTQ_NOTICES), 0);
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
 }
@@ -279,28 +317,29 @@ TEST_F(MatchFlowTest, UnpluggedPadDuringTransitionDoesNotPause)
 TEST_F(MatchFlowTest, OverlayActionsToggleTheOptionAndTheSideMarker)
 {
     StartRunningMatch();
-    ServiceLog_SetAnswer("RefDecision_HasFirstKickOff", 0, 1);
+    RefDecision_SetFirstKickOff(1);
     PressOnPort(1, PADACTION_OVERLAY_TOGGLE);
-    ServiceLog_SetAnswer("PadMap.pressed", 1 * 100 + PADACTION_SIDE_MARKER, 1);
-    MatchFlow_Update();
-    EXPECT_EQ(ServiceLog_GetArgument(At("GameSettings_SetOptionAt8")), 1);
-    EXPECT_EQ(ServiceLog_GetArgument(At("Dummy_ToggleSideMarker")), 1);
+    ScriptedPads_Press(1, PADACTION_SIDE_MARKER);
+    ASSERT_EQ(Dummy_GetManagementRequest(1), -1);
+    Frame();
+    EXPECT_EQ(GameSettings_GetOptionAt8(), 1);
+    EXPECT_EQ(Dummy_GetManagementRequest(1), 1); // port 1 plays away
     EXPECT_EQ(EventQueue_HasEvents(EVENTQ_NOTICES), 0);
 }
 
 TEST_F(MatchFlowTest, ReleasedReplayActionStartsAUserReplayWhenAllowed)
 {
     StartRunningMatch();
-    ServiceLog_SetAnswer("RefDecision_HasFirstKickOff", 0, 1);
-    ServiceLog_SetAnswer("PadMap_IsPortConnected", 0, 1);
-    ServiceLog_SetAnswer("PadSlot_IsActive", 0, 1);
-    ServiceLog_SetAnswer("PadMap.released", PADACTION_USER_REPLAY, 1);
-    MatchFlow_Update();
-    EXPECT_EQ(Count("Replay_StartUserReplay"), 0); // the replay module refuses
+    RefDecision_SetFirstKickOff(1);
+    PlayOnPort(0);
+    ScriptedPads_Release(0, PADACTION_USER_REPLAY);
+    Frame();
+    EXPECT_EQ(Replay_IsActive(), 0); // the replay module refuses
 
-    ServiceLog_SetAnswer("Replay_CanStartUserReplay", 0, 1);
-    MatchFlow_Update();
-    EXPECT_EQ(Count("Replay_StartUserReplay"), 1);
+    AllowUserReplays();
+    Frame();
+    EXPECT_EQ(Replay_IsActive(), 2);
+    EXPECT_EQ(Replay_GetStartPort(), 0);
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
 }
 
@@ -326,6 +365,7 @@ TEST_P(MatchFlowEndTest, EndOfMatchNoticeCarriesTheDrawnFlag)
 {
     const EndCase c = GetParam();
     StartRunningMatch();
+    const int steps = MatchSteps();
     TeamStats_Reset();
     for (int i = 0; i < c.homeGoals; i++)
         TeamStats_AddGoal(0, 0, 0, 0);
@@ -342,10 +382,10 @@ TEST_P(MatchFlowEndTest, EndOfMatchNoticeCarriesTheDrawnFlag)
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].message, NOTICE_END_OF_MATCH);
     EXPECT_EQ(notices[0].parameter, c.expected);
-    EXPECT_LT(At("Handler_Update"), At("AudioDirector_Pause"));
-    EXPECT_EQ(ServiceLog_GetArgument(At("View_SetCamera")), 28);
-    EXPECT_LT(At("AudioDirector_Pause"), At("View_SetCamera"));
-    EXPECT_LT(At("View_SetCamera"), At("View_Update", At("View_SetCamera")));
+    // The last match step ran, then the audio paused and the end camera 28 came.
+    EXPECT_EQ(MatchSteps(), steps + 1);
+    EXPECT_EQ(AudioDirector_IsPaused(), 1);
+    EXPECT_EQ(View_GetCamera(), 28);
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_FRONT_END_OVER_MATCH);
 }
 
@@ -376,29 +416,33 @@ TEST_F(MatchFlowTest, PausedStateIsNeverSeenByTheNextFrame)
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_FRONT_END_OVER_MATCH);
 }
 
-TEST_F(MatchFlowTest, FrontEndOverMatchDoesNotStepTheMatch)
+TEST_F(MatchFlowTest, FrontEndOverMatchDoesNotStepTheMatchButDrawsIt)
 {
     StartRunningMatch();
+    const int steps = MatchSteps();
     MatchFlow_SetFrontEndOverMatch();
     MatchFlow_Update();
-    EXPECT_EQ(Count("Handler_Update"), 0);
-    EXPECT_EQ(Count("Hud_Update"), 1);
+    EXPECT_EQ(MatchSteps(), steps);
+    Man *man = HideFirstMan();
+    ASSERT_NE(man, nullptr);
     MatchFlow_RenderMatch();
-    EXPECT_EQ(Count("Handler_Render"), 1);
-    EXPECT_LT(At("Handler_Render"), At("Hud_Render"));
-    EXPECT_LT(At("Hud_Render"), At("Transition_Render"));
+    EXPECT_EQ(man->visible, 1); // the match render shows the active men
 }
 
 TEST_F(MatchFlowTest, RenderMatchDrawsNothingInTheFrontEnd)
 {
+    StartRunningMatch();
+    MatchFlow_Reset(); // the front end with the match still built
+    Man *man = HideFirstMan();
+    ASSERT_NE(man, nullptr);
     MatchFlow_RenderMatch();
-    EXPECT_EQ(Count("Handler_Render"), 0);
+    EXPECT_EQ(man->visible, 0);
 }
 
 TEST_F(MatchFlowTest, PauseNoCheckIgnoresCutscenesAndSendsSix)
 {
     StartRunningMatch();
-    ServiceLog_SetAnswer("Cutscene_IsPlaying", 0, 1);
+    ASSERT_EQ(Cutscene_Play(0, 0, nullptr, 0), 1);
     MatchFlow_Pause(1);
     EXPECT_EQ(EventQueue_HasEvents(EVENTQ_NOTICES), 0);
     MatchFlow_PauseNoCheck(1);
@@ -410,16 +454,16 @@ TEST_F(MatchFlowTest, PauseNoCheckIgnoresCutscenesAndSendsSix)
 
 TEST_F(MatchFlowTest, TeamManagementIsPreparedSideBySide)
 {
+    TeamSheet_ResetDefaults();
+    TeamSheet_SetFormation(0, 3);
+    TeamSheet_SetFormation(1, 5);
     MatchFlow_PrepareTeamManagement();
-    const char *order[] = {"TeamMgmt_LoadFormation", "TeamMgmt_ResetSide", "TeamMgmt_MarkSideDirty",
-                           "TeamMgmt_LoadSideFromTeamSheet", "TeamMgmt_UpdateSide", "TeamMgmt_CaptureSlotOrder",
-                           "TeamMgmt_ClearSideActive"};
-    ASSERT_EQ(ServiceLog_GetCount(), 14);
+    const int formation[2] = {3, 5};
     for (int side = 0; side < 2; side++) {
-        for (int i = 0; i < 7; i++) {
-            EXPECT_STREQ(ServiceLog_GetName(side * 7 + i), order[i]);
-            EXPECT_EQ(ServiceLog_GetArgument(side * 7 + i), side);
-        }
+        EXPECT_EQ(TeamMgmt_GetActivePanel(side), formation[side]) << side;
+        for (int row = 0; row < 16; row++)
+            EXPECT_EQ(TeamMgmt_GetRowPlayer(side, row), TeamSheet_GetPlayer(side, row)) << side << " " << row;
+        EXPECT_EQ(TeamMgmt_IsSideDirty(side), 1) << side;
     }
 }
 

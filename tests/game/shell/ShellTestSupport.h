@@ -1,15 +1,29 @@
 // Shared set-up of the shell's tests: the engine bottom, the game data's
-// event queues, a fresh game state and the service log switched on.
+// event queues, a fresh game state, scripted controller ports and the
+// neighbouring modules back at their start.
 #pragma once
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
+#include "game/control/PadSlot.h"
 #include "game/data/EventQueue.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSettings.h"
+#include "game/data/MatchInfo.h"
+#include "game/devtools/MatchDevTool.h"
+#include "game/match/Handler.h"
+#include "game/match/MatchStats.h"
+#include "game/presentation/Presentation.h"
+#include "game/presentation/Replay.h"
+#include "game/rules/RefDecision.h"
+#include "game/screens/Dummy.h"
 #include "game/shell/MatchFlow.h"
-#include "game/shell/ServiceLog.h"
+#include "game/ui/FrontEnd.h"
+#include "game/ui/PadMap.h"
+#include "game/ui/ScreenStack.h"
+#include "game/world/Transition.h"
+#include "tests/support/ScriptedPads.h"
 #include "tests/support/TestEngine.h"
 
 class ShellTest : public ::testing::Test {
@@ -19,13 +33,27 @@ protected:
         TestEngine_Start();
         GameData::Init();
         Match::Init();
-        ServiceLog_SetEnabled(1);
-        ServiceLog_Clear();
+        ScriptedPads_Install();
+        PadMap_Init(nullptr);
+        PadMap_ClearPortsInUse();
+        MatchInfo_ResetPorts();
+        FrontEnd_FreeSquadPicks();
+        Screen_SetLaunchPending(ScreenStack_GetCurrentScreen(), 0);
+        Dummy_SetState(0);
+        GameSettings_SetOptionAt8(0);
+        GameSettings_SetDirty(0);
+        Transition_Reset();
+        Replay_Reset();
+        Replay_SetUserReplayRule(nullptr);
+        MatchDevTool_SetTool(0);
     }
     void TearDown() override
     {
-        ServiceLog_Clear();
-        ServiceLog_SetEnabled(0);
+        if (Handler_IsBuilt())
+            Handler_DeInit();
+        MatchDevTool_SetTool(0);
+        Replay_SetUserReplayRule(nullptr);
+        ScriptedPads_Remove();
         GameData::DeInit();
         TestEngine_Stop();
     }
@@ -42,24 +70,46 @@ protected:
         return out;
     }
 
-    // Index of the first record of `name`, -1 when none.
-    static int At(const char *name, int from = 0) { return ServiceLog_IndexOf(name, from); }
-    static int Count(const char *name) { return ServiceLog_CountOf(name); }
-
-    // A match that is running, with the log emptied afterwards.
+    // A match that is running.
     static void StartRunningMatch()
     {
         EventQueue_Post(EVENTQ_REQUESTS, REQUEST_START_MATCH);
         MatchFlow_Update();
         ASSERT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
-        ServiceLog_Clear();
+        ASSERT_EQ(Handler_IsBuilt(), 1);
     }
 
-    // Scripts a port: connected, its slot playing, and the action pressed.
+    // The match statistics count the frames since each kind of event;
+    // every match step adds one (9999 after their reset).
+    static int MatchSteps() { return MatchStats_GetFramesSince(0); }
+
+    // One frame of the game state as the main loop runs it: the controller
+    // ports are read first.
+    static void Frame()
+    {
+        PadMap_Update();
+        MatchFlow_Update();
+    }
+
+    // The port's pad plays for a side (even ports home, odd ports away);
+    // with connected 0 its pad has been unplugged.
+    static void PlayOnPort(int port, int connected = 1)
+    {
+        const int side = port % 2;
+        MatchInfo_SetPort(port, side, side, port / 2);
+        PadSlot_Reset();
+        ScriptedPads_Connect(port, connected);
+    }
+
+    // A playing port with the action pressed.
     static void PressOnPort(int port, int action)
     {
-        ServiceLog_SetAnswer("PadMap_IsPortConnected", port, 1);
-        ServiceLog_SetAnswer("PadSlot_IsActive", port, 1);
-        ServiceLog_SetAnswer("PadMap.pressed", port * 100 + action, 1);
+        PlayOnPort(port);
+        ScriptedPads_Press(port, action);
+    }
+
+    static void AllowUserReplays()
+    {
+        Replay_SetUserReplayRule([] { return 1; });
     }
 };

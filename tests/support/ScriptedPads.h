@@ -1,0 +1,16 @@
+// Scripted controller ports for tests: a device reader installed into the
+// controller ports (PadMap_SetDeviceReader) that reports the ports a test
+// connects and the actions it presses or releases on them. Pressed and
+// released actions stay so until the test clears them; the ports' action
+// records take them at the next PadMap_Update.
+#pragma once
+
+// Installs the reader with every port disconnected and idle.
+void ScriptedPads_Install();
+// Removes the reader: every port unbound again.
+void ScriptedPads_Remove();
+void ScriptedPads_Connect(int port, int connected);
+void ScriptedPads_Press(int port, int action);
+void ScriptedPads_Release(int port, int action);
+// Every action of every port idle (connections stay).
+void ScriptedPads_ClearActions();
