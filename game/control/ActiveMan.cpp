@@ -1,5 +1,6 @@
 #include "game/control/ActiveMan.h"
 
+#include "game/control/Selection.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 
@@ -28,6 +29,7 @@ bool SlotOk(int slot) { return slot >= 0 && slot < kSlots; }
 void ActiveMan_Init()
 {
     for (Side &s : s_side) s = kNoSlots;
+    Selection_Init();
 }
 
 void ActiveMan_SetSlots(int side, int count, int humanSlots)

@@ -5,7 +5,8 @@
 // as computer-only and no man is active; nothing switches men yet.
 #pragma once
 
-// Match init: no slots on either side, every slot empty.
+// Match init: no slots on either side, every slot empty; the selection
+// records start afresh (`Selection_Init`).
 void ActiveMan_Init();
 
 // Gives the side `count` slots (0 to 4), the first `humanSlots` of them

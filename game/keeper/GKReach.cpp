@@ -1,6 +1,23 @@
 #include "game/keeper/GKReach.h"
 
-void GKReach_RebuildTeam(int) {}
+#include "game/data/MatchPlayer.h"
 
-void GKReach_Init() {}
-void GKReach_Reset() {}
+namespace {
+int s_keeper[2] = {-1, -1};
+bool TeamOk(int team) { return team == 0 || team == 1; }
+} // namespace
+
+void GKReach_RebuildTeam(int team)
+{
+    if (TeamOk(team)) s_keeper[team] = MatchPlayer_GetPlayerId(team, 0);
+}
+
+int GKReach_GetTeamKeeper(int team) { return TeamOk(team) ? s_keeper[team] : -1; }
+
+void GKReach_Init()
+{
+    GKReach_RebuildTeam(0);
+    GKReach_RebuildTeam(1);
+}
+
+void GKReach_Reset() { s_keeper[0] = s_keeper[1] = -1; }

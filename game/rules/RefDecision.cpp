@@ -1,8 +1,13 @@
 #include "game/rules/RefDecision.h"
 
-int RefDecision_HasFirstKickOff() { return 0; }
+namespace {
+int s_firstKickOff;
+}
 
-void RefDecision_Init() {}
+int RefDecision_HasFirstKickOff() { return s_firstKickOff; }
+void RefDecision_SetFirstKickOff(int awarded) { s_firstKickOff = awarded ? 1 : 0; }
+
+void RefDecision_Init() { s_firstKickOff = 0; }
 void RefDecision_Bookkeeping() {}
 void RefDecision_RestartReset() {}
 void RefDecision_RenderDebug() {}

@@ -4,16 +4,23 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 
-int Restart_GetDecisionKind() { return 0; }
-int Restart_GetDecisionTeam() { return 0; }
+namespace {
+struct Decision {
+    int kind, team;
+};
+Decision s_decision;
+} // namespace
 
-void Restart_Init() {}
+int Restart_GetDecisionKind() { return s_decision.kind; }
+int Restart_GetDecisionTeam() { return s_decision.team; }
+void Restart_SetDecision(int kind, int team) { s_decision = Decision{kind, team}; }
+
+void Restart_Init() { s_decision = Decision{}; }
 void Restart_FrameStart() {}
 void Restart_Tick() {}
-// Least referee until the laws of the game join: a stoppage leads to a
-// restart and play; each half ends once its length and its stoppage time
-// have passed; the second half starts from a stoppage with the ends swapped;
-// the end of the second half ends the match.
+// A stoppage leads to a restart and play; each half ends once its length
+// and its stoppage time have passed; the second half starts from a stoppage
+// with the ends swapped; the end of the second half ends the match.
 void Restart_Decide()
 {
     if (MatchPhase_IsMatchOver()) return;
