@@ -1,5 +1,5 @@
 #include "game/actions/ActionAnimData.h"
 
 void ActionAnimData_Init() {}
-void ActionAnimData_InitB() {}
+void ActionAnimData_BuildOptionRecords() {}
 void ActionAnimData_Reset() {}

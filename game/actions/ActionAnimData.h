@@ -3,5 +3,5 @@
 #pragma once
 
 void ActionAnimData_Init();
-void ActionAnimData_InitB();
+void ActionAnimData_BuildOptionRecords();
 void ActionAnimData_Reset();

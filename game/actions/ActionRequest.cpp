@@ -2,7 +2,7 @@
 
 void ActionRequest_Init() {}
 void ActionRequest_Reset() {}
-void ActionRequest_ResetB() {}
+void ActionRequest_BufferReset() {}
 void ActionRequest_Update() {}
 void ActionRequest_UpdateBuffered() {}
 int ActionRequest_HasBuffered() { return 0; }

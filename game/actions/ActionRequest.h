@@ -6,11 +6,11 @@ struct Footballer;
 
 void ActionRequest_Init();
 void ActionRequest_Reset();
-void ActionRequest_ResetB();
+void ActionRequest_BufferReset();
 void ActionRequest_Update();
 void ActionRequest_UpdateBuffered();
 int ActionRequest_HasBuffered();
-void ActionRequest_FrameStart(Footballer *a0);
+void ActionRequest_FrameStart(Footballer *f);
 
 // Per-match entries and steps called by the match handler (least form:
 // each records its call).

@@ -3,8 +3,8 @@
 #pragma once
 
 void ActionTimer_Init();
-void ActionTimer_InitB();
+void ActionTimer_InitPassFlags();
 void ActionTimer_Restart();
 void ActionTimer_Reset();
-void ActionTimer_ResetB();
+void ActionTimer_ResetPassFlags();
 void ActionTimer_RestartReset();

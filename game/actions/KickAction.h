@@ -4,7 +4,7 @@
 
 void KickAction_Init();
 void KickAction_InitHook();
-void KickAction_InitB();
+void KickAction_ResetTouchRecords();
 void KickAction_Reset();
 void KickAction_FrameStart();
 void KickAction_RestartReset();

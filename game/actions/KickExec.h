@@ -8,10 +8,10 @@ float KickExec_GetSetPieceAim();
 // Per-match entries and steps called by the match handler (least form:
 // each records its call).
 struct Footballer;
-void KickExec_InitA();
-void KickExec_InitB();
-void KickExec_InitC();
-void KickExec_InitD();
+void KickExec_Init();
+void KickExec_InitPowerKick();
+void KickExec_InitRestartKick();
+void KickExec_InitHook();
 void KickExec_StartHook();
 void KickExec_Reset();
-void KickExec_UpdateMarker(Footballer *a0);
+void KickExec_UpdateMarker(Footballer *f);

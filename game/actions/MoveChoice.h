@@ -2,5 +2,5 @@
 // (least form: each records its call).
 #pragma once
 
-void MoveChoice_Init(int a0);
+void MoveChoice_Init(int restart);
 void MoveChoice_Reset();

@@ -6,4 +6,4 @@ struct Footballer;
 
 void PassChoice_Init();
 void PassChoice_Reset();
-void PassChoice_UpdateCandidates(Footballer *a0);
+void PassChoice_UpdateCandidates(Footballer *holder);

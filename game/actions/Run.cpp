@@ -1,10 +1,10 @@
 #include "game/actions/Run.h"
 
-void Run_InitA() {}
-void Run_InitB() {}
-void Run_InitC() {}
-void Run_InitD() {}
-void Run_InitE() {}
+void Run_ResetTurnBudget() {}
+void Run_ClearSprintTurnMode() {}
+void Run_InitStepTables() {}
+void Run_BuildTurnTables() {}
+void Run_ResetLooseTouchTimers() {}
 void Run_Reset() {}
 
 namespace {

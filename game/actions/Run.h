@@ -2,11 +2,11 @@
 // (least form: each records its call).
 #pragma once
 
-void Run_InitA();
-void Run_InitB();
-void Run_InitC();
-void Run_InitD();
-void Run_InitE();
+void Run_ResetTurnBudget();
+void Run_ClearSprintTurnMode();
+void Run_InitStepTables();
+void Run_BuildTurnTables();
+void Run_ResetLooseTouchTimers();
 void Run_Reset();
 
 // The hold switch and its two hold triggers and counters, refreshed by the

@@ -19,11 +19,11 @@ void AISchedule_Init()
     s_mode = 6;
     s_modeChanged = 0;
 }
-void AISchedule_InitB() {}
+void AISchedule_InitThinkOrder() {}
 void AISchedule_Restart() {}
-void AISchedule_RestartB() {}
+void AISchedule_RestartThinkOrder() {}
 void AISchedule_FrameStart() { s_modeChanged = 0; }
 void AISchedule_RestartReset() {}
 void AISchedule_Update() {}
 void AISchedule_Reset() {}
-void AISchedule_ResetB() {}
+void AISchedule_ResetThinkOrder() {}

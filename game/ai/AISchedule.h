@@ -15,12 +15,12 @@ int AISchedule_ModeChanged();
 
 // Match init: AI mode 6 (none), no change raised.
 void AISchedule_Init();
-void AISchedule_InitB();
+void AISchedule_InitThinkOrder();
 void AISchedule_Restart();
-void AISchedule_RestartB();
+void AISchedule_RestartThinkOrder();
 // Frame start: clears the mode-changed flag.
 void AISchedule_FrameStart();
 void AISchedule_RestartReset();
 void AISchedule_Update();
 void AISchedule_Reset();
-void AISchedule_ResetB();
+void AISchedule_ResetThinkOrder();

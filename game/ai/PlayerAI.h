@@ -17,11 +17,11 @@ int PlayerAI_GetReleaseFrame(const Footballer *f);
 
 // Per-match entries and steps called by the match handler (least form:
 // each records its call).
-void PlayerAI_InitA();
-void PlayerAI_InitB();
-void PlayerAI_InitC();
-void PlayerAI_InitD();
-void PlayerAI_InitE();
+void PlayerAI_InitAll();
+void PlayerAI_ClearBallRace();
+void PlayerAI_ClearAfterTouchLatch();
+void PlayerAI_ClearPlanStamps();
+void PlayerAI_ClearPassReceivers();
 void PlayerAI_FrameStart();
 void PlayerAI_RestartReset();
 void PlayerAI_InitFrameConstants();

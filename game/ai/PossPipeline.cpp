@@ -1,7 +1,7 @@
 #include "game/ai/PossPipeline.h"
 
 void PossPipeline_Init() {}
-void PossPipeline_InitB() {}
+void PossPipeline_InitHook() {}
 void PossPipeline_Reset() {}
-void PossPipeline_ResetB() {}
-void PossPipeline_ResetC() {}
+void PossPipeline_ResetHook() {}
+void PossPipeline_ResetContexts() {}

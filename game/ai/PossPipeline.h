@@ -3,7 +3,7 @@
 #pragma once
 
 void PossPipeline_Init();
-void PossPipeline_InitB();
+void PossPipeline_InitHook();
 void PossPipeline_Reset();
-void PossPipeline_ResetB();
-void PossPipeline_ResetC();
+void PossPipeline_ResetHook();
+void PossPipeline_ResetContexts();

@@ -3,6 +3,6 @@
 #pragma once
 
 void PossSituation_Init();
-void PossSituation_InitB();
+void PossSituation_InitDirectionTable();
 void PossSituation_Reset();
 void PossSituation_Update();

@@ -2,6 +2,6 @@
 // (least form: each records its call).
 #pragma once
 
-void PossStage_Init(int a0);
-void PossStage_Reset(int a0);
+void PossStage_Init(int stage);
+void PossStage_Reset(int stage);
 void PossStage_Update();

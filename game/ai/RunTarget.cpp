@@ -1,7 +1,7 @@
 #include "game/ai/RunTarget.h"
 
 void RunTarget_Init() {}
-void RunTarget_InitB() {}
+void RunTarget_InitPadOverrides() {}
 void RunTarget_Reset() {}
-void RunTarget_ResetB() {}
+void RunTarget_ResetPadOverrides() {}
 void RunTarget_Update() {}

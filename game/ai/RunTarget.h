@@ -3,7 +3,7 @@
 #pragma once
 
 void RunTarget_Init();
-void RunTarget_InitB();
+void RunTarget_InitPadOverrides();
 void RunTarget_Reset();
-void RunTarget_ResetB();
+void RunTarget_ResetPadOverrides();
 void RunTarget_Update();

@@ -27,10 +27,9 @@ void TeamShape_SetSlotMap(int team, const int *map11, int inForce)
 void TeamShape_Rebuild(int) {}
 
 void TeamShape_Init() {}
-void TeamShape_InitB() {}
-void TeamShape_InitC() {}
+void TeamShape_InitRecords() {}
+void TeamShape_ResetBrainWatch() {}
 void TeamShape_Reset() {}
 void TeamShape_Update() {}
-void TeamShape_UpdateB() {}
+void TeamShape_UpdateBrainWatch() {}
 void TeamShape_RestartReset() {}
-void TeamShape_RestartResetB() {}

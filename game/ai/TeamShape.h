@@ -17,10 +17,9 @@ void TeamShape_Rebuild(int team);
 // Per-match entries and steps called by the match handler (least form:
 // each records its call).
 void TeamShape_Init();
-void TeamShape_InitB();
-void TeamShape_InitC();
+void TeamShape_InitRecords();
+void TeamShape_ResetBrainWatch();
 void TeamShape_Reset();
 void TeamShape_Update();
-void TeamShape_UpdateB();
+void TeamShape_UpdateBrainWatch();
 void TeamShape_RestartReset();
-void TeamShape_RestartResetB();

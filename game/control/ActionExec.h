@@ -4,4 +4,4 @@
 
 struct Footballer;
 
-void ActionExec_Update(Footballer *a0);
+void ActionExec_Update(Footballer *f);

@@ -4,5 +4,5 @@ void Challenge_Init() {}
 void Challenge_Setup(int) {}
 void Challenge_RestartHook() {}
 void Challenge_Reset() {}
-void Challenge_ResetB() {}
-void Challenge_ResetC() {}
+void Challenge_ResetSlide() {}
+void Challenge_ResetAnimData() {}

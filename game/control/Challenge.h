@@ -3,8 +3,8 @@
 #pragma once
 
 void Challenge_Init();
-void Challenge_Setup(int a0);
+void Challenge_Setup(int restart);
 void Challenge_RestartHook();
 void Challenge_Reset();
-void Challenge_ResetB();
-void Challenge_ResetC();
+void Challenge_ResetSlide();
+void Challenge_ResetAnimData();

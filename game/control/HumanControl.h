@@ -5,4 +5,4 @@
 void HumanControl_Reset();
 void HumanControl_SlotStep();
 void HumanControl_CountDown();
-void HumanControl_SetRequestSource(int a0);
+void HumanControl_SetRequestSource(int port);

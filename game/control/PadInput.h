@@ -2,4 +2,4 @@
 // (least form: each records its call).
 #pragma once
 
-void PadInput_UpdatePad(int a0);
+void PadInput_UpdatePad(int port);

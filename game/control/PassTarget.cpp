@@ -5,5 +5,5 @@ void PassTarget_RetargetMan(Footballer *) {}
 float PassTarget_GetDefaultLoft() { return 0.0174533f; }
 
 void PassTarget_Init() {}
-void PassTarget_InitB() {}
+void PassTarget_InitShotAim() {}
 void PassTarget_UpdateForHolder(Footballer *) {}

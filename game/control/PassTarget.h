@@ -13,5 +13,5 @@ float PassTarget_GetDefaultLoft();
 // each records its call).
 struct Footballer;
 void PassTarget_Init();
-void PassTarget_InitB();
-void PassTarget_UpdateForHolder(Footballer *a0);
+void PassTarget_InitShotAim();
+void PassTarget_UpdateForHolder(Footballer *holder);

@@ -1,6 +1,6 @@
 #include "game/control/Support.h"
 
 void Support_Init() {}
-void Support_InitB() {}
+void Support_InitHook() {}
 void Support_Hook() {}
 void Support_UpdateGrid() {}

@@ -3,6 +3,6 @@
 #pragma once
 
 void Support_Init();
-void Support_InitB();
+void Support_InitHook();
 void Support_Hook();
 void Support_UpdateGrid();

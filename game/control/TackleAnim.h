@@ -5,4 +5,4 @@
 void TackleAnim_Init();
 void TackleAnim_RestartHook();
 void TackleAnim_Reset();
-void TackleAnim_ResetB();
+void TackleAnim_ClearRegistrations();

@@ -4,6 +4,6 @@
 
 void GKGoalMouth_Init();
 void GKGoalMouth_Reset();
-void GKGoalMouth_ResetB();
+void GKGoalMouth_ClearRushes();
 void GKGoalMouth_Start();
 void GKGoalMouth_End();

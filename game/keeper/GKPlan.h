@@ -5,7 +5,7 @@
 void GKPlan_Init();
 void GKPlan_Reset();
 void GKPlan_Update();
-void GKPlan_ResetTeam(int a0);
+void GKPlan_ResetTeam(int team);
 void GKPlan_RestartReset();
 void GKPlan_ControlGained();
 void GKPlan_InitFrameConstants();

@@ -2,6 +2,6 @@
 
 void GKRecover_Init() {}
 void GKRecover_Reset() {}
-void GKRecover_ResetB() {}
+void GKRecover_ClearRequests() {}
 void GKRecover_RestartReset() {}
 void GKRecover_Update() {}

@@ -4,7 +4,7 @@
 
 void GKShotWatch_Init();
 void GKShotWatch_Reset();
-void GKShotWatch_ResetB();
+void GKShotWatch_ResetAll();
 void GKShotWatch_FrameStep();
 void GKShotWatch_Update();
 void GKShotWatch_RestartReset();

@@ -3,7 +3,7 @@
 #pragma once
 
 void MenCollision_Init();
-void MenCollision_SetOption(int a0, int a1);
+void MenCollision_SetOption(int option, int on);
 void MenCollision_PushApart();
 void MenCollision_KeepInBounds();
 void MenCollision_TestBall();

@@ -2,5 +2,5 @@
 
 void PlayerRuns_Init() {}
 void PlayerRuns_Reset() {}
-void PlayerRuns_ResetB() {}
+void PlayerRuns_DeInit() {}
 void PlayerRuns_Update() {}

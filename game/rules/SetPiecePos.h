@@ -4,4 +4,4 @@
 
 void SetPiecePos_Init();
 void SetPiecePos_Reset();
-void SetPiecePos_ResetB();
+void SetPiecePos_ClearSequenceStartFlag();

@@ -1,12 +1,12 @@
 #include "game/rules/SetPieceTaker.h"
 
-void SetPieceTaker_InitA() {}
-void SetPieceTaker_InitB() {}
-void SetPieceTaker_InitC() {}
+void SetPieceTaker_InitCross() {}
+void SetPieceTaker_InitShot() {}
+void SetPieceTaker_InitFlags() {}
 void SetPieceTaker_Reset() {}
-void SetPieceTaker_ResetB() {}
-void SetPieceTaker_ResetC() {}
-void SetPieceTaker_ResetD() {}
+void SetPieceTaker_ResetCross() {}
+void SetPieceTaker_ResetShot() {}
+void SetPieceTaker_ClearFlags() {}
 void SetPieceTaker_Update() {}
-void SetPieceTaker_UpdateB() {}
-void SetPieceTaker_UpdateC() {}
+void SetPieceTaker_UpdateCross() {}
+void SetPieceTaker_UpdateShot() {}

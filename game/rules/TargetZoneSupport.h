@@ -3,8 +3,8 @@
 #pragma once
 
 void TargetZoneSupport_Init();
-void TargetZoneSupport_InitB();
+void TargetZoneSupport_InitHook();
 void TargetZoneSupport_Reset();
-void TargetZoneSupport_ResetB();
+void TargetZoneSupport_ResetHook();
 void TargetZoneSupport_Update();
-void TargetZoneSupport_UpdateB();
+void TargetZoneSupport_UpdateHook();
