@@ -1,5 +1,6 @@
-// ActionAnimData: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Precomputed reach data of the action animations. A stand-in until the
+// player actions are built: its entries, called by the match handler, do
+// nothing.
 #pragma once
 
 void ActionAnimData_Init();

@@ -1,5 +1,6 @@
-// ActionRequest: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The footballers' action requests. A stand-in until the player actions are
+// built: its entries, called by the match handler, do nothing, and no request
+// is ever buffered.
 #pragma once
 
 struct Footballer;
@@ -9,9 +10,7 @@ void ActionRequest_Reset();
 void ActionRequest_BufferReset();
 void ActionRequest_Update();
 void ActionRequest_UpdateBuffered();
+// 1 when a buffered request waits to be retried.
 int ActionRequest_HasBuffered();
 void ActionRequest_FrameStart(Footballer *f);
-
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
 void ActionRequest_BeginFrame();

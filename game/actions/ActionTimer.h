@@ -1,5 +1,6 @@
-// ActionTimer: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The action timers: deferred passes and the pass animation words. A stand-in
+// until the player actions are built: its entries, called by the match
+// handler, do nothing.
 #pragma once
 
 void ActionTimer_Init();

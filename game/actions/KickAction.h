@@ -1,5 +1,6 @@
-// KickAction: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Kick actions: crosses, shots, volleys, headers and strikes. A stand-in
+// until the player actions are built: its entries, called by the match
+// handler, do nothing.
 #pragma once
 
 void KickAction_Init();

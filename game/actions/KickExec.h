@@ -1,12 +1,12 @@
-// Kick execution. (So far the least form: the set-piece aim the kick code
-// reads, -100 when none.)
+// Kick execution. A stand-in until the player actions are built: it keeps
+// the set-piece aim the kick code reads (-100 when none); its entries, called
+// by the match handler, do nothing.
 #pragma once
 
 void KickExec_SetSetPieceAim(float angle);
 float KickExec_GetSetPieceAim();
 
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
+// Per-match entries and steps called by the match handler.
 struct Footballer;
 void KickExec_Init();
 void KickExec_InitPowerKick();

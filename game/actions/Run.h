@@ -1,7 +1,9 @@
-// Run: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Running and dribbling. A stand-in until the player actions are built: its
+// per-match entries do nothing; the hold switch, triggers and counters the
+// match tick refreshes are kept.
 #pragma once
 
+// Per-match entries called by the match handler.
 void Run_ResetTurnBudget();
 void Run_ClearSprintTurnMode();
 void Run_InitStepTables();

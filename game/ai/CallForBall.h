@@ -1,5 +1,5 @@
-// CallForBall: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Calls for the ball. A stand-in until the team AI is built: its entries,
+// called by the match handler, do nothing.
 #pragma once
 
 void CallForBall_Init();

@@ -1,5 +1,5 @@
-// PossPipeline: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The possessor brain's pipeline. A stand-in until the team AI is built: its
+// entries, called by the match handler, do nothing.
 #pragma once
 
 void PossPipeline_Init();

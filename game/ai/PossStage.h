@@ -1,5 +1,5 @@
-// PossStage: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The possessor brain's stage modules. A stand-in until the team AI is built:
+// its entries, called by the match handler, do nothing.
 #pragma once
 
 void PossStage_Init(int stage);

@@ -1,5 +1,5 @@
-// RunTarget: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Run targets and the computer's override pads. A stand-in until the team AI
+// is built: its entries, called by the match handler, do nothing.
 #pragma once
 
 void RunTarget_Init();

@@ -1,5 +1,5 @@
-// ActionExec: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The action executor. A stand-in until user control is built: its entries,
+// called by the match handler, do nothing.
 #pragma once
 
 struct Footballer;

@@ -1,5 +1,5 @@
-// TackleAnim: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Tackle animation choice. A stand-in until user control is built: its
+// entries, called by the match handler, do nothing.
 #pragma once
 
 void TackleAnim_Init();

@@ -1,5 +1,5 @@
-// GKGoalMouth: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The goal mouth and the goalkeeper's rushes. A stand-in until the goalkeeper
+// AI is built: its entries, called by the match handler, do nothing.
 #pragma once
 
 void GKGoalMouth_Init();

@@ -1,5 +1,5 @@
-// GKShotWatch: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The shot watch. A stand-in until the goalkeeper AI is built: its entries,
+// called by the match handler, do nothing.
 #pragma once
 
 void GKShotWatch_Init();

@@ -1,5 +1,5 @@
-// MenCollision: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Men against men and the pitch bounds. A stand-in until the collision tests
+// are built: its entries, called by the match handler, do nothing.
 #pragma once
 
 void MenCollision_Init();

@@ -1,5 +1,6 @@
-// SetPieceTaker: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The computer set-piece taker and its cross and shot targeting. A stand-in
+// until the laws of the game and the set pieces are built: its entries,
+// called by the match handler, do nothing.
 #pragma once
 
 void SetPieceTaker_InitCross();
