@@ -2,6 +2,7 @@
 #include "game/match/CrowdMood.h"
 #include "game/match/TeamFocus.h"
 
+#include "game/control/ActiveMan.h"
 #include "game/data/CustomSquad.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/MatchPlayer.h"
@@ -16,7 +17,6 @@
 #include "game/match/TeamStats.h"
 #include "game/presentation/AudioDirector.h"
 #include "game/world/Crowd.h"
-#include "game/shell/ServiceLog.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +26,8 @@ class CareerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        was = ServiceLog_SetEnabled(1);
-        ServiceLog_Clear();
         MatchEntities_Reset();
+        ActiveMan_Init();
         for (int t = 0; t < 2; t++)
             for (int s = 0; s < 11; s++) Footballer_Reset(MatchEntities_GetMan(t, s), ManRef{t, s}, 0.0f, 0.0f, 0.0f);
         MatchEntities_BuildActiveList();
@@ -48,11 +47,9 @@ protected:
     {
         MatchPlayer_SetPlayerId(0, 8, 8);
         MatchInfo_ResetPorts();
-        ServiceLog_Clear();
-        ServiceLog_SetEnabled(was);
+        ActiveMan_Init();
     }
     static void SetActive(int team, int slot, int on) { MatchEntities_SetManActive(ManRef{team, slot}, on); }
-    int was = 0;
 };
 
 TEST_F(CareerTest, CareerPlayerIsFoundAndFocusedWithOnePort)
@@ -143,7 +140,7 @@ TEST_F(CareerTest, MinutesPlayedAreHisShareOfTheShownMinutes)
 
 TEST_F(CareerTest, TeamFocusNearestManOrShootoutTaker)
 {
-    ServiceLog_SetAnswer("ActiveMan_GetNearestToBall", 0, 7);
+    ActiveMan_Assign(0, 0, 7); // team 0's only active man
     TeamFocus_Start();
     EXPECT_EQ(TeamFocus_GetSlot(0), 0);
     TeamFocus_Update();
