@@ -6,7 +6,5 @@ bool AnimBank_GetInfo(AnimInfo *out, int)
     return false;
 }
 
-#include "game/shell/ServiceLog.h"
-
-void AnimBank_Load(int a0) { ServiceLog_Record("AnimBank_Load", a0); }
-void AnimBank_SetInMatch(int a0) { ServiceLog_Record("AnimBank_SetInMatch", a0); }
+void AnimBank_Load(int) {}
+void AnimBank_SetInMatch(int) {}

@@ -1,4 +1,5 @@
-// The animation bank. (So far the least form: no bank is loaded.)
+// Stands in for the animation bank until it is built: no bank is loaded, so
+// no animation is found.
 #pragma once
 #include <cstdint>
 
@@ -11,7 +12,7 @@ struct AnimInfo {
 // Copies the animation's info; false when the animation is not in the bank.
 bool AnimBank_GetInfo(AnimInfo *out, int animId);
 
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
-void AnimBank_Load(int a0);
-void AnimBank_SetInMatch(int a0);
+// Loads the bank: the front-end set when frontEnd is 1, the match set when 0.
+void AnimBank_Load(int frontEnd);
+// Tells the bank whether a match is running (1) or not (0).
+void AnimBank_SetInMatch(int inMatch);

@@ -1,5 +1,5 @@
-// AnimFlags: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Stands in for the animation flag rows until they are built: the per-match
+// init and resets do nothing.
 #pragma once
 
 void AnimFlags_Init();

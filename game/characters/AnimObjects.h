@@ -1,6 +1,6 @@
-// AnimObjects: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Stands in for the animated scene objects of the match until they are
+// built: none is made.
 #pragma once
 
-void AnimObjects_Init(int a0);
+void AnimObjects_Init(int mode);
 void AnimObjects_DeInit();

@@ -1,5 +1,6 @@
-// Per-footballer animation steps that the match record calls. (So far the
-// least form: no facing target, no stamina change.)
+// Stands in for the per-footballer animation steps that the match record
+// calls until they are built: the tick start clears the record's per-tick
+// fields; there is no facing target and no stamina change.
 #pragma once
 
 struct Footballer;

@@ -1,9 +1,7 @@
 #include "game/characters/HeadLoad.h"
 
-#include "game/shell/ServiceLog.h"
-
-void HeadLoad_Update() { ServiceLog_Record("HeadLoad_Update", 0); }
-void HeadLoad_OpenArchives() { ServiceLog_Record("HeadLoad_OpenArchives", 0); }
-void HeadLoad_CloseArchives() { ServiceLog_Record("HeadLoad_CloseArchives", 0); }
-void HeadLoad_LoadShared() { ServiceLog_Record("HeadLoad_LoadShared", 0); }
-void HeadLoad_Finish() { ServiceLog_Record("HeadLoad_Finish", 0); }
+void HeadLoad_Update() {}
+void HeadLoad_OpenArchives() {}
+void HeadLoad_CloseArchives() {}
+void HeadLoad_LoadShared() {}
+void HeadLoad_Finish() {}

@@ -1,9 +1,12 @@
-// HeadLoad: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Stands in for the head and skin loading of the footballers until it is
+// built: no archive is opened and nothing is loaded.
 #pragma once
 
+// The heads' per-frame step.
 void HeadLoad_Update();
+// Opens and closes the head archives around a match build.
 void HeadLoad_OpenArchives();
 void HeadLoad_CloseArchives();
+// Loads the heads every team shares, then finishes the match's head loading.
 void HeadLoad_LoadShared();
 void HeadLoad_Finish();

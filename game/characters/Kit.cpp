@@ -1,6 +1,9 @@
 #include "game/characters/Kit.h"
 
-#include "game/shell/ServiceLog.h"
+namespace {
+int s_initialised;
+}
 
-void Kit_Init() { ServiceLog_Record("Kit_Init", 0); }
-void Kit_DeInit() { ServiceLog_Record("Kit_DeInit", 0); }
+void Kit_Init() { s_initialised = 1; }
+void Kit_DeInit() { s_initialised = 0; }
+int Kit_IsInitialised() { return s_initialised; }

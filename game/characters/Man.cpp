@@ -1,9 +1,12 @@
 #include "game/characters/Man.h"
 
-#include "game/shell/ServiceLog.h"
+namespace {
+int s_initialised;
+}
 
-void Man_Init() { ServiceLog_Record("Man_Init", 0); }
-void Man_Shutdown() { ServiceLog_Record("Man_Shutdown", 0); }
+void Man_Init() { s_initialised = 1; }
+void Man_ShutDown() { s_initialised = 0; }
+int Man_IsInitialised() { return s_initialised; }
 
 void Man_SetFacing(Man *, float, float, float, int) {}
 
@@ -12,9 +15,11 @@ void Man_SetPosition(Man *man, float x, float y, float z)
     if (man) man->position = Vector4{x, y, z, 1.0f};
 }
 
-void Man_ApplySkinTextures(Man *man, int level, int)
+void Man_ApplySkinTextures(Man *man, int level, int skin)
 {
-    if (man) ServiceLog_Record("Man_ApplySkinTextures", level);
+    if (!man) return;
+    man->skinLevel = level;
+    man->skin = skin;
 }
 
 namespace {
@@ -46,7 +51,7 @@ Man *Man_Create(const ManDesc *desc)
         man->bodyScale = desc->height;
         man->kind = desc->kit;
         man->playerId = desc->playerId;
-        ServiceLog_Record("Man_Create", desc->team * 100 + desc->slot);
+        man->skinLevel = -1;
         return man;
     }
     return nullptr;
@@ -55,12 +60,8 @@ Man *Man_Create(const ManDesc *desc)
 void Man_Destroy(Man *man)
 {
     if (!man) return;
-    for (int i = 0; i < MAN_POOL; i++) {
-        if (&s_manPool[i] == man) {
-            s_manUsed[i] = 0;
-            ServiceLog_Record("Man_Destroy", i);
-        }
-    }
+    for (int i = 0; i < MAN_POOL; i++)
+        if (&s_manPool[i] == man) s_manUsed[i] = 0;
 }
 
 int Man_GetLiveCount()
@@ -70,9 +71,9 @@ int Man_GetLiveCount()
     return n;
 }
 
-void Man_Load() { ServiceLog_Record("Man_Load", 0); }
-void Man_ReleaseMatchData() { ServiceLog_Record("Man_ReleaseMatchData", 0); }
-void Man_SetDefaultAnim(int animId) { ServiceLog_Record("Man_SetDefaultAnim", animId); }
-void Man_SetSpecularPower(int mode) { ServiceLog_Record("Man_SetSpecularPower", mode); }
-void Man_SetAnimStep(float) { ServiceLog_Record("Man_SetAnimStep", 0); }
-void Man_Update(Man *) { ServiceLog_Record("Man_Update", 0); }
+void Man_Load() {}
+void Man_ReleaseMatchData() {}
+void Man_SetDefaultAnim(int) {}
+void Man_SetSpecularPower(int) {}
+void Man_SetAnimStep(float) {}
+void Man_Update(Man *) {}

@@ -1,8 +1,14 @@
-// The footballer characters: start-up and the heads-and-skins shutdown.
+// Stands in for the footballer characters until they are built: a fixed
+// pool of records keeping placement, visibility, kit, identity and the skin
+// textures put on them; no models are loaded or drawn, and the per-match
+// loads, settings and updates do nothing.
 #pragma once
 
+// The footballer system's start-up and the heads-and-skins shutdown.
 void Man_Init();
-void Man_Shutdown();
+void Man_ShutDown();
+// 1 from Man_Init to Man_ShutDown.
+int Man_IsInitialised();
 
 struct Man;
 // Sets the character's rotation (x angle, facing, z angle).
@@ -11,8 +17,7 @@ void Man_SetFacing(Man *man, float xAngle, float facing, float zAngle, int withA
 #include "Core/math/MathFunctions.h"
 #include <cstdint>
 
-// What the match keeps of a character (so far the least form: placement,
-// visibility, kit and identity; no model).
+// What the match keeps of a character.
 struct Man {
     Vector4 position;
     float rotation[4];
@@ -25,6 +30,8 @@ struct Man {
     int32_t bodyType;
     int32_t kind;         // character kind; 1 and 3 wear the goalkeeper kit
     int32_t playerId;     // the database player the character shows
+    int32_t skinLevel;    // level 0 to 2 of the skin textures put on, -1 none yet
+    int32_t skin;
 };
 
 // Sets the character model's world position.
@@ -32,7 +39,7 @@ void Man_SetPosition(Man *man, float x, float y, float z);
 // Puts the skin textures (level 0 to 2) on the body materials.
 void Man_ApplySkinTextures(Man *man, int level, int skin);
 
-// ---- match characters (least form: a fixed pool of records, no models) ----
+// ---- match characters ------------------------------------------------------
 // What the handler tells the character code about one footballer.
 struct ManDesc {
     int32_t team;

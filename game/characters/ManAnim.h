@@ -1,5 +1,5 @@
-// Animation state of a footballer character. (So far the least form: no
-// character plays an animation.)
+// Stands in for the footballer characters' animation players until they are
+// built: no character plays an animation, and the per-man steps do nothing.
 #pragma once
 
 struct Man;
@@ -11,13 +11,14 @@ float ManAnim_GetElapsed(const Man *man);
 // The time position in the current animation in milliseconds.
 float ManAnim_GetFrame(const Man *man);
 
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
-struct Man;
-void ManAnim_PlayDefault(Man *a0, int a1, int a2);
-void ManAnim_FrameStart(Man *a0);
-void ManAnim_ControlGained(Man *a0);
-void ManAnim_Touched(Man *a0);
-void ManAnim_RestartStep(Man *a0, int a1);
-void ManAnim_Step(Man *a0);
-void ManAnim_HeldStep(Man *a0);
+// Plays an animation with the default play record.
+void ManAnim_PlayDefault(Man *man, int mode, int animId);
+// The per-man steps the match tick calls for each active man: frame start,
+// control gained, touched, the restart step (mode 1 for an outfield man,
+// 0 for a keeper at his restart), the animation step and the held step.
+void ManAnim_FrameStart(Man *man);
+void ManAnim_ControlGained(Man *man);
+void ManAnim_Touched(Man *man);
+void ManAnim_RestartStep(Man *man, int mode);
+void ManAnim_Step(Man *man);
+void ManAnim_HeldStep(Man *man);

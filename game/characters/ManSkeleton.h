@@ -1,7 +1,8 @@
-// ManSkeleton: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Stands in for the footballers' skeletons until they are built: the update
+// does nothing.
 #pragma once
 
 struct Man;
 
-void ManSkeleton_Update(Man *a0);
+// The character's skeleton update, per active man each tick.
+void ManSkeleton_Update(Man *man);

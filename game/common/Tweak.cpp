@@ -312,11 +312,19 @@ void Tweak_OnCompetitionTest()
                                       6111, 6156, 6189, 6232, 6243, 6247, 6262, 6293, 6328, 6368};
     CompetitionRules rules{};
     if (g_tweak.runNewFixturesSetupTest) {
-        Competition_InitRules(&rules, 0, 2, 1, 1);
+        Competition_InitRules(&rules);
+        rules.kind = 0;
+        rules.teamCount = 2;
+        rules.legs = 1;
+        rules.groupCount = 1;
         for (int32_t club : kSix) Competition_AddTeam(club);
         Competition_Start(&rules);
     } else if (g_tweak.runNewMatchesTest) {
-        Competition_InitRules(&rules, 3, 16, 1, 2);
+        Competition_InitRules(&rules);
+        rules.kind = 3;
+        rules.teamCount = 16;
+        rules.legs = 1;
+        rules.groupCount = 2;
         for (int32_t club : kTwenty) Competition_AddTeam(club);
         Competition_Start(&rules);
         Competition_ProcessResults();

@@ -1,89 +1,157 @@
 #include "game/data/Competition.h"
 
-#include "game/shell/ServiceLog.h"
-
-void Competition_Restart(Competition *) { ServiceLog_Record("Competition_Restart", 0); }
+#include <cstring>
 
 namespace {
+
 int s_teamCount;
+int s_kind = 8;
+int s_round;
+CompetitionRules s_activeRules = {8, 0, 0, 0};
+int32_t s_userClub[4] = {-1, -1, -1, -1};
+
+struct PlayerRecord {
+    int32_t playerId;
+    int32_t appearances;
+    int32_t goals;
+    int32_t cards;
+    int32_t suspension;
+    int32_t fitness;
+};
+constexpr int kPlayerRecords = 64;
+PlayerRecord s_players[kPlayerRecords];
+int s_playerCount;
+
+// The player's record; with `add`, a new one when he has none and there is
+// room; null otherwise.
+PlayerRecord *FindPlayer(int32_t playerId, bool add)
+{
+    for (int i = 0; i < s_playerCount; i++)
+        if (s_players[i].playerId == playerId) return &s_players[i];
+    if (!add || s_playerCount >= kPlayerRecords) return nullptr;
+    s_players[s_playerCount] = PlayerRecord{playerId, 0, 0, 0, 0, -1};
+    return &s_players[s_playerCount++];
 }
 
-void Competition_InitRules(CompetitionRules *rules, int32_t kind, int32_t word2, int32_t word3, int32_t word4)
+constexpr int kRounds = 8, kFixturesPerRound = 8, kFixtureBytes = 96;
+uint8_t s_fixtures[kRounds][kFixturesPerRound][kFixtureBytes];
+int s_fixtureCount[kRounds];
+
+} // namespace
+
+void Competition_Restart(Competition *) {}
+
+void Competition_InitRules(CompetitionRules *rules)
 {
-    ServiceLog_Record("Competition_InitRules", kind);
-    if (rules) *rules = CompetitionRules{kind, word2, word3, word4};
+    if (rules) *rules = CompetitionRules{8, 0, 0, 0};
     s_teamCount = 0;
 }
 
-int Competition_AddTeam(int32_t clubId)
+int Competition_AddTeam(int32_t)
 {
-    ServiceLog_Record("Competition_AddTeam", clubId);
     if (s_teamCount >= 48) return 0;
     s_teamCount++;
     return 1;
 }
 
 int Competition_GetTeamCount() { return s_teamCount; }
-void Competition_Start(CompetitionRules *rules) { ServiceLog_Record("Competition_Start", rules ? rules->kind : -1); }
-void Competition_ProcessResults() { ServiceLog_Record("Competition_ProcessResults", 0); }
-void Competition_DestroyRules(CompetitionRules *) { ServiceLog_Record("Competition_DestroyRules", 0); }
 
-namespace {
-int s_kind = 8;
-int32_t s_userClub[4] = {-1, -1, -1, -1};
-} // namespace
+void Competition_Start(CompetitionRules *rules)
+{
+    if (rules) s_activeRules = *rules;
+    s_round = 0;
+}
+
+const CompetitionRules *Competition_GetActiveRules() { return &s_activeRules; }
+
+void Competition_ProcessResults() { s_round++; }
+int Competition_GetRoundIndex() { return s_round; }
+void Competition_DestroyRules(CompetitionRules *) {}
 
 int Competition_GetKind() { return s_kind; }
 void Competition_SetKind(int kind) { s_kind = kind; }
 
 void Competition_Reset()
 {
-    ServiceLog_Record("Competition_Reset", 0);
     Competition_ClearFixtures();
     s_teamCount = 0;
     s_kind = 8;
+    s_round = 0;
+    s_activeRules = CompetitionRules{8, 0, 0, 0};
+    s_playerCount = 0;
     for (int32_t &c : s_userClub) c = -1;
 }
 
 int Competition_AddUserTeam(int userIndex, int32_t clubId)
 {
-    ServiceLog_Record("Competition_AddUserTeam", clubId);
     if (userIndex < 0 || userIndex > 3) return 0;
     s_userClub[userIndex] = clubId;
     return 1;
 }
 
-void Competition_SetMatchRules(int32_t skill, int32_t, int32_t)
+void Competition_SetMatchRules(int32_t, int32_t, int32_t) {}
+
+void Competition_AddAppearance(int32_t playerId)
 {
-    ServiceLog_Record("Competition_SetMatchRules", skill);
+    if (PlayerRecord *p = FindPlayer(playerId, true)) p->appearances++;
 }
 
-void Competition_AddAppearance(int32_t playerId) { ServiceLog_Record("Competition_AddAppearance", playerId); }
-void Competition_AddPlayerGoals(int32_t playerId, int32_t, int32_t)
+void Competition_AddPlayerGoals(int32_t playerId, int32_t goals, int32_t)
 {
-    ServiceLog_Record("Competition_AddPlayerGoals", playerId);
+    if (PlayerRecord *p = FindPlayer(playerId, true)) p->goals += goals;
 }
-void Competition_AddPlayerCard(int32_t playerId, int32_t) { ServiceLog_Record("Competition_AddPlayerCard", playerId); }
+
+void Competition_AddPlayerCard(int32_t playerId, int32_t red)
+{
+    PlayerRecord *p = FindPlayer(playerId, true);
+    if (!p) return;
+    p->cards++;
+    if (red) p->suspension = 3;
+}
+
 void Competition_AddPlayerBookings(int32_t, int32_t, int32_t) {}
-void Competition_GiveRandomInjury(int32_t playerId) { ServiceLog_Record("Competition_GiveRandomInjury", playerId); }
-void Competition_SetPlayerFitness(int32_t playerId, int32_t)
+void Competition_GiveRandomInjury(int32_t) {}
+
+void Competition_SetPlayerFitness(int32_t playerId, int32_t fitness)
 {
-    ServiceLog_Record("Competition_SetPlayerFitness", playerId);
+    if (fitness < 0 || fitness > 100) return;
+    if (PlayerRecord *p = FindPlayer(playerId, true)) p->fitness = fitness;
 }
 
-#include <cstring>
+int32_t Competition_GetAppearances(int32_t playerId)
+{
+    const PlayerRecord *p = FindPlayer(playerId, false);
+    return p ? p->appearances : 0;
+}
 
-namespace {
-constexpr int kRounds = 8, kFixturesPerRound = 8, kFixtureBytes = 96;
-uint8_t s_fixtures[kRounds][kFixturesPerRound][kFixtureBytes];
-int s_fixtureCount[kRounds];
-} // namespace
+int32_t Competition_GetGoals(int32_t playerId)
+{
+    const PlayerRecord *p = FindPlayer(playerId, false);
+    return p ? p->goals : 0;
+}
+
+int32_t Competition_GetCards(int32_t playerId)
+{
+    const PlayerRecord *p = FindPlayer(playerId, false);
+    return p ? p->cards : 0;
+}
+
+int32_t Competition_GetSuspension(int32_t playerId)
+{
+    const PlayerRecord *p = FindPlayer(playerId, false);
+    return p ? p->suspension : 0;
+}
+
+int32_t Competition_GetPlayerFitness(int32_t playerId)
+{
+    const PlayerRecord *p = FindPlayer(playerId, false);
+    return p ? p->fitness : -1;
+}
 
 int Competition_AddFixture(int round, const uint8_t *fixture)
 {
     if (round < 0 || round >= kRounds || !fixture || s_fixtureCount[round] >= kFixturesPerRound) return 0;
     std::memcpy(s_fixtures[round][s_fixtureCount[round]++], fixture, kFixtureBytes);
-    ServiceLog_Record("Competition_AddFixture", round);
     return 1;
 }
 
@@ -100,13 +168,7 @@ void Competition_ClearFixtures()
     for (int &n : s_fixtureCount) n = 0;
 }
 
-void Competition_SaveUserTeamSheet(int a0, int) { ServiceLog_Record("Competition_SaveUserTeamSheet", a0); }
+void Competition_SaveUserTeamSheet(int32_t, int) {}
 
-int Competition_GetFirstLegScores(int, int, int *outHome, int *outAway)
-{
-    if (!ServiceLog_Answer("Competition_GetFirstLegScores", 0, 0)) return 0;
-    if (outHome) *outHome = ServiceLog_Answer("Competition.firstLegHome", 0, 0);
-    if (outAway) *outAway = ServiceLog_Answer("Competition.firstLegAway", 0, 0);
-    return 1;
-}
-int Competition_GetMatchLength() { return ServiceLog_Answer("Competition_GetMatchLength", 0, 4); }
+int Competition_GetFirstLegScores(int, int, int *, int *) { return 0; }
+int Competition_GetMatchLength() { return 4; }

@@ -1,5 +1,9 @@
-// The competition working object of the game data (leagues, cups,
-// fixtures); kind 8 stands for none or a friendly.
+// Stands in for the competitions of the game data (leagues, cups, fixtures,
+// the tournament's player records) until they are built: the competition in
+// force is kind 8 (none or a friendly) with no rounds; the clubs, user clubs,
+// stored fixtures and per-player statistics given to it are kept in plain
+// tables; there is no tournament record, so no fixture has a first leg and
+// the match length answers 4.
 #pragma once
 #include <cstdint>
 
@@ -7,46 +11,70 @@ struct Competition {
     int kind;
 };
 
-// Keeps the match length and puts the next fixture into the match info.
+// Keeps the match length and puts the next fixture into the match info
+// (there is none without a tournament record).
 void Competition_Restart(Competition *competition);
 
-// A competition's rules while it is being set up: the kind (0 league ... ),
-// three further rule words, and the clubs taking part.
+// A competition's rules while it is being set up.
 struct CompetitionRules {
-    int32_t kind;
-    int32_t word2, word3, word4;
+    int32_t kind;       // 0 single match, 2 league, 3 cup, 4 season; 8 after construction
+    int32_t teamCount;  // at most 32
+    int32_t legs;       // 1 single ties, 2 home and away
+    int32_t groupCount; // a cup with 2 or more groups starts with a group stage
 };
 
-// Starts a rules record and clears the competition's team list.
-void Competition_InitRules(CompetitionRules *rules, int32_t kind, int32_t word2, int32_t word3, int32_t word4);
+// The rules record's constructor: kind 8, every count 0; the competition's
+// team list is emptied.
+void Competition_InitRules(CompetitionRules *rules);
 // Adds a club; 1, or 0 when 48 clubs are in already.
 int Competition_AddTeam(int32_t clubId);
 int Competition_GetTeamCount();
-// Builds the fixtures from the rules and the clubs added.
+// Starts the competition from the rules and the clubs added: the rules
+// become the active rules and the competition begins at round 0.
 void Competition_Start(CompetitionRules *rules);
-// Plays out the results of the fixtures that are due.
+// The copy of the rules the competition was last started from.
+const CompetitionRules *Competition_GetActiveRules();
+// Plays out the results of the fixtures that are due: the competition moves
+// on to its next round.
 void Competition_ProcessResults();
+// The round the competition has reached since its start.
+int Competition_GetRoundIndex();
 // Releases a rules record (nothing to free).
 void Competition_DestroyRules(CompetitionRules *rules);
 
-// ---- results and the competition in force (least forms) ---------------------
+// ---- results and the competition in force -----------------------------------
 // Competition kind 0 to 8 (8 = none or friendly; kind 1 stores no result).
 int Competition_GetKind();
 void Competition_SetKind(int kind);
-// Clears the competition: no teams, no user teams, kind 8.
+// Clears the competition: no teams, no user teams, no player records, no
+// stored fixtures, kind 8, round 0.
 void Competition_Reset();
 // Records a user's club; 1, or 0 when the index is not 0 to 3.
 int Competition_AddUserTeam(int userIndex, int32_t clubId);
-// Skill level, match length and extra-time rule of the matches.
+// Skill level, match length and extra-time rule of a match set up from a
+// scenario; without a tournament record nothing keeps them.
 void Competition_SetMatchRules(int32_t skill, int32_t matchLength, int32_t extraTimeRule);
+
+// The tournament's per-player records (up to 64 players).
 void Competition_AddAppearance(int32_t playerId);
 void Competition_AddPlayerGoals(int32_t playerId, int32_t goals, int32_t roundKind);
-// A red card suspends for three matches.
+// Cards received + 1; a red card suspends for three matches.
 void Competition_AddPlayerCard(int32_t playerId, int32_t red);
 // Kept empty on purpose: bookings are not carried between matches.
 void Competition_AddPlayerBookings(int32_t playerId, int32_t bookings, int32_t stayedOn);
+// A random injury needs the injury table of the tournament record: none is given.
 void Competition_GiveRandomInjury(int32_t playerId);
+// Fitness 0 to 100; other values are refused.
 void Competition_SetPlayerFitness(int32_t playerId, int32_t fitness);
+// The player's record: appearances, goals, cards received, matches of
+// suspension left, fitness (-1 when never set); each 0 for a player without
+// a record.
+int32_t Competition_GetAppearances(int32_t playerId);
+int32_t Competition_GetGoals(int32_t playerId);
+int32_t Competition_GetCards(int32_t playerId);
+int32_t Competition_GetSuspension(int32_t playerId);
+int32_t Competition_GetPlayerFitness(int32_t playerId);
+
 // Stores a fixture (96 bytes) as the next fixture of the round (0 to 7);
 // 1, or 0 when the round is out of range or holds 8 fixtures already.
 int Competition_AddFixture(int round, const uint8_t *fixture);
@@ -57,9 +85,9 @@ const uint8_t *Competition_GetStoredFixture(int round, int fixture);
 // Forgets every stored fixture.
 void Competition_ClearFixtures();
 
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
-void Competition_SaveUserTeamSheet(int a0, int a1);
+// Copies a side's team sheet into a human club's saved sheet (competition
+// kinds 2 to 5).
+void Competition_SaveUserTeamSheet(int32_t clubId, int side);
 // First-leg scores of the fixture of that round; 1 when the fixture is a
 // second leg, 0 (outputs untouched) otherwise.
 int Competition_GetFirstLegScores(int round, int fixture, int *outHome, int *outAway);

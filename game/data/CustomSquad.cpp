@@ -1,7 +1,5 @@
 #include "game/data/CustomSquad.h"
 
-#include "game/shell/ServiceLog.h"
-
 namespace {
 int32_t s_career[CUSTOMSQUAD_CAREER_KEYS];
 int32_t s_points;
@@ -11,7 +9,6 @@ int CustomSquad_IsCreatedPlayer(int32_t playerId) { return playerId == CUSTOMSQU
 
 void CustomSquad_AddCareerStat(int key, int32_t n)
 {
-    ServiceLog_Record("CustomSquad_AddCareerStat", key);
     if (key >= 0 && key < CUSTOMSQUAD_CAREER_KEYS) s_career[key] += n;
 }
 
@@ -25,7 +22,7 @@ void CustomSquad_ResetCareer()
     s_points = 0;
 }
 
-void CustomSquad_OpenHeadArchive() { ServiceLog_Record("CustomSquad_OpenHeadArchive", 0); }
-void CustomSquad_CreateDefaultTeams() { ServiceLog_Record("CustomSquad_CreateDefaultTeams", 0); }
-void CustomSquad_BackupAll() { ServiceLog_Record("CustomSquad_BackupAll", 0); }
-void CustomSquad_CloseHeadArchive() { ServiceLog_Record("CustomSquad_CloseHeadArchive", 0); }
+void CustomSquad_OpenHeadArchive() {}
+void CustomSquad_CreateDefaultTeams() {}
+void CustomSquad_BackupAll() {}
+void CustomSquad_CloseHeadArchive() {}

@@ -1,5 +1,6 @@
-// Custom squads and the user's created player with his career record.
-// (So far the least form: the career counters are a plain table.)
+// Stands in for the custom squads and the user's created player until they
+// are built: the created player's career counters are a plain table; the
+// custom-head archive and the default custom teams are not made.
 #pragma once
 #include <cstdint>
 
@@ -16,8 +17,8 @@ int32_t CustomSquad_GetCareerStat(int key);
 int32_t CustomSquad_GetCareerPoints();
 void CustomSquad_ResetCareer();
 
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
+// The custom boot's start-up steps: open the custom-head archive, build and
+// back up the default custom teams, close the archive.
 void CustomSquad_OpenHeadArchive();
 void CustomSquad_CreateDefaultTeams();
 void CustomSquad_BackupAll();

@@ -2,7 +2,6 @@
 
 #include "game/data/Competition.h"
 #include "game/data/EventQueue.h"
-#include "game/shell/ServiceLog.h"
 
 namespace {
 int s_loaded;
@@ -14,14 +13,12 @@ namespace GameData {
 
 void Init()
 {
-    ServiceLog_Record("GameData::Init", 0);
     s_eventQueue = EventQueue_Create();
     s_loaded = 1;
 }
 
 void DeInit()
 {
-    ServiceLog_Record("GameData::DeInit", 0);
     EventQueue_Free(s_eventQueue);
     s_eventQueue = nullptr;
     s_loaded = 0;

@@ -1,10 +1,21 @@
 #include "game/data/GameSettings.h"
 
-#include "game/shell/ServiceLog.h"
+#include "game/data/GameData.h"
 
-void GameSettings_SetDirty(int marker) { ServiceLog_Record("GameSettings_SetDirty", marker); }
-int GameSettings_GetOptionAt8() { return ServiceLog_Answer("GameSettings_GetOptionAt8", 0, 0); }
-void GameSettings_SetOptionAt8(int value) { ServiceLog_Record("GameSettings_SetOptionAt8", value); }
+namespace {
+int s_dirty;
+int s_optionAt8;
+} // namespace
 
-int GameSettings_GetCameraOption() { return ServiceLog_Answer("GameSettings_GetCameraOption", 0, 0); }
-int GameSettings_IsWidescreen() { return ServiceLog_Answer("GameSettings_IsWidescreen", 0, 0); }
+void GameSettings_SetDirty(int marker) { s_dirty = marker; }
+int GameSettings_IsDirty() { return s_dirty != 0; }
+
+int GameSettings_GetOptionAt8() { return GameData::IsLoaded() ? s_optionAt8 : 0; }
+
+void GameSettings_SetOptionAt8(int value)
+{
+    if (GameData::IsLoaded()) s_optionAt8 = value;
+}
+
+int GameSettings_GetCameraOption() { return 0; }
+int GameSettings_IsWidescreen() { return 0; }

@@ -1,8 +1,5 @@
 #include "game/data/MatchInfo.h"
 
-// No match record is kept yet: the world database and the competitions that
-// fill it are not loaded, so every query answers the "no record" value.
-
 int MatchInfo_GetRoundKind() { return 18; }
 void MatchInfo_SetRoundKind(int) {}
 int MatchInfo_GetGameSpeed() { return -1; }
@@ -31,12 +28,13 @@ void MatchInfo_ResetPorts()
     for (MatchPortEntry &p : s_ports) p = kNoPort;
 }
 
-#include "game/shell/ServiceLog.h"
 #include <cstring>
 
 namespace {
 uint8_t s_fixture[MATCHINFO_FIXTURE_BYTES];
 int32_t s_fixtureRound = -1;
+uint8_t s_committed[MATCHINFO_FIXTURE_BYTES];
+int s_hasCommitted;
 MatchInfoEvent s_events[MATCHINFO_FIXTURE_EVENTS];
 int s_eventCount;
 } // namespace
@@ -46,12 +44,10 @@ uint8_t *MatchInfo_GetFixture() { return s_fixture; }
 void MatchInfo_ResetFixtureEvents(uint8_t *)
 {
     s_eventCount = 0;
-    ServiceLog_Record("MatchInfo_ResetFixtureEvents", 0);
 }
 
 void MatchInfo_AddMatchEvent(int32_t side, int32_t playerId, int32_t minute, int32_t kind)
 {
-    ServiceLog_Record("MatchInfo_AddMatchEvent", kind);
     if (s_eventCount < MATCHINFO_FIXTURE_EVENTS) s_events[s_eventCount++] = MatchInfoEvent{side, playerId, minute, kind};
 }
 
@@ -62,7 +58,13 @@ const MatchInfoEvent *MatchInfo_GetFixtureEvent(int index)
     return (index >= 0 && index < s_eventCount) ? &s_events[index] : nullptr;
 }
 
-void MatchInfo_CommitFixture() { ServiceLog_Record("MatchInfo_CommitFixture", s_fixtureRound); }
+void MatchInfo_CommitFixture()
+{
+    std::memcpy(s_committed, s_fixture, sizeof s_committed);
+    s_hasCommitted = 1;
+}
+
+const uint8_t *MatchInfo_GetCommittedFixture() { return s_hasCommitted ? s_committed : nullptr; }
 
 void MatchInfo_SetFixture(int32_t round, const uint8_t *fixture)
 {
@@ -72,12 +74,12 @@ void MatchInfo_SetFixture(int32_t round, const uint8_t *fixture)
     else
         std::memset(s_fixture, 0, sizeof s_fixture);
     s_eventCount = 0;
-    ServiceLog_Record("MatchInfo_SetFixture", round);
+    s_hasCommitted = 0;
 }
 
 int32_t MatchInfo_GetFixtureRound() { return s_fixtureRound; }
 
-void MatchInfo_SetVenue(int32_t stadium, int32_t, int32_t) { ServiceLog_Record("MatchInfo_SetVenue", stadium); }
+void MatchInfo_SetVenue(int32_t, int32_t, int32_t) {}
 
 int MatchInfo_CountActivePorts()
 {

@@ -1,6 +1,8 @@
-// The current match's information record (round, length, clubs, kits,
-// venue, controller ports). Until a match record exists every getter answers
-// its "no record" value and every setter does nothing.
+// Stands in for the current match's information record (round, length,
+// clubs, kits, venue, controller ports) until the world database and the
+// competitions that fill it are built: without a match record every getter
+// of the record answers its "no record" value and its setters do nothing;
+// the controller ports and one working copy of the current fixture are kept.
 #pragma once
 #include <cstdint>
 
@@ -36,7 +38,7 @@ void MatchInfo_SetPort(int port, int kind, int team, int slot);
 // All four ports unassigned.
 void MatchInfo_ResetPorts();
 
-// ---- the current fixture (least form: one working copy in memory) ----------
+// ---- the current fixture ----------------------------------------------------
 constexpr int MATCHINFO_FIXTURE_BYTES = 96;
 constexpr int MATCHINFO_FIXTURE_EVENTS = 256;
 
@@ -59,10 +61,14 @@ int MatchInfo_GetFixtureEventCount();
 const MatchInfoEvent *MatchInfo_GetFixtureEvent(int index);
 // Copies the working fixture back into the tournament.
 void MatchInfo_CommitFixture();
+// The tournament's copy of the current fixture as last committed; null while
+// the current fixture has not been committed.
+const uint8_t *MatchInfo_GetCommittedFixture();
 // Makes (round, fixture) the match's fixture: its 96 bytes become the working
-// copy (null clears it).
+// copy (null clears it); it is not committed yet.
 void MatchInfo_SetFixture(int32_t round, const uint8_t *fixture);
 int32_t MatchInfo_GetFixtureRound();
+// Stadium, weather and time of day of the match (kept by the match record).
 void MatchInfo_SetVenue(int32_t stadium, int32_t weather, int32_t timeOfDay);
 // Ports whose kind is 0 or 1.
 int MatchInfo_CountActivePorts();

@@ -110,6 +110,4 @@ int32_t MatchPlayer_GetSquadIndex(int side, int slot)
 
 int32_t MatchPlayer_CountUsed() { return 32; }
 
-#include "game/shell/ServiceLog.h"
-
-void MatchPlayer_ClearUsed() { ServiceLog_Record("MatchPlayer_ClearUsed", 0); }
+void MatchPlayer_ClearUsed() {}

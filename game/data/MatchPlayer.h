@@ -1,6 +1,7 @@
-// The match-player records of the current match: 2 sides x 16 squad slots.
-// (So far the least form: a plain store that set-up code and tests fill;
-// every attribute reads 50 and the foot 2 until set.)
+// Stands in for the match-player records of the current match (2 sides x
+// 16 squad slots) until the game data builds them: a plain store that set-up
+// code and tests fill; every attribute reads 50 and the foot 2 until set,
+// record index = side x 16 + squad slot, and all 32 records count as used.
 #pragma once
 #include <cstdint>
 
@@ -23,14 +24,13 @@ void MatchPlayer_SwapSlots(int side, int slotA, int slotB);
 int32_t MatchPlayer_GetPlayerId(int side, int slot);
 void MatchPlayer_SetPlayerId(int side, int slot, int32_t playerId);
 
-// ---- record indices (least form: record = side x 16 + squad slot) ----------
+// ---- record indices ---------------------------------------------------------
 // The match-player record index 0 to 31 in (side, slot); -1 out of range.
 int32_t MatchPlayer_GetRecordIndex(int side, int slot);
 // The squad position 0 to 15 of the record in (side, slot); -1 out of range.
 int32_t MatchPlayer_GetSquadIndex(int side, int slot);
-// The number of used match-player records (all 32 in the least form).
+// The number of used match-player records.
 int32_t MatchPlayer_CountUsed();
 
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
+// Marks every record unused before the match's records are filled.
 void MatchPlayer_ClearUsed();

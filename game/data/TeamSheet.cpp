@@ -1,11 +1,18 @@
 #include "game/data/TeamSheet.h"
-#include "game/shell/ServiceLog.h"
 
 #include <cstring>
 
 namespace {
 TeamSheetSide s_sides[2];
 bool s_ready;
+
+struct SubstitutionEntry {
+    int32_t off;
+    int32_t on;
+    int32_t done;
+};
+SubstitutionEntry s_substitutions[2][3];
+int s_inMatch;
 
 void Ready()
 {
@@ -34,6 +41,7 @@ void TeamSheet_ResetDefaults()
             t.slotPair[i][1] = -1;
         }
         for (int k = 0; k < 5; k++) t.taker[k] = k + 1;
+        for (SubstitutionEntry &e : s_substitutions[s]) e = SubstitutionEntry{-1, -1, 0};
     }
 }
 
@@ -87,16 +95,44 @@ int32_t TeamSheet_GetSlotRoleOption(int side, int formation, int slot)
 
 int32_t TeamSheet_GetTaker(int side, int kind) { return (Side(side) && kind >= 0 && kind < 5) ? Side(side)->taker[kind] : -1; }
 
-void TeamSheet_ApplySubstitution(int side, int substitutionSlot)
+namespace {
+SubstitutionEntry *Entry(int side, int entry)
 {
-    (void)side;
-    ServiceLog_Record("TeamSheet_ApplySubstitution", substitutionSlot);
+    Ready();
+    return ((side == 0 || side == 1) && entry >= 0 && entry < 3) ? &s_substitutions[side][entry] : nullptr;
+}
+bool LineUpIndex(int32_t index) { return index >= 0 && index < 16; }
+} // namespace
+
+void TeamSheet_SetSubstitution(int side, int entry, int32_t off, int32_t on)
+{
+    if (SubstitutionEntry *e = Entry(side, entry)) *e = SubstitutionEntry{off, on, 0};
 }
 
-void TeamSheet_Backup() { ServiceLog_Record("TeamSheet_Backup", 0); }
-void TeamSheet_Restore() { ServiceLog_Record("TeamSheet_Restore", 0); }
-void TeamSheet_SetInMatch(int a0) { ServiceLog_Record("TeamSheet_SetInMatch", a0); }
-void TeamSheet_ResetMatchFlags(int a0) { ServiceLog_Record("TeamSheet_ResetMatchFlags", a0); }
-void TeamSheet_EnsureGoalkeepers() { ServiceLog_Record("TeamSheet_EnsureGoalkeepers", 0); }
-void TeamSheet_FillMatchPlayers() { ServiceLog_Record("TeamSheet_FillMatchPlayers", 0); }
-int TeamSheet_GetClubId(int a0) { return ServiceLog_Answer("TeamSheet_GetClubId", a0, 0); }
+void TeamSheet_ApplySubstitution(int side, int substitutionSlot)
+{
+    SubstitutionEntry *e = Entry(side, substitutionSlot);
+    if (!e) return;
+    if (LineUpIndex(e->off) && LineUpIndex(e->on)) {
+        int32_t *player = s_sides[side].player;
+        int32_t id = player[e->off];
+        player[e->off] = player[e->on];
+        player[e->on] = id;
+    }
+    e->done = 1;
+}
+
+int TeamSheet_IsSubstitutionDone(int side, int entry)
+{
+    const SubstitutionEntry *e = Entry(side, entry);
+    return e ? e->done : 0;
+}
+
+void TeamSheet_Backup() {}
+void TeamSheet_Restore() {}
+void TeamSheet_SetInMatch(int inMatch) { s_inMatch = inMatch ? 1 : 0; }
+int TeamSheet_IsInMatch() { return s_inMatch; }
+void TeamSheet_ResetMatchFlags(int) {}
+void TeamSheet_EnsureGoalkeepers() {}
+void TeamSheet_FillMatchPlayers() {}
+int TeamSheet_GetClubId(int) { return 0; }

@@ -1,6 +1,8 @@
-// The two team sheets of the current match (formation, routines, line-up,
-// marking, tactics, takers). (So far the least form: a plain store with
-// default values that tests and the match can read and set.)
+// Stands in for the two team sheets of the current match (formation,
+// routines, line-up, marking, tactics, takers) until the game data builds
+// them: a plain store of default sheets that set-up code and the match read
+// and set, with the three substitution entries of each side. Backup,
+// restore and the per-match fills do nothing; the club of a side answers 0.
 #pragma once
 #include <cstdint>
 
@@ -34,15 +36,24 @@ float TeamSheet_GetSlotTacticB(int side, int slot);
 int32_t TeamSheet_GetSlotRoleOption(int side, int formation, int slot);
 int32_t TeamSheet_GetTaker(int side, int kind);
 
-// Applies a carried-out substitution (substitution slot 0 to 2) to the sheet.
+// A side's substitution entry (0 to 2): the line-up indices of the player
+// going off and of the one coming on (-1 none), as the team management hands
+// them over; the default sheets have none.
+void TeamSheet_SetSubstitution(int side, int entry, int32_t off, int32_t on);
+// Applies a carried-out substitution: swaps the entry's two line-up entries
+// and marks the substitution done.
 void TeamSheet_ApplySubstitution(int side, int substitutionSlot);
+// 1 once the entry's substitution has been applied.
+int TeamSheet_IsSubstitutionDone(int side, int entry);
 
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
+// The sheets' backup and restore around a match.
 void TeamSheet_Backup();
 void TeamSheet_Restore();
-void TeamSheet_SetInMatch(int a0);
-void TeamSheet_ResetMatchFlags(int a0);
+// The in-match flag (1 while a match uses the sheets).
+void TeamSheet_SetInMatch(int inMatch);
+int TeamSheet_IsInMatch();
+void TeamSheet_ResetMatchFlags(int side);
 void TeamSheet_EnsureGoalkeepers();
 void TeamSheet_FillMatchPlayers();
-int TeamSheet_GetClubId(int a0);
+// The club id of a side.
+int TeamSheet_GetClubId(int side);

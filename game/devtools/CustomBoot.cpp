@@ -129,7 +129,7 @@ void CustomBoot_Start()
     MatchInfo_ResetPorts();
     if (keys.numPlayers == 1 || keys.numPlayers == 2) MatchInfo_SetPort(0, 0, 0, 0);
     if (keys.numPlayers == 2) MatchInfo_SetPort(1, 1, 0, 1);
-    Menu_SetupChanged();
+    Menu_OnMatchSetupChanged();
 }
 
 int CustomBoot_GetRoundKind() { return s.roundKind; }

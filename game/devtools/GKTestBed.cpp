@@ -1,8 +1,13 @@
 #include "game/devtools/GKTestBed.h"
 
-#include "game/shell/ServiceLog.h"
+namespace {
+int s_active;
+int s_positioning;
+} // namespace
 
-int GKTestBed_IsPositioning() { return ServiceLog_Answer("GKTestBed_IsPositioning", 0, 0); }
-int GKTestBed_HoldsKeeper() { return ServiceLog_Answer("GKTestBed_HoldsKeeper", 0, 0); }
-int GKTestBed_IsActive() { return ServiceLog_Answer("GKTestBed_IsActive", 0, 0); }
-void GKTestBed_PadStep() { ServiceLog_Record("GKTestBed_PadStep", 0); }
+void GKTestBed_Activate(int flag) { s_active = flag ? 1 : 0; }
+int GKTestBed_IsActive() { return s_active; }
+void GKTestBed_SetPositioning(int positioning) { s_positioning = positioning; }
+int GKTestBed_IsPositioning() { return s_active && s_positioning != 0; }
+int GKTestBed_HoldsKeeper() { return s_active && s_positioning == 1; }
+void GKTestBed_PadStep() {}

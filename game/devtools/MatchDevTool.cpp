@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "game/common/Ini.h"
-#include "game/shell/ServiceLog.h"
 
 namespace {
 
@@ -111,8 +110,7 @@ int MatchDevTool_IsTool3() { return s.flags[FLAG_TOOL3]; }
 int MatchDevTool_IsTool4() { return s.flags[FLAG_TOOL4]; }
 int MatchDevTool_IsTool5() { return s.flags[FLAG_TOOL5]; }
 int MatchDevTool_IsTool6() { return s.flags[FLAG_TOOL6]; }
-// The shell's tests script this answer to reach the tool-7 pause path.
-int MatchDevTool_IsTool7() { return ServiceLog_Answer("MatchDevTool_IsTool7", 0, s.flags[FLAG_TOOL7]); }
+int MatchDevTool_IsTool7() { return s.flags[FLAG_TOOL7]; }
 int MatchDevTool_IsTool8Or9() { return s.flags[FLAG_TOOL8OR9]; }
 int MatchDevTool_IsTool9() { return s.flags[FLAG_TOOL9]; }
 int MatchDevTool_IsTool10() { return s.flags[FLAG_TOOL10]; }

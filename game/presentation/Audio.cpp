@@ -1,16 +1,18 @@
 #include "game/presentation/Audio.h"
 
-#include "game/shell/ServiceLog.h"
+namespace {
+int s_initialised;
+}
 
 namespace Audio {
-void Audio_Init() { ServiceLog_Record("Audio::Audio_Init", 0); }
+void Audio_Init() { s_initialised = 1; }
 } // namespace Audio
 
-void Audio_InitStreams() { ServiceLog_Record("Audio_InitStreams", 0); }
-void Audio_Update() { ServiceLog_Record("Audio_Update", 0); }
-void Audio_UpdateStreams() { ServiceLog_Record("Audio_UpdateStreams", 0); }
-void Audio_StopAllVoices() { ServiceLog_Record("Audio_StopAllVoices", 0); }
-void Audio_StopStreams() { ServiceLog_Record("Audio_StopStreams", 0); }
-void Audio_DeInit() { ServiceLog_Record("Audio_DeInit", 0); }
-
-void Audio_SetGameMode(int a0, int, int) { ServiceLog_Record("Audio_SetGameMode", a0); }
+int Audio_IsInitialised() { return s_initialised; }
+void Audio_InitStreams() {}
+void Audio_Update() {}
+void Audio_UpdateStreams() {}
+void Audio_StopAllVoices() {}
+void Audio_StopStreams() {}
+void Audio_DeInit() { s_initialised = 0; }
+void Audio_SetGameMode(int, int, int) {}

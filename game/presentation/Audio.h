@@ -1,4 +1,5 @@
-// Game audio: sound banks, streams, per-frame update and shutdown.
+// Stands in for the game audio (sound banks, streams) until it is built:
+// nothing is loaded or played; only whether it is started is kept.
 #pragma once
 
 namespace Audio {
@@ -6,13 +7,16 @@ namespace Audio {
 void Audio_Init();
 } // namespace Audio
 
+// 1 from the start-up to Audio_DeInit.
+int Audio_IsInitialised();
 void Audio_InitStreams();
+// Per frame.
 void Audio_Update();
 void Audio_UpdateStreams();
+// Stop and shutdown.
 void Audio_StopAllVoices();
 void Audio_StopStreams();
 void Audio_DeInit();
-
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
-void Audio_SetGameMode(int a0, int a1, int a2);
+// 0 leaving a match, 1 match (club sound bank from the first club id),
+// 2 front end.
+void Audio_SetGameMode(int mode, int club0, int club1);

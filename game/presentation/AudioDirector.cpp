@@ -1,13 +1,23 @@
 #include "game/presentation/AudioDirector.h"
 
-#include "game/shell/ServiceLog.h"
-
-void AudioDirector_Pause() { ServiceLog_Record("AudioDirector_Pause", 0); }
-void AudioDirector_Resume() { ServiceLog_Record("AudioDirector_Resume", 0); }
-
 namespace {
+int s_active;
+int s_paused;
 float s_excitement[2];
+} // namespace
+
+void AudioDirector_Pause()
+{
+    if (s_active) s_paused = 1;
 }
+
+void AudioDirector_Resume()
+{
+    if (s_active) s_paused = 0;
+}
+
+int AudioDirector_IsActive() { return s_active; }
+int AudioDirector_IsPaused() { return s_active && s_paused; }
 
 float AudioDirector_GetExcitement(int index) { return (index == 0 || index == 1) ? s_excitement[index] : 0.0f; }
 
@@ -16,6 +26,16 @@ void AudioDirector_SetExcitement(int index, float value)
     if (index == 0 || index == 1) s_excitement[index] = value;
 }
 
-void AudioDirector_Init(int a0) { ServiceLog_Record("AudioDirector_Init", a0); }
-void AudioDirector_DeInit() { ServiceLog_Record("AudioDirector_DeInit", 0); }
-void AudioDirector_Update(int a0) { ServiceLog_Record("AudioDirector_Update", a0); }
+void AudioDirector_Init(int)
+{
+    s_active = 1;
+    s_paused = 0;
+}
+
+void AudioDirector_DeInit()
+{
+    s_active = 0;
+    s_paused = 0;
+}
+
+void AudioDirector_Update(int) {}

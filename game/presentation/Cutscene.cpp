@@ -1,16 +1,44 @@
 #include "game/presentation/Cutscene.h"
 
-#include "game/shell/ServiceLog.h"
+namespace {
+constexpr int kIdle = 0, kLoading = 1, kPlaying = 2;
+int s_state = kIdle;
+int s_archiveLoaded;
+} // namespace
 
-int Cutscene_IsPlaying() { return ServiceLog_Answer("Cutscene_IsPlaying", 0, 0); }
-int Cutscene_IsLoading() { return ServiceLog_Answer("Cutscene_IsLoading", 0, 0); }
+int Cutscene_IsLoading() { return s_state == kLoading; }
+int Cutscene_IsPlaying() { return s_state == kPlaying; }
 
-void Cutscene_LoadArchive(int a0) { ServiceLog_Record("Cutscene_LoadArchive", a0); }
-void Cutscene_Init() { ServiceLog_Record("Cutscene_Init", 0); }
-void Cutscene_DeInit() { ServiceLog_Record("Cutscene_DeInit", 0); }
-void Cutscene_Render(int a0) { ServiceLog_Record("Cutscene_Render", a0); }
-void Cutscene_Stop() { ServiceLog_Record("Cutscene_Stop", 0); }
-void Cutscene_Reset() { ServiceLog_Record("Cutscene_Reset", 0); }
+int Cutscene_Play(int, int, CutsceneLoadedCallback loaded, int)
+{
+    if (!s_archiveLoaded) return 0;
+    s_state = kPlaying;
+    if (loaded) loaded();
+    return 1;
+}
 
-void Cutscene_Pause() { ServiceLog_Record("Cutscene_Pause", 0); }
-void Cutscene_Resume() { ServiceLog_Record("Cutscene_Resume", 0); }
+void Cutscene_LoadArchive(int load)
+{
+    s_archiveLoaded = load ? 1 : 0;
+    if (!load) s_state = kIdle;
+}
+
+int Cutscene_IsArchiveLoaded() { return s_archiveLoaded; }
+
+void Cutscene_Init()
+{
+    s_state = kIdle;
+    s_archiveLoaded = 0;
+}
+
+void Cutscene_DeInit()
+{
+    s_state = kIdle;
+    s_archiveLoaded = 0;
+}
+
+void Cutscene_Render(int) {}
+void Cutscene_Stop() { s_state = kIdle; }
+void Cutscene_Reset() { s_state = kIdle; }
+void Cutscene_Pause() {}
+void Cutscene_Resume() {}

@@ -1,19 +1,31 @@
-// Cutscenes at match events.
+// Stands in for the cutscene archive and player until they are built: the
+// archive holds no members, so a cutscene started on an open archive has
+// nothing to load and plays at once, until it is stopped; nothing is drawn.
 #pragma once
 
-int Cutscene_IsPlaying();
+// 1 while a cutscene loads (never: there is nothing to load).
 int Cutscene_IsLoading();
+// 1 while a cutscene plays.
+int Cutscene_IsPlaying();
 
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
-void Cutscene_LoadArchive(int a0);
+// Called once the cutscene's members are loaded.
+typedef void (*CutsceneLoadedCallback)();
+// Starts the cutscene of that category and variant; 0 (and nothing starts)
+// when the archive is not open, else 1.
+int Cutscene_Play(int category, int variant, CutsceneLoadedCallback loaded, int loop);
+
+// Opens (1) or closes (0) the archive.
+void Cutscene_LoadArchive(int load);
+int Cutscene_IsArchiveLoaded();
+// Per match: clears the player (no cutscene, archive closed); teardown.
 void Cutscene_Init();
 void Cutscene_DeInit();
-void Cutscene_Render(int a0);
+// The cutscene's part of the match render (1 the shadow pass).
+void Cutscene_Render(int shadowPass);
+// Ends a loading or playing cutscene.
 void Cutscene_Stop();
+// Back to no cutscene at a restart of the match.
 void Cutscene_Reset();
-
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
+// Holds and resumes the playing cutscene while a used port is disconnected.
 void Cutscene_Pause();
 void Cutscene_Resume();

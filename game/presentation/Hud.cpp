@@ -1,12 +1,36 @@
 #include "game/presentation/Hud.h"
 
-#include "game/shell/ServiceLog.h"
+namespace {
+int s_desiredState;
+float s_safeMin[2];
+float s_safeMax[2];
+} // namespace
 
-void Hud_ResetState() { ServiceLog_Record("Hud_ResetState", 0); }
-void Hud_InitMatchInfo() { ServiceLog_Record("Hud_InitMatchInfo", 0); }
-void Hud_Update() { ServiceLog_Record("Hud_Update", 0); }
-void Hud_Render() { ServiceLog_Record("Hud_Render", 0); }
-void Hud_SetPanelLayout(int layout) { ServiceLog_Record("Hud_SetPanelLayout", layout); }
-void Hud_DeInit() { ServiceLog_Record("Hud_DeInit", 0); }
+void Hud_ResetState() { s_desiredState = 4; }
 
-void Hud_InitPanels() { ServiceLog_Record("Hud_InitPanels", 0); }
+void Hud_InitMatchInfo()
+{
+    s_safeMin[0] = s_safeMin[1] = 20.0f;
+    s_safeMax[0] = 620.0f;
+    s_safeMax[1] = 460.0f;
+}
+
+int Hud_GetDesiredState() { return s_desiredState; }
+
+void Hud_GetSafeAreaMin(float *outX, float *outY)
+{
+    if (outX) *outX = s_safeMin[0];
+    if (outY) *outY = s_safeMin[1];
+}
+
+void Hud_GetSafeAreaMax(float *outX, float *outY)
+{
+    if (outX) *outX = s_safeMax[0];
+    if (outY) *outY = s_safeMax[1];
+}
+
+void Hud_Update() {}
+void Hud_Render() {}
+void Hud_SetPanelLayout(int) {}
+void Hud_DeInit() {}
+void Hud_InitPanels() {}

@@ -1,24 +1,72 @@
 #include "game/presentation/Presentation.h"
 
-#include "game/shell/ServiceLog.h"
+namespace {
+constexpr int kNoScene = 20;
+constexpr int kStepRunning = 2, kStepIdle = 3;
 
-int Presentation_IsStepRunning() { return ServiceLog_Answer("Presentation_IsStepRunning", 0, 0); }
-void Presentation_Request(int kind, int, int, int) { ServiceLog_Record("Presentation_Request", kind); }
+int s_scene = kNoScene;
+int s_stepState = kStepIdle;
+int s_stepKind;
+int s_statsShown;
+int s_substitutionCount;
+int s_substitutionsPending;
+PresentationRequest s_request;
 
-void Presentation_NoteSubstitutions(int count) { ServiceLog_Record("Presentation_NoteSubstitutions", count); }
+int IsStatsScene() { return s_scene == 8 || s_scene == 9 || s_scene == 15; }
+} // namespace
 
-int Presentation_GetStepKind() { return ServiceLog_Answer("Presentation_GetStepKind", 0, 0); }
+int Presentation_IsStepRunning() { return s_stepState == kStepRunning; }
+int Presentation_GetStepKind() { return s_stepKind; }
 
-void Presentation_Init() { ServiceLog_Record("Presentation_Init", 0); }
-void Presentation_Update() { ServiceLog_Record("Presentation_Update", 0); }
-void Presentation_SetStatsShown(int a0) { ServiceLog_Record("Presentation_SetStatsShown", a0); }
-void Presentation_InitMatchValues() { ServiceLog_Record("Presentation_InitMatchValues", 0); }
-void Presentation_Tick() { ServiceLog_Record("Presentation_Tick", 0); }
-void Presentation_FrameStep() { ServiceLog_Record("Presentation_FrameStep", 0); }
-void Presentation_InitFrameConstants() { ServiceLog_Record("Presentation_InitFrameConstants", 0); }
-int Presentation_HasStatsRequest() { return ServiceLog_Answer("Presentation_HasStatsRequest", 0, 0); }
-int Presentation_IsStatsRequestServed() { return ServiceLog_Answer("Presentation_IsStatsRequestServed", 0, 0); }
-int Presentation_StatsMayShow() { return ServiceLog_Answer("Presentation_StatsMayShow", 0, 0); }
-int Presentation_GetSwitch(int a0) { return ServiceLog_Answer("Presentation_GetSwitch", a0, 1); }
-void Presentation_SetPause(int a0, int) { ServiceLog_Record("Presentation_SetPause", a0); }
-int Presentation_GetTickSwitch() { return ServiceLog_Answer("Presentation_GetTickSwitch", 0, 1); }
+void Presentation_StartStep(int kind)
+{
+    s_stepKind = kind;
+    s_stepState = kStepRunning;
+}
+
+void Presentation_EndScene()
+{
+    s_stepState = kStepIdle;
+    s_scene = kNoScene;
+}
+
+int Presentation_GetScene() { return s_scene; }
+void Presentation_SetScene(int scene) { s_scene = scene; }
+
+void Presentation_Request(int kind, int target, int valueA, int valueB)
+{
+    s_request = PresentationRequest{kind, target, valueA, valueB};
+}
+
+const PresentationRequest *Presentation_GetRequest() { return &s_request; }
+
+void Presentation_NoteSubstitutions(int count)
+{
+    s_substitutionCount = count;
+    if (s_scene != 7 && s_scene != 10 && s_scene != 11) s_substitutionsPending = 1;
+}
+
+int Presentation_GetSubstitutionCount() { return s_substitutionCount; }
+int Presentation_AreSubstitutionsPending() { return s_substitutionsPending; }
+
+void Presentation_Init()
+{
+    s_scene = kNoScene;
+    s_stepState = kStepIdle;
+    s_statsShown = 0;
+    s_substitutionCount = 0;
+    s_substitutionsPending = 0;
+}
+
+void Presentation_Update() {}
+void Presentation_InitMatchValues() {}
+void Presentation_Tick() {}
+void Presentation_FrameStep() {}
+void Presentation_InitFrameConstants() {}
+void Presentation_SetStatsShown(int shown) { s_statsShown = shown; }
+int Presentation_HasStatsRequest() { return IsStatsScene(); }
+int Presentation_IsStatsRequestServed() { return s_statsShown; }
+int Presentation_StatsMayShow() { return IsStatsScene() && s_statsShown; }
+int Presentation_GetSwitch(int) { return 1; }
+void Presentation_SetPause(int, int) {}
+int Presentation_GetTickSwitch() { return 1; }

@@ -1,28 +1,60 @@
-// The presentation director: maps match events to presented scenes.
+// Stands in for the presentation director (scenes of timed steps at match
+// stoppages) until it is built: it builds no scenes and never starts one by
+// itself. It keeps the scene and step it was told to run, the statistics
+// shown flag, the substitutions it was told about and the last presentation
+// request; every update switch of a step kind answers 1.
 #pragma once
 
-// 1 while a presentation step runs.
+// 1 while a presentation step runs without a cutscene.
 int Presentation_IsStepRunning();
-// A presentation request {kind, target, two values}.
-void Presentation_Request(int kind, int target, int valueA, int valueB);
-
-// How many plain substitutions were just made.
-void Presentation_NoteSubstitutions(int count);
-// The kind of the running presentation step (0 when none).
+// The kind of the current step (0 when none has run).
 int Presentation_GetStepKind();
+// Starts a step of that kind, running without a cutscene.
+void Presentation_StartStep(int kind);
+// Ends the scene: no step runs, scene 20 (none).
+void Presentation_EndScene();
+// The scene 0 to 19 that runs; 20 none.
+int Presentation_GetScene();
+void Presentation_SetScene(int scene);
 
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
+// A presentation request {kind, target, two values}.
+struct PresentationRequest {
+    int kind; // 0 when there has been none
+    int target;
+    int valueA;
+    int valueB;
+};
+void Presentation_Request(int kind, int target, int valueA, int valueB);
+// The last request.
+const PresentationRequest *Presentation_GetRequest();
+
+// How many plain substitutions were just made: stored and, unless scene 7,
+// 10 or 11 runs, marked pending for the substitution scene.
+void Presentation_NoteSubstitutions(int count);
+int Presentation_GetSubstitutionCount();
+int Presentation_AreSubstitutionsPending();
+
+// Per match: Init puts the director back to idle (scene 20, no step, the
+// statistics not shown); InitMatchValues and InitFrameConstants its match
+// values and frame-time constants. Per frame: Update, FrameStep; per tick:
+// Tick.
 void Presentation_Init();
 void Presentation_Update();
-void Presentation_SetStatsShown(int a0);
 void Presentation_InitMatchValues();
 void Presentation_Tick();
 void Presentation_FrameStep();
 void Presentation_InitFrameConstants();
+// The statistics screen's shown flag.
+void Presentation_SetStatsShown(int shown);
+// 1 while a statistics scene (8, 9 or 15) runs.
 int Presentation_HasStatsRequest();
+// 1 once the statistics screen has been shown for it.
 int Presentation_IsStatsRequestServed();
+// 1 while a statistics scene runs with its screen shown.
 int Presentation_StatsMayShow();
-int Presentation_GetSwitch(int a0);
-void Presentation_SetPause(int a0, int a1);
+// The update switch `kind` of the current step kind.
+int Presentation_GetSwitch(int kind);
+// The director's pause of a channel (0 or 1).
+void Presentation_SetPause(int channel, int paused);
+// The tick switch of the current step kind.
 int Presentation_GetTickSwitch();

@@ -1,36 +1,70 @@
 #include "game/presentation/Replay.h"
 
 #include "game/shell/MatchFlow.h"
-#include "game/shell/ServiceLog.h"
 
-int Replay_IsActive() { return ServiceLog_Answer("Replay_IsActive", 0, 0); }
+namespace {
+int s_mode;
+int s_startPort = -1;
+int s_recording;
+int s_request;
+int s_userPaused;
+ReplayUserReplayRule s_userReplayRule;
+ReplayBallContact s_ballContact;
+} // namespace
+
+int Replay_IsActive() { return s_mode; }
 
 void Replay_Stop()
 {
-    ServiceLog_Record("Replay_Stop", 0);
-    ServiceLog_SetAnswer("Replay_IsActive", 0, 0);
+    s_mode = 0;
+    s_startPort = -1;
+    s_userPaused = 0;
     MatchFlow_ReplayStopped();
 }
 
-void Replay_StartUserReplay(int port) { ServiceLog_Record("Replay_StartUserReplay", port); }
-void Replay_TogglePause() { ServiceLog_Record("Replay_TogglePause", 0); }
-void Replay_ClearRequest() { ServiceLog_Record("Replay_ClearRequest", 0); }
-int Replay_CanStartUserReplay() { return ServiceLog_Answer("Replay_CanStartUserReplay", 0, 0); }
-int Replay_GetCameraState() { return ServiceLog_Answer("Replay_GetCameraState", 0, 0); }
-void Replay_ResetControlButtons() { ServiceLog_Record("Replay_ResetControlButtons", 0); }
-
-namespace {
-ReplayBallContact s_ballContact;
+void Replay_StartUserReplay(int port)
+{
+    if (!Replay_IsUserReplayAllowed()) return;
+    s_mode = 2;
+    s_startPort = port;
+    s_userPaused = 0;
 }
+
+int Replay_GetStartPort() { return s_startPort; }
+
+void Replay_StartGoal(int)
+{
+    s_mode = 6;
+    s_startPort = -1;
+}
+
+void Replay_TogglePause() { s_userPaused = !s_userPaused; }
+int Replay_IsUserPaused() { return s_userPaused; }
+void Replay_SetRequest(int request) { s_request = request; }
+int Replay_GetRequest() { return s_request; }
+void Replay_ClearRequest() { s_request = 0; }
+
+void Replay_SetUserReplayRule(ReplayUserReplayRule rule) { s_userReplayRule = rule; }
+int Replay_IsUserReplayAllowed() { return s_userReplayRule ? s_userReplayRule() : 0; }
+int Replay_GetCameraState() { return 0; }
+void Replay_ResetControlButtons() {}
 
 ReplayBallContact *Replay_GetBallContactRecord() { return &s_ballContact; }
 
-void Replay_Reset() { ServiceLog_Record("Replay_Reset", 0); }
-void Replay_SetRecording(int on) { ServiceLog_Record("Replay_SetRecording", on); }
+void Replay_Reset()
+{
+    s_mode = 0;
+    s_startPort = -1;
+    s_userPaused = 0;
+    s_recording = 0;
+}
 
-void Replay_Init() { ServiceLog_Record("Replay_Init", 0); }
-void Replay_InitRecorder() { ServiceLog_Record("Replay_InitRecorder", 0); }
-void Replay_DeInit() { ServiceLog_Record("Replay_DeInit", 0); }
-void Replay_Update() { ServiceLog_Record("Replay_Update", 0); }
-void Replay_RenderOverlay() { ServiceLog_Record("Replay_RenderOverlay", 0); }
-void Replay_RenderDebugText() { ServiceLog_Record("Replay_RenderDebugText", 0); }
+void Replay_SetRecording(int on) { s_recording = on ? 1 : 0; }
+int Replay_IsRecording() { return s_recording; }
+
+void Replay_Init() { Replay_Reset(); }
+void Replay_InitRecorder() {}
+void Replay_DeInit() { Replay_Reset(); }
+void Replay_Update() {}
+void Replay_RenderOverlay() {}
+void Replay_RenderDebugText() {}

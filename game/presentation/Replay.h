@@ -1,24 +1,46 @@
-// Replays: recording, playback and the replay controls.
+// Stands in for the replays (frame store, recorder, playback, replay
+// controls) until they are built: no frame is stored and nothing is played
+// back. The module keeps the replay mode with the port owning a user replay,
+// the recording switch, the request word and the user's pause; whether a
+// user replay may start is asked of an installed rule, and with none
+// installed (the match state it reads is not built) no user replay starts.
 #pragma once
+
+#include "Core/math/MathFunctions.h"
+#include <cstdint>
 
 // The replay mode: 0 none, 1 highlight, 2 user replay, 3 offside check,
 // 5 set piece, 6 goal.
 int Replay_IsActive();
-// Ends the running replay and tells the game state (MatchFlow_ReplayStopped).
+// Ends the running replay (mode 0) and tells the game state
+// (MatchFlow_ReplayStopped).
 void Replay_Stop();
+// Starts the user replay for the port (mode 2, the port owns the replay
+// input) when a user replay is allowed now; otherwise nothing.
 void Replay_StartUserReplay(int port);
+// The port owning the replay input; -1 when none.
+int Replay_GetStartPort();
+// Starts the goal replay for the team (mode 6).
+void Replay_StartGoal(int team);
+// Toggles the user's pause of the playback.
 void Replay_TogglePause();
-// Clears the replay's request word.
+int Replay_IsUserPaused();
+// The replay's request word, set by the replay controls; cleared once the
+// game has taken the request.
+void Replay_SetRequest(int request);
+int Replay_GetRequest();
 void Replay_ClearRequest();
+
+// The rule that allows a user replay now (1) or not (0).
+typedef int (*ReplayUserReplayRule)();
+// Installs the rule; null removes it (no user replay is allowed).
+void Replay_SetUserReplayRule(ReplayUserReplayRule rule);
 // 1 when a user replay may start now.
-int Replay_CanStartUserReplay();
+int Replay_IsUserReplayAllowed();
 // The replay camera's state (2: playback under user control).
 int Replay_GetCameraState();
 // Sets the replay-control panel to its first pair of button pictures.
 void Replay_ResetControlButtons();
-
-#include "Core/math/MathFunctions.h"
-#include <cstdint>
 
 // The ball's last contact (ground, goal frame, men) as the replay keeps it.
 struct ReplayBallContact {
@@ -35,14 +57,16 @@ struct ReplayBallContact {
 // The replay's ball-contact record.
 ReplayBallContact *Replay_GetBallContactRecord();
 
-// Ends any replay, re-enables recording as a new sequence, resets the
-// replay camera.
+// Ends any replay (mode 0, no port owns the input) and switches recording
+// off, so that the next recording starts a new sequence.
 void Replay_Reset();
 // Switches frame recording; switching on starts a new sequence.
 void Replay_SetRecording(int on);
+int Replay_IsRecording();
 
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
+// Per match: start (a reset), the recorder's start and the teardown (mode
+// 0, recording off); per frame: the update and the overlay and debug text
+// drawn while a replay runs.
 void Replay_Init();
 void Replay_InitRecorder();
 void Replay_DeInit();

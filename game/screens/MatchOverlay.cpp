@@ -1,5 +1,3 @@
 #include "game/screens/MatchOverlay.h"
 
-#include "game/shell/ServiceLog.h"
-
-void MatchOverlay_ResetTimers() { ServiceLog_Record("MatchOverlay_ResetTimers", 0); }
+void MatchOverlay_ResetTimers() {}

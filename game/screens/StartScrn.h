@@ -1,5 +1,7 @@
-// The start screens: the language's splash picture.
+// Stands in for the start screens until they are built: there is no splash
+// picture to load or draw.
 #pragma once
 
+// The language's splash picture, loaded and drawn during start-up.
 void StartScrn_LoadSplashPicture(int flag);
 void StartScrn_DrawSplashPicture(int present);

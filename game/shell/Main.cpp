@@ -152,7 +152,7 @@ void Main_GameInitialise()
     MemCheck_EndSection(&s_textResourceSection);
 
     // 9
-    PadMap_SetPortsEnabled(1);
+    PadMap_SetReady();
     DepthOfField_Reset();
     MatchOverlay_ResetTimers();
 
@@ -164,7 +164,7 @@ void Main_GameInitialise()
     Text_Init();
     MemCheck_EndSection(&s_textSection);
     Layout_Init();
-    View_StartupReset();
+    View_PreInit();
     PadMap_InitTimers();
     PadMap_Init(ConfigPc_GetPlayers());
 
@@ -303,12 +303,12 @@ void Main_GameShutdown()
     GameData::DeInit();
     DepthOfField_Clear();
     Video_Release();
-    PadMap_SetPortsEnabled(0);
+    PadMap_ClearReady();
     SaveGame_ClearActive();
     Ini_DeInit();
     Platform_ShutdownHook();
     StateRender_DeInit();
-    Man_Shutdown();
+    Man_ShutDown();
     Kit_DeInit();
     FrontEnd_FreeResourceTable();
 }

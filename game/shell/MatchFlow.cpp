@@ -279,7 +279,7 @@ void MatchFlow_UpdateMatch()
                     handled = 1;
                 }
                 if (actions.released[PADACTION_USER_REPLAY] && !handled && !Replay_IsActive() && !PauseBlocked() &&
-                    Replay_CanStartUserReplay()) {
+                    Replay_IsUserReplayAllowed()) {
                     s_state = MATCHFLOW_MATCH_RUNNING;
                     Replay_StartUserReplay(port);
                 }

@@ -1,9 +1,17 @@
 #include "game/shell/Video.h"
 
-#include "game/shell/ServiceLog.h"
+namespace {
+int s_playing;
+VideoFullScreenPlayer s_fullScreenPlayer;
+} // namespace
 
-// No video decoder is present: nothing plays, the intro is skipped.
-int Video_IsPlaying() { return ServiceLog_Answer("Video_IsPlaying", 0, 0); }
-void Video_Reset() { ServiceLog_Record("Video_Reset", 0); }
-void Video_PlayFullScreen(int fileId, int) { ServiceLog_Record("Video_PlayFullScreen", fileId); }
-void Video_Release() { ServiceLog_Record("Video_Release", 0); }
+int Video_IsPlaying() { return s_playing; }
+void Video_Reset() { s_playing = 0; }
+
+void Video_PlayFullScreen(int fileId, int skippable)
+{
+    if (s_fullScreenPlayer) s_fullScreenPlayer(fileId, skippable);
+}
+
+void Video_Release() { s_playing = 0; }
+void Video_SetFullScreenPlayer(VideoFullScreenPlayer player) { s_fullScreenPlayer = player; }

@@ -1,18 +1,16 @@
 #include "game/ui/FrontEnd.h"
 
 #include "game/data/SquadPick.h"
-#include "game/shell/ServiceLog.h"
 
 namespace {
 int s_ring[FRONTEND_CHAR_RING];
 int s_head;
 int s_count;
-SquadPick s_picks[2] = {{0}, {1}};
+SquadPick s_picks[2] = {{0, 0, -1}, {1, 0, -1}};
 } // namespace
 
 void FrontEnd_PushChar(int character)
 {
-    ServiceLog_Record("FrontEnd_PushChar", character);
     s_ring[(s_head + s_count) % FRONTEND_CHAR_RING] = character;
     if (s_count < FRONTEND_CHAR_RING)
         s_count++;
@@ -30,14 +28,15 @@ int FrontEnd_PopChar()
     return c;
 }
 
-void FrontEnd_Update() { ServiceLog_Record("FrontEnd_Update", 0); }
+void FrontEnd_Update() {}
 
-SquadPick *FrontEnd_GetSquadPick(int side)
+SquadPick *FrontEnd_GetSquadPick(int side) { return side == 0 || side == 1 ? &s_picks[side] : nullptr; }
+
+void FrontEnd_FreeSquadPicks()
 {
-    ServiceLog_Record("FrontEnd_GetSquadPick", side);
-    return side == 0 || side == 1 ? &s_picks[side] : nullptr;
+    s_picks[0] = SquadPick{0, 0, -1};
+    s_picks[1] = SquadPick{1, 0, -1};
 }
 
-void FrontEnd_FreeSquadPicks() { ServiceLog_Record("FrontEnd_FreeSquadPicks", 0); }
-void FrontEnd_Shutdown() { ServiceLog_Record("FrontEnd_Shutdown", 0); }
-void FrontEnd_FreeResourceTable() { ServiceLog_Record("FrontEnd_FreeResourceTable", 0); }
+void FrontEnd_Shutdown() {}
+void FrontEnd_FreeResourceTable() {}

@@ -1,5 +1,6 @@
-// The front-end runtime: typed-character input, per-frame update, squad
-// selections and shutdown.
+// Stands in for the front-end runtime until it is built: it keeps the
+// typed-character ring and the two sides' squad selections; its per-frame
+// step, shutdown and resource table do nothing yet.
 #pragma once
 
 struct SquadPick;
@@ -15,6 +16,7 @@ int FrontEnd_PopChar();
 void FrontEnd_Update();
 // The squad-selection object of side 0 or 1; null for another side.
 SquadPick *FrontEnd_GetSquadPick(int side);
+// The squad selections back to their start (nothing committed or applied).
 void FrontEnd_FreeSquadPicks();
 void FrontEnd_Shutdown();
 // Frees the front-end resources' lookup table and marks it absent.

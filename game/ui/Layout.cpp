@@ -1,6 +1,9 @@
 #include "game/ui/Layout.h"
 
-#include "game/shell/ServiceLog.h"
+namespace {
+int s_initialised;
+}
 
-void Layout_Init() { ServiceLog_Record("Layout_Init", 0); }
+void Layout_Init() { s_initialised = 1; }
+int Layout_IsInitialised() { return s_initialised; }
 int Layout_GetPrimaryPort() { return 0; }

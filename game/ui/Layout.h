@@ -1,6 +1,8 @@
-// The 2D layout layer of the front end.
+// Stands in for the 2D layout layer of the front end until it is built: it
+// keeps whether it is initialised; its primary port stays 0.
 #pragma once
 
 void Layout_Init();
-// The layout menu's primary port (0 to 3; stays 0).
+int Layout_IsInitialised();
+// The layout menu's primary port (0 to 3).
 int Layout_GetPrimaryPort();

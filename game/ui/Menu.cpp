@@ -1,11 +1,21 @@
 #include "game/ui/Menu.h"
 
-#include "game/shell/ServiceLog.h"
+namespace {
+int s_initialised;
+int s_frontEndStarted;
+} // namespace
 
-void Menu_Init() { ServiceLog_Record("Menu_Init", 0); }
-void Menu_Load() { ServiceLog_Record("Menu_Load", 0); }
-void Menu_StartFrontEnd() { ServiceLog_Record("Menu_StartFrontEnd", 0); }
-void Menu_Update() { ServiceLog_Record("Menu_Update", 0); }
-void Menu_Shutdown() { ServiceLog_Record("Menu_Shutdown", 0); }
+void Menu_Init() { s_initialised = 1; }
+int Menu_IsInitialised() { return s_initialised; }
+void Menu_Load() {}
+void Menu_StartFrontEnd() { s_frontEndStarted = 1; }
+int Menu_IsFrontEndStarted() { return s_frontEndStarted; }
+void Menu_Update() {}
 
-void Menu_SetupChanged() { ServiceLog_Record("Menu_SetupChanged", 0); }
+void Menu_Shutdown()
+{
+    s_initialised = 0;
+    s_frontEndStarted = 0;
+}
+
+void Menu_OnMatchSetupChanged() {}

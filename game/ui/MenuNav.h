@@ -1,4 +1,5 @@
-// Menu input: the menu actions of the four controller ports.
+// Stands in for the menu input of the four controller ports until it is
+// built: no port has a menu action (22).
 #pragma once
 
 constexpr int MENUNAV_NO_ACTION = 22;

@@ -4,59 +4,72 @@
 
 #include <cstring>
 
-#include "game/shell/ServiceLog.h"
-
 namespace {
+PadMapDeviceReader s_reader;
+int s_ready;
+int s_initialised;
+PadActionRecord s_records[PADMAP_PORTS];
 int s_inUse[PADMAP_PORTS];
-}
+int s_mouseInUse;
 
-void PadMap_Init(const PlayerConfig *)
+bool ValidPort(int port) { return port >= 0 && port < PADMAP_PORTS; }
+} // namespace
+
+void PadMap_SetDeviceReader(PadMapDeviceReader reader) { s_reader = reader; }
+
+void PadMap_SetReady() { s_ready = 1; }
+void PadMap_ClearReady() { s_ready = 0; }
+int PadMap_IsReady() { return s_ready; }
+void PadMap_InitTimers() { s_initialised = 1; }
+int PadMap_IsInitialised() { return s_initialised; }
+
+void PadMap_Init(const PlayerConfig *) { Controller_SetPortInputQuery(PadMap_AnyPortInput); }
+
+void PadMap_Update()
 {
-    ServiceLog_Record("PadMap_Init", 0);
-    Controller_SetPortInputQuery(PadMap_AnyPortInput);
+    if (!s_reader)
+        return;
+    // A port whose device is absent keeps its last record.
+    for (int port = 0; port < PADMAP_PORTS; port++) {
+        PadActionRecord record;
+        memset(&record, 0, sizeof(record));
+        if (s_reader(port, &record))
+            s_records[port] = record;
+    }
 }
-void PadMap_InitTimers() { ServiceLog_Record("PadMap_InitTimers", 0); }
-void PadMap_Update() { ServiceLog_Record("PadMap_Update", 0); }
-void PadMap_SetPortsEnabled(int on) { ServiceLog_Record("PadMap_SetPortsEnabled", on); }
 
-// No devices are mapped yet: the record reads as an idle pad unless a
-// check scripts button states (key: port x 100 + action).
 void PadMap_GetActionRecord(PadActionRecord *destination, int port)
 {
     if (!destination)
         return;
-    memset(destination, 0, sizeof(*destination));
-    if (port < 0 || port >= PADMAP_PORTS)
-        return;
-    for (int a = 0; a < PADMAP_ACTIONS; a++) {
-        destination->pressed[a] = ServiceLog_Answer("PadMap.pressed", port * 100 + a, 0);
-        destination->released[a] = ServiceLog_Answer("PadMap.released", port * 100 + a, 0);
-    }
+    if (PadMap_IsPortConnected(port))
+        *destination = s_records[port];
+    else
+        memset(destination, 0, sizeof(*destination));
 }
 
-void PadMap_ReadActions(PadActionRecord *destination, int port) { PadMap_GetActionRecord(destination, port); }
-
-int PadMap_IsPortConnected(int port)
+void PadMap_ReadActions(PadActionRecord *destination, int port)
 {
-    if (port < 0 || port >= PADMAP_PORTS)
-        return 0;
-    return ServiceLog_Answer("PadMap_IsPortConnected", port, 0);
+    if (!destination)
+        return;
+    memset(destination, 0, sizeof(*destination));
+    if (ValidPort(port) && s_reader && !s_reader(port, destination))
+        memset(destination, 0, sizeof(*destination));
 }
+
+int PadMap_IsPortConnected(int port) { return ValidPort(port) && s_reader && s_reader(port, nullptr) ? 1 : 0; }
 
 void PadMap_SetPortInUse(int port, int on)
 {
-    ServiceLog_Record("PadMap_SetPortInUse", port * 10 + (on ? 1 : 0));
-    if (port >= 0 && port < PADMAP_PORTS)
+    if (ValidPort(port))
         s_inUse[port] = on ? 1 : 0;
 }
 
-void PadMap_ClearPortsInUse()
-{
-    ServiceLog_Record("PadMap_ClearPortsInUse", 0);
-    memset(s_inUse, 0, sizeof(s_inUse));
-}
+int PadMap_IsPortInUse(int port) { return ValidPort(port) ? s_inUse[port] : 0; }
 
-void PadMap_ClearPortAssignments() { ServiceLog_Record("PadMap_ClearPortAssignments", 0); }
+void PadMap_ClearPortsInUse() { memset(s_inUse, 0, sizeof(s_inUse)); }
+
+void PadMap_ClearPortAssignments() {}
 
 int PadMap_AreUsedPortsConnected()
 {
@@ -66,21 +79,15 @@ int PadMap_AreUsedPortsConnected()
     return 1;
 }
 
-namespace {
-int s_mouseInUse;
-}
-
 void PadMap_SetMouseInUse(int on) { s_mouseInUse = on ? 1 : 0; }
 int PadMap_IsMouseInUse() { return s_mouseInUse; }
 
 int PadMap_AnyPortInput()
 {
-    for (int port = 0; port < 4; port++) {
+    for (int port = 0; port < PADMAP_PORTS; port++) {
         if (!PadMap_IsPortConnected(port)) continue;
-        PadActionRecord record;
-        PadMap_GetActionRecord(&record, port);
         for (int a = 0; a < PADMAP_ACTIONS; a++)
-            if (record.pressed[a]) return 1;
+            if (s_records[port].pressed[a]) return 1;
     }
     return 0;
 }

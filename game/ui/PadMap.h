@@ -1,5 +1,9 @@
-// The controller ports: port-to-device map, each port's action tables and
-// the per-frame action records.
+// Stands in for the controller ports and their action maps until they are
+// built: ports are not bound to the engine's controllers; each port's device
+// is read through an installed reader instead, and with none installed
+// every port is unbound, not connected and reads as an idle pad. The ready
+// and initialised flags, the per-port action records of the last update,
+// the port-in-use flags and the mouse-in-use flag are kept.
 #pragma once
 #include <cstdint>
 
@@ -20,20 +24,34 @@ struct PadActionRecord {
 };
 static_assert(sizeof(PadActionRecord) == 560, "action record layout");
 
+// Reads a port's device: 1 when a present device is bound to the port, with
+// its actions in *actions when that is not null; 0 otherwise.
+typedef int (*PadMapDeviceReader)(int port, PadActionRecord *actions);
+// Installs the reader of the ports' devices; null unbinds every port.
+void PadMap_SetDeviceReader(PadMapDeviceReader reader);
+
+// Start-up: marks the module ready (the controller ports enabled); the
+// shutdown clears it.
+void PadMap_SetReady();
+void PadMap_ClearReady();
+int PadMap_IsReady();
+// Controller timer, vibration on, rumble and repeat reset; sets the
+// initialised flag.
+void PadMap_InitTimers();
+int PadMap_IsInitialised();
 // Builds the port-to-device map from the launcher's players (may be null).
 void PadMap_Init(const PlayerConfig *players);
-// Controller timer, vibration on, rumble and repeat reset.
-void PadMap_InitTimers();
-// Per-frame controller update.
+// Per frame: each connected port's action record is read from its device.
 void PadMap_Update();
-// Enables (1) or disables (0) the controller ports (start-up, shutdown).
-void PadMap_SetPortsEnabled(int on);
-// Fills the port's action record; a cleared record for a port outside 0 to 3.
+// Copies the port's record of the last update; a cleared record for a port
+// outside 0 to 3 or not connected.
 void PadMap_GetActionRecord(PadActionRecord *destination, int port);
+// Reads the port's device now (cleared when not connected).
 void PadMap_ReadActions(PadActionRecord *destination, int port);
-// 1 when the port has a device mapped and that device is present.
+// 1 when the port has a device bound and that device is present.
 int PadMap_IsPortConnected(int port);
 void PadMap_SetPortInUse(int port, int on);
+int PadMap_IsPortInUse(int port);
 void PadMap_ClearPortsInUse();
 // Clears the four port-assignment words (leaving a match).
 void PadMap_ClearPortAssignments();

@@ -1,6 +1,7 @@
 #include "game/ui/ScreenStack.h"
 
-#include "game/shell/ServiceLog.h"
+#include <cstdio>
+#include <cstring>
 
 namespace {
 Screen s_frontScreen;
@@ -8,13 +9,21 @@ Screen s_frontScreen;
 
 Screen *ScreenStack_GetCurrentScreen() { return &s_frontScreen; }
 
-int Screen_IsLaunchPending(Screen *)
+int Screen_IsLaunchPending(Screen *screen) { return screen ? screen->launchPending : 0; }
+
+void Screen_SetLaunchPending(Screen *screen, int pending)
 {
-    ServiceLog_Record("Screen_IsLaunchPending", 0);
-    return ServiceLog_Answer("Screen_IsLaunchPending", 0, 0);
+    if (screen) screen->launchPending = pending ? 1 : 0;
 }
 
-#include "game/shell/ServiceLog.h"
+void ScreenStack_Push(const char *name)
+{
+    s_frontScreen.id++;
+    snprintf(s_frontScreen.name, sizeof(s_frontScreen.name), "%s", name ? name : "");
+    s_frontScreen.launchPending = 0;
+}
 
-void ScreenStack_Push(const char *) { ServiceLog_Record("ScreenStack_Push", 0); }
-int Screen_IsNamed(const Screen *screen, const char *) { return screen ? ServiceLog_Answer("Screen_IsNamed", screen->id, 0) : 0; }
+int Screen_IsNamed(const Screen *screen, const char *name)
+{
+    return screen && name && strcmp(screen->name, name) == 0 ? 1 : 0;
+}

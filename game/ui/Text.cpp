@@ -1,6 +1,9 @@
 #include "game/ui/Text.h"
 
-#include "game/shell/ServiceLog.h"
+namespace {
+int s_initialised;
+}
 
-void Text_Init() { ServiceLog_Record("Text_Init", 0); }
-void Text_DeInit() { ServiceLog_Record("Text_DeInit", 0); }
+void Text_Init() { s_initialised = 1; }
+void Text_DeInit() { s_initialised = 0; }
+int Text_IsInitialised() { return s_initialised; }

@@ -1,25 +1,24 @@
 #include "game/ui/TextResource.h"
 
-#include "game/shell/ServiceLog.h"
-
 namespace {
 int s_language;
-}
+int s_initialised;
+} // namespace
 
-void TextResource_Init() { ServiceLog_Record("TextResource_Init", 0); }
+void TextResource_Init() { s_initialised = 1; }
+int TextResource_IsInitialised() { return s_initialised; }
 
 void TextResource_SetLanguage(int language)
 {
-    ServiceLog_Record("TextResource_SetLanguage", language);
     s_language = language >= 0 && language <= 4 ? language : 0;
 }
 
 int TextResource_GetLanguage() { return s_language; }
-void TextResource_LanguageSet() { ServiceLog_Record("TextResource_LanguageSet", 0); }
+void TextResource_LanguageSet() {}
 void TextResource_FreeFonts();
 void TextResource_DeInit()
 {
-    ServiceLog_Record("TextResource_DeInit", 0);
+    s_initialised = 0;
     TextResource_FreeFonts();
 }
 

@@ -1,11 +1,15 @@
-// Text resources, string tables and the language of the front end.
+// Text resources, string tables and the language of the front end. The
+// speech language is not kept yet (its step does nothing).
 #pragma once
 
+// Start-up and shutdown of the text resources; the initialised flag is 1
+// in between.
 void TextResource_Init();
+int TextResource_IsInitialised();
 // Language 0 English, 1 French, 2 Italian, 3 Spanish, 4 German.
 void TextResource_SetLanguage(int language);
 int TextResource_GetLanguage();
-// Stores the speech language (start-up step after the string tables).
+// The start-up step that stores the speech language.
 void TextResource_LanguageSet();
 void TextResource_DeInit();
 

@@ -1,12 +1,12 @@
-// The match ball's model. (So far the least form: no model is loaded; the
-// radius is that of a size-5 ball.)
+// Stands in for the match ball's model until it is built: no model is
+// loaded or drawn; the radius is that of a size-5 ball.
 #pragma once
 
 // The ball radius, times the "Ball Render Size" tweak when scaled is set.
 void BallModel_GetRadius(float *outRadius, int scaled);
 
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
+// Load and unload with the match; per frame the update, the shadows and the
+// ball of the match render.
 void BallModel_Load();
 void BallModel_Unload();
 void BallModel_Update();

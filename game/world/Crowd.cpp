@@ -1,16 +1,12 @@
 #include "game/world/Crowd.h"
 
-#include "game/shell/ServiceLog.h"
-
 namespace {
 int s_mood[2];
 }
 
 void Crowd_SetSideMood(int side, int mood)
 {
-    if ((side != 0 && side != 1) || s_mood[side] == mood) return;
-    s_mood[side] = mood;
-    ServiceLog_Record("Crowd_SetSideMood", side * 10 + mood);
+    if (side == 0 || side == 1) s_mood[side] = mood;
 }
 
 int Crowd_GetSideMood(int side) { return (side == 0 || side == 1) ? s_mood[side] : 0; }

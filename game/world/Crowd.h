@@ -1,4 +1,5 @@
-// The crowd in the stands. (So far the least form: each side's mood only.)
+// Stands in for the crowd in the stands until it is built: only each side's
+// mood is kept.
 #pragma once
 
 // Sets the mood (0 calm, 1 excited, 2 the side that scored) of one side's

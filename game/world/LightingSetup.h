@@ -1,4 +1,5 @@
-// The light lists of the match lighting.
+// Stands in for the light lists of the match lighting until they are
+// built: no light pool is made.
 #pragma once
 
 // Called once from the engine start-up with {lights, light slots}.

@@ -1,5 +1,3 @@
 #include "game/world/ShaderUtils.h"
 
-#include "game/shell/ServiceLog.h"
-
-void ShaderUtils_Init(int mode) { ServiceLog_Record("ShaderUtils_Init", mode); }
+void ShaderUtils_Init(int) {}

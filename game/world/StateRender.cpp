@@ -5,10 +5,10 @@
 #include "Core/system/Clock.h"
 #include "game/shell/CoreInit.h"
 #include "game/shell/MatchFlow.h"
-#include "game/shell/ServiceLog.h"
 #include "platform/os/OsClock.h"
 
 namespace {
+int s_initialised;
 int s_state;
 uint64_t s_lastPresentMs;
 int s_havePresent;
@@ -16,16 +16,16 @@ int s_havePresent;
 
 void StateRender_Init()
 {
-    ServiceLog_Record("StateRender_Init", 0);
+    s_initialised = 1;
     s_state = 0;
     s_havePresent = 0;
 }
 
-void StateRender_DeInit() { ServiceLog_Record("StateRender_DeInit", 0); }
+void StateRender_DeInit() { s_initialised = 0; }
+int StateRender_IsInitialised() { return s_initialised; }
 
 void StateRender_SetState(int state, int *previous)
 {
-    ServiceLog_Record("StateRender_SetState", state);
     if (previous)
         *previous = s_state;
     if (state >= 0 && state <= 11)
@@ -36,7 +36,6 @@ int StateRender_GetState() { return s_state; }
 
 void StateRender_Update()
 {
-    ServiceLog_Record("StateRender_Update", s_state);
     if (Graphics_HasDevice()) {
         // The present paces the frames (one every 20 ms).
         Core_BeginScene();

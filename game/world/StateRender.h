@@ -1,9 +1,13 @@
-// The render-state dispatcher: what each main-loop frame draws (front end,
-// match, loading screens) and its present.
+// Stands in for the render-state dispatcher (what each main-loop frame
+// draws: front end, match, loading screens) until it is built: it keeps the
+// render state and draws the match of every frame, then presents; the
+// states' entry steps and their own drawing do nothing yet.
 #pragma once
 
 void StateRender_Init();
 void StateRender_DeInit();
+// 1 from StateRender_Init to StateRender_DeInit.
+int StateRender_IsInitialised();
 // Changes the render state (0 to 11) and runs the new state's entry step;
 // the previous state goes to *previous when it is not null.
 void StateRender_SetState(int state, int *previous);

@@ -1,13 +1,26 @@
 #include "game/world/Transition.h"
 
-#include "game/shell/ServiceLog.h"
+namespace {
+constexpr int kIdle = 0, kCovering = 1, kCovered = 2;
+int s_state = kIdle;
+} // namespace
 
-int Transition_GetState() { return ServiceLog_Answer("Transition_GetState", 0, 0); }
-void Transition_Render() { ServiceLog_Record("Transition_Render", 0); }
+int Transition_GetState() { return s_state; }
+void Transition_Render() {}
 
-void Transition_Update() { ServiceLog_Record("Transition_Update", 0); }
-void Transition_Free() { ServiceLog_Record("Transition_Free", 0); }
-void Transition_Reset() { ServiceLog_Record("Transition_Reset", 0); }
-void Transition_StartCovering() { ServiceLog_Record("Transition_StartCovering", 0); }
-void Transition_JumpCovered() { ServiceLog_Record("Transition_JumpCovered", 0); }
-void Transition_StartUncovering() { ServiceLog_Record("Transition_StartUncovering", 0); }
+void Transition_Update()
+{
+    if (s_state == kCovering) s_state = kCovered;
+}
+
+void Transition_Free() { s_state = kIdle; }
+void Transition_Reset() { s_state = kIdle; }
+
+void Transition_StartCovering()
+{
+    // Starting while covered ends the transition at once.
+    s_state = s_state == kCovered ? kIdle : kCovering;
+}
+
+void Transition_JumpCovered() { s_state = kCovered; }
+void Transition_StartUncovering() { s_state = kIdle; }

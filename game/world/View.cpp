@@ -1,36 +1,34 @@
 #include "game/world/View.h"
 
-#include "game/shell/ServiceLog.h"
-
 namespace {
+int s_initialised;
 int s_camera;
-}
+int s_debugFlyHasPad;
+} // namespace
 
-void View_Init() { ServiceLog_Record("View_Init", 0); }
-void View_DeInit() { ServiceLog_Record("View_DeInit", 0); }
-void View_StartupReset() { ServiceLog_Record("View_StartupReset", 0); }
+void View_PreInit() {}
+void View_Init() { s_initialised = 1; }
+void View_DeInit() { s_initialised = 0; }
+int View_IsInitialised() { return s_initialised; }
 
 int View_SetCamera(int index)
 {
-    ServiceLog_Record("View_SetCamera", index);
     int previous = s_camera;
     s_camera = index;
     return previous;
 }
 
-void View_Update() { ServiceLog_Record("View_Update", 0); }
+void View_Update() {}
 
 int View_FindTarget(const char *) { return -1; }
 
-void View_ResetSideOffset() { ServiceLog_Record("View_ResetSideOffset", 0); }
-void View_SetMatchCameraStyle(int a0) { ServiceLog_Record("View_SetMatchCameraStyle", a0); }
-void View_SetAspect(int a0) { ServiceLog_Record("View_SetAspect", a0); }
-void View_Select() { ServiceLog_Record("View_Select", 0); }
-void View_FrameStep() { ServiceLog_Record("View_FrameStep", 0); }
-int View_DebugFlyHasPad() { return ServiceLog_Answer("View_DebugFlyHasPad", 0, 0); }
+void View_ResetSideOffset() {}
+void View_SetMatchCameraStyle(int) {}
+void View_SetAspect(int) {}
+void View_Select() {}
+void View_FrameStep() {}
+int View_DebugFlyHasPad() { return s_debugFlyHasPad; }
+void View_SetDebugFlyHasPad(int flag) { s_debugFlyHasPad = flag ? 1 : 0; }
 
-void View_SetTarget(int index, const Vector4 *, const Vector4 *)
-{
-    if (index >= 0) ServiceLog_Record("View_SetTarget", index);
-}
+void View_SetTarget(int, const Vector4 *, const Vector4 *) {}
 int View_GetCamera() { return s_camera; }

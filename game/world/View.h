@@ -1,29 +1,38 @@
-// The match cameras: presets, the active view and its per-frame update.
+// Stands in for the match cameras until they are built: no presets or views
+// are made. The camera system keeps its initialised flag, the preset index
+// last selected (standing for the active view's camera) and whether the
+// debug fly camera takes the controller; it knows no camera targets.
 #pragma once
 
+// Early in the start-up, before the camera system's start-up.
+void View_PreInit();
 // Camera system start-up (presets and the debug fly camera) and shutdown.
 void View_Init();
 void View_DeInit();
-// The camera system's reset at program start-up.
-void View_StartupReset();
-// Selects a camera preset unless locked; returns the previous index.
+// 1 from View_Init to View_DeInit.
+int View_IsInitialised();
+// Selects a camera preset; returns the previous index.
 int View_SetCamera(int index);
+// Per frame.
 void View_Update();
 
 // The index of the camera target of that name; -1 when none.
 int View_FindTarget(const char *name);
 
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
+// The match's camera style (0 or 1), the display aspect (1 widescreen), the
+// side offset reset, making the active camera current and the per-frame
+// step of the match cameras.
 void View_ResetSideOffset();
-void View_SetMatchCameraStyle(int a0);
-void View_SetAspect(int a0);
+void View_SetMatchCameraStyle(int style);
+void View_SetAspect(int widescreen);
 void View_Select();
 void View_FrameStep();
+// 1 while the debug fly camera takes the controller.
 int View_DebugFlyHasPad();
+void View_SetDebugFlyHasPad(int flag);
 
 struct Vector4;
 // Gives a camera target its data (position and direction); index -1 is ignored.
 void View_SetTarget(int index, const Vector4 *position, const Vector4 *direction);
-// The engine camera of the active view (least form: the preset index).
+// The engine camera of the active view: the preset index last selected.
 int View_GetCamera();
