@@ -16,6 +16,8 @@
 #include "game/match/SetPieceState.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/AudioDirector.h"
+#include "game/presentation/Presentation.h"
+#include "game/presentation/Replay.h"
 #include "game/world/Crowd.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,8 @@ protected:
     {
         MatchEntities_Reset();
         ActiveMan_Init();
+        Presentation_Init();
+        Replay_Reset();
         for (int t = 0; t < 2; t++)
             for (int s = 0; s < 11; s++) Footballer_Reset(MatchEntities_GetMan(t, s), ManRef{t, s}, 0.0f, 0.0f, 0.0f);
         MatchEntities_BuildActiveList();
@@ -48,6 +52,8 @@ protected:
         MatchPlayer_SetPlayerId(0, 8, 8);
         MatchInfo_ResetPorts();
         ActiveMan_Init();
+        Presentation_Init();
+        Replay_Reset();
     }
     static void SetActive(int team, int slot, int on) { MatchEntities_SetManActive(ManRef{team, slot}, on); }
 };
@@ -171,8 +177,7 @@ TEST_F(CareerTest, CrowdMoodFollowsGoalsExcitementAndReplays)
     CrowdMood_Update();
     EXPECT_EQ(Crowd_GetSideMood(0), 1);
     EXPECT_EQ(Crowd_GetSideMood(1), 1);
-    ServiceLog_SetAnswer("Presentation_IsStepRunning", 0, 1);
-    ServiceLog_SetAnswer("Presentation_GetStepKind", 0, 2);
+    Presentation_StartStep(2);
     CrowdMood_Update();
     EXPECT_EQ(Crowd_GetSideMood(0), 2);
     EXPECT_EQ(Crowd_GetSideMood(1), 2);
@@ -182,9 +187,9 @@ TEST_F(CareerTest, CrowdMoodFollowsGoalsExcitementAndReplays)
     EXPECT_EQ(CrowdMood_GetScoringSide(), 1);
     EXPECT_EQ(Crowd_GetSideMood(1), 2);
     EXPECT_EQ(Crowd_GetSideMood(0), 1);
-    ServiceLog_SetAnswer("Replay_IsActive", 0, 6);
+    Replay_StartGoal(1);
     CrowdMood_Update();
-    ServiceLog_SetAnswer("Replay_IsActive", 0, 0);
+    Replay_Reset();
     CrowdMood_Update();
     EXPECT_EQ(CrowdMood_GetScoringSide(), 2);
 }
