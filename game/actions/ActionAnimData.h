@@ -1,7 +1,8 @@
-// ActionAnimData: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Precomputed reach data of the action animations. A stand-in until the
+// player actions are built: its entries, called by the match handler, do
+// nothing.
 #pragma once
 
 void ActionAnimData_Init();
-void ActionAnimData_InitB();
+void ActionAnimData_BuildOptionRecords();
 void ActionAnimData_Reset();

@@ -1,6 +1,6 @@
 // What one action plays, as far as the footballer record keeps a copy: the
-// motion parameter block and the animation chain (up to five entries).
-// (So far the record layout only; the actions fill it.)
+// motion parameter block and the animation chain (up to five entries). The
+// actions fill it once they are built.
 #pragma once
 #include <cstdint>
 

@@ -1,17 +1,16 @@
-// ActionRequest: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The footballers' action requests. A stand-in until the player actions are
+// built: its entries, called by the match handler, do nothing, and no request
+// is ever buffered.
 #pragma once
 
 struct Footballer;
 
 void ActionRequest_Init();
 void ActionRequest_Reset();
-void ActionRequest_ResetB();
+void ActionRequest_BufferReset();
 void ActionRequest_Update();
 void ActionRequest_UpdateBuffered();
+// 1 when a buffered request waits to be retried.
 int ActionRequest_HasBuffered();
-void ActionRequest_FrameStart(Footballer *a0);
-
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
+void ActionRequest_FrameStart(Footballer *f);
 void ActionRequest_BeginFrame();

@@ -1,5 +1,5 @@
-// ActionUpdate: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The per-man and per-team action updates. A stand-in until the player
+// actions are built: its entries, called by the match handler, do nothing.
 #pragma once
 
 void ActionUpdate_Init();

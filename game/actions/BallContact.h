@@ -1,6 +1,6 @@
 // The ball's contact with the footballers: drives the ball each frame and
-// keeps the kick record. (So far the least form: no man is ever in contact,
-// so the ball runs its own per-frame update.)
+// keeps the kick record. Until the player actions are built no man is ever
+// in contact, so the ball runs its own per-frame update.
 #pragma once
 
 struct KickRecord;

@@ -1,17 +1,17 @@
-// Kick execution. (So far the least form: the set-piece aim the kick code
-// reads, -100 when none.)
+// Kick execution. A stand-in until the player actions are built: it keeps
+// the set-piece aim the kick code reads (-100 when none); its entries, called
+// by the match handler, do nothing.
 #pragma once
 
 void KickExec_SetSetPieceAim(float angle);
 float KickExec_GetSetPieceAim();
 
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
+// Per-match entries and steps called by the match handler.
 struct Footballer;
-void KickExec_InitA();
-void KickExec_InitB();
-void KickExec_InitC();
-void KickExec_InitD();
+void KickExec_Init();
+void KickExec_InitPowerKick();
+void KickExec_InitRestartKick();
+void KickExec_InitHook();
 void KickExec_StartHook();
 void KickExec_Reset();
-void KickExec_UpdateMarker(Footballer *a0);
+void KickExec_UpdateMarker(Footballer *f);

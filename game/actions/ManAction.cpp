@@ -1,18 +1,95 @@
 #include "game/actions/ManAction.h"
 
-#include "game/shell/ServiceLog.h"
+#include "game/match/Footballer.h"
 
-void ManAction_ClearPending(Footballer *) { ServiceLog_Record("ManAction_ClearPending", 0); }
+namespace {
 
-void ManAction_PostRequest(Footballer *, int32_t code)
+struct ManActionBlock {
+    int32_t requestPending;
+    int32_t fromButton;
+    int32_t actionPending;
+    int32_t requestCode;
+    int32_t actionCode;
+    int32_t paramsPresent;
+    ActionParamBlock params;
+};
+
+ManActionBlock s_blocks[2][11];
+
+ManActionBlock *BlockOf(const Footballer *f)
 {
-    if (code != 0) ServiceLog_Record("ManAction_PostRequest", code);
+    if (!f) return nullptr;
+    const int team = Footballer_GetTeam(f), slot = Footballer_GetSlot(f);
+    if (team < 0 || team > 1 || slot < 0 || slot > 10) return nullptr;
+    return &s_blocks[team][slot];
 }
 
-void ManAction_SetParams(Footballer *, const ActionParamBlock *, int present)
+} // namespace
+
+void ManAction_ClearPending(Footballer *f)
 {
-    ServiceLog_Record("ManAction_SetParams", present);
+    if (ManActionBlock *b = BlockOf(f)) b->requestPending = b->fromButton = b->actionPending = 0;
 }
 
-void ManAction_Init() { ServiceLog_Record("ManAction_Init", 0); }
-void ManAction_UpdateDeferred(Footballer *) { ServiceLog_Record("ManAction_UpdateDeferred", 0); }
+void ManAction_PostRequest(Footballer *f, int32_t code)
+{
+    ManActionBlock *b = BlockOf(f);
+    if (!b || code == 0) return;
+    b->requestCode = code;
+    b->requestPending = 1;
+    b->fromButton = 0;
+}
+
+void ManAction_PostAction(Footballer *f, int32_t code)
+{
+    ManActionBlock *b = BlockOf(f);
+    if (!b) return;
+    b->actionCode = code;
+    b->actionPending = 1;
+}
+
+void ManAction_SetParams(Footballer *f, const ActionParamBlock *params, int present)
+{
+    ManActionBlock *b = BlockOf(f);
+    if (!b) return;
+    b->paramsPresent = present;
+    if (present && params) b->params = *params;
+}
+
+int ManAction_IsRequestPending(const Footballer *f)
+{
+    const ManActionBlock *b = BlockOf(f);
+    return b ? b->requestPending : 0;
+}
+
+int ManAction_IsActionPending(const Footballer *f)
+{
+    const ManActionBlock *b = BlockOf(f);
+    return b ? b->actionPending : 0;
+}
+
+int32_t ManAction_GetRequestCode(const Footballer *f)
+{
+    const ManActionBlock *b = BlockOf(f);
+    return b ? b->requestCode : 0;
+}
+
+int32_t ManAction_GetActionCode(const Footballer *f)
+{
+    const ManActionBlock *b = BlockOf(f);
+    return b ? b->actionCode : 0;
+}
+
+int ManAction_HasParams(const Footballer *f)
+{
+    const ManActionBlock *b = BlockOf(f);
+    return b ? b->paramsPresent : 0;
+}
+
+void ManAction_Init()
+{
+    for (auto &team : s_blocks)
+        for (ManActionBlock &b : team) b = ManActionBlock{};
+}
+
+void ManAction_UpdateDeferred(Footballer *) {}

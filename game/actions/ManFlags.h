@@ -1,5 +1,5 @@
-// ManFlags: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The per-man flag store. A stand-in until the player actions are built: its
+// entries, called by the match handler, do nothing.
 #pragma once
 
 void ManFlags_Start();

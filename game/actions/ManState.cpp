@@ -13,7 +13,5 @@ Footballer *ManState_FindManWithBrainState(int team)
     return nullptr;
 }
 
-#include "game/shell/ServiceLog.h"
-
-void ManState_Init() { ServiceLog_Record("ManState_Init", 0); }
-void ManState_RestartReset() { ServiceLog_Record("ManState_RestartReset", 0); }
+void ManState_Init() {}
+void ManState_RestartReset() {}

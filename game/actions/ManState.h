@@ -1,4 +1,6 @@
-// The footballers' brain states as the actions see them.
+// The footballers' brain states as the actions see them. A stand-in until
+// the player actions are built: its entries, called by the match handler, do
+// nothing.
 #pragma once
 
 struct Footballer;
@@ -7,7 +9,6 @@ struct Footballer;
 // 0; null when none or the team is not 0 or 1.
 Footballer *ManState_FindManWithBrainState(int team);
 
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
+// Per-match entries and steps called by the match handler.
 void ManState_Init();
 void ManState_RestartReset();

@@ -1,9 +1,10 @@
-// PassChoice: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Pass choice: the ball holder's two candidate passes. A stand-in until the
+// player actions are built: its entries, called by the match handler, do
+// nothing.
 #pragma once
 
 struct Footballer;
 
 void PassChoice_Init();
 void PassChoice_Reset();
-void PassChoice_UpdateCandidates(Footballer *a0);
+void PassChoice_UpdateCandidates(Footballer *holder);

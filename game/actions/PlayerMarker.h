@@ -1,5 +1,5 @@
-// PlayerMarker: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The player arrow marker. A stand-in until the player actions are built: its
+// entries, called by the match handler, do nothing.
 #pragma once
 
 void PlayerMarker_Init();

@@ -1,5 +1,5 @@
-// Receive: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Reception and first touch. A stand-in until the player actions are built:
+// its entries, called by the match handler, do nothing.
 #pragma once
 
 void Receive_Start();

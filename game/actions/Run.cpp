@@ -1,13 +1,11 @@
 #include "game/actions/Run.h"
 
-#include "game/shell/ServiceLog.h"
-
-void Run_InitA() { ServiceLog_Record("Run_InitA", 0); }
-void Run_InitB() { ServiceLog_Record("Run_InitB", 0); }
-void Run_InitC() { ServiceLog_Record("Run_InitC", 0); }
-void Run_InitD() { ServiceLog_Record("Run_InitD", 0); }
-void Run_InitE() { ServiceLog_Record("Run_InitE", 0); }
-void Run_Reset() { ServiceLog_Record("Run_Reset", 0); }
+void Run_ResetTurnBudget() {}
+void Run_ClearSprintTurnMode() {}
+void Run_InitStepTables() {}
+void Run_BuildTurnTables() {}
+void Run_ResetLooseTouchTimers() {}
+void Run_Reset() {}
 
 namespace {
 int s_holdSwitch;

@@ -1,12 +1,14 @@
-// Run: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Running and dribbling. A stand-in until the player actions are built: its
+// per-match entries do nothing; the hold switch, triggers and counters the
+// match tick refreshes are kept.
 #pragma once
 
-void Run_InitA();
-void Run_InitB();
-void Run_InitC();
-void Run_InitD();
-void Run_InitE();
+// Per-match entries called by the match handler.
+void Run_ResetTurnBudget();
+void Run_ClearSprintTurnMode();
+void Run_InitStepTables();
+void Run_BuildTurnTables();
+void Run_ResetLooseTouchTimers();
 void Run_Reset();
 
 // The hold switch and its two hold triggers and counters, refreshed by the

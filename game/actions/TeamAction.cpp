@@ -1,6 +1,4 @@
 #include "game/actions/TeamAction.h"
 
-#include "game/shell/ServiceLog.h"
-
-void TeamAction_Init() { ServiceLog_Record("TeamAction_Init", 0); }
-void TeamAction_InitHook() { ServiceLog_Record("TeamAction_InitHook", 0); }
+void TeamAction_Init() {}
+void TeamAction_InitHook() {}

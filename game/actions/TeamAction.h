@@ -1,5 +1,6 @@
-// TeamAction: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The per-team action pass: pressing, chasing and running targets. A stand-in
+// until the player actions are built: its entries, called by the match
+// handler, do nothing.
 #pragma once
 
 void TeamAction_Init();

@@ -1,5 +1,5 @@
-// AIDifficulty: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The computer's difficulty levels and their debug item. A stand-in until the
+// team AI is built: its entries, called by the match handler, do nothing.
 #pragma once
 
 void AIDifficulty_InitDebugItem();

@@ -1,15 +1,29 @@
 #include "game/ai/AISchedule.h"
 
-#include "game/shell/ServiceLog.h"
+namespace {
+int s_mode = 6;
+int s_modeChanged;
+} // namespace
 
-void AISchedule_PostEvent(int event) { ServiceLog_Record("AISchedule_PostEvent", event); }
+void AISchedule_PostEvent(int event)
+{
+    s_mode = event;
+    s_modeChanged = 1;
+}
 
-void AISchedule_Init() { ServiceLog_Record("AISchedule_Init", 0); }
-void AISchedule_InitB() { ServiceLog_Record("AISchedule_InitB", 0); }
-void AISchedule_Restart() { ServiceLog_Record("AISchedule_Restart", 0); }
-void AISchedule_RestartB() { ServiceLog_Record("AISchedule_RestartB", 0); }
-void AISchedule_FrameStart() { ServiceLog_Record("AISchedule_FrameStart", 0); }
-void AISchedule_RestartReset() { ServiceLog_Record("AISchedule_RestartReset", 0); }
-void AISchedule_Update() { ServiceLog_Record("AISchedule_Update", 0); }
-void AISchedule_Reset() { ServiceLog_Record("AISchedule_Reset", 0); }
-void AISchedule_ResetB() { ServiceLog_Record("AISchedule_ResetB", 0); }
+int AISchedule_GetMode() { return s_mode; }
+int AISchedule_ModeChanged() { return s_modeChanged; }
+
+void AISchedule_Init()
+{
+    s_mode = 6;
+    s_modeChanged = 0;
+}
+void AISchedule_InitThinkOrder() {}
+void AISchedule_Restart() {}
+void AISchedule_RestartThinkOrder() {}
+void AISchedule_FrameStart() { s_modeChanged = 0; }
+void AISchedule_RestartReset() {}
+void AISchedule_Update() {}
+void AISchedule_Reset() {}
+void AISchedule_ResetThinkOrder() {}

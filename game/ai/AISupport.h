@@ -1,5 +1,5 @@
-// AISupport: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The AI support lists. A stand-in until the team AI is built: its entries,
+// called by the match handler, do nothing.
 #pragma once
 
 void AISupport_Init();

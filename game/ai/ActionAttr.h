@@ -1,5 +1,5 @@
-// ActionAttr: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The action attribute table. A stand-in until the team AI is built: its
+// entries, called by the match handler, do nothing.
 #pragma once
 
 void ActionAttr_Init();

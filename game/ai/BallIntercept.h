@@ -1,5 +1,5 @@
-// BallIntercept: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Ball interception over the predicted path. A stand-in until the team AI is
+// built: its entries, called by the match handler, do nothing.
 #pragma once
 
 void BallIntercept_Init();

@@ -1,11 +1,11 @@
-// CallForBall: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Calls for the ball. A stand-in until the team AI is built: its entries,
+// called by the match handler, do nothing.
 #pragma once
 
 void CallForBall_Init();
-void CallForBall_InitB();
-void CallForBall_InitC();
+void CallForBall_InitCallers();
+void CallForBall_InitHook();
 void CallForBall_Restart();
 void CallForBall_Reset();
-void CallForBall_ResetB();
+void CallForBall_ResetCallers();
 void CallForBall_RestartReset();

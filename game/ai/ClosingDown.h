@@ -1,5 +1,5 @@
-// ClosingDown: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The computer defender's closing down of the ball holder. A stand-in until
+// the team AI is built: its entries, called by the match handler, do nothing.
 #pragma once
 
 void ClosingDown_Init();

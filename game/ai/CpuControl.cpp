@@ -1,6 +1,4 @@
 #include "game/ai/CpuControl.h"
 
-#include "game/shell/ServiceLog.h"
-
-void CpuControl_Init() { ServiceLog_Record("CpuControl_Init", 0); }
-void CpuControl_Update() { ServiceLog_Record("CpuControl_Update", 0); }
+void CpuControl_Init() {}
+void CpuControl_Update() {}

@@ -1,5 +1,5 @@
-// CpuControl: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Computer player control. A stand-in until the team AI is built: its
+// entries, called by the match handler, do nothing.
 #pragma once
 
 void CpuControl_Init();

@@ -1,5 +1,5 @@
-// InterceptPlan: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The player AI's interception plans. A stand-in until the team AI is built:
+// its entries, called by the match handler, do nothing.
 #pragma once
 
 void InterceptPlan_Init();

@@ -1,5 +1,5 @@
-// MarkRunners: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Marking of attacking runners. A stand-in until the team AI is built: its
+// entries, called by the match handler, do nothing.
 #pragma once
 
 void MarkRunners_Init();

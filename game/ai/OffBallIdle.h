@@ -1,5 +1,5 @@
-// OffBallIdle: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The off-ball men's moves. A stand-in until the team AI is built: its
+// entries, called by the match handler, do nothing.
 #pragma once
 
 void OffBallIdle_Init();

@@ -8,9 +8,7 @@ int PitchZone_GetThird(const Vector4 *position, int attackSign)
     return 1;
 }
 
-#include "game/shell/ServiceLog.h"
-
-void PitchZone_Init() { ServiceLog_Record("PitchZone_Init", 0); }
-void PitchZone_Reset() { ServiceLog_Record("PitchZone_Reset", 0); }
-void PitchZone_Update() { ServiceLog_Record("PitchZone_Update", 0); }
-int PitchZone_IsOn() { return ServiceLog_Answer("PitchZone_IsOn", 0, 0); }
+void PitchZone_Init() {}
+void PitchZone_Reset() {}
+void PitchZone_Update() {}
+int PitchZone_IsOn() { return 0; }

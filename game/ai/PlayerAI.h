@@ -1,4 +1,6 @@
-// The per-man player AI. (So far the least form: no AI records.)
+// The per-man player AI. A stand-in until the team AI is built: no man has an
+// AI record, the release frame is 0, and its entries, called by the match
+// handler, do nothing.
 #pragma once
 #include <cstdint>
 
@@ -15,13 +17,12 @@ PlayerAIRecord *PlayerAI_GetRecord(const Footballer *f);
 // (brain state 32).
 int PlayerAI_GetReleaseFrame(const Footballer *f);
 
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
-void PlayerAI_InitA();
-void PlayerAI_InitB();
-void PlayerAI_InitC();
-void PlayerAI_InitD();
-void PlayerAI_InitE();
+// Per-match entries and steps called by the match handler.
+void PlayerAI_InitAll();
+void PlayerAI_ClearBallRace();
+void PlayerAI_ClearAfterTouchLatch();
+void PlayerAI_ClearPlanStamps();
+void PlayerAI_ClearPassReceivers();
 void PlayerAI_FrameStart();
 void PlayerAI_RestartReset();
 void PlayerAI_InitFrameConstants();

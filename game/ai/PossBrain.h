@@ -1,5 +1,5 @@
-// PossBrain: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The possessor brain. A stand-in until the team AI is built: its entries,
+// called by the match handler, do nothing.
 #pragma once
 
 void PossBrain_Init();

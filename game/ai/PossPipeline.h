@@ -1,9 +1,9 @@
-// PossPipeline: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The possessor brain's pipeline. A stand-in until the team AI is built: its
+// entries, called by the match handler, do nothing.
 #pragma once
 
 void PossPipeline_Init();
-void PossPipeline_InitB();
+void PossPipeline_InitHook();
 void PossPipeline_Reset();
-void PossPipeline_ResetB();
-void PossPipeline_ResetC();
+void PossPipeline_ResetHook();
+void PossPipeline_ResetContexts();

@@ -1,8 +1,9 @@
-// PossSituation: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The possessor brain's situation helpers: holder watch, pressure and danger
+// tests. A stand-in until the team AI is built: its entries, called by the
+// match handler, do nothing.
 #pragma once
 
 void PossSituation_Init();
-void PossSituation_InitB();
+void PossSituation_InitDirectionTable();
 void PossSituation_Reset();
 void PossSituation_Update();

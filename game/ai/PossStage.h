@@ -1,7 +1,7 @@
-// PossStage: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The possessor brain's stage modules. A stand-in until the team AI is built:
+// its entries, called by the match handler, do nothing.
 #pragma once
 
-void PossStage_Init(int a0);
-void PossStage_Reset(int a0);
+void PossStage_Init(int stage);
+void PossStage_Reset(int stage);
 void PossStage_Update();

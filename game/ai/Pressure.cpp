@@ -1,5 +1,3 @@
 #include "game/ai/Pressure.h"
 
-#include "game/shell/ServiceLog.h"
-
-void Pressure_Init() { ServiceLog_Record("Pressure_Init", 0); }
+void Pressure_Init() {}

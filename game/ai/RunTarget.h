@@ -1,9 +1,9 @@
-// RunTarget: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Run targets and the computer's override pads. A stand-in until the team AI
+// is built: its entries, called by the match handler, do nothing.
 #pragma once
 
 void RunTarget_Init();
-void RunTarget_InitB();
+void RunTarget_InitPadOverrides();
 void RunTarget_Reset();
-void RunTarget_ResetB();
+void RunTarget_ResetPadOverrides();
 void RunTarget_Update();

@@ -1,5 +1,5 @@
-// SpaceAroundHolder: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Space sectors around the ball holder. A stand-in until the team AI is
+// built: its entries, called by the match handler, do nothing.
 #pragma once
 
 void SpaceAroundHolder_Init();

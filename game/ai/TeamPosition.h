@@ -1,5 +1,5 @@
-// TeamPosition: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Positioning targets. A stand-in until the team AI is built: its entries,
+// called by the match handler, do nothing.
 #pragma once
 
 void TeamPosition_Init();

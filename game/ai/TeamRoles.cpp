@@ -1,6 +1,4 @@
 #include "game/ai/TeamRoles.h"
 
-#include "game/shell/ServiceLog.h"
-
-void TeamRoles_Update() { ServiceLog_Record("TeamRoles_Update", 0); }
-void TeamRoles_OnControlGained() { ServiceLog_Record("TeamRoles_OnControlGained", 0); }
+void TeamRoles_Update() {}
+void TeamRoles_OnControlGained() {}

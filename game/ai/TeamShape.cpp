@@ -1,5 +1,4 @@
 #include "game/ai/TeamShape.h"
-#include "game/shell/ServiceLog.h"
 
 namespace {
 int s_map[2][11] = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}};
@@ -25,13 +24,12 @@ void TeamShape_SetSlotMap(int team, const int *map11, int inForce)
     s_inForce = inForce;
 }
 
-void TeamShape_Rebuild(int team) { ServiceLog_Record("TeamShape_Rebuild", team); }
+void TeamShape_Rebuild(int) {}
 
-void TeamShape_Init() { ServiceLog_Record("TeamShape_Init", 0); }
-void TeamShape_InitB() { ServiceLog_Record("TeamShape_InitB", 0); }
-void TeamShape_InitC() { ServiceLog_Record("TeamShape_InitC", 0); }
-void TeamShape_Reset() { ServiceLog_Record("TeamShape_Reset", 0); }
-void TeamShape_Update() { ServiceLog_Record("TeamShape_Update", 0); }
-void TeamShape_UpdateB() { ServiceLog_Record("TeamShape_UpdateB", 0); }
-void TeamShape_RestartReset() { ServiceLog_Record("TeamShape_RestartReset", 0); }
-void TeamShape_RestartResetB() { ServiceLog_Record("TeamShape_RestartResetB", 0); }
+void TeamShape_Init() {}
+void TeamShape_InitRecords() {}
+void TeamShape_ResetBrainWatch() {}
+void TeamShape_Reset() {}
+void TeamShape_Update() {}
+void TeamShape_UpdateBrainWatch() {}
+void TeamShape_RestartReset() {}

@@ -1,5 +1,7 @@
-// The teams' shapes on the pitch. (So far the least form: the slot map is
-// the identity and not yet in force.)
+// The teams' shapes on the pitch. A stand-in until the team AI is built: it
+// keeps each team's slot map (the identity, not in force, until one is set);
+// nothing is rebuilt and its entries, called by the match handler, do
+// nothing.
 #pragma once
 
 // Fills out[11] with the man standing in each formation slot.
@@ -8,19 +10,17 @@ void TeamShape_GetMenBySlot(int team, int out[11]);
 int TeamShape_IsSlotMapInForce();
 // The man in a formation slot; -1 when none.
 int TeamShape_GetManInSlot(int team, int slot);
-// Test hook: switches the slot map on with the given map (null: identity).
+// Sets the team's slot map (null: the identity) and whether maps are in force.
 void TeamShape_SetSlotMap(int team, const int *map11, int inForce);
 
 // Rebuilds the team's shape after a change of formation or of men.
 void TeamShape_Rebuild(int team);
 
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
+// Per-match entries and steps called by the match handler.
 void TeamShape_Init();
-void TeamShape_InitB();
-void TeamShape_InitC();
+void TeamShape_InitRecords();
+void TeamShape_ResetBrainWatch();
 void TeamShape_Reset();
 void TeamShape_Update();
-void TeamShape_UpdateB();
+void TeamShape_UpdateBrainWatch();
 void TeamShape_RestartReset();
-void TeamShape_RestartResetB();

@@ -1,5 +1,5 @@
-// Threat: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Threat rating of pitch positions. A stand-in until the team AI is built:
+// its entries, called by the match handler, do nothing.
 #pragma once
 
 void Threat_Init();

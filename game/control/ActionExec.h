@@ -1,7 +1,7 @@
-// ActionExec: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The action executor. A stand-in until user control is built: its entries,
+// called by the match handler, do nothing.
 #pragma once
 
 struct Footballer;
 
-void ActionExec_Update(Footballer *a0);
+void ActionExec_Update(Footballer *f);

@@ -1,4 +1,5 @@
-// Aftertouch after a kick. (So far the least form: never active.)
+// Aftertouch after a kick. A stand-in until user control is built: no
+// window ever opens, so kicks are left as they are.
 #pragma once
 
 // 1 while an aftertouch window is open.
@@ -10,7 +11,6 @@ struct KickParams;
 // Adjusts the kick parameters by the open aftertouch's kind, once per window.
 void Aftertouch_ApplyToKick(KickParams *kick);
 
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
+// Per-match entries and steps called by the match handler.
 void Aftertouch_Init();
 void Aftertouch_Update();

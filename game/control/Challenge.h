@@ -1,10 +1,10 @@
-// Challenge: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Challenges and slide tackles. A stand-in until user control is built: its
+// entries, called by the match handler, do nothing.
 #pragma once
 
 void Challenge_Init();
-void Challenge_Setup(int a0);
+void Challenge_Setup(int restart);
 void Challenge_RestartHook();
 void Challenge_Reset();
-void Challenge_ResetB();
-void Challenge_ResetC();
+void Challenge_ResetSlide();
+void Challenge_ResetAnimData();

@@ -1,8 +1,8 @@
-// HumanControl: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The human-control slots. A stand-in until user control is built: its
+// entries, called by the match handler, do nothing.
 #pragma once
 
 void HumanControl_Reset();
 void HumanControl_SlotStep();
 void HumanControl_CountDown();
-void HumanControl_SetRequestSource(int a0);
+void HumanControl_SetRequestSource(int port);

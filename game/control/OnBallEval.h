@@ -1,5 +1,5 @@
-// OnBallEval: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The computer's on-ball option evaluation. A stand-in until user control is
+// built: its entries, called by the match handler, do nothing.
 #pragma once
 
 void OnBallEval_Init();

@@ -1,5 +1,5 @@
-// PadInput: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Controller input to action requests. A stand-in until user control is
+// built: its entries, called by the match handler, do nothing.
 #pragma once
 
-void PadInput_UpdatePad(int a0);
+void PadInput_UpdatePad(int port);

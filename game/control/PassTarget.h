@@ -1,4 +1,5 @@
-// Pass targeting. (So far the least form: nothing is targeted.)
+// Pass targeting. A stand-in until user control is built: nothing is
+// targeted; the default loft is the only answer.
 #pragma once
 
 struct Footballer;
@@ -9,9 +10,7 @@ void PassTarget_RetargetMan(Footballer *f);
 // The loft of every pass: 1 degree, in radians.
 float PassTarget_GetDefaultLoft();
 
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
-struct Footballer;
+// Per-match entries and steps called by the match handler.
 void PassTarget_Init();
-void PassTarget_InitB();
-void PassTarget_UpdateForHolder(Footballer *a0);
+void PassTarget_InitShotAim();
+void PassTarget_UpdateForHolder(Footballer *holder);

@@ -2,8 +2,6 @@
 
 float PowerBar_GetPower(int) { return 0.0f; }
 
-#include "game/shell/ServiceLog.h"
-
-void PowerBar_Init() { ServiceLog_Record("PowerBar_Init", 0); }
-void PowerBar_Update() { ServiceLog_Record("PowerBar_Update", 0); }
-void PowerBar_StartHook() { ServiceLog_Record("PowerBar_StartHook", 0); }
+void PowerBar_Init() {}
+void PowerBar_Update() {}
+void PowerBar_StartHook() {}

@@ -1,5 +1,5 @@
-// RestartRole: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Restart roles. A stand-in until user control is built: its entries, called
+// by the match handler, do nothing.
 #pragma once
 
 void RestartRole_Init();

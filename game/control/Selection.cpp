@@ -1,10 +1,47 @@
 #include "game/control/Selection.h"
-#include "game/shell/ServiceLog.h"
+
+namespace {
+
+constexpr int kDisallowEntries = 22;
+
+struct DisallowEntry {
+    const Footballer *man;
+    int reason;
+};
+
+DisallowEntry s_disallow[kDisallowEntries];
+
+DisallowEntry *EntryOf(const Footballer *f)
+{
+    for (DisallowEntry &e : s_disallow)
+        if (e.man == f) return &e;
+    return nullptr;
+}
+
+} // namespace
+
+void Selection_Init()
+{
+    for (DisallowEntry &e : s_disallow) e = DisallowEntry{nullptr, -1};
+}
 
 int Selection_GetFlag1(int, const Footballer *) { return 0; }
 
-void Selection_DisallowMan(const Footballer *, int reason) { ServiceLog_Record("Selection_DisallowMan", reason); }
-void Selection_NoteEvent(int event) { ServiceLog_Record("Selection_NoteEvent", event); }
+void Selection_DisallowMan(const Footballer *f, int reason)
+{
+    if (!f) return;
+    DisallowEntry *e = EntryOf(f);
+    if (!e) e = EntryOf(nullptr);
+    if (e) *e = DisallowEntry{f, reason > 8 ? 4 : reason};
+}
 
-void Selection_UpdateArrows() { ServiceLog_Record("Selection_UpdateArrows", 0); }
-void Selection_RenderMarkers() { ServiceLog_Record("Selection_RenderMarkers", 0); }
+int Selection_GetDisallowReason(const Footballer *f)
+{
+    const DisallowEntry *e = f ? EntryOf(f) : nullptr;
+    return e ? e->reason : -1;
+}
+
+void Selection_NoteEvent(int) {}
+
+void Selection_UpdateArrows() {}
+void Selection_RenderMarkers() {}

@@ -1,18 +1,25 @@
-// Selection of the men that the controllers drive. (So far the least form:
-// nobody is selected.)
+// Selection of the men that the controllers drive, and the list of men kept
+// out of automatic selection. Stands in for human control until it is
+// built: nobody is selected and no timer runs; the list keeps each man's
+// latest reason.
 #pragma once
 
 struct Footballer;
 
+// Match init: no selection, an empty disallow list.
+void Selection_Init();
+
 // Flag bit 1 of the selection record holding the man; 0 when none.
 int Selection_GetFlag1(int ignored, const Footballer *f);
 
-// Keeps the man out of automatic selection for the reason's (0 to 8) time.
+// Keeps the man out of automatic selection for the reason's time (reasons
+// above 8 count as 4); a full list (22 men) drops him.
 void Selection_DisallowMan(const Footballer *f, int reason);
+// The reason the man is kept out of selection for; -1 when he is not.
+int Selection_GetDisallowReason(const Footballer *f);
 // Clears the selection timers waiting for the event (0 to 8; others read as 4).
 void Selection_NoteEvent(int event);
 
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
+// Per tick: the selection arrows and markers; the match render draws them.
 void Selection_UpdateArrows();
 void Selection_RenderMarkers();

@@ -1,8 +1,8 @@
-// Support: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Support positions and the ball into space. A stand-in until user control is
+// built: its entries, called by the match handler, do nothing.
 #pragma once
 
 void Support_Init();
-void Support_InitB();
+void Support_InitHook();
 void Support_Hook();
 void Support_UpdateGrid();

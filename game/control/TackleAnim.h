@@ -1,8 +1,8 @@
-// TackleAnim: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Tackle animation choice. A stand-in until user control is built: its
+// entries, called by the match handler, do nothing.
 #pragma once
 
 void TackleAnim_Init();
 void TackleAnim_RestartHook();
 void TackleAnim_Reset();
-void TackleAnim_ResetB();
+void TackleAnim_ClearRegistrations();

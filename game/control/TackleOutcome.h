@@ -1,5 +1,5 @@
-// TackleOutcome: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Tackle outcome. A stand-in until user control is built: its entries, called
+// by the match handler, do nothing.
 #pragma once
 
 void TackleOutcome_Init();

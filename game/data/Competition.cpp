@@ -17,6 +17,7 @@ struct PlayerRecord {
     int32_t cards;
     int32_t suspension;
     int32_t fitness;
+    int32_t injured;
 };
 constexpr int kPlayerRecords = 64;
 PlayerRecord s_players[kPlayerRecords];
@@ -29,7 +30,7 @@ PlayerRecord *FindPlayer(int32_t playerId, bool add)
     for (int i = 0; i < s_playerCount; i++)
         if (s_players[i].playerId == playerId) return &s_players[i];
     if (!add || s_playerCount >= kPlayerRecords) return nullptr;
-    s_players[s_playerCount] = PlayerRecord{playerId, 0, 0, 0, 0, -1};
+    s_players[s_playerCount] = PlayerRecord{playerId, 0, 0, 0, 0, -1, 0};
     return &s_players[s_playerCount++];
 }
 
@@ -110,7 +111,10 @@ void Competition_AddPlayerCard(int32_t playerId, int32_t red)
 }
 
 void Competition_AddPlayerBookings(int32_t, int32_t, int32_t) {}
-void Competition_GiveRandomInjury(int32_t) {}
+void Competition_GiveRandomInjury(int32_t playerId)
+{
+    if (PlayerRecord *p = FindPlayer(playerId, true)) p->injured = 1;
+}
 
 void Competition_SetPlayerFitness(int32_t playerId, int32_t fitness)
 {
@@ -146,6 +150,12 @@ int32_t Competition_GetPlayerFitness(int32_t playerId)
 {
     const PlayerRecord *p = FindPlayer(playerId, false);
     return p ? p->fitness : -1;
+}
+
+int Competition_IsPlayerInjured(int32_t playerId)
+{
+    const PlayerRecord *p = FindPlayer(playerId, false);
+    return p ? p->injured : 0;
 }
 
 int Competition_AddFixture(int round, const uint8_t *fixture)

@@ -62,7 +62,9 @@ void Competition_AddPlayerGoals(int32_t playerId, int32_t goals, int32_t roundKi
 void Competition_AddPlayerCard(int32_t playerId, int32_t red);
 // Kept empty on purpose: bookings are not carried between matches.
 void Competition_AddPlayerBookings(int32_t playerId, int32_t bookings, int32_t stayedOn);
-// A random injury needs the injury table of the tournament record: none is given.
+// Injures the player; every kind of injury lasts at least two rounds. Its
+// random kind and length need the tournament record's injury table, so only
+// the injury itself is kept.
 void Competition_GiveRandomInjury(int32_t playerId);
 // Fitness 0 to 100; other values are refused.
 void Competition_SetPlayerFitness(int32_t playerId, int32_t fitness);
@@ -74,6 +76,8 @@ int32_t Competition_GetGoals(int32_t playerId);
 int32_t Competition_GetCards(int32_t playerId);
 int32_t Competition_GetSuspension(int32_t playerId);
 int32_t Competition_GetPlayerFitness(int32_t playerId);
+// 1 when the player has been injured.
+int Competition_IsPlayerInjured(int32_t playerId);
 
 // Stores a fixture (96 bytes) as the next fixture of the round (0 to 7);
 // 1, or 0 when the round is out of range or holds 8 fixtures already.

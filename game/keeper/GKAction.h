@@ -1,9 +1,9 @@
-// The goalkeepers' actions. (So far the least form: no save animations.)
+// The goalkeepers' actions. A stand-in until the goalkeeper AI is built: no
+// animation counts as a save animation, and its init does nothing.
 #pragma once
 
 // 1 for the keyed goalkeeper save animations.
 int GKAction_IsSaveAnim(int animId);
 
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
+// Per-match entries and steps called by the match handler.
 void GKAction_Init();

@@ -1,5 +1,5 @@
-// GKAttr: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Goalkeeper attributes. A stand-in until the goalkeeper AI is built: its
+// entries, called by the match handler, do nothing.
 #pragma once
 
 void GKAttr_Init();

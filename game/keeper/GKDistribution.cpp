@@ -1,5 +1,3 @@
 #include "game/keeper/GKDistribution.h"
 
-#include "game/shell/ServiceLog.h"
-
-void GKDistribution_Init() { ServiceLog_Record("GKDistribution_Init", 0); }
+void GKDistribution_Init() {}

@@ -1,9 +1,9 @@
-// GKGoalMouth: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The goal mouth and the goalkeeper's rushes. A stand-in until the goalkeeper
+// AI is built: its entries, called by the match handler, do nothing.
 #pragma once
 
 void GKGoalMouth_Init();
 void GKGoalMouth_Reset();
-void GKGoalMouth_ResetB();
+void GKGoalMouth_ClearRushes();
 void GKGoalMouth_Start();
 void GKGoalMouth_End();

@@ -1,5 +1,5 @@
-// GKMode: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Goalkeeper mode. A stand-in until the goalkeeper AI is built: its entries,
+// called by the match handler, do nothing.
 #pragma once
 
 void GKMode_Init();

@@ -1,11 +1,11 @@
-// GKPlan: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The goalkeeper planner. A stand-in until the goalkeeper AI is built: its
+// entries, called by the match handler, do nothing.
 #pragma once
 
 void GKPlan_Init();
 void GKPlan_Reset();
 void GKPlan_Update();
-void GKPlan_ResetTeam(int a0);
+void GKPlan_ResetTeam(int team);
 void GKPlan_RestartReset();
 void GKPlan_ControlGained();
 void GKPlan_InitFrameConstants();

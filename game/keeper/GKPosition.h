@@ -1,5 +1,5 @@
-// GKPosition: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Goalkeeper positioning. A stand-in until the goalkeeper AI is built: its
+// entries, called by the match handler, do nothing.
 #pragma once
 
 void GKPosition_Init();

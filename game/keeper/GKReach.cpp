@@ -1,8 +1,23 @@
 #include "game/keeper/GKReach.h"
 
-#include "game/shell/ServiceLog.h"
+#include "game/data/MatchPlayer.h"
 
-void GKReach_RebuildTeam(int team) { ServiceLog_Record("GKReach_RebuildTeam", team); }
+namespace {
+int s_keeper[2] = {-1, -1};
+bool TeamOk(int team) { return team == 0 || team == 1; }
+} // namespace
 
-void GKReach_Init() { ServiceLog_Record("GKReach_Init", 0); }
-void GKReach_Reset() { ServiceLog_Record("GKReach_Reset", 0); }
+void GKReach_RebuildTeam(int team)
+{
+    if (TeamOk(team)) s_keeper[team] = MatchPlayer_GetPlayerId(team, 0);
+}
+
+int GKReach_GetTeamKeeper(int team) { return TeamOk(team) ? s_keeper[team] : -1; }
+
+void GKReach_Init()
+{
+    GKReach_RebuildTeam(0);
+    GKReach_RebuildTeam(1);
+}
+
+void GKReach_Reset() { s_keeper[0] = s_keeper[1] = -1; }

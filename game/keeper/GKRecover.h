@@ -1,9 +1,9 @@
-// GKRecover: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Goalkeeper recovery. A stand-in until the goalkeeper AI is built: its
+// entries, called by the match handler, do nothing.
 #pragma once
 
 void GKRecover_Init();
 void GKRecover_Reset();
-void GKRecover_ResetB();
+void GKRecover_ClearRequests();
 void GKRecover_RestartReset();
 void GKRecover_Update();

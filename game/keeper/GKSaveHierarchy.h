@@ -1,5 +1,5 @@
-// GKSaveHierarchy: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The ranking of the save types. A stand-in until the goalkeeper AI is built:
+// its entries, called by the match handler, do nothing.
 #pragma once
 
 void GKSaveHierarchy_Init();

@@ -1,10 +1,10 @@
-// GKShotWatch: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The shot watch. A stand-in until the goalkeeper AI is built: its entries,
+// called by the match handler, do nothing.
 #pragma once
 
 void GKShotWatch_Init();
 void GKShotWatch_Reset();
-void GKShotWatch_ResetB();
+void GKShotWatch_ResetAll();
 void GKShotWatch_FrameStep();
 void GKShotWatch_Update();
 void GKShotWatch_RestartReset();

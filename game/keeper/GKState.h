@@ -1,5 +1,5 @@
-// GKState: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The goalkeeper state. A stand-in until the goalkeeper AI is built: its
+// entries, called by the match handler, do nothing.
 #pragma once
 
 void GKState_Init();

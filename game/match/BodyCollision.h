@@ -1,5 +1,5 @@
-// BodyCollision: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The ball against the men's bodies. A stand-in until the collision tests are
+// built: its entries, called by the match handler, do nothing.
 #pragma once
 
 void BodyCollision_Init();

@@ -579,38 +579,38 @@ void Handler_InitModules(int firstStart)
     }
     // 8
     ActiveMan_Init();
-    KickExec_InitA();
-    KickExec_InitB();
-    KickExec_InitC();
+    KickExec_Init();
+    KickExec_InitPowerKick();
+    KickExec_InitRestartKick();
     PlayerMarker_Init();
-    Run_InitA();
-    if (first) Run_InitB();
-    Run_InitC();
-    Run_InitD();
+    Run_ResetTurnBudget();
+    if (first) Run_ClearSprintTurnMode();
+    Run_InitStepTables();
+    Run_BuildTurnTables();
     PassTarget_Init();
-    PassTarget_InitB();
-    KickExec_InitD();
+    PassTarget_InitShotAim();
+    KickExec_InitHook();
     Support_Init();
     ActionAnimData_Init();
     KickAction_Init();
     KickAction_InitHook();
     TeamAction_Init();
-    KickAction_InitB();
+    KickAction_ResetTouchRecords();
     PassChoice_Init();
     TeamAction_InitHook();
     ActionUpdate_Init();
     ActionTimer_Init();
     // 9
     if (first) {
-        ActionTimer_InitB();
+        ActionTimer_InitPassFlags();
         AISchedule_Init();
-        AISchedule_InitB();
+        AISchedule_InitThinkOrder();
         AISupport_Init();
     } else {
         ActionTimer_Restart();
         AISchedule_Restart();
         AISupport_Restart();
-        AISchedule_RestartB();
+        AISchedule_RestartThinkOrder();
     }
     // 10
     Note("Attributes_Init");
@@ -626,11 +626,11 @@ void Handler_InitModules(int firstStart)
     }
     // 11
     RefFollowUp_Init();
-    PlayerAI_InitA();
-    PlayerAI_InitB();
-    PlayerAI_InitC();
-    PlayerAI_InitD();
-    PlayerAI_InitE();
+    PlayerAI_InitAll();
+    PlayerAI_ClearBallRace();
+    PlayerAI_ClearAfterTouchLatch();
+    PlayerAI_ClearPlanStamps();
+    PlayerAI_ClearPassReceivers();
     OnBallEval_Init();
     PowerBar_Init();
     Man_SetAnimStep(FrameTiming_GetDt());
@@ -643,23 +643,23 @@ void Handler_InitModules(int firstStart)
     // 12
     SetPieceKick_Init();
     SetPieceDistrib_Init();
-    SetPieceTaker_InitA();
-    SetPieceTaker_InitB();
+    SetPieceTaker_InitCross();
+    SetPieceTaker_InitShot();
     SetPieceTuning_Init();
     SetPieceTaker_Reset();
     ShortPass_Init();
-    SetPieceTaker_InitC();
+    SetPieceTaker_InitFlags();
     MoveInstr_Init();
     TargetZone_Init();
     SetPiecePosHelper_Init();
     TargetZoneSupport_Init();
     // 13
-    TeamShape_InitB();
+    TeamShape_InitRecords();
     TeamPosition_Init();
     RunTarget_Init();
     OffBallIdle_Init();
     MoveChoice_Init(first ? 0 : 1);
-    CallForBall_InitB();
+    CallForBall_InitCallers();
     MarkHelper_Init();
     PitchZone_Init();
     // 14
@@ -682,13 +682,13 @@ void Handler_InitModules(int firstStart)
     Pressure_Init();
     PossSituation_Init();
     for (int stage = 0; stage < 13; stage++) PossStage_Init(stage);
-    PossSituation_InitB();
+    PossSituation_InitDirectionTable();
     PossPipeline_Init();
     PossBrain_Init();
-    TeamShape_InitC();
-    PossPipeline_InitB();
+    TeamShape_ResetBrainWatch();
+    PossPipeline_InitHook();
     CpuControl_Init();
-    CallForBall_InitC();
+    CallForBall_InitHook();
     ClosingDown_Init();
     // 17: goalkeepers and set pieces.
     GKIntercept_Init();
@@ -704,7 +704,7 @@ void Handler_InitModules(int firstStart)
     SetPieceStart_Init();
     SetPieceTaking_Init();
     GKRecover_Init();
-    ActionAnimData_InitB();
+    ActionAnimData_BuildOptionRecords();
     GKAttr_Init();
     GKState_Init();
     GKReach_Init();
@@ -714,9 +714,9 @@ void Handler_InitModules(int firstStart)
     GKAction_Init();
     GKSaveHierarchy_Init();
     GKCaption_Init();
-    RunTarget_InitB();
+    RunTarget_InitPadOverrides();
     CpuSubs_Init();
-    TargetZoneSupport_InitB();
+    TargetZoneSupport_InitHook();
     GKSave_Init();
     SetPieceMarking_Init();
     CpuPad_Init();
@@ -728,9 +728,9 @@ void Handler_InitModules(int firstStart)
     ManFlags_StartHook();
     KickExec_StartHook();
     PowerBar_StartHook();
-    Run_InitE();
+    Run_ResetLooseTouchTimers();
     Aftertouch_Init();
-    Support_InitB();
+    Support_InitHook();
     GKCover_Init();
     s.restartRequested = 0;
 }
@@ -761,7 +761,7 @@ void Handler_ResetModules(int keepDebug)
     CpuPad_Reset();
     TeamPosition_Reset();
     ActionRequest_Reset();
-    ActionRequest_ResetB();
+    ActionRequest_BufferReset();
     RunTarget_Reset();
     OffBallIdle_Reset();
     MoveChoice_Reset();
@@ -776,8 +776,8 @@ void Handler_ResetModules(int keepDebug)
         else PossStage_Reset(stage);
     }
     PossPipeline_Reset();
-    PossPipeline_ResetB();
-    PossPipeline_ResetC();
+    PossPipeline_ResetHook();
+    PossPipeline_ResetContexts();
     Note("TeamStats_Reset");
     TeamStats_Reset();
     Note("MatchClock_Reset");
@@ -785,37 +785,37 @@ void Handler_ResetModules(int keepDebug)
     GKPosition_Reset();
     GKGoalMouth_Reset();
     GKMode_Reset();
-    GKGoalMouth_ResetB();
+    GKGoalMouth_ClearRushes();
     PlayerRuns_Reset();
     SetPiecePos_Reset();
     FreeKickWall_Reset();
-    SetPiecePos_ResetB();
-    PlayerRuns_ResetB();
+    SetPiecePos_ClearSequenceStartFlag();
+    PlayerRuns_DeInit();
     MarkRunners_Reset();
     GKPlan_Reset();
     GKSaveDecision_Reset();
     GKShotWatch_Reset();
     GKRecover_Reset();
-    GKShotWatch_ResetB();
+    GKShotWatch_ResetAll();
     GKSaveHierarchy_Reset();
     GKReach_Reset();
-    RunTarget_ResetB();
+    RunTarget_ResetPadOverrides();
     AIDifficulty_Reset();
     TargetZoneSupport_Reset();
     ActionAnimData_Reset();
     GKState_Reset();
-    GKRecover_ResetB();
+    GKRecover_ClearRequests();
     GKIntercept_Reset();
-    TargetZoneSupport_ResetB();
+    TargetZoneSupport_ResetHook();
     RefFollowUp_Reset();
     Note("TeamFocus_Stop");
     TeamFocus_Stop();
     SetPieceDistrib_Reset();
     SetPieceKick_Reset();
     SetPieceTuning_Reset();
-    SetPieceTaker_ResetB();
-    SetPieceTaker_ResetC();
-    SetPieceTaker_ResetD();
+    SetPieceTaker_ResetCross();
+    SetPieceTaker_ResetShot();
+    SetPieceTaker_ClearFlags();
     ShortPass_Reset();
     MoveInstr_Reset();
     TargetZone_Reset();
@@ -833,18 +833,18 @@ void Handler_ResetModules(int keepDebug)
     if (!keepDebug) {
         AnimFlags_Reset();
         ActionTimer_Reset();
-        TackleAnim_ResetB();
+        TackleAnim_ClearRegistrations();
         TackleOutcome_Reset();
         Challenge_Reset();
-        Challenge_ResetB();
-        Challenge_ResetC();
-        CallForBall_ResetB();
+        Challenge_ResetSlide();
+        Challenge_ResetAnimData();
+        CallForBall_ResetCallers();
         BallIntercept_Reset();
         InterceptPlan_Reset();
         Run_Reset();
-        ActionTimer_ResetB();
+        ActionTimer_ResetPassFlags();
         AISchedule_Reset();
-        AISchedule_ResetB();
+        AISchedule_ResetThinkOrder();
         AISupport_Reset();
     }
     ActionAttr_Hook();
@@ -1033,7 +1033,7 @@ void RestartEntry()
     ActionTimer_RestartReset();
     CallForBall_RestartReset();
     TeamShape_RestartReset();
-    TeamShape_RestartResetB();
+    TeamShape_ResetBrainWatch();
     GKAttr_RestartReset();
     GKMode_RestartReset();
     GKRecover_RestartReset();
@@ -1349,7 +1349,7 @@ void Handler_UpdateAI()
     PossSituation_Update();
     PossStage_Update();
     SpaceAroundHolder_Update();
-    TeamShape_UpdateB();
+    TeamShape_UpdateBrainWatch();
     PossBrain_UpdateHolder();
     ClosingDown_Update();
     CpuControl_Update();
@@ -1363,15 +1363,15 @@ void Handler_UpdateAI()
     // 5: set-piece AI.
     SetPieceTaker_Update();
     SetPieceKick_Update();
-    SetPieceTaker_UpdateB();
-    SetPieceTaker_UpdateC();
+    SetPieceTaker_UpdateCross();
+    SetPieceTaker_UpdateShot();
     ShortPass_Update();
     MoveInstr_Update();
     TargetZone_Update();
     TargetZone_Hook();
     SetPieceDistrib_Update();
     TargetZoneSupport_Update();
-    TargetZoneSupport_UpdateB();
+    TargetZoneSupport_UpdateHook();
     // 6
     if (!GKTestBed_HoldsKeeper()) GKSave_Update();
 }

@@ -1,9 +1,9 @@
-// MenCollision: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Men against men and the pitch bounds. A stand-in until the collision tests
+// are built: its entries, called by the match handler, do nothing.
 #pragma once
 
 void MenCollision_Init();
-void MenCollision_SetOption(int a0, int a1);
+void MenCollision_SetOption(int option, int on);
 void MenCollision_PushApart();
 void MenCollision_KeepInBounds();
 void MenCollision_TestBall();

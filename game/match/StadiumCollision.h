@@ -1,6 +1,7 @@
-// StadiumCollision: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The ball against the stadium. A stand-in until the collision tests are
+// built: the test does nothing and the ball is never hidden.
 #pragma once
 
 void StadiumCollision_Test();
+// 1 while the stadium hides the ball from the camera.
 int StadiumCollision_IsBallHidden();

@@ -14,7 +14,6 @@
 #include "game/match/TeamStats.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
-#include "game/shell/ServiceLog.h"
 
 #include <utility>
 
@@ -353,7 +352,6 @@ void Substitution_ResetAll()
 
 void Substitution_ResetSlots(int team)
 {
-    ServiceLog_Record("Substitution_ResetSlots", team);
     for (int t = 0; t < kTeams; t++) {
         if (ValidTeam(team) && t != team) continue;
         for (SubstitutionSlot &slot : s.slots[t]) slot = kFreeSlot;

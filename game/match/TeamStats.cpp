@@ -17,7 +17,6 @@
 #include "game/match/SetPieceState.h"
 #include "game/rules/ChallengeReport.h"
 #include "game/rules/Shootout.h"
-#include "game/shell/ServiceLog.h"
 
 #include <cmath>
 
@@ -511,7 +510,6 @@ int TeamStats_TestShotPath(int *outSide)
 
 void TeamStats_AddCaution(int team, int slot)
 {
-    ServiceLog_Record("TeamStats_AddCaution", team);
     if (!TeamOk(team)) return;
     s.team[team].yellowCards++;
     s.team[team].bookings++;
@@ -524,7 +522,6 @@ void TeamStats_AddCaution(int team, int slot)
 
 void TeamStats_AddSecondCaution(int team, int slot)
 {
-    ServiceLog_Record("TeamStats_AddSecondCaution", team);
     if (!TeamOk(team)) return;
     s.team[team].yellowCards--;
     s.team[team].bookings++;
@@ -537,7 +534,6 @@ void TeamStats_AddSecondCaution(int team, int slot)
 
 void TeamStats_AddRedCard(int team, int slot)
 {
-    ServiceLog_Record("TeamStats_AddRedCard", team);
     if (!TeamOk(team)) return;
     TeamStatsRecord &rec = s.team[team];
     rec.redCards++;
@@ -595,7 +591,6 @@ void TeamStats_AddShootoutKick(int team, int slot, int scored)
 
 void TeamStats_RecordSubstitution(int team, int onSquadSlot, int offSlot)
 {
-    ServiceLog_Record("TeamStats_RecordSubstitution", team);
     if (!TeamOk(team)) return;
     TeamStatsRecord &rec = s.team[team];
     if (rec.substitutions < TEAMSTATS_SUBSTITUTIONS)
@@ -893,7 +888,6 @@ void TeamStats_WriteToDatabase()
 
 void TeamStats_CommitResult()
 {
-    ServiceLog_Record("TeamStats_CommitResult", 0);
     TeamStats_WriteToDatabase();
     MatchInfo_CommitFixture();
 }

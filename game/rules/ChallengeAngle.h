@@ -1,5 +1,5 @@
-// ChallengeAngle: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Challenge angle helpers. A stand-in until the laws of the game and the set
+// pieces are built: its entries, called by the match handler, do nothing.
 #pragma once
 
 void ChallengeAngle_Init();

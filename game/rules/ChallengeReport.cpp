@@ -40,6 +40,4 @@ void FoulReport_Clear()
     s_injury = 0;
 }
 
-#include "game/shell/ServiceLog.h"
-
-void ChallengeReport_Reset() { ServiceLog_Record("ChallengeReport_Reset", 0); }
+void ChallengeReport_Reset() {}

@@ -1,6 +1,6 @@
 // The referee's report of the last resolved challenge and whether it was a
-// foul. (So far the least form: a report is set by the challenge code, or by
-// tests, and lasts until cleared at the end of the frame.)
+// foul. A report is set by the challenge code and lasts until it is cleared
+// at the end of the frame.
 #pragma once
 
 struct Footballer;
@@ -22,6 +22,5 @@ int FoulReport_GetInjury();
 void FoulReport_Set(Footballer *offender, Footballer *victim, int injury);
 void FoulReport_Clear();
 
-// Per-match entries and steps called by the match handler (least form:
-// each records its call).
+// Per-match entries and steps called by the match handler.
 void ChallengeReport_Reset();

@@ -1,5 +1,5 @@
-// Offside: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Offside. A stand-in until the laws of the game and the set pieces are
+// built: its entries, called by the match handler, do nothing.
 #pragma once
 
 void Offside_Init();

@@ -3,21 +3,26 @@
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
-#include "game/shell/ServiceLog.h"
 
-int Restart_GetDecisionKind() { return ServiceLog_Answer("Restart_GetDecisionKind", 0, 0); }
-int Restart_GetDecisionTeam() { return ServiceLog_Answer("Restart_GetDecisionTeam", 0, 0); }
+namespace {
+struct Decision {
+    int kind, team;
+};
+Decision s_decision;
+} // namespace
 
-void Restart_Init() { ServiceLog_Record("Restart_Init", 0); }
-void Restart_FrameStart() { ServiceLog_Record("Restart_FrameStart", 0); }
-void Restart_Tick() { ServiceLog_Record("Restart_Tick", 0); }
-// Least referee until the laws of the game join: a stoppage leads to a
-// restart and play; each half ends once its length and its stoppage time
-// have passed; the second half starts from a stoppage with the ends swapped;
-// the end of the second half ends the match.
+int Restart_GetDecisionKind() { return s_decision.kind; }
+int Restart_GetDecisionTeam() { return s_decision.team; }
+void Restart_SetDecision(int kind, int team) { s_decision = Decision{kind, team}; }
+
+void Restart_Init() { s_decision = Decision{}; }
+void Restart_FrameStart() {}
+void Restart_Tick() {}
+// A stoppage leads to a restart and play; each half ends once its length
+// and its stoppage time have passed; the second half starts from a stoppage
+// with the ends swapped; the end of the second half ends the match.
 void Restart_Decide()
 {
-    ServiceLog_Record("Restart_Decide", 0);
     if (MatchPhase_IsMatchOver()) return;
     const int state = MatchPhase_GetState();
     if (state == MATCHSTATE_IN_PLAY) {

@@ -1,5 +1,6 @@
-// SetPieceDistrib: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The goalkeeper's distribution of set pieces. A stand-in until the laws of
+// the game and the set pieces are built: its entries, called by the match
+// handler, do nothing.
 #pragma once
 
 void SetPieceDistrib_Init();

@@ -1,5 +1,6 @@
-// SetPieceKick: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The computer's set-piece kick executor. A stand-in until the laws of the
+// game and the set pieces are built: its entries, called by the match
+// handler, do nothing.
 #pragma once
 
 void SetPieceKick_Init();

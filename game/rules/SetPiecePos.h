@@ -1,7 +1,7 @@
-// SetPiecePos: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Set-piece positions. A stand-in until the laws of the game and the set
+// pieces are built: its entries, called by the match handler, do nothing.
 #pragma once
 
 void SetPiecePos_Init();
 void SetPiecePos_Reset();
-void SetPiecePos_ResetB();
+void SetPiecePos_ClearSequenceStartFlag();

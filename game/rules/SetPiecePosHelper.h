@@ -1,5 +1,6 @@
-// SetPiecePosHelper: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Set-piece positioning helpers. A stand-in until the laws of the game and
+// the set pieces are built: its entries, called by the match handler, do
+// nothing.
 #pragma once
 
 void SetPiecePosHelper_Init();

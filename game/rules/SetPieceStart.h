@@ -1,5 +1,5 @@
-// SetPieceStart: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The set-piece start. A stand-in until the laws of the game and the set
+// pieces are built: its entries, called by the match handler, do nothing.
 #pragma once
 
 void SetPieceStart_Init();

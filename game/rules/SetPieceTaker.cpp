@@ -1,14 +1,12 @@
 #include "game/rules/SetPieceTaker.h"
 
-#include "game/shell/ServiceLog.h"
-
-void SetPieceTaker_InitA() { ServiceLog_Record("SetPieceTaker_InitA", 0); }
-void SetPieceTaker_InitB() { ServiceLog_Record("SetPieceTaker_InitB", 0); }
-void SetPieceTaker_InitC() { ServiceLog_Record("SetPieceTaker_InitC", 0); }
-void SetPieceTaker_Reset() { ServiceLog_Record("SetPieceTaker_Reset", 0); }
-void SetPieceTaker_ResetB() { ServiceLog_Record("SetPieceTaker_ResetB", 0); }
-void SetPieceTaker_ResetC() { ServiceLog_Record("SetPieceTaker_ResetC", 0); }
-void SetPieceTaker_ResetD() { ServiceLog_Record("SetPieceTaker_ResetD", 0); }
-void SetPieceTaker_Update() { ServiceLog_Record("SetPieceTaker_Update", 0); }
-void SetPieceTaker_UpdateB() { ServiceLog_Record("SetPieceTaker_UpdateB", 0); }
-void SetPieceTaker_UpdateC() { ServiceLog_Record("SetPieceTaker_UpdateC", 0); }
+void SetPieceTaker_InitCross() {}
+void SetPieceTaker_InitShot() {}
+void SetPieceTaker_InitFlags() {}
+void SetPieceTaker_Reset() {}
+void SetPieceTaker_ResetCross() {}
+void SetPieceTaker_ResetShot() {}
+void SetPieceTaker_ClearFlags() {}
+void SetPieceTaker_Update() {}
+void SetPieceTaker_UpdateCross() {}
+void SetPieceTaker_UpdateShot() {}

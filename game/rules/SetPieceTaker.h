@@ -1,14 +1,15 @@
-// SetPieceTaker: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The computer set-piece taker and its cross and shot targeting. A stand-in
+// until the laws of the game and the set pieces are built: its entries,
+// called by the match handler, do nothing.
 #pragma once
 
-void SetPieceTaker_InitA();
-void SetPieceTaker_InitB();
-void SetPieceTaker_InitC();
+void SetPieceTaker_InitCross();
+void SetPieceTaker_InitShot();
+void SetPieceTaker_InitFlags();
 void SetPieceTaker_Reset();
-void SetPieceTaker_ResetB();
-void SetPieceTaker_ResetC();
-void SetPieceTaker_ResetD();
+void SetPieceTaker_ResetCross();
+void SetPieceTaker_ResetShot();
+void SetPieceTaker_ClearFlags();
 void SetPieceTaker_Update();
-void SetPieceTaker_UpdateB();
-void SetPieceTaker_UpdateC();
+void SetPieceTaker_UpdateCross();
+void SetPieceTaker_UpdateShot();

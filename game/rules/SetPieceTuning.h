@@ -1,5 +1,6 @@
-// SetPieceTuning: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// The set-piece AI tuning table. A stand-in until the laws of the game and
+// the set pieces are built: its entries, called by the match handler, do
+// nothing.
 #pragma once
 
 void SetPieceTuning_Init();

@@ -1,7 +1,36 @@
 #include "game/rules/Shootout.h"
 
-#include "game/shell/ServiceLog.h"
+namespace {
 
-int Shootout_IsActive() { return ServiceLog_Answer("Shootout_IsActive", 0, 0); }
-int Shootout_IsOver() { return 0; }
-int Shootout_GetGoals(int team) { return ServiceLog_Answer("Shootout_GetGoals", team, 0); }
+struct ShootoutRecord {
+    int active, over;
+    int kickingTeam = 1; // team 1 kicks first
+    int kicker;
+    int goals[2], kicks[2];
+};
+
+ShootoutRecord s;
+
+bool TeamOk(int team) { return team == 0 || team == 1; }
+
+} // namespace
+
+int Shootout_IsActive() { return s.active; }
+int Shootout_IsOver() { return s.over; }
+int Shootout_GetGoals(int team) { return TeamOk(team) ? s.goals[team] : 0; }
+int Shootout_GetKicksTaken(int team) { return TeamOk(team) ? s.kicks[team] : 0; }
+
+void Shootout_Reset() { s = ShootoutRecord{}; }
+
+void Shootout_SetUpKick(int team, int kicker)
+{
+    if (!TeamOk(team)) return;
+    s.kickingTeam = team;
+    s.kicker = kicker;
+}
+
+void Shootout_RecordKick(int goal)
+{
+    s.kicks[s.kickingTeam]++;
+    if (goal) s.goals[s.kickingTeam]++;
+}

@@ -1,5 +1,5 @@
-// TargetZone: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Set-piece target zones. A stand-in until the laws of the game and the set
+// pieces are built: its entries, called by the match handler, do nothing.
 #pragma once
 
 void TargetZone_Init();

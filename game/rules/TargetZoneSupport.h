@@ -1,10 +1,10 @@
-// TargetZoneSupport: per-match entries and steps called by the match handler
-// (least form: each records its call).
+// Target-zone support. A stand-in until the laws of the game and the set
+// pieces are built: its entries, called by the match handler, do nothing.
 #pragma once
 
 void TargetZoneSupport_Init();
-void TargetZoneSupport_InitB();
+void TargetZoneSupport_InitHook();
 void TargetZoneSupport_Reset();
-void TargetZoneSupport_ResetB();
+void TargetZoneSupport_ResetHook();
 void TargetZoneSupport_Update();
-void TargetZoneSupport_UpdateB();
+void TargetZoneSupport_UpdateHook();

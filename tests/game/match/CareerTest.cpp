@@ -2,6 +2,7 @@
 #include "game/match/CrowdMood.h"
 #include "game/match/TeamFocus.h"
 
+#include "game/control/ActiveMan.h"
 #include "game/data/CustomSquad.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/MatchPlayer.h"
@@ -15,8 +16,9 @@
 #include "game/match/SetPieceState.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/AudioDirector.h"
+#include "game/presentation/Presentation.h"
+#include "game/presentation/Replay.h"
 #include "game/world/Crowd.h"
-#include "game/shell/ServiceLog.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +28,10 @@ class CareerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        was = ServiceLog_SetEnabled(1);
-        ServiceLog_Clear();
         MatchEntities_Reset();
+        ActiveMan_Init();
+        Presentation_Init();
+        Replay_Reset();
         for (int t = 0; t < 2; t++)
             for (int s = 0; s < 11; s++) Footballer_Reset(MatchEntities_GetMan(t, s), ManRef{t, s}, 0.0f, 0.0f, 0.0f);
         MatchEntities_BuildActiveList();
@@ -48,11 +51,11 @@ protected:
     {
         MatchPlayer_SetPlayerId(0, 8, 8);
         MatchInfo_ResetPorts();
-        ServiceLog_Clear();
-        ServiceLog_SetEnabled(was);
+        ActiveMan_Init();
+        Presentation_Init();
+        Replay_Reset();
     }
     static void SetActive(int team, int slot, int on) { MatchEntities_SetManActive(ManRef{team, slot}, on); }
-    int was = 0;
 };
 
 TEST_F(CareerTest, CareerPlayerIsFoundAndFocusedWithOnePort)
@@ -143,7 +146,7 @@ TEST_F(CareerTest, MinutesPlayedAreHisShareOfTheShownMinutes)
 
 TEST_F(CareerTest, TeamFocusNearestManOrShootoutTaker)
 {
-    ServiceLog_SetAnswer("ActiveMan_GetNearestToBall", 0, 7);
+    ActiveMan_Assign(0, 0, 7); // team 0's only active man
     TeamFocus_Start();
     EXPECT_EQ(TeamFocus_GetSlot(0), 0);
     TeamFocus_Update();
@@ -174,8 +177,7 @@ TEST_F(CareerTest, CrowdMoodFollowsGoalsExcitementAndReplays)
     CrowdMood_Update();
     EXPECT_EQ(Crowd_GetSideMood(0), 1);
     EXPECT_EQ(Crowd_GetSideMood(1), 1);
-    ServiceLog_SetAnswer("Presentation_IsStepRunning", 0, 1);
-    ServiceLog_SetAnswer("Presentation_GetStepKind", 0, 2);
+    Presentation_StartStep(2);
     CrowdMood_Update();
     EXPECT_EQ(Crowd_GetSideMood(0), 2);
     EXPECT_EQ(Crowd_GetSideMood(1), 2);
@@ -185,9 +187,9 @@ TEST_F(CareerTest, CrowdMoodFollowsGoalsExcitementAndReplays)
     EXPECT_EQ(CrowdMood_GetScoringSide(), 1);
     EXPECT_EQ(Crowd_GetSideMood(1), 2);
     EXPECT_EQ(Crowd_GetSideMood(0), 1);
-    ServiceLog_SetAnswer("Replay_IsActive", 0, 6);
+    Replay_StartGoal(1);
     CrowdMood_Update();
-    ServiceLog_SetAnswer("Replay_IsActive", 0, 0);
+    Replay_Reset();
     CrowdMood_Update();
     EXPECT_EQ(CrowdMood_GetScoringSide(), 2);
 }

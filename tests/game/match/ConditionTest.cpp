@@ -1,7 +1,7 @@
 #include "game/match/Condition.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
-#include "game/shell/ServiceLog.h"
+#include "game/match/TeamStats.h"
 
 #include <gtest/gtest.h>
 
@@ -12,33 +12,33 @@ protected:
     {
         MatchEntities_Reset();
         Condition_Reset();
-        was = ServiceLog_SetEnabled(1);
-        ServiceLog_Clear();
+        TeamStats_Reset();
     }
-    void TearDown() override
-    {
-        ServiceLog_Clear();
-        ServiceLog_SetEnabled(was);
-    }
-    int was = 0;
 };
 } // namespace
 
 TEST_F(ConditionTest, BookingsBecomeCards)
 {
+    // The team statistics count a caution as a yellow card and a booking; a
+    // second caution takes the yellow card back and adds a booking.
     Condition_Book(1, 4);
-    EXPECT_EQ(ServiceLog_CountOf("TeamStats_AddCaution"), 1);
+    EXPECT_EQ(TeamStats_GetYellowCards(1), 1);
+    EXPECT_EQ(TeamStats_GetBookings(1), 1);
+    EXPECT_EQ(TeamStats_GetRedCards(1), 0);
     EXPECT_EQ(Condition_GetAvailableCount(1), 11);
     Condition_Book(1, 4);
-    EXPECT_EQ(ServiceLog_CountOf("TeamStats_AddSecondCaution"), 1);
-    EXPECT_EQ(ServiceLog_CountOf("TeamStats_AddRedCard"), 1);
+    EXPECT_EQ(TeamStats_GetYellowCards(1), 0);
+    EXPECT_EQ(TeamStats_GetBookings(1), 2);
+    EXPECT_EQ(TeamStats_GetRedCards(1), 1);
     EXPECT_TRUE(Condition_IsSentOff(1, 4));
     EXPECT_EQ(Condition_GetAvailableCount(1), 10);
     // A third booking counts as a caution again and nothing more.
     Condition_Book(1, 4);
     EXPECT_EQ(Condition_GetBookings(1, 4), 3);
-    EXPECT_EQ(ServiceLog_CountOf("TeamStats_AddCaution"), 2);
-    EXPECT_EQ(ServiceLog_CountOf("TeamStats_AddRedCard"), 1);
+    EXPECT_EQ(TeamStats_GetYellowCards(1), 1);
+    EXPECT_EQ(TeamStats_GetBookings(1), 3);
+    EXPECT_EQ(TeamStats_GetRedCards(1), 1);
+    EXPECT_EQ(TeamStats_GetYellowCards(0) + TeamStats_GetBookings(0) + TeamStats_GetRedCards(0), 0);
     EXPECT_EQ(Condition_GetAvailableCount(1), 10);
     Condition_SendOff(1, 5);
     EXPECT_EQ(Condition_GetAvailableCount(1), 9);

@@ -1,8 +1,10 @@
 #include "game/match/TeamStats.h"
 
+#include "game/control/ActiveMan.h"
 #include "game/data/Competition.h"
 #include "game/data/CustomSquad.h"
 #include "game/data/MatchInfo.h"
+#include "game/data/MatchPlayer.h"
 #include "game/match/Ball.h"
 #include "game/match/Condition.h"
 #include "game/match/Footballer.h"
@@ -12,11 +14,10 @@
 #include "game/match/MatchStats.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
-#include "game/shell/ServiceLog.h"
+#include "game/rules/Shootout.h"
 
+#include <algorithm>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,15 +25,12 @@ namespace {
 
 class MatchResultTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        was = ServiceLog_SetEnabled(1);
-        Fresh();
-    }
+    void SetUp() override { Fresh(); }
     void Fresh()
     {
-        ServiceLog_Clear();
         MatchEntities_Reset();
+        ActiveMan_Init();
+        Shootout_Reset();
         for (int t = 0; t < 2; t++)
             for (int s = 0; s < 11; s++) Footballer_Reset(Man(t, s), ManRef{t, s}, 0.0f, 0.0f, (float)s);
         Vector4 centre = {0, 0.11f, 0, 1};
@@ -46,15 +44,15 @@ protected:
         Condition_Reset();
         TeamStats_Reset();
         MatchInfo_SetFixture(0, nullptr);
+        Competition_Reset();
         Competition_SetKind(0);
         CustomSquad_ResetCareer();
-        ServiceLog_Clear();
     }
     void TearDown() override
     {
-        Competition_SetKind(8);
-        ServiceLog_Clear();
-        ServiceLog_SetEnabled(was);
+        Competition_Reset();
+        ActiveMan_Init();
+        Shootout_Reset();
     }
 
     static Footballer *Man(int team, int slot) { return MatchEntities_GetMan(team, slot); }
@@ -86,18 +84,40 @@ protected:
         return (uint32_t)f[offset] | (uint32_t)f[offset + 1] << 8 | (uint32_t)f[offset + 2] << 16 |
                (uint32_t)f[offset + 3] << 24;
     }
-    // The names and arguments of the world-database and fixture calls, in order.
-    static std::vector<std::string> Commits()
+    static uint32_t CommittedWord(int offset)
     {
-        std::vector<std::string> out;
-        for (int i = 0; i < ServiceLog_GetCount(); i++) {
-            std::string name = ServiceLog_GetName(i);
-            if (name.rfind("Competition_", 0) == 0 || name == "MatchInfo_CommitFixture")
-                out.push_back(name + " " + std::to_string(ServiceLog_GetArgument(i)));
-        }
-        return out;
+        const uint8_t *f = MatchInfo_GetCommittedFixture();
+        return (uint32_t)f[offset] | (uint32_t)f[offset + 1] << 8 | (uint32_t)f[offset + 2] << 16 |
+               (uint32_t)f[offset + 3] << 24;
     }
-    int was = 0;
+    // A shoot-out with these goals, team 1 kicking first.
+    static void Shootout(int goals0, int goals1)
+    {
+        for (int k = 0; k < std::max(goals0, goals1); k++) {
+            Shootout_SetUpKick(1, 1);
+            Shootout_RecordKick(k < goals1);
+            Shootout_SetUpKick(0, 1);
+            Shootout_RecordKick(k < goals0);
+        }
+    }
+    // What the competition keeps of the players of both squads.
+    struct Totals {
+        int appearances, goals, cards, fitnessSet, injured;
+    };
+    static Totals CompetitionTotals()
+    {
+        Totals n{};
+        for (int t = 0; t < 2; t++)
+            for (int i = 0; i < 16; i++) {
+                const int32_t id = MatchPlayer_GetPlayerId(t, i);
+                n.appearances += Competition_GetAppearances(id);
+                n.goals += Competition_GetGoals(id);
+                n.cards += Competition_GetCards(id);
+                n.fitnessSet += Competition_GetPlayerFitness(id) != -1;
+                n.injured += Competition_IsPlayerInjured(id);
+            }
+        return n;
+    }
 };
 
 TEST_F(MatchResultTest, WinnerOverOneOrTwoLegsAndTheShootout)
@@ -125,8 +145,9 @@ TEST_F(MatchResultTest, WinnerOverOneOrTwoLegsAndTheShootout)
         Goals(1, c.g1);
         TeamStats_SetPreviousLegGoals(0, c.prev0);
         TeamStats_SetPreviousLegGoals(1, c.prev1);
-        ServiceLog_SetAnswer("Shootout_GetGoals", 0, c.so0);
-        ServiceLog_SetAnswer("Shootout_GetGoals", 1, c.so1);
+        Shootout(c.so0, c.so1);
+        ASSERT_EQ(Shootout_GetGoals(0), c.so0);
+        ASSERT_EQ(Shootout_GetGoals(1), c.so1);
         int winner = 9, margin = 9;
         EXPECT_EQ(TeamStats_GetWinner(&winner, &margin), c.decided) << c.g0 << "-" << c.g1;
         EXPECT_EQ(winner, c.winner) << c.g0 << "-" << c.g1 << " prev " << c.prev0 << "-" << c.prev1;
@@ -188,8 +209,8 @@ TEST_F(MatchResultTest, GroupsWithNothingCountedAreAllZero)
 // controller slot in the match it takes everything.
 TEST_F(MatchResultTest, ControllerSharesAndTheSingleControllerMatch)
 {
-    ServiceLog_SetAnswer("ActiveMan_GetSlotOfMan", 0 * 16 + 4, 0);
-    ServiceLog_SetAnswer("ActiveMan_GetSlotOfMan", 1 * 16 + 6, 2);
+    ActiveMan_Assign(0, 0, 4);
+    ActiveMan_Assign(1, 2, 6);
     Hold(0, 4, 1);
     Hold(1, 6, 2);
     Hold(0, 5, 1); // nobody's controller
@@ -198,7 +219,7 @@ TEST_F(MatchResultTest, ControllerSharesAndTheSingleControllerMatch)
     EXPECT_EQ(TeamStats_GetControllerRecord(1, 2)[TSC_POSSESSION_PERCENT], 50);
     EXPECT_EQ(TeamStats_GetControllerRecord(0, 1)[TSC_POSSESSION_PERCENT], 0);
 
-    ServiceLog_SetAnswer("ActiveMan_GetSlotCount", 0, 1);
+    ActiveMan_SetSlots(0, 1, 1); // one slot in team 0, none in team 1
     TeamStats_ComputePercentages();
     EXPECT_EQ(TeamStats_GetControllerRecord(0, 0)[TSC_POSSESSION_PERCENT], 100);
     EXPECT_EQ(TeamStats_GetControllerRecord(0, 1)[TSC_POSSESSION_PERCENT], 0);
@@ -208,7 +229,7 @@ TEST_F(MatchResultTest, ControllerSharesAndTheSingleControllerMatch)
 // Each count lands in its bit range; bits above it are cut off.
 TEST_F(MatchResultTest, PackedStatisticWords)
 {
-    ServiceLog_SetAnswer("ActiveMan_GetSlotOfMan", 9, 0);
+    ActiveMan_Assign(0, 0, 9);
     Vector4 p = {30.0f, 0.0f, 0.0f, 1.0f};
     Footballer_SetPosition(Man(0, 9), &p);
     for (int i = 0; i < 7; i++) {
@@ -277,20 +298,29 @@ TEST_F(MatchResultTest, CommitOrderAndValues)
     TeamStats_AddGoal(0, 1, 1, 0);
     Goal(0, 9);
     Goal(1, 2);
-    ServiceLog_Clear();
+    ASSERT_EQ(MatchInfo_GetCommittedFixture(), nullptr);
     TeamStats_CommitResult();
-    std::vector<std::string> want = {"Competition_GiveRandomInjury 3", "Competition_AddPlayerCard 5"};
-    for (int i = 0; i < 11; i++) want.push_back("Competition_AddAppearance " + std::to_string(i));
-    want.push_back("Competition_AddAppearance 6");
-    for (int i = 0; i < 16; i++) want.push_back("Competition_SetPlayerFitness " + std::to_string(i));
-    want.push_back("Competition_AddPlayerGoals 10");
-    want.push_back("Competition_AddPlayerGoals 9");
-    for (int i = 0; i < 11; i++) want.push_back("Competition_AddAppearance " + std::to_string(100 + i));
-    for (int i = 0; i < 16; i++) want.push_back("Competition_SetPlayerFitness " + std::to_string(100 + i));
-    want.push_back("Competition_AddPlayerGoals 102");
-    want.push_back("MatchInfo_CommitFixture 0");
-    EXPECT_EQ(Commits(), want);
+    for (int t = 0; t < 2; t++) {
+        for (int i = 0; i < 16; i++) {
+            SCOPED_TRACE(t * 100 + i);
+            const int32_t id = MatchPlayer_GetPlayerId(t, i);
+            ASSERT_EQ(id, t * 100 + i);
+            // The eleven on the pitch and the man taken off (slot 6) played.
+            EXPECT_EQ(Competition_GetAppearances(id), (i < 11) + (id == 6));
+            EXPECT_EQ(Competition_GetPlayerFitness(id), MatchPlayer_GetAttribute(t, i, 3));
+            // The scored penalty and the open-play goals; the penalty's goal
+            // entry adds nothing more.
+            EXPECT_EQ(Competition_GetGoals(id), id == 10 || id == 9 || id == 102 ? 1 : 0);
+            EXPECT_EQ(Competition_GetCards(id), id == 5 ? 1 : 0);
+            EXPECT_EQ(Competition_GetSuspension(id), id == 5 ? 3 : 0); // a red card
+            EXPECT_EQ(Competition_IsPlayerInjured(id), id == 3 ? 1 : 0);
+        }
+    }
     EXPECT_EQ(Word(84), 1u); // the packed words were written again (a red card)
+    // The fixture went back to the tournament last, packed words and all.
+    ASSERT_NE(MatchInfo_GetCommittedFixture(), nullptr);
+    EXPECT_EQ(std::memcmp(MatchInfo_GetCommittedFixture(), MatchInfo_GetFixture(), MATCHINFO_FIXTURE_BYTES), 0);
+    EXPECT_EQ(CommittedWord(84), 1u);
 }
 
 // A settled result (a conceded match) gets the players' cards, appearances
@@ -301,14 +331,15 @@ TEST_F(MatchResultTest, SettledFixtureGetsNoGoalsOrPackedWords)
     Condition_SendOff(1, 4);
     TeamStats_AddInfringement(ManRef{0, 2}, ManRef{1, 2}, 0);
     Goal(0, 9);
-    ServiceLog_Clear();
     TeamStats_CommitResult();
-    EXPECT_EQ(ServiceLog_CountOf("Competition_AddPlayerGoals"), 0);
-    EXPECT_EQ(ServiceLog_CountOf("Competition_AddPlayerCard"), 1);
-    EXPECT_EQ(ServiceLog_CountOf("Competition_AddAppearance"), 22);
-    EXPECT_EQ(ServiceLog_CountOf("Competition_SetPlayerFitness"), 32);
+    const Totals n = CompetitionTotals();
+    EXPECT_EQ(n.goals, 0);
+    EXPECT_EQ(n.cards, 1);
+    EXPECT_EQ(Competition_GetCards(104), 1);
+    EXPECT_EQ(n.appearances, 22);
+    EXPECT_EQ(n.fitnessSet, 32);
     EXPECT_EQ(Word(80), 0u);
-    EXPECT_EQ(ServiceLog_CountOf("MatchInfo_CommitFixture"), 1);
+    EXPECT_NE(MatchInfo_GetCommittedFixture(), nullptr);
 }
 
 TEST_F(MatchResultTest, CompetitionKindOneStoresNothing)
@@ -318,12 +349,12 @@ TEST_F(MatchResultTest, CompetitionKindOneStoresNothing)
     Condition_SendOff(0, 4);
     Hold(0, 4, 3);
     TeamStats_ComputePercentages();
-    ServiceLog_Clear();
     TeamStats_CommitResult();
     const uint8_t *f = MatchInfo_GetFixture();
     for (int i = 0; i < MATCHINFO_FIXTURE_BYTES; i++) EXPECT_EQ(f[i], 0) << i;
     EXPECT_EQ(MatchInfo_GetFixtureEventCount(), 0);
-    for (const std::string &c : Commits()) EXPECT_EQ(c.rfind("Competition_", 0), std::string::npos) << c;
+    const Totals n = CompetitionTotals();
+    EXPECT_EQ(n.appearances + n.goals + n.cards + n.fitnessSet + n.injured, 0);
 }
 
 // Key 5 counts whole hat-tricks: 7 goals add 2.

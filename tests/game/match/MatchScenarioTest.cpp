@@ -13,7 +13,6 @@
 #include "game/match/Possession.h"
 #include "game/match/Substitution.h"
 #include "game/match/TeamStats.h"
-#include "game/shell/ServiceLog.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +20,9 @@ namespace {
 
 class MatchScenarioTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        was = ServiceLog_SetEnabled(1);
-        Fresh(5400000);
-    }
+    void SetUp() override { Fresh(5400000); }
     void Fresh(int32_t clockMs)
     {
-        ServiceLog_Clear();
         MatchScenario_ResetAll();
         MatchEntities_Reset();
         for (int t = 0; t < 2; t++)
@@ -52,15 +46,12 @@ protected:
     {
         MatchScenario_ResetAll();
         Competition_SetKind(8);
-        ServiceLog_Clear();
-        ServiceLog_SetEnabled(was);
     }
     void TeamWord(int team, int index, int32_t value)
     {
         record.word[MSW_TEAM0 + MATCHSCENARIO_TEAM_WORDS * team + index] = value;
     }
     MatchScenarioRecord record{};
-    int was = 0;
 };
 
 TEST_F(MatchScenarioTest, StartMinuteInEachPeriod)

@@ -6,7 +6,9 @@
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
-#include "game/shell/ServiceLog.h"
+#include "game/presentation/Cutscene.h"
+#include "game/presentation/Replay.h"
+#include "game/rules/Restart.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +18,6 @@ class MatchStatsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        was = ServiceLog_SetEnabled(1);
-        ServiceLog_Clear();
         MatchEntities_Reset();
         for (int t = 0; t < 2; t++)
             for (int s = 0; s < 11; s++)
@@ -30,16 +30,21 @@ protected:
         SetPieceState_Reset();
         Possession_Init();
         MatchStats_Reset();
+        Restart_Init();
     }
     void TearDown() override
     {
-        ServiceLog_Clear();
-        ServiceLog_SetEnabled(was);
+        Cutscene_Init();
+        Replay_Reset();
+        Restart_Init();
     }
 
     static Footballer *Man(int team, int slot) { return MatchEntities_GetMan(team, slot); }
-
-    int was = 0;
+    static void PlayCutscene()
+    {
+        Cutscene_LoadArchive(1);
+        ASSERT_EQ(Cutscene_Play(0, 0, nullptr, 0), 1);
+    }
 };
 
 } // namespace
@@ -75,18 +80,25 @@ TEST_F(MatchStatsTest, EventsBookedToTheLastContact)
 
 TEST_F(MatchStatsTest, CutscenesAndReplaysIgnoreAllButTheCutsceneEvent)
 {
-    const char *sources[] = {"Cutscene_IsPlaying", "Replay_IsActive"};
-    for (const char *source : sources) {
-        SCOPED_TRACE(source);
+    struct Source {
+        const char *name;
+        void (*start)();
+        void (*stop)();
+    } sources[] = {
+        {"cutscene", PlayCutscene, Cutscene_Stop},
+        {"replay", [] { Replay_StartGoal(1); }, Replay_Reset},
+    };
+    for (const Source &source : sources) {
+        SCOPED_TRACE(source.name);
         MatchStats_Reset();
-        ServiceLog_SetAnswer(source, 0, 2);
+        source.start();
         EXPECT_EQ(MatchStats_AddEvent(MatchEvent{1, 3, 65}), -1);
         EXPECT_EQ(MatchStats_AddEvent(MatchEvent{1, 3, 46}), 1);
         EXPECT_EQ(MatchStats_GetCount(1, 3, 65), 0);
         EXPECT_EQ(MatchStats_GetCount(1, 3, 46), 1);
         EXPECT_EQ(MatchStats_GetFramesSince(65), 9999);
         EXPECT_EQ(MatchStats_GetFramesSince(46), 0);
-        ServiceLog_SetAnswer(source, 0, 0);
+        source.stop();
         EXPECT_EQ(MatchStats_AddEvent(MatchEvent{1, 3, 65}), 1);
     }
 }
@@ -171,7 +183,7 @@ TEST_F(MatchStatsTest, KickKindsSetTheFrameEventWithoutCounting)
     MatchStats_Update();
     EXPECT_EQ(MatchStats_GetCurrentFrameEvent(nullptr), 0);
     record->kickFlag = 1;
-    ServiceLog_SetAnswer("Cutscene_IsPlaying", 0, 1);
+    PlayCutscene();
     MatchStats_Update();
     EXPECT_EQ(MatchStats_GetCurrentFrameEvent(nullptr), 0);
 }
@@ -190,7 +202,7 @@ TEST_F(MatchStatsTest, FreeKicksByHalfAndDecision)
     };
     for (const Case &c : cases) {
         SetPieceState_SetTeam(c.team);
-        ServiceLog_SetAnswer("Restart_GetDecisionKind", 0, c.decision);
+        Restart_SetDecision(c.decision, c.team);
         ball->position.x = c.x;
         ball->justKicked = 1;
         record->kickFlag = 1;

@@ -1,11 +1,15 @@
 #include "game/match/Possession.h"
 
+#include "game/actions/ManAction.h"
+#include "game/ai/AISchedule.h"
+#include "game/characters/ManAnim.h"
+#include "game/control/Selection.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
-#include "game/shell/ServiceLog.h"
+#include "tests/support/ScriptedAnimProps.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +19,6 @@ class PossessionTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        was = ServiceLog_SetEnabled(1);
         savedScale = g_frameTimingBaseScale;
         Fresh();
     }
@@ -23,7 +26,6 @@ protected:
     // that loose times land on whole seconds.
     void Fresh()
     {
-        ServiceLog_Clear();
         MatchEntities_Reset();
         for (int t = 0; t < 2; t++)
             for (int s = 0; s < 11; s++)
@@ -36,14 +38,14 @@ protected:
         g_frameTimingBaseScale = 1.0f;
         FrameTiming_Init();
         Possession_Init();
-        ServiceLog_Clear();
+        ManAction_Init();
+        Selection_Init();
+        AISchedule_Init();
     }
     void TearDown() override
     {
         g_frameTimingBaseScale = savedScale;
         FrameTiming_Init();
-        ServiceLog_Clear();
-        ServiceLog_SetEnabled(was);
     }
 
     static Footballer *Man(int team, int slot) { return MatchEntities_GetMan(team, slot); }
@@ -59,8 +61,19 @@ protected:
     {
         for (int i = 0; i < n; i++) Possession_Update();
     }
+    // Ticks, each from a fresh AI frame; the number of them in which the
+    // AI mode was set.
+    static int TicksSettingTheAIMode(int n)
+    {
+        int set = 0;
+        for (int i = 0; i < n; i++) {
+            AISchedule_FrameStart();
+            Possession_Update();
+            set += AISchedule_ModeChanged();
+        }
+        return set;
+    }
 
-    int was = 0;
     float savedScale = 1.4f;
 };
 
@@ -107,19 +120,23 @@ TEST_F(PossessionTest, TakingTheBallFromTheHolderPostsHisRequest)
     Footballer *holder = Man(0, 4);
     Footballer *taker = Man(1, 2);
 
+    // The holder has an action and its parameters pending.
+    ActionParamBlock block{};
+    ManAction_PostAction(holder, 100);
+    ManAction_SetParams(holder, &block, 1);
+
     // Without the take flag the holder keeps it.
     EXPECT_EQ(Possession_RequestControl(taker, 0, 0, 1), 0);
     EXPECT_EQ(Possession_GetHolder(), holder);
-    EXPECT_EQ(ServiceLog_CountOf("ManAction_PostRequest"), 0);
+    EXPECT_EQ(ManAction_IsRequestPending(holder), 0);
+    EXPECT_EQ(ManAction_IsActionPending(holder), 1);
 
     EXPECT_EQ(Possession_RequestControl(taker, 1, 0, 0), 1);
-    EXPECT_EQ(ServiceLog_CountOf("ManAction_ClearPending"), 1);
-    int post = ServiceLog_IndexOf("ManAction_PostRequest", 0);
-    ASSERT_GE(post, 0);
-    EXPECT_EQ(ServiceLog_GetArgument(post), 260);
-    int params = ServiceLog_IndexOf("ManAction_SetParams", 0);
-    ASSERT_GE(params, 0);
-    EXPECT_EQ(ServiceLog_GetArgument(params), 0); // parameters absent
+    EXPECT_EQ(ManAction_IsActionPending(holder), 0); // his pending action cleared
+    EXPECT_EQ(ManAction_IsRequestPending(holder), 1);
+    EXPECT_EQ(ManAction_GetRequestCode(holder), 260);
+    EXPECT_EQ(ManAction_HasParams(holder), 0); // parameters absent
+    EXPECT_EQ(ManAction_IsRequestPending(taker), 0);
     EXPECT_EQ(Possession_HasHolder(), 0);
     EXPECT_EQ(Possession_HasTeamPossession(), 0);
     EXPECT_EQ(Footballer_HasBall(holder), 0);
@@ -210,7 +227,7 @@ TEST_F(PossessionTest, TouchKindTable)
         Possession_SetContactMan(contact);
         Possession_StartPass(ManRef{0, 4}, ManRef{0, 9}, 1);
         Possession_ClearLastToucher();
-        ServiceLog_Clear();
+        Selection_Init();
 
         Footballer_SetTouchKind(toucher, c.kind);
         Possession_OnTouch(toucher);
@@ -226,8 +243,8 @@ TEST_F(PossessionTest, TouchKindTable)
         EXPECT_EQ(Possession_GetHolder() == holder, c.keepsHolder);
         EXPECT_EQ(Footballer_HasBall(holder), c.keepsHolder);
         EXPECT_EQ(Possession_IsPassInFlight(), c.keepsPass);
-        int at = ServiceLog_IndexOf("Selection_DisallowMan", 0);
-        EXPECT_EQ(at >= 0 ? ServiceLog_GetArgument(at) : -1, c.lockOut);
+        EXPECT_EQ(Selection_GetDisallowReason(toucher), c.lockOut);
+        EXPECT_EQ(Selection_GetDisallowReason(holder), -1);
         EXPECT_EQ(Possession_HasKind2Touch(), c.kind == 2);
         EXPECT_EQ(Possession_IsTouchedSincePass(), 1);
         EXPECT_EQ(Footballer_HasTouchedBall(toucher), 1);
@@ -280,7 +297,8 @@ TEST_F(PossessionTest, PassToTheGoalkeeperNeverTimesOut)
     EXPECT_EQ(Possession_HasTeamPossession(), 1);
     EXPECT_EQ(Possession_GetTeam(), 0);
     EXPECT_EQ(Possession_IsPassInFlight(), 1);
-    EXPECT_EQ(ServiceLog_CountOf("AISchedule_PostEvent"), 0);
+    EXPECT_EQ(AISchedule_ModeChanged(), 0);
+    EXPECT_EQ(AISchedule_GetMode(), 6);
 }
 
 TEST_F(PossessionTest, LoosePassIsLostAfterTwoSeconds)
@@ -296,11 +314,12 @@ TEST_F(PossessionTest, LoosePassIsLostAfterTwoSeconds)
     Ticks(1); // exactly 2000 at the check: kept
     EXPECT_EQ(Possession_HasTeamPossession(), 1);
     EXPECT_EQ(Possession_IsPassInFlight(), 1);
+    EXPECT_EQ(AISchedule_ModeChanged(), 0);
     Ticks(1);
     EXPECT_EQ(Possession_HasTeamPossession(), 0);
     EXPECT_EQ(Possession_IsPassInFlight(), 0);
-    EXPECT_EQ(ServiceLog_CountOf("AISchedule_PostEvent"), 1);
-    EXPECT_EQ(ServiceLog_GetArgument(ServiceLog_IndexOf("AISchedule_PostEvent", 0)), 5);
+    EXPECT_EQ(AISchedule_ModeChanged(), 1);
+    EXPECT_EQ(AISchedule_GetMode(), 5); // the ball is loose
 }
 
 TEST_F(PossessionTest, TeamWithoutHolderOrChaserLosesTheBall)
@@ -308,9 +327,9 @@ TEST_F(PossessionTest, TeamWithoutHolderOrChaserLosesTheBall)
     Give(1, 3);
     Possession_DropHolder();
     ASSERT_EQ(Possession_HasTeamPossession(), 1);
-    Possession_Update();
+    EXPECT_EQ(TicksSettingTheAIMode(1), 1);
     EXPECT_EQ(Possession_HasTeamPossession(), 0);
-    EXPECT_EQ(ServiceLog_CountOf("AISchedule_PostEvent"), 1);
+    EXPECT_EQ(AISchedule_GetMode(), 5);
 }
 
 TEST_F(PossessionTest, TimedContactExpiresOnce)
@@ -318,13 +337,14 @@ TEST_F(PossessionTest, TimedContactExpiresOnce)
     Footballer *m = Man(1, 9);
     Footballer_SetOnBall(m, 1);
     ASSERT_EQ(Possession_RequestControl(m, 0, 1, 0), 1);
-    Ticks(1500);
+    int modeSet = TicksSettingTheAIMode(1500);
     EXPECT_EQ(Possession_HasContactMan(), 1);
-    Ticks(1);
+    modeSet += TicksSettingTheAIMode(1);
     EXPECT_EQ(Possession_HasContactMan(), 0);
     EXPECT_EQ(Possession_GetContactKind(), 0);
-    Ticks(50);
-    EXPECT_EQ(ServiceLog_CountOf("AISchedule_PostEvent"), 1);
+    modeSet += TicksSettingTheAIMode(50);
+    EXPECT_EQ(modeSet, 1);
+    EXPECT_EQ(AISchedule_GetMode(), 5);
 }
 
 TEST_F(PossessionTest, ContactOffTheBallIsDropped)
@@ -368,8 +388,9 @@ TEST_F(PossessionTest, TimersStandStillInAStoppage)
 
 TEST_F(PossessionTest, KeeperHoldingAndCatchAsLastToucher)
 {
-    ServiceLog_SetAnswer("AnimProp_Flag57", -1, 1);
     Footballer *keeper = Man(1, 0);
+    ScriptedAnimProps anims;
+    anims.SetProperty(ManAnim_GetAnimId(Footballer_GetMan(keeper)), 57); // he holds the ball
     Footballer_SetActionKind(keeper, 23);
     MatchEntities_GetKickRecord(0)->lastKickKind = 4;
     Possession_ClearLastToucher();
@@ -427,7 +448,8 @@ TEST_F(PossessionTest, ReleaseAndManTests)
     EXPECT_EQ(Possession_IsManPlayingBall(other), 0);
     Footballer_SetTouchKind(other, 3);
     EXPECT_EQ(Possession_IsManPlayingBall(other), 1);
-    ServiceLog_SetAnswer("AnimProp_IsCurrentFinishing", 0, 1);
+    ScriptedAnimProps anims;
+    anims.SetFinishing(true);
     EXPECT_EQ(Possession_IsManPlayingBall(other), 0);
 
     float heading = 1.0f;

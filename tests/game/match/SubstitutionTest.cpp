@@ -3,12 +3,17 @@
 #include "game/ai/TeamShape.h"
 #include "game/characters/Man.h"
 #include "game/data/MatchPlayer.h"
+#include "game/data/TeamSheet.h"
+#include "game/data/WorldDb.h"
+#include "game/keeper/GKReach.h"
 #include "game/match/Condition.h"
 #include "game/match/Footballer.h"
 #include "game/match/FootballerModels.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchStats.h"
-#include "game/shell/ServiceLog.h"
+#include "game/match/TeamStats.h"
+#include "game/presentation/Presentation.h"
+#include "game/presentation/Replay.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +25,15 @@ class SubstitutionTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        was = ServiceLog_SetEnabled(1);
-        ServiceLog_Clear();
         MatchEntities_Reset();
         FootballerModels_Reset();
         Condition_Reset();
         MatchStats_Reset();
+        TeamStats_Reset();
+        TeamSheet_ResetDefaults();
+        Presentation_Init();
+        Replay_Reset();
+        GKReach_Reset();
         for (int t = 0; t < 2; t++) {
             TeamShape_SetSlotMap(t, nullptr, 0);
             for (int s = 0; s < 11; s++) Footballer_Reset(MatchEntities_GetMan(t, s), ManRef{t, s}, 0, 0, 0);
@@ -42,6 +50,7 @@ protected:
                 m.bodyType = i;
                 m.kind = i == 0 ? 1 : i == 15 ? 3 : 0;
                 m.playerId = t * 100 + i;
+                m.skinLevel = -1; // no skin textures put on yet
                 MatchPlayer_SetPlayerId(t, i, t * 100 + i);
                 if (i < 11)
                     FootballerModels_Set(ManRef{t, i}, &m);
@@ -51,7 +60,6 @@ protected:
         }
         MatchEntities_BindMen();
         Substitution_Init();
-        ServiceLog_Clear();
     }
     void TearDown() override
     {
@@ -59,12 +67,13 @@ protected:
         MatchEntities_Reset();
         for (int t = 0; t < 2; t++)
             for (int s = 0; s < 11; s++) Footballer_SetMan(MatchEntities_GetMan(t, s), nullptr);
-        ServiceLog_Clear();
-        ServiceLog_SetEnabled(was);
+        WorldDb_SetPlayerPosition(113, 0, 0);
+        Presentation_Init();
+        Replay_Reset();
+        GKReach_Reset();
     }
 
     Man men[2][16];
-    int was = 0;
 };
 
 } // namespace
@@ -104,7 +113,9 @@ TEST_F(SubstitutionTest, RequestNamingNoSubstituteIsUsedUp)
     EXPECT_EQ(Substitution_CountDone(0), 2);
     EXPECT_EQ(FootballerModels_Get(ManRef{0, 4}), &men[0][4]);
     EXPECT_EQ(FootballerModels_GetBench(0, 1), &men[0][12]);
-    EXPECT_EQ(ServiceLog_CountOf("TeamStats_RecordSubstitution"), 0);
+    EXPECT_EQ(TeamStats_GetRecord(0)->substitutions, 0);
+    EXPECT_EQ(TeamSheet_IsSubstitutionDone(0, 0), 0);
+    EXPECT_EQ(TeamSheet_IsSubstitutionDone(0, 1), 0);
     EXPECT_EQ(Substitution_GetAnnouncedIn(nullptr), 0);
 }
 
@@ -161,13 +172,18 @@ TEST_F(SubstitutionTest, OutfieldSubstitutionExchangesTheMenEverywhere)
     EXPECT_EQ(MatchStats_GetCount(0, 4, 59), 0);
     EXPECT_EQ(MatchStats_GetTeamCount(0, 59), 1);
     EXPECT_EQ(Substitution_CountDone(0), 1);
-    EXPECT_EQ(ServiceLog_CountOf("TeamStats_RecordSubstitution"), 1);
-    EXPECT_EQ(ServiceLog_CountOf("TeamSheet_ApplySubstitution"), 1);
-    EXPECT_EQ(ServiceLog_CountOf("GKReach_RebuildTeam"), 1);
-    int note = ServiceLog_IndexOf("Presentation_NoteSubstitutions", 0);
-    ASSERT_GE(note, 0);
-    EXPECT_EQ(ServiceLog_GetArgument(note), 1);
-    EXPECT_LT(ServiceLog_IndexOf("TeamStats_RecordSubstitution", 0), ServiceLog_IndexOf("TeamSheet_ApplySubstitution", 0));
+    // Recorded in the team statistics, applied to the team sheet, the keeper's
+    // reach rebuilt for his team only, and the director told of one.
+    EXPECT_EQ(TeamStats_GetRecord(0)->substitutions, 1);
+    const TeamStatsSubstitution *entry = TeamStats_GetSubstitutionEntry(0, 0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->playerOn, 12);
+    EXPECT_EQ(entry->playerOff, 4);
+    EXPECT_EQ(TeamSheet_IsSubstitutionDone(0, 0), 1);
+    EXPECT_EQ(TeamSheet_IsSubstitutionDone(0, 1), 0);
+    EXPECT_EQ(GKReach_GetTeamKeeper(0), 0);
+    EXPECT_EQ(GKReach_GetTeamKeeper(1), -1);
+    EXPECT_EQ(Presentation_GetSubstitutionCount(), 1);
 
     ManRef off = {-1, -1}, on = {-1, -1};
     ASSERT_EQ(Substitution_GetAnnouncedOut(&off), 1);
@@ -194,17 +210,20 @@ TEST_F(SubstitutionTest, KeeperReplacedByAnOutfieldPlayerTakesTheKit)
     EXPECT_FLOAT_EQ(in.bodyScale, 1.0f);
     EXPECT_EQ(out.kind, 0);
     EXPECT_EQ(out.kit, 1);
-    EXPECT_EQ(ServiceLog_CountOf("Man_ApplySkinTextures"), 2);
+    EXPECT_EQ(in.skinLevel, 0); // both wear new skins
+    EXPECT_EQ(out.skinLevel, 0);
+    EXPECT_EQ(GKReach_GetTeamKeeper(1), 113); // rebuilt for the new keeper
     // A kit exchange is shown by its own scene: no announcement, no count.
     EXPECT_EQ(Substitution_CountDone(1), 1);
     EXPECT_EQ(Substitution_GetAnnouncedIn(nullptr), 0);
-    EXPECT_EQ(ServiceLog_CountOf("Presentation_NoteSubstitutions"), 0);
+    EXPECT_EQ(Presentation_GetSubstitutionCount(), 0);
+    EXPECT_EQ(Presentation_AreSubstitutionsPending(), 0);
 
     // Keeper for keeper: no exchange.
-    ServiceLog_Clear();
     EXPECT_EQ(Substitution_Swap(0, 15, 0), 0);
     EXPECT_EQ(men[0][15].kind, 3);
-    EXPECT_EQ(ServiceLog_CountOf("Man_ApplySkinTextures"), 0);
+    EXPECT_EQ(men[0][15].skinLevel, -1);
+    EXPECT_EQ(men[0][0].skinLevel, -1);
     // Nothing for a man who is not a substitute.
     EXPECT_EQ(Substitution_Swap(3, 10, 0), -1);
     EXPECT_EQ(Substitution_Swap(11, 12, 0), -1);
@@ -212,6 +231,8 @@ TEST_F(SubstitutionTest, KeeperReplacedByAnOutfieldPlayerTakesTheKit)
 
 TEST_F(SubstitutionTest, KeeperSwapWithAnOutfieldMan)
 {
+    Replay_StartGoal(1); // a replay runs and nothing is recorded
+    Replay_SetRecording(0);
     Substitution_RequestKeeperSwap(0, 5);
     EXPECT_EQ(Substitution_HasKeeperSwap(0), 1);
     EXPECT_EQ(Substitution_GetKeeperSwap(0), 5);
@@ -225,10 +246,9 @@ TEST_F(SubstitutionTest, KeeperSwapWithAnOutfieldMan)
     EXPECT_FLOAT_EQ(men[0][5].position.x, 0.0f);
     EXPECT_FLOAT_EQ(men[0][0].position.x, 5.0f);
     EXPECT_EQ(MatchPlayer_GetPlayerId(0, 0), 5);
-    EXPECT_EQ(ServiceLog_CountOf("Replay_Reset"), 1);
-    int rec = ServiceLog_IndexOf("Replay_SetRecording", 0);
-    ASSERT_GE(rec, 0);
-    EXPECT_EQ(ServiceLog_GetArgument(rec), 1);
+    EXPECT_EQ(GKReach_GetTeamKeeper(0), 5);
+    EXPECT_EQ(Replay_IsActive(), 0); // the replay ended
+    EXPECT_EQ(Replay_IsRecording(), 1); // and recording started afresh
     EXPECT_EQ(Substitution_GetAnnouncedOut(nullptr), 0);
 }
 
@@ -237,9 +257,7 @@ TEST_F(SubstitutionTest, AnnouncementQueue)
     for (int i = 0; i < 3; i++) Substitution_AddPending(0, 1 + i, 11 + i);
     for (int i = 0; i < 3; i++) Substitution_AddPending(1, 1 + i, 11 + i);
     Substitution_ExecuteAll();
-    int note = ServiceLog_IndexOf("Presentation_NoteSubstitutions", 0);
-    ASSERT_GE(note, 0);
-    EXPECT_EQ(ServiceLog_GetArgument(note), 6);
+    EXPECT_EQ(Presentation_GetSubstitutionCount(), 6);
 
     ManRef on = {-1, -1};
     ASSERT_EQ(Substitution_GetAnnouncedIn(&on), 1);
@@ -267,7 +285,7 @@ TEST_F(SubstitutionTest, RestoringTheCharactersAfterARestart)
     // The restart restores the line-up; player 113 is no goalkeeper.
     MatchPlayer_SwapSlots(1, 0, 13);
     MatchPlayer_SwapSlots(1, 6, 11);
-    ServiceLog_SetAnswer("WorldDb_GetPlayerPosition", 113, 7);
+    WorldDb_SetPlayerPosition(113, 0, 7);
     Substitution_RestoreModels();
 
     for (int i = 0; i < 11; i++) {

@@ -8,6 +8,7 @@
 #include "game/presentation/Replay.h"
 #include "game/rules/ChallengeReport.h"
 #include "game/common/Tweak.h"
+#include "game/control/ActiveMan.h"
 #include "tests/Core/math/MathTestSupport.h"
 #include "tests/support/TestEngine.h"
 #include "game/match/Condition.h"
@@ -18,7 +19,6 @@
 #include "game/match/MatchStats.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
-#include "game/shell/ServiceLog.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +26,11 @@ namespace {
 
 class TeamStatsTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        was = ServiceLog_SetEnabled(1);
-        Fresh();
-    }
+    void SetUp() override { Fresh(); }
     void Fresh()
     {
-        ServiceLog_Clear();
         MatchEntities_Reset();
+        ActiveMan_Init();
         for (int t = 0; t < 2; t++)
             for (int s = 0; s < 11; s++) Footballer_Reset(Man(t, s), ManRef{t, s}, 0.0f, 0.0f, (float)s);
         Vector4 centre = {0, 0.11f, 0, 1};
@@ -53,8 +49,7 @@ protected:
     {
         ChallengeReport_Clear();
         FoulReport_Clear();
-        ServiceLog_Clear();
-        ServiceLog_SetEnabled(was);
+        ActiveMan_Init();
     }
 
     static Footballer *Man(int team, int slot) { return MatchEntities_GetMan(team, slot); }
@@ -64,7 +59,7 @@ protected:
         Footballer_SetPosition(Man(team, slot), &p);
     }
     // The man is the active man of controller slot `line`.
-    static void Control(int team, int slot, int line) { ServiceLog_SetAnswer("ActiveMan_GetSlotOfMan", team * 16 + slot, line); }
+    static void Control(int team, int slot, int line) { ActiveMan_Assign(team, line, slot); }
     static void Touch(int team, int slot)
     {
         Possession_RecordLastToucher(Man(team, slot));
@@ -76,7 +71,6 @@ protected:
         b->previousPosition = Vector4{x0, y, z, 1};
         b->position = Vector4{x1, y, z, 1};
     }
-    int was = 0;
 };
 
 TEST_F(TeamStatsTest, ResetLeavesUnsetValuesAndSettledShot)
