@@ -104,12 +104,6 @@ bool Switch(int kind) { return Handler_GetUpdateSwitch(kind) != 0; }
 
 bool DeveloperToolTakesOver() { return GKTestBed_IsPositioning() != 0; }
 
-bool Runs(HandlerWhen when, int firstStart)
-{
-    return when == HANDLER_ALWAYS || (when == HANDLER_FIRST_START && firstStart) ||
-           (when == HANDLER_RESTART && !firstStart);
-}
-
 void RunFrameList(int id)
 {
     const HandlerFrameList list = HandlerLists_Frame(id);
@@ -401,7 +395,7 @@ void Handler_InitModules(int firstStart)
 {
     const HandlerModuleList list = HandlerLists_InitModules();
     for (int i = 0; i < list.count; i++)
-        if (Runs(list.steps[i].when, firstStart)) list.steps[i].run();
+        if (HandlerLists_RunsAtInit(list.steps[i].when, firstStart)) list.steps[i].run();
     s.restartRequested = 0;
 }
 
@@ -421,10 +415,8 @@ void Handler_RestartModules()
 void Handler_ResetModules(int keepDebug)
 {
     const HandlerModuleList list = HandlerLists_ResetModules();
-    for (int i = 0; i < list.count; i++) {
-        const HandlerModuleStep &step = list.steps[i];
-        if (step.when == HANDLER_ALWAYS || (step.when == HANDLER_DEBUG_RESET && !keepDebug)) step.run();
-    }
+    for (int i = 0; i < list.count; i++)
+        if (HandlerLists_RunsAtReset(list.steps[i].when, keepDebug)) list.steps[i].run();
 }
 
 void Handler_SetFrameMode(int value) { s.restartRequested = value; }

@@ -890,6 +890,17 @@ HandlerFrameList Frame(const HandlerFrameStep (&steps)[N])
 HandlerModuleList HandlerLists_InitModules() { return HandlerModuleList{kInit, (int)std::size(kInit)}; }
 HandlerModuleList HandlerLists_ResetModules() { return HandlerModuleList{kReset, (int)std::size(kReset)}; }
 
+int HandlerLists_RunsAtInit(HandlerWhen when, int firstStart)
+{
+    return when == HANDLER_ALWAYS || (when == HANDLER_FIRST_START && firstStart) ||
+           (when == HANDLER_RESTART && !firstStart);
+}
+
+int HandlerLists_RunsAtReset(HandlerWhen when, int keepDebug)
+{
+    return when == HANDLER_ALWAYS || (when == HANDLER_DEBUG_RESET && !keepDebug);
+}
+
 HandlerFrameList HandlerLists_Frame(int id)
 {
     switch (id) {

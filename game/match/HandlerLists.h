@@ -58,5 +58,9 @@ enum HandlerFrameListId {
 HandlerModuleList HandlerLists_InitModules();
 // Handler_ResetModules' list.
 HandlerModuleList HandlerLists_ResetModules();
+// 1 when a step of the init list runs for the first-start flag.
+int HandlerLists_RunsAtInit(HandlerWhen when, int firstStart);
+// 1 when a step of the reset list runs for the keep-debug flag.
+int HandlerLists_RunsAtReset(HandlerWhen when, int keepDebug);
 // A frame list; an empty list for an id outside the enumeration.
 HandlerFrameList HandlerLists_Frame(int id);

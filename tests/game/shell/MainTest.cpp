@@ -114,10 +114,10 @@ TEST_F(MainFrameTest, StartRequestIsHandledWithinTheFrame)
     EventQueue_Post(EVENTQ_REQUESTS, REQUEST_START_MATCH);
     EXPECT_EQ(Main_GameFrame(), 0);
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
-    EXPECT_LT(At("Menu_Update"), At("Handler_Init"));
-    EXPECT_LT(At("Handler_Update"), At("Audio_Update"));
+    EXPECT_LT(At("Menu_Update"), At(kHandlerInit));
+    EXPECT_LT(At(kHandlerUpdate), At("Audio_Update"));
     // The render dispatcher draws the running match.
-    EXPECT_LT(At("StateRender_Update"), At("Handler_Render"));
+    EXPECT_LT(At("StateRender_Update"), At(kHandlerRender));
 }
 
 using WindowProcTest = ShellTest;

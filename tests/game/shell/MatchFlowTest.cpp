@@ -1,5 +1,6 @@
 #include "tests/game/shell/ShellTestSupport.h"
 
+#include "game/match/Handler.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/TeamStats.h"
 #include "game/ui/PadMap.h"
@@ -23,7 +24,7 @@ TEST_F(MatchFlowTest, FrontEndWithoutRequestsOnlyUpdatesHud)
     MatchFlow_Update();
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_FRONT_END);
     EXPECT_EQ(Count("Hud_Update"), 1);
-    EXPECT_EQ(Count("Handler_Update"), 0);
+    EXPECT_EQ(Count(kHandlerUpdate), 0);
 }
 
 TEST_F(MatchFlowTest, StartAndResumeRequestsAreBothHandledBeforeTheMatchUpdate)
@@ -36,11 +37,11 @@ TEST_F(MatchFlowTest, StartAndResumeRequestsAreBothHandledBeforeTheMatchUpdate)
     // (nothing to resume in a running match) and steps the match once.
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
     EXPECT_EQ(EventQueue_HasEvents(EVENTQ_REQUESTS), 0);
-    EXPECT_EQ(Count("Handler_Init"), 1);
-    EXPECT_EQ(Count("Handler_Update"), 1);
-    int init = At("Handler_Init");
+    EXPECT_EQ(Count(kHandlerInit), 1);
+    EXPECT_EQ(Count(kHandlerUpdate), 1);
+    int init = At(kHandlerInit);
     EXPECT_LT(init, At("AudioDirector_Resume"));
-    EXPECT_LT(At("AudioDirector_Resume"), At("Handler_Update"));
+    EXPECT_LT(At("AudioDirector_Resume"), At(kHandlerUpdate));
     // The start request stepped the front end with the polled menu actions.
     EXPECT_LT(At("MenuNav_PollPorts"), At("FrontEnd_Update"));
     EXPECT_LT(At("FrontEnd_Update"), init);
@@ -59,7 +60,7 @@ TEST_F(MatchFlowTest, SeveralFrontEndRequestsAreHandledInOneFrame)
     EXPECT_EQ(EventQueue_HasEvents(EVENTQ_REQUESTS), 0);
     EXPECT_EQ(Count("AudioDirector_Resume"), 1);
     EXPECT_EQ(Count("Replay_StartUserReplay"), 1);
-    EXPECT_EQ(Count("Handler_Update"), 0); // the replay request ends the frame's work
+    EXPECT_EQ(Count(kHandlerUpdate), 0); // the replay request ends the frame's work
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
 }
 
@@ -71,7 +72,7 @@ TEST_F(MatchFlowTest, PendingLaunchWaitsForTheNextFrameInsteadOfSpinning)
 
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_FRONT_END);
     EXPECT_EQ(Count("FrontEnd_Update"), 1);
-    EXPECT_EQ(Count("Handler_Init"), 0);
+    EXPECT_EQ(Count(kHandlerInit), 0);
     auto requests = Drain(EVENTQ_REQUESTS);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].message, REQUEST_START_MATCH);
@@ -82,8 +83,8 @@ TEST_F(MatchFlowTest, PendingLaunchWaitsForTheNextFrameInsteadOfSpinning)
     ServiceLog_SetAnswer("Screen_IsLaunchPending", 0, 0);
     MatchFlow_Update();
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
-    EXPECT_EQ(Count("Handler_Init"), 1);
-    EXPECT_EQ(Count("Handler_Update"), 1);
+    EXPECT_EQ(Count(kHandlerInit), 1);
+    EXPECT_EQ(Count(kHandlerUpdate), 1);
 }
 
 TEST_F(MatchFlowTest, UnknownRequestsAreConsumedWithoutEffect)
@@ -104,9 +105,9 @@ TEST_F(MatchFlowTest, LeaveRequestInMatchTearsDownAndNotifies)
     MatchFlow_Update();
 
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_FRONT_END);
-    EXPECT_EQ(Count("Handler_DeInit"), 1);
-    EXPECT_EQ(Count("Handler_Update"), 0);
-    EXPECT_LT(At("PadMap_ClearPortsInUse"), At("Handler_DeInit"));
+    EXPECT_EQ(Count(kHandlerDeInit), 1);
+    EXPECT_EQ(Count(kHandlerUpdate), 0);
+    EXPECT_LT(At("PadMap_ClearPortsInUse"), At(kHandlerDeInit));
     EXPECT_EQ(ServiceLog_GetArgument(At("StateRender_SetState")), 3);
     EXPECT_EQ(ServiceLog_GetArgument(At("GameSettings_SetDirty")), 0);
     auto notices = Drain(EVENTQ_NOTICES);
@@ -121,8 +122,8 @@ TEST_F(MatchFlowTest, LeavingStateSetByAScreenIsTornDownAtTheEndOfTheFrame)
     MatchFlow_SetLeavingMatch();
     MatchFlow_Update();
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_FRONT_END);
-    EXPECT_EQ(Count("Handler_DeInit"), 1);
-    EXPECT_EQ(Count("Handler_Update"), 0);
+    EXPECT_EQ(Count(kHandlerDeInit), 1);
+    EXPECT_EQ(Count(kHandlerUpdate), 0);
     auto notices = Drain(EVENTQ_NOTICES);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].message, NOTICE_LEFT_MATCH);
@@ -136,7 +137,7 @@ TEST_F(MatchFlowTest, UserReplayRequestInMatchSkipsThatFramesMatchUpdate)
     EXPECT_EQ(Count("Replay_StartUserReplay"), 1);
     EXPECT_EQ(ServiceLog_GetArgument(At("Replay_StartUserReplay")), 0); // the primary port
     EXPECT_EQ(Count("Replay_ClearRequest"), 1);
-    EXPECT_EQ(Count("Handler_Update"), 0);
+    EXPECT_EQ(Count(kHandlerUpdate), 0);
 }
 
 TEST_F(MatchFlowTest, RestartRequestRebuildsSidesThenAsksTheHandlerToRestart)
@@ -157,10 +158,12 @@ TEST_F(MatchFlowTest, RestartRequestRebuildsSidesThenAsksTheHandlerToRestart)
     EXPECT_EQ(ServiceLog_GetArgument(apply1), 1 * 10 + 1);
     EXPECT_LT(At("SquadPick_CommitSelection"), apply0);
     EXPECT_LT(apply1, At("Competition_Restart"));
-    EXPECT_LT(At("Competition_Restart"), At("Handler_SetFrameMode"));
-    EXPECT_EQ(ServiceLog_GetArgument(At("Handler_SetFrameMode")), 1);
+    // The handler restarts the match at the start of that frame's update,
+    // clearing the team management's pending substitutions with it.
+    EXPECT_LT(At("Competition_Restart"), At("TeamMgmt_ClearPending"));
+    EXPECT_EQ(Handler_GetFrameMode(), 0);
     EXPECT_EQ(ServiceLog_GetArgument(At("Presentation_Request")), 3);
-    EXPECT_LT(At("Handler_SetFrameMode"), At("Handler_Update"));
+    EXPECT_LT(At("TeamMgmt_ClearPending"), At(kHandlerUpdate));
 }
 
 TEST_F(MatchFlowTest, ResumeIntoReplayStartsItForThePausePort)
@@ -213,7 +216,7 @@ TEST_F(MatchFlowTest, PauseOnTwoPortsInOneFramePausesForTheLowerPortOnly)
     // Paused during the frame; the next frame sees the front end over the match.
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_FRONT_END_OVER_MATCH);
     // The match step of the pausing frame still runs.
-    EXPECT_EQ(Count("Handler_Update"), 1);
+    EXPECT_EQ(Count(kHandlerUpdate), 1);
 }
 
 TEST_F(MatchFlowTest, PauseCheckWaitsForTheFirstKickOffOrMatchTool7)
@@ -342,7 +345,7 @@ TEST_P(MatchFlowEndTest, EndOfMatchNoticeCarriesTheDrawnFlag)
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].message, NOTICE_END_OF_MATCH);
     EXPECT_EQ(notices[0].parameter, c.expected);
-    EXPECT_LT(At("Handler_Update"), At("AudioDirector_Pause"));
+    EXPECT_LT(At(kHandlerUpdate), At("AudioDirector_Pause"));
     EXPECT_EQ(ServiceLog_GetArgument(At("View_SetCamera")), 28);
     EXPECT_LT(At("AudioDirector_Pause"), At("View_SetCamera"));
     EXPECT_LT(At("View_SetCamera"), At("View_Update", At("View_SetCamera")));
@@ -381,18 +384,18 @@ TEST_F(MatchFlowTest, FrontEndOverMatchDoesNotStepTheMatch)
     StartRunningMatch();
     MatchFlow_SetFrontEndOverMatch();
     MatchFlow_Update();
-    EXPECT_EQ(Count("Handler_Update"), 0);
+    EXPECT_EQ(Count(kHandlerUpdate), 0);
     EXPECT_EQ(Count("Hud_Update"), 1);
     MatchFlow_RenderMatch();
-    EXPECT_EQ(Count("Handler_Render"), 1);
-    EXPECT_LT(At("Handler_Render"), At("Hud_Render"));
+    EXPECT_EQ(Count(kHandlerRender), 1);
+    EXPECT_LT(At(kHandlerRender), At("Hud_Render"));
     EXPECT_LT(At("Hud_Render"), At("Transition_Render"));
 }
 
 TEST_F(MatchFlowTest, RenderMatchDrawsNothingInTheFrontEnd)
 {
     MatchFlow_RenderMatch();
-    EXPECT_EQ(Count("Handler_Render"), 0);
+    EXPECT_EQ(Count(kHandlerRender), 0);
 }
 
 TEST_F(MatchFlowTest, PauseNoCheckIgnoresCutscenesAndSendsSix)

@@ -42,6 +42,15 @@ protected:
         return out;
     }
 
+    // The match handler keeps no call log: its build, frame, render and
+    // teardown show in the log as a step that only it takes (the cutscene
+    // player's start, the audio director's frame step, the replay's debug
+    // text, the cutscene player's end).
+    static constexpr const char *kHandlerInit = "Cutscene_Init";
+    static constexpr const char *kHandlerUpdate = "AudioDirector_Update";
+    static constexpr const char *kHandlerRender = "Replay_RenderDebugText";
+    static constexpr const char *kHandlerDeInit = "Cutscene_DeInit";
+
     // Index of the first record of `name`, -1 when none.
     static int At(const char *name, int from = 0) { return ServiceLog_IndexOf(name, from); }
     static int Count(const char *name) { return ServiceLog_CountOf(name); }
