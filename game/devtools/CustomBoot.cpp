@@ -86,7 +86,7 @@ int CustomBoot_PrototypeClub(int number)
 
 void CustomBoot_Start()
 {
-    // 1
+    // The custom boot's developer keys.
     CustomBootKeys keys;
     CustomBoot_ReadKeys(&keys);
     s.spare = 0;
@@ -94,15 +94,15 @@ void CustomBoot_Start()
     s.playersTeamA = keys.playersTeamA;
     s.playersTeamB = keys.playersTeamB;
 
-    // 2
+    // The default venue; the human sides.
     MatchInfo_SetVenue(0, 0, 0);
     MatchInfo_SetHumanTeams(keys.numPlayers);
 
-    // 3
+    // The kind of start, kept as the round kind.
     const int roundKind = CustomBoot_RoundKindFor(&keys);
     s.roundKind = roundKind;
 
-    // 4
+    // Prototype teams when the keys ask for them.
     if (keys.usePrototypeTeams) {
         const int clubA = CustomBoot_PrototypeClub(keys.teamA);
         const int clubB = CustomBoot_PrototypeClub(keys.teamB);
@@ -114,7 +114,8 @@ void CustomBoot_Start()
         MatchInfo_SetAwayKit(1);
     }
 
-    // 5
+    // Without named teams, two clubs of the edition; then the first match's
+    // round kind, ports and menu set-up.
     StateRender_SetState(1, nullptr);
     if (Competition_GetTeamCount() == 0) {
         const int home = WorldDb_GetEditionClub();

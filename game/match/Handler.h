@@ -1,7 +1,10 @@
 // The match handler: build, per-frame update, tick, render and teardown of
-// a match, and the two fixed lists through which every match module is
-// initialised and reset. A module's place in these lists is part of its
-// contract: it may rely on every module earlier in a list being ready.
+// a match. It walks the lists of game/match/HandlerLists.h: the two fixed
+// lists through which every match module is initialised and reset, the
+// parts of the tick and the draws of the render. A module's place in these
+// lists is part of its contract: it may rely on every module earlier in a
+// list being ready. What the match needs of the front end it asks through
+// game/match/MatchHost.h.
 #pragma once
 #include <cstdint>
 
@@ -79,7 +82,11 @@ int Handler_MatchLengthMinutes(int setting);
 
 // ---- per frame -------------------------------------------------------------
 void Handler_Update();
+// One match tick: a draw of the random generator, then (unless the tick
+// switch is off, the goalkeeper test bed positions or the maths library is
+// not running) the tick list.
 void Handler_Tick();
+// The parts of the tick, each walking its list.
 void Handler_TickPrepare();
 void Handler_TickLogic();
 void Handler_TickPhysics();
@@ -87,7 +94,18 @@ void Handler_TickMen();
 void Handler_TickBall();
 void Handler_TickRules();
 void Handler_UpdateAI();
+// The tick in which the match phase enters a restart: every man's restart
+// step and the modules' restart resets (from the prepare part).
+void Handler_TickRestartEntry();
+// Switches 1, 2, 3 and 7 for this tick (from the prepare part).
+void Handler_SetTickSwitches();
+// Everything that depends on the frame time, recomputed after a change.
+void Handler_RefreshFrameConstants();
 void Handler_Render();
+// The cutscene-camera word: cleared while the game state is not "match
+// running" (the render's second step).
+void Handler_UpdateCutsceneCamera();
+int Handler_GetCutsceneCamera();
 void Handler_UpdateControllers();
 void Handler_ComputeFrameFlags();
 void Handler_UpdateCameraTargets();

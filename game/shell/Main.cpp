@@ -104,13 +104,13 @@ int Main_GetFrameCount() { return s_frameCount; }
 
 void Main_GameInitialise()
 {
-    // 1 - 2
+    // Seed the random generator from the clock; open the start-up memory section.
     CRand_Seed(OsClock_GetTickCount());
     MemCheck_BeginSection(&s_mainSection, "Main_GameInitialise");
 
-    // 3: the version record (with the launcher settings and the display
-    //    mode); reading its build, version, SKU, platform and media marks
-    //    them as read, so late changes can no longer alter them.
+    // The version record (with the launcher settings and the display mode);
+    // reading its build, version, SKU, platform and media marks them as read,
+    // so late changes can no longer alter them.
     VersionInfo_Load();
     int32_t buildNumber = 0, versionMajor = 0, versionMinor = 0, sku = 0, platform = 0, media = -1;
     VersionInfo_GetBuild(&buildNumber);
@@ -119,27 +119,28 @@ void Main_GameInitialise()
     VersionInfo_GetPlatform(&platform);
     VersionInfo_GetMedia(&media);
 
-    // 4
+    // The developer settings file.
     MemCheck_BeginSection(&s_iniSection, "Ini_Init");
     Ini_Init();
     MemCheck_EndSection(&s_iniSection);
 
-    // 5
+    // The file wrappers' trace switches from the developer settings.
     for (int i = 0; i < FILEWRAPPER_TRACE_SWITCHES; i++) {
         int32_t value = 0;
         Ini_GetIntDefault(&value, FileWrapper_GetTraceSwitchName(i), "res", 0);
         FileWrapper_SetTraceSwitch(i, value == 1);
     }
 
-    // 6: only a hard-disk installation writes its developer settings back.
+    // Only a hard-disk installation writes its developer settings back.
     if (media != 2)
         Ini_SetSaveEnabled(0);
 
-    // 7
+    // Save-game warnings; no platform message pending.
     SaveGame_InitWarn();
     Platform_ClearPendingMessage();
 
-    // 8
+    // Game data, then the text resources in the start language and the
+    // check of every club of the world database.
     MemCheck_BeginSection(&s_gameDataSection, "GameData::Init");
     GameData::Init();
     int32_t skuValue = 0;
@@ -151,12 +152,13 @@ void Main_GameInitialise()
     WorldDb_CheckAllClubs();
     MemCheck_EndSection(&s_textResourceSection);
 
-    // 9
+    // Controller ports on; depth of field and the match overlay's timers reset.
     PadMap_SetReady();
     DepthOfField_Reset();
     MatchOverlay_ResetTimers();
 
-    // 10
+    // The language's text, the text system, the front-end layout, the
+    // cameras' start-up values, the controllers' timers and port map.
     MemCheck_BeginSection(&s_languageSetSection, "TextResource_LanguageSet");
     TextResource_LanguageSet();
     MemCheck_EndSection(&s_languageSetSection);
@@ -168,20 +170,20 @@ void Main_GameInitialise()
     PadMap_InitTimers();
     PadMap_Init(ConfigPc_GetPlayers());
 
-    // 11
+    // Game audio.
     MemCheck_BeginSection(&s_audioSection, "Audio::Audio_Init");
     Audio::Audio_Init();
     MemCheck_EndSection(&s_audioSection);
 
-    // 12: the custom-boot switch.
+    // The custom-boot switch.
     CustomBoot_ReadEnabled();
     const int customBoot = CustomBoot_IsEnabled();
 
-    // 13: both buffers black.
+    // Both buffers black.
     DrawBlackFrame();
     DrawBlackFrame();
 
-    // 14: the intro videos.
+    // The intro videos.
     Video_Reset();
     if (!customBoot) {
         Controller_Update();
@@ -190,18 +192,18 @@ void Main_GameInitialise()
         Video_PlayFullScreen(FILEID_VIDEO_ATTRACT, 1);
     }
 
-    // 15
+    // The render dispatcher, showing the splash picture.
     StateRender_Init();
     StartScrn_LoadSplashPicture(1);
     StartScrn_DrawSplashPicture(1);
     StateRender_SetState(1, nullptr);
 
-    // 16: cameras (the camera behaviours and targets are registered here
-    //     with the camera system), then the tweak variables.
+    // Cameras (the camera behaviours and targets are registered here with
+    // the camera system), then the tweak variables.
     View_Init();
     TweakMenu_RegisterAll();
 
-    // 17
+    // Footballers, kits and the audio streams.
     MemCheck_BeginSection(&s_manSection, "Man_Init");
     Man_Init();
     MemCheck_EndSection(&s_manSection);
@@ -210,28 +212,29 @@ void Main_GameInitialise()
     MemCheck_EndSection(&s_kitSection);
     Audio_InitStreams();
 
-    // 18
+    // The front end's permanent data; its temporary-data section stays empty.
     MemCheck_BeginSection(&s_menuInitSection, "Menu_Init (Permenant Data)");
     Menu_Init();
     MemCheck_EndSection(&s_menuInitSection);
     MemCheck_BeginSection(&s_menuLoadSection, "Menu_Load (Temporary data)");
     MemCheck_EndSection(&s_menuLoadSection);
 
-    // 19
+    // The game state (which also installs the front end's answers to the match).
     MemCheck_BeginSection(&s_matchSection, "Match::Init");
     Match::Init();
     MemCheck_EndSection(&s_matchSection);
 
-    // 20
+    // Frames may run; the window is active.
     Core_SetReady(1);
     Core_SetInactive(0);
 
-    // 21: screen-grab and AVI-grab set-up join here with their module.
-    // 22 - 23
+    // Screen-grab and AVI-grab set-up join here with their module.
+    // Heap check; the start-up memory section closes.
     MemCheck_HeapCheck(1);
     MemCheck_EndSection(&s_mainSection);
 
-    // 24 - 25
+    // A first controller poll, then the custom boot straight into a match,
+    // or the front end.
     PadMap_Update();
     if (customBoot) {
         CustomSquad_OpenHeadArchive();
@@ -248,16 +251,16 @@ void Main_GameInitialise()
 
 int Main_GameFrame()
 {
-    // 1
+    // Finished file reads are handed over, unless a video plays.
     if (!Video_IsPlaying()) {
         File_PollAsync();
         FileQueue_Poll();
     }
-    // 2: screen and video grabbing join here with their module (a grabbed
-    //    frame skips the updates of step 5).
+    // Screen and video grabbing join here with their module (a grabbed
+    // frame skips the updates below).
     const int suppressed = 0;
 
-    // 3: the quit message ends the frame before controllers or front end.
+    // The quit message ends the frame before controllers or front end.
     if (EventQueue_HasEvents(EVENTQ_PROGRAM)) {
         EventPair pair = {0, 0};
         EventQueue_Pop(EVENTQ_PROGRAM, &pair);
@@ -265,10 +268,10 @@ int Main_GameFrame()
             return 1;
     }
 
-    // 4
+    // Controllers.
     PadMap_Update();
 
-    // 5
+    // Menus, the game state with the match, audio.
     if (!suppressed) {
         Menu_Update();
         MatchFlow_Update();
@@ -277,7 +280,7 @@ int Main_GameFrame()
         Platform_FrameHook();
     }
 
-    // 6
+    // Draw the frame.
     StateRender_Update();
     return 0;
 }

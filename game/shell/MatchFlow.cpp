@@ -1,5 +1,7 @@
 #include "game/shell/MatchFlow.h"
 
+#include "game/shell/FrontEndHost.h"
+
 #include "game/control/ActiveMan.h"
 #include "game/control/PadSlot.h"
 #include "game/data/Competition.h"
@@ -162,6 +164,7 @@ void Init()
     s_state = MATCHFLOW_FRONT_END;
     s_pausePort = 0;
     s_initialised = 1;
+    FrontEndHost_Install();
 }
 } // namespace Match
 

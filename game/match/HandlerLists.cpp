@@ -1,0 +1,920 @@
+#include "game/match/HandlerLists.h"
+
+#include <iterator>
+
+#include "Core/graphics/Viewport.h"
+#include "game/actions/ActionAnimData.h"
+#include "game/actions/ActionRequest.h"
+#include "game/actions/ActionTimer.h"
+#include "game/actions/ActionUpdate.h"
+#include "game/actions/AnimProp.h"
+#include "game/actions/BallContact.h"
+#include "game/actions/KickAction.h"
+#include "game/actions/KickExec.h"
+#include "game/actions/ManAction.h"
+#include "game/actions/ManFlags.h"
+#include "game/actions/ManState.h"
+#include "game/actions/MoveChoice.h"
+#include "game/actions/PassChoice.h"
+#include "game/actions/PlayerMarker.h"
+#include "game/actions/Run.h"
+#include "game/actions/Situation.h"
+#include "game/actions/TeamAction.h"
+#include "game/ai/AIDifficulty.h"
+#include "game/ai/AISchedule.h"
+#include "game/ai/AISupport.h"
+#include "game/ai/ActionAttr.h"
+#include "game/ai/BallIntercept.h"
+#include "game/ai/CallForBall.h"
+#include "game/ai/ClosingDown.h"
+#include "game/ai/CpuControl.h"
+#include "game/ai/CpuPad.h"
+#include "game/ai/CpuSubs.h"
+#include "game/ai/InterceptPlan.h"
+#include "game/ai/MarkHelper.h"
+#include "game/ai/MarkRunners.h"
+#include "game/ai/OffBallIdle.h"
+#include "game/ai/PitchZone.h"
+#include "game/ai/PlayerAI.h"
+#include "game/ai/PossBrain.h"
+#include "game/ai/PossPipeline.h"
+#include "game/ai/PossSituation.h"
+#include "game/ai/PossStage.h"
+#include "game/ai/Pressure.h"
+#include "game/ai/RunTarget.h"
+#include "game/ai/SpaceAroundHolder.h"
+#include "game/ai/TeamPosition.h"
+#include "game/ai/TeamRoles.h"
+#include "game/ai/TeamShape.h"
+#include "game/ai/Threat.h"
+#include "game/characters/AnimFlags.h"
+#include "game/characters/HeadLoad.h"
+#include "game/characters/Man.h"
+#include "game/characters/ManAnim.h"
+#include "game/characters/ManSkeleton.h"
+#include "game/characters/NonPlayer.h"
+#include "game/common/Tweak.h"
+#include "game/control/ActionExec.h"
+#include "game/control/ActiveMan.h"
+#include "game/control/Aftertouch.h"
+#include "game/control/Challenge.h"
+#include "game/control/HumanControl.h"
+#include "game/control/OnBallEval.h"
+#include "game/control/PadSlot.h"
+#include "game/control/PassTarget.h"
+#include "game/control/PowerBar.h"
+#include "game/control/RestartRole.h"
+#include "game/control/Selection.h"
+#include "game/control/Support.h"
+#include "game/control/TackleAnim.h"
+#include "game/control/TackleEditor.h"
+#include "game/control/TackleOutcome.h"
+#include "game/devtools/GKTestBed.h"
+#include "game/devtools/MatchDevTool.h"
+#include "game/keeper/GKAction.h"
+#include "game/keeper/GKAttr.h"
+#include "game/keeper/GKCaption.h"
+#include "game/keeper/GKCover.h"
+#include "game/keeper/GKDistribution.h"
+#include "game/keeper/GKGoalMouth.h"
+#include "game/keeper/GKIntercept.h"
+#include "game/keeper/GKMode.h"
+#include "game/keeper/GKPlan.h"
+#include "game/keeper/GKPosition.h"
+#include "game/keeper/GKReach.h"
+#include "game/keeper/GKRecover.h"
+#include "game/keeper/GKSave.h"
+#include "game/keeper/GKSaveDecision.h"
+#include "game/keeper/GKSaveHierarchy.h"
+#include "game/keeper/GKShotWatch.h"
+#include "game/keeper/GKState.h"
+#include "game/match/Angle.h"
+#include "game/match/Attributes.h"
+#include "game/match/Ball.h"
+#include "game/match/BallGuide.h"
+#include "game/match/BallParams.h"
+#include "game/match/BallPath.h"
+#include "game/match/CareerPlayer.h"
+#include "game/match/Condition.h"
+#include "game/match/Footballer.h"
+#include "game/match/FrameTiming.h"
+#include "game/match/GameRandom.h"
+#include "game/match/GoalFrame.h"
+#include "game/match/Handler.h"
+#include "game/match/Heading.h"
+#include "game/match/MatchClock.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/MatchPhase.h"
+#include "game/match/MatchTick.h"
+#include "game/match/MenCollision.h"
+#include "game/match/PitchGeom.h"
+#include "game/match/PitchGrid.h"
+#include "game/match/Possession.h"
+#include "game/match/SetPieceState.h"
+#include "game/match/StadiumCollision.h"
+#include "game/match/Substitution.h"
+#include "game/match/TeamFocus.h"
+#include "game/match/TeamStats.h"
+#include "game/presentation/Cutscene.h"
+#include "game/presentation/Presentation.h"
+#include "game/presentation/Replay.h"
+#include "game/rules/ChallengeAngle.h"
+#include "game/rules/ChallengeReport.h"
+#include "game/rules/FreeKickWall.h"
+#include "game/rules/MoveInstr.h"
+#include "game/rules/Offside.h"
+#include "game/rules/PlayerRuns.h"
+#include "game/rules/RefDecision.h"
+#include "game/rules/RefFollowUp.h"
+#include "game/rules/Restart.h"
+#include "game/rules/SetPieceDistrib.h"
+#include "game/rules/SetPieceKick.h"
+#include "game/rules/SetPieceMarking.h"
+#include "game/rules/SetPiecePos.h"
+#include "game/rules/SetPiecePosHelper.h"
+#include "game/rules/SetPieceSeq.h"
+#include "game/rules/SetPieceStart.h"
+#include "game/rules/SetPieceTaker.h"
+#include "game/rules/SetPieceTaking.h"
+#include "game/rules/SetPieceTuning.h"
+#include "game/rules/Shootout.h"
+#include "game/rules/ShortPass.h"
+#include "game/rules/TargetZone.h"
+#include "game/rules/TargetZoneSupport.h"
+#include "game/world/BallModel.h"
+#include "game/world/Environment.h"
+#include "game/world/View.h"
+
+namespace {
+
+constexpr int kRestartAnim = 908;
+constexpr int kHoldFrames = 25;
+
+template <typename Fn>
+void ForEachActiveMan(Fn fn)
+{
+    ManIterator it;
+    for (Footballer *f = MatchEntities_FirstActiveMan(&it); f; f = MatchEntities_NextActiveMan(&it)) fn(f);
+}
+
+bool Switch(int kind) { return Handler_GetUpdateSwitch(kind) != 0; }
+
+// ---- steps that need an argument or a walk over the men -----------------------
+
+// The animation selection editor is not built yet; its debug menu line
+// "Toggle Anim Selection Editor" joins the debug menu here.
+void AddAnimSelectionEditorItem() {}
+
+// The ball on the centre spot, its kick record cleared.
+void ResetBallOnCentreSpot()
+{
+    const Vector4 spot = {0.0f, Ball_GetRadius(), 0.0f, 1.0f};
+    Ball_Reset(MatchEntities_GetBall(), &spot);
+    KickRecord *record = MatchEntities_GetKickRecord(0);
+    if (record) *record = KickRecord{};
+}
+
+void SetupChallengesForRestart() { Challenge_Setup(1); }
+void SetManAnimStepFromFrameTiming() { Man_SetAnimStep(FrameTiming_GetDt()); }
+void InitMoveChoiceAtFirstStart() { MoveChoice_Init(0); }
+void InitMoveChoiceAtRestart() { MoveChoice_Init(1); }
+
+void InitPossessorStages()
+{
+    for (int stage = 0; stage < 13; stage++) PossStage_Init(stage);
+}
+
+// The team shape takes the seventh turn among the twelve stage resets.
+void ResetPossessorStagesBeforeShape()
+{
+    for (int stage = 0; stage < 6; stage++) PossStage_Reset(stage);
+}
+
+void ResetPossessorStagesAfterShape()
+{
+    for (int stage = 7; stage < 12; stage++) PossStage_Reset(stage);
+}
+
+// Its result (always 1) says nothing the lists need.
+void ComputeBallPhysicsConstants() { Ball_ComputePhysicsConstants(); }
+
+void SetupPracticeMenAtStart() { Handler_SetupPracticeMen(0); }
+void SetupPracticeMenFromTick() { Handler_SetupPracticeMen(1); }
+
+void RefreshHoldCounters()
+{
+    for (int i = 0; i < 2; i++) {
+        if (Run_TakeHoldTrigger(i)) Run_SetHoldCounter(i, kHoldFrames);
+        else if (Run_GetHoldCounter(i) > 0) Run_SetHoldCounter(i, Run_GetHoldCounter(i) - 1);
+    }
+}
+
+void StartEachMansAnimFrame()
+{
+    ForEachActiveMan([](Footballer *f) { ManAnim_FrameStart(Footballer_GetMan(f)); });
+}
+
+void TellEachManControlGained()
+{
+    ForEachActiveMan([](Footballer *f) { ManAnim_ControlGained(Footballer_GetMan(f)); });
+}
+
+void ClearChaserOfTeamInPossession()
+{
+    const int team = Possession_GetTeam();
+    if (team == 0 || team == 1) MatchEntities_ClearChaserFlag(team);
+}
+
+void TellEachManBallTouched()
+{
+    ForEachActiveMan([](Footballer *f) { ManAnim_Touched(Footballer_GetMan(f)); });
+}
+
+void SetMenCollisionForPlay() { MenCollision_SetOption(1, MatchPhase_GetState() == 3 ? 1 : 0); }
+
+// The restart being entered, read once at the start of the entry: the
+// restart controller's step near its end may already move the set-piece
+// state on.
+struct EnteredRestart {
+    int type;
+    int team;
+};
+EnteredRestart s_entered;
+
+void ReadEnteredRestart()
+{
+    s_entered.type = SetPieceState_GetRestartType();
+    s_entered.team = SetPieceState_GetTeam();
+}
+
+// The keeper of the team awarded a goal kick or a keeper's free kick keeps
+// his stance; everybody else is reset.
+void RestartEachMan()
+{
+    ForEachActiveMan([](Footballer *f) {
+        const bool keeperRestart = (s_entered.type == 8 || s_entered.type == 9) && Footballer_GetSlot(f) == 0 &&
+                                   Footballer_GetTeam(f) == s_entered.team;
+        ManAnim_RestartStep(Footballer_GetMan(f), keeperRestart ? 0 : 1);
+    });
+}
+
+void ClearBallTouchMode() { Ball_ClearTouchMode(MatchEntities_GetBall()); }
+
+int EnteredRestartPlacesMen() { return s_entered.type >= 1 && s_entered.type <= 7 ? 1 : 0; }
+
+void EachManPlaysRestartAnim()
+{
+    ForEachActiveMan([](Footballer *f) { ManAnim_PlayDefault(Footballer_GetMan(f), 1, kRestartAnim); });
+}
+
+// Logic: switch 1 gates the requests; once the shoot-out is decided nobody
+// plays any more, so the AI, the action updates, the set-piece taker and
+// the action execution stop, and with them the presentation's tick step.
+int ShootoutDecided() { return MatchPhase_GetPeriod() == 5 && Shootout_IsOver() ? 1 : 0; }
+int LogicOn() { return Switch(HANDLER_SWITCH_LOGIC) ? 1 : 0; }
+int PlayGoesOn() { return LogicOn() && !ShootoutDecided() ? 1 : 0; }
+int LogicOnWithBufferedRequests() { return LogicOn() && ActionRequest_HasBuffered() ? 1 : 0; }
+int LogicOnWithBallHeld() { return LogicOn() && Possession_GetHolder() ? 1 : 0; }
+int ActionsOn() { return PlayGoesOn() && Switch(HANDLER_SWITCH_ACTIONS) ? 1 : 0; }
+int PresentationStepOn()
+{
+    return Switch(HANDLER_SWITCH_PRESENTATION) && !(LogicOn() && ShootoutDecided()) ? 1 : 0;
+}
+int SetPieceTakerOn() { return PlayGoesOn() && Switch(HANDLER_SWITCH_SETPIECE) ? 1 : 0; }
+
+void UpdatePassTargetsForHolder()
+{
+    if (Footballer *holder = Possession_GetHolder()) PassTarget_UpdateForHolder(holder);
+}
+
+void UpdatePassCandidatesForHolder()
+{
+    if (Footballer *holder = Possession_GetHolder()) PassChoice_UpdateCandidates(holder);
+}
+
+void ExecuteEachMansAction()
+{
+    ForEachActiveMan([](Footballer *f) { ActionExec_Update(f); });
+}
+
+int KeeperFreeOfTestBed() { return GKTestBed_HoldsKeeper() ? 0 : 1; }
+
+int PhysicsOn() { return Switch(HANDLER_SWITCH_PHYSICS) ? 1 : 0; }
+
+void StepEachFootballer()
+{
+    ForEachActiveMan([](Footballer *f) { Footballer_FrameStep(f); });
+}
+
+void StepEachMansAnim()
+{
+    ForEachActiveMan([](Footballer *f) { ManAnim_Step(Footballer_GetMan(f)); });
+}
+
+void CountDownEachMansDeferredAction()
+{
+    ForEachActiveMan([](Footballer *f) { ManAction_UpdateDeferred(f); });
+}
+
+void UpdateEachMansSkeleton()
+{
+    ForEachActiveMan([](Footballer *f) { ManSkeleton_Update(Footballer_GetMan(f)); });
+}
+
+void UpdateEachMansKickMarker()
+{
+    ForEachActiveMan([](Footballer *f) { KickExec_UpdateMarker(f); });
+}
+
+void ClearBallMotionChanged() { Ball_ClearMotionChanged(MatchEntities_GetBall()); }
+int BallUpdateAllowed() { return g_tweak.allowBallUpdate ? 1 : 0; }
+void UpdateBallContact() { BallContact_Update(MatchEntities_GetKickRecord(0), MatchEntities_GetBall()); }
+
+void ResetBothKeeperPlans()
+{
+    GKPlan_ResetTeam(0);
+    GKPlan_ResetTeam(1);
+}
+
+void PredictBallPath() { BallPath_Predict(MatchEntities_GetBall()); }
+void ReboundBallContact() { BallContact_OnRebound(MatchEntities_GetKickRecord(0), MatchEntities_GetBall()); }
+
+void SelectDefaultViewport() { Viewport_Select(Viewport_GetDefault()); }
+int NoCutsceneView() { return !Handler_GetCutsceneCamera() && !Cutscene_IsPlaying() ? 1 : 0; }
+void GiveCutsceneCameraToEnvironment() { Environment_SetCutsceneCamera(Handler_GetCutsceneCamera()); }
+int NoCutscene() { return Cutscene_IsPlaying() ? 0 : 1; }
+void DrawCutsceneStagedMen() { Cutscene_Render(1); }
+void DrawCutsceneSecondPass() { Cutscene_Render(0); }
+
+// The men's models show whom the entity store has on the pitch (the head
+// viewer's tool 7 places its own).
+int MenModelsFollowTheStore() { return MatchDevTool_IsTool7() ? 0 : 1; }
+void ShowActiveMensModels()
+{
+    ForEachActiveMan([](Footballer *f) {
+        Man *man = Footballer_GetMan(f);
+        if (man) man->visible = MatchEntities_IsManActive(Footballer_GetTeam(f), Footballer_GetSlot(f));
+    });
+}
+
+// The ball is drawn unless a cutscene draws its own or the stadium hides it
+// outside a replay.
+int BallShown() { return !Cutscene_IsPlaying() && (!StadiumCollision_IsBallHidden() || Replay_IsActive()) ? 1 : 0; }
+
+// The overlay's caller asks whether a set piece runs; nothing in the overlay
+// uses the answer yet.
+void QuerySetPieceState() { SetPieceState_IsInProgress(); }
+
+// ---- the lists --------------------------------------------------------------------
+
+constexpr HandlerWhen A = HANDLER_ALWAYS;
+constexpr HandlerWhen F = HANDLER_FIRST_START;
+constexpr HandlerWhen R = HANDLER_RESTART;
+constexpr HandlerWhen D = HANDLER_DEBUG_RESET;
+
+const HandlerModuleStep kInit[] = {
+    {A, "RestartRole_Init", RestartRole_Init},
+    // Tackle and challenge set-ups and the goal posts, once per build.
+    {F, "AnimSelectionEditor_AddDebugItem", AddAnimSelectionEditorItem},
+    {F, "Challenge_Init", Challenge_Init},
+    {F, "TackleAnim_Init", TackleAnim_Init},
+    {F, "TackleOutcome_Init", TackleOutcome_Init},
+    {F, "PitchGeom_InitPosts", PitchGeom_InitPosts},
+    {A, "ChallengeAngle_Init", ChallengeAngle_Init},
+    {A, "Situation_Init", Situation_Init},
+    // Frame timing, tick counter, controller slots, entity store, requests.
+    {A, "FrameTiming_Init", FrameTiming_Init},
+    {A, "MatchTick_Reset", MatchTick_Reset},
+    {A, "PadSlot_Init", PadSlot_Init},
+    {A, "MatchEntities_InitMatch", MatchEntities_InitMatch},
+    {A, "ManAction_Init", ManAction_Init},
+    {A, "ActionRequest_Init", ActionRequest_Init},
+    {A, "BallParams_Reset", BallParams_Reset},
+    {A, "CareerPlayer_Start", CareerPlayer_Start},
+    {A, "AIDifficulty_InitDebugItem", AIDifficulty_InitDebugItem},
+    // The ball on the centre spot, the men at their rest places.
+    {A, "Ball_Reset", ResetBallOnCentreSpot},
+    {A, "Handler_ResetMen", Handler_ResetMen},
+    {A, "TeamStats_Reset", TeamStats_Reset},
+    {A, "Substitution_Init", Substitution_Init},
+    {A, "Condition_Reset", Condition_Reset},
+    {A, "Presentation_InitMatchValues", Presentation_InitMatchValues},
+    {A, "Ball_ComputePhysicsConstants", ComputeBallPhysicsConstants},
+    {A, "GoalFrame_Init", GoalFrame_Init},
+    {A, "Heading_InitTuning", Heading_InitTuning},
+    {A, "AnimProp_Init", AnimProp_Init},
+    {A, "Possession_Init", Possession_Init},
+    {A, "MatchEntities_ResetTuningValues", MatchEntities_ResetTuningValues},
+    {F, "AnimFlags_Init", AnimFlags_Init},
+    {F, "BallIntercept_Init", BallIntercept_Init},
+    {F, "InterceptPlan_Init", InterceptPlan_Init},
+    {F, "CallForBall_Init", CallForBall_Init},
+    {R, "AnimFlags_Restart", AnimFlags_Restart},
+    {R, "BallIntercept_Restart", BallIntercept_Restart},
+    {R, "InterceptPlan_Restart", InterceptPlan_Restart},
+    {R, "CallForBall_Restart", CallForBall_Restart},
+    // Human control and the action modules.
+    {A, "ActiveMan_Init", ActiveMan_Init},
+    {A, "KickExec_Init", KickExec_Init},
+    {A, "KickExec_InitPowerKick", KickExec_InitPowerKick},
+    {A, "KickExec_InitRestartKick", KickExec_InitRestartKick},
+    {A, "PlayerMarker_Init", PlayerMarker_Init},
+    {A, "Run_ResetTurnBudget", Run_ResetTurnBudget},
+    {F, "Run_ClearSprintTurnMode", Run_ClearSprintTurnMode},
+    {A, "Run_InitStepTables", Run_InitStepTables},
+    {A, "Run_BuildTurnTables", Run_BuildTurnTables},
+    {A, "PassTarget_Init", PassTarget_Init},
+    {A, "PassTarget_InitShotAim", PassTarget_InitShotAim},
+    {A, "KickExec_InitHook", KickExec_InitHook},
+    {A, "Support_Init", Support_Init},
+    {A, "ActionAnimData_Init", ActionAnimData_Init},
+    {A, "KickAction_Init", KickAction_Init},
+    {A, "KickAction_InitHook", KickAction_InitHook},
+    {A, "TeamAction_Init", TeamAction_Init},
+    {A, "KickAction_ResetTouchRecords", KickAction_ResetTouchRecords},
+    {A, "PassChoice_Init", PassChoice_Init},
+    {A, "TeamAction_InitHook", TeamAction_InitHook},
+    {A, "ActionUpdate_Init", ActionUpdate_Init},
+    {A, "ActionTimer_Init", ActionTimer_Init},
+    // Action timers, AI scheduling and support lists.
+    {F, "ActionTimer_InitPassFlags", ActionTimer_InitPassFlags},
+    {F, "AISchedule_Init", AISchedule_Init},
+    {F, "AISchedule_InitThinkOrder", AISchedule_InitThinkOrder},
+    {F, "AISupport_Init", AISupport_Init},
+    {R, "ActionTimer_Restart", ActionTimer_Restart},
+    {R, "AISchedule_Restart", AISchedule_Restart},
+    {R, "AISupport_Restart", AISupport_Restart},
+    {R, "AISchedule_RestartThinkOrder", AISchedule_RestartThinkOrder},
+    {A, "Attributes_Init", Attributes_Init},
+    {A, "ManState_Init", ManState_Init},
+    {F, "ActionAttr_Init", ActionAttr_Init},
+    {R, "Challenge_Setup", SetupChallengesForRestart},
+    {R, "TackleAnim_RestartHook", TackleAnim_RestartHook},
+    {R, "Challenge_RestartHook", Challenge_RestartHook},
+    {R, "ActionAttr_Restart", ActionAttr_Restart},
+    // Referee follow-up, player AI, power bar, ball path and guide, team shape.
+    {A, "RefFollowUp_Init", RefFollowUp_Init},
+    {A, "PlayerAI_InitAll", PlayerAI_InitAll},
+    {A, "PlayerAI_ClearBallRace", PlayerAI_ClearBallRace},
+    {A, "PlayerAI_ClearAfterTouchLatch", PlayerAI_ClearAfterTouchLatch},
+    {A, "PlayerAI_ClearPlanStamps", PlayerAI_ClearPlanStamps},
+    {A, "PlayerAI_ClearPassReceivers", PlayerAI_ClearPassReceivers},
+    {A, "OnBallEval_Init", OnBallEval_Init},
+    {A, "PowerBar_Init", PowerBar_Init},
+    {A, "Man_SetAnimStep", SetManAnimStepFromFrameTiming},
+    {A, "BallPath_Init", BallPath_Init},
+    {A, "BallGuide_Init", BallGuide_Init},
+    {A, "Threat_Init", Threat_Init},
+    {A, "TeamShape_Init", TeamShape_Init},
+    // Set pieces.
+    {A, "SetPieceKick_Init", SetPieceKick_Init},
+    {A, "SetPieceDistrib_Init", SetPieceDistrib_Init},
+    {A, "SetPieceTaker_InitCross", SetPieceTaker_InitCross},
+    {A, "SetPieceTaker_InitShot", SetPieceTaker_InitShot},
+    {A, "SetPieceTuning_Init", SetPieceTuning_Init},
+    {A, "SetPieceTaker_Reset", SetPieceTaker_Reset},
+    {A, "ShortPass_Init", ShortPass_Init},
+    {A, "SetPieceTaker_InitFlags", SetPieceTaker_InitFlags},
+    {A, "MoveInstr_Init", MoveInstr_Init},
+    {A, "TargetZone_Init", TargetZone_Init},
+    {A, "SetPiecePosHelper_Init", SetPiecePosHelper_Init},
+    {A, "TargetZoneSupport_Init", TargetZoneSupport_Init},
+    // Team AI.
+    {A, "TeamShape_InitRecords", TeamShape_InitRecords},
+    {A, "TeamPosition_Init", TeamPosition_Init},
+    {A, "RunTarget_Init", RunTarget_Init},
+    {A, "OffBallIdle_Init", OffBallIdle_Init},
+    {F, "MoveChoice_Init", InitMoveChoiceAtFirstStart},
+    {R, "MoveChoice_Init", InitMoveChoiceAtRestart},
+    {A, "CallForBall_InitCallers", CallForBall_InitCallers},
+    {A, "MarkHelper_Init", MarkHelper_Init},
+    {A, "PitchZone_Init", PitchZone_Init},
+    // Rules, pitch grid, collisions.
+    {A, "Restart_Init", Restart_Init},
+    {A, "RefDecision_Init", RefDecision_Init},
+    {A, "PitchGrid_Init", PitchGrid_Init},
+    {A, "Offside_Init", Offside_Init},
+    {A, "MenCollision_Init", MenCollision_Init},
+    // Clock, angles, the match's random sequence, the clock's length.
+    {A, "MatchClock_Init", MatchClock_Init},
+    {A, "Angle_Init", Angle_Init},
+    {A, "GameRandom_ResetSequence", GameRandom_ResetSequence},
+    {A, "Handler_SetupClock", Handler_SetupClock},
+    // The CPU possessor brain.
+    {A, "SpaceAroundHolder_Init", SpaceAroundHolder_Init},
+    {A, "Pressure_Init", Pressure_Init},
+    {A, "PossSituation_Init", PossSituation_Init},
+    {A, "PossStage_Init", InitPossessorStages},
+    {A, "PossSituation_InitDirectionTable", PossSituation_InitDirectionTable},
+    {A, "PossPipeline_Init", PossPipeline_Init},
+    {A, "PossBrain_Init", PossBrain_Init},
+    {A, "TeamShape_ResetBrainWatch", TeamShape_ResetBrainWatch},
+    {A, "PossPipeline_InitHook", PossPipeline_InitHook},
+    {A, "CpuControl_Init", CpuControl_Init},
+    {A, "CallForBall_InitHook", CallForBall_InitHook},
+    {A, "ClosingDown_Init", ClosingDown_Init},
+    // Goalkeepers and set pieces.
+    {A, "GKIntercept_Init", GKIntercept_Init},
+    {A, "GKMode_Init", GKMode_Init},
+    {A, "GKPosition_Init", GKPosition_Init},
+    {A, "GKGoalMouth_Init", GKGoalMouth_Init},
+    {A, "GKDistribution_Init", GKDistribution_Init},
+    {A, "SetPieceSeq_Init", SetPieceSeq_Init},
+    {A, "FreeKickWall_Init", FreeKickWall_Init},
+    {A, "SetPiecePos_Init", SetPiecePos_Init},
+    {A, "PlayerRuns_Init", PlayerRuns_Init},
+    {A, "MarkRunners_Init", MarkRunners_Init},
+    {A, "SetPieceStart_Init", SetPieceStart_Init},
+    {A, "SetPieceTaking_Init", SetPieceTaking_Init},
+    {A, "GKRecover_Init", GKRecover_Init},
+    {A, "ActionAnimData_BuildOptionRecords", ActionAnimData_BuildOptionRecords},
+    {A, "GKAttr_Init", GKAttr_Init},
+    {A, "GKState_Init", GKState_Init},
+    {A, "GKReach_Init", GKReach_Init},
+    {A, "GKShotWatch_Init", GKShotWatch_Init},
+    {A, "GKPlan_Init", GKPlan_Init},
+    {A, "GKSaveDecision_Init", GKSaveDecision_Init},
+    {A, "GKAction_Init", GKAction_Init},
+    {A, "GKSaveHierarchy_Init", GKSaveHierarchy_Init},
+    {A, "GKCaption_Init", GKCaption_Init},
+    {A, "RunTarget_InitPadOverrides", RunTarget_InitPadOverrides},
+    {A, "CpuSubs_Init", CpuSubs_Init},
+    {A, "TargetZoneSupport_InitHook", TargetZoneSupport_InitHook},
+    {A, "GKSave_Init", GKSave_Init},
+    {A, "SetPieceMarking_Init", SetPieceMarking_Init},
+    {A, "CpuPad_Init", CpuPad_Init},
+    // Team focus and keeper practice.
+    {A, "TeamFocus_Start", TeamFocus_Start},
+    {A, "Handler_SetupPracticeMen", SetupPracticeMenAtStart},
+    // Last: hooks that want every module above ready.
+    {A, "ManFlags_StartHook", ManFlags_StartHook},
+    {A, "KickExec_StartHook", KickExec_StartHook},
+    {A, "PowerBar_StartHook", PowerBar_StartHook},
+    {A, "Run_ResetLooseTouchTimers", Run_ResetLooseTouchTimers},
+    {A, "Aftertouch_Init", Aftertouch_Init},
+    {A, "Support_InitHook", Support_InitHook},
+    {A, "GKCover_Init", GKCover_Init},
+};
+
+const HandlerModuleStep kReset[] = {
+    {A, "CareerPlayer_Reset", CareerPlayer_Reset},
+    {A, "RestartRole_Reset", RestartRole_Reset},
+    {A, "BallPath_Disable", BallPath_Disable},
+    {A, "BallGuide_Cancel", BallGuide_Cancel},
+    {A, "TeamShape_Reset", TeamShape_Reset},
+    {A, "CpuPad_Reset", CpuPad_Reset},
+    {A, "TeamPosition_Reset", TeamPosition_Reset},
+    {A, "ActionRequest_Reset", ActionRequest_Reset},
+    {A, "ActionRequest_BufferReset", ActionRequest_BufferReset},
+    {A, "RunTarget_Reset", RunTarget_Reset},
+    {A, "OffBallIdle_Reset", OffBallIdle_Reset},
+    {A, "MoveChoice_Reset", MoveChoice_Reset},
+    {A, "CallForBall_Reset", CallForBall_Reset},
+    {A, "MarkHelper_Reset", MarkHelper_Reset},
+    {A, "PitchZone_Reset", PitchZone_Reset},
+    {A, "Threat_Reset", Threat_Reset},
+    // The possessor brain: situation helpers, stage modules, pipeline.
+    {A, "PossSituation_Reset", PossSituation_Reset},
+    {A, "PossStage_Reset", ResetPossessorStagesBeforeShape},
+    {A, "TeamShape_Reset", TeamShape_Reset},
+    {A, "PossStage_Reset", ResetPossessorStagesAfterShape},
+    {A, "PossPipeline_Reset", PossPipeline_Reset},
+    {A, "PossPipeline_ResetHook", PossPipeline_ResetHook},
+    {A, "PossPipeline_ResetContexts", PossPipeline_ResetContexts},
+    {A, "TeamStats_Reset", TeamStats_Reset},
+    {A, "MatchClock_Reset", MatchClock_Reset},
+    // Goalkeepers, player runs and set-piece positions.
+    {A, "GKPosition_Reset", GKPosition_Reset},
+    {A, "GKGoalMouth_Reset", GKGoalMouth_Reset},
+    {A, "GKMode_Reset", GKMode_Reset},
+    {A, "GKGoalMouth_ClearRushes", GKGoalMouth_ClearRushes},
+    {A, "PlayerRuns_Reset", PlayerRuns_Reset},
+    {A, "SetPiecePos_Reset", SetPiecePos_Reset},
+    {A, "FreeKickWall_Reset", FreeKickWall_Reset},
+    {A, "SetPiecePos_ClearSequenceStartFlag", SetPiecePos_ClearSequenceStartFlag},
+    {A, "PlayerRuns_DeInit", PlayerRuns_DeInit},
+    {A, "MarkRunners_Reset", MarkRunners_Reset},
+    {A, "GKPlan_Reset", GKPlan_Reset},
+    {A, "GKSaveDecision_Reset", GKSaveDecision_Reset},
+    {A, "GKShotWatch_Reset", GKShotWatch_Reset},
+    {A, "GKRecover_Reset", GKRecover_Reset},
+    {A, "GKShotWatch_ResetAll", GKShotWatch_ResetAll},
+    {A, "GKSaveHierarchy_Reset", GKSaveHierarchy_Reset},
+    {A, "GKReach_Reset", GKReach_Reset},
+    {A, "RunTarget_ResetPadOverrides", RunTarget_ResetPadOverrides},
+    {A, "AIDifficulty_Reset", AIDifficulty_Reset},
+    {A, "TargetZoneSupport_Reset", TargetZoneSupport_Reset},
+    {A, "ActionAnimData_Reset", ActionAnimData_Reset},
+    {A, "GKState_Reset", GKState_Reset},
+    {A, "GKRecover_ClearRequests", GKRecover_ClearRequests},
+    {A, "GKIntercept_Reset", GKIntercept_Reset},
+    {A, "TargetZoneSupport_ResetHook", TargetZoneSupport_ResetHook},
+    {A, "RefFollowUp_Reset", RefFollowUp_Reset},
+    {A, "TeamFocus_Stop", TeamFocus_Stop},
+    // Set-piece AI.
+    {A, "SetPieceDistrib_Reset", SetPieceDistrib_Reset},
+    {A, "SetPieceKick_Reset", SetPieceKick_Reset},
+    {A, "SetPieceTuning_Reset", SetPieceTuning_Reset},
+    {A, "SetPieceTaker_ResetCross", SetPieceTaker_ResetCross},
+    {A, "SetPieceTaker_ResetShot", SetPieceTaker_ResetShot},
+    {A, "SetPieceTaker_ClearFlags", SetPieceTaker_ClearFlags},
+    {A, "ShortPass_Reset", ShortPass_Reset},
+    {A, "MoveInstr_Reset", MoveInstr_Reset},
+    {A, "TargetZone_Reset", TargetZone_Reset},
+    {A, "SetPiecePosHelper_Reset", SetPiecePosHelper_Reset},
+    {A, "SetPieceMarking_Reset", SetPieceMarking_Reset},
+    {A, "GKSave_Reset", GKSave_Reset},
+    {A, "ActionUpdate_Reset", ActionUpdate_Reset},
+    {A, "PassChoice_Reset", PassChoice_Reset},
+    {D, "TackleEditor_Reset", TackleEditor_Reset},
+    {D, "TackleAnim_Reset", TackleAnim_Reset},
+    {A, "ChallengeReport_Reset", ChallengeReport_Reset},
+    {A, "Situation_ResetHook", Situation_ResetHook},
+    // The debug tools and the modules they drive.
+    {D, "AnimFlags_Reset", AnimFlags_Reset},
+    {D, "ActionTimer_Reset", ActionTimer_Reset},
+    {D, "TackleAnim_ClearRegistrations", TackleAnim_ClearRegistrations},
+    {D, "TackleOutcome_Reset", TackleOutcome_Reset},
+    {D, "Challenge_Reset", Challenge_Reset},
+    {D, "Challenge_ResetSlide", Challenge_ResetSlide},
+    {D, "Challenge_ResetAnimData", Challenge_ResetAnimData},
+    {D, "CallForBall_ResetCallers", CallForBall_ResetCallers},
+    {D, "BallIntercept_Reset", BallIntercept_Reset},
+    {D, "InterceptPlan_Reset", InterceptPlan_Reset},
+    {D, "Run_Reset", Run_Reset},
+    {D, "ActionTimer_ResetPassFlags", ActionTimer_ResetPassFlags},
+    {D, "AISchedule_Reset", AISchedule_Reset},
+    {D, "AISchedule_ResetThinkOrder", AISchedule_ResetThinkOrder},
+    {D, "AISupport_Reset", AISupport_Reset},
+    // Last: hooks.
+    {A, "ActionAttr_Hook", ActionAttr_Hook},
+    {A, "ManFlags_ResetHook", ManFlags_ResetHook},
+    {A, "KickExec_Reset", KickExec_Reset},
+};
+
+const HandlerFrameStep kTick[] = {
+    {"Run_SetHoldCounter", RefreshHoldCounters, Run_IsHoldSwitchOn},
+    {"Handler_TickPrepare", Handler_TickPrepare, nullptr},
+    {"Handler_TickLogic", Handler_TickLogic, nullptr},
+    {"Handler_TickPhysics", Handler_TickPhysics, PhysicsOn},
+    {"Handler_TickRules", Handler_TickRules, nullptr},
+};
+
+const HandlerFrameStep kPrepare[] = {
+    // Frame starts.
+    {"Restart_FrameStart", Restart_FrameStart, nullptr},
+    {"MatchEntities_FrameStart", MatchEntities_FrameStart, nullptr},
+    {"KickAction_FrameStart", KickAction_FrameStart, nullptr},
+    {"ManAnim_FrameStart", StartEachMansAnimFrame, nullptr},
+    {"AISchedule_FrameStart", AISchedule_FrameStart, nullptr},
+    {"PlayerAI_FrameStart", PlayerAI_FrameStart, nullptr},
+    // Events the previous tick published.
+    {"ManAnim_ControlGained", TellEachManControlGained, MatchEntities_WasControlGained},
+    {"MatchEntities_ClearChaserFlag", ClearChaserOfTeamInPossession, MatchEntities_WasControlGained},
+    {"TeamRoles_OnControlGained", TeamRoles_OnControlGained, MatchEntities_WasControlGained},
+    {"PossBrain_ControlGained", PossBrain_ControlGained, MatchEntities_WasControlGained},
+    {"GKPlan_ControlGained", GKPlan_ControlGained, MatchEntities_WasControlGained},
+    {"PlayerAI_ControlGained", PlayerAI_ControlGained, MatchEntities_WasControlGained},
+    {"ManAnim_Touched", TellEachManBallTouched, MatchEntities_WasBallTouched},
+    {"Handler_TickRestartEntry", Handler_TickRestartEntry, MatchPhase_JustEnteredRestart},
+    // This tick's switches and frame timing.
+    {"Handler_SetTickSwitches", Handler_SetTickSwitches, nullptr},
+    {"MenCollision_SetOption", SetMenCollisionForPlay, nullptr},
+    {"Handler_RefreshFrameConstants", Handler_RefreshFrameConstants, FrameTiming_HasChanged},
+    {"FrameTiming_CheckChange", FrameTiming_CheckChange, nullptr},
+    {"HumanControl_CountDown", HumanControl_CountDown, nullptr},
+    {"Handler_SetupPracticeMen", SetupPracticeMenFromTick, nullptr},
+};
+
+const HandlerFrameStep kRestartEntry[] = {
+    {"SetPieceState_GetRestartType", ReadEnteredRestart, nullptr},
+    {"ManAnim_RestartStep", RestartEachMan, nullptr},
+    {"Ball_ClearTouchMode", ClearBallTouchMode, nullptr},
+    {"ActionTimer_RestartReset", ActionTimer_RestartReset, nullptr},
+    {"CallForBall_RestartReset", CallForBall_RestartReset, nullptr},
+    {"TeamShape_RestartReset", TeamShape_RestartReset, nullptr},
+    {"TeamShape_ResetBrainWatch", TeamShape_ResetBrainWatch, nullptr},
+    {"GKAttr_RestartReset", GKAttr_RestartReset, nullptr},
+    {"GKMode_RestartReset", GKMode_RestartReset, nullptr},
+    {"GKRecover_RestartReset", GKRecover_RestartReset, nullptr},
+    {"GKPosition_RestartReset", GKPosition_RestartReset, nullptr},
+    {"GKIntercept_RestartReset", GKIntercept_RestartReset, nullptr},
+    {"InterceptPlan_RestartReset", InterceptPlan_RestartReset, nullptr},
+    {"OffBallIdle_RestartReset", OffBallIdle_RestartReset, nullptr},
+    {"TeamPosition_RestartReset", TeamPosition_RestartReset, nullptr},
+    {"PossBrain_RestartReset", PossBrain_RestartReset, nullptr},
+    {"GKPlan_RestartReset", GKPlan_RestartReset, nullptr},
+    {"GKShotWatch_RestartReset", GKShotWatch_RestartReset, nullptr},
+    {"KickAction_RestartReset", KickAction_RestartReset, nullptr},
+    {"ManState_RestartReset", ManState_RestartReset, nullptr},
+    {"PlayerAI_RestartReset", PlayerAI_RestartReset, nullptr},
+    {"AISchedule_RestartReset", AISchedule_RestartReset, nullptr},
+    {"Offside_RestartReset", Offside_RestartReset, nullptr},
+    {"RefDecision_RestartReset", RefDecision_RestartReset, nullptr},
+    {"GKCover_RestartReset", GKCover_RestartReset, nullptr},
+    {"Restart_Tick", Restart_Tick, nullptr},
+    {"ManAnim_PlayDefault", EachManPlaysRestartAnim, EnteredRestartPlacesMen},
+};
+
+// In dependency order.
+const HandlerFrameStep kFrameConstants[] = {
+    {"Man_SetAnimStep", SetManAnimStepFromFrameTiming, nullptr},
+    {"Ball_ComputePhysicsConstants", ComputeBallPhysicsConstants, nullptr},
+    {"Heading_InitTuning", Heading_InitTuning, nullptr},
+    {"Presentation_InitFrameConstants", Presentation_InitFrameConstants, nullptr},
+    {"BallParams_Reset", BallParams_Reset, nullptr},
+    {"GKPlan_InitFrameConstants", GKPlan_InitFrameConstants, nullptr},
+    {"OnBallEval_ResetFrame", OnBallEval_ResetFrame, nullptr},
+    {"PlayerAI_InitFrameConstants", PlayerAI_InitFrameConstants, nullptr},
+    {"MenCollision_InitFrameConstants", MenCollision_InitFrameConstants, nullptr},
+};
+
+const HandlerFrameStep kLogic[] = {
+    {"ActionRequest_Update", ActionRequest_Update, LogicOn},
+    {"Aftertouch_Update", Aftertouch_Update, LogicOn},
+    {"ActionRequest_UpdateBuffered", ActionRequest_UpdateBuffered, LogicOnWithBufferedRequests},
+    {"PassTarget_UpdateForHolder", UpdatePassTargetsForHolder, LogicOnWithBallHeld},
+    {"PassChoice_UpdateCandidates", UpdatePassCandidatesForHolder, LogicOnWithBallHeld},
+    {"Handler_UpdateAI", Handler_UpdateAI, PlayGoesOn},
+    {"ActionUpdate_UpdateTeamActions", ActionUpdate_UpdateTeamActions, ActionsOn},
+    {"ActionUpdate_UpdateAll", ActionUpdate_UpdateAll, ActionsOn},
+    {"ActionUpdate_UpdateTeams", ActionUpdate_UpdateTeams, ActionsOn},
+    {"AISchedule_Update", AISchedule_Update, ActionsOn},
+    {"Presentation_Tick", Presentation_Tick, PresentationStepOn},
+    {"SetPieceStart_Tick", SetPieceStart_Tick, SetPieceTakerOn},
+    {"ActionExec_Update", ExecuteEachMansAction, PlayGoesOn},
+};
+
+const HandlerFrameStep kAI[] = {
+    // Goalkeepers first.
+    {"GKShotWatch_FrameStep", GKShotWatch_FrameStep, nullptr},
+    {"GKCover_Update", GKCover_Update, nullptr},
+    {"GKPlan_Update", GKPlan_Update, nullptr},
+    {"GKRecover_Update", GKRecover_Update, nullptr},
+    {"GKShotWatch_Update", GKShotWatch_Update, nullptr},
+    // Team AI and the possessor brain.
+    {"Threat_Update", Threat_Update, nullptr},
+    {"SetPieceSeq_Update", SetPieceSeq_Update, nullptr},
+    {"TeamShape_Update", TeamShape_Update, nullptr},
+    {"TeamPosition_Update", TeamPosition_Update, nullptr},
+    {"RunTarget_Update", RunTarget_Update, nullptr},
+    {"OffBallIdle_Update", OffBallIdle_Update, nullptr},
+    {"PlayerRuns_Update", PlayerRuns_Update, nullptr},
+    {"MarkRunners_Update", MarkRunners_Update, nullptr},
+    {"MarkHelper_Update", MarkHelper_Update, nullptr},
+    {"PossSituation_Update", PossSituation_Update, nullptr},
+    {"PossStage_Update", PossStage_Update, nullptr},
+    {"SpaceAroundHolder_Update", SpaceAroundHolder_Update, nullptr},
+    {"TeamShape_UpdateBrainWatch", TeamShape_UpdateBrainWatch, nullptr},
+    {"PossBrain_UpdateHolder", PossBrain_UpdateHolder, nullptr},
+    {"ClosingDown_Update", ClosingDown_Update, nullptr},
+    {"CpuControl_Update", CpuControl_Update, nullptr},
+    // Goalkeeper state, interception, mode, positioning.
+    {"GKState_Update", GKState_Update, nullptr},
+    {"GKIntercept_Update", GKIntercept_Update, nullptr},
+    {"GKMode_Update", GKMode_Update, nullptr},
+    {"GKPosition_Update", GKPosition_Update, nullptr},
+    {"PitchZone_Update", PitchZone_Update, PitchZone_IsOn},
+    // Set-piece AI.
+    {"SetPieceTaker_Update", SetPieceTaker_Update, nullptr},
+    {"SetPieceKick_Update", SetPieceKick_Update, nullptr},
+    {"SetPieceTaker_UpdateCross", SetPieceTaker_UpdateCross, nullptr},
+    {"SetPieceTaker_UpdateShot", SetPieceTaker_UpdateShot, nullptr},
+    {"ShortPass_Update", ShortPass_Update, nullptr},
+    {"MoveInstr_Update", MoveInstr_Update, nullptr},
+    {"TargetZone_Update", TargetZone_Update, nullptr},
+    {"TargetZone_Hook", TargetZone_Hook, nullptr},
+    {"SetPieceDistrib_Update", SetPieceDistrib_Update, nullptr},
+    {"TargetZoneSupport_Update", TargetZoneSupport_Update, nullptr},
+    {"TargetZoneSupport_UpdateHook", TargetZoneSupport_UpdateHook, nullptr},
+    // The save itself last, unless the test bed holds the keeper.
+    {"GKSave_Update", GKSave_Update, KeeperFreeOfTestBed},
+};
+
+const HandlerFrameStep kPhysics[] = {
+    {"Handler_TickMen", Handler_TickMen, nullptr},
+    {"Handler_TickBall", Handler_TickBall, nullptr},
+    {"Possession_UpdateBallDistances", Possession_UpdateBallDistances, nullptr},
+};
+
+const HandlerFrameStep kMen[] = {
+    {"Footballer_FrameStep", StepEachFootballer, nullptr},
+    // Animation: step, deferred actions, skeletons, heads.
+    {"ManAnim_Step", StepEachMansAnim, nullptr},
+    {"ManAction_UpdateDeferred", CountDownEachMansDeferredAction, nullptr},
+    {"ManSkeleton_Update", UpdateEachMansSkeleton, nullptr},
+    {"HeadLoad_Update", HeadLoad_Update, nullptr},
+    // The pitch grid, then men against men and the pitch bounds.
+    {"PitchGrid_Update", PitchGrid_Update, nullptr},
+    {"MenCollision_PushApart", MenCollision_PushApart, nullptr},
+    {"MenCollision_KeepInBounds", MenCollision_KeepInBounds, nullptr},
+    {"KickExec_UpdateMarker", UpdateEachMansKickMarker, nullptr},
+};
+
+const HandlerFrameStep kBall[] = {
+    {"GKShotWatch_BallStep", GKShotWatch_BallStep, nullptr},
+    {"Ball_ClearMotionChanged", ClearBallMotionChanged, nullptr},
+    {"GoalFrame_FrameReset", GoalFrame_FrameReset, nullptr},
+    // The ball's own step runs inside the contact update.
+    {"BallContact_Update", UpdateBallContact, BallUpdateAllowed},
+    // The ball against the men, the goal frame and the stadium.
+    {"MenCollision_TestBall", MenCollision_TestBall, nullptr},
+    {"GoalFrame_Test", GoalFrame_Test, nullptr},
+    {"StadiumCollision_Test", StadiumCollision_Test, nullptr},
+    {"Possession_OnWoodwork", Possession_OnWoodwork, GoalFrame_WasHitThisFrame},
+    {"GKPlan_ResetTeam", ResetBothKeeperPlans, GoalFrame_WasHitThisFrame},
+    {"BallPath_Predict", PredictBallPath, nullptr},
+};
+
+const HandlerFrameStep kRules[] = {
+    // Restarts, offside and the referee.
+    {"Restart_Tick", Restart_Tick, nullptr},
+    {"Offside_Update", Offside_Update, nullptr},
+    {"BallContact_OnRebound", ReboundBallContact, nullptr},
+    {"RefDecision_Bookkeeping", RefDecision_Bookkeeping, nullptr},
+    {"RefFollowUp_Update", RefFollowUp_Update, nullptr},
+    {"Restart_Decide", Restart_Decide, nullptr},
+    // Possession and control.
+    {"Possession_Update", Possession_Update, nullptr},
+    {"Selection_UpdateArrows", Selection_UpdateArrows, nullptr},
+    {"BallIntercept_Update", BallIntercept_Update, nullptr},
+    {"HumanControl_SlotStep", HumanControl_SlotStep, nullptr},
+    {"TeamFocus_Update", TeamFocus_Update, nullptr},
+    // Clock, statistics, the tick counter, published events, roles.
+    {"MatchClock_Tick", MatchClock_Tick, nullptr},
+    {"TeamStats_Update", TeamStats_Update, nullptr},
+    {"PowerBar_Update", PowerBar_Update, nullptr},
+    {"MatchTick_Advance", MatchTick_Advance, nullptr},
+    {"MatchEntities_PublishTouchEvents", MatchEntities_PublishTouchEvents, nullptr},
+    {"CareerPlayer_Update", CareerPlayer_Update, nullptr},
+    {"TeamRoles_Update", TeamRoles_Update, nullptr},
+    {"Support_UpdateGrid", Support_UpdateGrid, nullptr},
+};
+
+const HandlerFrameStep kRender[] = {
+    {"Viewport_Select", SelectDefaultViewport, Viewport_IsInitialised},
+    // The cutscene-camera word, then the camera and the opaque pass.
+    {"Handler_UpdateCutsceneCamera", Handler_UpdateCutsceneCamera, nullptr},
+    {"NonPlayer_ResetVisibility", NonPlayer_ResetVisibility, NoCutsceneView},
+    {"Environment_SetCutsceneCamera", GiveCutsceneCameraToEnvironment, nullptr},
+    {"View_Select", View_Select, nullptr},
+    {"Environment_RenderOpaque", Environment_RenderOpaque, nullptr},
+    // A cutscene's staged men, or the ball's shadows.
+    {"Cutscene_Render", DrawCutsceneStagedMen, Cutscene_IsPlaying},
+    {"BallModel_Update", BallModel_Update, NoCutscene},
+    {"BallModel_RenderShadows", BallModel_RenderShadows, NoCutscene},
+    // The men, the ball, then everything transparent.
+    {"ShowActiveMen", ShowActiveMensModels, MenModelsFollowTheStore},
+    {"Environment_RenderFootballers", Environment_RenderFootballers, nullptr},
+    {"Cutscene_Render", DrawCutsceneSecondPass, Cutscene_IsPlaying},
+    {"BallModel_Render", BallModel_Render, BallShown},
+    {"Environment_RenderTransparent", Environment_RenderTransparent, nullptr},
+    // Markers and debug drawings.
+    {"Selection_RenderMarkers", Selection_RenderMarkers, nullptr},
+    {"GKCover_RenderDebug", GKCover_RenderDebug, nullptr},
+    {"RefDecision_RenderDebug", RefDecision_RenderDebug, nullptr},
+    // Replay overlay and text.
+    {"Replay_RenderOverlay", Replay_RenderOverlay, Replay_IsActive},
+    {"SetPieceState_IsInProgress", QuerySetPieceState, Replay_IsActive},
+    {"Replay_RenderDebugText", Replay_RenderDebugText, nullptr},
+};
+
+template <size_t N>
+HandlerFrameList Frame(const HandlerFrameStep (&steps)[N])
+{
+    return HandlerFrameList{steps, (int)N};
+}
+
+} // namespace
+
+HandlerModuleList HandlerLists_InitModules() { return HandlerModuleList{kInit, (int)std::size(kInit)}; }
+HandlerModuleList HandlerLists_ResetModules() { return HandlerModuleList{kReset, (int)std::size(kReset)}; }
+
+int HandlerLists_RunsAtInit(HandlerWhen when, int firstStart)
+{
+    return when == HANDLER_ALWAYS || (when == HANDLER_FIRST_START && firstStart) ||
+           (when == HANDLER_RESTART && !firstStart);
+}
+
+int HandlerLists_RunsAtReset(HandlerWhen when, int keepDebug)
+{
+    return when == HANDLER_ALWAYS || (when == HANDLER_DEBUG_RESET && !keepDebug);
+}
+
+HandlerFrameList HandlerLists_Frame(int id)
+{
+    switch (id) {
+    case HANDLER_LIST_TICK: return Frame(kTick);
+    case HANDLER_LIST_PREPARE: return Frame(kPrepare);
+    case HANDLER_LIST_RESTART_ENTRY: return Frame(kRestartEntry);
+    case HANDLER_LIST_FRAME_CONSTANTS: return Frame(kFrameConstants);
+    case HANDLER_LIST_LOGIC: return Frame(kLogic);
+    case HANDLER_LIST_AI: return Frame(kAI);
+    case HANDLER_LIST_PHYSICS: return Frame(kPhysics);
+    case HANDLER_LIST_MEN: return Frame(kMen);
+    case HANDLER_LIST_BALL: return Frame(kBall);
+    case HANDLER_LIST_RULES: return Frame(kRules);
+    case HANDLER_LIST_RENDER: return Frame(kRender);
+    default: return HandlerFrameList{nullptr, 0};
+    }
+}
