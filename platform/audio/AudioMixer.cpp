@@ -41,12 +41,13 @@ float SampleAt(const AudioBuffer *b, uint32_t frame, int channel)
 // Distance attenuation and left/right placement of a 3D buffer from the listener.
 void Place3D(const AudioState &s, const AudioBuffer *b, float *left, float *right)
 {
-    float rel[3] = {b->pos3d[0] - s.listenerPos[0], b->pos3d[1] - s.listenerPos[1], b->pos3d[2] - s.listenerPos[2]};
+    const float *at = s.listener.pos;
+    float rel[3] = {b->pos3d[0] - at[0], b->pos3d[1] - at[1], b->pos3d[2] - at[2]};
     float d = std::sqrt(rel[0] * rel[0] + rel[1] * rel[1] + rel[2] * rel[2]);
     float g = 1.0f;
     if (d > b->minDistance) g = b->minDistance / (d < b->maxDistance ? d : b->maxDistance);
     // Right = top x front in the left-handed listener frame.
-    const float *t = s.listenerTop, *f = s.listenerFront;
+    const float *t = s.listener.top, *f = s.listener.front;
     float r[3] = {t[1] * f[2] - t[2] * f[1], t[2] * f[0] - t[0] * f[2], t[0] * f[1] - t[1] * f[0]};
     float rl = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
     float side = 0.0f;
