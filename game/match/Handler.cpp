@@ -295,7 +295,7 @@ void FrameStartMenSteps()
 
 void Handler_PrepareTeams()
 {
-    if (MatchScenario_IsActive()) MatchScenario_Apply(0x80);
+    if (MatchScenario_IsActive()) MatchScenario_Apply(MSS_FORMATIONS);
     TeamSheet_SetInMatch(0);
     if (Competition_GetKind() == 1) {
         // The preset table is data; without it the sheets fill the players.
@@ -377,7 +377,7 @@ int Handler_Init()
     Handler_LoadMechanics();
     Cutscene_LoadArchive(1);
     // 17
-    if (MatchScenario_IsActive()) MatchScenario_Apply(0x7A);
+    if (MatchScenario_IsActive()) MatchScenario_Apply(MSS_SUBSTITUTES | MSS_SCORE | MSS_SENT_OFF | MSS_BOOKED | MSS_INJURED);
     // 18
     Transition_StartCovering();
     Transition_JumpCovered();
@@ -489,7 +489,8 @@ void Handler_RestartMatch()
     Presentation_Init();
     MatchPhase_Reset();
     // 5
-    if (MatchScenario_IsActive()) MatchScenario_Apply(0xFA);
+    if (MatchScenario_IsActive())
+        MatchScenario_Apply(MSS_SUBSTITUTES | MSS_SCORE | MSS_SENT_OFF | MSS_BOOKED | MSS_INJURED | MSS_FORMATIONS);
     // 6
     MatchPhase_RequestTransition(1);
     MatchPhase_Update();

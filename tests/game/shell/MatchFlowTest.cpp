@@ -3,7 +3,6 @@
 #include "game/match/MatchPhase.h"
 #include "game/match/TeamStats.h"
 #include "game/ui/PadMap.h"
-#include "game/match/MatchPhase.h"
 
 namespace {
 
