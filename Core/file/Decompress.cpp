@@ -2,8 +2,8 @@
 
 #include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
-#include "Core/system/LittleEndian.h"
 #include "Core/system/System.h"
+#include "platform/os/LittleEndian.h"
 
 #include <cstring>
 

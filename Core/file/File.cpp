@@ -3,9 +3,9 @@
 #include "Core/file/Crc.h"
 #include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
-#include "Core/system/LittleEndian.h"
 #include "Core/system/NodePool.h"
 #include "Core/system/System.h"
+#include "platform/os/LittleEndian.h"
 #include "platform/os/OsFiles.h"
 #include "platform/os/OsPath.h"
 

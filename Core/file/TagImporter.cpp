@@ -1,8 +1,8 @@
 #include "Core/file/TagImporter.h"
 
 #include "Core/system/Destruct.h"
-#include "Core/system/LittleEndian.h"
 #include "Core/system/System.h"
+#include "platform/os/LittleEndian.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 #include "Core/graphics/Palette.h"
 #include "Core/graphics/Texture.h"
 #include "Core/system/Destruct.h"
-#include "Core/system/LittleEndian.h"
 #include "Core/system/System.h"
+#include "platform/os/LittleEndian.h"
 
 #include <cstring>
 

@@ -4,10 +4,10 @@
 #include "Core/sound/Stream.h"
 #include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
-#include "Core/system/LittleEndian.h"
 #include "Core/system/NodePool.h"
 #include "Core/system/Runtime.h"
 #include "Core/system/System.h"
+#include "platform/os/LittleEndian.h"
 #include "platform/os/OsClock.h"
 
 #include <cmath>

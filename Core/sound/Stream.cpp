@@ -3,9 +3,9 @@
 #include "Core/file/File.h"
 #include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
-#include "Core/system/LittleEndian.h"
 #include "Core/system/NodePool.h"
 #include "Core/system/System.h"
+#include "platform/os/LittleEndian.h"
 
 #include <cstring>
 

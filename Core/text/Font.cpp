@@ -5,9 +5,9 @@
 #include "Core/graphics/Texture.h"
 #include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
-#include "Core/system/LittleEndian.h"
 #include "Core/system/NodePool.h"
 #include "Core/system/System.h"
+#include "platform/os/LittleEndian.h"
 
 #include <cmath>
 #include <cstring>

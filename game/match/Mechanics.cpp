@@ -2,7 +2,6 @@
 
 #include "Core/system/CRand.h"
 #include "Core/system/Heap.h"
-#include "Core/system/LittleEndian.h"
 #include "Core/system/Runtime.h"
 #include "game/actions/AnimProp.h"
 #include "game/control/PassTarget.h"
@@ -10,6 +9,7 @@
 #include "game/match/FrameTiming.h"
 #include "game/common/FileTable.h"
 #include "game/common/FileWrapper.h"
+#include "platform/os/LittleEndian.h"
 
 #include <cmath>
 #include <cstdio>

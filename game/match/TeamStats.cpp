@@ -1,6 +1,6 @@
 #include "game/match/TeamStats.h"
 
-#include "Core/system/LittleEndian.h"
+#include "platform/os/LittleEndian.h"
 #include "game/ai/PitchZone.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/Aftertouch.h"

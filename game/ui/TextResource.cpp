@@ -1,6 +1,6 @@
 #include "game/ui/TextResource.h"
 
-#include "Core/system/LittleEndian.h"
+#include "platform/os/LittleEndian.h"
 
 #include "game/shell/ServiceLog.h"
 

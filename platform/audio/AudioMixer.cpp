@@ -1,6 +1,7 @@
 // Moving play positions and mixing buffers: shared by the SDL backend (from
 // its audio callback) and the null backend (from the clock).
 #include "platform/audio/AudioInternal.h"
+#include "platform/os/LittleEndian.h"
 
 #include <cmath>
 
@@ -34,7 +35,7 @@ float SampleAt(const AudioBuffer *b, uint32_t frame, int channel)
     uint32_t at = frame * b->format.blockAlign;
     if (b->format.channels == 2) at += channel * (b->format.bitsPerSample / 8);
     if (b->format.bitsPerSample == 8) return ((int)b->data[at] - 128) / 128.0f;
-    int16_t v = (int16_t)(b->data[at] | (b->data[at + 1] << 8));
+    int16_t v = (int16_t)LittleEndian_U16(b->data + at);
     return v / 32768.0f;
 }
 

@@ -2,7 +2,7 @@
 // expands within its declared size, never reading past the input.
 #include "Core/file/Decompress.h"
 #include "Core/system/Heap.h"
-#include "Core/system/LittleEndian.h"
+#include "platform/os/LittleEndian.h"
 #include "tests/support/TestEngine.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "tests/support/BigWriter.h"
 
-#include "Core/system/LittleEndian.h"
+#include "platform/os/LittleEndian.h"
 
 #include <cstdio>
 #include <cstring>

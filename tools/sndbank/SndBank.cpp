@@ -20,7 +20,7 @@
 //
 // Names must have 1 to 16 characters. Exit status: 0 done, 1 failed, 2 wrong
 // usage.
-#include "Core/system/LittleEndian.h"
+#include "platform/os/LittleEndian.h"
 #include "tests/support/BigWriter.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
-// Little-endian numbers at any byte address: every file the game reads or
-// writes stores its words this way, and records on disk are read field by
-// field through these rather than cast from the buffer.
+// Little-endian numbers at any byte address: the files the game reads and
+// writes and the samples the mixer plays store their words this way. Records
+// on disk are read field by field through these, never cast from the buffer.
+// Header only, so the engine, the game and the data tools share it too.
 #pragma once
 #include <cstddef>
 #include <cstdint>

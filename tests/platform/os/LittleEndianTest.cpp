@@ -1,4 +1,4 @@
-#include "Core/system/LittleEndian.h"
+#include "platform/os/LittleEndian.h"
 
 #include <gtest/gtest.h>
 
