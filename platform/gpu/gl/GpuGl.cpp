@@ -983,10 +983,11 @@ public:
         t->lockFlags[i] = flags | 0x80000000u;
         uint8_t *bits = mem.data();
         if (rect) {
-            uint32_t y = GpuFormat_IsCompressed(t->format) ? (uint32_t)rect->top / 4 : (uint32_t)rect->top;
-            uint32_t xBytes = GpuFormat_IsCompressed(t->format) ? GpuFormat_RowBytes(t->format, (uint32_t)rect->left) - (rect->left ? 0 : 0)
-                                                                 : (uint32_t)rect->left * GpuFormat_BytesPerPixel(t->format);
-            if (GpuFormat_IsCompressed(t->format)) xBytes = (uint32_t)rect->left / 4 * (t->format == GPU_FMT_DXT1 ? 8u : 16u);
+            // Compressed levels are addressed in rows and columns of 4x4 blocks.
+            int blocks = GpuFormat_IsCompressed(t->format);
+            uint32_t y = blocks ? (uint32_t)rect->top / 4 : (uint32_t)rect->top;
+            uint32_t xBytes = blocks ? (uint32_t)rect->left / 4 * (t->format == GPU_FMT_DXT1 ? 8u : 16u)
+                                     : (uint32_t)rect->left * GpuFormat_BytesPerPixel(t->format);
             bits += (size_t)y * row + xBytes;
         }
         out->bits = bits;
