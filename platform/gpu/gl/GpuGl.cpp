@@ -606,7 +606,7 @@ public:
         // drawable area; the original device refused such pairs anyway.
         GpuSurface *d = depth;
         if (d && rt[0] && (d->desc.width < rt[0]->desc.width || d->desc.height < rt[0]->desc.height ||
-                         d->desc.multiSampleType != rt[0]->desc.multiSampleType))
+                           d->desc.multiSampleType != rt[0]->desc.multiSampleType))
             d = nullptr;
         AttachDepth(GL_FRAMEBUFFER, d);
         fboDirty = 0;

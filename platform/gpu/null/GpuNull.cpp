@@ -65,6 +65,7 @@ public:
     {
         GpuSurface *s = Make<GpuSurface>(GPU_RES_SURFACE);
         s->desc = GpuSurfaceDesc{format, usage, pool, ms, w, h};
+        s->type = GPU_SURFACE_MEMORY; // nothing is drawn: every surface is bytes on the CPU
         return s;
     }
 
@@ -368,6 +369,7 @@ public:
         if (!t || level < 0 || level >= (int)t->levels || face < 0 || face >= (int)t->faces) return GPU_ERR_INVALID_CALL;
         uint32_t use = t->usage & (GPU_USAGE_RENDERTARGET | GPU_USAGE_DEPTHSTENCIL);
         *out = MakeSurface(Dim(t->width, level), Dim(t->height, level), t->format, use, t->pool, 0);
+        (*out)->type = GPU_SURFACE_TEXTURE;
         (*out)->texture = t;
         return GPU_OK;
     }
