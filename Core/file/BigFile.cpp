@@ -3,6 +3,7 @@
 #include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
 #include "Core/system/System.h"
+#include "platform/os/LittleEndian.h"
 
 #include <cctype>
 #include <cstring>
@@ -27,11 +28,6 @@ struct BigFileState {
 };
 
 BigFileState g_big;
-
-uint32_t ReadLE32(const uint8_t *p)
-{
-    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-}
 
 bool HasMagic(const uint8_t *p) { return p[0] == 'B' && p[1] == 'I' && p[2] == 'G' && p[3] == 'F'; }
 
@@ -61,8 +57,8 @@ bool DecodeDirectory(uint8_t *bytes, uint32_t count, uint32_t dataBase, uint64_t
 {
     for (uint32_t i = 0; i < count; i++) {
         uint8_t *p = bytes + (uint64_t)i * BIGFILE_ENTRY_SIZE;
-        uint32_t size = ReadLE32(p + 16);
-        uint32_t offset = ReadLE32(p + 20);
+        uint32_t size = LittleEndian_U32(p + 16);
+        uint32_t offset = LittleEndian_U32(p + 20);
         if ((uint64_t)dataBase + offset + size > fileSize) return false;
         BigFileEntry *e = reinterpret_cast<BigFileEntry *>(p);
         e->size = size;
@@ -105,11 +101,11 @@ const BigFileEntry *EntryAt(int32_t index)
 int CheckHeader()
 {
     if (!HasMagic(g_big.header)) return FILE_STATUS_OPEN_FAILED;
-    uint32_t count = ReadLE32(g_big.header + 4);
+    uint32_t count = LittleEndian_U32(g_big.header + 4);
     uint64_t dirEnd = BIGFILE_HEADER_SIZE + (uint64_t)count * BIGFILE_ENTRY_SIZE;
     if (dirEnd > g_big.fileSize) return FILE_STATUS_READ_ERROR;
     g_big.count = count;
-    g_big.dataBase = ReadLE32(g_big.header + 8);
+    g_big.dataBase = LittleEndian_U32(g_big.header + 8);
     return FILE_STATUS_OK;
 }
 
@@ -451,7 +447,7 @@ uint32_t ImageCount(const void *image, uint32_t imageSize)
     if (!image || imageSize < BIGFILE_HEADER_SIZE) return 0;
     const uint8_t *p = static_cast<const uint8_t *>(image);
     if (!HasMagic(p)) return 0;
-    uint32_t count = ReadLE32(p + 4);
+    uint32_t count = LittleEndian_U32(p + 4);
     if (BIGFILE_HEADER_SIZE + (uint64_t)count * BIGFILE_ENTRY_SIZE > imageSize) return 0;
     return count;
 }
@@ -466,8 +462,8 @@ const uint8_t *ImageEntry(const void *image, uint32_t imageSize, int32_t index)
 // True when the entry's bytes lie inside the image.
 bool EntryInside(const void *image, uint32_t imageSize, const uint8_t *entry)
 {
-    uint32_t dataBase = ReadLE32(static_cast<const uint8_t *>(image) + 8);
-    return (uint64_t)dataBase + ReadLE32(entry + 20) + ReadLE32(entry + 16) <= imageSize;
+    uint32_t dataBase = LittleEndian_U32(static_cast<const uint8_t *>(image) + 8);
+    return (uint64_t)dataBase + LittleEndian_U32(entry + 20) + LittleEndian_U32(entry + 16) <= imageSize;
 }
 
 } // namespace
@@ -478,8 +474,8 @@ void *BigFile_MemGetData(void *image, uint32_t imageSize, int32_t index)
 {
     const uint8_t *e = ImageEntry(image, imageSize, index);
     if (!e || !EntryInside(image, imageSize, e)) return nullptr;
-    uint32_t dataBase = ReadLE32(static_cast<const uint8_t *>(image) + 8);
-    return static_cast<uint8_t *>(image) + dataBase + ReadLE32(e + 20);
+    uint32_t dataBase = LittleEndian_U32(static_cast<const uint8_t *>(image) + 8);
+    return static_cast<uint8_t *>(image) + dataBase + LittleEndian_U32(e + 20);
 }
 
 const char *BigFile_MemGetName(void *image, uint32_t imageSize, int32_t index)
@@ -495,7 +491,7 @@ uint32_t BigFile_MemGetSize(const void *image, uint32_t imageSize, int32_t index
 {
     const uint8_t *e = ImageEntry(image, imageSize, index);
     if (!e || !EntryInside(image, imageSize, e)) return 0;
-    return ReadLE32(e + 16);
+    return LittleEndian_U32(e + 16);
 }
 
 int32_t BigFile_MemFind(void *image, uint32_t imageSize, const char *name)

@@ -3,6 +3,7 @@
 #include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
 #include "Core/system/System.h"
+#include "platform/os/LittleEndian.h"
 
 #include <cstring>
 
@@ -15,11 +16,6 @@ struct DecompressState {
 };
 
 DecompressState s_dec;
-
-uint32_t ReadU32(const uint8_t *p)
-{
-    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-}
 
 bool WidthsOk(uint32_t indexBits, uint32_t lengthBits)
 {
@@ -154,9 +150,9 @@ uint8_t *Decompress_Block(const uint8_t *block, uint32_t blockSize, uint32_t *ou
 {
     if (outLength) *outLength = 0;
     if (!block || blockSize < DECOMPRESS_HEADER_SIZE || memcmp(block, "ZQPK", 4) != 0) return nullptr;
-    uint32_t declared = ReadU32(block + 8);
-    uint32_t indexBits = ReadU32(block + 12);
-    uint32_t lengthBits = ReadU32(block + 16);
+    uint32_t declared = LittleEndian_U32(block + 8);
+    uint32_t indexBits = LittleEndian_U32(block + 12);
+    uint32_t lengthBits = LittleEndian_U32(block + 16);
     if (!WidthsOk(indexBits, lengthBits)) return nullptr;
     uint64_t streamBits = (uint64_t)(blockSize - DECOMPRESS_HEADER_SIZE) * 8;
     if (declared > MaxOutput(streamBits, indexBits, lengthBits) || declared > 0x7FFFFFFFu) return nullptr;

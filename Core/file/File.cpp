@@ -1,9 +1,11 @@
 #include "Core/file/File.h"
 
+#include "Core/file/Crc.h"
 #include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
 #include "Core/system/NodePool.h"
 #include "Core/system/System.h"
+#include "platform/os/LittleEndian.h"
 #include "platform/os/OsFiles.h"
 #include "platform/os/OsPath.h"
 
@@ -69,21 +71,6 @@ FileState g_file;
 // works: every table of this module is changed under this lock.
 std::recursive_mutex g_lock;
 typedef std::lock_guard<std::recursive_mutex> Guard;
-
-const uint32_t *CrcTable()
-{
-    static uint32_t table[256];
-    static bool made = false;
-    if (!made) {
-        for (uint32_t i = 0; i < 256; i++) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; k++) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-            table[i] = c;
-        }
-        made = true;
-    }
-    return table;
-}
 
 void ReportError(int code)
 {
@@ -936,11 +923,7 @@ int File_CrcAdd(int32_t slot, const void *data, uint32_t length)
     // The last byte of every run is left out: signatures already on disk
     // were made this way.
     if (length < 2 || !data) return FILE_STATUS_OK;
-    const uint32_t *table = CrcTable();
-    const uint8_t *p = static_cast<const uint8_t *>(data);
-    uint32_t c = g_file.crc[slot].value;
-    for (uint32_t i = 0; i + 1 < length; i++) c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
-    g_file.crc[slot].value = c;
+    g_file.crc[slot].value = Crc_Update(g_file.crc[slot].value, data, length - 1);
     return FILE_STATUS_OK;
 }
 
@@ -951,10 +934,7 @@ int File_CrcEnd(int32_t slot, uint8_t *signature)
     uint32_t v = ~g_file.crc[slot].value;
     if (signature) {
         std::memset(signature, 0, FILE_SIGNATURE_SIZE);
-        signature[0] = (uint8_t)v;
-        signature[1] = (uint8_t)(v >> 8);
-        signature[2] = (uint8_t)(v >> 16);
-        signature[3] = (uint8_t)(v >> 24);
+        LittleEndian_Put32(signature, v);
     }
     g_file.crc[slot].inUse = 0;
     g_file.crc[slot].value = 0;

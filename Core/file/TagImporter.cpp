@@ -2,6 +2,7 @@
 
 #include "Core/system/Destruct.h"
 #include "Core/system/System.h"
+#include "platform/os/LittleEndian.h"
 
 #include <cstring>
 
@@ -14,17 +15,12 @@ struct TagImporterState {
 
 TagImporterState s_tag;
 
-uint32_t ReadU32(const uint8_t *p)
-{
-    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-}
-
 bool HeaderFits(const TagImporter *im)
 {
     return im && im->image && im->imageSize >= TAGIMPORTER_HEADER_SIZE;
 }
 
-uint32_t DeclaredCount(const TagImporter *im) { return ReadU32(im->image + 8); }
+uint32_t DeclaredCount(const TagImporter *im) { return LittleEndian_U32(im->image + 8); }
 
 bool TableFits(const TagImporter *im)
 {
@@ -38,11 +34,11 @@ bool TableFits(const TagImporter *im)
 int ReadEntry(const TagImporter *im, uint32_t index, TagChunk *out)
 {
     const uint8_t *e = im->image + TAGIMPORTER_HEADER_SIZE + (size_t)index * TAGIMPORTER_ENTRY_SIZE;
-    uint32_t offset = ReadU32(e + 8);
-    uint32_t size = ReadU32(e + 12);
+    uint32_t offset = LittleEndian_U32(e + 8);
+    uint32_t size = LittleEndian_U32(e + 12);
     if ((uint64_t)offset + size > im->imageSize) return 0;
-    out->tag = ReadU32(e);
-    out->version = ReadU32(e + 4);
+    out->tag = LittleEndian_U32(e);
+    out->version = LittleEndian_U32(e + 4);
     out->size = size;
     out->data = im->image + offset;
     return 1;
@@ -50,14 +46,14 @@ int ReadEntry(const TagImporter *im, uint32_t index, TagChunk *out)
 
 uint32_t EntryTag(const TagImporter *im, uint32_t index)
 {
-    return ReadU32(im->image + TAGIMPORTER_HEADER_SIZE + (size_t)index * TAGIMPORTER_ENTRY_SIZE);
+    return LittleEndian_U32(im->image + TAGIMPORTER_HEADER_SIZE + (size_t)index * TAGIMPORTER_ENTRY_SIZE);
 }
 
 // One string table: 0 when every item lies inside the chunk.
 int WalkStringTable(const TagChunk &c)
 {
     if (c.size < 4) return 1;
-    uint32_t count = ReadU32(c.data);
+    uint32_t count = LittleEndian_U32(c.data);
     uint32_t pos = 4;
     for (uint32_t i = 0; i < count; i++) {
         uint32_t itemStart = pos;
@@ -114,7 +110,7 @@ void TagImporter_Clear(TagImporter *importer) { memset(importer, 0, sizeof *impo
 int TagImporter_IsValid(const TagImporter *importer)
 {
     if (!TableFits(importer)) return 0;
-    return memcmp(importer->image, "ZRBQ", 4) == 0 && ReadU32(importer->image + 4) == TAGIMPORTER_VERSION;
+    return memcmp(importer->image, "ZRBQ", 4) == 0 && LittleEndian_U32(importer->image + 4) == TAGIMPORTER_VERSION;
 }
 
 uint32_t TagImporter_GetCount(const TagImporter *importer)

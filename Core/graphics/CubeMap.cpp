@@ -22,6 +22,9 @@ State s;
 
 GpuDevice *Dev() { return Graphics_HasDevice() ? Graphics_GetDevice() : nullptr; }
 
+StageSettings *Stage(CubeMapRecord *c) { return c ? &c->stage : nullptr; }
+const StageSettings *Stage(const CubeMapRecord *c) { return c ? &c->stage : nullptr; }
+
 // Right, up and forward axes of each face's camera.
 const float kAxes[6][3][3] = {
     {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},  {{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}}, {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
@@ -126,14 +129,7 @@ CubeMapRecord *CubeMap_Create(uint32_t size, uint32_t format, uint32_t levels)
     Identity(c->matrix);
     Identity(c->faceMatrix);
     c->tint = 0xFFF0F0F0u;
-    c->mipFilter = c->minFilter = c->magFilter = GPU_TEXF_LINEAR;
-    c->colorArg1 = GPU_TA_TEXTURE;
-    c->colorArg2 = GPU_TA_CURRENT;
-    c->colorOp = GPU_TOP_MODULATE;
-    c->alphaArg1 = GPU_TA_TEXTURE;
-    c->alphaArg2 = GPU_TA_CURRENT;
-    c->alphaOp = GPU_TOP_MODULATE;
-    c->addressU = c->addressV = GPU_TADDRESS_CLAMP;
+    StageSettings_SetDefaults(&c->stage, GPU_TADDRESS_CLAMP);
     c->fieldOfView = 1.5707964f;
     c->nearClip = 0.5f;
     c->farClip = 500.0f;
@@ -254,59 +250,42 @@ void CubeMap_SetTint(CubeMapRecord *c, uint32_t tint)
     if (c) c->tint = tint;
 }
 uint32_t CubeMap_GetTint(const CubeMapRecord *c) { return c ? c->tint : 0; }
-void CubeMap_SetLodBias(CubeMapRecord *c, float bias)
-{
-    if (c) c->lodBias = bias;
-}
-float CubeMap_GetLodBias(const CubeMapRecord *c) { return c ? c->lodBias : 0.0f; }
+void CubeMap_SetLodBias(CubeMapRecord *c, float bias) { StageSettings_SetLodBias(Stage(c), bias); }
+float CubeMap_GetLodBias(const CubeMapRecord *c) { return StageSettings_GetLodBias(Stage(c)); }
 void CubeMap_SetFilter(CubeMapRecord *c, uint32_t mag, uint32_t min, uint32_t mip)
 {
-    if (c) c->magFilter = mag, c->minFilter = min, c->mipFilter = mip;
+    StageSettings_SetFilter(Stage(c), mag, min, mip);
 }
 void CubeMap_GetFilter(const CubeMapRecord *c, uint32_t *mag, uint32_t *min, uint32_t *mip)
 {
-    if (!c) return;
-    if (mag) *mag = c->magFilter;
-    if (min) *min = c->minFilter;
-    if (mip) *mip = c->mipFilter;
+    StageSettings_GetFilter(Stage(c), mag, min, mip);
 }
 void CubeMap_SetColourOp(CubeMapRecord *c, uint32_t a1, uint32_t a2, uint32_t op)
 {
-    if (c) c->colorArg1 = a1, c->colorArg2 = a2, c->colorOp = op;
+    StageSettings_SetColourOp(Stage(c), a1, a2, op);
 }
 void CubeMap_GetColourOp(const CubeMapRecord *c, uint32_t *a1, uint32_t *a2, uint32_t *op)
 {
-    if (!c) return;
-    if (a1) *a1 = c->colorArg1;
-    if (a2) *a2 = c->colorArg2;
-    if (op) *op = c->colorOp;
+    StageSettings_GetColourOp(Stage(c), a1, a2, op);
 }
 void CubeMap_SetAlphaOp(CubeMapRecord *c, uint32_t a1, uint32_t a2, uint32_t op)
 {
-    if (c) c->alphaArg1 = a1, c->alphaArg2 = a2, c->alphaOp = op;
+    StageSettings_SetAlphaOp(Stage(c), a1, a2, op);
 }
 void CubeMap_GetAlphaOp(const CubeMapRecord *c, uint32_t *a1, uint32_t *a2, uint32_t *op)
 {
-    if (!c) return;
-    if (a1) *a1 = c->alphaArg1;
-    if (a2) *a2 = c->alphaArg2;
-    if (op) *op = c->alphaOp;
+    StageSettings_GetAlphaOp(Stage(c), a1, a2, op);
 }
 void CubeMap_SetAddressMode(CubeMapRecord *c, uint32_t u, uint32_t v)
 {
-    if (c) c->addressU = u, c->addressV = v;
+    if (c) StageSettings_SetAddressMode(&c->stage, u, v, c->stage.addressW);
 }
 void CubeMap_GetAddressMode(const CubeMapRecord *c, uint32_t *u, uint32_t *v)
 {
-    if (!c) return;
-    if (u) *u = c->addressU;
-    if (v) *v = c->addressV;
+    StageSettings_GetAddressMode(Stage(c), u, v, nullptr);
 }
-void CubeMap_SetBorderColour(CubeMapRecord *c, uint32_t colour)
-{
-    if (c) c->borderColor = colour;
-}
-uint32_t CubeMap_GetBorderColour(const CubeMapRecord *c) { return c ? c->borderColor : 0; }
+void CubeMap_SetBorderColour(CubeMapRecord *c, uint32_t colour) { StageSettings_SetBorderColour(Stage(c), colour); }
+uint32_t CubeMap_GetBorderColour(const CubeMapRecord *c) { return StageSettings_GetBorderColour(Stage(c)); }
 ViewportRecord *CubeMap_GetViewport(CubeMapRecord *c) { return c ? c->viewport : nullptr; }
 CameraRecord *CubeMap_GetCamera(CubeMapRecord *c) { return c ? c->camera : nullptr; }
 GpuTexture *CubeMap_GetDeviceTexture(CubeMapRecord *c) { return c ? c->texture : nullptr; }

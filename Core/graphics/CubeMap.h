@@ -2,6 +2,7 @@
 // faces, and normalisation cubes. Each cube carries the per-stage settings
 // that material drawing reads through the getters.
 #pragma once
+#include "Core/graphics/StageSettings.h"
 #include "platform/gpu/GpuDevice.h"
 
 #include <cstdint>
@@ -27,12 +28,7 @@ struct CubeMapRecord {
     uint32_t size;
     uint32_t levels;
     uint32_t tint;
-    float lodBias;
-    uint32_t mipFilter, minFilter, magFilter;
-    uint32_t colorArg1, colorArg2, colorOp;
-    uint32_t alphaArg1, alphaArg2, alphaOp;
-    uint32_t addressU, addressV;
-    uint32_t borderColor;
+    StageSettings stage; // clamped addressing at creation
     float fieldOfView, nearClip, farClip;
     float faceMatrix[16]; // the camera matrix of the face last begun
 };

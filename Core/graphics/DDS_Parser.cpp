@@ -5,6 +5,7 @@
 #include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
 #include "Core/system/System.h"
+#include "platform/os/LittleEndian.h"
 
 #include <cstring>
 
@@ -17,8 +18,6 @@ const uint32_t kMagic = 0x20534444; // "DDS "
 const uint32_t kHeaderSize = 128;
 const uint32_t kPaletteSize = 1024;
 
-uint32_t Rd32(const uint8_t *p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24; }
-uint32_t Rd16(const uint8_t *p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8; }
 int IsDxt(uint32_t f)
 {
     return f == GPU_FMT_DXT1 || f == GPU_FMT_DXT2 || f == GPU_FMT_DXT3 || f == GPU_FMT_DXT4 || f == GPU_FMT_DXT5;
@@ -34,7 +33,7 @@ uint32_t Expand565(uint32_t c)
 // One colour block into four rows of four pixels.
 void ColourBlock(const uint8_t *b, uint32_t *out, uint32_t pitch)
 {
-    uint32_t c0 = Rd16(b), c1 = Rd16(b + 2), bits = Rd32(b + 4);
+    uint32_t c0 = LittleEndian_U16(b), c1 = LittleEndian_U16(b + 2), bits = LittleEndian_U32(b + 4);
     uint32_t col[4];
     col[0] = Expand565(c0);
     col[1] = Expand565(c1);
@@ -147,10 +146,10 @@ TextureRecord *DDS_Parser_Load(const void *image, uint32_t size, const char *nam
                                int32_t)
 {
     const uint8_t *file = (const uint8_t *)image;
-    if (!file || size < kHeaderSize || Rd32(file) != kMagic) return nullptr;
-    uint32_t height = Rd32(file + 12), width = Rd32(file + 16), mips = Rd32(file + 28);
-    uint32_t fourcc = Rd32(file + 84), bits = Rd32(file + 88);
-    uint32_t rMask = Rd32(file + 92), gMask = Rd32(file + 96), bMask = Rd32(file + 100), aMask = Rd32(file + 104);
+    if (!file || size < kHeaderSize || LittleEndian_U32(file) != kMagic) return nullptr;
+    uint32_t height = LittleEndian_U32(file + 12), width = LittleEndian_U32(file + 16), mips = LittleEndian_U32(file + 28);
+    uint32_t fourcc = LittleEndian_U32(file + 84), bits = LittleEndian_U32(file + 88);
+    uint32_t rMask = LittleEndian_U32(file + 92), gMask = LittleEndian_U32(file + 96), bMask = LittleEndian_U32(file + 100), aMask = LittleEndian_U32(file + 104);
     if (!width || !height || width > 0x8000 || height > 0x8000) return nullptr;
 
     uint32_t fileFormat;

@@ -8,6 +8,7 @@
 #include "Core/system/Heap.h"
 #include "Core/system/NodePool.h"
 #include "Core/system/System.h"
+#include "platform/os/LittleEndian.h"
 
 #include <cmath>
 #include <cstring>
@@ -568,8 +569,7 @@ TextureRecord *Texture_Load(const void *image, uint32_t size, const char *name, 
     if (!(flags & TEXTURE_ALLOW_DUPLICATE))
         if (TextureRecord *t = Texture_Find(name)) return t;
     if (!image || size < 4) return nullptr;
-    const uint8_t *b = (const uint8_t *)image;
-    uint32_t magic = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
+    uint32_t magic = LittleEndian_U32((const uint8_t *)image);
     for (int i = 0; i < s.readerCount; ++i) {
         if (s.readers[i].magic != magic) continue;
         TextureRecord *t = s.readers[i].reader(image, size, name, format, flags, extra);

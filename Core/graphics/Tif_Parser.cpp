@@ -4,6 +4,7 @@
 #include "Core/graphics/Texture.h"
 #include "Core/system/Destruct.h"
 #include "Core/system/System.h"
+#include "platform/os/LittleEndian.h"
 
 #include <cstring>
 
@@ -14,9 +15,6 @@ const uint32_t kMagic = 0x002A4949; // "II*\0"
 
 void Deinit() { s_initialised = 0; }
 
-uint32_t Rd32(const uint8_t *p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24; }
-uint32_t Rd16(const uint8_t *p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8; }
-
 struct Entry {
     uint32_t type, count, value; // value: the raw value word (offset when it does not fit)
     const uint8_t *raw;          // the value word itself
@@ -25,7 +23,7 @@ struct Entry {
 
 uint32_t ElementSize(uint32_t type) { return type == 3 ? 2u : type == 4 ? 4u : 1u; }
 
-uint32_t Scalar(const Entry &e) { return e.type == 3 ? Rd16(e.raw) : e.value; }
+uint32_t Scalar(const Entry &e) { return e.type == 3 ? LittleEndian_U16(e.raw) : e.value; }
 
 // The array of an entry: in the entry when count is 1, else at its offset.
 // Null when it does not lie inside the file.
@@ -39,7 +37,7 @@ const uint8_t *Array(const Entry &e, const uint8_t *file, uint32_t size)
 
 uint32_t Element(const uint8_t *a, uint32_t type, uint32_t i)
 {
-    return type == 3 ? Rd16(a + i * 2) : type == 4 ? Rd32(a + i * 4) : a[i];
+    return type == 3 ? LittleEndian_U16(a + i * 2) : type == 4 ? LittleEndian_U32(a + i * 4) : a[i];
 }
 
 uint16_t ToHalf(float f)
@@ -94,17 +92,17 @@ TextureRecord *Tif_Parser_Load(const void *image, uint32_t size, const char *nam
                                int32_t extra)
 {
     const uint8_t *file = (const uint8_t *)image;
-    if (!file || size < 8 || Rd32(file) != kMagic) return nullptr;
-    uint32_t dir = Rd32(file + 4);
+    if (!file || size < 8 || LittleEndian_U32(file) != kMagic) return nullptr;
+    uint32_t dir = LittleEndian_U32(file + 4);
     if (dir > size - 2) return nullptr;
-    uint32_t entries = Rd16(file + dir);
+    uint32_t entries = LittleEndian_U16(file + dir);
     if ((uint64_t)dir + 2 + (uint64_t)entries * 12 > size) return nullptr;
 
     Entry width{}, height{}, bps{}, photo{}, offsets{}, spp{}, rows{}, counts{}, cmap{};
     for (uint32_t i = 0; i < entries; ++i) {
         const uint8_t *p = file + dir + 2 + i * 12;
-        Entry e{Rd16(p + 2), Rd32(p + 4), Rd32(p + 8), p + 8, 1};
-        switch (Rd16(p)) {
+        Entry e{LittleEndian_U16(p + 2), LittleEndian_U32(p + 4), LittleEndian_U32(p + 8), p + 8, 1};
+        switch (LittleEndian_U16(p)) {
         case 256: width = e; break;
         case 257: height = e; break;
         case 258: bps = e; break;
@@ -126,7 +124,7 @@ TextureRecord *Tif_Parser_Load(const void *image, uint32_t size, const char *nam
         uint32_t bits = 8;
         if (bps.present) {
             if (bps.count == 1) bits = Scalar(bps);
-            else if (bps.value <= size && size - bps.value >= 2) bits = Rd16(file + bps.value);
+            else if (bps.value <= size && size - bps.value >= 2) bits = LittleEndian_U16(file + bps.value);
             else return nullptr;
         }
         if (bits != 8 || !cmap.present) return nullptr;
@@ -146,7 +144,7 @@ TextureRecord *Tif_Parser_Load(const void *image, uint32_t size, const char *nam
         const uint8_t *m = file + cmap.value;
         uint32_t n = cmap.count / 3, take = n < 256 ? n : 256;
         for (uint32_t i = 0; i < take; ++i) {
-            uint32_t r = Rd16(m + i * 2) >> 8, g = Rd16(m + (n + i) * 2) >> 8, b = Rd16(m + (2 * n + i) * 2) >> 8;
+            uint32_t r = LittleEndian_U16(m + i * 2) >> 8, g = LittleEndian_U16(m + (n + i) * 2) >> 8, b = LittleEndian_U16(m + (2 * n + i) * 2) >> 8;
             uint32_t a = (int32_t)i == extra ? 0u : 255u;
             table[i] = a << 24 | r << 16 | g << 8 | b;
         }

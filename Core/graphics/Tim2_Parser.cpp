@@ -4,6 +4,7 @@
 #include "Core/graphics/Texture.h"
 #include "Core/system/Destruct.h"
 #include "Core/system/System.h"
+#include "platform/os/LittleEndian.h"
 
 #include <cstring>
 
@@ -14,10 +15,6 @@ const uint32_t kMagic = 0x324D4954; // "TIM2"
 const uint32_t kPictureHeader = 48;
 
 void Deinit() { s_initialised = 0; }
-
-uint32_t Rd32(const uint8_t *p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24; }
-uint32_t Rd16(const uint8_t *p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8; }
-uint64_t Rd64(const uint8_t *p) { return (uint64_t)Rd32(p) | (uint64_t)Rd32(p + 4) << 32; }
 
 // Table alphas run 0..0x80; 0x80 and above are opaque.
 uint32_t ScaleAlpha(uint32_t a) { return a >= 0x80 ? 255u : a * 2u; }
@@ -78,15 +75,15 @@ TextureRecord *Tim2_Parser_Load(const void *image, uint32_t size, const char *na
                                 int32_t extra)
 {
     const uint8_t *file = (const uint8_t *)image;
-    if (!file || size < 16 || Rd32(file) != kMagic) return nullptr;
+    if (!file || size < 16 || LittleEndian_U32(file) != kMagic) return nullptr;
     int aligned = file[5] == 1;
     uint32_t pic = aligned ? 128u : 16u;
     if ((uint64_t)pic + kPictureHeader > size) return nullptr;
     const uint8_t *ph = file + pic;
-    uint32_t imageSize = Rd32(ph + 8), headerSize = Rd16(ph + 12);
+    uint32_t imageSize = LittleEndian_U32(ph + 8), headerSize = LittleEndian_U16(ph + 12);
     uint32_t mips = ph[17], clutType = ph[18] & 0x3F, type = ph[19];
-    uint32_t w = Rd16(ph + 20), h = Rd16(ph + 22);
-    uint64_t tex1 = Rd64(ph + 32);
+    uint32_t w = LittleEndian_U16(ph + 20), h = LittleEndian_U16(ph + 22);
+    uint64_t tex1 = LittleEndian_U64(ph + 32);
     uint32_t bits = PixelBits(type);
     if (!bits || !w || !h) return nullptr;
     if (mips == 0) mips = 1;
@@ -120,7 +117,7 @@ TextureRecord *Tim2_Parser_Load(const void *image, uint32_t size, const char *na
         for (uint32_t i = 0; i < entries; ++i, c += entryBytes) {
             if (entryBytes == 4) table[i] = (uint32_t)c[3] << 24 | (uint32_t)c[0] << 16 | (uint32_t)c[1] << 8 | c[2];
             else if (entryBytes == 3) table[i] = 0xFF000000u | (uint32_t)c[0] << 16 | (uint32_t)c[1] << 8 | c[2];
-            else table[i] = From16(Rd16(c));
+            else table[i] = From16(LittleEndian_U16(c));
         }
         if (extra >= 0 && extra <= 255) table[extra] &= 0x00FFFFFFu;
         for (uint32_t i = 0; i < 256; ++i) table[i] = Tim2_Parser_PutAlpha(table[i], ScaleAlpha(table[i] >> 24));
@@ -148,7 +145,7 @@ TextureRecord *Tim2_Parser_Load(const void *image, uint32_t size, const char *na
                 if (idx && Texture_GetSourceFormat(t) == GPU_FMT_P8) idx[p] = (uint8_t)index;
                 else if (out && t->format == GPU_FMT_A8R8G8B8) out[p] = table[index];
             } else if (out && type == 1 && t->format == GPU_FMT_A8R8G8B8) {
-                out[p] = From16(Rd16(src + p * 2));
+                out[p] = From16(LittleEndian_U16(src + p * 2));
             } else if (out && type == 2 && t->format == GPU_FMT_X8R8G8B8) {
                 const uint8_t *q = src + p * 3;
                 out[p] = 0xFF000000u | (uint32_t)q[0] << 16 | (uint32_t)q[1] << 8 | q[2];

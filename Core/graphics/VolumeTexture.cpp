@@ -2,7 +2,6 @@
 
 #include "Core/graphics/Graphics.h"
 #include "Core/graphics/Palette.h"
-#include "Core/graphics/RenderState.h"
 #include "Core/graphics/Texture.h"
 #include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
@@ -27,12 +26,15 @@ GpuDevice *Dev() { return Graphics_HasDevice() ? Graphics_GetDevice() : nullptr;
 uint32_t TexelBytes(uint32_t format)
 {
     switch (format) {
-    case 21: case 22: return 4;
-    case 23: case 24: case 25: case 26: return 2;
-    case 41: return 1;
+    case GPU_FMT_A8R8G8B8: case GPU_FMT_X8R8G8B8: return 4;
+    case GPU_FMT_R5G6B5: case GPU_FMT_X1R5G5B5: case GPU_FMT_A1R5G5B5: case GPU_FMT_A4R4G4B4: return 2;
+    case GPU_FMT_P8: return 1;
     default: return 0;
     }
 }
+
+StageSettings *Stage(VolumeTextureRecord *v) { return v ? &v->stage : nullptr; }
+const StageSettings *Stage(const VolumeTextureRecord *v) { return v ? &v->stage : nullptr; }
 
 uint32_t Dim(uint32_t v, uint32_t level) { return v >> level ? v >> level : 1; }
 
@@ -122,14 +124,7 @@ VolumeTextureRecord *VolumeTexture_Create(uint32_t width, uint32_t height, uint3
             else memset(v->levelData[i], 0, (size_t)size);
         }
     }
-    v->mipFilter = v->minFilter = v->magFilter = GPU_TEXF_LINEAR;
-    v->colorArg1 = GPU_TA_TEXTURE;
-    v->colorArg2 = GPU_TA_CURRENT;
-    v->colorOp = GPU_TOP_MODULATE;
-    v->alphaArg1 = GPU_TA_TEXTURE;
-    v->alphaArg2 = GPU_TA_CURRENT;
-    v->alphaOp = GPU_TOP_MODULATE;
-    v->addressU = v->addressV = v->addressW = GPU_TADDRESS_BORDER;
+    StageSettings_SetDefaults(&v->stage, GPU_TADDRESS_BORDER);
     if (!failed && format == GPU_FMT_P8) {
         v->palette = Palette_Create(1);
         if (!v->palette) failed = 1;
@@ -184,20 +179,7 @@ void VolumeTexture_Set(VolumeTextureRecord *v, int stage)
 {
     if (!v || stage < 0 || stage >= 8) return;
     v->lastStage = stage;
-    RenderState_SetMipMapLodBias(stage, v->lodBias);
-    RenderState_SetAlphaArg1(stage, v->alphaArg1);
-    RenderState_SetAlphaArg2(stage, v->alphaArg2);
-    RenderState_SetAlphaOp(stage, v->alphaOp);
-    RenderState_SetColorArg1(stage, v->colorArg1);
-    RenderState_SetColorArg2(stage, v->colorArg2);
-    RenderState_SetColorOp(stage, v->colorOp);
-    RenderState_SetMipFilter(stage, v->mipFilter);
-    RenderState_SetMagFilter(stage, v->magFilter);
-    RenderState_SetMinFilter(stage, v->minFilter);
-    RenderState_SetAddressU(stage, v->addressU);
-    RenderState_SetAddressV(stage, v->addressV);
-    RenderState_SetAddressW(stage, v->addressW);
-    RenderState_SetBorderColor(stage, v->borderColor);
+    StageSettings_Apply(&v->stage, stage);
     if (v->palette && (v->palette->changed || v->palette != s.lastPalette)) {
         Palette_Select(v->palette, stage);
         s.lastPalette = v->palette;
@@ -235,60 +217,45 @@ PaletteRecord *VolumeTexture_SetPalette(VolumeTextureRecord *v, PaletteRecord *p
     return old;
 }
 
-void VolumeTexture_SetLodBias(VolumeTextureRecord *v, float bias)
-{
-    if (v) v->lodBias = bias;
-}
-float VolumeTexture_GetLodBias(const VolumeTextureRecord *v) { return v ? v->lodBias : 0.0f; }
+void VolumeTexture_SetLodBias(VolumeTextureRecord *v, float bias) { StageSettings_SetLodBias(Stage(v), bias); }
+float VolumeTexture_GetLodBias(const VolumeTextureRecord *v) { return StageSettings_GetLodBias(Stage(v)); }
 void VolumeTexture_SetFilter(VolumeTextureRecord *v, uint32_t mag, uint32_t min, uint32_t mip)
 {
-    if (v) v->magFilter = mag, v->minFilter = min, v->mipFilter = mip;
+    StageSettings_SetFilter(Stage(v), mag, min, mip);
 }
 void VolumeTexture_GetFilter(const VolumeTextureRecord *v, uint32_t *mag, uint32_t *min, uint32_t *mip)
 {
-    if (!v) return;
-    if (mag) *mag = v->magFilter;
-    if (min) *min = v->minFilter;
-    if (mip) *mip = v->mipFilter;
+    StageSettings_GetFilter(Stage(v), mag, min, mip);
 }
 void VolumeTexture_SetColourOp(VolumeTextureRecord *v, uint32_t a1, uint32_t a2, uint32_t op)
 {
-    if (v) v->colorArg1 = a1, v->colorArg2 = a2, v->colorOp = op;
+    StageSettings_SetColourOp(Stage(v), a1, a2, op);
 }
 void VolumeTexture_GetColourOp(const VolumeTextureRecord *v, uint32_t *a1, uint32_t *a2, uint32_t *op)
 {
-    if (!v) return;
-    if (a1) *a1 = v->colorArg1;
-    if (a2) *a2 = v->colorArg2;
-    if (op) *op = v->colorOp;
+    StageSettings_GetColourOp(Stage(v), a1, a2, op);
 }
 void VolumeTexture_SetAlphaOp(VolumeTextureRecord *v, uint32_t a1, uint32_t a2, uint32_t op)
 {
-    if (v) v->alphaArg1 = a1, v->alphaArg2 = a2, v->alphaOp = op;
+    StageSettings_SetAlphaOp(Stage(v), a1, a2, op);
 }
 void VolumeTexture_GetAlphaOp(const VolumeTextureRecord *v, uint32_t *a1, uint32_t *a2, uint32_t *op)
 {
-    if (!v) return;
-    if (a1) *a1 = v->alphaArg1;
-    if (a2) *a2 = v->alphaArg2;
-    if (op) *op = v->alphaOp;
+    StageSettings_GetAlphaOp(Stage(v), a1, a2, op);
 }
 void VolumeTexture_SetAddressMode(VolumeTextureRecord *v, uint32_t u, uint32_t vv, uint32_t w)
 {
-    if (v) v->addressU = u, v->addressV = vv, v->addressW = w;
+    StageSettings_SetAddressMode(Stage(v), u, vv, w);
 }
 void VolumeTexture_GetAddressMode(const VolumeTextureRecord *v, uint32_t *u, uint32_t *vv, uint32_t *w)
 {
-    if (!v) return;
-    if (u) *u = v->addressU;
-    if (vv) *vv = v->addressV;
-    if (w) *w = v->addressW;
+    StageSettings_GetAddressMode(Stage(v), u, vv, w);
 }
 void VolumeTexture_SetBorderColour(VolumeTextureRecord *v, uint32_t colour)
 {
-    if (v) v->borderColor = colour;
+    StageSettings_SetBorderColour(Stage(v), colour);
 }
-uint32_t VolumeTexture_GetBorderColour(const VolumeTextureRecord *v) { return v ? v->borderColor : 0; }
+uint32_t VolumeTexture_GetBorderColour(const VolumeTextureRecord *v) { return StageSettings_GetBorderColour(Stage(v)); }
 uint32_t VolumeTexture_GetWidth(const VolumeTextureRecord *v) { return v ? v->width : 0; }
 uint32_t VolumeTexture_GetHeight(const VolumeTextureRecord *v) { return v ? v->height : 0; }
 uint32_t VolumeTexture_GetLevelCount(const VolumeTextureRecord *v) { return v ? v->levelCount : 0; }

@@ -1,6 +1,7 @@
 // 3D textures made from CPU copies of their levels, uploaded the next time
 // the texture is set, with the same per-stage settings as 2D textures.
 #pragma once
+#include "Core/graphics/StageSettings.h"
 #include "platform/gpu/GpuDevice.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@ enum { VOLUME_MAX_LEVELS = 4 };
 struct VolumeTextureRecord {
     VolumeTextureRecord *next;
     uint32_t width, height, depth;
-    uint32_t format; // 21, 22 (4 bytes), 23..26 (2 bytes), 41 (1 byte); others keep no copies
+    uint32_t format; // A8R8G8B8, X8R8G8B8 (4 bytes), 16-bit (2 bytes), P8 (1 byte); others keep no copies
     GpuTexture *texture;
     PaletteRecord *currentPalette;
     PaletteRecord *palette;
@@ -26,12 +27,7 @@ struct VolumeTextureRecord {
     void *levelData[VOLUME_MAX_LEVELS];
     uint32_t flags; // 0x01 keep the copies after upload; 0x100 no copies
     int32_t dirty;
-    float lodBias;
-    uint32_t mipFilter, minFilter, magFilter;
-    uint32_t colorArg1, colorArg2, colorOp;
-    uint32_t alphaArg1, alphaArg2, alphaOp;
-    uint32_t addressU, addressV, addressW;
-    uint32_t borderColor;
+    StageSettings stage; // border addressing at creation
 };
 
 int32_t VolumeTexture_GetDefaults(VolumeTextureParams *params);

@@ -7,6 +7,7 @@
 #include "Core/system/NodePool.h"
 #include "Core/system/Runtime.h"
 #include "Core/system/System.h"
+#include "platform/os/LittleEndian.h"
 #include "platform/os/OsClock.h"
 
 #include <cmath>
@@ -75,9 +76,6 @@ struct SoundState {
 };
 
 SoundState s;
-
-uint32_t Rd32(const uint8_t *p) { return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24); }
-uint16_t Rd16(const uint8_t *p) { return (uint16_t)(p[0] | (p[1] << 8)); }
 
 // First position >= from where `tag` starts, or -1.
 int64_t FindTag(const uint8_t *image, uint32_t size, uint32_t from, const char *tag)
@@ -474,19 +472,19 @@ int Sound_ParseWav(const uint8_t *image, uint32_t size, SoundWavInfo *out)
     int64_t fmt = FindTag(image, size, 12, "fmt ");
     if (fmt < 0 || (uint64_t)fmt + 24 > size) return 2;
     const uint8_t *f = image + fmt;
-    if (Rd32(f + 4) < 16 || Rd16(f + 8) != 1) return 2;
-    out->format.formatTag = Rd16(f + 8);
-    out->format.channels = Rd16(f + 10);
-    out->format.samplesPerSec = Rd32(f + 12);
-    out->format.avgBytesPerSec = Rd32(f + 16);
-    out->format.blockAlign = Rd16(f + 20);
-    out->format.bitsPerSample = Rd16(f + 22);
+    if (LittleEndian_U32(f + 4) < 16 || LittleEndian_U16(f + 8) != 1) return 2;
+    out->format.formatTag = LittleEndian_U16(f + 8);
+    out->format.channels = LittleEndian_U16(f + 10);
+    out->format.samplesPerSec = LittleEndian_U32(f + 12);
+    out->format.avgBytesPerSec = LittleEndian_U32(f + 16);
+    out->format.blockAlign = LittleEndian_U16(f + 20);
+    out->format.bitsPerSample = LittleEndian_U16(f + 22);
     out->format.extraSize = 0;
     if (out->format.blockAlign == 0) return 2;
     // Searching goes on after the 16-byte body whatever the chunk says.
     int64_t data = FindTag(image, size, (uint32_t)fmt + 24, "data");
     if (data < 0 || (uint64_t)data + 8 > size) return 3;
-    uint32_t dataSize = Rd32(image + data + 4);
+    uint32_t dataSize = LittleEndian_U32(image + data + 4);
     uint64_t dataStart = (uint64_t)data + 8;
     // The chunk must not claim more bytes than the image holds.
     if (dataSize == 0 || dataSize > size - dataStart) return 3;
@@ -495,9 +493,9 @@ int Sound_ParseWav(const uint8_t *image, uint32_t size, SoundWavInfo *out)
     int64_t smpl = FindTag(image, size, (uint32_t)(dataStart + dataSize), "smpl");
     if (smpl >= 0 && (uint64_t)smpl + 8 + 36 + 24 <= size) {
         const uint8_t *body = image + smpl + 8;
-        if (Rd32(body + 28) == 1) {
-            uint64_t start = (uint64_t)Rd32(body + 36 + 8) * out->format.blockAlign;
-            uint64_t end = ((uint64_t)Rd32(body + 36 + 12) + 1) * out->format.blockAlign;
+        if (LittleEndian_U32(body + 28) == 1) {
+            uint64_t start = (uint64_t)LittleEndian_U32(body + 36 + 8) * out->format.blockAlign;
+            uint64_t end = ((uint64_t)LittleEndian_U32(body + 36 + 12) + 1) * out->format.blockAlign;
             if (end > dataSize) end = dataSize;
             if (start > dataSize) start = dataSize;
             out->hasLoop = 1;

@@ -5,6 +5,7 @@
 #include "Core/system/Heap.h"
 #include "Core/system/NodePool.h"
 #include "Core/system/System.h"
+#include "platform/os/LittleEndian.h"
 
 #include <cstring>
 
@@ -63,9 +64,6 @@ struct PendingCallbacks {
     int32_t segment[MAX_PENDING_CALLBACKS];
 };
 
-uint32_t Rd32(const uint8_t *p) { return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24); }
-uint16_t Rd16(const uint8_t *p) { return (uint16_t)(p[0] | (p[1] << 8)); }
-
 bool Valid(const Stream *st)
 {
     return s.initialised && st && st != STREAM_NONE && st >= s.records && st < s.records + STREAM_MAX_STREAMS &&
@@ -113,19 +111,19 @@ bool ParseWav(Stream *st, uint32_t start, uint32_t bound)
     uint8_t f[24];
     if (File_Seek(st->file, (int32_t)fmt, 0, nullptr) != FILE_STATUS_OK) return false;
     if (File_Read(st->file, f, 24) != FILE_STATUS_OK) return false;
-    if (Rd32(f + 4) < 16) return false;
-    st->format.formatTag = Rd16(f + 8);
-    st->format.channels = Rd16(f + 10);
-    st->format.samplesPerSec = Rd32(f + 12);
-    st->format.avgBytesPerSec = Rd32(f + 16);
-    st->format.blockAlign = Rd16(f + 20);
-    st->format.bitsPerSample = Rd16(f + 22);
+    if (LittleEndian_U32(f + 4) < 16) return false;
+    st->format.formatTag = LittleEndian_U16(f + 8);
+    st->format.channels = LittleEndian_U16(f + 10);
+    st->format.samplesPerSec = LittleEndian_U32(f + 12);
+    st->format.avgBytesPerSec = LittleEndian_U32(f + 16);
+    st->format.blockAlign = LittleEndian_U16(f + 20);
+    st->format.bitsPerSample = LittleEndian_U16(f + 22);
     st->format.extraSize = 0;
     uint64_t after = (uint64_t)fmt + 24;
     if (st->format.formatTag != 1) {
         uint8_t extra[2];
         if (after + 2 > bound || File_Read(st->file, extra, 2) != FILE_STATUS_OK) return false;
-        after += 2 + Rd16(extra);
+        after += 2 + LittleEndian_U16(extra);
     }
     if (after > bound) return false;
     int64_t data = FindTag(st->file, (uint32_t)after, bound, "data");
@@ -133,7 +131,7 @@ bool ParseWav(Stream *st, uint32_t start, uint32_t bound)
     uint8_t d[8];
     if (File_Seek(st->file, (int32_t)data, 0, nullptr) != FILE_STATUS_OK) return false;
     if (File_Read(st->file, d, 8) != FILE_STATUS_OK) return false;
-    uint32_t size = Rd32(d + 4);
+    uint32_t size = LittleEndian_U32(d + 4);
     // The chunk must not claim more bytes than the file holds.
     if ((uint64_t)data + 8 + size > bound) return false;
     st->defaultStart = (uint32_t)data + 8;
@@ -380,8 +378,8 @@ Stream *Stream_Open(const char *fileName, float seconds, int blocksPerSecond, in
     int archive = ok && headSize >= 4 && std::memcmp(head, "BIGF", 4) == 0;
     if (archive) {
         // The first entry is the sound.
-        uint64_t first = headSize >= 60 && Rd32(head + 4) >= 1 ? (uint64_t)Rd32(head + 8) + Rd32(head + 36 + 20) : ~0ull;
-        uint64_t end = first + Rd32(head + 36 + 16);
+        uint64_t first = headSize >= 60 && LittleEndian_U32(head + 4) >= 1 ? (uint64_t)LittleEndian_U32(head + 8) + LittleEndian_U32(head + 36 + 20) : ~0ull;
+        uint64_t end = first + LittleEndian_U32(head + 36 + 16);
         if (headSize < 60 || first > fileSize || end > fileSize) {
             ok = false;
         } else {

@@ -7,6 +7,7 @@
 #include "Core/system/Heap.h"
 #include "Core/system/NodePool.h"
 #include "Core/system/System.h"
+#include "platform/os/LittleEndian.h"
 
 #include <cmath>
 #include <cstring>
@@ -21,9 +22,6 @@ struct State {
     int snap;
 };
 State s;
-
-uint16_t Read16(const uint8_t *p) { return (uint16_t)(p[0] | p[1] << 8); }
-uint32_t Read32(const uint8_t *p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24; }
 
 void Rescale(FontRecord *f)
 {
@@ -228,7 +226,7 @@ FontRecord *Font_Create(const void *pcf, uint32_t size, TextureRecord *texture)
 {
     if (!s.initialised || !pcf || !texture || size < FONT_PCF_HEADER) return nullptr;
     const uint8_t *d = (const uint8_t *)pcf;
-    uint32_t count = Read32(d + 4);
+    uint32_t count = LittleEndian_U32(d + 4);
     // The glyph entries must lie inside the file (and the index fit the map).
     if (count > 0x7FFF || (uint64_t)FONT_PCF_HEADER + (uint64_t)count * FONT_PCF_GLYPH > size) return nullptr;
     uint32_t texW = Texture_GetWidth(texture), texH = Texture_GetHeight(texture);
@@ -236,14 +234,14 @@ FontRecord *Font_Create(const void *pcf, uint32_t size, TextureRecord *texture)
 
     int16_t map[256];
     for (int c = 0; c < 256; ++c) {
-        int16_t g = (int16_t)Read16(d + 24 + 2 * c);
+        int16_t g = (int16_t)LittleEndian_U16(d + 24 + 2 * c);
         if (g < -1 || (g >= 0 && (uint32_t)g >= count)) return nullptr;
         map[c] = g;
     }
     uint32_t pairTotal = 0;
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t *e = d + FONT_PCF_HEADER + FONT_PCF_GLYPH * i;
-        uint32_t pairs = e[9], offset = Read32(e + 12);
+        uint32_t pairs = e[9], offset = LittleEndian_U32(e + 12);
         if (pairs && (uint64_t)offset + 4ull * pairs > size) return nullptr;
         pairTotal += pairs;
     }
@@ -269,11 +267,11 @@ FontRecord *Font_Create(const void *pcf, uint32_t size, TextureRecord *texture)
 
     t->format = 3;
     t->glyphCount = count;
-    t->glyphHeight = Read32(d + 8);
-    t->spaceWidth = Read32(d + 12);
+    t->glyphHeight = LittleEndian_U32(d + 8);
+    t->spaceWidth = LittleEndian_U32(d + 12);
     t->tabWidth = 7 * t->spaceWidth;
-    t->letterSpacing = Read32(d + 16);
-    t->lineGap = Read32(d + 20);
+    t->letterSpacing = LittleEndian_U32(d + 16);
+    t->lineGap = LittleEndian_U32(d + 20);
     t->defaultChar = 0;
     memcpy(t->charMap, map, sizeof map);
     t->glyphs = (FontGlyph *)(t + 1);
@@ -281,20 +279,20 @@ FontRecord *Font_Create(const void *pcf, uint32_t size, TextureRecord *texture)
     uint32_t used = 0;
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t *e = d + FONT_PCF_HEADER + FONT_PCF_GLYPH * i;
-        uint32_t x = Read16(e), y = Read16(e + 2), w = Read16(e + 4), h = Read16(e + 6);
+        uint32_t x = LittleEndian_U16(e), y = LittleEndian_U16(e + 2), w = LittleEndian_U16(e + 4), h = LittleEndian_U16(e + 6);
         FontGlyph *g = &t->glyphs[i];
         g->left = (float)x / (float)texW;
         g->top = (float)y / (float)texH;
         g->right = (float)(x + w) / (float)texW;
         g->bottom = (float)(y + h) / (float)texH;
         if (w > t->widest) t->widest = w;
-        uint32_t pairs = e[9], offset = Read32(e + 12);
+        uint32_t pairs = e[9], offset = LittleEndian_U32(e + 12);
         g->kernCount = pairs;
         g->kern = pairs ? kern + used : nullptr;
         for (uint32_t k = 0; k < pairs; ++k) {
             const uint8_t *kp = d + offset + 4 * k;
             kern[used + k].next = kp[0];
-            kern[used + k].adjust = (int16_t)Read16(kp + 2);
+            kern[used + k].adjust = (int16_t)LittleEndian_U16(kp + 2);
         }
         used += pairs;
     }

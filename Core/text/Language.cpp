@@ -3,6 +3,7 @@
 #include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
 #include "Core/system/System.h"
+#include "platform/os/LittleEndian.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -242,8 +243,7 @@ int Language_HasCurrent() { return s.current != nullptr; }
 uint32_t Language_GetStringCount()
 {
     if (!s.current) return 0;
-    const uint8_t *p = (const uint8_t *)s.current + 8;
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+    return LittleEndian_U32((const uint8_t *)s.current + 8);
 }
 
 void Language_SetLanguageId(int32_t id) { s_languageId = id; }

@@ -181,7 +181,7 @@ void FrameStartMenSteps()
 
 void Handler_PrepareTeams()
 {
-    if (MatchScenario_IsActive()) MatchScenario_Apply(0x80);
+    if (MatchScenario_IsActive()) MatchScenario_Apply(MSS_FORMATIONS);
     TeamSheet_SetInMatch(0);
     if (Competition_GetKind() == 1) {
         // The preset table is data; without it the sheets fill the players.
@@ -263,7 +263,7 @@ int Handler_Init()
     Handler_LoadMechanics();
     Cutscene_LoadArchive(1);
     // A scenario's build steps.
-    if (MatchScenario_IsActive()) MatchScenario_Apply(0x7A);
+    if (MatchScenario_IsActive()) MatchScenario_Apply(MSS_SUBSTITUTES | MSS_SCORE | MSS_SENT_OFF | MSS_BOOKED | MSS_INJURED);
     // The screen transition covers the loading screen and lifts.
     Transition_StartCovering();
     Transition_JumpCovered();
@@ -372,7 +372,8 @@ void Handler_RestartMatch()
     Presentation_Init();
     MatchPhase_Reset();
     // A scenario's restart steps.
-    if (MatchScenario_IsActive()) MatchScenario_Apply(0xFA);
+    if (MatchScenario_IsActive())
+        MatchScenario_Apply(MSS_SUBSTITUTES | MSS_SCORE | MSS_SENT_OFF | MSS_BOOKED | MSS_INJURED | MSS_FORMATIONS);
     // The first stoppage again, and the men's frame start.
     MatchPhase_RequestTransition(1);
     MatchPhase_Update();

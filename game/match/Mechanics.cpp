@@ -9,6 +9,7 @@
 #include "game/match/FrameTiming.h"
 #include "game/common/FileTable.h"
 #include "game/common/FileWrapper.h"
+#include "Core/file/LittleEndian.h"
 
 #include <cmath>
 #include <cstdio>
@@ -89,11 +90,6 @@ void ApplyBuiltInRows()
 {
     for (const BuiltInRow &r : kBuiltInRows)
         for (int row = r.first; row <= r.last; ++row) Mechanics_GetBuiltInRow(row, s_dribble.rows[row]);
-}
-
-uint32_t ReadLe32(const uint8_t *p)
-{
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
 }
 
 float WordToFloat(uint32_t w)
@@ -202,7 +198,7 @@ int Mechanics_LoadDistanceBytes(const uint8_t *bytes, uint32_t size)
 {
     if (!bytes || size != MECHANICS_DISTANCE_BYTES) return 1;
     if (Mechanics_AllocDistanceTable() != 0) return 1;
-    for (uint32_t i = 0; i < MECHANICS_DISTANCE_WORDS; ++i) s_mech.words[i] = ReadLe32(bytes + 4 * i);
+    for (uint32_t i = 0; i < MECHANICS_DISTANCE_WORDS; ++i) s_mech.words[i] = LittleEndian_U32(bytes + 4 * i);
     s_mech.loaded = 1;
     return 0;
 }
@@ -212,7 +208,7 @@ int Mechanics_LoadDribbleBytes(const uint8_t *bytes, uint32_t size)
     if (!bytes || size != MECHANICS_DRIBBLE_BYTES) return 1;
     for (int r = 0; r < MECHANICS_DRIBBLE_ROWS; ++r)
         for (int i = 0; i < MECHANICS_DRIBBLE_ROW_FLOATS; ++i)
-            s_dribble.rows[r][i] = WordToFloat(ReadLe32(bytes + 4 * (r * MECHANICS_DRIBBLE_ROW_FLOATS + i)));
+            s_dribble.rows[r][i] = WordToFloat(LittleEndian_U32(bytes + 4 * (r * MECHANICS_DRIBBLE_ROW_FLOATS + i)));
     ApplyBuiltInRows();
     return 0;
 }

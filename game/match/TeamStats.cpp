@@ -1,5 +1,6 @@
 #include "game/match/TeamStats.h"
 
+#include "Core/file/LittleEndian.h"
 #include "game/ai/PitchZone.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/Aftertouch.h"
@@ -115,21 +116,6 @@ int32_t Share(int32_t count, int32_t total, int32_t *running, bool closes)
 }
 
 void Put8(uint8_t *f, int offset, int32_t v) { f[offset] = static_cast<uint8_t>(v); }
-void Put16(uint8_t *f, int offset, int32_t v)
-{
-    f[offset] = static_cast<uint8_t>(v);
-    f[offset + 1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(uint8_t *f, int offset, uint32_t v)
-{
-    for (int i = 0; i < 4; i++) f[offset + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint32_t Get32(const uint8_t *f, int offset)
-{
-    uint32_t v = 0;
-    for (int i = 0; i < 4; i++) v |= static_cast<uint32_t>(f[offset + i]) << (8 * i);
-    return v;
-}
 
 constexpr int kFixturePlayers = 14;
 constexpr int kFixturePacked = 80;
@@ -140,8 +126,8 @@ void WritePackedWords(uint8_t *f, int team)
 {
     uint32_t a, b;
     TeamStats_PackWords(team, &a, &b);
-    Put32(f, kFixturePacked + team * 8, a);
-    Put32(f, kFixturePacked + team * 8 + 4, b);
+    LittleEndian_Put32(f + kFixturePacked + team * 8, a);
+    LittleEndian_Put32(f + kFixturePacked + team * 8 + 4, b);
 }
 
 bool Stores() { return Competition_GetKind() != 1; }
@@ -821,7 +807,8 @@ void TeamStats_StoreResult()
     MatchInfo_ResetFixtureEvents(f);
     for (int t = 0; t < 2; t++) {
         const TeamStatsRecord &r = s.team[t];
-        for (int i = 0; i < TEAMSTATS_PLAYERS; i++) Put16(f, kFixturePlayers + (t * 16 + i) * 2, MatchPlayer_GetPlayerId(t, i));
+        for (int i = 0; i < TEAMSTATS_PLAYERS; i++)
+            LittleEndian_Put16(f + kFixturePlayers + (t * 16 + i) * 2, (uint16_t)MatchPlayer_GetPlayerId(t, i));
         WritePackedWords(f, t);
         const int penalties = r.penaltyKicks < TEAMSTATS_PENALTIES ? r.penaltyKicks : TEAMSTATS_PENALTIES;
         for (int i = 0; i < penalties; i++)
@@ -853,7 +840,7 @@ void TeamStats_WriteToDatabase()
 {
     if (!Stores()) return;
     uint8_t *f = MatchInfo_GetFixture();
-    const bool settled = (Get32(f, 0) >> 30) & 1u;
+    const bool settled = (LittleEndian_U32(f) >> 30) & 1u;
     int squad = s.playersPerTeam;
     if (squad > TEAMSTATS_PLAYERS) squad = TEAMSTATS_PLAYERS;
     for (int t = 0; t < 2; t++) {

@@ -189,9 +189,9 @@ int Core_Initialise(const CoreStartup *startup)
 
     // 14: the drawing device object.
     int result = Graphics_CreateDirect3D();
-    if (result == 1)
+    if (result == GRAPHICS_NO_DEVICE_OBJECT)
         Runtime_Report("DirectX9 Not installed!", RUNTIME_FATAL);
-    else if (result == 2)
+    else if (result == GRAPHICS_NO_USABLE_MODE)
         Runtime_Report("No Compatible 3d cards detected!", RUNTIME_FATAL);
 
     // 15: shaders.
@@ -210,7 +210,7 @@ int Core_Initialise(const CoreStartup *startup)
     graphics.width = 640;
     graphics.height = 480;
     graphics.refreshRate = 60;
-    graphics.depthStencilFormat = 75;
+    graphics.depthStencilFormat = GPU_FMT_D24S8;
     graphics.multiSampleType = 0;
     graphics.windowed = 0;
     graphics.useVertexShaders = 1;
@@ -220,14 +220,12 @@ int Core_Initialise(const CoreStartup *startup)
     graphics.screenTargetY = 0;
     Display_SizeScreenTarget(&graphics);
     result = Graphics_Init(&graphics);
-    if (result != 0) {
+    if (result != GRAPHICS_OK) {
         const char *message = "Graphic initialisation Error";
-        if (result == 3)
+        if (result == GRAPHICS_CREATE_FAILED)
             message = "Mode not supported";
-        else if (result == 9)
+        else if (result == GRAPHICS_NO_SUCH_ADAPTER)
             message = "No such device";
-        else if (result == 12)
-            message = "Windowed mode not supported";
         Runtime_Report(message, RUNTIME_FATAL);
     }
 

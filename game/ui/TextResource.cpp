@@ -1,5 +1,7 @@
 #include "game/ui/TextResource.h"
 
+#include "Core/file/LittleEndian.h"
+
 namespace {
 int s_language;
 int s_initialised;
@@ -66,7 +68,7 @@ int FeString_DecodeOne(const uint8_t *data, uint32_t units, uint32_t *pos, char 
 {
     uint32_t start = *used;
     while (*pos < units) {
-        uint16_t u = (uint16_t)(data[2 * *pos] | data[2 * *pos + 1] << 8);
+        uint16_t u = LittleEndian_U16(data + 2 * *pos);
         ++*pos;
         if (!u) break;
         char c = u == 0x2013 ? '-' : (u == 0x2018 || u == 0x2019) ? '\'' : (char)(u & 0xFF);
@@ -87,7 +89,7 @@ void FeString_Decode(int n, uint8_t *data, uint32_t size)
 {
     s_feCount[n] = 0;
     if (size < 6) return;
-    uint32_t count = (uint32_t)data[0] | (uint32_t)data[1] << 8 | (uint32_t)data[2] << 16 | (uint32_t)data[3] << 24;
+    uint32_t count = LittleEndian_U32(data);
     if (count > kFeEntryCount[n]) return;
     uint8_t *units = data + 4;
     uint32_t unitCount = (size - 4) / 2, pos = 0, used = 0;

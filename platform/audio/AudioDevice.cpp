@@ -101,10 +101,10 @@ int AudioDevice_Open(int index, uint32_t maxBuffers)
         s.capacity = maxBuffers;
         s.speaker = AUDIO_SPEAKER_STEREO;
         const float front[3] = {0, 0, 1}, top[3] = {0, 1, 0}, zero[3] = {0, 0, 0};
-        Copy3(s.listenerPos, zero);
-        Copy3(s.listenerVel, zero);
-        Copy3(s.listenerFront, front);
-        Copy3(s.listenerTop, top);
+        Copy3(s.listener.pos, zero);
+        Copy3(s.listener.vel, zero);
+        Copy3(s.listener.front, front);
+        Copy3(s.listener.top, top);
         s.pendingListener = 0;
         std::memset(&s.eax, 0, sizeof s.eax);
         s.eaxSupported = 1; // the property blocks are kept as values; a backend may say otherwise
@@ -188,25 +188,32 @@ int AudioDevice_GetSpeakerConfig(uint32_t *out)
 
 // ---- listener ----------------------------------------------------------------
 
+namespace {
+
+// One of the listener's vectors, in force now or, deferred, at the next
+// commit. The first deferred value starts the waiting set from the vectors in
+// force; a value set now also replaces one that waits.
+void SetListenerVector(AudioState &s, float (AudioListenerVectors::*vector)[3], const float v[3], int deferred)
+{
+    if (deferred) {
+        if (!s.pendingListener) s.pendingVectors = s.listener;
+        s.pendingListener = 1;
+        Copy3(s.pendingVectors.*vector, v);
+    } else {
+        Copy3(s.listener.*vector, v);
+        if (s.pendingListener) Copy3(s.pendingVectors.*vector, v);
+    }
+}
+
+} // namespace
+
 int AudioListener_SetPosition(float x, float y, float z, int deferred)
 {
     AudioState &s = Audio_State();
     Guard g(s.lock);
     if (!Ready(s)) return AUDIO_ERR_UNINITIALIZED;
     const float v[3] = {x, y, z};
-    if (deferred) {
-        if (!s.pendingListener) {
-            Copy3(s.pendFront, s.listenerFront);
-            Copy3(s.pendTop, s.listenerTop);
-            Copy3(s.pendVel, s.listenerVel);
-            Copy3(s.pendPos, s.listenerPos);
-        }
-        Copy3(s.pendPos, v);
-        s.pendingListener = 1;
-    } else {
-        Copy3(s.listenerPos, v);
-        if (s.pendingListener) Copy3(s.pendPos, v);
-    }
+    SetListenerVector(s, &AudioListenerVectors::pos, v, deferred);
     return AUDIO_OK;
 }
 
@@ -215,7 +222,7 @@ int AudioListener_GetPosition(float out[3])
     AudioState &s = Audio_State();
     Guard g(s.lock);
     if (!s.open) return AUDIO_ERR_UNINITIALIZED;
-    Copy3(out, s.listenerPos);
+    Copy3(out, s.listener.pos);
     return AUDIO_OK;
 }
 
@@ -224,22 +231,8 @@ int AudioListener_SetOrientation(const float front[3], const float top[3], int d
     AudioState &s = Audio_State();
     Guard g(s.lock);
     if (!Ready(s)) return AUDIO_ERR_UNINITIALIZED;
-    if (deferred) {
-        if (!s.pendingListener) {
-            Copy3(s.pendPos, s.listenerPos);
-            Copy3(s.pendVel, s.listenerVel);
-        }
-        Copy3(s.pendFront, front);
-        Copy3(s.pendTop, top);
-        s.pendingListener = 1;
-    } else {
-        Copy3(s.listenerFront, front);
-        Copy3(s.listenerTop, top);
-        if (s.pendingListener) {
-            Copy3(s.pendFront, front);
-            Copy3(s.pendTop, top);
-        }
-    }
+    SetListenerVector(s, &AudioListenerVectors::front, front, deferred);
+    SetListenerVector(s, &AudioListenerVectors::top, top, deferred);
     return AUDIO_OK;
 }
 
@@ -248,8 +241,8 @@ int AudioListener_GetOrientation(float front[3], float top[3])
     AudioState &s = Audio_State();
     Guard g(s.lock);
     if (!s.open) return AUDIO_ERR_UNINITIALIZED;
-    Copy3(front, s.listenerFront);
-    Copy3(top, s.listenerTop);
+    Copy3(front, s.listener.front);
+    Copy3(top, s.listener.top);
     return AUDIO_OK;
 }
 
@@ -259,18 +252,7 @@ int AudioListener_SetVelocity(float x, float y, float z, int deferred)
     Guard g(s.lock);
     if (!Ready(s)) return AUDIO_ERR_UNINITIALIZED;
     const float v[3] = {x, y, z};
-    if (deferred) {
-        if (!s.pendingListener) {
-            Copy3(s.pendPos, s.listenerPos);
-            Copy3(s.pendFront, s.listenerFront);
-            Copy3(s.pendTop, s.listenerTop);
-        }
-        Copy3(s.pendVel, v);
-        s.pendingListener = 1;
-    } else {
-        Copy3(s.listenerVel, v);
-        if (s.pendingListener) Copy3(s.pendVel, v);
-    }
+    SetListenerVector(s, &AudioListenerVectors::vel, v, deferred);
     return AUDIO_OK;
 }
 
@@ -279,7 +261,7 @@ int AudioListener_GetVelocity(float out[3])
     AudioState &s = Audio_State();
     Guard g(s.lock);
     if (!s.open) return AUDIO_ERR_UNINITIALIZED;
-    Copy3(out, s.listenerVel);
+    Copy3(out, s.listener.vel);
     return AUDIO_OK;
 }
 
@@ -289,10 +271,7 @@ int AudioListener_CommitDeferred()
     Guard g(s.lock);
     if (!Ready(s)) return AUDIO_ERR_UNINITIALIZED;
     if (s.pendingListener) {
-        Copy3(s.listenerPos, s.pendPos);
-        Copy3(s.listenerFront, s.pendFront);
-        Copy3(s.listenerTop, s.pendTop);
-        Copy3(s.listenerVel, s.pendVel);
+        s.listener = s.pendingVectors;
         s.pendingListener = 0;
     }
     for (uint32_t i = 0; i < s.capacity; i++) {

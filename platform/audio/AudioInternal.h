@@ -35,6 +35,10 @@ struct AudioBuffer {
     AudioEaxBuffer eax;
 };
 
+struct AudioListenerVectors {
+    float pos[3], front[3], top[3], vel[3];
+};
+
 struct AudioBackendOps {
     const char *name;
     int (*enumerate)(AudioEnumCallback callback, void *user);
@@ -57,8 +61,8 @@ struct AudioState {
     uint32_t outputRate;
     uint32_t outputChannels;
     uint32_t speaker;
-    float listenerPos[3], listenerFront[3], listenerTop[3], listenerVel[3];
-    float pendPos[3], pendFront[3], pendTop[3], pendVel[3];
+    AudioListenerVectors listener;        // in force
+    AudioListenerVectors pendingVectors;  // what the next commit puts in force, while pendingListener
     int pendingListener;
     AudioEaxListener eax;
     int eaxSupported;

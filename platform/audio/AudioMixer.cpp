@@ -1,6 +1,7 @@
 // Moving play positions and mixing buffers: shared by the SDL backend (from
 // its audio callback) and the null backend (from the clock).
 #include "platform/audio/AudioInternal.h"
+#include "platform/os/LittleEndian.h"
 
 #include <cmath>
 
@@ -34,19 +35,20 @@ float SampleAt(const AudioBuffer *b, uint32_t frame, int channel)
     uint32_t at = frame * b->format.blockAlign;
     if (b->format.channels == 2) at += channel * (b->format.bitsPerSample / 8);
     if (b->format.bitsPerSample == 8) return ((int)b->data[at] - 128) / 128.0f;
-    int16_t v = (int16_t)(b->data[at] | (b->data[at + 1] << 8));
+    int16_t v = (int16_t)LittleEndian_U16(b->data + at);
     return v / 32768.0f;
 }
 
 // Distance attenuation and left/right placement of a 3D buffer from the listener.
 void Place3D(const AudioState &s, const AudioBuffer *b, float *left, float *right)
 {
-    float rel[3] = {b->pos3d[0] - s.listenerPos[0], b->pos3d[1] - s.listenerPos[1], b->pos3d[2] - s.listenerPos[2]};
+    const float *at = s.listener.pos;
+    float rel[3] = {b->pos3d[0] - at[0], b->pos3d[1] - at[1], b->pos3d[2] - at[2]};
     float d = std::sqrt(rel[0] * rel[0] + rel[1] * rel[1] + rel[2] * rel[2]);
     float g = 1.0f;
     if (d > b->minDistance) g = b->minDistance / (d < b->maxDistance ? d : b->maxDistance);
     // Right = top x front in the left-handed listener frame.
-    const float *t = s.listenerTop, *f = s.listenerFront;
+    const float *t = s.listener.top, *f = s.listener.front;
     float r[3] = {t[1] * f[2] - t[2] * f[1], t[2] * f[0] - t[0] * f[2], t[0] * f[1] - t[1] * f[0]};
     float rl = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
     float side = 0.0f;

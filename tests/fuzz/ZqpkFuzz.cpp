@@ -2,6 +2,7 @@
 // expands within its declared size, never reading past the input.
 #include "Core/file/Decompress.h"
 #include "Core/system/Heap.h"
+#include "platform/os/LittleEndian.h"
 #include "tests/support/TestEngine.h"
 
 #include <cstdint>
@@ -21,8 +22,6 @@ void Start()
 
 volatile uint32_t g_sink;
 
-uint32_t ReadU32(const uint8_t *p) { return p[0] | (p[1] << 8) | (p[2] << 16) | ((uint32_t)p[3] << 24); }
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -34,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     uint32_t len = 0;
     uint8_t *out = Decompress_Block(block, (uint32_t)size, &len);
     if (out) {
-        if (size < 20 || len > ReadU32(block + 8)) abort();
+        if (size < 20 || len > LittleEndian_U32(block + 8)) abort();
         uint32_t sum = 0;
         for (uint32_t i = 0; i < len; i++) sum += out[i];
         g_sink = sum;

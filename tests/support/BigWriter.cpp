@@ -1,5 +1,7 @@
 #include "tests/support/BigWriter.h"
 
+#include "platform/os/LittleEndian.h"
+
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -18,17 +20,12 @@ void SetError(std::string *error, const std::string &text)
 void BigWriter_Put32(std::vector<uint8_t> &image, size_t at, uint32_t value)
 {
     if (image.size() < at + 4) image.resize(at + 4, 0);
-    image[at] = (uint8_t)value;
-    image[at + 1] = (uint8_t)(value >> 8);
-    image[at + 2] = (uint8_t)(value >> 16);
-    image[at + 3] = (uint8_t)(value >> 24);
+    LittleEndian_Put32(image.data() + at, value);
 }
 
 uint32_t BigWriter_Get32(const std::vector<uint8_t> &image, size_t at)
 {
-    if (image.size() < at + 4) return 0;
-    return (uint32_t)image[at] | ((uint32_t)image[at + 1] << 8) | ((uint32_t)image[at + 2] << 16) |
-           ((uint32_t)image[at + 3] << 24);
+    return LittleEndian_U32In(image.data(), image.size(), at);
 }
 
 std::vector<uint8_t> BigWriter_Build(const std::vector<BigWriterEntry> &entries, uint32_t align, std::string *error)

@@ -20,6 +20,7 @@
 //
 // Names must have 1 to 16 characters. Exit status: 0 done, 1 failed, 2 wrong
 // usage.
+#include "platform/os/LittleEndian.h"
 #include "tests/support/BigWriter.h"
 
 #include <cmath>
@@ -54,12 +55,6 @@ void Put16(std::string &s, uint16_t v)
 void Put32(std::string &s, uint32_t v)
 {
     for (int i = 0; i < 4; i++) s.push_back((char)((v >> (8 * i)) & 0xFF));
-}
-
-uint32_t Get32(const std::string &s, size_t at)
-{
-    return (uint32_t)(uint8_t)s[at] | ((uint32_t)(uint8_t)s[at + 1] << 8) | ((uint32_t)(uint8_t)s[at + 2] << 16) |
-           ((uint32_t)(uint8_t)s[at + 3] << 24);
 }
 
 std::string Chunk(const char *tag, const std::string &body)
@@ -172,10 +167,11 @@ bool WavUsable(const std::string &b)
     if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return false;
     size_t fmt = b.find("fmt ", 12);
     if (fmt == std::string::npos || fmt + 24 > b.size()) return false;
-    if (Get32(b, fmt + 4) < 16 || (uint8_t)b[fmt + 8] != 1 || b[fmt + 9] != 0) return false;
+    const uint8_t *bytes = (const uint8_t *)b.data();
+    if (LittleEndian_U32(bytes + fmt + 4) < 16 || (uint8_t)b[fmt + 8] != 1 || b[fmt + 9] != 0) return false;
     size_t data = b.find("data", fmt + 24);
     if (data == std::string::npos || data + 8 > b.size()) return false;
-    uint32_t size = Get32(b, data + 4);
+    uint32_t size = LittleEndian_U32(bytes + data + 4);
     return size > 0 && size <= b.size() - (data + 8);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/gpu/gl/GpuGl.h"
 
+#include "platform/gpu/GpuDeviceState.h"
 #include "platform/gpu/gl/GpuGlSource.h"
 #include "platform/os/OsWindow.h"
 
@@ -11,51 +12,7 @@
 #include <cstring>
 #include <map>
 #include <string>
-#include <unordered_set>
 #include <vector>
-
-// Surfaces are levels of textures, render buffers, or memory of the CPU.
-enum SurfaceType { SURF_TEXTURE = 0, SURF_RENDERBUFFER = 1, SURF_MEMORY = 2 };
-
-struct GpuSurface : GpuResource {
-    GpuSurfaceDesc desc;
-    int type;
-    GLuint renderbuffer;
-    GpuTexture *texture;
-    int face, level;
-    std::vector<uint8_t> memory;
-};
-struct GpuTexture : GpuResource {
-    GLuint id;
-    GLenum target;
-    uint32_t width, height, depth, levels, usage, format, pool, faces;
-    std::vector<std::vector<uint8_t>> staging; // face x level
-    std::vector<uint32_t> lockFlags;
-};
-struct GpuVertexBuffer : GpuResource {
-    GLuint id;
-    std::vector<uint8_t> data;
-    uint32_t lockOffset, lockSize, lockFlags;
-};
-struct GpuIndexBuffer : GpuResource {
-    GLuint id;
-    std::vector<uint8_t> data;
-    uint32_t format;
-    uint32_t lockOffset, lockSize, lockFlags;
-};
-struct GpuVertexDecl : GpuResource {
-    std::vector<GpuVertexElement> elements;
-};
-struct GpuShader : GpuResource {
-    GLuint id;
-};
-struct GpuQuery : GpuResource {
-    uint32_t type;
-    GLuint id;
-    GLsync sync;
-    int active;
-    int issued;
-};
 
 namespace {
 
@@ -179,12 +136,6 @@ float BitsFloat(uint32_t u)
     return f;
 }
 
-uint32_t Dim(uint32_t v, int level)
-{
-    v >>= level;
-    return v ? v : 1;
-}
-
 int IsTextureFormat(uint32_t f)
 {
     return FormatOf(f).supported && f != GPU_FMT_P8;
@@ -233,45 +184,28 @@ struct Program {
     uint32_t constantsVersion, pixelConstantsVersion;
 };
 
-class GlDevice : public GpuDevice {
+class GlDevice : public GpuDeviceState {
 public:
     SDL_Window *window = nullptr;
     SDL_Cursor *cursor = nullptr; // the device-drawn pointer, as a system colour cursor
     SDL_Window *ownWindow = nullptr;
     SDL_GLContext context = nullptr;
-    int device = 0;
-    uint32_t serial = 0;
-    GpuPresentParams pp{};
-    GpuSurface *backBuffer = nullptr;
-    GpuSurface *autoDepth = nullptr;
-    GpuSurface *rt0 = nullptr;
-    GpuSurface *depth = nullptr;
     int fboDirty = 1;
     GLuint fbo = 0, readFbo = 0, drawFbo = 0, vao = 0, streamVbo = 0, streamIbo = 0;
     GLuint samplers[8] = {};
     int samplerDirty[8] = {};
-    GpuViewport viewport{};
-    uint32_t rs[GPU_RENDER_STATE_COUNT];
-    uint32_t tss[GPU_MAX_STAGES][GPU_STAGE_STATE_COUNT];
-    uint32_t ss[GPU_MAX_SAMPLERS][GPU_SAMPLER_STATE_COUNT];
     int rsDirty = 1;
-    float vc[96 * 4] = {};
-    float pcs[32 * 4] = {};
     uint32_t constantsVersion = 1, pixelConstantsVersion = 1;
     float world[16], view[16], proj[16], texMatrix[8][16];
-    GpuMaterial material{};
     GpuLight lights[8] = {};
     int lightOn[8] = {};
-    uint32_t fvf = 0;
     GpuVertexDecl *decl = nullptr;
-    GpuShader *vs = nullptr, *ps = nullptr;
     GpuTexture *textures[8] = {};
     struct Stream {
         GpuVertexBuffer *buffer;
         uint32_t offset, stride;
     } streams[8] = {};
     GpuIndexBuffer *indices = nullptr;
-    int swvp = 0;
     std::map<ProgramKey, Program> programs;
     GLuint fixedVs = 0;
     std::map<uint32_t, GLuint> fixedPs;
@@ -279,7 +213,6 @@ public:
     GlDevice() { ResetStates(); }
     // Objects still held by their users when the device object goes are
     // freed with it (their OpenGL names died with the context).
-    std::unordered_set<GpuResource *> owned;
     int tearingDown = 0;
     ~GlDevice() override
     {
@@ -303,13 +236,8 @@ public:
 
     void ResetStates()
     {
-        for (uint32_t i = 0; i < GPU_RENDER_STATE_COUNT; ++i) rs[i] = GpuDevice_DefaultRenderState(i);
-        for (int st = 0; st < GPU_MAX_STAGES; ++st)
-            for (uint32_t t = 0; t < GPU_STAGE_STATE_COUNT; ++t) tss[st][t] = GpuDevice_DefaultTextureStageState(st, t);
-        for (int st = 0; st < GPU_MAX_SAMPLERS; ++st) {
-            for (uint32_t t = 0; t < GPU_SAMPLER_STATE_COUNT; ++t) ss[st][t] = GpuDevice_DefaultSamplerState(t);
-            samplerDirty[st] = 1;
-        }
+        GpuDeviceState::ResetStates();
+        for (int &dirty : samplerDirty) dirty = 1;
         Identity(world);
         Identity(view);
         Identity(proj);
@@ -318,19 +246,7 @@ public:
         memset(lights, 0, sizeof lights);
         memset(lightOn, 0, sizeof lightOn);
         rsDirty = 1;
-        fvf = 0;
         decl = nullptr;
-        swvp = 0;
-    }
-
-    template <class T> T *Make(int kind)
-    {
-        T *r = new T();
-        r->kind = kind;
-        r->refs = 1;
-        r->serial = ++serial;
-        owned.insert(r);
-        return r;
     }
 
     // ---------------------------------------------------------------- adapters
@@ -444,7 +360,7 @@ public:
     {
         GpuSurface *s = Make<GpuSurface>(GPU_RES_SURFACE);
         s->desc = GpuSurfaceDesc{format, usage, GPU_POOL_DEFAULT, samples, w, h};
-        s->type = SURF_RENDERBUFFER;
+        s->type = GPU_SURFACE_RENDERBUFFER;
         s->texture = nullptr;
         glGenRenderbuffers(1, &s->renderbuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, s->renderbuffer);
@@ -463,7 +379,7 @@ public:
         uint32_t samples = SamplesOf(pp.multiSampleType, pp.multiSampleQuality);
         backBuffer = MakeRenderbuffer(pp.backBufferWidth, pp.backBufferHeight, pp.backBufferFormat, samples,
                                       GPU_USAGE_RENDERTARGET);
-        rt0 = backBuffer;
+        rt[0] = backBuffer;
         backBuffer->refs++;
         if (pp.enableAutoDepthStencil) {
             autoDepth = MakeRenderbuffer(pp.backBufferWidth, pp.backBufferHeight, pp.autoDepthStencilFormat, samples,
@@ -477,12 +393,7 @@ public:
 
     void DropDefaultSurfaces()
     {
-        if (rt0) Release(rt0);
-        if (depth) Release(depth);
-        rt0 = depth = nullptr;
-        if (backBuffer) Release(backBuffer);
-        if (autoDepth) Release(autoDepth);
-        backBuffer = autoDepth = nullptr;
+        GpuDeviceState::DropDefaultSurfaces();
         fboDirty = 1;
     }
 
@@ -598,8 +509,6 @@ public:
         device = 0;
     }
 
-    int HasDevice() override { return device; }
-
     int Reset(GpuPresentParams *p) override
     {
         if (!device) return GPU_ERR_INVALID_CALL;
@@ -665,7 +574,7 @@ public:
             glFramebufferRenderbuffer(binding, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
             return;
         }
-        if (s->type == SURF_TEXTURE) {
+        if (s->type == GPU_SURFACE_TEXTURE) {
             GpuTexture *t = s->texture;
             if (t->target == GL_TEXTURE_CUBE_MAP)
                 glFramebufferTexture2D(binding, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + (GLenum)s->face,
@@ -681,7 +590,7 @@ public:
     {
         if (!s) {
             glFramebufferRenderbuffer(binding, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-        } else if (s->type == SURF_TEXTURE) {
+        } else if (s->type == GPU_SURFACE_TEXTURE) {
             glFramebufferTexture2D(binding, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, s->texture->id, s->level);
         } else {
             glFramebufferRenderbuffer(binding, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, s->renderbuffer);
@@ -692,12 +601,12 @@ public:
     {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         if (!fboDirty) return;
-        AttachColour(fbo, GL_FRAMEBUFFER, rt0);
+        AttachColour(fbo, GL_FRAMEBUFFER, rt[0]);
         // A depth buffer smaller than the colour target would shrink the
         // drawable area; the original device refused such pairs anyway.
         GpuSurface *d = depth;
-        if (d && rt0 && (d->desc.width < rt0->desc.width || d->desc.height < rt0->desc.height ||
-                         d->desc.multiSampleType != rt0->desc.multiSampleType))
+        if (d && rt[0] && (d->desc.width < rt[0]->desc.width || d->desc.height < rt[0]->desc.height ||
+                           d->desc.multiSampleType != rt[0]->desc.multiSampleType))
             d = nullptr;
         AttachDepth(GL_FRAMEBUFFER, d);
         fboDirty = 0;
@@ -774,23 +683,7 @@ public:
         return GPU_OK;
     }
 
-    int SetViewport(const GpuViewport *v) override
-    {
-        viewport = *v;
-        return GPU_OK;
-    }
-    int GetViewport(GpuViewport *out) override
-    {
-        *out = viewport;
-        return GPU_OK;
-    }
-
     // ---------------------------------------------------------------- references
-    void AddRefResource(GpuResource *r) override
-    {
-        if (r) r->refs++;
-    }
-
     void ForgetProgramsOf(GpuShader *shader)
     {
         for (auto it = programs.begin(); it != programs.end();) {
@@ -806,71 +699,49 @@ public:
     int ReleaseResource(GpuResource *r) override
     {
         if (!r) return 0;
-        int left = --r->refs;
+        int left = DropReference(r);
         if (left > 0) return left;
-        owned.erase(r);
         switch (r->kind) {
         case GPU_RES_SURFACE: {
             GpuSurface *s = (GpuSurface *)r;
-            if (s->type == SURF_RENDERBUFFER && context) glDeleteRenderbuffers(1, &s->renderbuffer);
+            if (s->type == GPU_SURFACE_RENDERBUFFER && context) glDeleteRenderbuffers(1, &s->renderbuffer);
             if (s->texture && !tearingDown) Release(s->texture);
-            delete s;
             break;
         }
-        case GPU_RES_TEXTURE: {
-            GpuTexture *t = (GpuTexture *)r;
-            if (context) glDeleteTextures(1, &t->id);
-            delete t;
+        case GPU_RES_TEXTURE:
+            if (context) glDeleteTextures(1, &((GpuTexture *)r)->id);
             break;
-        }
-        case GPU_RES_VERTEXBUFFER: {
-            GpuVertexBuffer *b = (GpuVertexBuffer *)r;
-            if (context) glDeleteBuffers(1, &b->id);
-            delete b;
+        case GPU_RES_VERTEXBUFFER:
+            if (context) glDeleteBuffers(1, &((GpuVertexBuffer *)r)->id);
             break;
-        }
-        case GPU_RES_INDEXBUFFER: {
-            GpuIndexBuffer *b = (GpuIndexBuffer *)r;
-            if (context) glDeleteBuffers(1, &b->id);
-            delete b;
+        case GPU_RES_INDEXBUFFER:
+            if (context) glDeleteBuffers(1, &((GpuIndexBuffer *)r)->id);
             break;
-        }
-        case GPU_RES_VERTEXDECL: delete (GpuVertexDecl *)r; break;
         case GPU_RES_VERTEXSHADER:
-        case GPU_RES_PIXELSHADER: {
-            GpuShader *s = (GpuShader *)r;
+        case GPU_RES_PIXELSHADER:
             if (context) {
-                ForgetProgramsOf(s);
-                glDeleteShader(s->id);
+                ForgetProgramsOf((GpuShader *)r);
+                glDeleteShader(((GpuShader *)r)->id);
             }
-            delete s;
             break;
-        }
         case GPU_RES_QUERY: {
             GpuQuery *q = (GpuQuery *)r;
             if (context) {
                 if (q->id) glDeleteQueries(1, &q->id);
-                if (q->sync) glDeleteSync(q->sync);
+                if (q->sync) glDeleteSync((GLsync)q->sync);
             }
-            delete q;
             break;
         }
         default: break;
         }
+        DeleteRecord(r);
         return 0;
     }
 
     // ---------------------------------------------------------------- surfaces
-    int GetBackBuffer(int, int, GpuSurface **out) override
-    {
-        *out = backBuffer;
-        if (!backBuffer) return GPU_ERR_INVALID_CALL;
-        backBuffer->refs++;
-        return GPU_OK;
-    }
     int GetRenderTarget(int index, GpuSurface **out) override
     {
-        *out = index == 0 ? rt0 : nullptr;
+        *out = index == 0 ? rt[0] : nullptr;
         if (!*out) return GPU_ERR_NOT_FOUND;
         (*out)->refs++;
         return GPU_OK;
@@ -880,24 +751,15 @@ public:
         if (index != 0) return s ? GPU_ERR_INVALID_CALL : GPU_OK;
         if (!s) return GPU_ERR_INVALID_CALL;
         s->refs++;
-        if (rt0) Release(rt0);
-        rt0 = s;
+        if (rt[0]) Release(rt[0]);
+        rt[0] = s;
         fboDirty = 1;
         viewport = GpuViewport{0, 0, s->desc.width, s->desc.height, 0.0f, 1.0f};
         return GPU_OK;
     }
-    int GetDepthStencilSurface(GpuSurface **out) override
-    {
-        *out = depth;
-        if (!depth) return GPU_ERR_NOT_FOUND;
-        depth->refs++;
-        return GPU_OK;
-    }
     int SetDepthStencilSurface(GpuSurface *s) override
     {
-        if (s) s->refs++;
-        if (depth) Release(depth);
-        depth = s;
+        GpuDeviceState::SetDepthStencilSurface(s);
         fboDirty = 1;
         return GPU_OK;
     }
@@ -923,26 +785,20 @@ public:
         if (!GpuFormat_BytesPerPixel(format) && !GpuFormat_IsCompressed(format)) return GPU_ERR_INVALID_CALL;
         GpuSurface *s = Make<GpuSurface>(GPU_RES_SURFACE);
         s->desc = GpuSurfaceDesc{format, 0, pool, 0, w, h};
-        s->type = SURF_MEMORY;
+        s->type = GPU_SURFACE_MEMORY;
         s->texture = nullptr;
         s->memory.assign((size_t)GpuFormat_RowBytes(format, w) * GpuFormat_RowCount(format, h), 0);
         *out = s;
         return GPU_OK;
     }
-    int GetSurfaceDesc(GpuSurface *s, GpuSurfaceDesc *out) override
-    {
-        if (!s) return GPU_ERR_INVALID_CALL;
-        *out = s->desc;
-        return GPU_OK;
-    }
     int LockSurface(GpuSurface *s, const GpuRect *rect, GpuLockedBox *out, uint32_t flags) override
     {
         if (!s) return GPU_ERR_INVALID_CALL;
-        if (s->type == SURF_TEXTURE) {
+        if (s->type == GPU_SURFACE_TEXTURE) {
             int r = LockTexture(s->texture, s->face, s->level, rect, out, flags);
             return r;
         }
-        if (s->type != SURF_MEMORY) return GPU_ERR_INVALID_CALL;
+        if (s->type != GPU_SURFACE_MEMORY) return GPU_ERR_INVALID_CALL;
         uint32_t pitch = GpuFormat_RowBytes(s->desc.format, s->desc.width);
         uint8_t *bits = s->memory.data();
         if (rect) bits += (size_t)rect->top * pitch + (size_t)rect->left * GpuFormat_BytesPerPixel(s->desc.format);
@@ -954,7 +810,7 @@ public:
     int UnlockSurface(GpuSurface *s) override
     {
         if (!s) return GPU_ERR_INVALID_CALL;
-        if (s->type == SURF_TEXTURE) return UnlockTexture(s->texture, s->face, s->level);
+        if (s->type == GPU_SURFACE_TEXTURE) return UnlockTexture(s->texture, s->face, s->level);
         return GPU_OK;
     }
     // The pointer picture becomes an SDL colour cursor: the window system
@@ -990,7 +846,7 @@ public:
     }
     int StretchRect(GpuSurface *src, const GpuRect *sr, GpuSurface *dst, const GpuRect *dr, uint32_t filter) override
     {
-        if (!device || !src || !dst || src->type == SURF_MEMORY || dst->type == SURF_MEMORY) return GPU_ERR_INVALID_CALL;
+        if (!device || !src || !dst || src->type == GPU_SURFACE_MEMORY || dst->type == GPU_SURFACE_MEMORY) return GPU_ERR_INVALID_CALL;
         Blit(src, sr, dst, dr, filter == GPU_TEXF_LINEAR ? GL_LINEAR : GL_NEAREST, 0);
         return GPU_OK;
     }
@@ -1016,14 +872,14 @@ public:
     }
     int GetRenderTargetData(GpuSurface *src, GpuSurface *dst) override
     {
-        if (!device || !src || !dst || dst->type != SURF_MEMORY || src->type == SURF_MEMORY) return GPU_ERR_INVALID_CALL;
+        if (!device || !src || !dst || dst->type != GPU_SURFACE_MEMORY || src->type == GPU_SURFACE_MEMORY) return GPU_ERR_INVALID_CALL;
         if (!FormatOf(dst->desc.format).format) return GPU_ERR_INVALID_CALL;
         ReadPixels(src, dst);
         return GPU_OK;
     }
     int GetFrontBufferData(int, GpuSurface *dst) override
     {
-        if (!device || !backBuffer || !dst || dst->type != SURF_MEMORY) return GPU_ERR_INVALID_CALL;
+        if (!device || !backBuffer || !dst || dst->type != GPU_SURFACE_MEMORY) return GPU_ERR_INVALID_CALL;
         // The last presented frame is still in the back buffer (nothing is
         // drawn between a present and this read in the engine).
         ReadPixels(backBuffer, dst);
@@ -1046,7 +902,7 @@ public:
         t->target = target;
         t->width = w; t->height = h; t->depth = d; t->levels = levels; t->usage = usage; t->format = format;
         t->pool = pool; t->faces = faces;
-        t->staging.resize((size_t)faces * levels);
+        t->data.resize((size_t)faces * levels);
         t->lockFlags.assign((size_t)faces * levels, 0);
         glGenTextures(1, &t->id);
         glBindTexture(target, t->id);
@@ -1100,7 +956,6 @@ public:
     {
         return MakeTexture(GL_TEXTURE_3D, w, h, d, 1, levels, usage, format, pool, out);
     }
-    int GetLevelCount(GpuTexture *t) override { return t ? (int)t->levels : 0; }
     int GetSurfaceLevel(GpuTexture *t, int face, int level, GpuSurface **out) override
     {
         *out = nullptr;
@@ -1109,7 +964,7 @@ public:
         GpuSurface *s = Make<GpuSurface>(GPU_RES_SURFACE);
         s->desc = GpuSurfaceDesc{t->format, t->usage & (GPU_USAGE_RENDERTARGET | GPU_USAGE_DEPTHSTENCIL), t->pool, 0,
                                  Dim(t->width, level), Dim(t->height, level)};
-        s->type = SURF_TEXTURE;
+        s->type = GPU_SURFACE_TEXTURE;
         s->texture = t;
         t->refs++;
         s->face = face;
@@ -1123,15 +978,16 @@ public:
         uint32_t w = Dim(t->width, level), h = Dim(t->height, level), d = t->target == GL_TEXTURE_3D ? Dim(t->depth, level) : 1;
         size_t i = (size_t)face * t->levels + (size_t)level;
         uint32_t row = GpuFormat_RowBytes(t->format, w), rows = GpuFormat_RowCount(t->format, h);
-        auto &mem = t->staging[i];
+        auto &mem = t->data[i];
         if (mem.empty()) mem.assign((size_t)row * rows * d, 0);
         t->lockFlags[i] = flags | 0x80000000u;
         uint8_t *bits = mem.data();
         if (rect) {
-            uint32_t y = GpuFormat_IsCompressed(t->format) ? (uint32_t)rect->top / 4 : (uint32_t)rect->top;
-            uint32_t xBytes = GpuFormat_IsCompressed(t->format) ? GpuFormat_RowBytes(t->format, (uint32_t)rect->left) - (rect->left ? 0 : 0)
-                                                                 : (uint32_t)rect->left * GpuFormat_BytesPerPixel(t->format);
-            if (GpuFormat_IsCompressed(t->format)) xBytes = (uint32_t)rect->left / 4 * (t->format == GPU_FMT_DXT1 ? 8u : 16u);
+            // Compressed levels are addressed in rows and columns of 4x4 blocks.
+            int blocks = GpuFormat_IsCompressed(t->format);
+            uint32_t y = blocks ? (uint32_t)rect->top / 4 : (uint32_t)rect->top;
+            uint32_t xBytes = blocks ? (uint32_t)rect->left / 4 * (t->format == GPU_FMT_DXT1 ? 8u : 16u)
+                                     : (uint32_t)rect->left * GpuFormat_BytesPerPixel(t->format);
             bits += (size_t)y * row + xBytes;
         }
         out->bits = bits;
@@ -1148,18 +1004,18 @@ public:
         if (!(flags & 0x80000000u) || (flags & GPU_LOCK_READONLY)) return GPU_OK;
         GlFormat f = FormatOf(t->format);
         GLsizei w = (GLsizei)Dim(t->width, level), h = (GLsizei)Dim(t->height, level);
-        const uint8_t *data = t->staging[i].data();
+        const uint8_t *data = t->data[i].data();
         glBindTexture(t->target, t->id);
         if (t->target == GL_TEXTURE_3D) {
             GLsizei d = (GLsizei)Dim(t->depth, level);
             if (GpuFormat_IsCompressed(t->format))
-                glCompressedTexSubImage3D(t->target, level, 0, 0, 0, w, h, d, f.internal, (GLsizei)t->staging[i].size(), data);
+                glCompressedTexSubImage3D(t->target, level, 0, 0, 0, w, h, d, f.internal, (GLsizei)t->data[i].size(), data);
             else
                 glTexSubImage3D(t->target, level, 0, 0, 0, w, h, d, f.format, f.type, data);
         } else {
             GLenum t2 = t->target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + (GLenum)face : GL_TEXTURE_2D;
             if (GpuFormat_IsCompressed(t->format))
-                glCompressedTexSubImage2D(t2, level, 0, 0, w, h, f.internal, (GLsizei)t->staging[i].size(), data);
+                glCompressedTexSubImage2D(t2, level, 0, 0, w, h, f.internal, (GLsizei)t->data[i].size(), data);
             else
                 glTexSubImage2D(t2, level, 0, 0, w, h, f.format, f.type, data);
         }
@@ -1324,80 +1180,35 @@ public:
     {
         return CreateShader(0, code, size, out);
     }
-    int SetVertexShader(GpuShader *s) override
-    {
-        if (s) s->refs++;
-        if (vs) Release(vs);
-        vs = s;
-        return GPU_OK;
-    }
-    int SetPixelShader(GpuShader *s) override
-    {
-        if (s) s->refs++;
-        if (ps) Release(ps);
-        ps = s;
-        return GPU_OK;
-    }
+    // Programs upload the constants again when their version moves on.
     int SetVertexShaderConstantF(int first, const float *data, int count) override
     {
-        if (first < 0 || count < 0 || first + count > 96 || !data) return GPU_ERR_INVALID_CALL;
-        memcpy(vc + first * 4, data, sizeof(float) * 4 * (size_t)count);
-        constantsVersion++;
-        return GPU_OK;
+        if (!data) return GPU_ERR_INVALID_CALL;
+        int r = GpuDeviceState::SetVertexShaderConstantF(first, data, count);
+        if (r == GPU_OK) constantsVersion++;
+        return r;
     }
     int SetPixelShaderConstantF(int first, const float *data, int count) override
     {
-        if (first < 0 || count < 0 || first + count > 32 || !data) return GPU_ERR_INVALID_CALL;
-        memcpy(pcs + first * 4, data, sizeof(float) * 4 * (size_t)count);
-        pixelConstantsVersion++;
-        return GPU_OK;
+        if (!data) return GPU_ERR_INVALID_CALL;
+        int r = GpuDeviceState::SetPixelShaderConstantF(first, data, count);
+        if (r == GPU_OK) pixelConstantsVersion++;
+        return r;
     }
 
     // ---------------------------------------------------------------- states
     int SetRenderState(uint32_t state, uint32_t value) override
     {
-        if (state >= GPU_RENDER_STATE_COUNT) return GPU_ERR_INVALID_CALL;
-        rs[state] = value;
-        rsDirty = 1;
-        return GPU_OK;
-    }
-    int GetRenderState(uint32_t state, uint32_t *out) override
-    {
-        if (state >= GPU_RENDER_STATE_COUNT) return GPU_ERR_INVALID_CALL;
-        *out = rs[state];
-        return GPU_OK;
-    }
-    int SetTextureStageState(int stage, uint32_t type, uint32_t value) override
-    {
-        if (stage < 0 || stage >= GPU_MAX_STAGES || type >= GPU_STAGE_STATE_COUNT) return GPU_ERR_INVALID_CALL;
-        tss[stage][type] = value;
-        return GPU_OK;
-    }
-    int GetTextureStageState(int stage, uint32_t type, uint32_t *out) override
-    {
-        if (stage < 0 || stage >= GPU_MAX_STAGES || type >= GPU_STAGE_STATE_COUNT) return GPU_ERR_INVALID_CALL;
-        *out = tss[stage][type];
-        return GPU_OK;
+        int r = GpuDeviceState::SetRenderState(state, value);
+        if (r == GPU_OK) rsDirty = 1;
+        return r;
     }
     int SetSamplerState(int sampler, uint32_t type, uint32_t value) override
     {
-        if (sampler < 0 || sampler >= GPU_MAX_SAMPLERS || type >= GPU_SAMPLER_STATE_COUNT) return GPU_ERR_INVALID_CALL;
-        ss[sampler][type] = value;
-        samplerDirty[sampler] = 1;
-        return GPU_OK;
+        int r = GpuDeviceState::SetSamplerState(sampler, type, value);
+        if (r == GPU_OK) samplerDirty[sampler] = 1;
+        return r;
     }
-    int GetSamplerState(int sampler, uint32_t type, uint32_t *out) override
-    {
-        if (sampler < 0 || sampler >= GPU_MAX_SAMPLERS || type >= GPU_SAMPLER_STATE_COUNT) return GPU_ERR_INVALID_CALL;
-        *out = ss[sampler][type];
-        return GPU_OK;
-    }
-    int SetSoftwareVertexProcessing(int on) override
-    {
-        swvp = on ? 1 : 0;
-        return GPU_OK;
-    }
-    int GetSoftwareVertexProcessing() override { return swvp; }
     float *TransformSlot(uint32_t which)
     {
         if (which == GPU_TS_WORLD) return world;
@@ -1423,13 +1234,7 @@ public:
     int SetMaterial(const GpuMaterial *m) override
     {
         if (!m) return GPU_ERR_INVALID_CALL;
-        material = *m;
-        return GPU_OK;
-    }
-    int GetMaterial(GpuMaterial *out) override
-    {
-        *out = material;
-        return GPU_OK;
+        return GpuDeviceState::SetMaterial(m);
     }
     int SetLight(int index, const GpuLight *l) override
     {
@@ -1740,7 +1545,7 @@ public:
     // Binds vertex inputs, program and states; false when nothing can be drawn.
     bool Prepare(const void *upVertices, uint32_t upStride, uint32_t upBytes)
     {
-        if (!device || !rt0) return false;
+        if (!device || !rt[0]) return false;
         BindTarget();
         glViewport((GLint)viewport.x, (GLint)viewport.y, (GLsizei)viewport.width, (GLsizei)viewport.height);
         glDepthRange(viewport.minZ, viewport.maxZ);
@@ -1791,7 +1596,7 @@ public:
             p->constantsVersion = constantsVersion;
         }
         if (p->pixelConstantsVersion != pixelConstantsVersion && p->pc >= 0) {
-            glUniform4fv(p->pc, 32, pcs);
+            glUniform4fv(p->pc, 32, pc);
             p->pixelConstantsVersion = pixelConstantsVersion;
         }
         float w = viewport.width ? (float)viewport.width : 1.0f, h = viewport.height ? (float)viewport.height : 1.0f;
@@ -1904,7 +1709,7 @@ public:
                 q->issued = 1;
             }
         } else if (flags & GPU_ISSUE_END) {
-            if (q->sync) glDeleteSync(q->sync);
+            if (q->sync) glDeleteSync((GLsync)q->sync);
             q->sync = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
             q->issued = 1;
         }
@@ -1924,7 +1729,7 @@ public:
             }
             glGetQueryObjectuiv(q->id, GL_QUERY_RESULT, &value);
         } else {
-            GLenum r = glClientWaitSync(q->sync, (flags & GPU_GETDATA_FLUSH) ? GL_SYNC_FLUSH_COMMANDS_BIT : 0, 0);
+            GLenum r = glClientWaitSync((GLsync)q->sync, (flags & GPU_GETDATA_FLUSH) ? GL_SYNC_FLUSH_COMMANDS_BIT : 0, 0);
             if (r == GL_TIMEOUT_EXPIRED) return GPU_S_FALSE;
             value = 1;
         }

@@ -1,34 +1,10 @@
 #include "platform/gpu/null/GpuNull.h"
 
+#include "platform/gpu/GpuDeviceState.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <unordered_set>
-
-struct GpuSurface : GpuResource {
-    GpuSurfaceDesc desc;
-    std::vector<uint8_t> memory;
-    GpuTexture *owner;
-};
-struct GpuTexture : GpuResource {
-    uint32_t width, height, depth, levels, usage, format, pool, faces;
-    std::vector<std::vector<uint8_t>> data; // face x level
-};
-struct GpuVertexBuffer : GpuResource {
-    std::vector<uint8_t> data;
-};
-struct GpuIndexBuffer : GpuResource {
-    std::vector<uint8_t> data;
-    uint32_t format;
-};
-struct GpuVertexDecl : GpuResource {
-    std::vector<GpuVertexElement> elements;
-};
-struct GpuShader : GpuResource {};
-struct GpuQuery : GpuResource {
-    uint32_t type;
-    int issued;
-};
 
 namespace {
 
@@ -46,37 +22,18 @@ std::string Ref(const void *p)
     return b;
 }
 
-class NullDevice : public GpuDevice {
+class NullDevice : public GpuDeviceState {
 public:
     GpuNullConfig cfg;
     std::vector<GpuNullMode> modes;
     std::vector<std::string> log;
-    int device = 0;
     const GpuNullMode *lastMode = nullptr;
     int lostPolls = 0;
     int lost = 0; // 1 lost, 2 ready to reset
     int presents = 0;
     int hasRamp = 0;
     GpuGammaRamp ramp{};
-    uint32_t serial = 0;
-    int live = 0;
-    uint32_t rs[GPU_RENDER_STATE_COUNT];
-    uint32_t tss[GPU_MAX_STAGES][GPU_STAGE_STATE_COUNT];
-    uint32_t ss[GPU_MAX_SAMPLERS][GPU_SAMPLER_STATE_COUNT];
-    float vc[96 * 4] = {};
-    float pc[32 * 4] = {};
     float transforms[3][16] = {};
-    GpuMaterial material{};
-    uint32_t fvf = 0;
-    int swvp = 0;
-    GpuViewport viewport{};
-    GpuPresentParams pp{};
-    GpuSurface *backBuffer = nullptr;
-    GpuSurface *autoDepth = nullptr;
-    GpuSurface *rt[4] = {};
-    GpuSurface *depth = nullptr;
-    GpuShader *vs = nullptr;
-    GpuShader *ps = nullptr;
 
     explicit NullDevice(const GpuNullConfig &c) : cfg(c)
     {
@@ -85,15 +42,13 @@ public:
         else
             modes.assign(kDefaultModes, kDefaultModes + sizeof kDefaultModes / sizeof kDefaultModes[0]);
         cfg.modes = nullptr;
-        ResetStates();
     }
     // Objects still held by their users when the device object goes are
     // freed with it, as the original device freed what it owned.
-    std::unordered_set<GpuResource *> owned;
     ~NullDevice() override
     {
         ReleaseDevice();
-        for (GpuResource *r : owned) Delete(r);
+        for (GpuResource *r : owned) DeleteRecord(r);
     }
 
     void Log(const char *fmt, ...)
@@ -106,33 +61,11 @@ public:
         log.emplace_back(b);
     }
 
-    void ResetStates()
-    {
-        for (uint32_t i = 0; i < GPU_RENDER_STATE_COUNT; ++i) rs[i] = GpuDevice_DefaultRenderState(i);
-        for (int s = 0; s < GPU_MAX_STAGES; ++s)
-            for (uint32_t t = 0; t < GPU_STAGE_STATE_COUNT; ++t) tss[s][t] = GpuDevice_DefaultTextureStageState(s, t);
-        for (int s = 0; s < GPU_MAX_SAMPLERS; ++s)
-            for (uint32_t t = 0; t < GPU_SAMPLER_STATE_COUNT; ++t) ss[s][t] = GpuDevice_DefaultSamplerState(t);
-        fvf = 0;
-        swvp = 0;
-    }
-
-    template <class T> T *Make(int kind)
-    {
-        T *r = new T();
-        r->kind = kind;
-        r->refs = 1;
-        r->serial = ++serial;
-        ++live;
-        owned.insert(r);
-        return r;
-    }
-
     GpuSurface *MakeSurface(uint32_t w, uint32_t h, uint32_t format, uint32_t usage, uint32_t pool, uint32_t ms)
     {
         GpuSurface *s = Make<GpuSurface>(GPU_RES_SURFACE);
         s->desc = GpuSurfaceDesc{format, usage, pool, ms, w, h};
-        s->owner = nullptr;
+        s->type = GPU_SURFACE_MEMORY; // nothing is drawn: every surface is bytes on the CPU
         return s;
     }
 
@@ -233,15 +166,6 @@ public:
         }
         viewport = GpuViewport{0, 0, pp.backBufferWidth, pp.backBufferHeight, 0.0f, 1.0f};
     }
-    void DropDefaultSurfaces()
-    {
-        for (auto &s : rt) { if (s) Release(s); s = nullptr; }
-        if (depth) Release(depth);
-        depth = nullptr;
-        if (backBuffer) Release(backBuffer);
-        if (autoDepth) Release(autoDepth);
-        backBuffer = autoDepth = nullptr;
-    }
     void FillParams(GpuPresentParams *p)
     {
         if (p->windowed && (p->backBufferWidth == 0 || p->backBufferHeight == 0)) {
@@ -275,7 +199,6 @@ public:
         DropDefaultSurfaces();
         device = 0;
     }
-    int HasDevice() override { return device; }
     int Reset(GpuPresentParams *p) override
     {
         Log("Reset %ux%u %u ms%u windowed%d", p->backBufferWidth, p->backBufferHeight, p->backBufferFormat,
@@ -323,43 +246,18 @@ public:
     int SetViewport(const GpuViewport *v) override
     {
         Log("SetViewport %u %u %u %u %g %g", v->x, v->y, v->width, v->height, (double)v->minZ, (double)v->maxZ);
-        viewport = *v;
-        return GPU_OK;
+        return GpuDeviceState::SetViewport(v);
     }
-    int GetViewport(GpuViewport *out) override { *out = viewport; return GPU_OK; }
 
-    void AddRefResource(GpuResource *r) override { if (r) r->refs++; }
     int ReleaseResource(GpuResource *r) override
     {
         if (!r) return 0;
-        int left = --r->refs;
+        int left = DropReference(r);
         if (left > 0) return left;
-        --live;
-        owned.erase(r);
-        Delete(r);
+        DeleteRecord(r);
         return 0;
     }
-    static void Delete(GpuResource *r)
-    {
-        switch (r->kind) {
-        case GPU_RES_SURFACE: delete (GpuSurface *)r; break;
-        case GPU_RES_TEXTURE: delete (GpuTexture *)r; break;
-        case GPU_RES_VERTEXBUFFER: delete (GpuVertexBuffer *)r; break;
-        case GPU_RES_INDEXBUFFER: delete (GpuIndexBuffer *)r; break;
-        case GPU_RES_VERTEXDECL: delete (GpuVertexDecl *)r; break;
-        case GPU_RES_VERTEXSHADER: case GPU_RES_PIXELSHADER: delete (GpuShader *)r; break;
-        case GPU_RES_QUERY: delete (GpuQuery *)r; break;
-        default: break;
-        }
-    }
 
-    int GetBackBuffer(int, int, GpuSurface **out) override
-    {
-        *out = backBuffer;
-        if (!backBuffer) return GPU_ERR_INVALID_CALL;
-        backBuffer->refs++;
-        return GPU_OK;
-    }
     int GetRenderTarget(int index, GpuSurface **out) override
     {
         if (index < 0 || index > 3) return GPU_ERR_INVALID_CALL;
@@ -378,20 +276,10 @@ public:
         if (index == 0 && s) viewport = GpuViewport{0, 0, s->desc.width, s->desc.height, 0.0f, 1.0f};
         return GPU_OK;
     }
-    int GetDepthStencilSurface(GpuSurface **out) override
-    {
-        *out = depth;
-        if (!depth) return GPU_ERR_NOT_FOUND;
-        depth->refs++;
-        return GPU_OK;
-    }
     int SetDepthStencilSurface(GpuSurface *s) override
     {
         Log("SetDepthStencilSurface %s", Ref(s).c_str());
-        if (s) s->refs++;
-        if (depth) Release(depth);
-        depth = s;
-        return GPU_OK;
+        return GpuDeviceState::SetDepthStencilSurface(s);
     }
     int CreateRenderTarget(uint32_t w, uint32_t h, uint32_t format, uint32_t ms, uint32_t, int, GpuSurface **out) override
     {
@@ -411,12 +299,6 @@ public:
         *out = MakeSurface(w, h, format, 0, pool, 0);
         (*out)->memory.assign((size_t)GpuFormat_RowBytes(format, w) * GpuFormat_RowCount(format, h), 0);
         Log("CreateOffscreenPlainSurface %u %u %u %s", w, h, format, Ref(*out).c_str());
-        return GPU_OK;
-    }
-    int GetSurfaceDesc(GpuSurface *s, GpuSurfaceDesc *out) override
-    {
-        if (!s) return GPU_ERR_INVALID_CALL;
-        *out = s->desc;
         return GPU_OK;
     }
     int LockSurface(GpuSurface *s, const GpuRect *, GpuLockedBox *out, uint32_t) override
@@ -482,14 +364,13 @@ public:
         Log("CreateVolumeTexture %u %u %u %u %u %u %u %s", w, h, d, levels, usage, format, pool, Ref(*out).c_str());
         return r;
     }
-    int GetLevelCount(GpuTexture *t) override { return t ? (int)t->levels : 0; }
-    static uint32_t Dim(uint32_t v, int level) { v >>= level; return v ? v : 1; }
     int GetSurfaceLevel(GpuTexture *t, int face, int level, GpuSurface **out) override
     {
         if (!t || level < 0 || level >= (int)t->levels || face < 0 || face >= (int)t->faces) return GPU_ERR_INVALID_CALL;
         uint32_t use = t->usage & (GPU_USAGE_RENDERTARGET | GPU_USAGE_DEPTHSTENCIL);
         *out = MakeSurface(Dim(t->width, level), Dim(t->height, level), t->format, use, t->pool, 0);
-        (*out)->owner = t;
+        (*out)->type = GPU_SURFACE_TEXTURE;
+        (*out)->texture = t;
         return GPU_OK;
     }
     int LockTexture(GpuTexture *t, int face, int level, const GpuRect *, GpuLockedBox *out, uint32_t flags) override
@@ -595,80 +476,44 @@ public:
     int SetVertexShader(GpuShader *s) override
     {
         Log("SetVertexShader %s", Ref(s).c_str());
-        if (s) s->refs++;
-        if (vs) Release(vs);
-        vs = s;
-        return GPU_OK;
+        return GpuDeviceState::SetVertexShader(s);
     }
     int SetPixelShader(GpuShader *s) override
     {
         Log("SetPixelShader %s", Ref(s).c_str());
-        if (s) s->refs++;
-        if (ps) Release(ps);
-        ps = s;
-        return GPU_OK;
+        return GpuDeviceState::SetPixelShader(s);
     }
     int SetVertexShaderConstantF(int first, const float *data, int count) override
     {
         Log("SetVertexShaderConstantF %d %d", first, count);
-        if (first < 0 || count < 0 || first + count > 96) return GPU_ERR_INVALID_CALL;
-        memcpy(vc + first * 4, data, sizeof(float) * 4 * count);
-        return GPU_OK;
+        return GpuDeviceState::SetVertexShaderConstantF(first, data, count);
     }
     int SetPixelShaderConstantF(int first, const float *data, int count) override
     {
         Log("SetPixelShaderConstantF %d %d", first, count);
-        if (first < 0 || count < 0 || first + count > 32) return GPU_ERR_INVALID_CALL;
-        memcpy(pc + first * 4, data, sizeof(float) * 4 * count);
-        return GPU_OK;
+        return GpuDeviceState::SetPixelShaderConstantF(first, data, count);
     }
 
     int SetRenderState(uint32_t state, uint32_t value) override
     {
         Log("SetRenderState %u %u", state, value);
-        if (state >= GPU_RENDER_STATE_COUNT) return GPU_ERR_INVALID_CALL;
-        rs[state] = value;
-        return GPU_OK;
-    }
-    int GetRenderState(uint32_t state, uint32_t *out) override
-    {
-        if (state >= GPU_RENDER_STATE_COUNT) return GPU_ERR_INVALID_CALL;
-        *out = rs[state];
-        return GPU_OK;
+        return GpuDeviceState::SetRenderState(state, value);
     }
     int SetTextureStageState(int stage, uint32_t type, uint32_t value) override
     {
         Log("SetTextureStageState %d %u %u", stage, type, value);
-        if (stage < 0 || stage >= GPU_MAX_STAGES || type >= GPU_STAGE_STATE_COUNT) return GPU_ERR_INVALID_CALL;
-        tss[stage][type] = value;
-        return GPU_OK;
-    }
-    int GetTextureStageState(int stage, uint32_t type, uint32_t *out) override
-    {
-        if (stage < 0 || stage >= GPU_MAX_STAGES || type >= GPU_STAGE_STATE_COUNT) return GPU_ERR_INVALID_CALL;
-        *out = tss[stage][type];
-        return GPU_OK;
+        return GpuDeviceState::SetTextureStageState(stage, type, value);
     }
     int SetSamplerState(int sampler, uint32_t type, uint32_t value) override
     {
         Log("SetSamplerState %d %u %u", sampler, type, value);
-        if (sampler < 0 || sampler >= GPU_MAX_SAMPLERS || type >= GPU_SAMPLER_STATE_COUNT) return GPU_ERR_INVALID_CALL;
-        ss[sampler][type] = value;
-        return GPU_OK;
-    }
-    int GetSamplerState(int sampler, uint32_t type, uint32_t *out) override
-    {
-        if (sampler < 0 || sampler >= GPU_MAX_SAMPLERS || type >= GPU_SAMPLER_STATE_COUNT) return GPU_ERR_INVALID_CALL;
-        *out = ss[sampler][type];
-        return GPU_OK;
+        return GpuDeviceState::SetSamplerState(sampler, type, value);
     }
     int SetSoftwareVertexProcessing(int on) override
     {
         Log("SetSoftwareVertexProcessing %d", on);
-        swvp = on ? 1 : 0;
-        return GPU_OK;
+        return GpuDeviceState::SetSoftwareVertexProcessing(on);
     }
-    int GetSoftwareVertexProcessing() override { return swvp; }
 
     int TransformSlot(uint32_t which)
     {
@@ -691,10 +536,8 @@ public:
     int SetMaterial(const GpuMaterial *m) override
     {
         Log("SetMaterial");
-        material = *m;
-        return GPU_OK;
+        return GpuDeviceState::SetMaterial(m);
     }
-    int GetMaterial(GpuMaterial *out) override { *out = material; return GPU_OK; }
     int SetLight(int index, const GpuLight *l) override { Log("SetLight %d %u", index, l->type); return GPU_OK; }
     int LightEnable(int index, int enable) override { Log("LightEnable %d %d", index, enable); return GPU_OK; }
 

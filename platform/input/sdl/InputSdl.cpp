@@ -33,6 +33,7 @@ struct SdlPad {
     int gain;
     SDL_JoystickGUID guid;
     uint64_t serialHash;
+    uint32_t ordinal; // tells identical pads without serial numbers apart
     int hasSerial;
     InputPadInfo info;
 };
@@ -490,13 +491,12 @@ SdlPad *PadOpen(int32_t index)
     for (;;) {
         int taken = 0;
         for (auto &q : s_pads)
-            if (&q != p && q.used && q.serialHash == p->serialHash &&
-                (uint32_t)(q.info.instanceId[4] | q.info.instanceId[5] << 8 | q.info.instanceId[6] << 16 |
-                           (uint32_t)q.info.instanceId[7] << 24) == ordinal)
+            if (&q != p && q.used && q.serialHash == p->serialHash && q.ordinal == ordinal)
                 taken = 1;
         if (!taken) break;
         ordinal++;
     }
+    p->ordinal = ordinal;
     uint8_t *id16 = p->info.instanceId;
     memcpy(id16, p->info.productId, 4);
     for (int i = 0; i < 4; i++) id16[4 + i] = (uint8_t)(ordinal >> (8 * i));

@@ -103,7 +103,7 @@ TEST_F(MatchScenarioTest, PlayerStatesAndTeamSettings)
     TeamWord(1, MST_FORMATION, 9);
     TeamWord(1, MST_START_GOALS, 1);
     MatchScenario_Start(&record);
-    MatchScenario_Apply(0x7A | MSS_FORMATIONS);
+    MatchScenario_Apply(MSS_SUBSTITUTES | MSS_SCORE | MSS_SENT_OFF | MSS_BOOKED | MSS_INJURED | MSS_FORMATIONS);
     EXPECT_EQ(Condition_IsSentOff(0, 4), 1);
     EXPECT_EQ(MatchEntities_IsManActive(0, 4), 0);
     EXPECT_EQ(Condition_GetInjury(1, 7), 2);

@@ -14,6 +14,7 @@
 #include "game/screens/TeamMgmt.h"
 #include "game/world/StateRender.h"
 #include "game/world/View.h"
+#include "game/ui/PadMap.h"
 
 namespace {
 

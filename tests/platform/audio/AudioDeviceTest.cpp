@@ -218,6 +218,31 @@ TEST_F(AudioNullTest, DeferredSettingsWaitForTheCommit)
     EXPECT_EQ(AudioBuffer_Set3DPosition(flat, 1, 2, 3, 0), AUDIO_ERR_CONTROLUNAVAIL);
 }
 
+// A value set at once while others wait is not undone by the commit, and the
+// waiting set starts from the vectors in force.
+TEST_F(AudioNullTest, ListenerCommitKeepsValuesSetAtOnceMeanwhile)
+{
+    const float front[3] = {1, 0, 0}, top[3] = {0, 0, 1};
+    ASSERT_EQ(AudioListener_SetVelocity(7, 8, 9, 1), AUDIO_OK);
+    ASSERT_EQ(AudioListener_SetOrientation(front, top, 0), AUDIO_OK);
+    ASSERT_EQ(AudioListener_SetPosition(1, 2, 3, 1), AUDIO_OK);
+    float p[3], v[3], f[3], t[3];
+    AudioListener_GetVelocity(v);
+    AudioListener_GetPosition(p);
+    AudioListener_GetOrientation(f, t);
+    EXPECT_EQ(v[0], 0.0f);
+    EXPECT_EQ(p[0], 0.0f);
+    EXPECT_EQ(f[0], 1.0f);
+    ASSERT_EQ(AudioListener_CommitDeferred(), AUDIO_OK);
+    AudioListener_GetVelocity(v);
+    AudioListener_GetPosition(p);
+    AudioListener_GetOrientation(f, t);
+    EXPECT_EQ(v[2], 9.0f);
+    EXPECT_EQ(p[1], 2.0f);
+    EXPECT_EQ(f[0], 1.0f);
+    EXPECT_EQ(t[2], 1.0f);
+}
+
 TEST(AudioNullStart, FailuresAreResults)
 {
     ASSERT_EQ(AudioDevice_SetBackend(AUDIO_BACKEND_NULL), AUDIO_OK);
