@@ -28,9 +28,10 @@
 //   So the size chosen is always the smallest a search of every free block
 //   would choose; only the choice among free blocks of that same size is
 //   this order's.
-// - The free-start bitmap has summary levels (a bit per non-empty word), so
-//   the highest free block that holds a top allocation is found walking down
-//   from the arena's end, visiting only the free blocks above it.
+// - The free-start bitmap has summary levels (a bit for each word that may
+//   be non-empty), so the highest free block that holds a top allocation is
+//   found walking down from the arena's end, visiting only the free blocks
+//   above it.
 namespace {
 constexpr uint32_t FREE_MARK = 0x12345678u;
 constexpr uint32_t FILLER = 0xFFFFFFFFu;
@@ -48,7 +49,7 @@ constexpr uint32_t SUB_LOG2 = 5;
 constexpr uint32_t CLASS_COUNT = EXACT_CLASSES + ((32 - EXACT_LOG2) << SUB_LOG2);
 constexpr uint32_t CLASS_WORDS = (CLASS_COUNT + 63) / 64;
 static_assert(CLASS_WORDS <= 64, "one summary word covers the list bitmap");
-// 64^6 bits cover any 32-bit arena at one bit per 16 bytes.
+// Levels of the free-start bitmap: a 4 GB arena of 16-byte units needs five.
 constexpr uint32_t MAX_LEVELS = 6;
 
 struct Peak {
@@ -79,7 +80,8 @@ struct HeapState {
     int initialised;
     // Side maps, one bit per unit, in one block from the C run time: used
     // block starts, then free block starts and their summary levels (level
-    // n + 1 has a bit for each non-empty word of level n; the top is one word).
+    // n + 1 has a bit for each word of level n that may be non-empty; the
+    // top level is one word).
     uint64_t *maps;
     uint64_t *usedMap;
     uint64_t *freeMap[MAX_LEVELS];

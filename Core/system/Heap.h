@@ -40,7 +40,7 @@ enum HeapCheck {
     HEAP_CHECK_UNMERGED = 5,    // two free blocks side by side
     HEAP_CHECK_USED_BLOCK = 6,  // a used block asks for more than it holds
     HEAP_CHECK_COUNTS = 7,      // block counts or bytes allocated disagree with the blocks
-    HEAP_CHECK_MAPS = 8,        // a start mark where no block starts
+    HEAP_CHECK_MAPS = 8,        // a start mark where no block starts, or a summary bit missing
     HEAP_CHECK_FREE_LIST = 9,   // the free lists do not hold each free block once, by size
     HEAP_CHECK_USED_LIST = 10,  // the used list does not hold each used block once
 };
