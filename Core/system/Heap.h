@@ -30,6 +30,21 @@ enum HeapError {
     HEAP_ERR_SHRINK_SIZE = 8,
 };
 
+// Results of Heap_Check: the first inconsistency found.
+enum HeapCheck {
+    HEAP_CHECK_OK = 0,
+    HEAP_CHECK_NOT_INITIALISED = 1,
+    HEAP_CHECK_BLOCK_START = 2, // a block start is not marked used or free, or is marked both
+    HEAP_CHECK_BLOCK_SIZE = 3,  // a block size does not tile the arena
+    HEAP_CHECK_FREE_BLOCK = 4,  // a free block without its mark or end size
+    HEAP_CHECK_UNMERGED = 5,    // two free blocks side by side
+    HEAP_CHECK_USED_BLOCK = 6,  // a used block asks for more than it holds
+    HEAP_CHECK_COUNTS = 7,      // block counts or bytes allocated disagree with the blocks
+    HEAP_CHECK_MAPS = 8,        // a start mark where no block starts, or a summary bit missing
+    HEAP_CHECK_FREE_LIST = 9,   // the free lists do not hold each free block once, by size
+    HEAP_CHECK_USED_LIST = 10,  // the used list does not hold each used block once
+};
+
 struct HeapTrack1Entry {
     const char *label;
     uint32_t labelWord;
@@ -83,6 +98,11 @@ void Heap_Shrink(void *pointer, uint32_t newSize);
 // Null when not initialised; skipWalks non-zero reports the largest blocks
 // and the tracking tables as 0.
 HeapStats *Heap_GetStats(int flag, int skipWalks);
+
+// Walks the whole arena block by block and checks it against the used list,
+// the free lists and the counters (slow: for tests and debugging).
+// HEAP_CHECK_OK when they all agree.
+int Heap_Check();
 
 int Heap_FirstAllocation(HeapAllocationInfo *out);
 int Heap_NextAllocation(HeapAllocationInfo *out);

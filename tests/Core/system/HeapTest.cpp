@@ -3,7 +3,10 @@
 #include "Core/system/System.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
@@ -17,7 +20,7 @@ void OnError(int32_t code, int32_t user)
 class HeapTest : public testing::Test {
 protected:
     static constexpr uint32_t kArena = 64 * 1024;
-    void StartArena(int alignMode = 0, uint32_t flags = 0)
+    void StartArena(int alignMode = 0, uint32_t flags = 0, uint32_t arenaSize = kArena)
     {
         Destruct_Init(nullptr);
         SystemParams sp;
@@ -25,7 +28,7 @@ protected:
         System_Init(&sp);
         HeapParams hp;
         Heap_GetDefaults(&hp);
-        hp.arenaSize = kArena;
+        hp.arenaSize = arenaSize;
         hp.alignMode = alignMode;
         hp.flags = flags;
         hp.errorCallback = OnError;
@@ -303,4 +306,345 @@ TEST_F(HeapTest, GameSizedArena)
     ASSERT_NE(small, nullptr);
     EXPECT_LT(Addr(small), Addr(big));
     EXPECT_EQ(Heap_GetStats(0, 1)->largestFree, 0u); // walks skipped
+}
+
+// Freeing neighbours in turn merges each with the free blocks on both sides,
+// whatever the order, for either unit; a header absorbed by a merge has its
+// first word cleared and the merged block starts with the free mark.
+TEST_F(HeapTest, FreeMergesWithTheFreeBlocksOnBothSides)
+{
+    struct Case {
+        const char *what;
+        std::vector<int> frees; // indexes of six neighbours, freed in this order
+        uint32_t freeBlocks;    // afterwards, the rest of the arena included
+        int first, count;       // the merged run
+        bool joinsRest;         // the run merged with the rest of the arena
+    } cases[] = {
+        {"down into the block below", {1, 2}, 2, 1, 2, false},
+        {"up into the block above", {2, 1}, 2, 1, 2, false},
+        {"both sides at once", {1, 3, 2}, 2, 1, 3, false},
+        {"apart they stay apart (the later freed is taken)", {1, 3}, 3, 3, 1, false},
+        {"a run in any order", {4, 2, 1, 3}, 2, 1, 4, false},
+        {"the top block joins the rest", {5}, 1, 5, 1, true},
+        {"a run joins the rest", {3, 5, 4}, 1, 3, 3, true},
+    };
+    for (int alignMode : {0, 1}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", unit " << (alignMode == 1 ? 32 : 16));
+            Destruct_Run(Destruct_GetMainStack());
+            StartArena(alignMode);
+            const uint32_t U = alignMode == 1 ? 32 : 16;
+            const uint32_t block = U + (100 + U - 1) / U * U;
+            uint8_t *x[6];
+            for (uint8_t *&p : x) p = static_cast<uint8_t *>(Heap_Alloc(100));
+            for (int i : c.frees) Heap_Free(x[i]);
+            EXPECT_TRUE(g_errors.empty());
+            EXPECT_EQ(Heap_Check(), HEAP_CHECK_OK);
+            HeapStats st = Stats();
+            EXPECT_EQ(st.freeBlocks, c.freeBlocks);
+            EXPECT_EQ(st.usedBlocks, 6 - c.frees.size());
+
+            auto word0 = [&](int i) { return *reinterpret_cast<uint32_t *>(x[i] - U); };
+            EXPECT_EQ(word0(c.first), 0x12345678u);
+            for (int i = c.first + 1; i < c.first + c.count; i++) EXPECT_EQ(word0(i), 0u) << "block " << i;
+
+            if (c.joinsRest) {
+                EXPECT_EQ(st.largestFree, kArena - c.first * block);
+            } else {
+                // The run is one block: an exact fit of its size takes it whole.
+                EXPECT_EQ(Heap_Alloc(c.count * block - U), x[c.first]);
+                EXPECT_EQ(Stats().freeBlocks, c.freeBlocks - 1);
+            }
+        }
+    }
+}
+
+// The tail cut by a shrink joins a free block right above it (no new free
+// block) or becomes one of its own; a later free merges everything back.
+TEST_F(HeapTest, ShrinkTailJoinsTheFreeBlockAbove)
+{
+    uint8_t *a = static_cast<uint8_t *>(Heap_Alloc(200)); // block 224
+    uint8_t *b = static_cast<uint8_t *>(Heap_Alloc(200));
+    Heap_Alloc(200);
+    Heap_Free(b);
+    EXPECT_EQ(Stats().freeBlocks, 2u);
+    Heap_Shrink(a, 50); // keeps 64 data bytes, 144 bytes of tail join b
+    EXPECT_EQ(Stats().freeBlocks, 2u);
+    EXPECT_EQ(Heap_Check(), HEAP_CHECK_OK);
+    // The joined block is 144 + 224 bytes: an exact fit lands right after a.
+    EXPECT_EQ(Heap_Alloc(144 + 224 - 16), a + 64 + 16);
+    EXPECT_EQ(Stats().freeBlocks, 1u);
+    EXPECT_TRUE(g_errors.empty());
+}
+
+// Best fit across the boundaries between the size lists: an exact fit if
+// there is one, else the smallest block with room for a header, the data and
+// one unit, however the lists split the sizes and in whatever order the
+// blocks were freed (later ones go to the front of their list).
+TEST_F(HeapTest, BestFitAcrossSizeListBoundaries)
+{
+    struct Case {
+        const char *what;
+        std::vector<uint32_t> holes; // block sizes in units, header included, in the order freed
+        uint32_t dataUnits;          // the request, in units
+        int taken;                   // index of the hole taken; -1: none fits, the rest of the arena
+    } cases[] = {
+        {"exact fit among small sizes", {3, 5, 4}, 3, 2},
+        {"exact fit of the smallest", {3, 5, 4}, 2, 0},
+        {"exact fit of the largest", {3, 5, 4}, 4, 1},
+        {"nothing fits", {3, 5, 4}, 5, -1},
+        {"split leaving a one-unit free block", {6, 8}, 4, 0},
+        {"exact fit below the first range list", {1025, 1023, 1024}, 1022, 1},
+        {"exact fit at the last exact-size list", {1025, 1023, 1024}, 1023, 2},
+        {"exact fit in the first range list", {1025, 1023, 1024}, 1024, 0},
+        {"smallest of a range list, not its head", {1022, 1025, 1026}, 1022, 1},
+        {"smallest of a range list in any order", {1100, 1090, 1095, 1060}, 1083, 1},
+        {"too small in its own range list, next list", {1090, 1125}, 1090, 1},
+        {"exact fit across a power of two", {2049, 2047, 2048}, 2047, 2},
+        {"smallest past a power of two", {2047, 2049, 2050}, 2047, 1},
+    };
+    for (int alignMode : {0, 1}) {
+        const uint32_t U = alignMode == 1 ? 32 : 16;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", unit " << U);
+            Destruct_Run(Destruct_GetMainStack());
+            StartArena(alignMode, 0, 1u << 20);
+            std::vector<void *> holes;
+            for (uint32_t units : c.holes) {
+                holes.push_back(Heap_Alloc((units - 1) * U));
+                Heap_Alloc(1); // fence
+            }
+            for (void *p : holes) Heap_Free(p);
+            void *p = Heap_Alloc(c.dataUnits * U);
+            ASSERT_NE(p, nullptr);
+            if (c.taken >= 0) {
+                EXPECT_EQ(p, holes[c.taken]);
+            } else {
+                for (void *h : holes) EXPECT_NE(p, h);
+            }
+            EXPECT_EQ(Heap_Check(), HEAP_CHECK_OK);
+            EXPECT_TRUE(g_errors.empty());
+        }
+    }
+}
+
+namespace {
+// A live block as the stress test sees it from outside: its data, and where
+// its block starts and ends (offsets from the arena start).
+struct ModelBlock {
+    uint8_t *data;
+    uint32_t requested;
+    uint32_t start, end;
+    uint8_t fill;
+};
+
+struct Gap {
+    uint32_t start, end;
+};
+} // namespace
+
+// A long random run of every kind of allocation, free and shrink, checked
+// after each step against a model kept outside the arena: the arena's own
+// consistency check, walk and counters, the contents of the live blocks, and
+// that every allocation took a block that a search of all free blocks by
+// the arena's rules would take (best fit from the bottom, highest from the
+// top, exact fits first, alignment padding).
+TEST_F(HeapTest, RandomRunAgreesWithTheWalkCountersAndRules)
+{
+    constexpr uint32_t kSize = 1u << 20;
+    for (int alignMode : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "alignment mode " << alignMode);
+        Destruct_Run(Destruct_GetMainStack());
+        StartArena(alignMode, 0, kSize);
+        const uint32_t U = alignMode == 1 ? 32 : 16, H = U;
+        uint8_t *probe = static_cast<uint8_t *>(Heap_Alloc(1));
+        uint8_t *const base = probe - H;
+        Heap_Free(probe);
+        uint64_t peak = Stats().peakBytesInUse;
+        Heap_BeginAllocCount();
+        Heap_BeginFreeCount();
+        int64_t allocTotal = 0, freeTotal = 0;
+        std::vector<ModelBlock> live; // oldest first
+        std::mt19937 rng(20061 + alignMode);
+        auto pick = [&](uint32_t n) { return (uint32_t)(rng() % n); };
+        auto roundUp = [&](uint32_t v, uint32_t a) { return (v + a - 1) / a * a; };
+
+        auto gaps = [&] {
+            std::vector<Gap> spans, out;
+            for (const ModelBlock &b : live) spans.push_back({b.start, b.end});
+            std::sort(spans.begin(), spans.end(), [](const Gap &l, const Gap &r) { return l.start < r.start; });
+            uint32_t at = 0;
+            for (const Gap &s : spans) {
+                EXPECT_GE(s.start, at) << "blocks overlap";
+                if (s.start > at) out.push_back({at, s.start});
+                at = s.end;
+            }
+            if (at < kSize) out.push_back({at, kSize});
+            return out;
+        };
+        auto inUse = [&] {
+            uint64_t bytes = 0;
+            for (const ModelBlock &b : live) bytes += b.end - (uint32_t)(b.data - base);
+            return bytes + (uint64_t)H * (live.size() + gaps().size());
+        };
+        auto intact = [&](const ModelBlock &b, uint32_t bytes) {
+            for (uint32_t i = 0; i < bytes; i++)
+                if (b.data[i] != b.fill) return false;
+            return true;
+        };
+        auto check = [&] {
+            ASSERT_EQ(Heap_Check(), HEAP_CHECK_OK);
+            std::vector<Gap> free = gaps();
+            uint32_t largestFree = 0, largestUsed = 0;
+            for (const Gap &g : free) largestFree = std::max(largestFree, g.end - g.start);
+            for (const ModelBlock &b : live) largestUsed = std::max(largestUsed, b.end - b.start);
+            HeapStats st = Stats();
+            ASSERT_EQ(st.usedBlocks, live.size());
+            ASSERT_EQ(st.freeBlocks, free.size());
+            ASSERT_EQ(st.largestFree, largestFree);
+            ASSERT_EQ(st.largestUsed, largestUsed);
+            ASSERT_EQ(st.bytesInUse, inUse());
+            ASSERT_EQ(st.peakBytesInUse, peak);
+            // The walk goes newest first.
+            HeapAllocationInfo info;
+            size_t i = live.size();
+            for (int more = Heap_FirstAllocation(&info); more; more = Heap_NextAllocation(&info)) {
+                ASSERT_GT(i, 0u);
+                --i;
+                ASSERT_EQ(info.requestedSize, live[i].requested);
+                ASSERT_EQ(info.blockSize, live[i].end - live[i].start);
+            }
+            ASSERT_EQ(i, 0u);
+        };
+
+        auto allocate = [&] {
+            uint32_t r = pick(100);
+            uint32_t size = r < 70 ? 1 + pick(600) : r < 95 ? 600 + pick(4400) : 5000 + pick(40000);
+            uint32_t kind = pick(4); // plain, aligned, high, high aligned
+            static const uint32_t lowAlign[] = {32, 48, 64, 128, 256};
+            static const uint32_t highAlign[] = {1, 2, 3, 4, 8}; // in units
+            uint32_t align = kind == 1 ? lowAlign[pick(5)] : kind == 3 ? highAlign[pick(5)] * U : 0;
+            uint32_t R = roundUp(size, U);
+            std::vector<Gap> free = gaps();
+            g_errors.clear();
+            ModelBlock b{nullptr, size, 0, 0, (uint8_t)(1 + pick(250))};
+            if (kind < 2) {
+                uint32_t A = roundUp(std::max(kind == 1 ? align : U, H), U);
+                // Exact fits first; else the smallest block with room for padding.
+                std::vector<Gap> ok;
+                for (const Gap &g : free)
+                    if (g.end - g.start == H + R && (uintptr_t)(base + g.start + H) % A == 0) ok.push_back(g);
+                if (ok.empty()) {
+                    uint32_t best = UINT32_MAX;
+                    for (const Gap &g : free)
+                        if (g.end - g.start >= H + R + A) best = std::min(best, g.end - g.start);
+                    for (const Gap &g : free)
+                        if (g.end - g.start == best) ok.push_back(g);
+                }
+                void *p = kind == 0 ? Heap_Alloc(size) : Heap_AllocAligned(size, align);
+                if (ok.empty()) {
+                    ASSERT_EQ(p, nullptr);
+                    ASSERT_EQ(g_errors, (std::vector<int>{HEAP_ERR_NO_BLOCK}));
+                    return;
+                }
+                ASSERT_NE(p, nullptr);
+                ASSERT_EQ((uintptr_t)p % A, 0u);
+                b.data = static_cast<uint8_t *>(p);
+                uint32_t data = (uint32_t)(b.data - base);
+                auto g = std::find_if(ok.begin(), ok.end(),
+                                      [&](const Gap &g) { return data >= g.start + H && data - H - g.start < A; });
+                ASSERT_NE(g, ok.end()) << "not a best fit";
+                b.start = g->start;
+                b.end = data + R;
+            } else {
+                // The highest free block that holds the data and its alignment spare.
+                const Gap *at = nullptr;
+                uint32_t spare = 0;
+                for (auto g = free.rbegin(); g != free.rend() && !at; ++g) {
+                    spare = align ? (uint32_t)((uintptr_t)(base + g->end - R) % align) : 0;
+                    if (g->end - g->start >= H + spare + R) at = &*g;
+                }
+                void *p = kind == 2 ? Heap_AllocHigh(size) : Heap_AllocHighAligned(size, align);
+                if (!at) {
+                    ASSERT_EQ(p, nullptr);
+                    ASSERT_EQ(g_errors, (std::vector<int>{HEAP_ERR_NO_BLOCK}));
+                    return;
+                }
+                b.end = at->end;
+                b.start = at->end - (H + spare + R);
+                b.data = base + b.start + H;
+                ASSERT_EQ(p, b.data);
+            }
+            ASSERT_TRUE(g_errors.empty());
+            memset(b.data, b.fill, size);
+            live.push_back(b);
+            allocTotal += size;
+            peak = std::max(peak, inUse());
+        };
+
+        auto release = [&] {
+            size_t i = pick(2) ? 0 : pick((uint32_t)live.size()); // oldest first half the time
+            ModelBlock b = live[i];
+            ASSERT_TRUE(intact(b, b.requested));
+            g_errors.clear();
+            if (b.requested >= 2 * U && pick(8) == 0) {
+                Heap_Free(b.data + U); // inside the block: refused
+                ASSERT_EQ(g_errors, (std::vector<int>{HEAP_ERR_FREE_NOT_LIVE}));
+                g_errors.clear();
+            }
+            Heap_Free(b.data);
+            live.erase(live.begin() + (ptrdiff_t)i);
+            freeTotal += b.requested;
+            peak = std::max(peak, inUse());
+            if (pick(8) == 0) {
+                Heap_Free(b.data); // a second free is refused
+                ASSERT_EQ(g_errors, (std::vector<int>{HEAP_ERR_FREE_NOT_LIVE}));
+                g_errors.clear();
+            }
+            ASSERT_TRUE(g_errors.empty());
+        };
+
+        auto shrink = [&] {
+            ModelBlock &b = live[pick((uint32_t)live.size())];
+            uint32_t r = pick(10);
+            uint32_t newSize = r == 0 ? b.requested + 1 : r == 1 ? 3 : 4 + pick(std::max(b.requested, 4u) - 3);
+            g_errors.clear();
+            Heap_Shrink(b.data, newSize);
+            if (newSize < 4 || newSize > b.requested) {
+                ASSERT_EQ(g_errors, (std::vector<int>{HEAP_ERR_SHRINK_SIZE}));
+                return;
+            }
+            ASSERT_TRUE(g_errors.empty());
+            uint32_t end = (uint32_t)(b.data - base) + ((newSize + U) & ~(U - 1));
+            if (end < b.end) b.end = end;
+            allocTotal -= b.requested - newSize;
+            b.requested = newSize;
+            ASSERT_TRUE(intact(b, newSize));
+        };
+
+        for (int step = 0; step < 4000; step++) {
+            uint32_t r = pick(100);
+            if (live.empty() || (live.size() < 250 && r < 50)) allocate();
+            else if (r < 85) release();
+            else shrink();
+            if (HasFatalFailure()) return;
+            check();
+            if (HasFatalFailure()) {
+                ADD_FAILURE() << "at step " << step;
+                return;
+            }
+        }
+        while (!live.empty()) {
+            ASSERT_TRUE(intact(live.back(), live.back().requested));
+            Heap_Free(live.back().data);
+            freeTotal += live.back().requested;
+            live.pop_back();
+        }
+        EXPECT_EQ(Heap_GetAllocCount(), allocTotal);
+        EXPECT_EQ(Heap_GetFreeCount(), freeTotal);
+        HeapStats st = Stats();
+        EXPECT_EQ(st.freeBlocks, 1u);
+        EXPECT_EQ(st.largestFree, kSize);
+        EXPECT_EQ(Heap_Check(), HEAP_CHECK_OK);
+    }
 }
