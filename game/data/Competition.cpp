@@ -28,6 +28,27 @@ void Competition_Start(CompetitionRules *rules) { ServiceLog_Record("Competition
 void Competition_ProcessResults() { ServiceLog_Record("Competition_ProcessResults", 0); }
 void Competition_DestroyRules(CompetitionRules *) { ServiceLog_Record("Competition_DestroyRules", 0); }
 
+void Competition_RunDevTest(int32_t fixturesSetupTest, int32_t matchesTest)
+{
+    static const int32_t kSix[] = {5800, 5816, 5851, 5853, 5861, 5908};
+    static const int32_t kTwenty[] = {5800, 5877, 5895, 5930, 5935, 5952, 6019, 6070, 6106, 5886,
+                                      6111, 6156, 6189, 6232, 6243, 6247, 6262, 6293, 6328, 6368};
+    CompetitionRules rules{};
+    if (fixturesSetupTest) {
+        Competition_InitRules(&rules, 0, 2, 1, 1);
+        for (int32_t club : kSix) Competition_AddTeam(club);
+        Competition_Start(&rules);
+    } else if (matchesTest) {
+        Competition_InitRules(&rules, 3, 16, 1, 2);
+        for (int32_t club : kTwenty) Competition_AddTeam(club);
+        Competition_Start(&rules);
+        Competition_ProcessResults();
+    } else {
+        return;
+    }
+    Competition_DestroyRules(&rules);
+}
+
 namespace {
 int s_kind = 8;
 int32_t s_userClub[4] = {-1, -1, -1, -1};

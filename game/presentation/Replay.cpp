@@ -1,7 +1,12 @@
 #include "game/presentation/Replay.h"
 
-#include "game/shell/MatchFlow.h"
 #include "game/shell/ServiceLog.h"
+
+namespace {
+ReplayStoppedHook s_stoppedHook;
+}
+
+void Replay_SetStoppedHook(ReplayStoppedHook hook) { s_stoppedHook = hook; }
 
 int Replay_IsActive() { return ServiceLog_Answer("Replay_IsActive", 0, 0); }
 
@@ -9,7 +14,8 @@ void Replay_Stop()
 {
     ServiceLog_Record("Replay_Stop", 0);
     ServiceLog_SetAnswer("Replay_IsActive", 0, 0);
-    MatchFlow_ReplayStopped();
+    if (s_stoppedHook)
+        s_stoppedHook();
 }
 
 void Replay_StartUserReplay(int port) { ServiceLog_Record("Replay_StartUserReplay", port); }

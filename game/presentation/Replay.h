@@ -4,8 +4,12 @@
 // The replay mode: 0 none, 1 highlight, 2 user replay, 3 offside check,
 // 5 set piece, 6 goal.
 int Replay_IsActive();
-// Ends the running replay and tells the game state (MatchFlow_ReplayStopped).
+// Ends the running replay and tells the game state through the stopped hook.
 void Replay_Stop();
+// The game state that hears of a stopped replay sits above this module: the
+// game installs the call at start-up (null: nobody is told).
+typedef void (*ReplayStoppedHook)();
+void Replay_SetStoppedHook(ReplayStoppedHook hook);
 void Replay_StartUserReplay(int port);
 void Replay_TogglePause();
 // Clears the replay's request word.

@@ -15,6 +15,7 @@
 #include "platform/os/OsInstance.h"
 #include "platform/os/OsMessageBox.h"
 #include "platform/os/OsWindow.h"
+#include "platform/os/sdl/OsWindowSdl.h"
 
 #include <cstring>
 

@@ -8,6 +8,7 @@
 
 #include "game/data/EventQueue.h"
 #include "game/data/GameData.h"
+#include "game/shell/GameHooks.h"
 #include "game/shell/MatchFlow.h"
 #include "game/shell/ServiceLog.h"
 #include "tests/support/TestEngine.h"
@@ -17,6 +18,7 @@ protected:
     void SetUp() override
     {
         TestEngine_Start();
+        GameHooks_Install();
         GameData::Init();
         Match::Init();
         ServiceLog_SetEnabled(1);

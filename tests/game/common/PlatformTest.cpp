@@ -1,4 +1,4 @@
-#include "game/shell/Platform.h"
+#include "game/common/Platform.h"
 
 #include "Core/file/File.h"
 #include "Core/graphics/Blitter2D.h"
