@@ -20,25 +20,27 @@ SUFFIXES = (".h", ".hpp", ".inl", ".c", ".cc", ".cpp")
 
 MATCH_LOGIC = ("game/match/", "game/rules/", "game/actions/", "game/control/",
                "game/ai/", "game/keeper/", "game/characters/")
-GAME_FOLDERS_BUT_COMMON = r"game/(?!common/)"
-GAME_FOLDERS_BUT_TOP = ("game/", "!game/shell/", "!game/program/")
+GAME_BUT_TOP = ("game/", "!game/shell/", "!game/program/")
+GAME_TOP = ("game/shell/", "game/program/")
 SDL = r"<SDL(2/|\.h>|_)"
-POSIX = r"<(unistd\.h|sys/|pthread\.h|fcntl\.h|dirent\.h)"
+POSIX = r"<(unistd|pthread|fcntl|dirent|pwd|spawn)\.h>|<sys/"
 
 # (files the rule covers, what they may not include, why). A file pattern is a
 # path prefix, or a tuple of prefixes where "!prefix" leaves one out. The
 # include pattern is a regular expression matched against the included path
-# relative to the source root ("Core/file/BigFile.h"), or, for system headers,
-# against the include as written with its angle brackets ("<SDL2/SDL.h>").
+# relative to the source root ("Core/file/BigFile.h"), or, for a pattern that
+# starts with "<", against a system header as written ("<SDL2/SDL.h>").
 RULES = [
     ("platform/", r"(Core|game|launcher|tools|tests)/", "platform sits below everything"),
     ("Core/", r"(game|launcher|tools|tests)/", "the engine sits below the game"),
     ("Core/", SDL, "the engine reaches SDL only through platform/"),
     ("Core/", r"<dlfcn\.h>", "the engine loads libraries only through platform/"),
     ("Core/", POSIX, "the engine reaches the OS only through platform/"),
-    ("game/", r"platform/", "the game reaches devices through the engine"),
-    ("game/common/", GAME_FOLDERS_BUT_COMMON, "the common services sit below every game folder"),
-    (GAME_FOLDERS_BUT_TOP, r"game/shell/", "only the program's top includes the shell"),
+    (GAME_BUT_TOP, r"platform/", "the game reaches devices through the engine"),
+    # The program's top owns the window, its message loop and the process.
+    (GAME_TOP, r"platform/(?!os/)", "the game reaches devices through the engine"),
+    ("game/common/", r"game/(?!common/)", "the common services sit below every game folder"),
+    (GAME_BUT_TOP, r"game/shell/", "only the program's top includes the shell"),
     (MATCH_LOGIC, r"game/(ui|screens|shell)/", "match logic reaches the front end through hooks"),
     ("launcher/", r"(game|tools|tests)/", "the launcher sits on the engine"),
     ("tools/", r"tests/", "tools are not built from test code"),
@@ -96,9 +98,8 @@ def check_file(root, path):
     return found
 
 
-def main():
-    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
-                           os.path.join(os.path.dirname(__file__), ".."))
+def check_tree(root):
+    """Every include of the tree at root that crosses a layer, as report lines."""
     violations = []
     for top in SCANNED:
         for folder, dirs, files in os.walk(os.path.join(root, top)):
@@ -107,6 +108,13 @@ def main():
                 if name.endswith(SUFFIXES):
                     path = os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
                     violations += check_file(root, path)
+    return violations
+
+
+def main():
+    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
+                           os.path.join(os.path.dirname(__file__), ".."))
+    violations = check_tree(root)
     for v in violations:
         print(v)
     if violations:

@@ -1,5 +1,5 @@
 #include "tests/game/shell/ShellTestSupport.h"
-#include "tests/support/DdsWriter.h"
+#include "tools/common/DdsWriter.h"
 
 #include <SDL.h>
 #include <csignal>
