@@ -36,6 +36,7 @@ RULES = [
     ("Core/", SDL, "the engine reaches SDL only through platform/"),
     ("Core/", r"<dlfcn\.h>", "the engine loads libraries only through platform/"),
     ("Core/", POSIX, "the engine reaches the OS only through platform/"),
+    ("Core/", r"platform/[^/]+/(sdl|gl)/", "the engine sees the devices' interfaces, not their backends"),
     (GAME_BUT_TOP, r"platform/", "the game reaches devices through the engine"),
     # The program's top owns the window, its message loop and the process.
     (GAME_TOP, r"platform/(?!os/)", "the game reaches devices through the engine"),

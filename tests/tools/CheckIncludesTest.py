@@ -49,6 +49,8 @@ class CheckIncludesTest(unittest.TestCase):
             ("Core/a/B.cpp", "#include <pthread.h>", True),
             ("Core/a/B.cpp", "#include <cstdio>", False),
             ("Core/a/B.cpp", '#include "platform/os/OsClock.h"', False),
+            ("Core/a/B.cpp", '#include "platform/os/sdl/OsWindowSdl.h"', True),
+            ("Core/a/B.cpp", '#include "platform/gpu/gl/GpuGl.h"', True),
             ("game/ui/C.cpp", '#include "platform/os/OsClock.h"', True),
             ("game/shell/C.cpp", '#include "platform/os/OsWindow.h"', False),
             ("game/shell/C.cpp", '#include "platform/gpu/GpuDevice.h"', True),
