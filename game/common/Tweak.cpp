@@ -154,7 +154,7 @@ void Tweak_RegisterAll()
 bool Tweak_RunScript(TweakPage *pages, const char *script, uint32_t length)
 {
     s.pages = pages;
-    // The script's table is applied while the chunk's state is still open.
+    // The runner hands each entry of the script's table to ApplyEntry.
     bool ran = script && s_hooks.runScript && s_hooks.runScript(script, length, "MasterTweaks", ApplyEntry);
     if (ran) s.scriptLoaded = 1;
     TakeSnapshot();
