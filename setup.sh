@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev liblua5.1-0-dev libepoxy-dev
+PACKAGES=(cmake ninja-build g++ pkg-config python3 libsdl2-dev liblua5.1-0-dev libepoxy-dev
           libgl1-mesa-dri libegl1 libegl-mesa0 libgtest-dev libgmock-dev libbenchmark-dev
           libfreetype-dev fonts-dejavu-core xvfb xauth)
 

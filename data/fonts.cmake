@@ -4,7 +4,7 @@
 # their ".dds" members: font 3 draws the overlay's player names and
 # initials, font 5 the version banner and the debug texts.
 set(TW_FONT_DIR /usr/share/fonts/truetype/dejavu)
-set(TW_FONT_STAGE ${CMAKE_BINARY_DIR}/data/fonts)
+set(TW_FONT_STAGE ${PROJECT_BINARY_DIR}/data/fonts)
 # name | font file | pixel height | letter spacing | line gap
 set(TW_FONTS
   "Font0|DejaVuSans.ttf|12|0|1"

@@ -7,8 +7,7 @@
 #include "Core/system/Heap.h"
 #include "Core/system/NodePool.h"
 #include "Core/system/System.h"
-
-#include <SDL2/SDL.h>
+#include "platform/os/OsWindow.h"
 
 #include <cstring>
 
@@ -29,7 +28,7 @@ GpuDevice *Dev() { return Graphics_HasDevice() ? Graphics_GetDevice() : nullptr;
 
 void ApplyPointer()
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(s.pointerCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    OsWindow_ShowPointer(s.pointerCount >= 0);
 }
 
 void TakeSurface(CursorRecord *c)

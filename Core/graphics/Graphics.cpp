@@ -12,8 +12,6 @@
 #include "platform/os/OsThread.h"
 #include "platform/os/OsWindow.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -85,12 +83,6 @@ uint32_t Opaque(uint32_t format)
     if (format == GPU_FMT_A8R8G8B8) return GPU_FMT_X8R8G8B8;
     if (format == GPU_FMT_A1R5G5B5) return GPU_FMT_X1R5G5B5;
     return format;
-}
-
-SDL_Window *SdlWindow()
-{
-    OsWindow *w = OsWindow_Get();
-    return w ? OsWindow_GetSdlWindow(w) : nullptr;
 }
 
 void ReadClientRect()
@@ -180,7 +172,7 @@ void BuildPresentParams()
     p.swapEffect = GPU_SWAP_DISCARD;
     p.multiSampleType = s.params.multiSampleType;
     p.multiSampleQuality = s.params.multiSampleQuality;
-    p.deviceWindow = SdlWindow();
+    p.deviceWindow = OsWindow_Get();
     p.windowed = s.params.windowed;
     p.enableAutoDepthStencil = s.params.depthStencilFormat != 0;
     p.autoDepthStencilFormat = s.params.depthStencilFormat;
@@ -522,13 +514,13 @@ int Graphics_Reset(GraphicsParams *params)
     p.useScreenTarget = params->useScreenTarget;
 
     if (wasWindowed != p.windowed) {
-        if (SDL_Window *w = SdlWindow()) {
-            SDL_SetWindowBordered(w, p.windowed ? SDL_TRUE : SDL_FALSE);
+        if (OsWindow *w = OsWindow_Get()) {
+            OsWindow_SetBordered(w, p.windowed);
             if (p.windowed) {
                 int top = 0, left = 0;
-                SDL_GetWindowBordersSize(w, &top, &left, nullptr, nullptr);
-                SDL_SetWindowPosition(w, p.windowRect.left + left, p.windowRect.top + top);
-                SDL_ShowWindow(w);
+                OsWindow_GetBorders(w, &top, &left, nullptr, nullptr);
+                OsWindow_SetPosition(w, p.windowRect.left + left, p.windowRect.top + top);
+                OsWindow_Show(w);
             }
         }
         s.aspect = AspectFromDisplay();
@@ -648,7 +640,7 @@ void Graphics_UpdateWindowRect()
     int l = 0, t = 0, r = 0, b = 0;
     if (!w || !OsWindow_GetRect(w, &l, &t, &r, &b)) return;
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_Window *sw = OsWindow_GetSdlWindow(w)) SDL_GetWindowBordersSize(sw, &top, &left, &bottom, &right);
+    OsWindow_GetBorders(w, &top, &left, &bottom, &right);
     s.params.windowRect = GraphicsRect{l - left, t - top, r + right, b + bottom};
 }
 

@@ -3,6 +3,7 @@
 #include "Core/system/Destruct.h"
 #include "Core/system/Runtime.h"
 #include "Core/system/System.h"
+#include "platform/os/OsLibrary.h"
 #include "platform/vecta/Vecta.h"
 
 #include <cmath>
@@ -10,8 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
-#include <unistd.h>
 
 namespace {
 
@@ -47,7 +46,7 @@ constexpr MathFunctionsDll kUnbound = {
 };
 
 struct MathState {
-    void *module;
+    OsLibrary *module;
     int initialised;
     MathFunctionsParams params;
 };
@@ -80,20 +79,6 @@ void Append(char *dst, const char *src)
     std::snprintf(dst + used, PATH_SIZE - used, "%s", src);
 }
 
-// The folder the running program lies in, with a trailing '/'; "" if unknown.
-void ProgramFolder(char *out)
-{
-    out[0] = 0;
-    char exe[PATH_SIZE];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return;
-    exe[n] = 0;
-    char *slash = std::strrchr(exe, '/');
-    if (!slash) return;
-    slash[1] = 0;
-    std::snprintf(out, PATH_SIZE, "%s", exe);
-}
-
 // folder + separator + "lib<name>.so". Backslashes from Windows-style folders
 // become '/'; a relative folder (".\" in the game) counts from the program's
 // folder, where the libraries are installed.
@@ -101,7 +86,7 @@ void BuildPath(char *path, const char *folder, const char *name)
 {
     path[0] = 0;
     if (folder[0]) {
-        if (folder[0] != '/' && folder[0] != '\\') ProgramFolder(path);
+        if (folder[0] != '/' && folder[0] != '\\') OsLibrary_GetProgramFolder(path, PATH_SIZE);
         size_t start = std::strlen(path);
         Append(path, folder);
         for (char *p = path + start; *p; ++p)
@@ -161,7 +146,7 @@ int MathFunctions_Init(MathFunctionsParams *params)
     BuildPath(path, folder, ChooseLibrary(s_math.params.useCpuDlls));
 
     char msg[PATH_SIZE + 128];
-    void *module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    OsLibrary *module = OsLibrary_Open(path);
     if (!module) {
         std::snprintf(msg, sizeof msg, "Can't load file %s", path);
         Fatal(msg);
@@ -170,7 +155,7 @@ int MathFunctions_Init(MathFunctionsParams *params)
     MathFunctionsDll bound = kUnbound;
     const char *missing = nullptr;
     for (const Binding &b : kBindings) {
-        void *fn = dlsym(module, b.name);
+        void *fn = OsLibrary_Find(module, b.name);
         if (fn) std::memcpy(reinterpret_cast<char *>(&bound) + b.offset, &fn, sizeof fn);
         else if (!missing) missing = b.name;
     }
@@ -178,7 +163,7 @@ int MathFunctions_Init(MathFunctionsParams *params)
     VectaVersionInfo version;
     std::memset(&version, 0, sizeof version);
     typedef int (*VersionFn)(VectaVersionInfo *);
-    VersionFn versionFn = reinterpret_cast<VersionFn>(dlsym(module, "VectaDLL_GetVersionInfo"));
+    VersionFn versionFn = reinterpret_cast<VersionFn>(OsLibrary_Find(module, "VectaDLL_GetVersionInfo"));
     if (versionFn) versionFn(&version);
     const uint16_t *pv = version.productVersion;
     const uint16_t *fv = version.fileVersion;
@@ -186,7 +171,7 @@ int MathFunctions_Init(MathFunctionsParams *params)
     if (!accepted) {
         std::snprintf(msg, sizeof msg, "Incorrect Dll version, File %s v%d.%02d instead of v%d.%02d", path,
                       (int)fv[0], (int)fv[3], 1, 6);
-        dlclose(module);
+        OsLibrary_Close(module);
         Fatal(msg);
     }
 
@@ -194,7 +179,7 @@ int MathFunctions_Init(MathFunctionsParams *params)
     // nothing for later: refuse it here, by name.
     if (missing) {
         std::snprintf(msg, sizeof msg, "Can't find function %s in file %s", missing, path);
-        dlclose(module);
+        OsLibrary_Close(module);
         Fatal(msg);
     }
 
@@ -208,7 +193,7 @@ int MathFunctions_Init(MathFunctionsParams *params)
 void MathFunctions_DeInit()
 {
     g_mathFunctionsDll = kUnbound;
-    if (s_math.module) dlclose(s_math.module);
+    OsLibrary_Close(s_math.module);
     s_math.module = nullptr;
     s_math.initialised = 0;
 }

@@ -39,3 +39,5 @@ uint64_t Clock_GetMilliseconds()
     uint64_t perMs = Clock_GetFrequency() / 1000;
     return perMs ? Clock_GetCounter() / perMs : 0;
 }
+
+void Clock_Sleep(uint32_t ms) { OsClock_Sleep(ms); }

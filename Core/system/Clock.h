@@ -8,3 +8,5 @@ int Clock_IsInitialised();
 uint64_t Clock_GetCounter();
 uint64_t Clock_GetFrequency();
 uint64_t Clock_GetMilliseconds();
+// Sleeps the calling thread for at least `ms` milliseconds.
+void Clock_Sleep(uint32_t ms);

@@ -76,3 +76,5 @@ void FileLog_Write(const char *text)
     System_SetFileRoot(root);
     g_log.writing = 0;
 }
+
+void FileLog_DebugOutput(const char *text) { OsProcess_DebugOutput(text); }

@@ -18,3 +18,6 @@ int FileLog_IsInitialised();
 void FileLog_DeInit();
 // Appends the text; file errors only lose the text.
 void FileLog_Write(const char *text);
+// Sends the text to the debugger output only (a developer watching the
+// program), not to the log file.
+void FileLog_DebugOutput(const char *text);

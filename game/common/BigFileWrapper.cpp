@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "Core/graphics/Texture.h"
+#include "Core/system/Clock.h"
 #include "game/common/FileWrapper.h"
 #include "game/common/MemCheck.h"
-#include "game/shell/Platform.h"
-#include "platform/os/OsClock.h"
+#include "game/common/Platform.h"
 
 namespace {
 
@@ -189,7 +189,7 @@ void BigFileWrapper_WaitOpen(int flag)
     for (int n = 0; flag == 0 && s.openPending && n < 3000; n++) {
         File_PollAsync();
         if (s.openPending)
-            OsClock_Sleep(1);
+            Clock_Sleep(1);
     }
 }
 

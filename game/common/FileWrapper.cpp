@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Core/system/Clock.h"
+#include "Core/system/FileLog.h"
 #include "Core/system/Heap.h"
 #include "Core/system/NodePool.h"
 #include "Core/system/Runtime.h"
 #include "Core/system/Timer.h"
 #include "game/common/FileTable.h"
 #include "game/common/MemCheck.h"
-#include "platform/os/OsClock.h"
-#include "platform/os/OsProcess.h"
 
 namespace {
 
@@ -113,11 +113,11 @@ int FileWrapper_Retry(FileWrapperAttempt attempt, void *context, const char *wha
             char note[FILE_MAX_PATH + 96];
             snprintf(note, sizeof(note), "%s \"%s\": %s, retrying\n", what, path ? path : "",
                      FileTable_GetStatusName(status));
-            OsProcess_DebugOutput(note);
+            FileLog_DebugOutput(note);
         }
         File_PollAsync();
         if (s.params.retryDelayMs > 0)
-            OsClock_Sleep((uint32_t)s.params.retryDelayMs);
+            Clock_Sleep((uint32_t)s.params.retryDelayMs);
     }
     // Name the file as the game knows it and where it was looked for.
     char where[FILE_MAX_PATH + 16] = "";

@@ -2,16 +2,10 @@
 
 #include "Core/file/BigFile.h"
 #include "Core/system/Heap.h"
-#include "game/data/Competition.h"
-#include "game/match/BallParams.h"
-#include "game/match/MatchClock.h"
-#include "game/match/MatchEntities.h"
-#include "game/ui/ScriptHost.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <lua.hpp>
 
 TweakVars g_tweak = {
 #define TWEAK_PAGE(title)
@@ -53,6 +47,7 @@ struct TweakState {
     float keptFan[20];
 };
 TweakState s;
+TweakHooks s_hooks;
 
 // The script's values are user data: keep them finite and within the
 // item's range, so that no tuning value can stop the match (a zero ball
@@ -67,40 +62,30 @@ bool ClampFloat(double value, float min, float max, float *out)
     return true;
 }
 
-void ApplyEntry(const char *key, int valueType)
+void ApplyEntry(const char *key, int kind, double value)
 {
     TweakItem *item = Tweak_FindItem(key);
     if (!item) return;
-    lua_State *L = ScriptHost_GetState();
     if (item->floatVar) {
-        if (valueType != LUA_TNUMBER) return;
+        if (kind != TWEAK_VALUE_NUMBER) return;
         float v;
-        if (!ClampFloat(lua_tonumber(L, -1), item->floatMin, item->floatMax, &v)) return;
+        if (!ClampFloat(value, item->floatMin, item->floatMax, &v)) return;
         *item->floatVar = v;
     } else if (item->intVar) {
-        if (valueType != LUA_TNUMBER) return;
-        double d = lua_tonumber(L, -1);
+        if (kind != TWEAK_VALUE_NUMBER) return;
+        double d = value;
         if (!std::isfinite(d)) return;
         d = std::trunc(d);
         if (d < item->intMin) d = item->intMin;
         if (d > item->intMax) d = item->intMax;
         *item->intVar = (int32_t)d;
     } else if (item->toggleVar) {
-        if (valueType != LUA_TBOOLEAN) return;
-        *item->toggleVar = lua_toboolean(L, -1) ? 1 : 0;
+        if (kind != TWEAK_VALUE_BOOLEAN) return;
+        *item->toggleVar = value != 0 ? 1 : 0;
     } else {
         return;
     }
     if (item->callback) item->callback();
-}
-
-void ApplyScriptTable()
-{
-    ScriptHost_PushPath("TSTweaks", nullptr, 1);
-    lua_State *L = ScriptHost_GetState();
-    if (L && lua_istable(L, -1)) ScriptHost_WalkTable(nullptr, nullptr, ApplyEntry, -1);
-    ScriptHost_Pop(1);
-    s.scriptLoaded = 1;
 }
 
 void TakeSnapshot()
@@ -119,16 +104,6 @@ void TakeSnapshot()
             else if (item.toggleVar) e.kind = 2, e.toggleValue = *item.toggleVar;
         }
     }
-}
-
-// Makes the team's highest-numbered `k` outfield men the active ones.
-void SetPlayerCount(int team, int32_t k)
-{
-    int n = MatchEntities_GetMenCount(team);
-    if (k < 0) k = 0;
-    if (k > n - 1) k = n - 1;
-    for (int slot = 1; slot < n; slot++) MatchEntities_SetManActive(ManRef{team, slot}, 1);
-    for (int slot = 1; slot < n - k; slot++) MatchEntities_SetManActive(ManRef{team, slot}, 0);
 }
 
 constexpr const char *kFanLabels[20] = {
@@ -179,8 +154,9 @@ void Tweak_RegisterAll()
 bool Tweak_RunScript(TweakPage *pages, const char *script, uint32_t length)
 {
     s.pages = pages;
-    bool ran = script && DoScript(script, (int32_t)length, "MasterTweaks");
-    if (ran) ApplyScriptTable();
+    // The runner hands each entry of the script's table to ApplyEntry.
+    bool ran = script && s_hooks.runScript && s_hooks.runScript(script, length, "MasterTweaks", ApplyEntry);
+    if (ran) s.scriptLoaded = 1;
     TakeSnapshot();
     return ran;
 }
@@ -302,36 +278,36 @@ void Tweak_ToggleAltFanSetup()
 
 int32_t Tweak_GetSelectedPage() { return s.selectedPage; }
 
-void Tweak_OnPlayerCountTeam1() { SetPlayerCount(0, g_tweak.numberOfPlayersTeam1); }
-void Tweak_OnPlayerCountTeam2() { SetPlayerCount(1, g_tweak.numberOfPlayersTeam2); }
+void Tweak_SetHooks(const TweakHooks *hooks) { s_hooks = hooks ? *hooks : TweakHooks{}; }
+
+void Tweak_OnPlayerCountTeam1()
+{
+    if (s_hooks.playerCount) s_hooks.playerCount(0, g_tweak.numberOfPlayersTeam1);
+}
+
+void Tweak_OnPlayerCountTeam2()
+{
+    if (s_hooks.playerCount) s_hooks.playerCount(1, g_tweak.numberOfPlayersTeam2);
+}
 
 void Tweak_OnCompetitionTest()
 {
-    static const int32_t kSix[] = {5800, 5816, 5851, 5853, 5861, 5908};
-    static const int32_t kTwenty[] = {5800, 5877, 5895, 5930, 5935, 5952, 6019, 6070, 6106, 5886,
-                                      6111, 6156, 6189, 6232, 6243, 6247, 6262, 6293, 6328, 6368};
-    CompetitionRules rules{};
-    if (g_tweak.runNewFixturesSetupTest) {
-        Competition_InitRules(&rules);
-        rules.kind = 0;
-        rules.teamCount = 2;
-        rules.legs = 1;
-        rules.groupCount = 1;
-        for (int32_t club : kSix) Competition_AddTeam(club);
-        Competition_Start(&rules);
-    } else if (g_tweak.runNewMatchesTest) {
-        Competition_InitRules(&rules);
-        rules.kind = 3;
-        rules.teamCount = 16;
-        rules.legs = 1;
-        rules.groupCount = 2;
-        for (int32_t club : kTwenty) Competition_AddTeam(club);
-        Competition_Start(&rules);
-        Competition_ProcessResults();
-    } else {
-        return;
-    }
-    Competition_DestroyRules(&rules);
+    if (s_hooks.competitionTest) s_hooks.competitionTest(g_tweak.runNewFixturesSetupTest, g_tweak.runNewMatchesTest);
+}
+
+void Tweak_OnFreezeTime()
+{
+    if (s_hooks.freezeTime) s_hooks.freezeTime();
+}
+
+void Tweak_OnEndPeriod()
+{
+    if (s_hooks.endPeriod) s_hooks.endPeriod();
+}
+
+void Tweak_OnBallSurface()
+{
+    if (s_hooks.ballSurface) s_hooks.ballSurface();
 }
 
 void Tweak_OnNothing() {}

@@ -3,7 +3,7 @@
 // of them are entered into the tweak-page table at start-up and can be
 // overridden by the tweak script when the front end starts.
 #pragma once
-#include "game/devtools/TweakMenu.h"
+#include "game/common/TweakMenu.h"
 
 #include <cstdint>
 
@@ -51,8 +51,38 @@ float Tweak_GetTeamRating(int team);
 void Tweak_ToggleAltFanSetup();
 int32_t Tweak_GetSelectedPage();
 
+// What a tweak script's entry holds, as the script runner reports it.
+enum TweakValueKind {
+    TWEAK_VALUE_OTHER = 0,
+    TWEAK_VALUE_NUMBER = 1,
+    TWEAK_VALUE_BOOLEAN = 2, // value 1 for true, 0 for false
+};
+// Takes one entry of the script's table: its key and value.
+typedef void (*TweakEntryFn)(const char *key, int kind, double value);
+
+// The work of some items belongs to modules above this one (the script host,
+// the match clock, the ball, the match's men, the competitions): the game
+// installs it here at start-up. Without a runner no script runs; an item
+// whose hook is missing only changes its variable.
+struct TweakHooks {
+    // Runs the script chunk under `chunkName` and hands every entry of its
+    // global "TSTweaks" table to `apply` (nested tables walked to any depth,
+    // "_G" skipped); false when the chunk did not run.
+    bool (*runScript)(const char *script, uint32_t length, const char *chunkName, TweakEntryFn apply);
+    void (*freezeTime)();                                     // "Freeze time"
+    void (*endPeriod)();                                      // "End Period"
+    void (*ballSurface)();                                    // the four "Surface Ball" items
+    void (*playerCount)(int team, int32_t count);             // "Number Of Players Team 1/2"
+    void (*competitionTest)(int32_t fixturesSetup, int32_t matches); // "Run new ... test"
+};
+// Copies the hooks; null removes them all.
+void Tweak_SetHooks(const TweakHooks *hooks);
+
 // Change callbacks of the registered items.
 void Tweak_OnPlayerCountTeam1();
 void Tweak_OnPlayerCountTeam2();
 void Tweak_OnCompetitionTest();
+void Tweak_OnFreezeTime();
+void Tweak_OnEndPeriod();
+void Tweak_OnBallSurface();
 void Tweak_OnNothing();

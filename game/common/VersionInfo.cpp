@@ -1,13 +1,12 @@
 #include "game/common/VersionInfo.h"
 
 #include "Core/text/Font.h"
-#include "game/ui/TextResource.h"
 
 #include "Core/file/INIFile.h"
 #include "Core/system/Heap.h"
 #include "game/common/ConfigPc.h"
 #include "game/common/FileTable.h"
-#include "game/shell/Platform.h"
+#include "game/common/Platform.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +53,9 @@ struct Banner {
 };
 
 Banner s_banner = {"unknown version", 0};
+VersionInfoFontSource s_fontSource;
+
+FontRecord *FrontEndFont(int index) { return s_fontSource ? s_fontSource(index) : nullptr; }
 
 void ClearRecord()
 {
@@ -370,7 +372,7 @@ void VersionInfo_DrawVersionText()
     char text[128];
     if (VersionInfo_FormatVersionText(text, (int)sizeof(text)) <= 0)
         return;
-    FontRecord *font = TextResource_GetFont(5);
+    FontRecord *font = FrontEndFont(5);
     if (!font)
         return;
     // In the 640 x 512 layout, with a drop shadow two pixels down and right.
@@ -395,7 +397,9 @@ void VersionBanner_Draw()
 {
     if (!s_banner.visible)
         return;
-    FontRecord *font = TextResource_GetFont(3);
+    FontRecord *font = FrontEndFont(3);
     if (font)
         Font_Print(font, s_banner.text, 20.0f, 20.0f, 0, 0xFFF0F0F0u);
 }
+
+void VersionInfo_SetFontSource(VersionInfoFontSource source) { s_fontSource = source; }

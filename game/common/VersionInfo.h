@@ -120,3 +120,10 @@ void VersionBanner_SetVisible(int flag);
 int VersionBanner_IsVisible();
 // Draws the text at (20, 20) when visible.
 void VersionBanner_Draw();
+
+// The fonts both lines are drawn with belong to the front end's text
+// resources, above this module: the game installs the lookup (front-end font
+// by index, null when missing) at start-up; without it nothing is drawn.
+struct FontRecord;
+typedef FontRecord *(*VersionInfoFontSource)(int index);
+void VersionInfo_SetFontSource(VersionInfoFontSource source);

@@ -69,6 +69,35 @@ void Competition_ProcessResults() { s_round++; }
 int Competition_GetRoundIndex() { return s_round; }
 void Competition_DestroyRules(CompetitionRules *) {}
 
+void Competition_RunDevTest(int32_t fixturesSetupTest, int32_t matchesTest)
+{
+    static const int32_t kSix[] = {5800, 5816, 5851, 5853, 5861, 5908};
+    static const int32_t kTwenty[] = {5800, 5877, 5895, 5930, 5935, 5952, 6019, 6070, 6106, 5886,
+                                      6111, 6156, 6189, 6232, 6243, 6247, 6262, 6293, 6328, 6368};
+    CompetitionRules rules{};
+    if (fixturesSetupTest) {
+        Competition_InitRules(&rules);
+        rules.kind = 0;
+        rules.teamCount = 2;
+        rules.legs = 1;
+        rules.groupCount = 1;
+        for (int32_t club : kSix) Competition_AddTeam(club);
+        Competition_Start(&rules);
+    } else if (matchesTest) {
+        Competition_InitRules(&rules);
+        rules.kind = 3;
+        rules.teamCount = 16;
+        rules.legs = 1;
+        rules.groupCount = 2;
+        for (int32_t club : kTwenty) Competition_AddTeam(club);
+        Competition_Start(&rules);
+        Competition_ProcessResults();
+    } else {
+        return;
+    }
+    Competition_DestroyRules(&rules);
+}
+
 int Competition_GetKind() { return s_kind; }
 void Competition_SetKind(int kind) { s_kind = kind; }
 

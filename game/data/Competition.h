@@ -41,6 +41,11 @@ void Competition_ProcessResults();
 int Competition_GetRoundIndex();
 // Releases a rules record (nothing to free).
 void Competition_DestroyRules(CompetitionRules *rules);
+// The developer's competition tests (tweak items "Run new fixtures setup
+// test" and "Run new matches test"): with the first switch on, six clubs in
+// a rules kind 0 competition are started; otherwise, with the second on,
+// twenty clubs in a kind 3 competition are started and their results played.
+void Competition_RunDevTest(int32_t fixturesSetupTest, int32_t matchesTest);
 
 // ---- results and the competition in force -----------------------------------
 // Competition kind 0 to 8 (8 = none or friendly; kind 1 stores no result).

@@ -127,6 +127,15 @@ void MatchEntities_SetManActive(ManRef ref, int active)
     if (Valid(ref.team, ref.slot)) s.active[ref.team][ref.slot] = active ? 1 : 0;
 }
 
+void MatchEntities_KeepOutfieldMen(int team, int32_t count)
+{
+    int n = MatchEntities_GetMenCount(team);
+    if (count < 0) count = 0;
+    if (count > n - 1) count = n - 1;
+    for (int slot = 1; slot < n; slot++) MatchEntities_SetManActive(ManRef{team, slot}, 1);
+    for (int slot = 1; slot < n - count; slot++) MatchEntities_SetManActive(ManRef{team, slot}, 0);
+}
+
 void MatchEntities_BuildActiveList()
 {
     s.activeCount = 0;

@@ -46,6 +46,9 @@ int MatchEntities_IsManActive(int team, int slot);
 int MatchEntities_IsManActiveByRef(ManRef ref);
 // Takes effect in the walks after the next MatchEntities_BuildActiveList.
 void MatchEntities_SetManActive(ManRef ref, int active);
+// Makes the side's highest-numbered `count` outfield men the active ones
+// (count kept within 0 and the outfield men); the keeper is left alone.
+void MatchEntities_KeepOutfieldMen(int team, int32_t count);
 void MatchEntities_BuildActiveList();
 Footballer *MatchEntities_FirstActiveMan(ManIterator *it);
 Footballer *MatchEntities_NextActiveMan(ManIterator *it);

@@ -1,8 +1,7 @@
 #include "game/presentation/Replay.h"
 
-#include "game/shell/MatchFlow.h"
-
 namespace {
+ReplayStoppedHook s_stoppedHook;
 int s_mode;
 int s_startPort = -1;
 int s_recording;
@@ -12,6 +11,8 @@ ReplayUserReplayRule s_userReplayRule;
 ReplayBallContact s_ballContact;
 } // namespace
 
+void Replay_SetStoppedHook(ReplayStoppedHook hook) { s_stoppedHook = hook; }
+
 int Replay_IsActive() { return s_mode; }
 
 void Replay_Stop()
@@ -19,7 +20,7 @@ void Replay_Stop()
     s_mode = 0;
     s_startPort = -1;
     s_userPaused = 0;
-    MatchFlow_ReplayStopped();
+    if (s_stoppedHook) s_stoppedHook();
 }
 
 void Replay_StartUserReplay(int port)

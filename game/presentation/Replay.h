@@ -12,9 +12,13 @@
 // The replay mode: 0 none, 1 highlight, 2 user replay, 3 offside check,
 // 5 set piece, 6 goal.
 int Replay_IsActive();
-// Ends the running replay (mode 0) and tells the game state
-// (MatchFlow_ReplayStopped).
+// Ends the running replay (mode 0) and tells the game state through the
+// stopped hook.
 void Replay_Stop();
+// The game state that hears of a stopped replay sits above this module: the
+// game installs the call at start-up (null: nobody is told).
+typedef void (*ReplayStoppedHook)();
+void Replay_SetStoppedHook(ReplayStoppedHook hook);
 // Starts the user replay for the port (mode 2, the port owns the replay
 // input) when a user replay is allowed now; otherwise nothing.
 void Replay_StartUserReplay(int port);

@@ -49,7 +49,7 @@
 #include "game/common/FileWrapper.h"
 #include "game/shell/MatchFlow.h"
 #include "game/common/MemCheck.h"
-#include "game/shell/Platform.h"
+#include "game/common/Platform.h"
 #include "game/world/LightingSetup.h"
 #include "game/world/ShaderUtils.h"
 #include "platform/os/OsInstance.h"

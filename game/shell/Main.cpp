@@ -21,13 +21,14 @@
 #include "game/data/CustomSquad.h"
 #include "game/match/Handler.h"
 #include "game/shell/CoreInit.h"
+#include "game/shell/GameHooks.h"
 #include "game/devtools/CustomBoot.h"
 #include "game/common/ConfigPc.h"
 #include "game/common/FileTable.h"
 #include "game/common/FileWrapper.h"
 #include "game/common/Ini.h"
-#include "game/shell/Platform.h"
-#include "game/devtools/TweakMenu.h"
+#include "game/common/Platform.h"
+#include "game/common/TweakMenu.h"
 #include "game/common/VersionInfo.h"
 #include "game/shell/MatchFlow.h"
 #include "game/common/MemCheck.h"
@@ -316,6 +317,7 @@ void Main_GameShutdown()
 
 int WinMain(void *instance, void *, const char *, int)
 {
+    GameHooks_Install();
     CoreVersion version = {0, 0, 0, 0};
     System_GetVersion(&version);
     if (!Main_CheckEngineVersion(&version))

@@ -1,6 +1,7 @@
 #include "game/ui/ScriptHost.h"
 
 #include "Core/system/Heap.h"
+#include "game/common/Tweak.h"
 
 #include <lua.hpp>
 
@@ -444,6 +445,30 @@ void ScriptHost_WalkTable(ScriptHostEnter enter, ScriptHostLeave leave, ScriptHo
 
 const char *ScriptHost_GetWalkKey() { return s.walkKey; }
 int ScriptHost_GetWalkDepth() { return s.walkDepth; }
+
+namespace {
+TweakEntryFn s_tweakApply;
+
+void TweakLeaf(const char *key, int valueType)
+{
+    if (valueType == LUA_TNUMBER) s_tweakApply(key, TWEAK_VALUE_NUMBER, lua_tonumber(L(), -1));
+    else if (valueType == LUA_TBOOLEAN) s_tweakApply(key, TWEAK_VALUE_BOOLEAN, lua_toboolean(L(), -1) ? 1.0 : 0.0);
+    else s_tweakApply(key, TWEAK_VALUE_OTHER, 0.0);
+}
+} // namespace
+
+bool ScriptHost_RunTweakScript(const char *script, uint32_t length, const char *chunkName, TweakEntryFn apply)
+{
+    if (!DoScript(script, (int32_t)length, chunkName)) return false;
+    ScriptHost_PushPath("TSTweaks", nullptr, 1);
+    if (apply && L() && lua_istable(L(), -1)) {
+        s_tweakApply = apply;
+        ScriptHost_WalkTable(nullptr, nullptr, TweakLeaf, -1);
+        s_tweakApply = nullptr;
+    }
+    ScriptHost_Pop(1);
+    return true;
+}
 
 int ScriptHost_Print(lua_State *l)
 {

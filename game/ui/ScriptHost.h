@@ -78,6 +78,13 @@ void ScriptHost_WalkTable(ScriptHostEnter enter, ScriptHostLeave leave, ScriptHo
 const char *ScriptHost_GetWalkKey();
 int ScriptHost_GetWalkDepth();
 
+// The tweak script's runner (installed into the tweak module at start-up):
+// runs the chunk, then hands every entry of the global "TSTweaks" table to
+// `apply` with its key and its value (a number, a boolean as 1 or 0, or
+// another kind); false when the chunk did not run.
+bool ScriptHost_RunTweakScript(const char *script, uint32_t length, const char *chunkName,
+                               void (*apply)(const char *key, int kind, double value));
+
 int ScriptHost_Print(lua_State *L);
 void ScriptHost_Emit(const char *text);
 

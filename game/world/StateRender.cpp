@@ -3,15 +3,19 @@
 #include "Core/graphics/Graphics.h"
 #include "Core/graphics/Viewport.h"
 #include "Core/system/Clock.h"
-#include "game/shell/CoreInit.h"
-#include "game/shell/MatchFlow.h"
-#include "platform/os/OsClock.h"
 
 namespace {
 int s_initialised;
 int s_state;
 uint64_t s_lastPresentMs;
 int s_havePresent;
+StateRenderHooks s_hooks;
+
+void RenderMatch()
+{
+    if (s_hooks.renderMatch)
+        s_hooks.renderMatch();
+}
 } // namespace
 
 void StateRender_Init()
@@ -38,22 +42,26 @@ void StateRender_Update()
 {
     if (Graphics_HasDevice()) {
         // The present paces the frames (one every 20 ms).
-        Core_BeginScene();
+        if (s_hooks.beginScene)
+            s_hooks.beginScene();
         if (Viewport_IsInitialised()) {
             Viewport_Select(nullptr);
             Viewport_Clear(3, 0xFF000000u);
         }
-        MatchFlow_RenderMatch();
-        Core_EndScene();
+        RenderMatch();
+        if (s_hooks.endScene)
+            s_hooks.endScene();
         return;
     }
-    MatchFlow_RenderMatch();
+    RenderMatch();
     // Without a device the frames are paced here: one every 20 ms.
     if (!Clock_IsInitialised())
         return;
     uint64_t now = Clock_GetMilliseconds();
     if (s_havePresent && now - s_lastPresentMs < 20)
-        OsClock_Sleep((uint32_t)(20 - (now - s_lastPresentMs)));
+        Clock_Sleep((uint32_t)(20 - (now - s_lastPresentMs)));
     s_lastPresentMs = Clock_GetMilliseconds();
     s_havePresent = 1;
 }
+
+void StateRender_SetHooks(const StateRenderHooks *hooks) { s_hooks = hooks ? *hooks : StateRenderHooks{}; }

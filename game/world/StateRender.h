@@ -14,3 +14,14 @@ void StateRender_SetState(int state, int *previous);
 int StateRender_GetState();
 // Draws one frame for the current render state and ends it with the present.
 void StateRender_Update();
+
+// What a frame draws comes partly from the program's top (the scene that
+// ends with the present, the match under the menus): the game installs these
+// at start-up. A missing hook is skipped.
+struct StateRenderHooks {
+    void (*beginScene)();
+    void (*endScene)();    // ends the scene and presents
+    void (*renderMatch)(); // the match, its HUD and the screen transition
+};
+// Copies the hooks; null removes them all.
+void StateRender_SetHooks(const StateRenderHooks *hooks);

@@ -12,7 +12,7 @@
 #pragma once
 #include <cstdint>
 
-struct SDL_Window;
+struct OsWindow;
 
 // ---------------------------------------------------------------- results
 enum GpuResult {
@@ -348,7 +348,7 @@ struct GpuPresentParams {
     uint32_t multiSampleType;
     uint32_t multiSampleQuality;
     uint32_t swapEffect;
-    void *deviceWindow; // an SDL_Window* for the OpenGL backend; null = its own hidden window
+    OsWindow *deviceWindow; // the window the OpenGL backend draws into; null = its own hidden window
     int32_t windowed;
     int32_t enableAutoDepthStencil;
     uint32_t autoDepthStencilFormat;

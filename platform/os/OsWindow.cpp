@@ -1,4 +1,5 @@
 #include "platform/os/OsWindow.h"
+#include "platform/os/sdl/OsWindowSdl.h"
 
 #include <SDL.h>
 #include <csignal>
@@ -220,6 +221,47 @@ void OsWindow_Destroy(OsWindow *window)
 OsWindow *OsWindow_Get() { return s_windowExists ? &s_window : nullptr; }
 SDL_Window *OsWindow_GetSdlWindow(OsWindow *window) { return window ? window->sdl : nullptr; }
 const char *OsWindow_GetCaption(OsWindow *window) { return window ? window->caption : ""; }
+
+int OsWindow_GetBorders(OsWindow *window, int *top, int *left, int *bottom, int *right)
+{
+    int t = 0, l = 0, b = 0, r = 0;
+    int known = window && window->sdl;
+    if (known)
+        SDL_GetWindowBordersSize(window->sdl, &t, &l, &b, &r);
+    if (top)
+        *top = t;
+    if (left)
+        *left = l;
+    if (bottom)
+        *bottom = b;
+    if (right)
+        *right = r;
+    return known;
+}
+
+void OsWindow_SetBordered(OsWindow *window, int bordered)
+{
+    if (window && window->sdl)
+        SDL_SetWindowBordered(window->sdl, bordered ? SDL_TRUE : SDL_FALSE);
+}
+
+void OsWindow_SetPosition(OsWindow *window, int x, int y)
+{
+    if (window && window->sdl)
+        SDL_SetWindowPosition(window->sdl, x, y);
+}
+
+void OsWindow_Show(OsWindow *window)
+{
+    if (window && window->sdl)
+        SDL_ShowWindow(window->sdl);
+}
+
+void OsWindow_ShowPointer(int show)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
 
 int OsWindow_GetRect(OsWindow *window, int *left, int *top, int *right, int *bottom)
 {

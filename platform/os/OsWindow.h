@@ -1,11 +1,11 @@
-// The program's single window and its message queue, over SDL2.
+// The program's single window and its message queue.
 //
 // The window procedure receives the messages the game's shell expects
 // (activation, size and move, close, destroy, typed characters, paint, mouse
 // movement); posted messages and SDL events come out of one queue through
 // OsWindow_PeekMessage / OsWindow_GetMessage, and OsWindow_DispatchMessage
-// hands a message to the window procedure. With no display the SDL
-// "offscreen" driver is chosen (OsWindow_ChooseVideoDriver).
+// hands a message to the window procedure. With no display the headless
+// "offscreen" video driver is chosen (OsWindow_ChooseVideoDriver).
 //
 // SIGINT and SIGTERM (once OsWindow_InstallQuitSignals has run) post the
 // quit message, so Ctrl-C ends the program through its orderly shutdown.
@@ -13,7 +13,6 @@
 #include <cstdint>
 
 struct OsWindow;
-struct SDL_Window;
 
 enum OsWindowMessageKind {
     OSMSG_NONE = 0,
@@ -78,10 +77,20 @@ int OsWindow_Create(OsWindow **outWindow, const char *caption, int left, int top
 void OsWindow_Destroy(OsWindow *window);
 // The window, or null.
 OsWindow *OsWindow_Get();
-SDL_Window *OsWindow_GetSdlWindow(OsWindow *window);
 const char *OsWindow_GetCaption(OsWindow *window);
 // The client rectangle in screen coordinates; 0 when no window.
 int OsWindow_GetRect(OsWindow *window, int *left, int *top, int *right, int *bottom);
+// The frame's thickness on each side of the client area (all 0 without a
+// frame, or when the window system does not tell); 0 when no window.
+int OsWindow_GetBorders(OsWindow *window, int *top, int *left, int *bottom, int *right);
+// Gives the window a frame (windowed) or takes it away (full screen).
+void OsWindow_SetBordered(OsWindow *window, int bordered);
+// Moves the window's client area to (x, y) in screen coordinates.
+void OsWindow_SetPosition(OsWindow *window, int x, int y);
+void OsWindow_Show(OsWindow *window);
+// Shows or hides the system mouse pointer over the window; nothing before
+// video has started.
+void OsWindow_ShowPointer(int show);
 
 // Takes the oldest message without waiting; 1 when one was taken.
 int OsWindow_PeekMessage(OsMessage *out);

@@ -17,7 +17,7 @@
 // Names must have 1 to 16 characters. The archive is written through a
 // temporary file and renamed into place. Exit status: 0 done, 1 failed, 2
 // wrong usage.
-#include "tests/support/BigWriter.h"
+#include "tools/common/BigWriter.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -8,7 +8,7 @@
 // character, lines starting with ';' are comments, and every other line is a
 // row of pixels (all rows as wide as the first). Without a definition '.' is
 // transparent black, '#' opaque black and 'o' opaque white.
-#include "tests/support/DdsWriter.h"
+#include "tools/common/DdsWriter.h"
 
 #include <cstdint>
 #include <cstdio>

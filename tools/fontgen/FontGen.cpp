@@ -9,7 +9,7 @@
 //   u32), then the kerning pairs (character u8, pad, adjustment i16).
 // Every glyph cell is one line high with the baseline at the same row, so
 // glyphs drawn from a line's top line up.
-#include "tests/support/DdsWriter.h"
+#include "tools/common/DdsWriter.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

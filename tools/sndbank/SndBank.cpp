@@ -21,7 +21,7 @@
 // Names must have 1 to 16 characters. Exit status: 0 done, 1 failed, 2 wrong
 // usage.
 #include "platform/os/LittleEndian.h"
-#include "tests/support/BigWriter.h"
+#include "tools/common/BigWriter.h"
 
 #include <cmath>
 #include <cstdint>

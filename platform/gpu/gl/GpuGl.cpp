@@ -3,6 +3,7 @@
 #include "platform/gpu/GpuDeviceState.h"
 #include "platform/gpu/gl/GpuGlSource.h"
 #include "platform/os/OsWindow.h"
+#include "platform/os/sdl/OsWindowSdl.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -427,7 +428,7 @@ public:
     {
         if (adapter != 0) return GPU_ERR_INVALID_CALL;
         if (device) ReleaseDevice();
-        window = (SDL_Window *)p->deviceWindow;
+        window = OsWindow_GetSdlWindow(p->deviceWindow);
         if (!window) {
             if (!ownWindow)
                 ownWindow = SDL_CreateWindow("", 0, 0, (int)(p->backBufferWidth ? p->backBufferWidth : 640),

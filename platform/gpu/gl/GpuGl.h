@@ -21,7 +21,7 @@
 
 // A new OpenGL device object; null when SDL's video cannot start. The
 // context is made by CreateDevice on the window given in the present
-// parameters (an SDL_Window* made with SDL_WINDOW_OPENGL), or on a hidden
+// parameters (the program's window, made OpenGL-capable), or on a hidden
 // window of its own when none is given. All calls on the thread that made
 // the device.
 GpuDevice *GpuGl_Create();

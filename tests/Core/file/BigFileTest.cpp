@@ -1,6 +1,6 @@
 #include "Core/file/BigFile.h"
 #include "Core/system/System.h"
-#include "tests/support/BigWriter.h"
+#include "tools/common/BigWriter.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Core/file/Decompress.h"
 #include "Core/system/Heap.h"
-#include "tests/support/ChunkWriter.h"
+#include "tools/common/ChunkWriter.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "Core/file/TagImporter.h"
-#include "tests/support/ChunkWriter.h"
+#include "tools/common/ChunkWriter.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>

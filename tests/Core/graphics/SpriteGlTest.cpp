@@ -8,7 +8,7 @@
 #include "Core/graphics/Shader.h"
 #include "Core/graphics/Texture.h"
 #include "Core/graphics/Viewport.h"
-#include "tests/support/DdsWriter.h"
+#include "tools/common/DdsWriter.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "Core/graphics/Tif_Parser.h"
 #include "Core/graphics/Tim2_Parser.h"
 #include "Core/system/System.h"
-#include "tests/support/DdsWriter.h"
+#include "tools/common/DdsWriter.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
 #include "tests/Core/sound/SoundTestSupport.h"
-#include "tests/support/BigWriter.h"
+#include "tools/common/BigWriter.h"
 
 #include "Core/file/BigFile.h"
 #include "platform/os/OsMessageBox.h"

@@ -12,7 +12,7 @@
 #include "Core/graphics/Texture.h"
 #include "Core/graphics/Viewport.h"
 #include "Core/text/Font.h"
-#include "tests/support/DdsWriter.h"
+#include "tools/common/DdsWriter.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>

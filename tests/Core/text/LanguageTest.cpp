@@ -6,7 +6,7 @@
 #include "Core/system/System.h"
 #include "Core/text/Language.h"
 #include "game/ui/TextResource.h"
-#include "tests/support/BigWriter.h"
+#include "tools/common/BigWriter.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>

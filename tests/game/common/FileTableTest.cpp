@@ -11,7 +11,7 @@
 #include "game/common/FileTable.h"
 #include "game/common/FileWrapper.h"
 #include "platform/os/OsMessageBox.h"
-#include "tests/support/BigWriter.h"
+#include "tools/common/BigWriter.h"
 #include "tests/support/TestEngine.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/data/Competition.h"
 #include "game/common/Tweak.h"
+#include "game/shell/GameHooks.h"
 #include "game/ui/ScriptHost.h"
 #include "tests/support/TestEngine.h"
 
@@ -18,6 +19,7 @@ protected:
     void SetUp() override
     {
         TestEngine_Start(16u << 20);
+        GameHooks_Install();
         TweakMenu_Reset();
         Tweak_ResetValues();
         TweakMenu_RegisterAll();

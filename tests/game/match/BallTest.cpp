@@ -9,6 +9,7 @@
 #include "game/presentation/BallGravity.h"
 #include "game/presentation/Replay.h"
 #include "game/common/Tweak.h"
+#include "game/shell/GameHooks.h"
 #include "tests/Core/math/MathTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,7 @@ TEST_F(BallTest, ParameterSetFollowsTheSurfaceTweaks)
 
     // The surface items' change callback rebuilds the set; the grip item
     // triggers it but the grip stays.
+    GameHooks_Install();
     g_tweak.surfaceBallBounce = 0.7f;
     g_tweak.surfaceBallFriction = 0.02f;
     g_tweak.surfaceBallGrip = 0.5f;

@@ -1,5 +1,5 @@
 #include "tests/game/shell/ShellTestSupport.h"
-#include "tests/support/DdsWriter.h"
+#include "tools/common/DdsWriter.h"
 
 #include <SDL.h>
 #include <csignal>
@@ -18,6 +18,7 @@
 #include "platform/os/OsInstance.h"
 #include "platform/os/OsMessageBox.h"
 #include "platform/os/OsWindow.h"
+#include "platform/os/sdl/OsWindowSdl.h"
 
 #include <cstring>
 

@@ -14,7 +14,7 @@
 
 #include "game/shell/CoreInit.h"
 #include "platform/os/OsInstance.h"
-#include "tests/support/DdsWriter.h"
+#include "tools/common/DdsWriter.h"
 #include "tests/support/TestEngine.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "game/presentation/Replay.h"
 #include "game/rules/RefDecision.h"
 #include "game/screens/Dummy.h"
+#include "game/shell/GameHooks.h"
 #include "game/shell/MatchFlow.h"
 #include "game/ui/FrontEnd.h"
 #include "game/ui/PadMap.h"
@@ -31,6 +32,7 @@ protected:
     void SetUp() override
     {
         TestEngine_Start();
+        GameHooks_Install();
         GameData::Init();
         Match::Init();
         ScriptedPads_Install();

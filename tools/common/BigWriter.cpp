@@ -1,4 +1,4 @@
-#include "tests/support/BigWriter.h"
+#include "tools/common/BigWriter.h"
 
 #include "platform/os/LittleEndian.h"
 

@@ -67,9 +67,13 @@ void Display_ApplyConfig();
 void Display_SizeScreenTarget(GraphicsParams *params);
 // n itself when it is a power of two, else the next one up; 0 for 0.
 uint32_t Display_RoundUpPow2(uint32_t n);
-// Shows or hides the engine cursor when the wish changes; returns the
-// previous wish.
+// Shows or hides the engine cursor when the wish changes, and tells the
+// pointer hook; returns the previous wish.
 int Display_SetCursorVisible(int flag);
+// The front end's controller ports keep whether the mouse pointer is in use;
+// they sit above this module, so the game installs the call at start-up.
+typedef void (*DisplayPointerHook)(int inUse);
+void Display_SetPointerInUseHook(DisplayPointerHook hook);
 // 2 when the configured width is above 640 or the height above 480, else 1.
 int Display_GetSizeClass();
 

@@ -1,4 +1,4 @@
-#include "tests/support/DdsWriter.h"
+#include "tools/common/DdsWriter.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "game/devtools/TweakMenu.h"
+#include "game/common/TweakMenu.h"
 
 #include "game/common/Tweak.h"
 

@@ -1,4 +1,4 @@
-#include "tests/support/ChunkWriter.h"
+#include "tools/common/ChunkWriter.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "game/shell/Platform.h"
+#include "game/common/Platform.h"
 
 #include "Core/file/File.h"
 #include "Core/graphics/Blitter2D.h"
@@ -10,6 +10,8 @@
 #include "Core/graphics/Viewport.h"
 #include "Core/system/System.h"
 #include "game/common/ConfigPc.h"
+#include "game/shell/GameHooks.h"
+#include "game/ui/PadMap.h"
 #include "platform/gpu/null/GpuNull.h"
 #include "tests/support/TestEngine.h"
 
@@ -80,16 +82,19 @@ TEST(PlatformMesh, WalksTheChainPartByPart)
 
 TEST(PlatformDisplay, CursorIsShownOnlyWhenTheWishChanges)
 {
+    GameHooks_Install();
     Display_SetCursorVisible(0);
     Cursor_Show(0);
     EXPECT_EQ(Display_SetCursorVisible(1), 0);
     EXPECT_EQ(Cursor_IsVisible(), 1);
+    EXPECT_EQ(PadMap_IsMouseInUse(), 1); // the controller ports hear of the wish
     // The engine cursor hidden elsewhere is not touched by a repeated wish.
     Cursor_Show(0);
     EXPECT_EQ(Display_SetCursorVisible(1), 1);
     EXPECT_EQ(Cursor_IsVisible(), 0);
     EXPECT_EQ(Display_SetCursorVisible(0), 1);
     EXPECT_EQ(Cursor_IsVisible(), 0);
+    EXPECT_EQ(PadMap_IsMouseInUse(), 0);
 }
 
 // A running device on the recording backend, with the launcher's settings

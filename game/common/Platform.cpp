@@ -1,4 +1,4 @@
-#include "game/shell/Platform.h"
+#include "game/common/Platform.h"
 
 #include "Core/graphics/Blitter2D.h"
 #include "Core/graphics/Cursor.h"
@@ -7,7 +7,6 @@
 #include "Core/graphics/Texture.h"
 #include "Core/graphics/Viewport.h"
 #include "game/common/ConfigPc.h"
-#include "game/ui/PadMap.h"
 
 namespace {
 
@@ -22,6 +21,7 @@ struct PlatformState {
     MeshWalk mesh;
     TextureRecord *renderTarget;
     int32_t cursorVisible;
+    DisplayPointerHook pointerInUse;
 };
 
 PlatformState s = {};
@@ -270,11 +270,14 @@ int Display_SetCursorVisible(int flag)
     flag = flag ? 1 : 0;
     if (flag != previous) {
         s.cursorVisible = flag;
-        PadMap_SetMouseInUse(flag);
+        if (s.pointerInUse)
+            s.pointerInUse(flag);
         Cursor_Show(flag);
     }
     return previous;
 }
+
+void Display_SetPointerInUseHook(DisplayPointerHook hook) { s.pointerInUse = hook; }
 
 int Display_GetSizeClass()
 {

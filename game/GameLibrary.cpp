@@ -1,1 +1,0 @@
-// Anchor so the game library exists before its first subsystem lands.

@@ -1,0 +1,39 @@
+#include "game/shell/GameHooks.h"
+
+#include "game/common/Platform.h"
+#include "game/common/Tweak.h"
+#include "game/common/VersionInfo.h"
+#include "game/data/Competition.h"
+#include "game/match/BallParams.h"
+#include "game/match/MatchClock.h"
+#include "game/match/MatchEntities.h"
+#include "game/presentation/Replay.h"
+#include "game/shell/CoreInit.h"
+#include "game/shell/MatchFlow.h"
+#include "game/ui/PadMap.h"
+#include "game/ui/ScriptHost.h"
+#include "game/ui/TextResource.h"
+#include "game/world/StateRender.h"
+
+void GameHooks_Install()
+{
+    TweakHooks tweak = {};
+    tweak.runScript = ScriptHost_RunTweakScript;
+    tweak.freezeTime = MatchClock_DebugFreeze;
+    tweak.endPeriod = MatchClock_DebugEndPeriod;
+    tweak.ballSurface = BallParams_Reset;
+    tweak.playerCount = MatchEntities_KeepOutfieldMen;
+    tweak.competitionTest = Competition_RunDevTest;
+    Tweak_SetHooks(&tweak);
+
+    VersionInfo_SetFontSource(TextResource_GetFont);
+    Display_SetPointerInUseHook(PadMap_SetMouseInUse);
+
+    StateRenderHooks render = {};
+    render.beginScene = Core_BeginScene;
+    render.endScene = Core_EndScene;
+    render.renderMatch = MatchFlow_RenderMatch;
+    StateRender_SetHooks(&render);
+
+    Replay_SetStoppedHook(MatchFlow_ReplayStopped);
+}
