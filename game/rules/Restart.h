@@ -1,8 +1,8 @@
 // The restart controller: the referee's decisions and the restarts they
-// award. Stands in for the laws of the game until they are built: a least
+// award. Stands in for the laws of the game until they are built: a simple
 // referee moves the match through stoppages, restarts and the two halves
-// (`Restart_Decide`); no source makes a decision, so the current decision
-// is only what was set.
+// (`Restart_Decide`); no source makes a decision, so the current decision is
+// only what was set.
 #pragma once
 
 // The kind of the referee's current decision: 1 ball out, 2 end of period,
@@ -18,5 +18,5 @@ void Restart_SetDecision(int kind, int team);
 void Restart_Init();
 void Restart_FrameStart();
 void Restart_Tick();
-// The least referee's step (see above).
+// The simple referee's step (see above).
 void Restart_Decide();
