@@ -402,6 +402,7 @@ int Handler_DeInit()
     // 2
     Transition_Free();
     AnimBank_SetInMatch(0);
+    AnimBank_Unload();
     AnimObjects_DeInit();
     CutsceneDirector_End();
     Cutscene_DeInit();
