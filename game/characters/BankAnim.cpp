@@ -136,7 +136,10 @@ void RootAt(const BankAnim *anim, uint32_t k, float f, Vector4 *out)
     Vector4 a, b;
     memcpy(&a, anim->roots + 16 * k, 16);
     memcpy(&b, anim->roots + 16 * (k + 1), 16);
-    MathFunctions_Vector4Lerp(out, &a, &b, f);
+    // The math library's lerp, computed here so evaluation needs no bound vector library.
+    if (f < 0.0001f) *out = a;
+    else if (f > 0.9999f) *out = b;
+    else *out = {a.x * (1 - f) + b.x * f, a.y * (1 - f) + b.y * f, a.z * (1 - f) + b.z * f, a.w * (1 - f) + b.w * f};
 }
 
 } // namespace
