@@ -86,11 +86,12 @@ struct State {
     uint32_t facingCount;
     int16_t facingSlot[ANIMBANK_SLOTS];
     void *morphImage;
-    AnimMorphRecord morph[ANIMBANK_SLOTS];
+    MorphTrackSet morph[ANIMBANK_SLOTS];
     void *cutsceneImage;
-    AnimMorphRecord *cutscene;
+    MorphTrackSet *cutscene;
     uint32_t cutsceneCount;
     int32_t idCache[ANIMBANK_IDS];
+    Quat mirror[ANIMBANK_MIRROR_COUNT];
     uint8_t missingReported[FILETABLE_COUNT];
     int reportCount;
     char lastReport[256];
@@ -373,8 +374,9 @@ int AnimMorph_Parse(void *image, uint32_t size, const char *name)
         int32_t r = (int32_t)Get32(index + 4 + 4 * i);
         if (r == -1) continue;
         if (r < 0 || (uint32_t)r + 1 >= entries) { bad = "slot names an entry not in the file"; break; }
-        s.morph[i].data = static_cast<const uint8_t *>(BigFile_MemGetData(image, size, r + 1));
-        s.morph[i].size = BigFile_MemGetSize(image, size, r + 1);
+        const void *data = BigFile_MemGetData(image, size, r + 1);
+        if (MorphTrack_Index(&s.morph[i], data, data ? BigFile_MemGetSize(image, size, r + 1) : 0) != MORPHTRACK_OK)
+            bad = "morph track past its entry";
     }
     if (bad) {
         memset(s.morph, 0, sizeof(s.morph));
@@ -393,14 +395,21 @@ int CutsceneMorph_Parse(void *image, uint32_t size, const char *name)
         if (image) Heap_Free(image);
         return Refuse(name, "not an archive");
     }
-    AnimMorphRecord *records = static_cast<AnimMorphRecord *>(Heap_Alloc(entries * sizeof(AnimMorphRecord)));
+    MorphTrackSet *records = static_cast<MorphTrackSet *>(Heap_Alloc(entries * sizeof(MorphTrackSet)));
     if (!records) {
         Heap_Free(image);
         return Refuse(name, "no memory for the morph records");
     }
     for (uint32_t i = 0; i < entries; i++) {
-        records[i].data = static_cast<const uint8_t *>(BigFile_MemGetData(image, size, (int32_t)i));
-        records[i].size = BigFile_MemGetSize(image, size, (int32_t)i);
+        const void *data = BigFile_MemGetData(image, size, (int32_t)i);
+        if (MorphTrack_Index(&records[i], data, data ? BigFile_MemGetSize(image, size, (int32_t)i) : 0) !=
+            MORPHTRACK_OK) {
+            char why[64];
+            snprintf(why, sizeof(why), "entry %u: morph track past its entry", i);
+            Heap_Free(records);
+            Heap_Free(image);
+            return Refuse(name, why);
+        }
     }
     s.cutsceneImage = image;
     s.cutscene = records;
@@ -478,6 +487,18 @@ void AnimBank_FreeSubBanks()
 void AnimFacing_Init()
 {
     AnimFacing_Free();
+    const float h = 0.70710677f; // sin and cos of pi/4
+    s.mirror[ANIMBANK_MIRROR_Y_POS] = {0, h, 0, h};
+    s.mirror[ANIMBANK_MIRROR_Y_NEG] = {0, -h, 0, h};
+    s.mirror[ANIMBANK_MIRROR_Z_POS] = {0, 0, h, h};
+    s.mirror[ANIMBANK_MIRROR_Z_NEG] = {0, 0, -h, h};
+    Quaternion_Multiply(&s.mirror[ANIMBANK_MIRROR_A], &s.mirror[ANIMBANK_MIRROR_Y_NEG], &s.mirror[ANIMBANK_MIRROR_Z_NEG]);
+    Quaternion_Multiply(&s.mirror[ANIMBANK_MIRROR_B], &s.mirror[ANIMBANK_MIRROR_Z_POS], &s.mirror[ANIMBANK_MIRROR_Y_POS]);
+}
+
+const Quat *AnimBank_GetMirrorRotation(int which)
+{
+    return (which >= 0 && which < ANIMBANK_MIRROR_COUNT) ? &s.mirror[which] : nullptr;
 }
 
 int AnimFacing_Load(int frontEnd)
@@ -519,9 +540,9 @@ void AnimMorph_Free()
     memset(s.morph, 0, sizeof(s.morph));
 }
 
-const AnimMorphRecord *AnimMorph_Get(int slot)
+const MorphTrackSet *AnimMorph_Get(int slot)
 {
-    if (slot < 0 || slot >= s.slotCount || slot >= ANIMBANK_SLOTS || !s.morph[slot].data) return nullptr;
+    if (slot < 0 || slot >= AnimBank_GetSlotCount() || slot >= ANIMBANK_SLOTS) return nullptr;
     return &s.morph[slot];
 }
 
@@ -546,7 +567,7 @@ void CutsceneMorph_Free()
 int CutsceneMorph_GetCount() { return ANIMBANK_CUTSCENE_MORPHS; }
 int CutsceneMorph_GetIndex(int i) { return (i >= 0 && i < ANIMBANK_CUTSCENE_MORPHS) ? i : -1; }
 const char *CutsceneMorph_GetName(int i) { return CutsceneMorph_GetIndex(i) < 0 ? nullptr : kCutsceneNames[i]; }
-const AnimMorphRecord *CutsceneMorph_Get(int i)
+const MorphTrackSet *CutsceneMorph_Get(int i)
 {
     if (CutsceneMorph_GetIndex(i) < 0 || (uint32_t)i >= s.cutsceneCount) return nullptr;
     return &s.cutscene[i];

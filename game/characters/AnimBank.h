@@ -12,6 +12,7 @@
 #pragma once
 #include "Core/math/MathFunctions.h"
 #include "game/characters/BankAnim.h"
+#include "game/characters/MorphTrack.h"
 #include "game/common/FileTable.h"
 
 #include <cstdint>
@@ -61,12 +62,6 @@ struct FacingTrack {
     int32_t windowStart;
     int32_t windowPeak;
     int32_t windowEnd;
-};
-
-// Per-slot morph data: the slot's entry of the morph archive.
-struct AnimMorphRecord {
-    const uint8_t *data;
-    uint32_t size;
 };
 
 // ---- loading ----------------------------------------------------------------
@@ -133,10 +128,23 @@ const char *AnimBank_GetAnimName(int animId);
 int AnimBank_GetSideClass(int animId);
 
 // ---- facing tracks and raise windows --------------------------------------------------
+// Clears the facing tracks and builds the mirror rotations.
 void AnimFacing_Init();
 int AnimFacing_Load(int frontEnd);
 void AnimFacing_Free();
 const FacingTrack *AnimFacing_GetTrack(int slot);
+// The rotations a mirrored pose is turned through: +-pi/2 about the
+// vertical axis and about z, A = Y- x Z-, B = Z+ x Y+.
+enum : int {
+    ANIMBANK_MIRROR_Y_POS = 0,
+    ANIMBANK_MIRROR_Y_NEG = 1,
+    ANIMBANK_MIRROR_Z_POS = 2,
+    ANIMBANK_MIRROR_Z_NEG = 3,
+    ANIMBANK_MIRROR_A = 4,
+    ANIMBANK_MIRROR_B = 5,
+    ANIMBANK_MIRROR_COUNT = 6,
+};
+const Quat *AnimBank_GetMirrorRotation(int which);
 int AnimFacing_HasTrack(int slot);
 float AnimFacing_GetAngle(int slot, float frame);
 float AnimFacing_GetTotalTurn(int animId);
@@ -148,11 +156,12 @@ float AnimBank_GetWindowWeight(int slot, float frame);
 // ---- morphs -------------------------------------------------------------------------
 int AnimMorph_Load(int frontEnd);
 void AnimMorph_Free();
-// The slot's morph record; none outside the loaded slots or without data.
-const AnimMorphRecord *AnimMorph_Get(int slot);
+// The slot's morph track set (no data when the slot has none); none
+// outside the loaded slots.
+const MorphTrackSet *AnimMorph_Get(int slot);
 int CutsceneMorph_Load();
 void CutsceneMorph_Free();
 int CutsceneMorph_GetCount();
 int CutsceneMorph_GetIndex(int i);
 const char *CutsceneMorph_GetName(int i);
-const AnimMorphRecord *CutsceneMorph_Get(int i);
+const MorphTrackSet *CutsceneMorph_Get(int i);

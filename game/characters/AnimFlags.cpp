@@ -1,6 +1,8 @@
 #include "game/characters/AnimFlags.h"
 
+#include "game/actions/AnimProp.h"
 #include "game/characters/AnimBank.h"
+#include "game/characters/ManAnim.h"
 
 #include <cstring>
 
@@ -30,6 +32,8 @@ struct Tables {
     uint8_t mask[ANIMFLAGS_PROPERTIES];
     int8_t kind[ANIMFLAGS_PROPERTIES];
     int8_t source[ANIMFLAGS_PROPERTIES];
+    int8_t described[ANIMFLAGS_PROPERTIES];
+    int8_t extra[ANIMFLAGS_PROPERTIES];
     AnimPropRow rows[ANIMFLAGS_ROWS];
     AnimMoveRow moves[ANIMFLAGS_MOVES];
 };
@@ -46,6 +50,8 @@ Tables MakeTables()
     }
     for (int p = 0; p < ANIMFLAGS_PROPERTIES; p++) t.source[p] = 1;
     t.source[0] = t.source[1] = 0;
+    for (int p = 0; p <= 102; p++) t.described[p] = 1;
+    t.extra[102] = 1;
     for (int p = 86; p <= 98; p++) t.source[p] = 0;
     t.kind[0] = 1;
     t.kind[2] = 1;
@@ -116,6 +122,8 @@ int *AnimFlags_TestHolder(int *holder, int animId, int property)
 
 int AnimFlags_GetSource(int property) { return Known(property) ? T().source[property] : 0; }
 int AnimFlags_GetKind(int property) { return Known(property) ? T().kind[property] : 0; }
+int AnimFlags_GetDescribed(int property) { return Known(property) ? T().described[property] : 0; }
+int AnimFlags_GetExtra(int property) { return Known(property) ? T().extra[property] : 0; }
 
 int AnimFlags_GetValue2(int *out, int animId, int property)
 {
@@ -210,6 +218,38 @@ int AnimFlags_GetMoveProperty(void *holder, int move, int property)
     if (AnimFlags_GetSource(property) == 0) return AnimFlags_GetMoveRowProperty(holder, move, property);
     const AnimMoveRow *r = AnimFlags_GetMoveRow(move);
     return AnimFlags_GetAnimProperty(holder, r ? r->animId : -1, r ? r->mirrored : 0, property);
+}
+
+int AnimFlags_GetMovePropertyB(int move, int property, void *holder)
+{
+    return AnimFlags_GetMoveProperty(holder, move, property);
+}
+int AnimFlags_GetMovePropertyC(int property, int move, void *holder)
+{
+    return AnimFlags_GetMoveProperty(holder, move, property);
+}
+int AnimFlags_GetMovePropertyD(void *holder, int property, int move)
+{
+    return AnimFlags_GetMoveProperty(holder, move, property);
+}
+int AnimFlags_GetMovePropertyE(int move, void *holder, int property)
+{
+    return AnimFlags_GetMoveProperty(holder, move, property);
+}
+int AnimFlags_GetMovePropertyF(const AnimMoveQuery *query)
+{
+    return query ? AnimFlags_GetMoveProperty(query->holder, query->move, query->property) : 0;
+}
+
+int AnimFlags_GetTransitionClass(const Man *man, int kind)
+{
+    if (kind == 2) return 0;
+    if (kind < 0 || kind > 4) return 2;
+    int anim = ManAnim_GetAnimId(man);
+    if ((kind == 0 || kind == 3) && AnimFlags_Test(nullptr, anim, 3)) return 0;
+    if (kind == 1 && (anim < 0 || AnimFlags_Test(nullptr, anim, 4))) return 1;
+    if (kind == 4 && anim < 0) return 1;
+    return AnimProp_IsCurrentFinishing(man) ? 1 : 2;
 }
 
 int AnimFlags_ModeForFlag(int flag) { return flag == 0 ? 1 : (flag == 1 ? 5 : 0); }

@@ -43,6 +43,17 @@ int AnimFlags_GetAnimProperty(void *holder, int animId, int mirrored, int proper
 int AnimFlags_GetAnimPropertyUnmirrored(void *holder, int animId, int property);
 int AnimFlags_GetMoveRowProperty(void *holder, int move, int property);
 int AnimFlags_GetMoveProperty(void *holder, int move, int property);
+// The same read in the other argument orders callers use.
+int AnimFlags_GetMovePropertyB(int move, int property, void *holder);
+int AnimFlags_GetMovePropertyC(int property, int move, void *holder);
+int AnimFlags_GetMovePropertyD(void *holder, int property, int move);
+int AnimFlags_GetMovePropertyE(int move, void *holder, int property);
+struct AnimMoveQuery {
+    void *holder;
+    int32_t move;
+    int32_t property;
+};
+int AnimFlags_GetMovePropertyF(const AnimMoveQuery *query);
 int AnimFlags_GetValue2(int *out, int animId, int property);
 float *AnimFlags_GetFloat(float *holder, int animId, int property);
 int AnimFlags_GetValue84(int *out, int animId, int property);
@@ -51,6 +62,16 @@ int *AnimFlags_GetDirection(int *holder, int animId, int property);
 int *AnimFlags_GetDirectionMirrored(int *holder, int animId, int mirrored, int property);
 int AnimFlags_GetSource(int property);
 int AnimFlags_GetKind(int property);
+// The descriptor's other two fields: 1 for every described property
+// (0..102), and the extra word (1 only for property 102).
+int AnimFlags_GetDescribed(int property);
+int AnimFlags_GetExtra(int property);
+
+struct Man;
+// How an action request may cut into the man's current animation: 0, 1
+// or 2 by kind 0..4 (property 3 or 4 of the current animation, whether it
+// is finishing, whether the man has played nothing yet); 2 for other kinds.
+int AnimFlags_GetTransitionClass(const Man *man, int kind);
 int AnimFlags_ModeForFlag(int flag);
 // The mirrored reading of a direction code.
 int AnimFlags_MirrorDirection(int code);

@@ -249,6 +249,38 @@ void AnimInfo_GetReachBox(int slot, const Vector4 *direction, int allKeys, float
     *outCorner2 = {maxZ * 0.01f + margin, -maxX * 0.01f - margin};
 }
 
+int AnimInfo_SolveBallOffset(int slot, float limit, int axis, int side, int allKeys, float *outValue)
+{
+    const AnimBallTrack *track = AnimBallPos_GetTrack(slot);
+    const BankAnim *anim = AnimBank_GetSlotBankAnim(slot);
+    if (!track || !anim || axis < 0 || axis > 2 || !outValue) return 0;
+    // Bank axis `axis`, centimetres; bank x is the game's -z.
+    float bound = limit * 100.0f;
+    int above = side != 0;
+    if (axis == 0) {
+        bound = -bound;
+        above = !above;
+    }
+    float duration = BankAnim_GetDuration(anim);
+    int found = 0;
+    float best = 0.0f;
+    for (uint32_t k = 1; k < track->keyCount; k++) {
+        Vector4 p, r;
+        float t;
+        AnimBallPos_GetKey(slot, k, &p, &t);
+        if (t > duration || t <= 0.0f) continue;
+        if (!allKeys && k + 1 == track->keyCount && t != duration) continue;
+        BankAnim_EvaluateRoot(anim, t, &r);
+        float c = (&p.x)[axis] + (&r.x)[axis];
+        float need = (bound - c) / (t / duration);
+        if (!found || (above ? need > best : need < best)) best = need;
+        found = 1;
+    }
+    if (!found) return 0;
+    *outValue = (axis == 0 ? -best : best) * 0.01f;
+    return 1;
+}
+
 void AnimInfo_ComputeAllContacts()
 {
     for (int i = 0; i < s_count; i++) AnimInfo_ComputeContacts(&s_table[i], i);

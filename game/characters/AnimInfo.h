@@ -110,3 +110,10 @@ void AnimInfo_GetBallDirection(Vector4 *out, const AnimInfoCopy *c);
 void AnimInfo_GetSecondBallDirection(Vector4 *out, const AnimInfoCopy *c);
 void AnimInfo_GetReachBox(int slot, const Vector4 *direction, int allKeys, float margin, Vector2 *outCorner1,
                           Vector2 *outCorner2);
+// The drift (metres, spread over the animation in proportion to time) that
+// keeps the ball's coordinate on one side of `limit` at every usable key
+// from key 1 on: the least drift for side 1 (at or above the limit), the
+// greatest for side 0 (at or below). Axis 0 is the game z, 1 the height, 2
+// the game x. Keys as in the reach box. 1 with *outValue set, 0 when the
+// slot has no track or no usable key.
+int AnimInfo_SolveBallOffset(int slot, float limit, int axis, int side, int allKeys, float *outValue);
