@@ -814,8 +814,8 @@ protected:
         AnimBank_Unload();
         TestEngine_Stop();
     }
-    // Each corruption is refused with a report naming the file, and the
-    // arena is back where it was.
+    // Each corruption is refused with a report naming the file, and every
+    // arena block taken is given back.
     template <typename Reader>
     void ExpectRefused(const std::vector<Corruption> &cases, Reader read)
     {
@@ -825,7 +825,7 @@ protected:
             EXPECT_NE(read(c.bytes), 0) << c.what;
             EXPECT_EQ(AnimBank_GetReportCount(), reports + 1) << c.what;
             EXPECT_NE(std::string(AnimBank_GetLastReport()).find("\"fixture\""), std::string::npos) << c.what;
-            EXPECT_EQ(Heap_GetStats(1, 0)->bytesInUse, before.bytesInUse) << c.what;
+            EXPECT_EQ(Heap_GetStats(1, 0)->usedBlocks, before.usedBlocks) << c.what;
         }
     }
     AnimFixtureFiles files = AnimFixture_Build(AnimFixture_Make(0));
