@@ -139,9 +139,23 @@ void AnimBallPos_Init(const AnimBallPosSettings *settings)
     s.loaded = 1;
 }
 
+namespace {
+void Release()
+{
+    if (s.tracks) Heap_Free(s.tracks);
+    if (s.image && s.owned) Heap_Free(s.image);
+    s.tracks = nullptr;
+    s.image = nullptr;
+    s.owned = 0;
+    s.trackCount = 0;
+    ClearSlots();
+}
+} // namespace
+
 int AnimBallPos_LoadImage(void *image, uint32_t size, int owned, const char *name)
 {
-    ClearSlots();
+    // A load over a loaded archive replaces it.
+    Release();
     uint32_t entries = image ? BigFile_MemGetCount(image, size) : 0;
     if (entries == 0) {
         if (owned && image) Heap_Free(image);
@@ -216,13 +230,7 @@ int AnimBallPos_Load(int frontEnd)
 void AnimBallPos_Unload()
 {
     MemCheck_BeginSection(&s.unloadSection, "AnimBallPos_Unload");
-    if (s.tracks) Heap_Free(s.tracks);
-    if (s.image && s.owned) Heap_Free(s.image);
-    s.tracks = nullptr;
-    s.image = nullptr;
-    s.owned = 0;
-    s.trackCount = 0;
-    ClearSlots();
+    Release();
     s.loaded = 0;
     MemCheck_EndSection(&s.unloadSection);
     MemCheck_IsBalanced(&s.loadSection, &s.unloadSection);

@@ -149,6 +149,17 @@ TEST_F(AnimBankLoadTest, LoadsAndUnloadsThroughTheFileTableWithBalancedMemory)
     MemCheck_SetEnabled(was);
 }
 
+TEST_F(AnimBankLoadTest, ASecondLoadReplacesTheFirst)
+{
+    uint32_t blocks = Heap_GetStats(1, 0)->usedBlocks;
+    ASSERT_EQ(Load(), 0);
+    ASSERT_EQ(Load(1), 0);
+    EXPECT_EQ(AnimBank_GetSlotCount(), ANIMBANK_FE_SLOTS);
+    EXPECT_EQ(AnimBallPos_HasSlot(3), 1);
+    AnimBank_Unload();
+    EXPECT_EQ(Heap_GetStats(1, 0)->usedBlocks, blocks);
+}
+
 TEST_F(AnimBankLoadTest, FrontEndSetHasFortyTwoSlotsAndItsOwnIds)
 {
     ASSERT_EQ(Load(1), 0);
