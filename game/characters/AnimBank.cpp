@@ -84,7 +84,7 @@ struct State {
     FacingTrack *facing;
     uint16_t *facingKeys;
     uint32_t facingCount;
-    int16_t facingSlot[ANIMBANK_SLOTS];
+    int32_t facingSlot[ANIMBANK_SLOTS];
     void *morphImage;
     MorphTrackSet morph[ANIMBANK_SLOTS];
     void *cutsceneImage;
@@ -351,7 +351,7 @@ int AnimFacing_Parse(const void *image, uint32_t size, const char *name)
         t.windowPeak = (int32_t)Get32(w + 4);
         t.windowEnd = (int32_t)Get32(w + 8);
     }
-    for (uint32_t i = 0; i < used; i++) s.facingSlot[i] = (int16_t)(int32_t)Get32(index + 4 + 4 * i);
+    for (uint32_t i = 0; i < used; i++) s.facingSlot[i] = (int32_t)Get32(index + 4 + 4 * i);
     s.facing = tracks;
     s.facingKeys = keys;
     s.facingCount = records;
