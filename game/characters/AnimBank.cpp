@@ -1,10 +1,797 @@
 #include "game/characters/AnimBank.h"
 
-bool AnimBank_GetInfo(AnimInfo *out, int)
+#include "Core/file/BigFile.h"
+#include "Core/system/FileLog.h"
+#include "Core/system/Heap.h"
+#include "game/characters/AnimBallPos.h"
+#include "game/characters/AnimInfo.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr FileId kBankFile[2] = {96, 100};
+constexpr FileId kTableFile[2] = {97, 101};
+constexpr FileId kFacingFile[2] = {93, 98};
+constexpr FileId kMorphFile[2] = {94, 99};
+constexpr FileId kCutsceneFile = 95;
+
+struct IdRun {
+    int16_t first, last, slot;
+};
+// Match ids to slots, as runs of consecutive ids on consecutive slots.
+const IdRun kIdRuns[] = {
+    {0, 13, 0}, {15, 25, 14}, {27, 31, 25}, {33, 34, 30}, {37, 47, 32}, {100, 102, 61}, {104, 106, 64}, {108, 110,
+    67}, {112, 114, 70}, {116, 121, 73}, {130, 130, 79}, {135, 154, 80}, {156, 173, 100}, {176, 199, 118}, {200,
+    201, 198}, {203, 206, 200}, {209, 211, 204}, {214, 214, 207}, {216, 219, 208}, {221, 222, 212}, {224, 230,
+    214}, {232, 244, 221}, {246, 299, 234}, {300, 308, 325}, {310, 319, 334}, {402, 403, 344}, {404, 404, 520},
+    {405, 406, 346}, {408, 408, 348}, {414, 414, 349}, {416, 417, 350}, {419, 421, 352}, {425, 425, 355}, {432,
+    432, 521}, {434, 434, 356}, {436, 438, 357}, {440, 440, 360}, {442, 447, 361}, {451, 454, 367}, {457, 457,
+    371}, {459, 460, 372}, {463, 464, 374}, {466, 466, 376}, {471, 471, 377}, {472, 472, 519}, {473, 473, 378},
+    {481, 485, 379}, {496, 499, 384}, {500, 506, 554}, {508, 508, 561}, {510, 517, 563}, {519, 519, 562}, {536,
+    537, 571}, {600, 617, 573}, {619, 619, 591}, {621, 623, 592}, {625, 646, 595}, {648, 671, 617}, {704, 705,
+    641}, {708, 708, 643}, {710, 710, 644}, {713, 713, 645}, {716, 720, 646}, {722, 724, 651}, {800, 802, 654},
+    {806, 806, 657}, {808, 808, 658}, {811, 811, 659}, {814, 815, 660}, {817, 817, 662}, {819, 822, 663}, {824,
+    838, 667}, {840, 841, 682}, {843, 844, 684}, {846, 848, 686}, {850, 859, 689}, {862, 863, 699}, {865, 865,
+    701}, {867, 869, 702}, {900, 901, 705}, {903, 909, 707}, {911, 918, 714}, {920, 921, 722}, {924, 932, 724},
+    {938, 940, 733}, {942, 945, 736}, {948, 953, 740}, {956, 959, 746}, {963, 965, 750}, {971, 979, 753}, {983,
+    991, 762}, {993, 999, 771}, {1000, 1009, 919}, {1011, 1013, 929}, {1015, 1015, 932}, {1032, 1032, 933}, {1040,
+    1060, 934}, {1061, 1065, 964}, {1066, 1074, 955}, {1100, 1100, 969}, {1102, 1107, 970}, {1109, 1109, 976},
+    {1111, 1121, 977}, {1200, 1200, 988}, {1204, 1204, 989}, {1206, 1207, 990}, {1209, 1214, 992}, {1216, 1231,
+    998}, {1248, 1256, 1014}, {1262, 1292, 1023}, {1300, 1304, 1054}, {1310, 1313, 1059}, {1320, 1324, 1063},
+    {1330, 1334, 1068}, {1340, 1348, 1073}, {1400, 1403, 388}, {1409, 1414, 392}, {1420, 1450, 398}, {1458, 1499,
+    429}, {1500, 1503, 778}, {1512, 1529, 782}, {1531, 1581, 800}, {1585, 1602, 851}, {1604, 1606, 869}, {1609,
+    1621, 872}, {1622, 1623, 887}, {1624, 1625, 885}, {1626, 1655, 889}, {1701, 1702, 142}, {1705, 1727, 144},
+    {1730, 1760, 167}, {1800, 1847, 471}, {1848, 1879, 522}, {1923, 1923, 1082}, {1926, 1926, 1083}, {1929, 1929,
+    1084}, {1932, 1932, 1085}, {2000, 2036, 288}, {2100, 2117, 43}};
+
+struct IdRange {
+    int16_t first, last;
+};
+const IdRange kSideClass1[] = {
+    {20, 21}, {29, 29}, {116, 116}, {130, 130}, {150, 153}, {156, 157}, {161, 161}, {165, 172}, {201, 201}, {203,
+    203}, {209, 209}, {216, 217}, {221, 222}, {226, 226}, {228, 229}, {233, 233}, {914, 914}, {924, 924}, {929,
+    932}, {940, 940}, {943, 943}, {956, 956}, {964, 965}, {973, 973}, {978, 978}, {985, 988}, {990, 991}, {1000,
+    1000}, {1002, 1002}, {1004, 1005}, {1007, 1007}, {1009, 1009}, {1103, 1103}, {1117, 1117}, {1248, 1249},
+    {1503, 1503}, {1540, 1540}, {1548, 1549}, {1559, 1565}, {1579, 1579}, {1592, 1592}, {1605, 1605}, {1609,
+    1609}, {1612, 1613}, {1714, 1717}, {1721, 1721}, {1723, 1723}, {1730, 1732}};
+const IdRange kSideClass2[] = {
+    {100, 100}, {102, 102}, {104, 106}, {109, 110}, {135, 135}, {154, 154}, {176, 199}, {210, 210}, {225, 225},
+    {227, 227}, {230, 230}, {248, 248}, {905, 906}, {912, 912}, {925, 928}, {938, 938}, {950, 951}, {953, 953},
+    {958, 959}, {963, 963}, {977, 977}, {984, 984}, {997, 999}, {1013, 1013}, {1015, 1015}, {1113, 1113}, {1120,
+    1121}, {1200, 1200}, {1204, 1204}, {1206, 1207}, {1209, 1211}, {1219, 1221}, {1256, 1256}, {1500, 1501},
+    {1513, 1522}, {1524, 1524}, {1568, 1573}, {1591, 1591}, {1604, 1604}, {1606, 1606}, {1610, 1611}, {1614,
+    1614}, {1705, 1705}, {1718, 1718}, {1722, 1722}, {1724, 1727}, {1733, 1733}};
+
+const char *const kPoseNames[4] = {"POSETYPE_DEFAULT", "POSETYPE_IDLE", "POSETYPE_RUN_LEFT_FOOT_DOWN",
+                                   "POSETYPE_RUN_RIGHT_FOOT_DOWN"};
+const char *const kCutsceneNames[ANIMBANK_CUTSCENE_MORPHS] = {
+    "ANG_00_MOK", "ANG_01_MOK", "BLK_00_MOK", "BLK_01_MOK", "BLK_02_MOK", "HAP_00_MOK", "HAP_01_MOK",
+    "HAP_02_MOK", "HAP_03_MOK", "SAD_00_MOK", "SAD_01_MOK", "SPC_00_MOK", "SPC_01_MOK"};
+
+struct State {
+    int frontEnd;
+    void *bankImage;
+    BankAnim *anims;
+    int bankCount;
+    void *table;
+    AnimClip *clips;
+    uint32_t clipCount;
+    AnimSlotRecord *slots;
+    int slotCount;
+    FacingTrack *facing;
+    uint16_t *facingKeys;
+    uint32_t facingCount;
+    int32_t facingSlot[ANIMBANK_SLOTS];
+    void *morphImage;
+    MorphTrackSet morph[ANIMBANK_SLOTS];
+    void *cutsceneImage;
+    MorphTrackSet *cutscene;
+    uint32_t cutsceneCount;
+    int32_t idCache[ANIMBANK_IDS];
+    Quat mirror[ANIMBANK_MIRROR_COUNT];
+    uint8_t missingReported[FILETABLE_COUNT];
+    int reportCount;
+    char lastReport[256];
+};
+State s;
+
+inline uint32_t Get32(const uint8_t *p)
 {
-    if (out) *out = AnimInfo{};
+    uint32_t v;
+    memcpy(&v, p, 4);
+    return v;
+}
+inline int16_t Get16(const uint8_t *p)
+{
+    int16_t v;
+    memcpy(&v, p, 2);
+    return v;
+}
+inline float GetF(const uint8_t *p)
+{
+    float v;
+    memcpy(&v, p, 4);
+    return v;
+}
+
+int SlotLimit() { return s.frontEnd ? ANIMBANK_FE_SLOTS : ANIMBANK_SLOTS; }
+
+int Refuse(const char *name, const char *reason)
+{
+    AnimBank_Report(name, reason);
+    return 1;
+}
+
+// Loads a file whole, or reports it missing; null either way when absent.
+void *LoadById(FileId id, uint32_t *size, int high)
+{
+    *size = 0;
+    if (!FileTable_Exists(id)) {
+        AnimBank_ReportMissing(id);
+        return nullptr;
+    }
+    void *block = high ? FileTable_LoadFileHigh(id, size) : FileTable_LoadFile(id, size);
+    if (!block) *size = 0;
+    return block;
+}
+
+bool InRanges(const IdRange *r, int n, int id)
+{
+    for (int i = 0; i < n; i++)
+        if (id >= r[i].first && id <= r[i].last) return true;
     return false;
 }
 
-void AnimBank_Load(int) {}
+} // namespace
+
+// ---- reports ------------------------------------------------------------------------
+
+void AnimBank_Report(const char *file, const char *reason)
+{
+    snprintf(s.lastReport, sizeof(s.lastReport), "animation bank: \"%s\" refused: %s", file ? file : "?",
+             reason ? reason : "");
+    s.reportCount++;
+    fprintf(stderr, "%s\n", s.lastReport);
+    if (FileLog_IsInitialised()) FileLog_Write(s.lastReport);
+}
+
+void AnimBank_ReportMissing(FileId id)
+{
+    if (id < 0 || id >= FILETABLE_COUNT || s.missingReported[id]) return;
+    s.missingReported[id] = 1;
+    snprintf(s.lastReport, sizeof(s.lastReport), "animation bank: \"%s\" missing", FileTable_GetName(id));
+    s.reportCount++;
+    fprintf(stderr, "%s\n", s.lastReport);
+    if (FileLog_IsInitialised()) FileLog_Write(s.lastReport);
+}
+
+int AnimBank_GetReportCount() { return s.reportCount; }
+const char *AnimBank_GetLastReport() { return s.lastReport; }
+
 void AnimBank_SetInMatch(int) {}
+
+// ---- readers ------------------------------------------------------------------------
+
+int AnimBank_ParseBank(void *image, uint32_t size, const char *name)
+{
+    AnimBank_FreeBank();
+    uint32_t count = image ? BigFile_MemGetCount(image, size) : 0;
+    if (count == 0) {
+        if (image) Heap_Free(image);
+        return Refuse(name, "not an archive");
+    }
+    BankAnim *anims = static_cast<BankAnim *>(Heap_Alloc(count * sizeof(BankAnim)));
+    if (!anims) {
+        Heap_Free(image);
+        return Refuse(name, "no memory for the animation records");
+    }
+    for (uint32_t i = 0; i < count; i++) {
+        void *e = BigFile_MemGetData(image, size, (int32_t)i);
+        int r = BankAnim_Parse(&anims[i], e, e ? BigFile_MemGetSize(image, size, (int32_t)i) : 0);
+        if (r != BANKANIM_OK) {
+            static const char *const kWhy[] = {"", "animation shorter than its header",
+                                               "animation with fewer than two keys or times not ascending",
+                                               "animation array outside its entry", "animation bone range bad"};
+            char why[96];
+            snprintf(why, sizeof(why), "entry %u: %s", i, kWhy[r]);
+            Heap_Free(anims);
+            Heap_Free(image);
+            return Refuse(name, why);
+        }
+    }
+    s.bankImage = image;
+    s.anims = anims;
+    s.bankCount = (int)count;
+    return 0;
+}
+
+namespace {
+void ClearTable()
+{
+    if (s.table) Heap_Free(s.table);
+    if (s.clips) Heap_Free(s.clips);
+    if (s.slots) Heap_Free(s.slots);
+    s.table = nullptr;
+    s.clips = nullptr;
+    s.slots = nullptr;
+    s.clipCount = 0;
+    s.slotCount = 0;
+}
+} // namespace
+
+int AnimBank_ParseTable(void *blob, uint32_t size, const char *name)
+{
+    ClearTable();
+    const uint8_t *p = static_cast<const uint8_t *>(blob);
+    const char *bad = nullptr;
+    uint32_t C = 0, S = 0;
+    if (!blob || size < 8) bad = "shorter than its header";
+    if (!bad) {
+        C = Get32(p);
+        S = Get32(p + 4);
+        if (S == 0 || S > (uint32_t)SlotLimit()) bad = "slot count outside the bank's";
+        else if (C == 0 || C > size / 4 || 8 + 4ull * C + 4ull * S > size) bad = "tables longer than the file";
+    }
+    AnimClip *clips = nullptr;
+    AnimSlotRecord *slots = nullptr;
+    if (!bad) {
+        clips = static_cast<AnimClip *>(Heap_Alloc(C * sizeof(AnimClip)));
+        slots = static_cast<AnimSlotRecord *>(Heap_Alloc(S * sizeof(AnimSlotRecord)));
+        if (!clips || !slots) bad = "no memory for the tables";
+    }
+    for (uint32_t i = 0; !bad && i < C; i++) {
+        uint32_t o = Get32(p + 8 + 4 * i);
+        if ((uint64_t)o + 20 > size) { bad = "clip outside the file"; break; }
+        AnimClip &c = clips[i];
+        c.bankIndex = Get16(p + o);
+        c.eventCount2 = Get16(p + o + 4);
+        c.eventCount3 = Get16(p + o + 6);
+        uint32_t e2 = Get32(p + o + 12), e3 = Get32(p + o + 16);
+        if (c.bankIndex < 0 || c.bankIndex >= s.bankCount) bad = "clip names an animation not in the bank";
+        else if (c.eventCount2 < 0 || c.eventCount3 < 0) bad = "negative event count";
+        else if ((uint64_t)e2 + 2ull * c.eventCount2 > size || (uint64_t)e3 + 2ull * c.eventCount3 > size)
+            bad = "clip events outside the file";
+        c.events2 = p + e2;
+        c.events3 = p + e3;
+    }
+    for (uint32_t i = 0; !bad && i < S; i++) {
+        uint32_t o = Get32(p + 8 + 4 * C + 4 * i);
+        if ((uint64_t)o + 8 > size) { bad = "slot record outside the file"; break; }
+        AnimSlotRecord &r = slots[i];
+        memset(&r, 0, sizeof(r));
+        r.partCount = (int32_t)Get32(p + o);
+        r.length = (int32_t)Get32(p + o + 4);
+        if (r.partCount < 1 || r.partCount > ANIMBANK_MAX_PARTS) { bad = "slot part count outside 1..7"; break; }
+        // Frame ratios divide by the length's low 16 bits.
+        if ((r.length & 0xFFFF) == 0) { bad = "slot of length 0"; break; }
+        if ((uint64_t)o + 8 + 12ull * r.partCount > size) { bad = "slot parts outside the file"; break; }
+        for (int k = 0; k < r.partCount; k++) {
+            const uint8_t *q = p + o + 8 + 12 * k;
+            AnimPart &part = r.parts[k];
+            part.clip = Get16(q);
+            part.startFrame = Get16(q + 2);
+            part.endFrame = Get16(q + 4);
+            part.startPose = Get16(q + 8);
+            part.endPose = Get16(q + 10);
+            if (part.clip < 0 || (uint32_t)part.clip >= C) { bad = "part names a clip not in the table"; break; }
+        }
+    }
+    if (bad) {
+        if (clips) Heap_Free(clips);
+        if (slots) Heap_Free(slots);
+        if (blob) Heap_Free(blob);
+        return Refuse(name, bad);
+    }
+    s.table = blob;
+    s.clips = clips;
+    s.slots = slots;
+    s.clipCount = C;
+    s.slotCount = (int)S;
+    return 0;
+}
+
+int AnimFacing_Parse(const void *image, uint32_t size, const char *name)
+{
+    AnimFacing_Free();
+    void *img = const_cast<void *>(image);
+    uint32_t entries = image ? BigFile_MemGetCount(image, size) : 0;
+    if (entries == 0) return Refuse(name, "not an archive");
+    if (entries < 2) return 0; // no records
+    const uint8_t *index = static_cast<const uint8_t *>(BigFile_MemGetData(img, size, 0));
+    uint32_t indexSize = BigFile_MemGetSize(image, size, 0);
+    if (!index || indexSize < 4) return Refuse(name, "index entry too short");
+    uint32_t n = Get32(index);
+    if ((uint64_t)n * 4 + 4 > indexSize) return Refuse(name, "index lists more slots than it holds");
+    uint32_t records = entries - 1;
+    uint64_t totalKeys = 0;
+    for (uint32_t k = 1; k < entries; k++) {
+        const uint8_t *e = static_cast<const uint8_t *>(BigFile_MemGetData(img, size, (int32_t)k));
+        uint32_t es = BigFile_MemGetSize(image, size, (int32_t)k);
+        if (!e || es < 16) return Refuse(name, "facing record too short");
+        uint32_t K = Get32(e);
+        if (4 + 8ull * K + 12 > es) return Refuse(name, "facing keys past their record");
+        totalKeys += K;
+    }
+    uint32_t used = n < ANIMBANK_SLOTS ? n : ANIMBANK_SLOTS;
+    for (uint32_t i = 0; i < used; i++) {
+        int32_t r = (int32_t)Get32(index + 4 + 4 * i);
+        if (r != -1 && (r < 0 || (uint32_t)r >= records)) return Refuse(name, "slot names a record not in the file");
+    }
+    FacingTrack *tracks = static_cast<FacingTrack *>(Heap_Alloc(records * sizeof(FacingTrack)));
+    uint16_t *keys = totalKeys ? static_cast<uint16_t *>(Heap_Alloc((uint32_t)(totalKeys * 4))) : nullptr;
+    if (!tracks || (totalKeys && !keys)) {
+        if (tracks) Heap_Free(tracks);
+        if (keys) Heap_Free(keys);
+        return Refuse(name, "no memory for the facing tracks");
+    }
+    uint16_t *next = keys;
+    for (uint32_t k = 1; k < entries; k++) {
+        const uint8_t *e = static_cast<const uint8_t *>(BigFile_MemGetData(img, size, (int32_t)k));
+        FacingTrack &t = tracks[k - 1];
+        t.keyCount = Get32(e);
+        t.keys = t.keyCount ? next : nullptr;
+        for (uint32_t j = 0; j < t.keyCount; j++) {
+            float a = GetF(e + 4 + 8 * j);
+            int32_t frame = (int32_t)Get32(e + 8 + 8 * j);
+            const float twoPi = 6.2831855f;
+            if (a < 0.0f) a += twoPi;
+            else if (a > twoPi) a -= twoPi;
+            float scaled = a * 10430.21875f;
+            // Out-of-range angles (not a number, several turns) wrap like any 16-bit angle.
+            uint16_t angle = std::isfinite(scaled) && fabsf(scaled) < 2.0e9f ? (uint16_t)(int32_t)scaled : 0;
+            next[0] = angle;
+            next[1] = (uint16_t)frame;
+            next += 2;
+        }
+        const uint8_t *w = e + 4 + 8 * t.keyCount;
+        t.windowStart = (int32_t)Get32(w);
+        t.windowPeak = (int32_t)Get32(w + 4);
+        t.windowEnd = (int32_t)Get32(w + 8);
+    }
+    for (uint32_t i = 0; i < used; i++) s.facingSlot[i] = (int32_t)Get32(index + 4 + 4 * i);
+    s.facing = tracks;
+    s.facingKeys = keys;
+    s.facingCount = records;
+    return 0;
+}
+
+int AnimMorph_Parse(void *image, uint32_t size, const char *name)
+{
+    AnimMorph_Free();
+    uint32_t entries = image ? BigFile_MemGetCount(image, size) : 0;
+    const char *bad = nullptr;
+    const uint8_t *index = entries ? static_cast<const uint8_t *>(BigFile_MemGetData(image, size, 0)) : nullptr;
+    uint32_t indexSize = entries ? BigFile_MemGetSize(image, size, 0) : 0;
+    uint32_t n = 0;
+    if (entries == 0) bad = "not an archive";
+    else if (!index || indexSize < 4) bad = "index entry too short";
+    else if ((n = Get32(index)) > (uint32_t)ANIMBANK_SLOTS) bad = "more morph slots than the bank has";
+    else if (4ull + 4ull * n > indexSize) bad = "index lists more slots than it holds";
+    for (uint32_t i = 0; !bad && i < n; i++) {
+        int32_t r = (int32_t)Get32(index + 4 + 4 * i);
+        if (r == -1) continue;
+        if (r < 0 || (uint32_t)r + 1 >= entries) { bad = "slot names an entry not in the file"; break; }
+        const void *data = BigFile_MemGetData(image, size, r + 1);
+        if (MorphTrack_Index(&s.morph[i], data, data ? BigFile_MemGetSize(image, size, r + 1) : 0) != MORPHTRACK_OK)
+            bad = "morph track past its entry";
+    }
+    if (bad) {
+        memset(s.morph, 0, sizeof(s.morph));
+        if (image) Heap_Free(image);
+        return Refuse(name, bad);
+    }
+    s.morphImage = image;
+    return 0;
+}
+
+int CutsceneMorph_Parse(void *image, uint32_t size, const char *name)
+{
+    CutsceneMorph_Free();
+    uint32_t entries = image ? BigFile_MemGetCount(image, size) : 0;
+    if (entries == 0) {
+        if (image) Heap_Free(image);
+        return Refuse(name, "not an archive");
+    }
+    MorphTrackSet *records = static_cast<MorphTrackSet *>(Heap_Alloc(entries * sizeof(MorphTrackSet)));
+    if (!records) {
+        Heap_Free(image);
+        return Refuse(name, "no memory for the morph records");
+    }
+    for (uint32_t i = 0; i < entries; i++) {
+        const void *data = BigFile_MemGetData(image, size, (int32_t)i);
+        if (MorphTrack_Index(&records[i], data, data ? BigFile_MemGetSize(image, size, (int32_t)i) : 0) !=
+            MORPHTRACK_OK) {
+            char why[64];
+            snprintf(why, sizeof(why), "entry %u: morph track past its entry", i);
+            Heap_Free(records);
+            Heap_Free(image);
+            return Refuse(name, why);
+        }
+    }
+    s.cutsceneImage = image;
+    s.cutscene = records;
+    s.cutsceneCount = entries;
+    return 0;
+}
+
+// ---- loading ------------------------------------------------------------------------
+
+int AnimBank_LoadBank(int frontEnd)
+{
+    s.frontEnd = frontEnd ? 1 : 0;
+    uint32_t size;
+    FileId id = kBankFile[s.frontEnd];
+    void *image = LoadById(id, &size, 0);
+    if (!image) {
+        AnimBank_FreeBank();
+        return 1;
+    }
+    return AnimBank_ParseBank(image, size, FileTable_GetName(id));
+}
+
+void AnimBank_FreeBank()
+{
+    if (s.bankImage) Heap_Free(s.bankImage);
+    if (s.anims) Heap_Free(s.anims);
+    s.bankImage = nullptr;
+    s.anims = nullptr;
+    s.bankCount = 0;
+}
+
+int AnimBank_Load(int frontEnd)
+{
+    int bank = AnimBank_LoadBank(frontEnd);
+    int table = 1;
+    uint32_t size;
+    FileId id = kTableFile[s.frontEnd];
+    // The table names bank entries: without the bank it cannot be checked.
+    if (bank == 0) {
+        void *blob = LoadById(id, &size, 0);
+        if (blob) table = AnimBank_ParseTable(blob, size, FileTable_GetName(id));
+    }
+    if (table != 0) {
+        AnimBank_FreeBank();
+        ClearTable();
+    }
+    AnimBallPos_Init(nullptr);
+    AnimFacing_Init();
+    AnimBallPos_Load(s.frontEnd);
+    AnimFacing_Load(s.frontEnd);
+    AnimMorph_Load(s.frontEnd);
+    CutsceneMorph_Load();
+    AnimInfo_BuildTable();
+    return (bank == 0 && table == 0) ? 0 : 1;
+}
+
+void AnimBank_Unload()
+{
+    ClearTable();
+    AnimBank_FreeBank();
+    AnimInfo_FreeTable();
+    AnimBank_FreeSubBanks();
+    AnimBallPos_Unload();
+}
+
+int AnimBank_IsLoaded() { return s.slotCount > 0 && s.bankCount > 0; }
+
+void AnimBank_FreeSubBanks()
+{
+    AnimFacing_Free();
+    AnimMorph_Free();
+    CutsceneMorph_Free();
+}
+
+void AnimFacing_Init()
+{
+    AnimFacing_Free();
+    const float h = 0.70710677f; // sin and cos of pi/4
+    s.mirror[ANIMBANK_MIRROR_Y_POS] = {0, h, 0, h};
+    s.mirror[ANIMBANK_MIRROR_Y_NEG] = {0, -h, 0, h};
+    s.mirror[ANIMBANK_MIRROR_Z_POS] = {0, 0, h, h};
+    s.mirror[ANIMBANK_MIRROR_Z_NEG] = {0, 0, -h, h};
+    Quaternion_Multiply(&s.mirror[ANIMBANK_MIRROR_A], &s.mirror[ANIMBANK_MIRROR_Y_NEG], &s.mirror[ANIMBANK_MIRROR_Z_NEG]);
+    Quaternion_Multiply(&s.mirror[ANIMBANK_MIRROR_B], &s.mirror[ANIMBANK_MIRROR_Z_POS], &s.mirror[ANIMBANK_MIRROR_Y_POS]);
+}
+
+const Quat *AnimBank_GetMirrorRotation(int which)
+{
+    return (which >= 0 && which < ANIMBANK_MIRROR_COUNT) ? &s.mirror[which] : nullptr;
+}
+
+int AnimFacing_Load(int frontEnd)
+{
+    AnimFacing_Free();
+    uint32_t size;
+    FileId id = kFacingFile[frontEnd ? 1 : 0];
+    void *image = LoadById(id, &size, 1);
+    if (!image) return 1;
+    int r = AnimFacing_Parse(image, size, FileTable_GetName(id));
+    Heap_Free(image);
+    return r;
+}
+
+void AnimFacing_Free()
+{
+    if (s.facing) Heap_Free(s.facing);
+    if (s.facingKeys) Heap_Free(s.facingKeys);
+    s.facing = nullptr;
+    s.facingKeys = nullptr;
+    s.facingCount = 0;
+    for (int i = 0; i < ANIMBANK_SLOTS; i++) s.facingSlot[i] = -1;
+}
+
+int AnimMorph_Load(int frontEnd)
+{
+    AnimMorph_Free();
+    uint32_t size;
+    FileId id = kMorphFile[frontEnd ? 1 : 0];
+    void *image = LoadById(id, &size, 0);
+    if (!image) return 1;
+    return AnimMorph_Parse(image, size, FileTable_GetName(id));
+}
+
+void AnimMorph_Free()
+{
+    if (s.morphImage) Heap_Free(s.morphImage);
+    s.morphImage = nullptr;
+    memset(s.morph, 0, sizeof(s.morph));
+}
+
+const MorphTrackSet *AnimMorph_Get(int slot)
+{
+    if (slot < 0 || slot >= AnimBank_GetSlotCount() || slot >= ANIMBANK_SLOTS) return nullptr;
+    return &s.morph[slot];
+}
+
+int CutsceneMorph_Load()
+{
+    CutsceneMorph_Free();
+    uint32_t size;
+    void *image = LoadById(kCutsceneFile, &size, 0);
+    if (!image) return 1;
+    return CutsceneMorph_Parse(image, size, FileTable_GetName(kCutsceneFile));
+}
+
+void CutsceneMorph_Free()
+{
+    if (s.cutscene) Heap_Free(s.cutscene);
+    if (s.cutsceneImage) Heap_Free(s.cutsceneImage);
+    s.cutscene = nullptr;
+    s.cutsceneImage = nullptr;
+    s.cutsceneCount = 0;
+}
+
+int CutsceneMorph_GetCount() { return ANIMBANK_CUTSCENE_MORPHS; }
+int CutsceneMorph_GetIndex(int i) { return (i >= 0 && i < ANIMBANK_CUTSCENE_MORPHS) ? i : -1; }
+const char *CutsceneMorph_GetName(int i) { return CutsceneMorph_GetIndex(i) < 0 ? nullptr : kCutsceneNames[i]; }
+const MorphTrackSet *CutsceneMorph_Get(int i)
+{
+    if (CutsceneMorph_GetIndex(i) < 0 || (uint32_t)i >= s.cutsceneCount) return nullptr;
+    return &s.cutscene[i];
+}
+
+// ---- bank queries ---------------------------------------------------------------------
+
+int AnimBank_GetBankCount() { return s.bankCount; }
+const BankAnim *AnimBank_GetBankAnim(int index)
+{
+    return (index >= 0 && index < s.bankCount) ? &s.anims[index] : nullptr;
+}
+int AnimBank_GetSlotCount() { return s.bankCount > 0 ? s.slotCount : 0; }
+
+const AnimSlotRecord *AnimBank_GetSlotRecord(int slot)
+{
+    if (!s.slots || slot < 0 || slot >= s.slotCount) return nullptr;
+    return &s.slots[slot];
+}
+const AnimSlotRecord *AnimBank_GetSlotRecordById(int animId) { return AnimBank_GetSlotRecord(AnimBank_GetSlot(animId)); }
+
+const AnimClip *AnimBank_GetClip(uint32_t clip) { return (s.clips && clip < s.clipCount) ? &s.clips[clip] : nullptr; }
+
+const BankAnim *AnimBank_GetSlotBankAnim(int slot)
+{
+    const AnimSlotRecord *r = AnimBank_GetSlotRecord(slot);
+    if (!r) return nullptr;
+    const AnimClip *c = AnimBank_GetClip((uint32_t)r->parts[0].clip);
+    return c ? AnimBank_GetBankAnim(c->bankIndex) : nullptr;
+}
+
+float AnimBank_GetLengthBySlot(int slot)
+{
+    const AnimSlotRecord *r = AnimBank_GetSlotRecord(slot);
+    return r ? (float)r->length : 0.0f;
+}
+float AnimBank_GetLength(int animId) { return AnimBank_GetLengthBySlot(AnimBank_GetSlot(animId)); }
+
+float AnimBank_GetStartFrame(int animId)
+{
+    const AnimSlotRecord *r = AnimBank_GetSlotRecordById(animId);
+    return r ? (float)r->parts[0].startFrame : 0.0f;
+}
+float AnimBank_GetEndFrame(int animId)
+{
+    const AnimSlotRecord *r = AnimBank_GetSlotRecordById(animId);
+    return r ? (float)r->parts[0].endFrame : 0.0f;
+}
+
+namespace {
+int MirrorPose(int pose, int mirrored)
+{
+    if (mirrored && pose == POSETYPE_RUN_LEFT_FOOT_DOWN) return POSETYPE_RUN_RIGHT_FOOT_DOWN;
+    if (mirrored && pose == POSETYPE_RUN_RIGHT_FOOT_DOWN) return POSETYPE_RUN_LEFT_FOOT_DOWN;
+    return pose;
+}
+} // namespace
+
+int AnimBank_GetStartPose(int animId, int mirrored)
+{
+    const AnimSlotRecord *r = AnimBank_GetSlotRecordById(animId);
+    return r ? MirrorPose(r->parts[0].startPose, mirrored) : POSETYPE_NONE;
+}
+int AnimBank_GetEndPose(int animId, int mirrored)
+{
+    const AnimSlotRecord *r = AnimBank_GetSlotRecordById(animId);
+    return r ? MirrorPose(r->parts[0].endPose, mirrored) : POSETYPE_NONE;
+}
+int AnimBank_PosesDiffer(int animA, int mirroredA, int animB, int mirroredB)
+{
+    int a = AnimBank_GetEndPose(animA, mirroredA), b = AnimBank_GetStartPose(animB, mirroredB);
+    return (a != 0 && b != 0 && a == b) ? 0 : 1;
+}
+const char *AnimBank_GetPoseTypeName(int pose) { return (pose >= 0 && pose < 4) ? kPoseNames[pose] : nullptr; }
+
+// ---- id maps ------------------------------------------------------------------------
+
+int AnimBank_MapIdToSlot(int animId)
+{
+    if (animId >= ANIMBANK_FE_ID_BASE && animId < ANIMBANK_FE_ID_BASE + ANIMBANK_FE_SLOTS)
+        return animId - ANIMBANK_FE_ID_BASE;
+    if (animId < 0 || animId >= ANIMBANK_IDS) return -1;
+    for (const IdRun &r : kIdRuns)
+        if (animId >= r.first && animId <= r.last) return r.slot + (animId - r.first);
+    return -1;
+}
+
+void AnimBank_BuildIdCache()
+{
+    for (int id = 0; id < ANIMBANK_IDS; id++) s.idCache[id] = AnimBank_MapIdToSlot(id);
+}
+
+int AnimBank_GetCachedSlot(int animId) { return (animId >= 0 && animId < ANIMBANK_IDS) ? s.idCache[animId] : -1; }
+
+int AnimBank_GetSlot(int animId)
+{
+    int slot = s.frontEnd ? AnimBank_MapIdToSlot(animId) : AnimBank_GetCachedSlot(animId);
+    return (slot >= 0 && slot < AnimBank_GetSlotCount()) ? slot : -1;
+}
+
+int AnimBank_GetAnimId(int slot)
+{
+    if (s.frontEnd) return (slot >= 0 && slot < ANIMBANK_FE_SLOTS) ? ANIMBANK_FE_ID_BASE + slot : -1;
+    return AnimBank_MapSlotToMatchId(slot);
+}
+
+int AnimBank_MapSlotToMatchId(int slot)
+{
+    if (slot < 0 || slot >= ANIMBANK_SLOTS) return -1;
+    for (const IdRun &r : kIdRuns)
+        if (slot >= r.slot && slot <= r.slot + (r.last - r.first)) return r.first + (slot - r.slot);
+    return -1;
+}
+
+int AnimBank_IsFrontEnd() { return s.frontEnd; }
+const char *AnimBank_GetAnimName(int) { return "Unknown"; }
+
+int AnimBank_GetSideClass(int animId)
+{
+    AnimInfo info;
+    if (!AnimBank_GetInfo(&info, animId)) return 0;
+    if (InRanges(kSideClass1, (int)(sizeof(kSideClass1) / sizeof(kSideClass1[0])), animId)) return 1;
+    if (InRanges(kSideClass2, (int)(sizeof(kSideClass2) / sizeof(kSideClass2[0])), animId)) return 2;
+    if (info.displacement.z > 0.1f) return 1;
+    if (info.displacement.z < -0.1f) return 2;
+    return 0;
+}
+
+// ---- facing tracks and windows ---------------------------------------------------------
+
+const FacingTrack *AnimFacing_GetTrack(int slot)
+{
+    if (slot < 0 || slot >= ANIMBANK_SLOTS || slot >= AnimBank_GetSlotCount() || !s.facing) return nullptr;
+    int r = s.facingSlot[slot];
+    return (r >= 0 && (uint32_t)r < s.facingCount) ? &s.facing[r] : nullptr;
+}
+
+int AnimFacing_HasTrack(int slot)
+{
+    const FacingTrack *t = AnimFacing_GetTrack(slot);
+    return t && t->keyCount > 0;
+}
+
+namespace {
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kPi = 3.1415927f;
+constexpr float kAngleScale = 0.000095875264f;
+float KeyAngle(const FacingTrack *t, uint32_t k) { return (float)t->keys[2 * k] * kAngleScale; }
+float KeyFrame(const FacingTrack *t, uint32_t k) { return (float)t->keys[2 * k + 1]; }
+float Wrap(float a)
+{
+    if (a > kPi) a -= kTwoPi;
+    else if (a < -kPi) a += kTwoPi;
+    return a;
+}
+const FacingTrack *Window(int slot)
+{
+    const FacingTrack *t = AnimFacing_GetTrack(slot);
+    if (!t || t->windowStart == -1 || t->windowPeak == -1 || t->windowEnd == -1) return nullptr;
+    return t;
+}
+} // namespace
+
+float AnimFacing_GetAngle(int slot, float frame)
+{
+    const FacingTrack *t = AnimFacing_GetTrack(slot);
+    if (!t || t->keyCount == 0) return 0.0f;
+    uint32_t n = t->keyCount;
+    if (n == 1 || frame >= KeyFrame(t, n - 1)) return KeyAngle(t, n - 1);
+    if (frame < KeyFrame(t, 0)) return KeyAngle(t, 0);
+    for (uint32_t k = 0; k < n; k++) {
+        if (frame == KeyFrame(t, k)) return KeyAngle(t, k);
+        if (k > 0 && frame < KeyFrame(t, k)) {
+            float a0 = KeyAngle(t, k - 1), a1 = KeyAngle(t, k);
+            if (fabsf(a1 - a0) >= kPi) {
+                if (a0 < a1) a0 += kTwoPi;
+                else a1 += kTwoPi;
+            }
+            float f0 = KeyFrame(t, k - 1), f1 = KeyFrame(t, k);
+            float w = 1.0f - (f1 - frame) / (f1 - f0);
+            float a = a0 + (a1 - a0) * w;
+            if (a >= kTwoPi) a -= kTwoPi;
+            return a;
+        }
+    }
+    return KeyAngle(t, n - 1);
+}
+
+float AnimFacing_GetTotalTurn(int animId)
+{
+    const FacingTrack *t = AnimFacing_GetTrack(AnimBank_GetSlot(animId));
+    if (!t || t->keyCount < 2) return 0.0f;
+    uint32_t n = t->keyCount;
+    float d = Wrap(Wrap(KeyAngle(t, n - 1)) - Wrap(KeyAngle(t, 0)));
+    if (fabsf(d) > 3.0f && n > 2) d = Wrap(Wrap(KeyAngle(t, n - 1)) - Wrap(KeyAngle(t, n - 2)));
+    return d;
+}
+
+int AnimBank_HasWindow(int slot) { return Window(slot) != nullptr; }
+
+int AnimBank_ContactInRaiseWindow(int slot)
+{
+    const FacingTrack *t = Window(slot);
+    AnimInfo info;
+    if (!t || !AnimInfo_GetBySlot(&info, slot)) return 0;
+    return info.contactFrame1 > (float)t->windowStart && info.contactFrame1 < (float)t->windowEnd;
+}
+
+int AnimBank_FrameInRaiseWindow(int slot, float frameOffset)
+{
+    const FacingTrack *t = Window(slot);
+    AnimInfo info;
+    if (!t || !AnimInfo_GetBySlot(&info, slot)) return 0;
+    int32_t f = (int32_t)((float)info.startFrame + frameOffset);
+    return f > t->windowStart && f <= t->windowEnd;
+}
+
+float AnimBank_GetWindowWeight(int slot, float frame)
+{
+    if (AnimBank_GetAnimId(slot) < 0) return 0.0f;
+    const FacingTrack *t = Window(slot);
+    if (!t) return 0.0f;
+    float st = (float)t->windowStart, pk = (float)t->windowPeak, en = (float)t->windowEnd;
+    if (st < frame && frame <= pk) return (frame - st) / (pk - st);
+    if (pk < frame && frame <= en) return 1.0f - (frame - pk) / (en - pk);
+    return 0.0f;
+}

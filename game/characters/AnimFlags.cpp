@@ -1,5 +1,259 @@
 #include "game/characters/AnimFlags.h"
 
+#include "game/actions/AnimProp.h"
+#include "game/characters/AnimBank.h"
+#include "game/characters/ManAnim.h"
+
+#include <cstring>
+
+namespace {
+
+struct FlagBit {
+    int8_t property, byte;
+    uint8_t mask;
+};
+const FlagBit kFlagBits[] = {
+    {3, 0, 0x01}, {4, 0, 0x02}, {5, 0, 0x04}, {6, 0, 0x08}, {7, 0, 0x10}, {8, 0, 0x20}, {9, 0, 0x40},
+    {10, 9, 0x10}, {11, 0, 0x80}, {12, 1, 0x01}, {13, 1, 0x02}, {14, 1, 0x04}, {15, 1, 0x08}, {16, 1, 0x10},
+    {17, 1, 0x20}, {18, 1, 0x40}, {19, 1, 0x80}, {20, 2, 0x01}, {21, 2, 0x02}, {24, 2, 0x04}, {25, 2, 0x08},
+    {26, 2, 0x10}, {29, 2, 0x20}, {30, 2, 0x40}, {31, 2, 0x80}, {32, 3, 0x01}, {33, 3, 0x02}, {34, 3, 0x04},
+    {35, 3, 0x08}, {36, 3, 0x10}, {37, 3, 0x20}, {38, 3, 0x40}, {39, 3, 0x80}, {40, 4, 0x01}, {41, 4, 0x02},
+    {42, 4, 0x04}, {43, 4, 0x08}, {44, 4, 0x10}, {45, 4, 0x20}, {46, 4, 0x40}, {47, 4, 0x80}, {48, 5, 0x01},
+    {49, 5, 0x02}, {50, 5, 0x04}, {51, 5, 0x08}, {52, 5, 0x10}, {53, 9, 0x20}, {54, 9, 0x40}, {55, 5, 0x20},
+    {56, 5, 0x40}, {57, 5, 0x80}, {58, 6, 0x01}, {59, 6, 0x02}, {60, 6, 0x04}, {61, 6, 0x08}, {62, 6, 0x10},
+    {63, 6, 0x20}, {64, 6, 0x40}, {65, 6, 0x80}, {66, 7, 0x01}, {67, 7, 0x02}, {68, 7, 0x04}, {69, 7, 0x08},
+    {70, 7, 0x10}, {71, 7, 0x20}, {72, 7, 0x40}, {73, 7, 0x80}, {74, 8, 0x01}, {75, 8, 0x02}, {76, 8, 0x04},
+    {77, 8, 0x08}, {78, 8, 0x10}, {80, 8, 0x20}, {82, 8, 0x40}, {83, 8, 0x80}, {85, 9, 0x01}, {99, 9, 0x02},
+    {100, 9, 0x04}, {101, 9, 0x08},
+};
+
+struct Tables {
+    uint8_t byte[ANIMFLAGS_PROPERTIES];
+    uint8_t mask[ANIMFLAGS_PROPERTIES];
+    int8_t kind[ANIMFLAGS_PROPERTIES];
+    int8_t source[ANIMFLAGS_PROPERTIES];
+    int8_t described[ANIMFLAGS_PROPERTIES];
+    int8_t extra[ANIMFLAGS_PROPERTIES];
+    AnimPropRow rows[ANIMFLAGS_ROWS];
+    AnimMoveRow moves[ANIMFLAGS_MOVES];
+};
+
+// Placeholder rows and moves until the generated tables replace them:
+// play mode 1, rates 1.0, no flags, no direction.
+Tables MakeTables()
+{
+    Tables t;
+    memset(&t, 0, sizeof(t));
+    for (const FlagBit &f : kFlagBits) {
+        t.byte[f.property] = (uint8_t)f.byte;
+        t.mask[f.property] = f.mask;
+    }
+    for (int p = 0; p < ANIMFLAGS_PROPERTIES; p++) t.source[p] = 1;
+    t.source[0] = t.source[1] = 0;
+    for (int p = 0; p <= 102; p++) t.described[p] = 1;
+    t.extra[102] = 1;
+    for (int p = 86; p <= 98; p++) t.source[p] = 0;
+    t.kind[0] = 1;
+    t.kind[2] = 1;
+    t.kind[79] = t.kind[81] = 2;
+    t.kind[22] = t.kind[23] = 5;
+    t.kind[84] = 6;
+    t.kind[86] = 7;
+    t.kind[87] = 8;
+    t.kind[27] = t.kind[28] = 9;
+    for (int slot = 0; slot < ANIMFLAGS_ROWS; slot++) {
+        AnimPropRow &r = t.rows[slot];
+        r.animId = slot < ANIMBANK_SLOTS ? AnimBank_MapSlotToMatchId(slot) : -1;
+        r.playMode = 1;
+        r.rate79 = r.rate81 = 1.0f;
+        r.direction27 = r.direction28 = 16;
+    }
+    for (int m = 0; m < ANIMFLAGS_MOVES; m++) {
+        AnimMoveRow &r = t.moves[m];
+        r.move = m;
+        r.animId = 908;
+    }
+    t.moves[1].animId = t.moves[2].animId = t.moves[3].animId = 956;
+    t.moves[3].mirrored = 1;
+    t.moves[ANIMFLAGS_MOVES - 1].animId = -1;
+    return t;
+}
+
+const Tables &T()
+{
+    static const Tables t = MakeTables();
+    return t;
+}
+
+bool Known(int property) { return property >= 0 && property < ANIMFLAGS_PROPERTIES; }
+
+const AnimPropRow *RowOf(int animId) { return AnimFlags_GetRow(AnimBank_GetSlot(animId)); }
+
+int FlagOf(const AnimPropRow *r, int property)
+{
+    if (!r || !Known(property) || !T().mask[property]) return 0;
+    return (r->flags[T().byte[property]] & T().mask[property]) != 0;
+}
+
+} // namespace
+
+const AnimPropRow *AnimFlags_GetRow(int slot)
+{
+    return (slot >= 0 && slot < ANIMFLAGS_ROWS) ? &T().rows[slot] : nullptr;
+}
+const AnimMoveRow *AnimFlags_GetMoveRow(int move)
+{
+    return (move >= 0 && move < ANIMFLAGS_MOVES) ? &T().moves[move] : nullptr;
+}
+
+int AnimFlags_MirrorDirection(int code) { return (code >= 1 && code <= 15) ? 16 - code : code; }
+
+int AnimFlags_Test(int *outFlag, int animId, int property)
+{
+    int f = FlagOf(RowOf(animId), property);
+    if (outFlag) *outFlag = f;
+    return f;
+}
+int *AnimFlags_TestHolder(int *holder, int animId, int property)
+{
+    AnimFlags_Test(holder, animId, property);
+    return holder;
+}
+
+int AnimFlags_GetSource(int property) { return Known(property) ? T().source[property] : 0; }
+int AnimFlags_GetKind(int property) { return Known(property) ? T().kind[property] : 0; }
+int AnimFlags_GetDescribed(int property) { return Known(property) ? T().described[property] : 0; }
+int AnimFlags_GetExtra(int property) { return Known(property) ? T().extra[property] : 0; }
+
+int AnimFlags_GetValue2(int *out, int animId, int property)
+{
+    const AnimPropRow *r = RowOf(animId);
+    int v = (property == 2 && r) ? r->playMode : 0;
+    if (out) *out = v;
+    return v;
+}
+float *AnimFlags_GetFloat(float *holder, int animId, int property)
+{
+    const AnimPropRow *r = RowOf(animId);
+    float v = 0.0f;
+    if (r && property == 79) v = r->rate79;
+    else if (r && property == 81) v = r->rate81;
+    if (holder) *holder = v;
+    return holder;
+}
+int AnimFlags_GetValue84(int *out, int animId, int property)
+{
+    const AnimPropRow *r = RowOf(animId);
+    int v = property == 84 ? (r ? r->value84 : 0) : 5;
+    if (out) *out = v;
+    return v;
+}
+int *AnimFlags_GetPair(int *holder, int animId, int property)
+{
+    const AnimPropRow *r = RowOf(animId);
+    int v = 3;
+    if (property == 22) v = r ? r->pair22 : 0;
+    else if (property == 23) v = r ? r->pair23 : 0;
+    if (holder) *holder = v;
+    return holder;
+}
+int *AnimFlags_GetDirectionMirrored(int *holder, int animId, int mirrored, int property)
+{
+    const AnimPropRow *r = RowOf(animId);
+    int v = 16;
+    if (property == 27) v = r ? r->direction27 : 16;
+    else if (property == 28) v = r ? r->direction28 : 16;
+    if (mirrored) v = AnimFlags_MirrorDirection(v);
+    if (holder) *holder = v;
+    return holder;
+}
+int *AnimFlags_GetDirection(int *holder, int animId, int property)
+{
+    return AnimFlags_GetDirectionMirrored(holder, animId, 0, property);
+}
+
+int AnimFlags_GetAnimProperty(void *holder, int animId, int mirrored, int property)
+{
+    int kind = AnimFlags_GetKind(property);
+    int *ih = static_cast<int *>(holder);
+    switch (kind) {
+    case 0: AnimFlags_Test(ih, animId, property); return kind;
+    case 1: AnimFlags_GetValue2(ih, animId, property); return kind;
+    case 2: AnimFlags_GetFloat(static_cast<float *>(holder), animId, property); return kind;
+    case 3:
+    case 4: if (ih) *ih = 0; return kind;
+    case 5: AnimFlags_GetPair(ih, animId, property); return kind;
+    case 6: AnimFlags_GetValue84(ih, animId, property); return kind;
+    case 9: AnimFlags_GetDirectionMirrored(ih, animId, mirrored, property); return kind;
+    default: return kind;
+    }
+}
+int AnimFlags_GetAnimPropertyUnmirrored(void *holder, int animId, int property)
+{
+    return AnimFlags_GetAnimProperty(holder, animId, 0, property);
+}
+
+int AnimFlags_GetMoveRowProperty(void *holder, int move, int property)
+{
+    const AnimMoveRow *r = AnimFlags_GetMoveRow(move);
+    int kind = AnimFlags_GetKind(property);
+    int *ih = static_cast<int *>(holder);
+    int v = 0;
+    switch (kind) {
+    case 0:
+        if (r && property == 1) v = r->mirrored;
+        else if (r && property >= 88 && property <= 98) v = (r->flags >> (property - 88)) & 1;
+        break;
+    case 1: v = (r && property == 0) ? r->animId : 0; break;
+    case 7: v = (r && property == 86) ? r->value86 : 0; break;
+    case 8: v = property == 87 ? (r ? r->value87 : 0) : 3; break;
+    default: return kind;
+    }
+    if (ih) *ih = v;
+    return kind;
+}
+
+int AnimFlags_GetMoveProperty(void *holder, int move, int property)
+{
+    if (AnimFlags_GetSource(property) == 0) return AnimFlags_GetMoveRowProperty(holder, move, property);
+    const AnimMoveRow *r = AnimFlags_GetMoveRow(move);
+    return AnimFlags_GetAnimProperty(holder, r ? r->animId : -1, r ? r->mirrored : 0, property);
+}
+
+int AnimFlags_GetMovePropertyB(int move, int property, void *holder)
+{
+    return AnimFlags_GetMoveProperty(holder, move, property);
+}
+int AnimFlags_GetMovePropertyC(int property, int move, void *holder)
+{
+    return AnimFlags_GetMoveProperty(holder, move, property);
+}
+int AnimFlags_GetMovePropertyD(void *holder, int property, int move)
+{
+    return AnimFlags_GetMoveProperty(holder, move, property);
+}
+int AnimFlags_GetMovePropertyE(int move, void *holder, int property)
+{
+    return AnimFlags_GetMoveProperty(holder, move, property);
+}
+int AnimFlags_GetMovePropertyF(const AnimMoveQuery *query)
+{
+    return query ? AnimFlags_GetMoveProperty(query->holder, query->move, query->property) : 0;
+}
+
+int AnimFlags_GetTransitionClass(const Man *man, int kind)
+{
+    if (kind == 2) return 0;
+    if (kind < 0 || kind > 4) return 2;
+    int anim = ManAnim_GetAnimId(man);
+    if ((kind == 0 || kind == 3) && AnimFlags_Test(nullptr, anim, 3)) return 0;
+    if (kind == 1 && (anim < 0 || AnimFlags_Test(nullptr, anim, 4))) return 1;
+    if (kind == 4 && anim < 0) return 1;
+    return AnimProp_IsCurrentFinishing(man) ? 1 : 2;
+}
+
+int AnimFlags_ModeForFlag(int flag) { return flag == 0 ? 1 : (flag == 1 ? 5 : 0); }
+
 void AnimFlags_Init() {}
 void AnimFlags_Restart() {}
 void AnimFlags_Reset() {}

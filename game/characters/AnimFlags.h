@@ -1,7 +1,82 @@
-// Stands in for the animation flag rows until they are built: the per-match
-// init and resets do nothing.
+// Animation properties and the move list: numbered flags and values of
+// every bank slot's animation (one 48-byte row per slot, compiled in) and
+// of the game's moves. Readers map the animation id to its slot; an id
+// without a slot reads as "not set".
 #pragma once
+#include <cstdint>
 
+constexpr int ANIMFLAGS_ROWS = 1087;   // 1086 slots and the closing row
+constexpr int ANIMFLAGS_MOVES = 1453;
+constexpr int ANIMFLAGS_PROPERTIES = 104;
+
+struct AnimPropRow {
+    int32_t animId;
+    int32_t playMode;    // property 2
+    int32_t pair22;
+    int32_t pair23;
+    float rate79;
+    float rate81;
+    int32_t value84;
+    int32_t direction27;
+    int32_t direction28;
+    uint8_t flags[12];
+};
+static_assert(sizeof(AnimPropRow) == 48, "a property row is 48 bytes");
+
+struct AnimMoveRow {
+    int32_t move;
+    int32_t animId;    // property 0
+    int32_t mirrored;  // property 1
+    int32_t value86;
+    int32_t value87;
+    uint32_t flags;    // properties 88..98
+};
+static_assert(sizeof(AnimMoveRow) == 24, "a move row is 24 bytes");
+
+const AnimPropRow *AnimFlags_GetRow(int slot);
+const AnimMoveRow *AnimFlags_GetMoveRow(int move);
+
+int AnimFlags_Test(int *outFlag, int animId, int property);
+int *AnimFlags_TestHolder(int *holder, int animId, int property);
+// Dispatches on the property's kind; returns the kind for kinds it does not read.
+int AnimFlags_GetAnimProperty(void *holder, int animId, int mirrored, int property);
+int AnimFlags_GetAnimPropertyUnmirrored(void *holder, int animId, int property);
+int AnimFlags_GetMoveRowProperty(void *holder, int move, int property);
+int AnimFlags_GetMoveProperty(void *holder, int move, int property);
+// The same read in the other argument orders callers use.
+int AnimFlags_GetMovePropertyB(int move, int property, void *holder);
+int AnimFlags_GetMovePropertyC(int property, int move, void *holder);
+int AnimFlags_GetMovePropertyD(void *holder, int property, int move);
+int AnimFlags_GetMovePropertyE(int move, void *holder, int property);
+struct AnimMoveQuery {
+    void *holder;
+    int32_t move;
+    int32_t property;
+};
+int AnimFlags_GetMovePropertyF(const AnimMoveQuery *query);
+int AnimFlags_GetValue2(int *out, int animId, int property);
+float *AnimFlags_GetFloat(float *holder, int animId, int property);
+int AnimFlags_GetValue84(int *out, int animId, int property);
+int *AnimFlags_GetPair(int *holder, int animId, int property);
+int *AnimFlags_GetDirection(int *holder, int animId, int property);
+int *AnimFlags_GetDirectionMirrored(int *holder, int animId, int mirrored, int property);
+int AnimFlags_GetSource(int property);
+int AnimFlags_GetKind(int property);
+// The descriptor's other two fields: 1 for every described property
+// (0..102), and the extra word (1 only for property 102).
+int AnimFlags_GetDescribed(int property);
+int AnimFlags_GetExtra(int property);
+
+struct Man;
+// How an action request may cut into the man's current animation: 0, 1
+// or 2 by kind 0..4 (property 3 or 4 of the current animation, whether it
+// is finishing, whether the man has played nothing yet); 2 for other kinds.
+int AnimFlags_GetTransitionClass(const Man *man, int kind);
+int AnimFlags_ModeForFlag(int flag);
+// The mirrored reading of a direction code.
+int AnimFlags_MirrorDirection(int code);
+
+// Match handler entries: nothing to prepare per match.
 void AnimFlags_Init();
 void AnimFlags_Restart();
 void AnimFlags_Reset();

@@ -3,6 +3,7 @@
 #include "game/actions/AnimProp.h"
 #include "game/ai/PlayerAI.h"
 #include "game/characters/AnimBank.h"
+#include "game/characters/AnimInfo.h"
 #include "game/characters/ManAnim.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
@@ -58,11 +59,11 @@ int ComputeReleaseIndex()
     } else {
         const Man *man = Footballer_GetMan(holder);
         int anim = ManAnim_GetAnimId(man);
-        AnimInfo info{};
-        AnimBank_GetInfo(&info, anim);
+        AnimInfoCopy info{};
+        AnimBank_CopyInfo(&info, anim);
         int now = (int)ManAnim_GetFrame(man);
-        int contact = (int)info.ballContactTime;
-        int n = (AnimProp_Flag6(anim) && now < contact) ? contact - now : (int)info.endTime - now;
+        int contact = (int)AnimInfo_GetContactFrame(&info);
+        int n = (AnimProp_Flag6(anim) && now < contact) ? contact - now : (int)AnimBank_GetLength(anim) - now;
         frames = FrameTiming_MsToFrames((float)n);
         if (frames < 1) frames = 1;
         if (frames > s_path.releaseHigh) frames = s_path.releaseHigh;

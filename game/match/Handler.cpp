@@ -287,6 +287,7 @@ int Handler_DeInit()
     // Screen transition, animation bank and scene objects, cutscenes.
     Transition_Free();
     AnimBank_SetInMatch(0);
+    AnimBank_Unload();
     AnimObjects_DeInit();
     CutsceneDirector_End();
     Cutscene_DeInit();

@@ -1,0 +1,233 @@
+#include "game/characters/BankAnim.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+inline uint32_t Get32(const uint8_t *p)
+{
+    uint32_t v;
+    memcpy(&v, p, 4);
+    return v;
+}
+
+inline float GetF(const uint8_t *p)
+{
+    float v;
+    memcpy(&v, p, 4);
+    return v;
+}
+
+// An array of `bytes` at the offset stored at `field` must lie inside the entry.
+const uint8_t *Array(const uint8_t *base, uint32_t size, uint32_t field, uint64_t bytes, bool *ok)
+{
+    uint32_t offset = Get32(base + field);
+    if ((uint64_t)offset + bytes > size) {
+        *ok = false;
+        return nullptr;
+    }
+    return base + offset;
+}
+
+// Bones covered by `count` ranges; -1 for a reversed range or one past the skeleton.
+int CountRangeBones(const uint8_t *ranges, int count)
+{
+    int bones = 0;
+    for (int i = 0; i < count; i++) {
+        int first = ranges[2 * i], last = ranges[2 * i + 1];
+        if (first > last || last >= BANKANIM_BONES) return -1;
+        bones += last - first + 1;
+    }
+    return bones;
+}
+
+constexpr float kUnpackScale = 0.0013837706f;
+
+inline float Field10(uint32_t word, int shift)
+{
+    int32_t v = (int32_t)((word >> shift) & 0x3FF);
+    if (v & 0x200) v -= 0x400;
+    return (float)v * kUnpackScale;
+}
+
+} // namespace
+
+int BankAnim_Parse(BankAnim *out, const void *entry, uint32_t size)
+{
+    if (!out) return BANKANIM_SHORT;
+    memset(out, 0, sizeof(*out));
+    if (!entry || size < BANKANIM_HEADER_SIZE) return BANKANIM_SHORT;
+    const uint8_t *p = static_cast<const uint8_t *>(entry);
+    BankAnim a{};
+    a.boneWords = p[8];
+    a.rangeCount = p[9];
+    a.staticRangeCount = p[11];
+    a.keyCount = Get32(p + 12);
+    a.duration = GetF(p + 16);
+    // The key search reads a second key: one key is not an animation.
+    if (a.keyCount < 2 || a.keyCount > size) return BANKANIM_BAD_KEYS;
+    bool ok = true;
+    uint64_t k = a.keyCount;
+    a.times = Array(p, size, 20, k * 4, &ok);
+    a.ranges = Array(p, size, 24, (uint64_t)a.rangeCount * 2, &ok);
+    a.staticRanges = Array(p, size, 28, (uint64_t)a.staticRangeCount * 2, &ok);
+    if (!ok) return BANKANIM_BAD_OFFSET;
+    if (a.boneWords > BANKANIM_BONES) return BANKANIM_BAD_RANGE;
+    int animated = CountRangeBones(a.ranges, a.rangeCount);
+    int statics = CountRangeBones(a.staticRanges, a.staticRangeCount);
+    if (animated != a.boneWords || statics < 0 || statics > BANKANIM_BONES) return BANKANIM_BAD_RANGE;
+    a.staticBones = (uint8_t)statics;
+    a.keys = Array(p, size, 32, k * a.boneWords * 4, &ok);
+    a.statics = Array(p, size, 36, (uint64_t)statics * 4, &ok);
+    a.roots = Array(p, size, 40, k * 16, &ok);
+    if (!ok) return BANKANIM_BAD_OFFSET;
+    // Frame ratios divide by the gap between keys: times must rise.
+    float prev = GetF(a.times);
+    if (!std::isfinite(prev)) return BANKANIM_BAD_KEYS;
+    for (uint32_t i = 1; i < a.keyCount; i++) {
+        float t = GetF(a.times + 4 * i);
+        if (!std::isfinite(t) || !(t > prev)) return BANKANIM_BAD_KEYS;
+        prev = t;
+    }
+    if (!std::isfinite(a.duration)) return BANKANIM_BAD_KEYS;
+    *out = a;
+    return BANKANIM_OK;
+}
+
+float BankAnim_GetDuration(const BankAnim *anim) { return anim ? anim->duration : 0.0f; }
+
+float BankAnim_GetKeyTime(const BankAnim *anim, uint32_t key)
+{
+    if (!anim || key >= anim->keyCount) return 0.0f;
+    return GetF(anim->times + 4 * key);
+}
+
+void BankAnim_FindKeys(const BankAnim *anim, float time, uint32_t *outLo, uint32_t *outHi)
+{
+    uint32_t lo = 0, hi = anim->keyCount - 1;
+    uint32_t n = anim->keyCount;
+    while (n > 1) {
+        n /= 2;
+        uint32_t mid = lo + n;
+        if (time > GetF(anim->times + 4 * mid))
+            lo = mid;
+        else
+            hi = mid;
+        n = hi - lo;
+    }
+    if (lo + 1 >= anim->keyCount) lo = anim->keyCount - 2;
+    *outLo = lo;
+    *outHi = lo + 1;
+}
+
+namespace {
+
+float KeyFraction(const BankAnim *anim, float time, uint32_t *k)
+{
+    uint32_t k1;
+    BankAnim_FindKeys(anim, time, k, &k1);
+    float t0 = GetF(anim->times + 4 * *k), t1 = GetF(anim->times + 4 * k1);
+    return (time - t0) / (t1 - t0);
+}
+
+void RootAt(const BankAnim *anim, uint32_t k, float f, Vector4 *out)
+{
+    Vector4 a, b;
+    memcpy(&a, anim->roots + 16 * k, 16);
+    memcpy(&b, anim->roots + 16 * (k + 1), 16);
+    // The math library's lerp, computed here so evaluation needs no bound vector library.
+    if (f < 0.0001f) *out = a;
+    else if (f > 0.9999f) *out = b;
+    else *out = {a.x * (1 - f) + b.x * f, a.y * (1 - f) + b.y * f, a.z * (1 - f) + b.z * f, a.w * (1 - f) + b.w * f};
+}
+
+} // namespace
+
+void BankAnim_Evaluate(Pose *pose, const BankAnim *anim, float time)
+{
+    uint32_t k;
+    float f = KeyFraction(anim, time, &k);
+    const uint8_t *w0 = anim->keys + 4u * anim->boneWords * k;
+    const uint8_t *w1 = w0 + 4u * anim->boneWords;
+    for (int r = 0; r < anim->rangeCount; r++) {
+        for (int j = anim->ranges[2 * r]; j <= anim->ranges[2 * r + 1]; j++) {
+            Quat a, b;
+            Pose_UnpackRotation(&a, Get32(w0));
+            Pose_UnpackRotation(&b, Get32(w1));
+            Pose_LerpRotation(&a, &b, &pose->rotations[j], f);
+            w0 += 4;
+            w1 += 4;
+        }
+    }
+    const uint8_t *s = anim->statics;
+    for (int r = 0; r < anim->staticRangeCount; r++) {
+        for (int j = anim->staticRanges[2 * r]; j <= anim->staticRanges[2 * r + 1]; j++) {
+            Pose_UnpackRotation(&pose->rotations[j], Get32(s));
+            s += 4;
+        }
+    }
+    RootAt(anim, k, f, &pose->translations[0]);
+}
+
+void BankAnim_EvaluateRoot(const BankAnim *anim, float time, Vector4 *out)
+{
+    uint32_t k;
+    float f = KeyFraction(anim, time, &k);
+    RootAt(anim, k, f, out);
+}
+
+void Pose_UnpackRotation(Quat *out, uint32_t packed)
+{
+    float c[4];
+    int code = (int)(packed & 3);
+    int left = 3 - code;
+    float a = Field10(packed, 2), b = Field10(packed, 12), d = Field10(packed, 22);
+    c[(left + 1) & 3] = a;
+    c[(left + 2) & 3] = b;
+    c[(left + 3) & 3] = d;
+    float sum = a * a + b * b + d * d;
+    c[left] = sum > 1.0f ? 0.0f : sqrtf(1.0f - sum);
+    out->x = c[0];
+    out->y = c[1];
+    out->z = c[2];
+    out->w = c[3];
+}
+
+void Pose_LerpRotation(const Quat *a, const Quat *b, Quat *out, float t)
+{
+    float dot = a->x * b->x + a->y * b->y + a->z * b->z + a->w * b->w;
+    float s = dot < 0.0f ? -1.0f : 1.0f;
+    Quat r;
+    r.x = a->x + t * (s * b->x - a->x);
+    r.y = a->y + t * (s * b->y - a->y);
+    r.z = a->z + t * (s * b->z - a->z);
+    r.w = a->w + t * (s * b->w - a->w);
+    *out = r;
+}
+
+void Pose_BuildMatrices(Matrix *out, const Pose *pose, int count)
+{
+    for (int i = 0; i < count && i < BANKANIM_BONES; i++) {
+        const Quat &q = pose->rotations[i];
+        const Vector4 &t = pose->translations[i];
+        float x = q.x, y = q.y, z = q.z, w = q.w;
+        float *m = out[i].m;
+        m[0] = 1 - 2 * y * y - 2 * z * z;
+        m[1] = 2 * x * y + 2 * z * w;
+        m[2] = 2 * x * z - 2 * y * w;
+        m[3] = 0;
+        m[4] = 2 * x * y - 2 * z * w;
+        m[5] = 1 - 2 * x * x - 2 * z * z;
+        m[6] = 2 * y * z + 2 * x * w;
+        m[7] = 0;
+        m[8] = 2 * x * z + 2 * y * w;
+        m[9] = 2 * y * z - 2 * x * w;
+        m[10] = 1 - 2 * x * x - 2 * y * y;
+        m[11] = 0;
+        m[12] = t.x;
+        m[13] = t.y;
+        m[14] = t.z;
+        m[15] = 1;
+    }
+}

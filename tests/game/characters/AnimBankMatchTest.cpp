@@ -1,0 +1,127 @@
+// A custom-boot match over the build's default data set, which has no
+// animation bank yet: the match builds and runs, each missing bank file is
+// reported once (never fatally), and every animation lookup fails softly.
+#include "game/characters/AnimBallPos.h"
+#include "game/characters/AnimBank.h"
+#include "game/characters/AnimFlags.h"
+#include "game/characters/AnimInfo.h"
+
+#include <gtest/gtest.h>
+
+#include "Core/file/File.h"
+#include "Core/file/Registry.h"
+#include "Core/system/Timer.h"
+#include "game/common/FileWrapper.h"
+#include "game/shell/CoreInit.h"
+#include "game/shell/Main.h"
+#include "game/shell/MatchFlow.h"
+#include "tests/support/TestEngine.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// <build>/bin/data, or "" when it cannot be found.
+std::string BuiltData()
+{
+    std::string build;
+    if (const char *b = getenv("TW_BINARY_DIR")) {
+        build = b;
+    } else {
+        char exe[4096];
+        ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+        if (n <= 0) return "";
+        exe[n] = 0;
+        build = exe;
+        build = build.substr(0, build.rfind('/'));
+        build = build.substr(0, build.rfind('/'));
+    }
+    std::string data = build + "/bin/data";
+    return std::filesystem::exists(data + "/mech/distance.bin") ? data : "";
+}
+
+class AnimBankMatchTest : public ::testing::Test {
+protected:
+    TestTempDir data;
+    TestTempDir user;
+    bool started = false;
+
+    void SetUp() override
+    {
+        setenv("TW_DOCUMENTS_DIR", user.path.c_str(), 1);
+        setenv("TW_CONFIG_DIR", user.path.c_str(), 1);
+        std::string registry = "[HKLM\\SOFTWARE\\Wendmoor\\Turfwise Soccer 2006]\nLanguage=English\n";
+        TestWriteFile(user.File("registry.ini"), registry.data(), registry.size());
+        std::string built = BuiltData();
+        if (built.empty()) GTEST_SKIP() << "the default data set has not been built";
+        std::filesystem::copy(built, data.path, std::filesystem::copy_options::recursive |
+                                                    std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove_all(data.File("actions"));
+        // The local settings file turns the custom boot on over the shipped ones.
+        std::string tw = "[ini]\nsave=0\n[CustomBoot]\nCustomBootEnabled=1\nNumPlayers=1\n";
+        TestWriteFile(data.File("tw.ini"), tw.data(), tw.size());
+        started = true;
+        File_SetDataFolder(data.path.c_str());
+        TestEngine_Start();
+        FileParams fp;
+        File_GetDefaults(&fp);
+        File_Init(&fp);
+        int32_t tag = 0;
+        Registry_GetDefaults(&tag);
+        Registry_Init(&tag);
+        TimerParams tp;
+        Timer_GetDefaults(&tp);
+        Timer_Init(&tp);
+        FileWrapper_Init(nullptr);
+    }
+    void TearDown() override
+    {
+        if (started) TestEngine_Stop();
+        File_SetDataFolder(nullptr);
+        unsetenv("TW_DOCUMENTS_DIR");
+        unsetenv("TW_CONFIG_DIR");
+    }
+};
+
+TEST_F(AnimBankMatchTest, CustomBootMatchRunsWithoutABank)
+{
+    int reports = AnimBank_GetReportCount();
+    Main_GameInitialise();
+    for (int frame = 0; frame < 5; frame++) ASSERT_EQ(Main_GameFrame(), 0) << frame;
+    ASSERT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
+    // The keyframe archive, the facing, morph and cutscene files and the
+    // ball tracks are missing; the table is not read without the keyframes.
+    int first = AnimBank_GetReportCount() - reports;
+    EXPECT_GE(first, 1);
+    EXPECT_LE(first, 5);
+    EXPECT_NE(std::string(AnimBank_GetLastReport()).find("missing"), std::string::npos);
+
+    // Lookups fail softly.
+    AnimInfoCopy c;
+    EXPECT_EQ(AnimBank_CopyInfo(&c, 908), 0);
+    EXPECT_EQ(AnimBank_GetSlot(908), -1);
+    EXPECT_EQ(AnimBank_GetLength(908), 0.0f);
+    EXPECT_EQ(AnimBank_GetStartPose(908, 0), POSETYPE_NONE);
+    EXPECT_EQ(AnimBank_GetSideClass(908), 0);
+    EXPECT_EQ(AnimFacing_GetTotalTurn(908), 0.0f);
+    EXPECT_EQ(AnimMorph_Get(0), nullptr);
+    EXPECT_EQ(AnimBallPos_Has(908), 0);
+    AnimBallSample s;
+    EXPECT_EQ(AnimBallPos_GetFirstBall(&s, 908), 0);
+    int flag = -1;
+    EXPECT_EQ(AnimFlags_Test(&flag, 908, 4), 0);
+    EXPECT_EQ(flag, 0);
+
+    // A second build reports nothing again.
+    for (int frame = 0; frame < 5; frame++) ASSERT_EQ(Main_GameFrame(), 0);
+    AnimBank_Unload();
+    EXPECT_NE(AnimBank_Load(0), 0);
+    EXPECT_EQ(AnimBank_GetReportCount() - reports, first);
+    Main_GameShutdown();
+    Core_SetReady(0);
+}
+
+} // namespace

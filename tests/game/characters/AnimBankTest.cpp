@@ -1,0 +1,142 @@
+#include "game/characters/AnimBallPos.h"
+#include "game/characters/AnimBank.h"
+#include "game/characters/AnimFlags.h"
+#include "game/characters/AnimInfo.h"
+#include "game/characters/BankAnim.h"
+
+#include <gtest/gtest.h>
+
+#include "Core/file/File.h"
+#include "Core/system/Heap.h"
+#include "Core/system/Timer.h"
+#include "game/common/FileWrapper.h"
+#include "tests/support/TestEngine.h"
+#include "tools/animbank/AnimBankWriter.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+TEST(PoseUnpackTest, CodesAndFieldExtremes)
+{
+    Quat q;
+    Pose_UnpackRotation(&q, 0);
+    EXPECT_FLOAT_EQ(q.w, 1.0f);
+    EXPECT_FLOAT_EQ(q.x, 0.0f);
+    Pose_UnpackRotation(&q, 3);
+    EXPECT_FLOAT_EQ(q.x, 1.0f);
+    EXPECT_FLOAT_EQ(q.w, 0.0f);
+    Pose_UnpackRotation(&q, 511u << 2);
+    EXPECT_NEAR(q.x, 0.7071068f, 1e-6f);
+    Pose_UnpackRotation(&q, 512u << 2);
+    EXPECT_NEAR(q.x, -0.7084906f, 1e-6f);
+    // Round trip through the writer's packing for every left-out component.
+    const float c[4][4] = {{0.1f, 0.2f, 0.3f, 0.927f}, {0.9f, 0.1f, 0.3f, 0.3f}, {0.1f, 0.95f, 0.2f, 0.2f},
+                           {0.2f, 0.2f, 0.9f, 0.33f}};
+    for (auto &v : c) {
+        float l = sqrtf(v[0] * v[0] + v[1] * v[1] + v[2] * v[2] + v[3] * v[3]);
+        Pose_UnpackRotation(&q, AnimBankWriter_PackRotation(v[0] / l, v[1] / l, v[2] / l, v[3] / l));
+        EXPECT_NEAR(q.x, v[0] / l, 2e-3f);
+        EXPECT_NEAR(q.y, v[1] / l, 2e-3f);
+        EXPECT_NEAR(q.z, v[2] / l, 2e-3f);
+        EXPECT_NEAR(q.w, v[3] / l, 2e-3f);
+    }
+}
+
+TEST(PoseLerpTest, ShortestWay)
+{
+    Quat a = {0.6f, 0, 0, 0.8f}, b = {-0.6f, 0, 0, -0.8f}, out;
+    Pose_LerpRotation(&a, &b, &out, 0.5f);
+    EXPECT_FLOAT_EQ(out.x, 0.6f);
+    EXPECT_FLOAT_EQ(out.w, 0.8f);
+}
+
+AnimBankWriterAnim TwoBoneAnim(std::vector<float> times)
+{
+    AnimBankWriterAnim a;
+    a.times = times;
+    a.ranges = {{0, 1}};
+    a.staticRanges = {{2, 43}};
+    for (size_t k = 0; k < times.size(); k++) {
+        a.keys.push_back(AnimBankWriter_PackRotation(0, 0, 0, 1));
+        a.keys.push_back(AnimBankWriter_PackRotation(0, 0, 0, 1));
+        for (float v : {10.0f * k, 0.0f, 0.0f, 1.0f}) a.roots.push_back(v);
+    }
+    a.statics.assign(42, 0);
+    return a;
+}
+
+TEST(BankAnimTest, KeySearchAtBeforeAndAfterKeys)
+{
+    std::string e = AnimBankWriter_Anim(TwoBoneAnim({0, 20, 40, 60}));
+    BankAnim a;
+    ASSERT_EQ(BankAnim_Parse(&a, e.data(), (uint32_t)e.size()), BANKANIM_OK);
+    struct Case {
+        float t;
+        uint32_t lo;
+    } cases[] = {{-5, 0}, {0, 0}, {10, 0}, {20, 0}, {21, 1}, {40, 1}, {60, 2}, {99, 2}};
+    for (auto &c : cases) {
+        uint32_t lo, hi;
+        BankAnim_FindKeys(&a, c.t, &lo, &hi);
+        EXPECT_EQ(lo, c.lo) << c.t;
+        EXPECT_EQ(hi, c.lo + 1) << c.t;
+    }
+    Pose pose;
+    BankAnim_Evaluate(&pose, &a, 40);
+    EXPECT_FLOAT_EQ(pose.translations[0].x, 20.0f);
+    BankAnim_Evaluate(&pose, &a, 50);
+    EXPECT_FLOAT_EQ(pose.translations[0].x, 25.0f);
+}
+
+TEST(BankAnimTest, RefusesBadEntries)
+{
+    std::string one = AnimBankWriter_Anim(TwoBoneAnim({0}));
+    std::string flat = AnimBankWriter_Anim(TwoBoneAnim({0, 20, 20}));
+    std::string good = AnimBankWriter_Anim(TwoBoneAnim({0, 20}));
+    std::string badBone = good;
+    badBone[good[24] + 1] = 44; // animated range 0..44
+    std::string badOffset = good;
+    uint32_t far = (uint32_t)good.size();
+    memcpy(&badOffset[40], &far, 4);
+    BankAnim a;
+    EXPECT_EQ(BankAnim_Parse(&a, one.data(), (uint32_t)one.size()), BANKANIM_BAD_KEYS);
+    EXPECT_EQ(BankAnim_Parse(&a, flat.data(), (uint32_t)flat.size()), BANKANIM_BAD_KEYS);
+    EXPECT_EQ(BankAnim_Parse(&a, badBone.data(), (uint32_t)badBone.size()), BANKANIM_BAD_RANGE);
+    EXPECT_EQ(BankAnim_Parse(&a, badOffset.data(), (uint32_t)badOffset.size()), BANKANIM_BAD_OFFSET);
+    EXPECT_EQ(BankAnim_Parse(&a, good.data(), 20), BANKANIM_SHORT);
+}
+
+TEST(AnimIdMapTest, RunsCrossedPairAndUnmapped)
+{
+    struct Case {
+        int id, slot;
+    } cases[] = {{0, 0}, {14, -1}, {1932, 1085}, {1622, 887}, {1623, 888}, {1624, 885}, {1625, 886},
+                 {1061, 964}, {1066, 955}, {1074, 963}, {2117, 60}, {2118, -1}, {-1, -1}, {10041, 41}};
+    for (auto &c : cases) EXPECT_EQ(AnimBank_MapIdToSlot(c.id), c.slot) << c.id;
+    for (int slot = 0; slot < ANIMBANK_SLOTS; slot++)
+        EXPECT_EQ(AnimBank_MapIdToSlot(AnimBank_MapSlotToMatchId(slot)), slot) << slot;
+    EXPECT_EQ(AnimBank_MapSlotToMatchId(1086), -1);
+}
+
+TEST(AnimFlagsTest, DirectionsAndWrongNumberDefaults)
+{
+    EXPECT_EQ(AnimFlags_MirrorDirection(4), 12);
+    EXPECT_EQ(AnimFlags_MirrorDirection(8), 8);
+    EXPECT_EQ(AnimFlags_MirrorDirection(16), 16);
+    int v = -1;
+    AnimFlags_GetPair(&v, 0, 5);
+    EXPECT_EQ(v, 3);
+    AnimFlags_GetValue84(&v, 0, 5);
+    EXPECT_EQ(v, 5);
+    AnimFlags_GetValue2(&v, 0, 5);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(AnimFlags_ModeForFlag(0), 1);
+    EXPECT_EQ(AnimFlags_ModeForFlag(1), 5);
+    AnimFlags_GetMoveRowProperty(&v, 0, 0);
+    EXPECT_EQ(v, 908);
+    AnimFlags_GetMoveRowProperty(&v, 3, 1);
+    EXPECT_EQ(v, 1);
+}
+
+} // namespace
