@@ -98,6 +98,10 @@ void Competition_RunDevTest(int32_t fixturesSetupTest, int32_t matchesTest)
     Competition_DestroyRules(&rules);
 }
 
+namespace {
+int s_matchLength = 4; // 90 game minutes in five real ones
+}
+
 int Competition_GetKind() { return s_kind; }
 void Competition_SetKind(int kind) { s_kind = kind; }
 
@@ -106,6 +110,7 @@ void Competition_Reset()
     Competition_ClearFixtures();
     s_teamCount = 0;
     s_kind = 8;
+    s_matchLength = 4;
     s_round = 0;
     s_activeRules = CompetitionRules{8, 0, 0, 0};
     s_playerCount = 0;
@@ -210,4 +215,11 @@ void Competition_ClearFixtures()
 void Competition_SaveUserTeamSheet(int32_t, int) {}
 
 int Competition_GetFirstLegScores(int, int, int *, int *) { return 0; }
-int Competition_GetMatchLength() { return 4; }
+int Competition_GetMatchLength() { return s_matchLength; }
+
+int Competition_SetMatchLength(int length)
+{
+    if (length < 0 || length > 4) return 0;
+    s_matchLength = length;
+    return 1;
+}

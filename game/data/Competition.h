@@ -103,3 +103,6 @@ int Competition_GetFirstLegScores(int round, int fixture, int *outHome, int *out
 // The match-length setting 0 to 3 (5, 10, 15, 20 minutes); 4 when there is
 // no competition record.
 int Competition_GetMatchLength();
+// The match length setting, 0..4 (4 by default); 0 and nothing set when out
+// of range.
+int Competition_SetMatchLength(int length);
