@@ -7,7 +7,7 @@
 
 // The source tree's root ("<source>"), without a trailing "/".
 const std::string &TestPaths_SourceDir();
-// The build tree's root ("<build>", holding bin/, tests/, ...), without a trailing "/".
+// The build tree's root ("<build>", where bin/ and vecta-test/ are made), without a trailing "/".
 const std::string &TestPaths_BinaryDir();
 // <source>/<relative> and <build>/<relative>.
 std::string TestPaths_SourceFile(const std::string &relative);
