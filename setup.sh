@@ -7,8 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ pkg-config python3 libsdl2-dev liblua5.1-0-dev libepoxy-dev
-          libgl1-mesa-dri libegl1 libegl-mesa0 libgtest-dev libgmock-dev libbenchmark-dev
-          libfreetype-dev fonts-dejavu-core xvfb xauth)
+          libgl1-mesa-dri libegl1 libegl-mesa0 libgtest-dev libbenchmark-dev
+          libfreetype-dev fonts-dejavu-core)
 
 install_missing() {
     local missing=()
@@ -33,7 +33,7 @@ play)
     shift
     # With no display the game runs offscreen.
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"; fi
-    # Run from the program's folder: its error log and grabs land there.
+    # Run from the program's folder: screen grabs land in the current directory.
     cd build/bin
     exec ./TurfwiseSoccer2006 "$@"
     ;;
@@ -46,7 +46,6 @@ test)
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
     # No display and no sound card needed: SDL runs offscreen and silent.
     export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-    export TW_SOURCE_DIR="$PWD" TW_BINARY_DIR="$PWD/build-test"
     cd build-test && ctest --output-on-failure -j "$(jobs)"
     ;;
 *)

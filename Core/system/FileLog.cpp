@@ -55,7 +55,9 @@ void FileLog_Write(const char *text)
 {
     if (g_log.writing || !text) return;
     g_log.writing = 1;
-    OsProcess_DebugOutput(text);
+    // Every entry is an error report: it also goes to stderr, where a user
+    // running from a terminal (or a log collector) sees it.
+    OsProcess_ErrorOutput(text);
 
     int32_t root = System_GetFileRoot();
     System_SetFileRoot(FILE_ROOT_LOG);

@@ -1,5 +1,5 @@
-// The error log: messages appended to "error.txt" in file root 2 and sent to
-// the debugger output. Each "\n" is written as "\r\n". The log starts empty
+// The error log: messages appended to "error.txt" in file root 2 and written
+// to stderr. Each "\n" is written as "\r\n". The log starts empty
 // at every run (FileLog_Init). Main thread; a message raised while a message
 // is being written is dropped.
 #pragma once

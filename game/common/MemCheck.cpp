@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "Core/file/File.h"
 #include "Core/system/Heap.h"
+#include "Core/system/System.h"
 #include "game/common/FileWrapper.h"
 
 namespace {
@@ -136,7 +138,12 @@ int MemCheck_DumpHeap()
     }
     char name[32];
     snprintf(name, sizeof(name), "Heap%d.txt", (int)s_reportCounter++);
-    return FileWrapper_WriteFile(name, text.data(), (uint32_t)text.size()) ? 0 : 1;
+    // Beside the error log, whatever root the caller is in.
+    int32_t previous = System_GetFileRoot();
+    System_SetFileRoot(FILE_ROOT_LOG);
+    int written = FileWrapper_WriteFile(name, text.data(), (uint32_t)text.size());
+    System_SetFileRoot(previous);
+    return written ? 0 : 1;
 }
 
 void *Mem_New(uint32_t size) { return Heap_Alloc(size); }

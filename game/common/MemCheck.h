@@ -44,8 +44,9 @@ void MemCheck_ResetList();
 void MemCheck_Report();
 // Start-up (1) and after-match (0) heap check; looks only at the arena here.
 void MemCheck_HeapCheck(int flag);
-// Writes "Heap%d.txt" (numbered per call) in the current file root: a header
-// line, then one line per live arena allocation. 0 when written.
+// Writes "Heap%d.txt" (numbered per call) in the log root (file root 2,
+// beside the error log): a header line, then one line per live arena
+// allocation. The current root is kept. 0 when written.
 int MemCheck_DumpHeap();
 
 // Allocation over the arena.

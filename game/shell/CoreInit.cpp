@@ -84,6 +84,23 @@ void RememberWindowRect()
         Graphics_UpdateWindowRect();
 }
 
+// The error log and heap dumps go to the user's folder under the documents
+// folder (made here on a first run), beside the settings and saves, not into
+// whatever folder the program was started from. Without that folder the log
+// root stays where the file layer put it (the current directory).
+void PutLogRootInUserFolder()
+{
+    int32_t previous = System_GetFileRoot();
+    System_SetFileRoot(FILE_ROOT_USER);
+    char folder[FILE_MAX_PATH];
+    snprintf(folder, sizeof(folder), "%s", File_GetRootFolder());
+    int usable = File_DirExists("") || File_CreateDir("") == FILE_STATUS_OK;
+    System_SetFileRoot(FILE_ROOT_LOG);
+    if (usable)
+        File_SetRootFolder(folder);
+    System_SetFileRoot(previous);
+}
+
 } // namespace
 
 int Core_Initialise(const CoreStartup *startup)
@@ -130,6 +147,7 @@ int Core_Initialise(const CoreStartup *startup)
     snprintf(file.userFolder, sizeof(file.userFolder), "Turfwise Soccer 2006");
     file.findCount = 10;
     File_Init(&file);
+    PutLogRootInUserFolder();
     FileQueueParams fileQueue;
     FileQueue_GetDefaults(&fileQueue);
     FileQueue_Init(&fileQueue);

@@ -55,13 +55,13 @@ int OsMessageBox_Show(const char *text, const char *title, int style)
     if (!title) title = "";
     if (s_sink)
         return s_sink(text, title, style);
+    std::fprintf(stderr, "[%s] %s\n", title, text);
+    std::fflush(stderr);
     if (HaveDisplay()) {
         int answer = ShowSdl(text, title, style);
         if (answer >= 0)
             return answer;
     }
-    std::fprintf(stderr, "[%s] %s\n", title, text);
-    std::fflush(stderr);
     return style == OSBOX_QUESTION_YESNO ? s_headlessAnswer : OSBOX_ANSWER_OK;
 }
 

@@ -1,8 +1,10 @@
 // Message boxes: the sink that shows run-time reports and start-up errors.
 //
-// With a display the box is an SDL message box; without one (CI, a terminal
-// session) the text goes to stderr and the answer is the box's default. Tests
-// install a recording sink that keeps the boxes and gives scripted answers.
+// Every box's text goes to stderr as "[title] text", so a report is seen in
+// a terminal and kept by whatever collects the program's output. With a
+// display the box is also shown as an SDL message box; without one (CI, a
+// terminal session) the answer is the box's default. Tests install a
+// recording sink that keeps the boxes and gives scripted answers.
 #pragma once
 
 enum OsBoxStyle {

@@ -1,6 +1,7 @@
 #include "platform/os/OsPath.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -22,6 +23,12 @@ void DropTrailingSlashes(std::string &s)
     while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
 }
 
+bool IsDir(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // Worked out on each call: the environment may change (tests do).
 const std::string &DefaultDataFolder()
 {
@@ -37,7 +44,11 @@ const std::string &DefaultDataFolder()
             size_t slash = s.rfind('/');
             s = (slash == std::string::npos) ? std::string(".") : s.substr(0, slash ? slash : 1);
             if (s != "/") s += "/";
+            // The build tree keeps the data beside the program; an installed
+            // program finds it under the prefix's share folder.
             g_defaultData = s + "data";
+            std::string installed = s + OS_PATH_INSTALLED_DATA;
+            if (!IsDir(g_defaultData) && IsDir(installed)) g_defaultData = installed;
         } else {
             g_defaultData = "data";
         }
@@ -62,6 +73,60 @@ bool CopyOut(const std::string &s, char *out, size_t size)
     return true;
 }
 
+// $XDG_CONFIG_HOME, else $HOME/.config; "" when neither is usable.
+std::string ConfigHome()
+{
+    if (const char *x = AbsoluteEnv("XDG_CONFIG_HOME")) return x;
+    if (const char *h = AbsoluteEnv("HOME")) return std::string(h) + "/.config";
+    return std::string();
+}
+
+// One value of the user-dirs file, as xdg-user-dirs writes it:
+//   XDG_DOCUMENTS_DIR="$HOME/Documents"   or   XDG_DOCUMENTS_DIR="/abs/path"
+// with "\" escaping the next character. "" when the line is missing or its
+// value is neither form (relative values count as unset).
+std::string UserDirsValue(const char *key)
+{
+    std::string home;
+    if (const char *h = AbsoluteEnv("HOME")) home = h;
+    std::string config = ConfigHome();
+    if (config.empty()) return std::string();
+    FILE *f = std::fopen((config + "/user-dirs.dirs").c_str(), "r");
+    if (!f) return std::string();
+    std::string found;
+    char line[OS_PATH_MAX + 64];
+    size_t keyLength = std::strlen(key);
+    while (std::fgets(line, sizeof line, f)) {
+        const char *p = line;
+        while (*p == ' ' || *p == '\t') p++;
+        if (std::strncmp(p, key, keyLength) != 0) continue;
+        p += keyLength;
+        while (*p == ' ' || *p == '\t') p++;
+        if (*p++ != '=') continue;
+        while (*p == ' ' || *p == '\t') p++;
+        if (*p++ != '"') continue;
+        std::string value;
+        bool closed = false;
+        for (; *p && *p != '\n'; p++) {
+            if (*p == '"') {
+                closed = true;
+                break;
+            }
+            if (*p == '\\' && p[1] && p[1] != '\n') p++;
+            value += *p;
+        }
+        if (!closed) continue;
+        // The last line for the key wins, as when the shell reads the file.
+        if (value.compare(0, 5, "$HOME") == 0 && (value.size() == 5 || value[5] == '/')) {
+            found = home.empty() ? std::string() : home + value.substr(5);
+        } else {
+            found = (!value.empty() && value[0] == '/') ? value : std::string();
+        }
+    }
+    std::fclose(f);
+    return found;
+}
+
 } // namespace
 
 void OsPath_SetDataFolder(const char *folder)
@@ -82,12 +147,28 @@ const char *OsPath_GetDataFolder()
 int OsPath_GetDocumentsFolder(char *out, size_t size)
 {
     std::string docs;
+    std::string listed;
     if (const char *t = AbsoluteEnv("TW_DOCUMENTS_DIR")) docs = t;
+    else if (!(listed = UserDirsValue("XDG_DOCUMENTS_DIR")).empty()) docs = listed;
     else if (const char *x = AbsoluteEnv("XDG_DOCUMENTS_DIR")) docs = x;
     else if (const char *h = AbsoluteEnv("HOME")) docs = std::string(h) + "/Documents";
     else return 0;
     DropTrailingSlashes(docs);
     return CopyOut(docs, out, size) ? 1 : 0;
+}
+
+int OsPath_GetConfigFolder(char *out, size_t size)
+{
+    std::string folder;
+    if (const char *t = AbsoluteEnv("TW_CONFIG_DIR")) {
+        folder = t;
+    } else {
+        folder = ConfigHome();
+        if (folder.empty()) return 0;
+        folder += std::string("/") + OS_PATH_CONFIG_NAME;
+    }
+    DropTrailingSlashes(folder);
+    return CopyOut(folder, out, size) ? 1 : 0;
 }
 
 int OsPath_GetCurrentDir(char *out, size_t size)

@@ -8,15 +8,30 @@
 constexpr size_t OS_PATH_MAX = 4096;
 
 // The program's data folder: set by the command line, else $TW_DATA_DIR,
-// else the folder "data" beside the executable. Null or "" restores the
-// default. Returned without a trailing "/".
+// else the folder "data" beside the executable, else the installed data
+// folder (OS_PATH_INSTALLED_DATA from the executable's folder) when that
+// exists. Null or "" restores the default. Returned without a trailing "/".
 void OsPath_SetDataFolder(const char *folder);
 const char *OsPath_GetDataFolder();
 
-// The user's documents folder: $TW_DOCUMENTS_DIR (tests), else
-// $XDG_DOCUMENTS_DIR, else $HOME/Documents; an empty or relative value counts
-// as unset. 1 with the folder (no trailing "/"), 0 when there is none.
+// Where an installed program finds its data, from the folder the executable
+// lies in (<prefix>/lib/turfwise-soccer-2006 beside <prefix>/share/...).
+constexpr const char *OS_PATH_INSTALLED_DATA = "../../share/turfwise-soccer-2006/data";
+
+// The user's documents folder as desktop programs find it:
+// $TW_DOCUMENTS_DIR (tests), else XDG_DOCUMENTS_DIR in the user-dirs file
+// ("$XDG_CONFIG_HOME/user-dirs.dirs", else "$HOME/.config/user-dirs.dirs"),
+// else $XDG_DOCUMENTS_DIR, else $HOME/Documents. An empty or relative value
+// counts as unset. 1 with the folder (no trailing "/"), 0 when there is none.
 int OsPath_GetDocumentsFolder(char *out, size_t size);
+
+// The program's configuration folder (registry store, the user's pad
+// mappings): $TW_CONFIG_DIR (tests), else "$XDG_CONFIG_HOME/<name>", else
+// "$HOME/.config/<name>", with <name> OS_PATH_CONFIG_NAME; empty or relative
+// values count as unset. 1 with the folder, 0 when there is none or it does
+// not fit. The folder is not created.
+constexpr const char *OS_PATH_CONFIG_NAME = "turfwise-soccer-2006";
+int OsPath_GetConfigFolder(char *out, size_t size);
 
 // The current directory; 1, or 0 when it does not fit.
 int OsPath_GetCurrentDir(char *out, size_t size);

@@ -25,3 +25,11 @@ void OsProcess_DebugOutput(const char *text)
     if (enabled && text)
         std::fputs(text, stderr);
 }
+
+void OsProcess_ErrorOutput(const char *text)
+{
+    if (!text)
+        return;
+    std::fputs(text, stderr);
+    std::fflush(stderr);
+}

@@ -1,4 +1,4 @@
-// Ending the process, and the debugger-output stream.
+// Ending the process, the debugger-output stream and the error stream.
 #pragma once
 
 // Runs the exit hook (when set) and ends the process with `code`.
@@ -12,3 +12,6 @@ void OsProcess_SetExitHook(OsExitHook hook);
 // Text for a developer watching the program (the debugger output): stderr
 // when TW_DEBUG_OUTPUT is set in the environment, otherwise dropped.
 void OsProcess_DebugOutput(const char *text);
+
+// Text of an error report: always written to stderr (and flushed).
+void OsProcess_ErrorOutput(const char *text);

@@ -1,5 +1,7 @@
 #include "platform/os/OsRegistry.h"
 
+#include "platform/os/OsPath.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -22,26 +24,14 @@ struct RegKey {
     std::vector<RegValue> values;
 };
 
-constexpr const char *kFolderName = "turfwise-soccer-2006";
 constexpr const char *kFileName = "registry.ini";
-
-bool UsableDir(const char *v) { return v && v[0] == '/'; }
 
 bool StoreFolder(std::string &out)
 {
-    if (UsableDir(getenv("TW_CONFIG_DIR"))) {
-        out = getenv("TW_CONFIG_DIR");
-        return true;
-    }
-    if (UsableDir(getenv("XDG_CONFIG_HOME"))) {
-        out = std::string(getenv("XDG_CONFIG_HOME")) + "/" + kFolderName;
-        return true;
-    }
-    if (UsableDir(getenv("HOME"))) {
-        out = std::string(getenv("HOME")) + "/.config/" + kFolderName;
-        return true;
-    }
-    return false;
+    char folder[OS_PATH_MAX];
+    if (!OsPath_GetConfigFolder(folder, sizeof folder)) return false;
+    out = folder;
+    return true;
 }
 
 bool EqualNoCase(const std::string &a, const char *b)

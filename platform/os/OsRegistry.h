@@ -9,10 +9,10 @@
 // otherwise read as a prefixed value); 32-bit values as "dword:" and eight
 // hex digits. Key paths and value names match ignoring ASCII case.
 //
-// The file is "registry.ini" in $TW_CONFIG_DIR (tests), else in
-// "$XDG_CONFIG_HOME/turfwise-soccer-2006", else in
-// "$HOME/.config/turfwise-soccer-2006" (an empty or relative variable counts
-// as unset). It is read on every call and rewritten through a temporary file
+// The file is "registry.ini" in the program's configuration folder
+// (OsPath_GetConfigFolder: $TW_CONFIG_DIR for tests, else
+// "$XDG_CONFIG_HOME/turfwise-soccer-2006", else
+// "$HOME/.config/turfwise-soccer-2006"). It is read on every call and rewritten through a temporary file
 // on every change. Main thread only.
 #pragma once
 #include <cstddef>

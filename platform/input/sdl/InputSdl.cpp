@@ -3,6 +3,7 @@
 #include "platform/input/InputBackend.h"
 #include "platform/input/InputKeys.h"
 #include "platform/input/sdl/InputSdl.h"
+#include "platform/os/OsPath.h"
 
 #include <SDL2/SDL.h>
 
@@ -216,16 +217,9 @@ void LoadMappings()
     // The shipped database first, then the user's own file, whose lines replace
     // those for the same pads.
     SDL_GameControllerAddMappingsFromFile("gamecontrollerdb.txt");
-    std::string base;
-    const char *xdg = getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else {
-        const char *home = getenv("HOME");
-        if (home && home[0] == '/') base = std::string(home) + "/.config";
-    }
-    if (!base.empty()) {
-        std::string user = base + "/Turfwise Soccer 2006/gamecontrollerdb.txt";
+    char folder[OS_PATH_MAX];
+    if (OsPath_GetConfigFolder(folder, sizeof folder)) {
+        std::string user = std::string(folder) + "/gamecontrollerdb.txt";
         SDL_GameControllerAddMappingsFromFile(user.c_str());
     }
 }

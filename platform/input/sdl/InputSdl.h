@@ -15,8 +15,8 @@
 //    triggers as sliders that rest at 128 and read 255 fully pulled); any
 //    other joystick as its own buttons, hats and axes. Besides SDL's own
 //    database, "gamecontrollerdb.txt" in the working folder is loaded when
-//    present, then the user's own file of that name in
-//    $XDG_CONFIG_HOME/Turfwise Soccer 2006/ (later mappings win).
+//    present, then the user's own file of that name in the program's
+//    configuration folder (OsPath_GetConfigFolder; later mappings win).
 //  - A pad's instance identity is stable across unplugging: vendor, product,
 //    a hash of SDL's device GUID and serial number, and an ordinal that tells
 //    identical pads without serial numbers apart. An unplugged pad is taken

@@ -2,6 +2,7 @@
 #include "Core/system/System.h"
 #include "tools/common/BigWriter.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -331,12 +332,8 @@ TEST_F(BigFileTest, DeInitClosesTheArchive)
 // The packer the build makes the default archives with.
 TEST_F(BigFileTest, PackerOutputReadsBack)
 {
-    // In the build tree: <build>/bin/bigpack beside <build>/tests/<this program>.
-    const char *bin = std::getenv("TW_BINARY_DIR");
-    std::string tool = bin ? std::string(bin) + "/bin/bigpack" : "";
-    if (tool.empty() || access(tool.c_str(), X_OK) != 0)
-        tool = (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin/bigpack").string();
-    if (access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "bigpack not built";
+    std::string tool = TestPaths_BuildFile("bin/bigpack");
+    ASSERT_EQ(access(tool.c_str(), X_OK), 0) << "the build makes " << tool;
     ASSERT_TRUE(TestWriteFile(dir.File("src/b.txt"), "bee", 3));
     ASSERT_TRUE(TestWriteFile(dir.File("src/Sub/A.dds"), "ay", 2));
     ASSERT_TRUE(TestWriteFile(dir.File("src/a.txt"), "", 0));

@@ -196,7 +196,9 @@ TEST_F(FileTest, MissingLogRootBecomesCurrentDirectory)
 
 TEST_F(FileTest, DocumentsFolderFollowsTheEnvironment)
 {
-    EnvGuard xdg("XDG_DOCUMENTS_DIR"), home("HOME");
+    EnvGuard xdg("XDG_DOCUMENTS_DIR"), home("HOME"), config("XDG_CONFIG_HOME");
+    TestTempDir noUserDirs; // no user-dirs file here
+    setenv("XDG_CONFIG_HOME", noUserDirs.path.c_str(), 1);
     char out[OS_PATH_MAX];
     struct Case {
         const char *tw;
@@ -223,6 +225,62 @@ TEST_F(FileTest, DocumentsFolderFollowsTheEnvironment)
         } else {
             EXPECT_EQ(found, 0);
         }
+    }
+}
+
+// The user-dirs file as xdg-user-dirs writes it names the documents folder
+// before the environment variable does.
+TEST_F(FileTest, DocumentsFolderFollowsTheUserDirsFile)
+{
+    EnvGuard xdg("XDG_DOCUMENTS_DIR"), home("HOME"), config("XDG_CONFIG_HOME");
+    TestTempDir configHome;
+    setenv("XDG_CONFIG_HOME", configHome.path.c_str(), 1);
+    setenv("HOME", "/h", 1);
+    setenv("XDG_DOCUMENTS_DIR", "/from/env", 1);
+    unsetenv("TW_DOCUMENTS_DIR");
+    struct Case {
+        const char *file;
+        const char *want;
+    } cases[] = {
+        {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", "/h/Docs"},
+        {"XDG_DOCUMENTS_DIR=\"/abs/docs/\"\n", "/abs/docs"},
+        {"  XDG_DOCUMENTS_DIR = \"$HOME/My Papers\"\n", "/h/My Papers"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/a\\\"b\\$c\"\n", "/h/a\"b$c"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME\"\n", "/h"},
+        {"XDG_DOCUMENTS_DIR=\"/first\"\nXDG_DOCUMENTS_DIR=\"/second\"\n", "/second"},
+        // Empty, relative, unquoted, commented or other keys: the environment.
+        {"XDG_DOCUMENTS_DIR=\"\"\n", "/from/env"},
+        {"XDG_DOCUMENTS_DIR=\"Documents\"\n", "/from/env"},
+        {"XDG_DOCUMENTS_DIR=\"$HOMEY/x\"\n", "/from/env"},
+        {"XDG_DOCUMENTS_DIR=/unquoted\n", "/from/env"},
+        {"# XDG_DOCUMENTS_DIR=\"/commented\"\n", "/from/env"},
+        {"XDG_DOCUMENTS_DIRS=\"/other\"\n", "/from/env"},
+        {"XDG_DOCUMENTS_DIR=\"/unterminated\n", "/from/env"},
+    };
+    char out[OS_PATH_MAX];
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(TestWriteFile(configHome.File("user-dirs.dirs"), c.file, std::strlen(c.file)));
+        ASSERT_EQ(OsPath_GetDocumentsFolder(out, sizeof(out)), 1);
+        EXPECT_STREQ(out, c.want);
+    }
+
+    // The tests' own variable still wins.
+    setenv("TW_DOCUMENTS_DIR", "/t/docs", 1);
+    ASSERT_EQ(OsPath_GetDocumentsFolder(out, sizeof(out)), 1);
+    EXPECT_STREQ(out, "/t/docs");
+    unsetenv("TW_DOCUMENTS_DIR");
+
+    // Without (or with a relative) $XDG_CONFIG_HOME the file is in ~/.config;
+    // "$HOME" in it is the same home.
+    TestTempDir userHome;
+    const char *line = "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n";
+    ASSERT_TRUE(TestWriteFile(userHome.File(".config/user-dirs.dirs"), line, std::strlen(line)));
+    setenv("HOME", userHome.path.c_str(), 1);
+    for (const char *configValue : {(const char *)nullptr, "", "relative"}) {
+        configValue ? setenv("XDG_CONFIG_HOME", configValue, 1) : unsetenv("XDG_CONFIG_HOME");
+        ASSERT_EQ(OsPath_GetDocumentsFolder(out, sizeof(out)), 1);
+        EXPECT_EQ(std::string(out), userHome.path + "/Dokumente");
     }
 }
 

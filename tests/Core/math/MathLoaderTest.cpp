@@ -90,7 +90,6 @@ const ChoiceCase kChoices[] = {
 
 TEST_F(MathLoaderTest, ChoosesLibraryByProcessorLevelAndSwitch)
 {
-    if (bin.empty()) GTEST_SKIP() << "build folder unknown";
     const char *all[] = {"VectaCPU", "VectaPIII", "Vecta3dNow"};
     for (const ChoiceCase &c : kChoices) {
         SCOPED_TRACE(c.label);
@@ -131,7 +130,6 @@ TEST_F(MathLoaderTest, DefaultsUseProcessorLibrariesAndAnEmptyFolder)
 
 TEST_F(MathLoaderTest, EmptyFolderFindsTheLibraryOnTheProgramsPath)
 {
-    if (bin.empty()) GTEST_SKIP() << "build folder unknown";
     TestEngine_Start();
     MathFunctionsParams p;
     MathTest_FillParams(&p, 0, "");
@@ -141,7 +139,6 @@ TEST_F(MathLoaderTest, EmptyFolderFindsTheLibraryOnTheProgramsPath)
 
 TEST_F(MathLoaderTest, EnvironmentFolderOverridesTheParameter)
 {
-    if (bin.empty()) GTEST_SKIP() << "build folder unknown";
     setenv("TW_VECTA_DIR", bin.c_str(), 1);
     TestEngine_Start();
     MathFunctionsParams p;
@@ -153,7 +150,6 @@ TEST_F(MathLoaderTest, EnvironmentFolderOverridesTheParameter)
 
 TEST_F(MathLoaderTest, SecondInitWhileLoadedChangesNothing)
 {
-    if (bin.empty()) GTEST_SKIP() << "build folder unknown";
     MathTest_Start(0);
     uint32_t pushed = Destruct_GetCount(Destruct_GetMainStack());
     MathFunctionsParams p;
@@ -191,7 +187,7 @@ TEST_F(MathLoaderTest, RelativeFolderCountsFromTheProgramsFolder)
     std::string dir(exe);
     dir = dir.substr(0, dir.rfind('/') + 1);
     // The game's ".\" folder; beside the test program there is no library.
-    if (access((dir + "libVectaPIII.so").c_str(), F_OK) == 0) GTEST_SKIP();
+    ASSERT_NE(access((dir + "libVectaPIII.so").c_str(), F_OK), 0) << "a math library lies beside " << exe;
     EXPECT_EXIT(InitExpectingFatal(0, ".\\", "Can't load file " + dir + "./libVectaCPU.so"),
                 ::testing::ExitedWithCode(42), "");
 }
@@ -204,7 +200,6 @@ struct VersionCase {
 TEST_F(MathLoaderTest, VersionRuleAndMessage)
 {
     std::string build = MathTest_BuildFolder();
-    if (build.empty()) GTEST_SKIP() << "build folder unknown";
     std::string root = build + "/vecta-test/";
     const VersionCase cases[] = {
         // product 2.0.8.0 is enough whatever the file version says
@@ -225,15 +220,12 @@ TEST_F(MathLoaderTest, VersionRuleAndMessage)
         }
     }
     // The libraries of the build carry file version 1.0.0.6.
-    if (!MathTest_LibraryFolder().empty()) {
-        EXPECT_EXIT(InitExpectingFatal(1, MathTest_LibraryFolder(), ""), ::testing::ExitedWithCode(0), "");
-    }
+    EXPECT_EXIT(InitExpectingFatal(1, MathTest_LibraryFolder(), ""), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MathLoaderTest, LibraryMissingAnOperationIsRefusedByName)
 {
     std::string build = MathTest_BuildFolder();
-    if (build.empty()) GTEST_SKIP() << "build folder unknown";
     std::string folder = build + "/vecta-test/noinverse";
     EXPECT_EXIT(InitExpectingFatal(0, folder,
                                    "Can't find function VectaDLL_MatrixInverseFull in file " + folder +
@@ -256,7 +248,6 @@ TEST_F(MathLoaderTest, OperationBeforeInitEndsWithAReportNotACrash)
 
 TEST_F(MathLoaderTest, OperationsAfterDeInitAreUnboundAgain)
 {
-    if (bin.empty()) GTEST_SKIP() << "build folder unknown";
     MathTest_Start();
     MathFunctions_DeInit();
     EXPECT_EQ(MathFunctions_IsInitialised(), 0);

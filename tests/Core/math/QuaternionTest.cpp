@@ -199,7 +199,7 @@ TEST(Quaternion, SlerpTakesTheShorterArc)
     // Without the flip it goes the long way round: 3/8 of a turn the other way.
     Quaternion_SlerpNoFlip(&r, &id, &negQuarter, 0.5f);
     EXPECT_NEAR(Quaternion_Length(&r), 1.0f, 1e-5f);
-    EXPECT_NEAR(Quaternion_Dot(&r, &id), std::cos(3 * kPi / 8), 1e-5f);
+    EXPECT_NEAR(Quaternion_Dot(&r, &id), 0.38268343f, 1e-5f); // cos(67.5 degrees)
     // The linear shortest blend flips as well but stays unnormalised.
     Quaternion_SlerpShortest(&r, &id, &negQuarter, 0.5f);
     ExpectQuat(r, 0.5f * quarter.x, 0.5f * quarter.y, 0.5f * quarter.z, 0.5f + 0.5f * quarter.w);

@@ -99,7 +99,6 @@ std::vector<uint32_t> RunAll(const Exports &e)
 TEST(VectaLibraries, GiveTheSameBitsForTheSameInputs)
 {
     std::string bin = MathTest_LibraryFolder();
-    if (bin.empty()) GTEST_SKIP() << "build folder unknown";
     const char *names[] = {"VectaCPU", "VectaPIII", "Vecta3dNow"};
     std::vector<uint32_t> reference;
     for (const char *name : names) {

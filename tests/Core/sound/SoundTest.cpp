@@ -3,6 +3,7 @@
 
 #include "Core/file/BigFile.h"
 #include "platform/os/OsMessageBox.h"
+#include "tests/support/TestPaths.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -610,12 +611,9 @@ namespace {
 // The default data's banks, made by sndbank, load as the game loads them.
 TEST_F(SoundTest, DefaultDataBanksLoad)
 {
-    // The build folder: given by the environment, else the test program's parent folder.
-    const char *bin = std::getenv("TW_BINARY_DIR");
-    std::string root = bin ? bin : std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
-    std::string dir = root + "/bin/data/audio/";
+    std::string dir = TestPaths_BuildFile("bin/data/audio/");
     std::string res = TestReadFile(dir + "snd_res.big");
-    if (res.empty()) GTEST_SKIP() << "default data not built";
+    ASSERT_FALSE(res.empty()) << "the build makes " << dir << "snd_res.big";
     struct Bank {
         const char *file;
         int32_t count;

@@ -66,6 +66,17 @@ TEST_F(LogTest, LineFeedsBecomeCarriageReturnLineFeed)
     for (FileHandle h = 0; h < FILE_SLOT_COUNT; h++) EXPECT_EQ(File_IsOpen(h), 0);
 }
 
+TEST_F(LogTest, EveryEntryAlsoGoesToStderrAsWritten)
+{
+    FileLog_Init(nullptr);
+    testing::internal::CaptureStderr();
+    FileLog_Write("first report\n");
+    FileLog_Write("second");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "first report\nsecond");
+    EXPECT_EQ(Log(), "first report\r\nsecond");
+}
+
 TEST_F(LogTest, WriteWithAllFileSlotsTakenOnlyLosesTheText)
 {
     FileLog_Init(nullptr);

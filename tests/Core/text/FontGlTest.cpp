@@ -14,6 +14,7 @@
 #include "Core/text/Font.h"
 #include "tools/common/DdsWriter.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -190,25 +191,18 @@ TEST_F(FontGl, RotatedQuarterTurnStandsTheTextUp)
     EXPECT_NEAR(y0, 300 - Font_GetStringWidth(font, "MM", nullptr), 4.5f);
 }
 
-// The default data's front-end fonts, made by the build next to the test
-// programs (bin/data/frontend/fonts.big); empty when they are not built.
+// The default data's front-end fonts, made by the build
+// (<build>/bin/data/frontend/fonts.big); empty when they are missing.
 std::vector<uint8_t> ReadBuiltFonts()
 {
-    char exe[4096];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return {};
-    exe[n] = 0;
-    std::string dir(exe);
-    dir = dir.substr(0, dir.rfind('/'));
-    dir = dir.substr(0, dir.rfind('/'));
-    std::ifstream in(dir + "/bin/data/frontend/fonts.big", std::ios::binary);
+    std::ifstream in(TestPaths_BuildFile("bin/data/frontend/fonts.big"), std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST_F(FontGl, GeneratedFontsInkInsideTheirMeasuredBox)
 {
     std::vector<uint8_t> big = ReadBuiltFonts();
-    if (big.empty()) GTEST_SKIP() << "the default data is not built";
+    ASSERT_FALSE(big.empty()) << "the build makes bin/data/frontend/fonts.big";
     uint32_t size = (uint32_t)big.size();
     for (const char *name : {"Font3", "Font5"}) {
         std::string dds = std::string(name) + ".dds", pcf = std::string(name) + ".pcf";

@@ -1,6 +1,7 @@
 // Replays a fuzz target's corpus as an ordinary test: every file under the
 // folders given on the command line is fed to LLVMFuzzerTestOneInput once.
-// A crash or sanitizer report fails the test; a missing folder is fine.
+// A crash or sanitizer report fails the test, and so does a folder that is
+// missing or cannot be read (a renamed target must not replay nothing).
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,18 +14,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 int main(int argc, char **argv)
 {
     namespace fs = std::filesystem;
+    for (int i = 1; i < argc; i++) {
+        std::error_code ec;
+        if (!fs::is_directory(argv[i], ec)) {
+            std::fprintf(stderr, "corpus folder %s is missing\n", argv[i]);
+            return 1;
+        }
+    }
     size_t count = 0;
     // The empty input always runs: readers must refuse it cleanly.
     LLVMFuzzerTestOneInput(nullptr, 0);
     for (int i = 1; i < argc; i++) {
         std::error_code ec;
-        if (!fs::exists(argv[i], ec)) continue;
-        for (const auto &e : fs::recursive_directory_iterator(argv[i], ec)) {
-            if (!e.is_regular_file()) continue;
-            std::ifstream in(e.path(), std::ios::binary);
+        fs::recursive_directory_iterator it(argv[i], ec), end;
+        for (; !ec && it != end; it.increment(ec)) {
+            if (!it->is_regular_file()) continue;
+            std::ifstream in(it->path(), std::ios::binary);
+            if (!in) {
+                std::fprintf(stderr, "cannot read %s\n", it->path().c_str());
+                return 1;
+            }
             std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
             count++;
+        }
+        if (ec) {
+            std::fprintf(stderr, "cannot read corpus folder %s: %s\n", argv[i], ec.message().c_str());
+            return 1;
         }
     }
     std::printf("replayed %zu corpus files\n", count);

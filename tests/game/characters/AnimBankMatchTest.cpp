@@ -16,32 +16,13 @@
 #include "game/shell/Main.h"
 #include "game/shell/MatchFlow.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/TestPaths.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-// <build>/bin/data, or "" when it cannot be found.
-std::string BuiltData()
-{
-    std::string build;
-    if (const char *b = getenv("TW_BINARY_DIR")) {
-        build = b;
-    } else {
-        char exe[4096];
-        ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-        if (n <= 0) return "";
-        exe[n] = 0;
-        build = exe;
-        build = build.substr(0, build.rfind('/'));
-        build = build.substr(0, build.rfind('/'));
-    }
-    std::string data = build + "/bin/data";
-    return std::filesystem::exists(data + "/mech/distance.bin") ? data : "";
-}
 
 class AnimBankMatchTest : public ::testing::Test {
 protected:
@@ -55,8 +36,8 @@ protected:
         setenv("TW_CONFIG_DIR", user.path.c_str(), 1);
         std::string registry = "[HKLM\\SOFTWARE\\Wendmoor\\Turfwise Soccer 2006]\nLanguage=English\n";
         TestWriteFile(user.File("registry.ini"), registry.data(), registry.size());
-        std::string built = BuiltData();
-        if (built.empty()) GTEST_SKIP() << "the default data set has not been built";
+        const std::string built = TestPaths_BuildFile("bin/data");
+        ASSERT_TRUE(std::filesystem::exists(built + "/mech/distance.bin")) << "the build's default data set is missing";
         std::filesystem::copy(built, data.path, std::filesystem::copy_options::recursive |
                                                     std::filesystem::copy_options::overwrite_existing);
         std::filesystem::remove_all(data.File("actions"));

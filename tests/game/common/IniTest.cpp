@@ -4,6 +4,7 @@
 #include "Core/math/MathFunctions.h"
 #include "Core/system/System.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -275,10 +276,7 @@ TEST_F(IniTest, LoadDoesNothingWhileALayerIsLoadedAndReloadRereads)
 // shipped: saving on, every tool and the custom boot off.
 TEST_F(IniTest, ShippedSettingsLeaveEveryToolOff)
 {
-    std::string here = __FILE__;
-    size_t at = here.rfind("/tests/game/common/");
-    ASSERT_NE(at, std::string::npos);
-    std::string text = TestReadFile(here.substr(0, at) + "/data/ini/tw.ini");
+    std::string text = TestReadFile(TestPaths_SourceFile("data/ini/tw.ini"));
     ASSERT_FALSE(text.empty());
     WriteData(text);
     Ini_Init();

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "Core/file/File.h"
 #include "Core/system/Heap.h"
+#include "Core/system/System.h"
 #include "game/common/MemCheck.h"
 #include "tests/support/TestEngine.h"
 
@@ -143,6 +147,29 @@ TEST_F(MemCheckTest, AllocationEntryPointsUseTheArena)
     Mem_DeleteArray(b);
     Mem_Delete(top);
     Mem_Delete(bottom);
+}
+
+TEST_F(MemCheckTest, HeapDumpGoesBesideTheErrorLogAndKeepsTheCurrentRoot)
+{
+    TestTempDir logDir, dataDir;
+    FileParams p;
+    File_GetDefaults(&p);
+    std::snprintf(p.root2Folder, sizeof(p.root2Folder), "%s", logDir.path.c_str());
+    File_Init(&p);
+    File_SetDataFolder(dataDir.path.c_str());
+    System_SetFileRoot(FILE_ROOT_DATA);
+    void *block = Heap_Alloc(123);
+    ASSERT_EQ(MemCheck_DumpHeap(), 0);
+    EXPECT_EQ(System_GetFileRoot(), FILE_ROOT_DATA);
+    // Numbered per call in the process: take whichever dump is there.
+    std::string dump;
+    for (const auto &e : std::filesystem::directory_iterator(logDir.path))
+        if (e.path().filename().string().rfind("Heap", 0) == 0) dump = TestReadFile(e.path().string());
+    EXPECT_EQ(dump.rfind("Size\tFile\tLine\n", 0), 0u) << dump;
+    EXPECT_NE(dump.find("\n123\t\t0\n"), std::string::npos) << dump;
+    EXPECT_TRUE(std::filesystem::is_empty(dataDir.path));
+    Heap_Free(block);
+    File_SetDataFolder(nullptr);
 }
 
 } // namespace

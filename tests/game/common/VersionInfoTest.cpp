@@ -5,6 +5,7 @@
 #include "Core/system/System.h"
 #include "game/common/ConfigPc.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -287,13 +288,8 @@ TEST_F(VersionInfoTest, LoadReadsRecordThenLauncherSettings)
     unsetenv("TW_CONFIG_DIR");
 }
 
-// The source tree's data folder, found from this file's own place.
-std::string SourceDataFile(const char *name)
-{
-    std::string here = __FILE__;
-    size_t at = here.rfind("/tests/game/common/");
-    return at == std::string::npos ? std::string() : here.substr(0, at) + "/data/" + name;
-}
+// A file of the source tree's data folder.
+std::string SourceDataFile(const char *name) { return TestPaths_SourceFile(std::string("data/") + name); }
 
 TEST(VersionInfoDefaultData, ShippedRecordIsComplete)
 {

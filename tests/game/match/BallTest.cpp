@@ -61,16 +61,20 @@ protected:
 
 TEST_F(BallTest, PhysicsConstantsScaleWithFrameTimeAndTweaks)
 {
+    // F = dt x ball speed / 1.4: 0.6 at the standard tick, 0.3 at half speed,
+    // 1.2 with ball speed 60. The values worked out by hand for each F.
     const struct {
         int gameSpeed;
         float ballSpeed, air;
-        float f; // dt x ball speed / 1.4
+        float f, rollOver, dragSlow, topspinDecay, spinScale, topspinFloor, dragThreshold, dragFast, gripLimit;
     } cases[] = {
-        {100, 30.0f, 0.0057f, 0.6f},
-        {50, 30.0f, 0.0057f, 0.3f},
-        {100, 60.0f, 0.0057f, 1.2f},
-        {100, 30.0f, 0.012f, 0.6f},
+        {100, 30.0f, 0.0057f, 0.6f, 0.0228f, 0.0095f, 0.997f, 60.0f, 0.00006f, 0.1002f, 0.036666667f, 0.1962f},
+        {50, 30.0f, 0.0057f, 0.3f, 0.0114f, 0.019f, 0.9985f, 30.0f, 0.00003f, 0.0501f, 0.073333333f, 0.0981f},
+        {100, 60.0f, 0.0057f, 1.2f, 0.0456f, 0.00475f, 0.994f, 120.0f, 0.00012f, 0.2004f, 0.018333333f, 0.3924f},
+        {100, 30.0f, 0.012f, 0.6f, 0.0228f, 0.02f, 0.997f, 60.0f, 0.00006f, 0.1002f, 0.036666667f, 0.1962f},
     };
+    // Within a few float roundings of the hand-worked value.
+    auto near = [](float got, float want) { return std::fabs(got - want) <= std::fabs(want) * 2e-6f; };
     for (const auto &c : cases) {
         FrameTiming_SetGameSpeed(c.gameSpeed);
         g_tweak.ballSpeed = c.ballSpeed;
@@ -79,20 +83,20 @@ TEST_F(BallTest, PhysicsConstantsScaleWithFrameTimeAndTweaks)
         const BallPhysicsConstants *k = Ball_GetPhysicsConstants();
         SCOPED_TRACE(c.f);
         EXPECT_FLOAT_EQ(k->stopFactor, 0.23f);
-        EXPECT_FLOAT_EQ(k->rollOverSpeed, c.f * 0.038f);
-        EXPECT_FLOAT_EQ(k->dragSlow, c.air / c.f);
-        EXPECT_FLOAT_EQ(k->topspinDecay, 1.0f - c.f * 0.005f);
-        EXPECT_FLOAT_EQ(k->spinScale, c.f * 100.0f);
+        EXPECT_PRED2(near, k->rollOverSpeed, c.rollOver);
+        EXPECT_PRED2(near, k->dragSlow, c.dragSlow);
+        EXPECT_PRED2(near, k->topspinDecay, c.topspinDecay);
+        EXPECT_PRED2(near, k->spinScale, c.spinScale);
         EXPECT_FLOAT_EQ(k->sidespinScale, 100.0f);
-        EXPECT_FLOAT_EQ(k->kickSpinFactor, c.f);
-        EXPECT_FLOAT_EQ(k->topspinFloor, c.f * 0.0001f);
-        EXPECT_FLOAT_EQ(k->dragThreshold, c.f * 0.167f);
-        EXPECT_FLOAT_EQ(k->dragFast, 0.022f / c.f);
-        EXPECT_FLOAT_EQ(k->gripLimit, c.f * 0.327f);
+        EXPECT_PRED2(near, k->kickSpinFactor, c.f);
+        EXPECT_PRED2(near, k->topspinFloor, c.topspinFloor);
+        EXPECT_PRED2(near, k->dragThreshold, c.dragThreshold);
+        EXPECT_PRED2(near, k->dragFast, c.dragFast);
+        EXPECT_PRED2(near, k->gripLimit, c.gripLimit);
         EXPECT_FLOAT_EQ(k->spinShare, 0.4f);
         EXPECT_EQ(Ball_GetPhysicsSwitches()->drag, 1);
     }
-    // The values at the standard tick, spelled out.
+    // The tweaks' own defaults give the standard tick's values.
     FrameTiming_SetGameSpeed(100);
     Tweak_ResetValues();
     Ball_ComputePhysicsConstants();
@@ -176,23 +180,29 @@ TEST_F(BallTest, PlacingNearKeepsTheSweepOriginAndFarMovesIt)
 
 TEST_F(BallTest, KickVelocityFromPowerElevationAndDirection)
 {
+    // Velocity (p cos e cos d, p sin e, p cos e sin d) with p = 0.028 s x
+    // power, worked out by hand for each kick.
     const struct {
         float power, elevation, direction;
+        float vx, vy, vz;
     } cases[] = {
-        {20, 0, 0}, {20, 0.5f, 0}, {30, 0.3f, kPi / 2}, {15, 0.1f, -2.5f}, {40, 1.2f, 3.0f},
+        {20, 0, 0, 0.56f, 0.0f, 0.0f},
+        {20, 0.5f, 0, 0.491446f, 0.268478f, 0.0f},
+        {30, 0.3f, kPi / 2, 0.0f, 0.248237f, 0.802483f},
+        {15, 0.1f, -2.5f, -0.334799f, 0.041930f, -0.250103f},
+        {40, 1.2f, 3.0f, -0.401779f, 1.043884f, 0.057272f},
     };
     for (const auto &c : cases) {
         BallState b = MakeBall(1, r, 2);
         KickParams k = {c.power, c.elevation, c.direction, 0.01f, -0.004f, 0};
         Ball_Kick(&b, &k);
-        float p = 0.028f * c.power;
         SCOPED_TRACE(c.direction);
-        EXPECT_NEAR(b.velocity.x, p * std::cos(c.elevation) * std::cos(c.direction), 1e-5f);
-        EXPECT_NEAR(b.velocity.y, p * std::sin(c.elevation), 1e-5f);
-        EXPECT_NEAR(b.velocity.z, p * std::cos(c.elevation) * std::sin(c.direction), 1e-5f);
+        EXPECT_NEAR(b.velocity.x, c.vx, 2e-6f);
+        EXPECT_NEAR(b.velocity.y, c.vy, 2e-6f);
+        EXPECT_NEAR(b.velocity.z, c.vz, 2e-6f);
         EXPECT_EQ(b.velocity.w, 1.0f);
-        EXPECT_FLOAT_EQ(b.sidespin, 0.6f * 0.01f);
-        EXPECT_FLOAT_EQ(b.topspin, 0.6f * -0.004f);
+        EXPECT_FLOAT_EQ(b.sidespin, 0.006f);   // F = 0.6 times the kick's 0.01
+        EXPECT_FLOAT_EQ(b.topspin, -0.0024f);  // and its -0.004
         EXPECT_EQ(b.onGround, 0);
         EXPECT_EQ(b.atRest, 0);
         EXPECT_EQ(b.kickedThisStep, 1);
@@ -211,7 +221,7 @@ TEST_F(BallTest, GroundKickRollsAtOnceAndATinyOneStopsThere)
     Ball_Kick(&b, &k);
     EXPECT_EQ(b.onGround, 1);
     EXPECT_EQ(b.position.y, r);
-    EXPECT_NEAR(b.velocity.x, 0.56f * (1 - 0.0238f), 1e-6f); // one friction step already
+    EXPECT_NEAR(b.velocity.x, 0.546672f, 1e-6f); // one friction step (0.0238) already
     EXPECT_FLOAT_EQ(b.rollingSpin, -b.speed / r);
     EXPECT_EQ(b.atRest, 0);
 
@@ -245,7 +255,7 @@ TEST_F(BallTest, RollingBallSlowsWithoutGravityOrDragThenRests)
         speedBefore = std::sqrt(b.velocity.x * b.velocity.x + b.velocity.z * b.velocity.z);
     }
     ASSERT_EQ(b.atRest, 1);
-    EXPECT_LT(b.speed, 0.0238f * 0.23f); // it stopped at the first speed below the stop line
+    EXPECT_LT(b.speed, 0.005474f); // it stopped at the first speed below the stop line (friction x 0.23)
     EXPECT_NE(b.position.z, 0.0f);       // the sidespin curled it
     // At rest it stays put.
     Vector4 here = b.position;
@@ -259,8 +269,8 @@ TEST_F(BallTest, SecondFrictionForOtherTouchModes)
     c.touchMode = 2;
     Ball_StepFrame(&a);
     Ball_StepFrame(&c);
-    EXPECT_NEAR(a.velocity.x, 0.3f * (1 - 0.0238f), 1e-6f);
-    EXPECT_NEAR(c.velocity.x, 0.3f * (1 - 0.014f), 1e-6f);
+    EXPECT_NEAR(a.velocity.x, 0.29286f, 1e-6f); // friction 0.0238
+    EXPECT_NEAR(c.velocity.x, 0.2958f, 1e-6f);  // friction 0.014
 }
 
 TEST_F(BallTest, DroppedBallBouncesWithTheRestitutionThenRolls)
@@ -456,7 +466,9 @@ TEST_F(BallTest, BounceTestKeepsEveryBounceWhole)
         if (i > 150 && b.position.y > top) top = b.position.y;
     }
     EXPECT_EQ(b.onGround, 0);
-    EXPECT_GT(top, r + 0.8f * (0.1f * 0.1f / (2 * 0.004136f))); // little lost but drag
+    // A throw at 0.1 per frame against gravity 0.004136 per frame rises
+    // 1.209 m; bounce after bounce it keeps more than 80% of that (0.967 m).
+    EXPECT_GT(top, r + 0.967f);
     Ball_ToggleBounceTest(&b);
     EXPECT_EQ(Ball_IsBounceTestOn(), 0);
 }

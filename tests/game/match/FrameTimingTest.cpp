@@ -37,9 +37,9 @@ TEST_F(FrameTimingTest, StartOfAMatchWithoutAMatchRecord)
     EXPECT_NEAR(FrameTiming_GetDt(), 0.028f, 1e-7f);
     EXPECT_EQ(FrameTiming_GetFrameMsInt(), 34);
     EXPECT_EQ(FrameTiming_GetFrameMs(), 34.0f);
-    EXPECT_EQ(FrameTiming_GetFramesPerMs(), 1.0f / 34.0f);
-    EXPECT_NEAR(FrameTiming_GetSecondsPerMs(), 0.028f / 34.0f, 1e-9f);
-    EXPECT_NEAR(FrameTiming_GetScaledFrames(), 1.4f * 1.22f, 1e-6f);
+    EXPECT_FLOAT_EQ(FrameTiming_GetFramesPerMs(), 0.029411765f);     // 1 / 34
+    EXPECT_NEAR(FrameTiming_GetSecondsPerMs(), 0.00082352941f, 1e-9f); // 0.028 / 34
+    EXPECT_NEAR(FrameTiming_GetScaledFrames(), 1.708f, 1e-6f);        // 1.4 x 1.22
     EXPECT_EQ(FrameTiming_GetTuning(), 1.22f);
     EXPECT_EQ(FrameTiming_GetTuningB(), 1.0f);
 }
@@ -50,10 +50,12 @@ TEST_F(FrameTimingTest, GameSpeeds)
         int percent;
         float speed, dt;
         int frameMs;
+        float framesPerMs;
     } cases[] = {
-        {100, 1.0f, 0.028f, 34}, {50, 0.5f, 0.014f, 17}, {200, 2.0f, 0.056f, 68}, {150, 1.5f, 0.042f, 51},
-        {0, 1.0f, 0.028f, 34}, // no speed at all would make every per-millisecond rate infinite
-        {-1, 1.0f, 0.028f, 34}, {-300, 1.0f, 0.028f, 34},
+        {100, 1.0f, 0.028f, 34, 0.029411765f}, {50, 0.5f, 0.014f, 17, 0.058823529f},
+        {200, 2.0f, 0.056f, 68, 0.014705882f}, {150, 1.5f, 0.042f, 51, 0.019607843f},
+        {0, 1.0f, 0.028f, 34, 0.029411765f}, // no speed at all would make every per-millisecond rate infinite
+        {-1, 1.0f, 0.028f, 34, 0.029411765f}, {-300, 1.0f, 0.028f, 34, 0.029411765f},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.percent);
@@ -63,7 +65,7 @@ TEST_F(FrameTimingTest, GameSpeeds)
         EXPECT_NEAR(FrameTiming_GetDt(), c.dt, 1e-6f);
         EXPECT_EQ(FrameTiming_GetFrameMsInt(), c.frameMs);
         EXPECT_EQ(FrameTiming_GetMsPerFrame(), 28); // the tick itself does not change
-        EXPECT_EQ(FrameTiming_GetFramesPerMs(), 1.0f / (float)c.frameMs);
+        EXPECT_FLOAT_EQ(FrameTiming_GetFramesPerMs(), c.framesPerMs);
         EXPECT_TRUE(std::isfinite(FrameTiming_GetSecondsPerMs()));
     }
     FrameTiming_SetGameSpeedRaw(0.5f);
@@ -88,9 +90,9 @@ TEST_F(FrameTimingTest, DurationsInTicks)
     EXPECT_EQ(s.frames, 3);
     EXPECT_FLOAT_EQ(s.overshoot, 2.0f);
     EXPECT_FLOAT_EQ(s.remainder, 32.0f);
-    EXPECT_FLOAT_EQ(s.fraction, 32.0f / 34.0f);
+    EXPECT_FLOAT_EQ(s.fraction, 0.94117647f); // 32 of 34 ms
     EXPECT_EQ(s.frameMs, 34.0f);
-    EXPECT_EQ(s.framesPerMs, 1.0f / 34.0f);
+    EXPECT_FLOAT_EQ(s.framesPerMs, 0.029411765f);
 
     FrameTiming_SetGameSpeed(50); // 17 ms a tick
     EXPECT_EQ(FrameTiming_MsToFrames(100), 6);

@@ -348,8 +348,8 @@ TEST_F(MechanicsTest, DribbleRowsFromTheFileAndBuiltIn)
     EXPECT_FLOAT_EQ(Mechanics_GetDribbleValue2(10, 1), 11.07f);
     EXPECT_FLOAT_EQ(Mechanics_GetDribbleTurn(10), 11.02f);
     // Row 81's first value is read at 0.85.
-    EXPECT_FLOAT_EQ(Mechanics_GetDribbleValue(81, 0), 82.0f * 0.85f);
-    EXPECT_FLOAT_EQ(Mechanics_GetDribbleValue(81, 1), 82.06f * 0.85f);
+    EXPECT_FLOAT_EQ(Mechanics_GetDribbleValue(81, 0), 69.7f);   // 82.0 x 0.85
+    EXPECT_FLOAT_EQ(Mechanics_GetDribbleValue(81, 1), 69.751f); // 82.06 x 0.85
     // The special row: row 4's first value, no second, a turn of pi/8.
     EXPECT_FLOAT_EQ(Mechanics_GetDribbleValue(MECHANICS_SPECIAL_DRIBBLE_ROW, 0), 5.0f);
     EXPECT_EQ(Mechanics_GetDribbleValue2(MECHANICS_SPECIAL_DRIBBLE_ROW, 0), 0.0f);
@@ -448,10 +448,10 @@ TEST_F(MechanicsTest, DeveloperToolWritesTheDribbleRows)
     // Reading them back gives the turn angles by row.
     ASSERT_EQ(Mechanics_LoadDribbleBytes((const uint8_t *)written.data(), (uint32_t)written.size()), 0);
     EXPECT_FLOAT_EQ(Mechanics_GetDribbleTurn(0), 0.0f);
-    EXPECT_FLOAT_EQ(Mechanics_GetDribbleTurn(4), kPi / 4);
-    EXPECT_FLOAT_EQ(Mechanics_GetDribbleTurn(81), kPi / 2);
-    EXPECT_FLOAT_EQ(Mechanics_GetDribbleTurn(82), 3 * kPi / 4);
-    EXPECT_FLOAT_EQ(Mechanics_GetDribbleTurn(43), kPi);
+    EXPECT_FLOAT_EQ(Mechanics_GetDribbleTurn(4), 0.78539816f);  // 45 degrees
+    EXPECT_FLOAT_EQ(Mechanics_GetDribbleTurn(81), 1.5707963f);  // 90
+    EXPECT_FLOAT_EQ(Mechanics_GetDribbleTurn(82), 2.3561945f);  // 135
+    EXPECT_FLOAT_EQ(Mechanics_GetDribbleTurn(43), 3.1415927f);  // 180
     EXPECT_EQ(Mechanics_GetDribbleHeader(9), 157); // move 157 resolved
 }
 

@@ -19,6 +19,7 @@
 #include "platform/os/OsMessageBox.h"
 #include "platform/os/OsWindow.h"
 #include "platform/os/sdl/OsWindowSdl.h"
+#include "tests/support/TestPaths.h"
 
 #include <cstring>
 
@@ -303,27 +304,14 @@ int HoldLockAsAnotherInstance(const char *name)
 
 // ---- whole program runs (each in a child process) ---------------------------
 
-// The engine's math library lies beside the program in the build tree
-// (bin/ beside this test program's tests/ folder).
-std::string BuildBinFolder()
-{
-    if (const char *build = getenv("TW_BINARY_DIR"))
-        return std::string(build) + "/bin";
-    char exe[4096];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    if (n <= 0)
-        return "";
-    exe[n] = 0;
-    std::string path(exe);
-    path = path.substr(0, path.rfind('/')); // .../tests
-    return path.substr(0, path.rfind('/')) + "/bin";
-}
+// The engine's math library lies beside the program in the build tree.
+std::string BuildBinFolder() { return TestPaths_BuildFile("bin"); }
 
 bool PrepareChildEnvironment(TestTempDir &dir)
 {
     std::string vecta = BuildBinFolder();
     if (access((vecta + "/libVectaCPU.so").c_str(), R_OK) != 0)
-        return false;
+        return false; // the build makes it: the caller fails
     setenv("TW_VECTA_DIR", vecta.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", dir.path.c_str(), 1);
     setenv("XDG_CONFIG_HOME", dir.path.c_str(), 1);
@@ -359,16 +347,14 @@ void RunGameForFrames(const std::string &folder, int frames)
 TEST(MainRunTest, GameRunsFramesAndQuitsCleanlyOnMessage11)
 {
     TestTempDir dir;
-    if (!PrepareChildEnvironment(dir))
-        GTEST_SKIP() << "the engine's math libraries are not built";
+    ASSERT_TRUE(PrepareChildEnvironment(dir)) << "the build makes " << BuildBinFolder() << "/libVectaCPU.so";
     EXPECT_EXIT(RunGameForFrames(dir.path, 5), ::testing::ExitedWithCode(0), "frames 6");
 }
 
 TEST(MainRunTest, SecondInstanceIsRefused)
 {
     TestTempDir dir;
-    if (!PrepareChildEnvironment(dir))
-        GTEST_SKIP() << "the engine's math libraries are not built";
+    ASSERT_TRUE(PrepareChildEnvironment(dir)) << "the build makes " << BuildBinFolder() << "/libVectaCPU.so";
     int other = HoldLockAsAnotherInstance(CORE_INSTANCE_NAME);
     ASSERT_GE(other, 0);
     EXPECT_EXIT(RunGameForFrames(dir.path, 5), ::testing::ExitedWithCode(0),

@@ -1,11 +1,12 @@
 // The built game program as a user starts it: a headless run that quits
-// after a few frames through message 11, a refused second copy, and a bad
-// command line. Skipped when the program has not been built.
+// after a few frames through message 11, a refused second copy, the help
+// and version options, and a bad command line.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -16,26 +17,15 @@
 #include "platform/os/OsInstance.h"
 #include "tools/common/DdsWriter.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
-std::string BuildFolder()
-{
-    if (const char *build = getenv("TW_BINARY_DIR"))
-        return build;
-    char exe[4096];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    if (n <= 0)
-        return "";
-    exe[n] = 0;
-    std::string path(exe);
-    path = path.substr(0, path.rfind('/'));
-    return path.substr(0, path.rfind('/'));
-}
-
 struct RunResult {
     int exitCode;
-    std::string output;
+    std::string out;    // stdout
+    std::string err;    // stderr
+    std::string output; // both
 };
 
 // 1 once a running copy holds the single-instance lock.
@@ -51,20 +41,25 @@ bool InstanceLockHeld()
     return held;
 }
 
-// Runs the program in `folder` with the arguments; stdout and stderr kept.
-// With a signal given, it is sent `signalAfterMs` after the program has
-// taken its single-instance lock (its start-up is then under way).
-RunResult RunProgram(const std::string &program, const std::string &folder, const std::vector<std::string> &args,
-                     int signalNumber = 0, int signalAfterMs = 0)
+// Runs the program with `folder` as its current directory and the
+// arguments; its stdout and stderr are kept in `logs` (a folder outside
+// `folder`, which the run must leave alone). With a signal given, it is sent
+// `signalAfterMs` after the program has taken its single-instance lock (its
+// start-up is then under way).
+RunResult RunProgram(const std::string &program, const std::string &folder, const std::string &logs,
+                     const std::vector<std::string> &args, int signalNumber = 0, int signalAfterMs = 0)
 {
-    std::string log = folder + "/output.txt";
+    std::string outLog = logs + "/stdout.txt", errLog = logs + "/stderr.txt";
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(folder.c_str()) != 0)
             _exit(90);
-        int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(fd, 1);
-        dup2(fd, 2);
+        int outFd = open(outLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int errFd = open(errLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (outFd < 0 || errFd < 0)
+            _exit(92);
+        dup2(outFd, 1);
+        dup2(errFd, 2);
         std::vector<char *> argv;
         argv.push_back(const_cast<char *>(program.c_str()));
         for (const std::string &a : args)
@@ -93,7 +88,9 @@ RunResult RunProgram(const std::string &program, const std::string &folder, cons
     }
     RunResult r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.output = TestReadFile(log);
+    r.out = TestReadFile(outLog);
+    r.err = TestReadFile(errLog);
+    r.output = r.out + r.err;
     return r;
 }
 
@@ -101,12 +98,15 @@ class ProgramRunTest : public ::testing::Test {
 protected:
     TestTempDir dir;
     std::string program;
+    std::string cwd;  // the program's current directory
+    std::string docs; // its documents folder
 
     void SetUp() override
     {
-        program = BuildFolder() + "/bin/TurfwiseSoccer2006";
-        if (access(program.c_str(), X_OK) != 0)
-            GTEST_SKIP() << "the game program is not built";
+        program = TestPaths_BuildFile("bin/TurfwiseSoccer2006");
+        ASSERT_EQ(access(program.c_str(), X_OK), 0) << "the build makes " << program;
+        cwd = dir.File("cwd");
+        docs = dir.File("docs");
         std::string tw = "[ini]\nsave=0\n";
         std::string config = "[config]\nversion_build=dev\nmedia=HD\n";
         TestWriteFile(dir.File("data/ini/tw.ini"), tw.data(), tw.size());
@@ -114,9 +114,10 @@ protected:
         const uint32_t pointer[4] = {0xFFFFFFFFu, 0xFF000000u, 0xFF000000u, 0x00000000u};
         std::vector<uint8_t> dds = DdsWriter_Write(21, 2, 2, pointer, 1, 1);
         TestWriteFile(dir.File("data/pc/pointer.dds"), dds.data(), dds.size());
+        std::filesystem::create_directories(cwd);
         setenv("XDG_RUNTIME_DIR", dir.path.c_str(), 1);
-        setenv("TW_DOCUMENTS_DIR", dir.path.c_str(), 1);
-        setenv("TW_CONFIG_DIR", dir.path.c_str(), 1);
+        setenv("TW_DOCUMENTS_DIR", docs.c_str(), 1);
+        setenv("TW_CONFIG_DIR", dir.File("config").c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         unsetenv("TW_DATA_DIR");
         if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
@@ -131,12 +132,26 @@ protected:
         unsetenv("TW_DOCUMENTS_DIR");
         unsetenv("TW_CONFIG_DIR");
     }
+
+    RunResult Run(const std::vector<std::string> &args, int signalNumber = 0, int signalAfterMs = 0)
+    {
+        return RunProgram(program, cwd, dir.path, args, signalNumber, signalAfterMs);
+    }
+    bool CurrentDirectoryIsEmpty() const { return std::filesystem::is_empty(cwd); }
 };
 
 TEST_F(ProgramRunTest, HeadlessRunQuitsAfterItsFramesWithExitCodeZero)
 {
-    RunResult r = RunProgram(program, dir.path, {"--data", dir.File("data"), "--frames", "5"});
+    RunResult r = Run({"--data", dir.File("data"), "--frames", "5"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST_F(ProgramRunTest, ErrorLogGoesToTheUsersFolderNotTheCurrentDirectory)
+{
+    RunResult r = Run({"--data", dir.File("data"), "--frames", "5"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(docs + "/Turfwise Soccer 2006/error.txt"));
+    EXPECT_TRUE(CurrentDirectoryIsEmpty());
 }
 
 TEST_F(ProgramRunTest, InterruptAndTerminateEndThroughTheOrderlyShutdown)
@@ -145,7 +160,7 @@ TEST_F(ProgramRunTest, InterruptAndTerminateEndThroughTheOrderlyShutdown)
     // is taken at the next look at the messages either way.
     for (int sig : {SIGINT, SIGTERM}) {
         for (int afterMs : {0, 1000}) {
-            RunResult r = RunProgram(program, dir.path, {"--data", dir.File("data")}, sig, afterMs);
+            RunResult r = Run({"--data", dir.File("data")}, sig, afterMs);
             EXPECT_EQ(r.exitCode, 0) << sig << " after " << afterMs << " ms\n" << r.output;
         }
     }
@@ -158,27 +173,67 @@ TEST_F(ProgramRunTest, SecondCopyIsRefusedWithExitCodeZero)
     int fd = open(path, O_RDWR | O_CREAT, 0600);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0); // the first copy
-    RunResult r = RunProgram(program, dir.path, {"--data", dir.File("data"), "--frames", "5"});
+    RunResult r = Run({"--data", dir.File("data"), "--frames", "5"});
     close(fd);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.output.find("Application already running"), std::string::npos) << r.output;
+    EXPECT_NE(r.err.find("Application already running"), std::string::npos) << r.output;
 }
 
-TEST_F(ProgramRunTest, MissingDataEndsWithTheFatalReport)
+TEST_F(ProgramRunTest, MissingDataEndsWithTheFatalReportOnStderr)
 {
-    RunResult r = RunProgram(program, dir.path, {"--data", dir.File("nowhere"), "--frames", "5"});
+    RunResult r = Run({"--data", dir.File("nowhere"), "--frames", "5"});
     EXPECT_EQ(r.exitCode, 3);
     // The first data file the engine opens is the mouse pointer.
-    EXPECT_NE(r.output.find("Open failed for data file \"pc\\pointer.dds\""), std::string::npos) << r.output;
+    EXPECT_NE(r.err.find("Open failed for data file \"pc\\pointer.dds\""), std::string::npos) << r.output;
 }
 
-TEST_F(ProgramRunTest, UnknownOptionsAreRefused)
+TEST_F(ProgramRunTest, HelpAndVersionAnswerOnStdoutAndStartNothing)
 {
-    for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"--frames", "0"}, {"--frames"},
-                                          {"--frames", "12x"}}) {
-        RunResult r = RunProgram(program, dir.path, args);
-        EXPECT_EQ(r.exitCode, 2) << args[0];
-        EXPECT_NE(r.output.find("usage:"), std::string::npos);
+    struct Case {
+        const char *option;
+        const char *expected; // at the start of stdout
+    } cases[] = {
+        {"--help", "usage: "},
+        {"-h", "usage: "},
+        {"--version", "TurfwiseSoccer2006 "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.option);
+        // Options after a bad data folder: nothing is opened before they are taken.
+        RunResult r = Run({"--data", dir.File("nowhere"), c.option});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.out.rfind(c.expected, 0), 0u) << r.out;
+        EXPECT_EQ(r.err, "");
+        EXPECT_FALSE(std::filesystem::exists(docs));
+        EXPECT_TRUE(CurrentDirectoryIsEmpty());
+    }
+    RunResult help = Run({"--help"});
+    for (const char *option : {"--data", "--frames", "--help", "--version"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    RunResult version = Run({"--version"});
+    EXPECT_NE(version.out.find(" 1.0.0 "), std::string::npos) << version.out;
+}
+
+TEST_F(ProgramRunTest, BadCommandLinesGetTheUsageOnStderrAndExitCodeTwo)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char *complaint;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"bogus"}, "unknown option 'bogus'"},
+        {{"--frames", "0"}, "bad frame count '0'"},
+        {{"--frames", "12x"}, "bad frame count '12x'"},
+        {{"--frames"}, "missing value after '--frames'"},
+        {{"--data"}, "missing value after '--data'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        RunResult r = Run(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.complaint), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("usage:"), std::string::npos) << r.err;
     }
 }
 
