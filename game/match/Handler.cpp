@@ -167,12 +167,13 @@ void CreateMen()
 }
 
 // Every active man's action-request frame start, then the request and
-// restart controllers' frame starts.
+// restart controllers' frame starts; a restart request lives for one frame.
 void FrameStartMenSteps()
 {
     ForEachActiveMan([](Footballer *f) { ActionRequest_FrameStart(f); });
     ActionRequest_BeginFrame();
     Restart_FrameStart();
+    Restart_ClearRequest();
 }
 
 } // namespace
