@@ -8,6 +8,7 @@
 #include "Core/system/Timer.h"
 #include "game/common/FileWrapper.h"
 #include "game/match/Ball.h"
+#include "game/match/BallPath.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
@@ -15,6 +16,10 @@
 #include "game/match/SetPieceState.h"
 #include "game/presentation/Replay.h"
 #include "game/rules/BallOut.h"
+#include "game/rules/FoulSource.h"
+#include "game/rules/Offside.h"
+#include "game/screens/Dummy.h"
+#include "game/match/TeamStats.h"
 #include "game/match/TeamStats.h"
 #include "game/rules/RefDecision.h"
 #include "game/rules/Restart.h"
@@ -26,6 +31,7 @@
 #include "tests/support/ScriptedPads.h"
 #include "tests/support/TestEngine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -232,12 +238,64 @@ TEST_F(RefereeMatchTest, DecisionsCarryTheMatchToFullTime)
     EXPECT_EQ(f.team, 0);
     UntilInPlay();
 
+    // Offside: two of team 1 stand deep in their half, so team 0's line lies
+    // 20 m into it; team 0's man 9 stands 3 m beyond it when man 6 plays the
+    // ball forward, and then gets it. The whistle waits the delay for his
+    // distance.
+    const float lineX = s0 * 20.0f, runnerX = s0 * 23.0f;
+    auto pose = [&]() {
+        const Vector4 deep = {s0 * 30.0f, 0, -5, 1}, second = {lineX, 0, -8, 1}, runner = {runnerX, 0, 5, 1};
+        Footballer_SetPosition(MatchEntities_GetMan(1, 0), &deep);
+        Footballer_SetPosition(MatchEntities_GetMan(1, 2), &second);
+        Footballer_SetPosition(MatchEntities_GetMan(0, 9), &runner);
+    };
+    pose();
+    Step();
+    pose();
+    Place(s0 * 5.0f, r, 5);
+    Vector4 v = {s0 * 1.0f, 0, 0, 0};
+    Ball_SetVelocity(MatchEntities_GetBall(), &v);
+    TouchBy(0, 6);
+    TeamStats_RecordKick(MatchEntities_GetMan(0, 6), 1);
+    Step();
+    pose();
+    f = Step();
+    EXPECT_NEAR(Offside_GetLineX(0), lineX, 1e-4f);
+    EXPECT_GE(Offside_GetCandidateCount(0), 1);
+    // The ball reaches him at rest where he stands.
+    pose();
+    Place(runnerX, r, 5);
+    TouchBy(0, 9);
+    int heldFrames = -1, frames = 0;
+    for (; frames < 200; frames++) {
+        pose();
+        if ((f = Step()).code != 0) break;
+        EXPECT_EQ(f.state, MATCHSTATE_IN_PLAY);
+        if (Restart_IsOffsideHeld()) heldFrames++;
+    }
+    ASSERT_EQ(f.code, 5) << "no offside whistle";
+    int kind = -1, team = -1, slot = -1;
+    EXPECT_EQ(Dummy_GetLastIncident(&kind, &team, &slot), 1);
+    EXPECT_EQ(kind, 2);
+    EXPECT_EQ(team, 0);
+    EXPECT_EQ(slot, 9);
+    // Held while the delay for his distance runs: 1500 ms level with the
+    // line, 60 ms less per whole metre beyond it.
+    EXPECT_GE(Offside_GetLastDistance(), 2.5f);
+    const int delay = 1500 - 60 * (int)Offside_GetLastDistance();
+    EXPECT_EQ(heldFrames, delay / 20) << "distance " << Offside_GetLastDistance();
+    EXPECT_EQ(f.kind, 3);
+    EXPECT_EQ(f.team, 1);
+    EXPECT_EQ(Restart_GetDecision()->foulType, 3);
+    EXPECT_EQ(f.restart, FoulSource_IsNear() ? 5 : 6);
+    EXPECT_EQ(Offside_IsArmed(), 1);
+    UntilInPlay();
+
     // End of the first half: the clock near its end, the ball in the middle.
     const int32_t half = MatchClock_GetClockLengthMs() / 2;
     MatchClock_SetElapsedMs(half - 200);
     Place(0, r, 0);
-    int frames = 0;
-    for (; frames < 20000 && (f = Step()).code != 13; frames++) {}
+    for (frames = 0; frames < 20000 && (f = Step()).code != 13; frames++) {}
     ASSERT_EQ(f.code, 13) << "no half-time whistle";
     EXPECT_EQ(f.kind, 2);
     EXPECT_EQ(f.restart, 11);
