@@ -167,12 +167,13 @@ void CreateMen()
 }
 
 // Every active man's action-request frame start, then the request and
-// restart controllers' frame starts.
+// restart controllers' frame starts; a restart request lives for one frame.
 void FrameStartMenSteps()
 {
     ForEachActiveMan([](Footballer *f) { ActionRequest_FrameStart(f); });
     ActionRequest_BeginFrame();
     Restart_FrameStart();
+    Restart_ClearRequest();
 }
 
 } // namespace
@@ -478,8 +479,9 @@ void Handler_ResetMen()
 {
     ManIterator it;
     for (Footballer *f = MatchEntities_FirstMan(&it); f; f = MatchEntities_NextMan(&it)) {
-        const int team = Footballer_GetTeam(f);
-        const int slot = Footballer_GetSlot(f);
+        // The walk's own place names the man: a man never reset has no id yet.
+        const int team = it.team;
+        const int slot = it.slot;
         float x = 0.0f, z = 0.0f;
         RestPlace(team, slot, &x, &z);
         Footballer_Reset(f, ManRef{team, slot}, x, 0.0f, z);

@@ -123,9 +123,10 @@
 #include "game/rules/FreeKickWall.h"
 #include "game/rules/MoveInstr.h"
 #include "game/rules/Offside.h"
+#include "game/rules/PenaltyKick.h"
+#include "game/rules/PeriodEnd.h"
 #include "game/rules/PlayerRuns.h"
 #include "game/rules/RefDecision.h"
-#include "game/rules/RefFollowUp.h"
 #include "game/rules/Restart.h"
 #include "game/rules/SetPieceDistrib.h"
 #include "game/rules/SetPieceKick.h"
@@ -453,7 +454,6 @@ const HandlerModuleStep kInit[] = {
     {R, "Challenge_RestartHook", Challenge_RestartHook},
     {R, "ActionAttr_Restart", ActionAttr_Restart},
     // Referee follow-up, player AI, power bar, ball path and guide, team shape.
-    {A, "RefFollowUp_Init", RefFollowUp_Init},
     {A, "PlayerAI_InitAll", PlayerAI_InitAll},
     {A, "PlayerAI_ClearBallRace", PlayerAI_ClearBallRace},
     {A, "PlayerAI_ClearAfterTouchLatch", PlayerAI_ClearAfterTouchLatch},
@@ -609,7 +609,6 @@ const HandlerModuleStep kReset[] = {
     {A, "GKRecover_ClearRequests", GKRecover_ClearRequests},
     {A, "GKIntercept_Reset", GKIntercept_Reset},
     {A, "TargetZoneSupport_ResetHook", TargetZoneSupport_ResetHook},
-    {A, "RefFollowUp_Reset", RefFollowUp_Reset},
     {A, "TeamFocus_Stop", TeamFocus_Stop},
     // Set-piece AI.
     {A, "SetPieceDistrib_Reset", SetPieceDistrib_Reset},
@@ -677,6 +676,7 @@ const HandlerFrameStep kPrepare[] = {
     {"PlayerAI_ControlGained", PlayerAI_ControlGained, MatchEntities_WasControlGained},
     {"ManAnim_Touched", TellEachManBallTouched, MatchEntities_WasBallTouched},
     {"Handler_TickRestartEntry", Handler_TickRestartEntry, MatchPhase_JustEnteredRestart},
+    {"Restart_OnPhase", Restart_OnPhase, MatchPhase_JustEnteredPlay},
     // This tick's switches and frame timing.
     {"Handler_SetTickSwitches", Handler_SetTickSwitches, nullptr},
     {"MenCollision_SetOption", SetMenCollisionForPlay, nullptr},
@@ -709,10 +709,9 @@ const HandlerFrameStep kRestartEntry[] = {
     {"ManState_RestartReset", ManState_RestartReset, nullptr},
     {"PlayerAI_RestartReset", PlayerAI_RestartReset, nullptr},
     {"AISchedule_RestartReset", AISchedule_RestartReset, nullptr},
-    {"Offside_RestartReset", Offside_RestartReset, nullptr},
-    {"RefDecision_RestartReset", RefDecision_RestartReset, nullptr},
+    {"Offside_ResetAtRestart", Offside_ResetAtRestart, nullptr},
     {"GKCover_RestartReset", GKCover_RestartReset, nullptr},
-    {"Restart_Tick", Restart_Tick, nullptr},
+    {"Restart_OnPhase", Restart_OnPhase, nullptr},
     {"ManAnim_PlayDefault", EachManPlaysRestartAnim, EnteredRestartPlacesMen},
 };
 
@@ -828,12 +827,12 @@ const HandlerFrameStep kBall[] = {
 
 const HandlerFrameStep kRules[] = {
     // Restarts, offside and the referee.
-    {"Restart_Tick", Restart_Tick, nullptr},
+    {"Restart_Update", Restart_Update, nullptr},
     {"Offside_Update", Offside_Update, nullptr},
     {"BallContact_OnRebound", ReboundBallContact, nullptr},
-    {"RefDecision_Bookkeeping", RefDecision_Bookkeeping, nullptr},
-    {"RefFollowUp_Update", RefFollowUp_Update, nullptr},
-    {"Restart_Decide", Restart_Decide, nullptr},
+    {"RefDecision_Update", RefDecision_Update, nullptr},
+    {"PenaltyKick_Update", PenaltyKick_Update, nullptr},
+    {"Restart_CountGoal", Restart_CountGoal, nullptr},
     // Possession and control.
     {"Possession_Update", Possession_Update, nullptr},
     {"Selection_UpdateArrows", Selection_UpdateArrows, nullptr},
@@ -872,7 +871,7 @@ const HandlerFrameStep kRender[] = {
     // Markers and debug drawings.
     {"Selection_RenderMarkers", Selection_RenderMarkers, nullptr},
     {"GKCover_RenderDebug", GKCover_RenderDebug, nullptr},
-    {"RefDecision_RenderDebug", RefDecision_RenderDebug, nullptr},
+    {"PeriodEnd_DrawDebug", PeriodEnd_DrawDebug, RefDecision_IsDisplayOn},
     // Replay overlay and text.
     {"Replay_RenderOverlay", Replay_RenderOverlay, Replay_IsActive},
     {"SetPieceState_IsInProgress", QuerySetPieceState, Replay_IsActive},

@@ -211,7 +211,7 @@ void SetPieceState_Begin()
     case RESTART_THROW_IN:
         SetControl(1.0f, true, {0, 0, 0, 1, 1, 1, 0, 1, 0});
         s.aimAngle = AimAtGoal();
-        s.aimBase = s.kick.direction = Angle_FromSector(BallOut_GetThrowInSide() == 1 ? 8 : 0);
+        s.aimBase = s.kick.direction = Angle_FromSector(BallOut_GetZSign() == 1 ? 8 : 0);
         s.aimRange = Deg(80);
         s.shape1 = 0.0f;
         s.shape2 = 1.0f;

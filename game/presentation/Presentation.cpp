@@ -1,5 +1,12 @@
 #include "game/presentation/Presentation.h"
 
+#include "game/match/MatchEntities.h"
+#include "game/match/MatchPhase.h"
+#include "game/rules/RefDecision.h"
+#include "game/rules/Referee.h"
+#include "game/rules/Restart.h"
+#include "game/rules/Shootout.h"
+
 namespace {
 constexpr int kNoScene = 20;
 constexpr int kStepRunning = 2, kStepIdle = 3;
@@ -11,6 +18,11 @@ int s_statsShown;
 int s_substitutionCount;
 int s_substitutionsPending;
 PresentationRequest s_request;
+// The least director's stoppage: frames waited, and a period change owed
+// by a period-end whistle.
+constexpr int kStoppagePause = 25;
+int s_waited;
+int s_periodChange;
 
 int IsStatsScene() { return s_scene == 8 || s_scene == 9 || s_scene == 15; }
 } // namespace
@@ -56,9 +68,37 @@ void Presentation_Init()
     s_statsShown = 0;
     s_substitutionCount = 0;
     s_substitutionsPending = 0;
+    s_waited = 0;
+    s_periodChange = 0;
 }
 
-void Presentation_Update() {}
+int Presentation_GetStoppagePause() { return kStoppagePause; }
+
+void Presentation_Update()
+{
+    const int code = RefDecision_GetCode();
+    if (code == 17) MatchPhase_SetMatchOver();
+    else if (code >= 13 && code <= 16) s_periodChange = 1;
+    if (MatchPhase_IsMatchOver() || MatchPhase_GetState() != MATCHSTATE_STOPPAGE) {
+        s_waited = 0;
+        return;
+    }
+    if (++s_waited < kStoppagePause) return;
+    s_waited = 0;
+    if (s_periodChange) {
+        s_periodChange = 0;
+        const int period = Restart_GetNextPeriod();
+        MatchPhase_SetPeriod(period);
+        if (period >= 2 && period <= 4) MatchEntities_SwapEnds();
+        Referee_PreparePeriod(period);
+        // The shoot-out is not played yet: the match ends where it would start.
+        if (period == 5 && !Shootout_IsActive()) {
+            MatchPhase_SetMatchOver();
+            return;
+        }
+    }
+    MatchPhase_RequestTransition(3);
+}
 void Presentation_InitMatchValues() {}
 void Presentation_Tick() {}
 void Presentation_FrameStep() {}

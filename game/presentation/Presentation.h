@@ -1,6 +1,8 @@
 // Stands in for the presentation director (scenes of timed steps at match
 // stoppages) until it is built: it builds no scenes and never starts one by
-// itself. It keeps the scene and step it was told to run, the statistics
+// itself. Its update moves the match on after the referee's decisions: out
+// of a stoppage after a short pause, into the next period (ends swapped)
+// after a period end, and to the end of the match at the final whistle. It keeps the scene and step it was told to run, the statistics
 // shown flag, the substitutions it was told about and the last presentation
 // request; every update switch of a step kind answers 1.
 #pragma once
@@ -33,6 +35,9 @@ const PresentationRequest *Presentation_GetRequest();
 void Presentation_NoteSubstitutions(int count);
 int Presentation_GetSubstitutionCount();
 int Presentation_AreSubstitutionsPending();
+
+// Frames a stoppage lasts before the restart is set going.
+int Presentation_GetStoppagePause();
 
 // Per match: Init puts the director back to idle (scene 20, no step, the
 // statistics not shown); InitMatchValues and InitFrameConstants its match

@@ -69,3 +69,12 @@ void Replay_DeInit() { Replay_Reset(); }
 void Replay_Update() {}
 void Replay_RenderOverlay() {}
 void Replay_RenderDebugText() {}
+
+namespace {
+int s_closeMiss, s_keeperTouch;
+}
+
+void Replay_SetCloseMiss(int flag) { s_closeMiss = flag ? 1 : 0; }
+int Replay_IsCloseMiss() { return s_closeMiss; }
+void Replay_SetKeeperTouch(int flag) { s_keeperTouch = flag ? 1 : 0; }
+int Replay_IsKeeperTouch() { return s_keeperTouch; }

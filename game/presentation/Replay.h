@@ -67,6 +67,12 @@ void Replay_Reset();
 // Switches frame recording; switching on starts a new sequence.
 void Replay_SetRecording(int on);
 int Replay_IsRecording();
+// The last ball out over a goal line: a close miss, and a miss the keeper
+// touched (the replay's choice of scene).
+void Replay_SetCloseMiss(int flag);
+int Replay_IsCloseMiss();
+void Replay_SetKeeperTouch(int flag);
+int Replay_IsKeeperTouch();
 
 // Per match: start (a reset), the recorder's start and the teardown (mode
 // 0, recording off); per frame: the update and the overlay and debug text

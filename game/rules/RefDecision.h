@@ -1,15 +1,43 @@
-// The referee's decision codes. Stands in for the referee until the laws of
-// the game are built: the per-match entries do nothing and the first
-// kick-off counts as awarded only once it is set.
+// The referee's decision codes that presentation and audio read, the
+// match's tie-break rule and the referee's debug display switch.
 #pragma once
 
-// 1 once the referee has awarded the first kick-off of the match.
-int RefDecision_HasFirstKickOff();
-// Marks the match's first kick-off as awarded (1) or not yet (0).
-void RefDecision_SetFirstKickOff(int awarded);
+// RefDecisionCode: 0 none; shoot-out 1 goal, 2 decided, 3 miss; 4 free
+// kick, 5 offside, 6 penalty; ball out 7 goal kick, 8 corner, 9 goal,
+// 10 throw-in, 11 keeper holds; 12 a period starts; period end 13 half time,
+// 14 extra time follows, 15 second extra-time half follows, 16 shoot-out
+// follows, 17 final whistle; 18 golden goal; 19 none yet.
+enum {
+    REFCODE_NONE = 0,
+    REFCODE_NONE_YET = 19,
+};
 
-// Match-module init: the first kick-off not yet awarded.
+// TieBreakRule: 0 and 5 the draw stands; 1 extra time, then penalties;
+// 2 extra time with golden goal; 3 extra time ended by a lead at its half;
+// 4 penalties straight after normal time.
+// This frame's code 0, last code 19, the tie-break rule from the match.
 void RefDecision_Init();
-void RefDecision_Bookkeeping();
-void RefDecision_RestartReset();
-void RefDecision_RenderDebug();
+void RefDecision_DeInit();
+// Every frame after the referee's step: this frame's code.
+void RefDecision_Update();
+// The code the current decision gives in the current mode.
+int RefDecision_ComputeAnyCode();
+
+int RefDecision_GetCode();
+int RefDecision_GetLastCode();
+int RefDecision_IsCode(int code);
+// The match has just entered restart pending and the last code is c.
+int RefDecision_IsCodeOnEntry(int code);
+// For 5 the offside whistle; else this frame's code is c.
+int RefDecision_IsCodeOrOffsideWhistle(int code);
+// 0 none, 1 restart, 2 period, 3 foul, 4 other.
+int RefDecision_GetClass(int code);
+// -1 for a period code this frame, else the decision's team.
+int RefDecision_GetAwardedTeam();
+int RefDecision_GetTieBreakRule();
+void RefDecision_SetTieBreakRule(int rule);
+// The rule a competition's tie-break action gives.
+int RefDecision_TieBreakFromAction(int action);
+void RefDecision_ToggleDisplay();
+int RefDecision_IsDisplayOn();
+int RefDecision_Stub();

@@ -1,46 +1,568 @@
 #include "game/rules/Restart.h"
 
+#include "game/characters/Man.h"
+#include "game/data/MatchInfo.h"
+#include "game/devtools/MatchDevTool.h"
+#include "game/match/Ball.h"
+#include "game/match/Footballer.h"
+#include "game/match/FootballerModels.h"
 #include "game/match/MatchClock.h"
-#include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
+#include "game/match/MatchScenario.h"
+#include "game/match/Possession.h"
+#include "game/match/SetPieceState.h"
+#include "game/match/TeamStats.h"
+#include "game/rules/BallOut.h"
+#include "game/rules/ChallengeEval.h"
+#include "game/rules/ChallengeReport.h"
+#include "game/rules/FoulSource.h"
+#include "game/rules/Offside.h"
+#include "game/rules/PenaltyKick.h"
+#include "game/rules/PeriodEnd.h"
+#include "game/rules/RefDecision.h"
+#include "game/rules/RefSource.h"
+#include "game/rules/SetPieceStart.h"
+#include "game/rules/SetPieceTaker.h"
+#include "game/rules/Shootout.h"
+#include "game/rules/Stoppage.h"
 
 namespace {
-struct Decision {
-    int kind, team;
+
+constexpr float kHalfLength = 52.46f, kHalfWidth = 34.8025f;
+constexpr float kThird = 17.486666f;
+constexpr int kHeldExpiryMs = 1500;
+constexpr int kRoundKinds = 18;
+// Controller mode by round kind: a shoot-out-only match starts in mode 1.
+constexpr int kModeByRound[kRoundKinds] = {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+struct Controller {
+    int enabled;
+    int latch;
+    int mode;
+    int sendOffPending;
+    ManRef sendOffMan;
+    int injuryPending;
+    ManRef injuredMan;
+    int periodEndResult;
+    int periodTransition;
+    int kickOffToggle;
+    int firstKickOff;
+    int periodEndKickOff;
 };
-Decision s_decision;
-} // namespace
 
-int Restart_GetDecisionKind() { return s_decision.kind; }
-int Restart_GetDecisionTeam() { return s_decision.team; }
-void Restart_SetDecision(int kind, int team) { s_decision = Decision{kind, team}; }
+RefereeDecision s_dec;
+RestartRequest s_req;
+Controller s;
 
-void Restart_Init() { s_decision = Decision{}; }
-void Restart_FrameStart() {}
-void Restart_Tick() {}
-// A stoppage leads to a restart and play; each half ends once its length
-// and its stoppage time have passed; the second half starts from a stoppage
-// with the ends swapped; the end of the second half ends the match.
-void Restart_Decide()
+int ModeForRound(int roundKind) { return roundKind >= 0 && roundKind < kRoundKinds ? kModeByRound[roundKind] : 0; }
+
+void ResetAll(bool keepKickOff)
 {
-    if (MatchPhase_IsMatchOver()) return;
-    const int state = MatchPhase_GetState();
-    if (state == MATCHSTATE_IN_PLAY) {
-        const int32_t half = MatchClock_IsFirstHalf() ? MatchClock_GetClockLengthMs() / 2 : MatchClock_GetClockLengthMs();
-        if (MatchClock_IsInStoppageTime() && MatchClock_GetElapsedMs() >= half + MatchClock_GetStoppageMs()) {
-            MatchClock_EndHalf();
-            if (!MatchClock_IsFirstHalf()) MatchPhase_SetMatchOver();
-            MatchPhase_RequestTransition(1);
-        }
+    BallOut_Reset();
+    PeriodEnd_Reset();
+    FoulSource_Reset();
+    ChallengeReport_Clear();
+    FoulReport_Clear();
+    ChallengeEval_ResetArmed();
+    Stoppage_Reset();
+    RefSource_Reset();
+    Shootout_Reset();
+    const int firstKickOff = s.firstKickOff;
+    s = Controller{};
+    s.enabled = 1;
+    s.sendOffMan = s.injuredMan = ManRef{-1, -1};
+    if (keepKickOff) s.firstKickOff = firstKickOff;
+    s.mode = ModeForRound(MatchInfo_GetRoundKind());
+    s_dec.made = 0;
+    s_req.pending = 0;
+}
+
+void InjectRequest()
+{
+    BallState *ball = MatchEntities_GetBall();
+    const Vector4 ballPos = *Ball_GetPosition(ball);
+    switch (s_req.kind) {
+    case 1:
+    case 2:
+        FoulSource_SetFlag(1);
+        FoulSource_SetTeam(s_req.team);
+        FoulSource_SetType(1);
+        FoulSource_SetSpot(s_req.kind == 1 ? &ballPos : &s_req.spot);
+        // The nearness is judged at the ball even for a given spot.
+        FoulSource_UpdateNear(&ballPos, s_req.team);
+        break;
+    case 3: {
+        BallOut_SetFlag(1);
+        BallOut_SetType(BALLOUT_CORNER);
+        BallOut_SetTeam(s_req.team);
+        BallOut_SetZSign(s_req.side);
+        BallOut_SetXSign(s_req.end);
+        const Vector4 c = {s_req.end * kHalfLength, ballPos.y, s_req.side * kHalfWidth, 1.0f};
+        BallOut_SetCrossing(&c);
+        break;
+    }
+    case 4: {
+        BallOut_SetFlag(1);
+        BallOut_SetType(BALLOUT_THROW_IN);
+        BallOut_SetTeam(1 - s_req.team);
+        BallOut_SetZSign(s_req.side);
+        BallOut_SetXSign(s_req.end);
+        Vector4 c = ballPos;
+        c.z = s_req.side * kHalfWidth;
+        BallOut_SetCrossing(&c);
+        break;
+    }
+    case 5:
+        PeriodEnd_SetFlag(1);
+        PeriodEnd_SetType(2);
+        break;
+    case 6:
+        FoulSource_SetFlag(1);
+        FoulSource_SetType(2);
+        FoulSource_SetTeam(s_req.team);
+        break;
+    case 7:
+    case 8:
+        BallOut_SetFlag(1);
+        BallOut_SetType(s_req.kind == 7 ? BALLOUT_GOAL_KICK : BALLOUT_GOAL);
+        BallOut_SetTeam(s_req.team);
+        BallOut_SetZSign(s_req.side);
+        BallOut_SetXSign(s_req.end);
+        break;
+    default: break;
+    }
+}
+
+void UpdateSources()
+{
+    if (s_req.pending) {
+        InjectRequest();
         return;
     }
-    if (state != MATCHSTATE_STOPPAGE && state != MATCHSTATE_RESTART_PENDING) return;
-    if (state == MATCHSTATE_STOPPAGE && MatchClock_IsFirstHalfOver()) {
-        MatchClock_StartSecondHalf();
-        MatchPhase_SetPeriod(2);
-        MatchEntities_SwapEnds();
+    if (MatchPhase_GetState() == MATCHSTATE_IN_PLAY) {
+        FoulSource_Update();
+        BallOut_Update();
+        Stoppage_ClearActive();
+        if (s.mode == 1) Shootout_WatchKick();
     }
-    if (!MatchClock_IsRunning()) MatchClock_Start();
-    // Stoppage to restart pending, then the restart is taken: in play.
-    MatchPhase_RequestTransition(state == MATCHSTATE_STOPPAGE ? 3 : 4);
+    if (s.periodTransition) return;
+    const int type = BallOut_GetType();
+    if (BallOut_IsOut() && (type == BALLOUT_GOAL_KICK || type == BALLOUT_CORNER || type == BALLOUT_THROW_IN))
+        PeriodEnd_NoteBallOut();
+    PeriodEnd_Update();
+    if (MatchScenario_IsActive()) MatchScenario_Apply(1);
+}
+
+void GatherDecision()
+{
+    if (PeriodEnd_IsPeriodStart()) {
+        s_dec.made = 1;
+        s_dec.kind = 2;
+        s_dec.periodType = 1;
+        s_dec.team = 0;
+        s_dec.restartType = Restart_MapDecision(&s_dec);
+        return;
+    }
+    if (s.mode == 0) RefSource_Gather(&s_dec);
+    else if (s.mode == 1) Shootout_GatherDecision(&s_dec);
+    if (s_dec.made) s_dec.restartType = Restart_MapDecision(&s_dec);
+}
+
+bool OffsideHeldInRecord() { return FoulSource_IsFoul() && FoulSource_GetType() == 3; }
+
+void UpdateHeldDecision()
+{
+    BallOut_Update();
+    RefSource_ClearWhistlePending();
+    const int32_t elapsed = MatchClock_GetTickMsSince(RefSource_GetHoldStart());
+    bool expired;
+    if (OffsideHeldInRecord()) expired = elapsed > RefSource_GetOffsideDelay(Offside_GetLastDistance());
+    else expired = elapsed > kHeldExpiryMs;
+    // The ball going out ends the wait at once: the offside is given.
+    if (BallOut_IsOut()) expired = true;
+    if (!expired) return;
+    if (s_dec.kind == 3 && FoulSource_GetType() == 3) Offside_SetArmed(1);
+    s_dec.restartType = Restart_MapDecision(&s_dec);
+    s_dec.made = 1;
+    ManRef offender;
+    FoulSource_GetOffender(&offender);
+    TeamStats_AddInfringement(offender, ManRef{-1, -1}, 1);
+    RefSource_ReleaseHold();
+}
+
+void FollowUpPeriod()
+{
+    if (s_dec.periodType == 1) {
+        if (s.mode == 0) {
+            s_dec.restartType = 10;
+            s.firstKickOff = 1;
+        } else if (s.mode == 1) {
+            Shootout_SetUpFirstKick(&s_dec);
+        } else {
+            s_dec.restartType = 1;
+        }
+    } else if (s_dec.periodType == 2 && s.mode == 0) {
+        s.periodEndResult = Restart_EvaluatePeriodEnd();
+        if (s.periodEndResult == 5) Shootout_SetUpFirstKick(&s_dec);
+    }
+}
+
+void FollowUp()
+{
+    if (s_dec.kind == 2) FollowUpPeriod();
+    if (FoulReport_IsFoul() && FoulReport_GetInjury() != 0 && FoulReport_GetVictim()) {
+        s.injuryPending = 1;
+        s.injuredMan = FoulReport_GetVictim()->id;
+    }
+    if (s_dec.kind == 1 && s_dec.ballOutType >= 1 && s_dec.ballOutType <= 4) Possession_Reset();
+}
+
+void Apply()
+{
+    Restart_RequestStop(&s_dec);
+    FollowUp();
+    Restart_SetUp(&s_dec);
+    if (s.mode == 0 && s.periodEndResult != 5) TeamStats_AddRestart(s_dec.team, s_dec.restartType);
+    s.latch = 1;
+}
+
+void RemoveMan(ManRef ref)
+{
+    if (Man *man = FootballerModels_Get(ref)) man->visible = 0;
+    MatchEntities_SetManActive(ref, 0);
+    MatchEntities_LoadTeamTactics();
+}
+
+} // namespace
+
+// ---- the match handler ------------------------------------------------------
+
+void Restart_Init() { Restart_Reset(); }
+void Restart_Reset() { ResetAll(false); }
+void Restart_ResetKeepKickOff() { ResetAll(true); }
+
+void Restart_FrameStart()
+{
+    if (RefSource_IsHeld()) return;
+    s_dec.made = 0;
+    FoulSource_ClearFlag();
+    BallOut_ClearFlag();
+    PeriodEnd_ClearFlag();
+    ChallengeReport_Clear();
+    FoulReport_Clear();
+}
+
+void Restart_Update()
+{
+    if (!s.enabled) return;
+    Restart_UpdateAlways();
+}
+
+void Restart_UpdateAlways()
+{
+    if (RefSource_IsHeld()) {
+        UpdateHeldDecision();
+    } else {
+        Shootout_ClearFrame();
+        UpdateSources();
+        GatherDecision();
+    }
+    if (s_dec.made) Apply();
+}
+
+void Restart_OnPhase()
+{
+    if (MatchPhase_JustEnteredRestart()) {
+        s.latch = 0;
+        ChallengeEval_ClearActiveMen();
+        Restart_Start();
+        if (s.periodTransition) {
+            Restart_PrepareNextPeriod();
+            s.periodTransition = 0;
+        }
+    }
+    if (MatchPhase_JustEnteredPlay()) Restart_ClearRemovals();
+}
+
+void Restart_CountGoal()
+{
+    if (!s_dec.made || s_dec.kind != 1 || s_dec.ballOutType != BALLOUT_GOAL) return;
+    const int fromPenalty = PenaltyKick_IsTracking(nullptr, nullptr) || PenaltyKick_WasScored() ? 1 : 0;
+    TeamStats_AddGoal(s_dec.team, fromPenalty, 1, 1);
+}
+
+void Restart_ClearRequest() { s_req.pending = 0; }
+
+// ---- requests ---------------------------------------------------------------
+
+void Restart_Request(int kind, int team, int side, int end, const Vector4 *spot)
+{
+    if (spot) s_req.spot = *spot;
+    if (SetPieceState_IsInProgress() || s.latch || RefSource_IsHeld()) return;
+    s_req.kind = kind;
+    s_req.team = team;
+    s_req.side = side;
+    s_req.end = end;
+    s_req.pending = 1;
+}
+
+const RestartRequest *Restart_GetRequest() { return &s_req; }
+
+// ---- readers ----------------------------------------------------------------
+
+int Restart_HasDecision() { return s_dec.made; }
+const RefereeDecision *Restart_GetDecision() { return &s_dec; }
+int Restart_GetDecisionKind() { return s_dec.kind; }
+int Restart_GetDecisionTeam() { return s_dec.team; }
+int Restart_GetPeriodEndResult() { return s.periodEndResult; }
+void Restart_SetPeriodEndResult(int result) { s.periodEndResult = result; }
+int Restart_GetMode() { return s.mode; }
+int Restart_IsFirstKickOff() { return s.firstKickOff; }
+void Restart_SetFirstKickOff(int awarded) { s.firstKickOff = awarded ? 1 : 0; }
+int Restart_IsOffsideWhistlePending() { return RefSource_IsWhistlePending(); }
+int Restart_IsOffsideHeld() { return RefSource_IsHeld() && s_dec.kind == 3 && FoulSource_GetType() == 3; }
+
+int Restart_IsMatchDecided()
+{
+    if (s.mode == 0) return RefSource_IsMatchDecided();
+    if (s.mode == 1) return Shootout_IsOver();
+    return 1;
+}
+
+int Restart_IsLatched() { return s.latch; }
+int Restart_IsPeriodTransition() { return s.periodTransition; }
+int Restart_GetKickOffToggle() { return s.kickOffToggle; }
+int Restart_IsPeriodEndKickOff() { return s.periodEndKickOff; }
+void Restart_SetRefereeEnabled(int on) { s.enabled = on ? 1 : 0; }
+int Restart_IsSendingOffPending() { return s.sendOffPending; }
+int Restart_IsInjuryPending() { return s.injuryPending; }
+
+void Restart_RemoveSentOffMan()
+{
+    if (s.sendOffPending) RemoveMan(s.sendOffMan);
+}
+
+void Restart_RemoveInjuredMan()
+{
+    if (!s.injuryPending) return;
+    RemoveMan(s.injuredMan);
+    s.injuryPending = 0;
+}
+
+void Restart_BeginShootout(int period)
+{
+    if (period != 5) return;
+    s.mode = 1;
+    if (Shootout_IsActive()) Shootout_SetUpKick(Shootout_GetKickingTeam(), 1);
+}
+
+int Restart_GetNextPeriod() { return MatchPhase_GetPeriod() + 1; }
+
+// ---- helpers ----------------------------------------------------------------
+
+int Restart_MapDecision(RefereeDecision *d)
+{
+    if (!d) return 0;
+    switch (d->kind) {
+    case 1:
+        switch (d->ballOutType) {
+        case BALLOUT_GOAL_KICK: return 2;
+        case BALLOUT_CORNER: return 3;
+        case BALLOUT_GOAL: return 1;
+        case BALLOUT_THROW_IN: {
+            const int team = d->team == 1 ? 1 : 0;
+            if (MatchEntities_GetAttackSign(team) * BallOut_GetCrossing()->x > kThird)
+                SetPieceTaker_ChooseLongThrow(team);
+            return 4;
+        }
+        case BALLOUT_KEEPER_HOLDS: return 8;
+        default: return 0;
+        }
+    case 2:
+        if (d->periodType == 1) {
+            s.periodEndKickOff = 0;
+            return 10;
+        }
+        if (d->periodType == 2) {
+            s.periodEndKickOff = 1;
+            return 11;
+        }
+        return d->periodType == 3 ? 1 : 0;
+    case 3:
+        if (d->foulType == 1 || d->foulType == 3) return FoulSource_IsNear() ? 5 : 6;
+        return d->foulType == 2 ? 7 : 0;
+    default: return 0;
+    }
+}
+
+void Restart_SetTakingTeam(RefereeDecision *d)
+{
+    switch (d->kind) {
+    case 1: SetPieceState_SetTeam(d->ballOutType == BALLOUT_GOAL ? 1 - d->team : d->team); break;
+    case 2:
+        if (d->restartType == 1 || d->restartType == 10 || d->restartType == 11) {
+            d->team = s.kickOffToggle;
+            SetPieceState_SetTeam(d->team);
+            s.kickOffToggle = 1 - s.kickOffToggle;
+        } else if (d->restartType == 7) {
+            SetPieceState_SetTeam(d->team);
+        }
+        break;
+    case 3: SetPieceState_SetTeam(d->team); break;
+    default: break;
+    }
+}
+
+void Restart_ComputeBallSpot(const RefereeDecision *d, Vector4 *out)
+{
+    const float r = Ball_GetRadius();
+    const int a = BallOut_GetXSign(), b = BallOut_GetZSign();
+    const int c = MatchEntities_GetAttackSign(d->team == 1 ? 1 : 0);
+    Vector4 spot = {0.0f, r, 0.0f, 1.0f};
+    switch (d->restartType) {
+    case 2:
+        spot.x = a * (kHalfLength - (5.5f - r));
+        spot.z = b * (9.22f - r);
+        break;
+    case 3: {
+        spot.x = a * 51.96f;
+        spot.z = b * 34.3025f;
+        const int quadrant = a > 0 ? (b > 0 ? 0 : 1) : (b <= 0 ? 2 : 3);
+        SetPieceState_SetCorner(quadrant);
+        break;
+    }
+    case 4: {
+        const Vector4 *crossing = BallOut_GetCrossing();
+        spot.x = crossing->x < -51.46f ? -51.46f : (crossing->x > 51.46f ? 51.46f : crossing->x);
+        spot.z = crossing->z + 0.2f * b;
+        break;
+    }
+    case 5:
+    case 6: {
+        Vector4 foul;
+        FoulSource_GetSpot(&foul);
+        spot.x = foul.x;
+        spot.z = foul.z;
+        if (c > 0 && spot.x < -47.46f) spot.x = -47.46f;
+        if (c < 0 && spot.x > 47.46f) spot.x = 47.46f;
+        break;
+    }
+    case 7: spot.x = c * 41.46f; break;
+    case 8: {
+        Vector4 keeper;
+        MatchEntities_GetManPosition(&keeper, d->team == 1 ? 1 : 0, 0);
+        spot.x = keeper.x;
+        spot.z = keeper.z;
+        break;
+    }
+    default: break;
+    }
+    *out = spot;
+}
+
+int Restart_EvaluatePeriodEnd()
+{
+    int winner = -1, margin = 0;
+    const int hasWinner = TeamStats_GetWinner(&winner, &margin);
+    TeamStats_StoreSummary();
+    const int rule = RefDecision_GetTieBreakRule();
+    auto stop = [](int result) {
+        MatchClock_Stop();
+        s.periodTransition = 1;
+        return result;
+    };
+    auto decide = [](int result) {
+        RefSource_SetMatchDecided(1);
+        return result;
+    };
+    switch (MatchPhase_GetPeriod()) {
+    case 1: return stop(2);
+    case 2:
+        if (hasWinner || rule == 0 || rule == 5) return decide(2);
+        return stop(rule == 4 ? 5 : 3);
+    case 3:
+        if (rule == 3 && TeamStats_GetGoals(0) != TeamStats_GetGoals(1)) return decide(3);
+        return stop(4);
+    case 4:
+        if (hasWinner) return decide(4);
+        return stop(5);
+    default: return stop(MatchPhase_GetPeriod());
+    }
+}
+
+void Restart_ForceStoppage()
+{
+    s_dec.kind = 4;
+    MatchPhase_RequestTransition(5);
+}
+
+void Restart_RequestStop(const RefereeDecision *d)
+{
+    if (d->kind == 2 && (d->periodType == 1 || d->periodType == 3)) return;
+    MatchPhase_RequestTransition(5);
+}
+
+void Restart_ClampToGoalLine(int attackSign, int oneSided, float distance, float *x)
+{
+    if (!x) return;
+    const float own = -attackSign * kHalfLength;
+    if (oneSided) {
+        if (attackSign > 0 && *x < own + distance) *x = own + distance;
+        if (attackSign < 0 && *x > own - distance) *x = own - distance;
+        return;
+    }
+    const float limit = kHalfLength - distance;
+    if (*x < -limit) *x = -limit;
+    if (*x > limit) *x = limit;
+}
+
+void Restart_ClearDecisionLatch()
+{
+    s.latch = 0;
+    ChallengeEval_ClearActiveMen();
+}
+
+void Restart_ClearRemovals()
+{
+    s.sendOffPending = 0;
+    s.injuryPending = 0;
+}
+
+// ---- set-up and start -------------------------------------------------------
+
+void Restart_SetUp(RefereeDecision *d)
+{
+    if (!d || d->kind == 4 || (d->kind == 2 && d->periodType == 3)) return;
+    SetPieceState_Reset();
+    Restart_SetTakingTeam(d);
+    SetPieceState_SetRestartType(d->restartType);
+    Vector4 spot = {0.0f, 0.0f, 0.0f, 1.0f};
+    Restart_ComputeBallSpot(d, &spot);
+    SetPieceState_SetBallSpot(&spot);
+}
+
+void Restart_Start()
+{
+    const int type = s_dec.restartType;
+    if ((type == 1 || type == 10 || type == 11) && s.periodEndKickOff) {
+        s.periodEndKickOff = 0;
+        SetPieceState_SetKickOffStep(1);
+        SetPieceState_SetRestartType(10);
+    }
+    if (s_dec.kind == 4 || (s_dec.kind == 2 && s_dec.periodType == 3)) {
+        if (Stoppage_GetResumeMode() == 1) SetPieceStart_Start();
+        return;
+    }
+    SetPieceStart_Start();
+}
+
+void Restart_PrepareNextPeriod()
+{
+    switch (MatchPhase_GetPeriod()) {
+    case 2:
+    case 4: MatchClock_StartSecondHalf(); break;
+    case 3: MatchClock_Rescale(MatchClock_TimeToMs(0, 30, 0)); break;
+    case 5: MatchClock_Pause(); break;
+    default: break;
+    }
 }

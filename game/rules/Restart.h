@@ -1,22 +1,111 @@
-// The restart controller: the referee's decisions and the restarts they
-// award. Stands in for the laws of the game until they are built: a simple
-// referee moves the match through stoppages, restarts and the two halves
-// (`Restart_Decide`); no source makes a decision, so the current decision is
-// only what was set.
+// The restart controller: once per frame it gathers what the referee's
+// sources report (ball out of play, end of a period, foul or offside,
+// stoppage) into one decision, stops play, turns the decision into a
+// restart type, sets the restart up and starts it when the match next
+// enters restart pending. It also owns the restart requests of the
+// developer tools, the follow-ups of a decision and the goal count.
 #pragma once
 
-// The kind of the referee's current decision: 1 ball out, 2 end of period,
-// 3 foul, 4 stoppage; 0 when none.
-int Restart_GetDecisionKind();
-// The team awarded by the current decision.
-int Restart_GetDecisionTeam();
-// Makes the referee's current decision: its kind (0 withdraws it) and the
-// team it awards.
-void Restart_SetDecision(int kind, int team);
+#include "Core/math/MathFunctions.h"
+#include "game/match/MatchEntities.h"
 
-// Match init: no decision.
+// DecisionKind: 1 ball out of play, 2 end of period, 3 foul, 4 stoppage.
+struct RefereeDecision {
+    int32_t made; // a decision was made this frame
+    int32_t kind;
+    int32_t ballOutType; // BallOutType (kind 1)
+    int32_t periodType;  // 1 a period starts, 2 a period ends, 3 mapped only
+    int32_t foulType;    // 1 foul, 2 foul in the penalty area, 3 offside
+    int32_t team;        // awarded team; the scorer; the kick-off team
+    int32_t restartType;
+};
+static_assert(sizeof(RefereeDecision) == 28, "seven words");
+
+// RestartRequestKind: 1 free kick at the ball, 2 free kick at a spot,
+// 3 corner, 4 throw-in, 5 end of period, 6 penalty, 7 goal kick, 8 kick-off.
+struct RestartRequest {
+    int32_t pending;
+    int32_t kind;
+    int32_t team;
+    int32_t side; // z side of the pitch
+    int32_t end;  // x sign of the goal line concerned
+    Vector4 spot;
+};
+
+// ---- the match handler ------------------------------------------------------
+// Match init: Restart_Reset.
 void Restart_Init();
+// Every referee record and switch back to its start; the kick-off toggle
+// to team 0 and the controller mode from the match's round kind.
+void Restart_Reset();
+// The same, keeping the first-kick-off flag.
+void Restart_ResetKeepKickOff();
+// First step of every tick: clears this frame's flags unless a decision is
+// held.
 void Restart_FrameStart();
-void Restart_Tick();
-// The simple referee's step (see above).
-void Restart_Decide();
+// The referee's step, first of the rules step; nothing while disabled.
+void Restart_Update();
+void Restart_UpdateAlways();
+// Acts on the frames in which the match enters restart pending (starts the
+// restart) and play (clears the pending removals).
+void Restart_OnPhase();
+// Counts this frame's goal decision.
+void Restart_CountGoal();
+// Clears the pending request (start of every frame).
+void Restart_ClearRequest();
+
+// ---- requests ---------------------------------------------------------------
+// Stored unless a set piece is in progress, a decision was applied and its
+// restart has not started, or a decision is held; a spot is copied always.
+void Restart_Request(int kind, int team, int side, int end, const Vector4 *spot);
+const RestartRequest *Restart_GetRequest();
+
+// ---- readers ----------------------------------------------------------------
+int Restart_HasDecision();
+const RefereeDecision *Restart_GetDecision();
+int Restart_GetDecisionKind();
+int Restart_GetDecisionTeam();
+// 2 half time, 3 extra time, 4 second extra-time half, 5 shoot-out; other
+// values the period number.
+int Restart_GetPeriodEndResult();
+void Restart_SetPeriodEndResult(int result);
+// 0 normal, 1 penalty shoot-out.
+int Restart_GetMode();
+int Restart_IsFirstKickOff();
+// The shell's match flow marks the first kick-off as awarded when it
+// resumes a match in progress.
+void Restart_SetFirstKickOff(int awarded);
+int Restart_IsOffsideWhistlePending();
+int Restart_IsOffsideHeld();
+int Restart_IsMatchDecided();
+int Restart_IsLatched();
+int Restart_IsPeriodTransition();
+int Restart_GetKickOffToggle();
+int Restart_IsPeriodEndKickOff();
+void Restart_SetRefereeEnabled(int on);
+int Restart_IsSendingOffPending();
+int Restart_IsInjuryPending();
+// Presentation's removals once their sequences have run.
+void Restart_RemoveSentOffMan();
+void Restart_RemoveInjuredMan();
+// Controller mode 1 for period 5, and the first kick when the shoot-out is
+// set up.
+void Restart_BeginShootout(int period);
+// The period that follows the current one.
+int Restart_GetNextPeriod();
+
+// ---- helpers ----------------------------------------------------------------
+int Restart_MapDecision(RefereeDecision *decision);
+void Restart_SetTakingTeam(RefereeDecision *decision);
+void Restart_ComputeBallSpot(const RefereeDecision *decision, Vector4 *outSpot);
+int Restart_EvaluatePeriodEnd();
+void Restart_ForceStoppage();
+void Restart_RequestStop(const RefereeDecision *decision);
+void Restart_ClampToGoalLine(int attackSign, int oneSided, float distance, float *x);
+void Restart_ClearDecisionLatch();
+void Restart_ClearRemovals();
+// The restart set-up at the decision and its start on entry to restart
+// pending.
+void Restart_SetUp(RefereeDecision *decision);
+void Restart_Start();
+void Restart_PrepareNextPeriod();

@@ -1,7 +1,11 @@
-// The set-piece start. A stand-in until the laws of the game and the set
-// pieces are built: its entries, called by the match handler, do nothing.
+// The set-piece start. Stands in until the set pieces are built: a restart
+// starts by placing the ball on its spot and resuming play at once.
 #pragma once
 
 void SetPieceStart_Init();
 void SetPieceStart_Tick();
 void SetPieceStart_OnTaken();
+// The ball at rest on the restart's spot (and its saved position with it,
+// so the ball-out test starts from the spot), the clock running, play
+// resumed from restart pending.
+void SetPieceStart_Start();

@@ -10,3 +10,4 @@ void SetPieceTaker_ClearFlags() {}
 void SetPieceTaker_Update() {}
 void SetPieceTaker_UpdateCross() {}
 void SetPieceTaker_UpdateShot() {}
+int SetPieceTaker_ChooseLongThrow(int) { return 0; }

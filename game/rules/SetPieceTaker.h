@@ -13,3 +13,6 @@ void SetPieceTaker_ClearFlags();
 void SetPieceTaker_Update();
 void SetPieceTaker_UpdateCross();
 void SetPieceTaker_UpdateShot();
+// Whether the awarded team's computer thrower takes a long throw-in: never
+// until the computer taker is built.
+int SetPieceTaker_ChooseLongThrow(int team);

@@ -1,5 +1,7 @@
 #include "game/rules/Shootout.h"
 
+#include "game/rules/Restart.h"
+
 namespace {
 
 struct ShootoutRecord {
@@ -7,6 +9,7 @@ struct ShootoutRecord {
     int kickingTeam = 1; // team 1 kicks first
     int kicker;
     int goals[2], kicks[2];
+    int lastResult;
 };
 
 ShootoutRecord s;
@@ -33,4 +36,17 @@ void Shootout_RecordKick(int goal)
 {
     s.kicks[s.kickingTeam]++;
     if (goal) s.goals[s.kickingTeam]++;
+}
+
+int Shootout_GetLastResult() { return s.lastResult; }
+int Shootout_GetKickingTeam() { return s.kickingTeam; }
+void Shootout_ClearFrame() {}
+void Shootout_WatchKick() {}
+void Shootout_GatherDecision(RefereeDecision *) {}
+
+void Shootout_SetUpFirstKick(RefereeDecision *decision)
+{
+    if (!decision) return;
+    decision->team = s.kickingTeam;
+    decision->restartType = 7;
 }

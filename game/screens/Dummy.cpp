@@ -6,6 +6,8 @@
 namespace {
 int s_state;
 int s_requestPort[2] = {-1, -1};
+int s_incident[3];
+int s_hasIncident;
 } // namespace
 
 void Dummy_SetState(int value) { s_state = value; }
@@ -23,3 +25,19 @@ void Dummy_ToggleSideMarker(int port)
 }
 
 int Dummy_GetManagementRequest(int side) { return (side == 0 || side == 1) ? s_requestPort[side] : -1; }
+
+void Dummy_SetIncident(int kind, int team, int slot)
+{
+    s_incident[0] = kind;
+    s_incident[1] = team;
+    s_incident[2] = slot;
+    s_hasIncident = 1;
+}
+
+int Dummy_GetLastIncident(int *outKind, int *outTeam, int *outSlot)
+{
+    if (outKind) *outKind = s_incident[0];
+    if (outTeam) *outTeam = s_incident[1];
+    if (outSlot) *outSlot = s_incident[2];
+    return s_hasIncident;
+}

@@ -14,3 +14,9 @@ int Dummy_GetState();
 void Dummy_ToggleSideMarker(int port);
 // The port that raised the side's management request; -1 when none.
 int Dummy_GetManagementRequest(int side);
+
+// An incident line of the overlay: kind 0 booking, 1 sending-off, 2 offside,
+// 3 injury, for the man; the last one is kept.
+void Dummy_SetIncident(int kind, int team, int slot);
+// The last incident's kind, team and slot; 0 when there has been none.
+int Dummy_GetLastIncident(int *outKind, int *outTeam, int *outSlot);

@@ -8,6 +8,8 @@
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
 #include "game/presentation/Replay.h"
+#include "game/rules/RefereeHooks.h"
+#include "game/screens/Dummy.h"
 #include "game/shell/CoreInit.h"
 #include "game/shell/MatchFlow.h"
 #include "game/ui/PadMap.h"
@@ -36,4 +38,10 @@ void GameHooks_Install()
     StateRender_SetHooks(&render);
 
     Replay_SetStoppedHook(MatchFlow_ReplayStopped);
+
+    RefereeHooks referee = {};
+    referee.setIncident = Dummy_SetIncident;
+    referee.setCloseMiss = Replay_SetCloseMiss;
+    referee.setKeeperTouch = Replay_SetKeeperTouch;
+    RefereeHooks_Set(&referee);
 }

@@ -20,7 +20,7 @@
 #include "game/presentation/Hud.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
-#include "game/rules/RefDecision.h"
+#include "game/rules/Restart.h"
 #include "game/screens/Dummy.h"
 #include "game/screens/TeamMgmt.h"
 #include "game/devtools/MatchDevTool.h"
@@ -266,7 +266,7 @@ void MatchFlow_PrepareTeamManagement()
 
 void MatchFlow_UpdateMatch()
 {
-    if ((!Replay_IsActive() && RefDecision_HasFirstKickOff()) || MatchDevTool_IsTool7()) {
+    if ((!Replay_IsActive() && Restart_IsFirstKickOff()) || MatchDevTool_IsTool7()) {
         int cpuOnly = ActiveMan_IsCpuOnlyMatch();
         int handled = 0;
         for (int port = 0; port < PADMAP_PORTS && !handled; port++) {

@@ -57,7 +57,7 @@ const Expected kInitList[] = {
     {R, "AISchedule_RestartThinkOrder"},
     {A, "Attributes_Init"}, {A, "ManState_Init"}, {F, "ActionAttr_Init"}, {R, "Challenge_Setup"},
     {R, "TackleAnim_RestartHook"}, {R, "Challenge_RestartHook"}, {R, "ActionAttr_Restart"},
-    {A, "RefFollowUp_Init"}, {A, "PlayerAI_InitAll"}, {A, "PlayerAI_ClearBallRace"}, {A, "PlayerAI_ClearAfterTouchLatch"},
+    {A, "PlayerAI_InitAll"}, {A, "PlayerAI_ClearBallRace"}, {A, "PlayerAI_ClearAfterTouchLatch"},
     {A, "PlayerAI_ClearPlanStamps"}, {A, "PlayerAI_ClearPassReceivers"}, {A, "OnBallEval_Init"}, {A, "PowerBar_Init"},
     {A, "Man_SetAnimStep"}, {A, "BallPath_Init"}, {A, "BallGuide_Init"}, {A, "Threat_Init"},
     {A, "TeamShape_Init"},
@@ -102,7 +102,7 @@ const Expected kResetList[] = {
     {A, "GKSaveHierarchy_Reset"}, {A, "GKReach_Reset"}, {A, "RunTarget_ResetPadOverrides"}, {A, "AIDifficulty_Reset"},
     {A, "TargetZoneSupport_Reset"}, {A, "ActionAnimData_Reset"}, {A, "GKState_Reset"},
     {A, "GKRecover_ClearRequests"}, {A, "GKIntercept_Reset"}, {A, "TargetZoneSupport_ResetHook"},
-    {A, "RefFollowUp_Reset"}, {A, "TeamFocus_Stop"}, {A, "SetPieceDistrib_Reset"},
+    {A, "TeamFocus_Stop"}, {A, "SetPieceDistrib_Reset"},
     {A, "SetPieceKick_Reset"}, {A, "SetPieceTuning_Reset"}, {A, "SetPieceTaker_ResetCross"},
     {A, "SetPieceTaker_ResetShot"}, {A, "SetPieceTaker_ClearFlags"}, {A, "ShortPass_Reset"},
     {A, "MoveInstr_Reset"}, {A, "TargetZone_Reset"}, {A, "SetPiecePosHelper_Reset"},
@@ -124,7 +124,7 @@ const std::vector<std::string> kPrepareList = {
     "AISchedule_FrameStart", "PlayerAI_FrameStart",
     "ManAnim_ControlGained", "MatchEntities_ClearChaserFlag", "TeamRoles_OnControlGained",
     "PossBrain_ControlGained", "GKPlan_ControlGained", "PlayerAI_ControlGained", "ManAnim_Touched",
-    "Handler_TickRestartEntry",
+    "Handler_TickRestartEntry", "Restart_OnPhase",
     "Handler_SetTickSwitches", "MenCollision_SetOption", "Handler_RefreshFrameConstants",
     "FrameTiming_CheckChange", "HumanControl_CountDown", "Handler_SetupPracticeMen",
 };
@@ -134,8 +134,8 @@ const std::vector<std::string> kRestartEntryList = {
     "GKMode_RestartReset", "GKRecover_RestartReset", "GKPosition_RestartReset", "GKIntercept_RestartReset",
     "InterceptPlan_RestartReset", "OffBallIdle_RestartReset", "TeamPosition_RestartReset",
     "PossBrain_RestartReset", "GKPlan_RestartReset", "GKShotWatch_RestartReset", "KickAction_RestartReset",
-    "ManState_RestartReset", "PlayerAI_RestartReset", "AISchedule_RestartReset", "Offside_RestartReset",
-    "RefDecision_RestartReset", "GKCover_RestartReset", "Restart_Tick", "ManAnim_PlayDefault",
+    "ManState_RestartReset", "PlayerAI_RestartReset", "AISchedule_RestartReset", "Offside_ResetAtRestart",
+    "GKCover_RestartReset", "Restart_OnPhase", "ManAnim_PlayDefault",
 };
 const std::vector<std::string> kFrameConstantsList = {
     "Man_SetAnimStep", "Ball_ComputePhysicsConstants", "Heading_InitTuning", "Presentation_InitFrameConstants",
@@ -171,8 +171,8 @@ const std::vector<std::string> kBallList = {
     "GKPlan_ResetTeam", "BallPath_Predict",
 };
 const std::vector<std::string> kRulesList = {
-    "Restart_Tick", "Offside_Update", "BallContact_OnRebound", "RefDecision_Bookkeeping", "RefFollowUp_Update",
-    "Restart_Decide", "Possession_Update", "Selection_UpdateArrows", "BallIntercept_Update",
+    "Restart_Update", "Offside_Update", "BallContact_OnRebound", "RefDecision_Update", "PenaltyKick_Update",
+    "Restart_CountGoal", "Possession_Update", "Selection_UpdateArrows", "BallIntercept_Update",
     "HumanControl_SlotStep", "TeamFocus_Update", "MatchClock_Tick", "TeamStats_Update", "PowerBar_Update",
     "MatchTick_Advance", "MatchEntities_PublishTouchEvents", "CareerPlayer_Update", "TeamRoles_Update",
     "Support_UpdateGrid",
@@ -182,7 +182,7 @@ const std::vector<std::string> kRenderList = {
     "Environment_SetCutsceneCamera", "View_Select", "Environment_RenderOpaque", "Cutscene_Render",
     "BallModel_Update", "BallModel_RenderShadows", "ShowActiveMen", "Environment_RenderFootballers",
     "Cutscene_Render", "BallModel_Render", "Environment_RenderTransparent", "Selection_RenderMarkers",
-    "GKCover_RenderDebug", "RefDecision_RenderDebug", "Replay_RenderOverlay", "SetPieceState_IsInProgress",
+    "GKCover_RenderDebug", "PeriodEnd_DrawDebug", "Replay_RenderOverlay", "SetPieceState_IsInProgress",
     "Replay_RenderDebugText",
 };
 

@@ -201,8 +201,12 @@ TEST_F(MatchStatsTest, FreeKicksByHalfAndDecision)
         {1, 20.0f, 3, 12}, {0, 20.0f, 1, 12},  {0, 0.0f, 3, 12},
     };
     for (const Case &c : cases) {
+        // A corner request stands for a ball-out decision, a free kick for a foul.
+        Restart_Init();
+        Restart_Request(c.decision == 1 ? 3 : 1, c.team, 1, 1, nullptr);
+        Restart_Update();
+        ASSERT_EQ(Restart_GetDecisionKind(), c.decision);
         SetPieceState_SetTeam(c.team);
-        Restart_SetDecision(c.decision, c.team);
         ball->position.x = c.x;
         ball->justKicked = 1;
         record->kickFlag = 1;

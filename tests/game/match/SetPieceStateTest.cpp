@@ -101,7 +101,7 @@ TEST_F(SetPieceStateTest, ThrowInAimsAtGoalWithTheSideBase)
     SetPieceState_SetTeam(0);
     Vector4 spot = {52.46f - 10.0f, 0, 10.0f, 1};
     SetPieceState_SetBallSpot(&spot);
-    BallOut_SetThrowInSide(1);
+    BallOut_SetZSign(1);
     SetPieceState_SetRestartType(RESTART_THROW_IN);
     SetPieceState_Begin();
     EXPECT_NEAR(SetPieceState_GetAimAngle(), -kPi / 4, 1e-5f);
@@ -112,7 +112,7 @@ TEST_F(SetPieceStateTest, ThrowInAimsAtGoalWithTheSideBase)
     SetPieceState_GetShapePairNormalised(&a, &b);
     EXPECT_FLOAT_EQ(a, 1.0f / 2.1f);
     EXPECT_FLOAT_EQ(b, 1.0f);
-    BallOut_SetThrowInSide(0);
+    BallOut_SetZSign(0);
 }
 
 TEST_F(SetPieceStateTest, AimSmoothingGoesTheShortWayRoundPi)

@@ -130,7 +130,7 @@ TEST_F(MainFrameTest, FrameReadsThePortsThenStepsTheGameThenDrawsTheMatch)
 {
     StartRunningMatch();
     const int steps = MatchSteps();
-    RefDecision_SetFirstKickOff(1);
+    Restart_SetFirstKickOff(1);
     PressOnPort(1, PADACTION_PAUSE);
     Man *man = HideFirstMan();
     ASSERT_NE(man, nullptr);

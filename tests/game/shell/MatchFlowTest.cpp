@@ -199,7 +199,7 @@ TEST_F(MatchFlowTest, RestartRequestRebuildsSidesThenAsksTheHandlerToRestart)
 TEST_F(MatchFlowTest, ResumeIntoReplayStartsItForThePausePort)
 {
     StartRunningMatch();
-    RefDecision_SetFirstKickOff(1);
+    Restart_SetFirstKickOff(1);
     PressOnPort(2, PADACTION_PAUSE);
     Frame();
     ASSERT_EQ(MatchFlow_GetPausePort(), 2);
@@ -236,7 +236,7 @@ TEST_F(MatchFlowTest, PauseOnTwoPortsInOneFramePausesForTheLowerPortOnly)
 {
     StartRunningMatch();
     const int steps = MatchSteps();
-    RefDecision_SetFirstKickOff(1);
+    Restart_SetFirstKickOff(1);
     PressOnPort(3, PADACTION_PAUSE);
     PressOnPort(1, PADACTION_PAUSE);
     Frame();
@@ -271,7 +271,7 @@ TEST_F(MatchFlowTest, PauseCheckWaitsForTheFirstKickOffOrMatchTool7)
 TEST_F(MatchFlowTest, NoPauseWhileAReplayRuns)
 {
     StartRunningMatch();
-    RefDecision_SetFirstKickOff(1);
+    Restart_SetFirstKickOff(1);
     Replay_StartGoal(0);
     PressOnPort(0, PADACTION_PAUSE);
     Frame();
@@ -281,7 +281,7 @@ TEST_F(MatchFlowTest, NoPauseWhileAReplayRuns)
 TEST_F(MatchFlowTest, PauseIsRefusedDuringCutsceneButStillHandlesThePort)
 {
     StartRunningMatch();
-    RefDecision_SetFirstKickOff(1);
+    Restart_SetFirstKickOff(1);
     ASSERT_EQ(Cutscene_Play(0, 0, nullptr, 0), 1);
     PressOnPort(0, PADACTION_PAUSE);
     PressOnPort(1, PADACTION_PAUSE);
@@ -293,7 +293,7 @@ TEST_F(MatchFlowTest, PauseIsRefusedDuringCutsceneButStillHandlesThePort)
 TEST_F(MatchFlowTest, UnpluggedPadOfAPlayingSlotPausesWithThatPort)
 {
     StartRunningMatch();
-    RefDecision_SetFirstKickOff(1);
+    Restart_SetFirstKickOff(1);
     PlayOnPort(2, 0); // port 2 plays but has no device
     Frame();
     auto notices = Drain(EVENTQ_NOTICES);
@@ -306,7 +306,7 @@ TEST_F(MatchFlowTest, UnpluggedPadOfAPlayingSlotPausesWithThatPort)
 TEST_F(MatchFlowTest, UnpluggedPadDuringTransitionDoesNotPause)
 {
     StartRunningMatch();
-    RefDecision_SetFirstKickOff(1);
+    Restart_SetFirstKickOff(1);
     PlayOnPort(0, 0);
     Transition_StartCovering();
     PressOnPort(3, PADACTION_PAUSE); // handled stops the scan before port 3
@@ -318,7 +318,7 @@ TEST_F(MatchFlowTest, UnpluggedPadDuringTransitionDoesNotPause)
 TEST_F(MatchFlowTest, OverlayActionsToggleTheOptionAndTheSideMarker)
 {
     StartRunningMatch();
-    RefDecision_SetFirstKickOff(1);
+    Restart_SetFirstKickOff(1);
     PressOnPort(1, PADACTION_OVERLAY_TOGGLE);
     ScriptedPads_Press(1, PADACTION_SIDE_MARKER);
     ASSERT_EQ(Dummy_GetManagementRequest(1), -1);
@@ -331,7 +331,7 @@ TEST_F(MatchFlowTest, OverlayActionsToggleTheOptionAndTheSideMarker)
 TEST_F(MatchFlowTest, ReleasedReplayActionStartsAUserReplayWhenAllowed)
 {
     StartRunningMatch();
-    RefDecision_SetFirstKickOff(1);
+    Restart_SetFirstKickOff(1);
     PlayOnPort(0);
     ScriptedPads_Release(0, PADACTION_USER_REPLAY);
     Frame();

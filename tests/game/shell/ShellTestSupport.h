@@ -16,7 +16,7 @@
 #include "game/match/MatchStats.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
-#include "game/rules/RefDecision.h"
+#include "game/rules/Restart.h"
 #include "game/screens/Dummy.h"
 #include "game/shell/GameHooks.h"
 #include "game/shell/MatchFlow.h"

@@ -1,0 +1,55 @@
+#include "game/rules/PenaltyKick.h"
+
+#include "game/match/MatchClock.h"
+#include "game/match/TeamStats.h"
+#include "game/rules/RefDecision.h"
+
+namespace {
+
+constexpr int kScoredWithinSeconds = 3;
+
+struct Tracker {
+    int tracking, team, slot, minute;
+    int32_t startSeconds;
+};
+
+Tracker s;
+int s_scored;
+int s_enable;
+
+} // namespace
+
+void PenaltyKick_Start(int team, int slot, int minute)
+{
+    s = Tracker{1, team, slot, minute, MatchClock_GetPlayedSeconds()};
+}
+
+void PenaltyKick_Update()
+{
+    s_scored = 0;
+    const int code = RefDecision_GetCode();
+    if (!s.tracking || code == 0) return;
+    const bool goal = code == 9 || code == 18;
+    s_scored = goal && MatchClock_GetPlayedSeconds() - s.startSeconds < kScoredWithinSeconds ? 1 : 0;
+    TeamStats_AddPenaltyKick(s.team, s.slot, s_scored, s.minute);
+    s = Tracker{};
+}
+
+int PenaltyKick_IsTracking(ManRef *outRef, int *outMinute)
+{
+    if (outRef) *outRef = ManRef{s.team, s.slot};
+    if (outMinute) *outMinute = s.minute;
+    return s.tracking;
+}
+
+int PenaltyKick_WasScored() { return s_scored; }
+
+void PenaltyKick_Reset()
+{
+    s = Tracker{};
+    s_scored = 0;
+    s_enable = 1;
+}
+
+void PenaltyKick_ClearRecord() { s = Tracker{}; }
+void PenaltyKick_ClearEnable() { s_enable = 0; }
