@@ -14,6 +14,7 @@
 #include "game/match/TeamStats.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
+#include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,12 @@ class SubstitutionTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // Players 0..115; the keepers are the two sides' slots 0 and 15.
+        WorldAttribSpec attrib;
+        WorldNamesSpec names;
+        TestWorld_MakePlayers(&attrib, &names, 116, {0, 15, 100, 115});
+        world.Start(&attrib, &names);
+        MatchPlayer_Reset();
         MatchEntities_Reset();
         FootballerModels_Reset();
         Condition_Reset();
@@ -51,7 +58,7 @@ protected:
                 m.kind = i == 0 ? 1 : i == 15 ? 3 : 0;
                 m.playerId = t * 100 + i;
                 m.skinLevel = -1; // no skin textures put on yet
-                MatchPlayer_SetPlayerId(t, i, t * 100 + i);
+                MatchPlayer_Fill(t, i, t * 100 + i);
                 if (i < 11)
                     FootballerModels_Set(ManRef{t, i}, &m);
                 else
@@ -67,12 +74,13 @@ protected:
         MatchEntities_Reset();
         for (int t = 0; t < 2; t++)
             for (int s = 0; s < 11; s++) Footballer_SetMan(MatchEntities_GetMan(t, s), nullptr);
-        WorldDb_SetPlayerPosition(113, 0, 0);
         Presentation_Init();
         Replay_Reset();
         GKReach_Reset();
+        world.Stop();
     }
 
+    TestWorld world;
     Man men[2][16];
 };
 
@@ -285,7 +293,6 @@ TEST_F(SubstitutionTest, RestoringTheCharactersAfterARestart)
     // The restart restores the line-up; player 113 is no goalkeeper.
     MatchPlayer_SwapSlots(1, 0, 13);
     MatchPlayer_SwapSlots(1, 6, 11);
-    WorldDb_SetPlayerPosition(113, 0, 7);
     Substitution_RestoreModels();
 
     for (int i = 0; i < 11; i++) {
