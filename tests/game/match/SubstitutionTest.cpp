@@ -32,6 +32,8 @@ protected:
         TestWorld_MakePlayers(&attrib, &names, 116, {0, 15, 100, 115});
         world.Start(&attrib, &names);
         MatchPlayer_Reset();
+        for (int t = 0; t < 2; t++)
+            for (int i = 0; i < 16; i++) MatchPlayer_Fill(t, i, t * 100 + i);
         MatchEntities_Reset();
         FootballerModels_Reset();
         Condition_Reset();
@@ -58,7 +60,6 @@ protected:
                 m.kind = i == 0 ? 1 : i == 15 ? 3 : 0;
                 m.playerId = t * 100 + i;
                 m.skinLevel = -1; // no skin textures put on yet
-                MatchPlayer_Fill(t, i, t * 100 + i);
                 if (i < 11)
                     FootballerModels_Set(ManRef{t, i}, &m);
                 else
@@ -185,8 +186,8 @@ TEST_F(SubstitutionTest, OutfieldSubstitutionExchangesTheMenEverywhere)
     EXPECT_EQ(TeamStats_GetRecord(0)->substitutions, 1);
     const TeamStatsSubstitution *entry = TeamStats_GetSubstitutionEntry(0, 0);
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->playerOn, 12);
-    EXPECT_EQ(entry->playerOff, 4);
+    EXPECT_EQ(entry->playerOn, 2 * 12); // record indices
+    EXPECT_EQ(entry->playerOff, 2 * 4);
     EXPECT_EQ(TeamSheet_IsSubstitutionDone(0, 0), 1);
     EXPECT_EQ(TeamSheet_IsSubstitutionDone(0, 1), 0);
     EXPECT_EQ(GKReach_GetTeamKeeper(0), 0);
