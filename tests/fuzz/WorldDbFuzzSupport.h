@@ -44,10 +44,12 @@ inline void Fixture(WorldAttribSpec *attrib, WorldNamesSpec *names)
 
 inline TestTempDir &Data()
 {
-    static TestTempDir *dir = nullptr;
-    if (!dir) {
-        dir = new TestTempDir;
-        File_SetDataFolder(dir->path.c_str());
+    // Removed with its files when the program ends.
+    static TestTempDir dir;
+    static bool started = false;
+    if (!started) {
+        started = true;
+        File_SetDataFolder(dir.path.c_str());
         TestEngine_Start(32u << 20);
         FileParams fp;
         File_GetDefaults(&fp);
@@ -62,7 +64,7 @@ inline TestTempDir &Data()
         wp.retryDelayMs = 0;
         FileWrapper_Init(&wp);
     }
-    return *dir;
+    return dir;
 }
 
 inline void Check(bool ok)
