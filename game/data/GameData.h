@@ -1,17 +1,35 @@
-// The root of the game data: the event queues, the competition working
-// object and, later, the world database, tournament and settings. Every
-// typed accessor asks GameData::IsLoaded first.
+// The root of the game data: the world database, the tournament save, the
+// settings save, the event queues, the competition working object and the
+// remembered match choice. Every typed accessor asks GameData::IsLoaded
+// first; the getters here return what is stored.
 #pragma once
+#include <cstdint>
 
 struct EventQueue;
 struct Competition;
+struct WorldDb;
+struct SaveBuffer;
+
+constexpr int LASTMATCHCHOICE_WORDS = 51;
+constexpr uint32_t GAMEDATA_TOURNAMENT_BYTES = 82848;
+
+struct LastMatchChoice {
+    int32_t words[LASTMATCHCHOICE_WORDS];
+};
 
 namespace GameData {
-// Builds the game data (start-up): creates the event queues; loaded is set.
+// Builds the game data (start-up): world database, tournament and settings
+// saves, event queues, match participants, the remembered choice.
 void Init();
-// Releases it (shutdown): frees the event queues; loaded is cleared.
+// Releases it (shutdown).
 void DeInit();
 int IsLoaded();
+WorldDb *GetWorldDb();
+SaveBuffer *GetTournamentSave();
+SaveBuffer *GetSettingsSave();
 EventQueue *GetEventQueue();
 Competition *GetCompetition();
+LastMatchChoice *GetLastMatchChoice();
+// Words 37 and 38 to 0, every other word to -1.
+void ResetLastMatchChoice();
 } // namespace GameData

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "game/data/MatchPlayer.h"
+
 namespace {
 TeamSheetSide s_sides[2];
 bool s_ready;
@@ -134,5 +136,10 @@ void TeamSheet_SetInMatch(int inMatch) { s_inMatch = inMatch ? 1 : 0; }
 int TeamSheet_IsInMatch() { return s_inMatch; }
 void TeamSheet_ResetMatchFlags(int) {}
 void TeamSheet_EnsureGoalkeepers() {}
-void TeamSheet_FillMatchPlayers() {}
+void TeamSheet_FillMatchPlayers()
+{
+    MatchPlayer_Reset();
+    for (int side = 0; side < 2; side++)
+        for (int i = 0; i < 16; i++) MatchPlayer_Fill(side, i, TeamSheet_GetPlayer(side, i));
+}
 int TeamSheet_GetClubId(int) { return 0; }

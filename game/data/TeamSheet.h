@@ -54,6 +54,7 @@ void TeamSheet_SetInMatch(int inMatch);
 int TeamSheet_IsInMatch();
 void TeamSheet_ResetMatchFlags(int side);
 void TeamSheet_EnsureGoalkeepers();
+// Fills the 32 match-player records from the two sheets' 16 players.
 void TeamSheet_FillMatchPlayers();
 // The club id of a side.
 int TeamSheet_GetClubId(int side);

@@ -83,7 +83,7 @@ int32_t RecordIndex(int team, int slot)
 int32_t PlayerIdOfRecord(int32_t record)
 {
     if (record < 0 || record >= 32) return -1;
-    return MatchPlayer_GetPlayerId(record / 16, record % 16);
+    return MatchPlayer_GetPlayerId(-1, record);
 }
 
 int32_t ClockMinute() { return MatchClock_ToMinutes(MatchClock_GetSeconds()); }

@@ -2,6 +2,7 @@
 #include "game/data/MatchPlayer.h"
 #include "game/match/Attributes.h"
 #include "game/match/GameRandom.h"
+#include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,19 @@ class AttributesTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        MatchPlayer_ResetAll();
+        // Players side x 16 + slot, every attribute 50; slot 0 keeps goal.
+        WorldAttribSpec attrib;
+        WorldNamesSpec names;
+        TestWorld_MakePlayers(&attrib, &names, 32, {0, 16});
+        world.Start(&attrib, &names);
+        MatchPlayer_Reset();
+        for (int side = 0; side < 2; side++)
+            for (int slot = 0; slot < 16; slot++) MatchPlayer_Fill(side, slot, side * 16 + slot);
         Attributes_Init();
         CRand_Seed(5);
     }
+    void TearDown() override { world.Stop(); }
+    TestWorld world;
 };
 } // namespace
 

@@ -42,14 +42,14 @@ protected:
         CustomSquad_ResetCareer();
         MatchInfo_ResetPorts();
         MatchInfo_SetPort(0, 0, 0, 0);
-        MatchPlayer_SetPlayerId(0, 8, CUSTOMSQUAD_CREATED_PLAYER);
+        MatchPlayer_Fill(0, 8, CUSTOMSQUAD_CREATED_PLAYER);
         Crowd_ResetMoods();
         AudioDirector_SetExcitement(0, 0.0f);
         AudioDirector_SetExcitement(1, 0.0f);
     }
     void TearDown() override
     {
-        MatchPlayer_SetPlayerId(0, 8, 8);
+        MatchPlayer_Fill(0, 8, 8);
         MatchInfo_ResetPorts();
         ActiveMan_Init();
         Presentation_Init();
@@ -86,7 +86,7 @@ TEST_F(CareerTest, TwoPortsInUseKeepTheFocusOff)
 
 TEST_F(CareerTest, NoCareerManInTheMatch)
 {
-    MatchPlayer_SetPlayerId(0, 8, 8);
+    MatchPlayer_Fill(0, 8, 8);
     CareerPlayer_Start();
     CareerPlayer_Update();
     EXPECT_EQ(CareerPlayer_GetMan(), nullptr);

@@ -5,6 +5,7 @@
 #include "game/data/CustomSquad.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/MatchPlayer.h"
+#include "game/data/TeamSheet.h"
 #include "game/match/Ball.h"
 #include "game/match/Condition.h"
 #include "game/match/Footballer.h"
@@ -28,6 +29,9 @@ protected:
     void SetUp() override { Fresh(); }
     void Fresh()
     {
+        // The match's players are the default sheets' side x 100 + index.
+        TeamSheet_ResetDefaults();
+        TeamSheet_FillMatchPlayers();
         MatchEntities_Reset();
         ActiveMan_Init();
         Shootout_Reset();

@@ -14,6 +14,7 @@
 #include "game/match/TeamStats.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
+#include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,14 @@ class SubstitutionTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // Players 0..115; the keepers are the two sides' slots 0 and 15.
+        WorldAttribSpec attrib;
+        WorldNamesSpec names;
+        TestWorld_MakePlayers(&attrib, &names, 116, {0, 15, 100, 115});
+        world.Start(&attrib, &names);
+        MatchPlayer_Reset();
+        for (int t = 0; t < 2; t++)
+            for (int i = 0; i < 16; i++) MatchPlayer_Fill(t, i, t * 100 + i);
         MatchEntities_Reset();
         FootballerModels_Reset();
         Condition_Reset();
@@ -51,7 +60,6 @@ protected:
                 m.kind = i == 0 ? 1 : i == 15 ? 3 : 0;
                 m.playerId = t * 100 + i;
                 m.skinLevel = -1; // no skin textures put on yet
-                MatchPlayer_SetPlayerId(t, i, t * 100 + i);
                 if (i < 11)
                     FootballerModels_Set(ManRef{t, i}, &m);
                 else
@@ -67,12 +75,13 @@ protected:
         MatchEntities_Reset();
         for (int t = 0; t < 2; t++)
             for (int s = 0; s < 11; s++) Footballer_SetMan(MatchEntities_GetMan(t, s), nullptr);
-        WorldDb_SetPlayerPosition(113, 0, 0);
         Presentation_Init();
         Replay_Reset();
         GKReach_Reset();
+        world.Stop();
     }
 
+    TestWorld world;
     Man men[2][16];
 };
 
@@ -177,8 +186,8 @@ TEST_F(SubstitutionTest, OutfieldSubstitutionExchangesTheMenEverywhere)
     EXPECT_EQ(TeamStats_GetRecord(0)->substitutions, 1);
     const TeamStatsSubstitution *entry = TeamStats_GetSubstitutionEntry(0, 0);
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->playerOn, 12);
-    EXPECT_EQ(entry->playerOff, 4);
+    EXPECT_EQ(entry->playerOn, 2 * 12); // record indices
+    EXPECT_EQ(entry->playerOff, 2 * 4);
     EXPECT_EQ(TeamSheet_IsSubstitutionDone(0, 0), 1);
     EXPECT_EQ(TeamSheet_IsSubstitutionDone(0, 1), 0);
     EXPECT_EQ(GKReach_GetTeamKeeper(0), 0);
@@ -285,7 +294,6 @@ TEST_F(SubstitutionTest, RestoringTheCharactersAfterARestart)
     // The restart restores the line-up; player 113 is no goalkeeper.
     MatchPlayer_SwapSlots(1, 0, 13);
     MatchPlayer_SwapSlots(1, 6, 11);
-    WorldDb_SetPlayerPosition(113, 0, 7);
     Substitution_RestoreModels();
 
     for (int i = 0; i < 11; i++) {

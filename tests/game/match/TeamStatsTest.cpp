@@ -1,4 +1,5 @@
 #include "game/match/TeamStats.h"
+#include "game/data/TeamSheet.h"
 
 #include "game/match/Ball.h"
 #include "game/match/BallGuide.h"
@@ -29,6 +30,9 @@ protected:
     void SetUp() override { Fresh(); }
     void Fresh()
     {
+        // The match's players are the default sheets' side x 100 + index.
+        TeamSheet_ResetDefaults();
+        TeamSheet_FillMatchPlayers();
         MatchEntities_Reset();
         ActiveMan_Init();
         for (int t = 0; t < 2; t++)
@@ -116,7 +120,7 @@ TEST_F(TeamStatsTest, GoalStraightFromCornerCountsShot)
     EXPECT_EQ(g->ownGoal, 0);
     EXPECT_EQ(g->team, 0);
     EXPECT_EQ(g->slot, 7);
-    EXPECT_EQ(g->player, 7);
+    EXPECT_EQ(g->player, 14); // record index: side + 2 x position
     EXPECT_EQ(MatchStats_GetCount(0, 7, 65), 1);
 }
 
@@ -334,7 +338,7 @@ TEST_F(TeamStatsTest, BookingsInStoppageTimeGetThePeriodEndMinute)
     MatchPhase_SetPeriod(1);
     TeamStats_AddRedCard(0, 5);
     EXPECT_EQ(TeamStats_GetSendingOffEntry(0, 0)->minute, 45);
-    EXPECT_EQ(TeamStats_GetSendingOffEntry(0, 0)->player, 5);
+    EXPECT_EQ(TeamStats_GetSendingOffEntry(0, 0)->player, 2 * 5);
 }
 
 TEST_F(TeamStatsTest, EventMinuteOutsideStoppageIsTheNextMinute)
@@ -366,14 +370,14 @@ TEST_F(TeamStatsTest, EntryTablesStopAtTheirCapacity)
 {
     for (int i = 0; i < 7; i++) TeamStats_AddRedCard(0, i);
     EXPECT_EQ(TeamStats_GetRedCards(0), 7);
-    EXPECT_EQ(TeamStats_GetSendingOffEntry(0, 4)->player, 4);
+    EXPECT_EQ(TeamStats_GetSendingOffEntry(0, 4)->player, 2 * 4);
     for (int i = 0; i < 55; i++) TeamStats_AddPenaltyKick(1, 9, i % 2, 60);
     EXPECT_EQ(TeamStats_GetRecord(1)->penaltyKicks, 50);
     EXPECT_EQ(TeamStats_GetRecord(1)->penaltiesScored, 25);
     for (int i = 0; i < 4; i++) TeamStats_RecordSubstitution(0, 11 + i, i + 1);
     EXPECT_EQ(TeamStats_GetRecord(0)->substitutions, 4);
-    EXPECT_EQ(TeamStats_GetSubstitutionEntry(0, 2)->playerOn, 13);
-    EXPECT_EQ(TeamStats_GetSubstitutionEntry(0, 2)->playerOff, 3);
+    EXPECT_EQ(TeamStats_GetSubstitutionEntry(0, 2)->playerOn, 2 * 13);
+    EXPECT_EQ(TeamStats_GetSubstitutionEntry(0, 2)->playerOff, 2 * 3);
     EXPECT_EQ(TeamStats_GetSubstitutionEntry(0, 3), nullptr);
 }
 
@@ -384,7 +388,7 @@ TEST_F(TeamStatsTest, ShootoutKicksPastTheTableReuseTheLastEntry)
     TeamStats_AddShootoutKick(0, 3, 1);
     const TeamStatsShootoutKick *k = TeamStats_GetShootoutEntry(0, 31);
     EXPECT_EQ(k->scored, 1);
-    EXPECT_EQ(k->player, 3);
+    EXPECT_EQ(k->player, 2 * 3);
     EXPECT_EQ(k->kick, 31);
     EXPECT_EQ(TeamStats_GetShootoutEntry(0, 30)->kick, 30);
     EXPECT_EQ(TeamStats_GetShootoutGoals(0), 1);

@@ -21,6 +21,9 @@
 #include "game/world/StateRender.h"
 #include "game/world/View.h"
 #include "tests/support/IntroVideos.h"
+#include "tests/support/TestWorld.h"
+#include "game/data/WorldDb.h"
+#include "tools/worlddb/WorldDbWriter.h"
 
 namespace {
 
@@ -116,6 +119,35 @@ TEST_F(GameInitTest, StartsEveryModuleAndEndsWithTheFrontEnd)
     EXPECT_EQ(StateRender_IsInitialised(), 0);
     EXPECT_EQ(Man_IsInitialised(), 0);
     EXPECT_EQ(Kit_IsInitialised(), 0);
+    Core_SetReady(0);
+}
+
+// With world files the start-up loads them and checks every club once the
+// string tables are up: a non-edition club's shirt numbers are renumbered.
+TEST_F(GameInitTest, LoadsAndChecksTheWorldDatabase)
+{
+    WorldAttribSpec attrib;
+    WorldNamesSpec names;
+    TestWorld_MakePlayers(&attrib, &names, 2, {0});
+    attrib.players[1].shirt = 95;
+    WorldClubSpec club;
+    club.id = 3;
+    club.players[0] = 0;
+    club.players[1] = 1;
+    attrib.clubs.push_back(club);
+    attrib.lists[2][0] = {3};
+    const std::vector<uint8_t> a = WorldDbWriter_Attrib(attrib), n = WorldDbWriter_Names(names);
+    TestWriteFile(data.File("worlddat/AttribNw.bin"), a.data(), a.size());
+    TestWriteFile(data.File("worlddat/NamesNw.bin"), n.data(), n.size());
+    StartEngine("HD", "English");
+    Main_GameInitialise();
+    EXPECT_EQ(WorldDb_GetClubCount(), 1);
+    EXPECT_EQ(WorldDb_GetClubGroup(3), 2);
+    EXPECT_EQ(WorldDb_GetPlayerShirt(1), 2);
+    EXPECT_EQ(WorldDb_GetMaxPlayerIndex(), 1);
+    EXPECT_STREQ(WorldDb_GetPlayerSurname(1), "P1");
+    Main_GameShutdown();
+    EXPECT_EQ(WorldDb_GetClubCount(), 0);
     Core_SetReady(0);
 }
 

@@ -1,0 +1,8 @@
+// The world database's Stadiums file against arbitrary bytes, the other two
+// world files valid: loading, the start-up check and every accessor.
+#include "WorldDbFuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    return worlddbfuzz::Run(worlddbfuzz::STADIUMS, data, size);
+}

@@ -1,0 +1,28 @@
+// A world database for tests: the three world files written into a
+// temporary data folder, the engine bottom and the file modules started,
+// and the game data built on them (GameData::Init and the start-up club
+// check). Stop() releases everything in reverse.
+#pragma once
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestEngine.h"
+#include "tools/worlddb/WorldDbWriter.h"
+
+struct TestWorld {
+    TestTempDir data;
+    // A null spec leaves that file out; stadiums < 0 leaves Stadiums.bin out.
+    void Start(const WorldAttribSpec *attrib, const WorldNamesSpec *names, int stadiums = 4);
+    // Writes raw bytes as one of the world files ("AttribNw.bin", ...).
+    void WriteRaw(const std::string &name, const std::vector<uint8_t> &bytes);
+    // Starts on whatever files were written.
+    void StartOnFiles();
+    void Stop();
+    bool started = false;
+};
+
+// A squad world: players 0..(count - 1), each an outfield midfielder except
+// the ids listed as goalkeepers; every attribute 50, foot 2; surname "P<id>", first name "F<id>".
+void TestWorld_MakePlayers(WorldAttribSpec *attrib, WorldNamesSpec *names, int count,
+                           std::initializer_list<int> goalkeepers);
