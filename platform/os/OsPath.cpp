@@ -1,5 +1,6 @@
 #include "platform/os/OsPath.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -96,9 +98,77 @@ int OsPath_GetCurrentDir(char *out, size_t size)
     return getcwd(out, size) ? 1 : 0;
 }
 
+namespace {
+
+// Folder listings the case matching reads, kept so that opening a file costs
+// no system call per path component. A listing goes stale only when
+// something else writes in its folder: the file layer forgets the folders it
+// writes in, and a name not found is looked up once more in a fresh listing.
+struct FolderListing {
+    std::string folder;
+    std::vector<std::string> names;   // sorted by strcmp
+    uint64_t lastUse;
+};
+constexpr size_t kListingCapacity = 64;
+std::mutex g_caseLock;
+std::vector<FolderListing> g_listings;
+uint64_t g_listingClock = 0;
+
+// The folder's listing, read now when absent or when `fresh`; null when the
+// folder cannot be read.
+FolderListing *GetListing(const std::string &folder, bool fresh)
+{
+    FolderListing *found = nullptr;
+    for (FolderListing &l : g_listings)
+        if (l.folder == folder) found = &l;
+    if (found && !fresh) {
+        found->lastUse = ++g_listingClock;
+        return found;
+    }
+    DIR *dir = opendir(folder.c_str());
+    if (!dir) {
+        if (found) g_listings.erase(g_listings.begin() + (found - g_listings.data()));
+        return nullptr;
+    }
+    std::vector<std::string> names;
+    while (struct dirent *e = readdir(dir)) names.emplace_back(e->d_name);
+    closedir(dir);
+    std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
+        return std::strcmp(a.c_str(), b.c_str()) < 0;
+    });
+    if (!found) {
+        if (g_listings.size() >= kListingCapacity) {
+            size_t oldest = 0;
+            for (size_t i = 1; i < g_listings.size(); i++)
+                if (g_listings[i].lastUse < g_listings[oldest].lastUse) oldest = i;
+            g_listings.erase(g_listings.begin() + (long)oldest);
+        }
+        g_listings.push_back(FolderListing{folder, {}, 0});
+        found = &g_listings.back();
+    }
+    found->names = std::move(names);
+    found->lastUse = ++g_listingClock;
+    return found;
+}
+
+// The entry of `l` named `comp` exactly, else the first in name order that
+// matches it ignoring case; null when none does.
+const std::string *FindEntry(const FolderListing &l, const std::string &comp)
+{
+    auto less = [](const std::string &a, const std::string &b) { return std::strcmp(a.c_str(), b.c_str()) < 0; };
+    auto it = std::lower_bound(l.names.begin(), l.names.end(), comp, less);
+    if (it != l.names.end() && *it == comp) return &*it;
+    for (const std::string &n : l.names)
+        if (strcasecmp(n.c_str(), comp.c_str()) == 0) return &n;
+    return nullptr;
+}
+
+} // namespace
+
 void OsPath_MatchCase(char *path, size_t size)
 {
     if (!path || !*path) return;
+    std::lock_guard<std::mutex> lock(g_caseLock);
     std::string in(path);
     std::string done;            // the part already matched
     size_t pos = 0;
@@ -111,33 +181,57 @@ void OsPath_MatchCase(char *path, size_t size)
         if (next == std::string::npos) next = in.size();
         std::string comp = in.substr(pos, next - pos);
         std::string prefix = done;
-        std::string candidate = prefix + comp;
-        struct stat st;
-        if (comp.empty() || comp == "." || comp == ".." || lstat(candidate.c_str(), &st) == 0) {
-            done = candidate;
+        if (comp.empty() || comp == "." || comp == "..") {
+            done = prefix + comp;
         } else {
-            // Look for the same name in another case; the first in name order wins.
-            DIR *dir = opendir(prefix.empty() ? "." : prefix.c_str());
-            std::string best;
-            if (dir) {
-                while (struct dirent *e = readdir(dir)) {
-                    if (strcasecmp(e->d_name, comp.c_str()) != 0) continue;
-                    if (best.empty() || std::strcmp(e->d_name, best.c_str()) < 0) best = e->d_name;
-                }
-                closedir(dir);
+            std::string folder = prefix.empty() ? "." : prefix;
+            if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+            FolderListing *l = GetListing(folder, false);
+            const std::string *entry = l ? FindEntry(*l, comp) : nullptr;
+            if (l && !entry) {
+                // Perhaps made since the listing was read.
+                l = GetListing(folder, true);
+                entry = l ? FindEntry(*l, comp) : nullptr;
             }
-            if (best.empty()) {
+            struct stat st;
+            if (entry) {
+                done = prefix + *entry;
+            } else if (!l && lstat((prefix + comp).c_str(), &st) == 0) {
+                // A folder that can be passed through but not listed.
+                done = prefix + comp;
+            } else {
                 // Nothing matches: the rest stays as given.
                 done = prefix + in.substr(pos);
                 break;
             }
-            done = prefix + best;
         }
         if (next >= in.size()) break;
         done += "/";
         pos = next + 1;
     }
     if (done.size() + 1 <= size) std::memcpy(path, done.c_str(), done.size() + 1);
+}
+
+void OsPath_ForgetFolderOf(const char *path)
+{
+    if (!path) return;
+    std::string folder(path);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    size_t slash = folder.rfind('/');
+    if (slash == std::string::npos) folder = ".";
+    else folder = slash == 0 ? "/" : folder.substr(0, slash);
+    std::lock_guard<std::mutex> lock(g_caseLock);
+    for (size_t i = 0; i < g_listings.size(); i++)
+        if (g_listings[i].folder == folder) {
+            g_listings.erase(g_listings.begin() + (long)i);
+            break;
+        }
+}
+
+void OsPath_ForgetAllFolders()
+{
+    std::lock_guard<std::mutex> lock(g_caseLock);
+    g_listings.clear();
 }
 
 int OsPath_ToNative(const char *gamePath, const char *relativeBase, char *out, size_t size)
