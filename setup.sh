@@ -48,6 +48,8 @@ test)
     export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
     export TW_SOURCE_DIR="$PWD" TW_BINARY_DIR="$PWD/build-test"
     cd build-test && ctest --output-on-failure -j "$(jobs)"
+    # The standing match-throughput figures (printed, never a pass mark).
+    if [ -x bench/bench_MatchBench ]; then bench/bench_MatchBench; fi
     ;;
 *)
     echo "usage: $0 play|test" >&2

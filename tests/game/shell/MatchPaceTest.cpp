@@ -16,6 +16,7 @@ TEST(MatchPaceTest, SameSeedEndsTheSameWhetherPacedOrNot)
     ASSERT_TRUE(unpaced.ended) << unpaced.frames << " frames, clock " << unpaced.clockSeconds << " ticks " << unpaced.ticks << " phase " << unpaced.phase;
     ASSERT_TRUE(paced.ended) << paced.frames << " frames";
     EXPECT_EQ(paced.frames, unpaced.frames);
+    EXPECT_EQ(paced.ticks, unpaced.ticks);
     EXPECT_EQ(paced.goals[0], unpaced.goals[0]);
     EXPECT_EQ(paced.goals[1], unpaced.goals[1]);
     EXPECT_EQ(paced.clockSeconds, unpaced.clockSeconds);
