@@ -385,6 +385,7 @@ int Graphics_CreateDirect3D()
     }
     s.drawingMark = 0;
     s.lastPresent = 0;
+    s.lateFrames = 0;
     Destruct_Push(Destruct_GetMainStack(), Graphics_ReleaseDirect3D);
     s.direct3DCreated = 1;
     return any ? GRAPHICS_OK : GRAPHICS_NO_USABLE_MODE;
