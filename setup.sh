@@ -47,6 +47,8 @@ test)
     # No display and no sound card needed: SDL runs offscreen and silent.
     export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
     cd build-test && ctest --output-on-failure -j "$(jobs)"
+    # The standing match-throughput figures (printed, never a pass mark).
+    if [ -x bench/bench_MatchBench ]; then bench/bench_MatchBench; fi
     ;;
 *)
     echo "usage: $0 play|test" >&2

@@ -9,10 +9,12 @@
 #include "platform/os/OsFiles.h"
 #include "platform/os/OsPath.h"
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <thread>
 
 struct FileFindRecord {
     FileFindRecord *link;
@@ -71,6 +73,110 @@ FileState g_file;
 // works: every table of this module is changed under this lock.
 std::recursive_mutex g_lock;
 typedef std::lock_guard<std::recursive_mutex> Guard;
+
+// Queued reads are done by a reader thread so a slow disk never stalls a
+// frame. It has its own lock, never held across a read and never taken
+// together with g_lock by the reader, so file calls on other threads do not
+// wait for the disk. Jobs share the request slots' indices.
+enum JobState { JOB_NONE = 0, JOB_QUEUED, JOB_READING, JOB_DONE };
+struct ReadJob {
+    int state;
+    int fd;
+    void *buffer;
+    uint32_t length;
+    uint64_t at;
+    uint64_t order;
+    int64_t moved;
+};
+struct Reader {
+    std::mutex lock;
+    std::condition_variable wake;   // a job was queued, or stop
+    std::condition_variable done;   // a job finished
+    std::thread thread;
+    int running;
+    int stop;
+    uint64_t nextOrder;
+    ReadJob jobs[FILE_REQUEST_COUNT];
+    // A program that ends without File_DeInit still ends the thread.
+    ~Reader()
+    {
+        if (!thread.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lk(lock);
+            stop = 1;
+            wake.notify_all();
+        }
+        thread.join();
+    }
+};
+Reader g_reader;
+
+void ReaderMain()
+{
+    std::unique_lock<std::mutex> lk(g_reader.lock);
+    for (;;) {
+        ReadJob *next = nullptr;
+        for (ReadJob &j : g_reader.jobs)
+            if (j.state == JOB_QUEUED && (!next || j.order < next->order)) next = &j;
+        if (g_reader.stop) return;
+        if (!next) {
+            g_reader.wake.wait(lk);
+            continue;
+        }
+        next->state = JOB_READING;
+        ReadJob job = *next;
+        lk.unlock();
+        int64_t moved = job.length ? OsFiles_ReadAt(job.fd, job.buffer, job.length, job.at) : 0;
+        lk.lock();
+        next->moved = moved;
+        next->state = JOB_DONE;
+        g_reader.done.notify_all();
+    }
+}
+
+void ReaderStart()
+{
+    std::lock_guard<std::mutex> lk(g_reader.lock);
+    if (g_reader.running) return;
+    g_reader.stop = 0;
+    g_reader.running = 1;
+    g_reader.thread = std::thread(ReaderMain);
+}
+
+// Stops the thread after the read in hand; queued jobs are dropped.
+void ReaderStop()
+{
+    {
+        std::lock_guard<std::mutex> lk(g_reader.lock);
+        if (!g_reader.running) return;
+        g_reader.stop = 1;
+        g_reader.wake.notify_all();
+    }
+    g_reader.thread.join();
+    std::lock_guard<std::mutex> lk(g_reader.lock);
+    g_reader.running = 0;
+    for (ReadJob &j : g_reader.jobs) j = ReadJob{};
+}
+
+void ReaderQueue(int slot, int fd, void *buffer, uint32_t length, uint64_t at)
+{
+    std::lock_guard<std::mutex> lk(g_reader.lock);
+    g_reader.jobs[slot] = ReadJob{JOB_QUEUED, fd, buffer, length, at, g_reader.nextOrder++, 0};
+    g_reader.wake.notify_all();
+}
+
+// Waits for the slot's job, if it has one; the bytes it moved (its length
+// when the request had no job: done at once).
+int64_t ReaderFinish(int slot, uint32_t length)
+{
+    std::unique_lock<std::mutex> lk(g_reader.lock);
+    ReadJob &j = g_reader.jobs[slot];
+    if (j.state == JOB_NONE) return length;
+    g_reader.done.wait(lk, [&] { return j.state == JOB_DONE; });
+    int64_t moved = j.moved;
+    j = ReadJob{};
+    return moved;
+}
 
 void ReportError(int code)
 {
@@ -181,8 +287,25 @@ int QueueRequest(FileHandle handle, void *buffer, uint32_t length, FileAsyncCall
         ReportError(FILE_ERR_WRITE_FAILED);
         return FILE_STATUS_FAILED;
     }
-    // Carried out now; the caller hears of it at the next poll.
     uint64_t at = s->osPosition;
+    // A read that lies within the file goes to the reader thread; the
+    // caller hears of it at the next poll. Writes, and reads running past
+    // the end (reported short at once), are carried out now.
+    if (!write && length && at + length <= (uint64_t)s->size) {
+        if (!g_reader.running) ReaderStart();
+        FileRequest &r = g_file.requests[free];
+        r.inUse = 1;
+        r.handle = handle;
+        r.callback = callback;
+        r.buffer = buffer;
+        r.length = length;
+        r.done = 1;
+        r.position = at;
+        s->pending++;
+        s->osPosition += length;
+        ReaderQueue(free, s->fd, buffer, length, at);
+        return FILE_STATUS_OK;
+    }
     int64_t moved = length ? (write ? OsFiles_WriteAt(s->fd, buffer, length, at)
                                     : OsFiles_ReadAt(s->fd, buffer, length, at))
                            : 0;
@@ -229,6 +352,7 @@ int32_t File_GetDefaults(FileParams *params)
 
 void File_Init(FileParams *params)
 {
+    ReaderStop();
     Guard g(g_lock);
     FileParams p;
     if (params) {
@@ -291,6 +415,7 @@ void File_Init(FileParams *params)
 
 void File_DeInit()
 {
+    ReaderStop();
     Guard g(g_lock);
     // Searches still open are ended with their records.
     for (void *n = NodePool_First(&g_file.findPool); n; n = NodePool_Next(n)) {
@@ -492,12 +617,29 @@ void File_PollAsync()
         {
             Guard g(g_lock);
             r = g_file.requests[i];
+        }
+        // A read still on the disk is waited for: it completes at this poll
+        // as it always has. It has had a frame to get done.
+        int64_t moved = ReaderFinish(i, r.length);
+        bool whole = moved == (int64_t)r.length;
+        {
+            Guard g(g_lock);
             FileSlot *s = GetSlot(r.handle);
             if (s) {
-                s->position += r.length;
-                if ((s->flags & FILE_FLAG_WRITE) && s->position > s->size) s->size = s->position;
+                if (whole) {
+                    s->position += r.length;
+                    if ((s->flags & FILE_FLAG_WRITE) && s->position > s->size) s->size = s->position;
+                }
                 if (s->pending > 0) s->pending--;
             }
+        }
+        if (!whole) {
+            // The file shrank or the disk failed under the read: no
+            // completion, as when a read fails at once.
+            ReportError(FILE_ERR_READ_FAILED);
+            Guard g(g_lock);
+            std::memset(&g_file.requests[i], 0, sizeof(FileRequest));
+            continue;
         }
         // Outside the lock: a callback may call back into this module, and
         // the worker thread must not wait on it.

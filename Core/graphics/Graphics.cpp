@@ -52,6 +52,7 @@ struct State {
 
     // frame
     uint64_t lastPresent;
+    uint32_t lateFrames;
     float frameTime;
     int32_t frameRate;
     uint32_t presentCount;
@@ -384,6 +385,7 @@ int Graphics_CreateDirect3D()
     }
     s.drawingMark = 0;
     s.lastPresent = 0;
+    s.lateFrames = 0;
     Destruct_Push(Destruct_GetMainStack(), Graphics_ReleaseDirect3D);
     s.direct3DCreated = 1;
     return any ? GRAPHICS_OK : GRAPHICS_NO_USABLE_MODE;
@@ -794,7 +796,21 @@ void Graphics_Present()
     uint64_t now = Clock_GetCounter();
     if (s.lastPresent) {
         float threshold = 0.02f * (float)frequency;
-        while ((float)(uint32_t)((uint32_t)now - (uint32_t)s.lastPresent) < threshold) now = Clock_GetCounter();
+        float elapsed = (float)(uint32_t)((uint32_t)now - (uint32_t)s.lastPresent);
+        // A frame that took longer than the pace: the next deadline counts
+        // from this present, so the lost time is not made up.
+        if (elapsed > threshold) s.lateFrames++;
+        // Sleep through most of the wait and spin only the last stretch, so
+        // an idle frame does not burn a core yet the pace stays exact (a
+        // sleep can overshoot by a scheduler tick; the spin cannot).
+        float margin = 0.0015f * (float)frequency;
+        float perMs = (float)frequency / 1000.0f;
+        while (elapsed < threshold) {
+            float left = threshold - elapsed;
+            if (left > margin + perMs && perMs > 0.0f) Clock_Sleep((uint32_t)((left - margin) / perMs));
+            now = Clock_GetCounter();
+            elapsed = (float)(uint32_t)((uint32_t)now - (uint32_t)s.lastPresent);
+        }
     }
     uint64_t step = frequency / 50;
     s.frameTime = frequency ? (float)((double)step / (double)frequency) : 0.02f;
@@ -822,6 +838,8 @@ void Graphics_FlipToFirstBuffer()
         if (Graphics_CheckDeviceResult(s.gpu->Present()) == GPU_ERR_DEVICE_LOST) break;
     }
 }
+
+uint32_t Graphics_GetLateFrameCount() { return s.lateFrames; }
 
 float Graphics_GetFrameTime(int32_t *frameRate)
 {

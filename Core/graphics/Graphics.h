@@ -151,6 +151,9 @@ void Graphics_Present();
 void Graphics_FlipToFirstBuffer();
 // The fixed frame step in seconds (1/50) and, when asked, the frame rate.
 float Graphics_GetFrameTime(int32_t *frameRate);
+// Presents that came later than the pace's deadline since the init (a debug
+// counter: the next deadline then counts from the late present).
+uint32_t Graphics_GetLateFrameCount();
 void Graphics_SetDrawingMark(int32_t value);
 int32_t Graphics_GetDrawingMark();
 

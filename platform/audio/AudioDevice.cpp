@@ -357,6 +357,7 @@ void AudioBuffer_Release(AudioBuffer *buffer)
     AudioState &s = Audio_State();
     Guard g(s.lock);
     if (!Valid(s, buffer)) return;
+    AudioMix_WaitForMix();
     std::free(buffer->data);
     *buffer = AudioBuffer();
 }

@@ -77,7 +77,12 @@ const AudioBackendOps *AudioSdl_GetOps();
 // it passes and stops a one-shot buffer at its end.
 void AudioMix_Move(AudioBuffer *buffer, uint64_t delta);
 // Mixes every playing buffer into `out` (frames x 2 floats, added to what
-// is there) at `rate` Hz and moves them on. Caller holds the lock.
+// is there) at `rate` Hz and moves them on. Takes the lock itself, only to
+// copy the buffers' parameters before the mix and to move them after it; a
+// buffer the main thread stopped, moved or released meanwhile is left as set.
 void AudioMix_Render(float *out, uint32_t frames, uint32_t rate);
+// Returns once no mix is reading samples (call before freeing a buffer's
+// samples, holding the lock so no new mix can start).
+void AudioMix_WaitForMix();
 // Stops a buffer and raises its stop notification.
 void AudioMix_StopBuffer(AudioBuffer *buffer);

@@ -9,6 +9,7 @@ namespace {
 std::atomic<int> s_fake{0};
 std::atomic<uint64_t> s_fakeCounter{0};
 std::atomic<uint64_t> s_fakeFrequency{1000000};
+std::atomic<uint64_t> s_fakeStep{0};
 
 uint64_t RealNanoseconds()
 {
@@ -20,7 +21,9 @@ uint64_t RealNanoseconds()
 
 uint64_t OsClock_GetCounter()
 {
-    return s_fake ? s_fakeCounter.load() : RealNanoseconds();
+    if (!s_fake) return RealNanoseconds();
+    uint64_t step = s_fakeStep.load();
+    return step ? s_fakeCounter.fetch_add(step) + step : s_fakeCounter.load();
 }
 
 uint64_t OsClock_GetFrequency()
@@ -46,10 +49,16 @@ void OsClock_SetFake(int on, uint64_t counter, uint64_t frequency)
 {
     s_fakeCounter = counter;
     s_fakeFrequency = frequency ? frequency : 1;
+    s_fakeStep = 0;
     s_fake = on ? 1 : 0;
 }
 
 void OsClock_AdvanceFake(uint64_t counts)
 {
     s_fakeCounter += counts;
+}
+
+void OsClock_SetFakeStep(uint64_t countsPerRead)
+{
+    s_fakeStep = countsPerRead;
 }

@@ -18,3 +18,7 @@ void OsClock_Sleep(uint32_t ms);
 // `frequency` until advanced. Off returns to the real clock.
 void OsClock_SetFake(int on, uint64_t counter = 0, uint64_t frequency = 1000000);
 void OsClock_AdvanceFake(uint64_t counts);
+// While the test clock is on: every counter read moves it on by
+// `countsPerRead` first (0, the default, leaves it standing), so a loop that
+// waits on the counter ends without a thread moving the clock.
+void OsClock_SetFakeStep(uint64_t countsPerRead);

@@ -1,6 +1,9 @@
 #include "platform/os/OsFiles.h"
 
+#include "platform/os/OsPath.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +30,8 @@ int OsFiles_Open(const char *path, int readAccess, int writeAccess, int mode)
     if ((flags & O_TRUNC) && !writeAccess) flags = (flags & ~O_ACCMODE) | O_RDWR;
     int fd;
     do fd = open(path, flags, 0666); while (fd < 0 && errno == EINTR);
+    // The folder may have a new entry: its kept listing is stale.
+    if (flags & O_CREAT) OsPath_ForgetFolderOf(path);
     if (fd < 0) return -1;
     struct stat st;
     if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -44,6 +49,7 @@ int OsFiles_CreateTempBeside(const char *target, char *tempOut, size_t tempSize)
     std::memcpy(tempOut, t.c_str(), t.size() + 1);
     int fd = mkostemp(tempOut, O_CLOEXEC);
     if (fd < 0) return -1;
+    OsPath_ForgetFolderOf(tempOut);
     // mkstemp makes the file private; a saved file gets the usual rights.
     mode_t mask = umask(0);
     umask(mask);
@@ -53,8 +59,15 @@ int OsFiles_CreateTempBeside(const char *target, char *tempOut, size_t tempSize)
 
 int OsFiles_Close(int fd) { return close(fd) == 0 ? 0 : -1; }
 
+namespace {
+std::atomic<OsFilesReadHook> g_readHook{nullptr};
+} // namespace
+
+void OsFiles_SetReadHook(OsFilesReadHook hook) { g_readHook = hook; }
+
 int64_t OsFiles_ReadAt(int fd, void *buffer, size_t length, uint64_t offset)
 {
+    if (OsFilesReadHook hook = g_readHook.load()) hook(fd);
     size_t done = 0;
     while (done < length) {
         ssize_t n = pread(fd, static_cast<char *>(buffer) + done, length - done, (off_t)(offset + done));
@@ -112,6 +125,7 @@ int OsFiles_Remove(const char *path)
     if (!path || !*path) return -1;
     struct stat st;
     if (lstat(path, &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+    OsPath_ForgetFolderOf(path);
     return unlink(path) == 0 ? 0 : -1;
 }
 
@@ -119,6 +133,7 @@ int OsFiles_MakeDir(const char *path)
 {
     if (!path || !*path) return -1;
     if (OsFiles_IsDir(path)) return -1;
+    OsPath_ForgetAllFolders();
     std::string p(path);
     for (size_t i = 1; i < p.size(); i++) {
         if (p[i] != '/') continue;
@@ -159,12 +174,15 @@ int RemoveTreeAt(int parent, const char *name)
 int OsFiles_RemoveTree(const char *path)
 {
     if (!OsFiles_IsDir(path)) return -1;
+    OsPath_ForgetAllFolders();
     return RemoveTreeAt(AT_FDCWD, path);
 }
 
 int OsFiles_Rename(const char *from, const char *to)
 {
     if (!from || !to || !*from || !*to) return -1;
+    OsPath_ForgetFolderOf(from);
+    OsPath_ForgetFolderOf(to);
     if (rename(from, to) != 0) return -1;
     std::string folder(to);
     size_t slash = folder.rfind('/');

@@ -21,6 +21,10 @@ int OsFiles_Close(int fd);
 // Bytes moved at `offset` (short only at the end of the file), -1 on failure.
 int64_t OsFiles_ReadAt(int fd, void *buffer, size_t length, uint64_t offset);
 int64_t OsFiles_WriteAt(int fd, const void *buffer, size_t length, uint64_t offset);
+// Test disk: while set, every OsFiles_ReadAt first calls the hook on the
+// thread doing the read (a test stands a slow disk in with it). Null: off.
+typedef void (*OsFilesReadHook)(int fd);
+void OsFiles_SetReadHook(OsFilesReadHook hook);
 // Flushes to disk: 0, or -1.
 int OsFiles_Sync(int fd);
 // The size of an open file, or -1.

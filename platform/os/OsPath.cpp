@@ -1,5 +1,6 @@
 #include "platform/os/OsPath.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -177,9 +178,135 @@ int OsPath_GetCurrentDir(char *out, size_t size)
     return getcwd(out, size) ? 1 : 0;
 }
 
+namespace {
+
+// Folder listings the case matching reads, kept so that opening a file costs
+// no system call per path component. A listing goes stale only when
+// something else writes in its folder: the file layer forgets the folders it
+// writes in, and a name not found is looked up once more in a fresh listing.
+// Plain C memory: the game's arena may be gone before this is.
+struct FolderListing {
+    char *folder;
+    char *names;         // every name, each ending in 0
+    uint32_t *offsets;   // into names, sorted by strcmp
+    uint32_t count;
+    uint64_t lastUse;
+};
+constexpr int kListingCapacity = 64;
+std::mutex g_caseLock;
+FolderListing g_listings[kListingCapacity];
+int g_listingCount = 0;
+uint64_t g_listingClock = 0;
+
+void FreeListing(FolderListing &l)
+{
+    std::free(l.folder);
+    std::free(l.names);
+    std::free(l.offsets);
+    l = FolderListing{};
+}
+
+void DropListing(int i)
+{
+    FreeListing(g_listings[i]);
+    g_listings[i] = g_listings[--g_listingCount];
+    g_listings[g_listingCount] = FolderListing{};
+}
+
+// Reads a folder's names into `out`; false when it cannot be read.
+bool ReadListing(const char *folder, FolderListing &out)
+{
+    DIR *dir = opendir(folder);
+    if (!dir) return false;
+    size_t used = 0, room = 4096, slots = 64;
+    char *names = (char *)std::malloc(room);
+    uint32_t *offsets = (uint32_t *)std::malloc(slots * sizeof(uint32_t));
+    uint32_t count = 0;
+    bool ok = names && offsets;
+    while (ok) {
+        struct dirent *e = readdir(dir);
+        if (!e) break;
+        size_t n = std::strlen(e->d_name) + 1;
+        if (used + n > room) {
+            while (used + n > room) room *= 2;
+            char *more = (char *)std::realloc(names, room);
+            if (!more) { ok = false; break; }
+            names = more;
+        }
+        if (count == slots) {
+            slots *= 2;
+            uint32_t *more = (uint32_t *)std::realloc(offsets, slots * sizeof(uint32_t));
+            if (!more) { ok = false; break; }
+            offsets = more;
+        }
+        std::memcpy(names + used, e->d_name, n);
+        offsets[count++] = (uint32_t)used;
+        used += n;
+    }
+    closedir(dir);
+    if (!ok) {
+        std::free(names);
+        std::free(offsets);
+        return false;
+    }
+    std::sort(offsets, offsets + count,
+              [names](uint32_t a, uint32_t b) { return std::strcmp(names + a, names + b) < 0; });
+    out.names = names;
+    out.offsets = offsets;
+    out.count = count;
+    return true;
+}
+
+// The folder's listing, read now when absent or when `fresh`; null when the
+// folder cannot be read.
+FolderListing *GetListing(const std::string &folder, bool fresh)
+{
+    int found = -1;
+    for (int i = 0; i < g_listingCount; i++)
+        if (std::strcmp(g_listings[i].folder, folder.c_str()) == 0) found = i;
+    if (found >= 0 && !fresh) {
+        g_listings[found].lastUse = ++g_listingClock;
+        return &g_listings[found];
+    }
+    if (found >= 0) DropListing(found);
+    FolderListing l{};
+    if (!ReadListing(folder.c_str(), l)) return nullptr;
+    l.folder = strdup(folder.c_str());
+    if (!l.folder) {
+        FreeListing(l);
+        return nullptr;
+    }
+    if (g_listingCount == kListingCapacity) {
+        int oldest = 0;
+        for (int i = 1; i < g_listingCount; i++)
+            if (g_listings[i].lastUse < g_listings[oldest].lastUse) oldest = i;
+        DropListing(oldest);
+    }
+    l.lastUse = ++g_listingClock;
+    g_listings[g_listingCount] = l;
+    return &g_listings[g_listingCount++];
+}
+
+// The entry of `l` named `comp` exactly, else the first in name order that
+// matches it ignoring case; null when none does.
+const char *FindEntry(const FolderListing &l, const std::string &comp)
+{
+    const char *names = l.names;
+    const uint32_t *it = std::lower_bound(l.offsets, l.offsets + l.count, comp, [names](uint32_t a, const std::string &c) {
+        return std::strcmp(names + a, c.c_str()) < 0;
+    });
+    if (it != l.offsets + l.count && comp == names + *it) return names + *it;
+    for (uint32_t i = 0; i < l.count; i++)
+        if (strcasecmp(names + l.offsets[i], comp.c_str()) == 0) return names + l.offsets[i];
+    return nullptr;
+}
+
+} // namespace
+
 void OsPath_MatchCase(char *path, size_t size)
 {
     if (!path || !*path) return;
+    std::lock_guard<std::mutex> lock(g_caseLock);
     std::string in(path);
     std::string done;            // the part already matched
     size_t pos = 0;
@@ -192,33 +319,57 @@ void OsPath_MatchCase(char *path, size_t size)
         if (next == std::string::npos) next = in.size();
         std::string comp = in.substr(pos, next - pos);
         std::string prefix = done;
-        std::string candidate = prefix + comp;
-        struct stat st;
-        if (comp.empty() || comp == "." || comp == ".." || lstat(candidate.c_str(), &st) == 0) {
-            done = candidate;
+        if (comp.empty() || comp == "." || comp == "..") {
+            done = prefix + comp;
         } else {
-            // Look for the same name in another case; the first in name order wins.
-            DIR *dir = opendir(prefix.empty() ? "." : prefix.c_str());
-            std::string best;
-            if (dir) {
-                while (struct dirent *e = readdir(dir)) {
-                    if (strcasecmp(e->d_name, comp.c_str()) != 0) continue;
-                    if (best.empty() || std::strcmp(e->d_name, best.c_str()) < 0) best = e->d_name;
-                }
-                closedir(dir);
+            std::string folder = prefix.empty() ? "." : prefix;
+            if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+            FolderListing *l = GetListing(folder, false);
+            const char *entry = l ? FindEntry(*l, comp) : nullptr;
+            if (l && !entry) {
+                // Perhaps made since the listing was read.
+                l = GetListing(folder, true);
+                entry = l ? FindEntry(*l, comp) : nullptr;
             }
-            if (best.empty()) {
+            struct stat st;
+            if (entry) {
+                done = prefix + entry;
+            } else if (!l && lstat((prefix + comp).c_str(), &st) == 0) {
+                // A folder that can be passed through but not listed.
+                done = prefix + comp;
+            } else {
                 // Nothing matches: the rest stays as given.
                 done = prefix + in.substr(pos);
                 break;
             }
-            done = prefix + best;
         }
         if (next >= in.size()) break;
         done += "/";
         pos = next + 1;
     }
     if (done.size() + 1 <= size) std::memcpy(path, done.c_str(), done.size() + 1);
+}
+
+void OsPath_ForgetFolderOf(const char *path)
+{
+    if (!path) return;
+    std::string folder(path);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    size_t slash = folder.rfind('/');
+    if (slash == std::string::npos) folder = ".";
+    else folder = slash == 0 ? "/" : folder.substr(0, slash);
+    std::lock_guard<std::mutex> lock(g_caseLock);
+    for (int i = 0; i < g_listingCount; i++)
+        if (folder == g_listings[i].folder) {
+            DropListing(i);
+            break;
+        }
+}
+
+void OsPath_ForgetAllFolders()
+{
+    std::lock_guard<std::mutex> lock(g_caseLock);
+    while (g_listingCount > 0) DropListing(g_listingCount - 1);
 }
 
 int OsPath_ToNative(const char *gamePath, const char *relativeBase, char *out, size_t size)

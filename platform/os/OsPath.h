@@ -46,5 +46,12 @@ int OsPath_GetCurrentDir(char *out, size_t size);
 // not fit in `size` bytes.
 int OsPath_ToNative(const char *gamePath, const char *relativeBase, char *out, size_t size);
 
-// Only the case-matching step, in place, on a system path.
+// Only the case-matching step, in place, on a system path. The folder
+// listings it reads are kept; a name missing from a kept listing is looked up
+// again in a fresh one.
 void OsPath_MatchCase(char *path, size_t size);
+// Forgets the kept listing of the folder holding `path` (call after making,
+// removing or renaming an entry there).
+void OsPath_ForgetFolderOf(const char *path);
+// Forgets every kept listing (after folders were made or removed).
+void OsPath_ForgetAllFolders();

@@ -1,5 +1,6 @@
-// SDL2 output: our mixer runs in SDL's audio callback under the device lock;
-// everything else happens on the main thread.
+// SDL2 output: our mixer runs in SDL's audio callback, holding the device
+// lock only to copy and to move the buffers; everything else happens on the
+// main thread.
 #include "platform/audio/AudioInternal.h"
 
 #include <SDL.h>
@@ -32,10 +33,8 @@ void StopSubsystem()
 
 void Callback(void *, Uint8 *stream, int len)
 {
-    AudioState &s = Audio_State();
     int16_t *out = (int16_t *)stream;
     uint32_t frames = (uint32_t)len / 4;
-    std::lock_guard<std::recursive_mutex> g(s.lock);
     if (s_mix.size() < frames * 2) {
         // Only when SDL hands a larger chunk than it promised.
         std::memset(stream, 0, (size_t)len);

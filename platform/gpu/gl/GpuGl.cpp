@@ -215,6 +215,7 @@ public:
     // Objects still held by their users when the device object goes are
     // freed with it (their OpenGL names died with the context).
     int tearingDown = 0;
+    GpuSurface *resolveTarget = nullptr;
     ~GlDevice() override
     {
         if (cursor) SDL_FreeCursor(cursor);
@@ -388,6 +389,11 @@ public:
             depth = autoDepth;
             autoDepth->refs++;
         }
+        // A multisampled back buffer is resolved into this for every present
+        // and read-back: made once here rather than per frame.
+        if (samples > 1)
+            resolveTarget = MakeRenderbuffer(pp.backBufferWidth, pp.backBufferHeight, pp.backBufferFormat, 0,
+                                             GPU_USAGE_RENDERTARGET);
         viewport = GpuViewport{0, 0, pp.backBufferWidth, pp.backBufferHeight, 0.0f, 1.0f};
         fboDirty = 1;
     }
@@ -395,7 +401,25 @@ public:
     void DropDefaultSurfaces()
     {
         GpuDeviceState::DropDefaultSurfaces();
+        if (resolveTarget) Release(resolveTarget);
+        resolveTarget = nullptr;
         fboDirty = 1;
+    }
+
+    // A single-sampled copy of a multisampled surface to read from: the
+    // device's own resolve target for the back buffer, else a temporary one
+    // (handed back in `temporary` for the caller to release).
+    GpuSurface *Resolved(GpuSurface *src, GpuSurface **temporary)
+    {
+        *temporary = nullptr;
+        if (src->desc.multiSampleType <= 1) return src;
+        GpuSurface *to = src == backBuffer ? resolveTarget : nullptr;
+        if (!to) {
+            to = MakeRenderbuffer(src->desc.width, src->desc.height, src->desc.format, 0, GPU_USAGE_RENDERTARGET);
+            *temporary = to;
+        }
+        Blit(src, nullptr, to, nullptr, GL_NEAREST, 0);
+        return to;
     }
 
     void FillSize(GpuPresentParams *p)
@@ -531,13 +555,7 @@ public:
         SDL_GL_GetDrawableSize(window, &dw, &dh);
         GLuint source = 0;
         GpuSurface *resolve = nullptr;
-        GpuSurface *shown = backBuffer;
-        if (backBuffer->desc.multiSampleType > 1) {
-            resolve = MakeRenderbuffer(backBuffer->desc.width, backBuffer->desc.height, backBuffer->desc.format, 0,
-                                       GPU_USAGE_RENDERTARGET);
-            Blit(backBuffer, nullptr, resolve, nullptr, GL_NEAREST, 0);
-            shown = resolve;
-        }
+        GpuSurface *shown = Resolved(backBuffer, &resolve);
         AttachColour(readFbo, GL_READ_FRAMEBUFFER, shown);
         source = readFbo;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
@@ -853,13 +871,8 @@ public:
     }
     void ReadPixels(GpuSurface *src, GpuSurface *dst)
     {
-        GpuSurface *from = src;
         GpuSurface *resolve = nullptr;
-        if (src->desc.multiSampleType > 1) {
-            resolve = MakeRenderbuffer(src->desc.width, src->desc.height, src->desc.format, 0, GPU_USAGE_RENDERTARGET);
-            Blit(src, nullptr, resolve, nullptr, GL_NEAREST, 0);
-            from = resolve;
-        }
+        GpuSurface *from = Resolved(src, &resolve);
         AttachColour(readFbo, GL_READ_FRAMEBUFFER, from);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
         GlFormat f = FormatOf(dst->desc.format);

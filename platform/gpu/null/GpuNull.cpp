@@ -27,6 +27,7 @@ public:
     GpuNullConfig cfg;
     std::vector<GpuNullMode> modes;
     std::vector<std::string> log;
+    int logging = 1;
     const GpuNullMode *lastMode = nullptr;
     int lostPolls = 0;
     int lost = 0; // 1 lost, 2 ready to reset
@@ -53,6 +54,7 @@ public:
 
     void Log(const char *fmt, ...)
     {
+        if (!logging) return;
         char b[512];
         va_list a;
         va_start(a, fmt);
@@ -631,6 +633,7 @@ GpuDevice *GpuNull_Create(const GpuNullConfig *config)
 
 const std::vector<std::string> &GpuNull_GetLog(GpuDevice *d) { return AsNull(d)->log; }
 void GpuNull_ClearLog(GpuDevice *d) { AsNull(d)->log.clear(); }
+void GpuNull_SetLogging(GpuDevice *d, int on) { AsNull(d)->logging = on ? 1 : 0; }
 int GpuNull_Count(GpuDevice *d, const char *prefix)
 {
     int n = 0;

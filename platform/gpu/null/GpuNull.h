@@ -35,6 +35,9 @@ GpuDevice *GpuNull_Create(const GpuNullConfig *config);
 // "#serial", null as "0".
 const std::vector<std::string> &GpuNull_GetLog(GpuDevice *device);
 void GpuNull_ClearLog(GpuDevice *device);
+// Logging on (the default) or off: benchmarks turn it off so they do not
+// measure the recorder.
+void GpuNull_SetLogging(GpuDevice *device, int on);
 // Number of log lines that start with `prefix`.
 int GpuNull_Count(GpuDevice *device, const char *prefix);
 

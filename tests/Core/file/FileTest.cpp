@@ -1,11 +1,14 @@
 #include "Core/file/File.h"
 #include "Core/system/System.h"
+#include "platform/os/OsFiles.h"
 #include "platform/os/OsPath.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -415,6 +418,28 @@ TEST_F(FileTest, ReadWriteSeekAndPositions)
     EXPECT_EQ(File_IsOpen(h), 0);
 }
 
+TEST_F(FileTest, FolderListingsFollowWhatIsWrittenThere)
+{
+    Put("Kits/Home.DDS", "h");
+    EXPECT_EQ(File_Exists("kits\\home.dds"), 1);
+    // Written by the game after the folder was listed: found in any case.
+    FileHandle h = -1;
+    ASSERT_EQ(File_Open(&h, "kits\\Away.DDS", nullptr, FILE_FLAG_WRITE), FILE_STATUS_OK);
+    File_Close(h);
+    EXPECT_EQ(File_Exists("KITS\\away.dds"), 1);
+    // Written by something else: found as well.
+    Put("Kits/Third.DDS", "t");
+    EXPECT_EQ(File_Exists("kits\\third.dds"), 1);
+    // Removed and made again in another case: the new name is the one found.
+    EXPECT_EQ(File_Delete("kits\\home.dds"), FILE_STATUS_OK);
+    Put("Kits/HOME.dds", "H2");
+    ASSERT_EQ(File_Open(&h, "kits\\home.dds", nullptr, FILE_FLAG_READ), FILE_STATUS_OK);
+    char c[2] = {};
+    EXPECT_EQ(File_Read(h, c, 2), FILE_STATUS_OK);
+    EXPECT_EQ(std::string(c, 2), "H2");
+    File_Close(h);
+}
+
 // ---- asynchronous requests -------------------------------------------------------
 
 struct AsyncLog {
@@ -463,6 +488,90 @@ TEST_F(FileTest, AsyncReadCompletesOnlyInPoll)
     EXPECT_EQ(g_async.events[1], "de@" + std::to_string(h) + "/0");
     EXPECT_EQ(g_async.events[2], "fg@" + std::to_string(h) + "/0");
     EXPECT_EQ(File_GetPosition(h), 7u);
+    EXPECT_EQ(File_Close(h), FILE_STATUS_OK);
+}
+
+// A slow disk: reads wait at a gate the test opens; the threads that read
+// are recorded.
+struct SlowDisk {
+    std::mutex lock;
+    std::condition_variable opened;
+    bool open = false;
+    std::vector<std::thread::id> readers;
+};
+SlowDisk *g_slow = nullptr;
+std::thread::id g_mainThread;
+void SlowRead(int)
+{
+    std::unique_lock<std::mutex> lk(g_slow->lock);
+    g_slow->readers.push_back(std::this_thread::get_id());
+    // The main thread is never held: the test would hang instead of failing.
+    if (std::this_thread::get_id() == g_mainThread) return;
+    g_slow->opened.wait(lk, [] { return g_slow->open; });
+}
+
+TEST_F(FileTest, QueuedReadsAreDoneOffTheMainThreadAndCompleteAtTheNextPoll)
+{
+    std::string text(8192, 0);
+    for (size_t i = 0; i < text.size(); i++) text[i] = (char)('a' + i % 23);
+    Put("stream.bin", text);
+    FileHandle h = -1;
+    ASSERT_EQ(File_Open(&h, "stream.bin", nullptr, FILE_FLAG_READ | FILE_FLAG_ASYNC), 0);
+    SlowDisk disk;
+    g_slow = &disk;
+    g_mainThread = std::this_thread::get_id();
+    OsFiles_SetReadHook(SlowRead);
+    g_async.events.clear();
+    std::vector<char> first(4096), second(4096);
+    // Both are queued while the disk holds the first.
+    ASSERT_EQ(File_ReadAsync(h, first.data(), 4096, OnRead), FILE_STATUS_OK);
+    ASSERT_EQ(File_ReadAsync(h, second.data(), 4096, OnRead), FILE_STATUS_OK);
+    EXPECT_TRUE(g_async.events.empty());
+    EXPECT_EQ(File_GetPosition(h), 0u);
+    EXPECT_EQ(File_Close(h), FILE_STATUS_BUSY);
+    {
+        std::lock_guard<std::mutex> lk(disk.lock);
+        disk.open = true;
+        disk.opened.notify_all();
+    }
+    File_PollAsync();
+    OsFiles_SetReadHook(nullptr);
+    ASSERT_EQ(g_async.events.size(), 2u);
+    EXPECT_EQ(std::string(first.data(), 4096), text.substr(0, 4096));
+    EXPECT_EQ(std::string(second.data(), 4096), text.substr(4096));
+    EXPECT_EQ(File_GetPosition(h), 8192u);
+    ASSERT_EQ(disk.readers.size(), 2u);
+    for (std::thread::id id : disk.readers) EXPECT_NE(id, g_mainThread);
+    EXPECT_EQ(File_Close(h), FILE_STATUS_OK);
+    g_slow = nullptr;
+}
+
+TEST_F(FileTest, ReadThatTheFileNoLongerHoldsCompletesWithoutACallback)
+{
+    Put("shrinks.bin", "abcdefgh");
+    FileHandle h = -1;
+    ASSERT_EQ(File_Open(&h, "shrinks.bin", nullptr, FILE_FLAG_READ | FILE_FLAG_ASYNC), 0);
+    SlowDisk disk;
+    g_slow = &disk;
+    g_mainThread = std::this_thread::get_id();
+    OsFiles_SetReadHook(SlowRead);
+    g_async.events.clear();
+    File_SetErrorCallback(RecordError, 77);
+    char buf[8];
+    ASSERT_EQ(File_ReadAsync(h, buf, 8, OnRead), FILE_STATUS_OK);
+    // Cut short by someone else before the disk gets to it.
+    ASSERT_EQ(truncate(data.File("shrinks.bin").c_str(), 2), 0);
+    {
+        std::lock_guard<std::mutex> lk(disk.lock);
+        disk.open = true;
+        disk.opened.notify_all();
+    }
+    File_PollAsync();
+    OsFiles_SetReadHook(nullptr);
+    g_slow = nullptr;
+    EXPECT_TRUE(g_async.events.empty());
+    EXPECT_EQ(g_errors, std::vector<int>{FILE_ERR_READ_FAILED});
+    EXPECT_EQ(File_WaitAsync(h, 1), FILE_STATUS_OK);
     EXPECT_EQ(File_Close(h), FILE_STATUS_OK);
 }
 

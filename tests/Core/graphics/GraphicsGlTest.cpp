@@ -5,9 +5,14 @@
 #include "Core/graphics/Texture.h"
 #include "Core/graphics/Viewport.h"
 #include "platform/os/OsClock.h"
+#include "platform/os/OsWindow.h"
 #include "tests/support/TestEngine.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -130,3 +135,102 @@ TEST_F(GraphicsGlMultisampled, MultisampledScreenTargetIsResolvedOntoTheBackBuff
     EXPECT_EQ(Pixel(150, 110), 0xFF00FF00u);
     Graphics_Present();
 }
+
+namespace {
+
+// A full-screen game window switched by its settings from 640x480 to
+// 1280x720: the window's drawable, the back buffer and the read-back all
+// take the new size.
+class GraphicsGlModeSwitch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestEngine_Start();
+        ASSERT_EQ(OsWindow_Create(&window, "mode switch", 0, 0, 640, 480, nullptr), 1);
+        RenderState_Init(nullptr);
+        ASSERT_EQ(Shader_Init(nullptr), 0);
+        ASSERT_EQ(Texture_Init(nullptr), 0);
+        GpuDevice *gl = GpuDevice_Create(GPU_BACKEND_GL);
+        ASSERT_NE(gl, nullptr);
+        Graphics_UseDeviceObject(gl);
+        ASSERT_EQ(Graphics_CreateDirect3D(), 0);
+        Graphics_GetDefaults(&params);
+        params.width = 640;
+        params.height = 480;
+        params.windowed = 0;
+        params.depthStencilFormat = GPU_FMT_D24S8;
+        ASSERT_EQ(Graphics_Init(&params), 0);
+    }
+    void TearDown() override
+    {
+        TestEngine_Stop();
+        if (window) OsWindow_Destroy(window);
+    }
+
+    // Draws one quad over the whole back buffer, presents, and reads the
+    // back buffer back at its own size.
+    std::vector<uint32_t> DrawQuadAndReadBack(uint32_t w, uint32_t h, uint32_t colour)
+    {
+        GpuDevice *d = Graphics_GetDevice();
+        struct V { float x, y, z, rhw; uint32_t colour; };
+        float fw = (float)w, fh = (float)h;
+        V q[4] = {{0, 0, 0.5f, 1, colour}, {fw, 0, 0.5f, 1, colour}, {0, fh, 0.5f, 1, colour}, {fw, fh, 0.5f, 1, colour}};
+        d->SetRenderTarget(0, Graphics_GetBackBuffer());
+        GpuViewport vp{0, 0, w, h, 0.0f, 1.0f};
+        d->SetViewport(&vp);
+        d->Clear(0, nullptr, GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        d->SetVertexShader(nullptr);
+        d->SetPixelShader(nullptr);
+        d->SetRenderState(GPU_RS_ZENABLE, 0);
+        d->SetRenderState(GPU_RS_CULLMODE, GPU_CULL_NONE);
+        d->SetTextureStageState(0, GPU_TSS_COLOROP, GPU_TOP_SELECTARG1);
+        d->SetTextureStageState(0, GPU_TSS_COLORARG1, GPU_TA_DIFFUSE);
+        d->SetTextureStageState(0, GPU_TSS_ALPHAOP, GPU_TOP_SELECTARG1);
+        d->SetTextureStageState(0, GPU_TSS_ALPHAARG1, GPU_TA_DIFFUSE);
+        d->SetFVF(GPU_FVF_XYZRHW | GPU_FVF_DIFFUSE);
+        Graphics_BeginScene();
+        EXPECT_EQ(d->DrawPrimitiveUP(GPU_PT_TRIANGLESTRIP, 2, q, sizeof(V)), GPU_OK);
+        Graphics_EndScene();
+        Graphics_Present();
+        std::vector<uint32_t> out(w * h);
+        GpuSurface *sys = nullptr;
+        EXPECT_EQ(d->CreateOffscreenPlainSurface(w, h, GPU_FMT_A8R8G8B8, GPU_POOL_SYSTEMMEM, &sys), GPU_OK);
+        if (!sys) return out;
+        EXPECT_EQ(d->GetFrontBufferData(0, sys), GPU_OK);
+        GpuLockedBox box{};
+        d->LockSurface(sys, nullptr, &box, GPU_LOCK_READONLY);
+        for (uint32_t y = 0; y < h; ++y)
+            std::memcpy(&out[y * w], (uint8_t *)box.bits + y * box.rowPitch, w * 4);
+        d->UnlockSurface(sys);
+        d->Release(sys);
+        return out;
+    }
+
+    OsWindow *window = nullptr;
+    GraphicsParams params;
+};
+
+TEST_F(GraphicsGlModeSwitch, SwitchFrom640x480To1280x720PresentsAtTheNewSize)
+{
+    DrawQuadAndReadBack(640, 480, 0xFF0000FFu);
+    params.width = 1280;
+    params.height = 720;
+    ASSERT_EQ(Graphics_Reset(&params), 0);
+    EXPECT_EQ(Graphics_GetWidth(), 1280u);
+    EXPECT_EQ(Graphics_GetHeight(), 720u);
+    GpuSurfaceDesc desc{};
+    Graphics_GetDevice()->GetSurfaceDesc(Graphics_GetBackBuffer(), &desc);
+    EXPECT_EQ(desc.width, 1280u);
+    EXPECT_EQ(desc.height, 720u);
+
+    std::vector<uint32_t> pixels = DrawQuadAndReadBack(1280, 720, 0xFF00FF00u);
+    size_t wrong = 0;
+    for (uint32_t p : pixels) wrong += p != 0xFF00FF00u;
+    EXPECT_EQ(wrong, 0u);
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &dw, &dh);
+    EXPECT_EQ(dw, 1280);
+    EXPECT_EQ(dh, 720);
+}
+
+} // namespace

@@ -170,6 +170,24 @@ TEST_F(PresentTest, FrameTimeDoesNotDependOnTheFrame)
     EXPECT_FLOAT_EQ(Graphics_GetFrameTime(nullptr), 0.02f);
 }
 
+TEST_F(PresentTest, LateFramesAreCountedAndTheNextDeadlineCountsFromThem)
+{
+    Graphics_Present();
+    uint32_t late = Graphics_GetLateFrameCount();
+    OsClock_AdvanceFake(20000); // exactly on time
+    Graphics_Present();
+    EXPECT_EQ(Graphics_GetLateFrameCount(), late);
+    OsClock_AdvanceFake(35000); // 15 ms late
+    Graphics_Present();
+    EXPECT_EQ(Graphics_GetLateFrameCount(), late + 1);
+    // The next deadline is 20 ms after the late present, not 5 ms.
+    uint64_t lateAt = OsClock_GetCounter();
+    OsClock_AdvanceFake(20000);
+    Graphics_Present();
+    EXPECT_EQ(OsClock_GetCounter(), lateAt + 20000);
+    EXPECT_EQ(Graphics_GetLateFrameCount(), late + 1);
+}
+
 TEST_F(PresentTest, PresentWithASceneOpenOnlyDoesTheBookkeeping)
 {
     GpuVertexBuffer *vb = nullptr;

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -282,8 +285,6 @@ protected:
     void Render(float out[8])
     {
         std::memset(out, 0, 8 * sizeof(float));
-        AudioState &s = Audio_State();
-        std::lock_guard<std::recursive_mutex> g(s.lock);
         AudioMix_Render(out, 4, 1000);
     }
 };
@@ -310,6 +311,35 @@ TEST_F(AudioMixTest, VolumeAndPan)
     AudioBuffer_SetVolume(b, -10000);
     Render(out);
     EXPECT_EQ(out[0], 0.0f);
+}
+
+TEST_F(AudioMixTest, MixRunsBesideTheMainThreadsCallsAndReleases)
+{
+    // The mixer reads the samples without the device lock: buffers made,
+    // changed and released meanwhile must neither be read after their
+    // release nor lose the main thread's settings.
+    std::atomic<bool> stop{false};
+    std::thread mixer([&] {
+        std::vector<float> out(2 * 64);
+        while (!stop) {
+            std::fill(out.begin(), out.end(), 0.0f);
+            AudioMix_Render(out.data(), 64, 22050);
+            for (float v : out) ASSERT_TRUE(std::isfinite(v));
+        }
+    });
+    for (int round = 0; round < 500; round++) {
+        AudioBuffer *b = Constant((int16_t)(round * 97), AUDIO_BUF_CTRLVOLUME | AUDIO_BUF_CTRLPAN);
+        AudioBuffer_SetVolume(b, -(round % 40) * 100);
+        AudioBuffer_SetCurrentPosition(b, 100);
+        AudioBuffer_Stop(b);
+        uint32_t status = 1;
+        AudioBuffer_GetStatus(b, &status);
+        EXPECT_EQ(status & AUDIO_STATUS_PLAYING, 0u);
+        AudioBuffer_Play(b, 0);
+        AudioBuffer_Release(b);
+    }
+    stop = true;
+    mixer.join();
 }
 
 TEST_F(AudioMixTest, PlacesA3DBufferFromTheListener)

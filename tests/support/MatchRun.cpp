@@ -1,0 +1,117 @@
+#include "tests/support/MatchRun.h"
+
+#include "Core/file/File.h"
+#include "Core/file/Registry.h"
+#include "Core/system/CRand.h"
+#include "Core/system/Timer.h"
+#include "game/common/FileWrapper.h"
+#include "game/match/MatchClock.h"
+#include "game/match/MatchPhase.h"
+#include "game/match/MatchTick.h"
+#include "Core/math/MathFunctions.h"
+#include <cstdio>
+#include "game/match/TeamStats.h"
+#include "game/shell/CoreInit.h"
+#include "game/shell/Main.h"
+#include "game/shell/MatchFlow.h"
+#include "platform/os/OsClock.h"
+#include "tests/support/TestEngine.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+std::string MatchRun_BuiltData()
+{
+    std::string build;
+    if (const char *b = getenv("TW_BINARY_DIR")) {
+        build = b;
+    } else {
+        char exe[4096];
+        ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+        if (n <= 0) return "";
+        exe[n] = 0;
+        build = exe;
+        build = build.substr(0, build.rfind('/'));
+        build = build.substr(0, build.rfind('/'));
+    }
+    std::string data = build + "/bin/data";
+    return std::filesystem::exists(data + "/mech/distance.bin") ? data : "";
+}
+
+MatchRunResult MatchRun_Play(uint32_t seed, int paced, int maxFrames,
+                             const std::function<void(int frame, int after)> &eachFrame)
+{
+    MatchRunResult r{};
+    std::string built = MatchRun_BuiltData();
+    if (built.empty()) return r;
+    TestTempDir data, user;
+    setenv("TW_DOCUMENTS_DIR", user.path.c_str(), 1);
+    setenv("TW_CONFIG_DIR", user.path.c_str(), 1);
+    setenv("TW_GPU", "null", 1);
+    setenv("TW_AUDIO_BACKEND", "null", 1);
+    std::string registry = "[HKLM\\SOFTWARE\\Wendmoor\\Turfwise Soccer 2006]\nLanguage=English\n";
+    TestWriteFile(user.File("registry.ini"), registry.data(), registry.size());
+    std::filesystem::copy(built, data.path, std::filesystem::copy_options::recursive |
+                                                std::filesystem::copy_options::overwrite_existing);
+    std::string tw = "[ini]\nsave=0\n[CustomBoot]\nCustomBootEnabled=1\nNumPlayers=0\n";
+    TestWriteFile(data.File("tw.ini"), tw.data(), tw.size());
+
+    // The same start for both ways of pacing: the clock stands at one second.
+    OsClock_SetFake(1, 1000000, 1000000);
+    if (paced) OsClock_SetFakeStep(50);
+    File_SetDataFolder(data.path.c_str());
+    TestEngine_Start();
+    FileParams fp;
+    File_GetDefaults(&fp);
+    File_Init(&fp);
+    int32_t tag = 0;
+    Registry_GetDefaults(&tag);
+    Registry_Init(&tag);
+    TimerParams tp;
+    Timer_GetDefaults(&tp);
+    Timer_Init(&tp);
+    FileWrapper_Init(nullptr);
+
+    Main_GameInitialise();
+    // The maths library lies beside the game program, not beside this one.
+    if (!MathFunctions_IsInitialised()) {
+        MathFunctionsParams math;
+        MathFunctions_GetDefaults(&math);
+        std::string bin = built.substr(0, built.rfind('/'));
+        snprintf(math.dllFolder, sizeof(math.dllFolder), "%s", bin.c_str());
+        MathFunctions_Init(&math);
+    }
+    CRand_Seed(seed);
+    bool running = false;
+    for (int frame = 0; frame < maxFrames; frame++) {
+        if (!paced) OsClock_AdvanceFake(20000);
+        if (eachFrame) eachFrame(frame, 0);
+        if (Main_GameFrame() != 0) break;
+        if (eachFrame) eachFrame(frame, 1);
+        bool now = MatchFlow_GetState() == MATCHFLOW_MATCH_RUNNING;
+        if (now) {
+            running = true;
+            r.frames++;
+            r.goals[0] = TeamStats_GetGoals(0);
+            r.goals[1] = TeamStats_GetGoals(1);
+            r.clockSeconds = MatchClock_GetSeconds();
+            r.ticks = MatchTick_Get();
+            r.phase = MatchPhase_GetState();
+        } else if (running) {
+            r.ended = 1;
+            break;
+        }
+    }
+    r.started = running;
+    Main_GameShutdown();
+    Core_SetReady(0);
+    TestEngine_Stop();
+    File_SetDataFolder(nullptr);
+    OsClock_SetFake(0);
+    unsetenv("TW_DOCUMENTS_DIR");
+    unsetenv("TW_CONFIG_DIR");
+    unsetenv("TW_GPU");
+    unsetenv("TW_AUDIO_BACKEND");
+    return r;
+}

@@ -1,0 +1,30 @@
+// A computer-v-computer match of the default length through the real game
+// frame (custom boot, null drawing device, null sound), over a copy of the
+// build's default data set, on the test clock. Used by the match tests and
+// the match benchmark.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// <build>/bin/data, or "" when it has not been built.
+std::string MatchRun_BuiltData();
+
+struct MatchRunResult {
+    int started;          // the match was reached
+    int ended;            // the match left its running state before the cap
+    int frames;           // game frames run in the match
+    int goals[2];
+    int32_t clockSeconds; // the match clock when it ended
+    uint64_t ticks;       // match ticks run
+    int phase;            // the match state at the last frame
+};
+
+// Starts the game into the match (seeded with `seed`), runs frames until the
+// match is over or `maxFrames` have run, and shuts the game down. `paced`:
+// the test clock moves on by itself while the present waits for the frame
+// pace; otherwise it is put 20 ms on before each frame so the present never
+// waits. `eachFrame` (may be empty) runs around every frame with its index
+// and 0 before, 1 after.
+MatchRunResult MatchRun_Play(uint32_t seed, int paced, int maxFrames,
+                             const std::function<void(int frame, int after)> &eachFrame = {});
