@@ -211,3 +211,40 @@ void Competition_SaveUserTeamSheet(int32_t, int) {}
 
 int Competition_GetFirstLegScores(int, int, int *, int *) { return 0; }
 int Competition_GetMatchLength() { return 4; }
+
+namespace {
+int32_t s_skillLevel = 2;
+int32_t s_matchLengthSetting;
+int32_t s_extraTimeRule;
+int s_recordedResults;
+int s_changed;
+} // namespace
+
+int Competition_FindNextUserRound()
+{
+    for (int r = 0; r < kRounds; r++)
+        if (s_fixtureCount[r] > 0) return r;
+    return -1;
+}
+
+const uint8_t *Competition_GetNextFixture(int round) { return Competition_GetStoredFixture(round, 0); }
+
+int Competition_GetUserOfTeam(int32_t clubId)
+{
+    for (int u = 0; u < 4; u++)
+        if (clubId != -1 && s_userClub[u] == clubId) return u;
+    return -1;
+}
+
+void Competition_SetSkillLevel(int32_t level) { s_skillLevel = level; }
+int32_t Competition_GetSkillLevel() { return s_skillLevel; }
+void Competition_SetMatchLengthSetting(int32_t matchLength) { s_matchLengthSetting = matchLength; }
+void Competition_SetExtraTimeRule(int32_t rule) { s_extraTimeRule = rule; }
+int32_t Competition_GetExtraTimeRule() { return s_extraTimeRule; }
+void Competition_RecordResult(int, const uint8_t *) { s_recordedResults++; }
+int Competition_GetRecordedResults() { return s_recordedResults; }
+void Competition_SimulateCpuFixtures(int) {}
+int Competition_IsRoundComplete() { return 1; }
+void Competition_AdvanceRound() { s_round++; }
+void Competition_SetChangedFlag(int changed) { s_changed = changed; }
+int Competition_GetChangedFlag() { return s_changed; }

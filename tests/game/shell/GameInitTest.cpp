@@ -15,7 +15,8 @@
 #include "game/shell/CoreInit.h"
 #include "game/shell/Main.h"
 #include "game/ui/Layout.h"
-#include "game/ui/Menu.h"
+#include "game/ui/menu/Menu.h"
+#include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/Text.h"
 #include "game/ui/TextResource.h"
 #include "game/world/StateRender.h"
@@ -87,12 +88,13 @@ TEST_F(GameInitTest, StartsEveryModuleAndEndsWithTheFrontEnd)
     EXPECT_EQ(IntroVideos_GetPlayed(), (std::vector<int>{FILEID_VIDEO_STING, FILEID_VIDEO_ATTRACT}));
     // The render dispatcher is started before it is given the splash state 1.
     EXPECT_EQ(StateRender_IsInitialised(), 1);
-    EXPECT_EQ(StateRender_GetState(), 1);
+    // The front end's start leaves the dispatcher in its front-end state.
+    EXPECT_EQ(StateRender_GetState(), 8);
     EXPECT_EQ(View_IsInitialised(), 1);
     EXPECT_EQ(Man_IsInitialised(), 1);
     EXPECT_EQ(Kit_IsInitialised(), 1);
     EXPECT_EQ(Menu_IsInitialised(), 1);
-    EXPECT_EQ(Menu_IsFrontEndStarted(), 1);
+    EXPECT_EQ(FrontEnd_IsRunning(), 1);
 
     EXPECT_EQ(Core_IsReady(), 1);
     EXPECT_EQ(Core_IsInactive(), 0);
@@ -104,7 +106,7 @@ TEST_F(GameInitTest, StartsEveryModuleAndEndsWithTheFrontEnd)
 
     Main_GameShutdown();
     EXPECT_EQ(Menu_IsInitialised(), 0);
-    EXPECT_EQ(Menu_IsFrontEndStarted(), 0);
+    EXPECT_EQ(FrontEnd_IsRunning(), 0);
     EXPECT_EQ(MatchFlow_IsInitialised(), 0);
     EXPECT_EQ(View_IsInitialised(), 0);
     EXPECT_EQ(Audio_IsInitialised(), 0);
@@ -124,7 +126,7 @@ TEST_F(GameInitTest, CustomBootSkipsTheVideosAndGoesStraightIntoAMatch)
     StartEngine("HD", "English", "[CustomBoot]\nCustomBootEnabled=1\nNumPlayers=1\n");
     Main_GameInitialise();
     EXPECT_TRUE(IntroVideos_GetPlayed().empty());
-    EXPECT_EQ(Menu_IsFrontEndStarted(), 0);
+    EXPECT_EQ(FrontEnd_IsRunning(), 0);
     // The start request waits for the first frame.
     ASSERT_EQ(EventQueue_HasEvents(EVENTQ_REQUESTS), 1);
     EventPair p = {0, 0};

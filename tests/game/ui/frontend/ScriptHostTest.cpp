@@ -1,5 +1,5 @@
 #include "Core/system/Heap.h"
-#include "game/ui/ScriptHost.h"
+#include "game/ui/frontend/ScriptHost.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>

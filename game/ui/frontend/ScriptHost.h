@@ -26,6 +26,8 @@ typedef void (*ScriptHostLeaf)(const char *key, int valueType);
 
 constexpr uint32_t SCRIPTHOST_ARENA_SIZE = 5242880;
 constexpr int SCRIPTHOST_MAX_STRINGS = 512;
+// Instructions one chunk or call may run before it is stopped as an error.
+constexpr uint32_t SCRIPTHOST_INSTRUCTION_BUDGET = 50000000;
 
 // Closed host (no interpreter, no arena).
 void ScriptHost_Construct();
@@ -37,6 +39,9 @@ void ScriptHost_Close();
 int ScriptHost_IsOpen();
 lua_State *ScriptHost_GetState();
 void ScriptHost_SetMessageSink(ScriptHostSink sink);
+// Instructions a protected call may run (rounded down to steps of 1000);
+// the default is SCRIPTHOST_INSTRUCTION_BUDGET.
+void ScriptHost_SetInstructionBudget(uint32_t instructions);
 
 // Runs a chunk from memory under `chunkName` ("Unknown" when null); length
 // -1 means a zero-terminated text. False (with a message to the sink) when

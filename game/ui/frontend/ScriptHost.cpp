@@ -1,4 +1,4 @@
-#include "game/ui/ScriptHost.h"
+#include "game/ui/frontend/ScriptHost.h"
 
 #include "Core/system/Heap.h"
 #include "game/common/Tweak.h"
@@ -63,6 +63,19 @@ void Report(const char *format, const char *a, const char *b)
 }
 
 lua_State *L() { return s.host.state; }
+
+// The interpreter counts instructions in steps of this size; a chunk or call
+// that runs past the budget is stopped with an error, so a data script with
+// an endless loop cannot hang the start-up.
+constexpr int kBudgetStep = 1000;
+uint32_t s_budgetSteps = SCRIPTHOST_INSTRUCTION_BUDGET / kBudgetStep;
+uint32_t s_stepsLeft;
+
+void BudgetHook(lua_State *l, lua_Debug *)
+{
+    if (s_stepsLeft == 0) luaL_error(l, "instruction budget exceeded");
+    s_stepsLeft--;
+}
 
 // Pushes the value at `path`; true when it is a table.
 bool PushPathValue(const char *path, int fromGlobals)
@@ -149,6 +162,11 @@ void Walk(ScriptHostEnter enter, ScriptHostLeave leave, ScriptHostLeaf leaf, int
 }
 } // namespace
 
+void ScriptHost_SetInstructionBudget(uint32_t instructions)
+{
+    s_budgetSteps = instructions / kBudgetStep;
+}
+
 void ScriptHost_Construct()
 {
     s.host.open = 0;
@@ -191,6 +209,12 @@ void ScriptHost_Open()
         lua_pushcfunction(l, open);
         lua_call(l, 0, 0);
     }
+    // Data scripts read nothing from disk.
+    lua_pushnil(l);
+    lua_setglobal(l, "dofile");
+    lua_pushnil(l);
+    lua_setglobal(l, "loadfile");
+    lua_sethook(l, BudgetHook, LUA_MASKCOUNT, kBudgetStep);
     static const ScriptHostFunction vorn[] = {{"print", ScriptHost_Print}, {nullptr, nullptr}};
     ScriptHost_RegisterLibrary("vorn", vorn);
     DoScript("Print = vorn.print", -1, "Unknown");
@@ -242,6 +266,7 @@ bool DoScript(const char *buffer, int32_t length, const char *chunkName)
 bool ScriptHost_ProtectedCall(int args, int results, const char *context)
 {
     if (!L()) return false;
+    s_stepsLeft = s_budgetSteps;
     if (lua_pcall(L(), args, results, 0) == 0) return true;
     const char *msg = lua_tostring(L(), -1);
     Report("Lua error executing %s function: %s\n", context ? context : "", msg ? msg : "");
