@@ -44,6 +44,7 @@ struct State {
 State s;
 FrontEndMatchChoices s_choices;
 SquadPick s_pickStore[2];
+uint32_t s_scriptBytes; // interpreter memory the last start needed
 
 struct Section {
     const char *colourName; // null: no colour globals
@@ -111,6 +112,7 @@ void FrontEnd_Init()
     Popup_BuildAll();
     Tweak_LoadScript(TweakMenu_GetPages());
     s.running = 1;
+    s_scriptBytes = ScriptHost_ArenaUsed();
     ScriptHost_Close();
     StateRender_SetState(8, nullptr);
     Audio_SetGameMode(2, -1, -1);
@@ -207,6 +209,7 @@ void FrontEnd_Shutdown()
 }
 
 int FrontEnd_IsRunning() { return s.running; }
+uint32_t FrontEnd_GetScriptBytes() { return s_scriptBytes; }
 int FrontEnd_IsTextEditing() { return s.textEditing; }
 void FrontEnd_SetTextEditing(int on) { s.textEditing = on ? 1 : 0; }
 int FrontEnd_IsKeyboardNavigation() { return s.keyboardNav; }

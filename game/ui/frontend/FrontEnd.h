@@ -49,6 +49,8 @@ void FrontEnd_Update();
 void FrontEnd_Render();
 void FrontEnd_Shutdown();
 int FrontEnd_IsRunning();
+// Bytes of the interpreter's arena the last start used (before it closed).
+uint32_t FrontEnd_GetScriptBytes();
 // The input pass of a front-end step.
 void FrontEnd_ReadInput();
 // The screen input code for a menu action (0 to 22); -1 for none.
