@@ -50,6 +50,10 @@ FrontEndFixture::FrontEndFixture(const std::vector<std::pair<std::string, std::s
         File_GetDefaults(&fp);
         File_Init(&fp);
     }
+    if (const char *old = File_GetDataFolder()) {
+        previousFolder = old;
+        hadFolder = true;
+    }
     File_SetDataFolder(dir.path.c_str());
     if (!BigFile_IsInitialised()) {
         BigFileParams bp;
@@ -58,4 +62,6 @@ FrontEndFixture::FrontEndFixture(const std::vector<std::pair<std::string, std::s
     }
 }
 
-FrontEndFixture::~FrontEndFixture() {}
+FrontEndFixture::~FrontEndFixture() { RestoreDataFolder(); }
+
+void FrontEndFixture::RestoreDataFolder() { File_SetDataFolder(hadFolder ? previousFolder.c_str() : nullptr); }

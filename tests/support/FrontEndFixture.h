@@ -15,8 +15,12 @@ struct FrontEndFixture {
     FrontEndFixture();
     FrontEndFixture(const std::vector<std::pair<std::string, std::string>> &screens,
                     const std::vector<std::pair<std::string, std::string>> &panels, const std::string &sprites);
+    // Puts the data folder that was set before back (also at destruction).
     ~FrontEndFixture();
+    void RestoreDataFolder();
     TestTempDir dir;
+    std::string previousFolder;
+    bool hadFolder = false;
 
     static std::string ScreenScript(const std::string &name);
 };

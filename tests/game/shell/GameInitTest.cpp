@@ -17,6 +17,9 @@
 #include "game/ui/Layout.h"
 #include "game/ui/menu/Menu.h"
 #include "game/ui/frontend/FrontEnd.h"
+#include "game/ui/frontend/Screen.h"
+#include "game/ui/frontend/ScreenStack.h"
+#include "game/ui/frontend/ScriptHost.h"
 #include "game/ui/Text.h"
 #include "game/ui/TextResource.h"
 #include "game/world/StateRender.h"
@@ -118,6 +121,41 @@ TEST_F(GameInitTest, StartsEveryModuleAndEndsWithTheFrontEnd)
     EXPECT_EQ(StateRender_IsInitialised(), 0);
     EXPECT_EQ(Man_IsInitialised(), 0);
     EXPECT_EQ(Kit_IsInitialised(), 0);
+    Core_SetReady(0);
+}
+
+// With custom boot off the game starts the front end from the shipped
+// scripts and steps it by 1/60 s a frame (the start screen's fade-in is a
+// quarter of a second).
+TEST_F(GameInitTest, WithoutCustomBootTheShippedFrontEndRuns)
+{
+    const char *bin = std::getenv("TW_BINARY_DIR");
+    ASSERT_NE(bin, nullptr) << "TW_BINARY_DIR is not set";
+    for (const char *f : {"screens.big", "panels.big", "sprites.lua"}) {
+        std::string bytes = TestReadFile(std::string(bin) + "/bin/data/frontend/" + f);
+        ASSERT_FALSE(bytes.empty()) << f << " was not built";
+        TestWriteFile(data.File(std::string("frontend/") + f), bytes.data(), bytes.size());
+    }
+    StartEngine("HD", "English", "[CustomBoot]\nCustomBootEnabled=0\n");
+    Main_GameInitialise();
+    EXPECT_EQ(FrontEnd_IsRunning(), 1);
+    EXPECT_EQ(ScriptHost_IsOpen(), 0);
+    EXPECT_EQ(Screen_GetCount(), 47);
+    EXPECT_EQ(ScreenStack_GetDepth(), 1);
+    EXPECT_EQ(ScreenStack_IsCurrentScreenNamed("StartScrn"), 1);
+    Screen *start = ScreenStack_GetCurrentScreen();
+    // Each queued notice costs the front end a step of its own.
+    while (EventQueue_HasEvents(EVENTQ_NOTICES)) {
+        EventPair p = {0, 0};
+        EventQueue_Pop(EVENTQ_NOTICES, &p);
+    }
+    for (int frame = 0; frame < 14; frame++) Main_GameFrame();
+    EXPECT_EQ(start->state, PANELITEM_OPENING);
+    EXPECT_NEAR(start->timer, PANELITEM_FADE_SECONDS - 14.0f / 60.0f, 1e-4f);
+    for (int frame = 0; frame < 2; frame++) Main_GameFrame();
+    EXPECT_EQ(start->state, PANELITEM_OPEN);
+    EXPECT_EQ(Menu_GetMode(), MENU_MODE_MENU);
+    Main_GameShutdown();
     Core_SetReady(0);
 }
 

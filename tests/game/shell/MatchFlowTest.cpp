@@ -15,6 +15,12 @@
 #include "game/world/StateRender.h"
 #include "game/world/View.h"
 #include "game/ui/PadMap.h"
+#include "game/ui/frontend/FrontEnd.h"
+#include "tests/support/FrontEndFixture.h"
+#include "Core/file/File.h"
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -90,6 +96,13 @@ TEST_F(MatchFlowTest, SeveralFrontEndRequestsAreHandledInOneFrame)
 
 TEST_F(MatchFlowTest, PendingLaunchWaitsForTheNextFrameInsteadOfSpinning)
 {
+    FrontEndFixture frontEnd;
+    FrontEnd_Init();
+    // The match then reads the built data set.
+    const char *bin = std::getenv("TW_BINARY_DIR");
+    ASSERT_NE(bin, nullptr) << "TW_BINARY_DIR is not set";
+    File_SetDataFolder((std::string(bin) + "/bin/data").c_str());
+    ASSERT_NE(ScreenStack_GetCurrentScreen(), nullptr);
     Screen_SetLaunchPending(ScreenStack_GetCurrentScreen(), 1);
     EventQueue_Post(EVENTQ_REQUESTS, REQUEST_START_MATCH);
     MatchFlow_Update();
@@ -107,6 +120,7 @@ TEST_F(MatchFlowTest, PendingLaunchWaitsForTheNextFrameInsteadOfSpinning)
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
     EXPECT_EQ(Handler_IsBuilt(), 1);
     EXPECT_EQ(MatchSteps(), 9999 + 1);
+    FrontEnd_Shutdown();
 }
 
 TEST_F(MatchFlowTest, UnknownRequestsAreConsumedWithoutEffect)
