@@ -1,5 +1,6 @@
-// Stands in for the menu's mouse input until it is built: the pointer never
-// moves or clicks; the cursor image asked for is kept.
+// Stands in for the menu's mouse input until it is built: the pointer is
+// read from the engine's mouse (its window position taken as the layout
+// position); the cursor image asked for is kept.
 #pragma once
 
 struct MenuMouse {
@@ -10,7 +11,7 @@ struct MenuMouse {
 };
 
 void MenuInput_Init();
-// This frame's pointer state.
+// This frame's pointer state; nothing moves or clicks without a mouse.
 void MenuInput_PollMouse(MenuMouse *out);
 void MenuInput_SetCursor(int image);
 int MenuInput_GetCursor();
