@@ -17,6 +17,8 @@
 #include "game/ui/PadMap.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "tests/support/FrontEndFixture.h"
+#include "game/screens/PauseMen.h"
+#include "game/ui/menu/Menu.h"
 #include "Core/file/File.h"
 
 #include <cstdlib>
@@ -244,6 +246,41 @@ TEST_F(MatchFlowTest, ResumeStopsARunningReplayWhichReturnsToTheFrontEnd)
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].message, NOTICE_REPLAY_STOPPED);
     EXPECT_EQ(notices[0].parameter, 0);
+}
+
+// A pause in a scripted match reaches the menu driver on queue 0, which
+// opens the pause menu; the menu's hand-back on queue 1 resumes the match.
+TEST_F(MatchFlowTest, PauseNoticeOpensThePauseMenuAndTheHandBackResumes)
+{
+    FrontEndFixture frontEnd;
+    Menu_Init();
+    FrontEnd_Init();
+    const char *bin = std::getenv("TW_BINARY_DIR");
+    ASSERT_NE(bin, nullptr) << "TW_BINARY_DIR is not set";
+    File_SetDataFolder((std::string(bin) + "/bin/data").c_str());
+    StartRunningMatch();
+    Menu_ReturnToGame(REQUEST_RESUME_PLAIN); // the front end hands the match its input
+    Menu_Update();
+    Drain(EVENTQ_REQUESTS);
+    ASSERT_EQ(Menu_GetMode(), MENU_MODE_GAME);
+
+    RefDecision_SetFirstKickOff(1);
+    PressOnPort(0, PADACTION_PAUSE);
+    Frame();
+    ASSERT_EQ(EventQueue_HasEvents(EVENTQ_NOTICES), 1);
+    Menu_Update();
+    EXPECT_EQ(Menu_GetMode(), MENU_MODE_MENU);
+    EXPECT_EQ(ScreenStack_IsCurrentScreenNamed("PauseMen"), 1);
+    EXPECT_EQ(PauseMen_GetFlag(), 0);
+
+    Menu_ReturnToGame(REQUEST_RESUME);
+    Menu_Update();
+    EXPECT_EQ(Menu_GetMode(), MENU_MODE_GAME);
+    ScriptedPads_ClearActions();
+    Frame();
+    EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
+    Menu_Shutdown();
+    FrontEnd_Shutdown();
 }
 
 TEST_F(MatchFlowTest, PauseOnTwoPortsInOneFramePausesForTheLowerPortOnly)
