@@ -14,6 +14,7 @@
 #include "game/screens/GmeScTool.h"
 #include "game/screens/MatchOverlay.h"
 #include "game/screens/Options.h"
+#include "game/screens/StartScrn.h"
 #include "game/ui/MenuNav.h"
 #include "game/ui/PadMap.h"
 #include "game/ui/TextResource.h"
@@ -24,6 +25,7 @@
 #include "game/ui/menu/FeMusic.h"
 #include "game/ui/menu/Menu.h"
 #include "game/ui/menu/MenuInput.h"
+#include "game/world/Pitch2.h"
 #include "game/world/StateRender.h"
 
 #include <algorithm>
@@ -115,6 +117,7 @@ void FrontEnd_Init()
     s_scriptBytes = ScriptHost_ArenaUsed();
     ScriptHost_Close();
     StateRender_SetState(8, nullptr);
+    StartScrn_FreeSplashPictures();
     Audio_SetGameMode(2, -1, -1);
     ScreenStack_Replace("StartScrn");
 }
@@ -352,6 +355,7 @@ int FrontEnd_LaunchMatch()
     MatchInfo_SetHomeKit(s_choices.homeKit);
     MatchInfo_SetAwayKit(s_choices.awayKit);
     MatchInfo_SetVenue(s_choices.stadium, s_choices.pitch, s_choices.timeOfDay);
+    Pitch2_SetPattern(s_choices.surface);
     if (FeMusic_IsPlaying()) FeMusic_Stop();
 
     if (GmeScTool_IsScoreEntry()) {

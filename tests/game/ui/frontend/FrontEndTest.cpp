@@ -2,7 +2,10 @@
 #include "game/common/Tweak.h"
 #include "game/data/Competition.h"
 #include "game/data/MatchInfo.h"
+#include "game/screens/GmeScTool.h"
 #include "game/screens/MatchOverlay.h"
+#include "game/data/SquadPick.h"
+#include "game/world/Pitch2.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
@@ -271,6 +274,7 @@ TEST(FrontEndLaunch, FixtureIdsSignExtendAndTheSkillFollowsSide1)
         FrontEnd_SetSidePlayerPort(1, 0, c.side1Port);
         FrontEnd_SetSidePlayerPort(0, 1, -1);
         FrontEnd_SetSidePlayerPort(1, 1, -1);
+        FrontEnd_SetSurface(c.side1Port + 7);
         int loads = MatchOverlay_GetLoadCount();
         ASSERT_EQ(FrontEnd_LaunchMatch(), 0);
         EXPECT_EQ(MatchInfo_GetHomeClub(), c.home);
@@ -278,7 +282,34 @@ TEST(FrontEndLaunch, FixtureIdsSignExtendAndTheSkillFollowsSide1)
         EXPECT_EQ(Competition_GetSkillLevel(), c.skill) << c.home;
         EXPECT_EQ(MatchOverlay_GetLoadCount(), loads + 1);
         EXPECT_EQ(MatchInfo_GetPortEntry(0)->team, 0);
+        EXPECT_EQ(Pitch2_GetPattern(), c.side1Port + 7);
     }
     FrontEnd_SetSidePlayerPort(0, 0, -1);
     FrontEnd_SetSidePlayerPort(1, 0, -1);
+}
+
+// With the score-entry switch on, a launch hands the fixture to the score
+// entry screen instead of loading the match.
+TEST_F(FrontEndTest, ScoreEntryTakesTheLaunchInsteadOfTheMatchLoad)
+{
+    Competition_Reset();
+    StoreFixture(-3, 40);
+    SquadPick extra = {2, 0, -1};
+    FrontEnd_SetExtraSquadPick(&extra);
+    FrontEnd_SetScoreEntryValue(17);
+    GmeScTool_SetScoreEntry(1);
+    int loads = MatchOverlay_GetLoadCount();
+    ASSERT_EQ(FrontEnd_LaunchMatch(), 0);
+    EXPECT_EQ(MatchOverlay_GetLoadCount(), loads);
+    EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("GmeScTool"));
+    const GmeScToolMatch *match = GmeScTool_GetMatch();
+    EXPECT_EQ(match->homeId, -3);
+    EXPECT_EQ(match->awayId, 40);
+    EXPECT_EQ(match->picker, &extra);
+    EXPECT_EQ(match->value, 17);
+    // Switched off, the next launch loads the match.
+    GmeScTool_SetScoreEntry(0);
+    ASSERT_EQ(FrontEnd_LaunchMatch(), 0);
+    EXPECT_EQ(MatchOverlay_GetLoadCount(), loads + 1);
+    FrontEnd_SetExtraSquadPick(nullptr);
 }
