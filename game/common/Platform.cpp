@@ -284,3 +284,10 @@ int Display_GetSizeClass()
     const DisplayConfig *display = ConfigPc_GetDisplay();
     return display->resX > 640 || display->resY > 480 ? 2 : 1;
 }
+
+namespace {
+int s_menuInputMode;
+}
+
+void Platform_SetMenuInputMode(int on) { s_menuInputMode = on ? 1 : 0; }
+int Platform_GetMenuInputMode() { return s_menuInputMode; }

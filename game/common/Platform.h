@@ -90,3 +90,7 @@ struct DisplayImageRecord {
 
 // A texture from the record's pixels in DXT1..DXT5 or the palettised format.
 TextureRecord *Display_CreateCompressedTexture(const DisplayImageRecord *record, const void *data, uint32_t flags);
+
+// Menu input mode: 1 while the menus own the input (the pointer shows).
+void Platform_SetMenuInputMode(int on);
+int Platform_GetMenuInputMode();

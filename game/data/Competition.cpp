@@ -124,7 +124,12 @@ int Competition_AddUserTeam(int userIndex, int32_t clubId)
     return 1;
 }
 
-void Competition_SetMatchRules(int32_t, int32_t, int32_t) {}
+void Competition_SetMatchRules(int32_t skill, int32_t matchLength, int32_t extraTimeRule)
+{
+    Competition_SetSkillLevel(skill);
+    Competition_SetMatchLength(matchLength);
+    Competition_SetExtraTimeRule(extraTimeRule);
+}
 
 void Competition_AddAppearance(int32_t playerId)
 {
@@ -223,3 +228,38 @@ int Competition_SetMatchLength(int length)
     s_matchLength = length;
     return 1;
 }
+
+namespace {
+int32_t s_skillLevel = 2;
+int32_t s_extraTimeRule;
+int s_recordedResults;
+int s_changed;
+} // namespace
+
+int Competition_FindNextUserRound()
+{
+    for (int r = 0; r < kRounds; r++)
+        if (s_fixtureCount[r] > 0) return r;
+    return -1;
+}
+
+const uint8_t *Competition_GetNextFixture(int round) { return Competition_GetStoredFixture(round, 0); }
+
+int Competition_GetUserOfTeam(int32_t clubId)
+{
+    for (int u = 0; u < 4; u++)
+        if (clubId != -1 && s_userClub[u] == clubId) return u;
+    return -1;
+}
+
+void Competition_SetSkillLevel(int32_t level) { s_skillLevel = level; }
+int32_t Competition_GetSkillLevel() { return s_skillLevel; }
+void Competition_SetExtraTimeRule(int32_t rule) { s_extraTimeRule = rule; }
+int32_t Competition_GetExtraTimeRule() { return s_extraTimeRule; }
+void Competition_RecordResult(int, const uint8_t *) { s_recordedResults++; }
+int Competition_GetRecordedResults() { return s_recordedResults; }
+void Competition_SimulateCpuFixtures(int) {}
+int Competition_IsRoundComplete() { return 1; }
+void Competition_AdvanceRound() { s_round++; }
+void Competition_SetChangedFlag(int changed) { s_changed = changed; }
+int Competition_GetChangedFlag() { return s_changed; }

@@ -106,3 +106,27 @@ int Competition_GetMatchLength();
 // The match length setting, 0..4 (4 by default); 0 and nothing set when out
 // of range.
 int Competition_SetMatchLength(int length);
+
+// ---- the front end's match launch and result recording ----------------------
+// The first round holding a stored fixture for a user; -1 when none.
+int Competition_FindNextUserRound();
+// The round's next fixture (its first stored one); null when none.
+const uint8_t *Competition_GetNextFixture(int round);
+// The user (0 to 3) whose club it is; -1 for a computer club.
+int Competition_GetUserOfTeam(int32_t clubId);
+void Competition_SetSkillLevel(int32_t level);
+int32_t Competition_GetSkillLevel();
+void Competition_SetExtraTimeRule(int32_t rule);
+int32_t Competition_GetExtraTimeRule();
+// Records the fixture's result into its round; results recorded so far.
+void Competition_RecordResult(int round, const uint8_t *fixture);
+int Competition_GetRecordedResults();
+// The computer's fixtures of the round are played (nothing to play without
+// a tournament record).
+void Competition_SimulateCpuFixtures(int flag);
+// 1 when every fixture of the round has a result.
+int Competition_IsRoundComplete();
+// The competition moves on one round.
+void Competition_AdvanceRound();
+void Competition_SetChangedFlag(int changed);
+int Competition_GetChangedFlag();

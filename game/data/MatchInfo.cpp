@@ -88,3 +88,18 @@ int MatchInfo_CountActivePorts()
         if (p.kind == 0 || p.kind == 1) n++;
     return n;
 }
+
+namespace {
+int32_t s_homeClub = -1;
+int32_t s_awayClub = -1;
+int32_t s_matchLength;
+} // namespace
+
+void MatchInfo_SetHomeClub(int32_t clubId) { s_homeClub = clubId; }
+void MatchInfo_SetAwayClub(int32_t clubId) { s_awayClub = clubId; }
+int32_t MatchInfo_GetHomeClub() { return s_homeClub; }
+int32_t MatchInfo_GetAwayClub() { return s_awayClub; }
+void MatchInfo_SetMatchLength(int32_t matchLength) { s_matchLength = matchLength; }
+int32_t MatchInfo_GetMatchLength() { return s_matchLength; }
+// Without a match record the speed has nowhere to go.
+void MatchInfo_SetGameSpeed(int32_t) {}

@@ -72,3 +72,13 @@ int32_t MatchInfo_GetFixtureRound();
 void MatchInfo_SetVenue(int32_t stadium, int32_t weather, int32_t timeOfDay);
 // Ports whose kind is 0 or 1.
 int MatchInfo_CountActivePorts();
+
+// The clubs, match length and game speed the front end sets up for the next
+// match, kept as given.
+void MatchInfo_SetHomeClub(int32_t clubId);
+void MatchInfo_SetAwayClub(int32_t clubId);
+int32_t MatchInfo_GetHomeClub();
+int32_t MatchInfo_GetAwayClub();
+void MatchInfo_SetMatchLength(int32_t matchLength);
+int32_t MatchInfo_GetMatchLength();
+void MatchInfo_SetGameSpeed(int32_t speed);

@@ -6,7 +6,7 @@
 #include "game/data/MatchInfo.h"
 #include "game/data/WorldDb.h"
 #include "game/common/Ini.h"
-#include "game/ui/Menu.h"
+#include "game/ui/menu/Menu.h"
 #include "game/world/StateRender.h"
 
 namespace {

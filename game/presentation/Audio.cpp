@@ -16,3 +16,6 @@ void Audio_StopAllVoices() {}
 void Audio_StopStreams() {}
 void Audio_DeInit() { s_initialised = 0; }
 void Audio_SetGameMode(int, int, int) {}
+
+void Audio_ResumeStreams() {}
+void Audio_ReleaseBanks() { Audio_StopStreams(); }

@@ -20,3 +20,7 @@ void Audio_DeInit();
 // 0 leaving a match, 1 match (club sound bank from the first club id),
 // 2 front end.
 void Audio_SetGameMode(int mode, int club0, int club1);
+// Resumes the sound streams paused for the menus.
+void Audio_ResumeStreams();
+// Stops every stream and releases the banks.
+void Audio_ReleaseBanks();

@@ -2,3 +2,4 @@
 
 void StartScrn_LoadSplashPicture(int) {}
 void StartScrn_DrawSplashPicture(int) {}
+void StartScrn_FreeSplashPictures() {}

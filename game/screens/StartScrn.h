@@ -5,3 +5,5 @@
 // The language's splash picture, loaded and drawn during start-up.
 void StartScrn_LoadSplashPicture(int flag);
 void StartScrn_DrawSplashPicture(int present);
+// Frees the splash pictures of the start-up sequence.
+void StartScrn_FreeSplashPictures();

@@ -5,7 +5,7 @@
 #include "game/shell/MatchFlow.h"
 #include "game/ui/Layout.h"
 #include "game/ui/PadMap.h"
-#include "game/ui/ScreenStack.h"
+#include "game/ui/frontend/ScreenStack.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ void TakePortActions(int port)
     if (port >= 0 && port < PADMAP_PORTS) PadMap_GetActionRecord(&s_matchRecords[port], port);
 }
 
-int IsStatsScreenCurrent() { return Screen_IsNamed(ScreenStack_GetCurrentScreen(), "MatchStats"); }
+int IsStatsScreenCurrent() { return ScreenStack_IsCurrentScreenNamed("MatchStats"); }
 void ShowStatsScreen() { ScreenStack_Push("MatchStats"); }
 
 } // namespace

@@ -13,7 +13,7 @@
 #include "game/shell/CoreInit.h"
 #include "game/shell/MatchFlow.h"
 #include "game/ui/PadMap.h"
-#include "game/ui/ScriptHost.h"
+#include "game/ui/frontend/ScriptHost.h"
 #include "game/ui/TextResource.h"
 #include "game/world/StateRender.h"
 

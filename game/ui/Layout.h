@@ -6,3 +6,6 @@ void Layout_Init();
 int Layout_IsInitialised();
 // The layout menu's primary port (0 to 3).
 int Layout_GetPrimaryPort();
+// The port that drives the layout menu (0 to 3).
+void Layout_SetActivePort(int port);
+int Layout_GetActivePort();

@@ -8,3 +8,6 @@ constexpr int MENUNAV_NO_ACTION = 22;
 void MenuNav_PollPorts();
 // The port's menu action last polled; 22 = no action.
 int MenuNav_GetPortAction(int port);
+// A port's suppress-until-release flag (the front end clears it each frame).
+void MenuNav_SetSuppress(int port, int on);
+int MenuNav_GetSuppress(int port);

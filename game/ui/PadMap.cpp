@@ -96,3 +96,16 @@ int PadMap_AnyPortInput()
     }
     return 0;
 }
+
+namespace {
+int s_presets[PADMAP_PORTS];
+}
+
+void PadMap_SetPortPreset(int port, int config)
+{
+    if (ValidPort(port)) s_presets[port] = config;
+}
+
+int PadMap_GetPortPreset(int port) { return ValidPort(port) ? s_presets[port] : 0; }
+// The ports have no rumble running in this form.
+void PadMap_StopAllRumble() {}

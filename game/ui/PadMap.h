@@ -66,3 +66,8 @@ int PadMap_IsMouseInUse();
 // 1 when a connected port's action record shows an action pressed this
 // frame (the engine's "any input" asks it).
 int PadMap_AnyPortInput();
+// The port's controller configuration (a saved set-up's index) for the match.
+void PadMap_SetPortPreset(int port, int config);
+int PadMap_GetPortPreset(int port);
+// Stops every port's rumble.
+void PadMap_StopAllRumble();

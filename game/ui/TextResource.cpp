@@ -215,3 +215,17 @@ void TextResource_FreeFonts()
         s_fontTried[i] = false;
     }
 }
+
+int32_t FeString_Hash(const char *text)
+{
+    uint32_t h = 0;
+    for (const char *p = text; p && *p; p++) {
+        h = (h << 4) + (uint32_t)(int32_t)(signed char)*p;
+        uint32_t top = h & 0xF0000000u;
+        if (top) {
+            h ^= top >> 24;
+            h &= ~top;
+        }
+    }
+    return (int32_t)h;
+}

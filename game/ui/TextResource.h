@@ -1,6 +1,7 @@
 // Text resources, string tables and the language of the front end. The
 // speech language is not kept yet (its step does nothing).
 #pragma once
+#include <cstdint>
 
 // Start-up and shutdown of the text resources; the initialised flag is 1
 // in between.
@@ -31,3 +32,7 @@ struct FontRecord;
 // not in the data. Freed by TextResource_FreeFonts.
 FontRecord *TextResource_GetFont(int index);
 void TextResource_FreeFonts();
+
+// The 28-bit name hash under which the front end compares screen, panel,
+// gadget and sprite names (bytes taken as signed); "" hashes to 0.
+int32_t FeString_Hash(const char *text);

@@ -54,7 +54,7 @@ class CheckIncludesTest(unittest.TestCase):
             ("game/ui/C.cpp", '#include "platform/os/OsClock.h"', True),
             ("game/shell/C.cpp", '#include "platform/os/OsWindow.h"', False),
             ("game/shell/C.cpp", '#include "platform/gpu/GpuDevice.h"', True),
-            ("game/common/D.cpp", '#include "game/ui/ScriptHost.h"', True),
+            ("game/common/D.cpp", '#include "game/ui/frontend/ScriptHost.h"', True),
             ("game/common/D.cpp", '#include "game/common/Tweak.h"', False),
             ("game/devtools/E.cpp", '#include "game/shell/Main.h"', True),
             ("game/program/E.cpp", '#include "game/shell/Main.h"', False),

@@ -2,7 +2,7 @@
 #include "game/data/Competition.h"
 #include "game/common/Tweak.h"
 #include "game/shell/GameHooks.h"
-#include "game/ui/ScriptHost.h"
+#include "game/ui/frontend/ScriptHost.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>

@@ -30,6 +30,7 @@
 #include "game/shell/MatchFlow.h"
 #include "tests/support/ScriptedPads.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/TestPaths.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -40,22 +41,7 @@
 
 namespace {
 
-std::string BuiltData()
-{
-    std::string build;
-    if (const char *b = getenv("TW_BINARY_DIR")) {
-        build = b;
-    } else {
-        char exe[4096];
-        ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-        if (n <= 0) return "";
-        exe[n] = 0;
-        build = exe;
-        build = build.substr(0, build.rfind('/'));
-        build = build.substr(0, build.rfind('/'));
-    }
-    return build + "/bin/data";
-}
+std::string BuiltData() { return TestPaths_BuildFile("bin/data"); }
 
 class RefereeMatchTest : public ::testing::Test {
 protected:

@@ -15,12 +15,17 @@
 #include "game/shell/CoreInit.h"
 #include "game/shell/Main.h"
 #include "game/ui/Layout.h"
-#include "game/ui/Menu.h"
+#include "game/ui/menu/Menu.h"
+#include "game/ui/frontend/FrontEnd.h"
+#include "game/ui/frontend/Screen.h"
+#include "game/ui/frontend/ScreenStack.h"
+#include "game/ui/frontend/ScriptHost.h"
 #include "game/ui/Text.h"
 #include "game/ui/TextResource.h"
 #include "game/world/StateRender.h"
 #include "game/world/View.h"
 #include "tests/support/IntroVideos.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/TestWorld.h"
 #include "game/data/WorldDb.h"
 #include "tools/worlddb/WorldDbWriter.h"
@@ -90,12 +95,13 @@ TEST_F(GameInitTest, StartsEveryModuleAndEndsWithTheFrontEnd)
     EXPECT_EQ(IntroVideos_GetPlayed(), (std::vector<int>{FILEID_VIDEO_STING, FILEID_VIDEO_ATTRACT}));
     // The render dispatcher is started before it is given the splash state 1.
     EXPECT_EQ(StateRender_IsInitialised(), 1);
-    EXPECT_EQ(StateRender_GetState(), 1);
+    // The front end's start leaves the dispatcher in its front-end state.
+    EXPECT_EQ(StateRender_GetState(), 8);
     EXPECT_EQ(View_IsInitialised(), 1);
     EXPECT_EQ(Man_IsInitialised(), 1);
     EXPECT_EQ(Kit_IsInitialised(), 1);
     EXPECT_EQ(Menu_IsInitialised(), 1);
-    EXPECT_EQ(Menu_IsFrontEndStarted(), 1);
+    EXPECT_EQ(FrontEnd_IsRunning(), 1);
 
     EXPECT_EQ(Core_IsReady(), 1);
     EXPECT_EQ(Core_IsInactive(), 0);
@@ -107,7 +113,7 @@ TEST_F(GameInitTest, StartsEveryModuleAndEndsWithTheFrontEnd)
 
     Main_GameShutdown();
     EXPECT_EQ(Menu_IsInitialised(), 0);
-    EXPECT_EQ(Menu_IsFrontEndStarted(), 0);
+    EXPECT_EQ(FrontEnd_IsRunning(), 0);
     EXPECT_EQ(MatchFlow_IsInitialised(), 0);
     EXPECT_EQ(View_IsInitialised(), 0);
     EXPECT_EQ(Audio_IsInitialised(), 0);
@@ -151,12 +157,45 @@ TEST_F(GameInitTest, LoadsAndChecksTheWorldDatabase)
     Core_SetReady(0);
 }
 
+// With custom boot off the game starts the front end from the shipped
+// scripts and steps it by 1/60 s a frame (the start screen's fade-in is a
+// quarter of a second).
+TEST_F(GameInitTest, WithoutCustomBootTheShippedFrontEndRuns)
+{
+    for (const char *f : {"screens.big", "panels.big", "sprites.lua"}) {
+        std::string bytes = TestReadFile(TestPaths_BuildFile(std::string("bin/data/frontend/") + f));
+        ASSERT_FALSE(bytes.empty()) << f << " was not built";
+        TestWriteFile(data.File(std::string("frontend/") + f), bytes.data(), bytes.size());
+    }
+    StartEngine("HD", "English", "[CustomBoot]\nCustomBootEnabled=0\n");
+    Main_GameInitialise();
+    EXPECT_EQ(FrontEnd_IsRunning(), 1);
+    EXPECT_EQ(ScriptHost_IsOpen(), 0);
+    EXPECT_EQ(Screen_GetCount(), 47);
+    EXPECT_EQ(ScreenStack_GetDepth(), 1);
+    EXPECT_EQ(ScreenStack_IsCurrentScreenNamed("StartScrn"), 1);
+    Screen *start = ScreenStack_GetCurrentScreen();
+    // Each queued notice costs the front end a step of its own.
+    while (EventQueue_HasEvents(EVENTQ_NOTICES)) {
+        EventPair p = {0, 0};
+        EventQueue_Pop(EVENTQ_NOTICES, &p);
+    }
+    for (int frame = 0; frame < 14; frame++) Main_GameFrame();
+    EXPECT_EQ(start->state, PANELITEM_OPENING);
+    EXPECT_NEAR(start->timer, PANELITEM_FADE_SECONDS - 14.0f / 60.0f, 1e-4f);
+    for (int frame = 0; frame < 2; frame++) Main_GameFrame();
+    EXPECT_EQ(start->state, PANELITEM_OPEN);
+    EXPECT_EQ(Menu_GetMode(), MENU_MODE_MENU);
+    Main_GameShutdown();
+    Core_SetReady(0);
+}
+
 TEST_F(GameInitTest, CustomBootSkipsTheVideosAndGoesStraightIntoAMatch)
 {
     StartEngine("HD", "English", "[CustomBoot]\nCustomBootEnabled=1\nNumPlayers=1\n");
     Main_GameInitialise();
     EXPECT_TRUE(IntroVideos_GetPlayed().empty());
-    EXPECT_EQ(Menu_IsFrontEndStarted(), 0);
+    EXPECT_EQ(FrontEnd_IsRunning(), 0);
     // The start request waits for the first frame.
     ASSERT_EQ(EventQueue_HasEvents(EVENTQ_REQUESTS), 1);
     EventPair p = {0, 0};

@@ -15,6 +15,15 @@
 #include "game/world/StateRender.h"
 #include "game/world/View.h"
 #include "game/ui/PadMap.h"
+#include "game/ui/frontend/FrontEnd.h"
+#include "tests/support/FrontEndFixture.h"
+#include "tests/support/TestPaths.h"
+#include "game/screens/PauseMen.h"
+#include "game/ui/menu/Menu.h"
+#include "Core/file/File.h"
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -90,6 +99,11 @@ TEST_F(MatchFlowTest, SeveralFrontEndRequestsAreHandledInOneFrame)
 
 TEST_F(MatchFlowTest, PendingLaunchWaitsForTheNextFrameInsteadOfSpinning)
 {
+    FrontEndFixture frontEnd;
+    FrontEnd_Init();
+    // The match then reads the built data set.
+    File_SetDataFolder(TestPaths_BuildFile("bin/data").c_str());
+    ASSERT_NE(ScreenStack_GetCurrentScreen(), nullptr);
     Screen_SetLaunchPending(ScreenStack_GetCurrentScreen(), 1);
     EventQueue_Post(EVENTQ_REQUESTS, REQUEST_START_MATCH);
     MatchFlow_Update();
@@ -107,6 +121,7 @@ TEST_F(MatchFlowTest, PendingLaunchWaitsForTheNextFrameInsteadOfSpinning)
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
     EXPECT_EQ(Handler_IsBuilt(), 1);
     EXPECT_EQ(MatchSteps(), 9999 + 1);
+    FrontEnd_Shutdown();
 }
 
 TEST_F(MatchFlowTest, UnknownRequestsAreConsumedWithoutEffect)
@@ -230,6 +245,39 @@ TEST_F(MatchFlowTest, ResumeStopsARunningReplayWhichReturnsToTheFrontEnd)
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].message, NOTICE_REPLAY_STOPPED);
     EXPECT_EQ(notices[0].parameter, 0);
+}
+
+// A pause in a scripted match reaches the menu driver on queue 0, which
+// opens the pause menu; the menu's hand-back on queue 1 resumes the match.
+TEST_F(MatchFlowTest, PauseNoticeOpensThePauseMenuAndTheHandBackResumes)
+{
+    FrontEndFixture frontEnd;
+    Menu_Init();
+    FrontEnd_Init();
+    File_SetDataFolder(TestPaths_BuildFile("bin/data").c_str());
+    StartRunningMatch();
+    Menu_ReturnToGame(REQUEST_RESUME_PLAIN); // the front end hands the match its input
+    Menu_Update();
+    Drain(EVENTQ_REQUESTS);
+    ASSERT_EQ(Menu_GetMode(), MENU_MODE_GAME);
+
+    Restart_SetFirstKickOff(1);
+    PressOnPort(0, PADACTION_PAUSE);
+    Frame();
+    ASSERT_EQ(EventQueue_HasEvents(EVENTQ_NOTICES), 1);
+    Menu_Update();
+    EXPECT_EQ(Menu_GetMode(), MENU_MODE_MENU);
+    EXPECT_EQ(ScreenStack_IsCurrentScreenNamed("PauseMen"), 1);
+    EXPECT_EQ(PauseMen_GetFlag(), 0);
+
+    Menu_ReturnToGame(REQUEST_RESUME);
+    Menu_Update();
+    EXPECT_EQ(Menu_GetMode(), MENU_MODE_GAME);
+    ScriptedPads_ClearActions();
+    Frame();
+    EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
+    Menu_Shutdown();
+    FrontEnd_Shutdown();
 }
 
 TEST_F(MatchFlowTest, PauseOnTwoPortsInOneFramePausesForTheLowerPortOnly)

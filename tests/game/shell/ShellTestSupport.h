@@ -20,9 +20,10 @@
 #include "game/screens/Dummy.h"
 #include "game/shell/GameHooks.h"
 #include "game/shell/MatchFlow.h"
-#include "game/ui/FrontEnd.h"
+#include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/PadMap.h"
-#include "game/ui/ScreenStack.h"
+#include "game/ui/frontend/Screen.h"
+#include "game/ui/frontend/ScreenStack.h"
 #include "game/world/Transition.h"
 #include "tests/support/ScriptedPads.h"
 #include "tests/support/TestEngine.h"
@@ -40,6 +41,7 @@ protected:
         PadMap_ClearPortsInUse();
         MatchInfo_ResetPorts();
         FrontEnd_FreeSquadPicks();
+        FrontEnd_CreateSquadPicks();
         Screen_SetLaunchPending(ScreenStack_GetCurrentScreen(), 0);
         Dummy_SetState(0);
         GameSettings_SetOptionAt8(0);

@@ -1,0 +1,2 @@
+-- Panel template "CompName".
+CompName = { wh = { 600, 80 }, Gadgets = {} }

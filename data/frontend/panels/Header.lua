@@ -1,0 +1,2 @@
+-- Panel template "Header".
+Header = { wh = { 600, 80 }, Gadgets = {} }

@@ -1,0 +1,2 @@
+-- Panel template "NameEdit".
+NameEdit = { wh = { 600, 80 }, Gadgets = {} }

@@ -1,0 +1,2 @@
+-- Popup layout "Popup_LS".
+Popup_LS = { wh = { 320, 160 }, resultmap = {  }, Gadgets = {} }

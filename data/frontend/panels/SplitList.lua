@@ -1,0 +1,2 @@
+-- Panel template "SplitList".
+SplitList = { wh = { 600, 80 }, Gadgets = {} }

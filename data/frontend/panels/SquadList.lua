@@ -1,0 +1,2 @@
+-- Panel template "SquadList".
+SquadList = { wh = { 600, 80 }, Gadgets = {} }

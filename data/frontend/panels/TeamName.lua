@@ -1,0 +1,2 @@
+-- Panel template "TeamName".
+TeamName = { wh = { 600, 80 }, Gadgets = {} }

@@ -1,0 +1,2 @@
+-- Panel template "TeamVTeam".
+TeamVTeam = { wh = { 600, 80 }, Gadgets = {} }

@@ -1,0 +1,6 @@
+-- The "CupIntro" screen: one main panel; its binder fills in the behaviour.
+CupIntro = {
+  Panels = {
+    Main = { x = SCREENWIDTH / 2, y = SCREENHEIGHT / 2, template = "Header", Gadgets = {} },
+  },
+}

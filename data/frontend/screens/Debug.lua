@@ -1,0 +1,6 @@
+-- The "Debug" screen: one main panel; its binder fills in the behaviour.
+Debug = {
+  Panels = {
+    Main = { x = SCREENWIDTH / 2, y = SCREENHEIGHT / 2, template = "Header", Gadgets = {} },
+  },
+}

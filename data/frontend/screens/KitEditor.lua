@@ -1,0 +1,6 @@
+-- The "KitEditor" screen: one main panel; its binder fills in the behaviour.
+KitEditor = {
+  Panels = {
+    Main = { x = SCREENWIDTH / 2, y = SCREENHEIGHT / 2, template = "Header", Gadgets = {} },
+  },
+}

@@ -1,0 +1,6 @@
+-- The "NameEdMenu" screen: one main panel; its binder fills in the behaviour.
+NameEdMenu = {
+  Panels = {
+    Main = { x = SCREENWIDTH / 2, y = SCREENHEIGHT / 2, template = "Header", Gadgets = {} },
+  },
+}

@@ -1,0 +1,6 @@
+-- The "Upgrade" screen: one main panel; its binder fills in the behaviour.
+Upgrade = {
+  Panels = {
+    Main = { x = SCREENWIDTH / 2, y = SCREENHEIGHT / 2, template = "Header", Gadgets = {} },
+  },
+}

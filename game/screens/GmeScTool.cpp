@@ -1,0 +1,14 @@
+#include "game/screens/GmeScTool.h"
+
+namespace {
+GmeScToolMatch s_match = {-1, -1, nullptr, 0};
+int s_scoreEntry;
+} // namespace
+
+void GmeScTool_SetMatch(const GmeScToolMatch *match)
+{
+    if (match) s_match = *match;
+}
+const GmeScToolMatch *GmeScTool_GetMatch() { return &s_match; }
+void GmeScTool_SetScoreEntry(int on) { s_scoreEntry = on ? 1 : 0; }
+int GmeScTool_IsScoreEntry() { return s_scoreEntry; }

@@ -1,0 +1,7 @@
+// Stands in for the options screen until it is built: it keeps each port's
+// player-arrow option.
+#pragma once
+
+void Options_SetPortArrows(int port, int arrowMode);
+// The port's arrow option; 0 for a port outside 0 to 3.
+int Options_GetPortArrows(int port);

@@ -1,0 +1,11 @@
+#include "game/screens/PauseMen.h"
+
+namespace {
+int s_port = -1;
+int s_result;
+} // namespace
+
+void PauseMen_SetFlag(int port) { s_port = port; }
+int PauseMen_GetFlag() { return s_port; }
+void PauseMen_SetResult(int value) { s_result = value; }
+int PauseMen_GetResult() { return s_result; }

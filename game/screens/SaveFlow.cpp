@@ -1,0 +1,3 @@
+#include "game/screens/SaveFlow.h"
+
+int SaveFlow_CheckDevice() { return 1; }

@@ -1,0 +1,3 @@
+#include "game/screens/ScreenBinders.h"
+
+void ScreenBinders_Bind(int, Screen *) {}

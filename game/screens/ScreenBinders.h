@@ -1,0 +1,9 @@
+// Stands in for the binders of the front-end screens until the screens are
+// built: a binder installs no handler, so every screen keeps the default
+// behaviour.
+#pragma once
+
+struct Screen;
+
+// Binds the screen with the dispatcher's binder number (0 to 46).
+void ScreenBinders_Bind(int binder, Screen *screen);

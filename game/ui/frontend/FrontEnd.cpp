@@ -1,0 +1,459 @@
+#include "game/ui/frontend/FrontEnd.h"
+
+#include "Core/file/BigFile.h"
+#include "Core/file/File.h"
+#include "Core/input/Keyboard.h"
+#include "Core/system/FileLog.h"
+#include "Core/system/Heap.h"
+#include "game/common/Tweak.h"
+#include "game/common/TweakMenu.h"
+#include "game/data/Competition.h"
+#include "game/data/MatchInfo.h"
+#include "game/data/SquadPick.h"
+#include "game/presentation/Audio.h"
+#include "game/screens/GmeScTool.h"
+#include "game/screens/MatchOverlay.h"
+#include "game/screens/Options.h"
+#include "game/screens/StartScrn.h"
+#include "game/ui/MenuNav.h"
+#include "game/ui/PadMap.h"
+#include "game/ui/TextResource.h"
+#include "game/ui/frontend/FeSprite.h"
+#include "game/ui/frontend/Screen.h"
+#include "game/ui/frontend/ScreenStack.h"
+#include "game/ui/frontend/ScriptHost.h"
+#include "game/ui/menu/FeMusic.h"
+#include "game/ui/menu/Menu.h"
+#include "game/ui/menu/MenuInput.h"
+#include "game/world/Pitch2.h"
+#include "game/world/StateRender.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+struct State {
+    int32_t running;
+    int32_t textEditing;
+    int32_t keyboardNav;
+    uint8_t ring[FRONTEND_CHAR_RING];
+    int32_t ringStart; // oldest character kept
+    int32_t ringCount;
+    int32_t section = FRONTEND_NO_SECTION;
+    uint32_t colours[FRONTEND_SECTIONS][4];
+};
+State s;
+FrontEndMatchChoices s_choices;
+SquadPick s_pickStore[2];
+uint32_t s_scriptBytes; // interpreter memory the last start needed
+
+struct Section {
+    const char *colourName; // null: no colour globals
+    const char *archive;
+};
+const Section kSections[FRONTEND_SECTIONS] = {
+    {"FRIENDLY", "frontend\\friendly.big"}, {"PRESETCOMP", "frontend\\preset.big"},
+    {"DIYCOMP", "frontend\\diy.big"},        {"OPTIONS", ""},
+    {"NAMEEDITOR", ""},                      {"LOADSAVE", ""},
+    {"CUSTOMCAREER", "frontend\\custom.big"}, {"EXTRAS", ""},
+    {nullptr, "frontend\\diy.big"},          {nullptr, "frontend\\diy.big"},
+    {nullptr, "frontend\\diy.big"},          {nullptr, ""},
+};
+constexpr int kDiySection = 2;
+
+const int32_t kNavigationKeys[6] = {0xCB, 0xCD, 0xC8, 0xD0, 0x01, 0x1C};
+constexpr int32_t kEscape = 0x01;
+
+void Report(const char *text)
+{
+    if (FileLog_IsInitialised()) FileLog_Write(text);
+}
+
+// The script host's texts (load and run errors, prints) go to the log.
+void ScriptSink(const char *text) { Report(text); }
+
+bool ValidSide(int side) { return side == 0 || side == 1; }
+bool ValidSlot(int slot) { return slot == 0 || slot == 1; }
+
+void SetScriptGlobals()
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "SCREENWIDTH = %d", 640);
+    DoScript(line, -1, "Unknown");
+    std::snprintf(line, sizeof line, "SCREENHEIGHT = %d", 512);
+    DoScript(line, -1, "Unknown");
+    std::snprintf(line, sizeof line, "PLATFORM = %cxbox%c", '"', '"');
+    DoScript(line, -1, "Unknown");
+}
+
+// A fixture's club id: 15 bits, sign-extended.
+int32_t ClubField(uint32_t word, int shift)
+{
+    int32_t v = (int32_t)((word >> shift) & 0x7FFF);
+    return v & 0x4000 ? v - 0x8000 : v;
+}
+
+uint32_t ReadLE32(const uint8_t *p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24; }
+} // namespace
+
+void FrontEnd_Init()
+{
+    if (s.running) {
+        ScreenStack_GoBackOrPush("StartScrn");
+        return;
+    }
+    ScriptHost_SetMessageSink(ScriptSink);
+    ScriptHost_Open();
+    SetScriptGlobals();
+    ScreenStack_Reset();
+    FeSprite_LoadAll();
+    FrontEnd_LoadMenuColours();
+    PanelTemplate_LoadAll();
+    Screen_LoadAll();
+    Popup_BuildAll();
+    Tweak_LoadScript(TweakMenu_GetPages());
+    s.running = 1;
+    s_scriptBytes = ScriptHost_ArenaUsed();
+    ScriptHost_Close();
+    StateRender_SetState(8, nullptr);
+    StartScrn_FreeSplashPictures();
+    Audio_SetGameMode(2, -1, -1);
+    ScreenStack_Replace("StartScrn");
+}
+
+void FrontEnd_Update()
+{
+    if (!s.running) return;
+    Screen *p = ScreenStack_GetCurrentScreen();
+    for (int port = 0; port < 4; port++) MenuNav_SetSuppress(port, 0);
+    Screen_UpdateAll(FRONTEND_STEP);
+    if (p) p->Tick(1, FRONTEND_STEP);
+    Popup_CheckDeviceLost();
+    FrontEnd_ReadInput();
+}
+
+int FrontEnd_MapMenuAction(int a)
+{
+    static const int8_t kCodes[23] = {0, 1, 2, 3, 7, 5, 4, 6, -1, 8, 10, 9, -1, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    return a >= 0 && a < 23 ? kCodes[a] : -1;
+}
+
+void FrontEnd_ReadInput()
+{
+    for (int port = 0; port < 4; port++) {
+        if (ScreenStack_IsCurrentScreenBusy()) break;
+        int code = FrontEnd_MapMenuAction(MenuNav_GetPortAction(port));
+        if (Popup_IsPending()) {
+            Popup_OpenPending();
+            continue;
+        }
+        Screen *screen = ScreenStack_GetCurrentScreen();
+        if (code >= 0 && screen && !screen->IsTransitioning()) screen->Input(port, code);
+    }
+    Screen *p = ScreenStack_GetCurrentScreen();
+    MenuMouse mouse;
+    MenuInput_PollMouse(&mouse);
+    if (mouse.moved) s.keyboardNav = 0;
+    if (FrontEnd_IsNavigationKeyActive() || FrontEnd_IsPadActive()) s.keyboardNav = 1;
+    if (s.textEditing || s.keyboardNav) {
+        MenuInput_SetCursor(4);
+        return;
+    }
+    if (!p) return;
+    if (mouse.leftClick) {
+        p->Input(1, SCREENINPUT_MOUSE_SELECT);
+    } else if (mouse.rightClick) {
+        p->Input(1, SCREENINPUT_BACK);
+    } else {
+        // No gadget is ever under the pointer in these screen records.
+        MenuInput_SetCursor(0);
+    }
+}
+
+bool FrontEnd_IsNavigationKeyActive()
+{
+    if (!Keyboard_IsInitialised()) return false;
+    for (int32_t key : kNavigationKeys) {
+        if (!Keyboard_IsKeyDown(key) && !Keyboard_IsKeyPressed(key)) continue;
+        if (key == kEscape) s.textEditing = 0;
+        return true;
+    }
+    return false;
+}
+
+bool FrontEnd_IsPadActive()
+{
+    if (!PadMap_IsInitialised()) return false;
+    for (int port = 0; port < PADMAP_PORTS; port++) {
+        if (!PadMap_IsPortConnected(port)) continue;
+        PadActionRecord record;
+        PadMap_GetActionRecord(&record, port);
+        for (int slot = 0; slot < PADMAP_ACTIONS; slot++)
+            if (record.pressed[slot]) return true;
+    }
+    return false;
+}
+
+void FrontEnd_Render()
+{
+    if (!s.running) return;
+    Screen_DrawAll();
+}
+
+void FrontEnd_Shutdown()
+{
+    Screen_FreeAll();
+    PanelTemplate_FreeAll();
+    FeSprite_FreeAll();
+    Popup_FreeAll();
+    ScriptHost_FreeStrings();
+    s.running = 0;
+}
+
+int FrontEnd_IsRunning() { return s.running; }
+uint32_t FrontEnd_GetScriptBytes() { return s_scriptBytes; }
+int FrontEnd_IsTextEditing() { return s.textEditing; }
+void FrontEnd_SetTextEditing(int on) { s.textEditing = on ? 1 : 0; }
+int FrontEnd_IsKeyboardNavigation() { return s.keyboardNav; }
+
+void FrontEnd_PushChar(int character)
+{
+    s.ring[(s.ringStart + s.ringCount) % FRONTEND_CHAR_RING] = (uint8_t)character;
+    if (s.ringCount < FRONTEND_CHAR_RING) s.ringCount++;
+    else s.ringStart = (s.ringStart + 1) % FRONTEND_CHAR_RING; // the oldest goes
+}
+
+bool FrontEnd_PopChar(char *out)
+{
+    if (s.ringCount == 0) return false;
+    char c = (char)s.ring[s.ringStart];
+    s.ringStart = (s.ringStart + 1) % FRONTEND_CHAR_RING;
+    s.ringCount--;
+    if (out) *out = c;
+    return true;
+}
+
+void FrontEnd_ClearChars()
+{
+    s.ringStart = 0;
+    s.ringCount = 0;
+}
+
+FrontEndMatchChoices *FrontEnd_GetSideChoices() { return &s_choices; }
+
+void FrontEnd_SetSideTeam(int side, int32_t clubId)
+{
+    if (ValidSide(side)) s_choices.sides[side].team = clubId;
+}
+int32_t FrontEnd_GetSideTeam(int side) { return ValidSide(side) ? s_choices.sides[side].team : -1; }
+
+void FrontEnd_SetSideControl(int side, int value)
+{
+    if (ValidSide(side)) s_choices.sides[side].control = (uint8_t)value;
+}
+int FrontEnd_GetSideControl(int side) { return ValidSide(side) ? s_choices.sides[side].control : -1; }
+
+void FrontEnd_SetSidePlayerPort(int side, int slot, int port)
+{
+    if (ValidSide(side) && ValidSlot(slot) && port >= -1 && port <= 3) s_choices.sides[side].slots[slot].port = port;
+}
+int FrontEnd_GetSidePlayerPort(int side, int slot)
+{
+    return ValidSide(side) && ValidSlot(slot) ? s_choices.sides[side].slots[slot].port : -1;
+}
+
+void FrontEnd_SetSideArrowMode(int side, int slot, int mode)
+{
+    if (ValidSide(side) && ValidSlot(slot)) s_choices.sides[side].slots[slot].arrowMode = mode;
+}
+
+void FrontEnd_SetHomeKit(int v) { s_choices.homeKit = v; }
+void FrontEnd_SetAwayKit(int v) { s_choices.awayKit = v; }
+void FrontEnd_SetPitch(int v) { s_choices.pitch = v; }
+void FrontEnd_SetTimeOfDay(int v) { s_choices.timeOfDay = v; }
+void FrontEnd_SetMatchLength(int v) { s_choices.matchLength = v; }
+void FrontEnd_SetStadium(int v) { s_choices.stadium = v; }
+void FrontEnd_SetExtraTime(int v) { s_choices.extraTime = v; }
+void FrontEnd_SetSurface(int v) { s_choices.surface = v; }
+void FrontEnd_SetBall(int v) { s_choices.ball = v; }
+void FrontEnd_SetScoreEntryValue(int v) { s_choices.scoreEntryValue = v; }
+
+void FrontEnd_SetPortControllerConfig(int config, int port)
+{
+    if (port >= 0 && port <= 3) s_choices.portConfig[port] = config;
+}
+
+void FrontEnd_CreateSquadPicks()
+{
+    for (int side = 0; side < 2; side++) {
+        s_pickStore[side] = SquadPick{side, 0, -1};
+        s_choices.picks[side] = &s_pickStore[side];
+    }
+}
+
+SquadPick *FrontEnd_GetSquadPick(int index) { return index >= 0 && index < 3 ? s_choices.picks[index] : nullptr; }
+
+SquadPick *FrontEnd_SetExtraSquadPick(SquadPick *pick)
+{
+    s_choices.picks[2] = pick;
+    return pick;
+}
+
+void FrontEnd_FreeSquadPicks()
+{
+    s_choices.picks[0] = nullptr;
+    s_choices.picks[1] = nullptr;
+}
+
+int FrontEnd_ApplyPortAssignments(int side)
+{
+    if (!ValidSide(side)) return -1;
+    bool human = false;
+    for (const FrontEndHumanSlot &slot : s_choices.sides[side].slots) {
+        if (slot.port < 0 || slot.port > 3) continue;
+        human = true;
+        MatchInfo_SetPort(slot.port, side, 0, slot.port);
+        Options_SetPortArrows(slot.port, slot.arrowMode);
+    }
+    return human ? -1 : side;
+}
+
+int FrontEnd_LaunchMatch()
+{
+    int round = Competition_FindNextUserRound();
+    const uint8_t *fixture = round >= 0 ? Competition_GetNextFixture(round) : nullptr;
+    if (!fixture) {
+        Report("Match launch refused: no next user round\n");
+        return -1;
+    }
+    uint32_t word = ReadLE32(fixture);
+    int32_t home = ClubField(word, 0);
+    int32_t away = ClubField(word, 15);
+
+    MatchInfo_ResetPorts();
+    for (int port = 0; port < 4; port++) MatchInfo_SetPort(port, 2, 0, port);
+    for (int port = 0; port < 4; port++) PadMap_SetPortPreset(port, s_choices.portConfig[port]);
+    FrontEnd_ApplyPortAssignments(0);
+    int r = FrontEnd_ApplyPortAssignments(1);
+
+    int level = 3;
+    if (r != -1 && !(Tweak_LerpByTeamRating(1, 0.0f, 1.0f) > 0.5f)) level = 2;
+    Competition_SetSkillLevel(level);
+    Competition_SetMatchLength(s_choices.matchLength);
+    Competition_SetExtraTimeRule(s_choices.extraTime);
+
+    MatchInfo_SetHomeClub(home);
+    MatchInfo_SetAwayClub(away);
+    MatchInfo_SetMatchLength(Competition_GetMatchLength());
+    MatchInfo_SetGameSpeed(100);
+    int humans = (Competition_GetUserOfTeam(home) != -1) + (Competition_GetUserOfTeam(away) != -1);
+    MatchInfo_SetHumanTeams(humans);
+    MatchInfo_SetRoundKind(0);
+    MatchInfo_SetFixture(round, fixture);
+    Menu_OnMatchSetupChanged();
+    MatchInfo_SetHomeKit(s_choices.homeKit);
+    MatchInfo_SetAwayKit(s_choices.awayKit);
+    MatchInfo_SetVenue(s_choices.stadium, s_choices.pitch, s_choices.timeOfDay);
+    Pitch2_SetPattern(s_choices.surface);
+    if (FeMusic_IsPlaying()) FeMusic_Stop();
+
+    if (GmeScTool_IsScoreEntry()) {
+        GmeScToolMatch match = {home, away, s_choices.picks[2], s_choices.scoreEntryValue};
+        GmeScTool_SetMatch(&match);
+        ScreenStack_Push("GmeScTool");
+        if (GmeScTool_IsScoreEntry()) return 0;
+    }
+    MatchOverlay_RunMatchLoad();
+    return 0;
+}
+
+int FrontEnd_SetMenuSection(int section)
+{
+    if (section >= 0 && section < FRONTEND_SECTIONS) s.section = section;
+    return s.section;
+}
+
+int FrontEnd_GetMenuSection() { return s.section; }
+const char *FrontEnd_GetSectionArchive() { return kSections[s.section].archive; }
+
+uint32_t FrontEnd_GetSectionColour(int section, int n)
+{
+    if (section < 0 || section >= FRONTEND_SECTIONS || n < 0 || n > 3) return 0;
+    if (section >= 8 && section <= 10) section = kDiySection;
+    return s.colours[section][n];
+}
+
+uint32_t FrontEnd_GetMenuColour() { return FrontEnd_GetSectionColour(s.section, 0); }
+uint32_t FrontEnd_GetMenuColour1() { return FrontEnd_GetSectionColour(s.section, 1); }
+uint32_t FrontEnd_GetMenuColour2() { return FrontEnd_GetSectionColour(s.section, 2); }
+uint32_t FrontEnd_GetMenuColour3() { return FrontEnd_GetSectionColour(s.section, 3); }
+
+void FrontEnd_LoadMenuColours()
+{
+    for (int section = 0; section < FRONTEND_SECTIONS; section++) {
+        const char *name = kSections[section].colourName;
+        for (int n = 0; n < 4; n++) {
+            if (!name) {
+                s.colours[section][n] = 0;
+                continue;
+            }
+            char global[48];
+            if (n == 0) std::snprintf(global, sizeof global, "MENUCOLOUR_%s", name);
+            else std::snprintf(global, sizeof global, "MENUCOLOUR_%s_%d", name, n);
+            s.colours[section][n] = FrontEnd_ReadColour(global);
+        }
+    }
+}
+
+uint32_t FrontEnd_ReadColour(const char *name)
+{
+    float c[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (!ScriptHost_GetNumbers(name, 1, c, 4, nullptr)) return 0;
+    uint32_t v[4];
+    for (int i = 0; i < 4; i++) {
+        // Out-of-range (or not-a-number) components would spill into the
+        // neighbouring bytes.
+        float f = c[i] >= 0.0f ? std::min(c[i], 1.0f) : 0.0f;
+        v[i] = (uint32_t)(f * 255.0f);
+    }
+    return v[3] << 24 | v[0] << 16 | v[1] << 8 | v[2];
+}
+
+void *FrontEnd_LoadFile(const char *prefix, const char *name, uint32_t *outSize, int fromArchive)
+{
+    if (!name) return nullptr;
+    if (fromArchive) {
+        int32_t index = BigFile_Find(name);
+        return index < 0 ? nullptr : FrontEnd_LoadArchiveEntry(index, outSize);
+    }
+    char path[FILE_MAX_PATH];
+    std::snprintf(path, sizeof path, "%s%s", prefix ? prefix : "", name);
+    FileHandle handle;
+    uint32_t size = 0;
+    if (File_Open(&handle, path, &size, 0) != 0) return nullptr;
+    void *block = size ? Heap_AllocHighAligned(size, 32) : nullptr;
+    if (block && File_Read(handle, block, size) != 0) {
+        Heap_Free(block);
+        block = nullptr;
+    }
+    File_Close(handle);
+    if (block && outSize) *outSize = size;
+    return block;
+}
+
+void *FrontEnd_LoadArchiveEntry(int32_t index, uint32_t *outSize)
+{
+    uint32_t size = 0;
+    if (BigFile_GetSize(index, &size) != 0 || size == 0) return nullptr;
+    void *block = Heap_AllocHighAligned(size, 32);
+    if (!block) return nullptr;
+    if (BigFile_Read(index, block, 0, size) != 0) {
+        Heap_Free(block);
+        return nullptr;
+    }
+    if (outSize) *outSize = size;
+    return block;
+}
+
+void FrontEnd_FreeResourceTable() {}

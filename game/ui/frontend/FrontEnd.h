@@ -1,0 +1,124 @@
+// The front-end manager: starts the script-described front end (the
+// interpreter lives only during the start), steps it at a fixed 1/60 s a
+// frame, routes controller, keyboard and mouse input to the current screen,
+// keeps the typed characters for text entry, the choices for the next match
+// and the current menu section with its colours.
+#pragma once
+#include <cstdint>
+
+struct SquadPick;
+
+constexpr int FRONTEND_CHAR_RING = 128;
+constexpr int FRONTEND_SECTIONS = 12;
+constexpr int FRONTEND_NO_SECTION = 11;
+constexpr float FRONTEND_STEP = 1.0f / 60.0f;
+
+struct FrontEndHumanSlot {
+    int32_t port; // 0 to 3, -1 none
+    int32_t unused;
+    int32_t arrowMode;
+};
+
+struct FrontEndSide {
+    int32_t team;
+    uint8_t control;
+    uint8_t pad[3];
+    FrontEndHumanSlot slots[2];
+};
+
+// The choices for the next match; screens index it as 32-bit words.
+struct FrontEndMatchChoices {
+    FrontEndSide sides[2];
+    int32_t homeKit;
+    int32_t awayKit;
+    int32_t pitch;
+    int32_t timeOfDay;
+    int32_t matchLength;
+    int32_t stadium;
+    int32_t extraTime;
+    int32_t surface;
+    int32_t ball;
+    int32_t portConfig[4];
+    int32_t scoreEntryValue;
+    SquadPick *picks[3];
+};
+
+// Life cycle. A second Init while running only brings the start screen back.
+void FrontEnd_Init();
+void FrontEnd_Update();
+void FrontEnd_Render();
+void FrontEnd_Shutdown();
+int FrontEnd_IsRunning();
+// Bytes of the interpreter's arena the last start used (before it closed).
+uint32_t FrontEnd_GetScriptBytes();
+// The input pass of a front-end step.
+void FrontEnd_ReadInput();
+// The screen input code for a menu action (0 to 22); -1 for none.
+int FrontEnd_MapMenuAction(int menuAction);
+int FrontEnd_IsTextEditing();
+void FrontEnd_SetTextEditing(int on);
+int FrontEnd_IsKeyboardNavigation();
+bool FrontEnd_IsNavigationKeyActive();
+bool FrontEnd_IsPadActive();
+
+// Typed characters: a ring of the 128 newest, taken oldest first.
+void FrontEnd_PushChar(int character);
+// False when the ring is empty; else the oldest character kept.
+bool FrontEnd_PopChar(char *out);
+void FrontEnd_ClearChars();
+
+// Match choices. Sides are 0 and 1, slots 0 and 1, ports 0 to 3 (or -1 for
+// none); a setter given anything else changes nothing, a getter answers -1.
+FrontEndMatchChoices *FrontEnd_GetSideChoices();
+void FrontEnd_SetSideTeam(int side, int32_t clubId);
+int32_t FrontEnd_GetSideTeam(int side);
+void FrontEnd_SetSideControl(int side, int value);
+int FrontEnd_GetSideControl(int side);
+void FrontEnd_SetSidePlayerPort(int side, int slot, int port);
+int FrontEnd_GetSidePlayerPort(int side, int slot);
+void FrontEnd_SetSideArrowMode(int side, int slot, int mode);
+void FrontEnd_SetHomeKit(int v);
+void FrontEnd_SetAwayKit(int v);
+void FrontEnd_SetPitch(int v);
+void FrontEnd_SetTimeOfDay(int v);
+void FrontEnd_SetMatchLength(int v);
+void FrontEnd_SetStadium(int v);
+void FrontEnd_SetExtraTime(int v);
+void FrontEnd_SetSurface(int v);
+void FrontEnd_SetBall(int v);
+void FrontEnd_SetScoreEntryValue(int v);
+void FrontEnd_SetPortControllerConfig(int config, int port);
+// Creates the squad pickers of sides 0 and 1 (the menu's start-up).
+void FrontEnd_CreateSquadPicks();
+// Picker 0, 1 or 2; null otherwise or before they were created.
+SquadPick *FrontEnd_GetSquadPick(int index);
+SquadPick *FrontEnd_SetExtraSquadPick(SquadPick *pick);
+void FrontEnd_FreeSquadPicks();
+// Assigns the side's human ports in the match information; the side number
+// when the side has no human port, else -1.
+int FrontEnd_ApplyPortAssignments(int side);
+// Turns the choices into the match set-up and starts the match load; -1
+// (reported, nothing changed) when there is no next user round.
+int FrontEnd_LaunchMatch();
+
+// Menu sections and their colours.
+int FrontEnd_SetMenuSection(int section);
+int FrontEnd_GetMenuSection();
+const char *FrontEnd_GetSectionArchive();
+uint32_t FrontEnd_GetMenuColour();
+uint32_t FrontEnd_GetMenuColour1();
+uint32_t FrontEnd_GetMenuColour2();
+uint32_t FrontEnd_GetMenuColour3();
+uint32_t FrontEnd_GetSectionColour(int section, int n);
+// Reads the section colours from the script globals (missing ones are 0).
+void FrontEnd_LoadMenuColours();
+// {r, g, b, a} (each clamped to 0..1) of the global array packed as ARGB.
+uint32_t FrontEnd_ReadColour(const char *name);
+
+// Reads a plain file ("%s%s") or a member of the open archive whole into a
+// block from the top of the engine heap; null on failure. Caller frees.
+void *FrontEnd_LoadFile(const char *prefix, const char *name, uint32_t *outSize, int fromArchive);
+void *FrontEnd_LoadArchiveEntry(int32_t index, uint32_t *outSize);
+
+// The front end's resources' lookup table (nothing is kept in it).
+void FrontEnd_FreeResourceTable();

@@ -1,0 +1,364 @@
+#include "game/ui/frontend/Screen.h"
+
+#include "Core/file/BigFile.h"
+#include "Core/system/Heap.h"
+#include "game/ui/TextResource.h"
+#include "game/ui/frontend/FrontEnd.h"
+#include "game/ui/frontend/ScreenDispatch.h"
+#include "game/ui/frontend/ScreenStack.h"
+#include "game/ui/frontend/ScriptHost.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+Screen *s_screens;
+int32_t s_screenCount;
+PanelItem *s_templates;
+int32_t s_templateCount;
+PanelItem s_popups[POPUP_INSTANCES];
+uint8_t s_popupBuilt[POPUP_INSTANCES];
+
+const char *const kPopupLayouts[POPUP_LAYOUTS] = {"Popup_YN",  "Popup_YNsm", "Popup_OK",  "Popup_OKsm", "Popup_OYN",
+                                                  "Popup_MYN", "Popup_LOK",  "Popup_LYN", "Popup_LSP",  "Popup_LS"};
+
+// The "resultmap" button names that carry an input code.
+struct ResultButton {
+    const char *name;
+    int code;
+};
+const ResultButton kResultButtons[] = {{"BACK", 5}, {"F1", 6}, {"F2", 7}, {"SELECT", 4}};
+
+void SetName(PanelItem *item, const char *name)
+{
+    std::snprintf(item->name, SCREEN_NAME_LENGTH, "%s", name);
+    item->id = FeString_Hash(item->name);
+}
+
+// The member's name up to its first '.', at most 19 characters.
+void MemberName(int32_t index, char *out)
+{
+    out[0] = 0;
+    BigFileEntry *entry = BigFile_GetEntry(index);
+    if (!entry) return;
+    int n = 0;
+    while (n < 16 && n < SCREEN_NAME_LENGTH - 1 && entry->name[n] && entry->name[n] != '.') {
+        out[n] = entry->name[n];
+        n++;
+    }
+    out[n] = 0;
+}
+
+// Runs member `index` of the open archive; true with the table the script
+// left under its name pushed.
+bool RunMember(int32_t index, const char *name)
+{
+    uint32_t size = 0;
+    char *text = static_cast<char *>(FrontEnd_LoadArchiveEntry(index, &size));
+    if (!text) return false;
+    bool ran = DoScript(text, (int32_t)size, name);
+    Heap_Free(text);
+    if (!ran || !name[0]) return false;
+    if (ScriptHost_PushPath(name, nullptr, 1)) return true;
+    ScriptHost_Pop(1);
+    return false;
+}
+
+void ReadResultMap(PanelItem *item)
+{
+    const char *texts[22];
+    int32_t n = 0;
+    if (!ScriptHost_GetStrings("resultmap", 0, texts, 22, &n)) return;
+    if (n > 22) n = 22;
+    for (int i = 0; i + 1 < n; i += 2) {
+        if (!texts[i] || !texts[i + 1]) continue;
+        for (const ResultButton &b : kResultButtons)
+            if (strcasecmp(texts[i], b.name) == 0) item->resultMap[b.code] = (int32_t)std::strtol(texts[i + 1], nullptr, 10);
+    }
+}
+
+template <class T> T *AllocTable(uint32_t count)
+{
+    if (count == 0) return nullptr;
+    T *table = static_cast<T *>(Heap_Alloc(count * (uint32_t)sizeof(T)));
+    if (table) std::memset(static_cast<void *>(table), 0, count * sizeof(T));
+    return table;
+}
+} // namespace
+
+void PanelItem::Reset()
+{
+    exiting = 0;
+    state = PANELITEM_CLOSED;
+    timer = 0.0f;
+}
+
+void PanelItem::Record(PanelItemCall call)
+{
+    if (callCount < PANELITEM_CALL_LOG) calls[callCount++] = call;
+}
+
+void PanelItem::Enter()
+{
+    Record(PANELCALL_ENTER);
+    exiting = 0;
+    state = PANELITEM_OPENING;
+    timer = PANELITEM_FADE_SECONDS;
+}
+
+void PanelItem::Close()
+{
+    Record(PANELCALL_CLOSE);
+    exiting = 0;
+    state = PANELITEM_CLOSING;
+    timer = PANELITEM_FADE_SECONDS;
+}
+
+void PanelItem::Exit()
+{
+    Record(PANELCALL_EXIT);
+    exiting = 1;
+    state = PANELITEM_CLOSING;
+    timer = PANELITEM_FADE_SECONDS;
+}
+
+void PanelItem::Resume()
+{
+    Record(PANELCALL_RESUME);
+    exiting = 0;
+    state = PANELITEM_OPENING;
+    timer = PANELITEM_FADE_SECONDS;
+}
+
+void PanelItem::Update(float dt)
+{
+    if (!IsTransitioning()) return;
+    timer -= dt;
+    if (timer > 0.0f) return;
+    timer = 0.0f;
+    if (state == PANELITEM_OPENING) {
+        state = PANELITEM_OPEN;
+        return;
+    }
+    state = PANELITEM_CLOSED;
+    Record(exiting ? PANELCALL_EXIT_DONE : PANELCALL_COVER_DONE);
+}
+
+void PanelItem::Tick(int, float)
+{
+    if (isScreen) static_cast<Screen *>(this)->selectPressed = 0;
+}
+
+void PanelItem::Input(int port, int code)
+{
+    if (isScreen) static_cast<Screen *>(this)->Input(port, code);
+}
+
+void Screen::Input(int port, int code)
+{
+    if (HasPopup()) {
+        if (ApplyPopupResultMap(port, code)) return;
+    } else if (inputFilter && !inputFilter(this, port, code)) {
+        return;
+    }
+    // Moving the focus and the delete action belong to the panels and
+    // gadgets, which these records do not hold.
+    if (code == SCREENINPUT_SELECT) Select(port);
+    else if (code == SCREENINPUT_BACK) Back(port);
+}
+
+bool Screen::ApplyPopupResultMap(int, int code)
+{
+    if (code < 0 || code >= SCREEN_INPUT_CODES) return false;
+    for (int i = popupCount - 1; i >= 0; i--) {
+        PanelItem *popup = popups[i];
+        if (popup->state != PANELITEM_OPENING && popup->state != PANELITEM_OPEN) continue;
+        if (popup->resultMap[code] == -1) continue;
+        popup->result = popup->resultMap[code];
+        ScreenStack_Pop(1);
+        return true;
+    }
+    return false;
+}
+
+void Screen::Select(int) { selectPressed = 1; }
+
+void Screen::Back(int port)
+{
+    PanelItem *panel = GetPortPanel(port);
+    if (!panel) return;
+    // Popups of kind 32 wait for an answer: back cannot leave them.
+    if (panel->stackedPopup && panel->resultKind == 32) return;
+    ScreenStack_Pop(1);
+}
+
+PanelItem *Screen::GetPortPanel(int port)
+{
+    if (port < 0 || port > 3) return nullptr;
+    if (popupCount > 0) return popups[popupCount - 1];
+    return panelCount > 0 ? this : nullptr;
+}
+
+PanelItem *Screen::OpenPopup(const char *layout, int kind, int)
+{
+    if (popupCount >= SCREEN_MAX_POPUPS) return nullptr;
+    PanelItem *popup = Popup_FindInstance(layout, nullptr);
+    if (!popup) return nullptr;
+    popup->owner = this;
+    popup->Reset();
+    popup->stackedPopup = 1;
+    popup->resultKind = kind;
+    popup->result = -1;
+    popups[popupCount++] = popup;
+    return popup;
+}
+
+void Screen::ClosePopup(PanelItem *popup)
+{
+    for (int i = 0; i < popupCount; i++) {
+        if (popups[i] != popup) continue;
+        for (int j = i; j + 1 < popupCount; j++) popups[j] = popups[j + 1];
+        popups[--popupCount] = nullptr;
+        popup->stackedPopup = 0;
+        popup->owner = nullptr;
+        return;
+    }
+}
+
+int Screen_IsLaunchPending(Screen *screen) { return screen ? screen->launchPending : 0; }
+
+void Screen_SetLaunchPending(Screen *screen, int pending)
+{
+    if (screen) screen->launchPending = pending ? 1 : 0;
+}
+
+int Screen_LoadAll()
+{
+    Screen_FreeAll();
+    uint32_t count = 0;
+    if (BigFile_Open("frontend\\screens.big", &count, 0) != 0) return -1;
+    s_screens = AllocTable<Screen>(count);
+    s_screenCount = s_screens ? (int32_t)count : 0;
+    for (int32_t i = 0; i < s_screenCount; i++) {
+        char name[SCREEN_NAME_LENGTH];
+        MemberName(i, name);
+        if (!RunMember(i, name)) continue; // the record stays empty (id 0)
+        Screen *screen = &s_screens[i];
+        SetName(screen, name);
+        screen->isScreen = 1;
+        int32_t panels = 0;
+        if (ScriptHost_PushPath("Panels", &panels, 0)) screen->panelCount = panels;
+        ScriptHost_Pop(1);
+        ScriptHost_Pop(1);
+        Screen_Dispatch(screen);
+    }
+    BigFile_Close();
+    return 0;
+}
+
+void Screen_FreeAll()
+{
+    Heap_FreeIfNotNull(s_screens);
+    s_screens = nullptr;
+    s_screenCount = 0;
+}
+
+int Screen_GetCount() { return s_screenCount; }
+Screen *Screen_GetByIndex(int index) { return index >= 0 && index < s_screenCount ? &s_screens[index] : nullptr; }
+
+Screen *Screen_FindByName(const char *name)
+{
+    if (!name) return nullptr;
+    return Screen_FindById(FeString_Hash(name));
+}
+
+Screen *Screen_FindById(int32_t id)
+{
+    if (id == 0) return nullptr; // empty records are never found
+    for (int i = 0; i < s_screenCount; i++)
+        if (s_screens[i].id == id) return &s_screens[i];
+    return nullptr;
+}
+
+void Screen_UpdateAll(float dt)
+{
+    for (int i = 0; i < s_screenCount; i++) s_screens[i].Update(dt);
+    for (PanelItem &popup : s_popups)
+        if (popup.owner) popup.Update(dt);
+}
+
+// Drawing belongs to the panels and gadgets, which these records do not hold.
+void Screen_DrawAll() {}
+
+int PanelTemplate_LoadAll()
+{
+    PanelTemplate_FreeAll();
+    uint32_t count = 0;
+    if (BigFile_Open("frontend\\panels.big", &count, 0) != 0) return -1;
+    s_templates = AllocTable<PanelItem>(count);
+    s_templateCount = s_templates ? (int32_t)count : 0;
+    for (int32_t i = 0; i < s_templateCount; i++) {
+        PanelItem *item = &s_templates[i];
+        for (int32_t &r : item->resultMap) r = -1;
+        char name[SCREEN_NAME_LENGTH];
+        MemberName(i, name);
+        if (!RunMember(i, name)) continue;
+        SetName(item, name);
+        ReadResultMap(item);
+        ScriptHost_Pop(1);
+    }
+    BigFile_Close();
+    return 0;
+}
+
+void PanelTemplate_FreeAll()
+{
+    Heap_FreeIfNotNull(s_templates);
+    s_templates = nullptr;
+    s_templateCount = 0;
+}
+
+int PanelTemplate_GetCount() { return s_templateCount; }
+
+const PanelItem *PanelTemplate_Find(const char *name)
+{
+    int32_t id = name ? FeString_Hash(name) : 0;
+    for (int i = 0; id && i < s_templateCount; i++)
+        if (s_templates[i].id == id) return &s_templates[i];
+    return nullptr;
+}
+
+void Popup_BuildAll()
+{
+    for (int copy = 0; copy < 2; copy++) {
+        for (int l = 0; l < POPUP_LAYOUTS; l++) {
+            int i = copy * POPUP_LAYOUTS + l;
+            PanelItem &popup = s_popups[i];
+            std::memset(static_cast<void *>(&popup), 0, sizeof popup);
+            const PanelItem *tmpl = PanelTemplate_Find(kPopupLayouts[l]);
+            s_popupBuilt[i] = tmpl != nullptr;
+            if (!tmpl) continue;
+            SetName(&popup, kPopupLayouts[l]);
+            std::memcpy(popup.resultMap, tmpl->resultMap, sizeof popup.resultMap);
+            popup.result = -1;
+        }
+    }
+}
+
+void Popup_FreeAll()
+{
+    std::memset(static_cast<void *>(s_popups), 0, sizeof s_popups);
+    std::memset(s_popupBuilt, 0, sizeof s_popupBuilt);
+}
+
+PanelItem *Popup_FindInstance(const char *layout, const Screen *owner)
+{
+    int32_t id = layout ? FeString_Hash(layout) : 0;
+    for (int i = 0; id && i < POPUP_INSTANCES; i++)
+        if (s_popupBuilt[i] && s_popups[i].id == id && s_popups[i].owner == owner) return &s_popups[i];
+    return nullptr;
+}
+
+const char *Popup_GetLayoutName(int index) { return index >= 0 && index < POPUP_LAYOUTS ? kPopupLayouts[index] : nullptr; }

@@ -1,0 +1,123 @@
+// Stands in for the script-described screens, panel templates and popups
+// until their gadgets and panels are built: a screen is a named record from
+// "frontend\screens.big" with its open/close transition, its stacked popups
+// and the default input handling; a panel template is a named record from
+// "frontend\panels.big" with its popup result map. Every item keeps the
+// transition calls it received, in order.
+#pragma once
+#include <cstdint>
+
+struct Screen;
+
+// The transition calls a panel item receives.
+enum PanelItemCall : uint8_t {
+    PANELCALL_ENTER = 1,
+    PANELCALL_CLOSE,
+    PANELCALL_EXIT,
+    PANELCALL_RESUME,
+    PANELCALL_COVER_DONE,
+    PANELCALL_EXIT_DONE,
+};
+
+enum PanelItemState : int32_t {
+    PANELITEM_CLOSED,
+    PANELITEM_OPENING,
+    PANELITEM_OPEN,
+    PANELITEM_CLOSING,
+};
+
+constexpr int PANELITEM_CALL_LOG = 32;
+constexpr int SCREEN_INPUT_CODES = 12;
+constexpr int SCREEN_NAME_LENGTH = 20;
+// Seconds a fade in or out takes.
+constexpr float PANELITEM_FADE_SECONDS = 0.25f;
+constexpr int SCREEN_MAX_POPUPS = 5;
+constexpr int POPUP_LAYOUTS = 10;
+constexpr int POPUP_INSTANCES = 20;
+
+struct PanelItem {
+    char name[SCREEN_NAME_LENGTH + 6];
+    int32_t id;
+    uint8_t isScreen;
+    uint8_t exiting;
+    uint8_t stackedPopup;
+    int32_t state;
+    float timer; // seconds left of the current fade
+    uint8_t calls[PANELITEM_CALL_LOG];
+    int32_t callCount;
+    // Popup fields.
+    Screen *owner;
+    int32_t resultKind;
+    int32_t result; // -1 until chosen, -3 when closed by the program
+    int32_t resultMap[SCREEN_INPUT_CODES];
+
+    void Reset();
+    void Enter();
+    void Close();
+    void Exit();
+    void Resume();
+    // Steps the fade; a finished fade out calls the cover-done or exit-done step.
+    void Update(float dt);
+    // The per-frame event (a screen clears its select-pressed flag).
+    void Tick(int kind, float value);
+    // The screen's input operation; nothing for a popup panel.
+    void Input(int port, int code);
+    bool IsScreen() const { return isScreen != 0; }
+    bool IsTransitioning() const { return state == PANELITEM_OPENING || state == PANELITEM_CLOSING; }
+    bool IsVisible() const { return state != PANELITEM_CLOSED; }
+    void Record(PanelItemCall call);
+};
+
+// (screen, port, code) -> 1 run the default handling, 0 consumed.
+typedef int (*ScreenInputFilter)(Screen *screen, int port, int code);
+
+struct Screen : PanelItem {
+    uint8_t selectPressed;
+    int32_t panelCount; // panels of the script's "Panels" table
+    PanelItem *popups[SCREEN_MAX_POPUPS];
+    int32_t popupCount;
+    ScreenInputFilter inputFilter;
+    int32_t launchPending; // 1 while a match launch it asked for is being prepared
+
+    void Input(int port, int code);
+    // Popup result maps of the stacked popups; true when one took the code.
+    bool ApplyPopupResultMap(int port, int code);
+    void Select(int port);
+    void Back(int port);
+    bool HasPopup() const { return popupCount > 0; }
+    // The port's active panel: the newest stacked popup, else the screen's
+    // own panels (the screen itself) when it has any, else null.
+    PanelItem *GetPortPanel(int port);
+    // Copies a free instance of the layout in as a stacked popup; null when
+    // there is no such layout, no free instance or 5 popups are open.
+    PanelItem *OpenPopup(const char *layout, int resultKind, int port);
+    void ClosePopup(PanelItem *popup);
+};
+
+// The screen's launch-pending query (0 for null).
+int Screen_IsLaunchPending(Screen *screen);
+void Screen_SetLaunchPending(Screen *screen, int pending);
+
+// Screens table: built from "frontend\screens.big"; each screen is bound by
+// name. A member whose script fails keeps an empty record (id 0).
+int Screen_LoadAll();
+void Screen_FreeAll();
+int Screen_GetCount();
+Screen *Screen_GetByIndex(int index);
+Screen *Screen_FindByName(const char *name);
+Screen *Screen_FindById(int32_t id);
+// Steps every screen's transition (not only those on the stack).
+void Screen_UpdateAll(float dt);
+void Screen_DrawAll();
+
+// Panel templates from "frontend\panels.big": name and popup result map.
+int PanelTemplate_LoadAll();
+void PanelTemplate_FreeAll();
+int PanelTemplate_GetCount();
+const PanelItem *PanelTemplate_Find(const char *name);
+
+// The 20 popup instances, two per layout whose template loaded.
+void Popup_BuildAll();
+void Popup_FreeAll();
+PanelItem *Popup_FindInstance(const char *layout, const Screen *owner);
+const char *Popup_GetLayoutName(int index);

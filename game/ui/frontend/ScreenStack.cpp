@@ -1,0 +1,261 @@
+#include "game/ui/frontend/ScreenStack.h"
+
+#include "Core/system/FileLog.h"
+#include "game/screens/SaveFlow.h"
+#include "game/ui/frontend/Screen.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+struct Stack {
+    PanelItem *entries[SCREENSTACK_CAPACITY];
+    int32_t top = -1;
+    int32_t refused;
+};
+Stack s;
+
+struct PopupRequest {
+    float x, y;
+    char layout[POPUP_TEXT_LENGTH];
+    int32_t resultKind = POPUP_DEFAULT_RESULT_KIND;
+    char text[POPUP_TEXT_LENGTH];
+    char text2[POPUP_TEXT_LENGTH];
+    char focus[POPUP_TEXT_LENGTH];
+    int32_t pending;
+    int32_t port;
+    int32_t literal;
+    int32_t progressTotal;
+};
+PopupRequest s_request;
+
+bool PushEntry(PanelItem *item)
+{
+    if (s.top + 1 >= SCREENSTACK_CAPACITY) {
+        s.refused++;
+        char text[96];
+        std::snprintf(text, sizeof text, "Screen stack full: %s not pushed\n", item->name);
+        if (FileLog_IsInitialised()) FileLog_Write(text);
+        return false;
+    }
+    s.entries[++s.top] = item;
+    return true;
+}
+
+PanelItem *PopEntry()
+{
+    if (s.top < 0) return nullptr;
+    PanelItem *item = s.entries[s.top];
+    s.entries[s.top--] = nullptr;
+    return item;
+}
+
+bool IsBelowTop(const PanelItem *item)
+{
+    for (int i = 0; i < s.top; i++)
+        if (s.entries[i] == item) return true;
+    return false;
+}
+
+// Pops (exiting at once) until `target` is on top; stops early at an empty
+// stack or an empty entry.
+void PopDownTo(const PanelItem *target)
+{
+    while (s.top >= 0 && s.entries[s.top] != target) {
+        PanelItem *item = PopEntry();
+        if (!item) break;
+        item->Exit();
+        item->Update(1.0f);
+    }
+}
+
+void Copy(char *dst, const char *src)
+{
+    std::snprintf(dst, POPUP_TEXT_LENGTH, "%s", src ? src : "");
+}
+} // namespace
+
+void ScreenStack_Reset()
+{
+    std::memset(s.entries, 0, sizeof s.entries);
+    s.top = -1;
+}
+
+Screen *ScreenStack_Push(const char *name)
+{
+    Screen *screen = Screen_FindByName(name);
+    if (!screen || s.top + 1 >= SCREENSTACK_CAPACITY) {
+        if (screen) PushEntry(screen); // reports the refusal
+        return nullptr;
+    }
+    if (s.top >= 0) s.entries[s.top]->Close();
+    PushEntry(screen);
+    screen->Enter();
+    return screen;
+}
+
+Screen *ScreenStack_PushById(int32_t id)
+{
+    Screen *screen = Screen_FindById(id);
+    return screen ? ScreenStack_Push(screen->name) : nullptr;
+}
+
+PanelItem *ScreenStack_PushPopup(const char *layout, int resultKind, int port)
+{
+    Screen *screen = ScreenStack_GetCurrentScreen();
+    if (!screen || s.top + 1 >= SCREENSTACK_CAPACITY) return nullptr;
+    PanelItem *popup = screen->OpenPopup(layout, resultKind, port);
+    if (!popup) return nullptr;
+    PushEntry(popup);
+    popup->Enter();
+    return popup;
+}
+
+Screen *ScreenStack_Replace(const char *name)
+{
+    Screen *screen = Screen_FindByName(name);
+    if (!screen) return nullptr;
+    while (s.top >= 0) {
+        PanelItem *item = PopEntry();
+        if (!item) break;
+        item->Exit();
+        if (item->IsScreen()) break;
+    }
+    PushEntry(screen);
+    screen->Enter();
+    return screen;
+}
+
+void ScreenStack_Pop(int count)
+{
+    if (s.top <= 0 || count <= 0) return;
+    int n = count < s.top ? count : s.top;
+    PanelItem *old = PopEntry();
+    old->Exit();
+    for (int i = 1; i < n; i++) PopEntry();
+    if (old->IsScreen() && s.top >= 0) s.entries[s.top]->Resume();
+    else if (!old->IsScreen() && old->owner) old->owner->ClosePopup(old);
+}
+
+Screen *ScreenStack_GoBack(const char *name)
+{
+    Screen *screen = Screen_FindByName(name);
+    if (!screen || s.top < 1 || s.entries[s.top] == screen) return nullptr;
+    if (!IsBelowTop(screen)) return ScreenStack_Push(name);
+    PopDownTo(screen);
+    screen->Resume();
+    return screen;
+}
+
+void ScreenStack_GoBackOrPush(const char *name)
+{
+    Screen *screen = Screen_FindByName(name);
+    if (s.top < 1 || (screen && s.entries[s.top] == screen)) return;
+    PopDownTo(screen);
+    if (s.top >= 0) s.entries[s.top]->Resume();
+    else if (screen) {
+        PushEntry(screen);
+        screen->Enter();
+    }
+}
+
+PanelItem *ScreenStack_GetTop() { return s.top >= 0 ? s.entries[s.top] : nullptr; }
+int ScreenStack_GetDepth() { return s.top + 1; }
+PanelItem *ScreenStack_GetEntry(int index) { return index >= 0 && index <= s.top ? s.entries[index] : nullptr; }
+
+Screen *ScreenStack_GetCurrentScreen()
+{
+    for (int i = s.top; i >= 0; i--)
+        if (s.entries[i] && s.entries[i]->IsScreen()) return static_cast<Screen *>(s.entries[i]);
+    return nullptr;
+}
+
+Screen *ScreenStack_GetScreenBelow(int n)
+{
+    if (s.top < 0) return nullptr;
+    if (n == 0) return s.entries[s.top]->IsScreen() ? static_cast<Screen *>(s.entries[s.top]) : nullptr;
+    int passed = 0;
+    for (int i = s.top; i >= 0; i--) {
+        if (!s.entries[i]->IsScreen()) continue;
+        if (passed == n) return static_cast<Screen *>(s.entries[i]);
+        passed++;
+    }
+    return nullptr;
+}
+
+Screen *ScreenStack_FindOnStack(const char *name)
+{
+    Screen *screen = Screen_FindByName(name);
+    return screen && IsBelowTop(screen) ? screen : nullptr;
+}
+
+int ScreenStack_IsCurrentScreenNamed(const char *text)
+{
+    Screen *screen = ScreenStack_GetCurrentScreen();
+    return screen && text && std::strcmp(screen->name, text) == 0 ? 1 : 0;
+}
+
+bool ScreenStack_IsCurrentScreenBusy()
+{
+    Screen *screen = ScreenStack_GetCurrentScreen();
+    return screen && screen->IsTransitioning();
+}
+
+int ScreenStack_GetRefusedPushes() { return s.refused; }
+
+void Popup_Request(float, float, const char *layout, int resultKind, const char *text, const char *text2,
+                   const char *focusGadget, int port, int textIsLiteral, int progressTotal)
+{
+    // Every popup sits in the middle of the layout space.
+    s_request.x = 320.0f;
+    s_request.y = 256.0f;
+    Copy(s_request.layout, layout);
+    s_request.resultKind = resultKind;
+    Copy(s_request.text, text);
+    Copy(s_request.text2, text2);
+    Copy(s_request.focus, focusGadget);
+    s_request.port = port;
+    s_request.literal = textIsLiteral;
+    s_request.progressTotal = progressTotal;
+    s_request.pending = 1;
+}
+
+int Popup_IsPending() { return s_request.pending; }
+float Popup_GetRequestX() { return s_request.x; }
+float Popup_GetRequestY() { return s_request.y; }
+const char *Popup_GetRequestLayout() { return s_request.layout; }
+int Popup_GetRequestKind() { return s_request.resultKind; }
+
+void Popup_OpenPending()
+{
+    ScreenStack_PushPopup(s_request.layout, s_request.resultKind, s_request.port);
+    s_request.pending = 0;
+}
+
+bool Popup_IsAnyPortOnPopup()
+{
+    Screen *screen = ScreenStack_GetCurrentScreen();
+    if (!screen) return false;
+    for (int port = 0; port < 4; port++) {
+        PanelItem *panel = screen->GetPortPanel(port);
+        if (panel && panel->stackedPopup) return true;
+    }
+    return false;
+}
+
+void Popup_CloseCurrent()
+{
+    Screen *screen = ScreenStack_GetCurrentScreen();
+    PanelItem *panel = screen ? screen->GetPortPanel(0) : nullptr;
+    if (panel && panel->stackedPopup) screen->ClosePopup(panel);
+}
+
+void Popup_CheckDeviceLost()
+{
+    Screen *screen = ScreenStack_GetCurrentScreen();
+    PanelItem *panel = screen ? screen->GetPortPanel(0) : nullptr;
+    if (!panel || !panel->stackedPopup || panel->resultKind != 41) return;
+    if (SaveFlow_CheckDevice() != 0) return;
+    panel->result = -3;
+    ScreenStack_Pop(1);
+}

@@ -1,0 +1,221 @@
+#include "game/ui/menu/Menu.h"
+
+#include "game/characters/Man.h"
+#include "game/common/Platform.h"
+#include "game/data/Competition.h"
+#include "game/data/CustomSquad.h"
+#include "game/data/EventQueue.h"
+#include "game/data/MatchInfo.h"
+#include "game/presentation/Audio.h"
+#include "game/presentation/Cutscene.h"
+#include "game/screens/PauseMen.h"
+#include "game/ui/Layout.h"
+#include "game/ui/MenuNav.h"
+#include "game/ui/PadMap.h"
+#include "game/ui/frontend/FrontEnd.h"
+#include "game/ui/frontend/ScreenStack.h"
+#include "game/ui/menu/FeMusic.h"
+#include "game/ui/menu/MenuInput.h"
+#include "game/world/StateRender.h"
+
+namespace {
+struct State {
+    int initialised;
+    int mode;
+    int countdown;
+};
+State s;
+
+constexpr int kNotices = 0;  // the game's notices to the menus
+constexpr int kRequests = 1; // the menus' answers to the game
+
+void StartClosing(int result)
+{
+    s.mode = MENU_MODE_CLOSING;
+    s.countdown = 1;
+    EventQueue_Post(kRequests, result);
+}
+
+void EnterMenuStopRumble()
+{
+    Menu_EnterMenuMode();
+    PadMap_StopAllRumble();
+}
+
+// One step of the menus' own frame (mode 1).
+int FrontEndStep()
+{
+    int result;
+    if (EventQueue_HasEvents(kNotices)) {
+        EventPair pair = {0, 0};
+        EventQueue_Pop(kNotices, &pair);
+        result = pair.message == 1 ? 1 : 0;
+        if (pair.message == 19) Menu_ResetLayoutMenu();
+    } else {
+        FeMusic_UpdateSound();
+        result = 1;
+    }
+    MenuNav_PollPorts();
+    FrontEnd_Update();
+    return result;
+}
+
+void ActOnNotice(const EventPair &pair)
+{
+    switch (pair.message) {
+    case 2:
+        Menu_EnterMenuMode();
+        break;
+    case 3: {
+        EnterMenuStopRumble();
+        PauseMen_SetFlag(pair.parameter);
+        int unloaded = Cutscene_IsArchiveLoaded() ? 1 : 0;
+        if (unloaded) Cutscene_LoadArchive(0);
+        PauseMen_SetResult(unloaded);
+        // The statistics screen keeps the pause to itself.
+        if (!ScreenStack_IsCurrentScreenNamed("MatchStats")) ScreenStack_Push("PauseMen");
+        break;
+    }
+    case 6:
+        Menu_EnterMenuMode();
+        Layout_SetActivePort(pair.parameter);
+        PadMap_StopAllRumble();
+        break;
+    case 7:
+    case 8:
+    case 20:
+        EnterMenuStopRumble();
+        Menu_RecordMatchResult();
+        break;
+    case 9:
+        EnterMenuStopRumble();
+        Layout_SetActivePort(pair.parameter);
+        break;
+    case 10:
+        EnterMenuStopRumble();
+        Menu_ReturnToGame(3);
+        break;
+    case 19:
+        Menu_ResetLayoutMenu();
+        break;
+    default:
+        break;
+    }
+}
+
+// One step of the watch over the match (mode 0).
+int PauseFlowStep()
+{
+    int result = 1;
+    if (EventQueue_HasEvents(kNotices)) {
+        EventPair pair = {0, 0};
+        EventQueue_Pop(kNotices, &pair);
+        ActOnNotice(pair);
+        result = 0;
+    }
+    MenuNav_PollPorts();
+    FrontEnd_Update();
+    return result;
+}
+} // namespace
+
+void Menu_Init()
+{
+    s.initialised = 1;
+    s.mode = MENU_MODE_MENU;
+    Platform_SetMenuInputMode(1);
+    FrontEnd_CreateSquadPicks();
+    MenuInput_Init();
+}
+
+int Menu_IsInitialised() { return s.initialised; }
+void Menu_Load() {}
+
+void Menu_StartFrontEnd()
+{
+    CustomSquad_OpenHeadArchive();
+    CustomSquad_CreateDefaultTeams();
+    CustomSquad_BackupAll();
+    CustomSquad_CloseHeadArchive();
+    FrontEnd_Init();
+    Man_SetSpecularPower(0);
+}
+
+int Menu_Update()
+{
+    for (;;) {
+        int result = 0;
+        switch (s.mode) {
+        case MENU_MODE_CLOSING:
+            if (--s.countdown <= 0) Menu_LeaveMenuMode();
+            break;
+        case MENU_MODE_MENU:
+            result = FrontEndStep();
+            break;
+        case MENU_MODE_GAME:
+            result = PauseFlowStep();
+            break;
+        default:
+            return s.mode - 2;
+        }
+        if (result != 0) return result;
+    }
+}
+
+void Menu_EnterMenuMode()
+{
+    s.mode = MENU_MODE_MENU;
+    Platform_SetMenuInputMode(1);
+}
+
+void Menu_LeaveMenuMode()
+{
+    s.mode = MENU_MODE_GAME;
+    Platform_SetMenuInputMode(0);
+}
+
+int Menu_GetMode() { return s.mode; }
+
+void Menu_ReturnToGame(int result)
+{
+    StartClosing(result);
+    Audio_ResumeStreams();
+}
+
+void Menu_ReturnToGameDefault() { Menu_ReturnToGame(6); }
+
+void Menu_QuitMatchToMenu()
+{
+    StateRender_SetState(2, nullptr);
+    Competition_SetChangedFlag(1);
+    StartClosing(2);
+    Audio_StopAllVoices();
+    Audio_ReleaseBanks();
+}
+
+void Menu_RecordMatchResult()
+{
+    int kind = Competition_GetKind();
+    if (kind != 1 && kind != 7) {
+        Competition_RecordResult(MatchInfo_GetFixtureRound(), MatchInfo_GetFixture());
+        if (kind != 0) Competition_SimulateCpuFixtures(0);
+        if (Competition_IsRoundComplete()) Competition_AdvanceRound();
+    }
+    EventQueue_Post(kRequests, 1);
+}
+
+void Menu_ResetLayoutMenu()
+{
+    Layout_SetActivePort(Layout_GetPrimaryPort());
+    Man_SetSpecularPower(0);
+}
+
+void Menu_Render() { FrontEnd_Render(); }
+
+void Menu_Shutdown()
+{
+    FeMusic_DeInit();
+    s.initialised = 0;
+}
+
+void Menu_OnMatchSetupChanged() {}

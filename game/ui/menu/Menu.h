@@ -1,0 +1,38 @@
+// The menu driver: every frame it decides whether the menus own the input,
+// runs the front end's step when they do, reads the game's notices on event
+// queue 0 (pause, end of match, ...), records a finished match into the
+// competition, and hands control back to the game on event queue 1.
+#pragma once
+
+enum MenuMode {
+    MENU_MODE_GAME = 0,    // the match owns the input; only notices are watched
+    MENU_MODE_MENU = 1,    // the front end owns the input
+    MENU_MODE_CLOSING = 2, // handing back to the game
+};
+
+// Start-up step "Menu_Init (Permenant Data)": menu mode with menu input on.
+void Menu_Init();
+int Menu_IsInitialised();
+// Start-up step "Menu_Load (Temporary data)"; nothing to load here.
+void Menu_Load();
+// Last step of the start-up: builds the default custom teams, starts the front end.
+void Menu_StartFrontEnd();
+// The per-frame driver: runs steps until one reports a non-zero result.
+int Menu_Update();
+void Menu_EnterMenuMode();
+void Menu_LeaveMenuMode();
+int Menu_GetMode();
+// Hands control back to the game with `result` on event queue 1; the next
+// Menu_Update is back in game mode.
+void Menu_ReturnToGame(int result);
+void Menu_ReturnToGameDefault();
+// Leaves the match for the menus (result 2 on queue 1).
+void Menu_QuitMatchToMenu();
+// Records the finished match into the competition, then asks to leave it.
+void Menu_RecordMatchResult();
+void Menu_ResetLayoutMenu();
+void Menu_Render();
+void Menu_Shutdown();
+
+// Told right after the match set-up or match information is written.
+void Menu_OnMatchSetupChanged();

@@ -1,0 +1,94 @@
+#include "Core/input/Keyboard.h"
+#include "Core/input/Mouse.h"
+#include "game/ui/frontend/Screen.h"
+#include "game/ui/frontend/ScreenStack.h"
+#include "game/ui/frontend/FrontEnd.h"
+#include "game/ui/menu/MenuInput.h"
+#include "platform/input/InputDevice.h"
+#include "platform/input/scripted/InputScripted.h"
+#include "tests/support/FrontEndFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+// Escape, found as the navigation key, ends a text edit and shows the
+// keyboard cursor; other navigation keys leave the edit alone.
+TEST(FrontEndKeys, EscapeClearsTheEditFlagAndShowsTheKeyboardCursor)
+{
+    TestEngine_Start();
+    ASSERT_EQ(InputDevice_SelectBackend(INPUT_BACKEND_SCRIPTED), INPUT_OK);
+    InputScripted_Reset();
+    Keyboard_Init(nullptr);
+    {
+        FrontEndFixture fixture;
+        FrontEnd_Init();
+        MenuInput_SetCursor(0);
+        FrontEnd_SetTextEditing(1);
+        FrontEnd_ReadInput();
+        EXPECT_EQ(MenuInput_GetCursor(), 4); // editing shows the keyboard cursor
+
+        InputScripted_SetKey(0xCB, 1); // Left
+        Keyboard_Update();
+        EXPECT_TRUE(FrontEnd_IsNavigationKeyActive());
+        EXPECT_EQ(FrontEnd_IsTextEditing(), 1);
+        InputScripted_SetKey(0xCB, 0);
+        InputScripted_SetKey(0x01, 1); // Escape
+        Keyboard_Update();
+        FrontEnd_ReadInput();
+        EXPECT_EQ(FrontEnd_IsTextEditing(), 0);
+        EXPECT_EQ(FrontEnd_IsKeyboardNavigation(), 1);
+        EXPECT_EQ(MenuInput_GetCursor(), 4);
+        FrontEnd_Shutdown();
+    }
+    TestEngine_Stop();
+    InputDevice_SelectBackend(INPUT_BACKEND_SDL);
+}
+
+namespace {
+std::vector<std::pair<int, int>> g_inputs;
+int RecordInput(Screen *, int port, int code)
+{
+    g_inputs.push_back({port, code});
+    return 1; // default handling as well
+}
+} // namespace
+
+// Clicks reach the screen as port 1: the left button as mouse select (6),
+// the right one as back (5), which pops the screen.
+TEST(FrontEndKeys, ClicksArriveAsPort1Codes)
+{
+    TestEngine_Start();
+    ASSERT_EQ(InputDevice_SelectBackend(INPUT_BACKEND_SCRIPTED), INPUT_OK);
+    InputScripted_Reset();
+    Mouse_Init(nullptr);
+    {
+        FrontEndFixture fixture;
+        FrontEnd_Init();
+        Screen *second = ScreenStack_Push("Second");
+        ASSERT_NE(second, nullptr);
+        second->inputFilter = RecordInput;
+        // Moving the mouse leaves keyboard navigation.
+        FrontEnd_ReadInput();
+        InputScripted_SetCursor(100, 120);
+        Mouse_Update();
+        FrontEnd_ReadInput();
+        EXPECT_EQ(FrontEnd_IsKeyboardNavigation(), 0);
+        EXPECT_EQ(MenuInput_GetCursor(), 0);
+        g_inputs.clear();
+        InputScripted_SetMouseButton(0, 1);
+        Mouse_Update();
+        FrontEnd_ReadInput();
+        InputScripted_SetMouseButton(0, 0);
+        InputScripted_SetMouseButton(1, 1);
+        Mouse_Update();
+        FrontEnd_ReadInput();
+        EXPECT_EQ(g_inputs, (std::vector<std::pair<int, int>>{{1, 6}, {1, 5}}));
+        EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("StartScrn"));
+        second->inputFilter = nullptr;
+        FrontEnd_Shutdown();
+    }
+    TestEngine_Stop();
+    InputDevice_SelectBackend(INPUT_BACKEND_SDL);
+}

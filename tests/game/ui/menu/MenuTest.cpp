@@ -1,0 +1,206 @@
+#include "game/common/Platform.h"
+#include "game/data/Competition.h"
+#include "game/data/EventQueue.h"
+#include "game/data/GameData.h"
+#include "game/presentation/Cutscene.h"
+#include "game/screens/PauseMen.h"
+#include "game/shell/GameHooks.h"
+#include "game/ui/Layout.h"
+#include "game/ui/frontend/FrontEnd.h"
+#include "game/ui/frontend/Screen.h"
+#include "game/ui/frontend/ScreenStack.h"
+#include "game/ui/menu/Menu.h"
+#include "tests/support/FrontEndFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+constexpr int kNotices = 0, kRequests = 1;
+
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestEngine_Start();
+        GameHooks_Install();
+        GameData::Init();
+        fixture = new FrontEndFixture();
+        Menu_Init();
+        FrontEnd_Init();
+        Cutscene_LoadArchive(0);
+        Competition_Reset();
+        Layout_SetActivePort(0);
+    }
+    void TearDown() override
+    {
+        Menu_Shutdown();
+        FrontEnd_Shutdown();
+        delete fixture;
+        GameData::DeInit();
+        TestEngine_Stop();
+    }
+    static std::vector<EventPair> Drain(int queue)
+    {
+        std::vector<EventPair> out;
+        while (EventQueue_HasEvents(queue)) {
+            EventPair p = {0, 0};
+            EventQueue_Pop(queue, &p);
+            out.push_back(p);
+        }
+        return out;
+    }
+    // Back in game mode with the start screen settled.
+    static void ToGameMode()
+    {
+        Menu_ReturnToGame(5);
+        Menu_Update();
+        Drain(kRequests);
+    }
+    static float StartTimer() { return Screen_FindByName("StartScrn")->timer; }
+    FrontEndFixture *fixture = nullptr;
+};
+} // namespace
+
+TEST_F(MenuTest, EachNoticeInGameMode)
+{
+    struct Case {
+        int message, parameter;
+        int mode;                  // after the call
+        std::vector<int> requests; // posted on queue 1
+        bool pauseMenu;
+        int activePort;
+    };
+    const Case cases[] = {
+        {1, -1, MENU_MODE_GAME, {}, false, 0},
+        {2, -1, MENU_MODE_MENU, {}, false, 0},
+        {3, 2, MENU_MODE_MENU, {}, true, 0},
+        {6, 3, MENU_MODE_MENU, {}, false, 3},
+        {7, -1, MENU_MODE_MENU, {1}, false, 0},
+        {8, -1, MENU_MODE_MENU, {1}, false, 0},
+        {20, -1, MENU_MODE_MENU, {1}, false, 0},
+        {9, 2, MENU_MODE_MENU, {}, false, 2},
+        // Handing back completes within the same call.
+        {10, -1, MENU_MODE_GAME, {3}, false, 0},
+        {19, -1, MENU_MODE_GAME, {}, false, 0},
+        {42, -1, MENU_MODE_GAME, {}, false, 0},
+    };
+    for (const Case &c : cases) {
+        ScreenStack_GoBackOrPush("StartScrn");
+        Layout_SetActivePort(0);
+        ToGameMode();
+        ASSERT_EQ(Menu_GetMode(), MENU_MODE_GAME);
+        EventQueue_Push(kNotices, c.message, c.parameter);
+        Menu_Update();
+        EXPECT_EQ(Menu_GetMode(), c.mode) << c.message;
+        EXPECT_EQ(Platform_GetMenuInputMode(), c.mode == MENU_MODE_GAME ? 0 : 1) << c.message;
+        std::vector<int> got;
+        for (const EventPair &p : Drain(kRequests)) got.push_back(p.message);
+        EXPECT_EQ(got, c.requests) << c.message;
+        EXPECT_EQ(ScreenStack_IsCurrentScreenNamed("PauseMen"), c.pauseMenu ? 1 : 0) << c.message;
+        EXPECT_EQ(Layout_GetActivePort(), c.activePort) << c.message;
+        EXPECT_EQ(EventQueue_HasEvents(kNotices), 0) << c.message;
+    }
+}
+
+TEST_F(MenuTest, EachNoticeInMenuModeIsConsumed)
+{
+    for (int message : {2, 3, 6, 7, 8, 9, 10, 20, 42}) {
+        EventQueue_Push(kNotices, message, 1);
+        EXPECT_EQ(Menu_Update(), 1);
+        EXPECT_EQ(Menu_GetMode(), MENU_MODE_MENU) << message;
+        EXPECT_TRUE(Drain(kRequests).empty()) << message;
+        EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("StartScrn")) << message;
+    }
+    // 19 resets the layout menu in both modes.
+    Layout_SetActivePort(3);
+    EventQueue_Push(kNotices, 19, -1);
+    Menu_Update();
+    EXPECT_EQ(Layout_GetActivePort(), 0);
+}
+
+TEST_F(MenuTest, EachQueuedNoticeCostsOneFrontEndStep)
+{
+    EventQueue_Push(kNotices, 2, 0);
+    EventQueue_Push(kNotices, 42, 0);
+    EventQueue_Push(kNotices, 2, 0);
+    float before = StartTimer();
+    EXPECT_EQ(Menu_Update(), 1);
+    EXPECT_NEAR(before - StartTimer(), 4.0f * FRONTEND_STEP, 1e-5f); // three notices, then the empty queue
+    // Message 1 ends the frame at once, leaving the rest for the next frame.
+    EventQueue_Push(kNotices, 1, 0);
+    EventQueue_Push(kNotices, 2, 0);
+    before = StartTimer();
+    EXPECT_EQ(Menu_Update(), 1);
+    EXPECT_NEAR(before - StartTimer(), FRONTEND_STEP, 1e-5f);
+    EXPECT_EQ(EventQueue_HasEvents(kNotices), 1);
+}
+
+TEST_F(MenuTest, ReturnToGameHandsBackWithinOneCall)
+{
+    Menu_ReturnToGame(5);
+    EXPECT_EQ(Menu_GetMode(), MENU_MODE_CLOSING);
+    std::vector<EventPair> requests = Drain(kRequests);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].message, 5);
+    float before = StartTimer();
+    EXPECT_EQ(Menu_Update(), 1);
+    EXPECT_EQ(Menu_GetMode(), MENU_MODE_GAME);
+    EXPECT_EQ(Platform_GetMenuInputMode(), 0);
+    EXPECT_NEAR(before - StartTimer(), FRONTEND_STEP, 1e-5f); // one pause-flow step ran too
+}
+
+TEST_F(MenuTest, PauseNoticePushesThePauseMenuOnceAndUnloadsCutscenes)
+{
+    ToGameMode();
+    Cutscene_LoadArchive(1);
+    EventQueue_Push(kNotices, 3, 2);
+    Menu_Update();
+    EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("PauseMen"));
+    EXPECT_EQ(PauseMen_GetFlag(), 2);
+    EXPECT_EQ(PauseMen_GetResult(), 1);
+    EXPECT_EQ(Cutscene_IsArchiveLoaded(), 0);
+    Menu_ReturnToGameDefault();
+    Menu_Update();
+    EXPECT_EQ(Drain(kRequests).back().message, 6);
+
+    // Over the statistics screen no pause menu is pushed.
+    ScreenStack_Push("MatchStats");
+    int depth = ScreenStack_GetDepth();
+    EventQueue_Push(kNotices, 3, 0);
+    Menu_Update();
+    EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("MatchStats"));
+    EXPECT_EQ(ScreenStack_GetDepth(), depth);
+    EXPECT_EQ(PauseMen_GetResult(), 0);
+}
+
+TEST_F(MenuTest, MatchResultsAreRecordedByCompetitionKind)
+{
+    struct Case {
+        int kind;
+        int recorded;
+        int roundsAdvanced;
+    };
+    const Case cases[] = {{0, 1, 1}, {1, 0, 0}, {2, 1, 1}, {7, 0, 0}, {8, 1, 1}};
+    for (const Case &c : cases) {
+        Competition_SetKind(c.kind);
+        int recorded = Competition_GetRecordedResults();
+        int round = Competition_GetRoundIndex();
+        Menu_RecordMatchResult();
+        EXPECT_EQ(Competition_GetRecordedResults() - recorded, c.recorded) << c.kind;
+        EXPECT_EQ(Competition_GetRoundIndex() - round, c.roundsAdvanced) << c.kind;
+        std::vector<EventPair> requests = Drain(kRequests);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].message, 1); // leave the match in every case
+    }
+}
+
+TEST_F(MenuTest, QuitMatchToMenuPostsTwoAndMarksTheCompetition)
+{
+    Competition_SetChangedFlag(0);
+    Menu_QuitMatchToMenu();
+    EXPECT_EQ(Menu_GetMode(), MENU_MODE_CLOSING);
+    EXPECT_EQ(Competition_GetChangedFlag(), 1);
+    EXPECT_EQ(Drain(kRequests).back().message, 2);
+}
