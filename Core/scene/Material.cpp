@@ -229,12 +229,14 @@ MaterialRecord *Material_Copy(const MaterialRecord *material)
 
 void Material_AddRef(MaterialRecord *material)
 {
-    if (material) ++material->references;
+    if (material && s.initialised) ++material->references;
 }
 
 void Material_Release(MaterialRecord *material)
 {
-    if (!material || material->references == 0) return;
+    // After the module's shutdown its records are gone: meshes shut down
+    // later have nothing left to release.
+    if (!material || !s.initialised || material->references == 0) return;
     if (--material->references) return;
     if (s.current == material) s.current = nullptr;
     if (material->ownsMemory) Material_Destroy(material);

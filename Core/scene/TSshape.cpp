@@ -841,6 +841,37 @@ void TSshape_SetMaterial(TSshape *chain, uint32_t index, MaterialRecord *materia
     p->material = material;
 }
 
+TextureRecord *TSshape_GetMaterialTexture(TSshape *chain, uint32_t index, int layer)
+{
+    MaterialLayer *l = Material_GetLayer(TSshape_GetMaterial(chain, index), layer);
+    return l ? l->texture : nullptr;
+}
+
+const char *TSshape_GetMaterialTextureName(TSshape *chain, uint32_t index, int layer)
+{
+    MaterialLayer *l = Material_GetLayer(TSshape_GetMaterial(chain, index), layer);
+    return l ? l->textureName : nullptr;
+}
+
+void TSshape_SetMaterialTexture(TSshape *chain, uint32_t index, int layer, TextureRecord *texture)
+{
+    if (MaterialLayer *l = Material_GetLayer(TSshape_GetMaterial(chain, index), layer)) l->texture = texture;
+}
+
+TextureRecord *TSshape_GetPartExtraTexture(TSshape *mesh, uint32_t part, int slot)
+{
+    if (!mesh || part >= mesh->partCount || !mesh->parts[part].material) return nullptr;
+    return Material_GetExtraTexture(mesh->parts[part].material, slot);
+}
+
+void TSshape_SetPartExtraTexture(TSshape *mesh, uint32_t part, int slot, TextureRecord *texture)
+{
+    if (!mesh || part >= mesh->partCount || !mesh->parts[part].material) return;
+    if (slot < 0 || slot >= MATERIAL_EXTRA_TEXTURES) return;
+    Material_SetExtraTexture(mesh->parts[part].material, slot, texture);
+    mesh->parts[part].material->extraTextureNames[slot] = nullptr;
+}
+
 TSshapePartCallback TSshape_GetPartCallback(TSshape *mesh, uint32_t part)
 {
     return mesh && part < mesh->partCount ? mesh->parts[part].callback : nullptr;
@@ -913,6 +944,27 @@ const TSshapeSourceVertex *TSshape_GetSourceVertex(uint32_t i)
 {
     if (!s.open || !s.open->vertexData || i >= s.open->vertexCount) return nullptr;
     return (const TSshapeSourceVertex *)s.open->vertexData->object + i;
+}
+
+const uint16_t *TSshape_GetIndexData()
+{
+    return s.open && s.open->indexData ? (const uint16_t *)s.open->indexData->object : nullptr;
+}
+
+const TSshapeSourceVertex *TSshape_GetVertexData()
+{
+    return s.open && s.open->vertexData ? (const TSshapeSourceVertex *)s.open->vertexData->object : nullptr;
+}
+
+uint32_t TSshape_FindPartOfIndex(uint32_t i)
+{
+    if (!s.open) return 0;
+    for (uint32_t p = 0; p < s.open->partCount; ++p)
+        for (uint32_t k = 0; k < s.open->parts[p].stripCount; ++k) {
+            const TSshapeStrip &st = s.open->parts[p].strips[k];
+            if (i >= st.firstIndex && i - st.firstIndex < st.indexCount) return p;
+        }
+    return 0;
 }
 
 void TSshape_MarkDirty()

@@ -167,6 +167,13 @@ const Vector4 *TSshape_GetPixelConstants(TSshape *mesh, uint32_t *count);
 uint32_t TSshape_GetMaterialCount(TSshape *chain);
 MaterialRecord *TSshape_GetMaterial(TSshape *chain, uint32_t index);
 void TSshape_SetMaterial(TSshape *chain, uint32_t index, MaterialRecord *material);
+// A layer's texture and name of material `index` of the chain (null past the end).
+TextureRecord *TSshape_GetMaterialTexture(TSshape *chain, uint32_t index, int layer);
+const char *TSshape_GetMaterialTextureName(TSshape *chain, uint32_t index, int layer);
+void TSshape_SetMaterialTexture(TSshape *chain, uint32_t index, int layer, TextureRecord *texture);
+TextureRecord *TSshape_GetPartExtraTexture(TSshape *mesh, uint32_t part, int slot);
+// Setting one clears its stored name.
+void TSshape_SetPartExtraTexture(TSshape *mesh, uint32_t part, int slot, TextureRecord *texture);
 TSshapePartCallback TSshape_GetPartCallback(TSshape *mesh, uint32_t part);
 void TSshape_SetPartCallback(TSshape *mesh, uint32_t part, TSshapePartCallback fn);
 uint32_t TSshape_GetStripTotal(TSshape *chain);
@@ -185,6 +192,10 @@ uint32_t TSshape_GetIndexCount();
 // Index i of the open mesh's CPU copy (0 past the end or without one).
 uint32_t TSshape_GetIndex(uint32_t i);
 const TSshapeSourceVertex *TSshape_GetSourceVertex(uint32_t i);
+const uint16_t *TSshape_GetIndexData();
+const TSshapeSourceVertex *TSshape_GetVertexData();
+// The part whose strips hold index position i of the open mesh; 0 when none.
+uint32_t TSshape_FindPartOfIndex(uint32_t i);
 void TSshape_MarkDirty();
 void TSshape_Close();
 

@@ -191,3 +191,18 @@ TEST_F(TSshapeTest, StripMaterialsFromDefinitionsAndIds)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TSshapeTest, MeshesShutDownAfterTheMaterialModuleTouchNothingFreed)
+{
+    // The engine starts meshes before materials, so their shutdowns run the
+    // other way round.
+    TSshape *m = TSshape_Alloc();
+    ASSERT_EQ(Build(m, Strips({4, 5})), TSSHAPE_OK);
+    Material_DeInit();
+    TSshape_DeInit();
+    EXPECT_FALSE(TSshape_IsInitialised());
+}
+
+} // namespace
