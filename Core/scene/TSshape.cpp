@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -133,6 +134,52 @@ void Empty(TSshape *m)
     m->indexCount = m->stripCount = m->vertexCount = 0;
 }
 
+// Per-vertex binormal, tangent and frame normal from the strips' triangles.
+int ComputeFrame(TSshape *m, const TSshapeSourceVertex *src, const uint16_t *idx)
+{
+    uint32_t bytes = m->vertexCount * 12;
+    if (!m->binormals) m->binormals = (float *)Heap_Alloc(bytes);
+    if (!m->tangents) m->tangents = (float *)Heap_Alloc(bytes);
+    if (!m->frameNormals) m->frameNormals = (float *)Heap_Alloc(bytes);
+    if (!m->binormals || !m->tangents || !m->frameNormals) return 0;
+    memset(m->binormals, 0, bytes);
+    memset(m->tangents, 0, bytes);
+    memset(m->frameNormals, 0, bytes);
+    for (uint32_t p = 0; p < m->partCount; ++p)
+        for (uint32_t k = 0; k < m->parts[p].stripCount; ++k) {
+            const TSshapeStrip &st = m->parts[p].strips[k];
+            for (uint32_t t = 0; st.indexCount > 2 && t + 2 < st.indexCount; ++t) {
+                uint32_t v[3] = {idx[st.firstIndex + t], idx[st.firstIndex + t + 1], idx[st.firstIndex + t + 2]};
+                const TSshapeSourceVertex &a = src[v[0]], &b = src[v[1]], &c = src[v[2]];
+                const float pa[3] = {a.x, a.y, a.z}, pb[3] = {b.x, b.y, b.z}, pc[3] = {c.x, c.y, c.z};
+                for (int axis = 0; axis < 3; ++axis) {
+                    float e1[3] = {pb[axis] - pa[axis], b.u - a.u, b.v - a.v};
+                    float e2[3] = {pc[axis] - pa[axis], c.u - a.u, c.v - a.v};
+                    float nx = e1[1] * e2[2] - e1[2] * e2[1];
+                    float ny = e1[2] * e2[0] - e1[0] * e2[2];
+                    float nz = e1[0] * e2[1] - e1[1] * e2[0];
+                    if (fabsf(nx) <= 1e-12f) continue;
+                    for (uint32_t i : v) {
+                        m->binormals[3 * i + axis] -= ny / nx;
+                        m->tangents[3 * i + axis] -= nz / nx;
+                    }
+                }
+            }
+        }
+    for (uint32_t i = 0; i < m->vertexCount; ++i) {
+        float *bn = &m->binormals[3 * i], *tn = &m->tangents[3 * i], *fn = &m->frameNormals[3 * i];
+        for (float *vec : {bn, tn}) {
+            float len = sqrtf(vec[0] * vec[0] + vec[1] * vec[1] + vec[2] * vec[2]);
+            if (len > 0.0f) vec[0] /= len, vec[1] /= len, vec[2] /= len;
+        }
+        fn[0] = bn[1] * tn[2] - bn[2] * tn[1];
+        fn[1] = bn[2] * tn[0] - bn[0] * tn[2];
+        fn[2] = bn[0] * tn[1] - bn[1] * tn[0];
+        if (fn[0] * src[i].nx + fn[1] * src[i].ny + fn[2] * src[i].nz < 0.0f) fn[0] = -fn[0], fn[1] = -fn[1], fn[2] = -fn[2];
+    }
+    return 1;
+}
+
 void Fill(TSshape *m)
 {
     GpuDevice *d = Graphics_GetDevice();
@@ -140,6 +187,7 @@ void Fill(TSshape *m)
     const uint16_t *idx = m->indexData ? (const uint16_t *)m->indexData->object : nullptr;
     if (!d || !src || !idx) return;
     uint32_t size = VertexSize(m->flags);
+    int frame = size == 60 && ComputeFrame(m, src, idx);
     if (m->vertexBuffer) {
         void *p = nullptr;
         uint32_t offset = m->baseVertex * size;
@@ -158,9 +206,13 @@ void Fill(TSshape *m)
                     memcpy(out + 24, &v.colour, 4);
                     memcpy(out + 28, uv, 8);
                 } else {
-                    // The tangent frame is not computed: binormal and tangent stay 0.
-                    memset(out + 12, 0, 24);
-                    memcpy(out + 36, n, 12);
+                    if (frame) {
+                        memcpy(out + 12, &m->binormals[3 * i], 12);
+                        memcpy(out + 24, &m->tangents[3 * i], 12);
+                        memcpy(out + 36, &m->frameNormals[3 * i], 12);
+                    } else {
+                        memset(out + 12, 0, 36);
+                    }
                     memcpy(out + 48, &v.colour, 4);
                     memcpy(out + 52, uv, 8);
                 }

@@ -31,7 +31,8 @@ void Run(const uint8_t *data, size_t size)
         TSshape *m = TSshape_Alloc();
         Vector4 lo, hi;
         int r = TSshape_Build(m, record, recordSize, haveDefs ? defs.data : nullptr, haveDefs ? defs.size : 0, idRecord,
-                              idSize, nullptr, &lo, &hi, TSSHAPE_BUILD_LIT | TSSHAPE_BUILD_KEEP_ARRAYS);
+                              idSize, nullptr, &lo, &hi,
+                              (i % 2 ? TSSHAPE_BUILD_TANGENT_FRAME : TSSHAPE_BUILD_LIT) | TSSHAPE_BUILD_KEEP_ARRAYS);
         if (r == TSSHAPE_OK) {
             for (TSshape *c = m; c; c = c->next) {
                 for (uint32_t p = 0; p < c->partCount; ++p)

@@ -206,3 +206,26 @@ TEST_F(TSshapeTest, MeshesShutDownAfterTheMaterialModuleTouchNothingFreed)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TSshapeTest, TangentFrameOfAFlatTexturedQuad)
+{
+    // u runs along +x and v along -z: the binormal follows u, the tangent v,
+    // and their cross product is the quad's own up normal. The quad is flat
+    // in y, so no triangle adds anything to the y components.
+    TSshape *m = TSshape_Alloc();
+    ASSERT_EQ(Build(m, ModelWriter_Pitch(2, 2, -1), TSSHAPE_BUILD_TANGENT_FRAME | TSSHAPE_BUILD_KEEP_ARRAYS),
+              TSSHAPE_OK);
+    ASSERT_NE(m->binormals, nullptr);
+    for (uint32_t i = 0; i < m->vertexCount; ++i) {
+        EXPECT_FLOAT_EQ(m->binormals[3 * i], 1.0f) << i;
+        EXPECT_EQ(m->binormals[3 * i + 1], 0.0f) << i;
+        EXPECT_FLOAT_EQ(m->tangents[3 * i + 2], -1.0f) << i;
+        EXPECT_EQ(m->tangents[3 * i + 1], 0.0f) << i;
+        EXPECT_FLOAT_EQ(m->frameNormals[3 * i + 1], 1.0f) << i;
+    }
+    TSshape_Destroy(m);
+}
+
+} // namespace
