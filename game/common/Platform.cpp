@@ -3,7 +3,7 @@
 #include "Core/graphics/Blitter2D.h"
 #include "Core/graphics/Cursor.h"
 #include "Core/graphics/Graphics.h"
-#include "Core/graphics/TSshape.h"
+#include "Core/scene/TSshape.h"
 #include "Core/graphics/Texture.h"
 #include "Core/graphics/Viewport.h"
 #include "game/common/ConfigPc.h"

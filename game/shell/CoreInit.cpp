@@ -31,6 +31,10 @@
 #include "Core/sound/Sound.h"
 #include "Core/sound/Stream.h"
 #include "Core/math/MathFunctions.h"
+#include "Core/scene/Camera.h"
+#include "Core/scene/Material.h"
+#include "Core/scene/PreProc.h"
+#include "Core/scene/TSshape.h"
 #include "Core/system/Clock.h"
 #include "Core/system/Destruct.h"
 #include "Core/system/FileLog.h"
@@ -300,7 +304,11 @@ int Core_Initialise(const CoreStartup *startup)
     Viewport_Init(&viewport);
     Viewport_SetRect(Viewport_GetDefault(), 0, 0, 640, 512);
 
-    // 25: Camera, 48 cameras (started here once the module exists)
+    // 25: cameras, 48 of them.
+    CameraParams camera;
+    Camera_GetDefaults(&camera);
+    camera.count = 48;
+    Camera_Init(&camera);
 
     // 26: the light lists: 32 lights and 512 light slots.
     const int lights[2] = {32, 512};
@@ -333,18 +341,29 @@ int Core_Initialise(const CoreStartup *startup)
     Blitter2D_GetDefaults(&blitter2d);
     Blitter2D_Init(&blitter2d);
     Blitter2D_SetPixelOffset(-0.5f, -0.5f);
-    // 33: cube maps, then PreProc (started here once the module exists).
+    // 33: cube maps, then the pre-processed model data.
     CubeMapParams cubeMap;
     CubeMap_GetDefaults(&cubeMap);
     CubeMap_Init(&cubeMap);
-    // 34: TSshape, first capacity 2,048 (started here once the module exists)
+    PreProcParams preProc;
+    PreProc_GetDefaults(&preProc);
+    PreProc_Init(&preProc);
+    // 34: meshes, 2,048 of them.
+    TSshapeParams tsShape;
+    TSshape_GetDefaults(&tsShape);
+    tsShape.meshCount = 2048;
+    TSshape_Init(&tsShape);
 
     // 35: the tagged chunk importer.
     TagImporterParams tagImporter;
     TagImporter_GetDefaults(&tagImporter);
     TagImporter_Init(&tagImporter);
 
-    // 36: Material, 1,024 materials (started here once the module exists)
+    // 36: materials, 1,024 of them.
+    MaterialParams material;
+    Material_GetDefaults(&material);
+    material.count = 1024;
+    Material_Init(&material);
     // 37: NodeModel (started here once the module exists)
     // 38: Skeleton, first capacity 256 (started here once the module exists)
     // 39: Smodel, 384 skinned models (started here once the module exists)

@@ -1,5 +1,5 @@
 // Stands in for the light lists of the match lighting until they are
-// built: no light pool is made.
+// built: it starts the engine's light pool and makes no light-slot lists.
 #pragma once
 
 // Called once from the engine start-up with {lights, light slots}.

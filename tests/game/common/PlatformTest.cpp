@@ -4,7 +4,7 @@
 #include "Core/graphics/Blitter2D.h"
 #include "Core/graphics/Cursor.h"
 #include "Core/graphics/Graphics.h"
-#include "Core/graphics/TSshape.h"
+#include "Core/scene/TSshape.h"
 #include "Core/graphics/Palette.h"
 #include "Core/graphics/Texture.h"
 #include "Core/graphics/Viewport.h"
@@ -45,11 +45,20 @@ TEST(PlatformHooks, ConstantAnswers)
     EXPECT_EQ(Platform_GetPendingMessage(), 0);
 }
 
+// A mesh record with only its chain link and vertex count set.
+TSshape Mesh(TSshape *next, uint32_t vertexCount)
+{
+    TSshape m{};
+    m.next = next;
+    m.vertexCount = vertexCount;
+    return m;
+}
+
 TEST(PlatformMesh, WalksTheChainPartByPart)
 {
-    TSshape third = {nullptr, nullptr, 30};
-    TSshape second = {nullptr, &third, 20};
-    TSshape first = {nullptr, &second, 10};
+    TSshape third = Mesh(nullptr, 30);
+    TSshape second = Mesh(&third, 20);
+    TSshape first = Mesh(&second, 10);
     ASSERT_EQ(Platform_MeshOpen(&first), 0);
     uint32_t count = 99;
     Platform_MeshGetVertexCount(&count);
@@ -73,7 +82,7 @@ TEST(PlatformMesh, WalksTheChainPartByPart)
     EXPECT_EQ(Platform_MeshNextPart(), 1);
 
     // A single mesh gives one part.
-    TSshape only = {nullptr, nullptr, 7};
+    TSshape only = Mesh(nullptr, 7);
     ASSERT_EQ(Platform_MeshOpen(&only), 0);
     EXPECT_EQ(Platform_MeshNextPart(), 0);
     EXPECT_EQ(Platform_MeshNextPart(), 1);

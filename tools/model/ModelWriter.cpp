@@ -1,0 +1,327 @@
+#include "tools/model/ModelWriter.h"
+
+#include "tools/common/ChunkWriter.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+void PutF(std::vector<uint8_t> &out, float f)
+{
+    uint32_t b;
+    memcpy(&b, &f, 4);
+    ChunkWriter_PutU32(out, b);
+}
+
+void Set32(std::vector<uint8_t> &out, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) out[at + i] = (uint8_t)(v >> (8 * i));
+}
+
+ModelVertex Vertex(float x, float y, float z, float nx, float ny, float nz, float u, float v, uint32_t colour)
+{
+    return ModelVertex{x, y, z, nx, ny, nz, u, v, (uint8_t)(colour >> 16), (uint8_t)(colour >> 8), (uint8_t)colour,
+                       (uint8_t)(colour >> 24)};
+}
+
+} // namespace
+
+std::vector<uint8_t> ModelWriter_MeshRecord(const ModelMesh &mesh)
+{
+    std::vector<uint8_t> out(48, 0);
+    Set32(out, 4, (uint32_t)mesh.texture);
+    Set32(out, 8, (uint32_t)mesh.vertices.size());
+    Set32(out, 12, (uint32_t)mesh.strips.size());
+    for (const auto &strip : mesh.strips) {
+        ChunkWriter_PutU32(out, (uint32_t)strip.size());
+        ChunkWriter_PutU32(out, 0);
+        for (uint32_t i : strip) ChunkWriter_PutU32(out, i);
+    }
+    Set32(out, 20, (uint32_t)out.size());
+    for (const ModelVertex &v : mesh.vertices) {
+        for (float f : {v.x, v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v}) PutF(out, f);
+        out.push_back(v.r), out.push_back(v.g), out.push_back(v.b), out.push_back(v.a);
+    }
+    Set32(out, 16, (uint32_t)out.size());
+    return out;
+}
+
+std::vector<uint8_t> ModelWriter_MeshChunk(const std::vector<ModelMesh> &meshes)
+{
+    std::vector<uint8_t> out;
+    ChunkWriter_PutU32(out, (uint32_t)meshes.size());
+    for (const ModelMesh &m : meshes) {
+        std::vector<uint8_t> r = ModelWriter_MeshRecord(m);
+        out.insert(out.end(), r.begin(), r.end());
+    }
+    return out;
+}
+
+std::vector<uint8_t> ModelWriter_NodeChunk(const std::vector<ModelNode> &nodes)
+{
+    std::vector<uint8_t> out;
+    ChunkWriter_PutU32(out, (uint32_t)nodes.size());
+    for (const ModelNode &n : nodes) {
+        size_t at = out.size();
+        out.resize(at + 144, 0);
+        Set32(out, at, (uint32_t)n.parent);
+        Set32(out, at + 4, n.id);
+        Set32(out, at + 8, n.flags);
+        Set32(out, at + 76, (uint32_t)n.mesh);
+        for (int i = 0; i < 16; ++i) {
+            uint32_t b;
+            memcpy(&b, &n.matrix[i], 4);
+            Set32(out, at + 80 + 4 * i, b);
+        }
+    }
+    return out;
+}
+
+std::vector<uint8_t> ModelWriter_MaterialChunk(const std::vector<std::vector<ModelMaterialEntry>> &materials)
+{
+    std::vector<uint8_t> out;
+    ChunkWriter_PutU32(out, 0);
+    for (const auto &entries : materials) {
+        ChunkWriter_PutU32(out, (uint32_t)entries.size());
+        ChunkWriter_PutU32(out, 8 + 16 * (uint32_t)entries.size());
+        for (const ModelMaterialEntry &e : entries) {
+            ChunkWriter_PutU32(out, e.kind);
+            ChunkWriter_PutU32(out, e.enabled);
+            ChunkWriter_PutU32(out, 0);
+            ChunkWriter_PutU32(out, (uint32_t)e.texture);
+        }
+    }
+    return out;
+}
+
+std::vector<uint8_t> ModelWriter_MaterialIdChunk(const std::vector<std::vector<int32_t>> &ids)
+{
+    std::vector<uint8_t> out;
+    ChunkWriter_PutU32(out, 0);
+    for (const auto &strips : ids) {
+        ChunkWriter_PutU32(out, 12 + 4 * (uint32_t)strips.size());
+        ChunkWriter_PutU32(out, 0);
+        ChunkWriter_PutU32(out, 0);
+        for (int32_t id : strips) ChunkWriter_PutU32(out, (uint32_t)id);
+    }
+    return out;
+}
+
+std::vector<uint8_t> ModelWriter_File(const ModelFile &model)
+{
+    std::vector<const char *> names;
+    for (const std::string &t : model.textures) names.push_back(t.c_str());
+    std::vector<ChunkWriterChunk> chunks;
+    chunks.push_back({4, 1, ChunkWriter_StringTable(names)});
+    chunks.push_back({6, 1, ModelWriter_MeshChunk(model.meshes)});
+    chunks.push_back({2, 1, ModelWriter_NodeChunk(model.nodes)});
+    if (!model.materials.empty()) {
+        chunks.push_back({7, 1, ModelWriter_MaterialChunk(model.materials)});
+        chunks.push_back({9, 1, ModelWriter_MaterialIdChunk(model.materialIds)});
+    }
+    return ChunkWriter_Zrbq(chunks);
+}
+
+ModelMesh ModelWriter_Pitch(float width, float length, int32_t texture, uint32_t colour)
+{
+    ModelMesh m;
+    m.texture = texture;
+    float x = width * 0.5f, z = length * 0.5f;
+    m.vertices = {Vertex(-x, 0, z, 0, 1, 0, 0, 0, colour), Vertex(x, 0, z, 0, 1, 0, 1, 0, colour),
+                  Vertex(-x, 0, -z, 0, 1, 0, 0, 1, colour), Vertex(x, 0, -z, 0, 1, 0, 1, 1, colour)};
+    m.strips = {{0, 1, 2, 3}};
+    return m;
+}
+
+ModelMesh ModelWriter_Box(float sizeX, float sizeY, float sizeZ, int32_t texture, uint32_t colour)
+{
+    ModelMesh m;
+    m.texture = texture;
+    float h[3] = {sizeX * 0.5f, sizeY * 0.5f, sizeZ * 0.5f};
+    // Per face: the outward normal axis and sign, and two in-plane axes
+    // chosen so the strip is clockwise seen from outside.
+    const int faces[6][4] = {{0, 1, 2, 1}, {0, -1, 1, 2}, {1, 1, 2, 0}, {1, -1, 0, 2}, {2, 1, 0, 1}, {2, -1, 1, 0}};
+    for (const auto &f : faces) {
+        int n = f[0], sign = f[1], a = f[2], b = f[3];
+        if (sign < 0) std::swap(a, b);
+        uint32_t base = (uint32_t)m.vertices.size();
+        for (int k = 0; k < 4; ++k) {
+            float p[3] = {0, 0, 0}, nn[3] = {0, 0, 0};
+            p[n] = sign * h[n];
+            nn[n] = (float)sign;
+            float ua = k & 1 ? 1.0f : -1.0f, vb = k & 2 ? -1.0f : 1.0f;
+            p[a] = ua * h[a];
+            p[b] = vb * h[b];
+            m.vertices.push_back(Vertex(p[0], p[1], p[2], nn[0], nn[1], nn[2], k & 1 ? 1.0f : 0.0f,
+                                        k & 2 ? 1.0f : 0.0f, colour));
+        }
+        m.strips.push_back({base, base + 1, base + 2, base + 3});
+    }
+    return m;
+}
+
+ModelMesh ModelWriter_Ball(float radius, int rings, int segments, int32_t texture, uint32_t colour)
+{
+    ModelMesh m;
+    m.texture = texture;
+    const float pi = 3.14159265f;
+    for (int r = 0; r <= rings; ++r) {
+        float theta = pi * (float)r / (float)rings;
+        for (int sgm = 0; sgm <= segments; ++sgm) {
+            float phi = 2.0f * pi * (float)sgm / (float)segments;
+            float nx = sinf(theta) * cosf(phi), ny = cosf(theta), nz = sinf(theta) * sinf(phi);
+            m.vertices.push_back(Vertex(nx * radius, ny * radius, nz * radius, nx, ny, nz,
+                                        (float)sgm / (float)segments, (float)r / (float)rings, colour));
+        }
+    }
+    for (int r = 0; r < rings; ++r) {
+        std::vector<uint32_t> strip;
+        for (int sgm = 0; sgm <= segments; ++sgm) {
+            strip.push_back((uint32_t)(r * (segments + 1) + sgm));
+            strip.push_back((uint32_t)((r + 1) * (segments + 1) + sgm));
+        }
+        m.strips.push_back(strip);
+    }
+    return m;
+}
+
+uint32_t BlobWriter::Alloc(uint32_t size)
+{
+    uint32_t at = (uint32_t)data.size();
+    data.resize(at + ((size + 3) & ~3u), 0);
+    return at;
+}
+
+void BlobWriter::Put32(uint32_t at, uint32_t value) { Set32(data, at, value); }
+
+void BlobWriter::PutF32(uint32_t at, float value)
+{
+    uint32_t b;
+    memcpy(&b, &value, 4);
+    Put32(at, b);
+}
+
+void BlobWriter::Put16(uint32_t at, uint16_t value)
+{
+    data[at] = (uint8_t)value;
+    data[at + 1] = (uint8_t)(value >> 8);
+}
+
+void BlobWriter::Pointer(uint32_t at, uint32_t target)
+{
+    Put32(at, target);
+    if (target) fixups.push_back(at);
+}
+
+uint32_t BlobWriter::String(const char *text)
+{
+    uint32_t n = (uint32_t)strlen(text) + 1;
+    uint32_t at = Alloc(n);
+    memcpy(&data[at], text, n);
+    return at;
+}
+
+void BlobWriter::Object(uint32_t offset, uint32_t type)
+{
+    objects.push_back(offset);
+    objects.push_back(type);
+}
+
+std::vector<uint8_t> BlobWriter::Finish(const uint32_t words[5]) const
+{
+    std::vector<uint8_t> out = data;
+    if (out.size() < 16) out.resize(16, 0);
+    // The object table is part of the data; its offsets are relocated too.
+    uint32_t table = 0;
+    std::vector<uint32_t> allFixups = fixups;
+    if (!objects.empty()) {
+        table = (uint32_t)out.size();
+        for (size_t i = 0; i < objects.size(); i += 2) {
+            ChunkWriter_PutU32(out, objects[i]);
+            ChunkWriter_PutU32(out, objects[i + 1]);
+            allFixups.push_back(table + (uint32_t)(4 * i));
+        }
+    }
+    uint32_t t = (uint32_t)out.size();
+    std::vector<uint8_t> trailer(out.begin(), out.begin() + 16);
+    trailer.resize(56, 0);
+    Set32(trailer, 16, t);
+    Set32(trailer, 32, (uint32_t)(objects.size() / 2));
+    Set32(trailer, 36, table);
+    Set32(trailer, 40, (uint32_t)allFixups.size());
+    Set32(trailer, 44, t + 56);
+    if (words) {
+        Set32(trailer, 20, words[0]), Set32(trailer, 24, words[1]), Set32(trailer, 28, words[2]);
+        Set32(trailer, 48, words[3]), Set32(trailer, 52, words[4]);
+    }
+    out.insert(out.end(), trailer.begin(), trailer.end());
+    for (uint32_t f : allFixups) ChunkWriter_PutU32(out, f);
+    Set32(out, 8, t);
+    return out;
+}
+
+uint32_t ModelWriter_BlobMesh(BlobWriter &blob, const ModelMesh &mesh, const char *textureName, uint32_t meshFlags,
+                              bool listTypes)
+{
+    uint32_t shape = blob.Alloc(208);
+    uint32_t indexCount = 0;
+    for (const auto &s : mesh.strips) indexCount += (uint32_t)s.size();
+    uint32_t part = blob.Alloc(20);
+    uint32_t strips = blob.Alloc(16 * (uint32_t)mesh.strips.size());
+    uint32_t material = blob.Alloc(432);
+    uint32_t layer = blob.Alloc(128);
+    uint32_t name = textureName ? blob.String(textureName) : 0;
+    uint32_t vertexHolder = blob.Alloc(12), indexHolder = blob.Alloc(12);
+    uint32_t vertices = blob.Alloc(36 * (uint32_t)mesh.vertices.size());
+    uint32_t indices = blob.Alloc(2 * indexCount);
+
+    blob.Put32(shape + 8, 1);
+    blob.Pointer(shape + 12, part);
+    blob.Pointer(shape + 36, vertexHolder);
+    blob.Pointer(shape + 40, indexHolder);
+    blob.Put32(shape + 44, indexCount);
+    blob.Put32(shape + 48, meshFlags);
+    blob.Put32(shape + 192, (uint32_t)mesh.strips.size());
+    blob.Put32(shape + 196, (uint32_t)mesh.vertices.size());
+
+    blob.Pointer(part, material);
+    blob.Put32(part + 4, (uint32_t)mesh.strips.size());
+    blob.Pointer(part + 8, strips);
+    uint32_t first = 0;
+    for (size_t i = 0; i < mesh.strips.size(); ++i) {
+        uint32_t lo = 0xFFFFFFFFu, hi = 0;
+        for (uint32_t v : mesh.strips[i]) lo = v < lo ? v : lo, hi = v > hi ? v : hi;
+        blob.Put32(strips + 16 * (uint32_t)i, first);
+        blob.Put32(strips + 16 * (uint32_t)i + 4, (uint32_t)mesh.strips[i].size());
+        blob.Put32(strips + 16 * (uint32_t)i + 8, lo);
+        blob.Put32(strips + 16 * (uint32_t)i + 12, hi);
+        for (uint32_t v : mesh.strips[i]) blob.Put16(indices + 2 * first++, (uint16_t)v);
+    }
+
+    blob.Put32(material + 4, 1);
+    blob.Put32(material + 8, 1);
+    blob.Put32(material + 20, 0xFF000000u);
+    blob.Pointer(material + 304, layer);
+    blob.Pointer(layer + 4, name);
+    blob.Put32(layer + 12, 4);
+    for (int i = 0; i < 4; ++i) blob.PutF32(layer + 48 + 20 * i, 1.0f);
+
+    blob.Pointer(vertexHolder, vertices);
+    blob.Pointer(indexHolder, indices);
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const ModelVertex &v = mesh.vertices[i];
+        uint32_t at = vertices + 36 * (uint32_t)i;
+        const float f[6] = {v.x, v.y, v.z, v.nx, v.ny, v.nz};
+        for (int k = 0; k < 6; ++k) blob.PutF32(at + 4 * k, f[k]);
+        blob.Put32(at + 24, (uint32_t)v.a << 24 | (uint32_t)v.r << 16 | (uint32_t)v.g << 8 | v.b);
+        blob.PutF32(at + 28, v.u);
+        blob.PutF32(at + 32, v.v);
+    }
+    if (listTypes) {
+        blob.Object(material, 0);
+        blob.Object(layer, 1);
+        blob.Object(shape, 3);
+    }
+    return shape;
+}

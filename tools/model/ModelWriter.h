@@ -1,0 +1,95 @@
+// Writers of the engine's model data: model chunk files (texture names,
+// meshes, nodes, material definitions and ids) and pre-processed model blobs
+// (records with 32-bit offsets, a trailer and a fixup table), with a few
+// ready shapes (a flat pitch, a box, a ball). Used by the data tools and the
+// tests. They stand alone: no engine, no game.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ModelVertex {
+    float x, y, z;
+    float nx, ny, nz;
+    float u, v;
+    uint8_t r, g, b, a;
+};
+
+struct ModelMesh {
+    int32_t texture = -1; // texture-name index, -1 for none
+    std::vector<ModelVertex> vertices;
+    std::vector<std::vector<uint32_t>> strips; // triangle-strip order
+};
+
+struct ModelNode {
+    int32_t parent = -1;
+    uint32_t id = 0;
+    uint32_t flags = 0;
+    int32_t mesh = -1;
+    float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+
+struct ModelMaterialEntry {
+    uint32_t kind;
+    uint32_t enabled;
+    int32_t texture;
+};
+
+struct ModelFile {
+    std::vector<std::string> textures;
+    std::vector<ModelMesh> meshes;
+    std::vector<ModelNode> nodes;
+    // Optional: material definitions (chunk 7) and per mesh, per strip, the
+    // definition index or -1 (chunk 9). Both or neither.
+    std::vector<std::vector<ModelMaterialEntry>> materials;
+    std::vector<std::vector<int32_t>> materialIds;
+};
+
+// One mesh record of the mesh chunk: 48-byte header, strips, vertices.
+std::vector<uint8_t> ModelWriter_MeshRecord(const ModelMesh &mesh);
+std::vector<uint8_t> ModelWriter_MeshChunk(const std::vector<ModelMesh> &meshes);
+std::vector<uint8_t> ModelWriter_NodeChunk(const std::vector<ModelNode> &nodes);
+std::vector<uint8_t> ModelWriter_MaterialChunk(const std::vector<std::vector<ModelMaterialEntry>> &materials);
+std::vector<uint8_t> ModelWriter_MaterialIdChunk(const std::vector<std::vector<int32_t>> &ids);
+// A whole "ZRBQ" model file: chunks 4, 6, 2, then 7 and 9 when given.
+std::vector<uint8_t> ModelWriter_File(const ModelFile &model);
+
+// Shapes, lit and textured over 0..1.
+// A flat rectangle on y = 0, centred on the origin, one strip of 4.
+ModelMesh ModelWriter_Pitch(float width, float length, int32_t texture, uint32_t colour = 0xFFFFFFFFu);
+// A box centred on the origin: six faces, one strip each.
+ModelMesh ModelWriter_Box(float sizeX, float sizeY, float sizeZ, int32_t texture, uint32_t colour = 0xFFFFFFFFu);
+// A sphere of rings x segments quads, one strip per ring.
+ModelMesh ModelWriter_Ball(float radius, int rings, int segments, int32_t texture, uint32_t colour = 0xFFFFFFFFu);
+
+// A pre-processed blob under construction: records laid out in order, each
+// pointer word remembered as a fixup.
+class BlobWriter {
+public:
+    // Zeroed space for a record of `size` bytes at a multiple of 4; its offset.
+    uint32_t Alloc(uint32_t size);
+    void Put32(uint32_t at, uint32_t value);
+    void PutF32(uint32_t at, float value);
+    void Put16(uint32_t at, uint16_t value);
+    // A pointer word: the target offset, listed as a fixup unless 0.
+    void Pointer(uint32_t at, uint32_t target);
+    // A NUL-terminated string; its offset.
+    uint32_t String(const char *text);
+    // A typed object of the table.
+    void Object(uint32_t offset, uint32_t type);
+    // The finished image: data, trailer (with the real first 16 bytes and
+    // the further words), fixup table; word 2 of the image is the trailer's
+    // offset.
+    std::vector<uint8_t> Finish(const uint32_t words[5] = nullptr) const;
+
+    std::vector<uint8_t> data;
+    std::vector<uint32_t> fixups;
+    std::vector<uint32_t> objects; // offset, type pairs
+};
+
+// Writes a mesh (one part, one material of one layer naming `textureName`,
+// its strips unjoined) into the blob; the offset of its 208-byte record.
+// With listTypes the mesh (type 3), its material (type 0) and layer (type 1)
+// go into the object table.
+uint32_t ModelWriter_BlobMesh(BlobWriter &blob, const ModelMesh &mesh, const char *textureName, uint32_t meshFlags,
+                              bool listTypes = true);
