@@ -6,6 +6,6 @@ void ActionRequest_BufferReset() {}
 void ActionRequest_Update() {}
 void ActionRequest_UpdateBuffered() {}
 int ActionRequest_HasBuffered() { return 0; }
-void ActionRequest_FrameStart(Footballer *) {}
+void ActionRequest_OnExecuted(int, int, int) {}
 
 void ActionRequest_BeginFrame() {}

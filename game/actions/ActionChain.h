@@ -1,0 +1,87 @@
+// Action chains: up to five animations played one after the other, their
+// measure (where the chain takes the man, how far it turns him, when it
+// first touches the ball) and the fitting of a chain to a target: the
+// entries are stretched in time and shifted so that the man's ball contact
+// lands on the predicted ball.
+#pragma once
+#include "Core/math/MathFunctions.h"
+#include "game/actions/ActionPlan.h"
+
+#include <cstdint>
+
+struct Footballer;
+
+struct ChainMeasure {
+    Vector4 totalDisplacement;
+    Vector4 contactDisplacement;
+    Vector4 secondContactDisplacement;
+    float totalTurn;
+    float contactTurn;
+    float totalTime;
+    float contactTime;
+    int32_t contactFrames;
+    float contactDistance;
+    float contactDistanceSq;
+    float secondContactDistanceSq;
+    float weightSum;
+};
+
+// Tolerances of the fits.
+constexpr float ACTIONCHAIN_TOLERANCE_XZ = 1.5f;
+constexpr float ACTIONCHAIN_TOLERANCE_Y = 0.5f;
+constexpr float ACTIONCHAIN_TOLERANCE_TURN = 0.78539819f;
+constexpr float ACTIONCHAIN_START_POINT = 0.5f;
+
+// Building. Appends return 1, or 0 when the chain is full (or the
+// animation is not loaded); every append sets `built`, refused or not.
+void ActionChain_Clear(ActionChain *chain);
+int ActionChain_AddAnim(ActionChain *chain, int moveId, int mirrored);
+int ActionChain_AddAnimRaw(ActionChain *chain, int animId, int mirrored, int requestedId);
+int ActionChain_AddAnimAtRate(ActionChain *chain, int moveId, float rate);
+int ActionChain_AddAnimGetEntry(ActionChain *chain, ActionChainEntry **outEntry, int moveId);
+ActionChainEntry *ActionChain_GetEntry(ActionChain *chain, int i);
+int ActionChain_GetLastAnimId(const ActionChain *chain);
+int ActionChain_IsFull(const ActionChain *chain);
+// The fixed-rate rule and the mirror rule (property 99 with move property 1).
+void ActionChain_PrepareEntry(ActionChainEntry *entry);
+// Replays the adjustments `source` records onto a fresh bank copy of the
+// entry's animation, then prepares it.
+void ActionChain_ReapplyAdjustments(ActionChainEntry *entry, const AnimInfoCopy *source, float manHeight);
+// Completes a plan that no handler built a chain for (nothing while
+// `built` is set).
+void ActionChain_Finalise(ActionPlan *plan, int animId, Footballer *f);
+
+// Entry kinds.
+int ActionChain_IsBallContact(int animId);
+int ActionChain_IsContactTimed(int animId);
+
+// Measuring.
+void ActionChain_Measure(ChainMeasure *m, const ActionChain *chain, float manHeight);
+// The predicted ball at a time (animation milliseconds from now), between
+// the path's frames.
+void ActionChain_BallPositionAt(Vector4 *out, float time);
+const Vector4 *ActionChain_GetBallPathPoint(int i);
+
+// Spreads a correction (chain frame) over the entries by their weights;
+// mode 2 stretches contact-timed entries.
+void ActionChain_Distribute(const ChainMeasure *m, ActionChain *chain, const Vector4 *correction, float manHeight,
+                            int mode);
+void ActionChain_DistributeToEntry(ActionChainEntry *entry, const Vector4 *share, float manHeight, int stretch);
+// Moves the entries' contacts (or ends) later by their share of the slack.
+void ActionChain_StretchTimes(const ChainMeasure *m, ActionChain *chain, float slack);
+void ActionChain_StretchEntryTime(ActionChainEntry *entry, float x);
+
+// Fits the plan's chain so the contact meets the predicted ball at the
+// chain's contact time. flags bit 0: fail beyond 1.5 m in x or z. 1 on
+// success, 0 for an empty chain or a failed tolerance (chain untouched).
+int ActionChain_FitToTarget(ChainMeasure *m, ActionPlan *plan, Footballer *f, int flags, int turnToBall);
+
+// Helpers.
+float ActionChain_WrapAngle(float a);
+float ActionChain_GetHeading(const Vector4 *v);
+float ActionChain_PlanarLengthSq(const Vector4 *v);
+int ActionChain_IsAtStartPoint(const Vector4 *point, const Footballer *f, int flag);
+int ActionChain_IsTurnToTargetOn();
+// World vector to the local frame of a heading (ahead is +x), and back.
+void ActionChain_ToLocal(Vector4 *out, const Vector4 *v, float heading);
+void ActionChain_ToWorld(Vector4 *out, const Vector4 *v, float heading);
