@@ -11,7 +11,10 @@
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimInfo.h"
 #include "game/characters/Man.h"
+#include "game/common/Tweak.h"
 #include "game/match/Ball.h"
+#include "game/match/BallGuide.h"
+#include "game/match/BallParams.h"
 #include "game/match/BallPath.h"
 #include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
@@ -19,6 +22,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
+#include "tests/Core/math/MathTestSupport.h"
 #include "tests/support/TestEngine.h"
 #include "tools/animbank/AnimBankWriter.h"
 
@@ -112,6 +116,10 @@ bool LoadBank()
 ActionBank::ActionBank()
 {
     TestEngine_Start(32u << 20);
+    // The ball's step needs the math library.
+    MathFunctionsParams p;
+    MathTest_FillParams(&p, 1, MathTest_LibraryFolder());
+    MathFunctions_Init(&p);
     loaded = LoadBank();
     EXPECT_TRUE(loaded) << "the action bank did not load";
 }
@@ -121,6 +129,7 @@ ActionBank::~ActionBank()
     AnimFlags_RestoreDefaults();
     AnimBank_Unload();
     TestEngine_Stop();
+    if (MathFunctions_IsInitialised()) MathFunctions_DeInit();
 }
 
 int ActionBank::Anim(int slot) { return AnimBank_GetAnimId(slot); }
@@ -138,6 +147,10 @@ ActionScene::ActionScene()
     GameRandom_ResetSequence();
     FrameTiming_SetGameSpeed(100);
     FrameTiming_Init();
+    Tweak_ResetValues();
+    Ball_ComputePhysicsConstants();
+    BallParams_Reset();
+    BallGuide_Init();
     MatchEntities_Reset();
     MatchPhase_Reset();
     MatchPhase_SetState(MATCHSTATE_IN_PLAY);
@@ -155,9 +168,7 @@ ActionScene::ActionScene()
             s_men[t][s] = Man_Create(&desc);
             Footballer_SetMan(f, s_men[t][s]);
         }
-    Vector4 centre = {0, 0.11f, 0, 1};
-    Ball_Reset(Ball(), &centre);
-    BallPath_Predict(Ball());
+    LaunchBall(Vector4{0, Ball_GetRadius(), 0, 1}, Vector4{0, 0, 0, 0});
 }
 
 ActionScene::~ActionScene()
@@ -176,7 +187,8 @@ BallState *ActionScene::Ball() { return MatchEntities_GetBall(); }
 void ActionScene::LaunchBall(const Vector4 &position, const Vector4 &velocity)
 {
     Ball_Reset(Ball(), &position);
-    Ball_SetVelocity(Ball(), &velocity);
+    if (velocity.x != 0.0f || velocity.y != 0.0f || velocity.z != 0.0f) Ball_SetVelocity(Ball(), &velocity);
+    Ball()->onGround = position.y <= Ball_GetRadius();
     BallPath_Predict(Ball());
 }
 
