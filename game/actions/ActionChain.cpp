@@ -183,7 +183,8 @@ void ActionChain_Finalise(ActionPlan *plan, int animId, Footballer *f)
         for (int i = 0; i < chain->count; i++)
             ActionChain_ReapplyAdjustments(&chain->entries[i], &chain->entries[i].anim, h);
     } else {
-        ActionChain_AddAnimAtRate(chain, animId, 1.0f);
+        // The handler's animation is already resolved.
+        ActionChain_AddAnimRaw(chain, animId, 0, animId);
         if ((plan->flags & ACTIONPLAN_PARAMS) && chain->count > 0)
             ActionChain_ReapplyAdjustments(&chain->entries[0], &plan->params.anim, h);
     }
