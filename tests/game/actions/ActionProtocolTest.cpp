@@ -7,6 +7,7 @@
 #include "game/actions/ActionTimer.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/ManAction.h"
+#include "game/characters/AnimFlags.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
 #include "game/match/Footballer.h"
@@ -328,6 +329,51 @@ TEST_F(ActionProtocolTest, NoAnimationWithAndWithoutChain)
     EXPECT_EQ(ManAnim_GetAnimId(Body()), ActionScene::Anim(ACTIONBANK_STEP));
     EXPECT_EQ(ManAnim_GetQueued(Body()), 1);
     EXPECT_EQ(Footballer_GetActionAnimId(man), ActionScene::Anim(ACTIONBANK_STEP));
+}
+
+} // namespace
+
+namespace {
+
+// Each accessor against the fixture's rows.
+TEST(AnimPropTest, AccessorsAgainstFixtureRows)
+{
+    ActionBank bank;
+    AnimPropRow row = *AnimFlags_GetRow(ACTIONBANK_STEP);
+    AnimFlags_SetRowFlag(&row, 80, 1);
+    row.rate81 = 0.75f;
+    AnimFlags_SetRow(ACTIONBANK_STEP, &row);
+    const int step = ActionBank::Anim(ACTIONBANK_STEP);
+    struct Case {
+        const char *what;
+        int (*query)(int);
+        int slot;
+        int expect;
+    } cases[] = {
+        {"3", AnimProp_Flag3, ACTIONBANK_FLAG3, 1},     {"3 absent", AnimProp_Flag3, ACTIONBANK_STAND, 0},
+        {"4", AnimProp_Flag4, ACTIONBANK_FLAG4, 1},     {"4 absent", AnimProp_Flag4, ACTIONBANK_FLAG3, 0},
+        {"8", AnimProp_Flag8, ACTIONBANK_KICK8, 1},     {"8 absent", AnimProp_Flag8, ACTIONBANK_KICK, 0},
+        {"30", AnimProp_Flag30, ACTIONBANK_TIMED, 1},   {"30 absent", AnimProp_Flag30, ACTIONBANK_STEP, 0},
+        {"99", AnimProp_Flag99, ACTIONBANK_TURN, 1},    {"101 absent", AnimProp_Flag101, ACTIONBANK_TIMED, 0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.query(ActionBank::Anim(c.slot)), c.expect) << c.what;
+    }
+    EXPECT_EQ(AnimProp_Flag3(-1), 0); // not loaded
+    float rate = 0.0f;
+    EXPECT_EQ(AnimProp_GetFixedRate(&rate, ActionBank::Anim(ACTIONBANK_RATE)), 1);
+    EXPECT_EQ(rate, 2.0f);
+    rate = 0.0f;
+    EXPECT_EQ(AnimProp_GetFixedRate(&rate, step), 0);
+    EXPECT_EQ(rate, 0.0f);
+    float scale = 0.0f;
+    EXPECT_EQ(AnimProp_GetScale80(&scale, step), 1);
+    EXPECT_EQ(scale, 0.75f);
+    EXPECT_EQ(AnimProp_ResolveId(ActionScene::Move(ACTIONBANK_KICK)), ActionBank::Anim(ACTIONBANK_KICK));
+    EXPECT_EQ(AnimProp_ResolveId(-3), -1);
+    EXPECT_EQ(AnimProp_ResolveId(100000), -1);
+    EXPECT_EQ(AnimProp_IsMirroredMove(ACTIONBANK_MIRROR_MOVE), 1);
+    EXPECT_EQ(AnimProp_IsMirroredMove(ActionScene::Move(ACTIONBANK_TURN)), 0);
 }
 
 } // namespace
