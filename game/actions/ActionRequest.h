@@ -15,3 +15,5 @@ int ActionRequest_HasBuffered();
 // Told after every executed code (team and slot of the man).
 void ActionRequest_OnExecuted(int code, int team, int slot);
 void ActionRequest_BeginFrame();
+// The movement class of a code, read by the run and turn choices.
+int ActionRequest_MoveClassOf(int code);

@@ -1,9 +1,11 @@
 // The action protocol: attribute rows, posting and the frame reset, the plan
 // reset, contact events, start rules and the executor.
+#include "game/actions/Action.h"
 #include "game/actions/ActionAttr.h"
 #include "game/actions/ActionChain.h"
 #include "game/actions/ActionExec.h"
 #include "game/actions/ActionPlan.h"
+#include "game/actions/ActionRequest.h"
 #include "game/actions/ActionTimer.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/ManAction.h"
@@ -374,6 +376,48 @@ TEST(AnimPropTest, AccessorsAgainstFixtureRows)
     EXPECT_EQ(AnimProp_ResolveId(100000), -1);
     EXPECT_EQ(AnimProp_IsMirroredMove(ACTIONBANK_MIRROR_MOVE), 1);
     EXPECT_EQ(AnimProp_IsMirroredMove(ActionScene::Move(ACTIONBANK_TURN)), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ActionProtocolTest, PostingWrappers)
+{
+    Action_Request221(man);
+    EXPECT_EQ(ManAction_IsActionPending(man), 1);
+    EXPECT_EQ(ManAction_GetActionCode(man), 221);
+    Action_Request16(man);
+    EXPECT_EQ(ManAction_IsRequestPending(man), 1);
+    EXPECT_EQ(ManAction_GetRequestCode(man), 16);
+
+    // 68: forced, posted as a request, the direction stored after posting.
+    const Vector4 dir = {0, 0, 1, 0};
+    Action_Request68(man, &dir);
+    EXPECT_EQ(Footballer_GetActionForced(man), 1);
+    EXPECT_EQ(ManAction_GetRequestCode(man), 68);
+    EXPECT_EQ(ManAction_GetDirection(man)->z, 1.0f);
+
+    // 145 clears both pending flags first; the request is gone.
+    Action_Request145(man);
+    EXPECT_EQ(ManAction_IsRequestPending(man), 0);
+    EXPECT_EQ(ManAction_GetActionCode(man), 145);
+
+    // 144 stores its parameter block and clears the brain state.
+    Footballer_SetBrainState(man, 4);
+    ActionParamBlock block{};
+    Action_Request144(man, &block, 1);
+    EXPECT_EQ(ManAction_HasParams(man), 1);
+    EXPECT_EQ(Footballer_GetBrainState(man), 0);
+}
+
+TEST(ActionRequestTest, MoveClassOfCodes)
+{
+    struct Case {
+        int code, cls;
+    } cases[] = {{68, 5}, {79, 5}, {105, 5}, {109, 5}, {132, 5}, {71, 3}, {130, 3}, {81, 0},
+                 {110, 0}, {97, 6},  {111, 2}, {112, 2},  {75, 4},  {0, 4},   {264, 4}};
+    for (const Case &c : cases) EXPECT_EQ(ActionRequest_MoveClassOf(c.code), c.cls) << c.code;
 }
 
 } // namespace
