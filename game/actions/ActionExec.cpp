@@ -4,8 +4,15 @@
 #include "game/actions/ActionChain.h"
 #include "game/actions/ActionPlan.h"
 #include "game/actions/ActionRequest.h"
+#include "game/actions/ActionUpdate.h"
+#include "game/actions/KickAction.h"
+#include "game/actions/KickExec.h"
 #include "game/actions/ManAction.h"
+#include "game/actions/MoveChoice.h"
+#include "game/actions/PassChoice.h"
+#include "game/actions/Run.h"
 #include "game/characters/ManAnim.h"
+#include "game/control/PowerBar.h"
 #include "game/match/Footballer.h"
 #include "game/match/Possession.h"
 
@@ -31,13 +38,91 @@ int ActionExec_FitKick(ChainMeasure *m, ActionPlan *plan, Footballer *f, int fla
     return ok;
 }
 
-int ActionExec_Execute(ActionPlan *plan, BallState *, Footballer *f, int32_t code)
+namespace {
+
+// The kick rows: the handler's chain fitted to the predicted ball; on
+// success the row's follow-up (a pass start, the strike at goal).
+int FitKickRow(ActionPlan *plan, Footballer *f, int flags)
+{
+    ChainMeasure m;
+    return ActionExec_FitKick(&m, plan, f, flags);
+}
+
+} // namespace
+
+int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t code)
 {
     int anim = ACTION_NO_ANIM;
     switch (code) {
+    case 3:
+        anim = PassChoice_PassToTarget(plan, ball, f);
+        if (FitKickRow(plan, f, 1)) PassChoice_CommitReceiver(f);
+        break;
+    case 4:
+    case 6:
+        anim = PassChoice_ExecPrimaryPass(plan, ball, f);
+        if (FitKickRow(plan, f, 1)) PassChoice_StartPass(f);
+        break;
+    case 5:
+    case 7:
+        anim = PassChoice_ExecSecondaryPass(plan, ball, f);
+        if (FitKickRow(plan, f, 1)) PassChoice_StartPass(f);
+        break;
+    case 8:
+    case 9:
+        anim = KickExec_PowerKick(plan, ball, f, PowerBar_GetPower(Footballer_GetTeam(f)));
+        FitKickRow(plan, f, 1);
+        break;
+    case 10:
+    case 11:
+    case 13:
+    case 14:
+        anim = KickAction_Cross(plan, ball, f, code);
+        Possession_ClearPassState();
+        FitKickRow(plan, f, 1);
+        break;
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 24: {
+        float value = 0.0f;
+        anim = KickAction_Strike(plan, &value, ball, f);
+        if (FitKickRow(plan, f, 0)) KickAction_StrikeAtGoal(&value, ball, f);
+        break;
+    }
+    case 51:
+        anim = KickAction_PowerShot(plan, ball, f);
+        FitKickRow(plan, f, 1);
+        break;
+    case 75:
+    case 76:
+    case 79:
+    case 125:
+    case 77:
+    case 123:
+        anim = Run_HandleMove(plan, ball, f, code, 0);
+        break;
+    case 85:
+    case 86:
+    case 130:
+        anim = Run_HandleMove(plan, ball, f, code, 1);
+        break;
+    case 83:
+    case 84:
+        anim = Run_ExecSprintTurn(plan, ball, f);
+        break;
     case 96:
         ManAction_TakeParams(plan, f);
+        KickAction_FirstTouchDirection(plan, ball, f);
         anim = 575;
+        break;
+    case 109:
+        anim = Run_ReceiveTrap(plan, ball, f);
+        break;
+    case 119:
+        anim = MoveChoice_Exec(plan, f);
         break;
     case 140:
         anim = 404;
@@ -50,6 +135,9 @@ int ActionExec_Execute(ActionPlan *plan, BallState *, Footballer *f, int32_t cod
         break;
     case 144:
         plan->flags |= ACTIONPLAN_KEEP_CHAIN;
+        break;
+    case 145:
+        ActionUpdate_Recover(plan, f, -1);
         break;
     case 157:
         anim = 414;
@@ -66,7 +154,8 @@ int ActionExec_Execute(ActionPlan *plan, BallState *, Footballer *f, int32_t cod
     case 247:
         anim = 1059;
         break;
-    default: break; // handlers still to come start nothing
+    default:
+        break; // handlers of other owners start nothing yet
     }
     ActionRequest_OnExecuted(code, Footballer_GetTeam(f), Footballer_GetSlot(f));
     return anim;

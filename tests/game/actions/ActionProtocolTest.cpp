@@ -421,3 +421,21 @@ TEST(ActionRequestTest, MoveClassOfCodes)
 }
 
 } // namespace
+
+namespace {
+
+// A kick code whose handler fits nothing: the failed fit releases the
+// holder, and no animation starts.
+TEST_F(ActionProtocolTest, KickCodeWithAFailedFitReleasesTheHolder)
+{
+    ASSERT_EQ(Possession_RequestControl(man, 1, 0, 1), 1);
+    Possession_GainControl();
+    ASSERT_EQ(Possession_GetHolder(), man);
+    ManAction_PostRequest(man, 10);
+    ActionExec_Update(ActionScene::Ball(), man);
+    EXPECT_EQ(ManAction_IsRequestPending(man), 0);
+    EXPECT_EQ(Possession_HasHolder(), 0);
+    EXPECT_EQ(ManAnim_GetAnimId(Body()), -1);
+}
+
+} // namespace
