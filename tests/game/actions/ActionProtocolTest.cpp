@@ -431,11 +431,17 @@ TEST_F(ActionProtocolTest, KickCodeWithAFailedFitReleasesTheHolder)
     ASSERT_EQ(Possession_RequestControl(man, 1, 0, 1), 1);
     Possession_GainControl();
     ASSERT_EQ(Possession_GetHolder(), man);
+    const int stand = ActionScene::Anim(ACTIONBANK_STAND);
+    ASSERT_EQ(ManAnim_Play(Body(), MANANIM_MODE_NOW, stand, nullptr), 1);
     ManAction_PostRequest(man, 10);
+    ActionExec_Update(ActionScene::Ball(), man); // a cross waits for the end
+    EXPECT_EQ(ManAction_IsRequestPending(man), 1);
+    while (!ManAnim_IsFinishing(Body())) ManAnim_Advance(Body());
     ActionExec_Update(ActionScene::Ball(), man);
     EXPECT_EQ(ManAction_IsRequestPending(man), 0);
     EXPECT_EQ(Possession_HasHolder(), 0);
-    EXPECT_EQ(ManAnim_GetAnimId(Body()), -1);
+    EXPECT_EQ(ManAnim_GetAnimId(Body()), stand);
+    EXPECT_EQ(ManAnim_GetQueued(Body()), 0);
 }
 
 } // namespace
