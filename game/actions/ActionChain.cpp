@@ -126,6 +126,97 @@ int ActionChain_AddAnimGetEntry(ActionChain *chain, ActionChainEntry **outEntry,
     return ok;
 }
 
+int ActionChain_AddAnimPlain(ActionChain *chain, int moveId)
+{
+    if (chain->count < 0 || chain->count >= ACTIONCHAIN_ENTRIES) return 0;
+    return Fill(chain, AnimProp_ResolveId(moveId), moveId);
+}
+
+int ActionChain_InsertAnimFirst(ActionChain *chain, int moveId)
+{
+    if (chain->count < 0 || chain->count >= ACTIONCHAIN_ENTRIES) return 0;
+    const int animId = AnimProp_ResolveId(moveId);
+    AnimInfoCopy copy{};
+    if (!AnimBank_CopyInfo(&copy, animId)) return 0;
+    for (int i = chain->count; i > 0; i--) chain->entries[i] = chain->entries[i - 1];
+    ActionChainEntry &e = chain->entries[0];
+    e = ActionChainEntry{};
+    e.anim = copy;
+    e.animId = animId;
+    e.requestedId = moveId;
+    chain->count++;
+    return 1;
+}
+
+int ActionChain_InsertAnimFirstPrepared(ActionChain *chain, int moveId)
+{
+    chain->built = 1;
+    if (!ActionChain_InsertAnimFirst(chain, moveId)) return 0;
+    ActionChain_PrepareEntry(&chain->entries[0]);
+    chain->entries[0].prepared = 1;
+    return 1;
+}
+
+void ActionChain_ApplyFixedRate(ActionChainEntry *e, int animId)
+{
+    if (e->anim.runtimeFlags & ANIMINFO_FRAMES_SET) return;
+    float rate = 1.0f;
+    if (!AnimProp_GetFixedRate(&rate, animId) || rate <= 0.0f) return;
+    AnimInfo_SetFrameCount(&e->anim, (uint32_t)(EntryLength(*e) / rate));
+}
+
+void ActionChain_ApplyMirrorRule(ActionChainEntry *e, int animId, int requestedId)
+{
+    if (AnimProp_Flag99(animId) && AnimProp_IsMirroredMove(requestedId)) AnimInfo_SetMirrored(&e->anim, 1);
+}
+
+void ActionChain_ApplyEntryFixedRate(ActionChainEntry *e) { ActionChain_ApplyFixedRate(e, e->animId); }
+void ActionChain_ApplyEntryMirrorRule(ActionChainEntry *e) { ActionChain_ApplyMirrorRule(e, e->animId, e->requestedId); }
+
+void ActionChain_ShiftEntryContacts(AnimInfoCopy *c, float dx, float dy, float dz)
+{
+    AnimInfo &i = c->info;
+    i.contact1.x += dx;
+    i.contact1.y += dy;
+    i.contact1.z += dz;
+    i.contact2.x += dx;
+    i.contact2.y += dy;
+    i.contact2.z += dz;
+    c->runtimeFlags |= ANIMINFO_CONTACT_ALIGNED;
+}
+
+void ActionChain_ShiftLastContacts(ActionChain *chain, float dx, float dy, float dz)
+{
+    if (chain->count <= 0) return;
+    ActionChainEntry &e = chain->entries[chain->count - 1];
+    if (ActionChain_IsBallContact(e.animId)) ActionChain_ShiftEntryContacts(&e.anim, dx, dy, dz);
+}
+
+void ActionChain_AlignLastContact(ActionChain *chain, float dx, float dz, float h)
+{
+    if (chain->count <= 0) return;
+    ActionChainEntry &e = chain->entries[chain->count - 1];
+    if (!ActionChain_IsBallContact(e.animId)) return;
+    Vector4 c;
+    AnimInfo_GetContactOffset(&c, &e.anim, h);
+    c.x += dx;
+    c.z += dz;
+    AnimInfo_AlignContact(&e.anim, &c, h);
+}
+
+void ActionChain_ShiftEntry(ActionChainEntry *e, const Vector4 *share, float h)
+{
+    ActionChain_DistributeToEntry(e, share, h, 0);
+}
+
+int ActionChain_IsWithinTolerance(int checkXZ, int checkY, int checkTurn, const Vector4 *corr, float turn)
+{
+    if (checkXZ && (fabsf(corr->x) > ACTIONCHAIN_TOLERANCE_XZ || fabsf(corr->z) > ACTIONCHAIN_TOLERANCE_XZ)) return 0;
+    if (checkY && fabsf(corr->y) > ACTIONCHAIN_TOLERANCE_Y) return 0;
+    if (checkTurn && fabsf(turn) > ACTIONCHAIN_TOLERANCE_TURN) return 0;
+    return 1;
+}
+
 ActionChainEntry *ActionChain_GetEntry(ActionChain *chain, int i)
 {
     return (i >= 0 && i < chain->count) ? &chain->entries[i] : nullptr;
@@ -261,6 +352,13 @@ void ActionChain_Measure(ChainMeasure *m, const ActionChain *chain, float h)
     m->secondContactDistanceSq = ActionChain_PlanarLengthSq(&m->secondContactDisplacement);
 }
 
+void ActionChain_MeasureContactOffset(Vector4 *out, const ActionChain *chain, float h)
+{
+    ChainMeasure m;
+    ActionChain_Measure(&m, chain, h);
+    *out = m.contactDisplacement;
+}
+
 const Vector4 *ActionChain_GetBallPathPoint(int i) { return &BallPath_GetPoint(i)->position; }
 
 void ActionChain_BallPositionAt(Vector4 *out, float time)
@@ -381,8 +479,7 @@ int ActionChain_FitToTarget(ChainMeasure *m, ActionPlan *plan, Footballer *f, in
     ActionChain_ToLocal(&local, &rel, heading);
     const Vector4 corr = {local.x - m->contactDisplacement.x, local.y - m->contactDisplacement.y,
                           local.z - m->contactDisplacement.z, local.w - m->contactDisplacement.w};
-    if ((flags & 1) && (fabsf(corr.x) > ACTIONCHAIN_TOLERANCE_XZ || fabsf(corr.z) > ACTIONCHAIN_TOLERANCE_XZ))
-        return 0;
+    if ((flags & 1) && !ActionChain_IsWithinTolerance(1, 0, 0, &corr, 0.0f)) return 0;
     ActionChain_Distribute(m, chain, &corr, h, 0);
     if (turnToBall) AnimInfo_SetFacingOverride(&chain->entries[0].anim, -heading);
     return 1;

@@ -39,11 +39,29 @@ int ActionChain_AddAnim(ActionChain *chain, int moveId, int mirrored);
 int ActionChain_AddAnimRaw(ActionChain *chain, int animId, int mirrored, int requestedId);
 int ActionChain_AddAnimAtRate(ActionChain *chain, int moveId, float rate);
 int ActionChain_AddAnimGetEntry(ActionChain *chain, ActionChainEntry **outEntry, int moveId);
+// Resolves and copies only: no rate, no mirroring, not prepared, `built`
+// untouched.
+int ActionChain_AddAnimPlain(ActionChain *chain, int moveId);
+// Moves every entry up one and fills entry 0 like AddAnimPlain; the
+// prepared form also prepares it and sets `built`.
+int ActionChain_InsertAnimFirst(ActionChain *chain, int moveId);
+int ActionChain_InsertAnimFirstPrepared(ActionChain *chain, int moveId);
 ActionChainEntry *ActionChain_GetEntry(ActionChain *chain, int i);
 int ActionChain_GetLastAnimId(const ActionChain *chain);
 int ActionChain_IsFull(const ActionChain *chain);
 // The fixed-rate rule and the mirror rule (property 99 with move property 1).
 void ActionChain_PrepareEntry(ActionChainEntry *entry);
+// The fixed rate only while the entry's length was not set.
+void ActionChain_ApplyFixedRate(ActionChainEntry *entry, int animId);
+void ActionChain_ApplyMirrorRule(ActionChainEntry *entry, int animId, int requestedId);
+void ActionChain_ApplyEntryFixedRate(ActionChainEntry *entry);
+void ActionChain_ApplyEntryMirrorRule(ActionChainEntry *entry);
+// Contact helpers: shift both contact points (marking the contact aligned);
+// on the last entry only when it is a ball contact.
+void ActionChain_ShiftEntryContacts(AnimInfoCopy *copy, float dx, float dy, float dz);
+void ActionChain_ShiftLastContacts(ActionChain *chain, float dx, float dy, float dz);
+void ActionChain_AlignLastContact(ActionChain *chain, float dx, float dz, float manHeight);
+void ActionChain_ShiftEntry(ActionChainEntry *entry, const Vector4 *share, float manHeight);
 // Replays the adjustments `source` records onto a fresh bank copy of the
 // entry's animation, then prepares it.
 void ActionChain_ReapplyAdjustments(ActionChainEntry *entry, const AnimInfoCopy *source, float manHeight);
@@ -57,6 +75,8 @@ int ActionChain_IsContactTimed(int animId);
 
 // Measuring.
 void ActionChain_Measure(ChainMeasure *m, const ActionChain *chain, float manHeight);
+// The measure's contact displacement alone.
+void ActionChain_MeasureContactOffset(Vector4 *out, const ActionChain *chain, float manHeight);
 // The predicted ball at a time (animation milliseconds from now), between
 // the path's frames.
 void ActionChain_BallPositionAt(Vector4 *out, float time);
@@ -82,6 +102,9 @@ float ActionChain_GetHeading(const Vector4 *v);
 float ActionChain_PlanarLengthSq(const Vector4 *v);
 int ActionChain_IsAtStartPoint(const Vector4 *point, const Footballer *f, int flag);
 int ActionChain_IsTurnToTargetOn();
+// True unless a requested check fails: |x| or |z| of the correction beyond
+// 1.5 m, |y| beyond 0.5 m, the turn beyond pi/4.
+int ActionChain_IsWithinTolerance(int checkXZ, int checkY, int checkTurn, const Vector4 *correction, float turn);
 // World vector to the local frame of a heading (ahead is +x), and back.
 void ActionChain_ToLocal(Vector4 *out, const Vector4 *v, float heading);
 void ActionChain_ToWorld(Vector4 *out, const Vector4 *v, float heading);

@@ -374,3 +374,69 @@ TEST_F(ActionChainTest, FailedKickFitReleasesTheHolderYetStartsTheChain)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ActionChainTest, PlainAppendsAndInsertsFirst)
+{
+    ActionChain &chain = plan.chain;
+    ASSERT_EQ(ActionChain_AddAnimPlain(&chain, ActionScene::Move(ACTIONBANK_RATE)), 1);
+    EXPECT_EQ(chain.built, 0);
+    EXPECT_EQ(chain.entries[0].prepared, 0);
+    EXPECT_EQ(chain.entries[0].anim.info.frameCount, 340); // no fixed rate
+    ASSERT_EQ(ActionChain_InsertAnimFirst(&chain, ActionScene::Move(ACTIONBANK_KICK)), 1);
+    EXPECT_EQ(chain.count, 2);
+    EXPECT_EQ(chain.entries[0].animId, ActionScene::Anim(ACTIONBANK_KICK));
+    EXPECT_EQ(chain.entries[1].animId, ActionScene::Anim(ACTIONBANK_RATE));
+    EXPECT_EQ(chain.built, 0);
+    ASSERT_EQ(ActionChain_InsertAnimFirstPrepared(&chain, ActionScene::Move(ACTIONBANK_RATE)), 1);
+    EXPECT_EQ(chain.built, 1);
+    EXPECT_EQ(chain.entries[0].prepared, 1);
+    EXPECT_EQ(chain.entries[0].anim.info.frameCount, 170);
+    EXPECT_EQ(chain.entries[2].animId, ActionScene::Anim(ACTIONBANK_RATE));
+
+    // The fixed rate is not applied twice once the length is set.
+    ActionChain_ApplyEntryFixedRate(&chain.entries[0]);
+    EXPECT_EQ(chain.entries[0].anim.info.frameCount, 170);
+    ActionChain_ApplyEntryFixedRate(&chain.entries[2]);
+    EXPECT_EQ(chain.entries[2].anim.info.frameCount, 170);
+
+    // Contact shifts touch only a ball-contact last entry.
+    Vector4 before = ContactOffset(chain.entries[2].anim);
+    ActionChain_ShiftLastContacts(&chain, 1, 0, 1);
+    ExpectNearXZ(ContactOffset(chain.entries[2].anim), before, 0, "plain last entry");
+    ASSERT_EQ(ActionChain_AddAnimAtRate(&chain, ActionScene::Move(ACTIONBANK_KICK), 1), 1);
+    before = ContactOffset(chain.entries[3].anim);
+    ActionChain_AlignLastContact(&chain, 0.5f, -0.25f, kHeight);
+    ExpectNearXZ(ContactOffset(chain.entries[3].anim), Vector4{before.x + 0.5f, 0, before.z - 0.25f, 0}, 1e-5f,
+                 "aligned");
+    Vector4 offset;
+    ActionChain_MeasureContactOffset(&offset, &chain, kHeight);
+    ChainMeasure m;
+    ActionChain_Measure(&m, &chain, kHeight);
+    ExpectNearXZ(offset, m.contactDisplacement, 0, "contact offset");
+}
+
+TEST(ActionChainToleranceTest, EachCheckAtItsEdge)
+{
+    struct Case {
+        int xz, y, turn;
+        Vector4 corr;
+        float angle;
+        int within;
+    } cases[] = {
+        {1, 0, 0, {1.5f, 0, -1.5f, 0}, 0, 1},
+        {1, 0, 0, {nextafterf(1.5f, 2), 0, 0, 0}, 0, 0},
+        {1, 0, 0, {0, 0, -nextafterf(1.5f, 2), 0}, 0, 0},
+        {0, 0, 0, {9, 9, 9, 0}, 3, 1},
+        {0, 1, 0, {0, 0.5f, 0, 0}, 0, 1},
+        {0, 1, 0, {0, -0.51f, 0, 0}, 0, 0},
+        {0, 0, 1, {0, 0, 0, 0}, ACTIONCHAIN_TOLERANCE_TURN, 1},
+        {0, 0, 1, {0, 0, 0, 0}, -0.8f, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ActionChain_IsWithinTolerance(c.xz, c.y, c.turn, &c.corr, c.angle), c.within)
+            << c.corr.x << " " << c.corr.y << " " << c.corr.z << " " << c.angle;
+}
+
+} // namespace
