@@ -484,3 +484,116 @@ int ActionChain_FitToTarget(ChainMeasure *m, ActionPlan *plan, Footballer *f, in
     if (turnToBall) AnimInfo_SetFacingOverride(&chain->entries[0].anim, -heading);
     return 1;
 }
+
+namespace {
+
+Vector4 Correction(const ChainMeasure &m, const Vector4 &o, const Vector4 &t, float h)
+{
+    const Vector4 rel = {t.x - o.x, t.y - o.y, t.z - o.z, 0.0f};
+    Vector4 local;
+    ActionChain_ToLocal(&local, &rel, h);
+    return Vector4{local.x - m.contactDisplacement.x, local.y - m.contactDisplacement.y,
+                   local.z - m.contactDisplacement.z, local.w - m.contactDisplacement.w};
+}
+
+float HeadingTo(const Vector4 &o, const Vector4 &t)
+{
+    const Vector4 rel = {t.x - o.x, 0.0f, t.z - o.z, 0.0f};
+    return ActionChain_GetHeading(&rel);
+}
+
+} // namespace
+
+int ActionChain_FitTimed(ChainMeasure *m, ActionChain *chain, Footballer *f, float t, const Vector4 *startPoint,
+                         int startFlag)
+{
+    if (chain->count <= 0) return 0;
+    const float height = Man_GetHeight(Footballer_GetMan(f));
+    ActionChain_Measure(m, chain, height);
+    const Vector4 o = (startFlag && startPoint) ? *startPoint : *Footballer_GetPosition(f);
+    Vector4 target;
+    ActionChain_BallPositionAt(&target, t);
+    const float h = startFlag ? HeadingTo(o, target) : Footballer_GetHeading(f);
+    const Vector4 corr = Correction(*m, o, target, h);
+    const float turn = ActionChain_WrapAngle(h - Footballer_GetHeading(f));
+    if (!ActionChain_IsWithinTolerance(1, 0, 1, &corr, turn)) {
+        Footballer_SetActionFlagC(f, 0);
+        return 0;
+    }
+    ActionChain_StretchTimes(m, chain, t - m->contactTime);
+    ActionChain_Distribute(m, chain, &corr, height, 0);
+    int result = 1;
+    if (startPoint && ActionChain_IsAtStartPoint(startPoint, f, startFlag))
+        AnimInfo_SetTarget(&chain->entries[0].anim, startPoint);
+    else if (startFlag)
+        result = 0;
+    AnimInfo_SetFacingOverride(&chain->entries[0].anim, -h);
+    Footballer_SetActionFlagC(f, result);
+    return result;
+}
+
+int ActionChain_FitPlanned(ChainMeasure *m, ActionChain *chain, Footballer *f, float t, float heading)
+{
+    if (chain->count <= 0) return 0;
+    const float height = Man_GetHeight(Footballer_GetMan(f));
+    ActionChain_Measure(m, chain, height);
+    Vector4 target;
+    ActionChain_BallPositionAt(&target, t);
+    const Vector4 corr = Correction(*m, *Footballer_GetPosition(f), target, heading);
+    ActionChain_StretchTimes(m, chain, t - m->contactTime);
+    ActionChain_Distribute(m, chain, &corr, height, 0);
+    AnimInfo_SetFacingOverride(&chain->entries[0].anim, -heading);
+    return 1;
+}
+
+int ActionChain_FitReach(int *outInReach, ChainMeasure *m, ActionChain *chain, Footballer *f,
+                         const ReachRequest *reach)
+{
+    if (chain->count <= 0 || !reach) return 0;
+    const float height = Man_GetHeight(Footballer_GetMan(f));
+    ActionChain_Measure(m, chain, height);
+    const Vector4 &o = *Footballer_GetPosition(f);
+    Vector4 target;
+    ActionChain_BallPositionAt(&target, m->contactTime - reach->leadTime);
+    const float g = HeadingTo(o, target), c = ActionChain_GetHeading(&m->contactDisplacement);
+    const float H = Footballer_GetHeading(f);
+    float h;
+    bool turnOk;
+    if (reach->aimContact) {
+        h = ActionChain_WrapAngle(g - c);
+        turnOk = fabsf(ActionChain_WrapAngle(h - H)) < ACTIONCHAIN_TOLERANCE_TURN;
+    } else {
+        h = H;
+        turnOk = fabsf(ActionChain_WrapAngle(g - H)) < 2.0f * ACTIONCHAIN_TOLERANCE_TURN;
+    }
+    if (!reach->check) turnOk = true;
+    Vector4 corr = {0.0f, 0.0f, 0.0f, 1.0f};
+    int inReach = 0;
+    if (!turnOk || !reach->correct) {
+        if (!turnOk) h = H;
+    } else {
+        const Vector4 rel = {target.x - o.x, target.y - o.y, target.z - o.z, 0.0f};
+        Vector4 local;
+        ActionChain_ToLocal(&local, &rel, h);
+        const float d2 = ActionChain_PlanarLengthSq(&local);
+        inReach = 1;
+        if (reach->check && d2 > 0.0f) {
+            const float d = sqrtf(d2);
+            float band = 0.0f;
+            if (d2 > reach->maxReach * reach->maxReach) band = reach->maxReach;
+            else if (d2 < reach->minReach * reach->minReach) band = reach->minReach;
+            if (band != 0.0f) {
+                local.x = local.x / d * band;
+                local.z = local.z / d * band;
+                inReach = 0;
+            }
+        }
+        corr = Vector4{local.x - m->contactDisplacement.x, local.y - m->contactDisplacement.y,
+                       local.z - m->contactDisplacement.z, local.w - m->contactDisplacement.w};
+    }
+    if (reach->distribute) ActionChain_Distribute(m, chain, &corr, height, reach->stretch ? 2 : 0);
+    AnimInfo_SetFacingOverride(&chain->entries[0].anim, -h);
+    ActionChain_Measure(m, chain, height);
+    if (outInReach) *outInReach = inReach;
+    return 1;
+}

@@ -96,6 +96,32 @@ void ActionChain_StretchEntryTime(ActionChainEntry *entry, float x);
 // success, 0 for an empty chain or a failed tolerance (chain untouched).
 int ActionChain_FitToTarget(ChainMeasure *m, ActionPlan *plan, Footballer *f, int flags, int turnToBall);
 
+// The player AI's timed move: the contact meets the ball at time t (from
+// the start point when startFlag is set, heading for the ball). Within
+// 1.5 m and pi/4, the chain is stretched by the slack and the correction
+// distributed; a man off the start point fails after adjusting. The result
+// is also the footballer's action flag C.
+int ActionChain_FitTimed(ChainMeasure *m, ActionChain *chain, Footballer *f, float t, const Vector4 *startPoint,
+                         int startFlag);
+// A planned on-ball move: time and heading given, no tolerance.
+int ActionChain_FitPlanned(ChainMeasure *m, ActionChain *chain, Footballer *f, float t, float heading);
+
+struct ReachRequest {
+    int32_t aimContact;
+    int32_t distribute;
+    int32_t stretch;
+    int32_t check;
+    int32_t correct;
+    float leadTime;
+    float minReach;
+    float maxReach;
+};
+// Tackles and challenges: turns the chain to the ball (or keeps the man's
+// heading), clamps the reach into the band when checking and spreads the
+// correction when asked; *outInReach tells whether the ball was reached.
+int ActionChain_FitReach(int *outInReach, ChainMeasure *m, ActionChain *chain, Footballer *f,
+                         const ReachRequest *reach);
+
 // Helpers.
 float ActionChain_WrapAngle(float a);
 float ActionChain_GetHeading(const Vector4 *v);

@@ -440,3 +440,85 @@ TEST(ActionChainToleranceTest, EachCheckAtItsEdge)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ActionChainTest, FitTimedAndPlanned)
+{
+    ChainMeasure m;
+    Vector4 start = {0, 0, 0, 1};
+    EXPECT_EQ(ActionChain_FitTimed(&m, &plan.chain, man, 200, &start, 0), 0); // empty
+    EXPECT_EQ(ActionChain_FitPlanned(&m, &plan.chain, man, 200, 0), 0);
+    ASSERT_EQ(ActionChain_AddAnimAtRate(&plan.chain, ActionScene::Move(ACTIONBANK_KICK), 1), 1);
+    const ActionChain fresh = plan.chain;
+    ActionChain_Measure(&m, &plan.chain, kHeight);
+    const Vector4 ball = *ActionChain_GetBallPathPoint(0); // at rest
+
+    // A start point behind the ball, the man 0.5 m off it: adjusted, yet 0.
+    start = Vector4{ball.x - m.contactDisplacement.x - 0.2f, 0, ball.z, 1};
+    ActionScene::Place(man, start.x - 0.5f, start.z, 0.0f);
+    EXPECT_EQ(ActionChain_FitTimed(&m, &plan.chain, man, 238, &start, 1), 0);
+    EXPECT_EQ(Footballer_GetActionFlagC(man), 0);
+    EXPECT_GT(plan.chain.entries[0].anim.info.frameCount, fresh.entries[0].anim.info.frameCount); // stretched
+    // On the start point it succeeds, with the start point as the target.
+    plan.chain = fresh;
+    ActionScene::Place(man, start.x + 0.4f, start.z, 0.0f);
+    EXPECT_EQ(ActionChain_FitTimed(&m, &plan.chain, man, 238, &start, 1), 1);
+    EXPECT_EQ(Footballer_GetActionFlagC(man), 1);
+    EXPECT_NE(plan.chain.entries[0].anim.runtimeFlags & ANIMINFO_TARGET, 0u);
+    ExpectNearXZ(ContactOffset(plan.chain.entries[0].anim), Vector4{ball.x - start.x, 0, ball.z - start.z, 0}, 1e-4f,
+                 "timed contact");
+    // Beyond the turn tolerance it fails untouched.
+    plan.chain = fresh;
+    ActionScene::Place(man, start.x, start.z, 1.0f);
+    EXPECT_EQ(ActionChain_FitTimed(&m, &plan.chain, man, 238, &start, 1), 0);
+    EXPECT_EQ(std::memcmp(&plan.chain, &fresh, sizeof fresh), 0);
+
+    // Planned: heading given, no tolerance, the contact on the ball.
+    plan.chain = fresh;
+    ActionScene::Place(man, ball.x - 5.0f, ball.z + 1.0f, 0.0f);
+    EXPECT_EQ(ActionChain_FitPlanned(&m, &plan.chain, man, 238, 0.0f), 1);
+    ExpectNearXZ(ContactOffset(plan.chain.entries[0].anim), Vector4{5.0f, 0, -1.0f, 0}, 1e-4f, "planned");
+    EXPECT_EQ(AnimInfo_GetFacingOverride(&plan.chain.entries[0].anim), 0.0f);
+}
+
+TEST_F(ActionChainTest, FitReachFlags)
+{
+    ChainMeasure m;
+    ReachRequest reach = {1, 1, 0, 1, 1, 0.0f, 0.5f, 1.5f};
+    int inReach = -1;
+    EXPECT_EQ(ActionChain_FitReach(&inReach, &m, &plan.chain, man, &reach), 0);
+    ASSERT_EQ(ActionChain_AddAnimAtRate(&plan.chain, ActionScene::Move(ACTIONBANK_KICK), 1), 1);
+    const ActionChain fresh = plan.chain;
+    const Vector4 ball = *ActionChain_GetBallPathPoint(0);
+    struct Case {
+        const char *what;
+        ReachRequest reach;
+        float dx, dz, heading; // man's offset from the ball, heading
+        int inReach;
+        float reachAfter; // planar reach of the contact after, 0 for untouched
+    } cases[] = {
+        {"in the band", {1, 1, 0, 1, 1, 0, 0.5f, 1.5f}, -1.0f, 0.0f, 0.0f, 1, 1.0f},
+        {"too far: clamped", {1, 1, 0, 1, 1, 0, 0.5f, 1.5f}, -3.0f, 0.0f, 0.0f, 0, 1.5f},
+        {"too near: clamped", {1, 1, 0, 1, 1, 0, 0.5f, 1.5f}, -0.2f, 0.0f, 0.0f, 0, 0.5f},
+        {"unchecked: never clamped", {1, 1, 0, 0, 1, 0, 0.5f, 1.5f}, -3.0f, 0.0f, 0.0f, 1, 3.0f},
+        {"ball behind: turn fails", {0, 1, 0, 1, 1, 0, 0.5f, 1.5f}, 1.0f, 0.0f, 0.0f, 0, 0.0f},
+        {"unchecked turn passes", {0, 1, 0, 0, 1, 0, 0.5f, 1.5f}, 1.0f, 0.0f, 0.0f, 1, 1.0f},
+        {"no correction", {1, 1, 0, 1, 0, 0, 0.5f, 1.5f}, -1.0f, 0.0f, 0.0f, 0, 0.0f},
+    };
+    for (const Case &c : cases) {
+        plan.chain = fresh;
+        ActionScene::Place(man, ball.x + c.dx, ball.z + c.dz, c.heading);
+        inReach = -1;
+        ASSERT_EQ(ActionChain_FitReach(&inReach, &m, &plan.chain, man, &c.reach), 1) << c.what;
+        EXPECT_EQ(inReach, c.inReach) << c.what;
+        const Vector4 o = ContactOffset(plan.chain.entries[0].anim);
+        if (c.reachAfter == 0.0f)
+            ExpectNearXZ(o, ContactOffset(fresh.entries[0].anim), 1e-5f, c.what);
+        else
+            EXPECT_NEAR(sqrtf(o.x * o.x + o.z * o.z), c.reachAfter, 1e-4f) << c.what;
+        EXPECT_NE(plan.chain.entries[0].anim.runtimeFlags & ANIMINFO_FACING_OVERRIDE, 0u) << c.what;
+    }
+}
+
+} // namespace
