@@ -12,5 +12,8 @@ void ActionRequest_Update();
 void ActionRequest_UpdateBuffered();
 // 1 when a buffered request waits to be retried.
 int ActionRequest_HasBuffered();
-void ActionRequest_FrameStart(Footballer *f);
+// Told after every executed code (team and slot of the man).
+void ActionRequest_OnExecuted(int code, int team, int slot);
 void ActionRequest_BeginFrame();
+// The movement class of a code, read by the run and turn choices.
+int ActionRequest_MoveClassOf(int code);

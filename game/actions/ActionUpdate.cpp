@@ -5,3 +5,5 @@ void ActionUpdate_Reset() {}
 void ActionUpdate_UpdateTeamActions() {}
 void ActionUpdate_UpdateAll() {}
 void ActionUpdate_UpdateTeams() {}
+
+void ActionUpdate_Recover(ActionPlan *, Footballer *, int) {}

@@ -7,3 +7,8 @@ void ActionUpdate_Reset();
 void ActionUpdate_UpdateTeamActions();
 void ActionUpdate_UpdateAll();
 void ActionUpdate_UpdateTeams();
+
+struct Footballer;
+struct ActionPlan;
+// Recovery after a slide, header or tackle: fills the plan; not built yet.
+void ActionUpdate_Recover(ActionPlan *plan, Footballer *f, int kind);

@@ -1,39 +1,42 @@
-// Properties of the animations the footballers play. The animation bank and
-// the characters' playback answer them through queries installed here once
-// they are loaded; until then no animation has a property, no character has
-// played one (each counts as fresh) and none is finishing one.
+// Animation property queries: every rule that depends on an animation's
+// properties asks one accessor per property number, answered by the
+// animation property table and the move list. Also the handful of queries
+// on a footballer's current animation.
 #pragma once
 
 struct Man;
 
-// The answers of the animation bank and the characters' playback.
-struct AnimPropQueries {
-    // 1 when the animation has the property.
-    int (*hasProperty)(int animId, int property);
-    // 1 when the character's current animation reaches its end (less its
-    // blend-out) within the next time step and nothing is queued.
-    int (*isCurrentFinishing)(const Man *man);
-};
-// Installs the queries (kept by pointer); null removes them.
-void AnimProp_SetQueries(const AnimPropQueries *queries);
-
-// 1 when the character has not played an animation yet or its current
-// animation has property 4.
-int AnimProp_IsCurrentFlag4OrFresh(const Man *man);
-
-// 1 when the animation has a ball contact (property 6).
-int AnimProp_Flag6(int animId);
-// The animation id of a move.
+// The animation a move plays (move property 0); -1 for an unknown move.
 int AnimProp_ResolveId(int moveId);
-// 1 and the rate when the animation plays at a fixed rate, else 0.
-int AnimProp_GetFixedRate(float *outRate, int animId);
-
-// 1 when the character's current animation reaches its end (less its
-// blend-out) within the next time step and nothing is queued.
-int AnimProp_IsCurrentFinishing(const Man *man);
-// 1 when the animation has property 57 (goalkeeper animations that hold the
-// ball).
+// 1 when the move plays mirrored (move property 1).
+int AnimProp_IsMirroredMove(int moveId);
+// 1 when the animation has flag property n (0 for an animation not loaded).
+int AnimProp_HasFlag(int animId, int property);
+int AnimProp_Flag3(int animId);
+int AnimProp_Flag4(int animId);
+int AnimProp_Flag6(int animId);
+int AnimProp_Flag8(int animId);
+int AnimProp_Flag30(int animId);
 int AnimProp_Flag57(int animId);
+int AnimProp_Flag99(int animId);
+int AnimProp_Flag101(int animId);
+// Property 78; writes the rate (value property 79) when set.
+int AnimProp_GetFixedRate(float *outRate, int animId);
+// Property 80; writes value property 81 when set.
+int AnimProp_GetScale80(float *outValue, int animId);
 
-// Match init; the keeper save list waits for the animation bank.
+// Current animation of a man.
+// 1 when the man has played no animation yet.
+int AnimProp_IsManFresh(const Man *man);
+int AnimProp_CurrentFlag3(const Man *man);
+// The same; 0 while the man's second animation record is active (the least
+// player keeps none).
+int AnimProp_CurrentFlag3Checked(const Man *man);
+// Fresh, or the current animation has property 4.
+int AnimProp_IsCurrentFlag4OrFresh(const Man *man);
+// The current animation ends (less its blend-out) within the next time
+// step and nothing is queued.
+int AnimProp_IsCurrentFinishing(const Man *man);
+
+// Match init; the keeper save list waits for the goalkeeper code.
 void AnimProp_Init();

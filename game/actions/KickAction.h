@@ -9,3 +9,16 @@ void KickAction_ResetTouchRecords();
 void KickAction_Reset();
 void KickAction_FrameStart();
 void KickAction_RestartReset();
+
+struct Footballer;
+struct BallState;
+struct ActionPlan;
+// The kick handlers the executor dispatches to: each fills the plan (its
+// chain, kick and kick class) and returns the animation it starts, 1452 for
+// none. Not built yet: they build nothing.
+int KickAction_Cross(ActionPlan *plan, BallState *ball, Footballer *f, int code);
+int KickAction_PowerShot(ActionPlan *plan, BallState *ball, Footballer *f);
+int KickAction_Strike(ActionPlan *plan, float *outValue, BallState *ball, Footballer *f);
+// After a fitted strike: the strike at goal with the handler's value.
+void KickAction_StrikeAtGoal(float *value, BallState *ball, Footballer *f);
+int KickAction_FirstTouchDirection(ActionPlan *plan, BallState *ball, Footballer *f);

@@ -14,3 +14,5 @@ void KickExec_InitHook() {}
 void KickExec_StartHook() {}
 void KickExec_Reset() {}
 void KickExec_UpdateMarker(Footballer *) {}
+
+int KickExec_PowerKick(ActionPlan *, BallState *, Footballer *, float) { return 1452; }

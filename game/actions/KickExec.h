@@ -15,3 +15,9 @@ void KickExec_InitHook();
 void KickExec_StartHook();
 void KickExec_Reset();
 void KickExec_UpdateMarker(Footballer *f);
+
+struct BallState;
+struct ActionPlan;
+// The power kick with the bar's power: fills the plan, returns the animation
+// (1452 none); not built yet: it builds nothing.
+int KickExec_PowerKick(ActionPlan *plan, BallState *ball, Footballer *f, float power);

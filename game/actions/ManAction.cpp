@@ -1,6 +1,10 @@
 #include "game/actions/ManAction.h"
 
+#include "game/actions/ActionAttr.h"
+#include "game/characters/ManAnim.h"
 #include "game/match/Footballer.h"
+
+#include <cstring>
 
 namespace {
 
@@ -10,11 +14,19 @@ struct ManActionBlock {
     int32_t actionPending;
     int32_t requestCode;
     int32_t actionCode;
+    int32_t previousActionCode;
+    Vector4 direction;
+    Vector4 vectorA, vectorB, vectorC;
+    float holdTime;
+    Vector4 stick;
+    Vector4 previousStick;
     int32_t paramsPresent;
     ActionParamBlock params;
 };
 
 ManActionBlock s_blocks[2][11];
+const Vector4 kZero = {0, 0, 0, 0};
+const Vector4 kUnitW = {0, 0, 0, 1};
 
 ManActionBlock *BlockOf(const Footballer *f)
 {
@@ -24,12 +36,24 @@ ManActionBlock *BlockOf(const Footballer *f)
     return &s_blocks[team][slot];
 }
 
-} // namespace
-
-void ManAction_ClearPending(Footballer *f)
+void Drop(int32_t *pending, int32_t code)
 {
-    if (ManActionBlock *b = BlockOf(f)) b->requestPending = b->fromButton = b->actionPending = 0;
+    if (!*pending) return;
+    const int row = ActionAttr_GetRow(code);
+    if (row < 0) return;
+    *pending = ActionAttr_IsOneShot(row) ? 0 : 1;
 }
+
+void Check(ActionStartCheck *out, Footballer *f, int pending, int32_t code)
+{
+    out->allowed = 0;
+    out->decision = 2;
+    if (!pending) return;
+    out->decision = ManAnim_StartDecision(Footballer_GetMan(f), ActionAttr_GetStartRule(ActionAttr_GetRow(code)));
+    out->allowed = out->decision != 2;
+}
+
+} // namespace
 
 void ManAction_PostRequest(Footballer *f, int32_t code)
 {
@@ -40,12 +64,106 @@ void ManAction_PostRequest(Footballer *f, int32_t code)
     b->fromButton = 0;
 }
 
+int32_t ManAction_PostButtonRequest(Footballer *f, int32_t code)
+{
+    ManActionBlock *b = BlockOf(f);
+    if (!b || code == 0) return code;
+    b->requestCode = code;
+    b->requestPending = 1;
+    b->fromButton = 1;
+    return code;
+}
+
 void ManAction_PostAction(Footballer *f, int32_t code)
 {
     ManActionBlock *b = BlockOf(f);
     if (!b) return;
+    b->previousActionCode = b->actionCode;
     b->actionCode = code;
     b->actionPending = 1;
+}
+
+void ManAction_ClearPending(Footballer *f)
+{
+    if (ManActionBlock *b = BlockOf(f)) b->requestPending = b->fromButton = b->actionPending = 0;
+}
+
+void ManAction_SetRequestPending(Footballer *f, int32_t value)
+{
+    if (ManActionBlock *b = BlockOf(f)) {
+        b->requestPending = value;
+        b->fromButton = 0;
+    }
+}
+
+void ManAction_SetActionPending(Footballer *f, int32_t value)
+{
+    if (ManActionBlock *b = BlockOf(f)) b->actionPending = value;
+}
+
+int ManAction_IsRequestPending(const Footballer *f)
+{
+    const ManActionBlock *b = BlockOf(f);
+    return b ? b->requestPending : 0;
+}
+int ManAction_IsActionPending(const Footballer *f)
+{
+    const ManActionBlock *b = BlockOf(f);
+    return b ? b->actionPending : 0;
+}
+int32_t ManAction_GetRequestCode(const Footballer *f)
+{
+    const ManActionBlock *b = BlockOf(f);
+    return b ? b->requestCode : 0;
+}
+int32_t ManAction_GetActionCode(const Footballer *f)
+{
+    const ManActionBlock *b = BlockOf(f);
+    return b ? b->actionCode : 0;
+}
+int32_t ManAction_GetPreviousCode(const Footballer *f)
+{
+    const ManActionBlock *b = BlockOf(f);
+    return b ? b->previousActionCode : 0;
+}
+int32_t ManAction_GetRequestWord(const Footballer *f)
+{
+    const ManActionBlock *b = BlockOf(f);
+    return b ? b->fromButton : 0;
+}
+int ManAction_IsCrossRequested(const Footballer *f)
+{
+    const ManActionBlock *b = BlockOf(f);
+    return b && b->requestPending && b->requestCode >= 10 && b->requestCode <= 14;
+}
+
+#define VECTOR_ACCESS(Set, Get, field)                                                                                \
+    void ManAction_##Set(Footballer *f, const Vector4 *v)                                                             \
+    {                                                                                                                 \
+        ManActionBlock *b = BlockOf(f);                                                                               \
+        if (b && v) b->field = *v;                                                                                    \
+    }                                                                                                                 \
+    const Vector4 *ManAction_##Get(const Footballer *f)                                                               \
+    {                                                                                                                 \
+        const ManActionBlock *b = BlockOf(f);                                                                         \
+        return b ? &b->field : &kZero;                                                                                \
+    }
+VECTOR_ACCESS(SetDirection, GetDirection, direction)
+VECTOR_ACCESS(SetStick, GetStick, stick)
+VECTOR_ACCESS(SetPrevStick, GetPrevStick, previousStick)
+VECTOR_ACCESS(SetVectorA, GetVectorA, vectorA)
+VECTOR_ACCESS(SetVectorB, GetVectorB, vectorB)
+VECTOR_ACCESS(SetVectorC, GetVectorC, vectorC)
+#undef VECTOR_ACCESS
+
+void ManAction_SetHoldTime(Footballer *f, float ms)
+{
+    if (ManActionBlock *b = BlockOf(f)) b->holdTime = ms;
+}
+float ManAction_GetHoldTime(const Footballer *f)
+{
+    const ManActionBlock *b = BlockOf(f);
+    return b ? b->holdTime : 0.0f;
 }
 
 void ManAction_SetParams(Footballer *f, const ActionParamBlock *params, int present)
@@ -56,40 +174,68 @@ void ManAction_SetParams(Footballer *f, const ActionParamBlock *params, int pres
     if (present && params) b->params = *params;
 }
 
-int ManAction_IsRequestPending(const Footballer *f)
-{
-    const ManActionBlock *b = BlockOf(f);
-    return b ? b->requestPending : 0;
-}
-
-int ManAction_IsActionPending(const Footballer *f)
-{
-    const ManActionBlock *b = BlockOf(f);
-    return b ? b->actionPending : 0;
-}
-
-int32_t ManAction_GetRequestCode(const Footballer *f)
-{
-    const ManActionBlock *b = BlockOf(f);
-    return b ? b->requestCode : 0;
-}
-
-int32_t ManAction_GetActionCode(const Footballer *f)
-{
-    const ManActionBlock *b = BlockOf(f);
-    return b ? b->actionCode : 0;
-}
-
 int ManAction_HasParams(const Footballer *f)
 {
     const ManActionBlock *b = BlockOf(f);
     return b ? b->paramsPresent : 0;
 }
 
+ActionPlan *ManAction_TakeParams(ActionPlan *plan, Footballer *f)
+{
+    ManActionBlock *b = BlockOf(f);
+    if (!plan || !b || !b->paramsPresent) return nullptr;
+    plan->flags |= ACTIONPLAN_PARAMS;
+    plan->params = b->params;
+    b->paramsPresent = 0;
+    return plan;
+}
+
+void ManAction_DropOneShotRequest(Footballer *f)
+{
+    if (ManActionBlock *b = BlockOf(f)) Drop(&b->requestPending, b->requestCode);
+}
+
+void ManAction_DropOneShotAction(Footballer *f)
+{
+    if (ManActionBlock *b = BlockOf(f)) Drop(&b->actionPending, b->actionCode);
+}
+
+void ManAction_FrameReset(Footballer *f)
+{
+    ManActionBlock *b = BlockOf(f);
+    if (!b) return;
+    ManAction_DropOneShotRequest(f);
+    ManAction_DropOneShotAction(f);
+    b->direction = b->vectorA = b->vectorB = b->vectorC = kUnitW;
+    b->paramsPresent = 0;
+}
+
+void ManAction_ResetAll()
+{
+    for (auto &team : s_blocks)
+        for (ManActionBlock &b : team) {
+            b.requestPending = b.actionPending = b.fromButton = 0;
+            b.holdTime = 0.0f;
+            b.paramsPresent = 0;
+            b.previousStick = kUnitW;
+        }
+}
+
 void ManAction_Init()
 {
     for (auto &team : s_blocks)
-        for (ManActionBlock &b : team) b = ManActionBlock{};
+        for (ManActionBlock &b : team) std::memset(&b, 0, sizeof b);
+    ManAction_ResetAll();
 }
 
-void ManAction_UpdateDeferred(Footballer *) {}
+void ManAction_CheckRequest(ActionStartCheck *out, Footballer *f)
+{
+    const ManActionBlock *b = BlockOf(f);
+    Check(out, f, b ? b->requestPending : 0, b ? b->requestCode : 0);
+}
+
+void ManAction_CheckAction(ActionStartCheck *out, Footballer *f)
+{
+    const ManActionBlock *b = BlockOf(f);
+    Check(out, f, b ? b->actionPending : 0, b ? b->actionCode : 0);
+}

@@ -2,3 +2,5 @@
 
 void MoveChoice_Init(int) {}
 void MoveChoice_Reset() {}
+
+int MoveChoice_Exec(ActionPlan *, Footballer *) { return 1452; }

@@ -32,3 +32,7 @@ void Run_SetHoldCounter(int index, int value)
 {
     if (ValidHold(index)) s_holdCounter[index] = value;
 }
+
+int Run_HandleMove(ActionPlan *, BallState *, Footballer *, int, int) { return 1452; }
+int Run_ExecSprintTurn(ActionPlan *, BallState *, Footballer *) { return 1452; }
+int Run_ReceiveTrap(ActionPlan *, BallState *, Footballer *) { return 1452; }

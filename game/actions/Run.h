@@ -20,3 +20,12 @@ void Run_RaiseHoldTrigger(int index);
 int Run_TakeHoldTrigger(int index);
 int Run_GetHoldCounter(int index);
 void Run_SetHoldCounter(int index, int value);
+
+struct Footballer;
+struct BallState;
+struct ActionPlan;
+// The run and dribble handlers: fill the plan, return the animation (1452
+// none); not built yet: they build nothing.
+int Run_HandleMove(ActionPlan *plan, BallState *ball, Footballer *f, int code, int mode);
+int Run_ExecSprintTurn(ActionPlan *plan, BallState *ball, Footballer *f);
+int Run_ReceiveTrap(ActionPlan *plan, BallState *ball, Footballer *f);

@@ -79,11 +79,12 @@ Tables MakeTables()
     return t;
 }
 
-const Tables &T()
+Tables &MutableT()
 {
-    static const Tables t = MakeTables();
+    static Tables t = MakeTables();
     return t;
 }
+const Tables &T() { return MutableT(); }
 
 bool Known(int property) { return property >= 0 && property < ANIMFLAGS_PROPERTIES; }
 
@@ -104,6 +105,28 @@ const AnimPropRow *AnimFlags_GetRow(int slot)
 const AnimMoveRow *AnimFlags_GetMoveRow(int move)
 {
     return (move >= 0 && move < ANIMFLAGS_MOVES) ? &T().moves[move] : nullptr;
+}
+
+int AnimFlags_SetRow(int slot, const AnimPropRow *row)
+{
+    if (!row || slot < 0 || slot >= ANIMFLAGS_ROWS) return 0;
+    MutableT().rows[slot] = *row;
+    return 1;
+}
+int AnimFlags_SetMoveRow(int move, const AnimMoveRow *row)
+{
+    if (!row || move < 0 || move >= ANIMFLAGS_MOVES) return 0;
+    MutableT().moves[move] = *row;
+    return 1;
+}
+void AnimFlags_RestoreDefaults() { MutableT() = MakeTables(); }
+int AnimFlags_SetRowFlag(AnimPropRow *row, int property, int on)
+{
+    if (!row || !Known(property) || !T().mask[property]) return 0;
+    uint8_t &b = row->flags[T().byte[property]];
+    if (on) b = (uint8_t)(b | T().mask[property]);
+    else b = (uint8_t)(b & ~T().mask[property]);
+    return 1;
 }
 
 int AnimFlags_MirrorDirection(int code) { return (code >= 1 && code <= 15) ? 16 - code : code; }

@@ -34,6 +34,14 @@ struct AnimMoveRow {
 static_assert(sizeof(AnimMoveRow) == 24, "a move row is 24 bytes");
 
 const AnimPropRow *AnimFlags_GetRow(int slot);
+// Replace a slot's row or a move's row (the generated data and test banks
+// fill the table this way); 1 on success, 0 for a bad index. Restore puts
+// every row back to its built-in value.
+int AnimFlags_SetRow(int slot, const AnimPropRow *row);
+int AnimFlags_SetMoveRow(int move, const AnimMoveRow *row);
+void AnimFlags_RestoreDefaults();
+// Sets or clears flag property n in a row; 0 for a property without a bit.
+int AnimFlags_SetRowFlag(AnimPropRow *row, int property, int on);
 const AnimMoveRow *AnimFlags_GetMoveRow(int move);
 
 int AnimFlags_Test(int *outFlag, int animId, int property);

@@ -52,6 +52,7 @@ Man *Man_Create(const ManDesc *desc)
         man->kind = desc->kit;
         man->playerId = desc->playerId;
         man->skinLevel = -1;
+        man->anim.animId = man->anim.prevAnimId = -1;
         return man;
     }
     return nullptr;
@@ -77,3 +78,5 @@ void Man_SetDefaultAnim(int) {}
 void Man_SetSpecularPower(int) {}
 void Man_SetAnimStep(float) {}
 void Man_Update(Man *) {}
+
+float Man_GetHeight(const Man *man) { return (man && man->bodyScale > 0.0f) ? man->bodyScale : 1.85f; }

@@ -15,7 +15,29 @@ struct Man;
 void Man_SetFacing(Man *man, float xAngle, float facing, float zAngle, int withAnimation);
 
 #include "Core/math/MathFunctions.h"
+#include "game/characters/AnimInfo.h"
 #include <cstdint>
+
+constexpr int MANANIM_QUEUE = 8;
+
+// One animation the player plays or has queued, with its working copy.
+struct ManAnimSlot {
+    int32_t animId;
+    AnimInfoCopy copy;
+};
+
+// What the animation player keeps of a character.
+struct ManAnimState {
+    int32_t animId;     // -1 when none
+    int32_t prevAnimId; // the animation that last finished, -1 none
+    int32_t played;     // 1 once any animation started
+    float frame;        // milliseconds into the current animation
+    float length;       // its length in milliseconds
+    int32_t startMode;
+    AnimInfoCopy copy;
+    ManAnimSlot queue[MANANIM_QUEUE];
+    int32_t queued;
+};
 
 // What the match keeps of a character.
 struct Man {
@@ -32,6 +54,7 @@ struct Man {
     int32_t playerId;     // the database player the character shows
     int32_t skinLevel;    // level 0 to 2 of the skin textures put on, -1 none yet
     int32_t skin;
+    ManAnimState anim;
 };
 
 // Sets the character model's world position.
@@ -67,3 +90,6 @@ void Man_SetDefaultAnim(int animId);
 void Man_SetSpecularPower(int mode);
 void Man_SetAnimStep(float step);
 void Man_Update(Man *man);
+// The footballer's height in metres (1.85 when the man is unknown or has
+// none; the animations are authored for it).
+float Man_GetHeight(const Man *man);

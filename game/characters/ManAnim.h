@@ -1,8 +1,40 @@
-// Stands in for the footballer characters' animation players until they are
-// built: no character plays an animation, and the per-man steps do nothing.
+// The characters' animation player, in its least form until the full player
+// is built: it plays one animation at a time with its working copy,
+// advances it by the frame timing's animation milliseconds per tick and
+// keeps up to eight queued animations.
 #pragma once
 
 struct Man;
+struct AnimInfoCopy;
+
+// Start modes: 1 and 0 start at once (1 also clears the queue), 5 queues
+// behind the current animation (starts at once when none plays).
+constexpr int MANANIM_MODE_NOW = 1;
+constexpr int MANANIM_MODE_QUEUE = 5;
+// Starts or queues an animation; copy null takes the bank's description.
+// 1 on success, 0 when the queue is full, the man is null or the
+// animation is not loaded.
+int ManAnim_Play(Man *man, int mode, int animId, const AnimInfoCopy *copy);
+// The working copy of the current animation, null when none plays.
+const AnimInfoCopy *ManAnim_GetCopy(const Man *man);
+int ManAnim_GetPrevAnimId(const Man *man);
+int ManAnim_GetQueued(const Man *man);
+int ManAnim_IsMirrored(const Man *man);
+// 1 when nothing has been played yet.
+int ManAnim_IsFresh(const Man *man);
+// The current animation ends within the next time step and nothing is
+// queued.
+int ManAnim_IsFinishing(const Man *man);
+// Milliseconds left in the current animation, 0 when none.
+float ManAnim_GetTimeLeft(const Man *man);
+// The start decision of a start rule (0..4, 5 for a code without a row) on
+// the man's current animation: 0 at once, 1 now (free or finishing), 2 wait.
+int ManAnim_StartDecision(const Man *man, int rule);
+// The start mode of a decision: 1 for 0, 5 for 1, else 0.
+int ManAnim_StartModeOf(int decision);
+// Advances the current animation by one tick; a finished one gives way to
+// the next queued one. Returns the milliseconds played this tick.
+float ManAnim_Advance(Man *man);
 
 // The id of the character's current animation, -1 when none.
 int ManAnim_GetAnimId(const Man *man);

@@ -1,7 +1,9 @@
 #include "game/match/Footballer.h"
 
 #include "Core/system/Clock.h"
+#include "game/actions/ActionTimer.h"
 #include "game/actions/AnimProp.h"
+#include "game/characters/ManAnim.h"
 #include "game/ai/PlayerAI.h"
 #include "game/characters/FootballerAnim.h"
 #include "game/characters/Man.h"
@@ -51,7 +53,7 @@ void Footballer_ClearPerTick(Footballer *f)
 {
     f->actionStarted = 0;
     f->perTickWord = 0;
-    f->chain.chainFlag = 0;
+    f->chain.built = 0;
     f->challengeFlag2 = 0;
     f->actionForced = 0;
     f->collisionContact = 0;
@@ -143,7 +145,7 @@ Vector4 *Footballer_GetAnimPointA(Footballer *f) { return &f->animPointA; }
 Vector4 *Footballer_GetAnimPointB(Footballer *f) { return &f->animPointB; }
 ActionParamBlock *Footballer_GetMotionParams(Footballer *f) { return &f->motionParams; }
 void Footballer_CopyMotionParams(Footballer *f, const ActionParamBlock *params) { f->motionParams = *params; }
-ActionChainBlock *Footballer_GetChain(Footballer *f) { return &f->chain; }
+ActionChain *Footballer_GetChain(Footballer *f) { return &f->chain; }
 
 KickParams *Footballer_GetKickParams(Footballer *f) { return &f->kickParams; }
 void Footballer_SetKickParams(Footballer *f, const KickParams *k) { f->kickParams = *k; }
@@ -456,4 +458,78 @@ int Footballer_BitToNumber(int32_t mask)
     for (int i = 0; i < 11; i++)
         if (mask == kBits[i]) return i + 1;
     return 0;
+}
+
+// ---- starting actions -------------------------------------------------------
+
+int32_t Footballer_IsContactEventPending(const Footballer *f) { return f->contactEventPending; }
+int32_t Footballer_GetContactEventKind(const Footballer *f) { return f->contactEventKind; }
+void Footballer_SetContactEvent(Footballer *f, int32_t pending, int32_t kind)
+{
+    f->contactEventPending = pending;
+    f->contactEventKind = kind;
+}
+int32_t Footballer_GetContactValue(const Footballer *f) { return f->contactValue; }
+float Footballer_GetContactDirection(const Footballer *f) { return f->contactDirection; }
+void Footballer_SetContactTouch(Footballer *f, int32_t value, float direction)
+{
+    f->contactValue = value;
+    f->contactDirection = direction;
+}
+void Footballer_SetEventTargets(Footballer *f, int32_t a, int32_t b)
+{
+    f->eventTargets[0] = a;
+    f->eventTargets[1] = b;
+}
+const int32_t *Footballer_GetEventTargets(const Footballer *f) { return f->eventTargets; }
+int32_t Footballer_GetActionAnimId(const Footballer *f) { return f->actionAnimId; }
+
+namespace {
+
+void TakePlan(Footballer *f, int animId, const ActionPlan *plan)
+{
+    f->actionStarted = 1;
+    f->counters[0] = f->counters[1] = 0;
+    f->actionAnimId = animId;
+    f->exitSector = plan->exitSector;
+    f->kickParams = plan->kick;
+    f->actionValue = plan->actionValue;
+    f->actionKind = plan->actionKind;
+    ActionTimer_SetContactEvent(f, plan);
+}
+
+int FirstMode(const ActionPlan *plan)
+{
+    return (plan->flags & ACTIONPLAN_HAS_MODE) ? ActionPlan_GetStartMode(plan) : MANANIM_MODE_NOW;
+}
+
+} // namespace
+
+void Footballer_StartActionAnim(Footballer *f, int animId, const ActionPlan *plan)
+{
+    if (!f || !plan) return;
+    TakePlan(f, animId, plan);
+    f->hasExit = 0;
+    const AnimInfoCopy *copy = (plan->flags & ACTIONPLAN_PARAMS) ? &plan->params.anim : nullptr;
+    ManAnim_Play(Footballer_GetMan(f), FirstMode(plan), animId, copy);
+}
+
+void Footballer_StartActionChain(Footballer *f, const ActionPlan *plan)
+{
+    if (!f || !plan || plan->chain.count <= 0) return;
+    const ActionChain &chain = plan->chain;
+    TakePlan(f, chain.entries[0].animId, plan);
+    f->chain = chain;
+    for (int i = 0; i < 5; i++) f->handlerWords[i] = plan->handlerWords[i];
+    f->hasExit = plan->exitSector != 16;
+    Man *man = Footballer_GetMan(f);
+    const int n = chain.count < 5 ? chain.count : 5;
+    for (int i = 0; i < n; i++) {
+        const ActionChainEntry &e = chain.entries[i];
+        const int mode = i == 0 ? FirstMode(plan) : MANANIM_MODE_QUEUE;
+        if (plan->flags & ACTIONPLAN_KEEP_CHAIN)
+            ActionTimer_PlayEntry(&e.anim, man, mode, e.requestedId);
+        else
+            ManAnim_Play(man, mode, e.animId, &e.anim);
+    }
 }

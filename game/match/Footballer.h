@@ -24,7 +24,7 @@ struct Footballer {
     Man *characterSlot;
     Man **character;          // designates characterSlot after a reset
     int32_t perTickWord;
-    ActionChainBlock chain;
+    ActionChain chain;
     int32_t actionCode;
     int32_t actionStarted;
     int32_t inChallenge;
@@ -106,6 +106,16 @@ struct Footballer {
     float animSpeed;
     int32_t hasAnimSpeed;
     int32_t actionFlagC;
+    // What the started action's contact will be (read at the contact frame).
+    int32_t contactEventPending;
+    int32_t contactEventKind;
+    int32_t contactValue;
+    float contactDirection;
+    int32_t eventTargets[2];
+    int32_t actionAnimId;
+    int32_t exitSector;
+    int32_t hasExit;
+    int32_t handlerWords[5];
 };
 
 // Every field to its start value; the man stands at (x, y, z).
@@ -158,7 +168,7 @@ Vector4 *Footballer_GetAnimPointA(Footballer *f);
 Vector4 *Footballer_GetAnimPointB(Footballer *f);
 ActionParamBlock *Footballer_GetMotionParams(Footballer *f);
 void Footballer_CopyMotionParams(Footballer *f, const ActionParamBlock *params);
-ActionChainBlock *Footballer_GetChain(Footballer *f);
+ActionChain *Footballer_GetChain(Footballer *f);
 
 // The kick of the current action.
 KickParams *Footballer_GetKickParams(Footballer *f);
@@ -167,6 +177,26 @@ void Footballer_SetKickParams(Footballer *f, const KickParams *k);
 // The 3D character.
 void Footballer_SetMan(Footballer *f, Man *man);
 Man *Footballer_GetMan(const Footballer *f);
+struct ActionPlan;
+// Starts one animation from a plan: marks the action as starting, stores
+// the animation and exit sector, takes the plan's contact event, kick,
+// action value and kind, and plays the plan's parameter entry in place of
+// the bank's description when the plan carries one.
+void Footballer_StartActionAnim(Footballer *f, int animId, const ActionPlan *plan);
+// Starts the plan's chain the same way: the entries in order (the first with
+// the plan's start mode, the others queued), the contact event, the handler
+// words and the chain's exit.
+void Footballer_StartActionChain(Footballer *f, const ActionPlan *plan);
+// The contact event the last started action left: 1 while pending.
+int32_t Footballer_IsContactEventPending(const Footballer *f);
+int32_t Footballer_GetContactEventKind(const Footballer *f);
+void Footballer_SetContactEvent(Footballer *f, int32_t pending, int32_t kind);
+int32_t Footballer_GetContactValue(const Footballer *f);
+float Footballer_GetContactDirection(const Footballer *f);
+void Footballer_SetContactTouch(Footballer *f, int32_t value, float direction);
+void Footballer_SetEventTargets(Footballer *f, int32_t a, int32_t b);
+const int32_t *Footballer_GetEventTargets(const Footballer *f);
+int32_t Footballer_GetActionAnimId(const Footballer *f);
 Man **Footballer_GetManSlot(Footballer *f);
 int Footballer_IsOwnManSlot(const Footballer *f);
 

@@ -4,6 +4,7 @@
 #include "Core/math/MathFunctions.h"
 #include "Core/system/CRand.h"
 #include "game/actions/ActionRequest.h"
+#include "game/actions/ManAction.h"
 #include "game/actions/ManFlags.h"
 #include "game/actions/Receive.h"
 #include "game/characters/AnimBank.h"
@@ -170,7 +171,7 @@ void CreateMen()
 // restart controllers' frame starts; a restart request lives for one frame.
 void FrameStartMenSteps()
 {
-    ForEachActiveMan([](Footballer *f) { ActionRequest_FrameStart(f); });
+    ForEachActiveMan([](Footballer *f) { ManAction_FrameReset(f); });
     ActionRequest_BeginFrame();
     Restart_FrameStart();
     Restart_ClearRequest();

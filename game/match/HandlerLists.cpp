@@ -4,6 +4,8 @@
 
 #include "Core/graphics/Viewport.h"
 #include "game/actions/ActionAnimData.h"
+#include "game/actions/ActionAttr.h"
+#include "game/actions/ActionExec.h"
 #include "game/actions/ActionRequest.h"
 #include "game/actions/ActionTimer.h"
 #include "game/actions/ActionUpdate.h"
@@ -23,7 +25,6 @@
 #include "game/ai/AIDifficulty.h"
 #include "game/ai/AISchedule.h"
 #include "game/ai/AISupport.h"
-#include "game/ai/ActionAttr.h"
 #include "game/ai/BallIntercept.h"
 #include "game/ai/CallForBall.h"
 #include "game/ai/ClosingDown.h"
@@ -54,7 +55,6 @@
 #include "game/characters/ManSkeleton.h"
 #include "game/characters/NonPlayer.h"
 #include "game/common/Tweak.h"
-#include "game/control/ActionExec.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/Aftertouch.h"
 #include "game/control/Challenge.h"
@@ -295,7 +295,7 @@ void UpdatePassCandidatesForHolder()
 
 void ExecuteEachMansAction()
 {
-    ForEachActiveMan([](Footballer *f) { ActionExec_Update(f); });
+    ForEachActiveMan([](Footballer *f) { ActionExec_Update(MatchEntities_GetBall(), f); });
 }
 
 int KeeperFreeOfTestBed() { return GKTestBed_HoldsKeeper() ? 0 : 1; }
@@ -312,9 +312,9 @@ void StepEachMansAnim()
     ForEachActiveMan([](Footballer *f) { ManAnim_Step(Footballer_GetMan(f)); });
 }
 
-void CountDownEachMansDeferredAction()
+void StepEachMansCharacter()
 {
-    ForEachActiveMan([](Footballer *f) { ManAction_UpdateDeferred(f); });
+    ForEachActiveMan([](Footballer *f) { ActionTimer_UpdateMan(f); });
 }
 
 void UpdateEachMansSkeleton()
@@ -448,11 +448,11 @@ const HandlerModuleStep kInit[] = {
     {R, "AISchedule_RestartThinkOrder", AISchedule_RestartThinkOrder},
     {A, "Attributes_Init", Attributes_Init},
     {A, "ManState_Init", ManState_Init},
-    {F, "ActionAttr_Init", ActionAttr_Init},
+    {F, "ActionAttr_Build", ActionAttr_Build},
     {R, "Challenge_Setup", SetupChallengesForRestart},
     {R, "TackleAnim_RestartHook", TackleAnim_RestartHook},
     {R, "Challenge_RestartHook", Challenge_RestartHook},
-    {R, "ActionAttr_Restart", ActionAttr_Restart},
+    {R, "ActionAttr_Build", ActionAttr_Build},
     // Referee follow-up, player AI, power bar, ball path and guide, team shape.
     {A, "PlayerAI_InitAll", PlayerAI_InitAll},
     {A, "PlayerAI_ClearBallRace", PlayerAI_ClearBallRace},
@@ -646,7 +646,7 @@ const HandlerModuleStep kReset[] = {
     {D, "AISchedule_ResetThinkOrder", AISchedule_ResetThinkOrder},
     {D, "AISupport_Reset", AISupport_Reset},
     // Last: hooks.
-    {A, "ActionAttr_Hook", ActionAttr_Hook},
+    {A, "ActionAttr_Reset", ActionAttr_Reset},
     {A, "ManFlags_ResetHook", ManFlags_ResetHook},
     {A, "KickExec_Reset", KickExec_Reset},
 };
@@ -800,7 +800,7 @@ const HandlerFrameStep kMen[] = {
     {"Footballer_FrameStep", StepEachFootballer, nullptr},
     // Animation: step, deferred actions, skeletons, heads.
     {"ManAnim_Step", StepEachMansAnim, nullptr},
-    {"ManAction_UpdateDeferred", CountDownEachMansDeferredAction, nullptr},
+    {"ActionTimer_UpdateMan", StepEachMansCharacter, nullptr},
     {"ManSkeleton_Update", UpdateEachMansSkeleton, nullptr},
     {"HeadLoad_Update", HeadLoad_Update, nullptr},
     // The pitch grid, then men against men and the pitch bounds.

@@ -55,8 +55,8 @@ const Expected kInitList[] = {
     {F, "ActionTimer_InitPassFlags"}, {F, "AISchedule_Init"}, {F, "AISchedule_InitThinkOrder"}, {F, "AISupport_Init"},
     {R, "ActionTimer_Restart"}, {R, "AISchedule_Restart"}, {R, "AISupport_Restart"},
     {R, "AISchedule_RestartThinkOrder"},
-    {A, "Attributes_Init"}, {A, "ManState_Init"}, {F, "ActionAttr_Init"}, {R, "Challenge_Setup"},
-    {R, "TackleAnim_RestartHook"}, {R, "Challenge_RestartHook"}, {R, "ActionAttr_Restart"},
+    {A, "Attributes_Init"}, {A, "ManState_Init"}, {F, "ActionAttr_Build"}, {R, "Challenge_Setup"},
+    {R, "TackleAnim_RestartHook"}, {R, "Challenge_RestartHook"}, {R, "ActionAttr_Build"},
     {A, "PlayerAI_InitAll"}, {A, "PlayerAI_ClearBallRace"}, {A, "PlayerAI_ClearAfterTouchLatch"},
     {A, "PlayerAI_ClearPlanStamps"}, {A, "PlayerAI_ClearPassReceivers"}, {A, "OnBallEval_Init"}, {A, "PowerBar_Init"},
     {A, "Man_SetAnimStep"}, {A, "BallPath_Init"}, {A, "BallGuide_Init"}, {A, "Threat_Init"},
@@ -113,7 +113,7 @@ const Expected kResetList[] = {
     {D, "Challenge_Reset"}, {D, "Challenge_ResetSlide"}, {D, "Challenge_ResetAnimData"}, {D, "CallForBall_ResetCallers"},
     {D, "BallIntercept_Reset"}, {D, "InterceptPlan_Reset"}, {D, "Run_Reset"}, {D, "ActionTimer_ResetPassFlags"},
     {D, "AISchedule_Reset"}, {D, "AISchedule_ResetThinkOrder"}, {D, "AISupport_Reset"},
-    {A, "ActionAttr_Hook"}, {A, "ManFlags_ResetHook"}, {A, "KickExec_Reset"},
+    {A, "ActionAttr_Reset"}, {A, "ManFlags_ResetHook"}, {A, "KickExec_Reset"},
 };
 
 // The tick's parts and the render, list by list.
@@ -162,7 +162,7 @@ const std::vector<std::string> kAIList = {
 const std::vector<std::string> kPhysicsList = {"Handler_TickMen", "Handler_TickBall",
                                                "Possession_UpdateBallDistances"};
 const std::vector<std::string> kMenList = {
-    "Footballer_FrameStep", "ManAnim_Step", "ManAction_UpdateDeferred", "ManSkeleton_Update", "HeadLoad_Update",
+    "Footballer_FrameStep", "ManAnim_Step", "ActionTimer_UpdateMan", "ManSkeleton_Update", "HeadLoad_Update",
     "PitchGrid_Update", "MenCollision_PushApart", "MenCollision_KeepInBounds", "KickExec_UpdateMarker",
 };
 const std::vector<std::string> kBallList = {

@@ -2,11 +2,13 @@
 // file number with exact sizes, and the accessors' clamps and look-ups.
 #include "Core/file/File.h"
 #include "Core/system/Timer.h"
+#include "game/characters/AnimFlags.h"
 #include "game/control/PassTarget.h"
 #include "game/match/Ball.h"
 #include "game/match/BallParams.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/Mechanics.h"
+
 #include "game/common/FileWrapper.h"
 #include "game/common/Tweak.h"
 #include "platform/os/OsMessageBox.h"
@@ -442,7 +444,12 @@ TEST_F(MechanicsTest, LongDribbleFileEndsThroughTheFatalReportNamingIt)
 TEST_F(MechanicsTest, DeveloperToolWritesTheDribbleRows)
 {
     Load();
+    // Move 157 plays animation 321 in this move list.
+    AnimMoveRow move = *AnimFlags_GetMoveRow(157);
+    move.animId = 321;
+    AnimFlags_SetMoveRow(157, &move);
     ASSERT_EQ(Mechanics_BuildDribbleFile(), 0);
+    AnimFlags_RestoreDefaults();
     std::string written = TestReadFile(data.File("mech/Dribble.bin"));
     ASSERT_EQ(written.size(), MECHANICS_DRIBBLE_BYTES);
     // Reading them back gives the turn angles by row.
@@ -452,7 +459,7 @@ TEST_F(MechanicsTest, DeveloperToolWritesTheDribbleRows)
     EXPECT_FLOAT_EQ(Mechanics_GetDribbleTurn(81), 1.5707963f);  // 90
     EXPECT_FLOAT_EQ(Mechanics_GetDribbleTurn(82), 2.3561945f);  // 135
     EXPECT_FLOAT_EQ(Mechanics_GetDribbleTurn(43), 3.1415927f);  // 180
-    EXPECT_EQ(Mechanics_GetDribbleHeader(9), 157); // move 157 resolved
+    EXPECT_EQ(Mechanics_GetDribbleHeader(9), 321); // move 157 resolved
 }
 
 } // namespace

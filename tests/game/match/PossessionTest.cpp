@@ -9,7 +9,8 @@
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
-#include "tests/support/ScriptedAnimProps.h"
+#include "game/characters/Man.h"
+#include "tests/support/ActionScene.h"
 
 #include <gtest/gtest.h>
 
@@ -389,8 +390,13 @@ TEST_F(PossessionTest, TimersStandStillInAStoppage)
 TEST_F(PossessionTest, KeeperHoldingAndCatchAsLastToucher)
 {
     Footballer *keeper = Man(1, 0);
-    ScriptedAnimProps anims;
-    anims.SetProperty(ManAnim_GetAnimId(Footballer_GetMan(keeper)), 57); // he holds the ball
+    ActionBank bank;
+    ActionBank::SetProperty(ACTIONBANK_STAND, 57); // he holds the ball
+    ManDesc desc;
+    Man_InitDesc(&desc);
+    ::Man *body = Man_Create(&desc);
+    Footballer_SetMan(keeper, body);
+    ASSERT_EQ(ManAnim_Play(body, MANANIM_MODE_NOW, ActionBank::Anim(ACTIONBANK_STAND), nullptr), 1);
     Footballer_SetActionKind(keeper, 23);
     MatchEntities_GetKickRecord(0)->lastKickKind = 4;
     Possession_ClearLastToucher();
@@ -408,6 +414,8 @@ TEST_F(PossessionTest, KeeperHoldingAndCatchAsLastToucher)
     Give(1, 0);
     Possession_GetLastToucherRef(&flag);
     EXPECT_EQ(flag, 1);
+    Footballer_SetMan(keeper, nullptr);
+    Man_Destroy(body);
 }
 
 TEST_F(PossessionTest, DeflectionResetsTheTouchState)
@@ -448,9 +456,20 @@ TEST_F(PossessionTest, ReleaseAndManTests)
     EXPECT_EQ(Possession_IsManPlayingBall(other), 0);
     Footballer_SetTouchKind(other, 3);
     EXPECT_EQ(Possession_IsManPlayingBall(other), 1);
-    ScriptedAnimProps anims;
-    anims.SetFinishing(true);
-    EXPECT_EQ(Possession_IsManPlayingBall(other), 0);
+    {
+        // Once his animation is finishing he no longer plays the ball.
+        ActionBank bank;
+        ManDesc desc;
+        Man_InitDesc(&desc);
+        ::Man *body = Man_Create(&desc);
+        Footballer_SetMan(other, body);
+        ASSERT_EQ(ManAnim_Play(body, MANANIM_MODE_NOW, ActionBank::Anim(ACTIONBANK_STEP), nullptr), 1);
+        EXPECT_EQ(Possession_IsManPlayingBall(other), 1);
+        while (!ManAnim_IsFinishing(body)) ManAnim_Advance(body);
+        EXPECT_EQ(Possession_IsManPlayingBall(other), 0);
+        Footballer_SetMan(other, nullptr);
+        Man_Destroy(body);
+    }
 
     float heading = 1.0f;
     EXPECT_EQ(Possession_GetHolderHeading(&heading), 0);

@@ -1,0 +1,24 @@
+// The action executor: once per frame for every active footballer, takes
+// his pending request (or else his pending action) when its start rule
+// allows it now, builds a plan through the code's handler and hands the
+// plan to him so that his animation starts it.
+#pragma once
+#include <cstdint>
+
+struct Footballer;
+struct BallState;
+struct ActionPlan;
+struct ChainMeasure;
+
+// The per-frame entry (the match ball, the man).
+void ActionExec_Update(BallState *ball, Footballer *f);
+void ActionExec_RunPending(BallState *ball, Footballer *f);
+// The dispatch of one code: the animation id the handler starts, 1452 for
+// none.
+int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t code);
+// The target fit of a kick: fits the plan's chain to the predicted ball and,
+// when the fit fails, releases the ball holder (the chain is still
+// started). Returns the fit's result.
+int ActionExec_FitKick(ChainMeasure *m, ActionPlan *plan, Footballer *f, int flags);
+// The plan reset before every action.
+void KickAction_ResetActionPlan(ActionPlan *plan);

@@ -1,3 +1,0 @@
-#include "game/control/ActionExec.h"
-
-void ActionExec_Update(Footballer *) {}

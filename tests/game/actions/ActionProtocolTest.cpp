@@ -1,0 +1,447 @@
+// The action protocol: attribute rows, posting and the frame reset, the plan
+// reset, contact events, start rules and the executor.
+#include "game/actions/Action.h"
+#include "game/actions/ActionAttr.h"
+#include "game/actions/ActionChain.h"
+#include "game/actions/ActionExec.h"
+#include "game/actions/ActionPlan.h"
+#include "game/actions/ActionRequest.h"
+#include "game/actions/ActionTimer.h"
+#include "game/actions/AnimProp.h"
+#include "game/actions/ManAction.h"
+#include "game/characters/AnimFlags.h"
+#include "game/characters/Man.h"
+#include "game/characters/ManAnim.h"
+#include "game/match/Footballer.h"
+#include "game/match/Possession.h"
+#include "tests/support/ActionScene.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ActionAttrTest, RowsByGroup)
+{
+    ActionAttr_Build();
+    struct Case {
+        int code, rule, oneShot, startMode;
+    } cases[] = {
+        {3, 0, 0, 0},   {8, 0, 0, 0},   {54, 0, 0, 0},  {91, 0, 0, 0},  {76, 0, 1, 1},  {150, 0, 1, 1},
+        {262, 0, 1, 0}, {12, 1, 0, 0},  {75, 1, 1, 0},  {133, 1, 1, 0}, {137, 1, 1, 0}, {255, 1, 1, 0},
+        {1, 2, 0, 0},   {25, 2, 0, 0},  {38, 2, 0, 0},  {57, 2, 0, 0},  {2, 2, 1, 0},   {74, 2, 1, 0},
+        {246, 2, 1, 0}, {264, 2, 1, 0}, {101, 3, 1, 0}, {116, 3, 1, 0}, {118, 4, 1, 0},
+    };
+    for (const Case &c : cases) {
+        const int row = ActionAttr_GetRow(c.code);
+        ASSERT_GE(row, 0) << c.code;
+        EXPECT_EQ(ActionAttr_GetStartRule(row), c.rule) << c.code;
+        EXPECT_EQ(ActionAttr_IsOneShot(row), c.oneShot) << c.code;
+        EXPECT_EQ(ActionAttr_HasStartMode(row), c.startMode) << c.code;
+    }
+    int rows = 0;
+    for (int code = 0; code < ACTIONATTR_CODES; code++) rows += ActionAttr_GetRow(code) >= 0;
+    EXPECT_EQ(rows, ACTIONATTR_ROWS);
+    for (int code : {0, 48, 52, 62, 92, 93, 94, 265, -1}) {
+        const int row = ActionAttr_GetRow(code);
+        EXPECT_EQ(row, -1) << code;
+        EXPECT_EQ(ActionAttr_GetStartRule(row), 5);
+        EXPECT_EQ(ActionAttr_IsOneShot(row), 1);
+        EXPECT_EQ(ActionAttr_HasStartMode(row), 0);
+    }
+    EXPECT_EQ(ActionAttr_IsActive(), 1);
+    ActionAttr_Reset();
+    EXPECT_EQ(ActionAttr_IsActive(), 0);
+}
+
+class ActionProtocolTest : public ::testing::Test {
+protected:
+    ActionScene scene;
+    Footballer *man = ActionScene::Man(0, 5);
+    ::Man *Body() { return Footballer_GetMan(man); }
+};
+
+TEST_F(ActionProtocolTest, PostingAndFrameReset)
+{
+    ManAction_PostRequest(man, 0);
+    EXPECT_EQ(ManAction_IsRequestPending(man), 0);
+    ManAction_PostAction(man, 140);
+    ManAction_PostAction(man, 0);
+    EXPECT_EQ(ManAction_IsActionPending(man), 1);
+    EXPECT_EQ(ManAction_GetPreviousCode(man), 140);
+    ManAction_PostAction(man, 75);
+    ManAction_PostAction(man, 75);
+    EXPECT_EQ(ManAction_GetPreviousCode(man), 75);
+
+    EXPECT_EQ(ManAction_PostButtonRequest(man, 13), 13);
+    EXPECT_EQ(ManAction_GetRequestWord(man), 1);
+    EXPECT_EQ(ManAction_IsCrossRequested(man), 1);
+    ManAction_SetRequestPending(man, 1);
+    EXPECT_EQ(ManAction_GetRequestWord(man), 0);
+
+    struct Case {
+        int request, action;
+        int requestKept, actionKept;
+    } cases[] = {
+        {13, 75, 1, 0},  // a kept cross stays, a one-shot run goes
+        {2, 15, 0, 1},   // one-shot pass, kept shot
+        {48, 92, 1, 1},  // codes without a row are left alone
+    };
+    for (const Case &c : cases) {
+        ManAction_PostRequest(man, c.request);
+        ManAction_PostAction(man, c.action);
+        Vector4 dir = {1, 0, 0, 0};
+        ManAction_SetDirection(man, &dir);
+        ManAction_SetVectorB(man, &dir);
+        ActionParamBlock block{};
+        ManAction_SetParams(man, &block, 1);
+        ManAction_FrameReset(man);
+        EXPECT_EQ(ManAction_IsRequestPending(man), c.requestKept) << c.request;
+        EXPECT_EQ(ManAction_IsActionPending(man), c.actionKept) << c.action;
+        EXPECT_EQ(ManAction_GetRequestCode(man), c.request);
+        EXPECT_EQ(ManAction_GetDirection(man)->x, 0.0f);
+        EXPECT_EQ(ManAction_GetDirection(man)->w, 1.0f);
+        EXPECT_EQ(ManAction_GetVectorB(man)->w, 1.0f);
+        EXPECT_EQ(ManAction_HasParams(man), 0);
+    }
+
+    ManAction_SetHoldTime(man, 50.0f);
+    ManAction_ResetAll();
+    EXPECT_EQ(ManAction_IsRequestPending(man), 0);
+    EXPECT_EQ(ManAction_GetHoldTime(man), 0.0f);
+    EXPECT_EQ(ManAction_GetPrevStick(man)->w, 1.0f);
+}
+
+TEST_F(ActionProtocolTest, TakeParamsOnlyWhenPresent)
+{
+    ActionPlan plan{};
+    EXPECT_EQ(ManAction_TakeParams(&plan, man), nullptr);
+    EXPECT_EQ(plan.flags & ACTIONPLAN_PARAMS, 0);
+    ActionParamBlock block{};
+    block.animId = 77;
+    ManAction_SetParams(man, &block, 1);
+    EXPECT_EQ(ManAction_TakeParams(&plan, man), &plan);
+    EXPECT_EQ(plan.flags & ACTIONPLAN_PARAMS, ACTIONPLAN_PARAMS);
+    EXPECT_EQ(plan.params.animId, 77);
+    EXPECT_EQ(ManAction_HasParams(man), 0);
+}
+
+TEST_F(ActionProtocolTest, PlanResetBits)
+{
+    ActionPlan plan{};
+    plan.flags = 0xffff;
+    plan.kickClass = 4;
+    plan.touchValue = 3;
+    plan.fitWanted = 1;
+    plan.handlerWords[0] = plan.handlerWords[1] = 7;
+    plan.chain.count = 3;
+    plan.chain.built = 1;
+    plan.params.anim.runtimeFlags = 0x20;
+    plan.spare = 5;
+    plan.kick.power = 1.0f;
+    KickAction_ResetActionPlan(&plan);
+    EXPECT_EQ(plan.flags, 0xffe0);
+    EXPECT_EQ(plan.kickClass, 0);
+    EXPECT_EQ(plan.touchValue, 0);
+    EXPECT_EQ(plan.fitWanted, 0);
+    EXPECT_EQ(plan.resetNine, 9);
+    EXPECT_EQ(plan.handlerWords[0], 0);
+    EXPECT_EQ(plan.handlerWords[1], 7);
+    EXPECT_EQ(plan.chain.count, 0);
+    EXPECT_EQ(plan.chain.built, 0);
+    EXPECT_EQ(plan.params.anim.runtimeFlags, 0u);
+    EXPECT_EQ(plan.spare, 0);
+    EXPECT_EQ(plan.kick.power, 0.0f);
+}
+
+TEST_F(ActionProtocolTest, ContactEventPerKickClass)
+{
+    struct Case {
+        int kickClass;
+        int hasBall;
+        uint16_t flags;
+        int pending, kind;
+    } cases[] = {
+        {1, 1, 0, 1, 10}, {1, 0, 0, 0, 0}, {1, 0, ACTIONPLAN_TOUCH_ANYWAY, 1, 10}, {3, 0, 0, 1, 1}, {4, 0, 0, 1, 1},
+        {9, 0, 0, 1, 1},  {5, 0, 0, 1, 5}, {6, 0, 0, 1, 8},  {7, 0, 0, 1, 9},  {8, 0, 0, 1, 6},  {10, 0, 0, 1, 2},
+        {13, 0, 0, 1, 7}, {14, 0, 0, 1, 11}, {0, 0, 0, 0, 0}, {2, 0, 0, 0, 0}, {11, 0, 0, 0, 0}, {15, 0, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        Footballer_SetContactEvent(man, 0, 0);
+        if (c.hasBall) Footballer_SetHasBall(man);
+        else Footballer_ClearHasBall(man);
+        ActionPlan plan{};
+        plan.kickClass = c.kickClass;
+        plan.flags = c.flags;
+        plan.touchValue = 42;
+        plan.kick.direction = 0.75f;
+        ActionTimer_SetContactEvent(man, &plan);
+        EXPECT_EQ(Footballer_IsContactEventPending(man), c.pending) << c.kickClass;
+        EXPECT_EQ(Footballer_GetContactEventKind(man), c.kind) << c.kickClass;
+        if (c.kind == 10) {
+            EXPECT_EQ(Footballer_GetContactValue(man), 42);
+            EXPECT_EQ(Footballer_GetContactDirection(man), 0.75f);
+        }
+    }
+    // Class 12 hands over the targets and keeps the pending flag as it was.
+    Footballer_SetContactEvent(man, 0, 0);
+    ActionPlan plan{};
+    plan.kickClass = 12;
+    plan.params.eventA = 4;
+    plan.params.eventB = 9;
+    ActionTimer_SetContactEvent(man, &plan);
+    EXPECT_EQ(Footballer_IsContactEventPending(man), 0);
+    EXPECT_EQ(Footballer_GetContactEventKind(man), 4);
+    EXPECT_EQ(Footballer_GetEventTargets(man)[0], 4);
+    EXPECT_EQ(Footballer_GetEventTargets(man)[1], 9);
+}
+
+// The start decision of each rule on a fresh man, on a man in the middle of
+// an animation with or without properties 3 and 4, and on a finishing man.
+TEST_F(ActionProtocolTest, StartRulesAgainstProperties)
+{
+    enum State { FRESH, PLAIN, FLAG3, FLAG4, FINISHING };
+    struct Case {
+        State state;
+        int decisions[6]; // rules 0..5
+    } cases[] = {
+        {FRESH, {2, 1, 0, 2, 1, 2}},     {PLAIN, {2, 2, 0, 2, 2, 2}},     {FLAG3, {0, 2, 0, 0, 2, 2}},
+        {FLAG4, {2, 1, 0, 2, 2, 2}},     {FINISHING, {1, 1, 0, 1, 1, 2}},
+    };
+    for (const Case &c : cases) {
+        ::Man *body = Body();
+        body->anim = ManAnimState{};
+        body->anim.animId = body->anim.prevAnimId = -1;
+        const int slot = c.state == FLAG3 ? ACTIONBANK_FLAG3 : c.state == FLAG4 ? ACTIONBANK_FLAG4 : ACTIONBANK_STAND;
+        if (c.state != FRESH) {
+            ASSERT_EQ(ManAnim_Play(body, MANANIM_MODE_NOW, ActionScene::Anim(slot), nullptr), 1);
+        }
+        if (c.state == FINISHING)
+            while (!ManAnim_IsFinishing(body)) ManAnim_Advance(body);
+        for (int rule = 0; rule <= 5; rule++)
+            EXPECT_EQ(ManAnim_StartDecision(body, rule), c.decisions[rule]) << c.state << " rule " << rule;
+    }
+    // Something queued: not finishing.
+    ASSERT_EQ(ManAnim_Play(Body(), MANANIM_MODE_QUEUE, ActionScene::Anim(ACTIONBANK_STEP), nullptr), 1);
+    EXPECT_EQ(ManAnim_IsFinishing(Body()), 0);
+    EXPECT_EQ(AnimProp_IsCurrentFlag4OrFresh(nullptr), 1);
+    EXPECT_EQ(ManAnim_StartModeOf(0), 1);
+    EXPECT_EQ(ManAnim_StartModeOf(1), 5);
+    EXPECT_EQ(ManAnim_StartModeOf(2), 0);
+}
+
+TEST_F(ActionProtocolTest, PlayQueuesEight)
+{
+    const int stand = ActionScene::Anim(ACTIONBANK_STAND);
+    ASSERT_EQ(ManAnim_Play(Body(), MANANIM_MODE_QUEUE, stand, nullptr), 1); // nothing plays: starts
+    EXPECT_EQ(ManAnim_GetAnimId(Body()), stand);
+    for (int i = 0; i < MANANIM_QUEUE; i++)
+        EXPECT_EQ(ManAnim_Play(Body(), MANANIM_MODE_QUEUE, ActionScene::Anim(ACTIONBANK_STEP), nullptr), 1);
+    EXPECT_EQ(ManAnim_Play(Body(), MANANIM_MODE_QUEUE, stand, nullptr), 0);
+    EXPECT_EQ(ManAnim_GetQueued(Body()), MANANIM_QUEUE);
+    EXPECT_EQ(ManAnim_Play(Body(), MANANIM_MODE_NOW, -5, nullptr), 0); // not loaded
+    for (int i = 0; i < 11; i++) ManAnim_Advance(Body());
+    EXPECT_EQ(ManAnim_GetAnimId(Body()), ActionScene::Anim(ACTIONBANK_STEP));
+    EXPECT_EQ(ManAnim_GetPrevAnimId(Body()), stand);
+    EXPECT_EQ(ManAnim_GetQueued(Body()), MANANIM_QUEUE - 1);
+}
+
+TEST_F(ActionProtocolTest, BlockedRequestLetsPendingActionStart)
+{
+    // In the middle of a plain animation a rule-1 request waits, a rule-2
+    // action starts at once.
+    ASSERT_EQ(ManAnim_Play(Body(), MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_STEP), nullptr), 1);
+    ManAnim_Advance(Body());
+    ManAction_PostRequest(man, 12);
+    ManAction_PostAction(man, 140);
+    ActionExec_Update(ActionScene::Ball(), man);
+    EXPECT_EQ(ManAction_IsRequestPending(man), 1);
+    EXPECT_EQ(ManAction_IsActionPending(man), 0);
+    EXPECT_EQ(ManAnim_GetAnimId(Body()), 404);
+}
+
+TEST_F(ActionProtocolTest, EachRuleStartsAtOnceAtTheEndOrHolds)
+{
+    const int step = ActionScene::Anim(ACTIONBANK_STEP);
+    struct Case {
+        int code;
+        int flag3; // the current animation has property 3
+        int pendingAfterFirst; // held while the step plays
+    } cases[] = {
+        {140, 0, 0}, // rule 2: at once
+        {76, 0, 1},  // rule 0 without property 3: at the end
+        {76, 1, 0},  // rule 0 with property 3: at once
+        {75, 0, 1},  // rule 1: at the end
+        {101, 0, 1}, // rule 3: at the end
+        {118, 0, 1}, // rule 4: at the end
+        {48, 0, 1},  // no row: never
+    };
+    for (const Case &c : cases) {
+        ActionBank::SetProperty(ACTIONBANK_STEP, 3, c.flag3 != 0);
+        ASSERT_EQ(ManAnim_Play(Body(), MANANIM_MODE_NOW, step, nullptr), 1);
+        ManAnim_Advance(Body());
+        ManAction_ClearPending(man);
+        ManAction_PostAction(man, c.code);
+        ActionExec_Update(ActionScene::Ball(), man);
+        EXPECT_EQ(ManAction_IsActionPending(man), c.pendingAfterFirst) << c.code << " " << c.flag3;
+        while (!ManAnim_IsFinishing(Body())) ManAnim_Advance(Body());
+        ActionExec_Update(ActionScene::Ball(), man);
+        EXPECT_EQ(ManAction_IsActionPending(man), c.code == 48 ? 1 : 0) << c.code;
+    }
+    ActionBank::SetProperty(ACTIONBANK_STEP, 3, false);
+}
+
+TEST_F(ActionProtocolTest, StartModes)
+{
+    // Code 76 records its start mode: property 3 gives decision 0 (mode 1),
+    // finishing gives decision 1 (mode 5, queued behind the finishing one).
+    ActionBank::SetProperty(ACTIONBANK_STEP, 3, true);
+    ASSERT_EQ(ManAnim_Play(Body(), MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_STEP), nullptr), 1);
+    ActionPlan plan{};
+    plan.flags = ACTIONPLAN_HAS_MODE | (1 << 5);
+    EXPECT_EQ(ActionPlan_GetStartMode(&plan), 1);
+    ActionStartCheck check;
+    ManAction_PostAction(man, 76);
+    ManAction_CheckAction(&check, man);
+    EXPECT_EQ(check.allowed, 1);
+    EXPECT_EQ(check.decision, 0);
+    ActionBank::SetProperty(ACTIONBANK_STEP, 3, false);
+    while (!ManAnim_IsFinishing(Body())) ManAnim_Advance(Body());
+    ManAction_CheckAction(&check, man);
+    EXPECT_EQ(check.decision, 1);
+    ManAction_ClearPending(man);
+    ManAction_CheckAction(&check, man);
+    EXPECT_EQ(check.allowed, 0);
+}
+
+TEST_F(ActionProtocolTest, NoAnimationWithAndWithoutChain)
+{
+    // 145 starts nothing (its handler builds nothing yet); 144 keeps the
+    // chain but the challenge report holds no animation: nothing starts.
+    ManAction_PostAction(man, 145);
+    ActionExec_Update(ActionScene::Ball(), man);
+    EXPECT_EQ(ManAction_IsActionPending(man), 0);
+    EXPECT_EQ(ManAnim_GetAnimId(Body()), -1);
+
+    // A plan with a chain starts the chain even with animation 1452.
+    ActionPlan plan{};
+    KickAction_ResetActionPlan(&plan);
+    ASSERT_EQ(ActionChain_AddAnimAtRate(&plan.chain, ActionScene::Move(ACTIONBANK_STEP), 1.0f), 1);
+    ASSERT_EQ(ActionChain_AddAnimAtRate(&plan.chain, ActionScene::Move(ACTIONBANK_STAND), 1.0f), 1);
+    Footballer_StartActionChain(man, &plan);
+    EXPECT_EQ(ManAnim_GetAnimId(Body()), ActionScene::Anim(ACTIONBANK_STEP));
+    EXPECT_EQ(ManAnim_GetQueued(Body()), 1);
+    EXPECT_EQ(Footballer_GetActionAnimId(man), ActionScene::Anim(ACTIONBANK_STEP));
+}
+
+} // namespace
+
+namespace {
+
+// Each accessor against the fixture's rows.
+TEST(AnimPropTest, AccessorsAgainstFixtureRows)
+{
+    ActionBank bank;
+    AnimPropRow row = *AnimFlags_GetRow(ACTIONBANK_STEP);
+    AnimFlags_SetRowFlag(&row, 80, 1);
+    row.rate81 = 0.75f;
+    AnimFlags_SetRow(ACTIONBANK_STEP, &row);
+    const int step = ActionBank::Anim(ACTIONBANK_STEP);
+    struct Case {
+        const char *what;
+        int (*query)(int);
+        int slot;
+        int expect;
+    } cases[] = {
+        {"3", AnimProp_Flag3, ACTIONBANK_FLAG3, 1},     {"3 absent", AnimProp_Flag3, ACTIONBANK_STAND, 0},
+        {"4", AnimProp_Flag4, ACTIONBANK_FLAG4, 1},     {"4 absent", AnimProp_Flag4, ACTIONBANK_FLAG3, 0},
+        {"8", AnimProp_Flag8, ACTIONBANK_KICK8, 1},     {"8 absent", AnimProp_Flag8, ACTIONBANK_KICK, 0},
+        {"30", AnimProp_Flag30, ACTIONBANK_TIMED, 1},   {"30 absent", AnimProp_Flag30, ACTIONBANK_STEP, 0},
+        {"99", AnimProp_Flag99, ACTIONBANK_TURN, 1},    {"101 absent", AnimProp_Flag101, ACTIONBANK_TIMED, 0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.query(ActionBank::Anim(c.slot)), c.expect) << c.what;
+    }
+    EXPECT_EQ(AnimProp_Flag3(-1), 0); // not loaded
+    float rate = 0.0f;
+    EXPECT_EQ(AnimProp_GetFixedRate(&rate, ActionBank::Anim(ACTIONBANK_RATE)), 1);
+    EXPECT_EQ(rate, 2.0f);
+    rate = 0.0f;
+    EXPECT_EQ(AnimProp_GetFixedRate(&rate, step), 0);
+    EXPECT_EQ(rate, 0.0f);
+    float scale = 0.0f;
+    EXPECT_EQ(AnimProp_GetScale80(&scale, step), 1);
+    EXPECT_EQ(scale, 0.75f);
+    EXPECT_EQ(AnimProp_ResolveId(ActionScene::Move(ACTIONBANK_KICK)), ActionBank::Anim(ACTIONBANK_KICK));
+    EXPECT_EQ(AnimProp_ResolveId(-3), -1);
+    EXPECT_EQ(AnimProp_ResolveId(100000), -1);
+    EXPECT_EQ(AnimProp_IsMirroredMove(ACTIONBANK_MIRROR_MOVE), 1);
+    EXPECT_EQ(AnimProp_IsMirroredMove(ActionScene::Move(ACTIONBANK_TURN)), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ActionProtocolTest, PostingWrappers)
+{
+    Action_Request221(man);
+    EXPECT_EQ(ManAction_IsActionPending(man), 1);
+    EXPECT_EQ(ManAction_GetActionCode(man), 221);
+    Action_Request16(man);
+    EXPECT_EQ(ManAction_IsRequestPending(man), 1);
+    EXPECT_EQ(ManAction_GetRequestCode(man), 16);
+
+    // 68: forced, posted as a request, the direction stored after posting.
+    const Vector4 dir = {0, 0, 1, 0};
+    Action_Request68(man, &dir);
+    EXPECT_EQ(Footballer_GetActionForced(man), 1);
+    EXPECT_EQ(ManAction_GetRequestCode(man), 68);
+    EXPECT_EQ(ManAction_GetDirection(man)->z, 1.0f);
+
+    // 145 clears both pending flags first; the request is gone.
+    Action_Request145(man);
+    EXPECT_EQ(ManAction_IsRequestPending(man), 0);
+    EXPECT_EQ(ManAction_GetActionCode(man), 145);
+
+    // 144 stores its parameter block and clears the brain state.
+    Footballer_SetBrainState(man, 4);
+    ActionParamBlock block{};
+    Action_Request144(man, &block, 1);
+    EXPECT_EQ(ManAction_HasParams(man), 1);
+    EXPECT_EQ(Footballer_GetBrainState(man), 0);
+}
+
+TEST(ActionRequestTest, MoveClassOfCodes)
+{
+    struct Case {
+        int code, cls;
+    } cases[] = {{68, 5}, {79, 5}, {105, 5}, {109, 5}, {132, 5}, {71, 3}, {130, 3}, {81, 0},
+                 {110, 0}, {97, 6},  {111, 2}, {112, 2},  {75, 4},  {0, 4},   {264, 4}};
+    for (const Case &c : cases) EXPECT_EQ(ActionRequest_MoveClassOf(c.code), c.cls) << c.code;
+}
+
+} // namespace
+
+namespace {
+
+// A kick code whose handler fits nothing: the failed fit releases the
+// holder, and no animation starts.
+TEST_F(ActionProtocolTest, KickCodeWithAFailedFitReleasesTheHolder)
+{
+    ASSERT_EQ(Possession_RequestControl(man, 1, 0, 1), 1);
+    Possession_GainControl();
+    ASSERT_EQ(Possession_GetHolder(), man);
+    const int stand = ActionScene::Anim(ACTIONBANK_STAND);
+    ASSERT_EQ(ManAnim_Play(Body(), MANANIM_MODE_NOW, stand, nullptr), 1);
+    ManAction_PostRequest(man, 10);
+    ActionExec_Update(ActionScene::Ball(), man); // a cross waits for the end
+    EXPECT_EQ(ManAction_IsRequestPending(man), 1);
+    while (!ManAnim_IsFinishing(Body())) ManAnim_Advance(Body());
+    ActionExec_Update(ActionScene::Ball(), man);
+    EXPECT_EQ(ManAction_IsRequestPending(man), 0);
+    EXPECT_EQ(Possession_HasHolder(), 0);
+    EXPECT_EQ(ManAnim_GetAnimId(Body()), stand);
+    EXPECT_EQ(ManAnim_GetQueued(Body()), 0);
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+#include "tests/support/ActionScene.h"
+
+#include "Core/system/CRand.h"
+#include "Core/system/Heap.h"
+#include "game/actions/ActionAttr.h"
+#include "game/actions/ActionExec.h"
+#include "game/actions/ActionTimer.h"
+#include "game/actions/ManAction.h"
+#include "game/characters/AnimBallPos.h"
+#include "game/characters/AnimBank.h"
+#include "game/characters/AnimFlags.h"
+#include "game/characters/AnimInfo.h"
+#include "game/characters/Man.h"
+#include "game/common/Tweak.h"
+#include "game/match/Ball.h"
+#include "game/match/BallGuide.h"
+#include "game/match/BallParams.h"
+#include "game/match/BallPath.h"
+#include "game/match/Footballer.h"
+#include "game/match/FrameTiming.h"
+#include "game/match/GameRandom.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/MatchPhase.h"
+#include "game/match/Possession.h"
+#include "tests/Core/math/MathTestSupport.h"
+#include "tests/support/TestEngine.h"
+#include "tools/animbank/AnimBankWriter.h"
+
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+::Man *s_men[2][11];
+
+// Root (bone 0) moving ahead (bank z) and turning; bones 2..43 static.
+AnimBankWriterAnim Anim(float length, float ahead, float turn)
+{
+    AnimBankWriterAnim a;
+    a.times = {0.0f, length};
+    a.ranges = {{0, 1}};
+    a.staticRanges = {{2, 43}};
+    const float headings[2] = {0.0f, turn};
+    for (int k = 0; k < 2; k++) {
+        a.keys.push_back(AnimBankWriter_PackRotation(0, sinf(headings[k] * 0.5f), 0, cosf(headings[k] * 0.5f)));
+        a.keys.push_back(AnimBankWriter_PackRotation(0, 0, 0, 1));
+        const float r[4] = {0.0f, 0.0f, k ? ahead : 0.0f, 1.0f};
+        a.roots.insert(a.roots.end(), r, r + 4);
+    }
+    a.statics.assign(42, 0);
+    return a;
+}
+
+void *Block(const std::vector<uint8_t> &bytes)
+{
+    void *b = Heap_Alloc((uint32_t)bytes.size() + 1);
+    memcpy(b, bytes.data(), bytes.size());
+    return b;
+}
+
+bool LoadBank()
+{
+    std::vector<AnimBankWriterAnim> anims = {Anim(340, 0, 0), Anim(340, 60, 0), Anim(340, 30, 0.5f),
+                                             Anim(408, 40, 0)};
+    std::vector<AnimBankWriterClip> clips;
+    for (int16_t k = 0; k < 4; k++) clips.push_back({k, {}, {}});
+    std::vector<AnimBankWriterSlot> slots;
+    const int16_t clipOf[ACTIONBANK_SLOTS] = {0, 1, 2, 3, 3, 1, 0, 0, 1};
+    for (int i = 0; i < ANIMBANK_SLOTS; i++) {
+        const int16_t clip = i < ACTIONBANK_SLOTS ? clipOf[i] : 0;
+        const int16_t len = clip == 3 ? 408 : 340;
+        slots.push_back({len, {{clip, 0, len, 0, 0}}});
+    }
+    // The kick: approach, first contact at 170, second at 272, away.
+    std::vector<std::vector<AnimBankWriterBallKey>> tracks = {
+        {{100, 10, 11, 60}, {170, 10, 11, 70}, {272, 10, 11, 72}, {340, 10, 11, 150}},
+        {{100, 10, 11, 60}, {170, 10, 11, 70}, {272, 10, 11, 72}, {340, 10, 11, 150}}};
+    std::vector<int32_t> ballSlots = {ACTIONBANK_KICK, ACTIONBANK_KICK8};
+    std::vector<uint8_t> bank = AnimBankWriter_Bank(anims);
+    std::vector<uint8_t> table = AnimBankWriter_Table(clips, slots);
+    std::vector<uint8_t> balls = AnimBankWriter_BallTracks(ballSlots, tracks, {408, 408});
+    if (AnimBank_ParseBank(Block(bank), (uint32_t)bank.size(), "actions bank") != 0) return false;
+    if (AnimBank_ParseTable(Block(table), (uint32_t)table.size(), "actions table") != 0) return false;
+    AnimBallPos_Init(nullptr);
+    if (AnimBallPos_LoadImage(Block(balls), (uint32_t)balls.size(), 1, "actions balls") != 0) return false;
+    AnimBank_BuildIdCache();
+    AnimInfo_BuildTable();
+
+    struct Props {
+        int slot;
+        int property;
+    } props[] = {{ACTIONBANK_KICK8, 8},  {ACTIONBANK_TIMED, 30}, {ACTIONBANK_FLAG3, 3},
+                 {ACTIONBANK_FLAG4, 4},  {ACTIONBANK_RATE, 78},  {ACTIONBANK_TURN, 99}};
+    for (const Props &p : props) {
+        AnimPropRow row = *AnimFlags_GetRow(p.slot);
+        AnimFlags_SetRowFlag(&row, p.property, 1);
+        if (p.property == 78) row.rate79 = 2.0f;
+        AnimFlags_SetRow(p.slot, &row);
+    }
+    for (int s = 0; s < ACTIONBANK_SLOTS; s++) {
+        AnimMoveRow move = *AnimFlags_GetMoveRow(ACTIONBANK_MOVE_BASE + s);
+        move.animId = AnimBank_GetAnimId(s);
+        move.mirrored = 0;
+        AnimFlags_SetMoveRow(ACTIONBANK_MOVE_BASE + s, &move);
+    }
+    AnimMoveRow mirror = *AnimFlags_GetMoveRow(ACTIONBANK_MIRROR_MOVE);
+    mirror.animId = AnimBank_GetAnimId(ACTIONBANK_TURN);
+    mirror.mirrored = 1;
+    AnimFlags_SetMoveRow(ACTIONBANK_MIRROR_MOVE, &mirror);
+    return true;
+}
+
+} // namespace
+
+ActionBank::ActionBank()
+{
+    TestEngine_Start(32u << 20);
+    // The ball's step needs the math library.
+    MathFunctionsParams p;
+    MathTest_FillParams(&p, 1, MathTest_LibraryFolder());
+    MathFunctions_Init(&p);
+    loaded = LoadBank();
+    EXPECT_TRUE(loaded) << "the action bank did not load";
+}
+
+ActionBank::~ActionBank()
+{
+    AnimFlags_RestoreDefaults();
+    AnimBank_Unload();
+    TestEngine_Stop();
+    if (MathFunctions_IsInitialised()) MathFunctions_DeInit();
+}
+
+int ActionBank::Anim(int slot) { return AnimBank_GetAnimId(slot); }
+
+void ActionBank::SetProperty(int slot, int property, bool on)
+{
+    AnimPropRow row = *AnimFlags_GetRow(slot);
+    AnimFlags_SetRowFlag(&row, property, on ? 1 : 0);
+    AnimFlags_SetRow(slot, &row);
+}
+
+ActionScene::ActionScene()
+{
+    CRand_Seed(1);
+    GameRandom_ResetSequence();
+    FrameTiming_SetGameSpeed(100);
+    FrameTiming_Init();
+    Tweak_ResetValues();
+    Ball_ComputePhysicsConstants();
+    BallParams_Reset();
+    BallGuide_Init();
+    MatchEntities_Reset();
+    MatchPhase_Reset();
+    MatchPhase_SetState(MATCHSTATE_IN_PLAY);
+    Possession_Init();
+    ManAction_Init();
+    ActionAttr_Build();
+    BallPath_Init();
+    ManDesc desc;
+    Man_InitDesc(&desc);
+    desc.height = 1.85f;
+    for (int t = 0; t < 2; t++)
+        for (int s = 0; s < 11; s++) {
+            Footballer *f = Man(t, s);
+            Footballer_Reset(f, ManRef{t, s}, (t ? 10.0f : -10.0f) + (float)s, 0.0f, (float)(s - 5) * 3.0f);
+            s_men[t][s] = Man_Create(&desc);
+            Footballer_SetMan(f, s_men[t][s]);
+        }
+    LaunchBall(Vector4{0, Ball_GetRadius(), 0, 1}, Vector4{0, 0, 0, 0});
+}
+
+ActionScene::~ActionScene()
+{
+    for (auto &team : s_men)
+        for (::Man *&m : team) {
+            Man_Destroy(m);
+            m = nullptr;
+        }
+    for (int t = 0; t < 2; t++)
+        for (int s = 0; s < 11; s++) Footballer_SetMan(Man(t, s), nullptr);
+}
+Footballer *ActionScene::Man(int team, int slot) { return MatchEntities_GetMan(team, slot); }
+BallState *ActionScene::Ball() { return MatchEntities_GetBall(); }
+
+void ActionScene::LaunchBall(const Vector4 &position, const Vector4 &velocity)
+{
+    Ball_Reset(Ball(), &position);
+    if (velocity.x != 0.0f || velocity.y != 0.0f || velocity.z != 0.0f) Ball_SetVelocity(Ball(), &velocity);
+    Ball()->onGround = position.y <= Ball_GetRadius();
+    BallPath_Predict(Ball());
+}
+
+void ActionScene::Place(Footballer *f, float x, float z, float heading)
+{
+    Vector4 p = {x, 0.0f, z, 1.0f};
+    Footballer_SetPosition(f, &p);
+    Footballer_SetHeading(f, heading);
+}
+
+void ActionScene::Frame(Footballer *f)
+{
+    ManAction_FrameReset(f);
+    ActionExec_Update(Ball(), f);
+    ActionTimer_UpdateMan(f);
+}
