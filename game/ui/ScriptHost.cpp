@@ -134,7 +134,10 @@ void Walk(ScriptHostEnter enter, ScriptHostLeave leave, ScriptHostLeaf leaf, int
         if (lua_type(l, -2) == LUA_TSTRING) std::snprintf(s.walkKey, sizeof s.walkKey, "%s", lua_tostring(l, -2));
         else s.walkKey[0] = 0;
         if (std::strcmp(s.walkKey, "_G") != 0) {
-            if (lua_istable(l, -1) && (s.walkDepth < maxDepth || maxDepth == -1)) {
+            // "No limit" still stops at a depth no real table reaches: a
+            // table that holds itself would otherwise be entered for ever.
+            if (lua_istable(l, -1) && (s.walkDepth < maxDepth || maxDepth == -1) &&
+                s.walkDepth < SCRIPTHOST_WALK_DEPTH_LIMIT) {
                 if (enter) enter(s.walkKey);
                 s.walkDepth++;
                 Walk(enter, leave, leaf, maxDepth);
@@ -449,6 +452,19 @@ int ScriptHost_GetWalkDepth() { return s.walkDepth; }
 namespace {
 TweakEntryFn s_tweakApply;
 
+// The tweak script is a file anyone can edit: a loop that never ends must
+// not hang the start-up. The count hook runs every kTweakHookEvery
+// instructions and stops the script with an error past the budget.
+constexpr int kTweakHookEvery = 1000;
+int s_tweakSteps;
+
+void TweakBudgetHook(lua_State *l, lua_Debug *)
+{
+    s_tweakSteps += kTweakHookEvery;
+    if (s_tweakSteps > SCRIPTHOST_TWEAK_INSTRUCTION_BUDGET)
+        luaL_error(l, "the script was stopped after %d instructions", SCRIPTHOST_TWEAK_INSTRUCTION_BUDGET);
+}
+
 void TweakLeaf(const char *key, int valueType)
 {
     if (valueType == LUA_TNUMBER) s_tweakApply(key, TWEAK_VALUE_NUMBER, lua_tonumber(L(), -1));
@@ -459,7 +475,12 @@ void TweakLeaf(const char *key, int valueType)
 
 bool ScriptHost_RunTweakScript(const char *script, uint32_t length, const char *chunkName, TweakEntryFn apply)
 {
-    if (!DoScript(script, (int32_t)length, chunkName)) return false;
+    if (!L()) return false;
+    s_tweakSteps = 0;
+    lua_sethook(L(), TweakBudgetHook, LUA_MASKCOUNT, kTweakHookEvery);
+    bool ran = DoScript(script, (int32_t)length, chunkName);
+    lua_sethook(L(), nullptr, 0, 0);
+    if (!ran) return false;
     ScriptHost_PushPath("TSTweaks", nullptr, 1);
     if (apply && L() && lua_istable(L(), -1)) {
         s_tweakApply = apply;
