@@ -461,8 +461,14 @@ int s_tweakSteps;
 void TweakBudgetHook(lua_State *l, lua_Debug *)
 {
     s_tweakSteps += kTweakHookEvery;
-    if (s_tweakSteps > SCRIPTHOST_TWEAK_INSTRUCTION_BUDGET)
-        luaL_error(l, "the script was stopped after %d instructions", SCRIPTHOST_TWEAK_INSTRUCTION_BUDGET);
+    if (s_tweakSteps <= SCRIPTHOST_TWEAK_INSTRUCTION_BUDGET) return;
+    // Where the script was stopped: the running function is level 0 here.
+    lua_Debug ar;
+    char where[128] = "";
+    if (lua_getstack(l, 0, &ar) && lua_getinfo(l, "Sl", &ar) && ar.currentline > 0)
+        std::snprintf(where, sizeof where, "%s:%d: ", ar.short_src, ar.currentline);
+    lua_pushfstring(l, "%sthe script was stopped after %d instructions", where, SCRIPTHOST_TWEAK_INSTRUCTION_BUDGET);
+    lua_error(l);
 }
 
 void TweakLeaf(const char *key, int valueType)
@@ -473,6 +479,17 @@ void TweakLeaf(const char *key, int valueType)
 }
 } // namespace
 
+namespace {
+// The walk of the tweak table, run protected: growing the stack can fail
+// when a script has filled the arena.
+int WalkTweaks(lua_State *)
+{
+    ScriptHost_PushPath("TSTweaks", nullptr, 1);
+    if (lua_istable(L(), -1)) ScriptHost_WalkTable(nullptr, nullptr, TweakLeaf, -1);
+    return 0;
+}
+} // namespace
+
 bool ScriptHost_RunTweakScript(const char *script, uint32_t length, const char *chunkName, TweakEntryFn apply)
 {
     if (!L()) return false;
@@ -480,15 +497,23 @@ bool ScriptHost_RunTweakScript(const char *script, uint32_t length, const char *
     lua_sethook(L(), TweakBudgetHook, LUA_MASKCOUNT, kTweakHookEvery);
     bool ran = DoScript(script, (int32_t)length, chunkName);
     lua_sethook(L(), nullptr, 0, 0);
-    if (!ran) return false;
-    ScriptHost_PushPath("TSTweaks", nullptr, 1);
-    if (apply && L() && lua_istable(L(), -1)) {
+    if (!ran) {
+        // What a stopped script built is garbage now; the next one starts
+        // with the arena back.
+        lua_gc(L(), LUA_GCCOLLECT, 0);
+        return false;
+    }
+    if (apply) {
         s_tweakApply = apply;
-        ScriptHost_WalkTable(nullptr, nullptr, TweakLeaf, -1);
+        if (lua_cpcall(L(), WalkTweaks, nullptr) != 0) {
+            const char *msg = lua_tostring(L(), -1);
+            Report("Lua error executing %s function: %s\n", "the tweak table's", msg ? msg : "");
+            lua_pop(L(), 1);
+            ran = false;
+        }
         s_tweakApply = nullptr;
     }
-    ScriptHost_Pop(1);
-    return true;
+    return ran;
 }
 
 int ScriptHost_Print(lua_State *l)

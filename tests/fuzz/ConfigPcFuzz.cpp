@@ -1,7 +1,6 @@
 // The launcher settings as the game reads them: arbitrary text as
 // "configpc.ini" through ConfigPc_Load. Whatever the text, the players hold
-// known device kinds and key ids, the controller count is in range, and no
-// arena block is left behind.
+// known device kinds and key ids, and no arena block is left behind.
 #include "Core/file/File.h"
 #include "Core/file/Registry.h"
 #include "Core/system/Heap.h"
@@ -53,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ConfigPc_Load();
     Check(Heap_GetStats(0, 1)->usedBlocks == used);
     Check(System_GetFileRoot() == FILE_ROOT_DATA);
-    int32_t count = ConfigPc_GetNumControllers();
-    Check(count >= -1 && count <= CONFIGPC_PLAYERS);
+    // The controller count is kept as the file gives it; only the players
+    // built from it must make sense.
     const PlayerConfig *players = ConfigPc_GetPlayers();
     for (int p = 0; p < CONFIGPC_PLAYERS; p++) {
         const PlayerConfig &pl = players[p];

@@ -247,6 +247,23 @@ TEST_F(ScriptHostTest, RunawayTweakScriptIsStoppedAndReported)
     EXPECT_EQ(g_applied, 2);
 }
 
+// A script that fills the script arena fails with a report; the arena is
+// not given back, so the next script may fail too, but it is reported and
+// the program runs on (growing the stack for the walk is protected).
+TEST_F(ScriptHostTest, TweakScriptAfterOneThatFilledTheArena)
+{
+    g_applied = 0;
+    const char greedy[] = "local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 9000) .. i end";
+    EXPECT_FALSE(ScriptHost_RunTweakScript(greedy, sizeof greedy - 1, "greedy", CountApplied));
+    EXPECT_NE(g_messages.find("not enough memory"), std::string::npos) << g_messages;
+    g_messages.clear();
+    const char fine[] = "TSTweaks = { a = 1, b = { c = 2 } }";
+    if (ScriptHost_RunTweakScript(fine, sizeof fine - 1, "fine", CountApplied))
+        EXPECT_EQ(g_applied, 2);
+    else
+        EXPECT_NE(g_messages.find("Lua error"), std::string::npos);
+}
+
 // A tweak table that holds itself is walked to the depth limit and ends.
 TEST_F(ScriptHostTest, SelfHoldingTweakTableEnds)
 {
