@@ -502,6 +502,8 @@ int32_t BigFile_MemFind(void *image, uint32_t imageSize, const char *name)
     size_t len = strnlen(name, BIGFILE_NAME_SIZE);
     if (len >= BIGFILE_NAME_SIZE) return -1;
     uint32_t count = ImageCount(image, imageSize);
+    // No entries (a null or short image among them): nothing to point into.
+    if (count == 0) return -1;
     uint8_t *dir = static_cast<uint8_t *>(image) + BIGFILE_HEADER_SIZE;
     for (uint32_t i = 0; i < count; i++) {
         char *stored = reinterpret_cast<char *>(dir + (uint64_t)i * BIGFILE_ENTRY_SIZE);

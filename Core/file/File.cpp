@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <ctime>
 #include <mutex>
 #include <thread>
@@ -443,6 +444,32 @@ const char *File_GetDataFolder() { return OsPath_GetDataFolder(); }
 
 // ---- open files -----------------------------------------------------------
 
+namespace {
+
+// A temporary another open file is still writing (the lock is held).
+int IsOpenTemp(const char *native)
+{
+    for (int i = 0; i < FILE_SLOT_COUNT; i++) {
+        const FileSlot &s = g_file.slots[i];
+        if (s.inUse && s.replace && std::strcmp(s.tempPath, native) == 0) return 1;
+    }
+    return 0;
+}
+
+// Removes the temporaries left beside `native` (a file's system path).
+void RemoveStaleTempsOf(const char *native)
+{
+    const char *slash = std::strrchr(native, '/');
+    if (!slash) {
+        OsFiles_RemoveStaleTemps(".", native, IsOpenTemp);
+        return;
+    }
+    std::string folder(native, slash == native ? 1 : (size_t)(slash - native));
+    OsFiles_RemoveStaleTemps(folder.c_str(), slash + 1, IsOpenTemp);
+}
+
+} // namespace
+
 int File_OpenInRoot(FileHandle *outHandle, int root, const char *path, uint32_t *outSize, uint32_t flags)
 {
     Guard g(g_lock);
@@ -471,8 +498,14 @@ int File_OpenInRoot(FileHandle *outHandle, int root, const char *path, uint32_t 
                                                  : OS_OPEN_EXISTING;
     int fd;
     if ((flags & FILE_FLAG_REPLACE_ON_CLOSE) && (flags & FILE_FLAG_CREATE_ALWAYS)) {
-        if (OsFiles_IsDir(native)) fd = -1;
-        else fd = OsFiles_CreateTempBeside(native, s->tempPath, sizeof(s->tempPath));
+        if (OsFiles_IsDir(native)) {
+            fd = -1;
+        } else {
+            // A save killed mid-write left its temporary behind; this one
+            // replaces it.
+            RemoveStaleTempsOf(native);
+            fd = OsFiles_CreateTempBeside(native, s->tempPath, sizeof(s->tempPath));
+        }
         if (fd >= 0) {
             s->replace = 1;
             std::memcpy(s->targetPath, native, sizeof(native));
@@ -788,6 +821,14 @@ int File_DeleteDir(const char *path)
     char native[OS_PATH_MAX];
     if (Resolve(path, native) != FILE_STATUS_OK || OsFiles_RemoveTree(native) != 0) return FILE_STATUS_FAILED;
     return FILE_STATUS_OK;
+}
+
+int File_RemoveStaleTemps(const char *folder)
+{
+    Guard g(g_lock);
+    char native[OS_PATH_MAX];
+    if (Resolve(folder, native) != FILE_STATUS_OK || !OsFiles_IsDir(native)) return 0;
+    return OsFiles_RemoveStaleTemps(native, nullptr, IsOpenTemp);
 }
 
 int File_Rename(const char *fromPath, const char *toPath)

@@ -194,6 +194,10 @@ int File_Delete(const char *path);
 int File_CreateDir(const char *path);
 // Deletes the folder with everything in it: 0, or 18.
 int File_DeleteDir(const char *path);
+// Removes the temporaries that files written whole (replace on close) left
+// in the folder when the program died mid-write; files still being written
+// stay. Returns how many went.
+int File_RemoveStaleTemps(const char *folder);
 // Renames a file or folder within the current root, replacing an existing
 // file: 0, or 18.
 int File_Rename(const char *fromPath, const char *toPath);

@@ -414,6 +414,28 @@ bool AnyPending()
 
 // ---- lifecycle ----------------------------------------------------------------
 
+// Saves killed mid-write leave their temporaries in the save root and the
+// save folders below it; they are cleared at start-up (the kept saves are
+// never touched). Links are not followed out of the save root.
+static void RemoveStaleTempsBelow(const char *folder, int depth)
+{
+    File_RemoveStaleTemps(folder);
+    if (depth <= 0) return;
+    char pattern[FILE_MAX_PATH];
+    int n = snprintf(pattern, sizeof pattern, "%s\\*", folder[0] == '\\' && !folder[1] ? "" : folder);
+    if (!Fits(n, FILE_MAX_PATH)) return;
+    FileFindContext ctx = nullptr;
+    FileFindInfo e;
+    if (File_FindFirst(&ctx, &e, pattern) != FILE_STATUS_OK) return;
+    do {
+        if (!(e.attributes & FILE_ATTR_FOLDER) || !strcmp(e.name, ".") || !strcmp(e.name, "..")) continue;
+        char sub[FILE_MAX_PATH];
+        n = snprintf(sub, sizeof sub, "%s\\%s", folder[0] == '\\' && !folder[1] ? "" : folder, e.name);
+        if (Fits(n, FILE_MAX_PATH) && ResolvesInsideSaveRoot(sub)) RemoveStaleTempsBelow(sub, depth - 1);
+    } while (File_FindNext(ctx, &e) == FILE_STATUS_OK);
+    File_FindClose(ctx);
+}
+
 int32_t Memcard_GetDefaults(int32_t *outTag)
 {
     int32_t tag = System_GetModuleTag("Memcard.cpp");
@@ -437,6 +459,10 @@ void Memcard_Init(int32_t *tag)
         s_mc.worker = OsThread_Create(WorkerMain, nullptr);
     Destruct_Push(Destruct_GetMainStack(), Memcard_DeInit);
     s_mc.initialised = 1;
+    if (File_IsInitialised()) {
+        InSaveRoot root;
+        RemoveStaleTempsBelow("\\", 3);
+    }
     Memcard_AddDevice(MEMCARD_HARD_DISK / 2, MEMCARD_HARD_DISK % 2);
 }
 

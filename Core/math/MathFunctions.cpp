@@ -26,19 +26,19 @@ constexpr int PATH_SIZE = 4096 + MATHFUNCTIONS_FOLDER_SIZE;
     std::abort(); // not reached: a fatal report ends the process
 }
 
-float StubDot(const Vector4 *, const Vector4 *) { Unbound("VectaDLL_Vector4DotProduct"); }
-float StubMagnitude(const Vector4 *) { Unbound("VectaDLL_Vector4Magnitude"); }
-float StubNormalise(Vector4 *, const Vector4 *) { Unbound("VectaDLL_Vector4Normalise"); }
-void StubAdd(Vector4 *, const Vector4 *, const Vector4 *) { Unbound("VectaDLL_Vector4Add"); }
-void StubSub(Vector4 *, const Vector4 *, const Vector4 *) { Unbound("VectaDLL_Vector4Sub"); }
-void StubMul(Vector4 *, const Vector4 *, const Vector4 *) { Unbound("VectaDLL_Vector4Mul"); }
-void StubScale(Vector4 *, const Vector4 *, float) { Unbound("VectaDLL_Vector4Scale"); }
-void StubInvScale(Vector4 *, const Vector4 *, float) { Unbound("VectaDLL_Vector4InvScale"); }
-void StubApply(Vector4 *, const Vector4 *, const Matrix *) { Unbound("VectaDLL_Vector4ApplyMatrix"); }
-void StubApplyT(Vector4 *, const Vector4 *, const Matrix *) { Unbound("VectaDLL_Vector4ApplyTransposeMatrix"); }
-void StubMatMul(Matrix *, const Matrix *, const Matrix *) { Unbound("VectaDLL_MatrixMultiply"); }
-void StubTranspose(Matrix *, const Matrix *) { Unbound("VectaDLL_MatrixTranspose"); }
-void StubInverse(Matrix *, const Matrix *) { Unbound("VectaDLL_MatrixInverseFull"); }
+float StubDot(const float *, const float *) { Unbound("VectaDLL_Vector4DotProduct"); }
+float StubMagnitude(const float *) { Unbound("VectaDLL_Vector4Magnitude"); }
+float StubNormalise(float *, const float *) { Unbound("VectaDLL_Vector4Normalise"); }
+void StubAdd(float *, const float *, const float *) { Unbound("VectaDLL_Vector4Add"); }
+void StubSub(float *, const float *, const float *) { Unbound("VectaDLL_Vector4Sub"); }
+void StubMul(float *, const float *, const float *) { Unbound("VectaDLL_Vector4Mul"); }
+void StubScale(float *, const float *, float) { Unbound("VectaDLL_Vector4Scale"); }
+void StubInvScale(float *, const float *, float) { Unbound("VectaDLL_Vector4InvScale"); }
+void StubApply(float *, const float *, const float *) { Unbound("VectaDLL_Vector4ApplyMatrix"); }
+void StubApplyT(float *, const float *, const float *) { Unbound("VectaDLL_Vector4ApplyTransposeMatrix"); }
+void StubMatMul(float *, const float *, const float *) { Unbound("VectaDLL_MatrixMultiply"); }
+void StubTranspose(float *, const float *) { Unbound("VectaDLL_MatrixTranspose"); }
+void StubInverse(float *, const float *) { Unbound("VectaDLL_MatrixInverseFull"); }
 
 constexpr MathFunctionsDll kUnbound = {
     StubDot, StubMagnitude, StubNormalise, StubAdd, StubSub, StubMul, StubScale,

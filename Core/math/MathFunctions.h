@@ -39,16 +39,18 @@ struct MathFunctionsParams {
     int32_t tag;                            // module tag, last in this record
 };
 
-// The bound operations. Vector and matrix arguments are addresses, the
-// destination first; the destination may be either operand.
-typedef float (*VectaDotFn)(const Vector4 *a, const Vector4 *b);
-typedef float (*VectaMagnitudeFn)(const Vector4 *v);
-typedef float (*VectaNormaliseFn)(Vector4 *dst, const Vector4 *src);
-typedef void (*VectaVecVecFn)(Vector4 *dst, const Vector4 *a, const Vector4 *b);
-typedef void (*VectaVecScaleFn)(Vector4 *dst, const Vector4 *src, float s);
-typedef void (*VectaVecMatFn)(Vector4 *dst, const Vector4 *v, const Matrix *m);
-typedef void (*VectaMatMatFn)(Matrix *dst, const Matrix *a, const Matrix *b);
-typedef void (*VectaMatFn)(Matrix *dst, const Matrix *src);
+// The bound operations, typed exactly as the libraries define them (a call
+// through a pointer of another type is undefined): vector arguments are the
+// address of four floats, matrix arguments of sixteen, the destination first;
+// the destination may be either operand.
+typedef float (*VectaDotFn)(const float *a, const float *b);
+typedef float (*VectaMagnitudeFn)(const float *v);
+typedef float (*VectaNormaliseFn)(float *dst, const float *src);
+typedef void (*VectaVecVecFn)(float *dst, const float *a, const float *b);
+typedef void (*VectaVecScaleFn)(float *dst, const float *src, float s);
+typedef void (*VectaVecMatFn)(float *dst, const float *v, const float *m);
+typedef void (*VectaMatMatFn)(float *dst, const float *a, const float *b);
+typedef void (*VectaMatFn)(float *dst, const float *src);
 
 struct MathFunctionsDll {
     VectaDotFn dotProduct;
@@ -70,29 +72,35 @@ struct MathFunctionsDll {
 // that ends through a fatal report naming the operation, never at null.
 extern MathFunctionsDll g_mathFunctionsDll;
 
+// A vector's or matrix's floats as the bound operations take them.
+inline const float *MathFunctions_Floats(const Vector4 *v) { return &v->x; }
+inline float *MathFunctions_Floats(Vector4 *v) { return &v->x; }
+inline const float *MathFunctions_Floats(const Matrix *m) { return m->m; }
+inline float *MathFunctions_Floats(Matrix *m) { return m->m; }
+
 // Dot product of the (x, y, z) parts.
-inline float VectaDLL_Vector4DotProduct(const Vector4 *a, const Vector4 *b) { return g_mathFunctionsDll.dotProduct(a, b); }
+inline float VectaDLL_Vector4DotProduct(const Vector4 *a, const Vector4 *b) { return g_mathFunctionsDll.dotProduct(MathFunctions_Floats(a), MathFunctions_Floats(b)); }
 // Length of (x, y, z); w is ignored.
-inline float VectaDLL_Vector4Magnitude(const Vector4 *v) { return g_mathFunctionsDll.magnitude(v); }
+inline float VectaDLL_Vector4Magnitude(const Vector4 *v) { return g_mathFunctionsDll.magnitude(MathFunctions_Floats(v)); }
 // dst = src scaled to unit length (by the (x, y, z) length, all four
 // components); returns the length before, 0 (and a zero dst) for a zero vector.
-inline float VectaDLL_Vector4Normalise(Vector4 *dst, const Vector4 *src) { return g_mathFunctionsDll.normalise(dst, src); }
+inline float VectaDLL_Vector4Normalise(Vector4 *dst, const Vector4 *src) { return g_mathFunctionsDll.normalise(MathFunctions_Floats(dst), MathFunctions_Floats(src)); }
 // dst = a + b, a - b, a * b (component-wise), all four components.
-inline void VectaDLL_Vector4Add(Vector4 *dst, const Vector4 *a, const Vector4 *b) { g_mathFunctionsDll.add(dst, a, b); }
-inline void VectaDLL_Vector4Sub(Vector4 *dst, const Vector4 *a, const Vector4 *b) { g_mathFunctionsDll.sub(dst, a, b); }
-inline void VectaDLL_Vector4Mul(Vector4 *dst, const Vector4 *a, const Vector4 *b) { g_mathFunctionsDll.mul(dst, a, b); }
+inline void VectaDLL_Vector4Add(Vector4 *dst, const Vector4 *a, const Vector4 *b) { g_mathFunctionsDll.add(MathFunctions_Floats(dst), MathFunctions_Floats(a), MathFunctions_Floats(b)); }
+inline void VectaDLL_Vector4Sub(Vector4 *dst, const Vector4 *a, const Vector4 *b) { g_mathFunctionsDll.sub(MathFunctions_Floats(dst), MathFunctions_Floats(a), MathFunctions_Floats(b)); }
+inline void VectaDLL_Vector4Mul(Vector4 *dst, const Vector4 *a, const Vector4 *b) { g_mathFunctionsDll.mul(MathFunctions_Floats(dst), MathFunctions_Floats(a), MathFunctions_Floats(b)); }
 // dst = src x s, respectively src / s, all four components.
-inline void VectaDLL_Vector4Scale(Vector4 *dst, const Vector4 *src, float s) { g_mathFunctionsDll.scale(dst, src, s); }
-inline void VectaDLL_Vector4InvScale(Vector4 *dst, const Vector4 *src, float s) { g_mathFunctionsDll.invScale(dst, src, s); }
+inline void VectaDLL_Vector4Scale(Vector4 *dst, const Vector4 *src, float s) { g_mathFunctionsDll.scale(MathFunctions_Floats(dst), MathFunctions_Floats(src), s); }
+inline void VectaDLL_Vector4InvScale(Vector4 *dst, const Vector4 *src, float s) { g_mathFunctionsDll.invScale(MathFunctions_Floats(dst), MathFunctions_Floats(src), s); }
 // dst = v x m (four components).
-inline void VectaDLL_Vector4ApplyMatrix(Vector4 *dst, const Vector4 *v, const Matrix *m) { g_mathFunctionsDll.applyMatrix(dst, v, m); }
+inline void VectaDLL_Vector4ApplyMatrix(Vector4 *dst, const Vector4 *v, const Matrix *m) { g_mathFunctionsDll.applyMatrix(MathFunctions_Floats(dst), MathFunctions_Floats(v), MathFunctions_Floats(m)); }
 // dst = v x transpose(m): the inverse rotation for a rotation matrix.
-inline void VectaDLL_Vector4ApplyTransposeMatrix(Vector4 *dst, const Vector4 *v, const Matrix *m) { g_mathFunctionsDll.applyTransposeMatrix(dst, v, m); }
+inline void VectaDLL_Vector4ApplyTransposeMatrix(Vector4 *dst, const Vector4 *v, const Matrix *m) { g_mathFunctionsDll.applyTransposeMatrix(MathFunctions_Floats(dst), MathFunctions_Floats(v), MathFunctions_Floats(m)); }
 // dst = a x b (a applied first, then b).
-inline void VectaDLL_MatrixMultiply(Matrix *dst, const Matrix *a, const Matrix *b) { g_mathFunctionsDll.matrixMultiply(dst, a, b); }
-inline void VectaDLL_MatrixTranspose(Matrix *dst, const Matrix *src) { g_mathFunctionsDll.matrixTranspose(dst, src); }
+inline void VectaDLL_MatrixMultiply(Matrix *dst, const Matrix *a, const Matrix *b) { g_mathFunctionsDll.matrixMultiply(MathFunctions_Floats(dst), MathFunctions_Floats(a), MathFunctions_Floats(b)); }
+inline void VectaDLL_MatrixTranspose(Matrix *dst, const Matrix *src) { g_mathFunctionsDll.matrixTranspose(MathFunctions_Floats(dst), MathFunctions_Floats(src)); }
 // General 4 x 4 inverse (a singular matrix gives the identity).
-inline void VectaDLL_MatrixInverseFull(Matrix *dst, const Matrix *src) { g_mathFunctionsDll.matrixInverseFull(dst, src); }
+inline void VectaDLL_MatrixInverseFull(Matrix *dst, const Matrix *src) { g_mathFunctionsDll.matrixInverseFull(MathFunctions_Floats(dst), MathFunctions_Floats(src)); }
 
 // Defaults: processor-specific libraries on, empty folder, the module's tag.
 // Returns the tag.

@@ -54,10 +54,16 @@ void FileLog_DeInit() { g_log.initialised = 0; }
 void FileLog_Write(const char *text)
 {
     if (g_log.writing || !text) return;
-    g_log.writing = 1;
     // Every entry is an error report: it also goes to stderr, where a user
     // running from a terminal (or a log collector) sees it.
     OsProcess_ErrorOutput(text);
+    FileLog_WriteFileOnly(text);
+}
+
+void FileLog_WriteFileOnly(const char *text)
+{
+    if (g_log.writing || !text) return;
+    g_log.writing = 1;
 
     int32_t root = System_GetFileRoot();
     System_SetFileRoot(FILE_ROOT_LOG);

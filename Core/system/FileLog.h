@@ -18,6 +18,8 @@ int FileLog_IsInitialised();
 void FileLog_DeInit();
 // Appends the text; file errors only lose the text.
 void FileLog_Write(const char *text);
+// Appends the text to the file alone (for reports already shown on stderr).
+void FileLog_WriteFileOnly(const char *text);
 // Sends the text to the debugger output only (a developer watching the
 // program), not to the log file.
 void FileLog_DebugOutput(const char *text);

@@ -1,9 +1,12 @@
 #include "Core/system/Runtime.h"
 
 #include "Core/system/Destruct.h"
+#include "Core/system/FileLog.h"
 #include "Core/system/System.h"
 #include "platform/os/OsMessageBox.h"
 #include "platform/os/OsProcess.h"
+
+#include <cstdio>
 
 namespace {
 void DefaultShutdown()
@@ -70,6 +73,13 @@ int Runtime_Report(const char *message, int severity)
         title = "Fatal Error";
         style = OSBOX_ERROR_OK;
         severity = RUNTIME_FATAL;
+    }
+    // Errors and fatal reports are kept in the error log too (the box itself
+    // also goes to stderr), so a report seen once can be read again later.
+    if (severity != RUNTIME_WARNING && FileLog_IsInitialised()) {
+        char line[1200];
+        std::snprintf(line, sizeof line, "[%s] %s\n", title, message ? message : "");
+        FileLog_WriteFileOnly(line);
     }
     int answer = OsMessageBox_Show(message, title, style);
     if (answer != OSBOX_ANSWER_NO && answer != OSBOX_ANSWER_CANCEL && severity != RUNTIME_FATAL) {

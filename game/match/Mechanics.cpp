@@ -155,6 +155,54 @@ int AngleWord(int kind, int angle, int variant)
     std::abort();
 }
 
+// The ranges the table builder writes each word of a kick entry in: power
+// (lobs stored / 0.7), elevation, direction, side and top spin, the ground
+// flag, the level threshold or frame count, the target distance and the
+// arrival time. Unused entries are all zero.
+bool KickWordInRange(int field, uint32_t word)
+{
+    if (field == 5) return word <= 1;
+    if (field == 6) return word <= 400;
+    float f = WordToFloat(word);
+    if (!std::isfinite(f)) return false;
+    switch (field) {
+    case 0: return f >= 0.0f && f <= 300.0f;
+    case 1: return f >= -kPi && f <= kPi;
+    case 2: return f >= -2.0f * kPi && f <= 2.0f * kPi;
+    case 3:
+    case 4: return std::fabs(f) <= 1.0f;
+    case 7: return f >= 0.0f && f <= 100.0f;
+    default: return f >= 0.0f && f <= 60000.0f;
+    }
+}
+
+// Dribble rows hold touch powers, elevations and turn angles.
+bool DribbleValueInRange(float f) { return std::isfinite(f) && std::fabs(f) <= 1000.0f; }
+
+// Index of the first word of the kick table out of range, or -1.
+int FirstBadKickWord(const uint8_t *bytes)
+{
+    for (uint32_t i = 0; i < MECHANICS_DISTANCE_WORDS; ++i)
+        if (!KickWordInRange((int)(i % MECHANICS_ENTRY_WORDS), LittleEndian_U32(bytes + 4 * i))) return (int)i;
+    return -1;
+}
+
+int FirstBadDribbleValue(const uint8_t *bytes)
+{
+    for (uint32_t i = 0; i < MECHANICS_DRIBBLE_BYTES / 4; ++i)
+        if (!DribbleValueInRange(WordToFloat(LittleEndian_U32(bytes + 4 * i)))) return (int)i;
+    return -1;
+}
+
+[[noreturn]] void FatalValue(const char *name, int index)
+{
+    char message[256];
+    std::snprintf(message, sizeof message,
+                  "Mechanics: \"%s\" holds a value out of range (value %d); the file is damaged.", name, index);
+    Runtime_Report(message, RUNTIME_FATAL);
+    std::abort();
+}
+
 // Loads a file by number and checks its exact size; the fatal report names
 // the file when it is missing, empty or of another size.
 uint8_t *LoadExact(FileId id, uint32_t expected)
@@ -197,6 +245,7 @@ int Mechanics_IsLoaded() { return s_mech.loaded; }
 int Mechanics_LoadDistanceBytes(const uint8_t *bytes, uint32_t size)
 {
     if (!bytes || size != MECHANICS_DISTANCE_BYTES) return 1;
+    if (FirstBadKickWord(bytes) >= 0) return 2;
     if (Mechanics_AllocDistanceTable() != 0) return 1;
     for (uint32_t i = 0; i < MECHANICS_DISTANCE_WORDS; ++i) s_mech.words[i] = LittleEndian_U32(bytes + 4 * i);
     s_mech.loaded = 1;
@@ -206,6 +255,7 @@ int Mechanics_LoadDistanceBytes(const uint8_t *bytes, uint32_t size)
 int Mechanics_LoadDribbleBytes(const uint8_t *bytes, uint32_t size)
 {
     if (!bytes || size != MECHANICS_DRIBBLE_BYTES) return 1;
+    if (FirstBadDribbleValue(bytes) >= 0) return 2;
     for (int r = 0; r < MECHANICS_DRIBBLE_ROWS; ++r)
         for (int i = 0; i < MECHANICS_DRIBBLE_ROW_FLOATS; ++i)
             s_dribble.rows[r][i] = WordToFloat(LittleEndian_U32(bytes + 4 * (r * MECHANICS_DRIBBLE_ROW_FLOATS + i)));
@@ -216,11 +266,23 @@ int Mechanics_LoadDribbleBytes(const uint8_t *bytes, uint32_t size)
 void Mechanics_Load()
 {
     uint8_t *bytes = LoadExact(kDistanceFile, MECHANICS_DISTANCE_BYTES);
+    int bad = FirstBadKickWord(bytes);
+    if (bad >= 0) {
+        Heap_Free(bytes);
+        const char *name = FileTable_GetName(kDistanceFile);
+        FatalValue(name ? name : "?", bad);
+    }
     int failed = Mechanics_LoadDistanceBytes(bytes, MECHANICS_DISTANCE_BYTES);
     Heap_Free(bytes);
     if (failed) Runtime_Report("Mechanics: no memory for \"mech\\distance.bin\".", RUNTIME_FATAL);
 
     bytes = LoadExact(kDribbleFile, MECHANICS_DRIBBLE_BYTES);
+    bad = FirstBadDribbleValue(bytes);
+    if (bad >= 0) {
+        Heap_Free(bytes);
+        const char *name = FileTable_GetName(kDribbleFile);
+        FatalValue(name ? name : "?", bad);
+    }
     Mechanics_LoadDribbleBytes(bytes, MECHANICS_DRIBBLE_BYTES);
     Heap_Free(bytes);
 }

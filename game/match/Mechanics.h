@@ -40,11 +40,13 @@ void Mechanics_FreeDistanceTable();
 // 1 while a kick table is loaded.
 int Mechanics_IsLoaded();
 // Decodes a kick table from bytes (little-endian words) into the block,
-// allocating it when needed. 0; 1 for a wrong size or no memory (nothing
-// changes then).
+// allocating it when needed. 0; 1 for a wrong size or no memory; 2 when a
+// word holds what the table builder never writes (not a finite number, or
+// outside its field's range). Nothing changes on a failure.
 int Mechanics_LoadDistanceBytes(const uint8_t *bytes, uint32_t size);
 // Decodes the 144 dribble rows from bytes and applies the built-in rows.
-// 0; 1 for a wrong size (nothing changes then).
+// 0; 1 for a wrong size; 2 for a value that is not finite or out of range
+// (nothing changes then).
 int Mechanics_LoadDribbleBytes(const uint8_t *bytes, uint32_t size);
 void Mechanics_Init();
 void Mechanics_DeInit();

@@ -56,6 +56,7 @@
 #include "game/common/Platform.h"
 #include "game/world/LightingSetup.h"
 #include "game/world/ShaderUtils.h"
+#include "platform/os/OsFiles.h"
 #include "platform/os/OsInstance.h"
 
 namespace {
@@ -68,6 +69,7 @@ CoreStartup s_startup;
 TimerRecord *s_frameTimer;
 OsWindow *s_window;
 MemCheckSection s_coreSection;
+int s_startupFailure;
 
 void StartFrameTimer()
 {
@@ -88,10 +90,26 @@ void RememberWindowRect()
         Graphics_UpdateWindowRect();
 }
 
+// True when a file can be made in the folder (a system path): a folder
+// that exists may still be read-only.
+bool FolderTakesFiles(const char *native)
+{
+    char probe[4096 + 32];
+    char temp[4096 + 48];
+    snprintf(probe, sizeof(probe), "%s/.write-check", native);
+    int fd = OsFiles_CreateTempBeside(probe, temp, sizeof(temp));
+    if (fd < 0)
+        return false;
+    OsFiles_Close(fd);
+    OsFiles_Remove(temp);
+    return true;
+}
+
 // The error log and heap dumps go to the user's folder under the documents
 // folder (made here on a first run), beside the settings and saves, not into
 // whatever folder the program was started from. Without that folder the log
-// root stays where the file layer put it (the current directory).
+// root stays where the file layer put it (the current directory), and the
+// player is told once: nothing the game writes there will be kept.
 void PutLogRootInUserFolder()
 {
     int32_t previous = System_GetFileRoot();
@@ -99,10 +117,21 @@ void PutLogRootInUserFolder()
     char folder[FILE_MAX_PATH];
     snprintf(folder, sizeof(folder), "%s", File_GetRootFolder());
     int usable = File_DirExists("") || File_CreateDir("") == FILE_STATUS_OK;
+    char native[4096];
+    if (usable)
+        usable = File_GetOsPath("", native, sizeof(native)) == FILE_STATUS_OK && FolderTakesFiles(native);
     System_SetFileRoot(FILE_ROOT_LOG);
     if (usable)
         File_SetRootFolder(folder);
     System_SetFileRoot(previous);
+    if (!usable) {
+        char message[FILE_MAX_PATH + 160];
+        snprintf(message, sizeof(message),
+                 "The documents folder \"%s\" cannot be written: saves, settings and the error log will not be "
+                 "kept.",
+                 folder);
+        Runtime_Report(message, RUNTIME_WARNING);
+    }
 }
 
 } // namespace
@@ -111,12 +140,15 @@ int Core_Initialise(const CoreStartup *startup)
 {
     s_ready = 0;
     s_inactive = 0;
+    s_startupFailure = CORE_STARTUP_OK;
 
     // One copy of the game at a time: the lock file stands for the named
     // mutex and the search for a window of the same class and caption. A
     // lock that cannot be made at all does not stop the game.
-    if (OsInstance_Acquire(CORE_INSTANCE_NAME) == OSINSTANCE_RUNNING)
+    if (OsInstance_Acquire(CORE_INSTANCE_NAME) == OSINSTANCE_RUNNING) {
+        s_startupFailure = CORE_STARTUP_ALREADY_RUNNING;
         return 0;
+    }
 
     if (startup)
         s_startup = *startup;
@@ -183,6 +215,7 @@ int Core_Initialise(const CoreStartup *startup)
     // 11: the window.
     if (!Core_CreateWindow(Core_WindowProc, &s_window, s_startup.appName, s_startup.instance, left, top, right,
                            bottom)) {
+        s_startupFailure = CORE_STARTUP_NO_WINDOW;
         MemCheck_EndSection(&s_coreSection);
         // Nothing more will run: give back what was started.
         Destruct_Run(Destruct_GetMainStack());
@@ -573,6 +606,8 @@ void Core_DestroyWindow()
 }
 
 OsWindow *Core_GetWindow() { return s_window; }
+
+int Core_GetStartupFailure() { return s_startupFailure; }
 
 int Core_AssertReport(const char *message, const char *file, unsigned line)
 {

@@ -19,8 +19,17 @@ constexpr const char *CORE_INSTANCE_NAME = "Turfwise Soccer 2006 Game";
 // Refuses a second instance, opens the window and starts the engine modules
 // in their fixed order with the game's capacities. 1 when the engine is up;
 // 0 when another instance runs or the window cannot be made (other failures
-// end the program through the fatal run-time report).
+// end the program through the fatal run-time report); Core_GetStartupFailure
+// then says which.
 int Core_Initialise(const CoreStartup *startup);
+
+enum CoreStartupFailure {
+    CORE_STARTUP_OK = 0,
+    CORE_STARTUP_ALREADY_RUNNING = 1, // another copy of the game holds the instance lock
+    CORE_STARTUP_NO_WINDOW = 2,       // the window (or the video driver under it) could not be made
+};
+// Why the last Core_Initialise returned 0 (CORE_STARTUP_OK after success).
+int Core_GetStartupFailure();
 // Releases the light lists, runs the engine's shutdown stack (every module's
 // deinit in reverse order of start-up), clears both shell flags.
 void Core_Shutdown();

@@ -327,8 +327,13 @@ int WinMain(void *instance, void *, const char *, int)
     startup.instance = instance;
     snprintf(startup.appName, sizeof(startup.appName), "%s", "Turfwise Soccer");
     if (!Core_Initialise(&startup)) {
-        OsMessageBox_Show("Application already running", "Error", OSBOX_ERROR_OK);
-        return 0;
+        // A second copy of the game is no failure; anything else is.
+        if (Core_GetStartupFailure() == CORE_STARTUP_ALREADY_RUNNING) {
+            OsMessageBox_Show("Application already running", "Error", OSBOX_ERROR_OK);
+            return 0;
+        }
+        OsMessageBox_Show("The game could not start: the window could not be made", "Error", OSBOX_ERROR_OK);
+        return 1;
     }
     Main_GameInitialise();
 

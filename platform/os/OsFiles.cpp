@@ -41,20 +41,83 @@ int OsFiles_Open(const char *path, int readAccess, int writeAccess, int mode)
     return fd;
 }
 
+namespace {
+
+const char kTempAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+const size_t kTempSuffix = 6;
+
+// True when `name` is `base` (any non-empty base when null) followed by
+// ".tmp" and the six letters or digits CreateTempBeside puts there.
+bool IsTempNameOf(const char *name, const char *base)
+{
+    size_t n = std::strlen(name);
+    const size_t tail = 4 + kTempSuffix;
+    if (n <= tail) return false;
+    size_t baseLen = n - tail;
+    if (base && (std::strlen(base) != baseLen || std::memcmp(name, base, baseLen) != 0)) return false;
+    if (std::memcmp(name + baseLen, ".tmp", 4) != 0) return false;
+    for (size_t i = baseLen + 4; i < n; i++)
+        if (!std::strchr(kTempAlphabet, name[i]) || !name[i]) return false;
+    return true;
+}
+
+} // namespace
+
 int OsFiles_CreateTempBeside(const char *target, char *tempOut, size_t tempSize)
 {
     if (!target || !tempOut) return -1;
     std::string t = std::string(target) + ".tmpXXXXXX";
     if (t.size() + 1 > tempSize) return -1;
-    std::memcpy(tempOut, t.c_str(), t.size() + 1);
-    int fd = mkostemp(tempOut, O_CLOEXEC);
-    if (fd < 0) return -1;
-    OsPath_ForgetFolderOf(tempOut);
-    // mkstemp makes the file private; a saved file gets the usual rights.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    return fd;
+    // Named here rather than by mkstemp, so the file is made with the usual
+    // rights under the process's umask without ever changing that umask
+    // (another thread creating a file meanwhile would get the changed one).
+    int urandom = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    uint64_t counter = (uint64_t)getpid() * 2654435761u;
+    for (int attempt = 0; attempt < 100; attempt++) {
+        unsigned char bytes[kTempSuffix];
+        if (urandom < 0 || read(urandom, bytes, sizeof bytes) != (ssize_t)sizeof bytes) {
+            counter = counter * 6364136223846793005ull + 1442695040888963407ull;
+            for (size_t i = 0; i < kTempSuffix; i++) bytes[i] = (unsigned char)(counter >> (8 * i + 16));
+        }
+        for (size_t i = 0; i < kTempSuffix; i++)
+            t[t.size() - kTempSuffix + i] = kTempAlphabet[bytes[i] % (sizeof(kTempAlphabet) - 1)];
+        int fd;
+        do fd = open(t.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666); while (fd < 0 && errno == EINTR);
+        if (fd >= 0) {
+            if (urandom >= 0) close(urandom);
+            std::memcpy(tempOut, t.c_str(), t.size() + 1);
+            OsPath_ForgetFolderOf(tempOut);
+            return fd;
+        }
+        if (errno != EEXIST) break;
+    }
+    if (urandom >= 0) close(urandom);
+    return -1;
+}
+
+int OsFiles_IsTempName(const char *name, const char *base) { return name && IsTempNameOf(name, base) ? 1 : 0; }
+
+int OsFiles_RemoveStaleTemps(const char *folder, const char *base, int (*inUse)(const char *path))
+{
+    if (!folder || !*folder) return 0;
+    DIR *dir = opendir(folder);
+    if (!dir) return 0;
+    int removed = 0;
+    std::vector<std::string> stale;
+    while (struct dirent *e = readdir(dir)) {
+        if (!IsTempNameOf(e->d_name, base)) continue;
+        struct stat st;
+        // Plain files only: a folder or a link of that name is not ours.
+        if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        stale.push_back(std::string(folder) + (folder[std::strlen(folder) - 1] == '/' ? "" : "/") + e->d_name);
+    }
+    closedir(dir);
+    for (const auto &path : stale) {
+        if (inUse && inUse(path.c_str())) continue;
+        if (unlink(path.c_str()) == 0) removed++;
+    }
+    if (removed > 0) OsPath_ForgetFolderOf(stale.front().c_str());
+    return removed;
 }
 
 int OsFiles_Close(int fd) { return close(fd) == 0 ? 0 : -1; }

@@ -16,6 +16,13 @@ int OsFiles_Open(const char *path, int readAccess, int writeAccess, int mode);
 // A new empty file beside `target` ("<target>.tmpXXXXXX"), open for reading
 // and writing; its path goes to tempOut. -1 on failure.
 int OsFiles_CreateTempBeside(const char *target, char *tempOut, size_t tempSize);
+// 1 when `name` (a bare file name) is one CreateTempBeside makes for a
+// target named `base`, or for any target when `base` is null.
+int OsFiles_IsTempName(const char *name, const char *base);
+// Removes the plain files in `folder` that CreateTempBeside left there
+// (for the target named `base`, or for any target when null), except those
+// `inUse` (may be null) says are being written. Returns how many went.
+int OsFiles_RemoveStaleTemps(const char *folder, const char *base, int (*inUse)(const char *path));
 // 0, or -1.
 int OsFiles_Close(int fd);
 // Bytes moved at `offset` (short only at the end of the file), -1 on failure.

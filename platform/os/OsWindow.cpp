@@ -359,4 +359,8 @@ void OsWindow_InstallQuitSignals()
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+    // Closing the terminal quits in order too; a closed pipe or socket is an
+    // error result of the write, not the end of the game.
+    sigaction(SIGHUP, &sa, nullptr);
+    signal(SIGPIPE, SIG_IGN);
 }

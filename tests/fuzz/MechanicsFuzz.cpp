@@ -43,14 +43,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // The raw input: only the exact sizes are taken.
     int rawKick = Mechanics_LoadDistanceBytes(data, (uint32_t)size);
-    if ((rawKick == 0) != (size == MECHANICS_DISTANCE_BYTES)) __builtin_trap();
+    if (size != MECHANICS_DISTANCE_BYTES ? rawKick != 1 : rawKick == 1) __builtin_trap();
     int rawDribble = Mechanics_LoadDribbleBytes(data, (uint32_t)size);
-    if ((rawDribble == 0) != (size == MECHANICS_DRIBBLE_BYTES)) __builtin_trap();
+    if (size != MECHANICS_DRIBBLE_BYTES ? rawDribble != 1 : rawDribble == 1) __builtin_trap();
 
+    // Tiled to the exact sizes: either refused for a value out of range
+    // (leaving no table) or taken; the lookups run either way.
     std::vector<uint8_t> kick = Tile(data, size, MECHANICS_DISTANCE_BYTES);
     std::vector<uint8_t> dribble = Tile(data, size, MECHANICS_DRIBBLE_BYTES);
-    if (Mechanics_LoadDistanceBytes(kick.data(), (uint32_t)kick.size()) != 0) __builtin_trap();
-    if (Mechanics_LoadDribbleBytes(dribble.data(), (uint32_t)dribble.size()) != 0) __builtin_trap();
+    Mechanics_FreeDistanceTable();
+    int kickResult = Mechanics_LoadDistanceBytes(kick.data(), (uint32_t)kick.size());
+    if (kickResult == 1 || (kickResult == 2) == (Mechanics_IsLoaded() != 0)) __builtin_trap();
+    int dribbleResult = Mechanics_LoadDribbleBytes(dribble.data(), (uint32_t)dribble.size());
+    if (dribbleResult == 1) __builtin_trap();
 
     KickParams k;
     float row[6];

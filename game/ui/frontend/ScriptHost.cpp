@@ -147,7 +147,10 @@ void Walk(ScriptHostEnter enter, ScriptHostLeave leave, ScriptHostLeaf leaf, int
         if (lua_type(l, -2) == LUA_TSTRING) std::snprintf(s.walkKey, sizeof s.walkKey, "%s", lua_tostring(l, -2));
         else s.walkKey[0] = 0;
         if (std::strcmp(s.walkKey, "_G") != 0) {
-            if (lua_istable(l, -1) && (s.walkDepth < maxDepth || maxDepth == -1)) {
+            // "No limit" still stops at a depth no real table reaches: a
+            // table that holds itself would otherwise be entered for ever.
+            if (lua_istable(l, -1) && (s.walkDepth < maxDepth || maxDepth == -1) &&
+                s.walkDepth < SCRIPTHOST_WALK_DEPTH_LIMIT) {
                 if (enter) enter(s.walkKey);
                 s.walkDepth++;
                 Walk(enter, leave, leaf, maxDepth);
@@ -474,6 +477,25 @@ int ScriptHost_GetWalkDepth() { return s.walkDepth; }
 namespace {
 TweakEntryFn s_tweakApply;
 
+// The tweak script is a file anyone can edit: a loop that never ends must
+// not hang the start-up. The count hook runs every kTweakHookEvery
+// instructions and stops the script with an error past the budget.
+constexpr int kTweakHookEvery = 1000;
+int s_tweakSteps;
+
+void TweakBudgetHook(lua_State *l, lua_Debug *)
+{
+    s_tweakSteps += kTweakHookEvery;
+    if (s_tweakSteps <= SCRIPTHOST_TWEAK_INSTRUCTION_BUDGET) return;
+    // Where the script was stopped: the running function is level 0 here.
+    lua_Debug ar;
+    char where[128] = "";
+    if (lua_getstack(l, 0, &ar) && lua_getinfo(l, "Sl", &ar) && ar.currentline > 0)
+        std::snprintf(where, sizeof where, "%s:%d: ", ar.short_src, ar.currentline);
+    lua_pushfstring(l, "%sthe script was stopped after %d instructions", where, SCRIPTHOST_TWEAK_INSTRUCTION_BUDGET);
+    lua_error(l);
+}
+
 void TweakLeaf(const char *key, int valueType)
 {
     if (valueType == LUA_TNUMBER) s_tweakApply(key, TWEAK_VALUE_NUMBER, lua_tonumber(L(), -1));
@@ -482,17 +504,42 @@ void TweakLeaf(const char *key, int valueType)
 }
 } // namespace
 
+namespace {
+// The walk of the tweak table, run protected: growing the stack can fail
+// when a script has filled the arena.
+int WalkTweaks(lua_State *)
+{
+    ScriptHost_PushPath("TSTweaks", nullptr, 1);
+    if (lua_istable(L(), -1)) ScriptHost_WalkTable(nullptr, nullptr, TweakLeaf, -1);
+    return 0;
+}
+} // namespace
+
 bool ScriptHost_RunTweakScript(const char *script, uint32_t length, const char *chunkName, TweakEntryFn apply)
 {
-    if (!DoScript(script, (int32_t)length, chunkName)) return false;
-    ScriptHost_PushPath("TSTweaks", nullptr, 1);
-    if (apply && L() && lua_istable(L(), -1)) {
+    if (!L()) return false;
+    s_tweakSteps = 0;
+    lua_sethook(L(), TweakBudgetHook, LUA_MASKCOUNT, kTweakHookEvery);
+    bool ran = DoScript(script, (int32_t)length, chunkName);
+    // Back to the budget every data script runs under.
+    lua_sethook(L(), BudgetHook, LUA_MASKCOUNT, kBudgetStep);
+    if (!ran) {
+        // What a stopped script built is garbage now; the next one starts
+        // with the arena back.
+        lua_gc(L(), LUA_GCCOLLECT, 0);
+        return false;
+    }
+    if (apply) {
         s_tweakApply = apply;
-        ScriptHost_WalkTable(nullptr, nullptr, TweakLeaf, -1);
+        if (lua_cpcall(L(), WalkTweaks, nullptr) != 0) {
+            const char *msg = lua_tostring(L(), -1);
+            Report("Lua error executing %s function: %s\n", "the tweak table's", msg ? msg : "");
+            lua_pop(L(), 1);
+            ran = false;
+        }
         s_tweakApply = nullptr;
     }
-    ScriptHost_Pop(1);
-    return true;
+    return ran;
 }
 
 int ScriptHost_Print(lua_State *l)

@@ -79,6 +79,9 @@ int32_t ScriptHost_CountEntries();
 // below `maxDepth` (or any depth with -1) are entered, other values are
 // delivered as leaves with the value on top of the stack.
 void ScriptHost_WalkTable(ScriptHostEnter enter, ScriptHostLeave leave, ScriptHostLeaf leaf, int maxDepth);
+// Tables deeper than this are handed to the leaf function as values, also
+// with no depth limit asked (a table may hold itself).
+constexpr int SCRIPTHOST_WALK_DEPTH_LIMIT = 64;
 // The key of the entry being visited ("" for a non-string key), and depth.
 const char *ScriptHost_GetWalkKey();
 int ScriptHost_GetWalkDepth();
@@ -86,7 +89,10 @@ int ScriptHost_GetWalkDepth();
 // The tweak script's runner (installed into the tweak module at start-up):
 // runs the chunk, then hands every entry of the global "TSTweaks" table to
 // `apply` with its key and its value (a number, a boolean as 1 or 0, or
-// another kind); false when the chunk did not run.
+// another kind); false when the chunk did not run, among them a chunk
+// stopped (and reported) after SCRIPTHOST_TWEAK_INSTRUCTION_BUDGET
+// instructions.
+constexpr int SCRIPTHOST_TWEAK_INSTRUCTION_BUDGET = 2000000;
 bool ScriptHost_RunTweakScript(const char *script, uint32_t length, const char *chunkName,
                                void (*apply)(const char *key, int kind, double value));
 

@@ -60,6 +60,9 @@ public:
         va_start(a, fmt);
         vsnprintf(b, sizeof b, fmt, a);
         va_end(a);
+        // A long run (a fuzzer, a game on this device) keeps only the latest
+        // calls; the oldest half goes at once so trimming stays cheap.
+        if (log.size() >= GPU_NULL_LOG_LIMIT) log.erase(log.begin(), log.begin() + GPU_NULL_LOG_LIMIT / 2);
         log.emplace_back(b);
     }
 

@@ -32,7 +32,9 @@ GpuDevice *GpuNull_Create(const GpuNullConfig *config);
 
 // Every call since creation or the last clear, one line each: the call's name
 // and its arguments in decimal ("SetRenderState 22 2"); resources appear as
-// "#serial", null as "0".
+// "#serial", null as "0". The log is bounded: when it holds
+// GPU_NULL_LOG_LIMIT lines, the oldest half is dropped before the next.
+constexpr size_t GPU_NULL_LOG_LIMIT = 1u << 17;
 const std::vector<std::string> &GpuNull_GetLog(GpuDevice *device);
 void GpuNull_ClearLog(GpuDevice *device);
 // Logging on (the default) or off: benchmarks turn it off so they do not

@@ -214,9 +214,14 @@ int SDLCALL WatchEvents(void *, SDL_Event *ev)
 
 void LoadMappings()
 {
-    // The shipped database first, then the user's own file, whose lines replace
-    // those for the same pads.
-    SDL_GameControllerAddMappingsFromFile("gamecontrollerdb.txt");
+    // The shipped database from the data folder first, then the user's own
+    // file, whose lines replace those for the same pads. Never the current
+    // folder: what lies where the game happens to be started is not ours.
+    const char *data = OsPath_GetDataFolder();
+    if (data && *data) {
+        std::string shipped = std::string(data) + "/gamecontrollerdb.txt";
+        SDL_GameControllerAddMappingsFromFile(shipped.c_str());
+    }
     char folder[OS_PATH_MAX];
     if (OsPath_GetConfigFolder(folder, sizeof folder)) {
         std::string user = std::string(folder) + "/gamecontrollerdb.txt";

@@ -14,9 +14,10 @@
 //    the d-pad as one hat, left stick X/Y, right stick Z/Z-rotation, the two
 //    triggers as sliders that rest at 128 and read 255 fully pulled); any
 //    other joystick as its own buttons, hats and axes. Besides SDL's own
-//    database, "gamecontrollerdb.txt" in the working folder is loaded when
+//    database, "gamecontrollerdb.txt" in the data folder is loaded when
 //    present, then the user's own file of that name in the program's
-//    configuration folder (OsPath_GetConfigFolder; later mappings win).
+//    configuration folder (OsPath_GetConfigFolder; later mappings win);
+//    never one in the current folder.
 //  - A pad's instance identity is stable across unplugging: vendor, product,
 //    a hash of SDL's device GUID and serial number, and an ordinal that tells
 //    identical pads without serial numbers apart. An unplugged pad is taken

@@ -405,6 +405,9 @@ TEST(BigFileMem, RefusesImagesThatDoNotHold)
         EXPECT_EQ(BigFile_MemGetData(image.data(), cut, 0), nullptr);
     }
     EXPECT_EQ(BigFile_MemGetCount(nullptr, 100), 0u);
+    // No image at all (an empty input): nothing found, no pointer made into it.
+    EXPECT_EQ(BigFile_MemFind(nullptr, 0, "menu.dds"), -1);
+    EXPECT_EQ(BigFile_MemFind(nullptr, 100, "menu.dds"), -1);
     // Cut in the data: the directory holds, entries past the cut have no data.
     uint32_t cut = size - 3; // loses "16" and one byte of "DDS!"
     EXPECT_EQ(BigFile_MemGetCount(image.data(), cut), 4u);

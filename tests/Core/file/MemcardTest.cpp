@@ -312,6 +312,52 @@ TEST_F(MemcardTest, UnfinishedSaveAtShutdownKeepsTheOldOne)
     EXPECT_EQ(names, (std::vector<std::string>{"Notes", "Profiles"}));
 }
 
+// A save killed mid-write leaves "<name>.tmpXXXXXX" beside it; the next
+// start clears those in the save folders and nothing else.
+TEST_F(MemcardTest, StaleSaveTemporariesGoAtStartUp)
+{
+    fs::create_directories(root + "/Main Game Save/Squads");
+    const std::vector<std::string> stale = {root + "/Settings.tmpAb12Cd", MainSave("Profiles.tmpZZ9xq0"),
+                                            MainSave("Squads/Team.tmp000000")};
+    const std::vector<std::string> kept = {
+        MainSave("Profiles"),           // the kept save
+        MainSave("Profiles.tmp"),       // similar names that are not ours
+        MainSave("Profiles.tmpAB12"),
+        MainSave("Profiles.tmpAB12CD7"),
+        MainSave("Profiles.tmpAB_2CD"),
+        MainSave("notes.tmpABCDEF.txt"),
+        docs.path + "/Other.tmpAbCdEf", // outside the save root
+    };
+    for (const auto &p : stale) ASSERT_TRUE(TestWriteFile(p, "torn", 4)) << p;
+    for (const auto &p : kept) ASSERT_TRUE(TestWriteFile(p, "keep", 4)) << p;
+    fs::create_directories(MainSave("Folder.tmpABCDEF")); // a folder of that name is not a temporary
+    Memcard_DeInit();
+    Memcard_Init(nullptr);
+    for (const auto &p : stale) EXPECT_FALSE(fs::exists(p)) << p;
+    for (const auto &p : kept) EXPECT_EQ(TestReadFile(p), "keep") << p;
+    EXPECT_TRUE(fs::is_directory(MainSave("Folder.tmpABCDEF")));
+}
+
+TEST_F(MemcardTest, SavingClearsTheTargetsStaleTemporaries)
+{
+    ASSERT_TRUE(TestWriteFile(MainSave("Settings"), "old save", 8));
+    ASSERT_TRUE(TestWriteFile(MainSave("Settings.tmpq1W2e3"), "torn", 4));
+    ASSERT_TRUE(TestWriteFile(MainSave("Other.tmpq1W2e3"), "other", 5));
+    int32_t slot = OpenInMainSave("Settings", MEMCARD_OPEN_WRITE_CREATE);
+    ASSERT_GE(slot, 0);
+    EXPECT_FALSE(fs::exists(MainSave("Settings.tmpq1W2e3")));
+    // Another target's temporary might be a save still being written.
+    EXPECT_TRUE(fs::exists(MainSave("Other.tmpq1W2e3")));
+    ASSERT_EQ(Memcard_Write(slot, "new", 3, OnWrite), MEMCARD_ACCEPTED);
+    ASSERT_TRUE(PollUntil([] { return !g_events.empty(); }));
+    EXPECT_EQ(Memcard_Close(slot), MEMCARD_OK);
+    EXPECT_EQ(TestReadFile(MainSave("Settings")), "new");
+    std::vector<std::string> names;
+    for (const auto &e : fs::directory_iterator(root + "/Main Game Save")) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Other.tmpq1W2e3", "Settings"}));
+}
+
 TEST_F(MemcardTest, OpenAndCloseThroughTheWorker)
 {
     ASSERT_EQ(Memcard_CreateSaveFolder(MEMCARD_HARD_DISK, "Main Game Save", nullptr, 0, MEMCARD_FOLDER_CREATE), MEMCARD_OK);

@@ -419,6 +419,69 @@ TEST_F(MechanicsTest, LoaderTakesOnlyExactSizes)
     EXPECT_EQ(k.power, 0.0f);
 }
 
+// A table of the right size holding what no builder writes is refused whole.
+TEST_F(MechanicsTest, LoaderRefusesValuesTheBuilderNeverWrites)
+{
+    const uint32_t nan = 0x7FC00000u, inf = 0x7F800000u, negInf = 0xFF800000u;
+    auto word = [](float f) {
+        uint32_t w;
+        std::memcpy(&w, &f, 4);
+        return w;
+    };
+    int at = Mechanics_EntryWord(MECH_SECTION_DISTANCE, 1, 2, 0, 30);
+    ASSERT_GE(at, 0);
+    Mechanics_FreeDistanceTable();
+    const struct {
+        int field;
+        uint32_t value;
+    } kicks[] = {{0, nan}, {0, inf}, {0, word(-1.0f)}, {0, word(1e30f)}, {1, negInf}, {1, word(10.0f)},
+                 {2, nan}, {3, word(5.0f)}, {4, inf}, {5, 2}, {6, 0xFFFFFFFFu}, {7, nan}, {8, word(-5.0f)}};
+    for (const auto &c : kicks) {
+        std::vector<uint32_t> words = Table();
+        words[at + c.field] = c.value;
+        std::vector<uint8_t> bytes = ToBytes(words.data(), words.size());
+        EXPECT_EQ(Mechanics_LoadDistanceBytes(bytes.data(), (uint32_t)bytes.size()), 2) << c.field;
+        EXPECT_EQ(Mechanics_IsLoaded(), 0) << c.field;
+    }
+    std::vector<uint8_t> fitted = ToBytes(Table().data(), Table().size());
+    EXPECT_EQ(Mechanics_LoadDistanceBytes(fitted.data(), (uint32_t)fitted.size()), 0);
+    for (uint32_t bad : {nan, inf, negInf, word(-1e9f)}) {
+        std::vector<uint8_t> dribble = DribbleBytes();
+        for (int b = 0; b < 4; ++b) dribble[4 * 77 + b] = (uint8_t)(bad >> (8 * b));
+        EXPECT_EQ(Mechanics_LoadDribbleBytes(dribble.data(), (uint32_t)dribble.size()), 2) << std::hex << bad;
+    }
+}
+
+TEST_F(MechanicsTest, DamagedKickTableEndsThroughTheFatalReportNamingIt)
+{
+    WriteFiles();
+    std::string d = TestReadFile(data.File("mech/distance.bin"));
+    const uint32_t nan = 0x7FC00000u;
+    std::memcpy(&d[4 * 9 * 400], &nan, 4);
+    ASSERT_TRUE(TestWriteFile(data.File("mech/distance.bin"), d.data(), d.size()));
+    EXPECT_EXIT(
+        {
+            OsMessageBox_SetSink(ShowToStderr);
+            Mechanics_Load();
+        },
+        ::testing::ExitedWithCode(3), "\\[Fatal Error\\].*mech\\\\distance\\.bin.*out of range \\(value 3600\\)");
+}
+
+TEST_F(MechanicsTest, DamagedDribbleFileEndsThroughTheFatalReportNamingIt)
+{
+    WriteFiles();
+    std::string r = TestReadFile(data.File("mech/Dribble.bin"));
+    const uint32_t inf = 0x7F800000u;
+    std::memcpy(&r[4 * 5], &inf, 4);
+    ASSERT_TRUE(TestWriteFile(data.File("mech/Dribble.bin"), r.data(), r.size()));
+    EXPECT_EXIT(
+        {
+            OsMessageBox_SetSink(ShowToStderr);
+            Mechanics_Load();
+        },
+        ::testing::ExitedWithCode(3), "\\[Fatal Error\\].*mech\\\\Dribble\\.bin.*out of range \\(value 5\\)");
+}
+
 TEST_F(MechanicsTest, ShortKickTableEndsThroughTheFatalReportNamingIt)
 {
     WriteFiles(MECHANICS_DISTANCE_BYTES - 9, MECHANICS_DRIBBLE_BYTES);

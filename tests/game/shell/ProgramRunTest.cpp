@@ -158,12 +158,50 @@ TEST_F(ProgramRunTest, InterruptAndTerminateEndThroughTheOrderlyShutdown)
 {
     // Early (during start-up) or late (in the frame loop): the quit message
     // is taken at the next look at the messages either way.
-    for (int sig : {SIGINT, SIGTERM}) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         for (int afterMs : {0, 1000}) {
             RunResult r = Run({"--data", dir.File("data")}, sig, afterMs);
             EXPECT_EQ(r.exitCode, 0) << sig << " after " << afterMs << " ms\n" << r.output;
         }
     }
+}
+
+TEST_F(ProgramRunTest, BrokenPipeIsIgnored)
+{
+    RunResult r = Run({"--data", dir.File("data"), "--frames", "20"}, SIGPIPE, 0);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+// A failed start-up says what failed and ends with a failure code; only a
+// second copy of the game answers "Application already running".
+TEST_F(ProgramRunTest, VideoDriverThatCannotOpenAWindowFailsTheStart)
+{
+    setenv("SDL_VIDEODRIVER", "nosuch", 1);
+    RunResult r = Run({"--data", dir.File("data"), "--frames", "5"});
+    if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    EXPECT_NE(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.err.find("The game could not start: the window could not be made"), std::string::npos) << r.output;
+    EXPECT_NE(r.err.find("nosuch"), std::string::npos) << r.output; // the driver's own complaint
+    EXPECT_EQ(r.err.find("Application already running"), std::string::npos) << r.output;
+    EXPECT_TRUE(CurrentDirectoryIsEmpty());
+}
+
+// A documents folder that is a plain file: the game says so once and runs.
+TEST_F(ProgramRunTest, UnusableDocumentsFolderIsReportedOnceAndTheGameRuns)
+{
+    std::string file = dir.File("not-a-folder");
+    ASSERT_TRUE(TestWriteFile(file, "x", 1));
+    setenv("TW_DOCUMENTS_DIR", file.c_str(), 1);
+    RunResult r = Run({"--data", dir.File("data"), "--frames", "5"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::string warning = "cannot be written: saves, settings and the error log will not be kept";
+    size_t at = r.err.find(warning);
+    ASSERT_NE(at, std::string::npos) << r.output;
+    EXPECT_EQ(r.err.find(warning, at + 1), std::string::npos) << r.output;
+    EXPECT_EQ(TestReadFile(file), "x");
 }
 
 TEST_F(ProgramRunTest, SecondCopyIsRefusedWithExitCodeZero)
@@ -185,6 +223,11 @@ TEST_F(ProgramRunTest, MissingDataEndsWithTheFatalReportOnStderr)
     EXPECT_EQ(r.exitCode, 3);
     // The first data file the engine opens is the mouse pointer.
     EXPECT_NE(r.err.find("Open failed for data file \"pc\\pointer.dds\""), std::string::npos) << r.output;
+    // The fatal report is kept in the error log as well, and shown once.
+    std::string log = TestReadFile(docs + "/Turfwise Soccer 2006/error.txt");
+    EXPECT_NE(log.find("[Fatal Error] Open failed for data file \"pc\\pointer.dds\""), std::string::npos) << log;
+    size_t first = r.err.find("[Fatal Error]");
+    EXPECT_EQ(r.err.find("[Fatal Error]", first + 1), std::string::npos) << r.output;
 }
 
 TEST_F(ProgramRunTest, HelpAndVersionAnswerOnStdoutAndStartNothing)

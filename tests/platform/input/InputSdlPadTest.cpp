@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/InputDevice.h"
+#include "platform/os/OsPath.h"
+#include "tests/support/TestEngine.h"
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -245,6 +249,49 @@ TEST_F(SdlPadTest, RumbleReachesThePadMotors)
     InputDevice_EffectRelease(e);
     InputDevice_PadClose(pad);
     Detach("Rumble Pad");
+}
+
+// Pad mappings come from the data folder and the user's configuration
+// folder, never from the folder the program was started in.
+TEST(SdlPadMappings, ReadFromTheDataAndConfigFoldersOnly)
+{
+    TestTempDir dir;
+    const char *guids[3] = {"030000001111000001e0000000000000", "030000001111000002e0000000000000",
+                            "030000001111000003e0000000000000"};
+    auto line = [](const char *guid, const char *name) {
+        return std::string(guid) + "," + name + ",a:b0,b:b1,platform:Linux,\n";
+    };
+    std::string shipped = line(guids[0], "Data Pad"), user = line(guids[1], "User Pad"), cwd = line(guids[2], "Cwd Pad");
+    ASSERT_TRUE(TestWriteFile(dir.File("data/gamecontrollerdb.txt"), shipped.data(), shipped.size()));
+    ASSERT_TRUE(TestWriteFile(dir.File("config/gamecontrollerdb.txt"), user.data(), user.size()));
+    ASSERT_TRUE(TestWriteFile(dir.File("cwd/gamecontrollerdb.txt"), cwd.data(), cwd.size()));
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(dir.File("cwd").c_str()), 0);
+    const char *oldConfig = getenv("TW_CONFIG_DIR");
+    std::string keptConfig = oldConfig ? oldConfig : "";
+    setenv("TW_CONFIG_DIR", dir.File("config").c_str(), 1);
+    OsPath_SetDataFolder(dir.File("data").c_str());
+
+    ASSERT_EQ(InputDevice_SelectBackend(INPUT_BACKEND_SDL), INPUT_OK);
+    ASSERT_EQ(InputDevice_Open(), INPUT_OK);
+    bool joystick = SDL_WasInit(SDL_INIT_JOYSTICK) != 0;
+    bool known[3] = {};
+    for (int i = 0; i < 3; i++) {
+        char *mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guids[i]));
+        known[i] = mapping != nullptr;
+        SDL_free(mapping);
+    }
+    InputDevice_Close();
+
+    OsPath_SetDataFolder(nullptr);
+    if (oldConfig) setenv("TW_CONFIG_DIR", keptConfig.c_str(), 1);
+    else unsetenv("TW_CONFIG_DIR");
+    ASSERT_EQ(chdir(previous), 0);
+    if (!joystick) GTEST_SKIP() << "no SDL joystick support";
+    EXPECT_TRUE(known[0]);
+    EXPECT_TRUE(known[1]);
+    EXPECT_FALSE(known[2]);
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
 #include <algorithm>
 #include <lua.hpp>
 #include <string>
@@ -18,7 +21,15 @@ void Leave() { g_walk.push_back("leave"); }
 void Leaf(const char *key, int type)
 {
     float f = 0;
-    std::string v = ScriptHost_GetNumber(nullptr, 0, &f) ? std::to_string((int)f) : lua_typename(nullptr, type);
+    std::string v = lua_typename(nullptr, type);
+    if (ScriptHost_GetNumber(nullptr, 0, &f)) {
+        // Whole numbers as integers; infinities and NaN (math.huge, 0/0) have
+        // no int value, so they are written as the C library spells them.
+        char text[64];
+        if (std::isfinite(f) && std::fabs(f) < 2e9f) snprintf(text, sizeof text, "%d", (int)f);
+        else snprintf(text, sizeof text, "%g", (double)f);
+        v = text;
+    }
     g_walk.push_back(std::string(key) + "=" + v);
 }
 
@@ -213,3 +224,54 @@ TEST_F(ScriptHostTest, ArenaExhaustionIsAScriptErrorNotACrash)
     EXPECT_NE(g_messages.find("not enough memory"), std::string::npos) << g_messages;
     EXPECT_LE(ScriptHost_ArenaUsed(), SCRIPTHOST_ARENA_SIZE);
 }
+
+namespace {
+
+int g_applied;
+void CountApplied(const char *, int, double) { g_applied++; }
+
+// A tweak script that never ends is stopped, reported, and applies nothing;
+// the host stays usable for the next script.
+TEST_F(ScriptHostTest, RunawayTweakScriptIsStoppedAndReported)
+{
+    g_applied = 0;
+    const char runaway[] = "TSTweaks = { a = 1 } while true do end";
+    EXPECT_FALSE(ScriptHost_RunTweakScript(runaway, sizeof runaway - 1, "ini\\tweaks.lua", CountApplied));
+    EXPECT_EQ(g_applied, 0);
+    EXPECT_NE(g_messages.find("stopped after 2000000 instructions"), std::string::npos) << g_messages;
+    EXPECT_NE(g_messages.find("tweaks.lua"), std::string::npos) << g_messages;
+    const char deep[] = "local function f(n) return f(n + 1) + 1 end f(0)";
+    EXPECT_FALSE(ScriptHost_RunTweakScript(deep, sizeof deep - 1, "deep", CountApplied));
+    const char fine[] = "local s = 0 for i = 1, 100000 do s = s + i end TSTweaks = { a = s, b = true }";
+    EXPECT_TRUE(ScriptHost_RunTweakScript(fine, sizeof fine - 1, "fine", CountApplied));
+    EXPECT_EQ(g_applied, 2);
+}
+
+// A script that fills the script arena fails with a report; the arena is
+// not given back, so the next script may fail too, but it is reported and
+// the program runs on (growing the stack for the walk is protected).
+TEST_F(ScriptHostTest, TweakScriptAfterOneThatFilledTheArena)
+{
+    g_applied = 0;
+    const char greedy[] = "local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 9000) .. i end";
+    EXPECT_FALSE(ScriptHost_RunTweakScript(greedy, sizeof greedy - 1, "greedy", CountApplied));
+    EXPECT_NE(g_messages.find("not enough memory"), std::string::npos) << g_messages;
+    g_messages.clear();
+    const char fine[] = "TSTweaks = { a = 1, b = { c = 2 } }";
+    if (ScriptHost_RunTweakScript(fine, sizeof fine - 1, "fine", CountApplied))
+        EXPECT_EQ(g_applied, 2);
+    else
+        EXPECT_NE(g_messages.find("Lua error"), std::string::npos);
+}
+
+// A tweak table that holds itself is walked to the depth limit and ends.
+TEST_F(ScriptHostTest, SelfHoldingTweakTableEnds)
+{
+    g_applied = 0;
+    const char cycle[] = "TSTweaks = { a = 1 } TSTweaks.self = TSTweaks";
+    EXPECT_TRUE(ScriptHost_RunTweakScript(cycle, sizeof cycle - 1, "cycle", CountApplied));
+    // "a" at levels 0 to the limit, then the table itself as a leaf there.
+    EXPECT_EQ(g_applied, SCRIPTHOST_WALK_DEPTH_LIMIT + 2);
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+#include "platform/gpu/null/GpuNull.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A long run on the recording device keeps a bounded log with the latest
+// calls in order.
+TEST(GpuNullTest, LogIsBoundedAndKeepsTheLatestCalls)
+{
+    GpuDevice *device = GpuNull_Create(nullptr);
+    ASSERT_NE(device, nullptr);
+    const size_t calls = GPU_NULL_LOG_LIMIT * 3 + 7;
+    for (size_t i = 0; i < calls; i++) {
+        device->BeginScene();
+        device->SetRenderState(GPU_RS_STENCILREF, (uint32_t)i);
+    }
+    const std::vector<std::string> &log = GpuNull_GetLog(device);
+    EXPECT_LE(log.size(), GPU_NULL_LOG_LIMIT);
+    EXPECT_GE(log.size(), GPU_NULL_LOG_LIMIT / 2);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "SetRenderState " + std::to_string((int)GPU_RS_STENCILREF) + " " + std::to_string(calls - 1));
+    GpuNull_ClearLog(device);
+    EXPECT_TRUE(GpuNull_GetLog(device).empty());
+    delete device;
+}
+
+} // namespace
