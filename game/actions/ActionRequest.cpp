@@ -1,5 +1,7 @@
 #include "game/actions/ActionRequest.h"
 
+#include "game/control/ActiveMan.h"
+
 void ActionRequest_Init() {}
 void ActionRequest_Reset() {}
 void ActionRequest_BufferReset() {}
@@ -27,4 +29,11 @@ int ActionRequest_MoveClassOf(int code)
     default:
         return 4;
     }
+}
+
+int ActionRequest_TeamHasHumanMan(int team)
+{
+    for (int m = 0; m < 11; m++)
+        if (ActiveMan_IsHumanControlled(team, m)) return 1;
+    return 0;
 }

@@ -12,6 +12,8 @@ void ActionRequest_Update();
 void ActionRequest_UpdateBuffered();
 // 1 when a buffered request waits to be retried.
 int ActionRequest_HasBuffered();
+// 1 when any of the team's 11 men is human controlled.
+int ActionRequest_TeamHasHumanMan(int team);
 // Told after every executed code (team and slot of the man).
 void ActionRequest_OnExecuted(int code, int team, int slot);
 void ActionRequest_BeginFrame();
