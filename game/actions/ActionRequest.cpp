@@ -1,7 +1,9 @@
 #include "game/actions/ActionRequest.h"
 
 #include "game/actions/Situation.h"
+#include "game/actions/ManAction.h"
 #include "game/control/ActiveMan.h"
+#include "game/match/Footballer.h"
 #include "game/control/PowerBar.h"
 
 #include <cstring>
@@ -250,4 +252,38 @@ const BufferedRequest *ActionRequest_GetBuffered(int team, int padSlot)
 {
     if (team < 0 || team > 1 || padSlot < 0 || padSlot >= kPadSlots) return nullptr;
     return &s_buffered[team][padSlot];
+}
+
+int ActionRequest_PostCharged(Footballer *f, const SituationRecord *s, const BufferedRequest *r, int conditionClass, int code)
+{
+    if (!f || !s || !r) return 0;
+    int button = 7, chargeClass = 9, variant = 0;
+    switch (code) {
+    case 8: case 10: case 12: case 21: case 26: case 27: case 33:
+        button = 5;
+        chargeClass = 8;
+        break;
+    case 13: case 23: case 25:
+        button = 5;
+        chargeClass = 8;
+        variant = 1;
+        break;
+    case 17: case 29:
+        variant = 1;
+        break;
+    default:
+        break;
+    }
+    if (!ActionRequest_CheckCondition(s, chargeClass)) return 0;
+    int team = Footballer_GetTeam(f);
+    PowerBar_Reset(team);
+    PowerBar_Press(team, button, f);
+    PowerBar_SetKickVariant(team, variant);
+    PowerBar_SetPower(team, r->power == 0.0f ? 0.5f : r->power);
+    SituationRecord charged = *s;
+    charged.barCharging = 1;
+    charged.barBusy = 1;
+    if (!ActionRequest_CheckCondition(&charged, conditionClass)) return 0;
+    ManAction_PostRequest(f, code);
+    return 1;
 }

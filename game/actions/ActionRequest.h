@@ -52,6 +52,11 @@ void ActionRequest_StoreBuffered(int team, int slot, int padSlot, int code);
 // code of the play option); a man who is no pad slot's active man has none.
 void ActionRequest_ArmCode(int code, int team, int slot);
 void ActionRequest_ArmBuffered(int playOption, int team, int slot);
+// A charged kick for the code: when the situation allows charging, the team's
+// bar restarts with the code's button, kick variant and the record's power
+// (0.5 when it has none); when the charged situation then meets the class,
+// the code is posted as the man's request. 1 when posted.
+int ActionRequest_PostCharged(Footballer *f, const SituationRecord *s, const BufferedRequest *r, int conditionClass, int code);
 // The record of a team's pad slot (0..3); null outside.
 const BufferedRequest *ActionRequest_GetBuffered(int team, int padSlot);
 // 1 when any of the team's 11 men is human controlled.

@@ -1,6 +1,8 @@
 // Buffered button requests: stored per pad slot with the bar power, armed and
 // freed only for the man and code they hold.
 #include "game/actions/ActionRequest.h"
+#include "game/actions/ManAction.h"
+#include "game/actions/Situation.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/PowerBar.h"
 #include "tests/support/ActionScene.h"
@@ -67,6 +69,57 @@ TEST_F(BufferedRequestTest, ManWithoutPadSlotHasNoRecord)
     EXPECT_EQ(ActionRequest_HasBuffered(), 0);
     ActionRequest_Init();
     EXPECT_EQ(ActionRequest_GetBuffered(0, 0)->state, 0);
+}
+
+} // namespace
+
+namespace {
+
+class ChargedPostTest : public BufferedRequestTest {};
+
+TEST_F(ChargedPostTest, ChargesTheBarThenPosts)
+{
+    Footballer *f = ActionScene::Man(0, 7);
+    SituationRecord s{};
+    s.canAct = 1;
+    s.inPlay = 1;
+    s.hasBall = 1;
+    BufferedRequest r{0, 7, 2, 13, 0.0f};
+    ASSERT_EQ(ActionRequest_PostCharged(f, &s, &r, 11, 13), 1);
+    EXPECT_EQ(PowerBar_IsCharging(0), 1);
+    EXPECT_EQ(PowerBar_GetButton(0), 5);
+    EXPECT_EQ(PowerBar_GetKickVariant(0), 1);
+    EXPECT_FLOAT_EQ(PowerBar_GetPower(0), 0.5f);
+    EXPECT_EQ(ManAction_IsRequestPending(f), 1);
+    EXPECT_EQ(ManAction_GetRequestCode(f), 13);
+
+    // Code 15 charges with button 7, no variant, the record's power.
+    ManAction_ClearPending(f);
+    r.power = 0.3f;
+    ASSERT_EQ(ActionRequest_PostCharged(f, &s, &r, 11, 15), 1);
+    EXPECT_EQ(PowerBar_GetButton(0), 7);
+    EXPECT_EQ(PowerBar_GetKickVariant(0), 0);
+    EXPECT_FLOAT_EQ(PowerBar_GetPower(0), 0.3f);
+    EXPECT_EQ(ManAction_GetRequestCode(f), 15);
+}
+
+TEST_F(ChargedPostTest, NothingWhenTheSituationCannotCharge)
+{
+    Footballer *f = ActionScene::Man(0, 7);
+    SituationRecord s{};
+    s.canAct = 1;
+    s.inPlay = 1;
+    s.hasBall = 1;
+    s.ballHigh = 1; // a high ball cannot be charged for
+    BufferedRequest r{0, 7, 2, 8, 0.4f};
+    EXPECT_EQ(ActionRequest_PostCharged(f, &s, &r, 11, 8), 0);
+    EXPECT_EQ(PowerBar_GetState(0), POWERBAR_IDLE);
+    EXPECT_EQ(ManAction_IsRequestPending(f), 0);
+    // Charged, but the class asked for is not met: the bar runs, nothing posted.
+    s.ballHigh = 0;
+    EXPECT_EQ(ActionRequest_PostCharged(f, &s, &r, 17, 8), 0);
+    EXPECT_EQ(PowerBar_IsCharging(0), 1);
+    EXPECT_EQ(ManAction_IsRequestPending(f), 0);
 }
 
 } // namespace
