@@ -287,3 +287,16 @@ int ActionRequest_PostCharged(Footballer *f, const SituationRecord *s, const Buf
     ManAction_PostRequest(f, code);
     return 1;
 }
+
+int ActionRequest_ConvertCode(const SituationRecord *s, int code, int team, int slot)
+{
+    int partner = 0;
+    if (ActionRequest_MapPair(ActionRequest_IsControlling(s) ? 1 : 0, code, &partner)) return partner;
+    int cls = ActionRequest_GetConditionClass(code);
+    if (cls == 0 || cls == 5) {
+        int normal = code;
+        ActionRequest_MapPair(0, code, &normal);
+        ActionRequest_ArmCode(normal, team, slot);
+    }
+    return code;
+}

@@ -57,6 +57,10 @@ void ActionRequest_ArmBuffered(int playOption, int team, int slot);
 // (0.5 when it has none); when the charged situation then meets the class,
 // the code is posted as the man's request. 1 when posted.
 int ActionRequest_PostCharged(Footballer *f, const SituationRecord *s, const BufferedRequest *r, int conditionClass, int code);
+// A kept code in the man's form: its first-time partner when he does not
+// control the ball, its normal partner when he does; a code without a
+// partner stays and, for classes 0 and 5, arms the man's buffered record.
+int ActionRequest_ConvertCode(const SituationRecord *s, int code, int team, int slot);
 // The record of a team's pad slot (0..3); null outside.
 const BufferedRequest *ActionRequest_GetBuffered(int team, int padSlot);
 // 1 when any of the team's 11 men is human controlled.

@@ -123,3 +123,24 @@ TEST_F(ChargedPostTest, NothingWhenTheSituationCannotCharge)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BufferedRequestTest, ConversionWhileReceivingAndBack)
+{
+    SituationRecord receiving{};
+    EXPECT_EQ(ActionRequest_ConvertCode(&receiving, 1, 0, 7), 41);
+    SituationRecord holding{};
+    holding.hasBall = 1;
+    EXPECT_EQ(ActionRequest_ConvertCode(&holding, 41, 0, 7), 1);
+    EXPECT_EQ(ActionRequest_ConvertCode(&holding, 1, 0, 7), 1);
+    // No partner: a class 0 or 5 code arms the man's buffered record.
+    ActionRequest_StoreBuffered(0, 7, 0, 89);
+    EXPECT_EQ(ActionRequest_ConvertCode(&holding, 89, 0, 7), 89);
+    EXPECT_EQ(ActionRequest_GetBuffered(0, 0)->state, 2);
+    ActionRequest_StoreBuffered(0, 3, 1, 52);
+    EXPECT_EQ(ActionRequest_ConvertCode(&holding, 52, 0, 3), 52);
+    EXPECT_EQ(ActionRequest_GetBuffered(0, 1)->state, 1);
+}
+
+} // namespace
