@@ -12,3 +12,16 @@ struct Footballer;
 struct ActionPlan;
 // Recovery after a slide, header or tackle: fills the plan; not built yet.
 void ActionUpdate_Recover(ActionPlan *plan, Footballer *f, int kind);
+
+// What the stick-rotation gesture read back: done once three steps counted.
+struct ActionRotation {
+    int done;
+    int clockwise;
+    int count;
+    int lastSector;
+    int startSector;
+    int elapsed;
+};
+// Reads the gesture and stops watching; nothing is watched yet, so the
+// gesture reads as not done.
+void ActionUpdate_ReadRotation(ActionRotation *out);

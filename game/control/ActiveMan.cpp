@@ -64,6 +64,12 @@ int ActiveMan_GetSlotOfMan(int side, int man)
     return -1;
 }
 
+int ActiveMan_IsHumanControlled(int side, int man)
+{
+    int j = ActiveMan_GetSlotOfMan(side, man);
+    return j >= 0 && s_side[side].kind[j] == SLOT_HUMAN ? 1 : 0;
+}
+
 int ActiveMan_GetSlotCount(int side) { return SideOk(side) ? s_side[side].count : 0; }
 
 int ActiveMan_IsCpuOnlyMatch()

@@ -21,6 +21,8 @@ void ActiveMan_Assign(int side, int slot, int man);
 int ActiveMan_GetMan(int side, int slot);
 // The controller slot (0 to 3) whose active man the man is; -1 when none.
 int ActiveMan_GetSlotOfMan(int side, int man);
+// 1 when the man is the active man of a slot driven by a human.
+int ActiveMan_IsHumanControlled(int side, int man);
 // The side's number of controller slots, 0 to 4.
 int ActiveMan_GetSlotCount(int side);
 // 1 when no controller slot of either side is driven by a human.

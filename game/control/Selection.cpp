@@ -45,3 +45,5 @@ void Selection_NoteEvent(int) {}
 
 void Selection_UpdateArrows() {}
 void Selection_RenderMarkers() {}
+
+int Selection_GetTargetPoint(const Footballer *, Vector4 *) { return 0; }

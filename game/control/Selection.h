@@ -5,6 +5,11 @@
 #pragma once
 
 struct Footballer;
+struct Vector4;
+
+// The target point of the selection holding the man into *out; 0 when he has
+// none (nobody is selected yet).
+int Selection_GetTargetPoint(const Footballer *f, Vector4 *out);
 
 // Match init: no selection, an empty disallow list.
 void Selection_Init();

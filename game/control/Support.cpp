@@ -4,3 +4,4 @@ void Support_Init() {}
 void Support_InitHook() {}
 void Support_Hook() {}
 void Support_UpdateGrid() {}
+int Support_IsSupporter(const Footballer *) { return 0; }

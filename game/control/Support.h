@@ -2,6 +2,11 @@
 // built: its entries, called by the match handler, do nothing.
 #pragma once
 
+struct Footballer;
+
+// 1 when the man is one of his team's support men; nobody is yet.
+int Support_IsSupporter(const Footballer *f);
+
 void Support_Init();
 void Support_InitHook();
 void Support_Hook();
