@@ -98,6 +98,26 @@ TEST_F(TeamSheetTest, FillMatchPlayersFollowsBothSheets)
     EXPECT_EQ(TeamSheet_FindMatchPlayer(0, 3), 0);
 }
 
+TEST_F(TeamSheetTest, EnsureGoalkeepersSwapsOnlyARealGoalkeeper)
+{
+    TeamSheet_SetupForClub(0, ClubId(0));
+    TeamSheet_SetupForClub(1, ClubId(1));
+    ASSERT_EQ(TeamSheet_GetPlayer(1, 0), 20);
+    TeamSheet_SwapPlayers(1, 0, 11);
+    const uint8_t countWord[2] = {TeamSheet_GetSaveBuffer(0)->payload[36], TeamSheet_GetSaveBuffer(0)->payload[37]};
+    TeamSheet_EnsureGoalkeepers();
+    EXPECT_EQ(TeamSheet_GetPlayer(1, 0), 20);
+    EXPECT_EQ(TeamSheet_GetPlayer(1, 11), 27);
+    // No substitute goalkeeper: nothing moves, the count word least of all.
+    TeamSheet_SetPlayer(1, 0, 16);
+    TeamSheet_SetPlayer(1, 11, 21);
+    TeamSheet_EnsureGoalkeepers();
+    EXPECT_EQ(TeamSheet_GetPlayer(0, 0), 3);
+    EXPECT_EQ(TeamSheet_GetPlayer(1, 0), 16);
+    EXPECT_EQ(TeamSheet_GetSaveBuffer(0)->payload[36], countWord[0]);
+    EXPECT_EQ(TeamSheet_GetSaveBuffer(0)->payload[37], countWord[1]);
+}
+
 TEST(TeamSheetFields, RangeRulesAndScaling)
 {
     TeamSheet_ResetDefaults();
