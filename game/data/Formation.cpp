@@ -1,4 +1,132 @@
 #include "game/data/Formation.h"
 
-void Formation_LoadPositions() {}
-void Formation_FreePositions() {}
+#include <cstring>
+
+#include "Core/system/Heap.h"
+#include "game/common/FileTable.h"
+
+namespace {
+const uint8_t kRoles[FORMATION_COUNT][11] = {
+    {0, 1, 3, 3, 1, 8, 6, 6, 8, 9, 9},  {0, 1, 3, 3, 1, 6, 6, 10, 9, 9, 10}, {0, 1, 3, 3, 1, 6, 6, 7, 10, 9, 10},
+    {0, 1, 3, 3, 1, 8, 6, 6, 8, 7, 9},  {0, 3, 3, 3, 5, 5, 8, 6, 8, 9, 9},   {0, 1, 3, 3, 1, 2, 8, 6, 6, 8, 9},
+    {0, 3, 3, 3, 8, 6, 6, 8, 10, 9, 10}, {0, 1, 3, 3, 3, 1, 2, 6, 6, 6, 9},  {0, 1, 3, 3, 1, 2, 6, 6, 10, 9, 10},
+    {0, 1, 3, 3, 1, 2, 6, 6, 7, 9, 9},  {0, 1, 3, 1, 2, 8, 6, 6, 8, 9, 9},   {0, 3, 3, 3, 5, 5, 7, 10, 9, 9, 10},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+const char *const kNames[FORMATION_COUNT - 1] = {"4-4-2", "4-2-4", "4-3-3", "4-5-1", "3-5-2", "5-4-1",
+                                                 "3-4-3", "6-3-1", "5-2-3", "5-3-2", "SWP",   "3-3-4"};
+const float kDiagramDepth[11] = {0.05f, 0.3f, 0.2f, 0.3f, 0.45f, 0.45f, 0.5f, 0.6f, 0.5f, 0.7f, 0.7f};
+const int kDiagramLine[11] = {0, 2, 1, 2, 4, 3, 4, 5, 4, 6, 6};
+
+FormationTextLookup s_lookup;
+// Copied at load: the match reads it while the file image is long gone.
+uint8_t s_positions[FORMATION_POSITION_BYTES];
+bool s_loaded;
+
+bool Paired(int role) { return role == 1 || role == 4 || role == 8 || role == 10; }
+} // namespace
+
+int Formation_GetSlotRole(int formation, int slot)
+{
+    if (formation < 0 || formation >= FORMATION_COUNT || slot < 0 || slot > 10) return FORMATION_NO_ROLE;
+    return kRoles[formation][slot];
+}
+
+int Formation_GetSlotFlank(int formation, int slot)
+{
+    const int role = Formation_GetSlotRole(formation, slot);
+    if (!Paired(role)) return 1;
+    for (int i = 0; i < slot; i++)
+        if (kRoles[formation][i] == role) return 0;
+    return 2;
+}
+
+int Formation_RoleMatches(int role, int family)
+{
+    switch (family) {
+    case 11: return role == 1 || role == 4;
+    case 12: return role == 2 || role == 3;
+    case 13: return role == 5;
+    case 14: return role == 6 || role == 8;
+    case 15: return role == 4 || role == 8;
+    default: return family >= 0 && family <= 10 && role == family;
+    }
+}
+
+int Formation_CountRoles(int formation, int family)
+{
+    int n = 0;
+    for (int slot = 0; slot < 11; slot++) n += Formation_RoleMatches(Formation_GetSlotRole(formation, slot), family);
+    return n;
+}
+
+void Formation_SetTextLookup(FormationTextLookup lookup) { s_lookup = lookup; }
+
+const char *Formation_GetName(int formation)
+{
+    if (formation < 0 || formation >= FORMATION_COUNT) return nullptr;
+    if (formation == FORMATION_CUSTOM) {
+        const char *text = s_lookup ? s_lookup("STR_CUSTOMFORMATION") : nullptr;
+        return text ? text : "STR_CUSTOMFORMATION";
+    }
+    return kNames[formation];
+}
+
+void Formation_GetDiagramLayout(int formation, FormationDiagramPoint out[11])
+{
+    for (int i = 0; i < 11; i++) out[i] = FormationDiagramPoint{0.0f, 0.0f};
+    if (formation < 0 || formation >= FORMATION_COUNT) return;
+    int lines[7][11], count[7] = {}, wingBacks[7] = {};
+    for (int slot = 0; slot < 11; slot++) {
+        const int role = kRoles[formation][slot];
+        const int line = kDiagramLine[role];
+        lines[line][count[line]++] = slot;
+        if (role == 4) wingBacks[line]++;
+    }
+    for (int line = 0; line < 7; line++) {
+        const int n = count[line], w = wingBacks[line];
+        for (int i = 0; i < n; i++) {
+            const int slot = lines[line][i];
+            const int step = w > 0 ? i + 1 - w / 2 : i + 1;
+            out[slot] = FormationDiagramPoint{kDiagramDepth[kRoles[formation][slot]], (float)step / (float)(n + 1)};
+        }
+    }
+    bool first = true;
+    for (int slot = 0; slot < 11; slot++)
+        if (kRoles[formation][slot] == 4) {
+            out[slot].across = first ? 0.16f : 0.84f;
+            first = false;
+        }
+}
+
+int Formation_SetPositionImage(const uint8_t *data, uint32_t size)
+{
+    if (!data || size != FORMATION_POSITION_BYTES) return 2;
+    std::memcpy(s_positions, data, FORMATION_POSITION_BYTES);
+    s_loaded = true;
+    return 0;
+}
+
+int Formation_LoadPositions()
+{
+    if (s_loaded) return 0;
+    const FileId id = 14;
+    if (!FileTable_Exists(id)) return 1;
+    uint32_t size = 0;
+    uint8_t *image = (uint8_t *)FileTable_LoadFile(id, &size);
+    if (!image) return 1;
+    const int result = Formation_SetPositionImage(image, size);
+    Heap_FreeIfNotNull(image);
+    return result;
+}
+
+void Formation_FreePositions()
+{
+    s_loaded = false;
+}
+
+const uint8_t *Formation_GetPositionEntry(int row, int slot)
+{
+    if (!s_loaded || row < 0 || row >= FORMATION_POSITION_ROWS || slot < 0 || slot > 10) return nullptr;
+    return s_positions + ((size_t)row * 11 + slot) * 12;
+}

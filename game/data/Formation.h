@@ -1,7 +1,46 @@
-// Stands in for the formation position table until the game data builds
-// it: nothing is loaded.
+// The fixed table of 13 formations (the roles of the eleven formation slots,
+// slot 0 the goalkeeper), role families, the front end's formation diagram
+// and the set-piece position table "worlddat\Position.bin".
 #pragma once
+#include <cstdint>
 
-// Loaded by the match build and freed by its teardown.
-void Formation_LoadPositions();
+constexpr int FORMATION_COUNT = 13;
+constexpr int FORMATION_CUSTOM = 12;
+constexpr int FORMATION_NO_ROLE = 16;
+constexpr int FORMATION_POSITION_ROWS = 172;
+constexpr int FORMATION_POSITION_BYTES = FORMATION_POSITION_ROWS * 11 * 12;
+
+// The role code (0 goalkeeper .. 10 winger); 16 for a formation above 12 or a
+// slot outside 0..10.
+int Formation_GetSlotRole(int formation, int slot);
+// For a paired role (1, 4, 8, 10): 2 when no earlier slot has the same role,
+// else 0; 1 for every other role and out-of-range questions.
+int Formation_GetSlotFlank(int formation, int slot);
+// 1 when the role belongs to the family (0..10 exactly that role, 11..15 the
+// groups of roles); 0 for families above 15.
+int Formation_RoleMatches(int role, int family);
+int Formation_CountRoles(int formation, int family);
+// The formation's name; for 12 the text the installed lookup gives for
+// "STR_CUSTOMFORMATION" (the key itself until one is installed); null above 12.
+const char *Formation_GetName(int formation);
+typedef const char *(*FormationTextLookup)(const char *key);
+void Formation_SetTextLookup(FormationTextLookup lookup);
+
+struct FormationDiagramPoint {
+    float depth;  // fraction of the pitch length from the own goal
+    float across; // fraction of the pitch width
+};
+// The diagram positions of the formation's eleven slots (all zero for an
+// unknown formation).
+void Formation_GetDiagramLayout(int formation, FormationDiagramPoint out[11]);
+
+// Loads "worlddat\Position.bin" once (no second load while loaded); 0 when
+// loaded, 1 when the file is missing, 2 when its size is not 22704 bytes.
+int Formation_LoadPositions();
 void Formation_FreePositions();
+// The 12-byte entry {float x, float z, uint32 value} of a row and slot; null
+// when the table is not loaded or the row or slot is out of range.
+const uint8_t *Formation_GetPositionEntry(int row, int slot);
+// Reads a Position.bin image after checking its size (used by the loader and
+// the fuzz target): 0 or 2 as above; the table keeps its own copy.
+int Formation_SetPositionImage(const uint8_t *data, uint32_t size);

@@ -2,108 +2,433 @@
 
 #include <cstring>
 
+#include "Core/file/LittleEndian.h"
 #include "game/data/MatchPlayer.h"
+#include "game/data/SaveGame.h"
+#include "game/data/WorldDb.h"
 
 namespace {
-TeamSheetSide s_sides[2];
-bool s_ready;
+// Byte offsets of the stored sheet.
+enum : int {
+    OFS_CLUB = 0,
+    OFS_CAPTAIN = 2,
+    OFS_LINEUP = 4,
+    OFS_COUNT = 36,
+    OFS_TAKERS = 38,
+    OFS_PLAYS = 48,
+    OFS_ALT = 52,
+    OFS_FORMATION = 54,
+    OFS_BASE = 55,
+    OFS_CLUBFORMATION = 56,
+    OFS_TACTIC_A = 57,
+    OFS_TACTIC_B = 68,
+    OFS_PAIRS = 80,
+    OFS_ROLEOPTIONS = 124,
+    OFS_END = 267,
+};
+static_assert(OFS_ROLEOPTIONS + 13 * 11 == OFS_END && OFS_END + 1 == TEAMSHEET_BYTES, "team sheet layout");
+static_assert(OFS_PAIRS + 11 * 4 == OFS_ROLEOPTIONS, "slot pairs");
 
 struct SubstitutionEntry {
     int32_t off;
     int32_t on;
     int32_t done;
 };
-SubstitutionEntry s_substitutions[2][3];
+
+uint8_t s_sheet[2][TEAMSHEET_BYTES];
+uint8_t s_backup[2][TEAMSHEET_BYTES];
+SaveBuffer s_save[2];
+bool s_allocated;
+int s_sheetValid[2];
 int s_inMatch;
+int32_t s_teamMgmtWord;
+SubstitutionEntry s_substitutions[2][3];
 
-void Ready()
-{
-    if (!s_ready) TeamSheet_ResetDefaults();
-}
+int16_t Get16(int side, int at) { return (int16_t)LittleEndian_U16(&s_sheet[side][at]); }
+void Put16(int side, int at, int32_t v) { LittleEndian_Put16(&s_sheet[side][at], (uint16_t)(int16_t)v); }
 
-TeamSheetSide *Side(int side)
+void Allocate()
 {
-    Ready();
-    return (side == 0 || side == 1) ? &s_sides[side] : nullptr;
-}
-} // namespace
-
-void TeamSheet_ResetDefaults()
-{
-    s_ready = true;
+    if (s_allocated) return;
+    s_allocated = true;
     for (int s = 0; s < 2; s++) {
-        TeamSheetSide &t = s_sides[s];
-        std::memset(&t, 0, sizeof t);
-        t.altFormation[0] = 1;
-        t.altFormation[1] = 2;
-        for (int i = 0; i < 4; i++) t.routine[i] = i;
-        for (int i = 0; i < 16; i++) t.player[i] = s * 100 + i;
-        for (int i = 0; i < 11; i++) {
-            t.slotPair[i][0] = (int16_t)t.player[i];
-            t.slotPair[i][1] = -1;
-        }
-        for (int k = 0; k < 5; k++) t.taker[k] = k + 1;
+        std::memset(s_sheet[s], 0, TEAMSHEET_BYTES);
+        s_sheet[s][OFS_FORMATION] = 4;
+        s_save[s] = SaveBuffer{1, s_sheet[s], TEAMSHEET_BYTES, s_sheet[s], TEAMSHEET_BYTES};
         for (SubstitutionEntry &e : s_substitutions[s]) e = SubstitutionEntry{-1, -1, 0};
     }
 }
 
-TeamSheetSide *TeamSheet_GetSide(int side) { return Side(side); }
-int32_t TeamSheet_GetFormation(int side) { return Side(side) ? Side(side)->formation : 0; }
-
-void TeamSheet_SetFormation(int side, int32_t formation)
+bool SideOk(int side)
 {
-    if (Side(side) && formation >= 0 && formation <= 12) Side(side)->formation = formation;
+    Allocate();
+    return side == 0 || side == 1;
+}
+bool SlotOk(int slot) { return slot >= 0 && slot < 11; }
+
+void ClearPlan(int side)
+{
+    for (int i = 0; i < 4; i++) s_sheet[side][OFS_PLAYS + i] = (uint8_t)i;
+    s_sheet[side][OFS_ALT] = s_sheet[side][OFS_ALT + 1] = s_sheet[side][OFS_FORMATION];
+    std::memset(&s_sheet[side][OFS_TACTIC_A], 0, 22);
+    std::memset(&s_sheet[side][OFS_ROLEOPTIONS], 0, 13 * 11);
 }
 
-int32_t TeamSheet_GetBaseFormation(int side) { return Side(side) ? Side(side)->baseFormation : 0; }
-
-int32_t TeamSheet_GetAltFormation(int side, int i)
+void ClearPairs(int side)
 {
-    return (Side(side) && i >= 0 && i < 2) ? Side(side)->altFormation[i] : -1;
+    for (int slot = 0; slot < 11; slot++) TeamSheet_SetSlotPair(side, slot, 0, -1);
 }
 
-int32_t TeamSheet_GetRoutine(int side, int i) { return (Side(side) && i >= 0 && i < 4) ? Side(side)->routine[i] : -1; }
-
-void TeamSheet_SetRoutine(int side, int i, int32_t value)
+void StoreTactic(int side, int base, int slot, float value)
 {
-    if (Side(side) && i >= 0 && i < 4 && value >= 0 && value <= 8) Side(side)->routine[i] = value;
+    if (!SideOk(side) || !SlotOk(slot) || !(value >= -1.0f && value <= 1.0f)) return;
+    s_sheet[side][base + slot] = (uint8_t)(int8_t)(int)(value * 127.0f);
 }
 
-int16_t *TeamSheet_GetSlotPairPtr(int side, int slot)
+float ReadTactic(int side, int base, int slot)
 {
-    return (Side(side) && slot >= 0 && slot < 11) ? Side(side)->slotPair[slot] : nullptr;
+    if (!SideOk(side) || !SlotOk(slot)) return 0.0f;
+    return (int8_t)s_sheet[side][base + slot] * 0.007874016f;
 }
+
+// A man is a goalkeeper when his first position is line 0.
+bool IsGoalkeeper(int32_t playerId) { return playerId >= 0 && WorldDb_GetPlayerPosition(playerId, 0) == 0; }
+} // namespace
+
+void TeamSheet_Init() { Allocate(); }
+
+void TeamSheet_ResetDefaults()
+{
+    Allocate();
+    for (int s = 0; s < 2; s++) {
+        std::memset(s_sheet[s], 0, TEAMSHEET_BYTES);
+        ClearPlan(s);
+        s_sheet[s][OFS_ALT] = 1;
+        s_sheet[s][OFS_ALT + 1] = 2;
+        s_sheet[s][OFS_COUNT] = TEAMSHEET_ENTRIES;
+        for (int i = 0; i < TEAMSHEET_ENTRIES; i++) Put16(s, OFS_LINEUP + 2 * i, s * 100 + i);
+        for (int i = 0; i < 11; i++) TeamSheet_SetSlotPair(s, i, s * 100 + i, -1);
+        for (int k = 0; k < 5; k++) Put16(s, OFS_TAKERS + 2 * k, k + 1);
+        for (SubstitutionEntry &e : s_substitutions[s]) e = SubstitutionEntry{-1, -1, 0};
+    }
+}
+
+int TeamSheet_GetClubId(int side) { return SideOk(side) ? Get16(side, OFS_CLUB) : 0; }
 
 int32_t TeamSheet_GetPlayer(int side, int index)
 {
-    return (Side(side) && index >= 0 && index < 16) ? Side(side)->player[index] : -1;
+    return (SideOk(side) && index >= 0 && index < TEAMSHEET_ENTRIES) ? Get16(side, OFS_LINEUP + 2 * index) : -1;
 }
 
-float TeamSheet_GetSlotTacticA(int side, int slot)
+void TeamSheet_SetPlayer(int side, int index, int32_t playerId)
 {
-    return (Side(side) && slot >= 0 && slot < 11) ? Side(side)->tacticA[slot] / 127.0f : 0.0f;
+    if (SideOk(side) && index >= 0 && index < TEAMSHEET_ENTRIES) Put16(side, OFS_LINEUP + 2 * index, playerId);
 }
 
-float TeamSheet_GetSlotTacticB(int side, int slot)
+void TeamSheet_SetLineup(int side, const int32_t lineup[TEAMSHEET_ENTRIES])
 {
-    return (Side(side) && slot >= 0 && slot < 11) ? Side(side)->tacticB[slot] / 127.0f : 0.0f;
+    if (!SideOk(side) || !lineup) return;
+    for (int i = 0; i < TEAMSHEET_ENTRIES; i++) TeamSheet_SetPlayer(side, i, lineup[i]);
 }
+
+void TeamSheet_GetLineup(int side, int32_t lineup[TEAMSHEET_ENTRIES])
+{
+    if (!lineup) return;
+    for (int i = 0; i < TEAMSHEET_ENTRIES; i++) lineup[i] = TeamSheet_GetPlayer(side, i);
+}
+
+int32_t TeamSheet_GetEntryCount(int side) { return SideOk(side) ? s_sheet[side][OFS_COUNT] : 0; }
+
+int32_t TeamSheet_FindPlayer(int side, int32_t playerId)
+{
+    for (int i = 0; i < TEAMSHEET_ENTRIES; i++)
+        if (SideOk(side) && TeamSheet_GetPlayer(side, i) == playerId) return i;
+    return -1;
+}
+
+int32_t TeamSheet_IndexOf(int side, int32_t playerId)
+{
+    for (int i = TEAMSHEET_ENTRIES - 1; i >= 0; i--)
+        if (SideOk(side) && TeamSheet_GetPlayer(side, i) == playerId) return i;
+    return -1;
+}
+
+int32_t TeamSheet_FindMatchPlayer(int side, int32_t playerId)
+{
+    if (!SideOk(side)) return -1;
+    for (int i = 0; i < TEAMSHEET_ENTRIES; i++)
+        if (MatchPlayer_GetPlayerId(side, i) == playerId) return i;
+    return -1;
+}
+
+void TeamSheet_SwapPlayers(int side, int a, int b)
+{
+    if (!SideOk(side) || a < 0 || b < 0 || a >= TEAMSHEET_ENTRIES || b >= TEAMSHEET_ENTRIES) return;
+    int32_t pa = TeamSheet_GetPlayer(side, a);
+    TeamSheet_SetPlayer(side, a, TeamSheet_GetPlayer(side, b));
+    TeamSheet_SetPlayer(side, b, pa);
+}
+
+void TeamSheet_SwapEntries(int side, int a, int b) { TeamSheet_SwapPlayers(side, a, b); }
+
+int32_t TeamSheet_GetCaptainIndex(int side) { return SideOk(side) ? Get16(side, OFS_CAPTAIN) : -1; }
+int32_t TeamSheet_GetCaptain(int side) { return TeamSheet_GetPlayer(side, TeamSheet_GetCaptainIndex(side)); }
+
+void TeamSheet_SetCaptainIndex(int side, int index)
+{
+    if (SideOk(side) && SlotOk(index)) Put16(side, OFS_CAPTAIN, index);
+}
+
+int32_t TeamSheet_GetTaker(int side, int kind)
+{
+    return (SideOk(side) && kind >= 0 && kind < 5) ? Get16(side, OFS_TAKERS + 2 * kind) : -1;
+}
+
+void TeamSheet_SetTaker(int side, int kind, int index)
+{
+    if (SideOk(side) && kind >= 0 && kind < 5 && SlotOk(index)) Put16(side, OFS_TAKERS + 2 * kind, index);
+}
+
+int32_t TeamSheet_GetRoutine(int side, int i) { return (SideOk(side) && i >= 0 && i < 4) ? s_sheet[side][OFS_PLAYS + i] : -1; }
+
+int32_t TeamSheet_SetRoutine(int side, int i, int32_t value)
+{
+    if (SideOk(side) && i >= 0 && i < 4 && value >= 0 && value <= 8) s_sheet[side][OFS_PLAYS + i] = (uint8_t)value;
+    return value;
+}
+
+int32_t TeamSheet_GetAltFormation(int side, int i) { return (SideOk(side) && i >= 0 && i < 2) ? s_sheet[side][OFS_ALT + i] : -1; }
+
+int32_t TeamSheet_SetAltFormation(int side, int i, int32_t formation)
+{
+    if (SideOk(side) && i >= 0 && i < 2 && formation >= 0 && formation <= 12) s_sheet[side][OFS_ALT + i] = (uint8_t)formation;
+    return formation;
+}
+
+int32_t TeamSheet_GetFormation(int side) { return SideOk(side) ? s_sheet[side][OFS_FORMATION] : 0; }
+
+int TeamSheet_SetFormation(int side, int32_t formation)
+{
+    if (!SideOk(side) || formation < 0 || formation > 12) return 0;
+    s_sheet[side][OFS_FORMATION] = (uint8_t)formation;
+    return 1;
+}
+
+int32_t TeamSheet_GetBaseFormation(int side) { return SideOk(side) ? s_sheet[side][OFS_BASE] : 0; }
+
+void TeamSheet_SetBaseFormation(int side, int32_t formation)
+{
+    if (SideOk(side) && formation >= 0 && formation <= 11) s_sheet[side][OFS_BASE] = (uint8_t)formation;
+}
+
+int32_t TeamSheet_GetClubFormation(int side) { return SideOk(side) ? s_sheet[side][OFS_CLUBFORMATION] : 0; }
+
+uint8_t *TeamSheet_GetSlotPairPtr(int side, int slot)
+{
+    return (SideOk(side) && SlotOk(slot)) ? &s_sheet[side][OFS_PAIRS + 4 * slot] : nullptr;
+}
+
+int32_t TeamSheet_GetSlotPairOwn(int side, int slot) { return (SideOk(side) && SlotOk(slot)) ? Get16(side, OFS_PAIRS + 4 * slot) : 0; }
+
+int32_t TeamSheet_GetSlotPairMarked(int side, int slot)
+{
+    return (SideOk(side) && SlotOk(slot)) ? Get16(side, OFS_PAIRS + 4 * slot + 2) : -1;
+}
+
+void TeamSheet_SetSlotPair(int side, int slot, int32_t own, int32_t marked)
+{
+    if (!SideOk(side) || !SlotOk(slot)) return;
+    Put16(side, OFS_PAIRS + 4 * slot, own);
+    Put16(side, OFS_PAIRS + 4 * slot + 2, marked);
+}
+
+float TeamSheet_GetSlotTacticA(int side, int slot) { return ReadTactic(side, OFS_TACTIC_A, slot); }
+float TeamSheet_GetSlotTacticB(int side, int slot) { return ReadTactic(side, OFS_TACTIC_B, slot); }
+void TeamSheet_SetSlotTacticA(int side, int slot, float value) { StoreTactic(side, OFS_TACTIC_A, slot, value); }
+void TeamSheet_SetSlotTacticB(int side, int slot, float value) { StoreTactic(side, OFS_TACTIC_B, slot, value); }
 
 int32_t TeamSheet_GetSlotRoleOption(int side, int formation, int slot)
 {
-    if (!Side(side) || formation < 0 || formation > 12 || slot < 0 || slot > 10) return 0;
-    return Side(side)->roleOption[formation][slot];
+    if (!SideOk(side) || formation < 0 || formation > 12 || !SlotOk(slot)) return 0;
+    return s_sheet[side][OFS_ROLEOPTIONS + formation * 11 + slot];
 }
 
-int32_t TeamSheet_GetTaker(int side, int kind) { return (Side(side) && kind >= 0 && kind < 5) ? Side(side)->taker[kind] : -1; }
+void TeamSheet_SetSlotRoleOption(int side, int formation, int slot, int32_t value)
+{
+    if (!SideOk(side) || formation < 0 || formation > 12 || !SlotOk(slot) || value < 0 || value > 4) return;
+    s_sheet[side][OFS_ROLEOPTIONS + formation * 11 + slot] = (uint8_t)value;
+}
+
+void TeamSheet_SetInMatch(int inMatch) { s_inMatch = inMatch ? 1 : 0; }
+int TeamSheet_IsInMatch() { return s_inMatch; }
+int TeamSheet_IsSheetValid(int side) { return SideOk(side) ? s_sheetValid[side] : 0; }
+SaveBuffer *TeamSheet_GetSaveBuffer(int side) { return SideOk(side) ? &s_save[side] : nullptr; }
+void TeamSheet_SetTeamMgmtWord(int32_t value) { s_teamMgmtWord = value; }
+int32_t TeamSheet_GetTeamMgmtWord() { return s_teamMgmtWord; }
+
+int TeamSheet_LoadRaw(int side, const uint8_t *data, size_t size)
+{
+    if (!SideOk(side) || !data || size != TEAMSHEET_BYTES) return 1;
+    if (data[OFS_COUNT] > TEAMSHEET_ENTRIES || data[OFS_FORMATION] > 12 || data[OFS_BASE] > 11 || data[OFS_ALT] > 12 ||
+        data[OFS_ALT + 1] > 12)
+        return 2;
+    for (int i = 0; i < 4; i++)
+        if (data[OFS_PLAYS + i] > 8) return 2;
+    for (int i = 0; i < 13 * 11; i++)
+        if (data[OFS_ROLEOPTIONS + i] > 4) return 2;
+    int16_t captain = (int16_t)LittleEndian_U16(&data[OFS_CAPTAIN]);
+    if (captain < 0 || captain >= TEAMSHEET_ENTRIES) return 2;
+    for (int k = 0; k < 5; k++) {
+        int16_t taker = (int16_t)LittleEndian_U16(&data[OFS_TAKERS + 2 * k]);
+        if (taker < 0 || taker >= TEAMSHEET_ENTRIES) return 2;
+    }
+    for (int i = 0; i < TEAMSHEET_ENTRIES; i++)
+        if ((int16_t)LittleEndian_U16(&data[OFS_LINEUP + 2 * i]) < -1) return 2;
+    std::memcpy(s_sheet[side], data, TEAMSHEET_BYTES);
+    return 0;
+}
+
+// ---- operations --------------------------------------------------------------
+
+void TeamSheet_SetupForClub(int side, int32_t clubId)
+{
+    if (!SideOk(side)) return;
+    TeamSheet_AutoSelect(side, clubId, 0, 0);
+    ClearPlan(side);
+    ClearPairs(side);
+    s_teamMgmtWord = 0;
+    s_sheetValid[side] = 1;
+}
+
+void TeamSheet_AutoSelect(int side, int32_t clubId, int mode, int keep)
+{
+    if (!SideOk(side)) return;
+    Put16(side, OFS_CLUB, clubId);
+    int32_t style = WorldDb_GetClubStyleByte(clubId, 0);
+    s_sheet[side][OFS_CLUBFORMATION] = (uint8_t)style;
+    if (!keep && mode == 0 && style >= 0 && style <= 11) s_sheet[side][OFS_FORMATION] = (uint8_t)style;
+
+    int32_t squad[WORLDDB_SQUAD_SIZE];
+    for (int32_t &id : squad) id = -1;
+    WorldDb_GetClubPlayerIds(clubId, squad);
+    int last = -1;
+    for (int i = 0; i < WORLDDB_SQUAD_SIZE; i++)
+        if (squad[i] >= 0) last = i;
+    s_sheet[side][OFS_COUNT] = (uint8_t)(last + 1);
+
+    // Squad order, with the first goalkeeper brought into goal.
+    int32_t order[TEAMSHEET_ENTRIES];
+    int n = 0;
+    for (int i = 0; i < WORLDDB_SQUAD_SIZE && n < TEAMSHEET_ENTRIES; i++)
+        if (squad[i] >= 0) order[n++] = squad[i];
+    for (int i = 1; i < n; i++)
+        if (IsGoalkeeper(order[i]) && !IsGoalkeeper(order[0])) {
+            int32_t t = order[0];
+            order[0] = order[i];
+            order[i] = t;
+            break;
+        }
+    for (int i = 0; i < TEAMSHEET_ENTRIES; i++) TeamSheet_SetPlayer(side, i, i < n ? order[i] : -1);
+    TeamSheet_ApplyPickerTakers(side, keep ? -1 : clubId);
+    ClearPairs(side);
+}
+
+void TeamSheet_ApplyPickerTakers(int side, int32_t clubId)
+{
+    if (!SideOk(side)) return;
+    // The picker's choice: the first outfield starters in order.
+    int32_t captain = 1, takers[5] = {1, 1, 2, 2, 3};
+    // Preferred player k (0 captain, 1 penalties, 2 free kicks, 3 and 4
+    // corners) counts only when he starts outside goal.
+    for (int k = 0; k < 5 && clubId >= 0; k++) {
+        int32_t id = WorldDb_GetClubSpecialPlayer(clubId, k);
+        int index = id >= 0 ? TeamSheet_FindPlayer(side, id) : -1;
+        if (index < 1 || index > 10) continue;
+        switch (k) {
+        case 0: captain = index; break;
+        case 1: takers[4] = index; break;
+        case 2: takers[0] = takers[1] = index; break;
+        case 3: takers[2] = index; break;
+        case 4: takers[3] = index; break;
+        }
+    }
+    Put16(side, OFS_CAPTAIN, captain);
+    for (int k = 0; k < 5; k++) Put16(side, OFS_TAKERS + 2 * k, takers[k]);
+}
+
+void TeamSheet_FillMatchPlayers()
+{
+    MatchPlayer_Reset();
+    for (int side = 0; side < 2; side++)
+        for (int i = 0; i < TEAMSHEET_ENTRIES; i++) MatchPlayer_Fill(side, i, TeamSheet_GetPlayer(side, i));
+}
+
+void TeamSheet_BackupBoth()
+{
+    Allocate();
+    std::memcpy(s_backup, s_sheet, sizeof s_sheet);
+}
+
+void TeamSheet_RestoreBoth()
+{
+    Allocate();
+    std::memcpy(s_sheet, s_backup, sizeof s_sheet);
+}
+
+void TeamSheet_ResetMatchFlags(int side)
+{
+    s_inMatch = 0;
+    s_teamMgmtWord = 0;
+    if (SideOk(side)) s_sheetValid[side] = 0;
+}
+
+int TeamSheet_DiffLineup(int side, const int32_t eleven[11], int32_t leaving[3], int32_t entering[3])
+{
+    int out = 0, in = 0;
+    for (int i = 0; i < 3; i++) leaving[i] = entering[i] = -1;
+    if (!SideOk(side) || !eleven) return 0;
+    for (int i = 0; i < 11; i++) {
+        int32_t starter = TeamSheet_GetPlayer(side, i);
+        bool kept = false;
+        for (int j = 0; j < 11; j++) kept = kept || eleven[j] == starter;
+        if (!kept && out < 3) leaving[out++] = starter;
+        bool present = false;
+        for (int j = 0; j < 11; j++) present = present || TeamSheet_GetPlayer(side, j) == eleven[i];
+        if (!present && in < 3) entering[in++] = eleven[i];
+    }
+    return out > 0 || in > 0;
+}
+
+int TeamSheet_CountChanges(int side, const int32_t eleven[11])
+{
+    if (!SideOk(side) || !eleven) return 0;
+    int changes = 0;
+    for (int i = 0; i < 11; i++) {
+        bool kept = false;
+        for (int j = 0; j < 11; j++) kept = kept || eleven[j] == TeamSheet_GetPlayer(side, i);
+        changes += kept ? 0 : 1;
+    }
+    return changes;
+}
+
+void TeamSheet_EnsureGoalkeepers()
+{
+    Allocate();
+    int count = s_sheet[0][OFS_COUNT];
+    if (count <= 11) return;
+    for (int i = 11; i < count && i < TEAMSHEET_ENTRIES; i++)
+        if (IsGoalkeeper(TeamSheet_GetPlayer(1, i))) {
+            TeamSheet_SwapPlayers(1, i, 0);
+            return;
+        }
+    // No substitute goalkeeper: the sheet stays as it is.
+}
 
 namespace {
 SubstitutionEntry *Entry(int side, int entry)
 {
-    Ready();
-    return ((side == 0 || side == 1) && entry >= 0 && entry < 3) ? &s_substitutions[side][entry] : nullptr;
+    return (SideOk(side) && entry >= 0 && entry < 3) ? &s_substitutions[side][entry] : nullptr;
 }
-bool LineUpIndex(int32_t index) { return index >= 0 && index < 16; }
 } // namespace
 
 void TeamSheet_SetSubstitution(int side, int entry, int32_t off, int32_t on)
@@ -114,13 +439,8 @@ void TeamSheet_SetSubstitution(int side, int entry, int32_t off, int32_t on)
 void TeamSheet_ApplySubstitution(int side, int substitutionSlot)
 {
     SubstitutionEntry *e = Entry(side, substitutionSlot);
-    if (!e) return;
-    if (LineUpIndex(e->off) && LineUpIndex(e->on)) {
-        int32_t *player = s_sides[side].player;
-        int32_t id = player[e->off];
-        player[e->off] = player[e->on];
-        player[e->on] = id;
-    }
+    if (!e || e->done) return;
+    TeamSheet_SwapPlayers(side, e->off, e->on);
     e->done = 1;
 }
 
@@ -129,17 +449,3 @@ int TeamSheet_IsSubstitutionDone(int side, int entry)
     const SubstitutionEntry *e = Entry(side, entry);
     return e ? e->done : 0;
 }
-
-void TeamSheet_Backup() {}
-void TeamSheet_Restore() {}
-void TeamSheet_SetInMatch(int inMatch) { s_inMatch = inMatch ? 1 : 0; }
-int TeamSheet_IsInMatch() { return s_inMatch; }
-void TeamSheet_ResetMatchFlags(int) {}
-void TeamSheet_EnsureGoalkeepers() {}
-void TeamSheet_FillMatchPlayers()
-{
-    MatchPlayer_Reset();
-    for (int side = 0; side < 2; side++)
-        for (int i = 0; i < 16; i++) MatchPlayer_Fill(side, i, TeamSheet_GetPlayer(side, i));
-}
-int TeamSheet_GetClubId(int) { return 0; }

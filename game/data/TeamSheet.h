@@ -1,60 +1,121 @@
-// Stands in for the two team sheets of the current match (formation,
-// routines, line-up, marking, tactics, takers) until the game data builds
-// them: a plain store of default sheets that set-up code and the match read
-// and set, with the three substitution entries of each side. Backup,
-// restore and the per-match fills do nothing; the club of a side answers 0.
+// The two team sheets of the current match (side 0 home, side 1 away): the
+// club, sixteen players in line-up order (0..10 the eleven by formation
+// slot, 11..15 the substitutes), captain, takers, set plays, formations,
+// per-slot tactics, marking pairs and role options. A sheet is a 268-byte
+// little-endian record that the competition stores raw, so every field is
+// read and written through its byte offset.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
-struct TeamSheetSide {
-    int32_t formation;     // 0 to 12
-    int32_t baseFormation; // 0 to 11
-    int32_t altFormation[2];
-    int32_t routine[4];    // set-play choices 0 to 8
-    int16_t slotPair[11][2];
-    int32_t player[16];
-    int8_t tacticA[11], tacticB[11];
-    uint8_t roleOption[13][11];
-    int32_t taker[5];
-};
+struct SaveBuffer;
 
-// The store of a side (0 or 1), for set-up code and tests; null otherwise.
-TeamSheetSide *TeamSheet_GetSide(int side);
-// Default sheets: formation 0, routines 0..3, players side x 100 + index.
+constexpr int TEAMSHEET_BYTES = 268;
+constexpr int TEAMSHEET_ENTRIES = 16;
+
+// Allocates each side's sheet when it does not exist yet (formation 4).
+void TeamSheet_Init();
+// Default sheets for set-up code and tests: formation 0, alternatives 1 and
+// 2, set plays 0..3, players side x 100 + index, slot pairs {player, -1},
+// takers 1..5, no substitutions.
 void TeamSheet_ResetDefaults();
 
-int32_t TeamSheet_GetFormation(int side);
-void TeamSheet_SetFormation(int side, int32_t formation);
-int32_t TeamSheet_GetBaseFormation(int side);
-int32_t TeamSheet_GetAltFormation(int side, int i);
-int32_t TeamSheet_GetRoutine(int side, int i);
-void TeamSheet_SetRoutine(int side, int i, int32_t value);
-int16_t *TeamSheet_GetSlotPairPtr(int side, int slot);
+// ---- fields (side 0..1; setters ignore out-of-range arguments) --------------
+int TeamSheet_GetClubId(int side);
 int32_t TeamSheet_GetPlayer(int side, int index);
+void TeamSheet_SetPlayer(int side, int index, int32_t playerId);
+// Writes / reads all 16 entries.
+void TeamSheet_SetLineup(int side, const int32_t lineup[TEAMSHEET_ENTRIES]);
+void TeamSheet_GetLineup(int side, int32_t lineup[TEAMSHEET_ENTRIES]);
+int32_t TeamSheet_GetEntryCount(int side);
+// First index holding the player; -1.
+int32_t TeamSheet_FindPlayer(int side, int32_t playerId);
+// Highest index holding the player; -1.
+int32_t TeamSheet_IndexOf(int side, int32_t playerId);
+// First squad position 0..15 whose match record holds the player; -1.
+int32_t TeamSheet_FindMatchPlayer(int side, int32_t playerId);
+void TeamSheet_SwapPlayers(int side, int a, int b);
+void TeamSheet_SwapEntries(int side, int a, int b);
+// The player id at the captain index (-1 when the index names no entry).
+int32_t TeamSheet_GetCaptain(int side);
+int32_t TeamSheet_GetCaptainIndex(int side);
+void TeamSheet_SetCaptainIndex(int side, int index);
+// Taker kinds: 0 and 1 free kicks, 2 and 3 corners, 4 penalties; -1 out of range.
+int32_t TeamSheet_GetTaker(int side, int kind);
+void TeamSheet_SetTaker(int side, int kind, int index);
+int32_t TeamSheet_GetRoutine(int side, int i);
+// Returns the value.
+int32_t TeamSheet_SetRoutine(int side, int i, int32_t value);
+int32_t TeamSheet_GetAltFormation(int side, int i);
+int32_t TeamSheet_SetAltFormation(int side, int i, int32_t formation);
+int32_t TeamSheet_GetFormation(int side);
+// 0 and nothing changed outside 0..12; else 1.
+int TeamSheet_SetFormation(int side, int32_t formation);
+int32_t TeamSheet_GetBaseFormation(int side);
+void TeamSheet_SetBaseFormation(int side, int32_t formation);
+int32_t TeamSheet_GetClubFormation(int side);
+// The slot's marking pair {own player id, marked opponent id (-1 none)}
+// inside the sheet: two little-endian int16 words. Null out of range.
+uint8_t *TeamSheet_GetSlotPairPtr(int side, int slot);
+int32_t TeamSheet_GetSlotPairOwn(int side, int slot);
+int32_t TeamSheet_GetSlotPairMarked(int side, int slot);
+void TeamSheet_SetSlotPair(int side, int slot, int32_t own, int32_t marked);
+// Value / 127; 0 out of range.
 float TeamSheet_GetSlotTacticA(int side, int slot);
 float TeamSheet_GetSlotTacticB(int side, int slot);
+// Stores value x 127 truncated; values outside -1..1 are ignored.
+void TeamSheet_SetSlotTacticA(int side, int slot, float value);
+void TeamSheet_SetSlotTacticB(int side, int slot, float value);
 int32_t TeamSheet_GetSlotRoleOption(int side, int formation, int slot);
-int32_t TeamSheet_GetTaker(int side, int kind);
+void TeamSheet_SetSlotRoleOption(int side, int formation, int slot, int32_t value);
+void TeamSheet_SetInMatch(int inMatch);
+int TeamSheet_IsInMatch();
+int TeamSheet_IsSheetValid(int side);
+// The side's sheet as a save buffer (the competition copies sheets in and
+// out through its payload); null for another side.
+SaveBuffer *TeamSheet_GetSaveBuffer(int side);
+void TeamSheet_SetTeamMgmtWord(int32_t value);
+int32_t TeamSheet_GetTeamMgmtWord();
+
+// Loads a stored sheet into a side after checking it: 0 on success, 1 when
+// the size is not 268 bytes, 2 when a formation, count or index is out of
+// range (the side is then unchanged).
+int TeamSheet_LoadRaw(int side, const uint8_t *data, size_t size);
+
+// ---- operations ------------------------------------------------------------
+// Builds a fresh sheet for the club: eleven, substitutes, best formation,
+// captain and takers; default set plays, tactics and marking.
+void TeamSheet_SetupForClub(int side, int32_t clubId);
+// Picks line-up, captain and takers. Mode 1 keeps the sheet's formation,
+// mode 0 picks the best one; with keep set the sheet's formation holds and
+// the club's preferred players are not used.
+void TeamSheet_AutoSelect(int side, int32_t clubId, int mode, int keep);
+// Captain and takers from the club's preferred players or the picker's
+// rules.
+void TeamSheet_ApplyPickerTakers(int side, int32_t clubId);
+// Fills all 32 match records from both sheets' 16 entries.
+void TeamSheet_FillMatchPlayers();
+// Copies both sheets to / from their backups.
+void TeamSheet_BackupBoth();
+void TeamSheet_RestoreBoth();
+// Clears the in-match flag, the team-management word and the side's
+// sheet-valid flag.
+void TeamSheet_ResetMatchFlags(int side);
+// Lists up to three starters not in the new eleven and up to three of the
+// new eleven not among the starters (-1 fills); 1 when there is any.
+int TeamSheet_DiffLineup(int side, const int32_t eleven[11], int32_t leaving[3], int32_t entering[3]);
+// The number of starters not in the given eleven.
+int TeamSheet_CountChanges(int side, const int32_t eleven[11]);
+// When side 0 carries more than eleven entries, puts the first substitute
+// goalkeeper found among side 1's entries 11.. into side 1's goal.
+void TeamSheet_EnsureGoalkeepers();
 
 // A side's substitution entry (0 to 2): the line-up indices of the player
 // going off and of the one coming on (-1 none), as the team management hands
-// them over; the default sheets have none.
+// them over.
 void TeamSheet_SetSubstitution(int side, int entry, int32_t off, int32_t on);
-// Applies a carried-out substitution: swaps the entry's two line-up entries
-// and marks the substitution done.
+// Applies a pending substitution: swaps the entry's two line-up entries and
+// marks it done.
 void TeamSheet_ApplySubstitution(int side, int substitutionSlot);
 // 1 once the entry's substitution has been applied.
 int TeamSheet_IsSubstitutionDone(int side, int entry);
-
-// The sheets' backup and restore around a match.
-void TeamSheet_Backup();
-void TeamSheet_Restore();
-// The in-match flag (1 while a match uses the sheets).
-void TeamSheet_SetInMatch(int inMatch);
-int TeamSheet_IsInMatch();
-void TeamSheet_ResetMatchFlags(int side);
-void TeamSheet_EnsureGoalkeepers();
-// Fills the 32 match-player records from the two sheets' 16 players.
-void TeamSheet_FillMatchPlayers();
-// The club id of a side.
-int TeamSheet_GetClubId(int side);

@@ -4,6 +4,7 @@
 
 #include "game/data/Competition.h"
 #include "game/data/MatchInfo.h"
+#include "game/data/TeamSheet.h"
 #include "game/data/WorldDb.h"
 #include "game/common/Ini.h"
 #include "game/ui/menu/Menu.h"
@@ -103,6 +104,7 @@ void CustomBoot_Start()
     s.roundKind = roundKind;
 
     // Prototype teams when the keys ask for them.
+    int32_t clubs[2] = {-1, -1};
     if (keys.usePrototypeTeams) {
         const int clubA = CustomBoot_PrototypeClub(keys.teamA);
         const int clubB = CustomBoot_PrototypeClub(keys.teamB);
@@ -110,6 +112,8 @@ void CustomBoot_Start()
         Competition_AddTeam(clubB);
         Competition_AddUserTeam(0, clubA);
         Competition_AddUserTeam(1, clubB);
+        clubs[0] = clubA;
+        clubs[1] = clubB;
         MatchInfo_SetHomeKit(0);
         MatchInfo_SetAwayKit(1);
     }
@@ -124,7 +128,13 @@ void CustomBoot_Start()
         Competition_AddTeam(away);
         Competition_AddUserTeam(0, home);
         Competition_AddUserTeam(1, away);
+        clubs[0] = home;
+        clubs[1] = away;
     }
+    // Both sheets built for the two clubs; the match records follow them.
+    for (int side = 0; side < 2; side++)
+        if (clubs[side] != -1) TeamSheet_SetupForClub(side, clubs[side]);
+    TeamSheet_FillMatchPlayers();
     // The first round of the tournament carries the kind of start.
     MatchInfo_SetRoundKind(roundKind);
     MatchInfo_ResetPorts();

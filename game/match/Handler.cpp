@@ -204,7 +204,7 @@ int Handler_Init()
     // Team sheets backed up, the users' sheets stored with the competition.
     const int competitionKind = Competition_GetKind();
     const int roundKind = MatchInfo_GetRoundKind();
-    TeamSheet_Backup();
+    TeamSheet_BackupBoth();
     for (int side = 1; side >= 0; side--) Competition_SaveUserTeamSheet(TeamSheet_GetClubId(side), side);
     TeamSheet_SetInMatch(1);
     // The match's animation bank.
@@ -362,7 +362,7 @@ void Handler_RestartMatch()
     // The module reset list, keeping the debug tools.
     Handler_ResetModules(1);
     // Team sheets, match players and squad models as before the match.
-    TeamSheet_Restore();
+    TeamSheet_RestoreBoth();
     TeamSheet_FillMatchPlayers();
     Substitution_RestoreModels();
     // The module init list again, then the per-match services.

@@ -403,8 +403,7 @@ void MatchEntities_LoadTeamTactics()
         else s.formation[t] = s.selectedFormation[t];
 
         for (int slot = 0; slot < SLOTS; slot++) {
-            const int16_t *pair = TeamSheet_GetSlotPairPtr(side, slot);
-            int marked = pair ? pair[1] : -1;
+            int marked = TeamSheet_GetSlotPairMarked(side, slot);
             int target = -1;
             if (marked != -1) {
                 target = 11;

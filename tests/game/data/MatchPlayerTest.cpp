@@ -146,7 +146,7 @@ TEST_F(MatchPlayerTest, SheetsFillAllThirtyTwoRecords)
 {
     world.Start(&attrib, &names);
     TeamSheet_ResetDefaults();
-    TeamSheet_GetSide(0)->player[3] = 17;
+    TeamSheet_SetPlayer(0, 3, 17);
     TeamSheet_FillMatchPlayers();
     EXPECT_EQ(MatchPlayer_CountUsed(), 32);
     EXPECT_EQ(MatchPlayer_GetPlayerId(0, 3), 17);

@@ -1,6 +1,8 @@
+#include "Core/file/LittleEndian.h"
 #include "Core/system/CRand.h"
 #include "game/ai/TeamShape.h"
 #include "game/data/MatchInfo.h"
+#include "game/data/SaveGame.h"
 #include "game/data/TeamSheet.h"
 #include "game/match/Footballer.h"
 #include "game/match/FootballerModels.h"
@@ -103,9 +105,8 @@ TEST_F(MatchEntitiesTest, ComputerRoutinesAreFourDifferentFromOneToSeven)
 TEST_F(MatchEntitiesTest, HumanTeamReadsItsSheetThroughThePadOrder)
 {
     MatchInfo_SetPort(0, 0, 1, 0); // port 0 drives team 1
-    TeamSheetSide *side = TeamSheet_GetSide(1);
     int choices[4] = {5, 0, 8, 2};
-    for (int i = 0; i < 4; i++) side->routine[i] = choices[i];
+    for (int i = 0; i < 4; i++) TeamSheet_SetRoutine(1, i, choices[i]);
     MatchEntities_InitMatch();
     // position p reads entry 2, 0, 3, 1
     EXPECT_EQ(MatchEntities_GetRoutineAt(1, 0), 9);
@@ -116,9 +117,8 @@ TEST_F(MatchEntitiesTest, HumanTeamReadsItsSheetThroughThePadOrder)
 
 TEST_F(MatchEntitiesTest, SameRoutineTwiceSwitchesItOff)
 {
-    TeamSheetSide *side = TeamSheet_GetSide(0);
-    side->formation = 4;
-    side->altFormation[0] = 7;
+    TeamSheet_SetFormation(0, 4);
+    TeamSheet_SetAltFormation(0, 0, 7);
     MatchEntities_LoadFormations();
     MatchEntities_ApplyRoutine(0, 8);
     EXPECT_EQ(MatchEntities_GetFormation(0), 7);
@@ -131,11 +131,10 @@ TEST_F(MatchEntitiesTest, SameRoutineTwiceSwitchesItOff)
 
 TEST_F(MatchEntitiesTest, OwnShapeStandsForItsBaseFormation)
 {
-    TeamSheetSide *side = TeamSheet_GetSide(1);
-    side->formation = 12;
-    side->baseFormation = 3;
-    side->tacticA[2] = 127;
-    side->tacticB[2] = -127;
+    TeamSheet_SetFormation(1, 12);
+    TeamSheet_SetBaseFormation(1, 3);
+    TeamSheet_SetSlotTacticA(1, 2, 1.0f);
+    TeamSheet_SetSlotTacticB(1, 2, -1.0f);
     MatchEntities_LoadFormations();
     MatchEntities_LoadTeamTactics();
     EXPECT_EQ(MatchEntities_GetFormation(1), 3);
@@ -146,11 +145,11 @@ TEST_F(MatchEntitiesTest, OwnShapeStandsForItsBaseFormation)
 
 TEST_F(MatchEntitiesTest, TakersAndMarkTargets)
 {
-    TeamSheetSide *side = TeamSheet_GetSide(0);
-    side->taker[0] = 0;
-    side->taker[1] = 15;
-    side->slotPair[4][1] = 105; // marks the opponent's sixth man
-    side->slotPair[5][1] = 999; // not in the opponent's first eleven
+    // A stored man number past the eleven is clamped by the match.
+    LittleEndian_Put16(TeamSheet_GetSaveBuffer(0)->payload + 38, 0);
+    LittleEndian_Put16(TeamSheet_GetSaveBuffer(0)->payload + 40, 15);
+    TeamSheet_SetSlotPair(0, 4, 4, 105); // marks the opponent's sixth man
+    TeamSheet_SetSlotPair(0, 5, 5, 999); // not in the opponent's first eleven
     MatchEntities_LoadTeamTactics();
     EXPECT_EQ(MatchEntities_GetSetPieceTaker(0, 0), 1);
     EXPECT_EQ(MatchEntities_GetSetPieceTaker(0, 1), 11);
