@@ -16,7 +16,7 @@
 #include "game/screens/Options.h"
 #include "game/screens/StartScrn.h"
 #include "game/ui/MenuNav.h"
-#include "game/ui/PadMap.h"
+#include "game/ui/menu/PadMap.h"
 #include "game/ui/TextResource.h"
 #include "game/ui/frontend/FeSprite.h"
 #include "game/ui/frontend/Screen.h"

@@ -11,7 +11,7 @@
 #include "game/screens/PauseMen.h"
 #include "game/ui/Layout.h"
 #include "game/ui/MenuNav.h"
-#include "game/ui/PadMap.h"
+#include "game/ui/menu/PadMap.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/menu/FeMusic.h"
