@@ -26,7 +26,7 @@
 #include "game/devtools/MatchDevTool.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/Layout.h"
-#include "game/ui/MenuNav.h"
+#include "game/ui/menu/MenuNav.h"
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"

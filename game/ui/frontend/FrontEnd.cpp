@@ -15,7 +15,7 @@
 #include "game/screens/MatchOverlay.h"
 #include "game/screens/Options.h"
 #include "game/screens/StartScrn.h"
-#include "game/ui/MenuNav.h"
+#include "game/ui/menu/MenuNav.h"
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/TextResource.h"
 #include "game/ui/frontend/FeSprite.h"

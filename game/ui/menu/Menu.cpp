@@ -10,7 +10,7 @@
 #include "game/presentation/Cutscene.h"
 #include "game/screens/PauseMen.h"
 #include "game/ui/Layout.h"
-#include "game/ui/MenuNav.h"
+#include "game/ui/menu/MenuNav.h"
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/ScreenStack.h"
