@@ -19,8 +19,31 @@ const int kSpeechByEdition[21] = {0, 0, 0, 0, 0, 4, 4, 4, 0, 2, 2, 2, 5, 3, 6, 0
 
 // The front end's live per-port configuration tables and their built-in
 // defaults; the record keeps copies of the live ones.
-uint8_t s_liveConfig[GAMESETTINGS_PORTS][GAMESETTINGS_CONTROLLER_BYTES];
-const uint8_t s_defaultConfig[GAMESETTINGS_PORTS][GAMESETTINGS_CONTROLLER_BYTES] = {};
+// Configuration n sends key k to slot k, except keys 6, 7, 5 and 4 (the
+// four face buttons), which each configuration orders its own way; every
+// table is 20 little-endian {key, slot} pairs.
+struct ConfigTables {
+    uint8_t bytes[GAMESETTINGS_PORTS][GAMESETTINGS_CONTROLLER_BYTES];
+};
+constexpr ConfigTables BuildDefaultConfigs()
+{
+    const int faceKeys[4] = {6, 7, 5, 4};
+    const int faceSlots[4][4] = {{6, 7, 5, 4}, {6, 5, 7, 4}, {5, 6, 4, 7}, {7, 4, 6, 5}};
+    ConfigTables t{};
+    for (int n = 0; n < (int)GAMESETTINGS_PORTS; n++)
+        for (int k = 0; k < 20; k++) {
+            int slot = k;
+            for (int f = 0; f < 4; f++)
+                if (faceKeys[f] == k) slot = faceSlots[n][f];
+            t.bytes[n][k * 8] = (uint8_t)k;
+            t.bytes[n][k * 8 + 4] = (uint8_t)slot;
+        }
+    return t;
+}
+constexpr ConfigTables kDefaultConfigs = BuildDefaultConfigs();
+ConfigTables s_live = kDefaultConfigs;
+uint8_t (&s_liveConfig)[GAMESETTINGS_PORTS][GAMESETTINGS_CONTROLLER_BYTES] = s_live.bytes;
+const uint8_t (&s_defaultConfig)[GAMESETTINGS_PORTS][GAMESETTINGS_CONTROLLER_BYTES] = kDefaultConfigs.bytes;
 
 int s_language;
 int s_speech;

@@ -4,7 +4,7 @@
 #include "game/screens/TeamMgmt.h"
 #include "game/shell/MatchFlow.h"
 #include "game/ui/Layout.h"
-#include "game/ui/PadMap.h"
+#include "game/ui/menu/PadMap.h"
 #include "game/ui/frontend/ScreenStack.h"
 
 namespace {

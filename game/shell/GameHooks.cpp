@@ -12,7 +12,7 @@
 #include "game/screens/Dummy.h"
 #include "game/shell/CoreInit.h"
 #include "game/shell/MatchFlow.h"
-#include "game/ui/PadMap.h"
+#include "game/ui/menu/PadMap.h"
 #include "game/ui/frontend/ScriptHost.h"
 #include "game/ui/TextResource.h"
 #include "game/world/StateRender.h"

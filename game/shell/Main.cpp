@@ -36,7 +36,7 @@
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/Layout.h"
 #include "game/ui/menu/Menu.h"
-#include "game/ui/PadMap.h"
+#include "game/ui/menu/PadMap.h"
 #include "game/ui/Text.h"
 #include "game/ui/TextResource.h"
 #include "game/world/DepthOfField.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/ui/PadMap.h"
+#include "game/ui/menu/PadMap.h"
 
 namespace {
 
@@ -46,20 +46,31 @@ void ScriptedPads_Connect(int port, int connected)
         g_ports[port].connected = connected ? 1 : 0;
 }
 
+// Slots are scripted as the device actions that feed them through
+// controller configuration 0.
 void ScriptedPads_Press(int port, int action)
 {
     if (Valid(port, action)) {
-        g_ports[port].actions.held[action] = 1;
-        g_ports[port].actions.pressed[action] = 1;
+        int a = PadMap_KeyAction(action);
+        g_ports[port].actions.held[a] = 1;
+        g_ports[port].actions.pressed[a] = 1;
+        g_ports[port].actions.value[a] = 32767;
     }
 }
 
 void ScriptedPads_Release(int port, int action)
 {
     if (Valid(port, action)) {
-        g_ports[port].actions.held[action] = 0;
-        g_ports[port].actions.released[action] = 1;
+        int a = PadMap_KeyAction(action);
+        g_ports[port].actions.held[a] = 0;
+        g_ports[port].actions.released[a] = 1;
+        g_ports[port].actions.value[a] = 0;
     }
+}
+
+void ScriptedPads_SetDevice(int port, const PadDeviceActions *actions)
+{
+    if (port >= 0 && port < PADMAP_PORTS && actions) g_ports[port].actions = *actions;
 }
 
 void ScriptedPads_ClearActions()

@@ -14,3 +14,5 @@ void ScriptedPads_Press(int port, int action);
 void ScriptedPads_Release(int port, int action);
 // Every action of every port idle (connections stay).
 void ScriptedPads_ClearActions();
+// Sets a port's 20 device actions whole.
+void ScriptedPads_SetDevice(int port, const struct PadActionRecord *actions);

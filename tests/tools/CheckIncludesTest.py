@@ -59,7 +59,7 @@ class CheckIncludesTest(unittest.TestCase):
             ("game/devtools/E.cpp", '#include "game/shell/Main.h"', True),
             ("game/program/E.cpp", '#include "game/shell/Main.h"', False),
             ("game/match/F.cpp", '#include "game/screens/TeamMgmt.h"', True),
-            ("game/keeper/F.cpp", '#include "game/ui/PadMap.h"', True),
+            ("game/keeper/F.cpp", '#include "game/ui/menu/PadMap.h"', True),
             ("game/match/F.cpp", '#include "game/data/MatchInfo.h"', False),
             ("game/world/F.cpp", '#include "game/ui/Layout.h"', False),
             ("tools/bigpack/G.cpp", '#include "tests/support/BigWriter.h"', True),

@@ -11,7 +11,7 @@
 #include "Core/system/System.h"
 #include "game/common/ConfigPc.h"
 #include "game/shell/GameHooks.h"
-#include "game/ui/PadMap.h"
+#include "game/ui/menu/PadMap.h"
 #include "platform/gpu/null/GpuNull.h"
 #include "tests/support/TestEngine.h"
 

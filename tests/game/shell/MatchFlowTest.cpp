@@ -14,7 +14,7 @@
 #include "game/screens/TeamMgmt.h"
 #include "game/world/StateRender.h"
 #include "game/world/View.h"
-#include "game/ui/PadMap.h"
+#include "game/ui/menu/PadMap.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "tests/support/FrontEndFixture.h"
 #include "tests/support/TestPaths.h"

@@ -21,7 +21,7 @@
 #include "game/shell/GameHooks.h"
 #include "game/shell/MatchFlow.h"
 #include "game/ui/frontend/FrontEnd.h"
-#include "game/ui/PadMap.h"
+#include "game/ui/menu/PadMap.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/world/Transition.h"
