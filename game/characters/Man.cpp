@@ -15,6 +15,51 @@ void Man_SetPosition(Man *man, float x, float y, float z)
     if (man) man->position = Vector4{x, y, z, 1.0f};
 }
 
+void Man_GetPosition(const Man *man, Vector4 *out)
+{
+    if (man && out) *out = man->position;
+}
+
+void Man_SetRotation(Man *man, float xAngle, float facing, float zAngle)
+{
+    if (!man) return;
+    man->rotation[0] = xAngle;
+    man->rotation[1] = facing;
+    man->rotation[2] = zAngle;
+}
+
+void Man_GetRotation(const Man *man, Vector4 *out)
+{
+    if (man && out) *out = Vector4{man->rotation[0], man->rotation[1], man->rotation[2], man->rotation[3]};
+}
+
+void Man_GetVelocity(const Man *man, Vector4 *out)
+{
+    if (man && out) *out = man->motion[0];
+}
+
+void Man_GetAngularVelocity(const Man *man, Vector4 *out)
+{
+    if (man && out) *out = man->motion[1];
+}
+
+void Man_ApplyVelocity(Man *man)
+{
+    if (!man) return;
+    constexpr float kPi = 3.14159265f;
+    man->position.x += man->motion[0].x;
+    man->position.z += man->motion[0].z;
+    float f = man->rotation[1] + man->motion[1].y;
+    if (f <= -kPi) f += 2.0f * kPi;
+    else if (f > kPi) f -= 2.0f * kPi;
+    man->rotation[1] = f;
+}
+
+void Man_SetVisible(Man *man, int visible)
+{
+    if (man) man->visible = visible;
+}
+
 void Man_ApplySkinTextures(Man *man, int level, int skin)
 {
     if (!man) return;

@@ -59,6 +59,18 @@ struct Man {
 
 // Sets the character model's world position.
 void Man_SetPosition(Man *man, float x, float y, float z);
+// Placement: position (metres), rotation (x angle, facing, z angle),
+// velocity and angular velocity (its second word is the turn per update).
+void Man_GetPosition(const Man *man, Vector4 *out);
+void Man_SetRotation(Man *man, float xAngle, float facing, float zAngle);
+void Man_GetRotation(const Man *man, Vector4 *out);
+void Man_GetVelocity(const Man *man, Vector4 *out);
+void Man_GetAngularVelocity(const Man *man, Vector4 *out);
+// Moves the Man by his velocity (x and z) and turns him by his turn,
+// keeping the facing in (-pi, pi].
+void Man_ApplyVelocity(Man *man);
+// A hidden Man is left out of the per-frame passes; null is ignored.
+void Man_SetVisible(Man *man, int visible);
 // Puts the skin textures (level 0 to 2) on the body materials.
 void Man_ApplySkinTextures(Man *man, int level, int skin);
 

@@ -3,8 +3,12 @@
 #include "game/actions/AnimProp.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimInfo.h"
+#include "game/characters/AnimPlayer.h"
 #include "game/characters/Man.h"
 #include "game/match/FrameTiming.h"
+
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -120,3 +124,123 @@ void ManAnim_Touched(Man *) {}
 void ManAnim_RestartStep(Man *, int) {}
 void ManAnim_Step(Man *) {}
 void ManAnim_HeldStep(Man *) {}
+
+// ---- play records and the play queue --------------------------------------
+
+void AnimPlayParams_Init(AnimPlayParams *params)
+{
+    if (!params) return;
+    memset(params, 0, sizeof(*params));
+    AnimInfo_Reset(&params->working.info);
+    params->working.runtimeFlags = 0;
+    params->xScale = params->zScale = params->timeScale = 1.0f;
+}
+
+namespace {
+
+float Ratio(float num, float den) { return den != 0.0f ? num / den : 1.0f; }
+
+} // namespace
+
+void AnimPlayParams_Prepare(AnimQueueEntry *entry)
+{
+    if (!entry) return;
+    AnimPlayParams &p = entry->params;
+    const AnimInfo &w = p.working.info;
+    const uint32_t r = p.working.runtimeFlags;
+    p.xScale = p.zScale = p.timeScale = 1.0f;
+    p.turnDelta = p.raise = p.contactShiftX = p.contactShiftZ = 0.0f;
+    if (r & ANIMINFO_DISPLACEMENT_SET) p.xScale = p.zScale = 0.0f;
+    if (!r) return;
+    AnimInfo b;
+    if (!AnimInfo_GetBySlot(&b, entry->slot)) AnimInfo_Reset(&b);
+    const bool mirrored = (r & ANIMINFO_MIRRORED) != 0;
+    if (r & (ANIMINFO_DISTANCE_SCALED | ANIMINFO_DISPLACEMENT_SCALED)) {
+        if (r & ANIMINFO_DISTANCE_SCALED) {
+            p.xScale = p.zScale = Ratio(w.distance, b.distance);
+        } else if (r & ANIMINFO_DISPLACEMENT_SET) {
+            p.xScale = w.displacement.x - b.displacement.x;
+            p.zScale = w.displacement.z - b.displacement.z;
+            if (mirrored) p.zScale = -p.zScale;
+        } else {
+            p.xScale = Ratio(w.displacement.x, b.displacement.x);
+            p.zScale = Ratio(w.displacement.z, b.displacement.z);
+        }
+    }
+    if (r & ANIMINFO_RAISED) p.raise = w.raise * 100.0f;
+    if (r & ANIMINFO_TURN_SET) p.turnDelta = ManAnim_WrapAngleDiff(w.turn.y, b.turn.y);
+    if (r & ANIMINFO_TURN_ADJUSTED) p.turnDelta = w.turnAdjustment;
+    if (r & ANIMINFO_CONTACT_ALIGNED) {
+        if (w.infoFlags & ANIMINFO_ALIGNED) {
+            float ox = w.contact1.x - w.ballPosition1.x, oz = w.contact1.z - w.ballPosition1.z;
+            float vx = w.ballPosition1.x, vz = w.ballPosition1.z;
+            float angle = 0.0f;
+            if (r & ANIMINFO_TURN_SET)
+                angle = w.frameCount ? -(w.contactFrame1 / (float)w.frameCount) * p.turnDelta : 0.0f;
+            if (r & ANIMINFO_TURN_ADJUSTED) angle = -p.turnDelta;
+            AnimPlayer_RotateXZ(&vx, &vz, angle);
+            p.contactShiftX = (ox + vx) - b.contact1.x;
+            p.contactShiftZ = (oz + vz) - b.contact1.z;
+        } else {
+            p.contactShiftX = w.contact1.x - b.contact1.x;
+            p.contactShiftZ = w.contact1.z - b.contact1.z;
+        }
+        if (mirrored) p.contactShiftZ = -p.contactShiftZ;
+    }
+    if (r & ANIMINFO_FRAMES_SET) p.timeScale = w.frameCount ? (float)b.frameCount / (float)w.frameCount : 1.0f;
+}
+
+void AnimQueue_Reset(AnimQueue *q)
+{
+    if (!q) return;
+    q->writeIndex = q->readIndex = q->count = 0;
+    for (AnimQueueEntry &e : q->entries) {
+        e.slot = -1;
+        e.mode = 0;
+        AnimPlayParams_Init(&e.params);
+    }
+}
+
+int AnimQueue_IsFull(const AnimQueue *q) { return !q || q->count >= ANIMQUEUE_SIZE; }
+int AnimQueue_IsEmpty(const AnimQueue *q) { return !q || q->count <= 0; }
+int AnimQueue_NextIndex(int flag, int index) { return flag ? (index + 1) % ANIMQUEUE_SIZE : -1; }
+
+int AnimQueue_Push(const AnimQueueEntry *entry, AnimQueue *q)
+{
+    if (!entry || AnimQueue_IsFull(q)) return 0;
+    q->entries[q->writeIndex] = *entry;
+    q->writeIndex = AnimQueue_NextIndex(1, q->writeIndex);
+    q->count++;
+    if (q->count > q->highWater) q->highWater = q->count;
+    return 1;
+}
+
+int AnimQueue_Pop(AnimQueueEntry *out, AnimQueue *q)
+{
+    if (AnimQueue_IsEmpty(q)) return 0;
+    if (out) *out = q->entries[q->readIndex];
+    q->readIndex = AnimQueue_NextIndex(1, q->readIndex);
+    q->count--;
+    return 1;
+}
+
+AnimQueueEntry *AnimQueue_Peek(AnimQueue *q) { return AnimQueue_IsEmpty(q) ? nullptr : &q->entries[q->readIndex]; }
+
+void ManAnim_ResetQueue(AnimQueue *q)
+{
+    AnimQueue_Reset(q);
+    if (q) q->highWater = 0;
+}
+
+float ManAnim_WrapAngleDiff(float a, float b)
+{
+    // Through a binary angle so the wrap is exact at the turn.
+    float d = fmodf(a - b, 6.28318531f);
+    if (!std::isfinite(d)) return 0.0f;
+    int32_t units = (int32_t)(d * 2670176.75f);
+    int32_t binary = (int32_t)((uint32_t)units << 8);
+    return (float)binary * 1.4629181e-9f;
+}
+
+float ManAnim_GetMaxBlendTime() { return 80.0f; }
+int ManAnim_IsBlendEnabled() { return 1; }

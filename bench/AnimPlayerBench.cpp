@@ -1,0 +1,106 @@
+// One update of every footballer's animation player: 41 Men each playing two
+// channels of a 44-bone animation, beside the naive way of building all 44
+// bone matrices for every channel instead of the root alone.
+#include "game/characters/AnimBank.h"
+#include "game/characters/AnimPlayer.h"
+#include "game/characters/BankAnim.h"
+#include "tools/animbank/AnimBankWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMen = 41;
+
+AnimBankWriterAnim FullAnim(int keys)
+{
+    AnimBankWriterAnim a;
+    a.ranges = {{0, 9}, {10, 19}, {22, 31}, {34, 43}};
+    a.staticRanges = {{20, 21}, {32, 33}};
+    for (int k = 0; k < keys; k++) {
+        a.times.push_back(20.0f * (float)k);
+        for (int b = 0; b < 40; b++) {
+            float h = 0.01f * (float)(k + b);
+            float x = sinf(h) * 0.5f, y = sinf(h * 0.7f) * 0.5f;
+            a.keys.push_back(AnimBankWriter_PackRotation(x, y, 0.0f, sqrtf(1.0f - x * x - y * y)));
+        }
+        for (float v : {(float)k, 0.0f, 3.0f * (float)k, 1.0f}) a.roots.push_back(v);
+    }
+    a.statics.assign(4, 0);
+    return a;
+}
+
+struct Scene {
+    std::string bytes;
+    BankAnim anim{};
+    struct ManState {
+        AnimPlayer player;
+        Matrix matrices[BANKANIM_BONES];
+        float anchorFacing, facing, x, z;
+        Vector4 anchor;
+    };
+    std::vector<ManState> men = std::vector<ManState>(kMen);
+
+    Scene()
+    {
+        AnimFacing_Init();
+        bytes = AnimBankWriter_Anim(FullAnim(40));
+        BankAnim_Parse(&anim, bytes.data(), (uint32_t)bytes.size());
+        for (ManState &m : men) {
+            m.anchorFacing = m.facing = m.x = m.z = 0.0f;
+            AnimPlayer_Init(&m.player, BANKANIM_BONES, AnimPlayer_GetFootballerMirrorMap(), m.matrices,
+                            &m.anchorFacing, &m.anchor);
+        }
+    }
+    void KeepTwoChannels(ManState &m, int index)
+    {
+        while (m.player.activeCount < 2) {
+            AnimChannelParams p;
+            AnimChannel_InitParams(&p);
+            p.mirrored = (index + m.player.activeCount) & 1;
+            p.turnDelta = 0.3f;
+            AnimPlayer_StartChannel(&m.player, &anim, &p, 100, &m.facing, &m.x, &m.z);
+        }
+    }
+};
+
+void BM_AnimPlayerUpdate41Men(benchmark::State &state)
+{
+    Scene s;
+    for (auto _ : state) {
+        for (int i = 0; i < kMen; i++) {
+            s.KeepTwoChannels(s.men[i], i);
+            AnimPlayer_Update(&s.men[i].player, 34.0f);
+        }
+        benchmark::DoNotOptimize(s.men[0].matrices[0].m[12]);
+    }
+}
+BENCHMARK(BM_AnimPlayerUpdate41Men)->Unit(benchmark::kMicrosecond);
+
+// Naive: every channel evaluates and builds the full 44 matrices.
+void BM_NaiveAllMatricesPerChannel41Men(benchmark::State &state)
+{
+    Scene s;
+    Pose pose;
+    Matrix out[BANKANIM_BONES];
+    float t = 0.0f;
+    for (auto _ : state) {
+        for (int i = 0; i < kMen; i++) {
+            for (int c = 0; c < 2; c++) {
+                BankAnim_Evaluate(&pose, &s.anim, fmodf(t + 17.0f * (float)c, 780.0f));
+                if ((i + c) & 1) AnimPose_Mirror(&pose, BANKANIM_BONES, AnimPlayer_GetFootballerMirrorMap());
+                Pose_BuildMatrices(out, &pose, BANKANIM_BONES);
+            }
+            Pose_BuildMatrices(out, &pose, BANKANIM_BONES);
+        }
+        t += 34.0f;
+        benchmark::DoNotOptimize(out[0].m[12]);
+    }
+}
+BENCHMARK(BM_NaiveAllMatricesPerChannel41Men)->Unit(benchmark::kMicrosecond);
+
+} // namespace
