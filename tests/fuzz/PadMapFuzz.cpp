@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     memset(players, 0, sizeof(players));
     memset(config, 0, sizeof(config));
     size_t take = size < sizeof(players) ? size : sizeof(players);
-    memcpy(players, data, take);
+    if (take) memcpy(players, data, take);
     if (size > take) memcpy(config, data + take, size - take < sizeof(config) ? size - take : sizeof(config));
     uint8_t *live = GameSettings_GetControllerConfig(1);
     if (!live) return 0;
