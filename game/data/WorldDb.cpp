@@ -302,8 +302,14 @@ void WorldDb_CheckAllClubs()
     db->maxPlayerIndex = maxPlayer;
     db->maxClubId = maxClub;
     Heap_FreeIfNotNull(db->perClub);
-    db->perClub = (int32_t *)Heap_Alloc(4 * (uint32_t)(maxClub + 1));
-    if (db->perClub) std::memset(db->perClub, 0, 4 * (size_t)(maxClub + 1));
+    db->perClub = nullptr;
+    // One word per club id up to the highest: ids from a damaged file can be
+    // too large for a table at all, and then there is none.
+    const uint64_t perClubBytes = 4 * ((uint64_t)maxClub + 1);
+    if (maxClub >= 0 && perClubBytes <= 0xFFFFFFFFu) {
+        db->perClub = (int32_t *)Heap_Alloc((uint32_t)perClubBytes);
+        if (db->perClub) std::memset(db->perClub, 0, (size_t)perClubBytes);
+    }
 }
 
 // ---- clubs -------------------------------------------------------------------

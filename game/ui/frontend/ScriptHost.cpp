@@ -378,7 +378,8 @@ bool ScriptHost_GetStrings(const char *path, int fromGlobals, const char **out, 
         int n = (int)lua_objlen(L(), -1);
         for (int i = 1; i <= n && i <= max; i++) {
             lua_rawgeti(L(), -1, i);
-            if (lua_type(L(), -1) == LUA_TSTRING) out[i - 1] = lua_tostring(L(), -1);
+            // A hole or a value of another type reads as no text.
+            out[i - 1] = lua_type(L(), -1) == LUA_TSTRING ? lua_tostring(L(), -1) : nullptr;
             lua_pop(L(), 1);
         }
         for (int i = n + 1; i <= max; i++) out[i - 1] = nullptr;
