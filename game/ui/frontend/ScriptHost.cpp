@@ -71,10 +71,23 @@ constexpr int kBudgetStep = 1000;
 uint32_t s_budgetSteps = SCRIPTHOST_INSTRUCTION_BUDGET / kBudgetStep;
 uint32_t s_stepsLeft;
 
+// Past the budget the script is stopped with an error naming where it was
+// (the running function is level 0 inside the hook).
 void BudgetHook(lua_State *l, lua_Debug *)
 {
-    if (s_stepsLeft == 0) luaL_error(l, "instruction budget exceeded");
-    s_stepsLeft--;
+    if (s_stepsLeft > 0) {
+        s_stepsLeft--;
+        return;
+    }
+    lua_Debug ar;
+    char where[128] = "";
+    if (lua_getstack(l, 0, &ar) && lua_getinfo(l, "Sl", &ar) && ar.currentline > 0)
+        std::snprintf(where, sizeof where, "%s:%d: ", ar.short_src, ar.currentline);
+    char text[192];
+    std::snprintf(text, sizeof text, "%sinstruction budget exceeded: the script was stopped after %llu instructions",
+                  where, (unsigned long long)s_budgetSteps * kBudgetStep);
+    lua_pushstring(l, text);
+    lua_error(l);
 }
 
 // Pushes the value at `path`; true when it is a table.
@@ -479,24 +492,7 @@ namespace {
 TweakEntryFn s_tweakApply;
 
 // The tweak script is a file anyone can edit: a loop that never ends must
-// not hang the start-up. The count hook runs every kTweakHookEvery
-// instructions and stops the script with an error past the budget.
-constexpr int kTweakHookEvery = 1000;
-int s_tweakSteps;
-
-void TweakBudgetHook(lua_State *l, lua_Debug *)
-{
-    s_tweakSteps += kTweakHookEvery;
-    if (s_tweakSteps <= SCRIPTHOST_TWEAK_INSTRUCTION_BUDGET) return;
-    // Where the script was stopped: the running function is level 0 here.
-    lua_Debug ar;
-    char where[128] = "";
-    if (lua_getstack(l, 0, &ar) && lua_getinfo(l, "Sl", &ar) && ar.currentline > 0)
-        std::snprintf(where, sizeof where, "%s:%d: ", ar.short_src, ar.currentline);
-    lua_pushfstring(l, "%sthe script was stopped after %d instructions", where, SCRIPTHOST_TWEAK_INSTRUCTION_BUDGET);
-    lua_error(l);
-}
-
+// not hang the start-up, so it runs under its own, smaller budget.
 void TweakLeaf(const char *key, int valueType)
 {
     if (valueType == LUA_TNUMBER) s_tweakApply(key, TWEAK_VALUE_NUMBER, lua_tonumber(L(), -1));
@@ -519,11 +515,11 @@ int WalkTweaks(lua_State *)
 bool ScriptHost_RunTweakScript(const char *script, uint32_t length, const char *chunkName, TweakEntryFn apply)
 {
     if (!L()) return false;
-    s_tweakSteps = 0;
-    lua_sethook(L(), TweakBudgetHook, LUA_MASKCOUNT, kTweakHookEvery);
+    uint32_t dataBudget = s_budgetSteps;
+    s_budgetSteps = SCRIPTHOST_TWEAK_INSTRUCTION_BUDGET / kBudgetStep;
     bool ran = DoScript(script, (int32_t)length, chunkName);
     // Back to the budget every data script runs under.
-    lua_sethook(L(), BudgetHook, LUA_MASKCOUNT, kBudgetStep);
+    s_budgetSteps = dataBudget;
     if (!ran) {
         // What a stopped script built is garbage now; the next one starts
         // with the arena back.
