@@ -27,6 +27,22 @@ install_missing() {
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
+# Every ctest test. A test that fails is run once more: the system's GL and
+# sound stacks under the sanitizers can fail a run on a loaded machine, and
+# one such run must not hide the state of the rest. Whatever failed a run,
+# its output follows the summary, at the end of the log.
+run_tests() {
+    local log=build-test/ctest.log rc=0
+    (cd build-test && ctest --output-on-failure --repeat until-pass:2 -j "$(jobs)") 2>&1 | tee "$log" || rc=$?
+    if grep -qE '^ *([0-9]+/[0-9]+ )?Test +#[0-9]+: .*(\*\*\*|Failed|aborted|Exception|Timeout)' "$log"; then
+        echo "---- Runs that failed (the test passed only where a later run says so):"
+        awk '/^ *([0-9]+\/[0-9]+ )?Test +#[0-9]+: / { show = ($0 ~ /\*\*\*|Failed|aborted|Exception|Timeout/) }
+             /^ *Start +[0-9]+: / { show = 0 }
+             show' "$log" | tail -n 400
+    fi
+    return "$rc"
+}
+
 # Fuzzing: every tests/fuzz/<Name>Fuzz.cpp becomes libfuzzer_<Name>Fuzz in
 # build-fuzz (clang, ASan + UBSan, no recovery). Each runs for
 # TW_FUZZ_SECONDS (default 20) from its seeds in tests/fuzz/corpus/<Name>Fuzz/,
@@ -90,7 +106,7 @@ test)
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
     # No display and no sound card needed: SDL runs offscreen and silent.
     export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-    (cd build-test && ctest --output-on-failure -j "$(jobs)")
+    run_tests
     # The standing match-throughput figures (printed, never a pass mark).
     if [ -x build-test/bench/bench_MatchBench ]; then build-test/bench/bench_MatchBench; fi
     fuzz

@@ -203,6 +203,8 @@ void FrontEnd_Render()
 
 void FrontEnd_Shutdown()
 {
+    // The stack holds screens about to be freed.
+    ScreenStack_Reset();
     Screen_FreeAll();
     PanelTemplate_FreeAll();
     FeSprite_FreeAll();

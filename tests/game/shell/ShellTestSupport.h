@@ -33,6 +33,8 @@ protected:
     void SetUp() override
     {
         TestEngine_Start();
+        // A test before may have left screens of its arena on the stack.
+        ScreenStack_Reset();
         GameHooks_Install();
         GameData::Init();
         Match::Init();
