@@ -139,6 +139,29 @@ void *CheckBlobLayer(const PreProcImage *image, uint32_t offset)
     return PreProc_InData(image, offset, 128) ? image->data + offset : nullptr;
 }
 
+// A blob's shader pointer names a 28-byte shader record {link, is-vertex,
+// flags, handle, declaration, code, fixed-function}. Only fixed-function
+// records can come back to life: a vertex one is the built-in shader of its
+// vertex format, a pixel one means no pixel shader. Bytecode shaders are not
+// stored with their size, so such a record is refused. 1 with *out, or 0.
+int ReadBlobShader(const PreProcImage *image, uint32_t at, int isVertex, ShaderRecord **out)
+{
+    uint32_t record = 0;
+    *out = nullptr;
+    if (!PreProc_ReadPointer(image, at, &record)) return 0;
+    if (!record) return 1;
+    if (!PreProc_InData(image, record, 28) || record % 4) return 0;
+    if (PreProc_ReadU32(image, record + 4) != (uint32_t)isVertex || PreProc_ReadU32(image, record + 24) != 1) return 0;
+    if (!isVertex) return 1;
+    switch (PreProc_ReadU32(image, record + 12)) {
+    case GPU_FVF_XYZ | GPU_FVF_NORMAL | GPU_FVF_DIFFUSE | GPU_FVF_TEX1: *out = gShaderFvfMesh; break;
+    case GPU_FVF_XYZ | GPU_FVF_DIFFUSE | GPU_FVF_TEX1: *out = gShaderFvfWorld; break;
+    case GPU_FVF_XYZRHW | GPU_FVF_DIFFUSE | GPU_FVF_TEX1: *out = gShaderFvfScreen; break;
+    default: return 0;
+    }
+    return *out != nullptr;
+}
+
 } // namespace
 
 int32_t Material_GetDefaults(MaterialParams *params)
@@ -425,6 +448,9 @@ MaterialRecord *Material_ReadBlob(const PreProcImage *image, uint32_t offset)
     uint32_t pixelCount = PreProc_ReadU32(image, offset + 24), vertexCount = PreProc_ReadU32(image, offset + 160);
     if (layers > MATERIAL_MAX_LAYERS || pixelCount > MATERIAL_MAX_CONSTANTS || vertexCount > MATERIAL_MAX_CONSTANTS)
         return nullptr;
+    ShaderRecord *vertexShader = nullptr, *pixelShader = nullptr;
+    if (!ReadBlobShader(image, offset + 12, 1, &vertexShader) || !ReadBlobShader(image, offset + 16, 0, &pixelShader))
+        return nullptr;
     uint32_t layerAt[MATERIAL_MAX_LAYERS] = {};
     for (uint32_t i = 0; i < layers; ++i)
         if (!PreProc_ReadPointer(image, offset + 304 + 4 * i, &layerAt[i]) || !layerAt[i] ||
@@ -432,6 +458,8 @@ MaterialRecord *Material_ReadBlob(const PreProcImage *image, uint32_t offset)
             return nullptr;
     MaterialRecord *m = Material_Create(layers);
     if (!m) return nullptr;
+    m->vertexShader = vertexShader;
+    m->pixelShader = pixelShader;
     m->colour = PreProc_ReadU32(image, offset + 20);
     m->pixelConstantCount = pixelCount;
     m->vertexConstantCount = vertexCount;

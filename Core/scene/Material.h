@@ -115,6 +115,8 @@ const uint8_t *Material_FindIdRecord(const uint8_t *chunk, uint32_t chunkSize, u
 const uint8_t *Material_FindDefinition(const uint8_t *chunk, uint32_t chunkSize, uint32_t id, uint32_t *recordSize);
 
 // Reads a blob material record (432 bytes, its layer records and texture
-// names) into a new pool material; textures are found by name. Null when a
-// count or offset does not fit the image.
+// names) into a new pool material; textures are found by name. Fixed-function
+// shader records come back as the built-in shader of their vertex format (a
+// pixel one as no pixel shader). Null when a count or offset does not fit
+// the image, or for a bytecode shader record.
 MaterialRecord *Material_ReadBlob(const PreProcImage *image, uint32_t offset);

@@ -134,7 +134,15 @@ int PreProc_CreateObjects(PreProcImage *image, int batch)
     uint32_t meshes = 0;
     for (uint32_t i = 0; i < n; ++i) meshes += image->types[i] == PREPROC_MESH;
     int begun = batch && meshes && s.batchBegin;
-    if (begun) s.batchBegin(meshes);
+    if (begun) {
+        uint32_t *offsets = (uint32_t *)Heap_Alloc(meshes * 4);
+        if (!offsets) return PREPROC_OUT_OF_MEMORY;
+        uint32_t k = 0;
+        for (uint32_t i = 0; i < n; ++i)
+            if (image->types[i] == PREPROC_MESH) offsets[k++] = PreProc_ReadU32(image, image->objectTable + 8 * i);
+        s.batchBegin(image, offsets, meshes);
+        Heap_Free(offsets);
+    }
     int result = PREPROC_OK;
     for (uint32_t i = 0; i < n && result == PREPROC_OK; ++i) {
         void *object = s.restore[image->types[i]](image, PreProc_ReadU32(image, image->objectTable + 8 * i));

@@ -50,7 +50,9 @@ struct PreProcImage {
 // Reads an object at `offset` into a native record: the record, or null when
 // its bytes are inconsistent.
 typedef void *(*PreProcRestoreFn)(const PreProcImage *image, uint32_t offset);
-typedef void (*PreProcBatchBeginFn)(uint32_t meshCount);
+// The meshes (type 3 objects) of the image about to be restored, as the
+// offsets of their records in table order.
+typedef void (*PreProcBatchBeginFn)(const PreProcImage *image, const uint32_t *meshOffsets, uint32_t meshCount);
 typedef void (*PreProcBatchEndFn)();
 
 int32_t PreProc_GetDefaults(PreProcParams *params);

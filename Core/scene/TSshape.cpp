@@ -32,12 +32,17 @@ struct BuildSlot {
     uint32_t indices;
 };
 
+// One blob's meshes in one vertex buffer: each mesh's byte offset and size,
+// in restore order; the buffer is made when the first mesh takes its slot.
 struct Batch {
-    TSshape **meshes;
+    int used;
     uint32_t *offsets;
-    uint32_t count;
+    uint32_t *sizes;
+    uint32_t slots;
+    uint32_t next;
     GpuVertexBuffer *buffer;
     uint32_t size;
+    uint32_t users; // meshes holding the shared buffer
 };
 
 struct TSshapeState {
@@ -53,8 +58,10 @@ struct TSshapeState {
     MaterialRecord *overrideMaterial;
     int layerKinds[12];
     TSshapeMaterialBuilder builder;
-    Batch batch;
-    int batchActive;
+    Batch *batches;
+    int activeBatch;
+    TSshape *locked;
+    uint8_t *lockedVertices;
     int initialised;
 };
 
@@ -75,6 +82,33 @@ uint32_t VertexFormat(uint32_t flags)
 }
 
 int Layout(uint32_t flags) { return flags & TSSHAPE_TANGENT_FRAME ? 2 : flags & TSSHAPE_LIT ? 1 : 0; }
+
+void FreeBatch(Batch *b)
+{
+    Heap_FreeIfNotNull(b->offsets);
+    Heap_FreeIfNotNull(b->sizes);
+    memset(b, 0, sizeof *b);
+}
+
+// A mesh gave up its hold on a batch's shared buffer.
+void ReleaseBatchBuffer(GpuVertexBuffer *buffer)
+{
+    GpuDevice *d = Graphics_GetDevice();
+    for (int i = 0; s.batches && i < s.params.batchRecords; ++i) {
+        Batch &b = s.batches[i];
+        if (!b.used || b.buffer != buffer) continue;
+        if (b.users && --b.users) return;
+        if (d) d->Release(b.buffer);
+        if (i == s.activeBatch) {
+            // Still restoring: later meshes make a new buffer.
+            b.buffer = nullptr;
+        } else {
+            FreeBatch(&b);
+        }
+        return;
+    }
+    if (d && buffer) d->Release(buffer);
+}
 
 TSshapeHolder *NewHolder(void *object)
 {
@@ -112,8 +146,12 @@ void ReleaseBuffers(TSshape *m)
 {
     GpuDevice *d = Graphics_GetDevice();
     m->flags |= TSSHAPE_DIRTY;
-    if (void *vb = ReleaseHolder(m->vertexBuffer))
-        if (d) d->Release((GpuVertexBuffer *)vb);
+    if (void *vb = ReleaseHolder(m->vertexBuffer)) {
+        if (m->flags & TSSHAPE_BATCHED) ReleaseBatchBuffer((GpuVertexBuffer *)vb);
+        else if (d) d->Release((GpuVertexBuffer *)vb);
+    }
+    m->flags &= ~(uint32_t)TSSHAPE_BATCHED;
+    m->baseVertex = 0;
     if (void *ib = ReleaseHolder(m->indexBuffer))
         if (d) d->Release((GpuIndexBuffer *)ib);
     m->vertexBuffer = m->indexBuffer = nullptr;
@@ -231,31 +269,52 @@ void Fill(TSshape *m)
     m->flags &= ~(uint32_t)TSSHAPE_DIRTY;
 }
 
+// The active batch's next slot when it was laid out for a mesh of this
+// size: the shared buffer (made on first use) and the slot's byte offset.
+GpuVertexBuffer *TakeBatchSlot(uint32_t bytes, uint32_t *offset)
+{
+    if (s.activeBatch < 0) return nullptr;
+    Batch &b = s.batches[s.activeBatch];
+    if (b.next >= b.slots || b.sizes[b.next] != bytes) return nullptr;
+    GpuDevice *d = Graphics_GetDevice();
+    if (!b.buffer && (!d || d->CreateVertexBuffer(b.size, GPU_USAGE_WRITEONLY, 0, GPU_POOL_MANAGED, &b.buffer) != GPU_OK))
+        return b.buffer = nullptr, nullptr;
+    *offset = b.offsets[b.next++];
+    b.users++;
+    return b.buffer;
+}
+
 int CreateBuffers(TSshape *m)
 {
     GpuDevice *d = Graphics_GetDevice();
     if (!d) return TSSHAPE_NO_DEVICE;
-    GpuVertexBuffer *vb = nullptr;
+    const uint32_t size = VertexSize(m->flags);
+    uint32_t offset = 0;
+    GpuVertexBuffer *vb = TakeBatchSlot(size * m->vertexCount, &offset);
+    const bool batched = vb != nullptr;
     GpuIndexBuffer *ib = nullptr;
-    if (d->CreateVertexBuffer(VertexSize(m->flags) * m->vertexCount, GPU_USAGE_WRITEONLY, VertexFormat(m->flags),
-                              GPU_POOL_MANAGED, &vb) != GPU_OK)
+    if (!batched && d->CreateVertexBuffer(size * m->vertexCount, GPU_USAGE_WRITEONLY, VertexFormat(m->flags),
+                                          GPU_POOL_MANAGED, &vb) != GPU_OK)
         return TSSHAPE_OUT_OF_MEMORY;
-    if (d->CreateIndexBuffer(m->indexCount * 2, GPU_USAGE_WRITEONLY, GPU_FMT_INDEX16, GPU_POOL_MANAGED, &ib) != GPU_OK) {
-        d->Release(vb);
-        return TSSHAPE_OUT_OF_MEMORY;
+    if (batched) {
+        m->flags |= TSSHAPE_BATCHED;
+        m->baseVertex = offset / size;
     }
+    if (d->CreateIndexBuffer(m->indexCount * 2, GPU_USAGE_WRITEONLY, GPU_FMT_INDEX16, GPU_POOL_MANAGED, &ib) != GPU_OK)
+        ib = nullptr;
     m->vertexBuffer = NewHolder(vb);
     m->indexBuffer = NewHolder(ib);
     if (!m->vertexBuffer || !m->indexBuffer) {
         if (m->vertexBuffer) Heap_Free(m->vertexBuffer);
-        else d->Release(vb);
         if (m->indexBuffer) Heap_Free(m->indexBuffer);
-        else d->Release(ib);
+        if (batched) ReleaseBatchBuffer(vb);
+        else d->Release(vb);
+        if (ib) d->Release(ib);
         m->vertexBuffer = m->indexBuffer = nullptr;
+        m->flags &= ~(uint32_t)TSSHAPE_BATCHED;
+        m->baseVertex = 0;
         return TSSHAPE_OUT_OF_MEMORY;
     }
-    m->vertexBuffer->object = vb;
-    m->indexBuffer->object = ib;
     m->flags |= TSSHAPE_DIRTY;
     Fill(m);
     return TSSHAPE_OK;
@@ -552,16 +611,22 @@ int TSshape_Init(TSshapeParams *params)
     if (s.params.materialSlots <= 0 || s.params.materialSlots > 256) s.params.materialSlots = 32;
     if (s.params.textureNameSlots <= 0) s.params.textureNameSlots = 64;
     uint32_t count = (uint32_t)s.params.meshCount;
+    if (s.params.batchRecords <= 0) s.params.batchRecords = 2;
+    s.activeBatch = -1;
     s.memory = Heap_AllocAligned(count * (uint32_t)sizeof(TSshape), 16);
     s.textures = (TextureSlot *)Heap_Alloc((uint32_t)s.params.textureNameSlots * (uint32_t)sizeof(TextureSlot));
     s.build = (BuildSlot *)Heap_Alloc((uint32_t)s.params.materialSlots * (uint32_t)sizeof(BuildSlot));
-    if (!s.memory || !s.textures || !s.build) {
+    s.batches = (Batch *)Heap_Alloc((uint32_t)s.params.batchRecords * (uint32_t)sizeof(Batch));
+    if (!s.memory || !s.textures || !s.build || !s.batches) {
         Heap_FreeIfNotNull(s.memory);
         Heap_FreeIfNotNull(s.textures);
         Heap_FreeIfNotNull(s.build);
+        Heap_FreeIfNotNull(s.batches);
         memset(&s, 0, sizeof s);
+        s.activeBatch = -1;
         return 1;
     }
+    memset(s.batches, 0, (size_t)s.params.batchRecords * sizeof(Batch));
     memset(s.memory, 0, count * sizeof(TSshape));
     NodePool_Init(&s.pool, count, sizeof(TSshape), s.memory, 0);
     for (int i = 0; i < 12; ++i) s.layerKinds[i] = 1;
@@ -606,10 +671,16 @@ void TSshape_DeInit()
         Empty(m);
         NodePool_Free(&s.pool, m);
     }
+    for (int i = 0; i < s.params.batchRecords; ++i) {
+        if (s.batches[i].buffer && d) d->Release(s.batches[i].buffer);
+        FreeBatch(&s.batches[i]);
+    }
+    Heap_Free(s.batches);
     Heap_Free(s.memory);
     Heap_Free(s.textures);
     Heap_Free(s.build);
     memset(&s, 0, sizeof s);
+    s.activeBatch = -1;
 }
 
 int TSshape_IsInitialised() { return s.initialised; }
@@ -1033,19 +1104,205 @@ void TSshape_Restore(TSshape *mesh)
     else if (mesh->flags & TSSHAPE_DIRTY) Fill(mesh);
 }
 
-void TSshape_BatchBegin(uint32_t meshCount)
+TSshapeHolder *TSshape_NewHolder(void *object) { return NewHolder(object); }
+
+void TSshape_HolderAddRef(TSshapeHolder *holder)
 {
-    // Meshes restored here get buffers of their own: one shared buffer per
-    // blob is a saving the device does not need.
-    (void)meshCount;
-    s.batchActive = 1;
+    if (holder) holder->references++;
 }
 
-void TSshape_BatchEnd() { s.batchActive = 0; }
+void *TSshape_HolderRelease(TSshapeHolder *holder) { return ReleaseHolder(holder); }
 
-void *TSshape_ReadBlobMesh(const PreProcImage *image, uint32_t offset)
+// ---------------------------------------------------------------- copies
+
+namespace {
+
+TSshape *CopyOne(TSshape *src, int shareArrays, int shareMaterials)
 {
-    if (!s.initialised || !PreProc_InData(image, offset, 208) || offset % 4) return nullptr;
+    if (src->flags & TSSHAPE_DIRTY) Fill(src);
+    TSshape *m = TSshape_Alloc();
+    if (!m) return nullptr;
+    m->indexCount = src->indexCount;
+    m->vertexCount = src->vertexCount;
+    m->stripCount = src->stripCount;
+    m->flags = src->flags & ~(uint32_t)TSSHAPE_DIRTY;
+    m->pixelConstantCount = src->pixelConstantCount;
+    memcpy(m->pixelConstants, src->pixelConstants, sizeof m->pixelConstants);
+    bool ok = true;
+    if (src->partCount) {
+        m->parts = (TSshapePart *)Heap_Alloc(src->partCount * (uint32_t)sizeof(TSshapePart));
+        ok = m->parts != nullptr;
+        if (ok) memset(m->parts, 0, src->partCount * sizeof(TSshapePart));
+    }
+    for (uint32_t p = 0; ok && p < src->partCount; ++p) {
+        const TSshapePart &from = src->parts[p];
+        TSshapePart &to = m->parts[p];
+        m->partCount = p + 1;
+        to.callback = from.callback;
+        if (from.stripCount) {
+            to.strips = (TSshapeStrip *)Heap_Alloc(from.stripCount * (uint32_t)sizeof(TSshapeStrip));
+            if (!to.strips) {
+                ok = false;
+                break;
+            }
+            memcpy(to.strips, from.strips, from.stripCount * sizeof(TSshapeStrip));
+            to.stripCount = from.stripCount;
+        }
+        if (from.material) {
+            if (shareMaterials) {
+                Material_AddRef(from.material);
+                to.material = from.material;
+            } else {
+                to.material = Material_Copy(from.material);
+                ok = to.material != nullptr;
+            }
+        }
+    }
+    const bool keeps = (src->flags & TSSHAPE_KEEP_ARRAYS) && src->vertexData && src->indexData;
+    if (ok && keeps) {
+        if (shareArrays) {
+            TSshape_HolderAddRef(src->vertexData);
+            TSshape_HolderAddRef(src->indexData);
+            m->vertexData = src->vertexData;
+            m->indexData = src->indexData;
+        } else {
+            const uint32_t vbytes = src->vertexCount * (uint32_t)sizeof(TSshapeSourceVertex), ibytes = src->indexCount * 2;
+            void *v = Heap_Alloc(vbytes ? vbytes : 1), *ix = Heap_Alloc(ibytes ? ibytes : 1);
+            if (v) memcpy(v, src->vertexData->object, vbytes);
+            if (ix) memcpy(ix, src->indexData->object, ibytes);
+            m->vertexData = NewHolder(v);
+            m->indexData = NewHolder(ix);
+            if (!m->vertexData && v) Heap_Free(v);
+            if (!m->indexData && ix) Heap_Free(ix);
+            ok = m->vertexData && m->indexData;
+        }
+    }
+    if (ok && keeps && !shareArrays) {
+        // Buffers of its own, in the source's layout.
+        m->flags &= ~(uint32_t)TSSHAPE_BATCHED;
+        const int saved = s.activeBatch;
+        s.activeBatch = -1;
+        ok = CreateBuffers(m) == TSSHAPE_OK;
+        s.activeBatch = saved;
+    } else if (ok) {
+        TSshape_HolderAddRef(src->vertexBuffer);
+        TSshape_HolderAddRef(src->indexBuffer);
+        m->vertexBuffer = src->vertexBuffer;
+        m->indexBuffer = src->indexBuffer;
+        m->baseVertex = src->baseVertex;
+    }
+    m->flags &= ~(uint32_t)TSSHAPE_DIRTY;
+    if (!ok) {
+        TSshape_Destroy(m);
+        return nullptr;
+    }
+    return m;
+}
+
+} // namespace
+
+TSshape *TSshape_Copy(TSshape *source, int shareArrays, int shareMaterials)
+{
+    TSshape *first = nullptr, *last = nullptr;
+    for (TSshape *src = source; src; src = src->next) {
+        TSshape *m = CopyOne(src, shareArrays, shareMaterials);
+        if (!m) {
+            TSshape_Destroy(first);
+            return nullptr;
+        }
+        if (last) last->next = m;
+        else first = m;
+        last = m;
+    }
+    return first;
+}
+
+// ---------------------------------------------------------------- vertex access
+
+int TSshape_LockVertices(TSshape *mesh)
+{
+    GpuDevice *d = Graphics_GetDevice();
+    if (!mesh || !mesh->vertexBuffer || !d || s.locked) return 1;
+    if (mesh->flags & TSSHAPE_DIRTY) Fill(mesh);
+    const uint32_t size = VertexSize(mesh->flags);
+    void *p = nullptr;
+    if (d->LockVertexBuffer((GpuVertexBuffer *)mesh->vertexBuffer->object, mesh->baseVertex * size,
+                            size * mesh->vertexCount, &p, 0) != GPU_OK ||
+        !p)
+        return 1;
+    s.locked = mesh;
+    s.lockedVertices = (uint8_t *)p;
+    TSshape_Open(mesh);
+    return 0;
+}
+
+int TSshape_GetVertex(TSshapeSourceVertex *out, uint32_t i)
+{
+    if (!s.locked || !out || i >= s.locked->vertexCount) return 1;
+    const uint32_t size = VertexSize(s.locked->flags);
+    const uint8_t *v = s.lockedVertices + (size_t)i * size;
+    // Offsets of normal, colour and u, v by layout.
+    const uint32_t normal = size == 36 ? 12 : size == 60 ? 36 : 0, colour = size - 12;
+    float pos[3], n[3] = {0, 0, 0}, uv[2];
+    memcpy(pos, v, 12);
+    if (normal) memcpy(n, v + normal, 12);
+    memcpy(&out->colour, v + colour, 4);
+    memcpy(uv, v + colour + 4, 8);
+    out->x = pos[0], out->y = pos[1], out->z = pos[2];
+    out->nx = n[0], out->ny = n[1], out->nz = n[2];
+    out->u = uv[0], out->v = uv[1];
+    return 0;
+}
+
+int TSshape_SetVertex(uint32_t i, const TSshapeSourceVertex *vertex)
+{
+    if (!s.locked || !vertex || i >= s.locked->vertexCount) return 1;
+    const uint32_t size = VertexSize(s.locked->flags);
+    uint8_t *v = s.lockedVertices + (size_t)i * size;
+    const uint32_t colour = size - 12;
+    const float pos[3] = {vertex->x, vertex->y, vertex->z}, n[3] = {vertex->nx, vertex->ny, vertex->nz},
+                uv[2] = {vertex->u, vertex->v};
+    memcpy(v, pos, 12);
+    if (size == 36) memcpy(v + 12, n, 12);
+    memcpy(v + colour, &vertex->colour, 4);
+    memcpy(v + colour + 4, uv, 8);
+    return 0;
+}
+
+void TSshape_UnlockVertices()
+{
+    GpuDevice *d = Graphics_GetDevice();
+    if (s.locked && d) d->UnlockVertexBuffer((GpuVertexBuffer *)s.locked->vertexBuffer->object);
+    s.locked = nullptr;
+    s.lockedVertices = nullptr;
+    TSshape_Close();
+}
+
+// ---------------------------------------------------------------- blobs
+
+namespace {
+
+// The next pointer of the blob mesh record at `offset`: 1 with *next (0 at
+// the end of the chain), 0 when the record or its pointer is bad.
+int BlobNext(const PreProcImage *image, uint32_t offset, uint32_t *next)
+{
+    if (!PreProc_InData(image, offset, 208) || offset % 4) return 0;
+    return PreProc_ReadPointer(image, offset + 4, next);
+}
+
+// The longest chain a blob can hold without revisiting a record.
+uint32_t ChainLimit(const PreProcImage *image) { return image->dataSize / 208 + 1; }
+
+uint32_t BlobVertexBytes(const PreProcImage *image, uint32_t offset)
+{
+    uint32_t flags = PreProc_ReadU32(image, offset + 48), count = PreProc_ReadU32(image, offset + 196);
+    if (count > 65536) return 0;
+    return VertexSize(flags & (TSSHAPE_TANGENT_FRAME | TSSHAPE_LIT)) * count;
+}
+
+TSshape *ReadOneBlobMesh(const PreProcImage *image, uint32_t offset)
+{
+    if (!PreProc_InData(image, offset, 208) || offset % 4) return nullptr;
     uint32_t partCount = PreProc_ReadU32(image, offset + 8);
     uint32_t indexCount = PreProc_ReadU32(image, offset + 44);
     uint32_t flags = PreProc_ReadU32(image, offset + 48);
@@ -1143,4 +1400,85 @@ void *TSshape_ReadBlobMesh(const PreProcImage *image, uint32_t offset)
         return nullptr;
     }
     return m;
+}
+
+} // namespace
+
+void TSshape_BatchBegin(const PreProcImage *image, const uint32_t *meshOffsets, uint32_t meshCount)
+{
+    s.activeBatch = -1;
+    if (!s.initialised || !image || !meshOffsets || !meshCount) return;
+    int free = -1;
+    for (int i = 0; i < s.params.batchRecords && free < 0; ++i)
+        if (!s.batches[i].used) free = i;
+    if (free < 0) return; // no record: the meshes get buffers of their own
+    Batch &b = s.batches[free];
+    b.offsets = (uint32_t *)Heap_Alloc(TSSHAPE_BATCH_MESHES * 4);
+    b.sizes = (uint32_t *)Heap_Alloc(TSSHAPE_BATCH_MESHES * 4);
+    if (!b.offsets || !b.sizes) {
+        FreeBatch(&b);
+        return;
+    }
+    b.used = 1;
+    // The listed meshes and their chains, in the order they are restored.
+    uint64_t total = 0;
+    for (uint32_t k = 0; k < meshCount; ++k) {
+        uint32_t at = meshOffsets[k];
+        for (uint32_t steps = 0; steps < ChainLimit(image) && b.slots < TSSHAPE_BATCH_MESHES; ++steps) {
+            uint32_t next = 0;
+            if (!BlobNext(image, at, &next)) break;
+            const uint32_t bytes = BlobVertexBytes(image, at);
+            if (total + bytes > 0x7FFFFFFFu) break;
+            b.offsets[b.slots] = (uint32_t)total;
+            b.sizes[b.slots++] = bytes;
+            total += bytes;
+            if (!next) break;
+            at = next;
+        }
+    }
+    b.size = (uint32_t)total;
+    s.activeBatch = free;
+}
+
+void TSshape_BatchEnd()
+{
+    if (s.activeBatch >= 0) {
+        Batch &b = s.batches[s.activeBatch];
+        s.activeBatch = -1;
+        // A batch no mesh took (or every taker already gone) holds nothing.
+        if (!b.users) {
+            GpuDevice *d = Graphics_GetDevice();
+            if (b.buffer && d) d->Release(b.buffer);
+            FreeBatch(&b);
+        }
+    }
+}
+
+uint32_t TSshape_GetBatchCount()
+{
+    uint32_t n = 0;
+    for (int i = 0; s.batches && i < s.params.batchRecords; ++i) n += s.batches[i].used ? 1 : 0;
+    return n;
+}
+
+void *TSshape_ReadBlobMesh(const PreProcImage *image, uint32_t offset)
+{
+    if (!s.initialised || !image) return nullptr;
+    TSshape *first = nullptr, *last = nullptr;
+    // The record at offset 0 is a mesh like any other; a next pointer of 0
+    // ends the chain.
+    uint32_t at = offset, steps = 0;
+    do {
+        uint32_t next = 0;
+        TSshape *m = (++steps <= ChainLimit(image) && BlobNext(image, at, &next)) ? ReadOneBlobMesh(image, at) : nullptr;
+        if (!m) {
+            TSshape_Destroy(first);
+            return nullptr;
+        }
+        if (last) last->next = m;
+        else first = m;
+        last = m;
+        at = next;
+    } while (at);
+    return first;
 }

@@ -55,12 +55,21 @@ struct TSshapeParams {
     int32_t batchRecords;     // 2
 };
 
+constexpr uint32_t TSSHAPE_BATCH_MESHES = 1280;
+
 // Shared holder of a device buffer or a CPU array.
 struct TSshapeHolder {
     void *object;
     uint32_t references;
     uint32_t owned;
 };
+
+// A holder of `object` with one reference, owned; null for a null object.
+TSshapeHolder *TSshape_NewHolder(void *object);
+void TSshape_HolderAddRef(TSshapeHolder *holder);
+// Drops one reference. At 0 it returns the object for the caller to release
+// and frees the holder when it is owned; otherwise null.
+void *TSshape_HolderRelease(TSshapeHolder *holder);
 
 struct TSshapeSourceVertex {
     float x, y, z;
@@ -152,6 +161,12 @@ int TSshape_FindMeshRecord(const uint8_t *chunk, uint32_t size, uint32_t index, 
 int TSshape_Build(TSshape *first, const uint8_t *record, uint32_t recordSize, const uint8_t *definitions,
                   uint32_t definitionsSize, const uint8_t *ids, uint32_t idsSize, const Matrix *matrix, Vector4 *min,
                   Vector4 *max, uint32_t buildFlags);
+// A copy of a whole chain: CPU arrays shared (reference counted) or copied,
+// left out when the source does not keep them; materials shared or
+// duplicated. The copy has buffers of its own when the source keeps its
+// arrays and they are not shared; otherwise it shares the source's. Null
+// when the pool or the heap runs out (nothing stays allocated).
+TSshape *TSshape_Copy(TSshape *source, int shareArrays, int shareMaterials);
 void TSshape_Destroy(TSshape *mesh);
 void TSshape_SetMaterialCallback(TSshapeMaterialBuilder fn);
 void TSshape_SetLayerKindEnabled(int index, int on);
@@ -199,14 +214,32 @@ uint32_t TSshape_FindPartOfIndex(uint32_t i);
 void TSshape_MarkDirty();
 void TSshape_Close();
 
-// Reads the blob mesh record at `offset` (with its parts, strips, arrays and
-// materials) into a native mesh with device buffers; null when any count,
-// offset or index does not fit the image. The restore callback of blob
+// Vertex access through the device buffer, one mesh at a time: locks the
+// mesh's vertices (from its base vertex in a batch's shared buffer) and
+// opens the mesh; 0, or 1 for a null mesh, one without a vertex buffer, a
+// failed lock or another mesh already locked.
+int TSshape_LockVertices(TSshape *mesh);
+// Vertex i of the locked mesh as a source vertex: position, colour, u, v;
+// the normal of a lit vertex, of a tangent-frame vertex its frame normal,
+// and 0 for a plain one. 0, or 1 past the end or with nothing locked.
+int TSshape_GetVertex(TSshapeSourceVertex *out, uint32_t i);
+// Writes position, colour, u, v (and the normal of a lit vertex); 0 or 1.
+int TSshape_SetVertex(uint32_t i, const TSshapeSourceVertex *vertex);
+void TSshape_UnlockVertices();
+
+// Reads the blob mesh record at `offset` and the meshes chained to it by
+// their next pointers (with their parts, strips, arrays and materials) into
+// a native chain with device buffers; null when any count, offset or index
+// does not fit the image, or the chain loops. The restore callback of blob
 // objects of type 3.
 void *TSshape_ReadBlobMesh(const PreProcImage *image, uint32_t offset);
 
 // Blob support: a mesh record restored from a blob gets its device buffers;
-// the batch calls place all meshes of one blob in one vertex buffer.
+// between batch begin and end the meshes restored (the listed ones and
+// those chained to them, in order) share one vertex buffer, each from its
+// base vertex. When no batch record is free they get buffers of their own.
 void TSshape_Restore(TSshape *mesh);
-void TSshape_BatchBegin(uint32_t meshCount);
+void TSshape_BatchBegin(const PreProcImage *image, const uint32_t *meshOffsets, uint32_t meshCount);
 void TSshape_BatchEnd();
+// Batch records in use (each holds one shared vertex buffer).
+uint32_t TSshape_GetBatchCount();

@@ -1,9 +1,30 @@
 #include "game/data/CustomSquad.h"
 
+#include "game/data/GameData.h"
+#include "game/data/SaveGame.h"
+
 namespace {
 int32_t s_career[CUSTOMSQUAD_CAREER_KEYS];
 int32_t s_points;
+int s_createdActive;
+int s_createdBackup;
 } // namespace
+
+int CustomSquad_InitCreatedPlayer(SaveBuffer *save)
+{
+    s_createdActive = 0;
+    s_createdBackup = 0;
+    return SaveGame_AllocBuffer(save, CUSTOMSQUAD_CREATED_PLAYER_BYTES);
+}
+
+uint8_t *CustomSquad_GetCreatedPlayer()
+{
+    SaveBuffer *save = GameData::GetCreatedPlayerSave();
+    return save->valid ? save->payload : nullptr;
+}
+
+int CustomSquad_IsCreatedPlayerActive() { return s_createdActive; }
+int CustomSquad_HasCreatedBackup() { return s_createdBackup; }
 
 int CustomSquad_IsCreatedPlayer(int32_t playerId) { return playerId == CUSTOMSQUAD_CREATED_PLAYER ? 1 : 0; }
 

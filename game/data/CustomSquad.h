@@ -4,11 +4,23 @@
 #pragma once
 #include <cstdint>
 
+struct SaveBuffer;
+
 constexpr int32_t CUSTOMSQUAD_CREATED_PLAYER = -1000;
+constexpr uint32_t CUSTOMSQUAD_CREATED_PLAYER_BYTES = 232;
 constexpr int CUSTOMSQUAD_CAREER_KEYS = 20;
 
 // 1 for the created player's id (-1000).
 int CustomSquad_IsCreatedPlayer(int32_t playerId);
+// The created player's record: allocates the zeroed 232-byte record into
+// `save` (a start-up step of the game data) and clears the active and
+// backup flags; 0, or the save layer's error when there is no room.
+int CustomSquad_InitCreatedPlayer(SaveBuffer *save);
+// The record (the game data's created-player save); null before the init.
+uint8_t *CustomSquad_GetCreatedPlayer();
+int CustomSquad_IsCreatedPlayerActive();
+int CustomSquad_HasCreatedBackup();
+
 // Adds n to career counter `key` (0 to 19); other keys are ignored.
 void CustomSquad_AddCareerStat(int key, int32_t n);
 void CustomSquad_AddCareerPoints(int32_t n);

@@ -4,17 +4,31 @@
 #include "game/data/EventQueue.h"
 #include "game/data/GameSettings.h"
 #include "game/data/MatchPlayer.h"
+#include "game/data/CustomSquad.h"
 #include "game/data/SaveGame.h"
+#include "game/data/TeamSheet.h"
 #include "game/data/WorldDb.h"
+#include "game/presentation/Replay.h"
 
 namespace {
 int s_loaded;
 WorldDb *s_worldDb;
 SaveBuffer s_tournamentSave;
 SaveBuffer s_settingsSave;
+SaveBuffer s_replaySave;
 EventQueue *s_eventQueue;
+SaveBuffer s_createdPlayerSave;
 Competition s_competition;
 LastMatchChoice s_lastMatchChoice;
+
+// Every save block goes back through the competition's release: the
+// competition must not keep reading a record that is gone.
+void ReleaseSave(SaveBuffer *save)
+{
+    if (!save->valid) return;
+    Competition_Reset();
+    SaveGame_FreeBuffer(save);
+}
 } // namespace
 
 namespace GameData {
@@ -24,9 +38,13 @@ void Init()
     s_worldDb = WorldDb_Load();
     SaveGame_AllocBuffer(&s_tournamentSave, GAMEDATA_TOURNAMENT_BYTES);
     GameSettings_Init(&s_settingsSave);
+    Replay_AllocSaveBuffer(&s_replaySave);
     s_eventQueue = EventQueue_Create();
+    CustomSquad_InitCreatedPlayer(&s_createdPlayerSave);
     s_loaded = 1;
+    Competition_Reset();
     MatchPlayer_Reset();
+    TeamSheet_Init();
     ResetLastMatchChoice();
 }
 
@@ -34,8 +52,10 @@ void DeInit()
 {
     WorldDb_Free(s_worldDb);
     s_worldDb = nullptr;
-    SaveGame_FreeBuffer(&s_tournamentSave);
-    GameSettings_Free(&s_settingsSave);
+    ReleaseSave(&s_tournamentSave);
+    ReleaseSave(&s_settingsSave);
+    ReleaseSave(&s_createdPlayerSave);
+    ReleaseSave(&s_replaySave);
     EventQueue_Free(s_eventQueue);
     s_eventQueue = nullptr;
     s_loaded = 0;
@@ -45,6 +65,8 @@ int IsLoaded() { return s_loaded; }
 WorldDb *GetWorldDb() { return s_worldDb; }
 SaveBuffer *GetTournamentSave() { return &s_tournamentSave; }
 SaveBuffer *GetSettingsSave() { return &s_settingsSave; }
+SaveBuffer *GetReplaySave() { return &s_replaySave; }
+SaveBuffer *GetCreatedPlayerSave() { return &s_createdPlayerSave; }
 EventQueue *GetEventQueue() { return s_eventQueue; }
 Competition *GetCompetition() { return &s_competition; }
 LastMatchChoice *GetLastMatchChoice() { return &s_lastMatchChoice; }

@@ -1,6 +1,6 @@
 // The root of the game data: the world database, the tournament save, the
-// settings save, the event queues, the competition working object and the
-// remembered match choice. Every typed accessor asks GameData::IsLoaded
+// settings save, the replay save, the event queues, the created player's
+// save, the competition working object and the remembered match choice. Every typed accessor asks GameData::IsLoaded
 // first; the getters here return what is stored.
 #pragma once
 #include <cstdint>
@@ -18,8 +18,9 @@ struct LastMatchChoice {
 };
 
 namespace GameData {
-// Builds the game data (start-up): world database, tournament and settings
-// saves, event queues, match participants, the remembered choice.
+// Builds the game data (start-up): world database, tournament, settings,
+// replay and created-player saves, event queues, competition, match
+// participants, team sheets, the remembered choice.
 void Init();
 // Releases it (shutdown).
 void DeInit();
@@ -27,6 +28,8 @@ int IsLoaded();
 WorldDb *GetWorldDb();
 SaveBuffer *GetTournamentSave();
 SaveBuffer *GetSettingsSave();
+SaveBuffer *GetReplaySave();
+SaveBuffer *GetCreatedPlayerSave();
 EventQueue *GetEventQueue();
 Competition *GetCompetition();
 LastMatchChoice *GetLastMatchChoice();

@@ -12,6 +12,7 @@
 #include "game/common/VersionInfo.h"
 #include "game/data/ClubNameTable.h"
 #include "game/data/GameData.h"
+#include "game/data/MatchInfo.h"
 #include "game/world/Stadium.h"
 
 namespace {
@@ -264,6 +265,8 @@ void WorldDb_Free(WorldDb *db)
     Heap_FreeIfNotNull(db->namesImage);
     Heap_FreeIfNotNull(db->stadiumImage);
     Heap_FreeIfNotNull(db->perClub);
+    Heap_FreeIfNotNull(db->clashBits);
+    Heap_FreeIfNotNull(db->clubTable);
     Heap_Free(db);
 }
 
@@ -562,6 +565,28 @@ int32_t WorldDb_GetClubFlagB(int32_t clubId)
 }
 
 uint32_t WorldDb_GetKitColour(int index) { return (index >= 0 && index < WORLDDB_KIT_COLOURS) ? kKitColours[index] : 0; }
+
+int WorldDb_ClubsClash(int32_t clubA, int32_t clubB)
+{
+    const bool customA = CustomClub(clubA), customB = CustomClub(clubB);
+    if (customA && customB) return 1;
+    if (customA || customB) return 0;
+    WorldDb *db = Db();
+    if (!db || !db->clashBits || db->clashRowLength <= 0) return 0;
+    const int32_t rowA = WorldDb_GetClubIndex(clubA), rowB = WorldDb_GetClubIndex(clubB);
+    if (rowA < 0 || rowB < 0 || rowA >= db->clashRowLength || rowB >= db->clashRowLength) return 0;
+    const uint64_t bit = (uint64_t)rowA * (uint64_t)db->clashRowLength + (uint64_t)rowB;
+    if (bit / 32 >= db->clashWordCount) return 0;
+    return (int)((db->clashBits[bit / 32] >> (31 - bit % 32)) & 1u);
+}
+
+void WorldDb_SetKitsByClash(int32_t homeClub, int32_t awayClub)
+{
+    MatchInfo_SetHomeKit(0);
+    MatchInfo_SetAwayKit(WorldDb_ClubsClash(homeClub, awayClub));
+}
+
+const uint8_t *WorldDb_GetClubTableRecord(int32_t) { return nullptr; }
 
 int32_t WorldDb_GetFixtureStadium(const uint8_t *round, const uint8_t *fixture)
 {

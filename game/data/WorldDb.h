@@ -12,6 +12,7 @@ constexpr int WORLDDB_GROUP_COUNT = 10;
 constexpr int WORLDDB_SQUAD_SIZE = 16;
 constexpr int WORLDDB_ATTRIBUTE_COUNT = 19;
 constexpr int WORLDDB_KIT_COLOURS = 36;
+constexpr int WORLDDB_CLUB_TABLE_BYTES = 2968;
 
 struct WorldDb {
     // AttribNw.bin
@@ -40,6 +41,14 @@ struct WorldDb {
     uint32_t stadiumSize;
     const uint8_t *stadiums;
     int32_t stadiumCount;
+    // Clash bit matrix: row length and rows of bits, most significant bit
+    // first in each word. Nothing loads it; while it is absent no two
+    // database clubs clash.
+    int32_t clashRowLength;
+    uint32_t *clashBits;
+    uint32_t clashWordCount;
+    // A table of 2968-byte records per club that nothing fills.
+    uint8_t *clubTable;
     // Companion values.
     int32_t maxPlayerIndex;
     int32_t maxClubId;
@@ -107,6 +116,14 @@ const uint8_t *WorldDb_GetClubKit(int32_t clubId, int kit);
 int32_t WorldDb_GetClubFlagA(int32_t clubId);
 int32_t WorldDb_GetClubFlagB(int32_t clubId);
 uint32_t WorldDb_GetKitColour(int index);
+// 1 when both are custom teams, 0 when exactly one is; else the bit of the
+// clash matrix at (club index of a) x row length + (club index of b); 0
+// without a matrix or for a club outside it.
+int WorldDb_ClubsClash(int32_t clubA, int32_t clubB);
+// Home kit 0, away kit = WorldDb_ClubsClash of the two clubs.
+void WorldDb_SetKitsByClash(int32_t homeClub, int32_t awayClub);
+// The club's 2968-byte table record; the table is never filled, so null.
+const uint8_t *WorldDb_GetClubTableRecord(int32_t clubId);
 // Stadium number 0..35 of a fixture: `round` and `fixture` are the raw
 // tournament records (the round's second byte, the fixture's home club in
 // bits 0-14 of its first word); 0 when either is null.

@@ -1,5 +1,7 @@
 #include "game/presentation/Replay.h"
 
+#include "game/data/SaveGame.h"
+
 namespace {
 ReplayStoppedHook s_stoppedHook;
 int s_mode;
@@ -78,3 +80,5 @@ void Replay_SetCloseMiss(int flag) { s_closeMiss = flag ? 1 : 0; }
 int Replay_IsCloseMiss() { return s_closeMiss; }
 void Replay_SetKeeperTouch(int flag) { s_keeperTouch = flag ? 1 : 0; }
 int Replay_IsKeeperTouch() { return s_keeperTouch; }
+
+int Replay_AllocSaveBuffer(SaveBuffer *save) { return SaveGame_AllocBuffer(save, REPLAY_SAVE_BYTES); }

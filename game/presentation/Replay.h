@@ -9,6 +9,14 @@
 #include "Core/math/MathFunctions.h"
 #include <cstdint>
 
+struct SaveBuffer;
+
+// Size of the replay store's saveable buffer (save kind "Replays").
+constexpr uint32_t REPLAY_SAVE_BYTES = 319232;
+// Allocates the zeroed replay buffer into `save` (a start-up step of the
+// game data); 0, or the save layer's error when there is no room.
+int Replay_AllocSaveBuffer(SaveBuffer *save);
+
 // The replay mode: 0 none, 1 highlight, 2 user replay, 3 offside check,
 // 5 set piece, 6 goal.
 int Replay_IsActive();

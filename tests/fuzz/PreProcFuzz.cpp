@@ -22,7 +22,8 @@ void Run(const uint8_t *data, size_t size)
         TSshape_Destroy(m);
     }
     PreProc_Release(&image);
-    if (TSshape_GetPoolStats()->used != used || Material_GetUsedCount() != materials) abort();
+    if (TSshape_GetPoolStats()->used != used || Material_GetUsedCount() != materials || TSshape_GetBatchCount() != 0)
+        abort();
     GpuNull_ClearLog(Graphics_GetDevice());
 }
 
@@ -31,7 +32,17 @@ std::vector<uint8_t> Seed()
     BlobWriter w;
     ModelMesh mesh = ModelWriter_Pitch(2, 2, 0);
     mesh.strips.push_back({3, 2, 1});
-    ModelWriter_BlobMesh(w, mesh, "grass", TSSHAPE_LIT);
+    uint32_t first = ModelWriter_BlobMesh(w, mesh, "grass", TSSHAPE_LIT);
+    // A second mesh chained to the first, its material naming a fixed-function
+    // vertex shader.
+    ModelMesh box = ModelWriter_Box(1, 1, 1, 0);
+    uint32_t second = ModelWriter_BlobMesh(w, box, "grass", TSSHAPE_LIT, false);
+    w.Pointer(first + 4, second);
+    uint32_t shader = w.Alloc(28);
+    w.Put32(shader + 4, 1);
+    w.Put32(shader + 12, 0x152);
+    w.Put32(shader + 24, 1);
+    w.Pointer(second + 208 + 20 + 16 * (uint32_t)box.strips.size() + 12, shader);
     return w.Finish();
 }
 

@@ -137,4 +137,153 @@ TEST_F(PreProcTest, ObjectOfATypeNobodyRestoresIsRefused)
     PreProc_Release(&image);
 }
 
+// A blob of three lit meshes: A (listed) chained to B (not listed), and C
+// (listed).
+struct ThreeMeshes {
+    BlobWriter w;
+    uint32_t a, b, c;
+    ThreeMeshes()
+    {
+        a = ModelWriter_BlobMesh(w, ModelWriter_Box(1, 1, 1, 0), "grass", TSSHAPE_LIT);
+        b = ModelWriter_BlobMesh(w, ModelWriter_Pitch(2, 2, 0, 0xFF00FF00u), "grass", TSSHAPE_LIT, false);
+        c = ModelWriter_BlobMesh(w, ModelWriter_Pitch(4, 4, 0, 0xFF0000FFu), "grass", TSSHAPE_LIT);
+        w.Pointer(a + 4, b);
+    }
+};
+
+TEST_F(PreProcTest, ChainedBlobMeshesAreReadAsOneChain)
+{
+    ThreeMeshes t;
+    std::vector<uint8_t> blob = t.w.Finish();
+    PreProcImage image;
+    ASSERT_EQ(PreProc_Relocate(blob.data(), (uint32_t)blob.size(), &image), PREPROC_OK);
+    TSshape *chain = (TSshape *)TSshape_ReadBlobMesh(&image, t.a);
+    ASSERT_NE(chain, nullptr);
+    ASSERT_NE(chain->next, nullptr);
+    EXPECT_EQ(chain->vertexCount, 24u);
+    EXPECT_EQ(chain->next->vertexCount, 4u);
+    EXPECT_EQ(chain->next->next, nullptr);
+    EXPECT_EQ(TSshape_GetMaterialCount(chain), 2u); // one part each
+    TSshape_Destroy(chain);
+    PreProc_Release(&image);
+
+    // A chain that comes back on itself is refused, leaving nothing.
+    ThreeMeshes loop;
+    loop.w.Pointer(loop.b + 4, loop.b);
+    blob = loop.w.Finish();
+    ASSERT_EQ(PreProc_Relocate(blob.data(), (uint32_t)blob.size(), &image), PREPROC_OK);
+    EXPECT_EQ(TSshape_ReadBlobMesh(&image, loop.a), nullptr);
+    EXPECT_EQ(TSshape_GetPoolStats()->used, 0u);
+    PreProc_Release(&image);
+}
+
+TEST_F(PreProcTest, OneBlobBatchSharesOneVertexBuffer)
+{
+    const int live = GpuNull_GetLiveResources(gpu);
+    ThreeMeshes t;
+    std::vector<uint8_t> blob = t.w.Finish();
+    PreProcImage image;
+    ASSERT_EQ(PreProc_Relocate(blob.data(), (uint32_t)blob.size(), &image), PREPROC_OK);
+    ASSERT_EQ(PreProc_CreateObjects(&image, 1), PREPROC_OK);
+    // Objects: A's material and layer, A, then C's material, layer and C.
+    TSshape *a = (TSshape *)image.objects[2], *c = (TSshape *)image.objects[5];
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(c, nullptr);
+    TSshape *b = a->next;
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(TSshape_GetBatchCount(), 1u);
+    for (TSshape *m : {a, b, c}) {
+        EXPECT_NE(m->flags & TSSHAPE_BATCHED, 0u);
+        EXPECT_EQ(m->vertexBuffer->object, a->vertexBuffer->object);
+    }
+    // In restore order: A's 24 vertices, B's 4, then C's.
+    EXPECT_EQ(a->baseVertex, 0u);
+    EXPECT_EQ(b->baseVertex, 24u);
+    EXPECT_EQ(c->baseVertex, 28u);
+    Clear();
+    TSshape_Draw(c, 0, 1);
+    EXPECT_TRUE(Has("DrawIndexedPrimitive 5 28 0 4 0 2"));
+    // Each mesh's vertices lie at its base in the shared buffer.
+    for (auto [m, colour] : {std::pair{b, 0xFF00FF00u}, std::pair{c, 0xFF0000FFu}}) {
+        ASSERT_EQ(TSshape_LockVertices(m), 0);
+        TSshapeSourceVertex v;
+        ASSERT_EQ(TSshape_GetVertex(&v, 3), 0);
+        EXPECT_EQ(v.colour, colour);
+        TSshape_UnlockVertices();
+    }
+    // The shared buffer goes with the last mesh holding it.
+    TSshape_Destroy(a);
+    EXPECT_EQ(TSshape_GetBatchCount(), 1u);
+    TSshape_Destroy(c);
+    EXPECT_EQ(TSshape_GetBatchCount(), 0u);
+    EXPECT_EQ(GpuNull_GetLiveResources(gpu), live);
+    PreProc_Release(&image);
+}
+
+TEST_F(PreProcTest, WithoutABatchOrAFreeRecordMeshesOwnTheirBuffers)
+{
+    ThreeMeshes t;
+    std::vector<uint8_t> blob = t.w.Finish();
+    // Two batch records by default: two blobs hold them, the third has none.
+    std::vector<std::vector<uint8_t>> copies(4, blob);
+    PreProcImage images[4];
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(PreProc_Relocate(copies[i].data(), (uint32_t)copies[i].size(), &images[i]), PREPROC_OK);
+        ASSERT_EQ(PreProc_CreateObjects(&images[i], i < 3), PREPROC_OK);
+    }
+    EXPECT_EQ(TSshape_GetBatchCount(), 2u);
+    for (int i = 2; i < 4; ++i) {
+        TSshape *a = (TSshape *)images[i].objects[2], *c = (TSshape *)images[i].objects[5];
+        EXPECT_EQ(a->flags & TSSHAPE_BATCHED, 0u) << i;
+        EXPECT_NE(a->vertexBuffer->object, c->vertexBuffer->object) << i;
+        EXPECT_EQ(c->baseVertex, 0u) << i;
+    }
+    for (PreProcImage &image : images) {
+        TSshape_Destroy((TSshape *)image.objects[2]);
+        TSshape_Destroy((TSshape *)image.objects[5]);
+        PreProc_Release(&image);
+    }
+    EXPECT_EQ(TSshape_GetBatchCount(), 0u);
+}
+
+TEST_F(PreProcTest, BlobShaderPointersNameFixedFunctionShaders)
+{
+    struct Case {
+        const char *what;
+        uint32_t field; // 12 vertex, 16 pixel
+        uint32_t isVertex, format, fixedFunction;
+        bool ok;
+        ShaderRecord *vertex;
+    } cases[] = {
+        {"lit vertex format", 12, 1, 0x152, 1, true, gShaderFvfMesh},
+        {"world vertex format", 12, 1, 0x142, 1, true, gShaderFvfWorld},
+        {"fixed-function pixel", 16, 0, 0, 1, true, nullptr},
+        {"unknown vertex format", 12, 1, 0x1, 1, false, nullptr},
+        {"bytecode shader", 12, 1, 0, 0, false, nullptr},
+        {"pixel record as vertex shader", 12, 0, 0, 1, false, nullptr},
+    };
+    for (const Case &k : cases) {
+        BlobWriter w;
+        ModelMesh pitch = ModelWriter_Pitch(1, 1, 0);
+        uint32_t shape = ModelWriter_BlobMesh(w, pitch, "grass", TSSHAPE_LIT);
+        uint32_t material = shape + 208 + 20 + 16 * (uint32_t)pitch.strips.size();
+        uint32_t record = w.Alloc(28);
+        w.Put32(record + 4, k.isVertex);
+        w.Put32(record + 12, k.format);
+        w.Put32(record + 24, k.fixedFunction);
+        w.Pointer(material + k.field, record);
+        std::vector<uint8_t> blob = w.Finish();
+        PreProcImage image;
+        ASSERT_EQ(PreProc_Relocate(blob.data(), (uint32_t)blob.size(), &image), PREPROC_OK) << k.what;
+        TSshape *m = (TSshape *)TSshape_ReadBlobMesh(&image, shape);
+        EXPECT_EQ(m != nullptr, k.ok) << k.what;
+        if (m) {
+            EXPECT_EQ(TSshape_GetMaterial(m, 0)->vertexShader, k.vertex) << k.what;
+            EXPECT_EQ(TSshape_GetMaterial(m, 0)->pixelShader, nullptr) << k.what;
+        }
+        TSshape_Destroy(m);
+        PreProc_Release(&image);
+    }
+}
+
 } // namespace

@@ -170,4 +170,25 @@ TEST_F(SceneGl, BlobModelDrawsTexturedAndLit)
     PreProc_Release(&image);
 }
 
+TEST_F(SceneGl, BatchedBlobMeshDrawsFromItsBaseVertex)
+{
+    // A box first, so the pitch's vertices start 24 into the shared buffer.
+    BlobWriter w;
+    ModelWriter_BlobMesh(w, ModelWriter_Box(1, 1, 1, 0), "pitch", TSSHAPE_LIT);
+    ModelWriter_BlobMesh(w, ModelWriter_Pitch(40, 40, 0), "pitch", TSSHAPE_LIT);
+    std::vector<uint8_t> blob = w.Finish();
+    PreProcImage image;
+    ASSERT_EQ(PreProc_Relocate(blob.data(), (uint32_t)blob.size(), &image), PREPROC_OK);
+    ASSERT_EQ(PreProc_CreateObjects(&image, 1), PREPROC_OK);
+    TSshape *box = (TSshape *)image.objects[2], *pitch = (TSshape *)image.objects[5];
+    ASSERT_NE(pitch, nullptr);
+    ASSERT_EQ(pitch->baseVertex, 24u);
+    ASSERT_EQ(pitch->vertexBuffer->object, box->vertexBuffer->object);
+    Draw(pitch, 0xFFFFFFFFu);
+    ExpectQuadrants(0xFFFFFFFFu);
+    TSshape_Destroy(box);
+    TSshape_Destroy(pitch);
+    PreProc_Release(&image);
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 #include "tools/model/ModelWriter.h"
 #include "tools/common/ChunkWriter.h"
 
+#include <cstring>
+
 namespace {
 
 class TSshapeTest : public SceneFixture {
@@ -188,6 +190,133 @@ TEST_F(TSshapeTest, StripMaterialsFromDefinitionsAndIds)
                             idSize, nullptr, nullptr, nullptr, 0),
               TSSHAPE_BAD_MATERIAL);
     TSshape_Destroy(m);
+}
+
+TEST_F(TSshapeTest, CopiesOfAChainShareOrOwnArraysBuffersAndMaterials)
+{
+    struct Case {
+        const char *what;
+        uint32_t buildFlags;
+        int shareArrays, shareMaterials;
+        bool ownBuffers, hasArrays, sharedArrays;
+    } cases[] = {
+        {"kept arrays copied", TSSHAPE_BUILD_KEEP_ARRAYS, 0, 0, true, true, false},
+        {"kept arrays shared", TSSHAPE_BUILD_KEEP_ARRAYS, 1, 1, false, true, true},
+        {"arrays not kept", 0, 0, 1, false, false, false},
+    };
+    const int live = GpuNull_GetLiveResources(gpu);
+    for (const Case &k : cases) {
+        // A chain of two meshes.
+        TSshape *src = TSshape_Alloc();
+        TSshape *second = TSshape_Alloc();
+        ASSERT_EQ(Build(src, Strips({4, 5}), k.buildFlags), TSSHAPE_OK);
+        ASSERT_EQ(Build(second, ModelWriter_Pitch(2, 2, -1), k.buildFlags), TSSHAPE_OK);
+        src->next = second;
+        const Vector4 constant{1, 2, 3, 4};
+        TSshape_SetPixelConstants(src, &constant, 1);
+        if (k.hasArrays) src->flags |= TSSHAPE_DIRTY; // a dirty source is filled first
+        TSshape *copy = TSshape_Copy(src, k.shareArrays, k.shareMaterials);
+        ASSERT_NE(copy, nullptr) << k.what;
+        EXPECT_EQ(src->flags & TSSHAPE_DIRTY, 0u) << k.what;
+        TSshape *c = copy;
+        for (TSshape *m = src; m; m = m->next, c = c->next) {
+            ASSERT_NE(c, nullptr) << k.what;
+            EXPECT_EQ(c->flags & TSSHAPE_DIRTY, 0u) << k.what;
+            EXPECT_EQ(c->vertexCount, m->vertexCount) << k.what;
+            EXPECT_EQ(c->indexCount, m->indexCount) << k.what;
+            EXPECT_EQ(c->pixelConstantCount, 1u) << k.what;
+            EXPECT_EQ(c->pixelConstants[0].w, 4.0f) << k.what;
+            ASSERT_EQ(c->partCount, m->partCount) << k.what;
+            EXPECT_NE(c->parts[0].strips, m->parts[0].strips) << k.what;
+            EXPECT_EQ(c->parts[0].strips[0].indexCount, m->parts[0].strips[0].indexCount) << k.what;
+            if (k.shareMaterials) EXPECT_EQ(c->parts[0].material, m->parts[0].material) << k.what;
+            else {
+                EXPECT_NE(c->parts[0].material, m->parts[0].material) << k.what;
+                EXPECT_TRUE(Material_Equal(c->parts[0].material, m->parts[0].material)) << k.what;
+            }
+            EXPECT_EQ(c->vertexBuffer != m->vertexBuffer, k.ownBuffers) << k.what;
+            EXPECT_EQ(c->vertexData != nullptr, k.hasArrays) << k.what;
+            if (k.hasArrays) {
+                EXPECT_EQ(c->vertexData == m->vertexData, k.sharedArrays) << k.what;
+                EXPECT_EQ(0, memcmp(c->vertexData->object, m->vertexData->object,
+                                    m->vertexCount * sizeof(TSshapeSourceVertex)))
+                    << k.what;
+            }
+        }
+        EXPECT_EQ(c, nullptr) << k.what;
+        // The copy outlives its source and draws on its own.
+        TSshape_Destroy(src);
+        Clear();
+        TSshape_Draw(copy, 0, 1);
+        EXPECT_EQ(Count("DrawIndexedPrimitive"), 1) << k.what;
+        TSshape_Destroy(copy);
+        EXPECT_EQ(TSshape_GetPoolStats()->used, 0u) << k.what;
+        EXPECT_EQ(GpuNull_GetLiveResources(gpu), live) << k.what;
+    }
+}
+
+TEST_F(TSshapeTest, LockedVerticesReadAndWriteTheDeviceBuffer)
+{
+    ModelMesh pitch = ModelWriter_Pitch(2, 2, -1, 0xFF102030u);
+    struct Case {
+        const char *what;
+        uint32_t buildFlags;
+        float normalY; // of the pitch's upward normal as read back
+    } cases[] = {{"plain", 0, 0.0f}, {"lit", TSSHAPE_BUILD_LIT, 1.0f}};
+    for (const Case &k : cases) {
+        TSshape *m = TSshape_Alloc();
+        ASSERT_EQ(Build(m, pitch, k.buildFlags | TSSHAPE_BUILD_KEEP_ARRAYS), TSSHAPE_OK) << k.what;
+        ASSERT_NE(m->vertexData, nullptr) << k.what;
+        ASSERT_EQ(TSshape_LockVertices(m), 0) << k.what;
+        EXPECT_EQ(TSshape_LockVertices(m), 1) << k.what; // one at a time
+        EXPECT_EQ(TSshape_GetVertexCount(), 4u) << k.what; // the mesh is open
+        TSshapeSourceVertex v;
+        for (uint32_t i = 0; i < 4; ++i) {
+            ASSERT_EQ(TSshape_GetVertex(&v, i), 0) << k.what;
+            const TSshapeSourceVertex &cpu = ((const TSshapeSourceVertex *)m->vertexData->object)[i];
+            EXPECT_EQ(v.x, cpu.x) << k.what;
+            EXPECT_EQ(v.z, cpu.z) << k.what;
+            EXPECT_EQ(v.u, cpu.u) << k.what;
+            EXPECT_EQ(v.v, cpu.v) << k.what;
+            EXPECT_EQ(v.colour, 0xFF102030u) << k.what;
+            EXPECT_EQ(v.ny, k.normalY) << k.what;
+        }
+        EXPECT_EQ(TSshape_GetVertex(&v, 4), 1) << k.what;
+        TSshapeSourceVertex edit{5, 6, 7, 0, 1, 0, 0x80FF00FFu, 0.25f, 0.75f};
+        EXPECT_EQ(TSshape_SetVertex(2, &edit), 0) << k.what;
+        EXPECT_EQ(TSshape_SetVertex(4, &edit), 1) << k.what;
+        ASSERT_EQ(TSshape_GetVertex(&v, 2), 0) << k.what;
+        EXPECT_EQ(v.x, 5.0f);
+        EXPECT_EQ(v.y, 6.0f);
+        EXPECT_EQ(v.z, 7.0f);
+        EXPECT_EQ(v.colour, 0x80FF00FFu);
+        EXPECT_EQ(v.u, 0.25f);
+        EXPECT_EQ(v.v, 0.75f);
+        ASSERT_EQ(TSshape_GetVertex(&v, 3), 0) << k.what; // the neighbour is untouched
+        EXPECT_EQ(v.colour, 0xFF102030u) << k.what;
+        TSshape_UnlockVertices();
+        EXPECT_EQ(TSshape_GetVertex(&v, 0), 1) << k.what;
+        EXPECT_EQ(TSshape_GetVertexCount(), 0u) << k.what; // closed
+        TSshape_Destroy(m);
+    }
+    EXPECT_EQ(TSshape_LockVertices(nullptr), 1);
+}
+
+TEST_F(TSshapeTest, HoldersCountReferences)
+{
+    int object = 0;
+    EXPECT_EQ(TSshape_NewHolder(nullptr), nullptr);
+    TSshapeHolder *h = TSshape_NewHolder(&object);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->references, 1u);
+    EXPECT_EQ(h->owned, 1u);
+    TSshape_HolderAddRef(h);
+    EXPECT_EQ(TSshape_HolderRelease(h), nullptr);
+    EXPECT_EQ(TSshape_HolderRelease(h), &object); // freed with its last reference
+    // A holder inside a blob is not owned and stays.
+    TSshapeHolder inBlob{&object, 1, 0};
+    EXPECT_EQ(TSshape_HolderRelease(&inBlob), &object);
+    EXPECT_EQ(inBlob.references, 0u);
 }
 
 } // namespace

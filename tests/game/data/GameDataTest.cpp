@@ -1,9 +1,12 @@
 #include "game/data/GameData.h"
 
+#include "game/data/Competition.h"
+#include "game/data/CustomSquad.h"
 #include "game/data/EventQueue.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/SaveGame.h"
 #include "game/data/WorldDb.h"
+#include "game/presentation/Replay.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +50,27 @@ TEST(GameDataTest, LoadAndReleaseAroundTheDefaults)
 {
     EXPECT_EQ(GameData::IsLoaded(), 0);
     EXPECT_EQ(MatchInfo_GetRoundKind(), 18);
+    EXPECT_EQ(CustomSquad_GetCreatedPlayer(), nullptr);
+    Competition_SetKind(3);
     TestWorld world;
     world.StartOnFiles();
+    EXPECT_EQ(Competition_GetKind(), 8);
+    // The replay and created-player blocks: zeroed, whole 4096-byte units.
+    struct Save {
+        const char *name;
+        SaveBuffer *save;
+        uint32_t payload, block;
+    } saves[] = {{"replay", GameData::GetReplaySave(), REPLAY_SAVE_BYTES, 319452u},
+                 {"created player", GameData::GetCreatedPlayerSave(), CUSTOMSQUAD_CREATED_PLAYER_BYTES, 4060u}};
+    for (const Save &c : saves) {
+        ASSERT_EQ(c.save->valid, 1) << c.name;
+        EXPECT_EQ(c.save->payloadSize, c.payload) << c.name;
+        EXPECT_EQ(c.save->blockSize, c.block) << c.name;
+        for (uint32_t i = 0; i < c.save->blockSize; i++) ASSERT_EQ(c.save->block[i], 0) << c.name << " " << i;
+    }
+    EXPECT_EQ(CustomSquad_GetCreatedPlayer(), GameData::GetCreatedPlayerSave()->payload);
+    EXPECT_EQ(CustomSquad_IsCreatedPlayerActive(), 0);
+    EXPECT_EQ(CustomSquad_HasCreatedBackup(), 0);
     EXPECT_EQ(GameData::IsLoaded(), 1);
     EXPECT_NE(GameData::GetWorldDb(), nullptr);
     EXPECT_EQ(GameData::GetWorldDb(), WorldDb_Get());
@@ -61,6 +83,9 @@ TEST(GameDataTest, LoadAndReleaseAroundTheDefaults)
     EXPECT_EQ(GameData::IsLoaded(), 0);
     EXPECT_EQ(GameData::GetWorldDb(), nullptr);
     EXPECT_EQ(GameData::GetSettingsSave()->valid, 0);
+    EXPECT_EQ(GameData::GetReplaySave()->valid, 0);
+    EXPECT_EQ(GameData::GetCreatedPlayerSave()->valid, 0);
+    EXPECT_EQ(CustomSquad_GetCreatedPlayer(), nullptr);
     EXPECT_EQ(GameData::GetEventQueue(), nullptr);
     EXPECT_EQ(WorldDb_GetClubCount(), 0);
 }

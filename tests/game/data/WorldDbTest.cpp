@@ -5,6 +5,7 @@
 
 #include "game/data/ClubNameTable.h"
 #include "game/data/GameData.h"
+#include "Core/system/Heap.h"
 #include "tests/support/TestWorld.h"
 #include "tools/worlddb/WorldDbWriter.h"
 
@@ -467,6 +468,31 @@ TEST_F(WorldDbTest, SquadEdits)
     EXPECT_EQ(ids[2], 14);
     for (int i = 0; i < 10; i++) EXPECT_EQ(WorldDb_AddClubPlayer(ClubId(0), 14), 1);
     EXPECT_EQ(WorldDb_AddClubPlayer(ClubId(0), 14), 0); // full
+}
+
+TEST_F(WorldDbTest, ClubsClashByCustomTeamsAndTheMatrix)
+{
+    world.Start(&fx.attrib, &fx.names);
+    const int32_t a = ClubId(0), b = ClubId(1), c = ClubId(2);
+    // Without a matrix only the custom-team rule answers.
+    EXPECT_EQ(WorldDb_ClubsClash(a, b), 0);
+    EXPECT_EQ(WorldDb_GetClubTableRecord(a), nullptr);
+    // A 3 x 3 matrix over the club array (rows A, B, C): A-B and C-A clash.
+    WorldDb *db = WorldDb_Get();
+    db->clashRowLength = 3;
+    db->clashWordCount = 1;
+    db->clashBits = (uint32_t *)Heap_Alloc(4);
+    ASSERT_NE(db->clashBits, nullptr);
+    db->clashBits[0] = (1u << (31 - 1)) | (1u << (31 - 6));
+    struct Case {
+        int32_t x, y;
+        int want;
+    } cases[] = {{-2, -11, 1}, {-3, -3, 1}, {-2, a, 0}, {a, -5, 0}, {a, b, 1}, {b, a, 0},
+                 {c, a, 1},    {a, c, 0},   {a, a, 0}, {a, 30000, 0}, {-1, a, 0}};
+    for (const Case &k : cases) EXPECT_EQ(WorldDb_ClubsClash(k.x, k.y), k.want) << k.x << " " << k.y;
+    // A row length beyond the bits held reads nothing past them.
+    db->clashRowLength = 9;
+    EXPECT_EQ(WorldDb_ClubsClash(c, c), 0);
 }
 
 } // namespace
