@@ -2,6 +2,7 @@
 
 #include "Core/file/File.h"
 #include "Core/file/Registry.h"
+#include "Core/graphics/Blitter2D.h"
 #include "Core/graphics/Cursor.h"
 #include "Core/input/Keyboard.h"
 #include "Core/input/Mouse.h"
@@ -10,8 +11,10 @@
 #include "game/common/ConfigPc.h"
 #include "game/common/FileWrapper.h"
 #include "game/ui/menu/MenuInput.h"
+#include "game/ui/menu/PadMap.h"
 #include "platform/input/InputDevice.h"
 #include "platform/input/scripted/InputScripted.h"
+#include "tests/support/ScriptedPads.h"
 #include "tests/support/TestPaths.h"
 
 #include <cstdlib>
@@ -179,6 +182,48 @@ TEST_F(MenuCursor, F12TakesOneScreenshotAPressWhenEnabled)
         std::filesystem::remove(folder + "/" + name);
     }
     if (!hadFolder) std::filesystem::remove(folder);
+}
+
+// The reconnect notice shades the screen only while a port in use has lost
+// its controller (no front-end fonts here, so no text is printed).
+class ReconnectNotice : public TextureFixture {
+protected:
+    void SetUp() override
+    {
+        TextureFixture::SetUp();
+        ASSERT_EQ(Blitter2D_Init(nullptr), 0);
+        ScriptedPads_Install();
+        PadMap_ResetPorts();
+        PadMap_ClearPortsInUse();
+    }
+    void TearDown() override
+    {
+        ScriptedPads_Remove();
+        PadMap_ResetPorts();
+        PadMap_ClearPortsInUse();
+        TextureFixture::TearDown();
+    }
+    int Draws()
+    {
+        GpuNull_ClearLog(gpu);
+        PadMap_DrawReconnectMessage();
+        return Count("DrawIndexedPrimitive") + Count("DrawPrimitive");
+    }
+};
+
+TEST_F(ReconnectNotice, ShadesOnlyWhileAPortInUseIsMissing)
+{
+    ScriptedPads_Connect(1, 1);
+    PadMap_Update();
+    EXPECT_EQ(Draws(), 0); // nothing in use
+    PadMap_SetPortInUse(1, 1);
+    EXPECT_EQ(Draws(), 0); // in use and connected
+    PadMap_SetPortInUse(2, 1);
+    EXPECT_EQ(Draws(), 1); // port 2 has nothing
+    PadMap_SetPortInUse(2, 0);
+    ScriptedPads_Connect(1, 0);
+    PadMap_Update();
+    EXPECT_EQ(Draws(), 1);
 }
 
 } // namespace
