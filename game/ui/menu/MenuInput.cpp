@@ -518,9 +518,9 @@ void MenuInput_GetHitRect(MenuScreenRect *out)
 
 void MenuInput_SetHitRectFromViewport()
 {
-    if (!Viewport_IsInitialised() || !Viewport_GetCurrent()) return;
-    MenuScreenRect r;
-    Viewport_GetRect(nullptr, &r.x, &r.y, &r.w, &r.h);
+    if (!Viewport_IsInitialised()) return;
+    MenuScreenRect r = s.hit;
+    Viewport_GetRect(Viewport_GetCurrent(), &r.x, &r.y, &r.w, &r.h); // none current: the default one
     s.hit = r;
 }
 

@@ -90,8 +90,19 @@ TEST_F(MenuCursor, ImagesShowWithTheirHotspotsAndAMissingPictureShowsNone)
     Cursor_Select(Cursor_Create(pointer, 9, 3));
     ASSERT_NE(Cursor_GetCurrent(), nullptr);
 
+    ViewportRecord *view = Viewport_Create();
+    ASSERT_NE(view, nullptr);
+    Viewport_SetRect(view, 30, 40, 500, 300);
+    Viewport_Select(view);
     MenuInput_Init();
     EXPECT_EQ(MenuInput_GetCursorImage(), 4);
+    MenuScreenRect hit{};
+    MenuInput_GetHitRect(&hit);
+    EXPECT_EQ(hit.x, 30);
+    EXPECT_EQ(hit.y, 40);
+    EXPECT_EQ(hit.w, 500);
+    EXPECT_EQ(hit.h, 300);
+    Viewport_Select(nullptr);
     ASSERT_NE(MenuInput_GetCursor(), nullptr);
     EXPECT_EQ(Cursor_GetCurrent(), MenuInput_GetCursor());
     EXPECT_EQ(MenuInput_GetCursor()->hardware, 1);
