@@ -6,6 +6,7 @@
 #include "Core/system/NodePool.h"
 #include "Core/system/System.h"
 #include "platform/os/LittleEndian.h"
+#include "platform/os/OsLibrary.h"
 #include "platform/os/OsFiles.h"
 #include "platform/os/OsPath.h"
 
@@ -1131,4 +1132,10 @@ int File_CrcCompare(const uint8_t *a, const uint8_t *b)
     // The rest of the 32-byte signature, and nothing past it.
     if (std::memcmp(a + 4, b + 4, FILE_SIGNATURE_SIZE - 4) != 0) return FILE_STATUS_CRC_DIFFER_LATER;
     return FILE_STATUS_OK;
+}
+
+int File_GetProgramFolder(char *out, int outSize)
+{
+    if (!out || outSize <= 0) return 0;
+    return OsLibrary_GetProgramFolder(out, (size_t)outSize);
 }

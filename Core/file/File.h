@@ -204,6 +204,9 @@ int File_Rename(const char *fromPath, const char *toPath);
 // The system path an operation on `path` would use now (for messages and
 // tests): 0, or 3 when it cannot be built.
 int File_GetOsPath(const char *path, char *out, int outSize);
+// The folder of the running program with a trailing "/" (a root 4 path):
+// 1, or 0 with "" when it is unknown or does not fit.
+int File_GetProgramFolder(char *out, int outSize);
 
 // The base folder of the current root (root 3: the documents path with the
 // user folder; root 4: ""). Setting on root 4 does nothing.

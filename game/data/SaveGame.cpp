@@ -1,8 +1,10 @@
 #include "game/data/SaveGame.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "Core/system/Heap.h"
+#include "Core/text/Language.h"
 
 uint32_t SaveGame_GetBlockSize(uint32_t payloadSize)
 {
@@ -35,3 +37,33 @@ void SaveGame_FreeBuffer(SaveBuffer *buffer)
 void SaveGame_InitWarn() {}
 void SaveGame_ClearActive() {}
 void SaveGame_Shutdown() {}
+
+void SaveGame_FormatMessage(const SaveMessageRequest *request, int line, char *out, int size)
+{
+    if (!out || size <= 0) return;
+    out[0] = 0;
+    if (!request || request->messageId != SAVEGAME_MESSAGE_CONTROLLER_OUT || line < 0) return;
+    const char *text = Language_GetString("STR_PC_MESSAGE_CONTROLLEROUT", LANGUAGE_FRONTEND);
+    for (int k = 0; k < line && text; k++) {
+        text = std::strstr(text, "_N");
+        if (text) text += 2;
+    }
+    if (!text) return;
+    int n = 0;
+    auto put = [&](const char *piece) {
+        for (; *piece && n < size - 1; piece++) out[n++] = *piece;
+    };
+    for (const char *p = text; *p && n < size - 1; p++) {
+        if (p[0] != '_' || !p[1]) {
+            out[n++] = *p;
+            continue;
+        }
+        if (p[1] == 'N') break;
+        char number[16] = "";
+        if (p[1] == '1' || p[1] == '2') std::snprintf(number, sizeof number, "%d", (int)request->numbers[p[1] - '1']);
+        else if (p[1] == 'P') std::snprintf(number, sizeof number, "%d", (int)(request->device / 2 + 1));
+        put(number);
+        p++;
+    }
+    out[n] = 0;
+}

@@ -28,3 +28,21 @@ void SaveGame_FreeBuffer(SaveBuffer *buffer);
 void SaveGame_InitWarn();
 void SaveGame_ClearActive();
 void SaveGame_Shutdown();
+
+// A save or load message to word.
+struct SaveMessageRequest {
+    int32_t messageId;
+    int32_t textId;
+    int32_t device;
+    int32_t size;
+    int32_t numbers[2];
+    int32_t choice;
+    int32_t saveKind;
+};
+constexpr int32_t SAVEGAME_MESSAGE_CONTROLLER_OUT = 49;
+
+// Line `line` (0..2) of the message's string-table text: the text is split
+// at each "_N"; "_1" and "_2" become the two numbers and "_P" the port;
+// other codes are dropped. Until the save messages are built only the
+// controller notice (49) has a text; any other gives "". Always terminated.
+void SaveGame_FormatMessage(const SaveMessageRequest *request, int line, char *out, int size);

@@ -152,18 +152,17 @@ void FrontEnd_ReadInput()
         if (code >= 0 && screen && !screen->IsTransitioning()) screen->Input(port, code);
     }
     Screen *p = ScreenStack_GetCurrentScreen();
-    MenuMouse mouse;
-    MenuInput_PollMouse(&mouse);
-    if (mouse.moved) s.keyboardNav = 0;
+    MenuInput_ReadMouse();
+    if (MenuInput_HasMoved()) s.keyboardNav = 0;
     if (FrontEnd_IsNavigationKeyActive() || FrontEnd_IsPadActive()) s.keyboardNav = 1;
     if (s.textEditing || s.keyboardNav) {
         MenuInput_SetCursor(4);
         return;
     }
     if (!p) return;
-    if (mouse.leftClick) {
+    if (MenuInput_WasLeftClicked()) {
         p->Input(1, SCREENINPUT_MOUSE_SELECT);
-    } else if (mouse.rightClick) {
+    } else if (MenuInput_WasRightClicked()) {
         p->Input(1, SCREENINPUT_BACK);
     } else {
         // No gadget is ever under the pointer in these screen records.

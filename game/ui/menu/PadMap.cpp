@@ -3,13 +3,18 @@
 #include <cstring>
 
 #include "Core/file/LittleEndian.h"
+#include "Core/graphics/Blitter2D.h"
 #include "Core/input/Controller.h"
 #include "Core/input/Keyboard.h"
 #include "Core/system/FileLog.h"
 #include "Core/system/Timer.h"
+#include "Core/text/Font.h"
 #include "game/common/ConfigPc.h"
+#include "game/common/Platform.h"
 #include "game/control/PadSlot.h"
 #include "game/data/GameSettings.h"
+#include "game/data/SaveGame.h"
+#include "game/ui/TextResource.h"
 
 namespace {
 
@@ -580,9 +585,38 @@ int PadMap_AreUsedPortsConnected()
     return 1;
 }
 
-// The notice's drawing belongs to the front-end fonts and save messages,
-// which this build does not draw yet.
-void PadMap_DrawReconnectMessage() {}
+void PadMap_DrawReconnectMessage()
+{
+    bool missing = false;
+    for (int port = 0; port < PADMAP_PORTS; port++)
+        if (s.inUse[port] && !PadMap_IsPortConnected(port)) missing = true;
+    if (!missing || !Blitter2D_IsInitialised()) return;
+    Blitter2DPlainQuad shade{};
+    const float xs[4] = {0.0f, 640.0f, 0.0f, 640.0f}, ys[4] = {0.0f, 0.0f, 512.0f, 512.0f};
+    for (int i = 0; i < 4; i++) {
+        shade.colour[i] = 0xA8000000u;
+        shade.x[i] = xs[i];
+        shade.y[i] = ys[i];
+    }
+    Blitter2D_DrawPlainQuads(&shade, 1);
+    FontRecord *font = TextResource_GetFont(0);
+    if (!font) return;
+    if (font->texture) Platform_SetTextureFilter(font->texture, 2, 2, 2);
+    uint32_t flags;
+    float advance, xScale, yScale;
+    Font_GetStyle(font, &flags, &advance, &xScale, &yScale);
+    Font_SetStyle(font, flags, advance, 1.0f, 1.0f);
+    SaveMessageRequest request{};
+    request.messageId = SAVEGAME_MESSAGE_CONTROLLER_OUT;
+    request.choice = 1;
+    request.saveKind = 8;
+    char text[256];
+    SaveGame_FormatMessage(&request, 0, text, (int)sizeof text);
+    // A heavy black outline under the light text.
+    const float shadow[5][2] = {{319, 214}, {319, 216}, {321, 214}, {321, 216}, {322, 218}};
+    for (const auto &at : shadow) Font_Print(font, text, at[0], at[1], 18u, 0xFF000000u);
+    Font_Print(font, text, 320.0f, 215.0f, 18u, 0xFFF0F0F0u);
+}
 
 void PadMap_SetVibrationEnabled(int port, int on)
 {

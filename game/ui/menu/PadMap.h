@@ -101,6 +101,8 @@ void PadMap_ClearPortAssignments();
 // 0 when a port in use has no present device while its human-control pad
 // slot is active.
 int PadMap_AreUsedPortsConnected();
+// While a port in use is unbound or has no device: shades the screen and
+// asks for the controller in font 0 of the front end.
 void PadMap_DrawReconnectMessage();
 
 void PadMap_SetVibrationEnabled(int port, int on);

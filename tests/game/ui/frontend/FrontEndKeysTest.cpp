@@ -27,7 +27,7 @@ TEST(FrontEndKeys, EscapeClearsTheEditFlagAndShowsTheKeyboardCursor)
         MenuInput_SetCursor(0);
         FrontEnd_SetTextEditing(1);
         FrontEnd_ReadInput();
-        EXPECT_EQ(MenuInput_GetCursor(), 4); // editing shows the keyboard cursor
+        EXPECT_EQ(MenuInput_GetCursorImage(), 4); // editing shows the keyboard cursor
 
         InputScripted_SetKey(0xCB, 1); // Left
         Keyboard_Update();
@@ -39,7 +39,7 @@ TEST(FrontEndKeys, EscapeClearsTheEditFlagAndShowsTheKeyboardCursor)
         FrontEnd_ReadInput();
         EXPECT_EQ(FrontEnd_IsTextEditing(), 0);
         EXPECT_EQ(FrontEnd_IsKeyboardNavigation(), 1);
-        EXPECT_EQ(MenuInput_GetCursor(), 4);
+        EXPECT_EQ(MenuInput_GetCursorImage(), 4);
         FrontEnd_Shutdown();
     }
     TestEngine_Stop();
@@ -69,21 +69,21 @@ TEST(FrontEndKeys, ClicksArriveAsPort1Codes)
         Screen *second = ScreenStack_Push("Second");
         ASSERT_NE(second, nullptr);
         second->inputFilter = RecordInput;
-        // Moving the mouse leaves keyboard navigation.
+        // Moving the mouse leaves keyboard navigation; the front end's
+        // read is the only mouse read of the frame.
         FrontEnd_ReadInput();
         InputScripted_SetCursor(100, 120);
-        Mouse_Update();
         FrontEnd_ReadInput();
         EXPECT_EQ(FrontEnd_IsKeyboardNavigation(), 0);
-        EXPECT_EQ(MenuInput_GetCursor(), 0);
+        EXPECT_EQ(MenuInput_GetCursorImage(), 0);
         g_inputs.clear();
         InputScripted_SetMouseButton(0, 1);
-        Mouse_Update();
         FrontEnd_ReadInput();
+        EXPECT_EQ(MenuInput_WasLeftClicked(), 1);
         InputScripted_SetMouseButton(0, 0);
         InputScripted_SetMouseButton(1, 1);
-        Mouse_Update();
         FrontEnd_ReadInput();
+        EXPECT_EQ(MenuInput_WasRightClicked(), 1);
         EXPECT_EQ(g_inputs, (std::vector<std::pair<int, int>>{{1, 6}, {1, 5}}));
         EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("StartScrn"));
         second->inputFilter = nullptr;
