@@ -4,6 +4,8 @@
 #include "game/characters/AnimBallPos.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/Man.h"
+#include "game/characters/FootballerAnim.h"
+#include "game/match/Angle.h"
 #include "game/match/BallPath.h"
 #include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
@@ -530,6 +532,64 @@ int ActionChain_FitTimed(ChainMeasure *m, ActionChain *chain, Footballer *f, flo
     AnimInfo_SetFacingOverride(&chain->entries[0].anim, -h);
     Footballer_SetActionFlagC(f, result);
     return result;
+}
+
+namespace {
+
+// Turns the last entry's exit by the rotation (animation angles are negated
+// headings), then puts its first contact back where it was before the turn.
+void RotateExit(ActionChain *chain, float exitRotation, float height)
+{
+    ActionChainEntry &last = chain->entries[chain->count - 1];
+    Vector4 contactOffset;
+    AnimInfo_GetContactOffset(&contactOffset, &last.anim, height);
+    AnimInfo_AdjustTurn(&last.anim, -exitRotation);
+    AnimInfo_AlignContact(&last.anim, &contactOffset, height);
+}
+
+} // namespace
+
+int ActionChain_FitDirected(ChainMeasure *m, ActionChain *chain, Footballer *f, int startMode, int exitSector)
+{
+    if (chain->count <= 0) return 0;
+    const float height = Man_GetHeight(Footballer_GetMan(f));
+    ActionChain_Measure(m, chain, height);
+    // Started at once the chain begins where the man stands; queued it
+    // begins where his current animation ends.
+    Vector4 o = *Footballer_GetPosition(f);
+    float offset = 0.0f;
+    if (startMode != 1) {
+        o = *Footballer_GetAnimEndPosition(f);
+        offset = FootballerAnim_GetTicksLeft(f);
+    }
+    Vector4 target;
+    ActionChain_BallPositionAt(&target, offset + m->contactTime);
+    const float h = Footballer_GetEndHeading(f);
+    const Vector4 corr = Correction(*m, o, target, h);
+    if (!ActionChain_IsWithinTolerance(1, 0, 0, &corr, 0.0f)) return 0;
+    RotateExit(chain, ActionChain_WrapAngle(Angle_FromSector(exitSector) - h), height);
+    ActionChain_Distribute(m, chain, &corr, height, 0);
+    AnimInfo_SetFacingOverride(&chain->entries[0].anim, -h);
+    return 1;
+}
+
+int ActionChain_FitExitSector(ChainMeasure *m, ActionChain *chain, Footballer *f, int sector)
+{
+    if (chain->count <= 0) return 0;
+    const float height = Man_GetHeight(Footballer_GetMan(f));
+    ActionChain_Measure(m, chain, height);
+    const Vector4 &o = *Footballer_GetPosition(f);
+    Vector4 target;
+    ActionChain_BallPositionAt(&target, m->contactTime);
+    const float h = HeadingTo(o, target);
+    const Vector4 corr = Correction(*m, o, target, h);
+    const float turn = ActionChain_WrapAngle(h - Footballer_GetHeading(f));
+    if (!ActionChain_IsWithinTolerance(1, 0, 1, &corr, turn)) return 0;
+    // Sector 9 keeps the chain's own exit.
+    if (sector != 9) RotateExit(chain, ActionChain_WrapAngle(m->totalTurn - (float)sector * 0.39269909f), height);
+    ActionChain_Distribute(m, chain, &corr, height, 0);
+    AnimInfo_SetFacingOverride(&chain->entries[0].anim, -h);
+    return 1;
 }
 
 int ActionChain_FitPlanned(ChainMeasure *m, ActionChain *chain, Footballer *f, float t, float heading)

@@ -103,6 +103,14 @@ int ActionChain_FitToTarget(ChainMeasure *m, ActionPlan *plan, Footballer *f, in
 // is also the footballer's action flag C.
 int ActionChain_FitTimed(ChainMeasure *m, ActionChain *chain, Footballer *f, float t, const Vector4 *startPoint,
                          int startFlag);
+// A directed dribble touch: from where the man stands (start mode 1) or
+// where his current animation ends (the ball then met that much later),
+// played in his end heading; within 1.5 m the last entry's exit is turned
+// to the sector and the correction distributed.
+int ActionChain_FitDirected(ChainMeasure *m, ActionChain *chain, Footballer *f, int startMode, int exitSector);
+// A turn toward the ball leaving in a sector (9: the chain's own exit);
+// within 1.5 m and pi/4.
+int ActionChain_FitExitSector(ChainMeasure *m, ActionChain *chain, Footballer *f, int sector);
 // A planned on-ball move: time and heading given, no tolerance.
 int ActionChain_FitPlanned(ChainMeasure *m, ActionChain *chain, Footballer *f, float t, float heading);
 
