@@ -4,6 +4,7 @@
 #include "game/characters/AnimBallPos.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/Man.h"
+#include "game/characters/ManAnim.h"
 #include "game/characters/FootballerAnim.h"
 #include "game/match/Angle.h"
 #include "game/match/BallPath.h"
@@ -156,6 +157,49 @@ int ActionChain_InsertAnimFirstPrepared(ActionChain *chain, int moveId)
     if (!ActionChain_InsertAnimFirst(chain, moveId)) return 0;
     ActionChain_PrepareEntry(&chain->entries[0]);
     chain->entries[0].prepared = 1;
+    return 1;
+}
+
+int ActionChain_AddContinuation(ActionChain *chain, int animId, int requestedId, const Man *man, int keepDisplacement)
+{
+    if (!ActionChain_AddAnimRaw(chain, animId, ManAnim_IsMirrored(man), requestedId)) return 0;
+    AnimPlayParams p;
+    if (!ManAnim_GetPlayParams(man, &p)) return 1;
+    ActionChainEntry &e = chain->entries[chain->count - 1];
+    const uint32_t r = p.working.runtimeFlags;
+    const float mirror = AnimInfo_IsMirrored(&e.anim) ? -1.0f : 1.0f;
+    if ((r & ANIMINFO_FRAMES_SET) && p.timeScale > 0.0f) {
+        // The playing animation runs at its length over the bank's; the
+        // continuation keeps that pace.
+        float n = truncf(EntryLength(e) / p.timeScale);
+        if (n < 1.0f) n = 1.0f;
+        if (n > 65535.0f) n = 65535.0f;
+        AnimInfo_SetFrameCount(&e.anim, (uint32_t)n);
+    }
+    if (r & (ANIMINFO_TURN_SET | ANIMINFO_TURN_ADJUSTED))
+        AnimInfo_SetTurn(&e.anim, AnimInfo_GetTurn(&e.anim) + mirror * p.turnDelta);
+    if (keepDisplacement) {
+        Vector4 d;
+        AnimInfo_GetDisplacement(&d, &e.anim);
+        if (r & ANIMINFO_CONTACT_ALIGNED) {
+            // The contact shift reaches the contact; the whole length moves
+            // by it scaled to the end. Without a contact time it moves as is.
+            const float ct = AnimInfo_GetContactFrame(&e.anim);
+            const float k = ct > 0.0f ? EntryLength(e) / ct : 1.0f;
+            d.x += k * p.contactShiftX;
+            d.z += k * p.contactShiftZ;
+            AnimInfo_SetDisplacement(&e.anim, &d);
+        } else if ((r & ANIMINFO_DISPLACEMENT_SET) && !(r & ANIMINFO_DISTANCE_SCALED)) {
+            d.x += p.xScale;
+            d.z += p.zScale;
+            AnimInfo_SetDisplacement(&e.anim, &d);
+        } else if (r & (ANIMINFO_DISTANCE_SCALED | ANIMINFO_DISPLACEMENT_SCALED)) {
+            d.x *= p.xScale;
+            d.z *= p.zScale;
+            AnimInfo_ScaleDisplacement(&e.anim, &d);
+        }
+    }
+    if (p.raise > 0.0005f) AnimInfo_RaiseContactByWindow(&e.anim, 0.01f * p.raise, AnimBank_GetSlot(animId));
     return 1;
 }
 

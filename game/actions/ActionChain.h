@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct Footballer;
+struct Man;
 
 struct ChainMeasure {
     Vector4 totalDisplacement;
@@ -46,6 +47,10 @@ int ActionChain_AddAnimPlain(ActionChain *chain, int moveId);
 // prepared form also prepares it and sets `built`.
 int ActionChain_InsertAnimFirst(ActionChain *chain, int moveId);
 int ActionChain_InsertAnimFirstPrepared(ActionChain *chain, int moveId);
+// Appends an animation that carries on from the one the man is playing:
+// his mirroring, his playing length factor and turn offset, with
+// keepDisplacement his displacement change, and his contact raise.
+int ActionChain_AddContinuation(ActionChain *chain, int animId, int requestedId, const Man *man, int keepDisplacement);
 ActionChainEntry *ActionChain_GetEntry(ActionChain *chain, int i);
 int ActionChain_GetLastAnimId(const ActionChain *chain);
 int ActionChain_IsFull(const ActionChain *chain);

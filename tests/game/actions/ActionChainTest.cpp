@@ -651,3 +651,124 @@ TEST_F(ActionChainTest, FitExitSector)
 }
 
 } // namespace
+
+namespace {
+
+// A continuation carries over what the man's playing animation was bent
+// by: pace, turn offset, displacement change, contact raise and mirroring.
+TEST_F(ActionChainTest, AddContinuationCarriesThePlayingAdjustments)
+{
+    ::Man *body = Footballer_GetMan(man);
+    const int step = ActionScene::Anim(ACTIONBANK_STEP), turn = ActionScene::Anim(ACTIONBANK_TURN);
+    const int kick = ActionScene::Anim(ACTIONBANK_KICK);
+    const AnimInfoCopy bankStep = Copy(ACTIONBANK_STEP), bankTurn = Copy(ACTIONBANK_TURN), bankKick = Copy(ACTIONBANK_KICK);
+
+    // Nothing playing: a plain raw append, prepared.
+    ASSERT_EQ(ManAnim_GetCopy(body), nullptr);
+    ASSERT_EQ(ActionChain_AddContinuation(&plan.chain, step, 42, body, 1), 1);
+    EXPECT_EQ(plan.chain.entries[0].requestedId, 42);
+    EXPECT_EQ(plan.chain.entries[0].prepared, 1);
+    EXPECT_EQ(plan.chain.entries[0].anim.runtimeFlags, 0u);
+
+    struct Case {
+        const char *what;
+        void (*bend)(AnimInfoCopy *); // what the playing animation was bent by
+        int playing, next, keep;
+        void (*check)(const AnimInfoCopy &next, const AnimInfoCopy &bank);
+    } cases[] = {
+        {"twice the length",
+         [](AnimInfoCopy *c) { AnimInfo_SetFrameCount(c, 680); }, step, step, 0,
+         [](const AnimInfoCopy &n, const AnimInfoCopy &b) { EXPECT_EQ(n.info.frameCount, 2 * b.info.frameCount); }},
+        {"a third longer, truncated",
+         [](AnimInfoCopy *c) { AnimInfo_SetFrameCount(c, 453); }, step, turn, 0,
+         [](const AnimInfoCopy &n, const AnimInfoCopy &b) {
+             EXPECT_EQ(n.info.frameCount, (uint16_t)truncf(340.0f / (340.0f / 453.0f)));
+             (void)b;
+         }},
+        {"turn offset",
+         [](AnimInfoCopy *c) { AnimInfo_SetTurn(c, AnimInfo_GetTurn(c) + 0.2f); }, turn, turn, 0,
+         [](const AnimInfoCopy &n, const AnimInfoCopy &b) {
+             EXPECT_NEAR(AnimInfo_GetTurn(&n), AnimInfo_GetTurn(&b) + 0.2f, 1e-5f);
+         }},
+        {"mirrored turn offset",
+         [](AnimInfoCopy *c) {
+             AnimInfo_SetMirrored(c, 1);
+             AnimInfo_SetTurn(c, AnimInfo_GetTurn(c) + 0.2f);
+         },
+         turn, turn, 0,
+         [](const AnimInfoCopy &n, const AnimInfoCopy &b) {
+             EXPECT_EQ(AnimInfo_IsMirrored(&n), 1);
+             AnimInfoCopy m = b;
+             AnimInfo_SetMirrored(&m, 1);
+             EXPECT_NEAR(AnimInfo_GetTurn(&n), AnimInfo_GetTurn(&m) + 0.2f, 1e-5f);
+         }},
+        {"added displacement kept",
+         [](AnimInfoCopy *c) {
+             Vector4 d = {0.3f, 0, 0.1f, 0};
+             AnimInfo_AddDisplacement(c, &d);
+         },
+         step, step, 1,
+         [](const AnimInfoCopy &n, const AnimInfoCopy &b) {
+             ExpectNearXZ(Displacement(n), Vector4{Displacement(b).x + 0.3f, 0, Displacement(b).z + 0.1f, 0}, 1e-5f,
+                          "added");
+         }},
+        {"added displacement not kept",
+         [](AnimInfoCopy *c) {
+             Vector4 d = {0.3f, 0, 0.1f, 0};
+             AnimInfo_AddDisplacement(c, &d);
+         },
+         step, step, 0,
+         [](const AnimInfoCopy &n, const AnimInfoCopy &b) { ExpectNearXZ(Displacement(n), Displacement(b), 0, "kept"); }},
+        {"scaled displacement",
+         [](AnimInfoCopy *c) {
+             Vector4 d = Displacement(*c);
+             d.x *= 1.5f;
+             AnimInfo_ScaleDisplacement(c, &d);
+         },
+         step, turn, 1,
+         [](const AnimInfoCopy &n, const AnimInfoCopy &b) {
+             ExpectNearXZ(Displacement(n), Vector4{Displacement(b).x * 1.5f, 0, Displacement(b).z, 0}, 1e-5f,
+                          "scaled");
+         }},
+        {"contact shift stretched to the end",
+         [](AnimInfoCopy *c) {
+             Vector4 o = ContactOffset(*c);
+             o.x += 0.25f;
+             o.z -= 0.1f;
+             AnimInfo_AlignContact(c, &o, kHeight);
+         },
+         kick, kick, 1,
+         [](const AnimInfoCopy &n, const AnimInfoCopy &b) {
+             const float k = 408.0f / 170.0f;
+             ExpectNearXZ(Displacement(n),
+                          Vector4{Displacement(b).x + 0.25f * k, 0, Displacement(b).z - 0.1f * k, 0}, 1e-4f,
+                          "stretched");
+         }},
+        {"contact raise",
+         [](AnimInfoCopy *c) { AnimInfo_RaiseContactByWindow(c, 0.1f, AnimBank_GetSlot(ActionScene::Anim(ACTIONBANK_KICK))); },
+         kick, kick, 0,
+         [](const AnimInfoCopy &n, const AnimInfoCopy &) { EXPECT_NEAR(AnimInfo_GetRaise(&n), 0.1f, 1e-6f); }},
+        {"a raise too small to carry",
+         [](AnimInfoCopy *c) { AnimInfo_RaiseContactByWindow(c, 0.000004f, AnimBank_GetSlot(ActionScene::Anim(ACTIONBANK_KICK))); },
+         kick, kick, 0,
+         [](const AnimInfoCopy &n, const AnimInfoCopy &) { EXPECT_EQ(n.runtimeFlags & ANIMINFO_RAISED, 0u); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AnimInfoCopy playing{};
+        ASSERT_EQ(AnimBank_CopyInfo(&playing, c.playing), 1);
+        c.bend(&playing);
+        ASSERT_EQ(ManAnim_Play(body, MANANIM_MODE_NOW, c.playing, &playing), 1);
+        ActionChain_Clear(&plan.chain);
+        ASSERT_EQ(ActionChain_AddContinuation(&plan.chain, c.next, c.next, body, c.keep), 1);
+        const AnimInfoCopy &bank = c.next == step ? bankStep : (c.next == turn ? bankTurn : bankKick);
+        c.check(plan.chain.entries[0].anim, bank);
+    }
+
+    // A full chain refuses it.
+    for (int i = plan.chain.count; i < 5; i++) ASSERT_EQ(ActionChain_AddAnimRaw(&plan.chain, step, 0, step), 1);
+    EXPECT_EQ(ActionChain_AddContinuation(&plan.chain, step, step, body, 1), 0);
+    EXPECT_EQ(plan.chain.count, 5);
+}
+
+} // namespace
