@@ -21,6 +21,13 @@ int Run_TakeHoldTrigger(int index);
 int Run_GetHoldCounter(int index);
 void Run_SetHoldCounter(int index, int value);
 
+// Per-team loose-touch timers: a team marked during a frame runs for 25
+// ticks from the next update; the reset clears marks and timers.
+void Run_UpdateLooseTouchTimers();
+void Run_MarkLooseTouch(int team);
+int Run_IsLooseTouchActive(int team);
+void Run_ClearLooseTouch(int team);
+
 struct Footballer;
 struct BallState;
 struct ActionPlan;

@@ -9,6 +9,10 @@
 #include "game/actions/ActionTimer.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/ManAction.h"
+#include "game/actions/Run.h"
+#include "game/common/Tweak.h"
+#include "game/control/ActiveMan.h"
+#include "game/control/PowerBar.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
@@ -442,6 +446,81 @@ TEST_F(ActionProtocolTest, KickCodeWithAFailedFitReleasesTheHolder)
     EXPECT_EQ(Possession_HasHolder(), 0);
     EXPECT_EQ(ManAnim_GetAnimId(Body()), stand);
     EXPECT_EQ(ManAnim_GetQueued(Body()), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The loose-ball dribble step lets the ball go first only for a human man
+// without a power bar whose team's loose touch runs, and only with the
+// switch on.
+TEST_F(ActionProtocolTest, LoseBallRunsReleasesTheBallFirst)
+{
+    struct Case {
+        const char *what;
+        int tweak, human, barShown, loose, released;
+    } cases[] = {
+        {"all hold", 1, 1, 0, 1, 1},      {"switch off", 0, 1, 0, 1, 0}, {"computer man", 1, 0, 0, 1, 0},
+        {"bar shown", 1, 1, 1, 1, 0},     {"no loose touch", 1, 1, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ActiveMan_Init();
+        PowerBar_Init();
+        Run_ResetLooseTouchTimers();
+        if (c.human) {
+            ActiveMan_SetSlots(0, 1, 1);
+            ActiveMan_Assign(0, 0, Footballer_GetSlot(man));
+        }
+        if (c.barShown) PowerBar_Press(0, 4, nullptr); // charging shows it
+        ASSERT_EQ(PowerBar_IsShown(0), c.barShown);
+        if (c.loose) {
+            Run_MarkLooseTouch(0);
+            Run_UpdateLooseTouchTimers();
+        }
+        g_tweak.turfoLoseBallRuns = c.tweak;
+        ASSERT_EQ(Possession_RequestControl(man, 1, 0, 1), 1);
+        Possession_GainControl();
+        ASSERT_EQ(Possession_GetHolder(), man);
+        Action_Request97(man);
+        EXPECT_EQ(ManAction_IsActionPending(man), 1);
+        EXPECT_EQ(ManAction_GetActionCode(man), 97);
+        EXPECT_EQ(Possession_HasHolder(), c.released ? 0 : 1);
+    }
+    g_tweak.turfoLoseBallRuns = 0;
+    ActiveMan_Init();
+    PowerBar_Init();
+    Run_ResetLooseTouchTimers();
+}
+
+TEST(RunTest, LooseTouchTimersRunTwentyFiveTicks)
+{
+    Run_ResetLooseTouchTimers();
+    Run_MarkLooseTouch(1);
+    EXPECT_EQ(Run_IsLooseTouchActive(1), 0); // not before the tick's update
+    Run_UpdateLooseTouchTimers();
+    int ticks = 0;
+    while (Run_IsLooseTouchActive(1) && ticks < 100) {
+        EXPECT_EQ(Run_IsLooseTouchActive(0), 0);
+        Run_UpdateLooseTouchTimers();
+        ticks++;
+    }
+    EXPECT_EQ(ticks, 25);
+    // A mark in every tick keeps it running; clearing stops it at once.
+    Run_MarkLooseTouch(0);
+    Run_UpdateLooseTouchTimers();
+    Run_MarkLooseTouch(0);
+    Run_UpdateLooseTouchTimers();
+    EXPECT_EQ(Run_IsLooseTouchActive(0), 1);
+    Run_ClearLooseTouch(0);
+    EXPECT_EQ(Run_IsLooseTouchActive(0), 0);
+    for (int team : {-1, 2}) {
+        Run_MarkLooseTouch(team);
+        Run_ClearLooseTouch(team);
+        EXPECT_EQ(Run_IsLooseTouchActive(team), 0);
+    }
+    Run_ResetLooseTouchTimers();
 }
 
 } // namespace
