@@ -68,3 +68,10 @@ void Run_SetHoldCounter(int index, int value)
 int Run_HandleMove(ActionPlan *, BallState *, Footballer *, int, int) { return 1452; }
 int Run_ExecSprintTurn(ActionPlan *, BallState *, Footballer *) { return 1452; }
 int Run_ReceiveTrap(ActionPlan *, BallState *, Footballer *) { return 1452; }
+
+int Run_FinishThenPlay(ActionPlan *, Footballer *) { return 1452; }
+int Run_PlayStepAnim(ActionPlan *, Footballer *) { return 1452; }
+int Run_TurnTowards(ActionPlan *, const Vector4 *, Footballer *) { return 1452; }
+int Run_FaceAndIdle(ActionChain *, const Vector4 *, Footballer *) { return 1452; }
+int Run_ChooseSettleAnim(ActionPlan *, const Vector4 *, Footballer *, int) { return 1452; }
+int Run_PlayFootedAnim(ActionPlan *, Footballer *) { return 1452; }

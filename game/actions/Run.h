@@ -36,3 +36,13 @@ struct ActionPlan;
 int Run_HandleMove(ActionPlan *plan, BallState *ball, Footballer *f, int code, int mode);
 int Run_ExecSprintTurn(ActionPlan *plan, BallState *ball, Footballer *f);
 int Run_ReceiveTrap(ActionPlan *plan, BallState *ball, Footballer *f);
+
+struct ActionChain;
+struct Vector4;
+// The fixed run handlers; not built yet: they build nothing (1452).
+int Run_FinishThenPlay(ActionPlan *plan, Footballer *f);
+int Run_PlayStepAnim(ActionPlan *plan, Footballer *f);
+int Run_TurnTowards(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f);
+int Run_FaceAndIdle(ActionChain *chain, const Vector4 *ballPosition, Footballer *f);
+int Run_ChooseSettleAnim(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f, int contextFlag);
+int Run_PlayFootedAnim(ActionPlan *plan, Footballer *f);

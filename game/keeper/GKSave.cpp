@@ -3,3 +3,5 @@
 void GKSave_Init() {}
 void GKSave_Reset() {}
 void GKSave_Update() {}
+
+void GKSave_TakeChain(ActionPlan *, Footballer *) {}

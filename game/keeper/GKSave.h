@@ -5,3 +5,9 @@
 void GKSave_Init();
 void GKSave_Reset();
 void GKSave_Update();
+
+struct Footballer;
+struct ActionPlan;
+// Moves the keeper's prepared chain into the executor's plan; nothing is
+// prepared yet.
+void GKSave_TakeChain(ActionPlan *plan, Footballer *keeper);

@@ -11,15 +11,16 @@
 #include "game/actions/ManAction.h"
 #include "game/actions/Run.h"
 #include "game/common/Tweak.h"
-#include "game/control/ActiveMan.h"
-#include "game/control/PowerBar.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
+#include "game/control/ActiveMan.h"
+#include "game/control/PowerBar.h"
 #include "game/match/Footballer.h"
 #include "game/match/Possession.h"
 #include "tests/support/ActionScene.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -521,6 +522,68 @@ TEST(RunTest, LooseTouchTimersRunTwentyFiveTicks)
         EXPECT_EQ(Run_IsLooseTouchActive(team), 0);
     }
     Run_ResetLooseTouchTimers();
+}
+
+} // namespace
+
+namespace {
+
+// The directed fit of the dribble rows takes the plan's start mode and exit
+// sector; a failed one releases the holder and leaves the chain as built.
+TEST_F(ActionProtocolTest, DirectedRowFitsByThePlanAndReleasesOnFailure)
+{
+    ActionPlan plan{};
+    KickAction_ResetActionPlan(&plan);
+    ASSERT_EQ(ActionChain_AddAnimAtRate(&plan.chain, ActionScene::Move(ACTIONBANK_KICK), 1.0f), 1);
+    const ActionChain fresh = plan.chain;
+    ChainMeasure m;
+    ActionChain_Measure(&m, &plan.chain, Man_GetHeight(Body()));
+    const Vector4 ball = *ActionChain_GetBallPathPoint(0);
+    Footballer_SetEndHeading(man, 0.0f);
+    // Standing far off, with his current animation ending behind the ball.
+    ActionScene::Place(man, -30.0f, 10.0f, 0.0f);
+    *Footballer_GetAnimEndPosition(man) =
+        Vector4{ball.x - m.contactDisplacement.x - 0.3f, 0, ball.z - m.contactDisplacement.z, 1};
+    plan.exitSector = 4;
+
+    struct Case {
+        const char *what;
+        int startMode, ok;
+    } cases[] = {{"queued: from the animation's end", 5, 1}, {"at once: from where he stands", 1, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        plan.chain = fresh;
+        plan.flags = (uint16_t)(ACTIONPLAN_HAS_MODE | (c.startMode << 5));
+        ASSERT_EQ(Possession_RequestControl(man, 1, 0, 1), 1);
+        Possession_GainControl();
+        EXPECT_EQ(ActionExec_FitDirected(&m, &plan, man), c.ok);
+        EXPECT_EQ(Possession_HasHolder(), c.ok);
+        if (!c.ok) EXPECT_EQ(std::memcmp(&plan.chain, &fresh, sizeof fresh), 0);
+        else EXPECT_NE(plan.chain.entries[0].anim.runtimeFlags & ANIMINFO_TURN_ADJUSTED, 0u);
+    }
+}
+
+// The defenders' moves take their parameter block only while "Disable
+// Defenders Challange" is on; off, they run as locomotion.
+TEST_F(ActionProtocolTest, DefenderMovesTakeParamsOnlyWithTheSwitchOn)
+{
+    // A finishing animation lets every start rule of these codes start them.
+    ASSERT_EQ(ManAnim_Play(Body(), MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_STAND), nullptr), 1);
+    while (!ManAnim_IsFinishing(Body())) ManAnim_Advance(Body());
+    for (int on : {1, 0}) {
+        for (int code : {128, 129, 131, 132}) {
+            SCOPED_TRACE(code);
+            g_tweak.disableDefendersChallange = on;
+            ActionParamBlock block{};
+            ManAction_SetParams(man, &block, 1);
+            ManAction_PostAction(man, code);
+            ActionExec_Update(ActionScene::Ball(), man);
+            EXPECT_EQ(ManAction_IsActionPending(man), 0);
+            EXPECT_EQ(ManAction_HasParams(man), on ? 0 : 1);
+            ManAction_SetParams(man, &block, 0);
+        }
+    }
+    g_tweak.disableDefendersChallange = 1;
 }
 
 } // namespace
