@@ -61,6 +61,8 @@ float ActionChain_WrapAngle(float a)
 
 float ActionChain_GetHeading(const Vector4 *v) { return ActionChain_WrapAngle(atan2f(v->z, v->x)); }
 float ActionChain_PlanarLengthSq(const Vector4 *v) { return v->x * v->x + v->z * v->z; }
+
+void ActionChain_RotationForAngle(Matrix *out, float a) { MathFunctions_MatrixRotationY(out, -a); }
 int ActionChain_IsTurnToTargetOn() { return 1; }
 
 void ActionChain_ToLocal(Vector4 *out, const Vector4 *v, float h)
@@ -341,13 +343,23 @@ int ActionChain_IsContactTimed(int animId)
     return ActionChain_IsBallContact(animId) || (AnimProp_Flag30(animId) && !AnimProp_Flag101(animId));
 }
 
-void ActionChain_Measure(ChainMeasure *m, const ActionChain *chain, float h)
+namespace {
+
+int EntryCount(const ActionChain *chain)
 {
-    *m = ChainMeasure{};
+    if (chain->count < 0) return 0;
+    return chain->count < ACTIONCHAIN_ENTRIES ? chain->count : ACTIONCHAIN_ENTRIES;
+}
+
+} // namespace
+
+void ActionChain_MeasureDisplacement(ChainMeasure *m, const ActionChain *chain, float h)
+{
+    m->totalDisplacement = m->contactDisplacement = m->secondContactDisplacement = Vector4{};
+    m->weightSum = 0.0f;
     float acc = 0.0f;
     bool contactFound = false;
-    const int n = chain->count < ACTIONCHAIN_ENTRIES ? chain->count : ACTIONCHAIN_ENTRIES;
-    for (int i = 0; i < n; i++) {
+    for (int i = 0, n = EntryCount(chain); i < n; i++) {
         const ActionChainEntry &e = chain->entries[i];
         const bool ball = ActionChain_IsBallContact(e.animId);
         Vector4 d;
@@ -355,23 +367,14 @@ void ActionChain_Measure(ChainMeasure *m, const ActionChain *chain, float h)
         d.y = 0.0f;
         const Vector4 r = Rotate(d, acc);
         Add(m->totalDisplacement, r);
-        const float turn = AnimInfo_GetTurn(&e.anim);
-        const float length = EntryLength(e);
         if (!contactFound) {
             if (ball) {
                 Vector4 c;
                 AnimInfo_GetContactOffset(&c, &e.anim, h);
                 Add(m->contactDisplacement, Rotate(c, acc));
-                m->contactTime += AnimInfo_GetContactFrame(&e.anim);
-                Vector4 dir;
-                AnimInfo_GetSecondBallDirection(&dir, &e.anim);
-                if (dir.x != 0.0f || dir.y != 0.0f || dir.z != 0.0f)
-                    m->contactTurn = ActionChain_WrapAngle(m->contactTurn - atan2f(dir.z, dir.x));
                 contactFound = true;
             } else {
                 Add(m->contactDisplacement, r);
-                m->contactTime += length;
-                m->contactTurn = ActionChain_WrapAngle(m->contactTurn + turn);
             }
         }
         if (ball) {
@@ -384,15 +387,59 @@ void ActionChain_Measure(ChainMeasure *m, const ActionChain *chain, float h)
             Add(m->secondContactDisplacement, r);
             m->weightSum += AnimInfo_GetDistance(&e.anim);
         }
-        m->totalTime += length;
+        acc = ActionChain_WrapAngle(acc + AnimInfo_GetTurn(&e.anim));
+    }
+    if (!contactFound) m->contactDisplacement = m->totalDisplacement;
+}
+
+void ActionChain_MeasureTurn(ChainMeasure *m, const ActionChain *chain)
+{
+    m->totalTurn = m->contactTurn = 0.0f;
+    bool contactFound = false;
+    for (int i = 0, n = EntryCount(chain); i < n; i++) {
+        const ActionChainEntry &e = chain->entries[i];
+        const float turn = AnimInfo_GetTurn(&e.anim);
+        if (!contactFound) {
+            if (ActionChain_IsBallContact(e.animId)) {
+                Vector4 dir;
+                AnimInfo_GetSecondBallDirection(&dir, &e.anim);
+                if (dir.x != 0.0f || dir.y != 0.0f || dir.z != 0.0f)
+                    m->contactTurn = ActionChain_WrapAngle(m->contactTurn - atan2f(dir.z, dir.x));
+                contactFound = true;
+            } else {
+                m->contactTurn = ActionChain_WrapAngle(m->contactTurn + turn);
+            }
+        }
         m->totalTurn = ActionChain_WrapAngle(m->totalTurn + turn);
-        acc = ActionChain_WrapAngle(acc + turn);
     }
-    if (!contactFound) {
-        m->contactDisplacement = m->totalDisplacement;
-        m->contactTime = m->totalTime;
+}
+
+void ActionChain_MeasureFrames(ChainMeasure *m, const ActionChain *chain)
+{
+    m->totalTime = m->contactTime = 0.0f;
+    bool contactFound = false;
+    for (int i = 0, n = EntryCount(chain); i < n; i++) {
+        const ActionChainEntry &e = chain->entries[i];
+        if (!contactFound) {
+            if (ActionChain_IsBallContact(e.animId)) {
+                m->contactTime += AnimInfo_GetContactFrame(&e.anim);
+                contactFound = true;
+            } else {
+                m->contactTime += EntryLength(e);
+            }
+        }
+        m->totalTime += EntryLength(e);
     }
+    if (!contactFound) m->contactTime = m->totalTime;
     m->contactFrames = FrameTiming_MsToFrames(m->contactTime);
+}
+
+void ActionChain_Measure(ChainMeasure *m, const ActionChain *chain, float h)
+{
+    *m = ChainMeasure{};
+    ActionChain_MeasureDisplacement(m, chain, h);
+    ActionChain_MeasureTurn(m, chain);
+    ActionChain_MeasureFrames(m, chain);
     m->contactDistanceSq = ActionChain_PlanarLengthSq(&m->contactDisplacement);
     m->contactDistance = sqrtf(m->contactDistanceSq);
     m->secondContactDistanceSq = ActionChain_PlanarLengthSq(&m->secondContactDisplacement);

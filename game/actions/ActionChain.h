@@ -80,6 +80,11 @@ int ActionChain_IsContactTimed(int animId);
 
 // Measuring.
 void ActionChain_Measure(ChainMeasure *m, const ActionChain *chain, float manHeight);
+// The measure's parts: the displacements and weight sum, the turns, the
+// times and contact frames.
+void ActionChain_MeasureDisplacement(ChainMeasure *m, const ActionChain *chain, float manHeight);
+void ActionChain_MeasureTurn(ChainMeasure *m, const ActionChain *chain);
+void ActionChain_MeasureFrames(ChainMeasure *m, const ActionChain *chain);
 // The measure's contact displacement alone.
 void ActionChain_MeasureContactOffset(Vector4 *out, const ActionChain *chain, float manHeight);
 // The predicted ball at a time (animation milliseconds from now), between
@@ -139,6 +144,8 @@ int ActionChain_FitReach(int *outInReach, ChainMeasure *m, ActionChain *chain, F
 float ActionChain_WrapAngle(float a);
 float ActionChain_GetHeading(const Vector4 *v);
 float ActionChain_PlanarLengthSq(const Vector4 *v);
+// Rotation about y for -a.
+void ActionChain_RotationForAngle(Matrix *out, float a);
 int ActionChain_IsAtStartPoint(const Vector4 *point, const Footballer *f, int flag);
 int ActionChain_IsTurnToTargetOn();
 // True unless a requested check fails: |x| or |z| of the correction beyond

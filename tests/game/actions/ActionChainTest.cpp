@@ -772,3 +772,23 @@ TEST_F(ActionChainTest, AddContinuationCarriesThePlayingAdjustments)
 }
 
 } // namespace
+
+namespace {
+
+// The rotation for a heading takes a vector of the heading's frame into the
+// world, as the fits' own conversion does.
+TEST(ActionChainHelperTest, RotationForAngleMatchesTheWorldTurn)
+{
+    for (float a : {0.0f, 0.7f, -2.1f, 3.0f}) {
+        Matrix r;
+        ActionChain_RotationForAngle(&r, a);
+        const Vector4 v = {1.5f, 0.25f, -0.4f, 0};
+        Vector4 expect;
+        ActionChain_ToWorld(&expect, &v, a);
+        EXPECT_NEAR(v.x * r.m[0] + v.y * r.m[4] + v.z * r.m[8], expect.x, 1e-6f) << a;
+        EXPECT_NEAR(v.x * r.m[1] + v.y * r.m[5] + v.z * r.m[9], v.y, 1e-6f) << a;
+        EXPECT_NEAR(v.x * r.m[2] + v.y * r.m[6] + v.z * r.m[10], expect.z, 1e-6f) << a;
+    }
+}
+
+} // namespace

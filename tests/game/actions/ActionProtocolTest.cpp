@@ -587,3 +587,63 @@ TEST_F(ActionProtocolTest, DefenderMovesTakeParamsOnlyWithTheSwitchOn)
 }
 
 } // namespace
+
+namespace {
+
+// The rest of the property family against a fixture row and a move row.
+TEST(AnimPropTest, FlagValueAndMoveAccessors)
+{
+    ActionBank bank;
+    AnimPropRow row = *AnimFlags_GetRow(ACTIONBANK_STAND);
+    for (int p : {5, 21, 46, 62, 83, 100}) AnimFlags_SetRowFlag(&row, p, 1);
+    row.playMode = 7;
+    row.pair22 = 11;
+    row.pair23 = 13;
+    row.direction27 = 3;
+    row.direction28 = 9;
+    row.value84 = 21;
+    AnimFlags_SetRow(ACTIONBANK_STAND, &row);
+    const int stand = ActionBank::Anim(ACTIONBANK_STAND), step = ActionBank::Anim(ACTIONBANK_STEP);
+    struct Case {
+        const char *what;
+        int (*query)(int);
+        int expect, absent; // the direction values read 16 (none) when not loaded
+    } cases[] = {
+        {"5", AnimProp_Flag5, 1, 0},           {"21", AnimProp_Flag21, 1, 0},
+        {"62", AnimProp_Flag62, 1, 0},         {"83", AnimProp_Flag83, 1, 0},
+        {"100", AnimProp_Flag100, 1, 0},       {"41 absent", AnimProp_Flag41, 0, 0},
+        {"value 2", AnimProp_Value2, 7, 0},    {"value 22", AnimProp_Value22, 11, 0},
+        {"value 23", AnimProp_Value23, 13, 0}, {"value 27", AnimProp_Value27, 3, 16},
+        {"value 28", AnimProp_Value28, 9, 16}, {"value 84", AnimProp_Value84, 21, 0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.query(stand), c.expect) << c.what;
+        EXPECT_EQ(c.query(-1), c.absent) << c.what << " not loaded";
+    }
+    EXPECT_EQ(AnimProp_Value23(step), 0);
+    int flag47 = -1;
+    EXPECT_EQ(AnimProp_Flag46(stand, &flag47), 1);
+    EXPECT_EQ(flag47, 0);
+    EXPECT_EQ(AnimProp_Flag46(step, nullptr), 0);
+
+    const int move = ActionScene::Move(ACTIONBANK_KICK);
+    AnimMoveRow m = *AnimFlags_GetMoveRow(move);
+    m.value86 = 4;
+    m.value87 = 6;
+    m.flags = (1u << (92 - 88)) | (1u << (97 - 88));
+    AnimFlags_SetMoveRow(move, &m);
+    EXPECT_EQ(AnimProp_Move86(move), 4);
+    EXPECT_EQ(AnimProp_Move87(move), 6);
+    EXPECT_EQ(AnimProp_Move92(move), 1);
+    EXPECT_EQ(AnimProp_Move97(move), 1);
+    EXPECT_EQ(AnimProp_Move95(move), 0);
+    EXPECT_EQ(AnimProp_Move97(-5), 0);
+
+    ::Man *slot = nullptr, *body = reinterpret_cast<::Man *>(&slot);
+    AnimProp_SetManHandle(&slot, body);
+    EXPECT_EQ(AnimProp_GetMan(&slot), body);
+    EXPECT_EQ(AnimProp_GetMan(nullptr), nullptr);
+    EXPECT_NE(AnimProp_GetKeeperSaveList(), nullptr);
+}
+
+} // namespace
