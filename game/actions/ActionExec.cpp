@@ -17,10 +17,14 @@
 #include "game/ai/PlayerAI.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
+#include "game/control/Aftertouch.h"
+#include "game/control/Challenge.h"
 #include "game/control/PassTarget.h"
 #include "game/characters/ManAnim.h"
 #include "game/control/PowerBar.h"
 #include "game/control/ShotAim.h"
+#include "game/control/Slide.h"
+#include "game/control/Tackle.h"
 #include "game/keeper/GKAction.h"
 #include "game/keeper/GKDistribution.h"
 #include "game/keeper/GKPlan.h"
@@ -186,6 +190,16 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         anim = KickAction_PowerShot(plan, ball, f);
         FitKickRow(plan, f, 1);
         break;
+    case 53:
+        Note(f, 11);
+        Challenge_Setup(plan, ball, f);
+        if (IsHuman(f)) Aftertouch_Arm(1, f);
+        break;
+    case 54:
+        Note(f, 11);
+        Slide_Setup(plan, ball, f);
+        if (IsHuman(f)) Aftertouch_Arm(0, f);
+        break;
     case 75:
     case 76:
     case 79:
@@ -278,6 +292,10 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
     case 149:
     case 150:
         anim = Shield_ChooseAnim(f, code);
+        break;
+    case 138:
+        Note(f, 11);
+        Tackle_TakePlan(plan, f);
         break;
     case 140:
         anim = 404;
@@ -395,7 +413,7 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         anim = PlayerAI_HandOverAction(plan, f, code);
         break;
     default:
-        break; // standing and sliding challenges and the tackle start nothing yet
+        break;
     }
     ActionRequest_OnExecuted(code, Footballer_GetTeam(f), Footballer_GetSlot(f));
     return anim;

@@ -1,6 +1,7 @@
 // Save execution. A stand-in until the goalkeeper AI is built: its entries,
 // called by the match handler, do nothing.
 #pragma once
+#include <cstdint>
 
 void GKSave_Init();
 void GKSave_Reset();
@@ -12,7 +13,6 @@ struct ActionPlan;
 // prepared yet.
 void GKSave_TakeChain(ActionPlan *plan, Footballer *keeper);
 
-#include <cstdint>
 constexpr int GKSAVE_LIST_SIZE = 56;
 // One save animation of the keeper's list: its id, a value and whether it
 // may be chosen.
