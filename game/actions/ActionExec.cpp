@@ -95,7 +95,9 @@ void ShotWatch(Footballer *f, int anim, ActionPlan *plan)
 
 int ActionExec_FitDirected(ChainMeasure *m, ActionPlan *plan, Footballer *f)
 {
-    const int ok = ActionChain_FitDirected(m, &plan->chain, f, ActionPlan_GetStartMode(plan), plan->exitSector);
+    // The handler may have written a start mode without marking it given.
+    const int startMode = (plan->flags >> 5) & 0xff;
+    const int ok = ActionChain_FitDirected(m, &plan->chain, f, startMode, plan->exitSector);
     if (!ok) Possession_ClearHolder();
     return ok;
 }

@@ -553,7 +553,7 @@ TEST_F(ActionProtocolTest, DirectedRowFitsByThePlanAndReleasesOnFailure)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         plan.chain = fresh;
-        plan.flags = (uint16_t)(ACTIONPLAN_HAS_MODE | (c.startMode << 5));
+        plan.flags = (uint16_t)(c.startMode << 5); // as a run handler writes it
         ASSERT_EQ(Possession_RequestControl(man, 1, 0, 1), 1);
         Possession_GainControl();
         EXPECT_EQ(ActionExec_FitDirected(&m, &plan, man), c.ok);
