@@ -1,7 +1,12 @@
 #include "game/actions/Action.h"
 
 #include "game/actions/ManAction.h"
+#include "game/actions/Run.h"
+#include "game/common/Tweak.h"
+#include "game/control/ActiveMan.h"
+#include "game/control/PowerBar.h"
 #include "game/match/Footballer.h"
+#include "game/match/Possession.h"
 
 void Action_Request2(Footballer *f) { ManAction_PostRequest(f, 2); }
 
@@ -42,7 +47,18 @@ void Action_Request96(Footballer *f, const ActionParamBlock *params, int present
     ManAction_PostAction(f, 96);
 }
 
-void Action_Request97(Footballer *f) { ManAction_PostAction(f, 97); }
+void Action_Request97(Footballer *f)
+{
+    // A human dribbler who just lost a loose touch lets the ball go before
+    // he runs after it.
+    const int team = Footballer_GetTeam(f);
+    if (g_tweak.turfoLoseBallRuns && ActiveMan_IsHumanControlled(team, Footballer_GetSlot(f)) &&
+        !PowerBar_IsShown(team) && Run_IsLooseTouchActive(team)) {
+        Possession_ClearHolder();
+        Possession_Reset();
+    }
+    ManAction_PostAction(f, 97);
+}
 
 void Action_Request99(Footballer *f, const Vector4 *direction)
 {

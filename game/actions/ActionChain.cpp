@@ -4,6 +4,9 @@
 #include "game/characters/AnimBallPos.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/Man.h"
+#include "game/characters/ManAnim.h"
+#include "game/characters/FootballerAnim.h"
+#include "game/match/Angle.h"
 #include "game/match/BallPath.h"
 #include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
@@ -58,6 +61,8 @@ float ActionChain_WrapAngle(float a)
 
 float ActionChain_GetHeading(const Vector4 *v) { return ActionChain_WrapAngle(atan2f(v->z, v->x)); }
 float ActionChain_PlanarLengthSq(const Vector4 *v) { return v->x * v->x + v->z * v->z; }
+
+void ActionChain_RotationForAngle(Matrix *out, float a) { MathFunctions_MatrixRotationY(out, -a); }
 int ActionChain_IsTurnToTargetOn() { return 1; }
 
 void ActionChain_ToLocal(Vector4 *out, const Vector4 *v, float h)
@@ -154,6 +159,49 @@ int ActionChain_InsertAnimFirstPrepared(ActionChain *chain, int moveId)
     if (!ActionChain_InsertAnimFirst(chain, moveId)) return 0;
     ActionChain_PrepareEntry(&chain->entries[0]);
     chain->entries[0].prepared = 1;
+    return 1;
+}
+
+int ActionChain_AddContinuation(ActionChain *chain, int animId, int requestedId, const Man *man, int keepDisplacement)
+{
+    if (!ActionChain_AddAnimRaw(chain, animId, ManAnim_IsMirrored(man), requestedId)) return 0;
+    AnimPlayParams p;
+    if (!ManAnim_GetPlayParams(man, &p)) return 1;
+    ActionChainEntry &e = chain->entries[chain->count - 1];
+    const uint32_t r = p.working.runtimeFlags;
+    const float mirror = AnimInfo_IsMirrored(&e.anim) ? -1.0f : 1.0f;
+    if ((r & ANIMINFO_FRAMES_SET) && p.timeScale > 0.0f) {
+        // The playing animation runs at its length over the bank's; the
+        // continuation keeps that pace.
+        float n = truncf(EntryLength(e) / p.timeScale);
+        if (n < 1.0f) n = 1.0f;
+        if (n > 65535.0f) n = 65535.0f;
+        AnimInfo_SetFrameCount(&e.anim, (uint32_t)n);
+    }
+    if (r & (ANIMINFO_TURN_SET | ANIMINFO_TURN_ADJUSTED))
+        AnimInfo_SetTurn(&e.anim, AnimInfo_GetTurn(&e.anim) + mirror * p.turnDelta);
+    if (keepDisplacement) {
+        Vector4 d;
+        AnimInfo_GetDisplacement(&d, &e.anim);
+        if (r & ANIMINFO_CONTACT_ALIGNED) {
+            // The contact shift reaches the contact; the whole length moves
+            // by it scaled to the end. Without a contact time it moves as is.
+            const float ct = AnimInfo_GetContactFrame(&e.anim);
+            const float k = ct > 0.0f ? EntryLength(e) / ct : 1.0f;
+            d.x += k * p.contactShiftX;
+            d.z += k * p.contactShiftZ;
+            AnimInfo_SetDisplacement(&e.anim, &d);
+        } else if ((r & ANIMINFO_DISPLACEMENT_SET) && !(r & ANIMINFO_DISTANCE_SCALED)) {
+            d.x += p.xScale;
+            d.z += p.zScale;
+            AnimInfo_SetDisplacement(&e.anim, &d);
+        } else if (r & (ANIMINFO_DISTANCE_SCALED | ANIMINFO_DISPLACEMENT_SCALED)) {
+            d.x *= p.xScale;
+            d.z *= p.zScale;
+            AnimInfo_ScaleDisplacement(&e.anim, &d);
+        }
+    }
+    if (p.raise > 0.0005f) AnimInfo_RaiseContactByWindow(&e.anim, 0.01f * p.raise, AnimBank_GetSlot(animId));
     return 1;
 }
 
@@ -295,13 +343,23 @@ int ActionChain_IsContactTimed(int animId)
     return ActionChain_IsBallContact(animId) || (AnimProp_Flag30(animId) && !AnimProp_Flag101(animId));
 }
 
-void ActionChain_Measure(ChainMeasure *m, const ActionChain *chain, float h)
+namespace {
+
+int EntryCount(const ActionChain *chain)
 {
-    *m = ChainMeasure{};
+    if (chain->count < 0) return 0;
+    return chain->count < ACTIONCHAIN_ENTRIES ? chain->count : ACTIONCHAIN_ENTRIES;
+}
+
+} // namespace
+
+void ActionChain_MeasureDisplacement(ChainMeasure *m, const ActionChain *chain, float h)
+{
+    m->totalDisplacement = m->contactDisplacement = m->secondContactDisplacement = Vector4{};
+    m->weightSum = 0.0f;
     float acc = 0.0f;
     bool contactFound = false;
-    const int n = chain->count < ACTIONCHAIN_ENTRIES ? chain->count : ACTIONCHAIN_ENTRIES;
-    for (int i = 0; i < n; i++) {
+    for (int i = 0, n = EntryCount(chain); i < n; i++) {
         const ActionChainEntry &e = chain->entries[i];
         const bool ball = ActionChain_IsBallContact(e.animId);
         Vector4 d;
@@ -309,23 +367,14 @@ void ActionChain_Measure(ChainMeasure *m, const ActionChain *chain, float h)
         d.y = 0.0f;
         const Vector4 r = Rotate(d, acc);
         Add(m->totalDisplacement, r);
-        const float turn = AnimInfo_GetTurn(&e.anim);
-        const float length = EntryLength(e);
         if (!contactFound) {
             if (ball) {
                 Vector4 c;
                 AnimInfo_GetContactOffset(&c, &e.anim, h);
                 Add(m->contactDisplacement, Rotate(c, acc));
-                m->contactTime += AnimInfo_GetContactFrame(&e.anim);
-                Vector4 dir;
-                AnimInfo_GetSecondBallDirection(&dir, &e.anim);
-                if (dir.x != 0.0f || dir.y != 0.0f || dir.z != 0.0f)
-                    m->contactTurn = ActionChain_WrapAngle(m->contactTurn - atan2f(dir.z, dir.x));
                 contactFound = true;
             } else {
                 Add(m->contactDisplacement, r);
-                m->contactTime += length;
-                m->contactTurn = ActionChain_WrapAngle(m->contactTurn + turn);
             }
         }
         if (ball) {
@@ -338,15 +387,59 @@ void ActionChain_Measure(ChainMeasure *m, const ActionChain *chain, float h)
             Add(m->secondContactDisplacement, r);
             m->weightSum += AnimInfo_GetDistance(&e.anim);
         }
-        m->totalTime += length;
+        acc = ActionChain_WrapAngle(acc + AnimInfo_GetTurn(&e.anim));
+    }
+    if (!contactFound) m->contactDisplacement = m->totalDisplacement;
+}
+
+void ActionChain_MeasureTurn(ChainMeasure *m, const ActionChain *chain)
+{
+    m->totalTurn = m->contactTurn = 0.0f;
+    bool contactFound = false;
+    for (int i = 0, n = EntryCount(chain); i < n; i++) {
+        const ActionChainEntry &e = chain->entries[i];
+        const float turn = AnimInfo_GetTurn(&e.anim);
+        if (!contactFound) {
+            if (ActionChain_IsBallContact(e.animId)) {
+                Vector4 dir;
+                AnimInfo_GetSecondBallDirection(&dir, &e.anim);
+                if (dir.x != 0.0f || dir.y != 0.0f || dir.z != 0.0f)
+                    m->contactTurn = ActionChain_WrapAngle(m->contactTurn - atan2f(dir.z, dir.x));
+                contactFound = true;
+            } else {
+                m->contactTurn = ActionChain_WrapAngle(m->contactTurn + turn);
+            }
+        }
         m->totalTurn = ActionChain_WrapAngle(m->totalTurn + turn);
-        acc = ActionChain_WrapAngle(acc + turn);
     }
-    if (!contactFound) {
-        m->contactDisplacement = m->totalDisplacement;
-        m->contactTime = m->totalTime;
+}
+
+void ActionChain_MeasureFrames(ChainMeasure *m, const ActionChain *chain)
+{
+    m->totalTime = m->contactTime = 0.0f;
+    bool contactFound = false;
+    for (int i = 0, n = EntryCount(chain); i < n; i++) {
+        const ActionChainEntry &e = chain->entries[i];
+        if (!contactFound) {
+            if (ActionChain_IsBallContact(e.animId)) {
+                m->contactTime += AnimInfo_GetContactFrame(&e.anim);
+                contactFound = true;
+            } else {
+                m->contactTime += EntryLength(e);
+            }
+        }
+        m->totalTime += EntryLength(e);
     }
+    if (!contactFound) m->contactTime = m->totalTime;
     m->contactFrames = FrameTiming_MsToFrames(m->contactTime);
+}
+
+void ActionChain_Measure(ChainMeasure *m, const ActionChain *chain, float h)
+{
+    *m = ChainMeasure{};
+    ActionChain_MeasureDisplacement(m, chain, h);
+    ActionChain_MeasureTurn(m, chain);
+    ActionChain_MeasureFrames(m, chain);
     m->contactDistanceSq = ActionChain_PlanarLengthSq(&m->contactDisplacement);
     m->contactDistance = sqrtf(m->contactDistanceSq);
     m->secondContactDistanceSq = ActionChain_PlanarLengthSq(&m->secondContactDisplacement);
@@ -530,6 +623,64 @@ int ActionChain_FitTimed(ChainMeasure *m, ActionChain *chain, Footballer *f, flo
     AnimInfo_SetFacingOverride(&chain->entries[0].anim, -h);
     Footballer_SetActionFlagC(f, result);
     return result;
+}
+
+namespace {
+
+// Turns the last entry's exit by the rotation (animation angles are negated
+// headings), then puts its first contact back where it was before the turn.
+void RotateExit(ActionChain *chain, float exitRotation, float height)
+{
+    ActionChainEntry &last = chain->entries[chain->count - 1];
+    Vector4 contactOffset;
+    AnimInfo_GetContactOffset(&contactOffset, &last.anim, height);
+    AnimInfo_AdjustTurn(&last.anim, -exitRotation);
+    AnimInfo_AlignContact(&last.anim, &contactOffset, height);
+}
+
+} // namespace
+
+int ActionChain_FitDirected(ChainMeasure *m, ActionChain *chain, Footballer *f, int startMode, int exitSector)
+{
+    if (chain->count <= 0) return 0;
+    const float height = Man_GetHeight(Footballer_GetMan(f));
+    ActionChain_Measure(m, chain, height);
+    // Started at once the chain begins where the man stands; queued it
+    // begins where his current animation ends.
+    Vector4 o = *Footballer_GetPosition(f);
+    float offset = 0.0f;
+    if (startMode != 1) {
+        o = *Footballer_GetAnimEndPosition(f);
+        offset = FootballerAnim_GetTicksLeft(f);
+    }
+    Vector4 target;
+    ActionChain_BallPositionAt(&target, offset + m->contactTime);
+    const float h = Footballer_GetEndHeading(f);
+    const Vector4 corr = Correction(*m, o, target, h);
+    if (!ActionChain_IsWithinTolerance(1, 0, 0, &corr, 0.0f)) return 0;
+    RotateExit(chain, ActionChain_WrapAngle(Angle_FromSector(exitSector) - h), height);
+    ActionChain_Distribute(m, chain, &corr, height, 0);
+    AnimInfo_SetFacingOverride(&chain->entries[0].anim, -h);
+    return 1;
+}
+
+int ActionChain_FitExitSector(ChainMeasure *m, ActionChain *chain, Footballer *f, int sector)
+{
+    if (chain->count <= 0) return 0;
+    const float height = Man_GetHeight(Footballer_GetMan(f));
+    ActionChain_Measure(m, chain, height);
+    const Vector4 &o = *Footballer_GetPosition(f);
+    Vector4 target;
+    ActionChain_BallPositionAt(&target, m->contactTime);
+    const float h = HeadingTo(o, target);
+    const Vector4 corr = Correction(*m, o, target, h);
+    const float turn = ActionChain_WrapAngle(h - Footballer_GetHeading(f));
+    if (!ActionChain_IsWithinTolerance(1, 0, 1, &corr, turn)) return 0;
+    // Sector 9 keeps the chain's own exit.
+    if (sector != 9) RotateExit(chain, ActionChain_WrapAngle(m->totalTurn - (float)sector * 0.39269909f), height);
+    ActionChain_Distribute(m, chain, &corr, height, 0);
+    AnimInfo_SetFacingOverride(&chain->entries[0].anim, -h);
+    return 1;
 }
 
 int ActionChain_FitPlanned(ChainMeasure *m, ActionChain *chain, Footballer *f, float t, float heading)

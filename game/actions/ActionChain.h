@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct Footballer;
+struct Man;
 
 struct ChainMeasure {
     Vector4 totalDisplacement;
@@ -46,6 +47,10 @@ int ActionChain_AddAnimPlain(ActionChain *chain, int moveId);
 // prepared form also prepares it and sets `built`.
 int ActionChain_InsertAnimFirst(ActionChain *chain, int moveId);
 int ActionChain_InsertAnimFirstPrepared(ActionChain *chain, int moveId);
+// Appends an animation that carries on from the one the man is playing:
+// his mirroring, his playing length factor and turn offset, with
+// keepDisplacement his displacement change, and his contact raise.
+int ActionChain_AddContinuation(ActionChain *chain, int animId, int requestedId, const Man *man, int keepDisplacement);
 ActionChainEntry *ActionChain_GetEntry(ActionChain *chain, int i);
 int ActionChain_GetLastAnimId(const ActionChain *chain);
 int ActionChain_IsFull(const ActionChain *chain);
@@ -75,6 +80,11 @@ int ActionChain_IsContactTimed(int animId);
 
 // Measuring.
 void ActionChain_Measure(ChainMeasure *m, const ActionChain *chain, float manHeight);
+// The measure's parts: the displacements and weight sum, the turns, the
+// times and contact frames.
+void ActionChain_MeasureDisplacement(ChainMeasure *m, const ActionChain *chain, float manHeight);
+void ActionChain_MeasureTurn(ChainMeasure *m, const ActionChain *chain);
+void ActionChain_MeasureFrames(ChainMeasure *m, const ActionChain *chain);
 // The measure's contact displacement alone.
 void ActionChain_MeasureContactOffset(Vector4 *out, const ActionChain *chain, float manHeight);
 // The predicted ball at a time (animation milliseconds from now), between
@@ -103,6 +113,14 @@ int ActionChain_FitToTarget(ChainMeasure *m, ActionPlan *plan, Footballer *f, in
 // is also the footballer's action flag C.
 int ActionChain_FitTimed(ChainMeasure *m, ActionChain *chain, Footballer *f, float t, const Vector4 *startPoint,
                          int startFlag);
+// A directed dribble touch: from where the man stands (start mode 1) or
+// where his current animation ends (the ball then met that much later),
+// played in his end heading; within 1.5 m the last entry's exit is turned
+// to the sector and the correction distributed.
+int ActionChain_FitDirected(ChainMeasure *m, ActionChain *chain, Footballer *f, int startMode, int exitSector);
+// A turn toward the ball leaving in a sector (9: the chain's own exit);
+// within 1.5 m and pi/4.
+int ActionChain_FitExitSector(ChainMeasure *m, ActionChain *chain, Footballer *f, int sector);
 // A planned on-ball move: time and heading given, no tolerance.
 int ActionChain_FitPlanned(ChainMeasure *m, ActionChain *chain, Footballer *f, float t, float heading);
 
@@ -126,6 +144,8 @@ int ActionChain_FitReach(int *outInReach, ChainMeasure *m, ActionChain *chain, F
 float ActionChain_WrapAngle(float a);
 float ActionChain_GetHeading(const Vector4 *v);
 float ActionChain_PlanarLengthSq(const Vector4 *v);
+// Rotation about y for -a.
+void ActionChain_RotationForAngle(Matrix *out, float a);
 int ActionChain_IsAtStartPoint(const Vector4 *point, const Footballer *f, int flag);
 int ActionChain_IsTurnToTargetOn();
 // True unless a requested check fails: |x| or |z| of the correction beyond

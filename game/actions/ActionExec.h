@@ -20,5 +20,8 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
 // when the fit fails, releases the ball holder (the chain is still
 // started). Returns the fit's result.
 int ActionExec_FitKick(ChainMeasure *m, ActionPlan *plan, Footballer *f, int flags);
+// The directed fit of a dribble or sprint row (the plan's start mode and
+// exit sector), with the same failure rule.
+int ActionExec_FitDirected(ChainMeasure *m, ActionPlan *plan, Footballer *f);
 // The plan reset before every action.
 void KickAction_ResetActionPlan(ActionPlan *plan);

@@ -16,3 +16,5 @@ int KickAction_Strike(ActionPlan *, float *outValue, BallState *, Footballer *)
 }
 void KickAction_StrikeAtGoal(float *, BallState *, Footballer *) {}
 int KickAction_FirstTouchDirection(ActionPlan *, BallState *, Footballer *) { return 1452; }
+
+int KickAction_PenaltyShot(ActionPlan *, BallState *, Footballer *) { return 1452; }

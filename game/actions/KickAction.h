@@ -22,3 +22,7 @@ int KickAction_Strike(ActionPlan *plan, float *outValue, BallState *ball, Footba
 // After a fitted strike: the strike at goal with the handler's value.
 void KickAction_StrikeAtGoal(float *value, BallState *ball, Footballer *f);
 int KickAction_FirstTouchDirection(ActionPlan *plan, BallState *ball, Footballer *f);
+
+// A human taker's penalty in the shoot-out; returns the kick animation,
+// 1452 none.
+int KickAction_PenaltyShot(ActionPlan *plan, BallState *ball, Footballer *f);

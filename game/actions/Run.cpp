@@ -4,8 +4,40 @@ void Run_ResetTurnBudget() {}
 void Run_ClearSprintTurnMode() {}
 void Run_InitStepTables() {}
 void Run_BuildTurnTables() {}
-void Run_ResetLooseTouchTimers() {}
 void Run_Reset() {}
+
+namespace {
+constexpr int kLooseTouchTicks = 25;
+int s_looseMark[2];
+int s_looseTimer[2];
+bool ValidTeam(int team) { return team == 0 || team == 1; }
+} // namespace
+
+void Run_ResetLooseTouchTimers()
+{
+    for (int t = 0; t < 2; t++) s_looseMark[t] = s_looseTimer[t] = 0;
+}
+
+void Run_UpdateLooseTouchTimers()
+{
+    for (int t = 0; t < 2; t++) {
+        if (s_looseMark[t]) s_looseTimer[t] = kLooseTouchTicks;
+        else if (s_looseTimer[t] > 0) s_looseTimer[t]--;
+        s_looseMark[t] = 0;
+    }
+}
+
+void Run_MarkLooseTouch(int team)
+{
+    if (ValidTeam(team)) s_looseMark[team] = 1;
+}
+
+int Run_IsLooseTouchActive(int team) { return ValidTeam(team) && s_looseTimer[team] > 0; }
+
+void Run_ClearLooseTouch(int team)
+{
+    if (ValidTeam(team)) s_looseMark[team] = s_looseTimer[team] = 0;
+}
 
 namespace {
 int s_holdSwitch;
@@ -36,3 +68,10 @@ void Run_SetHoldCounter(int index, int value)
 int Run_HandleMove(ActionPlan *, BallState *, Footballer *, int, int) { return 1452; }
 int Run_ExecSprintTurn(ActionPlan *, BallState *, Footballer *) { return 1452; }
 int Run_ReceiveTrap(ActionPlan *, BallState *, Footballer *) { return 1452; }
+
+int Run_FinishThenPlay(ActionPlan *, Footballer *) { return 1452; }
+int Run_PlayStepAnim(ActionPlan *, Footballer *) { return 1452; }
+int Run_TurnTowards(ActionPlan *, const Vector4 *, Footballer *) { return 1452; }
+int Run_FaceAndIdle(ActionChain *, const Vector4 *, Footballer *) { return 1452; }
+int Run_ChooseSettleAnim(ActionPlan *, const Vector4 *, Footballer *, int) { return 1452; }
+int Run_PlayFootedAnim(ActionPlan *, Footballer *) { return 1452; }

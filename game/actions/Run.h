@@ -21,6 +21,13 @@ int Run_TakeHoldTrigger(int index);
 int Run_GetHoldCounter(int index);
 void Run_SetHoldCounter(int index, int value);
 
+// Per-team loose-touch timers: a team marked during a frame runs for 25
+// ticks from the next update; the reset clears marks and timers.
+void Run_UpdateLooseTouchTimers();
+void Run_MarkLooseTouch(int team);
+int Run_IsLooseTouchActive(int team);
+void Run_ClearLooseTouch(int team);
+
 struct Footballer;
 struct BallState;
 struct ActionPlan;
@@ -29,3 +36,13 @@ struct ActionPlan;
 int Run_HandleMove(ActionPlan *plan, BallState *ball, Footballer *f, int code, int mode);
 int Run_ExecSprintTurn(ActionPlan *plan, BallState *ball, Footballer *f);
 int Run_ReceiveTrap(ActionPlan *plan, BallState *ball, Footballer *f);
+
+struct ActionChain;
+struct Vector4;
+// The fixed run handlers; not built yet: they build nothing (1452).
+int Run_FinishThenPlay(ActionPlan *plan, Footballer *f);
+int Run_PlayStepAnim(ActionPlan *plan, Footballer *f);
+int Run_TurnTowards(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f);
+int Run_FaceAndIdle(ActionChain *chain, const Vector4 *ballPosition, Footballer *f);
+int Run_ChooseSettleAnim(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f, int contextFlag);
+int Run_PlayFootedAnim(ActionPlan *plan, Footballer *f);

@@ -13,3 +13,5 @@ void PlayerAI_FrameStart() {}
 void PlayerAI_RestartReset() {}
 void PlayerAI_InitFrameConstants() {}
 void PlayerAI_ControlGained() {}
+
+int PlayerAI_HandOverAction(ActionPlan *, Footballer *, int) { return 1452; }

@@ -27,3 +27,8 @@ void PlayerAI_FrameStart();
 void PlayerAI_RestartReset();
 void PlayerAI_InitFrameConstants();
 void PlayerAI_ControlGained();
+
+struct ActionPlan;
+// The brain action hand-over (codes 261 to 264): the man's stored plan into
+// the executor's plan; returns its animation, 1452 when he has no record.
+int PlayerAI_HandOverAction(ActionPlan *plan, Footballer *f, int code);

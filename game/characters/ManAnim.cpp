@@ -190,6 +190,20 @@ void AnimPlayParams_Prepare(AnimQueueEntry *entry)
     if (r & ANIMINFO_FRAMES_SET) p.timeScale = w.frameCount ? (float)b.frameCount / (float)w.frameCount : 1.0f;
 }
 
+int ManAnim_GetPlayParams(const Man *man, AnimPlayParams *out)
+{
+    const AnimInfoCopy *c = ManAnim_GetCopy(man);
+    if (!c || !out) return 0;
+    AnimQueueEntry e{};
+    e.slot = AnimBank_GetSlot(man->anim.animId);
+    e.mode = man->anim.startMode;
+    AnimPlayParams_Init(&e.params);
+    e.params.working = *c;
+    AnimPlayParams_Prepare(&e);
+    *out = e.params;
+    return 1;
+}
+
 void AnimQueue_Reset(AnimQueue *q)
 {
     if (!q) return;

@@ -87,6 +87,10 @@ int ManAnim_StartModeOf(int decision);
 // the next queued one. Returns the milliseconds played this tick.
 float ManAnim_Advance(Man *man);
 
+// The play record of the current animation: its working copy and the
+// playback modifiers derived from it. 0 when none plays.
+int ManAnim_GetPlayParams(const Man *man, AnimPlayParams *out);
+
 // The id of the character's current animation, -1 when none.
 int ManAnim_GetAnimId(const Man *man);
 // Milliseconds since the current animation started, 0 when none.

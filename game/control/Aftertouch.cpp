@@ -7,3 +7,5 @@ void Aftertouch_ApplyToKick(KickParams *) {}
 
 void Aftertouch_Init() {}
 void Aftertouch_Update() {}
+
+void Aftertouch_Arm(int, Footballer *) {}

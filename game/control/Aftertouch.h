@@ -14,3 +14,8 @@ void Aftertouch_ApplyToKick(KickParams *kick);
 // Per-match entries and steps called by the match handler.
 void Aftertouch_Init();
 void Aftertouch_Update();
+
+struct Footballer;
+// A human-controlled man starts a deflecting action: his aftertouch waits
+// for the contact with the deflect kind; nothing opens yet.
+void Aftertouch_Arm(int deflectKind, Footballer *f);

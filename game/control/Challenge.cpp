@@ -6,3 +6,5 @@ void Challenge_RestartHook() {}
 void Challenge_Reset() {}
 void Challenge_ResetSlide() {}
 void Challenge_ResetAnimData() {}
+
+int Challenge_Setup(ActionPlan *, BallState *, Footballer *) { return 2; }

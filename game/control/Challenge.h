@@ -8,3 +8,10 @@ void Challenge_RestartHook();
 void Challenge_Reset();
 void Challenge_ResetSlide();
 void Challenge_ResetAnimData();
+
+struct ActionPlan;
+struct BallState;
+struct Footballer;
+// Fills the plan of a standing challenge: 1 when the chain reaches the
+// ball, 2 when it does not; nothing is filled yet.
+int Challenge_Setup(ActionPlan *plan, BallState *ball, Footballer *f);

@@ -14,3 +14,11 @@ float PassTarget_GetDefaultLoft();
 void PassTarget_Init();
 void PassTarget_InitShotAim();
 void PassTarget_UpdateForHolder(Footballer *holder);
+
+struct ActionPlan;
+struct BallState;
+// The pass along the current pass result (codes 1 and 2): fills the plan,
+// returns the animation (1452 none); nothing is targeted yet.
+int PassTarget_ExecPass(ActionPlan *plan, BallState *ball, Footballer *f);
+// After the pass chain fitted: the pass is in flight.
+void PassTarget_StartPass(Footballer *f, ActionPlan *plan);

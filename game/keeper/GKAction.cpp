@@ -3,3 +3,5 @@
 int GKAction_IsSaveAnim(int) { return 0; }
 
 void GKAction_Init() {}
+
+void GKAction_PrepareContact(ActionPlan *, BallState *, Footballer *) {}

@@ -7,3 +7,9 @@ int GKAction_IsSaveAnim(int animId);
 
 // Per-match entries and steps called by the match handler.
 void GKAction_Init();
+
+struct ActionPlan;
+struct BallState;
+struct Footballer;
+// Sets up the ball contact of a keeper's chain.
+void GKAction_PrepareContact(ActionPlan *plan, BallState *ball, Footballer *keeper);

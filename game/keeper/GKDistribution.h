@@ -3,3 +3,9 @@
 #pragma once
 
 void GKDistribution_Init();
+
+struct Footballer;
+struct ActionPlan;
+// Moves the keeper's prepared chain into the executor's plan; nothing is
+// prepared yet.
+void GKDistribution_TakeChain(ActionPlan *plan, Footballer *keeper);

@@ -7,3 +7,5 @@ void GKPlan_ResetTeam(int) {}
 void GKPlan_RestartReset() {}
 void GKPlan_ControlGained() {}
 void GKPlan_InitFrameConstants() {}
+
+void GKPlan_TakeChain(ActionPlan *, Footballer *) {}

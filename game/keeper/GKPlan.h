@@ -9,3 +9,9 @@ void GKPlan_ResetTeam(int team);
 void GKPlan_RestartReset();
 void GKPlan_ControlGained();
 void GKPlan_InitFrameConstants();
+
+struct Footballer;
+struct ActionPlan;
+// Moves the keeper's prepared chain into the executor's plan; nothing is
+// prepared yet.
+void GKPlan_TakeChain(ActionPlan *plan, Footballer *keeper);

@@ -5,3 +5,5 @@ void GKRecover_Reset() {}
 void GKRecover_ClearRequests() {}
 void GKRecover_RestartReset() {}
 void GKRecover_Update() {}
+
+void GKRecover_TakeChain(ActionPlan *, Footballer *) {}

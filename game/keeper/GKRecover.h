@@ -7,3 +7,9 @@ void GKRecover_Reset();
 void GKRecover_ClearRequests();
 void GKRecover_RestartReset();
 void GKRecover_Update();
+
+struct Footballer;
+struct ActionPlan;
+// Moves the keeper's prepared chain into the executor's plan; nothing is
+// prepared yet.
+void GKRecover_TakeChain(ActionPlan *plan, Footballer *keeper);

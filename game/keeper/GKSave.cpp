@@ -3,3 +3,11 @@
 void GKSave_Init() {}
 void GKSave_Reset() {}
 void GKSave_Update() {}
+
+void GKSave_TakeChain(ActionPlan *, Footballer *) {}
+
+namespace {
+GKSaveListEntry s_saveList[GKSAVE_LIST_SIZE];
+} // namespace
+
+const GKSaveListEntry *GKSave_GetSaveList() { return s_saveList; }

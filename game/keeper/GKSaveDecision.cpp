@@ -2,3 +2,5 @@
 
 void GKSaveDecision_Init() {}
 void GKSaveDecision_Reset() {}
+
+void GKSaveDecision_NoteKick(const Footballer *, int) {}

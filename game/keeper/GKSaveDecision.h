@@ -4,3 +4,8 @@
 
 void GKSaveDecision_Init();
 void GKSaveDecision_Reset();
+
+struct Footballer;
+// A kicker is about to kick: the keeper notes him with the attribute the
+// kick reads.
+void GKSaveDecision_NoteKick(const Footballer *kicker, int attribute);

@@ -7,3 +7,5 @@ void GKShotWatch_FrameStep() {}
 void GKShotWatch_Update() {}
 void GKShotWatch_RestartReset() {}
 void GKShotWatch_BallStep() {}
+
+void GKShotWatch_OnShot(const Footballer *, int, const ActionPlan *) {}

@@ -9,3 +9,8 @@ void GKShotWatch_FrameStep();
 void GKShotWatch_Update();
 void GKShotWatch_RestartReset();
 void GKShotWatch_BallStep();
+
+struct Footballer;
+struct ActionPlan;
+// A shot has been fitted: the keeper watches it.
+void GKShotWatch_OnShot(const Footballer *shooter, int moveId, const ActionPlan *plan);

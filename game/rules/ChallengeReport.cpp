@@ -41,3 +41,5 @@ void FoulReport_Clear()
 }
 
 void ChallengeReport_Reset() {}
+
+int ChallengeReport_GetReactionAnim(const Footballer *) { return 0; }

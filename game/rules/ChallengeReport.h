@@ -24,3 +24,7 @@ void FoulReport_Clear();
 
 // Per-match entries and steps called by the match handler.
 void ChallengeReport_Reset();
+
+// The reaction animation the last challenge holds for the man, 0 for anyone
+// it holds none for; no reactions are held yet.
+int ChallengeReport_GetReactionAnim(const Footballer *f);

@@ -3,3 +3,5 @@
 void SetPiecePos_Init() {}
 void SetPiecePos_Reset() {}
 void SetPiecePos_ClearSequenceStartFlag() {}
+
+void SetPiecePos_MemberAnim(ActionPlan *, Footballer *) {}

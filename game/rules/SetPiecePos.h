@@ -5,3 +5,8 @@
 void SetPiecePos_Init();
 void SetPiecePos_Reset();
 void SetPiecePos_ClearSequenceStartFlag();
+
+struct ActionPlan;
+struct Footballer;
+// The positioning animation into the plan; nothing yet.
+void SetPiecePos_MemberAnim(ActionPlan *plan, Footballer *f);

@@ -4,6 +4,8 @@
 #include "game/actions/ActionExec.h"
 #include "game/actions/ActionTimer.h"
 #include "game/characters/AnimBank.h"
+#include "game/characters/FootballerAnim.h"
+#include "game/match/Angle.h"
 #include "game/characters/AnimInfo.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
@@ -518,6 +520,274 @@ TEST_F(ActionChainTest, FitReachFlags)
         else
             EXPECT_NEAR(sqrtf(o.x * o.x + o.z * o.z), c.reachAfter, 1e-4f) << c.what;
         EXPECT_NE(plan.chain.entries[0].anim.runtimeFlags & ANIMINFO_FACING_OVERRIDE, 0u) << c.what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+Vector4 LocalTo(const Vector4 &target, const Vector4 &origin, float heading)
+{
+    const Vector4 rel = {target.x - origin.x, 0, target.z - origin.z, 0};
+    Vector4 out;
+    ActionChain_ToLocal(&out, &rel, heading);
+    return out;
+}
+
+// The directed fit aims from where the man stands when the chain starts at
+// once, and from where his current animation ends otherwise, meeting the
+// ball that much later; the exit is turned to the sector.
+TEST_F(ActionChainTest, FitDirectedFromPositionOrAnimationEnd)
+{
+    ChainMeasure m;
+    EXPECT_EQ(ActionChain_FitDirected(&m, &plan.chain, man, 1, 4), 0); // empty
+    ActionScene::LaunchBall(Vector4{4, Ball_GetRadius(), 2, 1}, Vector4{0.12f, 0, -0.05f, 0});
+    ASSERT_EQ(ActionChain_AddAnimAtRate(&plan.chain, ActionScene::Move(ACTIONBANK_KICK), 1), 1);
+    const ActionChain fresh = plan.chain;
+    ActionChain_Measure(&m, &plan.chain, kHeight);
+    const float endHeading = 0.4f;
+    Footballer_SetEndHeading(man, endHeading);
+
+    // Start mode 1: from the position, the ball at the chain's contact time.
+    Vector4 ball;
+    ActionChain_BallPositionAt(&ball, m.contactTime);
+    Vector4 aim = {m.contactDisplacement.x + 0.5f, 0, m.contactDisplacement.z - 0.3f, 0}, world;
+    ActionChain_ToWorld(&world, &aim, endHeading);
+    ActionScene::Place(man, ball.x - world.x, ball.z - world.z, 2.0f); // his own heading plays no part
+    *Footballer_GetAnimEndPosition(man) = Vector4{-30, 0, -30, 1};
+    const int sector = 6;
+    ASSERT_EQ(ActionChain_FitDirected(&m, &plan.chain, man, 1, sector), 1);
+    const AnimInfoCopy &fitted = plan.chain.entries[0].anim;
+    ExpectNearXZ(ContactOffset(fitted), LocalTo(ball, *Footballer_GetPosition(man), endHeading), 1e-4f, "mode 1");
+    EXPECT_NEAR(AnimInfo_GetFacingOverride(&fitted), -endHeading, 1e-6f);
+    const float exitRotation = ActionChain_WrapAngle(Angle_FromSector(sector) - endHeading);
+    EXPECT_NE(fitted.runtimeFlags & ANIMINFO_TURN_ADJUSTED, 0u);
+    EXPECT_NEAR(AnimInfo_GetTurn(&fitted), ActionChain_WrapAngle(AnimInfo_GetTurn(&fresh.entries[0].anim) - exitRotation),
+                1e-5f);
+
+    // Queued behind an animation with time left: from its end position,
+    // the ball met that much later.
+    ::Man *body = Footballer_GetMan(man);
+    ASSERT_EQ(ManAnim_Play(body, MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_STAND), nullptr), 1);
+    ManAnim_Advance(body);
+    const float left = FootballerAnim_GetTicksLeft(man);
+    ASSERT_GT(left, 0.0f);
+    ActionChain_BallPositionAt(&ball, left + m.contactTime);
+    const Vector4 end = {ball.x - world.x - 0.2f, 0, ball.z - world.z + 0.1f, 1};
+    ActionScene::Place(man, -30.0f, -30.0f, 0.0f); // far off: only the end position counts
+    *Footballer_GetAnimEndPosition(man) = end;
+    plan.chain = fresh;
+    ASSERT_EQ(ActionChain_FitDirected(&m, &plan.chain, man, 5, sector), 1);
+    ExpectNearXZ(ContactOffset(plan.chain.entries[0].anim), LocalTo(ball, end, endHeading), 1e-4f, "queued");
+
+    // Beyond 1.5 m in x it fails and leaves the chain alone.
+    plan.chain = fresh;
+    Footballer_GetAnimEndPosition(man)->x -= 2.0f;
+    EXPECT_EQ(ActionChain_FitDirected(&m, &plan.chain, man, 5, sector), 0);
+    EXPECT_EQ(std::memcmp(&plan.chain, &fresh, sizeof fresh), 0);
+}
+
+// With a step before the kick only the last entry's exit turns, and the
+// contact still lands on the ball.
+TEST_F(ActionChainTest, FitDirectedTurnsOnlyTheLastExit)
+{
+    ASSERT_EQ(ActionChain_AddAnimAtRate(&plan.chain, ActionScene::Move(ACTIONBANK_STEP), 1), 1);
+    ASSERT_EQ(ActionChain_AddAnimAtRate(&plan.chain, ActionScene::Move(ACTIONBANK_KICK), 1), 1);
+    ChainMeasure m;
+    ActionChain_Measure(&m, &plan.chain, kHeight);
+    const Vector4 ball = *ActionChain_GetBallPathPoint(0);
+    Footballer_SetEndHeading(man, 0.0f);
+    ActionScene::Place(man, ball.x - m.contactDisplacement.x - 0.6f, ball.z - m.contactDisplacement.z + 0.4f, 0.0f);
+    ASSERT_EQ(ActionChain_FitDirected(&m, &plan.chain, man, 1, 0), 1);
+    EXPECT_EQ(plan.chain.entries[0].anim.runtimeFlags & ANIMINFO_TURN_ADJUSTED, 0u);
+    EXPECT_NE(plan.chain.entries[1].anim.runtimeFlags & ANIMINFO_TURN_ADJUSTED, 0u);
+    ChainMeasure after;
+    ActionChain_Measure(&after, &plan.chain, kHeight);
+    ExpectNearXZ(after.contactDisplacement, LocalTo(ball, *Footballer_GetPosition(man), 0.0f), 1e-4f, "chain contact");
+}
+
+TEST_F(ActionChainTest, FitExitSector)
+{
+    ChainMeasure m;
+    EXPECT_EQ(ActionChain_FitExitSector(&m, &plan.chain, man, 9), 0); // empty
+    ASSERT_EQ(ActionChain_AddAnimAtRate(&plan.chain, ActionScene::Move(ACTIONBANK_KICK), 1), 1);
+    const ActionChain fresh = plan.chain;
+    ActionChain_Measure(&m, &plan.chain, kHeight);
+    const Vector4 ball = *ActionChain_GetBallPathPoint(0);
+    struct Case {
+        const char *what;
+        float dx, dz, heading; // man's offset from the ball, his heading
+        int sector;
+        int result;
+    } cases[] = {
+        {"sector 9 keeps the exit", -1.0f, -0.5f, 0.3f, 9, 1},
+        {"turned to sector 2", -1.0f, -0.5f, 0.3f, 2, 1},
+        {"turned to sector 12", -0.6f, 0.8f, -0.6f, 12, 1},
+        {"facing away: turn fails", -1.0f, -0.5f, 2.5f, 2, 0},
+        {"too far: fails", -4.0f, 0.0f, 0.0f, 2, 0},
+    };
+    for (const Case &c : cases) {
+        plan.chain = fresh;
+        ActionScene::Place(man, ball.x + c.dx, ball.z + c.dz, c.heading);
+        ASSERT_EQ(ActionChain_FitExitSector(&m, &plan.chain, man, c.sector), c.result) << c.what;
+        if (!c.result) {
+            EXPECT_EQ(std::memcmp(&plan.chain, &fresh, sizeof fresh), 0) << c.what;
+            continue;
+        }
+        const AnimInfoCopy &fitted = plan.chain.entries[0].anim;
+        const float h = atan2f(-c.dz, -c.dx);
+        EXPECT_NEAR(AnimInfo_GetFacingOverride(&fitted), -h, 1e-5f) << c.what;
+        ExpectNearXZ(ContactOffset(fitted), LocalTo(ball, *Footballer_GetPosition(man), h), 1e-4f, c.what);
+        const float before = AnimInfo_GetTurn(&fresh.entries[0].anim);
+        if (c.sector == 9) {
+            EXPECT_EQ(fitted.runtimeFlags & ANIMINFO_TURN_ADJUSTED, 0u) << c.what;
+            EXPECT_EQ(AnimInfo_GetTurn(&fitted), before) << c.what;
+        } else {
+            const float rot = ActionChain_WrapAngle(m.totalTurn - (float)c.sector * 0.39269909f);
+            EXPECT_NEAR(AnimInfo_GetTurn(&fitted), ActionChain_WrapAngle(before - rot), 1e-5f) << c.what;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A continuation carries over what the man's playing animation was bent
+// by: pace, turn offset, displacement change, contact raise and mirroring.
+TEST_F(ActionChainTest, AddContinuationCarriesThePlayingAdjustments)
+{
+    ::Man *body = Footballer_GetMan(man);
+    const int step = ActionScene::Anim(ACTIONBANK_STEP), turn = ActionScene::Anim(ACTIONBANK_TURN);
+    const int kick = ActionScene::Anim(ACTIONBANK_KICK);
+    const AnimInfoCopy bankStep = Copy(ACTIONBANK_STEP), bankTurn = Copy(ACTIONBANK_TURN), bankKick = Copy(ACTIONBANK_KICK);
+
+    // Nothing playing: a plain raw append, prepared.
+    ASSERT_EQ(ManAnim_GetCopy(body), nullptr);
+    ASSERT_EQ(ActionChain_AddContinuation(&plan.chain, step, 42, body, 1), 1);
+    EXPECT_EQ(plan.chain.entries[0].requestedId, 42);
+    EXPECT_EQ(plan.chain.entries[0].prepared, 1);
+    EXPECT_EQ(plan.chain.entries[0].anim.runtimeFlags, 0u);
+
+    struct Case {
+        const char *what;
+        void (*bend)(AnimInfoCopy *); // what the playing animation was bent by
+        int playing, next, keep;
+        void (*check)(const AnimInfoCopy &next, const AnimInfoCopy &bank);
+    } cases[] = {
+        {"twice the length",
+         [](AnimInfoCopy *c) { AnimInfo_SetFrameCount(c, 680); }, step, step, 0,
+         [](const AnimInfoCopy &n, const AnimInfoCopy &b) { EXPECT_EQ(n.info.frameCount, 2 * b.info.frameCount); }},
+        {"a third longer, truncated",
+         [](AnimInfoCopy *c) { AnimInfo_SetFrameCount(c, 453); }, step, turn, 0,
+         [](const AnimInfoCopy &n, const AnimInfoCopy &b) {
+             EXPECT_EQ(n.info.frameCount, (uint16_t)truncf(340.0f / (340.0f / 453.0f)));
+             (void)b;
+         }},
+        {"turn offset",
+         [](AnimInfoCopy *c) { AnimInfo_SetTurn(c, AnimInfo_GetTurn(c) + 0.2f); }, turn, turn, 0,
+         [](const AnimInfoCopy &n, const AnimInfoCopy &b) {
+             EXPECT_NEAR(AnimInfo_GetTurn(&n), AnimInfo_GetTurn(&b) + 0.2f, 1e-5f);
+         }},
+        {"mirrored turn offset",
+         [](AnimInfoCopy *c) {
+             AnimInfo_SetMirrored(c, 1);
+             AnimInfo_SetTurn(c, AnimInfo_GetTurn(c) + 0.2f);
+         },
+         turn, turn, 0,
+         [](const AnimInfoCopy &n, const AnimInfoCopy &b) {
+             EXPECT_EQ(AnimInfo_IsMirrored(&n), 1);
+             AnimInfoCopy m = b;
+             AnimInfo_SetMirrored(&m, 1);
+             EXPECT_NEAR(AnimInfo_GetTurn(&n), AnimInfo_GetTurn(&m) + 0.2f, 1e-5f);
+         }},
+        {"added displacement kept",
+         [](AnimInfoCopy *c) {
+             Vector4 d = {0.3f, 0, 0.1f, 0};
+             AnimInfo_AddDisplacement(c, &d);
+         },
+         step, step, 1,
+         [](const AnimInfoCopy &n, const AnimInfoCopy &b) {
+             ExpectNearXZ(Displacement(n), Vector4{Displacement(b).x + 0.3f, 0, Displacement(b).z + 0.1f, 0}, 1e-5f,
+                          "added");
+         }},
+        {"added displacement not kept",
+         [](AnimInfoCopy *c) {
+             Vector4 d = {0.3f, 0, 0.1f, 0};
+             AnimInfo_AddDisplacement(c, &d);
+         },
+         step, step, 0,
+         [](const AnimInfoCopy &n, const AnimInfoCopy &b) { ExpectNearXZ(Displacement(n), Displacement(b), 0, "kept"); }},
+        {"scaled displacement",
+         [](AnimInfoCopy *c) {
+             Vector4 d = Displacement(*c);
+             d.x *= 1.5f;
+             AnimInfo_ScaleDisplacement(c, &d);
+         },
+         step, turn, 1,
+         [](const AnimInfoCopy &n, const AnimInfoCopy &b) {
+             ExpectNearXZ(Displacement(n), Vector4{Displacement(b).x * 1.5f, 0, Displacement(b).z, 0}, 1e-5f,
+                          "scaled");
+         }},
+        {"contact shift stretched to the end",
+         [](AnimInfoCopy *c) {
+             Vector4 o = ContactOffset(*c);
+             o.x += 0.25f;
+             o.z -= 0.1f;
+             AnimInfo_AlignContact(c, &o, kHeight);
+         },
+         kick, kick, 1,
+         [](const AnimInfoCopy &n, const AnimInfoCopy &b) {
+             const float k = 408.0f / 170.0f;
+             ExpectNearXZ(Displacement(n),
+                          Vector4{Displacement(b).x + 0.25f * k, 0, Displacement(b).z - 0.1f * k, 0}, 1e-4f,
+                          "stretched");
+         }},
+        {"contact raise",
+         [](AnimInfoCopy *c) { AnimInfo_RaiseContactByWindow(c, 0.1f, AnimBank_GetSlot(ActionScene::Anim(ACTIONBANK_KICK))); },
+         kick, kick, 0,
+         [](const AnimInfoCopy &n, const AnimInfoCopy &) { EXPECT_NEAR(AnimInfo_GetRaise(&n), 0.1f, 1e-6f); }},
+        {"a raise too small to carry",
+         [](AnimInfoCopy *c) { AnimInfo_RaiseContactByWindow(c, 0.000004f, AnimBank_GetSlot(ActionScene::Anim(ACTIONBANK_KICK))); },
+         kick, kick, 0,
+         [](const AnimInfoCopy &n, const AnimInfoCopy &) { EXPECT_EQ(n.runtimeFlags & ANIMINFO_RAISED, 0u); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AnimInfoCopy playing{};
+        ASSERT_EQ(AnimBank_CopyInfo(&playing, c.playing), 1);
+        c.bend(&playing);
+        ASSERT_EQ(ManAnim_Play(body, MANANIM_MODE_NOW, c.playing, &playing), 1);
+        ActionChain_Clear(&plan.chain);
+        ASSERT_EQ(ActionChain_AddContinuation(&plan.chain, c.next, c.next, body, c.keep), 1);
+        const AnimInfoCopy &bank = c.next == step ? bankStep : (c.next == turn ? bankTurn : bankKick);
+        c.check(plan.chain.entries[0].anim, bank);
+    }
+
+    // A full chain refuses it.
+    for (int i = plan.chain.count; i < 5; i++) ASSERT_EQ(ActionChain_AddAnimRaw(&plan.chain, step, 0, step), 1);
+    EXPECT_EQ(ActionChain_AddContinuation(&plan.chain, step, step, body, 1), 0);
+    EXPECT_EQ(plan.chain.count, 5);
+}
+
+} // namespace
+
+namespace {
+
+// The rotation for a heading takes a vector of the heading's frame into the
+// world, as the fits' own conversion does.
+TEST(ActionChainHelperTest, RotationForAngleMatchesTheWorldTurn)
+{
+    for (float a : {0.0f, 0.7f, -2.1f, 3.0f}) {
+        Matrix r;
+        ActionChain_RotationForAngle(&r, a);
+        const Vector4 v = {1.5f, 0.25f, -0.4f, 0};
+        Vector4 expect;
+        ActionChain_ToWorld(&expect, &v, a);
+        EXPECT_NEAR(v.x * r.m[0] + v.y * r.m[4] + v.z * r.m[8], expect.x, 1e-6f) << a;
+        EXPECT_NEAR(v.x * r.m[1] + v.y * r.m[5] + v.z * r.m[9], v.y, 1e-6f) << a;
+        EXPECT_NEAR(v.x * r.m[2] + v.y * r.m[6] + v.z * r.m[10], expect.z, 1e-6f) << a;
     }
 }
 

@@ -9,13 +9,18 @@
 #include "game/actions/ActionTimer.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/ManAction.h"
+#include "game/actions/Run.h"
+#include "game/common/Tweak.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
+#include "game/control/ActiveMan.h"
+#include "game/control/PowerBar.h"
 #include "game/match/Footballer.h"
 #include "game/match/Possession.h"
 #include "tests/support/ActionScene.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -442,6 +447,203 @@ TEST_F(ActionProtocolTest, KickCodeWithAFailedFitReleasesTheHolder)
     EXPECT_EQ(Possession_HasHolder(), 0);
     EXPECT_EQ(ManAnim_GetAnimId(Body()), stand);
     EXPECT_EQ(ManAnim_GetQueued(Body()), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The loose-ball dribble step lets the ball go first only for a human man
+// without a power bar whose team's loose touch runs, and only with the
+// switch on.
+TEST_F(ActionProtocolTest, LoseBallRunsReleasesTheBallFirst)
+{
+    struct Case {
+        const char *what;
+        int tweak, human, barShown, loose, released;
+    } cases[] = {
+        {"all hold", 1, 1, 0, 1, 1},      {"switch off", 0, 1, 0, 1, 0}, {"computer man", 1, 0, 0, 1, 0},
+        {"bar shown", 1, 1, 1, 1, 0},     {"no loose touch", 1, 1, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ActiveMan_Init();
+        PowerBar_Init();
+        Run_ResetLooseTouchTimers();
+        if (c.human) {
+            ActiveMan_SetSlots(0, 1, 1);
+            ActiveMan_Assign(0, 0, Footballer_GetSlot(man));
+        }
+        if (c.barShown) PowerBar_Press(0, 4, nullptr); // charging shows it
+        ASSERT_EQ(PowerBar_IsShown(0), c.barShown);
+        if (c.loose) {
+            Run_MarkLooseTouch(0);
+            Run_UpdateLooseTouchTimers();
+        }
+        g_tweak.turfoLoseBallRuns = c.tweak;
+        ASSERT_EQ(Possession_RequestControl(man, 1, 0, 1), 1);
+        Possession_GainControl();
+        ASSERT_EQ(Possession_GetHolder(), man);
+        Action_Request97(man);
+        EXPECT_EQ(ManAction_IsActionPending(man), 1);
+        EXPECT_EQ(ManAction_GetActionCode(man), 97);
+        EXPECT_EQ(Possession_HasHolder(), c.released ? 0 : 1);
+    }
+    g_tweak.turfoLoseBallRuns = 0;
+    ActiveMan_Init();
+    PowerBar_Init();
+    Run_ResetLooseTouchTimers();
+}
+
+TEST(RunTest, LooseTouchTimersRunTwentyFiveTicks)
+{
+    Run_ResetLooseTouchTimers();
+    Run_MarkLooseTouch(1);
+    EXPECT_EQ(Run_IsLooseTouchActive(1), 0); // not before the tick's update
+    Run_UpdateLooseTouchTimers();
+    int ticks = 0;
+    while (Run_IsLooseTouchActive(1) && ticks < 100) {
+        EXPECT_EQ(Run_IsLooseTouchActive(0), 0);
+        Run_UpdateLooseTouchTimers();
+        ticks++;
+    }
+    EXPECT_EQ(ticks, 25);
+    // A mark in every tick keeps it running; clearing stops it at once.
+    Run_MarkLooseTouch(0);
+    Run_UpdateLooseTouchTimers();
+    Run_MarkLooseTouch(0);
+    Run_UpdateLooseTouchTimers();
+    EXPECT_EQ(Run_IsLooseTouchActive(0), 1);
+    Run_ClearLooseTouch(0);
+    EXPECT_EQ(Run_IsLooseTouchActive(0), 0);
+    for (int team : {-1, 2}) {
+        Run_MarkLooseTouch(team);
+        Run_ClearLooseTouch(team);
+        EXPECT_EQ(Run_IsLooseTouchActive(team), 0);
+    }
+    Run_ResetLooseTouchTimers();
+}
+
+} // namespace
+
+namespace {
+
+// The directed fit of the dribble rows takes the plan's start mode and exit
+// sector; a failed one releases the holder and leaves the chain as built.
+TEST_F(ActionProtocolTest, DirectedRowFitsByThePlanAndReleasesOnFailure)
+{
+    ActionPlan plan{};
+    KickAction_ResetActionPlan(&plan);
+    ASSERT_EQ(ActionChain_AddAnimAtRate(&plan.chain, ActionScene::Move(ACTIONBANK_KICK), 1.0f), 1);
+    const ActionChain fresh = plan.chain;
+    ChainMeasure m;
+    ActionChain_Measure(&m, &plan.chain, Man_GetHeight(Body()));
+    const Vector4 ball = *ActionChain_GetBallPathPoint(0);
+    Footballer_SetEndHeading(man, 0.0f);
+    // Standing far off, with his current animation ending behind the ball.
+    ActionScene::Place(man, -30.0f, 10.0f, 0.0f);
+    *Footballer_GetAnimEndPosition(man) =
+        Vector4{ball.x - m.contactDisplacement.x - 0.3f, 0, ball.z - m.contactDisplacement.z, 1};
+    plan.exitSector = 4;
+
+    struct Case {
+        const char *what;
+        int startMode, ok;
+    } cases[] = {{"queued: from the animation's end", 5, 1}, {"at once: from where he stands", 1, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        plan.chain = fresh;
+        plan.flags = (uint16_t)(c.startMode << 5); // as a run handler writes it
+        ASSERT_EQ(Possession_RequestControl(man, 1, 0, 1), 1);
+        Possession_GainControl();
+        EXPECT_EQ(ActionExec_FitDirected(&m, &plan, man), c.ok);
+        EXPECT_EQ(Possession_HasHolder(), c.ok);
+        if (!c.ok) EXPECT_EQ(std::memcmp(&plan.chain, &fresh, sizeof fresh), 0);
+        else EXPECT_NE(plan.chain.entries[0].anim.runtimeFlags & ANIMINFO_TURN_ADJUSTED, 0u);
+    }
+}
+
+// The defenders' moves take their parameter block only while "Disable
+// Defenders Challange" is on; off, they run as locomotion.
+TEST_F(ActionProtocolTest, DefenderMovesTakeParamsOnlyWithTheSwitchOn)
+{
+    // A finishing animation lets every start rule of these codes start them.
+    ASSERT_EQ(ManAnim_Play(Body(), MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_STAND), nullptr), 1);
+    while (!ManAnim_IsFinishing(Body())) ManAnim_Advance(Body());
+    for (int on : {1, 0}) {
+        for (int code : {128, 129, 131, 132}) {
+            SCOPED_TRACE(code);
+            g_tweak.disableDefendersChallange = on;
+            ActionParamBlock block{};
+            ManAction_SetParams(man, &block, 1);
+            ManAction_PostAction(man, code);
+            ActionExec_Update(ActionScene::Ball(), man);
+            EXPECT_EQ(ManAction_IsActionPending(man), 0);
+            EXPECT_EQ(ManAction_HasParams(man), on ? 0 : 1);
+            ManAction_SetParams(man, &block, 0);
+        }
+    }
+    g_tweak.disableDefendersChallange = 1;
+}
+
+} // namespace
+
+namespace {
+
+// The rest of the property family against a fixture row and a move row.
+TEST(AnimPropTest, FlagValueAndMoveAccessors)
+{
+    ActionBank bank;
+    AnimPropRow row = *AnimFlags_GetRow(ACTIONBANK_STAND);
+    for (int p : {5, 21, 46, 62, 83, 100}) AnimFlags_SetRowFlag(&row, p, 1);
+    row.playMode = 7;
+    row.pair22 = 11;
+    row.pair23 = 13;
+    row.direction27 = 3;
+    row.direction28 = 9;
+    row.value84 = 21;
+    AnimFlags_SetRow(ACTIONBANK_STAND, &row);
+    const int stand = ActionBank::Anim(ACTIONBANK_STAND), step = ActionBank::Anim(ACTIONBANK_STEP);
+    struct Case {
+        const char *what;
+        int (*query)(int);
+        int expect, absent; // the direction values read 16 (none) when not loaded
+    } cases[] = {
+        {"5", AnimProp_Flag5, 1, 0},           {"21", AnimProp_Flag21, 1, 0},
+        {"62", AnimProp_Flag62, 1, 0},         {"83", AnimProp_Flag83, 1, 0},
+        {"100", AnimProp_Flag100, 1, 0},       {"41 absent", AnimProp_Flag41, 0, 0},
+        {"value 2", AnimProp_Value2, 7, 0},    {"value 22", AnimProp_Value22, 11, 0},
+        {"value 23", AnimProp_Value23, 13, 0}, {"value 27", AnimProp_Value27, 3, 16},
+        {"value 28", AnimProp_Value28, 9, 16}, {"value 84", AnimProp_Value84, 21, 0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.query(stand), c.expect) << c.what;
+        EXPECT_EQ(c.query(-1), c.absent) << c.what << " not loaded";
+    }
+    EXPECT_EQ(AnimProp_Value23(step), 0);
+    int flag47 = -1;
+    EXPECT_EQ(AnimProp_Flag46(stand, &flag47), 1);
+    EXPECT_EQ(flag47, 0);
+    EXPECT_EQ(AnimProp_Flag46(step, nullptr), 0);
+
+    const int move = ActionScene::Move(ACTIONBANK_KICK);
+    AnimMoveRow m = *AnimFlags_GetMoveRow(move);
+    m.value86 = 4;
+    m.value87 = 6;
+    m.flags = (1u << (92 - 88)) | (1u << (97 - 88));
+    AnimFlags_SetMoveRow(move, &m);
+    EXPECT_EQ(AnimProp_Move86(move), 4);
+    EXPECT_EQ(AnimProp_Move87(move), 6);
+    EXPECT_EQ(AnimProp_Move92(move), 1);
+    EXPECT_EQ(AnimProp_Move97(move), 1);
+    EXPECT_EQ(AnimProp_Move95(move), 0);
+    EXPECT_EQ(AnimProp_Move97(-5), 0);
+
+    ::Man *slot = nullptr, *body = reinterpret_cast<::Man *>(&slot);
+    AnimProp_SetManHandle(&slot, body);
+    EXPECT_EQ(AnimProp_GetMan(&slot), body);
+    EXPECT_EQ(AnimProp_GetMan(nullptr), nullptr);
+    EXPECT_NE(AnimProp_GetKeeperSaveList(), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,3 @@
+#include "game/actions/PowerKick.h"
+
+void PowerKick_StartPass(Footballer *) {}

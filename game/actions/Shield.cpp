@@ -1,0 +1,5 @@
+#include "game/actions/Shield.h"
+
+#include "game/actions/ActionPlan.h"
+
+int Shield_ChooseAnim(Footballer *, int) { return ACTION_NO_ANIM; }

@@ -1,0 +1,8 @@
+// Shielding duels. A stand-in until the player actions are built: no
+// shielding animation is chosen.
+#pragma once
+
+struct Footballer;
+
+// The shielding animation for a code, 1452 none.
+int Shield_ChooseAnim(Footballer *f, int code);

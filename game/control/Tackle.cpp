@@ -1,0 +1,3 @@
+#include "game/control/Tackle.h"
+
+void Tackle_TakePlan(ActionPlan *, Footballer *) {}

@@ -1,0 +1,3 @@
+#include "game/rules/SetPieceWall.h"
+
+void SetPieceWall_MemberAnim(ActionChain *, Footballer *) {}
