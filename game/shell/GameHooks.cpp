@@ -1,5 +1,6 @@
 #include "game/shell/GameHooks.h"
 
+#include "Core/text/Font.h"
 #include "game/common/Platform.h"
 #include "game/common/Tweak.h"
 #include "game/common/VersionInfo.h"
@@ -16,6 +17,13 @@
 #include "game/ui/frontend/ScriptHost.h"
 #include "game/ui/TextResource.h"
 #include "game/world/StateRender.h"
+
+namespace {
+void DrawRefereeText(int font, float x, float y, uint32_t colour, const char *text)
+{
+    if (FontRecord *f = TextResource_GetFont(font)) Font_Print(f, text, x, y, 0, colour);
+}
+} // namespace
 
 void GameHooks_Install()
 {
@@ -43,5 +51,6 @@ void GameHooks_Install()
     referee.setIncident = Dummy_SetIncident;
     referee.setCloseMiss = Replay_SetCloseMiss;
     referee.setKeeperTouch = Replay_SetKeeperTouch;
+    referee.drawDebugText = DrawRefereeText;
     RefereeHooks_Set(&referee);
 }

@@ -439,7 +439,8 @@ TEST_F(RefereeTest, SafeToEndThresholds)
         {400, 40, 0, 0.3f, 1}, {400, 0, 1, 0.5f, 0},
     };
     for (const Case &c : cases) {
-        MatchClock_SetElapsedMs(half + c.over * 1000);
+        // Over is counted from the end of the stoppage time drawn so far.
+        MatchClock_SetElapsedMs(half + MatchClock_GetStoppageMs() + c.over * 1000);
         BallState *ball = MatchEntities_GetBall();
         Vector4 p = {c.ballX, 0.11f, 0, 1};
         Ball_Place(ball, &p);
