@@ -9,6 +9,7 @@
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
 #include "game/presentation/Replay.h"
+#include "game/rules/RefSource.h"
 #include "game/rules/RefereeHooks.h"
 #include "game/screens/Dummy.h"
 #include "game/shell/CoreInit.h"
@@ -34,6 +35,7 @@ void GameHooks_Install()
     tweak.ballSurface = BallParams_Reset;
     tweak.playerCount = MatchEntities_KeepOutfieldMen;
     tweak.competitionTest = Competition_RunDevTest;
+    tweak.offsideDelay = RefSource_OnOffsideDelayTweak;
     Tweak_SetHooks(&tweak);
 
     VersionInfo_SetFontSource(TextResource_GetFont);

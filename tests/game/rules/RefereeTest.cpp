@@ -291,8 +291,13 @@ TEST_F(RefereeTest, OffsideDelayByDistanceThenByTheTweak)
     const int delays[] = {1500, 1500, 1440, 900, 60, 0, 0, 1500};
     for (int i = 0; i < 8; i++) EXPECT_EQ(RefSource_GetOffsideDelay(metres[i]), delays[i]) << metres[i];
     g_tweak.offsideDelay = 3000;
+    RefSource_OnOffsideDelayTweak();
     for (float m : metres) EXPECT_EQ(RefSource_GetOffsideDelay(m), 3000) << m;
+    // Changed back to its default, it still sets both delays.
     g_tweak.offsideDelay = saved;
+    RefSource_OnOffsideDelayTweak();
+    for (float m : metres) EXPECT_EQ(RefSource_GetOffsideDelay(m), saved) << m;
+    RefSource_Reset();
 }
 
 TEST_F(RefereeTest, BallOutDuringTheHoldGivesTheOffsideAtOnce)
