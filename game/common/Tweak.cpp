@@ -310,4 +310,9 @@ void Tweak_OnBallSurface()
     if (s_hooks.ballSurface) s_hooks.ballSurface();
 }
 
+void Tweak_OnOffsideDelay()
+{
+    if (s_hooks.offsideDelay) s_hooks.offsideDelay();
+}
+
 void Tweak_OnNothing() {}

@@ -74,6 +74,7 @@ struct TweakHooks {
     void (*ballSurface)();                                    // the four "Surface Ball" items
     void (*playerCount)(int team, int32_t count);             // "Number Of Players Team 1/2"
     void (*competitionTest)(int32_t fixturesSetup, int32_t matches); // "Run new ... test"
+    void (*offsideDelay)();                                   // "Offside Delay"
 };
 // Copies the hooks; null removes them all.
 void Tweak_SetHooks(const TweakHooks *hooks);
@@ -85,4 +86,5 @@ void Tweak_OnCompetitionTest();
 void Tweak_OnFreezeTime();
 void Tweak_OnEndPeriod();
 void Tweak_OnBallSurface();
+void Tweak_OnOffsideDelay();
 void Tweak_OnNothing();

@@ -387,7 +387,7 @@ TWEAK_TOGGLE(showBall, "Show ball", 0, nullptr)
 TWEAK_TOGGLE(useGameCamera, "Use Game Camera", 1, nullptr)
 TWEAK_TOGGLE(penaltyUseGameCamera, "Penalty Use Game Camera", 1, nullptr)
 TWEAK_PAGE("REFEREE")
-TWEAK_INT(offsideDelay, "Offside Delay", 2500, 0, 10000, 10, nullptr)  /* callback: referee offside delay */
+TWEAK_INT(offsideDelay, "Offside Delay", 2500, 0, 10000, 10, Tweak_OnOffsideDelay)
 TWEAK_PAGE("NEW DATABASE STUFF")
 TWEAK_TOGGLE(runNewDatabase, "Run new database", 0, Tweak_OnNothing)
 TWEAK_PAGE("NEW FIXTURES TEST")

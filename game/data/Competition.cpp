@@ -252,10 +252,51 @@ int Competition_GetUserOfTeam(int32_t clubId)
     return -1;
 }
 
-void Competition_SetSkillLevel(int32_t level) { s_skillLevel = level; }
+int Competition_SetSkillLevel(int32_t level)
+{
+    if (level < 0 || level > 5) return 0;
+    s_skillLevel = level;
+    return 1;
+}
+
 int32_t Competition_GetSkillLevel() { return s_skillLevel; }
-void Competition_SetExtraTimeRule(int32_t rule) { s_extraTimeRule = rule; }
+
+int Competition_SetExtraTimeRule(int32_t rule)
+{
+    if (rule < 0 || rule > 5) return 0;
+    s_extraTimeRule = rule;
+    return 1;
+}
+
 int32_t Competition_GetExtraTimeRule() { return s_extraTimeRule; }
+
+namespace {
+// Without a tournament record the rounds carry no kind of their own: a
+// single match plays round kind 0, a cup knockout rounds (1) of single ties,
+// every other competition league rounds (2).
+int RoundKindOfCompetition(int kind)
+{
+    if (kind == 0) return 0;
+    if (kind == 3) return 1;
+    return 2;
+}
+} // namespace
+
+int Competition_GetTieBreakAtMinute(int round, const uint8_t *fixture, int minute)
+{
+    if (s_kind == 8 || round < 0 || round >= kRounds) return 0;
+    const int roundKind = RoundKindOfCompetition(s_kind);
+    if (roundKind == 0) return s_extraTimeRule;
+    if (roundKind != 1) return 0;
+    // Every stored tie is a single leg: no fixture has a first leg.
+    if (minute == 0) return s_extraTimeRule;
+    if (!fixture) return 0;
+    const int8_t home = (int8_t)fixture[4], away = (int8_t)fixture[5];
+    if (home != away) return 0;
+    if (minute >= 120) return 4;
+    if (minute >= 90) return s_extraTimeRule;
+    return 0;
+}
 void Competition_RecordResult(int, const uint8_t *) { s_recordedResults++; }
 int Competition_GetRecordedResults() { return s_recordedResults; }
 void Competition_SimulateCpuFixtures(int) {}

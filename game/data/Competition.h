@@ -57,7 +57,8 @@ void Competition_Reset();
 // Records a user's club; 1, or 0 when the index is not 0 to 3.
 int Competition_AddUserTeam(int userIndex, int32_t clubId);
 // Skill level, match length and extra-time rule of a match set up from a
-// scenario; without a tournament record nothing keeps them.
+// scenario, each through its own setter (a value out of range is refused
+// and the old one kept).
 void Competition_SetMatchRules(int32_t skill, int32_t matchLength, int32_t extraTimeRule);
 
 // The tournament's per-player records (up to 64 players).
@@ -114,10 +115,21 @@ int Competition_FindNextUserRound();
 const uint8_t *Competition_GetNextFixture(int round);
 // The user (0 to 3) whose club it is; -1 for a computer club.
 int Competition_GetUserOfTeam(int32_t clubId);
-void Competition_SetSkillLevel(int32_t level);
+// Computer skill level 0..5 (2 by default); 1, or 0 and nothing set when out
+// of range.
+int Competition_SetSkillLevel(int32_t level);
 int32_t Competition_GetSkillLevel();
-void Competition_SetExtraTimeRule(int32_t rule);
+// Extra-time rule 0..5 (0 none, 1 extra time then penalties, 2 golden goal,
+// 3 silver goal, 4 straight to penalties); 1, or 0 and nothing set when out
+// of range.
+int Competition_SetExtraTimeRule(int32_t rule);
 int32_t Competition_GetExtraTimeRule();
+// The tie-break to apply at that minute of the round's fixture (96 bytes; its
+// goals are read): 0 none, else as the extra-time rule, 4 penalties. 0 with
+// no competition or a round out of range; a single match gives the rule; a
+// cup tie the rule at minute 0, and while its goals are level 4 from minute
+// 120, the rule from 90, 0 before; a league round 0.
+int Competition_GetTieBreakAtMinute(int round, const uint8_t *fixture, int minute);
 // Records the fixture's result into its round; results recorded so far.
 void Competition_RecordResult(int round, const uint8_t *fixture);
 int Competition_GetRecordedResults();

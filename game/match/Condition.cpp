@@ -1,5 +1,6 @@
 #include "game/match/Condition.h"
 
+#include "game/common/Tweak.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/TeamStats.h"
@@ -90,6 +91,18 @@ void Condition_SetStamina(int team, int slot, float value)
 void Condition_SetSprintEnergy(int team, int slot, float value)
 {
     if (At(team, slot)) At(team, slot)->sprintEnergy = value;
+}
+
+void Condition_TopUpSprintEnergy()
+{
+    const float share = g_tweak.v36SprintEnergyTopUp * 0.01f;
+    for (int t = 0; t < 2; t++)
+        for (int i = 0; i < s_squadSize[t]; i++) {
+            Condition &c = s_table[t][i];
+            const float initial = (float)c.initialStamina;
+            const float energy = c.sprintEnergy + share * initial;
+            c.sprintEnergy = energy < initial ? energy : initial;
+        }
 }
 
 int Condition_HasSprintEnergy(const Footballer *f)

@@ -37,6 +37,10 @@ float Condition_GetSprintEnergy(int team, int slot);
 int32_t Condition_GetStaminaPercent(int team, int slot);
 void Condition_SetStamina(int team, int slot, float value);
 void Condition_SetSprintEnergy(int team, int slot, float value);
+// Every squad player's sprint energy rises by the tweak "V36 sprint energy
+// top up" per cent of his initial stamina, at most up to that stamina (the
+// start of a second half).
+void Condition_TopUpSprintEnergy();
 // 1 when the man's sprint energy is at least 0.0001.
 int Condition_HasSprintEnergy(const Footballer *f);
 int32_t Condition_GetAvailableCount(int team);

@@ -152,6 +152,8 @@ void CrossingTest(BallOutRecord *r, BallState *ball, bool classify)
             const int xSign = SignOf(r->crossing.x);
             const float z = r->crossing.z < 0.0f ? -r->crossing.z : r->crossing.z;
             if (!classify && r->crossing.y < kBarHeight && z < kPostZ) {
+                // The net drawing shows the ball in the goal.
+                ball->netWord = 1;
                 DecideGoal(r, kind, kickFlag, xSign);
                 r->zSign = SignOf(r->crossing.z);
                 r->xSign = xSign;

@@ -44,8 +44,10 @@ void FoulSource_Update()
         if (victim && TeamOk(victim->id.team)) {
             s.flag = 1;
             s.team = victim->id.team;
-            s.spot = Clamped(victim->position);
-            s.type = FoulSource_IsInPenaltyArea(s.team, &victim->position) ? 2 : 1;
+            Vector4 at;
+            FoulReport_GetPosition(&at);
+            s.spot = Clamped(at);
+            s.type = FoulSource_IsInPenaltyArea(s.team, &at) ? 2 : 1;
             TeamStats_AddInfringement(offender ? offender->id : ManRef{-1, -1}, victim->id, 0);
         }
     }

@@ -62,7 +62,21 @@ float DistanceToAttackedLine(int team, int slot)
     return PitchGeom_DistanceToGoalLine(ManX(team, slot), MatchEntities_GetAttackSign(team));
 }
 
-void UpdateLines()
+// Whether the last kick's kind rules offside out for this touch.
+bool KickKindExcludes()
+{
+    const int kind = TeamStats_GetLastKickKind();
+    if (kind == 16 || kind == 17 || kind == 20) {
+        const int r = SetPieceState_GetRestartType();
+        return r == 1 || r == 2 || r == 3 || r == 8;
+    }
+    if ((kind >= 1 && kind <= 15) || kind == 21 || kind == 22 || kind == 27 || kind == 29 || kind == 30) return false;
+    return true;
+}
+
+} // namespace
+
+void Offside_UpdateLines()
 {
     const bool cleared = MatchDevTool_IsTool5() || MatchDevTool_IsTool11();
     for (int t = 0; t < 2; t++) {
@@ -82,8 +96,9 @@ void UpdateLines()
     }
 }
 
-void AddCandidate(int team, int slot, int passer)
+void Offside_AddCandidate(int team, int slot, int passer)
 {
+    if (!TeamOk(team) || slot < 0 || slot >= kSlots) return;
     CandidateList &l = s.list[team];
     if (l.active && l.passer == passer) {
         if (l.count < kSlots) l.slots[l.count++] = slot;
@@ -97,20 +112,9 @@ void AddCandidate(int team, int slot, int passer)
     l.startMs = MatchClock_GetTickMs();
 }
 
-// Whether the last kick's kind rules offside out for this touch.
-bool KickKindExcludes()
+void Offside_EvaluateCandidate(int team, int slot, int passer)
 {
-    const int kind = TeamStats_GetLastKickKind();
-    if (kind == 16 || kind == 17 || kind == 20) {
-        const int r = SetPieceState_GetRestartType();
-        return r == 1 || r == 2 || r == 3 || r == 8;
-    }
-    if ((kind >= 1 && kind <= 15) || kind == 21 || kind == 22 || kind == 27 || kind == 29 || kind == 30) return false;
-    return true;
-}
-
-void EvaluateCandidate(int team, int slot, int passer)
-{
+    if (!TeamOk(team) || slot < 0 || slot >= kSlots) return;
     const int a = MatchEntities_GetAttackSign(team);
     const float x = ManX(team, slot);
     const float ballX = Ball_GetPosition(MatchEntities_GetBall())->x;
@@ -122,33 +126,41 @@ void EvaluateCandidate(int team, int slot, int passer)
     if (n >= kMinPath) reaches = a * BallPath_GetPoint(n - 1)->position.x > a * lineX;
     // Measured along the attack, so a line lying in the team's own half
     // still catches a man far beyond it.
-    if (a * x - a * lineX > kMargin && reaches) AddCandidate(team, slot, passer);
+    if (a * x - a * lineX > kMargin && reaches) Offside_AddCandidate(team, slot, passer);
 }
 
-void OnTouch(int team, int toucher)
+int Offside_MarkBeyondLine(int team, int toucher, float line, int outFlags[11])
 {
-    if (!TeamOk(team)) return;
-    s.list[team].active = 0;
-    if (!s.armed) return;
-    int flagged[kSlots] = {};
+    if (!TeamOk(team) || !outFlags) return 0;
     int count = 0, only = -1;
     for (int slot = 0; slot < kSlots; slot++) {
+        outFlags[slot] = 0;
         if (slot == toucher || !MatchEntities_IsManActive(team, slot)) continue;
-        if (DistanceToAttackedLine(team, slot) < s.line[team].second) {
-            flagged[slot] = 1;
+        if (DistanceToAttackedLine(team, slot) < line) {
+            outFlags[slot] = 1;
             count++;
             only = slot;
         }
     }
-    if (count == 1 && s.line[team].second - DistanceToAttackedLine(team, only) < kTightBand) {
+    if (count == 1 && line - DistanceToAttackedLine(team, only) < kTightBand) {
         s.tightCount = 1;
         s.tightMan = ManRef{team, only};
     }
-    for (int slot = 0; slot < kSlots; slot++)
-        if (flagged[slot]) EvaluateCandidate(team, slot, toucher);
+    return count;
 }
 
-void CheckCandidates()
+void Offside_OnTouch(int team, int toucher)
+{
+    if (!TeamOk(team)) return;
+    s.list[team].active = 0;
+    if (!s.armed) return;
+    int flagged[kSlots];
+    Offside_MarkBeyondLine(team, toucher, s.line[team].second, flagged);
+    for (int slot = 0; slot < kSlots; slot++)
+        if (flagged[slot]) Offside_EvaluateCandidate(team, slot, toucher);
+}
+
+void Offside_CheckCandidates()
 {
     if (!s.list[0].active && !s.list[1].active) return;
     ManRef withBall = {-1, -1};
@@ -186,8 +198,6 @@ void CheckCandidates()
     }
 }
 
-} // namespace
-
 int Offside_Reset()
 {
     s.armed = 1;
@@ -208,12 +218,12 @@ void Offside_Update()
     s.tightPrevious = s.tightCount;
     s.tightCount = 0;
     if (s.tightPrevious == 0) s.tightMan = ManRef{-1, -1};
-    UpdateLines();
+    Offside_UpdateLines();
     if (MatchPhase_GetState() == MATCHSTATE_IN_PLAY) {
-        if (s.armed) CheckCandidates();
+        if (s.armed) Offside_CheckCandidates();
         if (Possession_WasTouchedLastFrame()) {
             const ManRef toucher = Possession_GetLastContactRef();
-            OnTouch(toucher.team, toucher.slot);
+            Offside_OnTouch(toucher.team, toucher.slot);
         }
     } else {
         s.list[0].active = s.list[1].active = 0;

@@ -19,6 +19,25 @@ void Offside_Update();
 // The man is active and nearer the goal line his team attacks than his
 // team's offside line.
 int Offside_IsInOffsidePosition(int team, int slot);
+// Each team's deepest and second-deepest opponent from the goal line it
+// attacks (1049.2 with fewer than two; 0 under developer tools 5 and 11).
+void Offside_UpdateLines();
+// The ball was touched by a man of the team: its list restarts and, when
+// armed, its men beyond the line are weighed as candidates.
+void Offside_OnTouch(int team, int toucher);
+// Flags (11) the team's active men other than the toucher nearer the
+// attacked goal line than `line`; notes a tight offside when exactly one is,
+// by less than 1 m. Returns how many.
+int Offside_MarkBeyondLine(int team, int toucher, float line, int outFlags[11]);
+// A flagged man joins the passer's list when he is in the opponents' half,
+// ahead of the ball, more than 0.5 m beyond the line, the kick kind allows
+// offside and the ball is predicted to pass the line.
+void Offside_EvaluateCandidate(int team, int slot, int passer);
+// Appends to the list of the same passer, else starts a new one.
+void Offside_AddCandidate(int team, int slot, int passer);
+// Candidates back onside leave the lists; one who has the ball commits the
+// offence; lists expire.
+void Offside_CheckCandidates();
 // The position is nearer the goal line of that sign than the team's line.
 int Offside_IsBeyondLine(const Vector4 *position, int team, int sign);
 // x of the team's offside line.

@@ -8,11 +8,7 @@ namespace {
 
 constexpr int kScoredWithinSeconds = 3;
 
-struct Tracker {
-    int tracking, team, slot, minute;
-    int32_t startSeconds;
-};
-
+using Tracker = PenaltyKickRecord;
 Tracker s;
 int s_scored;
 int s_enable;
@@ -51,5 +47,10 @@ void PenaltyKick_Reset()
     s_enable = 1;
 }
 
-void PenaltyKick_ClearRecord() { s = Tracker{}; }
+void PenaltyKick_ClearRecord() { PenaltyKick_ClearRecordAt(&s); }
+
+void PenaltyKick_ClearRecordAt(PenaltyKickRecord *record)
+{
+    if (record) *record = PenaltyKickRecord{};
+}
 void PenaltyKick_ClearEnable() { s_enable = 0; }

@@ -4,6 +4,12 @@
 
 #include "game/match/MatchEntities.h"
 
+// A tracked kick: kicker, minute and the played seconds at the kick.
+struct PenaltyKickRecord {
+    int tracking, team, slot, minute;
+    int32_t startSeconds;
+};
+
 // Tracking on for the kicker, from now.
 void PenaltyKick_Start(int team, int slot, int minute);
 // Per frame in the rules step after the decision codes.
@@ -14,4 +20,5 @@ int PenaltyKick_IsTracking(ManRef *outRef, int *outMinute);
 int PenaltyKick_WasScored();
 void PenaltyKick_Reset();
 void PenaltyKick_ClearRecord();
+void PenaltyKick_ClearRecordAt(PenaltyKickRecord *record);
 void PenaltyKick_ClearEnable();

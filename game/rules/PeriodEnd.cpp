@@ -5,6 +5,9 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
+#include "game/common/Util.h"
+#include "game/rules/ChallengeReport.h"
+#include "game/rules/RefereeHooks.h"
 
 #include <cmath>
 
@@ -67,6 +70,8 @@ void PeriodEnd_Update()
         return;
     }
     if (state != MATCHSTATE_IN_PLAY || MatchEntities_IsKeeperPractice()) return;
+    // A card is shown before the whistle.
+    if (FoulReport_IsFoul() && FoulReport_GetCard() != FOULCARD_NONE) return;
     if (!MatchClock_IsInStoppageTime() || !PeriodEnd_IsSafeToEnd()) return;
     MatchClock_EndHalf();
     s.flag = 1;
@@ -114,5 +119,26 @@ int PeriodEnd_IsSafeToEnd()
 
 const PeriodEndEvaluation *PeriodEnd_GetLastEvaluation() { return &s_last; }
 
-// Nothing is drawn until the match's debug text is built.
-void PeriodEnd_DrawDebug() {}
+void PeriodEnd_DrawDebug()
+{
+    constexpr int kFont = 3;
+    constexpr uint32_t kColour = 0xFFF0F0F0u;
+    constexpr float kX = 330.0f;
+    const PeriodEndEvaluation &e = s_last;
+    char line[50];
+    RefereeHooks_DrawDebugText(kFont, kX, 210.0f, kColour, "Last play end");
+    Util_Format(line, sizeof(line), "over = %d (%d %d %d)", e.over, kEarly, kMiddle, kLate);
+    RefereeHooks_DrawDebugText(kFont, kX, 230.0f, kColour, line);
+    Util_Format(line, sizeof(line), "oldb %f, %f", (double)e.oldBall.x, (double)e.oldBall.z);
+    RefereeHooks_DrawDebugText(kFont, kX, 250.0f, kColour, line);
+    Util_Format(line, sizeof(line), "newb %f, %f", (double)e.newBall.x, (double)e.newBall.z);
+    RefereeHooks_DrawDebugText(kFont, kX, 270.0f, kColour, line);
+    Util_Format(line, sizeof(line), "v=%f, %f", (double)e.velocity.x, (double)e.velocity.z);
+    RefereeHooks_DrawDebugText(kFont, kX, 290.0f, kColour, line);
+    Util_Format(line, sizeof(line), "or=%f", (double)e.orWord);
+    RefereeHooks_DrawDebugText(kFont, kX, 310.0f, kColour, line);
+    Util_Format(line, sizeof(line), "t=%d, close=%d, press=%d", e.team, e.close, e.press);
+    RefereeHooks_DrawDebugText(kFont, kX, 330.0f, kColour, line);
+    Util_Format(line, sizeof(line), "oop=%d", e.outNote);
+    RefereeHooks_DrawDebugText(kFont, kX, 350.0f, kColour, line);
+}

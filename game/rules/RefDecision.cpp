@@ -1,5 +1,9 @@
 #include "game/rules/RefDecision.h"
 
+#include "game/common/Util.h"
+#include "game/data/Competition.h"
+#include "game/data/MatchInfo.h"
+#include "game/devtools/DebugMenu.h"
 #include "game/match/MatchPhase.h"
 #include "game/rules/PeriodEnd.h"
 #include "game/rules/RefSource.h"
@@ -11,6 +15,9 @@ int s_code;
 int s_lastCode = REFCODE_NONE_YET;
 int s_rule;
 int s_display;
+int s_registered;
+int32_t s_menuItem = -1;
+int s_ready;
 
 int NormalCode(const RefereeDecision *d)
 {
@@ -50,12 +57,20 @@ void RefDecision_Init()
 {
     s_code = 0;
     s_lastCode = REFCODE_NONE_YET;
-    // The competition's tie-break action is not kept for a match yet: the
-    // draw stands.
-    s_rule = RefDecision_TieBreakFromAction(6);
+    const int action = Competition_GetTieBreakAtMinute(MatchInfo_GetFixtureRound(), MatchInfo_GetFixture(), 0);
+    s_rule = RefDecision_TieBreakFromAction(action);
+    if (!s_registered) {
+        s_registered = 1;
+        s_menuItem = DebugMenu_AddItem(1, "Last foul decision info");
+        DebugMenu_BindButton(s_menuItem, 6, RefDecision_ToggleDisplay);
+        RefDecision_UpdateMenuText();
+    }
+    s_ready = 1;
 }
 
 void RefDecision_DeInit() {}
+
+int RefDecision_IsReady() { return s_ready; }
 
 int RefDecision_ComputeAnyCode()
 {
@@ -109,6 +124,18 @@ int RefDecision_TieBreakFromAction(int action)
     return 0;
 }
 
-void RefDecision_ToggleDisplay() { s_display = !s_display; }
+void RefDecision_UpdateMenuText()
+{
+    if (s_menuItem < 0) return;
+    char text[64];
+    Util_Format(text, sizeof(text), "Last referee decision info (%s)", s_display ? "Enabled" : "Disabled");
+    DebugMenu_SetItemText(s_menuItem, text);
+}
+
+void RefDecision_ToggleDisplay()
+{
+    s_display = !s_display;
+    RefDecision_UpdateMenuText();
+}
 int RefDecision_IsDisplayOn() { return s_display; }
 int RefDecision_Stub() { return 0; }

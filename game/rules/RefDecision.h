@@ -15,8 +15,12 @@ enum {
 // TieBreakRule: 0 and 5 the draw stands; 1 extra time, then penalties;
 // 2 extra time with golden goal; 3 extra time ended by a lead at its half;
 // 4 penalties straight after normal time.
-// This frame's code 0, last code 19, the tie-break rule from the match.
+// This frame's code 0, last code 19, the tie-break rule from the match's
+// competition fixture; the first call also adds the debug item that
+// switches the display.
 void RefDecision_Init();
+// 1 once initialised.
+int RefDecision_IsReady();
 void RefDecision_DeInit();
 // Every frame after the referee's step: this frame's code.
 void RefDecision_Update();
@@ -38,6 +42,10 @@ int RefDecision_GetTieBreakRule();
 void RefDecision_SetTieBreakRule(int rule);
 // The rule a competition's tie-break action gives.
 int RefDecision_TieBreakFromAction(int action);
+// Flips the debug display (the end-of-period source's last evaluation) and
+// the item's text with it.
 void RefDecision_ToggleDisplay();
+// The debug item's text: "Last referee decision info (Enabled|Disabled)".
+void RefDecision_UpdateMenuText();
 int RefDecision_IsDisplayOn();
 int RefDecision_Stub();

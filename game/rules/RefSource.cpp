@@ -22,16 +22,15 @@ struct SourceState {
     int32_t holdStart;
     int whistlePending;
     int baseDelay, levelDelay;
-    int seenTweak; // the tweak's value when the delays were last set
 };
 
-SourceState s = {{1, 1, 1, 0}, 0, 0, 0, 0, 0, 1500, 0};
+SourceState s = {{1, 1, 1, 0}, 0, 0, 0, 0, 0, 1500};
 
 } // namespace
 
 void RefSource_Reset()
 {
-    s = SourceState{{1, 1, 1, 0}, 0, 0, 0, 0, 0, 1500, g_tweak.offsideDelay};
+    s = SourceState{{1, 1, 1, 0}, 0, 0, 0, 0, 0, 1500};
 }
 
 void RefSource_DeInit() {}
@@ -101,16 +100,16 @@ int32_t RefSource_GetHoldStart() { return s.holdStart; }
 
 int RefSource_GetOffsideDelay(float metres)
 {
-    // Once the tweak has been changed it sets both delays, and the distance
-    // no longer matters.
-    if (g_tweak.offsideDelay != s.seenTweak) {
-        s.seenTweak = g_tweak.offsideDelay;
-        s.baseDelay = s.levelDelay = g_tweak.offsideDelay;
-    }
     int d = (int)metres;
     if (d < 0) d = 0;
     if (d > kMaxMetres) d = kMaxMetres;
     return s.baseDelay + (int)((float)(d - kMaxMetres) / (float)(0 - kMaxMetres) * (float)(s.levelDelay - s.baseDelay));
+}
+
+void RefSource_OnOffsideDelayTweak()
+{
+    // Both delays equal the tweak from now on: the distance no longer matters.
+    s.baseDelay = s.levelDelay = g_tweak.offsideDelay;
 }
 
 void RefSource_SetRestartKickOff(RefereeDecision *decision)

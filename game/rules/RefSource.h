@@ -24,6 +24,8 @@ void RefSource_SetMatchDecided(int decided);
 int RefSource_IsWhistlePending();
 void RefSource_ClearWhistlePending();
 int32_t RefSource_GetHoldStart();
+// The tweak "Offside Delay" changed: both hold delays take its value.
+void RefSource_OnOffsideDelayTweak();
 // The offside wait in ms for a man that many metres beyond the line.
 int RefSource_GetOffsideDelay(float metres);
 void RefSource_SetRestartKickOff(RefereeDecision *decision);

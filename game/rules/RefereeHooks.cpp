@@ -20,3 +20,8 @@ void RefereeHooks_SetKeeperTouch(int flag)
 {
     if (s_hooks.setKeeperTouch) s_hooks.setKeeperTouch(flag);
 }
+
+void RefereeHooks_DrawDebugText(int font, float x, float y, uint32_t colour, const char *text)
+{
+    if (s_hooks.drawDebugText && text) s_hooks.drawDebugText(font, x, y, colour, text);
+}

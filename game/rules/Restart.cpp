@@ -2,8 +2,10 @@
 
 #include "game/characters/Man.h"
 #include "game/data/MatchInfo.h"
+#include "game/data/MatchPlayer.h"
 #include "game/devtools/MatchDevTool.h"
 #include "game/match/Ball.h"
+#include "game/match/Condition.h"
 #include "game/match/Footballer.h"
 #include "game/match/FootballerModels.h"
 #include "game/match/MatchClock.h"
@@ -77,7 +79,9 @@ void ResetAll(bool keepKickOff)
     s_req.pending = 0;
 }
 
-void InjectRequest()
+} // namespace
+
+void Restart_InjectRequest()
 {
     BallState *ball = MatchEntities_GetBall();
     const Vector4 ballPos = *Ball_GetPosition(ball);
@@ -133,17 +137,18 @@ void InjectRequest()
     }
 }
 
-void UpdateSources()
+void Restart_UpdateSources()
 {
     if (s_req.pending) {
-        InjectRequest();
+        Restart_InjectRequest();
         return;
     }
     if (MatchPhase_GetState() == MATCHSTATE_IN_PLAY) {
+        ChallengeEval_UpdateReports();
         FoulSource_Update();
         BallOut_Update();
         Stoppage_ClearActive();
-        if (s.mode == 1) Shootout_WatchKick();
+        Restart_WatchShootoutKick();
     }
     if (s.periodTransition) return;
     const int type = BallOut_GetType();
@@ -153,7 +158,7 @@ void UpdateSources()
     if (MatchScenario_IsActive()) MatchScenario_Apply(1);
 }
 
-void GatherDecision()
+void Restart_GatherDecision()
 {
     if (PeriodEnd_IsPeriodStart()) {
         s_dec.made = 1;
@@ -168,9 +173,11 @@ void GatherDecision()
     if (s_dec.made) s_dec.restartType = Restart_MapDecision(&s_dec);
 }
 
+namespace {
 bool OffsideHeldInRecord() { return FoulSource_IsFoul() && FoulSource_GetType() == 3; }
+} // namespace
 
-void UpdateHeldDecision()
+void Restart_UpdateHeldDecision()
 {
     BallOut_Update();
     RefSource_ClearWhistlePending();
@@ -181,7 +188,7 @@ void UpdateHeldDecision()
     // The ball going out ends the wait at once: the offside is given.
     if (BallOut_IsOut()) expired = true;
     if (!expired) return;
-    if (s_dec.kind == 3 && FoulSource_GetType() == 3) Offside_SetArmed(1);
+    Restart_RearmOffside();
     s_dec.restartType = Restart_MapDecision(&s_dec);
     s_dec.made = 1;
     ManRef offender;
@@ -190,42 +197,76 @@ void UpdateHeldDecision()
     RefSource_ReleaseHold();
 }
 
-void FollowUpPeriod()
+void Restart_FollowUpPeriodStart()
 {
-    if (s_dec.periodType == 1) {
-        if (s.mode == 0) {
-            s_dec.restartType = 10;
-            s.firstKickOff = 1;
-        } else if (s.mode == 1) {
-            Shootout_SetUpFirstKick(&s_dec);
-        } else {
-            s_dec.restartType = 1;
-        }
-    } else if (s_dec.periodType == 2 && s.mode == 0) {
-        s.periodEndResult = Restart_EvaluatePeriodEnd();
-        if (s.periodEndResult == 5) Shootout_SetUpFirstKick(&s_dec);
+    if (s_dec.periodType != 1) return;
+    if (s.mode == 0) {
+        s_dec.restartType = 10;
+        s.firstKickOff = 1;
+    } else if (s.mode == 1) {
+        Shootout_SetUpFirstKick(&s_dec);
+    } else {
+        s_dec.restartType = 1;
     }
 }
 
-void FollowUp()
+void Restart_FollowUpPeriodEnd()
 {
-    if (s_dec.kind == 2) FollowUpPeriod();
-    if (FoulReport_IsFoul() && FoulReport_GetInjury() != 0 && FoulReport_GetVictim()) {
-        s.injuryPending = 1;
-        s.injuredMan = FoulReport_GetVictim()->id;
+    if (s_dec.periodType != 2 || s.mode != 0) return;
+    s.periodEndResult = Restart_EvaluatePeriodEnd();
+    if (s.periodEndResult == 5) Shootout_SetUpFirstKick(&s_dec);
+}
+
+void Restart_FollowUpPeriod()
+{
+    Restart_FollowUpPeriodStart();
+    Restart_FollowUpPeriodEnd();
+}
+
+void Restart_FollowUp()
+{
+    if (s_dec.kind == 2) Restart_FollowUpPeriod();
+    if (FoulReport_IsFoul()) {
+        const int card = FoulReport_GetCard();
+        if ((card == FOULCARD_RED || card == FOULCARD_SECOND_YELLOW) && FoulReport_GetOffender()) {
+            s.sendOffPending = 1;
+            s.sendOffMan = FoulReport_GetOffender()->id;
+        }
+        if (FoulReport_GetInjury() != 0 && FoulReport_GetVictim()) {
+            s.injuryPending = 1;
+            s.injuredMan = FoulReport_GetVictim()->id;
+        }
     }
     if (s_dec.kind == 1 && s_dec.ballOutType >= 1 && s_dec.ballOutType <= 4) Possession_Reset();
 }
 
-void Apply()
+void Restart_CountRestart(const RefereeDecision *d)
+{
+    if (d && s.mode == 0 && s.periodEndResult != 5) TeamStats_AddRestart(d->team, d->restartType);
+}
+
+void Restart_Apply()
 {
     Restart_RequestStop(&s_dec);
-    FollowUp();
+    Restart_FollowUp();
     Restart_SetUp(&s_dec);
-    if (s.mode == 0 && s.periodEndResult != 5) TeamStats_AddRestart(s_dec.team, s_dec.restartType);
+    Restart_CountRestart(&s_dec);
     s.latch = 1;
 }
 
+void Restart_ClearShootoutFrame() { Shootout_ClearFrame(); }
+
+void Restart_RearmOffside()
+{
+    if (s_dec.kind == 3 && FoulSource_GetType() == 3) Offside_SetArmed(1);
+}
+
+void Restart_WatchShootoutKick()
+{
+    if (s.mode == 1) Shootout_WatchKick();
+}
+
+namespace {
 void RemoveMan(ManRef ref)
 {
     if (Man *man = FootballerModels_Get(ref)) man->visible = 0;
@@ -260,14 +301,15 @@ void Restart_Update()
 
 void Restart_UpdateAlways()
 {
+    ChallengeReport_ClearContact();
     if (RefSource_IsHeld()) {
-        UpdateHeldDecision();
+        Restart_UpdateHeldDecision();
     } else {
-        Shootout_ClearFrame();
-        UpdateSources();
-        GatherDecision();
+        Restart_ClearShootoutFrame();
+        Restart_UpdateSources();
+        Restart_GatherDecision();
     }
-    if (s_dec.made) Apply();
+    if (s_dec.made) Restart_Apply();
 }
 
 void Restart_OnPhase()
@@ -560,9 +602,40 @@ void Restart_PrepareNextPeriod()
 {
     switch (MatchPhase_GetPeriod()) {
     case 2:
-    case 4: MatchClock_StartSecondHalf(); break;
+    case 4:
+        MatchClock_StartSecondHalf();
+        Condition_TopUpSprintEnergy();
+        break;
     case 3: MatchClock_Rescale(MatchClock_TimeToMs(0, 30, 0)); break;
     case 5: MatchClock_Pause(); break;
     default: break;
     }
+}
+
+void Restart_PlaceCornerBall(int taker, int team, int quadrant)
+{
+    const float r = Ball_GetRadius();
+    const int foot = MatchPlayer_GetFoot(team, taker);
+    int onGoalLine = foot == 1 || foot == 2 ? 1 : 0;
+    int xs = 0, zs = 0;
+    switch (quadrant) {
+    case 0: xs = 1, zs = 1; break;
+    case 1: xs = 1, zs = -1, onGoalLine = !onGoalLine; break;
+    case 2: xs = -1, zs = -1; break;
+    case 3: xs = -1, zs = 1, onGoalLine = !onGoalLine; break;
+    default: onGoalLine = 0; break;
+    }
+    Vector4 spot = {0.0f, r, 0.0f, 1.0f};
+    if (xs != 0) {
+        // 1 m from the flag, on the goal line or on the touchline by the
+        // side of the taker's foot.
+        if (onGoalLine) {
+            spot.x = xs * (kHalfLength - r);
+            spot.z = zs * (kHalfWidth - 1.0f);
+        } else {
+            spot.x = xs * (kHalfLength - 1.0f);
+            spot.z = zs * (kHalfWidth - r);
+        }
+    }
+    SetPieceState_SetBallSpot(&spot);
 }

@@ -94,6 +94,33 @@ void Restart_BeginShootout(int period);
 // The period that follows the current one.
 int Restart_GetNextPeriod();
 
+// ---- the referee's step, piece by piece ---------------------------------------
+// Turns the pending request into the source records, as if detected.
+void Restart_InjectRequest();
+// The request, or in play the reports, the foul record, the ball-out
+// detection and the shoot-out watch; then the end-of-period source.
+void Restart_UpdateSources();
+// The sources' flags into this frame's decision.
+void Restart_GatherDecision();
+// The held offside: given when its delay has run out or the ball went out.
+void Restart_UpdateHeldDecision();
+// Stops play, runs the follow-ups, sets the restart up, counts it, latches.
+void Restart_Apply();
+// A period's start or end; a red card or a second yellow in the foul
+// report leaves the offender pending removal, an injury the victim; a
+// ball-out restart resets possession.
+void Restart_FollowUp();
+void Restart_FollowUpPeriod();
+void Restart_FollowUpPeriodStart();
+void Restart_FollowUpPeriodEnd();
+// The restart into the statistics (normal mode, not before a shoot-out).
+void Restart_CountRestart(const RefereeDecision *decision);
+void Restart_ClearShootoutFrame();
+// Offside detection on again when the decision is an offside.
+void Restart_RearmOffside();
+// The shoot-out kick watch, in shoot-out mode only.
+void Restart_WatchShootoutKick();
+
 // ---- helpers ----------------------------------------------------------------
 int Restart_MapDecision(RefereeDecision *decision);
 void Restart_SetTakingTeam(RefereeDecision *decision);
@@ -108,4 +135,10 @@ void Restart_ClearRemovals();
 // pending.
 void Restart_SetUp(RefereeDecision *decision);
 void Restart_Start();
+// Second halves start the clock's second half and top up sprint energy;
+// extra time is rescaled to 30 minutes; the shoot-out pauses the clock.
 void Restart_PrepareNextPeriod();
+// The corner ball 1 m from the flag of the quadrant (0..3): on the goal
+// line or the touchline by the taker's foot; (0, r, 0) for another
+// quadrant.
+void Restart_PlaceCornerBall(int taker, int team, int quadrant);

@@ -1,5 +1,6 @@
 #include "game/shell/GameHooks.h"
 
+#include "Core/text/Font.h"
 #include "game/common/Platform.h"
 #include "game/common/Tweak.h"
 #include "game/common/VersionInfo.h"
@@ -8,6 +9,7 @@
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
 #include "game/presentation/Replay.h"
+#include "game/rules/RefSource.h"
 #include "game/rules/RefereeHooks.h"
 #include "game/screens/Dummy.h"
 #include "game/shell/CoreInit.h"
@@ -16,6 +18,13 @@
 #include "game/ui/frontend/ScriptHost.h"
 #include "game/ui/TextResource.h"
 #include "game/world/StateRender.h"
+
+namespace {
+void DrawRefereeText(int font, float x, float y, uint32_t colour, const char *text)
+{
+    if (FontRecord *f = TextResource_GetFont(font)) Font_Print(f, text, x, y, 0, colour);
+}
+} // namespace
 
 void GameHooks_Install()
 {
@@ -26,6 +35,7 @@ void GameHooks_Install()
     tweak.ballSurface = BallParams_Reset;
     tweak.playerCount = MatchEntities_KeepOutfieldMen;
     tweak.competitionTest = Competition_RunDevTest;
+    tweak.offsideDelay = RefSource_OnOffsideDelayTweak;
     Tweak_SetHooks(&tweak);
 
     VersionInfo_SetFontSource(TextResource_GetFont);
@@ -43,5 +53,6 @@ void GameHooks_Install()
     referee.setIncident = Dummy_SetIncident;
     referee.setCloseMiss = Replay_SetCloseMiss;
     referee.setKeeperTouch = Replay_SetKeeperTouch;
+    referee.drawDebugText = DrawRefereeText;
     RefereeHooks_Set(&referee);
 }

@@ -291,8 +291,13 @@ TEST_F(RefereeTest, OffsideDelayByDistanceThenByTheTweak)
     const int delays[] = {1500, 1500, 1440, 900, 60, 0, 0, 1500};
     for (int i = 0; i < 8; i++) EXPECT_EQ(RefSource_GetOffsideDelay(metres[i]), delays[i]) << metres[i];
     g_tweak.offsideDelay = 3000;
+    RefSource_OnOffsideDelayTweak();
     for (float m : metres) EXPECT_EQ(RefSource_GetOffsideDelay(m), 3000) << m;
+    // Changed back to its default, it still sets both delays.
     g_tweak.offsideDelay = saved;
+    RefSource_OnOffsideDelayTweak();
+    for (float m : metres) EXPECT_EQ(RefSource_GetOffsideDelay(m), saved) << m;
+    RefSource_Reset();
 }
 
 TEST_F(RefereeTest, BallOutDuringTheHoldGivesTheOffsideAtOnce)
@@ -439,7 +444,8 @@ TEST_F(RefereeTest, SafeToEndThresholds)
         {400, 40, 0, 0.3f, 1}, {400, 0, 1, 0.5f, 0},
     };
     for (const Case &c : cases) {
-        MatchClock_SetElapsedMs(half + c.over * 1000);
+        // Over is counted from the end of the stoppage time drawn so far.
+        MatchClock_SetElapsedMs(half + MatchClock_GetStoppageMs() + c.over * 1000);
         BallState *ball = MatchEntities_GetBall();
         Vector4 p = {c.ballX, 0.11f, 0, 1};
         Ball_Place(ball, &p);
