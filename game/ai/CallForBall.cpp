@@ -7,3 +7,6 @@ void CallForBall_Restart() {}
 void CallForBall_Reset() {}
 void CallForBall_ResetCallers() {}
 void CallForBall_RestartReset() {}
+
+int CallForBall_IsCareerCall(const Footballer *) { return 0; }
+void CallForBall_Make(Footballer *) {}

@@ -2,6 +2,13 @@
 // called by the match handler, do nothing.
 #pragma once
 
+struct Footballer;
+
+// 1 when the man is the career player calling for the ball (career focus
+// mode 1, without the ball); no career calls are made yet.
+int CallForBall_IsCareerCall(const Footballer *f);
+// Makes the call for the ball for the man.
+void CallForBall_Make(Footballer *f);
 void CallForBall_Init();
 void CallForBall_InitCallers();
 void CallForBall_InitHook();

@@ -7,3 +7,5 @@ void GKPlan_ResetTeam(int) {}
 void GKPlan_RestartReset() {}
 void GKPlan_ControlGained() {}
 void GKPlan_InitFrameConstants() {}
+
+int GKPlan_HasCandidate(int) { return 0; }

@@ -2,6 +2,8 @@
 // called by the match handler, do nothing.
 #pragma once
 
+// The team's save-in-progress flag; no save runs yet.
+int GKSave_IsSaving(int team);
 void GKSave_Init();
 void GKSave_Reset();
 void GKSave_Update();
