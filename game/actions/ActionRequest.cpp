@@ -376,7 +376,6 @@ void ActionRequest_Update()
         ManAction_SetHoldTime(f, ManAction_GetHoldTime(f) + ms);
 }
 
-void ActionRequest_BeginFrame() { ActionRequest_ClearCallLocks(); }
 
 void ActionRequest_ValidateAll()
 {

@@ -118,7 +118,5 @@ const BufferedRequest *ActionRequest_GetBuffered(int team, int padSlot);
 int ActionRequest_TeamHasHumanMan(int team);
 // Told after every executed code (team and slot of the man).
 void ActionRequest_OnExecuted(int code, int team, int slot);
-// Per frame with the blocks' frame reset: the call-for-ball flags cleared.
-void ActionRequest_BeginFrame();
 // The movement class of a code, read by the run and turn choices.
 int ActionRequest_MoveClassOf(int code);

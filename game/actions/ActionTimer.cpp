@@ -37,7 +37,6 @@ void ActionTimer_InitPassFlags()
 void ActionTimer_Restart() {}
 void ActionTimer_Reset() { s_pass.pending = 0; }
 void ActionTimer_ResetPassFlags() {}
-void ActionTimer_RestartReset() {}
 void ActionTimer_FrameStart()
 {
     s_pass.pending = 0;

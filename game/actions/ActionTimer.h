@@ -7,7 +7,6 @@ void ActionTimer_InitPassFlags();
 void ActionTimer_Restart();
 void ActionTimer_Reset();
 void ActionTimer_ResetPassFlags();
-void ActionTimer_RestartReset();
 // Frame in which a restart has just begun: the deferred pass is forgotten.
 void ActionTimer_FrameStart();
 

@@ -690,7 +690,7 @@ const HandlerFrameStep kRestartEntry[] = {
     {"SetPieceState_GetRestartType", ReadEnteredRestart, nullptr},
     {"ManAnim_RestartStep", RestartEachMan, nullptr},
     {"Ball_ClearTouchMode", ClearBallTouchMode, nullptr},
-    {"ActionTimer_RestartReset", ActionTimer_RestartReset, nullptr},
+    {"ActionTimer_FrameStart", ActionTimer_FrameStart, nullptr},
     {"CallForBall_RestartReset", CallForBall_RestartReset, nullptr},
     {"TeamShape_RestartReset", TeamShape_RestartReset, nullptr},
     {"TeamShape_ResetBrainWatch", TeamShape_ResetBrainWatch, nullptr},

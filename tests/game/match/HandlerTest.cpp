@@ -129,7 +129,7 @@ const std::vector<std::string> kPrepareList = {
     "FrameTiming_CheckChange", "HumanControl_CountDown", "Handler_SetupPracticeMen",
 };
 const std::vector<std::string> kRestartEntryList = {
-    "SetPieceState_GetRestartType", "ManAnim_RestartStep", "Ball_ClearTouchMode", "ActionTimer_RestartReset",
+    "SetPieceState_GetRestartType", "ManAnim_RestartStep", "Ball_ClearTouchMode", "ActionTimer_FrameStart",
     "CallForBall_RestartReset", "TeamShape_RestartReset", "TeamShape_ResetBrainWatch", "GKAttr_RestartReset",
     "GKMode_RestartReset", "GKRecover_RestartReset", "GKPosition_RestartReset", "GKIntercept_RestartReset",
     "InterceptPlan_RestartReset", "OffBallIdle_RestartReset", "TeamPosition_RestartReset",
