@@ -15,9 +15,14 @@
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
+#include "game/control/OnBallEval.h"
 #include "game/control/PowerBar.h"
 #include "game/control/Selection.h"
 #include "game/control/ShotAim.h"
+#include "game/control/Tackle.h"
+#include "game/actions/BallContact.h"
+#include "game/match/Ball.h"
+#include "game/match/GoalFrame.h"
 #include "game/keeper/GKSave.h"
 #include "game/match/Angle.h"
 #include "game/match/BallPath.h"
@@ -636,8 +641,28 @@ void ActionUpdate_UpdateTeams()
     ManIterator it;
     for (Footballer *f = MatchEntities_FirstMan(&it); f; f = MatchEntities_NextMan(&it))
         if (Footballer_IsOnBall(f)) u.anyOnBall = 1;
-    // No landing point is evaluated yet: nobody is sent to a high ball.
     u.highBallFlag[0] = u.highBallFlag[1] = 0;
+    bool high = false;
+    if (BallContact_IsIdle(MatchEntities_GetKickRecord(0))) {
+        for (int i = 0; i < BallPath_GetLength(); i++) {
+            const Vector4 *q = &BallPath_GetPoint(i)->position;
+            if (q->y > OnBallEval_GetTuning(2) && PitchGeom_IsInsidePitch(q)) {
+                high = true;
+                break;
+            }
+        }
+    }
+    Vector4 landing;
+    if (high && !Possession_WasTouchedLastFrame() && OnBallEval_GetLandingPoint(&landing)) {
+        for (int team = 0; team < 2; team++) {
+            int found = 0, slot = -1;
+            ActionUpdate_FindNearestMan(team, &landing, &found, &slot, 0);
+            u.highBallFlag[team] = found;
+            u.highBallMan[team] = slot;
+        }
+    } else {
+        OnBallEval_ResetLanding();
+    }
     for (int team = 0; team < 2; team++) {
         Vector4 far;
         ActionUpdate_PathPoint(383, &far);
@@ -660,6 +685,8 @@ void ActionUpdate_UpdateTeams()
             if (!f) continue;
             Footballer_SetStickInput(f, ManAction_GetDirection(f));
             const bool active = ActionUpdate_IsManPlaying(team, slot) != 0;
+            if (active && ManFlags_TestEffective(team, slot, 3) && Tackle_CheckStanding(MatchEntities_GetBall(), f))
+                Action_Request138(f);
             if (active && ManFlags_TestEffective(team, slot, 8) && Footballer_IsReactionPending(f))
                 ActionUpdate_ApplyReaction(f);
             if (active && ManFlags_TestEffective(team, slot, 9)) ActionUpdate_IdleTurns(f);
@@ -685,6 +712,13 @@ void ActionUpdate_UpdateTeams()
     }
     ActionUpdate_UpdateOneTwo();
     MatchEntities_SetSprintDribbleFlag(0);
+    ManRef settle;
+    if (OnBallEval_GetQueuedSettle(&settle)) {
+        if (Footballer *m = MatchEntities_GetManChecked(settle.team, settle.slot)) Action_Request228(m);
+        if (Possession_WasGainedLastFrame() || GoalFrame_WasHitThisFrame() || Possession_WasDeflectedLastFrame() ||
+            Ball_HasMotionChanged(MatchEntities_GetBall()) || Possession_WasTouchedLastFrame())
+            OnBallEval_ClearQueuedSettle();
+    }
 }
 
 // ---- the stick-rotation gesture ------------------------------------------------------

@@ -7,7 +7,9 @@
 #include "game/actions/ActionUpdate.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/ManFlags.h"
+#include "game/actions/PassChoice.h"
 #include "game/actions/Situation.h"
+#include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/PowerBar.h"
@@ -363,6 +365,156 @@ TEST_F(ActionUpdateTest, RotationGesture)
     ActionUpdate_ReadRotation(&r);
     EXPECT_EQ(r.done, 1);
     EXPECT_EQ(r.startSector, Angle_VectorToSector(&d, 16));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ActionUpdateTest, RecoveryKindsByAnimationProperty)
+{
+    Footballer *f = ActionScene::Man(0, 6);
+    struct Case {
+        int slot;
+        std::vector<int> properties;
+        int kind;
+    } cases[] = {
+        {ACTIONBANK_STAND, {}, 0},
+        {ACTIONBANK_FLAG3, {20}, 2},
+        {ACTIONBANK_FLAG4, {30, 21}, 1},
+        {ACTIONBANK_STEP, {30}, 0},
+    };
+    for (const Case &c : cases) {
+        for (int p : c.properties) ActionBank::SetProperty(c.slot, p);
+        int kind = -1, mirrored = -1;
+        ActionUpdate_ClassifyRecovery(f, &kind, &mirrored, ActionScene::Anim(c.slot));
+        EXPECT_EQ(kind, c.kind) << c.slot;
+        EXPECT_EQ(mirrored, 0);
+        for (int p : c.properties) ActionBank::SetProperty(c.slot, p, false);
+    }
+}
+
+TEST_F(ActionUpdateTest, OneTwoEndings)
+{
+    struct Case {
+        int mode;
+        ManRef toucher;
+        int ended, returned;
+    } cases[] = {
+        {1, {0, 9}, 0, 0}, // the receiver: goes on
+        {1, {0, 4}, 0, 0}, // the passer: goes on
+        {1, {1, 3}, 1, 0}, // anybody else ends it
+        {2, {0, 9}, 0, 0},
+        {2, {0, 4}, 1, 1}, // back to the passer
+        {2, {1, 3}, 1, 0},
+    };
+    for (const Case &c : cases) {
+        PassChoice_SetOneTwo(ManRef{0, 4}, ManRef{0, 9});
+        PassChoice_StampNow();
+        Footballer *t = ActionScene::Man(c.toucher.team, c.toucher.slot);
+        Possession_GiveBallTo(t);
+        Possession_RecordLastToucher(t);
+        Possession_EndFrame(); // the gain is now last frame's
+        MatchEntities_SetTouchMode(c.mode);
+        ActionUpdate_UpdateOneTwo();
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.toucher.team << "/" << c.toucher.slot);
+        EXPECT_EQ(MatchEntities_GetTouchMode() == 0, c.ended == 1);
+        EXPECT_EQ(ActionUpdate_GetReturnedToPasser(), c.returned);
+    }
+    // A passer out by the goal line ends it whoever touched last.
+    Footballer *passer = ActionScene::Man(0, 4);
+    const Vector4 out = {51.0f, 0, 0, 1};
+    Footballer_SetPosition(passer, &out);
+    MatchEntities_SetTouchMode(1);
+    ActionUpdate_UpdateOneTwo();
+    EXPECT_EQ(MatchEntities_GetTouchMode(), 0);
+}
+
+TEST_F(ActionUpdateTest, RequestEffects)
+{
+    struct Case {
+        int code;
+        int playOption; // 17: none
+        int running, keeperMode;
+    } cases[] = {
+        {41, 0, 0, 0}, {33, 1, 0, 0}, {91, 9, 0, 0}, {89, 10, 0, 0}, {43, 7, 0, 0},
+        {65, 17, 1, 0}, {66, 17, 0, 0}, {61, 17, 0, 3},
+    };
+    for (const Case &c : cases) {
+        MatchEntities_FrameStart();
+        Footballer *f = ActionScene::Man(1, 8);
+        Footballer_Reset(f, ManRef{1, 8}, 18.0f, 0.0f, 9.0f);
+        ManAction_PostRequest(f, c.code);
+        ActionUpdate_ApplyRequest(f);
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(Footballer_GetPlayOption(f), c.playOption);
+        EXPECT_EQ(Footballer_IsRunning(f), c.running);
+        EXPECT_EQ(MatchEntities_GetKeeperMode(1), c.keeperMode);
+    }
+    // 43 also sets the one-two touch mode; 66 asks for support.
+    EXPECT_EQ(MatchEntities_GetTouchMode(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ActionUpdateTest, BusyKeeperKeepsOnlyHisSaveCodes)
+{
+    Footballer *keeper = ActionScene::Man(1, 0);
+    ActionBank::SetProperty(ACTIONBANK_STAND, 62);
+    ManAnim_PlayDefault(Footballer_GetMan(keeper), MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_STAND));
+    ManAction_PostRequest(keeper, 1);
+    ManAction_PostAction(keeper, 217);
+    ActionRequest_ValidateAll();
+    EXPECT_EQ(ManAction_IsRequestPending(keeper), 0);
+    EXPECT_EQ(ManAction_IsActionPending(keeper), 1);
+    EXPECT_EQ(ManAction_GetActionCode(keeper), 217);
+    // His situation says he cannot act.
+    SituationRecord s;
+    Situation_Build(ActionScene::Ball(), keeper, &s);
+    EXPECT_EQ(s.canAct, 0);
+    EXPECT_EQ(s.keeperProp62, 1);
+    ActionBank::SetProperty(ACTIONBANK_STAND, 62, false);
+}
+
+TEST_F(ActionUpdateTest, IdleTurnOfAHumansManOnly)
+{
+    Footballer *f = ActionScene::Man(0, 8);
+    ManAnim_PlayDefault(Footballer_GetMan(f), MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_STAND));
+    ActionUpdate_IdleTurns(f);
+    EXPECT_EQ(ManAction_IsActionPending(f), 0); // the computer's man is left alone
+    ActiveMan_SetSlots(0, 1, 1);
+    ActiveMan_Assign(0, 0, 8);
+    ActionUpdate_IdleTurns(f);
+    EXPECT_EQ(ManAction_GetActionCode(f), 228);
+    // Nothing while he has a brain state.
+    ManAction_ClearPending(f);
+    Footballer_SetBrainState(f, 2);
+    ActionUpdate_IdleTurns(f);
+    EXPECT_EQ(ManAction_IsActionPending(f), 0);
+}
+
+TEST_F(ActionUpdateTest, SlideConditionsFromTheBall)
+{
+    // Nobody holds the ball: a man near it may slide unless it is too close
+    // or rises too high four steps ahead.
+    Footballer *f = ActionScene::Man(1, 5);
+    ActionScene::Place(f, 2.0f, 0.0f, 0.0f);
+    ActionScene::LaunchBall(Vector4{0, 0.11f, 0, 1}, Vector4{0, 0, 0, 0});
+    SituationRecord s;
+    Situation_Build(ActionScene::Ball(), f, &s);
+    EXPECT_EQ(s.possession, 1);
+    EXPECT_EQ(s.slideChance, 1);
+    EXPECT_EQ(ActionRequest_CodeFits(&s, 54), 1);
+    ActionScene::Place(f, 0.3f, 0.0f, 0.0f);
+    Situation_Build(ActionScene::Ball(), f, &s);
+    EXPECT_EQ(ActionRequest_CodeFits(&s, 54), 0);
+    ActionScene::Place(f, 2.0f, 0.0f, 0.0f);
+    ActionScene::LaunchBall(Vector4{0, 0.11f, 0, 1}, Vector4{0, 0.4f, 0, 0});
+    Situation_Build(ActionScene::Ball(), f, &s);
+    EXPECT_EQ(s.slideBlocked, 1);
+    EXPECT_EQ(ActionRequest_CodeFits(&s, 54), 0);
 }
 
 } // namespace
