@@ -306,6 +306,9 @@ int ActionRequest_ConvertCode(const SituationRecord *s, int code, int team, int 
 #include "game/ai/PitchZone.h"
 #include "game/common/Tweak.h"
 #include "game/control/Aftertouch.h"
+#include "game/control/SetPieceButtons.h"
+#include "game/match/CareerPlayer.h"
+#include "game/rules/SetPieceStart.h"
 #include "game/control/Support.h"
 #include "game/keeper/GKAction.h"
 #include "game/keeper/GKPlan.h"
@@ -657,7 +660,7 @@ int ShotAndTackle(BallState *ball, Footballer *f, int depth)
 void CallForBall(Footballer *f)
 {
     const int team = Footballer_GetTeam(f);
-    if (CallForBall_IsCareerCall(f)) {
+    if (CareerPlayer_GetMan() == f && CareerPlayer_GetFocusMode() == 1 && !Footballer_HasBall(f)) {
         CallForBall_Make(f);
         return;
     }
@@ -819,6 +822,53 @@ int ActionRequest_DispatchReleased(int, int button, BallState *, Footballer *f)
 {
     if (!f || !ButtonOk(button)) return 0;
     return Post(f, Released(button, f));
+}
+
+void ActionRequest_DispatchSetPiecePressed(int button, Footballer *f)
+{
+    if (!ButtonOk(button)) return;
+    s_req.latches[button] = 0;
+    if (SetPieceState_IsDelayActive()) return;
+    switch (button) {
+    case 4: SetPieceButtons_Press4(f); break;
+    case 5: SetPieceButtons_Press5(f); break;
+    case 6: SetPieceButtons_Press6(f); break;
+    case 7: SetPieceButtons_Press7(f); break;
+    case 8: CareerPlayer_ToggleFocus(); break;
+    default: break;
+    }
+}
+
+void ActionRequest_DispatchSetPieceDown(int button, Footballer *f)
+{
+    if (SetPieceState_IsDelayActive()) return;
+    switch (button) {
+    case 4: SetPieceButtons_Hold4(f); break;
+    case 5: SetPieceButtons_Hold5(f); break;
+    case 6: SetPieceButtons_Hold6(f); break;
+    case 7: SetPieceButtons_Hold7(f); break;
+    default: break;
+    }
+}
+
+void ActionRequest_DispatchSetPieceReleased(int button, Footballer *f)
+{
+    if (SetPieceState_IsDelayActive()) return;
+    const int type = SetPieceState_GetRestartType();
+    if (button == 5) SetPieceButtons_Release5(f);
+    else if (button == 7) SetPieceButtons_Release7(f);
+    else if (button == 13 && (type == 3 || type == 5 || type == 6)) SetPieceStart_SwitchRestart();
+}
+
+void ActionRequest_SetPieceSticks(Footballer *taker, const Vector4 *stick, const Vector4 *stick2)
+{
+    if (stick && (stick->x != 0.0f || stick->z != 0.0f)) SetPieceButtons_LeftStick(taker, stick);
+    if (stick2 && (stick2->x != 0.0f || stick2->z != 0.0f)) SetPieceButtons_RightStick(taker, stick2);
+}
+
+int ActionRequest_IsCareerFocusHeld()
+{
+    return CareerPlayer_IsOnPitch() && CareerPlayer_GetFocusMode() == 1 && s_req.buttonsDown[15] ? 1 : 0;
 }
 
 void ActionRequest_OnDoublePress() {}

@@ -58,6 +58,17 @@ int ActionRequest_IsHumanControlled(const Footballer *f);
 int ActionRequest_DispatchPressed(int source, int button, BallState *ball, Footballer *f);
 int ActionRequest_DispatchDown(int source, int button, BallState *ball, Footballer *f);
 int ActionRequest_DispatchReleased(int source, int button, BallState *ball, Footballer *f);
+// The set-piece pad's events while a set piece is in progress: the latch
+// cleared on a press, nothing during the restart delay, buttons 4..7 to the
+// taker's handlers, 8 toggles the career focus, 13 switches a corner or free
+// kick.
+void ActionRequest_DispatchSetPiecePressed(int button, Footballer *f);
+void ActionRequest_DispatchSetPieceDown(int button, Footballer *f);
+void ActionRequest_DispatchSetPieceReleased(int button, Footballer *f);
+void ActionRequest_SetPieceSticks(Footballer *taker, const Vector4 *stick, const Vector4 *stick2);
+// 1 when the career player is on the pitch, his focus mode is 1 and logical
+// button 15 is held.
+int ActionRequest_IsCareerFocusHeld();
 void ActionRequest_OnDoublePress();
 void ActionRequest_OnTriplePress();
 // The stick: the movement code posted as an action every frame, and the

@@ -8,5 +8,4 @@ void CallForBall_Reset() {}
 void CallForBall_ResetCallers() {}
 void CallForBall_RestartReset() {}
 
-int CallForBall_IsCareerCall(const Footballer *) { return 0; }
 void CallForBall_Make(Footballer *) {}

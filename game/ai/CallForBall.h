@@ -4,9 +4,6 @@
 
 struct Footballer;
 
-// 1 when the man is the career player calling for the ball (career focus
-// mode 1, without the ball); no career calls are made yet.
-int CallForBall_IsCareerCall(const Footballer *f);
 // Makes the call for the ball for the man.
 void CallForBall_Make(Footballer *f);
 void CallForBall_Init();

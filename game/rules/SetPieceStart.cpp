@@ -46,3 +46,5 @@ void SetPieceStart_Start()
     if (!MatchClock_IsRunning()) MatchClock_Start();
     MatchPhase_RequestAdvanceFromRestart();
 }
+
+void SetPieceStart_SwitchRestart() {}
