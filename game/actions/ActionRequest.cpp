@@ -745,7 +745,10 @@ int HeldDown(int button, Footballer *f)
         if (NoDirection(f) || s.possession != 2 || !s.holderExists || s_req.autoPassCountdown == 0) return 0;
         if (--s_req.autoPassCountdown != 0) return 0;
         s_req.passHold = 150;
-        if (Fits(1)) return 1;
+        if (Fits(1)) {
+            Selection_NextCandidate(f);
+            return 1;
+        }
         return Fits(89);
     }
     case 7: {

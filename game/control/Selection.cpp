@@ -101,3 +101,5 @@ int Selection_GetDisallowFrames(float seconds)
     for (float t = seconds; t > 0.0f && frames < 100000; t -= kDisallowStep) frames++;
     return seconds > 0.01f ? frames : 0;
 }
+
+void Selection_NextCandidate(const Footballer *) {}

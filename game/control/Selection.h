@@ -32,6 +32,9 @@ int Selection_GetDisallowReason(const Footballer *f);
 void Selection_UpdateDisallowed();
 // 1 while the man is kept out of selection.
 int Selection_IsUnselectable(const Footballer *f);
+// The held pass button's pass: the man's selection moves to its second
+// candidate; nobody has candidates yet.
+void Selection_NextCandidate(const Footballer *f);
 // Clears the selection timers waiting for the event (0 to 8; others read as 4).
 void Selection_NoteEvent(int event);
 

@@ -2,6 +2,7 @@
 // buffered and posted again, the pass and the power bar through the
 // requesters and the per-man update, recoveries, the set-piece flag layer,
 // the rotation gesture and the per-team helpers.
+#include "game/actions/ActionExec.h"
 #include "game/actions/ActionRequest.h"
 #include "game/actions/ActionTimer.h"
 #include "game/actions/ActionUpdate.h"
@@ -80,6 +81,9 @@ TEST_F(ActionUpdateTest, TappedPassBecomesRequest2InTheSameFrame)
     EXPECT_EQ(ActionTimer_IsPassDeferred(), 0);
     EXPECT_EQ(ManAction_IsRequestPending(f), 1);
     EXPECT_EQ(ManAction_GetRequestCode(f), 2);
+    // The executor takes it in the same frame.
+    ActionExec_Update(ActionScene::Ball(), f);
+    EXPECT_EQ(ManAction_IsRequestPending(f), 0);
 }
 
 TEST_F(ActionUpdateTest, HeldPassGoesOnTheFifteenthFrameAndNotOnRelease)
