@@ -1,11 +1,22 @@
 // The action protocol's hot paths: a five-entry chain measure and the kick
 // fit that every kick runs, beside a measure that reads the bank records
-// afresh for every entry; and the executor over 22 men in one frame, beside
-// a start-rule lookup that scans the attribute rows instead of the index.
+// afresh for every entry; the executor over 22 men in one frame, beside
+// a start-rule lookup that scans the attribute rows instead of the index;
+// and the action part of a logic step (validation, the three updates, the
+// executor) for 22 men with pending requests, beside a validation that builds
+// every man's situation whether he has a request or not.
 #include "game/actions/ActionAttr.h"
 #include "game/actions/ActionChain.h"
 #include "game/actions/ActionExec.h"
+#include "game/actions/ActionRequest.h"
+#include "game/actions/ActionTimer.h"
+#include "game/actions/ActionUpdate.h"
 #include "game/actions/ManAction.h"
+#include "game/actions/ManFlags.h"
+#include "game/actions/Situation.h"
+#include "game/control/ActiveMan.h"
+#include "game/control/PowerBar.h"
+#include "game/match/Possession.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimInfo.h"
 #include "game/characters/ManAnim.h"
@@ -130,5 +141,72 @@ void BM_StartRuleByScan(benchmark::State &state)
     }
 }
 BENCHMARK(BM_StartRuleByScan);
+
+struct ActionStepScene {
+    ActionStepScene()
+    {
+        ActiveMan_Init();
+        ActiveMan_SetSlots(0, 1, 1);
+        ActiveMan_Assign(0, 0, 7);
+        PowerBar_Init();
+        ActionRequest_Init();
+        ActionTimer_Init();
+        ManFlags_Start();
+        ActionUpdate_Init();
+        Possession_GiveBallTo(ActionScene::Man(0, 7));
+    }
+    ~ActionStepScene()
+    {
+        ActionUpdate_Reset();
+        ManFlags_Stop();
+        ActionRequest_BufferReset();
+        ActiveMan_Init();
+    }
+    // Every man asks for something: passes, charges, runs, slides.
+    static void PostRequests()
+    {
+        const int codes[6] = {1, 34, 65, 54, 41, 38};
+        for (int t = 0; t < 2; t++)
+            for (int s = 0; s < 11; s++) {
+                Footballer *f = ActionScene::Man(t, s);
+                ManAction_PostRequest(f, codes[(t * 11 + s) % 6]);
+                ManAction_PostAction(f, 74);
+            }
+    }
+    ActionScene scene;
+};
+
+void BM_ActionStep22Men(benchmark::State &state)
+{
+    ActionStepScene step;
+    for (auto _ : state) {
+        ActionStepScene::PostRequests();
+        ActionUpdate_UpdateTeamActions();
+        ActionUpdate_UpdateAll();
+        ActionUpdate_UpdateTeams();
+        for (int t = 0; t < 2; t++)
+            for (int s = 0; s < 11; s++) ActionExec_Update(ActionScene::Ball(), ActionScene::Man(t, s));
+    }
+}
+BENCHMARK(BM_ActionStep22Men)->Unit(benchmark::kMicrosecond);
+
+// The naive validation: every man's situation built and every pending code
+// checked, pending or not.
+void BM_ValidateEveryManNaively(benchmark::State &state)
+{
+    ActionStepScene step;
+    for (auto _ : state) {
+        ActionStepScene::PostRequests();
+        for (int t = 0; t < 2; t++)
+            for (int s = 0; s < 11; s++) {
+                Footballer *f = ActionScene::Man(t, s);
+                SituationRecord r;
+                Situation_Build(ActionScene::Ball(), f, &r);
+                benchmark::DoNotOptimize(ActionRequest_CodeFits(&r, ManAction_GetRequestCode(f)));
+                benchmark::DoNotOptimize(ActionRequest_CodeFits(&r, ManAction_GetActionCode(f)));
+            }
+    }
+}
+BENCHMARK(BM_ValidateEveryManNaively)->Unit(benchmark::kMicrosecond);
 
 } // namespace

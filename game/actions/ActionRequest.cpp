@@ -5,15 +5,12 @@
 #include "game/control/ActiveMan.h"
 #include "game/match/Footballer.h"
 #include "game/control/PowerBar.h"
+#include "game/control/Selection.h"
+#include "game/match/MatchEntities.h"
 
 #include <cstring>
+#include <initializer_list>
 
-void ActionRequest_Init() { ActionRequest_BufferInit(); }
-void ActionRequest_Reset() {}
-void ActionRequest_Update() {}
-void ActionRequest_UpdateBuffered() {}
-
-void ActionRequest_BeginFrame() {}
 
 int ActionRequest_MoveClassOf(int code)
 {
@@ -297,6 +294,636 @@ int ActionRequest_ConvertCode(const SituationRecord *s, int code, int team, int 
         int normal = code;
         ActionRequest_MapPair(0, code, &normal);
         ActionRequest_ArmCode(normal, team, slot);
+    }
+    return code;
+}
+
+// ---- per-frame validation and the buffered retry ---------------------------
+
+#include "game/actions/ActionUpdate.h"
+#include "game/actions/Situation.h"
+#include "game/ai/CallForBall.h"
+#include "game/ai/PitchZone.h"
+#include "game/common/Tweak.h"
+#include "game/control/Aftertouch.h"
+#include "game/control/SetPieceButtons.h"
+#include "game/match/CareerPlayer.h"
+#include "game/rules/SetPieceStart.h"
+#include "game/control/Support.h"
+#include "game/keeper/GKAction.h"
+#include "game/keeper/GKPlan.h"
+#include "game/match/Condition.h"
+#include "game/match/FrameTiming.h"
+#include "game/match/Possession.h"
+#include "game/match/SetPieceState.h"
+
+namespace {
+
+constexpr int kButtons = 20;
+
+struct RequestState {
+    int32_t active;
+    int32_t buttonsDown[kButtons];
+    float holdTimes[kButtons];
+    int32_t latches[kButtons];
+    SituationRecord situation;
+    int32_t passHold;
+    int32_t autoPassCountdown;
+    float stayOnBallCount;
+    int32_t lastCallSound;
+    int32_t callLocks[2][kPadSlots];
+    int32_t keeperModeRequest[2];
+};
+
+RequestState s_req;
+
+bool ButtonOk(int b) { return b >= 0 && b < kButtons; }
+
+// Codes the keeper keeps while he is busy with a save.
+bool IsKeeperKeptCode(int c)
+{
+    return c == 215 || (c >= 217 && c <= 220) || c == 223 || (c >= 239 && c <= 242) || c == 244 || c == 245 ||
+           (c >= 250 && c <= 253);
+}
+
+// Validation of one pending slot's code; returns what is posted again.
+int ValidateCode(const SituationRecord *s, int code, const ActionStartCheck &check, int team, int slot)
+{
+    const int cls = ActionRequest_GetConditionClass(code);
+    if (ActionRequest_CodeFits(s, code) || check.decision == 2) return ActionRequest_ConvertCode(s, code, team, slot);
+    if (cls == 0 || cls == 5) {
+        int normal = code;
+        ActionRequest_MapPair(0, code, &normal);
+        ActionRequest_ArmCode(normal, team, slot);
+    }
+    return 0;
+}
+
+} // namespace
+
+void ActionRequest_Init()
+{
+    std::memset(&s_req, 0, sizeof(s_req));
+    s_req.active = 1;
+    s_req.lastCallSound = 90;
+    ActionRequest_BufferInit();
+}
+
+void ActionRequest_Reset() { s_req.active = 0; }
+
+void ActionRequest_Update()
+{
+    const float ms = (float)FrameTiming_GetMsPerFrame();
+    ManIterator it;
+    for (Footballer *f = MatchEntities_FirstActiveMan(&it); f; f = MatchEntities_NextActiveMan(&it))
+        ManAction_SetHoldTime(f, ManAction_GetHoldTime(f) + ms);
+}
+
+
+void ActionRequest_ValidateAll()
+{
+    BallState *ball = MatchEntities_GetBall();
+    for (int team = 0; team < 2; team++) {
+        for (int slot = 0; slot < 11; slot++) {
+            if (!MatchEntities_IsManActive(team, slot)) continue;
+            Footballer *f = MatchEntities_GetMan(team, slot);
+            if (!f) continue;
+            if (slot == 0) {
+                const int anim = Situation_CurrentAnim(f);
+                const bool busy = GKPlan_HasCandidate(team) || (anim >= 0 && GKAction_IsSaveAnim(anim));
+                if (Situation_CurrentHas(f, 62) || busy) {
+                    Footballer_ClearPlayState(f, 0);
+                    const int reqPending = ManAction_IsRequestPending(f), actPending = ManAction_IsActionPending(f);
+                    const int req = ManAction_GetRequestCode(f), act = ManAction_GetActionCode(f);
+                    ManAction_ClearPending(f);
+                    if (reqPending && IsKeeperKeptCode(req)) ManAction_PostRequest(f, req);
+                    if (actPending && IsKeeperKeptCode(act)) ManAction_PostAction(f, act);
+                }
+            }
+            ActionStartCheck reqCheck, actCheck;
+            ManAction_CheckRequest(&reqCheck, f);
+            ManAction_CheckAction(&actCheck, f);
+            const int req = ManAction_GetRequestCode(f), act = ManAction_GetActionCode(f);
+            const bool reqPart = ManAction_IsRequestPending(f) && req >= 0 && req <= 94;
+            const bool actPart = ManAction_IsActionPending(f) && act >= 0 && act <= 94;
+            if (!reqPart && !actPart) continue;
+            SituationRecord s;
+            Situation_Build(ball, f, &s);
+            // Only a taking part slot loses its pending flag; the other keeps its code.
+            if (reqPart) ManAction_SetRequestPending(f, 0);
+            if (actPart) ManAction_SetActionPending(f, 0);
+            if (reqPart) {
+                const int c = ValidateCode(&s, req, reqCheck, team, slot);
+                if (c) ManAction_PostRequest(f, c);
+            }
+            if (actPart) {
+                const int c = ValidateCode(&s, act, actCheck, team, slot);
+                if (c) ManAction_PostAction(f, c);
+            }
+        }
+    }
+}
+
+namespace {
+
+// The retry of an armed record; true when the record is to be cleared.
+bool RetryArmed(Footballer *f, const SituationRecord *s, BufferedRequest *r, int *posted)
+{
+    *posted = 0;
+    const int c = r->code;
+    int n = c;
+    ActionRequest_MapPair(0, c, &n);
+    const int cls = ActionRequest_GetConditionClass(c);
+    if (cls == 0 || cls == 5) {
+        const bool a = ActionRequest_CheckCondition(s, 0), b = ActionRequest_CheckCondition(s, 5);
+        if (!a && !b) return false;
+        int code = n;
+        if ((a && cls == 5) || (b && cls == 0)) {
+            code = ActionRequest_SwapFallback(n, b ? 1 : 0);
+            if (!code) return true;
+            if ((n == 91 && code == 28) || (n == 90 && code == 33)) {
+                r->code = code;
+                if (r->power <= 0.0f) r->power = PowerBar_GetPower(r->team);
+                if (r->power <= 0.0f) r->power = 0.5f;
+                *posted = ActionRequest_PostCharged(f, s, r, 11, code) ? code : 0;
+                return false;
+            }
+        }
+        ManAction_PostRequest(f, code);
+        *posted = code;
+        return false;
+    }
+    if (cls == 11) {
+        *posted = ActionRequest_PostCharged(f, s, r, 11, n) ? n : 0;
+        return false;
+    }
+    return true;
+}
+
+bool IsRelevant(const BufferedRequest &r, const Footballer *m, int team, int slot)
+{
+    if (r.state == 0) return true;
+    if (r.team != team || r.slot != slot) return false;
+    if (Footballer_HasBall(m)) return true;
+    const bool passToMan = Possession_IsPassInFlight() && Possession_GetPassKind() == 0 && Possession_IsPassToMan();
+    if (passToMan && Possession_GetPassTargetTeam() == team && Possession_GetPassTargetSlot() == slot) return true;
+    if (!Possession_HasTeamPossession() || (!Possession_HasHolder() && !passToMan)) return true;
+    if (Possession_HasContactMan() && Possession_GetContactMan() == m) return true;
+    return Possession_WasGainedLastFrame() != 0;
+}
+
+} // namespace
+
+void ActionRequest_RetryBuffered(int team, int n)
+{
+    if (team < 0 || team > 1 || n < 0 || n >= kPadSlots) return;
+    const int slot = ActiveMan_GetMan(team, n);
+    Footballer *m = slot >= 0 && slot < 11 ? MatchEntities_GetMan(team, slot) : nullptr;
+    if (!m || ActiveMan_GetSlotOfMan(team, slot) != n) return;
+    BufferedRequest &r = s_buffered[team][n];
+    const int req = ManAction_GetRequestCode(m);
+    if (ManAction_IsRequestPending(m) && ManAction_GetRequestWord(m) && req != 80 && req != 53) {
+        r = BufferedRequest{};
+        ActionRequest_StoreBuffered(team, slot, n, req == 36 || req == 39 || req == 40 ? 15 : req);
+        return;
+    }
+    if (!IsRelevant(r, m, team, slot)) {
+        r = BufferedRequest{};
+        return;
+    }
+    if (r.state == 1 && r.code == 15) {
+        r.state = 2;
+    } else if (r.state == 2) {
+        SituationRecord s;
+        Situation_Build(MatchEntities_GetBall(), m, &s);
+        int posted = 0;
+        if (RetryArmed(m, &s, &r, &posted)) r = BufferedRequest{};
+        else if (posted && posted != 50) ActionRequest_StoreBuffered(team, slot, n, posted);
+    }
+}
+
+void ActionRequest_UpdateBuffered()
+{
+    if (!s_bufferEnabled) return;
+    for (int team = 0; team < 2; team++)
+        for (int n = 0; n < ActiveMan_GetSlotCount(team); n++) ActionRequest_RetryBuffered(team, n);
+}
+
+// ---- the request module's state ---------------------------------------------
+
+void ActionRequest_BuildSituation(Footballer *f) { Situation_Build(MatchEntities_GetBall(), f, &s_req.situation); }
+SituationRecord *ActionRequest_GetSituation() { return &s_req.situation; }
+int ActionRequest_IsHumanControlled(const Footballer *f) { return Selection_IsControlled(f); }
+
+void ActionRequest_SetButtonDown(int b)
+{
+    if (ButtonOk(b)) s_req.buttonsDown[b] = 1;
+}
+void ActionRequest_ClearButtonDown(int b)
+{
+    if (ButtonOk(b)) s_req.buttonsDown[b] = 0;
+}
+void ActionRequest_ClearButtonsDown() { std::memset(s_req.buttonsDown, 0, sizeof(s_req.buttonsDown)); }
+int ActionRequest_IsButtonDown(int b) { return ButtonOk(b) ? s_req.buttonsDown[b] : 0; }
+void ActionRequest_SetHoldTime(int b, float ms)
+{
+    if (ButtonOk(b)) s_req.holdTimes[b] = ms;
+}
+void ActionRequest_ClearHoldTimes() { std::memset(s_req.holdTimes, 0, sizeof(s_req.holdTimes)); }
+int ActionRequest_IsLatched(int b) { return ButtonOk(b) ? s_req.latches[b] : 0; }
+void ActionRequest_SetLatch(int b, int on)
+{
+    if (ButtonOk(b)) s_req.latches[b] = on ? 1 : 0;
+}
+int32_t ActionRequest_GetModuleWord(int index)
+{
+    return index == 0 ? s_req.passHold : index == 1 ? s_req.autoPassCountdown : 0;
+}
+void ActionRequest_SetModuleWord(int index, int32_t value)
+{
+    if (index == 0) s_req.passHold = value;
+    else if (index == 1) s_req.autoPassCountdown = value;
+}
+void ActionRequest_SetCallLock(int team, int pad)
+{
+    if (team >= 0 && team < 2 && pad >= 0 && pad < kPadSlots) s_req.callLocks[team][pad] = 1;
+}
+int ActionRequest_GetCallLock(int team, int pad)
+{
+    return team >= 0 && team < 2 && pad >= 0 && pad < kPadSlots ? s_req.callLocks[team][pad] : 0;
+}
+void ActionRequest_ClearCallLocks() { std::memset(s_req.callLocks, 0, sizeof(s_req.callLocks)); }
+void ActionRequest_SetKeeperModeRequest(int team, int value)
+{
+    if (team == 0 || team == 1) s_req.keeperModeRequest[team] = value;
+}
+int ActionRequest_GetKeeperModeRequest(int team) { return team == 0 || team == 1 ? s_req.keeperModeRequest[team] : 0; }
+
+// ---- button requesters --------------------------------------------------------
+
+namespace {
+
+int Fits(int c) { return ActionRequest_CodeFits(&s_req.situation, c) ? c : 0; }
+bool Down(int b) { return s_req.buttonsDown[b] != 0; }
+
+bool NoDirection(const Footballer *f)
+{
+    const Vector4 *d = ManAction_GetDirection(f);
+    return d->x == 0.0f && d->z == 0.0f && !SetPieceState_IsInProgress();
+}
+
+bool InZone6(const Footballer *f)
+{
+    return PitchZone_IsIn(6, Footballer_GetPosition(f), MatchEntities_GetAttackSign(Footballer_GetTeam(f))) != 0;
+}
+
+int Strike(const Footballer *f)
+{
+    const int team = Footballer_GetTeam(f);
+    const int c = Fits(PowerBar_GetButton(team) == 7 ? 19 : InZone6(f) ? 21 : 23);
+    if (c) s_req.latches[5] = s_req.latches[6] = s_req.latches[7] = 1;
+    return c;
+}
+
+int KickChoice(const Footballer *f)
+{
+    if (!InZone6(f)) return 8;
+    return PowerBar_GetKickVariant(Footballer_GetTeam(f)) ? 13 : 10;
+}
+
+int RunCode(const Footballer *f)
+{
+    const int team = Footballer_GetTeam(f);
+    const Vector4 *d = ManAction_GetDirection(f);
+    const bool dir = d->x != 0.0f || d->z != 0.0f;
+    const bool b7 = Down(7) && ActiveMan_GetSlotCount(team) == 1 && s_req.situation.possession == 3;
+    if (Down(6)) {
+        if (Down(13)) return b7 ? 72 : 71;
+        if (Down(11) && dir) return b7 ? 70 : 68;
+        return b7 ? 67 : 65;
+    }
+    if (Down(7)) return Down(11) && dir ? 69 : 66;
+    return 0;
+}
+
+int Sprint(Footballer *f)
+{
+    if (Down(13) && !(s_req.holdTimes[13] > s_req.holdTimes[11])) return 0;
+    if (ManAction_IsRequestPending(f) || !Condition_HasSprintEnergy(f)) return 0;
+    const Vector4 *d = ManAction_GetDirection(f);
+    if (d->x == 0.0f && d->z == 0.0f) return 0;
+    if (!Footballer_HasBall(f)) return 79;
+    MatchEntities_SetSprintDribbleFlag(1);
+    return 80;
+}
+
+int ShotAndTackle(BallState *ball, Footballer *f, int depth);
+
+// The team's support man takes the press when he is nearer the ball.
+int SupportSwitch(BallState *ball, Footballer *f, int depth)
+{
+    if (depth > 0) return 0;
+    Footballer *sup = Support_GetActiveMan(Footballer_GetTeam(f));
+    if (!sup || sup == f || s_req.situation.possession == 2) return 0;
+    if (Footballer_GetBallDistance(sup) >= Footballer_GetBallDistance(f)) return 0;
+    ManAction_SetStick(sup, ManAction_GetStick(f));
+    ManAction_SetDirection(sup, ManAction_GetDirection(f));
+    ActionRequest_BuildSituation(sup);
+    const int c = ShotAndTackle(ball, sup, depth + 1);
+    if (c) ManAction_PostButtonRequest(sup, c);
+    return c ? -1 : 0;
+}
+
+int ShotAndTackle(BallState *ball, Footballer *f, int depth)
+{
+    if (const int sw = SupportSwitch(ball, f, depth)) return sw;
+    const SituationRecord &s = s_req.situation;
+    if (ActionRequest_TeamHasHumanMan(Footballer_GetTeam(f)) || Support_IsSupporter(f)) {
+        if (NoDirection(f)) return 0;
+        if (Fits(91)) {
+            PowerBar_TakeHeading(f);
+            return 91;
+        }
+        if (s.possession == 1 && Fits(54)) return 54;
+        if (s.possession == 3 && Fits(53)) return 53;
+        if (Fits(36)) {
+            Aftertouch_Start(f, 1);
+            return 36;
+        }
+        return 0;
+    }
+    for (int c : {90, 5, Down(10) ? 35 : 34, 53, 54})
+        if (Fits(c)) return c;
+    return 0;
+}
+
+void CallForBall(Footballer *f)
+{
+    const int team = Footballer_GetTeam(f);
+    if (CareerPlayer_GetMan() == f && CareerPlayer_GetFocusMode() == 1 && !Footballer_HasBall(f)) {
+        CallForBall_Make(f);
+        return;
+    }
+    const int pad = ActiveMan_GetSlotOfMan(team, Footballer_GetSlot(f));
+    if (Fits(57) && pad >= 0) ActionRequest_SetCallLock(team, pad);
+}
+
+int Pressed(int button, BallState *ball, Footballer *f)
+{
+    const bool human = ActionRequest_IsHumanControlled(f);
+    const int team = Footballer_GetTeam(f);
+    switch (button) {
+    case 4:
+        if (human) return 0;
+        if (Fits(6)) return 6;
+        if (Fits(60)) {
+            ActionRequest_SetKeeperModeRequest(team, 1);
+            return 60;
+        }
+        return 0;
+    case 5:
+        return ShotAndTackle(ball, f, 0);
+    case 6:
+        if (g_tweak.disablePass) return 0;
+        if (human) {
+            if (NoDirection(f)) return 0;
+            s_req.autoPassCountdown = 15;
+            s_req.passHold = 0;
+            return Fits(38);
+        }
+        if (Fits(4)) return 4;
+        if (Fits(89)) return 89;
+        if (Down(10) && Fits(3)) {
+            s_req.latches[10] = 1;
+            return 3;
+        }
+        return Fits(1);
+    case 7: {
+        if (human) return 0;
+        if (Fits(91)) return 91;
+        if (!s_req.situation.ballInAttackHalf) return 0;
+        const int c = Fits(Down(10) ? 37 : 36);
+        if (c) {
+            const int pad = ActiveMan_GetSlotOfMan(team, Footballer_GetSlot(f));
+            if (pad >= 0) ActionUpdate_WatchRotation(pad);
+        }
+        return c;
+    }
+    case 10:
+        CallForBall(f);
+        return 0;
+    case 12:
+        return Footballer_IsAboutToPlay(f) ? 0 : 88;
+    default:
+        return 0;
+    }
+}
+
+int HeldDown(int button, Footballer *f)
+{
+    const bool human = ActionRequest_IsHumanControlled(f);
+    const int team = Footballer_GetTeam(f);
+    const SituationRecord &s = s_req.situation;
+    switch (button) {
+    case 4: {
+        if (human) return 0;
+        int c = 0;
+        if ((s_req.passHold >= 400 || s.possession == 3) && Fits(60)) {
+            ActionRequest_SetKeeperModeRequest(team, 1);
+            c = 60;
+        }
+        s_req.passHold += FrameTiming_GetMsPerFrame();
+        return c;
+    }
+    case 5:
+        if (human) return Fits(s.barAtMax ? 15 : 40);
+        if (s.barAtMax) return Down(6) ? Strike(f) : Fits(KickChoice(f));
+        return Fits(38);
+    case 6: {
+        if (g_tweak.disablePass) return 0;
+        if (!human) return Fits(RunCode(f));
+        if (NoDirection(f) || s.possession != 2 || !s.holderExists || s_req.autoPassCountdown == 0) return 0;
+        if (--s_req.autoPassCountdown != 0) return 0;
+        s_req.passHold = 150;
+        if (Fits(1)) {
+            Selection_NextCandidate(f);
+            return 1;
+        }
+        return Fits(89);
+    }
+    case 7: {
+        if (human) return 0;
+        int c = s.barAtMax ? (PowerBar_GetKickVariant(team) ? 17 : 15) : 40;
+        if (s.onBallOrReady && Fits(39)) return 39;
+        if (Fits(c)) return c;
+        return Fits(RunCode(f));
+    }
+    case 11:
+        return Sprint(f);
+    default:
+        return 0;
+    }
+}
+
+int Released(int button, Footballer *f)
+{
+    const bool human = ActionRequest_IsHumanControlled(f);
+    const int team = Footballer_GetTeam(f);
+    switch (button) {
+    case 4: {
+        if (human) return 0;
+        const int c = Fits(61);
+        if (c) ActionRequest_SetKeeperModeRequest(team, 2);
+        s_req.passHold = 0;
+        return c;
+    }
+    case 5:
+        if (human) return Fits(15);
+        return Down(6) ? Strike(f) : Fits(KickChoice(f));
+    case 6:
+        if (g_tweak.disablePass || !human) return 0;
+        if (NoDirection(f) || s_req.passHold >= 15) return 0;
+        s_req.passHold = 150;
+        // Posted whether it fits or not.
+        return Fits(1) ? 1 : 89;
+    case 7: {
+        if (human) return 0;
+        const int c = Fits(PowerBar_GetKickVariant(team) ? 17 : 15);
+        if (c && Footballer_HasBall(f)) Aftertouch_Start(f, 1);
+        return c;
+    }
+    default:
+        return 0;
+    }
+}
+
+int Post(Footballer *f, int code)
+{
+    if (code <= 0) return 0;
+    ManAction_PostButtonRequest(f, code);
+    return code;
+}
+
+} // namespace
+
+int ActionRequest_DispatchPressed(int, int button, BallState *ball, Footballer *f)
+{
+    if (!f || !ButtonOk(button)) return 0;
+    s_req.latches[button] = 0;
+    const int c = Pressed(button, ball, f);
+    if (c < 0) return 1; // the support man took the press
+    return Post(f, c) ? 1 : 0;
+}
+
+int ActionRequest_DispatchDown(int, int button, BallState *, Footballer *f)
+{
+    if (!f || !ButtonOk(button)) return 0;
+    return Post(f, HeldDown(button, f));
+}
+
+int ActionRequest_DispatchReleased(int, int button, BallState *, Footballer *f)
+{
+    if (!f || !ButtonOk(button)) return 0;
+    return Post(f, Released(button, f));
+}
+
+void ActionRequest_DispatchSetPiecePressed(int button, Footballer *f)
+{
+    if (!ButtonOk(button)) return;
+    s_req.latches[button] = 0;
+    if (SetPieceState_IsDelayActive()) return;
+    switch (button) {
+    case 4: SetPieceButtons_Press4(f); break;
+    case 5: SetPieceButtons_Press5(f); break;
+    case 6: SetPieceButtons_Press6(f); break;
+    case 7: SetPieceButtons_Press7(f); break;
+    case 8: CareerPlayer_ToggleFocus(); break;
+    default: break;
+    }
+}
+
+void ActionRequest_DispatchSetPieceDown(int button, Footballer *f)
+{
+    if (SetPieceState_IsDelayActive()) return;
+    switch (button) {
+    case 4: SetPieceButtons_Hold4(f); break;
+    case 5: SetPieceButtons_Hold5(f); break;
+    case 6: SetPieceButtons_Hold6(f); break;
+    case 7: SetPieceButtons_Hold7(f); break;
+    default: break;
+    }
+}
+
+void ActionRequest_DispatchSetPieceReleased(int button, Footballer *f)
+{
+    if (SetPieceState_IsDelayActive()) return;
+    const int type = SetPieceState_GetRestartType();
+    if (button == 5) SetPieceButtons_Release5(f);
+    else if (button == 7) SetPieceButtons_Release7(f);
+    else if (button == 13 && (type == 3 || type == 5 || type == 6)) SetPieceStart_SwitchRestart();
+}
+
+void ActionRequest_SetPieceSticks(Footballer *taker, const Vector4 *stick, const Vector4 *stick2)
+{
+    if (stick && (stick->x != 0.0f || stick->z != 0.0f)) SetPieceButtons_LeftStick(taker, stick);
+    if (stick2 && (stick2->x != 0.0f || stick2->z != 0.0f)) SetPieceButtons_RightStick(taker, stick2);
+}
+
+int ActionRequest_IsCareerFocusHeld()
+{
+    return CareerPlayer_IsOnPitch() && CareerPlayer_GetFocusMode() == 1 && s_req.buttonsDown[15] ? 1 : 0;
+}
+
+void ActionRequest_OnDoublePress() {}
+void ActionRequest_OnTriplePress() {}
+
+int ActionRequest_DispatchMove(int, BallState *ball, Footballer *f, const Vector4 *stick, const Vector4 *a,
+                               const Vector4 *b, const Vector4 *c, int runKind)
+{
+    if (!f || !stick) return 0;
+    const Vector4 old = *ManAction_GetStick(f);
+    if (stick->x != old.x || stick->z != old.z) {
+        ManAction_SetPrevStick(f, &old);
+        ManAction_SetHoldTime(f, 0.0f);
+        ManAction_SetStick(f, stick);
+    }
+    const Vector4 *d = ManAction_GetDirection(f);
+    const bool dir = d->x != 0.0f || d->z != 0.0f;
+    const bool pushed = stick->x != 0.0f || stick->z != 0.0f;
+    const bool human = ActionRequest_IsHumanControlled(f);
+    const bool withBall = Footballer_HasBall(f) != 0;
+    int code;
+    if (Down(11) && Condition_HasSprintEnergy(f) && dir) {
+        code = 79;
+        if (withBall) {
+            if (runKind == 1 || runKind == 2) Footballer_SetRequestValue(f, runKind);
+            code = 80;
+        }
+    } else if (!withBall) {
+        code = Down(10) && !s_req.latches[10] && Fits(58) ? 58 : pushed ? 75 : 74;
+    } else if (pushed) {
+        code = 77;
+        if (human && g_tweak.stayOnBall) s_req.stayOnBallCount = g_tweak.stayOnBallRate;
+    } else {
+        bool released = false;
+        if (g_tweak.turfoLoseBallRunClean && human && ball && Situation_CurrentHas(f, 42) && ball->position.y < 0.2f &&
+            ball->touchMode) {
+            Possession_ReleaseHolder();
+            released = true;
+        }
+        if (human && g_tweak.stayOnBall && s_req.stayOnBallCount != 0.0f) {
+            s_req.stayOnBallCount -= 1.0f;
+            code = 77;
+        } else {
+            code = released ? 74 : 73;
+        }
+    }
+    ManAction_PostAction(f, code);
+    ManAction_SetDirection(f, stick);
+    if (b) ManAction_SetVectorB(f, b);
+    if (a) {
+        ManAction_SetVectorA(f, a);
+        if (c) ManAction_SetVectorC(f, c);
     }
     return code;
 }

@@ -1,10 +1,13 @@
-// The footballers' action requests. A stand-in until the player actions are
-// built: its entries, called by the match handler, do nothing, and no request
-// is ever buffered.
+// The footballers' action requests: the conditions that decide whether a
+// request code fits a man's situation, the per-frame validation of pending
+// codes, the buffered human requests that are posted again when they fit,
+// and the button requesters that turn logical buttons into codes.
 #pragma once
+#include "Core/math/MathFunctions.h"
 
 #include <cstdint>
 
+struct BallState;
 struct Footballer;
 struct SituationRecord;
 
@@ -27,11 +30,70 @@ int ActionRequest_CodeOfPlayOption(int option);
 // the ground form; 0 when the code has none.
 int ActionRequest_SwapFallback(int code, int high);
 
+// Match-module init: the request state cleared, the buffered table enabled.
 void ActionRequest_Init();
 void ActionRequest_Reset();
 void ActionRequest_BufferReset();
+// Per frame, first in the logic step: one frame's milliseconds added to the
+// hold time of every active man's action block.
 void ActionRequest_Update();
+// Per frame: the buffered records of every pad slot of both teams retried.
 void ActionRequest_UpdateBuffered();
+// Retries the record of the team's pad slot n for its active man.
+void ActionRequest_RetryBuffered(int team, int n);
+// Per frame, first step of the action update: every pending request and
+// action code 0..94 of the active men is converted, kept or dropped by the
+// man's situation.
+void ActionRequest_ValidateAll();
+// Fills the request module's situation record for the man (before the
+// buttons of his pad are dispatched).
+void ActionRequest_BuildSituation(Footballer *f);
+SituationRecord *ActionRequest_GetSituation();
+// 1 when a human drives the man.
+int ActionRequest_IsHumanControlled(const Footballer *f);
+
+// Logical buttons 4..13 of a pad (source 0 controller, 2 virtual pad): each
+// event asks the button's requester and posts its code as a button request.
+// 1 (pressed) or the code when something was posted.
+int ActionRequest_DispatchPressed(int source, int button, BallState *ball, Footballer *f);
+int ActionRequest_DispatchDown(int source, int button, BallState *ball, Footballer *f);
+int ActionRequest_DispatchReleased(int source, int button, BallState *ball, Footballer *f);
+// The set-piece pad's events while a set piece is in progress: the latch
+// cleared on a press, nothing during the restart delay, buttons 4..7 to the
+// taker's handlers, 8 toggles the career focus, 13 switches a corner or free
+// kick.
+void ActionRequest_DispatchSetPiecePressed(int button, Footballer *f);
+void ActionRequest_DispatchSetPieceDown(int button, Footballer *f);
+void ActionRequest_DispatchSetPieceReleased(int button, Footballer *f);
+void ActionRequest_SetPieceSticks(Footballer *taker, const Vector4 *stick, const Vector4 *stick2);
+// 1 when the career player is on the pitch, his focus mode is 1 and logical
+// button 15 is held.
+int ActionRequest_IsCareerFocusHeld();
+void ActionRequest_OnDoublePress();
+void ActionRequest_OnTriplePress();
+// The stick: the movement code posted as an action every frame, and the
+// block's stick, direction and vectors updated. Returns the code posted.
+int ActionRequest_DispatchMove(int source, BallState *ball, Footballer *f, const Vector4 *stick, const Vector4 *a,
+                               const Vector4 *b, const Vector4 *c, int runKind);
+
+// Per-button state (20 logical buttons).
+void ActionRequest_SetButtonDown(int button);
+void ActionRequest_ClearButtonDown(int button);
+void ActionRequest_ClearButtonsDown();
+int ActionRequest_IsButtonDown(int button);
+void ActionRequest_SetHoldTime(int button, float ms);
+void ActionRequest_ClearHoldTimes();
+int ActionRequest_IsLatched(int button);
+void ActionRequest_SetLatch(int button, int on);
+// Index 0: the pass hold word; 1: the auto-pass countdown.
+int32_t ActionRequest_GetModuleWord(int index);
+void ActionRequest_SetModuleWord(int index, int32_t value);
+// Call-for-ball flags per team and pad slot, cleared every frame.
+void ActionRequest_SetCallLock(int team, int padSlot);
+int ActionRequest_GetCallLock(int team, int padSlot);
+void ActionRequest_ClearCallLocks();
+void ActionRequest_SetKeeperModeRequest(int team, int value);
+int ActionRequest_GetKeeperModeRequest(int team);
 // 1 when a buffered request waits to be retried.
 int ActionRequest_HasBuffered();
 
@@ -67,6 +129,5 @@ const BufferedRequest *ActionRequest_GetBuffered(int team, int padSlot);
 int ActionRequest_TeamHasHumanMan(int team);
 // Told after every executed code (team and slot of the man).
 void ActionRequest_OnExecuted(int code, int team, int slot);
-void ActionRequest_BeginFrame();
 // The movement class of a code, read by the run and turn choices.
 int ActionRequest_MoveClassOf(int code);

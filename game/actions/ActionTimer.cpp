@@ -1,11 +1,73 @@
 #include "game/actions/ActionTimer.h"
 
-void ActionTimer_Init() {}
-void ActionTimer_InitPassFlags() {}
+#include "game/actions/Action.h"
+#include "game/actions/ActionRequest.h"
+#include "game/actions/ManAction.h"
+#include "game/actions/Situation.h"
+#include "game/match/Footballer.h"
+#include "game/match/FrameTiming.h"
+#include "game/match/MatchEntities.h"
+
+namespace {
+
+struct DeferredPass {
+    int pending;
+    ManRef man;
+    float countdown; // ms
+    // Both delays stay 0: the pass goes out in the frame it was asked for.
+    float delayHolder45;
+    float delayOther;
+};
+
+DeferredPass s_pass = {0, {-1, -1}, 0.0f, 0.0f, 0.0f};
+int s_passFlag;
+int s_passWord;
+
+} // namespace
+
+void ActionTimer_Init()
+{
+    s_pass = DeferredPass{0, {-1, -1}, 0.0f, 0.0f, 0.0f};
+}
+void ActionTimer_InitPassFlags()
+{
+    s_passFlag = 1;
+    s_passWord = 0;
+}
 void ActionTimer_Restart() {}
-void ActionTimer_Reset() {}
+void ActionTimer_Reset() { s_pass.pending = 0; }
 void ActionTimer_ResetPassFlags() {}
-void ActionTimer_RestartReset() {}
+void ActionTimer_FrameStart()
+{
+    s_pass.pending = 0;
+    s_pass.countdown = 0.0f;
+}
+int ActionTimer_GetPassFlag() { return s_passFlag; }
+int ActionTimer_GetPassWord() { return s_passWord; }
+int ActionTimer_IsPassDeferred() { return s_pass.pending; }
+
+void ActionTimer_DeferPass(Footballer *f)
+{
+    if (!f) return;
+    ManAction_SetRequestPending(f, 0);
+    ActionRequest_OnExecuted(1, Footballer_GetTeam(f), Footballer_GetSlot(f));
+    if (s_pass.pending) return;
+    s_pass.man = ManRef{Footballer_GetTeam(f), Footballer_GetSlot(f)};
+    s_pass.pending = 1;
+    s_pass.countdown = Situation_CurrentHas(f, 25) ? 0.0f : Situation_CurrentHas(f, 45) ? s_pass.delayHolder45 : s_pass.delayOther;
+}
+
+void ActionTimer_UpdateDeferred()
+{
+    if (!s_pass.pending) return;
+    if (s_pass.countdown <= 0.0f) {
+        Footballer *f = MatchEntities_GetManChecked(s_pass.man.team, s_pass.man.slot);
+        if (f) Action_Request2(f);
+        s_pass.pending = 0;
+        return;
+    }
+    s_pass.countdown -= (float)FrameTiming_GetMsPerFrame();
+}
 
 #include "game/actions/ActionPlan.h"
 #include "game/actions/AnimProp.h"

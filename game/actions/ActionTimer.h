@@ -1,6 +1,5 @@
-// The action timers: deferred passes and the pass animation words. A stand-in
-// until the player actions are built: its entries, called by the match
-// handler, do nothing.
+// The action timers: the deferred pass and the pass animation words, and
+// the per-man steps of a started action.
 #pragma once
 
 void ActionTimer_Init();
@@ -8,7 +7,20 @@ void ActionTimer_InitPassFlags();
 void ActionTimer_Restart();
 void ActionTimer_Reset();
 void ActionTimer_ResetPassFlags();
-void ActionTimer_RestartReset();
+// Frame in which a restart has just begun: the deferred pass is forgotten.
+void ActionTimer_FrameStart();
+
+struct Footballer;
+// An allowed pass request: its pending flag cleared, the buffered pass
+// released and, unless one waits already, the pass remembered for the man.
+void ActionTimer_DeferPass(Footballer *f);
+// Per frame: a waiting pass whose countdown has run out becomes request 2.
+void ActionTimer_UpdateDeferred();
+// 1 while a deferred pass waits.
+int ActionTimer_IsPassDeferred();
+// The pass animation choice's flag word (1 after init) and the word after it.
+int ActionTimer_GetPassFlag();
+int ActionTimer_GetPassWord();
 
 struct Footballer;
 struct ActionPlan;

@@ -1,26 +1,840 @@
 #include "game/actions/ActionUpdate.h"
 
+#include "game/actions/Action.h"
+#include "game/actions/ActionChain.h"
+#include "game/actions/ActionPlan.h"
+#include "game/actions/ActionRequest.h"
+#include "game/actions/ActionTimer.h"
+#include "game/actions/AnimProp.h"
+#include "game/actions/ManAction.h"
 #include "game/actions/ManFlags.h"
+#include "game/actions/PassChoice.h"
+#include "game/actions/Run.h"
+#include "game/actions/Situation.h"
+#include "game/characters/AnimInfo.h"
+#include "game/characters/ManAnim.h"
+#include "game/common/Tweak.h"
+#include "game/control/ActiveMan.h"
+#include "game/control/OnBallEval.h"
+#include "game/control/PowerBar.h"
+#include "game/control/Selection.h"
+#include "game/control/ShotAim.h"
+#include "game/control/Tackle.h"
+#include "game/actions/BallContact.h"
+#include "game/match/Ball.h"
+#include "game/match/GoalFrame.h"
+#include "game/keeper/GKSave.h"
 #include "game/match/Angle.h"
+#include "game/match/BallPath.h"
+#include "game/match/Condition.h"
+#include "game/match/Footballer.h"
+#include "game/match/FrameTiming.h"
+#include "game/match/GameRandom.h"
+#include "game/match/MatchClock.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/PitchGeom.h"
+#include "game/match/Possession.h"
+#include "game/match/SetPieceState.h"
 
-// The flags come back to their initial content with every match-module init.
-void ActionUpdate_Init() { ManFlags_Load(); }
-void ActionUpdate_Reset() {}
-void ActionUpdate_UpdateTeamActions() {}
-void ActionUpdate_UpdateAll() {}
-void ActionUpdate_UpdateTeams() {}
-
-void ActionUpdate_Recover(ActionPlan *, Footballer *, int) {}
+#include <cmath>
+#include <cstring>
 
 namespace {
-ActionRotation s_rotation;
+
+struct HolderRun {
+    int stored;
+    Vector4 direction;
+};
+
+struct Rotation {
+    int watchedPad;
+    int count;
+    int clockwise;
+    int lastSector;
+    int previousSector;
+    int elapsed;
+    int sinceStep;
+};
+
+struct UpdateState {
+    int anyOnBall;
+    int sprintSupport[2];
+    int chasing[2];
+    int highBallFlag[2];
+    int highBallMan[2];
+    int interceptMan[2];
+    int returnedToPasser;
+    int firstTimeShotTimeout;
+    int firstTimeShotStamp[2];
+    HolderRun holderRun[2];
+    Rotation rot;
+};
+
+UpdateState u;
+
+bool IsWindUp(int anim) { return anim == 130 || anim == 101; }
+
+// Runs and turns that a dribble or sprint request may not cut into.
+bool IsRunningKick(int a)
+{
+    if (a == 135 || (a >= 282 && a <= 293) || a == 973 || a == 1503 || a == 1923 || a == 1929) return true;
+    return a == 1591 || a == 1592 || a == 1597 || a == 1598 || a == 1611 || a == 1612 || a == 2014 || a == 2015;
+}
+
+bool IsVariantRunAnim(int a) { return a >= 1300 && a <= 1341 && (a % 10 == 0 || a % 10 == 1); }
+
+int TeamOf(const Footballer *f) { return Footballer_GetTeam(f); }
+
+void PlayOption(Footballer *f, int option)
+{
+    Footballer_ClearPlayState(f, 0);
+    Footballer_StartPlay(f);
+    Footballer_SetPlayOption(f, option);
+}
+
+bool IsHolder(const Footballer *f) { return Possession_HasHolder() && Possession_GetHolder() == f; }
+
+Vector4 Unit(float angle)
+{
+    Vector4 v;
+    Angle_ToUnitVector(&v, angle);
+    return v;
+}
+
 } // namespace
+
+void ActionUpdate_Init()
+{
+    std::memset(&u, 0, sizeof(u));
+    u.firstTimeShotTimeout = 2000;
+    u.interceptMan[0] = u.interceptMan[1] = -1;
+    u.rot.watchedPad = -1;
+    ManFlags_Load();
+}
+
+void ActionUpdate_Reset()
+{
+    ManFlags_Unload();
+    u.anyOnBall = 0;
+    u.rot.count = 0;
+}
+
+void ActionUpdate_UpdateTeamActions() {}
+
+int ActionUpdate_GetChasing(int team) { return team == 0 || team == 1 ? u.chasing[team] : 0; }
+int ActionUpdate_GetFirstTimeShotStamp(int team) { return team == 0 || team == 1 ? u.firstTimeShotStamp[team] : 0; }
+
+// ---- per man ------------------------------------------------------------------
+
+void ActionUpdate_PowerBarInput(Footballer *f)
+{
+    const int team = TeamOf(f);
+    const int c = ManAction_GetRequestCode(f);
+    switch (c) {
+    case 34: PowerBar_Reset(team); PowerBar_SetKickVariant(team, 0); PowerBar_Press(team, 5, f); break;
+    case 35: PowerBar_Reset(team); PowerBar_SetKickVariant(team, 1); PowerBar_Press(team, 5, f); break;
+    case 37: PowerBar_Reset(team); PowerBar_SetKickVariant(team, 1); PowerBar_Press(team, 7, f); break;
+    case 36: PowerBar_SetKickVariant(team, 0); PowerBar_Press(team, 7, f); break;
+    case 38: PowerBar_Press(team, 5, f); break;
+    case 39: case 40: PowerBar_Press(team, 7, f); break;
+    case 15: case 17: case 19: case 28: case 29: case 30: PowerBar_Release(team, 7); break;
+    case 8: case 10: case 12: case 13: case 21: case 23: case 25: case 26: case 27: case 31: case 32: case 33:
+        if (PowerBar_IsCharging(team)) PowerBar_Release(team, 5);
+        break;
+    default: break;
+    }
+    ActionStartCheck check;
+    ManAction_CheckRequest(&check, f);
+    const int anim = Situation_CurrentAnim(f);
+    const bool windUp = IsWindUp(anim);
+    if (!check.allowed && !windUp) return;
+    const bool held = windUp && Footballer_HasBall(f);
+    switch (c) {
+    case 1:
+        ActionTimer_DeferPass(f);
+        return;
+    case 15: case 17: case 19: case 28: case 29: case 30:
+        PowerBar_ConsumeRelease(team, 7);
+        if (held && c == 15) Action_Request16(f);
+        if (held && c == 17) Action_Request18(f);
+        if (held && c == 19) Action_Request20(f);
+        return;
+    case 50:
+        if (held) Action_Request51(f);
+        return;
+    case 80:
+        if (windUp || IsRunningKick(anim) || Run_IsSpecialRunAnim(f)) {
+            ManAction_ClearPending(f);
+            ManAction_PostAction(f, 124);
+        }
+        return;
+    case 8: case 10: case 12: case 13: case 21: case 23: case 25: case 26: case 27: case 31: case 32: case 33:
+        PowerBar_ConsumeRelease(team, 5);
+        if (!held) return;
+        if (c == 8) Action_Request9(f);
+        if (c == 10) Action_Request11(f);
+        if (c == 13) Action_Request14(f);
+        if (c == 21) Action_Request22(f);
+        if (c == 23) Action_Request24(f);
+        return;
+    default:
+        return;
+    }
+}
+
+void ActionUpdate_ApplyRequest(Footballer *f)
+{
+    const int team = TeamOf(f);
+    const int c = ManAction_GetRequestCode(f);
+    if (c == 4 || c == 5 || c == 43 || c == 44) MatchEntities_SetTouchMode(2);
+    if (c == 60 && !Possession_HasTeamPossession()) Footballer_SetActionFlagA(f, 1);
+    const int keeperRequest = ActionRequest_GetKeeperModeRequest(team);
+    if (c == 60 || keeperRequest == 1) MatchEntities_SetKeeperMode(team, 2);
+    else if (c == 61 || keeperRequest == 2) MatchEntities_SetKeeperMode(team, 3);
+    if (c >= 65 && c <= 72) {
+        const bool run = c == 65 || c == 67 || c == 68 || c == 70 || c == 71 || c == 72;
+        const bool support = c == 66 || c == 67 || c == 69 || c == 70 || c == 72;
+        const bool sprint = (c == 68 || c == 70) && Condition_HasSprintEnergy(f);
+        if (run) {
+            if (sprint) Footballer_StartSprint(f);
+            else if (c == 71 || c == 72) Footballer_StartRunVariant(f);
+            else Footballer_StartRun(f);
+        }
+        if (support) u.sprintSupport[team] = 1;
+        Footballer_SetRunVariantFlag(f, c == 71 || c == 72);
+    }
+    switch (c) {
+    case 41: PlayOption(f, 0); break;
+    case 33: PlayOption(f, 1); break;
+    case 29: PlayOption(f, 3); break;
+    case 30: PlayOption(f, 4); break;
+    case 31: PlayOption(f, 5); break;
+    case 32: PlayOption(f, 6); break;
+    case 43: case 45: PlayOption(f, 7); break;
+    case 44: case 46: PlayOption(f, 8); break;
+    case 89: PlayOption(f, 10); break;
+    case 90: PlayOption(f, 11); break;
+    case 91: PlayOption(f, 9); break;
+    case 42: PlayOption(f, 15); break;
+    case 47: PlayOption(f, 16); break;
+    case 25: PlayOption(f, 12); break;
+    case 26: PlayOption(f, 13); break;
+    case 27: PlayOption(f, 14); break;
+    case 28: case 39:
+        PlayOption(f, ActionRequest_IsHumanControlled(f) ? 16 : 2);
+        u.firstTimeShotStamp[team] = MatchClock_GetTickMs();
+        break;
+    case 87: case 88:
+        ActionRequest_OnExecuted(c, team, Footballer_GetSlot(f));
+        ManAction_SetRequestPending(f, 0);
+        Footballer_SetActionFlagA(f, 1);
+        if (c == 88) Footballer_SetActionFlagB(f, 1);
+        break;
+    default: break;
+    }
+}
+
+void ActionUpdate_ActionTransitions(Footballer *f)
+{
+    const int team = TeamOf(f);
+    const int anim = Situation_CurrentAnim(f);
+    int a = ManAction_GetActionCode(f);
+    const bool pending = ManAction_IsActionPending(f) != 0;
+    if (pending && a == 73) {
+        if (ManAction_GetHoldTime(f) < 200.0f) {
+            // A short stick tap keeps dribbling the way the stick was.
+            const Vector4 prev = *ManAction_GetPrevStick(f);
+            ManAction_PostAction(f, 77);
+            ManAction_SetDirection(f, &prev);
+        } else if (IsHolder(f) && Situation_CurrentHas(f, 42)) {
+            Action_Request97(f);
+        } else {
+            a = 74;
+        }
+    }
+    if (pending && a == 74) {
+        ManAction_PostAction(f, 0);
+        ManAction_SetActionPending(f, 0);
+    }
+    const Vector4 *dir = ManAction_GetDirection(f);
+    const bool hasDir = dir->x != 0.0f || dir->z != 0.0f;
+    const int sector = hasDir ? Angle_VectorToSector(dir, 16) : 16;
+    if (pending && a == 75 && Situation_CurrentHas(f, 12) && sector != Footballer_GetInputSector(f))
+        ManAction_PostAction(f, 228);
+    if (pending && a == 85 && sector != Footballer_GetInputSector(f)) ManAction_PostAction(f, 86);
+    if (pending && hasDir && a == 77) {
+        const int diff = Angle_SectorDelta(Angle_ToSector(std::atan2(dir->z, dir->x), 8),
+                                           Angle_ToSector(Footballer_GetEndHeading(f), 8));
+        if (IsWindUp(anim) || (IsRunningKick(anim) && diff != 0) ||
+            (!Situation_CurrentHas(f, 49) && Situation_CurrentHas(f, 3)))
+            Action_Request123(f);
+    }
+    bool posted83 = false;
+    HolderRun &run = u.holderRun[team];
+    if (pending && ManFlags_TestEffective(team, Footballer_GetSlot(f), 18) && IsHolder(f)) {
+        if (PowerBar_IsCharging(team) || PowerBar_IsReleased(team)) {
+            const bool special = Run_IsSpecialRunAnim(f) != 0;
+            if (!run.stored) {
+                if (!hasDir) run.direction = Vector4{0, 0, 0, 0};
+                else if (Footballer_GetBrainState(f) == 32 && !special) run.direction = Unit(Footballer_GetHeading(f));
+                else if (special) run.direction = *dir;
+                else run.direction = Unit(Footballer_GetEndHeading(f));
+                run.stored = 1;
+            } else {
+                ManAction_DropOneShotAction(f);
+                if (run.direction.x != 0.0f || run.direction.z != 0.0f) {
+                    if (special) {
+                        ManAction_PostAction(f, 83);
+                        ManAction_SetDirection(f, &run.direction);
+                        posted83 = true;
+                    } else {
+                        const Vector4 v = Unit(Footballer_GetEndHeading(f));
+                        ManAction_PostAction(f, Footballer_GetBrainState(f) == 32 ? 80 : 77);
+                        ManAction_SetDirection(f, &v);
+                    }
+                }
+            }
+        } else {
+            run.stored = 0;
+        }
+    }
+    if (posted83 || (a == 83 && pending)) {
+        if (!IsVariantRunAnim(anim)) {
+            ManAction_PostAction(f, 84);
+            Footballer_SetRunVariantFlag(f, 1);
+        }
+    } else {
+        Footballer_SetRunVariantFlag(f, 0);
+    }
+}
+
+void ActionUpdate_PowerBarRules(int team)
+{
+    if (SetPieceState_IsInProgress()) {
+        if (PowerBar_IsReleased(team)) PowerBar_ConsumeRelease(team, PowerBar_GetButton(team));
+        return;
+    }
+    bool kickPending = false, chargeAllowed = false;
+    for (int slot = 0; slot < 11; slot++) {
+        Footballer *f = MatchEntities_GetMan(team, slot);
+        if (!f || !MatchEntities_IsManActive(team, slot) || !ManAction_IsRequestPending(f)) continue;
+        const int c = ManAction_GetRequestCode(f);
+        if (c >= 8 && c <= 33) kickPending = true;
+        if (c >= 34 && c <= 40) {
+            ActionStartCheck check;
+            ManAction_CheckRequest(&check, f);
+            if (check.allowed) chargeAllowed = true;
+        }
+    }
+    if (PowerBar_IsReleased(team) && !kickPending) PowerBar_Reset(team);
+    if (PowerBar_IsCharging(team) && !chargeAllowed) PowerBar_Reset(team);
+}
+
+void ActionUpdate_ConsumeRequests(int team)
+{
+    for (int slot = 0; slot < 11; slot++) {
+        Footballer *f = MatchEntities_GetMan(team, slot);
+        if (!f || !MatchEntities_IsManActive(team, slot) || !ManAction_IsRequestPending(f)) continue;
+        const int c = ManAction_GetRequestCode(f);
+        const bool spent = (c >= 34 && c <= 38) || c == 40 || (c >= 59 && c <= 62) || (c >= 65 && c <= 72);
+        if (!spent) continue;
+        ActionStartCheck check;
+        ManAction_CheckRequest(&check, f);
+        if (check.allowed) ManAction_SetRequestPending(f, 0);
+    }
+}
+
+void ActionUpdate_UpdateAll()
+{
+    ActionRequest_ValidateAll();
+    u.sprintSupport[0] = u.sprintSupport[1] = 0;
+    ManIterator it;
+    for (Footballer *f = MatchEntities_FirstActiveMan(&it); f; f = MatchEntities_NextActiveMan(&it)) {
+        if (Footballer_GetSlot(f) == 0 && GKSave_IsSaving(TeamOf(f))) continue;
+        if (ManAction_IsRequestPending(f)) {
+            ActionUpdate_PowerBarInput(f);
+            ActionStartCheck check;
+            ManAction_CheckRequest(&check, f);
+            if (check.allowed) ActionUpdate_ApplyRequest(f);
+        }
+        ActionUpdate_ActionTransitions(f);
+    }
+    for (int team = 0; team < 2; team++) {
+        ActionUpdate_PowerBarRules(team);
+        u.chasing[team] = u.sprintSupport[team];
+        const int chaser = MatchEntities_GetChaser(team);
+        if (u.chasing[team] == 0 || ActiveMan_GetSlotOfMan(team, chaser) >= 0) MatchEntities_ClearChaserFlag(team);
+        if (!ActionRequest_TeamHasHumanMan(team)) {
+            for (int j = 0; j < ActiveMan_GetSlotCount(team); j++) {
+                if (!ActionRequest_GetCallLock(team, j)) continue;
+                const Footballer *m = MatchEntities_GetManChecked(team, ActiveMan_GetMan(team, j));
+                if (m) ActiveMan_LockSlot(m);
+            }
+        }
+        ActionUpdate_ConsumeRequests(team);
+    }
+}
+
+// ---- per team -------------------------------------------------------------------
+
+int ActionUpdate_IsManPlaying(int team, int slot)
+{
+    const Footballer *f = MatchEntities_GetManChecked(team, slot);
+    return f && MatchEntities_IsManActive(team, slot) && !Footballer_IsExcluded(f) ? 1 : 0;
+}
+
+int ActionUpdate_IsEligibleNearest(const Footballer *f)
+{
+    if (!f) return 0;
+    const int team = TeamOf(f), slot = Footballer_GetSlot(f);
+    ManRef nominated;
+    if (SetPieceState_GetNominatedMan(&nominated) && nominated.team == team && nominated.slot == slot) return 0;
+    return slot != 0 && ManFlags_TestEffective(team, slot, 17) ? 1 : 0;
+}
+
+void ActionUpdate_FindNearestMan(int team, const Vector4 *point, int *found, int *slot, int onlyEligible)
+{
+    int best = -1;
+    float bestD = 0.0f;
+    for (int s = 0; point && s < 11; s++) {
+        const Footballer *f = MatchEntities_GetManChecked(team, s);
+        if (!f || !MatchEntities_IsManActive(team, s)) continue;
+        if (onlyEligible && !ActionUpdate_IsEligibleNearest(f)) continue;
+        const Vector4 *p = Footballer_GetPosition(f);
+        const float dx = p->x - point->x, dz = p->z - point->z;
+        const float d = dx * dx + dz * dz;
+        if (best < 0 || d < bestD) {
+            best = s;
+            bestD = d;
+        }
+    }
+    if (found) *found = best >= 0 ? 1 : 0;
+    if (slot) *slot = best;
+}
+
+void ActionUpdate_PathPoint(int step, Vector4 *out)
+{
+    const int length = BallPath_GetLength();
+    if (length <= 0) {
+        *out = MatchEntities_GetBall()->position;
+        return;
+    }
+    // The path is shorter than the farthest intercept step: its last point
+    // stands for the steps beyond it.
+    if (step >= length) step = length - 1;
+    if (step < 0) step = 0;
+    *out = BallPath_GetPoint(step)->position;
+}
+
+int ActionUpdate_GetHighBallFlag(int team) { return team == 0 || team == 1 ? u.highBallFlag[team] : 0; }
+int ActionUpdate_GetHighBallMan(int team) { return team == 0 || team == 1 ? u.highBallMan[team] : -1; }
+int ActionUpdate_GetInterceptMan(int team) { return team == 0 || team == 1 ? u.interceptMan[team] : -1; }
+int ActionUpdate_GetReturnedToPasser() { return u.returnedToPasser; }
+int ActionUpdate_IsAnyOnBall() { return u.anyOnBall; }
+
+void ActionUpdate_ClassifyRecovery(const Footballer *f, int *kind, int *mirrored, int anim)
+{
+    const Man *man = f ? Footballer_GetMan(f) : nullptr;
+    if (anim < 0) anim = man ? ManAnim_GetAnimId(man) : -1;
+    int k = 0;
+    if (anim >= 0) {
+        if (AnimProp_HasFlag(anim, 20)) k = 2;
+        else if (anim == 302 || anim == 313 || anim == 317) k = 5;
+        else if (anim == 305 || anim == 1059 || anim == 1268 || anim == 2103) k = 6;
+        else if (anim == 306) k = 4;
+        else if (AnimProp_HasFlag(anim, 30) && AnimProp_HasFlag(anim, 21)) k = 1;
+    }
+    if (kind) *kind = k;
+    if (mirrored) *mirrored = man && ManAnim_IsMirrored(man) ? 1 : 0;
+}
+
+void ActionUpdate_CheckRecovery(Footballer *f)
+{
+    int kind = 0;
+    ActionUpdate_ClassifyRecovery(f, &kind, nullptr, -1);
+    if (!Situation_CurrentHas(f, 21) || kind == 0) return;
+    ManAction_ClearPending(f);
+    Action_Request145(f);
+}
+
+int ActionUpdate_RecoveryTurn(Footballer *f, ActionChain *chain)
+{
+    Vector4 want = {0, 0, 0, 0};
+    const Vector4 *p = Footballer_GetPosition(f);
+    if (!SetPieceState_IsInProgress()) {
+        Vector4 ball;
+        ActionUpdate_PathPoint(Footballer_GetInterceptIndex(f, 0), &ball);
+        want = Vector4{ball.x - p->x, 0, ball.z - p->z, 0};
+    } else {
+        const int mode = ActiveMan_GetControlMode(TeamOf(f), Footballer_GetSlot(f));
+        if (mode != 0 && mode != 1) {
+            const Vector4 *t = Footballer_GetTargetPosition(f);
+            want = Vector4{t->x - p->x, 0, t->z - p->z, 0};
+        } else {
+            want = *ManAction_GetDirection(f);
+        }
+    }
+    const float angle = want.x == 0.0f && want.z == 0.0f ? 0.0f : std::atan2(want.z, want.x);
+    const float turn = Angle_Wrap(angle - Footballer_GetEndHeading(f));
+    int mirrored = 0;
+    ActionUpdate_ClassifyRecovery(f, nullptr, &mirrored, -1);
+    int anim;
+    switch (Run_TurnSectorDelta(turn)) {
+    case 2: anim = mirrored ? 399 : 388; break;
+    case 4: anim = mirrored ? 397 : 390; break;
+    case 6: anim = mirrored ? 395 : 392; break;
+    case 8: anim = mirrored ? 393 : 394; break;
+    case -6: anim = mirrored ? 391 : 396; break;
+    case -4: anim = mirrored ? 389 : 398; break;
+    case -2: anim = mirrored ? 387 : 400; break;
+    default: anim = mirrored ? 385 : 386; break;
+    }
+    if (chain && ActionChain_AddAnimAtRate(chain, anim, 1.0f))
+        chain->entries[chain->count - 1].anim.info.turnAdjustment = -turn;
+    return anim;
+}
+
+int ActionUpdate_RecoveryMs(float seconds) { return Selection_GetDisallowFrames(seconds) * FrameTiming_GetFrameMsInt(); }
+
+void ActionUpdate_Recover(ActionPlan *plan, Footballer *f, int anim)
+{
+    if (!plan || !f) return;
+    int kind = 0, mirrored = 0;
+    ActionUpdate_ClassifyRecovery(f, &kind, &mirrored, anim);
+    ActionChain *chain = &plan->chain;
+    int lockout = -1;
+    float tweak = 0.0f;
+    bool added = false;
+    switch (kind) {
+    case 1:
+        ActionUpdate_RecoveryTurn(f, chain);
+        added = chain->count > 0;
+        lockout = 1;
+        tweak = g_tweak.justDoneSlideTackle;
+        break;
+    case 2:
+        added = ActionChain_AddAnimAtRate(chain, 402, 1.0f);
+        lockout = 5;
+        tweak = g_tweak.justDoneHeadOrVolley;
+        break;
+    case 4:
+        added = ActionChain_AddAnimAtRate(chain, 562, 1.0f);
+        lockout = 0;
+        tweak = g_tweak.justBeenSlideTackled;
+        break;
+    case 5:
+        added = ActionChain_AddAnimAtRate(chain, mirrored ? 1146 : 1147, 1.0f);
+        break;
+    case 6:
+        added = ActionChain_AddAnimAtRate(chain, 401, 1.0f);
+        lockout = 0;
+        tweak = g_tweak.justBeenSlideTackled;
+        break;
+    default:
+        Selection_DisallowMan(f, 5);
+        return;
+    }
+    if (lockout >= 0 && tweak != 0.0f) {
+        const float t = Selection_DisallowMan(f, lockout);
+        // The recovery lasts as long as the man is kept out of selection.
+        if (added) AnimInfo_SetFrameCount(&chain->entries[chain->count - 1].anim, (uint32_t)ActionUpdate_RecoveryMs(t));
+    }
+    plan->kickClass = 1;
+}
+
+void ActionUpdate_ApplyReaction(Footballer *f)
+{
+    const int kind = Footballer_GetReactionKind(f);
+    if (kind < 1 || kind > 5) return;
+    ManAction_ClearPending(f);
+    switch (kind) {
+    case 1: Action_Request140(f); break;
+    case 2: Action_Request141(f); break;
+    case 3: Action_Request142(f); break;
+    case 4: Action_Request143(f); break;
+    default:
+        Action_Request144(f, nullptr, 0);
+        Footballer_SetBrainState(f, 0);
+        break;
+    }
+}
+
+void ActionUpdate_IdleTurns(Footballer *f)
+{
+    const int team = TeamOf(f), slot = Footballer_GetSlot(f);
+    if (slot == 0 || ManAction_IsRequestPending(f) || ManAction_IsActionPending(f) || Footballer_GetBrainState(f) != 0)
+        return;
+    if (Possession_IsPassInFlight() && Possession_IsPassToMan() && Possession_GetPassTargetTeam() == team &&
+        Possession_GetPassTargetSlot() == slot)
+        return;
+    const Man *man = Footballer_GetMan(f);
+    const bool d = Situation_CurrentHas(f, 9), e = Situation_CurrentHas(f, 11), k = Situation_CurrentHas(f, 10);
+    const bool user = ActiveMan_IsUserControlled(team, slot) != 0;
+    const bool finishing = man && ManAnim_IsFinishing(man);
+    if ((d && !user) || (e && user) || (k && !user)) {
+        if (finishing) Action_Request224(f);
+        return;
+    }
+    const bool withBall = Footballer_HasBall(f) || Possession_IsManPlayingBall(f);
+    if (!d) {
+        if (!user || withBall || (SetPieceState_IsInProgress() && SetPieceState_GetTaker() == slot &&
+                                  SetPieceState_GetTeam() == team))
+            return;
+        if (!Situation_CurrentHas(f, 38)) Action_Request228(f);
+        else if (man && ManAnim_IsMirrored(man)) Action_Request158(f);
+        else Action_Request157(f);
+        return;
+    }
+    if (user) {
+        if (Footballer_HasBall(f)) {
+            if (finishing) Action_Request224(f);
+        } else if (finishing || Situation_CurrentHas(f, 4) || (man && ManAnim_GetElapsed(man) <= 0.0f)) {
+            Action_Request224(f);
+        }
+    }
+}
+
+void ActionUpdate_BackOntoPitch(Footballer *f)
+{
+    const int team = TeamOf(f), slot = Footballer_GetSlot(f);
+    const Vector4 *p = Footballer_GetPosition(f);
+    if (ActiveMan_GetControlMode(team, slot) == 0 || PitchGeom_IsInsidePitch(p) || std::fabs(p->z) >= 7.44f) return;
+    Vector4 t = *p;
+    t.x = t.x > 52.46f ? 52.46f : t.x < -52.46f ? -52.46f : t.x;
+    t.y = 0.0f;
+    if (std::fabs(t.z) < 4.72f) t.z = t.z < 0.0f ? -4.72f : 4.72f;
+    Footballer_SetTargetPosition(f, &t);
+    Footballer_SetMoveSpeedScale(f, 1.0f);
+    const Vector4 d = {t.x - p->x, 0.0f, t.z - p->z, 0.0f};
+    Action_Request99(f, &d);
+}
+
+void ActionUpdate_UpdateOneTwo()
+{
+    const int mode = MatchEntities_GetTouchMode();
+    if (mode == 0) return;
+    u.returnedToPasser = 0;
+    const ManRef p = PassChoice_GetOneTwoPasser(), r = PassChoice_GetOneTwoReceiver();
+    const bool gained = Possession_WasGainedLastFrame() != 0;
+    int flag = 0;
+    const ManRef last = Possession_GetLastToucherRef(&flag);
+    auto same = [](ManRef a, ManRef b) { return a.team == b.team && a.slot == b.slot; };
+    bool ended = false;
+    if (mode == 1) ended = gained && !same(last, p) && !same(last, r);
+    else if (mode == 2 && gained && !same(last, r)) {
+        ended = true;
+        if (same(last, p)) u.returnedToPasser = 1;
+    }
+    const Footballer *passer = MatchEntities_GetManChecked(p.team, p.slot);
+    if (!ended && passer) {
+        const Vector4 *pp = Footballer_GetPosition(passer);
+        ended = !(std::fabs(pp->x) < 50.46f && std::fabs(pp->z) < 35.0025f) || PassChoice_IsOneTwoExpired() ||
+                Footballer_GetBrainState(passer) != 0;
+    }
+    if (!passer) ended = true;
+    if (ended) MatchEntities_SetTouchMode(0);
+}
+
+void ActionUpdate_UpdateTeams()
+{
+    u.anyOnBall = 0;
+    ManIterator it;
+    for (Footballer *f = MatchEntities_FirstMan(&it); f; f = MatchEntities_NextMan(&it))
+        if (Footballer_IsOnBall(f)) u.anyOnBall = 1;
+    u.highBallFlag[0] = u.highBallFlag[1] = 0;
+    bool high = false;
+    if (BallContact_IsIdle(MatchEntities_GetKickRecord(0))) {
+        for (int i = 0; i < BallPath_GetLength(); i++) {
+            const Vector4 *q = &BallPath_GetPoint(i)->position;
+            if (q->y > OnBallEval_GetTuning(2) && PitchGeom_IsInsidePitch(q)) {
+                high = true;
+                break;
+            }
+        }
+    }
+    Vector4 landing;
+    if (high && !Possession_WasTouchedLastFrame() && OnBallEval_GetLandingPoint(&landing)) {
+        for (int team = 0; team < 2; team++) {
+            int found = 0, slot = -1;
+            ActionUpdate_FindNearestMan(team, &landing, &found, &slot, 0);
+            u.highBallFlag[team] = found;
+            u.highBallMan[team] = slot;
+        }
+    } else {
+        OnBallEval_ResetLanding();
+    }
+    for (int team = 0; team < 2; team++) {
+        Vector4 far;
+        ActionUpdate_PathPoint(383, &far);
+        int found = 0, slot = -1;
+        ActionUpdate_FindNearestMan(team, &far, &found, &slot, 0);
+        u.interceptMan[team] = slot;
+    }
+    ManRef nominated;
+    if (SetPieceState_GetNominatedMan(&nominated)) {
+        int flag = 0;
+        const ManRef last = Possession_GetLastToucherRef(&flag);
+        if (flag && (last.team != nominated.team || last.slot != nominated.slot)) SetPieceState_ClearNominatedMan();
+    }
+    ActionTimer_UpdateDeferred();
+    const float reach = ShotAim_GetTuning(84);
+    const int now = MatchClock_GetTickMs();
+    for (int team = 0; team < 2; team++) {
+        for (int slot = 0; slot < 11; slot++) {
+            Footballer *f = MatchEntities_GetMan(team, slot);
+            if (!f) continue;
+            Footballer_SetStickInput(f, ManAction_GetDirection(f));
+            const bool active = ActionUpdate_IsManPlaying(team, slot) != 0;
+            if (active && ManFlags_TestEffective(team, slot, 3) && Tackle_CheckStanding(MatchEntities_GetBall(), f))
+                Action_Request138(f);
+            if (active && ManFlags_TestEffective(team, slot, 8) && Footballer_IsReactionPending(f))
+                ActionUpdate_ApplyReaction(f);
+            if (active && ManFlags_TestEffective(team, slot, 9)) ActionUpdate_IdleTurns(f);
+            ActionUpdate_CheckRecovery(f);
+            if (active && Footballer_GetBrainState(f) == 1 && Footballer_GetActionFlagB(f)) Possession_ReleaseHolder();
+            if (active && ManFlags_TestEffective(team, slot, 10) && Footballer_GetPlayState(f) == 1 &&
+                Footballer_GetPlayOption(f) == 2 && Footballer_GetBallDistance(f) > reach) {
+                PowerBar_Reset(team);
+                Footballer_ClearPlayState(f, 0);
+                u.firstTimeShotStamp[team] = 0;
+            }
+        }
+        if (u.firstTimeShotStamp[team] && now - u.firstTimeShotStamp[team] > u.firstTimeShotTimeout) {
+            PowerBar_Reset(team);
+            u.firstTimeShotStamp[team] = 0;
+        }
+        for (int slot = 0; slot < 11; slot++) {
+            Footballer *f = MatchEntities_GetMan(team, slot);
+            if (!f || !ActionUpdate_IsManPlaying(team, slot) || !ManFlags_TestEffective(team, slot, 11)) continue;
+            if (slot == 0 && !MatchEntities_HasKeeperMode(team)) continue;
+            ActionUpdate_BackOntoPitch(f);
+        }
+    }
+    ActionUpdate_UpdateOneTwo();
+    MatchEntities_SetSprintDribbleFlag(0);
+    ManRef settle;
+    if (OnBallEval_GetQueuedSettle(&settle)) {
+        if (Footballer *m = MatchEntities_GetManChecked(settle.team, settle.slot)) Action_Request228(m);
+        if (Possession_WasGainedLastFrame() || GoalFrame_WasHitThisFrame() || Possession_WasDeflectedLastFrame() ||
+            Ball_HasMotionChanged(MatchEntities_GetBall()) || Possession_WasTouchedLastFrame())
+            OnBallEval_ClearQueuedSettle();
+    }
+}
+
+// ---- the stick-rotation gesture ------------------------------------------------------
+
+void ActionUpdate_WatchRotation(int padSlot)
+{
+    u.rot.watchedPad = padSlot;
+    u.rot.count = u.rot.elapsed = u.rot.sinceStep = 0;
+}
+
+void ActionUpdate_StopRotation() { u.rot.watchedPad = -1; }
+int ActionUpdate_IsWatchedPad(int padSlot) { return padSlot >= 0 && u.rot.watchedPad == padSlot ? 1 : 0; }
+
+namespace {
+
+// The restart rule; false when the step returns without remembering s.
+bool Restart(Rotation &r, int s)
+{
+    const int q = r.previousSector;
+    if (q == r.lastSector) {
+        r.sinceStep = 0;
+        return true;
+    }
+    const int e = Angle_SectorDelta(s, q);
+    if (e == 0) return false;
+    if (e == -2 || e == 2) {
+        r.clockwise = e == -2 ? 1 : 0;
+        r.lastSector = s;
+        r.elapsed = r.sinceStep;
+        r.count = 2;
+    } else {
+        r.lastSector = q;
+        r.elapsed = r.sinceStep;
+        r.count = 1;
+        r.sinceStep = 0;
+    }
+    return true;
+}
+
+// One step of the gesture; false when it returns before s is remembered.
+bool Step(Rotation &r, int s)
+{
+    if (r.count == 0) {
+        r.lastSector = s;
+        r.elapsed = 0;
+        r.count = 1;
+        return true;
+    }
+    const int d = Angle_SectorDelta(s, r.lastSector);
+    if (d == 0) return false;
+    if (d == 2 || d == -2) {
+        if (r.count == 1) {
+            r.lastSector = s;
+            r.count = 2;
+            r.clockwise = d == -2 ? 1 : 0;
+            return true;
+        }
+        if ((d == -2) == (r.clockwise != 0)) {
+            r.lastSector = s;
+            r.count += 1;
+            return true;
+        }
+        return Restart(r, s);
+    }
+    if ((d == 4 && (!r.clockwise || r.count == 1)) || (d == -4 && (r.clockwise || r.count == 1))) {
+        r.lastSector = s;
+        r.count += 2;
+        return true;
+    }
+    return Restart(r, s);
+}
+
+} // namespace
+
+void ActionUpdate_TrackRotation(const Vector4 *stick, const float *dirSlots)
+{
+    Rotation &r = u.rot;
+    if (stick) {
+        float x = stick->x, z = stick->z;
+        if (dirSlots) {
+            const float dx = dirSlots[1] - dirSlots[0], dz = dirSlots[3] - dirSlots[2];
+            if (std::fabs(dx) > std::fabs(x)) x = dx;
+            if (std::fabs(dz) > std::fabs(z)) z = dz;
+        }
+        if (std::sqrt(x * x + z * z) >= 0.1f) {
+            const Vector4 v = {x, 0.0f, -z, 0.0f};
+            const int s = Angle_VectorToSector(&v, 8);
+            if (Step(r, s)) r.previousSector = s;
+        }
+    }
+    r.elapsed += 1;
+    r.sinceStep += 1;
+}
 
 void ActionUpdate_ReadRotation(ActionRotation *out)
 {
-    ActionRotation r = s_rotation;
-    r.done = r.count >= 3 ? 1 : 0;
-    r.startSector = r.lastSector;
-    for (int i = 0; i < r.count; i++) r.startSector = Angle_SectorAdd(r.startSector, r.clockwise ? 2 : -2);
-    if (out) *out = r;
+    const Rotation &r = u.rot;
+    ActionRotation a;
+    a.done = r.count >= 3 ? 1 : 0;
+    a.clockwise = r.clockwise;
+    a.count = r.count;
+    a.lastSector = r.lastSector;
+    a.elapsed = r.elapsed;
+    a.startSector = r.lastSector;
+    for (int i = 0; i < r.count; i++) a.startSector = Angle_SectorAdd(a.startSector, r.clockwise ? 2 : -2);
+    u.rot.watchedPad = -1;
+    if (out) *out = a;
+}
+
+void ActionUpdate_RandomRotation(const Vector4 *direction)
+{
+    Rotation &r = u.rot;
+    r.clockwise = GameRandom_Float(0.0f, 1.0f) >= 0.5f ? 1 : 0;
+    r.elapsed = 1;
+    r.count = 3;
+    int s = direction ? Angle_VectorToSector(direction, 16) : 0;
+    for (int i = 0; i < 3; i++) s = Angle_SectorAdd(s, r.clockwise ? -2 : 2);
+    r.lastSector = s;
 }

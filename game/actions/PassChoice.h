@@ -5,7 +5,16 @@
 
 struct Footballer;
 
+#include "game/match/MatchEntities.h"
+
 void PassChoice_Init();
+// The one-two's remembered passer and receiver ({-1, -1} when none) and the
+// stamp of the pass; expired 3000 ms after the stamp.
+void PassChoice_SetOneTwo(ManRef passer, ManRef receiver);
+ManRef PassChoice_GetOneTwoPasser();
+ManRef PassChoice_GetOneTwoReceiver();
+void PassChoice_StampNow();
+int PassChoice_IsOneTwoExpired();
 void PassChoice_Reset();
 void PassChoice_UpdateCandidates(Footballer *holder);
 

@@ -1,5 +1,23 @@
 #include "game/actions/Run.h"
 
+#include "game/characters/ManAnim.h"
+#include "game/match/Angle.h"
+#include "game/match/Footballer.h"
+
+int Run_IsSpecialRunAnim(const Footballer *f)
+{
+    const Man *man = f ? Footballer_GetMan(f) : nullptr;
+    if (!man) return 0;
+    const int a = ManAnim_GetAnimId(man);
+    switch (a) {
+    case 1300: case 1301: case 1303: case 1304: case 1340: case 1341: return 1;
+    default: break;
+    }
+    return (a >= 1310 && a <= 1313) || (a >= 1320 && a <= 1323) || (a >= 1330 && a <= 1333) ? 1 : 0;
+}
+
+int Run_TurnSectorDelta(float angle) { return Angle_SectorDelta(Angle_ToSector(angle, 8), 4); }
+
 void Run_ResetTurnBudget() {}
 void Run_ClearSprintTurnMode() {}
 void Run_InitStepTables() {}

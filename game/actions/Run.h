@@ -4,6 +4,14 @@
 #pragma once
 
 // Per-match entries called by the match handler.
+struct Footballer;
+
+// 1 when the man's current animation is one of the special runs (1300,
+// 1301, 1303, 1304, 1310-1313, 1320-1323, 1330-1333, 1340, 1341).
+int Run_IsSpecialRunAnim(const Footballer *f);
+// The signed offset (-7 to 8) of the angle's 8-way compass sector from
+// straight ahead (sector 4).
+int Run_TurnSectorDelta(float angle);
 void Run_ResetTurnBudget();
 void Run_ClearSprintTurnMode();
 void Run_InitStepTables();

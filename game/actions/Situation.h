@@ -24,3 +24,20 @@ struct SituationRecord {
     // Nothing sets it; class 1 tests it.
     int32_t requestBlock;
 };
+
+struct BallState;
+struct Footballer;
+
+// Clears the record and fills it for the footballer: the ball-relation pass,
+// then the possession pass.
+void Situation_Build(BallState *ball, const Footballer *f, SituationRecord *s);
+void Situation_FillBallRelation(BallState *ball, const Footballer *f, SituationRecord *s);
+void Situation_FillPossession(BallState *ball, const Footballer *f, SituationRecord *s);
+void Situation_FillOwnTeam(const Footballer *f, SituationRecord *s);
+void Situation_FillPass(const Footballer *f, SituationRecord *s);
+void Situation_FillChallenge(BallState *ball, const Footballer *f, SituationRecord *s);
+void Situation_FillLoose(BallState *ball, const Footballer *f, SituationRecord *s);
+// The id of the man's current animation, -1 when none plays.
+int Situation_CurrentAnim(const Footballer *f);
+// 1 when the man's current animation has the flag property.
+int Situation_CurrentHas(const Footballer *f, int property);

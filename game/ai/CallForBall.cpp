@@ -7,3 +7,5 @@ void CallForBall_Restart() {}
 void CallForBall_Reset() {}
 void CallForBall_ResetCallers() {}
 void CallForBall_RestartReset() {}
+
+void CallForBall_Make(Footballer *) {}

@@ -2,6 +2,10 @@
 // called by the match handler, do nothing.
 #pragma once
 
+struct Footballer;
+
+// Makes the call for the ball for the man.
+void CallForBall_Make(Footballer *f);
 void CallForBall_Init();
 void CallForBall_InitCallers();
 void CallForBall_InitHook();

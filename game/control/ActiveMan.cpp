@@ -16,9 +16,10 @@ struct Side {
     int count;
     int kind[kSlots];
     int man[kSlots];
+    int locked[kSlots];
 };
 
-constexpr Side kNoSlots = {0, {SLOT_NONE, SLOT_NONE, SLOT_NONE, SLOT_NONE}, {kNoMan, kNoMan, kNoMan, kNoMan}};
+constexpr Side kNoSlots = {0, {SLOT_NONE, SLOT_NONE, SLOT_NONE, SLOT_NONE}, {kNoMan, kNoMan, kNoMan, kNoMan}, {0, 0, 0, 0}};
 Side s_side[2] = {kNoSlots, kNoSlots};
 
 bool SideOk(int side) { return side == 0 || side == 1; }
@@ -95,4 +96,29 @@ int ActiveMan_GetNearestToBall(int side)
         }
     }
     return best;
+}
+
+void ActiveMan_LockSlot(const Footballer *f)
+{
+    if (!f) return;
+    const int side = Footballer_GetTeam(f);
+    const int j = ActiveMan_GetSlotOfMan(side, Footballer_GetSlot(f));
+    if (j >= 0) s_side[side].locked[j] = 1;
+}
+
+int ActiveMan_IsSlotLocked(int side, int slot) { return SideOk(side) && SlotOk(slot) ? s_side[side].locked[slot] : 0; }
+
+int ActiveMan_GetControlMode(int side, int man)
+{
+    if (!SideOk(side) || man < 0 || man >= kMen || !MatchEntities_IsManActive(side, man)) return 5;
+    const int j = ActiveMan_GetSlotOfMan(side, man);
+    if (j >= 0) return s_side[side].kind[j] == SLOT_HUMAN ? 0 : 1;
+    if (man == 0) return 3;
+    return MatchEntities_HasChaser(side) && MatchEntities_GetChaser(side) == man ? 4 : 2;
+}
+
+int ActiveMan_IsUserControlled(int side, int man)
+{
+    if (ActiveMan_GetControlMode(side, man) == 0) return 1;
+    return man == 0 && SideOk(side) && MatchEntities_GetKeeperMode(side) == 2 ? 1 : 0;
 }

@@ -5,6 +5,8 @@
 // as computer-only and no man is active; nothing switches men yet.
 #pragma once
 
+struct Footballer;
+
 // Match init: no slots on either side, every slot empty; the selection
 // records start afresh (`Selection_Init`).
 void ActiveMan_Init();
@@ -27,6 +29,17 @@ int ActiveMan_IsHumanControlled(int side, int man);
 int ActiveMan_GetSlotCount(int side);
 // 1 when no controller slot of either side is driven by a human.
 int ActiveMan_IsCpuOnlyMatch();
+// Sets the kick flag of the slot whose active man he is (nothing else), so
+// that the slot's next update moves it on as after a kick.
+void ActiveMan_LockSlot(const Footballer *f);
+// The kick flag of the slot (0 outside).
+int ActiveMan_IsSlotLocked(int side, int slot);
+// How the man is driven: 0 a human slot's man, 1 a computer slot's man,
+// 2 an outfield man in no slot, 3 the keeper in no slot, 4 the side's chaser,
+// 5 an inactive man.
+int ActiveMan_GetControlMode(int side, int man);
+// Control mode 0, or for the keeper also when his side's keeper mode is 2.
+int ActiveMan_IsUserControlled(int side, int man);
 // Among the side's active men the one nearest the ball (ties keep the lower
 // slot); 10 when the first controller slot is empty.
 int ActiveMan_GetNearestToBall(int side);

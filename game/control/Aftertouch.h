@@ -11,6 +11,12 @@ struct KickParams;
 // Adjusts the kick parameters by the open aftertouch's kind, once per window.
 void Aftertouch_ApplyToKick(KickParams *kick);
 
+struct Footballer;
+// Opens the aftertouch window for the kicker; no window opens yet. The last
+// kicker and kind asked for are kept.
+void Aftertouch_Start(const Footballer *f, int kind);
+int Aftertouch_GetStartKind();
+const Footballer *Aftertouch_GetStartKicker();
 // Per-match entries and steps called by the match handler.
 void Aftertouch_Init();
 void Aftertouch_Update();

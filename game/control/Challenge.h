@@ -2,7 +2,13 @@
 // entries, called by the match handler, do nothing.
 #pragma once
 
+struct Footballer;
+
 void Challenge_Init();
+// The challenge tuning value i (1..20, the defaults; 0 outside).
+float Challenge_GetTuning(int i);
+// 1 when the predicted ball (tuning 14 frames ahead) lies outside the pitch.
+int Challenge_PassesEdgeTest(const Footballer *f);
 void Challenge_Setup(int restart);
 void Challenge_RestartHook();
 void Challenge_Reset();

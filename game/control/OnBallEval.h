@@ -2,5 +2,18 @@
 // built: its entries, called by the match handler, do nothing.
 #pragma once
 
+#include "game/match/MatchEntities.h"
+
+struct Vector4;
+
 void OnBallEval_Init();
+// The on-ball tuning value i (the defaults that are read: 0, 1, 2; 0 for the
+// others until the evaluation is built).
+float OnBallEval_GetTuning(int i);
+// The landing point of a high ball; none is evaluated yet (0).
+int OnBallEval_GetLandingPoint(Vector4 *out);
+void OnBallEval_ResetLanding();
+// A settle queued for a man (state 2); none is queued yet (0).
+int OnBallEval_GetQueuedSettle(ManRef *out);
+void OnBallEval_ClearQueuedSettle();
 void OnBallEval_ResetFrame();

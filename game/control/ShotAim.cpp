@@ -14,3 +14,9 @@ int ShotAim_AimShot(ActionPlan *, BallState *, Footballer *, int, float, int, fl
 {
     return 1452;
 }
+
+float ShotAim_GetTuning(int i)
+{
+    // The ball-distance threshold of the first-time shot waiters.
+    return i == 84 ? 15.0f : 0.0f;
+}

@@ -5,3 +5,4 @@ void Support_InitHook() {}
 void Support_Hook() {}
 void Support_UpdateGrid() {}
 int Support_IsSupporter(const Footballer *) { return 0; }
+Footballer *Support_GetActiveMan(int) { return nullptr; }

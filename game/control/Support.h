@@ -6,6 +6,8 @@ struct Footballer;
 
 // 1 when the man is one of his team's support men; nobody is yet.
 int Support_IsSupporter(const Footballer *f);
+// The team's active support man; none yet.
+Footballer *Support_GetActiveMan(int team);
 
 void Support_Init();
 void Support_InitHook();

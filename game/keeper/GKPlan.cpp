@@ -9,3 +9,4 @@ void GKPlan_ControlGained() {}
 void GKPlan_InitFrameConstants() {}
 
 void GKPlan_TakeChain(ActionPlan *, Footballer *) {}
+int GKPlan_HasCandidate(int) { return 0; }

@@ -2,6 +2,9 @@
 // entries, called by the match handler, do nothing.
 #pragma once
 
+// 1 when the team's keeper plan holds any of its three candidates; no plan
+// is made yet.
+int GKPlan_HasCandidate(int team);
 void GKPlan_Init();
 void GKPlan_Reset();
 void GKPlan_Update();

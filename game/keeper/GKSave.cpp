@@ -11,3 +11,4 @@ GKSaveListEntry s_saveList[GKSAVE_LIST_SIZE];
 } // namespace
 
 const GKSaveListEntry *GKSave_GetSaveList() { return s_saveList; }
+int GKSave_IsSaving(int) { return 0; }

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+// The team's save-in-progress flag; no save runs yet.
+int GKSave_IsSaving(int team);
 void GKSave_Init();
 void GKSave_Reset();
 void GKSave_Update();

@@ -172,7 +172,7 @@ void CreateMen()
 void FrameStartMenSteps()
 {
     ForEachActiveMan([](Footballer *f) { ManAction_FrameReset(f); });
-    ActionRequest_BeginFrame();
+    ActionRequest_ClearCallLocks();
     Restart_FrameStart();
     Restart_ClearRequest();
 }

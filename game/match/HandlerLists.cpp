@@ -690,7 +690,7 @@ const HandlerFrameStep kRestartEntry[] = {
     {"SetPieceState_GetRestartType", ReadEnteredRestart, nullptr},
     {"ManAnim_RestartStep", RestartEachMan, nullptr},
     {"Ball_ClearTouchMode", ClearBallTouchMode, nullptr},
-    {"ActionTimer_RestartReset", ActionTimer_RestartReset, nullptr},
+    {"ActionTimer_FrameStart", ActionTimer_FrameStart, nullptr},
     {"CallForBall_RestartReset", CallForBall_RestartReset, nullptr},
     {"TeamShape_RestartReset", TeamShape_RestartReset, nullptr},
     {"TeamShape_ResetBrainWatch", TeamShape_ResetBrainWatch, nullptr},
@@ -842,9 +842,10 @@ const HandlerFrameStep kRules[] = {
     // Clock, statistics, the tick counter, published events, roles.
     {"MatchClock_Tick", MatchClock_Tick, nullptr},
     {"TeamStats_Update", TeamStats_Update, nullptr},
-    {"PowerBar_Update", PowerBar_Update, nullptr},
     {"MatchTick_Advance", MatchTick_Advance, nullptr},
     {"MatchEntities_PublishTouchEvents", MatchEntities_PublishTouchEvents, nullptr},
+    // After the touches are published, so a kick's touch shows the bar this frame.
+    {"PowerBar_Update", PowerBar_Update, nullptr},
     {"CareerPlayer_Update", CareerPlayer_Update, nullptr},
     {"TeamRoles_Update", TeamRoles_Update, nullptr},
     {"Support_UpdateGrid", Support_UpdateGrid, nullptr},

@@ -26,6 +26,7 @@ struct Store {
     int keeperModeFlag[TEAMS], keeperMode[TEAMS];
     int keeperHolding, keeperHoldingTeam;
     int touchMode;
+    int sprintDribble;
     int controlGained, ballTouched;
     int latchPending, latchKind, controlLatch, touchLatch;
     int passEval;
@@ -234,6 +235,8 @@ void MatchEntities_ClearKeeperHolding()
 
 int MatchEntities_IsKeeperHolding() { return s.keeperHolding; }
 int MatchEntities_GetKeeperHoldingTeam() { return s.keeperHoldingTeam; }
+void MatchEntities_SetSprintDribbleFlag(int flag) { s.sprintDribble = flag; }
+int MatchEntities_GetSprintDribbleFlag() { return s.sprintDribble; }
 void MatchEntities_SetTouchMode(int mode) { s.touchMode = mode; }
 int MatchEntities_GetTouchMode() { return s.touchMode; }
 void MatchEntities_SetPassEvalFlag(int flag) { s.passEval = flag; }

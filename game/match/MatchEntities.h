@@ -79,6 +79,8 @@ void MatchEntities_SetKeeperHolding(const Footballer *keeper);
 void MatchEntities_ClearKeeperHolding();
 int MatchEntities_IsKeeperHolding();
 int MatchEntities_GetKeeperHoldingTeam();
+void MatchEntities_SetSprintDribbleFlag(int flag);
+int MatchEntities_GetSprintDribbleFlag();
 void MatchEntities_SetTouchMode(int mode);
 int MatchEntities_GetTouchMode();
 void MatchEntities_SetPassEvalFlag(int flag);

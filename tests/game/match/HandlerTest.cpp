@@ -129,7 +129,7 @@ const std::vector<std::string> kPrepareList = {
     "FrameTiming_CheckChange", "HumanControl_CountDown", "Handler_SetupPracticeMen",
 };
 const std::vector<std::string> kRestartEntryList = {
-    "SetPieceState_GetRestartType", "ManAnim_RestartStep", "Ball_ClearTouchMode", "ActionTimer_RestartReset",
+    "SetPieceState_GetRestartType", "ManAnim_RestartStep", "Ball_ClearTouchMode", "ActionTimer_FrameStart",
     "CallForBall_RestartReset", "TeamShape_RestartReset", "TeamShape_ResetBrainWatch", "GKAttr_RestartReset",
     "GKMode_RestartReset", "GKRecover_RestartReset", "GKPosition_RestartReset", "GKIntercept_RestartReset",
     "InterceptPlan_RestartReset", "OffBallIdle_RestartReset", "TeamPosition_RestartReset",
@@ -173,8 +173,8 @@ const std::vector<std::string> kBallList = {
 const std::vector<std::string> kRulesList = {
     "Restart_Update", "Offside_Update", "BallContact_OnRebound", "RefDecision_Update", "PenaltyKick_Update",
     "Restart_CountGoal", "Possession_Update", "Selection_UpdateArrows", "BallIntercept_Update",
-    "HumanControl_SlotStep", "TeamFocus_Update", "MatchClock_Tick", "TeamStats_Update", "PowerBar_Update",
-    "MatchTick_Advance", "MatchEntities_PublishTouchEvents", "CareerPlayer_Update", "TeamRoles_Update",
+    "HumanControl_SlotStep", "TeamFocus_Update", "MatchClock_Tick", "TeamStats_Update",
+    "MatchTick_Advance", "MatchEntities_PublishTouchEvents", "PowerBar_Update", "CareerPlayer_Update", "TeamRoles_Update",
     "Support_UpdateGrid",
 };
 const std::vector<std::string> kRenderList = {
