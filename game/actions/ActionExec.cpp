@@ -11,6 +11,7 @@
 #include "game/actions/MoveChoice.h"
 #include "game/actions/PassChoice.h"
 #include "game/actions/Run.h"
+#include "game/characters/AnimFlags.h"
 #include "game/characters/ManAnim.h"
 #include "game/control/PowerBar.h"
 #include "game/match/Footballer.h"
@@ -183,7 +184,7 @@ void ActionExec_RunPending(BallState *ball, Footballer *f)
     const int anim = ActionExec_Execute(&plan, ball, f, code);
     if (ActionAttr_HasStartMode(ActionAttr_GetRow(code))) {
         plan.flags &= (uint16_t)~(0xff << 5);
-        plan.flags |= (uint16_t)(ACTIONPLAN_HAS_MODE | (ManAnim_StartModeOf(check.decision) << 5));
+        plan.flags |= (uint16_t)(ACTIONPLAN_HAS_MODE | (AnimFlags_ModeForFlag(check.decision) << 5));
     }
     if (plan.chain.count > 0)
         Footballer_StartActionChain(f, &plan);
