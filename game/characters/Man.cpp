@@ -2,6 +2,7 @@
 
 #include "Core/system/CRand.h"
 #include "game/common/MemCheck.h"
+#include "game/common/Tweak.h"
 
 #include <cmath>
 #include <cstring>
@@ -345,6 +346,11 @@ void Man_UpdateAllAndTurn()
 {
     for (Man *m = s.activeList.head; m; m = m->next) Man_Update(m);
     for (Man *m = s.activeList.head; m; m = m->next) m->rotation[1] = WrapAfterAdd(m->rotation[1] + m->motion[1].y);
+}
+
+void Man_OnHeadSizeChanged()
+{
+    for (Man *m = s.activeList.head; m; m = m->next) m->headSize = g_tweak.headSize;
 }
 
 int Man_GetAnimStep() { return s.animStep; }

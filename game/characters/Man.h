@@ -175,6 +175,8 @@ void Man_Destroy(Man *man);
 void Man_Update(Man *man);
 // Man_Update on every active Man, then each one's turn added to his facing.
 void Man_UpdateAllAndTurn();
+// The tweak "Head Size" copied into every active Man.
+void Man_OnHeadSizeChanged();
 int Man_GetAnimStep();
 void Man_SetAnimStep(int ms);
 void Man_SetDefaultAnim(int animId);

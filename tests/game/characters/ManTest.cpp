@@ -253,6 +253,36 @@ TEST_F(ManTest, NothingPlayingCountsAsFinishingUnlessQueued)
     EXPECT_EQ(ManAnim_IsFinishing(nullptr), 0);
 }
 
+// Man_SetFacing wraps strictly below -pi (the update's wrap is at or
+// below); quantised angles go through a 32-bit binary angle.
+TEST_F(ManTest, FacingWrapsAndQuantisedAngles)
+{
+    Man *m = NewMan();
+    struct Case {
+        float in, out;
+    } cases[] = {{-3.1415927f, -3.1415927f}, {-3.2f, -3.2f + 6.2831855f}, {3.3f, 3.3f - 6.2831855f}, {1.0f, 1.0f}};
+    for (const Case &c : cases) {
+        Man_SetFacing(m, 0.1f, c.in, 0.2f, 1);
+        Vector4 r;
+        Man_GetFacing(m, &r, 0);
+        EXPECT_NEAR(r.y, c.out, 1e-6f) << c.in;
+        EXPECT_EQ(r.x, 0.1f);
+        EXPECT_EQ(r.z, 0.2f);
+        EXPECT_EQ(r.w, 0.0f);
+    }
+    EXPECT_NEAR(Man_QuantiseAngle(1.0f), 1.0f, 1e-6f);
+    EXPECT_NEAR(Man_QuantiseAngle(3.5f), 3.5f - 6.2831855f, 1e-5f); // past pi it wraps
+    EXPECT_EQ(Man_QuantiseAngle(NAN), 0.0f);
+    // Every active Man turns by his own turn, wrapping at pi: the turn clip
+    // takes 3.0 round past pi.
+    Man_SetRotation(m, 0, 3.0f, 0);
+    ASSERT_EQ(ManAnim_Play(m, 1, Id(SLOT_TURN), nullptr), 1);
+    for (int u = 0; u < 5; u++) Man_UpdateAllAndTurn();
+    Vector4 r;
+    Man_GetRotation(m, &r);
+    EXPECT_NEAR(r.y, 3.5f - 6.2831855f, 2e-3f);
+}
+
 class FootballerStepTest : public ManTest {
 protected:
     Footballer *f = nullptr;
