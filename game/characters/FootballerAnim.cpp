@@ -219,6 +219,59 @@ void FootballerAnim_ResetFrame(Footballer *f)
     if (f) Footballer_ClearPerTick(f);
 }
 
+namespace {
+
+void RollRequestBits(Footballer *f)
+{
+    if (f->requestBits & 1) {
+        f->requestBits = 2;
+    } else if (f->requestBits & 2) {
+        f->requestBits = 0;
+        f->requestValue = 0;
+    }
+}
+
+} // namespace
+
+void FootballerAnim_ClearActionState(Footballer *f, int keepFlag)
+{
+    if (!f) return;
+    if (keepFlag) Footballer_ClearHasBall(f);
+    Footballer_ClearChallenge(f);
+    Footballer_ClearKeeperPlanFlag(f);
+    Footballer_ClearKeeperFlip(f);
+    Footballer_SetTouchEnable(f, 0);
+    Footballer_SetTouchFlags(f, 0, 0);
+    Footballer_SetTouchedBall(f, 0);
+    Footballer_ClearPlayState(f, 0);
+    Footballer_SetRunVariantFlag(f, 0);
+    Footballer_SetFrameFlag(f, 0);
+    Footballer_ClearValueOverride(f);
+    Footballer_SetOnBall(f, 0);
+}
+
+void FootballerAnim_ClearPlayState(Footballer *f)
+{
+    if (!f) return;
+    Footballer_ClearKeeperPlanFlag(f);
+    Footballer_ClearKeeperFlip(f);
+    Footballer_ClearPlayState(f, 1);
+    Footballer_SetOnBall(f, 0);
+    RollRequestBits(f);
+}
+
+void FootballerAnim_ClearRequests(Footballer *f)
+{
+    if (!f) return;
+    Footballer_SetOnBall(f, 0);
+    RollRequestBits(f);
+}
+
+void FootballerAnim_ClearOnBall(Footballer *f)
+{
+    if (f) Footballer_SetOnBall(f, 0);
+}
+
 int FootballerAnim_GetAnimId(const Footballer *f) { return ManAnim_GetAnimId(f ? Footballer_GetMan(f) : nullptr); }
 
 int FootballerAnim_GetTicksLeft(const Footballer *f)

@@ -23,6 +23,14 @@ int FootballerAnim_AutoFaceAngle(Footballer *f, float *outAngle);
 void FootballerAnim_UpdateCondition(Footballer *f);
 // Clears the per-frame action flags.
 void FootballerAnim_ResetFrame(Footballer *f);
+// Clears the action and contact state; with `keepFlag` 0 (the keeper who
+// holds the ball at his restart) the ball is kept.
+void FootballerAnim_ClearActionState(Footballer *f, int keepFlag);
+// Keeper flags, the play state unless held, the on-ball flag and the
+// request bits (a pending request becomes 2; a taken one is cleared).
+void FootballerAnim_ClearPlayState(Footballer *f);
+void FootballerAnim_ClearRequests(Footballer *f);
+void FootballerAnim_ClearOnBall(Footballer *f);
 // The module switch of the drain (1 at start): on, every man counts as
 // sprinting and drains by his sprint attribute.
 void FootballerAnim_SetMovementEquation(int on);

@@ -393,6 +393,39 @@ TEST_F(FootballerStepTest, ConditionDrain)
     Tweak_ResetValues();
 }
 
+TEST_F(FootballerStepTest, ClearsKeepTheHeldPlayAndRollTheRequests)
+{
+    struct Case {
+        int playState, requestBits;
+        int stateAfter, bitsAfter, valueAfter;
+    } cases[] = {{3, 1, 3, 2, 9}, {2, 2, 0, 0, 0}, {1, 3, 0, 2, 9}, {0, 0, 0, 0, 9}};
+    for (const Case &c : cases) {
+        f->playState = c.playState;
+        f->requestBits = c.requestBits;
+        f->requestValue = 9;
+        Footballer_SetOnBall(f, 1);
+        Footballer_SetKeeperFlip(f);
+        FootballerAnim_ClearPlayState(f);
+        EXPECT_EQ(Footballer_GetPlayState(f), c.stateAfter) << c.playState;
+        EXPECT_EQ(f->requestBits, c.bitsAfter) << c.requestBits;
+        EXPECT_EQ(Footballer_GetRequestValue(f), c.valueAfter) << c.requestBits;
+        EXPECT_EQ(Footballer_IsOnBall(f), 0);
+        EXPECT_EQ(Footballer_IsKeeperFlipped(f), 0);
+    }
+    // The keeper holding the ball at his restart keeps it; others lose it.
+    for (int keep = 0; keep < 2; keep++) {
+        Footballer_SetHasBall(f);
+        Footballer_MarkChallenge(f);
+        f->playState = 3;
+        FootballerAnim_ClearActionState(f, keep);
+        EXPECT_EQ(Footballer_HasBall(f), keep ? 0 : 1);
+        EXPECT_EQ(Footballer_IsInChallenge(f), 0);
+        EXPECT_EQ(Footballer_GetChallengerId(f).team, -1);
+        EXPECT_EQ(Footballer_GetPlayState(f), 0);
+        EXPECT_EQ(Footballer_GetPlayOption(f), 17);
+    }
+}
+
 TEST_F(FootballerStepTest, TicksLeftFollowTheChangedFrameCount)
 {
     AnimInfoCopy copy;
