@@ -21,6 +21,7 @@
 #include "game/characters/AnimInfo.h"
 #include "game/characters/ManAnim.h"
 #include "game/match/Footballer.h"
+#include "game/characters/Man.h"
 #include "tests/support/ActionScene.h"
 
 #include <benchmark/benchmark.h>
@@ -102,7 +103,7 @@ void BM_ExecutorOver22Men(benchmark::State &state)
             for (int s = 0; s < 11; s++) {
                 Footballer *f = ActionScene::Man(t, s);
                 ManAnim_Play(Footballer_GetMan(f), MANANIM_MODE_NOW, step, nullptr);
-                ManAnim_Advance(Footballer_GetMan(f));
+                Man_Update(Footballer_GetMan(f));
                 ManAction_PostRequest(f, 75);
                 if (s & 1) ManAction_PostAction(f, 140);
             }

@@ -1,14 +1,21 @@
 // One update of every footballer's animation player: 41 Men each playing two
 // channels of a 44-bone animation, beside the naive way of building all 44
 // bone matrices for every channel instead of the root alone.
+#include "Core/system/Destruct.h"
+#include "Core/system/Heap.h"
+#include "Core/system/System.h"
 #include "game/characters/AnimBank.h"
+#include "game/characters/AnimInfo.h"
 #include "game/characters/AnimPlayer.h"
+#include "game/characters/Man.h"
+#include "game/characters/ManAnim.h"
 #include "game/characters/BankAnim.h"
 #include "tools/animbank/AnimBankWriter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -102,5 +109,72 @@ void BM_NaiveAllMatricesPerChannel41Men(benchmark::State &state)
     }
 }
 BENCHMARK(BM_NaiveAllMatricesPerChannel41Men)->Unit(benchmark::kMicrosecond);
+
+// One match tick of Man_Update for 41 Men, each playing two channels (his
+// animation and a second one started on his player), over a bank of 1086
+// slots parsed from memory. Budget: under 1 ms on one core.
+bool StartManBank()
+{
+    static int state = 0;
+    if (state) return state > 0;
+    state = -1;
+    Destruct_Init(nullptr);
+    SystemParams sp;
+    System_GetDefaults(&sp);
+    System_Init(&sp);
+    HeapParams hp;
+    Heap_GetDefaults(&hp);
+    hp.arenaSize = 16u << 20;
+    Heap_Init(&hp);
+    AnimFacing_Init();
+    std::vector<uint8_t> bank = AnimBankWriter_Bank({FullAnim(40)});
+    std::vector<AnimBankWriterSlot> slots(ANIMBANK_SLOTS, AnimBankWriterSlot{780, {{0, 0, 780, 0, 0}}});
+    std::vector<uint8_t> table = AnimBankWriter_Table({{0, {}, {}}}, slots);
+    void *b = Heap_Alloc((uint32_t)bank.size());
+    memcpy(b, bank.data(), bank.size());
+    void *t = Heap_Alloc((uint32_t)table.size());
+    memcpy(t, table.data(), table.size());
+    if (AnimBank_ParseBank(b, (uint32_t)bank.size(), "bench") || AnimBank_ParseTable(t, (uint32_t)table.size(), "bench"))
+        return false;
+    AnimBank_BuildIdCache();
+    if (AnimInfo_BuildTable() != 0) return false;
+    state = 1;
+    return true;
+}
+
+void BM_ManUpdate41MenTwoChannels(benchmark::State &state)
+{
+    if (!StartManBank()) {
+        state.SkipWithError("the bank did not parse");
+        return;
+    }
+    ManLoadParams p;
+    Man_GetDefaultLoadParams(&p);
+    p.animStep = 34;
+    p.defaultAnim = AnimBank_GetAnimId(0);
+    Man_Load(&p);
+    Man *men[kMen];
+    ManDesc d;
+    Man_InitDesc(&d);
+    for (int i = 0; i < kMen; i++) {
+        men[i] = Man_Create(&d);
+        AnimInfoCopy copy;
+        AnimBank_CopyInfo(&copy, AnimBank_GetAnimId(i + 1));
+        AnimInfo_SetMirrored(&copy, i & 1);
+        ManAnim_Play(men[i], 1, AnimBank_GetAnimId(i + 1), &copy);
+        Man_Update(men[i]);
+    }
+    for (auto _ : state) {
+        for (Man *m : men) {
+            if (m->player.activeCount < 2)
+                AnimPlayer_StartChannel(&m->player, AnimBank_GetBankAnim(0), nullptr, 0, &m->rotation[1],
+                                        &m->position.x, &m->position.z);
+            Man_Update(m);
+        }
+        benchmark::DoNotOptimize(men[0]->motion[0].x);
+    }
+    Man_UnLoad();
+}
+BENCHMARK(BM_ManUpdate41MenTwoChannels)->Unit(benchmark::kMicrosecond);
 
 } // namespace

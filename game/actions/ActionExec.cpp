@@ -20,6 +20,7 @@
 #include "game/control/Aftertouch.h"
 #include "game/control/Challenge.h"
 #include "game/control/PassTarget.h"
+#include "game/characters/AnimFlags.h"
 #include "game/characters/ManAnim.h"
 #include "game/control/PowerBar.h"
 #include "game/control/ShotAim.h"
@@ -443,7 +444,7 @@ void ActionExec_RunPending(BallState *ball, Footballer *f)
     const int anim = ActionExec_Execute(&plan, ball, f, code);
     if (ActionAttr_HasStartMode(ActionAttr_GetRow(code))) {
         plan.flags &= (uint16_t)~(0xff << 5);
-        plan.flags |= (uint16_t)(ACTIONPLAN_HAS_MODE | (ManAnim_StartModeOf(check.decision) << 5));
+        plan.flags |= (uint16_t)(ACTIONPLAN_HAS_MODE | (AnimFlags_ModeForFlag(check.decision) << 5));
     }
     if (plan.chain.count > 0)
         Footballer_StartActionChain(f, &plan);

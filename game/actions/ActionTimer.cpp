@@ -73,6 +73,7 @@ void ActionTimer_UpdateDeferred()
 #include "game/actions/AnimProp.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/FootballerAnim.h"
+#include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
 #include "game/match/Footballer.h"
 
@@ -119,4 +120,4 @@ int ActionTimer_PlayEntry(const AnimInfoCopy *copy, Man *man, int startMode, int
     return ManAnim_Play(man, startMode, anim, &c);
 }
 
-void ActionTimer_UpdateMan(Footballer *f) { FootballerAnim_Step(f); }
+void ActionTimer_UpdateMan(Footballer *f) { Man_Update(Footballer_GetMan(f)); }

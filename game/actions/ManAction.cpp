@@ -1,6 +1,7 @@
 #include "game/actions/ManAction.h"
 
 #include "game/actions/ActionAttr.h"
+#include "game/characters/AnimFlags.h"
 #include "game/characters/ManAnim.h"
 #include "game/match/Footballer.h"
 
@@ -49,7 +50,7 @@ void Check(ActionStartCheck *out, Footballer *f, int pending, int32_t code)
     out->allowed = 0;
     out->decision = 2;
     if (!pending) return;
-    out->decision = ManAnim_StartDecision(Footballer_GetMan(f), ActionAttr_GetStartRule(ActionAttr_GetRow(code)));
+    out->decision = AnimFlags_GetTransitionClass(Footballer_GetMan(f), ActionAttr_GetStartRule(ActionAttr_GetRow(code)));
     out->allowed = out->decision != 2;
 }
 

@@ -4,6 +4,7 @@
 #include "Core/math/Quaternion.h"
 #include "Core/system/Heap.h"
 #include "game/characters/AnimBank.h"
+#include "game/characters/Man.h"
 #include "game/common/FileTable.h"
 #include "game/common/MemCheck.h"
 
@@ -422,4 +423,109 @@ const AnimBallWindow *AnimBallPos_FindWindow(const AnimBallWindow *list, float t
     for (; list && list->id != -1; list++)
         if (list->start <= time && time <= list->end) return list;
     return nullptr;
+}
+
+// ---- a playing Man ---------------------------------------------------------------
+
+void AnimBallPos_ManRootMatrix(Matrix *out, const Man *man)
+{
+    if (!out) return;
+    if (!man) {
+        MathFunctions_MatrixIdentity(out);
+        return;
+    }
+    // The body skeleton's root offset is added here once bodies are loaded;
+    // a Man without models has none.
+    Matrix r = man->pose[0];
+    Matrix turn;
+    MathFunctions_MatrixRotationY(&turn, man->rotation[1]);
+    Mul(&r, &r, &turn);
+    r.m[12] *= 0.01f;
+    r.m[13] *= 0.01f;
+    r.m[14] *= 0.01f;
+    r.m[12] += man->position.x;
+    r.m[14] += man->position.z;
+    *out = r;
+}
+
+namespace {
+
+float ChannelFacing(const Man *man)
+{
+    return man->rotation[1] - AnimChannel_GetFacingCorrection(&man->player, man->channel);
+}
+
+Matrix MirrorOf(int mirrored)
+{
+    Matrix m;
+    MathFunctions_MatrixIdentity(&m);
+    if (mirrored) {
+        Quat mq = {1, 0, 0, 0};
+        Quaternion_ToMatrix(&m, &mq);
+    }
+    return m;
+}
+
+} // namespace
+
+int32_t AnimBallPos_EvalForMan(AnimBallSample *out, const Man *man, const Matrix *placement)
+{
+    if (!out) return ANIMBALLPOS_NO_TRACK;
+    if (!man || man->current.slot < 0 || man->current.slot >= ANIMBALLPOS_SLOTS) {
+        out->code = ANIMBALLPOS_NO_TRACK;
+        return ANIMBALLPOS_NO_TRACK;
+    }
+    Matrix root;
+    AnimBallPos_ManRootMatrix(&root, man);
+    const int32_t code = AnimBallPos_EvalSlot(out, man->current.slot, ManAnim_GetFrame(man), ManAnim_IsMirrored(man),
+                                              &man->position, ChannelFacing(man), &root, placement, man->bodyScale);
+    out->man = man;
+    return code;
+}
+
+int32_t AnimBallPos_EvalForManAt(AnimBallSample *out, const Man *man, const Matrix *placement, int animId,
+                                 float time, int mirrored)
+{
+    if (!out) return ANIMBALLPOS_NO_TRACK;
+    const int slot = AnimBank_GetSlot(animId);
+    if (!man || slot < 0 || slot >= ANIMBALLPOS_SLOTS) {
+        out->code = ANIMBALLPOS_NO_TRACK;
+        return ANIMBALLPOS_NO_TRACK;
+    }
+    Matrix root;
+    AnimBallPos_ManRootMatrix(&root, man);
+    const int32_t code = AnimBallPos_EvalSlot(out, slot, time, mirrored, &man->position,
+                                              man->rotation[1] + 1.5707964f, &root, placement, man->bodyScale);
+    out->man = man;
+    return code;
+}
+
+void AnimBallPos_TransformForMan(Matrix *outRotation, Vector4 outPosition[2], const Man *man, const Matrix *placement,
+                                 const Matrix *bone)
+{
+    if (!outRotation || !outPosition || !man || !bone) return;
+    Matrix R;
+    AnimBallPos_ManRootMatrix(&R, man);
+    const Matrix M = MirrorOf(ManAnim_IsMirrored(man));
+    Matrix O = *bone;
+    O.m[12] = O.m[13] = O.m[14] = 0.0f;
+    O.m[15] = 1.0f;
+    Mul(&O, &O, &M);
+    Vector4 p = {bone->m[12] * man->bodyScale, bone->m[13] * man->bodyScale, bone->m[14] * man->bodyScale, 1.0f};
+    Transform3(&p, &M);
+    const float b = ChannelFacing(man);
+    if (placement) {
+        Matrix turn, pm;
+        MathFunctions_MatrixRotationY(&turn, -b);
+        Mul(&turn, &turn, &M);
+        Mul(&pm, placement, &turn);
+        Mul(&O, &pm, &O);
+    }
+    Matrix Ry;
+    MathFunctions_MatrixRotationY(&Ry, b);
+    Transform3(&p, &Ry);
+    Mul(&O, &O, &Ry);
+    *outRotation = O;
+    outPosition[0] = {p.x * 0.01f + R.m[12], R.m[13] * man->bodyScale + p.y * 0.01f, R.m[14] + p.z * 0.01f, 1.0f};
+    outPosition[1] = {0.0f, 0.0f, 0.0f, 1.0f};
 }

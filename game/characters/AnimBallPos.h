@@ -81,6 +81,21 @@ int AnimBallPos_GetFirstBall(AnimBallSample *out, int animId);
 int AnimBallPos_GetFinalBall(AnimBallSample *out, int animId);
 void AnimBallPos_SplitTransform(Matrix *outRotation, Vector4 outPosition[2], const AnimBallSample *sample);
 
+// ---- a playing Man -----------------------------------------------------------
+// The Man's root bone as a world matrix: turned by his facing, in metres,
+// at his position.
+void AnimBallPos_ManRootMatrix(Matrix *out, const Man *man);
+// The ball of the Man's current animation at its current time, facing less
+// the channel's facing correction, at his scale.
+int32_t AnimBallPos_EvalForMan(AnimBallSample *out, const Man *man, const Matrix *placement);
+// The ball of a given animation, time and mirroring for the Man.
+int32_t AnimBallPos_EvalForManAt(AnimBallSample *out, const Man *man, const Matrix *placement, int animId,
+                                 float time, int mirrored);
+// A bone transform (centimetres, root space) of the Man as a world
+// orientation and position pair (position, then (0, 0, 0, 1)).
+void AnimBallPos_TransformForMan(Matrix *outRotation, Vector4 outPosition[2], const Man *man, const Matrix *placement,
+                                 const Matrix *bone);
+
 struct AnimBallWindow {
     int32_t id;
     int32_t unused;

@@ -266,13 +266,15 @@ int AnimFlags_GetMovePropertyF(const AnimMoveQuery *query)
 
 int AnimFlags_GetTransitionClass(const Man *man, int kind)
 {
-    if (kind == 2) return 0;
-    if (kind < 0 || kind > 4) return 2;
-    int anim = ManAnim_GetAnimId(man);
-    if ((kind == 0 || kind == 3) && AnimFlags_Test(nullptr, anim, 3)) return 0;
-    if (kind == 1 && (anim < 0 || AnimFlags_Test(nullptr, anim, 4))) return 1;
-    if (kind == 4 && anim < 0) return 1;
-    return AnimProp_IsCurrentFinishing(man) ? 1 : 2;
+    const int finishing = AnimProp_IsCurrentFinishing(man) ? 1 : 2;
+    switch (kind) {
+    case 0: return AnimProp_CurrentFlag3Checked(man) ? 0 : finishing;
+    case 1: return AnimProp_IsCurrentFlag4OrFresh(man) ? 1 : finishing;
+    case 2: return 0;
+    case 3: return AnimProp_CurrentFlag3(man) ? 0 : finishing;
+    case 4: return AnimProp_IsManFresh(man) ? 1 : finishing;
+    default: return 2;
+    }
 }
 
 int AnimFlags_ModeForFlag(int flag) { return flag == 0 ? 1 : (flag == 1 ? 5 : 0); }

@@ -72,6 +72,9 @@ void RootMotion(AnimChannel *c, Matrix *root, float *outH, float *outD)
     float d = h - c->heading;
     c->heading = h;
     RotateMatrix(root, d - h);
+    // The step's movement too is taken relative to the root's heading, so a
+    // clip moves the Man along his own facing whatever its rest heading.
+    AnimPlayer_RotateXZ(&root->m[12], &root->m[14], d - h);
     *outH = h;
     *outD = d;
 }

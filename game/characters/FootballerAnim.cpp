@@ -1,40 +1,311 @@
 #include "game/characters/FootballerAnim.h"
 
-#include "game/match/Footballer.h"
-
-void FootballerAnim_BeginTick(Footballer *f) { Footballer_ClearPerTick(f); }
-int FootballerAnim_GetFacingTarget(Footballer *, float *) { return 0; }
-void FootballerAnim_UpdateSprintEnergy(Footballer *) {}
-
+#include "game/characters/AnimBank.h"
+#include "game/characters/AnimFlags.h"
 #include "game/characters/AnimInfo.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
+#include "game/common/Tweak.h"
+#include "game/control/Selection.h"
+#include "game/data/Competition.h"
+#include "game/data/MatchPlayer.h"
+#include "game/match/Angle.h"
+#include "game/match/Condition.h"
+#include "game/match/Footballer.h"
+#include "game/match/FrameTiming.h"
+#include "game/match/Heading.h"
 
 #include <cmath>
 
-float FootballerAnim_GetTicksLeft(const Footballer *f) { return ManAnim_GetTimeLeft(Footballer_GetMan(f)); }
-int FootballerAnim_GetAnimId(const Footballer *f) { return ManAnim_GetAnimId(Footballer_GetMan(f)); }
+namespace {
 
-void FootballerAnim_Step(Footballer *f)
+constexpr float kHalfPi = 1.5707964f;
+constexpr int kNoDirection = 16;
+
+int s_movementEquation = 1;
+
+float Q(float a) { return Man_QuantiseAngle(a); }
+
+int Has(int animId, int property) { return AnimFlags_Test(nullptr, animId, property) ? 1 : 0; }
+
+// v rotated about the vertical axis by `angle` (x' = x cos + z sin).
+Vector4 RotateY(const Vector4 &v, float angle)
+{
+    const float c = cosf(angle), s = sinf(angle);
+    return Vector4{v.x * c + v.z * s, v.y, -v.x * s + v.z * c, 0.0f};
+}
+
+Vector4 Add(const Vector4 &a, const Vector4 &b) { return Vector4{a.x + b.x, a.y + b.y, a.z + b.z, 1.0f}; }
+
+// The movement direction a compass code of property 27 or 28 gives,
+// relative to a heading; code 16 is the heading itself.
+float MoveDirection(int animId, int mirrored, int property, float heading)
+{
+    int code = kNoDirection;
+    AnimFlags_GetDirectionMirrored(&code, animId, mirrored, property);
+    if (code == kNoDirection || code < 0) return heading;
+    return Q(Q(Angle_FromSector(code) - kHalfPi) + heading);
+}
+
+} // namespace
+
+void FootballerAnim_SetMovementEquation(int on) { s_movementEquation = on ? 1 : 0; }
+int FootballerAnim_GetMovementEquation() { return s_movementEquation; }
+
+void FootballerAnim_BeginStep(Footballer *f)
 {
     Man *man = Footballer_GetMan(f);
-    if (!man || man->anim.animId < 0) return;
-    const int before = man->anim.animId;
-    const float startFrame = man->anim.frame;
-    const float done = ManAnim_Advance(man);
-    const AnimInfoCopy *c = ManAnim_GetCopy(man);
-    if (!c) return;
-    const bool fresh = man->anim.animId != before || startFrame == 0.0f;
-    if (fresh && (c->runtimeFlags & ANIMINFO_FACING_OVERRIDE)) Footballer_SetHeading(f, -AnimInfo_GetFacingOverride(c));
-    const float length = man->anim.length;
-    if (length <= 0.0f || done <= 0.0f) return;
-    const float k = done / length;
-    Vector4 d;
-    AnimInfo_GetDisplacement(&d, c);
-    const float h = Footballer_GetHeading(f), cs = cosf(h), sn = sinf(h);
+    if (!f || !man) return;
+    ModelRotation r = *Footballer_GetRotation(f);
+    r.yaw = Q(r.yaw);
+    Footballer_SetRotation(f, &r);
     const Vector4 *p = Footballer_GetPosition(f);
-    const Vector4 np = {p->x + (d.x * cs - d.z * sn) * k, p->y, p->z + (d.x * sn + d.z * cs) * k, p->w};
-    Footballer_SetPosition(f, &np);
-    // Working-copy angles are negated headings.
-    Footballer_SetHeading(f, h - AnimInfo_GetTurn(c) * k);
+    Man_MoveTo(man, p->x, 0.0f, p->z);
+    float angle = 0.0f;
+    const int own = FootballerAnim_AutoFaceAngle(f, &angle);
+    Man_SetFacing(man, r.xAngle, r.yaw, r.zAngle, own ? 0 : 1);
 }
+
+void FootballerAnim_EndStep(Footballer *f)
+{
+    Man *man = Footballer_GetMan(f);
+    if (!f || !man) return;
+    const int a = ManAnim_GetAnimId(man);
+    float angle = 0.0f;
+    const int own = FootballerAnim_AutoFaceAngle(f, &angle);
+    // A footballer facing by his own rule discards the animation's turn.
+    if (own) man->motion[1].y = 0.0f;
+    Man_ApplyVelocity(man);
+    Vector4 p;
+    Man_CopyPosition(man, &p);
+    Footballer_SetPosition(f, &p);
+    Vector4 facing;
+    Man_GetFacing(man, &facing, own ? 0 : 1);
+    ModelRotation r = *Footballer_GetRotation(f);
+    r.xAngle = facing.x;
+    r.yaw = own ? facing.y : Q(facing.y);
+    r.zAngle = facing.z;
+    Footballer_SetRotation(f, &r);
+    if (ManAnim_HasStarted(man)) FootballerAnim_SetupNewAnim(f, man, a);
+    HeadingRecord *h = Footballer_GetHeadingRecord(f);
+    Heading_SetAngle(h, Heading_NegateAngleAlt(r.yaw));
+    Heading_UpdateCompass(h);
+}
+
+void FootballerAnim_SetupNewAnim(Footballer *f, Man *man, int a)
+{
+    if (!f || !man) return;
+    Footballer_SetTouchedBall(f, 0);
+    f->actionAnimId = a;
+    Footballer_SetCollisionFlag(f, (Has(a, 46) || a == 605) ? 1 : 0);
+    if (Has(a, 30)) {
+        if (Has(a, 100)) Footballer_MarkChallenge(f);
+    } else {
+        Footballer_ClearChallenge(f);
+    }
+
+    const AnimInfoCopy *wp = ManAnim_GetCopy(man);
+    AnimInfoCopy w{};
+    if (wp) w = *wp;
+    const int mirrored = (w.runtimeFlags & ANIMINFO_MIRRORED) ? 1 : 0;
+    Vector4 start;
+    Man_GetAnchorPosition(man, &start);
+    start.w = 1.0f;
+    *Footballer_GetRootAnchor(f) = start;
+
+    // Turn and displacement of the copy are stored unmirrored.
+    float turn = -w.info.turn.y;
+    if (mirrored) turn = -turn;
+    const float startHeading = Heading_NegateAngleAlt(Q(Man_GetAnchorFacing(man)));
+    Vector4 d = w.info.displacement;
+    AnimInfoCopy fresh{};
+    const int haveFresh = AnimBank_CopyInfo(&fresh, a);
+    if (haveFresh && (w.runtimeFlags & ANIMINFO_CONTACT_ALIGNED)) {
+        d = fresh.info.displacement;
+        d.x += w.info.contact1.x - fresh.info.contact1.x;
+        d.y += w.info.contact1.y - fresh.info.contact1.y;
+        d.z += w.info.contact1.z - fresh.info.contact1.z;
+    } else if (haveFresh && (w.runtimeFlags & ANIMINFO_DISTANCE_SCALED)) {
+        // A zero bank distance keeps the bank's own displacement.
+        const float k = fresh.info.distance != 0.0f ? w.info.distance / fresh.info.distance : 1.0f;
+        d = Vector4{fresh.info.displacement.x * k, fresh.info.displacement.y * k, fresh.info.displacement.z * k, 0};
+    }
+    if (mirrored) d.z = -d.z;
+    const Vector4 end = Add(start, RotateY(d, -startHeading));
+    *Footballer_GetAnimEndPosition(f) = end;
+    const float endHeading = Q(Q(turn) + startHeading);
+    Footballer_SetStartHeading(f, startHeading);
+    Footballer_SetEndHeading(f, endHeading);
+
+    if (w.info.infoFlags & ANIMINFO_HAS_CONTACTS) {
+        Vector4 p0 = w.info.contact1, p1 = w.info.contact2;
+        if (mirrored) {
+            p0.z = -p0.z;
+            p1.z = -p1.z;
+        }
+        if (Has(a, 6)) *Footballer_GetAnimPointA(f) = Add(start, RotateY(p0, -startHeading));
+        if (Has(a, 5)) *Footballer_GetAnimPointB(f) = Add(start, RotateY(p1, -startHeading));
+    } else {
+        *Footballer_GetAnimPointA(f) = Vector4{0, 0, 0, 1};
+        *Footballer_GetAnimPointB(f) = Vector4{0, 0, 0, 1};
+    }
+
+    HeadingRecord *h = Footballer_GetHeadingRecord(f);
+    Heading_SetStartSector(h, Heading_AngleToSector(Q(startHeading)));
+    Heading_SetEndSector(h, Heading_AngleToSector(Q(endHeading)));
+    const float startMove = MoveDirection(a, mirrored, 27, startHeading);
+    const float endMove = MoveDirection(a, mirrored, 28, endHeading);
+    Footballer_SetStartMoveDir(f, startMove);
+    Footballer_SetEndMoveDir(f, endMove);
+    Footballer_SetStartMoveSector(f, Heading_AngleToSector(Q(startMove)));
+    Footballer_SetEndMoveSector(f, Heading_AngleToSector(Q(endMove)));
+}
+
+int FootballerAnim_AutoFaceAngle(Footballer *f, float *outAngle)
+{
+    if (!f) return 0;
+    if (Selection_GetFlag1(0, f) != 1) return 0;
+    // The facing target of the team AI: without one the rule never holds.
+    Vector4 v;
+    if (!Selection_GetTargetPoint(f, &v)) return 0;
+    const Vector4 *p = Footballer_GetPosition(f);
+    v.x -= p->x;
+    v.z -= p->z;
+    if (v.x == 0.0f && v.z == 0.0f) return 0;
+    if (outAngle) *outAngle = Q(Q(atan2f(v.z, v.x)) - 1.0471976f);
+    return 1;
+}
+
+void FootballerAnim_UpdateCondition(Footballer *f)
+{
+    if (!f || Competition_GetKind() == 7) return;
+    const int team = Footballer_GetTeam(f), slot = Footballer_GetSlot(f);
+    int rest = 0;
+    int value84 = 0;
+    const int anim = ManAnim_GetAnimId(Footballer_GetMan(f));
+    if (anim >= 0 && AnimFlags_GetValue84(&value84, anim, 84) && value84 != 0) rest = 1;
+    const int sprinting = s_movementEquation;
+    float d = 0.0f;
+    if (s_movementEquation) {
+        if (!rest) {
+            const float divisor = g_tweak.v38SprintEnergyStatDivisor;
+            const float attribute = (float)MatchPlayer_GetAttribute(team, slot, 8);
+            // Both tweaks reach 0 within their ranges: a zero denominator drains nothing.
+            const float sum = divisor != 0.0f ? attribute / divisor + g_tweak.v37NormalSprintTime : 0.0f;
+            d = (sum != 0.0f && std::isfinite(sum)) ? -(0.02f / sum * 100.0f) : 0.0f;
+            if (d > 0.0f) d = 0.0f;
+        }
+    } else {
+        d = rest ? 0.0f : -0.008f * FrameTiming_GetFrameScale();
+    }
+    switch (Competition_GetMatchLength()) {
+    case 1: d *= 0.5f; break;
+    case 2: d *= 0.33333334f; break;
+    case 3: d *= 0.25f; break;
+    default: break;
+    }
+    if (!s_movementEquation) d *= (float)MatchPlayer_GetAttribute(team, slot, 2) * -0.01f + 2.0f;
+    if (d > 0.0f) d = 0.0f;
+    const float before = sprinting ? Condition_GetSprintEnergy(team, slot) : Condition_GetStamina(team, slot);
+    float value = before + d;
+    if (value < 0.0f) value = 0.0f;
+    if (value > 100.0f) value = 100.0f;
+    if (sprinting) Condition_SetSprintEnergy(team, slot, value);
+    Condition_SetStamina(team, slot, value);
+}
+
+void FootballerAnim_ResetFrame(Footballer *f)
+{
+    if (f) Footballer_ClearPerTick(f);
+}
+
+namespace {
+
+void RollRequestBits(Footballer *f)
+{
+    if (f->requestBits & 1) {
+        f->requestBits = 2;
+    } else if (f->requestBits & 2) {
+        f->requestBits = 0;
+        f->requestValue = 0;
+    }
+}
+
+} // namespace
+
+void FootballerAnim_ClearActionState(Footballer *f, int keepFlag)
+{
+    if (!f) return;
+    if (keepFlag) Footballer_ClearHasBall(f);
+    Footballer_ClearChallenge(f);
+    Footballer_ClearKeeperPlanFlag(f);
+    Footballer_ClearKeeperFlip(f);
+    Footballer_SetTouchEnable(f, 0);
+    Footballer_SetTouchFlags(f, 0, 0);
+    Footballer_SetTouchedBall(f, 0);
+    Footballer_ClearPlayState(f, 0);
+    Footballer_SetRunVariantFlag(f, 0);
+    Footballer_SetFrameFlag(f, 0);
+    Footballer_ClearValueOverride(f);
+    Footballer_SetOnBall(f, 0);
+}
+
+void FootballerAnim_ClearPlayState(Footballer *f)
+{
+    if (!f) return;
+    Footballer_ClearKeeperPlanFlag(f);
+    Footballer_ClearKeeperFlip(f);
+    Footballer_ClearPlayState(f, 1);
+    Footballer_SetOnBall(f, 0);
+    RollRequestBits(f);
+}
+
+void FootballerAnim_ClearRequests(Footballer *f)
+{
+    if (!f) return;
+    Footballer_SetOnBall(f, 0);
+    RollRequestBits(f);
+}
+
+void FootballerAnim_ClearOnBall(Footballer *f)
+{
+    if (f) Footballer_SetOnBall(f, 0);
+}
+
+int FootballerAnim_GetAnimId(const Footballer *f) { return ManAnim_GetAnimId(f ? Footballer_GetMan(f) : nullptr); }
+
+int FootballerAnim_GetTicksLeft(const Footballer *f)
+{
+    const Man *man = f ? Footballer_GetMan(f) : nullptr;
+    const AnimInfoCopy *w = ManAnim_GetCopy(man);
+    if (!w) return 0;
+    AnimInfo bank;
+    if (!AnimInfo_GetBySlot(&bank, man->current.slot)) return 0;
+    float left = (float)bank.frameCount - ManAnim_GetElapsed(man);
+    // A changed frame count stretches what is left; a zero count leaves it.
+    if ((w->runtimeFlags & ANIMINFO_FRAMES_SET) && bank.frameCount != 0)
+        left *= (float)w->info.frameCount / (float)bank.frameCount;
+    return (int)floorf(left);
+}
+
+int FootballerAnim_IsFlag9To11(const Footballer *f)
+{
+    const int a = FootballerAnim_GetAnimId(f);
+    return Has(a, 9) || Has(a, 10) || Has(a, 11);
+}
+
+int FootballerAnim_IsFlag21(const Footballer *f) { return Has(FootballerAnim_GetAnimId(f), 21); }
+
+int FootballerAnim_IsFree(const Footballer *f)
+{
+    const int a = FootballerAnim_GetAnimId(f);
+    if (!Has(a, 62) && a != 907) return 1;
+    return ManAnim_IsFinishing(f ? Footballer_GetMan(f) : nullptr);
+}
+
+int FootballerAnim_IsSpecialAnim(const Footballer *f)
+{
+    return f && (Footballer_IsReactionPending(f) || Footballer_GetCollisionFlag(f)) ? 1 : 0;
+}
+
+int FootballerAnim_IsNotHoldingBall(const Footballer *f) { return f && !Footballer_HasBall(f) ? 1 : 0; }

@@ -1,21 +1,48 @@
-// Stands in for the per-footballer animation steps that the match record
-// calls until they are built: the tick start clears the record's per-tick
-// fields; there is no facing target and no stamina change.
+// Ties a match footballer to his Man: before the Men are updated each
+// footballer's Man is placed at his position and facing; afterwards the
+// Man's root motion moves the footballer and his facing is taken back, and
+// when a new animation began its end position, end heading, contact points
+// and movement directions are worked out. Also the stamina and sprint
+// energy drain and the per-frame action flag resets.
 #pragma once
 
 struct Footballer;
+struct Man;
 
-// Clears the record's per-tick fields at the start of every tick.
-void FootballerAnim_BeginTick(Footballer *f);
-// 1 with the yaw the man should face, 0 when he has no target.
-int FootballerAnim_GetFacingTarget(Footballer *f, float *outAngle);
-// Drains and refills the man's stamina and sprint energy for one tick.
-void FootballerAnim_UpdateSprintEnergy(Footballer *f);
-// Milliseconds left in his current animation.
-float FootballerAnim_GetTicksLeft(const Footballer *f);
-// His current animation id, -1 when none.
+// Places the Man at the footballer's position (height 0) and facing.
+void FootballerAnim_BeginStep(Footballer *f);
+// Takes the Man's root motion and facing back into the footballer; runs
+// the new-animation set-up when the Man started an animation this update.
+void FootballerAnim_EndStep(Footballer *f);
+// Where and facing which way the footballer will be when the animation
+// `animId` that just began on his Man ends.
+void FootballerAnim_SetupNewAnim(Footballer *f, Man *man, int animId);
+// 1 with the yaw the footballer turns to by his own rule, 0 otherwise.
+int FootballerAnim_AutoFaceAngle(Footballer *f, float *outAngle);
+// Drains stamina and sprint energy once per frame.
+void FootballerAnim_UpdateCondition(Footballer *f);
+// Clears the per-frame action flags.
+void FootballerAnim_ResetFrame(Footballer *f);
+// Clears the action and contact state; with `keepFlag` 0 (the keeper who
+// holds the ball at his restart) the ball is kept.
+void FootballerAnim_ClearActionState(Footballer *f, int keepFlag);
+// Keeper flags, the play state unless held, the on-ball flag and the
+// request bits (a pending request becomes 2; a taken one is cleared).
+void FootballerAnim_ClearPlayState(Footballer *f);
+void FootballerAnim_ClearRequests(Footballer *f);
+void FootballerAnim_ClearOnBall(Footballer *f);
+// The module switch of the drain (1 at start): on, every man counts as
+// sprinting and drains by his sprint attribute.
+void FootballerAnim_SetMovementEquation(int on);
+int FootballerAnim_GetMovementEquation();
+
+// Questions about the current animation of the footballer's Man.
 int FootballerAnim_GetAnimId(const Footballer *f);
-// Advances his animation one tick and moves him by its share of the
-// working copy's displacement and turn (spread evenly over its length);
-// an animation starting with a facing override turns him to it first.
-void FootballerAnim_Step(Footballer *f);
+// Frames left, stretched by the play record's changed frame count; rounded down.
+int FootballerAnim_GetTicksLeft(const Footballer *f);
+int FootballerAnim_IsFlag9To11(const Footballer *f);
+int FootballerAnim_IsFlag21(const Footballer *f);
+// Free to be replaced: (no property 62 and not animation 907) or finishing.
+int FootballerAnim_IsFree(const Footballer *f);
+int FootballerAnim_IsSpecialAnim(const Footballer *f);
+int FootballerAnim_IsNotHoldingBall(const Footballer *f);

@@ -1,14 +1,368 @@
 #include "game/characters/Man.h"
 
+#include "Core/system/CRand.h"
+#include "game/common/MemCheck.h"
+#include "game/common/Tweak.h"
+
+#include <cmath>
+#include <cstring>
+
 namespace {
-int s_initialised;
+
+constexpr float kPi = 3.1415927f;
+constexpr float kTwoPi = 6.2831855f;
+constexpr int kKitSlots = 4;
+
+struct State {
+    // One block of records for the whole run: creating a Man allocates nothing.
+    Man pool[MAN_POOL_SIZE];
+    ManList freeList;
+    ManList activeList;
+    int32_t activeCount;
+    int32_t initialised;
+    int32_t loaded;
+    int32_t lodOverride;
+    int32_t specularPower;
+    ManLoadParams params;
+    int32_t kits[kKitSlots]; // 1 when the slot holds a kit
+    int32_t animStep;
+    int32_t defaultAnim;
+    MemCheckSection loadSection;
+    MemCheckSection unloadSection;
+    MemCheckSection skinsSection;
+};
+
+State s = {{}, {nullptr}, {nullptr}, 0, 0, 0, -1, 700, {}, {0, 0, 0, 0}, 20, 0, {}, {}, {}};
+
+const ManLoadParams kDefaultParams = {0, 0, 2, 2, 0, 20, -1, -1, 0, 0, 0, 0, 0, 0};
+
+float WrapAfterAdd(float f)
+{
+    if (f <= -kPi) f += kTwoPi;
+    else if (f > kPi) f -= kTwoPi;
+    return f;
 }
 
-void Man_Init() { s_initialised = 1; }
-void Man_ShutDown() { s_initialised = 0; }
-int Man_IsInitialised() { return s_initialised; }
+float WrapStrict(float f)
+{
+    if (f < -kPi) f += kTwoPi;
+    else if (f > kPi) f -= kTwoPi;
+    return f;
+}
 
-void Man_SetFacing(Man *, float, float, float, int) {}
+// Latin-1 upper-casing: accented small letters lose 0x20 (0xF7 is the
+// division sign), 0xFF has its capital at 0x9F.
+char UpperLatin1(char c)
+{
+    const unsigned char u = (unsigned char)c;
+    if (u >= 'a' && u <= 'z') return (char)(u - 0x20);
+    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return (char)(u - 0x20);
+    if (u == 0xFF) return (char)0x9F;
+    return c;
+}
+
+void Identity(Matrix *m)
+{
+    memset(m, 0, sizeof(*m));
+    m->m[0] = m->m[5] = m->m[10] = m->m[15] = 1.0f;
+}
+
+void InitialValues(Man *man)
+{
+    ManList *owner = man->owner;
+    Man *prev = man->prev, *next = man->next;
+    memset(man, 0, sizeof(*man));
+    man->owner = owner;
+    man->prev = prev;
+    man->next = next;
+    man->position = {0.0f, 100.0f, 0.0f, 1.0f};
+    for (Matrix &m : man->pose) Identity(&m);
+    AnimPlayer_Init(&man->player, MAN_BONES, AnimPlayer_GetFootballerMirrorMap(), man->pose, &man->anchorFacing,
+                    &man->anchorPosition);
+    man->channel = nullptr;
+    ManAnim_ResetQueue(&man->queue);
+    for (AnimPart &e : man->startRing) e = AnimPart{-1, 0, 0, 0, 0};
+    man->current.slot = -1;
+    AnimPlayParams_Init(&man->current.params);
+    man->prevBankIndex = man->bankIndex = -1;
+    man->fresh = 1;
+    man->visible = man->inView = man->shadowInView = 1;
+    man->bodyScale = 1.0f;
+    man->headSize = 1.0f;
+    man->headTurn[3] = 1.0f;
+    man->eyeAngles[3] = 1.0f;
+    man->kit = -1;
+    man->bootColour = 10;
+    man->skinLevel = -1;
+    man->rotation[3] = 0.0f;
+}
+
+} // namespace
+
+// ---- module lifecycle --------------------------------------------------------
+
+void Man_Init()
+{
+    s.activeCount = 0;
+    s.freeList.head = s.activeList.head = nullptr;
+    s.lodOverride = -1;
+    s.specularPower = 700;
+    s.initialised = 1;
+}
+
+void Man_ShutDown()
+{
+    if (s.loaded) Man_UnLoad();
+    s.freeList.head = s.activeList.head = nullptr;
+    s.activeCount = 0;
+    s.initialised = 0;
+}
+
+int Man_IsInitialised() { return s.initialised; }
+
+void Man_GetDefaultLoadParams(ManLoadParams *out)
+{
+    if (out) *out = kDefaultParams;
+}
+
+void Man_Load(ManLoadParams *params)
+{
+    ManLoadParams local = kDefaultParams;
+    ManLoadParams *p = params ? params : &local;
+    if (s.loaded) Man_UnLoad();
+    MemCheck_BeginSection(&s.loadSection, "Man_Load");
+    Man_InitPool();
+    s.activeList.head = nullptr;
+    s.activeCount = 0;
+    // The kits are composited by the kit module; a side with strip 2 gets
+    // none. With no style data a side wears style 3 and keeper style 0
+    // unless the alternative styles are preferred (then none is on offer).
+    const int strips[2] = {p->homeStrip, p->awayStrip};
+    int32_t *mainStyle3[2] = {&p->homeMainStyle3, &p->awayMainStyle3};
+    int32_t *keeperStyle0[2] = {&p->homeKeeperStyle0, &p->awayKeeperStyle0};
+    for (int side = 0; side < 2; side++) {
+        const int has = strips[side] != 2;
+        s.kits[side * 2] = s.kits[side * 2 + 1] = has;
+        if (!has) continue;
+        *mainStyle3[side] = p->preferAltStyles ? 0 : 1;
+        *keeperStyle0[side] = p->preferAltStyles ? 0 : 1;
+    }
+    s.defaultAnim = p->defaultAnim;
+    s.animStep = p->animStep;
+    MemCheck_BeginSection(&s.skinsSection, "Man_LoadSkins");
+    MemCheck_EndSection(&s.skinsSection);
+    MemCheck_EndSection(&s.loadSection);
+    s.params = *p;
+    s.loaded = 1;
+}
+
+void Man_UnLoad()
+{
+    if (!s.loaded) return;
+    MemCheck_BeginSection(&s.unloadSection, "Man_UnLoad");
+    for (int32_t &k : s.kits) k = 0;
+    s.loaded = 0;
+    MemCheck_EndSection(&s.unloadSection);
+    MemCheck_IsBalanced(&s.loadSection, &s.unloadSection);
+}
+
+int Man_IsLoaded() { return s.loaded; }
+
+void Man_GetLoadParams(ManLoadParams *out)
+{
+    if (out) *out = s.params;
+}
+
+void Man_InitDesc(ManDesc *out)
+{
+    if (!out) return;
+    memset(out, 0, sizeof(*out));
+    out->bodyType = 3;
+    out->kind = 4;
+    strncpy(out->name, "DEFAULT NAME", sizeof(out->name) - 1);
+    out->height = 2.0f;
+    out->playerId = -1;
+    out->playerKey = -1;
+    out->hasHead = -1;
+}
+
+// ---- pool ----------------------------------------------------------------------
+
+void List_PushFront(Man *man, ManList *list)
+{
+    if (!man || !list) return;
+    man->owner = list;
+    man->prev = nullptr;
+    man->next = list->head;
+    if (list->head) list->head->prev = man;
+    list->head = man;
+}
+
+void List_Remove(Man *man)
+{
+    if (!man || !man->owner) return;
+    if (man->prev) man->prev->next = man->next;
+    else man->owner->head = man->next;
+    if (man->next) man->next->prev = man->prev;
+    man->owner = nullptr;
+    man->prev = man->next = nullptr;
+}
+
+void Man_InitPool()
+{
+    for (int i = 0; i < MAN_POOL_SIZE; i++) {
+        Man &m = s.pool[i];
+        m.owner = &s.freeList;
+        m.prev = i > 0 ? &s.pool[i - 1] : nullptr;
+        m.next = i + 1 < MAN_POOL_SIZE ? &s.pool[i + 1] : nullptr;
+    }
+    s.freeList.head = &s.pool[0];
+}
+
+Man *Man_Allocate()
+{
+    Man *man = s.freeList.head;
+    // More Men than the pool holds is a refusal, never a corrupt list.
+    if (!man) return nullptr;
+    List_Remove(man);
+    List_PushFront(man, &s.activeList);
+    s.activeCount++;
+    InitialValues(man);
+    return man;
+}
+
+void Man_ReleaseModels(Man *man)
+{
+    if (!man) return;
+    // The model modules own these; a Man made without them holds none.
+    for (void *&p : man->heads) p = nullptr;
+    for (void *&p : man->bodies) p = nullptr;
+    for (void *&p : man->hair) p = nullptr;
+    man->shirtBack = nullptr;
+    man->headShape = nullptr;
+}
+
+Man *Man_GetFirst() { return s.activeList.head; }
+int Man_GetActiveCount() { return s.activeCount; }
+int Man_GetLiveCount() { return s.activeCount; }
+
+// ---- creation --------------------------------------------------------------------
+
+Man *Man_Create(const ManDesc *desc, const ManAppearance *appearance)
+{
+    if (!desc) return nullptr;
+    Man *man = Man_Allocate();
+    if (!man) return nullptr;
+    man->desc = *desc;
+    const int kind = desc->kind;
+    const int away = kind == 2 || kind == 3;
+    if (man->desc.clubId == 0) man->desc.clubId = away ? s.params.awayTeamId : s.params.homeTeamId;
+    if (appearance) man->bootColour = away ? appearance->awayBoots : appearance->homeBoots;
+    man->desc.name[sizeof(man->desc.name) - 1] = '\0';
+    for (char &c : man->desc.name) c = UpperLatin1(c);
+    if (appearance) {
+        for (void *&h : man->hair) h = appearance->hairModel;
+        man->hairTextures[0] = appearance->hairTexture;
+        man->hairTextures[1] = appearance->thirdTexture;
+        man->headShape = appearance->headShape;
+        man->eyeIndex = appearance->eyeIndex;
+        man->skin = appearance->skinIndex;
+        man->headSize = appearance->headScale;
+        man->faceTexture = appearance->faceTexture;
+        man->earTexture = appearance->earTexture;
+    }
+    // Body type by role, training and the side's kit style.
+    const int keeper = kind == 1 || kind == 3;
+    const int training = s.params.training;
+    int bodyType;
+    if (keeper) {
+        const int style0 = away ? s.params.awayKeeperStyle0 : s.params.homeKeeperStyle0;
+        bodyType = training ? 2 : (style0 ? 0 : 1);
+    } else {
+        const int style3 = away ? s.params.awayMainStyle3 : s.params.homeMainStyle3;
+        bodyType = training ? 5 : (style3 ? 4 : 3);
+    }
+    man->desc.bodyType = bodyType;
+    man->bodyType = bodyType;
+    man->kind = kind;
+    man->playerId = desc->playerId;
+    man->shirtBack = nullptr;
+    // Only kinds 0..3 have a kit slot; any other kind wears none.
+    if (!desc->noModels && kind >= 0 && kind < kKitSlots && s.kits[kind]) man->kit = kind;
+    Man_SetHeight(man, desc->height);
+    return man;
+}
+
+void Man_Destroy(Man *man)
+{
+    if (!man || man->owner != &s.activeList) return;
+    Man_ReleaseModels(man);
+    AnimPlayer_Free(&man->player);
+    man->channel = nullptr;
+    List_Remove(man);
+    List_PushFront(man, &s.freeList);
+    if (s.activeCount > 0) s.activeCount--;
+}
+
+// ---- per frame -------------------------------------------------------------------
+
+void Man_Update(Man *man)
+{
+    if (!man) return;
+    AnimPlayer *player = &man->player;
+    man->started = 0;
+    if (ManAnim_CheckCutIn(man)) {
+        man->animTimeBase = AnimChannel_GetTime(player, man->channel);
+        man->rotation[1] += AnimChannel_GetFacingCorrection(player, man->channel);
+        AnimPlayer_ReleaseChannel(player, man->channel);
+        man->channel = nullptr;
+        ManAnim_StartNextPart(man, 0.0f, 1);
+    }
+    const float step = (float)s.animStep;
+    float overshoot = 0.0f;
+    if (AnimChannel_WillEnd(player, man->channel, step, &overshoot)) {
+        float base = man->current.slot < 0 ? 0.0f : AnimBank_GetLengthBySlot(man->current.slot);
+        if (man->channel) base += man->channel->params.startFrame;
+        man->animTimeBase = base;
+        ManAnim_StartNextPart(man, step - overshoot, 0);
+    }
+    man->inViewCopy = man->inView;
+    AnimPlayer_Update(player, step);
+    // Root motion becomes velocity and turn; the root bone keeps only its
+    // height and its pose relative to the facing.
+    Matrix &root = man->pose[0];
+    man->motion[0] = {root.m[12] * 0.01f, 0.0f, root.m[14] * 0.01f, 0.0f};
+    const float turn = atan2f(root.m[8], root.m[10]);
+    man->motion[1] = {0.0f, turn, 0.0f, 0.0f};
+    AnimPlayer_RotateXZ(&root.m[0], &root.m[2], -turn);
+    AnimPlayer_RotateXZ(&root.m[4], &root.m[6], -turn);
+    AnimPlayer_RotateXZ(&root.m[8], &root.m[10], -turn);
+    root.m[12] = 0.0f;
+    root.m[14] = 0.0f;
+    if (man->overrideMorph && man->overrideMorph->data) man->overrideMorphTime += step;
+}
+
+void Man_UpdateAllAndTurn()
+{
+    for (Man *m = s.activeList.head; m; m = m->next) Man_Update(m);
+    for (Man *m = s.activeList.head; m; m = m->next) m->rotation[1] = WrapAfterAdd(m->rotation[1] + m->motion[1].y);
+}
+
+void Man_OnHeadSizeChanged()
+{
+    for (Man *m = s.activeList.head; m; m = m->next) m->headSize = g_tweak.headSize;
+}
+
+int Man_GetAnimStep() { return s.animStep; }
+void Man_SetAnimStep(int ms) { s.animStep = ms; }
+void Man_SetDefaultAnim(int animId) { s.defaultAnim = animId; }
+int Man_GetDefaultAnim() { return s.defaultAnim; }
+void Man_SetSpecularPower(int mode)
+{
+    if (mode == 0) s.specularPower = 700;
+}
+
+// ---- placement -----------------------------------------------------------------
 
 void Man_SetPosition(Man *man, float x, float y, float z)
 {
@@ -19,6 +373,9 @@ void Man_GetPosition(const Man *man, Vector4 *out)
 {
     if (man && out) *out = man->position;
 }
+
+void Man_MoveTo(Man *man, float x, float y, float z) { Man_SetPosition(man, x, y, z); }
+void Man_CopyPosition(const Man *man, Vector4 *out) { Man_GetPosition(man, out); }
 
 void Man_SetRotation(Man *man, float xAngle, float facing, float zAngle)
 {
@@ -46,19 +403,48 @@ void Man_GetAngularVelocity(const Man *man, Vector4 *out)
 void Man_ApplyVelocity(Man *man)
 {
     if (!man) return;
-    constexpr float kPi = 3.14159265f;
     man->position.x += man->motion[0].x;
     man->position.z += man->motion[0].z;
-    float f = man->rotation[1] + man->motion[1].y;
-    if (f <= -kPi) f += 2.0f * kPi;
-    else if (f > kPi) f -= 2.0f * kPi;
-    man->rotation[1] = f;
+    man->rotation[1] = WrapAfterAdd(man->rotation[1] + man->motion[1].y);
 }
 
 void Man_SetVisible(Man *man, int visible)
 {
     if (man) man->visible = visible;
 }
+
+void Man_SetFacing(Man *man, float xAngle, float facing, float zAngle, int withAnimation)
+{
+    if (!man) return;
+    man->rotation[0] = xAngle;
+    man->rotation[2] = zAngle;
+    if (withAnimation) facing -= AnimChannel_GetFacingCorrection(&man->player, man->channel);
+    man->rotation[1] = WrapStrict(facing);
+}
+
+void Man_GetFacing(const Man *man, Vector4 *out, int withAnimation)
+{
+    if (!man || !out) return;
+    float facing = man->rotation[1];
+    if (withAnimation) facing = WrapStrict(facing + AnimChannel_GetFacingCorrection(&man->player, man->channel));
+    *out = Vector4{man->rotation[0], facing, man->rotation[2], 0.0f};
+}
+
+void Man_SetHeight(Man *man, float metres)
+{
+    if (man) man->bodyScale = metres * 0.5405405f;
+}
+
+float Man_GetHeight(const Man *man) { return (man && man->bodyScale > 0.0f) ? man->bodyScale * 1.85f : 1.85f; }
+
+void Man_GetAnchorPosition(const Man *man, Vector4 *out)
+{
+    if (man && out) *out = man->anchorPosition;
+}
+
+float Man_GetAnchorFacing(const Man *man) { return man ? man->anchorFacing : 0.0f; }
+int Man_IsFresh(const Man *man) { return man ? man->fresh : 0; }
+float Man_GetAnimTimeBase(const Man *man) { return man ? man->animTimeBase : 0.0f; }
 
 void Man_ApplySkinTextures(Man *man, int level, int skin)
 {
@@ -67,61 +453,17 @@ void Man_ApplySkinTextures(Man *man, int level, int skin)
     man->skin = skin;
 }
 
-namespace {
-constexpr int MAN_POOL = 32;
-Man s_manPool[MAN_POOL];
-int s_manUsed[MAN_POOL];
-} // namespace
-
-void Man_InitDesc(ManDesc *out)
+float Man_QuantiseAngle(float angle)
 {
-    if (!out) return;
-    *out = ManDesc{};
-    out->height = 1.8f;
-    for (float &w : out->morph) w = 0.5f;
+    if (!std::isfinite(angle)) return 0.0f;
+    const double units = (double)(angle * 2670176.75f);
+    // The binary angle wraps; out-of-range values keep their low 24 bits.
+    const int64_t whole = (int64_t)std::fmod(units, 4294967296.0);
+    const int32_t binary = (int32_t)((uint32_t)whole << 8);
+    return (float)binary * 1.4629181e-9f;
 }
 
-Man *Man_Create(const ManDesc *desc)
+void Man_QuantiseAngleInPlace(float *angle)
 {
-    if (!desc) return nullptr;
-    for (int i = 0; i < MAN_POOL; i++) {
-        if (s_manUsed[i]) continue;
-        s_manUsed[i] = 1;
-        Man *man = &s_manPool[i];
-        *man = Man{};
-        man->position = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
-        man->rotation[3] = 1.0f;
-        man->visible = 1;
-        man->kit = desc->kit;
-        man->bodyScale = desc->height;
-        man->kind = desc->kit;
-        man->playerId = desc->playerId;
-        man->skinLevel = -1;
-        man->anim.animId = man->anim.prevAnimId = -1;
-        return man;
-    }
-    return nullptr;
+    if (angle) *angle = Man_QuantiseAngle(*angle);
 }
-
-void Man_Destroy(Man *man)
-{
-    if (!man) return;
-    for (int i = 0; i < MAN_POOL; i++)
-        if (&s_manPool[i] == man) s_manUsed[i] = 0;
-}
-
-int Man_GetLiveCount()
-{
-    int n = 0;
-    for (int used : s_manUsed) n += used;
-    return n;
-}
-
-void Man_Load() {}
-void Man_ReleaseMatchData() {}
-void Man_SetDefaultAnim(int) {}
-void Man_SetSpecularPower(int) {}
-void Man_SetAnimStep(float) {}
-void Man_Update(Man *) {}
-
-float Man_GetHeight(const Man *man) { return (man && man->bodyScale > 0.0f) ? man->bodyScale : 1.85f; }

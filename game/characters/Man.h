@@ -1,67 +1,193 @@
-// Stands in for the footballer characters until they are built: a fixed
-// pool of records keeping placement, visibility, kit, identity and the skin
-// textures put on them; no models are loaded or drawn, and the per-match
-// loads, settings and updates do nothing.
+// The Man: the 3D character of one footballer or non-player character. The
+// records come from one fixed pool of 45 (free and active lists threaded
+// through them); each holds his placement, his 44-bone pose, his animation
+// player with its play queue and start ring, and his kit. Body, head and
+// kit models are made by their own modules; where those are not built a
+// Man is created exactly as with the no-models flag and animates the same.
 #pragma once
 
-// The footballer system's start-up and the heads-and-skins shutdown.
-void Man_Init();
-void Man_ShutDown();
-// 1 from Man_Init to Man_ShutDown.
-int Man_IsInitialised();
-
-struct Man;
-// Sets the character's rotation (x angle, facing, z angle).
-void Man_SetFacing(Man *man, float xAngle, float facing, float zAngle, int withAnimation);
-
 #include "Core/math/MathFunctions.h"
-#include "game/characters/AnimInfo.h"
+#include "game/characters/AnimBank.h"
+#include "game/characters/AnimPlayer.h"
+#include "game/characters/ManAnim.h"
+
 #include <cstdint>
 
-constexpr int MANANIM_QUEUE = 8;
+constexpr int MAN_POOL_SIZE = 45;
+constexpr int MAN_BONES = 44;
+constexpr int MAN_START_RING = 8;
+constexpr int MAN_MORPH_WEIGHTS = 35;
 
-// One animation the player plays or has queued, with its working copy.
-struct ManAnimSlot {
-    int32_t animId;
-    AnimInfoCopy copy;
+// What a Man is created from (defaults from Man_InitDesc).
+struct ManDesc {
+    int32_t bodyType;     // 0..5; overwritten by Man_Create
+    int32_t kind;         // 0 home outfield, 1 home keeper, 2 away outfield, 3 away keeper; the kit slot
+    char name[32];
+    int32_t shirtNumber;
+    float bodyMorphs[9];
+    float height;         // metres
+    int32_t team;         // 0 home, 1 away
+    int32_t squadIndex;   // 0..15
+    int32_t playerId;
+    int32_t playerKey;
+    int32_t clubId;       // 0: the side's team id
+    int32_t noModels;
+    int32_t hasHead;
+    int32_t hairTextures;
 };
 
-// What the animation player keeps of a character.
-struct ManAnimState {
-    int32_t animId;     // -1 when none
-    int32_t prevAnimId; // the animation that last finished, -1 none
-    int32_t played;     // 1 once any animation started
-    float frame;        // milliseconds into the current animation
-    float length;       // its length in milliseconds
-    int32_t startMode;
-    AnimInfoCopy copy;
-    ManAnimSlot queue[MANANIM_QUEUE];
-    int32_t queued;
+// Per-match settings (defaults from Man_GetDefaultLoadParams); the last
+// four are outputs of Man_Load.
+struct ManLoadParams {
+    int32_t homeTeamId, awayTeamId;
+    int32_t homeStrip, awayStrip; // 0 first, 1 second, 2 no kit for the side
+    int32_t defaultAnim;
+    int32_t animStep;             // milliseconds of animation per update
+    int32_t homeKitChoice, awayKitChoice;
+    int32_t training;
+    int32_t preferAltStyles;
+    int32_t homeMainStyle3, homeKeeperStyle0, awayMainStyle3, awayKeeperStyle0;
 };
 
-// What the match keeps of a character.
+// The built head a Man wears (null when the Man has none).
+struct ManAppearance {
+    void *headShape;
+    void *hairModel;
+    void *faceTexture;
+    void *hairTexture;
+    void *thirdTexture;
+    void *earTexture;
+    int32_t skinIndex;
+    int32_t eyeIndex;
+    int32_t faceSetting;
+    int32_t headMorphFlag;
+    float headScale;
+    int32_t homeBoots, awayBoots;
+    int32_t headId;
+};
+
+struct ManList {
+    struct Man *head;
+};
+
 struct Man {
+    ManList *owner;
+    Man *prev, *next;
     Vector4 position;
-    float rotation[4];
-    Vector4 motion[2];
-    int32_t placement[4]; // run-time placement words
+    float rotation[4];     // x angle, facing, z angle, w
+    Vector4 motion[2];     // velocity (m per update), angular velocity (y: turn per update)
+    ManDesc desc;
+    void *bodies[3];
+    void *heads[3];
+    void *hair[3];
+    void *hairTextures[2];
+    float morphWeights[MAN_MORPH_WEIGHTS];
+    AnimPlayer player;
+    int32_t inViewCopy;
+    AnimChannel *channel;  // the current channel, null before the first animation
+    Matrix pose[MAN_BONES];
+    float bodyScale;       // height / 1.85
+    const MorphTrackSet *overrideMorph;
+    float overrideMorphTime;
+    AnimPart *pending;
+    AnimPart startRing[MAN_START_RING];
+    int32_t ringWrite, ringRead;
+    AnimQueue queue;
+    AnimQueueEntry current; // slot -1 for none; its params' working info is the Man's
+    const AnimClip *clip;
+    int32_t fresh;
+    int32_t started;
+    int32_t inView, shadowInView;
     int32_t visible;
-    int32_t swapWord;     // exchanged between the two men of a substitution
-    int32_t kit;
-    float bodyScale;
-    int32_t bodyType;
-    int32_t kind;         // character kind; 1 and 3 wear the goalkeeper kit
-    int32_t playerId;     // the database player the character shows
-    int32_t skinLevel;    // level 0 to 2 of the skin textures put on, -1 none yet
+    int32_t lod;
+    float viewDistance;
+    int16_t prevBankIndex, bankIndex;
+    void *headShape;
     int32_t skin;
-    ManAnimState anim;
+    int32_t eyeIndex;
+    void *faceTexture, *earTexture;
+    Vector4 eyes[2];
+    void *eyeball;
+    void *bones[3];
+    float eyeAngles[4];
+    float headTurn[4];
+    int32_t boneIndex[3];
+    int32_t kit;           // kit slot worn, -1 none
+    void *shirtBack;
+    float idle[2];
+    int32_t lookAt[3];
+    Vector4 lookTargets[2];
+    float headSize;
+    int32_t bootColour;
+    Vector4 anchorPosition;
+    float anchorFacing;
+    float replayTime;
+    int32_t replaySlot;
+    float animTimeBase;
+    // Match bookkeeping exchanged by substitutions.
+    int32_t placement[4];
+    int32_t swapWord;
+    int32_t bodyType;
+    int32_t kind;
+    int32_t playerId;
+    int32_t skinLevel;     // level of the skin textures put on, -1 none yet
 };
 
-// Sets the character model's world position.
+// ---- module lifecycle --------------------------------------------------------
+void Man_Init();
+void Man_ShutDown();
+int Man_IsInitialised();
+// Resets the pool, makes the kits of the sides with a strip, keeps the
+// parameters (with their outputs) and sets the default animation and step.
+// Null takes the defaults. A load in force is unloaded first.
+void Man_Load(ManLoadParams *params = nullptr);
+// Releases the kits; a call without a load only clears the flag.
+void Man_UnLoad();
+int Man_IsLoaded();
+void Man_GetLoadParams(ManLoadParams *out);
+void Man_GetDefaultLoadParams(ManLoadParams *out);
+void Man_InitDesc(ManDesc *out);
+
+// ---- pool ----------------------------------------------------------------------
+// Links all 45 records into the free list in pool order.
+void Man_InitPool();
+// Takes the free head onto the active list with the initial values; null
+// when the pool is used up.
+Man *Man_Allocate();
+void Man_ReleaseModels(Man *man);
+void List_PushFront(Man *man, ManList *list);
+void List_Remove(Man *man);
+Man *Man_GetFirst();
+int Man_GetActiveCount();
+int Man_GetLiveCount();
+
+// ---- creation --------------------------------------------------------------------
+// A Man for the description (appearance may be null); null when the pool is
+// used up or there is no description.
+Man *Man_Create(const ManDesc *desc, const ManAppearance *appearance = nullptr);
+// Releases his models and returns him to the free list; null is ignored.
+void Man_Destroy(Man *man);
+
+// ---- per frame -------------------------------------------------------------------
+// One animation step: cut-ins, the next part when the current one ends
+// inside the step, the player's update and the root motion as velocity and
+// turn. The position and facing are not changed.
+void Man_Update(Man *man);
+// Man_Update on every active Man, then each one's turn added to his facing.
+void Man_UpdateAllAndTurn();
+// The tweak "Head Size" copied into every active Man.
+void Man_OnHeadSizeChanged();
+int Man_GetAnimStep();
+void Man_SetAnimStep(int ms);
+void Man_SetDefaultAnim(int animId);
+int Man_GetDefaultAnim();
+void Man_SetSpecularPower(int mode);
+
+// ---- placement -----------------------------------------------------------------
 void Man_SetPosition(Man *man, float x, float y, float z);
-// Placement: position (metres), rotation (x angle, facing, z angle),
-// velocity and angular velocity (its second word is the turn per update).
 void Man_GetPosition(const Man *man, Vector4 *out);
+void Man_MoveTo(Man *man, float x, float y, float z);
+void Man_CopyPosition(const Man *man, Vector4 *out);
 void Man_SetRotation(Man *man, float xAngle, float facing, float zAngle);
 void Man_GetRotation(const Man *man, Vector4 *out);
 void Man_GetVelocity(const Man *man, Vector4 *out);
@@ -71,37 +197,21 @@ void Man_GetAngularVelocity(const Man *man, Vector4 *out);
 void Man_ApplyVelocity(Man *man);
 // A hidden Man is left out of the per-frame passes; null is ignored.
 void Man_SetVisible(Man *man, int visible);
+// Stores the angles; with the flag the facing is taken less the current
+// channel's facing correction.
+void Man_SetFacing(Man *man, float xAngle, float facing, float zAngle, int withAnimation);
+// (x angle, facing [+ correction], z angle, 0).
+void Man_GetFacing(const Man *man, Vector4 *out, int withAnimation);
+void Man_SetHeight(Man *man, float metres);
+// 1.85 for a null Man (the animations are authored for it).
+float Man_GetHeight(const Man *man);
+void Man_GetAnchorPosition(const Man *man, Vector4 *out);
+float Man_GetAnchorFacing(const Man *man);
+int Man_IsFresh(const Man *man);
+float Man_GetAnimTimeBase(const Man *man);
 // Puts the skin textures (level 0 to 2) on the body materials.
 void Man_ApplySkinTextures(Man *man, int level, int skin);
 
-// ---- match characters ------------------------------------------------------
-// What the handler tells the character code about one footballer.
-struct ManDesc {
-    int32_t team;
-    int32_t slot;
-    int32_t playerId;
-    int32_t kit;          // 1/3 goalkeeper kits, 0/2 outfield kits
-    float height;         // metres
-    char name[32];
-    float morph[8];
-    int32_t shirtNumber;
-};
-// Copies the default description into `out`.
-void Man_InitDesc(ManDesc *out);
-// A character for the description; null when the pool (32) is used up.
-Man *Man_Create(const ManDesc *desc);
-// Returns the character to the pool; null is ignored.
-void Man_Destroy(Man *man);
-// Number of characters alive (for the teardown's balance).
-int Man_GetLiveCount();
-// Loads the men's shared models and kits for the match.
-void Man_Load();
-// Releases the man system's match data.
-void Man_ReleaseMatchData();
-void Man_SetDefaultAnim(int animId);
-void Man_SetSpecularPower(int mode);
-void Man_SetAnimStep(float step);
-void Man_Update(Man *man);
-// The footballer's height in metres (1.85 when the man is unknown or has
-// none; the animations are authored for it).
-float Man_GetHeight(const Man *man);
+// Rounds an angle through a 32-bit binary angle.
+float Man_QuantiseAngle(float angle);
+void Man_QuantiseAngleInPlace(float *angle);

@@ -1,9 +1,11 @@
-// The characters' animation player, in its least form until the full player
-// is built: it plays one animation at a time with its working copy,
-// advances it by the frame timing's animation milliseconds per tick and
-// keeps up to eight queued animations.
+// Animation playback on a Man: requests (at once, at a cut-in event frame
+// of the current animation, or after it), the play queue, the start ring of
+// the current animation's parts, and the play record whose modifiers the
+// animation player applies. Transitions are timed cuts: a part ending
+// inside an update hands the rest of the update to the next part.
 #pragma once
 
+#include "game/characters/AnimBank.h"
 #include "game/characters/AnimInfo.h"
 
 #include <cstdint>
@@ -58,34 +60,49 @@ float ManAnim_WrapAngleDiff(float a, float b);
 float ManAnim_GetMaxBlendTime();
 int ManAnim_IsBlendEnabled();
 
-// Start modes: 1 and 0 start at once (1 also clears the queue), 5 queues
-// behind the current animation (starts at once when none plays).
+// Play modes: 1 starts at the next update, 2 and 3 at the current clip's
+// type-2 or type-3 event frame, 5 queues behind the current animation;
+// every other mode starts when the current animation ends. Every mode but 5
+// empties the queue first.
 constexpr int MANANIM_MODE_NOW = 1;
 constexpr int MANANIM_MODE_QUEUE = 5;
-// Starts or queues an animation; copy null takes the bank's description.
-// 1 on success, 0 when the queue is full, the man is null or the
-// animation is not loaded.
+constexpr int MANANIM_QUEUE = ANIMQUEUE_SIZE;
+// Queues an animation with the caller's bent working copy (null: the
+// bank's own info, no modifiers). The first request on a fresh Man plays at
+// once whatever its mode. 1 when queued; 0 without a Man, for an id without
+// a slot, or for mode 5 on a full queue.
 int ManAnim_Play(Man *man, int mode, int animId, const AnimInfoCopy *copy);
+// Starts the next queued animation now when its mode's moment has come
+// (called first in Man_Update); 1 when it did.
+int ManAnim_CheckCutIn(Man *man);
+// Moves the next queued entry (or the default animation, marking the Man
+// fresh) into the current entry and fills the start ring with its parts.
+void ManAnim_StartNext(Man *man);
+// Starts the next part of the start ring as the current channel, after
+// `delay` milliseconds of the coming update.
+void ManAnim_StartNextPart(Man *man, float delay, int starting);
+// Copies a part into the start ring at its write index.
+void ManAnim_PushStart(Man *man, const AnimPart *part);
 // The working copy of the current animation, null when none plays.
 const AnimInfoCopy *ManAnim_GetCopy(const Man *man);
+// The id of the slot of the channel released last, -1 without a Man.
 int ManAnim_GetPrevAnimId(const Man *man);
 int ManAnim_GetQueued(const Man *man);
 int ManAnim_IsMirrored(const Man *man);
-// 1 when nothing has been played yet.
+// 1 until the first request after allocation or after the queue ran dry.
 int ManAnim_IsFresh(const Man *man);
-// The current animation ends within the next time step and nothing is
-// queued.
+// 1 in an update in which a new animation started.
+int ManAnim_HasStarted(const Man *man);
+// The current channel ends within one animation step and nothing is
+// queued (also 1 with no channel and nothing queued).
 int ManAnim_IsFinishing(const Man *man);
-// Milliseconds left in the current animation, 0 when none.
+// Advancing the current channel by one step would finish it.
+int ManAnim_EndsWithinStep(const Man *man);
+// Bank milliseconds left in the current part, 0 when none plays.
 float ManAnim_GetTimeLeft(const Man *man);
-// The start decision of a start rule (0..4, 5 for a code without a row) on
-// the man's current animation: 0 at once, 1 now (free or finishing), 2 wait.
-int ManAnim_StartDecision(const Man *man, int rule);
-// The start mode of a decision: 1 for 0, 5 for 1, else 0.
-int ManAnim_StartModeOf(int decision);
-// Advances the current animation by one tick; a finished one gives way to
-// the next queued one. Returns the milliseconds played this tick.
-float ManAnim_Advance(Man *man);
+float ManAnim_GetTimeScale(const Man *man);
+// Animation time / frame count of the current animation.
+float ManAnim_GetProgress(const Man *man);
 
 // The play record of the current animation: its working copy and the
 // playback modifiers derived from it. 0 when none plays.
@@ -93,9 +110,9 @@ int ManAnim_GetPlayParams(const Man *man, AnimPlayParams *out);
 
 // The id of the character's current animation, -1 when none.
 int ManAnim_GetAnimId(const Man *man);
-// Milliseconds since the current animation started, 0 when none.
+// The current channel's time, 0 when none.
 float ManAnim_GetElapsed(const Man *man);
-// The time position in the current animation in milliseconds.
+// The time position in the current BankAnim (start frame + channel time).
 float ManAnim_GetFrame(const Man *man);
 
 // Plays an animation with the default play record.

@@ -79,7 +79,7 @@ void Footballer_FrameStep(Footballer *f)
     f->contactOpponent = -1;
 
     float target;
-    if (FootballerAnim_GetFacingTarget(f, &target) && std::fabs(target - f->rotation.yaw) > 0.2f) {
+    if (FootballerAnim_AutoFaceAngle(f, &target) && std::fabs(target - f->rotation.yaw) > 0.2f) {
         if (Selection_GetFlag1(0, f) == 1) {
             if (Angle_IsNegativeTurn(f->rotation.yaw, target)) f->rotation.yaw -= 0.25f;
             else f->rotation.yaw += 0.25f;
@@ -90,7 +90,7 @@ void Footballer_FrameStep(Footballer *f)
     }
     f->heading.angle = Heading_NegateAngle(f->rotation.yaw);
     Heading_UpdateCompass(&f->heading);
-    FootballerAnim_UpdateSprintEnergy(f);
+    FootballerAnim_UpdateCondition(f);
 }
 
 const Vector4 *Footballer_GetPosition(const Footballer *f) { return &f->position; }

@@ -29,6 +29,7 @@
 #include "game/data/MatchInfo.h"
 #include "game/data/MatchPlayer.h"
 #include "game/data/TeamSheet.h"
+#include "game/match/FrameTiming.h"
 #include "game/data/WorldDb.h"
 #include "game/devtools/CustomBoot.h"
 #include "game/devtools/GKTestBed.h"
@@ -140,6 +141,23 @@ int AnimObjectsMode(int competitionKind, int roundKind)
     }
 }
 
+// The Man module's settings for this match: the two clubs, both sides in
+// their first strips (a custom team takes kit choice 21), default animation
+// 39 until every Man is built, and the frame timing's animation step.
+void LoadManModule()
+{
+    ManLoadParams params;
+    Man_GetDefaultLoadParams(&params);
+    params.homeTeamId = TeamSheet_GetClubId(0);
+    params.awayTeamId = TeamSheet_GetClubId(1);
+    params.homeStrip = params.awayStrip = 0;
+    if (params.homeTeamId <= -2 && params.homeTeamId >= -11) params.homeKitChoice = 21;
+    if (params.awayTeamId <= -2 && params.awayTeamId >= -11) params.awayKitChoice = 21;
+    params.defaultAnim = 39;
+    params.animStep = FrameTiming_GetFrameMsInt();
+    Man_Load(&params);
+}
+
 void CreateMen()
 {
     for (int team = 0; team < 2; team++) {
@@ -147,11 +165,11 @@ void CreateMen()
             ManDesc desc;
             Man_InitDesc(&desc);
             desc.team = team;
-            desc.slot = slot;
+            desc.squadIndex = slot;
             desc.playerId = MatchPlayer_GetPlayerId(team, slot);
             const bool keeper = slot == 0 || (slot > 10 && WorldDb_GetPlayerPosition(desc.playerId, 0) == 0 &&
                                               desc.playerId > 0);
-            desc.kit = keeper ? (team == 0 ? 1 : 3) : (team == 0 ? 0 : 2);
+            desc.kind = keeper ? (team == 0 ? 1 : 3) : (team == 0 ? 0 : 2);
             desc.shirtNumber = slot + 1;
             Man *man = Man_Create(&desc);
             if (slot < 11) {
@@ -436,7 +454,7 @@ void Handler_LoadMen()
     NonPlayer_StartLoading();
     if (MatchInfo_GetRoundKind() == 13) {
         // The head viewer creates no footballers.
-        Man_Load();
+        LoadManModule();
         ManIterator it;
         for (int ok = MatchEntities_FirstRef(&it); ok; ok = MatchEntities_NextRef(&it))
             MatchEntities_SetManActive(ManRef{it.team, it.slot}, 0);
@@ -444,7 +462,7 @@ void Handler_LoadMen()
     } else {
         // The men's shared models, the 2 x 16 men, then the heads and the
         // non-player characters.
-        Man_Load();
+        LoadManModule();
         CreateMen();
         HeadLoad_CloseArchives();
         HeadLoad_Finish();
@@ -471,7 +489,7 @@ int Handler_Unload()
         }
     }
     NonPlayer_Release();
-    Man_ReleaseMatchData();
+    Man_UnLoad();
     MemCheck_EndSection(&s_unloadSection);
     return MemCheck_IsBalanced(&s_loadMenSection, &s_unloadSection);
 }

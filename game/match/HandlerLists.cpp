@@ -49,6 +49,7 @@
 #include "game/ai/TeamShape.h"
 #include "game/ai/Threat.h"
 #include "game/characters/AnimFlags.h"
+#include "game/characters/FootballerAnim.h"
 #include "game/characters/HeadLoad.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
@@ -176,7 +177,7 @@ void ResetBallOnCentreSpot()
 }
 
 void SetupChallengesForRestart() { Challenge_Setup(1); }
-void SetManAnimStepFromFrameTiming() { Man_SetAnimStep(FrameTiming_GetDt()); }
+void SetManAnimStepFromFrameTiming() { Man_SetAnimStep(FrameTiming_GetFrameMsInt()); }
 void InitMoveChoiceAtFirstStart() { MoveChoice_Init(0); }
 void InitMoveChoiceAtRestart() { MoveChoice_Init(1); }
 
@@ -307,9 +308,14 @@ void StepEachFootballer()
     ForEachActiveMan([](Footballer *f) { Footballer_FrameStep(f); });
 }
 
-void StepEachMansAnim()
+void PlaceEachMan()
 {
-    ForEachActiveMan([](Footballer *f) { ManAnim_Step(Footballer_GetMan(f)); });
+    ForEachActiveMan([](Footballer *f) { FootballerAnim_BeginStep(f); });
+}
+
+void TakeEachMansRootMotion()
+{
+    ForEachActiveMan([](Footballer *f) { FootballerAnim_EndStep(f); });
 }
 
 void StepEachMansCharacter()
@@ -798,9 +804,11 @@ const HandlerFrameStep kPhysics[] = {
 
 const HandlerFrameStep kMen[] = {
     {"Footballer_FrameStep", StepEachFootballer, nullptr},
-    // Animation: step, deferred actions, skeletons, heads.
-    {"ManAnim_Step", StepEachMansAnim, nullptr},
+    // Animation: each Man placed, stepped, his root motion taken back; then
+    // skeletons and heads.
+    {"FootballerAnim_BeginStep", PlaceEachMan, nullptr},
     {"ActionTimer_UpdateMan", StepEachMansCharacter, nullptr},
+    {"FootballerAnim_EndStep", TakeEachMansRootMotion, nullptr},
     {"ManSkeleton_Update", UpdateEachMansSkeleton, nullptr},
     {"HeadLoad_Update", HeadLoad_Update, nullptr},
     // The pitch grid, then men against men and the pitch bounds.

@@ -10,6 +10,7 @@
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimInfo.h"
+#include "game/characters/FootballerAnim.h"
 #include "game/characters/Man.h"
 #include "game/common/Tweak.h"
 #include "game/match/Ball.h"
@@ -41,7 +42,8 @@ AnimBankWriterAnim Anim(float length, float ahead, float turn)
     a.times = {0.0f, length};
     a.ranges = {{0, 1}};
     a.staticRanges = {{2, 43}};
-    const float headings[2] = {0.0f, turn};
+    // The root rests at the bank heading -pi/2, as footballer animations do.
+    const float headings[2] = {-1.5707964f, turn - 1.5707964f};
     for (int k = 0; k < 2; k++) {
         a.keys.push_back(AnimBankWriter_PackRotation(0, sinf(headings[k] * 0.5f), 0, cosf(headings[k] * 0.5f)));
         a.keys.push_back(AnimBankWriter_PackRotation(0, 0, 0, 1));
@@ -122,10 +124,13 @@ ActionBank::ActionBank()
     MathFunctions_Init(&p);
     loaded = LoadBank();
     EXPECT_TRUE(loaded) << "the action bank did not load";
+    // A fresh pool of Men with the default settings.
+    Man_Load();
 }
 
 ActionBank::~ActionBank()
 {
+    Man_UnLoad();
     AnimFlags_RestoreDefaults();
     AnimBank_Unload();
     TestEngine_Stop();
@@ -158,6 +163,13 @@ ActionScene::ActionScene()
     ManAction_Init();
     ActionAttr_Build();
     BallPath_Init();
+    // The match's Men: a fresh pool, animation step of the frame timing, the
+    // stand as the animation a Man falls back to.
+    ManLoadParams load;
+    Man_GetDefaultLoadParams(&load);
+    load.animStep = FrameTiming_GetFrameMsInt();
+    load.defaultAnim = Anim(ACTIONBANK_STAND);
+    Man_Load(&load);
     ManDesc desc;
     Man_InitDesc(&desc);
     desc.height = 1.85f;
@@ -203,5 +215,12 @@ void ActionScene::Frame(Footballer *f)
 {
     ManAction_FrameReset(f);
     ActionExec_Update(Ball(), f);
+    AnimStep(f);
+}
+
+void ActionScene::AnimStep(Footballer *f)
+{
+    FootballerAnim_BeginStep(f);
     ActionTimer_UpdateMan(f);
+    FootballerAnim_EndStep(f);
 }

@@ -70,5 +70,8 @@ struct ActionScene {
     static void Place(Footballer *f, float x, float z, float heading);
     // One match frame for the man: frame reset, executor, animation step.
     static void Frame(Footballer *f);
+    // The match's animation step for the man: his Man placed, updated, and
+    // the root motion taken back.
+    static void AnimStep(Footballer *f);
     ActionBank bank;
 };

@@ -330,11 +330,14 @@ TEST_F(ActionChainTest, KickFittedToThePredictedBallMeetsIt)
     EXPECT_EQ(Footballer_GetActionKind(man), 6);
 
     ::Man *body = Footballer_GetMan(man);
+    // The chain starts in the first animation step.
+    ActionScene::AnimStep(man);
+    int tick = 1;
+    ASSERT_NE(ManAnim_GetCopy(body), nullptr);
     const AnimInfoCopy played = *ManAnim_GetCopy(body);
     const float contact = AnimInfo_GetContactFrame(&played);
-    int tick = 0;
     while (ManAnim_GetFrame(body) < contact && tick < 100) {
-        ActionTimer_UpdateMan(man);
+        ActionScene::AnimStep(man);
         tick++;
     }
     EXPECT_EQ(tick, m.contactFrames);
@@ -352,7 +355,8 @@ TEST_F(ActionChainTest, KickFittedToThePredictedBallMeetsIt)
     EXPECT_GE(fmaxf(a.x, b.x) + 1e-5f, point.x);
 
     // Played out, the man has moved by the fitted displacement.
-    while (ManAnim_GetTimeLeft(body) > 0.0f) ActionTimer_UpdateMan(man);
+    const int kick = ManAnim_GetAnimId(body);
+    for (int i = 0; i < 100 && ManAnim_GetAnimId(body) == kick; i++) ActionScene::AnimStep(man);
     Vector4 d = Displacement(played), moved;
     ActionChain_ToWorld(&moved, &d, heading);
     ExpectNearXZ(*Footballer_GetPosition(man), Vector4{start.x + moved.x, 0, start.z + moved.z, 0}, 1e-4f, "moved");
@@ -371,6 +375,7 @@ TEST_F(ActionChainTest, FailedKickFitReleasesTheHolderYetStartsTheChain)
     EXPECT_EQ(Possession_HasHolder(), 0);
     EXPECT_EQ(std::memcmp(&plan.chain, &fresh, sizeof fresh), 0);
     Footballer_StartActionChain(man, &plan);
+    Man_Update(Footballer_GetMan(man));
     EXPECT_EQ(ManAnim_GetAnimId(Footballer_GetMan(man)), ActionScene::Anim(ACTIONBANK_KICK));
     EXPECT_EQ(Footballer_GetContactEventKind(man), 2);
 }
@@ -570,7 +575,7 @@ TEST_F(ActionChainTest, FitDirectedFromPositionOrAnimationEnd)
     // the ball met that much later.
     ::Man *body = Footballer_GetMan(man);
     ASSERT_EQ(ManAnim_Play(body, MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_STAND), nullptr), 1);
-    ManAnim_Advance(body);
+    ActionScene::AnimStep(man);
     const float left = FootballerAnim_GetTicksLeft(man);
     ASSERT_GT(left, 0.0f);
     ActionChain_BallPositionAt(&ball, left + m.contactTime);

@@ -11,6 +11,7 @@
 #include "game/actions/ManAction.h"
 #include "game/actions/Run.h"
 #include "game/common/Tweak.h"
+#include "game/characters/AnimBank.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
@@ -63,6 +64,21 @@ protected:
     ActionScene scene;
     Footballer *man = ActionScene::Man(0, 5);
     ::Man *Body() { return Footballer_GetMan(man); }
+    // A new Man in place of the footballer's (the pool hands the same record back).
+    ::Man *FreshBody()
+    {
+        Man_Destroy(Body());
+        ManDesc desc;
+        Man_InitDesc(&desc);
+        ::Man *m = Man_Create(&desc);
+        Footballer_SetMan(man, m);
+        return m;
+    }
+    void PlayUntilFinishing()
+    {
+        for (int i = 0; i < 100 && !ManAnim_IsFinishing(Body()); i++) Man_Update(Body());
+        ASSERT_EQ(ManAnim_IsFinishing(Body()), 1);
+    }
 };
 
 TEST_F(ActionProtocolTest, PostingAndFrameReset)
@@ -200,8 +216,9 @@ TEST_F(ActionProtocolTest, ContactEventPerKickClass)
     EXPECT_EQ(Footballer_GetEventTargets(man)[1], 9);
 }
 
-// The start decision of each rule on a fresh man, on a man in the middle of
-// an animation with or without properties 3 and 4, and on a finishing man.
+// The start decision of each rule on a fresh man (nothing plays, so he
+// counts as finishing), on a man in the middle of an animation with or
+// without properties 3 and 4, and on a finishing man.
 TEST_F(ActionProtocolTest, StartRulesAgainstProperties)
 {
     enum State { FRESH, PLAIN, FLAG3, FLAG4, FINISHING };
@@ -209,45 +226,58 @@ TEST_F(ActionProtocolTest, StartRulesAgainstProperties)
         State state;
         int decisions[6]; // rules 0..5
     } cases[] = {
-        {FRESH, {2, 1, 0, 2, 1, 2}},     {PLAIN, {2, 2, 0, 2, 2, 2}},     {FLAG3, {0, 2, 0, 0, 2, 2}},
+        {FRESH, {1, 1, 0, 1, 1, 2}},     {PLAIN, {2, 2, 0, 2, 2, 2}},     {FLAG3, {0, 2, 0, 0, 2, 2}},
         {FLAG4, {2, 1, 0, 2, 2, 2}},     {FINISHING, {1, 1, 0, 1, 1, 2}},
     };
     for (const Case &c : cases) {
-        ::Man *body = Body();
-        body->anim = ManAnimState{};
-        body->anim.animId = body->anim.prevAnimId = -1;
+        ::Man *body = FreshBody();
+        ASSERT_EQ(body, Body());
         const int slot = c.state == FLAG3 ? ACTIONBANK_FLAG3 : c.state == FLAG4 ? ACTIONBANK_FLAG4 : ACTIONBANK_STAND;
         if (c.state != FRESH) {
             ASSERT_EQ(ManAnim_Play(body, MANANIM_MODE_NOW, ActionScene::Anim(slot), nullptr), 1);
+            Man_Update(body);
         }
-        if (c.state == FINISHING)
-            while (!ManAnim_IsFinishing(body)) ManAnim_Advance(body);
+        if (c.state == FINISHING) PlayUntilFinishing();
         for (int rule = 0; rule <= 5; rule++)
-            EXPECT_EQ(ManAnim_StartDecision(body, rule), c.decisions[rule]) << c.state << " rule " << rule;
+            EXPECT_EQ(AnimFlags_GetTransitionClass(body, rule), c.decisions[rule]) << c.state << " rule " << rule;
     }
     // Something queued: not finishing.
     ASSERT_EQ(ManAnim_Play(Body(), MANANIM_MODE_QUEUE, ActionScene::Anim(ACTIONBANK_STEP), nullptr), 1);
     EXPECT_EQ(ManAnim_IsFinishing(Body()), 0);
     EXPECT_EQ(AnimProp_IsCurrentFlag4OrFresh(nullptr), 1);
-    EXPECT_EQ(ManAnim_StartModeOf(0), 1);
-    EXPECT_EQ(ManAnim_StartModeOf(1), 5);
-    EXPECT_EQ(ManAnim_StartModeOf(2), 0);
+    EXPECT_EQ(AnimFlags_ModeForFlag(0), 1);
+    EXPECT_EQ(AnimFlags_ModeForFlag(1), 5);
+    EXPECT_EQ(AnimFlags_ModeForFlag(2), 0);
 }
 
 TEST_F(ActionProtocolTest, PlayQueuesEight)
 {
     const int stand = ActionScene::Anim(ACTIONBANK_STAND);
-    ASSERT_EQ(ManAnim_Play(Body(), MANANIM_MODE_QUEUE, stand, nullptr), 1); // nothing plays: starts
+    // A fresh Man takes the first request at once whatever its mode.
+    ASSERT_EQ(ManAnim_Play(Body(), MANANIM_MODE_QUEUE, stand, nullptr), 1);
+    EXPECT_EQ(ManAnim_IsFresh(Body()), 0);
+    EXPECT_EQ(ManAnim_GetAnimId(Body()), -1); // starts at the next update
+    Man_Update(Body());
     EXPECT_EQ(ManAnim_GetAnimId(Body()), stand);
+    EXPECT_EQ(ManAnim_GetQueued(Body()), 0);
     for (int i = 0; i < MANANIM_QUEUE; i++)
         EXPECT_EQ(ManAnim_Play(Body(), MANANIM_MODE_QUEUE, ActionScene::Anim(ACTIONBANK_STEP), nullptr), 1);
     EXPECT_EQ(ManAnim_Play(Body(), MANANIM_MODE_QUEUE, stand, nullptr), 0);
     EXPECT_EQ(ManAnim_GetQueued(Body()), MANANIM_QUEUE);
     EXPECT_EQ(ManAnim_Play(Body(), MANANIM_MODE_NOW, -5, nullptr), 0); // not loaded
-    for (int i = 0; i < 11; i++) ManAnim_Advance(Body());
+    // The 340 ms stand ends inside the tenth 34 ms update: the first queued
+    // step starts there and the stand's channel is released at the next.
+    for (int i = 0; i < 8; i++) Man_Update(Body());
+    EXPECT_EQ(ManAnim_GetAnimId(Body()), stand);
+    Man_Update(Body());
     EXPECT_EQ(ManAnim_GetAnimId(Body()), ActionScene::Anim(ACTIONBANK_STEP));
-    EXPECT_EQ(ManAnim_GetPrevAnimId(Body()), stand);
+    EXPECT_EQ(ManAnim_HasStarted(Body()), 1);
     EXPECT_EQ(ManAnim_GetQueued(Body()), MANANIM_QUEUE - 1);
+    Man_Update(Body());
+    EXPECT_EQ(ManAnim_GetPrevAnimId(Body()), stand);
+    // A request other than mode 5 empties the queue.
+    EXPECT_EQ(ManAnim_Play(Body(), 3, stand, nullptr), 1);
+    EXPECT_EQ(ManAnim_GetQueued(Body()), 1);
 }
 
 TEST_F(ActionProtocolTest, BlockedRequestLetsPendingActionStart)
@@ -255,13 +285,16 @@ TEST_F(ActionProtocolTest, BlockedRequestLetsPendingActionStart)
     // In the middle of a plain animation a rule-1 request waits, a rule-2
     // action starts at once.
     ASSERT_EQ(ManAnim_Play(Body(), MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_STEP), nullptr), 1);
-    ManAnim_Advance(Body());
+    Man_Update(Body());
+    Man_Update(Body());
     ManAction_PostRequest(man, 12);
     ManAction_PostAction(man, 140);
     ActionExec_Update(ActionScene::Ball(), man);
     EXPECT_EQ(ManAction_IsRequestPending(man), 1);
     EXPECT_EQ(ManAction_IsActionPending(man), 0);
-    EXPECT_EQ(ManAnim_GetAnimId(Body()), 404);
+    // The action's animation cuts in at the next update.
+    Man_Update(Body());
+    EXPECT_EQ(ManAnim_GetAnimId(Body()), AnimBank_GetAnimId(AnimBank_GetSlot(404)));
 }
 
 TEST_F(ActionProtocolTest, EachRuleStartsAtOnceAtTheEndOrHolds)
@@ -283,12 +316,12 @@ TEST_F(ActionProtocolTest, EachRuleStartsAtOnceAtTheEndOrHolds)
     for (const Case &c : cases) {
         ActionBank::SetProperty(ACTIONBANK_STEP, 3, c.flag3 != 0);
         ASSERT_EQ(ManAnim_Play(Body(), MANANIM_MODE_NOW, step, nullptr), 1);
-        ManAnim_Advance(Body());
+        Man_Update(Body());
         ManAction_ClearPending(man);
         ManAction_PostAction(man, c.code);
         ActionExec_Update(ActionScene::Ball(), man);
         EXPECT_EQ(ManAction_IsActionPending(man), c.pendingAfterFirst) << c.code << " " << c.flag3;
-        while (!ManAnim_IsFinishing(Body())) ManAnim_Advance(Body());
+        PlayUntilFinishing();
         ActionExec_Update(ActionScene::Ball(), man);
         EXPECT_EQ(ManAction_IsActionPending(man), c.code == 48 ? 1 : 0) << c.code;
     }
@@ -301,6 +334,7 @@ TEST_F(ActionProtocolTest, StartModes)
     // finishing gives decision 1 (mode 5, queued behind the finishing one).
     ActionBank::SetProperty(ACTIONBANK_STEP, 3, true);
     ASSERT_EQ(ManAnim_Play(Body(), MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_STEP), nullptr), 1);
+    Man_Update(Body());
     ActionPlan plan{};
     plan.flags = ACTIONPLAN_HAS_MODE | (1 << 5);
     EXPECT_EQ(ActionPlan_GetStartMode(&plan), 1);
@@ -310,7 +344,7 @@ TEST_F(ActionProtocolTest, StartModes)
     EXPECT_EQ(check.allowed, 1);
     EXPECT_EQ(check.decision, 0);
     ActionBank::SetProperty(ACTIONBANK_STEP, 3, false);
-    while (!ManAnim_IsFinishing(Body())) ManAnim_Advance(Body());
+    PlayUntilFinishing();
     ManAction_CheckAction(&check, man);
     EXPECT_EQ(check.decision, 1);
     ManAction_ClearPending(man);
@@ -333,6 +367,8 @@ TEST_F(ActionProtocolTest, NoAnimationWithAndWithoutChain)
     ASSERT_EQ(ActionChain_AddAnimAtRate(&plan.chain, ActionScene::Move(ACTIONBANK_STEP), 1.0f), 1);
     ASSERT_EQ(ActionChain_AddAnimAtRate(&plan.chain, ActionScene::Move(ACTIONBANK_STAND), 1.0f), 1);
     Footballer_StartActionChain(man, &plan);
+    EXPECT_EQ(ManAnim_GetQueued(Body()), 2);
+    Man_Update(Body());
     EXPECT_EQ(ManAnim_GetAnimId(Body()), ActionScene::Anim(ACTIONBANK_STEP));
     EXPECT_EQ(ManAnim_GetQueued(Body()), 1);
     EXPECT_EQ(Footballer_GetActionAnimId(man), ActionScene::Anim(ACTIONBANK_STEP));
@@ -438,10 +474,11 @@ TEST_F(ActionProtocolTest, KickCodeWithAFailedFitReleasesTheHolder)
     ASSERT_EQ(Possession_GetHolder(), man);
     const int stand = ActionScene::Anim(ACTIONBANK_STAND);
     ASSERT_EQ(ManAnim_Play(Body(), MANANIM_MODE_NOW, stand, nullptr), 1);
+    Man_Update(Body());
     ManAction_PostRequest(man, 10);
     ActionExec_Update(ActionScene::Ball(), man); // a cross waits for the end
     EXPECT_EQ(ManAction_IsRequestPending(man), 1);
-    while (!ManAnim_IsFinishing(Body())) ManAnim_Advance(Body());
+    PlayUntilFinishing();
     ActionExec_Update(ActionScene::Ball(), man);
     EXPECT_EQ(ManAction_IsRequestPending(man), 0);
     EXPECT_EQ(Possession_HasHolder(), 0);
@@ -569,7 +606,8 @@ TEST_F(ActionProtocolTest, DefenderMovesTakeParamsOnlyWithTheSwitchOn)
 {
     // A finishing animation lets every start rule of these codes start them.
     ASSERT_EQ(ManAnim_Play(Body(), MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_STAND), nullptr), 1);
-    while (!ManAnim_IsFinishing(Body())) ManAnim_Advance(Body());
+    for (int i = 0; i < 200 && !ManAnim_IsFinishing(Body()); i++) ActionScene::AnimStep(man);
+    ASSERT_TRUE(ManAnim_IsFinishing(Body()));
     for (int on : {1, 0}) {
         for (int code : {128, 129, 131, 132}) {
             SCOPED_TRACE(code);

@@ -85,15 +85,16 @@ TEST_F(AnimPlayerTest, ChannelEndingInsideAnUpdateIsCutAndReleasedNextUpdate)
     EXPECT_TRUE(ch->finished);
     EXPECT_FLOAT_EQ(ch->time, 100.0f);
     EXPECT_FLOAT_EQ(ch->step, 10.0f);
-    // The cut step still moves the man: 10 ms of a 1 cm/ms clip.
-    EXPECT_NEAR(matrices[0].m[14], 10.0f, 1e-3f);
+    // The cut step still moves the man: 10 ms of a 1 cm/ms clip, along his
+    // facing (world x at facing 0).
+    EXPECT_NEAR(matrices[0].m[12], 10.0f, 1e-3f);
     EXPECT_EQ(player.activeCount, 1);
     float over = 0;
     EXPECT_EQ(AnimChannel_WillEnd(&player, ch, 0.0f, &over), 1);
     AnimPlayer_Update(&player, 30.0f);
     EXPECT_EQ(player.activeCount, 0);
     EXPECT_EQ(player.lastReleasedSlot, 321);
-    EXPECT_NEAR(matrices[0].m[14], 0.0f, 1e-6f);
+    EXPECT_NEAR(matrices[0].m[12], 0.0f, 1e-6f);
 }
 
 TEST_F(AnimPlayerTest, FiveChannelsAtMostAndReleaseReusesThem)
@@ -120,11 +121,12 @@ TEST_F(AnimPlayerTest, ForwardClipMovesAlongTheFacingScaledAndTurned)
     struct Case {
         float facing, xScale, turn, mx, mz, heading;
     } cases[] = {
-        {0.0f, 1.0f, 0.0f, 0.0f, 20.0f, 0.0f},
-        {0.0f, 2.0f, 0.0f, 0.0f, 40.0f, 0.0f},
-        {kHalfPi, 1.0f, 0.0f, 20.0f, 0.0f, 0.0f},
+        // Forward (bank z at the rest heading) is world x at facing 0.
+        {0.0f, 1.0f, 0.0f, 20.0f, 0.0f, 0.0f},
+        {0.0f, 2.0f, 0.0f, 40.0f, 0.0f, 0.0f},
+        {kHalfPi, 1.0f, 0.0f, 0.0f, -20.0f, 0.0f},
         // A spread turn of 0.2 rad per 20 ms; the path keeps the start facing.
-        {0.0f, 1.0f, 1.0f, 0.0f, 20.0f, 0.2f},
+        {0.0f, 1.0f, 1.0f, 20.0f, 0.0f, 0.2f},
     };
     for (const Case &c : cases) {
         SetUp();
@@ -159,9 +161,9 @@ TEST_F(AnimPlayerTest, MirroredClipNegatesSidewaysMotionAndTurn)
         EXPECT_FLOAT_EQ(ch->params.turnDelta, mirrored ? -0.5f : 0.5f);
         AnimPlayer_Update(&player, 20.0f);
         AnimPlayer_Update(&player, 20.0f);
-        side[mirrored] = matrices[0].m[12];
+        side[mirrored] = matrices[0].m[14]; // bank x is the world's -z at facing 0
     }
-    EXPECT_NEAR(side[0], 10.0f * cosf(0.1f), 1e-3f);
+    EXPECT_NEAR(side[0], -10.0f * cosf(0.1f), 1e-3f);
     EXPECT_NEAR(side[1], -side[0], 1e-3f);
 }
 
@@ -177,8 +179,8 @@ TEST_F(AnimPlayerTest, AbsoluteDisplacementIsSpreadOverThePlayLength)
     Start(a, &p);
     AnimPlayer_Update(&player, 10.0f);
     AnimPlayer_Update(&player, 10.0f);
-    EXPECT_NEAR(matrices[0].m[14], 20.0f, 1e-3f);
-    EXPECT_NEAR(matrices[0].m[12], 0.0f, 1e-3f);
+    EXPECT_NEAR(matrices[0].m[12], 20.0f, 1e-3f);
+    EXPECT_NEAR(matrices[0].m[14], 0.0f, 1e-3f);
 }
 
 TEST_F(AnimPlayerTest, ContactAlignedShiftIsSpreadUpToTheContact)
@@ -193,7 +195,7 @@ TEST_F(AnimPlayerTest, ContactAlignedShiftIsSpreadUpToTheContact)
     float z[3];
     for (float &v : z) {
         AnimPlayer_Update(&player, 20.0f);
-        v = matrices[0].m[14];
+        v = matrices[0].m[12];
     }
     EXPECT_NEAR(z[1], 20.0f, 1e-3f); // half of 40 cm per 20 of the 40 frames
     EXPECT_NEAR(z[2], 0.0f, 1e-3f);  // nothing after the contact

@@ -1,5 +1,6 @@
 // The predicted ball path against the real ball, its bounce, landing and
 // search helpers, and the ball guide's shift window.
+#include "game/characters/Man.h"
 #include "game/match/Ball.h"
 #include "game/match/BallGuide.h"
 #include "game/match/BallParams.h"
@@ -305,8 +306,9 @@ TEST_F(BallPathTest, GuideStopsWhenTheBallIsOnTheGround)
 // finite forward step instead of a division by nothing.
 TEST_F(BallPathTest, GuideWithAPastContactTimeStaysFinite)
 {
-    alignas(16) unsigned char manBytes[64] = {};
-    Man *man = reinterpret_cast<Man *>(manBytes);
+    // A Man playing nothing: his elapsed time reads 0.
+    static Man body{};
+    Man *man = &body;
     Vector4 up = {0, 0.05f, 0, 0};
     Ball_SetVelocity(ball, &up);
     // -34 ms is one whole frame past: frames -1 and fraction 1 sum to 0.

@@ -162,7 +162,7 @@ const std::vector<std::string> kAIList = {
 const std::vector<std::string> kPhysicsList = {"Handler_TickMen", "Handler_TickBall",
                                                "Possession_UpdateBallDistances"};
 const std::vector<std::string> kMenList = {
-    "Footballer_FrameStep", "ManAnim_Step", "ActionTimer_UpdateMan", "ManSkeleton_Update", "HeadLoad_Update",
+    "Footballer_FrameStep", "FootballerAnim_BeginStep", "ActionTimer_UpdateMan", "FootballerAnim_EndStep", "ManSkeleton_Update", "HeadLoad_Update",
     "PitchGrid_Update", "MenCollision_PushApart", "MenCollision_KeepInBounds", "KickExec_UpdateMarker",
 };
 const std::vector<std::string> kBallList = {

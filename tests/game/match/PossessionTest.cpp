@@ -403,6 +403,7 @@ TEST_F(PossessionTest, KeeperHoldingAndCatchAsLastToucher)
     ::Man *body = Man_Create(&desc);
     Footballer_SetMan(keeper, body);
     ASSERT_EQ(ManAnim_Play(body, MANANIM_MODE_NOW, ActionBank::Anim(ACTIONBANK_STAND), nullptr), 1);
+    Man_Update(body);
     Footballer_SetActionKind(keeper, 23);
     MatchEntities_GetKickRecord(0)->lastKickKind = 4;
     Possession_ClearLastToucher();
@@ -470,8 +471,9 @@ TEST_F(PossessionTest, ReleaseAndManTests)
         ::Man *body = Man_Create(&desc);
         Footballer_SetMan(other, body);
         ASSERT_EQ(ManAnim_Play(body, MANANIM_MODE_NOW, ActionBank::Anim(ACTIONBANK_STEP), nullptr), 1);
+        Man_Update(body);
         EXPECT_EQ(Possession_IsManPlayingBall(other), 1);
-        while (!ManAnim_IsFinishing(body)) ManAnim_Advance(body);
+        for (int i = 0; i < 100 && !ManAnim_IsFinishing(body); i++) Man_Update(body);
         EXPECT_EQ(Possession_IsManPlayingBall(other), 0);
         Footballer_SetMan(other, nullptr);
         Man_Destroy(body);

@@ -1,0 +1,450 @@
+// The Man: pool and lifecycle, playback on a Man over a small bank parsed in
+// memory, and the per-footballer step that turns root motion into where the
+// footballer is and will be.
+#include "game/characters/Man.h"
+
+#include "Core/system/Heap.h"
+#include "game/characters/AnimBank.h"
+#include "game/characters/AnimInfo.h"
+#include "game/characters/FootballerAnim.h"
+#include "game/characters/ManAnim.h"
+#include "game/common/Tweak.h"
+#include "game/data/Competition.h"
+#include "game/data/MatchPlayer.h"
+#include "game/match/Condition.h"
+#include "game/match/Footballer.h"
+#include "game/match/Heading.h"
+#include "game/match/MatchEntities.h"
+#include "tests/game/characters/AnimBankFixture.h"
+#include "tests/support/TestEngine.h"
+#include "tools/animbank/AnimBankWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr float kRest = -1.5707964f; // the bank's rest heading of the root
+
+enum Slot {
+    SLOT_FORWARD = 0, // 100 ms: 100 cm ahead and 30 cm to the side; events 2 at 40, 3 at 60
+    SLOT_TURN = 1,    // 100 ms: turns 0.5 rad on the spot
+    SLOT_STAND = 2,   // 200 ms, no motion
+    SLOT_TWO = 3,     // the forward clip, then the turn
+    SLOT_PLAIN = 4,   // the forward clip whole
+};
+
+void *Block(const std::vector<uint8_t> &bytes)
+{
+    void *b = Heap_Alloc((uint32_t)bytes.size() + 1);
+    memcpy(b, bytes.data(), bytes.size());
+    return b;
+}
+
+class ManTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestEngine_Start(32u << 20);
+        std::vector<AnimBankWriterAnim> anims = {
+            AnimFixture_Anim({0, 100}, {0, 0, 0, 30, 0, 100}, {kRest, kRest}),
+            AnimFixture_Anim({0, 100}, {0, 0, 0, 0, 0, 0}, {kRest, kRest + 0.5f}),
+            AnimFixture_Anim({0, 200}, {0, 0, 0, 0, 0, 0}, {kRest, kRest}),
+        };
+        std::vector<AnimBankWriterClip> clips = {{0, {40}, {60}}, {1, {}, {}}, {2, {}, {}}};
+        std::vector<AnimBankWriterSlot> slots(ANIMBANK_SLOTS, AnimBankWriterSlot{100, {{0, 0, 100, 0, 0}}});
+        slots[SLOT_TURN] = {100, {{1, 0, 100, 0, 0}}};
+        slots[SLOT_STAND] = {200, {{2, 0, 200, 0, 0}}};
+        slots[SLOT_TWO] = {200, {{0, 0, 100, 0, 0}, {1, 0, 100, 0, 0}}};
+        const std::vector<uint8_t> bank = AnimBankWriter_Bank(anims);
+        const std::vector<uint8_t> table = AnimBankWriter_Table(clips, slots);
+        AnimFacing_Init();
+        ASSERT_EQ(AnimBank_ParseBank(Block(bank), (uint32_t)bank.size(), "bank"), 0);
+        ASSERT_EQ(AnimBank_ParseTable(Block(table), (uint32_t)table.size(), "table"), 0);
+        AnimBank_BuildIdCache();
+        AnimInfo_BuildTable();
+        ManLoadParams p;
+        Man_GetDefaultLoadParams(&p);
+        p.defaultAnim = Id(SLOT_STAND);
+        p.homeStrip = p.awayStrip = 0;
+        Man_Load(&p);
+    }
+    void TearDown() override
+    {
+        Man_UnLoad();
+        AnimBank_Unload();
+        TestEngine_Stop();
+    }
+    static int Id(int slot) { return AnimBank_GetAnimId(slot); }
+    static Man *NewMan()
+    {
+        ManDesc d;
+        Man_InitDesc(&d);
+        d.height = 1.85f;
+        return Man_Create(&d);
+    }
+};
+
+TEST_F(ManTest, PoolHandsOutRecordsInOrderAndRefusesTheFortySixth)
+{
+    Man *men[MAN_POOL_SIZE];
+    for (int i = 0; i < MAN_POOL_SIZE; i++) {
+        men[i] = NewMan();
+        ASSERT_NE(men[i], nullptr) << i;
+        if (i) {
+            EXPECT_EQ(men[i], men[i - 1] + 1) << i;
+        }
+    }
+    EXPECT_EQ(Man_GetActiveCount(), MAN_POOL_SIZE);
+    EXPECT_EQ(Man_GetFirst(), men[MAN_POOL_SIZE - 1]); // pushed at the front
+    // The pool is used up: creation fails cleanly.
+    EXPECT_EQ(NewMan(), nullptr);
+    EXPECT_EQ(Man_GetActiveCount(), MAN_POOL_SIZE);
+    // A released record is the next one handed out, with fresh values.
+    Man_SetPosition(men[7], 5, 5, 5);
+    Man_Destroy(men[7]);
+    Man_Destroy(men[7]); // a second release is ignored
+    EXPECT_EQ(Man_GetActiveCount(), MAN_POOL_SIZE - 1);
+    Man *again = NewMan();
+    EXPECT_EQ(again, men[7]);
+    Vector4 p;
+    Man_GetPosition(again, &p);
+    EXPECT_EQ(p.y, 100.0f);
+    EXPECT_EQ(again->fresh, 1);
+    EXPECT_EQ(again->current.slot, -1);
+    EXPECT_EQ(again->pose[0].m[0], 1.0f);
+    EXPECT_FLOAT_EQ(Man_GetHeight(again), 1.85f);
+    for (const AnimPart &e : again->startRing) EXPECT_EQ(e.clip, -1);
+    // A new load empties the active list.
+    Man_Load();
+    EXPECT_EQ(Man_GetActiveCount(), 0);
+    EXPECT_EQ(Man_GetFirst(), nullptr);
+    EXPECT_EQ(NewMan(), men[0]);
+}
+
+TEST_F(ManTest, KitBodyTypeAndNameFromTheDescription)
+{
+    struct Case {
+        int kind, training, preferAlt, homeStrip;
+        int kit, bodyType;
+    } cases[] = {
+        {0, 0, 0, 0, 0, 4}, {1, 0, 0, 0, 1, 0}, {2, 0, 0, 0, 2, 4}, {3, 0, 0, 0, 3, 0},
+        {0, 0, 1, 0, 0, 3}, {1, 0, 1, 0, 1, 1}, {0, 1, 0, 0, 0, 5}, {3, 1, 0, 0, 3, 2},
+        // A side without a strip and kinds outside the four kit slots wear none.
+        {0, 0, 0, 2, -1, 3}, {4, 0, 0, 0, -1, 4}, {-1, 0, 0, 0, -1, 4}, {99, 0, 0, 0, -1, 4},
+    };
+    for (const Case &c : cases) {
+        ManLoadParams p;
+        Man_GetDefaultLoadParams(&p);
+        p.homeStrip = c.homeStrip;
+        p.awayStrip = 0;
+        p.training = c.training;
+        p.preferAltStyles = c.preferAlt;
+        Man_Load(&p);
+        ManDesc d;
+        Man_InitDesc(&d);
+        d.kind = c.kind;
+        Man *m = Man_Create(&d);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->kit, c.kit) << c.kind << " " << c.homeStrip;
+        EXPECT_EQ(m->desc.bodyType, c.bodyType) << c.kind << " " << c.training << " " << c.preferAlt;
+    }
+    ManDesc d;
+    Man_InitDesc(&d);
+    EXPECT_STREQ(d.name, "DEFAULT NAME");
+    EXPECT_EQ(d.height, 2.0f);
+    EXPECT_EQ(d.playerId, -1);
+    strcpy(d.name, "m\xe9nd\xf7z \xff");
+    Man *m = Man_Create(&d);
+    EXPECT_STREQ(m->desc.name, "M\xc9ND\xf7Z \x9f");
+    EXPECT_FLOAT_EQ(m->bodyScale, 2.0f * 0.5405405f);
+    EXPECT_EQ(Man_Create(nullptr), nullptr);
+}
+
+// The first request plays at once whatever its mode; later ones wait for
+// their moment: mode 1 the next update, modes 2 and 3 the clip's event
+// frames (40 and 60), 5 and the others the end of the animation (100, so
+// the update that reaches it).
+TEST_F(ManTest, PlayModesStartAtTheirMoment)
+{
+    struct Case {
+        int mode;
+        int startUpdate; // update (20 ms each) in which the new animation starts
+    } cases[] = {{1, 2}, {2, 3}, {3, 4}, {5, 5}, {0, 5}, {4, 5}};
+    for (const Case &c : cases) {
+        Man *m = NewMan();
+        ASSERT_EQ(ManAnim_Play(m, MANANIM_MODE_QUEUE, Id(SLOT_FORWARD), nullptr), 1);
+        EXPECT_EQ(ManAnim_IsFresh(m), 0);
+        Man_Update(m); // time 20
+        ASSERT_EQ(ManAnim_GetAnimId(m), Id(SLOT_FORWARD));
+        ASSERT_EQ(ManAnim_Play(m, c.mode, Id(SLOT_TURN), nullptr), 1);
+        int started = 0;
+        for (int u = 2; u <= 8 && !started; u++) {
+            Man_Update(m);
+            if (ManAnim_GetAnimId(m) == Id(SLOT_TURN)) {
+                started = u;
+                EXPECT_EQ(ManAnim_HasStarted(m), 1);
+            }
+        }
+        EXPECT_EQ(started, c.startUpdate) << "mode " << c.mode;
+        Man_Destroy(m);
+    }
+}
+
+TEST_F(ManTest, QueueHoldsEightAndOtherModesEmptyIt)
+{
+    Man *m = NewMan();
+    ASSERT_EQ(ManAnim_Play(m, 1, Id(SLOT_STAND), nullptr), 1);
+    Man_Update(m);
+    for (int i = 0; i < MANANIM_QUEUE; i++) EXPECT_EQ(ManAnim_Play(m, 5, Id(SLOT_FORWARD), nullptr), 1);
+    EXPECT_EQ(ManAnim_Play(m, 5, Id(SLOT_FORWARD), nullptr), 0);
+    EXPECT_EQ(ManAnim_GetQueued(m), MANANIM_QUEUE);
+    EXPECT_EQ(m->queue.highWater, MANANIM_QUEUE);
+    EXPECT_EQ(ManAnim_Play(m, 3, Id(SLOT_TURN), nullptr), 1);
+    EXPECT_EQ(ManAnim_GetQueued(m), 1);
+    EXPECT_EQ(ManAnim_Play(m, 1, -7, nullptr), 0);
+    EXPECT_EQ(ManAnim_Play(nullptr, 1, Id(SLOT_TURN), nullptr), 0);
+}
+
+// A part ending inside an update: the next part starts with the leftover
+// time, both play in that update, and the old channel goes at the next.
+TEST_F(ManTest, PartEndingInsideAnUpdateHandsOverTheRest)
+{
+    Man_SetAnimStep(30);
+    Man *m = NewMan();
+    ASSERT_EQ(ManAnim_Play(m, 1, Id(SLOT_TWO), nullptr), 1);
+    for (int u = 0; u < 3; u++) Man_Update(m); // 90 ms of the forward part
+    EXPECT_FLOAT_EQ(ManAnim_GetElapsed(m), 90.0f);
+    Man_Update(m);
+    EXPECT_EQ(m->player.activeCount, 2);
+    EXPECT_FLOAT_EQ(ManAnim_GetElapsed(m), 20.0f); // the turn part got 20 of the 30
+    EXPECT_EQ(ManAnim_GetAnimId(m), Id(SLOT_TWO));
+    EXPECT_EQ(ManAnim_HasStarted(m), 0); // the same animation goes on
+    // 10 ms of the forward clip's motion (1 cm/ms ahead, 0.3 to the side).
+    Vector4 v;
+    Man_GetVelocity(m, &v);
+    EXPECT_NEAR(v.x, 0.10f, 1e-4f);
+    EXPECT_NEAR(v.z, -0.03f, 1e-4f);
+    Man_Update(m);
+    EXPECT_EQ(m->player.activeCount, 1);
+    // The turn part runs out at 100: the queue is empty, so the default
+    // animation follows and the Man is fresh again.
+    for (int u = 0; u < 2; u++) Man_Update(m);
+    EXPECT_EQ(ManAnim_GetAnimId(m), Id(SLOT_STAND));
+    EXPECT_EQ(ManAnim_IsFresh(m), 1);
+    EXPECT_EQ(ManAnim_IsFinishing(m), 0);
+    for (int u = 0; u < 10 && !ManAnim_IsFinishing(m); u++) Man_Update(m);
+    EXPECT_EQ(ManAnim_IsFinishing(m), 1);
+    Man_SetAnimStep(20);
+}
+
+TEST_F(ManTest, NothingPlayingCountsAsFinishingUnlessQueued)
+{
+    Man *m = NewMan();
+    EXPECT_EQ(ManAnim_IsFinishing(m), 1);
+    EXPECT_EQ(ManAnim_GetAnimId(m), -1);
+    ASSERT_EQ(ManAnim_Play(m, 1, Id(SLOT_FORWARD), nullptr), 1);
+    EXPECT_EQ(ManAnim_IsFinishing(m), 0);
+    Man_Update(m);
+    EXPECT_EQ(ManAnim_IsFinishing(m), 0);
+    EXPECT_EQ(ManAnim_GetAnimId(nullptr), -1);
+    EXPECT_EQ(ManAnim_IsFinishing(nullptr), 0);
+}
+
+// Man_SetFacing wraps strictly below -pi (the update's wrap is at or
+// below); quantised angles go through a 32-bit binary angle.
+TEST_F(ManTest, FacingWrapsAndQuantisedAngles)
+{
+    Man *m = NewMan();
+    struct Case {
+        float in, out;
+    } cases[] = {{-3.1415927f, -3.1415927f}, {-3.2f, -3.2f + 6.2831855f}, {3.3f, 3.3f - 6.2831855f}, {1.0f, 1.0f}};
+    for (const Case &c : cases) {
+        Man_SetFacing(m, 0.1f, c.in, 0.2f, 1);
+        Vector4 r;
+        Man_GetFacing(m, &r, 0);
+        EXPECT_NEAR(r.y, c.out, 1e-6f) << c.in;
+        EXPECT_EQ(r.x, 0.1f);
+        EXPECT_EQ(r.z, 0.2f);
+        EXPECT_EQ(r.w, 0.0f);
+    }
+    EXPECT_NEAR(Man_QuantiseAngle(1.0f), 1.0f, 1e-6f);
+    EXPECT_NEAR(Man_QuantiseAngle(3.5f), 3.5f - 6.2831855f, 1e-5f); // past pi it wraps
+    EXPECT_EQ(Man_QuantiseAngle(NAN), 0.0f);
+    // Every active Man turns by his own turn, wrapping at pi: the turn clip
+    // takes 3.0 round past pi.
+    Man_SetRotation(m, 0, 3.0f, 0);
+    ASSERT_EQ(ManAnim_Play(m, 1, Id(SLOT_TURN), nullptr), 1);
+    for (int u = 0; u < 5; u++) Man_UpdateAllAndTurn();
+    Vector4 r;
+    Man_GetRotation(m, &r);
+    EXPECT_NEAR(r.y, 3.5f - 6.2831855f, 2e-3f);
+}
+
+class FootballerStepTest : public ManTest {
+protected:
+    Footballer *f = nullptr;
+    Man *man = nullptr;
+    void SetUp() override
+    {
+        ManTest::SetUp();
+        Tweak_ResetValues();
+        Condition_Reset();
+        Competition_Reset();
+        f = MatchEntities_GetMan(0, 3);
+        Footballer_Reset(f, ManRef{0, 3}, 2.0f, 0.0f, -1.0f);
+        man = NewMan();
+        Footballer_SetMan(f, man);
+    }
+    void TearDown() override
+    {
+        Footballer_SetMan(f, nullptr);
+        ManTest::TearDown();
+    }
+    void Step()
+    {
+        FootballerAnim_BeginStep(f);
+        Man_Update(man);
+        FootballerAnim_EndStep(f);
+    }
+};
+
+// A forward clip moves the footballer by its displacement along his heading
+// and a turning one turns him; a mirrored clip negates the side step and
+// the turn. The end position and heading worked out when the animation
+// starts are where he is when it ends.
+TEST_F(FootballerStepTest, RootMotionMovesHimToThePredictedEnd)
+{
+    struct Case {
+        int slot, mirrored;
+        float heading;
+        float dx, dz, turn; // in his own frame: ahead, to the side (game z)
+    } cases[] = {
+        {SLOT_FORWARD, 0, 0.0f, 1.0f, -0.3f, 0.0f}, {SLOT_FORWARD, 1, 0.0f, 1.0f, 0.3f, 0.0f},
+        {SLOT_FORWARD, 0, 1.2f, 1.0f, -0.3f, 0.0f}, {SLOT_FORWARD, 1, -2.5f, 1.0f, 0.3f, 0.0f},
+        // The root turning by +0.5 turns the heading (the negated facing) by -0.5.
+        {SLOT_TURN, 0, 0.4f, 0.0f, 0.0f, -0.5f},    {SLOT_TURN, 1, 0.4f, 0.0f, 0.0f, 0.5f},
+    };
+    for (const Case &c : cases) {
+        Footballer_Reset(f, ManRef{0, 3}, 2.0f, 0.0f, -1.0f);
+        Footballer_SetMan(f, man);
+        Footballer_SetHeading(f, c.heading);
+        AnimInfoCopy copy;
+        ASSERT_EQ(AnimBank_CopyInfo(&copy, Id(c.slot)), 1);
+        AnimInfo_SetMirrored(&copy, c.mirrored);
+        ASSERT_EQ(ManAnim_Play(man, 1, Id(c.slot), &copy), 1);
+        Step();
+        // Set up at the start: from (2, -1) along the heading.
+        const float ch = cosf(c.heading), sh = sinf(c.heading);
+        const Vector4 end = {2.0f + c.dx * ch - c.dz * sh, 0, -1.0f + c.dx * sh + c.dz * ch, 1};
+        const Vector4 *e = Footballer_GetAnimEndPosition(f);
+        EXPECT_NEAR(e->x, end.x, 2e-3f) << c.slot << " " << c.mirrored << " " << c.heading;
+        EXPECT_NEAR(e->z, end.z, 2e-3f) << c.slot << " " << c.mirrored << " " << c.heading;
+        EXPECT_NEAR(Footballer_GetStartHeading(f), c.heading, 1e-5f);
+        EXPECT_NEAR(Footballer_GetEndHeading(f), c.heading + c.turn, 2e-3f);
+        EXPECT_EQ(Footballer_GetHeadingRecord(f)->startSector, Heading_AngleToSector(c.heading));
+        EXPECT_EQ(Footballer_GetHeadingRecord(f)->endSector, Heading_AngleToSector(c.heading + c.turn));
+        for (int u = 0; u < 4; u++) Step();
+        const Vector4 *p = Footballer_GetPosition(f);
+        EXPECT_NEAR(p->x, end.x, 2e-3f) << c.slot << " " << c.mirrored << " " << c.heading;
+        EXPECT_NEAR(p->z, end.z, 2e-3f) << c.slot << " " << c.mirrored << " " << c.heading;
+        EXPECT_NEAR(Footballer_GetHeading(f), c.heading + c.turn, 2e-3f) << c.slot << " " << c.mirrored;
+        Man_Destroy(man);
+        man = NewMan();
+        Footballer_SetMan(f, man);
+    }
+}
+
+TEST_F(FootballerStepTest, ConditionDrain)
+{
+    const float a = (float)MatchPlayer_GetAttribute(0, 3, 8);
+    const float base = 0.02f / (a / 10.0f + 10.0f) * 100.0f; // drain at the start values
+    struct Case {
+        int kind, length;
+        float v37, v38, before, after;
+        bool zeroSum;
+    } cases[] = {
+        {0, 0, 10, 10, 50, 50 - base, false},
+        {0, 1, 10, 10, 50, 50 - base * 0.5f, false},
+        {0, 2, 10, 10, 50, 50 - base * 0.33333334f, false},
+        {0, 3, 10, 10, 50, 50 - base * 0.25f, false},
+        {7, 0, 10, 10, 50, 50, false},  // competition kind 7: no change
+        {0, 0, 0, 10, 50, 50, true},    // a zero sum drains nothing
+        {0, 0, 10, 0, 50, 50, false},   // nor a zero divisor
+        {0, 0, 10, 10, 0.01f, 0, false}, // clamped at 0
+    };
+    for (const Case &c : cases) {
+        Competition_Reset();
+        Competition_SetKind(c.kind);
+        Competition_SetMatchLength(c.length);
+        g_tweak.v38SprintEnergyStatDivisor = c.v38;
+        g_tweak.v37NormalSprintTime = c.zeroSum ? -(a / c.v38) : c.v37;
+        Condition_SetSprintEnergy(0, 3, c.before);
+        Condition_SetStamina(0, 3, 77);
+        FootballerAnim_UpdateCondition(f);
+        EXPECT_NEAR(Condition_GetSprintEnergy(0, 3), c.after, 1e-4f) << c.kind << " " << c.length << " " << c.v37;
+        // Sprinting, stamina takes the same new value.
+        const float stamina = Condition_GetStamina(0, 3);
+        EXPECT_TRUE(stamina == Condition_GetSprintEnergy(0, 3) || (c.kind == 7 && stamina == 77)) << stamina;
+        EXPECT_FALSE(std::isnan(stamina));
+    }
+    Tweak_ResetValues();
+}
+
+TEST_F(FootballerStepTest, ClearsKeepTheHeldPlayAndRollTheRequests)
+{
+    struct Case {
+        int playState, requestBits;
+        int stateAfter, bitsAfter, valueAfter;
+    } cases[] = {{3, 1, 3, 2, 9}, {2, 2, 0, 0, 0}, {1, 3, 0, 2, 9}, {0, 0, 0, 0, 9}};
+    for (const Case &c : cases) {
+        f->playState = c.playState;
+        f->requestBits = c.requestBits;
+        f->requestValue = 9;
+        Footballer_SetOnBall(f, 1);
+        Footballer_SetKeeperFlip(f);
+        FootballerAnim_ClearPlayState(f);
+        EXPECT_EQ(Footballer_GetPlayState(f), c.stateAfter) << c.playState;
+        EXPECT_EQ(f->requestBits, c.bitsAfter) << c.requestBits;
+        EXPECT_EQ(Footballer_GetRequestValue(f), c.valueAfter) << c.requestBits;
+        EXPECT_EQ(Footballer_IsOnBall(f), 0);
+        EXPECT_EQ(Footballer_IsKeeperFlipped(f), 0);
+    }
+    // The keeper holding the ball at his restart keeps it; others lose it.
+    for (int keep = 0; keep < 2; keep++) {
+        Footballer_SetHasBall(f);
+        Footballer_MarkChallenge(f);
+        f->playState = 3;
+        FootballerAnim_ClearActionState(f, keep);
+        EXPECT_EQ(Footballer_HasBall(f), keep ? 0 : 1);
+        EXPECT_EQ(Footballer_IsInChallenge(f), 0);
+        EXPECT_EQ(Footballer_GetChallengerId(f).team, -1);
+        EXPECT_EQ(Footballer_GetPlayState(f), 0);
+        EXPECT_EQ(Footballer_GetPlayOption(f), 17);
+    }
+}
+
+TEST_F(FootballerStepTest, TicksLeftFollowTheChangedFrameCount)
+{
+    AnimInfoCopy copy;
+    ASSERT_EQ(AnimBank_CopyInfo(&copy, Id(SLOT_FORWARD)), 1);
+    const int frames = copy.info.frameCount;
+    ASSERT_GT(frames, 0);
+    AnimInfo_SetFrameCount(&copy, (uint32_t)frames * 2);
+    ASSERT_EQ(ManAnim_Play(man, 1, Id(SLOT_FORWARD), &copy), 1);
+    Step();
+    // Twice the frames play at half the rate: 10 of the bank's ms went by.
+    EXPECT_FLOAT_EQ(ManAnim_GetTimeScale(man), 0.5f);
+    EXPECT_EQ(FootballerAnim_GetTicksLeft(f), (frames - 10) * 2);
+    AnimInfo_SetFrameCount(&copy, 0);
+    ASSERT_EQ(ManAnim_Play(man, 1, Id(SLOT_FORWARD), &copy), 1);
+    Step();
+    // A zero frame count keeps the bank's rate instead of dividing by it.
+    EXPECT_FLOAT_EQ(ManAnim_GetTimeScale(man), 1.0f);
+    EXPECT_GE(FootballerAnim_GetTicksLeft(f), 0);
+    EXPECT_EQ(FootballerAnim_GetTicksLeft(nullptr), 0);
+}
+
+} // namespace
