@@ -645,7 +645,9 @@ int Texture_MakeScreenshotBmp(uint8_t **outBuffer, uint32_t *outSize)
     GpuSurface *sys = nullptr;
     if (d->CreateOffscreenPlainSurface(w, h, GPU_FMT_A8R8G8B8, GPU_POOL_SCRATCH, &sys) != GPU_OK) return 1;
     d->GetFrontBufferData(0, sys);
-    uint32_t size = w * h * 3 + 54;
+    // BMP rows are padded to whole 32-bit words.
+    const uint32_t rowBytes = (w * 3 + 3) & ~3u;
+    uint32_t size = rowBytes * h + 54;
     uint8_t *bmp = (uint8_t *)Heap_Alloc(size);
     GpuLockedBox box{};
     if (!bmp || d->LockSurface(sys, nullptr, &box, GPU_LOCK_READONLY) != GPU_OK) {
@@ -666,14 +668,15 @@ int Texture_MakeScreenshotBmp(uint8_t **outBuffer, uint32_t *outSize)
     put32(22, h);
     bmp[26] = 1;
     bmp[28] = 24;
-    uint8_t *out = bmp + 54;
     for (uint32_t y = 0; y < h; ++y) {
         const uint8_t *row = (const uint8_t *)box.bits + (size_t)(h - 1 - y) * box.rowPitch;
+        uint8_t *out = bmp + 54 + (size_t)y * rowBytes;
         for (uint32_t x = 0; x < w; ++x) {
             *out++ = row[x * 4 + 0];
             *out++ = row[x * 4 + 1];
             *out++ = row[x * 4 + 2];
         }
+        for (uint32_t pad = w * 3; pad < rowBytes; ++pad) *out++ = 0;
     }
     d->UnlockSurface(sys);
     d->Release(sys);

@@ -292,4 +292,27 @@ TEST_F(TextureTest, ScreenshotIsATwentyFourBitBitmap)
     Heap_Free(bmp);
 }
 
+// Rows of a 24-bit bitmap are padded to whole words: 1366 pixels take
+// 4098 bytes and two of padding.
+class OddWidthScreenshotTest : public TextureFixture {
+protected:
+    void Configure() override
+    {
+        config.desktop.width = 1366;
+        config.desktop.height = 4;
+    }
+};
+
+TEST_F(OddWidthScreenshotTest, RowsArePaddedToWholeWords)
+{
+    uint8_t *bmp = nullptr;
+    uint32_t size = 0;
+    ASSERT_EQ(Texture_MakeScreenshotBmp(&bmp, &size), 0);
+    EXPECT_EQ(size, 4100u * 4u + 54u);
+    EXPECT_EQ((uint32_t)(bmp[2] | bmp[3] << 8 | bmp[4] << 16 | bmp[5] << 24), size);
+    EXPECT_EQ(bmp[18] | bmp[19] << 8, 1366);
+    EXPECT_EQ(bmp[22], 4);
+    Heap_Free(bmp);
+}
+
 } // namespace
