@@ -1,6 +1,7 @@
 #include "game/data/GameData.h"
 
 #include "game/data/Competition.h"
+#include "game/data/EditTables.h"
 #include "game/data/EventQueue.h"
 #include "game/data/GameSettings.h"
 #include "game/data/MatchPlayer.h"
@@ -22,6 +23,7 @@ namespace GameData {
 void Init()
 {
     s_worldDb = WorldDb_Load();
+    EditTables_Load(EditTables_Get());
     SaveGame_AllocBuffer(&s_tournamentSave, GAMEDATA_TOURNAMENT_BYTES);
     GameSettings_Init(&s_settingsSave);
     s_eventQueue = EventQueue_Create();
@@ -32,6 +34,7 @@ void Init()
 
 void DeInit()
 {
+    EditTables_Free(EditTables_Get());
     WorldDb_Free(s_worldDb);
     s_worldDb = nullptr;
     SaveGame_FreeBuffer(&s_tournamentSave);

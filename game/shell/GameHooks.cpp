@@ -3,19 +3,29 @@
 #include "game/common/Platform.h"
 #include "game/common/Tweak.h"
 #include "game/common/VersionInfo.h"
+#include "Core/text/Language.h"
 #include "game/data/Competition.h"
+#include "game/data/Formation.h"
+#include "game/data/SquadPick.h"
+#include "game/data/TeamSheet.h"
 #include "game/match/BallParams.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
 #include "game/presentation/Replay.h"
 #include "game/rules/RefereeHooks.h"
 #include "game/screens/Dummy.h"
+#include "game/screens/TeamMgmt.h"
 #include "game/shell/CoreInit.h"
 #include "game/shell/MatchFlow.h"
 #include "game/ui/menu/PadMap.h"
+#include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/ScriptHost.h"
 #include "game/ui/TextResource.h"
 #include "game/world/StateRender.h"
+
+namespace {
+const char *FrontEndText(const char *key) { return Language_GetString(key, LANGUAGE_FRONTEND); }
+} // namespace
 
 void GameHooks_Install()
 {
@@ -26,6 +36,7 @@ void GameHooks_Install()
     tweak.ballSurface = BallParams_Reset;
     tweak.playerCount = MatchEntities_KeepOutfieldMen;
     tweak.competitionTest = Competition_RunDevTest;
+    tweak.formationTest = SquadPick_RunFormationTest;
     Tweak_SetHooks(&tweak);
 
     VersionInfo_SetFontSource(TextResource_GetFont);
@@ -44,4 +55,11 @@ void GameHooks_Install()
     referee.setCloseMiss = Replay_SetCloseMiss;
     referee.setKeeperTouch = Replay_SetKeeperTouch;
     RefereeHooks_Set(&referee);
+
+    Formation_SetTextLookup(FrontEndText);
+    TeamSheetHooks sheet = {};
+    sheet.activePanel = TeamMgmt_GetActivePanel;
+    sheet.rowPlayer = TeamMgmt_GetRowPlayer;
+    TeamSheet_SetHooks(&sheet);
+    SquadPick_SetSource(FrontEnd_GetSquadPick);
 }

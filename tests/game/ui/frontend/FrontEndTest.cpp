@@ -294,7 +294,8 @@ TEST_F(FrontEndTest, ScoreEntryTakesTheLaunchInsteadOfTheMatchLoad)
 {
     Competition_Reset();
     StoreFixture(-3, 40);
-    SquadPick extra = {2, 0, -1};
+    SquadPick extra;
+    SquadPick_Init(&extra);
     FrontEnd_SetExtraSquadPick(&extra);
     FrontEnd_SetScoreEntryValue(17);
     GmeScTool_SetScoreEntry(1);
