@@ -9,6 +9,8 @@
 #include "game/data/SaveGame.h"
 #include "game/data/WorldDb.h"
 #include "game/data/SquadPick.h"
+#include "game/match/Condition.h"
+#include "game/match/MatchEntities.h"
 #include "tests/support/TestWorld.h"
 #include "tools/worlddb/EditTablesWriter.h"
 
@@ -31,6 +33,7 @@ protected:
         for (int id = 13; id <= 15; id++)
             for (int a = 0; a < 13; a++) WorldDbWriter_SetAttribute(&attrib.players[id], a, 40);
         WorldDbWriter_SetAttribute(&attrib.players[8], 7, 90);
+        attrib.players[10].age = 34;
         WorldClubSpec a;
         a.id = (int16_t)ClubId(0);
         for (int i = 0; i < 16; i++) a.players[i] = i;
@@ -118,6 +121,49 @@ TEST_F(TeamSheetTest, ModeOneKeepsTheSheetsFormation)
     EXPECT_EQ(SquadPick_ForSide(0)->formation, SquadPick_MapFormation(6));
     EXPECT_EQ(TeamSheet_GetPlayer(0, 0), 3);
     EXPECT_EQ(TeamSheet_GetCaptain(0), 6);
+}
+
+// A man who leaves hands his set pieces to the forwards (first forward the
+// free kick and corner on one side, last forward the other side), the
+// penalty to the best striker of a ball, and the armband to the oldest man.
+TEST_F(TeamSheetTest, TakersAndCaptainAreReassignedWhenAManLeaves)
+{
+    TeamSheet_SetupForClub(0, ClubId(0));
+    MatchEntities_SetFormation(0, 0, 0); // "4-4-2": slots 9 and 10 up front
+    Condition_Reset();
+    const int gone = TeamSheet_FindPlayer(0, 5);
+    ASSERT_GE(gone, 1);
+    ASSERT_LE(gone, 8);
+    auto handOver = [&]() {
+        for (int k = 0; k < 5; k++) TeamSheet_SetTaker(0, k, gone);
+        TeamSheet_SetCaptainIndex(0, gone);
+        Condition_SendOff(0, gone);
+        TeamSheet_ReassignTakers(0, gone);
+        TeamSheet_ReassignCaptain(0, gone);
+    };
+    handOver();
+    EXPECT_EQ(TeamSheet_GetTaker(0, 0), 9);
+    EXPECT_EQ(TeamSheet_GetTaker(0, 2), 9);
+    EXPECT_EQ(TeamSheet_GetTaker(0, 1), 10);
+    EXPECT_EQ(TeamSheet_GetTaker(0, 3), 10);
+    EXPECT_EQ(TeamSheet_GetTaker(0, 4), TeamSheet_FindPlayer(0, 8));
+    EXPECT_EQ(TeamSheet_GetCaptainIndex(0), TeamSheet_FindPlayer(0, 10));
+
+    // The first forward sent off too: the best crosser still playing, never
+    // the goalkeeper's slot; the last forward still takes his side.
+    Condition_Reset();
+    Condition_SendOff(0, 9);
+    handOver();
+    const int kind0 = TeamSheet_GetTaker(0, 0);
+    EXPECT_GE(kind0, 1);
+    EXPECT_NE(kind0, 9);
+    EXPECT_NE(kind0, gone);
+    EXPECT_EQ(TeamSheet_GetTaker(0, 1), 10);
+    // Another man leaving changes nothing that he did not hold.
+    TeamSheet_SetCaptainIndex(0, 2);
+    TeamSheet_ReassignCaptain(0, 3);
+    EXPECT_EQ(TeamSheet_GetCaptainIndex(0), 2);
+    Condition_Reset();
 }
 
 TEST_F(TeamSheetTest, FillMatchPlayersFollowsBothSheets)
