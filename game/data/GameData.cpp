@@ -4,6 +4,7 @@
 #include "game/data/EditTables.h"
 #include "game/data/EventQueue.h"
 #include "game/data/GameSettings.h"
+#include "game/data/MatchInfo.h"
 #include "game/data/MatchPlayer.h"
 #include "game/data/SaveGame.h"
 #include "game/data/WorldDb.h"
@@ -27,6 +28,7 @@ void Init()
     SaveGame_AllocBuffer(&s_tournamentSave, GAMEDATA_TOURNAMENT_BYTES);
     GameSettings_Init(&s_settingsSave);
     s_eventQueue = EventQueue_Create();
+    MatchInfo_Create();
     s_loaded = 1;
     MatchPlayer_Reset();
     ResetLastMatchChoice();
@@ -41,6 +43,7 @@ void DeInit()
     GameSettings_Free(&s_settingsSave);
     EventQueue_Free(s_eventQueue);
     s_eventQueue = nullptr;
+    MatchInfo_Free();
     s_loaded = 0;
 }
 

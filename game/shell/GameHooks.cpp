@@ -1,11 +1,12 @@
 #include "game/shell/GameHooks.h"
 
+#include "Core/text/Language.h"
 #include "game/common/Platform.h"
 #include "game/common/Tweak.h"
 #include "game/common/VersionInfo.h"
-#include "Core/text/Language.h"
 #include "game/data/Competition.h"
 #include "game/data/Formation.h"
+#include "game/data/MatchInfo.h"
 #include "game/data/SquadPick.h"
 #include "game/data/TeamSheet.h"
 #include "game/match/BallParams.h"
@@ -20,6 +21,7 @@
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/ScriptHost.h"
+#include "game/ui/Layout.h"
 #include "game/ui/TextResource.h"
 #include "game/world/StateRender.h"
 
@@ -62,4 +64,5 @@ void GameHooks_Install()
     sheet.rowPlayer = TeamMgmt_GetRowPlayer;
     TeamSheet_SetHooks(&sheet);
     SquadPick_SetSource(FrontEnd_GetSquadPick);
+    MatchInfo_SetPrimaryPortQuery(Layout_GetPrimaryPort);
 }
