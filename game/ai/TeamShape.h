@@ -13,6 +13,16 @@ int TeamShape_GetManInSlot(int team, int slot);
 // Sets the team's slot map (null: the identity) and whether maps are in force.
 void TeamShape_SetSlotMap(int team, const int *map11, int inForce);
 
+// Sets the man (or -1) standing in a formation slot.
+void TeamShape_SetSlot(int team, int man, int slot);
+// The position group 0..10 (0 goalkeeper; 1..10 SW, DEF, FB, WB, DEFMID,
+// MID, WIDEMID, ATTMID, WIDEATT, ATT) of a slot in the team's formation.
+int TeamShape_GetPositionGroup(int team, int slot);
+// The first / last active man of a formation line (0 goalkeeper .. 6
+// forwards, as in the formation diagram); -1 when none.
+int TeamShape_GetLineFirstMan(int team, int line);
+int TeamShape_GetLineLastMan(int team, int line);
+
 // Rebuilds the team's shape after a change of formation or of men.
 void TeamShape_Rebuild(int team);
 

@@ -295,6 +295,11 @@ void Tweak_OnCompetitionTest()
     if (s_hooks.competitionTest) s_hooks.competitionTest(g_tweak.runNewFixturesSetupTest, g_tweak.runNewMatchesTest);
 }
 
+void Tweak_OnFormationTest()
+{
+    if (s_hooks.formationTest) s_hooks.formationTest(g_tweak.runNewFormationsSetupTest);
+}
+
 void Tweak_OnFreezeTime()
 {
     if (s_hooks.freezeTime) s_hooks.freezeTime();

@@ -75,6 +75,7 @@ struct TweakHooks {
     void (*playerCount)(int team, int32_t count);             // "Number Of Players Team 1/2"
     void (*competitionTest)(int32_t fixturesSetup, int32_t matches); // "Run new ... test"
     void (*offsideDelay)();                                   // "Offside Delay"
+    void (*formationTest)(int32_t on);                        // "Run new formations setup test"
 };
 // Copies the hooks; null removes them all.
 void Tweak_SetHooks(const TweakHooks *hooks);
@@ -83,6 +84,7 @@ void Tweak_SetHooks(const TweakHooks *hooks);
 void Tweak_OnPlayerCountTeam1();
 void Tweak_OnPlayerCountTeam2();
 void Tweak_OnCompetitionTest();
+void Tweak_OnFormationTest();
 void Tweak_OnFreezeTime();
 void Tweak_OnEndPeriod();
 void Tweak_OnBallSurface();

@@ -394,5 +394,5 @@ TWEAK_PAGE("NEW FIXTURES TEST")
 TWEAK_TOGGLE(runNewFixturesSetupTest, "Run new fixtures setup test", 0, Tweak_OnCompetitionTest)
 TWEAK_TOGGLE(runNewMatchesTest, "Run new matches test", 0, Tweak_OnCompetitionTest)
 TWEAK_PAGE("NEW FORMATIONS TEST")
-TWEAK_TOGGLE(runNewFormationsSetupTest, "Run new formations setup test", 0, nullptr)  /* callback: formation set-up test */
+TWEAK_TOGGLE(runNewFormationsSetupTest, "Run new formations setup test", 0, Tweak_OnFormationTest)
 // clang-format on

@@ -53,7 +53,7 @@ void PadSlot_Reset()
     int given[2] = {0, 0};
     for (int port = 0; port < 4; port++) {
         const MatchPortEntry *p = MatchInfo_GetPortEntry(port);
-        if (p->team != 0 && p->team != 1) continue;
-        s_slots[port] = PadSlotEntry{1, 1, p->team, given[p->team]++};
+        if (p->side != 0 && p->side != 1) continue;
+        s_slots[port] = PadSlotEntry{1, 1, p->side, given[p->side]++};
     }
 }

@@ -304,3 +304,15 @@ int Competition_IsRoundComplete() { return 1; }
 void Competition_AdvanceRound() { s_round++; }
 void Competition_SetChangedFlag(int changed) { s_changed = changed; }
 int Competition_GetChangedFlag() { return s_changed; }
+
+int Competition_IsPlayerSuspended(int32_t playerId) { return Competition_GetSuspension(playerId) > 0 ? 1 : 0; }
+
+void Competition_ClearInjuryAndSuspension(int32_t playerId)
+{
+    if (PlayerRecord *p = FindPlayer(playerId, false)) {
+        p->injured = 0;
+        p->suspension = 0;
+    }
+}
+
+int Competition_RestoreUserTeamSheet(int32_t, int) { return 0; }

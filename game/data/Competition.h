@@ -142,3 +142,11 @@ int Competition_IsRoundComplete();
 void Competition_AdvanceRound();
 void Competition_SetChangedFlag(int changed);
 int Competition_GetChangedFlag();
+
+// 1 while the player serves a suspension.
+int Competition_IsPlayerSuspended(int32_t playerId);
+// Clears the player's injury and suspension (the squad picker needs eleven).
+void Competition_ClearInjuryAndSuspension(int32_t playerId);
+// Restores the user's saved sheet for the club into the side; 1 when one
+// was restored (no user sheets are kept yet: 0).
+int Competition_RestoreUserTeamSheet(int32_t clubId, int side);

@@ -47,3 +47,6 @@ void CustomSquad_OpenHeadArchive() {}
 void CustomSquad_CreateDefaultTeams() {}
 void CustomSquad_BackupAll() {}
 void CustomSquad_CloseHeadArchive() {}
+
+const uint8_t *CustomSquad_GetPlayerRecord(int32_t) { return nullptr; }
+const uint8_t *CustomSquad_GetTeam(int32_t) { return nullptr; }

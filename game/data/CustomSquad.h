@@ -35,3 +35,9 @@ void CustomSquad_OpenHeadArchive();
 void CustomSquad_CreateDefaultTeams();
 void CustomSquad_BackupAll();
 void CustomSquad_CloseHeadArchive();
+
+// The custom or created player's 196-byte record; null while the custom
+// squads are not built (every custom id then has no record).
+const uint8_t *CustomSquad_GetPlayerRecord(int32_t playerId);
+// The working team record of a custom club id (-2..-11); null likewise.
+const uint8_t *CustomSquad_GetTeam(int32_t clubId);

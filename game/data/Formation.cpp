@@ -2,8 +2,16 @@
 
 #include <cstring>
 
+#include "Core/math/MathFunctions.h"
 #include "Core/system/Heap.h"
+#include "game/ai/TeamShape.h"
 #include "game/common/FileTable.h"
+#include "game/common/Tweak.h"
+#include "game/data/TeamSheet.h"
+#include "game/match/Ball.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/Possession.h"
+#include "game/match/SetPieceState.h"
 
 namespace {
 const uint8_t kRoles[FORMATION_COUNT][11] = {
@@ -129,4 +137,73 @@ const uint8_t *Formation_GetPositionEntry(int row, int slot)
 {
     if (!s_loaded || row < 0 || row >= FORMATION_POSITION_ROWS || slot < 0 || slot > 10) return nullptr;
     return s_positions + ((size_t)row * 11 + slot) * 12;
+}
+
+namespace {
+constexpr float kPerMetreX = 1.0f / 52.46f;
+constexpr float kPerMetreZ = 1.0f / 34.8025f;
+
+// Whole-metre pushes {x, z} by phase and role: only the side in possession
+// pushes its midfielders and forwards on.
+const int8_t kTargetOffset[3][11][2] = {
+    {},
+    {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {3, 0}, {3, 0}, {3, 0}, {4, 0}, {3, 0}},
+    {},
+};
+} // namespace
+
+int Formation_IsPhase(int kind, float x, float sign)
+{
+    switch (kind) {
+    case 0: return sign * x > 9.999f;
+    case 1: return 1;
+    case 2: return sign * x < -29.999f;
+    default: return 0;
+    }
+}
+
+int Formation_GetSlotTarget(Vector4 *out, int side, int slot)
+{
+    if (!out) return 0;
+    *out = Vector4{0.0f, 0.0f, 0.0f, 0.0f};
+    const int32_t restart = SetPieceState_GetRestartType();
+    if (SetPieceState_IsInProgress() && (restart == 1 || restart == 10 || restart == 11)) return 0;
+    if (!MatchEntities_GetMan(side, slot)) return 0;
+    const int formation = TeamSheet_GetActiveFormation(side);
+    const int role = Formation_GetSlotRole(formation, slot);
+    if (role > 10) return 0;
+    const int flank = Formation_GetSlotFlank(formation, slot);
+    const int attack = MatchEntities_GetAttackSign(side);
+    const float flankSign = flank == 1 ? 0.0f : ((flank == 0) == (attack == -1) ? 1.0f : -1.0f);
+    int phase = 0;
+    if (Possession_HasTeamPossession()) {
+        const float x = Ball_GetPosition(MatchEntities_GetBall())->x;
+        if (Possession_GetTeam() == side) {
+            if (Formation_IsPhase(0, x, (float)attack)) phase = 1;
+        } else if (Formation_IsPhase(2, x, (float)attack)) {
+            phase = 2;
+        }
+    }
+    out->x = (float)kTargetOffset[phase][role][0] * kPerMetreX;
+    out->z = (float)kTargetOffset[phase][role][1] * flankSign * kPerMetreZ;
+    return 1;
+}
+
+int Formation_GetSlotDepth(Vector4 *out, int side, int slot)
+{
+    if (!out) return 0;
+    *out = Vector4{0.0f, 0.0f, 0.0f, 0.0f};
+    if (!MatchEntities_GetMan(side, slot)) return 0;
+    const float onBall[11] = {0.0f, g_tweak.swOnBall, g_tweak.defOnBall, g_tweak.fbOnBall, g_tweak.wbOnBall,
+                              g_tweak.defmidOnBall, g_tweak.midOnBall, g_tweak.widemidOnBall, g_tweak.attmidOnBall,
+                              g_tweak.wideattOnBall, g_tweak.attOnBall};
+    const float offBall[11] = {0.0f, g_tweak.swOffBall, g_tweak.defOffBall, g_tweak.fbOffBall, g_tweak.wbOffBall,
+                               g_tweak.defmidOffBall, g_tweak.midOffBall, g_tweak.widemidOffBall, g_tweak.attmidOffBall,
+                               g_tweak.wideattOffBall, g_tweak.attOffBall};
+    const int group = TeamShape_GetPositionGroup(side, slot);
+    if (group < 1 || group > 10) return 0; // the goalkeeper has no depth variable
+    const bool hasBall = Possession_HasTeamPossession() && Possession_GetTeam() == side;
+    const float d = hasBall ? onBall[group] : -offBall[group];
+    out->x = 0.019062143f * d;
+    return d != 0.0f ? 1 : 0;
 }

@@ -34,6 +34,18 @@ struct FormationDiagramPoint {
 // unknown formation).
 void Formation_GetDiagramLayout(int formation, FormationDiagramPoint out[11]);
 
+struct Vector4;
+// The slot's target offset from its shape position in normalised pitch
+// units: forwards and midfielders push on when their side has the ball well
+// into the other half. 1 when written, 0 during a kick-off or without a
+// footballer (out then 0).
+int Formation_GetSlotTarget(Vector4 *out, int side, int slot);
+// The slot's depth offset from the position group's "ON BALL" / "OFF BALL"
+// tweak variable (minus the latter); 1 when it is not 0.
+int Formation_GetSlotDepth(Vector4 *out, int side, int slot);
+// kind 0: sign x x > 9.999; kind 1: true; kind 2: sign x x < -29.999.
+int Formation_IsPhase(int kind, float x, float sign);
+
 // Loads "worlddat\Position.bin" once (no second load while loaded); 0 when
 // loaded, 1 when the file is missing, 2 when its size is not 22704 bytes.
 int Formation_LoadPositions();

@@ -1,8 +1,10 @@
 #include "game/data/GameData.h"
 
 #include "game/data/Competition.h"
+#include "game/data/EditTables.h"
 #include "game/data/EventQueue.h"
 #include "game/data/GameSettings.h"
+#include "game/data/MatchInfo.h"
 #include "game/data/MatchPlayer.h"
 #include "game/data/CustomSquad.h"
 #include "game/data/SaveGame.h"
@@ -36,11 +38,13 @@ namespace GameData {
 void Init()
 {
     s_worldDb = WorldDb_Load();
+    EditTables_Load(EditTables_Get());
     SaveGame_AllocBuffer(&s_tournamentSave, GAMEDATA_TOURNAMENT_BYTES);
     GameSettings_Init(&s_settingsSave);
     Replay_AllocSaveBuffer(&s_replaySave);
     s_eventQueue = EventQueue_Create();
     CustomSquad_InitCreatedPlayer(&s_createdPlayerSave);
+    MatchInfo_Create();
     s_loaded = 1;
     Competition_Reset();
     MatchPlayer_Reset();
@@ -50,6 +54,7 @@ void Init()
 
 void DeInit()
 {
+    EditTables_Free(EditTables_Get());
     WorldDb_Free(s_worldDb);
     s_worldDb = nullptr;
     ReleaseSave(&s_tournamentSave);
@@ -58,6 +63,7 @@ void DeInit()
     ReleaseSave(&s_replaySave);
     EventQueue_Free(s_eventQueue);
     s_eventQueue = nullptr;
+    MatchInfo_Free();
     s_loaded = 0;
 }
 

@@ -1,42 +1,78 @@
-// Stands in for the current match's information record (round, length,
-// clubs, kits, venue, controller ports) until the world database and the
-// competitions that fill it are built: without a match record every getter
-// of the record answers its "no record" value and its setters do nothing;
-// the controller ports and one working copy of the current fixture are kept.
+// The current match's information record (round kind, length, clubs,
+// user-team count, venue, game speed, kits), owned by the game data, and
+// the controller port table. Without a record every getter answers its
+// default and every setter returns 0 and does nothing. Beside them one
+// working copy of the current fixture is kept.
 #pragma once
 #include <cstdint>
 
+// A new record (round kind 18, one user team) / frees it; the game data
+// makes one at start-up.
+void MatchInfo_Create();
+void MatchInfo_Free();
+int MatchInfo_Exists();
+
 // Round kind of the current match; 18 when there is no record.
 int MatchInfo_GetRoundKind();
-void MatchInfo_SetRoundKind(int kind);
-// Game-speed setting; -1 when there is no record.
+int MatchInfo_SetRoundKind(int kind);
+// Game speed; -1 when there is no record.
 int MatchInfo_GetGameSpeed();
-// Kit choices; 2 when there is no record.
+int MatchInfo_SetGameSpeed(int32_t speed);
+// Kits; 2 when there is no record. The setters store silently.
 int MatchInfo_GetHomeKit();
 int MatchInfo_GetAwayKit();
 void MatchInfo_SetHomeKit(int value);
 void MatchInfo_SetAwayKit(int value);
-// Number of sides driven by humans (0 to 2); 0 when there is no record.
+// Number of sides driven by humans (0 to 2); 0 when there is no record;
+// the setter refuses other counts.
 int MatchInfo_GetHumanTeams();
-void MatchInfo_SetHumanTeams(int count);
-// The first controller port whose assignment is not 2 (unassigned); 0 when
-// there is no record or every port is unassigned.
-int MatchInfo_GetFirstUsedPort();
+int MatchInfo_SetHumanTeams(int count);
+// Clubs (-1), match length (4) and venue (-1 each) when there is no record.
+int MatchInfo_SetHomeClub(int32_t clubId);
+int MatchInfo_SetAwayClub(int32_t clubId);
+int32_t MatchInfo_GetHomeClub();
+int32_t MatchInfo_GetAwayClub();
+int MatchInfo_SetMatchLength(int32_t matchLength);
+int32_t MatchInfo_GetMatchLength();
+int MatchInfo_SetVenue(int32_t stadium, int32_t weather, int32_t timeOfDay);
+// Stadium 21 in place of any other in demo edition 3.
+int MatchInfo_SetStadium(int32_t stadium);
+int MatchInfo_SetWeather(int32_t weather);
+// Time of day 0 in place of any other in demo editions 3 and 4.
+int MatchInfo_SetTimeOfDay(int32_t timeOfDay);
+int32_t MatchInfo_GetStadium();
+int32_t MatchInfo_GetWeather();
+int32_t MatchInfo_GetTimeOfDay();
 
-// A controller port's assignment; its first word is the team the port
-// controls (-1 none).
+// ---- controller ports ---------------------------------------------------------
+// A controller port's entry: the side it plays for (0 home, 1 away, 2 not
+// playing), a value every caller stores as 0, its slot 0..3 and the away
+// flag (1 for side 1).
 struct MatchPortEntry {
-    int32_t team;
-    int32_t kind;
+    int32_t side;
+    int32_t value;
     int32_t slot;
+    int32_t away;
 };
 
-// The port's entry (0 to 3); every port unassigned until set.
+// The port's entry (0 to 3; another port reads as not playing).
 const MatchPortEntry *MatchInfo_GetPortEntry(int port);
-// Assigns a port: `kind` of device, the team it controls, its slot.
-void MatchInfo_SetPort(int port, int kind, int team, int slot);
-// All four ports unassigned.
+// Stores side, value and slot and sets the away flag; any argument out of
+// range (port 0..3, side 0..2, slot 0..3): nothing.
+void MatchInfo_SetPort(int port, int side, int value, int slot);
+// Every port not playing, value 0; the port word 1.
 void MatchInfo_ResetPorts();
+// The word beside the table that the in-game team management reads.
+int32_t MatchInfo_GetPortWord();
+// Ports whose side is 0 or 1.
+int MatchInfo_CountActivePorts();
+// Playing ports whose away flag equals the side.
+int MatchInfo_CountPortsOnSide(int side);
+// The first port whose side is not 2; when there is none, the front end's
+// primary port (0 until the front end installs its query).
+int MatchInfo_GetFirstUsedPort();
+typedef int (*MatchInfoPortQuery)();
+void MatchInfo_SetPrimaryPortQuery(MatchInfoPortQuery query);
 
 // ---- the current fixture ----------------------------------------------------
 constexpr int MATCHINFO_FIXTURE_BYTES = 96;
@@ -68,17 +104,3 @@ const uint8_t *MatchInfo_GetCommittedFixture();
 // copy (null clears it); it is not committed yet.
 void MatchInfo_SetFixture(int32_t round, const uint8_t *fixture);
 int32_t MatchInfo_GetFixtureRound();
-// Stadium, weather and time of day of the match (kept by the match record).
-void MatchInfo_SetVenue(int32_t stadium, int32_t weather, int32_t timeOfDay);
-// Ports whose kind is 0 or 1.
-int MatchInfo_CountActivePorts();
-
-// The clubs, match length and game speed the front end sets up for the next
-// match, kept as given.
-void MatchInfo_SetHomeClub(int32_t clubId);
-void MatchInfo_SetAwayClub(int32_t clubId);
-int32_t MatchInfo_GetHomeClub();
-int32_t MatchInfo_GetAwayClub();
-void MatchInfo_SetMatchLength(int32_t matchLength);
-int32_t MatchInfo_GetMatchLength();
-void MatchInfo_SetGameSpeed(int32_t speed);

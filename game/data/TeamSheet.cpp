@@ -6,6 +6,14 @@
 #include "game/data/MatchPlayer.h"
 #include "game/data/SaveGame.h"
 #include "game/data/WorldDb.h"
+#include "game/ai/TeamShape.h"
+#include "game/data/Competition.h"
+#include "game/data/SquadPick.h"
+#include "game/match/Condition.h"
+#include "game/match/FootballerModels.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/MatchScenario.h"
+#include "game/match/Substitution.h"
 
 namespace {
 // Byte offsets of the stored sheet.
@@ -29,11 +37,6 @@ enum : int {
 static_assert(OFS_ROLEOPTIONS + 13 * 11 == OFS_END && OFS_END + 1 == TEAMSHEET_BYTES, "team sheet layout");
 static_assert(OFS_PAIRS + 11 * 4 == OFS_ROLEOPTIONS, "slot pairs");
 
-struct SubstitutionEntry {
-    int32_t off;
-    int32_t on;
-    int32_t done;
-};
 
 uint8_t s_sheet[2][TEAMSHEET_BYTES];
 uint8_t s_backup[2][TEAMSHEET_BYTES];
@@ -42,7 +45,8 @@ bool s_allocated;
 int s_sheetValid[2];
 int s_inMatch;
 int32_t s_teamMgmtWord;
-SubstitutionEntry s_substitutions[2][3];
+int s_substitutionDone[2][3];
+TeamSheetHooks s_hooks;
 
 int16_t Get16(int side, int at) { return (int16_t)LittleEndian_U16(&s_sheet[side][at]); }
 void Put16(int side, int at, int32_t v) { LittleEndian_Put16(&s_sheet[side][at], (uint16_t)(int16_t)v); }
@@ -55,7 +59,7 @@ void Allocate()
         std::memset(s_sheet[s], 0, TEAMSHEET_BYTES);
         s_sheet[s][OFS_FORMATION] = 4;
         s_save[s] = SaveBuffer{1, s_sheet[s], TEAMSHEET_BYTES, s_sheet[s], TEAMSHEET_BYTES};
-        for (SubstitutionEntry &e : s_substitutions[s]) e = SubstitutionEntry{-1, -1, 0};
+        for (int &done : s_substitutionDone[s]) done = 0;
     }
 }
 
@@ -109,7 +113,7 @@ void TeamSheet_ResetDefaults()
         for (int i = 0; i < TEAMSHEET_ENTRIES; i++) Put16(s, OFS_LINEUP + 2 * i, s * 100 + i);
         for (int i = 0; i < 11; i++) TeamSheet_SetSlotPair(s, i, s * 100 + i, -1);
         for (int k = 0; k < 5; k++) Put16(s, OFS_TAKERS + 2 * k, k + 1);
-        for (SubstitutionEntry &e : s_substitutions[s]) e = SubstitutionEntry{-1, -1, 0};
+        for (int &done : s_substitutionDone[s]) done = 0;
     }
 }
 
@@ -129,6 +133,7 @@ void TeamSheet_SetLineup(int side, const int32_t lineup[TEAMSHEET_ENTRIES])
 {
     if (!SideOk(side) || !lineup) return;
     for (int i = 0; i < TEAMSHEET_ENTRIES; i++) TeamSheet_SetPlayer(side, i, lineup[i]);
+    MatchEntities_LoadTeamTactics();
 }
 
 void TeamSheet_GetLineup(int side, int32_t lineup[TEAMSHEET_ENTRIES])
@@ -290,11 +295,38 @@ int TeamSheet_LoadRaw(int side, const uint8_t *data, size_t size)
 
 // ---- operations --------------------------------------------------------------
 
+void TeamSheet_SetHooks(const TeamSheetHooks *hooks) { s_hooks = hooks ? *hooks : TeamSheetHooks{}; }
+
+int TeamSheet_GetActiveFormation(int side)
+{
+    if (s_hooks.activePanel) {
+        const int f = s_hooks.activePanel(side);
+        if (f >= 0) return f;
+    }
+    return TeamSheet_GetFormation(side);
+}
+
+int32_t TeamSheet_GetRowPlayer(int side, int row)
+{
+    if (s_hooks.rowPlayer) return s_hooks.rowPlayer(side, row);
+    return TeamSheet_GetPlayer(side, row);
+}
+
 void TeamSheet_SetupForClub(int side, int32_t clubId)
 {
     if (!SideOk(side)) return;
-    TeamSheet_AutoSelect(side, clubId, 0, 0);
-    ClearPlan(side);
+    SquadPick *pick = SquadPick_ForSide(side);
+    SquadPick_Reset(pick, side);
+    SquadPick_BindClub(pick, clubId);
+    const bool scenario = MatchScenario_IsActive() != 0;
+    int restored = 0;
+    if (scenario) {
+        TeamSheet_AutoSelect(side, clubId, 1, 0);
+    } else {
+        restored = Competition_RestoreUserTeamSheet(clubId, side);
+        TeamSheet_AutoSelect(side, clubId, 0, restored);
+    }
+    if (scenario || !restored) ClearPlan(side);
     ClearPairs(side);
     s_teamMgmtWord = 0;
     s_sheetValid[side] = 1;
@@ -303,10 +335,16 @@ void TeamSheet_SetupForClub(int side, int32_t clubId)
 void TeamSheet_AutoSelect(int side, int32_t clubId, int mode, int keep)
 {
     if (!SideOk(side)) return;
+    SquadPick *pick = SquadPick_ForSide(side);
     Put16(side, OFS_CLUB, clubId);
-    int32_t style = WorldDb_GetClubStyleByte(clubId, 0);
-    s_sheet[side][OFS_CLUBFORMATION] = (uint8_t)style;
-    if (!keep && mode == 0 && style >= 0 && style <= 11) s_sheet[side][OFS_FORMATION] = (uint8_t)style;
+    s_sheet[side][OFS_CLUBFORMATION] = (uint8_t)WorldDb_GetClubStyleByte(clubId, 0);
+    int formation = s_sheet[side][OFS_FORMATION];
+    if (!keep && mode == 1) {
+        if (formation == 12) formation = s_sheet[side][OFS_BASE];
+    } else if (!keep && mode == 0) {
+        formation = SquadPick_ChooseBestFormation(pick);
+        if (formation >= 0 && formation <= 12) s_sheet[side][OFS_FORMATION] = (uint8_t)formation;
+    }
 
     int32_t squad[WORLDDB_SQUAD_SIZE];
     for (int32_t &id : squad) id = -1;
@@ -316,19 +354,16 @@ void TeamSheet_AutoSelect(int side, int32_t clubId, int mode, int keep)
         if (squad[i] >= 0) last = i;
     s_sheet[side][OFS_COUNT] = (uint8_t)(last + 1);
 
-    // Squad order, with the first goalkeeper brought into goal.
-    int32_t order[TEAMSHEET_ENTRIES];
-    int n = 0;
-    for (int i = 0; i < WORLDDB_SQUAD_SIZE && n < TEAMSHEET_ENTRIES; i++)
-        if (squad[i] >= 0) order[n++] = squad[i];
-    for (int i = 1; i < n; i++)
-        if (IsGoalkeeper(order[i]) && !IsGoalkeeper(order[0])) {
-            int32_t t = order[0];
-            order[0] = order[i];
-            order[i] = t;
-            break;
-        }
-    for (int i = 0; i < TEAMSHEET_ENTRIES; i++) TeamSheet_SetPlayer(side, i, i < n ? order[i] : -1);
+    if (keep) {
+        formation = s_sheet[side][OFS_FORMATION];
+        if (formation == 12) formation = s_sheet[side][OFS_BASE];
+        SquadPick_SetFormation(pick, SquadPick_MapFormation(formation));
+    }
+    const int pickerFormation = SquadPick_MapFormation(formation);
+    pick->formation = pickerFormation;
+    SquadPick_Run(pick, pickerFormation, 1, 0);
+    for (int i = 0; i < 11; i++) TeamSheet_SetPlayer(side, i, pick->eleven[i]);
+    for (int i = 0; i < 5; i++) TeamSheet_SetPlayer(side, 11 + i, pick->subs[i]);
     TeamSheet_ApplyPickerTakers(side, keep ? -1 : clubId);
     ClearPairs(side);
 }
@@ -336,11 +371,19 @@ void TeamSheet_AutoSelect(int side, int32_t clubId, int mode, int keep)
 void TeamSheet_ApplyPickerTakers(int side, int32_t clubId)
 {
     if (!SideOk(side)) return;
-    // The picker's choice: the first outfield starters in order.
-    int32_t captain = 1, takers[5] = {1, 1, 2, 2, 3};
+    SquadPick *pick = SquadPick_ForSide(side);
+    // The picker's choices, over the sheet's own eleven.
+    int32_t leaders[6], kept[11];
+    if (pick) {
+        std::memcpy(kept, pick->eleven, sizeof kept);
+        for (int i = 0; i < 11; i++) pick->eleven[i] = TeamSheet_GetPlayer(side, i);
+    }
+    SquadPick_ChooseLeaders(pick, leaders);
+    if (pick) std::memcpy(pick->eleven, kept, sizeof kept);
+    int32_t captain = leaders[0], takers[5] = {leaders[2], leaders[3], leaders[4], leaders[5], leaders[1]};
     // Preferred player k (0 captain, 1 penalties, 2 free kicks, 3 and 4
     // corners) counts only when he starts outside goal.
-    for (int k = 0; k < 5 && clubId >= 0; k++) {
+    for (int k = 0; k < 5 && clubId != -1; k++) {
         int32_t id = WorldDb_GetClubSpecialPlayer(clubId, k);
         int index = id >= 0 ? TeamSheet_FindPlayer(side, id) : -1;
         if (index < 1 || index > 10) continue;
@@ -352,8 +395,10 @@ void TeamSheet_ApplyPickerTakers(int side, int32_t clubId)
         case 4: takers[3] = index; break;
         }
     }
-    Put16(side, OFS_CAPTAIN, captain);
-    for (int k = 0; k < 5; k++) Put16(side, OFS_TAKERS + 2 * k, takers[k]);
+    // Nobody to choose: the stored index stays.
+    if (captain >= 0) Put16(side, OFS_CAPTAIN, captain);
+    for (int k = 0; k < 5; k++)
+        if (takers[k] >= 0) Put16(side, OFS_TAKERS + 2 * k, takers[k]);
 }
 
 void TeamSheet_FillMatchPlayers()
@@ -380,6 +425,97 @@ void TeamSheet_ResetMatchFlags(int side)
     s_inMatch = 0;
     s_teamMgmtWord = 0;
     if (SideOk(side)) s_sheetValid[side] = 0;
+}
+
+namespace {
+// The line-up entry (1..10) with the highest score whose man is still
+// playing; -1 when none scores.
+int BestEntry(int side, int32_t (*score)(int32_t playerId, const int *attributes), const int *attributes)
+{
+    int best = -1;
+    int32_t bestScore = 0;
+    for (int i = 1; i <= 10; i++) {
+        const int man = TeamShape_GetManInSlot(side, i);
+        if (man < 0 || Condition_IsSentOff(side, man)) continue;
+        const int32_t id = TeamSheet_GetPlayer(side, i);
+        if (id == -1) continue;
+        const int32_t v = score(id, attributes);
+        if (best < 0 || v > bestScore) best = i, bestScore = v;
+    }
+    return best;
+}
+
+int32_t AttributeSum(int32_t id, const int *a) { return WorldDb_GetPlayerAttribute(id, a[0]) + WorldDb_GetPlayerAttribute(id, a[1]); }
+} // namespace
+
+void TeamSheet_ReassignTakers(int side, int index)
+{
+    if (!SideOk(side)) return;
+    for (int k = 0; k < 5; k++) {
+        if (TeamSheet_GetTaker(side, k) != index) continue;
+        int attributes[2] = {6, 7};
+        if (k != 4) {
+            const int man = (k == 0 || k == 2) ? TeamShape_GetLineFirstMan(side, 6) : TeamShape_GetLineLastMan(side, 6);
+            if (man >= 0 && !Condition_IsSentOff(side, man)) {
+                Put16(side, OFS_TAKERS + 2 * k, man);
+                continue;
+            }
+            // No forward left (or he was sent off): the best crosser and
+            // striker of the ball among the men still playing.
+            attributes[0] = 9;
+            attributes[1] = 4;
+        }
+        const int slot = BestEntry(side, AttributeSum, attributes);
+        if (slot >= 0) Put16(side, OFS_TAKERS + 2 * k, TeamShape_GetManInSlot(side, slot));
+    }
+}
+
+void TeamSheet_ReassignCaptain(int side, int index)
+{
+    if (!SideOk(side) || TeamSheet_GetCaptainIndex(side) != index) return;
+    int best = -1;
+    int32_t bestAge = 0;
+    for (int i = 1; i <= 10; i++) {
+        const int man = TeamShape_GetManInSlot(side, i);
+        if (man < 0 || Condition_IsSentOff(side, man)) continue;
+        const int32_t age = WorldDb_GetPlayerAge(TeamSheet_GetPlayer(side, i));
+        if (age > 0 && age > bestAge) best = i, bestAge = age;
+    }
+    if (best >= 0) Put16(side, OFS_CAPTAIN, TeamShape_GetManInSlot(side, best));
+}
+
+void TeamSheet_RebuildShape(int side)
+{
+    if (!SideOk(side)) return;
+    for (int a = 0; a <= 10; a++) {
+        const int32_t id = TeamSheet_GetPlayer(side, a);
+        const int i = TeamSheet_FindMatchPlayer(side, id);
+        if (i < 0)
+            TeamShape_SetSlot(side, -1, a);
+        else if (i <= 10)
+            TeamShape_SetSlot(side, i, a);
+    }
+    TeamShape_Rebuild(side);
+}
+
+void TeamSheet_SyncBench(int side)
+{
+    if (!SideOk(side)) return;
+    for (int i = 11; i <= 14; i++) {
+        const int32_t id = TeamSheet_GetRowPlayer(side, i);
+        if (id == -1 || TeamSheet_GetPlayer(side, i) == id) continue;
+        for (int j = 11; j <= 15; j++) {
+            if (j == i || TeamSheet_GetPlayer(side, j) != id) continue;
+            MatchPlayer_SwapSlots(side, i, j);
+            Condition_Swap(side, i, j);
+            TeamSheet_SwapPlayers(side, i, j);
+            Man *a = FootballerModels_GetBench(side, i - 11);
+            Man *b = FootballerModels_GetBench(side, j - 11);
+            FootballerModels_SetBench(side, i - 11, b);
+            FootballerModels_SetBench(side, j - 11, a);
+            break;
+        }
+    }
 }
 
 int TeamSheet_DiffLineup(int side, const int32_t eleven[11], int32_t leaving[3], int32_t entering[3])
@@ -424,28 +560,57 @@ void TeamSheet_EnsureGoalkeepers()
     // No substitute goalkeeper: the sheet stays as it is.
 }
 
-namespace {
-SubstitutionEntry *Entry(int side, int entry)
+void TeamSheet_GetSubstitution(int side, int i, TeamSheetSubstitution *out)
 {
-    return (SideOk(side) && entry >= 0 && entry < 3) ? &s_substitutions[side][entry] : nullptr;
+    if (!out) return;
+    *out = TeamSheetSubstitution{-1, -1, 0};
+    const SubstitutionSlot *slot = SideOk(side) ? Substitution_GetSlot(side, i) : nullptr;
+    if (!slot) return;
+    // The team management lists players by row; the match keeps formation slots.
+    int row = slot->offSlot;
+    const int man = TeamShape_GetManInSlot(side, slot->offSlot);
+    const int32_t id = man >= 0 ? TeamSheet_GetPlayer(side, man) : -1;
+    for (int r = 0; r < TEAMSHEET_ENTRIES && id != -1; r++)
+        if (TeamSheet_GetRowPlayer(side, r) == id) {
+            row = r;
+            break;
+        }
+    *out = TeamSheetSubstitution{row, slot->onSlot, slot->state};
 }
-} // namespace
 
-void TeamSheet_SetSubstitution(int side, int entry, int32_t off, int32_t on)
+void TeamSheet_SetSubstitution(int side, int i, const TeamSheetSubstitution *entry)
 {
-    if (SubstitutionEntry *e = Entry(side, entry)) *e = SubstitutionEntry{off, on, 0};
+    if (!entry || !SideOk(side) || !Substitution_GetSlot(side, i)) return;
+    int slot = entry->row;
+    const int32_t id = TeamSheet_GetRowPlayer(side, entry->row);
+    const int index = id != -1 ? TeamSheet_FindPlayer(side, id) : -1;
+    for (int k = 0; k < 11 && index >= 0; k++)
+        if (TeamShape_GetManInSlot(side, k) == index) {
+            slot = k;
+            break;
+        }
+    const SubstitutionSlot *old = Substitution_GetSlot(side, i);
+    Substitution_SetSlot(side, i, slot, entry->value, entry->state, old->extra);
 }
 
-void TeamSheet_ApplySubstitution(int side, int substitutionSlot)
+int TeamSheet_CountPending(int side) { return Substitution_CountPending(side); }
+int TeamSheet_CountDone(int side) { return Substitution_CountDone(side); }
+int TeamSheet_GetRemaining(int side) { return Substitution_GetRemaining(side); }
+
+void TeamSheet_ApplySubstitution(int side, int index)
 {
-    SubstitutionEntry *e = Entry(side, substitutionSlot);
-    if (!e || e->done) return;
-    TeamSheet_SwapPlayers(side, e->off, e->on);
-    e->done = 1;
+    const SubstitutionSlot *slot = SideOk(side) ? Substitution_GetSlot(side, index) : nullptr;
+    if (!slot || slot->state != SUBSTITUTION_PENDING) return;
+    const int off = TeamShape_GetManInSlot(side, slot->offSlot);
+    if (off < 0 || off > 10 || slot->onSlot < 11 || slot->onSlot >= TEAMSHEET_ENTRIES) return;
+    TeamSheet_SwapPlayers(side, off, slot->onSlot);
+    s_substitutionDone[side][index] = 1;
+    TeamSheet_ReassignTakers(side, off);
+    TeamSheet_ReassignCaptain(side, off);
+    MatchEntities_LoadTeamTactics();
 }
 
 int TeamSheet_IsSubstitutionDone(int side, int entry)
 {
-    const SubstitutionEntry *e = Entry(side, entry);
-    return e ? e->done : 0;
+    return (SideOk(side) && entry >= 0 && entry < 3) ? s_substitutionDone[side][entry] : 0;
 }

@@ -110,12 +110,46 @@ int TeamSheet_CountChanges(int side, const int32_t eleven[11]);
 // goalkeeper found among side 1's entries 11.. into side 1's goal.
 void TeamSheet_EnsureGoalkeepers();
 
-// A side's substitution entry (0 to 2): the line-up indices of the player
-// going off and of the one coming on (-1 none), as the team management hands
-// them over.
-void TeamSheet_SetSubstitution(int side, int entry, int32_t off, int32_t on);
-// Applies a pending substitution: swaps the entry's two line-up entries and
-// marks it done.
+// The match's substitution entry i (0..2) of the side as the team
+// management sees it: the row of the man going off, the bench position
+// coming on, the state (0 free, 1 pending, 2 done).
+struct TeamSheetSubstitution {
+    int32_t row;
+    int32_t value;
+    int32_t state;
+};
+void TeamSheet_GetSubstitution(int side, int i, TeamSheetSubstitution *out);
+void TeamSheet_SetSubstitution(int side, int i, const TeamSheetSubstitution *entry);
+// The match's substitution counts of the side.
+int TeamSheet_CountPending(int side);
+int TeamSheet_CountDone(int side);
+int TeamSheet_GetRemaining(int side);
+// Carries a pending match substitution into the sheet: swaps the outgoing
+// man's entry with the incoming one, picks new takers and captain if he was
+// one, reloads the team tactics.
 void TeamSheet_ApplySubstitution(int side, int substitutionSlot);
-// 1 once the entry's substitution has been applied.
+// 1 once the entry's substitution has been applied to the sheet.
 int TeamSheet_IsSubstitutionDone(int side, int entry);
+
+// After the man at the index left (sent off or substituted): each taker
+// kind he held goes to the first / last forward still playing, else to the
+// best man by two attributes.
+void TeamSheet_ReassignTakers(int side, int index);
+// When he was captain: the oldest man still playing.
+void TeamSheet_ReassignCaptain(int side, int index);
+// Points the team shape's slots at the side's match records and rebuilds it.
+void TeamSheet_RebuildShape(int side);
+// Brings the bench rows 11..14 into the team management's order (slot map,
+// condition records, sheet entries and bench models together).
+void TeamSheet_SyncBench(int side);
+
+// What the front end's team management answers: the side's current
+// formation choice and the player on a row. Installed at start-up; until
+// then the sheet's formation and its own row order answer.
+struct TeamSheetHooks {
+    int (*activePanel)(int side);
+    int32_t (*rowPlayer)(int side, int row);
+};
+void TeamSheet_SetHooks(const TeamSheetHooks *hooks);
+int TeamSheet_GetActiveFormation(int side);
+int32_t TeamSheet_GetRowPlayer(int side, int row);

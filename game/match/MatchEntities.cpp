@@ -66,7 +66,7 @@ int OtherSide(int team) { return team == 0 ? 1 : 0; }
 bool IsHumanTeam(int team)
 {
     for (int port = 0; port < 4; port++)
-        if (MatchInfo_GetPortEntry(port)->team == team) return true;
+        if (MatchInfo_GetPortEntry(port)->side == team) return true;
     return false;
 }
 

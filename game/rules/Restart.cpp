@@ -1,8 +1,12 @@
 #include "game/rules/Restart.h"
 
+#include "game/ai/TeamShape.h"
 #include "game/characters/Man.h"
+#include "game/control/PadSlot.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/MatchPlayer.h"
+#include "game/data/SquadPick.h"
+#include "game/data/TeamSheet.h"
 #include "game/devtools/MatchDevTool.h"
 #include "game/match/Ball.h"
 #include "game/match/Condition.h"
@@ -271,6 +275,12 @@ void RemoveMan(ManRef ref)
 {
     if (Man *man = FootballerModels_Get(ref)) man->visible = 0;
     MatchEntities_SetManActive(ref, 0);
+    // New takers, and a new captain if he was one, by his formation slot.
+    int slot = ref.slot;
+    for (int k = 0; k < 11; k++)
+        if (TeamShape_GetManInSlot(ref.team, k) == ref.slot) slot = k;
+    TeamSheet_ReassignTakers(ref.team, slot);
+    TeamSheet_ReassignCaptain(ref.team, slot);
     MatchEntities_LoadTeamTactics();
 }
 
@@ -389,6 +399,15 @@ void Restart_RemoveInjuredMan()
     if (!s.injuryPending) return;
     RemoveMan(s.injuredMan);
     s.injuryPending = 0;
+}
+
+void Restart_DoCpuSubstitutions()
+{
+    for (int team = 0; team < 2; team++) {
+        bool human = false;
+        for (int port = 0; port < 4; port++) human = human || PadSlot_GetTeam(port) == team;
+        if (!human) SquadPick_DoAutoSubstitution(SquadPick_ForSide(team));
+    }
 }
 
 void Restart_BeginShootout(int period)

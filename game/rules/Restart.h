@@ -88,6 +88,8 @@ int Restart_IsInjuryPending();
 // Presentation's removals once their sequences have run.
 void Restart_RemoveSentOffMan();
 void Restart_RemoveInjuredMan();
+// One computer-manager step for each team that no human pad plays.
+void Restart_DoCpuSubstitutions();
 // Controller mode 1 for period 5, and the first kick when the shoot-out is
 // set up.
 void Restart_BeginShootout(int period);

@@ -16,7 +16,7 @@ int Dummy_GetState() { return s_state; }
 void Dummy_ToggleSideMarker(int port)
 {
     if (port < 0 || port > 3) return;
-    const int side = MatchInfo_GetPortEntry(port)->kind;
+    const int side = MatchInfo_GetPortEntry(port)->side;
     if (side != 0 && side != 1) return;
     if (s_requestPort[side] >= 0)
         s_requestPort[side] = -1;

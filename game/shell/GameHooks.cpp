@@ -1,10 +1,15 @@
 #include "game/shell/GameHooks.h"
 
 #include "Core/text/Font.h"
+#include "Core/text/Language.h"
 #include "game/common/Platform.h"
 #include "game/common/Tweak.h"
 #include "game/common/VersionInfo.h"
 #include "game/data/Competition.h"
+#include "game/data/Formation.h"
+#include "game/data/MatchInfo.h"
+#include "game/data/SquadPick.h"
+#include "game/data/TeamSheet.h"
 #include "game/match/BallParams.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
@@ -12,10 +17,13 @@
 #include "game/rules/RefSource.h"
 #include "game/rules/RefereeHooks.h"
 #include "game/screens/Dummy.h"
+#include "game/screens/TeamMgmt.h"
 #include "game/shell/CoreInit.h"
 #include "game/shell/MatchFlow.h"
 #include "game/ui/menu/PadMap.h"
+#include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/ScriptHost.h"
+#include "game/ui/Layout.h"
 #include "game/ui/TextResource.h"
 #include "game/world/StateRender.h"
 
@@ -24,6 +32,7 @@ void DrawRefereeText(int font, float x, float y, uint32_t colour, const char *te
 {
     if (FontRecord *f = TextResource_GetFont(font)) Font_Print(f, text, x, y, 0, colour);
 }
+const char *FrontEndText(const char *key) { return Language_GetString(key, LANGUAGE_FRONTEND); }
 } // namespace
 
 void GameHooks_Install()
@@ -36,6 +45,7 @@ void GameHooks_Install()
     tweak.playerCount = MatchEntities_KeepOutfieldMen;
     tweak.competitionTest = Competition_RunDevTest;
     tweak.offsideDelay = RefSource_OnOffsideDelayTweak;
+    tweak.formationTest = SquadPick_RunFormationTest;
     Tweak_SetHooks(&tweak);
 
     VersionInfo_SetFontSource(TextResource_GetFont);
@@ -55,4 +65,12 @@ void GameHooks_Install()
     referee.setKeeperTouch = Replay_SetKeeperTouch;
     referee.drawDebugText = DrawRefereeText;
     RefereeHooks_Set(&referee);
+
+    Formation_SetTextLookup(FrontEndText);
+    TeamSheetHooks sheet = {};
+    sheet.activePanel = TeamMgmt_GetActivePanel;
+    sheet.rowPlayer = TeamMgmt_GetRowPlayer;
+    TeamSheet_SetHooks(&sheet);
+    SquadPick_SetSource(FrontEnd_GetSquadPick);
+    MatchInfo_SetPrimaryPortQuery(Layout_GetPrimaryPort);
 }

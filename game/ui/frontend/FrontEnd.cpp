@@ -288,7 +288,8 @@ void FrontEnd_SetPortControllerConfig(int config, int port)
 void FrontEnd_CreateSquadPicks()
 {
     for (int side = 0; side < 2; side++) {
-        s_pickStore[side] = SquadPick{side, 0, -1};
+        SquadPick_Init(&s_pickStore[side]);
+        SquadPick_Reset(&s_pickStore[side], side);
         s_choices.picks[side] = &s_pickStore[side];
     }
 }

@@ -1,5 +1,13 @@
 #include "game/data/Formation.h"
 
+#include "Core/math/MathFunctions.h"
+#include "game/common/Tweak.h"
+#include "game/data/TeamSheet.h"
+#include "game/match/Ball.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/Possession.h"
+#include "game/match/SetPieceState.h"
+
 #include <cstring>
 #include <vector>
 
@@ -70,6 +78,89 @@ TEST(Formation, PositionTableSizeAndEntries)
     EXPECT_EQ(Formation_GetPositionEntry(0, 11), nullptr);
     Formation_FreePositions();
     EXPECT_EQ(Formation_GetPositionEntry(0, 0), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The side in possession with the ball past x = 10 m in its attack
+// direction pushes its strikers 4 m and its midfielders 3 m on; no push at
+// 9 m, for the other side, or during a kick-off.
+TEST(FormationTargets, SlotTargetsByPhaseAndKickOff)
+{
+    TeamSheet_ResetDefaults(); // formation 0, "4-4-2"
+    Possession_Init();
+    SetPieceState_Reset();
+    MatchEntities_SetAttackSign(0, -1);
+    MatchEntities_SetAttackSign(1, 1);
+    Footballer *holder = MatchEntities_GetMan(0, 9);
+    Possession_GiveBallTo(holder);
+    ASSERT_EQ(Possession_HasTeamPossession(), 1);
+    ASSERT_EQ(Possession_GetTeam(), 0);
+    auto place = [](float x) {
+        Vector4 at = {x, 0.0f, 0.0f, 1.0f};
+        Ball_Place(MatchEntities_GetBall(), &at);
+    };
+    Vector4 out;
+    place(-10.0f); // 10 m past halfway for a side attacking towards -x
+    struct Case {
+        int slot;
+        float x;
+    } cases[] = {{9, 4.0f / 52.46f}, {10, 4.0f / 52.46f}, {6, 3.0f / 52.46f}, {5, 3.0f / 52.46f}, {1, 0.0f}, {0, 0.0f}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(Formation_GetSlotTarget(&out, 0, c.slot), 1) << c.slot;
+        EXPECT_FLOAT_EQ(out.x, c.x) << c.slot;
+        EXPECT_FLOAT_EQ(out.z, 0.0f);
+    }
+    // The side without the ball, and the holder's side at 9 m: no push.
+    EXPECT_EQ(Formation_GetSlotTarget(&out, 1, 9), 1);
+    EXPECT_FLOAT_EQ(out.x, 0.0f);
+    place(-9.0f);
+    EXPECT_EQ(Formation_GetSlotTarget(&out, 0, 9), 1);
+    EXPECT_FLOAT_EQ(out.x, 0.0f);
+    // A kick-off in progress: nothing written, 0.
+    place(-10.0f);
+    SetPieceState_SetInProgress(1);
+    for (int type : {1, 10, 11}) {
+        SetPieceState_SetRestartType(type);
+        out.x = 5.0f;
+        EXPECT_EQ(Formation_GetSlotTarget(&out, 0, 9), 0) << type;
+        EXPECT_FLOAT_EQ(out.x, 0.0f);
+    }
+    SetPieceState_SetRestartType(2); // a goal kick does not stop the push
+    EXPECT_EQ(Formation_GetSlotTarget(&out, 0, 9), 1);
+    EXPECT_FLOAT_EQ(out.x, 4.0f / 52.46f);
+    SetPieceState_Reset();
+    // No such footballer.
+    EXPECT_EQ(Formation_GetSlotTarget(&out, 0, 11), 0);
+    Possession_Init();
+}
+
+TEST(FormationTargets, DepthFromTheGroupsTweakVariables)
+{
+    TeamSheet_ResetDefaults();
+    Possession_Init();
+    MatchEntities_SetFormation(0, 0, 0);
+    g_tweak.attOnBall = 0.5f;
+    g_tweak.attOffBall = 0.25f;
+    g_tweak.fbOffBall = 0.0f;
+    Vector4 out;
+    // Without the ball: minus the "OFF BALL" value; strikers are group 10.
+    EXPECT_EQ(Formation_GetSlotDepth(&out, 0, 9), 1);
+    EXPECT_FLOAT_EQ(out.x, -0.25f * 0.019062143f);
+    EXPECT_EQ(Formation_GetSlotDepth(&out, 0, 1), 0); // full back: 0
+    EXPECT_EQ(Formation_GetSlotDepth(&out, 0, 0), 0); // the goalkeeper has none
+    Possession_GiveBallTo(MatchEntities_GetMan(0, 9));
+    EXPECT_EQ(Formation_GetSlotDepth(&out, 0, 9), 1);
+    EXPECT_FLOAT_EQ(out.x, 0.5f * 0.019062143f);
+    Tweak_ResetValues();
+    Possession_Init();
+    EXPECT_EQ(Formation_IsPhase(0, 10.0f, 1.0f), 1);
+    EXPECT_EQ(Formation_IsPhase(0, -10.0f, 1.0f), 0);
+    EXPECT_EQ(Formation_IsPhase(1, 0.0f, 1.0f), 1);
+    EXPECT_EQ(Formation_IsPhase(2, 30.0f, -1.0f), 1);
+    EXPECT_EQ(Formation_IsPhase(3, 30.0f, -1.0f), 0);
 }
 
 } // namespace

@@ -8,7 +8,11 @@
 #include "game/data/MatchPlayer.h"
 #include "game/data/SaveGame.h"
 #include "game/data/WorldDb.h"
+#include "game/data/SquadPick.h"
+#include "game/match/Condition.h"
+#include "game/match/MatchEntities.h"
 #include "tests/support/TestWorld.h"
+#include "tools/worlddb/EditTablesWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +22,18 @@ int32_t ClubId(int entry) { return ClubNameTable_GetEntry(entry)->clubId; }
 
 // Club A: squad 0..15 with its goalkeeper (id 3) fourth in squad order,
 // preferred players spread over starters, the goalkeeper and a
-// substitute. Club B: twelve men, 16..27.
+// substitute; 13..15 are weaker and sit on the bench, 8 strikes a dead ball
+// best. Club B: twelve men, 16..27. The edit tables rate a general
+// midfielder of 50s at six stars, one of 40s at one.
 class TeamSheetTest : public testing::Test {
 protected:
     void SetUp() override
     {
         TestWorld_MakePlayers(&attrib, &names, 28, {3, 20});
+        for (int id = 13; id <= 15; id++)
+            for (int a = 0; a < 13; a++) WorldDbWriter_SetAttribute(&attrib.players[id], a, 40);
+        WorldDbWriter_SetAttribute(&attrib.players[8], 7, 90);
+        attrib.players[10].age = 34;
         WorldClubSpec a;
         a.id = (int16_t)ClubId(0);
         for (int i = 0; i < 16; i++) a.players[i] = i;
@@ -37,6 +47,11 @@ protected:
         for (int i = 0; i < 12; i++) b.players[i] = 16 + i;
         attrib.clubs = {a, b};
         attrib.lists[1][0] = {a.id, b.id};
+        EditPscSpec psc;
+        psc.ranges[12][10][0] = 400;
+        psc.ranges[12][10][1] = 600;
+        world.WriteRaw("PSCTBL.DAT", EditTablesWriter_Psc(psc));
+        world.WriteRaw("SPUTBL.DAT", EditTablesWriter_Spu(EditSpuSpec()));
         world.Start(&attrib, &names);
         TeamSheet_Init();
     }
@@ -50,27 +65,33 @@ TEST_F(TeamSheetTest, SetupForClubBuildsAFullSheet)
 {
     TeamSheet_SetFormation(0, 0);
     TeamSheet_SetAltFormation(0, 0, 9);
+    TeamSheet_SetRoutine(0, 2, 7);
+    TeamSheet_SetSlotTacticA(0, 3, 0.5f);
     TeamSheet_SetupForClub(0, ClubId(0));
     EXPECT_EQ(TeamSheet_GetClubId(0), ClubId(0));
     EXPECT_EQ(TeamSheet_IsSheetValid(0), 1);
     EXPECT_EQ(TeamSheet_GetEntryCount(0), 16);
     EXPECT_EQ(TeamSheet_GetPlayer(0, 0), 3); // the goalkeeper in goal
     for (int i = 0; i < 16; i++) EXPECT_GE(TeamSheet_GetPlayer(0, i), 0) << i;
-    // The loaded world fixes every club's style byte at 4.
-    EXPECT_EQ(TeamSheet_GetFormation(0), 4);
+    for (int id = 13; id <= 15; id++) EXPECT_GE(TeamSheet_FindPlayer(0, id), 11) << id;
+    // The picker's best formation, never the custom one.
+    const int formation = TeamSheet_GetFormation(0);
+    EXPECT_GE(formation, 0);
+    EXPECT_LE(formation, 11);
+    EXPECT_EQ(formation, SquadPick_MapToSheet(SquadPick_ForSide(0)->formation));
     EXPECT_EQ(TeamSheet_GetClubFormation(0), 4);
-    EXPECT_EQ(TeamSheet_GetAltFormation(0, 0), 4);
-    EXPECT_EQ(TeamSheet_GetAltFormation(0, 1), 4);
+    EXPECT_EQ(TeamSheet_GetAltFormation(0, 0), formation);
+    EXPECT_EQ(TeamSheet_GetAltFormation(0, 1), formation);
     for (int i = 0; i < 4; i++) EXPECT_EQ(TeamSheet_GetRoutine(0, i), i);
+    EXPECT_EQ(TeamSheet_GetSlotTacticA(0, 3), 0.0f);
     EXPECT_EQ(TeamSheet_GetCaptain(0), 6);
     EXPECT_EQ(TeamSheet_GetPlayer(0, TeamSheet_GetTaker(0, 4)), 7);
     EXPECT_EQ(TeamSheet_GetPlayer(0, TeamSheet_GetTaker(0, 3)), 9);
-    // Goalkeeper and substitute preferences fall back to the picker.
-    EXPECT_NE(TeamSheet_GetTaker(0, 0), 0);
-    for (int k = 0; k < 5; k++) {
-        EXPECT_GE(TeamSheet_GetTaker(0, k), 1);
-        EXPECT_LE(TeamSheet_GetTaker(0, k), 10);
-    }
+    // Goalkeeper and substitute preferences fall back to the picker: its
+    // best dead-ball striker takes the free kicks and the first corners.
+    EXPECT_EQ(TeamSheet_GetPlayer(0, TeamSheet_GetTaker(0, 0)), 8);
+    EXPECT_EQ(TeamSheet_GetPlayer(0, TeamSheet_GetTaker(0, 1)), 8);
+    EXPECT_EQ(TeamSheet_GetPlayer(0, TeamSheet_GetTaker(0, 2)), 8);
     for (int slot = 0; slot < 11; slot++) {
         EXPECT_EQ(TeamSheet_GetSlotPairOwn(0, slot), 0);
         EXPECT_EQ(TeamSheet_GetSlotPairMarked(0, slot), -1);
@@ -81,10 +102,68 @@ TEST_F(TeamSheetTest, SetupForClubBuildsAFullSheet)
 
 TEST_F(TeamSheetTest, KeepIgnoresPreferredPlayers)
 {
+    TeamSheet_SetupForClub(0, ClubId(0));
     TeamSheet_SetFormation(0, 2);
     TeamSheet_AutoSelect(0, ClubId(0), 0, 1);
     EXPECT_EQ(TeamSheet_GetFormation(0), 2);
+    EXPECT_EQ(SquadPick_ForSide(0)->formation, SquadPick_MapFormation(2));
     EXPECT_NE(TeamSheet_GetCaptain(0), 6);
+    EXPECT_NE(TeamSheet_GetPlayer(0, TeamSheet_GetTaker(0, 4)), 7);
+}
+
+TEST_F(TeamSheetTest, ModeOneKeepsTheSheetsFormation)
+{
+    TeamSheet_SetupForClub(0, ClubId(0)); // binds the side's picker to the club
+    TeamSheet_SetFormation(0, 12);
+    TeamSheet_SetBaseFormation(0, 6);
+    TeamSheet_AutoSelect(0, ClubId(0), 1, 0);
+    EXPECT_EQ(TeamSheet_GetFormation(0), 12);
+    EXPECT_EQ(SquadPick_ForSide(0)->formation, SquadPick_MapFormation(6));
+    EXPECT_EQ(TeamSheet_GetPlayer(0, 0), 3);
+    EXPECT_EQ(TeamSheet_GetCaptain(0), 6);
+}
+
+// A man who leaves hands his set pieces to the forwards (first forward the
+// free kick and corner on one side, last forward the other side), the
+// penalty to the best striker of a ball, and the armband to the oldest man.
+TEST_F(TeamSheetTest, TakersAndCaptainAreReassignedWhenAManLeaves)
+{
+    TeamSheet_SetupForClub(0, ClubId(0));
+    MatchEntities_SetFormation(0, 0, 0); // "4-4-2": slots 9 and 10 up front
+    Condition_Reset();
+    const int gone = TeamSheet_FindPlayer(0, 5);
+    ASSERT_GE(gone, 1);
+    ASSERT_LE(gone, 8);
+    auto handOver = [&]() {
+        for (int k = 0; k < 5; k++) TeamSheet_SetTaker(0, k, gone);
+        TeamSheet_SetCaptainIndex(0, gone);
+        Condition_SendOff(0, gone);
+        TeamSheet_ReassignTakers(0, gone);
+        TeamSheet_ReassignCaptain(0, gone);
+    };
+    handOver();
+    EXPECT_EQ(TeamSheet_GetTaker(0, 0), 9);
+    EXPECT_EQ(TeamSheet_GetTaker(0, 2), 9);
+    EXPECT_EQ(TeamSheet_GetTaker(0, 1), 10);
+    EXPECT_EQ(TeamSheet_GetTaker(0, 3), 10);
+    EXPECT_EQ(TeamSheet_GetTaker(0, 4), TeamSheet_FindPlayer(0, 8));
+    EXPECT_EQ(TeamSheet_GetCaptainIndex(0), TeamSheet_FindPlayer(0, 10));
+
+    // The first forward sent off too: the best crosser still playing, never
+    // the goalkeeper's slot; the last forward still takes his side.
+    Condition_Reset();
+    Condition_SendOff(0, 9);
+    handOver();
+    const int kind0 = TeamSheet_GetTaker(0, 0);
+    EXPECT_GE(kind0, 1);
+    EXPECT_NE(kind0, 9);
+    EXPECT_NE(kind0, gone);
+    EXPECT_EQ(TeamSheet_GetTaker(0, 1), 10);
+    // Another man leaving changes nothing that he did not hold.
+    TeamSheet_SetCaptainIndex(0, 2);
+    TeamSheet_ReassignCaptain(0, 3);
+    EXPECT_EQ(TeamSheet_GetCaptainIndex(0), 2);
+    Condition_Reset();
 }
 
 TEST_F(TeamSheetTest, FillMatchPlayersFollowsBothSheets)
@@ -103,6 +182,7 @@ TEST_F(TeamSheetTest, EnsureGoalkeepersSwapsOnlyARealGoalkeeper)
     TeamSheet_SetupForClub(0, ClubId(0));
     TeamSheet_SetupForClub(1, ClubId(1));
     ASSERT_EQ(TeamSheet_GetPlayer(1, 0), 20);
+    TeamSheet_SetPlayer(1, 11, 27);
     TeamSheet_SwapPlayers(1, 0, 11);
     const uint8_t countWord[2] = {TeamSheet_GetSaveBuffer(0)->payload[36], TeamSheet_GetSaveBuffer(0)->payload[37]};
     TeamSheet_EnsureGoalkeepers();

@@ -104,7 +104,7 @@ TEST_F(MatchEntitiesTest, ComputerRoutinesAreFourDifferentFromOneToSeven)
 
 TEST_F(MatchEntitiesTest, HumanTeamReadsItsSheetThroughThePadOrder)
 {
-    MatchInfo_SetPort(0, 0, 1, 0); // port 0 drives team 1
+    MatchInfo_SetPort(0, 1, 0, 0); // port 0 drives team 1
     int choices[4] = {5, 0, 8, 2};
     for (int i = 0; i < 4; i++) TeamSheet_SetRoutine(1, i, choices[i]);
     MatchEntities_InitMatch();

@@ -189,6 +189,14 @@ TEST_F(MatchFlowTest, RestartRequestRebuildsSidesThenAsksTheHandlerToRestart)
     ASSERT_GT(MatchSteps(), 9999 + 1);
     Substitution_AddPending(0, 3, 12);
     Substitution_AddPending(1, 5, 14);
+    // The selection the squad screen stored is committed again.
+    for (int side = 0; side < 2; side++) {
+        SquadPick *pick = FrontEnd_GetSquadPick(side);
+        for (int i = 0; i < 11; i++) pick->eleven[i] = 500 + 20 * side + i;
+        for (int i = 0; i < 5; i++) pick->subs[i] = 511 + 20 * side + i;
+        SquadPick_StorePending(pick);
+        for (int32_t &id : pick->eleven) id = -1;
+    }
     MatchFlow_SetFrontEndOverMatch();
     EventQueue_Post(EVENTQ_REQUESTS, REQUEST_RESTART);
     MatchFlow_Update();
@@ -198,8 +206,7 @@ TEST_F(MatchFlowTest, RestartRequestRebuildsSidesThenAsksTheHandlerToRestart)
     EXPECT_EQ(Substitution_CountPending(1), 0);
     for (int side = 0; side < 2; side++) {
         const SquadPick *pick = FrontEnd_GetSquadPick(side);
-        EXPECT_EQ(pick->committed, 1) << side;
-        EXPECT_EQ(pick->appliedFlag, 1) << side;
+        for (int i = 0; i < 11; i++) EXPECT_EQ(pick->eleven[i], 500 + 20 * side + i) << side << " " << i;
     }
     const PresentationRequest *request = Presentation_GetRequest();
     EXPECT_EQ(request->kind, 3);

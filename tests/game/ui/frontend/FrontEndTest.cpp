@@ -266,6 +266,7 @@ TEST(FrontEndLaunch, FixtureIdsSignExtendAndTheSkillFollowsSide1)
     };
     // Side 1 human: always 3. Without a human a weak side 1 lowers it to 2.
     const Case cases[] = {{6144, 6176, 2, 0.0f, 3}, {-1, 16383, -1, 0.0f, 2}, {-16384, 5, -1, 1000.0f, 3}};
+    MatchInfo_Create(); // the launch writes the clubs into the match record
     for (const Case &c : cases) {
         Tweak_SetTeamRating(1, c.rating);
         Competition_Reset();
@@ -281,11 +282,12 @@ TEST(FrontEndLaunch, FixtureIdsSignExtendAndTheSkillFollowsSide1)
         EXPECT_EQ(MatchInfo_GetAwayClub(), c.away);
         EXPECT_EQ(Competition_GetSkillLevel(), c.skill) << c.home;
         EXPECT_EQ(MatchOverlay_GetLoadCount(), loads + 1);
-        EXPECT_EQ(MatchInfo_GetPortEntry(0)->team, 0);
+        EXPECT_EQ(MatchInfo_GetPortEntry(0)->side, 0);
         EXPECT_EQ(Pitch2_GetPattern(), c.side1Port + 7);
     }
     FrontEnd_SetSidePlayerPort(0, 0, -1);
     FrontEnd_SetSidePlayerPort(1, 0, -1);
+    MatchInfo_Free();
 }
 
 // With the score-entry switch on, a launch hands the fixture to the score
@@ -294,7 +296,8 @@ TEST_F(FrontEndTest, ScoreEntryTakesTheLaunchInsteadOfTheMatchLoad)
 {
     Competition_Reset();
     StoreFixture(-3, 40);
-    SquadPick extra = {2, 0, -1};
+    SquadPick extra;
+    SquadPick_Init(&extra);
     FrontEnd_SetExtraSquadPick(&extra);
     FrontEnd_SetScoreEntryValue(17);
     GmeScTool_SetScoreEntry(1);

@@ -1,0 +1,59 @@
+// The edit tables against arbitrary bytes: the input is cut into the three
+// table images (category ranges, style table, competitions); an image of the
+// wrong size is refused, and whatever loads answers every question within
+// its bounds: categories 0..21, stars 1..10, skill stars 0..10, generated
+// squads inside their record.
+#include "game/data/EditTables.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (!data || size == 0) return 0;
+    EditTables *t = EditTables_Get();
+    EditTables_Construct(t);
+    const size_t all = EDITTABLES_PSC_BYTES + EDITTABLES_SPU_BYTES + EDITTABLES_COMPS_BYTES;
+    const uint8_t *psc = data, *spu = data, *comps = data;
+    size_t pscSize = size, spuSize = size, compsSize = size;
+    if (size >= all) {
+        pscSize = EDITTABLES_PSC_BYTES;
+        spu = data + EDITTABLES_PSC_BYTES;
+        spuSize = EDITTABLES_SPU_BYTES;
+        comps = spu + EDITTABLES_SPU_BYTES;
+        compsSize = size - EDITTABLES_PSC_BYTES - EDITTABLES_SPU_BYTES;
+    }
+    const int loaded = EditTables_SetImages(t, psc, pscSize, spu, spuSize, comps, compsSize);
+    if (loaded != EditTables_IsLoaded()) abort();
+    if (!loaded) return 0;
+
+    // A custom team made from the input's style, then questioned.
+    std::vector<uint8_t> team(CUSTOMTEAM_BYTES, 0);
+    const int style = size ? data[size - 1] % 9 : 0;
+    EditTables_GenerateSquad(team.data(), style);
+    for (int i = 0; i < 16; i++) {
+        uint8_t *record = team.data() + i * CUSTOMPLAYER_BYTES;
+        const int category = EditTables_GetCustomCategory(record);
+        if (category < 0 || category > 21) abort();
+        const int32_t stars = EditTables_GetCustomPlayerStars(record);
+        if (stars < 1 || stars > 10) abort();
+        for (int skill = 0; skill < 22; skill++) {
+            const int32_t s = EditTables_GetCustomSkillStars(record, skill);
+            if (s < 0 || s > 10) abort();
+        }
+        EditTables_UpgradePlayer(record, data[i % size]);
+    }
+    for (int category = 0; category <= 21; category++) {
+        const int32_t stars = EditTables_StarsForRating(category, (int32_t)(size * 7919u % 2000u) - 500);
+        if (stars < 1 || stars > 10) abort();
+    }
+    for (int kind = 0; kind < 3; kind++)
+        for (int i = 0; i < 6; i++) {
+            const int usable = EditTables_IsCompetitionUsable(kind, i, i % 5);
+            if (usable != 0 && usable != 1) abort();
+        }
+    EditTables_Free(t);
+    return 0;
+}
