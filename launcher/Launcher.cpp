@@ -296,20 +296,21 @@ int Launcher_IsPadAttached(const SettingsGuid *guid)
 {
     if (!guid)
         return 0;
-    if (!InputDevice_IsOpen() && InputDevice_Open() != 0)
+    if (InputDevice_Open() != 0)
         return 0;
+    int attached = 0;
     int32_t count = InputDevice_PadCount();
-    for (int32_t i = 0; i < count; i++) {
+    for (int32_t i = 0; i < count && !attached; i++) {
         InputPad *pad = InputDevice_PadOpen(i);
         if (!pad)
             continue;
         InputPadInfo info;
         int same = InputDevice_PadGetInfo(pad, &info) == 0 && std::memcmp(info.instanceId, guid, 16) == 0;
         InputDevice_PadClose(pad);
-        if (same)
-            return 1;
+        attached = same;
     }
-    return 0;
+    InputDevice_Close();
+    return attached;
 }
 
 int Start_CheckPads()

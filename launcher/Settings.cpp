@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 
 const SettingsGuid NoDeviceGuid = {0, 0, 0, {'K', 'E', 'Y', 'B', 0, 0, 0, 1}};
 const SettingsGuid KeyboardGuid = {0, 0, 0, {'I', 'N', 'V', 'A', 0, 0, 0, 2}};
@@ -295,9 +296,6 @@ int ReadInt(const char *section, const char *key, int32_t *out)
 
 int ReadText(const char *section, const char *key, const char **out)
 {
-    int32_t type = 0;
-    // INIFile_GetString reports a missing key as an error; look first.
-    (void)type;
     return INIFile_GetString(&s_settings.ini, out, section, key);
 }
 
@@ -341,7 +339,9 @@ int Settings_Read()
             complete = 0;
         }
         if (ReadText(section, "uid", &text)) {
-            Settings_ParseGuid(text, &c->device);
+            // A GUID that does not parse names no device the store can use.
+            if (!Settings_ParseGuid(text, &c->device))
+                complete = 0;
         } else {
             c->device = NoDeviceGuid;
             complete = 0;
@@ -402,7 +402,11 @@ int Settings_LoadText(const char *text, uint32_t length)
 int Settings_Load()
 {
     UserRoot root;
-    if (!File_Exists(kFileName))
+    // Missing means no entry of that name at all: a file that is there but
+    // cannot be opened must not be taken for missing and written over.
+    char osPath[FILE_MAX_PATH * 2];
+    struct stat info;
+    if (File_GetOsPath(kFileName, osPath, sizeof(osPath)) != FILE_STATUS_OK || stat(osPath, &info) != 0)
         return SETTINGS_LOAD_MISSING;
     FileHandle handle = -1;
     uint32_t size = 0;
