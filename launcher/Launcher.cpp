@@ -1,5 +1,6 @@
 #include "launcher/Launcher.h"
 
+#include "launcher/LauncherStrings.h"
 #include "launcher/Settings.h"
 
 #include "Core/file/BigFile.h"
@@ -148,10 +149,10 @@ const char *Launcher_Text(const char *key)
 {
     if (!key)
         return "";
-    const char *text = Language_IsInitialised() ? Language_GetString(key, LANGUAGE_PLATFORM) : nullptr;
-    if (!text || std::strcmp(text, "!!String Not Found!!") == 0)
-        return key;
-    return text;
+    const char *text = LauncherStrings_Lookup(key, LANGUAGE_PLATFORM);
+    if (!text)
+        text = LauncherStrings_Lookup(key, LANGUAGE_FRONTEND);
+    return text ? text : key;
 }
 
 // ---- graphics card ---------------------------------------------------------
@@ -285,9 +286,7 @@ void Launcher_EnsureUserFolder()
 
 void Launcher_LoadStrings()
 {
-    // The front end's tables come from the game's archive; without a loader
-    // in this program the keys show as themselves.
-    Language_SetLanguageId(Launcher_GetLoaderLanguage(s_languageIndex));
+    LauncherStrings_Load(Launcher_GetLanguagePrefix(Launcher_GetLoaderLanguage(s_languageIndex)));
 }
 
 // ---- pads and the start dialog --------------------------------------------
