@@ -1,0 +1,93 @@
+// The launcher's spine without its windows: engine start-up and machine
+// checks, the registry language with its texts, the start dialog's open step
+// (load or repair the settings file, fall back from unplugged pads), and the
+// start of the game and of the release notes. The windows come from the
+// user-interface hooks below, which the GTK layer installs.
+#pragma once
+#include <cstdint>
+
+struct SettingsGuid;
+
+enum LauncherIcon {
+    LAUNCHER_ICON_INFO = 0,
+    LAUNCHER_ICON_WARNING = 1,
+    LAUNCHER_ICON_ERROR = 2,
+};
+
+// What the logic needs of the windows. Any hook left null is skipped, except
+// messages, which then go to stderr.
+struct LauncherUi {
+    // A modal message box with an OK button; `text` is Latin-1.
+    void (*message)(const char *text, int icon);
+    // The "PLEASE WAIT" window: shown with its text, then hidden.
+    void (*showPleaseWait)(const char *text);
+    void (*hidePleaseWait)();
+};
+void Launcher_SetUi(const LauncherUi *ui); // null: the defaults
+void Launcher_Message(const char *text, int icon);
+
+// Registry language names (case ignored) as 0 English .. 6 Dutch; -1 none.
+int Launcher_LanguageIndex(const char *name);
+// Reads the registry value "Language" of the game's key: its index; a
+// missing key or value counts as English; a value matching no name gives
+// -1. Hands the index to the language module.
+int Launcher_GetLanguage();
+// The index found by the last Launcher_GetLanguage.
+int Launcher_GetLanguageIndex();
+// Texts of a registry language index (Latin-1); English for any other index.
+const char *Launcher_GetPleaseWaitText(int language);
+const char *Launcher_GetResetNotice(int language);
+// The string-table loader's language (0 eng, 1 jpn, 2 ger, 3 fre, 4 spa,
+// 5 ita) of a registry index, and that language's file prefix.
+int Launcher_GetLoaderLanguage(int language);
+const char *Launcher_GetLanguagePrefix(int loaderLanguage);
+// The text of a string key from the loaded tables; the key itself when the
+// tables lack it.
+const char *Launcher_Text(const char *key);
+
+// The graphics card rule: low end without the device object, or for one of
+// the listed vendor and device ids.
+int Launcher_IsLowEndId(uint32_t vendorId, uint32_t deviceId);
+int Launcher_IsLowEndCard();
+// 1 when a pixel shader version word is above 1.0.
+int Launcher_IsPixelShaderAbove10(uint32_t version);
+int Launcher_HasPixelShader11();
+// Quality levels of non-maskable multisampling adapter 0 offers for
+// A8R8G8B8 and for D24S8, the smaller; 0 when a query fails.
+int32_t Launcher_GetMaxMultisampleQuality();
+// The value Launcher_InitInstance stored (for the graphics page).
+int32_t Launcher_GetMaxMultisampleQualityValue();
+
+// Engine modules (shutdown stack, system, 5 MB arena, files, INI, language,
+// archives), the language check, the device object and the card checks:
+// 1, or 0 when the program must end (the user was told why).
+int Launcher_StartEngine();
+// Makes sure the user's settings folder exists.
+void Launcher_EnsureUserFolder();
+// Loads the string tables of the registry language (when the archive holds them).
+void Launcher_LoadStrings();
+
+// 1 when an attached game controller has this instance GUID.
+int Launcher_IsPadAttached(const SettingsGuid *guid);
+// Players whose pad is not attached fall back (player 1 to the keyboard,
+// the others to no device); the file is rewritten when any changed. The
+// number of players changed.
+int Start_CheckPads();
+// The start dialog's open step: loads the settings, repairs a missing or
+// unusable file (warning first for an unusable one, then the language's
+// notice), keeps the defaults in memory only when the file cannot be read,
+// then Start_CheckPads. Answers Settings_Load's result.
+int Start_OnOpen();
+
+// Starts the game program beside the launcher's executable (no shell, no
+// inherited descriptors, a new process group, the launcher's environment):
+// 1 started, 0 not.
+int Launcher_StartGame();
+// The game program's path (beside the launcher): 1, or 0 when unknown.
+int Launcher_GetGamePath(char *out, int outSize);
+// Opens "readme.txt" beside the programs with xdg-open: 1 started, 0 not.
+int Launcher_ViewReleaseNotes();
+// Runs `argv[0]` (an absolute path, or a name looked up on PATH when
+// `searchPath`) in a new process group without inherited descriptors; does
+// not wait. 1 started, 0 not.
+int Launcher_Spawn(const char *const *argv, int searchPath);

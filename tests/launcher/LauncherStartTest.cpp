@@ -1,0 +1,112 @@
+#include "launcher/Launcher.h"
+
+#include "Core/file/Registry.h"
+#include "Core/graphics/Graphics.h"
+#include "platform/gpu/null/GpuNull.h"
+#include "tests/support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> s_messages;
+std::vector<std::string> s_pleaseWait;
+void RecordMessage(const char *text, int) { s_messages.push_back(text); }
+void RecordPleaseWait(const char *text) { s_pleaseWait.push_back(text); }
+
+// The launcher starts the engine itself: no test engine here, only the
+// shutdown stack it leaves behind is run.
+class LauncherStartTest : public ::testing::Test {
+protected:
+    TestTempDir tmp;
+
+    void SetUp() override
+    {
+        setenv("TW_DOCUMENTS_DIR", tmp.File("docs").c_str(), 1);
+        setenv("TW_CONFIG_DIR", tmp.File("config").c_str(), 1);
+        setenv("TW_DATA_DIR", tmp.File("data").c_str(), 1);
+        s_messages.clear();
+        s_pleaseWait.clear();
+        LauncherUi ui = {};
+        ui.message = RecordMessage;
+        ui.showPleaseWait = RecordPleaseWait;
+        Launcher_SetUi(&ui);
+    }
+
+    void TearDown() override
+    {
+        TestEngine_Stop();
+        Launcher_SetUi(nullptr);
+        unsetenv("TW_DOCUMENTS_DIR");
+        unsetenv("TW_CONFIG_DIR");
+        unsetenv("TW_DATA_DIR");
+    }
+
+    // The registry file is written before the launcher opens its store.
+    void SetLanguage(const char *name)
+    {
+        TestEngine_Start();
+        Registry_Init(nullptr);
+        int32_t slot = -1;
+        ASSERT_EQ(Registry_Open(&slot, "Turfwise Soccer 2006", REGISTRY_READ | REGISTRY_WRITE), REGISTRY_OK);
+        ASSERT_EQ(Registry_WriteString(slot, "Language", name), REGISTRY_OK);
+        Registry_Close(slot);
+        TestEngine_Stop();
+    }
+
+    void UseDevice(int psMajor, int psMinor)
+    {
+        GpuNullConfig cfg;
+        GpuNull_GetDefaultConfig(&cfg);
+        cfg.caps.pixelShaderVersion = GpuCaps_PixelShaderVersion(psMajor, psMinor);
+        Graphics_UseDeviceObject(GpuNull_Create(&cfg));
+    }
+};
+
+TEST_F(LauncherStartTest, StartsAndMakesTheUserFolder)
+{
+    UseDevice(2, 0);
+    ASSERT_EQ(Launcher_StartEngine(), 1);
+    EXPECT_TRUE(s_messages.empty());
+    ASSERT_EQ(s_pleaseWait.size(), 1u);
+    EXPECT_EQ(s_pleaseWait[0], "Please Wait");
+    EXPECT_TRUE(std::filesystem::is_directory(tmp.File("docs/Turfwise Soccer 2006")));
+    EXPECT_EQ(Launcher_GetMaxMultisampleQualityValue(), 4);
+    EXPECT_EQ(Launcher_HasPixelShader11(), 1);
+    EXPECT_EQ(Launcher_IsLowEndCard(), 0); // the recording adapter has no listed id
+}
+
+TEST_F(LauncherStartTest, GermanShowsItsPleaseWait)
+{
+    SetLanguage("german");
+    UseDevice(2, 0);
+    ASSERT_EQ(Launcher_StartEngine(), 1);
+    ASSERT_EQ(s_pleaseWait.size(), 1u);
+    EXPECT_EQ(s_pleaseWait[0], "Bitte warten");
+}
+
+TEST_F(LauncherStartTest, UnknownLanguageEndsTheProgram)
+{
+    SetLanguage("Klingon");
+    UseDevice(2, 0);
+    EXPECT_EQ(Launcher_StartEngine(), 0);
+    ASSERT_EQ(s_messages.size(), 1u);
+    EXPECT_EQ(s_messages[0], "Turfwise Soccer is not installed correctly. Please reinstall");
+    EXPECT_TRUE(s_pleaseWait.empty());
+    Graphics_UseDeviceObject(nullptr);
+}
+
+TEST_F(LauncherStartTest, PixelShaderOneZeroIsRefused)
+{
+    UseDevice(1, 0);
+    EXPECT_EQ(Launcher_StartEngine(), 0);
+    ASSERT_EQ(s_messages.size(), 1u);
+    EXPECT_EQ(s_messages[0], "STR_PC_INVALIDGFXCARD");
+}
+
+} // namespace
