@@ -1,5 +1,7 @@
 #include "game/ui/menu/Menu.h"
 
+#include "game/characters/BodyLoad.h"
+#include "game/characters/HeadLoad.h"
 #include "game/characters/Man.h"
 #include "game/common/Platform.h"
 #include "game/data/Competition.h"
@@ -25,6 +27,7 @@ struct State {
     int countdown;
 };
 State s;
+MenuHooks s_hooks;
 
 constexpr int kNotices = 0;  // the game's notices to the menus
 constexpr int kRequests = 1; // the menus' answers to the game
@@ -119,12 +122,18 @@ int PauseFlowStep()
 }
 } // namespace
 
+void Menu_SetHooks(const MenuHooks *hooks) { s_hooks = hooks ? *hooks : MenuHooks{}; }
+
 void Menu_Init()
 {
+    HeadLoad_Init(0);
+    BodyLoad_Init(0);
     s.initialised = 1;
     s.mode = MENU_MODE_MENU;
     Platform_SetMenuInputMode(1);
+    if (s_hooks.resetFlow) s_hooks.resetFlow();
     FrontEnd_CreateSquadPicks();
+    PadMap_WaitForPort(Layout_GetActivePort());
     MenuInput_Init();
 }
 
@@ -201,13 +210,15 @@ void Menu_RecordMatchResult()
         if (kind != 0) Competition_SimulateCpuFixtures(0);
         if (Competition_IsRoundComplete()) Competition_AdvanceRound();
     }
-    EventQueue_Post(kRequests, 1);
+    if (s_hooks.requestLeaveMatch) s_hooks.requestLeaveMatch();
+    else EventQueue_Post(kRequests, 1);
 }
 
 void Menu_ResetLayoutMenu()
 {
     Layout_SetActivePort(Layout_GetPrimaryPort());
     Man_SetSpecularPower(0);
+    if (s_hooks.returnToFrontEnd) s_hooks.returnToFrontEnd();
 }
 
 void Menu_Render() { FrontEnd_Render(); }
