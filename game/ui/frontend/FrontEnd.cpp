@@ -127,7 +127,7 @@ void FrontEnd_Init()
     ScriptHost_Close();
     StateRender_SetState(8, nullptr);
     StartScrn_FreeSplashPictures();
-    if (!s_dataEdit.valid && SaveGame_AllocBuffer(&s_dataEdit, FRONTEND_DATAEDIT_BYTES) != 0)
+    if (SaveGame_AllocBuffer(&s_dataEdit, FRONTEND_DATAEDIT_BYTES) != 0)
         Report("Front end: no room for the data editor's record\n");
     FrontEnd_LoadDataEdit();
     FrontEnd_StartPreview();
@@ -234,6 +234,8 @@ void FrontEnd_Shutdown()
     FeSprite_FreeAll();
     Popup_FreeAll();
     FrontEnd_StopPreview();
+    // The next start allocates the record again.
+    FrontEnd_FreeDataEditBuffer();
     ScriptHost_FreeStrings();
     s.running = 0;
 }

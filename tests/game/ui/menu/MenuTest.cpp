@@ -1,15 +1,20 @@
+#include "game/characters/BodyLoad.h"
+#include "game/characters/HeadLoad.h"
 #include "game/common/Platform.h"
 #include "game/data/Competition.h"
 #include "game/data/EventQueue.h"
 #include "game/data/GameData.h"
 #include "game/presentation/Cutscene.h"
 #include "game/screens/PauseMen.h"
+#include "game/shell/FrontEndFlow.h"
 #include "game/shell/GameHooks.h"
 #include "game/ui/Layout.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
+#include "game/ui/menu/FeMusic.h"
 #include "game/ui/menu/Menu.h"
+#include "game/world/StateRender.h"
 #include "tests/support/FrontEndFixture.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +23,12 @@
 
 namespace {
 constexpr int kNotices = 0, kRequests = 1;
+
+std::vector<int> &Order()
+{
+    static std::vector<int> order;
+    return order;
+}
 
 class MenuTest : public ::testing::Test {
 protected:
@@ -203,4 +214,50 @@ TEST_F(MenuTest, QuitMatchToMenuPostsTwoAndMarksTheCompetition)
     EXPECT_EQ(Menu_GetMode(), MENU_MODE_CLOSING);
     EXPECT_EQ(Competition_GetChangedFlag(), 1);
     EXPECT_EQ(Drain(kRequests).back().message, 2);
+}
+
+TEST_F(MenuTest, StartUpReadiesTheLoadersAndTheShellsFlowRecord)
+{
+    EXPECT_EQ(HeadLoad_IsInitialised(), 1);
+    EXPECT_EQ(BodyLoad_IsInitialised(), 1);
+    const FrontEndFlowRecord *flow = FrontEndFlow_Get();
+    EXPECT_EQ(flow->active, 1);
+    EXPECT_EQ(flow->screenCode, 15);
+    EXPECT_EQ(flow->leaveRequested, 0);
+}
+
+TEST_F(MenuTest, ARecordedResultSetsTheShellsLeaveFlagAndTheReturnClearsIt)
+{
+    FeMusic_Stop();
+    Menu_RecordMatchResult();
+    EXPECT_EQ(FrontEndFlow_IsLeaveRequested(), 1);
+    EXPECT_EQ(Drain(kRequests).size(), 1u); // one leave request, not two
+
+    // The shell's notice that the match was left brings the front end back.
+    EventQueue_Post(kNotices, 19);
+    Menu_Update();
+    EXPECT_EQ(FrontEndFlow_IsLeaveRequested(), 0);
+    EXPECT_EQ(StateRender_GetState(), 10);
+    EXPECT_EQ(FeMusic_IsPlaying(), 1);
+
+    // Without the shell's hooks the request still reaches the game.
+    Menu_SetHooks(nullptr);
+    Menu_RecordMatchResult();
+    std::vector<EventPair> requests = Drain(kRequests);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].message, 1);
+    EXPECT_EQ(FrontEndFlow_IsLeaveRequested(), 0);
+}
+
+TEST_F(MenuTest, TheRenderDispatcherDrawsTheMenusOverTheMatch)
+{
+    // The shell's hooks put the menus after the match in every frame.
+    std::vector<int> &order = Order();
+    order.clear();
+    StateRenderHooks hooks = {};
+    hooks.renderMatch = [] { Order().push_back(1); };
+    hooks.renderMenus = [] { Order().push_back(2); };
+    StateRender_SetHooks(&hooks);
+    StateRender_Update();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
