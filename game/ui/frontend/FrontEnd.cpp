@@ -26,6 +26,8 @@
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/TextResource.h"
 #include "game/ui/frontend/FeSprite.h"
+#include "game/ui/gadgets/Background.h"
+#include "game/ui/gadgets/Tooltip.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/frontend/ScriptHost.h"
@@ -118,9 +120,13 @@ void FrontEnd_Init()
     ScreenStack_Reset();
     FeSprite_LoadAll();
     FrontEnd_LoadMenuColours();
+    Tooltip_Init();
     PanelTemplate_LoadAll();
     Screen_LoadAll();
     Popup_BuildAll();
+    Background_Init();
+    Background_SetTextureArchive("frontend\\textures.big");
+    Background_SetArchive("frontend\\textures.big");
     Tweak_LoadScript(TweakMenu_GetPages());
     s.running = 1;
     s_scriptBytes = ScriptHost_ArenaUsed();
@@ -229,6 +235,7 @@ void FrontEnd_ClearDepth() { Viewport_Clear(2, 0xFF000000u); }
 
 void FrontEnd_Shutdown()
 {
+    Background_MarkUninitialised();
     Screen_FreeAll();
     PanelTemplate_FreeAll();
     FeSprite_FreeAll();

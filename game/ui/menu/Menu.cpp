@@ -226,6 +226,7 @@ void Menu_Render() { FrontEnd_Render(); }
 void Menu_Shutdown()
 {
     FeMusic_DeInit();
+    Layout_Shutdown();
     s.initialised = 0;
 }
 

@@ -7,6 +7,8 @@
 #include "game/screens/FePreview.h"
 #include "game/screens/MatchOverlay.h"
 #include "game/ui/frontend/FrontEnd.h"
+#include "game/ui/gadgets/Background.h"
+#include "game/ui/gadgets/Tooltip.h"
 #include "game/ui/menu/PadMap.h"
 #include "tests/support/FrontEndFixture.h"
 
@@ -69,12 +71,16 @@ TEST(FrontEndSetup, ClubNamesCompareWithoutCaseAndNoClubComparesEqual)
     *b = savedB;
 }
 
-TEST(FrontEndSetup, PreviewRunsFromTheStartUntilALaunchAndTheEditRecordIsAllocated)
+TEST(FrontEndSetup, StartAndShutdownReadyAndReleaseThePreviewBackgroundsAndEditRecord)
 {
     TestEngine_Start();
     FrontEndFixture fixture;
     FrontEnd_Init();
     EXPECT_EQ(FePreview_IsRunning(), 1);
+    EXPECT_EQ(Tooltip_IsInitialised(), 1);
+    EXPECT_EQ(Background_IsInitialised(), 1);
+    EXPECT_STREQ(Background_GetArchive(), "frontend\\textures.big");
+    EXPECT_STREQ(Background_GetTextureArchive(), "frontend\\textures.big");
     SaveBuffer *edit = FrontEnd_GetDataEditBuffer();
     ASSERT_TRUE(edit->valid);
     EXPECT_GE(edit->payloadSize, FRONTEND_DATAEDIT_BYTES);
@@ -82,6 +88,7 @@ TEST(FrontEndSetup, PreviewRunsFromTheStartUntilALaunchAndTheEditRecordIsAllocat
     // The shutdown gives the record back; the next start takes a new one.
     FrontEnd_Shutdown();
     EXPECT_EQ(FePreview_IsRunning(), 0);
+    EXPECT_EQ(Background_IsInitialised(), 0);
     EXPECT_EQ(FrontEnd_GetDataEditPayload(), nullptr);
     FrontEnd_Init();
     EXPECT_NE(FrontEnd_GetDataEditPayload(), nullptr);

@@ -216,7 +216,7 @@ TEST_F(MenuTest, QuitMatchToMenuPostsTwoAndMarksTheCompetition)
     EXPECT_EQ(Drain(kRequests).back().message, 2);
 }
 
-TEST_F(MenuTest, StartUpReadiesTheLoadersAndTheShellsFlowRecord)
+TEST_F(MenuTest, StartUpReadiesTheLoadersAndFlowRecordShutdownStopsTheLayout)
 {
     EXPECT_EQ(HeadLoad_IsInitialised(), 1);
     EXPECT_EQ(BodyLoad_IsInitialised(), 1);
@@ -224,6 +224,10 @@ TEST_F(MenuTest, StartUpReadiesTheLoadersAndTheShellsFlowRecord)
     EXPECT_EQ(flow->active, 1);
     EXPECT_EQ(flow->screenCode, 15);
     EXPECT_EQ(flow->leaveRequested, 0);
+    Layout_Init();
+    Menu_Shutdown();
+    EXPECT_EQ(Layout_IsInitialised(), 0);
+    EXPECT_EQ(Menu_IsInitialised(), 0);
 }
 
 TEST_F(MenuTest, ARecordedResultSetsTheShellsLeaveFlagAndTheReturnClearsIt)
