@@ -18,6 +18,7 @@
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/menu/FeMusic.h"
 #include "game/ui/menu/MenuInput.h"
+#include "game/ui/menu/MenuResources.h"
 #include "game/world/StateRender.h"
 
 namespace {
@@ -227,6 +228,7 @@ void Menu_Shutdown()
 {
     FeMusic_DeInit();
     Layout_Shutdown();
+    MenuResources_FreeAll();
     s.initialised = 0;
 }
 

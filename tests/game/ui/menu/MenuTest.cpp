@@ -14,6 +14,7 @@
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/menu/FeMusic.h"
 #include "game/ui/menu/Menu.h"
+#include "game/ui/menu/MenuResources.h"
 #include "game/world/StateRender.h"
 #include "tests/support/FrontEndFixture.h"
 
@@ -264,4 +265,47 @@ TEST_F(MenuTest, TheRenderDispatcherDrawsTheMenusOverTheMatch)
     StateRender_SetHooks(&hooks);
     StateRender_Update();
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+namespace {
+int g_destroyed[4];
+void DestroyModel(void *object) { (*static_cast<int *>(object))++; }
+} // namespace
+
+TEST_F(MenuTest, ResourceListsFindByNameWithoutCaseAndAreDestroyedAtShutdown)
+{
+    for (int &d : g_destroyed) d = 0;
+    ASSERT_EQ(MenuResources_Add(0, MENURES_SKINNED, "Trophy_Gold", &g_destroyed[0], 7, 70, DestroyModel), 0);
+    ASSERT_EQ(MenuResources_Add(0, MENURES_NODES, "Ball", &g_destroyed[1], 8, 80, DestroyModel), 0);
+    ASSERT_EQ(MenuResources_Add(1 + 3, MENURES_NODES, "Ball", &g_destroyed[2], 9, 90, DestroyModel), 0);
+    int32_t value = -1, value2 = -1;
+    EXPECT_EQ(MenuResources_FindModel(MENURES_SKINNED, "TROPHY_gold", &value), 1);
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(MenuResources_FindModelValues(MENURES_NODES, "ball", &value, &value2), 1);
+    EXPECT_EQ(value, 8);
+    EXPECT_EQ(value2, 80);
+    value = -1;
+    EXPECT_EQ(MenuResources_FindModel(MENURES_NODES, "Trophy_Gold", &value), 0); // another list
+    EXPECT_EQ(MenuResources_FindTexture("Ball", &value), 0);
+    EXPECT_EQ(value, -1);
+
+    // Bad arguments and a full list are refused, never written past.
+    EXPECT_EQ(MenuResources_Add(MENURES_SETS, MENURES_NODES, "x", &g_destroyed[3], 0, 0, DestroyModel), 1);
+    EXPECT_EQ(MenuResources_Add(0, MENURES_LISTS, "x", &g_destroyed[3], 0, 0, DestroyModel), 1);
+    EXPECT_EQ(MenuResources_Add(0, MENURES_NODES, "x", nullptr, 0, 0, DestroyModel), 1);
+    for (int i = 1; i < MENURES_CAPACITY; i++)
+        ASSERT_EQ(MenuResources_Add(0, MENURES_NODES, "filler", &g_destroyed[3], 0, 0, nullptr), 0);
+    EXPECT_EQ(MenuResources_Add(0, MENURES_NODES, "one more", &g_destroyed[3], 0, 0, DestroyModel), 2);
+
+    // A section's set goes alone; the shutdown frees the rest.
+    MenuResources_FreeSet(1 + 3);
+    EXPECT_EQ(g_destroyed[2], 1);
+    EXPECT_EQ(MenuResources_GetCount(1 + 3, MENURES_NODES), 0);
+    EXPECT_EQ(MenuResources_GetCount(0, MENURES_NODES), MENURES_CAPACITY);
+    Menu_Shutdown();
+    EXPECT_EQ(g_destroyed[0], 1);
+    EXPECT_EQ(g_destroyed[1], 1);
+    EXPECT_EQ(g_destroyed[3], 0); // entries without a destroy function are left
+    EXPECT_EQ(MenuResources_GetCount(0, MENURES_SKINNED), 0);
+    EXPECT_EQ(MenuResources_FindModel(MENURES_SKINNED, "Trophy_Gold", &value), 0);
 }
