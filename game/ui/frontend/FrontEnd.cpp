@@ -87,16 +87,6 @@ void ScriptSink(const char *text) { Report(text); }
 bool ValidSide(int side) { return side == 0 || side == 1; }
 bool ValidSlot(int slot) { return slot == 0 || slot == 1; }
 
-void SetScriptGlobals()
-{
-    char line[64];
-    std::snprintf(line, sizeof line, "SCREENWIDTH = %d", 640);
-    DoScript(line, -1, "Unknown");
-    std::snprintf(line, sizeof line, "SCREENHEIGHT = %d", 512);
-    DoScript(line, -1, "Unknown");
-    std::snprintf(line, sizeof line, "PLATFORM = %cxbox%c", '"', '"');
-    DoScript(line, -1, "Unknown");
-}
 
 // A fixture's club id: 15 bits, sign-extended.
 int32_t ClubField(uint32_t word, int shift)
@@ -108,6 +98,17 @@ int32_t ClubField(uint32_t word, int shift)
 uint32_t ReadLE32(const uint8_t *p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24; }
 } // namespace
 
+void FrontEnd_SetScriptGlobals()
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "SCREENWIDTH = %d", 640);
+    DoScript(line, -1, "Unknown");
+    std::snprintf(line, sizeof line, "SCREENHEIGHT = %d", 512);
+    DoScript(line, -1, "Unknown");
+    std::snprintf(line, sizeof line, "PLATFORM = %cxbox%c", '"', '"');
+    DoScript(line, -1, "Unknown");
+}
+
 void FrontEnd_Init()
 {
     if (s.running) {
@@ -116,7 +117,7 @@ void FrontEnd_Init()
     }
     ScriptHost_SetMessageSink(ScriptSink);
     ScriptHost_Open();
-    SetScriptGlobals();
+    FrontEnd_SetScriptGlobals();
     ScreenStack_Reset();
     FeSprite_LoadAll();
     FrontEnd_LoadMenuColours();

@@ -56,6 +56,8 @@ void FrontEnd_Shutdown();
 // Clears the current viewport's depth (and stencil).
 void FrontEnd_ClearDepth();
 int FrontEnd_IsRunning();
+// The start's script globals: SCREENWIDTH 640, SCREENHEIGHT 512, PLATFORM.
+void FrontEnd_SetScriptGlobals();
 // Bytes of the interpreter's arena the last start used (before it closed).
 uint32_t FrontEnd_GetScriptBytes();
 // The input pass of a front-end step.

@@ -107,8 +107,10 @@ void ActOnNotice(const EventPair &pair)
     }
 }
 
+} // namespace
+
 // One step of the watch over the match (mode 0).
-int PauseFlowStep()
+int Menu_UpdatePauseFlow()
 {
     int result = 1;
     if (EventQueue_HasEvents(kNotices)) {
@@ -121,7 +123,6 @@ int PauseFlowStep()
     FrontEnd_Update();
     return result;
 }
-} // namespace
 
 void Menu_SetHooks(const MenuHooks *hooks) { s_hooks = hooks ? *hooks : MenuHooks{}; }
 
@@ -163,7 +164,7 @@ int Menu_Update()
             result = FrontEndStep();
             break;
         case MENU_MODE_GAME:
-            result = PauseFlowStep();
+            result = Menu_UpdatePauseFlow();
             break;
         default:
             return s.mode - 2;

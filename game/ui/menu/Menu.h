@@ -34,6 +34,10 @@ void Menu_Load();
 void Menu_StartFrontEnd();
 // The per-frame driver: runs steps until one reports a non-zero result.
 int Menu_Update();
+// One step of the watch over a match (game mode): acts on the oldest notice
+// of event queue 0 (result 0), or 1 when there is none; then one front-end
+// step either way.
+int Menu_UpdatePauseFlow();
 void Menu_EnterMenuMode();
 void Menu_LeaveMenuMode();
 int Menu_GetMode();
