@@ -237,9 +237,11 @@ void FrontEnd_ClearDepth() { Viewport_Clear(2, 0xFF000000u); }
 void FrontEnd_Shutdown()
 {
     Background_MarkUninitialised();
+    TextResource_FreeFonts();
     Screen_FreeAll();
     PanelTemplate_FreeAll();
     FeSprite_FreeAll();
+    FeString_FreeTables();
     Popup_FreeAll();
     FrontEnd_StopPreview();
     // The next start allocates the record again.
