@@ -1,5 +1,13 @@
 #include "game/characters/HeadLoad.h"
 
+namespace {
+int s_initialised;
+}
+
+void HeadLoad_Init(int) { s_initialised = 1; }
+void HeadLoad_DeInit() { s_initialised = 0; }
+int HeadLoad_IsInitialised() { return s_initialised; }
+
 void HeadLoad_Update() {}
 void HeadLoad_OpenArchives() {}
 void HeadLoad_CloseArchives() {}

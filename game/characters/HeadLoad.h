@@ -2,6 +2,11 @@
 // built: no archive is opened and nothing is loaded.
 #pragma once
 
+// The menus' start-up: the loader starts empty and marks itself ready.
+void HeadLoad_Init(int flag);
+void HeadLoad_DeInit();
+int HeadLoad_IsInitialised();
+
 // The heads' per-frame step.
 void HeadLoad_Update();
 // Opens and closes the head archives around a match build.

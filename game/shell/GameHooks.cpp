@@ -19,7 +19,9 @@
 #include "game/screens/Dummy.h"
 #include "game/screens/TeamMgmt.h"
 #include "game/shell/CoreInit.h"
+#include "game/shell/FrontEndFlow.h"
 #include "game/shell/MatchFlow.h"
+#include "game/ui/menu/Menu.h"
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/ScriptHost.h"
@@ -55,7 +57,14 @@ void GameHooks_Install()
     render.beginScene = Core_BeginScene;
     render.endScene = Core_EndScene;
     render.renderMatch = MatchFlow_RenderMatch;
+    render.renderMenus = Menu_Render;
     StateRender_SetHooks(&render);
+
+    MenuHooks menu = {};
+    menu.resetFlow = FrontEndFlow_Reset;
+    menu.requestLeaveMatch = FrontEndFlow_RequestLeaveMatch;
+    menu.returnToFrontEnd = FrontEndFlow_ReturnToFrontEnd;
+    Menu_SetHooks(&menu);
 
     Replay_SetStoppedHook(MatchFlow_ReplayStopped);
 

@@ -7,6 +7,7 @@ int s_initialised;
 }
 
 void Layout_Init() { s_initialised = 1; }
+void Layout_Shutdown() { s_initialised = 0; }
 int Layout_IsInitialised() { return s_initialised; }
 int Layout_GetPrimaryPort() { return 0; }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 void Layout_Init();
+// The menus' shutdown: the layout runtime is no longer initialised.
+void Layout_Shutdown();
 int Layout_IsInitialised();
 // The layout menu's primary port (0 to 3).
 int Layout_GetPrimaryPort();

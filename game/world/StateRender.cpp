@@ -15,6 +15,8 @@ void RenderMatch()
 {
     if (s_hooks.renderMatch)
         s_hooks.renderMatch();
+    if (s_hooks.renderMenus)
+        s_hooks.renderMenus();
 }
 } // namespace
 

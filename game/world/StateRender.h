@@ -1,7 +1,7 @@
 // Stands in for the render-state dispatcher (what each main-loop frame
 // draws: front end, match, loading screens) until it is built: it keeps the
-// render state and draws the match of every frame, then presents; the
-// states' entry steps and their own drawing do nothing yet.
+// render state and draws the match and the menus over it every frame, then
+// presents; the states' entry steps and their own drawing do nothing yet.
 #pragma once
 
 void StateRender_Init();
@@ -22,6 +22,7 @@ struct StateRenderHooks {
     void (*beginScene)();
     void (*endScene)();    // ends the scene and presents
     void (*renderMatch)(); // the match, its HUD and the screen transition
+    void (*renderMenus)(); // the menus, over the match when there is one
 };
 // Copies the hooks; null removes them all.
 void StateRender_SetHooks(const StateRenderHooks *hooks);

@@ -2,15 +2,22 @@
 
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
+#include "Core/graphics/RenderState.h"
+#include "Core/graphics/Viewport.h"
 #include "Core/input/Keyboard.h"
 #include "Core/system/FileLog.h"
 #include "Core/system/Heap.h"
 #include "game/common/Tweak.h"
 #include "game/common/TweakMenu.h"
 #include "game/data/Competition.h"
+#include "game/data/CustomSquad.h"
+#include "game/data/SaveGame.h"
+#include "game/data/WorldDb.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/SquadPick.h"
 #include "game/presentation/Audio.h"
+#include "game/screens/DataEdit.h"
+#include "game/screens/FePreview.h"
 #include "game/screens/GmeScTool.h"
 #include "game/screens/MatchOverlay.h"
 #include "game/screens/Options.h"
@@ -19,6 +26,8 @@
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/TextResource.h"
 #include "game/ui/frontend/FeSprite.h"
+#include "game/ui/gadgets/Background.h"
+#include "game/ui/gadgets/Tooltip.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/frontend/ScriptHost.h"
@@ -31,6 +40,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 struct State {
@@ -47,6 +57,7 @@ State s;
 FrontEndMatchChoices s_choices;
 SquadPick s_pickStore[2];
 uint32_t s_scriptBytes; // interpreter memory the last start needed
+SaveBuffer s_dataEdit;
 
 struct Section {
     const char *colourName; // null: no colour globals
@@ -76,16 +87,6 @@ void ScriptSink(const char *text) { Report(text); }
 bool ValidSide(int side) { return side == 0 || side == 1; }
 bool ValidSlot(int slot) { return slot == 0 || slot == 1; }
 
-void SetScriptGlobals()
-{
-    char line[64];
-    std::snprintf(line, sizeof line, "SCREENWIDTH = %d", 640);
-    DoScript(line, -1, "Unknown");
-    std::snprintf(line, sizeof line, "SCREENHEIGHT = %d", 512);
-    DoScript(line, -1, "Unknown");
-    std::snprintf(line, sizeof line, "PLATFORM = %cxbox%c", '"', '"');
-    DoScript(line, -1, "Unknown");
-}
 
 // A fixture's club id: 15 bits, sign-extended.
 int32_t ClubField(uint32_t word, int shift)
@@ -97,6 +98,17 @@ int32_t ClubField(uint32_t word, int shift)
 uint32_t ReadLE32(const uint8_t *p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24; }
 } // namespace
 
+void FrontEnd_SetScriptGlobals()
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "SCREENWIDTH = %d", 640);
+    DoScript(line, -1, "Unknown");
+    std::snprintf(line, sizeof line, "SCREENHEIGHT = %d", 512);
+    DoScript(line, -1, "Unknown");
+    std::snprintf(line, sizeof line, "PLATFORM = %cxbox%c", '"', '"');
+    DoScript(line, -1, "Unknown");
+}
+
 void FrontEnd_Init()
 {
     if (s.running) {
@@ -105,19 +117,27 @@ void FrontEnd_Init()
     }
     ScriptHost_SetMessageSink(ScriptSink);
     ScriptHost_Open();
-    SetScriptGlobals();
+    FrontEnd_SetScriptGlobals();
     ScreenStack_Reset();
     FeSprite_LoadAll();
     FrontEnd_LoadMenuColours();
+    Tooltip_Init();
     PanelTemplate_LoadAll();
     Screen_LoadAll();
     Popup_BuildAll();
+    Background_Init();
+    Background_SetTextureArchive("frontend\\textures.big");
+    Background_SetArchive("frontend\\textures.big");
     Tweak_LoadScript(TweakMenu_GetPages());
     s.running = 1;
     s_scriptBytes = ScriptHost_ArenaUsed();
     ScriptHost_Close();
     StateRender_SetState(8, nullptr);
     StartScrn_FreeSplashPictures();
+    if (SaveGame_AllocBuffer(&s_dataEdit, FRONTEND_DATAEDIT_BYTES) != 0)
+        Report("Front end: no room for the data editor's record\n");
+    FrontEnd_LoadDataEdit();
+    FrontEnd_StartPreview();
     Audio_SetGameMode(2, -1, -1);
     ScreenStack_Replace("StartScrn");
 }
@@ -196,20 +216,56 @@ bool FrontEnd_IsPadActive()
 
 void FrontEnd_Render()
 {
-    if (!s.running) return;
+    if (!s.running || !ScreenStack_GetCurrentScreen()) return;
+    FrontEnd_ClearDepth();
+    // The screens are flat layers blended over whatever is under them (the
+    // match, when the menus run over it).
+    uint32_t zWrite = RenderState_SetZWriteEnable(0);
+    uint32_t srcBlend = RenderState_SetSrcBlend(5);
+    uint32_t destBlend = RenderState_SetDestBlend(6);
+    uint32_t blendOp = RenderState_SetBlendOp(1);
     Screen_DrawAll();
+    RenderState_SetZWriteEnable(zWrite);
+    RenderState_SetSrcBlend(srcBlend);
+    RenderState_SetDestBlend(destBlend);
+    RenderState_SetBlendOp(blendOp);
 }
+
+void FrontEnd_ClearDepth() { Viewport_Clear(2, 0xFF000000u); }
 
 void FrontEnd_Shutdown()
 {
     // The stack holds screens about to be freed.
     ScreenStack_Reset();
+    Background_MarkUninitialised();
+    TextResource_FreeFonts();
     Screen_FreeAll();
     PanelTemplate_FreeAll();
     FeSprite_FreeAll();
+    FeString_FreeTables();
     Popup_FreeAll();
+    FrontEnd_StopPreview();
+    // The next start allocates the record again.
+    FrontEnd_FreeDataEditBuffer();
     ScriptHost_FreeStrings();
     s.running = 0;
+}
+
+void FrontEnd_StartPreview() { FePreview_Init(); }
+void FrontEnd_StopPreview() { FePreview_Shutdown(); }
+
+SaveBuffer *FrontEnd_GetDataEditBuffer() { return &s_dataEdit; }
+void FrontEnd_FreeDataEditBuffer() { SaveGame_FreeBuffer(&s_dataEdit); }
+uint8_t *FrontEnd_GetDataEditPayload() { return s_dataEdit.valid ? s_dataEdit.payload : nullptr; }
+
+void FrontEnd_LoadDataEdit()
+{
+    if (uint8_t *payload = FrontEnd_GetDataEditPayload()) DataEdit_LoadFromDatabase(payload);
+}
+
+void FrontEnd_ApplyDataEdit()
+{
+    if (uint8_t *payload = FrontEnd_GetDataEditPayload()) DataEdit_ApplyToDatabase(payload);
 }
 
 int FrontEnd_IsRunning() { return s.running; }
@@ -367,7 +423,50 @@ int FrontEnd_LaunchMatch()
         if (GmeScTool_IsScoreEntry()) return 0;
     }
     MatchOverlay_RunMatchLoad();
+    FrontEnd_StopPreview();
     return 0;
+}
+
+int FrontEnd_CompareClubNames(const void *a, const void *b)
+{
+    int32_t idA = (int32_t)ReadLE32(static_cast<const uint8_t *>(a));
+    int32_t idB = (int32_t)ReadLE32(static_cast<const uint8_t *>(b));
+    if (idA == -1 || idB == -1) return 0;
+    const char *nameA = WorldDb_GetClubName(idA);
+    const char *nameB = WorldDb_GetClubName(idB);
+    return strcasecmp(nameA ? nameA : "", nameB ? nameB : "");
+}
+
+void FrontEnd_PrepareDefaultFriendly()
+{
+    constexpr int32_t kHome = 6144, kAway = 6176;
+    CustomSquad_OpenHeadArchive();
+    CustomSquad_CreateDefaultTeams();
+    MatchInfo_ResetPorts();
+    for (int port = 0; port < 4; port++) {
+        PadMap_SetPortInUse(port, port < 2 ? 1 : 0);
+        if (port >= 2) MatchInfo_SetPort(port, 2, 0, port);
+    }
+    Competition_Reset();
+    Competition_SetSkillLevel(2);
+    Competition_SetMatchLength(0);
+    Competition_SetExtraTimeRule(0);
+    if (Competition_GetTeamCount() == 0) {
+        Competition_AddTeam(kHome);
+        Competition_AddTeam(kAway);
+        Competition_AddUserTeam(0, kHome);
+    }
+    MatchInfo_SetHomeClub(kHome);
+    MatchInfo_SetAwayClub(kAway);
+    uint8_t fixture[MATCHINFO_FIXTURE_BYTES] = {};
+    uint32_t word = (uint32_t)kHome | (uint32_t)kAway << 15;
+    for (int i = 0; i < 4; i++) fixture[i] = (uint8_t)(word >> (8 * i));
+    Competition_AddFixture(0, fixture);
+    Competition_SetKind(0);
+    MatchInfo_SetFixture(0, Competition_GetStoredFixture(0, 0));
+    MatchInfo_SetHomeKit(0);
+    MatchInfo_SetAwayKit(0);
+    MatchInfo_SetVenue(10, 0, 0);
 }
 
 int FrontEnd_SetMenuSection(int section)

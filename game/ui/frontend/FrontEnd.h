@@ -6,12 +6,15 @@
 #pragma once
 #include <cstdint>
 
+struct SaveBuffer;
 struct SquadPick;
 
 constexpr int FRONTEND_CHAR_RING = 128;
 constexpr int FRONTEND_SECTIONS = 12;
 constexpr int FRONTEND_NO_SECTION = 11;
 constexpr float FRONTEND_STEP = 1.0f / 60.0f;
+// The data editor's working record.
+constexpr uint32_t FRONTEND_DATAEDIT_BYTES = 223240;
 
 struct FrontEndHumanSlot {
     int32_t port; // 0 to 3, -1 none
@@ -46,9 +49,15 @@ struct FrontEndMatchChoices {
 // Life cycle. A second Init while running only brings the start screen back.
 void FrontEnd_Init();
 void FrontEnd_Update();
+// Clears depth, draws every visible screen blended over what is there with
+// Z writes off, then puts the four render states back.
 void FrontEnd_Render();
 void FrontEnd_Shutdown();
+// Clears the current viewport's depth (and stencil).
+void FrontEnd_ClearDepth();
 int FrontEnd_IsRunning();
+// The start's script globals: SCREENWIDTH 640, SCREENHEIGHT 512, PLATFORM.
+void FrontEnd_SetScriptGlobals();
 // Bytes of the interpreter's arena the last start used (before it closed).
 uint32_t FrontEnd_GetScriptBytes();
 // The input pass of a front-end step.
@@ -114,6 +123,26 @@ uint32_t FrontEnd_GetSectionColour(int section, int n);
 void FrontEnd_LoadMenuColours();
 // {r, g, b, a} (each clamped to 0..1) of the global array packed as ARGB.
 uint32_t FrontEnd_ReadColour(const char *name);
+
+// Orders two records whose first word is a club id by the clubs' names
+// (ignoring case); 0 when either id is -1.
+int FrontEnd_CompareClubNames(const void *a, const void *b);
+// A stand-alone friendly, club 6144 v 6176, set up without any screen.
+void FrontEnd_PrepareDefaultFriendly();
+
+// The player preview, started with the front end and stopped by a launch.
+void FrontEnd_StartPreview();
+void FrontEnd_StopPreview();
+
+// The data editor's working copy, allocated by the front end's start.
+SaveBuffer *FrontEnd_GetDataEditBuffer();
+void FrontEnd_FreeDataEditBuffer();
+// Null when the buffer is not allocated.
+uint8_t *FrontEnd_GetDataEditPayload();
+// Fill the working copy from the database and write it back (nothing
+// without the buffer).
+void FrontEnd_LoadDataEdit();
+void FrontEnd_ApplyDataEdit();
 
 // Reads a plain file ("%s%s") or a member of the open archive whole into a
 // block from the top of the engine heap; null on failure. Caller frees.

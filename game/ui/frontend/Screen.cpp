@@ -289,8 +289,21 @@ void Screen_UpdateAll(float dt)
         if (popup.owner) popup.Update(dt);
 }
 
-// Drawing belongs to the panels and gadgets, which these records do not hold.
-void Screen_DrawAll() {}
+void Screen::Draw()
+{
+    if (preDraw) preDraw(this);
+    // Pass 0 draws the panels other than "Tooltip"; these records hold no
+    // panels or gadgets yet.
+    if (midDraw) midDraw(this);
+    FrontEnd_ClearDepth();
+    // Pass 1: the "Tooltip" panel alone.
+}
+
+void Screen_DrawAll()
+{
+    for (int i = 0; i < s_screenCount; i++)
+        if (s_screens[i].IsVisible()) s_screens[i].Draw();
+}
 
 int PanelTemplate_LoadAll()
 {

@@ -70,6 +70,8 @@ struct PanelItem {
 
 // (screen, port, code) -> 1 run the default handling, 0 consumed.
 typedef int (*ScreenInputFilter)(Screen *screen, int port, int code);
+// A binder's drawing step around the screen's panels.
+typedef void (*ScreenDrawHandler)(Screen *screen);
 
 struct Screen : PanelItem {
     uint8_t selectPressed;
@@ -78,6 +80,8 @@ struct Screen : PanelItem {
     int32_t popupCount;
     ScreenInputFilter inputFilter;
     int32_t launchPending; // 1 while a match launch it asked for is being prepared
+    ScreenDrawHandler preDraw; // before anything of the screen
+    ScreenDrawHandler midDraw; // before the top pass (the tooltip line)
 
     void Input(int port, int code);
     // Popup result maps of the stacked popups; true when one took the code.
@@ -92,6 +96,9 @@ struct Screen : PanelItem {
     // there is no such layout, no free instance or 5 popups are open.
     PanelItem *OpenPopup(const char *layout, int resultKind, int port);
     void ClosePopup(PanelItem *popup);
+    // Pre-draw handler, the panels, then the mid-draw handler and a depth
+    // clear before the top pass, so the tooltip line is above everything.
+    void Draw();
 };
 
 // The screen's launch-pending query (0 for null).
@@ -108,6 +115,7 @@ Screen *Screen_FindByName(const char *name);
 Screen *Screen_FindById(int32_t id);
 // Steps every screen's transition (not only those on the stack).
 void Screen_UpdateAll(float dt);
+// Draws every visible screen (one still fading counts), in table order.
 void Screen_DrawAll();
 
 // Panel templates from "frontend\panels.big": name and popup result map.

@@ -1,5 +1,7 @@
 #include "game/ui/menu/Menu.h"
 
+#include "game/characters/BodyLoad.h"
+#include "game/characters/HeadLoad.h"
 #include "game/characters/Man.h"
 #include "game/common/Platform.h"
 #include "game/data/Competition.h"
@@ -16,6 +18,7 @@
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/menu/FeMusic.h"
 #include "game/ui/menu/MenuInput.h"
+#include "game/ui/menu/MenuResources.h"
 #include "game/world/StateRender.h"
 
 namespace {
@@ -25,6 +28,7 @@ struct State {
     int countdown;
 };
 State s;
+MenuHooks s_hooks;
 
 constexpr int kNotices = 0;  // the game's notices to the menus
 constexpr int kRequests = 1; // the menus' answers to the game
@@ -103,8 +107,10 @@ void ActOnNotice(const EventPair &pair)
     }
 }
 
+} // namespace
+
 // One step of the watch over the match (mode 0).
-int PauseFlowStep()
+int Menu_UpdatePauseFlow()
 {
     int result = 1;
     if (EventQueue_HasEvents(kNotices)) {
@@ -117,14 +123,19 @@ int PauseFlowStep()
     FrontEnd_Update();
     return result;
 }
-} // namespace
+
+void Menu_SetHooks(const MenuHooks *hooks) { s_hooks = hooks ? *hooks : MenuHooks{}; }
 
 void Menu_Init()
 {
+    HeadLoad_Init(0);
+    BodyLoad_Init(0);
     s.initialised = 1;
     s.mode = MENU_MODE_MENU;
     Platform_SetMenuInputMode(1);
+    if (s_hooks.resetFlow) s_hooks.resetFlow();
     FrontEnd_CreateSquadPicks();
+    PadMap_WaitForPort(Layout_GetActivePort());
     MenuInput_Init();
 }
 
@@ -153,7 +164,7 @@ int Menu_Update()
             result = FrontEndStep();
             break;
         case MENU_MODE_GAME:
-            result = PauseFlowStep();
+            result = Menu_UpdatePauseFlow();
             break;
         default:
             return s.mode - 2;
@@ -201,13 +212,15 @@ void Menu_RecordMatchResult()
         if (kind != 0) Competition_SimulateCpuFixtures(0);
         if (Competition_IsRoundComplete()) Competition_AdvanceRound();
     }
-    EventQueue_Post(kRequests, 1);
+    if (s_hooks.requestLeaveMatch) s_hooks.requestLeaveMatch();
+    else EventQueue_Post(kRequests, 1);
 }
 
 void Menu_ResetLayoutMenu()
 {
     Layout_SetActivePort(Layout_GetPrimaryPort());
     Man_SetSpecularPower(0);
+    if (s_hooks.returnToFrontEnd) s_hooks.returnToFrontEnd();
 }
 
 void Menu_Render() { FrontEnd_Render(); }
@@ -215,6 +228,8 @@ void Menu_Render() { FrontEnd_Render(); }
 void Menu_Shutdown()
 {
     FeMusic_DeInit();
+    Layout_Shutdown();
+    MenuResources_FreeAll();
     s.initialised = 0;
 }
 

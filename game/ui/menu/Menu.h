@@ -10,6 +10,21 @@ enum MenuMode {
     MENU_MODE_CLOSING = 2, // handing back to the game
 };
 
+// What the menus need of the game shell's front-end flow, installed by the
+// shell at start-up; a missing hook falls back as noted.
+struct MenuHooks {
+    // Puts the shell's front-end flow record at its start values (absent:
+    // nothing to reset).
+    void (*resetFlow)();
+    // Asks the shell to leave the match: leave (1) on event queue 1 and the
+    // shell's leave flag (absent: only the message is posted).
+    void (*requestLeaveMatch)();
+    // The shell's step back to the front end after a match (absent: nothing).
+    void (*returnToFrontEnd)();
+};
+// Copies the hooks; null removes them all.
+void Menu_SetHooks(const MenuHooks *hooks);
+
 // Start-up step "Menu_Init (Permenant Data)": menu mode with menu input on.
 void Menu_Init();
 int Menu_IsInitialised();
@@ -19,6 +34,10 @@ void Menu_Load();
 void Menu_StartFrontEnd();
 // The per-frame driver: runs steps until one reports a non-zero result.
 int Menu_Update();
+// One step of the watch over a match (game mode): acts on the oldest notice
+// of event queue 0 (result 0), or 1 when there is none; then one front-end
+// step either way.
+int Menu_UpdatePauseFlow();
 void Menu_EnterMenuMode();
 void Menu_LeaveMenuMode();
 int Menu_GetMode();

@@ -1,15 +1,21 @@
+#include "game/characters/BodyLoad.h"
+#include "game/characters/HeadLoad.h"
 #include "game/common/Platform.h"
 #include "game/data/Competition.h"
 #include "game/data/EventQueue.h"
 #include "game/data/GameData.h"
 #include "game/presentation/Cutscene.h"
 #include "game/screens/PauseMen.h"
+#include "game/shell/FrontEndFlow.h"
 #include "game/shell/GameHooks.h"
 #include "game/ui/Layout.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
+#include "game/ui/menu/FeMusic.h"
 #include "game/ui/menu/Menu.h"
+#include "game/ui/menu/MenuResources.h"
+#include "game/world/StateRender.h"
 #include "tests/support/FrontEndFixture.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +24,12 @@
 
 namespace {
 constexpr int kNotices = 0, kRequests = 1;
+
+std::vector<int> &Order()
+{
+    static std::vector<int> order;
+    return order;
+}
 
 class MenuTest : public ::testing::Test {
 protected:
@@ -203,4 +215,97 @@ TEST_F(MenuTest, QuitMatchToMenuPostsTwoAndMarksTheCompetition)
     EXPECT_EQ(Menu_GetMode(), MENU_MODE_CLOSING);
     EXPECT_EQ(Competition_GetChangedFlag(), 1);
     EXPECT_EQ(Drain(kRequests).back().message, 2);
+}
+
+TEST_F(MenuTest, StartUpReadiesTheLoadersAndFlowRecordShutdownStopsTheLayout)
+{
+    EXPECT_EQ(HeadLoad_IsInitialised(), 1);
+    EXPECT_EQ(BodyLoad_IsInitialised(), 1);
+    const FrontEndFlowRecord *flow = FrontEndFlow_Get();
+    EXPECT_EQ(flow->active, 1);
+    EXPECT_EQ(flow->screenCode, 15);
+    EXPECT_EQ(flow->leaveRequested, 0);
+    Layout_Init();
+    Menu_Shutdown();
+    EXPECT_EQ(Layout_IsInitialised(), 0);
+    EXPECT_EQ(Menu_IsInitialised(), 0);
+}
+
+TEST_F(MenuTest, ARecordedResultSetsTheShellsLeaveFlagAndTheReturnClearsIt)
+{
+    FeMusic_Stop();
+    Menu_RecordMatchResult();
+    EXPECT_EQ(FrontEndFlow_IsLeaveRequested(), 1);
+    EXPECT_EQ(Drain(kRequests).size(), 1u); // one leave request, not two
+
+    // The shell's notice that the match was left brings the front end back.
+    EventQueue_Post(kNotices, 19);
+    Menu_Update();
+    EXPECT_EQ(FrontEndFlow_IsLeaveRequested(), 0);
+    EXPECT_EQ(StateRender_GetState(), 10);
+    EXPECT_EQ(FeMusic_IsPlaying(), 1);
+
+    // Without the shell's hooks the request still reaches the game.
+    Menu_SetHooks(nullptr);
+    Menu_RecordMatchResult();
+    std::vector<EventPair> requests = Drain(kRequests);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].message, 1);
+    EXPECT_EQ(FrontEndFlow_IsLeaveRequested(), 0);
+}
+
+TEST_F(MenuTest, TheRenderDispatcherDrawsTheMenusOverTheMatch)
+{
+    // The shell's hooks put the menus after the match in every frame.
+    std::vector<int> &order = Order();
+    order.clear();
+    StateRenderHooks hooks = {};
+    hooks.renderMatch = [] { Order().push_back(1); };
+    hooks.renderMenus = [] { Order().push_back(2); };
+    StateRender_SetHooks(&hooks);
+    StateRender_Update();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+namespace {
+int g_destroyed[4];
+void DestroyModel(void *object) { (*static_cast<int *>(object))++; }
+} // namespace
+
+TEST_F(MenuTest, ResourceListsFindByNameWithoutCaseAndAreDestroyedAtShutdown)
+{
+    for (int &d : g_destroyed) d = 0;
+    ASSERT_EQ(MenuResources_Add(0, MENURES_SKINNED, "Trophy_Gold", &g_destroyed[0], 7, 70, DestroyModel), 0);
+    ASSERT_EQ(MenuResources_Add(0, MENURES_NODES, "Ball", &g_destroyed[1], 8, 80, DestroyModel), 0);
+    ASSERT_EQ(MenuResources_Add(1 + 3, MENURES_NODES, "Ball", &g_destroyed[2], 9, 90, DestroyModel), 0);
+    int32_t value = -1, value2 = -1;
+    EXPECT_EQ(MenuResources_FindModel(MENURES_SKINNED, "TROPHY_gold", &value), 1);
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(MenuResources_FindModelValues(MENURES_NODES, "ball", &value, &value2), 1);
+    EXPECT_EQ(value, 8);
+    EXPECT_EQ(value2, 80);
+    value = -1;
+    EXPECT_EQ(MenuResources_FindModel(MENURES_NODES, "Trophy_Gold", &value), 0); // another list
+    EXPECT_EQ(MenuResources_FindTexture("Ball", &value), 0);
+    EXPECT_EQ(value, -1);
+
+    // Bad arguments and a full list are refused, never written past.
+    EXPECT_EQ(MenuResources_Add(MENURES_SETS, MENURES_NODES, "x", &g_destroyed[3], 0, 0, DestroyModel), 1);
+    EXPECT_EQ(MenuResources_Add(0, MENURES_LISTS, "x", &g_destroyed[3], 0, 0, DestroyModel), 1);
+    EXPECT_EQ(MenuResources_Add(0, MENURES_NODES, "x", nullptr, 0, 0, DestroyModel), 1);
+    for (int i = 1; i < MENURES_CAPACITY; i++)
+        ASSERT_EQ(MenuResources_Add(0, MENURES_NODES, "filler", &g_destroyed[3], 0, 0, nullptr), 0);
+    EXPECT_EQ(MenuResources_Add(0, MENURES_NODES, "one more", &g_destroyed[3], 0, 0, DestroyModel), 2);
+
+    // A section's set goes alone; the shutdown frees the rest.
+    MenuResources_FreeSet(1 + 3);
+    EXPECT_EQ(g_destroyed[2], 1);
+    EXPECT_EQ(MenuResources_GetCount(1 + 3, MENURES_NODES), 0);
+    EXPECT_EQ(MenuResources_GetCount(0, MENURES_NODES), MENURES_CAPACITY);
+    Menu_Shutdown();
+    EXPECT_EQ(g_destroyed[0], 1);
+    EXPECT_EQ(g_destroyed[1], 1);
+    EXPECT_EQ(g_destroyed[3], 0); // entries without a destroy function are left
+    EXPECT_EQ(MenuResources_GetCount(0, MENURES_SKINNED), 0);
+    EXPECT_EQ(MenuResources_FindModel(MENURES_SKINNED, "Trophy_Gold", &value), 0);
 }

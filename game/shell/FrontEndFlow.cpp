@@ -1,0 +1,29 @@
+#include "game/shell/FrontEndFlow.h"
+
+#include "game/data/EventQueue.h"
+#include "game/shell/MatchFlow.h"
+#include "game/ui/menu/FeMusic.h"
+#include "game/world/StateRender.h"
+
+namespace {
+FrontEndFlowRecord s_flow;
+}
+
+void FrontEndFlow_Reset() { s_flow = FrontEndFlowRecord{1, 15, 0}; }
+const FrontEndFlowRecord *FrontEndFlow_Get() { return &s_flow; }
+
+void FrontEndFlow_RequestLeaveMatch()
+{
+    EventQueue_Post(EVENTQ_REQUESTS, REQUEST_LEAVE_MATCH);
+    s_flow.leaveRequested = 1;
+}
+
+int FrontEndFlow_IsLeaveRequested() { return s_flow.leaveRequested; }
+
+void FrontEndFlow_ReturnToFrontEnd()
+{
+    StateRender_SetState(8, nullptr);
+    if (!FeMusic_IsPlaying()) FeMusic_Play(1);
+    StateRender_SetState(10, nullptr);
+    s_flow.leaveRequested = 0;
+}
