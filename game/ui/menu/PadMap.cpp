@@ -6,6 +6,7 @@
 #include "Core/graphics/Blitter2D.h"
 #include "Core/input/Controller.h"
 #include "Core/input/Keyboard.h"
+#include "Core/system/Clock.h"
 #include "Core/system/FileLog.h"
 #include "Core/system/Timer.h"
 #include "Core/text/Font.h"
@@ -664,10 +665,14 @@ void PadMap_WaitForPort(int port)
 {
     if (!ValidPort(port)) return;
     uint64_t start = PadMap_GetTimeMs();
-    while (!PadMap_IsPortConnected(port)) {
-        if (PadMap_GetTimeMs() - start >= WAIT_MS) return;
+    // At most one poll a millisecond, and no more polls than the wait has
+    // milliseconds: a clock that stands still (paused, or not started) must
+    // not hold the caller for ever.
+    for (uint64_t polls = 0; !PadMap_IsPortConnected(port); polls++) {
+        if (PadMap_GetTimeMs() - start >= WAIT_MS || polls >= WAIT_MS) return;
         if (!s_reader) Controller_Update();
         if (!s.timer && !s_clock) return; // no clock: nothing would ever end the wait
+        Clock_Sleep(1);
     }
 }
 

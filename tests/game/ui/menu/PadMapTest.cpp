@@ -168,3 +168,21 @@ TEST_F(PadMapTest, KeyTableLookups)
 }
 
 } // namespace
+
+namespace {
+// A clock that stands still must not hold the wait for an absent pad for
+// ever; a pad that comes back ends it at once.
+TEST_F(PadMapTest, WaitForAnAbsentPortEndsWhenTheClockStandsStill)
+{
+    ScriptedPads_Connect(2, 0);
+    PadMap_Update();
+    ASSERT_EQ(PadMap_IsPortConnected(2), 0);
+    g_now = 500; // never moves during the wait
+    PadMap_WaitForPort(2);
+    EXPECT_EQ(PadMap_IsPortConnected(2), 0);
+    ScriptedPads_Connect(2, 1);
+    PadMap_Update();
+    PadMap_WaitForPort(2);
+    EXPECT_EQ(PadMap_IsPortConnected(2), 1);
+}
+} // namespace
