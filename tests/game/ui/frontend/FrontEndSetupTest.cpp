@@ -20,6 +20,7 @@
 TEST(FrontEndSetup, TheDefaultFriendlyLaunchesClub6144Against6176)
 {
     TestEngine_Start();
+    MatchInfo_Create(); // the game data makes it at start-up
     Competition_Reset();
     Competition_AddTeam(1);
     FrontEnd_SetSidePlayerPort(0, 0, -1);
@@ -42,6 +43,7 @@ TEST(FrontEndSetup, TheDefaultFriendlyLaunchesClub6144Against6176)
     EXPECT_EQ(MatchInfo_GetHomeClub(), 6144);
     EXPECT_EQ(MatchInfo_GetAwayClub(), 6176);
     Competition_Reset();
+    MatchInfo_Free();
     TestEngine_Stop();
 }
 
