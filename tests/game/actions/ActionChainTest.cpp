@@ -581,7 +581,9 @@ TEST_F(ActionChainTest, FitDirectedFromPositionOrAnimationEnd)
     ActionChain_BallPositionAt(&ball, left + m.contactTime);
     const Vector4 end = {ball.x - world.x - 0.2f, 0, ball.z - world.z + 0.1f, 1};
     ActionScene::Place(man, -30.0f, -30.0f, 0.0f); // far off: only the end position counts
+    // The stand's start worked out its own end; aim from ours.
     *Footballer_GetAnimEndPosition(man) = end;
+    Footballer_SetEndHeading(man, endHeading);
     plan.chain = fresh;
     ASSERT_EQ(ActionChain_FitDirected(&m, &plan.chain, man, 5, sector), 1);
     ExpectNearXZ(ContactOffset(plan.chain.entries[0].anim), LocalTo(ball, end, endHeading), 1e-4f, "queued");
@@ -764,6 +766,8 @@ TEST_F(ActionChainTest, AddContinuationCarriesThePlayingAdjustments)
         ASSERT_EQ(AnimBank_CopyInfo(&playing, c.playing), 1);
         c.bend(&playing);
         ASSERT_EQ(ManAnim_Play(body, MANANIM_MODE_NOW, c.playing, &playing), 1);
+        ActionScene::AnimStep(man); // a request starts at the man's next update
+        ASSERT_EQ(ManAnim_GetAnimId(body), c.playing);
         ActionChain_Clear(&plan.chain);
         ASSERT_EQ(ActionChain_AddContinuation(&plan.chain, c.next, c.next, body, c.keep), 1);
         const AnimInfoCopy &bank = c.next == step ? bankStep : (c.next == turn ? bankTurn : bankKick);

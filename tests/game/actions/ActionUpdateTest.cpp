@@ -61,6 +61,15 @@ protected:
         ManAction_SetDirection(f, &dir);
         return f;
     }
+    // Starts a plain stand with time left, so that a code whose start rule
+    // waits on the current animation has to wait (a man playing nothing is
+    // finishing).
+    static void BeBusy(Footballer *f)
+    {
+        ASSERT_EQ(ManAnim_Play(Footballer_GetMan(f), MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_STAND), nullptr), 1);
+        ActionScene::AnimStep(f);
+        ASSERT_EQ(ManAnim_IsFinishing(Footballer_GetMan(f)), 0);
+    }
     ActionScene scene;
 };
 
@@ -129,6 +138,7 @@ TEST_F(ActionUpdateTest, ValidationConvertsKeepsAndDrops)
     // A slide (54) does not fit while his team holds the ball, but its start
     // rule says wait: kept.
     Footballer *slider = ActionScene::Man(0, 5);
+    BeBusy(slider);
     ManAction_PostRequest(slider, 54);
     ActionStartCheck check;
     ManAction_CheckRequest(&check, slider);
@@ -199,6 +209,7 @@ TEST_F(ActionUpdateTest, HumanBarChargesReleasesAndIsTaken)
     EXPECT_EQ(PowerBar_GetState(0), POWERBAR_IDLE);
     // A kick code releases button 5; the bar stays released while the kick
     // waits to start.
+    BeBusy(f);
     ManAction_PostRequest(f, 34);
     ActionUpdate_UpdateAll();
     ManAction_PostRequest(f, 8);
@@ -468,6 +479,7 @@ TEST_F(ActionUpdateTest, BusyKeeperKeepsOnlyHisSaveCodes)
     Footballer *keeper = ActionScene::Man(1, 0);
     ActionBank::SetProperty(ACTIONBANK_STAND, 62);
     ManAnim_PlayDefault(Footballer_GetMan(keeper), MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_STAND));
+    ActionScene::AnimStep(keeper); // the save starts at his next update
     ManAction_PostRequest(keeper, 1);
     ManAction_PostAction(keeper, 217);
     ActionRequest_ValidateAll();
