@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-// Without fonts in the data (or for a number outside the table) there is
-// no font, and asking again does not try to keep anything open.
-TEST(TextResourceFont, MissingOrOutOfRangeFontsAreNull)
+// Without fonts in the data every slot answers the (missing) default font,
+// and nothing is left open.
+TEST(TextResourceFont, MissingFontsGiveNoDefault)
 {
     TestEngine_Start(4u << 20);
     TestTempDir dir;
@@ -18,11 +18,9 @@ TEST(TextResourceFont, MissingOrOutOfRangeFontsAreNull)
     BigFileParams bp;
     BigFile_GetDefaults(&bp);
     BigFile_Init(&bp);
-    EXPECT_EQ(TextResource_GetFont(-1), nullptr);
-    EXPECT_EQ(TextResource_GetFont(8), nullptr);
-    EXPECT_EQ(TextResource_GetFont(5), nullptr);
-    EXPECT_EQ(TextResource_GetFont(5), nullptr);
+    TextResource_Init();
+    for (int i : {-1, 0, 5, 6, 7}) EXPECT_EQ(TextResource_GetFont(i), nullptr) << i;
     EXPECT_FALSE(BigFile_IsOpen());
-    TextResource_FreeFonts();
+    TextResource_DeInit();
     TestEngine_Stop();
 }
