@@ -24,6 +24,14 @@ void Report(const char *member, const char *why)
     if (FileLog_IsInitialised()) FileLog_Write(text);
 }
 
+// Two fonts of one base name share its texture: it goes with the last.
+bool TextureInUse(const TextureRecord *texture, int32_t from)
+{
+    for (int32_t i = from; i < s_count; ++i)
+        if (s_entries[i].font && s_entries[i].font->texture == texture) return true;
+    return false;
+}
+
 bool EndsWithDds(const char *name)
 {
     size_t n = std::strlen(name);
@@ -89,7 +97,7 @@ int FeFont_LoadAll()
             FeFontEntry_SetName(entry, base);
             FeFont_SetFlags(entry, FONT_BILINEAR);
         } else {
-            if (texture) Texture_Destroy(texture);
+            if (texture && !TextureInUse(texture, 0)) Texture_Destroy(texture);
             Report(member, texture ? "bad .pcf" : "bad texture");
         }
         Heap_FreeIfNotNull(dds);
@@ -113,7 +121,7 @@ void FeFont_FreeAll()
     for (int32_t i = 0; i < s_count; ++i) {
         TextureRecord *texture = s_entries[i].font ? s_entries[i].font->texture : nullptr;
         if (s_entries[i].font) Font_Destroy(&s_entries[i].font);
-        if (texture) Texture_Destroy(texture);
+        if (texture && !TextureInUse(texture, i + 1)) Texture_Destroy(texture);
     }
     Heap_FreeIfNotNull(s_entries);
     s_entries = nullptr;
