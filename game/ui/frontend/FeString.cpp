@@ -49,6 +49,9 @@ void Clear(FeStringTable *table)
 
 FeStringTables *FeString_GetTables() { return &s_tables; }
 
+uint32_t FeString_GetTextSize(int n) { return n >= 0 && n < FESTRING_TABLES ? kTextSize[n] : 0; }
+int32_t FeString_GetCapacity(int n) { return n >= 0 && n < FESTRING_TABLES ? kCapacity[n] : 0; }
+
 const char *FeString_GetLanguagePrefix(int32_t index)
 {
     return index >= 0 && index < FESTRING_PREFIXES ? kPrefixes[index] : kPrefixes[0];

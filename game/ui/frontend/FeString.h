@@ -61,6 +61,9 @@ const char *FeString_Lookup(FeStringTables *tables, const char *key, int n);
 bool FeString_LookupInto(FeStringTables *tables, const char *key, char *out, uint32_t outSize, int n);
 // Reloads every existing table when the prefix index changes.
 void FeString_SetLanguage(FeStringTables *tables, int32_t prefixIndex);
+// Table n's fixed text block size and entry capacity (0 outside 0..2).
+uint32_t FeString_GetTextSize(int n);
+int32_t FeString_GetCapacity(int n);
 // Frees every table of the game's record and clears it.
 void FeString_FreeTables();
 // "eng", "jpn", "ger", "fre", "spa", "ita" by index; "eng" outside 0..5.
