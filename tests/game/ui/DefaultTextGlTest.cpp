@@ -18,6 +18,7 @@
 #include "game/ui/TextResource.h"
 #include "game/ui/frontend/FeSprite.h"
 #include "game/ui/frontend/ScriptHost.h"
+#include "tools/common/DdsWriter.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TestPaths.h"
 
@@ -154,6 +155,42 @@ TEST_F(DefaultTextGl, SpriteFrameMirroredAndTextWhereMeasured)
     EXPECT_GT((maxX + 1) * 2.0f, 200 + w - 12);
     EXPECT_GE(minY * 2.0f, 300 - 2);
     EXPECT_LE((maxY + 1) * 2.0f, 300 + h + 2);
+}
+
+TEST_F(DefaultTextGl, FrameFiveOfFourPerRowIsTheSecondOfTheSecondRow)
+{
+    // A 16 x 8 sheet of eight 4 x 4 cells, each its own colour; the sprite is
+    // the first cell, four frames a row.
+    std::vector<uint32_t> px(16 * 8);
+    auto cell = [](int n) { return 0xFF000000u | (uint32_t)(n * 30 + 20) << 16 | (uint32_t)(200 - n * 20) << 8 | 0x40u; };
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) px[y * 16 + x] = cell((y / 4) * 4 + x / 4);
+    std::vector<uint8_t> dds = DdsWriter_Write(21, 16, 8, px.data(), 1, 1);
+    FeSpriteRecord r;
+    FeSpriteRecord_Reset(&r);
+    r.texture = Texture_Load(dds.data(), (uint32_t)dds.size(), "cells", 0, 0, 0);
+    ASSERT_NE(r.texture, nullptr);
+    Texture_SetFilter(r.texture, GPU_TEXF_POINT, GPU_TEXF_POINT, GPU_TEXF_NONE);
+    r.uv[0] = 0, r.uv[1] = 4, r.uv[2] = 0, r.uv[3] = 4;
+    r.uvGiven = 1;
+    r.framesPerRow = 4;
+    FeSpriteRecord_SetUV(&r, true);
+    FeSpriteRecord_UpdateSize(&r);
+    EXPECT_FLOAT_EQ(r.frameWidth, 4);
+    struct Case {
+        int frame;
+        int cell;
+    } cases[] = {{0, 0}, {1, 1}, {3, 3}, {5, 5}, {7, 7}};
+    for (const Case &c : cases) {
+        FeSpriteRecord_SetPosition(&r, 100, 100);
+        r.draw.xRight = r.draw.yBottom = 140;
+        Viewport_ClearAll(kBack);
+        Graphics_BeginScene();
+        FeSpriteRecord_DrawFrame(&r, c.frame);
+        Graphics_EndScene();
+        ReadFrame();
+        EXPECT_EQ(At(120, 120), cell(c.cell) & 0xFFFFFFu) << c.frame;
+    }
 }
 
 TEST(DefaultStrings, EveryKeyResolvesInEveryLanguage)
