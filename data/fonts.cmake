@@ -1,18 +1,16 @@
 # The front end's fonts "frontend\fonts.big": a ".dds" atlas and a ".pcf"
 # description per font, rendered by fontgen from the DejaVu fonts (fonts-dejavu-core) installed
-# with the system. The front end numbers its fonts in the archive order of
-# their ".dds" members: font 3 draws the overlay's player names and
-# initials, font 5 the version banner and the debug texts.
+# with the system. Fonts go by their member's base name: "SwissLi_13" is the
+# text resources' default font (every fixed-font slot draws with it),
+# "Swiss_20" the loading screen's, "Swiss_15" the tables' and debug menus'.
+# Base names stay within 11 characters so "<name>.dds" fits a member name.
 set(TW_FONT_DIR /usr/share/fonts/truetype/dejavu)
 set(TW_FONT_STAGE ${PROJECT_BINARY_DIR}/data/fonts)
 # name | font file | pixel height | letter spacing | line gap
 set(TW_FONTS
-  "Font0|DejaVuSans.ttf|12|0|1"
-  "Font1|DejaVuSans.ttf|16|0|2"
-  "Font2|DejaVuSans-Bold.ttf|20|0|2"
-  "Font3|DejaVuSans-Bold.ttf|14|0|1"
-  "Font4|DejaVuSans-Bold.ttf|28|1|2"
-  "Font5|DejaVuSansMono.ttf|12|0|1")
+  "SwissLi_13|DejaVuSans.ttf|13|0|1"
+  "Swiss_15|DejaVuSans-Bold.ttf|15|0|1"
+  "Swiss_20|DejaVuSans-Bold.ttf|20|0|2")
 set(font_entries)
 set(font_files)
 foreach(spec IN LISTS TW_FONTS)

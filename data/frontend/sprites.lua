@@ -1,6 +1,44 @@
--- Front-end sprites and the menu sections' colours {r, g, b, a}.
-Sprites = {}
+-- Front-end sprites: every entry names a rectangle of a texture of
+-- "frontend\textures.big" ("uv" in pixels {left, top, right, bottom}; without
+-- it the whole texture), with an optional hotspot, frame grid
+-- {count, second, per row}, colour {r, g, b, a} and mirroring.
+sprites = {
+  RightArrow = { texture = "fe_sheet", uv = { 0, 0, 8, 8 }, frames = { 2, 1, 2 }, highlightspr = "RightArrowHighlight" },
+  LeftArrow = { texture = "fe_sheet", uv = { 0, 0, 8, 8 }, frames = { 2, 1, 2 }, xmirror = true,
+                highlightspr = "LeftArrowHighlight" },
+  RightArrowHighlight = { texture = "fe_sheet", uv = { 8, 0, 16, 8 } },
+  LeftArrowHighlight = { texture = "fe_sheet", uv = { 8, 0, 16, 8 }, xmirror = true },
+  UpArrow = { texture = "fe_sheet", uv = { 16, 0, 24, 8 }, frames = { 2, 1, 2 }, highlightspr = "UpArrowHighlight" },
+  DownArrow = { texture = "fe_sheet", uv = { 16, 0, 24, 8 }, frames = { 2, 1, 2 }, ymirror = true,
+                highlightspr = "DownArrowHighlight" },
+  UpArrowHighlight = { texture = "fe_sheet", uv = { 24, 0, 32, 8 } },
+  DownArrowHighlight = { texture = "fe_sheet", uv = { 24, 0, 32, 8 }, ymirror = true },
+  Star = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, hotspot = { 4, 4 } },
+  Purple_Star = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, hotspot = { 4, 4 }, colour = { 0.6, 0.2, 0.8, 1 } },
+  Red_Star = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, hotspot = { 4, 4 }, colour = { 0.9, 0.15, 0.15, 1 } },
+  Orange_Star = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, hotspot = { 4, 4 }, colour = { 1, 0.55, 0.1, 1 } },
+  Yellow_Star = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, hotspot = { 4, 4 }, colour = { 1, 0.9, 0.1, 1 } },
+  Tick = { texture = "fe_sheet", uv = { 8, 8, 16, 16 } },
+  Cross = { texture = "fe_sheet", uv = { 16, 8, 24, 16 } },
+  Rep_R = { texture = "fe_sheet", uv = { 24, 8, 32, 16 } },
+  OptionButton_Normal = { texture = "fe_sheet", uv = { 0, 16, 8, 24 }, highlightspr = "OptionButton_Selected" },
+  OptionButton_Selected = { texture = "fe_sheet", uv = { 8, 16, 16, 24 } },
+  OptionButton_Pressed = { texture = "fe_sheet", uv = { 16, 16, 24, 24 } },
+  OptionButton_Disabled = { texture = "fe_sheet", uv = { 24, 16, 32, 24 } },
+  Square_Box = { texture = "fe_sheet", uv = { 0, 16, 8, 24 } },
+  Button_Overlay = { texture = "fe_sheet", uv = { 24, 24, 32, 32 }, colour = { 1, 1, 1, 0.25 } },
+  Button_Overlay_Bright = { texture = "fe_sheet", uv = { 24, 24, 32, 32 }, colour = { 1, 1, 1, 0.5 } },
+  HeadingBG_Overlay = { texture = "fe_sheet", uv = { 24, 24, 32, 32 }, colour = { 1, 1, 1, 0.3 } },
+  ToolTip_Left = { texture = "fe_sheet", uv = { 0, 24, 8, 32 } },
+  ToolTip_Middle = { texture = "fe_sheet", uv = { 8, 24, 16, 32 } },
+  ToolTip_Right = { texture = "fe_sheet", uv = { 16, 24, 24, 32 } },
+  ToolTip_Back = { texture = "fe_sheet", uv = { 0, 0, 8, 8 }, xmirror = true },
+  ToolTip_Select = { texture = "fe_sheet", uv = { 8, 8, 16, 16 } },
+  Highlighter = { texture = "fe_sheet", uv = { 24, 24, 32, 32 }, colour = { 1, 1, 1, 0.35 } },
+  White = { texture = "fe_sheet", uv = { 24, 24, 32, 32 } },
+}
 
+-- The menu sections' colours {r, g, b, a}.
 MENUCOLOUR_FRIENDLY = { 0.10, 0.45, 0.85, 1 }
 MENUCOLOUR_FRIENDLY_1 = { 0.07, 0.32, 0.59, 1 }
 MENUCOLOUR_FRIENDLY_2 = { 0.05, 0.20, 0.38, 1 }

@@ -1,38 +1,43 @@
-// Text resources, string tables and the language of the front end. The
-// speech language is not kept yet (its step does nothing).
+// Text resources: the current language of the game's texts (its string
+// tables are loaded through the front end's loader), the fonts that code
+// outside the script-described front end draws with, and wrapping text to
+// a width.
 #pragma once
 #include <cstdint>
 
-// Start-up and shutdown of the text resources; the initialised flag is 1
-// in between.
-void TextResource_Init();
-int TextResource_IsInitialised();
-// Language 0 English, 1 French, 2 Italian, 3 Spanish, 4 German.
-void TextResource_SetLanguage(int language);
-int TextResource_GetLanguage();
-// The start-up step that stores the speech language.
-void TextResource_LanguageSet();
-void TextResource_DeInit();
-
-// The front end's string tables (0 GLOBAL, 1 FRONTEND, 2 PLATFORM) of the
-// current language, from "frontend\strings\lang.big": the ".loc" members
-// <prefix>GLOBAL, <prefix>FRONTEND and <prefix>PLATFORM (UTF-16 texts
-// turned to Latin-1). A missing or damaged member leaves its table empty.
-// Also makes the tables the engine's source of key texts.
-void FeString_LoadTables();
-// Empties the tables (the engine's key lookups then find nothing).
-void FeString_FreeTables();
-// The key's text (case-insensitive key) in table `table`, else in GLOBAL;
-// null when in neither or the asked table is not loaded.
-const char *FeString_Lookup(const char *key, int table);
-
 struct FontRecord;
-// Front-end font `index` (0 to 7) from "frontend\fonts.big" ("Font<n>.pcf"
-// with its "Font<n>.dds" glyph page), loaded on first use; null when it is
-// not in the data. Freed by TextResource_FreeFonts.
-FontRecord *TextResource_GetFont(int index);
-void TextResource_FreeFonts();
 
-// The 28-bit name hash under which the front end compares screen, panel,
-// gadget and sprite names (bytes taken as signed); "" hashes to 0.
-int32_t FeString_Hash(const char *text);
+enum { TEXTRESOURCE_FONT_SLOTS = 7 };
+
+// Loads the front-end fonts, makes "SwissLi_13" the default font, clears
+// font slot 6 and sets initialised.
+void TextResource_Init();
+void TextResource_DeInit();
+int TextResource_IsInitialised();
+// Language 0 English, 1 French, 2 Italian, 3 Spanish, 4 German; -1 counts as
+// 0, and the game settings keep any other value as 0. 0 when it is current
+// with its strings loaded already; else loads that language's string tables
+// and answers 1.
+int32_t TextResource_SetLanguage(int32_t language);
+int32_t TextResource_GetLanguage();
+// The start-up step that stores the speech language (nothing here).
+void TextResource_LanguageSet();
+
+// The font in slot `index`, or the default font for an empty slot or an
+// index outside 0..6.
+FontRecord *TextResource_GetFont(int index);
+FontRecord *TextResource_GetDefaultFont();
+// Makes the named front-end font the default; an unknown name keeps the
+// previous one.
+void TextResource_SetDefaultFont(const char *name);
+// Loads "tools\Language.big" and "worlddat\ClubNm.big" whole (not used by
+// the game).
+void TextResource_LoadToolTables();
+int TextResource_ToolTablesLoaded();
+
+// Copies text into buffer and turns spaces into line breaks until no line
+// is wider than width; answers the breaks made. A null buffer, text or
+// font, a width not above 0 or a capacity without room for the text and
+// its terminator give an empty buffer (when there is one) and 0. A single
+// word wider than the width stops the wrapping there.
+int32_t TextResource_WrapText(char *buffer, const char *text, float width, FontRecord *font, int32_t capacity);

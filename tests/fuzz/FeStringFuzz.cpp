@@ -6,7 +6,7 @@
 #include "Core/system/Heap.h"
 #include "Core/system/System.h"
 #include "Core/text/Language.h"
-#include "game/ui/TextResource.h"
+#include "game/ui/frontend/FeString.h"
 #include "tools/common/BigWriter.h"
 #include "tests/support/TestEngine.h"
 
@@ -38,7 +38,7 @@ void Start()
 void Ask(const char *key)
 {
     for (int table = -1; table <= 3; table++) {
-        const char *text = FeString_Lookup(key, table);
+        const char *text = FeString_Lookup(FeString_GetTables(), key, table);
         if (text) {
             volatile size_t n = strlen(text);
             (void)n;
@@ -61,7 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (image.empty() || !TestWriteFile(s_folder + "/frontend/strings/lang.big", image.data(), image.size())) abort();
     uint32_t used = Heap_GetStats(0, 1)->usedBlocks;
     FeString_LoadTables();
-    if (Heap_GetStats(0, 1)->usedBlocks != used) abort();
     Ask("");
     Ask("STR_YES");
     Ask(" ");
@@ -69,5 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (size_t i = 0; i + 1 < sizeof key && 4 + 2 * i < size; i++) key[i] = (char)data[4 + 2 * i];
     Ask(key);
     FeString_FreeTables();
+    if (Heap_GetStats(0, 1)->usedBlocks != used) abort();
+    // The decoder alone, into a block smaller than any table's.
+    static char block[512];
+    uint32_t count = 0;
+    if (FeString_Decode(block, sizeof block, data, (uint32_t)size, 50, &count) == FESTRING_OK) {
+        const char *p = block + 4;
+        for (uint32_t i = 0; i < 2 * count; i++) p += strlen(p) + 1;
+        if (p > block + sizeof block) abort();
+    }
     return 0;
 }

@@ -1,17 +1,351 @@
 #include "game/ui/frontend/FeSprite.h"
 
+#include "Core/file/BigFile.h"
+#include "Core/graphics/Texture.h"
 #include "Core/system/Heap.h"
+#include "game/common/Platform.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/ScriptHost.h"
 
-int FeSprite_LoadAll()
+#include <lua.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+const char kArchive[] = "frontend\\textures.big";
+constexpr uint32_t kOptionFlag = 0x4000;
+
+struct Table {
+    FeSpriteRecord *records;
+    int32_t capacity;
+    int32_t count;
+    int32_t loading; // the record the walk fills, -1 outside an entry
+};
+Table s = {nullptr, 0, 0, -1};
+
+void CopyName(char *dst, const char *src)
 {
-    uint32_t size = 0;
-    char *text = static_cast<char *>(FrontEnd_LoadFile("frontend\\", "sprites.lua", &size, 0));
-    if (!text) return -1;
-    bool ran = DoScript(text, (int32_t)size, "sprites.lua");
-    Heap_Free(text);
-    return ran ? 0 : -1;
+    std::snprintf(dst, FESPRITE_NAME_SIZE, "%s", src ? src : "");
 }
 
-void FeSprite_FreeAll() {}
+float Clamp(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// Script numbers become the record's small integers without wrapping.
+uint32_t ClampInt(float v, uint32_t lo, uint32_t hi)
+{
+    if (!(v >= (float)lo)) return lo; // NaN too
+    if (v >= (float)hi) return hi;
+    return (uint32_t)v;
+}
+
+void WholeTexture(FeSpriteRecord *r)
+{
+    r->draw.uLeft = 0, r->draw.uRight = 1, r->draw.vTop = 0, r->draw.vBottom = 1;
+    r->baseU = r->baseV = 0;
+}
+
+bool SharedElsewhere(const FeSpriteRecord *r)
+{
+    for (int32_t i = 0; i < s.count; ++i)
+        if (&s.records[i] != r && s.records[i].texture == r->texture) return true;
+    return false;
+}
+
+// ---- the script walk
+void Enter(const char *key)
+{
+    if (ScriptHost_GetWalkDepth() != 0 || s.count >= s.capacity) {
+        s.loading = -1;
+        return;
+    }
+    s.loading = s.count++;
+    FeSpriteRecord *r = &s.records[s.loading];
+    r->uvGiven = 0;
+    CopyName(r->name, key);
+    // Read on entering, so it counts wherever it stands among the keys.
+    lua_State *L = ScriptHost_GetState();
+    lua_getfield(L, -1, "loadondemand");
+    if (lua_type(L, -1) == LUA_TBOOLEAN) r->loadOnDemand = lua_toboolean(L, -1) ? 1 : 0;
+    lua_pop(L, 1);
+}
+
+void Leave()
+{
+    if (s.loading < 0) return;
+    FeSpriteRecord *r = &s.records[s.loading];
+    if (r->uvGiven) {
+        if (r->texture) FeSpriteRecord_SetUV(r, true);
+    } else {
+        WholeTexture(r);
+    }
+    FeSpriteRecord_UpdateSize(r);
+    s.loading = -1;
+}
+
+void Leaf(const char *key, int type)
+{
+    if (s.loading < 0 || ScriptHost_GetWalkDepth() != 1) return;
+    FeSpriteRecord *r = &s.records[s.loading];
+    lua_State *L = ScriptHost_GetState();
+    float v[4] = {0, 0, 0, 0};
+    int32_t n = 0;
+    if (!std::strcmp(key, "texture") && type == LUA_TSTRING) {
+        CopyName(r->textureName, lua_tostring(L, -1));
+        if (!r->loadOnDemand) FeSpriteRecord_LoadTexture(r, r->textureName, true, nullptr);
+    } else if (!std::strcmp(key, "colour") && type == LUA_TTABLE) {
+        ScriptHost_GetNumbers(nullptr, 0, v, 4, &n);
+        uint32_t c[4];
+        for (int i = 0; i < 4; ++i) c[i] = (uint32_t)(Clamp(v[i], 0, 1) * 255.0f);
+        r->colour = c[3] << 24 | c[0] << 16 | c[1] << 8 | c[2];
+    } else if (!std::strcmp(key, "frames") && type == LUA_TTABLE) {
+        ScriptHost_GetNumbers(nullptr, 0, v, 3, &n);
+        r->frameCount = (uint16_t)ClampInt(v[0], 0, 65535);
+        r->secondFrame = (uint8_t)ClampInt(v[1], 0, 255);
+        r->framesPerRow = (uint8_t)ClampInt(v[2], 1, 255);
+    } else if (!std::strcmp(key, "uv") && type == LUA_TTABLE) {
+        ScriptHost_GetNumbers(nullptr, 0, v, 4, &n);
+        r->uv[0] = v[0], r->uv[1] = v[2], r->uv[2] = v[1], r->uv[3] = v[3];
+        r->uvGiven = 1;
+    } else if (!std::strcmp(key, "hotspot") && type == LUA_TTABLE) {
+        ScriptHost_GetNumbers(nullptr, 0, v, 2, &n);
+        r->hotspotX = v[0], r->hotspotY = v[1];
+    } else if (!std::strcmp(key, "highlightspr") && type == LUA_TSTRING) {
+        CopyName(r->highlightName, lua_tostring(L, -1));
+    } else if (!std::strcmp(key, "xmirror") && type == LUA_TBOOLEAN) {
+        r->xMirror = lua_toboolean(L, -1) ? 1 : 0;
+    } else if (!std::strcmp(key, "ymirror") && type == LUA_TBOOLEAN) {
+        r->yMirror = lua_toboolean(L, -1) ? 1 : 0;
+    }
+}
+
+} // namespace
+
+int FeSprite_LoadAll()
+{
+    FeSprite_FreeAll();
+    uint32_t size = 0;
+    char *text = static_cast<char *>(FrontEnd_LoadFile("frontend\\", "sprites.lua", &size, 0));
+    if (!text) return 1;
+    DoScript(text, (int32_t)size, "TurfoFEInitialiseSprites");
+    if (BigFile_Open(kArchive, nullptr, 0) != 0) {
+        Heap_Free(text);
+        return 1;
+    }
+    lua_State *L = ScriptHost_GetState();
+    if (L) {
+        lua_getglobal(L, "sprites");
+        if (lua_istable(L, -1)) {
+            int32_t n = 0;
+            lua_pushnil(L);
+            while (lua_next(L, -2)) {
+                if (lua_istable(L, -1)) ++n;
+                lua_pop(L, 1);
+            }
+            s.capacity = n + FESPRITE_SPARE;
+            if (n > 0) {
+                s.records = static_cast<FeSpriteRecord *>(Heap_Alloc((uint32_t)s.capacity * sizeof(FeSpriteRecord)));
+                if (!s.records) s.capacity = 0;
+                for (int32_t i = 0; i < s.capacity; ++i) FeSpriteRecord_Reset(&s.records[i]);
+                if (s.records) ScriptHost_WalkTable(Enter, Leave, Leaf, 1);
+            } else {
+                s.capacity = 0;
+            }
+        }
+        lua_pop(L, 1);
+    }
+    BigFile_Close();
+    Heap_Free(text);
+    return s.records ? 0 : 1;
+}
+
+void FeSprite_FreeAll()
+{
+    for (int32_t i = 0; i < s.count; ++i) FeSprite_ReleaseTexture(&s.records[i]);
+    Heap_FreeIfNotNull(s.records);
+    s = {nullptr, 0, 0, -1};
+}
+
+FeSpriteRecord *FeSprite_Find(const char *name)
+{
+    if (!name) return nullptr;
+    for (int32_t i = 0; i < s.count; ++i)
+        if (!std::strcmp(s.records[i].name, name)) return &s.records[i];
+    return nullptr;
+}
+
+FeSpriteRecord *FeSprite_Add(const char *name)
+{
+    if (!s.records || s.count >= s.capacity) return nullptr;
+    FeSpriteRecord *r = &s.records[s.count++];
+    FeSpriteRecord_Reset(r);
+    r->uvGiven = 0;
+    CopyName(r->name, name);
+    return r;
+}
+
+int32_t FeSprite_GetCount() { return s.count; }
+int32_t FeSprite_GetCapacity() { return s.capacity; }
+
+void FeSprite_LoadTexture(const char *name) { FeSprite_LoadOnDemand(FeSprite_Find(name)); }
+
+void FeSprite_UnloadTexture(const char *name) { FeSprite_ReleaseTexture(FeSprite_Find(name)); }
+
+void FeSprite_LoadOnDemand(FeSpriteRecord *r)
+{
+    if (!r || r->texture) return;
+    FeSpriteRecord_LoadTextureFromArchive(r, kArchive);
+    if (r->uvGiven) FeSpriteRecord_SetUV(r, true);
+    else WholeTexture(r);
+    FeSpriteRecord_UpdateSize(r);
+}
+
+void FeSprite_ReleaseTexture(FeSpriteRecord *r)
+{
+    if (!r || !r->texture) return;
+    if (!SharedElsewhere(r)) {
+        Platform_TextureReleaseHook(r->texture);
+        Texture_Destroy(r->texture);
+    }
+    r->texture = nullptr;
+}
+
+void FeSpriteRecord_Reset(FeSpriteRecord *r)
+{
+    if (!r) return;
+    std::memset(r, 0, sizeof *r);
+    r->draw.colour = 0xFFFFFFFFu;
+    WholeTexture(r);
+    r->colour = 0xFFFFFFFFu;
+    r->frameCount = 1;
+    r->secondFrame = 1;
+    r->framesPerRow = 1;
+    FeSpriteRecord_SetPosition(r, 0, 0);
+}
+
+bool FeSpriteRecord_LoadTexture(FeSpriteRecord *r, const char *textureName, bool fromArchive, const char *prefix)
+{
+    if (!r || !textureName || !textureName[0]) return false;
+    char key[FESPRITE_TEXTURE_KEY + 1];
+    std::snprintf(key, sizeof key, "%s", textureName);
+    if (TextureRecord *t = Texture_Find(key)) {
+        r->texture = t;
+    } else {
+        char file[FESPRITE_NAME_SIZE + 8];
+        std::snprintf(file, sizeof file, "%s.dds", textureName);
+        uint32_t size = 0;
+        void *data = FrontEnd_LoadFile(prefix, file, &size, fromArchive ? 1 : 0);
+        if (data) {
+            r->texture = Texture_Load(data, size, key, 0, r->textureOption == 1 ? kOptionFlag : 0, 0);
+            Heap_Free(data);
+            Platform_TextureGroupHook(Platform_GetTextureGroup());
+        }
+    }
+    FeSpriteRecord_UpdateSize(r);
+    return r->texture != nullptr;
+}
+
+bool FeSpriteRecord_LoadTextureFromArchive(FeSpriteRecord *r, const char *archive)
+{
+    if (!r) return false;
+    if (!archive) return FeSpriteRecord_LoadTexture(r, r->textureName, false, nullptr);
+    if (BigFile_IsOpen()) BigFile_Close();
+    if (BigFile_Open(archive, nullptr, 0) != 0) return false;
+    bool ok = FeSpriteRecord_LoadTexture(r, r->textureName, true, nullptr);
+    BigFile_Close();
+    return ok;
+}
+
+void FeSpriteRecord_SetUV(FeSpriteRecord *r, bool fromRect)
+{
+    if (!r || !r->texture) return;
+    float w = (float)Texture_GetWidth(r->texture), h = (float)Texture_GetHeight(r->texture);
+    // A texture without pixels keeps its coordinates rather than dividing by 0.
+    if (w <= 0 || h <= 0) return;
+    if (fromRect) {
+        r->draw.uLeft = r->uv[0] / w;
+        r->draw.uRight = r->uv[1] / w;
+        r->draw.vTop = r->uv[2] / h;
+        r->draw.vBottom = r->uv[3] / h;
+        r->baseU = r->draw.uLeft;
+        r->baseV = r->draw.vTop;
+    } else {
+        r->draw.uLeft = r->baseU;
+        r->draw.vTop = r->baseV;
+        r->draw.uRight = r->baseU + r->frameWidth / w;
+        r->draw.vBottom = r->baseV + r->frameHeight / h;
+    }
+}
+
+void FeSpriteRecord_UpdateSize(FeSpriteRecord *r)
+{
+    if (!r || !r->texture) return;
+    float w = (float)Texture_GetWidth(r->texture), h = (float)Texture_GetHeight(r->texture);
+    r->frameWidth = std::fabs((r->draw.uRight - r->draw.uLeft) * w);
+    r->frameHeight = std::fabs((r->draw.vBottom - r->draw.vTop) * h);
+    r->draw.xRight = r->draw.xLeft + r->frameWidth;
+    r->draw.yBottom = r->draw.yTop + r->frameHeight;
+}
+
+void FeSpriteRecord_SetX(FeSpriteRecord *r, float x)
+{
+    if (!r) return;
+    r->draw.xLeft = x - r->hotspotX;
+    if (r->texture) r->draw.xRight = r->draw.xLeft + r->frameWidth;
+    else if (r->uvGiven) r->draw.xRight = r->draw.xLeft + (r->uv[1] - r->uv[0]);
+    else r->draw.xRight = r->draw.xLeft;
+}
+
+void FeSpriteRecord_SetY(FeSpriteRecord *r, float y)
+{
+    if (!r) return;
+    r->draw.yTop = y - r->hotspotY;
+    if (r->texture) r->draw.yBottom = r->draw.yTop + r->frameHeight;
+    else if (r->uvGiven) r->draw.yBottom = r->draw.yTop + (r->uv[3] - r->uv[2]);
+    else r->draw.yBottom = r->draw.yTop;
+}
+
+void FeSpriteRecord_SetPosition(FeSpriteRecord *r, float x, float y)
+{
+    FeSpriteRecord_SetX(r, x);
+    FeSpriteRecord_SetY(r, y);
+}
+
+void FeSpriteRecord_SetHighlightName(FeSpriteRecord *r, const char *name)
+{
+    if (r) CopyName(r->highlightName, name);
+}
+
+void FeSpriteRecord_Draw(FeSpriteRecord *r)
+{
+    if (!r || !r->texture) return;
+    Texture_Set(r->texture, 0);
+    Blitter2D_DrawSprites(&r->draw, 1);
+}
+
+void FeSpriteRecord_DrawFrame(FeSpriteRecord *r, int32_t n)
+{
+    if (!r || !r->texture) return;
+    Blitter2DSprite kept = r->draw;
+    if (n > 0) {
+        float w = (float)Texture_GetWidth(r->texture), h = (float)Texture_GetHeight(r->texture);
+        if (w > 0 && h > 0) {
+            int32_t perRow = r->framesPerRow ? r->framesPerRow : 1;
+            float left = w * r->draw.uLeft, right = w * r->draw.uRight, top = h * r->draw.vTop;
+            float fx = left + (float)(n % perRow) * r->frameWidth;
+            float fy = top + (float)(n / perRow) * r->frameHeight;
+            float fw = right - left, fh = h * r->draw.vBottom - top;
+            r->draw.uLeft = fx / w;
+            r->draw.uRight = (fx + fw) / w;
+            r->draw.vTop = fy / h;
+            r->draw.vBottom = (fy + fh) / h;
+        }
+    }
+    if (r->xMirror) std::swap(r->draw.uLeft, r->draw.uRight);
+    if (r->yMirror) std::swap(r->draw.vTop, r->draw.vBottom);
+    FeSpriteRecord_Draw(r);
+    r->draw = kept;
+}

@@ -204,7 +204,7 @@ TEST_F(FontGl, GeneratedFontsInkInsideTheirMeasuredBox)
     std::vector<uint8_t> big = ReadBuiltFonts();
     ASSERT_FALSE(big.empty()) << "the build makes bin/data/frontend/fonts.big";
     uint32_t size = (uint32_t)big.size();
-    for (const char *name : {"Font3", "Font5"}) {
+    for (const char *name : {"SwissLi_13", "Swiss_20"}) {
         std::string dds = std::string(name) + ".dds", pcf = std::string(name) + ".pcf";
         int32_t di = BigFile_MemFind(big.data(), size, dds.c_str());
         int32_t pi = BigFile_MemFind(big.data(), size, pcf.c_str());

@@ -6,6 +6,7 @@
 #include "Core/system/System.h"
 #include "Core/text/Language.h"
 #include "game/ui/TextResource.h"
+#include "game/ui/frontend/FeString.h"
 #include "tools/common/BigWriter.h"
 #include "tests/support/TestEngine.h"
 
