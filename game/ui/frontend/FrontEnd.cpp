@@ -25,7 +25,9 @@
 #include "game/ui/menu/MenuNav.h"
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/TextResource.h"
+#include "game/ui/frontend/FeFont.h"
 #include "game/ui/frontend/FeSprite.h"
+#include "game/ui/frontend/FeString.h"
 #include "game/ui/gadgets/Background.h"
 #include "game/ui/gadgets/Tooltip.h"
 #include "game/ui/frontend/Screen.h"
@@ -238,7 +240,7 @@ void FrontEnd_Shutdown()
     // The stack holds screens about to be freed.
     ScreenStack_Reset();
     Background_MarkUninitialised();
-    TextResource_FreeFonts();
+    FeFont_FreeAll();
     Screen_FreeAll();
     PanelTemplate_FreeAll();
     FeSprite_FreeAll();
