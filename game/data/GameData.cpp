@@ -82,4 +82,7 @@ void ResetLastMatchChoice()
     for (int i = 0; i < LASTMATCHCHOICE_WORDS; i++) s_lastMatchChoice.words[i] = (i == 37 || i == 38) ? 0 : -1;
 }
 
+MatchInfoRecord *GetMatchInfo() { return MatchInfo_GetRecord(); }
+EditTables *GetEditTables() { return EditTables_Get(); }
+
 } // namespace GameData

@@ -5,8 +5,10 @@
 #pragma once
 #include <cstdint>
 
+struct EditTables;
 struct EventQueue;
 struct Competition;
+struct MatchInfoRecord;
 struct WorldDb;
 struct SaveBuffer;
 
@@ -33,6 +35,9 @@ SaveBuffer *GetCreatedPlayerSave();
 EventQueue *GetEventQueue();
 Competition *GetCompetition();
 LastMatchChoice *GetLastMatchChoice();
+// The match participants' record (null before Init) and the edit tables.
+MatchInfoRecord *GetMatchInfo();
+EditTables *GetEditTables();
 // Words 37 and 38 to 0, every other word to -1.
 void ResetLastMatchChoice();
 } // namespace GameData

@@ -2,7 +2,6 @@
 
 #include "game/common/VersionInfo.h"
 
-namespace {
 struct MatchInfoRecord {
     int32_t roundKind;
     int32_t matchLength;
@@ -16,6 +15,8 @@ struct MatchInfoRecord {
     int32_t homeKit;
     int32_t awayKit;
 };
+
+namespace {
 MatchInfoRecord s_store;
 MatchInfoRecord *s_info;
 MatchPortEntry s_ports[4] = {{2, 0, 0, 0}, {2, 0, 0, 0}, {2, 0, 0, 0}, {2, 0, 0, 0}};
@@ -32,6 +33,7 @@ void MatchInfo_Create()
 
 void MatchInfo_Free() { s_info = nullptr; }
 int MatchInfo_Exists() { return s_info ? 1 : 0; }
+MatchInfoRecord *MatchInfo_GetRecord() { return s_info; }
 
 int MatchInfo_GetRoundKind() { return s_info ? s_info->roundKind : 18; }
 int MatchInfo_GetGameSpeed() { return s_info ? s_info->gameSpeed : -1; }

@@ -11,6 +11,9 @@
 void MatchInfo_Create();
 void MatchInfo_Free();
 int MatchInfo_Exists();
+// The record the game data made; null before it or after it is freed.
+struct MatchInfoRecord;
+MatchInfoRecord *MatchInfo_GetRecord();
 
 // Round kind of the current match; 18 when there is no record.
 int MatchInfo_GetRoundKind();

@@ -2,6 +2,7 @@
 
 #include "game/data/Competition.h"
 #include "game/data/CustomSquad.h"
+#include "game/data/EditTables.h"
 #include "game/data/EventQueue.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/SaveGame.h"
@@ -79,7 +80,10 @@ TEST(GameDataTest, LoadAndReleaseAroundTheDefaults)
     EXPECT_EQ(GameData::GetSettingsSave()->valid, 1);
     EXPECT_NE(GameData::GetEventQueue(), nullptr);
     EXPECT_EQ(GameData::GetLastMatchChoice()->words[0], -1);
+    EXPECT_NE(GameData::GetMatchInfo(), nullptr);
+    EXPECT_EQ(GameData::GetEditTables(), EditTables_Get());
     world.Stop();
+    EXPECT_EQ(GameData::GetMatchInfo(), nullptr);
     EXPECT_EQ(GameData::IsLoaded(), 0);
     EXPECT_EQ(GameData::GetWorldDb(), nullptr);
     EXPECT_EQ(GameData::GetSettingsSave()->valid, 0);
