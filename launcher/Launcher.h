@@ -4,9 +4,11 @@
 // start of the game and of the release notes. The windows come from the
 // user-interface hooks below, which the GTK layer installs.
 #pragma once
+#include "Core/input/DeviceGuid.h"
+
 #include <cstdint>
 
-struct SettingsGuid;
+using SettingsGuid = DeviceGuid;
 
 enum LauncherIcon {
     LAUNCHER_ICON_INFO = 0,

@@ -3,18 +3,14 @@
 // root 3), which the game reads at its own start-up. The file's sections and
 // keys are the game's; the game's reader agrees with this writer.
 #pragma once
+#include "Core/input/DeviceGuid.h"
+
 #include <cstdint>
 
 struct IniDocument;
 
-// A device instance GUID (Data1, Data2, Data3, Data4[8]).
-struct SettingsGuid {
-    uint32_t data1;
-    uint16_t data2;
-    uint16_t data3;
-    uint8_t data4[8];
-};
-static_assert(sizeof(SettingsGuid) == 16, "GUID layout");
+// A device instance GUID (Data1, Data2, Data3, Data4[8]), as the game reads it.
+using SettingsGuid = DeviceGuid;
 
 // The player has no device ("KEYB" 0 0 0 1 marks no device, not the keyboard).
 extern const SettingsGuid NoDeviceGuid;

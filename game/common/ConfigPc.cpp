@@ -12,8 +12,8 @@
 #include <cstring>
 #include <strings.h>
 
-const ConfigGuid CONFIGPC_NO_DEVICE_GUID = {0, 0, 0, {'K', 'E', 'Y', 'B', 0, 0, 0, 1}};
-const ConfigGuid CONFIGPC_KEYBOARD_GUID = {0, 0, 0, {'I', 'N', 'V', 'A', 0, 0, 0, 2}};
+const ConfigGuid CONFIGPC_NO_DEVICE_GUID = DEVICEGUID_NO_DEVICE;
+const ConfigGuid CONFIGPC_KEYBOARD_GUID = DEVICEGUID_KEYBOARD;
 
 namespace {
 
@@ -238,30 +238,9 @@ int ConfigPc_IsOptionEnabled(int n)
     return (s_config.display.options >> n) & 1;
 }
 
-int ConfigPc_ParseGuid(ConfigGuid *out, const char *text)
-{
-    std::memset(out, 0, sizeof(*out));
-    if (!text)
-        return 0;
-    unsigned int d1 = 0, d2 = 0, d3 = 0, b[8] = {};
-    char close = 0;
-    int n = std::sscanf(text, "{%8X-%4X-%4X-%2X%2X-%2X%2X%2X%2X%2X%2X%c", &d1, &d2, &d3, &b[0], &b[1], &b[2], &b[3],
-                        &b[4], &b[5], &b[6], &b[7], &close);
-    if (n != 12 || close != '}')
-        return 0;
-    out->data1 = d1;
-    out->data2 = (uint16_t)d2;
-    out->data3 = (uint16_t)d3;
-    for (int i = 0; i < 8; i++)
-        out->data4[i] = (uint8_t)b[i];
-    return 1;
-}
+int ConfigPc_ParseGuid(ConfigGuid *out, const char *text) { return DeviceGuid_Parse(text, out); }
 
-int ConfigPc_GuidEquals(const ConfigGuid *a, const ConfigGuid *b)
-{
-    return a->data1 == b->data1 && a->data2 == b->data2 && a->data3 == b->data3 &&
-           std::memcmp(a->data4, b->data4, sizeof(a->data4)) == 0;
-}
+int ConfigPc_GuidEquals(const ConfigGuid *a, const ConfigGuid *b) { return DeviceGuid_Equals(a, b); }
 
 const char *ConfigPc_GetRegistryKeyName()
 {

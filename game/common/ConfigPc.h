@@ -4,19 +4,13 @@
 // key or button maps and vibration, the screen mode and graphics options.
 // The same step reads the registry value "Language".
 #pragma once
+#include "Core/input/DeviceGuid.h"
+
 #include <cstdint>
 
-// A device GUID as the settings file spells it.
-struct ConfigGuid {
-    uint32_t data1;
-    uint16_t data2;
-    uint16_t data3;
-    uint8_t data4[8];
-};
-static_assert(sizeof(ConfigGuid) == 16, "GUID layout");
-
-// The two pseudo devices shared with the launcher: bytes 8..15 spell "KEYB"
-// 0 0 0 1 for no device (sic) and "INVA" 0 0 0 2 for the keyboard.
+// A device GUID as the settings file spells it, and the two pseudo devices
+// shared with the launcher.
+using ConfigGuid = DeviceGuid;
 extern const ConfigGuid CONFIGPC_NO_DEVICE_GUID;
 extern const ConfigGuid CONFIGPC_KEYBOARD_GUID;
 
