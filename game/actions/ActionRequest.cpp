@@ -5,6 +5,7 @@
 #include "game/control/ActiveMan.h"
 #include "game/match/Footballer.h"
 #include "game/control/PowerBar.h"
+#include "game/match/Possession.h"
 
 #include <cstring>
 
@@ -299,4 +300,62 @@ int ActionRequest_ConvertCode(const SituationRecord *s, int code, int team, int 
         ActionRequest_ArmCode(normal, team, slot);
     }
     return code;
+}
+
+// ---- button dispatchers ----
+
+namespace {
+constexpr int kButtons = 20;
+int s_buttonDown[kButtons];
+int s_holdTime[kButtons];
+bool ButtonOk(int button) { return button >= 0 && button < kButtons; }
+} // namespace
+
+void ActionRequest_ClearButtonsDown()
+{
+    for (int &b : s_buttonDown) b = 0;
+}
+
+void ActionRequest_SetButtonDown(int button)
+{
+    if (ButtonOk(button)) s_buttonDown[button] = 1;
+}
+
+int ActionRequest_IsButtonDown(int button) { return ButtonOk(button) ? s_buttonDown[button] : 0; }
+
+void ActionRequest_ClearHoldTimes()
+{
+    for (int &t : s_holdTime) t = 0;
+}
+
+void ActionRequest_SetHoldTime(int button, int ms)
+{
+    if (ButtonOk(button)) s_holdTime[button] = ms;
+}
+
+int ActionRequest_GetHoldTime(int button) { return ButtonOk(button) ? s_holdTime[button] : 0; }
+
+void ActionRequest_BuildSituation(Footballer *) {}
+void ActionRequest_DispatchPressed(int, int, BallState *, Footballer *) {}
+void ActionRequest_DispatchDown(int, int, BallState *, Footballer *) {}
+void ActionRequest_DispatchReleased(int, int, BallState *, Footballer *) {}
+
+void ActionRequest_DispatchMove(int, BallState *, Footballer *f, const Vector4 *stick, const Vector4 *a,
+                                const Vector4 *b, const Vector4 *c, int)
+{
+    if (!f || !stick) return;
+    const Vector4 *old = ManAction_GetStick(f);
+    if (old->x != stick->x || old->z != stick->z) {
+        ManAction_SetPrevStick(f, old);
+        ManAction_SetStick(f, stick);
+    }
+    const bool pushed = stick->x != 0.0f || stick->z != 0.0f;
+    const bool withBall = Possession_HasHolder() && Possession_GetHolder() == f;
+    ManAction_PostAction(f, withBall ? (pushed ? 77 : 73) : (pushed ? 75 : 74));
+    ManAction_SetDirection(f, stick);
+    if (b) ManAction_SetVectorB(f, b);
+    if (a) {
+        ManAction_SetVectorA(f, a);
+        if (c) ManAction_SetVectorC(f, c);
+    }
 }

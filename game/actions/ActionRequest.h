@@ -70,3 +70,24 @@ void ActionRequest_OnExecuted(int code, int team, int slot);
 void ActionRequest_BeginFrame();
 // The movement class of a code, read by the run and turn choices.
 int ActionRequest_MoveClassOf(int code);
+
+// ---- button dispatchers (least form until the requesters are built) ----
+struct BallState;
+struct Vector4;
+// The logical buttons held this frame (0..19) and their hold times.
+void ActionRequest_ClearButtonsDown();
+void ActionRequest_SetButtonDown(int button);
+int ActionRequest_IsButtonDown(int button);
+void ActionRequest_ClearHoldTimes();
+void ActionRequest_SetHoldTime(int button, int ms);
+int ActionRequest_GetHoldTime(int button);
+// The situation record of the man, read by the dispatches that follow.
+void ActionRequest_BuildSituation(Footballer *f);
+// Button events: not built yet, they post nothing.
+void ActionRequest_DispatchPressed(int source, int button, BallState *ball, Footballer *f);
+void ActionRequest_DispatchDown(int source, int button, BallState *ball, Footballer *f);
+void ActionRequest_DispatchReleased(int source, int button, BallState *ball, Footballer *f);
+// The movement request: 75 (stick pushed) or 74 without the ball, 77 or 73
+// with it, posted as an action with the stick as its direction.
+void ActionRequest_DispatchMove(int source, BallState *ball, Footballer *f, const Vector4 *stick, const Vector4 *a,
+                                const Vector4 *b, const Vector4 *c, int runKind);

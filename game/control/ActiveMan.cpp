@@ -3,6 +3,7 @@
 #include "game/control/Selection.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
+#include "game/match/Possession.h"
 
 namespace {
 
@@ -95,4 +96,13 @@ int ActiveMan_GetNearestToBall(int side)
         }
     }
     return best;
+}
+
+int ActiveMan_GetControlMode(int side, int man)
+{
+    if (ActiveMan_IsHumanControlled(side, man)) return 0;
+    const int holder = (Possession_HasHolder() && Possession_GetTeam() == side) ? Possession_GetHolderSlot() : -1;
+    if (man == holder || (holder < 0 && man == 10)) return 1;
+    if (man == 0) return 3;
+    return 2;
 }

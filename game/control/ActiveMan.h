@@ -30,3 +30,7 @@ int ActiveMan_IsCpuOnlyMatch();
 // Among the side's active men the one nearest the ball (ties keep the lower
 // slot); 10 when the first controller slot is empty.
 int ActiveMan_GetNearestToBall(int side);
+
+// How the man is driven: 0 by a human, 1 the computer's active man (the
+// side's ball holder, else its man 10), 3 the keeper, 2 the rest.
+int ActiveMan_GetControlMode(int side, int man);
