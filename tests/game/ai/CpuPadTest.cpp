@@ -3,8 +3,10 @@
 #include "game/actions/ManAction.h"
 #include "game/ai/CpuPad.h"
 #include "game/ai/Difficulty.h"
+#include "game/ai/OffBallIdle.h"
 #include "game/ai/PossessorBrain.h"
 #include "game/ai/TacticsSwap.h"
+#include "game/ai/TeamShape.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/PadSlot.h"
@@ -242,4 +244,25 @@ TEST_F(CpuPadTest, AnOverridePadSwitchesTheRoutineOnce)
     ManAction_PostRequest(Man(1, 10), 2);
     CpuPad_UpdateAll();
     EXPECT_EQ(TacticsSwap_HasOverride(1), 1);
+}
+
+TEST_F(CpuPadTest, MenNoPadDrivesWalkToTheirShapeSpots)
+{
+    TeamShape_Init();
+    TeamShape_InitRecords();
+    Hold(0, 5);
+    OffBallIdle_Update();
+    for (int t = 0; t < 2; t++) {
+        for (int m = 0; m < 11; m++) {
+            const bool driven = (t == 0 && m == 5) || (t == 1 && m == 10);
+            EXPECT_EQ(Fed(t, m), !driven) << t << " " << m;
+            if (driven) continue;
+            EXPECT_EQ(ManAction_GetActionCode(Man(t, m)), 119);
+            Vector4 spot, pos;
+            TeamShape_GetManSpot(&spot, t, m);
+            MatchEntities_GetManPosition(&pos, t, m);
+            EXPECT_FLOAT_EQ(ManAction_GetDirection(Man(t, m))->x, spot.x - pos.x);
+            EXPECT_FLOAT_EQ(ManAction_GetDirection(Man(t, m))->z, spot.z - pos.z);
+        }
+    }
 }
