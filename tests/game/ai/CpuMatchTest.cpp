@@ -14,6 +14,7 @@
 #include "game/control/PowerBar.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
+#include "game/match/Possession.h"
 #include "tests/support/ActionScene.h"
 
 #include <cmath>
@@ -35,7 +36,7 @@ struct Result {
     float spotDistance[2][11];
 };
 
-Result PlayFrames(int frames)
+Result PlayFrames(int frames, int holder = -1)
 {
     ActionScene scene;
     AnimMoveRow walk = *AnimFlags_GetMoveRow(371);
@@ -52,6 +53,11 @@ Result PlayFrames(int frames)
     CpuPad_Init();
     TeamShape_Init();
     TeamShape_InitRecords();
+    if (holder >= 0) {
+        Possession_GiveBallTo(ActionScene::Man(0, holder));
+        Possession_EndFrame();
+        Possession_EndFrame();
+    }
     for (int f = 0; f < frames; f++) {
         // The match frame's order: frame reset, the AI, then each man's action.
         for (int t = 0; t < 2; t++)
@@ -91,4 +97,16 @@ TEST(CpuMatchTest, OffBallMenWalkToTheirSpotsTheSameWayTwice)
         for (int m = 0; m < 10; m++) EXPECT_LT(a.spotDistance[t][m], 1.0f) << t << " " << m;
     Result b = PlayFrames(700);
     EXPECT_EQ(a.positions, b.positions);
+}
+
+TEST(CpuMatchTest, ThePadsDriveTheHolderAndTheClosingDefender)
+{
+    // Team 0's man 5 holds the ball: his brain's pad takes him toward the
+    // goal at +x; team 1's computer man (10) closes down on the ball.
+    const Vector4 holderStart = {-5.0f, 0.0f, 0.0f, 1.0f};
+    Result r = PlayFrames(60, 5);
+    EXPECT_GT(r.positions[2 * 5], holderStart.x + 1.0f);
+    const float defenderX = r.positions[2 * (11 + 10)], defenderZ = r.positions[2 * (11 + 10) + 1];
+    // He started at (20, 15); the ball is at the centre spot.
+    EXPECT_LT(std::hypot(defenderX, defenderZ), std::hypot(20.0f, 15.0f) - 1.0f);
 }
