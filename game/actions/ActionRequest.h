@@ -82,6 +82,7 @@ void ActionRequest_ClearButtonDown(int button);
 void ActionRequest_ClearButtonsDown();
 int ActionRequest_IsButtonDown(int button);
 void ActionRequest_SetHoldTime(int button, float ms);
+float ActionRequest_GetHoldTime(int button);
 void ActionRequest_ClearHoldTimes();
 int ActionRequest_IsLatched(int button);
 void ActionRequest_SetLatch(int button, int on);
@@ -131,3 +132,4 @@ int ActionRequest_TeamHasHumanMan(int team);
 void ActionRequest_OnExecuted(int code, int team, int slot);
 // The movement class of a code, read by the run and turn choices.
 int ActionRequest_MoveClassOf(int code);
+

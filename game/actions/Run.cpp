@@ -1,5 +1,10 @@
 #include "game/actions/Run.h"
 
+#include <cmath>
+
+#include "game/actions/ActionPlan.h"
+#include "game/actions/ManAction.h"
+#include "game/characters/AnimFlags.h"
 #include "game/characters/ManAnim.h"
 #include "game/match/Angle.h"
 #include "game/match/Footballer.h"
@@ -83,7 +88,19 @@ void Run_SetHoldCounter(int index, int value)
     if (ValidHold(index)) s_holdCounter[index] = value;
 }
 
-int Run_HandleMove(ActionPlan *, BallState *, Footballer *, int, int) { return 1452; }
+// Least form until running and dribbling are built: a walk step facing the
+// block's direction; nothing for a zero direction.
+int Run_HandleMove(ActionPlan *, BallState *, Footballer *f, int, int)
+{
+    constexpr int kWalkMove = 371;
+    if (!f) return ACTION_NO_ANIM;
+    const Vector4 *v = ManAction_GetDirection(f);
+    if (v->x == 0.0f && v->z == 0.0f) return ACTION_NO_ANIM;
+    const AnimMoveRow *row = AnimFlags_GetMoveRow(kWalkMove);
+    if (!row || row->animId < 0) return ACTION_NO_ANIM;
+    Footballer_SetHeading(f, std::atan2(v->z, v->x));
+    return row->animId;
+}
 int Run_ExecSprintTurn(ActionPlan *, BallState *, Footballer *) { return 1452; }
 int Run_ReceiveTrap(ActionPlan *, BallState *, Footballer *) { return 1452; }
 

@@ -1,33 +1,253 @@
 #include "game/ai/PitchZone.h"
 
-#include "game/match/PitchGeom.h"
-
 #include <cmath>
 
-int PitchZone_IsIn(int zone, const Vector4 *p, int attackSign)
+#include "game/match/Geom.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/PitchGeom.h"
+
+namespace {
+
+constexpr float kGoalLineX = 52.46f;
+constexpr float kThirdX = 17.486666f;
+
+const PitchZoneConstants kDefaults = {
+    42.96f, 46.96f, -18.44f, 18.44f,
+    32.46f, 52.46f, -34.8025f, 34.8025f,
+    {84.46f, 0.0f, 0.0f, 1.0f}, {20.46f, 0.0f, 24.0f, 1.0f}, {20.46f, 0.0f, -24.0f, 1.0f},
+    16.05f, 8.0f, 32.0f, 30.0f, 9.22f, 5.0f, 29.802502f,
+};
+
+PitchZoneConstants s_c = kDefaults;
+int s_teamCount;
+int s_menCount;
+int s_initialised;
+
+// +1 for the +x end (x = 0 counts there), -1 for the -x end.
+int SideOf(const Vector4 *p) { return p->x >= 0.0f ? 1 : -1; }
+int SignOf(int attackSign) { return attackSign > 0 ? 1 : -1; }
+
+bool InSpotStrip(const Vector4 *p)
 {
-    if (!p) return 0;
-    const float s = attackSign < 0 ? -1.0f : 1.0f;
-    const bool plusHalf = p->x >= 0.0f;
-    switch (zone) {
-    case 6: return s * p->x > 30.0f && std::fabs(p->z) > 9.22f ? 1 : 0;
-    case 32: return PitchGeom_IsInsidePitch(p);
-    case 33: return PitchGeom_IsInsidePitch(p) ? 0 : 1;
-    case 34: return plusHalf == (s < 0.0f) ? 1 : 0;
-    case 35: return plusHalf == (s > 0.0f) ? 1 : 0;
-    default: return 0;
+    float ax = std::fabs(p->x);
+    return ax >= s_c.spotXMin && ax <= s_c.spotXMax && p->z >= s_c.spotZMin && p->z <= s_c.spotZMax;
+}
+
+bool InFinalStrip(const Vector4 *p)
+{
+    float ax = std::fabs(p->x);
+    return ax >= s_c.finalXMin && ax <= s_c.finalXMax && p->z >= s_c.finalZMin && p->z <= s_c.finalZMax;
+}
+
+// The triangle in (|x|, z), cut to the pitch.
+bool InFunnel(const Vector4 *p)
+{
+    if (!PitchGeom_IsInsidePitch(p)) return false;
+    Vector4 q = {std::fabs(p->x), 0.0f, p->z, 1.0f};
+    return Geom_IsPointInTriangle(&s_c.funnelTip, &q, &s_c.funnelLeft, &s_c.funnelRight) != 0;
+}
+
+bool OwnHalf(const Vector4 *p, int s) { return PitchZone_GetHalf(p, s) == PITCHZONE_OWN_HALF; }
+
+} // namespace
+
+int PitchZone_GetRawThird(const Vector4 *p)
+{
+    float x = p->x;
+    if (x >= -kGoalLineX && x < -kThirdX) return 5;
+    if (x >= -kThirdX && x < kThirdX) return 4;
+    if (x >= kThirdX && x <= kGoalLineX) return 3;
+    return PITCHZONE_NONE;
+}
+
+int PitchZone_GetThird(const Vector4 *p, int attackSign)
+{
+    int raw = PitchZone_GetRawThird(p);
+    if (raw == PITCHZONE_NONE) return raw;
+    if (attackSign > 0) return raw - 3;
+    return 5 - raw;
+}
+
+int PitchZone_GetRawHalf(const Vector4 *p) { return p->x >= 0.0f ? 36 : 37; }
+
+int PitchZone_GetHalf(const Vector4 *p, int attackSign)
+{
+    return SideOf(p) == SignOf(attackSign) ? PITCHZONE_ATTACKED_HALF : PITCHZONE_OWN_HALF;
+}
+
+int PitchZone_GetRawBox(const Vector4 *p)
+{
+    if (PitchGeom_IsInPenaltyAreaAt(p, 1)) return 40;
+    if (PitchGeom_IsInPenaltyAreaAt(p, -1)) return 41;
+    return PITCHZONE_NO_BOX;
+}
+
+int PitchZone_GetBox(const Vector4 *p, int attackSign)
+{
+    int s = SignOf(attackSign);
+    if (PitchGeom_IsInPenaltyAreaAt(p, -s)) return PITCHZONE_OWN_BOX;
+    if (PitchGeom_IsInPenaltyAreaAt(p, s)) return PITCHZONE_ATTACKED_BOX;
+    return PITCHZONE_NO_BOX;
+}
+
+int PitchZone_GetFlank(const Vector4 *p)
+{
+    if (std::fabs(p->z) > s_c.wideZ) return p->z > 0.0f ? PITCHZONE_FLANK_LEFT : PITCHZONE_FLANK_RIGHT;
+    return PITCHZONE_NONE;
+}
+
+int PitchZone_GetDefendingArea(const Vector4 *p, int attackSign)
+{
+    if (!OwnHalf(p, attackSign)) return PITCHZONE_NONE;
+    float ax = std::fabs(p->x);
+    bool central = std::fabs(p->z) <= s_c.wideZ;
+    if (central && ax >= 50.46f && ax <= kGoalLineX) return PITCHZONE_DEFEND_GOAL_LINE;
+    if (central && ax >= 41.46f && ax <= kGoalLineX) return PITCHZONE_DEFEND_NEAR_GOAL;
+    if (PitchZone_GetBox(p, attackSign) == PITCHZONE_OWN_BOX) return PITCHZONE_DEFEND_BOX;
+    return PITCHZONE_NONE;
+}
+
+int PitchZone_GetRawSpotStrip(const Vector4 *p)
+{
+    if (!InSpotStrip(p)) return PITCHZONE_SPOT_NONE;
+    return SideOf(p) > 0 ? 11 : 12;
+}
+
+int PitchZone_GetSpotStrip(const Vector4 *p, int attackSign)
+{
+    if (!InSpotStrip(p)) return PITCHZONE_SPOT_NONE;
+    return SideOf(p) == SignOf(attackSign) ? PITCHZONE_SPOT_ATTACKED : PITCHZONE_SPOT_OWN;
+}
+
+int PitchZone_GetRawFunnel(const Vector4 *p)
+{
+    if (!InFunnel(p)) return PITCHZONE_FUNNEL_NONE;
+    return SideOf(p) > 0 ? 24 : 25;
+}
+
+int PitchZone_GetFunnel(const Vector4 *p, int attackSign)
+{
+    if (!InFunnel(p)) return PITCHZONE_FUNNEL_NONE;
+    bool deep = std::fabs(p->x) > kGoalLineX - s_c.funnelDeep;
+    if (SideOf(p) == SignOf(attackSign)) return deep ? PITCHZONE_FUNNEL_ATTACKED_DEEP : PITCHZONE_FUNNEL_ATTACKED_NEAR;
+    return deep ? PITCHZONE_FUNNEL_OWN_DEEP : PITCHZONE_FUNNEL_OWN_NEAR;
+}
+
+int PitchZone_GetDeepFunnel(const Vector4 *p, int attackSign)
+{
+    if (!InFunnel(p)) return PITCHZONE_DEEP_FUNNEL_NONE;
+    if (std::fabs(p->x) <= kGoalLineX - s_c.funnelDeepest) return SideOf(p) > 0 ? 16 : 17;
+    return SideOf(p) == SignOf(attackSign) ? PITCHZONE_DEEP_FUNNEL_ATTACKED : PITCHZONE_DEEP_FUNNEL_OWN;
+}
+
+int PitchZone_GetRawFinalStrip(const Vector4 *p)
+{
+    if (!InFinalStrip(p)) return PITCHZONE_FINAL_NONE;
+    return SideOf(p) > 0 ? 29 : 30;
+}
+
+int PitchZone_GetFinalStrip(const Vector4 *p, int attackSign)
+{
+    if (!InFinalStrip(p)) return PITCHZONE_FINAL_NONE;
+    return SideOf(p) == SignOf(attackSign) ? PITCHZONE_FINAL_ATTACKED : PITCHZONE_FINAL_OWN;
+}
+
+int PitchZone_GetInside(const Vector4 *p) { return PitchGeom_IsInsidePitch(p) ? PITCHZONE_INSIDE : PITCHZONE_OUTSIDE; }
+
+int PitchZone_IsIn(int kind, const Vector4 *p, int attackSign)
+{
+    const int s = SignOf(attackSign);
+    const float sx = static_cast<float>(s) * p->x;
+    const float az = std::fabs(p->z);
+    const float ax = std::fabs(p->x);
+    bool in = false;
+    switch (kind) {
+    case 0: case 1: case 2: in = PitchZone_GetThird(p, attackSign) == kind; break;
+    case 6: in = sx > s_c.wideX && az > s_c.wideZ; break;
+    case 7: in = -sx > s_c.wideX && az > s_c.wideZ; break;
+    case 8: in = sx > 22.46f && az > s_c.wideZ; break;
+    case 9: case 10: case 13: in = PitchZone_GetSpotStrip(p, attackSign) == kind; break;
+    case 14: case 15: in = PitchZone_GetDeepFunnel(p, attackSign) == kind; break;
+    case 18: in = !InFunnel(p); break;
+    case 19: case 20: case 21: case 22: case 23: in = PitchZone_GetFunnel(p, attackSign) == kind; break;
+    case 27: case 28: case 31: in = PitchZone_GetFinalStrip(p, attackSign) == kind; break;
+    case 32: case 33: in = PitchZone_GetInside(p) == kind; break;
+    case 34: case 35: in = PitchZone_GetHalf(p, attackSign) == kind; break;
+    case 38: case 39: case 42: in = PitchZone_GetBox(p, attackSign) == kind; break;
+    case 43: case 44: case 45: in = PitchZone_GetDefendingArea(p, attackSign) == kind; break;
+    case 46: in = sx > 0.0f && az > s_c.channelZMin && az < s_c.channelZMax; break;
+    case 47: in = sx < 0.0f && az < s_c.wideZ && ax > 46.96f; break;
+    case 48: in = sx > 0.0f && az < s_c.wideZ && ax > 46.96f; break;
+    default: break;
+    }
+    return in ? 1 : 0;
+}
+
+void PitchZone_FillRecord(PitchZoneRecord *out, const Vector4 *p, int attackSign)
+{
+    out->third = PitchZone_GetThird(p, attackSign);
+    out->inside = PitchZone_GetInside(p);
+    out->half = PitchZone_GetHalf(p, attackSign);
+    out->box = PitchZone_GetBox(p, attackSign);
+    out->spot = PitchZone_GetSpotStrip(p, attackSign);
+    out->deepFunnel = PitchZone_GetDeepFunnel(p, attackSign);
+    out->funnel = PitchZone_GetFunnel(p, attackSign);
+    out->finalStrip = PitchZone_GetFinalStrip(p, attackSign);
+}
+
+void PitchZone_FillTeam(PitchZoneRecord out[11], int team)
+{
+    const int count = (team == 0 || team == 1) ? MatchEntities_GetMenCount(team) : 0;
+    const int sign = (team == 0 || team == 1) ? MatchEntities_GetAttackSign(team) : 1;
+    for (int slot = 0; slot < 11; slot++) {
+        if (slot < count) {
+            Vector4 pos;
+            MatchEntities_GetManPosition(&pos, team, slot);
+            PitchZone_FillRecord(&out[slot], &pos, sign);
+        } else {
+            out[slot] = PitchZoneRecord{PITCHZONE_NONE, PITCHZONE_OUTSIDE, PITCHZONE_OWN_HALF, PITCHZONE_NO_BOX,
+                                        PITCHZONE_SPOT_NONE, PITCHZONE_DEEP_FUNNEL_NONE, PITCHZONE_FUNNEL_NONE,
+                                        PITCHZONE_FINAL_NONE};
+        }
     }
 }
 
-int PitchZone_GetThird(const Vector4 *position, int attackSign)
+int PitchZone_ListMenInZone(int out[11], int team, int kind)
 {
-    const float x = position->x * static_cast<float>(attackSign);
-    if (x > 17.486666f) return 0;
-    if (x < -17.486666f) return 2;
-    return 1;
+    for (int i = 0; i < 11; i++) out[i] = -1;
+    if (team != 0 && team != 1) return 0;
+    int count = MatchEntities_GetMenCount(team);
+    if (count > 11) count = 11;
+    const int sign = MatchEntities_GetAttackSign(team);
+    int n = 0;
+    for (int slot = 0; slot < count; slot++) {
+        Vector4 pos;
+        MatchEntities_GetManPosition(&pos, team, slot);
+        if (PitchZone_IsIn(kind, &pos, sign)) out[n++] = slot;
+    }
+    return n;
 }
 
-void PitchZone_Init() {}
-void PitchZone_Reset() {}
-void PitchZone_Update() {}
-int PitchZone_IsOn() { return 0; }
+const PitchZoneConstants *PitchZone_GetConstants() { return &s_c; }
+void PitchZone_SetConstants(const PitchZoneConstants *c)
+{
+    if (c) s_c = *c;
+}
+float PitchZone_GetShotRange() { return s_c.shotRange; }
+float PitchZone_GetWideX() { return s_c.wideX; }
+float PitchZone_GetWideZ() { return s_c.wideZ; }
+float PitchZone_GetChannelZMin() { return s_c.channelZMin; }
+float PitchZone_GetChannelZMax() { return s_c.channelZMax; }
+int PitchZone_GetTeamCount() { return s_teamCount; }
+int PitchZone_GetMenCount() { return s_menCount; }
+
+void PitchZone_Init()
+{
+    s_c = kDefaults;
+    s_teamCount = MatchEntities_GetTeamCount();
+    s_menCount = MatchEntities_GetMenCount(0);
+    s_initialised = 1;
+}
+
+void PitchZone_Reset() { s_initialised = 0; }
+int PitchZone_IsInitialised() { return s_initialised; }

@@ -1,21 +1,133 @@
-// The pitch's thirds and zones as the team AI sees them. A stand-in until the
-// team AI is built: the zones are off and their entries, called by the match
-// handler, do nothing.
+// Pitch zones as a team sees them: thirds, halves, boxes, strips and the
+// funnel in front of each goal, named by the team's attack sign (the end at
+// x = sign * 52.46 is the attacked end). Only x and z of a position are read.
 #pragma once
 #include "Core/math/MathFunctions.h"
 
-// 0 attacking, 1 middle, 2 defending third of the team whose attack sign is
-// given (thirds divided at x = +-17.486666).
-int PitchZone_GetThird(const Vector4 *position, int attackSign);
+#include <cstdint>
 
-// 1 when the position lies in the zone of the team whose attack sign is given:
-// 6 the attacked end's wide area (s x > 30, |z| > 9.22), 32/33 inside or
-// outside the pitch, 34 the own half, 35 the attacked half (x >= 0 counts as
-// the +x half). The other zones answer 0 until the team AI is built.
-int PitchZone_IsIn(int zone, const Vector4 *position, int attackSign);
-// Per-match entries and steps called by the match handler.
+// Zone codes answered by PitchZone_IsIn (every other code answers 0).
+enum PitchZoneKind {
+    PITCHZONE_ATTACKING_THIRD = 0,
+    PITCHZONE_MIDDLE_THIRD = 1,
+    PITCHZONE_DEFENDING_THIRD = 2,
+    PITCHZONE_ATTACKING_WIDE_30 = 6,
+    PITCHZONE_OWN_WIDE_30 = 7,
+    PITCHZONE_ATTACKING_WIDE_22 = 8,
+    PITCHZONE_SPOT_ATTACKED = 9,
+    PITCHZONE_SPOT_OWN = 10,
+    PITCHZONE_SPOT_NONE = 13,
+    PITCHZONE_DEEP_FUNNEL_ATTACKED = 14,
+    PITCHZONE_DEEP_FUNNEL_OWN = 15,
+    PITCHZONE_DEEP_FUNNEL_NONE = 18,
+    PITCHZONE_FUNNEL_ATTACKED_NEAR = 19,
+    PITCHZONE_FUNNEL_ATTACKED_DEEP = 20,
+    PITCHZONE_FUNNEL_OWN_NEAR = 21,
+    PITCHZONE_FUNNEL_OWN_DEEP = 22,
+    PITCHZONE_FUNNEL_NONE = 23,
+    PITCHZONE_FINAL_OWN = 27,
+    PITCHZONE_FINAL_ATTACKED = 28,
+    PITCHZONE_FINAL_NONE = 31,
+    PITCHZONE_INSIDE = 32,
+    PITCHZONE_OUTSIDE = 33,
+    PITCHZONE_OWN_HALF = 34,
+    PITCHZONE_ATTACKED_HALF = 35,
+    PITCHZONE_OWN_BOX = 38,
+    PITCHZONE_ATTACKED_BOX = 39,
+    PITCHZONE_NO_BOX = 42,
+    PITCHZONE_DEFEND_GOAL_LINE = 43,
+    PITCHZONE_DEFEND_NEAR_GOAL = 44,
+    PITCHZONE_DEFEND_BOX = 45,
+    PITCHZONE_ATTACKING_CHANNELS = 46,
+    PITCHZONE_OWN_GOAL_AREA = 47,
+    PITCHZONE_ATTACKED_GOAL_AREA = 48,
+    PITCHZONE_FLANK_LEFT = 49,
+    PITCHZONE_FLANK_RIGHT = 50,
+    PITCHZONE_NONE = 51,
+};
+
+// One point's zones for one team.
+struct PitchZoneRecord {
+    int32_t third;      // 0..2, 51 beyond a goal line
+    int32_t inside;     // 32 / 33
+    int32_t half;       // 34 / 35
+    int32_t box;        // 38 / 39 / 42
+    int32_t spot;       // 9 / 10 / 13
+    int32_t deepFunnel; // 14 / 15 / 16 / 17 / 18
+    int32_t funnel;     // 19..23
+    int32_t finalStrip; // 27 / 28 / 31
+};
+
+// 1 when the position is in the zone for a team of the attack sign.
+int PitchZone_IsIn(int kind, const Vector4 *position, int attackSign);
+
+// 0 attacking, 1 middle, 2 defending third; 51 beyond a goal line.
+int PitchZone_GetThird(const Vector4 *position, int attackSign);
+// 3 (+x), 4 (middle) or 5 (-x) third by absolute x; 51 beyond a goal line.
+int PitchZone_GetRawThird(const Vector4 *position);
+// 34 own half, 35 attacked half (x = 0 belongs to the +x half).
+int PitchZone_GetHalf(const Vector4 *position, int attackSign);
+// 36 the +x half, 37 the -x half.
+int PitchZone_GetRawHalf(const Vector4 *position);
+// 38 own penalty area, 39 attacked one, 42 neither.
+int PitchZone_GetBox(const Vector4 *position, int attackSign);
+// 40 the +x penalty area, 41 the -x one, 42 neither.
+int PitchZone_GetRawBox(const Vector4 *position);
+// 49 wide at z > 0, 50 wide at z < 0 (|z| > 9.22), 51 otherwise.
+int PitchZone_GetFlank(const Vector4 *position);
+// 43, 44 or 45 in the own half near the goal; 51 otherwise.
+int PitchZone_GetDefendingArea(const Vector4 *position, int attackSign);
+// 9 attacked spot strip, 10 own, 13 neither.
+int PitchZone_GetSpotStrip(const Vector4 *position, int attackSign);
+// 11 the +x spot strip, 12 the -x one, 13 neither.
+int PitchZone_GetRawSpotStrip(const Vector4 *position);
+// 19 / 20 attacked funnel (near / deep), 21 / 22 own funnel, 23 neither.
+int PitchZone_GetFunnel(const Vector4 *position, int attackSign);
+// 24 the +x funnel, 25 the -x one, 23 neither.
+int PitchZone_GetRawFunnel(const Vector4 *position);
+// 14 deep part of the attacked funnel, 15 of the own one, 16 / 17 in the
+// +x / -x funnel short of its deep part, 18 in neither funnel.
+int PitchZone_GetDeepFunnel(const Vector4 *position, int attackSign);
+// 28 attacked final strip, 27 own, 31 neither.
+int PitchZone_GetFinalStrip(const Vector4 *position, int attackSign);
+// 29 the +x final strip, 30 the -x one, 31 neither.
+int PitchZone_GetRawFinalStrip(const Vector4 *position);
+// 32 inside the pitch (lines included), 33 outside.
+int PitchZone_GetInside(const Vector4 *position);
+
+void PitchZone_FillRecord(PitchZoneRecord *out, const Vector4 *position, int attackSign);
+// The record of each of the team's men (slots beyond its men count get the
+// records of no zone: 51, 33, 34, 42, 13, 18, 23, 31).
+void PitchZone_FillTeam(PitchZoneRecord out[11], int team);
+// The slots (in order) of the team's men in the zone; the rest -1. Returns
+// the count.
+int PitchZone_ListMenInZone(int out[11], int team, int kind);
+
+// Module constants (set at init; never changed during a match).
+struct PitchZoneConstants {
+    float spotXMin, spotXMax, spotZMin, spotZMax;
+    float finalXMin, finalXMax, finalZMin, finalZMax;
+    Vector4 funnelTip, funnelLeft, funnelRight; // in (|x|, z)
+    float funnelDeep;     // 16.05: the deep part of the funnel (codes 19..22)
+    float funnelDeepest;  // 8: the deep part of codes 14, 15
+    float shotRange;      // 32, read by the shot stage
+    float wideX;          // 30
+    float wideZ;          // 9.22
+    float channelZMin;    // 5
+    float channelZMax;    // 29.802502
+};
+const PitchZoneConstants *PitchZone_GetConstants();
+// Replaces the constants (tests and tools); the init puts the defaults back.
+void PitchZone_SetConstants(const PitchZoneConstants *c);
+float PitchZone_GetShotRange();
+float PitchZone_GetWideX();
+float PitchZone_GetWideZ();
+float PitchZone_GetChannelZMin();
+float PitchZone_GetChannelZMax();
+int PitchZone_GetTeamCount();
+int PitchZone_GetMenCount();
+
+// Match module init: constants, counts, initialised flag.
 void PitchZone_Init();
 void PitchZone_Reset();
-void PitchZone_Update();
-// 1 when the pitch-zone switch is on.
-int PitchZone_IsOn();
+int PitchZone_IsInitialised();

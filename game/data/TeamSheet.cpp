@@ -460,8 +460,8 @@ void TeamSheet_ReassignTakers(int side, int index)
                 Put16(side, OFS_TAKERS + 2 * k, man);
                 continue;
             }
-            // No forward left (or he was sent off): the best crosser and
-            // striker of the ball among the men still playing.
+            // No man left in the midfield line (or he was sent off): the best
+            // crosser and striker of the ball among the men still playing.
             attributes[0] = 9;
             attributes[1] = 4;
         }

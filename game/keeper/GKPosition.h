@@ -6,3 +6,6 @@ void GKPosition_Init();
 void GKPosition_Reset();
 void GKPosition_RestartReset();
 void GKPosition_Update();
+// 1 while the team's keeper is engaged with the ball (the computer then
+// drives him through his pad); never, until positioning is built.
+int GKPosition_IsKeeperEngaged(int team);

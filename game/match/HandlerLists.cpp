@@ -22,28 +22,28 @@
 #include "game/actions/Run.h"
 #include "game/actions/Situation.h"
 #include "game/actions/TeamAction.h"
-#include "game/ai/AIDifficulty.h"
 #include "game/ai/AISchedule.h"
 #include "game/ai/AISupport.h"
 #include "game/ai/BallIntercept.h"
 #include "game/ai/CallForBall.h"
-#include "game/ai/ClosingDown.h"
-#include "game/ai/CpuControl.h"
+#include "game/ai/CpuDefend.h"
 #include "game/ai/CpuPad.h"
 #include "game/ai/CpuSubs.h"
+#include "game/ai/Difficulty.h"
 #include "game/ai/InterceptPlan.h"
 #include "game/ai/MarkHelper.h"
 #include "game/ai/MarkRunners.h"
 #include "game/ai/OffBallIdle.h"
 #include "game/ai/PitchZone.h"
 #include "game/ai/PlayerAI.h"
-#include "game/ai/PossBrain.h"
 #include "game/ai/PossPipeline.h"
 #include "game/ai/PossSituation.h"
 #include "game/ai/PossStage.h"
+#include "game/ai/PossessorBrain.h"
 #include "game/ai/Pressure.h"
 #include "game/ai/RunTarget.h"
 #include "game/ai/SpaceAroundHolder.h"
+#include "game/ai/TacticsSwap.h"
 #include "game/ai/TeamPosition.h"
 #include "game/ai/TeamRoles.h"
 #include "game/ai/TeamShape.h"
@@ -398,7 +398,7 @@ const HandlerModuleStep kInit[] = {
     {A, "ActionRequest_Init", ActionRequest_Init},
     {A, "BallParams_Reset", BallParams_Reset},
     {A, "CareerPlayer_Start", CareerPlayer_Start},
-    {A, "AIDifficulty_InitDebugItem", AIDifficulty_InitDebugItem},
+    {A, "Difficulty_Init", Difficulty_Init},
     // The ball on the centre spot, the men at their rest places.
     {A, "Ball_Reset", ResetBallOnCentreSpot},
     {A, "Handler_ResetMen", Handler_ResetMen},
@@ -513,12 +513,12 @@ const HandlerModuleStep kInit[] = {
     {A, "PossStage_Init", InitPossessorStages},
     {A, "PossSituation_InitDirectionTable", PossSituation_InitDirectionTable},
     {A, "PossPipeline_Init", PossPipeline_Init},
-    {A, "PossBrain_Init", PossBrain_Init},
+    {A, "PossessorBrain_Init", PossessorBrain_Init},
     {A, "TeamShape_ResetBrainWatch", TeamShape_ResetBrainWatch},
     {A, "PossPipeline_InitHook", PossPipeline_InitHook},
-    {A, "CpuControl_Init", CpuControl_Init},
+    {A, "TacticsSwap_Init", TacticsSwap_Init},
     {A, "CallForBall_InitHook", CallForBall_InitHook},
-    {A, "ClosingDown_Init", ClosingDown_Init},
+    {A, "CpuDefend_Init", CpuDefend_Init},
     // Goalkeepers and set pieces.
     {A, "GKIntercept_Init", GKIntercept_Init},
     {A, "GKMode_Init", GKMode_Init},
@@ -608,7 +608,7 @@ const HandlerModuleStep kReset[] = {
     {A, "GKSaveHierarchy_Reset", GKSaveHierarchy_Reset},
     {A, "GKReach_Reset", GKReach_Reset},
     {A, "RunTarget_ResetPadOverrides", RunTarget_ResetPadOverrides},
-    {A, "AIDifficulty_Reset", AIDifficulty_Reset},
+    {A, "Difficulty_Reset", Difficulty_Reset},
     {A, "TargetZoneSupport_Reset", TargetZoneSupport_Reset},
     {A, "ActionAnimData_Reset", ActionAnimData_Reset},
     {A, "GKState_Reset", GKState_Reset},
@@ -677,7 +677,7 @@ const HandlerFrameStep kPrepare[] = {
     {"ManAnim_ControlGained", TellEachManControlGained, MatchEntities_WasControlGained},
     {"MatchEntities_ClearChaserFlag", ClearChaserOfTeamInPossession, MatchEntities_WasControlGained},
     {"TeamRoles_OnControlGained", TeamRoles_OnControlGained, MatchEntities_WasControlGained},
-    {"PossBrain_ControlGained", PossBrain_ControlGained, MatchEntities_WasControlGained},
+    {"PossessorBrain_ControlGained", PossessorBrain_ControlGained, MatchEntities_WasControlGained},
     {"GKPlan_ControlGained", GKPlan_ControlGained, MatchEntities_WasControlGained},
     {"PlayerAI_ControlGained", PlayerAI_ControlGained, MatchEntities_WasControlGained},
     {"ManAnim_Touched", TellEachManBallTouched, MatchEntities_WasBallTouched},
@@ -708,7 +708,7 @@ const HandlerFrameStep kRestartEntry[] = {
     {"InterceptPlan_RestartReset", InterceptPlan_RestartReset, nullptr},
     {"OffBallIdle_RestartReset", OffBallIdle_RestartReset, nullptr},
     {"TeamPosition_RestartReset", TeamPosition_RestartReset, nullptr},
-    {"PossBrain_RestartReset", PossBrain_RestartReset, nullptr},
+    {"PossessorBrain_ResetAll", PossessorBrain_ResetAll, nullptr},
     {"GKPlan_RestartReset", GKPlan_RestartReset, nullptr},
     {"GKShotWatch_RestartReset", GKShotWatch_RestartReset, nullptr},
     {"KickAction_RestartReset", KickAction_RestartReset, nullptr},
@@ -771,15 +771,15 @@ const HandlerFrameStep kAI[] = {
     {"PossStage_Update", PossStage_Update, nullptr},
     {"SpaceAroundHolder_Update", SpaceAroundHolder_Update, nullptr},
     {"TeamShape_UpdateBrainWatch", TeamShape_UpdateBrainWatch, nullptr},
-    {"PossBrain_UpdateHolder", PossBrain_UpdateHolder, nullptr},
-    {"ClosingDown_Update", ClosingDown_Update, nullptr},
-    {"CpuControl_Update", CpuControl_Update, nullptr},
+    {"PossessorBrain_Update", PossessorBrain_Update, nullptr},
+    {"CpuDefend_UpdateAll", CpuDefend_UpdateAll, nullptr},
+    {"CpuPad_UpdateAll", CpuPad_UpdateAll, nullptr},
     // Goalkeeper state, interception, mode, positioning.
     {"GKState_Update", GKState_Update, nullptr},
     {"GKIntercept_Update", GKIntercept_Update, nullptr},
     {"GKMode_Update", GKMode_Update, nullptr},
     {"GKPosition_Update", GKPosition_Update, nullptr},
-    {"PitchZone_Update", PitchZone_Update, PitchZone_IsOn},
+    {"TacticsSwap_Update", TacticsSwap_Update, TacticsSwap_IsOn},
     // Set-piece AI.
     {"SetPieceTaker_Update", SetPieceTaker_Update, nullptr},
     {"SetPieceKick_Update", SetPieceKick_Update, nullptr},

@@ -352,9 +352,12 @@ void TeamStats_Update()
         }
 
         if (const BallState *ball = MatchEntities_GetBall()) {
+            // A ball beyond a goal line is in no third and counts nowhere.
             int zone = PitchZone_GetThird(&ball->position, MatchEntities_GetAttackSign(0));
-            s.territory[2 - zone]++;
-            s.territoryTotal++;
+            if (zone >= 0 && zone <= 2) {
+                s.territory[2 - zone]++;
+                s.territoryTotal++;
+            }
         }
 
         if (Footballer *challenger = ChallengeReport_GetChallenger()) {

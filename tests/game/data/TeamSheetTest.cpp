@@ -9,6 +9,7 @@
 #include "game/data/SaveGame.h"
 #include "game/data/WorldDb.h"
 #include "game/data/SquadPick.h"
+#include "game/ai/TeamShape.h"
 #include "game/match/Condition.h"
 #include "game/match/MatchEntities.h"
 #include "tests/support/TestWorld.h"
@@ -129,7 +130,9 @@ TEST_F(TeamSheetTest, ModeOneKeepsTheSheetsFormation)
 TEST_F(TeamSheetTest, TakersAndCaptainAreReassignedWhenAManLeaves)
 {
     TeamSheet_SetupForClub(0, ClubId(0));
-    MatchEntities_SetFormation(0, 0, 0); // "4-4-2": slots 9 and 10 up front
+    MatchEntities_SetFormation(0, 0, 0); // "4-4-2": the midfield line is slots 5 6 7 8
+    TeamShape_Init();
+    TeamShape_InitRecords();
     Condition_Reset();
     const int gone = TeamSheet_FindPlayer(0, 5);
     ASSERT_GE(gone, 1);
@@ -142,23 +145,23 @@ TEST_F(TeamSheetTest, TakersAndCaptainAreReassignedWhenAManLeaves)
         TeamSheet_ReassignCaptain(0, gone);
     };
     handOver();
-    EXPECT_EQ(TeamSheet_GetTaker(0, 0), 9);
-    EXPECT_EQ(TeamSheet_GetTaker(0, 2), 9);
-    EXPECT_EQ(TeamSheet_GetTaker(0, 1), 10);
-    EXPECT_EQ(TeamSheet_GetTaker(0, 3), 10);
+    EXPECT_EQ(TeamSheet_GetTaker(0, 0), 5);
+    EXPECT_EQ(TeamSheet_GetTaker(0, 2), 5);
+    EXPECT_EQ(TeamSheet_GetTaker(0, 1), 8);
+    EXPECT_EQ(TeamSheet_GetTaker(0, 3), 8);
     EXPECT_EQ(TeamSheet_GetTaker(0, 4), TeamSheet_FindPlayer(0, 8));
     EXPECT_EQ(TeamSheet_GetCaptainIndex(0), TeamSheet_FindPlayer(0, 10));
 
-    // The first forward sent off too: the best crosser still playing, never
-    // the goalkeeper's slot; the last forward still takes his side.
+    // The first midfielder sent off too: the best crosser still playing,
+    // never the goalkeeper's slot; the last midfielder still takes his side.
     Condition_Reset();
-    Condition_SendOff(0, 9);
+    Condition_SendOff(0, 5);
     handOver();
     const int kind0 = TeamSheet_GetTaker(0, 0);
     EXPECT_GE(kind0, 1);
-    EXPECT_NE(kind0, 9);
+    EXPECT_NE(kind0, 5);
     EXPECT_NE(kind0, gone);
-    EXPECT_EQ(TeamSheet_GetTaker(0, 1), 10);
+    EXPECT_EQ(TeamSheet_GetTaker(0, 1), 8);
     // Another man leaving changes nothing that he did not hold.
     TeamSheet_SetCaptainIndex(0, 2);
     TeamSheet_ReassignCaptain(0, 3);

@@ -1,4 +1,0 @@
-#include "game/ai/AIDifficulty.h"
-
-void AIDifficulty_InitDebugItem() {}
-void AIDifficulty_Reset() {}

@@ -1,6 +1,0 @@
-// The computer defender's closing down of the ball holder. A stand-in until
-// the team AI is built: its entries, called by the match handler, do nothing.
-#pragma once
-
-void ClosingDown_Init();
-void ClosingDown_Update();

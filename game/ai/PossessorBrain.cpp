@@ -1,0 +1,73 @@
+#include "game/ai/PossessorBrain.h"
+
+#include "game/ai/Difficulty.h"
+#include "game/ai/HolderWatch.h"
+#include "game/control/ActiveMan.h"
+#include "game/match/Footballer.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/MatchPhase.h"
+
+namespace {
+AIContext s_ctx[2];
+int s_lastHolder[2] = {-1, -1};
+
+void ResetContext(int team)
+{
+    s_ctx[team].decisionCode = 16;
+    s_ctx[team].moveMode = 0;
+    VirtualPad_Reset(&s_ctx[team].pad);
+}
+} // namespace
+
+void PossessorBrain_Init()
+{
+    PossessorBrain_ResetAll();
+}
+
+void PossessorBrain_Reset() {}
+
+void PossessorBrain_ResetAll()
+{
+    for (int t = 0; t < 2; t++) {
+        ResetContext(t);
+        s_lastHolder[t] = -1;
+    }
+}
+
+void PossessorBrain_ControlGained() {}
+void PossessorBrain_RestartReset() { PossessorBrain_ResetAll(); }
+
+void PossessorBrain_Update()
+{
+    int team = -1, slot = -1;
+    HolderWatch_GetHolder(&team, &slot);
+    if (team < 0 || team > 1 || slot < 0 || ActiveMan_IsHumanControlled(team, slot)) return;
+    if (s_lastHolder[team] != slot) {
+        ResetContext(team);
+        Difficulty_ResetDelays();
+        s_lastHolder[team] = slot;
+        s_lastHolder[team ^ 1] = -1;
+    }
+    if (MatchPhase_GetState() != 3) return;
+    Footballer *holder = MatchEntities_GetMan(team, slot);
+    if (!holder) return;
+    AIContext &ctx = s_ctx[team];
+    VirtualPad_Reset(&ctx.pad);
+    Vector4 pos;
+    MatchEntities_GetManPosition(&pos, team, slot);
+    const float goalX = 52.46f * (MatchEntities_GetAttackSign(team) > 0 ? 1.0f : -1.0f);
+    ctx.pad.stick = Vector4{goalX - pos.x, 0.0f, -pos.z, 1.0f};
+    ctx.decisionCode = Difficulty_ThrottleOnBall(3, holder, &ctx);
+}
+
+void PossessorBrain_GetPad(VirtualPad *out, int team)
+{
+    if (team < 0 || team > 1) {
+        VirtualPad_Reset(out);
+        return;
+    }
+    *out = s_ctx[team].pad;
+}
+
+int PossessorBrain_GetPadMoveMode(int team) { return (team == 0 || team == 1) ? s_ctx[team].moveMode : 0; }
+int PossessorBrain_GetDecisionCode(int team) { return (team == 0 || team == 1) ? s_ctx[team].decisionCode : 16; }

@@ -1,0 +1,25 @@
+// The possessor brain: one decision per frame for a computer team's ball
+// holder, written as the team's pad. Its least form until the brain's stages
+// are built: it always carries on with the dribble (code 3), the stick
+// toward the attacked goal, through the difficulty throttle.
+#pragma once
+#include "game/ai/CpuPad.h"
+
+// The per-team brain memory that reaches the pad.
+struct AIContext {
+    int32_t decisionCode;
+    int32_t moveMode; // skill-move class of the dribble option: 0, 1 or 2
+    VirtualPad pad;
+};
+
+void PossessorBrain_Init();
+void PossessorBrain_Reset();
+void PossessorBrain_ResetAll();
+void PossessorBrain_ControlGained();
+void PossessorBrain_RestartReset();
+// Per frame: the computer holder's decision.
+void PossessorBrain_Update();
+void PossessorBrain_GetPad(VirtualPad *out, int team);
+int PossessorBrain_GetPadMoveMode(int team);
+// The team's last decision code (16 none).
+int PossessorBrain_GetDecisionCode(int team);
