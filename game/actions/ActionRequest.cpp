@@ -300,3 +300,74 @@ int ActionRequest_ConvertCode(const SituationRecord *s, int code, int team, int 
     }
     return code;
 }
+
+// ---- button state and dispatchers -------------------------------------------
+
+namespace {
+constexpr int kButtons = 20;
+int s_buttonDown[kButtons];
+float s_holdTime[kButtons];
+int s_latch[kButtons];
+bool ButtonOk(int b) { return b >= 0 && b < kButtons; }
+} // namespace
+
+void ActionRequest_SetButtonDown(int button)
+{
+    if (ButtonOk(button)) s_buttonDown[button] = 1;
+}
+
+void ActionRequest_ClearButtonDown(int button)
+{
+    if (ButtonOk(button)) s_buttonDown[button] = 0;
+}
+
+void ActionRequest_ClearButtonsDown()
+{
+    for (int &d : s_buttonDown) d = 0;
+}
+
+int ActionRequest_IsButtonDown(int button) { return ButtonOk(button) ? s_buttonDown[button] : 0; }
+
+void ActionRequest_SetHoldTime(int button, float ms)
+{
+    if (ButtonOk(button)) s_holdTime[button] = ms;
+}
+
+float ActionRequest_GetHoldTime(int button) { return ButtonOk(button) ? s_holdTime[button] : 0.0f; }
+int ActionRequest_IsLatched(int button) { return ButtonOk(button) ? s_latch[button] : 0; }
+
+void ActionRequest_SetLatch(int button, int on)
+{
+    if (ButtonOk(button)) s_latch[button] = on ? 1 : 0;
+}
+
+void ActionRequest_BuildSituation(Footballer *) {}
+
+int ActionRequest_DispatchPressed(int, int button, BallState *, Footballer *)
+{
+    ActionRequest_SetLatch(button, 0);
+    return 0;
+}
+
+int ActionRequest_DispatchDown(int, int, BallState *, Footballer *) { return 0; }
+int ActionRequest_DispatchReleased(int, int, BallState *, Footballer *) { return 0; }
+void ActionRequest_DispatchSetPiecePressed(int button, Footballer *) { ActionRequest_SetLatch(button, 0); }
+void ActionRequest_DispatchSetPieceDown(int, Footballer *) {}
+void ActionRequest_DispatchSetPieceReleased(int, Footballer *) {}
+
+void ActionRequest_SetPieceSticks(Footballer *taker, const Vector4 *stick, const Vector4 *)
+{
+    if (taker && stick) ManAction_SetStick(taker, stick);
+}
+
+void ActionRequest_OnDoublePress() {}
+void ActionRequest_OnTriplePress() {}
+
+int ActionRequest_DispatchMove(int, BallState *, Footballer *f, const Vector4 *stick, const Vector4 *, const Vector4 *,
+                               const Vector4 *, int)
+{
+    if (!f || !stick) return 0;
+    ManAction_SetStick(f, stick);
+    ManAction_SetDirection(f, stick);
+    return 0;
+}

@@ -70,3 +70,32 @@ void ActionRequest_OnExecuted(int code, int team, int slot);
 void ActionRequest_BeginFrame();
 // The movement class of a code, read by the run and turn choices.
 int ActionRequest_MoveClassOf(int code);
+
+// ---- button state and dispatchers -------------------------------------------
+// The least form of the button requesters: the per-button tables are kept
+// (buttons down, hold times, latches; a press clears its button's latch) and
+// the stick's vectors are stored on the man's action block; no button posts a
+// request yet.
+struct BallState;
+struct Vector4;
+
+void ActionRequest_SetButtonDown(int button);
+void ActionRequest_ClearButtonDown(int button);
+void ActionRequest_ClearButtonsDown();
+int ActionRequest_IsButtonDown(int button);
+void ActionRequest_SetHoldTime(int button, float ms);
+float ActionRequest_GetHoldTime(int button);
+int ActionRequest_IsLatched(int button);
+void ActionRequest_SetLatch(int button, int on);
+void ActionRequest_BuildSituation(Footballer *f);
+int ActionRequest_DispatchPressed(int source, int button, BallState *ball, Footballer *f);
+int ActionRequest_DispatchDown(int source, int button, BallState *ball, Footballer *f);
+int ActionRequest_DispatchReleased(int source, int button, BallState *ball, Footballer *f);
+void ActionRequest_DispatchSetPiecePressed(int button, Footballer *f);
+void ActionRequest_DispatchSetPieceDown(int button, Footballer *f);
+void ActionRequest_DispatchSetPieceReleased(int button, Footballer *f);
+void ActionRequest_SetPieceSticks(Footballer *taker, const Vector4 *stick, const Vector4 *stick2);
+void ActionRequest_OnDoublePress();
+void ActionRequest_OnTriplePress();
+int ActionRequest_DispatchMove(int source, BallState *ball, Footballer *f, const Vector4 *stick, const Vector4 *a,
+                               const Vector4 *b, const Vector4 *c, int runKind);

@@ -3,6 +3,7 @@
 #include "game/actions/ManAction.h"
 #include "game/ai/AISchedule.h"
 #include "game/characters/ManAnim.h"
+#include "game/common/Tweak.h"
 #include "game/control/Selection.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
@@ -219,6 +220,10 @@ TEST_F(PossessionTest, TouchKindTable)
         {6, 0, 0, 0, 1, 1, 1, -1}, {7, 0, 1, 1, 0, 0, 1, -1}, {8, 0, 1, 0, 0, 0, 1, -1},
         {9, 0, 1, 1, 1, 0, 1, -1}, {10, 0, 0, 0, 1, 1, 1, -1}, {11, 0, 0, 0, 0, 0, 0, -1},
     };
+    // Reason 2 ("Just Kicked Ball") is 0 s by default and would lock nobody
+    // out; reason 3 has no time at all.
+    const float kicked = g_tweak.justKickedBall;
+    g_tweak.justKickedBall = 1.0f;
     for (const Case &c : cases) {
         Fresh();
         Give(0, 4);
@@ -244,7 +249,7 @@ TEST_F(PossessionTest, TouchKindTable)
         EXPECT_EQ(Possession_GetHolder() == holder, c.keepsHolder);
         EXPECT_EQ(Footballer_HasBall(holder), c.keepsHolder);
         EXPECT_EQ(Possession_IsPassInFlight(), c.keepsPass);
-        EXPECT_EQ(Selection_GetDisallowReason(toucher), c.lockOut);
+        EXPECT_EQ(Selection_GetDisallowReason(toucher), c.lockOut == 3 ? -1 : c.lockOut);
         EXPECT_EQ(Selection_GetDisallowReason(holder), -1);
         EXPECT_EQ(Possession_HasKind2Touch(), c.kind == 2);
         EXPECT_EQ(Possession_IsTouchedSincePass(), 1);
@@ -252,6 +257,7 @@ TEST_F(PossessionTest, TouchKindTable)
         // A soft touch marks the ball while the holder has no touch flag.
         EXPECT_EQ(MatchEntities_GetBall()->touchMode, c.kind == 10);
     }
+    g_tweak.justKickedBall = kicked;
 }
 
 TEST_F(PossessionTest, KindOneDuringAPassKeepsTheTeamOnlyWithAReceiver)
