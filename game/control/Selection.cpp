@@ -1,8 +1,11 @@
 #include "game/control/Selection.h"
 
+#include "Core/graphics/Blitter2D.h"
 #include "Core/math/MathFunctions.h"
+#include "Core/scene/Camera.h"
 #include "game/actions/ManAction.h"
 #include "game/characters/AnimFlags.h"
+#include "game/characters/Man.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/Aftertouch.h"
@@ -19,6 +22,8 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
+#include "game/presentation/Cutscene.h"
+#include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
 
 #include <cmath>
@@ -759,4 +764,32 @@ int Selection_OppositionFutureIndex(float ballDistance)
 
 void Selection_RenderMarkers() { Selection_Render(0); }
 
-void Selection_Render(int) {}
+void Selection_Render(int pass)
+{
+    if (pass != 0 || Cutscene_IsPlaying() || Presentation_IsStepRunning()) return;
+    CameraRecord *camera = Camera_GetCurrent();
+    if (!camera || !Blitter2D_IsInitialised()) return;
+    for (int i = 0; i < SELECTION_RECORDS; i++) {
+        if (!Used(i) || !(s.records[i].flags & SELECTION_SPRINT)) continue;
+        const Record &r = s.records[i];
+        const Footballer *m = ManOf(r.side, r.selected);
+        if (!m) continue;
+        const float energy = Condition_GetSprintEnergy(r.side, r.selected);
+        if (energy < 0.1f) continue;
+        const Vector4 *p = Footballer_GetLocation(m);
+        const Man *model = Footballer_GetMan(m);
+        const float height = model ? Man_GetHeight(model) : 1.8f;
+        const Vector4 above = {p->x, p->y + height + 0.8f, p->z, 1.0f};
+        Vector4 screen;
+        Camera_ProjectToScreen(camera, &screen, &above);
+        // Behind the camera.
+        if (screen.z <= 0.0f) continue;
+        const float x = screen.x, y = screen.y;
+        const uint32_t colour = energy > 66.0f ? 0xFF00FF00u : energy > 33.0f ? 0xFFFFFF00u : 0xFFFF0000u;
+        Blitter2DRect rects[2] = {
+            {{0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u}, x - 10.0f, x + 10.0f, y, y + 4.0f, 0.0f},
+            {{colour, colour, colour, colour}, x - 9.0f, x - 9.0f + 18.0f * energy / 100.0f, y + 1.0f, y + 3.0f, 0.0f},
+        };
+        Blitter2D_DrawRects(rects, 2);
+    }
+}
