@@ -10,6 +10,7 @@
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
+#include "game/rules/SetPieceStart.h"
 #include "tests/support/ActionScene.h"
 
 #include <gtest/gtest.h>
@@ -303,6 +304,25 @@ TEST_F(ActiveManTest, SetPieceTakerGoesToTheHumanSlot)
     EXPECT_EQ(ActiveMan_GetMan(0, 1), 6);
     EXPECT_EQ(ActiveMan_GetMan(0, 0), 10);
     EXPECT_EQ(ActiveMan_GetMan(1, 0), 10);
+}
+
+TEST_F(ActiveManTest, SetPieceStartGivesTheTakerAControllerSlot)
+{
+    struct Case {
+        int team, taker, padSlot;
+    } cases[] = {{0, 7, 0}, {1, 7, -1}}; // side 1 has no controller
+    for (const Case &c : cases) {
+        Start();
+        SetPieceState_Reset();
+        SetPieceState_SetTeam(c.team);
+        SetPieceState_SetTaker(c.taker);
+        SetPieceStart_Start();
+        EXPECT_EQ(SetPieceState_GetTakerPadSlot(), c.padSlot) << c.team;
+        EXPECT_EQ(ActiveMan_GetMan(c.team, 0), c.taker) << c.team;
+        // Once taken, the slot's next update moves on as after a kick.
+        SetPieceStart_OnTaken();
+        EXPECT_EQ(ActiveMan_IsSlotLocked(c.team, 0), 1);
+    }
 }
 
 } // namespace
