@@ -529,6 +529,7 @@ void ActionRequest_SetHoldTime(int b, float ms)
 {
     if (ButtonOk(b)) s_req.holdTimes[b] = ms;
 }
+float ActionRequest_GetHoldTime(int b) { return ButtonOk(b) ? s_req.holdTimes[b] : 0.0f; }
 void ActionRequest_ClearHoldTimes() { std::memset(s_req.holdTimes, 0, sizeof(s_req.holdTimes)); }
 int ActionRequest_IsLatched(int b) { return ButtonOk(b) ? s_req.latches[b] : 0; }
 void ActionRequest_SetLatch(int b, int on)
