@@ -82,6 +82,7 @@ void ActionRequest_ClearButtonDown(int button);
 void ActionRequest_ClearButtonsDown();
 int ActionRequest_IsButtonDown(int button);
 void ActionRequest_SetHoldTime(int button, float ms);
+// The button's hold time in ms (0 for a button out of range).
 float ActionRequest_GetHoldTime(int button);
 void ActionRequest_ClearHoldTimes();
 int ActionRequest_IsLatched(int button);

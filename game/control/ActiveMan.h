@@ -1,45 +1,101 @@
-// The active (controlled) men of the controller slots: per side up to four
-// slots, each driven by a human or by the computer, each with one of the
-// side's men as its active man. Stands in for human control until it is
-// built: the match init leaves both sides without slots, so the match counts
-// as computer-only and no man is active; nothing switches men yet.
+// The active (controlled) men of the controller slots. Each side has one to
+// four slots, each driven by a human controller or by the computer, and each
+// with one of the side's men as its active man. Every frame the slots follow
+// the play: to a pass receiver, to a man who gains the ball, on after a kick,
+// off a keeper who is no longer needed and to the candidate the human's
+// selection fans point at. Also each man's control mode.
 #pragma once
 
 struct Footballer;
 
-// Match init: no slots on either side, every slot empty; the selection
-// records start afresh (`Selection_Init`).
+// How a man is driven.
+enum ControlMode {
+    CONTROL_HUMAN = 0,   // a human slot's man (or the keeper picked by a back pass)
+    CONTROL_CPU_SLOT = 1,
+    CONTROL_CPU = 2,
+    CONTROL_KEEPER = 3,
+    CONTROL_CHASER = 4,
+    CONTROL_INACTIVE = 5,
+};
+
+// Match init (after the controller slot table): slot counts and kinds from
+// the active ports (at least one slot a side), the initial men 10, 9, ...,
+// the selection records afresh (`Selection_Init`) and the control modes.
 void ActiveMan_Init();
+// Per frame, rules step: every switch rule, then the control modes.
+void ActiveMan_Update();
 
 // Gives the side `count` slots (0 to 4), the first `humanSlots` of them
-// driven by humans and the others by the computer, as the match set-up does.
+// driven by humans and the others by the computer, emptying the slots from
+// count on (tests and tools that set a side up without controllers).
 void ActiveMan_SetSlots(int side, int count, int humanSlots);
-// Makes the man (slot 0 to 10 of the side) the active man of the controller
-// slot (0 to 3); -1 empties the slot. A man is the active man of one slot
-// at most: he leaves any slot he held.
+// Makes the man (0 to 10) the slot's active man; -1 empties the slot. An
+// inactive man is never assigned; a man leaves any other slot he held.
 void ActiveMan_Assign(int side, int slot, int man);
+void ActiveMan_AssignMan(int side, int man, int slot);
+void ActiveMan_SwapSlots(int side, int a, int b);
 
 // The side's man in the controller slot, 10 when the slot is empty.
 int ActiveMan_GetMan(int side, int slot);
+// The footballer of ActiveMan_GetMan.
+Footballer *ActiveMan_GetFootballer(int side, int slot);
+// The slot's man, -1 when the slot is empty (or out of range).
+int ActiveMan_GetManOrNone(int side, int slot);
 // The controller slot (0 to 3) whose active man the man is; -1 when none.
 int ActiveMan_GetSlotOfMan(int side, int man);
+// 0 and *outSlot untouched when the footballer is no slot's man.
+int ActiveMan_GetSlotOfFootballer(const Footballer *f, int *outSlot);
+int ActiveMan_GetControlMode(int side, int man);
+// Mode 0 or 1.
+int ActiveMan_IsActive(int side, int man);
+// Mode 0, or for the keeper also when his side's keeper mode is 2.
+int ActiveMan_IsUserControlled(int side, int man);
 // 1 when the man is the active man of a slot driven by a human.
 int ActiveMan_IsHumanControlled(int side, int man);
 // The side's number of controller slots, 0 to 4.
 int ActiveMan_GetSlotCount(int side);
+// 1 when none of the side's slots is human.
+int ActiveMan_IsCpuTeam(int side);
+int ActiveMan_HasCpuSlot(int side);
 // 1 when no controller slot of either side is driven by a human.
 int ActiveMan_IsCpuOnlyMatch();
-// Sets the kick flag of the slot whose active man he is (nothing else), so
-// that the slot's next update moves it on as after a kick.
-void ActiveMan_LockSlot(const Footballer *f);
-// The kick flag of the slot (0 outside).
-int ActiveMan_IsSlotLocked(int side, int slot);
-// How the man is driven: 0 a human slot's man, 1 a computer slot's man,
-// 2 an outfield man in no slot, 3 the keeper in no slot, 4 the side's chaser,
-// 5 an inactive man.
-int ActiveMan_GetControlMode(int side, int man);
-// Control mode 0, or for the keeper also when his side's keeper mode is 2.
-int ActiveMan_IsUserControlled(int side, int man);
+int ActiveMan_IsFirstSlotHuman(int side);
+int ActiveMan_IsSlotChanged(int side, int slot);
+int ActiveMan_IsCareerMan(int side, int man);
 // Among the side's active men the one nearest the ball (ties keep the lower
 // slot); 10 when the first controller slot is empty.
 int ActiveMan_GetNearestToBall(int side);
+// The slot's pass-switch flag (set by a switch to a pass receiver).
+int ActiveMan_GetPassSwitch(int side, int slot);
+
+// Sets the kick flag of the slot whose active man he is (nothing else); the
+// slot's next update moves it on as after a kick.
+void ActiveMan_LockSlot(const Footballer *f);
+// The kick flag of the slot (0 outside).
+int ActiveMan_IsSlotLocked(int side, int slot);
+
+// The situation of the side for the candidate search: 0 the opponents hold
+// the ball, 1 a pass to a man is in flight, 2 loose, 3 the side has it.
+int ActiveMan_GetSituation(int side);
+// The man's distance to the play for situation s (weighted as the switch
+// rules measure it).
+float ActiveMan_Distance(int side, int man, int situation);
+// The best outfield man (flags bit 0: not the chaser; bit 1: prefer a
+// goal-side man) who is in no slot; null when none.
+Footballer *ActiveMan_ChooseCandidate(int side, int flags);
+// The slot number of ActiveMan_ChooseCandidate(side, 0), -1 when none.
+int ActiveMan_FindBestCandidate(int side);
+int ActiveMan_IsUnsuitable(int side, int man, int flags);
+int ActiveMan_IsGoalSide(const Footballer *f);
+// 1 when c is nearer the play than m by the situation's margin.
+int ActiveMan_IsClearlyBetter(const Footballer *m, const Footballer *c);
+
+// Slot choice for a new man.
+int ActiveMan_NextSlot(int side);
+int ActiveMan_NextSetPieceSlot(int side);
+int ActiveMan_PickSlotToReplace(int side);
+
+// The set-piece start: 1 when the taker is given to a human slot (its number
+// in *outSlot); 0 with the computer slot (or 0) otherwise.
+int ActiveMan_SetupSetPieceTaker(int side, int man, int *outSlot);
+void ActiveMan_SetupSetPieceOthers(int side, int man, int slot);

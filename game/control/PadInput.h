@@ -1,9 +1,41 @@
-// Controller input to action requests. A stand-in until user control is
-// built: its entries, called by the match handler, do nothing.
+// Controller input to action requests. Once per frame, before the tick, each
+// playing controller's action record is turned into the request module's
+// button tables and events for the active man of the port's controller
+// slot: buttons down, hold times, latches, pressed / held / released events
+// in a fixed order, the camera-turned stick and a stick flick gesture. During
+// a set piece only the ports taking part are heard. The right stick switches
+// the team's tactical routine.
 #pragma once
 
-void PadInput_UpdatePad(int port);
-// A direction that picks a tactic routine slot of the team: +x slot 0,
-// +z slot 1, -z slot 2, -x slot 3 (x first). Port -1 keeps no edges, so any
-// non-zero direction switches.
-void PadInput_UpdateRoutineStick(int team, int x, int z, int port);
+struct MatchPadRecord;
+
+// Button events.
+enum PadEdge { PAD_PRESSED = 0, PAD_HELD = 1, PAD_RELEASED = 2, PAD_DOUBLE = 3, PAD_TRIPLE = 4 };
+
+// Match init and every restart: all state cleared, flick sectors centred.
+void PadInput_Init();
+// The per-frame step of a port (null record: an idle one).
+void PadInput_UpdatePad(const MatchPadRecord *record, int port);
+void PadInput_MapButtons(const MatchPadRecord *record, int port);
+void PadInput_DispatchButton(int port, int button, int edge);
+void PadInput_DispatchSticks(int port, float x, float y, float rx, float ry, float rawX, float rawY, int flick);
+void PadInput_UpdateMoveStick(int port, float x, float y, float rx, float ry);
+// 0 none, 1 double flick, 2 triple flick.
+int PadInput_DetectFlick(int port, float x, float y);
+void PadInput_RotateForCamera(float x, float y, float *outX, float *outY);
+int PadInput_IsSetPiecePad(int port);
+int PadInput_CanSwitchRoutine(int port);
+// Right-stick routine switching; port -1 for a computer team.
+void PadInput_UpdateRoutineStick(int team, int x, int y, int port);
+void PadInput_UpdateHoldTimes(const MatchPadRecord *record, int port);
+void PadInput_SetButtonsDown(const MatchPadRecord *record);
+void PadInput_SaveLatches(int port);
+
+// The port's hold time of a slot in ms (0 outside).
+float PadInput_GetHoldTime(int port, int slot);
+// The port's left stick as this frame's record gave it (the larger of the
+// digital and analogue forms per axis, camera-turned): 1 when it is
+// outside the stick dead zone.
+int PadInput_ReadStick(int port, float *x, float *y);
+// 1 when the slot was held in the port's record this frame.
+int PadInput_IsButtonHeld(int port, int slot);

@@ -1,50 +1,671 @@
 #include "game/control/Selection.h"
 
+#include "Core/graphics/Blitter2D.h"
+#include "Core/math/MathFunctions.h"
+#include "Core/scene/Camera.h"
+#include "game/actions/ManAction.h"
+#include "game/characters/AnimFlags.h"
+#include "game/characters/Man.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
+#include "game/control/Aftertouch.h"
 #include "game/control/Equations.h"
+#include "game/control/PadInput.h"
+#include "game/control/PadSlot.h"
+#include "game/control/Support.h"
+#include "game/match/Angle.h"
+#include "game/match/Ball.h"
+#include "game/match/BallPath.h"
+#include "game/match/Condition.h"
 #include "game/match/Footballer.h"
+#include "game/match/Geom.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/Possession.h"
+#include "game/match/SetPieceState.h"
+#include "game/presentation/Cutscene.h"
+#include "game/presentation/Presentation.h"
+#include "game/presentation/Replay.h"
+
+#include <cmath>
+#include <initializer_list>
 
 namespace {
 
-constexpr int kDisallowEntries = 22;
+constexpr float kPi = 3.14159265f;
+constexpr float kTwoPi = 2.0f * kPi;
+constexpr float kDegrees = 0.017453292f;
+constexpr int kNone = -1;
+constexpr int kMen = 11;
+constexpr float kDisallowStep = 0.02f;
+constexpr float kTimerStep = 20.0f;
+constexpr float kFanStep = 0.02f;
+constexpr int kLooseFuture = 35;
+
+struct Record {
+    SelectionFan fans[SELECTION_FANS];
+    float originX, originZ;
+    float velX, velZ;
+    float targetX, targetZ;
+    float fanDirection;
+    float stickAngle;
+    float changeTimer;
+    int flags;
+    int selected, previous, candidate, second;
+    int side, port;
+};
 
 struct DisallowEntry {
     const Footballer *man;
+    float time;
     int reason;
-    float time; // seconds left
 };
 
-// The disallow list counts down 0.02 s per frame.
-constexpr float kDisallowStep = 0.02f;
+struct Block {
+    Record records[SELECTION_RECORDS];
+    DisallowEntry disallow[SELECTION_DISALLOW_ENTRIES];
+    int futureIndex[2];
+    int ballBounced;
+    int frameCounter;
+    const Footballer *setPieceHolder;
+};
 
-DisallowEntry s_disallow[kDisallowEntries];
+constexpr Block EmptyBlock()
+{
+    Block b{};
+    for (Record &r : b.records) {
+        r.side = r.port = -1;
+        r.selected = r.previous = r.candidate = r.second = -1;
+    }
+    for (DisallowEntry &e : b.disallow) e.reason = -1;
+    return b;
+}
+
+// Before the first match init: no record in use.
+Block s = EmptyBlock();
+
+constexpr SelectionFan kSetPieceFans[SELECTION_FANS] = {
+    {20.0f, 10.0f * kDegrees}, {10.0f, 30.0f * kDegrees}, {6.6666665f, 50.0f * kDegrees},
+    {5.0f, 70.0f * kDegrees},  {4.0f, 90.0f * kDegrees},
+};
+
+bool Used(int i) { return i >= 0 && i < SELECTION_RECORDS && s.records[i].side != kNone; }
+
+Footballer *ManOf(int side, int slot)
+{
+    return (side == 0 || side == 1) && slot >= 0 && slot < kMen ? MatchEntities_GetMan(side, slot) : nullptr;
+}
+
+int NormaliseReason(int reason) { return reason > 8 || reason < 0 ? 4 : reason; }
+
+float Wrap(float a)
+{
+    while (a > kPi) a -= kTwoPi;
+    while (a <= -kPi) a += kTwoPi;
+    return a;
+}
+
+// The side's n-th record (records in port order), -1 when none.
+int RecordOfSide(int side, int n)
+{
+    int seen = 0;
+    for (int i = 0; i < SELECTION_RECORDS; i++)
+        if (Used(i) && s.records[i].side == side && seen++ == n) return i;
+    return kNone;
+}
+
+int IndexAmongSide(int record)
+{
+    int n = 0;
+    for (int i = 0; i < record; i++)
+        if (Used(i) && s.records[i].side == s.records[record].side) n++;
+    return n;
+}
+
+void SetOffBallFans(Record &r)
+{
+    const float d[SELECTION_FANS] = {g_tweak.fan1DistInYards, g_tweak.fan2DistInYards, g_tweak.fan3DistInYards,
+                                     g_tweak.fan4DistInYards, g_tweak.fan5DistInYards};
+    const float w[SELECTION_FANS] = {g_tweak.fan1Radius, g_tweak.fan2Radius, g_tweak.fan3Radius, g_tweak.fan4Radius,
+                                     g_tweak.fan5Radius};
+    for (int f = 0; f < SELECTION_FANS; f++) r.fans[f] = SelectionFan{d[f], w[f] * kDegrees};
+}
+
+void SetPassingFans(Record &r)
+{
+    const float d[SELECTION_FANS] = {g_tweak.passFan1DistInYards, g_tweak.passFan2DistInYards,
+                                     g_tweak.passFan3DistInYards, g_tweak.passFan4DistInYards,
+                                     g_tweak.passFan5DistInYards};
+    const float w[SELECTION_FANS] = {g_tweak.passFan1Radius, g_tweak.passFan2Radius, g_tweak.passFan3Radius,
+                                     g_tweak.passFan4Radius, g_tweak.passFan5Radius};
+    for (int f = 0; f < SELECTION_FANS; f++) r.fans[f] = SelectionFan{d[f], w[f] * kDegrees};
+}
+
+void ScaleFans(Record &r)
+{
+    if (!g_tweak.usePassingEquation) return;
+    float a;
+    if (g_tweak.forcePassingStat) a = g_tweak.forcedValue12 * 0.01f;
+    else {
+        const Footballer *m = ManOf(r.side, r.selected);
+        a = m ? Equations_GetAttribute(m, 1) * 0.01f : 0.0f;
+    }
+    const float p = g_tweak.v12BasePercentOfFanDistance / 100.0f;
+    const float q = g_tweak.v13BasePercentOfFanAngle / 100.0f;
+    for (int f = 1; f < SELECTION_FANS; f++) {
+        r.fans[f].distance *= p + a * (1.0f - p);
+        r.fans[f].width *= q + a * (1.0f - q);
+        while (r.fans[f].width > kPi) r.fans[f].width -= kTwoPi;
+    }
+}
+
+void SetupFans(Record &r)
+{
+    if (SetPieceState_IsInProgress()) {
+        for (int f = 0; f < SELECTION_FANS; f++) r.fans[f] = kSetPieceFans[f];
+        ScaleFans(r);
+    } else if (r.flags & SELECTION_OFF_BALL) {
+        SetOffBallFans(r);
+    } else {
+        SetPassingFans(r);
+        ScaleFans(r);
+    }
+}
+
+const Vector4 *BallPos() { return Ball_GetPosition(MatchEntities_GetBall()); }
+
+int PathLength()
+{
+    const int n = BallPath_GetLength();
+    return n < 0 ? 0 : n;
+}
+
+// A path index kept inside the predicted path.
+int ClampPathIndex(int e)
+{
+    const int n = PathLength();
+    if (n <= 0) return 0;
+    return e < 0 ? 0 : e >= n ? n - 1 : e;
+}
+
+bool PathRisesAbove(float h)
+{
+    for (int i = 0, n = PathLength(); i < n; i++)
+        if (BallPath_GetPoint(i)->position.y > h) return true;
+    return false;
+}
+
+int PathLastIndexAbove(float h)
+{
+    int last = 0;
+    for (int i = 0, n = PathLength(); i < n; i++)
+        if (BallPath_GetPoint(i)->position.y > h) last = i;
+    return last;
+}
+
+// The first step at which the predicted ball turns from falling to rising.
+int PathFirstBounce()
+{
+    for (int i = 1, n = PathLength(); i < n; i++)
+        if (BallPath_GetPoint(i - 1)->velocity.y < 0.0f && BallPath_GetPoint(i)->velocity.y > 0.0f) return i;
+    return -1;
+}
+
+bool HasDirection(const Footballer *m)
+{
+    const Vector4 *d = ManAction_GetDirection(m);
+    return d->x != 0.0f || d->y != 0.0f || d->z != 0.0f;
+}
+
+bool OpponentsHaveBall(int side)
+{
+    return Possession_HasTeamPossession() && Possession_GetTeam() == 1 - side;
+}
+
+bool IsLocked(const Record &r)
+{
+    const Footballer *m = ManOf(r.side, r.selected);
+    if (!m) return false;
+    const Vector4 *ball = BallPos();
+    const Vector4 *p = Footballer_GetLocation(m);
+    const float vx = ball->x - p->x, vz = ball->z - p->z;
+    const float len = std::sqrt(vx * vx + vz * vz);
+    const float ox = ball->x - r.originX, oz = ball->z - r.originZ;
+    const float r1 = g_tweak.selectionLockRadius;
+    float r2 = std::sqrt(ox * ox + oz * oz) + 0.5f;
+    if (g_tweak.selectionLockRadiusDirecting > r2) r2 = g_tweak.selectionLockRadiusDirecting;
+    if (len < r1) return true;
+    if (len >= r2 || len <= 0.0f) return false;
+    const float dot = (vx / len) * std::cos(r.stickAngle) + (vz / len) * std::sin(r.stickAngle);
+    return dot > 0.0f;
+}
+
+void UpdateFlags(int i)
+{
+    Record &r = s.records[i];
+    Footballer *m = ManOf(r.side, r.selected);
+    r.flags &= ~SELECTION_BRAIN1;
+    if (m && Footballer_GetBrainState(m) == 1) r.flags |= SELECTION_BRAIN1;
+
+    float x = 0.0f, y = 0.0f;
+    const int pushed = PadInput_ReadStick(r.port, &x, &y);
+    r.flags = pushed ? r.flags | SELECTION_STICK : r.flags & ~SELECTION_STICK;
+    if (pushed) r.stickAngle = std::atan2(-y, x);
+
+    r.flags &= ~SELECTION_OPPONENTS_BALL;
+    if (OpponentsHaveBall(r.side)) r.flags |= SELECTION_OPPONENTS_BALL;
+
+    const bool setPiece = SetPieceState_IsInProgress() != 0;
+    const bool noOne = !Possession_HasTeamPossession();
+    const bool ownNoHolder = Possession_HasTeamPossession() && Possession_GetTeam() == r.side && !Possession_HasHolder();
+    const bool offBall = (noOne && !setPiece) || (setPiece && SetPieceState_GetTeam() != r.side) ||
+                         (r.flags & SELECTION_OPPONENTS_BALL) ||
+                         (ownNoHolder && PathRisesAbove(g_tweak.heightOfFuturePoint));
+    if (offBall) {
+        r.flags |= SELECTION_OFF_BALL;
+        float d = r.stickAngle + kPi;
+        while (d > kPi) d -= kTwoPi;
+        r.fanDirection = d;
+    } else {
+        r.flags &= ~SELECTION_OFF_BALL;
+        r.fanDirection = r.stickAngle;
+    }
+    if (!(r.flags & (SELECTION_STICK | SELECTION_BRAIN1))) {
+        const Vector4 *v = Ball_GetVelocity(MatchEntities_GetBall());
+        if (v->x != 0.0f || v->z != 0.0f) r.fanDirection = std::atan2(v->z, v->x);
+    }
+
+    const Footballer *holder = Possession_GetHolder();
+    if (r.flags & SELECTION_SET_PIECE) {
+        bool clear = holder != s.setPieceHolder;
+        if (!setPiece && m) {
+            const int bs = Footballer_GetBrainState(m);
+            clear = clear || bs == 1024 || bs == 512 || holder == m || Footballer_IsOnBall(m) ||
+                    Footballer_GetTouchKind(m) == 7 || Footballer_GetActionKind(m) == 28;
+        }
+        if (!setPiece && s.ballBounced) clear = true;
+        if (clear) r.flags &= ~SELECTION_SET_PIECE;
+    } else if (setPiece && Possession_HasTeamPossession() && Possession_GetTeam() == r.side) {
+        r.flags |= SELECTION_SET_PIECE;
+        s.setPieceHolder = holder;
+    }
+
+    r.flags = IsLocked(r) ? r.flags | SELECTION_LOCKED : r.flags & ~SELECTION_LOCKED;
+
+    const int held = PadInput_IsButtonHeld(r.port, 11);
+    if (held != ((r.flags & SELECTION_SPRINT) ? 1 : 0) && m && HasDirection(m)) {
+        r.flags = held ? r.flags | SELECTION_SPRINT : r.flags & ~SELECTION_SPRINT;
+        if (r.flags & SELECTION_OFF_BALL) Footballer_ClearAIFlag(m);
+    }
+}
+
+void UpdateOrigin(int i)
+{
+    Record &r = s.records[i];
+    const Footballer *m = ManOf(r.side, r.selected);
+    float tx, tz;
+    if (r.flags & SELECTION_OFF_BALL) {
+        int e = kLooseFuture;
+        if (OpponentsHaveBall(r.side)) {
+            e = Selection_OppositionFutureIndex(m ? Footballer_GetBallDistance(m) : -1.0f);
+        } else {
+            e = (int)g_tweak.positionFramesIntoFutureLoose;
+            const float h = g_tweak.heightOfFuturePoint;
+            const bool bounced = Ball_HasBouncedSinceKick(MatchEntities_GetBall()) != 0;
+            if (g_tweak.forceToInAirFuturePoint) {
+                if (PathRisesAbove(h) && !bounced) e = PathLastIndexAbove(h);
+            } else {
+                const int b = PathFirstBounce();
+                e = !bounced && b >= 2 && b <= kLooseFuture ? b : kLooseFuture;
+            }
+        }
+        e = ClampPathIndex(e);
+        const BallPathPoint *pt = PathLength() > 0 ? BallPath_GetPoint(e) : nullptr;
+        const Vector4 *t = pt ? &pt->position : BallPos();
+        tx = t->x;
+        tz = t->z;
+        s.futureIndex[r.side] = e;
+    } else if (m) {
+        tx = Footballer_GetLocation(m)->x;
+        tz = Footballer_GetLocation(m)->z;
+        s.futureIndex[r.side] = 0;
+    } else {
+        tx = BallPos()->x;
+        tz = BallPos()->z;
+    }
+    r.targetX = tx;
+    r.targetZ = tz;
+    if (!((r.flags & SELECTION_OFF_BALL) && g_tweak.fanDamping)) {
+        r.originX = tx;
+        r.originZ = tz;
+    }
+}
+
+int BestInFan(const Record &r, int f, const int *list, int count, int excluded)
+{
+    int best = kNone;
+    float bestScore = -9999999.0f;
+    const float dir = r.fanDirection;
+    for (int k = 0; k < count; k++) {
+        const int j = list[k];
+        if (j == excluded) continue;
+        const Footballer *man = ManOf(r.side, j);
+        if (!man) continue;
+        const Vector4 *p = Footballer_GetLocation(man);
+        const float dx = p->x - r.originX, dz = p->z - r.originZ;
+        const float d = std::sqrt(dx * dx + dz * dz);
+        float score = r.fans[f].distance * r.fans[f].distance - d * d;
+        if (j == r.selected) score *= 1.2f;
+        const float ux = d > 0.0f ? dx / d : 0.0f, uz = d > 0.0f ? dz / d : 0.0f;
+        score *= ux * std::cos(dir) + uz * std::sin(dir);
+        if ((r.flags & SELECTION_OFF_BALL) && (r.flags & SELECTION_STICK))
+            score *= 1.0f - std::fabs(Wrap(Footballer_GetHeading(man) - r.stickAngle)) / kPi;
+        if (score > bestScore) {
+            bestScore = score;
+            best = j;
+        }
+    }
+    return best;
+}
+
+void FindCandidate(int i)
+{
+    Record &r = s.records[i];
+    int lists[SELECTION_FANS][kMen];
+    int counts[SELECTION_FANS] = {};
+    float extraDistance = 0.0f, extraWidth = 0.0f;
+    const bool offBall = (r.flags & SELECTION_OFF_BALL) != 0;
+    const Vector4 origin = {r.originX, 0.0f, r.originZ, 1.0f};
+    for (;;) {
+        int found = 0;
+        for (int f = 0; f < SELECTION_FANS; f++) counts[f] = 0;
+        for (int j = 0; j < kMen; j++) {
+            if (!Selection_IsEligible(i, j)) continue;
+            const Footballer *man = ManOf(r.side, j);
+            const Vector4 *p = Footballer_GetLocation(man);
+            for (int f = 0; f < SELECTION_FANS; f++) {
+                float distance = r.fans[f].distance + extraDistance;
+                float width = r.fans[f].width + extraWidth;
+                if (f >= 1 && j == r.selected) {
+                    width += g_tweak.radiusToExtendFansBy * kDegrees;
+                    distance += g_tweak.yardsToExtendFansBy;
+                }
+                if (f == 0 && Support_IsSupporter(man)) distance = width = 0.0001f;
+                if (width > kTwoPi) width = kTwoPi;
+                const Vector4 pos = {p->x, 0.0f, p->z, 1.0f};
+                if (Geom_IsInSector(&pos, &origin, r.fanDirection, width, distance)) {
+                    lists[f][counts[f]++] = j;
+                    found++;
+                    break;
+                }
+            }
+        }
+        if (found || r.candidate != kNone || !offBall || extraWidth >= kTwoPi) break;
+        extraDistance += 10.0f;
+        extraWidth += kPi / 4.0f;
+    }
+    const int old = r.candidate;
+    r.candidate = kNone;
+    for (int f = 0; f < SELECTION_FANS && r.candidate == kNone; f++) {
+        if (counts[f] == 1) r.candidate = lists[f][0];
+        else if (counts[f] > 1) r.candidate = BestInFan(r, f, lists[f], counts[f], kNone);
+    }
+    r.second = kNone;
+    if (!offBall && r.candidate != kNone)
+        for (int f = 0; f < SELECTION_FANS && r.second == kNone; f++)
+            if (counts[f] > 0) r.second = BestInFan(r, f, lists[f], counts[f], r.candidate);
+    if (offBall && r.candidate == kNone) r.candidate = old;
+}
+
+void UpdateRecord(int i)
+{
+    Record &r = s.records[i];
+    r.changeTimer -= kTimerStep;
+    if (r.changeTimer < 0.0f) r.changeTimer = 0.0f;
+    if (PadSlot_IsInputEnabled()) UpdateFlags(i);
+    SetupFans(r);
+    UpdateOrigin(i);
+    // The air-ball plan bit belongs to the aftertouch module; it stays clear
+    // until the player AI keeps plan kinds.
+    r.flags &= ~SELECTION_AIR_PLAN;
+    Geom_SmoothApproach(&r.originX, r.targetX, &r.velX, g_tweak.dampingFactor, kFanStep);
+    Geom_SmoothApproach(&r.originZ, r.targetZ, &r.velZ, g_tweak.dampingFactor, kFanStep);
+    FindCandidate(i);
+}
 
 DisallowEntry *EntryOf(const Footballer *f)
 {
-    for (DisallowEntry &e : s_disallow)
+    for (DisallowEntry &e : s.disallow)
         if (e.man == f) return &e;
     return nullptr;
+}
+
+const Record *RecordOfMan(const Footballer *f)
+{
+    const int i = Selection_FindRecordOfFootballer(f);
+    return i >= 0 ? &s.records[i] : nullptr;
 }
 
 } // namespace
 
 void Selection_Init()
 {
-    for (DisallowEntry &e : s_disallow) e = DisallowEntry{nullptr, -1, 0.0f};
+    s = EmptyBlock();
+    for (int i = 0; i < SELECTION_RECORDS; i++) {
+        Record &r = s.records[i];
+        int side = kNone, port = kNone;
+        if (PadSlot_FindNthActive(i, &side, &port)) {
+            r.side = side;
+            r.port = port;
+            if (SetPieceState_IsInProgress())
+                for (int f = 0; f < SELECTION_FANS; f++) r.fans[f] = kSetPieceFans[f];
+            else SetOffBallFans(r);
+        } else {
+            r.side = kNone;
+            r.port = kNone;
+        }
+        r.second = r.selected = r.previous = r.candidate = kNone;
+        r.changeTimer = 0.0f;
+    }
+    for (DisallowEntry &e : s.disallow) e = DisallowEntry{nullptr, 0.0f, -1};
 }
 
-int Selection_GetFlag1(int, const Footballer *) { return 0; }
+void Selection_UpdateArrows()
+{
+    s.frameCounter++;
+    if (Replay_IsActive()) return;
+    Selection_UpdateDisallowed();
+    s.ballBounced = Ball_HasBouncedSinceKick(MatchEntities_GetBall()) ? 1 : 0;
+    for (int i = 0; i < SELECTION_RECORDS; i++)
+        if (Used(i)) UpdateRecord(i);
+}
+
+int Selection_GetRecord(int record, SelectionView *out)
+{
+    if (!Used(record) || !out) return 0;
+    const Record &r = s.records[record];
+    *out = SelectionView{r.side,  r.port,          r.selected,   r.previous,    r.candidate, r.second, r.flags,
+                         r.originX, r.originZ,     r.fanDirection, r.stickAngle, r.changeTimer, {}};
+    for (int f = 0; f < SELECTION_FANS; f++) out->fans[f] = r.fans[f];
+    return 1;
+}
+
+void Selection_OnAssign(int side, int n, int man)
+{
+    const int i = RecordOfSide(side, n);
+    if (i < 0) return;
+    Record &r = s.records[i];
+    r.previous = r.selected;
+    r.selected = man;
+    r.changeTimer = g_tweak.timeBeforeSelectionChange;
+}
+
+void Selection_SwitchTo(int side, int record, int man, int timer)
+{
+    const int slot = record == -1 ? ActiveMan_PickSlotToReplace(side) : Used(record) ? IndexAmongSide(record) : -1;
+    if (slot < 0) return;
+    ActiveMan_Assign(side, slot, man);
+    const int i = record == -1 ? RecordOfSide(side, slot) : record;
+    if (timer != -1 && Used(i)) s.records[i].changeTimer = (float)timer;
+}
+
+int Selection_CanSwitchTo(int side, int n, int c)
+{
+    const int i = RecordOfSide(side, n);
+    if (i < 0 || Aftertouch_IsActive()) return 0;
+    const Record &r = s.records[i];
+    const Footballer *m = ManOf(side, r.selected);
+    if (!m || Selection_IsUnselectable(m)) return 1;
+    if (r.flags & (SELECTION_AIR_PLAN | SELECTION_UNUSED3 | SELECTION_LOCKED)) return 0;
+    const bool offBall = (r.flags & SELECTION_OFF_BALL) != 0;
+    if (offBall && r.changeTimer > 0.0001f) return 0;
+    if (r.flags & SELECTION_SET_PIECE) {
+        SetPieceKick kick;
+        SetPieceState_GetKickParams(&kick);
+        if (kick.kind == 6) return 0;
+    }
+    const int first = RecordOfSide(side, 0);
+    const Footballer *fm = first >= 0 ? ManOf(side, s.records[first].selected) : nullptr;
+    if (fm) {
+        const bool inPossession = Possession_HasTeamPossession() && Possession_GetTeam() == side;
+        const int bs = Footballer_GetBrainState(fm);
+        if ((inPossession && bs == 1) || Possession_GetHolder() == fm || Footballer_IsOnBall(fm) || bs == 512 ||
+            Footballer_GetTouchKind(fm) == 7 || Footballer_GetActionKind(fm) == 28)
+            return 0;
+    }
+    if (!offBall) return 1;
+    for (int k = 0; k < SELECTION_RECORDS; k++)
+        if (k != i && Used(k) && s.records[k].side == side && s.records[k].selected == c) return 0;
+    return 1;
+}
+
+void Selection_NextCandidate(const Footballer *f)
+{
+    const int i = Selection_FindRecordOfFootballer(f);
+    if (i < 0) return;
+    Record &r = s.records[i];
+    if (r.second == kNone) return;
+    Selection_DisallowMan(ManOf(r.side, r.candidate), 6);
+    r.candidate = r.second;
+    r.second = kNone;
+}
+
+int Selection_GetCandidateOfSlot(int side, int n)
+{
+    const int i = RecordOfSide(side, n);
+    return i >= 0 ? s.records[i].candidate : kNone;
+}
+
+int Selection_GetSelectedSlot(int side)
+{
+    const int i = RecordOfSide(side, 0);
+    return i >= 0 ? s.records[i].selected : kNone;
+}
+
+Footballer *Selection_GetSelectedMan(int side) { return ManOf(side, Selection_GetSelectedSlot(side)); }
+
+Footballer *Selection_GetSelectedFootballer(int record)
+{
+    return Used(record) ? ManOf(s.records[record].side, s.records[record].selected) : nullptr;
+}
+
+Footballer *Selection_GetCandidateFootballer(int record)
+{
+    return Used(record) ? ManOf(s.records[record].side, s.records[record].candidate) : nullptr;
+}
+
+int Selection_GetRecordPad(int record) { return Used(record) ? s.records[record].port : kNone; }
+
+Footballer *Selection_GetManOfPad(int port)
+{
+    for (int i = 0; i < SELECTION_RECORDS; i++)
+        if (Used(i) && s.records[i].port == port) return Selection_GetSelectedFootballer(i);
+    return nullptr;
+}
+
+int Selection_SideHasRecord(int side) { return RecordOfSide(side, 0) >= 0 ? 1 : 0; }
+
+int Selection_FindRecordByRef(int side, int slot)
+{
+    if (slot < 0) return kNone;
+    for (int i = 0; i < SELECTION_RECORDS; i++)
+        if (Used(i) && s.records[i].side == side && s.records[i].selected == slot) return i;
+    return kNone;
+}
+
+int Selection_FindRecordOfFootballer(const Footballer *f)
+{
+    return f ? Selection_FindRecordByRef(Footballer_GetTeam(f), Footballer_GetSlot(f)) : kNone;
+}
+
+int Selection_IsControlled(const Footballer *f) { return Selection_FindRecordOfFootballer(f) >= 0 ? 1 : 0; }
+
+int Selection_GetTargetPoint(const Footballer *f, Vector4 *out)
+{
+    const Record *r = RecordOfMan(f);
+    if (!r || !(r->flags & SELECTION_STICK)) return 0;
+    if (out) *out = Vector4{std::cos(r->stickAngle), 0.0f, std::sin(r->stickAngle), 0.0f};
+    return 1;
+}
+
+int Selection_HasRecordWithoutStick(const Footballer *f)
+{
+    const Record *r = RecordOfMan(f);
+    return r && !(r->flags & SELECTION_STICK) ? 1 : 0;
+}
+
+int Selection_GetFlag1(int, const Footballer *f)
+{
+    const Record *r = RecordOfMan(f);
+    return r && (r->flags & SELECTION_AIR_PLAN) ? 1 : 0;
+}
+
+int Selection_GetFlag9(const Footballer *f)
+{
+    const Record *r = RecordOfMan(f);
+    return r && (r->flags & SELECTION_SPRINT) ? 1 : 0;
+}
+
+int Selection_GetSetPieceFlag(const Footballer *f)
+{
+    const Record *r = RecordOfMan(f);
+    return r && (r->flags & SELECTION_SET_PIECE) ? 1 : 0;
+}
+
+int Selection_GetTeamSetPieceFlag(int side)
+{
+    const int i = RecordOfSide(side, 0);
+    return i >= 0 && (s.records[i].flags & SELECTION_SET_PIECE) ? 1 : 0;
+}
+
+int Selection_FindTeamFlag9(int side)
+{
+    for (int i = 0; i < SELECTION_RECORDS; i++)
+        if (Used(i) && s.records[i].side == side && (s.records[i].flags & SELECTION_SPRINT)) return 1;
+    return 0;
+}
+
+void Selection_SetStickAngle(const Footballer *f, float angle)
+{
+    const int i = Selection_FindRecordOfFootballer(f);
+    if (i >= 0) s.records[i].stickAngle = angle;
+}
+
+void Selection_MarkChallenge(const Footballer *f)
+{
+    const int i = Selection_FindRecordOfFootballer(f);
+    if (i >= 0) s.records[i].flags |= SELECTION_CHALLENGE;
+}
 
 float Selection_GetDisallowBaseTime(int reason)
 {
-    switch (reason > 8 || reason < 0 ? 4 : reason) {
+    switch (NormaliseReason(reason)) {
     case 0: return g_tweak.justBeenSlideTackled;
     case 1: return g_tweak.justDoneSlideTackle;
     case 2: return g_tweak.justKickedBall;
     case 4: return g_tweak.justBeenTackled;
     case 5: return g_tweak.justDoneHeadOrVolley;
-    case 6: case 7: return 0.9f;
+    case 6:
+    case 7: return 0.9f;
     case 8: return 20.0f;
     default: return 0.0f;
     }
@@ -53,31 +674,22 @@ float Selection_GetDisallowBaseTime(int reason)
 float Selection_DisallowMan(const Footballer *f, int reason)
 {
     if (!f) return 0.0f;
-    reason = reason > 8 || reason < 0 ? 4 : reason;
+    reason = NormaliseReason(reason);
     DisallowEntry *e = EntryOf(f);
     if (!e) e = EntryOf(nullptr);
     if (!e) return 0.0f;
     const float p = g_tweak.v33BasePercentOfRecoveryTime / 100.0f;
     const float a = Equations_GetAttribute(f, 7);
     const float time = Selection_GetDisallowBaseTime(reason) * (p + a * 0.01f * (1.0f - p));
-    if (time > 0.01f) *e = DisallowEntry{f, reason, time};
+    if (time > 0.01f) *e = DisallowEntry{f, time, reason};
     return time;
 }
 
-void Selection_UpdateDisallowed()
+void Selection_ClearDisallowReason(int reason)
 {
-    for (DisallowEntry &e : s_disallow) {
-        if (!e.man) continue;
-        e.time -= kDisallowStep;
-        if (e.time <= 0.0f) e = DisallowEntry{nullptr, -1, 0.0f};
-    }
-}
-
-int Selection_IsUnselectable(const Footballer *f) { return f && EntryOf(f) ? 1 : 0; }
-
-int Selection_IsControlled(const Footballer *f)
-{
-    return f ? ActiveMan_IsHumanControlled(Footballer_GetTeam(f), Footballer_GetSlot(f)) : 0;
+    reason = reason >= 9 || reason < 0 ? 4 : reason;
+    for (DisallowEntry &e : s.disallow)
+        if (e.man && e.reason == reason) e = DisallowEntry{nullptr, 0.0f, -1};
 }
 
 int Selection_GetDisallowReason(const Footballer *f)
@@ -86,20 +698,98 @@ int Selection_GetDisallowReason(const Footballer *f)
     return e ? e->reason : -1;
 }
 
-void Selection_NoteEvent(int) {}
+float Selection_GetDisallowTime(const Footballer *f)
+{
+    const DisallowEntry *e = f ? EntryOf(f) : nullptr;
+    return e ? e->time : 0.0f;
+}
 
-void Selection_UpdateArrows() { Selection_UpdateDisallowed(); }
-void Selection_RenderMarkers() {}
-
-int Selection_GetTargetPoint(const Footballer *, Vector4 *) { return 0; }
+void Selection_UpdateDisallowed()
+{
+    for (DisallowEntry &e : s.disallow) {
+        if (!e.man || e.time <= 0.0f) continue;
+        e.time -= kDisallowStep;
+        if (e.time <= 0.0f) e = DisallowEntry{nullptr, 0.0f, -1};
+    }
+}
 
 int Selection_GetDisallowFrames(float seconds)
 {
-    // Counted the way the list runs down, so a lockout and anything timed
-    // by it end on the same frame.
+    // Counted the way the list runs down, so a lockout and anything timed by
+    // it end on the same frame.
+    if (!(seconds > 0.01f)) return 0;
     int frames = 0;
     for (float t = seconds; t > 0.0f && frames < 100000; t -= kDisallowStep) frames++;
-    return seconds > 0.01f ? frames : 0;
+    return frames;
 }
 
-void Selection_NextCandidate(const Footballer *) {}
+int Selection_IsUnselectable(const Footballer *f)
+{
+    if (!f) return 0;
+    if (EntryOf(f)) return 1;
+    const int anim = Footballer_GetActionAnimId(f);
+    for (int property : {51, 52, 46, 47, 21})
+        if (AnimFlags_Test(nullptr, anim, property)) return 1;
+    return 0;
+}
+
+int Selection_IsEligible(int record, int man)
+{
+    if (!Used(record)) return 0;
+    const Record &r = s.records[record];
+    const Footballer *f = ManOf(r.side, man);
+    if (!f || !MatchEntities_IsManActive(r.side, man) || Condition_IsSentOff(r.side, man) || Selection_IsUnselectable(f))
+        return 0;
+    const bool offBall = (r.flags & SELECTION_OFF_BALL) != 0;
+    if (offBall && man == 0) return 0;
+    if (!offBall && man == r.selected) return 0;
+    if (offBall)
+        for (int k = 0; k < SELECTION_RECORDS; k++)
+            if (k != record && Used(k) && s.records[k].side == r.side && s.records[k].selected == man) return 0;
+    return 1;
+}
+
+int Selection_GetFutureIndex(int side) { return side == 0 || side == 1 ? s.futureIndex[side] : 0; }
+
+int Selection_OppositionFutureIndex(float ballDistance)
+{
+    const int frames = g_tweak.oppositionHomeFutureFrames;
+    if (ballDistance < 0.0f) return frames;
+    // A radius of 0 (or less) would divide by zero.
+    if (g_tweak.autoHomeRadius <= 0.0f) return 1;
+    const float radius = g_tweak.autoHomeRadius;
+    const float d = ballDistance < radius ? ballDistance : radius;
+    return 1 + (int)(d / radius * (float)(frames - 1));
+}
+
+void Selection_RenderMarkers() { Selection_Render(0); }
+
+void Selection_Render(int pass)
+{
+    if (pass != 0 || Cutscene_IsPlaying() || Presentation_IsStepRunning()) return;
+    CameraRecord *camera = Camera_GetCurrent();
+    if (!camera || !Blitter2D_IsInitialised()) return;
+    for (int i = 0; i < SELECTION_RECORDS; i++) {
+        if (!Used(i) || !(s.records[i].flags & SELECTION_SPRINT)) continue;
+        const Record &r = s.records[i];
+        const Footballer *m = ManOf(r.side, r.selected);
+        if (!m) continue;
+        const float energy = Condition_GetSprintEnergy(r.side, r.selected);
+        if (energy < 0.1f) continue;
+        const Vector4 *p = Footballer_GetLocation(m);
+        const Man *model = Footballer_GetMan(m);
+        const float height = model ? Man_GetHeight(model) : 1.8f;
+        const Vector4 above = {p->x, p->y + height + 0.8f, p->z, 1.0f};
+        Vector4 screen;
+        Camera_ProjectToScreen(camera, &screen, &above);
+        // Behind the camera.
+        if (screen.z <= 0.0f) continue;
+        const float x = screen.x, y = screen.y;
+        const uint32_t colour = energy > 66.0f ? 0xFF00FF00u : energy > 33.0f ? 0xFFFFFF00u : 0xFFFF0000u;
+        Blitter2DRect rects[2] = {
+            {{0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u}, x - 10.0f, x + 10.0f, y, y + 4.0f, 0.0f},
+            {{colour, colour, colour, colour}, x - 9.0f, x - 9.0f + 18.0f * energy / 100.0f, y + 1.0f, y + 3.0f, 0.0f},
+        };
+        Blitter2D_DrawRects(rects, 2);
+    }
+}

@@ -1,45 +1,122 @@
-// Selection of the men that the controllers drive, and the list of men kept
-// out of automatic selection. Stands in for human control until it is
-// built: nobody is selected and no timer runs; the list keeps each man's
-// latest reason.
+// Selection records: what each human controller points at. Every record
+// holds the man its controller drives, the stick direction and five fans
+// (circular sectors) laid out from a point near the ball; each frame the
+// team-mate lying in the first fan that holds anyone is the record's
+// candidate, to which the active-man module may switch the controller. Also
+// the list of men kept out of selection for a while and the sprint bars.
 #pragma once
 
 struct Footballer;
 struct Vector4;
 
-// The target point of the selection holding the man into *out; 0 when he has
-// none (nobody is selected yet).
-int Selection_GetTargetPoint(const Footballer *f, Vector4 *out);
+constexpr int SELECTION_RECORDS = 4;
+constexpr int SELECTION_FANS = 5;
+constexpr int SELECTION_DISALLOW_ENTRIES = 22;
 
-// Match init: no selection, an empty disallow list.
+// Record state bits.
+enum SelectionFlag {
+    SELECTION_OFF_BALL = 1 << 0,
+    SELECTION_AIR_PLAN = 1 << 1,
+    SELECTION_STICK = 1 << 2,
+    SELECTION_UNUSED3 = 1 << 3,
+    SELECTION_CHALLENGE = 1 << 4,
+    SELECTION_LOCKED = 1 << 5,
+    SELECTION_SET_PIECE = 1 << 6,
+    SELECTION_BRAIN1 = 1 << 7,
+    SELECTION_OPPONENTS_BALL = 1 << 8,
+    SELECTION_SPRINT = 1 << 9,
+};
+
+struct SelectionFan {
+    float distance; // metres
+    float width;    // radians
+};
+
+// A record as the queries see it (-1 for no slot or no side).
+struct SelectionView {
+    int side, port;
+    int selected, previous, candidate, second;
+    int flags;
+    float originX, originZ;
+    float fanDirection, stickAngle;
+    float changeTimer; // ms
+    SelectionFan fans[SELECTION_FANS];
+};
+
+// Match init (from ActiveMan_Init): record i takes the i-th active
+// controller; no selection, an empty disallow list.
 void Selection_Init();
+// Per frame, rules step: the disallow list counts down and every used
+// record's flags, fans, origin and candidate are brought up to date.
+void Selection_UpdateArrows();
+// Match render pass 0: the sprint bars of the selected men holding the
+// sprint button.
+void Selection_RenderMarkers();
+void Selection_Render(int pass);
 
-// Flag bit 1 of the selection record holding the man; 0 when none.
+// 0 for an unused or out-of-range record.
+int Selection_GetRecord(int record, SelectionView *out);
+
+// From ActiveMan_Assign: the side's n-th record now selects the man.
+void Selection_OnAssign(int side, int n, int man);
+// Switches the side's record (-1: the slot the active-man module picks) to
+// the man; a timer other than -1 becomes the record's change timer.
+void Selection_SwitchTo(int side, int record, int man, int timer);
+// 1 when the side's n-th record may switch to candidate c.
+int Selection_CanSwitchTo(int side, int n, int c);
+// The held pass button's step: the man's record moves on to its second
+// candidate (the current one is kept out for a while).
+void Selection_NextCandidate(const Footballer *f);
+// The candidate slot of the side's n-th record, -1 when none.
+int Selection_GetCandidateOfSlot(int side, int n);
+// The slot the side's first record selects, -1 when none.
+int Selection_GetSelectedSlot(int side);
+Footballer *Selection_GetSelectedMan(int side);
+Footballer *Selection_GetSelectedFootballer(int record);
+Footballer *Selection_GetCandidateFootballer(int record);
+int Selection_GetRecordPad(int record);
+Footballer *Selection_GetManOfPad(int port);
+int Selection_SideHasRecord(int side);
+// The record selecting the man, -1 when none.
+int Selection_FindRecordOfFootballer(const Footballer *f);
+int Selection_FindRecordByRef(int side, int slot);
+// 1 when a record selects the man.
+int Selection_IsControlled(const Footballer *f);
+// The unit vector of the stick angle of the man's record into *out when the
+// stick is pushed; 0 otherwise.
+int Selection_GetTargetPoint(const Footballer *f, Vector4 *out);
+int Selection_HasRecordWithoutStick(const Footballer *f);
+// Bits 1 and 9 and the set-piece bit 6 of the man's record; 0 when none.
 int Selection_GetFlag1(int ignored, const Footballer *f);
+int Selection_GetFlag9(const Footballer *f);
+int Selection_GetSetPieceFlag(const Footballer *f);
+int Selection_GetTeamSetPieceFlag(int side);
+int Selection_FindTeamFlag9(int side);
+void Selection_SetStickAngle(const Footballer *f, float angle);
+void Selection_MarkChallenge(const Footballer *f);
 
 // Keeps the man out of automatic selection for the reason's time (reasons
-// above 8 count as 4) and returns that time in seconds; a full list (22 men)
-// drops him. A time of 0.01 s or less stores nothing.
+// above 8 or below 0 count as 4) scaled by his recovery; returns that time
+// in seconds. Nothing is stored for 0.01 s or less, or when all 22 entries
+// hold other men.
 float Selection_DisallowMan(const Footballer *f, int reason);
-// The base time of a reason in seconds ("FAN DISALLOW TIMES").
+// The base time of a reason in seconds.
 float Selection_GetDisallowBaseTime(int reason);
-// 1 when a human drives the man (his selection record exists).
-int Selection_IsControlled(const Footballer *f);
+// Frees every entry of the reason (9 and above, or below 0, count as 4).
+void Selection_ClearDisallowReason(int reason);
 // The reason the man is kept out of selection for; -1 when he is not.
 int Selection_GetDisallowReason(const Footballer *f);
-// Per frame (with the arrows): every disallowed man's time runs down by
-// 0.02 s; a man whose time is out can be selected again.
+// Seconds left of the man's entry, 0 when none.
+float Selection_GetDisallowTime(const Footballer *f);
+// The disallow list's step: 0.02 s off every entry, freed at 0.
 void Selection_UpdateDisallowed();
-// 1 while the man is kept out of selection.
-int Selection_IsUnselectable(const Footballer *f);
-// The held pass button's pass: the man's selection moves to its second
-// candidate; nobody has candidates yet.
-void Selection_NextCandidate(const Footballer *f);
-// Clears the selection timers waiting for the event (0 to 8; others read as 4).
-void Selection_NoteEvent(int event);
-
-// Per tick: the selection arrows and markers; the match render draws them.
-void Selection_UpdateArrows();
-void Selection_RenderMarkers();
 // The frames the disallow list keeps a man out for a time in seconds.
 int Selection_GetDisallowFrames(float seconds);
+// A disallowed man, or one whose animation forbids selection.
+int Selection_IsUnselectable(const Footballer *f);
+int Selection_IsEligible(int record, int man);
+// The ball-path index the side's off-ball fans aim at.
+int Selection_GetFutureIndex(int side);
+// The off-ball future index while the opponents have the ball, for a
+// selected man at the ball distance (negative: no selected man).
+int Selection_OppositionFutureIndex(float ballDistance);

@@ -707,7 +707,9 @@ void Handler_UpdateControllers()
             const bool playing = PadSlot_IsActive(port) != 0;
             if (!playing && !(cpuOnly && stopped)) continue;
             host->takePortActions(port);
-            PadInput_UpdatePad(port);
+            MatchPadRecord record;
+            host->getPortRecord(port, &record);
+            PadInput_UpdatePad(&record, port);
             if (playing) HumanControl_SetRequestSource(port);
         }
     }

@@ -60,6 +60,7 @@
 #include "game/control/Aftertouch.h"
 #include "game/control/Challenge.h"
 #include "game/control/HumanControl.h"
+#include "game/control/PadInput.h"
 #include "game/control/OnBallEval.h"
 #include "game/control/PadSlot.h"
 #include "game/control/PassTarget.h"
@@ -393,6 +394,7 @@ const HandlerModuleStep kInit[] = {
     {A, "FrameTiming_Init", FrameTiming_Init},
     {A, "MatchTick_Reset", MatchTick_Reset},
     {A, "PadSlot_Init", PadSlot_Init},
+    {A, "PadInput_Init", PadInput_Init},
     {A, "MatchEntities_InitMatch", MatchEntities_InitMatch},
     {A, "ManAction_Init", ManAction_Init},
     {A, "ActionRequest_Init", ActionRequest_Init},
@@ -845,11 +847,12 @@ const HandlerFrameStep kRules[] = {
     {"Possession_Update", Possession_Update, nullptr},
     {"Selection_UpdateArrows", Selection_UpdateArrows, nullptr},
     {"BallIntercept_Update", BallIntercept_Update, nullptr},
-    {"HumanControl_SlotStep", HumanControl_SlotStep, nullptr},
+    {"ActiveMan_Update", ActiveMan_Update, nullptr},
     {"TeamFocus_Update", TeamFocus_Update, nullptr},
     // Clock, statistics, the tick counter, published events, roles.
     {"MatchClock_Tick", MatchClock_Tick, nullptr},
     {"TeamStats_Update", TeamStats_Update, nullptr},
+    {"CallForBall_Validate", CallForBall_Validate, nullptr},
     {"MatchTick_Advance", MatchTick_Advance, nullptr},
     {"MatchEntities_PublishTouchEvents", MatchEntities_PublishTouchEvents, nullptr},
     // After the touches are published, so a kick's touch shows the bar this frame.

@@ -10,9 +10,15 @@ void NoRecord(int) {}
 int NoStatsScreen() { return 0; }
 void NoScreen() {}
 void NoSubstitutions() {}
+void IdleRecord(int, MatchPadRecord *out)
+{
+    if (out) *out = MatchPadRecord{};
+}
+uint64_t NoClock() { return 0; }
 
 const MatchHost kAbsent = {NotRunning,      PrimaryPortZero, NoDevice, NoPortInUse,
-                           NoRecord,        NoStatsScreen,   NoScreen, NoSubstitutions};
+                           NoRecord,        NoStatsScreen,   NoScreen, NoSubstitutions,
+                           IdleRecord,      NoClock};
 
 MatchHost s_host = kAbsent;
 
@@ -35,6 +41,8 @@ void MatchHost_Set(const MatchHost *host)
     Take(&s_host.isStatsScreenCurrent, in.isStatsScreenCurrent, kAbsent.isStatsScreenCurrent);
     Take(&s_host.showStatsScreen, in.showStatsScreen, kAbsent.showStatsScreen);
     Take(&s_host.clearPendingSubstitutions, in.clearPendingSubstitutions, kAbsent.clearPendingSubstitutions);
+    Take(&s_host.getPortRecord, in.getPortRecord, kAbsent.getPortRecord);
+    Take(&s_host.padTimeMs, in.padTimeMs, kAbsent.padTimeMs);
 }
 
 const MatchHost *MatchHost_Get() { return &s_host; }

@@ -5,6 +5,21 @@
 // game state, primary port 0 with no device, every port in use connected
 // (none is in use), no statistics screen, and the commands do nothing.
 #pragma once
+#include <cstdint>
+
+// A controller port's action states as the match reads them: 20 action
+// slots, each with held, pressed and released edges, double and triple
+// presses, the signed raw value (full scale 32767) and the value / 32767.
+struct MatchPadRecord {
+    int32_t held[20];
+    int32_t pressed[20];
+    int32_t released[20];
+    int32_t doubleTap[20];
+    int32_t tripleTap[20];
+    int32_t value[20];
+    float amount[20];
+};
+static_assert(sizeof(MatchPadRecord) == 560, "pad record layout");
 
 struct MatchHost {
     // 1 while the game state is "match running" (no screen over the match).
@@ -24,6 +39,11 @@ struct MatchHost {
     void (*showStatsScreen)();
     // Clears the in-match team management's pending substitutions.
     void (*clearPendingSubstitutions)();
+    // The port's action record as the pad step took it this frame (all idle
+    // for a port without one).
+    void (*getPortRecord)(int port, MatchPadRecord *out);
+    // The controllers' millisecond clock.
+    uint64_t (*padTimeMs)();
 };
 
 // Installs the record; a null entry (or a null record) keeps the default.

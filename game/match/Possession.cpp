@@ -289,7 +289,7 @@ void Possession_OnTouch(Footballer *f)
     // Unknown kinds count as a touch with no further effect.
     const TouchEffect &e = kind >= 0 && kind < 12 ? kTouch[kind] : kTouch[0];
 
-    Selection_NoteEvent(8);
+    Selection_ClearDisallowReason(8);
     s.touchedThisTick = 1;
     Footballer_SetTouchedBall(f, 1);
 

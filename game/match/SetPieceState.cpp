@@ -111,8 +111,21 @@ void CameraForType(int32_t type, bool setSteps)
 float ShiftByPi(float a) { return a > 0.0f ? a - kPi : a + kPi; }
 } // namespace
 
+namespace {
+// The controller slots of the taker and (at a penalty) the keeper; -1 when
+// the computer plays them.
+int32_t s_takerPadSlot = -1;
+int32_t s_defenderPadSlot = -1;
+} // namespace
+
+int32_t SetPieceState_GetTakerPadSlot() { return s_takerPadSlot; }
+void SetPieceState_SetTakerPadSlot(int32_t slot) { s_takerPadSlot = slot; }
+int32_t SetPieceState_GetDefenderPadSlot() { return s_defenderPadSlot; }
+void SetPieceState_SetDefenderPadSlot(int32_t slot) { s_defenderPadSlot = slot; }
+
 void SetPieceState_Reset()
 {
+    s_takerPadSlot = s_defenderPadSlot = -1;
     s.takeStep = 6;
     s.controlStep = 6;
     s.penaltyStep = 3;

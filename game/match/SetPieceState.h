@@ -65,6 +65,12 @@ int32_t SetPieceState_GetRestartType();
 void SetPieceState_SetRestartType(int32_t type);
 void SetPieceState_SetCameraModeForType(int32_t type);
 int32_t SetPieceState_GetTeam();
+// The controller slot of the human taker (and of the human keeper at a
+// penalty), -1 when the computer plays him; -1 after reset.
+int32_t SetPieceState_GetTakerPadSlot();
+void SetPieceState_SetTakerPadSlot(int32_t slot);
+int32_t SetPieceState_GetDefenderPadSlot();
+void SetPieceState_SetDefenderPadSlot(int32_t slot);
 void SetPieceState_SetTeam(int32_t team);
 int32_t SetPieceState_GetTaker();
 void SetPieceState_SetTaker(int32_t slot);

@@ -110,3 +110,5 @@ int Presentation_StatsMayShow() { return IsStatsScene() && s_statsShown; }
 int Presentation_GetSwitch(int) { return 1; }
 void Presentation_SetPause(int, int) {}
 int Presentation_GetTickSwitch() { return 1; }
+
+void Presentation_HandleInput(const MatchPadRecord *, int) {}

@@ -63,3 +63,8 @@ int Presentation_GetSwitch(int kind);
 void Presentation_SetPause(int channel, int paused);
 // The tick switch of the current step kind.
 int Presentation_GetTickSwitch();
+
+struct MatchPadRecord;
+// A controller's raw record while a presentation scene shows in a stoppage;
+// no scene reads controller input yet.
+void Presentation_HandleInput(const MatchPadRecord *record, int port);

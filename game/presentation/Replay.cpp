@@ -82,3 +82,5 @@ void Replay_SetKeeperTouch(int flag) { s_keeperTouch = flag ? 1 : 0; }
 int Replay_IsKeeperTouch() { return s_keeperTouch; }
 
 int Replay_AllocSaveBuffer(SaveBuffer *save) { return SaveGame_AllocBuffer(save, REPLAY_SAVE_BYTES); }
+
+void Replay_HandleInput(const MatchPadRecord *, int) {}

@@ -91,3 +91,8 @@ void Replay_DeInit();
 void Replay_Update();
 void Replay_RenderOverlay();
 void Replay_RenderDebugText();
+
+struct MatchPadRecord;
+// A controller's raw record while a replay runs; the replay takes no
+// controller input yet.
+void Replay_HandleInput(const MatchPadRecord *record, int port);

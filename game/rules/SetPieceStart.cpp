@@ -1,6 +1,7 @@
 #include "game/rules/SetPieceStart.h"
 
 #include "game/actions/ManFlags.h"
+#include "game/control/ActiveMan.h"
 #include "game/control/PowerBar.h"
 #include "game/match/Ball.h"
 #include "game/match/MatchClock.h"
@@ -12,19 +13,32 @@ void SetPieceStart_Init() {}
 void SetPieceStart_Tick() {}
 namespace {
 int s_layer; // the set-piece layer's id, 0 none
-} // namespace
 
-void SetPieceStart_OnTaken()
+Footballer *Taker()
+{
+    return MatchEntities_GetManChecked(SetPieceState_GetTeam(), SetPieceState_GetTaker());
+}
+
+void ClearLayer()
 {
     if (s_layer) ManFlags_RemoveLayer(s_layer);
     s_layer = 0;
+}
+} // namespace
+
+// The taker's controller slot moves on once the kick is taken, and the match
+// behaviours come back.
+void SetPieceStart_OnTaken()
+{
+    ActiveMan_LockSlot(Taker());
+    ClearLayer();
 }
 
 // While the restart is set up the match behaviours are off (but for flags 12
 // and 22) and so are the team rows; the layer gives them back when taken.
 static void PushSetPieceLayer()
 {
-    SetPieceStart_OnTaken();
+    ClearLayer();
     ManFlags_BeginLayer();
     for (int flag = 0; flag <= 22; flag++)
         if (flag != 12 && flag != 22) ManFlags_LayerSetBit(2, flag, 0, 0, 0);
@@ -43,6 +57,15 @@ void SetPieceStart_Start()
     Ball_SavePosition(ball);
     PowerBar_ResetAll();
     PushSetPieceLayer();
+    // The taker goes to a controller slot of his side; only a human taker's
+    // controller is heard during the set piece.
+    if (Taker()) {
+        const int team = SetPieceState_GetTeam(), taker = SetPieceState_GetTaker();
+        int slot = -1;
+        const int human = ActiveMan_SetupSetPieceTaker(team, taker, &slot);
+        SetPieceState_SetTakerPadSlot(human ? slot : -1);
+        ActiveMan_SetupSetPieceOthers(team, taker, slot);
+    }
     if (!MatchClock_IsRunning()) MatchClock_Start();
     MatchPhase_RequestAdvanceFromRestart();
 }

@@ -19,6 +19,23 @@ void TakePortActions(int port)
     if (port >= 0 && port < PADMAP_PORTS) PadMap_GetActionRecord(&s_matchRecords[port], port);
 }
 
+void GetPortRecord(int port, MatchPadRecord *out)
+{
+    if (!out) return;
+    *out = MatchPadRecord{};
+    if (port < 0 || port >= PADMAP_PORTS) return;
+    const PadActionRecord &r = s_matchRecords[port];
+    for (int k = 0; k < PADMAP_ACTIONS; k++) {
+        out->held[k] = r.held[k];
+        out->pressed[k] = r.pressed[k];
+        out->released[k] = r.released[k];
+        out->doubleTap[k] = r.doubleTap[k];
+        out->tripleTap[k] = r.tripleTap[k];
+        out->value[k] = r.value[k];
+        out->amount[k] = r.amount[k];
+    }
+}
+
 int IsStatsScreenCurrent() { return ScreenStack_IsCurrentScreenNamed("MatchStats"); }
 void ShowStatsScreen() { ScreenStack_Push("MatchStats"); }
 
@@ -28,6 +45,7 @@ void FrontEndHost_Install()
 {
     const MatchHost host = {IsMatchRunning,       Layout_GetPrimaryPort, PadMap_IsPortConnected,
                             PadMap_AreUsedPortsConnected, TakePortActions, IsStatsScreenCurrent,
-                            ShowStatsScreen,      TeamMgmt_ClearPending};
+                            ShowStatsScreen,      TeamMgmt_ClearPending, GetPortRecord,
+                            PadMap_GetTimeMs};
     MatchHost_Set(&host);
 }

@@ -11,8 +11,10 @@
 #include "game/actions/PassChoice.h"
 #include "game/actions/Situation.h"
 #include "game/characters/ManAnim.h"
+#include "game/data/MatchInfo.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
+#include "game/control/PadSlot.h"
 #include "game/control/PowerBar.h"
 #include "game/control/Selection.h"
 #include "game/match/BallPath.h"
@@ -48,11 +50,18 @@ protected:
         ActionUpdate_Reset();
         ManFlags_Stop();
         ActionRequest_BufferReset();
+        MatchInfo_ResetPorts();
+        PadSlot_Init();
         ActiveMan_Init();
     }
-    // Team 0's man 7 driven by a human pad (slot 0) and holding the ball.
+    // Team 0's man 7 driven by a human pad (slot 0, selected by controller
+    // port 0's record) and holding the ball.
     Footballer *HumanHolder()
     {
+        MatchInfo_ResetPorts();
+        MatchInfo_SetPort(0, 0, 0, 0);
+        PadSlot_Init();
+        ActiveMan_Init();
         ActiveMan_SetSlots(0, 1, 1);
         ActiveMan_Assign(0, 0, 7);
         Footballer *f = ActionScene::Man(0, 7);

@@ -37,6 +37,8 @@ const MatchHost kHost = {
     [] { return g_host.statsScreenCurrent; },
     [] { g_host.statsScreenPushes++; },
     [] { g_host.pendingCleared++; },
+    nullptr,
+    nullptr,
 };
 
 class HandlerHoldTest : public ::testing::Test {

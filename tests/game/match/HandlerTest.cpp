@@ -37,8 +37,8 @@ const Expected kInitList[] = {
     {A, "RestartRole_Init"}, {F, "AnimSelectionEditor_AddDebugItem"}, {F, "Challenge_Init"},
     {F, "TackleAnim_Init"}, {F, "TackleOutcome_Init"}, {F, "PitchGeom_InitPosts"},
     {A, "ChallengeAngle_Init"}, {A, "Situation_Init"}, {A, "FrameTiming_Init"}, {A, "MatchTick_Reset"},
-    {A, "PadSlot_Init"}, {A, "MatchEntities_InitMatch"}, {A, "ManAction_Init"}, {A, "ActionRequest_Init"},
-    {A, "BallParams_Reset"}, {A, "CareerPlayer_Start"}, {A, "Difficulty_Init"},
+    {A, "PadSlot_Init"}, {A, "PadInput_Init"}, {A, "MatchEntities_InitMatch"}, {A, "ManAction_Init"},
+    {A, "ActionRequest_Init"}, {A, "BallParams_Reset"}, {A, "CareerPlayer_Start"}, {A, "Difficulty_Init"},
     {A, "Ball_Reset"}, {A, "Handler_ResetMen"}, {A, "TeamStats_Reset"}, {A, "Substitution_Init"},
     {A, "Condition_Reset"}, {A, "Presentation_InitMatchValues"}, {A, "Ball_ComputePhysicsConstants"},
     {A, "GoalFrame_Init"}, {A, "Heading_InitTuning"}, {A, "AnimProp_Init"}, {A, "Possession_Init"},
@@ -173,7 +173,7 @@ const std::vector<std::string> kBallList = {
 const std::vector<std::string> kRulesList = {
     "Restart_Update", "Offside_Update", "BallContact_OnRebound", "RefDecision_Update", "PenaltyKick_Update",
     "Restart_CountGoal", "Possession_Update", "Selection_UpdateArrows", "BallIntercept_Update",
-    "HumanControl_SlotStep", "TeamFocus_Update", "MatchClock_Tick", "TeamStats_Update",
+    "ActiveMan_Update", "TeamFocus_Update", "MatchClock_Tick", "TeamStats_Update", "CallForBall_Validate",
     "MatchTick_Advance", "MatchEntities_PublishTouchEvents", "PowerBar_Update", "CareerPlayer_Update", "TeamRoles_Update",
     "Support_UpdateGrid",
 };
@@ -213,6 +213,8 @@ const MatchHost kFakeHost = {
     [] { return g_front.statsScreenCurrent; },
     [] { g_front.statsScreenPushes++; },
     [] { g_front.pendingCleared++; },
+    nullptr,
+    nullptr,
 };
 
 class HandlerTest : public ::testing::Test {

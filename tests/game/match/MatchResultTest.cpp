@@ -224,6 +224,7 @@ TEST_F(MatchResultTest, ControllerSharesAndTheSingleControllerMatch)
     EXPECT_EQ(TeamStats_GetControllerRecord(0, 1)[TSC_POSSESSION_PERCENT], 0);
 
     ActiveMan_SetSlots(0, 1, 1); // one slot in team 0, none in team 1
+    ActiveMan_SetSlots(1, 0, 0);
     TeamStats_ComputePercentages();
     EXPECT_EQ(TeamStats_GetControllerRecord(0, 0)[TSC_POSSESSION_PERCENT], 100);
     EXPECT_EQ(TeamStats_GetControllerRecord(0, 1)[TSC_POSSESSION_PERCENT], 0);

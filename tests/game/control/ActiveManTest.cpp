@@ -1,0 +1,328 @@
+// Active men: slots from the controller table, the initial men, control
+// modes, slot cycling, the candidate distances and every switch rule.
+#include "game/common/Tweak.h"
+#include "game/control/ActiveMan.h"
+#include "game/control/PadSlot.h"
+#include "game/control/Selection.h"
+#include "game/data/MatchInfo.h"
+#include "game/match/Footballer.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/MatchPhase.h"
+#include "game/match/Possession.h"
+#include "game/match/SetPieceState.h"
+#include "game/rules/SetPieceStart.h"
+#include "tests/support/ActionScene.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ActiveManTest : public ::testing::Test {
+protected:
+    // Port 0 plays for side 0 (and port 1 too when two are asked for).
+    void Start(int side0Pads = 1)
+    {
+        MatchInfo_ResetPorts();
+        for (int p = 0; p < side0Pads; p++) MatchInfo_SetPort(p, 0, 0, 0);
+        PadSlot_Init();
+        ActiveMan_Init();
+    }
+    void SetUp() override
+    {
+        MatchEntities_SetAttackSign(0, 1);
+        MatchEntities_SetAttackSign(1, -1);
+        SetPieceState_Reset();
+        Start();
+    }
+    void TearDown() override
+    {
+        MatchInfo_ResetPorts();
+        PadSlot_Init();
+        ActiveMan_Init();
+    }
+    static Footballer *Man(int t, int s) { return ActionScene::Man(t, s); }
+    static void Ball(float x, float z) { ActionScene::LaunchBall(Vector4{x, 0.11f, z, 1}, Vector4{0, 0, 0, 0}); }
+    // Everyone far up the other end, so only the men a test places count.
+    static void ClearPitch()
+    {
+        for (int t = 0; t < 2; t++)
+            for (int s = 0; s < 11; s++) ActionScene::Place(Man(t, s), t ? 45.0f : -45.0f, (float)s * 3.0f - 15.0f, 0.0f);
+    }
+    ActionScene scene;
+};
+
+TEST_F(ActiveManTest, InitialSlotsMenAndModes)
+{
+    EXPECT_EQ(ActiveMan_GetSlotCount(0), 1);
+    EXPECT_EQ(ActiveMan_GetSlotCount(1), 1); // a side without pads still has one slot
+    EXPECT_EQ(ActiveMan_IsCpuTeam(0), 0);
+    EXPECT_EQ(ActiveMan_IsCpuTeam(1), 1);
+    EXPECT_EQ(ActiveMan_IsCpuOnlyMatch(), 0);
+    EXPECT_EQ(ActiveMan_IsFirstSlotHuman(0), 1);
+    EXPECT_EQ(ActiveMan_HasCpuSlot(1), 1);
+    EXPECT_EQ(ActiveMan_GetMan(0, 0), 10);
+    EXPECT_EQ(ActiveMan_GetMan(1, 0), 10);
+    EXPECT_EQ(ActiveMan_GetManOrNone(0, 1), -1);
+    EXPECT_EQ(ActiveMan_GetMan(0, 1), 10); // an empty slot still reads man 10
+    EXPECT_EQ(ActiveMan_GetControlMode(0, 10), CONTROL_HUMAN);
+    EXPECT_EQ(ActiveMan_GetControlMode(1, 10), CONTROL_CPU_SLOT);
+    EXPECT_EQ(ActiveMan_GetControlMode(0, 5), CONTROL_CPU);
+    EXPECT_EQ(ActiveMan_GetControlMode(1, 0), CONTROL_KEEPER);
+    EXPECT_EQ(ActiveMan_IsHumanControlled(0, 10), 1);
+    EXPECT_EQ(ActiveMan_IsHumanControlled(1, 10), 0);
+    EXPECT_EQ(ActiveMan_IsActive(1, 10), 1);
+
+    // Two pads: men 10 and 9; no pads at all: a computer-only match.
+    Start(2);
+    EXPECT_EQ(ActiveMan_GetSlotCount(0), 2);
+    EXPECT_EQ(ActiveMan_GetMan(0, 1), 9);
+    Start(0);
+    EXPECT_EQ(ActiveMan_IsCpuOnlyMatch(), 1);
+}
+
+TEST_F(ActiveManTest, InitialMenSkipInactiveMenButNeverTakeTheKeeper)
+{
+    MatchEntities_SetManActive(ManRef{0, 10}, 0);
+    MatchEntities_BuildActiveList();
+    Start(2);
+    EXPECT_EQ(ActiveMan_GetMan(0, 0), 9);
+    EXPECT_EQ(ActiveMan_GetMan(0, 1), 8);
+    EXPECT_EQ(ActiveMan_GetControlMode(0, 10), CONTROL_INACTIVE);
+    // An inactive man is never assigned.
+    ActiveMan_Assign(0, 0, 10);
+    EXPECT_EQ(ActiveMan_GetMan(0, 0), 9);
+    MatchEntities_SetManActive(ManRef{0, 10}, 1);
+    MatchEntities_BuildActiveList();
+}
+
+TEST_F(ActiveManTest, AssignMovesAManBetweenSlots)
+{
+    Start(2);
+    ActiveMan_Assign(0, 1, 10); // man 10 leaves slot 0
+    EXPECT_EQ(ActiveMan_GetManOrNone(0, 1), 10);
+    EXPECT_EQ(ActiveMan_GetManOrNone(0, 0), -1);
+    EXPECT_EQ(ActiveMan_GetSlotOfMan(0, 10), 1);
+    EXPECT_EQ(ActiveMan_GetSlotOfMan(0, 9), -1);
+    EXPECT_EQ(ActiveMan_IsSlotChanged(0, 0), 1);
+    EXPECT_EQ(ActiveMan_GetControlMode(0, 9), CONTROL_CPU);
+    int slot = -1;
+    EXPECT_EQ(ActiveMan_GetSlotOfFootballer(Man(0, 10), &slot), 1);
+    EXPECT_EQ(slot, 1);
+    EXPECT_EQ(ActiveMan_GetSlotOfFootballer(Man(0, 9), &slot), 0);
+    // The selection record of the slot follows.
+    EXPECT_EQ(Selection_GetSelectedFootballer(1), Man(0, 10));
+    ActiveMan_SwapSlots(0, 0, 1);
+    EXPECT_EQ(ActiveMan_GetManOrNone(0, 0), 10);
+    EXPECT_EQ(ActiveMan_GetManOrNone(0, 1), -1);
+}
+
+TEST_F(ActiveManTest, SlotCyclingAndTheSlotToReplace)
+{
+    Start(2);
+    EXPECT_EQ(ActiveMan_NextSlot(0), 0);
+    EXPECT_EQ(ActiveMan_NextSlot(0), 1);
+    EXPECT_EQ(ActiveMan_NextSlot(0), 0);
+    // With two slots the one whose man is farther from the ball is replaced.
+    ClearPitch();
+    Ball(0.0f, 0.0f);
+    ActionScene::Place(Man(0, 10), 2.0f, 0.0f, 0.0f);
+    ActionScene::Place(Man(0, 9), 30.0f, 0.0f, 0.0f);
+    EXPECT_EQ(ActiveMan_PickSlotToReplace(0), 1);
+    ActionScene::Place(Man(0, 10), 40.0f, 0.0f, 0.0f);
+    EXPECT_EQ(ActiveMan_PickSlotToReplace(0), 0);
+    // The set-piece cycle also moves the ordinary one.
+    EXPECT_EQ(ActiveMan_NextSetPieceSlot(0), 0);
+    EXPECT_EQ(ActiveMan_NextSetPieceSlot(0), 1);
+    EXPECT_EQ(ActiveMan_NextSlot(0), 0);
+}
+
+TEST_F(ActiveManTest, DistancesBySituation)
+{
+    ClearPitch();
+    Ball(0.0f, 0.0f);
+    // Side 0 attacks +x. Situation 3: a man behind the ball counts twice
+    // along the pitch.
+    ActionScene::Place(Man(0, 5), -6.0f, 8.0f, 0.0f);
+    ActionScene::Place(Man(0, 6), 6.0f, 8.0f, 0.0f);
+    EXPECT_NEAR(ActiveMan_Distance(0, 5, 3), 14.4222f, 1e-3f); // sqrt(12^2 + 8^2)
+    EXPECT_NEAR(ActiveMan_Distance(0, 6, 3), 10.0f, 1e-4f);
+    // Situation 0 (the holder as target): a man ahead of it counts double.
+    Possession_GiveBallTo(Man(1, 3));
+    ActionScene::Place(Man(1, 3), 0.0f, 0.0f, 0.0f);
+    EXPECT_NEAR(ActiveMan_Distance(0, 5, 0), 10.0f, 1e-4f);
+    EXPECT_NEAR(ActiveMan_Distance(0, 6, 0), 20.0f, 1e-4f);
+    EXPECT_EQ(ActiveMan_GetSituation(0), 0);
+    EXPECT_EQ(ActiveMan_GetSituation(1), 3);
+}
+
+TEST_F(ActiveManTest, ClearlyBetterUsesTheSituationsMargin)
+{
+    ClearPitch();
+    Ball(0.0f, 0.0f);
+    Possession_GiveBallTo(Man(1, 3));
+    ActionScene::Place(Man(1, 3), 0.0f, 0.0f, 0.0f);
+    ActionScene::Place(Man(0, 5), -10.0f, 0.0f, 0.0f);
+    struct Case {
+        float x;
+        int better;
+    } cases[] = {{-4.6f, 0}, {-4.4f, 1}};
+    for (const Case &c : cases) {
+        ActionScene::Place(Man(0, 6), c.x, 0.0f, 0.0f);
+        EXPECT_EQ(ActiveMan_IsClearlyBetter(Man(0, 5), Man(0, 6)), c.better) << c.x;
+    }
+}
+
+TEST_F(ActiveManTest, ChooseCandidateTakesTheNearestFreeOutfieldMan)
+{
+    ClearPitch();
+    Ball(0.0f, 0.0f);
+    ActionScene::Place(Man(0, 0), 0.5f, 0.0f, 0.0f); // the keeper is never chosen
+    ActionScene::Place(Man(0, 10), 1.0f, 0.0f, 0.0f); // already a slot's man
+    ActionScene::Place(Man(0, 4), 3.0f, 0.0f, 0.0f);
+    ActionScene::Place(Man(0, 7), 5.0f, 0.0f, 0.0f);
+    EXPECT_EQ(ActiveMan_FindBestCandidate(0), 4);
+    // Goal-side preference: man 7 between the ball and his own goal.
+    ActionScene::Place(Man(0, 7), -5.0f, 0.0f, 0.0f);
+    EXPECT_EQ(ActiveMan_IsGoalSide(Man(0, 7)), 1);
+    EXPECT_EQ(ActiveMan_IsGoalSide(Man(0, 4)), 0);
+    EXPECT_EQ(Footballer_GetSlot(ActiveMan_ChooseCandidate(0, 2)), 7);
+    // During a set piece nobody is suitable.
+    SetPieceState_SetInProgress(1);
+    EXPECT_EQ(ActiveMan_FindBestCandidate(0), -1);
+    SetPieceState_SetInProgress(0);
+}
+
+TEST_F(ActiveManTest, TheHolderBecomesActive)
+{
+    ClearPitch();
+    Ball(0.0f, 0.0f);
+    ActionScene::Place(Man(1, 4), 0.0f, 0.0f, 0.0f);
+    Possession_GiveBallTo(Man(1, 4));
+    ActiveMan_Update();
+    EXPECT_EQ(ActiveMan_GetMan(1, 0), 4);
+    EXPECT_EQ(ActiveMan_GetControlMode(1, 4), CONTROL_CPU_SLOT);
+    EXPECT_EQ(ActiveMan_GetControlMode(1, 10), CONTROL_CPU);
+    // Not outside play.
+    ActionScene::Place(Man(0, 3), 0.0f, 0.0f, 0.0f);
+    Possession_GiveBallTo(Man(0, 3));
+    MatchPhase_SetState(MATCHSTATE_STOPPAGE);
+    ActiveMan_Update();
+    EXPECT_EQ(ActiveMan_GetMan(0, 0), 10);
+    MatchPhase_SetState(MATCHSTATE_IN_PLAY);
+}
+
+TEST_F(ActiveManTest, ThePassReceiverBecomesActiveWithThePassSwitch)
+{
+    ClearPitch();
+    Ball(0.0f, 0.0f);
+    Possession_StartPass(ManRef{0, 10}, ManRef{0, 6}, 0);
+    Possession_OnTouch(Man(0, 10));
+    ASSERT_EQ(Possession_IsTouchedSincePass(), 1);
+    ActiveMan_Update();
+    EXPECT_EQ(ActiveMan_GetMan(0, 0), 6);
+    EXPECT_EQ(ActiveMan_GetControlMode(0, 6), CONTROL_HUMAN);
+}
+
+TEST_F(ActiveManTest, KickFlagMovesTheSlotOnUnlessTheKickerHoldsTheBall)
+{
+    ClearPitch();
+    Ball(0.0f, 0.0f);
+    ActionScene::Place(Man(0, 10), 0.0f, 0.0f, 0.0f);
+    ActionScene::Place(Man(0, 4), 8.0f, 0.0f, 0.0f);
+    Possession_GiveBallTo(Man(0, 10));
+    ActiveMan_LockSlot(Man(0, 10));
+    EXPECT_EQ(ActiveMan_IsSlotLocked(0, 0), 1);
+    ActiveMan_Update();
+    EXPECT_EQ(ActiveMan_IsSlotLocked(0, 0), 0);
+    EXPECT_EQ(ActiveMan_GetMan(0, 0), 10); // he still holds it
+
+    // Loose ball, the kicker goal-side of it: the nearest man takes over.
+    Possession_Init();
+    Ball(0.0f, 0.0f);
+    ActionScene::Place(Man(0, 10), -1.0f, 0.0f, 0.0f);
+    ActiveMan_LockSlot(Man(0, 10));
+    ActiveMan_Update();
+    EXPECT_EQ(ActiveMan_GetMan(0, 0), 4);
+    EXPECT_EQ(ActiveMan_GetPassSwitch(0, 0), 1);
+}
+
+TEST_F(ActiveManTest, BackPassKeeperStaysOnAHumanSideOnly)
+{
+    ClearPitch();
+    Ball(-40.0f, 0.0f);
+    ActionScene::Place(Man(0, 0), -40.0f, 0.0f, 0.0f);
+    ActionScene::Place(Man(1, 0), 40.0f, 0.0f, 0.0f);
+    ActiveMan_Assign(0, 0, 0);
+    ActiveMan_Assign(1, 0, 0);
+    ActiveMan_Update();
+    EXPECT_EQ(ActiveMan_GetMan(0, 0), 0);
+    EXPECT_EQ(ActiveMan_GetControlMode(0, 0), CONTROL_HUMAN);
+    // The computer side lets him go at once (the slot stays empty when no
+    // one is clearly nearer).
+    EXPECT_NE(ActiveMan_GetManOrNone(1, 0), 0);
+    // With the tweak off the human side lets him go too.
+    g_tweak.keeperSelectOnPass = 0;
+    ActiveMan_Update();
+    EXPECT_NE(ActiveMan_GetManOrNone(0, 0), 0);
+    g_tweak.keeperSelectOnPass = 1;
+}
+
+TEST_F(ActiveManTest, SwitchToTheFanCandidateWhenTheOpponentsHaveTheBall)
+{
+    ClearPitch();
+    Ball(0.0f, 0.0f);
+    ActionScene::Place(Man(1, 4), 0.0f, 0.0f, 0.0f);
+    Possession_GiveBallTo(Man(1, 4));
+    // Man 10 of side 0 far away; man 3 right by the ball.
+    ActionScene::Place(Man(0, 10), -40.0f, 20.0f, 0.0f);
+    ActionScene::Place(Man(0, 3), -1.5f, 0.0f, 0.0f);
+    // The first selection waits out the selection-change time: 400 ms at
+    // 20 per frame.
+    for (int frame = 1; frame <= 20; frame++) {
+        Selection_UpdateArrows();
+        ActiveMan_Update();
+        EXPECT_EQ(Selection_GetCandidateOfSlot(0, 0), 3);
+        EXPECT_EQ(ActiveMan_GetMan(0, 0), frame < 20 ? 10 : 3) << frame;
+    }
+}
+
+TEST_F(ActiveManTest, SetPieceTakerGoesToTheHumanSlot)
+{
+    Start(2);
+    int slot = -1;
+    EXPECT_EQ(ActiveMan_SetupSetPieceTaker(0, 6, &slot), 1);
+    EXPECT_EQ(slot, 0);
+    EXPECT_EQ(ActiveMan_GetMan(0, 0), 6);
+    // The taker already in the other slot swaps over.
+    EXPECT_EQ(ActiveMan_SetupSetPieceTaker(0, 6, &slot), 1);
+    EXPECT_EQ(slot, 1);
+    EXPECT_EQ(ActiveMan_GetMan(0, 1), 6);
+    // A computer side's taker: its computer slot, result 0.
+    EXPECT_EQ(ActiveMan_SetupSetPieceTaker(1, 2, &slot), 0);
+    EXPECT_EQ(slot, 0);
+    ActiveMan_SetupSetPieceOthers(0, 6, 1);
+    EXPECT_EQ(ActiveMan_GetMan(0, 1), 6);
+    EXPECT_EQ(ActiveMan_GetMan(0, 0), 10);
+    EXPECT_EQ(ActiveMan_GetMan(1, 0), 10);
+}
+
+TEST_F(ActiveManTest, SetPieceStartGivesTheTakerAControllerSlot)
+{
+    struct Case {
+        int team, taker, padSlot;
+    } cases[] = {{0, 7, 0}, {1, 7, -1}}; // side 1 has no controller
+    for (const Case &c : cases) {
+        Start();
+        SetPieceState_Reset();
+        SetPieceState_SetTeam(c.team);
+        SetPieceState_SetTaker(c.taker);
+        SetPieceStart_Start();
+        EXPECT_EQ(SetPieceState_GetTakerPadSlot(), c.padSlot) << c.team;
+        EXPECT_EQ(ActiveMan_GetMan(c.team, 0), c.taker) << c.team;
+        // Once taken, the slot's next update moves on as after a kick.
+        SetPieceStart_OnTaken();
+        EXPECT_EQ(ActiveMan_IsSlotLocked(c.team, 0), 1);
+    }
+}
+
+} // namespace
