@@ -34,9 +34,9 @@ jobs() { nproc 2>/dev/null || echo 2; }
 run_tests() {
     local log=build-test/ctest.log rc=0
     (cd build-test && ctest --output-on-failure --repeat until-pass:2 -j "$(jobs)") 2>&1 | tee "$log" || rc=$?
-    if grep -qE '^ *([0-9]+/[0-9]+ )?Test +#[0-9]+: .*(\*\*\*|Failed|aborted|Exception|Timeout)' "$log"; then
+    if grep -qE '^ *([0-9]+/[0-9]+ )?Test +#[0-9]+: .*\*\*\*' "$log"; then
         echo "---- Runs that failed (the test passed only where a later run says so):"
-        awk '/^ *([0-9]+\/[0-9]+ )?Test +#[0-9]+: / { show = ($0 ~ /\*\*\*|Failed|aborted|Exception|Timeout/) }
+        awk '/^ *([0-9]+\/[0-9]+ )?Test +#[0-9]+: / { show = ($0 ~ /\*\*\*/) }
              /^ *Start +[0-9]+: / { show = 0 }
              show' "$log" | tail -n 400
     fi
