@@ -1,5 +1,7 @@
 #include "game/data/EditTables.h"
 
+#include <cstdint>
+
 #include <algorithm>
 #include <cstring>
 
@@ -7,6 +9,13 @@
 #include "Core/file/File.h"
 #include "game/data/CustomSquad.h"
 #include "game/data/WorldDb.h"
+
+namespace {
+int32_t ClampToInt32(int64_t v)
+{
+    return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : (int32_t)v;
+}
+} // namespace
 
 namespace {
 EditTables s_tables;
@@ -544,7 +553,7 @@ int EditTables_GenerateSquad(uint8_t *team, int style)
                 int32_t lo, hi;
                 EditTables_GetRange(k, skill, &lo, &hi);
                 if (0 < lo && lo < hi) step = (hi - lo) / 10;
-                SetRecordAttribute(record, SkillAttribute(skill), lo + level * step);
+                SetRecordAttribute(record, SkillAttribute(skill), ClampToInt32((int64_t)lo + (int64_t)level * step));
             }
         }
     return next > 0 ? 1 : 0;
@@ -560,7 +569,9 @@ void EditTables_UpgradePlayer(uint8_t *record, int32_t stars)
     for (int skill = first; skill < first + 10; skill++) {
         int32_t lo, hi;
         EditTables_GetRange(category, skill, &lo, &hi);
-        SetRecordAttribute(record, SkillAttribute(skill), lo + (hi - lo) / 10 * n);
+        // Ranges come from the file: worked in 64 bits, so no pair overflows.
+        SetRecordAttribute(record, SkillAttribute(skill),
+                           ClampToInt32((int64_t)lo + ((int64_t)hi - lo) / 10 * n));
     }
 }
 
