@@ -4,10 +4,12 @@
 #include "Core/graphics/RenderState.h"
 #include "Core/graphics/Shader.h"
 #include "Core/graphics/Viewport.h"
+#include "Core/math/MathFunctions.h"
 #include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
 #include "Core/system/NodePool.h"
 #include "Core/system/System.h"
+#include "platform/vecta/VectaCommon.h"
 
 #include <cmath>
 #include <cstring>
@@ -76,9 +78,9 @@ void Defaults(CameraRecord *c)
     c->farClip = 500.0f;
     c->orthoWidth = 2.0f;
     c->orthoHeight = 2.0f;
-    Camera_MatrixIdentity(&c->projection);
-    Camera_MatrixIdentity(&c->viewProjection);
-    Camera_MatrixIdentity(&c->world);
+    MathFunctions_MatrixIdentity(&c->projection);
+    MathFunctions_MatrixIdentity(&c->viewProjection);
+    MathFunctions_MatrixIdentity(&c->world);
     Vector4 pos{0.0f, 0.0f, 0.0f, 1.0f}, dir{0.0f, 0.0f, 1.0f, 0.0f}, up{0.0f, 1.0f, 0.0f, 0.0f};
     Camera_SetView(c, &pos, &dir, &up);
 }
@@ -111,84 +113,11 @@ void Free(CameraRecord *c) { NodePool_Free(&s.pool, c); }
 
 } // namespace
 
-void Camera_MatrixIdentity(Matrix *out)
-{
-    memset(out, 0, sizeof *out);
-    out->m[0] = out->m[5] = out->m[10] = out->m[15] = 1.0f;
-}
+void Camera_MatrixMultiply(Matrix *out, const Matrix *a, const Matrix *b) { vecta::Multiply(out->m, a->m, b->m); }
 
-void Camera_MatrixMultiply(Matrix *out, const Matrix *a, const Matrix *b)
-{
-    Matrix r;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            r.m[i * 4 + j] = a->m[i * 4] * b->m[j] + a->m[i * 4 + 1] * b->m[4 + j] + a->m[i * 4 + 2] * b->m[8 + j] +
-                             a->m[i * 4 + 3] * b->m[12 + j];
-    *out = r;
-}
+void Camera_MatrixTranspose(Matrix *out, const Matrix *m) { vecta::Transpose(out->m, m->m); }
 
-void Camera_MatrixTranspose(Matrix *out, const Matrix *m)
-{
-    Matrix r;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) r.m[i * 4 + j] = m->m[j * 4 + i];
-    *out = r;
-}
-
-void Camera_MatrixRigidInverse(Matrix *out, const Matrix *m)
-{
-    Vector4 r = Row(*m, 0), u = Row(*m, 1), f = Row(*m, 2), p = Row(*m, 3);
-    Matrix v;
-    v.m[0] = r.x, v.m[1] = u.x, v.m[2] = f.x, v.m[3] = 0.0f;
-    v.m[4] = r.y, v.m[5] = u.y, v.m[6] = f.y, v.m[7] = 0.0f;
-    v.m[8] = r.z, v.m[9] = u.z, v.m[10] = f.z, v.m[11] = 0.0f;
-    v.m[12] = -Dot3(r, p), v.m[13] = -Dot3(u, p), v.m[14] = -Dot3(f, p), v.m[15] = 1.0f;
-    *out = v;
-}
-
-void Camera_MatrixInverse(Matrix *out, const Matrix *mat)
-{
-    const float *m = mat->m;
-    float inv[16];
-    inv[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] + m[9] * m[7] * m[14] +
-             m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
-    inv[4] = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] - m[8] * m[7] * m[14] -
-             m[12] * m[6] * m[11] + m[12] * m[7] * m[10];
-    inv[8] = m[4] * m[9] * m[15] - m[4] * m[11] * m[13] - m[8] * m[5] * m[15] + m[8] * m[7] * m[13] +
-             m[12] * m[5] * m[11] - m[12] * m[7] * m[9];
-    inv[12] = -m[4] * m[9] * m[14] + m[4] * m[10] * m[13] + m[8] * m[5] * m[14] - m[8] * m[6] * m[13] -
-              m[12] * m[5] * m[10] + m[12] * m[6] * m[9];
-    inv[1] = -m[1] * m[10] * m[15] + m[1] * m[11] * m[14] + m[9] * m[2] * m[15] - m[9] * m[3] * m[14] -
-             m[13] * m[2] * m[11] + m[13] * m[3] * m[10];
-    inv[5] = m[0] * m[10] * m[15] - m[0] * m[11] * m[14] - m[8] * m[2] * m[15] + m[8] * m[3] * m[14] +
-             m[12] * m[2] * m[11] - m[12] * m[3] * m[10];
-    inv[9] = -m[0] * m[9] * m[15] + m[0] * m[11] * m[13] + m[8] * m[1] * m[15] - m[8] * m[3] * m[13] -
-             m[12] * m[1] * m[11] + m[12] * m[3] * m[9];
-    inv[13] = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] + m[8] * m[2] * m[13] +
-              m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
-    inv[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] + m[5] * m[3] * m[14] +
-             m[13] * m[2] * m[7] - m[13] * m[3] * m[6];
-    inv[6] = -m[0] * m[6] * m[15] + m[0] * m[7] * m[14] + m[4] * m[2] * m[15] - m[4] * m[3] * m[14] -
-             m[12] * m[2] * m[7] + m[12] * m[3] * m[6];
-    inv[10] = m[0] * m[5] * m[15] - m[0] * m[7] * m[13] - m[4] * m[1] * m[15] + m[4] * m[3] * m[13] +
-              m[12] * m[1] * m[7] - m[12] * m[3] * m[5];
-    inv[14] = -m[0] * m[5] * m[14] + m[0] * m[6] * m[13] + m[4] * m[1] * m[14] - m[4] * m[2] * m[13] -
-              m[12] * m[1] * m[6] + m[12] * m[2] * m[5];
-    inv[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] - m[5] * m[3] * m[10] -
-             m[9] * m[2] * m[7] + m[9] * m[3] * m[6];
-    inv[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] + m[4] * m[3] * m[10] +
-             m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
-    inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] -
-              m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
-    inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] +
-              m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
-    float det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
-    if (det == 0.0f) {
-        Camera_MatrixIdentity(out);
-        return;
-    }
-    for (int i = 0; i < 16; ++i) out->m[i] = inv[i] / det;
-}
+void Camera_MatrixInverse(Matrix *out, const Matrix *m) { vecta::InverseFull(out->m, m->m); }
 
 void Camera_TransformPoint(Vector4 *out, const Vector4 *v, const Matrix *m)
 {
@@ -315,7 +244,7 @@ void Camera_SetView(CameraRecord *camera, const Vector4 *position, const Vector4
     SetRow(camera->camera, 1, upAxis);
     SetRow(camera->camera, 2, camera->direction);
     SetRow(camera->camera, 3, Vector4{position->x, position->y, position->z, 1.0f});
-    Camera_MatrixRigidInverse(&camera->view, &camera->camera);
+    MathFunctions_MatrixInverseRigid(&camera->view, &camera->camera);
 }
 
 void Camera_SetMatrix(CameraRecord *camera, const Matrix *matrix)
@@ -324,7 +253,7 @@ void Camera_SetMatrix(CameraRecord *camera, const Matrix *matrix)
     camera->direction = Vector4{f.x, f.y, f.z, 0.0f};
     camera->position = Vector4{p.x, p.y, p.z, 1.0f};
     camera->camera = *matrix;
-    Camera_MatrixRigidInverse(&camera->view, matrix);
+    MathFunctions_MatrixInverseRigid(&camera->view, matrix);
 }
 
 void Camera_GetPosition(const CameraRecord *camera, Vector4 *out) { *out = camera->position; }

@@ -89,12 +89,11 @@ void Camera_UnprojectFromScreen(CameraRecord *camera, Vector4 *out, const Vector
 int Camera_TestPoints(const Vector4 *points);
 int Camera_TestBox(const Vector4 *min, const Vector4 *max);
 
-// Small matrix helpers the scene modules share.
-void Camera_MatrixIdentity(Matrix *out);
+// Matrix products and inverses the scene modules need before (and without) a
+// bound vector library: the same scalar code as the portable library. The
+// identity and the rigid inverse are the math module's own.
 void Camera_MatrixMultiply(Matrix *out, const Matrix *a, const Matrix *b);
 void Camera_MatrixTranspose(Matrix *out, const Matrix *m);
-// Inverse of a rigid (rotation + translation) matrix.
-void Camera_MatrixRigidInverse(Matrix *out, const Matrix *m);
 // General 4 x 4 inverse; identity for a singular matrix.
 void Camera_MatrixInverse(Matrix *out, const Matrix *m);
 void Camera_TransformPoint(Vector4 *out, const Vector4 *v, const Matrix *m); // v x M with v.w as given

@@ -3,6 +3,7 @@
 #include "Core/graphics/Graphics.h"
 #include "Core/graphics/RenderState.h"
 #include "Core/graphics/Shader.h"
+#include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
 #include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
@@ -333,7 +334,7 @@ void Light_SetObjectMatrix(const Matrix *matrix, int scaled, int skipConstants)
         dirs.m[12] = dirs.m[13] = dirs.m[14] = 0.0f;
         dirs.m[15] = 1.0f;
     } else {
-        Camera_MatrixRigidInverse(&toObject, matrix);
+        MathFunctions_MatrixInverseRigid(&toObject, matrix);
         dirs = toObject;
         dirs.m[12] = dirs.m[13] = dirs.m[14] = 0.0f;
     }

@@ -6,6 +6,7 @@
 #include "Core/graphics/Shader.h"
 #include "Core/graphics/Texture.h"
 #include "Core/graphics/VolumeTexture.h"
+#include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
 #include "Core/scene/PreProc.h"
 #include "Core/system/Destruct.h"
@@ -39,7 +40,7 @@ void DefaultLayer(MaterialLayer *layer)
 {
     memset(layer, 0, sizeof *layer);
     layer->coordinates = MATERIAL_COORDS_DEFAULT;
-    Camera_MatrixIdentity(&layer->transform);
+    MathFunctions_MatrixIdentity(&layer->transform);
 }
 
 void FreeLayers(MaterialRecord *m)
@@ -70,7 +71,7 @@ void ViewRotationInverse(Matrix *out)
 {
     CameraRecord *c = Camera_GetCurrent();
     if (!c) {
-        Camera_MatrixIdentity(out);
+        MathFunctions_MatrixIdentity(out);
         return;
     }
     Camera_MatrixTranspose(out, Camera_GetViewMatrix(c));

@@ -136,10 +136,7 @@ VECTA_EXPORT void VectaDLL_MatrixMultiply(float *dst, const float *a, const floa
 
 VECTA_EXPORT void VectaDLL_MatrixTranspose(float *dst, const float *src)
 {
-    float r[16];
-    for (int row = 0; row < 4; ++row)
-        for (int c = 0; c < 4; ++c) r[4 * c + row] = src[4 * row + c];
-    for (int i = 0; i < 16; ++i) dst[i] = r[i];
+    vecta::Transpose(dst, src);
 }
 
 VECTA_EXPORT void VectaDLL_MatrixInverseFull(float *dst, const float *src)

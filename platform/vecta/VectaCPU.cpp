@@ -74,20 +74,12 @@ VECTA_EXPORT void VectaDLL_Vector4ApplyTransposeMatrix(float *dst, const float *
 
 VECTA_EXPORT void VectaDLL_MatrixMultiply(float *dst, const float *a, const float *b)
 {
-    float r[16];
-    for (int row = 0; row < 4; ++row) {
-        const float *ar = a + 4 * row;
-        for (int c = 0; c < 4; ++c) r[4 * row + c] = ar[0] * b[c] + ar[1] * b[4 + c] + ar[2] * b[8 + c] + ar[3] * b[12 + c];
-    }
-    for (int i = 0; i < 16; ++i) dst[i] = r[i];
+    vecta::Multiply(dst, a, b);
 }
 
 VECTA_EXPORT void VectaDLL_MatrixTranspose(float *dst, const float *src)
 {
-    float r[16];
-    for (int row = 0; row < 4; ++row)
-        for (int c = 0; c < 4; ++c) r[4 * c + row] = src[4 * row + c];
-    for (int i = 0; i < 16; ++i) dst[i] = r[i];
+    vecta::Transpose(dst, src);
 }
 
 #ifndef VECTA_OMIT_INVERSE

@@ -1,6 +1,7 @@
-// What the three vector libraries share: the version record and the general
-// inverse, which is the same scalar code in each so that all three give the
-// same bits.
+// What the three vector libraries share: the version record and the scalar
+// matrix operations (the general inverse is the same code in each, so that all
+// three give the same bits). The engine's camera uses the same code for its
+// own matrices, which it needs before and without a bound library.
 #pragma once
 #include "platform/vecta/Vecta.h"
 
@@ -12,6 +13,25 @@
 #endif
 
 namespace vecta {
+
+// dst = a x b (a applied first). Works on a copy, so dst may be a or b.
+inline void Multiply(float *dst, const float *a, const float *b)
+{
+    float r[16];
+    for (int row = 0; row < 4; ++row) {
+        const float *ar = a + 4 * row;
+        for (int c = 0; c < 4; ++c) r[4 * row + c] = ar[0] * b[c] + ar[1] * b[4 + c] + ar[2] * b[8 + c] + ar[3] * b[12 + c];
+    }
+    for (int i = 0; i < 16; ++i) dst[i] = r[i];
+}
+
+inline void Transpose(float *dst, const float *src)
+{
+    float r[16];
+    for (int row = 0; row < 4; ++row)
+        for (int c = 0; c < 4; ++c) r[4 * c + row] = src[4 * row + c];
+    for (int i = 0; i < 16; ++i) dst[i] = r[i];
+}
 
 inline void FillVersion(VectaVersionInfo *out)
 {

@@ -104,7 +104,7 @@ TEST_F(CameraTest, WorldMatrixUploadsTheSharedRegistersOnceWhileNothingChanges)
     LookAlongZ(c);
     Camera_Select(c);
     Matrix world;
-    Camera_MatrixIdentity(&world);
+    MathFunctions_MatrixIdentity(&world);
     world.m[12] = 4.0f;
     Clear();
     Camera_SetWorldMatrix(&world, 0);

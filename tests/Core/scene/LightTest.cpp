@@ -21,7 +21,7 @@ TEST_F(LightTest, RegisterBlocksFollowTheLightKinds)
     // Added out of kind order: the registers still go directional, point, spot.
     Light_Add(d1), Light_Add(p), Light_Add(d2), Light_Add(sp);
     Matrix m;
-    Camera_MatrixIdentity(&m);
+    MathFunctions_MatrixIdentity(&m);
     Light_Apply(0);
     Light_SetObjectMatrix(&m, 0, 0);
     const float *c = GpuNull_GetVertexConstants(gpu);
@@ -44,7 +44,7 @@ TEST_F(LightTest, SameObjectMatrixUploadsOnce)
 {
     Light_Add(Light_CreateDirectional(&kDown, 0xFFFFFFFFu));
     Matrix m;
-    Camera_MatrixIdentity(&m);
+    MathFunctions_MatrixIdentity(&m);
     m.m[13] = 5.0f;
     Light_Apply(0);
     Light_SetObjectMatrix(&m, 0, 0);
@@ -62,7 +62,7 @@ TEST_F(LightTest, ScaledObjectScalesAttenuationAndRange)
 {
     Light_Add(Light_CreatePoint(&kAt, 0xFFFFFFFFu, 10, 1, 4, 8));
     Matrix m;
-    Camera_MatrixIdentity(&m);
+    MathFunctions_MatrixIdentity(&m);
     m.m[0] = m.m[5] = m.m[10] = 2.0f;
     Light_Apply(0);
     Light_SetObjectMatrix(&m, 1, 0);
@@ -99,7 +99,7 @@ TEST_F(LightTest, ChangingAnInactiveLightChangesNothingOnTheDevice)
     LightRecord *off = Light_CreateDirectional(&kDown, 0xFFFFFFFFu);
     Light_Add(on);
     Matrix m;
-    Camera_MatrixIdentity(&m);
+    MathFunctions_MatrixIdentity(&m);
     Light_Apply(0);
     Light_SetObjectMatrix(&m, 0, 0);
     Clear();

@@ -9,6 +9,7 @@
 #include "Core/graphics/Shader.h"
 #include "Core/graphics/Texture.h"
 #include "Core/graphics/Viewport.h"
+#include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
 #include "Core/scene/Light.h"
 #include "Core/scene/Material.h"
@@ -81,7 +82,7 @@ protected:
         RenderState_SetZEnable(0);
         Camera_Select(camera);
         Matrix world;
-        Camera_MatrixIdentity(&world);
+        MathFunctions_MatrixIdentity(&world);
         Camera_SetWorldMatrix(&world, 0);
         Vector4 down{0, -1, 0, 0};
         LightRecord *light = Light_CreateDirectional(&down, lightColour);
