@@ -391,3 +391,5 @@ int PadInput_IsButtonHeld(int port, int slot)
 {
     return PortOk(port) && slot >= 0 && slot < kSlots && s_port[port].record.held[slot] ? 1 : 0;
 }
+
+void PadInput_SetDevButtons(int) {}

@@ -39,3 +39,5 @@ float PadInput_GetHoldTime(int port, int slot);
 int PadInput_ReadStick(int port, float *x, float *y);
 // 1 when the slot was held in the port's record this frame.
 int PadInput_IsButtonHeld(int port, int slot);
+// The developer buttons switch from the debug item list; nothing reads it yet.
+void PadInput_SetDevButtons(int on);

@@ -11,6 +11,7 @@ int s_request;
 int s_userPaused;
 ReplayUserReplayRule s_userReplayRule;
 ReplayBallContact s_ballContact;
+int s_interpolation = 1; // smooth replays unless a developer turns it off
 } // namespace
 
 void Replay_SetStoppedHook(ReplayStoppedHook hook) { s_stoppedHook = hook; }
@@ -84,3 +85,11 @@ int Replay_IsKeeperTouch() { return s_keeperTouch; }
 int Replay_AllocSaveBuffer(SaveBuffer *save) { return SaveGame_AllocBuffer(save, REPLAY_SAVE_BYTES); }
 
 void Replay_HandleInput(const MatchPadRecord *, int) {}
+
+int Replay_ToggleInterpolation()
+{
+    s_interpolation = !s_interpolation;
+    return s_interpolation;
+}
+
+int Replay_IsInterpolationOn() { return s_interpolation; }

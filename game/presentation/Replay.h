@@ -85,6 +85,10 @@ int Replay_IsKeeperTouch();
 // Per match: start (a reset), the recorder's start and the teardown (mode
 // 0, recording off); per frame: the update and the overlay and debug text
 // drawn while a replay runs.
+// The smooth replay interpolation switch; the toggle answers the new state.
+int Replay_ToggleInterpolation();
+int Replay_IsInterpolationOn();
+
 void Replay_Init();
 void Replay_InitRecorder();
 void Replay_DeInit();

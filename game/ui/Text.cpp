@@ -1,5 +1,7 @@
 #include "game/ui/Text.h"
 
+#include <cstdio>
+
 namespace {
 int s_initialised;
 constexpr int kItems = 128;
@@ -28,7 +30,9 @@ TextItem *Text_EnsureItem(int32_t blockKey, int n)
 {
     if (const TextItem *found = Find(blockKey, n)) return const_cast<TextItem *>(found);
     if (s_count >= kItems) return nullptr;
-    s_items[s_count] = TextItem{blockKey, n, 0.0f, 0.0f, 0.0f, 0.0f, 0u};
+    s_items[s_count] = TextItem{};
+    s_items[s_count].blockKey = blockKey;
+    s_items[s_count].n = n;
     return &s_items[s_count++];
 }
 
@@ -55,4 +59,18 @@ uint32_t Text_GetItemAlignment(int32_t blockKey, int n)
 {
     const TextItem *t = Find(blockKey, n);
     return t ? t->alignment : 0u;
+}
+
+void Text_SetItemText(int32_t blockKey, const char *text)
+{
+    TextItem *t = Text_EnsureItem(blockKey, 0);
+    if (t) std::snprintf(t->text, sizeof t->text, "%s", text ? text : "");
+}
+
+void Text_ChangeItemText(int32_t blockKey, const char *text) { Text_SetItemText(blockKey, text); }
+
+const char *Text_GetItemText(int32_t blockKey)
+{
+    const TextItem *t = Find(blockKey, 0);
+    return t ? t->text : "";
 }

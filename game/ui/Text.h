@@ -14,6 +14,7 @@ struct TextItem {
     float x, y;
     float width, height; // of the item's text in its font
     uint32_t alignment;  // 2 centred, 4 right-justified, 0x20 middle, 0x40 bottom
+    char text[128];
 };
 
 // The item, made when new; null when the table is full.
@@ -23,3 +24,9 @@ float Text_GetItemX(int32_t blockKey, int n);
 float Text_GetItemY(int32_t blockKey, int n);
 void Text_GetItemExtent(int32_t blockKey, int n, float *width, float *height);
 uint32_t Text_GetItemAlignment(int32_t blockKey, int n);
+// The text of a block's first item (made when new; cut at 127 characters);
+// Change is the same for an item already shown.
+void Text_SetItemText(int32_t blockKey, const char *text);
+void Text_ChangeItemText(int32_t blockKey, const char *text);
+// "" for an item never made.
+const char *Text_GetItemText(int32_t blockKey);

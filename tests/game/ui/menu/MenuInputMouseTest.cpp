@@ -219,7 +219,7 @@ TEST_F(MenuMouse, ElementRectanglesFromTextItemsAndSprites)
         SCOPED_TRACE(c.alignment);
         TextItem *t = Text_EnsureItem(55, 1);
         ASSERT_NE(t, nullptr);
-        *t = TextItem{55, 1, 200, 100, 40, 10, c.alignment};
+        *t = TextItem{55, 1, 200, 100, 40, 10, c.alignment, {}};
         MenuRect r;
         MenuInput_GetElementRect(6u | 55u << 16, 1, &r);
         EXPECT_EQ(r.x, c.x);
@@ -228,7 +228,7 @@ TEST_F(MenuMouse, ElementRectanglesFromTextItemsAndSprites)
         EXPECT_EQ(r.h, 10.0f);
     }
     // Zero sizes become 10; a sprite element's row picks the group's nth sprite.
-    *Text_EnsureItem(56, 0) = TextItem{56, 0, 5, 6, 0, 0, 0};
+    *Text_EnsureItem(56, 0) = TextItem{56, 0, 5, 6, 0, 0, 0, {}};
     MenuRect r;
     MenuInput_GetElementRect(22u | 56u << 16, 0, &r);
     EXPECT_EQ(r.w, 10.0f);
@@ -341,7 +341,7 @@ TEST_F(MenuMouse, SpinnerThumbDragMovesTheIndexByTheTrack)
 TEST_F(MenuMouse, ListRowsSelectOnAReleaseNearThePress)
 {
     // Rows 0..2 are text items 20 units apart; the list shows 3 of 10 rows from row 4.
-    for (int row = 0; row < 3; row++) *Text_EnsureItem(77, row) = TextItem{77, row, 100, 100 + 20.0f * row, 80, 15, 0};
+    for (int row = 0; row < 3; row++) *Text_EnsureItem(77, row) = TextItem{77, row, 100, 100 + 20.0f * row, 80, 15, 0, {}};
     std::vector<int32_t> pairs{6, 77};
     ASSERT_EQ(Layout_AddItemFromRecord(9, 4, 0, 3, 0, 0, 0, 1, pairs.data()), 0);
     LayoutItem *list = Layout_GetItem(9);

@@ -1,0 +1,165 @@
+#include "game/devtools/DebugMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/presentation/Replay.h"
+#include "game/ui/Layout.h"
+#include "game/ui/Text.h"
+#include "game/world/Pitch2.h"
+#include "tests/support/TestEngine.h"
+
+namespace {
+
+class DebugMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestEngine_Start();
+        DebugMenu_Reset();
+        Layout_Init();
+        Layout_CreatePage();
+        Text_Init();
+    }
+    void TearDown() override
+    {
+        Text_DeInit();
+        DebugMenu_Reset();
+    }
+
+    // The action handler the layout holds for the active port.
+    static LayoutHandler Handler(int32_t key, int action)
+    {
+        LayoutItem *item = Layout_GetItem(key);
+        return item ? item->handlers[Layout_GetActivePort()][action] : nullptr;
+    }
+
+    // The five rows of bank 0's screen as layout items.
+    static void AddBank0Rows()
+    {
+        for (int r = 0; r < 5; ++r) Layout_AddItemFromRecord(40274 + r, 0, 0, 1, 0, 0, 0, 0, nullptr);
+    }
+};
+
+TEST_F(DebugMenuTest, BanksFillReuseFreedNumbersAndNameEmptyLines)
+{
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(DebugMenu_AddItem(0, "line"), i);
+    EXPECT_EQ(DebugMenu_AddItem(0, "one too many"), -1);
+    EXPECT_EQ(DebugMenu_AddItem(1, nullptr), 64);
+    EXPECT_STREQ(DebugMenu_GetItemText(64), "No heading specified");
+    EXPECT_EQ(DebugMenu_AddItem(1, ""), 65);
+    EXPECT_STREQ(DebugMenu_GetItemText(65), "No heading specified");
+
+    static int calls;
+    calls = 0;
+    DebugMenu_BindButton(3, 6, [] { ++calls; });
+    EXPECT_EQ(DebugMenu_RunAction(3, 6), 1);
+    DebugMenu_RemoveItem(3);
+    EXPECT_EQ(DebugMenu_RunAction(3, 6), 0) << "removing a line frees its bindings";
+    EXPECT_EQ(DebugMenu_AddItem(0, "again"), 3);
+    EXPECT_EQ(calls, 1);
+
+    // A text with a conversion in it is stored as it stands.
+    DebugMenu_SetItemText(3, "100% %s %n");
+    EXPECT_STREQ(DebugMenu_GetItemText(3), "100% %s %n");
+}
+
+TEST_F(DebugMenuTest, BindingsStopAtTheBankCapacity)
+{
+    int32_t item = DebugMenu_AddItem(0, "many");
+    for (int i = 0; i < DEBUGMENU_BINDINGS_PER_BANK + 5; ++i) DebugMenu_BindButton(item, 6, [] {});
+    int used = 0;
+    DebugMenuBinding *b = DebugMenu_GetBindings(0);
+    for (int i = 0; i < DEBUGMENU_BINDINGS_PER_BANK; ++i) used += b[i].item == item ? 1 : 0;
+    EXPECT_EQ(used, DEBUGMENU_BINDINGS_PER_BANK);
+    EXPECT_EQ(DebugMenu_GetBindings(1)[0].item, -1) << "bank 1 untouched";
+}
+
+TEST_F(DebugMenuTest, DevelopmentLinesAndTheToolLine)
+{
+    DebugMenu_Start();
+    EXPECT_TRUE(DebugMenu_IsActive());
+    EXPECT_STREQ(DebugMenu_GetItemText(0), "< Match >");
+    EXPECT_STREQ(DebugMenu_GetItemText(1), "< Change SKU to  >");
+    EXPECT_STREQ(DebugMenu_GetItemText(2), "Player Editor Tool");
+    EXPECT_STREQ(DebugMenu_GetItemText(64), "Toggle FlyView");
+    EXPECT_STREQ(DebugMenu_GetItemText(71), "Toggle OSD");
+    EXPECT_EQ(DebugMenu_CountInUse(0), 3);
+    EXPECT_EQ(DebugMenu_CountInUse(1), 8);
+
+    DebugMenu_RunAction(0, 1);
+    EXPECT_STREQ(DebugMenu_GetItemText(0), "< AI Test Bed >");
+    DebugMenu_RunAction(0, 0);
+    EXPECT_STREQ(DebugMenu_GetItemText(0), "< Match >");
+    DebugMenu_RunAction(0, 0);
+    EXPECT_STREQ(DebugMenu_GetItemText(0), "< View Tool >");
+    EXPECT_EQ(DebugMenu_GetToolChoice(), 6);
+
+    DebugMenu_RunAction(66, 6);
+    EXPECT_STREQ(DebugMenu_GetItemText(66), "Development Buttons : On");
+    DebugMenu_RunAction(66, 6);
+    EXPECT_STREQ(DebugMenu_GetItemText(66), "Development Buttons : Off");
+
+    const int interpolation = Replay_IsInterpolationOn(), wear = Pitch2_IsWearOn();
+    DebugMenu_RunAction(69, 6);
+    DebugMenu_RunAction(70, 6);
+    EXPECT_NE(Replay_IsInterpolationOn(), interpolation);
+    EXPECT_NE(Pitch2_IsWearOn(), wear);
+    Replay_ToggleInterpolation();
+    Pitch2_ToggleWear();
+
+    // Building again starts from empty banks.
+    DebugMenu_AddItem(0, "extra");
+    DebugMenu_BuildDevItems();
+    EXPECT_EQ(DebugMenu_CountInUse(0), 3);
+    EXPECT_STREQ(DebugMenu_GetItemText(0), "< Match >");
+}
+
+TEST_F(DebugMenuTest, ScreenPagesThroughTheBankAndRoutesTheSelectedBindings)
+{
+    static int ran[3];
+    ran[0] = ran[1] = ran[2] = 0;
+    DebugMenu_BindButton(DebugMenu_AddItem(0, "first"), 6, [] { ++ran[0]; });
+    DebugMenu_BindButton(DebugMenu_AddItem(0, "second"), 6, [] { ++ran[1]; });
+    DebugMenu_BindButton(DebugMenu_AddItem(0, "third"), 6, [] { ++ran[2]; });
+    AddBank0Rows();
+
+    DebugMenuScreen_OpenBank0();
+    ASSERT_TRUE(DebugMenuScreen_IsOpen());
+    EXPECT_STREQ(Text_GetItemText(10985), "DEBUG MENU");
+    EXPECT_EQ(Layout_GetPortFocus(Layout_GetActivePort()), 40276);
+    EXPECT_TRUE(Layout_GetItem(40276)->flags & 2u);
+    EXPECT_FALSE(Layout_GetItem(40275)->flags & 2u);
+
+    DebugMenuScreen_Refresh();
+    EXPECT_EQ(std::string(DebugMenuScreen_GetRowText(1)), "");
+    EXPECT_EQ(std::string(DebugMenuScreen_GetRowText(2)), "first");
+    EXPECT_EQ(std::string(DebugMenuScreen_GetRowText(3)), "second");
+    EXPECT_STREQ(Text_GetItemText(10979), "first");
+
+    // The cursor row carries the selected line's bindings.
+    Handler(40276, 6)();
+    EXPECT_EQ(ran[0], 1);
+
+    Handler(40276, 14)(); // page down from the first: the last of three
+    EXPECT_EQ(DebugMenuScreen_GetSelected(), 2);
+    DebugMenuScreen_Refresh();
+    EXPECT_STREQ(DebugMenuScreen_GetCounterText(), "Debug item 3 of 3");
+    EXPECT_EQ(std::string(DebugMenuScreen_GetRowText(2)), "third");
+    Handler(40276, 6)();
+    EXPECT_EQ(ran[2], 1);
+    EXPECT_EQ(ran[1], 0);
+
+    Handler(40276, 3)(); // next at the end stays
+    EXPECT_EQ(DebugMenuScreen_GetSelected(), 2);
+    Handler(40276, 11)(); // page up stops at 0
+    EXPECT_EQ(DebugMenuScreen_GetSelected(), 0);
+
+    Handler(40274, 8)(); // close from any row
+    EXPECT_FALSE(DebugMenuScreen_IsOpen());
+    EXPECT_EQ(Handler(40276, 6), nullptr);
+    EXPECT_STREQ(Text_GetItemText(10007), "");
+}
+
+} // namespace
