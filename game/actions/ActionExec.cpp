@@ -25,7 +25,9 @@
 #include "game/control/PowerBar.h"
 #include "game/control/ShotAim.h"
 #include "game/control/Slide.h"
+#include "game/control/Selection.h"
 #include "game/control/Tackle.h"
+#include "game/control/TackleOutcome.h"
 #include "game/keeper/GKAction.h"
 #include "game/keeper/GKDistribution.h"
 #include "game/keeper/GKPlan.h"
@@ -196,11 +198,15 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
     case 53:
         Note(f, 11);
         Challenge_Setup(plan, ball, f);
+        TackleOutcome_RecordTackle(f);
+        Selection_MarkChallenge(f);
         if (IsHuman(f)) Aftertouch_Arm(1, f);
         break;
     case 54:
         Note(f, 11);
         Slide_Setup(plan, ball, f);
+        TackleOutcome_RecordTackle(f);
+        Selection_MarkChallenge(f);
         if (IsHuman(f)) Aftertouch_Arm(0, f);
         break;
     case 75:
@@ -299,6 +305,7 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
     case 138:
         Note(f, 11);
         Tackle_TakePlan(plan, f);
+        TackleOutcome_RecordTackle(f);
         break;
     case 140:
         anim = 404;

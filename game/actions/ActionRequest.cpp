@@ -316,6 +316,8 @@ int ActionRequest_ConvertCode(const SituationRecord *s, int code, int team, int 
 #include "game/match/FrameTiming.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
+#include "game/presentation/Audio.h"
+#include "Core/system/CRand.h"
 
 namespace {
 
@@ -370,6 +372,8 @@ void ActionRequest_Init()
 }
 
 void ActionRequest_Reset() { s_req.active = 0; }
+
+int ActionRequest_GetLastCallSound() { return s_req.lastCallSound; }
 
 void ActionRequest_Update()
 {
@@ -564,6 +568,10 @@ int ActionRequest_GetKeeperModeRequest(int team) { return team == 0 || team == 1
 
 namespace {
 
+constexpr int kFirstCallSound = 30;
+constexpr int kCallSounds = 4;
+constexpr int kSupportSwitchMs = 200;
+
 int Fits(int c) { return ActionRequest_CodeFits(&s_req.situation, c) ? c : 0; }
 bool Down(int b) { return s_req.buttonsDown[b] != 0; }
 
@@ -629,6 +637,8 @@ int SupportSwitch(BallState *ball, Footballer *f, int depth)
     if (Footballer_GetBallDistance(sup) >= Footballer_GetBallDistance(f)) return 0;
     ManAction_SetStick(sup, ManAction_GetStick(f));
     ManAction_SetDirection(sup, ManAction_GetDirection(f));
+    const int record = Selection_FindRecordOfFootballer(f);
+    if (record >= 0) Selection_SwitchTo(Footballer_GetTeam(f), record, Footballer_GetSlot(sup), kSupportSwitchMs);
     ActionRequest_BuildSituation(sup);
     const int c = ShotAndTackle(ball, sup, depth + 1);
     if (c) ManAction_PostButtonRequest(sup, c);
@@ -662,6 +672,10 @@ void CallForBall(Footballer *f)
 {
     const int team = Footballer_GetTeam(f);
     if (CareerPlayer_GetMan() == f && CareerPlayer_GetFocusMode() == 1 && !Footballer_HasBall(f)) {
+        // A shout still playing is not cut short by another.
+        if (Audio_IsSoundPlaying(s_req.lastCallSound)) return;
+        s_req.lastCallSound = kFirstCallSound + CRand_Next() % kCallSounds;
+        Audio_PlaySound(s_req.lastCallSound);
         CallForBall_Make(f);
         return;
     }

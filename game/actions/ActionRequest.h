@@ -89,6 +89,8 @@ int ActionRequest_IsLatched(int button);
 void ActionRequest_SetLatch(int button, int on);
 // Index 0: the pass hold word; 1: the auto-pass countdown.
 int32_t ActionRequest_GetModuleWord(int index);
+// The sound of the career player's last call for the ball (90 before any).
+int ActionRequest_GetLastCallSound();
 void ActionRequest_SetModuleWord(int index, int32_t value);
 // Call-for-ball flags per team and pad slot, cleared every frame.
 void ActionRequest_SetCallLock(int team, int padSlot);

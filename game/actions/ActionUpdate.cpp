@@ -10,7 +10,11 @@
 #include "game/actions/ManFlags.h"
 #include "game/actions/PassChoice.h"
 #include "game/actions/Run.h"
+#include "game/actions/Shield.h"
 #include "game/actions/Situation.h"
+#include "game/actions/TeamAction.h"
+#include "game/ai/BallIntercept.h"
+#include "game/ai/PlayerAI.h"
 #include "game/characters/AnimInfo.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
@@ -23,6 +27,7 @@
 #include "game/actions/BallContact.h"
 #include "game/match/Ball.h"
 #include "game/match/GoalFrame.h"
+#include "game/keeper/GKMode.h"
 #include "game/keeper/GKSave.h"
 #include "game/match/Angle.h"
 #include "game/match/BallPath.h"
@@ -635,6 +640,33 @@ void ActionUpdate_UpdateOneTwo()
     if (ended) MatchEntities_SetTouchMode(0);
 }
 
+void ActionUpdate_UpdateInterceptMen()
+{
+    // One interception for the whole match: each team's man nearest the
+    // ball at its step.
+    if (BallIntercept_IsInPath()) {
+        Vector4 point;
+        ActionUpdate_PathPoint(BallIntercept_GetBestStep(), &point);
+        for (int team = 0; team < 2; team++) {
+            int found = 0, slot = -1;
+            ActionUpdate_FindNearestMan(team, &point, &found, &slot, 0);
+            u.interceptMan[team] = slot;
+        }
+        return;
+    }
+    for (int team = 0; team < 2; team++) {
+        if (BallIntercept_GetTeamBestStep(team) <= 127) {
+            u.interceptMan[team] = BallIntercept_GetTeamBestSlot(team);
+            continue;
+        }
+        Vector4 far;
+        ActionUpdate_PathPoint(383, &far);
+        int found = 0, slot = -1;
+        ActionUpdate_FindNearestMan(team, &far, &found, &slot, 0);
+        u.interceptMan[team] = slot;
+    }
+}
+
 void ActionUpdate_UpdateTeams()
 {
     u.anyOnBall = 0;
@@ -663,13 +695,10 @@ void ActionUpdate_UpdateTeams()
     } else {
         OnBallEval_ResetLanding();
     }
-    for (int team = 0; team < 2; team++) {
-        Vector4 far;
-        ActionUpdate_PathPoint(383, &far);
-        int found = 0, slot = -1;
-        ActionUpdate_FindNearestMan(team, &far, &found, &slot, 0);
-        u.interceptMan[team] = slot;
-    }
+    PlayerAI_UpdatePathFacts();
+    ActionUpdate_UpdateInterceptMen();
+    GKMode_LatchKeeperModes();
+    TeamAction_Update();
     ManRef nominated;
     if (SetPieceState_GetNominatedMan(&nominated)) {
         int flag = 0;
@@ -677,6 +706,7 @@ void ActionUpdate_UpdateTeams()
         if (flag && (last.team != nominated.team || last.slot != nominated.slot)) SetPieceState_ClearNominatedMan();
     }
     ActionTimer_UpdateDeferred();
+    Shield_Update();
     const float reach = ShotAim_GetTuning(84);
     const int now = MatchClock_GetTickMs();
     for (int team = 0; team < 2; team++) {

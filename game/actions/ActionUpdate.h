@@ -55,6 +55,12 @@ int ActionUpdate_IsManPlaying(int team, int slot);
 int ActionUpdate_GetHighBallFlag(int team);
 int ActionUpdate_GetHighBallMan(int team);
 int ActionUpdate_GetInterceptMan(int team);
+// Step of the per-team update: each team's interception man. With an
+// interception inside the predicted path, each team's man nearest the ball
+// at its step; otherwise the interception module's own man of the team when
+// his step lies in the path, else the team's man nearest the ball at step
+// 383 (the path's last point until extrapolation exists).
+void ActionUpdate_UpdateInterceptMen();
 int ActionUpdate_GetReturnedToPasser();
 int ActionUpdate_IsAnyOnBall();
 // The predicted ball at a path step; steps past the path's end take its last

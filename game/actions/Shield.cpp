@@ -3,3 +3,4 @@
 #include "game/actions/ActionPlan.h"
 
 int Shield_ChooseAnim(Footballer *, int) { return ACTION_NO_ANIM; }
+void Shield_Update() {}

@@ -2,3 +2,4 @@
 
 void TeamAction_Init() {}
 void TeamAction_InitHook() {}
+void TeamAction_Update() {}

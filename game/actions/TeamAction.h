@@ -1,7 +1,10 @@
 // The per-team action pass: pressing, chasing and running targets. A stand-in
 // until the player actions are built: its entries, called by the match
-// handler, do nothing.
+// handler and the per-team action update, do nothing.
 #pragma once
 
 void TeamAction_Init();
 void TeamAction_InitHook();
+// Per frame, from the per-team action update: the running men's targets and
+// runs, the chasers; nobody is sent anywhere yet.
+void TeamAction_Update();

@@ -1,10 +1,26 @@
 #include "game/ai/PlayerAI.h"
 
+#include <cmath>
+
+#include "game/match/BallPath.h"
+#include "game/match/FrameTiming.h"
+
+namespace {
+struct PathFacts {
+    int risesAbove2;
+    int firstBounce;
+    int lastUsable;
+};
+PathFacts s_facts;
+
+bool OnPitch(const Vector4 &p) { return std::fabs(p.x) < 52.66f && std::fabs(p.z) < 35.002502f; }
+} // namespace
+
 PlayerAIRecord *PlayerAI_GetRecord(const Footballer *) { return nullptr; }
 
 int PlayerAI_GetReleaseFrame(const Footballer *) { return 0; }
 
-void PlayerAI_InitAll() {}
+void PlayerAI_InitAll() { s_facts = PathFacts{}; }
 void PlayerAI_ClearBallRace() {}
 void PlayerAI_ClearAfterTouchLatch() {}
 void PlayerAI_ClearPlanStamps() {}
@@ -15,3 +31,36 @@ void PlayerAI_InitFrameConstants() {}
 void PlayerAI_ControlGained() {}
 
 int PlayerAI_HandOverAction(ActionPlan *, Footballer *, int) { return 1452; }
+
+void PlayerAI_UpdatePathFacts()
+{
+    const int length = BallPath_GetLength();
+    const float still = 0.0001f * FrameTiming_GetFrameScale();
+    PathFacts f{0, length - 1, 1};
+    float apex = 1000.0f;
+    bool entered = false, leftPitch = false, bounced = false;
+    for (int i = 1; i < length; i++) {
+        // The path came back after leaving the pitch: nothing after counts.
+        if (leftPitch) break;
+        const BallPathPoint *prev = BallPath_GetPoint(i - 1);
+        const BallPathPoint *p = BallPath_GetPoint(i);
+        const bool on = OnPitch(p->position);
+        if (on) entered = true;
+        else if (entered) leftPitch = true;
+        if (p->position.y > 2.0f) f.risesAbove2 = 1;
+        const bool settled = apex <= 2.8f || (p->position.y <= 2.8f && std::fabs(p->velocity.y) < still);
+        if (!settled && (on || !entered)) {
+            if (prev->velocity.y > 0.0f && p->velocity.y <= 0.0f) apex = prev->position.y;
+            if (!bounced && prev->velocity.y < 0.0f && p->velocity.y >= 0.0f) {
+                bounced = true;
+                f.firstBounce = i - 1;
+            }
+        }
+        if (on || !entered) f.lastUsable = i;
+    }
+    s_facts = f;
+}
+
+int PlayerAI_PathRisesAbove2() { return s_facts.risesAbove2; }
+int PlayerAI_GetFirstBounceIndex() { return s_facts.firstBounce; }
+int PlayerAI_GetLastUsableIndex() { return s_facts.lastUsable; }

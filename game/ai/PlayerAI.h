@@ -1,6 +1,6 @@
 // The per-man player AI. A stand-in until the team AI is built: no man has an
 // AI record, the release frame is 0, and its entries, called by the match
-// handler, do nothing.
+// handler, do nothing. The facts of the predicted ball path are kept.
 #pragma once
 #include <cstdint>
 
@@ -32,3 +32,17 @@ struct ActionPlan;
 // The brain action hand-over (codes 261 to 264): the man's stored plan into
 // the executor's plan; returns its animation, 1452 when he has no record.
 int PlayerAI_HandOverAction(ActionPlan *plan, Footballer *f, int code);
+
+// Per frame, from the per-team action update: the facts of the predicted
+// ball path the planners read. The scan runs over points 1 to length - 1 and
+// stops at the point after the first one off the pitch once the path has
+// been on it.
+void PlayerAI_UpdatePathFacts();
+// 1 when a scanned point is higher than 2 m.
+int PlayerAI_PathRisesAbove2();
+// The index before the first turn from falling to rising (a bounce) while
+// the ball has not settled; length - 1 when there is none.
+int PlayerAI_GetFirstBounceIndex();
+// The last scanned index on the pitch or before the path enters it (1 when
+// none).
+int PlayerAI_GetLastUsableIndex();

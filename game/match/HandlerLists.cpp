@@ -661,6 +661,7 @@ const HandlerModuleStep kReset[] = {
 
 const HandlerFrameStep kTick[] = {
     {"Run_SetHoldCounter", RefreshHoldCounters, Run_IsHoldSwitchOn},
+    {"Run_UpdateLooseTouchTimers", Run_UpdateLooseTouchTimers, nullptr},
     {"Handler_TickPrepare", Handler_TickPrepare, nullptr},
     {"Handler_TickLogic", Handler_TickLogic, nullptr},
     {"Handler_TickPhysics", Handler_TickPhysics, PhysicsOn},

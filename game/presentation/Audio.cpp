@@ -19,3 +19,6 @@ void Audio_SetGameMode(int, int, int) {}
 
 void Audio_ResumeStreams() {}
 void Audio_ReleaseBanks() { Audio_StopStreams(); }
+
+void Audio_PlaySound(int) {}
+int Audio_IsSoundPlaying(int) { return 0; }

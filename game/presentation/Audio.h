@@ -24,3 +24,8 @@ void Audio_SetGameMode(int mode, int club0, int club1);
 void Audio_ResumeStreams();
 // Stops every stream and releases the banks.
 void Audio_ReleaseBanks();
+// Plays a sound effect with its default parameters (stopping it first when
+// it plays); nothing plays yet.
+void Audio_PlaySound(int soundId);
+// 1 while a voice plays the sound; none does yet.
+int Audio_IsSoundPlaying(int soundId);

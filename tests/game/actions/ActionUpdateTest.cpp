@@ -17,6 +17,16 @@
 #include "game/control/PadSlot.h"
 #include "game/control/PowerBar.h"
 #include "game/control/Selection.h"
+#include "game/control/TackleOutcome.h"
+#include "game/ai/CallForBall.h"
+#include "game/ai/PlayerAI.h"
+#include "game/data/CustomSquad.h"
+#include "game/data/MatchPlayer.h"
+#include "game/keeper/GKMode.h"
+#include "game/match/Ball.h"
+#include "game/match/CareerPlayer.h"
+#include "game/match/MatchClock.h"
+#include "game/actions/ActionPlan.h"
 #include "game/match/BallPath.h"
 #include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
@@ -540,6 +550,143 @@ TEST_F(ActionUpdateTest, SlideConditionsFromTheBall)
     Situation_Build(ActionScene::Ball(), f, &s);
     EXPECT_EQ(s.slideBlocked, 1);
     EXPECT_EQ(ActionRequest_CodeFits(&s, 54), 0);
+}
+
+// Challenges, slides and tackle animations record the tackle (who, when);
+// the challenge and the slide also mark the challenger's selection record.
+TEST_F(ActionUpdateTest, TackleCodesRecordTheTackleAndMarkTheChallenger)
+{
+    struct Case {
+        int code, marked;
+    } cases[] = {{53, 1}, {54, 1}, {138, 0}};
+    for (const Case &c : cases) {
+        Footballer *f = HumanHolder();
+        Possession_ClearHolder();
+        TackleOutcome_Init();
+        MatchClock_SetElapsedMs(61000 + c.code);
+        ActionPlan plan{};
+        KickAction_ResetActionPlan(&plan);
+        ActionExec_Execute(&plan, ActionScene::Ball(), f, c.code);
+        int team = -1, slot = -1;
+        int32_t time = 0;
+        ASSERT_EQ(TackleOutcome_GetLastTackle(&team, &slot, &time), 1) << c.code;
+        EXPECT_EQ(team, 0);
+        EXPECT_EQ(slot, 7);
+        EXPECT_EQ(time, 61000 + c.code);
+        const int record = Selection_FindRecordOfFootballer(f);
+        ASSERT_GE(record, 0);
+        SelectionView view;
+        ASSERT_EQ(Selection_GetRecord(record, &view), 1);
+        EXPECT_EQ((view.flags & SELECTION_CHALLENGE) != 0, c.marked != 0) << c.code;
+    }
+    // A computer man's challenge is recorded as well; his team has no record.
+    TackleOutcome_Reset();
+    EXPECT_EQ(TackleOutcome_GetLastTackle(nullptr, nullptr, nullptr), 0);
+    ActionPlan plan{};
+    KickAction_ResetActionPlan(&plan);
+    ActionExec_Execute(&plan, ActionScene::Ball(), ActionScene::Man(1, 4), 54);
+    int team = -1, slot = -1;
+    EXPECT_EQ(TackleOutcome_GetLastTackle(&team, &slot, nullptr), 1);
+    EXPECT_EQ(team, 1);
+    EXPECT_EQ(slot, 4);
+    MatchClock_SetElapsedMs(0);
+}
+
+// The career player's call for the ball shouts one of the four call sounds
+// and makes the call; another man's press only sets the pad's call lock.
+TEST_F(ActionUpdateTest, CareerPlayersCallShoutsOneOfTheCallSounds)
+{
+    Footballer *holder = HumanHolder();
+    MatchPlayer_Fill(0, 8, CUSTOMSQUAD_CREATED_PLAYER);
+    CareerPlayer_Start();
+    Footballer *career = ActionScene::Man(0, 8);
+    ASSERT_EQ(CareerPlayer_GetMan(), career);
+    ASSERT_EQ(CareerPlayer_GetFocusMode(), 1);
+    const Vector4 *ball = Ball_GetPosition(ActionScene::Ball());
+    ActionScene::Place(career, ball->x + 3.0f, ball->z, 0.0f);
+    EXPECT_EQ(ActionRequest_GetLastCallSound(), 90);
+    bool seen[4] = {};
+    for (int i = 0; i < 64; i++) {
+        CallForBall_ClearCaller(0);
+        EXPECT_EQ(ActionRequest_DispatchPressed(0, 10, ActionScene::Ball(), career), 0); // posts nothing
+        const int sound = ActionRequest_GetLastCallSound();
+        ASSERT_GE(sound, 30);
+        ASSERT_LE(sound, 33);
+        seen[sound - 30] = true;
+        EXPECT_EQ(CallForBall_GetCaller(0), 8);
+    }
+    for (int k = 0; k < 4; k++) EXPECT_TRUE(seen[k]) << 30 + k;
+    // The holder is not the career man: his press makes no call.
+    CallForBall_ClearCaller(0);
+    ActionRequest_DispatchPressed(0, 10, ActionScene::Ball(), holder);
+    EXPECT_EQ(CallForBall_GetCaller(0), -1);
+    MatchPlayer_Fill(0, 8, 8);
+    CareerPlayer_Start();
+}
+
+// The per-team update latches the keeper modes of the frame and refreshes
+// the predicted path's facts for the planners.
+TEST_F(ActionUpdateTest, TeamsUpdateLatchesKeeperModesAndPathFacts)
+{
+    GKMode_Init();
+    MatchEntities_SetKeeperMode(1, 3);
+    ActionScene::LaunchBall(Vector4{0, 0.11f, 0, 1}, Vector4{0.3f, 0.25f, 0, 0});
+    ActionUpdate_UpdateTeams();
+    EXPECT_EQ(GKMode_GetLatchedKeeperMode(0), 0);
+    EXPECT_EQ(GKMode_GetLatchedKeeperMode(1), 3);
+    EXPECT_EQ(GKMode_GetLatchedKeeperMode(2), 0);
+    EXPECT_EQ(GKMode_GetLatchedKeeperMode(-1), 0);
+    EXPECT_EQ(PlayerAI_PathRisesAbove2(), 1);
+    MatchEntities_ClearKeeperMode(1);
+    ActionUpdate_UpdateTeams();
+    EXPECT_EQ(GKMode_GetLatchedKeeperMode(1), 0);
+
+    // Nobody can intercept inside the path: each team's interception man is
+    // the one nearest where the path ends.
+    const Vector4 end = BallPath_GetPoint(BallPath_GetLength() - 1)->position;
+    ActionScene::Place(ActionScene::Man(1, 9), end.x, end.z + 0.5f, 0.0f);
+    ActionScene::Place(ActionScene::Man(0, 2), end.x - 0.5f, end.z, 0.0f);
+    ActionUpdate_UpdateTeams();
+    EXPECT_EQ(ActionUpdate_GetInterceptMan(1), 9);
+    EXPECT_EQ(ActionUpdate_GetInterceptMan(0), 2);
+}
+
+// The path facts over real predicted flights: a lob that bounces on the
+// pitch, a ball rolled along the ground, and one kicked over the touchline.
+TEST_F(ActionUpdateTest, PredictedPathFacts)
+{
+    // The lob: higher than 2 m, a bounce where the ball lands, usable to the end.
+    ActionScene::LaunchBall(Vector4{0, 0.11f, 0, 1}, Vector4{0.3f, 0.25f, 0, 0});
+    const int length = BallPath_GetLength();
+    ASSERT_GT(length, 10);
+    PlayerAI_UpdatePathFacts();
+    EXPECT_EQ(PlayerAI_PathRisesAbove2(), 1);
+    const int bounce = PlayerAI_GetFirstBounceIndex();
+    ASSERT_GT(bounce, 0);
+    ASSERT_LT(bounce, length - 1);
+    EXPECT_LT(BallPath_GetPoint(bounce)->position.y, 0.5f);
+    EXPECT_LT(BallPath_GetPoint(bounce)->velocity.y, 0.0f);
+    EXPECT_GE(BallPath_GetPoint(bounce + 1)->velocity.y, 0.0f);
+    EXPECT_EQ(PlayerAI_GetLastUsableIndex(), length - 1);
+
+    // Rolled: never above 2 m, no bounce (the default, length - 1).
+    ActionScene::LaunchBall(Vector4{0, 0.11f, 0, 1}, Vector4{0.2f, 0, 0, 0});
+    PlayerAI_UpdatePathFacts();
+    EXPECT_EQ(PlayerAI_PathRisesAbove2(), 0);
+    EXPECT_EQ(PlayerAI_GetFirstBounceIndex(), BallPath_GetLength() - 1);
+
+    // Over the touchline: the last usable index is the last one on the pitch.
+    ActionScene::LaunchBall(Vector4{0, 0.11f, 33.0f, 1}, Vector4{0, 0, 0.5f, 0});
+    PlayerAI_UpdatePathFacts();
+    int lastOn = 0;
+    for (int i = 1; i < BallPath_GetLength() && std::fabs(BallPath_GetPoint(i)->position.z) < 35.002502f; i++) lastOn = i;
+    ASSERT_LT(lastOn, BallPath_GetLength() - 1);
+    EXPECT_EQ(PlayerAI_GetLastUsableIndex(), lastOn);
+
+    // Never on the pitch: the last scanned index.
+    ActionScene::LaunchBall(Vector4{0, 0.11f, 40.0f, 1}, Vector4{0, 0, 0.3f, 0});
+    PlayerAI_UpdatePathFacts();
+    EXPECT_EQ(PlayerAI_GetLastUsableIndex(), BallPath_GetLength() - 1);
 }
 
 } // namespace

@@ -117,7 +117,8 @@ const Expected kResetList[] = {
 };
 
 // The tick's parts and the render, list by list.
-const std::vector<std::string> kTickList = {"Run_SetHoldCounter", "Handler_TickPrepare", "Handler_TickLogic",
+const std::vector<std::string> kTickList = {"Run_SetHoldCounter",  "Run_UpdateLooseTouchTimers",
+                                            "Handler_TickPrepare", "Handler_TickLogic",
                                             "Handler_TickPhysics", "Handler_TickRules"};
 const std::vector<std::string> kPrepareList = {
     "Restart_FrameStart", "MatchEntities_FrameStart", "KickAction_FrameStart", "ManAnim_FrameStart",
@@ -404,6 +405,24 @@ TEST_F(HandlerTest, HoldCountersAreRefreshedOnlyWhileTheHoldSwitchIsOn)
     Handler_Tick();
     EXPECT_EQ(Run_GetHoldCounter(0), 24);
     EXPECT_EQ(Run_GetHoldCounter(1), 1);
+}
+
+// A loose touch marked during one tick keeps its team's timer running for
+// the next 25 ticks, whether or not the hold switch is on.
+TEST_F(HandlerTest, LooseTouchTimersRunWithTheTick)
+{
+    MatchEntities_BuildActiveList();
+    Run_ResetLooseTouchTimers();
+    Run_MarkLooseTouch(1);
+    EXPECT_EQ(Run_IsLooseTouchActive(1), 0);
+    int ticks = 0;
+    do {
+        Handler_Tick();
+        ticks++;
+    } while (Run_IsLooseTouchActive(1) && ticks < 100);
+    EXPECT_EQ(ticks, 26);
+    EXPECT_EQ(Run_IsLooseTouchActive(0), 0);
+    Run_ResetLooseTouchTimers();
 }
 
 TEST_F(HandlerTest, RestartEntryRunsOnlyInTheTickThatEntersTheRestart)
