@@ -18,6 +18,7 @@
 #include "game/data/WorldDb.h"
 #include "game/ui/frontend/FeString.h"
 #include "platform/os/LittleEndian.h"
+#include "tests/support/MatchRun.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestWorld.h"
 #include "tools/datagen/world/WorldGen.h"
@@ -460,4 +461,29 @@ TEST_F(WorldGenTest, SetPieceLayoutsKeepMenOnThePitchAndOnTheirSide)
         EXPECT_TRUE(corner) << r;
     }
     Formation_FreePositions();
+}
+
+// The game starts on the built world: the start-up check keeps every
+// player, and the custom boot's match between two edition clubs gets both
+// sheets filled from their squads.
+TEST(WorldGenGame, CustomBootMatchFillsBothSheets)
+{
+    ASSERT_FALSE(MatchRun_BuiltData().empty());
+    int checked = 0;
+    const MatchRunResult r = MatchRun_Play(7, 0, 3, [&](int frame, int after) {
+        if (frame != 0 || after) return;
+        checked = 1;
+        EXPECT_EQ(WorldDb_GetClubCount(), WORLDGEN_TABLE_SIZE);
+        EXPECT_EQ(WorldDb_GetMaxPlayerIndex(), WorldDb_GetPlayerCount() - 1);
+        EXPECT_EQ(TeamSheet_GetClubId(0), WorldDb_GetEditionClub());
+        EXPECT_EQ(TeamSheet_GetClubId(1), WorldDb_GetEditionClubAt(13));
+        for (int side = 0; side < 2; side++) {
+            EXPECT_EQ(TeamSheet_IsSheetValid(side), 1) << side;
+            EXPECT_EQ(TeamSheet_GetEntryCount(side), 16) << side;
+            for (int k = 0; k < 16; k++)
+                EXPECT_EQ(WorldDb_FindPlayerClub(TeamSheet_GetPlayer(side, k)), TeamSheet_GetClubId(side));
+        }
+    });
+    EXPECT_EQ(r.started, 1);
+    EXPECT_EQ(checked, 1);
 }
