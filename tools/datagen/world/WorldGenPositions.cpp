@@ -247,7 +247,9 @@ Row FreeKick(int cell, bool taking)
         row.set[s] = true;
     }
     const float deep = bx - 10.0f < -47.0f ? -47.0f : bx - 10.0f;
-    static const float mark[][2] = {{0, 1}, {1, -4}, {-1, 6}, {1.5f, -9}, {-1.5f, 11}, {2, 15}, {2, -14}, {3, 3}};
+    // Slots 1..9 less the wall: up to nine markers.
+    static const float mark[9][2] = {{0, 1},  {1, -4},  {-1, 6}, {1.5f, -9}, {-1.5f, 11},
+                                     {2, 15}, {2, -14}, {3, 3},  {4, -6}};
     int m = 0;
     for (int s = 1; s < 11; s++) {
         if (row.set[s]) continue;
