@@ -1,18 +1,12 @@
 #include "game/data/ClubNameTable.h"
 
 namespace {
-// Until the data generator writes the full table, a handful of clubs.
+// The entries come from the world generator, with the world they name.
 ClubNameEntry s_entries[] = {
-    {1, "KORVALA", "", 0, {}},
-    {2, "DUMERINTO", "", 0, {}},
-    {3, "BALOSTEN", "", 0, {}},
-    {4, "ARVENDOLA", "", 0, {}},
-    {5, "MIRASKO", "", 0, {}},
-    {6, "TELVARINE", "", 0, {}},
-    {7, "OSKADEMO", "", 0, {}},
-    {8, "FERUNDALE", "", 0, {}},
+#include "generated/ClubNameTableData.inc"
 };
 constexpr int kCount = (int)(sizeof s_entries / sizeof s_entries[0]);
+static_assert(kCount == 368, "the club-name table holds 368 entries");
 } // namespace
 
 int ClubNameTable_GetCount() { return kCount; }

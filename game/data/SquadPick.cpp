@@ -393,7 +393,15 @@ void SquadPick_ApplyToTeamSheet(SquadPick *p, int noSubstitution)
     }
     TeamSheet_RebuildShape(side);
     if (p->keeperIndex != 0) {
-        Substitution_RequestKeeperSwap(side, p->keeperIndex);
+        // The new keeper goes in at the stoppage; until then man 0 keeps
+        // the goal and the new one stands in man 0's place.
+        const int keeper = TeamShape_GetManInSlot(side, 0);
+        Substitution_RequestKeeperSwap(side, keeper);
+        const int oldSlot = TeamShape_GetSlot(side, 0);
+        if (keeper > 0 && oldSlot >= 0) {
+            TeamShape_SetSlot(side, keeper, oldSlot);
+            TeamShape_SetSlot(side, 0, 0);
+        }
         p->keeperIndex = 0;
     }
     TeamShape_Rebuild(side);

@@ -1,14 +1,15 @@
 // locgen: writes the string tables archive.
 //
-//   locgen <strings folder> <out lang.big>
+//   locgen <strings folder> <out lang.big> [more FRONTEND texts...]
 //
 // The folder holds GLOBAL.txt, FRONTEND.txt and PLATFORM.txt: UTF-8 lines
 // "KEY<tab>text" ('#' starts a comment line; "\n" in a text is a line
 // break). Each becomes a ".loc" member (a count, the UTF-16 keys, then the
 // UTF-16 texts) for English, and the same texts are copied as the French,
-// Italian, Spanish and German members. The archive is then read back
-// through the game's decoder: a member that does not fit its table, or a
-// core key that no table holds, fails the build.
+// Italian, Spanish and German members. Further files of the same form (the
+// world's club names) are added to the FRONTEND table. The archive is then
+// read back through the game's decoder: a member that does not fit its
+// table, or a core key that no table holds, fails the build.
 #include "Core/file/BigFile.h"
 #include "Core/text/Language.h"
 #include "game/ui/frontend/FeString.h"
@@ -111,8 +112,8 @@ std::string Upper(std::string s)
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: locgen <strings folder> <out lang.big>\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: locgen <strings folder> <out lang.big> [more FRONTEND texts...]\n");
         return 2;
     }
     std::printf("locgen: string tables\n");
@@ -120,6 +121,8 @@ int main(int argc, char **argv)
     for (int t = 0; t < 3; ++t) {
         std::vector<Entry> entries;
         if (!ReadTable(std::string(argv[1]) + "/" + kTables[t] + ".txt", &entries)) return 1;
+        for (int a = 3; t == 1 && a < argc; ++a)
+            if (!ReadTable(argv[a], &entries)) return 1;
         std::string image = Member(entries);
         for (const char *lang : kLanguages) members.push_back({std::string(lang) + kTables[t] + ".loc", image});
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/ai/CpuSubs.h"
+#include "game/ai/TeamShape.h"
 #include "game/data/ClubNameTable.h"
 #include "game/data/Competition.h"
 #include "game/data/EditTables.h"
@@ -342,6 +343,26 @@ TEST(CpuManagerTables, FormationByScoreState)
         {12, 5, 5, 0, 12},  // no table for formation 12
     };
     for (const Case &c : cases) EXPECT_EQ(SquadPick_ChooseFormation(c.current, c.reason, c.state, c.roll), c.expect);
+}
+
+// A new goalkeeper picked in a match: the change is requested for the man
+// now in goal, and until it is carried out man 0 keeps the goal and the new
+// keeper stands in man 0's slot.
+TEST_F(CpuManagerTest, KeeperPickedInAMatchWaitsForTheChange)
+{
+    StartMatch();
+    TeamSheet_SetInMatch(1);
+    TeamSheet_RebuildShape(0);
+    ASSERT_EQ(TeamShape_GetManInSlot(0, 0), 0);
+    SquadPick_SwapEleven(&pick, 0, 5);
+    ASSERT_EQ(pick.keeperIndex, 5);
+    SquadPick_ApplyToTeamSheet(&pick, 0);
+    EXPECT_EQ(Substitution_HasKeeperSwap(0), 1);
+    EXPECT_EQ(Substitution_GetKeeperSwap(0), 5);
+    EXPECT_EQ(TeamShape_GetManInSlot(0, 0), 0);
+    EXPECT_EQ(TeamShape_GetSlot(0, 5), 5);
+    EXPECT_EQ(pick.keeperIndex, 0);
+    EXPECT_EQ(Substitution_CountPending(0), 0);
 }
 
 TEST_F(CpuManagerTest, RequestIsServedFromTheBench)

@@ -1,0 +1,52 @@
+// The default world: clubs, national teams, players, names, the set-piece
+// layouts, the edit tables and the competitions, made from one seed by a
+// fixed sequence of draws (the same seed gives the same bytes). Names are
+// built from syllables. Stands alone: the world database and edit-table
+// writers only, no engine and no game, so the club-name table it writes can
+// be compiled into the game.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr uint32_t WORLDGEN_SEED = 20061214u;
+constexpr int WORLDGEN_TABLE_SIZE = 368; // entries of the built-in club-name table
+constexpr int WORLDGEN_COUNTRIES = 8;
+
+// One team of the club-name table, in table order (clubs of groups 0..7,
+// then the national teams of group 8).
+struct WorldGenTeam {
+    int32_t id;
+    std::string key;    // string key of its name (at most 15 characters)
+    std::string name;   // English text of the key
+    std::string abbrev; // English text of "<key> ABR" (three letters)
+    int group, list;
+    int strength;       // 0..100
+    int firstPlayer;    // player id of squad entry 0 (the squad is 16 ids in a row)
+    int category[16];   // the playing category each squad entry was made for
+};
+
+struct WorldGenOutput {
+    std::vector<uint8_t> attrib, names, stadiums, position, psc, spu, comps;
+    std::vector<WorldGenTeam> teams;
+    std::vector<int32_t> edition; // the edition-club list
+    // The club-name table's entries as C++ initialisers, and the string
+    // table lines ("KEY<tab>text") of every name, abbreviation, country and
+    // region key the world uses.
+    std::string tableSource;
+    std::string strings;
+};
+
+// The national team ids by region (the front end's region table), -1 ended.
+extern const int32_t WorldGen_NationalIds[8][21];
+extern const char *const WorldGen_RegionKeys[8];
+// The country keys of groups 0..7.
+extern const char *const WorldGen_CountryKeys[8];
+
+void WorldGen_Build(uint32_t seed, WorldGenOutput *out);
+
+// The set-piece layout table (172 rows x 11 slots of {x, z, flags}), as
+// stored: the ball at the end x < 0 and on the side z >= 0.
+std::vector<uint8_t> WorldGen_Positions();
+// The formation roles the layouts are made for (formation 0..12, slot 0..10).
+int WorldGen_SlotRole(int formation, int slot);
