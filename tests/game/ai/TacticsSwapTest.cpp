@@ -22,7 +22,7 @@ protected:
         MatchInfo_ResetPorts();
         PadSlot_Init();
         ActiveMan_Init();
-        MatchClock_Reset();
+        MatchClock_InitQuiet(); // the shown time 00:00
         TacticsSwap_Init();
     }
     void TearDown() override
