@@ -2,15 +2,45 @@
 
 #include "game/actions/ManAction.h"
 #include "game/ai/CpuPad.h"
+#include "game/ai/IdleMen.h"
 #include "game/ai/TeamShape.h"
 #include "game/control/ActiveMan.h"
+#include "game/control/PadSlot.h"
+#include "game/common/Tweak.h"
+#include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 
-void OffBallIdle_Init() {}
+namespace {
+
+int s_idleMs[2][11];
+
+void ClearIdle()
+{
+    IdleMen_ClearDeselected();
+    for (auto &team : s_idleMs)
+        for (int &ms : team) ms = 0;
+}
+
+// A man a human has just switched away from stands until his idle time has
+// run out; the first query already counts one frame.
+bool StaysIdle(int t, int slot)
+{
+    if (!IdleMen_IsDeselected(t, slot) || PadSlot_CountTeamPads(t) == 0) return false;
+    s_idleMs[t][slot] += FrameTiming_GetMsPerFrame();
+    if (s_idleMs[t][slot] > g_tweak.deSelectedPlayerIdleTimeMs) {
+        IdleMen_SetDeselected(t, slot, 0);
+        s_idleMs[t][slot] = 0;
+    }
+    return true;
+}
+
+} // namespace
+
+void OffBallIdle_Init() { ClearIdle(); }
 void OffBallIdle_Reset() {}
-void OffBallIdle_RestartReset() {}
+void OffBallIdle_RestartReset() { ClearIdle(); }
 
 void OffBallIdle_Update()
 {
@@ -22,7 +52,7 @@ void OffBallIdle_Update()
             if (Possession_HasHolder() && Possession_GetTeam() == t && Possession_GetHolderSlot() == slot) continue;
             if (CpuPad_IsPadDriven(slot, t)) continue;
             Footballer *f = MatchEntities_GetMan(t, slot);
-            if (!f) continue;
+            if (!f || StaysIdle(t, slot)) continue;
             Vector4 spot, pos;
             TeamShape_GetManSpot(&spot, t, slot);
             MatchEntities_GetManPosition(&pos, t, slot);

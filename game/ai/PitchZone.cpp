@@ -238,6 +238,64 @@ float PitchZone_GetWideX() { return s_c.wideX; }
 float PitchZone_GetWideZ() { return s_c.wideZ; }
 float PitchZone_GetChannelZMin() { return s_c.channelZMin; }
 float PitchZone_GetChannelZMax() { return s_c.channelZMax; }
+
+void PitchZone_SetShotRange(float v) { s_c.shotRange = v; }
+void PitchZone_SetWideX(float v) { s_c.wideX = v; }
+void PitchZone_SetWideZ(float v) { s_c.wideZ = v; }
+void PitchZone_SetChannelZMin(float v) { s_c.channelZMin = v; }
+void PitchZone_SetChannelZMax(float v) { s_c.channelZMax = v; }
+
+void PitchZone_SetSpotStrip(float xMin, float xMax, float zMin, float zMax)
+{
+    s_c.spotXMin = xMin;
+    s_c.spotXMax = xMax;
+    s_c.spotZMin = zMin;
+    s_c.spotZMax = zMax;
+}
+
+void PitchZone_GetSpotStripRange(float *xMin, float *xMax, float *zMin, float *zMax)
+{
+    if (xMin) *xMin = s_c.spotXMin;
+    if (xMax) *xMax = s_c.spotXMax;
+    if (zMin) *zMin = s_c.spotZMin;
+    if (zMax) *zMax = s_c.spotZMax;
+}
+
+void PitchZone_SetFinalStrip(float xMin, float xMax, float zMin, float zMax)
+{
+    s_c.finalXMin = xMin;
+    s_c.finalXMax = xMax;
+    s_c.finalZMin = zMin;
+    s_c.finalZMax = zMax;
+}
+
+void PitchZone_GetFinalStripRange(float *xMin, float *xMax, float *zMin, float *zMax)
+{
+    if (xMin) *xMin = s_c.finalXMin;
+    if (xMax) *xMax = s_c.finalXMax;
+    if (zMin) *zMin = s_c.finalZMin;
+    if (zMax) *zMax = s_c.finalZMax;
+}
+
+void PitchZone_SetFunnelCorners(const Vector4 *tip, const Vector4 *left, const Vector4 *right)
+{
+    if (tip) s_c.funnelTip = *tip;
+    if (left) s_c.funnelLeft = *left;
+    if (right) s_c.funnelRight = *right;
+}
+
+void PitchZone_GetFunnelCorners(Vector4 *tip, Vector4 *left, Vector4 *right)
+{
+    if (tip) *tip = s_c.funnelTip;
+    if (left) *left = s_c.funnelLeft;
+    if (right) *right = s_c.funnelRight;
+}
+
+void PitchZone_SetFunnelDeep(float v) { s_c.funnelDeep = v; }
+float PitchZone_GetFunnelDeep() { return s_c.funnelDeep; }
+void PitchZone_SetFunnelDeepest(float v) { s_c.funnelDeepest = v; }
+float PitchZone_GetFunnelDeepest() { return s_c.funnelDeepest; }
+
 int PitchZone_GetTeamCount() { return s_teamCount; }
 int PitchZone_GetMenCount() { return s_menCount; }
 

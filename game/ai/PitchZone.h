@@ -124,6 +124,23 @@ float PitchZone_GetWideX();
 float PitchZone_GetWideZ();
 float PitchZone_GetChannelZMin();
 float PitchZone_GetChannelZMax();
+// One setter and getter per constant (in (|x|, z) for the funnel corners).
+void PitchZone_SetShotRange(float v);
+void PitchZone_SetWideX(float v);
+void PitchZone_SetWideZ(float v);
+void PitchZone_SetChannelZMin(float v);
+void PitchZone_SetChannelZMax(float v);
+void PitchZone_SetSpotStrip(float xMin, float xMax, float zMin, float zMax);
+void PitchZone_GetSpotStripRange(float *xMin, float *xMax, float *zMin, float *zMax);
+void PitchZone_SetFinalStrip(float xMin, float xMax, float zMin, float zMax);
+void PitchZone_GetFinalStripRange(float *xMin, float *xMax, float *zMin, float *zMax);
+// A null corner is left as it is.
+void PitchZone_SetFunnelCorners(const Vector4 *tip, const Vector4 *left, const Vector4 *right);
+void PitchZone_GetFunnelCorners(Vector4 *tip, Vector4 *left, Vector4 *right);
+void PitchZone_SetFunnelDeep(float v);
+float PitchZone_GetFunnelDeep();
+void PitchZone_SetFunnelDeepest(float v);
+float PitchZone_GetFunnelDeepest();
 int PitchZone_GetTeamCount();
 int PitchZone_GetMenCount();
 

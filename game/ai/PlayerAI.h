@@ -1,6 +1,8 @@
 // The per-man player AI. A stand-in until the team AI is built: no man has an
 // AI record, the release frame is 0, and its entries, called by the match
-// handler, do nothing. The facts of the predicted ball path are kept.
+// handler, do nothing, except that the facts of the predicted ball path and
+// each man's plan kind and reach-plan flag are kept (none until the planner
+// sets them; cleared at match init and at every restart).
 #pragma once
 #include <cstdint>
 
@@ -16,6 +18,14 @@ PlayerAIRecord *PlayerAI_GetRecord(const Footballer *f);
 // The path frame that the man's AI record keeps for his release of the ball
 // (brain state 32).
 int PlayerAI_GetReleaseFrame(const Footballer *f);
+
+// The move kind of the man's plan (1..16, 17 unreachable, 18 job finished),
+// 0 for none or a man outside the store.
+int PlayerAI_GetPlanKind(const Footballer *f);
+void PlayerAI_SetPlanKind(const Footballer *f, int kind);
+// 1 while the man has a reach plan.
+int PlayerAI_IsReachable(const Footballer *f);
+void PlayerAI_SetReachable(const Footballer *f, int reachable);
 
 // Per-match entries and steps called by the match handler.
 void PlayerAI_InitAll();

@@ -49,15 +49,25 @@ void PossessorBrain_Update()
         s_lastHolder[team ^ 1] = -1;
     }
     if (MatchPhase_GetState() != 3) return;
-    Footballer *holder = MatchEntities_GetMan(team, slot);
-    if (!holder) return;
+    PossessorBrain_ThinkAfresh(MatchEntities_GetMan(team, slot));
+}
+
+void PossessorBrain_ThinkAfresh(Footballer *f)
+{
+    if (!f) return;
+    const int team = Footballer_GetTeam(f);
+    if (team < 0 || team > 1) return;
     AIContext &ctx = s_ctx[team];
     VirtualPad_Reset(&ctx.pad);
-    Vector4 pos;
-    MatchEntities_GetManPosition(&pos, team, slot);
+    const Vector4 *pos = Footballer_GetLocation(f);
     const float goalX = 52.46f * (MatchEntities_GetAttackSign(team) > 0 ? 1.0f : -1.0f);
-    ctx.pad.stick = Vector4{goalX - pos.x, 0.0f, -pos.z, 1.0f};
-    ctx.decisionCode = Difficulty_ThrottleOnBall(3, holder, &ctx);
+    ctx.pad.stick = Vector4{goalX - pos->x, 0.0f, -pos->z, 1.0f};
+    ctx.decisionCode = Difficulty_ThrottleOnBall(3, f, &ctx);
+}
+
+void AIContext_Reset(int team)
+{
+    if (team == 0 || team == 1) ResetContext(team);
 }
 
 void PossessorBrain_GetPad(VirtualPad *out, int team)

@@ -5,6 +5,8 @@
 #pragma once
 #include "game/ai/CpuPad.h"
 
+struct Footballer;
+
 // The per-team brain memory that reaches the pad.
 struct AIContext {
     int32_t decisionCode;
@@ -19,6 +21,11 @@ void PossessorBrain_ControlGained();
 void PossessorBrain_RestartReset();
 // Per frame: the computer holder's decision.
 void PossessorBrain_Update();
+// The brain's decision for the man as if he held the ball (the loose-ball
+// watch lets a computer chaser think ahead).
+void PossessorBrain_ThinkAfresh(Footballer *f);
+// Clears the team's brain memory (decision 16, idle pad).
+void AIContext_Reset(int team);
 void PossessorBrain_GetPad(VirtualPad *out, int team);
 int PossessorBrain_GetPadMoveMode(int team);
 // The team's last decision code (16 none).

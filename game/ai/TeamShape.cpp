@@ -2,8 +2,24 @@
 
 #include <cmath>
 
+#include "game/actions/ActionUpdate.h"
+#include "game/ai/PitchZone.h"
+#include "game/ai/PlayerAI.h"
+#include "game/ai/PossessorBrain.h"
+#include "game/common/Tweak.h"
+#include "game/control/ActiveMan.h"
+#include "game/data/Formation.h"
+#include "game/match/Attributes.h"
+#include "game/match/Ball.h"
+#include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
+#include "game/match/PitchGeom.h"
+#include "game/match/Possession.h"
+#include "game/match/SetPieceState.h"
+#include "game/rules/PlayerRuns.h"
+
+#include <utility>
 
 const int kShapeRoleTable[24][11] = {
     {0, 1, 3, 3, 1, 7, 6, 6, 7, 9, 9},   {0, 1, 3, 3, 1, 6, 6, 10, 9, 9, 10}, {0, 1, 3, 3, 1, 6, 6, 8, 10, 9, 10},
@@ -68,14 +84,50 @@ struct State {
     ShapeRecord rec[TEAMS];
     Vector4 spots[TEAMS][MEN];
     float spotDistances[TEAMS][MEN];
+    Vector4 referencePoint;
+    Vector4 ballNow;
     int teamToggle;
+    int settledTeam;
+    int overrideFlag, overrideValue;
+    int widthMode;
+    float tacticScale[2];
+    float narrowMin;
+    float curves[GROUPS][8];
+    int brainWatchLast[TEAMS];
     int initialised;
 };
+
+// Depth curves per group: c0..c2 in possession, c0..c2 without, min, max.
+constexpr float kDefaultCurves[GROUPS][8] = {
+    {-1.0f, -0.9f, -0.8f, -1.0f, -0.9f, -0.8f, -1.0f, 1.0f},
+    {-0.9f, -0.4f, 0.1f, -1.0f, -0.55f, -0.22f, -0.87f, 1.0f},
+    {-0.8f, -0.3f, 0.2f, -1.0f, -0.55f, -0.15f, -0.87f, -0.05f},
+    {-0.7f, -0.0368757173f, 0.8f, -1.0f, -0.54f, -0.05f, -1.0f, 0.65f},
+    {-0.6f, 0.1f, 0.8f, -0.8f, -0.4f, 0.0f, -1.0f, 1.0f},
+    {-0.4f, -0.0368757173f, 0.963124275f, -0.722f, -0.311f, 0.1f, -0.75f, 0.5f},
+    {-0.35f, 0.0381242856f, 1.03812432f, -1.0f, -0.278f, 0.15f, -0.75f, 0.55f},
+    {-0.3f, 0.113124289f, 1.11312425f, -0.85f, -0.269f, 0.15f, -0.75f, 0.7f},
+    {-0.25f, 0.25f, 0.75f, -0.45f, -0.025f, 0.4f, -1.0f, 1.0f},
+    {-0.1f, 0.375f, 0.85f, -0.45f, 0.0f, 0.45f, -1.0f, 1.0f},
+    {-0.1f, 0.375f, 0.85f, -0.45f, -0.128f, 0.6f, -0.25f, 1.0f},
+};
+
+void SetDefaultCurves(State &st)
+{
+    for (int g = 0; g < GROUPS; g++)
+        for (int i = 0; i < 8; i++) st.curves[g][i] = kDefaultCurves[g][i];
+}
 
 State s = [] {
     State st{};
     for (int t = 0; t < TEAMS; t++)
         for (int m = 0; m < MEN; m++) st.slotOf[t][m] = m;
+    SetDefaultCurves(st);
+    st.settledTeam = -1;
+    st.widthMode = 1;
+    st.tacticScale[0] = st.tacticScale[1] = 5.0f;
+    st.narrowMin = 0.4f;
+    st.brainWatchLast[0] = st.brainWatchLast[1] = -1;
     return st;
 }();
 
@@ -120,7 +172,29 @@ void MeasureDistances(int team)
 
 void UpdateSpots(int team)
 {
-    for (int m = 0; m < MEN; m++) TeamShape_GetSpot(&s.spots[team][m], team, m);
+    const bool turned = MatchEntities_GetAttackSign(team) < 0;
+    Vector4 r = s.referencePoint;
+    if (turned) {
+        r.x = -r.x;
+        r.z = -r.z;
+    }
+    for (int m = 0; m < MEN; m++) {
+        Vector4 &spot = s.spots[team][m];
+        TeamShape_GetSpot(&spot, &r, team, m, 0);
+        if (turned) {
+            spot.x = -spot.x;
+            spot.z = -spot.z;
+        }
+    }
+    // Routine 7: the forwards change sides.
+    if (MatchEntities_IsActiveRoutine(team, 7)) {
+        const int *line = s.rec[team].lines[10];
+        int men[LINE], n = 0;
+        for (int i = 0; i < LINE; i++)
+            if (IsActive(team, line[i])) men[n++] = line[i];
+        if (n == 2 || n == 3) std::swap(s.spots[team][men[0]], s.spots[team][men[n - 1]]);
+        else if (n == 4) std::swap(s.spots[team][men[1]], s.spots[team][men[2]]);
+    }
 }
 
 void RefreshRecord(int team)
@@ -292,7 +366,7 @@ int TeamShape_GetLineIndex(int team, int man)
     int index = 0;
     for (int i = 0; i < LINE; i++) {
         if (line[i] < 0) continue;
-        if (TeamShape_ArePartners(team, man, line[i])) index++;
+        if (TeamShape_ArePartners(team, man, line[i]) || PlayerRuns_HasRun(team, line[i])) index++;
         if (line[i] == man) break;
     }
     return index;
@@ -487,33 +561,358 @@ int TeamShape_GetWidestDefender(int team, int side)
 
 // ---- shape spots ----
 
-// Depth toward the attacked goal by role class; width spread evenly across
-// the man's line by his place in it.
-void TeamShape_GetSpot(Vector4 *out, int team, int man)
+namespace {
+
+constexpr float kHalfLength = 52.46f;
+constexpr float kHalfWidth = 34.8025f;
+constexpr float kLength = 104.92f;
+
+float Clamp(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+float SignOf(int team) { return MatchEntities_GetAttackSign(team) > 0 ? 1.0f : -1.0f; }
+
+bool SetPiece() { return SetPieceState_IsInProgress() != 0; }
+
+// The depth curve of a group with and without the ball.
+float Curve(int g, int out, float u)
 {
-    *out = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
-    if (!TeamOk(team) || !ManOk(man)) return;
-    const int role = TeamShape_GetRole(team, man);
-    float depth = -47.0f;
-    if (TeamShape_IsDefenderRole(role)) depth = -30.0f;
-    else if (TeamShape_IsMidfieldRole(role)) depth = -12.0f;
-    else if (TeamShape_IsForwardRole(role)) depth = -2.0f;
-    const float sign = MatchEntities_GetAttackSign(team) > 0 ? 1.0f : -1.0f;
-    float width = 0.0f;
-    const int *line = StaticLineOf(team, man);
-    if (role != 0 && line) {
-        int n = 0, p = 0;
-        int slot = s.slotOf[team][man];
+    if (!GroupOk(g)) g = 0;
+    const float *c = s.curves[g] + (out ? 3 : 0);
+    float d = u > 0.5f ? c[1] + (u - 0.5f) * 2.0f * (c[2] - c[1]) : c[0] + 2.0f * u * (c[1] - c[0]);
+    return Clamp(d, s.curves[g][6], s.curves[g][7]);
+}
+
+Vector4 ManPosition(int team, int man)
+{
+    Vector4 pos{};
+    MatchEntities_GetManPosition(&pos, team, man);
+    return pos;
+}
+
+const Vector4 *Ball() { return Ball_GetPosition(MatchEntities_GetBall()); }
+
+bool IsFirstOfLine(int team, int group, int man) { return TeamShape_GetLineFirstMan(team, group) == man; }
+
+bool InPenaltyArea(int team, int man)
+{
+    const Vector4 pos = ManPosition(team, man);
+    return PitchGeom_IsInPenaltyArea(&pos) != 0;
+}
+
+// The attacked-box hold: the man is in the box he attacks, the ball in his
+// attacking third and nobody on it.
+bool HoldsInBox(int team, int man)
+{
+    const int sign = (int)SignOf(team);
+    const Vector4 pos = ManPosition(team, man);
+    return PitchZone_IsIn(PITCHZONE_ATTACKED_BOX, &pos, sign) && PitchZone_IsIn(PITCHZONE_ATTACKING_THIRD, Ball(), sign) &&
+           !Possession_HasHolder();
+}
+
+// The man's smallest forward gap to his spot along the MID line; -104.92
+// when the line is empty.
+float MidLineGap(int team)
+{
+    const float sign = SignOf(team);
+    float best = -kLength;
+    const int *line = s.rec[team].lines[6];
+    for (int i = 0; i < LINE; i++) {
+        const int m = line[i];
+        if (!IsActive(team, m)) continue;
+        const float v = (ManPosition(team, m).x - s.spots[team][m].x) * sign;
+        if (std::fabs(v) < std::fabs(best)) best = v;
+    }
+    return best;
+}
+
+// The blend from the man's own coordinate during the first 200 ms of a
+// team's possession.
+float BlendAfterGain(float own, float computed)
+{
+    if (!Possession_HasTeamPossession() || SetPiece()) return computed;
+    const float t = Clamp((float)Possession_GetHoldTime() * 0.005f, 0.0f, 1.0f);
+    return own + t * (computed - own);
+}
+
+} // namespace
+
+void TeamShape_SetDepthCurve(int group, const float values[8])
+{
+    if (!GroupOk(group) || !values) return;
+    for (int i = 0; i < 8; i++) s.curves[group][i] = values[i];
+}
+
+void TeamShape_GetDepthCurve(int group, float out[8])
+{
+    if (!out) return;
+    for (int i = 0; i < 8; i++) out[i] = GroupOk(group) ? s.curves[group][i] : 0.0f;
+}
+
+float TeamShape_GetCurveDepth(int group, int outOfPossession, float u) { return Curve(group, outOfPossession, u); }
+
+int TeamShape_MayReact(int g, int team, int man, int out, float change)
+{
+    if (!TeamOk(team) || !ManOk(man)) return 1;
+    const bool setPiece = SetPiece();
+    const bool keeperBall = setPiece && SetPieceState_GetRestartType() == RESTART_KEEPER_HOLDS && InPenaltyArea(team, man);
+    int result = 1;
+    if (out) {
+        if ((g == 8 || g == 9 || g == 10) && (!setPiece || keeperBall)) result = 0;
+    } else if ((g == 2 || g == 5) && std::fabs(change) < 0.1f && (!setPiece || keeperBall)) {
+        result = 0;
+    }
+    const int a = Attributes_Get(ManRef{team, man}, out ? 11 : 12, 0);
+    if (Possession_HasTeamPossession() && Possession_GetHoldTime() < 150 + (int)(8.5f * (float)(100 - a))) {
+        if (Possession_GetTeam() != s.settledTeam && !setPiece) result = 0;
+    }
+    if (!Possession_HasTeamPossession() && Possession_GetLooseTime() < 1000 && !setPiece) result = 0;
+    return result;
+}
+
+float TeamShape_GetDepth(const Vector4 *r, int g, int out, int team, int man, int mode, int full)
+{
+    if (!r || !TeamOk(team) || !ManOk(man)) return 0.0f;
+    const float sign = SignOf(team);
+    const float u = full ? Clamp(r->x / kLength + 0.5f, 0.0f, 1.0f) : 0.2f;
+    float d = Curve(g, out, u);
+    if (g_tweak.formationUseOffsets && !SetPiece()) {
+        Vector4 offset;
+        if (Formation_GetSlotDepth(&offset, team, man)) d += offset.x;
+    }
+    if (!full) return d;
+    const int option = MatchEntities_GetSlotRoleOption(team, man);
+    // The full-back on the side away from the ball drops into the back line.
+    if (g == 3 && !out) {
+        const bool first = IsFirstOfLine(team, 3, man);
+        if ((first && r->z < 0.0f) || (!first && r->z > 0.0f) || option == 2) {
+            g = 2;
+            d = Curve(2, 0, u);
+        }
+    }
+    if (g_tweak.halvekFormations) {
+        Vector4 target;
+        if (Formation_GetSlotTarget(&target, team, man)) d += kHalfLength * target.x;
+    }
+    // Routines 5 and 4 step the shape up or back against a holder.
+    if (g != 0 && out && Possession_HasHolder()) {
+        if (MatchEntities_IsActiveRoutine(team, 5)) d += 0.0381242856f;
+        if (MatchEntities_IsActiveRoutine(team, 4)) d -= 0.0381242856f;
+    }
+    if (out) {
+        if (g == 2) {
+            const float b = s.ballNow.x * sign / kHalfLength;
+            if (PitchZone_IsIn(PITCHZONE_OWN_WIDE_30, &s.ballNow, (int)sign)) d = -0.9475791f;
+            else if (b < s.curves[2][6]) d = b;
+        }
+        if ((g == 2 || g == 3) && mode == 0) {
+            const float m = MidLineGap(team);
+            if (m > 10.0f) d += Clamp(m / 30.0f, 0.0f, 1.0f) * (Curve(6, 1, u) - d);
+        }
+        if (g == 7 && mode == 0 && option != 2) {
+            const bool first = IsFirstOfLine(team, 7, man);
+            if ((first && r->z < 0.0f) || (!first && r->z > 0.0f)) {
+                d = (d + Curve(8, 1, u)) * 0.5f;
+                g = 8;
+            }
+        }
+    } else if (g == 7 && mode == 0) {
+        const bool first = IsFirstOfLine(team, 7, man);
+        if ((first && r->z > 0.0f) || (!first && r->z < 0.0f))
+            d += std::fabs(r->z) / kHalfWidth * (Curve(10, 0, u) - d);
+    }
+    if (!out && option == 1) d += 0.15f;
+    if (!out && option == 2) d -= 0.15f;
+
+    const float m0 = ManPosition(team, man).x * sign / kHalfLength;
+    if (!TeamShape_MayReact(g, team, man, out, d - m0) && std::fabs(d - m0) > 0.1f)
+        d = Clamp(d, m0 - 0.05f, m0 + 0.05f);
+    if (HoldsInBox(team, man) && std::fabs(d * kHalfLength) < 35.83f) {
+        d = Clamp(Clamp(d, m0 - 0.05f, m0 + 0.05f), -1.0f, 1.0f);
+    } else {
+        const int cg = GroupOk(g) ? g : 0;
+        d = Clamp(d, s.curves[cg][6], s.curves[cg][7]);
+    }
+    return BlendAfterGain(m0, d);
+}
+
+float TeamShape_GetWidth(const Vector4 *r, int g, int out, float d, int in, int team, int man, int mode, int full)
+{
+    if (!r || !TeamOk(team) || !ManOk(man) || !GroupOk(g)) return 0.0f;
+    const float sign = SignOf(team);
+    float n = 0.0f, p = 0.0f;
+    if (full) {
+        const int *line = s.rec[team].lines[g];
+        bool passed = false;
+        const float own = s.spotDistances[team][man];
+        for (int i = 0; i < LINE; i++) {
+            const int e = line[i];
+            if (!IsActive(team, e)) continue;
+            float w = 1.0f;
+            const float theirs = s.spotDistances[team][e];
+            if (e != man && own < theirs) w = Clamp(1.0f - (theirs - own) * 0.1f, 0.0f, 1.0f);
+            n += w;
+            if (!passed) p += w;
+            if (e == man) passed = true;
+        }
+    } else {
+        const int *line = kShapeLineTable[TeamShape_GetShapeIndex(team)][g];
+        const int slot = s.slotOf[team][man];
         for (int i = 0; i < LINE; i++) {
             if (line[i] < 0) continue;
-            n++;
+            n += 1.0f;
             if (line[i] == slot) p = n;
         }
-        if (n > 0 && p > 0) width = -28.0f + 56.0f * static_cast<float>(p) / static_cast<float>(n + 1);
     }
-    out->x = sign * depth;
-    out->z = sign * width;
+    float D = n + 1.0f;
+    if (g == 4) {
+        D = 6.0f;
+        if (p > 1.0f) p = 5.0f;
+    } else if (n == 2.0f) {
+        D = 5.0f;
+        p += 1.0f;
+    }
+    if (n == 6.0f && (p == 3.0f || p == 4.0f)) p = D * 0.5f;
+    float w = p / D;
+    const float k = r->z / kHalfWidth;
+    w = w - w * (1.0f - w) * k;
+    if (!full) return w;
+
+    float h = 0.7f;
+    if (in || s.widthMode == 0) h = 1.0f;
+    else if (g >= 1 && g <= 4 && d < 0.0f) h = Clamp(s.narrowMin + (0.7f - s.narrowMin) * (d + 1.0f), s.narrowMin, 0.7f);
+    float z = h * (1.0f - 2.0f * w);
+
+    const Vector4 *ball = Ball();
+    if (out && mode == 0 && PitchZone_IsIn(PITCHZONE_OWN_HALF, ball, (int)sign)) {
+        const int flank = PitchZone_GetFlank(ball);
+        if ((flank == PITCHZONE_FLANK_LEFT && s.rec[team].widest[0] == man) ||
+            (flank == PITCHZONE_FLANK_RIGHT && s.rec[team].widest[1] == man))
+            z = ball->z / kHalfWidth * sign;
+    }
+    const int option = MatchEntities_GetSlotRoleOption(team, man);
+    if (in && option == 3) z += 0.25f;
+    if (in && option == 4) z -= 0.25f;
+    if (g_tweak.halvekFormations) {
+        Vector4 target;
+        if (Formation_GetSlotTarget(&target, team, man)) z += target.z;
+    }
+    const float w0 = ManPosition(team, man).z / kHalfWidth * sign;
+    if (!TeamShape_MayReact(g, team, man, out, 0.0f) && std::fabs(k - w0) > 0.1f) z = Clamp(z, w0 - 0.05f, w0 + 0.05f);
+    if (HoldsInBox(team, man) && std::fabs(z) > 0.5809927f) z = Clamp(z, w0 - 0.05f, w0 + 0.05f);
+    z = Clamp(z, -0.9f, 0.9f);
+    return BlendAfterGain(w0, z);
 }
+
+void TeamShape_GetSpot(Vector4 *out, const Vector4 *reference, int team, int man, int mode)
+{
+    if (!out) return;
+    *out = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+    if (!reference || !TeamOk(team) || !ManOk(man)) return;
+    const bool ours = Possession_HasTeamPossession() && Possession_GetTeam() == team;
+    const int e = s.overrideFlag ? (s.overrideValue ? 1 : 0) : (ours ? 1 : 0);
+    int g = TeamShape_GetPositionGroup(team, man);
+    if (g == 3) {
+        // A full-back without his full line plays as a centre-back.
+        const int *line = kShapeLineTable[TeamShape_GetShapeIndex(team)][3];
+        for (int i = 0; i < LINE; i++) {
+            if (line[i] < 0) continue;
+            const int m = TeamShape_GetManInSlot(team, line[i]);
+            if (!IsActive(team, m) || !TeamShape_ArePartners(team, man, m)) g = 2;
+        }
+    }
+    Vector4 r = *reference;
+    r.x = Clamp(r.x, -kHalfLength, kHalfLength);
+    r.z = Clamp(r.z, -kHalfWidth, kHalfWidth);
+    out->x = TeamShape_GetDepth(&r, g, !e, team, man, mode, 1);
+    out->z = TeamShape_GetWidth(&r, g, !e, out->x, e, team, man, mode, 1);
+
+    const int role = TeamShape_GetRole(team, man);
+    if ((role == 4 || role == 7) && ours) {
+        const float f = 1.0f - std::fabs(out->z);
+        float push = 0.0f;
+        if (MatchEntities_IsActiveRoutine(team, 2)) push = f * 0.5f;
+        else if (!MatchEntities_IsActiveRoutine(team, 3)) push = f * 0.25f;
+        out->z += out->z < 0.0f ? -push : push;
+    }
+    const SlotTactics tactics = MatchEntities_GetSlotTactics(team, man);
+    out->x += s.tacticScale[0] * tactics.a / kHalfLength;
+    out->z -= s.tacticScale[1] * tactics.b / kHalfWidth;
+    if (g == 8 || g == 1) out->z += (r.z < 0.0f ? -4.0f : 4.0f) / kHalfWidth;
+    out->x = Clamp(out->x * kHalfLength, -kHalfLength, kHalfLength);
+    out->z = Clamp(out->z * kHalfWidth, -kHalfWidth, kHalfWidth);
+
+    // Routine 6: the far full-back overlaps into midfield while his side has
+    // the ball in the attacked half.
+    if (role == 1 && MatchEntities_IsActiveRoutine(team, 6) && Possession_HasHolder() && Possession_GetTeam() == team) {
+        Vector4 rt = s.referencePoint;
+        if (SignOf(team) < 0.0f) {
+            rt.x = -rt.x;
+            rt.z = -rt.z;
+        }
+        const bool first = IsFirstOfLine(team, 3, man);
+        const bool farSide = first ? rt.z < 0.0f : rt.z > 0.0f;
+        if (farSide && PitchZone_GetHalf(&rt, 1) == PITCHZONE_ATTACKED_HALF && rt.x != 0.0f && rt.z != 0.0f) {
+            const Vector4 level = {rt.x, rt.y, 0.0f, 1.0f};
+            const float depth = TeamShape_GetDepth(&level, 6, 0, team, man, 0, 1);
+            const int n = TeamShape_CountLineMen(team, 6);
+            const float p = first ? 1.0f : (float)n;
+            const float width = 1.0f - 2.0f * p / (float)(n + 1);
+            out->x = Clamp(depth * kHalfLength, -kHalfLength, kHalfLength);
+            out->y = 0.0f;
+            out->z = Clamp(width * kHalfWidth, -kHalfWidth, kHalfWidth);
+        }
+    }
+    if ((role == 9 || role == 10) && MatchEntities_IsActiveRoutine(team, 1) && out->x < 0.0f) out->x = 0.0f;
+}
+
+void TeamShape_FindReferencePoint()
+{
+    ActionUpdate_PathPoint(0, &s.ballNow);
+    s.ballNow.w = 1.0f;
+    if (Footballer *holder = Possession_GetHolder()) {
+        float lead = 0.0f;
+        if (Footballer_GetTouchFlag(holder)) lead = 8.0f;
+        else if (Footballer_IsAnimUnlocked(holder)) lead = 5.0f;
+        const float sign = SignOf(Footballer_GetTeam(holder));
+        const Vector4 *p = Footballer_GetLocation(holder);
+        const float length = lead * (kHalfLength - sign * p->x) / kLength;
+        const float h = Footballer_GetEndHeading(holder);
+        float lx = length * std::cos(h);
+        const float lz = length * std::sin(h);
+        if (lx * sign < 0.0f) lx = 0.0f;
+        s.referencePoint = Vector4{p->x + lx, p->y, p->z + lz, 1.0f};
+        return;
+    }
+    // The earliest point of the ball's path that a controlled man reaches.
+    int best = -1;
+    for (int t = 0; t < TEAMS; t++)
+        for (int j = 0; j < ActiveMan_GetSlotCount(t); j++) {
+            if (ActiveMan_GetManOrNone(t, j) < 0) continue;
+            const Footballer *f = ActiveMan_GetFootballer(t, j);
+            if (!f) continue;
+            const int i = Footballer_GetInterceptIndex(f, 0);
+            if (i >= 0 && (best < 0 || i < best)) best = i;
+        }
+    if (best < 0) best = 0;
+    ActionUpdate_PathPoint(best, &s.referencePoint);
+    s.referencePoint.w = 1.0f;
+}
+
+void TeamShape_GetReferencePoint(Vector4 *out)
+{
+    if (out) *out = s.referencePoint;
+}
+
+void TeamShape_SetAttackOverride(int flag, int value)
+{
+    s.overrideFlag = flag ? 1 : 0;
+    s.overrideValue = value;
+}
+
+void TeamShape_SetWidthMode(int value) { s.widthMode = value; }
+int TeamShape_GetWidthMode() { return s.widthMode; }
+void TeamShape_SetSettledTeam(int team) { s.settledTeam = team; }
+int TeamShape_GetSettledTeam() { return s.settledTeam; }
 
 void TeamShape_GetManSpot(Vector4 *out, int team, int man)
 {
@@ -533,7 +932,9 @@ float TeamShape_GetSpotDistance(int team, int man)
 void TeamShape_Rebuild(int team)
 {
     if (!TeamOk(team)) return;
+    TeamShape_FindReferencePoint();
     MeasureDistances(team);
+    TeamShape_RefreshActive();
     s.rec[team].formation = MatchEntities_GetFormation(team);
     RefreshRecord(team);
     UpdateSpots(team);
@@ -543,6 +944,7 @@ void TeamShape_Rebuild(int team)
 
 void TeamShape_Init()
 {
+    SetDefaultCurves(s);
     for (int t = 0; t < TEAMS; t++)
         for (int m = 0; m < MEN; m++) s.slotOf[t][m] = m;
     s.initialised = 1;
@@ -550,9 +952,21 @@ void TeamShape_Init()
 
 void TeamShape_InitRecords()
 {
+    s.tacticScale[0] = s.tacticScale[1] = 5.0f;
+    s.narrowMin = 0.4f;
+    s.overrideFlag = s.overrideValue = 0;
+    s.widthMode = 1;
+    s.settledTeam = -1;
+    // Nothing of an earlier match weighs on the first spots.
+    for (int t = 0; t < TEAMS; t++)
+        for (int m = 0; m < MEN; m++) {
+            s.spots[t][m] = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+            s.spotDistances[t][m] = kTeamShapeInactiveDistance;
+        }
     // Keeper practice or not, the active flags are refreshed.
     TeamShape_RefreshActive();
     s.teamToggle = 0;
+    TeamShape_FindReferencePoint();
     for (int t = 0; t < TEAMS; t++) {
         s.rec[t].formation = MatchEntities_GetFormation(t);
         s.rec[t].widest[0] = s.rec[t].widest[1] = -1;
@@ -562,20 +976,53 @@ void TeamShape_InitRecords()
     }
 }
 
-void TeamShape_ResetBrainWatch() {}
+void TeamShape_ResetBrainWatch() { s.brainWatchLast[0] = s.brainWatchLast[1] = -1; }
+int TeamShape_GetBrainWatchMan(int team) { return TeamOk(team) ? s.brainWatchLast[team] : -1; }
 void TeamShape_Reset() { s.initialised = 0; }
 
 void TeamShape_Update()
 {
+    TeamShape_FindReferencePoint();
     TeamShape_RefreshActive();
-    s.teamToggle ^= 1;
     const int t = s.teamToggle;
     MeasureDistances(t);
     TeamShape_CheckFormation(t);
     RefreshRecord(t); // men sent off since the last turn leave their lines
     UpdateSpots(t);
     TeamShape_FindWidestDefenders(t);
+    if (Possession_HasTeamPossession() && Possession_GetHoldTime() > 1000) s.settledTeam = Possession_GetTeam();
+    s.teamToggle = 1 - t;
 }
 
-void TeamShape_UpdateBrainWatch() {}
 void TeamShape_RestartReset() {}
+
+void TeamShape_UpdateBrainWatch()
+{
+    if (MatchPhase_GetState() != 3) return;
+    if (Possession_HasHolder()) {
+        TeamShape_ResetBrainWatch();
+        return;
+    }
+    if (Possession_GetTimeSinceTouch() <= 200) return;
+    constexpr int kChaseStates = 1 | 2 | 4 | 8 | 16 | 32 | 128 | 256 | 512 | 2048;
+    for (int t = 0; t < TEAMS; t++) {
+        // The lead chaser with a reach plan, else the first landing-point man.
+        int m = -1;
+        for (int j = 0; j < MEN && m < 0; j++) {
+            const Footballer *f = MatchEntities_GetMan(t, j);
+            if (f && (Footballer_GetBrainState(f) & kChaseStates) && PlayerAI_IsReachable(f)) m = j;
+        }
+        for (int j = 0; j < MEN && m < 0; j++) {
+            const Footballer *f = MatchEntities_GetMan(t, j);
+            if (f && Footballer_GetBrainState(f) == 16) m = j;
+        }
+        if (m < 0) {
+            s.brainWatchLast[t] = -1;
+            continue;
+        }
+        const bool cpuSlotMan = ActiveMan_GetControlMode(t, m) == CONTROL_CPU_SLOT;
+        if (cpuSlotMan && m != s.brainWatchLast[t]) AIContext_Reset(t);
+        if (cpuSlotMan) PossessorBrain_ThinkAfresh(MatchEntities_GetMan(t, m));
+        s.brainWatchLast[t] = m;
+    }
+}

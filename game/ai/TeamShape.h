@@ -2,7 +2,8 @@
 // and a position group and grouping the slots into lines across the pitch;
 // the per-team slot map (man -> formation slot) and a per-team record of the
 // roles, groups and lines of the men actually on the pitch; the men's shape
-// spots (depth by role class, width by place in the line, by attack sign).
+// spots (depth curves by position group, width by place in the line, both
+// following the ball). Also the loose-ball brain watch.
 #pragma once
 #include "Core/math/MathFunctions.h"
 
@@ -78,12 +79,42 @@ void TeamShape_FindWidestDefenders(int team);
 int TeamShape_GetWidestDefender(int team, int side);
 
 // ---- shape spots ----
-// The man's shape spot for the team's attack sign.
-void TeamShape_GetSpot(Vector4 *out, int team, int man);
+// Spots are worked in the team's own frame (attacking +x) in normalised
+// units (depth -1 own goal line .. +1 attacked one, width +-1 touchline to
+// touchline) and scaled to metres at the end.
+
+// One man's spot in the team frame for the reference point r (team frame);
+// mode 0 in play, 1 for set-piece placements.
+void TeamShape_GetSpot(Vector4 *out, const Vector4 *r, int team, int man, int mode);
+// The two halves of a spot, normalised. `out` 1 out of possession, `in` 1
+// in it; with full 0 the raw curve values (no gates, blends or options).
+float TeamShape_GetDepth(const Vector4 *r, int group, int out, int team, int man, int mode, int full);
+float TeamShape_GetWidth(const Vector4 *r, int group, int out, float depth, int in, int team, int man, int mode,
+                         int full);
+// 0 while the man should hold his ground rather than follow the shape.
+int TeamShape_MayReact(int group, int team, int man, int out, float change);
+// A group's depth curve: c0..c2 in possession, c0..c2 without, min, max.
+void TeamShape_SetDepthCurve(int group, const float values[8]);
+void TeamShape_GetDepthCurve(int group, float out[8]);
+// The clamped curve value at u (0 own goal line .. 1 attacked one).
+float TeamShape_GetCurveDepth(int group, int outOfPossession, float u);
+// The point the shapes follow this frame (pitch frame).
+void TeamShape_FindReferencePoint();
+void TeamShape_GetReferencePoint(Vector4 *out);
+// Set-piece controls: every team in possession (value 1) or not (0) while
+// the flag is set; width mode 0 during placements; the settled team.
+void TeamShape_SetAttackOverride(int flag, int value);
+void TeamShape_SetWidthMode(int value);
+int TeamShape_GetWidthMode();
+void TeamShape_SetSettledTeam(int team);
+int TeamShape_GetSettledTeam();
+// The man's current spot (pitch frame).
 void TeamShape_GetManSpot(Vector4 *out, int team, int man);
 float TeamShape_GetSpotDistance(int team, int man);
 // Recomputes the team's record and spots at once.
 void TeamShape_Rebuild(int team);
+// The man the loose-ball watch last let the brain think for, -1 none.
+int TeamShape_GetBrainWatchMan(int team);
 
 // Per-match entries and steps called by the match handler.
 void TeamShape_Init();          // slot map identity, initialised flag
@@ -91,5 +122,6 @@ void TeamShape_InitRecords();   // the records for the current formations
 void TeamShape_ResetBrainWatch();
 void TeamShape_Reset();
 void TeamShape_Update();        // one team per frame: formation, spots, widest
+// A computer chaser of a loose ball thinks as its holder would.
 void TeamShape_UpdateBrainWatch();
 void TeamShape_RestartReset();

@@ -1,8 +1,11 @@
 #include "game/control/ActiveMan.h"
 
+#include "game/ai/PlayerAI.h"
+#include "game/characters/FootballerAnim.h"
 #include "game/common/Tweak.h"
 #include "game/control/PadSlot.h"
 #include "game/control/Selection.h"
+#include "game/keeper/GKPosition.h"
 #include "game/match/Ball.h"
 #include "game/match/BallPath.h"
 #include "game/match/CareerPlayer.h"
@@ -288,17 +291,26 @@ void SwitchToFanCandidate(int side, int j)
     if (Selection_CanSwitchTo(side, j, c)) ActiveMan_Assign(side, j, c);
 }
 
+// The side's first active man in the brain state (with a reach plan when
+// asked), -1 when none.
+int FindInBrainState(int side, int state, bool needsReach)
+{
+    for (int m = 0; m < kMen; m++) {
+        const Footballer *f = MatchEntities_GetMan(side, m);
+        if (!f || !MatchEntities_IsManActive(side, m) || Footballer_GetBrainState(f) != state) continue;
+        if (needsReach && !PlayerAI_IsReachable(f)) continue;
+        return m;
+    }
+    return kNoMan;
+}
+
 void UpdateCpuTeam(int side)
 {
-    for (int m = 1; m < kMen; m++) {
-        const Footballer *f = MatchEntities_GetMan(side, m);
-        if (f && MatchEntities_IsManActive(side, m) && Footballer_GetBrainState(f) == 16 && !IsModeActive(side, m)) {
-            ActiveMan_Assign(side, ActiveMan_NextSlot(side), m);
-            break;
-        }
-    }
-    // The reach-planning man (brain state 256) follows once the player AI
-    // keeps reach plans.
+    // The landing-point man of a high ball, then the man planning to reach it.
+    const int high = FindInBrainState(side, 16, false);
+    if (high != kNoMan && !IsModeActive(side, high)) ActiveMan_Assign(side, ActiveMan_NextSlot(side), high);
+    const int reach = FindInBrainState(side, 256, true);
+    if (reach != kNoMan && !IsModeActive(side, reach)) ActiveMan_Assign(side, ActiveMan_NextSlot(side), reach);
 }
 
 void UpdateTeam(int side)
@@ -576,16 +588,15 @@ int ActiveMan_IsUnsuitable(int side, int man, int flags)
 {
     if (!SideOk(side) || !ManOk(man) || !MatchEntities_IsManActive(side, man)) return 1;
     if (SetPieceState_IsInProgress()) return 1;
-    if ((flags & 1) && MatchEntities_HasChaser(side) && MatchEntities_GetChaser(side) == man) return 1;
     const Footballer *f = MatchEntities_GetMan(side, man);
-    if (!f || PitchGeom_IsOutsidePlayArea(Footballer_GetLocation(f))) return 1;
+    if (!f || !FootballerAnim_IsFree(f)) return 1;
+    if ((flags & 1) && MatchEntities_HasChaser(side) && MatchEntities_GetChaser(side) == man) return 1;
+    if (PitchGeom_IsOutsidePlayArea(Footballer_GetLocation(f))) return 1;
     if (man == 0) {
         const ManRef r = Possession_GetPassTargetRef();
         const bool involved = Possession_GetHolder() == f || Possession_GetContactMan() == f ||
                               (Possession_IsPassInFlight() && r.team == side && r.slot == 0);
-        // Without the keeper's engagement test a keeper not on the ball is
-        // never engaged.
-        if (!involved) return 1;
+        if (!involved && !GKPosition_IsKeeperEngaged(side)) return 1;
     }
     return 0;
 }

@@ -1,6 +1,5 @@
 #include "game/control/HumanControl.h"
 
 void HumanControl_Reset() {}
-void HumanControl_SlotStep() {}
 void HumanControl_CountDown() {}
 void HumanControl_SetRequestSource(int) {}

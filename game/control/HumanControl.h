@@ -3,6 +3,5 @@
 #pragma once
 
 void HumanControl_Reset();
-void HumanControl_SlotStep();
 void HumanControl_CountDown();
 void HumanControl_SetRequestSource(int port);

@@ -1,6 +1,7 @@
 #include "game/control/PadInput.h"
 
 #include "game/actions/ActionRequest.h"
+#include "game/actions/ActionUpdate.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/PadSlot.h"
@@ -104,6 +105,11 @@ void PadInput_UpdatePad(const MatchPadRecord *record, int port)
         PadInput_UpdateRoutineStick(PadSlot_GetTeam(port), StickStep(r->amount[18]), StickStep(r->amount[19]), port);
     } else {
         ForwardAlwaysButton(r);
+    }
+    // The stick-rotation gesture of a shot watches one port's movement stick.
+    if (ActionUpdate_IsWatchedPad(port)) {
+        const Vector4 stick = {r->amount[16], 0.0f, r->amount[17], 0.0f};
+        ActionUpdate_TrackRotation(&stick, r->amount);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game/control/PadSlot.h"
 
 #include "game/data/MatchInfo.h"
+#include "game/match/MatchHost.h"
 
 namespace {
 
@@ -90,6 +91,8 @@ void PadSlot_Reset()
     for (auto &side : s_teamPad)
         for (int &port : side) port = -1;
     s_inputEnabled = 1;
+    const MatchHost *host = MatchHost_Get();
+    host->clearPortsInUse();
     int given[2] = {0, 0};
     for (int port = 0; port < kPorts; port++) {
         const MatchPortEntry *p = MatchInfo_GetPortEntry(port);
@@ -97,5 +100,8 @@ void PadSlot_Reset()
         const int index = given[p->side]++;
         s_slots[port] = PadSlotEntry{1, 1, p->side, index, p->value == 1 ? 0 : 1};
         s_teamPad[p->side][index] = port;
+        host->setPortInUse(port, 1);
     }
+    // With nobody playing the menu's port still answers for the match.
+    if (given[0] + given[1] == 0) host->setPortInUse(host->primaryPort(), 1);
 }

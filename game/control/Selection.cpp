@@ -4,6 +4,8 @@
 #include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
 #include "game/actions/ManAction.h"
+#include "game/ai/IdleMen.h"
+#include "game/ai/PlayerAI.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/Man.h"
 #include "game/common/Tweak.h"
@@ -424,9 +426,7 @@ void UpdateRecord(int i)
     if (PadSlot_IsInputEnabled()) UpdateFlags(i);
     SetupFans(r);
     UpdateOrigin(i);
-    // The air-ball plan bit belongs to the aftertouch module; it stays clear
-    // until the player AI keeps plan kinds.
-    r.flags &= ~SELECTION_AIR_PLAN;
+    Selection_UpdateAirPlan(i);
     Geom_SmoothApproach(&r.originX, r.targetX, &r.velX, g_tweak.dampingFactor, kFanStep);
     Geom_SmoothApproach(&r.originZ, r.targetZ, &r.velZ, g_tweak.dampingFactor, kFanStep);
     FindCandidate(i);
@@ -494,9 +494,27 @@ void Selection_OnAssign(int side, int n, int man)
     const int i = RecordOfSide(side, n);
     if (i < 0) return;
     Record &r = s.records[i];
+    // The man switched away from idles a moment before he walks back.
+    if (r.selected != kNone && PadSlot_CountTeamPads(side) > 0) IdleMen_SetDeselected(side, r.selected, 1);
     r.previous = r.selected;
     r.selected = man;
     r.changeTimer = g_tweak.timeBeforeSelectionChange;
+    IdleMen_SetDeselected(side, man, 0);
+}
+
+void Selection_UpdateAirPlan(int record)
+{
+    if (!Used(record)) return;
+    Record &r = s.records[record];
+    r.flags &= ~SELECTION_AIR_PLAN;
+    const Footballer *m = ManOf(r.side, r.selected);
+    if (!m || r.selected == 0 || Possession_HasHolder()) return;
+    if (Ball_HasBouncedSinceKick(MatchEntities_GetBall()) || !(BallPos()->y > g_tweak.heightOfFuturePoint)) return;
+    // A throw-in being taken for this side is not a high ball.
+    if (SetPieceState_IsInProgress() && SetPieceState_GetRestartType() == RESTART_THROW_IN &&
+        Selection_GetTeamSetPieceFlag(r.side))
+        return;
+    if (PlayerAI_GetPlanKind(m) == 1) r.flags |= SELECTION_AIR_PLAN;
 }
 
 void Selection_SwitchTo(int side, int record, int man, int timer)

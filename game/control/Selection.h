@@ -59,6 +59,9 @@ int Selection_GetRecord(int record, SelectionView *out);
 
 // From ActiveMan_Assign: the side's n-th record now selects the man.
 void Selection_OnAssign(int side, int n, int man);
+// Bit 1 of the record: its outfield man plans to meet a high loose ball
+// (player-AI plan kind 1) that has not bounced since the kick.
+void Selection_UpdateAirPlan(int record);
 // Switches the side's record (-1: the slot the active-man module picks) to
 // the man; a timer other than -1 becomes the record's change timer.
 void Selection_SwitchTo(int side, int record, int man, int timer);

@@ -853,11 +853,11 @@ const HandlerFrameStep kRules[] = {
     // Clock, statistics, the tick counter, published events, roles.
     {"MatchClock_Tick", MatchClock_Tick, nullptr},
     {"TeamStats_Update", TeamStats_Update, nullptr},
-    {"CallForBall_Validate", CallForBall_Validate, nullptr},
     {"MatchTick_Advance", MatchTick_Advance, nullptr},
     {"MatchEntities_PublishTouchEvents", MatchEntities_PublishTouchEvents, nullptr},
     // After the touches are published, so a kick's touch shows the bar this frame.
     {"PowerBar_Update", PowerBar_Update, nullptr},
+    {"CallForBall_Validate", CallForBall_Validate, nullptr},
     {"CareerPlayer_Update", CareerPlayer_Update, nullptr},
     {"TeamRoles_Update", TeamRoles_Update, nullptr},
     {"Support_UpdateGrid", Support_UpdateGrid, nullptr},

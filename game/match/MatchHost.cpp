@@ -15,10 +15,12 @@ void IdleRecord(int, MatchPadRecord *out)
     if (out) *out = MatchPadRecord{};
 }
 uint64_t NoClock() { return 0; }
+void NoPortMark(int, int) {}
+void NoPortMarks() {}
 
 const MatchHost kAbsent = {NotRunning,      PrimaryPortZero, NoDevice, NoPortInUse,
                            NoRecord,        NoStatsScreen,   NoScreen, NoSubstitutions,
-                           IdleRecord,      NoClock};
+                           IdleRecord,      NoClock,         NoPortMark, NoPortMarks};
 
 MatchHost s_host = kAbsent;
 
@@ -43,6 +45,8 @@ void MatchHost_Set(const MatchHost *host)
     Take(&s_host.clearPendingSubstitutions, in.clearPendingSubstitutions, kAbsent.clearPendingSubstitutions);
     Take(&s_host.getPortRecord, in.getPortRecord, kAbsent.getPortRecord);
     Take(&s_host.padTimeMs, in.padTimeMs, kAbsent.padTimeMs);
+    Take(&s_host.setPortInUse, in.setPortInUse, kAbsent.setPortInUse);
+    Take(&s_host.clearPortsInUse, in.clearPortsInUse, kAbsent.clearPortsInUse);
 }
 
 const MatchHost *MatchHost_Get() { return &s_host; }

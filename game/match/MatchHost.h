@@ -44,6 +44,10 @@ struct MatchHost {
     void (*getPortRecord)(int port, MatchPadRecord *out);
     // The controllers' millisecond clock.
     uint64_t (*padTimeMs)();
+    // Marks a controller port in use by the match (or not), and clears
+    // every port's mark.
+    void (*setPortInUse)(int port, int on);
+    void (*clearPortsInUse)();
 };
 
 // Installs the record; a null entry (or a null record) keeps the default.

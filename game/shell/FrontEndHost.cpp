@@ -46,6 +46,6 @@ void FrontEndHost_Install()
     const MatchHost host = {IsMatchRunning,       Layout_GetPrimaryPort, PadMap_IsPortConnected,
                             PadMap_AreUsedPortsConnected, TakePortActions, IsStatsScreenCurrent,
                             ShowStatsScreen,      TeamMgmt_ClearPending, GetPortRecord,
-                            PadMap_GetTimeMs};
+                            PadMap_GetTimeMs,     PadMap_SetPortInUse,   PadMap_ClearPortsInUse};
     MatchHost_Set(&host);
 }

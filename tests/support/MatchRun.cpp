@@ -40,7 +40,7 @@ std::string MatchRun_BuiltData()
 }
 
 MatchRunResult MatchRun_Play(uint32_t seed, int paced, int maxFrames,
-                             const std::function<void(int frame, int after)> &eachFrame)
+                             const std::function<void(int frame, int after)> &eachFrame, int players)
 {
     MatchRunResult r{};
     std::string built = MatchRun_BuiltData();
@@ -54,7 +54,7 @@ MatchRunResult MatchRun_Play(uint32_t seed, int paced, int maxFrames,
     TestWriteFile(user.File("registry.ini"), registry.data(), registry.size());
     std::filesystem::copy(built, data.path, std::filesystem::copy_options::recursive |
                                                 std::filesystem::copy_options::overwrite_existing);
-    std::string tw = "[ini]\nsave=0\n[CustomBoot]\nCustomBootEnabled=1\nNumPlayers=0\n";
+    std::string tw = "[ini]\nsave=0\n[CustomBoot]\nCustomBootEnabled=1\nNumPlayers=" + std::to_string(players) + "\n";
     TestWriteFile(data.File("tw.ini"), tw.data(), tw.size());
 
     // The same start for both ways of pacing: the clock stands at one second.

@@ -25,6 +25,7 @@ struct MatchRunResult {
 // the test clock moves on by itself while the present waits for the frame
 // pace; otherwise it is put 20 ms on before each frame so the present never
 // waits. `eachFrame` (may be empty) runs around every frame with its index
-// and 0 before, 1 after.
+// and 0 before, 1 after. `players` 1 gives controller port 0 to side 0 (2:
+// port 1 to side 1 as well).
 MatchRunResult MatchRun_Play(uint32_t seed, int paced, int maxFrames,
-                             const std::function<void(int frame, int after)> &eachFrame = {});
+                             const std::function<void(int frame, int after)> &eachFrame = {}, int players = 0);

@@ -188,3 +188,59 @@ TEST_F(PitchZoneTest, InitSetsConstantsAndTheFlag)
     PitchZone_Reset();
     EXPECT_EQ(PitchZone_IsInitialised(), 0);
 }
+
+namespace {
+
+TEST(PitchZoneConstants, EachConstantHasASetterAndInitPutsTheDefaultsBack)
+{
+    PitchZone_Init();
+    const Vector4 p = {31.0f, 0.0f, 9.3f, 1.0f};
+    EXPECT_EQ(PitchZone_IsIn(PITCHZONE_ATTACKING_WIDE_30, &p, 1), 1);
+    PitchZone_SetWideZ(10.0f);
+    EXPECT_FLOAT_EQ(PitchZone_GetWideZ(), 10.0f);
+    EXPECT_EQ(PitchZone_IsIn(PITCHZONE_ATTACKING_WIDE_30, &p, 1), 0);
+    PitchZone_SetWideX(32.0f);
+    EXPECT_FLOAT_EQ(PitchZone_GetWideX(), 32.0f);
+    PitchZone_SetShotRange(20.0f);
+    EXPECT_FLOAT_EQ(PitchZone_GetShotRange(), 20.0f);
+    PitchZone_SetChannelZMin(1.0f);
+    PitchZone_SetChannelZMax(2.0f);
+    const Vector4 channel = {10.0f, 0.0f, 1.5f, 1.0f};
+    EXPECT_EQ(PitchZone_IsIn(PITCHZONE_ATTACKING_CHANNELS, &channel, 1), 1);
+
+    const Vector4 strip = {44.0f, 0.0f, 0.0f, 1.0f};
+    EXPECT_EQ(PitchZone_GetSpotStrip(&strip, 1), PITCHZONE_SPOT_ATTACKED);
+    PitchZone_SetSpotStrip(45.0f, 46.0f, -18.44f, 18.44f);
+    EXPECT_EQ(PitchZone_GetSpotStrip(&strip, 1), PITCHZONE_SPOT_NONE);
+    float lo, hi;
+    PitchZone_GetSpotStripRange(&lo, &hi, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(lo, 45.0f);
+    EXPECT_FLOAT_EQ(hi, 46.0f);
+
+    const Vector4 final = {40.0f, 0.0f, 0.0f, 1.0f};
+    PitchZone_SetFinalStrip(42.0f, 52.46f, -34.8025f, 34.8025f);
+    EXPECT_EQ(PitchZone_GetFinalStrip(&final, 1), PITCHZONE_FINAL_NONE);
+
+    // The deep parts of the funnel.
+    const Vector4 deep = {30.0f, 0.0f, 0.0f, 1.0f};
+    EXPECT_EQ(PitchZone_GetFunnel(&deep, 1), PITCHZONE_FUNNEL_ATTACKED_NEAR);
+    EXPECT_EQ(PitchZone_GetDeepFunnel(&deep, 1), 16);
+    PitchZone_SetFunnelDeep(25.0f);
+    EXPECT_EQ(PitchZone_GetFunnel(&deep, 1), PITCHZONE_FUNNEL_ATTACKED_DEEP);
+    PitchZone_SetFunnelDeepest(25.0f);
+    EXPECT_EQ(PitchZone_GetDeepFunnel(&deep, 1), PITCHZONE_DEEP_FUNNEL_ATTACKED);
+    // Corners: a funnel narrowed to nothing holds no point.
+    const Vector4 flat = {84.46f, 0.0f, 0.0f, 1.0f}, flatL = {20.46f, 0.0f, 0.0f, 1.0f};
+    PitchZone_SetFunnelCorners(&flat, &flatL, &flatL);
+    const Vector4 front = {45.0f, 0.0f, 5.0f, 1.0f};
+    EXPECT_EQ(PitchZone_GetFunnel(&front, 1), PITCHZONE_FUNNEL_NONE);
+
+    PitchZone_Init();
+    EXPECT_FLOAT_EQ(PitchZone_GetWideZ(), 9.22f);
+    EXPECT_FLOAT_EQ(PitchZone_GetFunnelDeep(), 16.05f);
+    EXPECT_FLOAT_EQ(PitchZone_GetFunnelDeepest(), 8.0f);
+    EXPECT_EQ(PitchZone_GetFunnel(&front, 1), PITCHZONE_FUNNEL_ATTACKED_DEEP);
+    EXPECT_EQ(PitchZone_IsIn(PITCHZONE_ATTACKING_WIDE_30, &p, 1), 1);
+}
+
+} // namespace

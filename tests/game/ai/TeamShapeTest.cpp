@@ -3,9 +3,16 @@
 #include "game/data/MatchInfo.h"
 #include "game/data/TeamSheet.h"
 #include "game/match/Footballer.h"
+#include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
+#include "game/common/Tweak.h"
+#include "game/match/Ball.h"
+#include "game/match/BallPath.h"
 #include "game/match/MatchPhase.h"
+#include "game/match/Possession.h"
+#include "tests/Core/math/MathTestSupport.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -214,26 +221,206 @@ TEST_F(TeamShapeTest, ListsMenByRoleAndTheWidestDefenders)
     EXPECT_EQ(TeamShape_GetWidestDefender(0, 1), 5);
 }
 
-TEST_F(TeamShapeTest, SpotsMirrorWithTheAttackSign)
+// The spot tests run with the ball loose for more than a second (every man
+// may follow the shape) and no formation targets.
+class TeamShapeSpotTest : public TeamShapeTest {
+protected:
+    void SetUp() override
+    {
+        MathTest_Start();
+        TeamShapeTest::SetUp();
+        halvek = g_tweak.halvekFormations;
+        g_tweak.halvekFormations = 0;
+        FrameTiming_Init();
+        Possession_Init();
+        BallPath_Init(); // no predicted path: the shapes follow the ball itself
+        MatchPhase_SetState(MATCHSTATE_IN_PLAY);
+        LooseFor(1000);
+    }
+    // Frames of a loose ball until more than `ms` have passed.
+    static void LooseFor(int ms)
+    {
+        for (int i = 0; i < 1000 && Possession_GetLooseTime() <= ms; i++) Possession_Update();
+        ASSERT_GT(Possession_GetLooseTime(), ms);
+    }
+    void TearDown() override
+    {
+        g_tweak.halvekFormations = halvek;
+        TeamShape_SetAttackOverride(0, 0);
+        Possession_Init();
+        MatchPhase_Reset();
+        TestEngine_Stop();
+    }
+    static void PlaceBall(float x, float z)
+    {
+        BallState *ball = MatchEntities_GetBall();
+        ball->position = Vector4{x, 0.11f, z, 1.0f};
+        ball->velocity = Vector4{0.0f, 0.0f, 0.0f, 0.0f};
+        BallPath_Predict(ball);
+    }
+    static void Place(int team, int man, float x, float z)
+    {
+        Vector4 p = {x, 0.0f, z, 1.0f};
+        Footballer_SetPosition(MatchEntities_GetMan(team, man), &p);
+    }
+    // Every man stands on his spot, so no gap or distance skews the shape.
+    static void Settle()
+    {
+        for (int pass = 0; pass < 3; pass++)
+            for (int t = 0; t < 2; t++) {
+                TeamShape_Rebuild(t);
+                for (int m = 0; m < 11; m++) {
+                    Vector4 spot;
+                    TeamShape_GetManSpot(&spot, t, m);
+                    Place(t, m, spot.x, spot.z);
+                }
+            }
+    }
+    int halvek = 0;
+};
+
+TEST(TeamShapeCurves, DepthCurvesAtTheirPoints)
 {
-    // Team 0 attacks +x, team 1 -x, both in shape 0.
+    TeamShape_Init();
+    struct Case {
+        int group, out;
+        float u, depth;
+    } cases[] = {
+        {2, 1, 0.0f, -0.87f},          // -1 from the curve, up to the group's minimum
+        {6, 0, 0.75f, 0.538124275f},   // halfway from c1 to c2, inside the maximum 0.55
+        {6, 0, 1.0f, 0.55f},           // c2 cut to the maximum
+        {3, 0, 0.5f, -0.0368757173f},  // c1
+        {5, 1, 0.5f, -0.311f},         // c1 without the ball
+        {10, 1, 0.0f, -0.25f},         // c0 -0.45 up to the minimum
+        {0, 0, 0.25f, -0.95f},         // keeper: halfway from c0 to c1
+    };
+    for (const Case &c : cases)
+        EXPECT_NEAR(TeamShape_GetCurveDepth(c.group, c.out, c.u), c.depth, 1e-5f) << c.group << " " << c.u;
+    const float changed[8] = {0, 0, 0, 0.5f, 0.5f, 0.5f, -1, 1};
+    TeamShape_SetDepthCurve(6, changed);
+    EXPECT_FLOAT_EQ(TeamShape_GetCurveDepth(6, 1, 0.3f), 0.5f);
+    TeamShape_Init(); // the defaults come back
+    EXPECT_NEAR(TeamShape_GetCurveDepth(6, 0, 0.75f), 0.538124275f, 1e-5f);
+}
+
+TEST_F(TeamShapeSpotTest, BackLineDropsToItsMinimumWithTheBallOnItsGoalLineForBothEnds)
+{
+    // Team 0 attacks +x, team 1 -x: the ball on each one's own goal line.
+    for (int team = 0; team < 2; team++) {
+        const float sign = MatchEntities_GetAttackSign(team) > 0 ? 1.0f : -1.0f;
+        PlaceBall(-52.46f * sign, 0.0f);
+        Settle();
+        Vector4 spot;
+        TeamShape_GetManSpot(&spot, team, 2); // shape 0, slot 2: a centre-back
+        EXPECT_NEAR(spot.x, -45.64f * sign, 0.01f) << team;
+        EXPECT_LT(std::fabs(spot.z), 34.8025f * 0.7f + 0.01f) << team;
+    }
+}
+
+TEST_F(TeamShapeSpotTest, SpotsMirrorWithTheAttackSign)
+{
+    // The ball on the centre spot: team 1's shape is team 0's turned round.
+    PlaceBall(0.0f, 0.0f);
+    Settle();
     for (int m = 0; m < 11; m++) {
         Vector4 a, b;
-        TeamShape_GetSpot(&a, 0, m);
-        TeamShape_GetSpot(&b, 1, m);
-        EXPECT_FLOAT_EQ(a.x, -b.x) << m;
-        EXPECT_FLOAT_EQ(a.z, -b.z) << m;
-        EXPECT_LT(a.x, 0.0f) << m; // every spot in the own half
+        TeamShape_GetManSpot(&a, 0, m);
+        TeamShape_GetManSpot(&b, 1, m);
+        EXPECT_NEAR(a.x, -b.x, 0.01f) << m;
+        EXPECT_NEAR(a.z, -b.z, 0.01f) << m;
     }
     Vector4 keeper, back, striker;
-    TeamShape_GetSpot(&keeper, 0, 0);
-    TeamShape_GetSpot(&back, 0, 2);
-    TeamShape_GetSpot(&striker, 0, 9);
+    TeamShape_GetManSpot(&keeper, 0, 0);
+    TeamShape_GetManSpot(&back, 0, 2);
+    TeamShape_GetManSpot(&striker, 0, 9);
     EXPECT_LT(keeper.x, back.x);
     EXPECT_LT(back.x, striker.x);
-    // The back four spread across the pitch in line order.
+    // The back four spread in line order: the first man takes the +z end.
     Vector4 first, last;
-    TeamShape_GetSpot(&first, 0, 1);
-    TeamShape_GetSpot(&last, 0, 4);
-    EXPECT_LT(first.z, last.z);
+    TeamShape_GetManSpot(&first, 0, 1);
+    TeamShape_GetManSpot(&last, 0, 4);
+    EXPECT_GT(first.z, last.z);
+}
+
+TEST_F(TeamShapeSpotTest, PlaceInLineGivesTheWidth)
+{
+    const Vector4 centre = {0.0f, 0.0f, 0.0f, 1.0f};
+    // A line of two (shape 0's forwards) stands at 2/5 and 3/5.
+    EXPECT_FLOAT_EQ(TeamShape_GetWidth(&centre, 10, 0, 0.0f, 1, 0, 9, 0, 0), 0.4f);
+    EXPECT_FLOAT_EQ(TeamShape_GetWidth(&centre, 10, 0, 0.0f, 1, 0, 10, 0, 0), 0.6f);
+    // A line of six (shape 7's back line 1 2 3 6 4 5): its third and fourth
+    // men share the middle.
+    SetFormation(0, 7);
+    EXPECT_FLOAT_EQ(TeamShape_GetWidth(&centre, 1, 0, 0.0f, 1, 0, 3, 0, 0), 0.5f);
+    EXPECT_FLOAT_EQ(TeamShape_GetWidth(&centre, 1, 0, 0.0f, 1, 0, 6, 0, 0), 0.5f);
+    EXPECT_FLOAT_EQ(TeamShape_GetWidth(&centre, 1, 0, 0.0f, 1, 0, 1, 0, 0), 1.0f / 7.0f);
+    // The ball's side bends the line towards it: w - w(1 - w)k.
+    const Vector4 wide = {0.0f, 0.0f, 34.8025f, 1.0f};
+    EXPECT_FLOAT_EQ(TeamShape_GetWidth(&wide, 1, 0, 0.0f, 1, 0, 3, 0, 0), 0.25f);
+}
+
+TEST_F(TeamShapeSpotTest, WideMidfielderOnTheBallSideTakesTheForwardsDepth)
+{
+    PlaceBall(0.0f, 34.8025f);
+    Settle();
+    TeamShape_SetAttackOverride(1, 1); // every team counts as in possession
+    const Vector4 r = {0.0f, 0.0f, 34.8025f, 1.0f};
+    // Man 5 leads shape 0's wide-midfield line and so stands at +z, the
+    // ball's side: the forwards' curve at u = 0.5. Man 8 is away from it.
+    EXPECT_NEAR(TeamShape_GetDepth(&r, 7, 0, 0, 5, 0, 1), 0.375f, 1e-5f);
+    EXPECT_NEAR(TeamShape_GetDepth(&r, 7, 0, 0, 8, 0, 1), 0.113124289f, 1e-5f);
+    // Out of possession the far wide man drops halfway to the attacking
+    // midfielders' curve.
+    TeamShape_SetAttackOverride(1, 0);
+    EXPECT_NEAR(TeamShape_GetDepth(&r, 7, 1, 0, 8, 0, 1), (-0.269f - 0.025f) * 0.5f, 1e-5f);
+}
+
+TEST_F(TeamShapeSpotTest, SpotSlidesFromTheMansDepthAfterAGainOfPossession)
+{
+    PlaceBall(0.0f, 0.0f);
+    Settle();
+    Place(0, 9, -10.0f, 0.0f);
+    Possession_GiveBallTo(MatchEntities_GetMan(0, 1));
+    TeamShape_SetSettledTeam(0);
+    const Vector4 r = {0.0f, 0.0f, 0.0f, 1.0f};
+    const float own = -10.0f / 52.46f;
+    const float target = 0.375f; // the forwards' in-possession c1
+    EXPECT_NEAR(TeamShape_GetDepth(&r, 10, 0, 0, 9, 0, 1), own, 1e-5f);
+    for (int i = 0; i < 10 && Possession_GetHoldTime() < 100; i++) Possession_Update();
+    const float t = Possession_GetHoldTime() * 0.005f;
+    ASSERT_LT(t, 1.0f);
+    EXPECT_NEAR(TeamShape_GetDepth(&r, 10, 0, 0, 9, 0, 1), own + t * (target - own), 1e-5f);
+    for (int i = 0; i < 10 && Possession_GetHoldTime() < 200; i++) Possession_Update();
+    EXPECT_NEAR(TeamShape_GetDepth(&r, 10, 0, 0, 9, 0, 1), target, 1e-5f);
+}
+
+TEST_F(TeamShapeSpotTest, ReactionGateHoldsAManAfterTheBallGoesLoose)
+{
+    Possession_Init(); // loose for no time at all
+    EXPECT_EQ(TeamShape_MayReact(6, 0, 6, 1, 0.5f), 0);
+    LooseFor(1000);
+    EXPECT_EQ(TeamShape_MayReact(6, 0, 6, 1, 0.5f), 1);
+    // Forwards out of possession hold in open play; back and holding
+    // midfielders hold in possession for small changes only.
+    EXPECT_EQ(TeamShape_MayReact(10, 0, 9, 1, 0.5f), 0);
+    EXPECT_EQ(TeamShape_MayReact(2, 0, 2, 0, 0.05f), 0);
+    EXPECT_EQ(TeamShape_MayReact(2, 0, 2, 0, 0.2f), 1);
+}
+
+TEST_F(TeamShapeSpotTest, ForwardsOfRoutineOneStayInTheAttackedHalf)
+{
+    // With the ball deep in team 0's half its forwards' spots come back past
+    // the centre line; routine 1 stops them there.
+    PlaceBall(-50.0f, 0.0f);
+    Settle();
+    Vector4 spot;
+    TeamShape_GetManSpot(&spot, 0, 9);
+    ASSERT_LT(spot.x, 0.0f);
+    const int slot = MatchEntities_FindRoutineSlot(0, 1);
+    ASSERT_GE(slot, 0) << "the default team sheet holds routine 1";
+    MatchEntities_ApplyRoutineSlot(0, slot);
+    ASSERT_TRUE(MatchEntities_IsActiveRoutine(0, 1));
+    TeamShape_Rebuild(0);
+    TeamShape_GetManSpot(&spot, 0, 9);
+    EXPECT_FLOAT_EQ(spot.x, 0.0f);
 }

@@ -1,5 +1,8 @@
 // Active men: slots from the controller table, the initial men, control
 // modes, slot cycling, the candidate distances and every switch rule.
+#include "game/ai/IdleMen.h"
+#include "game/ai/PlayerAI.h"
+#include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/PadSlot.h"
@@ -323,6 +326,78 @@ TEST_F(ActiveManTest, SetPieceStartGivesTheTakerAControllerSlot)
         SetPieceStart_OnTaken();
         EXPECT_EQ(ActiveMan_IsSlotLocked(c.team, 0), 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ActiveManTest, UnsuitableWhileTheAnimationIsNotFree)
+{
+    ClearPitch();
+    Footballer *m = Man(0, 6);
+    ActionScene::Place(m, -10.0f, 0.0f, 0.0f);
+    EXPECT_EQ(ActiveMan_IsUnsuitable(0, 6, 0), 0);
+    // A lock-in animation (property 62) that is not finishing.
+    ActionBank::SetProperty(ACTIONBANK_STAND, 62);
+    ManAnim_PlayDefault(Footballer_GetMan(m), MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_STAND));
+    ActionScene::AnimStep(m);
+    const int unsuitable = ActiveMan_IsUnsuitable(0, 6, 0);
+    ActionBank::SetProperty(ACTIONBANK_STAND, 62, false);
+    EXPECT_EQ(unsuitable, 1);
+    // The keeper away from the ball is unsuitable unless his side's keeper
+    // is engaged.
+    EXPECT_EQ(ActiveMan_IsUnsuitable(0, 0, 0), 1);
+}
+
+TEST_F(ActiveManTest, ComputerSideTakesItsReachingMan)
+{
+    Possession_Init();
+    PlayerAI_InitAll();
+    ClearPitch();
+    Ball(0.0f, 0.0f);
+    MatchPhase_SetState(MATCHSTATE_IN_PLAY);
+    // Side 1 has no controller. A man in brain state 256 takes the slot only
+    // with a reach plan.
+    Footballer *reach = Man(1, 6);
+    Footballer_SetBrainState(reach, 256);
+    ActiveMan_Update();
+    EXPECT_EQ(ActiveMan_GetMan(1, 0), 10);
+    PlayerAI_SetReachable(reach, 1);
+    ActiveMan_Update();
+    EXPECT_EQ(ActiveMan_GetMan(1, 0), 6);
+    EXPECT_EQ(ActiveMan_GetControlMode(1, 6), CONTROL_CPU_SLOT);
+    // The landing-point man (16) is taken first, then the reaching man, so
+    // with one slot the reaching man ends in it.
+    Footballer_SetBrainState(Man(1, 4), 16);
+    ActiveMan_Assign(1, 0, 9);
+    ActiveMan_Update();
+    EXPECT_EQ(ActiveMan_GetMan(1, 0), 6);
+    // A human side never takes them.
+    Footballer_SetBrainState(Man(0, 3), 256);
+    PlayerAI_SetReachable(Man(0, 3), 1);
+    ActiveMan_Update();
+    EXPECT_EQ(ActiveMan_GetMan(0, 0), 10);
+    Footballer_SetBrainState(reach, 0);
+    Footballer_SetBrainState(Man(1, 4), 0);
+    Footballer_SetBrainState(Man(0, 3), 0);
+    PlayerAI_InitAll();
+    MatchPhase_Reset();
+}
+
+TEST_F(ActiveManTest, ASwitchMarksTheLeftManDeselectedOnAHumanSide)
+{
+    IdleMen_ClearDeselected();
+    ActiveMan_Assign(0, 0, 7);
+    EXPECT_EQ(IdleMen_IsDeselected(0, 10), 1);
+    EXPECT_EQ(IdleMen_IsDeselected(0, 7), 0);
+    ActiveMan_Assign(0, 0, 10);
+    EXPECT_EQ(IdleMen_IsDeselected(0, 10), 0); // selected again
+    EXPECT_EQ(IdleMen_IsDeselected(0, 7), 1);
+    // A computer side has no selection record: nothing is noted.
+    ActiveMan_Assign(1, 0, 7);
+    EXPECT_EQ(IdleMen_IsDeselected(1, 10), 0);
+    IdleMen_ClearDeselected();
 }
 
 } // namespace

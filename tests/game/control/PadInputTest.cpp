@@ -2,6 +2,7 @@
 // the active man, set-piece routing, latches, flick timings, camera presets
 // and the routine stick's edges.
 #include "game/actions/ActionRequest.h"
+#include "game/actions/ActionUpdate.h"
 #include "game/actions/ManAction.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/PadInput.h"
@@ -317,6 +318,52 @@ TEST_F(PadInputTest, RoutineStickEdges)
     EXPECT_EQ(PadInput_CanSwitchRoutine(0), 0);
     MatchPhase_SetPeriod(0);
     EXPECT_EQ(PadInput_CanSwitchRoutine(-1), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PadInputTest, TheWatchedPortFeedsTheStickRotation)
+{
+    // Outside play, so only the gesture reads the stick (it is watched in
+    // every match state).
+    MatchPhase_SetState(MATCHSTATE_IDLE);
+    ActionUpdate_Reset();
+    ActionUpdate_Init();
+    // A quarter turn at a time: right, down, left, up (stick y down is +).
+    const float turn[][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    ActionUpdate_WatchRotation(1);
+    for (const auto &t : turn) {
+        MatchPadRecord r = Stick(t[0], t[1]);
+        PadInput_UpdatePad(&r, 0); // not the watched port
+    }
+    ActionRotation rot;
+    ActionUpdate_ReadRotation(&rot);
+    EXPECT_EQ(rot.count, 0);
+
+    ActionUpdate_WatchRotation(0);
+    for (const auto &t : turn) {
+        MatchPadRecord r = Stick(t[0], t[1]);
+        PadInput_UpdatePad(&r, 0);
+    }
+    ActionUpdate_ReadRotation(&rot);
+    EXPECT_EQ(rot.done, 1);
+    EXPECT_GE(rot.count, 3);
+    // A digital direction counts like the stick.
+    ActionUpdate_WatchRotation(0);
+    const int dirs[] = {1, 3, 0, 2}; // right, down, left, up
+    for (int d : dirs) {
+        MatchPadRecord r{};
+        r.amount[d] = 1.0f;
+        PadInput_UpdatePad(&r, 0);
+    }
+    ActionUpdate_ReadRotation(&rot);
+    EXPECT_EQ(rot.done, 1);
+    MatchPhase_Reset();
+    PadInput_Init(); // no pushed stick left for the selection's reads
+    ActionUpdate_Reset();
+    ActionUpdate_Init(); // no finished gesture left for the power bar
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The controller slot table from the match set-up's port entries.
 #include "game/control/PadSlot.h"
 #include "game/data/MatchInfo.h"
+#include "game/match/MatchHost.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,45 @@ TEST_F(PadSlotTest, ResetForgetsTheOldTableAndEnablesInput)
     for (int port = 0; port < 4; port++) EXPECT_EQ(PadSlot_IsActive(port), 0);
     EXPECT_EQ(PadSlot_CountTeamPads(1), 0);
     EXPECT_EQ(PadSlot_GetTeamPad(1, 0), -1);
+}
+
+} // namespace
+
+namespace {
+
+int g_inUse[4];
+int g_clears;
+int g_primary;
+
+TEST_F(PadSlotTest, AssignedPortsAreMarkedInUse)
+{
+    MatchHost host{};
+    host.primaryPort = [] { return g_primary; };
+    host.setPortInUse = [](int port, int on) {
+        if (port >= 0 && port < 4) g_inUse[port] = on;
+    };
+    host.clearPortsInUse = [] {
+        g_clears++;
+        for (int &p : g_inUse) p = 0;
+    };
+    MatchHost_Set(&host);
+    for (int &p : g_inUse) p = 7; // stale marks are cleared first
+    g_clears = 0;
+    g_primary = 2;
+    MatchInfo_SetPort(1, 0, 0, 0);
+    MatchInfo_SetPort(3, 1, 0, 0);
+    PadSlot_Init();
+    EXPECT_EQ(g_clears, 1);
+    EXPECT_EQ(g_inUse[0], 0);
+    EXPECT_EQ(g_inUse[1], 1);
+    EXPECT_EQ(g_inUse[2], 0);
+    EXPECT_EQ(g_inUse[3], 1);
+    // Nobody playing: the menu's primary port is kept in use.
+    MatchInfo_ResetPorts();
+    PadSlot_Init();
+    EXPECT_EQ(g_inUse[1], 0);
+    EXPECT_EQ(g_inUse[2], 1);
+    MatchHost_Set(nullptr);
 }
 
 } // namespace

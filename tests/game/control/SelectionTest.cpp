@@ -5,6 +5,7 @@
 #include "game/control/Equations.h"
 #include "game/control/PadSlot.h"
 #include "game/control/Selection.h"
+#include "game/ai/PlayerAI.h"
 #include "game/data/MatchInfo.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
@@ -262,6 +263,51 @@ TEST_F(SelectionTest, FullDisallowListStoresNothingMore)
     // An entry already held is refreshed.
     EXPECT_GT(Selection_DisallowMan(Man(0, 3), 0), 0.0f);
     EXPECT_EQ(Selection_GetDisallowReason(Man(0, 3)), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SelectionTest, AirPlanBitForAnOutfieldManMeetingAHighLooseBall)
+{
+    Possession_Init();
+    PlayerAI_InitAll();
+    Footballer *m = Man(0, 10);
+    struct Case {
+        float height;
+        int planKind;
+        int man;
+        int bit;
+    } cases[] = {
+        {3.0f, 1, 10, 1}, // high, loose, plan kind 1
+        {0.5f, 1, 10, 0}, // below "Height of Future Point"
+        {3.0f, 2, 10, 0}, // another plan kind
+        {3.0f, 1, 0, 0},  // the keeper never
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.height);
+        ActiveMan_Assign(0, 0, c.man);
+        PlayerAI_SetPlanKind(Man(0, c.man), c.planKind);
+        ActionScene::LaunchBall(Vector4{0, c.height, 0, 1}, Vector4{0, 0, 0, 0});
+        Selection_UpdateAirPlan(0);
+        EXPECT_EQ((View().flags & SELECTION_AIR_PLAN) != 0, c.bit != 0);
+        EXPECT_EQ(Selection_GetFlag1(0, Man(0, c.man)), c.bit);
+    }
+    // Held by anyone, the ball is no loose ball.
+    ActiveMan_Assign(0, 0, 10);
+    PlayerAI_SetPlanKind(m, 1);
+    ActionScene::LaunchBall(Vector4{0, 3.0f, 0, 1}, Vector4{0, 0, 0, 0});
+    Possession_GiveBallTo(Man(1, 5));
+    Selection_UpdateAirPlan(0);
+    EXPECT_EQ(View().flags & SELECTION_AIR_PLAN, 0);
+    // The bit stops a switch.
+    Possession_Init();
+    Selection_UpdateAirPlan(0);
+    ASSERT_NE(View().flags & SELECTION_AIR_PLAN, 0);
+    EXPECT_EQ(Selection_CanSwitchTo(0, 0, 7), 0);
+    PlayerAI_InitAll();
+    Possession_Init();
 }
 
 } // namespace

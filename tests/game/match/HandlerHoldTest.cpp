@@ -38,6 +38,7 @@ const MatchHost kHost = {
     [] { g_host.statsScreenPushes++; },
     [] { g_host.pendingCleared++; },
     nullptr,
+    nullptr,    nullptr,
     nullptr,
 };
 

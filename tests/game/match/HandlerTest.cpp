@@ -174,8 +174,8 @@ const std::vector<std::string> kBallList = {
 const std::vector<std::string> kRulesList = {
     "Restart_Update", "Offside_Update", "BallContact_OnRebound", "RefDecision_Update", "PenaltyKick_Update",
     "Restart_CountGoal", "Possession_Update", "Selection_UpdateArrows", "BallIntercept_Update",
-    "ActiveMan_Update", "TeamFocus_Update", "MatchClock_Tick", "TeamStats_Update", "CallForBall_Validate",
-    "MatchTick_Advance", "MatchEntities_PublishTouchEvents", "PowerBar_Update", "CareerPlayer_Update", "TeamRoles_Update",
+    "ActiveMan_Update", "TeamFocus_Update", "MatchClock_Tick", "TeamStats_Update",
+    "MatchTick_Advance", "MatchEntities_PublishTouchEvents", "PowerBar_Update", "CallForBall_Validate", "CareerPlayer_Update", "TeamRoles_Update",
     "Support_UpdateGrid",
 };
 const std::vector<std::string> kRenderList = {
@@ -215,6 +215,7 @@ const MatchHost kFakeHost = {
     [] { g_front.statsScreenPushes++; },
     [] { g_front.pendingCleared++; },
     nullptr,
+    nullptr,    nullptr,
     nullptr,
 };
 
