@@ -113,7 +113,8 @@ AnimRole GkSave(int id, int side, float height, float reach, bool catches)
     r.contact = 360 + 20 * (id % 5);
     r.side = side * reach * 0.6f;
     r.forward = side == 0 ? 40.0f : 20.0f;
-    r.ballX = side * reach;
+    // A straight save still reaches a little to one side of the body.
+    r.ballX = side != 0 ? side * reach : ((id % 2) ? 25.0f : -25.0f);
     r.ballY = height;
     r.ballZ = side == 0 ? 60.0f : 30.0f;
     r.window = height > 120.0f;
@@ -246,12 +247,14 @@ AnimRole AnimCatalogue_MatchRole(int id)
     if (In(id, 259, 299)) return Run(id, 40.0f);
     if (In(id, 300, 319)) return Foot(id, FAM_KICK, 900, 400, 30.0f);
     if (In(id, 400, 499)) return (id % 3 == 0) ? GkDistrib(id) : GkSave(id, (id % 3) == 1 ? 1 : -1, 60.0f, 150.0f, true);
-    if (In(id, 500, 537)) return Header(id);
+    if (In(id, 500, 508)) return Header(id);
+    if (In(id, 510, 537)) return Foot(id, FAM_KICK, 900, 380, 30.0f); // volleys and flicks
     if (In(id, 600, 671)) return Foot(id, FAM_KICK, 1000, 420, 40.0f);
     if (In(id, 700, 724)) return Throw(id);
     if (In(id, 800, 869)) return Foot(id, FAM_RECEIVE, 800, 300, 50.0f);
     if (In(id, 900, 999)) return (id % 4 == 0) ? Idle(id) : GkMove(id, 30.0f, (id % 2) ? 40.0f : -40.0f, 800);
     if (In(id, 1000, 1015)) return GkMove(id, 20.0f, 0.0f, 800);
+    if (In(id, 1040, 1060)) return Foot(id, FAM_RECEIVE, 900, 320, 40.0f);
     if (In(id, 1032, 1074)) return React(id);
     if (In(id, 1100, 1121)) return (id % 2) ? GetUp(id) : Fall(id);
     if (In(id, 1200, 1348)) return Run(id, 35.0f + 2.0f * (float)(id % 10));
@@ -289,9 +292,10 @@ std::vector<AnimMove> AnimCatalogue_Moves()
         m[longSteps[k]] = {824 + k, 0};
         m[shortSteps[k]] = {k == 7 ? 840 : 832 + k, 0};
     }
+    // Turns on the spot: the wide and the small turn, each also mirrored.
     m[353] = {850, 0};
-    m[354] = {851, 0};
-    m[355] = {852, 0};
+    m[354] = {850, 1};
+    m[355] = {853, 1};
     m[356] = {853, 0};
     m[169] = {854, 0};
     m[203] = {855, 0};

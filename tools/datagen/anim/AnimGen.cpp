@@ -25,6 +25,9 @@ constexpr int kMatchSlots = 1086;
 constexpr int kFrontEndSlots = 42;
 constexpr float kPi = 3.14159265f;
 constexpr int kKeyStep = 40; // milliseconds between keys
+// The root's heading at rest: a clip's turn is added to it, and the facing
+// tracks hold the same angle so the playback's facing correction is nil.
+constexpr float kRestHeading = -1.5707964f;
 
 // ---- the skeleton ------------------------------------------------------------------
 // 44 bones. Bones 0..7 are the root, pelvis, spine, neck and head line;
@@ -111,7 +114,7 @@ AnimBankWriterAnim BuildClip(const AnimRole &r)
     for (float t : a.times) {
         float u = t / (float)r.length;
         float p = Progress(r, u);
-        a.keys.push_back(Packed(0, 1, 0, HeadingAt(r, u)));
+        a.keys.push_back(Packed(0, 1, 0, kRestHeading + HeadingAt(r, u)));
         for (int b = 1; b < kAnimated; b++) {
             float w;
             if (b < 8) w = 0.05f * amp * sinf(2.0f * kPi * cycles * u + (float)b);
@@ -190,7 +193,7 @@ AnimBankWriterFacing Facing(const AnimRole &r)
     AnimBankWriterFacing f;
     for (int i = 0; i <= 4; i++) {
         int ms = r.length * i / 4;
-        f.keys.push_back({HeadingAt(r, (float)ms / (float)r.length), ms});
+        f.keys.push_back({kRestHeading + HeadingAt(r, (float)ms / (float)r.length), ms});
     }
     if (r.window && r.contact > 0) {
         f.windowStart = std::max(0, r.contact - 240);
@@ -376,10 +379,23 @@ bool Refuses(int property, const AnimRole &r)
 {
     switch (property) {
     case 62: case 56: case 59: case 60: case 61: return r.family != FAM_GK_SAVE;
-    case 9: return r.family != FAM_STAND && r.family != FAM_IDLE && r.family != FAM_REACT;
+    case 9: return r.family != FAM_STAND && r.family != FAM_IDLE && r.family != FAM_REACT && r.family != FAM_GK_MOVE;
+    case 13: return r.family != FAM_RECEIVE; // receives that the challenge reaction may choose
+    case 25: return r.family != FAM_KICK;    // the pass animations
     case 11: case 12: case 15: case 41: return true; // only the class samples below
     default: return false;
     }
+}
+
+// Animations a property is stated for: the standing animation is the
+// sample of the standing class, and the save list is the save animations.
+bool Pinned(int property, int id)
+{
+    if (property == 9 || property == 3) return id == 908;
+    if (property == 62)
+        for (int s : kAnimCatalogueSaves)
+            if (s == id) return true;
+    return false;
 }
 
 uint32_t Mix(uint32_t x)
@@ -446,7 +462,7 @@ std::vector<PropRow> PropertyRows()
         std::vector<int> o = order;
         std::stable_sort(o.begin(), o.end(), [&](int a, int b) {
             // The standing animation is the sample of the standing class.
-            bool ka = roles[a].id == 908, kb = roles[b].id == 908;
+            bool ka = Pinned(fc.property, roles[a].id), kb = Pinned(fc.property, roles[b].id);
             if (ka != kb) return ka;
             bool pa = Prefers(fc.property, roles[a]), pb = Prefers(fc.property, roles[b]);
             if (pa != pb) return pa;
@@ -466,7 +482,7 @@ std::vector<PropRow> PropertyRows()
     SetFlag(rows[slotOf(135)], 12, true);
     SetFlag(rows[slotOf(2)], 15, true);
     SetFlag(rows[slotOf(3)], 41, true);
-    const int more11[] = {131, 132, 133, 134}, more12[] = {136, 137, 138, 139, 140, 141};
+    const int more11[] = {156, 157, 158, 159}, more12[] = {136, 137, 138, 139, 140, 141};
     for (int id : more11) SetFlag(rows[slotOf(id)], 11, true);
     for (int id : more12) SetFlag(rows[slotOf(id)], 12, true);
     const int more15[] = {4, 6, 7, 8, 9}, more41[] = {10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
