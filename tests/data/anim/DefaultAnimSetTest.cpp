@@ -191,6 +191,18 @@ TEST_F(DefaultAnimSet, NamedMovesAndStepTables)
     EXPECT_GT(AnimInfo_GetTurn(&t355), 0.3f);
     EXPECT_LT(AnimInfo_GetTurn(&t356), -0.3f);
     EXPECT_LT(AnimInfo_GetDistance(&t353), 0.3f);
+    // Runs (move 73 plays one) and the runs that have contact variants carry
+    // him forward and are queued behind the current animation.
+    for (int id : {1, AnimFlags_GetMoveRow(73)->animId, 1222, 1223, 1224, 1225, 1226, 1227, 1228, 1229}) {
+        AnimInfoCopy c = Copy(id);
+        Vector4 d;
+        AnimInfo_GetDisplacement(&d, &c);
+        EXPECT_GT(d.x, 1.0f) << id;
+        EXPECT_LT(fabsf(d.z), 0.05f) << id;
+        EXPECT_EQ(AnimFlags_GetValue2(nullptr, id, 2), 5) << id;
+        EXPECT_EQ(AnimBank_GetEndPose(id, 0), POSETYPE_RUN_LEFT_FOOT_DOWN) << id;
+        EXPECT_EQ(AnimBank_GetEndPose(id, 1), POSETYPE_RUN_RIGHT_FOOT_DOWN) << id;
+    }
     // The turn tables' class samples carry their class flags.
     struct Sample {
         int move, property;
