@@ -51,8 +51,6 @@ int MirrorBone(int b) { return (b >= 8 && b <= 21) ? b + 14 : ((b >= 22 && b <= 
 // ---- motion --------------------------------------------------------------------------
 float Smooth(float u) { return u <= 0.0f ? 0.0f : (u >= 1.0f ? 1.0f : u * u * (3.0f - 2.0f * u)); }
 
-bool Travels(AnimFamily f) { return f == FAM_RUN || f == FAM_GK_MOVE; }
-
 // Progress of the root along its path at u in 0..1.
 float Progress(const AnimRole &r, float u) { return r.family == FAM_RUN ? u : Smooth(u); }
 
@@ -251,7 +249,7 @@ SetFiles BuildSet(int frontEnd)
         anims.push_back(BuildClip(r));
         AnimBankWriterClip clip{(int16_t)s, {}, {}};
         // Cut-in moments: foot-downs of a cycle, else late in the clip.
-        if (Travels(r.family) && r.family == FAM_RUN) clip.events2 = {(int16_t)(r.length / 2), (int16_t)r.length};
+        if (r.family == FAM_RUN) clip.events2 = {(int16_t)(r.length / 2), (int16_t)r.length};
         else clip.events2 = {(int16_t)(r.length * 3 / 4)};
         clip.events3 = {(int16_t)(r.contact > 0 ? std::min(r.length, r.contact + 120) : r.length * 3 / 4)};
         clips.push_back(clip);
