@@ -2,30 +2,13 @@
 
 #include "game/actions/AnimProp.h"
 #include "game/characters/AnimBank.h"
+#include "game/characters/AnimFlagBits.h"
+#include "game/characters/AnimFlagsData.h"
 #include "game/characters/ManAnim.h"
 
 #include <cstring>
 
 namespace {
-
-struct FlagBit {
-    int8_t property, byte;
-    uint8_t mask;
-};
-const FlagBit kFlagBits[] = {
-    {3, 0, 0x01}, {4, 0, 0x02}, {5, 0, 0x04}, {6, 0, 0x08}, {7, 0, 0x10}, {8, 0, 0x20}, {9, 0, 0x40},
-    {10, 9, 0x10}, {11, 0, 0x80}, {12, 1, 0x01}, {13, 1, 0x02}, {14, 1, 0x04}, {15, 1, 0x08}, {16, 1, 0x10},
-    {17, 1, 0x20}, {18, 1, 0x40}, {19, 1, 0x80}, {20, 2, 0x01}, {21, 2, 0x02}, {24, 2, 0x04}, {25, 2, 0x08},
-    {26, 2, 0x10}, {29, 2, 0x20}, {30, 2, 0x40}, {31, 2, 0x80}, {32, 3, 0x01}, {33, 3, 0x02}, {34, 3, 0x04},
-    {35, 3, 0x08}, {36, 3, 0x10}, {37, 3, 0x20}, {38, 3, 0x40}, {39, 3, 0x80}, {40, 4, 0x01}, {41, 4, 0x02},
-    {42, 4, 0x04}, {43, 4, 0x08}, {44, 4, 0x10}, {45, 4, 0x20}, {46, 4, 0x40}, {47, 4, 0x80}, {48, 5, 0x01},
-    {49, 5, 0x02}, {50, 5, 0x04}, {51, 5, 0x08}, {52, 5, 0x10}, {53, 9, 0x20}, {54, 9, 0x40}, {55, 5, 0x20},
-    {56, 5, 0x40}, {57, 5, 0x80}, {58, 6, 0x01}, {59, 6, 0x02}, {60, 6, 0x04}, {61, 6, 0x08}, {62, 6, 0x10},
-    {63, 6, 0x20}, {64, 6, 0x40}, {65, 6, 0x80}, {66, 7, 0x01}, {67, 7, 0x02}, {68, 7, 0x04}, {69, 7, 0x08},
-    {70, 7, 0x10}, {71, 7, 0x20}, {72, 7, 0x40}, {73, 7, 0x80}, {74, 8, 0x01}, {75, 8, 0x02}, {76, 8, 0x04},
-    {77, 8, 0x08}, {78, 8, 0x10}, {80, 8, 0x20}, {82, 8, 0x40}, {83, 8, 0x80}, {85, 9, 0x01}, {99, 9, 0x02},
-    {100, 9, 0x04}, {101, 9, 0x08},
-};
 
 struct Tables {
     uint8_t byte[ANIMFLAGS_PROPERTIES];
@@ -38,13 +21,12 @@ struct Tables {
     AnimMoveRow moves[ANIMFLAGS_MOVES];
 };
 
-// Placeholder rows and moves until the generated tables replace them:
-// play mode 1, rates 1.0, no flags, no direction.
+// The descriptors, then the generated rows and moves.
 Tables MakeTables()
 {
     Tables t;
     memset(&t, 0, sizeof(t));
-    for (const FlagBit &f : kFlagBits) {
+    for (const AnimFlagBit &f : kAnimFlagBits) {
         t.byte[f.property] = (uint8_t)f.byte;
         t.mask[f.property] = f.mask;
     }
@@ -61,21 +43,8 @@ Tables MakeTables()
     t.kind[86] = 7;
     t.kind[87] = 8;
     t.kind[27] = t.kind[28] = 9;
-    for (int slot = 0; slot < ANIMFLAGS_ROWS; slot++) {
-        AnimPropRow &r = t.rows[slot];
-        r.animId = slot < ANIMBANK_SLOTS ? AnimBank_MapSlotToMatchId(slot) : -1;
-        r.playMode = 1;
-        r.rate79 = r.rate81 = 1.0f;
-        r.direction27 = r.direction28 = 16;
-    }
-    for (int m = 0; m < ANIMFLAGS_MOVES; m++) {
-        AnimMoveRow &r = t.moves[m];
-        r.move = m;
-        r.animId = 908;
-    }
-    t.moves[1].animId = t.moves[2].animId = t.moves[3].animId = 956;
-    t.moves[3].mirrored = 1;
-    t.moves[ANIMFLAGS_MOVES - 1].animId = -1;
+    memcpy(t.rows, kAnimPropRows, sizeof(t.rows));
+    memcpy(t.moves, kAnimMoveRows, sizeof(t.moves));
     return t;
 }
 

@@ -89,6 +89,15 @@ bool LoadBank()
     AnimBank_BuildIdCache();
     AnimInfo_BuildTable();
 
+    // The test bank's slots mean what this scene says: start from plain rows.
+    for (int s = 0; s < ACTIONBANK_SLOTS; s++) {
+        AnimPropRow plain{};
+        plain.animId = AnimBank_GetAnimId(s);
+        plain.playMode = 1;
+        plain.rate79 = plain.rate81 = 1.0f;
+        plain.direction27 = plain.direction28 = 16;
+        AnimFlags_SetRow(s, &plain);
+    }
     struct Props {
         int slot;
         int property;

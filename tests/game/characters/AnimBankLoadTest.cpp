@@ -48,6 +48,7 @@ protected:
     void TearDown() override
     {
         AnimBank_Unload();
+        AnimFlags_RestoreDefaults();
         FileWrapper_DeInit();
         TestEngine_Stop();
         File_SetDataFolder(nullptr);
@@ -711,6 +712,13 @@ TEST(AnimBallPosTest, EvaluationNeedsNoBoundMathLibrary)
 TEST_F(AnimBankLoadTest, PropertyKindsAndDefaults)
 {
     ASSERT_EQ(Load(), 0);
+    // The readers over a plain row: no flags, play mode 1, rates 1, no direction.
+    AnimPropRow plain{};
+    plain.animId = 0;
+    plain.playMode = 1;
+    plain.rate79 = plain.rate81 = 1.0f;
+    plain.direction27 = plain.direction28 = 16;
+    ASSERT_EQ(AnimFlags_SetRow(0, &plain), 1);
     struct Case {
         int property, kind;
         int mirrored;

@@ -1,0 +1,405 @@
+// The animation set the build generates: it loads through the game's own
+// readers without a report, every animation and move the game names finds
+// a slot that fits its use, the property counts hold, a soak of Men playing
+// every animation stays sane, and a second generation gives the same bytes.
+#include "Core/file/File.h"
+#include "Core/system/Timer.h"
+#include "game/characters/AnimBallPos.h"
+#include "game/characters/AnimBank.h"
+#include "game/characters/AnimFlagBits.h"
+#include "game/characters/AnimFlags.h"
+#include "game/characters/AnimInfo.h"
+#include "game/characters/BankAnim.h"
+#include "game/characters/Man.h"
+#include "game/characters/ManAnim.h"
+#include "game/common/FileWrapper.h"
+#include "tests/support/TestEngine.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+
+const char *const kFiles[] = {"anim44.b64",   "anim44.xxx",   "AnimData.big", "MorpData.b64",
+                              "ballanim.b64", "animFE44.b64", "animFE44.xxx", "AnFEData.big",
+                              "MoFEData.b64", "ballanFE.b64", "CSMokDat.b64"};
+
+std::string DataDir() { return TestPaths_BuildFile("bin/data"); }
+
+class DefaultAnimSet : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char *f : kFiles)
+            ASSERT_FALSE(TestReadFile(DataDir() + "/actions/" + f).empty()) << "the build did not make " << f;
+        File_SetDataFolder(DataDir().c_str());
+        TestEngine_Start(64u << 20);
+        FileParams fp;
+        File_GetDefaults(&fp);
+        File_Init(&fp);
+        TimerParams tp;
+        Timer_GetDefaults(&tp);
+        tp.timerCount = 4;
+        Timer_Init(&tp);
+        FileWrapper_Init(nullptr);
+    }
+    void TearDown() override
+    {
+        AnimBank_Unload();
+        FileWrapper_DeInit();
+        TestEngine_Stop();
+        File_SetDataFolder(nullptr);
+    }
+    void LoadMatch()
+    {
+        int reports = AnimBank_GetReportCount();
+        ASSERT_EQ(AnimBank_Load(0), 0);
+        ASSERT_EQ(AnimBank_GetReportCount(), reports) << AnimBank_GetLastReport();
+    }
+    static AnimInfoCopy Copy(int animId, int mirrored = 0)
+    {
+        AnimInfoCopy c{};
+        EXPECT_EQ(AnimBank_CopyInfo(&c, animId), 1) << animId;
+        AnimInfo_SetMirrored(&c, mirrored);
+        return c;
+    }
+    static AnimInfoCopy MoveCopy(int move)
+    {
+        const AnimMoveRow *m = AnimFlags_GetMoveRow(move);
+        EXPECT_NE(m, nullptr);
+        return Copy(m ? m->animId : -1, m ? m->mirrored : 0);
+    }
+    static int Flag(int animId, int property)
+    {
+        int v = 0;
+        return AnimFlags_Test(&v, animId, property);
+    }
+};
+
+TEST_F(DefaultAnimSet, BothSetsLoadWithoutAReport)
+{
+    LoadMatch();
+    EXPECT_EQ(AnimBank_GetSlotCount(), ANIMBANK_SLOTS);
+    for (int slot = 0; slot < ANIMBANK_SLOTS; slot++) {
+        const AnimSlotRecord *r = AnimBank_GetSlotRecord(slot);
+        ASSERT_NE(r, nullptr) << slot;
+        EXPECT_LE(r->partCount, ANIMBANK_MAX_PARTS);
+        EXPECT_GT(r->length, 0);
+        EXPECT_LT(r->length, 32768) << "frame fields are 16-bit";
+        const BankAnim *a = AnimBank_GetSlotBankAnim(slot);
+        ASSERT_NE(a, nullptr) << slot;
+        EXPECT_GE(a->keyCount, 2u);
+        EXPECT_TRUE(AnimFacing_HasTrack(slot)) << slot;
+    }
+    for (int i = 0; i < ANIMBANK_CUTSCENE_MORPHS; i++) {
+        ASSERT_NE(CutsceneMorph_Get(i), nullptr) << i;
+        EXPECT_GT(MorphTrack_GetCount(CutsceneMorph_Get(i)), 0) << i;
+    }
+    // The per-animation morph files carry no tracks.
+    EXPECT_EQ(MorphTrack_GetCount(AnimMorph_Get(0)), 0);
+    AnimBank_Unload();
+
+    int reports = AnimBank_GetReportCount();
+    ASSERT_EQ(AnimBank_Load(1), 0);
+    EXPECT_EQ(AnimBank_GetReportCount(), reports) << AnimBank_GetLastReport();
+    EXPECT_EQ(AnimBank_GetSlotCount(), ANIMBANK_FE_SLOTS);
+    for (int id = ANIMBANK_FE_ID_BASE; id < ANIMBANK_FE_ID_BASE + ANIMBANK_FE_SLOTS; id++) {
+        AnimInfo info;
+        EXPECT_EQ(AnimBank_GetInfo(&info, id), 1) << id;
+        EXPECT_GT(info.frameCount, 0) << id;
+    }
+    EXPECT_GT(AnimBallPos_GetKeyCount(ANIMBANK_FE_SLOTS - 10), 0u) << "the preview's kicks have balls";
+}
+
+// The facing tracks agree with the root's heading, so playback never
+// corrects a finished clip's facing, and the AnimInfo turn is the root's.
+TEST_F(DefaultAnimSet, FacingTracksFollowTheRoot)
+{
+    LoadMatch();
+    for (int slot = 0; slot < ANIMBANK_SLOTS; slot += 7) {
+        const BankAnim *a = AnimBank_GetSlotBankAnim(slot);
+        ASSERT_NE(a, nullptr);
+        for (float t : {0.0f, BankAnim_GetDuration(a)}) {
+            Pose pose;
+            BankAnim_Evaluate(&pose, a, t);
+            Matrix m;
+            Pose_BuildMatrices(&m, &pose, 1);
+            float h = atan2f(m.m[8], m.m[10]);
+            if (h < 0) h += 2 * kPi;
+            float d = fabsf(AnimFacing_GetAngle(slot, t) - h);
+            EXPECT_LT(fminf(d, 2 * kPi - d), 0.01f) << slot << " at " << t;
+        }
+    }
+}
+
+TEST_F(DefaultAnimSet, NamedMovesAndStepTables)
+{
+    LoadMatch();
+    // Every move but the last plays an animation with a slot.
+    for (int m = 0; m < ANIMFLAGS_MOVES - 1; m++)
+        EXPECT_GE(AnimBank_GetSlot(AnimFlags_GetMoveRow(m)->animId), 0) << "move " << m;
+    EXPECT_EQ(AnimFlags_GetMoveRow(1452)->animId, -1);
+    struct Row {
+        int move, anim, mirrored;
+    } rows[] = {{0, 908, 0}, {1, 956, 0}, {2, 956, 0}, {3, 956, 1}};
+    for (const Row &r : rows) {
+        EXPECT_EQ(AnimFlags_GetMoveRow(r.move)->animId, r.anim) << r.move;
+        EXPECT_EQ(AnimFlags_GetMoveRow(r.move)->mirrored, r.mirrored) << r.move;
+    }
+    // The swapped move numbers.
+    EXPECT_EQ(AnimFlags_GetMoveRow(410)->move, 411);
+    EXPECT_EQ(AnimFlags_GetMoveRow(956)->move, 955);
+
+    // Step tables: every long and short step reaches somewhere.
+    const int longSteps[8] = {351, 348, 339, 349, 352, 343, 345, 342};
+    const int shortSteps[8] = {335, 332, 323, 333, 336, 327, 329, 326};
+    for (int k = 0; k < 8; k++) {
+        AnimInfoCopy l = MoveCopy(longSteps[k]), s = MoveCopy(shortSteps[k]);
+        Vector4 dl, ds;
+        AnimInfo_GetDisplacement(&dl, &l);
+        AnimInfo_GetDisplacement(&ds, &s);
+        float reachLong = sqrtf(dl.x * dl.x + dl.z * dl.z) * 2.0f;
+        float reachShort = sqrtf(ds.x * ds.x + ds.z * ds.z) * 2.5f;
+        EXPECT_GT(reachLong, 1.0f) << "long step " << longSteps[k];
+        EXPECT_GT(reachShort, 0.5f) << "short step " << shortSteps[k];
+        EXPECT_LT(reachLong, 4.0f);
+    }
+    // Step split uses move 351 and 336.
+    AnimInfoCopy split = MoveCopy(336);
+    EXPECT_GT(AnimInfo_GetDistance(&split), 0.1f);
+    // Turning radii of the turning runs: finite and positive.
+    for (int m : {169, 203, 204, 205, 206}) {
+        AnimInfoCopy c = MoveCopy(m);
+        float turn = AnimInfo_GetTurn(&c), dist = AnimInfo_GetDistance(&c);
+        ASSERT_GT(fabsf(turn), 0.1f) << "move " << m;
+        float radius = fabsf(dist / turn);
+        EXPECT_GT(radius, 1.0f) << "move " << m;
+        EXPECT_LT(radius, 20.0f) << "move " << m;
+    }
+    // Turns on the spot turn the way their choice needs: 353 and 356 one
+    // way, their mirrored moves 354 and 355 the other; the wide ones more.
+    AnimInfoCopy t353 = MoveCopy(353), t354 = MoveCopy(354), t355 = MoveCopy(355), t356 = MoveCopy(356);
+    EXPECT_LT(AnimInfo_GetTurn(&t353), -1.0f);
+    EXPECT_GT(AnimInfo_GetTurn(&t354), 1.0f);
+    EXPECT_GT(AnimInfo_GetTurn(&t355), 0.3f);
+    EXPECT_LT(AnimInfo_GetTurn(&t356), -0.3f);
+    EXPECT_LT(AnimInfo_GetDistance(&t353), 0.3f);
+    // Runs (move 73 plays one) and the runs that have contact variants carry
+    // him forward and are queued behind the current animation.
+    for (int id : {1, AnimFlags_GetMoveRow(73)->animId, 1222, 1223, 1224, 1225, 1226, 1227, 1228, 1229}) {
+        AnimInfoCopy c = Copy(id);
+        Vector4 d;
+        AnimInfo_GetDisplacement(&d, &c);
+        EXPECT_GT(d.x, 1.0f) << id;
+        EXPECT_LT(fabsf(d.z), 0.05f) << id;
+        EXPECT_EQ(AnimFlags_GetValue2(nullptr, id, 2), 5) << id;
+        EXPECT_EQ(AnimBank_GetEndPose(id, 0), POSETYPE_RUN_LEFT_FOOT_DOWN) << id;
+        EXPECT_EQ(AnimBank_GetEndPose(id, 1), POSETYPE_RUN_RIGHT_FOOT_DOWN) << id;
+    }
+    // The turn tables' class samples carry their class flags.
+    struct Sample {
+        int move, property;
+    } samples[] = {{0, 9}, {82, 11}, {92, 12}, {10, 15}, {24, 41}};
+    for (const Sample &s : samples)
+        EXPECT_EQ(Flag(AnimFlags_GetMoveRow(s.move)->animId, s.property), 1) << "move " << s.move;
+    int plain = AnimFlags_GetMoveRow(73)->animId;
+    for (int p : {9, 11, 12, 15, 41}) EXPECT_EQ(Flag(plain, p), 0) << p;
+}
+
+TEST_F(DefaultAnimSet, KeeperSavesAndMoves)
+{
+    LoadMatch();
+    const int saves[56] = {1487, 1808, 1811, 1814, 1802, 1817, 1805, 1490, 1493, 1820, 1823, 1826, 1496, 1829,
+                           1832, 1484, 1482, 1835, 1470, 1467, 1464, 1461, 1458, 1479, 1476, 1473, 481,  482,
+                           1402, 1414, 1413, 1412, 1411, 444,  443,  447,  446,  445,  451,  452,  453,  421,
+                           420,  419,  1499, 473,  466,  425,  405,  402,  406,  1861, 1864, 1867, 1870, 1409};
+    for (int id : saves) {
+        int slot = AnimBank_GetSlot(id);
+        ASSERT_GE(slot, 0) << id;
+        EXPECT_EQ(Flag(id, 62), 1) << id;
+        ASSERT_TRUE(AnimBallPos_HasSlot(slot)) << id;
+        AnimInfo info;
+        ASSERT_EQ(AnimBank_GetInfo(&info, id), 1);
+        EXPECT_TRUE(info.infoFlags & ANIMINFO_HAS_CONTACTS) << id;
+        // A real reach box: the hands cover ground in both directions.
+        EXPECT_GT(info.reachCorner2[0] - info.reachCorner1[0], 0.05f) << id;
+        EXPECT_GT(fabsf(info.reachCorner2[1] - info.reachCorner1[1]), 0.05f) << id;
+        EXPECT_GT(info.contactFrame1, 0.0f) << id;
+    }
+    // The keeper's move table and loose animations all have slots.
+    const int moves[] = {1447, 1449, 437,  417,  1849, 1850, 1512, 989,  978,  939,  977,  918,  1579, 965,
+                         1539, 998,  997,  932,  1838, 1841, 976,  1448, 1450, 1839, 1840, 1842, 1843, 1844,
+                         1851, 1852, 1853, 1559, 1560, 1561, 1562, 916,  917,  914,  915,  1540, 931,  1442,
+                         1443, 1444, 1445, 1446, 416,  1848, 1857, 1653, 956,  959,  973,  943,  942,  945,
+                         944,  1604, 1254, 1400, 498,  1256, 457,  438,  496,  484,  454,  471,  499,  1460,
+                         1463, 1466, 1469, 1472, 1475, 1478, 1481, 1858, 1486, 1498, 1801, 1807, 1403, 1860,
+                         1859, 1863, 1866, 1869, 1872};
+    for (int id : moves) EXPECT_GE(AnimBank_GetSlot(id), 0) << id;
+    // The keeper's shuffles move him; the rush carries him well forward.
+    AnimInfoCopy rush = Copy(1848);
+    Vector4 d;
+    AnimInfo_GetDisplacement(&d, &rush);
+    EXPECT_GT(d.x, 2.0f);
+    EXPECT_LT(fabsf(d.z), 0.1f);
+    for (int id : {1442, 1443, 1445}) {
+        AnimInfoCopy c = Copy(id);
+        EXPECT_GT(AnimInfo_GetDistance(&c), 0.5f) << id;
+    }
+    // High saves raise the keeper through a window around the contact.
+    int raised = 0;
+    for (int id : saves) raised += AnimBank_ContactInRaiseWindow(AnimBank_GetSlot(id));
+    EXPECT_GT(raised, 5);
+}
+
+TEST_F(DefaultAnimSet, KicksAndReceivesMeetTheBall)
+{
+    LoadMatch();
+    int kicks = 0;
+    for (int slot = 0; slot < ANIMBANK_SLOTS; slot++) {
+        int id = AnimBank_GetAnimId(slot);
+        if (!Flag(id, 25) && !Flag(id, 13)) continue;
+        kicks++;
+        ASSERT_TRUE(AnimBallPos_HasSlot(slot)) << id;
+        AnimInfo info;
+        ASSERT_EQ(AnimBank_GetInfo(&info, id), 1);
+        EXPECT_TRUE(info.infoFlags & ANIMINFO_HAS_CONTACTS) << id;
+        EXPECT_GT(info.contactFrame1, 0.0f) << id;
+        EXPECT_LT(info.contactFrame1, (float)info.frameCount) << id;
+        // The ball is met in front of the man, near the ground.
+        EXPECT_GT(info.ballPosition1.x, 0.1f) << id;
+        EXPECT_LT(info.ballPosition1.y, 0.5f) << id;
+    }
+    EXPECT_EQ(kicks, 91 + 37); // passes and receives are apart
+}
+
+// The counts of the flag properties, and the sets stated exactly.
+TEST_F(DefaultAnimSet, PropertyCounts)
+{
+    LoadMatch();
+    struct Count {
+        int property, count;
+    } counts[] = {{4, 7}, {44, 0}, {63, 0}, {76, 989}, {85, 993}, {99, 953}, {3, 454}, {62, 130}, {26, 846},
+                  {9, 91}, {11, 5}, {12, 7}, {15, 6}, {41, 34}, {21, 165}, {57, 63}, {78, 132}, {80, 10}};
+    for (const Count &c : counts) {
+        int n = 0;
+        for (int slot = 0; slot < ANIMBANK_SLOTS; slot++) n += Flag(AnimBank_GetAnimId(slot), c.property);
+        EXPECT_EQ(n, c.count) << "property " << c.property;
+    }
+    for (int id : {416, 483, 908, 920, 921, 1541, 1653}) EXPECT_EQ(Flag(id, 4), 1) << id;
+    // Rows agree with the slots, and the values keep to their ranges.
+    for (int slot = 0; slot < ANIMBANK_SLOTS; slot++) {
+        const AnimPropRow *r = AnimFlags_GetRow(slot);
+        EXPECT_EQ(r->animId, AnimBank_GetAnimId(slot));
+        EXPECT_TRUE(r->playMode == 1 || r->playMode == 4 || r->playMode == 5) << slot;
+        EXPECT_GE(r->rate79, 0.8f);
+        EXPECT_LE(r->rate79, 2.5f);
+        EXPECT_TRUE(r->rate81 == 1.0f || r->rate81 == 1.2f || r->rate81 == 2.0f) << slot;
+        EXPECT_TRUE(r->pair22 >= 0 && r->pair22 <= 2 && r->pair23 >= 0 && r->pair23 <= 2) << slot;
+        EXPECT_TRUE(r->value84 >= 0 && r->value84 <= 4) << slot;
+        EXPECT_TRUE(r->direction27 >= 0 && r->direction27 <= 16) << slot;
+        EXPECT_EQ(r->flags[10] | r->flags[11], 0);
+    }
+    EXPECT_EQ(AnimFlags_GetRow(ANIMBANK_SLOTS)->animId, -1);
+}
+
+// Men playing every animation in turn for a few thousand ticks stay
+// finite, upright and on the pitch.
+TEST_F(DefaultAnimSet, SoakOfMenPlayingEveryAnimation)
+{
+    LoadMatch();
+    ManLoadParams p;
+    Man_GetDefaultLoadParams(&p);
+    p.defaultAnim = 908;
+    p.homeStrip = p.awayStrip = 0;
+    Man_Load(&p);
+    Man_SetAnimStep(34);
+    constexpr int kMen = 22;
+    Man *men[kMen];
+    int next[kMen];
+    for (int i = 0; i < kMen; i++) {
+        ManDesc d;
+        Man_InitDesc(&d);
+        d.height = 1.85f;
+        men[i] = Man_Create(&d);
+        ASSERT_NE(men[i], nullptr);
+        Man_SetPosition(men[i], -40.0f + 4.0f * (float)i, 0.0f, (i % 2) ? 10.0f : -10.0f);
+        Man_SetRotation(men[i], 0, 0.3f * (float)i, 0);
+        next[i] = i * 49;
+    }
+    // Which way a facing sends him: the rush, played facing 0.5, goes off
+    // at +0.5 or -0.5 in the world.
+    Man_SetPosition(men[0], 0, 0, 0);
+    Man_SetRotation(men[0], 0, 0.5f, 0);
+    ASSERT_EQ(ManAnim_Play(men[0], 1, 1848, nullptr), 1);
+    for (int t = 0; t < 10; t++) {
+        Man_Update(men[0]);
+        Man_ApplyVelocity(men[0]);
+    }
+    Vector4 probe;
+    Man_GetPosition(men[0], &probe);
+    ASSERT_GT(probe.x, 0.1f) << "the rush goes forward";
+    const float sense = atan2f(probe.z, probe.x) > 0.0f ? 1.0f : -1.0f;
+    Man_SetPosition(men[0], -40.0f, 0.0f, -10.0f);
+
+    int played = 0;
+    for (int tick = 0; tick < 4000; tick++) {
+        for (int i = 0; i < kMen; i++) {
+            if (!ManAnim_IsFinishing(men[i])) continue;
+            int id = AnimBank_GetAnimId(next[i] % ANIMBANK_SLOTS);
+            next[i]++;
+            // Far out, he faces so that the next animation carries him inwards.
+            Vector4 pos;
+            Man_GetPosition(men[i], &pos);
+            AnimInfo info;
+            ASSERT_EQ(AnimBank_GetInfo(&info, id), 1);
+            const Vector4 &d = info.displacement;
+            if (sqrtf(pos.x * pos.x + pos.z * pos.z) > 10.0f && d.x * d.x + d.z * d.z > 0.0025f) {
+                float h = atan2f(-pos.z, -pos.x) - atan2f(d.z, d.x);
+                Man_SetRotation(men[i], 0, sense * h, 0);
+            }
+            ASSERT_EQ(ManAnim_Play(men[i], 1, id, nullptr), 1) << id;
+            played++;
+        }
+        for (int i = 0; i < kMen; i++) {
+            Man_Update(men[i]);
+            Man_ApplyVelocity(men[i]);
+            Vector4 pos;
+            Man_GetPosition(men[i], &pos);
+            ASSERT_TRUE(std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(pos.z)) << tick;
+            ASSERT_LT(fabsf(pos.x), 52.5f) << "man " << i << " tick " << tick;
+            ASSERT_LT(fabsf(pos.z), 34.0f) << "man " << i << " tick " << tick;
+            ASSERT_LT(fabsf(pos.y), 3.0f) << "man " << i << " tick " << tick;
+        }
+    }
+    EXPECT_GT(played, ANIMBANK_SLOTS);
+    for (Man *m : men) Man_Destroy(m);
+    Man_UnLoad();
+}
+
+// A second run of the generator writes the same bytes.
+TEST(DefaultAnimSetBuild, GenerationIsDeterministic)
+{
+    const std::string gen = TestPaths_BuildFile("bin/animgen");
+    TestTempDir out;
+    ASSERT_EQ(std::system(("mkdir -p '" + out.path + "/actions'").c_str()), 0);
+    ASSERT_EQ(std::system(("'" + gen + "' '" + out.path + "' > /dev/null").c_str()), 0);
+    for (const char *f : kFiles) {
+        std::string built = TestReadFile(DataDir() + "/actions/" + f);
+        ASSERT_FALSE(built.empty()) << f;
+        EXPECT_TRUE(built == TestReadFile(out.path + "/actions/" + f)) << f;
+    }
+    const std::string props = out.path + "/props.cpp";
+    ASSERT_EQ(std::system(("'" + gen + "' --props '" + props + "'").c_str()), 0);
+    std::string built = TestReadFile(TestPaths_BuildFile("generated/AnimFlagsData.cpp"));
+    ASSERT_FALSE(built.empty());
+    EXPECT_TRUE(built == TestReadFile(props));
+}
+
+} // namespace

@@ -1,0 +1,312 @@
+#include "tools/datagen/anim/AnimCatalogue.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+struct Save {
+    int id, level, hierarchyClass;
+};
+// The keeper's save list with its rank level and side class: class 0 saves
+// go to the keeper's left (bank +x), class 2 to his right, class 1 straight.
+const Save kSaves[56] = {
+    {1487, 0, 1}, {1808, 1, 2}, {1811, 1, 2}, {1814, 1, 0}, {1802, 1, 1}, {1817, 1, 0}, {1805, 2, 1},
+    {1490, 0, 1}, {1493, 0, 1}, {1820, 2, 2}, {1823, 2, 2}, {1826, 2, 0}, {1496, 2, 1}, {1829, 2, 2},
+    {1832, 2, 0}, {1484, 2, 2}, {1482, 2, 1}, {1835, 2, 0}, {1470, 2, 2}, {1467, 2, 1}, {1464, 2, 0},
+    {1461, 2, 1}, {1458, 2, 0}, {1479, 2, 2}, {1476, 2, 1}, {1473, 2, 0}, {481, 3, 0},  {482, 3, 2},
+    {1402, 4, 2}, {1414, 4, 2}, {1413, 4, 2}, {1412, 4, 2}, {1411, 4, 1}, {444, 4, 2},  {443, 4, 1},
+    {447, 4, 2},  {446, 2, 1},  {445, 4, 0},  {451, 4, 1},  {452, 4, 2},  {453, 4, 0},  {421, 4, 2},
+    {420, 4, 1},  {419, 4, 2},  {1499, 2, 1}, {473, 4, 1},  {466, 4, 1},  {425, 4, 1},  {405, 4, 0},
+    {402, 4, 0},  {406, 4, 0},  {1861, 0, 1}, {1864, 0, 1}, {1867, 0, 1}, {1870, 0, 1}, {1409, 4, 2}};
+
+AnimRole Base(int id, AnimFamily f, int length)
+{
+    AnimRole r{};
+    r.id = id;
+    r.family = f;
+    r.length = length;
+    r.playMode = 1;
+    r.variant = id % 7;
+    return r;
+}
+
+AnimRole Stand(int id) { return Base(id, FAM_STAND, 1000); }
+AnimRole Idle(int id) { return Base(id, FAM_IDLE, 1600 + 40 * (id % 10)); }
+
+AnimRole Run(int id, float speed /* cm per 100 ms */)
+{
+    AnimRole r = Base(id, FAM_RUN, 600 + 40 * (id % 4));
+    r.forward = speed * (float)r.length / 100.0f;
+    r.playMode = 5;
+    return r;
+}
+
+AnimRole Step(int id, float angle, float reach)
+{
+    AnimRole r = Base(id, FAM_STEP, 500);
+    r.forward = reach * cosf(angle);
+    r.side = reach * sinf(angle);
+    return r;
+}
+
+AnimRole Turn(int id, float turn, float forward, int length)
+{
+    AnimRole r = Base(id, FAM_TURN, length);
+    r.turn = turn;
+    r.forward = forward;
+    return r;
+}
+
+AnimRole Foot(int id, AnimFamily f, int length, int contact, float forward)
+{
+    AnimRole r = Base(id, f, length);
+    r.contact = contact;
+    r.forward = forward;
+    r.ballX = (id % 2) ? -12.0f : 12.0f; // the kicking foot
+    r.ballY = 11.0f;
+    r.ballZ = 40.0f;
+    r.holds = f == FAM_RECEIVE;
+    return r;
+}
+
+AnimRole Header(int id)
+{
+    AnimRole r = Base(id, FAM_HEADER, 1000);
+    r.contact = 440;
+    r.forward = 40.0f;
+    r.ballY = 190.0f;
+    r.ballZ = 20.0f;
+    r.window = 1;
+    return r;
+}
+
+AnimRole Throw(int id)
+{
+    AnimRole r = Base(id, FAM_THROWIN, 1200);
+    r.contact = 700;
+    r.ballY = 215.0f;
+    r.ballZ = 15.0f;
+    return r;
+}
+
+AnimRole Tackle(int id)
+{
+    AnimRole r = Base(id, FAM_TACKLE, 1100);
+    r.contact = 400;
+    r.forward = 150.0f + 10.0f * (float)(id % 5);
+    r.ballX = 15.0f;
+    r.ballY = 11.0f;
+    r.ballZ = 70.0f;
+    return r;
+}
+
+AnimRole Fall(int id) { AnimRole r = Base(id, FAM_FALL, 1000); r.forward = 60.0f; return r; }
+AnimRole GetUp(int id) { return Base(id, FAM_GETUP, 1200); }
+
+// A save to a point: `side` -1 right, 0 straight, 1 left; `height` of the
+// hands at the contact; `reach` how far the hands get from the root.
+AnimRole GkSave(int id, int side, float height, float reach, bool catches)
+{
+    AnimRole r = Base(id, FAM_GK_SAVE, 1200);
+    r.contact = 360 + 20 * (id % 5);
+    r.side = side * reach * 0.6f;
+    r.forward = side == 0 ? 40.0f : 20.0f;
+    // A straight save still reaches a little to one side of the body.
+    r.ballX = side != 0 ? side * reach : ((id % 2) ? 25.0f : -25.0f);
+    r.ballY = height;
+    r.ballZ = side == 0 ? 60.0f : 30.0f;
+    r.window = height > 120.0f;
+    r.holds = catches;
+    r.playMode = 4;
+    r.side22 = side < 0 ? 2 : (side > 0 ? 1 : 0);
+    return r;
+}
+
+AnimRole GkMove(int id, float forward, float side, int length)
+{
+    AnimRole r = Base(id, FAM_GK_MOVE, length);
+    r.forward = forward;
+    r.side = side;
+    return r;
+}
+
+AnimRole GkDistrib(int id)
+{
+    AnimRole r = Base(id, FAM_GK_DISTRIB, 1400);
+    r.contact = 900;
+    r.ballY = 120.0f;
+    r.ballZ = 25.0f;
+    return r;
+}
+
+AnimRole React(int id) { return Base(id, FAM_REACT, 1400); }
+AnimRole Celebrate(int id)
+{
+    AnimRole r = Base(id, FAM_CELEBRATE, 2400);
+    r.forward = 30.0f * (float)(id % 3);
+    return r;
+}
+
+const Save *FindSave(int id)
+{
+    for (const Save &s : kSaves)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+AnimRole SaveRole(const Save &s)
+{
+    int side = s.hierarchyClass == 0 ? 1 : (s.hierarchyClass == 2 ? -1 : 0);
+    float height = (s.id % 3 == 0) ? 40.0f : (s.id % 3 == 1 ? 110.0f : 190.0f);
+    float reach = 80.0f + 35.0f * (float)s.level;
+    return GkSave(s.id, side, height, reach, s.id % 2 == 0);
+}
+
+bool In(int id, int a, int b) { return id >= a && id <= b; }
+
+// Named roles first, then the families of the id blocks.
+AnimRole Named(int id, bool *found)
+{
+    *found = true;
+    if (const Save *s = FindSave(id)) return SaveRole(*s);
+    switch (id) {
+    // The standing animation every unnamed move plays, and its neighbours.
+    case 908: return Stand(id);
+    case 416: return GkMove(id, 0.0f, 0.0f, 800);  // keeper set, cut in at once
+    case 483: return Stand(id);
+    case 920: case 921: return Idle(id);
+    case 1541: return GkMove(id, 0.0f, 0.0f, 800);
+    case 1653: return GkMove(id, 0.0f, 0.0f, 1000);
+    case 956: return GkMove(id, 0.0f, 0.0f, 900);  // keeper ready stance
+    // The keeper's rush: a long run forward at the ball.
+    case 1848: return GkMove(id, 400.0f, 0.0f, 1100);
+    case 1849: return GkMove(id, 120.0f, 0.0f, 700);
+    case 1850: return GkMove(id, -60.0f, 0.0f, 700);
+    // Shuffles and side steps of the keeper's move table.
+    case 1442: return GkMove(id, 0.0f, -120.0f, 700);
+    case 1443: return GkMove(id, 0.0f, 120.0f, 700);
+    case 1444: return GkMove(id, 150.0f, 0.0f, 700);
+    case 1445: return GkMove(id, 60.0f, 130.0f, 700);
+    case 1446: return GkMove(id, -80.0f, 60.0f, 700);
+    case 1447: case 1448: return GkMove(id, 0.0f, 40.0f, 600);
+    case 1449: case 1450: return GkMove(id, 0.0f, -40.0f, 600);
+    case 437: case 417: return GkMove(id, 0.0f, 0.0f, 700);
+    case 1512: case 989: case 978: case 939: case 977: case 918: case 1579: case 965: case 1539:
+    case 998: case 997: case 932: case 976: case 1540: case 931: case 973: case 959: case 1604:
+        return GkMove(id, 20.0f, 0.0f, 800);
+    case 914: case 915: case 916: case 917: case 942: case 943: case 944: case 945:
+        return GkMove(id, 30.0f, (id % 2) ? 50.0f : -50.0f, 800);
+    case 1559: case 1560: case 1561: case 1562: return GetUp(id);
+    case 1838: case 1839: case 1840: case 1841: case 1842: case 1843: case 1844:
+    case 1851: case 1852: case 1853: return GkDistrib(id);
+    case 1857: case 1858: case 1863: case 1866: case 1869: case 1872: case 1498: case 1807: case 1801:
+    case 1486: case 1460: case 1463: case 1466: case 1469: case 1472: case 1475: case 1478: case 1481:
+    case 1403: return GetUp(id);
+    case 1859: case 1860: return GkSave(id, 0, 15.0f, 90.0f, true); // smothers
+    // Run animations that have contact variants, and the variants.
+    case 1222: case 1223: case 1224: case 1225: case 1226: case 1227: case 1228: case 1229: return Run(id, 45.0f);
+    default: break;
+    }
+    *found = false;
+    return AnimRole{};
+}
+
+} // namespace
+
+const int kAnimCatalogueProperty4[7] = {416, 483, 908, 920, 921, 1541, 1653};
+const int kAnimCatalogueSaves[56] = {
+    1487, 1808, 1811, 1814, 1802, 1817, 1805, 1490, 1493, 1820, 1823, 1826, 1496, 1829,
+    1832, 1484, 1482, 1835, 1470, 1467, 1464, 1461, 1458, 1479, 1476, 1473, 481,  482,
+    1402, 1414, 1413, 1412, 1411, 444,  443,  447,  446,  445,  451,  452,  453,  421,
+    420,  419,  1499, 473,  466,  425,  405,  402,  406,  1861, 1864, 1867, 1870, 1409};
+
+AnimRole AnimCatalogue_MatchRole(int id)
+{
+    bool found;
+    AnimRole r = Named(id, &found);
+    if (found) return r;
+    // The step, turn and sample animations the named moves play.
+    if (In(id, 824, 831)) return Step(id, (float)(id - 824) * kPi / 4.0f, 110.0f);  // long steps
+    if (In(id, 832, 838) || id == 840) {
+        int k = id == 840 ? 7 : id - 832;
+        return Step(id, (float)k * kPi / 4.0f, 55.0f);                               // short steps
+    }
+    if (id == 850) return Turn(id, -kPi / 2.0f, 10.0f, 700);
+    if (id == 851) return Turn(id, kPi / 2.0f, 10.0f, 700);
+    if (id == 852) return Turn(id, kPi / 4.0f, 5.0f, 500);
+    if (id == 853) return Turn(id, -kPi / 4.0f, 5.0f, 500);
+    if (In(id, 854, 858)) return Turn(id, (id % 2 ? 1.0f : -1.0f) * (0.6f + 0.1f * (float)(id - 854)),
+                                      300.0f + 60.0f * (float)(id - 854), 800);
+    // Blocks by hundreds.
+    if (In(id, 0, 47)) return (id % 6 == 5) ? Idle(id) : Run(id, 20.0f + 5.0f * (float)(id % 8));
+    if (In(id, 100, 199)) return (id % 5 == 0) ? Turn(id, (id % 2 ? 1 : -1) * 0.8f, 150.0f, 700)
+                                               : Run(id, 30.0f + 3.0f * (float)(id % 6));
+    if (In(id, 200, 258) || In(id, 2018, 2026)) return Tackle(id);
+    if (In(id, 259, 299)) return Run(id, 40.0f);
+    if (In(id, 300, 319)) return Foot(id, FAM_KICK, 900, 400, 30.0f);
+    if (In(id, 400, 499)) return (id % 3 == 0) ? GkDistrib(id) : GkSave(id, (id % 3) == 1 ? 1 : -1, 60.0f, 150.0f, true);
+    if (In(id, 500, 508)) return Header(id);
+    if (In(id, 510, 537)) return Foot(id, FAM_KICK, 900, 380, 30.0f); // volleys and flicks
+    if (In(id, 600, 671)) return Foot(id, FAM_KICK, 1000, 420, 40.0f);
+    if (In(id, 700, 724)) return Throw(id);
+    if (In(id, 800, 869)) return Foot(id, FAM_RECEIVE, 800, 300, 50.0f);
+    if (In(id, 900, 999)) return (id % 4 == 0) ? Idle(id) : GkMove(id, 30.0f, (id % 2) ? 40.0f : -40.0f, 800);
+    if (In(id, 1000, 1015)) return GkMove(id, 20.0f, 0.0f, 800);
+    if (In(id, 1040, 1060)) return Foot(id, FAM_RECEIVE, 900, 320, 40.0f);
+    if (In(id, 1032, 1074)) return React(id);
+    if (In(id, 1100, 1121)) return (id % 2) ? GetUp(id) : Fall(id);
+    if (In(id, 1200, 1348)) return Run(id, 35.0f + 2.0f * (float)(id % 10));
+    if (In(id, 1400, 1499)) return GkSave(id, (id % 2) ? 1 : -1, (id % 3 == 0) ? 40.0f : 150.0f, 170.0f, id % 4 == 0);
+    if (In(id, 1500, 1655)) return (id % 3 == 0) ? GetUp(id) : GkMove(id, 40.0f, 0.0f, 900);
+    if (In(id, 1701, 1760)) return (id % 2) ? Fall(id) : Tackle(id);
+    if (In(id, 1800, 1879)) return GkSave(id, (id % 2) ? -1 : 1, 100.0f, 190.0f, id % 3 == 0);
+    if (In(id, 1923, 1932)) return Run(id, 50.0f);
+    if (In(id, 2000, 2036)) return Run(id, 30.0f);
+    if (In(id, 2100, 2117)) return Celebrate(id);
+    return Stand(id);
+}
+
+AnimRole AnimCatalogue_FrontEndRole(int slot)
+{
+    int id = 10000 + slot;
+    if (slot == 0) return Stand(id);
+    if (slot < 12) return Idle(id);
+    if (slot < 24) return Celebrate(id);
+    if (slot < 34) return Foot(id, FAM_KICK, 1000, 420, 0.0f);
+    return React(id);
+}
+
+std::vector<AnimMove> AnimCatalogue_Moves()
+{
+    // Moves no part of the game names play the standing animation.
+    std::vector<AnimMove> m(1453, AnimMove{908, 0});
+    m[1] = m[2] = m[3] = {956, 0};
+    m[3].mirrored = 1;
+    // Long and short steps by 8-sector direction, turns on the spot,
+    // turning runs, the class samples of the turn tables.
+    const int longSteps[8] = {351, 348, 339, 349, 352, 343, 345, 342};
+    const int shortSteps[8] = {335, 332, 323, 333, 336, 327, 329, 326};
+    for (int k = 0; k < 8; k++) {
+        m[longSteps[k]] = {824 + k, 0};
+        m[shortSteps[k]] = {k == 7 ? 840 : 832 + k, 0};
+    }
+    // Turns on the spot: the wide and the small turn, each also mirrored.
+    m[353] = {850, 0};
+    m[354] = {850, 1};
+    m[355] = {853, 1};
+    m[356] = {853, 0};
+    m[169] = {854, 0};
+    m[203] = {855, 0};
+    m[204] = {856, 0};
+    m[205] = {857, 0};
+    m[206] = {858, 0};
+    m[82] = {130, 0};  // property 11 class
+    m[92] = {135, 0};  // property 12 class
+    m[73] = {1, 0};    // plain run
+    m[10] = {2, 0};    // property 15 class
+    m[24] = {3, 0};    // property 41 class
+    m[1452] = {-1, 0};
+    return m;
+}

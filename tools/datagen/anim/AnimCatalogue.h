@@ -1,0 +1,59 @@
+// The role catalogue of the default animation set: for every match
+// animation id and front-end id its procedural family and parameters, and
+// for every move the animation it plays. The bank files, the ball tracks,
+// the facing tracks and the property rows are all built from it.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+enum AnimFamily : int {
+    FAM_STAND,      // standing still, the default pose
+    FAM_IDLE,       // shifting weight on the spot
+    FAM_RUN,        // locomotion cycle, foot-down end pose
+    FAM_STEP,       // one step in a direction
+    FAM_TURN,       // turn on the spot or turning run
+    FAM_RECEIVE,    // receive or trap: ball arrives at the foot
+    FAM_KICK,       // pass, shot or cross: ball leaves the foot
+    FAM_HEADER,     // jump and head the ball
+    FAM_THROWIN,    // throw from above the head
+    FAM_TACKLE,     // sliding or standing tackle
+    FAM_FALL,       // knocked over
+    FAM_GETUP,      // back on the feet
+    FAM_GK_SAVE,    // keeper save: dive or reach to a point
+    FAM_GK_MOVE,    // keeper shuffle, set, crouch, rush
+    FAM_GK_DISTRIB, // keeper throw or kick from the hands
+    FAM_REACT,      // wall, set-piece stand, appeal, reaction
+    FAM_CELEBRATE,  // celebration
+    FAM_COUNT
+};
+
+struct AnimRole {
+    int id;
+    AnimFamily family;
+    float forward;  // root travel along the facing, centimetres
+    float side;     // root travel to the side (bank x), centimetres
+    float turn;     // radians, positive anticlockwise seen from above
+    int length;     // milliseconds
+    int contact;    // ball contact time in milliseconds, 0 none
+    float ballX, ballY, ballZ; // ball at the contact, centimetres from the root (bank axes)
+    int window;     // 1: raise window around the contact (jumps, high saves)
+    int holds;      // 1: the ball stays with the man after the contact (catch, trap)
+    int playMode;   // property 2
+    int side22;     // property 22
+    int variant;    // varies the limb motion between like animations
+};
+
+struct AnimMove {
+    int animId;
+    int mirrored;
+};
+
+// The role of a match animation id (ids without a slot still answer).
+AnimRole AnimCatalogue_MatchRole(int id);
+// The role of front-end animation slot 0..41.
+AnimRole AnimCatalogue_FrontEndRole(int slot);
+// The 1453 moves; move 1452 stands for no animation (-1).
+std::vector<AnimMove> AnimCatalogue_Moves();
+// The ids that must carry property 4, and the keeper's save list.
+extern const int kAnimCatalogueProperty4[7];
+extern const int kAnimCatalogueSaves[56];

@@ -1,0 +1,560 @@
+// animgen: the default animation set. From the role catalogue it builds
+// every clip procedurally on the footballer skeleton and writes the match
+// and front-end bank files, the ball tracks, the facing tracks with their
+// raise windows, the morph files and the cutscene morphs into the data
+// folder; with --props it writes the property rows and the move list as a
+// C++ source for the game. The output depends on nothing but this program.
+//
+//   animgen <data folder>        the files under <data folder>/actions
+//   animgen --props <file.cpp>   the property rows and move list
+#include "game/characters/AnimFlagBits.h"
+#include "game/characters/AnimIdRuns.h"
+#include "tools/animbank/AnimBankWriter.h"
+#include "tools/datagen/anim/AnimCatalogue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMatchSlots = 1086;
+constexpr int kFrontEndSlots = 42;
+constexpr float kPi = 3.14159265f;
+constexpr int kKeyStep = 40; // milliseconds between keys
+// The root's heading at rest: a clip's turn is added to it, and the facing
+// tracks hold the same angle so the playback's facing correction is nil.
+constexpr float kRestHeading = -1.5707964f;
+
+// ---- the skeleton ------------------------------------------------------------------
+// 44 bones. Bones 0..7 are the root, pelvis, spine, neck and head line;
+// 8..21 the left limbs and 22..35 their right mirrors (bone b and b + 14);
+// 36..43 fingers and props that no clip moves.
+constexpr int kBones = 44;
+constexpr int kAnimated = 36;
+const char *const kBoneNames[kBones] = {
+    "Plyr_Bip", "Plyr_Bip Pelvis", "Plyr_Bip Spine", "Plyr_Bip Spine1", "Plyr_Bip Neck", "Plyr_Bip Head",
+    "Plyr_Bip Spine2", "Plyr_Bip Ponytail", "Plyr_Bip L Thigh", "Plyr_Bip L Calf", "Plyr_Bip L Foot",
+    "Plyr_Bip L Toe0", "Plyr_Bip L Clavicle", "Plyr_Bip L UpperArm", "Plyr_Bip L Forearm", "Plyr_Bip L Hand",
+    "Plyr_Bip L Finger0", "Plyr_Bip L Finger1", "Plyr_Bip L Finger2", "Plyr_Bip L Finger3",
+    "Plyr_Bip L Finger4", "Plyr_Bip L Twist", "Plyr_Bip R Thigh", "Plyr_Bip R Calf", "Plyr_Bip R Foot",
+    "Plyr_Bip R Toe0", "Plyr_Bip R Clavicle", "Plyr_Bip R UpperArm", "Plyr_Bip R Forearm", "Plyr_Bip R Hand",
+    "Plyr_Bip R Finger0", "Plyr_Bip R Finger1", "Plyr_Bip R Finger2", "Plyr_Bip R Finger3",
+    "Plyr_Bip R Finger4", "Plyr_Bip R Twist", "Plyr_Bip Prop0", "Plyr_Bip Prop1", "Plyr_Bip Prop2",
+    "Plyr_Bip Prop3", "Plyr_Bip Prop4", "Plyr_Bip Prop5", "Plyr_Bip Prop6", "Plyr_Bip Prop7"};
+
+int MirrorBone(int b) { return (b >= 8 && b <= 21) ? b + 14 : ((b >= 22 && b <= 35) ? b - 14 : b); }
+
+// ---- motion --------------------------------------------------------------------------
+float Smooth(float u) { return u <= 0.0f ? 0.0f : (u >= 1.0f ? 1.0f : u * u * (3.0f - 2.0f * u)); }
+
+// Progress of the root along its path at u in 0..1.
+float Progress(const AnimRole &r, float u) { return r.family == FAM_RUN ? u : Smooth(u); }
+
+float HeadingAt(const AnimRole &r, float u) { return r.turn * Smooth(u); }
+
+float LiftAt(const AnimRole &r, float t)
+{
+    if (!r.window || r.contact == 0) return 0.0f;
+    float d = (t - (float)r.contact) / 240.0f;
+    return fabsf(d) >= 1.0f ? 0.0f : 35.0f * cosf(d * kPi * 0.5f);
+}
+
+// Limb swing amplitude (radians) and cycles over the clip, by family.
+void Swing(const AnimRole &r, float *amp, float *cycles)
+{
+    switch (r.family) {
+    case FAM_RUN: *amp = 0.7f; *cycles = 1.0f; break;
+    case FAM_STEP: case FAM_GK_MOVE: *amp = 0.4f; *cycles = 0.5f; break;
+    case FAM_IDLE: case FAM_REACT: *amp = 0.08f; *cycles = 1.0f; break;
+    case FAM_STAND: *amp = 0.02f; *cycles = 1.0f; break;
+    case FAM_CELEBRATE: *amp = 0.9f; *cycles = 3.0f; break;
+    default: *amp = 0.6f; *cycles = 0.5f; break;
+    }
+    *amp *= 1.0f + 0.05f * (float)r.variant;
+}
+
+void Axis(float ax, float ay, float az, float angle, float q[4])
+{
+    float s = sinf(angle * 0.5f);
+    q[0] = ax * s;
+    q[1] = ay * s;
+    q[2] = az * s;
+    q[3] = cosf(angle * 0.5f);
+}
+
+uint32_t Packed(float ax, float ay, float az, float angle)
+{
+    float q[4];
+    Axis(ax, ay, az, angle, q);
+    return AnimBankWriter_PackRotation(q[0], q[1], q[2], q[3]);
+}
+
+std::vector<float> KeyTimes(const AnimRole &r)
+{
+    std::vector<float> t;
+    for (int ms = 0; ms < r.length; ms += kKeyStep) t.push_back((float)ms);
+    t.push_back((float)r.length);
+    return t;
+}
+
+AnimBankWriterAnim BuildClip(const AnimRole &r)
+{
+    AnimBankWriterAnim a;
+    a.times = KeyTimes(r);
+    a.ranges = {{0, (uint8_t)(kAnimated - 1)}};
+    a.staticRanges = {{(uint8_t)kAnimated, (uint8_t)(kBones - 1)}};
+    float amp, cycles;
+    Swing(r, &amp, &cycles);
+    for (float t : a.times) {
+        float u = t / (float)r.length;
+        float p = Progress(r, u);
+        a.keys.push_back(Packed(0, 1, 0, kRestHeading + HeadingAt(r, u)));
+        for (int b = 1; b < kAnimated; b++) {
+            float w;
+            if (b < 8) w = 0.05f * amp * sinf(2.0f * kPi * cycles * u + (float)b);
+            else {
+                int base = b < 22 ? b : MirrorBone(b);
+                float phase = b < 22 ? 0.0f : kPi;
+                float scale = 1.0f / (1.0f + 0.15f * (float)(base - 8));
+                w = amp * scale * sinf(2.0f * kPi * cycles * u + phase);
+            }
+            a.keys.push_back(Packed(1, 0, 0, w));
+        }
+        a.roots.push_back(r.side * p);
+        a.roots.push_back(LiftAt(r, t));
+        a.roots.push_back(r.forward * p);
+        a.roots.push_back(1.0f);
+    }
+    a.statics.assign(kBones - kAnimated, AnimBankWriter_PackRotation(0, 0, 0, 1));
+    a.duration = (float)r.length;
+    return a;
+}
+
+// ---- ball tracks ------------------------------------------------------------------------
+bool HasBall(const AnimRole &r) { return r.contact > 0; }
+
+std::vector<AnimBankWriterBallKey> BallTrack(const AnimRole &r)
+{
+    const float tc = (float)r.contact, D = (float)r.length;
+    auto key = [](float t, float x, float y, float z) {
+        AnimBankWriterBallKey k{};
+        k.time = t;
+        k.x = x;
+        k.y = y;
+        k.z = z;
+        return k;
+    };
+    float before = std::max(20.0f, tc - 100.0f), after = std::min(D - 20.0f, tc + 80.0f);
+    std::vector<AnimBankWriterBallKey> k;
+    switch (r.family) {
+    case FAM_THROWIN:
+    case FAM_GK_DISTRIB:
+        // In the hands from the start, released at the contact.
+        k = {key(0.0f, 0, r.ballY - 15.0f, -10.0f), key(tc, r.ballX, r.ballY, r.ballZ),
+             key(after, r.ballX, r.ballY + 20.0f, r.ballZ + 220.0f)};
+        break;
+    case FAM_GK_SAVE:
+        if (r.holds) {
+            // Caught at the reach point and gathered to the chest.
+            k = {key(before, r.ballX, r.ballY, r.ballZ + 400.0f), key(tc, r.ballX, r.ballY, r.ballZ),
+                 key(after, r.ballX * 0.5f, r.ballY * 0.5f + 40.0f, 40.0f), key(D, 0.0f, 60.0f, 30.0f)};
+        } else {
+            // Parried wide.
+            k = {key(before, r.ballX, r.ballY, r.ballZ + 400.0f), key(tc, r.ballX, r.ballY, r.ballZ),
+                 key(tc + 40.0f, r.ballX * 1.25f, r.ballY + 20.0f, r.ballZ + 60.0f),
+                 key(after + 40.0f, r.ballX * 1.6f, r.ballY + 40.0f, r.ballZ + 160.0f)};
+        }
+        break;
+    case FAM_RECEIVE:
+        k = {key(before, r.ballX, r.ballY, r.ballZ + 150.0f), key(tc, r.ballX, r.ballY, r.ballZ),
+             key(D, 0.0f, 11.0f, 45.0f)};
+        break;
+    case FAM_TACKLE:
+        k = {key(before, r.ballX, r.ballY, r.ballZ + 60.0f), key(tc, r.ballX, r.ballY, r.ballZ),
+             key(after, r.ballX + 60.0f, r.ballY, r.ballZ + 120.0f)};
+        break;
+    default: // kicks and headers: the ball comes in and leaves forward
+        k = {key(before, r.ballX, r.ballY, r.ballZ + 60.0f), key(tc, r.ballX, r.ballY, r.ballZ),
+             key(after, r.ballX, r.ballY + 30.0f, r.ballZ + 250.0f)};
+        break;
+    }
+    return k;
+}
+
+// ---- facing tracks ---------------------------------------------------------------------------
+AnimBankWriterFacing Facing(const AnimRole &r)
+{
+    AnimBankWriterFacing f;
+    for (int i = 0; i <= 4; i++) {
+        int ms = r.length * i / 4;
+        f.keys.push_back({kRestHeading + HeadingAt(r, (float)ms / (float)r.length), ms});
+    }
+    if (r.window && r.contact > 0) {
+        f.windowStart = std::max(0, r.contact - 240);
+        f.windowPeak = r.contact;
+        f.windowEnd = std::min(r.length, r.contact + 240);
+    }
+    return f;
+}
+
+// ---- slots -------------------------------------------------------------------------------------
+int SlotToId(int slot)
+{
+    for (const AnimIdRun &run : kAnimIdRuns)
+        if (slot >= run.slot && slot <= run.slot + (run.last - run.first)) return run.first + (slot - run.slot);
+    return -1;
+}
+
+std::vector<AnimRole> Roles(int frontEnd)
+{
+    std::vector<AnimRole> roles;
+    int n = frontEnd ? kFrontEndSlots : kMatchSlots;
+    for (int s = 0; s < n; s++)
+        roles.push_back(frontEnd ? AnimCatalogue_FrontEndRole(s) : AnimCatalogue_MatchRole(SlotToId(s)));
+    return roles;
+}
+
+int16_t StartPose(const AnimRole &r)
+{
+    if (r.family == FAM_RUN) return 3;
+    return (r.family == FAM_STAND || r.family == FAM_IDLE) ? 1 : 0;
+}
+int16_t EndPose(const AnimRole &r)
+{
+    // A cycle starts on the right foot and ends on the left.
+    if (r.family == FAM_RUN) return 2;
+    return (r.family == FAM_STAND || r.family == FAM_IDLE) ? 1 : 0;
+}
+
+struct SetFiles {
+    std::vector<uint8_t> bank, table, facing, morph, balls;
+};
+
+SetFiles BuildSet(int frontEnd)
+{
+    std::vector<AnimRole> roles = Roles(frontEnd);
+    std::vector<AnimBankWriterAnim> anims;
+    std::vector<AnimBankWriterClip> clips;
+    std::vector<AnimBankWriterSlot> slots;
+    std::vector<int32_t> facingSlots, ballSlots, morphSlots;
+    std::vector<AnimBankWriterFacing> facing;
+    std::vector<std::vector<AnimBankWriterBallKey>> tracks;
+    std::vector<float> ends;
+    for (size_t s = 0; s < roles.size(); s++) {
+        const AnimRole &r = roles[s];
+        anims.push_back(BuildClip(r));
+        AnimBankWriterClip clip{(int16_t)s, {}, {}};
+        // Cut-in moments: foot-downs of a cycle, else late in the clip.
+        if (r.family == FAM_RUN) clip.events2 = {(int16_t)(r.length / 2), (int16_t)r.length};
+        else clip.events2 = {(int16_t)(r.length * 3 / 4)};
+        clip.events3 = {(int16_t)(r.contact > 0 ? std::min(r.length, r.contact + 120) : r.length * 3 / 4)};
+        clips.push_back(clip);
+        slots.push_back({r.length, {{(int16_t)s, 0, (int16_t)r.length, StartPose(r), EndPose(r)}}});
+        facingSlots.push_back((int32_t)facing.size());
+        facing.push_back(Facing(r));
+        morphSlots.push_back(-1);
+        if (HasBall(r)) {
+            ballSlots.push_back((int32_t)s);
+            tracks.push_back(BallTrack(r));
+            ends.push_back((float)r.length);
+        }
+    }
+    SetFiles f;
+    f.bank = AnimBankWriter_Bank(anims);
+    f.table = AnimBankWriter_Table(clips, slots);
+    f.facing = AnimBankWriter_Facing(facingSlots, facing);
+    f.morph = AnimBankWriter_Morph(morphSlots, {});
+    f.balls = AnimBankWriter_BallTracks(ballSlots, tracks, ends);
+    return f;
+}
+
+// The 13 cutscene face morphs: a few targets eased in and out each.
+std::vector<std::string> Cutscenes()
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < 13; i++) {
+        std::string s;
+        for (int t = 0; t < 2; t++) {
+            uint16_t target = (uint16_t)((i * 3 + t * 7) % 35);
+            int16_t n = 3;
+            s.append(reinterpret_cast<const char *>(&target), 2);
+            s.append(reinterpret_cast<const char *>(&n), 2);
+            const int16_t keys[3][4] = {{0, 0, 0, 0}, {400, (int16_t)(256 + 16 * i), 0, 0}, {1200, 0, 0, 0}};
+            s.append(reinterpret_cast<const char *>(keys), sizeof(keys));
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+bool WriteFile(const std::string &path, const std::vector<uint8_t> &bytes)
+{
+    FILE *f = fopen(path.c_str(), "wb");
+    if (!f) {
+        fprintf(stderr, "animgen: cannot write %s\n", path.c_str());
+        return false;
+    }
+    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = fclose(f) == 0 && ok;
+    if (!ok) fprintf(stderr, "animgen: cannot write %s\n", path.c_str());
+    return ok;
+}
+
+int WriteBank(const std::string &dir)
+{
+    const std::string a = dir + "/actions/";
+    printf("animgen: match set (%d slots)\n", kMatchSlots);
+    fflush(stdout);
+    SetFiles m = BuildSet(0);
+    printf("animgen: front-end set (%d slots)\n", kFrontEndSlots);
+    fflush(stdout);
+    SetFiles fe = BuildSet(1);
+    std::vector<uint8_t> cs = AnimBankWriter_Cutscene(Cutscenes());
+    bool ok = WriteFile(a + "anim44.b64", m.bank) && WriteFile(a + "anim44.xxx", m.table) &&
+              WriteFile(a + "AnimData.big", m.facing) && WriteFile(a + "MorpData.b64", m.morph) &&
+              WriteFile(a + "ballanim.b64", m.balls) && WriteFile(a + "animFE44.b64", fe.bank) &&
+              WriteFile(a + "animFE44.xxx", fe.table) && WriteFile(a + "AnFEData.big", fe.facing) &&
+              WriteFile(a + "MoFEData.b64", fe.morph) && WriteFile(a + "ballanFE.b64", fe.balls) &&
+              WriteFile(a + "CSMokDat.b64", cs);
+    return ok ? 0 : 1;
+}
+
+// ---- property rows ---------------------------------------------------------------------------
+struct PropRow {
+    int id, playMode, p22, p23;
+    float r79, r81;
+    int v84, d27, d28;
+    uint8_t flags[12];
+};
+
+struct FlagCount {
+    int property, count;
+};
+// How many animations carry each flag property.
+const FlagCount kCounts[] = {
+    {3, 454}, {5, 351}, {6, 372}, {7, 361}, {8, 2}, {9, 91}, {10, 43}, {11, 5}, {12, 7}, {13, 37}, {14, 325},
+    {15, 6}, {16, 14}, {17, 12}, {18, 2}, {19, 9}, {20, 22}, {21, 165}, {24, 65}, {25, 91}, {26, 846}, {29, 6},
+    {30, 50}, {31, 6}, {32, 1}, {33, 1}, {34, 1}, {35, 1}, {36, 4}, {37, 3}, {38, 3}, {39, 159}, {40, 167},
+    {41, 34}, {42, 128}, {43, 47}, {45, 2}, {46, 27}, {47, 19}, {48, 4}, {49, 212}, {50, 34}, {51, 21},
+    {52, 20}, {53, 3}, {54, 3}, {55, 3}, {56, 28}, {57, 63}, {58, 111}, {59, 20}, {60, 54}, {61, 62}, {62, 130},
+    {64, 1}, {65, 6}, {66, 26}, {67, 15}, {68, 15}, {69, 25}, {70, 43}, {71, 34}, {72, 48}, {73, 15}, {74, 89},
+    {75, 2}, {76, 989}, {77, 9}, {78, 132}, {80, 10}, {82, 1}, {83, 25}, {85, 993}, {99, 953}, {100, 44},
+    {101, 2}};
+
+// The families a property is meant for; they are served first.
+bool Prefers(int property, const AnimRole &r)
+{
+    AnimFamily f = r.family;
+    bool keeper = f == FAM_GK_SAVE || f == FAM_GK_MOVE || f == FAM_GK_DISTRIB;
+    switch (property) {
+    case 3: return f == FAM_STAND || f == FAM_IDLE || f == FAM_RUN || f == FAM_STEP || f == FAM_TURN;
+    case 5: case 6: return f == FAM_KICK || f == FAM_TACKLE || f == FAM_FALL || f == FAM_HEADER || f == FAM_GK_SAVE;
+    case 7: case 14: case 39: return f == FAM_RUN || f == FAM_RECEIVE || f == FAM_STEP || f == FAM_TURN;
+    case 9: return f == FAM_STAND || f == FAM_IDLE;
+    case 10: return f == FAM_TURN;
+    case 13: case 43: case 52: return f == FAM_RECEIVE;
+    case 21: case 51: case 58: return f == FAM_GK_MOVE || f == FAM_GETUP;
+    case 25: case 40: case 42: case 49: return f == FAM_KICK;
+    case 30: case 100: case 45: return f == FAM_TACKLE;
+    case 46: case 47: return f == FAM_FALL;
+    case 57: return f == FAM_GK_DISTRIB || (f == FAM_GK_SAVE && r.holds);
+    case 56: case 59: case 60: case 61: case 62: case 77:
+    case 66: case 67: case 68: case 69: case 70: case 71: case 72: case 73: case 74: case 75:
+        return f == FAM_GK_SAVE;
+    case 76: case 85: case 99: case 26: return !keeper;
+    case 78: return f == FAM_IDLE || f == FAM_CELEBRATE || f == FAM_REACT;
+    default: return false;
+    }
+}
+
+// Properties a family must never carry (a run that is not interruptible
+// is fine; a standing animation that clears the touch state is not).
+bool Refuses(int property, const AnimRole &r)
+{
+    switch (property) {
+    case 62: case 56: case 59: case 60: case 61: return r.family != FAM_GK_SAVE;
+    case 9: return r.family != FAM_STAND && r.family != FAM_IDLE && r.family != FAM_REACT && r.family != FAM_GK_MOVE;
+    case 13: return r.family != FAM_RECEIVE; // receives that the challenge reaction may choose
+    case 25: return r.family != FAM_KICK;    // the pass animations
+    case 11: case 12: case 15: case 41: return true; // only the class samples below
+    default: return false;
+    }
+}
+
+// Animations a property is stated for: the standing animation is the
+// sample of the standing class, and the save list is the save animations.
+bool Pinned(int property, int id)
+{
+    if (property == 9 || property == 3) return id == 908;
+    if (property == 62)
+        for (int s : kAnimCatalogueSaves)
+            if (s == id) return true;
+    return false;
+}
+
+uint32_t Mix(uint32_t x)
+{
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+
+int DirectionCode(float forward, float side)
+{
+    if (fabsf(forward) < 1.0f && fabsf(side) < 1.0f) return 16;
+    // Game z is minus bank x; code 8 is straight ahead on the mirror axis.
+    float a = atan2f(-side, forward);
+    int c = 8 + (int)lroundf(a / (kPi / 8.0f));
+    return c < 1 ? 1 : (c > 15 ? 15 : c);
+}
+
+void SetFlag(PropRow &row, int property, bool on)
+{
+    for (const AnimFlagBit &b : kAnimFlagBits)
+        if (b.property == property) {
+            if (on) row.flags[b.byte] = (uint8_t)(row.flags[b.byte] | b.mask);
+            else row.flags[b.byte] = (uint8_t)(row.flags[b.byte] & ~b.mask);
+        }
+}
+
+std::vector<PropRow> PropertyRows()
+{
+    std::vector<AnimRole> roles = Roles(0);
+    std::vector<PropRow> rows(kMatchSlots + 1);
+    auto slotOf = [](int id) {
+        for (const AnimIdRun &run : kAnimIdRuns)
+            if (id >= run.first && id <= run.last) return run.slot + (id - run.first);
+        return -1;
+    };
+    for (int s = 0; s < kMatchSlots; s++) {
+        const AnimRole &r = roles[s];
+        PropRow &p = rows[s];
+        memset(&p, 0, sizeof(p));
+        p.id = r.id;
+        p.playMode = r.playMode;
+        p.p22 = r.side22;
+        p.p23 = r.family == FAM_GK_SAVE ? (r.ballY < 80.0f ? 0 : (r.ballY < 150.0f ? 1 : 2)) : 0;
+        p.r79 = p.r81 = 1.0f;
+        p.v84 = (r.family == FAM_STAND || r.family == FAM_IDLE || r.family == FAM_REACT ||
+                 r.family == FAM_CELEBRATE) ? 1 : 0;
+        p.d27 = DirectionCode(r.forward, r.side);
+        p.d28 = r.contact > 0 ? DirectionCode(1.0f, 0.0f) : 16;
+    }
+    PropRow &last = rows[kMatchSlots];
+    memset(&last, 0, sizeof(last));
+    last.id = -1;
+    last.r79 = last.r81 = 1.0f;
+    last.d27 = last.d28 = 16;
+
+    // Deterministic order for the slots outside a property's families.
+    std::vector<int> order(kMatchSlots);
+    for (int s = 0; s < kMatchSlots; s++) order[s] = s;
+    for (const FlagCount &fc : kCounts) {
+        std::vector<int> o = order;
+        std::stable_sort(o.begin(), o.end(), [&](int a, int b) {
+            // The standing animation is the sample of the standing class.
+            bool ka = Pinned(fc.property, roles[a].id), kb = Pinned(fc.property, roles[b].id);
+            if (ka != kb) return ka;
+            bool pa = Prefers(fc.property, roles[a]), pb = Prefers(fc.property, roles[b]);
+            if (pa != pb) return pa;
+            return Mix((uint32_t)(a * 131 + fc.property)) < Mix((uint32_t)(b * 131 + fc.property));
+        });
+        int given = 0;
+        for (int s : o) {
+            if (given == fc.count) break;
+            if (Refuses(fc.property, roles[s])) continue;
+            SetFlag(rows[s], fc.property, true);
+            given++;
+        }
+    }
+    // Property 4: exactly these; the classes of the turn tables' samples.
+    for (int id : kAnimCatalogueProperty4) SetFlag(rows[slotOf(id)], 4, true);
+    SetFlag(rows[slotOf(130)], 11, true);
+    SetFlag(rows[slotOf(135)], 12, true);
+    SetFlag(rows[slotOf(2)], 15, true);
+    SetFlag(rows[slotOf(3)], 41, true);
+    const int more11[] = {156, 157, 158, 159}, more12[] = {136, 137, 138, 139, 140, 141};
+    for (int id : more11) SetFlag(rows[slotOf(id)], 11, true);
+    for (int id : more12) SetFlag(rows[slotOf(id)], 12, true);
+    const int more15[] = {4, 6, 7, 8, 9}, more41[] = {10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+                                                      27, 28, 29, 30, 31, 33, 34, 37, 38, 39, 40, 41, 42, 43, 44,
+                                                      45, 46, 47};
+    for (int id : more15) SetFlag(rows[slotOf(id)], 15, true);
+    for (int id : more41) SetFlag(rows[slotOf(id)], 41, true);
+    // Every save of the list is a save animation.
+    for (int id : kAnimCatalogueSaves) SetFlag(rows[slotOf(id)], 62, true);
+    // Fixed rates for the animations with property 78 and 80.
+    int k78 = 0, k80 = 0;
+    for (int s = 0; s < kMatchSlots; s++) {
+        int f78 = 0, f80 = 0;
+        for (const AnimFlagBit &b : kAnimFlagBits) {
+            if (b.property == 78) f78 = (rows[s].flags[b.byte] & b.mask) != 0;
+            if (b.property == 80) f80 = (rows[s].flags[b.byte] & b.mask) != 0;
+        }
+        if (f78) rows[s].r79 = 0.8f + 0.05f * (float)(k78++ % 8);
+        if (f80) rows[s].r81 = (k80++ % 2) ? 2.0f : 1.2f;
+    }
+    return rows;
+}
+
+std::string Float(float v)
+{
+    char b[32];
+    snprintf(b, sizeof(b), "%.9gf", (double)v);
+    std::string s = b;
+    if (s.find_first_of(".e") == std::string::npos) s.insert(s.size() - 1, ".0");
+    return s;
+}
+
+int WriteProps(const std::string &path)
+{
+    std::vector<PropRow> rows = PropertyRows();
+    std::vector<AnimMove> moves = AnimCatalogue_Moves();
+    std::string s = "// Generated by animgen from the animation catalogue. Do not edit.\n"
+                    "#include \"game/characters/AnimFlagsData.h\"\n\n"
+                    "const AnimPropRow kAnimPropRows[ANIMFLAGS_ROWS] = {\n";
+    char line[256];
+    for (const PropRow &r : rows) {
+        snprintf(line, sizeof(line), "    {%d, %d, %d, %d, %s, %s, %d, %d, %d, {", r.id, r.playMode, r.p22, r.p23,
+                 Float(r.r79).c_str(), Float(r.r81).c_str(), r.v84, r.d27, r.d28);
+        s += line;
+        for (int i = 0; i < 12; i++) {
+            snprintf(line, sizeof(line), "%s%u", i ? ", " : "", r.flags[i]);
+            s += line;
+        }
+        s += "}},\n";
+    }
+    s += "};\n\nconst AnimMoveRow kAnimMoveRows[ANIMFLAGS_MOVES] = {\n";
+    for (size_t i = 0; i < moves.size(); i++) {
+        // The rows of three move pairs hold each other's numbers.
+        int number = (int)i;
+        if (i == 410) number = 411;
+        else if (i == 411) number = 410;
+        else if (i == 955) number = 956;
+        else if (i == 956) number = 955;
+        else if (i == 965) number = 966;
+        else if (i == 966) number = 965;
+        snprintf(line, sizeof(line), "    {%d, %d, %d, 0, 0, 0u},\n", number, moves[i].animId, moves[i].mirrored);
+        s += line;
+    }
+    s += "};\n";
+    std::vector<uint8_t> bytes(s.begin(), s.end());
+    return WriteFile(path, bytes) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && strcmp(argv[1], "--props") == 0) return WriteProps(argv[2]);
+    if (argc == 2) return WriteBank(argv[1]);
+    fprintf(stderr, "usage: animgen <data folder> | animgen --props <file.cpp>\n");
+    return 2;
+}
