@@ -1,6 +1,5 @@
 #include "launcher/Launcher.h"
 
-#include "launcher/LauncherStrings.h"
 #include "launcher/Settings.h"
 
 #include "Core/file/BigFile.h"
@@ -12,6 +11,7 @@
 #include "Core/system/Heap.h"
 #include "Core/system/System.h"
 #include "Core/text/Language.h"
+#include "game/common/FeString.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/input/InputDevice.h"
 #include "platform/os/OsLibrary.h"
@@ -55,8 +55,6 @@ const LanguageRow kLanguages[] = {
     {"Dutch", "Please Wait", kNoticeEnglish},
 };
 constexpr int kLanguageCount = (int)(sizeof(kLanguages) / sizeof(kLanguages[0]));
-
-const char *const kLoaderPrefixes[] = {"eng", "jpn", "ger", "fre", "spa", "ita"};
 
 const char *const kRegistryKey = "Turfwise Soccer 2006";
 const char *const kGameProgram = "TurfwiseSoccer2006";
@@ -129,29 +127,18 @@ const char *Launcher_GetResetNotice(int language)
     return kLanguages[language >= 0 && language < kLanguageCount ? language : 0].notice;
 }
 
-int Launcher_GetLoaderLanguage(int language)
-{
-    switch (language) {
-    case 1: return 3;
-    case 2: return 5;
-    case 3: return 4;
-    case 4: return 2;
-    default: return 0;
-    }
-}
+int Launcher_GetLoaderLanguage(int language) { return FeString_PrefixIndexForLanguage(language); }
 
-const char *Launcher_GetLanguagePrefix(int loaderLanguage)
-{
-    return kLoaderPrefixes[loaderLanguage >= 0 && loaderLanguage < 6 ? loaderLanguage : 0];
-}
+const char *Launcher_GetLanguagePrefix(int loaderLanguage) { return FeString_GetLanguagePrefix(loaderLanguage); }
 
 const char *Launcher_Text(const char *key)
 {
     if (!key)
         return "";
-    const char *text = LauncherStrings_Lookup(key, LANGUAGE_PLATFORM);
+    FeStringTables *tables = FeString_GetTables();
+    const char *text = FeString_Lookup(tables, key, LANGUAGE_PLATFORM);
     if (!text)
-        text = LauncherStrings_Lookup(key, LANGUAGE_FRONTEND);
+        text = FeString_Lookup(tables, key, LANGUAGE_FRONTEND);
     return text ? text : key;
 }
 
@@ -286,7 +273,13 @@ void Launcher_EnsureUserFolder()
 
 void Launcher_LoadStrings()
 {
-    LauncherStrings_Load(Launcher_GetLanguagePrefix(Launcher_GetLoaderLanguage(s_languageIndex)));
+    // The registry's first five languages number as the game's language
+    // setting does, so the tables pick their prefix the game's way; the
+    // members come straight from the open archive.
+    FeStringHooks hooks = {};
+    hooks.language = [] { return (int32_t)s_languageIndex; };
+    FeString_SetHooks(&hooks);
+    FeString_LoadTables();
 }
 
 // ---- pads and the start dialog --------------------------------------------

@@ -66,7 +66,9 @@ int32_t Launcher_GetMaxMultisampleQualityValue();
 int Launcher_StartEngine();
 // Makes sure the user's settings folder exists.
 void Launcher_EnsureUserFolder();
-// Loads the string tables of the registry language (when the archive holds them).
+// Loads the game's string tables (GLOBAL, FRONTEND, PLATFORM) of the
+// registry language from "frontend\strings\lang.big" through the front
+// end's loader, when the archive holds them.
 void Launcher_LoadStrings();
 
 // 1 when an attached game controller has this instance GUID.

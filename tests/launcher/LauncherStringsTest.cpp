@@ -1,10 +1,10 @@
 #include "launcher/Launcher.h"
-#include "launcher/LauncherStrings.h"
 
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
 #include "Core/file/Registry.h"
 #include "Core/system/System.h"
+#include "game/common/FeString.h"
 #include "tests/support/TestEngine.h"
 #include "tools/common/BigWriter.h"
 
@@ -56,7 +56,8 @@ protected:
 
     void TearDown() override
     {
-        LauncherStrings_Free();
+        FeString_FreeTables();
+        FeString_SetHooks(nullptr);
         TestEngine_Stop();
         File_SetDataFolder(nullptr);
         unsetenv("TW_CONFIG_DIR");

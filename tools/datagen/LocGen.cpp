@@ -11,7 +11,7 @@
 // core key that no table holds, fails the build.
 #include "Core/file/BigFile.h"
 #include "Core/text/Language.h"
-#include "game/ui/frontend/FeString.h"
+#include "game/common/FeString.h"
 #include "tools/common/BigWriter.h"
 
 #include <cctype>

@@ -14,6 +14,7 @@
 #include "Core/system/System.h"
 #include "Core/text/Font.h"
 #include "Core/text/Language.h"
+#include "game/shell/GameHooks.h"
 #include "game/data/GameSettings.h"
 #include "game/ui/TextResource.h"
 #include "game/ui/frontend/FeSprite.h"
@@ -198,6 +199,7 @@ TEST(DefaultStrings, EveryKeyResolvesInEveryLanguage)
     TestEngine_Start(32u << 20);
     StartFiles();
     ASSERT_EQ(Language_Init(nullptr), 0);
+    GameHooks_Install(); // the tables read the game's language setting
     static const char *const kMenuKeys[] = {"PRESS_RETURN", "HALF", "TIME", "FULL", "EXTRA", "1ST", "2ND", "PTS",
                                             "DIRECTIND", "ONALLTIME", "Player1"};
     for (int language : {1, 2, 3, 4, 0}) {
