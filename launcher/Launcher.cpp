@@ -9,6 +9,7 @@
 #include "Core/graphics/Graphics.h"
 #include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
+#include "Core/system/Runtime.h"
 #include "Core/system/System.h"
 #include "Core/text/Language.h"
 #include "game/common/FeString.h"
@@ -237,16 +238,17 @@ int Launcher_StartEngine()
     BigFile_Init(&big);
     Launcher_LoadStrings();
 
+    // Without a drawing device or a usable mode nothing can go on: a fatal
+    // report shows the box, runs the shutdown stack and ends the process.
     int result = Graphics_CreateDirect3D();
-    if (result == GRAPHICS_NO_DEVICE_OBJECT) {
-        char text[512];
-        std::snprintf(text, sizeof(text), "%s\n%s", Launcher_Text("STR_PC_DX_NOT_INSTALLED"),
-                      Launcher_Text("STR_PC_UNABLE_TO_START"));
-        Launcher_Message(text, LAUNCHER_ICON_ERROR);
-        return 0;
-    }
     if (result != GRAPHICS_OK) {
-        Launcher_Message(Launcher_Text("STR_PC_INVALIDGFXCARD"), LAUNCHER_ICON_ERROR);
+        char text[512];
+        if (result == GRAPHICS_NO_DEVICE_OBJECT)
+            std::snprintf(text, sizeof(text), "%s\n%s", Launcher_Text("STR_PC_DX_NOT_INSTALLED"),
+                          Launcher_Text("STR_PC_UNABLE_TO_START"));
+        else
+            std::snprintf(text, sizeof(text), "%s\n", Launcher_Text("STR_PC_INVALIDGFXCARD"));
+        Runtime_Report(text, RUNTIME_FATAL);
         return 0;
     }
     if (!Launcher_HasPixelShader11()) {

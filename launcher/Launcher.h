@@ -62,7 +62,8 @@ int32_t Launcher_GetMaxMultisampleQualityValue();
 
 // Engine modules (shutdown stack, system, 5 MB arena, files, INI, language,
 // archives), the language check, the device object and the card checks:
-// 1, or 0 when the program must end (the user was told why).
+// 1, or 0 when the program must end (the user was told why). No device
+// object or no usable display mode is a fatal report: the process ends.
 int Launcher_StartEngine();
 // Makes sure the user's settings folder exists.
 void Launcher_EnsureUserFolder();

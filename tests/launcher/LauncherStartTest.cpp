@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -107,6 +108,25 @@ TEST_F(LauncherStartTest, PixelShaderOneZeroIsRefused)
     EXPECT_EQ(Launcher_StartEngine(), 0);
     ASSERT_EQ(s_messages.size(), 1u);
     EXPECT_EQ(s_messages[0], "STR_PC_INVALIDGFXCARD");
+}
+
+// No display mode of at least 640 x 480: a fatal report names the card
+// text and the process ends after its shutdown stack.
+TEST_F(LauncherStartTest, NoUsableModeIsAFatalReport)
+{
+    static const GpuNullMode kSmall[] = {{320, 240, 60, GPU_FMT_X8R8G8B8, 1}};
+    EXPECT_EXIT(
+        {
+            GpuNullConfig cfg;
+            GpuNull_GetDefaultConfig(&cfg);
+            cfg.modes = kSmall;
+            cfg.modeCount = 1;
+            Graphics_UseDeviceObject(GpuNull_Create(&cfg));
+            Launcher_StartEngine();
+            std::fprintf(stderr, "went on\n");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(3), "Fatal Error.*STR_PC_INVALIDGFXCARD");
 }
 
 } // namespace
