@@ -1,13 +1,11 @@
-// The launcher's windows: the "PLEASE WAIT" window, the start dialog, the
-// settings sheet with its graphics page, and message boxes. Everything they
-// decide is done by the logic modules; these are views over them.
+#include "launcher/gtk/LauncherGtk.h"
+
 #include "launcher/GraphicsPage.h"
 #include "launcher/Launcher.h"
 #include "launcher/Settings.h"
 
 #include "Core/system/Destruct.h"
-
-#include <gtk/gtk.h>
+#include "platform/os/OsMessageBox.h"
 
 #include <cctype>
 #include <cstring>
@@ -16,6 +14,16 @@
 namespace {
 
 GtkWidget *s_pleaseWait;
+LauncherGtkWindows s_windows;
+
+// The page's colours: the trackbar's brush and the labels' background over
+// the page picture.
+const char *const kStyle =
+    "#start-dialog button { font-family: \"Helvetica Bold\", Helvetica, sans-serif; font-weight: 400;"
+    " font-size: 10px; }\n"
+    "#graphics-page { background-image: linear-gradient(to bottom, rgb(111,163,210), rgb(83,103,194)); }\n"
+    "#graphics-page label, #graphics-page checkbutton { color: white; background-color: transparent; }\n"
+    "#graphics-page scale trough { background-color: rgb(83,103,194); }\n";
 
 // Texts are Latin-1 inside the launcher; GTK takes UTF-8.
 std::string Utf8(const char *latin1)
@@ -43,6 +51,22 @@ void GtkMessage(const char *text, int icon)
     gtk_window_set_title(GTK_WINDOW(box), "Turfwise Soccer 2006");
     gtk_dialog_run(GTK_DIALOG(box));
     gtk_widget_destroy(box);
+}
+
+int GtkBoxSink(const char *text, const char *title, int style)
+{
+    GtkMessageType type = style == OSBOX_ERROR_OK       ? GTK_MESSAGE_ERROR
+                          : style == OSBOX_WARNING_OK   ? GTK_MESSAGE_WARNING
+                          : style == OSBOX_QUESTION_YESNO ? GTK_MESSAGE_QUESTION
+                                                        : GTK_MESSAGE_INFO;
+    GtkButtonsType buttons = style == OSBOX_QUESTION_YESNO ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK;
+    GtkWidget *box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, buttons, "%s", Utf8(text).c_str());
+    gtk_window_set_title(GTK_WINDOW(box), Utf8(title).c_str());
+    int answer = gtk_dialog_run(GTK_DIALOG(box));
+    gtk_widget_destroy(box);
+    if (style != OSBOX_QUESTION_YESNO)
+        return OSBOX_ANSWER_OK;
+    return answer == GTK_RESPONSE_YES ? OSBOX_ANSWER_YES : OSBOX_ANSWER_NO;
 }
 
 void ShowPleaseWait(const char *text)
@@ -99,6 +123,7 @@ GtkWidget *GraphicsView_Build(GraphicsPageView *v)
 {
     GraphicsPage_Init(&v->state, Launcher_GetMaxMultisampleQualityValue());
     GtkWidget *grid = gtk_grid_new();
+    gtk_widget_set_name(grid, "graphics-page");
     gtk_grid_set_row_spacing(GTK_GRID(grid), 8);
     gtk_grid_set_column_spacing(GTK_GRID(grid), 12);
     gtk_container_set_border_width(GTK_CONTAINER(grid), 12);
@@ -130,13 +155,31 @@ GtkWidget *GraphicsView_Build(GraphicsPageView *v)
     gtk_grid_attach(GTK_GRID(grid), gtk_label_new(Utf8(Launcher_Text("STR_PC_PLEASE_NOTE_MESS2")).c_str()), 0, 4, 2, 1);
     gtk_grid_attach(GTK_GRID(grid), gtk_label_new(Utf8(Launcher_Text("STR_PC_PLEASE_NOTE_MESS4")).c_str()), 0, 5, 2, 1);
     GraphicsView_Show(v);
+    s_windows.resolution = v->combo;
+    s_windows.antialiasing = v->scale;
+    s_windows.highDetail = v->check;
+    s_windows.defaults = defaults;
     return grid;
 }
 
+struct SheetPages {
+    GtkWidget *graphicsPage;
+    GraphicsPageView *graphics;
+};
+
+// The graphics page's choices reach the store only when it was opened.
+void OnSwitchPage(GtkNotebook *, GtkWidget *page, guint, gpointer data)
+{
+    auto *pages = static_cast<SheetPages *>(data);
+    if (page == pages->graphicsPage)
+        pages->graphics->state.shown = 1;
+}
+
+} // namespace
+
 // ---- settings sheet --------------------------------------------------------
 
-// 1 when the sheet ended with Save.
-int RunSettingsSheet(GtkWindow *parent)
+int LauncherGtk_RunSettingsSheet(GtkWindow *parent)
 {
     GtkWidget *sheet = gtk_dialog_new_with_buttons(Utf8(Launcher_Text("STR_PC_CONFIG_WINDOW_TITLE")).c_str(), parent,
                                                    GTK_DIALOG_MODAL, Utf8(Launcher_Text("STR_PC_SAVE")).c_str(),
@@ -145,74 +188,136 @@ int RunSettingsSheet(GtkWindow *parent)
     GtkWidget *notebook = gtk_notebook_new();
     // The controllers, keyboard and joystick pages go in front of this one.
     GraphicsPageView graphics = {};
-    gtk_notebook_append_page(GTK_NOTEBOOK(notebook), GraphicsView_Build(&graphics),
+    SheetPages pages = {GraphicsView_Build(&graphics), &graphics};
+    graphics.state.shown = 0;
+    g_signal_connect(notebook, "switch-page", G_CALLBACK(OnSwitchPage), &pages);
+    gtk_notebook_append_page(GTK_NOTEBOOK(notebook), pages.graphicsPage,
                              gtk_label_new(Utf8(Launcher_Text("STR_OPTIONS_GRAPHICS")).c_str()));
     gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(sheet))), notebook, TRUE, TRUE, 0);
     gtk_widget_show_all(sheet);
+    s_windows.sheet = sheet;
     int saved = gtk_dialog_run(GTK_DIALOG(sheet)) == GTK_RESPONSE_OK;
     if (saved) {
         GraphicsView_Take(&graphics);
         GraphicsPage_Ok(&graphics.state);
     }
+    s_windows.sheet = s_windows.resolution = s_windows.antialiasing = nullptr;
+    s_windows.highDetail = s_windows.defaults = nullptr;
     gtk_widget_destroy(sheet);
     return saved;
 }
 
+void LauncherGtk_OnSettings(GtkWindow *parent)
+{
+    if (LauncherGtk_RunSettingsSheet(parent)) {
+        if (!Settings_Save())
+            Launcher_Message(Launcher_Text("STR_PC_CONFIG_SAVE_ERROR"), LAUNCHER_ICON_ERROR);
+    } else {
+        Settings_FreeIni();
+        Settings_Load();
+    }
+    Settings_FreeIni();
+}
+
 // ---- start dialog ----------------------------------------------------------
 
-enum StartResponse { START_PLAY = 1055, START_SETTINGS = 1056, START_README = 1057, START_QUIT = 1045 };
+namespace {
 
-void RunStartDialog()
+// A pitch seen from above, under the start dialog's buttons.
+gboolean DrawPitch(GtkWidget *area, cairo_t *cr, gpointer)
+{
+    double w = gtk_widget_get_allocated_width(area), h = gtk_widget_get_allocated_height(area);
+    for (int stripe = 0; stripe < 10; stripe++) {
+        double shade = stripe % 2 ? 0.42 : 0.48;
+        cairo_set_source_rgb(cr, 0.10, shade, 0.16);
+        cairo_rectangle(cr, w * stripe / 10.0, 0, w / 10.0 + 1, h);
+        cairo_fill(cr);
+    }
+    double m = 10, pw = w - 2 * m, ph = h - 2 * m;
+    cairo_set_source_rgb(cr, 0.95, 0.95, 0.95);
+    cairo_set_line_width(cr, 2);
+    cairo_rectangle(cr, m, m, pw, ph);
+    cairo_move_to(cr, w / 2, m);
+    cairo_line_to(cr, w / 2, h - m);
+    cairo_stroke(cr);
+    cairo_arc(cr, w / 2, h / 2, ph / 5, 0, 2 * G_PI);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, m, h / 2 - ph / 4, pw / 7, ph / 2);
+    cairo_rectangle(cr, w - m - pw / 7, h / 2 - ph / 4, pw / 7, ph / 2);
+    cairo_stroke(cr);
+    return FALSE;
+}
+
+} // namespace
+
+void LauncherGtk_RunStartDialog()
 {
     GtkWidget *dialog = gtk_dialog_new();
+    gtk_widget_set_name(dialog, "start-dialog");
     gtk_window_set_title(GTK_WINDOW(dialog), Utf8(Launcher_Text("STR_PC_TURFWISE")).c_str());
-    gtk_dialog_add_button(GTK_DIALOG(dialog), Upper(Launcher_Text("STR_PLAY_SETTINGS")).c_str(), START_PLAY);
-    gtk_dialog_add_button(GTK_DIALOG(dialog), Upper(Launcher_Text("STR_SETTINGS")).c_str(), START_SETTINGS);
-    gtk_dialog_add_button(GTK_DIALOG(dialog), Upper(Launcher_Text("STR_VIEWREADME")).c_str(), START_README);
-    gtk_dialog_add_button(GTK_DIALOG(dialog), Upper(Launcher_Text("STR_QUIT")).c_str(), START_QUIT);
+    GtkWidget *picture = gtk_drawing_area_new();
+    gtk_widget_set_size_request(picture, 420, 200);
+    g_signal_connect(picture, "draw", G_CALLBACK(DrawPitch), nullptr);
+    gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), picture, TRUE, TRUE, 0);
+    gtk_dialog_add_button(GTK_DIALOG(dialog), Upper(Launcher_Text("STR_PLAY_SETTINGS")).c_str(), LAUNCHERGTK_PLAY);
+    gtk_dialog_add_button(GTK_DIALOG(dialog), Upper(Launcher_Text("STR_SETTINGS")).c_str(), LAUNCHERGTK_SETTINGS);
+    gtk_dialog_add_button(GTK_DIALOG(dialog), Upper(Launcher_Text("STR_VIEWREADME")).c_str(), LAUNCHERGTK_README);
+    gtk_dialog_add_button(GTK_DIALOG(dialog), Upper(Launcher_Text("STR_QUIT")).c_str(), LAUNCHERGTK_QUIT);
 
     HidePleaseWait();
     Start_OnOpen();
     gtk_widget_show_all(dialog);
+    s_windows.startDialog = dialog;
     for (;;) {
         int response = gtk_dialog_run(GTK_DIALOG(dialog));
-        if (response == START_PLAY) {
+        if (response == LAUNCHERGTK_PLAY) {
             // A game that cannot be started leaves the dialog open.
             if (Launcher_StartGame())
                 break;
-        } else if (response == START_SETTINGS) {
-            if (RunSettingsSheet(GTK_WINDOW(dialog))) {
-                if (!Settings_Save())
-                    Launcher_Message(Launcher_Text("STR_PC_CONFIG_SAVE_ERROR"), LAUNCHER_ICON_ERROR);
-            } else {
-                Settings_FreeIni();
-                Settings_Load();
-            }
-            Settings_FreeIni();
-        } else if (response == START_README) {
+        } else if (response == LAUNCHERGTK_SETTINGS) {
+            LauncherGtk_OnSettings(GTK_WINDOW(dialog));
+        } else if (response == LAUNCHERGTK_README) {
             Launcher_ViewReleaseNotes();
         } else {
             break;
         }
     }
+    s_windows.startDialog = nullptr;
     gtk_widget_destroy(dialog);
 }
 
-} // namespace
+const LauncherGtkWindows *LauncherGtk_GetWindows() { return &s_windows; }
 
-int main(int argc, char **argv)
+void LauncherGtk_InstallUi()
 {
-    if (!gtk_init_check(&argc, &argv)) {
-        g_printerr("Settings: no display\n");
-        return 1;
-    }
     LauncherUi ui = {};
     ui.message = GtkMessage;
     ui.showPleaseWait = ShowPleaseWait;
     ui.hidePleaseWait = HidePleaseWait;
     Launcher_SetUi(&ui);
+    OsMessageBox_SetSink(GtkBoxSink);
+}
+
+void LauncherGtk_ApplyStyle()
+{
+    GtkCssProvider *css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, kStyle, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
+    gtk_window_set_default_icon_name("turfwise-soccer-2006");
+}
+
+int LauncherGtk_Main(int argc, char **argv)
+{
+    if (!gtk_init_check(&argc, &argv)) {
+        g_printerr("Settings: no display\n");
+        return 1;
+    }
+    LauncherGtk_InstallUi();
+    LauncherGtk_ApplyStyle();
     if (Launcher_StartEngine())
-        RunStartDialog();
+        LauncherGtk_RunStartDialog();
     HidePleaseWait();
     if (Destruct_IsInitialised())
         Destruct_Run(Destruct_GetMainStack());
