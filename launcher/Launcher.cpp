@@ -260,6 +260,14 @@ int Launcher_StartEngine()
     return 1;
 }
 
+int Launcher_CreateDirectInput()
+{
+    if (InputDevice_Open() != INPUT_OK)
+        return 0;
+    Destruct_Push(Destruct_GetMainStack(), InputDevice_Close);
+    return 1;
+}
+
 void Launcher_EnsureUserFolder()
 {
     int32_t previousRoot = System_GetFileRoot();

@@ -65,6 +65,9 @@ int32_t Launcher_GetMaxMultisampleQualityValue();
 // 1, or 0 when the program must end (the user was told why). No device
 // object or no usable display mode is a fatal report: the process ends.
 int Launcher_StartEngine();
+// Opens the input interface the pad pages and checks use, for the rest of
+// the program (the shutdown stack closes it): 1, or 0 when it cannot be had.
+int Launcher_CreateDirectInput();
 // Makes sure the user's settings folder exists.
 void Launcher_EnsureUserFolder();
 // Loads the game's string tables (GLOBAL, FRONTEND, PLATFORM) of the

@@ -316,8 +316,12 @@ int LauncherGtk_Main(int argc, char **argv)
     }
     LauncherGtk_InstallUi();
     LauncherGtk_ApplyStyle();
-    if (Launcher_StartEngine())
-        LauncherGtk_RunStartDialog();
+    if (Launcher_StartEngine()) {
+        if (Launcher_CreateDirectInput())
+            LauncherGtk_RunStartDialog();
+        else
+            Launcher_Message(Launcher_Text("STR_PC_DI_INIT_FAILED"), LAUNCHER_ICON_ERROR);
+    }
     HidePleaseWait();
     if (Destruct_IsInitialised())
         Destruct_Run(Destruct_GetMainStack());

@@ -2,6 +2,9 @@
 
 #include "Core/file/Registry.h"
 #include "Core/graphics/Graphics.h"
+#include "Core/system/Destruct.h"
+#include "launcher/Settings.h"
+#include "platform/input/InputDevice.h"
 #include "platform/gpu/null/GpuNull.h"
 #include "tests/support/TestEngine.h"
 
@@ -80,6 +83,19 @@ TEST_F(LauncherStartTest, StartsAndMakesTheUserFolder)
     EXPECT_EQ(Launcher_GetMaxMultisampleQualityValue(), 4);
     EXPECT_EQ(Launcher_HasPixelShader11(), 1);
     EXPECT_EQ(Launcher_IsLowEndCard(), 0); // the recording adapter has no listed id
+}
+
+TEST_F(LauncherStartTest, InputStaysOpenUntilTheShutdownStackRuns)
+{
+    UseDevice(2, 0);
+    ASSERT_EQ(InputDevice_SelectBackend(INPUT_BACKEND_SCRIPTED), INPUT_OK);
+    ASSERT_EQ(Launcher_StartEngine(), 1);
+    ASSERT_EQ(Launcher_CreateDirectInput(), 1);
+    EXPECT_TRUE(InputDevice_IsOpen());
+    Launcher_IsPadAttached(&KeyboardGuid); // a pad query leaves it open
+    EXPECT_TRUE(InputDevice_IsOpen());
+    Destruct_Run(Destruct_GetMainStack());
+    EXPECT_FALSE(InputDevice_IsOpen());
 }
 
 TEST_F(LauncherStartTest, GermanShowsItsPleaseWait)
