@@ -5,9 +5,9 @@
 #include "launcher/Settings.h"
 
 #include "Core/system/Destruct.h"
+#include "game/common/FeString.h"
 #include "platform/os/OsMessageBox.h"
 
-#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -34,12 +34,23 @@ std::string Utf8(const char *latin1)
     return out;
 }
 
+// The game's Latin-1 upper case, accented letters included.
 std::string Upper(const char *latin1)
 {
     std::string s = latin1 ? latin1 : "";
     for (char &c : s)
-        c = (char)std::toupper((unsigned char)c);
+        c = (char)FeString_ToUpperChar((unsigned char)c);
     return Utf8(s.c_str());
+}
+
+// A modal box with its answer (GTK_RESPONSE_...).
+int RunBox(const char *text, const char *title, GtkMessageType type, GtkButtonsType buttons)
+{
+    GtkWidget *box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, buttons, "%s", Utf8(text).c_str());
+    gtk_window_set_title(GTK_WINDOW(box), Utf8(title).c_str());
+    int answer = gtk_dialog_run(GTK_DIALOG(box));
+    gtk_widget_destroy(box);
+    return answer;
 }
 
 void GtkMessage(const char *text, int icon)
@@ -47,26 +58,20 @@ void GtkMessage(const char *text, int icon)
     GtkMessageType type = icon == LAUNCHER_ICON_ERROR     ? GTK_MESSAGE_ERROR
                           : icon == LAUNCHER_ICON_WARNING ? GTK_MESSAGE_WARNING
                                                           : GTK_MESSAGE_INFO;
-    GtkWidget *box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, GTK_BUTTONS_OK, "%s", Utf8(text).c_str());
-    gtk_window_set_title(GTK_WINDOW(box), "Turfwise Soccer 2006");
-    gtk_dialog_run(GTK_DIALOG(box));
-    gtk_widget_destroy(box);
+    RunBox(text, "Turfwise Soccer 2006", type, GTK_BUTTONS_OK);
 }
 
+// The engine's boxes (run-time reports).
 int GtkBoxSink(const char *text, const char *title, int style)
 {
-    GtkMessageType type = style == OSBOX_ERROR_OK       ? GTK_MESSAGE_ERROR
-                          : style == OSBOX_WARNING_OK   ? GTK_MESSAGE_WARNING
-                          : style == OSBOX_QUESTION_YESNO ? GTK_MESSAGE_QUESTION
-                                                        : GTK_MESSAGE_INFO;
-    GtkButtonsType buttons = style == OSBOX_QUESTION_YESNO ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK;
-    GtkWidget *box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, buttons, "%s", Utf8(text).c_str());
-    gtk_window_set_title(GTK_WINDOW(box), Utf8(title).c_str());
-    int answer = gtk_dialog_run(GTK_DIALOG(box));
-    gtk_widget_destroy(box);
-    if (style != OSBOX_QUESTION_YESNO)
-        return OSBOX_ANSWER_OK;
-    return answer == GTK_RESPONSE_YES ? OSBOX_ANSWER_YES : OSBOX_ANSWER_NO;
+    if (style == OSBOX_QUESTION_YESNO)
+        return RunBox(text, title, GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO) == GTK_RESPONSE_YES ? OSBOX_ANSWER_YES
+                                                                                                 : OSBOX_ANSWER_NO;
+    RunBox(text, title, style == OSBOX_ERROR_OK ? GTK_MESSAGE_ERROR
+                        : style == OSBOX_WARNING_OK ? GTK_MESSAGE_WARNING
+                                                    : GTK_MESSAGE_INFO,
+           GTK_BUTTONS_OK);
+    return OSBOX_ANSWER_OK;
 }
 
 void ShowPleaseWait(const char *text)
