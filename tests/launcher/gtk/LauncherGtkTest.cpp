@@ -80,6 +80,8 @@ protected:
 
     void SetUp() override
     {
+        // No accessibility bus on a virtual display.
+        setenv("NO_AT_BRIDGE", "1", 1);
         ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "the windows need a display (run under xvfb-run)";
         setenv("TW_DOCUMENTS_DIR", tmp.File("docs").c_str(), 1);
         setenv("TW_CONFIG_DIR", tmp.File("config").c_str(), 1);
