@@ -205,6 +205,25 @@ int32_t Launcher_GetMaxMultisampleQualityValue() { return s_maxMultisampleQualit
 
 // ---- start-up --------------------------------------------------------------
 
+int Launcher_InitInstance()
+{
+    if (Launcher_StartEngine()) {
+        if (!Launcher_CreateDirectInput()) {
+            Launcher_Message(Launcher_Text("STR_PC_DI_INIT_FAILED"), LAUNCHER_ICON_ERROR);
+        } else {
+            if (s_ui.hidePleaseWait)
+                s_ui.hidePleaseWait();
+            if (s_ui.runStartDialog)
+                s_ui.runStartDialog();
+        }
+    }
+    if (s_ui.hidePleaseWait)
+        s_ui.hidePleaseWait();
+    if (Destruct_IsInitialised())
+        Destruct_Run(Destruct_GetMainStack());
+    return 0;
+}
+
 int Launcher_StartEngine()
 {
     Destruct_Init(nullptr);

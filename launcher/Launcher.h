@@ -24,6 +24,8 @@ struct LauncherUi {
     // The "PLEASE WAIT" window: shown with its text, then hidden.
     void (*showPleaseWait)(const char *text);
     void (*hidePleaseWait)();
+    // The start dialog, run modally until it ends.
+    void (*runStartDialog)();
 };
 void Launcher_SetUi(const LauncherUi *ui); // null: the defaults
 void Launcher_Message(const char *text, int icon);
@@ -60,6 +62,10 @@ int32_t Launcher_GetMaxMultisampleQuality();
 // The value Launcher_InitInstance stored (for the graphics page).
 int32_t Launcher_GetMaxMultisampleQualityValue();
 
+// The whole program once its windows are installed: engine start-up and
+// checks, the input interface (its failure is reported), the start dialog,
+// then the main shutdown stack. Always 0.
+int Launcher_InitInstance();
 // Engine modules (shutdown stack, system, 5 MB arena, files, INI, language,
 // archives), the language check, the device object and the card checks:
 // 1, or 0 when the program must end (the user was told why). No device

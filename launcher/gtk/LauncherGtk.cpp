@@ -4,7 +4,6 @@
 #include "launcher/Launcher.h"
 #include "launcher/Settings.h"
 
-#include "Core/system/Destruct.h"
 #include "game/common/FeString.h"
 #include "platform/os/OsMessageBox.h"
 
@@ -299,6 +298,7 @@ void LauncherGtk_InstallUi()
     ui.message = GtkMessage;
     ui.showPleaseWait = ShowPleaseWait;
     ui.hidePleaseWait = HidePleaseWait;
+    ui.runStartDialog = LauncherGtk_RunStartDialog;
     Launcher_SetUi(&ui);
     OsMessageBox_SetSink(GtkBoxSink);
 }
@@ -321,14 +321,5 @@ int LauncherGtk_Main(int argc, char **argv)
     }
     LauncherGtk_InstallUi();
     LauncherGtk_ApplyStyle();
-    if (Launcher_StartEngine()) {
-        if (Launcher_CreateDirectInput())
-            LauncherGtk_RunStartDialog();
-        else
-            Launcher_Message(Launcher_Text("STR_PC_DI_INIT_FAILED"), LAUNCHER_ICON_ERROR);
-    }
-    HidePleaseWait();
-    if (Destruct_IsInitialised())
-        Destruct_Run(Destruct_GetMainStack());
-    return 0;
+    return Launcher_InitInstance();
 }

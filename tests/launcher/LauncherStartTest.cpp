@@ -22,6 +22,10 @@ std::vector<std::string> s_messages;
 std::vector<std::string> s_pleaseWait;
 void RecordMessage(const char *text, int) { s_messages.push_back(text); }
 void RecordPleaseWait(const char *text) { s_pleaseWait.push_back(text); }
+// What the windows were asked to do, in order.
+std::vector<std::string> s_steps;
+void RecordHide() { s_steps.push_back("hide"); }
+void RecordStartDialog() { s_steps.push_back(InputDevice_IsOpen() ? "start dialog, input open" : "start dialog"); }
 
 // The launcher starts the engine itself: no test engine here, only the
 // shutdown stack it leaves behind is run.
@@ -39,7 +43,10 @@ protected:
         LauncherUi ui = {};
         ui.message = RecordMessage;
         ui.showPleaseWait = RecordPleaseWait;
+        ui.hidePleaseWait = RecordHide;
+        ui.runStartDialog = RecordStartDialog;
         Launcher_SetUi(&ui);
+        s_steps.clear();
     }
 
     void TearDown() override
@@ -143,6 +150,34 @@ TEST_F(LauncherStartTest, NoUsableModeIsAFatalReport)
             std::exit(0);
         },
         ::testing::ExitedWithCode(3), "Fatal Error.*STR_PC_INVALIDGFXCARD");
+}
+
+// The program's run: the please-wait window goes before the start dialog,
+// which has the input interface; the shutdown stack runs after it. A broken
+// install never reaches the dialog.
+TEST_F(LauncherStartTest, InitInstanceRunsTheStartDialogBetweenStartAndShutdown)
+{
+    struct Case {
+        const char *language;
+        std::vector<std::string> steps;
+        size_t messages;
+    } cases[] = {
+        {"English", {"hide", "start dialog, input open", "hide"}, 0},
+        {"Klingon", {"hide"}, 1},
+    };
+    for (const Case &c : cases) {
+        SetLanguage(c.language);
+        s_steps.clear();
+        s_messages.clear();
+        UseDevice(2, 0);
+        ASSERT_EQ(InputDevice_SelectBackend(INPUT_BACKEND_SCRIPTED), INPUT_OK);
+        EXPECT_EQ(Launcher_InitInstance(), 0);
+        EXPECT_EQ(s_steps, c.steps) << c.language;
+        EXPECT_EQ(s_messages.size(), c.messages) << c.language;
+        EXPECT_FALSE(InputDevice_IsOpen()) << c.language;
+        Graphics_UseDeviceObject(nullptr);
+        TestEngine_Stop();
+    }
 }
 
 } // namespace
