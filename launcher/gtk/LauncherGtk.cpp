@@ -1,8 +1,8 @@
 #include "launcher/gtk/LauncherGtk.h"
 
-#include "launcher/GraphicsPage.h"
 #include "launcher/Launcher.h"
 #include "launcher/Settings.h"
+#include "launcher/gtk/MainPropertySheet.h"
 
 #include "game/common/FeString.h"
 #include "platform/os/OsMessageBox.h"
@@ -25,7 +25,9 @@ const char *const kStyle =
     "#graphics-page scale trough { background-color: rgb(83,103,194); }\n";
 
 // Texts are Latin-1 inside the launcher; GTK takes UTF-8.
-std::string Utf8(const char *latin1)
+} // namespace
+
+std::string LauncherGtk_Utf8(const char *latin1)
 {
     gchar *u = g_convert(latin1 ? latin1 : "", -1, "UTF-8", "ISO-8859-1", nullptr, nullptr, nullptr);
     std::string out = u ? u : "";
@@ -33,20 +35,23 @@ std::string Utf8(const char *latin1)
     return out;
 }
 
+namespace {
+
 // The game's Latin-1 upper case, accented letters included.
 std::string Upper(const char *latin1)
 {
     std::string s = latin1 ? latin1 : "";
     for (char &c : s)
         c = (char)FeString_ToUpperChar((unsigned char)c);
-    return Utf8(s.c_str());
+    return LauncherGtk_Utf8(s.c_str());
 }
 
 // A modal box with its answer (GTK_RESPONSE_...).
 int RunBox(const char *text, const char *title, GtkMessageType type, GtkButtonsType buttons)
 {
-    GtkWidget *box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, buttons, "%s", Utf8(text).c_str());
-    gtk_window_set_title(GTK_WINDOW(box), Utf8(title).c_str());
+    GtkWidget *box =
+        gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, buttons, "%s", LauncherGtk_Utf8(text).c_str());
+    gtk_window_set_title(GTK_WINDOW(box), LauncherGtk_Utf8(title).c_str());
     int answer = gtk_dialog_run(GTK_DIALOG(box));
     gtk_widget_destroy(box);
     return answer;
@@ -79,7 +84,7 @@ void ShowPleaseWait(const char *text)
     gtk_window_set_decorated(GTK_WINDOW(s_pleaseWait), FALSE);
     gtk_window_set_position(GTK_WINDOW(s_pleaseWait), GTK_WIN_POS_CENTER);
     gtk_window_set_default_size(GTK_WINDOW(s_pleaseWait), 260, 70);
-    gtk_container_add(GTK_CONTAINER(s_pleaseWait), gtk_label_new(Utf8(text).c_str()));
+    gtk_container_add(GTK_CONTAINER(s_pleaseWait), gtk_label_new(LauncherGtk_Utf8(text).c_str()));
     gtk_widget_show_all(s_pleaseWait);
     while (gtk_events_pending())
         gtk_main_iteration();
@@ -92,140 +97,7 @@ void HidePleaseWait()
     s_pleaseWait = nullptr;
 }
 
-// ---- graphics page ---------------------------------------------------------
-
-struct GraphicsPageView {
-    GraphicsPageState state;
-    GtkWidget *combo;
-    GtkWidget *scale;
-    GtkWidget *check;
-};
-
-void GraphicsView_Show(GraphicsPageView *v)
-{
-    gtk_combo_box_set_active(GTK_COMBO_BOX(v->combo), v->state.selected);
-    gtk_range_set_value(GTK_RANGE(v->scale), v->state.quality);
-    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(v->check), v->state.highDetail ? TRUE : FALSE);
-}
-
-void GraphicsView_Take(GraphicsPageView *v)
-{
-    v->state.selected = gtk_combo_box_get_active(GTK_COMBO_BOX(v->combo));
-    v->state.quality = (int32_t)gtk_range_get_value(GTK_RANGE(v->scale));
-    v->state.highDetail = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(v->check)) ? 1 : 0;
-}
-
-void OnGraphicsDefaults(GtkButton *, gpointer data)
-{
-    auto *v = static_cast<GraphicsPageView *>(data);
-    GraphicsView_Take(v);
-    GraphicsPage_SetDefaults(&v->state, Launcher_IsLowEndCard());
-    GraphicsView_Show(v);
-}
-
-GtkWidget *GraphicsView_Build(GraphicsPageView *v)
-{
-    GraphicsPage_Init(&v->state, Launcher_GetMaxMultisampleQualityValue());
-    GtkWidget *grid = gtk_grid_new();
-    gtk_widget_set_name(grid, "graphics-page");
-    gtk_grid_set_row_spacing(GTK_GRID(grid), 8);
-    gtk_grid_set_column_spacing(GTK_GRID(grid), 12);
-    gtk_container_set_border_width(GTK_CONTAINER(grid), 12);
-
-    gtk_grid_attach(GTK_GRID(grid), gtk_label_new(Utf8(Launcher_Text("STR_PC_GRAPHICS_RESOLUTION")).c_str()), 0, 0, 1, 1);
-    v->combo = gtk_combo_box_text_new();
-    for (int e = 0; e < v->state.entryCount; e++) {
-        char text[32];
-        GraphicsPage_EntryText(&v->state.entries[e], text, sizeof(text));
-        gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(v->combo), text);
-    }
-    gtk_grid_attach(GTK_GRID(grid), v->combo, 1, 0, 1, 1);
-
-    gtk_grid_attach(GTK_GRID(grid), gtk_label_new(Utf8(Launcher_Text("STR_PC_GRAPHICS_ANTIALIASING")).c_str()), 0, 1, 1, 1);
-    v->scale = gtk_scale_new_with_range(GTK_ORIENTATION_HORIZONTAL, 0, v->state.maxQuality > 0 ? v->state.maxQuality : 1, 1);
-    gtk_scale_set_digits(GTK_SCALE(v->scale), 0);
-    for (int q = 0; q <= v->state.maxQuality; q++)
-        gtk_scale_add_mark(GTK_SCALE(v->scale), q, GTK_POS_BOTTOM, nullptr);
-    gtk_widget_set_sensitive(v->scale, v->state.maxQuality > 0);
-    gtk_widget_set_hexpand(v->scale, TRUE);
-    gtk_grid_attach(GTK_GRID(grid), v->scale, 1, 1, 1, 1);
-
-    v->check = gtk_check_button_new_with_label(Utf8(Launcher_Text("STR_PC_HIGHGRAPHICS_QUALITY")).c_str());
-    gtk_grid_attach(GTK_GRID(grid), v->check, 0, 2, 2, 1);
-
-    GtkWidget *defaults = gtk_button_new_with_label(Utf8(Launcher_Text("STR_PC_SET_DEFAULTS")).c_str());
-    g_signal_connect(defaults, "clicked", G_CALLBACK(OnGraphicsDefaults), v);
-    gtk_grid_attach(GTK_GRID(grid), defaults, 0, 3, 1, 1);
-    gtk_grid_attach(GTK_GRID(grid), gtk_label_new(Utf8(Launcher_Text("STR_PC_PLEASE_NOTE_MESS2")).c_str()), 0, 4, 2, 1);
-    gtk_grid_attach(GTK_GRID(grid), gtk_label_new(Utf8(Launcher_Text("STR_PC_PLEASE_NOTE_MESS4")).c_str()), 0, 5, 2, 1);
-    GraphicsView_Show(v);
-    s_windows.resolution = v->combo;
-    s_windows.antialiasing = v->scale;
-    s_windows.highDetail = v->check;
-    s_windows.defaults = defaults;
-    return grid;
-}
-
-struct SheetPages {
-    GtkWidget *graphicsPage;
-    GraphicsPageView *graphics;
-};
-
-// The graphics page's choices reach the store only when it was opened.
-void OnSwitchPage(GtkNotebook *, GtkWidget *page, guint, gpointer data)
-{
-    auto *pages = static_cast<SheetPages *>(data);
-    if (page == pages->graphicsPage)
-        pages->graphics->state.shown = 1;
-}
-
-} // namespace
-
-// ---- settings sheet --------------------------------------------------------
-
-int LauncherGtk_RunSettingsSheet(GtkWindow *parent)
-{
-    GtkWidget *sheet = gtk_dialog_new_with_buttons(Utf8(Launcher_Text("STR_PC_CONFIG_WINDOW_TITLE")).c_str(), parent,
-                                                   GTK_DIALOG_MODAL, Utf8(Launcher_Text("STR_PC_SAVE")).c_str(),
-                                                   GTK_RESPONSE_OK, Utf8(Launcher_Text("STR_PC_CANCEL")).c_str(),
-                                                   GTK_RESPONSE_CANCEL, nullptr);
-    GtkWidget *notebook = gtk_notebook_new();
-    // The controllers, keyboard and joystick pages go in front of this one.
-    GraphicsPageView graphics = {};
-    SheetPages pages = {GraphicsView_Build(&graphics), &graphics};
-    graphics.state.shown = 0;
-    g_signal_connect(notebook, "switch-page", G_CALLBACK(OnSwitchPage), &pages);
-    gtk_notebook_append_page(GTK_NOTEBOOK(notebook), pages.graphicsPage,
-                             gtk_label_new(Utf8(Launcher_Text("STR_OPTIONS_GRAPHICS")).c_str()));
-    gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(sheet))), notebook, TRUE, TRUE, 0);
-    gtk_widget_show_all(sheet);
-    s_windows.sheet = sheet;
-    int saved = gtk_dialog_run(GTK_DIALOG(sheet)) == GTK_RESPONSE_OK;
-    if (saved) {
-        GraphicsView_Take(&graphics);
-        GraphicsPage_Ok(&graphics.state);
-    }
-    s_windows.sheet = s_windows.resolution = s_windows.antialiasing = nullptr;
-    s_windows.highDetail = s_windows.defaults = nullptr;
-    gtk_widget_destroy(sheet);
-    return saved;
-}
-
-void LauncherGtk_OnSettings(GtkWindow *parent)
-{
-    if (LauncherGtk_RunSettingsSheet(parent)) {
-        if (!Settings_Save())
-            Launcher_Message(Launcher_Text("STR_PC_CONFIG_SAVE_ERROR"), LAUNCHER_ICON_ERROR);
-    } else {
-        Settings_FreeIni();
-        Settings_Load();
-    }
-    Settings_FreeIni();
-}
-
 // ---- start dialog ----------------------------------------------------------
-
-namespace {
 
 // A pitch seen from above, under the start dialog's buttons.
 gboolean DrawPitch(GtkWidget *area, cairo_t *cr, gpointer)
@@ -254,11 +126,23 @@ gboolean DrawPitch(GtkWidget *area, cairo_t *cr, gpointer)
 
 } // namespace
 
+void LauncherGtk_OnSettings(GtkWindow *parent)
+{
+    if (MainPropertySheet_Run(parent)) {
+        if (!Settings_Save())
+            Launcher_Message(Launcher_Text("STR_PC_CONFIG_SAVE_ERROR"), LAUNCHER_ICON_ERROR);
+    } else {
+        Settings_FreeIni();
+        Settings_Load();
+    }
+    Settings_FreeIni();
+}
+
 void LauncherGtk_RunStartDialog()
 {
     GtkWidget *dialog = gtk_dialog_new();
     gtk_widget_set_name(dialog, "start-dialog");
-    gtk_window_set_title(GTK_WINDOW(dialog), Utf8(Launcher_Text("STR_PC_TURFWISE")).c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), LauncherGtk_Utf8(Launcher_Text("STR_PC_TURFWISE")).c_str());
     GtkWidget *picture = gtk_drawing_area_new();
     gtk_widget_set_size_request(picture, 420, 200);
     g_signal_connect(picture, "draw", G_CALLBACK(DrawPitch), nullptr);
@@ -290,7 +174,16 @@ void LauncherGtk_RunStartDialog()
     gtk_widget_destroy(dialog);
 }
 
-const LauncherGtkWindows *LauncherGtk_GetWindows() { return &s_windows; }
+const LauncherGtkWindows *LauncherGtk_GetWindows()
+{
+    const MainPropertySheet *sheet = MainPropertySheet_GetOpen();
+    s_windows.sheet = sheet ? sheet->dialog : nullptr;
+    s_windows.resolution = sheet ? sheet->graphics.combo : nullptr;
+    s_windows.antialiasing = sheet ? sheet->graphics.scale : nullptr;
+    s_windows.highDetail = sheet ? sheet->graphics.check : nullptr;
+    s_windows.defaults = sheet ? sheet->graphics.defaults : nullptr;
+    return &s_windows;
+}
 
 void LauncherGtk_InstallUi()
 {

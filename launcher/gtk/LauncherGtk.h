@@ -5,6 +5,8 @@
 #pragma once
 #include <gtk/gtk.h>
 
+#include <string>
+
 // The windows that are open and the graphics page's controls, for whatever
 // drives the launcher without a user (each null while its window is closed).
 struct LauncherGtkWindows {
@@ -25,14 +27,13 @@ enum LauncherGtkResponse {
     LAUNCHERGTK_QUIT = 1045,
 };
 
+// Latin-1 text (the launcher's) as the UTF-8 GTK takes.
+std::string LauncherGtk_Utf8(const char *latin1);
 // Gives the logic its windows (message boxes, the please-wait window) and
 // routes the engine's message boxes (run-time reports) to GTK dialogs.
 void LauncherGtk_InstallUi();
 // Loads the launcher's look: fonts and colours of the dialogs and the page.
 void LauncherGtk_ApplyStyle();
-// Runs the settings sheet modally over `parent`: 1 when it ended with Save
-// (the graphics page's choices are then in the settings store).
-int LauncherGtk_RunSettingsSheet(GtkWindow *parent);
 // The start dialog's "Game settings" button: the sheet, then the file saved
 // (an error box when that fails) or the edits dropped by reading it again.
 void LauncherGtk_OnSettings(GtkWindow *parent);
