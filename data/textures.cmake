@@ -13,16 +13,22 @@ foreach(cursor IN LISTS TW_CURSORS)
   list(APPEND TW_CURSOR_FILES ${TW_DATA_DIR}/pc/${cursor}.dds)
 endforeach()
 # The front end's sprite textures "frontend\textures.big" (named by
-# "frontend\sprites.lua"): the sprite sheet, 32 x 32 A8R8G8B8.
+# "frontend\sprites.lua"), each "<member>:<format>:<picture>": the sprite
+# sheet and the pictures sheet (A8R8G8B8), and the kit shirts twice as P8
+# (each team's icon recolours its own palette).
 set(TW_FE_TEXTURE_STAGE ${PROJECT_BINARY_DIR}/data/fe_textures)
-set(TW_FE_TEXTURES fe_sheet)
+set(TW_FE_TEXTURES fe_sheet:A8R8G8B8:fe_sheet fe_icons:A8R8G8B8:fe_icons kits_home:P8:kits kits_away:P8:kits)
 set(TW_FE_TEXTURE_ENTRIES)
-foreach(t IN LISTS TW_FE_TEXTURES)
+foreach(spec IN LISTS TW_FE_TEXTURES)
+  string(REPLACE ":" ";" parts ${spec})
+  list(GET parts 0 t)
+  list(GET parts 1 format)
+  list(GET parts 2 picture)
   add_custom_command(
     OUTPUT ${TW_FE_TEXTURE_STAGE}/${t}.dds
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TW_FE_TEXTURE_STAGE}
-    COMMAND ddswriter A8R8G8B8 ${CMAKE_CURRENT_SOURCE_DIR}/textures/${t}.txt ${TW_FE_TEXTURE_STAGE}/${t}.dds
-    DEPENDS ddswriter ${CMAKE_CURRENT_SOURCE_DIR}/textures/${t}.txt
+    COMMAND ddswriter ${format} ${CMAKE_CURRENT_SOURCE_DIR}/textures/${picture}.txt ${TW_FE_TEXTURE_STAGE}/${t}.dds
+    DEPENDS ddswriter ${CMAKE_CURRENT_SOURCE_DIR}/textures/${picture}.txt
     COMMENT "Default data: sprite texture ${t}")
   list(APPEND TW_FE_TEXTURE_ENTRIES ${t}.dds=${TW_FE_TEXTURE_STAGE}/${t}.dds)
 endforeach()

@@ -1,6 +1,5 @@
 #include "launcher/Launcher.h"
 
-#include "launcher/LauncherStrings.h"
 #include "launcher/Settings.h"
 
 #include "Core/file/BigFile.h"
@@ -10,8 +9,10 @@
 #include "Core/graphics/Graphics.h"
 #include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
+#include "Core/system/Runtime.h"
 #include "Core/system/System.h"
 #include "Core/text/Language.h"
+#include "game/common/FeString.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/input/InputDevice.h"
 #include "platform/os/OsLibrary.h"
@@ -55,8 +56,6 @@ const LanguageRow kLanguages[] = {
     {"Dutch", "Please Wait", kNoticeEnglish},
 };
 constexpr int kLanguageCount = (int)(sizeof(kLanguages) / sizeof(kLanguages[0]));
-
-const char *const kLoaderPrefixes[] = {"eng", "jpn", "ger", "fre", "spa", "ita"};
 
 const char *const kRegistryKey = "Turfwise Soccer 2006";
 const char *const kGameProgram = "TurfwiseSoccer2006";
@@ -129,29 +128,18 @@ const char *Launcher_GetResetNotice(int language)
     return kLanguages[language >= 0 && language < kLanguageCount ? language : 0].notice;
 }
 
-int Launcher_GetLoaderLanguage(int language)
-{
-    switch (language) {
-    case 1: return 3;
-    case 2: return 5;
-    case 3: return 4;
-    case 4: return 2;
-    default: return 0;
-    }
-}
+int Launcher_GetLoaderLanguage(int language) { return FeString_PrefixIndexForLanguage(language); }
 
-const char *Launcher_GetLanguagePrefix(int loaderLanguage)
-{
-    return kLoaderPrefixes[loaderLanguage >= 0 && loaderLanguage < 6 ? loaderLanguage : 0];
-}
+const char *Launcher_GetLanguagePrefix(int loaderLanguage) { return FeString_GetLanguagePrefix(loaderLanguage); }
 
 const char *Launcher_Text(const char *key)
 {
     if (!key)
         return "";
-    const char *text = LauncherStrings_Lookup(key, LANGUAGE_PLATFORM);
+    FeStringTables *tables = FeString_GetTables();
+    const char *text = FeString_Lookup(tables, key, LANGUAGE_PLATFORM);
     if (!text)
-        text = LauncherStrings_Lookup(key, LANGUAGE_FRONTEND);
+        text = FeString_Lookup(tables, key, LANGUAGE_FRONTEND);
     return text ? text : key;
 }
 
@@ -217,6 +205,25 @@ int32_t Launcher_GetMaxMultisampleQualityValue() { return s_maxMultisampleQualit
 
 // ---- start-up --------------------------------------------------------------
 
+int Launcher_InitInstance()
+{
+    if (Launcher_StartEngine()) {
+        if (!Launcher_CreateDirectInput()) {
+            Launcher_Message(Launcher_Text("STR_PC_DI_INIT_FAILED"), LAUNCHER_ICON_ERROR);
+        } else {
+            if (s_ui.hidePleaseWait)
+                s_ui.hidePleaseWait();
+            if (s_ui.runStartDialog)
+                s_ui.runStartDialog();
+        }
+    }
+    if (s_ui.hidePleaseWait)
+        s_ui.hidePleaseWait();
+    if (Destruct_IsInitialised())
+        Destruct_Run(Destruct_GetMainStack());
+    return 0;
+}
+
 int Launcher_StartEngine()
 {
     Destruct_Init(nullptr);
@@ -250,16 +257,17 @@ int Launcher_StartEngine()
     BigFile_Init(&big);
     Launcher_LoadStrings();
 
+    // Without a drawing device or a usable mode nothing can go on: a fatal
+    // report shows the box, runs the shutdown stack and ends the process.
     int result = Graphics_CreateDirect3D();
-    if (result == GRAPHICS_NO_DEVICE_OBJECT) {
-        char text[512];
-        std::snprintf(text, sizeof(text), "%s\n%s", Launcher_Text("STR_PC_DX_NOT_INSTALLED"),
-                      Launcher_Text("STR_PC_UNABLE_TO_START"));
-        Launcher_Message(text, LAUNCHER_ICON_ERROR);
-        return 0;
-    }
     if (result != GRAPHICS_OK) {
-        Launcher_Message(Launcher_Text("STR_PC_INVALIDGFXCARD"), LAUNCHER_ICON_ERROR);
+        char text[512];
+        if (result == GRAPHICS_NO_DEVICE_OBJECT)
+            std::snprintf(text, sizeof(text), "%s\n%s", Launcher_Text("STR_PC_DX_NOT_INSTALLED"),
+                          Launcher_Text("STR_PC_UNABLE_TO_START"));
+        else
+            std::snprintf(text, sizeof(text), "%s\n", Launcher_Text("STR_PC_INVALIDGFXCARD"));
+        Runtime_Report(text, RUNTIME_FATAL);
         return 0;
     }
     if (!Launcher_HasPixelShader11()) {
@@ -268,6 +276,14 @@ int Launcher_StartEngine()
     }
     s_maxMultisampleQuality = Launcher_GetMaxMultisampleQuality();
     Launcher_EnsureUserFolder();
+    return 1;
+}
+
+int Launcher_CreateDirectInput()
+{
+    if (InputDevice_Open() != INPUT_OK)
+        return 0;
+    Destruct_Push(Destruct_GetMainStack(), InputDevice_Close);
     return 1;
 }
 
@@ -286,7 +302,13 @@ void Launcher_EnsureUserFolder()
 
 void Launcher_LoadStrings()
 {
-    LauncherStrings_Load(Launcher_GetLanguagePrefix(Launcher_GetLoaderLanguage(s_languageIndex)));
+    // The registry's first five languages number as the game's language
+    // setting does, so the tables pick their prefix the game's way; the
+    // members come straight from the open archive.
+    FeStringHooks hooks = {};
+    hooks.language = [] { return (int32_t)s_languageIndex; };
+    FeString_SetHooks(&hooks);
+    FeString_LoadTables();
 }
 
 // ---- pads and the start dialog --------------------------------------------

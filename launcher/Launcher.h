@@ -24,6 +24,8 @@ struct LauncherUi {
     // The "PLEASE WAIT" window: shown with its text, then hidden.
     void (*showPleaseWait)(const char *text);
     void (*hidePleaseWait)();
+    // The start dialog, run modally until it ends.
+    void (*runStartDialog)();
 };
 void Launcher_SetUi(const LauncherUi *ui); // null: the defaults
 void Launcher_Message(const char *text, int icon);
@@ -60,13 +62,23 @@ int32_t Launcher_GetMaxMultisampleQuality();
 // The value Launcher_InitInstance stored (for the graphics page).
 int32_t Launcher_GetMaxMultisampleQualityValue();
 
+// The whole program once its windows are installed: engine start-up and
+// checks, the input interface (its failure is reported), the start dialog,
+// then the main shutdown stack. Always 0.
+int Launcher_InitInstance();
 // Engine modules (shutdown stack, system, 5 MB arena, files, INI, language,
 // archives), the language check, the device object and the card checks:
-// 1, or 0 when the program must end (the user was told why).
+// 1, or 0 when the program must end (the user was told why). No device
+// object or no usable display mode is a fatal report: the process ends.
 int Launcher_StartEngine();
+// Opens the input interface the pad pages and checks use, for the rest of
+// the program (the shutdown stack closes it): 1, or 0 when it cannot be had.
+int Launcher_CreateDirectInput();
 // Makes sure the user's settings folder exists.
 void Launcher_EnsureUserFolder();
-// Loads the string tables of the registry language (when the archive holds them).
+// Loads the game's string tables (GLOBAL, FRONTEND, PLATFORM) of the
+// registry language from "frontend\strings\lang.big" through the front
+// end's loader, when the archive holds them.
 void Launcher_LoadStrings();
 
 // 1 when an attached game controller has this instance GUID.

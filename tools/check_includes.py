@@ -43,7 +43,7 @@ RULES = [
     ("game/common/", r"game/(?!common/)", "the common services sit below every game folder"),
     (GAME_BUT_TOP, r"game/shell/", "only the program's top includes the shell"),
     (MATCH_LOGIC, r"game/(ui|screens|shell)/", "match logic reaches the front end through hooks"),
-    ("launcher/", r"(game|tools|tests)/", "the launcher sits on the engine"),
+    ("launcher/", r"(game/(?!common/)|tools/|tests/)", "the launcher sits on the engine and the game's common services"),
     ("tools/", r"tests/", "tools are not built from test code"),
 ]
 

@@ -36,6 +36,17 @@ sprites = {
   ToolTip_Select = { texture = "fe_sheet", uv = { 8, 8, 16, 16 } },
   Highlighter = { texture = "fe_sheet", uv = { 24, 24, 32, 32 }, colour = { 1, 1, 1, 0.35 } },
   White = { texture = "fe_sheet", uv = { 24, 24, 32, 32 } },
+  -- Kit shirts, one frame per kit style; palette entries 10 and 14 take the
+  -- team's colours, so each team has a texture of its own.
+  KitsAnim = { texture = "kits_home", uv = { 0, 16, 16, 32 }, frames = { 32, 1, 8 } },
+  KitsAnim1 = { texture = "kits_away", uv = { 0, 16, 16, 32 }, frames = { 32, 1, 8 } },
+  PC_Keys = { texture = "fe_icons", uv = { 0, 0, 48, 24 } },
+  PC_ContPad = { texture = "fe_icons", uv = { 48, 0, 96, 24 } },
+  LittleMan = { texture = "fe_icons", uv = { 96, 0, 104, 16 }, hotspot = { 0, 8 } },
+  FullTime = { texture = "fe_icons", uv = { 0, 32, 16, 48 } },
+  ExtraTime = { texture = "fe_icons", uv = { 16, 32, 32, 48 } },
+  FullTimeBig = { texture = "fe_icons", uv = { 0, 64, 48, 112 } },
+  ExtraTimeBig = { texture = "fe_icons", uv = { 48, 64, 96, 112 } },
 }
 
 -- The menu sections' colours {r, g, b, a}.

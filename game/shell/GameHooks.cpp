@@ -2,11 +2,13 @@
 
 #include "Core/text/Font.h"
 #include "Core/text/Language.h"
+#include "game/common/FeString.h"
 #include "game/common/Platform.h"
 #include "game/common/Tweak.h"
 #include "game/common/VersionInfo.h"
 #include "game/data/Competition.h"
 #include "game/data/Formation.h"
+#include "game/data/GameSettings.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/SquadPick.h"
 #include "game/data/TeamSheet.h"
@@ -35,6 +37,11 @@ void DrawRefereeText(int font, float x, float y, uint32_t colour, const char *te
     if (FontRecord *f = TextResource_GetFont(font)) Font_Print(f, text, x, y, 0, colour);
 }
 const char *FrontEndText(const char *key) { return Language_GetString(key, LANGUAGE_FRONTEND); }
+int32_t StringLanguage() { return GameSettings_GetLanguage(); }
+void *ReadStringTable(const char *name, uint32_t *outSize)
+{
+    return FrontEnd_LoadFile("frontend\\strings\\", name, outSize, 1);
+}
 } // namespace
 
 void GameHooks_Install()
@@ -49,6 +56,11 @@ void GameHooks_Install()
     tweak.offsideDelay = RefSource_OnOffsideDelayTweak;
     tweak.formationTest = SquadPick_RunFormationTest;
     Tweak_SetHooks(&tweak);
+
+    FeStringHooks strings = {};
+    strings.language = StringLanguage;
+    strings.readFile = ReadStringTable;
+    FeString_SetHooks(&strings);
 
     VersionInfo_SetFontSource(TextResource_GetFont);
     Display_SetPointerInUseHook(PadMap_SetMouseInUse);

@@ -5,7 +5,7 @@
 #include "game/common/FileTable.h"
 #include "game/data/GameSettings.h"
 #include "game/ui/frontend/FeFont.h"
-#include "game/ui/frontend/FeString.h"
+#include "game/common/FeString.h"
 
 #include <cstring>
 

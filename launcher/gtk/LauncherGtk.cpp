@@ -1,24 +1,33 @@
-// The launcher's windows: the "PLEASE WAIT" window, the start dialog, the
-// settings sheet with its graphics page, and message boxes. Everything they
-// decide is done by the logic modules; these are views over them.
-#include "launcher/GraphicsPage.h"
+#include "launcher/gtk/LauncherGtk.h"
+
 #include "launcher/Launcher.h"
 #include "launcher/Settings.h"
+#include "launcher/gtk/MainPropertySheet.h"
 
-#include "Core/system/Destruct.h"
+#include "game/common/FeString.h"
+#include "platform/os/OsMessageBox.h"
 
-#include <gtk/gtk.h>
-
-#include <cctype>
 #include <cstring>
 #include <string>
 
 namespace {
 
 GtkWidget *s_pleaseWait;
+LauncherGtkWindows s_windows;
+
+// The page's colours: the trackbar's brush and the labels' background over
+// the page picture.
+const char *const kStyle =
+    "#start-dialog button { font-family: \"Helvetica Bold\", Helvetica, sans-serif; font-weight: 400;"
+    " font-size: 10px; }\n"
+    "#graphics-page { background-image: linear-gradient(to bottom, rgb(111,163,210), rgb(83,103,194)); }\n"
+    "#graphics-page label, #graphics-page checkbutton { color: white; background-color: transparent; }\n"
+    "#graphics-page scale trough { background-color: rgb(83,103,194); }\n";
 
 // Texts are Latin-1 inside the launcher; GTK takes UTF-8.
-std::string Utf8(const char *latin1)
+} // namespace
+
+std::string LauncherGtk_Utf8(const char *latin1)
 {
     gchar *u = g_convert(latin1 ? latin1 : "", -1, "UTF-8", "ISO-8859-1", nullptr, nullptr, nullptr);
     std::string out = u ? u : "";
@@ -26,12 +35,26 @@ std::string Utf8(const char *latin1)
     return out;
 }
 
+namespace {
+
+// The game's Latin-1 upper case, accented letters included.
 std::string Upper(const char *latin1)
 {
     std::string s = latin1 ? latin1 : "";
     for (char &c : s)
-        c = (char)std::toupper((unsigned char)c);
-    return Utf8(s.c_str());
+        c = (char)FeString_ToUpperChar((unsigned char)c);
+    return LauncherGtk_Utf8(s.c_str());
+}
+
+// A modal box with its answer (GTK_RESPONSE_...).
+int RunBox(const char *text, const char *title, GtkMessageType type, GtkButtonsType buttons)
+{
+    GtkWidget *box =
+        gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, buttons, "%s", LauncherGtk_Utf8(text).c_str());
+    gtk_window_set_title(GTK_WINDOW(box), LauncherGtk_Utf8(title).c_str());
+    int answer = gtk_dialog_run(GTK_DIALOG(box));
+    gtk_widget_destroy(box);
+    return answer;
 }
 
 void GtkMessage(const char *text, int icon)
@@ -39,10 +62,20 @@ void GtkMessage(const char *text, int icon)
     GtkMessageType type = icon == LAUNCHER_ICON_ERROR     ? GTK_MESSAGE_ERROR
                           : icon == LAUNCHER_ICON_WARNING ? GTK_MESSAGE_WARNING
                                                           : GTK_MESSAGE_INFO;
-    GtkWidget *box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, GTK_BUTTONS_OK, "%s", Utf8(text).c_str());
-    gtk_window_set_title(GTK_WINDOW(box), "Turfwise Soccer 2006");
-    gtk_dialog_run(GTK_DIALOG(box));
-    gtk_widget_destroy(box);
+    RunBox(text, "Turfwise Soccer 2006", type, GTK_BUTTONS_OK);
+}
+
+// The engine's boxes (run-time reports).
+int GtkBoxSink(const char *text, const char *title, int style)
+{
+    if (style == OSBOX_QUESTION_YESNO)
+        return RunBox(text, title, GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO) == GTK_RESPONSE_YES ? OSBOX_ANSWER_YES
+                                                                                                 : OSBOX_ANSWER_NO;
+    RunBox(text, title, style == OSBOX_ERROR_OK ? GTK_MESSAGE_ERROR
+                        : style == OSBOX_WARNING_OK ? GTK_MESSAGE_WARNING
+                                                    : GTK_MESSAGE_INFO,
+           GTK_BUTTONS_OK);
+    return OSBOX_ANSWER_OK;
 }
 
 void ShowPleaseWait(const char *text)
@@ -51,7 +84,7 @@ void ShowPleaseWait(const char *text)
     gtk_window_set_decorated(GTK_WINDOW(s_pleaseWait), FALSE);
     gtk_window_set_position(GTK_WINDOW(s_pleaseWait), GTK_WIN_POS_CENTER);
     gtk_window_set_default_size(GTK_WINDOW(s_pleaseWait), 260, 70);
-    gtk_container_add(GTK_CONTAINER(s_pleaseWait), gtk_label_new(Utf8(text).c_str()));
+    gtk_container_add(GTK_CONTAINER(s_pleaseWait), gtk_label_new(LauncherGtk_Utf8(text).c_str()));
     gtk_widget_show_all(s_pleaseWait);
     while (gtk_events_pending())
         gtk_main_iteration();
@@ -64,157 +97,122 @@ void HidePleaseWait()
     s_pleaseWait = nullptr;
 }
 
-// ---- graphics page ---------------------------------------------------------
-
-struct GraphicsPageView {
-    GraphicsPageState state;
-    GtkWidget *combo;
-    GtkWidget *scale;
-    GtkWidget *check;
-};
-
-void GraphicsView_Show(GraphicsPageView *v)
-{
-    gtk_combo_box_set_active(GTK_COMBO_BOX(v->combo), v->state.selected);
-    gtk_range_set_value(GTK_RANGE(v->scale), v->state.quality);
-    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(v->check), v->state.highDetail ? TRUE : FALSE);
-}
-
-void GraphicsView_Take(GraphicsPageView *v)
-{
-    v->state.selected = gtk_combo_box_get_active(GTK_COMBO_BOX(v->combo));
-    v->state.quality = (int32_t)gtk_range_get_value(GTK_RANGE(v->scale));
-    v->state.highDetail = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(v->check)) ? 1 : 0;
-}
-
-void OnGraphicsDefaults(GtkButton *, gpointer data)
-{
-    auto *v = static_cast<GraphicsPageView *>(data);
-    GraphicsView_Take(v);
-    GraphicsPage_SetDefaults(&v->state, Launcher_IsLowEndCard());
-    GraphicsView_Show(v);
-}
-
-GtkWidget *GraphicsView_Build(GraphicsPageView *v)
-{
-    GraphicsPage_Init(&v->state, Launcher_GetMaxMultisampleQualityValue());
-    GtkWidget *grid = gtk_grid_new();
-    gtk_grid_set_row_spacing(GTK_GRID(grid), 8);
-    gtk_grid_set_column_spacing(GTK_GRID(grid), 12);
-    gtk_container_set_border_width(GTK_CONTAINER(grid), 12);
-
-    gtk_grid_attach(GTK_GRID(grid), gtk_label_new(Utf8(Launcher_Text("STR_PC_GRAPHICS_RESOLUTION")).c_str()), 0, 0, 1, 1);
-    v->combo = gtk_combo_box_text_new();
-    for (int e = 0; e < v->state.entryCount; e++) {
-        char text[32];
-        GraphicsPage_EntryText(&v->state.entries[e], text, sizeof(text));
-        gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(v->combo), text);
-    }
-    gtk_grid_attach(GTK_GRID(grid), v->combo, 1, 0, 1, 1);
-
-    gtk_grid_attach(GTK_GRID(grid), gtk_label_new(Utf8(Launcher_Text("STR_PC_GRAPHICS_ANTIALIASING")).c_str()), 0, 1, 1, 1);
-    v->scale = gtk_scale_new_with_range(GTK_ORIENTATION_HORIZONTAL, 0, v->state.maxQuality > 0 ? v->state.maxQuality : 1, 1);
-    gtk_scale_set_digits(GTK_SCALE(v->scale), 0);
-    for (int q = 0; q <= v->state.maxQuality; q++)
-        gtk_scale_add_mark(GTK_SCALE(v->scale), q, GTK_POS_BOTTOM, nullptr);
-    gtk_widget_set_sensitive(v->scale, v->state.maxQuality > 0);
-    gtk_widget_set_hexpand(v->scale, TRUE);
-    gtk_grid_attach(GTK_GRID(grid), v->scale, 1, 1, 1, 1);
-
-    v->check = gtk_check_button_new_with_label(Utf8(Launcher_Text("STR_PC_HIGHGRAPHICS_QUALITY")).c_str());
-    gtk_grid_attach(GTK_GRID(grid), v->check, 0, 2, 2, 1);
-
-    GtkWidget *defaults = gtk_button_new_with_label(Utf8(Launcher_Text("STR_PC_SET_DEFAULTS")).c_str());
-    g_signal_connect(defaults, "clicked", G_CALLBACK(OnGraphicsDefaults), v);
-    gtk_grid_attach(GTK_GRID(grid), defaults, 0, 3, 1, 1);
-    gtk_grid_attach(GTK_GRID(grid), gtk_label_new(Utf8(Launcher_Text("STR_PC_PLEASE_NOTE_MESS2")).c_str()), 0, 4, 2, 1);
-    gtk_grid_attach(GTK_GRID(grid), gtk_label_new(Utf8(Launcher_Text("STR_PC_PLEASE_NOTE_MESS4")).c_str()), 0, 5, 2, 1);
-    GraphicsView_Show(v);
-    return grid;
-}
-
-// ---- settings sheet --------------------------------------------------------
-
-// 1 when the sheet ended with Save.
-int RunSettingsSheet(GtkWindow *parent)
-{
-    GtkWidget *sheet = gtk_dialog_new_with_buttons(Utf8(Launcher_Text("STR_PC_CONFIG_WINDOW_TITLE")).c_str(), parent,
-                                                   GTK_DIALOG_MODAL, Utf8(Launcher_Text("STR_PC_SAVE")).c_str(),
-                                                   GTK_RESPONSE_OK, Utf8(Launcher_Text("STR_PC_CANCEL")).c_str(),
-                                                   GTK_RESPONSE_CANCEL, nullptr);
-    GtkWidget *notebook = gtk_notebook_new();
-    // The controllers, keyboard and joystick pages go in front of this one.
-    GraphicsPageView graphics = {};
-    gtk_notebook_append_page(GTK_NOTEBOOK(notebook), GraphicsView_Build(&graphics),
-                             gtk_label_new(Utf8(Launcher_Text("STR_OPTIONS_GRAPHICS")).c_str()));
-    gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(sheet))), notebook, TRUE, TRUE, 0);
-    gtk_widget_show_all(sheet);
-    int saved = gtk_dialog_run(GTK_DIALOG(sheet)) == GTK_RESPONSE_OK;
-    if (saved) {
-        GraphicsView_Take(&graphics);
-        GraphicsPage_Ok(&graphics.state);
-    }
-    gtk_widget_destroy(sheet);
-    return saved;
-}
-
 // ---- start dialog ----------------------------------------------------------
 
-enum StartResponse { START_PLAY = 1055, START_SETTINGS = 1056, START_README = 1057, START_QUIT = 1045 };
+// A pitch seen from above, under the start dialog's buttons.
+gboolean DrawPitch(GtkWidget *area, cairo_t *cr, gpointer)
+{
+    double w = gtk_widget_get_allocated_width(area), h = gtk_widget_get_allocated_height(area);
+    for (int stripe = 0; stripe < 10; stripe++) {
+        double shade = stripe % 2 ? 0.42 : 0.48;
+        cairo_set_source_rgb(cr, 0.10, shade, 0.16);
+        cairo_rectangle(cr, w * stripe / 10.0, 0, w / 10.0 + 1, h);
+        cairo_fill(cr);
+    }
+    double m = 10, pw = w - 2 * m, ph = h - 2 * m;
+    cairo_set_source_rgb(cr, 0.95, 0.95, 0.95);
+    cairo_set_line_width(cr, 2);
+    cairo_rectangle(cr, m, m, pw, ph);
+    cairo_move_to(cr, w / 2, m);
+    cairo_line_to(cr, w / 2, h - m);
+    cairo_stroke(cr);
+    cairo_arc(cr, w / 2, h / 2, ph / 5, 0, 2 * G_PI);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, m, h / 2 - ph / 4, pw / 7, ph / 2);
+    cairo_rectangle(cr, w - m - pw / 7, h / 2 - ph / 4, pw / 7, ph / 2);
+    cairo_stroke(cr);
+    return FALSE;
+}
 
-void RunStartDialog()
+} // namespace
+
+void LauncherGtk_OnSettings(GtkWindow *parent)
+{
+    if (MainPropertySheet_Run(parent)) {
+        if (!Settings_Save())
+            Launcher_Message(Launcher_Text("STR_PC_CONFIG_SAVE_ERROR"), LAUNCHER_ICON_ERROR);
+    } else {
+        Settings_FreeIni();
+        Settings_Load();
+    }
+    Settings_FreeIni();
+}
+
+void LauncherGtk_RunStartDialog()
 {
     GtkWidget *dialog = gtk_dialog_new();
-    gtk_window_set_title(GTK_WINDOW(dialog), Utf8(Launcher_Text("STR_PC_TURFWISE")).c_str());
-    gtk_dialog_add_button(GTK_DIALOG(dialog), Upper(Launcher_Text("STR_PLAY_SETTINGS")).c_str(), START_PLAY);
-    gtk_dialog_add_button(GTK_DIALOG(dialog), Upper(Launcher_Text("STR_SETTINGS")).c_str(), START_SETTINGS);
-    gtk_dialog_add_button(GTK_DIALOG(dialog), Upper(Launcher_Text("STR_VIEWREADME")).c_str(), START_README);
-    gtk_dialog_add_button(GTK_DIALOG(dialog), Upper(Launcher_Text("STR_QUIT")).c_str(), START_QUIT);
+    gtk_widget_set_name(dialog, "start-dialog");
+    gtk_window_set_title(GTK_WINDOW(dialog), LauncherGtk_Utf8(Launcher_Text("STR_PC_TURFWISE")).c_str());
+    GtkWidget *picture = gtk_drawing_area_new();
+    gtk_widget_set_size_request(picture, 420, 200);
+    g_signal_connect(picture, "draw", G_CALLBACK(DrawPitch), nullptr);
+    gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), picture, TRUE, TRUE, 0);
+    gtk_dialog_add_button(GTK_DIALOG(dialog), Upper(Launcher_Text("STR_PLAY_SETTINGS")).c_str(), LAUNCHERGTK_PLAY);
+    gtk_dialog_add_button(GTK_DIALOG(dialog), Upper(Launcher_Text("STR_SETTINGS")).c_str(), LAUNCHERGTK_SETTINGS);
+    gtk_dialog_add_button(GTK_DIALOG(dialog), Upper(Launcher_Text("STR_VIEWREADME")).c_str(), LAUNCHERGTK_README);
+    gtk_dialog_add_button(GTK_DIALOG(dialog), Upper(Launcher_Text("STR_QUIT")).c_str(), LAUNCHERGTK_QUIT);
 
     HidePleaseWait();
     Start_OnOpen();
     gtk_widget_show_all(dialog);
+    s_windows.startDialog = dialog;
     for (;;) {
         int response = gtk_dialog_run(GTK_DIALOG(dialog));
-        if (response == START_PLAY) {
+        if (response == LAUNCHERGTK_PLAY) {
             // A game that cannot be started leaves the dialog open.
             if (Launcher_StartGame())
                 break;
-        } else if (response == START_SETTINGS) {
-            if (RunSettingsSheet(GTK_WINDOW(dialog))) {
-                if (!Settings_Save())
-                    Launcher_Message(Launcher_Text("STR_PC_CONFIG_SAVE_ERROR"), LAUNCHER_ICON_ERROR);
-            } else {
-                Settings_FreeIni();
-                Settings_Load();
-            }
-            Settings_FreeIni();
-        } else if (response == START_README) {
+        } else if (response == LAUNCHERGTK_SETTINGS) {
+            LauncherGtk_OnSettings(GTK_WINDOW(dialog));
+        } else if (response == LAUNCHERGTK_README) {
             Launcher_ViewReleaseNotes();
         } else {
             break;
         }
     }
+    s_windows.startDialog = nullptr;
     gtk_widget_destroy(dialog);
 }
 
-} // namespace
+const LauncherGtkWindows *LauncherGtk_GetWindows()
+{
+    const MainPropertySheet *sheet = MainPropertySheet_GetOpen();
+    s_windows.sheet = sheet ? sheet->dialog : nullptr;
+    s_windows.resolution = sheet ? sheet->graphics.combo : nullptr;
+    s_windows.antialiasing = sheet ? sheet->graphics.scale : nullptr;
+    s_windows.highDetail = sheet ? sheet->graphics.check : nullptr;
+    s_windows.defaults = sheet ? sheet->graphics.defaults : nullptr;
+    return &s_windows;
+}
 
-int main(int argc, char **argv)
+void LauncherGtk_InstallUi()
+{
+    LauncherUi ui = {};
+    ui.message = GtkMessage;
+    ui.showPleaseWait = ShowPleaseWait;
+    ui.hidePleaseWait = HidePleaseWait;
+    ui.runStartDialog = LauncherGtk_RunStartDialog;
+    Launcher_SetUi(&ui);
+    OsMessageBox_SetSink(GtkBoxSink);
+}
+
+void LauncherGtk_ApplyStyle()
+{
+    GtkCssProvider *css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, kStyle, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
+    gtk_window_set_default_icon_name("turfwise-soccer-2006");
+}
+
+int LauncherGtk_Main(int argc, char **argv)
 {
     if (!gtk_init_check(&argc, &argv)) {
         g_printerr("Settings: no display\n");
         return 1;
     }
-    LauncherUi ui = {};
-    ui.message = GtkMessage;
-    ui.showPleaseWait = ShowPleaseWait;
-    ui.hidePleaseWait = HidePleaseWait;
-    Launcher_SetUi(&ui);
-    if (Launcher_StartEngine())
-        RunStartDialog();
-    HidePleaseWait();
-    if (Destruct_IsInitialised())
-        Destruct_Run(Destruct_GetMainStack());
-    return 0;
+    LauncherGtk_InstallUi();
+    LauncherGtk_ApplyStyle();
+    return Launcher_InitInstance();
 }

@@ -6,7 +6,7 @@
 #include "Core/system/Heap.h"
 #include "Core/system/System.h"
 #include "Core/text/Language.h"
-#include "game/ui/frontend/FeString.h"
+#include "game/common/FeString.h"
 #include "tools/common/BigWriter.h"
 #include "tests/support/TestEngine.h"
 

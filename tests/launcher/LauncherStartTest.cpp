@@ -2,11 +2,15 @@
 
 #include "Core/file/Registry.h"
 #include "Core/graphics/Graphics.h"
+#include "Core/system/Destruct.h"
+#include "launcher/Settings.h"
+#include "platform/input/InputDevice.h"
 #include "platform/gpu/null/GpuNull.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -18,6 +22,10 @@ std::vector<std::string> s_messages;
 std::vector<std::string> s_pleaseWait;
 void RecordMessage(const char *text, int) { s_messages.push_back(text); }
 void RecordPleaseWait(const char *text) { s_pleaseWait.push_back(text); }
+// What the windows were asked to do, in order.
+std::vector<std::string> s_steps;
+void RecordHide() { s_steps.push_back("hide"); }
+void RecordStartDialog() { s_steps.push_back(InputDevice_IsOpen() ? "start dialog, input open" : "start dialog"); }
 
 // The launcher starts the engine itself: no test engine here, only the
 // shutdown stack it leaves behind is run.
@@ -35,7 +43,10 @@ protected:
         LauncherUi ui = {};
         ui.message = RecordMessage;
         ui.showPleaseWait = RecordPleaseWait;
+        ui.hidePleaseWait = RecordHide;
+        ui.runStartDialog = RecordStartDialog;
         Launcher_SetUi(&ui);
+        s_steps.clear();
     }
 
     void TearDown() override
@@ -81,6 +92,19 @@ TEST_F(LauncherStartTest, StartsAndMakesTheUserFolder)
     EXPECT_EQ(Launcher_IsLowEndCard(), 0); // the recording adapter has no listed id
 }
 
+TEST_F(LauncherStartTest, InputStaysOpenUntilTheShutdownStackRuns)
+{
+    UseDevice(2, 0);
+    ASSERT_EQ(InputDevice_SelectBackend(INPUT_BACKEND_SCRIPTED), INPUT_OK);
+    ASSERT_EQ(Launcher_StartEngine(), 1);
+    ASSERT_EQ(Launcher_CreateDirectInput(), 1);
+    EXPECT_TRUE(InputDevice_IsOpen());
+    Launcher_IsPadAttached(&KeyboardGuid); // a pad query leaves it open
+    EXPECT_TRUE(InputDevice_IsOpen());
+    Destruct_Run(Destruct_GetMainStack());
+    EXPECT_FALSE(InputDevice_IsOpen());
+}
+
 TEST_F(LauncherStartTest, GermanShowsItsPleaseWait)
 {
     SetLanguage("german");
@@ -107,6 +131,53 @@ TEST_F(LauncherStartTest, PixelShaderOneZeroIsRefused)
     EXPECT_EQ(Launcher_StartEngine(), 0);
     ASSERT_EQ(s_messages.size(), 1u);
     EXPECT_EQ(s_messages[0], "STR_PC_INVALIDGFXCARD");
+}
+
+// No display mode of at least 640 x 480: a fatal report names the card
+// text and the process ends after its shutdown stack.
+TEST_F(LauncherStartTest, NoUsableModeIsAFatalReport)
+{
+    static const GpuNullMode kSmall[] = {{320, 240, 60, GPU_FMT_X8R8G8B8, 1}};
+    EXPECT_EXIT(
+        {
+            GpuNullConfig cfg;
+            GpuNull_GetDefaultConfig(&cfg);
+            cfg.modes = kSmall;
+            cfg.modeCount = 1;
+            Graphics_UseDeviceObject(GpuNull_Create(&cfg));
+            Launcher_StartEngine();
+            std::fprintf(stderr, "went on\n");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(3), "Fatal Error.*STR_PC_INVALIDGFXCARD");
+}
+
+// The program's run: the please-wait window goes before the start dialog,
+// which has the input interface; the shutdown stack runs after it. A broken
+// install never reaches the dialog.
+TEST_F(LauncherStartTest, InitInstanceRunsTheStartDialogBetweenStartAndShutdown)
+{
+    struct Case {
+        const char *language;
+        std::vector<std::string> steps;
+        size_t messages;
+    } cases[] = {
+        {"English", {"hide", "start dialog, input open", "hide"}, 0},
+        {"Klingon", {"hide"}, 1},
+    };
+    for (const Case &c : cases) {
+        SetLanguage(c.language);
+        s_steps.clear();
+        s_messages.clear();
+        UseDevice(2, 0);
+        ASSERT_EQ(InputDevice_SelectBackend(INPUT_BACKEND_SCRIPTED), INPUT_OK);
+        EXPECT_EQ(Launcher_InitInstance(), 0);
+        EXPECT_EQ(s_steps, c.steps) << c.language;
+        EXPECT_EQ(s_messages.size(), c.messages) << c.language;
+        EXPECT_FALSE(InputDevice_IsOpen()) << c.language;
+        Graphics_UseDeviceObject(nullptr);
+        TestEngine_Stop();
+    }
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 #include "launcher/Launcher.h"
-#include "launcher/LauncherStrings.h"
 
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
 #include "Core/file/Registry.h"
 #include "Core/system/System.h"
+#include "game/common/FeString.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/TestPaths.h"
 #include "tools/common/BigWriter.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,8 @@ protected:
 
     void TearDown() override
     {
-        LauncherStrings_Free();
+        FeString_FreeTables();
+        FeString_SetHooks(nullptr);
         TestEngine_Stop();
         File_SetDataFolder(nullptr);
         unsetenv("TW_CONFIG_DIR");
@@ -119,6 +121,31 @@ TEST_F(LauncherStringsTest, NoArchiveShowsKeys)
     Launcher_GetLanguage();
     Launcher_LoadStrings();
     EXPECT_STREQ(Launcher_Text("STR_PC_SAVE"), "STR_PC_SAVE");
+}
+
+// The launcher's windows and messages have texts of their own in the
+// game's default tables, in every registry language.
+TEST_F(LauncherStringsTest, DefaultTablesHoldEveryLauncherKey)
+{
+    const std::string data = TestPaths_BuildFile("bin/data");
+    ASSERT_TRUE(std::filesystem::exists(data + "/frontend/strings/lang.big")) << "the build makes the string tables";
+    File_SetDataFolder(data.c_str());
+    static const char *const kKeys[] = {
+        "STR_PC_TURFWISE", "STR_PLAY_SETTINGS", "STR_SETTINGS", "STR_VIEWREADME", "STR_QUIT",
+        "STR_PC_CONFIG_WINDOW_TITLE", "STR_PC_SAVE", "STR_PC_CANCEL", "STR_OPTIONS_GRAPHICS",
+        "STR_PC_GRAPHICS_RESOLUTION", "STR_PC_GRAPHICS_ANTIALIASING", "STR_PC_HIGHGRAPHICS_QUALITY",
+        "STR_PC_SET_DEFAULTS", "STR_PC_PLEASE_NOTE_MESS2", "STR_PC_PLEASE_NOTE_MESS4", "STR_PC_CORRUPT_CONFIG",
+        "STR_PC_CONFIG_SAVE_ERROR", "STR_PC_DI_INIT_FAILED", "STR_PC_DX_NOT_INSTALLED", "STR_PC_UNABLE_TO_START",
+        "STR_PC_INVALIDGFXCARD",
+    };
+    for (const char *language : {"English", "French", "Italian", "Spanish", "German", "Catalan", "Dutch"}) {
+        SetLanguage(language);
+        ASSERT_GE(Launcher_GetLanguage(), 0) << language;
+        Launcher_LoadStrings();
+        for (const char *key : kKeys)
+            EXPECT_STRNE(Launcher_Text(key), key) << language;
+    }
+    EXPECT_STREQ(Launcher_Text("STR_PC_SAVE"), "Save");
 }
 
 } // namespace

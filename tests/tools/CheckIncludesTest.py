@@ -65,6 +65,10 @@ class CheckIncludesTest(unittest.TestCase):
             ("tools/bigpack/G.cpp", '#include "tests/support/BigWriter.h"', True),
             ("tools/bigpack/G.cpp", '#include "tools/common/BigWriter.h"', False),
             ("tests/Core/H.cpp", '#include "game/shell/Main.h"', False),
+            ("launcher/I.cpp", '#include "game/common/FeString.h"', False),
+            ("launcher/I.cpp", '#include "game/ui/frontend/FrontEnd.h"', True),
+            ("launcher/I.cpp", '#include "tools/common/BigWriter.h"', True),
+            ("launcher/I.cpp", '#include "Core/file/BigFile.h"', False),
         ]
         for path, line, reported in cases:
             with self.subTest(path=path, line=line):

@@ -12,7 +12,7 @@
 // table, or a core key that no table holds, fails the build.
 #include "Core/file/BigFile.h"
 #include "Core/text/Language.h"
-#include "game/ui/frontend/FeString.h"
+#include "game/common/FeString.h"
 #include "tools/common/BigWriter.h"
 
 #include <cctype>

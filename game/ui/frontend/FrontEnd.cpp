@@ -27,7 +27,7 @@
 #include "game/ui/TextResource.h"
 #include "game/ui/frontend/FeFont.h"
 #include "game/ui/frontend/FeSprite.h"
-#include "game/ui/frontend/FeString.h"
+#include "game/common/FeString.h"
 #include "game/ui/gadgets/Background.h"
 #include "game/ui/gadgets/Tooltip.h"
 #include "game/ui/frontend/Screen.h"

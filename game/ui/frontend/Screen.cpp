@@ -2,7 +2,7 @@
 
 #include "Core/file/BigFile.h"
 #include "Core/system/Heap.h"
-#include "game/ui/frontend/FeString.h"
+#include "game/common/FeString.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/ScreenDispatch.h"
 #include "game/ui/frontend/ScreenStack.h"

@@ -5,8 +5,9 @@
 #include "Core/system/Heap.h"
 #include "Core/system/System.h"
 #include "Core/text/Language.h"
+#include "game/shell/GameHooks.h"
 #include "game/ui/TextResource.h"
-#include "game/ui/frontend/FeString.h"
+#include "game/common/FeString.h"
 #include "tools/common/BigWriter.h"
 #include "tests/support/TestEngine.h"
 
@@ -50,6 +51,7 @@ protected:
         BigFile_Init(nullptr);
         System_SetFileRoot(FILE_ROOT_DATA);
         ASSERT_EQ(Language_Init(nullptr), 0);
+        GameHooks_Install(); // the tables read the game's language setting
     }
     void TearDown() override
     {

@@ -14,6 +14,7 @@
 #include "Core/system/System.h"
 #include "Core/text/Font.h"
 #include "Core/text/Language.h"
+#include "game/shell/GameHooks.h"
 #include "game/data/GameSettings.h"
 #include "game/ui/TextResource.h"
 #include "game/ui/frontend/FeSprite.h"
@@ -193,11 +194,59 @@ TEST_F(DefaultTextGl, FrameFiveOfFourPerRowIsTheSecondOfTheSecondRow)
     }
 }
 
+TEST_F(DefaultTextGl, ScreenPicturesAndTeamKitsOfTheirOwn)
+{
+    ScriptHost_Open();
+    ASSERT_EQ(FeSprite_LoadAll(), 0);
+    ScriptHost_Close();
+    struct Case {
+        const char *name;
+        float width, height;
+    } cases[] = {{"KitsAnim", 16, 16},    {"KitsAnim1", 16, 16},   {"PC_Keys", 48, 24},     {"PC_ContPad", 48, 24},
+                 {"LittleMan", 8, 16},    {"FullTime", 16, 16},    {"ExtraTime", 16, 16},   {"FullTimeBig", 48, 48},
+                 {"ExtraTimeBig", 48, 48}};
+    for (const Case &c : cases) {
+        FeSpriteRecord *r = FeSprite_Find(c.name);
+        ASSERT_NE(r, nullptr) << c.name;
+        ASSERT_NE(r->texture, nullptr) << c.name;
+        EXPECT_FLOAT_EQ(r->frameWidth, c.width) << c.name;
+        EXPECT_FLOAT_EQ(r->frameHeight, c.height) << c.name;
+    }
+
+    // Each team's shirt has a palette of its own whose entries 10 and 14 are
+    // the kit's second and first colours: recolouring one leaves the other.
+    FeSpriteRecord *home = FeSprite_Find("KitsAnim"), *away = FeSprite_Find("KitsAnim1");
+    ASSERT_NE(home->texture, away->texture);
+    PaletteRecord *homePalette = Texture_GetPalette(home->texture), *awayPalette = Texture_GetPalette(away->texture);
+    ASSERT_NE(homePalette, nullptr);
+    ASSERT_NE(awayPalette, nullptr);
+    EXPECT_EQ(Palette_GetColours(homePalette)[10], 0xFF1030C0u);
+    EXPECT_EQ(Palette_GetColours(homePalette)[14], 0xFFC01010u);
+    Palette_SetEntry(homePalette, 14, 0xFF20E020u);
+    uint32_t seen[2];
+    FeSpriteRecord *shirts[2] = {home, away};
+    for (int i = 0; i < 2; ++i) {
+        FeSpriteRecord *r = shirts[i];
+        Texture_SetFilter(r->texture, GPU_TEXF_POINT, GPU_TEXF_POINT, GPU_TEXF_NONE);
+        FeSpriteRecord_SetPosition(r, 100, 100);
+        r->draw.xRight = r->draw.yBottom = 164; // 16 texels, 4 units each
+        Viewport_ClearAll(kBack);
+        Graphics_BeginScene();
+        FeSpriteRecord_DrawFrame(r, 8); // a plain shirt: the body in the first colour
+        Graphics_EndScene();
+        ReadFrame();
+        seen[i] = At(100 + 8 * 4 + 2, 100 + 10 * 4 + 2);
+    }
+    EXPECT_EQ(seen[0], 0x20E020u);
+    EXPECT_EQ(seen[1], 0xC01010u);
+}
+
 TEST(DefaultStrings, EveryKeyResolvesInEveryLanguage)
 {
     TestEngine_Start(32u << 20);
     StartFiles();
     ASSERT_EQ(Language_Init(nullptr), 0);
+    GameHooks_Install(); // the tables read the game's language setting
     static const char *const kMenuKeys[] = {"PRESS_RETURN", "HALF", "TIME", "FULL", "EXTRA", "1ST", "2ND", "PTS",
                                             "DIRECTIND", "ONALLTIME", "Player1"};
     for (int language : {1, 2, 3, 4, 0}) {

@@ -5,6 +5,7 @@
 #include "Core/system/System.h"
 #include "Core/text/Font.h"
 #include "Core/text/Language.h"
+#include "game/shell/GameHooks.h"
 #include "game/data/GameSettings.h"
 #include "game/ui/TextResource.h"
 #include "game/ui/frontend/FeFont.h"
@@ -55,6 +56,7 @@ protected:
         BigFile_Init(nullptr);
         System_SetFileRoot(FILE_ROOT_DATA);
         ASSERT_EQ(Language_Init(nullptr), 0);
+        GameHooks_Install(); // the tables read the game's language setting
     }
     void TearDown() override
     {

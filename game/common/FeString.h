@@ -4,7 +4,7 @@
 // case-insensitive dictionary. Also the name hash every screen, panel,
 // gadget and link is compared by, and the Latin-1 upper case.
 #pragma once
-#include "game/ui/frontend/StringDict.h"
+#include "game/common/StringDict.h"
 
 #include <cstdint>
 
@@ -32,10 +32,24 @@ struct FeStringTables {
     uint8_t loaded;
 };
 
-// The one record the game uses (the engine's key lookup reaches it).
+// What the tables need of the program around them. Any hook left null
+// takes its default.
+struct FeStringHooks {
+    // The language setting (0 English, 1 French, 2 Italian, 3 Spanish,
+    // 4 German); default English.
+    int32_t (*language)();
+    // Reads the member `name` (e.g. "engGLOBAL.loc") of the open archive
+    // whole into a block of the engine heap; null when it is missing or
+    // unreadable. Default: straight from the open archive.
+    void *(*readFile)(const char *name, uint32_t *outSize);
+};
+// Null: the defaults.
+void FeString_SetHooks(const FeStringHooks *hooks);
+
+// The one record the program uses (the engine's key lookup reaches it).
 FeStringTables *FeString_GetTables();
 
-// Opens the archive, takes the prefix from the game's language setting,
+// Opens the archive, takes the prefix from the language setting,
 // loads the three tables of it, closes the archive, sets loaded and makes
 // the tables the engine's source of key texts.
 void FeString_LoadTables();

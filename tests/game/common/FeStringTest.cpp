@@ -2,15 +2,16 @@
 // language prefixes, the name hash and the Latin-1 upper case.
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
+#include "Core/system/Heap.h"
 #include "Core/system/System.h"
 #include "Core/text/Language.h"
-#include "game/data/GameSettings.h"
-#include "game/ui/frontend/FeString.h"
+#include "game/common/FeString.h"
 #include "tools/common/BigWriter.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -136,6 +137,8 @@ TEST(FeStringNames, LanguageSettingPicksThePrefix)
     EXPECT_STREQ(FeString_GetLanguagePrefix(-3), "eng");
 }
 
+int32_t s_language;
+
 class FeStringTables_ : public ::testing::Test {
 protected:
     TestTempDir dir;
@@ -146,12 +149,15 @@ protected:
         File_Init(nullptr);
         BigFile_Init(nullptr);
         System_SetFileRoot(FILE_ROOT_DATA);
-        GameSettings_SetLanguage(0);
+        s_language = 0;
+        FeStringHooks hooks = {};
+        hooks.language = [] { return s_language; };
+        FeString_SetHooks(&hooks);
     }
     void TearDown() override
     {
         FeString_FreeTables();
-        GameSettings_SetLanguage(0);
+        FeString_SetHooks(nullptr);
         TestEngine_Stop();
         File_SetDataFolder(nullptr);
     }
@@ -202,13 +208,49 @@ TEST_F(FeStringTables_, LanguageChangeReloadsExistingTables)
     WriteTables({{"engGLOBAL.loc", Loc({{"STR_YES", "Yes"}})},
                  {"gerGLOBAL.loc", Loc({{"STR_YES", "Ja"}})},
                  {"freFRONTEND.loc", Loc({{"STR_YES", "Oui"}})}});
-    GameSettings_SetLanguage(4);
+    s_language = 4;
     FeString_LoadTables();
     FeStringTables *t = FeString_GetTables();
     EXPECT_STREQ(FeString_Lookup(t, "STR_YES", 1), "Ja");
     FeString_SetLanguage(t, FeString_PrefixIndexForLanguage(1));
     EXPECT_STREQ(FeString_Lookup(t, "STR_YES", 1), "Oui");
     EXPECT_EQ(FeString_Lookup(t, "STR_YES", 0), nullptr); // no freGLOBAL
+    EXPECT_FALSE(BigFile_IsOpen());
+}
+
+// Members served by the program's reader; the names it is asked for.
+std::vector<std::pair<std::string, std::string>> s_served;
+std::vector<std::string> s_asked;
+
+void *ServeMember(const char *name, uint32_t *outSize)
+{
+    s_asked.emplace_back(name);
+    for (auto &m : s_served) {
+        if (m.first != name) continue;
+        void *block = Heap_AllocHigh((uint32_t)m.second.size());
+        std::memcpy(block, m.second.data(), m.second.size());
+        *outSize = (uint32_t)m.second.size();
+        return block;
+    }
+    return nullptr;
+}
+
+TEST_F(FeStringTables_, MembersComeThroughTheProgramsReader)
+{
+    // The archive only has to open; the reader hands out the members.
+    WriteTables({{"unused.loc", Loc({{"STR_X", "archive"}})}});
+    s_served = {{"itaGLOBAL.loc", Loc({{"STR_YES", "Si"}})},
+                {"itaPLATFORM.loc", Loc({{"STR_PC", "Pc"}}) + "z"}};
+    s_asked.clear();
+    FeStringHooks hooks = {};
+    hooks.language = [] { return (int32_t)2; };
+    hooks.readFile = ServeMember;
+    FeString_SetHooks(&hooks);
+    FeString_LoadTables();
+    FeStringTables *t = FeString_GetTables();
+    EXPECT_EQ(s_asked, (std::vector<std::string>{"itaGLOBAL.loc", "itaFRONTEND.loc", "itaPLATFORM.loc"}));
+    EXPECT_STREQ(FeString_Lookup(t, "STR_YES", 1), "Si");
+    EXPECT_EQ(FeString_Lookup(t, "STR_PC", 2), nullptr); // odd-sized: refused, its block freed
     EXPECT_FALSE(BigFile_IsOpen());
 }
 

@@ -1,4 +1,4 @@
-#include "game/ui/frontend/StringDict.h"
+#include "game/common/StringDict.h"
 
 #include "Core/system/Heap.h"
 

@@ -1,11 +1,10 @@
-#include "game/ui/frontend/FeString.h"
+#include "game/common/FeString.h"
 
 #include "Core/file/BigFile.h"
 #include "Core/file/LittleEndian.h"
 #include "Core/system/FileLog.h"
 #include "Core/system/Heap.h"
 #include "Core/text/Language.h"
-#include "game/data/GameSettings.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,6 +17,23 @@ const char *const kTableNames[FESTRING_TABLES] = {"GLOBAL", "FRONTEND", "PLATFOR
 const char *const kPrefixes[FESTRING_PREFIXES] = {"eng", "jpn", "ger", "fre", "spa", "ita"};
 
 FeStringTables s_tables;
+FeStringHooks s_hooks;
+
+void *ReadFromArchive(const char *name, uint32_t *outSize)
+{
+    int32_t index = BigFile_Find(name);
+    uint32_t size = 0;
+    if (index < 0 || BigFile_GetSize(index, &size) != 0 || !size) return nullptr;
+    void *data = Heap_AllocHigh(size);
+    if (data && BigFile_Read(index, data, 0, size) != 0) {
+        Heap_Free(data);
+        data = nullptr;
+    }
+    if (data && outSize) *outSize = size;
+    return data;
+}
+
+int32_t Language() { return s_hooks.language ? s_hooks.language() : 0; }
 
 void Report(const char *member, const char *why)
 {
@@ -46,6 +62,8 @@ void Clear(FeStringTable *table)
 }
 
 } // namespace
+
+void FeString_SetHooks(const FeStringHooks *hooks) { s_hooks = hooks ? *hooks : FeStringHooks{}; }
 
 FeStringTables *FeString_GetTables() { return &s_tables; }
 
@@ -124,23 +142,16 @@ int FeStringTable_Load(FeStringTable *table, const char *member)
     Clear(table);
     char name[48];
     std::snprintf(name, sizeof name, "%s.loc", member);
-    int32_t index = BigFile_Find(name);
     uint32_t size = 0;
-    if (index < 0 || BigFile_GetSize(index, &size) != 0) return 1;
-    uint8_t *data = size ? static_cast<uint8_t *>(Heap_AllocHigh(size)) : nullptr;
-    if (!data) {
-        Report(member, Why(FESTRING_TRUNCATED));
-        return 1;
-    }
-    int result = 1;
+    uint8_t *data = static_cast<uint8_t *>(s_hooks.readFile ? s_hooks.readFile(name, &size)
+                                                             : ReadFromArchive(name, &size));
+    if (!data) return 1;
     uint32_t count = 0;
-    if (BigFile_Read(index, data, 0, size) == 0) {
-        // Decoded into the block only when whole: a refused member leaves no half table.
-        result = FeString_Decode(table->text, table->textSize, data, size, (uint32_t)table->dict.capacity, &count);
-        if (result != FESTRING_OK) {
-            Clear(table);
-            Report(member, Why(result));
-        }
+    // Decoded into the block only when whole: a refused member leaves no half table.
+    int result = FeString_Decode(table->text, table->textSize, data, size, (uint32_t)table->dict.capacity, &count);
+    if (result != FESTRING_OK) {
+        Clear(table);
+        Report(member, Why(result));
     }
     Heap_Free(data);
     if (result != FESTRING_OK) return 1;
@@ -184,7 +195,7 @@ void FeString_LoadTables()
 {
     FeStringTables *t = &s_tables;
     int open = BigFile_Open("frontend\\strings\\lang.big", nullptr, 0) == 0;
-    t->prefixIndex = FeString_PrefixIndexForLanguage(GameSettings_GetLanguage());
+    t->prefixIndex = FeString_PrefixIndexForLanguage(Language());
     for (int n = 0; n < FESTRING_TABLES; ++n) {
         if (open) FeString_LoadTable(t, n);
         else if (t->tables[n]) Clear(t->tables[n]);

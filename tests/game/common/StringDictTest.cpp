@@ -1,5 +1,5 @@
 #include "Core/system/Heap.h"
-#include "game/ui/frontend/StringDict.h"
+#include "game/common/StringDict.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
