@@ -58,11 +58,11 @@ std::vector<uint8_t> ModelWriter_MeshChunk(const std::vector<ModelMesh> &meshes)
     return out;
 }
 
-std::vector<uint8_t> ModelWriter_NodeChunk(const std::vector<ModelNode> &nodes)
+std::vector<uint8_t> ModelWriter_NodeChunk(const std::vector<ModelNodeEntry> &nodes)
 {
     std::vector<uint8_t> out;
     ChunkWriter_PutU32(out, (uint32_t)nodes.size());
-    for (const ModelNode &n : nodes) {
+    for (const ModelNodeEntry &n : nodes) {
         size_t at = out.size();
         out.resize(at + 144, 0);
         Set32(out, at, (uint32_t)n.parent);

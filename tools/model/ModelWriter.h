@@ -21,7 +21,7 @@ struct ModelMesh {
     std::vector<std::vector<uint32_t>> strips; // triangle-strip order
 };
 
-struct ModelNode {
+struct ModelNodeEntry {
     int32_t parent = -1;
     uint32_t id = 0;
     uint32_t flags = 0;
@@ -38,7 +38,7 @@ struct ModelMaterialEntry {
 struct ModelFile {
     std::vector<std::string> textures;
     std::vector<ModelMesh> meshes;
-    std::vector<ModelNode> nodes;
+    std::vector<ModelNodeEntry> nodes;
     // Optional: material definitions (chunk 7) and per mesh, per strip, the
     // definition index or -1 (chunk 9). Both or neither.
     std::vector<std::vector<ModelMaterialEntry>> materials;
@@ -48,7 +48,7 @@ struct ModelFile {
 // One mesh record of the mesh chunk: 48-byte header, strips, vertices.
 std::vector<uint8_t> ModelWriter_MeshRecord(const ModelMesh &mesh);
 std::vector<uint8_t> ModelWriter_MeshChunk(const std::vector<ModelMesh> &meshes);
-std::vector<uint8_t> ModelWriter_NodeChunk(const std::vector<ModelNode> &nodes);
+std::vector<uint8_t> ModelWriter_NodeChunk(const std::vector<ModelNodeEntry> &nodes);
 std::vector<uint8_t> ModelWriter_MaterialChunk(const std::vector<std::vector<ModelMaterialEntry>> &materials);
 std::vector<uint8_t> ModelWriter_MaterialIdChunk(const std::vector<std::vector<int32_t>> &ids);
 // A whole "ZRBQ" model file: chunks 4, 6, 2, then 7 and 9 when given.
