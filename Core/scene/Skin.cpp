@@ -594,8 +594,10 @@ void SelectToon(int withNormals)
 {
     Shader_SetDeclaration(withNormals ? s.declNormals : s.declPlain);
     if (s.outlinePass) {
-        Shader_Select(s.vsOutline, 0);
-        Shader_Select(s.psOutline, 0);
+        // Without outline shaders the pass repeats the toon transform with
+        // the fixed pixel pipeline; its back faces stay behind the skin.
+        Shader_Select(s.vsOutline ? s.vsOutline : s.useFast ? s.vsFast : s.vsToon, 0);
+        Shader_Select(s.psOutline ? s.psOutline : gShaderNullPixel, 0);
         return;
     }
     Shader_Select(s.useFast ? s.vsFast : s.vsToon, 0);
