@@ -301,6 +301,9 @@ int BuildOne(const uint8_t *rec, uint32_t size, uint32_t buildFlags, SkinRecord 
     if (stripCount > (uint32_t)s.params.buildStrips) return SKIN_OUT_OF_MEMORY;
     if (vertexOffset < 24 || vertexOffset > size) return SKIN_BAD_RECORD;
     const uint8_t *end = rec + size, *vertexList = rec + vertexOffset;
+    // Counts are held to what the record's bytes could hold before anything is sized by them.
+    if (stripCount > (size - 24) / kStripHeader) return SKIN_BAD_RECORD;
+    const uint32_t vertexRoom = (size - vertexOffset) / kVertexBase;
     std::vector<SourceStrip> strips(stripCount);
     uint32_t at = 24, maxOrdinal = 0, total = 0;
     for (uint32_t i = 0; i < stripCount; ++i) {
@@ -313,7 +316,7 @@ int BuildOne(const uint8_t *rec, uint32_t size, uint32_t buildFlags, SkinRecord 
         st.ordinals = rec + at + kStripHeader;
         for (uint32_t j = 0; j < st.count; ++j) {
             uint32_t o = LittleEndian_U32(st.ordinals + 4 * j);
-            if (o > 0xFFFFFF) return SKIN_BAD_RECORD;
+            if (o >= vertexRoom) return SKIN_BAD_RECORD;
             if (o + 1 > maxOrdinal) maxOrdinal = o + 1;
         }
         total += st.count;
