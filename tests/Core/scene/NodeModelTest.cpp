@@ -7,6 +7,7 @@
 #include "tests/Core/scene/SceneFixture.h"
 #include "tools/model/ModelWriter.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -296,6 +297,38 @@ TEST_F(NodeModelTest, BadFilesAreRefusedWithNothingKept)
     ASSERT_EQ(NodeModel_Init(&p), 0);
     std::vector<uint8_t> tooMany = File({Entry(-1, 0, 0), Entry(0, 0, 0), Entry(0, 0, 0)});
     EXPECT_EQ(Load(tooMany), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NodeModelTest, CameraFacingNodesTurnTowardsTheCamera)
+{
+    // A facing node at the root 10 m ahead, and one below a parent moved 5 m in x.
+    std::vector<uint8_t> image = File({Entry(-1, 0x40, 0, 0, 0, 10), Entry(-1, NODEMODEL_ENTRY_KEEP, -1, 5, 0, 0),
+                                       Entry(1, 0x40, 0, 0, 0, 10)});
+    NodeModelRecord *m = Load(image);
+    ASSERT_NE(m, nullptr);
+    NodeModel_UpdateMatrices(m);
+    ModelNode *first = NodeModel_GetRootNode(m);
+    EXPECT_EQ(NodeModel_GetFacingMode(first), 1u);
+    const Matrix *w = NodeModel_GetNodeWorldMatrix(first);
+    const float expect[16] = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 10, 1};
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(w->m[i], expect[i], 1e-6f) << i;
+    ModelNode *child = NodeModel_GetFirstChild(NodeModel_GetNextSibling(first));
+    ASSERT_NE(child, nullptr);
+    w = NodeModel_GetNodeWorldMatrix(child);
+    const float len = sqrtf(125.0f);
+    EXPECT_NEAR(w->m[8], -5 / len, 1e-5f); // forward points back at the camera
+    EXPECT_NEAR(w->m[10], -10 / len, 1e-5f);
+    EXPECT_NEAR(w->m[12], 5.0f, 1e-5f);
+    EXPECT_NEAR(w->m[14], 10.0f, 1e-5f);
+    // Facing nodes follow the camera at every update.
+    Vector4 pos{0, 0, 20, 1}, dir{0, 0, -1, 0}, up{0, 1, 0, 0};
+    Camera_SetView(camera, &pos, &dir, &up);
+    NodeModel_UpdateMatrices(m);
+    EXPECT_NEAR(NodeModel_GetNodeWorldMatrix(first)->m[10], 1.0f, 1e-6f);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Core/scene/Skeleton.h"
 #include "Core/scene/Skin.h"
 #include "Core/scene/Smodel.h"
+#include "Core/graphics/ShaderManager.h"
 #include "Core/system/System.h"
 #include "tests/Core/scene/SceneFixture.h"
 #include "tests/support/TestPaths.h"
@@ -367,6 +368,38 @@ TEST_F(SkinTest, LightsPastTheSceneLimitGiveSkinsNoLight)
     EXPECT_EQ(c[4 * 8], 1.0f);  // light 0 keeps its colour
     EXPECT_EQ(c[4 * 12], 0.0f); // light 2 is dark
     EXPECT_EQ(c[4 * 14], 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SkinTest, OneSlotAndShaderSetDrawing)
+{
+    SmodelRecord *m = Load(ModelWriter_Figure());
+    ASSERT_NE(m, nullptr);
+    Smodel_DrawSkinSlot(m, 2, 1, 1); // the hair's texture-less slot, drawn on request
+    EXPECT_EQ(Count("DrawIndexedPrimitive"), 1);
+    Clear();
+    Smodel_DrawSkinSlot(m, 2, 2, 1); // past the slots: nothing
+    Smodel_DrawSkinSlot(m, 7, 0, 1);
+    EXPECT_EQ(Count("DrawIndexedPrimitive"), 0);
+
+    // A shader set's variant for the lights in use.
+    ShaderManager_Init(nullptr);
+    ShaderSet *set = ShaderManager_CreateSet(4);
+    ASSERT_NE(set, nullptr);
+    const char code[] = "void main() { gl_Position = c[2]; }";
+    ShaderRecord *variant = Shader_Create(1, nullptr, 0, code, sizeof code, "variant");
+    ASSERT_NE(variant, nullptr);
+    const int32_t description[5] = {9, 1, 0, 0, 0}; // value, key, no lights of any kind
+    ASSERT_EQ(ShaderManager_AddShaders(set, variant, 1, description, 1), 0);
+    Clear();
+    Smodel_DrawWithShaders(m, 1, set, nullptr);
+    int32_t value = 0;
+    EXPECT_EQ(Shader_GetCurrentVertex(&value), variant);
+    EXPECT_EQ(value, 9);
+    EXPECT_EQ(Count("DrawIndexedPrimitive"), 4); // every slot of every skin
 }
 
 } // namespace
