@@ -867,7 +867,7 @@ void Skin_Draw(SkinRecord *k, int clipMode, int lighting, SkeletonRecord *skelet
         const SkinSlot &slot = k->slots[i];
         if (s.hairPass && !slot.texture) continue;
         Texture_Set(slot.texture, 0);
-        if (!s.shadowPass) Texture_Set(s.hairPass ? s.toonHair : s.toonWhite, 1);
+        if (!s.shadowPass) Texture_Set(s.toonWhite, 1);
         DrawBatches(d, slot, skeleton);
     }
     RenderState_SetCullMode(oldCull);

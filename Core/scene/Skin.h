@@ -3,8 +3,8 @@
 // that reference at most 16 bones, whose palette matrices are uploaded to
 // registers c32..c95 before the batch's joined strip is drawn. Each vertex
 // carries up to three bone influences. The toon look comes from a ramp
-// texture on stage 1 ("ToonWhite", or "ToonHair" for hair), looked up by the
-// lighting term.
+// texture on stage 1, looked up by the lighting term: "ToonWhite", or
+// "ToonHair" when one slot is drawn alone.
 #pragma once
 #include "Core/scene/TSshape.h"
 #include <cstdint>
@@ -142,7 +142,8 @@ void Skin_SetShadowPass(int on);
 int Skin_IsShadowPass();
 void Skin_SetOutlinePass(int on);
 int Skin_IsOutlinePass();
-// The skin of a skinned model's third entry is hair.
+// The skin of a skinned model's third entry is hair: its slots without a
+// texture are not drawn.
 void Skin_SetHairPass(int on);
 // The developer black-line switch and the scene's light limit for skins
 // (the game's tweak values).
