@@ -13,6 +13,7 @@
 #include "Core/graphics/Shader.h"
 #include "Core/graphics/Texture.h"
 #include "Core/graphics/Viewport.h"
+#include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
 #include "Core/scene/Light.h"
 #include "Core/scene/Material.h"
@@ -244,7 +245,7 @@ TEST_F(CharacterGl, OutlineAndShadowPassesDraw)
     // ground, sheared towards +x: its own vertex shader, no light and no ramp,
     // the pixel pipeline left as the caller set it.
     Matrix flat;
-    Camera_MatrixIdentity(&flat);
+    MathFunctions_MatrixIdentity(&flat);
     flat.m[4] = 0.8f; // x += 0.8 y
     flat.m[5] = 0.0f; // y = 0
     flat.m[13] = 0.01f;
