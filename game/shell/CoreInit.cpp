@@ -11,6 +11,7 @@
 #include "Core/file/TagImporter.h"
 #include "Core/graphics/CubeMap.h"
 #include "Core/graphics/Blitter2D.h"
+#include "Core/graphics/Blitter3D.h"
 #include "Core/graphics/Cursor.h"
 #include "Core/graphics/DDS_Parser.h"
 #include "Core/graphics/Graphics.h"
@@ -32,8 +33,12 @@
 #include "Core/sound/Stream.h"
 #include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
+#include "Core/scene/FModel.h"
 #include "Core/scene/Material.h"
 #include "Core/scene/PreProc.h"
+#include "Core/scene/NodeModel.h"
+#include "Core/scene/Skeleton.h"
+#include "Core/scene/Smodel.h"
 #include "Core/scene/TSshape.h"
 #include "Core/system/Clock.h"
 #include "Core/system/Destruct.h"
@@ -358,7 +363,16 @@ int Core_Initialise(const CoreStartup *startup)
     Language_GetDefaults(&language);
     Language_Init(&language);
     // 29: Blitter3D with "Shaders\Facing_fog.vso" loaded by Core_LoadFile and
-    //     freed after the init (started here once the module exists)
+    //     freed after the init.
+    Blitter3DParams blitter3d;
+    Blitter3D_GetDefaults(&blitter3d);
+    uint32_t facingSize = 0;
+    void *facing = Core_LoadFile("Shaders\\Facing_fog.vso", &facingSize);
+    blitter3d.pShaderData = facing;
+    blitter3d.shaderDataSize = facingSize;
+    Blitter3D_Init(&blitter3d);
+    if (facing)
+        Heap_Free(facing);
 
     // 30: shader sets.
     ShaderManagerParams shaderManager;
@@ -397,13 +411,27 @@ int Core_Initialise(const CoreStartup *startup)
     Material_GetDefaults(&material);
     material.count = 1024;
     Material_Init(&material);
-    // 37: NodeModel (started here once the module exists)
-    // 38: Skeleton, first capacity 256 (started here once the module exists)
-    // 39: Smodel, 384 skinned models (started here once the module exists)
+    // 37: node models.
+    NodeModelParams nodeModel;
+    NodeModel_GetDefaults(&nodeModel);
+    NodeModel_Init(&nodeModel);
+    // 38: skeletons, 256 of them.
+    SkeletonParams skeleton;
+    Skeleton_GetDefaults(&skeleton);
+    skeleton.count = 256;
+    Skeleton_Init(&skeleton);
+    // 39: skinned models, 384 of them (the skins start with them).
+    SmodelParams smodel;
+    Smodel_GetDefaults(&smodel);
+    smodel.models = 384;
+    Smodel_Init(&smodel);
 
-    // 40: FModel (started here once the module exists), volume textures, the
-    //     random generators, then Anim, AnimControl, AnimMocap, AnimKeyframe
-    //     (started here once the modules exist).
+    // 40: flat models, volume textures, the random generators, then Anim,
+    //     AnimControl, AnimMocap, AnimKeyframe (started here once the
+    //     modules exist).
+    FModelParams fModel;
+    FModel_GetDefaults(&fModel);
+    FModel_Init(&fModel);
     VolumeTextureParams volumeTexture;
     VolumeTexture_GetDefaults(&volumeTexture);
     VolumeTexture_Init(&volumeTexture);

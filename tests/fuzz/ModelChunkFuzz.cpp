@@ -59,7 +59,7 @@ std::vector<uint8_t> Seed()
     box.strips.resize(2);
     box.vertices.resize(8);
     model.meshes = {ModelWriter_Pitch(2, 2, 0), box};
-    model.nodes = {ModelNode{}};
+    model.nodes = {ModelNodeEntry{}};
     model.materials = {{{3, 1, 1}, {6, 1, 0}}};
     model.materialIds = {{0}, {-1, 0}};
     return ModelWriter_File(model);

@@ -58,11 +58,11 @@ std::vector<uint8_t> ModelWriter_MeshChunk(const std::vector<ModelMesh> &meshes)
     return out;
 }
 
-std::vector<uint8_t> ModelWriter_NodeChunk(const std::vector<ModelNode> &nodes)
+std::vector<uint8_t> ModelWriter_NodeChunk(const std::vector<ModelNodeEntry> &nodes)
 {
     std::vector<uint8_t> out;
     ChunkWriter_PutU32(out, (uint32_t)nodes.size());
-    for (const ModelNode &n : nodes) {
+    for (const ModelNodeEntry &n : nodes) {
         size_t at = out.size();
         out.resize(at + 144, 0);
         Set32(out, at, (uint32_t)n.parent);
@@ -324,4 +324,119 @@ uint32_t ModelWriter_BlobMesh(BlobWriter &blob, const ModelMesh &mesh, const cha
         blob.Object(shape, 3);
     }
     return shape;
+}
+
+// ---------------------------------------------------------------- skinned models
+
+std::vector<uint8_t> ModelWriter_SkeletonChunk(const std::vector<SkinBoneSource> &bones)
+{
+    std::vector<uint8_t> out;
+    ChunkWriter_PutU32(out, (uint32_t)bones.size());
+    for (const SkinBoneSource &b : bones) {
+        ChunkWriter_PutU32(out, (uint32_t)b.parent);
+        ChunkWriter_PutU32(out, b.userA);
+        ChunkWriter_PutU32(out, b.userB);
+        char name[64] = {};
+        memcpy(name, b.name.c_str(), b.name.size() < 63 ? b.name.size() : 63);
+        out.insert(out.end(), name, name + 64);
+        for (float f : b.inverseBind) PutF(out, f);
+        for (float f : b.offset) PutF(out, f);
+    }
+    return out;
+}
+
+std::vector<uint8_t> ModelWriter_SkinChunk(const std::vector<SkinSourceMesh> &skins)
+{
+    std::vector<uint8_t> out;
+    ChunkWriter_PutU32(out, (uint32_t)skins.size());
+    for (const SkinSourceMesh &s : skins) {
+        std::vector<uint8_t> rec(12, 0);
+        ChunkWriter_PutU32(rec, (uint32_t)s.strips.size());
+        ChunkWriter_PutU32(rec, 0); // size, patched below
+        ChunkWriter_PutU32(rec, 0); // vertex offset, patched below
+        for (const SkinSourceStrip &st : s.strips) {
+            ChunkWriter_PutU32(rec, (uint32_t)st.ordinals.size());
+            ChunkWriter_PutU32(rec, (uint32_t)st.texture);
+            for (uint32_t o : st.ordinals) ChunkWriter_PutU32(rec, o);
+        }
+        const uint32_t vertexOffset = (uint32_t)rec.size();
+        for (const SkinSourceVertex &v : s.vertices) {
+            for (float f : {v.x, v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v}) PutF(rec, f);
+            rec.push_back(v.r), rec.push_back(v.g), rec.push_back(v.b), rec.push_back(v.a);
+            ChunkWriter_PutU32(rec, (uint32_t)v.influences.size());
+            for (const SkinInfluence &i : v.influences) {
+                ChunkWriter_PutU32(rec, i.bone);
+                PutF(rec, i.weight);
+            }
+        }
+        const uint32_t size = (uint32_t)rec.size();
+        for (int k = 0; k < 4; ++k) rec[16 + k] = (uint8_t)(size >> (8 * k)), rec[20 + k] = (uint8_t)(vertexOffset >> (8 * k));
+        out.insert(out.end(), rec.begin(), rec.end());
+    }
+    return out;
+}
+
+std::vector<uint8_t> ModelWriter_SkinnedFile(const SkinnedModelFile &model)
+{
+    std::vector<const char *> names;
+    for (const std::string &t : model.textures) names.push_back(t.c_str());
+    std::vector<ChunkWriterChunk> chunks;
+    chunks.push_back({4, 1, ChunkWriter_StringTable(names)});
+    chunks.push_back({10, 1, ModelWriter_SkeletonChunk(model.bones)});
+    chunks.push_back({12, 1, ModelWriter_SkinChunk(model.skins)});
+    return ChunkWriter_Zrbq(chunks);
+}
+
+void ModelWriter_SkinBox(SkinSourceMesh &mesh, float cx, float cy, float cz, float sx, float sy, float sz,
+                         uint32_t bone, int32_t texture, uint32_t colour)
+{
+    const ModelMesh box = ModelWriter_Box(sx, sy, sz, texture, colour);
+    const uint32_t base = (uint32_t)mesh.vertices.size();
+    for (const ModelVertex &v : box.vertices) {
+        SkinSourceVertex s;
+        s.x = v.x + cx, s.y = v.y + cy, s.z = v.z + cz;
+        s.nx = v.nx, s.ny = v.ny, s.nz = v.nz;
+        s.u = v.u, s.v = v.v;
+        s.r = v.r, s.g = v.g, s.b = v.b, s.a = v.a;
+        s.influences = {{bone, 1.0f}};
+        mesh.vertices.push_back(s);
+    }
+    for (const auto &strip : box.strips) {
+        SkinSourceStrip st;
+        st.texture = texture;
+        for (uint32_t i : strip) st.ordinals.push_back(base + i);
+        mesh.strips.push_back(st);
+    }
+}
+
+SkinnedModelFile ModelWriter_Figure()
+{
+    SkinnedModelFile f;
+    f.textures = {"kit", "face", "hair"};
+    // Bone positions in the bind pose; the inverse bind matrix takes them back to the origin.
+    const struct {
+        const char *name;
+        int32_t parent;
+        float x, y, z;
+    } bones[] = {{"root", -1, 0, 0, 0},
+                 {"body", 0, 0, 0.9f, 0},
+                 {"head", 1, 0, 1.6f, 0},
+                 {"leftLeg", 0, -0.18f, 0.9f, 0},
+                 {"rightLeg", 0, 0.18f, 0.9f, 0}};
+    for (const auto &b : bones) {
+        SkinBoneSource s;
+        s.parent = b.parent;
+        s.name = b.name;
+        s.inverseBind[9] = -b.x, s.inverseBind[10] = -b.y, s.inverseBind[11] = -b.z;
+        f.bones.push_back(s);
+    }
+    SkinSourceMesh body, head, hair;
+    ModelWriter_SkinBox(body, 0, 1.25f, 0, 0.6f, 0.7f, 0.3f, 1, 0);
+    ModelWriter_SkinBox(body, -0.18f, 0.45f, 0, 0.2f, 0.9f, 0.2f, 3, 0);
+    ModelWriter_SkinBox(body, 0.18f, 0.45f, 0, 0.2f, 0.9f, 0.2f, 4, 0);
+    ModelWriter_SkinBox(head, 0, 1.75f, 0, 0.3f, 0.3f, 0.3f, 2, 1);
+    ModelWriter_SkinBox(hair, 0, 1.93f, 0, 0.32f, 0.06f, 0.32f, 2, 2);
+    ModelWriter_SkinBox(hair, 0, 1.98f, 0, 0.1f, 0.04f, 0.1f, 2, -1);
+    f.skins = {body, head, hair};
+    return f;
 }

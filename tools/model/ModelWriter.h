@@ -21,7 +21,7 @@ struct ModelMesh {
     std::vector<std::vector<uint32_t>> strips; // triangle-strip order
 };
 
-struct ModelNode {
+struct ModelNodeEntry {
     int32_t parent = -1;
     uint32_t id = 0;
     uint32_t flags = 0;
@@ -38,7 +38,7 @@ struct ModelMaterialEntry {
 struct ModelFile {
     std::vector<std::string> textures;
     std::vector<ModelMesh> meshes;
-    std::vector<ModelNode> nodes;
+    std::vector<ModelNodeEntry> nodes;
     // Optional: material definitions (chunk 7) and per mesh, per strip, the
     // definition index or -1 (chunk 9). Both or neither.
     std::vector<std::vector<ModelMaterialEntry>> materials;
@@ -48,7 +48,7 @@ struct ModelFile {
 // One mesh record of the mesh chunk: 48-byte header, strips, vertices.
 std::vector<uint8_t> ModelWriter_MeshRecord(const ModelMesh &mesh);
 std::vector<uint8_t> ModelWriter_MeshChunk(const std::vector<ModelMesh> &meshes);
-std::vector<uint8_t> ModelWriter_NodeChunk(const std::vector<ModelNode> &nodes);
+std::vector<uint8_t> ModelWriter_NodeChunk(const std::vector<ModelNodeEntry> &nodes);
 std::vector<uint8_t> ModelWriter_MaterialChunk(const std::vector<std::vector<ModelMaterialEntry>> &materials);
 std::vector<uint8_t> ModelWriter_MaterialIdChunk(const std::vector<std::vector<int32_t>> &ids);
 // A whole "ZRBQ" model file: chunks 4, 6, 2, then 7 and 9 when given.
@@ -93,3 +93,58 @@ public:
 // go into the object table.
 uint32_t ModelWriter_BlobMesh(BlobWriter &blob, const ModelMesh &mesh, const char *textureName, uint32_t meshFlags,
                               bool listTypes = true);
+
+// ---------------------------------------------------------------- skinned models
+
+struct SkinInfluence {
+    uint32_t bone;
+    float weight;
+};
+
+struct SkinSourceVertex {
+    float x, y, z;
+    float nx, ny, nz;
+    float u, v;
+    uint8_t r, g, b, a;
+    std::vector<SkinInfluence> influences;
+};
+
+struct SkinSourceStrip {
+    int32_t texture = -1; // texture-name index
+    std::vector<uint32_t> ordinals; // positions in the vertex list
+};
+
+struct SkinSourceMesh {
+    std::vector<SkinSourceVertex> vertices;
+    std::vector<SkinSourceStrip> strips;
+};
+
+struct SkinBoneSource {
+    int32_t parent = -1;
+    uint32_t userA = 0, userB = 0;
+    std::string name;
+    float inverseBind[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}; // 4 rows of 3
+    float offset[3] = {0, 0, 0};
+};
+
+struct SkinnedModelFile {
+    std::vector<std::string> textures;
+    std::vector<SkinBoneSource> bones;
+    std::vector<SkinSourceMesh> skins;
+};
+
+// Chunk 10 (bones of 136 bytes) and chunk 12 (skin records).
+std::vector<uint8_t> ModelWriter_SkeletonChunk(const std::vector<SkinBoneSource> &bones);
+std::vector<uint8_t> ModelWriter_SkinChunk(const std::vector<SkinSourceMesh> &skins);
+// A whole "ZRBQ" skinned model file: chunks 4, 10, 12.
+std::vector<uint8_t> ModelWriter_SkinnedFile(const SkinnedModelFile &model);
+// Appends a box centred on (cx, cy, cz), bound wholly to `bone`, as six
+// strips of `texture`.
+void ModelWriter_SkinBox(SkinSourceMesh &mesh, float cx, float cy, float cz, float sx, float sy, float sz,
+                         uint32_t bone, int32_t texture, uint32_t colour = 0xFFFFFFFFu);
+// A small figure of boxes on a five-bone skeleton (root at the feet, body,
+// head, left leg, right leg; bind pose standing at the origin, 1.9 high,
+// facing -z): skin 0 the body and legs (texture 0), skin 1 the head
+// (texture 1), skin 2 the hair (texture 2, plus a strip without a texture).
+// Textures are named "kit", "face" and "hair".
+SkinnedModelFile ModelWriter_Figure();

@@ -130,7 +130,7 @@ TEST_F(SceneGl, ChunkFileModelDrawsTexturedAndLit)
     ModelFile model;
     model.textures = {"textures\\pitch.dds"};
     model.meshes = {ModelWriter_Pitch(40, 40, 0)};
-    model.nodes = {ModelNode{}};
+    model.nodes = {ModelNodeEntry{}};
     model.nodes[0].mesh = 0;
     std::vector<uint8_t> file = ModelWriter_File(model);
     TagImporter im;

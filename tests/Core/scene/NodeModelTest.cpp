@@ -1,0 +1,301 @@
+// Node models and flat models built from model chunk files on the recording
+// device: entries merged into their parents, matrices folded and updated,
+// transparent instances drawn back to front within the deferral capacity,
+// flat model chains, copies and refused files.
+#include "Core/scene/FModel.h"
+#include "Core/scene/NodeModel.h"
+#include "tests/Core/scene/SceneFixture.h"
+#include "tools/model/ModelWriter.h"
+
+#include <vector>
+
+namespace {
+
+Matrix Translation(float x, float y, float z)
+{
+    Matrix m;
+    Camera_MatrixIdentity(&m);
+    m.m[12] = x, m.m[13] = y, m.m[14] = z;
+    return m;
+}
+
+void SetTranslation(ModelNodeEntry &e, float x, float y, float z) { e.matrix[12] = x, e.matrix[13] = y, e.matrix[14] = z; }
+
+ModelNodeEntry Entry(int32_t parent, uint32_t flags, int32_t mesh, float x = 0, float y = 0, float z = 0, uint32_t id = 0)
+{
+    ModelNodeEntry e;
+    e.parent = parent;
+    e.flags = flags;
+    e.mesh = mesh;
+    e.id = id;
+    SetTranslation(e, x, y, z);
+    return e;
+}
+
+// World depth of every mesh drawn, in drawing order.
+std::vector<float> g_drawn;
+void RecordDraw(TSshape *, int) { g_drawn.push_back(Camera_GetWorldMatrix(Camera_GetCurrent())->m[14]); }
+
+class NodeModelTest : public SceneFixture {
+protected:
+    CameraRecord *camera = nullptr;
+
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        ASSERT_EQ(NodeModel_Init(nullptr), 0);
+        ASSERT_EQ(FModel_Init(nullptr), 0);
+        // At the origin looking down +z: view depth is world z.
+        camera = Camera_Create();
+        Vector4 pos{0, 0, 0, 1}, dir{0, 0, 1, 0}, up{0, 1, 0, 0};
+        Camera_SetView(camera, &pos, &dir, &up);
+        Camera_Select(camera);
+        g_drawn.clear();
+    }
+
+    std::vector<uint8_t> File(const std::vector<ModelNodeEntry> &nodes, uint32_t meshes = 1)
+    {
+        ModelFile f;
+        for (uint32_t i = 0; i < meshes; ++i) f.meshes.push_back(ModelWriter_Box(1, 1, 1, -1));
+        f.nodes = nodes;
+        return ModelWriter_File(f);
+    }
+
+    NodeModelRecord *Load(std::vector<uint8_t> &image, uint32_t flags = TSSHAPE_BUILD_LIT)
+    {
+        return NodeModel_LoadFromChunks(image.data(), (uint32_t)image.size(), flags);
+    }
+
+    void RecordAllDraws(NodeModelRecord *m)
+    {
+        for (ModelNode *n = NodeModel_GetRootNode(m); n; n = NodeModel_GetNextNode(n))
+            for (MeshInstance *i = NodeModel_GetNodeMesh(n); i; i = NodeModel_GetNextMesh(i))
+                TSshape_SetPartCallback(NodeModel_GetMeshShape(i), 0, RecordDraw);
+    }
+};
+
+TEST_F(NodeModelTest, EntriesWithoutKeepFlagsMergeIntoTheirParent)
+{
+    // 0: root with a mesh; 1: flags 0 below it, moved by 5 in x (merged);
+    // 2: kept below the merged entry, so its matrix folds in entry 1's.
+    std::vector<uint8_t> image = File({Entry(-1, 0, 0, 0, 0, 0, 10), Entry(0, 0, 0, 5, 0, 0, 11),
+                                       Entry(1, NODEMODEL_ENTRY_KEEP, 0, 0, 3, 0, 12)});
+    NodeModelRecord *m = Load(image);
+    ASSERT_NE(m, nullptr);
+    ModelNode *root = NodeModel_GetRootNode(m);
+    EXPECT_EQ(NodeModel_GetNextSibling(root), nullptr);
+    MeshInstance *first = NodeModel_GetNodeMesh(root), *second = NodeModel_GetNextMesh(first);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(NodeModel_GetNextMesh(second), nullptr);
+    EXPECT_EQ(NodeModel_GetMeshId(second), 11u);
+    Vector4 mn, mx;
+    NodeModel_GetMeshBox(second, &mn, &mx);
+    EXPECT_FLOAT_EQ(mn.x, 4.5f); // pre-transformed by the entry's matrix
+    EXPECT_FLOAT_EQ(mx.x, 5.5f);
+    NodeModel_GetNodeBox(root, &mn, &mx);
+    EXPECT_FLOAT_EQ(mn.x, -0.5f);
+    EXPECT_FLOAT_EQ(mx.x, 5.5f);
+    EXPECT_EQ(NodeModel_GetMeshLighting(first), 255u);
+    EXPECT_TRUE(NodeModel_IsMeshVisible(first));
+    EXPECT_EQ(NodeModel_GetMeshClipMode(first), 1u);
+
+    ModelNode *child = NodeModel_GetFirstChild(root);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(NodeModel_GetNodeId(child), 12u);
+    EXPECT_EQ(NodeModel_GetNodeIndex(child), 2u);
+    EXPECT_EQ(NodeModel_GetParent(child), root);
+    const Matrix *local = NodeModel_GetNodeLocalMatrix(child);
+    EXPECT_FLOAT_EQ(local->m[12], 5.0f);
+    EXPECT_FLOAT_EQ(local->m[13], 3.0f);
+    EXPECT_EQ(NodeModel_CountUniqueMeshes(m), 2u); // the merged one was built anew
+    NodeModel_Destroy(m);
+    EXPECT_EQ(NodeModel_GetStats()->used, 0u);
+    EXPECT_EQ(TSshape_GetPoolStats()->used, 0u);
+}
+
+TEST_F(NodeModelTest, SettingANodeMatrixUpdatesItsWholeSubtree)
+{
+    std::vector<uint8_t> image = File({Entry(-1, 0, 0), Entry(0, NODEMODEL_ENTRY_KEEP, 0, 1, 0, 0),
+                                       Entry(1, NODEMODEL_ENTRY_KEEP, 0, 0, 2, 0), Entry(0, NODEMODEL_ENTRY_KEEP, 0, 0, 0, 4)});
+    NodeModelRecord *m = Load(image);
+    ASSERT_NE(m, nullptr);
+    NodeModel_UpdateMatrices(m);
+    ModelNode *root = NodeModel_GetRootNode(m), *child = NodeModel_GetFirstChild(root);
+    ModelNode *grandchild = NodeModel_GetFirstChild(child), *sibling = NodeModel_GetNextSibling(child);
+    ASSERT_NE(grandchild, nullptr);
+    ASSERT_NE(sibling, nullptr);
+    EXPECT_FLOAT_EQ(NodeModel_GetNodeWorldMatrix(grandchild)->m[12], 1.0f);
+    EXPECT_FLOAT_EQ(NodeModel_GetNodeWorldMatrix(grandchild)->m[13], 2.0f);
+    Matrix moved = Translation(0, 0, 7);
+    NodeModel_SetNodeMatrix(root, &moved);
+    NodeModel_UpdateMatrices(m);
+    EXPECT_FLOAT_EQ(NodeModel_GetNodeWorldMatrix(grandchild)->m[14], 7.0f);
+    EXPECT_FLOAT_EQ(NodeModel_GetNodeWorldMatrix(sibling)->m[14], 11.0f);
+    // Depth-first order: root, child, grandchild, sibling.
+    EXPECT_EQ(NodeModel_GetNextNode(grandchild), sibling);
+    EXPECT_EQ(NodeModel_GetNextNode(sibling), nullptr);
+
+    NodeModel_UpdateBounds(m);
+    Vector4 *corners = NodeModel_GetCorners(m);
+    EXPECT_FLOAT_EQ(corners[0].z, 6.5f);  // min z of the root box at 7
+    EXPECT_FLOAT_EQ(corners[4].z, 11.5f); // max z of the sibling at 11
+    EXPECT_FLOAT_EQ(NodeModel_GetNodeCorners(grandchild)[4].y, 2.5f);
+    Vector4 sub[8];
+    NodeModel_GetSubtreeBox(child, sub);
+    EXPECT_FLOAT_EQ(sub[4].y, 2.5f);
+    EXPECT_FLOAT_EQ(sub[4].z, 7.5f); // the sibling is not part of the subtree
+}
+
+TEST_F(NodeModelTest, TransparentInstancesDrawBackToFront)
+{
+    const uint32_t keepT = NODEMODEL_ENTRY_KEEP | NODEMODEL_ENTRY_TRANSPARENT;
+    std::vector<uint8_t> image = File({Entry(-1, 0, -1), Entry(0, keepT, 0, 0, 0, 10), Entry(0, NODEMODEL_ENTRY_KEEP, 0, 0, 0, 5),
+                                       Entry(0, keepT, 0, 0, 0, 20)});
+    NodeModelRecord *m = Load(image);
+    ASSERT_NE(m, nullptr);
+    NodeModel_UpdateMatrices(m);
+    RecordAllDraws(m);
+    NodeModel_Render(m);
+    EXPECT_EQ(g_drawn, (std::vector<float>{5, 20, 10}));
+    EXPECT_EQ(RenderState_GetValue(GPU_RS_FILLMODE), (uint32_t)GPU_FILL_SOLID);
+}
+
+TEST_F(NodeModelTest, TransparentInstancesPastTheCapacityDrawInHierarchyOrder)
+{
+    // Thirteen transparent nodes, nearest last in the hierarchy: the twelve
+    // first are held back and sorted; the thirteenth draws at once.
+    std::vector<ModelNodeEntry> nodes = {Entry(-1, 0, -1)};
+    for (int i = 0; i < 13; ++i)
+        nodes.push_back(Entry(0, NODEMODEL_ENTRY_KEEP | NODEMODEL_ENTRY_TRANSPARENT, 0, 0, 0, (float)(13 - i)));
+    std::vector<uint8_t> image = File(nodes);
+    NodeModelRecord *m = Load(image);
+    ASSERT_NE(m, nullptr);
+    NodeModel_UpdateMatrices(m);
+    RecordAllDraws(m);
+    NodeModel_Render(m);
+    std::vector<float> expect = {1};
+    for (int z = 13; z >= 2; --z) expect.push_back((float)z);
+    EXPECT_EQ(g_drawn, expect);
+}
+
+TEST_F(NodeModelTest, SkippedEntriesAndTheirChildrenStayOut)
+{
+    std::vector<uint8_t> image = File({Entry(-1, 0, 0), Entry(0, NODEMODEL_ENTRY_KEEP | NODEMODEL_ENTRY_SKIPPABLE, 0),
+                                       Entry(1, NODEMODEL_ENTRY_KEEP, 0)});
+    NodeModelRecord *all = Load(image), *some = Load(image, TSSHAPE_BUILD_LIT | TSSHAPE_BUILD_SKIP_FLAGGED);
+    ASSERT_NE(all, nullptr);
+    ASSERT_NE(some, nullptr);
+    EXPECT_NE(NodeModel_GetFirstChild(NodeModel_GetRootNode(all)), nullptr);
+    EXPECT_EQ(NodeModel_GetFirstChild(NodeModel_GetRootNode(some)), nullptr);
+}
+
+TEST_F(NodeModelTest, RenderModesAndVisibilityReachTheDevice)
+{
+    std::vector<uint8_t> image = File({Entry(-1, NODEMODEL_ENTRY_CULL, 0), Entry(0, NODEMODEL_ENTRY_KEEP, 0)});
+    NodeModelRecord *m = Load(image);
+    ASSERT_NE(m, nullptr);
+    NodeModel_UpdateMatrices(m);
+    ModelNode *root = NodeModel_GetRootNode(m);
+    NodeModel_SetRenderMode(root, 1, 0, 1);
+    RecordAllDraws(m);
+    RenderState_SetCullMode(GPU_CULL_NONE);
+    Clear();
+    NodeModel_Render(m);
+    EXPECT_TRUE(Has("SetRenderState 8 2")); // wireframe
+    EXPECT_TRUE(Has("SetRenderState 9 1")); // flat
+    EXPECT_TRUE(Has("SetRenderState 22 2")); // clockwise culling from the entry flags
+    EXPECT_EQ(RenderState_GetValue(GPU_RS_FILLMODE), (uint32_t)GPU_FILL_SOLID);
+    EXPECT_EQ(g_drawn.size(), 2u);
+    NodeModel_SetSubtreeVisible(root, 1, 0);
+    g_drawn.clear();
+    NodeModel_Render(m);
+    EXPECT_TRUE(g_drawn.empty());
+    NodeModel_SetSubtreeVisible(root, 0, 1); // the root alone
+    NodeModel_Render(m);
+    EXPECT_EQ(g_drawn.size(), 1u);
+}
+
+TEST_F(NodeModelTest, CopiesOutliveTheOriginalAndLooseNodesAreFreed)
+{
+    std::vector<uint8_t> image = File({Entry(-1, 0, 0), Entry(0, NODEMODEL_ENTRY_KEEP, 0, 0, 0, 3)});
+    NodeModelRecord *m = Load(image, TSSHAPE_BUILD_LIT | TSSHAPE_BUILD_KEEP_ARRAYS);
+    ASSERT_NE(m, nullptr);
+    NodeModelRecord *copy = NodeModel_Copy(m, 1, 1);
+    ASSERT_NE(copy, nullptr);
+    NodeModel_Destroy(m);
+    NodeModel_UpdateMatrices(copy);
+    RecordAllDraws(copy);
+    NodeModel_Render(copy);
+    EXPECT_EQ(g_drawn, (std::vector<float>{0, 3}));
+    EXPECT_EQ(NodeModel_GetNodeVertexTotal(NodeModel_GetRootNode(copy)), 24u);
+
+    // A node taken out and one made loose: both go at shutdown.
+    ModelNode *child = NodeModel_GetFirstChild(NodeModel_GetRootNode(copy));
+    NodeModel_DetachNode(copy, child);
+    EXPECT_EQ(NodeModel_GetFirstChild(NodeModel_GetRootNode(copy)), nullptr);
+    ModelNode *loose = NodeModel_CreateNode();
+    MeshInstance *instance = NodeModel_CopyMeshInstance(NodeModel_GetNodeMesh(child), 1, 1);
+    NodeModel_AttachMeshInstance(loose, instance);
+    NodeModel_AttachNode(copy, loose, NodeModel_GetRootNode(copy));
+    EXPECT_EQ(NodeModel_GetFirstChild(NodeModel_GetRootNode(copy)), loose);
+    NodeModel_DestroyNode(child);
+    // TearDown's shutdown frees the rest; the recording device then has no
+    // buffer left behind.
+}
+
+TEST_F(NodeModelTest, FlatModelsChainInModelSpace)
+{
+    std::vector<uint8_t> image = File({Entry(-1, 0, 0, 0, 1, 0, 7), Entry(0, 0, -1, 5, 0, 0),
+                                       Entry(1, NODEMODEL_ENTRY_CULL, 0, 0, 0, 2, 9)});
+    FModelRecord *chain = FModel_LoadFromChunks(image.data(), (uint32_t)image.size(), 0);
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(FModel_GetCount(chain), 2u);
+    EXPECT_EQ(FModel_GetIndex(chain), 2u); // the last built comes first
+    EXPECT_EQ(FModel_GetFlags(chain), 9u);
+    EXPECT_EQ(FModel_GetLighting(chain), 0u);
+    Vector4 centre;
+    FModel_GetCentre(chain, &centre);
+    EXPECT_FLOAT_EQ(centre.x, 5.0f);
+    EXPECT_FLOAT_EQ(centre.y, 1.0f);
+    EXPECT_FLOAT_EQ(centre.z, 2.0f);
+    EXPECT_EQ(FModel_GetNth(chain, 1), FModel_GetNext(chain));
+    EXPECT_EQ(FModel_GetNth(chain, 2), nullptr);
+    RenderState_SetCullMode(GPU_CULL_NONE);
+    Clear();
+    FModel_Draw(chain);
+    EXPECT_TRUE(Has("SetRenderState 22 2"));
+    EXPECT_GT(Count("DrawIndexedPrimitive"), 0);
+    FModelRecord *list[2] = {chain, FModel_GetNext(chain)};
+    FModel_DrawList(list, 2);
+    for (FModelRecord *m = chain; m;) m = FModel_Destroy(m);
+    EXPECT_EQ(TSshape_GetPoolStats()->used, 0u);
+}
+
+TEST_F(NodeModelTest, BadFilesAreRefusedWithNothingKept)
+{
+    std::vector<std::vector<uint8_t>> files = {
+        File({Entry(-1, 0, 0), Entry(1, 0, 0)}), // a parent that is not earlier
+        File({Entry(-1, 0, 3)}),                 // a mesh past the mesh chunk
+    };
+    std::vector<uint8_t> truncated = File({Entry(-1, 0, 0)});
+    truncated.resize(truncated.size() - 20);
+    files.push_back(truncated);
+    std::vector<uint8_t> notZrbq = File({Entry(-1, 0, 0)});
+    notZrbq[0] = 'X';
+    files.push_back(notZrbq);
+    for (std::vector<uint8_t> &f : files) {
+        EXPECT_EQ(NodeModel_LoadFromChunks(f.data(), (uint32_t)f.size(), TSSHAPE_BUILD_LIT), nullptr);
+        EXPECT_EQ(FModel_LoadFromChunks(f.data(), (uint32_t)f.size(), TSSHAPE_BUILD_LIT), nullptr);
+    }
+    EXPECT_EQ(NodeModel_GetStats()->used, 0u);
+    EXPECT_EQ(TSshape_GetPoolStats()->used, 0u);
+
+    NodeModelParams p;
+    NodeModel_GetDefaults(&p);
+    p.nodeEntries = 2;
+    ASSERT_EQ(NodeModel_Init(&p), 0);
+    std::vector<uint8_t> tooMany = File({Entry(-1, 0, 0), Entry(0, 0, 0), Entry(0, 0, 0)});
+    EXPECT_EQ(Load(tooMany), nullptr);
+}
+
+} // namespace
