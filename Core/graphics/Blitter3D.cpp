@@ -4,6 +4,7 @@
 #include "Core/graphics/RenderState.h"
 #include "Core/graphics/Shader.h"
 #include "Core/graphics/Texture.h"
+#include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
 #include "Core/system/CRand.h"
 #include "Core/system/Destruct.h"
@@ -98,7 +99,7 @@ const Matrix &Identity()
 {
     static Matrix m;
     static int made = 0;
-    if (!made) Camera_MatrixIdentity(&m), made = 1;
+    if (!made) MathFunctions_MatrixIdentity(&m), made = 1;
     return m;
 }
 
@@ -258,7 +259,7 @@ int Blitter3D_Init(Blitter3DParams *params)
     gBlitter3DConfig.facingBufferSize = (int32_t)s.facingSize;
     s.sortArray = (Blitter3DFacingQuad **)Heap_Alloc(s.facingSize * (uint32_t)sizeof(void *));
     if (!s.sortArray) return 1;
-    Camera_MatrixIdentity(&s.basis);
+    MathFunctions_MatrixIdentity(&s.basis);
     s.sorting = 1;
     if (gBlitter3DConfig.pShaderData && gBlitter3DConfig.shaderDataSize) {
         s.facingShader = Shader_Create(1, nullptr, 0, gBlitter3DConfig.pShaderData, gBlitter3DConfig.shaderDataSize,
@@ -491,7 +492,7 @@ void Blitter3D_SetFacingBasis(const Vector4 *up)
 {
     CameraRecord *cam = Camera_GetCurrent();
     if (cam) s.basis = *Camera_GetCameraMatrix(cam);
-    else Camera_MatrixIdentity(&s.basis);
+    else MathFunctions_MatrixIdentity(&s.basis);
     if (up) {
         s.basis.m[4] = up->x, s.basis.m[5] = up->y, s.basis.m[6] = up->z, s.basis.m[7] = 0;
         const float *u = &s.basis.m[4], *f = &s.basis.m[8];

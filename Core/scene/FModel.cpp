@@ -2,6 +2,7 @@
 
 #include "Core/graphics/RenderState.h"
 #include "Core/graphics/Shader.h"
+#include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
 #include "Core/scene/Light.h"
 #include "Core/scene/Material.h"
@@ -68,7 +69,7 @@ const Matrix &Identity()
 {
     static Matrix m;
     static int made = 0;
-    if (!made) Camera_MatrixIdentity(&m), made = 1;
+    if (!made) MathFunctions_MatrixIdentity(&m), made = 1;
     return m;
 }
 

@@ -3,6 +3,7 @@
 #include "Core/graphics/RenderState.h"
 #include "Core/graphics/Shader.h"
 #include "Core/graphics/Texture.h"
+#include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
 #include "Core/scene/Light.h"
 #include "Core/scene/Material.h"
@@ -553,7 +554,7 @@ NodeModelRecord *NodeModel_Build(const TagChunk *textureNames, const TagChunk *m
             n->id = id;
             n->facingMode = flags >> 6 & 3;
             n->local = local;
-            Camera_MatrixIdentity(&n->world);
+            MathFunctions_MatrixIdentity(&n->world);
             n->changed = 1;
             n->index = i;
             n->boxMin.w = n->boxMax.w = 1;
@@ -649,8 +650,8 @@ ModelNode *NodeModel_CreateNode()
     if (!s.initialised) return nullptr;
     ModelNode *n = NewNode();
     if (!n) return nullptr;
-    Camera_MatrixIdentity(&n->local);
-    Camera_MatrixIdentity(&n->world);
+    MathFunctions_MatrixIdentity(&n->local);
+    MathFunctions_MatrixIdentity(&n->world);
     n->boxMin.w = n->boxMax.w = 1;
     n->changed = 1;
     n->detached = 1;

@@ -1,5 +1,6 @@
 #include "Core/scene/Skeleton.h"
 
+#include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
 #include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
@@ -30,7 +31,7 @@ float F32(const uint8_t *p)
     return f;
 }
 
-void Identity(Matrix *m) { Camera_MatrixIdentity(m); }
+void Identity(Matrix *m) { MathFunctions_MatrixIdentity(m); }
 
 void InitBone(Bone *b, uint32_t index)
 {
@@ -320,10 +321,10 @@ void Skeleton_SetMirror(SkeletonRecord *k, const uint32_t *partnerMap, const Vec
         Bone &b = k->bones[i];
         b.mirrorPartner = m;
         Matrix bindM, bindI, t, tInv;
-        Camera_MatrixRigidInverse(&bindM, &k->bones[m].inverseBind);
-        Camera_MatrixRigidInverse(&bindI, &b.inverseBind);
+        MathFunctions_MatrixInverseRigid(&bindM, &k->bones[m].inverseBind);
+        MathFunctions_MatrixInverseRigid(&bindI, &b.inverseBind);
         Camera_MatrixMultiply(&t, &bindI, &p);
-        Camera_MatrixRigidInverse(&tInv, &t);
+        MathFunctions_MatrixInverseRigid(&tInv, &t);
         Camera_MatrixMultiply(&b.mirror, &bindM, &tInv);
         b.mirror.m[12] = b.mirror.m[13] = b.mirror.m[14] = 0;
     }

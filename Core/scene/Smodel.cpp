@@ -2,6 +2,7 @@
 
 #include "Core/graphics/Graphics.h"
 #include "Core/graphics/RenderState.h"
+#include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
 #include "Core/scene/Light.h"
 #include "Core/scene/Skeleton.h"
@@ -34,7 +35,7 @@ SmodelRecord *NewModel()
     m->poolLink = (SmodelRecord *)link;
     m->clipMode = 1;
     m->lighting = 255;
-    Camera_MatrixIdentity(&m->world);
+    MathFunctions_MatrixIdentity(&m->world);
     m->ownsRecord = 1;
     return m;
 }

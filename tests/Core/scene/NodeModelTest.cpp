@@ -14,7 +14,7 @@ namespace {
 Matrix Translation(float x, float y, float z)
 {
     Matrix m;
-    Camera_MatrixIdentity(&m);
+    MathFunctions_MatrixIdentity(&m);
     m.m[12] = x, m.m[13] = y, m.m[14] = z;
     return m;
 }

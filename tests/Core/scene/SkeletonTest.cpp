@@ -1,5 +1,6 @@
 // Skeletons: posing from model-space and local matrices, mirroring, bone
 // boxes, reference counting and the skeleton chunk reader.
+#include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
 #include "Core/scene/Skeleton.h"
 #include "tests/support/TestEngine.h"
@@ -14,7 +15,7 @@ namespace {
 Matrix Translation(float x, float y, float z)
 {
     Matrix m;
-    Camera_MatrixIdentity(&m);
+    MathFunctions_MatrixIdentity(&m);
     m.m[12] = x, m.m[13] = y, m.m[14] = z;
     return m;
 }

@@ -286,7 +286,7 @@ TEST_F(SkinTest, CopiesKeepNullSkinsAndTheirOwnSkeleton)
     ASSERT_NE(m, nullptr);
     Smodel_SetSkin(m, 1, nullptr);
     Matrix world;
-    Camera_MatrixIdentity(&world);
+    MathFunctions_MatrixIdentity(&world);
     world.m[12] = 3;
     Smodel_SetMatrix(m, &world);
     SmodelRecord *copy = Smodel_Copy(m, 0);
