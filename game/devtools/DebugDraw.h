@@ -1,0 +1,103 @@
+// Developer overlays in the match scene: lines, boxes, prisms, arcs, sectors
+// and crosses, coloured along their segments by an effect (solid,
+// alternating, gradient, fade, rainbow) and placed at an anchor (the ball, a
+// footballer, a goal or a point). Everything is drawn at once through the 3D
+// blitter; nothing persists between frames.
+#pragma once
+#include <cstdint>
+
+#include "game/match/MatchEntities.h"
+
+struct Vector4;
+struct Matrix;
+struct Blitter3DLine;
+
+enum DebugColourKind : int32_t {
+    DEBUGCOLOUR_SOLID = 0,
+    DEBUGCOLOUR_ALTERNATING = 1,
+    DEBUGCOLOUR_GRADIENT = 2,
+    DEBUGCOLOUR_FADE = 3,
+    DEBUGCOLOUR_RAINBOW = 4,
+};
+
+struct DebugColour {
+    int32_t kind;
+    // Gradient: 2 runs up and back down. Shapes: non-zero (arcs: 1) draws
+    // every segment as a full line with the effect.
+    int32_t parameter;
+    uint32_t colourA, colourB; // ARGB
+};
+
+enum DebugAnchorKind : int32_t {
+    DEBUGANCHOR_BALL = 0,
+    DEBUGANCHOR_MAN = 1,
+    DEBUGANCHOR_GOAL_LEFT = 2,  // x = -52.46
+    DEBUGANCHOR_GOAL_RIGHT = 3, // x = +52.46
+    DEBUGANCHOR_POINT = 4,
+};
+
+struct DebugAnchor {
+    int32_t kind;
+    ManRef man;
+    const Vector4 *point;
+};
+
+struct DebugArc {
+    float start, sweep, radius; // radians, radians, metres
+    DebugColour effect;
+};
+
+struct DebugCross {
+    float x, y, z, size;
+    DebugColour effect;
+    int32_t perSegment; // each line drawn as a full line with the effect
+};
+
+struct DebugLabel {
+    const char *text;
+    float dx, dy; // screen offset in the 640 x 480 layout
+    uint32_t colour;
+};
+
+struct DebugPointer {
+    float offset[3];
+    int32_t raise; // start above the anchor: ball radius, 1.0 for a man, 1.25 for a goal
+    DebugColour effect;
+};
+
+constexpr int DEBUGDRAW_MAX_ARC_SEGMENTS = 500;
+
+DebugColour DebugDraw_SetSolidColour(DebugColour *record, uint32_t colour);
+DebugColour DebugDraw_SetAlternatingColour(DebugColour *record, uint32_t colourA, uint32_t colourB, int32_t parameter);
+DebugColour DebugDraw_SetGradientColour(DebugColour *record, uint32_t colourA, uint32_t colourB, int32_t parameter);
+DebugColour DebugDraw_SetFadeColour(DebugColour *record, uint32_t colour, int32_t parameter);
+DebugColour DebugDraw_SetRainbowColour(DebugColour *record, int32_t parameter);
+
+// The anchor's position (w = 1); the origin for an unknown kind.
+void DebugDraw_ResolveAnchor(const DebugAnchor *anchor, Vector4 *out);
+
+// The colour sequence of a multi-segment primitive (n >= 1 segments).
+void DebugColour_Begin(const DebugColour *effect, int32_t n);
+uint32_t DebugColour_Next(uint32_t *out);
+
+void DebugDraw_Line(const Vector4 *from, const Vector4 *to, const DebugColour *effect);
+void DebugDraw_LineWithShadow(const Vector4 *from, const Vector4 *to, const DebugColour *effect);
+void DebugDraw_Box(const Vector4 *centre, const Vector4 *size, const DebugColour *effect);
+void DebugDraw_BoxAtAnchor(const DebugAnchor *anchor, const Vector4 *size, const DebugColour *effect);
+void DebugDraw_Prism(const Vector4 corners[3], float height, const DebugColour *effect);
+void DebugDraw_GroundArc(const DebugAnchor *anchor, const DebugArc *arc);
+void DebugDraw_ArcAtAnchorHeight(const DebugAnchor *anchor, const DebugArc *arc);
+void DebugDraw_SectorEdges(const DebugAnchor *anchor, const DebugArc *arc);
+void DebugDraw_GroundCross(const DebugCross *cross);
+
+void DebugDraw_AnchorLabel(const DebugAnchor *anchor, const DebugLabel *label);
+void DebugDraw_AnchorPointer(const DebugAnchor *anchor, const DebugPointer *pointer);
+void DebugDraw_VerticalArc(const Vector4 *position, const DebugArc *arc);
+// flags: 1 the 12 edges in the edge colour, 2 the 6 faces in the face colour.
+void DebugDraw_OrientedBox(const Matrix *matrix, const Vector4 *minimum, const Vector4 *maximum, uint32_t faceColour,
+                           uint32_t edgeColour, int32_t flags);
+void DebugDraw_BallScreenDisc(uint32_t colour, float height);
+void DebugDraw_TexturedQuad(uint32_t colour);
+
+// The lines of the last batch sent to the blitter (the module's own buffer).
+int32_t DebugDraw_GetLastBatch(const Blitter3DLine **lines);
