@@ -2,6 +2,8 @@
 
 PlayerAIRecord *PlayerAI_GetRecord(const Footballer *) { return nullptr; }
 
+Footballer *PlayerAI_GetBallRaceWinner() { return nullptr; }
+
 int PlayerAI_GetReleaseFrame(const Footballer *) { return 0; }
 
 void PlayerAI_InitAll() {}
