@@ -319,3 +319,123 @@ TEST_F(CollisionTest, EnabledSwitchTakesKindOneOnly)
 }
 
 } // namespace
+
+#include "game/match/Footballer.h"
+#include "game/match/MatchPhase.h"
+#include "game/match/PitchGrid.h"
+#include "game/match/Possession.h"
+#include "tests/support/ActionScene.h"
+
+namespace {
+
+class MenBoundsTest : public ::testing::Test {
+protected:
+    ActionScene scene;
+
+    void SetUp() override
+    {
+        Stadium_SetCollisionModels(nullptr, 0, nullptr);
+        MatchEntities_BuildActiveList();
+        MatchPhase_SetState(3);
+        MenCollision_Init();
+        // Everyone else well away from the goal mouths and each other.
+        for (int team = 0; team < 2; ++team)
+            for (int slot = 0; slot < 11; ++slot) Park(ActionScene::Man(team, slot), -40.0f + 3.0f * slot, team ? 20.0f : -20.0f);
+    }
+
+    static void Park(Footballer *f, float x, float z)
+    {
+        Vector4 p = P(x, 0, z);
+        Footballer_SetPosition(f, &p);
+        f->previousPosition = p;
+    }
+};
+
+TEST_F(MenBoundsTest, MenStayOutOfPostsAndNets)
+{
+    Footballer *f = ActionScene::Man(0, 5);
+    struct Case {
+        const char *what;
+        Vector4 at;
+        float expectX, expectZ; // NAN: unchanged
+    };
+    const Case cases[] = {
+        {"against the post from outside", P(52.4f, 0, 3.5f), NAN, NAN},
+        {"inside the net by its side", P(53.0f, 0, 3.6f), 52.95f, 3.42f},
+        {"outside the net by its side", P(53.0f, 0, 3.9f), 52.95f, 4.02f},
+        {"inside by the back", P(54.3f, 0, 0.0f), 54.195f, 0.0f},
+        {"outside by the back", P(54.6f, 0, 0.0f), 54.795f, 0.0f},
+        {"on the pitch", P(40.0f, 0, 3.6f), 40.0f, 3.6f},
+    };
+    for (const Case &c : cases) {
+        Park(f, c.at.x, c.at.z);
+        MenCollision_KeepInBounds();
+        if (std::isnan(c.expectX)) {
+            const float dx = f->position.x - 52.4f, dz = f->position.z - 3.72f;
+            EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), 0.36f, 1e-4f) << c.what;
+            continue;
+        }
+        EXPECT_NEAR(f->position.x, c.expectX, 1e-4f) << c.what;
+        EXPECT_NEAR(f->position.z, c.expectZ, 1e-4f) << c.what;
+    }
+}
+
+TEST_F(MenBoundsTest, MenBeyondTheLinesLeaveTheStandsExceptAtRestarts)
+{
+    const StadiumCollisionModel stand{P(-60, 0, 36), P(60, 10, 45), nullptr, 0, nullptr, 0};
+    Stadium_SetCollisionModels(&stand, 1, nullptr);
+    Footballer *f = ActionScene::Man(1, 4);
+    Park(f, 10.0f, 36.5f);
+    MatchPhase_SetState(2);
+    MenCollision_KeepInBounds();
+    EXPECT_FLOAT_EQ(f->position.z, 36.5f) << "at a restart men may stand anywhere";
+    MatchPhase_SetState(3);
+    MenCollision_KeepInBounds();
+    EXPECT_FLOAT_EQ(f->position.z, 35.7f);
+    Stadium_SetCollisionModels(nullptr, 0, nullptr);
+}
+
+TEST_F(MenBoundsTest, TheOneWhoMovedLessYieldsAndTheHolderNever)
+{
+    Footballer *a = ActionScene::Man(0, 6), *b = ActionScene::Man(1, 6);
+    // a runs into b, who stands still.
+    auto collide = [&]() {
+        a->previousPosition = P(9.0f, 0, 0);
+        Vector4 pa = P(9.8f, 0, 0);
+        Footballer_SetPosition(a, &pa);
+        Park(b, 10.0f, 0.0f);
+        Footballer_SetCollisionContact(a, 0);
+        Footballer_SetCollisionContact(b, 0);
+        PitchGrid_Update();
+        MenCollision_PushApart();
+    };
+    collide();
+    EXPECT_NE(b->position.z, 0.0f) << "the plain man who moved less is pushed aside";
+    EXPECT_FLOAT_EQ(a->position.z, 0.0f);
+    EXPECT_TRUE(Footballer_GetCollisionContact(a) && Footballer_GetCollisionContact(b));
+
+    Possession_GiveBallTo(b);
+    collide();
+    EXPECT_FLOAT_EQ(b->position.x, 10.0f) << "the holder keeps his place";
+    EXPECT_FLOAT_EQ(b->position.z, 0.0f);
+    EXPECT_NE(a->position.z, 0.0f);
+}
+
+TEST_F(MenBoundsTest, ASlowBallLeavesABodyAtTheLeastDeflectionSpeed)
+{
+    BallState *ball = ActionScene::Ball();
+    const float r = Ball_GetRadius();
+    ball->referencePosition = P(9.5f, 0.3f, 0);
+    ball->position = P(9.53f, 0.3f, 0);
+    ball->velocity = Vector4{0.03f, 0, 0, 0};
+    BodyContact c{};
+    c.centre = P(9.52f, 0.3f, 0);
+    c.point = P(9.52f + r, 0.3f, 0);
+    c.normal = Vector4{1, 0, 0, 0};
+    c.t = 0.66f;
+    MenCollision_DeflectBall(ball, ActionScene::Man(1, 6), &c);
+    EXPECT_NEAR(ball->velocity.x, -0.07f * FrameTiming_GetFrameScale() / 1.4f * 0.2f, 1e-5f);
+    EXPECT_TRUE(MatchEntities_GetKickRecord(0)->contactFlag);
+}
+
+} // namespace
