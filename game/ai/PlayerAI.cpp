@@ -40,6 +40,8 @@ void ClearPlans()
 
 PlayerAIRecord *PlayerAI_GetRecord(const Footballer *) { return nullptr; }
 
+Footballer *PlayerAI_GetBallRaceWinner() { return nullptr; }
+
 int PlayerAI_GetReleaseFrame(const Footballer *) { return 0; }
 
 int PlayerAI_GetPlanKind(const Footballer *f)

@@ -10,10 +10,15 @@ struct Footballer;
 
 struct PlayerAIRecord {
     int32_t flag;
+    int32_t hasInterceptPlan; // an interception plan is held
+    int32_t interceptFrame;   // the path frame at which it meets the ball
 };
 
 // The man's AI record, or null when he has none.
 PlayerAIRecord *PlayerAI_GetRecord(const Footballer *f);
+// The man judged to reach the loose ball first in a race between the two
+// teams' chasers; null when no race is decided.
+Footballer *PlayerAI_GetBallRaceWinner();
 
 // The path frame that the man's AI record keeps for his release of the ball
 // (brain state 32).

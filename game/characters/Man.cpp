@@ -467,3 +467,5 @@ void Man_QuantiseAngleInPlace(float *angle)
 {
     if (angle) *angle = Man_QuantiseAngle(*angle);
 }
+
+SmodelRecord *Man_GetBodyModel(const Man *) { return nullptr; }

@@ -215,3 +215,8 @@ void Man_ApplySkinTextures(Man *man, int level, int skin);
 // Rounds an angle through a 32-bit binary angle.
 float Man_QuantiseAngle(float angle);
 void Man_QuantiseAngleInPlace(float *angle);
+
+struct SmodelRecord;
+// The man's skinned body model, whose posed skeleton the body collision
+// reads; null while bodies are not built.
+SmodelRecord *Man_GetBodyModel(const Man *man);

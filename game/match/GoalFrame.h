@@ -1,10 +1,22 @@
-// The ball against the goal frame. A stand-in until the collision tests are
-// built: its entries, called by the match handler, do nothing, and the frame
-// is never hit.
+// The ball against the goal frame: after the ball has moved in a frame, the
+// posts, the crossbar and the net of the goal at its end of the pitch are
+// tested; a hit moves the ball back to the contact, reflects the rest of its
+// motion, damps its spin, records the contact and counts the event.
 #pragma once
 
+struct BallState;
+
+// Net restitution 0.1; the second value 0.5 only its accessor reads.
 void GoalFrame_Init();
+// The per-frame reset of the hit kinds (nothing reads them).
 void GoalFrame_FrameReset();
-void GoalFrame_Test();
-// 1 when the ball hit the goal frame this tick.
+// The ball's position before it moves this frame.
+void GoalFrame_StoreBallStart(const BallState *ball);
+void GoalFrame_Test(BallState *ball);
+// 0 while a keeper holds the ball (or is about to restart with it).
+int GoalFrame_IsActive();
+// 1 when a post or the crossbar was hit during this frame's test.
 int GoalFrame_WasHitThisFrame();
+// Index 0 or 1; any other index reads 0 and writes nothing.
+float GoalFrame_GetTuning(int index);
+void GoalFrame_SetTuning(int index, float value);

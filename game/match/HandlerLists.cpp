@@ -233,7 +233,7 @@ void TellEachManBallTouched()
     ForEachActiveMan([](Footballer *f) { ManAnim_Touched(Footballer_GetMan(f)); });
 }
 
-void SetMenCollisionForPlay() { MenCollision_SetOption(1, MatchPhase_GetState() == 3 ? 1 : 0); }
+void SetMenCollisionForPlay() { MenCollision_SetEnabled(1, MatchPhase_GetState() == 3 ? 1 : 0); }
 
 // The restart being entered, read once at the start of the entry: the
 // restart controller's step near its end may already move the set-piece
@@ -335,6 +335,15 @@ void UpdateEachMansKickMarker()
 }
 
 void ClearBallMotionChanged() { Ball_ClearMotionChanged(MatchEntities_GetBall()); }
+// The goal frame's per-frame reset, and where the ball starts before it moves.
+void ResetGoalFrame()
+{
+    GoalFrame_FrameReset();
+    GoalFrame_StoreBallStart(MatchEntities_GetBall());
+}
+void TestBallAgainstMen() { MenCollision_TestBall(); }
+void TestBallAgainstGoalFrame() { GoalFrame_Test(MatchEntities_GetBall()); }
+void TestBallAgainstStadium() { StadiumCollision_Test(MatchEntities_GetBall()); }
 int BallUpdateAllowed() { return g_tweak.allowBallUpdate ? 1 : 0; }
 void UpdateBallContact() { BallContact_Update(MatchEntities_GetKickRecord(0), MatchEntities_GetBall()); }
 
@@ -367,7 +376,7 @@ void ShowActiveMensModels()
 
 // The ball is drawn unless a cutscene draws its own or the stadium hides it
 // outside a replay.
-int BallShown() { return !Cutscene_IsPlaying() && (!StadiumCollision_IsBallHidden() || Replay_IsActive()) ? 1 : 0; }
+int BallShown() { return !Cutscene_IsPlaying() && (!StadiumCollision_IsBallOutside() || Replay_IsActive()) ? 1 : 0; }
 
 // The overlay's caller asks whether a set piece runs; nothing in the overlay
 // uses the answer yet.
@@ -734,7 +743,7 @@ const HandlerFrameStep kFrameConstants[] = {
     {"GKPlan_InitFrameConstants", GKPlan_InitFrameConstants, nullptr},
     {"OnBallEval_ResetFrame", OnBallEval_ResetFrame, nullptr},
     {"PlayerAI_InitFrameConstants", PlayerAI_InitFrameConstants, nullptr},
-    {"MenCollision_InitFrameConstants", MenCollision_InitFrameConstants, nullptr},
+    {"MenCollision_InitFrameConstants", MenCollision_Prepare, nullptr},
 };
 
 const HandlerFrameStep kLogic[] = {
@@ -824,13 +833,13 @@ const HandlerFrameStep kMen[] = {
 const HandlerFrameStep kBall[] = {
     {"GKShotWatch_BallStep", GKShotWatch_BallStep, nullptr},
     {"Ball_ClearMotionChanged", ClearBallMotionChanged, nullptr},
-    {"GoalFrame_FrameReset", GoalFrame_FrameReset, nullptr},
+    {"GoalFrame_FrameReset", ResetGoalFrame, nullptr},
     // The ball's own step runs inside the contact update.
     {"BallContact_Update", UpdateBallContact, BallUpdateAllowed},
     // The ball against the men, the goal frame and the stadium.
-    {"MenCollision_TestBall", MenCollision_TestBall, nullptr},
-    {"GoalFrame_Test", GoalFrame_Test, nullptr},
-    {"StadiumCollision_Test", StadiumCollision_Test, nullptr},
+    {"MenCollision_TestBall", TestBallAgainstMen, nullptr},
+    {"GoalFrame_Test", TestBallAgainstGoalFrame, nullptr},
+    {"StadiumCollision_Test", TestBallAgainstStadium, nullptr},
     {"Possession_OnWoodwork", Possession_OnWoodwork, GoalFrame_WasHitThisFrame},
     {"GKPlan_ResetTeam", ResetBothKeeperPlans, GoalFrame_WasHitThisFrame},
     {"BallPath_Predict", PredictBallPath, nullptr},

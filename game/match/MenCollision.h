@@ -1,10 +1,46 @@
-// Men against men and the pitch bounds. A stand-in until the collision tests
-// are built: its entries, called by the match handler, do nothing.
+// Keeps the footballers where a body can be: out of the goal posts, the
+// nets and the stands, and apart from each other; and bounces the ball off
+// their bodies.
 #pragma once
+#include <cstdint>
 
+#include "game/match/MatchEntities.h"
+
+struct BodyContact;
+struct BallState;
+
+// Frame-scaled values computed, the hit state and the enabled flag cleared.
 void MenCollision_Init();
-void MenCollision_SetOption(int option, int on);
-void MenCollision_PushApart();
+// The frame-scaled values again (frame-time changes); clears the hit state.
+void MenCollision_Prepare();
+// Kind 1 stores the ball-against-men switch; answers kind - 1.
+int MenCollision_SetEnabled(int kind, int value);
+int MenCollision_IsEnabled();
+
+// Per active man: out of the stands, the posts and the nets.
 void MenCollision_KeepInBounds();
-void MenCollision_TestBall();
-void MenCollision_InitFrameConstants();
+// Men against their close neighbours: the yielder is pushed aside.
+void MenCollision_PushApart();
+// The ball against the men's bodies; 1 when the last pass hit.
+int MenCollision_TestBall();
+int MenCollision_GetBallHitState();
+ManRef MenCollision_GetBallHitMan();
+
+struct MenCollisionBallQuery {
+    ManRef man;
+    int32_t bodySet;
+    int32_t useRadius;
+    float radius;
+};
+struct MenCollisionPairQuery {
+    ManRef a, b;
+    int32_t bodySetA, bodySetB;
+    int32_t unused;
+};
+// The ball's frame movement against one man's body.
+int MenCollision_TestChallengeBodies(BodyContact *out, const MenCollisionBallQuery *query);
+// Two men's bodies.
+int MenCollision_TestBodies(BodyContact *out, const MenCollisionPairQuery *query);
+
+// The ball off a struck man's body (a keeper, or anyone at a free kick).
+void MenCollision_DeflectBall(BallState *ball, Footballer *man, const BodyContact *contact);
