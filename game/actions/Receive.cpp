@@ -3,3 +3,4 @@
 void Receive_Start() {}
 void Receive_End() {}
 void Receive_Update() {}
+int Receive_ClassifyTrap(int, float) { return 0; }

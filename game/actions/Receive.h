@@ -5,3 +5,5 @@
 void Receive_Start();
 void Receive_End();
 void Receive_Update();
+// The reception class of an animation at a time; no class is known yet (0).
+int Receive_ClassifyTrap(int anim, float frame);
