@@ -249,8 +249,8 @@ int KickExec_ChooseKickAnim(ActionPlan *plan, Footballer *f, float direction, in
     if (foot == 3) foot = 1;
     const int footClass = crossFlag == 0 ? 0 : crossFlag == 1 ? 1 : 4;
     const int anim = KickExec_PickKickAnim(f, direction, powerMask, playMask, footClass, foot);
-    KickExec_AppendKickAnim(plan, anim, f, 0, 1);
-    return anim;
+    // An animation that is not loaded starts nothing.
+    return KickExec_AppendKickAnim(plan, anim, f, 0, 1) ? anim : ACTION_NO_ANIM;
 }
 
 void KickExec_KeepOutOfOwnGoal(const Vector4 *kicker, float direction, int attackSign, float radius, float margin,

@@ -42,7 +42,8 @@ const KickAnimRow *KickExec_GetRow(int i);
 
 // Maps foot codes 2 -> 0 and 3 -> 1, foot class 0 without a cross flag, 1
 // for cross flag 1, else 4; picks the animation and appends it to the
-// plan's chain (kept, not fitted). Returns the animation.
+// plan's chain (kept, not fitted). Returns the animation, 1452 when it is
+// not loaded.
 int KickExec_ChooseKickAnim(ActionPlan *plan, Footballer *f, float direction, int footCode, int crossFlag,
                             int powerMask, int playMask);
 // The table lookup: nearest sector rows whose masks match (tolerance 0,
