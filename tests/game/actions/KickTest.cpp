@@ -1,0 +1,381 @@
+// Kick animation choice, the kick actions' computations, the ball contact at
+// the kick animation's contact frames and the aftertouch's pure rules.
+#include "game/actions/BallContact.h"
+#include "game/actions/KickAction.h"
+#include "game/actions/KickExec.h"
+
+#include "game/actions/ActionExec.h"
+#include "game/actions/ActionPlan.h"
+#include "game/characters/AnimBallPos.h"
+#include "game/characters/AnimFlags.h"
+#include "game/characters/Man.h"
+#include "game/characters/ManAnim.h"
+#include "game/control/Aftertouch.h"
+#include "game/data/MatchPlayer.h"
+#include "game/match/Angle.h"
+#include "game/match/Ball.h"
+#include "game/match/BallPath.h"
+#include "game/match/Footballer.h"
+#include "game/match/GameRandom.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/Possession.h"
+#include "tests/support/ActionScene.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+constexpr float kDeg = 0.017453292f;
+
+TEST(KickExecTest, AngleToSectorRoundsToEvenSectors)
+{
+    struct Case {
+        float angle;
+        int sector;
+    } cases[] = {{0.0f, 4}, {0.3f, 4}, {kPi, 12}, {3.1415920f, 12}, {-kPi, 12}, {kPi / 2, 0}, {-kPi / 2, 8}};
+    for (const Case &c : cases) EXPECT_EQ(KickExec_AngleToSector(c.angle), c.sector) << c.angle;
+}
+
+TEST(KickExecTest, SectorDistanceAtAndAcrossTheBack)
+{
+    struct Case {
+        int row, s, d;
+    } cases[] = {{6, 8, 2}, {-6, 8, 2}, {8, 8, 0}, {-2, 8, 6}, {8, -6, 2}, {8, -2, 6}, {2, -2, 4}, {0, 0, 0}};
+    for (const Case &c : cases) EXPECT_EQ(KickExec_SectorDistance(c.row, c.s), c.d) << c.row << " " << c.s;
+}
+
+TEST(KickExecTest, TurnClassesAndModes)
+{
+    struct Case {
+        float offDeg;
+        int mode, cls;
+    } cases[] = {{0, 0, 0},    {40, 0, 0},   {90, 0, 1},  {-90, 0, 1}, {135, 0, 2}, {-135, 0, 2},
+                 {180, 0, 3},  {170, 0, 3},  {90, 1, 0},  {135, 2, 4}, {180, 2, 4}, {0, 2, 0}};
+    for (const Case &c : cases)
+        EXPECT_EQ(KickExec_ClassifyTurn(0.3f, 0.3f + c.offDeg * kDeg, c.mode), c.cls) << c.offDeg << " " << c.mode;
+}
+
+TEST(KickExecTest, FootFlipOrdersTheSignsByFootAndCross)
+{
+    struct Case {
+        int foot, cross;
+        float dir, spin, wantDir, wantSpin;
+    } cases[] = {{0, 0, 0.2f, -0.1f, 0.2f, 0.1f},   {1, 0, 0.2f, 0.1f, -0.2f, -0.1f},
+                 {3, 0, -0.2f, 0.1f, -0.2f, -0.1f}, {1, 1, -0.2f, -0.1f, 0.2f, 0.1f},
+                 {0, 1, 0.2f, 0.1f, -0.2f, -0.1f},  {2, 0, -0.2f, -0.1f, 0.2f, 0.1f}};
+    for (const Case &c : cases) {
+        KickParams k{};
+        k.direction = c.dir;
+        k.sidespin = c.spin;
+        KickExec_FlipByFoot(&k, c.foot, c.cross);
+        EXPECT_FLOAT_EQ(k.direction, c.wantDir) << c.foot << " " << c.cross;
+        EXPECT_FLOAT_EQ(k.sidespin, c.wantSpin) << c.foot << " " << c.cross;
+    }
+}
+
+TEST(KickExecTest, RunningVariantsAndGenericKicks)
+{
+    EXPECT_EQ(KickExec_RunVariant(919), 949);
+    EXPECT_EQ(KickExec_RunVariant(941), 967);
+    EXPECT_EQ(KickExec_RunVariant(920), 920);
+    EXPECT_EQ(KickExec_GenericKickAnim(887), 887);
+    EXPECT_EQ(KickExec_GenericKickAnim(915), 915);
+    EXPECT_EQ(KickExec_GenericKickAnim(500), 500);
+}
+
+TEST(KickExecTest, OwnGoalKeepOutAndPostArcs)
+{
+    // A kicker 5 m in front of his own goal (attacking +x) aiming at it.
+    const Vector4 kicker = {-47.46f, 0, 0, 1};
+    int changed = 0;
+    float d = 0.0f;
+    KickExec_KeepOutOfOwnGoal(&kicker, kPi, 1, 20.0f, 1.0f, &changed, &d);
+    EXPECT_EQ(changed, 1);
+    EXPECT_NEAR(std::fabs(Angle_Wrap(d)), kPi - std::atan2(4.84f, 5.0f), 1e-4f);
+    // Away from the goal nothing changes; far from it neither.
+    KickExec_KeepOutOfOwnGoal(&kicker, 0.0f, 1, 20.0f, 1.0f, &changed, &d);
+    EXPECT_EQ(changed, 0);
+    const Vector4 far = {0, 0, 0, 1};
+    KickExec_KeepOutOfOwnGoal(&far, kPi, 1, 20.0f, 1.0f, &changed, &d);
+    EXPECT_EQ(changed, 0);
+    EXPECT_FLOAT_EQ(d, kPi);
+
+    int inside = 0;
+    float a, b;
+    const Vector4 p = {42.46f, 0, 0, 1};
+    KickExec_PostArcTest(&p, 0.0f, 1, &inside, &a, &b);
+    EXPECT_EQ(inside, 1);
+    EXPECT_NEAR(a, std::atan2(3.84f, 10.0f), 1e-5f);
+    KickExec_PostArcTest(&p, 0.5f, 1, &inside, &a, &b);
+    EXPECT_EQ(inside, 0);
+}
+
+TEST(KickActionTest, CrossCurveItsInverseAndThePowerForADistance)
+{
+    EXPECT_NEAR(KickAction_CrossCurve(0.0f, 9, 5), 0.0f, 1e-5f);
+    EXPECT_NEAR(KickAction_CrossCurve(1.0f, 9, 5), 1.0f, 1e-5f);
+    EXPECT_NEAR(KickAction_CrossCurve(0.5f, 9, 5), 0.643f, 0.001f);
+    for (float p : {0.0f, 0.25f, 0.5f, 0.9f})
+        EXPECT_NEAR(KickAction_CrossCurveInverse(KickAction_CrossCurve(p, 9, 5), 9, 5), p, 1e-4f) << p;
+    struct Case {
+        int code;
+        float distance, power;
+    } cases[] = {{10, 10.0f, 0.0f}, {10, 50.0f, 1.0f}, {10, 80.0f, 1.0f}, {13, 5.0f, 0.0f},
+                 {13, 30.0f, 1.0f}, {26, 40.0f, 1.0f}, {26, 10.0f, 0.0f}, {99, 20.0f, 0.0f}};
+    for (const Case &c : cases)
+        EXPECT_NEAR(KickAction_CrossPowerForDistance(c.code, c.distance), c.power, 1e-4f) << c.code << " " << c.distance;
+    // The middle cross has a range of its own between the other two.
+    float low, high;
+    KickAction_GetCrossRange(26, &low, &high);
+    EXPECT_GT(high, 30.0f);
+    EXPECT_LT(high, 50.0f);
+    EXPECT_GT(KickAction_CrossPowerForDistance(26, 25.0f), 0.0f);
+    EXPECT_LT(KickAction_CrossPowerForDistance(26, 25.0f), 1.0f);
+}
+
+TEST(KickActionTest, CrossDepthsAndPull)
+{
+    KickAction_SetCrossDepths(-1);
+    EXPECT_FLOAT_EQ(KickAction_GetCrossDepth(2), 46.46f);
+    EXPECT_FLOAT_EQ(KickAction_GetCrossDepth(4), 40.46f);
+    EXPECT_FLOAT_EQ(KickAction_GetCrossDepth(5), 0.0f);
+    EXPECT_NEAR(KickAction_PullCrossTarget(51.0f, 46.46f, 1), 49.46f, 1e-4f);
+    EXPECT_NEAR(KickAction_PullCrossTarget(48.0f, 46.46f, 1), 46.46f + 0.75f * 1.54f, 1e-4f);
+    EXPECT_FLOAT_EQ(KickAction_PullCrossTarget(30.0f, 46.46f, 1), 46.46f);
+    EXPECT_NEAR(KickAction_PullCrossTarget(-51.0f, -46.46f, -1), -49.46f, 1e-4f);
+}
+
+TEST(KickActionTest, KickErrorByTurnClassAndAttribute)
+{
+    struct Case {
+        int cls, attribute;
+        float power, angle;
+    } cases[] = {{0, 100, 0.0f, 1.0f},  {0, 0, 0.0f, 4.0f},    {1, 100, 0.001f, 2.0f}, {1, 0, 0.004f, 5.0f},
+                 {2, 50, 0.035f, 5.0f}, {3, 100, 0.01f, 5.0f}, {3, 0, 0.05f, 10.0f}};
+    for (const Case &c : cases) {
+        float p, a;
+        KickAction_KickErrorRange(c.cls, c.attribute, &p, &a);
+        EXPECT_NEAR(p, c.power, 1e-6f) << c.cls << " " << c.attribute;
+        EXPECT_NEAR(a, c.angle, 1e-5f) << c.cls << " " << c.attribute;
+    }
+    // A better kicker never errs more.
+    for (int cls = 0; cls < 4; cls++) {
+        float p100, p0;
+        KickAction_KickErrorRange(cls, 100, &p100, nullptr);
+        KickAction_KickErrorRange(cls, 0, &p0, nullptr);
+        EXPECT_LE(p100, p0) << cls;
+    }
+}
+
+TEST(KickActionTest, RandomRangeAndAngleSums)
+{
+    for (int i = 0; i < 50; i++) {
+        const int v = KickAction_RandomRange(3, 6);
+        EXPECT_GE(v, 3);
+        EXPECT_LE(v, 6);
+    }
+    EXPECT_EQ(KickAction_RandomRange(5, 2), 5);
+    EXPECT_EQ(KickAction_RandomRange(5, 5), 5);
+    EXPECT_NEAR(KickAction_AddAngles(3.0f, 0.5f), 3.5f - 2.0f * kPi, 1e-5f);
+    EXPECT_NEAR(KickAction_AddAngles(kPi / 2, kPi / 2), -kPi, 1e-5f);
+}
+
+TEST(AftertouchTest, DeflectionClampAndFactor)
+{
+    float f = 0.0f;
+    // 150 degrees off the reference with a 120 degree maximum.
+    const float d = Aftertouch_DeflectAngle(0.2f + 150.0f * kDeg, 0.2f, 120.0f, &f);
+    EXPECT_NEAR(d, 0.2f + 60.0f * kDeg, 1e-5f);
+    EXPECT_NEAR(f, 0.325f, 1e-5f);
+    const float e = Aftertouch_DeflectAngle(0.2f - 30.0f * kDeg, 0.2f, 120.0f, &f);
+    EXPECT_NEAR(e, 0.2f - 30.0f * kDeg, 1e-5f);
+    EXPECT_FLOAT_EQ(f, 1.0f);
+    EXPECT_NEAR(Aftertouch_WrapAngle(kPi), -kPi, 1e-6f);
+    EXPECT_NEAR(Aftertouch_WrapAngle(7.0f), 7.0f - 2.0f * kPi, 1e-5f);
+}
+
+// Contexts as the frame builds them: the phase rule.
+TEST(BallContactTest, PhaseByContactState)
+{
+    BallContactContext base{};
+    base.valid = base.hasTrack = base.firstProperty = base.kickProperty = 1;
+    base.contact1 = 170;
+    base.contact2 = 272;
+    struct Case {
+        const char *what;
+        int firstPending, kickPending, single, holds, kickPassed, current, recordIdle, valid, props, phase;
+    } cases[] = {
+        {"before any contact, loose", 0, 0, 0, 0, 0, 100, 1, 1, 1, BALLCONTACT_FREE},
+        {"first contact", 1, 0, 0, 0, 0, 180, 1, 1, 1, BALLCONTACT_TRAP},
+        {"kick contact", 0, 1, 0, 1, 1, 280, 0, 1, 1, BALLCONTACT_KICK},
+        {"both in one frame", 1, 1, 0, 0, 1, 280, 1, 1, 1, BALLCONTACT_TRAP_THEN_KICK},
+        {"equal contact frames", 1, 1, 1, 0, 1, 180, 1, 1, 1, BALLCONTACT_TRAP_AND_KICK},
+        {"carried between", 0, 0, 0, 1, 0, 200, 0, 1, 1, BALLCONTACT_CARRY},
+        {"held before the first contact", 0, 0, 0, 1, 0, 100, 0, 1, 1, BALLCONTACT_FREE},
+        {"after the kick", 0, 0, 0, 1, 1, 300, 0, 1, 1, BALLCONTACT_FREE},
+        {"no man", 1, 1, 0, 1, 0, 180, 1, 0, 1, BALLCONTACT_FREE},
+        {"no contact properties, idle record", 0, 0, 0, 1, 0, 200, 1, 1, 0, BALLCONTACT_FREE},
+        {"no contact properties, armed record", 0, 0, 0, 1, 0, 200, 0, 1, 0, BALLCONTACT_CARRY},
+    };
+    for (const Case &c : cases) {
+        BallContactContext x = base;
+        x.firstPending = c.firstPending;
+        x.kickPending = c.kickPending;
+        x.singleContact = c.single;
+        x.kickPassed = c.kickPassed;
+        x.current = c.current;
+        x.recordIdle = c.recordIdle;
+        x.valid = c.valid;
+        x.firstProperty = x.kickProperty = c.props;
+        EXPECT_EQ(BallContact_Phase(&x, c.holds), c.phase) << c.what;
+    }
+}
+
+class KickSceneTest : public ::testing::Test {
+protected:
+    ActionScene scene;
+    Footballer *man = ActionScene::Man(0, 5);
+    ::Man *Body() { return Footballer_GetMan(man); }
+    KickRecord *Record() { return MatchEntities_GetKickRecord(0); }
+    void SetUp() override
+    {
+        KickExec_Init();
+        KickAction_Init();
+        Aftertouch_Init();
+        BallContact_Init(Record());
+        ActionScene::Place(man, 0.0f, 0.0f, 0.0f);
+        ActionBank::SetProperty(ACTIONBANK_KICK, 5);
+        ActionBank::SetProperty(ACTIONBANK_KICK, 6);
+    }
+    // The kick under way: the man in contact with the ball, his kick planned.
+    void StartKick(const KickParams &k, int touchKind, int actionKind)
+    {
+        ASSERT_EQ(Possession_RequestControl(man, 1, 0, 1), 1);
+        Footballer_SetKickParams(man, &k);
+        Footballer_SetTouchKind(man, touchKind);
+        Footballer_SetActionKind(man, actionKind);
+        ASSERT_EQ(ManAnim_Play(Body(), MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_KICK), nullptr), 1);
+        ActionScene::AnimStep(man);
+    }
+    void Frame()
+    {
+        ActionScene::AnimStep(man);
+        BallContact_Update(Record(), ActionScene::Ball());
+    }
+};
+
+// The kick's contacts lie on the animation's 34 ms steps: the trap at
+// 170 ms, the carry on the track, the kick at exactly 272 ms.
+TEST_F(KickSceneTest, TrapCarryAndKickAtTheContactFrames)
+{
+    const KickParams k = {20.0f, 0.2f, 0.5f, 0.0f, 0.0f, 0};
+    StartKick(k, 2, 12);
+    BallState *ball = ActionScene::Ball();
+    int phases[7];
+    Vector4 atKick{};
+    for (int i = 0; i < 7; i++) {
+        if (i == 6) atKick = *Footballer_GetAnimPointB(man);
+        Frame();
+        phases[i] = BallContact_GetLastContext()->phase;
+        if (i == 3) {
+            // Trapped: at rest, his, and then carried on the track.
+            EXPECT_EQ(Possession_FindHolder(), man);
+            EXPECT_EQ(Record()->contactState, 1);
+            EXPECT_FLOAT_EQ(ball->velocity.x, 0.0f);
+            EXPECT_FLOAT_EQ(ball->velocity.z, 0.0f);
+        }
+        if (i == 4) {
+            // Carried on the track.
+            AnimBallSample s;
+            ASSERT_TRUE(AnimBallPos_IsOnTrack(AnimBallPos_EvalForMan(&s, Body(), nullptr)));
+            EXPECT_NEAR(ball->position.x, s.ball.m[12], 1e-4f);
+            EXPECT_NEAR(ball->position.z, s.ball.m[14], 1e-4f);
+        }
+    }
+    const int want[7] = {0, 0, 0, BALLCONTACT_TRAP, BALLCONTACT_CARRY, BALLCONTACT_CARRY, BALLCONTACT_KICK};
+    for (int i = 0; i < 7; i++) EXPECT_EQ(phases[i], want[i]) << "frame " << i;
+    // Kick fraction 0: the ball leaves from the contact point with the kick.
+    EXPECT_FLOAT_EQ(BallContact_GetLastContext()->kickFraction, 0.0f);
+    EXPECT_NEAR(ball->position.x, atKick.x, 1e-4f);
+    EXPECT_NEAR(ball->position.z, atKick.z, 1e-4f);
+    const float h = std::hypot(ball->velocity.x, ball->velocity.z);
+    EXPECT_GT(h, 0.0f);
+    EXPECT_NEAR(std::atan2(ball->velocity.z, ball->velocity.x), 0.5f, 1e-4f);
+    EXPECT_NEAR(std::atan2(ball->velocity.y, h), 0.2f, 1e-3f);
+    EXPECT_EQ(Record()->lastKickKind, 12);
+    EXPECT_EQ(Record()->contactState, 0);
+    EXPECT_EQ(Ball_HasMotionChanged(ball), 1);
+    // The path is predicted again from the kicked ball.
+    BallState copy = *ball;
+    Ball_SetNoEvents(&copy, 1);
+    Ball_SetNoGuide(&copy, 1);
+    Ball_StepFrame(&copy);
+    EXPECT_NEAR(BallPath_GetPoint(1)->position.x, copy.position.x, 1e-5f);
+    EXPECT_NEAR(BallPath_GetPoint(1)->position.z, copy.position.z, 1e-5f);
+    // The next frame the ball flies.
+    Frame();
+    EXPECT_EQ(BallContact_GetLastContext()->phase, BALLCONTACT_FREE);
+}
+
+// A plain touch (kind 0) places the ball and kicks nothing.
+TEST_F(KickSceneTest, TouchKindZeroRecordsNoKick)
+{
+    StartKick(KickParams{20.0f, 0.2f, 0.5f, 0, 0, 0}, 0, 12);
+    for (int i = 0; i < 7; i++) Frame();
+    EXPECT_EQ(BallContact_GetLastContext()->phase, BALLCONTACT_KICK);
+    EXPECT_EQ(Record()->lastKickKind, 0);
+    EXPECT_FLOAT_EQ(ActionScene::Ball()->velocity.x, 0.0f);
+}
+
+TEST_F(KickSceneTest, KickAnimationLookupByDirectionMasksAndFoot)
+{
+    Footballer_SetEndHeading(man, 0.0f);
+    struct Case {
+        const char *what;
+        float direction;
+        int power, play, footClass, foot, anim;
+    } cases[] = {
+        {"ahead, right foot plain", 0.0f, 1, 1, 0, 0, 919},
+        {"ahead, left foot plain", 0.0f, 1, 1, 0, 1, 933},
+        {"ahead, across the body", 0.0f, 1, 1, 1, 0, 920},
+        {"straight behind", kPi, 1, 1, 4, 0, 923},
+        {"straight behind, left", kPi, 1, 1, 4, 1, 937},
+        {"nothing matches ahead: the fallback", 0.0f, 8, 8, 0, 0, 919},
+        {"nothing matches behind: the first non-special row near", kPi, 8, 8, 0, 0, 928},
+        {"power 2, play 2, ahead: the first of two by the sequence", 0.0f, 2, 2, 0, 0, 947},
+    };
+    for (const Case &c : cases) {
+        GameRandom_ResetSequence();
+        EXPECT_EQ(KickExec_PickKickAnim(man, c.direction, c.power, c.play, c.footClass, c.foot), c.anim) << c.what;
+    }
+}
+
+TEST_F(KickSceneTest, StrikeClassAndPowerByAttribute)
+{
+    Footballer_SetEndHeading(man, 0.0f);
+    struct Case {
+        int attribute, kickClass, touch;
+    } cases[] = {{91, 8, 6}, {90, 5, 5}, {45, 5, 5}, {20, 5, 5}};
+    float power[4];
+    int i = 0;
+    for (const Case &c : cases) {
+        MatchPlayer_SetAttribute(0, 5, 9, c.attribute);
+        ActionPlan plan{};
+        KickAction_ResetActionPlan(&plan);
+        float toKeeper = 0.0f;
+        KickAction_Strike(&plan, &toKeeper, ActionScene::Ball(), man);
+        EXPECT_EQ(plan.kickClass, c.kickClass) << c.attribute;
+        EXPECT_EQ(Footballer_GetTouchKind(man), c.touch) << c.attribute;
+        EXPECT_EQ(plan.actionKind, 26);
+        EXPECT_NEAR(plan.kick.elevation, 5.0f * kDeg, 1e-6f);
+        EXPECT_NEAR(plan.kick.topspin, -0.0064f, 1e-7f);
+        power[i++] = plan.kick.power / (plan.kick.power > 6.0f ? 8.0f : 4.5f);
+    }
+    // Below the floor the strike is the floor's.
+    EXPECT_FLOAT_EQ(power[2], power[3]);
+    EXPECT_NEAR(power[2], 1.1f, 1e-5f);
+}
+
+} // namespace
