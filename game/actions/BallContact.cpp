@@ -71,6 +71,8 @@ void Build(BallContactContext *c, const KickRecord *record)
         c->firstFraction = Clamp01(((float)c->contact1 - ((float)c->current - c->frameTime)) / c->frameTime);
         c->kickFraction = Clamp01(((float)c->current - (float)c->contact2) / c->frameTime);
     }
+    // The started action's contact event says how this contact plays.
+    if (Footballer_IsContactEventPending(man)) Footballer_SetTouchKind(man, Footballer_GetContactEventKind(man));
     c->keepHeight = !AnimProp_HasFlag(c->anim, 85);
     c->involved = Possession_IsManInvolved();
     const AnimInfoCopy *w = ManAnim_GetCopy(m);
@@ -262,6 +264,7 @@ void BallContact_OnContact(Footballer *f, KickRecord *record, BallState *ball, c
         BallContact_ApplyKick(&kick, f, ball);
         TeamStats_RecordKick(f, Footballer_GetActionKind(f));
     }
+    Footballer_SetContactEvent(f, 0, Footballer_GetContactEventKind(f));
     MatchPhase_RequestAdvanceFromRestart();
     if (SetPieceState_IsInProgress()) SetPieceStart_OnTaken();
     Possession_OnTouch(f);

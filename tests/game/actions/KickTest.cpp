@@ -246,8 +246,6 @@ protected:
         Aftertouch_Init();
         BallContact_Init(Record());
         ActionScene::Place(man, 0.0f, 0.0f, 0.0f);
-        ActionBank::SetProperty(ACTIONBANK_KICK, 5);
-        ActionBank::SetProperty(ACTIONBANK_KICK, 6);
     }
     // The kick under way: the man in contact with the ball, his kick planned.
     void StartKick(const KickParams &k, int touchKind, int actionKind)
@@ -376,6 +374,62 @@ TEST_F(KickSceneTest, StrikeClassAndPowerByAttribute)
     // Below the floor the strike is the floor's.
     EXPECT_FLOAT_EQ(power[2], power[3]);
     EXPECT_NEAR(power[2], 1.1f, 1e-5f);
+}
+
+} // namespace
+
+namespace {
+
+// The kick with both contacts in one frame: trap and kick together.
+TEST_F(KickSceneTest, EqualContactFramesTrapAndKickInOneFrame)
+{
+    ASSERT_EQ(Possession_RequestControl(man, 1, 0, 1), 1);
+    const KickParams k = {15.0f, 0.1f, -1.0f, 0.0f, 0.0f, 0};
+    Footballer_SetKickParams(man, &k);
+    Footballer_SetTouchKind(man, 2);
+    Footballer_SetActionKind(man, 9);
+    ASSERT_EQ(ManAnim_Play(Body(), MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_KICK1), nullptr), 1);
+    ActionScene::AnimStep(man);
+    int phase = -1;
+    for (int i = 0; i < 4 && phase != BALLCONTACT_TRAP_AND_KICK; i++) {
+        Frame();
+        phase = BallContact_GetLastContext()->phase;
+    }
+    EXPECT_EQ(phase, BALLCONTACT_TRAP_AND_KICK);
+    const BallState *ball = ActionScene::Ball();
+    EXPECT_NEAR(std::atan2(ball->velocity.z, ball->velocity.x), -1.0f, 1e-4f);
+    EXPECT_EQ(Record()->lastKickKind, 9);
+}
+
+// The kick fraction moves the ball on by the part of the frame after the
+// contact. With 51 ms steps the contacts (170, 272) fall inside steps: the
+// trap at 204 (a third of the step before it), the kick at 306, two thirds
+// of a step late.
+TEST_F(KickSceneTest, SubFrameFractionsAtContactsInsideASteps)
+{
+    Man_SetAnimStep(51);
+    ASSERT_EQ(Possession_RequestControl(man, 1, 0, 1), 1);
+    const KickParams k = {20.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0};
+    Footballer_SetKickParams(man, &k);
+    Footballer_SetTouchKind(man, 2);
+    Footballer_SetActionKind(man, 12);
+    ASSERT_EQ(ManAnim_Play(Body(), MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_KICK), nullptr), 1);
+    ActionScene::AnimStep(man);
+    float firstFraction = -1.0f;
+    Vector4 contact{};
+    for (int i = 0; i < 10 && BallContact_GetLastContext()->phase != BALLCONTACT_KICK; i++) {
+        contact = *Footballer_GetAnimPointB(man);
+        Frame();
+        if (BallContact_GetLastContext()->phase == BALLCONTACT_TRAP) firstFraction = BallContact_GetLastContext()->firstFraction;
+    }
+    Man_SetAnimStep(34);
+    const BallContactContext *c = BallContact_GetLastContext();
+    ASSERT_EQ(c->phase, BALLCONTACT_KICK);
+    EXPECT_NEAR(firstFraction, 17.0f / 51.0f, 1e-5f);
+    EXPECT_NEAR(c->kickFraction, 34.0f / 51.0f, 1e-5f);
+    const BallState *ball = ActionScene::Ball();
+    const float speed = std::hypot(ball->velocity.x, ball->velocity.z);
+    EXPECT_NEAR(ball->position.x - contact.x, c->kickFraction * speed, 0.05f * speed);
 }
 
 } // namespace
