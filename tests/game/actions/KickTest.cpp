@@ -16,6 +16,7 @@
 #include "game/match/Ball.h"
 #include "game/match/BallPath.h"
 #include "game/match/Footballer.h"
+#include "game/match/FrameTiming.h"
 #include "game/match/GameRandom.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
@@ -430,6 +431,131 @@ TEST_F(KickSceneTest, SubFrameFractionsAtContactsInsideASteps)
     const BallState *ball = ActionScene::Ball();
     const float speed = std::hypot(ball->velocity.x, ball->velocity.z);
     EXPECT_NEAR(ball->position.x - contact.x, c->kickFraction * speed, 0.05f * speed);
+}
+
+} // namespace
+
+#include "game/actions/ManAction.h"
+#include "game/control/ActiveMan.h"
+#include "game/control/PadSlot.h"
+#include "game/control/PowerBar.h"
+#include "game/data/MatchInfo.h"
+#include "game/match/Mechanics.h"
+#include "tests/support/TestPaths.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// Kicks as the executor starts them: the footballer plays the kick chain,
+// the ball is trapped at the first contact and kicked at the second.
+class KickFlowTest : public ::testing::Test {
+protected:
+    ActionScene scene;
+    KickRecord *Record() { return MatchEntities_GetKickRecord(0); }
+    void SetUp() override
+    {
+        MatchInfo_ResetPorts();
+        MatchInfo_SetPort(0, 0, 0, 0); // side 0 is human, side 1 the computer
+        PadSlot_Init();
+        ActiveMan_Init();
+        KickExec_Init();
+        KickAction_Init();
+        Aftertouch_Init();
+        BallContact_Init(Record());
+        ActionBank::RouteKicks(ACTIONBANK_KICK);
+        // The lob tables the crosses read, as the build made them.
+        std::ifstream in(TestPaths_BuildFile("bin/data/mech/distance.bin"), std::ios::binary);
+        ASSERT_TRUE(in.good()) << "the kick table was not built";
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(Mechanics_LoadDistanceBytes(bytes.data(), (uint32_t)bytes.size()), 0);
+    }
+    void TearDown() override
+    {
+        Mechanics_FreeDistanceTable();
+        MatchInfo_ResetPorts();
+        PadSlot_Init();
+        ActiveMan_Init();
+    }
+    // The man holding the ball at his feet, facing +x... or the heading.
+    static void Hold(Footballer *f, float x, float z, float heading)
+    {
+        ActionScene::Place(f, x, z, heading);
+        ActionScene::LaunchBall(Vector4{x + 0.5f * std::cos(heading), Ball_GetRadius(), z + 0.5f * std::sin(heading), 1},
+                                Vector4{0, 0, 0, 0});
+        ASSERT_EQ(Possession_RequestControl(f, 1, 0, 1), 1);
+        Possession_GainControl();
+    }
+    // Frames until the ball is kicked (or 60): the frame's index, -1 never.
+    int PlayUntilKicked(Footballer *f, int code, float *frameAtKick)
+    {
+        ManAction_PostRequest(f, code);
+        for (int i = 0; i < 60; i++) {
+            if (i > 0 && Footballer_GetActionCode(f) != code) ManAction_PostRequest(f, code);
+            ActionScene::Frame(f);
+            // The men's step keeps each man's distance to the ball.
+            const Vector4 *b = &ActionScene::Ball()->position, *p = Footballer_GetPosition(f);
+            Footballer_SetBallDistance(f, std::hypot(b->x - p->x, b->z - p->z));
+            BallContact_Update(Record(), ActionScene::Ball());
+            if (getenv("KDBG"))
+                printf("%d anim %d frame %.1f phase %d\n", i, ManAnim_GetAnimId(Footballer_GetMan(f)),
+                       ManAnim_GetFrame(Footballer_GetMan(f)), BallContact_GetLastContext()->phase);
+            if (BallContact_GetLastContext()->phase == BALLCONTACT_KICK ||
+                BallContact_GetLastContext()->phase == BALLCONTACT_TRAP_THEN_KICK) {
+                if (frameAtKick) *frameAtKick = ManAnim_GetFrame(Footballer_GetMan(f));
+                return i;
+            }
+        }
+        return -1;
+    }
+};
+
+TEST_F(KickFlowTest, HumanPowerShotLeavesAtTheSecondContact)
+{
+    Footballer *f = ActionScene::Man(0, 10);
+    Hold(f, 0.0f, 0.0f, 0.0f);
+    PowerBar_SetPower(0, 0.5f);
+    PowerBar_TakeHeading(f);
+    float at = 0.0f;
+    ASSERT_GE(PlayUntilKicked(f, 15, &at), 0);
+    EXPECT_EQ(ManAnim_GetAnimId(Footballer_GetMan(f)), ActionScene::Anim(ACTIONBANK_KICK));
+    EXPECT_GE(at, 272.0f);
+    EXPECT_LT(at, 272.0f + 34.0f);
+    EXPECT_EQ(Record()->lastKickKind, 12);
+    const BallState *ball = ActionScene::Ball();
+    const float h = std::hypot(ball->velocity.x, ball->velocity.z);
+    // 5 + 0.5 x (50 - 5) m/s at the default loft.
+    EXPECT_NEAR(std::hypot(h, ball->velocity.y), 27.5f * FrameTiming_GetDt(), 0.05f);
+    EXPECT_NEAR(std::atan2(ball->velocity.y, h), 9.0f * kDeg, 0.01f);
+}
+
+TEST_F(KickFlowTest, ComputerCrossesOfBothRangesAndTheStrike)
+{
+    struct Case {
+        const char *what;
+        int code, kind;
+    } cases[] = {{"long cross", 10, 9}, {"short cross", 13, 7}, {"strike", 19, 26}};
+    for (const Case &c : cases) {
+        Footballer *f = ActionScene::Man(1, 7);
+        // Side 1 attacks -x: out wide near the corner.
+        Hold(f, -40.0f, 28.0f, 3.1415927f);
+        PowerBar_SetPower(1, 1.0f);
+        ASSERT_GE(PlayUntilKicked(f, c.code, nullptr), 0) << c.what;
+        EXPECT_EQ(Record()->lastKickKind, c.kind) << c.what;
+        const BallState *ball = ActionScene::Ball();
+        EXPECT_GT(std::hypot(ball->velocity.x, ball->velocity.z), 0.0f) << c.what;
+        if (c.code != 19) {
+            // Toward the cross target.
+            const Vector4 *t = KickAction_GetCrossTarget();
+            const float want = std::atan2(t->z - ball->position.z, t->x - ball->position.x);
+            EXPECT_NEAR(Angle_Wrap(std::atan2(ball->velocity.z, ball->velocity.x) - want), 0.0f, 0.35f) << c.what;
+        }
+        // Let the ball go for the next case.
+        Possession_ClearHolder();
+        Possession_ClearContact();
+        for (int i = 0; i < 20; i++) ActionScene::Frame(f);
+    }
 }
 
 } // namespace
