@@ -334,8 +334,14 @@ void UpdateEachMansKickMarker()
     ForEachActiveMan([](Footballer *f) { KickExec_UpdateMarker(f); });
 }
 
+void UpdateEachMansLookFlag()
+{
+    ForEachActiveMan([](Footballer *f) { KickAction_UpdateManLookFlag(Footballer_GetMan(f)); });
+}
+
 void ClearBallMotionChanged() { Ball_ClearMotionChanged(MatchEntities_GetBall()); }
 int BallUpdateAllowed() { return g_tweak.allowBallUpdate ? 1 : 0; }
+void InitBallContact() { BallContact_Init(MatchEntities_GetKickRecord(0)); }
 void UpdateBallContact() { BallContact_Update(MatchEntities_GetKickRecord(0), MatchEntities_GetBall()); }
 
 void ResetBothKeeperPlans()
@@ -439,6 +445,7 @@ const HandlerModuleStep kInit[] = {
     {A, "ActionAnimData_Init", ActionAnimData_Init},
     {A, "KickAction_Init", KickAction_Init},
     {A, "KickAction_InitHook", KickAction_InitHook},
+    {A, "BallContact_Init", InitBallContact},
     {A, "TeamAction_Init", TeamAction_Init},
     {A, "KickAction_ResetTouchRecords", KickAction_ResetTouchRecords},
     {A, "PassChoice_Init", PassChoice_Init},
@@ -818,6 +825,7 @@ const HandlerFrameStep kMen[] = {
     {"MenCollision_PushApart", MenCollision_PushApart, nullptr},
     {"MenCollision_KeepInBounds", MenCollision_KeepInBounds, nullptr},
     {"KickExec_UpdateMarker", UpdateEachMansKickMarker, nullptr},
+    {"KickAction_UpdateManLookFlag", UpdateEachMansLookFlag, nullptr},
 };
 
 const HandlerFrameStep kBall[] = {
