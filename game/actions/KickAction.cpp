@@ -7,6 +7,8 @@
 #include "game/actions/AnimProp.h"
 #include "game/actions/KickExec.h"
 #include "game/actions/ManAction.h"
+#include "game/characters/AnimFlags.h"
+#include "game/characters/AnimInfo.h"
 #include "game/actions/Receive.h"
 #include "game/actions/Run.h"
 #include "game/characters/FootballerAnim.h"
@@ -490,4 +492,115 @@ void KickAction_UpdateManLookFlag(Man *man)
     } else {
         man->lookAt[0] = 1;
     }
+}
+
+// ---- dribble touches ------------------------------------------------------------
+
+namespace {
+// The touch properties live with the moves.
+int MoveFlag(int move, int property)
+{
+    int v = 0;
+    AnimFlags_GetMoveProperty(&v, move, property);
+    return v ? 1 : 0;
+}
+} // namespace
+
+void KickAction_SetDribbleKick(ActionPlan *plan, int anim, int sector, int half)
+{
+    if (!plan) return;
+    const int row = Mechanics_FindDribbleRow(anim);
+    KickParams &k = plan->kick;
+    k = KickParams{};
+    k.direction = Angle_FromSector(sector);
+    if (row != 144) {
+        k.power = Mechanics_GetDribbleValue(row, half);
+        k.elevation = Mechanics_GetDribbleValue2(row, half);
+    }
+    plan->handlerWords[0] = 0;
+    plan->handlerWords[3] = 1;
+    plan->actionKind = 28;
+}
+
+int KickAction_DribbleTouch(int anim, ActionPlan *plan, Footballer *f, int, int sector, int half)
+{
+    if (!f) return anim;
+    int d = anim;
+    const int forced = Run_IsStepForced(f);
+    const int touchAnim = MoveFlag(d, 93);
+    const int counting = MoveFlag(d, 88);
+    KickTouchRecord &r = s_touch[Footballer_GetTeam(f) & 1][Footballer_GetSlot(f) % 11];
+    int brainFlag = 0;
+    const int brain = Footballer_GetBrainState(f);
+    if (brain != 0) {
+        r = KickTouchRecord{0, 0, 1, 0};
+        if (brain != 32) brainFlag = 1;
+    }
+    const bool asks = r.counting && r.counter <= 0;
+    const bool touch = (counting && !forced) || !touchAnim || asks || brainFlag || (forced && !counting);
+    r.brain = brainFlag;
+    r.noTouch = !touchAnim;
+    if (asks || !touchAnim) r.counting = 0;
+    else if (r.counting) r.counter -= 1;
+    if (touchAnim && !touch) {
+        const int stand = Receive_GetStandAnim(1, half);
+        if (stand != ACTION_NO_ANIM) d = stand;
+    }
+    if (touch) {
+        r.counting = 1;
+        r.counter = Mechanics_GetAnimDribbleClass(d);
+        KickAction_SetDribbleKick(plan, d, sector, half);
+        if (plan) plan->kick.power *= Run_GetTouchPace(f);
+    }
+    return d == 14 ? 1223 : d;
+}
+
+float KickAction_SetAnimRateByAttribute(int anim, ActionPlan *plan, Footballer *f)
+{
+    if (!f) return 1.0f;
+    float a = (float)Attribute(f, 9);
+    if (Footballer_GetSlot(f) == 0) a = 100.0f - a;
+    const bool quick = anim >= 1183 && anim <= 1218;
+    const float low = quick ? 45.0f : 25.0f, high = 100.0f;
+    const float slow = quick ? 0.6f : 0.875f, fast = quick ? 1.2f : 1.12f;
+    float rate = a <= low ? slow : a >= high ? fast : slow + (a - low) / (high - low) * (fast - slow);
+    if (plan && AnimBank_CopyInfo(&plan->params.anim, anim)) {
+        plan->flags |= ACTIONPLAN_PARAMS;
+        plan->params.anim.runtimeFlags |= ANIMINFO_FRAMES_SET;
+        AnimInfo_SetFrameCount(&plan->params.anim, (uint32_t)((float)plan->params.anim.info.frameCount / rate));
+    }
+    return rate;
+}
+
+// ---- small helpers ---------------------------------------------------------------
+
+int KickAction_IsZeroVector(const Vector4 *v) { return v && v->x == 0.0f && v->z == 0.0f; }
+
+int KickAction_HolderHasFlag42(const Footballer *f)
+{
+    const int a = f ? CurrentAnim(f) : -1;
+    return f && Footballer_HasBall(f) && a >= 0 && AnimProp_HasFlag(a, 42);
+}
+
+int KickAction_StandAnimForStick(const Footballer *f) { return StickPushed(f) ? 575 : 583; }
+
+void KickAction_RequestForStandAnim(int anim, Footballer *f)
+{
+    if (!f) return;
+    if (anim == 574 || anim == 575) {
+        ManAction_SetParams(f, nullptr, 0);
+        ManAction_PostAction(f, 96);
+    } else if (anim == 582 || anim == 583) {
+        ManAction_PostAction(f, 97);
+    }
+}
+
+void KickAction_OnHolderFlag42(Footballer *f)
+{
+    if (!f) return;
+    if (!Footballer_HasBall(f)) {
+        KickAction_ResetTouchRecords();
+        return;
+    }
+    if (!StickPushed(f)) KickAction_RequestForStandAnim(KickAction_StandAnimForStick(f), f);
 }

@@ -85,3 +85,21 @@ void KickAction_SetTuning(int index, float value);
 // The cross's final direction: the predicted ball at the chosen animation's
 // contact (after a lead-in) toward the cross target, plus the offset.
 float KickAction_CrossDirectionAtContact(int anim, float offset);
+
+// A dribble step's touch (dribble animations only): whether the step kicks
+// the ball by the man's touch record and the animation's touch properties;
+// a touch fills the plan with the dribble kick. Returns the animation to
+// play (1223 in place of 14).
+int KickAction_DribbleTouch(int anim, ActionPlan *plan, Footballer *f, int mirrored, int sector, int half);
+// The dribble kick of an animation's row and half along a sector.
+void KickAction_SetDribbleKick(ActionPlan *plan, int anim, int sector, int half);
+// The chain rate of an animation by attribute 9 (inverted for a keeper); the
+// animation's info is loaded into the plan with its frames divided by it.
+float KickAction_SetAnimRateByAttribute(int anim, ActionPlan *plan, Footballer *f);
+
+// Small helpers.
+int KickAction_HolderHasFlag42(const Footballer *f);
+int KickAction_StandAnimForStick(const Footballer *f);
+void KickAction_RequestForStandAnim(int anim, Footballer *f);
+void KickAction_OnHolderFlag42(Footballer *f);
+int KickAction_IsZeroVector(const Vector4 *v);

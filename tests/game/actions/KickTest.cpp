@@ -6,6 +6,7 @@
 
 #include "game/actions/ActionExec.h"
 #include "game/actions/ActionPlan.h"
+#include "game/actions/AnimProp.h"
 #include "game/characters/AnimBallPos.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/Man.h"
@@ -23,6 +24,7 @@
 #include "tests/support/ActionScene.h"
 
 #include <cmath>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -556,6 +558,49 @@ TEST_F(KickFlowTest, ComputerCrossesOfBothRangesAndTheStrike)
         Possession_ClearContact();
         for (int i = 0; i < 20; i++) ActionScene::Frame(f);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Dribble touches: a touch animation of dribble class 2 touches every third
+// step; a brain state or a step animation that is no touch animation
+// touches every step.
+TEST_F(KickSceneTest, DribbleTouchCounting)
+{
+    // A dribble step of class 2, made a touch animation (property 93).
+    const int anim = 116;
+    AnimMoveRow row = *AnimFlags_GetMoveRow(anim);
+    row.flags |= 1u << (93 - 88);
+    AnimFlags_SetMoveRow(anim, &row);
+    struct Case {
+        const char *what;
+        int anim, brain;
+        const char *touches;
+    } cases[] = {{"touch animation of class 2", anim, 0, "TNNTNNT"},
+                 {"with a brain state", anim, 4, "TTTTTTT"},
+                 {"brain state 32 counts as none", anim, 32, "TTTTTTT"},
+                 {"no touch animation", 1709, 0, "TTTTTTT"}};
+    for (const Case &c : cases) {
+        KickAction_ResetTouchRecords();
+        Footballer_SetBrainState(man, c.brain);
+        std::string got;
+        for (int i = 0; i < 7; i++) {
+            ActionPlan plan{};
+            KickAction_ResetActionPlan(&plan);
+            KickAction_DribbleTouch(c.anim, &plan, man, 0, 4, 0);
+            got += plan.actionKind == 28 ? 'T' : 'N';
+        }
+        EXPECT_EQ(got, c.touches) << c.what;
+    }
+    Footballer_SetBrainState(man, 0);
+    // The touch goes along the step's sector; 14 plays as 1223.
+    ActionPlan plan{};
+    KickAction_ResetActionPlan(&plan);
+    EXPECT_EQ(KickAction_DribbleTouch(14, &plan, man, 0, 0, 1), 1223);
+    EXPECT_NEAR(plan.kick.direction, Angle_FromSector(0), 1e-6f);
+    EXPECT_EQ(plan.handlerWords[3], 1);
 }
 
 } // namespace
