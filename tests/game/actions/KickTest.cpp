@@ -604,3 +604,68 @@ TEST_F(KickSceneTest, DribbleTouchCounting)
 }
 
 } // namespace
+
+namespace {
+
+// The shot kicks of a human and of the computer, the penalty and the first
+// touch.
+TEST_F(KickFlowTest, ShotVolleyHeaderPenaltyAndFirstTouch)
+{
+    Footballer *human = ActionScene::Man(0, 10);
+    Footballer *cpu = ActionScene::Man(1, 7);
+    ActionScene::Place(human, 0, 0, 0);
+    ActionScene::Place(cpu, 0, 5, 0);
+    PowerBar_SetPower(0, 0.4f);
+    PowerBar_SetPower(1, 0.4f);
+    ActionScene::LaunchBall(Vector4{1, 1, 0, 1}, Vector4{0.2f, 0, 0, 0});
+    const float ballSpeed = Ball_GetSpeed(ActionScene::Ball());
+    KickParams k;
+    int foot = -1, cross = -1;
+    KickAction_ComputeShot(human, &k, &foot, &cross, 0);
+    EXPECT_FLOAT_EQ(k.power, 5.0f + 0.4f * 45.0f);
+    EXPECT_NEAR(k.elevation, 9.0f * kDeg, 1e-6f);
+    EXPECT_FLOAT_EQ(k.topspin, -0.004f);
+    EXPECT_GE(foot, 0);
+    EXPECT_LE(foot, 4);
+    KickAction_ComputeShot(human, &k, nullptr, nullptr, 1);
+    EXPECT_FLOAT_EQ(k.power, ballSpeed + 18.0f);
+    KickAction_ComputeShot(human, &k, nullptr, nullptr, 2);
+    EXPECT_FLOAT_EQ(k.power, ballSpeed + 14.0f);
+    EXPECT_NEAR(k.elevation, 28.0f * kDeg, 1e-6f);
+    EXPECT_FLOAT_EQ(k.direction, 0.0f); // no stick: toward the attacked goal
+    // The computer's shot loft by attribute 7; its header by attribute 10.
+    MatchPlayer_SetAttribute(1, 7, 7, 100);
+    KickAction_ComputeShot(cpu, &k, nullptr, nullptr, 0);
+    EXPECT_NEAR(k.elevation, 0.7f * 30.0f * kDeg, 1e-5f);
+    MatchPlayer_SetAttribute(1, 7, 10, 100);
+    KickAction_ComputeShot(cpu, &k, nullptr, nullptr, 2);
+    EXPECT_NEAR(k.power, 24.0f, 1e-4f);
+    EXPECT_NEAR(k.elevation, 28.0f * kDeg, 1e-5f);
+
+    // The shoot-out penalty: 0.85 of the shot power, 1 degree up, spread
+    // about the aim by the bar.
+    ActionPlan plan{};
+    KickAction_ResetActionPlan(&plan);
+    KickExec_SetSetPieceAim(0.5f);
+    KickAction_PenaltyShot(&plan, ActionScene::Ball(), human);
+    EXPECT_NEAR(plan.kick.power, 23.0f * 0.85f, 1e-4f);
+    EXPECT_NEAR(plan.kick.elevation, kDeg, 1e-6f);
+    EXPECT_LE(std::fabs(plan.kick.direction - 0.5f), 0.4f * 20.0f * kDeg * 0.5f + 1e-5f);
+    EXPECT_EQ(plan.kickClass, 10);
+    EXPECT_EQ(plan.actionKind, 12);
+
+    // The first touch goes with a stick within pi/8 of the facing.
+    struct Case {
+        float x, z;
+        int given;
+    } cases[] = {{1, 0, 1}, {1, 0.3f, 1}, {0, 1, 0}, {0, 0, 0}};
+    for (const Case &c : cases) {
+        KickAction_ResetActionPlan(&plan);
+        const Vector4 stick = {c.x, 0, c.z, 0};
+        ManAction_SetStick(human, &stick);
+        EXPECT_EQ(KickAction_FirstTouchDirection(&plan, ActionScene::Ball(), human), c.given) << c.x << " " << c.z;
+        EXPECT_EQ(plan.kickClass, c.given ? 1 : 0);
+    }
+}
+
+} // namespace
