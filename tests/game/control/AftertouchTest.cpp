@@ -250,3 +250,53 @@ TEST_F(AftertouchTest, ChallengeDeflectionAdvanceThreshold)
 }
 
 } // namespace
+
+#include "game/match/BallPath.h"
+
+namespace {
+
+float PeakOfPath()
+{
+    float top = 0.0f;
+    for (int i = 0; i < BallPath_GetLength(); i++) top = std::fmax(top, BallPath_GetPoint(i)->position.y);
+    return top;
+}
+
+// The human's stick shows on the predicted path: pulled back the ball flies
+// higher, pushed to the side it bends that way. The computer's kick only
+// gets the minimum pull.
+TEST_F(AftertouchTest, SteeringShowsOnThePredictedPath)
+{
+    struct Case {
+        Footballer *man;
+        float stickX, stickZ;
+        bool steered;
+    } cases[] = {{kicker, -0.9f, 0.45f, true}, {computer, -0.9f, 0.45f, false}};
+    for (const Case &c : cases) {
+        Aftertouch_Init();
+        ActionScene::LaunchBall(Vector4{0, Ball_GetRadius(), 0, 1}, Vector4{0, 0, 0, 0});
+        BallState *ball = ActionScene::Ball();
+        Stick(1.0f, 0.0f);
+        Aftertouch_Start(c.man, 1);
+        KickParams k = {20.0f, 0.2f, 0.0f, 0.0f, 0.0f, 0};
+        Ball_Kick(ball, &k);
+        BallPath_Predict(ball);
+        const float peak = PeakOfPath();
+        const float sideAtEnd = BallPath_GetPoint(60)->position.z;
+        Stick(c.stickX, c.stickZ);
+        for (int i = 0; i < 25; i++) {
+            Aftertouch_Update();
+            Ball_Update(ball);
+            BallPath_Predict(ball);
+        }
+        if (c.steered) {
+            EXPECT_GT(PeakOfPath(), peak + 0.5f);
+            EXPECT_GT(BallPath_GetPoint(60 - 25)->position.z, sideAtEnd + 0.1f); // bent toward +z
+        } else {
+            EXPECT_FLOAT_EQ(Aftertouch_GetState()->pullAngle, 1.5f);
+            EXPECT_FLOAT_EQ(Aftertouch_GetState()->bend, 0.0f);
+        }
+    }
+}
+
+} // namespace
