@@ -669,3 +669,24 @@ TEST_F(KickFlowTest, ShotVolleyHeaderPenaltyAndFirstTouch)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KickSceneTest, AllowedDirectionMovesToTheNearestAllowedArc)
+{
+    KickExec_Init();
+    Footballer_SetEndHeading(man, 0.0f);
+    struct Case {
+        float deg;
+        int allowed, cls;
+        float want;
+    } cases[] = {{150.0f, 1 | 2, 1, 112.5f}, {-150.0f, 1 | 2, 1, -112.5f}, {10.0f, 2, 1, 67.5f},
+                 {10.0f, 1, 0, 10.0f},      {100.0f, 1, 0, 67.5f},        {180.0f, 4, 2, -168.75f}}; // pi counts as -pi
+    for (const Case &c : cases) {
+        float out = 0.0f;
+        EXPECT_EQ(KickExec_PickAllowedDirection(man, c.deg * kDeg, c.allowed, &out, 0), c.cls) << c.deg;
+        EXPECT_NEAR(Angle_Wrap(out - c.want * kDeg), 0.0f, 1e-4f) << c.deg;
+    }
+}
+
+} // namespace
