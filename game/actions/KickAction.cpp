@@ -221,7 +221,7 @@ float KickAction_ApplyKickError(Footballer *f, ActionPlan *plan, float direction
 namespace {
 
 // Aims the cross; returns the bend offset and fills the plan's kick entry.
-float CrossAim(ActionPlan *plan, Footballer *f, int code, float *outDirection)
+float KickAction_CrossAim(ActionPlan *plan, Footballer *f, int code, float *outDirection)
 {
     const int sign = MatchEntities_GetAttackSign(Footballer_GetTeam(f));
     s_crossTarget = Vector4{0, 0, 0, 1};
@@ -276,7 +276,7 @@ int KickAction_Cross(ActionPlan *plan, BallState *, Footballer *f, int code)
     if (!plan || !f) return ACTION_NO_ANIM;
     s_crosser = f;
     float direction = 0.0f;
-    const float bend = CrossAim(plan, f, code, &direction);
+    const float bend = KickAction_CrossAim(plan, f, code, &direction);
     const float angleError = KickAction_ApplyKickError(f, plan, direction);
     int32_t crossFlag = 0;
     const int foot = Attributes_ChooseKickFoot(plan->kick.direction, plan->kick.power, Id(f), &crossFlag);
@@ -289,6 +289,18 @@ int KickAction_Cross(ActionPlan *plan, BallState *, Footballer *f, int code)
 }
 
 // ---- shots ------------------------------------------------------------------
+
+float KickAction_PickShotSector(const Footballer *f, float direction, int allowed)
+{
+    const float facing = Footballer_GetHeading(f);
+    const int own = KickExec_ClassifyTurn(facing, direction, 0);
+    int c = own;
+    while (c >= 0 && !(allowed & (1 << c))) c--;
+    if (c < 0 || c == own) return direction;
+    const float start = KickExec_GetArc(c, 0) * kDeg;
+    const float turn = Footballer_GetPosition(f)->z >= 0.0f ? kPi / 2.0f - start : start - kPi / 2.0f;
+    return KickAction_AddAngles(facing, turn);
+}
 
 void KickAction_ComputeShot(Footballer *f, KickParams *out, int *outFoot, int *outCrossFlag, int kind)
 {
@@ -308,11 +320,7 @@ void KickAction_ComputeShot(Footballer *f, KickParams *out, int *outFoot, int *o
             out->elevation = g_tweak.headAngleDeg * kDeg;
         } else {
             const float a = (float)Attribute(f, 10);
-            float picked = direction;
-            const int allowed = 1 | 2;
-            if (!(allowed & (1 << KickExec_ClassifyTurn(Footballer_GetEndHeading(f), direction, 0))))
-                KickExec_PickAllowedDirection(f, direction, allowed, &picked, 0);
-            direction = picked;
+            direction = KickAction_PickShotSector(f, direction, 1 | 2);
             const int anim = CurrentAnim(f);
             if (anim >= 0 && AnimProp_Flag40(anim))
                 direction = Lerp(Footballer_GetHeading(f), direction, a);

@@ -40,6 +40,10 @@ int KickAction_PenaltyShot(ActionPlan *plan, BallState *ball, Footballer *f);
 void KickAction_Volley(ActionPlan *plan, Footballer *f);
 void KickAction_Header(ActionPlan *plan, Footballer *f);
 
+// The direction moved into the first allowed turn class (flags bit per
+// class) at or below its own: facing + (pi/2 - arc start) for a kicker at
+// z >= 0, the other way otherwise.
+float KickAction_PickShotSector(const Footballer *f, float direction, int allowed);
 // The shot, volley (kind 1) or header (kind 2) kick of a man; foot code and
 // cross flag as the foot choice gives them.
 void KickAction_ComputeShot(Footballer *f, KickParams *out, int *outFoot, int *outCrossFlag, int kind);
