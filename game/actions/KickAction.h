@@ -1,28 +1,109 @@
-// Kick actions: crosses, shots, volleys, headers and strikes. A stand-in
-// until the player actions are built: its entries, called by the match
-// handler, do nothing.
+// Kick actions: crosses, shots, volleys, headers and strikes. Each turns an
+// executed code into the plan's kick (power, elevation, direction, spins),
+// its kick class and action kind, and appends the kick animation; the ball
+// is kicked later, at the animation's contact frame.
 #pragma once
-
-void KickAction_Init();
-void KickAction_InitHook();
-void KickAction_ResetTouchRecords();
-void KickAction_Reset();
-void KickAction_FrameStart();
-void KickAction_RestartReset();
+#include "Core/math/MathFunctions.h"
 
 struct Footballer;
 struct BallState;
 struct ActionPlan;
-// The kick handlers the executor dispatches to: each fills the plan (its
-// chain, kick and kick class) and returns the animation it starts, 1452 for
-// none. Not built yet: they build nothing.
-int KickAction_Cross(ActionPlan *plan, BallState *ball, Footballer *f, int code);
-int KickAction_PowerShot(ActionPlan *plan, BallState *ball, Footballer *f);
-int KickAction_Strike(ActionPlan *plan, float *outValue, BallState *ball, Footballer *f);
-// After a fitted strike: the strike at goal with the handler's value.
-void KickAction_StrikeAtGoal(float *value, BallState *ball, Footballer *f);
-int KickAction_FirstTouchDirection(ActionPlan *plan, BallState *ball, Footballer *f);
+struct KickParams;
+struct Man;
 
-// A human taker's penalty in the shoot-out; returns the kick animation,
-// 1452 none.
+void KickAction_Init();
+void KickAction_InitHook();
+// Every dribble touch record to {0, 0, 1, 0}: the next dribble step touches.
+void KickAction_ResetTouchRecords();
+void KickAction_ResetTouchRecord(int team, int slot);
+void KickAction_Reset();
+void KickAction_FrameStart();
+void KickAction_RestartReset();
+
+// Cross codes 10, 11, 13, 14 and the computer's 25, 26, 27: returns the kick
+// animation.
+int KickAction_Cross(ActionPlan *plan, BallState *ball, Footballer *f, int code);
+// Codes 15/16 for a human with the bar, 50/51: returns the kick animation.
+int KickAction_PowerShot(ActionPlan *plan, BallState *ball, Footballer *f);
+// Codes 19..24: returns the strike animation (911..918); *outValue the angle
+// from the striker to the opposing keeper.
+int KickAction_Strike(ActionPlan *plan, float *outValue, BallState *ball, Footballer *f);
+// After a fitted strike: the keepers are warned of a shot when the opposing
+// keeper is within 8 m.
+void KickAction_StrikeAtGoal(float *value, BallState *ball, Footballer *f);
+// Code 96: a first touch toward the stick when it points within pi/8 of the
+// facing. Returns the kick class given (0 none).
+int KickAction_FirstTouchDirection(ActionPlan *plan, BallState *ball, Footballer *f);
+// A human taker's penalty in the shoot-out; returns the kick animation.
 int KickAction_PenaltyShot(ActionPlan *plan, BallState *ball, Footballer *f);
+// The computer's volley and header options: the plan's kick only.
+void KickAction_Volley(ActionPlan *plan, Footballer *f);
+void KickAction_Header(ActionPlan *plan, Footballer *f);
+
+// The direction moved into the first allowed turn class (flags bit per
+// class) at or below its own: facing + (pi/2 - arc start) for a kicker at
+// z >= 0, the other way otherwise.
+float KickAction_PickShotSector(const Footballer *f, float direction, int allowed);
+// The shot, volley (kind 1) or header (kind 2) kick of a man; foot code and
+// cross flag as the foot choice gives them.
+void KickAction_ComputeShot(Footballer *f, KickParams *out, int *outFoot, int *outCrossFlag, int kind);
+
+// Cross pieces.
+// The cross depth of index 2..4 (absolute, metres); 0 outside.
+float KickAction_GetCrossDepth(int index);
+void KickAction_SetCrossDepths(int attackSign);
+const Vector4 *KickAction_GetCrossTarget();
+// The target x pulled toward a kicker beyond it.
+float KickAction_PullCrossTarget(float kickerX, float targetX, int attackSign);
+// The code's cross distance range (0, 0 for a code that crosses nothing).
+void KickAction_GetCrossRange(int code, float *low, float *high);
+float KickAction_CrossCurve(float p, float a, float b);
+float KickAction_CrossCurveInverse(float r, float a, float b);
+// The bar value 0..1 for a wanted cross distance; 0 for a code without a
+// range.
+float KickAction_CrossPowerForDistance(int code, float distance);
+// The kick error by turn class and attribute 8; returns the angle error
+// (radians). The plan's direction word and power take it.
+float KickAction_ApplyKickError(Footballer *f, ActionPlan *plan, float direction);
+// The power and angle error ranges of a turn class at an attribute.
+void KickAction_KickErrorRange(int turnClass, int attribute, float *power, float *angleDeg);
+
+// a + b through a binary angle.
+float KickAction_AddAngles(float a, float b);
+// a + rand() mod (b - a + 1); a when b < a.
+int KickAction_RandomRange(int a, int b);
+
+// Dribble touch records: brain flag, no-touch flag, counting, counter.
+struct KickTouchRecord {
+    int32_t brain, noTouch, counting, counter;
+};
+const KickTouchRecord *KickAction_GetTouchRecord(int team, int slot);
+
+// The ball-play look flag of a Man, per frame.
+void KickAction_UpdateManLookFlag(Man *man);
+int KickAction_IsBallPlayAnim(int anim);
+
+float KickAction_GetTuning(int index);
+void KickAction_SetTuning(int index, float value);
+
+// The cross's final direction: the predicted ball at the chosen animation's
+// contact (after a lead-in) toward the cross target, plus the offset.
+float KickAction_CrossDirectionAtContact(int anim, float offset);
+
+// A dribble step's touch (dribble animations only): whether the step kicks
+// the ball by the man's touch record and the animation's touch properties;
+// a touch fills the plan with the dribble kick. Returns the animation to
+// play (1223 in place of 14).
+int KickAction_DribbleTouch(int anim, ActionPlan *plan, Footballer *f, int mirrored, int sector, int half);
+// The dribble kick of an animation's row and half along a sector.
+void KickAction_SetDribbleKick(ActionPlan *plan, int anim, int sector, int half);
+// The chain rate of an animation by attribute 9 (inverted for a keeper); the
+// animation's info is loaded into the plan with its frames divided by it.
+float KickAction_SetAnimRateByAttribute(int anim, ActionPlan *plan, Footballer *f);
+
+// Small helpers.
+int KickAction_HolderHasFlag42(const Footballer *f);
+int KickAction_StandAnimForStick(const Footballer *f);
+void KickAction_RequestForStandAnim(int anim, Footballer *f);
+void KickAction_OnHolderFlag42(Footballer *f);
+int KickAction_IsZeroVector(const Vector4 *v);

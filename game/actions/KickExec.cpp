@@ -1,13 +1,91 @@
 #include "game/actions/KickExec.h"
 
+#include "game/actions/ActionChain.h"
+#include "game/actions/ActionExec.h"
+#include "game/actions/ActionPlan.h"
+#include "game/actions/AnimProp.h"
+#include "game/characters/Man.h"
+#include "game/characters/ManAnim.h"
+#include "game/match/Angle.h"
+#include "game/match/BallPath.h"
+#include "game/match/Footballer.h"
+#include "game/match/GameRandom.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/SetPieceState.h"
+
+#include <cmath>
+#include <cstdlib>
+
 namespace {
+
+constexpr float kPi = 3.1415927f;
+constexpr float kDeg = 0.017453292f;
+
 float s_aim = -100.0f;
+float s_tuning[5];
+float s_arcs[4][2];
+
+// anim, sector, cross key, foot, power mask, play mask, stance mask
+const KickAnimRow kRows[KICKEXEC_ROWS] = {
+    {919, 0, 0, 0, 1, 1, 1},  {928, 6, 0, 0, 1, 1, 1},  {929, 4, 0, 0, 1, 1, 1},  {931, 2, 0, 0, 1, 1, 1},
+    {932, -2, 0, 0, 1, 1, 1}, {945, -4, 0, 0, 1, 1, 1}, {933, 0, 0, 1, 1, 1, 1},  {938, -6, 0, 1, 1, 1, 1},
+    {940, -4, 0, 1, 1, 1, 1}, {941, -2, 0, 1, 1, 1, 1}, {942, 2, 0, 1, 1, 1, 1},  {946, 4, 0, 1, 1, 1, 1},
+    {920, 0, 1, 0, 1, 1, 1},  {921, -2, 1, 0, 1, 1, 1}, {922, -4, 1, 0, 1, 1, 1}, {943, 2, 1, 0, 1, 1, 1},
+    {934, 0, 1, 1, 1, 1, 1},  {935, 2, 1, 1, 1, 1, 1},  {936, 4, 1, 1, 1, 1, 1},  {944, -2, 1, 1, 1, 1, 1},
+    {947, 0, 0, 0, 6, 6, 1},  {948, 0, 0, 1, 6, 6, 1},  {923, 8, 3, 0, 1, 1, 1},  {937, 8, 3, 1, 1, 1, 1},
+    {924, 4, 3, 0, 1, 1, 1},  {925, -4, 3, 1, 1, 1, 1}, {930, 6, 3, 0, 1, 1, 1},  {939, -6, 3, 1, 1, 1, 1},
+    {926, 4, 3, 0, 1, 1, 6},  {927, -4, 3, 1, 1, 1, 6}, {949, 0, 0, 0, 1, 1, 6},  {954, 6, 0, 0, 1, 1, 6},
+    {956, 4, 0, 0, 1, 1, 6},  {957, 2, 0, 0, 1, 1, 6},  {958, -2, 0, 0, 1, 1, 6}, {959, 0, 0, 1, 1, 1, 6},
+    {964, -6, 0, 1, 1, 1, 6}, {966, -4, 0, 1, 1, 1, 6}, {967, -2, 0, 1, 1, 1, 6}, {968, 2, 0, 1, 1, 1, 6},
+    {973, 0, 0, 0, 3, 3, 6},  {974, 0, 0, 1, 3, 3, 6},  {950, 0, 1, 0, 1, 1, 6},  {951, -2, 1, 0, 1, 1, 6},
+    {952, -4, 1, 0, 1, 1, 6}, {969, 2, 1, 0, 1, 1, 6},  {960, 0, 1, 1, 1, 1, 6},  {961, 2, 1, 1, 1, 1, 6},
+    {962, 4, 1, 1, 1, 1, 6},  {970, -2, 1, 1, 1, 1, 6}, {953, 8, 3, 0, 1, 1, 6},  {963, 8, 3, 1, 1, 1, 6},
+    {955, 6, 3, 0, 1, 1, 6},  {965, -6, 3, 1, 1, 1, 6}, {975, 0, 0, 0, 3, 2, 6},  {976, 0, 0, 1, 3, 2, 6},
+    {977, 4, 0, 0, 3, 2, 6},  {978, -4, 0, 1, 3, 2, 6}, {979, -2, 1, 0, 3, 2, 6}, {980, 2, 1, 1, 3, 2, 6},
+    {981, 0, 0, 0, 2, 2, 6},  {982, 0, 0, 1, 2, 2, 6},  {983, 2, 0, 0, 2, 2, 6},  {984, -2, 0, 1, 2, 2, 6},
+    {985, 4, 0, 0, 2, 2, 6},  {986, -4, 0, 1, 2, 2, 6}, {987, 6, 0, 0, 2, 2, 6},  {988, -6, 0, 1, 2, 2, 6},
+    {989, -2, 1, 0, 2, 2, 6}, {990, 2, 1, 1, 2, 2, 6},  {885, 0, 1, 0, 1, 2, 1},  {886, 0, 1, 1, 1, 2, 1},
+    {903, -4, 0, 1, 1, 2, 1}, {904, 4, 0, 0, 1, 2, 1},  {905, 4, 1, 1, 1, 2, 1},  {906, -4, 1, 0, 1, 2, 1},
+    {869, 0, 0, 0, 2, 3, 1},  {870, 2, 0, 0, 2, 3, 1},  {871, 4, 0, 0, 2, 3, 1},  {872, 6, 0, 0, 2, 3, 1},
+    {873, -2, 0, 0, 2, 1, 1}, {874, 0, 0, 1, 2, 3, 1},  {875, 2, 0, 1, 2, 1, 1},  {876, -6, 0, 1, 2, 3, 1},
+    {877, -4, 0, 1, 2, 3, 1}, {878, -2, 0, 1, 2, 3, 1}, {879, 0, 1, 0, 2, 3, 1},  {880, 2, 1, 0, 2, 3, 1},
+    {881, -2, 1, 0, 2, 3, 1}, {882, 0, 1, 1, 2, 3, 1},  {883, 2, 1, 1, 2, 3, 1},  {884, -2, 1, 1, 2, 3, 1},
+    {867, -2, 0, 1, 2, 2, 1}, {868, 2, 0, 0, 2, 2, 1},  {907, 0, 2, 0, 4, 6, 6},  {908, 0, 2, 1, 4, 6, 6},
+    {887, 0, 0, 0, 6, 7, 6},  {888, 2, 0, 0, 6, 7, 6},  {889, 4, 0, 0, 6, 7, 6},  {890, 6, 0, 0, 6, 7, 6},
+    {891, -2, 0, 0, 6, 1, 6}, {892, 0, 0, 1, 6, 7, 6},  {893, 2, 0, 1, 6, 1, 6},  {894, -6, 0, 1, 6, 7, 6},
+    {895, -4, 0, 1, 6, 7, 6}, {896, -2, 0, 1, 6, 7, 6}, {909, 0, 0, 0, 6, 6, 4},  {910, 0, 0, 1, 6, 6, 4},
+    {897, 0, 1, 0, 6, 7, 6},  {898, 2, 1, 0, 6, 7, 6},  {899, -2, 1, 0, 6, 3, 6}, {900, 0, 1, 1, 6, 7, 6},
+    {901, 2, 1, 1, 6, 3, 6},  {902, -2, 1, 1, 6, 7, 6}, {991, 0, 0, 0, 6, 4, 6},  {992, 0, 0, 1, 6, 4, 6},
+    {993, 2, 0, 0, 6, 4, 6},  {994, -2, 0, 1, 6, 4, 6}, {995, 4, 0, 0, 6, 4, 6},  {996, -4, 0, 1, 6, 4, 6},
+    {997, 6, 0, 0, 6, 4, 6},  {998, -6, 0, 1, 6, 4, 6},
+};
+
+int CurrentAnim(const Footballer *f)
+{
+    const Man *m = Footballer_GetMan(f);
+    return m ? ManAnim_GetAnimId(m) : -1;
 }
+
+// The kicker is in an animation that is not a plain one.
+int InNonPlainAnim(const Footballer *f)
+{
+    const int a = CurrentAnim(f);
+    return a >= 0 && (AnimProp_Flag13(a) || AnimProp_Flag14(a));
+}
+
+} // namespace
 
 void KickExec_SetSetPieceAim(float angle) { s_aim = angle; }
 float KickExec_GetSetPieceAim() { return s_aim; }
 
-void KickExec_Init() {}
+void KickExec_Init()
+{
+    const float k[5] = {25.0f, 30.0f, 0.25f, 0.2f, 80.0f};
+    for (int i = 0; i < 5; i++) s_tuning[i] = k[i];
+    const float arcs[4][2] = {{22.5f, 90.0f}, {-22.5f, 22.5f}, {-78.75f, -22.5f}, {-90.0f, -78.75f}};
+    for (int c = 0; c < 4; c++)
+        for (int b = 0; b < 2; b++) s_arcs[c][b] = arcs[c][b];
+}
 void KickExec_InitPowerKick() {}
 void KickExec_InitRestartKick() {}
 void KickExec_InitHook() {}
@@ -15,4 +93,266 @@ void KickExec_StartHook() {}
 void KickExec_Reset() {}
 void KickExec_UpdateMarker(Footballer *) {}
 
-int KickExec_PowerKick(ActionPlan *, BallState *, Footballer *, float) { return 1452; }
+int KickExec_PowerKick(ActionPlan *, BallState *, Footballer *, float) { return ACTION_NO_ANIM; }
+
+float KickExec_GetTuning(int index) { return index >= 0 && index < 5 ? s_tuning[index] : 0.0f; }
+void KickExec_SetTuning(int index, float value)
+{
+    if (index >= 0 && index < 5) s_tuning[index] = value;
+}
+float KickExec_GetArc(int turnClass, int bound)
+{
+    if (turnClass < 0 || turnClass > 3 || bound < 0 || bound > 1) return 0.0f;
+    return s_arcs[turnClass][bound];
+}
+
+const KickAnimRow *KickExec_GetRow(int i) { return i >= 0 && i < KICKEXEC_ROWS ? &kRows[i] : nullptr; }
+
+int KickExec_AngleToSector(float angle)
+{
+    const float a = Angle_Wrap(angle);
+    int i = (int)std::floor((a + kPi) * 16.0f / (2.0f * kPi) + 1.0f);
+    i &= ~1;
+    return (((12 - i) % 16) + 16) % 16;
+}
+
+int KickExec_ClassifyTurn(float facing, float direction, int mode)
+{
+    const float rel = Angle_Wrap(facing - direction);
+    const int r = ((KickExec_AngleToSector(rel) - 4) % 16 + 16) % 16;
+    int c = 0;
+    if (r == 4 || r == 12) c = 1;
+    else if (r == 6 || r == 8 || r == 10) c = 2;
+    if (((Angle_ToSector16(rel) - 4) % 16 + 16) % 16 == 8) c = 3;
+    if (mode == 1 && c == 1) c = 0;
+    if (mode == 2 && (c == 2 || c == 3)) c = 4;
+    return c;
+}
+
+void KickExec_FlipByFoot(KickParams *kick, int footCode, int crossFlag)
+{
+    if (!kick) return;
+    const bool right = footCode == 1 || footCode == 3;
+    if (right != (crossFlag == 1)) {
+        if (kick->direction > 0.0f) kick->direction = -kick->direction;
+        if (kick->sidespin > 0.0f) kick->sidespin = -kick->sidespin;
+    } else {
+        if (kick->direction < 0.0f) kick->direction = -kick->direction;
+        if (kick->sidespin < 0.0f) kick->sidespin = -kick->sidespin;
+    }
+}
+
+int KickExec_RelativeSector(const Footballer *f, float direction)
+{
+    return Angle_ToSignedSector(Angle_Wrap(direction - Footballer_GetEndHeading(f)), 8);
+}
+
+int KickExec_StanceClass(const Footballer *f)
+{
+    if (!SetPieceState_IsInProgress() && !InNonPlainAnim(f)) return 1;
+    const int a = CurrentAnim(f);
+    return a >= 0 && AnimProp_Flag41(a) ? 4 : 2;
+}
+
+int KickExec_IsFootClass(int footClass) { return footClass == 0 || footClass == 2; }
+int KickExec_IsRightFoot(int footCode) { return footCode == 1 || footCode == 3; }
+
+int KickExec_GenericKickAnim(int anim)
+{
+    if (anim == 887 || (anim >= 911 && anim <= 918)) return anim;
+    if (anim < 867 || anim > 972) return anim;
+    if (anim <= 886) return 799;
+    if (anim <= 910) return 793;
+    if (anim <= 946) return 798;
+    return 792;
+}
+
+int KickExec_SectorDistance(int rowSector, int s)
+{
+    if (rowSector < 0 && s == 8) return std::abs(std::abs(rowSector) - 8);
+    if (rowSector == 8 && s < 0) return 8 + s;
+    return std::abs(rowSector - s);
+}
+
+int KickExec_PickKickAnim(Footballer *f, float direction, int powerMask, int playMask, int footClass, int foot)
+{
+    const int s = KickExec_RelativeSector(f, direction);
+    const int stance = KickExec_StanceClass(f);
+    int m = 8;
+    for (const KickAnimRow &r : kRows) {
+        const int d = KickExec_SectorDistance(r.sector, s);
+        if (d < m) m = d;
+    }
+    int cand[KICKEXEC_ROWS];
+    int n = 0;
+    int fallback = -1;
+    for (int t = 0; t <= 2 && n == 0; t += 2) {
+        for (int i = 0; i < KICKEXEC_ROWS; i++) {
+            const KickAnimRow &r = kRows[i];
+            if (KickExec_SectorDistance(r.sector, s) > m + t) continue;
+            if (fallback < 0 && r.crossKey != 3) fallback = i;
+            if ((r.powerMask & powerMask) && (r.playMask & playMask) && (r.stanceMask & stance)) cand[n++] = i;
+        }
+    }
+    int k = 0;
+    for (int i = 0; i < n; i++)
+        if (kRows[cand[i]].foot == foot) cand[k++] = cand[i];
+    n = k;
+    if (footClass != 4) {
+        k = 0;
+        for (int i = 0; i < n; i++)
+            if (kRows[cand[i]].crossKey == footClass) k++;
+        if (k > 0) {
+            k = 0;
+            for (int i = 0; i < n; i++)
+                if (kRows[cand[i]].crossKey == footClass) cand[k++] = cand[i];
+            n = k;
+        }
+    }
+    if (n > 0) {
+        int pick = GameRandom_SequenceRange(0, n);
+        if (pick < 0 || pick >= n) pick = 0;
+        return kRows[cand[pick]].anim;
+    }
+    return fallback >= 0 ? kRows[fallback].anim : 919;
+}
+
+int KickExec_RunVariant(int anim)
+{
+    static const int16_t kMap[][2] = {{919, 949}, {921, 951}, {922, 952}, {923, 953}, {928, 954}, {929, 956},
+                                      {930, 955}, {931, 957}, {933, 959}, {935, 961}, {936, 962}, {937, 963},
+                                      {938, 964}, {939, 965}, {940, 966}, {941, 967}};
+    for (const auto &p : kMap)
+        if (p[0] == anim) return p[1];
+    return anim;
+}
+
+int KickExec_AppendKickAnim(ActionPlan *plan, int anim, Footballer *f, int force, int keep)
+{
+    if (!plan || !f) return 0;
+    const bool fit = SetPieceState_IsInProgress() || InNonPlainAnim(f) || force;
+    if ((fit || !Footballer_HasBall(f)) && !keep) anim = KickExec_RunVariant(anim);
+    plan->flags |= ACTIONPLAN_KEEP_CHAIN;
+    const int ok = ActionChain_AddAnimAtRate(&plan->chain, anim, 1.0f);
+    if (ok && fit) {
+        ChainMeasure m;
+        ActionChain_FitToTarget(&m, plan, f, 0, 0);
+    }
+    return ok;
+}
+
+int KickExec_ChooseKickAnim(ActionPlan *plan, Footballer *f, float direction, int footCode, int crossFlag,
+                            int powerMask, int playMask)
+{
+    int foot = footCode;
+    if (foot == 2) foot = 0;
+    if (foot == 3) foot = 1;
+    const int footClass = crossFlag == 0 ? 0 : crossFlag == 1 ? 1 : 4;
+    const int anim = KickExec_PickKickAnim(f, direction, powerMask, playMask, footClass, foot);
+    // An animation that is not loaded starts nothing.
+    return KickExec_AppendKickAnim(plan, anim, f, 0, 1) ? anim : ACTION_NO_ANIM;
+}
+
+void KickExec_KeepOutOfOwnGoal(const Vector4 *kicker, float direction, int attackSign, float radius, float margin,
+                               int *outChanged, float *outDirection)
+{
+    float d = direction;
+    const float gx = -(float)attackSign * 52.46f;
+    const float dx = gx - kicker->x, dz = -kicker->z;
+    if (dx * dx + dz * dz <= radius * radius) {
+        const float half = margin + 3.84f;
+        const float a = std::atan2(half - kicker->z, gx - kicker->x);
+        const float b = std::atan2(-half - kicker->z, gx - kicker->x);
+        if (Angle_IsBetween(direction, a, b, 0)) {
+            // Toward the nearer bound.
+            const float da = std::fabs(Angle_Wrap(direction - a)), db = std::fabs(Angle_Wrap(direction - b));
+            d = da <= db ? a : b;
+        }
+    }
+    if (outChanged) *outChanged = std::fabs(Angle_Wrap(d - direction)) > 0.001f ? 1 : 0;
+    if (outDirection) *outDirection = d;
+}
+
+void KickExec_PostArcTest(const Vector4 *position, float angle, int attackSign, int *outInside, float *outA,
+                          float *outB)
+{
+    const float gx = (float)attackSign * 52.46f;
+    const float a = std::atan2(3.84f - position->z, gx - position->x);
+    const float b = std::atan2(-3.84f - position->z, gx - position->x);
+    if (outA) *outA = a;
+    if (outB) *outB = b;
+    if (outInside) *outInside = Angle_IsBetween(angle, a, b, 0);
+}
+
+int KickExec_PickAllowedDirection(const Footballer *f, float direction, int allowed, float *outDirection,
+                                  int preferLeft)
+{
+    const float facing = Footballer_GetEndHeading(f);
+    const float rel = Angle_Wrap(direction - facing);
+    const int own = KickExec_ClassifyTurn(facing, direction, 0);
+    // The arcs measure 90 degrees less the angle off the facing.
+    const float e = 90.0f - std::fabs(rel) / kDeg;
+    int pick = -1;
+    float bound = 0.0f;
+    for (int step = 0; step < 4 && pick < 0; step++) {
+        float best = 1e9f;
+        for (int side = -1; side <= 1; side += 2) {
+            const int c = own + side * step;
+            if (c < 0 || c > 3 || !(allowed & (1 << c))) continue;
+            float b = std::fabs(e - s_arcs[c][0]) < std::fabs(e - s_arcs[c][1]) ? s_arcs[c][0] : s_arcs[c][1];
+            if (e >= s_arcs[c][0] && e <= s_arcs[c][1]) b = e;
+            const float dist = std::fabs(e - b);
+            if (pick < 0 || dist < best - 0.1f / kDeg ||
+                (std::fabs(dist - best) <= 0.1f / kDeg && (preferLeft ? side < 0 : side > 0))) {
+                pick = c;
+                best = dist;
+                bound = b;
+            }
+            if (step == 0) break;
+        }
+    }
+    if (pick < 0) return -1;
+    if (outDirection) {
+        const float r = (90.0f - bound) * kDeg;
+        *outDirection = Angle_Wrap(facing + (rel < 0.0f ? -r : r));
+    }
+    return pick;
+}
+
+void KickExec_MateGeometry(KickMateGeometry *out, const Footballer *f, const Vector4 *kicker, float direction)
+{
+    if (!out || !f) return;
+    *out = KickMateGeometry{};
+    const int team = Footballer_GetTeam(f);
+    for (int s = 0; s < 11; s++) {
+        if (s == Footballer_GetSlot(f) || !MatchEntities_IsManActive(team, s)) continue;
+        const Vector4 *p = Footballer_GetPosition(MatchEntities_GetMan(team, s));
+        const float dx = p->x - kicker->x, dz = p->z - kicker->z;
+        out->valid[s] = 1;
+        out->distance[s] = std::sqrt(dx * dx + dz * dz);
+        out->angle[s] = std::atan2(dz, dx);
+        out->relative[s] = Angle_Wrap(out->angle[s] - direction);
+        out->dx[s] = dx;
+        out->dz[s] = dz;
+        out->x[s] = p->x;
+        out->sector[s] = Angle_ToSector16(out->angle[s]);
+        out->sector8[s] = Angle_ToSector(out->angle[s], 8);
+    }
+}
+
+int KickExec_PathIndexAtHeight(Vector4 *out, float height, int start)
+{
+    const int n = BallPath_GetLength();
+    for (int i = start < 0 ? 0 : start; i + 1 < n; i++) {
+        const BallPathPoint *a = BallPath_GetPoint(i), *b = BallPath_GetPoint(i + 1);
+        if (!a || !b) break;
+        const float ya = a->position.y - height, yb = b->position.y - height;
+        if ((ya > 0.0f) == (yb > 0.0f)) continue;
+        const float t = ya / (ya - yb);
+        if (out)
+            *out = Vector4{a->position.x + t * (b->position.x - a->position.x), height,
+                           a->position.z + t * (b->position.z - a->position.z), 1.0f};
+        return i + 1;
+    }
+    return -1;
+}

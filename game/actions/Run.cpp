@@ -110,3 +110,6 @@ int Run_TurnTowards(ActionPlan *, const Vector4 *, Footballer *) { return 1452; 
 int Run_FaceAndIdle(ActionChain *, const Vector4 *, Footballer *) { return 1452; }
 int Run_ChooseSettleAnim(ActionPlan *, const Vector4 *, Footballer *, int) { return 1452; }
 int Run_PlayFootedAnim(ActionPlan *, Footballer *) { return 1452; }
+
+int Run_IsStepForced(const Footballer *) { return 0; }
+float Run_GetTouchPace(const Footballer *) { return 1.0f; }

@@ -9,6 +9,11 @@ struct Footballer;
 // 1 when the man's current animation is one of the special runs (1300,
 // 1301, 1303, 1304, 1310-1313, 1320-1323, 1330-1333, 1340, 1341).
 int Run_IsSpecialRunAnim(const Footballer *f);
+// The dribble step's touch: whether the step was forced and the pace the
+// touch's power is scaled by. The dribble steps are not built yet: no step
+// is forced and the pace is 1.
+int Run_IsStepForced(const Footballer *f);
+float Run_GetTouchPace(const Footballer *f);
 // The signed offset (-7 to 8) of the angle's 8-way compass sector from
 // straight ahead (sector 4).
 int Run_TurnSectorDelta(float angle);

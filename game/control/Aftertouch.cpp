@@ -1,28 +1,358 @@
 #include "game/control/Aftertouch.h"
 
-int Aftertouch_IsActive() { return 0; }
-int Aftertouch_GetKind() { return 0; }
+#include "game/actions/AnimProp.h"
+#include "game/characters/ManAnim.h"
+#include "game/common/Tweak.h"
+#include "game/control/ActiveMan.h"
+#include "game/control/PadInput.h"
+#include "game/control/PadSlot.h"
+#include "game/control/Selection.h"
+#include "game/keeper/GKPlan.h"
+#include "game/match/Ball.h"
+#include "game/match/BallTypes.h"
+#include "game/match/Footballer.h"
+#include "game/match/GoalFrame.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/Possession.h"
+#include "game/match/SetPieceState.h"
 
-void Aftertouch_ApplyToKick(KickParams *) {}
+#include <cmath>
 
 namespace {
-const Footballer *s_kicker;
-int s_kind;
+
+constexpr float kPi = 3.1415927f;
+constexpr float kDeg = 0.017453292f;
+constexpr float kSpinUnits = 5000.0f;
+
+AftertouchState s;
+
+void Defaults()
+{
+    s = AftertouchState{};
+    s.kickAngle = g_tweak.kickAngleDefaultDeg;
+    s.padSlot = -1;
+    s.postWindow = 50.0f;
+}
+
+void SetRates()
+{
+    const float w = g_tweak.windowTimeInFrames > 0.0f ? g_tweak.windowTimeInFrames : 1.0f;
+    s.pullRate = g_tweak.kickAnglePullbackMax / w;
+    s.bendRate = g_tweak.maxBend / w;
+    s.dipRate = g_tweak.maxTopspinOnDip / w;
+}
+
+int StickNow(float *angle)
+{
+    float x, y;
+    return Aftertouch_ReadStick(s.padSlot, &x, &y, angle);
+}
+
+float Elevation() { return std::fmax(s.pullAngle, s.kickAngle) * kDeg; }
+
+int InTriangle(float px, float pz, float ax, float az, float bx, float bz, float cx, float cz)
+{
+    const float d1 = (px - bx) * (az - bz) - (ax - bx) * (pz - bz);
+    const float d2 = (px - cx) * (bz - cz) - (bx - cx) * (pz - cz);
+    const float d3 = (px - ax) * (cz - az) - (cx - ax) * (pz - az);
+    const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    return !(neg && pos);
+}
+
+void FlightSteer(BallState *ball)
+{
+    float stickAngle = 0.0f;
+    const int pushed = s.padSlot >= 0 && StickNow(&stickAngle);
+    float side = 0.0f, back = 0.0f;
+    if (pushed) {
+        const float a = Aftertouch_WrapAngle(s.reference - stickAngle);
+        side = std::sin(a);
+        back = -std::cos(a);
+    }
+    if (s.kind == 4) back = 0.0f;
+    if ((s.bend > 1.0f && side < 0.0f) || (s.bend < -1.0f && side > 0.0f)) side = 0.0f;
+    if (s.padSlot < 0) {
+        s.pullLocked = 1;
+        back = 0.0f;
+    } else if (s.pullLocked) {
+        if (back < 0.0f) s.dip += back * s.dipRate;
+    } else if (back < 0.0f) {
+        back = 0.0f;
+    } else if (back > 0.0f) {
+        s.pullLocked = 1;
+    }
+    s.bend += s.bendRate * side;
+    if (std::fabs(back) > 0.0001f && s.pullAngle < g_tweak.kickAnglePullbackMax) {
+        s.pullAngle = std::fmax(s.pullAngle + back * s.pullRate, 0.0f);
+        s.elevationChanged = 1;
+    } else {
+        s.elevationChanged = 0;
+    }
+    if (s.padSlot < 0) {
+        s.pullAngle = std::fmax(s.pullAngle, 1.5f);
+        s.dip = 0.0f;
+    }
+    if (!s.applied || !ball) return;
+    if (s.elevationChanged) {
+        const float h = std::sqrt(ball->velocity.x * ball->velocity.x + ball->velocity.z * ball->velocity.z);
+        ball->velocity.y = h * std::tan(Elevation());
+        Ball_SetTopSpin(ball, s.dip / kSpinUnits);
+    }
+    Ball_SetSideSpin(ball, s.bend / kSpinUnits);
+    Ball_SetMotionChanged(ball);
+}
+
+void DeflectionSteer(BallState *ball)
+{
+    float stickAngle = 0.0f;
+    if (!ball || s.padSlot < 0 || !StickNow(&stickAngle)) return;
+    const float d = Aftertouch_DeflectAngle(stickAngle, s.reference, g_tweak.maxSlideDeflectAngle, nullptr);
+    const float h = std::sqrt(ball->velocity.x * ball->velocity.x + ball->velocity.z * ball->velocity.z);
+    ball->velocity.x = h * std::cos(d);
+    ball->velocity.z = h * std::sin(d);
+    Ball_SetMotionChanged(ball);
+}
+
+void Chip()
+{
+    Footballer *holder = Possession_GetHolder();
+    if (Possession_HasTeamPossession() && holder) {
+        Selection_DisallowMan(holder, 7);
+        if (ActiveMan_IsHumanControlled(Footballer_GetTeam(holder), Footballer_GetSlot(holder)))
+            Footballer_SetActionKind(holder, 13);
+    }
+    s.chipMade = 0;
+    Aftertouch_End(0);
+}
+
 } // namespace
+
+int Aftertouch_IsActive() { return s.active; }
+int Aftertouch_GetKind() { return s.kind; }
+int Aftertouch_WasChipped() { return s.chipMade; }
+const AftertouchState *Aftertouch_GetState() { return &s; }
+
+float Aftertouch_WrapAngle(float angle)
+{
+    while (angle >= kPi) angle -= 2.0f * kPi;
+    while (angle < -kPi) angle += 2.0f * kPi;
+    return angle;
+}
+
+int Aftertouch_ReadStick(int padSlot, float *outX, float *outY, float *outAngle)
+{
+    float x = 0.0f, y = 0.0f;
+    if (padSlot >= 0 && s.kicker) {
+        const int port = PadSlot_GetTeamPad(Footballer_GetTeam(s.kicker), padSlot);
+        if (port >= 0) PadInput_ReadStick(port, &x, &y);
+    }
+    if (outX) *outX = x;
+    if (outY) *outY = y;
+    if (outAngle) *outAngle = std::atan2(-y, x);
+    const float dz = g_tweak.stickDeadzone;
+    return (std::fabs(x) < dz && std::fabs(y) < dz) ? 0 : 1;
+}
+
+float Aftertouch_DeflectAngle(float stickAngle, float reference, float maxDeg, float *outFactor)
+{
+    const float c = Aftertouch_WrapAngle(stickAngle - reference);
+    const float half = maxDeg * 0.5f * kDeg;
+    const float ac = std::fabs(c);
+    float factor = 1.0f;
+    if (ac > half) factor = half < kPi ? 1.0f - (ac - half) / (kPi - half) * 0.9f : 1.0f;
+    if (outFactor) *outFactor = factor;
+    const float clamped = c < -half ? -half : c > half ? half : c;
+    return Aftertouch_WrapAngle(reference + clamped);
+}
+
+int AutoLoft_GetZone(const BallState *ball)
+{
+    if (!ball) return -1;
+    const Footballer *holder = Possession_FindHolder();
+    const float sg = holder ? (float)MatchEntities_GetAttackSign(Footballer_GetTeam(holder)) : 1.0f;
+    const float x = ball->position.x, y = ball->position.y, z = ball->position.z;
+    const float own = -sg * 52.46f;
+    const float depth = g_tweak.autoLoftDefenseAreaHeight, halfWidth = g_tweak.autoLoftDefenseAreaWidth * 0.5f;
+    const float inner = -sg * (52.46f - depth);
+    const bool inBoxX = (x - own) * (x - inner) <= 0.0f;
+    if (y >= 0.05f && y <= 0.15f && inBoxX && std::fabs(z) <= halfWidth) return 0;
+    for (float side = -1.0f; side <= 1.0f; side += 2.0f) {
+        if (InTriangle(x, z, own, side * 20.5f, own, side * 34.8025f, -sg * (52.46f - 16.0f), side * 20.5f)) return 0;
+        const float goal = sg * 52.46f;
+        if (InTriangle(x, z, goal, side * 34.8025f, goal, side * (34.8025f - g_tweak.autoLoftAttackAreaWidth),
+                       sg * (52.46f - g_tweak.autoLoftAttackAreaHeight), side * 34.8025f))
+            return 1;
+    }
+    return -1;
+}
+
+void AutoLoft_Apply()
+{
+    const int type = SetPieceState_IsInProgress() ? SetPieceState_GetRestartType() : -1;
+    if (type == RESTART_GOAL_KICK) s.kickAngle = g_tweak.defendAutoloftAngle;
+    else if (type == RESTART_CORNER) s.kickAngle = g_tweak.attackAutoloftAngle;
+    else if (AutoLoft_GetZone(MatchEntities_GetBall()) == 1) s.kickAngle = g_tweak.attackAutoloftAngle;
+}
+
+void Aftertouch_Arm(int deflectKind, Footballer *f)
+{
+    s.pending = 1;
+    s.kicker = f;
+    s.deflectKind = deflectKind;
+    int slot = -1;
+    if (!f || !ActiveMan_GetSlotOfFootballer(f, &slot)) slot = -1;
+    s.padSlot = slot;
+}
 
 void Aftertouch_Start(const Footballer *f, int kind)
 {
-    s_kicker = f;
-    s_kind = kind;
+    if (!f || (s.active && s.kicker == f)) return;
+    s.kickAngle = g_tweak.kickAngleDefaultDeg;
+    s.kicker = f;
+    s.window = g_tweak.windowTimeInFrames;
+    s.applied = 0;
+    if (!s.pending) {
+        int slot = -1;
+        if (!ActiveMan_GetSlotOfFootballer(f, &slot)) slot = -1;
+        s.padSlot = slot;
+    }
+    s.pending = 0;
+    if (s.padSlot < 0) {
+        s.reference = 0.0f;
+    } else {
+        float angle = 0.0f;
+        const int pushed = StickNow(&angle);
+        s.reference = angle;
+        if (!pushed) {
+            if (!SetPieceState_IsInProgress()) {
+                Aftertouch_End(0);
+                return;
+            }
+            AutoLoft_Apply();
+            s.active = 1;
+            s.kind = kind;
+            SetRates();
+            s.reference = SetPieceState_GetAimAngle();
+            return;
+        }
+        s.stickPushedAtStart = 1;
+    }
+    s.kind = kind;
+    s.active = 1;
+    switch (kind) {
+    case 1:
+        AutoLoft_Apply();
+        SetRates();
+        break;
+    case 2:
+    case 3:
+        s.pullRate = s.bendRate = s.dipRate = 0.0f;
+        s.window = kind == 2 ? 3.0f : 2.0f;
+        s.postWindow = 0.0f;
+        s.reference = Footballer_GetStartMoveDir(f);
+        if (kind == 2) s.pullAngle = 0.0f;
+        break;
+    case 4:
+        SetRates();
+        s.window *= 1.3f;
+        s.reference = SetPieceState_GetAimAngle();
+        s.kickAngle = 8.0f;
+        break;
+    case 5:
+        AutoLoft_Apply();
+        SetRates();
+        s.window = 50.0f;
+        s.reference = SetPieceState_GetAimAngle();
+        break;
+    default:
+        break;
+    }
 }
-int Aftertouch_GetStartKind() { return s_kind; }
-const Footballer *Aftertouch_GetStartKicker() { return s_kicker; }
 
-void Aftertouch_Init()
+int Aftertouch_IsChip()
 {
-    s_kicker = nullptr;
-    s_kind = 0;
+    float angle;
+    return s.stickPushedAtStart && s.active && std::fabs(s.bend) <= 0.5f &&
+           s.pullAngle <= g_tweak.kickAngleDefaultDeg + 0.0001f && !StickNow(&angle);
 }
-void Aftertouch_Update() {}
 
-void Aftertouch_Arm(int, Footballer *) {}
+void Aftertouch_OnKick(KickParams *kick)
+{
+    if (!kick || !s.active || s.applied) return;
+    s.applied = 1;
+    float stickAngle = 0.0f;
+    switch (s.kind) {
+    case 2:
+        if (StickNow(&stickAngle))
+            kick->direction = Aftertouch_DeflectAngle(stickAngle, s.reference, g_tweak.maxVolleyDeflectAngle, nullptr);
+        break;
+    case 3:
+        if (StickNow(&stickAngle)) {
+            const bool slide = s.deflectKind == 0;
+            float factor = 1.0f;
+            kick->direction = Aftertouch_DeflectAngle(
+                stickAngle, s.reference, slide ? g_tweak.maxSlideDeflectAngle : g_tweak.maxTackleDeflectAngle, &factor);
+            kick->power = (slide ? g_tweak.powerOnSlideLooseDeflect : g_tweak.powerOnSlideTackleDeflect) * factor;
+        }
+        break;
+    case 4:
+        kick->elevation = Elevation();
+        kick->sidespin = s.bend / kSpinUnits;
+        if (kick->power < 10.0f) kick->power = 10.0f;
+        break;
+    case 1:
+    case 5: {
+        const int touch = s.kicker ? Footballer_GetTouchKind(s.kicker) : 0;
+        if (touch == 10 || touch == 7) break;
+        if (Aftertouch_IsChip() && s.padSlot >= 0) {
+            Chip();
+            return;
+        }
+        kick->elevation = Elevation();
+        kick->sidespin = s.bend / kSpinUnits;
+        if (g_tweak.bananaBendEffect && std::fabs(kick->sidespin) > 0.001f) {
+            const float turn = 4.0f * g_tweak.maxBend / kSpinUnits;
+            kick->direction = Aftertouch_WrapAngle(kick->direction + (kick->sidespin > 0.0f ? turn : -turn));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Aftertouch_End(int resetKeepers)
+{
+    Defaults();
+    if (resetKeepers) {
+        GKPlan_ResetTeam(0);
+        GKPlan_ResetTeam(1);
+    }
+}
+
+void Aftertouch_Init() { Defaults(); }
+
+void Aftertouch_Update()
+{
+    if (!g_tweak.enableAftertouch || (!s.active && !s.pending)) return;
+    if (s.pending && !s.active) {
+        const Man *m = s.kicker ? Footballer_GetMan(s.kicker) : nullptr;
+        if (m && AnimProp_Flag51(ManAnim_GetAnimId(m))) Aftertouch_End(0);
+        return;
+    }
+    const Footballer *holder = Possession_FindHolder();
+    if ((holder && holder != s.kicker) || Possession_WasDeflectedLastFrame() || GoalFrame_WasHitThisFrame()) {
+        Aftertouch_End(0);
+        return;
+    }
+    s.chipMade = 0;
+    BallState *ball = MatchEntities_GetBall();
+    if (s.window >= 0.0f) {
+        if (s.kind == 1 || s.kind == 4 || s.kind == 5) FlightSteer(ball);
+        else if (s.kind == 2) DeflectionSteer(ball);
+    } else {
+        Aftertouch_End(s.kind == 1);
+        return;
+    }
+    s.window -= 1.0f;
+}

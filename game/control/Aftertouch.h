@@ -1,27 +1,60 @@
-// Aftertouch after a kick. A stand-in until user control is built: no
-// window ever opens, so kicks are left as they are.
+// Aftertouch and auto-loft. After a human kick the stick keeps acting on
+// the ball for a short window: sideways bends the flight, pulled back lifts
+// it, pushed forward after a pull makes it dip. Volley, header and tackle
+// deflections get a one-off steer instead. One aftertouch is open at a
+// time, read from the controller of the kicker's pad slot. Auto-loft gives
+// crosses from the attacking corners and goal kicks a higher minimum loft.
 #pragma once
+
+struct KickParams;
+struct Footballer;
+struct BallState;
+struct Vector4;
+
+struct AftertouchState {
+    int active, pending, applied, pullLocked;
+    const Footballer *kicker;
+    int kind, deflectKind, padSlot;
+    float window, postWindow;
+    float kickAngle, pullAngle, bend, dip; // degrees; spin units (5000 a unit of spin)
+    float pullRate, bendRate, dipRate;
+    float reference; // radians
+    int stickPushedAtStart, elevationChanged, chipMade;
+};
 
 // 1 while an aftertouch window is open.
 int Aftertouch_IsActive();
 // The kind of the open aftertouch (kind 4 counts as a penalty situation).
 int Aftertouch_GetKind();
+int Aftertouch_WasChipped();
+const AftertouchState *Aftertouch_GetState();
 
-struct KickParams;
-// Adjusts the kick parameters by the open aftertouch's kind, once per window.
-void Aftertouch_ApplyToKick(KickParams *kick);
+// Shapes the kick being applied by the open aftertouch's kind; once.
+void Aftertouch_OnKick(KickParams *kick);
 
-struct Footballer;
-// Opens the aftertouch window for the kicker; no window opens yet. The last
-// kicker and kind asked for are kept.
+// Opens the window for the kicker (below); nothing when the same kicker's
+// aftertouch is already open.
 void Aftertouch_Start(const Footballer *f, int kind);
-int Aftertouch_GetStartKind();
-const Footballer *Aftertouch_GetStartKicker();
+// A human-controlled man starts a deflecting action (deflect kind 0 slide,
+// 1 tackle): his aftertouch waits for the contact.
+void Aftertouch_Arm(int deflectKind, Footballer *f);
+// Every value back to its start; with resetKeepers the keepers' plans too.
+void Aftertouch_End(int resetKeepers);
 // Per-match entries and steps called by the match handler.
 void Aftertouch_Init();
 void Aftertouch_Update();
 
-struct Footballer;
-// A human-controlled man starts a deflecting action: his aftertouch waits
-// for the contact with the deflect kind; nothing opens yet.
-void Aftertouch_Arm(int deflectKind, Footballer *f);
+// The stick of a pad slot's controller as pitch components; 1 when pushed
+// (not both components below the dead zone). *outAngle = atan2(-y, x).
+int Aftertouch_ReadStick(int padSlot, float *outX, float *outY, float *outAngle);
+// The deflected direction of a stick angle about a reference within a
+// maximum turn (degrees); *outFactor the power factor.
+float Aftertouch_DeflectAngle(float stickAngle, float reference, float maxDeg, float *outFactor);
+// Into [-pi, pi) by whole turns.
+float Aftertouch_WrapAngle(float angle);
+int Aftertouch_IsChip();
+
+// 0 defence, 1 attack corner, -1 elsewhere.
+int AutoLoft_GetZone(const BallState *ball);
+// The kick angle by the restart type or the ball's zone.
+void AutoLoft_Apply();

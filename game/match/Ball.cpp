@@ -96,7 +96,7 @@ void Ball_Kick(BallState *ball, KickParams *kick)
     MatchStats_SetLastKick(kick);
     ball->kickStartPosition = ball->position;
     ball->justKicked = 1;
-    if (Aftertouch_IsActive()) Aftertouch_ApplyToKick(kick);
+    if (Aftertouch_IsActive()) Aftertouch_OnKick(kick);
 
     // (p, 0, 0, 1) raised by the elevation about z, then turned to the
     // direction about y.

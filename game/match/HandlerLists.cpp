@@ -334,6 +334,11 @@ void UpdateEachMansKickMarker()
     ForEachActiveMan([](Footballer *f) { KickExec_UpdateMarker(f); });
 }
 
+void UpdateEachMansLookFlag()
+{
+    ForEachActiveMan([](Footballer *f) { KickAction_UpdateManLookFlag(Footballer_GetMan(f)); });
+}
+
 void ClearBallMotionChanged() { Ball_ClearMotionChanged(MatchEntities_GetBall()); }
 // The goal frame's per-frame reset, and where the ball starts before it moves.
 void ResetGoalFrame()
@@ -345,6 +350,7 @@ void TestBallAgainstMen() { MenCollision_TestBall(); }
 void TestBallAgainstGoalFrame() { GoalFrame_Test(MatchEntities_GetBall()); }
 void TestBallAgainstStadium() { StadiumCollision_Test(MatchEntities_GetBall()); }
 int BallUpdateAllowed() { return g_tweak.allowBallUpdate ? 1 : 0; }
+void InitBallContact() { BallContact_Init(MatchEntities_GetKickRecord(0)); }
 void UpdateBallContact() { BallContact_Update(MatchEntities_GetKickRecord(0), MatchEntities_GetBall()); }
 
 void ResetBothKeeperPlans()
@@ -448,6 +454,7 @@ const HandlerModuleStep kInit[] = {
     {A, "ActionAnimData_Init", ActionAnimData_Init},
     {A, "KickAction_Init", KickAction_Init},
     {A, "KickAction_InitHook", KickAction_InitHook},
+    {A, "BallContact_Init", InitBallContact},
     {A, "TeamAction_Init", TeamAction_Init},
     {A, "KickAction_ResetTouchRecords", KickAction_ResetTouchRecords},
     {A, "PassChoice_Init", PassChoice_Init},
@@ -828,6 +835,7 @@ const HandlerFrameStep kMen[] = {
     {"MenCollision_PushApart", MenCollision_PushApart, nullptr},
     {"MenCollision_KeepInBounds", MenCollision_KeepInBounds, nullptr},
     {"KickExec_UpdateMarker", UpdateEachMansKickMarker, nullptr},
+    {"KickAction_UpdateManLookFlag", UpdateEachMansLookFlag, nullptr},
 };
 
 const HandlerFrameStep kBall[] = {

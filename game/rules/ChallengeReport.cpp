@@ -71,6 +71,17 @@ void FoulReport_Clear()
     s_position = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
 }
 
-void ChallengeReport_Reset() {}
+void ChallengeReport_Reset() { ChallengeReport_ClearDeflection(); }
 
 int ChallengeReport_GetReactionAnim(const Footballer *) { return 0; }
+
+namespace {
+ChallengeDeflection s_deflection;
+}
+
+void ChallengeReport_SetDeflection(const ChallengeDeflection *d) { s_deflection = d ? *d : ChallengeDeflection{}; }
+const ChallengeDeflection *ChallengeReport_GetDeflection()
+{
+    return s_deflection.result != 0 ? &s_deflection : nullptr;
+}
+void ChallengeReport_ClearDeflection() { s_deflection = ChallengeDeflection{}; }

@@ -5,6 +5,7 @@
 #include "game/actions/ActionAttr.h"
 #include "game/actions/ActionExec.h"
 #include "game/actions/ActionTimer.h"
+#include "game/actions/KickExec.h"
 #include "game/actions/ManAction.h"
 #include "game/characters/AnimBallPos.h"
 #include "game/characters/AnimBank.h"
@@ -68,7 +69,7 @@ bool LoadBank()
     std::vector<AnimBankWriterClip> clips;
     for (int16_t k = 0; k < 4; k++) clips.push_back({k, {}, {}});
     std::vector<AnimBankWriterSlot> slots;
-    const int16_t clipOf[ACTIONBANK_SLOTS] = {0, 1, 2, 3, 3, 1, 0, 0, 1};
+    const int16_t clipOf[ACTIONBANK_SLOTS] = {0, 1, 2, 3, 3, 1, 0, 0, 1, 3};
     for (int i = 0; i < ANIMBANK_SLOTS; i++) {
         const int16_t clip = i < ACTIONBANK_SLOTS ? clipOf[i] : 0;
         const int16_t len = clip == 3 ? 408 : 340;
@@ -77,11 +78,12 @@ bool LoadBank()
     // The kick: approach, first contact at 170, second at 272, away.
     std::vector<std::vector<AnimBankWriterBallKey>> tracks = {
         {{100, 10, 11, 60}, {170, 10, 11, 70}, {272, 10, 11, 72}, {340, 10, 11, 150}},
-        {{100, 10, 11, 60}, {170, 10, 11, 70}, {272, 10, 11, 72}, {340, 10, 11, 150}}};
-    std::vector<int32_t> ballSlots = {ACTIONBANK_KICK, ACTIONBANK_KICK8};
+        {{100, 10, 11, 60}, {170, 10, 11, 70}, {272, 10, 11, 72}, {340, 10, 11, 150}},
+        {{100, 10, 11, 60}, {170, 10, 11, 70}, {340, 10, 11, 150}}};
+    std::vector<int32_t> ballSlots = {ACTIONBANK_KICK, ACTIONBANK_KICK8, ACTIONBANK_KICK1};
     std::vector<uint8_t> bank = AnimBankWriter_Bank(anims);
     std::vector<uint8_t> table = AnimBankWriter_Table(clips, slots);
-    std::vector<uint8_t> balls = AnimBankWriter_BallTracks(ballSlots, tracks, {408, 408});
+    std::vector<uint8_t> balls = AnimBankWriter_BallTracks(ballSlots, tracks, {408, 408, 408});
     if (AnimBank_ParseBank(Block(bank), (uint32_t)bank.size(), "actions bank") != 0) return false;
     if (AnimBank_ParseTable(Block(table), (uint32_t)table.size(), "actions table") != 0) return false;
     AnimBallPos_Init(nullptr);
@@ -101,8 +103,9 @@ bool LoadBank()
     struct Props {
         int slot;
         int property;
-    } props[] = {{ACTIONBANK_KICK8, 8},  {ACTIONBANK_TIMED, 30}, {ACTIONBANK_FLAG3, 3},
-                 {ACTIONBANK_FLAG4, 4},  {ACTIONBANK_RATE, 78},  {ACTIONBANK_TURN, 99}};
+    } props[] = {{ACTIONBANK_KICK8, 8}, {ACTIONBANK_TIMED, 30}, {ACTIONBANK_FLAG3, 3}, {ACTIONBANK_FLAG4, 4},
+                 {ACTIONBANK_RATE, 78}, {ACTIONBANK_TURN, 99},  {ACTIONBANK_KICK, 5},  {ACTIONBANK_KICK, 6},
+                 {ACTIONBANK_KICK1, 5}, {ACTIONBANK_KICK1, 6}};
     for (const Props &p : props) {
         AnimPropRow row = *AnimFlags_GetRow(p.slot);
         AnimFlags_SetRowFlag(&row, p.property, 1);
@@ -147,6 +150,22 @@ ActionBank::~ActionBank()
 }
 
 int ActionBank::Anim(int slot) { return AnimBank_GetAnimId(slot); }
+
+void ActionBank::RouteKicks(int slot)
+{
+    auto route = [slot](int move) {
+        AnimMoveRow row = *AnimFlags_GetMoveRow(move);
+        row.animId = AnimBank_GetAnimId(slot);
+        row.mirrored = 0;
+        AnimFlags_SetMoveRow(move, &row);
+    };
+    for (int i = 0; i < KICKEXEC_ROWS; i++) {
+        route(KickExec_GetRow(i)->anim);
+        route(KickExec_RunVariant(KickExec_GetRow(i)->anim));
+    }
+    for (int m = 911; m <= 918; m++) route(m);
+    route(269);
+}
 
 void ActionBank::SetProperty(int slot, int property, bool on)
 {

@@ -13,6 +13,8 @@
 //   ACTIONBANK_TIMED  the step with property 30 (contact-timed)
 //   ACTIONBANK_FLAG3, ACTIONBANK_FLAG4: the stand with property 3 or 4
 //   ACTIONBANK_RATE   the step with property 78, rate (property 79) 2
+//   ACTIONBANK_KICK1  the kick with both contacts at 170 ms
+// Both kicks carry the contact properties 5 and 6.
 // Move ACTIONBANK_MOVE_BASE + slot plays the slot's animation; the move of
 // ACTIONBANK_MIRROR_MOVE plays the turn step mirrored (the turn step has
 // property 99).
@@ -34,7 +36,8 @@ enum ActionBankSlot {
     ACTIONBANK_FLAG3 = 6,
     ACTIONBANK_FLAG4 = 7,
     ACTIONBANK_RATE = 8,
-    ACTIONBANK_SLOTS = 9,
+    ACTIONBANK_KICK1 = 9,
+    ACTIONBANK_SLOTS = 10,
 };
 constexpr int ACTIONBANK_MOVE_BASE = 100;
 constexpr int ACTIONBANK_MIRROR_MOVE = 99;
@@ -50,6 +53,9 @@ struct ActionBank {
     static int Anim(int slot);
     // Gives a slot's animation a flag property (or takes it away).
     static void SetProperty(int slot, int property, bool on = true);
+    // Every kick move (the kick table's, the strikes and the lead-in) plays
+    // the slot's animation.
+    static void RouteKicks(int slot);
     bool loaded = false;
 };
 

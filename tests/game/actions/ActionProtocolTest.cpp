@@ -1,5 +1,6 @@
 // The action protocol: attribute rows, posting and the frame reset, the plan
 // reset, contact events, start rules and the executor.
+#include "game/actions/KickExec.h"
 #include "game/actions/Action.h"
 #include "game/actions/ActionAttr.h"
 #include "game/actions/ActionChain.h"
@@ -465,10 +466,16 @@ TEST(ActionRequestTest, MoveClassOfCodes)
 
 namespace {
 
-// A kick code whose handler fits nothing: the failed fit releases the
-// holder, and no animation starts.
+// A kick code whose handler fits nothing (no kick animation is loaded): the
+// failed fit releases the holder, and no animation starts.
 TEST_F(ActionProtocolTest, KickCodeWithAFailedFitReleasesTheHolder)
 {
+    for (int i = 0; i < KICKEXEC_ROWS; i++) {
+        const int move = KickExec_GetRow(i)->anim;
+        AnimMoveRow row = *AnimFlags_GetMoveRow(move);
+        row.animId = -1;
+        AnimFlags_SetMoveRow(move, &row);
+    }
     ASSERT_EQ(Possession_RequestControl(man, 1, 0, 1), 1);
     Possession_GainControl();
     ASSERT_EQ(Possession_GetHolder(), man);

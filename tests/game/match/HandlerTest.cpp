@@ -49,7 +49,7 @@ const Expected kInitList[] = {
     {A, "ActiveMan_Init"}, {A, "KickExec_Init"}, {A, "KickExec_InitPowerKick"}, {A, "KickExec_InitRestartKick"},
     {A, "PlayerMarker_Init"}, {A, "Run_ResetTurnBudget"}, {F, "Run_ClearSprintTurnMode"}, {A, "Run_InitStepTables"}, {A, "Run_BuildTurnTables"},
     {A, "PassTarget_Init"}, {A, "PassTarget_InitShotAim"}, {A, "KickExec_InitHook"}, {A, "Support_Init"},
-    {A, "ActionAnimData_Init"}, {A, "KickAction_Init"}, {A, "KickAction_InitHook"}, {A, "TeamAction_Init"},
+    {A, "ActionAnimData_Init"}, {A, "KickAction_Init"}, {A, "KickAction_InitHook"}, {A, "BallContact_Init"}, {A, "TeamAction_Init"},
     {A, "KickAction_ResetTouchRecords"}, {A, "PassChoice_Init"}, {A, "TeamAction_InitHook"}, {A, "ActionUpdate_Init"},
     {A, "ActionTimer_Init"},
     {F, "ActionTimer_InitPassFlags"}, {F, "AISchedule_Init"}, {F, "AISchedule_InitThinkOrder"}, {F, "AISupport_Init"},
@@ -165,6 +165,7 @@ const std::vector<std::string> kPhysicsList = {"Handler_TickMen", "Handler_TickB
 const std::vector<std::string> kMenList = {
     "Footballer_FrameStep", "FootballerAnim_BeginStep", "ActionTimer_UpdateMan", "FootballerAnim_EndStep", "ManSkeleton_Update", "HeadLoad_Update",
     "PitchGrid_Update", "MenCollision_PushApart", "MenCollision_KeepInBounds", "KickExec_UpdateMarker",
+    "KickAction_UpdateManLookFlag",
 };
 const std::vector<std::string> kBallList = {
     "GKShotWatch_BallStep", "Ball_ClearMotionChanged", "GoalFrame_FrameReset", "BallContact_Update",

@@ -1,0 +1,302 @@
+// Aftertouch: the stick steering a kicked ball through the window, the
+// computer's minimum pull, the end checks, deflections, auto-loft zones, the
+// human chip and the challenge deflection's advance.
+#include "game/control/Aftertouch.h"
+
+#include "game/actions/BallContact.h"
+#include "game/common/Tweak.h"
+#include "game/control/ActiveMan.h"
+#include "game/control/PadInput.h"
+#include "game/control/PadSlot.h"
+#include "game/data/MatchInfo.h"
+#include "game/match/Ball.h"
+#include "game/match/Footballer.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/MatchHost.h"
+#include "game/match/Possession.h"
+#include "game/match/SetPieceState.h"
+#include "game/rules/ChallengeReport.h"
+#include "game/world/View.h"
+#include "tests/support/ActionScene.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr float kDeg = 0.017453292f;
+
+class AftertouchTest : public ::testing::Test {
+protected:
+    ActionScene scene;
+    // Port 0 drives side 0; its active man is slot 10.
+    Footballer *kicker = ActionScene::Man(0, 10);
+    Footballer *computer = ActionScene::Man(1, 5);
+    void SetUp() override
+    {
+        View_SetCamera(0);
+        SetPieceState_Reset();
+        MatchInfo_ResetPorts();
+        MatchInfo_SetPort(0, 0, 0, 0);
+        PadSlot_Init();
+        ActiveMan_Init();
+        PadInput_Init();
+        Aftertouch_Init();
+        Stick(0.0f, 0.0f);
+    }
+    void TearDown() override
+    {
+        Aftertouch_Init();
+        MatchInfo_ResetPorts();
+        PadSlot_Init();
+        ActiveMan_Init();
+    }
+    // The stick in pitch terms: x along +x, z along +z.
+    static void Stick(float x, float z)
+    {
+        MatchPadRecord r{};
+        r.amount[16] = x;
+        r.amount[17] = -z;
+        PadInput_UpdatePad(&r, 0);
+    }
+    // A flying ball, 10 m a frame... along +x, and the kick applied.
+    static KickParams Kick()
+    {
+        KickParams k = {20.0f, 0.1f, 0.0f, 0.0f, 0.0f, 0};
+        Aftertouch_OnKick(&k);
+        BallState *ball = ActionScene::Ball();
+        ball->velocity = Vector4{0.5f, 0.0f, 0.0f, 0.0f};
+        return k;
+    }
+};
+
+TEST_F(AftertouchTest, PullingBackLiftsToTheMaximumAndStops)
+{
+    Stick(1.0f, 0.0f);
+    Aftertouch_Start(kicker, 1);
+    ASSERT_EQ(Aftertouch_IsActive(), 1);
+    EXPECT_EQ(Aftertouch_GetState()->padSlot, 0);
+    const KickParams k = Kick();
+    EXPECT_NEAR(k.elevation, 9.0f * kDeg, 1e-6f); // the default loft at the kick
+    Stick(-1.0f, 0.0f);
+    for (int i = 0; i < 40; i++) Aftertouch_Update();
+    EXPECT_NEAR(Aftertouch_GetState()->pullAngle, 28.0f, 1e-3f);
+    Aftertouch_Update();
+    EXPECT_LE(Aftertouch_GetState()->pullAngle, 28.001f);
+    const BallState *ball = ActionScene::Ball();
+    EXPECT_NEAR(ball->velocity.y / 0.5f, std::tan(28.0f * kDeg), 1e-3f);
+    // The window ran out: the aftertouch ends.
+    Aftertouch_Update();
+    EXPECT_EQ(Aftertouch_IsActive(), 0);
+}
+
+TEST_F(AftertouchTest, PushingForwardOnlyAfterAPullLowersAndDips)
+{
+    Stick(1.0f, 0.0f);
+    Aftertouch_Start(kicker, 1);
+    Kick();
+    for (int i = 0; i < 5; i++) Aftertouch_Update(); // forward first: nothing
+    EXPECT_FLOAT_EQ(Aftertouch_GetState()->pullAngle, 0.0f);
+    EXPECT_FLOAT_EQ(Aftertouch_GetState()->dip, 0.0f);
+    Stick(-1.0f, 0.0f);
+    for (int i = 0; i < 3; i++) Aftertouch_Update();
+    EXPECT_NEAR(Aftertouch_GetState()->pullAngle, 2.1f, 1e-4f);
+    Stick(1.0f, 0.0f);
+    for (int i = 0; i < 5; i++) Aftertouch_Update();
+    EXPECT_FLOAT_EQ(Aftertouch_GetState()->pullAngle, 0.0f); // not below 0
+    EXPECT_NEAR(Aftertouch_GetState()->dip, -25.0f, 1e-3f);
+}
+
+TEST_F(AftertouchTest, SidePushBendsWithinItsLimits)
+{
+    Stick(1.0f, 0.0f);
+    Aftertouch_Start(kicker, 1);
+    Kick();
+    Stick(0.0f, 1.0f); // to the left of the kick
+    for (int i = 0; i < 10; i++) Aftertouch_Update();
+    const float bend = Aftertouch_GetState()->bend;
+    EXPECT_NEAR(std::fabs(bend), 47.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(ActionScene::Ball()->sidespin, bend / 5000.0f);
+    // Beyond one unit a push the other way does not take the bend back.
+    Stick(0.0f, -1.0f);
+    Aftertouch_Update();
+    EXPECT_FLOAT_EQ(Aftertouch_GetState()->bend, bend);
+    // More the same way still adds.
+    Stick(0.0f, 1.0f);
+    Aftertouch_Update();
+    EXPECT_NEAR(std::fabs(Aftertouch_GetState()->bend), 47.5f + 4.75f, 1e-3f);
+}
+
+TEST_F(AftertouchTest, ComputerKickGetsOnlyTheMinimumPull)
+{
+    Aftertouch_Start(computer, 1);
+    ASSERT_EQ(Aftertouch_IsActive(), 1);
+    EXPECT_EQ(Aftertouch_GetState()->padSlot, -1);
+    Kick();
+    Stick(-1.0f, 1.0f); // the human's stick does nothing to it
+    for (int i = 0; i < 10; i++) Aftertouch_Update();
+    EXPECT_FLOAT_EQ(Aftertouch_GetState()->pullAngle, 1.5f);
+    EXPECT_FLOAT_EQ(Aftertouch_GetState()->bend, 0.0f);
+    EXPECT_FLOAT_EQ(Aftertouch_GetState()->dip, 0.0f);
+}
+
+TEST_F(AftertouchTest, CentredStickOpensNothingOutsideASetPiece)
+{
+    Aftertouch_Start(kicker, 1);
+    EXPECT_EQ(Aftertouch_IsActive(), 0);
+}
+
+TEST_F(AftertouchTest, EndsWhenAnotherManTakesTheBall)
+{
+    Stick(1.0f, 0.0f);
+    Aftertouch_Start(kicker, 1);
+    Kick();
+    Aftertouch_Update();
+    ASSERT_EQ(Aftertouch_IsActive(), 1);
+    ASSERT_EQ(Possession_RequestControl(computer, 1, 0, 1), 1);
+    Possession_GainControl();
+    Aftertouch_Update();
+    EXPECT_EQ(Aftertouch_IsActive(), 0);
+}
+
+TEST_F(AftertouchTest, DeflectionKindsSteerOnce)
+{
+    // A tackle deflection steered 150 degrees off: clamped to 60, power x 0.325.
+    Footballer_SetStartMoveDir(kicker, 0.0f);
+    Aftertouch_Arm(1, kicker);
+    Stick(std::cos(150.0f * kDeg), std::sin(150.0f * kDeg));
+    Aftertouch_Start(kicker, 3);
+    ASSERT_EQ(Aftertouch_GetKind(), 3);
+    EXPECT_FLOAT_EQ(Aftertouch_GetState()->window, 2.0f);
+    KickParams k = {30.0f, 0.0f, 0.0f, 0, 0, 0};
+    Aftertouch_OnKick(&k);
+    EXPECT_NEAR(k.direction, 60.0f * kDeg, 1e-4f);
+    EXPECT_NEAR(k.power, 10.0f * 0.325f, 1e-4f);
+    KickParams again = {30.0f, 0.0f, 0.0f, 0, 0, 0};
+    Aftertouch_OnKick(&again); // once per aftertouch
+    EXPECT_FLOAT_EQ(again.power, 30.0f);
+}
+
+TEST_F(AftertouchTest, AutoLoftZones)
+{
+    struct Case {
+        const char *what;
+        float x, y, z;
+        int zone;
+    } cases[] = {
+        {"attacking corner", 51.0f, 0.11f, 33.0f, 1},    {"other attacking corner", 51.0f, 3.0f, -33.0f, 1},
+        {"own box on the ground", -50.0f, 0.11f, 0.0f, 0}, {"own box in the air", -50.0f, 2.0f, 0.0f, -1},
+        {"own wing triangle", -50.0f, 1.0f, 25.0f, 0},    {"centre", 0.0f, 0.11f, 0.0f, -1},
+    };
+    for (const Case &c : cases) {
+        BallState b{};
+        b.position = Vector4{c.x, c.y, c.z, 1};
+        EXPECT_EQ(AutoLoft_GetZone(&b), c.zone) << c.what;
+    }
+    // A kick from the attacking corner starts with the attack loft.
+    ActionScene::LaunchBall(Vector4{51.0f, Ball_GetRadius(), 33.0f, 1}, Vector4{0, 0, 0, 0});
+    Stick(1.0f, 0.0f);
+    Aftertouch_Start(kicker, 1);
+    EXPECT_FLOAT_EQ(Aftertouch_GetState()->kickAngle, 13.0f);
+    Aftertouch_Init();
+    ActionScene::LaunchBall(Vector4{-50.0f, Ball_GetRadius(), 0.0f, 1}, Vector4{0, 0, 0, 0});
+    Aftertouch_Start(kicker, 1);
+    EXPECT_FLOAT_EQ(Aftertouch_GetState()->kickAngle, 9.0f);
+}
+
+TEST_F(AftertouchTest, ChipForHumansOnly)
+{
+    struct Case {
+        Footballer *man;
+        float elevation, power;
+    } cases[] = {{kicker, 40.0f * kDeg, 10.0f}, {computer, 0.1f, 20.0f}};
+    for (const Case &c : cases) {
+        Aftertouch_Init();
+        Footballer_SetActionKind(c.man, 13);
+        BallState ball = *ActionScene::Ball();
+        KickParams k = {20.0f, 0.1f, 0.0f, 0, 0, 0};
+        BallContact_ApplyKick(&k, c.man, &ball);
+        EXPECT_NEAR(k.elevation, c.elevation, 1e-5f);
+        EXPECT_FLOAT_EQ(k.power, c.power);
+        EXPECT_EQ(MatchEntities_GetKickRecord(0)->lastKickKind, 13);
+    }
+}
+
+TEST_F(AftertouchTest, ChallengeDeflectionAdvanceThreshold)
+{
+    struct Case {
+        float fraction;
+        bool advanced;
+    } cases[] = {{0.95f, false}, {0.5f, true}};
+    for (const Case &c : cases) {
+        ChallengeDeflection d{};
+        d.result = 1;
+        d.challenger = computer;
+        d.holder = kicker;
+        d.point = Vector4{1.0f, Ball_GetRadius(), 2.0f, 1.0f};
+        d.kick[0] = 10.0f;
+        d.fraction = c.fraction;
+        ChallengeReport_SetDeflection(&d);
+        BallState *ball = ActionScene::Ball();
+        BallContact_ApplyChallengeDeflection(MatchEntities_GetKickRecord(0), ball);
+        EXPECT_EQ(ChallengeReport_GetDeflection(), nullptr);
+        EXPECT_EQ(MatchEntities_GetKickRecord(0)->lastKickKind, 29);
+        EXPECT_EQ(Footballer_GetTouchKind(computer), 4);
+        const float moved = ball->position.x - 1.0f;
+        if (c.advanced) EXPECT_NEAR(moved, ball->velocity.x * (1.0f - c.fraction), 1e-5f);
+        else EXPECT_FLOAT_EQ(moved, 0.0f);
+        EXPECT_GT(ball->velocity.x, 0.0f);
+    }
+}
+
+} // namespace
+
+#include "game/match/BallPath.h"
+
+namespace {
+
+float PeakOfPath()
+{
+    float top = 0.0f;
+    for (int i = 0; i < BallPath_GetLength(); i++) top = std::fmax(top, BallPath_GetPoint(i)->position.y);
+    return top;
+}
+
+// The human's stick shows on the predicted path: pulled back the ball flies
+// higher, pushed to the side it bends that way. The computer's kick only
+// gets the minimum pull.
+TEST_F(AftertouchTest, SteeringShowsOnThePredictedPath)
+{
+    struct Case {
+        Footballer *man;
+        float stickX, stickZ;
+        bool steered;
+    } cases[] = {{kicker, -0.9f, 0.45f, true}, {computer, -0.9f, 0.45f, false}};
+    for (const Case &c : cases) {
+        Aftertouch_Init();
+        ActionScene::LaunchBall(Vector4{0, Ball_GetRadius(), 0, 1}, Vector4{0, 0, 0, 0});
+        BallState *ball = ActionScene::Ball();
+        Stick(1.0f, 0.0f);
+        Aftertouch_Start(c.man, 1);
+        KickParams k = {20.0f, 0.2f, 0.0f, 0.0f, 0.0f, 0};
+        Ball_Kick(ball, &k);
+        BallPath_Predict(ball);
+        const float peak = PeakOfPath();
+        const float sideAtEnd = BallPath_GetPoint(60)->position.z;
+        Stick(c.stickX, c.stickZ);
+        for (int i = 0; i < 25; i++) {
+            Aftertouch_Update();
+            Ball_Update(ball);
+            BallPath_Predict(ball);
+        }
+        if (c.steered) {
+            EXPECT_GT(PeakOfPath(), peak + 0.5f);
+            EXPECT_GT(BallPath_GetPoint(60 - 25)->position.z, sideAtEnd + 0.1f); // bent toward +z
+        } else {
+            EXPECT_FLOAT_EQ(Aftertouch_GetState()->pullAngle, 1.5f);
+            EXPECT_FLOAT_EQ(Aftertouch_GetState()->bend, 0.0f);
+        }
+    }
+}
+
+} // namespace
