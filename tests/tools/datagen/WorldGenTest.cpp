@@ -16,7 +16,7 @@
 #include "game/data/Formation.h"
 #include "game/data/TeamSheet.h"
 #include "game/data/WorldDb.h"
-#include "game/ui/frontend/FeString.h"
+#include "game/common/FeString.h"
 #include "platform/os/LittleEndian.h"
 #include "tests/support/MatchRun.h"
 #include "tests/support/TestPaths.h"
