@@ -8,6 +8,7 @@
 #include "Core/input/Keyboard.h"
 #include "Core/input/Mouse.h"
 #include "Core/system/Heap.h"
+#include "Core/system/Destruct.h"
 #include "Core/system/Timer.h"
 #include "game/common/ConfigPc.h"
 #include "game/common/FileTable.h"
@@ -360,6 +361,10 @@ int HandleList(LayoutItem *item, int element, int row, bool scrolling)
 
 void ClearDrag() { s.drag = Drag{}; }
 
+// The engine's shutdown frees every clock: reading this one later would
+// reach a freed record.
+void ForgetClock() { s.clock = nullptr; }
+
 } // namespace
 
 void MenuInput_Init()
@@ -382,8 +387,10 @@ void MenuInput_Init()
     s.pressSeen = 0;
     MenuInput_SetCursor(4);
     MenuInput_SetHitRectFromViewport();
-    // Runs once per start-up: a clock of an earlier start went with its pool.
+    // Runs once per start-up: a clock of an earlier start went with its pool,
+    // and this one goes when the engine shuts down.
     s.clock = Timer_IsInitialised() ? Timer_Create() : nullptr;
+    if (s.clock && Destruct_IsInitialised()) Destruct_Push(Destruct_GetMainStack(), ForgetClock);
 }
 
 void MenuInput_LoadCursors()
