@@ -122,18 +122,10 @@ FModelRecord *FModel_Create() { return NewModel(); }
 
 FModelRecord *FModel_LoadFromChunks(uint8_t *image, uint32_t size, uint32_t buildFlags)
 {
-    if (!image) return nullptr;
-    TagImporter importer;
-    TagImporter_Begin(&importer, image, size);
-    if (!TagImporter_IsValid(&importer)) return nullptr;
-    TagChunk names, meshes, nodes, materials, ids;
-    if (!TagImporter_FindChunk(&importer, &names, 4) || !TagImporter_FindChunk(&importer, &meshes, 6) ||
-        !TagImporter_FindChunk(&importer, &nodes, 2))
-        return nullptr;
-    const int hasMaterials = TagImporter_FindChunk(&importer, &materials, 7);
-    if (hasMaterials && !TagImporter_FindChunk(&importer, &ids, 9)) return nullptr;
-    return FModel_Build(&names, &meshes, &nodes, hasMaterials ? &materials : nullptr, hasMaterials ? &ids : nullptr,
-                        buildFlags);
+    NodeModelChunks c;
+    if (!NodeModel_FindChunks(image, size, &c)) return nullptr;
+    return FModel_Build(&c.names, &c.meshes, &c.nodes, c.hasMaterials ? &c.materials : nullptr,
+                        c.hasMaterials ? &c.ids : nullptr, buildFlags);
 }
 
 FModelRecord *FModel_Build(const TagChunk *textureNames, const TagChunk *meshes, const TagChunk *nodes,

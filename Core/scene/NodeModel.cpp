@@ -440,20 +440,25 @@ const NodeModelStats *NodeModel_GetStats()
     return &s.stats;
 }
 
-NodeModelRecord *NodeModel_LoadFromChunks(uint8_t *image, uint32_t size, uint32_t buildFlags)
+int NodeModel_FindChunks(uint8_t *image, uint32_t size, NodeModelChunks *out)
 {
-    if (!image) return nullptr;
+    if (!image || !out) return 0;
     TagImporter importer;
     TagImporter_Begin(&importer, image, size);
-    if (!TagImporter_IsValid(&importer)) return nullptr;
-    TagChunk names, meshes, nodes, materials, ids;
-    if (!TagImporter_FindChunk(&importer, &names, 4) || !TagImporter_FindChunk(&importer, &meshes, 6) ||
-        !TagImporter_FindChunk(&importer, &nodes, 2))
-        return nullptr;
-    const int hasMaterials = TagImporter_FindChunk(&importer, &materials, 7);
-    if (hasMaterials && !TagImporter_FindChunk(&importer, &ids, 9)) return nullptr;
-    return NodeModel_Build(&names, &meshes, &nodes, hasMaterials ? &materials : nullptr, hasMaterials ? &ids : nullptr,
-                           buildFlags);
+    if (!TagImporter_IsValid(&importer)) return 0;
+    if (!TagImporter_FindChunk(&importer, &out->names, 4) || !TagImporter_FindChunk(&importer, &out->meshes, 6) ||
+        !TagImporter_FindChunk(&importer, &out->nodes, 2))
+        return 0;
+    out->hasMaterials = TagImporter_FindChunk(&importer, &out->materials, 7);
+    return !out->hasMaterials || TagImporter_FindChunk(&importer, &out->ids, 9);
+}
+
+NodeModelRecord *NodeModel_LoadFromChunks(uint8_t *image, uint32_t size, uint32_t buildFlags)
+{
+    NodeModelChunks c;
+    if (!NodeModel_FindChunks(image, size, &c)) return nullptr;
+    return NodeModel_Build(&c.names, &c.meshes, &c.nodes, c.hasMaterials ? &c.materials : nullptr,
+                           c.hasMaterials ? &c.ids : nullptr, buildFlags);
 }
 
 NodeModelRecord *NodeModel_Build(const TagChunk *textureNames, const TagChunk *meshes, const TagChunk *nodes,

@@ -95,6 +95,16 @@ void NodeModel_DeInit();
 int NodeModel_IsInitialised();
 const NodeModelStats *NodeModel_GetStats(); // null before init
 
+// The chunks of a "ZRBQ" model file that node and flat models are built
+// from: 4 texture names, 6 meshes, 2 nodes, and optionally 7 materials with
+// 9 their ids (materials and ids null when absent).
+struct NodeModelChunks {
+    TagChunk names, meshes, nodes, materials, ids;
+    int hasMaterials;
+};
+// 1 with the chunks, 0 when the file is not valid or a chunk is missing.
+int NodeModel_FindChunks(uint8_t *image, uint32_t size, NodeModelChunks *out);
+
 // From a "ZRBQ" model file (chunks 4, 6, 2 and optionally 7 with 9). Null
 // when a chunk is missing or any record does not fit its bytes.
 NodeModelRecord *NodeModel_LoadFromChunks(uint8_t *image, uint32_t size, uint32_t buildFlags);
