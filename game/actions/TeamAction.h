@@ -5,3 +5,7 @@
 
 void TeamAction_Init();
 void TeamAction_InitHook();
+
+struct Vector4;
+// dst := src turned about the vertical axis by minus the angle (dst may be src).
+void TeamAction_RotateByAngle(Vector4 *dst, const Vector4 *src, float angle);
