@@ -173,21 +173,19 @@ void Man_Init()
     s.freeList.head = s.activeList.head = nullptr;
     Morph_AllocWork();
     NonPlayer_SetFlag(1);
-    if (!s.viewport) s.viewport = Viewport_Create();
-    if (!s.camera) s.camera = Camera_Create();
+    // Made afresh at every start-up: what an earlier run made went with its
+    // engine.
+    s.viewport = Viewport_Create();
+    s.camera = Camera_Create();
     s.lodOverride = -1;
     s.specularPower = 700;
-    if (s.lodItem < 0) {
-        s.lodItem = DebugMenu_AddItem(1, "Player LOD Tool - Automatic");
-        DebugMenu_BindButton(s.lodItem, 6, LodDown);
-        DebugMenu_BindButton(s.lodItem, 7, LodUp);
-    }
-    if (s.specularItem < 0) {
-        s.specularItem = DebugMenu_AddItem(1, "Specular");
-        DebugMenu_BindButton(s.specularItem, 6, SpecularDown);
-        DebugMenu_BindButton(s.specularItem, 7, SpecularUp);
-        RefreshSpecularText();
-    }
+    s.lodItem = DebugMenu_AddItem(1, "Player LOD Tool - Automatic");
+    DebugMenu_BindButton(s.lodItem, 6, LodDown);
+    DebugMenu_BindButton(s.lodItem, 7, LodUp);
+    s.specularItem = DebugMenu_AddItem(1, "Specular");
+    DebugMenu_BindButton(s.specularItem, 6, SpecularDown);
+    DebugMenu_BindButton(s.specularItem, 7, SpecularUp);
+    RefreshSpecularText();
     s.initialised = 1;
 }
 
@@ -198,11 +196,14 @@ void Man_ShutDown()
     s.activeCount = 0;
     Morph_FreeWork();
     NonPlayer_SetFlag(0);
-    if (s.lodItem >= 0) DebugMenu_RemoveItem(s.lodItem);
-    if (s.specularItem >= 0) DebugMenu_RemoveItem(s.specularItem);
+    // Only what this start-up made is released.
+    if (s.initialised) {
+        if (s.lodItem >= 0) DebugMenu_RemoveItem(s.lodItem);
+        if (s.specularItem >= 0) DebugMenu_RemoveItem(s.specularItem);
+        if (s.camera) Camera_Destroy(s.camera);
+        if (s.viewport) Viewport_Destroy(s.viewport);
+    }
     s.lodItem = s.specularItem = -1;
-    if (s.camera) Camera_Destroy(s.camera);
-    if (s.viewport) Viewport_Destroy(s.viewport);
     s.camera = nullptr;
     s.viewport = nullptr;
     s.initialised = 0;
