@@ -53,6 +53,14 @@ struct ActionPlan {
     int32_t actionKind;
     int32_t spare;
     uint16_t flags;
+    // A challenge the action takes part in (kind, value, challenger), and the
+    // heading a start with a heading override faces.
+    int32_t hasChallenge;
+    int32_t challengeKind;
+    int32_t challengeValue;
+    int32_t challengerTeam;
+    int32_t challengerSlot;
+    float overrideHeading;
 };
 
 // The start mode a plan carries, 0 when none is given.

@@ -517,6 +517,20 @@ void ActionRequest_UpdateBuffered()
 
 void ActionRequest_BuildSituation(Footballer *f) { Situation_Build(MatchEntities_GetBall(), f, &s_req.situation); }
 SituationRecord *ActionRequest_GetSituation() { return &s_req.situation; }
+namespace {
+int s_turnRequest;
+int s_receiveTurnSwitch;
+int s_possessionSwitch;
+} // namespace
+
+void ActionRequest_SetTurnRequest(int pending) { s_turnRequest = pending ? 1 : 0; }
+int ActionRequest_HasTurnRequest() { return s_turnRequest; }
+void ActionRequest_ClearTurnRequest() { s_turnRequest = 0; }
+void ActionRequest_SetReceiveTurnSwitch(int on) { s_receiveTurnSwitch = on ? 1 : 0; }
+int ActionRequest_GetReceiveTurnSwitch() { return s_receiveTurnSwitch; }
+void ActionRequest_SetPossessionSwitch(int on) { s_possessionSwitch = on ? 1 : 0; }
+int ActionRequest_GetPossessionSwitch() { return s_possessionSwitch; }
+
 int ActionRequest_IsHumanControlled(const Footballer *f) { return Selection_IsControlled(f); }
 
 void ActionRequest_SetButtonDown(int b)

@@ -49,6 +49,17 @@ void ActionRequest_ValidateAll();
 // buttons of his pad are dispatched).
 void ActionRequest_BuildSituation(Footballer *f);
 SituationRecord *ActionRequest_GetSituation();
+// The human control's pending turn request, cleared when the man holding
+// the ball starts a new animation while the possession switch is on; the
+// receive-turn switch lets a receiving man turn by his own rule. Both
+// switches are off at start.
+void ActionRequest_SetTurnRequest(int pending);
+int ActionRequest_HasTurnRequest();
+void ActionRequest_ClearTurnRequest();
+void ActionRequest_SetReceiveTurnSwitch(int on);
+int ActionRequest_GetReceiveTurnSwitch();
+void ActionRequest_SetPossessionSwitch(int on);
+int ActionRequest_GetPossessionSwitch();
 // 1 when a human drives the man.
 int ActionRequest_IsHumanControlled(const Footballer *f);
 

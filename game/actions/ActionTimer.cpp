@@ -120,4 +120,16 @@ int ActionTimer_PlayEntry(const AnimInfoCopy *copy, Man *man, int startMode, int
     return ManAnim_Play(man, startMode, anim, &c);
 }
 
+int ManAnim_StartMove(const AnimInfoCopy *record, Man *man, int mode, int moveId)
+{
+    return ActionTimer_PlayEntry(record, man, mode, moveId);
+}
+
+void Footballer_ApplyContactClass(Footballer *f, const ActionPlan *plan)
+{
+    if (!f || !plan) return;
+    Footballer_SetContactFlag(f, plan->kickClass != 0 ? 1 : 0);
+    Footballer_SetTouchKind(f, plan->kickClass);
+}
+
 void ActionTimer_UpdateMan(Footballer *f) { Man_Update(Footballer_GetMan(f)); }

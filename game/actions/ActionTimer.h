@@ -31,5 +31,9 @@ void ActionTimer_SetContactEvent(Footballer *f, const ActionPlan *plan);
 // Plays one entry of a chain the footballer keeps whole: the move resolved,
 // mirrored by the move's rule, the length divided by the rate value.
 int ActionTimer_PlayEntry(const AnimInfoCopy *copy, Man *man, int startMode, int moveId);
+// The same for a single move (the animation step's start of an action).
+int ManAnim_StartMove(const AnimInfoCopy *record, Man *man, int mode, int moveId);
+// The footballer's contact flag and touch kind from the plan's kick class.
+void Footballer_ApplyContactClass(Footballer *f, const ActionPlan *plan);
 // Advances the footballer's character by one frame.
 void ActionTimer_UpdateMan(Footballer *f);

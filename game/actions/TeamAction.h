@@ -8,3 +8,7 @@ void TeamAction_InitHook();
 // Per frame, from the per-team action update: the running men's targets and
 // runs, the chasers; nobody is sent anywhere yet.
 void TeamAction_Update();
+
+struct Vector4;
+// dst := src turned about the vertical axis by minus the angle (dst may be src).
+void TeamAction_RotateByAngle(Vector4 *dst, const Vector4 *src, float angle);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Core/math/MathFunctions.h"
+#include "game/control/Selection.h"
 #include "game/match/BallPath.h"
 #include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
@@ -114,3 +116,9 @@ void PlayerAI_UpdatePathFacts()
 int PlayerAI_PathRisesAbove2() { return s_facts.risesAbove2; }
 int PlayerAI_GetFirstBounceIndex() { return s_facts.firstBounce; }
 int PlayerAI_GetLastUsableIndex() { return s_facts.lastUsable; }
+void PlayerAI_GetFacingTarget(const Footballer *f, Vector4 *out)
+{
+    if (!out) return;
+    *out = Vector4{0.0f, 0.0f, 0.0f, 0.0f};
+    if (f) Selection_GetTargetPoint(f, out);
+}

@@ -14,6 +14,11 @@ struct PlayerAIRecord {
     int32_t interceptFrame;   // the path frame at which it meets the ball
 };
 
+struct Vector4;
+// The direction the man is to face (x, z; both 0 for none). Until the team
+// AI chooses one, a man selected by a pad faces where its stick points.
+void PlayerAI_GetFacingTarget(const Footballer *f, Vector4 *out);
+
 // The man's AI record, or null when he has none.
 PlayerAIRecord *PlayerAI_GetRecord(const Footballer *f);
 // The man judged to reach the loose ball first in a race between the two

@@ -133,6 +133,17 @@ const int32_t *BuildFootballerMap()
 
 } // namespace
 
+void AnimChannel_RootMotion(AnimChannel *channel, Matrix *root, float *outH, float *outD)
+{
+    if (channel && root && outH && outD) RootMotion(channel, root, outH, outD);
+}
+
+void AnimChannel_AccumulateMotion(const AnimPlayer *player, Matrix *root, AnimChannel *channel, float *H, Vector4 *D,
+                                  float h, float d)
+{
+    if (player && root && channel && H && D) AccumulateMotion(player, root, channel, H, D, h, d);
+}
+
 void AnimPlayer_RotateXZ(float *x, float *z, float angle)
 {
     float c = cosf(angle), s = sinf(angle);

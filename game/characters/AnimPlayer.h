@@ -91,6 +91,14 @@ void AnimPlayer_ReleaseChannel(AnimPlayer *player, AnimChannel *channel);
 // x and z, cm, world axes; y is the pose height plus the raise).
 void AnimPlayer_Update(AnimPlayer *player, float dt);
 void AnimChannel_Update(AnimPlayer *player, AnimChannel *channel, Vector4 *rootDelta, float *headingAcc);
+// This step's root delta from the channel's root matrix (stretch, absolute
+// displacement and contact alignment applied); gives the new root heading
+// and its change, leaving the change alone in the matrix.
+void AnimChannel_RootMotion(AnimChannel *channel, Matrix *root, float *outH, float *outD);
+// Adds the channel's root delta, turned by the Man's facing less the part of
+// the turn delta already played, to D and its turn to H; raise into D.y.
+void AnimChannel_AccumulateMotion(const AnimPlayer *player, Matrix *root, AnimChannel *channel, float *H, Vector4 *D,
+                                  float h, float d);
 
 float AnimChannel_GetTime(const AnimPlayer *player, const AnimChannel *channel);
 int AnimChannel_WillEnd(const AnimPlayer *player, const AnimChannel *channel, float step, float *outOvershoot);

@@ -1,5 +1,13 @@
 #include "game/characters/FootballerAnim.h"
 
+#include "game/actions/ActionPlan.h"
+#include "game/actions/ActionRequest.h"
+#include "game/actions/ActionTimer.h"
+#include "game/actions/AnimProp.h"
+#include "game/actions/TeamAction.h"
+#include "game/ai/CpuPad.h"
+#include "game/ai/PlayerAI.h"
+
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimInfo.h"
@@ -14,8 +22,11 @@
 #include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/Heading.h"
+#include "game/match/Ball.h"
+#include "game/match/Possession.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -52,18 +63,172 @@ float MoveDirection(int animId, int mirrored, int property, float heading)
 void FootballerAnim_SetMovementEquation(int on) { s_movementEquation = on ? 1 : 0; }
 int FootballerAnim_GetMovementEquation() { return s_movementEquation; }
 
-void FootballerAnim_BeginStep(Footballer *f)
+namespace {
+
+// Action flag bits of an action result.
+constexpr uint16_t kOwnPlayRecord = ACTIONPLAN_PARAMS;
+constexpr uint16_t kHeadingOverride = 0x2;
+constexpr uint16_t kWholePlan = ACTIONPLAN_KEEP_CHAIN;
+constexpr uint16_t kModeOverride = ACTIONPLAN_HAS_MODE;
+
+int ModeBits(const ActionPlan *r) { return (r->flags >> 5) & 0xff; }
+
+void ClearTouches(Footballer *f)
+{
+    Footballer_SetTouchEnable(f, 0);
+    Footballer_SetTouchFlags(f, 0, 0);
+}
+
+// Steps 1 and 2 of both begin steps: the Man stands where the footballer
+// stands, on the ground, facing his quantised yaw.
+Man *PlaceMan(Footballer *f)
 {
     Man *man = Footballer_GetMan(f);
-    if (!f || !man) return;
+    if (!man) return nullptr;
     ModelRotation r = *Footballer_GetRotation(f);
     r.yaw = Q(r.yaw);
     Footballer_SetRotation(f, &r);
-    const Vector4 *p = Footballer_GetPosition(f);
-    Man_MoveTo(man, p->x, 0.0f, p->z);
+    f->position.y = 0.0f;
+    Man_MoveTo(man, f->position.x, 0.0f, f->position.z);
     float angle = 0.0f;
     const int own = FootballerAnim_AutoFaceAngle(f, &angle);
     Man_SetFacing(man, r.xAngle, r.yaw, r.zAngle, own ? 0 : 1);
+    return man;
+}
+
+void LatchOnBall(Footballer *f) { Footballer_SetOnBall(f, Footballer_GetPossessionRequest(f) ? 1 : 0); }
+
+// The first animation's mode when the action names none: 1 (at once) when
+// the playing animation is locked (property 4), else `mode`.
+int FirstMode(const Footballer *f, const Man *man, int mode)
+{
+    if (f->playModeOverrideFlag) return f->playMode;
+    if (Has(ManAnim_GetAnimId(man), 4)) return MANANIM_MODE_NOW;
+    return mode;
+}
+
+void ApplyHeadingOverride(const Footballer *f, AnimInfoCopy *record)
+{
+    if (!f->headingOverrideFlag) return;
+    AnimInfo_SetFacingOverride(record, Q(Heading_NegateAngle(f->overrideHeading)));
+}
+
+} // namespace
+
+void FootballerAnim_StartAction(Footballer *f, int moveId, const ActionPlan *r)
+{
+    if (!f || !r) return;
+    f->actionStarted = 1;
+    f->animStartPending = 1;
+    f->motionParams.anim.runtimeFlags = 0;
+    Footballer_SetContactFlag(f, 0);
+    Footballer_SetTouchKind(f, 0);
+    f->planCopyFlag = 0;
+    Footballer_SetActionKind(f, r->actionKind);
+    Footballer_SetActionCode(f, moveId);
+    const int a = AnimProp_ResolveId(moveId);
+    if (Has(a, 6)) ClearTouches(f);
+    Footballer_ApplyContactClass(f, r);
+    if (!AnimBank_CopyInfo(&f->motionParams.anim, a)) {
+        AnimInfo_Reset(&f->motionParams.anim.info);
+        f->motionParams.anim.runtimeFlags = 0;
+    }
+    if (r->flags & kOwnPlayRecord) f->motionParams.anim = r->params.anim;
+    KickParams k = r->kick;
+    k.ground = 0;
+    Footballer_SetKickParams(f, &k);
+    f->headingOverrideFlag = (r->flags & kHeadingOverride) ? 1 : 0;
+    f->overrideHeading = r->overrideHeading;
+    f->playModeOverrideFlag = (r->flags & kModeOverride) ? 1 : 0;
+    f->playMode = ModeBits(r);
+    if (r->flags & kWholePlan) {
+        f->planCopyFlag = 1;
+        f->chain = r->chain;
+        const int n = f->chain.count < ACTIONCHAIN_ENTRIES ? f->chain.count : ACTIONCHAIN_ENTRIES;
+        for (int i = 0; i < n; i++)
+            if (Has(f->chain.entries[i].animId, 6)) ClearTouches(f);
+    }
+}
+
+void FootballerAnim_StartPlan(Footballer *f, const ActionPlan *r)
+{
+    if (!f || !r) return;
+    f->actionStarted = 1;
+    f->animStartPending = 1;
+    Footballer_SetContactFlag(f, 0);
+    Footballer_SetTouchKind(f, 0);
+    Footballer_SetActionKind(f, r->actionKind);
+    const int n = r->chain.count < 0 ? 0 : (r->chain.count < ACTIONCHAIN_ENTRIES ? r->chain.count : ACTIONCHAIN_ENTRIES);
+    for (int i = 0; i < n; i++)
+        if (Has(r->chain.entries[i].animId, 6)) ClearTouches(f);
+    Footballer_ApplyContactClass(f, r);
+    KickParams k = r->kick;
+    k.ground = 0;
+    Footballer_SetKickParams(f, &k);
+    if (r->hasChallenge) {
+        f->challengeKind = r->challengeKind;
+        f->challengeValue = r->challengeValue;
+        f->challenger = ManRef{r->challengerTeam, r->challengerSlot};
+    } else {
+        Footballer_ClearChallenge(f);
+    }
+    f->playModeOverrideFlag = (r->flags & kModeOverride) ? 1 : 0;
+    f->playMode = ModeBits(r);
+    f->chain = r->chain;
+    // Entries whose length was never set take their move's own description.
+    for (int i = 0; i < n; i++) {
+        ActionChainEntry &e = f->chain.entries[i];
+        if (e.anim.info.frameCount > 1) continue;
+        AnimInfoCopy fresh;
+        if (AnimBank_CopyInfo(&fresh, AnimProp_ResolveId(e.requestedId))) e.anim = fresh;
+    }
+    Footballer_SetActionValue(f, r->actionValue);
+}
+
+void FootballerAnim_BeginStep(Footballer *f)
+{
+    if (!f) return;
+    Man *man = PlaceMan(f);
+    if (!man || !f->animStartPending) return;
+    if (f->planCopyFlag) {
+        f->animStartPending = 0;
+        LatchOnBall(f);
+        const int n = f->chain.count < ACTIONCHAIN_ENTRIES ? f->chain.count : ACTIONCHAIN_ENTRIES;
+        for (int i = 0; i < n; i++) {
+            ActionChainEntry &e = f->chain.entries[i];
+            int mode = AnimProp_Value2(e.animId);
+            if (i > 0) {
+                mode = MANANIM_MODE_QUEUE;
+            } else {
+                ApplyHeadingOverride(f, &e.anim);
+                mode = FirstMode(f, man, mode);
+            }
+            ManAnim_StartMove(&e.anim, man, mode, e.requestedId);
+        }
+    } else if (f->actionStarted) {
+        f->animStartPending = 0;
+        LatchOnBall(f);
+        // A single animation cuts in as the one playing allows.
+        int mode = AnimProp_Value2(ManAnim_GetAnimId(man));
+        ApplyHeadingOverride(f, &f->motionParams.anim);
+        mode = FirstMode(f, man, mode);
+        ManAnim_StartMove(&f->motionParams.anim, man, mode, Footballer_GetActionCode(f));
+    }
+}
+
+void FootballerAnim_BeginPlanStep(Footballer *f)
+{
+    if (!f) return;
+    Man *man = PlaceMan(f);
+    if (!man || !f->animStartPending) return;
+    f->animStartPending = 0;
+    LatchOnBall(f);
+    const int n = f->chain.count < ACTIONCHAIN_ENTRIES ? f->chain.count : ACTIONCHAIN_ENTRIES;
+    for (int i = 0; i < n; i++) {
+        ActionChainEntry &e = f->chain.entries[i];
+        const int mode = i > 0 ? MANANIM_MODE_QUEUE : FirstMode(f, man, AnimProp_Value2(e.animId));
+        ManAnim_Play(man, mode, e.animId, &e.anim);
+    }
 }
 
 void FootballerAnim_EndStep(Footballer *f)
@@ -96,6 +261,7 @@ void FootballerAnim_SetupNewAnim(Footballer *f, Man *man, int a)
 {
     if (!f || !man) return;
     Footballer_SetTouchedBall(f, 0);
+    f->newAnimBallWord = Has(a, 5);
     f->actionAnimId = a;
     Footballer_SetCollisionFlag(f, (Has(a, 46) || a == 605) ? 1 : 0);
     if (Has(a, 30)) {
@@ -103,52 +269,84 @@ void FootballerAnim_SetupNewAnim(Footballer *f, Man *man, int a)
     } else {
         Footballer_ClearChallenge(f);
     }
+    f->headingOverrideFlag = 0;
 
-    const AnimInfoCopy *wp = ManAnim_GetCopy(man);
-    AnimInfoCopy w{};
-    if (wp) w = *wp;
+    AnimPlayParams play;
+    if (!ManAnim_GetPlayParams(man, &play)) AnimPlayParams_Init(&play);
+    const AnimInfoCopy &w = play.working;
     const int mirrored = (w.runtimeFlags & ANIMINFO_MIRRORED) ? 1 : 0;
     Vector4 start;
     Man_GetAnchorPosition(man, &start);
     start.w = 1.0f;
     *Footballer_GetRootAnchor(f) = start;
 
-    // Turn and displacement of the copy are stored unmirrored.
-    float turn = -w.info.turn.y;
-    if (mirrored) turn = -turn;
-    const float startHeading = Heading_NegateAngleAlt(Q(Man_GetAnchorFacing(man)));
-    Vector4 d = w.info.displacement;
-    AnimInfoCopy fresh{};
-    const int haveFresh = AnimBank_CopyInfo(&fresh, a);
-    if (haveFresh && (w.runtimeFlags & ANIMINFO_CONTACT_ALIGNED)) {
-        d = fresh.info.displacement;
-        d.x += w.info.contact1.x - fresh.info.contact1.x;
-        d.y += w.info.contact1.y - fresh.info.contact1.y;
-        d.z += w.info.contact1.z - fresh.info.contact1.z;
-    } else if (haveFresh && (w.runtimeFlags & ANIMINFO_DISTANCE_SCALED)) {
-        // A zero bank distance keeps the bank's own displacement.
-        const float k = fresh.info.distance != 0.0f ? w.info.distance / fresh.info.distance : 1.0f;
-        d = Vector4{fresh.info.displacement.x * k, fresh.info.displacement.y * k, fresh.info.displacement.z * k, 0};
+    float turn, startHeading;
+    Vector4 d;
+    // The first play word after the working info marks a record whose
+    // getters already give the bent, mirrored values.
+    uint32_t adjusted;
+    memcpy(&adjusted, &play.xScale, sizeof adjusted);
+    if (adjusted) {
+        turn = -AnimInfo_GetTurn(&w);
+        startHeading = -Q(Man_GetAnchorFacing(man));
+        AnimInfo_GetDisplacement(&d, &w);
+    } else {
+        // The copy keeps turn and displacement unmirrored.
+        turn = -w.info.turn.y;
+        if (mirrored) turn = -turn;
+        startHeading = Heading_NegateAngleAlt(Q(Man_GetAnchorFacing(man)));
+        d = w.info.displacement;
+        AnimInfoCopy fresh{};
+        const int haveFresh = AnimBank_CopyInfo(&fresh, a);
+        if (haveFresh && (w.runtimeFlags & ANIMINFO_CONTACT_ALIGNED)) {
+            d = fresh.info.displacement;
+            d.x += w.info.contact1.x - fresh.info.contact1.x;
+            d.y += w.info.contact1.y - fresh.info.contact1.y;
+            d.z += w.info.contact1.z - fresh.info.contact1.z;
+        } else if (haveFresh && (w.runtimeFlags & ANIMINFO_DISTANCE_SCALED)) {
+            // A zero bank distance keeps the bank's own displacement.
+            const float k = fresh.info.distance != 0.0f ? w.info.distance / fresh.info.distance : 1.0f;
+            d = Vector4{fresh.info.displacement.x * k, fresh.info.displacement.y * k, fresh.info.displacement.z * k, 0};
+        }
+        if (mirrored) d.z = -d.z;
     }
-    if (mirrored) d.z = -d.z;
     const Vector4 end = Add(start, RotateY(d, -startHeading));
     *Footballer_GetAnimEndPosition(f) = end;
+    *Footballer_GetAnimVector(f, 0) = end;
     const float endHeading = Q(Q(turn) + startHeading);
     Footballer_SetStartHeading(f, startHeading);
     Footballer_SetEndHeading(f, endHeading);
 
-    if (w.info.infoFlags & ANIMINFO_HAS_CONTACTS) {
+    if (adjusted) {
+        const float height = Man_GetHeight(man);
+        Vector4 o;
+        AnimInfo_GetContactOffset(&o, &w, height);
+        *Footballer_GetAnimPointA(f) = Add(start, RotateY(o, -startHeading));
+        AnimInfo_GetSecondContactOffset(&o, &w, height);
+        *Footballer_GetAnimPointB(f) = Add(start, RotateY(o, -startHeading));
+    } else if (w.info.infoFlags & ANIMINFO_HAS_CONTACTS) {
         Vector4 p0 = w.info.contact1, p1 = w.info.contact2;
         if (mirrored) {
             p0.z = -p0.z;
             p1.z = -p1.z;
         }
-        if (Has(a, 6)) *Footballer_GetAnimPointA(f) = Add(start, RotateY(p0, -startHeading));
-        if (Has(a, 5)) *Footballer_GetAnimPointB(f) = Add(start, RotateY(p1, -startHeading));
+        Vector4 r;
+        if (Has(a, 6)) {
+            TeamAction_RotateByAngle(&r, &p0, startHeading);
+            *Footballer_GetAnimPointA(f) = Add(start, r);
+        }
+        if (Has(a, 5)) {
+            TeamAction_RotateByAngle(&r, &p1, startHeading);
+            *Footballer_GetAnimPointB(f) = Add(start, r);
+        }
     } else {
         *Footballer_GetAnimPointA(f) = Vector4{0, 0, 0, 1};
         *Footballer_GetAnimPointB(f) = Vector4{0, 0, 0, 1};
     }
+
+    // The man on the ball begins something new: a turn the pad asked for
+    // before it is dropped.
+    if (ActionRequest_GetPossessionSwitch() && Possession_GetHolder() == f) ActionRequest_ClearTurnRequest();
 
     HeadingRecord *h = Footballer_GetHeadingRecord(f);
     Heading_SetStartSector(h, Heading_AngleToSector(Q(startHeading)));
@@ -164,14 +362,14 @@ void FootballerAnim_SetupNewAnim(Footballer *f, Man *man, int a)
 int FootballerAnim_AutoFaceAngle(Footballer *f, float *outAngle)
 {
     if (!f) return 0;
-    if (Selection_GetFlag1(0, f) != 1) return 0;
-    // The facing target of the team AI: without one the rule never holds.
+    const int own = Selection_GetFlag1(0, f) == 1 ||
+                    (ActionRequest_GetReceiveTurnSwitch() && Footballer_GetBrainState(f) == 1);
+    if (!own) return 0;
     Vector4 v;
-    if (!Selection_GetTargetPoint(f, &v)) return 0;
-    const Vector4 *p = Footballer_GetPosition(f);
-    v.x -= p->x;
-    v.z -= p->z;
+    PlayerAI_GetFacingTarget(f, &v);
     if (v.x == 0.0f && v.z == 0.0f) return 0;
+    const BallState *ball = Ball_GetBall();
+    if (ball && Ball_IsPlaced(ball)) return 0;
     if (outAngle) *outAngle = Q(Q(atan2f(v.z, v.x)) - 1.0471976f);
     return 1;
 }
@@ -184,6 +382,9 @@ void FootballerAnim_UpdateCondition(Footballer *f)
     int value84 = 0;
     const int anim = ManAnim_GetAnimId(Footballer_GetMan(f));
     if (anim >= 0 && AnimFlags_GetValue84(&value84, anim, 84) && value84 != 0) rest = 1;
+    // A man a pad drives rests unless he sprints; so do his unselected team-mates.
+    if (ActionRequest_IsHumanControlled(f) && !Selection_GetFlag9(f)) rest = 1;
+    if (Selection_IsTeamMateOfControlled(f)) rest = 1;
     const int sprinting = s_movementEquation;
     float d = 0.0f;
     if (s_movementEquation) {
@@ -216,7 +417,39 @@ void FootballerAnim_UpdateCondition(Footballer *f)
 
 void FootballerAnim_ResetFrame(Footballer *f)
 {
-    if (f) Footballer_ClearPerTick(f);
+    if (!f) return;
+    Footballer_ClearPerTick(f);
+    f->planCopyFlag = 0;
+    f->animStartPending = 0;
+}
+
+void FootballerAnim_RollReactions(Footballer *f)
+{
+    if (!f) return;
+    Footballer_LatchReaction(f);
+    f->touchFlag2 = 0;
+    Footballer_SetFrameFlag(f, 0);
+    Footballer_SetContactOpponent(f, -1);
+}
+
+void FootballerAnim_MarkValueA(Footballer *f)
+{
+    if (!f) return;
+    f->markWords[0] = 1;
+    f->markWords[1] = 0;
+}
+
+void FootballerAnim_LatchOnBall(Footballer *f)
+{
+    if (f) LatchOnBall(f);
+}
+
+void FootballerAnim_ResetPlay(Footballer *f)
+{
+    if (!f) return;
+    Footballer_SetBrainSubState(f, 0);
+    Footballer_ClearPlayState(f, 0);
+    if (CpuPad_IsEnabled()) Footballer_SetBrainState(f, 0);
 }
 
 namespace {
@@ -248,6 +481,9 @@ void FootballerAnim_ClearActionState(Footballer *f, int keepFlag)
     Footballer_SetFrameFlag(f, 0);
     Footballer_ClearValueOverride(f);
     Footballer_SetOnBall(f, 0);
+    Footballer_SetPossessionRequest(f, 0);
+    f->newAnimBallWord = 0;
+    f->markWords[0] = f->markWords[1] = 0;
 }
 
 void FootballerAnim_ClearPlayState(Footballer *f)
@@ -257,6 +493,7 @@ void FootballerAnim_ClearPlayState(Footballer *f)
     Footballer_ClearKeeperFlip(f);
     Footballer_ClearPlayState(f, 1);
     Footballer_SetOnBall(f, 0);
+    Footballer_SetPossessionRequest(f, 0);
     RollRequestBits(f);
 }
 
@@ -264,12 +501,15 @@ void FootballerAnim_ClearRequests(Footballer *f)
 {
     if (!f) return;
     Footballer_SetOnBall(f, 0);
+    Footballer_SetPossessionRequest(f, 0);
     RollRequestBits(f);
 }
 
 void FootballerAnim_ClearOnBall(Footballer *f)
 {
-    if (f) Footballer_SetOnBall(f, 0);
+    if (!f) return;
+    Footballer_SetOnBall(f, 0);
+    Footballer_SetPossessionRequest(f, 0);
 }
 
 int FootballerAnim_GetAnimId(const Footballer *f) { return ManAnim_GetAnimId(f ? Footballer_GetMan(f) : nullptr); }

@@ -6,11 +6,23 @@
 // energy drain and the per-frame action flag resets.
 #pragma once
 
+struct ActionPlan;
 struct Footballer;
 struct Man;
 
-// Places the Man at the footballer's position (height 0) and facing.
+// Copies a started single-move action into the footballer (its play record,
+// kick, heading and play-mode overrides, and with flag bit 2 its whole
+// plan); the begin step hands it to his Man.
+void FootballerAnim_StartAction(Footballer *f, int moveId, const ActionPlan *result);
+// Copies a chained plan into the footballer for the begin plan step.
+void FootballerAnim_StartPlan(Footballer *f, const ActionPlan *result);
+
+// Places the Man at the footballer's position (height 0) and facing; in the
+// frame an action started, hands its animations to the Man.
 void FootballerAnim_BeginStep(Footballer *f);
+// The same for a chained plan: every entry played, the first by its mode,
+// the rest queued.
+void FootballerAnim_BeginPlanStep(Footballer *f);
 // Takes the Man's root motion and facing back into the footballer; runs
 // the new-animation set-up when the Man started an animation this update.
 void FootballerAnim_EndStep(Footballer *f);
@@ -31,6 +43,15 @@ void FootballerAnim_ClearActionState(Footballer *f, int keepFlag);
 void FootballerAnim_ClearPlayState(Footballer *f);
 void FootballerAnim_ClearRequests(Footballer *f);
 void FootballerAnim_ClearOnBall(Footballer *f);
+// Reaction pending moves to its previous-frame flag; the frame's reaction,
+// touch and contact words are cleared.
+void FootballerAnim_RollReactions(Footballer *f);
+void FootballerAnim_MarkValueA(Footballer *f);
+// On-ball flag := its pending latch.
+void FootballerAnim_LatchOnBall(Footballer *f);
+// Brain sub-state, play state and option reset; the brain state too while
+// the computer control is on.
+void FootballerAnim_ResetPlay(Footballer *f);
 // The module switch of the drain (1 at start): on, every man counts as
 // sprinting and drains by his sprint attribute.
 void FootballerAnim_SetMovementEquation(int on);

@@ -13,3 +13,9 @@ void HeadLoad_OpenArchives() {}
 void HeadLoad_CloseArchives() {}
 void HeadLoad_LoadShared() {}
 void HeadLoad_Finish() {}
+
+void *HeadLoad_CreateHead(void *, int, int) { return nullptr; }
+void HeadLoad_ApplyHeadTextures(void *, void *, void *) {}
+void HeadLoad_ReleaseHair(void *, int) {}
+void *HeadLoad_GetEyeball() { return nullptr; }
+void Man_AttachHeadAndHair(Man *) {}

@@ -15,3 +15,12 @@ void HeadLoad_CloseArchives();
 // Loads the heads every team shares, then finishes the match's head loading.
 void HeadLoad_LoadShared();
 void HeadLoad_Finish();
+
+struct Man;
+// A Man's head models and hair: none is made, so a Man wears no head.
+void *HeadLoad_CreateHead(void *headShape, int level, int flag);
+void HeadLoad_ApplyHeadTextures(void *head, void *faceTexture, void *earTexture);
+void HeadLoad_ReleaseHair(void *hair, int flag);
+void *HeadLoad_GetEyeball();
+// Attaches head and hair to the Man's bodies and places his eyes.
+void Man_AttachHeadAndHair(Man *man);

@@ -8,3 +8,11 @@ void Kit_Init();
 void Kit_DeInit();
 // 1 from Kit_Init to Kit_DeInit.
 int Kit_IsInitialised();
+
+struct Man;
+// Per-man kit work: nothing is composited while no kit is made.
+void Kit_ApplyToModel(int kitSlot, void *model);
+void Kit_ApplyBootsAndGloves(Man *man, int teamId, int headId);
+void Kit_LayoutShirtText(Man *man);
+void *Kit_CreateShirtBackTexture(Man *man);
+void Kit_SetShirtBackTexture(void *model, void *texture);

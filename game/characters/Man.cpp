@@ -1,8 +1,18 @@
 #include "game/characters/Man.h"
 
+#include "Core/graphics/Viewport.h"
+#include "Core/scene/Camera.h"
 #include "Core/system/CRand.h"
+#include "game/characters/BodyLoad.h"
+#include "game/characters/HeadLoad.h"
+#include "game/characters/Kit.h"
+#include "game/characters/ManBlend.h"
+#include "game/characters/NonPlayer.h"
 #include "game/common/MemCheck.h"
 #include "game/common/Tweak.h"
+#include "game/devtools/DebugMenu.h"
+
+#include <cstdio>
 
 #include <cmath>
 #include <cstring>
@@ -30,9 +40,64 @@ struct State {
     MemCheckSection loadSection;
     MemCheckSection unloadSection;
     MemCheckSection skinsSection;
+    MemCheckSection bodySection;
+    // Switches, each 1 at start.
+    int32_t morphs;
+    int32_t headTracking;
+    int32_t drawMen;
+    int32_t drawShadows;
+    CameraRecord *camera;
+    ViewportRecord *viewport;
+    int32_t lodItem;
+    int32_t specularItem;
 };
 
-State s = {{}, {nullptr}, {nullptr}, 0, 0, 0, -1, 700, {}, {0, 0, 0, 0}, 20, 0, {}, {}, {}};
+State s = {{}, {nullptr}, {nullptr}, 0, 0, 0, -1, 700, {}, {0, 0, 0, 0}, 20, 0, {}, {}, {}, {}, 1, 1, 1, 1,
+           nullptr, nullptr, -1, -1};
+
+const char *const kBoneNames[3] = {"Plyr_Bip Head", "Plyr_Bip Neck", "Plyr_Bip Spine1"};
+
+void RefreshLodText()
+{
+    if (s.lodItem < 0) return;
+    char text[48];
+    if (s.lodOverride < 0) snprintf(text, sizeof text, "Player LOD Tool - Automatic");
+    else snprintf(text, sizeof text, "Player LOD Tool - LOD %d", (int)s.lodOverride);
+    DebugMenu_SetItemText(s.lodItem, text);
+}
+
+// The level-of-detail tool steps through automatic, 0, 1 and 2.
+void LodUp()
+{
+    s.lodOverride = s.lodOverride >= 2 ? -1 : s.lodOverride + 1;
+    RefreshLodText();
+}
+
+void LodDown()
+{
+    s.lodOverride = s.lodOverride <= -1 ? 2 : s.lodOverride - 1;
+    RefreshLodText();
+}
+
+void RefreshSpecularText()
+{
+    if (s.specularItem < 0) return;
+    char text[48];
+    snprintf(text, sizeof text, "Specular %d.%d%%", (int)s.specularPower / 10, (int)s.specularPower % 10);
+    DebugMenu_SetItemText(s.specularItem, text);
+}
+
+void SpecularUp()
+{
+    if (s.specularPower < 1000) s.specularPower += 10;
+    RefreshSpecularText();
+}
+
+void SpecularDown()
+{
+    if (s.specularPower > 0) s.specularPower -= 10;
+    RefreshSpecularText();
+}
 
 const ManLoadParams kDefaultParams = {0, 0, 2, 2, 0, 20, -1, -1, 0, 0, 0, 0, 0, 0};
 
@@ -95,6 +160,7 @@ void InitialValues(Man *man)
     man->bootColour = 10;
     man->skinLevel = -1;
     man->rotation[3] = 0.0f;
+    man->eyeball = HeadLoad_GetEyeball();
 }
 
 } // namespace
@@ -105,8 +171,21 @@ void Man_Init()
 {
     s.activeCount = 0;
     s.freeList.head = s.activeList.head = nullptr;
+    Morph_AllocWork();
+    NonPlayer_SetFlag(1);
+    // Made afresh at every start-up: what an earlier run made went with its
+    // engine.
+    s.viewport = Viewport_Create();
+    s.camera = Camera_Create();
     s.lodOverride = -1;
     s.specularPower = 700;
+    s.lodItem = DebugMenu_AddItem(1, "Player LOD Tool - Automatic");
+    DebugMenu_BindButton(s.lodItem, 6, LodDown);
+    DebugMenu_BindButton(s.lodItem, 7, LodUp);
+    s.specularItem = DebugMenu_AddItem(1, "Specular");
+    DebugMenu_BindButton(s.specularItem, 6, SpecularDown);
+    DebugMenu_BindButton(s.specularItem, 7, SpecularUp);
+    RefreshSpecularText();
     s.initialised = 1;
 }
 
@@ -115,6 +194,18 @@ void Man_ShutDown()
     if (s.loaded) Man_UnLoad();
     s.freeList.head = s.activeList.head = nullptr;
     s.activeCount = 0;
+    Morph_FreeWork();
+    NonPlayer_SetFlag(0);
+    // Only what this start-up made is released.
+    if (s.initialised) {
+        if (s.lodItem >= 0) DebugMenu_RemoveItem(s.lodItem);
+        if (s.specularItem >= 0) DebugMenu_RemoveItem(s.specularItem);
+        if (s.camera) Camera_Destroy(s.camera);
+        if (s.viewport) Viewport_Destroy(s.viewport);
+    }
+    s.lodItem = s.specularItem = -1;
+    s.camera = nullptr;
+    s.viewport = nullptr;
     s.initialised = 0;
 }
 
@@ -235,6 +326,7 @@ void Man_ReleaseModels(Man *man)
 {
     if (!man) return;
     // The model modules own these; a Man made without them holds none.
+    if (man->hair[0]) HeadLoad_ReleaseHair(man->hair[0], 0);
     for (void *&p : man->heads) p = nullptr;
     for (void *&p : man->bodies) p = nullptr;
     for (void *&p : man->hair) p = nullptr;
@@ -271,6 +363,16 @@ Man *Man_Create(const ManDesc *desc, const ManAppearance *appearance)
         man->faceTexture = appearance->faceTexture;
         man->earTexture = appearance->earTexture;
     }
+    for (int level = 0; level < 3; level++) {
+        man->heads[level] = HeadLoad_CreateHead(man->headShape, level, level == 0 ? 1 : 0);
+        HeadLoad_ApplyHeadTextures(man->heads[level], man->faceTexture, man->earTexture);
+    }
+    memset(man->morphWeights, 0, sizeof man->morphWeights);
+    if (man->headShape) {
+        if (appearance && appearance->headMorphFlag) ManBlend_ApplyToShape(man->headShape, appearance->faceSetting);
+        ManBlend_ApplyToModel(man->heads[0], man->headShape);
+    }
+    BodyLoad_LoadSkinTextures(man->skin, s.params.training);
     // Body type by role, training and the side's kit style.
     const int keeper = kind == 1 || kind == 3;
     const int training = s.params.training;
@@ -286,9 +388,33 @@ Man *Man_Create(const ManDesc *desc, const ManAppearance *appearance)
     man->bodyType = bodyType;
     man->kind = kind;
     man->playerId = desc->playerId;
+    BodyLoad_LoadBodyType(bodyType);
     man->shirtBack = nullptr;
-    // Only kinds 0..3 have a kit slot; any other kind wears none.
-    if (!desc->noModels && kind >= 0 && kind < kKitSlots && s.kits[kind]) man->kit = kind;
+    if (!desc->noModels) {
+        MemCheck_BeginSection(&s.bodySection, "ManBlend_CreateMorphableBody");
+        for (int level = 0; level < 3; level++) man->bodies[level] = BodyLoad_CreateBody(bodyType, level);
+        MemCheck_EndSection(&s.bodySection);
+        for (int b = 0; b < 3; b++) man->bones[b] = BodyLoad_FindBone(man->bodies[0], kBoneNames[b], &man->boneIndex[b]);
+        for (int level = 0; level < 3; level++) Man_ApplySkinTextures(man, level, man->skin);
+        // Only kinds 0..3 have a kit slot; any other kind wears none.
+        if (kind >= 0 && kind < kKitSlots && s.kits[kind]) man->kit = kind;
+        for (int level = 0; level < 3; level++) Kit_ApplyToModel(man->kit, man->bodies[level]);
+        if (!training) {
+            const int teamId = away ? s.params.awayTeamId : s.params.homeTeamId;
+            Kit_ApplyBootsAndGloves(man, teamId, appearance ? appearance->headId : -1);
+            Kit_LayoutShirtText(man);
+            man->shirtBack = Kit_CreateShirtBackTexture(man);
+            Kit_SetShirtBackTexture(man->bodies[2], man->shirtBack);
+            Kit_SetShirtBackTexture(man->bodies[1], man->shirtBack);
+        }
+        Man_AttachHeadAndHair(man);
+        for (int level = 0; level < 3; level++) Man_ApplyBodyMorphs(man, level, man->desc.bodyMorphs);
+        // Goalkeepers idle at twice the phase.
+        for (float &phase : man->idle) {
+            phase = (float)(CRand_Next() % 100) * 0.01f;
+            if (keeper) phase *= 2.0f;
+        }
+    }
     Man_SetHeight(man, desc->height);
     return man;
 }
@@ -340,6 +466,8 @@ void Man_Update(Man *man)
     root.m[12] = 0.0f;
     root.m[14] = 0.0f;
     if (man->overrideMorph && man->overrideMorph->data) man->overrideMorphTime += step;
+    if (s.headTracking) Man_UpdateHeadTracking(man, step);
+    Man_ApplyHeadTurn(man->headTurn, man->boneIndex[0], man->boneIndex[1], man->pose, man->headSize);
 }
 
 void Man_UpdateAllAndTurn()
@@ -469,3 +597,58 @@ void Man_QuantiseAngleInPlace(float *angle)
 }
 
 SmodelRecord *Man_GetBodyModel(const Man *) { return nullptr; }
+const AnimQueueEntry *Man_GetAnimState(const Man *man) { return man ? &man->current : nullptr; }
+
+void Man_SetHeadTurn(Man *man, float first, float second)
+{
+    if (!man) return;
+    man->headTurn[0] = first;
+    man->headTurn[1] = second;
+}
+
+void Man_GetHeadTurn(const Man *man, float *first, float *second)
+{
+    if (first) *first = man ? man->headTurn[0] : 0.0f;
+    if (second) *second = man ? man->headTurn[1] : 0.0f;
+}
+
+void Man_SetEyeAngles(Man *man, float second, float first)
+{
+    if (!man) return;
+    man->eyeAngles[0] = first;
+    man->eyeAngles[1] = second;
+}
+
+void Man_GetEyeAngles(const Man *man, float *first, float *second)
+{
+    if (first) *first = man ? man->eyeAngles[0] : 0.0f;
+    if (second) *second = man ? man->eyeAngles[1] : 0.0f;
+}
+
+void Man_SetEyeballModel(Man *man)
+{
+    if (man) man->eyeball = HeadLoad_GetEyeball();
+}
+
+// Head tracking and the head bend wait for the head models: a Man without
+// a head bone keeps his pose.
+void Man_UpdateHeadTracking(Man *, float) {}
+
+void Man_ApplyHeadTurn(const float *, int, int, Matrix *, float) {}
+
+void Man_SetMorphSwitch(int on) { s.morphs = on ? 1 : 0; }
+int Man_GetMorphSwitch() { return s.morphs; }
+void Man_SetHeadTrackingSwitch(int on) { s.headTracking = on ? 1 : 0; }
+int Man_GetHeadTrackingSwitch() { return s.headTracking; }
+
+void Man_SetDrawSwitches(int men, int shadows)
+{
+    s.drawMen = men ? 1 : 0;
+    s.drawShadows = shadows ? 1 : 0;
+}
+
+int Man_GetDrawMenSwitch() { return s.drawMen; }
+int Man_GetDrawShadowsSwitch() { return s.drawShadows; }
+int Man_GetLodOverride() { return s.lodOverride; }
+int Man_GetSpecularPower() { return s.specularPower; }
+float Man_GetSpecularFactor() { return (float)s.specularPower * 0.001f; }

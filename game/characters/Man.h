@@ -212,6 +212,37 @@ float Man_GetAnimTimeBase(const Man *man);
 // Puts the skin textures (level 0 to 2) on the body materials.
 void Man_ApplySkinTextures(Man *man, int level, int skin);
 
+// The current slot, then its mode and play record (whose working info is
+// the Man's); null for a null Man.
+const AnimQueueEntry *Man_GetAnimState(const Man *man);
+
+// Head turn and eyes: the angles the head tracking and the set-piece code
+// set, and the eyeball model taken from the head module.
+void Man_SetHeadTurn(Man *man, float first, float second);
+void Man_GetHeadTurn(const Man *man, float *first, float *second);
+void Man_SetEyeAngles(Man *man, float second, float first);
+void Man_GetEyeAngles(const Man *man, float *first, float *second);
+void Man_SetEyeballModel(Man *man);
+// Turns the head towards what the Man looks at, over `speed` ms.
+void Man_UpdateHeadTracking(Man *man, float speed);
+// Bends the head and neck bones of the pose by the turn angles and scales
+// the head.
+void Man_ApplyHeadTurn(const float *turn, int headBone, int neckBone, Matrix *pose, float headSize);
+
+// Module switches, each 1 at start.
+void Man_SetMorphSwitch(int on);
+int Man_GetMorphSwitch();
+void Man_SetHeadTrackingSwitch(int on);
+int Man_GetHeadTrackingSwitch();
+void Man_SetDrawSwitches(int men, int shadows);
+int Man_GetDrawMenSwitch();
+int Man_GetDrawShadowsSwitch();
+// -1 automatic, else the level every Man is drawn at.
+int Man_GetLodOverride();
+// Specular power in tenths of a percent, and the factor given to the renderer.
+int Man_GetSpecularPower();
+float Man_GetSpecularFactor();
+
 // Rounds an angle through a 32-bit binary angle.
 float Man_QuantiseAngle(float angle);
 void Man_QuantiseAngleInPlace(float *angle);

@@ -307,6 +307,20 @@ int ManAnim_GetPlayParams(const Man *man, AnimPlayParams *out)
     return 1;
 }
 
+void ManAnim_GetInfoExtra(const Man *man, float outWords[7], uint32_t *outFlags)
+{
+    const AnimPlayParams *p = man ? &man->current.params : nullptr;
+    if (outWords) {
+        const float words[7] = {p ? p->xScale : 0.0f,     p ? p->zScale : 0.0f,        p ? p->turnDelta : 0.0f,
+                                p ? p->raise : 0.0f,      p ? p->timeScale : 0.0f,     p ? p->contactShiftX : 0.0f,
+                                p ? p->contactShiftZ : 0.0f};
+        memcpy(outWords, words, sizeof words);
+    }
+    if (outFlags) *outFlags = p ? p->working.runtimeFlags : 0;
+}
+
+int ManAnim_GetQueueFlag(const Man *man) { return man && !AnimQueue_IsEmpty(&man->queue) ? 1 : 0; }
+
 void AnimQueue_Reset(AnimQueue *q)
 {
     if (!q) return;

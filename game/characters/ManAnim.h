@@ -107,6 +107,12 @@ float ManAnim_GetProgress(const Man *man);
 // The play record of the current animation: its working copy and the
 // playback modifiers derived from it. 0 when none plays.
 int ManAnim_GetPlayParams(const Man *man, AnimPlayParams *out);
+// The seven play words after the working info (x scale, z scale, turn
+// delta, raise, time scale, contact shift x and z) and its runtime flags;
+// zeros without a Man.
+void ManAnim_GetInfoExtra(const Man *man, float outWords[7], uint32_t *outFlags);
+// 1 while requests wait in the Man's play queue.
+int ManAnim_GetQueueFlag(const Man *man);
 
 // The id of the character's current animation, -1 when none.
 int ManAnim_GetAnimId(const Man *man);

@@ -8,3 +8,12 @@ void NonPlayer_Load();
 void NonPlayer_Release();
 // Their visibility reset, part of the match render.
 void NonPlayer_ResetVisibility();
+
+struct Man;
+// The non-player flag and the morph work buffer of the shared body helpers.
+void NonPlayer_SetFlag(int flag);
+int NonPlayer_GetFlag();
+void Morph_AllocWork();
+void Morph_FreeWork();
+// Morphs a body level with the description's nine body morphs.
+void Man_ApplyBodyMorphs(Man *man, int level, const float *morphs);

@@ -643,6 +643,12 @@ int Selection_GetFlag9(const Footballer *f)
     return r && (r->flags & SELECTION_SPRINT) ? 1 : 0;
 }
 
+int Selection_IsTeamMateOfControlled(const Footballer *f)
+{
+    if (!f || Selection_IsControlled(f)) return 0;
+    return Selection_SideHasRecord(Footballer_GetTeam(f));
+}
+
 int Selection_GetSetPieceFlag(const Footballer *f)
 {
     const Record *r = RecordOfMan(f);

@@ -92,6 +92,8 @@ int Selection_HasRecordWithoutStick(const Footballer *f);
 // Bits 1 and 9 and the set-piece bit 6 of the man's record; 0 when none.
 int Selection_GetFlag1(int ignored, const Footballer *f);
 int Selection_GetFlag9(const Footballer *f);
+// 1 when the man has no record while a record of his side exists.
+int Selection_IsTeamMateOfControlled(const Footballer *f);
 int Selection_GetSetPieceFlag(const Footballer *f);
 int Selection_GetTeamSetPieceFlag(int side);
 int Selection_FindTeamFlag9(int side);

@@ -116,6 +116,17 @@ struct Footballer {
     int32_t exitSector;
     int32_t hasExit;
     int32_t handlerWords[5];
+    // A started action as the animation step keeps it until the begin step
+    // hands it to the Man (the plan copy is `chain`, its entry play records
+    // the chain entries; the single animation's play record `motionParams`).
+    int32_t planCopyFlag;
+    int32_t animStartPending;
+    int32_t headingOverrideFlag;
+    float overrideHeading;
+    int32_t playModeOverrideFlag;
+    int32_t playMode;
+    int32_t newAnimBallWord; // property 5 of the animation begun last
+    int32_t markWords[2];
 };
 
 // Every field to its start value; the man stands at (x, y, z).

@@ -311,7 +311,10 @@ void StepEachFootballer()
 
 void PlaceEachMan()
 {
-    ForEachActiveMan([](Footballer *f) { FootballerAnim_BeginStep(f); });
+    ForEachActiveMan([](Footballer *f) {
+        if (Footballer_GetChain(f)->built) FootballerAnim_BeginPlanStep(f);
+        else FootballerAnim_BeginStep(f);
+    });
 }
 
 void TakeEachMansRootMotion()

@@ -4,11 +4,18 @@
 #include "game/characters/Man.h"
 
 #include "Core/system/Heap.h"
+#include "game/devtools/DebugMenu.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimInfo.h"
+#include "game/actions/ActionPlan.h"
+#include "game/ai/CpuPad.h"
+#include "game/characters/AnimFlags.h"
 #include "game/characters/FootballerAnim.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
+#include "game/control/PadSlot.h"
+#include "game/control/Selection.h"
+#include "game/data/MatchInfo.h"
 #include "game/data/Competition.h"
 #include "game/data/MatchPlayer.h"
 #include "game/match/Condition.h"
@@ -285,6 +292,16 @@ TEST_F(ManTest, FacingWrapsAndQuantisedAngles)
 
 class FootballerStepTest : public ManTest {
 protected:
+    // Pads on the given sides (none by default): a side with a pad has a
+    // selection record.
+    static void NoPads(int side0 = 0, int side1 = 0)
+    {
+        MatchInfo_ResetPorts();
+        if (side0) MatchInfo_SetPort(0, 0, 0, 0);
+        if (side1) MatchInfo_SetPort(1, 1, 0, 1);
+        PadSlot_Reset();
+        Selection_Init();
+    }
     Footballer *f = nullptr;
     Man *man = nullptr;
     void SetUp() override
@@ -293,6 +310,7 @@ protected:
         Tweak_ResetValues();
         Condition_Reset();
         Competition_Reset();
+        NoPads();
         f = MatchEntities_GetMan(0, 3);
         Footballer_Reset(f, ManRef{0, 3}, 2.0f, 0.0f, -1.0f);
         man = NewMan();
@@ -301,7 +319,24 @@ protected:
     void TearDown() override
     {
         Footballer_SetMan(f, nullptr);
+        AnimFlags_RestoreDefaults();
         ManTest::TearDown();
+    }
+    // Animation property 2 (the play mode) and property 4 of a slot.
+    static void SetRow(int slot, int playMode, int locked)
+    {
+        AnimPropRow row = *AnimFlags_GetRow(slot);
+        row.animId = Id(slot);
+        row.playMode = playMode;
+        AnimFlags_SetRowFlag(&row, 4, locked);
+        ASSERT_EQ(AnimFlags_SetRow(slot, &row), 1);
+    }
+    static void SetMove(int move, int slot)
+    {
+        AnimMoveRow row = *AnimFlags_GetMoveRow(move);
+        row.animId = Id(slot);
+        row.mirrored = 0;
+        ASSERT_EQ(AnimFlags_SetMoveRow(move, &row), 1);
     }
     void Step()
     {
@@ -391,6 +426,16 @@ TEST_F(FootballerStepTest, ConditionDrain)
         EXPECT_FALSE(std::isnan(stamina));
     }
     Tweak_ResetValues();
+    Competition_Reset();
+    // Team-mates of a man a pad drives rest; a pad on the other side does
+    // not make them rest.
+    for (int side = 0; side < 2; side++) {
+        NoPads(side == 0, side == 1);
+        Condition_SetSprintEnergy(0, 3, 50);
+        FootballerAnim_UpdateCondition(f);
+        EXPECT_NEAR(Condition_GetSprintEnergy(0, 3), side == 0 ? 50.0f : 50.0f - base, 1e-4f) << side;
+    }
+    NoPads();
 }
 
 TEST_F(FootballerStepTest, ClearsKeepTheHeldPlayAndRollTheRequests)
@@ -445,6 +490,303 @@ TEST_F(FootballerStepTest, TicksLeftFollowTheChangedFrameCount)
     EXPECT_FLOAT_EQ(ManAnim_GetTimeScale(man), 1.0f);
     EXPECT_GE(FootballerAnim_GetTicksLeft(f), 0);
     EXPECT_EQ(FootballerAnim_GetTicksLeft(nullptr), 0);
+}
+
+constexpr int kMoveForward = 100;
+constexpr int kMoveTurn = 101;
+
+// A started action waits in the footballer until the begin step hands it to
+// his Man: a single move takes its mode from the animation playing (or from
+// the action's override; at once when the playing one is locked), a carried
+// plan plays its first entry the same way and queues the rest.
+TEST_F(FootballerStepTest, BeginStepStartsTheActionByItsPlayMode)
+{
+    struct Case {
+        int standMode, standLocked, overrideMode; // overrideMode -1: none
+        int wholePlan;
+        int queuedAfterBegin; // requests waiting once the begin step ran
+        int cutsIn;           // the first new animation plays after one update
+    } cases[] = {
+        {5, 0, -1, 0, 1, 0}, // the standing animation says queue behind it
+        {1, 0, -1, 0, 1, 1}, // it lets the next one cut in
+        {5, 1, -1, 0, 1, 1}, // locked: at once whatever it says
+        {5, 0, 1, 0, 1, 1},  // the action's own mode wins
+        {1, 0, 5, 0, 1, 0},
+        {5, 0, -1, 1, 2, 0}, // a plan: the second entry queued behind the first
+        {5, 0, 1, 1, 2, 1},
+    };
+    for (const Case &c : cases) {
+        SetMove(kMoveForward, SLOT_FORWARD);
+        SetMove(kMoveTurn, SLOT_TURN);
+        SetRow(SLOT_STAND, c.standMode, c.standLocked);
+        SetRow(SLOT_FORWARD, 5, 0); // a plan's first entry takes its own mode
+        if (c.wholePlan && c.overrideMode < 0) SetRow(SLOT_FORWARD, c.standMode, 0);
+        Man_Destroy(man);
+        man = NewMan();
+        Footballer_Reset(f, ManRef{0, 3}, 2.0f, 0.5f, -1.0f);
+        Footballer_SetMan(f, man);
+        ASSERT_EQ(ManAnim_Play(man, 1, Id(SLOT_STAND), nullptr), 1);
+        Step();
+        ASSERT_EQ(ManAnim_GetAnimId(man), Id(SLOT_STAND));
+
+        ActionPlan r{};
+        r.kick = KickParams{10.0f, 0.2f, 0.3f, 0, 0, 1};
+        r.actionKind = 7;
+        if (c.overrideMode >= 0) r.flags |= (uint16_t)(ACTIONPLAN_HAS_MODE | (c.overrideMode << 5));
+        if (c.wholePlan) {
+            r.flags |= ACTIONPLAN_KEEP_CHAIN;
+            r.chain.count = 2;
+            const int moves[2] = {kMoveForward, kMoveTurn}, slots[2] = {SLOT_FORWARD, SLOT_TURN};
+            for (int i = 0; i < 2; i++) {
+                ASSERT_EQ(AnimBank_CopyInfo(&r.chain.entries[i].anim, Id(slots[i])), 1);
+                r.chain.entries[i].animId = Id(slots[i]);
+                r.chain.entries[i].requestedId = moves[i];
+            }
+        }
+        FootballerAnim_ResetFrame(f);
+        FootballerAnim_StartAction(f, kMoveForward, &r);
+        EXPECT_EQ(Footballer_GetKickParams(f)->ground, 0); // the sixth kick word never carries over
+        EXPECT_EQ(Footballer_GetKickParams(f)->power, 10.0f);
+        EXPECT_EQ(Footballer_GetActionKind(f), 7);
+        EXPECT_EQ(ManAnim_GetQueued(man), 0) << "nothing reaches the Man before the begin step";
+
+        FootballerAnim_BeginStep(f);
+        EXPECT_EQ(Footballer_GetPosition(f)->y, 0.0f);
+        EXPECT_EQ(ManAnim_GetQueued(man), c.queuedAfterBegin) << c.standMode << " " << c.overrideMode;
+        EXPECT_EQ(ManAnim_GetQueueFlag(man), 1);
+        // A second begin step in the same frame starts nothing more.
+        FootballerAnim_BeginStep(f);
+        EXPECT_EQ(ManAnim_GetQueued(man), c.queuedAfterBegin);
+        Man_Update(man);
+        FootballerAnim_EndStep(f);
+        EXPECT_EQ(ManAnim_GetAnimId(man), c.cutsIn ? Id(SLOT_FORWARD) : Id(SLOT_STAND))
+            << c.standMode << " " << c.standLocked << " " << c.overrideMode << " " << c.wholePlan;
+        AnimFlags_RestoreDefaults();
+    }
+}
+
+// With the heading override the first animation faces the override heading
+// (the Man's facing is the negated heading) whatever the footballer faced.
+TEST_F(FootballerStepTest, HeadingOverrideTurnsTheFirstAnimation)
+{
+    SetMove(kMoveForward, SLOT_FORWARD);
+    Footballer_SetHeading(f, 0.3f);
+    ActionPlan r{};
+    r.flags = 0x2 | ACTIONPLAN_HAS_MODE | (1 << 5);
+    r.overrideHeading = 1.1f;
+    FootballerAnim_ResetFrame(f);
+    FootballerAnim_StartAction(f, kMoveForward, &r);
+    FootballerAnim_BeginStep(f);
+    Man_Update(man);
+    float words[7];
+    uint32_t flags = 0;
+    ManAnim_GetInfoExtra(man, words, &flags);
+    EXPECT_NE(flags & ANIMINFO_FACING_OVERRIDE, 0u);
+    EXPECT_FLOAT_EQ(words[4], 1.0f); // time scale untouched
+    const AnimQueueEntry *state = Man_GetAnimState(man);
+    ASSERT_NE(state, nullptr);
+    EXPECT_NEAR(state->params.working.info.facingOverride, -1.1f, 1e-5f);
+    FootballerAnim_EndStep(f);
+    EXPECT_NEAR(Footballer_GetStartHeading(f), 1.1f, 2e-3f);
+    EXPECT_EQ(Man_GetAnimState(nullptr), nullptr);
+    ManAnim_GetInfoExtra(nullptr, words, &flags);
+    EXPECT_EQ(flags, 0u);
+    EXPECT_EQ(words[0], 0.0f);
+}
+
+// A chained plan: entries whose length was never set take their move's own
+// description, the challenge comes with the plan or is cleared, and the
+// plan step plays every entry, the rest queued behind the first.
+TEST_F(FootballerStepTest, PlanStepPlaysEveryEntry)
+{
+    SetMove(kMoveForward, SLOT_FORWARD);
+    SetMove(kMoveTurn, SLOT_TURN);
+    for (int withChallenge = 0; withChallenge < 2; withChallenge++) {
+        ActionPlan r{};
+        r.chain.count = 2;
+        r.chain.built = 1;
+        r.chain.entries[0].animId = Id(SLOT_FORWARD);
+        r.chain.entries[0].requestedId = kMoveForward; // frame count 0: fresh copy
+        ASSERT_EQ(AnimBank_CopyInfo(&r.chain.entries[1].anim, Id(SLOT_TURN)), 1);
+        r.chain.entries[1].animId = Id(SLOT_TURN);
+        r.chain.entries[1].requestedId = kMoveTurn;
+        r.actionValue = 0.75f;
+        r.hasChallenge = withChallenge;
+        r.challengeKind = 3;
+        r.challengerTeam = 1;
+        r.challengerSlot = 4;
+        r.flags = ACTIONPLAN_HAS_MODE | (1 << 5);
+        FootballerAnim_ResetFrame(f);
+        FootballerAnim_StartPlan(f, &r);
+        EXPECT_EQ(Footballer_GetActionValue(f), 0.75f);
+        EXPECT_EQ(Footballer_GetChallengerId(f).team, withChallenge ? 1 : -1);
+        EXPECT_EQ(Footballer_GetChallengeKind(f), withChallenge ? 3 : 0);
+        AnimInfo bank;
+        ASSERT_EQ(AnimBank_GetInfo(&bank, Id(SLOT_FORWARD)), 1);
+        EXPECT_EQ(Footballer_GetChain(f)->entries[0].anim.info.frameCount, bank.frameCount);
+        f->chain.built = 1;
+        FootballerAnim_BeginPlanStep(f);
+        EXPECT_EQ(ManAnim_GetQueued(man), 2);
+        Man_Update(man);
+        FootballerAnim_EndStep(f);
+        EXPECT_EQ(ManAnim_GetAnimId(man), Id(SLOT_FORWARD));
+        EXPECT_EQ(ManAnim_GetQueued(man), 1);
+        FootballerAnim_BeginPlanStep(f); // the plan is not started twice
+        EXPECT_EQ(ManAnim_GetQueued(man), 1);
+    }
+}
+
+// The record's play words say which branch works out the end: a record with
+// the usual stretch factors is read through its getters, one whose x factor
+// is 0 (an absolute displacement) from its fields. Both agree on a
+// displacement that was set to what it was, mirrored or not.
+TEST_F(FootballerStepTest, BothSetUpBranchesAgree)
+{
+    for (int absolute = 0; absolute < 2; absolute++) {
+        for (int mirrored = 0; mirrored < 2; mirrored++) {
+            Man_Destroy(man);
+            man = NewMan();
+            Footballer_Reset(f, ManRef{0, 3}, 2.0f, 0.0f, -1.0f);
+            Footballer_SetMan(f, man);
+            Footballer_SetHeading(f, 0.7f);
+            AnimInfoCopy copy;
+            ASSERT_EQ(AnimBank_CopyInfo(&copy, Id(SLOT_FORWARD)), 1);
+            AnimInfo_SetMirrored(&copy, mirrored);
+            if (absolute) {
+                Vector4 d;
+                AnimInfo_GetDisplacement(&d, &copy);
+                AnimInfo_SetDisplacement(&copy, &d);
+            }
+            ASSERT_EQ(ManAnim_Play(man, 1, Id(SLOT_FORWARD), &copy), 1);
+            Step();
+            float words[7];
+            uint32_t flags;
+            ManAnim_GetInfoExtra(man, words, &flags);
+            EXPECT_EQ(words[0] == 0.0f, absolute == 1);
+            const float side = mirrored ? 0.3f : -0.3f;
+            const float ch = cosf(0.7f), sh = sinf(0.7f);
+            const Vector4 *e = Footballer_GetAnimEndPosition(f);
+            EXPECT_NEAR(e->x, 2.0f + ch - side * sh, 2e-3f) << absolute << mirrored;
+            EXPECT_NEAR(e->z, -1.0f + sh + side * ch, 2e-3f) << absolute << mirrored;
+            EXPECT_NEAR(Footballer_GetEndHeading(f), 0.7f, 2e-3f);
+        }
+    }
+}
+
+TEST_F(FootballerStepTest, ReactionOnBallAndPlayResets)
+{
+    Footballer_SetReaction(f, 4);
+    Footballer_SetTouchFlags(f, 1, 1);
+    Footballer_SetFrameFlag(f, 1);
+    Footballer_SetContactOpponent(f, 6);
+    FootballerAnim_RollReactions(f);
+    EXPECT_EQ(Footballer_GetReactionLatched(f), 1);
+    EXPECT_EQ(Footballer_IsReactionPending(f), 0);
+    EXPECT_EQ(Footballer_GetReactionKind(f), 0);
+    EXPECT_EQ(Footballer_GetTouchFlag2(f), 0);
+    EXPECT_EQ(Footballer_GetTouchFlag(f), 1);
+    EXPECT_EQ(Footballer_GetFrameFlag(f), 0);
+    EXPECT_EQ(Footballer_GetContactOpponent(f), -1);
+
+    for (int latch = 0; latch < 2; latch++) {
+        Footballer_SetOnBall(f, 1 - latch);
+        Footballer_SetPossessionRequest(f, latch);
+        FootballerAnim_LatchOnBall(f);
+        EXPECT_EQ(Footballer_IsOnBall(f), latch);
+    }
+    FootballerAnim_ClearOnBall(f);
+    EXPECT_EQ(Footballer_GetPossessionRequest(f), 0);
+
+    for (int cpu = 0; cpu < 2; cpu++) {
+        CpuPad_SetEnabled(cpu);
+        f->brainState = 5;
+        Footballer_SetBrainSubState(f, 2);
+        f->playState = 3;
+        Footballer_SetPlayOption(f, 4);
+        FootballerAnim_ResetPlay(f);
+        EXPECT_EQ(Footballer_GetBrainSubState(f), 0);
+        EXPECT_EQ(Footballer_GetPlayState(f), 0);
+        EXPECT_EQ(Footballer_GetPlayOption(f), 17);
+        EXPECT_EQ(Footballer_GetBrainState(f), cpu ? 0 : 5);
+    }
+    CpuPad_SetEnabled(0);
+}
+
+// Creation: a Man with models gets idle phases (doubled for keepers), one
+// without keeps them 0; the head-turn and eye accessors keep their order.
+TEST_F(ManTest, IdlePhasesHeadTurnAndEyes)
+{
+    for (int kind = 0; kind < 2; kind++) {
+        for (int noModels = 0; noModels < 2; noModels++) {
+            ManDesc d;
+            Man_InitDesc(&d);
+            d.kind = kind;
+            d.noModels = noModels;
+            Man *m = Man_Create(&d);
+            ASSERT_NE(m, nullptr);
+            for (float phase : m->idle) {
+                if (noModels) {
+                    EXPECT_EQ(phase, 0.0f);
+                }
+                EXPECT_GE(phase, 0.0f);
+                EXPECT_LT(phase, kind == 1 ? 2.0f : 1.0f);
+            }
+            EXPECT_EQ(m->boneIndex[0], noModels ? 0 : -1); // no body: no head bone
+        }
+    }
+    Man *m = NewMan();
+    Man_SetHeadTurn(m, 0.2f, -0.4f);
+    Man_SetEyeAngles(m, 0.6f, 0.1f); // second first
+    float a, b;
+    Man_GetHeadTurn(m, &a, &b);
+    EXPECT_EQ(a, 0.2f);
+    EXPECT_EQ(b, -0.4f);
+    Man_GetEyeAngles(m, &a, &b);
+    EXPECT_EQ(a, 0.1f);
+    EXPECT_EQ(b, 0.6f);
+    Man_GetHeadTurn(nullptr, &a, &b);
+    EXPECT_EQ(a, 0.0f);
+    // The head tracking switch off still updates the Man.
+    Man_SetHeadTrackingSwitch(0);
+    ASSERT_EQ(ManAnim_Play(m, 1, Id(SLOT_FORWARD), nullptr), 1);
+    Man_Update(m);
+    EXPECT_EQ(ManAnim_GetAnimId(m), Id(SLOT_FORWARD));
+    Man_SetHeadTrackingSwitch(1);
+}
+
+// Start-up makes the level-of-detail tool and the specular item; their
+// buttons step the override round and the power; shutdown removes them.
+TEST(ManModuleTest, DebugItemsStepTheOverrideAndSpecular)
+{
+    TestEngine_Start(8u << 20);
+    DebugMenu_Reset();
+    Man_Init();
+    int32_t lod = -1, spec = -1;
+    for (int32_t i = 64; i < 128; i++) {
+        if (!DebugMenu_IsItemInUse(i)) continue;
+        if (strncmp(DebugMenu_GetItemText(i), "Player LOD Tool", 15) == 0) lod = i;
+        if (strncmp(DebugMenu_GetItemText(i), "Specular", 8) == 0) spec = i;
+    }
+    ASSERT_GE(lod, 0);
+    ASSERT_GE(spec, 0);
+    EXPECT_STREQ(DebugMenu_GetItemText(lod), "Player LOD Tool - Automatic");
+    EXPECT_EQ(Man_GetLodOverride(), -1);
+    const int up[] = {0, 1, 2, -1};
+    for (int want : up) {
+        DebugMenu_RunAction(lod, 7);
+        EXPECT_EQ(Man_GetLodOverride(), want);
+    }
+    DebugMenu_RunAction(lod, 6);
+    EXPECT_EQ(Man_GetLodOverride(), 2);
+    EXPECT_STREQ(DebugMenu_GetItemText(lod), "Player LOD Tool - LOD 2");
+    EXPECT_FLOAT_EQ(Man_GetSpecularFactor(), 0.7f);
+    DebugMenu_RunAction(spec, 7);
+    EXPECT_EQ(Man_GetSpecularPower(), 710);
+    Man_ShutDown();
+    EXPECT_EQ(DebugMenu_IsItemInUse(lod), 0);
+    EXPECT_EQ(DebugMenu_IsItemInUse(spec), 0);
+    EXPECT_EQ(Man_GetMorphSwitch(), 1);
+    TestEngine_Stop();
 }
 
 } // namespace
