@@ -181,7 +181,8 @@ BoundingShapeSet *BoundingShape_CreateSetFromChunks(const TagImporter *image)
     if (count == 0) return set;
     // Every entry takes at least its header, every node its 144 bytes: no
     // count can ask for more records than the chunks could describe.
-    if (nodes.count > (nodeChunk.size - 4) / 144u || count > (list.size - 4) / kEntryHeader) {
+    if (nodes.count > (nodeChunk.size - 4) / 144u || count > (list.size - 4) / kEntryHeader ||
+        count > UINT32_MAX / sizeof(BoundingShapeRecord)) {
         BoundingShape_DestroySet(set);
         return nullptr;
     }

@@ -112,7 +112,8 @@ InstancedModelRecord *InstancedModel_CreateFromParts(const TagChunk *textureName
 {
     if (!s.initialised || !table || tableSize < 4) return nullptr;
     uint32_t count = LittleEndian_U32(table);
-    if (count > (tableSize - 4) / INSTANCEDMODEL_ENTRY_SIZE) return nullptr;
+    if (count > (tableSize - 4) / INSTANCEDMODEL_ENTRY_SIZE || count > UINT32_MAX / sizeof(ModelInstance))
+        return nullptr;
     InstancedModelRecord *r = TakeRecord();
     if (!r) return nullptr;
     r->model = NodeModel_Build(textureNames, meshes, nodes, materials, materialIds, buildFlags);
@@ -157,7 +158,9 @@ InstancedModelRecord *InstancedModel_LoadFromChunks(const TagImporter *image, ui
                                               haveIds ? &ids : nullptr, table.data, table.size, buildFlags);
     // The old table has matrices only: widen it to the current entries.
     uint32_t count = LittleEndian_U32(table.data);
-    if (count > (table.size - 4) / INSTANCEDMODEL_OLD_ENTRY_SIZE) return nullptr;
+    if (count > (table.size - 4) / INSTANCEDMODEL_OLD_ENTRY_SIZE ||
+        count > (UINT32_MAX - 4) / INSTANCEDMODEL_ENTRY_SIZE)
+        return nullptr;
     uint32_t wideSize = 4 + count * INSTANCEDMODEL_ENTRY_SIZE;
     uint8_t *wide = (uint8_t *)Heap_Alloc(wideSize);
     if (!wide) return nullptr;

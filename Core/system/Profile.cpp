@@ -221,7 +221,7 @@ const char *Profile_AddToCounter(int32_t index, int32_t amount)
 {
     if (index < 0 || index >= s.counterCount) return nullptr;
     ProfileCounter &c = s.counters[index];
-    c.value += amount;
+    c.value = (int32_t)((uint32_t)c.value + (uint32_t)amount); // wraps rather than overflowing
     if (c.value > c.highest) c.highest = c.value;
     return c.name;
 }
