@@ -825,7 +825,7 @@ int Heap_Check()
 static int Report(uint32_t b, HeapAllocationInfo *out)
 {
     if (b == NIL) return 0;
-    if (out) *out = HeapAllocationInfo{W(b)[0], W(b)[1]};
+    if (out) *out = HeapAllocationInfo{W(b)[0], W(b)[1], b};
     return 1;
 }
 
@@ -852,7 +852,7 @@ int Heap_PrevAllocation(HeapAllocationInfo *out)
 
 void Heap_CurrentAllocation(HeapAllocationInfo *out)
 {
-    if (!Report(s.initialised ? s.cursor : NIL, out) && out) *out = HeapAllocationInfo{0, 0};
+    if (!Report(s.initialised ? s.cursor : NIL, out) && out) *out = HeapAllocationInfo{0, 0, 0};
 }
 
 void Heap_BeginAllocCount() { s.allocTotal = 0; s.allocCounting = 1; }

@@ -80,6 +80,7 @@ struct HeapStats {
 struct HeapAllocationInfo {
     uint32_t requestedSize;
     uint32_t blockSize;
+    uint32_t offset; // of the block from the arena start, in bytes (the heap map draws by it)
 };
 
 int32_t Heap_GetDefaults(HeapParams *params);

@@ -411,7 +411,7 @@ struct GpuGammaRamp {
 // through the device that made it.
 enum GpuResourceKind {
     GPU_RES_SURFACE = 1, GPU_RES_TEXTURE, GPU_RES_VERTEXBUFFER, GPU_RES_INDEXBUFFER,
-    GPU_RES_VERTEXDECL, GPU_RES_VERTEXSHADER, GPU_RES_PIXELSHADER, GPU_RES_QUERY,
+    GPU_RES_VERTEXDECL, GPU_RES_VERTEXSHADER, GPU_RES_PIXELSHADER, GPU_RES_QUERY, GPU_RES_SWAPCHAIN,
 };
 struct GpuResource {
     int kind;
@@ -425,6 +425,7 @@ struct GpuIndexBuffer;
 struct GpuVertexDecl;
 struct GpuShader;
 struct GpuQuery;
+struct GpuSwapChain;
 
 // ---------------------------------------------------------------- device
 // The adapter-level calls work as soon as the object exists; the rest need
@@ -570,6 +571,13 @@ public:
     virtual int CreateQuery(uint32_t type, GpuQuery **out) = 0;
     virtual int IssueQuery(GpuQuery *query, uint32_t flags) = 0;
     virtual int GetQueryData(GpuQuery *query, void *data, uint32_t size, uint32_t flags) = 0;
+
+    // Further swap chains for drawing into other windows: each has its own
+    // back buffer (index 0; the getter adds a reference). Present answers
+    // "device lost" as the device's own does.
+    virtual int CreateAdditionalSwapChain(const GpuPresentParams *params, GpuSwapChain **out) = 0;
+    virtual int GetSwapChainBackBuffer(GpuSwapChain *chain, int index, GpuSurface **out) = 0;
+    virtual int PresentSwapChain(GpuSwapChain *chain) = 0;
 
     // Texture palettes for P8 textures: 256 entries of red, green, blue,
     // flags bytes. A backend without palettised textures keeps these no-ops.

@@ -144,6 +144,32 @@ int GpuDeviceState::GetMaterial(GpuMaterial *out)
     return GPU_OK;
 }
 
+int GpuDeviceState::CreateAdditionalSwapChain(const GpuPresentParams *params, GpuSwapChain **out)
+{
+    *out = nullptr;
+    if (!device || !params || !params->backBufferWidth || !params->backBufferHeight) return GPU_ERR_INVALID_CALL;
+    GpuSurface *back = nullptr;
+    int r = CreateRenderTarget(params->backBufferWidth, params->backBufferHeight, params->backBufferFormat,
+                               params->multiSampleType, params->multiSampleQuality, 0, &back);
+    if (r != GPU_OK) return r;
+    GpuSwapChain *chain = Make<GpuSwapChain>(GPU_RES_SWAPCHAIN);
+    chain->params = *params;
+    chain->backBuffer = back;
+    *out = chain;
+    return GPU_OK;
+}
+
+int GpuDeviceState::GetSwapChainBackBuffer(GpuSwapChain *chain, int index, GpuSurface **out)
+{
+    *out = nullptr;
+    if (!chain || index != 0 || !chain->backBuffer) return GPU_ERR_INVALID_CALL;
+    chain->backBuffer->refs++;
+    *out = chain->backBuffer;
+    return GPU_OK;
+}
+
+int GpuDeviceState::PresentSwapChain(GpuSwapChain *chain) { return chain && device ? GPU_OK : GPU_ERR_INVALID_CALL; }
+
 int GpuDeviceState::DropReference(GpuResource *r)
 {
     int left = --r->refs;
@@ -163,6 +189,7 @@ void GpuDeviceState::DeleteRecord(GpuResource *r)
     case GPU_RES_VERTEXDECL: delete (GpuVertexDecl *)r; break;
     case GPU_RES_VERTEXSHADER: case GPU_RES_PIXELSHADER: delete (GpuShader *)r; break;
     case GPU_RES_QUERY: delete (GpuQuery *)r; break;
+    case GPU_RES_SWAPCHAIN: delete (GpuSwapChain *)r; break;
     default: break;
     }
 }

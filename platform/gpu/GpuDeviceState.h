@@ -53,6 +53,10 @@ struct GpuQuery : GpuResource {
     int active;
     int issued;
 };
+struct GpuSwapChain : GpuResource {
+    GpuPresentParams params;
+    GpuSurface *backBuffer; // a render target of the chain's size and format
+};
 
 class GpuDeviceState : public GpuDevice {
 public:
@@ -82,6 +86,11 @@ public:
     int GetSoftwareVertexProcessing() override;
     int SetMaterial(const GpuMaterial *material) override;
     int GetMaterial(GpuMaterial *out) override;
+    // A swap chain's back buffer is a render target the backend makes; a
+    // backend without further windows presents nothing.
+    int CreateAdditionalSwapChain(const GpuPresentParams *params, GpuSwapChain **out) override;
+    int GetSwapChainBackBuffer(GpuSwapChain *chain, int index, GpuSurface **out) override;
+    int PresentSwapChain(GpuSwapChain *chain) override;
 
     enum { VERTEX_CONSTANTS = 96, PIXEL_CONSTANTS = 32, RENDER_TARGETS = 4 };
 

@@ -108,7 +108,7 @@ std::vector<uint8_t> ModelWriter_MaterialIdChunk(const std::vector<std::vector<i
     return out;
 }
 
-std::vector<uint8_t> ModelWriter_File(const ModelFile &model)
+std::vector<ChunkWriterChunk> ModelWriter_FileChunks(const ModelFile &model)
 {
     std::vector<const char *> names;
     for (const std::string &t : model.textures) names.push_back(t.c_str());
@@ -120,7 +120,51 @@ std::vector<uint8_t> ModelWriter_File(const ModelFile &model)
         chunks.push_back({7, 1, ModelWriter_MaterialChunk(model.materials)});
         chunks.push_back({9, 1, ModelWriter_MaterialIdChunk(model.materialIds)});
     }
-    return ChunkWriter_Zrbq(chunks);
+    return chunks;
+}
+
+std::vector<uint8_t> ModelWriter_File(const ModelFile &model) { return ChunkWriter_Zrbq(ModelWriter_FileChunks(model)); }
+
+std::vector<uint8_t> ModelWriter_BoundingShapeChunk(const std::vector<ModelBoundingShape> &shapes)
+{
+    std::vector<uint8_t> out;
+    ChunkWriter_PutU32(out, (uint32_t)shapes.size());
+    for (const ModelBoundingShape &b : shapes) {
+        uint32_t words = (b.kind == 1 || b.kind == 4) ? 3 : (b.kind == 2 || b.kind == 3) ? 2 : 0;
+        uint32_t size = b.size ? b.size : 24 + 4 * words;
+        size_t at = out.size();
+        out.resize(at + size, 0);
+        Set32(out, at, size);
+        Set32(out, at + 4, b.node);
+        Set32(out, at + 8, b.kind);
+        float values[6] = {b.centre[0], b.centre[1], b.centre[2], b.sizes[0], b.sizes[1], b.sizes[2]};
+        for (uint32_t i = 0; i < 3 + words && 4 * i + 12 + 4 <= size; ++i) {
+            uint32_t w;
+            memcpy(&w, &values[i], 4);
+            Set32(out, at + 12 + 4 * i, w);
+        }
+    }
+    return out;
+}
+
+std::vector<uint8_t> ModelWriter_InstanceChunk(const std::vector<ModelInstanceEntry> &instances, bool matricesOnly)
+{
+    std::vector<uint8_t> out;
+    ChunkWriter_PutU32(out, (uint32_t)instances.size());
+    for (const ModelInstanceEntry &e : instances) {
+        size_t at = out.size();
+        out.resize(at + (matricesOnly ? 64 : 72), 0);
+        for (int i = 0; i < 16; ++i) {
+            uint32_t w;
+            memcpy(&w, &e.matrix[i], 4);
+            Set32(out, at + 4 * i, w);
+        }
+        if (!matricesOnly) {
+            Set32(out, at + 64, e.id);
+            Set32(out, at + 68, e.user);
+        }
+    }
+    return out;
 }
 
 ModelMesh ModelWriter_Pitch(float width, float length, int32_t texture, uint32_t colour)

@@ -4,6 +4,8 @@
 // ready shapes (a flat pitch, a box, a ball). Used by the data tools and the
 // tests. They stand alone: no engine, no game.
 #pragma once
+#include "tools/common/ChunkWriter.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +55,29 @@ std::vector<uint8_t> ModelWriter_MaterialChunk(const std::vector<std::vector<Mod
 std::vector<uint8_t> ModelWriter_MaterialIdChunk(const std::vector<std::vector<int32_t>> &ids);
 // A whole "ZRBQ" model file: chunks 4, 6, 2, then 7 and 9 when given.
 std::vector<uint8_t> ModelWriter_File(const ModelFile &model);
+// The same file's chunks, for images that carry more chunks.
+std::vector<ChunkWriterChunk> ModelWriter_FileChunks(const ModelFile &model);
+
+// A bounding shape: its node entry, kind, centre and up to three sizes
+// (two are written for kinds 2 and 3, three for 1 and 4, none otherwise).
+struct ModelBoundingShape {
+    uint32_t node = 0;
+    uint32_t kind = 1;
+    float centre[3] = {0, 0, 0};
+    float sizes[3] = {0, 0, 0};
+    uint32_t size = 0; // entry size word; 0 for the natural one
+};
+// Chunk 13: a count, then the entries one after the other.
+std::vector<uint8_t> ModelWriter_BoundingShapeChunk(const std::vector<ModelBoundingShape> &shapes);
+
+struct ModelInstanceEntry {
+    float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    uint32_t id = 0;
+    uint32_t user = 0;
+};
+// Chunk 14: a count, then 72-byte entries (matrix, id, user word), or
+// 64-byte matrices only (the layout of chunk version 100).
+std::vector<uint8_t> ModelWriter_InstanceChunk(const std::vector<ModelInstanceEntry> &instances, bool matricesOnly);
 
 // Shapes, lit and textured over 0..1.
 // A flat rectangle on y = 0, centred on the origin, one strip of 4.

@@ -743,6 +743,9 @@ public:
                 glDeleteShader(((GpuShader *)r)->id);
             }
             break;
+        case GPU_RES_SWAPCHAIN:
+            if (!tearingDown) Release(((GpuSwapChain *)r)->backBuffer);
+            break;
         case GPU_RES_QUERY: {
             GpuQuery *q = (GpuQuery *)r;
             if (context) {

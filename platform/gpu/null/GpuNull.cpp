@@ -35,6 +35,8 @@ public:
     int hasRamp = 0;
     GpuGammaRamp ramp{};
     float transforms[3][16] = {};
+    int queryPendingPolls = 0;    // answers "not ready" this many times after each end
+    uint32_t occlusionPixels = 0; // what an ended occlusion query counts
 
     explicit NullDevice(const GpuNullConfig &c) : cfg(c)
     {
@@ -259,8 +261,26 @@ public:
         if (!r) return 0;
         int left = DropReference(r);
         if (left > 0) return left;
+        if (r->kind == GPU_RES_SWAPCHAIN) Release(((GpuSwapChain *)r)->backBuffer);
         DeleteRecord(r);
         return 0;
+    }
+    int CreateAdditionalSwapChain(const GpuPresentParams *p, GpuSwapChain **out) override
+    {
+        int r = GpuDeviceState::CreateAdditionalSwapChain(p, out);
+        if (p)
+            Log("CreateAdditionalSwapChain %u %u %u %u %u %d %u %s", p->backBufferWidth, p->backBufferHeight,
+                p->backBufferFormat, p->backBufferCount, p->multiSampleType, p->windowed, p->swapEffect,
+                Ref(*out).c_str());
+        return r;
+    }
+    int PresentSwapChain(GpuSwapChain *chain) override
+    {
+        Log("PresentSwapChain %s", Ref(chain).c_str());
+        if (!chain) return GPU_ERR_INVALID_CALL;
+        ++presents;
+        if (lost) return GPU_ERR_DEVICE_LOST;
+        return GPU_OK;
     }
 
     int GetRenderTarget(int index, GpuSurface **out) override
@@ -571,10 +591,16 @@ public:
 
     int CreateQuery(uint32_t type, GpuQuery **out) override
     {
-        if (type != GPU_QUERY_EVENT && type != GPU_QUERY_OCCLUSION) { *out = nullptr; return GPU_ERR_NOT_AVAILABLE; }
+        if ((type != GPU_QUERY_EVENT && type != GPU_QUERY_OCCLUSION) ||
+            (type == GPU_QUERY_OCCLUSION && cfg.noOcclusionQueries)) {
+            *out = nullptr;
+            Log("CreateQuery %u 0", type);
+            return GPU_ERR_NOT_AVAILABLE;
+        }
         GpuQuery *q = Make<GpuQuery>(GPU_RES_QUERY);
         q->type = type;
         q->issued = 0;
+        q->active = 0;
         *out = q;
         Log("CreateQuery %u %s", type, Ref(q).c_str());
         return GPU_OK;
@@ -583,15 +609,24 @@ public:
     {
         Log("IssueQuery %s %u", Ref(q).c_str(), flags);
         if (!q) return GPU_ERR_INVALID_CALL;
-        if (flags & GPU_ISSUE_END) q->issued = 1;
+        if (flags & GPU_ISSUE_BEGIN) q->issued = 0;
+        if (flags & GPU_ISSUE_END) {
+            q->issued = 1;
+            q->active = queryPendingPolls; // polls left before the answer
+        }
         return GPU_OK;
     }
-    int GetQueryData(GpuQuery *q, void *data, uint32_t size, uint32_t) override
+    int GetQueryData(GpuQuery *q, void *data, uint32_t size, uint32_t flags) override
     {
+        Log("GetQueryData %s %u %u", Ref(q).c_str(), size, flags);
         if (!q) return GPU_ERR_INVALID_CALL;
         if (!q->issued) return GPU_S_FALSE;
+        if (q->active > 0) {
+            --q->active;
+            return GPU_S_FALSE;
+        }
         if (data && size >= 4) {
-            uint32_t v = q->type == GPU_QUERY_EVENT ? 1u : 0u;
+            uint32_t v = q->type == GPU_QUERY_EVENT ? 1u : occlusionPixels;
             memcpy(data, &v, 4);
         }
         return GPU_OK;
@@ -650,6 +685,11 @@ void GpuNull_SetLost(GpuDevice *d, int lostPolls)
     AsNull(d)->lostPolls = lostPolls;
 }
 int GpuNull_GetPresentCount(GpuDevice *d) { return AsNull(d)->presents; }
+void GpuNull_SetQueryAnswer(GpuDevice *d, int pendingPolls, uint32_t occlusionPixels)
+{
+    AsNull(d)->queryPendingPolls = pendingPolls;
+    AsNull(d)->occlusionPixels = occlusionPixels;
+}
 const GpuGammaRamp *GpuNull_GetGammaRamp(GpuDevice *d) { return AsNull(d)->hasRamp ? &AsNull(d)->ramp : nullptr; }
 int GpuNull_GetLiveResources(GpuDevice *d) { return AsNull(d)->live; }
 uint32_t GpuNull_GetFvf(GpuDevice *d) { return AsNull(d)->fvf; }

@@ -21,6 +21,7 @@ struct GpuNullConfig {
     int createDeviceResult;    // non-zero: CreateDevice fails with it
     uint32_t refusedFormats[8]; // formats every format/type check refuses (0 = unused)
     int multiSample;           // 0: only multisample type 0 passes
+    int noOcclusionQueries;    // 1: creating an occlusion query answers "not available"
 };
 
 // Fills the defaults: one adapter, 640x480..1024x768 modes in X8R8G8B8 and
@@ -49,6 +50,10 @@ int GpuNull_Count(GpuDevice *device, const char *prefix);
 void GpuNull_SetLost(GpuDevice *device, int lostPolls);
 // Presents made since creation.
 int GpuNull_GetPresentCount(GpuDevice *device);
+// How queries answer from now on: after each end, `pendingPolls` data
+// requests answer "not ready" before the data comes; an occlusion query
+// then counts `occlusionPixels` (0 by default).
+void GpuNull_SetQueryAnswer(GpuDevice *device, int pendingPolls, uint32_t occlusionPixels);
 // The ramp last set (null before any).
 const GpuGammaRamp *GpuNull_GetGammaRamp(GpuDevice *device);
 // Live resources of the device (to find leaks).

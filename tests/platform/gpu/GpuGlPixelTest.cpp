@@ -298,6 +298,38 @@ TEST_F(GlPixels, OcclusionQueryCountsTheDrawnSamples)
     dev->Release(q);
 }
 
+TEST_F(GlPixels, AFurtherSwapChainDrawsIntoItsOwnBackBuffer)
+{
+    GpuPresentParams p{};
+    p.backBufferWidth = 32;
+    p.backBufferHeight = 16;
+    p.backBufferFormat = GPU_FMT_A8R8G8B8;
+    p.backBufferCount = 1;
+    p.windowed = 1;
+    p.swapEffect = GPU_SWAP_DISCARD;
+    GpuSwapChain *chain = nullptr;
+    ASSERT_EQ(dev->CreateAdditionalSwapChain(&p, &chain), GPU_OK);
+    GpuSurface *back = nullptr;
+    ASSERT_EQ(dev->GetSwapChainBackBuffer(chain, 0, &back), GPU_OK);
+    GpuSurface *none = back;
+    EXPECT_EQ(dev->GetSwapChainBackBuffer(chain, 1, &none), GPU_ERR_INVALID_CALL);
+    EXPECT_EQ(none, nullptr);
+    GpuSurfaceDesc d{};
+    dev->GetSurfaceDesc(back, &d);
+    EXPECT_EQ(d.width, 32u);
+    EXPECT_EQ(d.height, 16u);
+    dev->Clear(0, nullptr, GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    dev->SetRenderTarget(0, back);
+    dev->Clear(0, nullptr, GPU_CLEAR_TARGET, 0xFFFF0000u, 1.0f, 0);
+    dev->SetRenderTarget(0, backBuffer);
+    EXPECT_TRUE(Near(Read(back, 32, 16)[5 * 32 + 7], 255, 0, 0));
+    EXPECT_TRUE(Near(Read(backBuffer, kSize, kSize)[5 * kSize + 7], 0, 0, 0));
+    EXPECT_EQ(dev->PresentSwapChain(chain), GPU_OK);
+    // The chain holds its buffer: ours outlives it.
+    EXPECT_EQ(dev->Release(chain), 0);
+    EXPECT_EQ(dev->Release(back), 0);
+}
+
 struct LitVertex {
     float x, y, z, nx, ny, nz;
     uint32_t colour;

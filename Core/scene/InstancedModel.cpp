@@ -1,0 +1,283 @@
+#include "Core/scene/InstancedModel.h"
+
+#include "Core/file/LittleEndian.h"
+#include "Core/system/Destruct.h"
+#include "Core/system/Heap.h"
+#include "Core/system/NodePool.h"
+#include "Core/system/System.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kInstanceChunk = 14;
+
+struct State {
+    int initialised;
+    InstancedModelParams params;
+    NodePool pool;
+    void *memory;
+    InstancedModelStats stats;
+};
+State s;
+
+InstancedModelRecord *TakeRecord()
+{
+    if (!s.initialised) return nullptr;
+    InstancedModelRecord *r = (InstancedModelRecord *)NodePool_Alloc(&s.pool, nullptr);
+    if (!r) return nullptr;
+    r->model = nullptr;
+    r->instances = nullptr;
+    r->count = 0;
+    r->current = -1;
+    r->owned = 1;
+    return r;
+}
+
+int InPool(const void *p)
+{
+    const uint8_t *b = (const uint8_t *)s.memory, *q = (const uint8_t *)p;
+    return s.memory && q >= b && q < b + (size_t)s.pool.nodeCount * sizeof(InstancedModelRecord);
+}
+
+ModelInstance *AllocInstances(uint32_t count)
+{
+    return (ModelInstance *)Heap_AllocAligned(count * (uint32_t)sizeof(ModelInstance), 16);
+}
+
+void PutOnRoot(InstancedModelRecord *r, uint32_t index)
+{
+    ModelNode *root = r->model ? NodeModel_GetRootNode(r->model) : nullptr;
+    if (!root) return;
+    NodeModel_SetNodeMatrix(root, &r->instances[index].matrix);
+    NodeModel_SetNodeId(root, r->instances[index].id);
+}
+
+} // namespace
+
+int32_t InstancedModel_GetDefaults(InstancedModelParams *params)
+{
+    int32_t tag = System_GetModuleTag("InstancedModel.cpp");
+    if (params) {
+        params->tag = tag;
+        params->capacity = 64;
+    }
+    return tag;
+}
+
+int InstancedModel_Init(InstancedModelParams *params)
+{
+    if (s.initialised) InstancedModel_DeInit();
+    memset(&s, 0, sizeof s);
+    if (params) s.params = *params;
+    else InstancedModel_GetDefaults(&s.params);
+    if (s.params.capacity < 0) s.params.capacity = 0;
+    uint32_t capacity = (uint32_t)s.params.capacity;
+    if (capacity) {
+        s.memory = Heap_Alloc(capacity * (uint32_t)sizeof(InstancedModelRecord));
+        if (!s.memory) return 1;
+    }
+    NodePool_Init(&s.pool, capacity, sizeof(InstancedModelRecord), s.memory, 0);
+    Destruct_Push(Destruct_GetMainStack(), InstancedModel_DeInit);
+    s.stats = {capacity, 0, 0};
+    s.initialised = 1;
+    return 0;
+}
+
+void InstancedModel_DeInit()
+{
+    if (!s.initialised) return;
+    while (void *n = NodePool_First(&s.pool)) InstancedModel_Destroy((InstancedModelRecord *)n);
+    Heap_FreeIfNotNull(s.memory);
+    memset(&s, 0, sizeof s);
+}
+
+int InstancedModel_IsInitialised() { return s.initialised; }
+
+const InstancedModelStats *InstancedModel_GetStats()
+{
+    if (!s.initialised) return nullptr;
+    s.stats.capacity = s.pool.nodeCount;
+    s.stats.used = NodePool_GetUsedCount(&s.pool);
+    s.stats.highWater = s.pool.highWater;
+    return &s.stats;
+}
+
+InstancedModelRecord *InstancedModel_Create() { return TakeRecord(); }
+
+InstancedModelRecord *InstancedModel_CreateFromParts(const TagChunk *textureNames, const TagChunk *meshes,
+                                                     const TagChunk *nodes, const TagChunk *materials,
+                                                     const TagChunk *materialIds, const uint8_t *table,
+                                                     uint32_t tableSize, uint32_t buildFlags)
+{
+    if (!s.initialised || !table || tableSize < 4) return nullptr;
+    uint32_t count = LittleEndian_U32(table);
+    if (count > (tableSize - 4) / INSTANCEDMODEL_ENTRY_SIZE || count > UINT32_MAX / sizeof(ModelInstance))
+        return nullptr;
+    InstancedModelRecord *r = TakeRecord();
+    if (!r) return nullptr;
+    r->model = NodeModel_Build(textureNames, meshes, nodes, materials, materialIds, buildFlags);
+    if (!r->model) {
+        InstancedModel_Destroy(r);
+        return nullptr;
+    }
+    if (count) {
+        r->instances = AllocInstances(count);
+        if (!r->instances) {
+            InstancedModel_Destroy(r);
+            return nullptr;
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint8_t *e = table + 4 + (size_t)i * INSTANCEDMODEL_ENTRY_SIZE;
+            ModelInstance *inst = &r->instances[i];
+            memset(inst, 0, sizeof *inst);
+            for (int k = 0; k < 16; ++k) {
+                uint32_t w = LittleEndian_U32(e + 4 * k);
+                memcpy(&inst->matrix.m[k], &w, 4);
+            }
+            inst->id = LittleEndian_U32(e + 64);
+            inst->user = LittleEndian_U32(e + 68);
+        }
+        r->count = count;
+    }
+    return r;
+}
+
+InstancedModelRecord *InstancedModel_LoadFromChunks(const TagImporter *image, uint32_t buildFlags)
+{
+    if (!s.initialised || !image) return nullptr;
+    TagChunk names, meshes, nodes, materials, ids, table;
+    if (!TagImporter_FindChunk(image, &names, 4) || !TagImporter_FindChunk(image, &meshes, 6) ||
+        !TagImporter_FindChunk(image, &nodes, 2) || !TagImporter_FindChunk(image, &table, kInstanceChunk))
+        return nullptr;
+    int haveMaterials = TagImporter_FindChunk(image, &materials, 7);
+    int haveIds = haveMaterials && TagImporter_FindChunk(image, &ids, 9);
+    if (table.size < 4) return nullptr;
+    if (table.version != INSTANCEDMODEL_OLD_VERSION)
+        return InstancedModel_CreateFromParts(&names, &meshes, &nodes, haveMaterials ? &materials : nullptr,
+                                              haveIds ? &ids : nullptr, table.data, table.size, buildFlags);
+    // The old table has matrices only: widen it to the current entries.
+    uint32_t count = LittleEndian_U32(table.data);
+    if (count > (table.size - 4) / INSTANCEDMODEL_OLD_ENTRY_SIZE ||
+        count > (UINT32_MAX - 4) / INSTANCEDMODEL_ENTRY_SIZE)
+        return nullptr;
+    uint32_t wideSize = 4 + count * INSTANCEDMODEL_ENTRY_SIZE;
+    uint8_t *wide = (uint8_t *)Heap_Alloc(wideSize);
+    if (!wide) return nullptr;
+    memset(wide, 0, wideSize);
+    memcpy(wide, table.data, 4);
+    for (uint32_t i = 0; i < count; ++i)
+        memcpy(wide + 4 + (size_t)i * INSTANCEDMODEL_ENTRY_SIZE,
+               table.data + 4 + (size_t)i * INSTANCEDMODEL_OLD_ENTRY_SIZE, INSTANCEDMODEL_OLD_ENTRY_SIZE);
+    InstancedModelRecord *r = InstancedModel_CreateFromParts(
+        &names, &meshes, &nodes, haveMaterials ? &materials : nullptr, haveIds ? &ids : nullptr, wide, wideSize,
+        buildFlags);
+    Heap_Free(wide);
+    if (r) {
+        ModelNode *root = NodeModel_GetRootNode(r->model);
+        uint32_t id = root ? NodeModel_GetNodeId(root) : 0;
+        for (uint32_t i = 0; i < r->count; ++i) r->instances[i].id = id;
+    }
+    return r;
+}
+
+InstancedModelRecord *InstancedModel_Clone(InstancedModelRecord *src, int shareArrays, int shareMaterials)
+{
+    if (!s.initialised || !src) return nullptr;
+    InstancedModelRecord *r = TakeRecord();
+    if (!r) return nullptr;
+    if (src->model) {
+        r->model = NodeModel_Copy(src->model, shareArrays, shareMaterials);
+        if (!r->model) {
+            InstancedModel_Destroy(r);
+            return nullptr;
+        }
+    }
+    if (src->instances && src->count) {
+        r->instances = AllocInstances(src->count);
+        if (!r->instances) {
+            InstancedModel_Destroy(r);
+            return nullptr;
+        }
+        memcpy((void *)r->instances, (const void *)src->instances, src->count * sizeof(ModelInstance));
+        r->count = src->count;
+    }
+    return r;
+}
+
+void InstancedModel_Destroy(InstancedModelRecord *r)
+{
+    if (!r) return;
+    if (r->model) NodeModel_Destroy(r->model);
+    r->model = nullptr;
+    if (r->instances) {
+        if (r->owned) Heap_Free(r->instances);
+        r->instances = nullptr;
+        r->count = 0;
+    }
+    r->current = -1;
+    // A record the caller keeps never enters the pool, whatever its flag says.
+    if (r->owned && s.initialised && InPool(r)) NodePool_Free(&s.pool, r);
+}
+
+void InstancedModel_InitWithModel(InstancedModelRecord *r, NodeModelRecord *model)
+{
+    r->model = model;
+    r->current = -1;
+}
+
+void InstancedModel_InitWithInstances(InstancedModelRecord *r, ModelInstance *instances, uint32_t count)
+{
+    r->instances = instances;
+    r->count = count;
+    r->current = -1;
+}
+
+NodeModelRecord *InstancedModel_GetModel(InstancedModelRecord *r) { return r->model; }
+ModelInstance *InstancedModel_GetInstances(InstancedModelRecord *r) { return r->instances; }
+uint32_t InstancedModel_GetInstanceCount(const InstancedModelRecord *r) { return r->count; }
+Matrix *InstancedModel_GetInstanceMatrix(InstancedModelRecord *r, uint32_t index) { return &r->instances[index].matrix; }
+uint32_t InstancedModel_GetInstanceId(const InstancedModelRecord *r, uint32_t index) { return r->instances[index].id; }
+uint32_t InstancedModel_GetInstanceUserWord(const InstancedModelRecord *r, uint32_t index)
+{
+    return r->instances[index].user;
+}
+
+void InstancedModel_SetInstanceMatrix(InstancedModelRecord *r, uint32_t index, const Matrix *matrix)
+{
+    r->instances[index].matrix = *matrix;
+    ModelNode *root = r->model ? NodeModel_GetRootNode(r->model) : nullptr;
+    if (root && r->current == (int32_t)index) NodeModel_SetNodeMatrix(root, matrix);
+}
+
+void InstancedModel_SetInstanceId(InstancedModelRecord *r, uint32_t index, uint32_t id)
+{
+    r->instances[index].id = id;
+    ModelNode *root = r->model ? NodeModel_GetRootNode(r->model) : nullptr;
+    if (root && r->current == (int32_t)index) NodeModel_SetNodeId(root, id);
+}
+
+void InstancedModel_SetInstanceUserWord(InstancedModelRecord *r, uint32_t index, uint32_t word)
+{
+    r->instances[index].user = word;
+}
+
+void InstancedModel_SelectInstance(InstancedModelRecord *r, uint32_t index)
+{
+    if (r->current == (int32_t)index) return;
+    PutOnRoot(r, index);
+    r->current = (int32_t)index;
+}
+
+void InstancedModel_PrepareInstance(InstancedModelRecord *r, uint32_t index)
+{
+    InstancedModel_SelectInstance(r, index);
+    if (r->model) NodeModel_UpdateMatrices(r->model);
+}
+
+void InstancedModel_Render(InstancedModelRecord *r)
+{
+    if (r->model) NodeModel_Render(r->model);
+}
+
+void InstancedModel_Invalidate(InstancedModelRecord *r) { r->current = -1; }

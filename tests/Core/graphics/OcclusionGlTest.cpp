@@ -1,0 +1,80 @@
+// Occlusion queries on the OpenGL device, headless: the pixels of a drawn
+// rectangle are counted, and a query around no drawing counts none.
+#include "Core/graphics/Blitter2D.h"
+#include "Core/graphics/Graphics.h"
+#include "Core/graphics/Occlusion.h"
+#include "Core/graphics/RenderState.h"
+#include "Core/graphics/Shader.h"
+#include "Core/graphics/Texture.h"
+#include "Core/graphics/Viewport.h"
+#include "tests/support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const uint32_t kWidth = 160, kHeight = 128;
+
+class OcclusionGl : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestEngine_Start();
+        RenderState_Init(nullptr);
+        ASSERT_EQ(Shader_Init(nullptr), 0);
+        ASSERT_EQ(Texture_Init(nullptr), 0);
+        GpuDevice *gl = GpuDevice_Create(GPU_BACKEND_GL);
+        ASSERT_NE(gl, nullptr);
+        Graphics_UseDeviceObject(gl);
+        ASSERT_EQ(Graphics_CreateDirect3D(), 0);
+        GraphicsParams p;
+        Graphics_GetDefaults(&p);
+        p.width = kWidth;
+        p.height = kHeight;
+        p.windowed = 1;
+        p.windowedUsesSize = 1;
+        p.depthStencilFormat = GPU_FMT_D24S8;
+        ASSERT_EQ(Graphics_Init(&p), 0);
+        ASSERT_EQ(Viewport_Init(nullptr), 0);
+        ASSERT_EQ(Blitter2D_Init(nullptr), 0);
+        Blitter2D_SetScale(kWidth / 640.0f, kHeight / 512.0f);
+        Viewport_SetRect(nullptr, 0, 0, (int32_t)kWidth, (int32_t)kHeight);
+        Viewport_Select(nullptr);
+        Viewport_ClearAll(0xFF202020u);
+        ASSERT_EQ(Occlusion_Init(nullptr), 0);
+    }
+    void TearDown() override { TestEngine_Stop(); }
+
+    // Polls until the data arrives (the software rasteriser answers soon).
+    uint32_t Wait(OcclusionQuery *q)
+    {
+        for (int i = 0; i < 100000 && Occlusion_Poll(q) != OCCLUSION_READY; ++i) {
+        }
+        EXPECT_EQ(q->state, OCCLUSION_READY);
+        return Occlusion_GetResult(q);
+    }
+};
+
+TEST_F(OcclusionGl, CountsThePixelsOfADrawnRectangle)
+{
+    OcclusionQuery *q = Occlusion_Create();
+    ASSERT_NE(q, nullptr);
+    ASSERT_NE(q->query, nullptr);
+    Graphics_BeginScene();
+    Occlusion_Begin(q);
+    // Layout 0..160 x 0..128 is 40 x 32 pixels at this size.
+    Blitter2DRect rect{{0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}, 0, 160, 0, 128, 0};
+    Blitter2D_DrawRects(&rect, 1);
+    Occlusion_End(q);
+    Graphics_EndScene();
+    EXPECT_EQ(Wait(q), 40u * 32u);
+
+    // Started again with nothing drawn, it counts nothing.
+    Graphics_BeginScene();
+    Occlusion_Begin(q);
+    Occlusion_End(q);
+    Graphics_EndScene();
+    EXPECT_EQ(Wait(q), 0u);
+}
+
+} // namespace
