@@ -26,6 +26,7 @@ protected:
     {
         Text_DeInit();
         DebugMenu_Reset();
+        TestEngine_Stop();
     }
 
     // The action handler the layout holds for the active port.

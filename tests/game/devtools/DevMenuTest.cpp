@@ -20,7 +20,11 @@ protected:
         TestEngine_Start();
         DevMenu_Open();
     }
-    void TearDown() override { DevMenu_Close(); }
+    void TearDown() override
+    {
+        DevMenu_Close();
+        TestEngine_Stop();
+    }
 
     static PadActionRecord Pad(std::initializer_list<int> pressed, std::initializer_list<int> held = {})
     {

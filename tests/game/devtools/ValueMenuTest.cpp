@@ -18,7 +18,11 @@ protected:
         TestEngine_Start();
         ValueMenu_Init();
     }
-    void TearDown() override { ValueMenu_DeInit(); }
+    void TearDown() override
+    {
+        ValueMenu_DeInit();
+        TestEngine_Stop();
+    }
 
     static std::vector<std::string> Lines()
     {
