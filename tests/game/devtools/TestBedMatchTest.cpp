@@ -62,7 +62,9 @@ TEST(TestBedMatchTest, GoalkeeperTestBedMenuShowsAndEditsInItsMatch)
     PlayWithPad(16, script, [&](int frame) {
         sawActive |= GKTestBed_IsActive();
         sawVisible |= DevMenu_IsVisible();
-        if (frame == 4) EXPECT_EQ(*DevMenu_GetCurrentSlot(), GKTestBed_GetShotSaverMenu());
+        if (frame == 4) {
+            EXPECT_EQ(*DevMenu_GetCurrentSlot(), GKTestBed_GetShotSaverMenu());
+        }
         if (frame == 6) ticksWhileShown[0] = MatchTick_Get();
         if (frame == 12) {
             ticksWhileShown[1] = MatchTick_Get();
