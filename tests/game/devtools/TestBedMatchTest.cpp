@@ -53,11 +53,11 @@ MatchRunResult PlayWithPad(int roundKind, const PadScript &script, Check check)
 TEST(TestBedMatchTest, GoalkeeperTestBedMenuShowsAndEditsInItsMatch)
 {
     ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the build's default data set is missing";
-    // Menu on; into "Shot Save Mode"; down to "Visual Debug Aids"; on.
+    // Menu on; into "Shot Save Mode"; down to "Visual Debug Aids"; flip it.
     PadScript script;
     script.presses = {{}, {8}, {}, {1}, {}, {3}, {}, {3}, {}, {3}, {}, {3}, {}};
     script.holds = {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {5}, {}};
-    int sawActive = 0, sawVisible = 0, aidsOn = 0;
+    int sawActive = 0, sawVisible = 0, aidsBefore = -1, aidsAfter = -1;
     uint64_t ticksWhileShown[2] = {0, 0};
     PlayWithPad(16, script, [&](int frame) {
         sawActive |= GKTestBed_IsActive();
@@ -66,14 +66,17 @@ TEST(TestBedMatchTest, GoalkeeperTestBedMenuShowsAndEditsInItsMatch)
             EXPECT_EQ(*DevMenu_GetCurrentSlot(), GKTestBed_GetShotSaverMenu());
         }
         if (frame == 6) ticksWhileShown[0] = MatchTick_Get();
+        if (frame == 10) aidsBefore = GKTestBed_GetVisualAids();
         if (frame == 12) {
             ticksWhileShown[1] = MatchTick_Get();
-            aidsOn = GKTestBed_GetVisualAids();
+            aidsAfter = GKTestBed_GetVisualAids();
         }
     });
     EXPECT_EQ(sawActive, 1);
     EXPECT_EQ(sawVisible, 1);
-    EXPECT_EQ(aidsOn, 1);
+    // The toggle keeps its value from match to match; the edit flips it.
+    ASSERT_NE(aidsBefore, -1);
+    EXPECT_EQ(aidsAfter, !aidsBefore);
     // A visible menu holds the match.
     EXPECT_EQ(ticksWhileShown[0], ticksWhileShown[1]);
     EXPECT_EQ(GKTestBed_IsRunning(), 0);
