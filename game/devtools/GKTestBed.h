@@ -1,16 +1,62 @@
-// The goalkeeper test bed, so far only its state: nothing in the game starts
-// or activates it, so it stays inactive and every query answers 0; its menus,
-// kick tool and pad step are not built yet.
+// The goalkeeper test bed: one striker shoots at one keeper again and again
+// (shot saver), or the sides play freely (free mode); the keeper and the
+// striker are moved with the pad and the kick tool fires set shots. It runs
+// under match tool 11: the match hands it the controlling pad every frame,
+// and the keeper AI, the referee and the match handler ask it its state.
 #pragma once
+#include <cstdint>
 
-// Stores the active flag.
+#include "Core/math/MathFunctions.h"
+
+struct DevMenu;
+struct PadActionRecord;
+
+enum GKTestBedMode : int32_t { GKTESTBED_SHOT_SAVER = 0, GKTESTBED_FREE_MODE = 1, GKTESTBED_NOT_SET_UP = 2 };
+
+// Start-up: shot saver armed, menus built, kick tool started, clock paused.
+void GKTestBed_Start();
+// Closes the developer menus when the test bed opened them, shuts the kick
+// tool down, not running.
+void GKTestBed_Shutdown();
+int GKTestBed_IsRunning();
+// On: the main menu becomes current. The menu is hidden either way.
 void GKTestBed_Activate(int flag);
+
+// The per-frame pad step under match tool 11: 1 when the test bed took the
+// pad, 0 when the menu did.
+int GKTestBed_PadStep(const PadActionRecord *pad);
+// The kick tool's per-frame simulation while it edits.
+void GKTestBed_KickToolStep();
+void GKTestBed_Render();
+
+void GKTestBed_ResetShotSaver();
+void GKTestBed_ResetFreeMode();
+// Mode 0 the shot saver, 1 free mode (the referee's restarts).
+void GKTestBed_ResetForMode(int mode);
+
+// Queries; each answers 0 (GetMode 2) while inactive.
 int GKTestBed_IsActive();
+int GKTestBed_IsShotSaverArmed();
+// Active and (a developer menu is visible or a man is being positioned).
+int GKTestBed_IsPositioning();
+int GKTestBed_IsShotSaverActive();
+int GKTestBed_GetMode();
+// Active and positioning the keeper (his saves then wait).
+int GKTestBed_HoldsKeeper();
+
 // What is being positioned: 0 none, 1 the keeper, 2 the striker.
 void GKTestBed_SetPositioning(int positioning);
-// 1 while active and positioning a man.
-int GKTestBed_IsPositioning();
-// 1 while active and positioning the keeper (his saves then wait).
-int GKTestBed_HoldsKeeper();
-// The per-frame pad step under match tool 11.
-void GKTestBed_PadStep();
+int GKTestBed_GetPositioning();
+// The menu actions that start positioning.
+void GKTestBed_PositionKeeper();
+void GKTestBed_PositionStriker();
+// Starts the kick tool from the shot saver (shot-saver reset first).
+void GKTestBed_StartKickTool();
+int GKTestBed_GetAllOpponents();
+void GKTestBed_SetAllOpponents(int flag);
+int GKTestBed_GetVisualAids();
+const Vector4 *GKTestBed_GetKeeperSpot();
+const Vector4 *GKTestBed_GetStrikerSpot();
+DevMenu *GKTestBed_GetMainMenu();
+DevMenu *GKTestBed_GetShotSaverMenu();
+DevMenu *GKTestBed_GetFreeModeMenu();

@@ -33,6 +33,7 @@
 #include "game/data/WorldDb.h"
 #include "game/devtools/CustomBoot.h"
 #include "game/devtools/GKTestBed.h"
+#include "game/devtools/MatchTestBeds.h"
 #include "game/devtools/MatchDevTool.h"
 #include "game/keeper/GKGoalMouth.h"
 #include "game/match/Ball.h"
@@ -314,6 +315,7 @@ int Handler_DeInit()
     // Every module reset, the debug tools too; replay, team focus, audio director.
     Handler_ResetModules(0);
     MatchDevTool_EndMatch();
+    MatchTestBeds_EndMatch();
     Replay_DeInit();
     TeamFocus_Stop();
     AudioDirector_DeInit();
@@ -355,6 +357,8 @@ void Handler_StartMatch()
     Presentation_SetStatsShown(0);
     // The module init list at first start, the switch defaults.
     Handler_StartModules();
+    // The tool's test bed sets up its men once the modules are in place.
+    MatchTestBeds_StartMatch();
     // Replay recorder, cutscene player, audio director (no commentary in
     // keeper practice).
     Replay_InitRecorder();
@@ -408,6 +412,7 @@ void Handler_EndMatch()
 {
     Handler_ResetModules(0);
     MatchDevTool_EndMatch();
+    MatchTestBeds_EndMatch();
     Replay_DeInit();
     TeamFocus_Stop();
     AudioDirector_DeInit();
@@ -606,6 +611,7 @@ void Handler_Update()
     Handler_FrameStartMen();
     // Controllers, the frame's flags, the men's morph weights.
     Handler_UpdateControllers();
+    MatchTestBeds_Update();
     Handler_ComputeFrameFlags();
     ManBlend_UpdateAll();
     // A requested restart comes first, then at most one tick.
@@ -713,8 +719,13 @@ void Handler_UpdateControllers()
             if (playing) HumanControl_SetRequestSource(port);
         }
     }
-    // The primary pad drives the goalkeeper test bed.
-    if (primaryConnected && GKTestBed_IsActive()) GKTestBed_PadStep();
+    // The primary pad drives the developer test beds that are on.
+    if (primaryConnected) {
+        host->takePortActions(host->primaryPort());
+        MatchPadRecord record;
+        host->getPortRecord(host->primaryPort(), &record);
+        MatchTestBeds_RoutePads(&record);
+    }
 }
 
 void Handler_UpdateCameraTargets()

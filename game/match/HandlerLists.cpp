@@ -72,6 +72,7 @@
 #include "game/control/TackleEditor.h"
 #include "game/control/TackleOutcome.h"
 #include "game/devtools/GKTestBed.h"
+#include "game/devtools/MatchTestBeds.h"
 #include "game/devtools/MatchDevTool.h"
 #include "game/keeper/GKAction.h"
 #include "game/keeper/GKAttr.h"
@@ -909,6 +910,8 @@ const HandlerFrameStep kRender[] = {
     {"Replay_RenderOverlay", Replay_RenderOverlay, Replay_IsActive},
     {"SetPieceState_IsInProgress", QuerySetPieceState, Replay_IsActive},
     {"Replay_RenderDebugText", Replay_RenderDebugText, nullptr},
+    // The developer test beds' menus and overlays.
+    {"MatchTestBeds_Render", MatchTestBeds_Render, nullptr},
 };
 
 template <size_t N>

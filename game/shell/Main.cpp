@@ -32,6 +32,7 @@
 #include "game/common/VersionInfo.h"
 #include "game/shell/MatchFlow.h"
 #include "game/common/MemCheck.h"
+#include "game/shell/ScreenGrab.h"
 #include "game/shell/Video.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/Layout.h"
@@ -50,6 +51,7 @@ namespace {
 
 int s_frameLimit;
 int s_frameCount;
+int s_screenGrabOn;
 
 // One record per named section of the start-up.
 MemCheckSection s_mainSection;
@@ -227,7 +229,9 @@ void Main_GameInitialise()
     Core_SetReady(1);
     Core_SetInactive(0);
 
-    // Screen-grab and AVI-grab set-up join here with their module.
+    // Screen-grab and AVI-grab set-up.
+    s_screenGrabOn = ScreenGrab_Init();
+    AviGrab_Init();
     // Heap check; the start-up memory section closes.
     MemCheck_HeapCheck(1);
     MemCheck_EndSection(&s_mainSection);
@@ -255,9 +259,10 @@ int Main_GameFrame()
         File_PollAsync();
         FileQueue_Poll();
     }
-    // Screen and video grabbing join here with their module (a grabbed
-    // frame skips the updates below).
-    const int suppressed = 0;
+    // Screen and video grabbing (a grabbed frame may skip the updates below).
+    int suppressed = 0;
+    if (s_screenGrabOn) suppressed = ScreenGrab_Update();
+    AviGrab_Update();
 
     // The quit message ends the frame before controllers or front end.
     if (EventQueue_HasEvents(EVENTQ_PROGRAM)) {

@@ -1,9 +1,13 @@
 #include "game/world/View.h"
 
+#include "Core/math/MathFunctions.h"
+
 namespace {
 int s_initialised;
 int s_camera;
 int s_debugFlyHasPad;
+int s_debugFlyOn;
+Vector4 s_debugFlyPosition;
 } // namespace
 
 void View_PreInit() {}
@@ -32,3 +36,30 @@ void View_SetDebugFlyHasPad(int flag) { s_debugFlyHasPad = flag ? 1 : 0; }
 
 void View_SetTarget(int, const Vector4 *, const Vector4 *) {}
 int View_GetCamera() { return s_camera; }
+
+struct ViewRecord {
+    Vector4 direction;
+};
+
+namespace {
+ViewRecord s_view = {{0.0f, 0.0f, 1.0f, 0.0f}};
+} // namespace
+
+ViewRecord *View_GetActive() { return &s_view; }
+
+void View_GetDirection(const ViewRecord *view, Vector4 *out)
+{
+    if (out) *out = view ? view->direction : s_view.direction;
+}
+
+void View_StartDebugFly() { s_debugFlyOn = 1; }
+void View_StopDebugFly() { s_debugFlyOn = 0; }
+int View_IsDebugFlyOn() { return s_debugFlyOn; }
+void View_SetDebugFlyPosition(const Vector4 *position)
+{
+    if (position) s_debugFlyPosition = *position;
+}
+void View_GetDebugFlyPosition(Vector4 *out)
+{
+    if (out) *out = s_debugFlyPosition;
+}

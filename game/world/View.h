@@ -32,6 +32,17 @@ int View_DebugFlyHasPad();
 void View_SetDebugFlyHasPad(int flag);
 
 struct Vector4;
+struct ViewRecord;
+// The active view and its look direction; with no views built the one view
+// looks along +z.
+ViewRecord *View_GetActive();
+void View_GetDirection(const ViewRecord *view, Vector4 *out);
+// The debug fly camera: on, off (the current preset applies again), its place.
+void View_StartDebugFly();
+void View_StopDebugFly();
+int View_IsDebugFlyOn();
+void View_SetDebugFlyPosition(const Vector4 *position);
+void View_GetDebugFlyPosition(Vector4 *out);
 // Gives a camera target its data (position and direction); index -1 is ignored.
 void View_SetTarget(int index, const Vector4 *position, const Vector4 *direction);
 // The engine camera of the active view: the preset index last selected.

@@ -185,7 +185,7 @@ const std::vector<std::string> kRenderList = {
     "BallModel_Update", "BallModel_RenderShadows", "ShowActiveMen", "Environment_RenderFootballers",
     "Cutscene_Render", "BallModel_Render", "Environment_RenderTransparent", "Selection_RenderMarkers",
     "GKCover_RenderDebug", "PeriodEnd_DrawDebug", "Replay_RenderOverlay", "SetPieceState_IsInProgress",
-    "Replay_RenderDebugText",
+    "Replay_RenderDebugText", "MatchTestBeds_Render",
 };
 
 std::vector<std::string> Names(HandlerFrameList list)
