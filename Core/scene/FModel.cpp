@@ -7,6 +7,7 @@
 #include "Core/scene/Light.h"
 #include "Core/scene/Material.h"
 #include "Core/scene/NodeModel.h"
+#include "Core/scene/PreProc.h"
 #include "Core/scene/TSshape.h"
 #include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
@@ -306,4 +307,48 @@ void FModel_DrawList(FModelRecord **models, uint32_t count)
         RenderState_SetCullMode(m->entryFlags & 0x80000000u ? GPU_CULL_CW : GPU_CULL_NONE);
         for (TSshape *mesh = m->mesh; mesh; mesh = mesh->next) TSshape_Draw(mesh, (int)m->clipMode, (int)m->lighting);
     }
+}
+
+FModelRecord *FModel_ReadBlob(PreProcImage *image, uint32_t offset)
+{
+    constexpr uint32_t RECORD = 80;
+    if (!s.initialised || !image) return nullptr;
+    FModelRecord *first = nullptr, *last = nullptr;
+    // A chain can hold no more records than the data has room for: longer is a loop.
+    uint32_t at = offset, steps = 0;
+    int ok = 1;
+    // The record at offset 0 is one like any other; a next of 0 ends the chain.
+    do {
+        uint32_t next = 0, meshAt = 0;
+        ok = ++steps <= image->dataSize / RECORD && at % 4 == 0 && PreProc_InData(image, at, RECORD) &&
+             PreProc_ReadPointer(image, at + 12, &next) && PreProc_ReadPointer(image, at + 48, &meshAt) && meshAt;
+        FModelRecord *m = ok ? NewModel() : nullptr;
+        if (!m) {
+            ok = 0;
+            break;
+        }
+        if (last) last->next = m;
+        else first = m;
+        last = m;
+        // A mesh the table restored already is taken over, not read twice.
+        m->mesh = (TSshape *)PreProc_TakeObject(image, meshAt, PREPROC_MESH);
+        if (!m->mesh) m->mesh = (TSshape *)TSshape_ReadBlobMesh(image, meshAt);
+        if (!m->mesh) {
+            ok = 0;
+            break;
+        }
+        m->clipMode = PreProc_ReadU32(image, at + 4);
+        m->lighting = PreProc_ReadU32(image, at + 8);
+        float *box = &m->boxMin.x;
+        for (int i = 0; i < 8; ++i) box[i] = PreProc_ReadF32(image, at + 16 + 4 * i);
+        m->id = PreProc_ReadU32(image, at + 52);
+        m->entryFlags = PreProc_ReadU32(image, at + 56);
+        m->index = PreProc_ReadU32(image, at + 60);
+        at = next;
+    } while (ok && at);
+    if (!ok) {
+        while (first) first = FModel_Destroy(first);
+        return nullptr;
+    }
+    return first;
 }

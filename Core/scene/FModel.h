@@ -13,6 +13,8 @@ struct FModelParams {
     int32_t meshRecords; // per file, 512
 };
 
+struct PreProcImage;
+
 struct FModelRecord {
     FModelRecord *poolLink;
     uint32_t clipMode;
@@ -40,6 +42,11 @@ FModelRecord *FModel_LoadFromChunks(uint8_t *image, uint32_t size, uint32_t buil
 FModelRecord *FModel_Build(const TagChunk *textureNames, const TagChunk *meshes, const TagChunk *nodes,
                            const TagChunk *materials, const TagChunk *materialIds, uint32_t buildFlags);
 // One model (its next field is 0).
+// The chain of flat models stored in a checked blob at `offset`, as new
+// pool records; meshes the table restored are taken over (the table no
+// longer holds them), others are read. Null when a record is inconsistent
+// (no mesh, a loop, out of the data) or memory runs out.
+FModelRecord *FModel_ReadBlob(PreProcImage *image, uint32_t offset);
 FModelRecord *FModel_Copy(FModelRecord *model, int shareArrays, int shareMaterials);
 // Returns the next model.
 FModelRecord *FModel_Destroy(FModelRecord *model);

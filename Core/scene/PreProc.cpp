@@ -162,6 +162,25 @@ void PreProc_Release(PreProcImage *image)
     memset(image, 0, sizeof *image);
 }
 
+void *PreProc_FindObject(const PreProcImage *image, uint32_t offset, uint32_t type)
+{
+    for (uint32_t i = 0; image && image->objects && image->types && i < image->objectCount; ++i)
+        if (image->types[i] == type && PreProc_ReadU32(image, image->objectTable + 8 * i) == offset)
+            return image->objects[i];
+    return nullptr;
+}
+
+void *PreProc_TakeObject(PreProcImage *image, uint32_t offset, uint32_t type)
+{
+    for (uint32_t i = 0; image && image->objects && image->types && i < image->objectCount; ++i)
+        if (image->types[i] == type && image->objects[i] && PreProc_ReadU32(image, image->objectTable + 8 * i) == offset) {
+            void *object = image->objects[i];
+            image->objects[i] = nullptr;
+            return object;
+        }
+    return nullptr;
+}
+
 uint32_t PreProc_GetDataSize(const PreProcImage *image) { return image ? image->dataSize : 0; }
 uint8_t *PreProc_GetDataStart(const PreProcImage *image) { return image ? image->data : nullptr; }
 uint32_t PreProc_GetWord(const PreProcImage *image, int index) { return image && index >= 0 && index < 5 ? image->words[index] : 0; }

@@ -72,6 +72,10 @@ int PreProc_Relocate(uint8_t *blob, uint32_t blockSize, PreProcImage *out);
 // restored so far stay in image->objects for the caller to free.
 int PreProc_CreateObjects(PreProcImage *image, int batch);
 void PreProc_Release(PreProcImage *image);
+// The restored object of the table entry {offset, type}, or null.
+void *PreProc_FindObject(const PreProcImage *image, uint32_t offset, uint32_t type);
+// As PreProc_FindObject, and the table lets go of it: the caller owns it.
+void *PreProc_TakeObject(PreProcImage *image, uint32_t offset, uint32_t type);
 
 uint32_t PreProc_GetDataSize(const PreProcImage *image);
 uint8_t *PreProc_GetDataStart(const PreProcImage *image);

@@ -2,6 +2,7 @@
 
 #include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
+#include "Core/scene/PreProc.h"
 #include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
 #include "Core/system/NodePool.h"
@@ -439,3 +440,65 @@ void Skeleton_SetBoneExtension(Bone *b, float value) { b->extension = value; }
 float Skeleton_GetBoneParentExtension(const Bone *b) { return b->parentExtension; }
 void Skeleton_SetBoneParentExtension(Bone *b, float value) { b->parentExtension = value; }
 const Vector4 *Skeleton_GetBoneCorners(const Bone *b) { return b->corners; }
+
+namespace {
+
+void ReadBlobMatrix(const PreProcImage *image, uint32_t at, Matrix *out)
+{
+    for (int i = 0; i < 16; ++i) out->m[i] = PreProc_ReadF32(image, at + 4 * i);
+}
+
+void ReadBlobVectors(const PreProcImage *image, uint32_t at, Vector4 *out, int count)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = Vector4{PreProc_ReadF32(image, at + 16 * i), PreProc_ReadF32(image, at + 16 * i + 4),
+                         PreProc_ReadF32(image, at + 16 * i + 8), PreProc_ReadF32(image, at + 16 * i + 12)};
+}
+
+} // namespace
+
+SkeletonRecord *Skeleton_ReadBlob(const PreProcImage *image, uint32_t offset)
+{
+    constexpr uint32_t RECORD = 240, BONE = 496;
+    if (!s.initialised || !PreProc_InData(image, offset, RECORD) || offset % 4) return nullptr;
+    const uint32_t count = PreProc_ReadU32(image, offset + 4);
+    uint32_t bonesAt = 0, paletteAt = 0;
+    if (count == 0 || count > SKELETON_MAX_BONES || !PreProc_ReadPointer(image, offset + 8, &bonesAt) ||
+        !PreProc_InData(image, bonesAt, count * BONE) || !PreProc_ReadPointer(image, offset + 12, &paletteAt))
+        return nullptr;
+    // Parents precede their children: posing walks the array once.
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t at = bonesAt + BONE * i;
+        uint32_t parent = 0;
+        if (!PreProc_ReadPointer(image, at + 4, &parent) || !memchr(image->data + at + 16, 0, SKELETON_NAME_SIZE) ||
+            PreProc_ReadU32(image, at + 92) >= count)
+            return nullptr;
+        if (parent && (parent < bonesAt || (parent - bonesAt) % BONE || (parent - bonesAt) / BONE >= i)) return nullptr;
+    }
+    SkeletonRecord *k = Allocate(count);
+    if (!k) return nullptr;
+    ReadBlobMatrix(image, offset + 16, &k->root);
+    k->mirrored = PreProc_ReadU32(image, offset + 80) ? 1 : 0;
+    ReadBlobVectors(image, offset + 96, k->corners, 8);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t at = bonesAt + BONE * i;
+        Bone &b = k->bones[i];
+        uint32_t parent = 0;
+        PreProc_ReadPointer(image, at + 4, &parent);
+        b.parent = parent ? &k->bones[(parent - bonesAt) / BONE] : nullptr;
+        b.userA = PreProc_ReadU32(image, at + 8);
+        b.userB = PreProc_ReadU32(image, at + 12);
+        memcpy(b.name, image->data + at + 16, SKELETON_NAME_SIZE);
+        b.radius = PreProc_ReadF32(image, at + 80);
+        b.extension = PreProc_ReadF32(image, at + 84);
+        b.parentExtension = PreProc_ReadF32(image, at + 88);
+        b.mirrorPartner = PreProc_ReadU32(image, at + 92);
+        ReadBlobMatrix(image, at + 96, &b.mirror);
+        ReadBlobMatrix(image, at + 160, &b.inverseBind);
+        ReadBlobVectors(image, at + 224, &b.offset, 1);
+        ReadBlobMatrix(image, at + 240, &b.local);
+        ReadBlobMatrix(image, at + 304, &b.model);
+        ReadBlobVectors(image, at + 368, b.corners, 8);
+    }
+    return k;
+}

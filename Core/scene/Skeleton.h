@@ -9,6 +9,8 @@
 #include "Core/math/MathFunctions.h"
 #include <cstdint>
 
+struct PreProcImage;
+
 constexpr uint32_t SKELETON_NAME_SIZE = 64;
 constexpr uint32_t SKELETON_CHUNK_BONE_SIZE = 136;
 constexpr uint32_t SKELETON_MAX_BONES = 1024;
@@ -63,6 +65,10 @@ SkeletonRecord *Skeleton_Create(uint32_t boneCount);
 // parent does not precede its bone, or nothing can be allocated.
 SkeletonRecord *Skeleton_CreateFromChunk(const uint8_t *data, uint32_t size);
 // Same bones, mirror data, corners; pose matrices and palette identity.
+// A skeleton stored in a checked blob at `offset`, as a new skeleton with one
+// reference; null when its bytes are inconsistent (a parent that is not an
+// earlier bone, a mirror partner or name out of range) or the pool is full.
+SkeletonRecord *Skeleton_ReadBlob(const PreProcImage *image, uint32_t offset);
 SkeletonRecord *Skeleton_Copy(const SkeletonRecord *skeleton);
 void Skeleton_AddRef(SkeletonRecord *skeleton);
 // Remaining references; at 0 an owned skeleton is freed.

@@ -8,6 +8,7 @@
 #include "Core/graphics/ShaderManager.h"
 #include "Core/graphics/Texture.h"
 #include "Core/scene/Light.h"
+#include "Core/scene/PreProc.h"
 #include "Core/scene/Skeleton.h"
 #include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
@@ -542,6 +543,153 @@ int BuildOne(const uint8_t *rec, uint32_t size, uint32_t buildFlags, SkinRecord 
     return SKIN_OK;
 }
 
+// ---------------------------------------------------------------- blobs
+
+constexpr uint32_t BLOB_SKIN = 56, BLOB_SLOT = 32, BLOB_BATCH = 84, BLOB_STRIP = 16, BLOB_VERTEX = 60, BLOB_HOLDER = 12;
+
+// 1 with count records of `size` bytes at the pointer word `at` inside the
+// data (a null pointer only for no records).
+int BlobArray(const PreProcImage *image, uint32_t at, uint32_t count, uint32_t size, uint32_t *out)
+{
+    *out = 0;
+    if (!PreProc_ReadPointer(image, at, out)) return 0;
+    if (!count) return 1;
+    const uint64_t bytes = (uint64_t)count * size;
+    return *out && bytes <= 0xFFFFFFFFu && PreProc_InData(image, *out, (uint32_t)bytes);
+}
+
+// A slot's stored name: NUL-terminated inside its field.
+int BlobSlotName(const PreProcImage *image, uint32_t slotAt)
+{
+    return PreProc_InData(image, slotAt, BLOB_SLOT) && memchr(image->data + slotAt + 4, 0, SKIN_NAME_FIELD);
+}
+
+// A texture slot of a blob: whole, with a terminated name. Its texture is
+// found by that name when the skin holding it is read.
+void *CheckBlobSlot(const PreProcImage *image, uint32_t offset)
+{
+    return BlobSlotName(image, offset) ? image->data + offset : nullptr;
+}
+
+// Reads one slot's batches into a new array; 0 when their bytes are
+// inconsistent with the skin's vertex and index counts.
+int ReadBlobBatches(const PreProcImage *image, uint32_t slotAt, const SkinRecord *k, SkinSlot *slot)
+{
+    const uint32_t count = PreProc_ReadU32(image, slotAt + 24);
+    uint32_t holder = 0, array = 0;
+    if (!PreProc_ReadPointer(image, slotAt + 28, &holder)) return 0;
+    if (!holder) return count == 0;
+    if (!PreProc_InData(image, holder, BLOB_HOLDER) || !BlobArray(image, holder, count, BLOB_BATCH, &array)) return 0;
+    if (!count) return 1;
+    SkinBatch *batches = (SkinBatch *)Heap_Alloc(count * (uint32_t)sizeof(SkinBatch));
+    if (!batches) return 0;
+    memset(batches, 0, count * sizeof(SkinBatch));
+    int ok = 1;
+    for (uint32_t b = 0; ok && b < count; ++b) {
+        const uint32_t at = array + BLOB_BATCH * b, strips = PreProc_ReadU32(image, at);
+        SkinBatch &batch = batches[b];
+        uint32_t stripsAt = 0;
+        batch.paletteSize = PreProc_ReadU32(image, at + 12);
+        if (batch.paletteSize > SKIN_MAX_PALETTE || !BlobArray(image, at + 8, strips, BLOB_STRIP, &stripsAt)) {
+            ok = 0;
+            break;
+        }
+        for (uint32_t j = 0; j < SKIN_MAX_PALETTE; ++j) batch.palette[j] = PreProc_ReadU32(image, at + 16 + 4 * j);
+        batch.strips = strips ? (SkinStrip *)Heap_Alloc(strips * (uint32_t)sizeof(SkinStrip)) : nullptr;
+        if (strips && !batch.strips) {
+            ok = 0;
+            break;
+        }
+        batch.stripCount = batch.stripsFilled = strips;
+        batch.owned = 1;
+        for (uint32_t j = 0; j < strips; ++j) {
+            const uint32_t st = stripsAt + BLOB_STRIP * j;
+            SkinStrip &strip = batch.strips[j];
+            strip = SkinStrip{PreProc_ReadU32(image, st), PreProc_ReadU32(image, st + 4), PreProc_ReadU32(image, st + 8),
+                              PreProc_ReadU32(image, st + 12)};
+            // The strip is drawn from these bounds as they stand.
+            if (strip.minVertex > strip.maxVertex || strip.maxVertex >= k->vertexCount ||
+                strip.firstIndex > k->indexCount || strip.indexCount > k->indexCount - strip.firstIndex)
+                ok = 0;
+        }
+    }
+    slot->batchCount = count;
+    slot->batches = ok ? TSshape_NewHolder(batches) : nullptr;
+    if (!slot->batches) {
+        FreeBatches(batches, count);
+        slot->batchCount = 0;
+        return 0;
+    }
+    return 1;
+}
+
+SkinRecord *ReadBlobSkin(const PreProcImage *image, uint32_t offset)
+{
+    if (!PreProc_InData(image, offset, BLOB_SKIN) || offset % 4) return nullptr;
+    const uint32_t slotCount = PreProc_ReadU32(image, offset + 4), vertexCount = PreProc_ReadU32(image, offset + 12);
+    const uint32_t indexCount = PreProc_ReadU32(image, offset + 40), flags = PreProc_ReadU32(image, offset + 44);
+    uint32_t slotsAt = 0, verticesAt = 0, indicesAt = 0;
+    // Indices are 16-bit, so no skin has more vertices than they can name.
+    if (vertexCount > 0x10000u || !BlobArray(image, offset + 8, slotCount, BLOB_SLOT, &slotsAt) ||
+        !BlobArray(image, offset + 32, vertexCount, BLOB_VERTEX, &verticesAt) ||
+        !BlobArray(image, offset + 36, indexCount, 2, &indicesAt))
+        return nullptr;
+    for (uint32_t i = 0; i < slotCount; ++i)
+        if (!BlobSlotName(image, slotsAt + BLOB_SLOT * i)) return nullptr;
+    for (uint32_t i = 0; i < indexCount; ++i)
+        if (LittleEndian_U16(image->data + indicesAt + 2 * i) >= vertexCount) return nullptr;
+    for (uint32_t i = 0; i < vertexCount; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const int32_t slot = (int32_t)PreProc_ReadU32(image, verticesAt + BLOB_VERTEX * i + 36 + 4 * j);
+            if (slot < -1 || slot >= (int32_t)SKIN_MAX_PALETTE) return nullptr;
+        }
+    SkinRecord *k = NewSkin();
+    if (!k) return nullptr;
+    k->flags = flags & (SKIN_KEEP_ARRAYS | SKIN_NORMALS);
+    k->vertexCount = vertexCount;
+    k->indexCount = indexCount;
+    k->vertices = (SkinVertex *)Heap_Alloc((vertexCount ? vertexCount : 1) * (uint32_t)sizeof(SkinVertex));
+    k->indices = (uint16_t *)Heap_Alloc((indexCount ? indexCount : 1) * 2);
+    k->vertexData = k->vertices ? TSshape_NewHolder(k->vertices) : nullptr;
+    k->indexData = k->indices ? TSshape_NewHolder(k->indices) : nullptr;
+    k->slots = (SkinSlot *)Heap_Alloc((slotCount ? slotCount : 1) * (uint32_t)sizeof(SkinSlot));
+    if (!k->vertexData || !k->indexData || !k->slots) {
+        if (!k->vertexData) Heap_FreeIfNotNull(k->vertices);
+        if (!k->indexData) Heap_FreeIfNotNull(k->indices);
+        k->vertices = nullptr;
+        k->indices = nullptr;
+        DestroySkin(k);
+        return nullptr;
+    }
+    for (uint32_t i = 0; i < vertexCount; ++i) {
+        const uint32_t at = verticesAt + BLOB_VERTEX * i;
+        float *f = &k->vertices[i].x;
+        for (int j = 0; j < 9; ++j) f[j] = PreProc_ReadF32(image, at + 4 * j);
+        for (int j = 0; j < 3; ++j) k->vertices[i].slot[j] = (int32_t)PreProc_ReadU32(image, at + 36 + 4 * j);
+        k->vertices[i].colour = PreProc_ReadU32(image, at + 48);
+        k->vertices[i].u = PreProc_ReadF32(image, at + 52);
+        k->vertices[i].v = PreProc_ReadF32(image, at + 56);
+    }
+    for (uint32_t i = 0; i < indexCount; ++i) k->indices[i] = LittleEndian_U16(image->data + indicesAt + 2 * i);
+    memset(k->slots, 0, (slotCount ? slotCount : 1) * sizeof(SkinSlot));
+    int ok = 1;
+    for (uint32_t i = 0; ok && i < slotCount; ++i) {
+        const uint32_t at = slotsAt + BLOB_SLOT * i;
+        SkinSlot &slot = k->slots[i];
+        memcpy(slot.name, image->data + at + 4, SKIN_NAME_FIELD);
+        slot.texture = slot.name[0] ? Texture_Find(slot.name) : nullptr;
+        k->slotCount = i + 1;
+        ok = ReadBlobBatches(image, at, k, &slot);
+    }
+    if (!ok || CreateBuffers(k) != SKIN_OK) {
+        DestroySkin(k);
+        return nullptr;
+    }
+    return k;
+}
+
+void *RestoreBlobSkin(const PreProcImage *image, uint32_t offset) { return ReadBlobSkin(image, offset); }
+
 void LoadResources()
 {
     if (s.resourcesLoaded || !s.initialised) return;
@@ -662,6 +810,8 @@ int Skin_Init(SkinParams *params)
         if (d->CreateVertexDeclaration(plain, &s.declPlain) != GPU_OK) s.declPlain = nullptr;
     }
     s.initialised = 1;
+    PreProc_SetRestoreCallback(PREPROC_SKIN_TEXTURE, CheckBlobSlot);
+    PreProc_SetRestoreCallback(PREPROC_SKIN, RestoreBlobSkin);
     Destruct_Push(Destruct_GetMainStack(), Skin_DeInit);
     LoadResources();
     return 0;
@@ -1046,4 +1196,9 @@ uint32_t Skin_CountStripBoneEntries(const uint8_t *rec, uint32_t size)
         at += kStripHeader + 4 * n;
     }
     return total;
+}
+
+SkinRecord *Skin_ReadBlob(const PreProcImage *image, uint32_t offset)
+{
+    return s.initialised && image ? ReadBlobSkin(image, offset) : nullptr;
 }

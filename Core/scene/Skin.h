@@ -9,6 +9,7 @@
 #include "Core/scene/TSshape.h"
 #include <cstdint>
 
+struct PreProcImage;
 struct SkeletonRecord;
 struct ShaderRecord;
 struct ShaderSet;
@@ -104,6 +105,10 @@ int Skin_LoadTextureNames(const uint8_t *chunk, uint32_t size);
 // or the pool, heap or build table runs out (nothing stays allocated).
 SkinRecord **Skin_BuildFromChunk(const uint8_t *chunk, uint32_t size, uint32_t buildFlags, uint32_t *count,
                                  int *result);
+// A skin stored in a checked blob at `offset`, as a new skin with one
+// reference and device buffers of its own (slot textures found by their
+// stored names); null when its bytes are inconsistent or memory runs out.
+SkinRecord *Skin_ReadBlob(const PreProcImage *image, uint32_t offset);
 // Only for skins that keep their arrays; null otherwise.
 SkinRecord *Skin_Copy(SkinRecord *skin, int shareArrays);
 void Skin_AddRef(SkinRecord *skin);

@@ -5,6 +5,7 @@
 #include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
 #include "Core/scene/Light.h"
+#include "Core/scene/PreProc.h"
 #include "Core/scene/Skeleton.h"
 #include "Core/scene/Skin.h"
 #include "Core/system/Destruct.h"
@@ -271,3 +272,75 @@ void Smodel_DrawWithShaders(SmodelRecord *m, int updatePose, ShaderSet *shaderSe
 }
 
 uint32_t Smodel_GetMaxTextureStages(const GpuCaps *caps) { return caps ? caps->maxSimultaneousTextures : 0; }
+
+SmodelRecord *Smodel_ReadBlob(const PreProcImage *image, uint32_t offset)
+{
+    constexpr uint32_t RECORD = 112;
+    if (!s.initialised || !PreProc_InData(image, offset, RECORD) || offset % 4) return nullptr;
+    const uint32_t count = PreProc_ReadU32(image, offset + 4);
+    uint32_t skinsAt = 0, skeletonAt = 0;
+    if (!PreProc_ReadPointer(image, offset + 8, &skinsAt) || !PreProc_ReadPointer(image, offset + 24, &skeletonAt))
+        return nullptr;
+    if (count && (!skinsAt || (uint64_t)count * 4 > 0xFFFFFFFFu || !PreProc_InData(image, skinsAt, count * 4)))
+        return nullptr;
+    SmodelRecord *m = NewModel();
+    if (!m) return nullptr;
+    int ok = Smodel_SetSkinCount(m, count) == 0;
+    for (uint32_t i = 0; ok && i < count; ++i) {
+        uint32_t at = 0;
+        if (!PreProc_ReadPointer(image, skinsAt + 4 * i, &at)) {
+            ok = 0;
+            break;
+        }
+        if (!at) continue;
+        // A skin the table restored already is shared, not read twice.
+        SkinRecord *skin = (SkinRecord *)PreProc_FindObject(image, at, PREPROC_SKIN);
+        if (skin) Skin_AddRef(skin);
+        else skin = Skin_ReadBlob(image, at);
+        m->skins[i] = skin;
+        ok = skin != nullptr;
+    }
+    if (ok && skeletonAt) {
+        m->skeleton = Skeleton_ReadBlob(image, skeletonAt);
+        ok = m->skeleton != nullptr;
+    }
+    if (!ok) {
+        Smodel_Destroy(m);
+        return nullptr;
+    }
+    m->clipMode = PreProc_ReadU32(image, offset + 16);
+    m->lighting = PreProc_ReadU32(image, offset + 20);
+    for (int i = 0; i < 16; ++i) m->world.m[i] = PreProc_ReadF32(image, offset + 32 + 4 * i);
+    m->scaled = PreProc_ReadU32(image, offset + 96) ? 1 : 0;
+    return m;
+}
+
+SmodelRecord *Smodel_LoadFromBlob(uint8_t *blob, uint32_t size, int *result)
+{
+    int dummy = 0;
+    int &r = result ? *result : dummy;
+    r = PREPROC_BAD_IMAGE;
+    if (!s.initialised || !blob) return nullptr;
+    PreProcImage image;
+    memset(&image, 0, sizeof image);
+    r = PreProc_Relocate(blob, size, &image);
+    if (r != PREPROC_OK) return nullptr;
+    // A skinned model's blob holds skins and their slots only; anything else
+    // would be restored with nobody to free it.
+    for (uint32_t i = 0; i < image.objectCount; ++i) {
+        const uint32_t type = PreProc_ReadU32(&image, image.objectTable + 8 * i + 4);
+        if (type != PREPROC_SKIN && type != PREPROC_SKIN_TEXTURE) {
+            PreProc_Release(&image);
+            r = PREPROC_BAD_OBJECT;
+            return nullptr;
+        }
+    }
+    r = PreProc_CreateObjects(&image, 0);
+    SmodelRecord *m = r == PREPROC_OK ? Smodel_ReadBlob(&image, 0) : nullptr;
+    if (r == PREPROC_OK && !m) r = PREPROC_BAD_OBJECT;
+    // The model holds its own references to the skins it took.
+    for (uint32_t i = 0; image.objects && i < image.objectCount; ++i)
+        if (image.types[i] == PREPROC_SKIN && image.objects[i]) Skin_Release((SkinRecord *)image.objects[i]);
+    PreProc_Release(&image);
+    return m;
+}

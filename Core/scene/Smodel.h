@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct GpuCaps;
+struct PreProcImage;
 struct SkinRecord;
 struct SkeletonRecord;
 struct ShaderRecord;
@@ -44,6 +45,15 @@ SmodelRecord *Smodel_Create();
 SmodelRecord *Smodel_Build(const TagChunk *textureNames, const TagChunk *skeletonChunk, const TagChunk *skinsChunk,
                            uint32_t buildFlags);
 SmodelRecord *Smodel_LoadFromChunks(uint8_t *image, uint32_t size, uint32_t buildFlags);
+// A skinned model stored in a checked blob at `offset` whose typed objects
+// were restored: skins the table restored are shared (one more reference),
+// others and the skeleton are read. A new pool record; null when its bytes
+// are inconsistent or memory runs out.
+SmodelRecord *Smodel_ReadBlob(const PreProcImage *image, uint32_t offset);
+// Relocates a whole blob of `size` bytes (the block the entry was read into),
+// restores its skins and reads the model at its start. Null with *result a
+// PreProcResult when refused; the block holds no live object afterwards.
+SmodelRecord *Smodel_LoadFromBlob(uint8_t *blob, uint32_t size, int *result);
 SmodelRecord *Smodel_Copy(SmodelRecord *model, int shareArrays);
 void Smodel_Destroy(SmodelRecord *model);
 

@@ -1,5 +1,7 @@
 // Pre-processed blobs against arbitrary bytes: relocation checks, then every
-// typed object read by its owner (meshes with their materials) and freed.
+// typed object read by its owner (meshes with their materials) and the start
+// read as flat models, all freed.
+#include "Core/scene/FModel.h"
 #include "tests/fuzz/support/SceneFuzzSupport.h"
 #include "tools/model/ModelWriter.h"
 
@@ -15,6 +17,11 @@ void Run(const uint8_t *data, size_t size)
         return;
     }
     PreProc_CreateObjects(&image, 1);
+    // The record at the start read as a chain of flat models, as the game asks for one.
+    for (FModelRecord *chain = FModel_ReadBlob(&image, 0); chain;) {
+        FModel_Draw(chain);
+        chain = FModel_Destroy(chain);
+    }
     for (uint32_t i = 0; image.objects && i < image.objectCount; ++i) {
         if (image.types[i] != PREPROC_MESH || !image.objects[i]) continue;
         TSshape *m = (TSshape *)image.objects[i];
@@ -46,6 +53,19 @@ std::vector<uint8_t> Seed()
     return w.Finish();
 }
 
+// Two flat models chained, the first mesh a table object, the second not.
+std::vector<uint8_t> FlatSeed()
+{
+    BlobWriter w;
+    const uint32_t first = w.Alloc(80), second = w.Alloc(80);
+    const uint32_t a = ModelWriter_BlobMesh(w, ModelWriter_Pitch(2, 2, 0), "grass", TSSHAPE_LIT);
+    const uint32_t b = ModelWriter_BlobMesh(w, ModelWriter_Pitch(1, 1, 0), "grass", 0, false);
+    w.Pointer(first + 12, second);
+    w.Pointer(first + 48, a);
+    w.Pointer(second + 48, b);
+    return w.Finish();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -54,7 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static bool seeded = false;
     if (!seeded) {
         seeded = true;
+        FModel_Init(nullptr);
         SceneFuzz_Mutations(Seed(), Run);
+        SceneFuzz_Mutations(FlatSeed(), Run);
     }
     Run(data, size);
     return 0;

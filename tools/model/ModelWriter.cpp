@@ -2,6 +2,7 @@
 
 #include "tools/common/ChunkWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -483,4 +484,181 @@ SkinnedModelFile ModelWriter_Figure()
     ModelWriter_SkinBox(hair, 0, 1.98f, 0, 0.1f, 0.04f, 0.1f, 2, -1);
     f.skins = {body, head, hair};
     return f;
+}
+
+// ---------------------------------------------------------------- skinned model blobs
+
+namespace {
+
+void PutMatrix(BlobWriter &w, uint32_t at, const float *m)
+{
+    for (int i = 0; i < 16; ++i) w.PutF32(at + 4 * i, m[i]);
+}
+
+} // namespace
+
+BlobSkinnedLayout ModelWriter_BlobSkinnedModel(BlobWriter &w, const BlobSkinnedModel &model)
+{
+    static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    BlobSkinnedLayout out;
+    out.model = w.Alloc(112);
+    w.Put32(out.model + 4, (uint32_t)model.skins.size());
+    w.Put32(out.model + 16, 1);
+    w.Put32(out.model + 20, model.lighting);
+    PutMatrix(w, out.model + 32, model.world);
+
+    if (!model.bones.empty()) {
+        const uint32_t n = (uint32_t)model.bones.size();
+        out.skeleton = w.Alloc(240);
+        out.bones = w.Alloc(496 * n);
+        const uint32_t palette = w.Alloc(64 * n);
+        w.Pointer(out.model + 24, out.skeleton);
+        w.Put32(out.skeleton + 4, n);
+        w.Pointer(out.skeleton + 8, out.bones);
+        w.Pointer(out.skeleton + 12, palette);
+        PutMatrix(w, out.skeleton + 16, identity);
+        for (uint32_t i = 0; i < n; ++i) {
+            const SkinBoneSource &b = model.bones[i];
+            const uint32_t at = out.bones + 496 * i;
+            w.Put32(at, i);
+            if (b.parent >= 0) w.Pointer(at + 4, out.bones + 496 * (uint32_t)b.parent);
+            w.Put32(at + 8, b.userA);
+            w.Put32(at + 12, b.userB);
+            memcpy(&w.data[at + 16], b.name.c_str(), std::min<size_t>(b.name.size(), 63));
+            w.PutF32(at + 80, 0.1f);
+            w.Put32(at + 92, i);
+            PutMatrix(w, at + 96, identity);
+            float bind[16] = {0};
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 3; ++c) bind[r * 4 + c] = b.inverseBind[r * 3 + c];
+            bind[15] = 1;
+            PutMatrix(w, at + 160, bind);
+            for (int k = 0; k < 3; ++k) w.PutF32(at + 224 + 4 * k, b.offset[k]);
+            w.PutF32(at + 236, 1);
+            PutMatrix(w, at + 240, identity);
+            PutMatrix(w, at + 304, identity);
+            PutMatrix(w, palette + 64 * i, identity);
+        }
+    }
+
+    if (!model.skins.empty()) {
+        out.skinArray = w.Alloc(4 * (uint32_t)model.skins.size());
+        w.Pointer(out.model + 8, out.skinArray);
+    }
+    for (size_t s = 0; s < model.skins.size(); ++s) {
+        const BlobSkin &k = model.skins[s];
+        if (k.vertices.empty()) continue;
+        const uint32_t rec = w.Alloc(56);
+        out.skins.push_back(rec);
+        w.Pointer(out.skinArray + 4 * (uint32_t)s, rec);
+        w.Object(rec, 2);
+        const uint32_t vertices = w.Alloc(60 * (uint32_t)k.vertices.size());
+        const uint32_t indices = w.Alloc(2 * (uint32_t)k.indices.size());
+        out.vertices.push_back(vertices);
+        out.indices.push_back(indices);
+        w.Put32(rec + 12, (uint32_t)k.vertices.size());
+        w.Pointer(rec + 32, vertices);
+        w.Pointer(rec + 36, k.indices.empty() ? 0 : indices);
+        w.Put32(rec + 40, (uint32_t)k.indices.size());
+        w.Put32(rec + 44, k.flags);
+        for (size_t i = 0; i < k.vertices.size(); ++i) {
+            const BlobSkinVertex &v = k.vertices[i];
+            const uint32_t at = vertices + 60 * (uint32_t)i;
+            const float f[9] = {v.x, v.y, v.z, v.nx, v.ny, v.nz, v.weight[0], v.weight[1], v.weight[2]};
+            for (int j = 0; j < 9; ++j) w.PutF32(at + 4 * j, f[j]);
+            for (int j = 0; j < 3; ++j) w.Put32(at + 36 + 4 * j, (uint32_t)v.slot[j]);
+            w.Put32(at + 48, v.colour);
+            w.PutF32(at + 52, v.u);
+            w.PutF32(at + 56, v.v);
+        }
+        for (size_t i = 0; i < k.indices.size(); ++i) w.Put16(indices + 2 * (uint32_t)i, k.indices[i]);
+        const uint32_t slots = k.slots.empty() ? 0 : w.Alloc(32 * (uint32_t)k.slots.size());
+        w.Put32(rec + 4, (uint32_t)k.slots.size());
+        w.Pointer(rec + 8, slots);
+        for (size_t i = 0; i < k.slots.size(); ++i) {
+            const BlobSkinSlot &slot = k.slots[i];
+            const uint32_t at = slots + 32 * (uint32_t)i;
+            out.slots.push_back(at);
+            w.Object(at, 4);
+            memcpy(&w.data[at + 4], slot.name.c_str(), std::min<size_t>(slot.name.size(), 19));
+            w.Put32(at + 24, (uint32_t)slot.batches.size());
+            if (slot.batches.empty()) continue;
+            // The batches sit behind a shared holder {object, references, owned}.
+            const uint32_t holder = w.Alloc(12);
+            const uint32_t batches = w.Alloc(84 * (uint32_t)slot.batches.size());
+            w.Pointer(at + 28, holder);
+            w.Pointer(holder, batches);
+            for (size_t b = 0; b < slot.batches.size(); ++b) {
+                const BlobSkinBatch &batch = slot.batches[b];
+                const uint32_t ba = batches + 84 * (uint32_t)b;
+                out.batches.push_back(ba);
+                const uint32_t strips = batch.strips.empty() ? 0 : w.Alloc(16 * (uint32_t)batch.strips.size());
+                w.Put32(ba, (uint32_t)batch.strips.size());
+                w.Pointer(ba + 8, strips);
+                w.Put32(ba + 12, (uint32_t)batch.palette.size());
+                for (size_t j = 0; j < batch.palette.size() && j < 16; ++j) w.Put32(ba + 16 + 4 * (uint32_t)j, batch.palette[j]);
+                for (size_t j = 0; j < batch.strips.size(); ++j) {
+                    const BlobSkinStrip &st = batch.strips[j];
+                    const uint32_t sa = strips + 16 * (uint32_t)j;
+                    out.strips.push_back(sa);
+                    w.Put32(sa, st.minVertex);
+                    w.Put32(sa + 4, st.maxVertex);
+                    w.Put32(sa + 8, st.firstIndex);
+                    w.Put32(sa + 12, st.indexCount);
+                }
+            }
+        }
+    }
+    return out;
+}
+
+BlobSkinnedModel ModelWriter_BlobFigure()
+{
+    const SkinnedModelFile figure = ModelWriter_Figure();
+    BlobSkinnedModel out;
+    out.bones = figure.bones;
+    for (const SkinSourceMesh &mesh : figure.skins) {
+        BlobSkin skin;
+        // One slot per texture in first-use order; strips of no texture get a nameless slot.
+        std::vector<int32_t> textures;
+        for (const SkinSourceStrip &strip : mesh.strips)
+            if (std::find(textures.begin(), textures.end(), strip.texture) == textures.end())
+                textures.push_back(strip.texture);
+        for (int32_t t : textures) {
+            BlobSkinSlot slot;
+            slot.name = t >= 0 ? figure.textures[(size_t)t] : std::string();
+            BlobSkinBatch batch;
+            for (const SkinSourceStrip &strip : mesh.strips) {
+                if (strip.texture != t) continue;
+                BlobSkinStrip st{0xFFFFFFFFu, 0, (uint32_t)skin.indices.size(), 0};
+                for (uint32_t ordinal : strip.ordinals) {
+                    const SkinSourceVertex &src = mesh.vertices[ordinal];
+                    BlobSkinVertex v{src.x, src.y, src.z, src.nx, src.ny, src.nz, {0, 0, 0}, {-1, -1, -1},
+                                     (uint32_t)src.a << 24 | (uint32_t)src.r << 16 | (uint32_t)src.g << 8 | src.b,
+                                     src.u, src.v};
+                    for (size_t j = 0; j < src.influences.size() && j < 3; ++j) {
+                        const uint32_t bone = src.influences[j].bone;
+                        auto found = std::find(batch.palette.begin(), batch.palette.end(), bone);
+                        if (found == batch.palette.end()) {
+                            batch.palette.push_back(bone);
+                            found = batch.palette.end() - 1;
+                        }
+                        v.weight[j] = src.influences[j].weight;
+                        v.slot[j] = (int32_t)(found - batch.palette.begin());
+                    }
+                    const uint32_t index = (uint32_t)skin.vertices.size();
+                    skin.vertices.push_back(v);
+                    skin.indices.push_back((uint16_t)index);
+                    st.minVertex = std::min(st.minVertex, index);
+                    st.maxVertex = std::max(st.maxVertex, index);
+                    ++st.indexCount;
+                }
+                batch.strips.push_back(st);
+            }
+            slot.batches.push_back(batch);
+            skin.slots.push_back(slot);
+        }
+        out.skins.push_back(skin);
+    }
+    return out;
 }

@@ -173,3 +173,61 @@ void ModelWriter_SkinBox(SkinSourceMesh &mesh, float cx, float cy, float cz, flo
 // (texture 1), skin 2 the hair (texture 2, plus a strip without a texture).
 // Textures are named "kit", "face" and "hair".
 SkinnedModelFile ModelWriter_Figure();
+
+// ---------------------------------------------------------------- skinned model blobs
+
+// A skin as the engine keeps it, for the blob writer: working vertices of
+// up to three influences (palette slot -1 when unused), 16-bit indices and
+// texture slots of batches of joined strips.
+struct BlobSkinVertex {
+    float x, y, z;
+    float nx, ny, nz;
+    float weight[3];
+    int32_t slot[3];
+    uint32_t colour;
+    float u, v;
+};
+
+struct BlobSkinStrip {
+    uint32_t minVertex, maxVertex, firstIndex, indexCount;
+};
+
+struct BlobSkinBatch {
+    std::vector<uint32_t> palette; // bone indices, at most 16
+    std::vector<BlobSkinStrip> strips;
+};
+
+struct BlobSkinSlot {
+    std::string name; // up to 19 characters
+    std::vector<BlobSkinBatch> batches;
+};
+
+struct BlobSkin {
+    uint32_t flags = 8 | 2; // normals, keep arrays
+    std::vector<BlobSkinVertex> vertices;
+    std::vector<uint16_t> indices;
+    std::vector<BlobSkinSlot> slots;
+};
+
+struct BlobSkinnedModel {
+    std::vector<SkinBoneSource> bones;
+    std::vector<BlobSkin> skins; // an empty skin stands for a null entry
+    float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    uint32_t lighting = 255;
+};
+
+// Offsets of what ModelWriter_BlobSkinnedModel wrote, for tests that spoil
+// a record on purpose.
+struct BlobSkinnedLayout {
+    uint32_t model = 0, skeleton = 0, bones = 0, skinArray = 0;
+    std::vector<uint32_t> skins, slots, batches, strips, vertices, indices;
+};
+
+// A skinned model (112-byte record first in the blob), its skeleton (240) and
+// bones (496 each), its skins (56) with slots (32), batch holders and batches
+// (84), strips (16), working vertices (60) and indices; each skin is a type 2
+// object and each slot a type 4 object of the table.
+BlobSkinnedLayout ModelWriter_BlobSkinnedModel(BlobWriter &blob, const BlobSkinnedModel &model);
+// The figure's skins: one slot per texture in first-use order (a nameless
+// slot for strips of none), one batch each, one strip per face.
+BlobSkinnedModel ModelWriter_BlobFigure();

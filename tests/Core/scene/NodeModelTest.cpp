@@ -4,6 +4,7 @@
 // flat model chains, copies and refused files.
 #include "Core/scene/FModel.h"
 #include "Core/scene/NodeModel.h"
+#include "Core/scene/PreProc.h"
 #include "tests/Core/scene/SceneFixture.h"
 #include "tools/model/ModelWriter.h"
 
@@ -329,6 +330,97 @@ TEST_F(NodeModelTest, CameraFacingNodesTurnTowardsTheCamera)
     Camera_SetView(camera, &pos, &dir, &up);
     NodeModel_UpdateMatrices(m);
     EXPECT_NEAR(NodeModel_GetNodeWorldMatrix(first)->m[10], 1.0f, 1e-6f);
+}
+
+} // namespace
+
+namespace {
+
+// Two flat models chained in a blob, each with a mesh; the first mesh is a
+// table object, the second is read through its record only.
+struct FlatBlob {
+    BlobWriter w;
+    uint32_t first = 0, second = 0, firstMesh = 0;
+    FlatBlob()
+    {
+        first = w.Alloc(80);
+        second = w.Alloc(80);
+        firstMesh = ModelWriter_BlobMesh(w, ModelWriter_Pitch(2, 2, 0), "grass", TSSHAPE_LIT);
+        const uint32_t secondMesh = ModelWriter_BlobMesh(w, ModelWriter_Box(1, 1, 1, 0), "grass", TSSHAPE_LIT, false);
+        for (uint32_t at : {first, second}) {
+            w.Put32(at + 4, 1);
+            w.Put32(at + 8, 255);
+            w.PutF32(at + 28, 1);
+            w.PutF32(at + 44, 1);
+        }
+        w.Pointer(first + 12, second);
+        w.Pointer(first + 48, firstMesh);
+        w.Pointer(second + 48, secondMesh);
+        w.Put32(first + 52, 0x40);
+        w.Put32(second + 56, 0x80000000u);
+        w.Put32(second + 60, 7);
+        w.PutF32(second + 20, -0.5f);
+    }
+};
+
+TEST_F(NodeModelTest, FlatModelsComeBackFromABlob)
+{
+    FlatBlob f;
+    std::vector<uint8_t> blob = f.w.Finish();
+    PreProcImage image;
+    ASSERT_EQ(PreProc_Relocate(blob.data(), (uint32_t)blob.size(), &image), PREPROC_OK);
+    ASSERT_EQ(PreProc_CreateObjects(&image, 0), PREPROC_OK);
+    TSshape *restored = (TSshape *)PreProc_FindObject(&image, f.firstMesh, PREPROC_MESH);
+    ASSERT_NE(restored, nullptr);
+    FModelRecord *chain = FModel_ReadBlob(&image, 0);
+    ASSERT_NE(chain, nullptr);
+    // Taken over: the table no longer holds the mesh the model now owns.
+    EXPECT_EQ(FModel_GetShape(chain), restored);
+    EXPECT_EQ(PreProc_FindObject(&image, f.firstMesh, PREPROC_MESH), nullptr);
+    ASSERT_EQ(FModel_GetCount(chain), 2u);
+    FModelRecord *second = FModel_GetNth(chain, 1);
+    EXPECT_NE(FModel_GetShape(second), nullptr);
+    EXPECT_EQ(FModel_GetFlags(chain), 0x40u);
+    EXPECT_EQ(FModel_GetIndex(second), 7u);
+    EXPECT_EQ(FModel_GetLighting(second), 255u);
+    Vector4 lo, hi;
+    FModel_GetBounds(second, &lo, &hi);
+    EXPECT_EQ(lo.y, -0.5f);
+    EXPECT_EQ(hi.w, 1.0f);
+    FModel_Draw(chain);
+    EXPECT_GT(Count("DrawIndexedPrimitive"), 0);
+    while (chain) chain = FModel_Destroy(chain);
+    // Anything the table still holds (materials and layers live in the blob).
+    PreProc_Release(&image);
+    EXPECT_EQ(TSshape_GetPoolStats()->used, 0u);
+}
+
+TEST_F(NodeModelTest, InconsistentFlatModelsInABlobAreRefused)
+{
+    const struct {
+        const char *what;
+        void (*spoil)(FlatBlob &);
+    } cases[] = {
+        {"a loop", [](FlatBlob &f) { f.w.Pointer(f.second + 12, f.second); }},
+        {"no mesh", [](FlatBlob &f) { f.w.fixups.pop_back(), f.w.Put32(f.second + 48, 0); }},
+        {"next that is no fixup", [](FlatBlob &f) { f.w.Put32(f.second + 12, f.second); }},
+        {"next past the data", [](FlatBlob &f) { f.w.Pointer(f.second + 12, 0x7FFFFFF0u); }},
+    };
+    for (const auto &c : cases) {
+        FlatBlob f;
+        c.spoil(f);
+        std::vector<uint8_t> blob = f.w.Finish();
+        PreProcImage image;
+        if (PreProc_Relocate(blob.data(), (uint32_t)blob.size(), &image) != PREPROC_OK) continue; // refused earlier
+        ASSERT_EQ(PreProc_CreateObjects(&image, 0), PREPROC_OK) << c.what;
+        FModelRecord *chain = FModel_ReadBlob(&image, 0);
+        EXPECT_EQ(chain, nullptr) << c.what;
+        while (chain) chain = FModel_Destroy(chain);
+        for (uint32_t i = 0; i < image.objectCount; ++i)
+            if (image.types[i] == PREPROC_MESH) TSshape_Destroy((TSshape *)image.objects[i]);
+        PreProc_Release(&image);
+        EXPECT_EQ(TSshape_GetPoolStats()->used, 0u) << c.what;
+    }
 }
 
 } // namespace

@@ -129,7 +129,7 @@ TEST_F(PreProcTest, ObjectOfATypeNobodyRestoresIsRefused)
 {
     BlobWriter w;
     uint32_t at = w.Alloc(16);
-    w.Object(at, PREPROC_SKIN);
+    w.Object(at, PREPROC_TYPE_COUNT); // past the known types
     std::vector<uint8_t> blob = w.Finish();
     PreProcImage image;
     ASSERT_EQ(PreProc_Relocate(blob.data(), (uint32_t)blob.size(), &image), PREPROC_OK);

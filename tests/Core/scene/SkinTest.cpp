@@ -6,6 +6,7 @@
 #include "Core/file/File.h"
 #include "Core/graphics/DDS_Parser.h"
 #include "Core/graphics/Palette.h"
+#include "Core/scene/PreProc.h"
 #include "Core/scene/Skeleton.h"
 #include "Core/scene/Skin.h"
 #include "Core/scene/Smodel.h"
@@ -16,6 +17,8 @@
 #include "tools/common/ChunkWriter.h"
 #include "tools/model/ModelWriter.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -400,6 +403,206 @@ TEST_F(SkinTest, OneSlotAndShaderSetDrawing)
     EXPECT_EQ(Shader_GetCurrentVertex(&value), variant);
     EXPECT_EQ(value, 9);
     EXPECT_EQ(Count("DrawIndexedPrimitive"), 4); // every slot of every skin
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- blobs
+
+class SkinBlobTest : public SkinTest {
+protected:
+    SmodelRecord *LoadBlob(BlobWriter &w, int *result = nullptr)
+    {
+        blob = w.Finish();
+        return Smodel_LoadFromBlob(blob.data(), (uint32_t)blob.size(), result);
+    }
+    std::vector<uint8_t> blob;
+};
+
+TEST_F(SkinBlobTest, FigureRoundTripsThroughABlob)
+{
+    const BlobSkinnedModel source = ModelWriter_BlobFigure();
+    BlobWriter w;
+    ModelWriter_BlobSkinnedModel(w, source);
+    int result = -1;
+    SmodelRecord *m = LoadBlob(w, &result);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(result, PREPROC_OK);
+    EXPECT_EQ(Smodel_GetLighting(m), 255u);
+
+    SkeletonRecord *k = Smodel_GetSkeleton(m);
+    ASSERT_EQ(Skeleton_GetBoneCount(k), 5u);
+    EXPECT_EQ(k->ownsMemory, 1u);
+    for (uint32_t i = 0; i < 5; ++i) {
+        const SkinBoneSource &b = source.bones[i];
+        Bone *bone = Skeleton_GetBone(k, i);
+        EXPECT_STREQ(Skeleton_GetBoneName(bone), b.name.c_str());
+        Bone *parent = Skeleton_GetBoneParent(bone);
+        EXPECT_EQ(parent ? (int32_t)Skeleton_GetBoneIndex(parent) : -1, b.parent) << i;
+        EXPECT_EQ(Skeleton_GetBonePosition(bone)->y, b.offset[1]) << i;
+        EXPECT_EQ(Skeleton_GetBoneInverseBind(bone)->m[13], b.inverseBind[10]) << i;
+    }
+    // Posing the restored skeleton chains the offsets as for a built one.
+    Skeleton_UpdatePose(k);
+    EXPECT_FLOAT_EQ(Skeleton_GetBoneMatrix(Skeleton_GetBone(k, 2))->m[13],
+                    source.bones[0].offset[1] + source.bones[1].offset[1] + source.bones[2].offset[1]);
+
+    ASSERT_EQ(Smodel_GetSkinCount(m), 3u);
+    // The model holds the only reference: the table's own was dropped.
+    EXPECT_EQ(Skin_GetUsedCount(), 3u);
+    for (uint32_t s = 0; s < 3; ++s) {
+        SkinRecord *skin = Smodel_GetSkin(m, s);
+        const BlobSkin &src = source.skins[s];
+        ASSERT_NE(skin, nullptr);
+        EXPECT_EQ(skin->references, 1u);
+        ASSERT_EQ(skin->vertexCount, src.vertices.size());
+        ASSERT_EQ(skin->indexCount, src.indices.size());
+        ASSERT_NE(skin->vertices, nullptr); // kept: the source asks to keep the arrays
+        EXPECT_NE(skin->vertexBuffer, nullptr);
+        EXPECT_FALSE(skin->flags & SKIN_DIRTY);
+        const BlobSkinVertex &v = src.vertices.back();
+        const SkinVertex &r = skin->vertices[skin->vertexCount - 1];
+        EXPECT_EQ(r.y, v.y);
+        EXPECT_EQ(r.weight[0], v.weight[0]);
+        EXPECT_EQ(r.slot[0], v.slot[0]);
+        EXPECT_EQ(r.slot[1], -1);
+        EXPECT_EQ(r.colour, v.colour);
+        EXPECT_EQ(r.v, v.v);
+        EXPECT_EQ(skin->indices[skin->indexCount - 1], src.indices.back());
+        ASSERT_EQ(Skin_GetTextureCount(skin), src.slots.size());
+        for (uint32_t t = 0; t < src.slots.size(); ++t) {
+            EXPECT_STREQ(Skin_GetTextureName(skin, t), src.slots[t].name.c_str());
+            // Found again by name; a nameless slot has none.
+            EXPECT_EQ(Skin_GetTexture(skin, t), src.slots[t].name.empty() ? nullptr : Texture_Find(src.slots[t].name.c_str()));
+            const SkinBatch *batch = (const SkinBatch *)skin->slots[t].batches->object;
+            ASSERT_EQ(skin->slots[t].batchCount, 1u);
+            EXPECT_EQ(batch->paletteSize, src.slots[t].batches[0].palette.size());
+            EXPECT_EQ(batch->palette[0], src.slots[t].batches[0].palette[0]);
+            ASSERT_EQ(batch->stripCount, src.slots[t].batches[0].strips.size());
+            EXPECT_EQ(batch->strips[1].firstIndex, src.slots[t].batches[0].strips[1].firstIndex);
+        }
+    }
+    EXPECT_STREQ(Skin_GetTextureName(Smodel_GetSkin(m, 2), 1), "");
+
+    // Body: 18 faces, head 6, the hair's textured slot 6; its nameless slot is not drawn.
+    Clear();
+    Smodel_Draw(m, 1);
+    EXPECT_EQ(Count("DrawIndexedPrimitive"), 18 + 6 + 6);
+
+    Smodel_Destroy(m);
+    EXPECT_EQ(Skin_GetUsedCount(), 0u);
+    EXPECT_EQ(Skeleton_GetUsedCount(), 0u);
+    EXPECT_EQ(Smodel_GetUsedCount(), 0u);
+}
+
+TEST_F(SkinBlobTest, SkinsRestoredByTheTableAreSharedNotReadAgain)
+{
+    BlobWriter w;
+    ModelWriter_BlobSkinnedModel(w, ModelWriter_BlobFigure());
+    blob = w.Finish();
+    PreProcImage image;
+    ASSERT_EQ(PreProc_Relocate(blob.data(), (uint32_t)blob.size(), &image), PREPROC_OK);
+    ASSERT_EQ(PreProc_CreateObjects(&image, 0), PREPROC_OK);
+    EXPECT_EQ(Skin_GetUsedCount(), 3u);
+    SmodelRecord *m = Smodel_ReadBlob(&image, 0);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(Skin_GetUsedCount(), 3u);
+    SkinRecord *first = (SkinRecord *)PreProc_FindObject(&image, PreProc_ReadU32(&image, image.objectTable), PREPROC_SKIN);
+    EXPECT_EQ(Smodel_GetSkin(m, 0), first);
+    EXPECT_EQ(first->references, 2u);
+    for (uint32_t i = 0; i < image.objectCount; ++i)
+        if (image.types[i] == PREPROC_SKIN) Skin_Release((SkinRecord *)image.objects[i]);
+    PreProc_Release(&image);
+    Smodel_Destroy(m);
+    EXPECT_EQ(Skin_GetUsedCount(), 0u);
+}
+
+TEST_F(SkinBlobTest, InconsistentRecordsAreRefusedAndNothingStays)
+{
+    struct Case {
+        const char *what;
+        void (*spoil)(BlobWriter &, const BlobSkinnedLayout &);
+        int result;
+    };
+    const Case cases[] = {
+        {"skin with more vertices than 16-bit indices name",
+         [](BlobWriter &w, const BlobSkinnedLayout &l) { w.Put32(l.skins[0] + 12, 0x10001); }, PREPROC_BAD_OBJECT},
+        {"vertex array past the data",
+         [](BlobWriter &w, const BlobSkinnedLayout &l) { w.Put32(l.skins[0] + 12, 0x8000); }, PREPROC_BAD_OBJECT},
+        {"index past the vertices", [](BlobWriter &w, const BlobSkinnedLayout &l) { w.Put16(l.indices[1], 0xFFFF); },
+         PREPROC_BAD_OBJECT},
+        {"strip past the vertices", [](BlobWriter &w, const BlobSkinnedLayout &l) { w.Put32(l.strips[0] + 4, 5000); },
+         PREPROC_BAD_OBJECT},
+        {"strip below its own start", [](BlobWriter &w, const BlobSkinnedLayout &l) { w.Put32(l.strips[0], 4); },
+         PREPROC_BAD_OBJECT},
+        {"strip past the indices", [](BlobWriter &w, const BlobSkinnedLayout &l) { w.Put32(l.strips[0] + 12, 5000); },
+         PREPROC_BAD_OBJECT},
+        {"palette of 17 bones", [](BlobWriter &w, const BlobSkinnedLayout &l) { w.Put32(l.batches[0] + 12, 17); },
+         PREPROC_BAD_OBJECT},
+        {"vertex in palette slot 16",
+         [](BlobWriter &w, const BlobSkinnedLayout &l) { w.Put32(l.vertices[0] + 36, 16); }, PREPROC_BAD_OBJECT},
+        {"slot name without its end",
+         [](BlobWriter &w, const BlobSkinnedLayout &l) { memset(&w.data[l.slots[0] + 4], 'a', 20); },
+         PREPROC_BAD_OBJECT},
+        {"slot count past the data", [](BlobWriter &w, const BlobSkinnedLayout &l) { w.Put32(l.skins[0] + 4, 1u << 27); },
+         PREPROC_BAD_OBJECT},
+        {"batch count without batches",
+         [](BlobWriter &w, const BlobSkinnedLayout &l) { w.Put32(l.slots[0] + 24, 1u << 26); }, PREPROC_BAD_OBJECT},
+        {"bone whose parent comes later",
+         [](BlobWriter &w, const BlobSkinnedLayout &l) { w.Put32(l.bones + 496 + 4, l.bones + 496 * 3); },
+         PREPROC_BAD_OBJECT},
+        {"parent inside a bone", [](BlobWriter &w, const BlobSkinnedLayout &l) { w.Put32(l.bones + 496 + 4, l.bones + 4); },
+         PREPROC_BAD_OBJECT},
+        {"mirror partner past the bones",
+         [](BlobWriter &w, const BlobSkinnedLayout &l) { w.Put32(l.bones + 92, 5); }, PREPROC_BAD_OBJECT},
+        {"bone name without its end",
+         [](BlobWriter &w, const BlobSkinnedLayout &l) { memset(&w.data[l.bones + 16], 'b', 64); }, PREPROC_BAD_OBJECT},
+        {"skeleton of no bones", [](BlobWriter &w, const BlobSkinnedLayout &l) { w.Put32(l.skeleton + 4, 0); },
+         PREPROC_BAD_OBJECT},
+        {"bones past the data", [](BlobWriter &w, const BlobSkinnedLayout &l) { w.Put32(l.skeleton + 4, 1000); },
+         PREPROC_BAD_OBJECT},
+        {"skin array past the data", [](BlobWriter &w, const BlobSkinnedLayout &l) { w.Put32(l.model + 4, 1u << 30); },
+         PREPROC_BAD_OBJECT},
+        {"skin pointer that is no fixup",
+         [](BlobWriter &w, const BlobSkinnedLayout &l) {
+             w.fixups.erase(std::find(w.fixups.begin(), w.fixups.end(), l.skinArray + 4));
+         },
+         PREPROC_BAD_OBJECT},
+        {"a mesh in a skinned model's table", [](BlobWriter &w, const BlobSkinnedLayout &l) { w.Object(l.skins[0], 3); },
+         PREPROC_BAD_OBJECT},
+    };
+    for (const Case &c : cases) {
+        BlobWriter w;
+        const BlobSkinnedLayout layout = ModelWriter_BlobSkinnedModel(w, ModelWriter_BlobFigure());
+        c.spoil(w, layout);
+        int result = PREPROC_OK;
+        SmodelRecord *m = LoadBlob(w, &result);
+        EXPECT_EQ(m, nullptr) << c.what;
+        Smodel_Destroy(m);
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_EQ(Skin_GetUsedCount(), 0u) << c.what;
+        EXPECT_EQ(Skeleton_GetUsedCount(), 0u) << c.what;
+        EXPECT_EQ(Smodel_GetUsedCount(), 0u) << c.what;
+    }
+}
+
+TEST_F(SkinBlobTest, SkinsWithoutKeptArraysDropThemAfterFilling)
+{
+    BlobSkinnedModel source = ModelWriter_BlobFigure();
+    for (BlobSkin &skin : source.skins) skin.flags = SKIN_NORMALS;
+    source.skins[1] = BlobSkin(); // a null entry
+    BlobWriter w;
+    ModelWriter_BlobSkinnedModel(w, source);
+    SmodelRecord *m = LoadBlob(w);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(Smodel_GetSkin(m, 1), nullptr);
+    SkinRecord *body = Smodel_GetSkin(m, 0);
+    EXPECT_EQ(body->vertices, nullptr);
+    EXPECT_NE(body->vertexBuffer, nullptr);
+    EXPECT_EQ(Skin_Copy(body, 1), nullptr); // copies need the arrays
+    Smodel_Destroy(m);
 }
 
 } // namespace
