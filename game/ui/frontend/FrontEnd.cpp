@@ -183,13 +183,14 @@ void FrontEnd_ReadInput()
         return;
     }
     if (!p) return;
+    float x = (float)MenuInput_GetMouseX(), y = (float)MenuInput_GetMouseY();
     if (MenuInput_WasLeftClicked()) {
+        p->MouseSelect(x, y);
         p->Input(1, SCREENINPUT_MOUSE_SELECT);
     } else if (MenuInput_WasRightClicked()) {
         p->Input(1, SCREENINPUT_BACK);
     } else {
-        // No gadget is ever under the pointer in these screen records.
-        MenuInput_SetCursor(0);
+        MenuInput_SetCursor(p->MouseHitTest(x, y) ? 1 : 0);
     }
 }
 

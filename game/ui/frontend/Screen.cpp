@@ -262,6 +262,31 @@ Panel *Screen::GetPortPanelRecord(int port)
     return portPanels[port];
 }
 
+Gadget *Screen::MouseHitTest(float x, float y)
+{
+    if (HasPopup()) return nullptr;
+    for (int i = panelRecordCount - 1; i >= 0; i--) {
+        Panel *panel = panels[i];
+        if (panel->unfocusable) continue;
+        for (int g = 0; g < panel->gadgetCount; g++) {
+            Gadget *gadget = panel->gadgets[g];
+            if (!gadget->AsSelectable() || gadget->hidden || gadget->IsDisabled() || !gadget->Contains(x, y)) continue;
+            if (SetPortPanel(panel, 0) != 0) return nullptr;
+            if (panel->GetFocused() != gadget) Audio_PlaySound(0);
+            panel->SetFocus(gadget);
+            return gadget;
+        }
+    }
+    return nullptr;
+}
+
+int Screen::MouseSelect(float x, float y)
+{
+    if (!MouseHitTest(x, y)) return 0;
+    selectPressed = 1;
+    return 1;
+}
+
 int Screen_GetLastSidewaysPort() { return s_lastSidewaysPort; }
 void Screen_ResetLastSidewaysPort() { s_lastSidewaysPort = -1; }
 

@@ -9,6 +9,7 @@
 
 struct Screen;
 struct Panel;
+struct Gadget;
 
 // The transition calls a panel item receives.
 enum PanelItemCall : uint8_t {
@@ -110,6 +111,12 @@ struct Screen : PanelItem {
     // unfocusable or closed panel, or one without a gadget that can take the
     // focus), 2 for a bad port. Null always succeeds.
     int SetPortPanel(Panel *panel, int port);
+    // The selectable, visible, enabled gadget under the pointer (layout
+    // units), searched from the last panel to the first; it becomes port 0's
+    // focus. Null when none, or when a popup is stacked (it holds the pointer).
+    Gadget *MouseHitTest(float x, float y);
+    // Hit test; on a hit the select-pressed flag is set. 1 when something was hit.
+    int MouseSelect(float x, float y);
     // The port's panel record when no popup is stacked over it, else null.
     Panel *GetPortPanelRecord(int port);
     bool HasPopup() const { return popupCount > 0; }

@@ -14,6 +14,8 @@ struct Gadget {
     int32_t id = 0; // hash of the name
     uint8_t hidden = 0;
     int32_t state = 0;
+    // Rectangle in the 640 x 512 layout space (the pointer's hit area).
+    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
 
     virtual ~Gadget() = default;
     // True when the gadget takes the screen input code itself, so the
@@ -23,4 +25,5 @@ struct Gadget {
     virtual SelectableButton *AsSelectable();
     void SetName(const char *text);
     bool IsDisabled() const { return state == GADGET_STATE_DISABLED; }
+    bool Contains(float px, float py) const { return px >= x && px < x + width && py >= y && py < y + height; }
 };

@@ -187,6 +187,34 @@ TEST(ScreenNav, InputRefreshesTheTooltipLineUnlessTheScreenKeepsIt)
     EXPECT_EQ(Tooltip_IsCompact(), 1);
 }
 
+TEST(ScreenNav, ThePointerFocusesTheSelectableGadgetUnderIt)
+{
+    NavScreen n;
+    n.c.x = 100, n.c.y = 100, n.c.width = 50, n.c.height = 20;
+    n.r.x = 300, n.r.y = 100, n.r.width = 50, n.r.height = 20;
+    n.b.x = 100, n.b.y = 200, n.b.width = 50, n.b.height = 20; // hidden
+    struct Case {
+        float x, y;
+        const char *hit; // null: nothing
+        const char *panel;
+    };
+    const Case cases[] = {
+        {120, 110, "c", "Left"}, {349, 119, "r", "Right"}, {350, 110, nullptr, "Right"},
+        {120, 210, nullptr, "Right"}, {0, 0, nullptr, "Right"},
+    };
+    for (const Case &c : cases) {
+        Gadget *g = n.screen.MouseHitTest(c.x, c.y);
+        EXPECT_STREQ(g ? g->name : nullptr, c.hit) << c.x << "," << c.y;
+        EXPECT_STREQ(n.PortPanel(0), c.panel) << c.x << "," << c.y;
+    }
+    EXPECT_STREQ(n.Focus(n.left), "c");
+    n.screen.selectPressed = 0;
+    EXPECT_EQ(n.screen.MouseSelect(10, 10), 0);
+    EXPECT_EQ(n.screen.selectPressed, 0);
+    EXPECT_EQ(n.screen.MouseSelect(120, 110), 1);
+    EXPECT_EQ(n.screen.selectPressed, 1);
+}
+
 namespace {
 class ScreenNavStack : public ::testing::Test {
 protected:
