@@ -9,6 +9,7 @@
 #include "game/ui/frontend/ScreenDispatch.h"
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/frontend/ScriptHost.h"
+#include "game/ui/menu/PadMap.h"
 #include "game/ui/gadgets/SelectableButton.h"
 #include "game/ui/gadgets/Tooltip.h"
 
@@ -249,6 +250,33 @@ int Screen::SetPortPanel(Panel *panel, int port)
         return 0;
     }
     if (panel->unfocusable) return 1;
+    bool anyInUse = false;
+    for (int i = 0; i < 4; i++) anyInUse = anyInUse || PadMap_IsPortInUse(i);
+    const bool onlyInUse = inUseControllers && anyInUse;
+    if (useAllControllers || onlyInUse) {
+        // A progress popup may show before its gadgets can take the focus.
+        const bool exempt = (panel->FindGadget("ProgressBar") && !panel->closed) || std::strcmp(panel->name, "Popup_LS") == 0;
+        int result = 0;
+        for (int i = 0; i < 4; i++) {
+            if (onlyInUse && !PadMap_IsPortInUse(i)) continue;
+            if (portPanels[i] == panel) {
+                result = 0;
+                continue;
+            }
+            if (!exempt && (panel->closed || panel->HasNoSelectableGadget())) {
+                result = 1;
+                continue;
+            }
+            if (panel->EnsureFocus() != 0) {
+                result = 1;
+                continue;
+            }
+            portPanels[i] = panel;
+            Tooltip_Refresh(HasPopup() ? 1 : 0);
+            result = 0;
+        }
+        return result;
+    }
     if (portPanels[port] == panel) return 0;
     if (panel->closed || panel->HasNoSelectableGadget() || panel->EnsureFocus() != 0) return 1;
     portPanels[port] = panel;
@@ -374,6 +402,7 @@ int Screen_LoadAll()
         Screen *screen = &s_screens[i];
         SetName(screen, name);
         screen->isScreen = 1;
+        screen->useAllControllers = 1;
         int32_t panels = 0;
         if (ScriptHost_PushPath("Panels", &panels, 0)) screen->panelCount = panels;
         ScriptHost_Pop(1);

@@ -90,6 +90,8 @@ struct Screen : PanelItem {
     Panel *portPanels[4]; // each port's active panel among them, or null
     uint8_t noPanelMoves;  // the focus never leaves a panel
     uint8_t keepTooltip;   // input leaves the tooltip line as it is
+    uint8_t useAllControllers; // one active panel shared by all four ports (loaded screens: on)
+    uint8_t inUseControllers;  // the shared panel covers only the ports marked in use
 
     void Input(int port, int code);
     // Popup result maps of the stacked popups; true when one took the code.
@@ -107,9 +109,10 @@ struct Screen : PanelItem {
     // 0, or 1 when the screen already holds its 16 panels (or null).
     int AddPanel(Panel *panel);
     Panel *FindPanelById(int32_t panelId);
-    // Makes the panel the port's active one: 0 accepted, 1 refused (an
-    // unfocusable or closed panel, or one without a gadget that can take the
-    // focus), 2 for a bad port. Null always succeeds.
+    // Makes the panel the port's active one (in shared mode every covered
+    // port's): 0 accepted, 1 refused (an unfocusable or closed panel, or one
+    // without a gadget that can take the focus; in shared mode the last
+    // port's answer), 2 for a bad port. Null always succeeds.
     int SetPortPanel(Panel *panel, int port);
     // The selectable, visible, enabled gadget under the pointer (layout
     // units), searched from the last panel to the first; it becomes port 0's

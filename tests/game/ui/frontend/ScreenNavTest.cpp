@@ -3,6 +3,7 @@
 #include "game/ui/frontend/Panel.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
+#include "game/ui/menu/PadMap.h"
 #include "game/ui/gadgets/SelectableButton.h"
 #include "game/ui/gadgets/Tooltip.h"
 #include "tests/support/FrontEndFixture.h"
@@ -263,5 +264,34 @@ TEST_F(ScreenNavStack, BackUsedByTheFocusedGadgetKeepsTheScreen)
     start->Input(0, SCREENINPUT_DELETE);
     EXPECT_EQ(box.deletes, 0);
     EXPECT_EQ(Tooltip_IsCompact(), 1);
-    start->portPanels[0] = nullptr;
+    for (Panel *&p : start->portPanels) p = nullptr;
+    for (Panel *&p : second->portPanels) p = nullptr;
+}
+
+TEST(ScreenNav, SharedModeGivesThePanelToEveryCoveredPort)
+{
+    NavScreen n;
+    n.screen.SetPortPanel(nullptr, 0);
+    n.screen.useAllControllers = 1;
+    ASSERT_EQ(n.screen.SetPortPanel(&n.right, 2), 0);
+    for (int port = 0; port < 4; port++) EXPECT_STREQ(n.PortPanel(port), "Right") << port;
+    // Only the ports marked in use, when some are.
+    n.screen.useAllControllers = 0;
+    n.screen.inUseControllers = 1;
+    for (int port = 0; port < 4; port++) PadMap_SetPortInUse(port, port == 1 || port == 3);
+    ASSERT_EQ(n.screen.SetPortPanel(&n.left, 0), 0);
+    const char *expected[] = {"Right", "Left", "Right", "Left"};
+    for (int port = 0; port < 4; port++) EXPECT_STREQ(n.PortPanel(port), expected[port]) << port;
+    // A progress popup without a selectable gadget is still taken; an empty panel is not.
+    Panel progress, empty;
+    progress.Clear();
+    progress.SetName("Progress");
+    empty.Clear();
+    Gadget bar;
+    bar.SetName("ProgressBar");
+    progress.AddGadget(&bar);
+    EXPECT_EQ(n.screen.SetPortPanel(&empty, 0), 1);
+    EXPECT_EQ(n.screen.SetPortPanel(&progress, 0), 0);
+    EXPECT_STREQ(n.PortPanel(3), "Progress");
+    for (int port = 0; port < 4; port++) PadMap_SetPortInUse(port, 0);
 }
