@@ -37,6 +37,7 @@
 #include "game/ui/menu/FeMusic.h"
 #include "game/ui/menu/Menu.h"
 #include "game/ui/menu/MenuInput.h"
+#include "game/world/BallModel.h"
 #include "game/world/Pitch2.h"
 #include "game/world/StateRender.h"
 
@@ -432,6 +433,7 @@ int FrontEnd_LaunchMatch()
     MatchInfo_SetAwayKit(s_choices.awayKit);
     MatchInfo_SetVenue(s_choices.stadium, s_choices.pitch, s_choices.timeOfDay);
     Pitch2_SetPattern(s_choices.surface);
+    BallModel_SetDesign(s_choices.ball);
     if (FeMusic_IsPlaying()) FeMusic_Stop();
 
     if (GmeScTool_IsScoreEntry()) {
