@@ -1,5 +1,7 @@
 #include "game/ui/Layout.h"
 
+#include "Core/graphics/Texture.h"
+
 #include <cstring>
 
 namespace {
@@ -227,3 +229,24 @@ int Layout_GetSpriteSize(int slot, float *width, float *height)
     if (height) *height = ok ? s_sprites[slot].h : 0.0f;
     return ok ? 0 : 1;
 }
+
+namespace {
+TextureRecord *s_packSlots[LAYOUT_PACK_SLOTS];
+// Per pack (pass x 5 + part): first slot and count; -1 when not loaded.
+int16_t s_packFirst[2 * LAYOUT_PACK_PARTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+int16_t s_packCount[2 * LAYOUT_PACK_PARTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+} // namespace
+
+void Layout_FreeTexturePack(int pass, int part)
+{
+    if (pass < 0 || pass > 1 || part < 0 || part >= LAYOUT_PACK_PARTS) return;
+    int pack = pass * LAYOUT_PACK_PARTS + part;
+    for (int i = 0; i < s_packCount[pack]; i++) {
+        int slot = s_packFirst[pack] + i;
+        if (slot < 0 || slot >= LAYOUT_PACK_SLOTS || !s_packSlots[slot]) continue;
+        Texture_Destroy(s_packSlots[slot]);
+        s_packSlots[slot] = nullptr;
+    }
+}
+
+TextureRecord *Layout_GetPackTexture(int slot) { return slot >= 0 && slot < LAYOUT_PACK_SLOTS ? s_packSlots[slot] : nullptr; }

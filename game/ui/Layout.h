@@ -93,3 +93,14 @@ int Layout_GetSpriteIndex(int32_t groupId, int n);
 // 0, or 1 (zeros out) for a bad slot.
 int Layout_GetSpritePosition(int slot, float *x, float *y);
 int Layout_GetSpriteSize(int slot, float *width, float *height);
+
+// UI texture packs: the five parts ("fe", "gen", "load", "osd", "tr") of the
+// generic pass 0 and the edition's pass 1. Nothing loads them yet, so every
+// pack's slot run is empty.
+constexpr int LAYOUT_PACK_PARTS = 5;
+constexpr int LAYOUT_PACK_SLOTS = 277;
+struct TextureRecord;
+// Destroys every texture of the pack's slot run; nothing for a bad pass or part.
+void Layout_FreeTexturePack(int pass, int part);
+// The texture in a global slot; null when its pack or image was not loaded.
+TextureRecord *Layout_GetPackTexture(int slot);

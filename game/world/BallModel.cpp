@@ -20,3 +20,10 @@ void BallModel_Render() {}
 
 void BallModel_SetPosition(const Vector4 *) {}
 void BallModel_SetMatrix(const Matrix *) {}
+
+namespace {
+int s_design;
+}
+
+void BallModel_SetDesign(int design) { s_design = design; }
+int BallModel_GetDesign() { return s_design; }

@@ -11,6 +11,7 @@
 #include "game/common/TweakMenu.h"
 #include "game/data/Competition.h"
 #include "game/data/CustomSquad.h"
+#include "game/data/DataEdit.h"
 #include "game/data/SaveGame.h"
 #include "game/data/WorldDb.h"
 #include "game/data/MatchInfo.h"
@@ -36,12 +37,14 @@
 #include "game/ui/menu/FeMusic.h"
 #include "game/ui/menu/Menu.h"
 #include "game/ui/menu/MenuInput.h"
+#include "game/world/BallModel.h"
 #include "game/world/Pitch2.h"
 #include "game/world/StateRender.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <strings.h>
 
 namespace {
@@ -57,7 +60,6 @@ struct State {
 };
 State s;
 FrontEndMatchChoices s_choices;
-SquadPick s_pickStore[2];
 uint32_t s_scriptBytes; // interpreter memory the last start needed
 SaveBuffer s_dataEdit;
 
@@ -138,7 +140,7 @@ void FrontEnd_Init()
     StartScrn_FreeSplashPictures();
     if (SaveGame_AllocBuffer(&s_dataEdit, FRONTEND_DATAEDIT_BYTES) != 0)
         Report("Front end: no room for the data editor's record\n");
-    FrontEnd_LoadDataEdit();
+    FrontEnd_LocaliseCompetitionNames();
     FrontEnd_StartPreview();
     Audio_SetGameMode(2, -1, -1);
     ScreenStack_Replace("StartScrn");
@@ -182,13 +184,14 @@ void FrontEnd_ReadInput()
         return;
     }
     if (!p) return;
+    float x = (float)MenuInput_GetMouseX(), y = (float)MenuInput_GetMouseY();
     if (MenuInput_WasLeftClicked()) {
+        p->MouseSelect(x, y);
         p->Input(1, SCREENINPUT_MOUSE_SELECT);
     } else if (MenuInput_WasRightClicked()) {
         p->Input(1, SCREENINPUT_BACK);
     } else {
-        // No gadget is ever under the pointer in these screen records.
-        MenuInput_SetCursor(0);
+        MenuInput_SetCursor(p->MouseHitTest(x, y) ? 1 : 0);
     }
 }
 
@@ -345,10 +348,17 @@ void FrontEnd_SetPortControllerConfig(int config, int port)
 
 void FrontEnd_CreateSquadPicks()
 {
+    // A second start-up must not leave the first pair behind.
+    FrontEnd_FreeSquadPicks();
     for (int side = 0; side < 2; side++) {
-        SquadPick_Init(&s_pickStore[side]);
-        SquadPick_Reset(&s_pickStore[side], side);
-        s_choices.picks[side] = &s_pickStore[side];
+        SquadPick *pick = new (std::nothrow) SquadPick;
+        if (!pick) {
+            Report("Front end: no room for a squad picker\n");
+            continue;
+        }
+        SquadPick_Init(pick);
+        SquadPick_Reset(pick, side);
+        s_choices.picks[side] = pick;
     }
 }
 
@@ -362,8 +372,13 @@ SquadPick *FrontEnd_SetExtraSquadPick(SquadPick *pick)
 
 void FrontEnd_FreeSquadPicks()
 {
-    s_choices.picks[0] = nullptr;
-    s_choices.picks[1] = nullptr;
+    for (int side = 0; side < 2; side++) {
+        SquadPick *pick = s_choices.picks[side];
+        s_choices.picks[side] = nullptr;
+        if (!pick) continue;
+        SquadPick_Destroy(pick);
+        delete pick;
+    }
 }
 
 int FrontEnd_ApplyPortAssignments(int side)
@@ -412,10 +427,13 @@ int FrontEnd_LaunchMatch()
     MatchInfo_SetRoundKind(0);
     MatchInfo_SetFixture(round, fixture);
     Menu_OnMatchSetupChanged();
+    Menu_OnMatchStart();
+    Menu_OnSaveList();
     MatchInfo_SetHomeKit(s_choices.homeKit);
     MatchInfo_SetAwayKit(s_choices.awayKit);
     MatchInfo_SetVenue(s_choices.stadium, s_choices.pitch, s_choices.timeOfDay);
     Pitch2_SetPattern(s_choices.surface);
+    BallModel_SetDesign(s_choices.ball);
     if (FeMusic_IsPlaying()) FeMusic_Stop();
 
     if (GmeScTool_IsScoreEntry()) {
@@ -560,3 +578,45 @@ void *FrontEnd_LoadArchiveEntry(int32_t index, uint32_t *outSize)
 }
 
 void FrontEnd_FreeResourceTable() {}
+
+namespace {
+// COMPS.DAT as the names see it: six top entries, then nine groups, each
+// with its two list counts and two lists of entries.
+constexpr uint32_t kTopBase = 16, kTopBytes = 196, kGroupBase = 1192, kGroupBytes = 1844;
+constexpr uint32_t kSecondList = 8, kSecondBytes = 184, kFirstList = 928, kFirstBytes = 180;
+constexpr int kTops = 6, kGroups = 9, kListCapacity = 5, kNameBytes = 16;
+
+// The name field holds a string key; it becomes the key's text.
+void LocaliseName(uint8_t *field)
+{
+    char key[kNameBytes + 1];
+    std::memcpy(key, field, kNameBytes);
+    key[kNameBytes] = 0;
+    FeStringTables *tables = FeString_GetTables();
+    const char *text = tables ? FeString_Lookup(tables, key, 1) : nullptr;
+    if (!text || !text[0]) text = tables ? FeString_Lookup(tables, key, 2) : nullptr;
+    if (!text || !text[0]) text = "!!String Not Found!!";
+    std::memset(field, 0, kNameBytes);
+    std::memcpy(field, text, std::min<size_t>(std::strlen(text), kNameBytes));
+}
+
+// A damaged table's count is kept within the five entries a list holds.
+int ListCount(const uint8_t *word)
+{
+    int32_t n = (int32_t)ReadLE32(word);
+    return n < 0 ? 0 : n > kListCapacity ? kListCapacity : n;
+}
+} // namespace
+
+void FrontEnd_LocaliseCompetitionNames()
+{
+    if (uint8_t *comps = DataEdit_GetCompsTable()) {
+        for (int t = 0; t < kTops; t++) LocaliseName(comps + kTopBase + t * kTopBytes + 4);
+        for (int g = 0; g < kGroups; g++) {
+            uint8_t *group = comps + kGroupBase + g * kGroupBytes;
+            for (int i = 0; i < ListCount(group); i++) LocaliseName(group + kFirstList + i * kFirstBytes + 4);
+            for (int i = 0; i < ListCount(group + 4); i++) LocaliseName(group + kSecondList + i * kSecondBytes + 4);
+        }
+    }
+    FrontEnd_LoadDataEdit();
+}

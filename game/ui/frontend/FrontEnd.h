@@ -139,6 +139,10 @@ SaveBuffer *FrontEnd_GetDataEditBuffer();
 void FrontEnd_FreeDataEditBuffer();
 // Null when the buffer is not allocated.
 uint8_t *FrontEnd_GetDataEditPayload();
+// Replaces the competition table's name keys by their texts (FRONTEND, then
+// PLATFORM, each with the GLOBAL fall-back; "!!String Not Found!!" when
+// neither has a non-empty text), then refills the data editor's working copy.
+void FrontEnd_LocaliseCompetitionNames();
 // Fill the working copy from the database and write it back (nothing
 // without the buffer).
 void FrontEnd_LoadDataEdit();

@@ -3,10 +3,15 @@
 #include "Core/file/BigFile.h"
 #include "Core/system/Heap.h"
 #include "game/common/FeString.h"
+#include "game/presentation/Audio.h"
 #include "game/ui/frontend/FrontEnd.h"
+#include "game/ui/frontend/Panel.h"
 #include "game/ui/frontend/ScreenDispatch.h"
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/frontend/ScriptHost.h"
+#include "game/ui/menu/PadMap.h"
+#include "game/ui/gadgets/SelectableButton.h"
+#include "game/ui/gadgets/Tooltip.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +24,7 @@ int32_t s_screenCount;
 PanelItem *s_templates;
 int32_t s_templateCount;
 PanelItem s_popups[POPUP_INSTANCES];
+int32_t s_lastSidewaysPort = -1;
 uint8_t s_popupBuilt[POPUP_INSTANCES];
 
 const char *const kPopupLayouts[POPUP_LAYOUTS] = {"Popup_YN",  "Popup_YNsm", "Popup_OK",  "Popup_OKsm", "Popup_OYN",
@@ -160,14 +166,157 @@ void Screen::Input(int port, int code)
 {
     if (HasPopup()) {
         if (ApplyPopupResultMap(port, code)) return;
-    } else if (inputFilter && !inputFilter(this, port, code)) {
-        return;
+    } else if (inputFilter) {
+        // A gadget that takes the code itself (an edit box while editing)
+        // gets it even when the filter would swallow it.
+        Panel *panel = GetPortPanelRecord(0);
+        Gadget *focused = panel ? panel->GetFocused() : nullptr;
+        if (!(focused && focused->ClaimsInput(code)) && !inputFilter(this, port, code)) return;
     }
-    // Moving the focus and the delete action belong to the panels and
-    // gadgets, which these records do not hold.
-    if (code == SCREENINPUT_SELECT) Select(port);
-    else if (code == SCREENINPUT_BACK) Back(port);
+    switch (code) {
+    case SCREENINPUT_LEFT: MoveLeft(port); break;
+    case SCREENINPUT_RIGHT: MoveRight(port); break;
+    case SCREENINPUT_UP: MoveUp(port); break;
+    case SCREENINPUT_DOWN: MoveDown(port); break;
+    case SCREENINPUT_SELECT: Select(port); break;
+    case SCREENINPUT_BACK: Back(port); break;
+    case SCREENINPUT_DELETE: GadgetAction(); break;
+    default: break;
+    }
+    if (!keepTooltip) Tooltip_Refresh(HasPopup() ? 1 : 0);
 }
+
+namespace {
+// Focus moves within the panel, else on along the panels' links; a ring of
+// panels that all refuse the port ends after each was tried once.
+void MovePanel(Screen *screen, int port, int direction, int sound)
+{
+    Panel *p = screen->GetPortPanelRecord(port);
+    if (!p || p->FocusMove(direction) == 0 || screen->noPanelMoves) return;
+    Panel *q = screen->FindPanelById(p->links[direction]);
+    for (int tries = 0; q && tries < screen->panelRecordCount; tries++) {
+        int r = screen->SetPortPanel(q, port);
+        if (r == 0) {
+            Audio_PlaySound(sound);
+            return;
+        }
+        if (r != 1) return;
+        q = screen->FindPanelById(q->links[direction]);
+    }
+}
+} // namespace
+
+void Screen::MoveUp(int port) { MovePanel(this, port, PANELDIR_UP, 0); }
+void Screen::MoveDown(int port) { MovePanel(this, port, PANELDIR_DOWN, 0); }
+
+void Screen::MoveLeft(int port)
+{
+    s_lastSidewaysPort = port;
+    MovePanel(this, port, PANELDIR_LEFT, 1);
+}
+
+void Screen::MoveRight(int port)
+{
+    s_lastSidewaysPort = port;
+    MovePanel(this, port, PANELDIR_RIGHT, 1);
+}
+
+void Screen::GadgetAction()
+{
+    Panel *panel = GetPortPanelRecord(0);
+    if (SelectableButton *g = panel ? panel->GetFocusedSelectable() : nullptr) g->OnDelete();
+}
+
+int Screen::AddPanel(Panel *panel)
+{
+    if (!panel || panelRecordCount >= SCREEN_MAX_PANELS) return 1;
+    panels[panelRecordCount++] = panel;
+    return 0;
+}
+
+Panel *Screen::FindPanelById(int32_t panelId)
+{
+    if (panelId == -1) return nullptr;
+    for (int i = 0; i < panelRecordCount; i++)
+        if (panels[i]->id == panelId) return panels[i];
+    return nullptr;
+}
+
+int Screen::SetPortPanel(Panel *panel, int port)
+{
+    if (port < 0 || port > 3) return 2;
+    if (!panel) {
+        portPanels[port] = nullptr;
+        return 0;
+    }
+    if (panel->unfocusable) return 1;
+    bool anyInUse = false;
+    for (int i = 0; i < 4; i++) anyInUse = anyInUse || PadMap_IsPortInUse(i);
+    const bool onlyInUse = inUseControllers && anyInUse;
+    if (useAllControllers || onlyInUse) {
+        // A progress popup may show before its gadgets can take the focus.
+        const bool exempt = (panel->FindGadget("ProgressBar") && !panel->closed) || std::strcmp(panel->name, "Popup_LS") == 0;
+        int result = 0;
+        for (int i = 0; i < 4; i++) {
+            if (onlyInUse && !PadMap_IsPortInUse(i)) continue;
+            if (portPanels[i] == panel) {
+                result = 0;
+                continue;
+            }
+            if (!exempt && (panel->closed || panel->HasNoSelectableGadget())) {
+                result = 1;
+                continue;
+            }
+            if (panel->EnsureFocus() != 0) {
+                result = 1;
+                continue;
+            }
+            portPanels[i] = panel;
+            Tooltip_Refresh(HasPopup() ? 1 : 0);
+            result = 0;
+        }
+        return result;
+    }
+    if (portPanels[port] == panel) return 0;
+    if (panel->closed || panel->HasNoSelectableGadget() || panel->EnsureFocus() != 0) return 1;
+    portPanels[port] = panel;
+    Tooltip_Refresh(HasPopup() ? 1 : 0);
+    return 0;
+}
+
+Panel *Screen::GetPortPanelRecord(int port)
+{
+    if (port < 0 || port > 3 || popupCount > 0) return nullptr;
+    return portPanels[port];
+}
+
+Gadget *Screen::MouseHitTest(float x, float y)
+{
+    if (HasPopup()) return nullptr;
+    for (int i = panelRecordCount - 1; i >= 0; i--) {
+        Panel *panel = panels[i];
+        if (panel->unfocusable) continue;
+        for (int g = 0; g < panel->gadgetCount; g++) {
+            Gadget *gadget = panel->gadgets[g];
+            if (!gadget->AsSelectable() || gadget->hidden || gadget->IsDisabled() || !gadget->Contains(x, y)) continue;
+            if (SetPortPanel(panel, 0) != 0) return nullptr;
+            if (panel->GetFocused() != gadget) Audio_PlaySound(0);
+            panel->SetFocus(gadget);
+            return gadget;
+        }
+    }
+    return nullptr;
+}
+
+int Screen::MouseSelect(float x, float y)
+{
+    if (!MouseHitTest(x, y)) return 0;
+    selectPressed = 1;
+    return 1;
+}
+
+int Screen_GetLastSidewaysPort() { return s_lastSidewaysPort; }
+void Screen_ResetLastSidewaysPort() { s_lastSidewaysPort = -1; }
 
 bool Screen::ApplyPopupResultMap(int, int code)
 {
@@ -187,6 +336,10 @@ void Screen::Select(int) { selectPressed = 1; }
 
 void Screen::Back(int port)
 {
+    // An edit box cancelling its edit uses the back input itself.
+    Panel *own = GetPortPanelRecord(0);
+    SelectableButton *g = own ? own->GetFocusedSelectable() : nullptr;
+    if (g && g->OnBack()) return;
     PanelItem *panel = GetPortPanel(port);
     if (!panel) return;
     // Popups of kind 32 wait for an answer: back cannot leave them.
@@ -198,6 +351,7 @@ PanelItem *Screen::GetPortPanel(int port)
 {
     if (port < 0 || port > 3) return nullptr;
     if (popupCount > 0) return popups[popupCount - 1];
+    if (portPanels[port]) return portPanels[port];
     return panelCount > 0 ? this : nullptr;
 }
 
@@ -248,6 +402,7 @@ int Screen_LoadAll()
         Screen *screen = &s_screens[i];
         SetName(screen, name);
         screen->isScreen = 1;
+        screen->useAllControllers = 1;
         int32_t panels = 0;
         if (ScriptHost_PushPath("Panels", &panels, 0)) screen->panelCount = panels;
         ScriptHost_Pop(1);

@@ -8,6 +8,8 @@
 #include <cstdint>
 
 struct Screen;
+struct Panel;
+struct Gadget;
 
 // The transition calls a panel item receives.
 enum PanelItemCall : uint8_t {
@@ -34,6 +36,7 @@ constexpr float PANELITEM_FADE_SECONDS = 0.25f;
 constexpr int SCREEN_MAX_POPUPS = 5;
 constexpr int POPUP_LAYOUTS = 10;
 constexpr int POPUP_INSTANCES = 20;
+constexpr int SCREEN_MAX_PANELS = 16;
 
 struct PanelItem {
     char name[SCREEN_NAME_LENGTH + 6];
@@ -82,15 +85,46 @@ struct Screen : PanelItem {
     int32_t launchPending; // 1 while a match launch it asked for is being prepared
     ScreenDrawHandler preDraw; // before anything of the screen
     ScreenDrawHandler midDraw; // before the top pass (the tooltip line)
+    Panel *panels[SCREEN_MAX_PANELS]; // the screen's own panels (not owned)
+    int32_t panelRecordCount;
+    Panel *portPanels[4]; // each port's active panel among them, or null
+    uint8_t noPanelMoves;  // the focus never leaves a panel
+    uint8_t keepTooltip;   // input leaves the tooltip line as it is
+    uint8_t useAllControllers; // one active panel shared by all four ports (loaded screens: on)
+    uint8_t inUseControllers;  // the shared panel covers only the ports marked in use
 
     void Input(int port, int code);
     // Popup result maps of the stacked popups; true when one took the code.
     bool ApplyPopupResultMap(int port, int code);
     void Select(int port);
     void Back(int port);
+    // The focus moves within the port's panel, else on to the neighbouring
+    // panel in that direction (skipping panels that refuse the port).
+    void MoveUp(int port);
+    void MoveDown(int port);
+    void MoveLeft(int port);
+    void MoveRight(int port);
+    // The delete input: the focused selectable gadget of port 0's panel.
+    void GadgetAction();
+    // 0, or 1 when the screen already holds its 16 panels (or null).
+    int AddPanel(Panel *panel);
+    Panel *FindPanelById(int32_t panelId);
+    // Makes the panel the port's active one (in shared mode every covered
+    // port's): 0 accepted, 1 refused (an unfocusable or closed panel, or one
+    // without a gadget that can take the focus; in shared mode the last
+    // port's answer), 2 for a bad port. Null always succeeds.
+    int SetPortPanel(Panel *panel, int port);
+    // The selectable, visible, enabled gadget under the pointer (layout
+    // units), searched from the last panel to the first; it becomes port 0's
+    // focus. Null when none, or when a popup is stacked (it holds the pointer).
+    Gadget *MouseHitTest(float x, float y);
+    // Hit test; on a hit the select-pressed flag is set. 1 when something was hit.
+    int MouseSelect(float x, float y);
+    // The port's panel record when no popup is stacked over it, else null.
+    Panel *GetPortPanelRecord(int port);
     bool HasPopup() const { return popupCount > 0; }
-    // The port's active panel: the newest stacked popup, else the screen's
-    // own panels (the screen itself) when it has any, else null.
+    // The port's active panel: the newest stacked popup, else the port's
+    // panel record, else the screen itself when its script has panels, else null.
     PanelItem *GetPortPanel(int port);
     // Copies a free instance of the layout in as a stacked popup; null when
     // there is no such layout, no free instance or 5 popups are open.
@@ -100,6 +134,10 @@ struct Screen : PanelItem {
     // clear before the top pass, so the tooltip line is above everything.
     void Draw();
 };
+
+// The last port that moved the focus sideways (-1 before any).
+int Screen_GetLastSidewaysPort();
+void Screen_ResetLastSidewaysPort();
 
 // The screen's launch-pending query (0 for null).
 int Screen_IsLaunchPending(Screen *screen);

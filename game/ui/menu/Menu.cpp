@@ -19,6 +19,7 @@
 #include "game/ui/menu/FeMusic.h"
 #include "game/ui/menu/MenuInput.h"
 #include "game/ui/menu/MenuResources.h"
+#include "game/world/FxManager.h"
 #include "game/world/StateRender.h"
 
 namespace {
@@ -56,6 +57,7 @@ int FrontEndStep()
         result = pair.message == 1 ? 1 : 0;
         if (pair.message == 19) Menu_ResetLayoutMenu();
     } else {
+        FxManager_UpdateTime();
         FeMusic_UpdateSound();
         result = 1;
     }
@@ -136,6 +138,7 @@ void Menu_Init()
     if (s_hooks.resetFlow) s_hooks.resetFlow();
     FrontEnd_CreateSquadPicks();
     PadMap_WaitForPort(Layout_GetActivePort());
+    FeMusic_Init();
     MenuInput_Init();
 }
 
@@ -230,7 +233,39 @@ void Menu_Shutdown()
     FeMusic_DeInit();
     Layout_Shutdown();
     MenuResources_FreeAll();
+    for (int part = 0; part < LAYOUT_PACK_PARTS; part++) Layout_FreeTexturePack(0, part);
     s.initialised = 0;
 }
 
+// Platform hooks: entry points that other platforms fill; here they do
+// nothing or answer 0.
 void Menu_OnMatchSetupChanged() {}
+void Menu_OnMatchStart() {}
+void Menu_HudNotify() {}
+int Menu_HudQuery() { return 0; }
+void Menu_OnSaveList() {}
+int Menu_StoreCareerStats() { return 0; }
+void Menu_OnSave() {}
+void Menu_OnReturnToFrontEnd() {}
+void Menu_OnShutdown() {}
+void Menu_OnTeamMgmtOpen() {}
+void Menu_OnTeamMgmtClose() {}
+void Menu_OnCustomBoot() {}
+void Menu_OnStartupStep() {}
+const char *Menu_GetPlatformName() { return "fe_pm_g01"; }
+
+void Menu_AdjustFloat(float *value, float step, float minimum, float maximum, MenuAdjustFloatCallback callback)
+{
+    if (!value) return;
+    float v = *value + step;
+    *value = v < minimum ? minimum : v > maximum ? maximum : v;
+    if (callback) callback(value, step, minimum, maximum);
+}
+
+void Menu_AdjustInt(int *value, int step, int minimum, int maximum, MenuAdjustIntCallback callback)
+{
+    if (!value) return;
+    int v = *value + step;
+    *value = v < minimum ? minimum : v > maximum ? maximum : v;
+    if (callback) callback(value, step, minimum, maximum);
+}

@@ -53,5 +53,30 @@ void Menu_ResetLayoutMenu();
 void Menu_Render();
 void Menu_Shutdown();
 
+// Platform hooks: called at these places, they do nothing here (or answer 0).
 // Told right after the match set-up or match information is written.
 void Menu_OnMatchSetupChanged();
+// A match is about to start (match set-up, front-end launch).
+void Menu_OnMatchStart();
+// The in-match overlay panels' two hooks.
+void Menu_HudNotify();
+int Menu_HudQuery();
+// The save list is about to change (save flow, front-end launch).
+void Menu_OnSaveList();
+// Team statistics when career statistics are stored; 0.
+int Menu_StoreCareerStats();
+void Menu_OnSave();
+void Menu_OnReturnToFrontEnd();
+void Menu_OnShutdown();
+void Menu_OnTeamMgmtOpen();
+void Menu_OnTeamMgmtClose();
+void Menu_OnCustomBoot();
+void Menu_OnStartupStep();
+// The platform's menu name, "fe_pm_g01".
+const char *Menu_GetPlatformName();
+// Value adjusters: value + step clamped to [minimum, maximum], then the
+// callback (when given) with the same arguments.
+typedef void (*MenuAdjustFloatCallback)(float *value, float step, float minimum, float maximum);
+typedef void (*MenuAdjustIntCallback)(int *value, int step, int minimum, int maximum);
+void Menu_AdjustFloat(float *value, float step, float minimum, float maximum, MenuAdjustFloatCallback callback);
+void Menu_AdjustInt(int *value, int step, int minimum, int maximum, MenuAdjustIntCallback callback);

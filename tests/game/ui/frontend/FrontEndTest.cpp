@@ -5,6 +5,7 @@
 #include "game/screens/GmeScTool.h"
 #include "game/screens/MatchOverlay.h"
 #include "game/data/SquadPick.h"
+#include "game/world/BallModel.h"
 #include "game/world/Pitch2.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/Screen.h"
@@ -276,6 +277,7 @@ TEST(FrontEndLaunch, FixtureIdsSignExtendAndTheSkillFollowsSide1)
         FrontEnd_SetSidePlayerPort(0, 1, -1);
         FrontEnd_SetSidePlayerPort(1, 1, -1);
         FrontEnd_SetSurface(c.side1Port + 7);
+        FrontEnd_SetBall(c.side1Port + 3);
         int loads = MatchOverlay_GetLoadCount();
         ASSERT_EQ(FrontEnd_LaunchMatch(), 0);
         EXPECT_EQ(MatchInfo_GetHomeClub(), c.home);
@@ -284,6 +286,7 @@ TEST(FrontEndLaunch, FixtureIdsSignExtendAndTheSkillFollowsSide1)
         EXPECT_EQ(MatchOverlay_GetLoadCount(), loads + 1);
         EXPECT_EQ(MatchInfo_GetPortEntry(0)->side, 0);
         EXPECT_EQ(Pitch2_GetPattern(), c.side1Port + 7);
+        EXPECT_EQ(BallModel_GetDesign(), c.side1Port + 3);
     }
     FrontEnd_SetSidePlayerPort(0, 0, -1);
     FrontEnd_SetSidePlayerPort(1, 0, -1);

@@ -4,6 +4,8 @@
 #include "game/data/Competition.h"
 #include "game/data/EventQueue.h"
 #include "game/data/GameData.h"
+#include "game/data/SquadPick.h"
+#include "game/devtools/DebugMenu.h"
 #include "game/presentation/Cutscene.h"
 #include "game/screens/PauseMen.h"
 #include "game/shell/FrontEndFlow.h"
@@ -225,8 +227,20 @@ TEST_F(MenuTest, StartUpReadiesTheLoadersAndFlowRecordShutdownStopsTheLayout)
     EXPECT_EQ(flow->active, 1);
     EXPECT_EQ(flow->screenCode, 15);
     EXPECT_EQ(flow->leaveRequested, 0);
+    // The music's debug item: R3 stops the track.
+    EXPECT_EQ(FeMusic_IsInitialised(), 1);
+    int32_t item = FeMusic_GetDebugItem();
+    ASSERT_GE(item, 0);
+    EXPECT_STREQ(DebugMenu_GetItemText(item), FEMUSIC_DEBUG_HEADING);
+    FeMusic_Play(1);
+    EXPECT_EQ(DebugMenu_RunAction(item, 13), 1); // bound, does nothing
+    EXPECT_EQ(FeMusic_IsPlaying(), 1);
+    EXPECT_EQ(DebugMenu_RunAction(item, 15), 1);
+    EXPECT_EQ(FeMusic_IsPlaying(), 0);
+    for (int button : {12, 7, 5}) EXPECT_EQ(DebugMenu_RunAction(item, button), 1) << button;
     Layout_Init();
     Menu_Shutdown();
+    EXPECT_EQ(FeMusic_IsInitialised(), 0);
     EXPECT_EQ(Layout_IsInitialised(), 0);
     EXPECT_EQ(Menu_IsInitialised(), 0);
 }
@@ -308,4 +322,53 @@ TEST_F(MenuTest, ResourceListsFindByNameWithoutCaseAndAreDestroyedAtShutdown)
     EXPECT_EQ(g_destroyed[3], 0); // entries without a destroy function are left
     EXPECT_EQ(MenuResources_GetCount(0, MENURES_SKINNED), 0);
     EXPECT_EQ(MenuResources_FindModel(MENURES_SKINNED, "Trophy_Gold", &value), 0);
+}
+
+TEST_F(MenuTest, StartUpMakesFreshSquadPickersBoundToTheSidesAndShutdownDeletesThem)
+{
+    SquadPick *first[2] = {FrontEnd_GetSquadPick(0), FrontEnd_GetSquadPick(1)};
+    for (int side = 0; side < 2; side++) {
+        ASSERT_NE(first[side], nullptr);
+        EXPECT_EQ(first[side]->side, side);
+        EXPECT_EQ(first[side]->bound, 1);
+    }
+    EXPECT_NE(first[0], first[1]);
+    SquadPick extra = {};
+    EXPECT_EQ(FrontEnd_SetExtraSquadPick(&extra), &extra);
+    // A second start-up replaces the pair (the first is deleted, not lost).
+    FrontEnd_CreateSquadPicks();
+    ASSERT_NE(FrontEnd_GetSquadPick(0), nullptr);
+    EXPECT_EQ(FrontEnd_GetSquadPick(1)->side, 1);
+    FrontEnd_FreeSquadPicks();
+    EXPECT_EQ(FrontEnd_GetSquadPick(0), nullptr);
+    EXPECT_EQ(FrontEnd_GetSquadPick(1), nullptr);
+    EXPECT_EQ(FrontEnd_GetSquadPick(2), &extra); // not the front end's to delete
+    FrontEnd_FreeSquadPicks();                   // twice is harmless
+    FrontEnd_SetExtraSquadPick(nullptr);
+}
+
+TEST(MenuHooks, ValueAdjustersClampThenCallTheCallbackWithTheSameArguments)
+{
+    struct Case {
+        int value, step, minimum, maximum, expected;
+    };
+    const Case cases[] = {{5, 2, 0, 10, 7}, {9, 3, 0, 10, 10}, {1, -4, 0, 10, 0}, {-3, 0, 0, 10, 0}};
+    static int seen[4];
+    for (const Case &c : cases) {
+        int v = c.value;
+        Menu_AdjustInt(&v, c.step, c.minimum, c.maximum, [](int *value, int step, int minimum, int maximum) {
+            seen[0] = *value, seen[1] = step, seen[2] = minimum, seen[3] = maximum;
+        });
+        EXPECT_EQ(v, c.expected);
+        EXPECT_EQ(seen[0], c.expected);
+        EXPECT_EQ(seen[1], c.step);
+        EXPECT_EQ(seen[3], c.maximum);
+    }
+    float f = 0.75f;
+    Menu_AdjustFloat(&f, 0.5f, 0.0f, 1.0f, nullptr);
+    EXPECT_EQ(f, 1.0f);
+    Menu_AdjustFloat(nullptr, 0.5f, 0.0f, 1.0f, nullptr);
+    EXPECT_EQ(Menu_HudQuery(), 0);
+    EXPECT_EQ(Menu_StoreCareerStats(), 0);
+    EXPECT_STREQ(Menu_GetPlatformName(), "fe_pm_g01");
 }

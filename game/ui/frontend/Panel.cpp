@@ -1,0 +1,116 @@
+#include "game/ui/frontend/Panel.h"
+
+#include "game/common/FeString.h"
+#include "game/presentation/Audio.h"
+#include "game/ui/gadgets/SelectableButton.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+bool CanTakeFocus(const Gadget *g) { return !g->hidden && !g->IsDisabled(); }
+} // namespace
+
+void Panel::Clear()
+{
+    std::memset(static_cast<void *>(this), 0, sizeof *this);
+    focus = -1;
+    for (int32_t &link : links) link = -1;
+    for (int32_t &r : resultMap) r = -1;
+    result = -1;
+}
+
+void Panel::SetName(const char *text)
+{
+    std::snprintf(name, SCREEN_NAME_LENGTH, "%s", text ? text : "");
+    id = FeString_Hash(name);
+}
+
+int Panel::AddGadget(Gadget *gadget)
+{
+    if (!gadget || gadgetCount >= PANEL_GADGETS) return 1;
+    gadgets[gadgetCount++] = gadget;
+    return 0;
+}
+
+Gadget *Panel::FindGadgetById(int32_t gadgetId)
+{
+    for (int i = 0; i < gadgetCount; i++)
+        if (gadgets[i]->id == gadgetId) return gadgets[i];
+    return nullptr;
+}
+
+Gadget *Panel::FindGadget(const char *gadgetName) { return gadgetName ? FindGadgetById(FeString_Hash(gadgetName)) : nullptr; }
+
+Gadget *Panel::GetFocused() { return focus >= 0 && focus < gadgetCount ? gadgets[focus] : nullptr; }
+
+SelectableButton *Panel::GetFocusedSelectable()
+{
+    Gadget *g = GetFocused();
+    return g ? g->AsSelectable() : nullptr;
+}
+
+void Panel::SetFocus(Gadget *gadget)
+{
+    if (!gadget || !gadget->AsSelectable()) return;
+    for (int i = 0; i < gadgetCount; i++) {
+        if (gadgets[i] != gadget) continue;
+        if (i != focus) gadget->AsSelectable()->OnFocus();
+        focus = i;
+        return;
+    }
+}
+
+int Panel::EnsureFocus()
+{
+    Gadget *g = GetFocused();
+    if (!g || CanTakeFocus(g)) return 0;
+    for (int i = focus + 1; i < gadgetCount; i++) {
+        if (!CanTakeFocus(gadgets[i]) || !gadgets[i]->AsSelectable()) continue;
+        SetFocus(gadgets[i]);
+        return 0;
+    }
+    return 1;
+}
+
+bool Panel::HasNoSelectableGadget()
+{
+    for (int i = 0; i < gadgetCount; i++)
+        if (gadgets[i]->AsSelectable() && !gadgets[i]->IsDisabled()) return false;
+    return true;
+}
+
+int Panel::FocusMove(int direction)
+{
+    SelectableButton *focused = GetFocusedSelectable();
+    if (!focused) return 1;
+    const int sound = direction == PANELDIR_LEFT || direction == PANELDIR_RIGHT ? 1 : 0;
+    bool used = direction == PANELDIR_UP     ? focused->OnUpPressed()
+                : direction == PANELDIR_DOWN ? focused->OnDownPressed()
+                : direction == PANELDIR_LEFT ? focused->OnLeftPressed()
+                                             : focused->OnRightPressed();
+    if (used) {
+        Audio_PlaySound(sound);
+        return 0;
+    }
+    // A ring of hidden or disabled gadgets linking to each other ends the
+    // walk after every gadget was tried once.
+    SelectableButton *g = focused;
+    for (int steps = 0; steps < gadgetCount; steps++) {
+        Gadget *next = FindGadgetById(g->links[direction]);
+        if (!next || !next->AsSelectable()) return 1;
+        if (!CanTakeFocus(next)) {
+            g = next->AsSelectable();
+            continue;
+        }
+        Audio_PlaySound(sound);
+        SetFocus(next);
+        return 0;
+    }
+    return 1;
+}
+
+void Panel::SetLink(int direction, const char *panelName)
+{
+    if (direction >= 0 && direction < PANELDIR_COUNT) links[direction] = panelName ? FeString_Hash(panelName) : -1;
+}

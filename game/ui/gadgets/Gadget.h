@@ -1,0 +1,29 @@
+// Stands in for the gadget family until the gadgets are built: a named item
+// of a panel with its hidden flag and state, and the one question the screen
+// asks of every gadget (does it take an input code itself).
+#pragma once
+#include <cstdint>
+
+constexpr int GADGET_NAME_LENGTH = 20;
+constexpr int32_t GADGET_STATE_DISABLED = 3;
+
+struct SelectableButton;
+
+struct Gadget {
+    char name[GADGET_NAME_LENGTH] = {};
+    int32_t id = 0; // hash of the name
+    uint8_t hidden = 0;
+    int32_t state = 0;
+    // Rectangle in the 640 x 512 layout space (the pointer's hit area).
+    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+
+    virtual ~Gadget() = default;
+    // True when the gadget takes the screen input code itself, so the
+    // screen's input filter is not asked.
+    virtual bool ClaimsInput(int code);
+    // Non-null for the selectable family.
+    virtual SelectableButton *AsSelectable();
+    void SetName(const char *text);
+    bool IsDisabled() const { return state == GADGET_STATE_DISABLED; }
+    bool Contains(float px, float py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+};

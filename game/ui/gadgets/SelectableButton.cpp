@@ -1,0 +1,17 @@
+#include "game/ui/gadgets/SelectableButton.h"
+
+#include "game/common/FeString.h"
+
+SelectableButton *SelectableButton::AsSelectable() { return this; }
+bool SelectableButton::OnUpPressed() { return false; }
+bool SelectableButton::OnDownPressed() { return false; }
+bool SelectableButton::OnLeftPressed() { return false; }
+bool SelectableButton::OnRightPressed() { return false; }
+bool SelectableButton::OnDelete() { return false; }
+bool SelectableButton::OnBack() { return false; }
+void SelectableButton::OnFocus() {}
+
+void SelectableButton::SetLink(int direction, const char *gadgetName)
+{
+    if (direction >= 0 && direction < SELECTLINK_COUNT) links[direction] = gadgetName ? FeString_Hash(gadgetName) : -1;
+}

@@ -1,0 +1,297 @@
+#include "game/common/FeString.h"
+#include "game/ui/frontend/FrontEnd.h"
+#include "game/ui/frontend/Panel.h"
+#include "game/ui/frontend/Screen.h"
+#include "game/ui/frontend/ScreenStack.h"
+#include "game/ui/menu/PadMap.h"
+#include "game/ui/gadgets/SelectableButton.h"
+#include "game/ui/gadgets/Tooltip.h"
+#include "tests/support/FrontEndFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+// A button that can use a direction, back or delete itself (as an edit box
+// does while editing) and may claim input codes.
+struct TestButton : SelectableButton {
+    bool usesDirections = false;
+    bool usesBack = false;
+    int claimedCode = -1;
+    int deletes = 0;
+    int backs = 0;
+    bool OnUpPressed() override { return usesDirections; }
+    bool OnDownPressed() override { return usesDirections; }
+    bool OnLeftPressed() override { return usesDirections; }
+    bool OnRightPressed() override { return usesDirections; }
+    bool OnDelete() override { return ++deletes, true; }
+    bool OnBack() override { return ++backs, usesBack; }
+    bool ClaimsInput(int code) override { return code == claimedCode; }
+};
+
+// Two panels side by side and one below: "Left" holds a column a, b, c
+// (b hidden), "Right" one button r, "Low" one button l.
+struct NavScreen {
+    Screen screen{};
+    Panel left, right, low, dead;
+    TestButton a, b, c, r, l;
+
+    NavScreen()
+    {
+        Panel *ps[] = {&left, &right, &low, &dead};
+        const char *names[] = {"Left", "Right", "Low", "Dead"};
+        for (int i = 0; i < 4; i++) {
+            ps[i]->Clear();
+            ps[i]->SetName(names[i]);
+            screen.AddPanel(ps[i]);
+        }
+        a.SetName("a");
+        b.SetName("b");
+        c.SetName("c");
+        r.SetName("r");
+        l.SetName("l");
+        a.SetLink(SELECTLINK_DOWN, "b");
+        b.SetLink(SELECTLINK_DOWN, "c");
+        c.SetLink(SELECTLINK_UP, "b");
+        b.SetLink(SELECTLINK_UP, "a");
+        b.hidden = 1;
+        left.AddGadget(&a);
+        left.AddGadget(&b);
+        left.AddGadget(&c);
+        right.AddGadget(&r);
+        low.AddGadget(&l);
+        left.SetLink(PANELDIR_RIGHT, "Right");
+        right.SetLink(PANELDIR_LEFT, "Left");
+        // Down from the left panel passes the unfocusable "Dead" to "Low".
+        left.SetLink(PANELDIR_DOWN, "Dead");
+        dead.SetLink(PANELDIR_DOWN, "Low");
+        dead.unfocusable = 1;
+        left.SetFocus(&a);
+        right.SetFocus(&r);
+        low.SetFocus(&l);
+        EXPECT_EQ(screen.SetPortPanel(&left, 0), 0);
+    }
+    const char *PortPanel(int port) { return screen.portPanels[port] ? screen.portPanels[port]->name : "-"; }
+    const char *Focus(Panel &p) { return p.GetFocused() ? p.GetFocused()->name : "-"; }
+};
+} // namespace
+
+TEST(ScreenNav, FocusFollowsGadgetLinksSkippingHiddenThenMovesToNeighbourPanels)
+{
+    struct Step {
+        int code;
+        const char *panel; // port 0's panel after the step
+        const char *focus; // that panel's focus
+    };
+    const Step steps[] = {
+        {SCREENINPUT_DOWN, "Left", "c"},  // b is hidden: skipped
+        {SCREENINPUT_UP, "Left", "a"},    // and again on the way up
+        {SCREENINPUT_UP, "Left", "a"},    // no link, no up neighbour
+        {SCREENINPUT_RIGHT, "Right", "r"}, // no link: on to the right neighbour
+        {SCREENINPUT_RIGHT, "Right", "r"},
+        {SCREENINPUT_LEFT, "Left", "a"},
+        {SCREENINPUT_DOWN, "Left", "c"},
+        {SCREENINPUT_DOWN, "Low", "l"},   // "Dead" refuses the port: passed over
+    };
+    NavScreen n;
+    for (const Step &s : steps) {
+        n.screen.Input(0, s.code);
+        EXPECT_STREQ(n.PortPanel(0), s.panel) << "code " << s.code;
+        EXPECT_STREQ(n.Focus(*n.screen.portPanels[0]), s.focus) << "code " << s.code;
+    }
+    EXPECT_STREQ(n.PortPanel(1), "-"); // only port 0 moved
+}
+
+TEST(ScreenNav, SidewaysMovesRecordThePortAndNoPanelMovesKeepsTheFocusInThePanel)
+{
+    NavScreen n;
+    Screen_ResetLastSidewaysPort();
+    EXPECT_EQ(Screen_GetLastSidewaysPort(), -1);
+    n.screen.MoveUp(0);
+    EXPECT_EQ(Screen_GetLastSidewaysPort(), -1);
+    ASSERT_EQ(n.screen.SetPortPanel(&n.left, 2), 0);
+    n.screen.noPanelMoves = 1;
+    n.screen.Input(2, SCREENINPUT_RIGHT);
+    EXPECT_EQ(Screen_GetLastSidewaysPort(), 2);
+    EXPECT_STREQ(n.PortPanel(2), "Left");
+    // A gadget that uses the direction keeps the focus where it is.
+    n.screen.noPanelMoves = 0;
+    n.a.usesDirections = true;
+    n.screen.Input(2, SCREENINPUT_DOWN);
+    n.screen.Input(2, SCREENINPUT_RIGHT);
+    EXPECT_STREQ(n.PortPanel(2), "Left");
+    EXPECT_STREQ(n.Focus(n.left), "a");
+}
+
+TEST(ScreenNav, RingsOfHiddenGadgetsOrRefusingPanelsEndTheMove)
+{
+    NavScreen n;
+    // c <-> b both ways, with c focused and b hidden, then c hidden too.
+    n.b.SetLink(SELECTLINK_DOWN, "c");
+    n.c.SetLink(SELECTLINK_DOWN, "b");
+    n.left.SetFocus(&n.c);
+    n.c.hidden = 1;
+    n.dead.SetLink(PANELDIR_DOWN, "Dead");
+    n.screen.MoveDown(0); // would walk b, c, b, ... and Dead, Dead, ... for ever
+    EXPECT_STREQ(n.PortPanel(0), "Left");
+}
+
+TEST(ScreenNav, PortPanelRefusesUnfocusableClosedAndGadgetlessPanels)
+{
+    NavScreen n;
+    Panel empty;
+    empty.Clear();
+    empty.SetName("Empty");
+    struct Case {
+        Panel *panel;
+        int port;
+        int result;
+    };
+    n.low.closed = 1;
+    n.l.state = GADGET_STATE_DISABLED;
+    const Case cases[] = {
+        {&n.dead, 1, 1}, {&n.low, 1, 1}, {&empty, 1, 1}, {&n.right, 4, 2}, {&n.right, -1, 2},
+        {nullptr, 0, 0}, {&n.right, 1, 0},
+    };
+    for (const Case &c : cases) EXPECT_EQ(n.screen.SetPortPanel(c.panel, c.port), c.result) << (c.panel ? c.panel->name : "null");
+    EXPECT_STREQ(n.PortPanel(0), "-");
+    EXPECT_STREQ(n.PortPanel(1), "Right");
+    // A panel whose focused gadget became hidden moves its focus on.
+    n.a.hidden = 1;
+    EXPECT_EQ(n.screen.SetPortPanel(&n.left, 3), 0);
+    EXPECT_STREQ(n.Focus(n.left), "c");
+}
+
+TEST(ScreenNav, DeleteGoesToPort0sFocusedGadgetAndAClaimedCodeBypassesTheFilter)
+{
+    NavScreen n;
+    n.screen.Input(1, SCREENINPUT_DELETE); // any port: port 0's gadget
+    EXPECT_EQ(n.a.deletes, 1);
+    n.screen.inputFilter = [](Screen *, int, int) { return 0; };
+    n.screen.Input(0, SCREENINPUT_DELETE);
+    EXPECT_EQ(n.a.deletes, 1); // swallowed by the filter
+    n.a.claimedCode = SCREENINPUT_DELETE;
+    n.screen.Input(0, SCREENINPUT_DELETE);
+    EXPECT_EQ(n.a.deletes, 2);
+}
+
+TEST(ScreenNav, InputRefreshesTheTooltipLineUnlessTheScreenKeepsIt)
+{
+    NavScreen n;
+    Tooltip_Refresh(1);
+    n.screen.Input(0, 8); // a code without default handling still refreshes
+    EXPECT_EQ(Tooltip_IsCompact(), 0);
+    Tooltip_Refresh(1);
+    n.screen.keepTooltip = 1;
+    n.screen.Input(0, SCREENINPUT_DOWN);
+    EXPECT_EQ(Tooltip_IsCompact(), 1);
+}
+
+TEST(ScreenNav, ThePointerFocusesTheSelectableGadgetUnderIt)
+{
+    NavScreen n;
+    n.c.x = 100, n.c.y = 100, n.c.width = 50, n.c.height = 20;
+    n.r.x = 300, n.r.y = 100, n.r.width = 50, n.r.height = 20;
+    n.b.x = 100, n.b.y = 200, n.b.width = 50, n.b.height = 20; // hidden
+    struct Case {
+        float x, y;
+        const char *hit; // null: nothing
+        const char *panel;
+    };
+    const Case cases[] = {
+        {120, 110, "c", "Left"}, {349, 119, "r", "Right"}, {350, 110, nullptr, "Right"},
+        {120, 210, nullptr, "Right"}, {0, 0, nullptr, "Right"},
+    };
+    for (const Case &c : cases) {
+        Gadget *g = n.screen.MouseHitTest(c.x, c.y);
+        EXPECT_STREQ(g ? g->name : nullptr, c.hit) << c.x << "," << c.y;
+        EXPECT_STREQ(n.PortPanel(0), c.panel) << c.x << "," << c.y;
+    }
+    EXPECT_STREQ(n.Focus(n.left), "c");
+    n.screen.selectPressed = 0;
+    EXPECT_EQ(n.screen.MouseSelect(10, 10), 0);
+    EXPECT_EQ(n.screen.selectPressed, 0);
+    EXPECT_EQ(n.screen.MouseSelect(120, 110), 1);
+    EXPECT_EQ(n.screen.selectPressed, 1);
+}
+
+namespace {
+class ScreenNavStack : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestEngine_Start();
+        fixture = new FrontEndFixture();
+        FrontEnd_Init();
+        for (int i = 0; i < 30; i++) Screen_UpdateAll(FRONTEND_STEP);
+    }
+    void TearDown() override
+    {
+        FrontEnd_Shutdown();
+        delete fixture;
+        TestEngine_Stop();
+    }
+    FrontEndFixture *fixture = nullptr;
+};
+} // namespace
+
+TEST_F(ScreenNavStack, BackUsedByTheFocusedGadgetKeepsTheScreen)
+{
+    Screen *second = ScreenStack_Push("Second");
+    ASSERT_NE(second, nullptr);
+    Panel panel;
+    panel.Clear();
+    panel.SetName("Edit");
+    TestButton box;
+    box.SetName("Box");
+    box.usesBack = true;
+    panel.AddGadget(&box);
+    panel.SetFocus(&box);
+    ASSERT_EQ(second->AddPanel(&panel), 0);
+    ASSERT_EQ(second->SetPortPanel(&panel, 0), 0);
+    second->Input(0, SCREENINPUT_BACK);
+    EXPECT_EQ(box.backs, 1);
+    EXPECT_EQ(ScreenStack_GetCurrentScreen(), second);
+    box.usesBack = false;
+    second->Input(0, SCREENINPUT_BACK);
+    EXPECT_EQ(ScreenStack_GetCurrentScreen(), Screen_FindByName("StartScrn"));
+    // With a popup over it, the panels are not asked and the tooltip line is compact.
+    Screen *start = Screen_FindByName("StartScrn");
+    ASSERT_EQ(start->AddPanel(&panel), 0);
+    ASSERT_EQ(start->SetPortPanel(&panel, 0), 0);
+    ASSERT_NE(ScreenStack_PushPopup("Popup_YN", 0, 0), nullptr);
+    start->Input(0, SCREENINPUT_DELETE);
+    EXPECT_EQ(box.deletes, 0);
+    EXPECT_EQ(Tooltip_IsCompact(), 1);
+    for (Panel *&p : start->portPanels) p = nullptr;
+    for (Panel *&p : second->portPanels) p = nullptr;
+}
+
+TEST(ScreenNav, SharedModeGivesThePanelToEveryCoveredPort)
+{
+    NavScreen n;
+    n.screen.SetPortPanel(nullptr, 0);
+    n.screen.useAllControllers = 1;
+    ASSERT_EQ(n.screen.SetPortPanel(&n.right, 2), 0);
+    for (int port = 0; port < 4; port++) EXPECT_STREQ(n.PortPanel(port), "Right") << port;
+    // Only the ports marked in use, when some are.
+    n.screen.useAllControllers = 0;
+    n.screen.inUseControllers = 1;
+    for (int port = 0; port < 4; port++) PadMap_SetPortInUse(port, port == 1 || port == 3);
+    ASSERT_EQ(n.screen.SetPortPanel(&n.left, 0), 0);
+    const char *expected[] = {"Right", "Left", "Right", "Left"};
+    for (int port = 0; port < 4; port++) EXPECT_STREQ(n.PortPanel(port), expected[port]) << port;
+    // A progress popup without a selectable gadget is still taken; an empty panel is not.
+    Panel progress, empty;
+    progress.Clear();
+    progress.SetName("Progress");
+    empty.Clear();
+    Gadget bar;
+    bar.SetName("ProgressBar");
+    progress.AddGadget(&bar);
+    EXPECT_EQ(n.screen.SetPortPanel(&empty, 0), 1);
+    EXPECT_EQ(n.screen.SetPortPanel(&progress, 0), 0);
+    EXPECT_STREQ(n.PortPanel(3), "Progress");
+    for (int port = 0; port < 4; port++) PadMap_SetPortInUse(port, 0);
+}
