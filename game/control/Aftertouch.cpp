@@ -276,10 +276,10 @@ int Aftertouch_IsChip()
            s.pullAngle <= g_tweak.kickAngleDefaultDeg + 0.0001f && !StickNow(&angle);
 }
 
-void Aftertouch_OnKick(KickParams *kick)
+namespace {
+
+void ApplyToKick(KickParams *kick)
 {
-    if (!kick || !s.active || s.applied) return;
-    s.applied = 1;
     float stickAngle = 0.0f;
     switch (s.kind) {
     case 2:
@@ -319,6 +319,17 @@ void Aftertouch_OnKick(KickParams *kick)
     default:
         break;
     }
+}
+
+} // namespace
+
+void Aftertouch_OnKick(KickParams *kick)
+{
+    if (!kick || !s.active || s.applied) return;
+    s.applied = 1;
+    ApplyToKick(kick);
+    // The kick ends the kicker's challenge as far as the selection goes.
+    if (s.kicker) Selection_ClearChallenge(s.kicker);
 }
 
 void Aftertouch_End(int resetKeepers)

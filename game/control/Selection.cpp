@@ -674,6 +674,12 @@ void Selection_MarkChallenge(const Footballer *f)
     if (i >= 0) s.records[i].flags |= SELECTION_CHALLENGE;
 }
 
+void Selection_ClearChallenge(const Footballer *f)
+{
+    const int i = Selection_FindRecordOfFootballer(f);
+    if (i >= 0) s.records[i].flags &= ~SELECTION_CHALLENGE;
+}
+
 float Selection_GetDisallowBaseTime(int reason)
 {
     switch (NormaliseReason(reason)) {

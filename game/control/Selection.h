@@ -97,6 +97,8 @@ int Selection_GetTeamSetPieceFlag(int side);
 int Selection_FindTeamFlag9(int side);
 void Selection_SetStickAngle(const Footballer *f, float angle);
 void Selection_MarkChallenge(const Footballer *f);
+// Bit 4 off again once the man's kick has gone through the aftertouch.
+void Selection_ClearChallenge(const Footballer *f);
 
 // Keeps the man out of automatic selection for the reason's time (reasons
 // above 8 or below 0 count as 4) scaled by his recovery; returns that time
