@@ -29,6 +29,7 @@
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 #include "game/presentation/Cutscene.h"
+#include "game/presentation/Hud.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
 
@@ -981,10 +982,26 @@ void Selection_RenderStoredArrows()
     }
 }
 
+void Selection_DrawComputerHolderMarker()
+{
+    if (!Possession_HasTeamPossession()) return;
+    Footballer *holder = Possession_FindHolder();
+    if (!holder || ActiveMan_GetControlMode(Footballer_GetTeam(holder), Footballer_GetSlot(holder)) != 1) return;
+    CameraRecord *camera = Camera_GetCurrent();
+    if (!camera) return;
+    const Vector4 *p = Footballer_GetLocation(holder);
+    const Vector4 above = {p->x, p->y + 3.5f, p->z, 1.0f};
+    Vector4 screen;
+    Camera_ProjectToScreen(camera, &screen, &above);
+    const float x = screen.z < 0.0f ? -screen.x : screen.x;
+    Hud_DrawManNameLabel(Footballer_GetTeam(holder), Footballer_GetSlot(holder), x, screen.y);
+}
+
 void Selection_RenderMarkers()
 {
     Selection_Render(0);
     Selection_RenderStoredArrows();
+    Selection_DrawComputerHolderMarker();
     ActionMarker_DrawAutoHome(0);
     ActionMarker_DrawAutoHome(1);
 }
