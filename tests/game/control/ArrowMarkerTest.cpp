@@ -10,6 +10,7 @@
 #include "game/actions/ActionMarker.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
+#include "game/control/Aftertouch.h"
 #include "game/control/PadInput.h"
 #include "game/control/PadSlot.h"
 #include "game/control/Selection.h"
@@ -255,6 +256,37 @@ TEST_F(ArrowMarkerTest, AutoHomeAidOnlyWhileTheOpponentsHoldTheBall)
     g_tweak.autoHome = 1;
     EXPECT_EQ(Draws(), 0);
     (void)lines;
+}
+
+TEST_F(ArrowMarkerTest, DebugDisplaysOnlyBehindTheirSwitches)
+{
+    const auto lastColour = [] {
+        const Blitter3DLine *l = nullptr;
+        const int n = DebugDraw_GetLastBatch(&l);
+        return n > 0 ? l[n - 1].colour1 : 0u;
+    };
+    struct Case {
+        const char *what;
+        int *toggle;
+        uint32_t colour;
+    } cases[] = {
+        {"fans in controller 1's colour", &g_tweak.renderFans, 0xFFFF0000u},
+        {"disallowed men", &g_tweak.showDisallowedPlayers, 0xFFFF00FFu},
+        {"auto-loft zones", &g_tweak.displayAutoLoftSectors, 0xFFFF0000u},
+    };
+    Selection_DisallowMan(ActionScene::Man(0, 4), 8);
+    GameSettings_SetPortArrows(0, 2);
+    Frame(false);
+    EXPECT_EQ(Draws(), 0); // all off by default
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        *c.toggle = 1;
+        GpuNull_ClearLog(gpu);
+        Frame(false);
+        EXPECT_GT(Draws(), 0);
+        EXPECT_EQ(lastColour(), c.colour);
+        *c.toggle = 0;
+    }
 }
 
 } // namespace
