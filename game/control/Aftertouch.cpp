@@ -7,6 +7,7 @@
 #include "game/control/PadInput.h"
 #include "game/control/PadSlot.h"
 #include "game/control/Selection.h"
+#include "game/devtools/DebugDraw.h"
 #include "game/keeper/GKPlan.h"
 #include "game/match/Ball.h"
 #include "game/match/BallTypes.h"
@@ -186,6 +187,37 @@ int AutoLoft_GetZone(const BallState *ball)
     return -1;
 }
 
+void AutoLoft_DrawZones()
+{
+    const Footballer *holder = Possession_FindHolder();
+    const float sg = holder ? (float)MatchEntities_GetAttackSign(Footballer_GetTeam(holder)) : 1.0f;
+    const float own = -sg * 52.46f, goal = sg * 52.46f;
+    const float inner = -sg * (52.46f - g_tweak.autoLoftDefenseAreaHeight);
+    const float halfWidth = g_tweak.autoLoftDefenseAreaWidth * 0.5f;
+    DebugColour defend, attack;
+    DebugDraw_SetSolidColour(&defend, 0xFF0000FFu);
+    DebugDraw_SetSolidColour(&attack, 0xFFFF0000u);
+    const auto line = [](float x0, float z0, float x1, float z1, const DebugColour *c) {
+        const Vector4 a = {x0, 0.05f, z0, 1.0f}, b = {x1, 0.05f, z1, 1.0f};
+        DebugDraw_Line(&a, &b, c);
+    };
+    line(own, -halfWidth, inner, -halfWidth, &defend);
+    line(inner, -halfWidth, inner, halfWidth, &defend);
+    line(inner, halfWidth, own, halfWidth, &defend);
+    line(own, halfWidth, own, -halfWidth, &defend);
+    for (float side = -1.0f; side <= 1.0f; side += 2.0f) {
+        const float tri[2][3][2] = {
+            {{own, side * 20.5f}, {own, side * 34.8025f}, {-sg * (52.46f - 16.0f), side * 20.5f}},
+            {{goal, side * 34.8025f},
+             {goal, side * (34.8025f - g_tweak.autoLoftAttackAreaWidth)},
+             {sg * (52.46f - g_tweak.autoLoftAttackAreaHeight), side * 34.8025f}},
+        };
+        for (int k = 0; k < 2; k++)
+            for (int e = 0; e < 3; e++)
+                line(tri[k][e][0], tri[k][e][1], tri[k][(e + 1) % 3][0], tri[k][(e + 1) % 3][1], k ? &attack : &defend);
+    }
+}
+
 void AutoLoft_Apply()
 {
     const int type = SetPieceState_IsInProgress() ? SetPieceState_GetRestartType() : -1;
@@ -276,10 +308,10 @@ int Aftertouch_IsChip()
            s.pullAngle <= g_tweak.kickAngleDefaultDeg + 0.0001f && !StickNow(&angle);
 }
 
-void Aftertouch_OnKick(KickParams *kick)
+namespace {
+
+void ApplyToKick(KickParams *kick)
 {
-    if (!kick || !s.active || s.applied) return;
-    s.applied = 1;
     float stickAngle = 0.0f;
     switch (s.kind) {
     case 2:
@@ -319,6 +351,17 @@ void Aftertouch_OnKick(KickParams *kick)
     default:
         break;
     }
+}
+
+} // namespace
+
+void Aftertouch_OnKick(KickParams *kick)
+{
+    if (!kick || !s.active || s.applied) return;
+    s.applied = 1;
+    ApplyToKick(kick);
+    // The kick ends the kicker's challenge as far as the selection goes.
+    if (s.kicker) Selection_ClearChallenge(s.kicker);
 }
 
 void Aftertouch_End(int resetKeepers)

@@ -58,3 +58,5 @@ int Aftertouch_IsChip();
 int AutoLoft_GetZone(const BallState *ball);
 // The kick angle by the restart type or the ball's zone.
 void AutoLoft_Apply();
+// Debug lines of the auto-loft zones on the ground.
+void AutoLoft_DrawZones();

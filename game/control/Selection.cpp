@@ -3,18 +3,22 @@
 #include "Core/graphics/Blitter2D.h"
 #include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
+#include "game/actions/ActionMarker.h"
 #include "game/actions/ManAction.h"
 #include "game/ai/IdleMen.h"
 #include "game/ai/PlayerAI.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/Man.h"
 #include "game/common/Tweak.h"
+#include "game/data/GameSettings.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/Aftertouch.h"
 #include "game/control/Equations.h"
 #include "game/control/PadInput.h"
 #include "game/control/PadSlot.h"
+#include "game/control/PowerBar.h"
 #include "game/control/Support.h"
+#include "game/devtools/DebugDraw.h"
 #include "game/match/Angle.h"
 #include "game/match/Ball.h"
 #include "game/match/BallPath.h"
@@ -25,6 +29,7 @@
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 #include "game/presentation/Cutscene.h"
+#include "game/presentation/Hud.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
 
@@ -62,6 +67,14 @@ struct DisallowEntry {
     int reason;
 };
 
+// An arrow kept for a side to be drawn after the frame's markers.
+struct StoredArrow {
+    int valid;
+    float x, z, angle, length;
+    int port;
+    uint32_t colour;
+};
+
 struct Block {
     Record records[SELECTION_RECORDS];
     DisallowEntry disallow[SELECTION_DISALLOW_ENTRIES];
@@ -69,6 +82,10 @@ struct Block {
     int ballBounced;
     int frameCounter;
     const Footballer *setPieceHolder;
+    // The penalty arrow's blink: frames shown, frames hidden, the phase
+    // (0 shown) and the frames spent in it.
+    int blinkOn, blinkOff, blinkPhase, blinkCount;
+    StoredArrow stored[2];
 };
 
 constexpr Block EmptyBlock()
@@ -467,6 +484,9 @@ void Selection_Init()
         r.changeTimer = 0.0f;
     }
     for (DisallowEntry &e : s.disallow) e = DisallowEntry{nullptr, 0.0f, -1};
+    s.blinkOn = g_tweak.arrowOnRate;
+    s.blinkOff = g_tweak.arrowOffRate;
+    s.blinkPhase = s.blinkCount = 0;
 }
 
 void Selection_UpdateArrows()
@@ -680,6 +700,12 @@ void Selection_MarkChallenge(const Footballer *f)
     if (i >= 0) s.records[i].flags |= SELECTION_CHALLENGE;
 }
 
+void Selection_ClearChallenge(const Footballer *f)
+{
+    const int i = Selection_FindRecordOfFootballer(f);
+    if (i >= 0) s.records[i].flags &= ~SELECTION_CHALLENGE;
+}
+
 float Selection_GetDisallowBaseTime(int reason)
 {
     switch (NormaliseReason(reason)) {
@@ -786,11 +812,93 @@ int Selection_OppositionFutureIndex(float ballDistance)
     return 1 + (int)(d / radius * (float)(frames - 1));
 }
 
-void Selection_RenderMarkers() { Selection_Render(0); }
+namespace {
 
-void Selection_Render(int pass)
+constexpr uint32_t kFanColours[SELECTION_RECORDS] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u};
+
+uint32_t ArrowColour(int port)
 {
-    if (pass != 0 || Cutscene_IsPlaying() || Presentation_IsStepRunning()) return;
+    const int c[4][4] = {
+        {g_tweak.arrow1R, g_tweak.arrow1G, g_tweak.arrow1B, g_tweak.arrow1A},
+        {g_tweak.arrow2R, g_tweak.arrow2G, g_tweak.arrow2B, g_tweak.arrow2A},
+        {g_tweak.arrow3R, g_tweak.arrow3G, g_tweak.arrow3B, g_tweak.arrow3A},
+        {g_tweak.arrow4R, g_tweak.arrow4G, g_tweak.arrow4B, g_tweak.arrow4A},
+    };
+    if (port < 0 || port > 3) port = 0;
+    const int *k = c[port];
+    return (uint32_t)(k[3] & 255) << 24 | (uint32_t)(k[0] & 255) << 16 | (uint32_t)(k[1] & 255) << 8 |
+           (uint32_t)(k[2] & 255);
+}
+
+// The penalty arrow shows for the on-count frames, then hides for the
+// off-count frames.
+bool BlinkShown()
+{
+    const int length = s.blinkPhase == 0 ? s.blinkOn : s.blinkOff;
+    if (++s.blinkCount >= length) {
+        s.blinkCount = 0;
+        s.blinkPhase ^= 1;
+    }
+    return s.blinkPhase == 0;
+}
+
+bool ArrowStateAllows()
+{
+    const int state = SetPieceState_GetMatchState();
+    if (state == 2) return true;
+    return state == 3 && Ball_IsOnPitch() && Replay_IsActive() != 1;
+}
+
+void StoreArrow(int side, const Record &r, const Footballer *m, float angle, float length)
+{
+    const Vector4 *p = Footballer_GetLocation(m);
+    s.stored[side] = StoredArrow{1, p->x, p->z, angle, length, r.port, ArrowColour(r.port)};
+}
+
+void RenderDebug()
+{
+    DebugColour colour;
+    for (int i = 0; i < SELECTION_RECORDS; i++) {
+        if (!Used(i)) continue;
+        const Record &r = s.records[i];
+        const Vector4 origin = {r.originX, 0.0f, r.originZ, 1.0f};
+        const DebugAnchor anchor = {DEBUGANCHOR_POINT, {}, &origin};
+        DebugDraw_SetSolidColour(&colour, kFanColours[i]);
+        if (g_tweak.renderFans)
+            for (const SelectionFan &fan : r.fans) {
+                const DebugArc arc = {r.fanDirection - fan.width * 0.5f, fan.width, fan.distance, colour};
+                DebugDraw_GroundArc(&anchor, &arc);
+                DebugDraw_SectorEdges(&anchor, &arc);
+            }
+        if ((r.side == 0 && g_tweak.renderMiniMarkerTeam1) || (r.side == 1 && g_tweak.renderMiniMarkerTeam2)) {
+            const DebugCross cross = {r.originX, 0.0f, r.originZ, 0.5f, colour, 0};
+            DebugDraw_GroundCross(&cross);
+        }
+        if (g_tweak.showHomingBallFuture) {
+            const int last = BallPath_GetLength() - 1;
+            int e = Selection_GetFutureIndex(r.side);
+            e = e < 0 ? 0 : e > last ? last : e;
+            if (const BallPathPoint *point = last >= 0 ? BallPath_GetPoint(e) : nullptr) {
+                DebugDraw_SetSolidColour(&colour, 0xFFFFFFFFu);
+                const DebugCross cross = {point->position.x, 0.0f, point->position.z, 0.5f, colour, 0};
+                DebugDraw_GroundCross(&cross);
+            }
+        }
+    }
+    if (g_tweak.showDisallowedPlayers) {
+        DebugDraw_SetSolidColour(&colour, 0xFFFF00FFu);
+        for (const DisallowEntry &e : s.disallow) {
+            if (!e.man) continue;
+            const Vector4 *p = Footballer_GetLocation(e.man);
+            const DebugCross cross = {p->x, 0.0f, p->z, 0.75f, colour, 0};
+            DebugDraw_GroundCross(&cross);
+        }
+    }
+}
+
+void RenderSprintBars()
+{
+    if (Cutscene_IsPlaying() || Presentation_IsStepRunning()) return;
     CameraRecord *camera = Camera_GetCurrent();
     if (!camera || !Blitter2D_IsInitialised()) return;
     for (int i = 0; i < SELECTION_RECORDS; i++) {
@@ -815,5 +923,104 @@ void Selection_Render(int pass)
             {{colour, colour, colour, colour}, x - 9.0f, x - 9.0f + 18.0f * energy / 100.0f, y + 1.0f, y + 3.0f, 0.0f},
         };
         Blitter2D_DrawRects(rects, 2);
+    }
+}
+
+} // namespace
+
+void Selection_DrawArrow(int record, int pass)
+{
+    if (!Used(record) || !ArrowStateAllows()) return;
+    const Record &r = s.records[record];
+    const Footballer *m = ManOf(r.side, r.selected);
+    if (!m) return;
+    const bool setPiece = SetPieceState_IsInProgress() != 0;
+    if (pass == 0 && !(r.flags & SELECTION_STICK) && !setPiece) return;
+    const StoredArrow &stored = s.stored[r.side];
+    const float angle = setPiece                     ? SetPieceState_GetAimAngle()
+                        : (r.flags & SELECTION_STICK) ? r.stickAngle
+                        : stored.valid                ? stored.angle
+                                                      : r.stickAngle;
+    const float length = Footballer_HasBall(m) ? PowerBar_GetPower(r.side) : 0.0f;
+    ActionMarker_DrawArrow(Footballer_GetLocation(m), angle, length, r.port, ArrowColour(r.port));
+}
+
+void Selection_RenderArrows(int pass)
+{
+    const bool setPiece = SetPieceState_IsInProgress() != 0;
+    const bool penalty = setPiece && SetPieceState_GetRestartType() == RESTART_PENALTY;
+    const bool shown = penalty ? BlinkShown() : true;
+    for (int i = 0; i < SELECTION_RECORDS; i++) {
+        if (!Used(i)) continue;
+        const Record &r = s.records[i];
+        if (setPiece) {
+            if (r.side != Possession_GetTeam() || !shown) continue;
+            Selection_DrawArrow(i, pass);
+            continue;
+        }
+        const int setting = GameSettings_GetPortArrows(r.port);
+        if (setting == 2) continue;
+        if (setting != 1) {
+            Selection_DrawArrow(i, pass);
+            continue;
+        }
+        const Footballer *m = ManOf(r.side, r.selected);
+        if (Possession_GetTeam() == r.side) {
+            Selection_DrawArrow(i, pass);
+            if (m && (r.flags & SELECTION_STICK)) StoreArrow(r.side, r, m, r.stickAngle, 0.0f);
+            continue;
+        }
+        // Kept only while the kick it aimed is still in the air or being steered.
+        const BallState *ball = MatchEntities_GetBall();
+        const float height = ball ? ball->position.y : 0.0f;
+        if (!Aftertouch_IsActive() && height < g_tweak.keepArrowBallHeight) s.stored[r.side].valid = 0;
+        else if (m && (r.flags & SELECTION_STICK)) StoreArrow(r.side, r, m, r.stickAngle, 0.0f);
+    }
+}
+
+void Selection_RenderStoredArrows()
+{
+    if (SetPieceState_GetMatchState() != 3 || Replay_IsActive() == 1) return;
+    for (const StoredArrow &a : s.stored) {
+        if (!a.valid) continue;
+        const Vector4 p = {a.x, 0.0f, a.z, 1.0f};
+        ActionMarker_DrawArrow(&p, a.angle, a.length, a.port, a.colour);
+    }
+}
+
+void Selection_DrawComputerHolderMarker()
+{
+    if (!Possession_HasTeamPossession()) return;
+    Footballer *holder = Possession_FindHolder();
+    if (!holder || ActiveMan_GetControlMode(Footballer_GetTeam(holder), Footballer_GetSlot(holder)) != 1) return;
+    CameraRecord *camera = Camera_GetCurrent();
+    if (!camera) return;
+    const Vector4 *p = Footballer_GetLocation(holder);
+    const Vector4 above = {p->x, p->y + 3.5f, p->z, 1.0f};
+    Vector4 screen;
+    Camera_ProjectToScreen(camera, &screen, &above);
+    const float x = screen.z < 0.0f ? -screen.x : screen.x;
+    Hud_DrawManNameLabel(Footballer_GetTeam(holder), Footballer_GetSlot(holder), x, screen.y);
+}
+
+void Selection_RenderMarkers()
+{
+    Selection_Render(0);
+    Selection_RenderStoredArrows();
+    Selection_DrawComputerHolderMarker();
+    ActionMarker_DrawAutoHome(0);
+    ActionMarker_DrawAutoHome(1);
+}
+
+void Selection_Render(int pass)
+{
+    if (pass != 0 && pass != 1) return;
+    // A highlight replay shows no markers in the first pass.
+    if (pass == 0 && Replay_IsActive() == 1) return;
+    if (pass == 0) RenderSprintBars();
+    Selection_RenderArrows(pass);
+    if (pass == 0) {
+        RenderDebug();
+        if (g_tweak.displayAutoLoftSectors) AutoLoft_DrawZones();
     }
 }

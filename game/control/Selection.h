@@ -49,10 +49,25 @@ void Selection_Init();
 // Per frame, rules step: the disallow list counts down and every used
 // record's flags, fans, origin and candidate are brought up to date.
 void Selection_UpdateArrows();
-// Match render pass 0: the sprint bars of the selected men holding the
-// sprint button.
+// The match render's markers: pass 0, the stored arrows and both teams'
+// auto-home aids.
 void Selection_RenderMarkers();
+// Pass 0: the sprint bars of the selected men holding the sprint button,
+// the arrows and the debug displays behind their switches; pass 1: the
+// arrows only.
 void Selection_Render(int pass);
+// Every used record's arrow as the controllers' arrow settings and the set
+// piece allow (a penalty's blinks); a side's arrow may be stored instead.
+void Selection_RenderArrows(int pass);
+// The record's arrow at its selected man, in match states 2 and 3 (3 only
+// while the ball is on the pitch outside highlight replays); in pass 0 only
+// with the stick pushed or in a set piece.
+void Selection_DrawArrow(int record, int pass);
+// The sides' stored arrows, in match state 3 outside highlight replays.
+void Selection_RenderStoredArrows();
+// The computer holder's name label above him (the active man of a computer
+// pad slot while his team is in possession).
+void Selection_DrawComputerHolderMarker();
 
 // 0 for an unused or out-of-range record.
 int Selection_GetRecord(int record, SelectionView *out);
@@ -99,6 +114,8 @@ int Selection_GetTeamSetPieceFlag(int side);
 int Selection_FindTeamFlag9(int side);
 void Selection_SetStickAngle(const Footballer *f, float angle);
 void Selection_MarkChallenge(const Footballer *f);
+// Bit 4 off again once the man's kick has gone through the aftertouch.
+void Selection_ClearChallenge(const Footballer *f);
 
 // Keeps the man out of automatic selection for the reason's time (reasons
 // above 8 or below 0 count as 4) scaled by his recovery; returns that time

@@ -1,5 +1,9 @@
 #include "game/presentation/Hud.h"
 
+#include "Core/text/Font.h"
+#include "game/data/MatchPlayer.h"
+#include "game/ui/TextResource.h"
+
 namespace {
 int s_desiredState;
 float s_safeMin[2];
@@ -34,3 +38,17 @@ void Hud_Render() {}
 void Hud_SetPanelLayout(int) {}
 void Hud_DeInit() {}
 void Hud_InitPanels() {}
+
+void Hud_DrawManNameLabel(int team, int slot, float x, float y)
+{
+    FontRecord *font = TextResource_GetFont(3);
+    if (!font || team < 0 || team > 1) return;
+    char name[65];
+    MatchPlayer_FormatShortName(name, team, slot);
+    // The team label colours come with the HUD panels; white until then.
+    const uint32_t colour = 0xFFFFFFFFu;
+    const float left = x - Font_GetStringWidth(font, name, nullptr) * 0.5f;
+    const int sum = (int)((colour >> 16) & 255) + (int)((colour >> 8) & 255) + (int)(colour & 255);
+    if (sum > 100) Font_Print(font, name, left + 1.0f, y + 1.0f, 0, 0xFF000000u);
+    Font_Print(font, name, left, y, 0, colour);
+}

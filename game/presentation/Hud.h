@@ -23,3 +23,6 @@ void Hud_SetPanelLayout(int layout);
 void Hud_DeInit();
 // The HUD panels' start at the match build.
 void Hud_InitPanels();
+// The footballer's initial and surname in font 3 centred on x, over a black
+// shadow one unit down and right unless the colour is very dark.
+void Hud_DrawManNameLabel(int team, int slot, float x, float y);

@@ -2,6 +2,8 @@
 
 #include "Core/text/Font.h"
 #include "Core/text/Language.h"
+#include "Core/graphics/Texture.h"
+#include "game/actions/ActionMarker.h"
 #include "game/common/FeString.h"
 #include "game/common/Platform.h"
 #include "game/common/Tweak.h"
@@ -25,6 +27,7 @@
 #include "game/shell/MatchFlow.h"
 #include "game/ui/menu/Menu.h"
 #include "game/ui/menu/PadMap.h"
+#include "game/ui/frontend/FeSprite.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/ScriptHost.h"
 #include "game/ui/Layout.h"
@@ -41,6 +44,13 @@ int32_t StringLanguage() { return GameSettings_GetLanguage(); }
 void *ReadStringTable(const char *name, uint32_t *outSize)
 {
     return FrontEnd_LoadFile("frontend\\strings\\", name, outSize, 1);
+}
+const void *FindSprite(const char *name) { return FeSprite_Find(name); }
+void SetSprite(const void *sprite)
+{
+    FeSpriteRecord *record = (FeSpriteRecord *)sprite;
+    FeSprite_LoadOnDemand(record);
+    if (record->texture) Texture_Set(record->texture, 0);
 }
 } // namespace
 
@@ -94,4 +104,6 @@ void GameHooks_Install()
     TeamSheet_SetHooks(&sheet);
     SquadPick_SetSource(FrontEnd_GetSquadPick);
     MatchInfo_SetPrimaryPortQuery(Layout_GetPrimaryPort);
+    const ActionMarkerHooks marker = {FindSprite, SetSprite};
+    ActionMarker_SetHooks(&marker);
 }

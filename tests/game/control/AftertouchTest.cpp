@@ -8,6 +8,7 @@
 #include "game/control/ActiveMan.h"
 #include "game/control/PadInput.h"
 #include "game/control/PadSlot.h"
+#include "game/control/Selection.h"
 #include "game/data/MatchInfo.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
@@ -175,6 +176,38 @@ TEST_F(AftertouchTest, DeflectionKindsSteerOnce)
     KickParams again = {30.0f, 0.0f, 0.0f, 0, 0, 0};
     Aftertouch_OnKick(&again); // once per aftertouch
     EXPECT_FLOAT_EQ(again.power, 30.0f);
+}
+
+TEST_F(AftertouchTest, TheKickClearsTheKickersChallengeMark)
+{
+    // A tackle's deflection (the challenge bit is set by the executor first)
+    // and a chip, which leaves the kick early: both clear it.
+    for (int kind : {3, 1}) {
+        SCOPED_TRACE(kind);
+        Aftertouch_Init();
+        Selection_MarkChallenge(kicker);
+        SelectionView view{};
+        ASSERT_EQ(Selection_GetRecord(0, &view), 1);
+        ASSERT_NE(view.flags & SELECTION_CHALLENGE, 0);
+        if (kind == 3) Aftertouch_Arm(1, kicker);
+        Stick(1.0f, 0.0f);
+        Aftertouch_Start(kicker, kind);
+        ASSERT_EQ(Aftertouch_IsActive(), 1);
+        KickParams k = {30.0f, 0.0f, 0.0f, 0, 0, 0};
+        Aftertouch_OnKick(&k);
+        Selection_GetRecord(0, &view);
+        EXPECT_EQ(view.flags & SELECTION_CHALLENGE, 0);
+    }
+    // Another man's mark is left alone.
+    Aftertouch_Init();
+    Selection_MarkChallenge(kicker);
+    Stick(1.0f, 0.0f);
+    Aftertouch_Start(computer, 1);
+    KickParams k = {30.0f, 0.0f, 0.0f, 0, 0, 0};
+    Aftertouch_OnKick(&k);
+    SelectionView view{};
+    Selection_GetRecord(0, &view);
+    EXPECT_NE(view.flags & SELECTION_CHALLENGE, 0);
 }
 
 TEST_F(AftertouchTest, AutoLoftZones)
