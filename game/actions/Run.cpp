@@ -6,8 +6,15 @@
 #include "game/actions/ManAction.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/ManAnim.h"
+#include "game/common/Tweak.h"
+#include "game/control/ActiveMan.h"
+#include "game/control/Selection.h"
+#include "game/control/Support.h"
 #include "game/match/Angle.h"
+#include "game/match/Attributes.h"
+#include "game/match/Condition.h"
 #include "game/match/Footballer.h"
+#include "game/match/Possession.h"
 
 int Run_IsSpecialRunAnim(const Footballer *f)
 {
@@ -23,8 +30,187 @@ int Run_IsSpecialRunAnim(const Footballer *f)
 
 int Run_TurnSectorDelta(float angle) { return Angle_SectorDelta(Angle_ToSector(angle, 8), 4); }
 
-void Run_ResetTurnBudget() {}
-void Run_ClearSprintTurnMode() {}
+float Run_GetInjuryFactor(int team, int slot)
+{
+    switch (Condition_GetInjury(team, slot)) {
+    case 1: return g_tweak.minorInjuryMultiplyer;
+    case 2: return g_tweak.majorInjuryMultiplyer;
+    default: return 1.0f;
+    }
+}
+
+namespace {
+// The pace attribute (or the forced value), read without stamina loss.
+float PaceStat(ManRef id, int attribute)
+{
+    if (g_tweak.forcePlayerStats) return g_tweak.forcedStatValue21;
+    return (float)Attributes_GetWithStamina(id, attribute, 1, 100);
+}
+} // namespace
+
+float Run_GetPaceFactor(const Footballer *f, int sprint, int dribble)
+{
+    if (!f) return 1.0f;
+    const int team = Footballer_GetTeam(f);
+    if (!dribble && Possession_HasTeamPossession() && Possession_GetTeam() == team && Possession_HasHolder() &&
+        Possession_GetHolder() == f)
+        dribble = 1;
+    float base, effect;
+    if (sprint) {
+        base = dribble ? g_tweak.dribSprintBaseSpeed : g_tweak.offbSprintBaseSpeed;
+        effect = dribble ? g_tweak.dribSprintStatEffect : g_tweak.offbSprintStatEffect;
+    } else if (dribble) {
+        base = g_tweak.dribRunBaseSpeed;
+        effect = g_tweak.dribRunStatEffect;
+    } else {
+        effect = g_tweak.offbRunStatEffect;
+        const bool active = ActiveMan_GetSlotOfFootballer(f, nullptr) != 0;
+        const bool support = !active && Support_IsSupporter(f);
+        if (Selection_SideHasRecord(team))
+            base = active ? g_tweak.offbRunCurrent : support ? g_tweak.offbRunSupporting : g_tweak.offbRunDrone;
+        else if (active)
+            base = Tweak_LerpByTeamRating(team, g_tweak.aiOffbRunCurrentMin, g_tweak.aiOffbRunCurrentMax);
+        else if (support)
+            base = Tweak_LerpByTeamRating(team, g_tweak.aiOffbRunSupportingMin, g_tweak.aiOffbRunSupportingMax);
+        else
+            base = Tweak_LerpByTeamRating(team, g_tweak.aiOffbRunDroneMin, g_tweak.aiOffbRunDroneMax);
+    }
+    const ManRef id = Footballer_GetId(f);
+    float stat = PaceStat(id, 0);
+    if (dribble) stat = (PaceStat(id, 9) + stat) * 0.5f;
+    const float m = (float)(stat * 0.01f * effect + base);
+    return m * Run_GetInjuryFactor(id.team, id.slot) * g_tweak.masterPaceTweak;
+}
+
+float Run_GetTouchPaceFactor(const Footballer *f, int sprint)
+{
+    const float x = Run_GetPaceFactor(f, sprint, 1);
+    if (!sprint) {
+        if (x < 1.0f) return (0.64f * x + 0.41f) * 0.9f;
+        if (x <= 2.0f) return ((x - 1.0f) * 0.45f + 1.05f) * 0.9f;
+        return 1.0f;
+    }
+    if (x < 1.0f) return x * 0.95f * 1.04f * 0.9f;
+    if (x <= 2.0f) return ((x - 1.0f) * 1.3f + 0.95f) * 1.04f * 0.9f;
+    return x;
+}
+
+void Run_SetRunAnimSpeed(Footballer *f)
+{
+    if (f) Footballer_SetAnimSpeed(f, Run_GetPaceFactor(f, 0, 0));
+}
+
+float Run_GetProperty50Scale() { return 2.3f; }
+
+namespace {
+int s_sprintTurnMode;
+float s_dribbleTurnHeading;
+int s_dribbleTurnSnap;
+int s_dribbleTurnRequest;
+
+int SprintTurnFor(int anim)
+{
+    switch (anim) {
+    case 0: return 0;
+    case 117: case 118: return 1190;
+    case 142: case 157: return 1195;
+    case 144: case 158: return 1205;
+    case 146: case 147: case 159: case 762: case 767: case 772: case 777: case 782: return 1184;
+    case 149: case 160: return 1196;
+    case 151: case 161: return 1206;
+    case 153: case 154: case 162: case 738: case 743: case 748: case 753: case 758: return 1185;
+    case 155: case 156: case 163: case 164: case 165: case 166: case 211: case 212: case 739: case 744: case 749:
+    case 754: case 759: case 763: case 768: case 773: case 778: case 783: return 1215;
+    case 186: case 193: return 1193;
+    case 187: case 194: return 1203;
+    case 188: case 195: case 704: case 708: case 720: case 724: return 1188;
+    case 189: case 196: return 1194;
+    case 190: case 197: return 1204;
+    case 191: case 198: case 712: case 716: case 728: case 732: return 1189;
+    case 192: case 199: case 705: case 709: case 713: case 717: case 721: case 729: return 1213;
+    default: return 1183;
+    }
+}
+} // namespace
+
+int Run_MapSprintTurnAnimHuman(int chosen, int mapped)
+{
+    switch (mapped) {
+    case 1184: case 1195: return 1205;
+    case 1185: case 1196: return 1206;
+    case 1188: case 1193: return 1203;
+    case 1189: case 1194: return 1204;
+    case 1203: case 1204: case 1205: case 1206: return mapped;
+    default: return chosen;
+    }
+}
+
+int Run_MapSprintTurnAnim(const Footballer *f, int anim, int *changed)
+{
+    int mapped = SprintTurnFor(anim);
+    if (mapped != anim && f) {
+        int slot;
+        if (ActiveMan_GetSlotOfFootballer(f, &slot) &&
+            ActiveMan_GetControlMode(Footballer_GetTeam(f), Footballer_GetSlot(f)) == 1)
+            mapped = Run_MapSprintTurnAnimHuman(anim, mapped);
+    }
+    if (changed) *changed = mapped != anim ? 1 : 0;
+    return mapped;
+}
+
+int Run_IsSprintTurnAnim(int anim) { return anim >= 1183 && anim <= 1218 ? 1 : 0; }
+int Run_IsSprintTurnMode() { return s_sprintTurnMode; }
+void Run_SetSprintTurnMode(int on) { s_sprintTurnMode = on ? 1 : 0; }
+
+int Run_TurnAnimForAngle(float angle)
+{
+    constexpr float kPi = 3.14159265f;
+    const float a = std::fabs(Angle_Wrap(angle));
+    if (a < kPi / 8) return 924;
+    if (a < 3 * kPi / 8) return 927;
+    if (a < 5 * kPi / 8) return 928;
+    if (a < 7 * kPi / 8) return 925;
+    return 926;
+}
+
+void Run_SetDribbleTurnTarget(float heading)
+{
+    s_dribbleTurnHeading = heading;
+    s_dribbleTurnSnap = 1;
+    s_dribbleTurnRequest = 1;
+}
+float Run_GetDribbleTurnTarget() { return s_dribbleTurnHeading; }
+int Run_HasDribbleTurnTarget() { return s_dribbleTurnSnap; }
+int Run_IsDribbleTurnRequested() { return s_dribbleTurnRequest; }
+void Run_ClearDribbleTurnFlag() { s_dribbleTurnSnap = 0; }
+void Run_ClearDribbleTurnTarget() { s_dribbleTurnRequest = 0; }
+
+namespace {
+float s_turnBudget; // 0 not started, -1 exhausted
+} // namespace
+
+void Run_ResetTurnBudget()
+{
+    if (g_tweak.turfoLoseBallTurns) s_turnBudget = 0.0f;
+}
+float Run_GetTurnBudget() { return s_turnBudget; }
+
+float Run_SpendTurnBudget(const Footballer *f, float turn)
+{
+    if (s_turnBudget == 0.0f) {
+        float s = 50.0f;
+        if (f) {
+            const ManRef id = Footballer_GetId(f);
+            s = (Attributes_Get(id, 0, 1) + Attributes_Get(id, 9, 1)) * 0.5f;
+        }
+        s_turnBudget = g_tweak.dribbleTurnMin + s * 0.01f * (g_tweak.dribbleTurnMax - g_tweak.dribbleTurnMin);
+    } else if (std::fabs(turn) > 0.35f && s_turnBudget > 0.0f) {
+        s_turnBudget -= std::fabs(turn);
+        if (s_turnBudget <= 0.0f) s_turnBudget = -1.0f;
+    }
+    return s_turnBudget;
+}
+void Run_ClearSprintTurnMode() { s_sprintTurnMode = 0; }
 void Run_InitStepTables() {}
 void Run_BuildTurnTables() {}
 void Run_Reset() {}
