@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include "game/actions/ActionChain.h"
 #include "game/actions/ActionPlan.h"
+#include "game/actions/AnimProp.h"
+#include "game/actions/Receive.h"
 #include "game/actions/ManAction.h"
 #include "game/characters/AnimFlags.h"
+#include "game/characters/AnimInfo.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
@@ -290,12 +294,164 @@ int Run_HandleMove(ActionPlan *, BallState *, Footballer *f, int, int)
 int Run_ExecSprintTurn(ActionPlan *, BallState *, Footballer *) { return 1452; }
 int Run_ReceiveTrap(ActionPlan *, BallState *, Footballer *) { return 1452; }
 
-int Run_FinishThenPlay(ActionPlan *, Footballer *) { return 1452; }
-int Run_PlayStepAnim(ActionPlan *, Footballer *) { return 1452; }
-int Run_TurnTowards(ActionPlan *, const Vector4 *, Footballer *) { return 1452; }
-int Run_FaceAndIdle(ActionChain *, const Vector4 *, Footballer *) { return 1452; }
-int Run_ChooseSettleAnim(ActionPlan *, const Vector4 *, Footballer *, int) { return 1452; }
-int Run_PlayFootedAnim(ActionPlan *, Footballer *) { return 1452; }
+namespace {
+void SetStartMode(ActionPlan *plan, int mode)
+{
+    plan->flags &= (uint16_t)~(0xff << 5);
+    plan->flags |= (uint16_t)(ACTIONPLAN_HAS_MODE | (mode << 5));
+}
+
+int CurrentAnim(const Footballer *f)
+{
+    const Man *m = f ? Footballer_GetMan(f) : nullptr;
+    return m ? ManAnim_GetAnimId(m) : -1;
+}
+
+float HeadingTo(const Footballer *f, const Vector4 *point)
+{
+    const Vector4 *p = Footballer_GetPosition(f);
+    return std::atan2(point->z - p->z, point->x - p->x);
+}
+
+// The settle step after the current animation a (class: the reception class
+// of a at its current time is not 0).
+int SettleMove(int a, int cls)
+{
+    if (AnimProp_HasFlag(a, 16)) return cls ? 296 : 295;
+    if (AnimProp_HasFlag(a, 14) || AnimProp_HasFlag(a, 13)) return cls ? 38 : 37;
+    if (AnimProp_HasFlag(a, 17)) return cls ? 376 : 375;
+    if (AnimProp_HasFlag(a, 18)) return cls ? 321 : 320;
+    if (AnimProp_HasFlag(a, 10)) return 223;
+    switch (a) {
+    case 2: return 1155;
+    case 5: return 1158;
+    case 8: return 1161;
+    case 22: return 1174;
+    case 33: return 1165;
+    case 416: return 1054;
+    case 500: case 501: case 502: case 503: return 402;
+    case 606: return 1109;
+    case 607: return 1095;
+    case 608: return 1098;
+    case 625: return 1114;
+    case 950: return 1131;
+    case 995: return 1138;
+    case 1106: return 1073;
+    case 1541: case 1542: return 84;
+    case 1544: return 102;
+    case 1545: return 97;
+    case 1548: return 0; // the mirrored case is taken by the caller
+    default: return 0;
+    }
+}
+
+// The tail shared by the settle and stop choices: the resolved animation as
+// the parameters (unless present), start at once, and no displacement after
+// a property-83 animation.
+int SettleTail(ActionPlan *plan, Footballer *f, int move, int current)
+{
+    const int anim = AnimProp_ResolveId(move);
+    if (anim < 0) return ACTION_NO_ANIM;
+    if (!(plan->flags & ACTIONPLAN_PARAMS) && AnimBank_CopyInfo(&plan->params.anim, anim))
+        plan->flags |= ACTIONPLAN_PARAMS;
+    SetStartMode(plan, 1);
+    if (AnimProp_HasFlag(current, 83) && (plan->flags & ACTIONPLAN_PARAMS)) {
+        Vector4 d;
+        AnimInfo_GetDisplacement(&d, &plan->params.anim);
+        d.x = d.z = 0.0f;
+        AnimInfo_SetDisplacement(&plan->params.anim, &d);
+    }
+    (void)f;
+    return anim;
+}
+
+int SettleMoveFor(const Footballer *f, int a)
+{
+    const int cls = Receive_ChooseTrapForCurrent(f) != 0;
+    if (a == 1548) {
+        const Man *m = Footballer_GetMan(f);
+        return m && ManAnim_IsMirrored(m) ? 100 : 99;
+    }
+    return SettleMove(a, cls);
+}
+} // namespace
+
+int Run_FinishThenPlay(ActionPlan *plan, Footballer *f)
+{
+    const Man *m = f ? Footballer_GetMan(f) : nullptr;
+    if (!plan || !m || !ManAnim_IsFinishing(m)) return ACTION_NO_ANIM;
+    SetStartMode(plan, 5);
+    if (ManAnim_GetAnimId(m) == AnimProp_ResolveId(0)) {
+        SetStartMode(plan, 1);
+        ActionChain_AddAnimAtRate(&plan->chain, 1055, 1.0f);
+        return AnimProp_ResolveId(1055);
+    }
+    ActionChain_AddAnimAtRate(&plan->chain, 1056, 1.0f);
+    return AnimProp_ResolveId(1056);
+}
+
+int Run_PlayStepAnim(ActionPlan *plan, Footballer *)
+{
+    if (!plan) return ACTION_NO_ANIM;
+    SetStartMode(plan, 1);
+    ActionChain_AddAnimAtRate(&plan->chain, 1056, 1.0f);
+    return AnimProp_ResolveId(1056);
+}
+
+int Run_TurnTowards(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f)
+{
+    if (!plan || !f || !ballPosition || Footballer_HasBall(f)) return 0;
+    const float needed = HeadingTo(f, ballPosition) - Footballer_GetHeading(f);
+    const int a = CurrentAnim(f);
+    const int p10 = AnimProp_HasFlag(a, 10), p11 = AnimProp_HasFlag(a, 11);
+    int move;
+    if (ActiveMan_GetSlotOfFootballer(f, nullptr)) move = p10 && !p11 ? 81 : p11 ? 82 : 0;
+    else move = p10 ? 221 : p11 ? 82 : 0;
+    plan->kickClass = 1;
+    const int anim = AnimProp_ResolveId(move);
+    if (anim >= 0 && !(plan->flags & ACTIONPLAN_PARAMS) && AnimBank_CopyInfo(&plan->params.anim, anim))
+        plan->flags |= ACTIONPLAN_PARAMS;
+    if (plan->flags & ACTIONPLAN_PARAMS)
+        AnimInfo_SetTurn(&plan->params.anim, AnimInfo_GetTurn(&plan->params.anim) - needed);
+    return anim >= 0 ? anim : ACTION_NO_ANIM;
+}
+
+int Run_FaceAndIdle(ActionChain *chain, const Vector4 *ballPosition, Footballer *f)
+{
+    if (!chain || !f || !ballPosition) return ACTION_NO_ANIM;
+    const int i = ActionChain_AddAnimAtRate(chain, 0, 1.0f);
+    ActionChainEntry *e = ActionChain_GetEntry(chain, chain->count - 1);
+    if (e) AnimInfo_SetFacingOverride(&e->anim, -HeadingTo(f, ballPosition));
+    (void)i;
+    return AnimProp_ResolveId(0);
+}
+
+int Run_ChooseSettleAnim(ActionPlan *plan, const Vector4 *, Footballer *f, int)
+{
+    if (!plan || !f) return ACTION_NO_ANIM;
+    const int a = CurrentAnim(f);
+    return SettleTail(plan, f, SettleMoveFor(f, a), a);
+}
+
+int Run_ChooseStopAnim(ActionPlan *plan, Footballer *f)
+{
+    if (!plan || !f) return ACTION_NO_ANIM;
+    const int a = CurrentAnim(f);
+    const int move = AnimProp_HasFlag(a, 9) ? 225 : AnimProp_HasFlag(a, 10) ? 221 : SettleMoveFor(f, a);
+    return SettleTail(plan, f, move, a);
+}
+
+int Run_PlayFootedAnim(ActionPlan *plan, Footballer *f)
+{
+    if (!plan || !f) return ACTION_NO_ANIM;
+    const int cls = Receive_ChooseTrapForCurrent(f) != 0;
+    plan->flags |= ACTIONPLAN_KEEP_CHAIN;
+    ActionChain_Clear(&plan->chain);
+    ActionChain_AddAnimPlain(&plan->chain, cls ? 1121 : 1120);
+    if (AnimProp_HasFlag(CurrentAnim(f), 41)) ActionChain_AddAnimPlain(&plan->chain, cls ? 12 : 11);
+    SetStartMode(plan, 1);
+    return AnimProp_ResolveId(cls ? 1121 : 1120);
+}
 
 int Run_IsStepForced(const Footballer *) { return 0; }
 float Run_GetTouchPace(const Footballer *) { return 1.0f; }

@@ -95,10 +95,15 @@ int Run_ReceiveTrap(ActionPlan *plan, BallState *ball, Footballer *f);
 
 struct ActionChain;
 struct Vector4;
-// The fixed run handlers; not built yet: they build nothing (1452).
+// The fixed run handlers: they fill the plan and return the animation (1452
+// none). The settle choice's context flag (a receive turn on the spot) is
+// not used yet: it settles as without it.
 int Run_FinishThenPlay(ActionPlan *plan, Footballer *f);
 int Run_PlayStepAnim(ActionPlan *plan, Footballer *f);
 int Run_TurnTowards(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f);
 int Run_FaceAndIdle(ActionChain *chain, const Vector4 *ballPosition, Footballer *f);
 int Run_ChooseSettleAnim(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f, int contextFlag);
 int Run_PlayFootedAnim(ActionPlan *plan, Footballer *f);
+// The AI's stop: 225 after a property-9 animation, 221 after property 10,
+// else the settle choice.
+int Run_ChooseStopAnim(ActionPlan *plan, Footballer *f);

@@ -2,6 +2,13 @@
 // sprint-turn maps and the turn on the spot's angle table.
 #include "game/actions/Run.h"
 
+#include "game/actions/ActionChain.h"
+#include "game/actions/ActionPlan.h"
+#include "game/actions/AnimProp.h"
+#include "game/actions/ActionExec.h"
+#include "game/characters/AnimFlags.h"
+#include "game/characters/ManAnim.h"
+
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/PadSlot.h"
@@ -14,6 +21,7 @@
 #include "game/match/Possession.h"
 #include "tests/support/ActionScene.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -192,6 +200,100 @@ TEST_F(RunPaceTest, DribbleHeadingRequestFlags)
     EXPECT_EQ(Run_IsDribbleTurnRequested(), 1);
     Run_ClearDribbleTurnTarget();
     EXPECT_EQ(Run_IsDribbleTurnRequested(), 0);
+}
+
+// Routes a move to a bank slot's animation.
+void RouteMove(int move, int slot)
+{
+    AnimMoveRow row = *AnimFlags_GetMoveRow(move);
+    row.animId = ActionScene::Anim(slot);
+    row.mirrored = 0;
+    AnimFlags_SetMoveRow(move, &row);
+}
+
+void PlayNow(Footballer *f, int slot)
+{
+    ASSERT_EQ(ManAnim_Play(Footballer_GetMan(f), MANANIM_MODE_NOW, ActionScene::Anim(slot), nullptr), 1);
+    ActionScene::AnimStep(f);
+}
+
+ActionPlan FreshPlan()
+{
+    ActionPlan plan{};
+    KickAction_ResetActionPlan(&plan);
+    return plan;
+}
+
+TEST_F(RunPaceTest, StepAnimStartsAtOnce)
+{
+    RouteMove(1056, ACTIONBANK_STEP);
+    ActionPlan plan = FreshPlan();
+    EXPECT_EQ(Run_PlayStepAnim(&plan, ActionScene::Man(0, 5)), ActionScene::Anim(ACTIONBANK_STEP));
+    EXPECT_EQ(ActionPlan_GetStartMode(&plan), 1);
+    ASSERT_EQ(plan.chain.count, 1);
+    EXPECT_EQ(plan.chain.entries[0].animId, ActionScene::Anim(ACTIONBANK_STEP));
+}
+
+// The footed settle keeps the chain, starts at once and adds the second
+// step only after a property-41 animation.
+TEST_F(RunPaceTest, FootedAnimClearsTheChainAndFollowsProperty41)
+{
+    RouteMove(1120, ACTIONBANK_STEP);
+    RouteMove(11, ACTIONBANK_TURN);
+    Footballer *f = ActionScene::Man(0, 5);
+    for (int p41 = 0; p41 < 2; p41++) {
+        ActionBank::SetProperty(ACTIONBANK_STAND, 41, p41 != 0);
+        PlayNow(f, ACTIONBANK_STAND);
+        ActionPlan plan = FreshPlan();
+        ActionChain_AddAnimPlain(&plan.chain, 1120);
+        ActionChain_AddAnimPlain(&plan.chain, 1120);
+        Run_PlayFootedAnim(&plan, f);
+        EXPECT_NE(plan.flags & ACTIONPLAN_KEEP_CHAIN, 0);
+        EXPECT_EQ(ActionPlan_GetStartMode(&plan), 1);
+        ASSERT_EQ(plan.chain.count, 1 + p41);
+        EXPECT_EQ(plan.chain.entries[0].animId, ActionScene::Anim(ACTIONBANK_STEP));
+        if (p41) {
+            EXPECT_EQ(plan.chain.entries[1].animId, ActionScene::Anim(ACTIONBANK_TURN));
+        }
+    }
+}
+
+TEST_F(RunPaceTest, FaceAndIdleFacesTheBall)
+{
+    RouteMove(0, ACTIONBANK_STAND);
+    Footballer *f = ActionScene::Man(1, 6);
+    ActionScene::Place(f, 2.0f, 3.0f, 0.0f);
+    const Vector4 ball = {2.0f, 0.0f, 5.0f, 1.0f};
+    ActionPlan plan = FreshPlan();
+    Run_FaceAndIdle(&plan.chain, &ball, f);
+    ASSERT_EQ(plan.chain.count, 1);
+    EXPECT_NEAR(AnimInfo_GetFacingOverride(&plan.chain.entries[0].anim), -kPi / 2, 1e-5f);
+}
+
+// The settle step by the current animation's property; the stop choice
+// takes 225 after a property-9 animation before the settle table.
+TEST_F(RunPaceTest, SettleAndStopByCurrentProperty)
+{
+    RouteMove(295, ACTIONBANK_STEP);
+    RouteMove(223, ACTIONBANK_TURN);
+    RouteMove(225, ACTIONBANK_KICK);
+    RouteMove(0, ACTIONBANK_STAND);
+    Footballer *f = ActionScene::Man(0, 5);
+    struct Case {
+        int property;
+        int stop;
+        int slot;
+    } cases[] = {{16, 0, ACTIONBANK_STEP}, {10, 0, ACTIONBANK_TURN}, {9, 1, ACTIONBANK_KICK}, {20, 0, ACTIONBANK_STAND}};
+    for (const Case &c : cases) {
+        ActionBank::SetProperty(ACTIONBANK_FLAG3, c.property);
+        PlayNow(f, ACTIONBANK_FLAG3);
+        ActionPlan plan = FreshPlan();
+        const int anim = c.stop ? Run_ChooseStopAnim(&plan, f) : Run_ChooseSettleAnim(&plan, nullptr, f, 0);
+        EXPECT_EQ(anim, ActionScene::Anim(c.slot)) << c.property;
+        EXPECT_EQ(ActionPlan_GetStartMode(&plan), 1) << c.property;
+        EXPECT_NE(plan.flags & ACTIONPLAN_PARAMS, 0) << c.property;
+        ActionBank::SetProperty(ACTIONBANK_FLAG3, c.property, false);
+    }
 }
 
 } // namespace
