@@ -376,6 +376,31 @@ int SettleMoveFor(const Footballer *f, int a)
 }
 } // namespace
 
+void Run_SetStartMode(ActionPlan *plan, int code, int currentAnim, int newAnim)
+{
+    if (!plan) return;
+    bool now = false;
+    switch (code) {
+    case 77: case 97: case 122: case 123: case 124: case 125: case 131: case 132: now = true; break;
+    default: break;
+    }
+    if (AnimProp_HasFlag(currentAnim, 4) || AnimProp_HasFlag(currentAnim, 9) || AnimProp_HasFlag(currentAnim, 11) ||
+        AnimProp_HasFlag(currentAnim, 36))
+        now = true;
+    if (!AnimProp_HasFlag(currentAnim, 25) && AnimProp_HasFlag(newAnim, 25)) now = true;
+    SetStartMode(plan, now ? 1 : 5);
+}
+
+uint32_t Run_ScaleLength(uint32_t frames, float pace)
+{
+    // Injury tweaks can take a pace to 0: such a pace leaves the length.
+    if (!(pace > 0.0f)) return frames;
+    const float scaled = (float)frames / pace;
+    if (scaled >= 4294967040.0f) return 0xffffff00u;
+    const uint32_t n = (uint32_t)scaled;
+    return n < 1 ? 1 : n;
+}
+
 int Run_FinishThenPlay(ActionPlan *plan, Footballer *f)
 {
     const Man *m = f ? Footballer_GetMan(f) : nullptr;

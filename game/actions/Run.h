@@ -3,6 +3,7 @@
 // say so are still least forms. The hold switch, triggers and counters the
 // match tick refreshes are kept.
 #pragma once
+#include <cstdint>
 
 // Per-match entries called by the match handler.
 struct Footballer;
@@ -104,6 +105,13 @@ int Run_TurnTowards(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f
 int Run_FaceAndIdle(ActionChain *chain, const Vector4 *ballPosition, Footballer *f);
 int Run_ChooseSettleAnim(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f, int contextFlag);
 int Run_PlayFootedAnim(ActionPlan *plan, Footballer *f);
+// The plan's start mode for a move: 1 (at once) for codes 77, 97, 122 to
+// 125, 131 and 132, after an animation with property 4, 9, 11 or 36, or
+// when the new animation brings property 25 the current one lacks; else 5
+// (follow the current animation).
+void Run_SetStartMode(ActionPlan *plan, int code, int currentAnim, int newAnim);
+// A length divided by a pace, at least 1; a pace at or below 0 leaves it.
+uint32_t Run_ScaleLength(uint32_t frames, float pace);
 // The AI's stop: 225 after a property-9 animation, 221 after property 10,
 // else the settle choice.
 int Run_ChooseStopAnim(ActionPlan *plan, Footballer *f);

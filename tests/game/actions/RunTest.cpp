@@ -296,4 +296,34 @@ TEST_F(RunPaceTest, SettleAndStopByCurrentProperty)
     }
 }
 
+TEST_F(RunPaceTest, StartModeByCodeAndProperties)
+{
+    const int cur = ActionScene::Anim(ACTIONBANK_FLAG3);
+    const int next = ActionScene::Anim(ACTIONBANK_STEP);
+    struct Case {
+        int code, curProperty, nextProperty25, mode;
+    } cases[] = {{75, 0, 0, 5}, {77, 0, 0, 1}, {97, 0, 0, 1}, {124, 0, 0, 1}, {132, 0, 0, 1}, {126, 0, 0, 5},
+                 {75, 4, 0, 1}, {75, 9, 0, 1},  {75, 11, 0, 1}, {75, 36, 0, 1},  {75, 20, 0, 5},
+                 {75, 0, 1, 1}, {75, 25, 1, 5}};
+    for (const Case &c : cases) {
+        if (c.curProperty) ActionBank::SetProperty(ACTIONBANK_FLAG3, c.curProperty);
+        ActionBank::SetProperty(ACTIONBANK_STEP, 25, c.nextProperty25 != 0);
+        ActionPlan plan = FreshPlan();
+        Run_SetStartMode(&plan, c.code, cur, next);
+        EXPECT_EQ(ActionPlan_GetStartMode(&plan), c.mode) << c.code << " " << c.curProperty << " " << c.nextProperty25;
+        if (c.curProperty) ActionBank::SetProperty(ACTIONBANK_FLAG3, c.curProperty, false);
+    }
+}
+
+TEST_F(RunPaceTest, LengthScaledByPaceStaysPositive)
+{
+    struct Case {
+        uint32_t frames;
+        float pace;
+        uint32_t out;
+    } cases[] = {{340, 1.0f, 340}, {340, 2.0f, 170}, {340, 0.5f, 680}, {340, 0.0f, 340},
+                 {340, -1.0f, 340}, {1, 3.0f, 1},    {0, 2.0f, 1},      {340, 1e-30f, 0xffffff00u}};
+    for (const Case &c : cases) EXPECT_EQ(Run_ScaleLength(c.frames, c.pace), c.out) << c.frames << " " << c.pace;
+}
+
 } // namespace
