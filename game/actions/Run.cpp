@@ -479,4 +479,4 @@ int Run_PlayFootedAnim(ActionPlan *plan, Footballer *f)
 }
 
 int Run_IsStepForced(const Footballer *) { return 0; }
-float Run_GetTouchPace(const Footballer *) { return 1.0f; }
+float Run_GetTouchPace(const Footballer *f) { return f ? Run_GetTouchPaceFactor(f, 0) : 1.0f; }

@@ -45,9 +45,9 @@ int Run_HasDribbleTurnTarget();
 int Run_IsDribbleTurnRequested();
 void Run_ClearDribbleTurnFlag();
 void Run_ClearDribbleTurnTarget();
-// The dribble step's touch: whether the step was forced and the pace the
-// touch's power is scaled by. The dribble steps are not built yet: no step
-// is forced and the pace is 1.
+// The dribble step's touch: whether the step was forced (the dribble steps
+// are not built yet: no step is) and the pace the touch's power is scaled
+// by (the running touch mapping).
 int Run_IsStepForced(const Footballer *f);
 float Run_GetTouchPace(const Footballer *f);
 // The signed offset (-7 to 8) of the angle's 8-way compass sector from
