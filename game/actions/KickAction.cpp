@@ -425,7 +425,7 @@ int KickAction_Strike(ActionPlan *plan, float *outValue, BallState *, Footballer
     } else {
         const int cur = CurrentAnim(f);
         const Man *m = Footballer_GetMan(f);
-        anim = Receive_ClassifyTrap(cur, m ? ManAnim_GetFrame(m) : 0.0f) == 1 ? 918 : 917;
+        anim = Receive_ClassifyTrap(cur, m ? ManAnim_GetFrame(m) : 0.0f, m ? ManAnim_IsMirrored(m) : 0) == 1 ? 918 : 917;
         direction = end;
     }
     const Footballer *keeper = OpposingKeeper(f);

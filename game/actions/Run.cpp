@@ -2,12 +2,23 @@
 
 #include <cmath>
 
+#include "game/actions/ActionChain.h"
 #include "game/actions/ActionPlan.h"
+#include "game/actions/AnimProp.h"
+#include "game/actions/Receive.h"
 #include "game/actions/ManAction.h"
 #include "game/characters/AnimFlags.h"
+#include "game/characters/AnimInfo.h"
 #include "game/characters/ManAnim.h"
+#include "game/common/Tweak.h"
+#include "game/control/ActiveMan.h"
+#include "game/control/Selection.h"
+#include "game/control/Support.h"
 #include "game/match/Angle.h"
+#include "game/match/Attributes.h"
+#include "game/match/Condition.h"
 #include "game/match/Footballer.h"
+#include "game/match/Possession.h"
 
 int Run_IsSpecialRunAnim(const Footballer *f)
 {
@@ -23,8 +34,187 @@ int Run_IsSpecialRunAnim(const Footballer *f)
 
 int Run_TurnSectorDelta(float angle) { return Angle_SectorDelta(Angle_ToSector(angle, 8), 4); }
 
-void Run_ResetTurnBudget() {}
-void Run_ClearSprintTurnMode() {}
+float Run_GetInjuryFactor(int team, int slot)
+{
+    switch (Condition_GetInjury(team, slot)) {
+    case 1: return g_tweak.minorInjuryMultiplyer;
+    case 2: return g_tweak.majorInjuryMultiplyer;
+    default: return 1.0f;
+    }
+}
+
+namespace {
+// The pace attribute (or the forced value), read without stamina loss.
+float PaceStat(ManRef id, int attribute)
+{
+    if (g_tweak.forcePlayerStats) return g_tweak.forcedStatValue21;
+    return (float)Attributes_GetWithStamina(id, attribute, 1, 100);
+}
+} // namespace
+
+float Run_GetPaceFactor(const Footballer *f, int sprint, int dribble)
+{
+    if (!f) return 1.0f;
+    const int team = Footballer_GetTeam(f);
+    if (!dribble && Possession_HasTeamPossession() && Possession_GetTeam() == team && Possession_HasHolder() &&
+        Possession_GetHolder() == f)
+        dribble = 1;
+    float base, effect;
+    if (sprint) {
+        base = dribble ? g_tweak.dribSprintBaseSpeed : g_tweak.offbSprintBaseSpeed;
+        effect = dribble ? g_tweak.dribSprintStatEffect : g_tweak.offbSprintStatEffect;
+    } else if (dribble) {
+        base = g_tweak.dribRunBaseSpeed;
+        effect = g_tweak.dribRunStatEffect;
+    } else {
+        effect = g_tweak.offbRunStatEffect;
+        const bool active = ActiveMan_GetSlotOfFootballer(f, nullptr) != 0;
+        const bool support = !active && Support_IsSupporter(f);
+        if (Selection_SideHasRecord(team))
+            base = active ? g_tweak.offbRunCurrent : support ? g_tweak.offbRunSupporting : g_tweak.offbRunDrone;
+        else if (active)
+            base = Tweak_LerpByTeamRating(team, g_tweak.aiOffbRunCurrentMin, g_tweak.aiOffbRunCurrentMax);
+        else if (support)
+            base = Tweak_LerpByTeamRating(team, g_tweak.aiOffbRunSupportingMin, g_tweak.aiOffbRunSupportingMax);
+        else
+            base = Tweak_LerpByTeamRating(team, g_tweak.aiOffbRunDroneMin, g_tweak.aiOffbRunDroneMax);
+    }
+    const ManRef id = Footballer_GetId(f);
+    float stat = PaceStat(id, 0);
+    if (dribble) stat = (PaceStat(id, 9) + stat) * 0.5f;
+    const float m = (float)(stat * 0.01f * effect + base);
+    return m * Run_GetInjuryFactor(id.team, id.slot) * g_tweak.masterPaceTweak;
+}
+
+float Run_GetTouchPaceFactor(const Footballer *f, int sprint)
+{
+    const float x = Run_GetPaceFactor(f, sprint, 1);
+    if (!sprint) {
+        if (x < 1.0f) return (0.64f * x + 0.41f) * 0.9f;
+        if (x <= 2.0f) return ((x - 1.0f) * 0.45f + 1.05f) * 0.9f;
+        return 1.0f;
+    }
+    if (x < 1.0f) return x * 0.95f * 1.04f * 0.9f;
+    if (x <= 2.0f) return ((x - 1.0f) * 1.3f + 0.95f) * 1.04f * 0.9f;
+    return x;
+}
+
+void Run_SetRunAnimSpeed(Footballer *f)
+{
+    if (f) Footballer_SetAnimSpeed(f, Run_GetPaceFactor(f, 0, 0));
+}
+
+float Run_GetProperty50Scale() { return 2.3f; }
+
+namespace {
+int s_sprintTurnMode;
+float s_dribbleTurnHeading;
+int s_dribbleTurnSnap;
+int s_dribbleTurnRequest;
+
+int SprintTurnFor(int anim)
+{
+    switch (anim) {
+    case 0: return 0;
+    case 117: case 118: return 1190;
+    case 142: case 157: return 1195;
+    case 144: case 158: return 1205;
+    case 146: case 147: case 159: case 762: case 767: case 772: case 777: case 782: return 1184;
+    case 149: case 160: return 1196;
+    case 151: case 161: return 1206;
+    case 153: case 154: case 162: case 738: case 743: case 748: case 753: case 758: return 1185;
+    case 155: case 156: case 163: case 164: case 165: case 166: case 211: case 212: case 739: case 744: case 749:
+    case 754: case 759: case 763: case 768: case 773: case 778: case 783: return 1215;
+    case 186: case 193: return 1193;
+    case 187: case 194: return 1203;
+    case 188: case 195: case 704: case 708: case 720: case 724: return 1188;
+    case 189: case 196: return 1194;
+    case 190: case 197: return 1204;
+    case 191: case 198: case 712: case 716: case 728: case 732: return 1189;
+    case 192: case 199: case 705: case 709: case 713: case 717: case 721: case 729: return 1213;
+    default: return 1183;
+    }
+}
+} // namespace
+
+int Run_MapSprintTurnAnimHuman(int chosen, int mapped)
+{
+    switch (mapped) {
+    case 1184: case 1195: return 1205;
+    case 1185: case 1196: return 1206;
+    case 1188: case 1193: return 1203;
+    case 1189: case 1194: return 1204;
+    case 1203: case 1204: case 1205: case 1206: return mapped;
+    default: return chosen;
+    }
+}
+
+int Run_MapSprintTurnAnim(const Footballer *f, int anim, int *changed)
+{
+    int mapped = SprintTurnFor(anim);
+    if (mapped != anim && f) {
+        int slot;
+        if (ActiveMan_GetSlotOfFootballer(f, &slot) &&
+            ActiveMan_GetControlMode(Footballer_GetTeam(f), Footballer_GetSlot(f)) == 1)
+            mapped = Run_MapSprintTurnAnimHuman(anim, mapped);
+    }
+    if (changed) *changed = mapped != anim ? 1 : 0;
+    return mapped;
+}
+
+int Run_IsSprintTurnAnim(int anim) { return anim >= 1183 && anim <= 1218 ? 1 : 0; }
+int Run_IsSprintTurnMode() { return s_sprintTurnMode; }
+void Run_SetSprintTurnMode(int on) { s_sprintTurnMode = on ? 1 : 0; }
+
+int Run_TurnAnimForAngle(float angle)
+{
+    constexpr float kPi = 3.14159265f;
+    const float a = std::fabs(Angle_Wrap(angle));
+    if (a < kPi / 8) return 924;
+    if (a < 3 * kPi / 8) return 927;
+    if (a < 5 * kPi / 8) return 928;
+    if (a < 7 * kPi / 8) return 925;
+    return 926;
+}
+
+void Run_SetDribbleTurnTarget(float heading)
+{
+    s_dribbleTurnHeading = heading;
+    s_dribbleTurnSnap = 1;
+    s_dribbleTurnRequest = 1;
+}
+float Run_GetDribbleTurnTarget() { return s_dribbleTurnHeading; }
+int Run_HasDribbleTurnTarget() { return s_dribbleTurnSnap; }
+int Run_IsDribbleTurnRequested() { return s_dribbleTurnRequest; }
+void Run_ClearDribbleTurnFlag() { s_dribbleTurnSnap = 0; }
+void Run_ClearDribbleTurnTarget() { s_dribbleTurnRequest = 0; }
+
+namespace {
+float s_turnBudget; // 0 not started, -1 exhausted
+} // namespace
+
+void Run_ResetTurnBudget()
+{
+    if (g_tweak.turfoLoseBallTurns) s_turnBudget = 0.0f;
+}
+float Run_GetTurnBudget() { return s_turnBudget; }
+
+float Run_SpendTurnBudget(const Footballer *f, float turn)
+{
+    if (s_turnBudget == 0.0f) {
+        float s = 50.0f;
+        if (f) {
+            const ManRef id = Footballer_GetId(f);
+            s = (Attributes_Get(id, 0, 1) + Attributes_Get(id, 9, 1)) * 0.5f;
+        }
+        s_turnBudget = g_tweak.dribbleTurnMin + s * 0.01f * (g_tweak.dribbleTurnMax - g_tweak.dribbleTurnMin);
+    } else if (std::fabs(turn) > 0.35f && s_turnBudget > 0.0f) {
+        s_turnBudget -= std::fabs(turn);
+        if (s_turnBudget <= 0.0f) s_turnBudget = -1.0f;
+    }
+    return s_turnBudget;
+}
+void Run_ClearSprintTurnMode() { s_sprintTurnMode = 0; }
 void Run_InitStepTables() {}
 void Run_BuildTurnTables() {}
 void Run_Reset() {}
@@ -104,12 +294,189 @@ int Run_HandleMove(ActionPlan *, BallState *, Footballer *f, int, int)
 int Run_ExecSprintTurn(ActionPlan *, BallState *, Footballer *) { return 1452; }
 int Run_ReceiveTrap(ActionPlan *, BallState *, Footballer *) { return 1452; }
 
-int Run_FinishThenPlay(ActionPlan *, Footballer *) { return 1452; }
-int Run_PlayStepAnim(ActionPlan *, Footballer *) { return 1452; }
-int Run_TurnTowards(ActionPlan *, const Vector4 *, Footballer *) { return 1452; }
-int Run_FaceAndIdle(ActionChain *, const Vector4 *, Footballer *) { return 1452; }
-int Run_ChooseSettleAnim(ActionPlan *, const Vector4 *, Footballer *, int) { return 1452; }
-int Run_PlayFootedAnim(ActionPlan *, Footballer *) { return 1452; }
+namespace {
+void SetStartMode(ActionPlan *plan, int mode)
+{
+    plan->flags &= (uint16_t)~(0xff << 5);
+    plan->flags |= (uint16_t)(ACTIONPLAN_HAS_MODE | (mode << 5));
+}
+
+int CurrentAnim(const Footballer *f)
+{
+    const Man *m = f ? Footballer_GetMan(f) : nullptr;
+    return m ? ManAnim_GetAnimId(m) : -1;
+}
+
+float HeadingTo(const Footballer *f, const Vector4 *point)
+{
+    const Vector4 *p = Footballer_GetPosition(f);
+    return std::atan2(point->z - p->z, point->x - p->x);
+}
+
+// The settle step after the current animation a (class: the reception class
+// of a at its current time is not 0).
+int SettleMove(int a, int cls)
+{
+    if (AnimProp_HasFlag(a, 16)) return cls ? 296 : 295;
+    if (AnimProp_HasFlag(a, 14) || AnimProp_HasFlag(a, 13)) return cls ? 38 : 37;
+    if (AnimProp_HasFlag(a, 17)) return cls ? 376 : 375;
+    if (AnimProp_HasFlag(a, 18)) return cls ? 321 : 320;
+    if (AnimProp_HasFlag(a, 10)) return 223;
+    switch (a) {
+    case 2: return 1155;
+    case 5: return 1158;
+    case 8: return 1161;
+    case 22: return 1174;
+    case 33: return 1165;
+    case 416: return 1054;
+    case 500: case 501: case 502: case 503: return 402;
+    case 606: return 1109;
+    case 607: return 1095;
+    case 608: return 1098;
+    case 625: return 1114;
+    case 950: return 1131;
+    case 995: return 1138;
+    case 1106: return 1073;
+    case 1541: case 1542: return 84;
+    case 1544: return 102;
+    case 1545: return 97;
+    case 1548: return 0; // the mirrored case is taken by the caller
+    default: return 0;
+    }
+}
+
+// The tail shared by the settle and stop choices: the resolved animation as
+// the parameters (unless present), start at once, and no displacement after
+// a property-83 animation.
+int SettleTail(ActionPlan *plan, Footballer *f, int move, int current)
+{
+    const int anim = AnimProp_ResolveId(move);
+    if (anim < 0) return ACTION_NO_ANIM;
+    if (!(plan->flags & ACTIONPLAN_PARAMS) && AnimBank_CopyInfo(&plan->params.anim, anim))
+        plan->flags |= ACTIONPLAN_PARAMS;
+    SetStartMode(plan, 1);
+    if (AnimProp_HasFlag(current, 83) && (plan->flags & ACTIONPLAN_PARAMS)) {
+        Vector4 d;
+        AnimInfo_GetDisplacement(&d, &plan->params.anim);
+        d.x = d.z = 0.0f;
+        AnimInfo_SetDisplacement(&plan->params.anim, &d);
+    }
+    (void)f;
+    return anim;
+}
+
+int SettleMoveFor(const Footballer *f, int a)
+{
+    const int cls = Receive_ChooseTrapForCurrent(f) != 0;
+    if (a == 1548) {
+        const Man *m = Footballer_GetMan(f);
+        return m && ManAnim_IsMirrored(m) ? 100 : 99;
+    }
+    return SettleMove(a, cls);
+}
+} // namespace
+
+void Run_SetStartMode(ActionPlan *plan, int code, int currentAnim, int newAnim)
+{
+    if (!plan) return;
+    bool now = false;
+    switch (code) {
+    case 77: case 97: case 122: case 123: case 124: case 125: case 131: case 132: now = true; break;
+    default: break;
+    }
+    if (AnimProp_HasFlag(currentAnim, 4) || AnimProp_HasFlag(currentAnim, 9) || AnimProp_HasFlag(currentAnim, 11) ||
+        AnimProp_HasFlag(currentAnim, 36))
+        now = true;
+    if (!AnimProp_HasFlag(currentAnim, 25) && AnimProp_HasFlag(newAnim, 25)) now = true;
+    SetStartMode(plan, now ? 1 : 5);
+}
+
+uint32_t Run_ScaleLength(uint32_t frames, float pace)
+{
+    // Injury tweaks can take a pace to 0: such a pace leaves the length.
+    if (!(pace > 0.0f)) return frames;
+    const float scaled = (float)frames / pace;
+    if (scaled >= 4294967040.0f) return 0xffffff00u;
+    const uint32_t n = (uint32_t)scaled;
+    return n < 1 ? 1 : n;
+}
+
+int Run_FinishThenPlay(ActionPlan *plan, Footballer *f)
+{
+    const Man *m = f ? Footballer_GetMan(f) : nullptr;
+    if (!plan || !m || !ManAnim_IsFinishing(m)) return ACTION_NO_ANIM;
+    SetStartMode(plan, 5);
+    if (ManAnim_GetAnimId(m) == AnimProp_ResolveId(0)) {
+        SetStartMode(plan, 1);
+        ActionChain_AddAnimAtRate(&plan->chain, 1055, 1.0f);
+        return AnimProp_ResolveId(1055);
+    }
+    ActionChain_AddAnimAtRate(&plan->chain, 1056, 1.0f);
+    return AnimProp_ResolveId(1056);
+}
+
+int Run_PlayStepAnim(ActionPlan *plan, Footballer *)
+{
+    if (!plan) return ACTION_NO_ANIM;
+    SetStartMode(plan, 1);
+    ActionChain_AddAnimAtRate(&plan->chain, 1056, 1.0f);
+    return AnimProp_ResolveId(1056);
+}
+
+int Run_TurnTowards(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f)
+{
+    if (!plan || !f || !ballPosition || Footballer_HasBall(f)) return 0;
+    const float needed = HeadingTo(f, ballPosition) - Footballer_GetHeading(f);
+    const int a = CurrentAnim(f);
+    const int p10 = AnimProp_HasFlag(a, 10), p11 = AnimProp_HasFlag(a, 11);
+    int move;
+    if (ActiveMan_GetSlotOfFootballer(f, nullptr)) move = p10 && !p11 ? 81 : p11 ? 82 : 0;
+    else move = p10 ? 221 : p11 ? 82 : 0;
+    plan->kickClass = 1;
+    const int anim = AnimProp_ResolveId(move);
+    if (anim >= 0 && !(plan->flags & ACTIONPLAN_PARAMS) && AnimBank_CopyInfo(&plan->params.anim, anim))
+        plan->flags |= ACTIONPLAN_PARAMS;
+    if (plan->flags & ACTIONPLAN_PARAMS)
+        AnimInfo_SetTurn(&plan->params.anim, AnimInfo_GetTurn(&plan->params.anim) - needed);
+    return anim >= 0 ? anim : ACTION_NO_ANIM;
+}
+
+int Run_FaceAndIdle(ActionChain *chain, const Vector4 *ballPosition, Footballer *f)
+{
+    if (!chain || !f || !ballPosition) return ACTION_NO_ANIM;
+    const int i = ActionChain_AddAnimAtRate(chain, 0, 1.0f);
+    ActionChainEntry *e = ActionChain_GetEntry(chain, chain->count - 1);
+    if (e) AnimInfo_SetFacingOverride(&e->anim, -HeadingTo(f, ballPosition));
+    (void)i;
+    return AnimProp_ResolveId(0);
+}
+
+int Run_ChooseSettleAnim(ActionPlan *plan, const Vector4 *, Footballer *f, int)
+{
+    if (!plan || !f) return ACTION_NO_ANIM;
+    const int a = CurrentAnim(f);
+    return SettleTail(plan, f, SettleMoveFor(f, a), a);
+}
+
+int Run_ChooseStopAnim(ActionPlan *plan, Footballer *f)
+{
+    if (!plan || !f) return ACTION_NO_ANIM;
+    const int a = CurrentAnim(f);
+    const int move = AnimProp_HasFlag(a, 9) ? 225 : AnimProp_HasFlag(a, 10) ? 221 : SettleMoveFor(f, a);
+    return SettleTail(plan, f, move, a);
+}
+
+int Run_PlayFootedAnim(ActionPlan *plan, Footballer *f)
+{
+    if (!plan || !f) return ACTION_NO_ANIM;
+    const int cls = Receive_ChooseTrapForCurrent(f) != 0;
+    plan->flags |= ACTIONPLAN_KEEP_CHAIN;
+    ActionChain_Clear(&plan->chain);
+    ActionChain_AddAnimPlain(&plan->chain, cls ? 1121 : 1120);
+    if (AnimProp_HasFlag(CurrentAnim(f), 41)) ActionChain_AddAnimPlain(&plan->chain, cls ? 12 : 11);
+    SetStartMode(plan, 1);
+    return AnimProp_ResolveId(cls ? 1121 : 1120);
+}
 
 int Run_IsStepForced(const Footballer *) { return 0; }
-float Run_GetTouchPace(const Footballer *) { return 1.0f; }
+float Run_GetTouchPace(const Footballer *f) { return f ? Run_GetTouchPaceFactor(f, 0) : 1.0f; }

@@ -1,7 +1,9 @@
-// Running and dribbling. A stand-in until the player actions are built: its
-// per-match entries do nothing; the hold switch, triggers and counters the
+// Running and dribbling: the pace model, the sprint-turn animation maps, the
+// turn on the spot and the dribble heading request; the handlers below that
+// say so are still least forms. The hold switch, triggers and counters the
 // match tick refreshes are kept.
 #pragma once
+#include <cstdint>
 
 // Per-match entries called by the match handler.
 struct Footballer;
@@ -9,15 +11,57 @@ struct Footballer;
 // 1 when the man's current animation is one of the special runs (1300,
 // 1301, 1303, 1304, 1310-1313, 1320-1323, 1330-1333, 1340, 1341).
 int Run_IsSpecialRunAnim(const Footballer *f);
-// The dribble step's touch: whether the step was forced and the pace the
-// touch's power is scaled by. The dribble steps are not built yet: no step
-// is forced and the pace is 1.
+
+// The man's pace: base + stat x effect for sprinting or running, with or
+// without the ball (a man holding the ball for his side counts as
+// dribbling), times his injury multiplier and the master pace tweak.
+float Run_GetPaceFactor(const Footballer *f, int sprint, int dribble);
+// The pace mapped for the power of running touches (sprint or not).
+float Run_GetTouchPaceFactor(const Footballer *f, int sprint);
+// 1, or the minor or major injury multiplier by the man's injury state.
+float Run_GetInjuryFactor(int team, int slot);
+// The man's animation speed becomes his running pace.
+void Run_SetRunAnimSpeed(Footballer *f);
+// What the player AI scales the contact data of property-50 animations by.
+float Run_GetProperty50Scale();
+
+// Sprint turns: the sprint-turn animation for a chosen step (0 stays 0);
+// for a man whose pad slot is in control mode 1 a second map applies.
+// *changed (may be null) tells whether the animation changed.
+int Run_MapSprintTurnAnim(const Footballer *f, int anim, int *changed);
+int Run_MapSprintTurnAnimHuman(int chosen, int mapped);
+int Run_IsSprintTurnAnim(int anim);
+// The sprint-turn mode is on only while a sprint-turn step is chosen.
+int Run_IsSprintTurnMode();
+void Run_SetSprintTurnMode(int on);
+
+// The turn-on-the-spot animation for the angle between heading and stick.
+int Run_TurnAnimForAngle(float angle);
+
+// The dribble heading request read by the animation set-up.
+void Run_SetDribbleTurnTarget(float heading);
+float Run_GetDribbleTurnTarget();
+int Run_HasDribbleTurnTarget();
+int Run_IsDribbleTurnRequested();
+void Run_ClearDribbleTurnFlag();
+void Run_ClearDribbleTurnTarget();
+// The dribble step's touch: whether the step was forced (the dribble steps
+// are not built yet: no step is) and the pace the touch's power is scaled
+// by (the running touch mapping).
 int Run_IsStepForced(const Footballer *f);
 float Run_GetTouchPace(const Footballer *f);
 // The signed offset (-7 to 8) of the angle's 8-way compass sector from
 // straight ahead (sector 4).
 int Run_TurnSectorDelta(float angle);
+// Match init: the dribble turn budget back to 0 (not started) when the
+// lose-ball-on-turns switch is on.
 void Run_ResetTurnBudget();
+// 0 not started, -1 exhausted (the ball is lost).
+float Run_GetTurnBudget();
+// One dribble step turning by `turn` rad: a budget not started is set from
+// the mean of the man's pace and dribbling; else a turn over 0.35 rad is
+// taken from it, and a budget at or below 0 becomes -1. Returns the budget.
+float Run_SpendTurnBudget(const Footballer *f, float turn);
 void Run_ClearSprintTurnMode();
 void Run_InitStepTables();
 void Run_BuildTurnTables();
@@ -52,10 +96,22 @@ int Run_ReceiveTrap(ActionPlan *plan, BallState *ball, Footballer *f);
 
 struct ActionChain;
 struct Vector4;
-// The fixed run handlers; not built yet: they build nothing (1452).
+// The fixed run handlers: they fill the plan and return the animation (1452
+// none). The settle choice's context flag (a receive turn on the spot) is
+// not used yet: it settles as without it.
 int Run_FinishThenPlay(ActionPlan *plan, Footballer *f);
 int Run_PlayStepAnim(ActionPlan *plan, Footballer *f);
 int Run_TurnTowards(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f);
 int Run_FaceAndIdle(ActionChain *chain, const Vector4 *ballPosition, Footballer *f);
 int Run_ChooseSettleAnim(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f, int contextFlag);
 int Run_PlayFootedAnim(ActionPlan *plan, Footballer *f);
+// The plan's start mode for a move: 1 (at once) for codes 77, 97, 122 to
+// 125, 131 and 132, after an animation with property 4, 9, 11 or 36, or
+// when the new animation brings property 25 the current one lacks; else 5
+// (follow the current animation).
+void Run_SetStartMode(ActionPlan *plan, int code, int currentAnim, int newAnim);
+// A length divided by a pace, at least 1; a pace at or below 0 leaves it.
+uint32_t Run_ScaleLength(uint32_t frames, float pace);
+// The AI's stop: 225 after a property-9 animation, 221 after property 10,
+// else the settle choice.
+int Run_ChooseStopAnim(ActionPlan *plan, Footballer *f);
