@@ -7,6 +7,7 @@
 #include "Core/scene/Camera.h"
 #include "Core/scene/Light.h"
 #include "Core/scene/Material.h"
+#include "Core/scene/PreProc.h"
 #include "Core/scene/TSshape.h"
 #include "Core/system/CRand.h"
 #include "Core/system/Destruct.h"
@@ -349,6 +350,92 @@ void Face(ModelNode *n)
     else n->world = w;
 }
 
+// Reading a node model out of a checked blob: the 32-bit records are read
+// field by field into native ones, each linked into the model as soon as it
+// exists so that a refusal frees everything through NodeModel_Destroy.
+constexpr uint32_t BLOB_MODEL_SIZE = 160, BLOB_NODE_SIZE = 336, BLOB_INSTANCE_SIZE = 192;
+
+struct BlobReader {
+    PreProcImage *image;
+    uint32_t nodesLeft;     // more nodes than a file may hold, or than fit the data, is a loop
+    uint32_t instancesLeft; // more instances than fit the data is a loop
+};
+
+void ReadBlobVectors(const PreProcImage *image, uint32_t at, Vector4 *out, int count)
+{
+    for (int i = 0; i < count; ++i, at += 16) {
+        out[i].x = PreProc_ReadF32(image, at);
+        out[i].y = PreProc_ReadF32(image, at + 4);
+        out[i].z = PreProc_ReadF32(image, at + 8);
+        out[i].w = PreProc_ReadF32(image, at + 12);
+    }
+}
+
+void ReadBlobMatrix(const PreProcImage *image, uint32_t at, Matrix *m)
+{
+    for (int i = 0; i < 16; ++i) m->m[i] = PreProc_ReadF32(image, at + 4 * i);
+}
+
+// The instance chain starting at `at`, appended to node n. 1, or 0 when refused.
+int ReadBlobInstances(BlobReader &r, uint32_t at, ModelNode *n)
+{
+    PreProcImage *image = r.image;
+    while (at) {
+        uint32_t next = 0, meshAt = 0;
+        if (!r.instancesLeft-- || at % 4 || !PreProc_InData(image, at, BLOB_INSTANCE_SIZE) ||
+            !PreProc_ReadPointer(image, at, &next) || !PreProc_ReadPointer(image, at + 4, &meshAt) || !meshAt)
+            return 0;
+        MeshInstance *m = NewInstance();
+        if (!m) return 0;
+        AppendInstance(n, m);
+        // A mesh the table restored already is taken over, not read twice.
+        m->mesh = (TSshape *)PreProc_TakeObject(image, meshAt, PREPROC_MESH);
+        if (!m->mesh) m->mesh = (TSshape *)TSshape_ReadBlobMesh(image, meshAt);
+        if (!m->mesh) return 0;
+        m->id = PreProc_ReadU32(image, at + 8);
+        m->entryFlags = PreProc_ReadU32(image, at + 12);
+        ReadBlobVectors(image, at + 16, m->worldCorners, 8);
+        ReadBlobVectors(image, at + 144, &m->boxMin, 1);
+        ReadBlobVectors(image, at + 160, &m->boxMax, 1);
+        m->renderMode = PreProc_ReadU32(image, at + 176);
+        m->flags = PreProc_ReadU32(image, at + 180) & ~NODEMODEL_INSTANCE_DETACHED;
+        at = next;
+    }
+    return 1;
+}
+
+// The sibling chain starting at `at` whose parent word must hold parentAt,
+// with everything below it, linked under parent (the model's root list when
+// null). 1, or 0 when refused.
+int ReadBlobNodes(BlobReader &r, NodeModelRecord *model, uint32_t at, ModelNode *parent, uint32_t parentAt)
+{
+    PreProcImage *image = r.image;
+    while (at) {
+        uint32_t instances = 0, parentWord = 0, child = 0, next = 0;
+        if (!r.nodesLeft-- || at % 4 || !PreProc_InData(image, at, BLOB_NODE_SIZE) ||
+            !PreProc_ReadPointer(image, at + 128, &instances) || !PreProc_ReadPointer(image, at + 132, &parentWord) ||
+            !PreProc_ReadPointer(image, at + 136, &child) || !PreProc_ReadPointer(image, at + 140, &next) ||
+            parentWord != parentAt)
+            return 0;
+        ModelNode *n = NewNode();
+        if (!n) return 0;
+        AppendChild(model, parent, n);
+        ReadBlobMatrix(image, at, &n->world);
+        ReadBlobMatrix(image, at + 64, &n->local);
+        ReadBlobVectors(image, at + 144, n->worldCorners, 8);
+        ReadBlobVectors(image, at + 272, &n->boxMin, 1);
+        ReadBlobVectors(image, at + 288, &n->boxMax, 1);
+        n->changed = PreProc_ReadU32(image, at + 304);
+        n->scaled = PreProc_ReadU32(image, at + 312);
+        n->facingMode = PreProc_ReadU32(image, at + 316) & 3;
+        n->index = PreProc_ReadU32(image, at + 320);
+        n->id = PreProc_ReadU32(image, at + 324);
+        if (!ReadBlobInstances(r, instances, n) || !ReadBlobNodes(r, model, child, n, at)) return 0;
+        at = next;
+    }
+    return 1;
+}
+
 } // namespace
 
 void NodeModel_BoxCorners(Vector4 *out, const Vector4 *mn, const Vector4 *mx)
@@ -628,6 +715,30 @@ NodeModelRecord *NodeModel_Copy(NodeModelRecord *src, int shareArrays, int share
         tail = &c->nextSibling;
     }
     if (failed) {
+        NodeModel_Destroy(model);
+        return nullptr;
+    }
+    return model;
+}
+
+NodeModelRecord *NodeModel_ReadBlob(PreProcImage *image, uint32_t offset)
+{
+    if (!s.initialised || !image || offset % 4 || !PreProc_InData(image, offset, BLOB_MODEL_SIZE)) return nullptr;
+    uint32_t rootAt = 0;
+    if (!PreProc_ReadPointer(image, offset + 4, &rootAt)) return nullptr;
+    NodeModelRecord *model = (NodeModelRecord *)NodePool_Alloc(&s.pool, nullptr);
+    if (!model) return nullptr;
+    void *link = model->poolLink;
+    memset(model, 0, sizeof *model);
+    model->poolLink = (NodeModelRecord *)link;
+    model->ownsRecord = 1;
+    model->lit = PreProc_ReadU32(image, offset + 8);
+    ReadBlobVectors(image, offset + 16, model->corners, 8);
+    // The render-list link of a stored model means nothing here.
+    const uint32_t nodesFit = PreProc_GetDataSize(image) / BLOB_NODE_SIZE;
+    BlobReader r{image, nodesFit < (uint32_t)s.params.nodeEntries ? nodesFit : (uint32_t)s.params.nodeEntries,
+                 PreProc_GetDataSize(image) / BLOB_INSTANCE_SIZE};
+    if (!ReadBlobNodes(r, model, rootAt, nullptr, 0)) {
         NodeModel_Destroy(model);
         return nullptr;
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 struct TSshape;
+struct PreProcImage;
 
 struct NodeModelParams {
     int32_t tag;
@@ -112,6 +113,12 @@ NodeModelRecord *NodeModel_LoadFromChunks(uint8_t *image, uint32_t size, uint32_
 // records or node entries than the tables hold, or a full pool.
 NodeModelRecord *NodeModel_Build(const TagChunk *textureNames, const TagChunk *meshes, const TagChunk *nodes,
                                  const TagChunk *materials, const TagChunk *materialIds, uint32_t buildFlags);
+// The node model stored in a checked blob at `offset`, as a new pool record
+// with native nodes and instances; meshes the table restored are taken over
+// (the table no longer holds them), others are read. Null when a record is
+// inconsistent (an instance without a mesh, a parent word that does not
+// name the parent, a loop, out of the data) or memory runs out.
+NodeModelRecord *NodeModel_ReadBlob(PreProcImage *image, uint32_t offset);
 NodeModelRecord *NodeModel_Copy(NodeModelRecord *model, int shareArrays, int shareMaterials);
 void NodeModel_Destroy(NodeModelRecord *model);
 

@@ -1,7 +1,8 @@
 // Pre-processed blobs against arbitrary bytes: relocation checks, then every
 // typed object read by its owner (meshes with their materials) and the start
-// read as flat models, all freed.
+// read as flat models and as a node model, all freed.
 #include "Core/scene/FModel.h"
+#include "Core/scene/NodeModel.h"
 #include "tests/fuzz/support/SceneFuzzSupport.h"
 #include "tools/model/ModelWriter.h"
 
@@ -22,6 +23,13 @@ void Run(const uint8_t *data, size_t size)
         FModel_Draw(chain);
         chain = FModel_Destroy(chain);
     }
+    if (NodeModelRecord *model = NodeModel_ReadBlob(&image, 0)) {
+        NodeModel_UpdateMatrices(model);
+        NodeModel_UpdateBounds(model);
+        NodeModel_Render(model);
+        NodeModel_Destroy(model);
+    }
+    if (NodeModel_GetStats()->used != 0) abort();
     for (uint32_t i = 0; image.objects && i < image.objectCount; ++i) {
         if (image.types[i] != PREPROC_MESH || !image.objects[i]) continue;
         TSshape *m = (TSshape *)image.objects[i];
@@ -66,6 +74,28 @@ std::vector<uint8_t> FlatSeed()
     return w.Finish();
 }
 
+// A node model: a root with two instances (one mesh a table object, one
+// not) and a child whose instance names the table mesh again, beside a
+// facing root sibling.
+std::vector<uint8_t> NodeSeed()
+{
+    BlobWriter w;
+    BlobNodeModel m;
+    m.meshFlags = TSSHAPE_LIT;
+    m.meshes = {ModelWriter_Pitch(2, 2, 0), ModelWriter_Box(1, 1, 1, 0)};
+    m.listed = {true, false};
+    BlobNode a, b, c;
+    a.instances = {{0, 1, 0}, {1, 2, NODEMODEL_ENTRY_TRANSPARENT}};
+    b.parent = 0;
+    b.y = 2;
+    b.instances = {{0, 3, NODEMODEL_ENTRY_CULL}};
+    c.z = 5;
+    c.facing = 1;
+    m.nodes = {a, b, c};
+    ModelWriter_BlobNodeModel(w, m);
+    return w.Finish();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -75,8 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!seeded) {
         seeded = true;
         FModel_Init(nullptr);
+        NodeModel_Init(nullptr);
         SceneFuzz_Mutations(Seed(), Run);
         SceneFuzz_Mutations(FlatSeed(), Run);
+        SceneFuzz_Mutations(NodeSeed(), Run);
     }
     Run(data, size);
     return 0;

@@ -662,3 +662,51 @@ BlobSkinnedModel ModelWriter_BlobFigure()
     }
     return out;
 }
+
+BlobNodeLayout ModelWriter_BlobNodeModel(BlobWriter &w, const BlobNodeModel &model)
+{
+    BlobNodeLayout out;
+    out.model = w.Alloc(160);
+    w.Put32(out.model + 8, 1);
+    for (size_t i = 0; i < model.nodes.size(); ++i) out.nodes.push_back(w.Alloc(336));
+    for (const BlobNode &n : model.nodes)
+        for (size_t i = 0; i < n.instances.size(); ++i) out.instances.push_back(w.Alloc(192));
+    for (size_t i = 0; i < model.meshes.size(); ++i)
+        out.meshes.push_back(ModelWriter_BlobMesh(w, model.meshes[i], "grass", model.meshFlags,
+                                                  i < model.listed.size() ? model.listed[i] : true));
+    auto putBox = [&](uint32_t at) {
+        for (int i = 0; i < 3; ++i) w.PutF32(at + 4 * i, -1), w.PutF32(at + 16 + 4 * i, 1);
+        w.PutF32(at + 12, 1), w.PutF32(at + 28, 1);
+    };
+    std::vector<uint32_t> lastChild(model.nodes.size(), 0);
+    uint32_t lastRoot = 0, instance = 0;
+    for (size_t i = 0; i < model.nodes.size(); ++i) {
+        const BlobNode &n = model.nodes[i];
+        const uint32_t at = out.nodes[i];
+        float local[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, n.x, n.y, n.z, 1};
+        PutMatrix(w, at, local);
+        PutMatrix(w, at + 64, local);
+        putBox(at + 272);
+        w.Put32(at + 304, 1);
+        w.Put32(at + 316, n.facing);
+        w.Put32(at + 320, (uint32_t)i);
+        w.Put32(at + 324, n.id);
+        uint32_t &prev = n.parent >= 0 ? lastChild[(size_t)n.parent] : lastRoot;
+        if (n.parent >= 0) w.Pointer(at + 132, out.nodes[(size_t)n.parent]);
+        if (prev) w.Pointer(prev + 140, at);
+        else w.Pointer(n.parent >= 0 ? out.nodes[(size_t)n.parent] + 136 : out.model + 4, at);
+        prev = at;
+        uint32_t before = 0;
+        for (const BlobNodeInstance &m : n.instances) {
+            const uint32_t mat = out.instances[instance++];
+            w.Pointer(before ? before + 0 : at + 128, mat);
+            w.Pointer(mat + 4, out.meshes[m.mesh]);
+            w.Put32(mat + 8, m.id);
+            w.Put32(mat + 12, m.entryFlags);
+            putBox(mat + 144);
+            w.Put32(mat + 180, 0x11FF);
+            before = mat;
+        }
+    }
+    return out;
+}

@@ -231,3 +231,38 @@ BlobSkinnedLayout ModelWriter_BlobSkinnedModel(BlobWriter &blob, const BlobSkinn
 // The figure's skins: one slot per texture in first-use order (a nameless
 // slot for strips of none), one batch each, one strip per face.
 BlobSkinnedModel ModelWriter_BlobFigure();
+
+// ---------------------------------------------------------------- node models in blobs
+
+struct BlobNodeInstance {
+    uint32_t mesh; // index into BlobNodeModel::meshes
+    uint32_t id = 0;
+    uint32_t entryFlags = 0;
+};
+
+struct BlobNode {
+    int32_t parent = -1; // an earlier node, or -1 for the root level
+    uint32_t id = 0;
+    float x = 0, y = 0, z = 0; // local translation
+    uint32_t facing = 0;
+    std::vector<BlobNodeInstance> instances;
+};
+
+struct BlobNodeModel {
+    std::vector<ModelMesh> meshes;
+    std::vector<bool> listed; // per mesh: a table object (true) or reached only through instances
+    std::vector<BlobNode> nodes;
+    uint32_t meshFlags = 0; // of every mesh, as ModelWriter_BlobMesh takes them
+};
+
+// Offsets of what ModelWriter_BlobNodeModel wrote, for tests that spoil them.
+struct BlobNodeLayout {
+    uint32_t model = 0;
+    std::vector<uint32_t> nodes;     // 336-byte records, in BlobNodeModel order
+    std::vector<uint32_t> instances; // 192-byte records, node by node
+    std::vector<uint32_t> meshes;
+};
+
+// Writes a node model (its 160-byte record first), its nodes linked as
+// first child / next sibling in order, their instances and the meshes.
+BlobNodeLayout ModelWriter_BlobNodeModel(BlobWriter &blob, const BlobNodeModel &model);

@@ -424,3 +424,150 @@ TEST_F(NodeModelTest, InconsistentFlatModelsInABlobAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+// A node model in a blob: root A (two instances: a table mesh and one read
+// through its record only) with child B (an instance sharing A's table
+// mesh) and a root sibling C facing the camera.
+struct NodeBlob {
+    BlobWriter w;
+    BlobNodeLayout at;
+    NodeBlob()
+    {
+        BlobNodeModel m;
+        m.meshFlags = TSSHAPE_LIT;
+        m.meshes = {ModelWriter_Pitch(2, 2, 0), ModelWriter_Box(1, 1, 1, 0)};
+        m.listed = {true, false};
+        BlobNode a, b, c;
+        a.id = 0x40;
+        a.instances = {{0, 0x40, 0}, {1, 0x41, NODEMODEL_ENTRY_TRANSPARENT}};
+        b.parent = 0;
+        b.id = 0x80;
+        b.y = 2;
+        b.instances = {{0, 0x80, NODEMODEL_ENTRY_CULL}};
+        c.id = 0x100;
+        c.z = 5;
+        c.facing = 1;
+        m.nodes = {a, b, c};
+        at = ModelWriter_BlobNodeModel(w, m);
+    }
+};
+
+TEST_F(NodeModelTest, NodeModelsComeBackFromABlob)
+{
+    NodeBlob f;
+    std::vector<uint8_t> blob = f.w.Finish();
+    PreProcImage image;
+    ASSERT_EQ(PreProc_Relocate(blob.data(), (uint32_t)blob.size(), &image), PREPROC_OK);
+    ASSERT_EQ(PreProc_CreateObjects(&image, 0), PREPROC_OK);
+    TSshape *restored = (TSshape *)PreProc_FindObject(&image, f.at.meshes[0], PREPROC_MESH);
+    ASSERT_NE(restored, nullptr);
+    NodeModelRecord *m = NodeModel_ReadBlob(&image, 0);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(PreProc_FindObject(&image, f.at.meshes[0], PREPROC_MESH), nullptr);
+
+    ModelNode *a = NodeModel_GetRootNode(m);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(NodeModel_GetNodeId(a), 0x40u);
+    MeshInstance *first = NodeModel_GetNodeMesh(a), *second = NodeModel_GetNextMesh(first);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(NodeModel_GetNextMesh(second), nullptr);
+    EXPECT_EQ(NodeModel_GetMeshShape(first), restored); // taken over
+    EXPECT_NE(NodeModel_GetMeshShape(second), nullptr);
+    EXPECT_EQ(NodeModel_GetMeshId(second), 0x41u);
+    EXPECT_TRUE(NodeModel_IsMeshVisible(first));
+    EXPECT_EQ(NodeModel_GetMeshLighting(first), 255u);
+    EXPECT_EQ(NodeModel_GetMeshClipMode(first), 1u);
+
+    ModelNode *b = NodeModel_GetFirstChild(a);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(NodeModel_GetParent(b), a);
+    EXPECT_EQ(NodeModel_GetNodeIndex(b), 1u);
+    EXPECT_EQ(NodeModel_GetNextSibling(b), nullptr);
+    EXPECT_EQ(NodeModel_GetNodeLocalMatrix(b)->m[13], 2.0f);
+    // The same table mesh named twice: the second instance reads its own.
+    MeshInstance *shared = NodeModel_GetNodeMesh(b);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_NE(NodeModel_GetMeshShape(shared), nullptr);
+    EXPECT_NE(NodeModel_GetMeshShape(shared), restored);
+
+    ModelNode *c = NodeModel_GetNextSibling(a);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(NodeModel_GetParent(c), nullptr);
+    EXPECT_EQ(NodeModel_GetFacingMode(c), 1u);
+    EXPECT_EQ(NodeModel_GetNodeMesh(c), nullptr);
+    Vector4 lo, hi;
+    NodeModel_GetNodeBox(c, &lo, &hi);
+    EXPECT_EQ(lo.x, -1.0f);
+    EXPECT_EQ(hi.w, 1.0f);
+
+    // Native records behave as built ones: the world matrix follows the parent.
+    const Matrix moved = Translation(0, 0, 10);
+    NodeModel_SetNodeMatrix(a, &moved);
+    NodeModel_UpdateMatrices(m);
+    NodeModel_UpdateBounds(m);
+    EXPECT_EQ(NodeModel_GetNodeWorldMatrix(b)->m[14], 10.0f);
+    EXPECT_EQ(NodeModel_GetNodeWorldMatrix(b)->m[13], 2.0f);
+    NodeModel_Render(m);
+    EXPECT_GT(Count("DrawIndexedPrimitive"), 0);
+    NodeModel_Destroy(m);
+    EXPECT_EQ(NodeModel_GetStats()->used, 0u);
+    PreProc_Release(&image);
+    EXPECT_EQ(TSshape_GetPoolStats()->used, 0u);
+}
+
+TEST_F(NodeModelTest, InconsistentNodeModelsInABlobAreRefused)
+{
+    const struct {
+        const char *what;
+        void (*spoil)(NodeBlob &);
+    } cases[] = {
+        {"a sibling loop", [](NodeBlob &f) { f.w.Pointer(f.at.nodes[2] + 140, f.at.nodes[0]); }},
+        {"a child loop", [](NodeBlob &f) { f.w.Pointer(f.at.nodes[1] + 136, f.at.nodes[1]); }},
+        {"an instance loop", [](NodeBlob &f) { f.w.Pointer(f.at.instances[1], f.at.instances[0]); }},
+        {"a parent word naming another node", [](NodeBlob &f) { f.w.Pointer(f.at.nodes[1] + 132, f.at.nodes[2]); }},
+        {"a root with a parent", [](NodeBlob &f) { f.w.Pointer(f.at.nodes[2] + 132, f.at.nodes[0]); }},
+        {"an instance without a mesh",
+         [](NodeBlob &f) {
+             std::erase(f.w.fixups, f.at.instances[2] + 4);
+             f.w.Put32(f.at.instances[2] + 4, 0);
+         }},
+        {"a pointer that is no fixup", [](NodeBlob &f) { f.w.Put32(f.at.nodes[2] + 128, f.at.instances[0]); }},
+        {"a misaligned node", [](NodeBlob &f) { f.w.Pointer(f.at.nodes[0] + 140, f.at.nodes[2] + 2); }},
+        {"a node running past the data", [](NodeBlob &f) {
+             f.w.Pointer(f.at.nodes[0] + 140, (uint32_t)f.w.data.size() - 16);
+         }},
+    };
+    for (const auto &c : cases) {
+        NodeBlob f;
+        c.spoil(f);
+        std::vector<uint8_t> blob = f.w.Finish();
+        PreProcImage image;
+        ASSERT_EQ(PreProc_Relocate(blob.data(), (uint32_t)blob.size(), &image), PREPROC_OK) << c.what;
+        ASSERT_EQ(PreProc_CreateObjects(&image, 0), PREPROC_OK) << c.what;
+        NodeModelRecord *m = NodeModel_ReadBlob(&image, 0);
+        EXPECT_EQ(m, nullptr) << c.what;
+        NodeModel_Destroy(m);
+        EXPECT_EQ(NodeModel_GetStats()->used, 0u) << c.what;
+        for (uint32_t i = 0; i < image.objectCount; ++i)
+            if (image.types[i] == PREPROC_MESH) TSshape_Destroy((TSshape *)image.objects[i]);
+        PreProc_Release(&image);
+        EXPECT_EQ(TSshape_GetPoolStats()->used, 0u) << c.what;
+    }
+}
+
+TEST_F(NodeModelTest, ANodeModelBlobOutsideTheDataIsRefused)
+{
+    NodeBlob f;
+    std::vector<uint8_t> blob = f.w.Finish();
+    PreProcImage image;
+    ASSERT_EQ(PreProc_Relocate(blob.data(), (uint32_t)blob.size(), &image), PREPROC_OK);
+    EXPECT_EQ(NodeModel_ReadBlob(&image, PreProc_GetDataSize(&image) - 80), nullptr);
+    EXPECT_EQ(NodeModel_ReadBlob(&image, 2), nullptr);
+    EXPECT_EQ(NodeModel_ReadBlob(nullptr, 0), nullptr);
+    PreProc_Release(&image);
+    EXPECT_EQ(NodeModel_GetStats()->used, 0u);
+}
+
+} // namespace
