@@ -504,7 +504,7 @@ int BuildOne(const uint8_t *rec, uint32_t size, uint32_t buildFlags, SkinRecord 
     for (size_t gi = 0; gi < groups.size(); ++gi) {
         SkinSlot &slot = k->slots[k->slotCount++];
         slot.texture = groups[gi].texture;
-        strncpy(slot.name, groups[gi].name, TSSHAPE_NAME_LENGTH);
+        snprintf(slot.name, sizeof slot.name, "%.*s", (int)TSSHAPE_NAME_LENGTH, groups[gi].name);
         const uint32_t n = (uint32_t)groups[gi].batches.size();
         SkinBatch *batches = n ? (SkinBatch *)Heap_Alloc(n * (uint32_t)sizeof(SkinBatch)) : nullptr;
         if (n && !batches) {
