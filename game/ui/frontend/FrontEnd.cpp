@@ -184,6 +184,7 @@ void FrontEnd_ReadInput()
         return;
     }
     if (!p) return;
+    // Screen pixels: the hit test brings them into the 640 x 512 layout space.
     float x = (float)MenuInput_GetMouseX(), y = (float)MenuInput_GetMouseY();
     if (MenuInput_WasLeftClicked()) {
         p->MouseSelect(x, y);

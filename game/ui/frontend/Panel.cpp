@@ -18,6 +18,30 @@ void Panel::Clear()
     for (int32_t &link : links) link = -1;
     for (int32_t &r : resultMap) r = -1;
     result = -1;
+    hitTestable = 1;
+}
+
+void Panel::GetContentBounds(float *right, float *left, float *bottom, float *top)
+{
+    float l = 1000.0f, t = 1000.0f, r = -1000.0f, b = -1000.0f;
+    for (int i = 0; i < gadgetCount; i++) {
+        const Gadget *g = gadgets[i];
+        if (g->x < l) l = g->x;
+        if (g->y < t) t = g->y;
+        if (g->x + g->width > r) r = g->x + g->width;
+        if (g->y + g->height > b) b = g->y + g->height;
+    }
+    if (right) *right = r;
+    if (left) *left = l;
+    if (bottom) *bottom = b;
+    if (top) *top = t;
+}
+
+bool Panel::ContentContains(float x, float y)
+{
+    float r, l, b, t;
+    GetContentBounds(&r, &l, &b, &t);
+    return x >= l && x <= r && y >= t && y <= b;
 }
 
 void Panel::SetName(const char *text)

@@ -19,8 +19,9 @@ struct Panel : PanelItem {
     int32_t links[PANELDIR_COUNT]; // neighbour panel ids, -1 none
     uint8_t unfocusable; // set by a binder
     uint8_t closed;      // finished closing
+    uint8_t hitTestable; // 0 keeps the pointer from finding the panel's gadgets
 
-    // Empty, unnamed, no focus, no links.
+    // Empty, unnamed, no focus, no links, hit-testable.
     void Clear();
     void SetName(const char *text);
     // 0, or 1 when the panel is full or the gadget null. The panel does not own it.
@@ -36,6 +37,10 @@ struct Panel : PanelItem {
     // the focus skips forward past disabled or hidden gadgets, 1 when none remains.
     int EnsureFocus();
     bool HasNoSelectableGadget();
+    // The union of the gadget rectangles (hidden ones included); with no
+    // gadgets the minima stay 1000 and the maxima -1000, so nothing is inside.
+    void GetContentBounds(float *right, float *left, float *bottom, float *top);
+    bool ContentContains(float x, float y);
     // 1 when nothing happened (the screen then tries the neighbouring panel),
     // 0 when the focus moved or the gadget used the input.
     int FocusMove(int direction);

@@ -1,6 +1,7 @@
 #include "game/ui/frontend/Screen.h"
 
 #include "Core/file/BigFile.h"
+#include "Core/graphics/Blitter2D.h"
 #include "Core/system/Heap.h"
 #include "game/common/FeString.h"
 #include "game/presentation/Audio.h"
@@ -290,28 +291,74 @@ Panel *Screen::GetPortPanelRecord(int port)
     return portPanels[port];
 }
 
-Gadget *Screen::MouseHitTest(float x, float y)
+namespace {
+bool ArrowHolds(Gadget *gadget, bool left, float x, float y)
 {
-    if (HasPopup()) return nullptr;
-    for (int i = panelRecordCount - 1; i >= 0; i--) {
-        Panel *panel = panels[i];
-        if (panel->unfocusable) continue;
-        for (int g = 0; g < panel->gadgetCount; g++) {
-            Gadget *gadget = panel->gadgets[g];
-            if (!gadget->AsSelectable() || gadget->hidden || gadget->IsDisabled() || !gadget->Contains(x, y)) continue;
-            if (SetPortPanel(panel, 0) != 0) return nullptr;
-            if (panel->GetFocused() != gadget) Audio_PlaySound(0);
-            panel->SetFocus(gadget);
+    float ax = 0, ay = 0, aw = 0, ah = 0;
+    int has = left ? gadget->GetLeftArrowRect(&ax, &ay, &aw, &ah) : gadget->GetRightArrowRect(&ax, &ay, &aw, &ah);
+    return has && x >= ax && x < ax + aw && y >= ay && y < ay + ah;
+}
+
+// The gadget of the panel under the point: a plain hit first, then a left
+// arrow, then a right arrow (*arrow -1, 0 or 1).
+Gadget *PanelHit(Panel *panel, float x, float y, int *arrow)
+{
+    for (int g = 0; g < panel->gadgetCount; g++) {
+        Gadget *gadget = panel->gadgets[g];
+        if (gadget->AsSelectable() && !gadget->hidden && !gadget->IsDisabled() && gadget->Contains(x, y)) {
+            *arrow = 0;
             return gadget;
         }
+    }
+    for (int side = 0; side < 2; side++) {
+        for (int g = 0; g < panel->gadgetCount; g++) {
+            if (!ArrowHolds(panel->gadgets[g], side == 0, x, y)) continue;
+            *arrow = side == 0 ? -1 : 1;
+            return panel->gadgets[g];
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+Gadget *Screen::MouseHitTest(float x, float y, int *leftArrow, int *rightArrow)
+{
+    if (leftArrow) *leftArrow = 0;
+    if (rightArrow) *rightArrow = 0;
+    if (HasPopup()) return nullptr;
+    // The pointer reports screen pixels; the panels are laid out in 640 x 512.
+    float sx, sy;
+    Blitter2D_GetScale(&sx, &sy);
+    if (sx > 0.0f) x /= sx;
+    if (sy > 0.0f) y /= sy;
+    for (int i = panelRecordCount - 1; i >= 0; i--) {
+        Panel *panel = panels[i];
+        if (!panel->hitTestable || panel->unfocusable || !panel->ContentContains(x, y)) continue;
+        int arrow = 0;
+        Gadget *gadget = PanelHit(panel, x, y, &arrow);
+        if (!gadget) continue;
+        if (SetPortPanel(panel, 0) != 0) return nullptr;
+        if (panel->GetFocused() != gadget) Audio_PlaySound(0);
+        panel->SetFocus(gadget);
+        if (leftArrow) *leftArrow = arrow < 0;
+        if (rightArrow) *rightArrow = arrow > 0;
+        return gadget;
     }
     return nullptr;
 }
 
 int Screen::MouseSelect(float x, float y)
 {
-    if (!MouseHitTest(x, y)) return 0;
-    selectPressed = 1;
+    int left = 0, right = 0;
+    Gadget *gadget = MouseHitTest(x, y, &left, &right);
+    if (!gadget) return 0;
+    SelectableButton *button = gadget->AsSelectable();
+    if (left || right) {
+        if (button && left) button->StepLeft();
+        if (button && right) button->StepRight();
+        return 1;
+    }
+    Select(0);
     return 1;
 }
 

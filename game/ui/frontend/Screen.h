@@ -114,11 +114,15 @@ struct Screen : PanelItem {
     // without a gadget that can take the focus; in shared mode the last
     // port's answer), 2 for a bad port. Null always succeeds.
     int SetPortPanel(Panel *panel, int port);
-    // The selectable, visible, enabled gadget under the pointer (layout
-    // units), searched from the last panel to the first; it becomes port 0's
-    // focus. Null when none, or when a popup is stacked (it holds the pointer).
-    Gadget *MouseHitTest(float x, float y);
-    // Hit test; on a hit the select-pressed flag is set. 1 when something was hit.
+    // The gadget under the pointer (screen pixels, turned into layout units
+    // by the 2D scale), searched from the last panel to the first among
+    // hit-testable, focusable panels whose content holds the point: a
+    // selectable, visible, enabled gadget, else one whose left, then right
+    // arrow holds it (that flag set). It becomes port 0's focus. Null when
+    // none, or when a popup is stacked (it holds the pointer).
+    Gadget *MouseHitTest(float x, float y, int *leftArrow = nullptr, int *rightArrow = nullptr);
+    // Hit test; an arrow steps the gadget's value that way, a plain hit sets
+    // the select-pressed flag and selects in port 0's panel. 1 when something was hit.
     int MouseSelect(float x, float y);
     // The port's panel record when no popup is stacked over it, else null.
     Panel *GetPortPanelRecord(int port);

@@ -6,6 +6,8 @@
 
 bool Gadget::ClaimsInput(int) { return false; }
 SelectableButton *Gadget::AsSelectable() { return nullptr; }
+int Gadget::GetLeftArrowRect(float *, float *, float *, float *) { return 0; }
+int Gadget::GetRightArrowRect(float *, float *, float *, float *) { return 0; }
 
 void Gadget::SetName(const char *text)
 {

@@ -23,6 +23,10 @@ struct Gadget {
     virtual bool ClaimsInput(int code);
     // Non-null for the selectable family.
     virtual SelectableButton *AsSelectable();
+    // The pointer's hit box of the left (right) value arrow in layout units;
+    // 0 when the gadget has no such arrow (the rectangle is left alone).
+    virtual int GetLeftArrowRect(float *x, float *y, float *w, float *h);
+    virtual int GetRightArrowRect(float *x, float *y, float *w, float *h);
     void SetName(const char *text);
     bool IsDisabled() const { return state == GADGET_STATE_DISABLED; }
     bool Contains(float px, float py) const { return px >= x && px < x + width && py >= y && py < y + height; }

@@ -10,6 +10,8 @@ bool SelectableButton::OnRightPressed() { return false; }
 bool SelectableButton::OnDelete() { return false; }
 bool SelectableButton::OnBack() { return false; }
 void SelectableButton::OnFocus() {}
+void SelectableButton::StepLeft() {}
+void SelectableButton::StepRight() {}
 
 void SelectableButton::SetLink(int direction, const char *gadgetName)
 {

@@ -21,6 +21,9 @@ struct SelectableButton : Gadget {
     // True makes the screen keep itself instead of going back.
     virtual bool OnBack();
     virtual void OnFocus();
+    // A click on the left (right) value arrow: the value steps that way.
+    virtual void StepLeft();
+    virtual void StepRight();
     // Stores the hash of the named gadget as the link in that direction.
     void SetLink(int direction, const char *gadgetName);
 };

@@ -1,8 +1,11 @@
+#include "Core/graphics/Blitter2D.h"
 #include "Core/input/Keyboard.h"
 #include "Core/input/Mouse.h"
+#include "game/ui/frontend/Panel.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/frontend/FrontEnd.h"
+#include "game/ui/gadgets/SelectableButton.h"
 #include "game/ui/menu/MenuInput.h"
 #include "platform/input/InputDevice.h"
 #include "platform/input/scripted/InputScripted.h"
@@ -87,6 +90,53 @@ TEST(FrontEndKeys, ClicksArriveAsPort1Codes)
         EXPECT_EQ(g_inputs, (std::vector<std::pair<int, int>>{{1, 6}, {1, 5}}));
         EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("StartScrn"));
         second->inputFilter = nullptr;
+        FrontEnd_Shutdown();
+    }
+    TestEngine_Stop();
+    InputDevice_SelectBackend(INPUT_BACKEND_SDL);
+}
+
+// The front end hands the pointer's screen position to the hit test, which
+// scales it into the 640 x 512 layout: at scale 2 a button at layout
+// (100, 100) lies under pixel (240, 220), not under (120, 110).
+TEST(FrontEndKeys, ThePointerIsScaledIntoTheLayoutSpace)
+{
+    TestEngine_Start();
+    ASSERT_EQ(InputDevice_SelectBackend(INPUT_BACKEND_SCRIPTED), INPUT_OK);
+    InputScripted_Reset();
+    Mouse_Init(nullptr);
+    Panel panel;
+    panel.Clear();
+    panel.SetName("Pointer");
+    SelectableButton button;
+    button.SetName("button");
+    button.x = 100, button.y = 100, button.width = 50, button.height = 20;
+    panel.AddGadget(&button);
+    {
+        FrontEndFixture fixture;
+        FrontEnd_Init();
+        Screen *second = ScreenStack_Push("Second");
+        ASSERT_NE(second, nullptr);
+        for (int i = 0; i < 60; i++) Screen_UpdateAll(FRONTEND_STEP); // let the transition end
+        ASSERT_EQ(second->AddPanel(&panel), 0);
+        Blitter2D_SetScale(2.0f, 2.0f);
+        ASSERT_EQ(Blitter2D_GetXScale(), 2.0f);
+        FrontEnd_ReadInput();
+        // The menu pointer reads 5 pixels left of the device's x.
+        InputScripted_SetCursor(120 + 5, 110);
+        FrontEnd_ReadInput();
+        EXPECT_EQ(FrontEnd_IsKeyboardNavigation(), 0);
+        EXPECT_EQ(MenuInput_GetCursorImage(), 0);
+        InputScripted_SetCursor(240 + 5, 220);
+        FrontEnd_ReadInput();
+        EXPECT_EQ(MenuInput_GetCursorImage(), 1);
+        EXPECT_EQ(second->GetPortPanelRecord(0), &panel);
+        second->selectPressed = 0;
+        InputScripted_SetMouseButton(0, 1);
+        FrontEnd_ReadInput();
+        EXPECT_EQ(second->selectPressed, 1);
+        InputScripted_SetMouseButton(0, 0);
+        Blitter2D_SetScale(1.0f, 1.0f);
         FrontEnd_Shutdown();
     }
     TestEngine_Stop();

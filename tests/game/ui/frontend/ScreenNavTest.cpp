@@ -1,3 +1,4 @@
+#include "Core/graphics/Blitter2D.h"
 #include "game/common/FeString.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/Panel.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -21,6 +23,9 @@ struct TestButton : SelectableButton {
     int claimedCode = -1;
     int deletes = 0;
     int backs = 0;
+    // Value arrows' hit boxes (x, y, w, h); none when the width is 0.
+    float leftArrow[4] = {}, rightArrow[4] = {};
+    int steps = 0; // -1 per step left, +1 per step right
     bool OnUpPressed() override { return usesDirections; }
     bool OnDownPressed() override { return usesDirections; }
     bool OnLeftPressed() override { return usesDirections; }
@@ -28,6 +33,16 @@ struct TestButton : SelectableButton {
     bool OnDelete() override { return ++deletes, true; }
     bool OnBack() override { return ++backs, usesBack; }
     bool ClaimsInput(int code) override { return code == claimedCode; }
+    void StepLeft() override { steps--; }
+    void StepRight() override { steps++; }
+    static int Rect(const float *r, float *x, float *y, float *w, float *h)
+    {
+        if (r[2] <= 0) return 0;
+        *x = r[0], *y = r[1], *w = r[2], *h = r[3];
+        return 1;
+    }
+    int GetLeftArrowRect(float *x, float *y, float *w, float *h) override { return Rect(leftArrow, x, y, w, h); }
+    int GetRightArrowRect(float *x, float *y, float *w, float *h) override { return Rect(rightArrow, x, y, w, h); }
 };
 
 // Two panels side by side and one below: "Left" holds a column a, b, c
@@ -214,6 +229,103 @@ TEST(ScreenNav, ThePointerFocusesTheSelectableGadgetUnderIt)
     EXPECT_EQ(n.screen.selectPressed, 0);
     EXPECT_EQ(n.screen.MouseSelect(120, 110), 1);
     EXPECT_EQ(n.screen.selectPressed, 1);
+}
+
+// "Low" holds l with value arrows beside it and a plain frame (not
+// selectable) that widens the panel's content to take in the left arrow
+// only; the right arrow lies outside the content and is never found.
+TEST(ScreenNav, ThePointerFindsArrowsInsideTheContentOfHitTestablePanels)
+{
+    NavScreen n;
+    Gadget frame;
+    frame.x = 290, frame.y = 290, frame.width = 100, frame.height = 40;
+    n.low.AddGadget(&frame);
+    n.l.x = 320, n.l.y = 300, n.l.width = 60, n.l.height = 20;
+    const float leftBox[4] = {300, 302, 8, 16}, rightBox[4] = {392, 302, 8, 16};
+    std::copy(leftBox, leftBox + 4, n.l.leftArrow);
+    std::copy(rightBox, rightBox + 4, n.l.rightArrow);
+    n.r.x = 300, n.r.y = 100, n.r.width = 50, n.r.height = 20;
+    n.r.leftArrow[0] = 330, n.r.leftArrow[1] = 105, n.r.leftArrow[2] = 8, n.r.leftArrow[3] = 16;
+    struct Case {
+        float x, y;
+        const char *hit;
+        int left, right, steps;
+        const char *panel;
+    };
+    const Case cases[] = {
+        {304, 305, "l", 1, 0, -1, "Low"},        // left arrow, inside the frame's content
+        {350, 305, "l", 0, 0, 0, "Low"},         // the button itself
+        {395, 305, nullptr, 0, 0, 0, "Low"},     // right arrow beyond the content
+        {289, 305, nullptr, 0, 0, 0, "Low"},     // left of every rectangle
+        {333, 110, "r", 0, 0, 0, "Right"},       // the plain hit beats r's own arrow
+    };
+    for (const Case &c : cases) {
+        n.l.steps = n.r.steps = 0;
+        n.screen.selectPressed = 0;
+        int left = -1, right = -1;
+        Gadget *g = n.screen.MouseHitTest(c.x, c.y, &left, &right);
+        EXPECT_STREQ(g ? g->name : nullptr, c.hit) << c.x << "," << c.y;
+        EXPECT_EQ(left, c.left) << c.x << "," << c.y;
+        EXPECT_EQ(right, c.right) << c.x << "," << c.y;
+        EXPECT_STREQ(n.PortPanel(0), c.panel) << c.x << "," << c.y;
+        // A click on an arrow steps the value instead of selecting.
+        EXPECT_EQ(n.screen.MouseSelect(c.x, c.y), c.hit ? 1 : 0);
+        EXPECT_EQ(n.l.steps + n.r.steps, c.steps) << c.x << "," << c.y;
+        EXPECT_EQ(n.screen.selectPressed, c.hit && !c.left && !c.right ? 1 : 0) << c.x << "," << c.y;
+    }
+    // A right arrow inside the content is found after the left arrows.
+    n.l.rightArrow[0] = 382;
+    int left = -1, right = -1;
+    EXPECT_EQ(n.screen.MouseHitTest(385, 305, &left, &right), &n.l);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(right, 1);
+    EXPECT_EQ(n.screen.MouseSelect(385, 305), 1);
+    EXPECT_EQ(n.l.steps, 1);
+
+    // A panel that is not hit-testable is passed over.
+    n.low.hitTestable = 0;
+    EXPECT_EQ(n.screen.MouseHitTest(350, 305), nullptr);
+    EXPECT_STREQ(n.PortPanel(0), "Low");
+    n.low.hitTestable = 1;
+    EXPECT_EQ(n.screen.MouseHitTest(350, 305), &n.l);
+}
+
+TEST(ScreenNav, ContentBoundsAreTheUnionOfTheGadgetRectangles)
+{
+    Panel p;
+    p.Clear();
+    EXPECT_EQ(p.hitTestable, 1);
+    float r, l, b, t;
+    p.GetContentBounds(&r, &l, &b, &t);
+    EXPECT_EQ(l, 1000.0f);
+    EXPECT_EQ(r, -1000.0f);
+    EXPECT_FALSE(p.ContentContains(0, 0));
+    Gadget g1, g2;
+    g1.x = 10, g1.y = 50, g1.width = 20, g1.height = 5;
+    g2.x = 40, g2.y = 20, g2.width = 10, g2.height = 10;
+    g2.hidden = 1; // hidden gadgets count as well
+    p.AddGadget(&g1);
+    p.AddGadget(&g2);
+    p.GetContentBounds(&r, &l, &b, &t);
+    EXPECT_EQ(l, 10.0f);
+    EXPECT_EQ(r, 50.0f);
+    EXPECT_EQ(t, 20.0f);
+    EXPECT_EQ(b, 55.0f);
+    EXPECT_TRUE(p.ContentContains(45, 52)); // in no gadget, inside the union
+    EXPECT_FALSE(p.ContentContains(51, 30));
+}
+
+// The pointer arrives in screen pixels; the engine's 2D scale brings it
+// into the layout space before the panels are searched.
+TEST(ScreenNav, ThePointerIsScaledIntoTheLayoutSpace)
+{
+    NavScreen n;
+    n.c.x = 100, n.c.y = 100, n.c.width = 50, n.c.height = 20;
+    Blitter2D_SetScale(2.0f, 2.0f);
+    EXPECT_EQ(n.screen.MouseHitTest(120, 110), nullptr);
+    EXPECT_EQ(n.screen.MouseHitTest(240, 220), &n.c);
+    Blitter2D_SetScale(1.0f, 1.0f);
+    EXPECT_EQ(n.screen.MouseHitTest(120, 110), &n.c);
 }
 
 namespace {
