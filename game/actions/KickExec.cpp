@@ -4,13 +4,17 @@
 #include "game/actions/ActionExec.h"
 #include "game/actions/ActionPlan.h"
 #include "game/actions/AnimProp.h"
+#include "game/ai/PlayerAI.h"
+#include "game/characters/AnimInfo.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
 #include "game/match/Angle.h"
 #include "game/match/BallPath.h"
 #include "game/match/Footballer.h"
+#include "game/match/FrameTiming.h"
 #include "game/match/GameRandom.h"
 #include "game/match/MatchEntities.h"
+#include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 
 #include <cmath>
@@ -71,6 +75,44 @@ int InNonPlainAnim(const Footballer *f)
 {
     const int a = CurrentAnim(f);
     return a >= 0 && (AnimProp_Flag13(a) || AnimProp_Flag14(a));
+}
+
+// The computer's holder plays his kick from the chain's start: the ball is
+// met at the kick's own contact, the first entry's, or behind a lead-in
+// entry the second's, whatever contacts the lead-in has.
+void FitHolderKick(ActionPlan *plan, Footballer *f)
+{
+    ActionChain *chain = &plan->chain;
+    const float h = Man_GetHeight(Footballer_GetMan(f));
+    ChainMeasure m{};
+    ActionChain_MeasureDisplacement(&m, chain, h);
+    ActionChain_MeasureFrames(&m, chain);
+    const ActionChainEntry &first = chain->entries[0];
+    Vector4 offset;
+    float t;
+    if (chain->count == 1) {
+        AnimInfo_GetContactOffset(&offset, &first.anim, h);
+        t = AnimInfo_GetContactFrame(&first.anim);
+    } else {
+        const ActionChainEntry &second = chain->entries[1];
+        Vector4 d, c, turned;
+        AnimInfo_GetDisplacement(&d, &first.anim);
+        AnimInfo_GetContactOffset(&c, &second.anim, h);
+        ActionChain_ToLocal(&turned, &c, AnimInfo_GetTurn(&first.anim));
+        offset = Vector4{d.x + turned.x, turned.y, d.z + turned.z, 0.0f};
+        t = (float)first.anim.info.frameCount + AnimInfo_GetContactFrame(&second.anim);
+    }
+    m.contactDisplacement = offset;
+    m.contactTime = t;
+    m.contactFrames = FrameTiming_MsToFrames(t);
+    Vector4 ball;
+    ActionChain_BallPositionAt(&ball, t);
+    const Vector4 *o = Footballer_GetPosition(f);
+    const Vector4 rel = {ball.x - o->x, ball.y - o->y, ball.z - o->z, 0.0f};
+    Vector4 local;
+    ActionChain_ToLocal(&local, &rel, Footballer_GetHeading(f));
+    const Vector4 corr = {local.x - offset.x, local.y - offset.y, local.z - offset.z, 0.0f};
+    ActionChain_Distribute(&m, chain, &corr, h, 0);
 }
 
 } // namespace
@@ -144,7 +186,15 @@ void KickExec_FlipByFoot(KickParams *kick, int footCode, int crossFlag)
 
 int KickExec_RelativeSector(const Footballer *f, float direction)
 {
-    return Angle_ToSignedSector(Angle_Wrap(direction - Footballer_GetEndHeading(f)), 8);
+    float reference = Footballer_GetEndHeading(f);
+    Vector4 look;
+    // A man meeting the ball off the holder's feet kicks facing where his
+    // plan turns him.
+    if (Possession_GetHolder() != f && PlayerAI_GetLookTarget(f, &look)) {
+        const Vector4 *p = Footballer_GetPosition(f);
+        reference = std::atan2(look.z - p->z, look.x - p->x);
+    }
+    return Angle_ToSignedSector(Angle_Wrap(direction - reference), 8);
 }
 
 int KickExec_StanceClass(const Footballer *f)
@@ -235,8 +285,12 @@ int KickExec_AppendKickAnim(ActionPlan *plan, int anim, Footballer *f, int force
     plan->flags |= ACTIONPLAN_KEEP_CHAIN;
     const int ok = ActionChain_AddAnimAtRate(&plan->chain, anim, 1.0f);
     if (ok && fit) {
-        ChainMeasure m;
-        ActionChain_FitToTarget(&m, plan, f, 0, 0);
+        if (Footballer_GetBrainState(f) == 32) {
+            FitHolderKick(plan, f);
+        } else {
+            ChainMeasure m;
+            ActionChain_FitToTarget(&m, plan, f, 0, 0);
+        }
     }
     return ok;
 }

@@ -21,6 +21,8 @@ bool OnPitch(const Vector4 &p) { return std::fabs(p.x) < 52.66f && std::fabs(p.z
 struct Plan {
     int kind;
     int reachable;
+    int hasLookTarget;
+    Vector4 lookTarget;
 };
 
 Plan s_plan[2][11];
@@ -35,7 +37,7 @@ Plan *PlanOf(const Footballer *f)
 void ClearPlans()
 {
     for (auto &team : s_plan)
-        for (Plan &p : team) p = Plan{0, 0};
+        for (Plan &p : team) p = Plan{};
 }
 
 } // namespace
@@ -66,6 +68,28 @@ int PlayerAI_IsReachable(const Footballer *f)
 void PlayerAI_SetReachable(const Footballer *f, int reachable)
 {
     if (Plan *p = PlanOf(f)) p->reachable = reachable ? 1 : 0;
+}
+
+int PlayerAI_GetLookTarget(const Footballer *f, Vector4 *out)
+{
+    const Plan *p = PlanOf(f);
+    if (!p || !p->hasLookTarget) return 0;
+    if (out) *out = p->lookTarget;
+    return 1;
+}
+
+void PlayerAI_SetLookTarget(const Footballer *f, const Vector4 *target)
+{
+    Plan *p = PlanOf(f);
+    if (!p) return;
+    p->hasLookTarget = target ? 1 : 0;
+    p->lookTarget = target ? *target : Vector4{};
+}
+
+void PlayerAI_ResetForState(const Footballer *f, int)
+{
+    // No reach planning is kept yet, so there is no episode to clear.
+    if (Plan *p = PlanOf(f)) *p = Plan{};
 }
 
 void PlayerAI_InitAll()

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct Footballer;
+struct Vector4;
 
 struct PlayerAIRecord {
     int32_t flag;
@@ -14,7 +15,6 @@ struct PlayerAIRecord {
     int32_t interceptFrame;   // the path frame at which it meets the ball
 };
 
-struct Vector4;
 // The direction the man is to face (x, z; both 0 for none). Until the team
 // AI chooses one, a man selected by a pad faces where its stick points.
 void PlayerAI_GetFacingTarget(const Footballer *f, Vector4 *out);
@@ -36,6 +36,15 @@ void PlayerAI_SetPlanKind(const Footballer *f, int kind);
 // 1 while the man has a reach plan.
 int PlayerAI_IsReachable(const Footballer *f);
 void PlayerAI_SetReachable(const Footballer *f, int reachable);
+// The point the man's plan makes him face when he plays the ball; 1 with it
+// in *out while his record holds one. Kept until his record is reset.
+int PlayerAI_GetLookTarget(const Footballer *f, Vector4 *out);
+void PlayerAI_SetLookTarget(const Footballer *f, const Vector4 *target); // null clears
+
+// The record reset of a brain-state entry: the plan is dropped so that the
+// man's next think plans afresh (clearEpisode: he may run a full reach plan
+// again in this state).
+void PlayerAI_ResetForState(const Footballer *f, int clearEpisode);
 
 // Per-match entries and steps called by the match handler.
 void PlayerAI_InitAll();

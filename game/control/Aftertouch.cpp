@@ -1,6 +1,7 @@
 #include "game/control/Aftertouch.h"
 
 #include "game/actions/AnimProp.h"
+#include "game/ai/PlayerAI.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
@@ -371,6 +372,14 @@ void Aftertouch_End(int resetKeepers)
         GKPlan_ResetTeam(0);
         GKPlan_ResetTeam(1);
     }
+    // The chasers planned against the steered flight: it is settled now.
+    for (int team = 0; team < 2; team++)
+        for (int slot = 0; slot < 11; slot++) {
+            const Footballer *f = MatchEntities_GetMan(team, slot);
+            if (!f) continue;
+            const int b = Footballer_GetBrainState(f);
+            if (b == 16 || b == 256 || b == 2048) PlayerAI_ResetForState(f, 1);
+        }
 }
 
 void Aftertouch_Init() { Defaults(); }

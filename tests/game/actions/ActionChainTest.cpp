@@ -3,6 +3,7 @@
 #include "game/actions/ActionChain.h"
 #include "game/actions/ActionExec.h"
 #include "game/actions/ActionTimer.h"
+#include "game/actions/KickExec.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/FootballerAnim.h"
 #include "game/match/Angle.h"
@@ -294,6 +295,37 @@ TEST_F(ActionChainTest, FitToTargetToleranceEdges)
     ActionScene::Place(man, ball.x - 1.0f, ball.z - 1.0f, 0.0f);
     EXPECT_EQ(ActionChain_FitToTarget(&m, &plan, man, 1, 1), 1);
     EXPECT_NEAR(AnimInfo_GetFacingOverride(&plan.chain.entries[0].anim), -0.785398f, 1e-5f);
+}
+
+// An appended kick behind a lead-in that touches the ball itself: the
+// computer's holder (brain state 32) meets the ball with the kick's contact;
+// anyone else is fitted by the chain's first contact.
+TEST_F(ActionChainTest, HolderKickIsFittedAtTheKicksOwnContact)
+{
+    const Vector4 ball = *ActionChain_GetBallPathPoint(0);
+    struct Case {
+        int brain;
+        bool kickOnBall;
+    } cases[] = {{32, true}, {0, false}, {1, false}, {16, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.brain);
+        KickAction_ResetActionPlan(&plan);
+        ActionScene::Place(man, ball.x - 2.0f, ball.z - 0.5f, 0.0f);
+        Footballer_SetBrainState(man, c.brain);
+        ASSERT_EQ(ActionChain_AddAnimAtRate(&plan.chain, ActionScene::Move(ACTIONBANK_KICK), 1), 1);
+        ASSERT_EQ(KickExec_AppendKickAnim(&plan, ActionScene::Move(ACTIONBANK_KICK), man, 1, 1), 1);
+        ASSERT_EQ(plan.chain.count, 2);
+        const AnimInfoCopy &first = plan.chain.entries[0].anim, &kick = plan.chain.entries[1].anim;
+        const Vector4 rel = {ball.x - (ball.x - 2.0f), 0.0f, ball.z - (ball.z - 0.5f), 0.0f};
+        Vector4 kickContact = Rotated(ContactOffset(kick), AnimInfo_GetTurn(&first));
+        const Vector4 d = Displacement(first);
+        kickContact.x += d.x;
+        kickContact.z += d.z;
+        const float miss = std::fabs(kickContact.x - rel.x) + std::fabs(kickContact.z - rel.z);
+        if (c.kickOnBall) EXPECT_LT(miss, 1e-4f);
+        else EXPECT_GT(miss, 0.1f);
+    }
+    Footballer_SetBrainState(man, 0);
 }
 
 // A kick handler's fit: the man, stepped by the animation player, meets the

@@ -7,6 +7,7 @@
 #include "game/actions/ActionExec.h"
 #include "game/actions/ActionPlan.h"
 #include "game/actions/AnimProp.h"
+#include "game/ai/PlayerAI.h"
 #include "game/characters/AnimBallPos.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/Man.h"
@@ -351,6 +352,28 @@ TEST_F(KickSceneTest, KickAnimationLookupByDirectionMasksAndFoot)
         GameRandom_ResetSequence();
         EXPECT_EQ(KickExec_PickKickAnim(man, c.direction, c.power, c.play, c.footClass, c.foot), c.anim) << c.what;
     }
+}
+
+TEST_F(KickSceneTest, KickSectorFacesTheLookTargetOffTheBall)
+{
+    // Facing +x, kicking back along -x: straight behind, unless his plan
+    // turns him to face a point behind him.
+    Footballer_SetEndHeading(man, 0.0f);
+    const Vector4 behind{-10.0f, 0.0f, 0.0f, 1.0f}, left{0.0f, 0.0f, 10.0f, 1.0f};
+    EXPECT_EQ(KickExec_RelativeSector(man, kPi), 8);
+    PlayerAI_SetLookTarget(man, &behind);
+    EXPECT_EQ(KickExec_RelativeSector(man, kPi), 0);
+    GameRandom_ResetSequence();
+    EXPECT_EQ(KickExec_PickKickAnim(man, kPi, 1, 1, 0, 0), 919);
+    PlayerAI_SetLookTarget(man, &left);
+    EXPECT_EQ(KickExec_RelativeSector(man, kPi / 2), 0);
+    EXPECT_EQ(KickExec_RelativeSector(man, 0.0f), Angle_ToSignedSector(-kPi / 2, 8));
+    // The holder kicks against his own facing.
+    ASSERT_EQ(Possession_RequestControl(man, 1, 0, 1), 1);
+    Possession_GainControl();
+    ASSERT_EQ(Possession_GetHolder(), man);
+    EXPECT_EQ(KickExec_RelativeSector(man, kPi / 2), Angle_ToSignedSector(kPi / 2, 8));
+    PlayerAI_SetLookTarget(man, nullptr);
 }
 
 TEST_F(KickSceneTest, StrikeClassAndPowerByAttribute)

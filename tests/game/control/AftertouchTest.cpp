@@ -5,6 +5,7 @@
 
 #include "game/actions/BallContact.h"
 #include "game/common/Tweak.h"
+#include "game/ai/PlayerAI.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/PadInput.h"
 #include "game/control/PadSlot.h"
@@ -12,6 +13,7 @@
 #include "game/data/MatchInfo.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
+#include "game/match/GoalFrame.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchHost.h"
 #include "game/match/Possession.h"
@@ -158,6 +160,66 @@ TEST_F(AftertouchTest, EndsWhenAnotherManTakesTheBall)
     Possession_GainControl();
     Aftertouch_Update();
     EXPECT_EQ(Aftertouch_IsActive(), 0);
+}
+
+TEST_F(AftertouchTest, EndsWhenTheBallHitsTheGoalFrame)
+{
+    Stick(1.0f, 0.0f);
+    Aftertouch_Start(kicker, 1);
+    Kick();
+    Aftertouch_Update();
+    ASSERT_EQ(Aftertouch_IsActive(), 1);
+    // A ball running along the goal line into the post.
+    BallState b{};
+    const Vector4 from{52.3f, 0.0f, 4.5f, 1.0f}, to{52.3f, 0.0f, 3.5f, 1.0f};
+    Ball_Reset(&b, &from);
+    b.atRest = 0;
+    b.onGround = 0;
+    GoalFrame_StoreBallStart(&b);
+    b.referencePosition = from;
+    b.position = to;
+    b.velocity = Vector4{0.0f, 0.0f, -1.0f, 0.0f};
+    GoalFrame_Test(&b);
+    ASSERT_TRUE(GoalFrame_WasHitThisFrame());
+    Aftertouch_Update();
+    EXPECT_EQ(Aftertouch_IsActive(), 0);
+    GoalFrame_Init(); // the hit stays recorded until the next test
+}
+
+TEST_F(AftertouchTest, TheEndMakesTheBallChasersReplan)
+{
+    struct Case {
+        int slot, brain;
+        bool replans;
+    } cases[] = {{1, 16, true}, {2, 256, true}, {3, 2048, true}, {4, 32, false}, {5, 1, false}, {6, 0, false}};
+    const Vector4 look{10.0f, 0.0f, 0.0f, 1.0f};
+    for (const Case &c : cases) {
+        Footballer *f = ActionScene::Man(1, c.slot);
+        Footballer_SetBrainState(f, c.brain);
+        PlayerAI_SetPlanKind(f, 5);
+        PlayerAI_SetReachable(f, 1);
+        PlayerAI_SetLookTarget(f, &look);
+    }
+    Stick(1.0f, 0.0f);
+    Aftertouch_Start(kicker, 1);
+    Kick();
+    Aftertouch_Update();
+    for (const Case &c : cases) {
+        const Footballer *f = ActionScene::Man(1, c.slot);
+        ASSERT_EQ(PlayerAI_GetPlanKind(f), 5) << "nothing re-plans while the window is open";
+    }
+    ASSERT_EQ(Possession_RequestControl(computer, 1, 0, 1), 1);
+    Possession_GainControl();
+    Aftertouch_Update();
+    ASSERT_EQ(Aftertouch_IsActive(), 0);
+    for (const Case &c : cases) {
+        Footballer *f = ActionScene::Man(1, c.slot);
+        EXPECT_EQ(PlayerAI_GetPlanKind(f), c.replans ? 0 : 5) << c.brain;
+        EXPECT_EQ(PlayerAI_IsReachable(f), c.replans ? 0 : 1) << c.brain;
+        EXPECT_EQ(PlayerAI_GetLookTarget(f, nullptr), c.replans ? 0 : 1) << c.brain;
+        Footballer_SetBrainState(f, 0);
+        PlayerAI_ResetForState(f, 1);
+    }
 }
 
 TEST_F(AftertouchTest, DeflectionKindsSteerOnce)
