@@ -298,6 +298,12 @@ TEST_F(ActionProtocolTest, BlockedRequestLetsPendingActionStart)
     // step, as its own play mode lets it in.
     const int want = AnimBank_GetAnimId(AnimBank_GetSlot(404));
     EXPECT_EQ(Footballer_GetActionAnimId(man), want);
+    // A single animation goes over as a started one-entry plan, so the plan
+    // step plays exactly it (not the move the id would name).
+    const ActionChain *handed = Footballer_GetChain(man);
+    EXPECT_EQ(handed->built, 1);
+    ASSERT_EQ(handed->count, 1);
+    EXPECT_EQ(handed->entries[0].animId, want);
     EXPECT_EQ(ManAnim_GetAnimId(Body()), ActionScene::Anim(ACTIONBANK_STEP));
     ActionScene::PlaceMan(man);
     int updates = 0;
