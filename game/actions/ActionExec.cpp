@@ -20,7 +20,9 @@
 #include "game/control/Aftertouch.h"
 #include "game/control/Challenge.h"
 #include "game/control/PassTarget.h"
+#include "game/characters/AnimBank.h"
 #include "game/characters/AnimFlags.h"
+#include "game/characters/FootballerAnim.h"
 #include "game/characters/ManAnim.h"
 #include "game/control/PowerBar.h"
 #include "game/control/ShotAim.h"
@@ -429,6 +431,24 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
     return anim;
 }
 
+namespace {
+
+void AsOneEntryPlan(ActionPlan *plan, int anim)
+{
+    ActionChain *chain = &plan->chain;
+    ActionChainEntry &e = chain->entries[0];
+    e = ActionChainEntry{};
+    if (plan->flags & ACTIONPLAN_PARAMS) e.anim = plan->params.anim;
+    else AnimBank_CopyInfo(&e.anim, anim);
+    e.prepared = 1;
+    e.animId = anim;
+    e.requestedId = -1; // no move behind it: nothing to re-resolve
+    chain->count = 1;
+    chain->built = 1;
+}
+
+} // namespace
+
 void ActionExec_RunPending(BallState *ball, Footballer *f)
 {
     ActionPlan plan{};
@@ -453,10 +473,18 @@ void ActionExec_RunPending(BallState *ball, Footballer *f)
         plan.flags &= (uint16_t)~(0xff << 5);
         plan.flags |= (uint16_t)(ACTIONPLAN_HAS_MODE | (AnimFlags_ModeForFlag(check.decision) << 5));
     }
-    if (plan.chain.count > 0)
+    if (plan.chain.count > 0) {
+        // A handed-over chain is started whole by the footballer's plan step.
+        plan.chain.built = 1;
         Footballer_StartActionChain(f, &plan);
-    else if (anim != ACTION_NO_ANIM)
+        FootballerAnim_StartPlan(f, &plan);
+    } else if (anim != ACTION_NO_ANIM) {
+        // Handlers answer an animation already resolved from its move, so it
+        // is handed over as a one-entry plan that plays exactly that animation.
+        AsOneEntryPlan(&plan, anim);
         Footballer_StartActionAnim(f, anim, &plan);
+        FootballerAnim_StartPlan(f, &plan);
+    }
 }
 
 void ActionExec_Update(BallState *ball, Footballer *f)

@@ -498,11 +498,6 @@ void TakePlan(Footballer *f, int animId, const ActionPlan *plan)
     ActionTimer_SetContactEvent(f, plan);
 }
 
-int FirstMode(const ActionPlan *plan)
-{
-    return (plan->flags & ACTIONPLAN_HAS_MODE) ? ActionPlan_GetStartMode(plan) : MANANIM_MODE_NOW;
-}
-
 } // namespace
 
 void Footballer_StartActionAnim(Footballer *f, int animId, const ActionPlan *plan)
@@ -510,26 +505,12 @@ void Footballer_StartActionAnim(Footballer *f, int animId, const ActionPlan *pla
     if (!f || !plan) return;
     TakePlan(f, animId, plan);
     f->hasExit = 0;
-    const AnimInfoCopy *copy = (plan->flags & ACTIONPLAN_PARAMS) ? &plan->params.anim : nullptr;
-    ManAnim_Play(Footballer_GetMan(f), FirstMode(plan), animId, copy);
 }
 
 void Footballer_StartActionChain(Footballer *f, const ActionPlan *plan)
 {
     if (!f || !plan || plan->chain.count <= 0) return;
-    const ActionChain &chain = plan->chain;
-    TakePlan(f, chain.entries[0].animId, plan);
-    f->chain = chain;
+    TakePlan(f, plan->chain.entries[0].animId, plan);
     for (int i = 0; i < 5; i++) f->handlerWords[i] = plan->handlerWords[i];
     f->hasExit = plan->exitSector != 16;
-    Man *man = Footballer_GetMan(f);
-    const int n = chain.count < 5 ? chain.count : 5;
-    for (int i = 0; i < n; i++) {
-        const ActionChainEntry &e = chain.entries[i];
-        const int mode = i == 0 ? FirstMode(plan) : MANANIM_MODE_QUEUE;
-        if (plan->flags & ACTIONPLAN_KEEP_CHAIN)
-            ActionTimer_PlayEntry(&e.anim, man, mode, e.requestedId);
-        else
-            ManAnim_Play(man, mode, e.animId, &e.anim);
-    }
 }

@@ -189,14 +189,12 @@ void Footballer_SetKickParams(Footballer *f, const KickParams *k);
 void Footballer_SetMan(Footballer *f, Man *man);
 Man *Footballer_GetMan(const Footballer *f);
 struct ActionPlan;
-// Starts one animation from a plan: marks the action as starting, stores
-// the animation and exit sector, takes the plan's contact event, kick,
-// action value and kind, and plays the plan's parameter entry in place of
-// the bank's description when the plan carries one.
+// Records the start of a one-animation action: marks the action as
+// starting, stores the animation and exit sector and takes the plan's
+// contact event, kick, action value and kind. The Man plays nothing here:
+// the footballer's animation step starts the plan handed to it.
 void Footballer_StartActionAnim(Footballer *f, int animId, const ActionPlan *plan);
-// Starts the plan's chain the same way: the entries in order (the first with
-// the plan's start mode, the others queued), the contact event, the handler
-// words and the chain's exit.
+// The same for a chain, with the handler words and the chain's exit.
 void Footballer_StartActionChain(Footballer *f, const ActionPlan *plan);
 // The contact event the last started action left: 1 while pending.
 int32_t Footballer_IsContactEventPending(const Footballer *f);

@@ -246,9 +246,16 @@ void ActionScene::Frame(Footballer *f)
     AnimStep(f);
 }
 
+void ActionScene::PlaceMan(Footballer *f)
+{
+    // As the match physics step: a handed-over chain starts whole.
+    if (Footballer_GetChain(f)->built) FootballerAnim_BeginPlanStep(f);
+    else FootballerAnim_BeginStep(f);
+}
+
 void ActionScene::AnimStep(Footballer *f)
 {
-    FootballerAnim_BeginStep(f);
+    PlaceMan(f);
     ActionTimer_UpdateMan(f);
     FootballerAnim_EndStep(f);
 }

@@ -79,5 +79,7 @@ struct ActionScene {
     // The match's animation step for the man: his Man placed, updated, and
     // the root motion taken back.
     static void AnimStep(Footballer *f);
+    // Starts the animations of an action handed to the footballer.
+    static void PlaceMan(Footballer *f);
     ActionBank bank;
 };

@@ -355,6 +355,7 @@ TEST_F(ActionChainTest, KickFittedToThePredictedBallMeetsIt)
     ASSERT_EQ(ActionExec_FitKick(&m, &plan, man, 1), 1);
     EXPECT_EQ(Possession_GetHolder(), man);
     Footballer_StartActionChain(man, &plan);
+    FootballerAnim_StartPlan(man, &plan);
     EXPECT_EQ(Footballer_IsContactEventPending(man), 1);
     EXPECT_EQ(Footballer_GetContactEventKind(man), 1);
     EXPECT_EQ(Footballer_GetKickParams(man)->power, 18.0f);
@@ -407,6 +408,8 @@ TEST_F(ActionChainTest, FailedKickFitReleasesTheHolderYetStartsTheChain)
     EXPECT_EQ(Possession_HasHolder(), 0);
     EXPECT_EQ(std::memcmp(&plan.chain, &fresh, sizeof fresh), 0);
     Footballer_StartActionChain(man, &plan);
+    FootballerAnim_StartPlan(man, &plan);
+    ActionScene::PlaceMan(man);
     Man_Update(Footballer_GetMan(man));
     EXPECT_EQ(ManAnim_GetAnimId(Footballer_GetMan(man)), ActionScene::Anim(ACTIONBANK_KICK));
     EXPECT_EQ(Footballer_GetContactEventKind(man), 2);

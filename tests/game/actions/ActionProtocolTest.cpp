@@ -12,6 +12,7 @@
 #include "game/actions/ManAction.h"
 #include "game/actions/Run.h"
 #include "game/common/Tweak.h"
+#include "game/characters/FootballerAnim.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/Man.h"
@@ -293,9 +294,24 @@ TEST_F(ActionProtocolTest, BlockedRequestLetsPendingActionStart)
     ActionExec_Update(ActionScene::Ball(), man);
     EXPECT_EQ(ManAction_IsRequestPending(man), 1);
     EXPECT_EQ(ManAction_IsActionPending(man), 0);
-    // The action's animation cuts in at the next update.
-    Man_Update(Body());
-    EXPECT_EQ(ManAnim_GetAnimId(Body()), AnimBank_GetAnimId(AnimBank_GetSlot(404)));
+    // The action's animation is handed over and follows in the animation
+    // step, as its own play mode lets it in.
+    const int want = AnimBank_GetAnimId(AnimBank_GetSlot(404));
+    EXPECT_EQ(Footballer_GetActionAnimId(man), want);
+    // A single animation goes over as a started one-entry plan, so the plan
+    // step plays exactly it (not the move the id would name).
+    const ActionChain *handed = Footballer_GetChain(man);
+    EXPECT_EQ(handed->built, 1);
+    ASSERT_EQ(handed->count, 1);
+    EXPECT_EQ(handed->entries[0].animId, want);
+    EXPECT_EQ(ManAnim_GetAnimId(Body()), ActionScene::Anim(ACTIONBANK_STEP));
+    ActionScene::PlaceMan(man);
+    int updates = 0;
+    while (ManAnim_GetAnimId(Body()) != want && updates < 200) {
+        Man_Update(Body());
+        updates++;
+    }
+    EXPECT_EQ(ManAnim_GetAnimId(Body()), want);
 }
 
 TEST_F(ActionProtocolTest, EachRuleStartsAtOnceAtTheEndOrHolds)
@@ -368,6 +384,10 @@ TEST_F(ActionProtocolTest, NoAnimationWithAndWithoutChain)
     ASSERT_EQ(ActionChain_AddAnimAtRate(&plan.chain, ActionScene::Move(ACTIONBANK_STEP), 1.0f), 1);
     ASSERT_EQ(ActionChain_AddAnimAtRate(&plan.chain, ActionScene::Move(ACTIONBANK_STAND), 1.0f), 1);
     Footballer_StartActionChain(man, &plan);
+    FootballerAnim_StartPlan(man, &plan);
+    // Nothing plays before the footballer's animation step.
+    EXPECT_EQ(ManAnim_GetQueued(Body()), 0);
+    ActionScene::PlaceMan(man);
     EXPECT_EQ(ManAnim_GetQueued(Body()), 2);
     Man_Update(Body());
     EXPECT_EQ(ManAnim_GetAnimId(Body()), ActionScene::Anim(ACTIONBANK_STEP));
