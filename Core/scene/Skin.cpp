@@ -177,7 +177,8 @@ void Fill(SkinRecord *k)
             }
             uint32_t w[3], r[3];
             for (int j = 0; j < 3; ++j) {
-                float x = v.weight[j] < 0 ? 0 : v.weight[j] > 1 ? 1 : v.weight[j];
+                // NaN weights read as 0: a NaN must never reach the integer conversion.
+                float x = v.weight[j] > 0 ? (v.weight[j] < 1 ? v.weight[j] : 1) : 0;
                 w[j] = (uint32_t)(x * 255.0f);
                 r[j] = SKIN_PALETTE_REGISTER + 4 * (uint32_t)(v.slot[j] < 0 ? 0 : v.slot[j]);
             }
