@@ -140,12 +140,10 @@ Footballer *Yielder(Footballer *p, Footballer *r)
     const bool ph = HoldsOrTouches(p), rh = HoldsOrTouches(r);
     if (ph != rh) return ph ? r : p;
 
+    // A man in the state keeps his place against one who is not; when both
+    // share it, the ball race (states 16 and 256) and then the tie-break decide.
     const int32_t bp = Footballer_GetBrainState(p), br = Footballer_GetBrainState(r);
-    for (int32_t state : {1, 512}) {
-        const bool ip = bp == state, ir = br == state;
-        if (ip != ir) return ip ? r : p;
-    }
-    for (int32_t state : {16, 256, 2048, 1024}) {
+    for (int32_t state : {1, 512, 16, 256, 2048, 1024}) {
         const bool ip = bp == state, ir = br == state;
         if (ip != ir) return ip ? r : p;
         if (!ip) continue;
@@ -154,8 +152,6 @@ Footballer *Yielder(Footballer *p, Footballer *r)
             if (winner == p) return r;
             if (winner == r) return p;
         }
-        int t = TieBreak(p, r);
-        if (t != 0) return t < 0 ? p : r;
         break;
     }
     int t = TieBreak(p, r);
