@@ -1,0 +1,112 @@
+#include "tests/support/GlFixture.h"
+
+#include "Core/graphics/Blitter2D.h"
+#include "Core/graphics/Graphics.h"
+#include "Core/graphics/Palette.h"
+#include "Core/graphics/RenderState.h"
+#include "Core/graphics/Shader.h"
+#include "Core/graphics/Texture.h"
+#include "Core/graphics/Viewport.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+uint32_t g_width = 0, g_height = 0;
+
+int Fail(std::string *error, const char *what)
+{
+    if (error) *error = what;
+    return 1;
+}
+
+} // namespace
+
+int GlFixture_Start(const GlFixtureOptions &o, std::string *error)
+{
+    g_width = o.width;
+    g_height = o.height;
+    RenderState_Init(nullptr);
+    if (Shader_Init(nullptr) != 0) return Fail(error, "Shader_Init failed");
+    if (o.palettes && Palette_Init(nullptr) != 0) return Fail(error, "Palette_Init failed");
+    if (Texture_Init(nullptr) != 0) return Fail(error, "Texture_Init failed");
+    GpuDevice *gl = GpuDevice_Create(GPU_BACKEND_GL);
+    if (!gl) return Fail(error, "no OpenGL device (is SDL_VIDEODRIVER=offscreen set?)");
+    Graphics_UseDeviceObject(gl);
+    if (Graphics_CreateDirect3D() != 0) return Fail(error, "Graphics_CreateDirect3D failed");
+    GraphicsParams p;
+    Graphics_GetDefaults(&p);
+    p.width = o.width;
+    p.height = o.height;
+    p.windowed = 1;
+    p.windowedUsesSize = 1;
+    p.depthStencilFormat = GPU_FMT_D24S8;
+    p.useVertexShaders = o.shaders ? 1 : 0;
+    p.usePixelShaders = o.shaders ? 1 : 0;
+    if (Graphics_Init(&p) != 0) return Fail(error, "Graphics_Init failed");
+    if (Viewport_Init(nullptr) != 0) return Fail(error, "Viewport_Init failed");
+    if (Blitter2D_Init(nullptr) != 0) return Fail(error, "Blitter2D_Init failed");
+    Blitter2D_SetScale((float)o.width / 640.0f, (float)o.height / 512.0f);
+    Viewport_SetRect(nullptr, 0, 0, (int32_t)o.width, (int32_t)o.height);
+    Viewport_Select(nullptr);
+    return 0;
+}
+
+uint32_t GlFixture_Width() { return g_width; }
+uint32_t GlFixture_Height() { return g_height; }
+
+std::vector<uint32_t> GlFixture_ReadBackBuffer()
+{
+    std::vector<uint32_t> out;
+    GpuDevice *d = Graphics_GetDevice();
+    if (!d) return out;
+    GpuSurface *sys = nullptr;
+    if (d->CreateOffscreenPlainSurface(g_width, g_height, GPU_FMT_A8R8G8B8, GPU_POOL_SYSTEMMEM, &sys) != 0 || !sys)
+        return out;
+    d->GetRenderTargetData(Graphics_GetBackBuffer(), sys);
+    GpuLockedBox box{};
+    if (d->LockSurface(sys, nullptr, &box, GPU_LOCK_READONLY) == 0) {
+        out.resize((size_t)g_width * g_height);
+        for (uint32_t y = 0; y < g_height; ++y) {
+            const uint32_t *row = (const uint32_t *)((const uint8_t *)box.bits + (size_t)y * box.rowPitch);
+            for (uint32_t x = 0; x < g_width; ++x) out[(size_t)y * g_width + x] = row[x];
+        }
+        d->UnlockSurface(sys);
+    }
+    d->Release(sys);
+    return out;
+}
+
+uint32_t GlFixture_Pixel(int x, int y)
+{
+    std::vector<uint32_t> all = GlFixture_ReadBackBuffer();
+    if (all.empty() || x < 0 || y < 0 || (uint32_t)x >= g_width || (uint32_t)y >= g_height) return 0;
+    return all[(size_t)y * g_width + (uint32_t)x] & 0xFFFFFFu;
+}
+
+bool GlFixture_SaveBitmap(const std::string &path)
+{
+    std::vector<uint32_t> all = GlFixture_ReadBackBuffer();
+    if (all.empty()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    const uint32_t row = (g_width * 3 + 3) & ~3u, size = 54 + row * g_height;
+    std::vector<uint8_t> bmp(size, 0);
+    auto put32 = [&](uint32_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bmp[at + i] = (uint8_t)(v >> (8 * i));
+    };
+    bmp[0] = 'B', bmp[1] = 'M';
+    put32(2, size), put32(10, 54), put32(14, 40), put32(18, g_width), put32(22, g_height);
+    bmp[26] = 1, bmp[28] = 24;
+    put32(34, row * g_height);
+    for (uint32_t y = 0; y < g_height; ++y)
+        for (uint32_t x = 0; x < g_width; ++x) {
+            const uint32_t c = all[(size_t)(g_height - 1 - y) * g_width + x];
+            uint8_t *p = &bmp[54 + y * row + x * 3];
+            p[0] = (uint8_t)c, p[1] = (uint8_t)(c >> 8), p[2] = (uint8_t)(c >> 16);
+        }
+    std::ofstream f(path, std::ios::binary);
+    f.write((const char *)bmp.data(), (std::streamsize)bmp.size());
+    return (bool)f;
+}

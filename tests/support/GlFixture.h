@@ -1,0 +1,30 @@
+// Starts the graphics stack on the headless OpenGL device for pixel tests,
+// and reads the back buffer back. The engine bottom (TestEngine_Start) must
+// be running; TestEngine_Stop shuts the graphics down with everything else.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct GlFixtureOptions {
+    uint32_t width = 160;
+    uint32_t height = 128;
+    bool shaders = false;  // vertex and pixel shaders on (the toon and skinned paths)
+    bool palettes = false; // Palette_Init before the textures
+};
+
+// RenderState, Shader, (Palette), Texture, the GL device, Graphics,
+// Viewport (whole back buffer, selected) and Blitter2D scaled to the size.
+// 0 on success; on failure a message in *error when given.
+int GlFixture_Start(const GlFixtureOptions &options, std::string *error = nullptr);
+
+uint32_t GlFixture_Width();
+uint32_t GlFixture_Height();
+
+// The back buffer as 0xAARRGGBB, row 0 at the top.
+std::vector<uint32_t> GlFixture_ReadBackBuffer();
+// One pixel's 0x00RRGGBB.
+uint32_t GlFixture_Pixel(int x, int y);
+// Writes the back buffer as a 24-bit bitmap (folders made as needed), for a
+// person to look at. True when written.
+bool GlFixture_SaveBitmap(const std::string &path);
