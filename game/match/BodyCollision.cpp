@@ -3,6 +3,7 @@
 #include "Core/scene/Skeleton.h"
 #include "Core/scene/Smodel.h"
 #include "game/match/Ball.h"
+#include "game/match/CollisionMaths.h"
 #include "game/match/Footballer.h"
 
 #include <cmath>
@@ -32,23 +33,12 @@ struct BodyState {
 BodyState s;
 
 Vector4 V(float x, float y, float z, float w = 0.0f) { return Vector4{x, y, z, w}; }
-Vector4 Add(const Vector4 &a, const Vector4 &b) { return V(a.x + b.x, a.y + b.y, a.z + b.z, a.w); }
-Vector4 Sub(const Vector4 &a, const Vector4 &b) { return V(a.x - b.x, a.y - b.y, a.z - b.z); }
-Vector4 Scale(const Vector4 &a, float k) { return V(a.x * k, a.y * k, a.z * k); }
-float Dot(const Vector4 &a, const Vector4 &b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vector4 Point(const Vector4 &a) { return V(a.x, a.y, a.z, 1.0f); }
-
-Vector4 Normalised(const Vector4 &a)
-{
-    float l = std::sqrt(Dot(a, a));
-    return l > 0.0f ? Scale(a, 1.0f / l) : V(0, 0, 0);
-}
 
 // The smaller root of |p + d t - c|^2 = R^2 when the discriminant is positive.
 bool SphereRoot(const Vector4 &p, const Vector4 &d, const Vector4 &c, float R, float *t)
 {
-    Vector4 m = Sub(p, c);
-    float a = Dot(d, d), b = 2.0f * Dot(m, d), q = Dot(m, m) - R * R;
+    Vector4 m = CollisionMaths_Sub(p, c);
+    float a = CollisionMaths_Dot(d, d), b = 2.0f * CollisionMaths_Dot(m, d), q = CollisionMaths_Dot(m, m) - R * R;
     if (a <= 0.0f) return false;
     float disc = b * b - 4.0f * a * q;
     if (disc <= 0.0f) return false;
@@ -70,34 +60,34 @@ bool SweptCapsule(const BodyCapsule &c, const Vector4 &p, const Vector4 &d, floa
     Hit best{2.0f, V(0, 0, 0)};
 
     // Side: the infinite cylinder of radius R about the axis.
-    Vector4 m = Sub(p, c.start);
-    Vector4 dPerp = Sub(d, Scale(c.axis, Dot(d, c.axis)));
-    Vector4 mPerp = Sub(m, Scale(c.axis, Dot(m, c.axis)));
-    float a = Dot(dPerp, dPerp), b = 2.0f * Dot(mPerp, dPerp), q = Dot(mPerp, mPerp) - R * R;
+    Vector4 m = CollisionMaths_Sub(p, c.start);
+    Vector4 dPerp = CollisionMaths_Sub(d, CollisionMaths_Scale(c.axis, CollisionMaths_Dot(d, c.axis)));
+    Vector4 mPerp = CollisionMaths_Sub(m, CollisionMaths_Scale(c.axis, CollisionMaths_Dot(m, c.axis)));
+    float a = CollisionMaths_Dot(dPerp, dPerp), b = 2.0f * CollisionMaths_Dot(mPerp, dPerp), q = CollisionMaths_Dot(mPerp, mPerp) - R * R;
     if (a > 0.0f) {
         float disc = b * b - 4.0f * a * q;
         if (disc >= 0.0f) {
             float t = (-b - std::sqrt(disc)) / (2.0f * a);
             if (t >= 0.0f && t <= 1.0f) {
-                Vector4 centre = Add(p, Scale(d, t));
-                float along = Dot(Sub(centre, c.start), c.axis);
+                Vector4 centre = CollisionMaths_Add(p, CollisionMaths_Scale(d, t));
+                float along = CollisionMaths_Dot(CollisionMaths_Sub(centre, c.start), c.axis);
                 if (c.length > 0.0f && along >= 0.0f && along <= c.length) {
-                    Vector4 axisPoint = Add(c.start, Scale(c.axis, along));
-                    Vector4 n = Sub(axisPoint, centre);
-                    best = Hit{t, Dot(n, n) < kDegenerate ? V(0, 0, 1) : Normalised(n)};
+                    Vector4 axisPoint = CollisionMaths_Add(c.start, CollisionMaths_Scale(c.axis, along));
+                    Vector4 n = CollisionMaths_Sub(axisPoint, centre);
+                    best = Hit{t, CollisionMaths_Dot(n, n) < kDegenerate ? V(0, 0, 1) : CollisionMaths_Normalised(n)};
                     found = true;
                 }
             }
         }
     }
     // The end spheres.
-    const Vector4 ends[2] = {c.start, Add(c.start, Scale(c.axis, c.length))};
+    const Vector4 ends[2] = {c.start, CollisionMaths_Add(c.start, CollisionMaths_Scale(c.axis, c.length))};
     for (const Vector4 &e : ends) {
         float t;
         if (!SphereRoot(p, d, e, R, &t) || t < 0.0f || t > 1.0f) continue;
         if (found && !(t < best.t)) continue;
-        Vector4 n = Sub(Add(p, Scale(d, t)), e);
-        best = Hit{t, Dot(n, n) < kDegenerate ? V(1, 0, 0) : Normalised(n)};
+        Vector4 n = CollisionMaths_Sub(CollisionMaths_Add(p, CollisionMaths_Scale(d, t)), e);
+        best = Hit{t, CollisionMaths_Dot(n, n) < kDegenerate ? V(1, 0, 0) : CollisionMaths_Normalised(n)};
         found = true;
     }
     if (found) *out = best;
@@ -107,10 +97,10 @@ bool SweptCapsule(const BodyCapsule &c, const Vector4 &p, const Vector4 &d, floa
 // The point of the capsule's axis segment nearest q.
 Vector4 NearestOnAxis(const BodyCapsule &c, const Vector4 &q)
 {
-    float along = Dot(Sub(q, c.start), c.axis);
+    float along = CollisionMaths_Dot(CollisionMaths_Sub(q, c.start), c.axis);
     if (along < 0.0f) along = 0.0f;
     if (along > c.length) along = c.length;
-    return Add(c.start, Scale(c.axis, along));
+    return CollisionMaths_Add(c.start, CollisionMaths_Scale(c.axis, along));
 }
 
 } // namespace
@@ -142,12 +132,12 @@ int BodyCollision_BuildCapsules(SmodelRecord *model, BodyCapsule *out)
         VectaDLL_MatrixMultiply(&mb, Skeleton_GetBoneMatrix(bb), world);
         a = V(ma.m[12], ma.m[13], ma.m[14], 1.0f);
         b = V(mb.m[12], mb.m[13], mb.m[14], 1.0f);
-        Vector4 d = Sub(b, a);
-        Vector4 l = Scale(d, e.lengthFactor);
-        Vector4 half = Scale(Sub(l, d), 0.5f);
-        out[i].start = Point(Sub(a, half));
-        out[i].axis = Normalised(l);
-        out[i].length = std::sqrt(Dot(l, l));
+        Vector4 d = CollisionMaths_Sub(b, a);
+        Vector4 l = CollisionMaths_Scale(d, e.lengthFactor);
+        Vector4 half = CollisionMaths_Scale(CollisionMaths_Sub(l, d), 0.5f);
+        out[i].start = CollisionMaths_Point(CollisionMaths_Sub(a, half));
+        out[i].axis = CollisionMaths_Normalised(l);
+        out[i].length = std::sqrt(CollisionMaths_Dot(l, l));
         out[i].radius = e.radius;
     }
     return BODYCOLLISION_CAPSULES;
@@ -159,22 +149,22 @@ int BodyCollision_TestSweptCapsules(BodyContact *out, const BodyCapsule *capsule
     *out = BodyContact{};
     if (!capsules || !start || !end) return 0;
     const float r = end->radius;
-    Vector4 move = Sub(end->point, *start);
-    Vector4 u = Scale(Normalised(move), r);
-    const Vector4 s0 = Sub(*start, u), s1 = Add(end->point, u);
-    const Vector4 d = Sub(s1, s0);
+    Vector4 move = CollisionMaths_Sub(end->point, *start);
+    Vector4 u = CollisionMaths_Scale(CollisionMaths_Normalised(move), r);
+    const Vector4 s0 = CollisionMaths_Sub(*start, u), s1 = CollisionMaths_Add(end->point, u);
+    const Vector4 d = CollisionMaths_Sub(s1, s0);
 
     for (int i = first < 0 ? 0 : first; i < count; ++i) {
         const BodyCapsule &c = capsules[i];
         Hit hit;
         if (SweptCapsule(c, s0, d, r, &hit)) {
-            Vector4 centre = Point(Add(s0, Scale(d, hit.t)));
+            Vector4 centre = CollisionMaths_Point(CollisionMaths_Add(s0, CollisionMaths_Scale(d, hit.t)));
             out->centre = centre;
             out->normal = hit.normal;
             // The contact point lies r from the centre along the normal, on the body's side.
-            Vector4 toAxis = Sub(NearestOnAxis(c, centre), centre);
-            float side = Dot(toAxis, hit.normal) >= 0.0f ? 1.0f : -1.0f;
-            out->point = Point(Add(centre, Scale(hit.normal, r * side)));
+            Vector4 toAxis = CollisionMaths_Sub(NearestOnAxis(c, centre), centre);
+            float side = CollisionMaths_Dot(toAxis, hit.normal) >= 0.0f ? 1.0f : -1.0f;
+            out->point = CollisionMaths_Point(CollisionMaths_Add(centre, CollisionMaths_Scale(hit.normal, r * side)));
             out->t = hit.t;
             out->hit = 1;
             out->valid = 1;
@@ -184,14 +174,14 @@ int BodyCollision_TestSweptCapsules(BodyContact *out, const BodyCapsule *capsule
         }
         // No crossing: is the ball already inside at the end of its move?
         Vector4 axisPoint = NearestOnAxis(c, end->point);
-        Vector4 off = Sub(end->point, axisPoint);
+        Vector4 off = CollisionMaths_Sub(end->point, axisPoint);
         const float R = r + c.radius;
-        if (Dot(off, off) < R * R) {
-            Vector4 dir = Dot(off, off) < kDegenerate ? V(1, 0, 0) : Normalised(off);
-            Vector4 back = Scale(move, -1.0f);
-            out->normal = Dot(back, back) < kDegenerate ? V(1, 0, 0) : Normalised(back);
-            out->centre = Point(Add(axisPoint, Scale(dir, R)));
-            out->point = Point(Add(axisPoint, Scale(dir, c.radius)));
+        if (CollisionMaths_Dot(off, off) < R * R) {
+            Vector4 dir = CollisionMaths_Dot(off, off) < kDegenerate ? V(1, 0, 0) : CollisionMaths_Normalised(off);
+            Vector4 back = CollisionMaths_Scale(move, -1.0f);
+            out->normal = CollisionMaths_Dot(back, back) < kDegenerate ? V(1, 0, 0) : CollisionMaths_Normalised(back);
+            out->centre = CollisionMaths_Point(CollisionMaths_Add(axisPoint, CollisionMaths_Scale(dir, R)));
+            out->point = CollisionMaths_Point(CollisionMaths_Add(axisPoint, CollisionMaths_Scale(dir, c.radius)));
             out->t = 0.0f;
             out->hit = 1;
             out->valid = 1;
@@ -220,14 +210,14 @@ int BodyCollision_TestCapsulePairs(BodyContact *out, const BodyCapsule *a, int c
 {
     *out = BodyContact{};
     for (int i = firstA; i < countA; ++i) {
-        const Vector4 ea[2] = {a[i].start, Add(a[i].start, Scale(a[i].axis, a[i].length))};
+        const Vector4 ea[2] = {a[i].start, CollisionMaths_Add(a[i].start, CollisionMaths_Scale(a[i].axis, a[i].length))};
         for (int j = firstB; j < countB; ++j) {
-            const Vector4 eb[2] = {b[j].start, Add(b[j].start, Scale(b[j].axis, b[j].length))};
+            const Vector4 eb[2] = {b[j].start, CollisionMaths_Add(b[j].start, CollisionMaths_Scale(b[j].axis, b[j].length))};
             const float R = a[i].radius + b[j].radius;
             for (const Vector4 &p : ea)
                 for (const Vector4 &q : eb) {
-                    Vector4 d = Sub(p, q);
-                    if (Dot(d, d) < R * R) {
+                    Vector4 d = CollisionMaths_Sub(p, q);
+                    if (CollisionMaths_Dot(d, d) < R * R) {
                         out->hit = 1;
                         out->capsule = i;
                         out->otherCapsule = j;
@@ -256,16 +246,16 @@ int BodyCollision_TestMen(BodyContact *out, const BodyCollisionMan *a, const Bod
 void BodyCollision_Reflect(const Vector4 *c, const Vector4 *p, float t, const Vector4 *s, const Vector4 *e,
                            const Vector4 *v, Vector4 *outPosition, Vector4 *outVelocity, float k)
 {
-    Vector4 n = Normalised(Sub(*c, *p));
-    Vector4 d = Sub(*e, *s);
-    Vector4 dn = Scale(n, Dot(d, n));
-    Vector4 dt = Sub(d, dn);
+    Vector4 n = CollisionMaths_Normalised(CollisionMaths_Sub(*c, *p));
+    Vector4 d = CollisionMaths_Sub(*e, *s);
+    Vector4 dn = CollisionMaths_Scale(n, CollisionMaths_Dot(d, n));
+    Vector4 dt = CollisionMaths_Sub(d, dn);
     const float rest = 1.0f - t;
-    Vector4 position = Point(Sub(Add(*c, Scale(dt, rest)), Scale(dn, rest * k)));
+    Vector4 position = CollisionMaths_Point(CollisionMaths_Sub(CollisionMaths_Add(*c, CollisionMaths_Scale(dt, rest)), CollisionMaths_Scale(dn, rest * k)));
     const float radius = Ball_GetRadius();
     if (position.y < radius) position.y = radius;
-    const float vn = Dot(*v, n);
-    Vector4 velocity = Sub(Sub(*v, Scale(n, vn)), Scale(n, k * vn));
+    const float vn = CollisionMaths_Dot(*v, n);
+    Vector4 velocity = CollisionMaths_Sub(CollisionMaths_Sub(*v, CollisionMaths_Scale(n, vn)), CollisionMaths_Scale(n, k * vn));
     velocity.w = v->w;
     *outPosition = position;
     *outVelocity = velocity;
@@ -275,10 +265,10 @@ void BodyCollision_ReflectOffMan(const Vector4 *c, const Vector4 *n, const Vecto
                                  Vector4 *outVelocity, float k, const Footballer *man)
 {
     *outPosition = *c;
-    const float f = -Dot(*v, *n);
-    Vector4 w = man ? Sub(man->position, *Footballer_GetPreviousPosition(man)) : V(0, 0, 0);
-    Vector4 push = std::fabs(f) >= std::fabs(Dot(w, *n)) ? Scale(*n, f) : w;
-    Vector4 velocity = Add(*v, Scale(push, 1.0f + k));
+    const float f = -CollisionMaths_Dot(*v, *n);
+    Vector4 w = man ? CollisionMaths_Sub(man->position, *Footballer_GetPreviousPosition(man)) : V(0, 0, 0);
+    Vector4 push = std::fabs(f) >= std::fabs(CollisionMaths_Dot(w, *n)) ? CollisionMaths_Scale(*n, f) : w;
+    Vector4 velocity = CollisionMaths_Add(*v, CollisionMaths_Scale(push, 1.0f + k));
     velocity.w = v->w;
     *outVelocity = velocity;
 }

@@ -3,6 +3,7 @@
 #include "game/match/Ball.h"
 #include "game/match/BallTypes.h"
 #include "game/match/BodyCollision.h"
+#include "game/match/CollisionMaths.h"
 #include "game/match/Geom.h"
 #include "game/world/Stadium.h"
 
@@ -21,14 +22,6 @@ struct StadiumState {
 };
 StadiumState s;
 
-Vector4 Sub(const Vector4 &a, const Vector4 &b) { return Vector4{a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
-Vector4 Add(const Vector4 &a, const Vector4 &b) { return Vector4{a.x + b.x, a.y + b.y, a.z + b.z, 1.0f}; }
-Vector4 Scale(const Vector4 &a, float k) { return Vector4{a.x * k, a.y * k, a.z * k, 0.0f}; }
-float Dot(const Vector4 &a, const Vector4 &b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vector4 Cross(const Vector4 &a, const Vector4 &b)
-{
-    return Vector4{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
-}
 
 void TakeBounce(BallState *ball, const Vector4 &centre, const Vector4 &point, float t, const Vector4 &start,
                 const Vector4 &end, float k)
@@ -78,30 +71,30 @@ bool MissesBox(const StadiumCollisionModel &m, const Vector4 &S, const Vector4 &
 bool SweptTriangle(const Vector4 &ka, const Vector4 &kb, const Vector4 &kc, const Vector4 &S, const Vector4 &B,
                    float r, float *tOut, Vector4 *qOut, Vector4 *cOut)
 {
-    Vector4 e1 = Sub(kb, ka), e2 = Sub(kc, ka);
-    Vector4 n = Cross(e1, e2);
-    float len = std::sqrt(Dot(n, n));
+    Vector4 e1 = CollisionMaths_Sub(kb, ka), e2 = CollisionMaths_Sub(kc, ka);
+    Vector4 n = CollisionMaths_Cross(e1, e2);
+    float len = std::sqrt(CollisionMaths_Dot(n, n));
     if (len <= 0.0f) return false;
-    n = Scale(n, r / len);
-    const float G = Dot(ka, n);
-    const Vector4 d = Sub(B, S);
-    const float H = Dot(d, n);
+    n = CollisionMaths_Scale(n, r / len);
+    const float G = CollisionMaths_Dot(ka, n);
+    const Vector4 d = CollisionMaths_Sub(B, S);
+    const float H = CollisionMaths_Dot(d, n);
     if (H == 0.0f) return false;
-    const Vector4 sPlus = Add(S, n), sMinus = Sub(S, n);
-    const float t0 = (G - Dot(sPlus, n)) / H;
-    const float t1 = (G - Dot(sMinus, n)) / H;
+    const Vector4 sPlus = CollisionMaths_Add(S, n), sMinus = CollisionMaths_Sub(S, n);
+    const float t0 = (G - CollisionMaths_Dot(sPlus, n)) / H;
+    const float t1 = (G - CollisionMaths_Dot(sMinus, n)) / H;
     const bool in0 = t0 >= 0.0f && t0 <= 1.0f, in1 = t1 >= 0.0f && t1 <= 1.0f;
     if (!in0 && !in1) return false;
     const bool plus = in0 && (!in1 || t0 < t1);
     const float t = plus ? t0 : t1;
     Vector4 side = plus ? sPlus : Vector4{sMinus.x, sMinus.y, sMinus.z, 1.0f};
-    Vector4 Q = Add(side, Scale(d, t));
-    Vector4 C = plus ? Vector4{Q.x - n.x, Q.y - n.y, Q.z - n.z, 1.0f} : Add(Q, n);
+    Vector4 Q = CollisionMaths_Add(side, CollisionMaths_Scale(d, t));
+    Vector4 C = plus ? Vector4{Q.x - n.x, Q.y - n.y, Q.z - n.z, 1.0f} : CollisionMaths_Add(Q, n);
 
     // Q in the triangle's edge coordinates.
-    Vector4 q = Sub(Q, ka);
-    const float d11 = Dot(e1, e1), d12 = Dot(e1, e2), d22 = Dot(e2, e2);
-    const float q1 = Dot(q, e1), q2 = Dot(q, e2);
+    Vector4 q = CollisionMaths_Sub(Q, ka);
+    const float d11 = CollisionMaths_Dot(e1, e1), d12 = CollisionMaths_Dot(e1, e2), d22 = CollisionMaths_Dot(e2, e2);
+    const float q1 = CollisionMaths_Dot(q, e1), q2 = CollisionMaths_Dot(q, e2);
     const float den = d11 * d22 - d12 * d12;
     if (den == 0.0f) return false;
     const float w = (d22 * q1 - d12 * q2) / den; // along kb - ka
