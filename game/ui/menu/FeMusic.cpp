@@ -4,6 +4,8 @@
 #include "Core/sound/Stream.h"
 #include "game/devtools/DebugMenu.h"
 
+#include <cstring>
+
 namespace {
 int s_track = -1;
 int s_initialised;
@@ -15,6 +17,12 @@ void DebugNothing() {}
 void FeMusic_Init()
 {
     s_track = -1;
+    // A second start keeps the item it added before instead of filling the bank.
+    if (s_debugItem >= 0 && DebugMenu_IsItemInUse(s_debugItem) &&
+        std::strcmp(DebugMenu_GetItemText(s_debugItem), FEMUSIC_DEBUG_HEADING) == 0) {
+        s_initialised = 1;
+        return;
+    }
     s_debugItem = DebugMenu_AddItem(1, FEMUSIC_DEBUG_HEADING);
     if (s_debugItem >= 0) {
         DebugMenu_BindButton(s_debugItem, 12, FeMusic_StartDebugStream);

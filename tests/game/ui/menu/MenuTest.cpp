@@ -238,6 +238,12 @@ TEST_F(MenuTest, StartUpReadiesTheLoadersAndFlowRecordShutdownStopsTheLayout)
     EXPECT_EQ(DebugMenu_RunAction(item, 15), 1);
     EXPECT_EQ(FeMusic_IsPlaying(), 0);
     for (int button : {12, 7, 5}) EXPECT_EQ(DebugMenu_RunAction(item, button), 1) << button;
+    // Starting the music again (a later front-end start) keeps its one item.
+    const int inUse = DebugMenu_CountInUse(1);
+    FeMusic_Init();
+    EXPECT_EQ(FeMusic_GetDebugItem(), item);
+    EXPECT_EQ(DebugMenu_CountInUse(1), inUse);
+    EXPECT_EQ(DebugMenu_RunAction(item, 15), 1) << "bound once";
     Layout_Init();
     Menu_Shutdown();
     EXPECT_EQ(FeMusic_IsInitialised(), 0);
