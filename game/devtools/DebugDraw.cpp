@@ -90,16 +90,25 @@ void Segments(const Vector4 (*pairs)[2], int32_t count, const DebugColour *effec
     Flush();
 }
 
+// Segments of an arc from start to end in 0.05 rad steps, at least one and
+// never more than the segment cap (a NaN or huge sweep included).
+int32_t ArcSteps(float start, float end)
+{
+    const float steps = (end - start) / kArcStep + 1e-3f;
+    if (!(steps >= 1.0f)) return 1;
+    if (steps >= static_cast<float>(DEBUGDRAW_MAX_ARC_SEGMENTS)) return DEBUGDRAW_MAX_ARC_SEGMENTS;
+    return static_cast<int32_t>(steps);
+}
+
 // The arc's points on a circle around `centre` at height y, in 0.05 rad steps
 // from the start to start + sweep + 0.05.
 void Arc(const Vector4 &centre, float y, const DebugArc *arc)
 {
     const float end = arc->start + arc->sweep + kArcStep;
-    int32_t steps = static_cast<int32_t>((end - arc->start) / kArcStep + 1e-3f);
-    if (steps < 1) steps = 1;
-    if (steps > DEBUGDRAW_MAX_ARC_SEGMENTS) steps = DEBUGDRAW_MAX_ARC_SEGMENTS;
-    int32_t n = static_cast<int32_t>((end - arc->start) * 20.0f);
-    DebugColour_Begin(&arc->effect, n < 1 ? 1 : n);
+    const int32_t steps = ArcSteps(arc->start, end);
+    // The colour ramp spans the arc's whole 0.05 rad steps, without the rounding slack.
+    const float span = (end - arc->start) * 20.0f;
+    DebugColour_Begin(&arc->effect, span >= 1.0f ? (span < (float)steps ? (int32_t)span : steps) : 1);
     const bool full = arc->effect.parameter == 1;
     Begin();
     Vector4 previous{};
@@ -432,9 +441,7 @@ void DebugDraw_VerticalArc(const Vector4 *position, const DebugArc *arc)
     if (!position || !arc) return;
     const float start = arc->start + 1.5707964f;
     const float end = start + arc->sweep + kArcStep;
-    int32_t steps = static_cast<int32_t>((end - start) / kArcStep + 1e-3f);
-    if (steps < 1) steps = 1;
-    if (steps > DEBUGDRAW_MAX_ARC_SEGMENTS) steps = DEBUGDRAW_MAX_ARC_SEGMENTS;
+    const int32_t steps = ArcSteps(start, end);
     DebugColour_Begin(&arc->effect, steps);
     Begin();
     Vector4 previous{};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <vector>
 
 #include "Core/graphics/Blitter3D.h"
@@ -143,6 +145,17 @@ TEST(DebugDrawTest, ArcsAnchorsAndTheSegmentLimit)
     arc.sweep = 100.0f; // 2000 steps: cut at 500
     DebugDraw_GroundArc(&at, &arc);
     EXPECT_EQ(Batch().size(), 500u);
+    // Sweeps from bad data: huge ones are cut, a NaN draws one segment.
+    for (float sweep : {1e30f, std::numeric_limits<float>::infinity()}) {
+        arc.sweep = sweep;
+        DebugDraw_GroundArc(&at, &arc);
+        EXPECT_EQ(Batch().size(), 500u) << sweep;
+        DebugDraw_VerticalArc(&spot, &arc);
+        EXPECT_EQ(Batch().size(), 500u) << sweep;
+    }
+    arc.sweep = std::numeric_limits<float>::quiet_NaN();
+    DebugDraw_GroundArc(&at, &arc);
+    EXPECT_EQ(Batch().size(), 1u);
 
     arc.sweep = 1.0f;
     DebugDraw_SectorEdges(&at, &arc);
