@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 const uint32_t kWidth = 160, kHeight = 128;
@@ -32,11 +35,13 @@ protected:
     }
     void TearDown() override { TestEngine_Stop(); }
 
-    // Polls until the data arrives (the software rasteriser answers soon).
+    // Polls until the data arrives: soon from the software rasteriser, but on
+    // a loaded machine only after a while, so the limit is time, not polls.
     uint32_t Wait(OcclusionQuery *q)
     {
-        for (int i = 0; i < 100000 && Occlusion_Poll(q) != OCCLUSION_READY; ++i) {
-        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (Occlusion_Poll(q) != OCCLUSION_READY && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         EXPECT_EQ(q->state, OCCLUSION_READY);
         return Occlusion_GetResult(q);
     }

@@ -9,6 +9,7 @@
 #include "Core/graphics/Texture.h"
 #include "Core/graphics/Viewport.h"
 #include "tools/common/DdsWriter.h"
+#include "tests/support/GlFixture.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -22,30 +23,16 @@ protected:
     void SetUp() override
     {
         TestEngine_Start();
-        RenderState_Init(nullptr);
-        ASSERT_EQ(Shader_Init(nullptr), 0);
-        ASSERT_EQ(Palette_Init(nullptr), 0);
-        ASSERT_EQ(Texture_Init(nullptr), 0);
+        GlFixtureOptions o;
+        o.width = kWidth;
+        o.height = kHeight;
+        o.palettes = true;
+        std::string error;
+        ASSERT_EQ(GlFixture_Start(o, &error), 0) << error;
         DDS_Parser_Init(nullptr);
-        GpuDevice *gl = GpuDevice_Create(GPU_BACKEND_GL);
-        ASSERT_NE(gl, nullptr);
-        Graphics_UseDeviceObject(gl);
-        ASSERT_EQ(Graphics_CreateDirect3D(), 0);
-        GraphicsParams p;
-        Graphics_GetDefaults(&p);
-        p.width = kWidth;
-        p.height = kHeight;
-        p.windowed = 1;
-        p.windowedUsesSize = 1;
-        p.depthStencilFormat = GPU_FMT_D24S8;
-        ASSERT_EQ(Graphics_Init(&p), 0);
-        ASSERT_EQ(Viewport_Init(nullptr), 0);
-        ASSERT_EQ(Blitter2D_Init(nullptr), 0);
-        Blitter2D_SetScale(kWidth / 640.0f, kHeight / 512.0f);
         // The device puts pixel centres at integer positions, so screen-space
         // drawing is moved by half a pixel to land texels on pixels.
         Blitter2D_SetPixelOffset(-0.5f, -0.5f);
-        Viewport_SetRect(nullptr, 0, 0, (int32_t)kWidth, (int32_t)kHeight);
         Viewport_Select(nullptr);
         Viewport_ClearAll(0xFF202020u);
     }

@@ -13,6 +13,7 @@
 #include "Core/graphics/Viewport.h"
 #include "Core/text/Font.h"
 #include "tools/common/DdsWriter.h"
+#include "tests/support/GlFixture.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TestPaths.h"
 
@@ -38,28 +39,14 @@ protected:
     void SetUp() override
     {
         TestEngine_Start();
-        RenderState_Init(nullptr);
-        ASSERT_EQ(Shader_Init(nullptr), 0);
-        ASSERT_EQ(Palette_Init(nullptr), 0);
-        ASSERT_EQ(Texture_Init(nullptr), 0);
+        GlFixtureOptions o;
+        o.width = kWidth;
+        o.height = kHeight;
+        o.palettes = true;
+        std::string error;
+        ASSERT_EQ(GlFixture_Start(o, &error), 0) << error;
         DDS_Parser_Init(nullptr);
-        GpuDevice *gl = GpuDevice_Create(GPU_BACKEND_GL);
-        ASSERT_NE(gl, nullptr);
-        Graphics_UseDeviceObject(gl);
-        ASSERT_EQ(Graphics_CreateDirect3D(), 0);
-        GraphicsParams p;
-        Graphics_GetDefaults(&p);
-        p.width = kWidth;
-        p.height = kHeight;
-        p.windowed = 1;
-        p.windowedUsesSize = 1;
-        p.depthStencilFormat = GPU_FMT_D24S8;
-        ASSERT_EQ(Graphics_Init(&p), 0);
-        ASSERT_EQ(Viewport_Init(nullptr), 0);
-        ASSERT_EQ(Blitter2D_Init(nullptr), 0);
-        Blitter2D_SetScale(kWidth / 640.0f, kHeight / 512.0f);
         Blitter2D_SetPixelOffset(-0.5f, -0.5f);
-        Viewport_SetRect(nullptr, 0, 0, (int32_t)kWidth, (int32_t)kHeight);
         Viewport_Select(nullptr);
         Viewport_ClearAll(kBack);
         ASSERT_EQ(Font_Init(nullptr), 0);
@@ -100,18 +87,7 @@ protected:
     }
     void ReadFrame()
     {
-        GpuDevice *d = Graphics_GetDevice();
-        GpuSurface *sys = nullptr;
-        d->CreateOffscreenPlainSurface(kWidth, kHeight, GPU_FMT_A8R8G8B8, GPU_POOL_SYSTEMMEM, &sys);
-        d->GetRenderTargetData(Graphics_GetBackBuffer(), sys);
-        GpuLockedBox box{};
-        d->LockSurface(sys, nullptr, &box, GPU_LOCK_READONLY);
-        frame.assign(kWidth * kHeight, 0);
-        for (uint32_t y = 0; y < kHeight; ++y)
-            for (uint32_t x = 0; x < kWidth; ++x)
-                frame[y * kWidth + x] = ((uint32_t *)((uint8_t *)box.bits + y * box.rowPitch))[x];
-        d->UnlockSurface(sys);
-        d->Release(sys);
+        frame = GlFixture_ReadBackBuffer();
     }
     // The pixel holding layout point (x, y).
     uint32_t At(float x, float y) { return frame[(uint32_t)(y / 2) * kWidth + (uint32_t)(x / 2)]; }
