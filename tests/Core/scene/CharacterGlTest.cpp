@@ -23,6 +23,7 @@
 #include "Core/scene/Smodel.h"
 #include "Core/scene/TSshape.h"
 #include "Core/system/System.h"
+#include "tests/support/GlFixture.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TestPaths.h"
 #include "tools/common/DdsWriter.h"
@@ -52,27 +53,14 @@ protected:
         File_Init(nullptr);
         BigFile_Init(nullptr);
         System_SetFileRoot(FILE_ROOT_DATA);
-        RenderState_Init(nullptr);
-        ASSERT_EQ(Shader_Init(nullptr), 0);
-        ASSERT_EQ(Palette_Init(nullptr), 0);
-        ASSERT_EQ(Texture_Init(nullptr), 0);
+        GlFixtureOptions o;
+        o.width = kWidth;
+        o.height = kHeight;
+        o.shaders = true;
+        o.palettes = true;
+        std::string error;
+        ASSERT_EQ(GlFixture_Start(o, &error), 0) << error;
         DDS_Parser_Init(nullptr);
-        GpuDevice *gl = GpuDevice_Create(GPU_BACKEND_GL);
-        ASSERT_NE(gl, nullptr);
-        Graphics_UseDeviceObject(gl);
-        ASSERT_EQ(Graphics_CreateDirect3D(), 0);
-        GraphicsParams p;
-        Graphics_GetDefaults(&p);
-        p.width = kWidth;
-        p.height = kHeight;
-        p.windowed = 1;
-        p.windowedUsesSize = 1;
-        p.depthStencilFormat = GPU_FMT_D24S8;
-        p.useVertexShaders = 1;
-        p.usePixelShaders = 1;
-        ASSERT_EQ(Graphics_Init(&p), 0);
-        ASSERT_EQ(Viewport_Init(nullptr), 0);
-        Viewport_SetRect(nullptr, 0, 0, (int32_t)kWidth, (int32_t)kHeight);
         Viewport_Select(nullptr);
         ASSERT_NE(Camera_Init(nullptr), nullptr);
         ASSERT_EQ(Light_Init(nullptr), 0);
@@ -137,19 +125,7 @@ protected:
         Graphics_EndScene();
     }
 
-    uint32_t Pixel(int x, int y)
-    {
-        GpuDevice *d = Graphics_GetDevice();
-        GpuSurface *sys = nullptr;
-        d->CreateOffscreenPlainSurface(kWidth, kHeight, GPU_FMT_A8R8G8B8, GPU_POOL_SYSTEMMEM, &sys);
-        d->GetRenderTargetData(Graphics_GetBackBuffer(), sys);
-        GpuLockedBox box{};
-        d->LockSurface(sys, nullptr, &box, GPU_LOCK_READONLY);
-        uint32_t v = ((uint32_t *)((uint8_t *)box.bits + y * box.rowPitch))[x];
-        d->UnlockSurface(sys);
-        d->Release(sys);
-        return v & 0xFFFFFFu;
-    }
+    uint32_t Pixel(int x, int y) { return GlFixture_Pixel(x, y); }
 
     // Where a world point lands on the back buffer.
     void Screen(float x, float y, float z, int *sx, int *sy)
@@ -170,26 +146,6 @@ protected:
 
     static int Red(uint32_t c) { return (int)(c >> 16 & 0xFF); }
 
-    void SaveBitmap(const std::string &path)
-    {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        const uint32_t row = (kWidth * 3 + 3) & ~3u, size = 54 + row * kHeight;
-        std::vector<uint8_t> bmp(size, 0);
-        auto put32 = [&](uint32_t at, uint32_t v) {
-            for (int i = 0; i < 4; ++i) bmp[at + i] = (uint8_t)(v >> (8 * i));
-        };
-        bmp[0] = 'B', bmp[1] = 'M';
-        put32(2, size), put32(10, 54), put32(14, 40), put32(18, kWidth), put32(22, kHeight);
-        bmp[26] = 1, bmp[28] = 24;
-        put32(34, row * kHeight);
-        for (uint32_t y = 0; y < kHeight; ++y)
-            for (uint32_t x = 0; x < kWidth; ++x) {
-                const uint32_t c = Pixel((int)x, (int)(kHeight - 1 - y));
-                uint8_t *p = &bmp[54 + y * row + x * 3];
-                p[0] = (uint8_t)c, p[1] = (uint8_t)(c >> 8), p[2] = (uint8_t)(c >> 16);
-            }
-        std::ofstream(path, std::ios::binary).write((const char *)bmp.data(), (std::streamsize)bmp.size());
-    }
 };
 
 TEST_F(CharacterGl, FigureIsToonShadedInBands)
@@ -224,7 +180,7 @@ TEST_F(CharacterGl, PosedLegMovesWithItsBone)
     End();
     EXPECT_EQ(PixelAt(-0.18f, 0.1f, -0.1f), kSky & 0xFFFFFFu); // the foot has left
     EXPECT_NE(PixelAt(0.18f, 0.1f, -0.1f), kSky & 0xFFFFFFu);  // the right one stays
-    SaveBitmap(TestPaths_BuildFile("test-output/SkinnedFigure.bmp"));
+    GlFixture_SaveBitmap(TestPaths_BuildFile("test-output/SkinnedFigure.bmp"));
 }
 
 TEST_F(CharacterGl, OutlineAndShadowPassesDraw)
