@@ -387,6 +387,7 @@ void SquadPick_ApplyToTeamSheet(SquadPick *p, int noSubstitution)
         const int a = TeamSheet_IndexOf(side, leaving[k]), b = TeamSheet_IndexOf(side, entering[k]);
         if (a < 0 || b < 0) continue;
         Substitution_AddPending(side, a, b);
+        TeamSheet_NotifySubstitution(side, a, b);
         // The change happens when the substitution is carried out.
         TeamSheet_SwapPlayers(side, a, b);
         queued = true;

@@ -312,6 +312,11 @@ int32_t TeamSheet_GetRowPlayer(int side, int row)
     return TeamSheet_GetPlayer(side, row);
 }
 
+void TeamSheet_NotifySubstitution(int side, int offRow, int onRow)
+{
+    if (s_hooks.addSubstitution && SideOk(side)) s_hooks.addSubstitution(side, offRow, onRow);
+}
+
 void TeamSheet_SetupForClub(int side, int32_t clubId)
 {
     if (!SideOk(side)) return;

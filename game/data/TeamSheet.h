@@ -144,12 +144,16 @@ void TeamSheet_RebuildShape(int side);
 void TeamSheet_SyncBench(int side);
 
 // What the front end's team management answers: the side's current
-// formation choice and the player on a row. Installed at start-up; until
-// then the sheet's formation and its own row order answer.
+// formation choice and the player on a row; and where it hears of a
+// substitution queued for it. Installed at start-up; until then the sheet's
+// formation and its own row order answer, and nobody is told.
 struct TeamSheetHooks {
     int (*activePanel)(int side);
     int32_t (*rowPlayer)(int side, int row);
+    void (*addSubstitution)(int side, int offRow, int onRow);
 };
 void TeamSheet_SetHooks(const TeamSheetHooks *hooks);
 int TeamSheet_GetActiveFormation(int side);
 int32_t TeamSheet_GetRowPlayer(int side, int row);
+// Tells the team management of a substitution queued for the side.
+void TeamSheet_NotifySubstitution(int side, int offRow, int onRow);

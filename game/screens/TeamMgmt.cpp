@@ -80,10 +80,15 @@ int TeamMgmt_IsSideDirty(int side)
     return s ? s->dirty : 0;
 }
 
-void TeamMgmt_SetPendingSubstitution(int side, int entry, int offRow, int onRow)
+void TeamMgmt_AddSubstitutionEntry(int side, int offRow, int onRow)
 {
     SideState *s = Side(side);
-    if (s && entry >= 0 && entry < 3) s->pending[entry] = Pending{offRow, onRow};
+    if (!s) return;
+    for (Pending &p : s->pending)
+        if (p.off < 0 || p.on < 0) {
+            p = Pending{offRow, onRow};
+            return;
+        }
 }
 
 int TeamMgmt_CountPendingSubstitutions(int side)

@@ -26,9 +26,9 @@ int TeamMgmt_GetActivePanel(int side);
 int32_t TeamMgmt_GetRowPlayer(int side, int row);
 int TeamMgmt_IsSideDirty(int side);
 
-// A pending substitution entry (0 to 2) of a side: the rows going off and
-// coming on.
-void TeamMgmt_SetPendingSubstitution(int side, int entry, int offRow, int onRow);
+// Records a pending substitution (the rows going off and coming on) in the
+// side's first free entry of three; nothing when all three are in use.
+void TeamMgmt_AddSubstitutionEntry(int side, int offRow, int onRow);
 int TeamMgmt_CountPendingSubstitutions(int side);
 // Forgets both sides' pending substitutions (at a restart of the match).
 void TeamMgmt_ClearPending();

@@ -101,6 +101,7 @@ void GameHooks_Install()
     TeamSheetHooks sheet = {};
     sheet.activePanel = TeamMgmt_GetActivePanel;
     sheet.rowPlayer = TeamMgmt_GetRowPlayer;
+    sheet.addSubstitution = TeamMgmt_AddSubstitutionEntry;
     TeamSheet_SetHooks(&sheet);
     SquadPick_SetSource(FrontEnd_GetSquadPick);
     MatchInfo_SetPrimaryPortQuery(Layout_GetPrimaryPort);

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 int32_t ClubId(int entry) { return ClubNameTable_GetEntry(entry)->clubId; }
@@ -377,6 +379,28 @@ TEST_F(CpuManagerTest, RequestIsServedFromTheBench)
     EXPECT_GE(slot->onSlot, 11);
     EXPECT_EQ(pick.eleven[3], TeamSheet_GetPlayer(0, slot->onSlot));
     EXPECT_EQ(CpuSubs_HasRequest(0), 0);
+}
+
+// The team management hears of every substitution the picker queues, with
+// the sheet rows going off and coming on.
+TEST_F(CpuManagerTest, QueuedSubstitutionIsToldToTheTeamManagement)
+{
+    static std::vector<std::array<int, 3>> told;
+    told.clear();
+    TeamSheetHooks hooks = {};
+    hooks.addSubstitution = [](int side, int off, int on) { told.push_back({side, off, on}); };
+    TeamSheet_SetHooks(&hooks);
+    StartMatch();
+    SetMinute(30);
+    CpuSubs_SetRequest(0, 3);
+    SquadPick_DoAutoSubstitution(&pick);
+    TeamSheet_SetHooks(nullptr);
+    ASSERT_EQ(Substitution_CountPending(0), 1);
+    const SubstitutionSlot *slot = Substitution_GetSlot(0, 0);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0][0], 0);
+    EXPECT_EQ(told[0][1], slot->offSlot);
+    EXPECT_EQ(told[0][2], slot->onSlot);
 }
 
 TEST_F(CpuManagerTest, RequestWithNoEligibleBenchManStaysSet)
