@@ -20,7 +20,6 @@
 #include "game/control/Aftertouch.h"
 #include "game/control/Challenge.h"
 #include "game/control/PassTarget.h"
-#include "game/characters/AnimBank.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/FootballerAnim.h"
 #include "game/characters/ManAnim.h"
@@ -431,24 +430,6 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
     return anim;
 }
 
-namespace {
-
-void AsOneEntryPlan(ActionPlan *plan, int anim)
-{
-    ActionChain *chain = &plan->chain;
-    ActionChainEntry &e = chain->entries[0];
-    e = ActionChainEntry{};
-    if (plan->flags & ACTIONPLAN_PARAMS) e.anim = plan->params.anim;
-    else AnimBank_CopyInfo(&e.anim, anim);
-    e.prepared = 1;
-    e.animId = anim;
-    e.requestedId = -1; // no move behind it: nothing to re-resolve
-    chain->count = 1;
-    chain->built = 1;
-}
-
-} // namespace
-
 void ActionExec_RunPending(BallState *ball, Footballer *f)
 {
     ActionPlan plan{};
@@ -479,11 +460,10 @@ void ActionExec_RunPending(BallState *ball, Footballer *f)
         Footballer_StartActionChain(f, &plan);
         FootballerAnim_StartPlan(f, &plan);
     } else if (anim != ACTION_NO_ANIM) {
-        // Handlers answer an animation already resolved from its move, so it
-        // is handed over as a one-entry plan that plays exactly that animation.
-        AsOneEntryPlan(&plan, anim);
+        // Handlers answer a move; the footballer resolves it to the animation
+        // it plays when his begin step starts it.
         Footballer_StartActionAnim(f, anim, &plan);
-        FootballerAnim_StartPlan(f, &plan);
+        FootballerAnim_StartAction(f, anim, &plan);
     }
 }
 

@@ -27,5 +27,5 @@ int MoveChoice_Exec(ActionPlan *, Footballer *f)
     const AnimMoveRow *row = AnimFlags_GetMoveRow(kWalkMove);
     if (!row || row->animId < 0) return ACTION_NO_ANIM;
     Footballer_SetHeading(f, std::atan2(v->z, v->x));
-    return row->animId;
+    return kWalkMove;
 }

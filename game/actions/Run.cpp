@@ -289,7 +289,7 @@ int Run_HandleMove(ActionPlan *, BallState *, Footballer *f, int, int)
     const AnimMoveRow *row = AnimFlags_GetMoveRow(kWalkMove);
     if (!row || row->animId < 0) return ACTION_NO_ANIM;
     Footballer_SetHeading(f, std::atan2(v->z, v->x));
-    return row->animId;
+    return kWalkMove;
 }
 int Run_ExecSprintTurn(ActionPlan *, BallState *, Footballer *) { return 1452; }
 int Run_ReceiveTrap(ActionPlan *, BallState *, Footballer *) { return 1452; }
@@ -345,9 +345,9 @@ int SettleMove(int a, int cls)
     }
 }
 
-// The tail shared by the settle and stop choices: the resolved animation as
+// The tail shared by the settle and stop choices: the move's animation as
 // the parameters (unless present), start at once, and no displacement after
-// a property-83 animation.
+// a property-83 animation. Answers the move.
 int SettleTail(ActionPlan *plan, Footballer *f, int move, int current)
 {
     const int anim = AnimProp_ResolveId(move);
@@ -362,7 +362,7 @@ int SettleTail(ActionPlan *plan, Footballer *f, int move, int current)
         AnimInfo_SetDisplacement(&plan->params.anim, &d);
     }
     (void)f;
-    return anim;
+    return move;
 }
 
 int SettleMoveFor(const Footballer *f, int a)
@@ -409,10 +409,10 @@ int Run_FinishThenPlay(ActionPlan *plan, Footballer *f)
     if (ManAnim_GetAnimId(m) == AnimProp_ResolveId(0)) {
         SetStartMode(plan, 1);
         ActionChain_AddAnimAtRate(&plan->chain, 1055, 1.0f);
-        return AnimProp_ResolveId(1055);
+        return 1055;
     }
     ActionChain_AddAnimAtRate(&plan->chain, 1056, 1.0f);
-    return AnimProp_ResolveId(1056);
+    return 1056;
 }
 
 int Run_PlayStepAnim(ActionPlan *plan, Footballer *)
@@ -420,7 +420,7 @@ int Run_PlayStepAnim(ActionPlan *plan, Footballer *)
     if (!plan) return ACTION_NO_ANIM;
     SetStartMode(plan, 1);
     ActionChain_AddAnimAtRate(&plan->chain, 1056, 1.0f);
-    return AnimProp_ResolveId(1056);
+    return 1056;
 }
 
 int Run_TurnTowards(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f)
@@ -438,7 +438,7 @@ int Run_TurnTowards(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f
         plan->flags |= ACTIONPLAN_PARAMS;
     if (plan->flags & ACTIONPLAN_PARAMS)
         AnimInfo_SetTurn(&plan->params.anim, AnimInfo_GetTurn(&plan->params.anim) - needed);
-    return anim >= 0 ? anim : ACTION_NO_ANIM;
+    return anim >= 0 ? move : ACTION_NO_ANIM;
 }
 
 int Run_FaceAndIdle(ActionChain *chain, const Vector4 *ballPosition, Footballer *f)
@@ -448,7 +448,7 @@ int Run_FaceAndIdle(ActionChain *chain, const Vector4 *ballPosition, Footballer 
     ActionChainEntry *e = ActionChain_GetEntry(chain, chain->count - 1);
     if (e) AnimInfo_SetFacingOverride(&e->anim, -HeadingTo(f, ballPosition));
     (void)i;
-    return AnimProp_ResolveId(0);
+    return 0;
 }
 
 int Run_ChooseSettleAnim(ActionPlan *plan, const Vector4 *, Footballer *f, int)
@@ -475,7 +475,7 @@ int Run_PlayFootedAnim(ActionPlan *plan, Footballer *f)
     ActionChain_AddAnimPlain(&plan->chain, cls ? 1121 : 1120);
     if (AnimProp_HasFlag(CurrentAnim(f), 41)) ActionChain_AddAnimPlain(&plan->chain, cls ? 12 : 11);
     SetStartMode(plan, 1);
-    return AnimProp_ResolveId(cls ? 1121 : 1120);
+    return cls ? 1121 : 1120;
 }
 
 int Run_IsStepForced(const Footballer *) { return 0; }

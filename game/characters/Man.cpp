@@ -1,5 +1,6 @@
 #include "game/characters/Man.h"
 
+#include "Core/graphics/RenderState.h"
 #include "Core/graphics/Viewport.h"
 #include "Core/scene/Camera.h"
 #include "Core/system/CRand.h"
@@ -34,7 +35,7 @@ struct State {
     int32_t lodOverride;
     int32_t specularPower;
     ManLoadParams params;
-    int32_t kits[kKitSlots]; // 1 when the slot holds a kit
+    Kit *kits[kKitSlots]; // home main, home keeper, away main, away keeper
     int32_t animStep;
     int32_t defaultAnim;
     MemCheckSection loadSection;
@@ -52,7 +53,7 @@ struct State {
     int32_t specularItem;
 };
 
-State s = {{}, {nullptr}, {nullptr}, 0, 0, 0, -1, 700, {}, {0, 0, 0, 0}, 20, 0, {}, {}, {}, {}, 1, 1, 1, 1,
+State s = {{}, {nullptr}, {nullptr}, 0, 0, 0, -1, 700, {}, {nullptr, nullptr, nullptr, nullptr}, 20, 0, {}, {}, {}, {}, 1, 1, 1, 1,
            nullptr, nullptr, -1, -1};
 
 const char *const kBoneNames[3] = {"Plyr_Bip Head", "Plyr_Bip Neck", "Plyr_Bip Spine1"};
@@ -186,6 +187,8 @@ void Man_Init()
     DebugMenu_BindButton(s.specularItem, 6, SpecularDown);
     DebugMenu_BindButton(s.specularItem, 7, SpecularUp);
     RefreshSpecularText();
+    // The blend factor the men's shaders read: opaque white.
+    RenderState_Set(193, 0xFFFFFFFFu);
     s.initialised = 1;
 }
 
@@ -225,18 +228,31 @@ void Man_Load(ManLoadParams *params)
     Man_InitPool();
     s.activeList.head = nullptr;
     s.activeCount = 0;
-    // The kits are composited by the kit module; a side with strip 2 gets
-    // none. With no style data a side wears style 3 and keeper style 0
-    // unless the alternative styles are preferred (then none is on offer).
+    // Two kits a side (a side with strip 2 gets none): the outfield kit in
+    // style 3 or 4, the keeper's in 0 or 1, the long-sleeved style when the
+    // alternative styles are preferred and offered, or when the short one
+    // is not offered.
     const int strips[2] = {p->homeStrip, p->awayStrip};
+    const int teams[2] = {p->homeTeamId, p->awayTeamId};
+    const int choices[2] = {p->homeKitChoice, p->awayKitChoice};
     int32_t *mainStyle3[2] = {&p->homeMainStyle3, &p->awayMainStyle3};
     int32_t *keeperStyle0[2] = {&p->homeKeeperStyle0, &p->awayKeeperStyle0};
+    static const char *const kNames[kKitSlots] = {"HM", "HG", "AM", "AG"};
     for (int side = 0; side < 2; side++) {
-        const int has = strips[side] != 2;
-        s.kits[side * 2] = s.kits[side * 2 + 1] = has;
-        if (!has) continue;
-        *mainStyle3[side] = p->preferAltStyles ? 0 : 1;
-        *keeperStyle0[side] = p->preferAltStyles ? 0 : 1;
+        if (strips[side] == 2) continue;
+        const int first = strips[side] == 0 ? 1 : 0;
+        auto pick = [&](int longStyle, int shortStyle) {
+            const int prefer = p->preferAltStyles != 0;
+            const int useLong = prefer ? Kit_HasStyle(teams[side], choices[side], first, longStyle)
+                                       : !Kit_HasStyle(teams[side], choices[side], first, shortStyle);
+            return useLong ? longStyle : shortStyle;
+        };
+        const int mainStyle = pick(3, 4);
+        Kit_Create(&s.kits[side * 2], teams[side], choices[side], first, mainStyle, kNames[side * 2]);
+        *mainStyle3[side] = mainStyle == 3 ? 1 : 0;
+        const int keeperStyle = pick(0, 1);
+        Kit_Create(&s.kits[side * 2 + 1], teams[side], choices[side], first, keeperStyle, kNames[side * 2 + 1]);
+        *keeperStyle0[side] = keeperStyle == 0 ? 1 : 0;
     }
     s.defaultAnim = p->defaultAnim;
     s.animStep = p->animStep;
@@ -251,7 +267,7 @@ void Man_UnLoad()
 {
     if (!s.loaded) return;
     MemCheck_BeginSection(&s.unloadSection, "Man_UnLoad");
-    for (int32_t &k : s.kits) k = 0;
+    for (Kit *&k : s.kits) Kit_Destroy(&k);
     s.loaded = 0;
     MemCheck_EndSection(&s.unloadSection);
     MemCheck_IsBalanced(&s.loadSection, &s.unloadSection);
@@ -398,7 +414,8 @@ Man *Man_Create(const ManDesc *desc, const ManAppearance *appearance)
         for (int level = 0; level < 3; level++) Man_ApplySkinTextures(man, level, man->skin);
         // Only kinds 0..3 have a kit slot; any other kind wears none.
         if (kind >= 0 && kind < kKitSlots && s.kits[kind]) man->kit = kind;
-        for (int level = 0; level < 3; level++) Kit_ApplyToModel(man->kit, man->bodies[level]);
+        for (int level = 0; level < 3; level++)
+            Kit_ApplyToModel(man->kit >= 0 ? s.kits[man->kit] : nullptr, man->bodies[level]);
         if (!training) {
             const int teamId = away ? s.params.awayTeamId : s.params.homeTeamId;
             Kit_ApplyBootsAndGloves(man, teamId, appearance ? appearance->headId : -1);

@@ -228,13 +228,6 @@ float ManAnim_GetProgress(const Man *man)
     return ManAnim_GetElapsed(man) / length;
 }
 
-void ManAnim_FrameStart(Man *) {}
-void ManAnim_ControlGained(Man *) {}
-void ManAnim_Touched(Man *) {}
-void ManAnim_RestartStep(Man *, int) {}
-void ManAnim_Step(Man *) {}
-void ManAnim_HeldStep(Man *) {}
-
 // ---- play records and the play queue --------------------------------------
 
 void AnimPlayParams_Init(AnimPlayParams *params)

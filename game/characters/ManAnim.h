@@ -123,12 +123,3 @@ float ManAnim_GetFrame(const Man *man);
 
 // Plays an animation with the default play record.
 void ManAnim_PlayDefault(Man *man, int mode, int animId);
-// The per-man steps the match tick calls for each active man: frame start,
-// control gained, touched, the restart step (mode 1 for an outfield man,
-// 0 for a keeper at his restart), the animation step and the held step.
-void ManAnim_FrameStart(Man *man);
-void ManAnim_ControlGained(Man *man);
-void ManAnim_Touched(Man *man);
-void ManAnim_RestartStep(Man *man, int mode);
-void ManAnim_Step(Man *man);
-void ManAnim_HeldStep(Man *man);

@@ -46,7 +46,7 @@ void Footballer_Reset(Footballer *f, ManRef id, float x, float y, float z)
     f->targetPosition = kOrigin;
     f->duelRole = 2;
     f->animSpeed = 1.0f;
-    Footballer_ClearPerTick(f);
+    FootballerAnim_ResetFrame(f);
 }
 
 void Footballer_ClearPerTick(Footballer *f)

@@ -213,14 +213,16 @@ void RefreshHoldCounters()
     }
 }
 
-void StartEachMansAnimFrame()
+// The flags that say an action started this frame live for one tick.
+void ResetEachMansFrame()
 {
-    ForEachActiveMan([](Footballer *f) { ManAnim_FrameStart(Footballer_GetMan(f)); });
+    ForEachActiveMan([](Footballer *f) { FootballerAnim_ResetFrame(f); });
 }
 
-void TellEachManControlGained()
+// A change of control voids every man's play and request state.
+void ClearEachMansPlayState()
 {
-    ForEachActiveMan([](Footballer *f) { ManAnim_ControlGained(Footballer_GetMan(f)); });
+    ForEachActiveMan([](Footballer *f) { FootballerAnim_ClearPlayState(f); });
 }
 
 void ClearChaserOfTeamInPossession()
@@ -229,9 +231,9 @@ void ClearChaserOfTeamInPossession()
     if (team == 0 || team == 1) MatchEntities_ClearChaserFlag(team);
 }
 
-void TellEachManBallTouched()
+void ClearEachMansRequests()
 {
-    ForEachActiveMan([](Footballer *f) { ManAnim_Touched(Footballer_GetMan(f)); });
+    ForEachActiveMan([](Footballer *f) { FootballerAnim_ClearRequests(f); });
 }
 
 void SetMenCollisionForPlay() { MenCollision_SetEnabled(1, MatchPhase_GetState() == 3 ? 1 : 0); }
@@ -252,13 +254,13 @@ void ReadEnteredRestart()
 }
 
 // The keeper of the team awarded a goal kick or a keeper's free kick keeps
-// his stance; everybody else is reset.
-void RestartEachMan()
+// the ball; everybody else drops whatever he held.
+void ClearEachMansActionState()
 {
     ForEachActiveMan([](Footballer *f) {
         const bool keeperRestart = (s_entered.type == 8 || s_entered.type == 9) && Footballer_GetSlot(f) == 0 &&
                                    Footballer_GetTeam(f) == s_entered.team;
-        ManAnim_RestartStep(Footballer_GetMan(f), keeperRestart ? 0 : 1);
+        FootballerAnim_ClearActionState(f, keeperRestart ? 0 : 1);
     });
 }
 
@@ -693,17 +695,17 @@ const HandlerFrameStep kPrepare[] = {
     {"Restart_FrameStart", Restart_FrameStart, nullptr},
     {"MatchEntities_FrameStart", MatchEntities_FrameStart, nullptr},
     {"KickAction_FrameStart", KickAction_FrameStart, nullptr},
-    {"ManAnim_FrameStart", StartEachMansAnimFrame, nullptr},
+    {"FootballerAnim_ResetFrame", ResetEachMansFrame, nullptr},
     {"AISchedule_FrameStart", AISchedule_FrameStart, nullptr},
     {"PlayerAI_FrameStart", PlayerAI_FrameStart, nullptr},
     // Events the previous tick published.
-    {"ManAnim_ControlGained", TellEachManControlGained, MatchEntities_WasControlGained},
+    {"FootballerAnim_ClearPlayState", ClearEachMansPlayState, MatchEntities_WasControlGained},
     {"MatchEntities_ClearChaserFlag", ClearChaserOfTeamInPossession, MatchEntities_WasControlGained},
     {"TeamRoles_OnControlGained", TeamRoles_OnControlGained, MatchEntities_WasControlGained},
     {"PossessorBrain_ControlGained", PossessorBrain_ControlGained, MatchEntities_WasControlGained},
     {"GKPlan_ControlGained", GKPlan_ControlGained, MatchEntities_WasControlGained},
     {"PlayerAI_ControlGained", PlayerAI_ControlGained, MatchEntities_WasControlGained},
-    {"ManAnim_Touched", TellEachManBallTouched, MatchEntities_WasBallTouched},
+    {"FootballerAnim_ClearRequests", ClearEachMansRequests, MatchEntities_WasBallTouched},
     {"Handler_TickRestartEntry", Handler_TickRestartEntry, MatchPhase_JustEnteredRestart},
     {"Restart_OnPhase", Restart_OnPhase, MatchPhase_JustEnteredPlay},
     // This tick's switches and frame timing.
@@ -717,7 +719,7 @@ const HandlerFrameStep kPrepare[] = {
 
 const HandlerFrameStep kRestartEntry[] = {
     {"SetPieceState_GetRestartType", ReadEnteredRestart, nullptr},
-    {"ManAnim_RestartStep", RestartEachMan, nullptr},
+    {"FootballerAnim_ClearActionState", ClearEachMansActionState, nullptr},
     {"Ball_ClearTouchMode", ClearBallTouchMode, nullptr},
     {"ActionTimer_FrameStart", ActionTimer_FrameStart, nullptr},
     {"CallForBall_RestartReset", CallForBall_RestartReset, nullptr},

@@ -241,6 +241,7 @@ void ActionScene::Place(Footballer *f, float x, float z, float heading)
 
 void ActionScene::Frame(Footballer *f)
 {
+    FootballerAnim_ResetFrame(f);
     ManAction_FrameReset(f);
     ActionExec_Update(Ball(), f);
     AnimStep(f);

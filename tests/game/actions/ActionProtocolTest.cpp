@@ -284,6 +284,11 @@ TEST_F(ActionProtocolTest, PlayQueuesEight)
 
 TEST_F(ActionProtocolTest, BlockedRequestLetsPendingActionStart)
 {
+    // Code 140 answers move 404; here it plays the kick.
+    AnimMoveRow row = *AnimFlags_GetMoveRow(404);
+    row.animId = ActionScene::Anim(ACTIONBANK_KICK);
+    row.mirrored = 0;
+    AnimFlags_SetMoveRow(404, &row);
     // In the middle of a plain animation a rule-1 request waits, a rule-2
     // action starts at once.
     ASSERT_EQ(ManAnim_Play(Body(), MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_STEP), nullptr), 1);
@@ -294,17 +299,14 @@ TEST_F(ActionProtocolTest, BlockedRequestLetsPendingActionStart)
     ActionExec_Update(ActionScene::Ball(), man);
     EXPECT_EQ(ManAction_IsRequestPending(man), 1);
     EXPECT_EQ(ManAction_IsActionPending(man), 0);
-    // The action's animation is handed over and follows in the animation
-    // step, as its own play mode lets it in.
-    const int want = AnimBank_GetAnimId(AnimBank_GetSlot(404));
-    EXPECT_EQ(Footballer_GetActionAnimId(man), want);
-    // A single animation goes over as a started one-entry plan, so the plan
-    // step plays exactly it (not the move the id would name).
-    const ActionChain *handed = Footballer_GetChain(man);
-    EXPECT_EQ(handed->built, 1);
-    ASSERT_EQ(handed->count, 1);
-    EXPECT_EQ(handed->entries[0].animId, want);
+    // A single move goes over as the action's move and its animation's
+    // play record; no chain is handed over.
+    EXPECT_EQ(Footballer_GetActionCode(man), 404);
+    EXPECT_EQ(Footballer_GetChain(man)->count, 0);
     EXPECT_EQ(ManAnim_GetAnimId(Body()), ActionScene::Anim(ACTIONBANK_STEP));
+    // The begin step resolves the move and the animation starts as the
+    // playing one lets it in.
+    const int want = ActionScene::Anim(ACTIONBANK_KICK);
     ActionScene::PlaceMan(man);
     int updates = 0;
     while (ManAnim_GetAnimId(Body()) != want && updates < 200) {
@@ -312,6 +314,9 @@ TEST_F(ActionProtocolTest, BlockedRequestLetsPendingActionStart)
         updates++;
     }
     EXPECT_EQ(ManAnim_GetAnimId(Body()), want);
+    // The start is not repeated by a later begin step of the same frame.
+    ActionScene::PlaceMan(man);
+    EXPECT_EQ(ManAnim_GetQueued(Body()), 0);
 }
 
 TEST_F(ActionProtocolTest, EachRuleStartsAtOnceAtTheEndOrHolds)

@@ -6,6 +6,7 @@
 #include "game/actions/ActionPlan.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/ActionExec.h"
+#include "game/characters/AnimBank.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/ManAnim.h"
 
@@ -228,7 +229,7 @@ TEST_F(RunPaceTest, StepAnimStartsAtOnce)
 {
     RouteMove(1056, ACTIONBANK_STEP);
     ActionPlan plan = FreshPlan();
-    EXPECT_EQ(Run_PlayStepAnim(&plan, ActionScene::Man(0, 5)), ActionScene::Anim(ACTIONBANK_STEP));
+    EXPECT_EQ(Run_PlayStepAnim(&plan, ActionScene::Man(0, 5)), 1056);
     EXPECT_EQ(ActionPlan_GetStartMode(&plan), 1);
     ASSERT_EQ(plan.chain.count, 1);
     EXPECT_EQ(plan.chain.entries[0].animId, ActionScene::Anim(ACTIONBANK_STEP));
@@ -282,14 +283,20 @@ TEST_F(RunPaceTest, SettleAndStopByCurrentProperty)
     struct Case {
         int property;
         int stop;
+        int move;
         int slot;
-    } cases[] = {{16, 0, ACTIONBANK_STEP}, {10, 0, ACTIONBANK_TURN}, {9, 1, ACTIONBANK_KICK}, {20, 0, ACTIONBANK_STAND}};
+    } cases[] = {{16, 0, 295, ACTIONBANK_STEP}, {10, 0, 223, ACTIONBANK_TURN}, {9, 1, 225, ACTIONBANK_KICK},
+                 {20, 0, 0, ACTIONBANK_STAND}};
     for (const Case &c : cases) {
         ActionBank::SetProperty(ACTIONBANK_FLAG3, c.property);
         PlayNow(f, ACTIONBANK_FLAG3);
         ActionPlan plan = FreshPlan();
-        const int anim = c.stop ? Run_ChooseStopAnim(&plan, f) : Run_ChooseSettleAnim(&plan, nullptr, f, 0);
-        EXPECT_EQ(anim, ActionScene::Anim(c.slot)) << c.property;
+        // The handler answers the move; its parameters are the move's animation.
+        const int move = c.stop ? Run_ChooseStopAnim(&plan, f) : Run_ChooseSettleAnim(&plan, nullptr, f, 0);
+        EXPECT_EQ(move, c.move) << c.property;
+        AnimInfoCopy bank;
+        ASSERT_EQ(AnimBank_CopyInfo(&bank, ActionScene::Anim(c.slot)), 1);
+        EXPECT_EQ(plan.params.anim.info.frameCount, bank.info.frameCount) << c.property;
         EXPECT_EQ(ActionPlan_GetStartMode(&plan), 1) << c.property;
         EXPECT_NE(plan.flags & ACTIONPLAN_PARAMS, 0) << c.property;
         ActionBank::SetProperty(ACTIONBANK_FLAG3, c.property, false);

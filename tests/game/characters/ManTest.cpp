@@ -1,6 +1,7 @@
 // The Man: pool and lifecycle, playback on a Man over a small bank parsed in
 // memory, and the per-footballer step that turns root motion into where the
 // footballer is and will be.
+#include "game/characters/Kit.h"
 #include "game/characters/Man.h"
 
 #include "Core/system/Heap.h"
@@ -168,6 +169,29 @@ TEST_F(ManTest, KitBodyTypeAndNameFromTheDescription)
     EXPECT_STREQ(m->desc.name, "M\xc9ND\xf7Z \x9f");
     EXPECT_FLOAT_EQ(m->bodyScale, 2.0f * 0.5405405f);
     EXPECT_EQ(Man_Create(nullptr), nullptr);
+}
+
+// Two kits a side with a strip; a second load releases the first load's
+// kits, the unload every kit.
+TEST_F(ManTest, LoadMakesTheSidesKitsAndUnloadReleasesThem)
+{
+    struct Case {
+        int homeStrip, awayStrip, kits;
+    } cases[] = {{0, 0, 4}, {1, 0, 4}, {2, 0, 2}, {0, 2, 2}, {2, 2, 0}};
+    for (const Case &c : cases) {
+        ManLoadParams p;
+        Man_GetDefaultLoadParams(&p);
+        p.homeStrip = c.homeStrip;
+        p.awayStrip = c.awayStrip;
+        Man_Load(&p);
+        EXPECT_EQ(Kit_GetLiveCount(), c.kits) << c.homeStrip << " " << c.awayStrip;
+    }
+    Man_Load();
+    Man_UnLoad();
+    EXPECT_EQ(Kit_GetLiveCount(), 0);
+    EXPECT_EQ(Man_IsLoaded(), 0);
+    Man_UnLoad(); // without a load only the flag is cleared
+    EXPECT_EQ(Kit_GetLiveCount(), 0);
 }
 
 // The first request plays at once whatever its mode; later ones wait for

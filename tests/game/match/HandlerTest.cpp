@@ -121,16 +121,16 @@ const std::vector<std::string> kTickList = {"Run_SetHoldCounter",  "Run_UpdateLo
                                             "Handler_TickPrepare", "Handler_TickLogic",
                                             "Handler_TickPhysics", "Handler_TickRules"};
 const std::vector<std::string> kPrepareList = {
-    "Restart_FrameStart", "MatchEntities_FrameStart", "KickAction_FrameStart", "ManAnim_FrameStart",
+    "Restart_FrameStart", "MatchEntities_FrameStart", "KickAction_FrameStart", "FootballerAnim_ResetFrame",
     "AISchedule_FrameStart", "PlayerAI_FrameStart",
-    "ManAnim_ControlGained", "MatchEntities_ClearChaserFlag", "TeamRoles_OnControlGained",
-    "PossessorBrain_ControlGained", "GKPlan_ControlGained", "PlayerAI_ControlGained", "ManAnim_Touched",
+    "FootballerAnim_ClearPlayState", "MatchEntities_ClearChaserFlag", "TeamRoles_OnControlGained",
+    "PossessorBrain_ControlGained", "GKPlan_ControlGained", "PlayerAI_ControlGained", "FootballerAnim_ClearRequests",
     "Handler_TickRestartEntry", "Restart_OnPhase",
     "Handler_SetTickSwitches", "MenCollision_SetOption", "Handler_RefreshFrameConstants",
     "FrameTiming_CheckChange", "HumanControl_CountDown", "Handler_SetupPracticeMen",
 };
 const std::vector<std::string> kRestartEntryList = {
-    "SetPieceState_GetRestartType", "ManAnim_RestartStep", "Ball_ClearTouchMode", "ActionTimer_FrameStart",
+    "SetPieceState_GetRestartType", "FootballerAnim_ClearActionState", "Ball_ClearTouchMode", "ActionTimer_FrameStart",
     "CallForBall_RestartReset", "TeamShape_RestartReset", "TeamShape_ResetBrainWatch", "GKAttr_RestartReset",
     "GKMode_RestartReset", "GKRecover_RestartReset", "GKPosition_RestartReset", "GKIntercept_RestartReset",
     "InterceptPlan_RestartReset", "OffBallIdle_RestartReset", "TeamPosition_RestartReset",

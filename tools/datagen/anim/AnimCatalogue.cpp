@@ -1,5 +1,7 @@
 #include "tools/datagen/anim/AnimCatalogue.h"
 
+#include "game/characters/AnimIdRuns.h"
+
 #include <cmath>
 
 namespace {
@@ -280,8 +282,13 @@ AnimRole AnimCatalogue_FrontEndRole(int slot)
 
 std::vector<AnimMove> AnimCatalogue_Moves()
 {
-    // Moves no part of the game names play the standing animation.
+    // A move the tables below do not name plays the match animation of its
+    // own number (the fixed results of the action handlers name moves such
+    // as 404 or 1059), or the standing animation where there is none.
     std::vector<AnimMove> m(1453, AnimMove{908, 0});
+    for (const AnimIdRun &r : kAnimIdRuns)
+        for (int id = r.first; id <= r.last && id < (int)m.size(); id++) m[id] = {id, 0};
+    m[0] = {908, 0};
     m[1] = m[2] = m[3] = {956, 0};
     m[3].mirrored = 1;
     // Long and short steps by 8-sector direction, turns on the spot,
