@@ -1,6 +1,7 @@
 #include "game/data/SquadPick.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "game/ai/CpuSubs.h"
@@ -381,19 +382,20 @@ TEST_F(CpuManagerTest, RequestIsServedFromTheBench)
     EXPECT_EQ(CpuSubs_HasRequest(0), 0);
 }
 
-// The team management hears of every substitution the picker queues, with
-// the sheet rows going off and coming on.
+// A line-up changed in a match queues the substitution and tells the team
+// management of it with the same sheet rows.
 TEST_F(CpuManagerTest, QueuedSubstitutionIsToldToTheTeamManagement)
 {
     static std::vector<std::array<int, 3>> told;
     told.clear();
+    StartMatch();
+    TeamSheet_SetInMatch(1);
+    TeamSheet_RebuildShape(0);
     TeamSheetHooks hooks = {};
     hooks.addSubstitution = [](int side, int off, int on) { told.push_back({side, off, on}); };
     TeamSheet_SetHooks(&hooks);
-    StartMatch();
-    SetMinute(30);
-    CpuSubs_SetRequest(0, 3);
-    SquadPick_DoAutoSubstitution(&pick);
+    std::swap(pick.eleven[3], pick.subs[0]);
+    SquadPick_ApplyToTeamSheet(&pick, 0);
     TeamSheet_SetHooks(nullptr);
     ASSERT_EQ(Substitution_CountPending(0), 1);
     const SubstitutionSlot *slot = Substitution_GetSlot(0, 0);
