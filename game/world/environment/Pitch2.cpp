@@ -144,6 +144,10 @@ int LoadGrass(int timeOfDay)
     void *image = FileWrapper_LoadFile(GRASS_ARCHIVE, &size, 1);
     if (!image) return PITCH2_NO_ARCHIVE;
     const uint32_t count = BigFile_MemGetCount(image, size);
+    if (count < (uint32_t)PITCH2_ENTRIES_PER_PATTERN) {
+        Heap_Free(image);
+        return PITCH2_NO_ARCHIVE;
+    }
     int result = PITCH2_OK;
     int pattern = s.pattern;
     if (pattern < 0 || pattern >= PITCH2_PATTERNS || count < (uint32_t)(PITCH2_ENTRIES_PER_PATTERN * (pattern + 1))) {
@@ -154,10 +158,6 @@ int LoadGrass(int timeOfDay)
         pattern = 0;
     }
     s.loadedPattern = pattern;
-    if (count < (uint32_t)PITCH2_ENTRIES_PER_PATTERN) {
-        Heap_Free(image);
-        return PITCH2_NO_ARCHIVE;
-    }
     const int c = Pitch2_GetGrassEntry(pattern, timeOfDay);
     for (int i = 0; i < TEX_COUNT; ++i) s.textures[i] = EntryTexture(image, size, c + i);
     SetGrassTexture(s.textures[TEX_A], BLEND_ONE, BLEND_ZERO, 1);
