@@ -101,7 +101,7 @@ const StadiumCollisionModel *s_outer;
 int IniInt(IniDocument *ini, const char *section, const char *key, int32_t fallback)
 {
     int32_t v = fallback;
-    if (ini && INIFile_GetInt(ini, &v, section, key) != 0) v = fallback;
+    if (!ini || INIFile_GetInt(ini, &v, section, key) != 1) v = fallback;
     return v;
 }
 
@@ -190,7 +190,7 @@ int ReadPack(int which)
     StadiumPackEntries e;
     if (Stadium_WalkPack(image, size, &e) != 0) return STADIUM_BAD_PACK;
     IniDocument ini;
-    const int haveIni = e.ini && INIFile_Load(&ini, e.ini, e.iniSize, 0) == 0;
+    const int haveIni = e.ini && INIFile_Load(&ini, e.ini, e.iniSize, 0) == 1;
     if (haveIni) Stadium_ReadScoreboardColours(&ini, &s.textColour, &s.backgroundColour);
     IniDocument *doc = haveIni ? &ini : nullptr;
     char name[17], base[17];
@@ -261,7 +261,7 @@ void LoadAdvertising()
             TextureRecord *found = nullptr;
             for (int k = 0; k < s.adCount && !found; ++k) {
                 char have[64];
-                if (Texture_GetName(s.ads[k], have) == 0 && !strncasecmp(have, base, 16)) found = s.ads[k];
+                if (Texture_GetName(s.ads[k], have) == 1 && !strncasecmp(have, base, 16)) found = s.ads[k];
             }
             if (!found && s.adCount < STADIUM_MAX_AD_TEXTURES) {
                 found = MakeTexture(image, size, entry);
