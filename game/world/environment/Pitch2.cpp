@@ -1,6 +1,7 @@
 #include "game/world/environment/Pitch2.h"
 
 #include "Core/file/BigFile.h"
+#include "Core/file/File.h"
 #include "Core/graphics/Palette.h"
 #include "Core/graphics/RenderState.h"
 #include "Core/graphics/Texture.h"
@@ -114,7 +115,7 @@ void Commit()
 int LoadMasks(int timeOfDay)
 {
     uint32_t size = 0;
-    void *image = FileWrapper_LoadFile(MOW_ARCHIVE, &size, 1);
+    void *image = File_Exists(MOW_ARCHIVE) ? FileWrapper_LoadFile(MOW_ARCHIVE, &size, 1) : nullptr;
     if (!image) return PITCH2_NO_ARCHIVE;
     int result = PITCH2_OK;
     if (BigFile_MemGetCount(image, size) < (uint32_t)(4 * timeOfDay + 4)) result = PITCH2_NO_ARCHIVE;
@@ -141,7 +142,7 @@ int LoadMasks(int timeOfDay)
 int LoadGrass(int timeOfDay)
 {
     uint32_t size = 0;
-    void *image = FileWrapper_LoadFile(GRASS_ARCHIVE, &size, 1);
+    void *image = File_Exists(GRASS_ARCHIVE) ? FileWrapper_LoadFile(GRASS_ARCHIVE, &size, 1) : nullptr;
     if (!image) return PITCH2_NO_ARCHIVE;
     const uint32_t count = BigFile_MemGetCount(image, size);
     if (count < (uint32_t)PITCH2_ENTRIES_PER_PATTERN) {

@@ -1,6 +1,7 @@
 #include "game/world/environment/PitchLines.h"
 
 #include "Core/file/BigFile.h"
+#include "Core/file/File.h"
 #include "Core/graphics/RenderState.h"
 #include "Core/graphics/Texture.h"
 #include "Core/scene/Camera.h"
@@ -152,7 +153,9 @@ int PitchLines_Load(int weather, int timeOfDay, int stadium)
     // loaded earlier is replaced.
     ModelBlob_Free(&s.model);
     uint32_t size = 0;
-    void *image = FileWrapper_LoadFile(PitchLines_GetFileName(weather, timeOfDay, stadium), &size, 1);
+    // A missing file is a refused load, not the file layer's fatal report.
+    const char *path = PitchLines_GetFileName(weather, timeOfDay, stadium);
+    void *image = File_Exists(path) ? FileWrapper_LoadFile(path, &size, 1) : nullptr;
     if (!image) return PITCHLINES_NO_FILE;
     const uint32_t count = BigFile_MemGetCount(image, size);
     if (count == 0) {

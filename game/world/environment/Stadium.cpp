@@ -1,24 +1,31 @@
 #include "game/world/environment/Stadium.h"
 
 #include "Core/file/BigFile.h"
+#include "Core/file/File.h"
 #include "Core/file/INIFile.h"
 #include "Core/graphics/Palette.h"
 #include "Core/graphics/RenderState.h"
 #include "Core/graphics/Texture.h"
+#include "Core/graphics/Viewport.h"
 #include "Core/scene/Camera.h"
 #include "Core/scene/FModel.h"
 #include "Core/system/CRand.h"
+#include "Core/system/Clock.h"
 #include "Core/system/Heap.h"
+#include "Core/text/Font.h"
 #include "game/common/BigFileWrapper.h"
 #include "game/common/FileWrapper.h"
+#include "game/common/Platform.h"
 #include "game/common/VersionInfo.h"
 #include "game/data/TeamSheet.h"
 #include "game/data/WorldDb.h"
 #include "game/match/MatchClock.h"
 #include "game/match/TeamStats.h"
+#include "game/presentation/Cutscene.h"
 #include "game/world/environment/ModelBlob.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +37,10 @@ constexpr uint32_t FILTER_POINT = 1, FILTER_LINEAR = 2;
 constexpr uint32_t ADDRESS_WRAP = 1;
 constexpr uint32_t CMP_GREATER = 5, CMP_ALWAYS = 8;
 constexpr const char *AD_ARCHIVE = "environ\\stadia\\ad.big";
+constexpr const char *SCORE_ARCHIVE = "environ\\stadia\\scorebrd.big";
+constexpr uint32_t FMT_D24S8 = 75;
+constexpr uint32_t FONT_CENTRE = 34, FONT_LEFT_MIDDLE = 33;
+constexpr float SCREEN_SIZE = 128.0f;
 constexpr int MAX_MODELS = 4096;
 constexpr int MAX_COLLISION = 256;
 
@@ -89,6 +100,11 @@ struct StadiumState {
     int lastGoals[2], lastAggregate[2];
     int aggregate;
     int layoutFlag = 1;
+    ViewportRecord *viewport;
+    int viewportHasDepth;
+    FontRecord *font;
+    TextureRecord *fontTexture;
+    int scoreRenders; // render-target fills since load
 };
 
 StadiumState s;
@@ -237,7 +253,7 @@ void LoadAdvertising()
     const int set = s.params.boardSet;
     if (set < 0 || set >= STADIUM_BOARD_SETS) return;
     uint32_t size = 0;
-    void *image = FileWrapper_LoadFile(AD_ARCHIVE, &size, 1);
+    void *image = File_Exists(AD_ARCHIVE) ? FileWrapper_LoadFile(AD_ARCHIVE, &size, 1) : nullptr;
     if (!image) return;
     const uint32_t count = BigFile_MemGetCount(image, size);
     // An empty archive leaves the boards as they are.
@@ -282,6 +298,71 @@ void LoadAdvertising()
         s.boardAds[b] = chosen[number];
         ++s.overrides;
     }
+}
+
+void LoadScoreFont()
+{
+    uint32_t size = 0;
+    void *image = File_Exists(SCORE_ARCHIVE) ? FileWrapper_LoadFile(SCORE_ARCHIVE, &size, 1) : nullptr;
+    if (!image) return;
+    if (BigFile_MemGetCount(image, size) >= 2) {
+        s.fontTexture = MakeTexture(image, size, 1);
+        const void *pcf = BigFile_MemGetData(image, size, 0);
+        if (s.fontTexture && pcf) s.font = Font_Create(pcf, BigFile_MemGetSize(image, size, 0), s.fontTexture);
+        if (s.font) {
+            uint32_t flags = 0;
+            float advance = 0, xs = 1, ys = 1;
+            Font_GetStyle(s.font, &flags, &advance, &xs, &ys);
+            Font_SetStyle(s.font, flags, advance, 1.0f, 1.0f);
+            Texture_SetFilter(s.fontTexture, FILTER_LINEAR, FILTER_LINEAR, FILTER_POINT);
+        }
+    }
+    Heap_Free(image);
+}
+
+// Prints the line text twice so it wraps around at its width.
+void PrintScrolling(float scroll, float y, float width)
+{
+    const float offset = width > 0.0f ? fmodf(scroll, width) : 0.0f;
+    Font_Print(s.font, s.texts[1], -offset, y, FONT_LEFT_MIDDLE, s.textColour);
+    Font_Print(s.font, s.texts[1], width - offset, y, FONT_LEFT_MIDDLE, s.textColour);
+}
+
+// Fills the shared render target with one screen kind's texts.
+void FillScreen(uint32_t kind, TextureRecord *target)
+{
+    uint32_t flags = 0;
+    float advance = 0, xs = 1, ys = 1;
+    Font_GetStyle(s.font, &flags, &advance, &xs, &ys);
+    Font_SetStyle(s.font, flags, advance, xs * 0.7f, ys * 1.6f);
+    ViewportRecord *previous = Viewport_GetCurrent();
+    Viewport_SetRenderTarget(s.viewport, target);
+    if (!s.viewportHasDepth) {
+        Viewport_CreateDepthBuffer(s.viewport, Texture_GetWidth(target), Texture_GetHeight(target), FMT_D24S8, 0);
+        s.viewportHasDepth = 1;
+    }
+    RenderState_SetZWriteEnable(0);
+    Viewport_Select(s.viewport);
+    Viewport_Clear(1, s.backgroundColour);
+    if (kind == STADIUM_KIND_SCORE_STATIC) {
+        Font_Print(s.font, s.texts[0], 64, 64, FONT_CENTRE, s.textColour);
+    } else if (s.layoutFlag) {
+        float scroll = 1.5f;
+        if (Cutscene_IsPlaying()) scroll += 0.0375f * (float)(Clock_GetMilliseconds() % 1000000u);
+        else scroll += 0.0375f * (float)MatchClock_GetTickMs();
+        const float width = Font_GetStringWidth(s.font, s.texts[1], nullptr);
+        PrintScrolling(scroll, 25.6f, width);
+        PrintScrolling(scroll + SCREEN_SIZE, 76.8f, width);
+        Font_SetStyle(s.font, flags, advance, xs * 2.1f, ys * 0.84f);
+        Font_Print(s.font, s.texts[2], 64, 115.2f, FONT_CENTRE, s.textColour);
+    } else {
+        Font_Print(s.font, s.texts[1], 64, 32, FONT_LEFT_MIDDLE, s.textColour);
+        Font_Print(s.font, s.texts[2], 64, 96, FONT_CENTRE, s.textColour);
+    }
+    Viewport_Select(previous);
+    RenderState_SetZWriteEnable(1);
+    Font_SetStyle(s.font, flags, advance, xs, ys);
+    ++s.scoreRenders;
 }
 
 void Classify()
@@ -468,11 +549,15 @@ int Stadium_GetBoardTextureCount(int set)
 int Stadium_Reset(const StadiumParams *params)
 {
     const int layout = s.layoutFlag;
+    ViewportRecord *viewport = s.viewport;
+    const int viewportHasDepth = s.viewportHasDepth;
     const void *sources[2] = {s.sources[0], s.sources[1]};
     const uint32_t sizes[2] = {s.sourceSizes[0], s.sourceSizes[1]};
     if (s.loaded) Stadium_Unload();
     s = StadiumState{};
     s.layoutFlag = layout;
+    s.viewport = viewport ? viewport : Viewport_Create();
+    s.viewportHasDepth = viewport ? viewportHasDepth : 0;
     memcpy(s.sources, sources, sizeof(sources));
     memcpy(s.sourceSizes, sizes, sizeof(sizes));
     if (params) s.params = *params;
@@ -508,6 +593,7 @@ int Stadium_Load(int stadium)
         tail = b.chain;
         while (FModel_GetNext(tail)) tail = FModel_GetNext(tail);
     }
+    LoadScoreFont();
     Classify();
     LoadAdvertising();
     Stadium_SetCollisionModels(s.collisionCount ? s.collision : nullptr, s.collisionCount,
@@ -557,7 +643,9 @@ void Stadium_Update()
 
 void Stadium_Cull(int fullStadium)
 {
-    if (!s.loaded || !s.records) return;
+    if (!s.loaded) return;
+    for (int i = 0; i < s.specialCount; ++i) s.specialVisible[i] = Visible(s.special[i], fullStadium);
+    if (!s.records) return;
     CameraRecord *camera = Camera_GetCurrent();
     Vector4 eye{0, 0, 0, 1};
     if (camera) Camera_GetPosition(camera, &eye);
@@ -570,7 +658,6 @@ void Stadium_Cull(int fullStadium)
         return d(a.centre) > d(b.centre);
     });
     for (int i = 0; i < s.recordCount; ++i) s.records[i].visible = Visible(s.records[i].model, fullStadium);
-    for (int i = 0; i < s.specialCount; ++i) s.specialVisible[i] = Visible(s.special[i], fullStadium);
 }
 
 void Stadium_RenderGroup(int group)
@@ -610,6 +697,8 @@ void Stadium_RenderShadow()
 
 void Stadium_RenderSpecialSurfaces()
 {
+    TextureRecord *target = RenderTarget_Get();
+    int filled[2] = {0, 0};
     for (int i = 0; i < s.specialCount; ++i) {
         if (!s.specialVisible[i]) continue;
         const uint32_t kind = FModel_GetFlags(s.special[i]) & STADIUM_KIND_MASK;
@@ -622,9 +711,19 @@ void Stadium_RenderSpecialSurfaces()
             RenderState_SetAlphaTestEnable(test);
             continue;
         }
+        // Each screen kind fills the shared target once a frame; later
+        // screens of that kind show it as it is.
+        if (target && s.font && s.viewport) {
+            const int k = kind == STADIUM_KIND_SCORE_STATIC ? 0 : 1;
+            if (!filled[k]) FillScreen(kind, target);
+            filled[k] = 1;
+            Texture_Set(target, 0);
+        }
         FModel_Draw(s.special[i]);
     }
 }
+
+int Stadium_GetScoreboardRenderCount() { return s.scoreRenders; }
 
 void Stadium_Unload()
 {
@@ -654,6 +753,11 @@ void Stadium_Unload()
             t = nullptr;
         }
     for (int i = 0; i < s.adCount; ++i) Texture_Destroy(s.ads[i]);
+    if (s.font) Font_Destroy(&s.font);
+    if (s.fontTexture) Texture_Destroy(s.fontTexture);
+    s.font = nullptr;
+    s.fontTexture = nullptr;
+    s.scoreRenders = 0;
     s.adCount = 0;
     Heap_FreeIfNotNull(s.records);
     s.records = nullptr;
@@ -669,6 +773,9 @@ void Stadium_Unload()
 
 void Stadium_FreeViews()
 {
+    if (s.viewport) Viewport_Destroy(s.viewport);
+    s.viewport = nullptr;
+    s.viewportHasDepth = 0;
     s.sources[0] = s.sources[1] = nullptr;
     s.sourceSizes[0] = s.sourceSizes[1] = 0;
 }

@@ -143,6 +143,9 @@ int Stadium_GetBoardCount();
 // Distinct advertising textures loaded.
 int Stadium_GetAdTextureCount();
 
+// How many times the scoreboard screens were drawn into the shared render
+// target since load (once per screen kind and frame).
+int Stadium_GetScoreboardRenderCount();
 // The scoreboard texts (header, line, clock) and colours.
 const char *Stadium_GetScoreText(int which);
 uint32_t Stadium_GetTextColour();

@@ -8,6 +8,7 @@
 #include "tests/game/world/environment/EnvironmentFixture.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -216,7 +217,20 @@ TEST_F(PitchTest, MissingOrShortLineFilesAreRefused)
     EXPECT_EQ(PitchLines_Load(2, 1, 0), PITCHLINES_BAD_MODEL);
     EXPECT_FALSE(PitchLines_HasModel());
     EXPECT_EQ(PitchLines_Load(0, 1, 0), PITCHLINES_NO_FILE);
+    // A missing file is refused too, not reported as fatal by the file layer.
+    ASSERT_EQ(std::remove(data.File("environ/pitch/LinesNLR.b64").c_str()), 0);
+    EXPECT_EQ(PitchLines_Load(1, 1, 0), PITCHLINES_NO_FILE);
     PitchLines_Free();
+}
+
+TEST_F(PitchTest, MissingArchivesAreRefused)
+{
+    WriteWorld();
+    ASSERT_EQ(std::remove(data.File("environ/pitch/new/grass.big").c_str()), 0);
+    ASSERT_EQ(std::remove(data.File("environ/pitch/new/mow.big").c_str()), 0);
+    Pitch2_Reset();
+    EXPECT_EQ(Pitch2_Init(0, 0, 0), PITCH2_NO_ARCHIVE);
+    EXPECT_FALSE(Pitch2_HasLayerModel(0));
 }
 
 } // namespace

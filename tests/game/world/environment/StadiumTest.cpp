@@ -7,12 +7,16 @@
 #include "Core/file/BigFile.h"
 #include "Core/system/CRand.h"
 #include "Core/system/Heap.h"
+#include "game/common/Platform.h"
 #include "game/common/VersionInfo.h"
 #include "game/match/TeamStats.h"
+#include "Core/text/Font.h"
 #include "tests/game/world/environment/EnvironmentFixture.h"
+#include "tests/support/TestPaths.h"
 
 #include "tools/model/ModelWriter.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -219,6 +223,10 @@ TEST_F(StadiumTest, EmptyOrSingleAdArchiveStaysBounded)
     EXPECT_EQ(Stadium_GetAdTextureCount(), 0);
     EXPECT_EQ(Stadium_GetOverrideCount(), 0);
     Stadium_Unload();
+    ASSERT_EQ(std::remove(data.File("environ/stadia/ad.big").c_str()), 0);
+    ASSERT_EQ(Load(2), STADIUM_OK);
+    EXPECT_EQ(Stadium_GetOverrideCount(), 0);
+    Stadium_Unload();
     // Ten positions, one name: every position reuses it and the pick ends.
     WriteWorld({{"environ/stadia/ad.big", EnvironGen_AdArchive(1)}});
     ASSERT_EQ(Load(5), STADIUM_OK);
@@ -319,6 +327,76 @@ TEST_F(StadiumTest, ScoreboardTextsFollowTheScore)
     EXPECT_STREQ(Stadium_GetScoreText(1), " 2 (3) : 2 (4)         ");
     EXPECT_STREQ(Stadium_GetScoreText(0), "\n\n\n2 (3) - 2 (4)\n");
     TeamStats_Reset();
+}
+
+// The score font the build makes, and a camera that sees the whole stadium.
+class ScoreboardTest : public StadiumTest {
+protected:
+    void SetUp() override
+    {
+        StadiumTest::SetUp();
+        FontParams fp;
+        Font_GetDefaults(&fp);
+        ASSERT_EQ(Font_Init(&fp), 0);
+        const std::string font = TestReadFile(TestPaths_BuildFile("bin/data/environ/stadia/scorebrd.big"));
+        ASSERT_FALSE(font.empty()) << "the build makes environ/stadia/scorebrd.big";
+        WriteWorld({{"environ/stadia/scorebrd.big", std::vector<uint8_t>(font.begin(), font.end())}});
+        ASSERT_NE(RenderTarget_Create(), nullptr);
+        CameraRecord *camera = Camera_GetCurrent();
+        Vector4 pos{0, 400, 0.1f, 1}, dir{0, -1, 0, 0}, up{0, 0, 1, 0};
+        Camera_SetView(camera, &pos, &dir, &up);
+        Camera_Select(camera);
+    }
+    void TearDown() override
+    {
+        Stadium_Unload();
+        RenderTarget_Release();
+        StadiumTest::TearDown();
+    }
+};
+
+TEST_F(ScoreboardTest, EachScreenKindFillsTheTargetOncePerFrame)
+{
+    ASSERT_EQ(Load(-1), STADIUM_OK);
+    Stadium_Cull(1);
+    ASSERT_EQ(Stadium_IsSpecialSurfaceVisible(0), 1);
+    ASSERT_EQ(Stadium_IsSpecialSurfaceVisible(1), 1);
+    Clear();
+    Stadium_RenderSpecialSurfaces();
+    EXPECT_EQ(Stadium_GetScoreboardRenderCount(), 2); // the static and the scrolling screen
+    EXPECT_GT(Count("Clear"), 0);
+    Stadium_RenderSpecialSurfaces();
+    EXPECT_EQ(Stadium_GetScoreboardRenderCount(), 4);
+    // With play-only parts hidden the screens stay undrawn when they are marked so;
+    // these are not, so they still show.
+    Stadium_Cull(0);
+    Stadium_RenderSpecialSurfaces();
+    EXPECT_EQ(Stadium_GetScoreboardRenderCount(), 6);
+}
+
+TEST_F(ScoreboardTest, TwoScrollingScreensShareOneFill)
+{
+    BlobWriter w;
+    const uint32_t at[3] = {w.Alloc(80), w.Alloc(80), w.Alloc(80)};
+    const uint32_t kinds[3] = {20, 20, 20 | STADIUM_FLAG_HIDDEN_IN_PLAY};
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t mesh = ModelWriter_BlobMesh(w, ModelWriter_Pitch(2, 2, 0), "score", 8);
+        // A 2 m cube round the centre spot.
+        for (uint32_t k = 0; k < 3; ++k) w.PutF32(at[i] + 16 + 4 * k, -1), w.PutF32(at[i] + 32 + 4 * k, 1);
+        w.PutF32(at[i] + 28, 1), w.PutF32(at[i] + 44, 1);
+        if (i < 2) w.Pointer(at[i] + 12, at[i + 1]);
+        w.Pointer(at[i] + 48, mesh);
+        w.Put32(at[i] + 52, kinds[i]);
+    }
+    const std::vector<uint8_t> blob = w.Finish();
+    const std::vector<uint8_t> pack = BigWriter_Build({{"m.blb", std::string(blob.begin(), blob.end())}});
+    ASSERT_EQ(Load(-1, &pack), STADIUM_OK);
+    Stadium_Cull(0);
+    ASSERT_EQ(Stadium_GetSpecialSurfaceCount(), 3);
+    EXPECT_EQ(Stadium_IsSpecialSurfaceVisible(0), 1);
+    EXPECT_EQ(Stadium_IsSpecialSurfaceVisible(2), 0); // hidden during play
+    Stadium_RenderSpecialSurfaces();
+    EXPECT_EQ(Stadium_GetScoreboardRenderCount(), 1);
 }
 
 } // namespace
