@@ -2,11 +2,24 @@
 
 #include "Core/scene/FModel.h"
 #include "Core/scene/NodeModel.h"
+#include "Core/scene/TSshape.h"
 #include "Core/system/Heap.h"
 
 #include <cstring>
 
 namespace {
+
+// Meshes the models did not take over stay in the table, which does not
+// destroy them.
+void Release(PreProcImage *image)
+{
+    for (uint32_t i = 0; image->objects && i < image->objectCount; ++i) {
+        if (image->types[i] != PREPROC_MESH || !image->objects[i]) continue;
+        TSshape_Destroy((TSshape *)image->objects[i]);
+        image->objects[i] = nullptr;
+    }
+    PreProc_Release(image);
+}
 
 int Load(const void *data, uint32_t size, ModelBlob *out, int node)
 {
@@ -27,7 +40,7 @@ int Load(const void *data, uint32_t size, ModelBlob *out, int node)
         else chain = FModel_ReadBlob(&image, 0);
     }
     if (!chain && !nodeModel) {
-        PreProc_Release(&image);
+        Release(&image);
         Heap_Free(block);
         return 1;
     }
@@ -48,7 +61,7 @@ void ModelBlob_Free(ModelBlob *blob)
     if (!blob || !blob->block) return;
     while (blob->chain) blob->chain = FModel_Destroy(blob->chain);
     if (blob->nodeModel) NodeModel_Destroy(blob->nodeModel);
-    PreProc_Release(&blob->image);
+    Release(&blob->image);
     Heap_Free(blob->block);
     memset(blob, 0, sizeof(*blob));
 }
