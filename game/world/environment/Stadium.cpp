@@ -9,6 +9,8 @@
 #include "Core/graphics/Viewport.h"
 #include "Core/scene/Camera.h"
 #include "Core/scene/FModel.h"
+#include "Core/scene/Material.h"
+#include "Core/scene/TSshape.h"
 #include "Core/system/CRand.h"
 #include "Core/system/Clock.h"
 #include "Core/system/Heap.h"
@@ -85,6 +87,7 @@ struct StadiumState {
     int groupStart[3], groupCount[3];
     FModelRecord *boards[STADIUM_MAX_OVERRIDES];
     TextureRecord *boardAds[STADIUM_MAX_OVERRIDES];
+    MaterialRecord *boardMaterials[STADIUM_MAX_OVERRIDES]; // one-stage, the board's advertising texture
     int boardCount;
     int overrides;
     FModelRecord *special[STADIUM_MAX_SPECIAL_SURFACES];
@@ -294,9 +297,17 @@ void LoadAdvertising()
         const uint32_t slot = (FModel_GetFlags(s.boards[b]) >> 6) & 0x1FF;
         const int number = Stadium_GetBoardTexture(set, (int)slot);
         if (number < 0 || number >= length || !chosen[number]) continue;
-        if (s.overrides >= STADIUM_MAX_OVERRIDES) break;
+        // Every material of the board's mesh is replaced; past the limit
+        // the board keeps its own.
+        TSshape *shape = FModel_GetShape(s.boards[b]);
+        const int materials = shape ? (int)TSshape_GetMaterialCount(shape) : 0;
+        if (materials <= 0 || s.overrides + materials > STADIUM_MAX_OVERRIDES) continue;
+        MaterialRecord *m = Material_Create(1);
+        if (!m) continue;
+        Material_GetLayer(m, 0)->texture = chosen[number];
+        s.boardMaterials[b] = m;
         s.boardAds[b] = chosen[number];
-        ++s.overrides;
+        s.overrides += materials;
     }
 }
 
@@ -470,13 +481,28 @@ int Visible(FModelRecord *m, int fullStadium)
     return 1;
 }
 
+MaterialRecord *BoardMaterial(FModelRecord *m)
+{
+    for (int b = 0; b < s.boardCount; ++b)
+        if (s.boards[b] == m) return s.boardMaterials[b];
+    return nullptr;
+}
+
 void DrawGroup(int group)
 {
-    FModelRecord *list[MAX_MODELS];
+    static FModelRecord *list[MAX_MODELS];
     uint32_t n = 0;
     for (int i = 0; i < s.groupCount[group]; ++i) {
         const DrawRecord &r = s.records[s.groupStart[group] + i];
-        if (r.visible && FModel_GetShape(r.model)) list[n++] = r.model;
+        if (!r.visible || !FModel_GetShape(r.model)) continue;
+        MaterialRecord *board = group == 2 ? BoardMaterial(r.model) : nullptr;
+        if (!board) {
+            list[n++] = r.model;
+            continue;
+        }
+        TSshape_SetOverrideMaterial(board);
+        FModel_Draw(r.model);
+        TSshape_SetOverrideMaterial(nullptr);
     }
     if (n) FModel_DrawList(list, n);
 }
@@ -765,6 +791,10 @@ void Stadium_Unload()
     memset(s.groupStart, 0, sizeof(s.groupStart));
     memset(s.groupCount, 0, sizeof(s.groupCount));
     memset(s.boardAds, 0, sizeof(s.boardAds));
+    for (MaterialRecord *&m : s.boardMaterials) {
+        if (m) Material_Destroy(m);
+        m = nullptr;
+    }
     memset(s.netParts, 0, sizeof(s.netParts));
     s.boardCount = s.overrides = s.specialCount = s.collisionCount = 0;
     s.depthMask = s.shadowLayer = s.collisionNode = nullptr;

@@ -190,13 +190,17 @@ TEST_F(StadiumTest, LoadSortsTheChainIntoGroupsAndHandsOverCollision)
 TEST_F(StadiumTest, UnloadReleasesEverythingLoadTook)
 {
     WriteWorld();
-    const uint32_t textures = Texture_GetPoolStats()->usedCount;
+    const uint32_t textures = Texture_GetPoolStats()->usedCount, materials = Material_GetUsedCount();
     const HeapStats before = *Heap_GetStats(0, 1);
     CRand_Seed(7);
     ASSERT_EQ(Load(6), STADIUM_OK);
     EXPECT_GT(Texture_GetPoolStats()->usedCount, textures);
+    EXPECT_GE(Material_GetUsedCount(), materials + 20); // one per board
+    Stadium_Cull(1);
+    for (int g = 0; g < 3; ++g) Stadium_RenderGroup(g);
     Stadium_Unload();
     EXPECT_EQ(Texture_GetPoolStats()->usedCount, textures);
+    EXPECT_EQ(Material_GetUsedCount(), materials);
     EXPECT_EQ(Heap_GetStats(0, 1)->bytesInUse, before.bytesInUse);
 }
 
