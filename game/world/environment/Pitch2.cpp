@@ -217,8 +217,10 @@ int Pitch2_Init(int weather, int timeOfDay, int stadium)
     const int grass = LoadGrass(s.timeOfDay);
     if (masks) Report("Pitch2: mowing masks not loaded");
     if (grass == PITCH2_NO_ARCHIVE || grass == PITCH2_BAD_ENTRY) Report("Pitch2: grass archive refused");
-    // The first update of a match rebuilds every palette entry.
+    // The first update of a match rebuilds every palette entry, even when the
+    // last match ended on the minute this update asks for.
     s.currentWear = 100.0f;
+    s_lastMinute = -2;
     Pitch2_Update(-1);
     return grass ? grass : masks;
 }

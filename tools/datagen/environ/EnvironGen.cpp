@@ -11,7 +11,7 @@ namespace {
 constexpr uint32_t P8 = 41;
 constexpr uint32_t ARGB = 21;
 constexpr uint32_t MESH_LIT = 8;
-// The grass planes cover the whole pitch area; the markings are drawn on
+// Planes are length (x) by width (z). The grass planes cover the whole pitch area; the markings are drawn on
 // the slightly smaller 104.8 x 69.5.
 constexpr float PITCH_LENGTH = 104.92f, PITCH_WIDTH = 69.605f;
 
@@ -89,9 +89,9 @@ std::vector<FlatPart> StadiumParts()
         p.push_back({ModelWriter_Box(10, 1, 0.2f, 0, 0xFFFFFFFFu), "board", 1u | (uint32_t)(i + 10) << 6, x, 0.5f,
                      -hw - 3});
     }
-    p.push_back({ModelWriter_Pitch(PITCH_WIDTH, PITCH_LENGTH, 0), "mask", 3, 0, 0, 0});
-    p.push_back({ModelWriter_Pitch(PITCH_WIDTH + 20, PITCH_LENGTH + 20, 0), "shadow", 17, 0, 0.01f, 0});
-    p.push_back({ModelWriter_Pitch(6, 10, 0), "mud", 18, 0, 0.02f, 0});
+    p.push_back({ModelWriter_Pitch(PITCH_LENGTH, PITCH_WIDTH, 0), "mask", 3, 0, 0, 0});
+    p.push_back({ModelWriter_Pitch(PITCH_LENGTH + 20, PITCH_WIDTH + 20, 0), "shadow", 17, 0, 0.01f, 0});
+    p.push_back({ModelWriter_Pitch(10, 6, 0), "mud", 18, 0, 0.02f, 0});
     p.push_back({ModelWriter_Box(8, 4, 0.2f, 0, 0xFFFFFFFFu), "score1", 19, -20, 14, -hw - 17.2f});
     p.push_back({ModelWriter_Box(8, 4, 0.2f, 0, 0xFFFFFFFFu), "score2", 20, 20, 14, -hw - 17.2f});
     // Goal-net parts: back, two sides and roof at each end.
@@ -274,7 +274,7 @@ std::vector<uint8_t> EnvironGen_GrassArchive(int patterns)
             e.push_back({"freshq.dds", Str(Texture(P8, 16, 16, fresh, seed + 1))});
             const char *textures[4] = {a, b, wp, wq};
             for (int layer = 0; layer < 4; ++layer) {
-                FlatPart plane{ModelWriter_Pitch(PITCH_WIDTH + 8, PITCH_LENGTH + 8, 0), textures[layer], 0, 0, 0, 0};
+                FlatPart plane{ModelWriter_Pitch(PITCH_LENGTH + 8, PITCH_WIDTH + 8, 0), textures[layer], 0, 0, 0, 0};
                 char name[17];
                 snprintf(name, sizeof(name), "layer%d.blb", layer);
                 e.push_back({name, Str(FlatChain({plane}))});
@@ -293,9 +293,9 @@ std::vector<uint8_t> EnvironGen_LinesArchive(uint32_t lineColour)
     // Line strips along both touchlines and the halfway line, drawn near the camera.
     BlobNodeModel model;
     model.meshFlags = MESH_LIT;
-    model.meshes.push_back(Moved(ModelWriter_Pitch(0.12f, 104.8f, 0, lineColour), 0, 0.005f, 34.75f));
-    model.meshes.push_back(Moved(ModelWriter_Pitch(0.12f, 104.8f, 0, lineColour), 0, 0.005f, -34.75f));
-    model.meshes.push_back(Moved(ModelWriter_Pitch(69.5f, 0.12f, 0, lineColour), 0, 0.005f, 0));
+    model.meshes.push_back(Moved(ModelWriter_Pitch(104.8f, 0.12f, 0, lineColour), 0, 0.005f, 34.75f));
+    model.meshes.push_back(Moved(ModelWriter_Pitch(104.8f, 0.12f, 0, lineColour), 0, 0.005f, -34.75f));
+    model.meshes.push_back(Moved(ModelWriter_Pitch(0.12f, 69.5f, 0, lineColour), 0, 0.005f, 0));
     model.listed = {true, true, true};
     BlobNode root;
     for (uint32_t i = 0; i < 3; ++i) root.instances.push_back({i, i, 0});

@@ -107,6 +107,13 @@ TEST_F(PitchTest, LoadsTheGeneratedPitchAndRebuildsTheWearAtOnce)
     EXPECT_EQ(Pitch2_GetWear(), 0.0f);
     EXPECT_EQ(Pitch2_GetPaletteCursor(), 0);
     for (int i = 0; i < 256; i += 17) EXPECT_EQ(AlphaP(i), Expected(i, 0.0f)) << i;
+    // A second match straight after rebuilds again, though the minute is the same.
+    Pitch2_Update(40);
+    ASSERT_EQ(Pitch2_Init(0, 1, 0), PITCH2_OK);
+    EXPECT_EQ(Pitch2_GetWear(), 0.0f);
+    for (int i = 0; i < 256; i += 17) EXPECT_EQ(AlphaP(i), Expected(i, 0.0f)) << i;
+    ASSERT_EQ(Pitch2_Init(0, 1, 0), PITCH2_OK);
+    EXPECT_EQ(Pitch2_GetWear(), 0.0f);
     // Worn grass differs from fresh somewhere, so wear can be seen.
     int differs = 0;
     for (int i = 0; i < 256; ++i) differs += (Pitch2_GetPalette(2)[i] >> 24) != (Pitch2_GetPalette(3)[i] >> 24);
