@@ -3,6 +3,7 @@
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
 #include "Core/graphics/RenderState.h"
+#include "Core/graphics/Shader.h"
 #include "Core/graphics/Texture.h"
 #include "Core/scene/Camera.h"
 #include "Core/scene/NodeModel.h"
@@ -31,7 +32,10 @@ struct LinesState {
     float zoomFactor = 0.7692308f;
     TextureRecord *textures[PITCHLINES_TEXTURE_SLOTS];
     ModelBlob model;
+    ShaderRecord *shader;
 };
+
+constexpr const char *SHADER_FILE = "shaders\\pitchlines.vso";
 
 LinesState s;
 
@@ -145,7 +149,18 @@ const char *PitchLines_GetFileName(int weather, int timeOfDay, int stadium)
 
 int PitchLines_GetModelEntry(int stadium) { return stadium == 13 ? 4 : 3; }
 
-void PitchLines_Reset() { BuildSegments(); }
+void PitchLines_Reset()
+{
+    BuildSegments();
+    if (s.shader || !File_Exists(SHADER_FILE)) return;
+    uint32_t size = 0;
+    void *code = FileWrapper_LoadFile(SHADER_FILE, &size, 1);
+    if (!code) return;
+    s.shader = Shader_Create(1, nullptr, 0, code, size, "pitchlines");
+    Heap_Free(code);
+}
+
+int PitchLines_HasShader() { return s.shader != nullptr; }
 
 int PitchLines_Load(int weather, int timeOfDay, int stadium)
 {
@@ -226,6 +241,8 @@ int PitchLines_Render()
 
 void PitchLines_Free()
 {
+    if (s.shader) Shader_Destroy(s.shader);
+    s.shader = nullptr;
     ModelBlob_Free(&s.model);
     FreeTextures();
 }

@@ -36,3 +36,5 @@ void PitchLines_SetColour(uint32_t colour);
 // How many line textures are held (at most 8) and whether a model is loaded.
 int PitchLines_GetTextureCount();
 int PitchLines_HasModel();
+// Whether the "pitchlines" vertex shader is loaded (from PitchLines_Reset to PitchLines_Free).
+int PitchLines_HasShader();

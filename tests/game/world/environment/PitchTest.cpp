@@ -203,6 +203,8 @@ TEST_F(PitchTest, LayersDrawWithTheirColourWrites)
 TEST_F(PitchTest, LineSetLoadsAndTexturesPastEightAreFreed)
 {
     WriteWorld();
+    PitchLines_Reset();
+    EXPECT_TRUE(PitchLines_HasShader());
     const uint32_t before = Texture_GetPoolStats()->usedCount;
     ASSERT_EQ(PitchLines_Load(0, 0, 0), PITCHLINES_OK);
     EXPECT_TRUE(PitchLines_HasModel());
@@ -214,6 +216,7 @@ TEST_F(PitchTest, LineSetLoadsAndTexturesPastEightAreFreed)
     PitchLines_Free();
     EXPECT_EQ(Texture_GetPoolStats()->usedCount, before);
     EXPECT_FALSE(PitchLines_HasModel());
+    EXPECT_FALSE(PitchLines_HasShader());
 }
 
 TEST_F(PitchTest, MissingOrShortLineFilesAreRefused)
