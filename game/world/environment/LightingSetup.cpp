@@ -17,3 +17,5 @@ void LightingSetup_ComputeLight(uint32_t *outR, uint32_t *outG, uint32_t *outB, 
 {
     *outR = *outG = *outB = 0;
 }
+
+int LightingSetup_RegisterModel(void *, int, const Vector4 *) { return 1; }

@@ -13,3 +13,6 @@ struct Vector4;
 // lights are made yet, so the sums are 0.
 void LightingSetup_ComputeLight(uint32_t *outR, uint32_t *outG, uint32_t *outB, const Vector4 *position,
                                 const Vector4 *normal);
+// Registers a model for the per-vertex pass (kind 0 a node model walked
+// from its root); 1 taken. Nothing is lit yet, so every model is taken.
+int LightingSetup_RegisterModel(void *object, int kind, const Vector4 *fixedNormal);

@@ -6,6 +6,8 @@
 #include "Core/graphics/Shader.h"
 #include "Core/graphics/Texture.h"
 #include "Core/scene/Camera.h"
+#include "Core/scene/Material.h"
+#include "Core/scene/TSshape.h"
 #include "Core/scene/NodeModel.h"
 #include "Core/system/Heap.h"
 #include "game/common/BigFileWrapper.h"
@@ -14,7 +16,9 @@
 #include "game/world/environment/ModelBlob.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -33,6 +37,7 @@ struct LinesState {
     TextureRecord *textures[PITCHLINES_TEXTURE_SLOTS];
     ModelBlob model;
     ShaderRecord *shader;
+    MaterialRecord *spot;
 };
 
 constexpr const char *SHADER_FILE = "shaders\\pitchlines.vso";
@@ -127,6 +132,25 @@ void BuildSegments()
     AddArc(pt[15], 9.15f, PI, 2.0f * PI, 1.0f);
 }
 
+// The material whose texture is named "spot" (any case), or null.
+MaterialRecord *FindSpot(NodeModelRecord *model)
+{
+    for (ModelNode *n = NodeModel_GetRootNode(model); n; n = NodeModel_GetNextNode(n))
+        for (MeshInstance *m = NodeModel_GetNodeMesh(n); m; m = NodeModel_GetNextMesh(m)) {
+            TSshape *shape = NodeModel_GetMeshShape(m);
+            const uint32_t count = shape ? TSshape_GetMaterialCount(shape) : 0;
+            for (uint32_t i = 0; i < count; ++i) {
+                MaterialRecord *material = TSshape_GetMaterial(shape, i);
+                MaterialLayer *layer = material && material->layerCount ? Material_GetLayer(material, 0) : nullptr;
+                char name[17] = {0};
+                if (layer && layer->texture) Texture_GetName(layer->texture, name);
+                else if (layer && layer->textureName) snprintf(name, sizeof(name), "%s", layer->textureName);
+                if (!strcasecmp(name, "spot")) return material;
+            }
+        }
+    return nullptr;
+}
+
 void FreeTextures()
 {
     for (TextureRecord *&t : s.textures) {
@@ -167,6 +191,7 @@ int PitchLines_Load(int weather, int timeOfDay, int stadium)
     // Textures go into the free slots beside any kept from before; a model
     // loaded earlier is replaced.
     ModelBlob_Free(&s.model);
+    s.spot = nullptr;
     uint32_t size = 0;
     // A missing file is a refused load, not the file layer's fatal report.
     const char *path = PitchLines_GetFileName(weather, timeOfDay, stadium);
@@ -201,6 +226,9 @@ int PitchLines_Load(int weather, int timeOfDay, int stadium)
                                 &s.model) == 0) {
         NodeModel_UpdateMatrices(s.model.nodeModel);
         NodeModel_UpdateBounds(s.model.nodeModel);
+        s.spot = FindSpot(s.model.nodeModel);
+        const Vector4 up{0, 1, 0, 1};
+        LightingSetup_RegisterModel(s.model.nodeModel, 0, &up);
         result = PITCHLINES_OK;
     }
     Heap_Free(image);
@@ -244,6 +272,7 @@ void PitchLines_Free()
     if (s.shader) Shader_Destroy(s.shader);
     s.shader = nullptr;
     ModelBlob_Free(&s.model);
+    s.spot = nullptr;
     FreeTextures();
 }
 
@@ -257,3 +286,4 @@ int PitchLines_GetTextureCount()
     return n;
 }
 int PitchLines_HasModel() { return s.model.nodeModel != nullptr; }
+MaterialRecord *PitchLines_GetSpotMaterial() { return s.spot; }

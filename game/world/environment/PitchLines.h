@@ -36,5 +36,8 @@ void PitchLines_SetColour(uint32_t colour);
 // How many line textures are held (at most 8) and whether a model is loaded.
 int PitchLines_GetTextureCount();
 int PitchLines_HasModel();
+struct MaterialRecord;
+// The line model's material whose texture is named "spot", or null.
+MaterialRecord *PitchLines_GetSpotMaterial();
 // Whether the "pitchlines" vertex shader is loaded (from PitchLines_Reset to PitchLines_Free).
 int PitchLines_HasShader();

@@ -635,7 +635,13 @@ int Stadium_Load(int stadium)
 
 void Stadium_PrepareNodes() {}
 
-void Stadium_AttachShadowTexture() {}
+void Stadium_AttachShadowTexture()
+{
+    TSshape *shape = s.shadowLayer ? FModel_GetShape(s.shadowLayer) : nullptr;
+    MaterialRecord *m = shape && s.shadowTexture ? TSshape_GetMaterial(shape, 0) : nullptr;
+    MaterialLayer *layer = m && m->layerCount ? Material_GetLayer(m, 0) : nullptr;
+    if (layer) layer->texture = s.shadowTexture;
+}
 
 void Stadium_Update()
 {

@@ -296,9 +296,12 @@ std::vector<uint8_t> EnvironGen_LinesArchive(uint32_t lineColour)
     model.meshes.push_back(Moved(ModelWriter_Pitch(104.8f, 0.12f, 0, lineColour), 0, 0.005f, 34.75f));
     model.meshes.push_back(Moved(ModelWriter_Pitch(104.8f, 0.12f, 0, lineColour), 0, 0.005f, -34.75f));
     model.meshes.push_back(Moved(ModelWriter_Pitch(0.12f, 69.5f, 0, lineColour), 0, 0.005f, 0));
-    model.listed = {true, true, true};
+    // The centre spot, its material found by its texture's name.
+    model.meshes.push_back(Moved(ModelWriter_Pitch(0.3f, 0.3f, 0, lineColour), 0, 0.006f, 0));
+    model.listed = {true, true, true, true};
+    model.textureNames = {"line", "line", "lineb", "spot"};
     BlobNode root;
-    for (uint32_t i = 0; i < 3; ++i) root.instances.push_back({i, i, 0});
+    for (uint32_t i = 0; i < 4; ++i) root.instances.push_back({i, i, 0});
     model.nodes.push_back(root);
     BlobWriter w;
     ModelWriter_BlobNodeModel(w, model);

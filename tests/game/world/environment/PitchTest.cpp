@@ -209,6 +209,9 @@ TEST_F(PitchTest, LineSetLoadsAndTexturesPastEightAreFreed)
     ASSERT_EQ(PitchLines_Load(0, 0, 0), PITCHLINES_OK);
     EXPECT_TRUE(PitchLines_HasModel());
     EXPECT_EQ(PitchLines_GetTextureCount(), 3);
+    ASSERT_NE(PitchLines_GetSpotMaterial(), nullptr);
+    ASSERT_NE(Texture_Find("spot"), nullptr);
+    EXPECT_EQ(Material_GetLayer(PitchLines_GetSpotMaterial(), 0)->texture, Texture_Find("SPOT"));
     // Each load adds three textures into the free slots: the ninth has none.
     ASSERT_EQ(PitchLines_Load(1, 1, 0), PITCHLINES_OK);
     ASSERT_EQ(PitchLines_Load(0, 0, 13), PITCHLINES_OK);
