@@ -224,6 +224,9 @@ int PitchLines_Load(int weather, int timeOfDay, int stadium)
     if ((uint32_t)entry < count &&
         ModelBlob_LoadNodeModel(BigFile_MemGetData(image, size, entry), BigFile_MemGetSize(image, size, entry),
                                 &s.model) == 0) {
+        // The near-camera test goes by each mesh's own bounds.
+        for (ModelNode *n = NodeModel_GetRootNode(s.model.nodeModel); n; n = NodeModel_GetNextNode(n))
+            for (MeshInstance *m = NodeModel_GetNodeMesh(n); m; m = NodeModel_GetNextMesh(m)) NodeModel_UpdateMeshBox(m);
         NodeModel_UpdateMatrices(s.model.nodeModel);
         NodeModel_UpdateBounds(s.model.nodeModel);
         s.spot = FindSpot(s.model.nodeModel);

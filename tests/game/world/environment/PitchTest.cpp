@@ -222,6 +222,41 @@ TEST_F(PitchTest, LineSetLoadsAndTexturesPastEightAreFreed)
     EXPECT_FALSE(PitchLines_HasShader());
 }
 
+// The textured lines show only within 40 m of the camera (at the default
+// zoom), farther when the field of view is narrow.
+TEST_F(PitchTest, TexturedLinesShowNearTheCameraOnly)
+{
+    WriteWorld();
+    PitchLines_Reset();
+    ASSERT_EQ(PitchLines_Load(0, 0, 0), PITCHLINES_OK);
+    CameraRecord *camera = Camera_GetCurrent();
+    // Behind the near touchline, looking at the far one: the near lines are
+    // 15 and 38 m away, the far touchline 71 m.
+    Vector4 pos{0, 15, -35, 1}, dir{0, -0.214f, 1, 0}, up{0, 1, 0, 0};
+    Camera_SetView(camera, &pos, &dir, &up);
+    Camera_SetLens(camera, 1.3f, 0.5f, 500.0f);
+    Camera_Select(camera);
+    Clear();
+    PitchLines_Render();
+    const int wide = Count("DrawIndexedPrimitive");
+    EXPECT_GT(wide, 0);
+    // Far from everything: nothing shows.
+    Vector4 high{0, 300, -35, 1};
+    Camera_SetView(camera, &high, &dir, &up);
+    Camera_Select(camera);
+    Clear();
+    PitchLines_Render();
+    EXPECT_EQ(Count("DrawIndexedPrimitive"), 0);
+    // Zoomed in on the far touchline from the first place: it comes within range.
+    Camera_SetView(camera, &pos, &dir, &up);
+    Camera_SetLens(camera, 0.3f, 0.5f, 500.0f);
+    Camera_Select(camera);
+    Clear();
+    PitchLines_Render();
+    EXPECT_GT(Count("DrawIndexedPrimitive"), 0);
+    PitchLines_Free();
+}
+
 TEST_F(PitchTest, MissingOrShortLineFilesAreRefused)
 {
     std::vector<BigWriterEntry> three = {{"a.dds", "x"}, {"b.dds", "y"}, {"c.dds", "z"}};
