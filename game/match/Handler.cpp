@@ -66,7 +66,7 @@
 #include "game/rules/SetPieceStart.h"
 #include "game/world/BallModel.h"
 #include "game/world/DepthOfField.h"
-#include "game/world/Environment.h"
+#include "game/world/environment/Environment.h"
 #include "game/world/StateRender.h"
 #include "game/world/Transition.h"
 #include "game/world/View.h"

@@ -146,7 +146,7 @@
 #include "game/rules/TargetZone.h"
 #include "game/rules/TargetZoneSupport.h"
 #include "game/world/BallModel.h"
-#include "game/world/Environment.h"
+#include "game/world/environment/Environment.h"
 #include "game/world/View.h"
 
 namespace {

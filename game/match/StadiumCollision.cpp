@@ -5,7 +5,7 @@
 #include "game/match/BodyCollision.h"
 #include "game/match/CollisionMaths.h"
 #include "game/match/Geom.h"
-#include "game/world/Stadium.h"
+#include "game/world/environment/Stadium.h"
 
 #include <cmath>
 

@@ -59,7 +59,7 @@
 #include "game/shell/MatchFlow.h"
 #include "game/common/MemCheck.h"
 #include "game/common/Platform.h"
-#include "game/world/LightingSetup.h"
+#include "game/world/environment/LightingSetup.h"
 #include "game/world/ShaderUtils.h"
 #include "platform/os/OsFiles.h"
 #include "platform/os/OsInstance.h"

@@ -1,4 +1,4 @@
-#include "game/world/LightingSetup.h"
+#include "game/world/environment/LightingSetup.h"
 
 #include "Core/scene/Light.h"
 
@@ -12,3 +12,10 @@ void LightingSetup_StartUp(const int pair[2])
 }
 
 void LightingSetup_Release() {}
+
+void LightingSetup_ComputeLight(uint32_t *outR, uint32_t *outG, uint32_t *outB, const Vector4 *, const Vector4 *)
+{
+    *outR = *outG = *outB = 0;
+}
+
+int LightingSetup_RegisterModel(void *, int, const Vector4 *) { return 1; }

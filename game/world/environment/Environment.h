@@ -11,5 +11,7 @@ void Environment_Update();
 void Environment_RenderOpaque();
 void Environment_RenderFootballers();
 void Environment_RenderTransparent();
+// The pitch-wear switch (1 on) the pitch reads at its reset.
+int Environment_IsPitchWearOn();
 // Whether the cutscene camera is the one the environment draws for.
 void Environment_SetCutsceneCamera(int on);

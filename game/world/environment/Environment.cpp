@@ -1,4 +1,4 @@
-#include "game/world/Environment.h"
+#include "game/world/environment/Environment.h"
 
 void Environment_Init() {}
 void Environment_DeInit() {}
@@ -7,3 +7,4 @@ void Environment_RenderOpaque() {}
 void Environment_RenderFootballers() {}
 void Environment_RenderTransparent() {}
 void Environment_SetCutsceneCamera(int) {}
+int Environment_IsPitchWearOn() { return 1; }
