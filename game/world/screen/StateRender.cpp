@@ -201,8 +201,13 @@ void StateRender_DrawLoadingFrame()
     const int splash = StartScrn_HasSplashPicture();
     Screen *screen = ScreenStack_GetCurrentScreen();
     int preMatch = 0;
-    if (splash) StartScrn_DrawSplashPicture(0);
-    else preMatch = screen && std::strcmp(screen->name, "PreMatchV") == 0;
+    if (splash) {
+        StartScrn_DrawSplashPicture(0); // over a black clear of its own
+    } else {
+        // Whatever the last frame left would show through the front end.
+        ClearToBlack();
+        preMatch = screen && std::strcmp(screen->name, "PreMatchV") == 0;
+    }
     FrontEnd_Render();
     if (screen && !BackgroundReady(screen)) {
         EndScene();
