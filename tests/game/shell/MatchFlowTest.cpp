@@ -532,3 +532,17 @@ TEST_F(MatchFlowTest, TeamManagementIsPreparedSideBySide)
 }
 
 } // namespace
+
+TEST_F(MatchFlowTest, EveryMatchOpensUncoveringFromBlack)
+{
+    EventQueue_Post(EVENTQ_REQUESTS, REQUEST_START_MATCH);
+    MatchFlow_Update();
+    ASSERT_EQ(Handler_IsBuilt(), 1);
+    // The build covered the screen; the frame that followed began to lift it.
+    EXPECT_EQ(Transition_GetState(), TRANSITION_UNCOVERING);
+    EXPECT_GT(Transition_GetValue(), 0.85f);
+    EXPECT_EQ(Transition_GetKind(), 0);
+    // The match's own frames lift it.
+    for (int i = 0; i < 12; i++) Frame();
+    EXPECT_EQ(Transition_GetState(), TRANSITION_IDLE);
+}
