@@ -2,7 +2,8 @@
 # "shaders\", and the toon ramps "toon\toon.big" (ToonWhite, ToonWhteN,
 # ToonHair) that skinned characters are shaded with.
 set(TW_SHADER_FILES PCToonSkinned3D.vso PCToonSkinned3DFast.vso PCToonSkinned3DFastForShadows.vso
-    PCToonSkinned3D.pso Facing_fog.vso)
+    PCToonSkinned3D.pso Facing_fog.vso TSshape_Fog10D0P0S.vso tsshapenolight_Fog.vso skinned_Fog1D0P0S.vso
+    skinned_Fog3D0P0S.vso Skinned_Fog0D0P0S.vso TSshapeNoLightFadeWrap.vso tsshapenolightfade.vso)
 set(TW_SHADER_OUTPUTS)
 foreach(f IN LISTS TW_SHADER_FILES)
   add_custom_command(

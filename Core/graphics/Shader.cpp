@@ -255,6 +255,14 @@ void Shader_SetConstants(int isVertex, int firstRegister, const float *data, int
     else d->SetPixelShaderConstantF(firstRegister, data, count);
 }
 
+void Shader_SetLightCounts(int directional, int point, int spot)
+{
+    GpuDevice *d = Dev();
+    if (!d) return;
+    const int32_t counts[4] = {directional, point, spot, 0};
+    d->SetVertexShaderConstantI(0, counts, 1);
+}
+
 int Shader_IsFixedFunction(const ShaderRecord *shader) { return shader ? shader->fixedFunction : 1; }
 
 void Shader_ForgetCurrent()

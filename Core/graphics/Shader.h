@@ -59,6 +59,9 @@ ShaderRecord *Shader_Select(ShaderRecord *shader, int32_t value);
 void Shader_SetDeclaration(GpuVertexDecl *declaration);
 // Float constants: registers firstRegister .. firstRegister + count - 1.
 void Shader_SetConstants(int isVertex, int firstRegister, const float *data, int count);
+// The light counts a lighting variant loops over (integer register i0:
+// directional, point, spot), set with the variant the caller picked.
+void Shader_SetLightCounts(int directional, int point, int spot);
 int Shader_IsFixedFunction(const ShaderRecord *shader);
 // Forgets the current shaders and declaration so the next selection reaches the device.
 void Shader_ForgetCurrent();

@@ -1075,6 +1075,7 @@ void Skin_DrawWithShaders(SkinRecord *k, int clipMode, int lighting, SkeletonRec
         if (ShaderManager_Find(shaderSet, &shader, &value, 1, 1, directional, point, spot) && shader) {
             Shader_SetDeclaration(s.declNormals);
             Shader_Select(shader, value);
+            Shader_SetLightCounts(directional, point, spot);
         }
     }
     Shader_Select(pixelShader ? pixelShader : gShaderNullPixel, 0);

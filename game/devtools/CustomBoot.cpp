@@ -8,7 +8,7 @@
 #include "game/data/WorldDb.h"
 #include "game/common/Ini.h"
 #include "game/ui/menu/Menu.h"
-#include "game/world/StateRender.h"
+#include "game/world/screen/StateRender.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "game/ui/menu/Menu.h"
 #include "game/ui/menu/PadMap.h"
 #include "game/world/environment/Pitch2.h"
+#include "game/world/screen/DepthOfField.h"
 
 #include <cstdio>
 
@@ -212,6 +213,8 @@ void DebugMenu_BuildDevItems()
     AddBound(1, "Toggle Texture Manager Profiler", Nothing);
     AddBound(1, "Toggle Smooth Replay Interpolation", ToggleReplayInterpolation);
     AddBound(1, "Toggle End of Match Pitch Degredation", TogglePitchWear);
+    // The match world's own lines.
+    DepthOfField_AddDebugItems();
 
     // The edition names are not kept anywhere: the line names none.
     char text[64];

@@ -65,10 +65,10 @@
 #include "game/rules/Restart.h"
 #include "game/rules/SetPieceStart.h"
 #include "game/world/BallModel.h"
-#include "game/world/DepthOfField.h"
 #include "game/world/environment/Environment.h"
-#include "game/world/StateRender.h"
-#include "game/world/Transition.h"
+#include "game/world/screen/DepthOfField.h"
+#include "game/world/screen/StateRender.h"
+#include "game/world/screen/Transition.h"
 #include "game/world/View.h"
 
 namespace {
@@ -278,7 +278,7 @@ int Handler_Init()
     // In-match animation bank, two-legged tie, screen transition, render state.
     AnimBank_SetInMatch(1);
     Handler_SetupTwoLegTie();
-    Transition_Reset();
+    Transition_Init();
     StateRender_SetState(8, nullptr);
     // The mechanics tables and the cutscene archive.
     Handler_LoadMechanics();
@@ -286,9 +286,9 @@ int Handler_Init()
     // A scenario's build steps.
     if (MatchScenario_IsActive()) MatchScenario_Apply(MSS_SUBSTITUTES | MSS_SCORE | MSS_SENT_OFF | MSS_BOOKED | MSS_INJURED);
     // The screen transition covers the loading screen and lifts.
-    Transition_StartCovering();
-    Transition_JumpCovered();
-    Transition_StartUncovering();
+    Transition_Start();
+    Transition_Cover();
+    Transition_Finish();
     // Foreground loading again; the build's memory section closes.
     FileWrapper_EndBackground();
     MemCheck_EndSection(&s_initSection);

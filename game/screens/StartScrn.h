@@ -5,5 +5,7 @@
 // The language's splash picture, loaded and drawn during start-up.
 void StartScrn_LoadSplashPicture(int flag);
 void StartScrn_DrawSplashPicture(int present);
+// 1 when a splash picture is loaded (never here).
+int StartScrn_HasSplashPicture();
 // Frees the splash pictures of the start-up sequence.
 void StartScrn_FreeSplashPictures();

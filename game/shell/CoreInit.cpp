@@ -60,7 +60,7 @@
 #include "game/common/MemCheck.h"
 #include "game/common/Platform.h"
 #include "game/world/environment/LightingSetup.h"
-#include "game/world/ShaderUtils.h"
+#include "game/world/screen/ShaderUtils.h"
 #include "platform/os/OsFiles.h"
 #include "platform/os/OsInstance.h"
 
@@ -380,8 +380,11 @@ int Core_Initialise(const CoreStartup *startup)
     shaderManager.count = 5;
     ShaderManager_Init(&shaderManager);
 
-    // 31: the shader variants; they make their set current.
-    ShaderUtils_Init(0);
+    // 31: the shader variants; set 0 becomes the current set.
+    ShaderUtils_Init();
+    ShaderSet *lightingVariants = nullptr;
+    ShaderUtils_GetSet(0, &lightingVariants);
+    ShaderManager_SetCurrentSet(lightingVariants);
 
     // 32: the 2D blitter; half-pixel offset so sprites sit on pixel centres.
     Blitter2DParams blitter2d;

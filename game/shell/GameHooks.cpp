@@ -32,7 +32,7 @@
 #include "game/ui/frontend/ScriptHost.h"
 #include "game/ui/Layout.h"
 #include "game/ui/TextResource.h"
-#include "game/world/StateRender.h"
+#include "game/world/screen/StateRender.h"
 
 namespace {
 void DrawRefereeText(int font, float x, float y, uint32_t colour, const char *text)
@@ -79,7 +79,6 @@ void GameHooks_Install()
     render.beginScene = Core_BeginScene;
     render.endScene = Core_EndScene;
     render.renderMatch = MatchFlow_RenderMatch;
-    render.renderMenus = Menu_Render;
     StateRender_SetHooks(&render);
 
     MenuHooks menu = {};

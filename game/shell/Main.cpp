@@ -40,8 +40,8 @@
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/Text.h"
 #include "game/ui/TextResource.h"
-#include "game/world/DepthOfField.h"
-#include "game/world/StateRender.h"
+#include "game/world/screen/DepthOfField.h"
+#include "game/world/screen/StateRender.h"
 #include "game/world/View.h"
 #include "platform/os/OsClock.h"
 #include "platform/os/OsMessageBox.h"
@@ -155,7 +155,7 @@ void Main_GameInitialise()
 
     // Controller ports on; depth of field and the match overlay's timers reset.
     PadMap_SetReady();
-    DepthOfField_Reset();
+    DepthOfField_Init();
     MatchOverlay_ResetTimers();
 
     // The language's text, the text system, the front-end layout, the
@@ -308,7 +308,7 @@ void Main_GameShutdown()
     Text_DeInit();
     TextResource_DeInit();
     GameData::DeInit();
-    DepthOfField_Clear();
+    DepthOfField_DeInit();
     Video_Release();
     PadMap_ClearReady();
     SaveGame_ClearActive();

@@ -30,8 +30,8 @@
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
-#include "game/world/StateRender.h"
-#include "game/world/Transition.h"
+#include "game/world/screen/StateRender.h"
+#include "game/world/screen/Transition.h"
 #include "game/world/View.h"
 
 namespace {

@@ -532,13 +532,15 @@ public:
     virtual int SetFVF(uint32_t fvf) = 0;
 
     // Shaders: code is the text of a .vso / .pso file. Constants are the
-    // numbered registers (vertex c0..c95, pixel c0..c31), four floats each.
+    // numbered registers (vertex c0..c95, pixel c0..c31), four floats each;
+    // vertex shaders also have sixteen integer registers of four ints each.
     virtual int CreateVertexShader(const void *code, uint32_t size, GpuShader **out) = 0;
     virtual int CreatePixelShader(const void *code, uint32_t size, GpuShader **out) = 0;
     virtual int SetVertexShader(GpuShader *shader) = 0;
     virtual int SetPixelShader(GpuShader *shader) = 0;
     virtual int SetVertexShaderConstantF(int firstRegister, const float *data, int count) = 0;
     virtual int SetPixelShaderConstantF(int firstRegister, const float *data, int count) = 0;
+    virtual int SetVertexShaderConstantI(int firstRegister, const int32_t *data, int count) = 0;
 
     // States.
     virtual int SetRenderState(uint32_t state, uint32_t value) = 0;

@@ -82,6 +82,13 @@ int GpuDeviceState::SetPixelShaderConstantF(int first, const float *data, int co
     return GPU_OK;
 }
 
+int GpuDeviceState::SetVertexShaderConstantI(int first, const int32_t *data, int count)
+{
+    if (!data || first < 0 || count < 0 || first + count > VERTEX_INT_CONSTANTS) return GPU_ERR_INVALID_CALL;
+    memcpy(vi + first * 4, data, sizeof(int32_t) * 4 * (size_t)count);
+    return GPU_OK;
+}
+
 int GpuDeviceState::SetRenderState(uint32_t state, uint32_t value)
 {
     if (state >= GPU_RENDER_STATE_COUNT) return GPU_ERR_INVALID_CALL;

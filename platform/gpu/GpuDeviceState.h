@@ -76,6 +76,7 @@ public:
     int SetPixelShader(GpuShader *shader) override;
     int SetVertexShaderConstantF(int firstRegister, const float *data, int count) override;
     int SetPixelShaderConstantF(int firstRegister, const float *data, int count) override;
+    int SetVertexShaderConstantI(int firstRegister, const int32_t *data, int count) override;
     int SetRenderState(uint32_t state, uint32_t value) override;
     int GetRenderState(uint32_t state, uint32_t *out) override;
     int SetTextureStageState(int stage, uint32_t type, uint32_t value) override;
@@ -92,7 +93,7 @@ public:
     int GetSwapChainBackBuffer(GpuSwapChain *chain, int index, GpuSurface **out) override;
     int PresentSwapChain(GpuSwapChain *chain) override;
 
-    enum { VERTEX_CONSTANTS = 96, PIXEL_CONSTANTS = 32, RENDER_TARGETS = 4 };
+    enum { VERTEX_CONSTANTS = 96, PIXEL_CONSTANTS = 32, VERTEX_INT_CONSTANTS = 16, RENDER_TARGETS = 4 };
 
     int device = 0; // 1 between CreateDevice and ReleaseDevice
     uint32_t serial = 0;
@@ -105,6 +106,7 @@ public:
     uint32_t ss[GPU_MAX_SAMPLERS][GPU_SAMPLER_STATE_COUNT];
     float vc[VERTEX_CONSTANTS * 4] = {};
     float pc[PIXEL_CONSTANTS * 4] = {};
+    int32_t vi[VERTEX_INT_CONSTANTS * 4] = {};
     GpuMaterial material{};
     uint32_t fvf = 0;
     int swvp = 0;

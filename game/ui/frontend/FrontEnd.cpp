@@ -39,7 +39,7 @@
 #include "game/ui/menu/MenuInput.h"
 #include "game/world/BallModel.h"
 #include "game/world/environment/Pitch2.h"
-#include "game/world/StateRender.h"
+#include "game/world/screen/StateRender.h"
 
 #include <algorithm>
 #include <cstdio>

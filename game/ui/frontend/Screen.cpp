@@ -115,6 +115,13 @@ void PanelItem::Enter()
     timer = PANELITEM_FADE_SECONDS;
 }
 
+void Screen::Open()
+{
+    exiting = 0;
+    state = PANELITEM_OPENING;
+    timer = PANELITEM_FADE_SECONDS;
+}
+
 void PanelItem::Close()
 {
     Record(PANELCALL_CLOSE);

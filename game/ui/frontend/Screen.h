@@ -10,6 +10,7 @@
 struct Screen;
 struct Panel;
 struct Gadget;
+struct FeSpriteRecord;
 
 // The transition calls a panel item receives.
 enum PanelItemCall : uint8_t {
@@ -92,6 +93,11 @@ struct Screen : PanelItem {
     uint8_t keepTooltip;   // input leaves the tooltip line as it is
     uint8_t useAllControllers; // one active panel shared by all four ports (loaded screens: on)
     uint8_t inUseControllers;  // the shared panel covers only the ports marked in use
+    const char *backgroundName;      // the script's "background" text, null when none
+    FeSpriteRecord *backgroundSprite; // the sprite showing the background, null when none
+
+    // Starts the opening transition (no enter step runs).
+    void Open();
 
     void Input(int port, int code);
     // Popup result maps of the stacked popups; true when one took the code.

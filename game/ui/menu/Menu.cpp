@@ -20,7 +20,7 @@
 #include "game/ui/menu/MenuInput.h"
 #include "game/ui/menu/MenuResources.h"
 #include "game/world/FxManager.h"
-#include "game/world/StateRender.h"
+#include "game/world/screen/StateRender.h"
 
 namespace {
 struct State {

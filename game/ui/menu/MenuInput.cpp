@@ -16,7 +16,7 @@
 #include "game/ui/Layout.h"
 #include "game/ui/PanelTween.h"
 #include "game/ui/Text.h"
-#include "game/world/Screenshot.h"
+#include "game/world/screen/Screenshot.h"
 
 #include <cmath>
 #include <cstdio>

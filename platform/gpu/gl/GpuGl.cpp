@@ -177,12 +177,12 @@ struct ProgramKey {
 
 struct Program {
     GLuint id;
-    GLint c, pc, vp, vpOrigin, alpha, fog, fog2, fogColor;
+    GLint c, ic, pc, vp, vpOrigin, alpha, fog, fog2, fogColor;
     GLint world, view, proj, flags, fogMode, fogParams, matDiffuse, matAmbient, matSpecular, matEmissive, matPower,
         matSource, ambient, lightCount, lightType, lightDiffuse, lightSpecular, lightAmbient, lightPos, lightDir,
         lightAtt, lightSpot, texIndex, texDims, texTransform, texMatrix;
     GLint tfactor, stage, colorArgs, alphaArgs, specular;
-    uint32_t constantsVersion, pixelConstantsVersion;
+    uint32_t constantsVersion, pixelConstantsVersion, intConstantsVersion;
 };
 
 class GlDevice : public GpuDeviceState {
@@ -196,7 +196,7 @@ public:
     GLuint samplers[8] = {};
     int samplerDirty[8] = {};
     int rsDirty = 1;
-    uint32_t constantsVersion = 1, pixelConstantsVersion = 1;
+    uint32_t constantsVersion = 1, pixelConstantsVersion = 1, intConstantsVersion = 1;
     float world[16], view[16], proj[16], texMatrix[8][16];
     GpuLight lights[8] = {};
     int lightOn[8] = {};
@@ -1205,6 +1205,12 @@ public:
         if (r == GPU_OK) constantsVersion++;
         return r;
     }
+    int SetVertexShaderConstantI(int first, const int32_t *data, int count) override
+    {
+        int r = GpuDeviceState::SetVertexShaderConstantI(first, data, count);
+        if (r == GPU_OK) intConstantsVersion++;
+        return r;
+    }
     int SetPixelShaderConstantF(int first, const float *data, int count) override
     {
         if (!data) return GPU_ERR_INVALID_CALL;
@@ -1304,7 +1310,7 @@ public:
         }
         if (pr.id) {
             GLuint p = pr.id;
-            pr.c = Loc(p, "c"); pr.pc = Loc(p, "pc"); pr.vp = Loc(p, "tw_vp"); pr.vpOrigin = Loc(p, "tw_vpOrigin");
+            pr.c = Loc(p, "c"); pr.ic = Loc(p, "ic"); pr.pc = Loc(p, "pc"); pr.vp = Loc(p, "tw_vp"); pr.vpOrigin = Loc(p, "tw_vpOrigin");
             pr.alpha = Loc(p, "tw_alpha"); pr.fog = Loc(p, "tw_fog"); pr.fog2 = Loc(p, "tw_fog2"); pr.fogColor = Loc(p, "tw_fogColor");
             pr.world = Loc(p, "ff_world"); pr.view = Loc(p, "ff_view"); pr.proj = Loc(p, "ff_proj"); pr.flags = Loc(p, "ff_flags");
             pr.fogMode = Loc(p, "ff_fogMode"); pr.fogParams = Loc(p, "ff_fogParams");
@@ -1611,6 +1617,10 @@ public:
         if (p->constantsVersion != constantsVersion && p->c >= 0) {
             glUniform4fv(p->c, 96, vc);
             p->constantsVersion = constantsVersion;
+        }
+        if (p->intConstantsVersion != intConstantsVersion && p->ic >= 0) {
+            glUniform4iv(p->ic, VERTEX_INT_CONSTANTS, vi);
+            p->intConstantsVersion = intConstantsVersion;
         }
         if (p->pixelConstantsVersion != pixelConstantsVersion && p->pc >= 0) {
             glUniform4fv(p->pc, 32, pc);

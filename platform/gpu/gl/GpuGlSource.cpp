@@ -19,6 +19,9 @@ std::string Body(const char *text, uint32_t size)
 const char *kVertexPrelude = R"(#version 330 core
 // Vertex registers c0..c95, four floats each.
 uniform vec4 c[96];
+// Integer registers i0..i15; i0 holds the directional, point and spot light
+// counts of a lighting variant.
+uniform ivec4 ic[16];
 // x: 1/viewport width, y: 1/viewport height; tw_vpOrigin: x, y, min z, max z.
 uniform vec4 tw_vp;
 uniform vec4 tw_vpOrigin;

@@ -513,6 +513,11 @@ public:
         Log("SetVertexShaderConstantF %d %d", first, count);
         return GpuDeviceState::SetVertexShaderConstantF(first, data, count);
     }
+    int SetVertexShaderConstantI(int first, const int32_t *data, int count) override
+    {
+        Log("SetVertexShaderConstantI %d %d", first, count);
+        return GpuDeviceState::SetVertexShaderConstantI(first, data, count);
+    }
     int SetPixelShaderConstantF(int first, const float *data, int count) override
     {
         Log("SetPixelShaderConstantF %d %d", first, count);

@@ -85,9 +85,12 @@ TEST_F(DebugMenuTest, DevelopmentLinesAndTheToolLine)
     EXPECT_STREQ(DebugMenu_GetItemText(1), "< Change SKU to  >");
     EXPECT_STREQ(DebugMenu_GetItemText(2), "Player Editor Tool");
     EXPECT_STREQ(DebugMenu_GetItemText(64), "Toggle FlyView");
-    EXPECT_STREQ(DebugMenu_GetItemText(71), "Toggle OSD");
+    // The depth-of-field lines come between the pitch line and "Toggle OSD".
+    EXPECT_STREQ(DebugMenu_GetItemText(71), "Depth of Field - Disabled");
+    EXPECT_STREQ(DebugMenu_GetItemText(78), "Depth of field - Blur level 0");
+    EXPECT_STREQ(DebugMenu_GetItemText(79), "Toggle OSD");
     EXPECT_EQ(DebugMenu_CountInUse(0), 3);
-    EXPECT_EQ(DebugMenu_CountInUse(1), 8);
+    EXPECT_EQ(DebugMenu_CountInUse(1), 16);
 
     DebugMenu_RunAction(0, 1);
     EXPECT_STREQ(DebugMenu_GetItemText(0), "< AI Test Bed >");

@@ -22,7 +22,7 @@
 #include "game/ui/frontend/ScriptHost.h"
 #include "game/ui/Text.h"
 #include "game/ui/TextResource.h"
-#include "game/world/StateRender.h"
+#include "game/world/screen/StateRender.h"
 #include "game/world/View.h"
 #include "tests/support/IntroVideos.h"
 #include "tests/support/TestPaths.h"
@@ -95,8 +95,10 @@ TEST_F(GameInitTest, StartsEveryModuleAndEndsWithTheFrontEnd)
     EXPECT_EQ(IntroVideos_GetPlayed(), (std::vector<int>{FILEID_VIDEO_STING, FILEID_VIDEO_ATTRACT}));
     // The render dispatcher is started before it is given the splash state 1.
     EXPECT_EQ(StateRender_IsInitialised(), 1);
-    // The front end's start leaves the dispatcher in its front-end state.
-    EXPECT_EQ(StateRender_GetState(), 8);
+    // The front end's start leaves the dispatcher drawing the menus.
+    int renderState = -1;
+    StateRender_GetState(&renderState);
+    EXPECT_EQ(renderState, 5);
     EXPECT_EQ(View_IsInitialised(), 1);
     EXPECT_EQ(Man_IsInitialised(), 1);
     EXPECT_EQ(Kit_IsInitialised(), 1);

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
@@ -326,6 +327,11 @@ bool PrepareChildEnvironment(TestTempDir &dir)
     const uint32_t pointer[4] = {0xFFFFFFFFu, 0xFF000000u, 0xFF000000u, 0x00000000u};
     std::vector<uint8_t> dds = DdsWriter_Write(21, 2, 2, pointer, 1, 1);
     TestWriteFile(data + "/pc/pointer.dds", dds.data(), dds.size());
+    // The engine's start loads every shader program of the data set.
+    const std::string shaders = TestPaths_BuildFile("bin/data/shaders");
+    if (!std::filesystem::is_directory(shaders))
+        return false; // the build makes it: the caller fails
+    std::filesystem::copy(shaders, data + "/shaders", std::filesystem::copy_options::recursive);
     setenv("TW_DATA_DIR", data.c_str(), 1);
     return true;
 }

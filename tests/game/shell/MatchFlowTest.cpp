@@ -12,7 +12,7 @@
 #include "game/presentation/Hud.h"
 #include "game/characters/Man.h"
 #include "game/screens/TeamMgmt.h"
-#include "game/world/StateRender.h"
+#include "game/world/screen/StateRender.h"
 #include "game/world/View.h"
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/frontend/FrontEnd.h"
@@ -138,6 +138,7 @@ TEST_F(MatchFlowTest, UnknownRequestsAreConsumedWithoutEffect)
 
 TEST_F(MatchFlowTest, LeaveRequestInMatchTearsDownAndNotifies)
 {
+    StateRender_Init();
     StartRunningMatch();
     PadMap_SetPortInUse(1, 1);
     GameSettings_SetDirty(1);
@@ -147,7 +148,11 @@ TEST_F(MatchFlowTest, LeaveRequestInMatchTearsDownAndNotifies)
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_FRONT_END);
     EXPECT_EQ(Handler_IsBuilt(), 0);
     EXPECT_EQ(PadMap_IsPortInUse(1), 0);
-    EXPECT_EQ(StateRender_GetState(), 3);
+    // The post-match step ran and the loading picture stays up.
+    int renderState = -1;
+    StateRender_GetState(&renderState);
+    EXPECT_EQ(renderState, 4);
+    StateRender_DeInit();
     EXPECT_EQ(GameSettings_IsDirty(), 0);
     auto notices = Drain(EVENTQ_NOTICES);
     ASSERT_EQ(notices.size(), 1u);
@@ -366,7 +371,7 @@ TEST_F(MatchFlowTest, UnpluggedPadDuringTransitionDoesNotPause)
     StartRunningMatch();
     Restart_SetFirstKickOff(1);
     PlayOnPort(0, 0);
-    Transition_StartCovering();
+    Transition_Start();
     PressOnPort(3, PADACTION_PAUSE); // handled stops the scan before port 3
     Frame();
     EXPECT_EQ(EventQueue_HasEvents(EVENTQ_NOTICES), 0);
@@ -527,3 +532,17 @@ TEST_F(MatchFlowTest, TeamManagementIsPreparedSideBySide)
 }
 
 } // namespace
+
+TEST_F(MatchFlowTest, EveryMatchOpensUncoveringFromBlack)
+{
+    EventQueue_Post(EVENTQ_REQUESTS, REQUEST_START_MATCH);
+    MatchFlow_Update();
+    ASSERT_EQ(Handler_IsBuilt(), 1);
+    // The build covered the screen; the frame that followed began to lift it.
+    EXPECT_EQ(Transition_GetState(), TRANSITION_UNCOVERING);
+    EXPECT_GT(Transition_GetValue(), 0.85f);
+    EXPECT_EQ(Transition_GetKind(), 0);
+    // The match's own frames lift it.
+    for (int i = 0; i < 12; i++) Frame();
+    EXPECT_EQ(Transition_GetState(), TRANSITION_IDLE);
+}

@@ -114,6 +114,10 @@ protected:
         const uint32_t pointer[4] = {0xFFFFFFFFu, 0xFF000000u, 0xFF000000u, 0x00000000u};
         std::vector<uint8_t> dds = DdsWriter_Write(21, 2, 2, pointer, 1, 1);
         TestWriteFile(dir.File("data/pc/pointer.dds"), dds.data(), dds.size());
+        // The engine's start loads every shader program of the data set.
+        const std::string shaders = TestPaths_BuildFile("bin/data/shaders");
+        ASSERT_TRUE(std::filesystem::is_directory(shaders)) << "the build makes " << shaders;
+        std::filesystem::copy(shaders, dir.File("data/shaders"), std::filesystem::copy_options::recursive);
         std::filesystem::create_directories(cwd);
         setenv("XDG_RUNTIME_DIR", dir.path.c_str(), 1);
         setenv("TW_DOCUMENTS_DIR", docs.c_str(), 1);

@@ -24,7 +24,7 @@
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
-#include "game/world/Transition.h"
+#include "game/world/screen/Transition.h"
 #include "tests/support/ScriptedPads.h"
 #include "tests/support/TestEngine.h"
 
@@ -48,7 +48,7 @@ protected:
         Dummy_SetState(0);
         GameSettings_SetOptionAt8(0);
         GameSettings_SetDirty(0);
-        Transition_Reset();
+        Transition_Init();
         Replay_Reset();
         Replay_SetUserReplayRule(nullptr);
         MatchDevTool_SetTool(0);
@@ -83,6 +83,9 @@ protected:
         MatchFlow_Update();
         ASSERT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
         ASSERT_EQ(Handler_IsBuilt(), 1);
+        // Every match opens uncovering from black; pausing waits for it.
+        for (int i = 0; i < 40 && Transition_GetState() != TRANSITION_IDLE; i++) Transition_Update();
+        ASSERT_EQ(Transition_GetState(), TRANSITION_IDLE);
     }
 
     // The match statistics count the frames since each kind of event;

@@ -160,11 +160,10 @@ std::set<std::string> Shots(const std::string &folder)
 // F12 takes one screenshot per press while the settings allow them.
 TEST_F(MenuCursor, F12TakesOneScreenshotAPressWhenEnabled)
 {
-    char program[FILE_MAX_PATH];
-    ASSERT_EQ(File_GetProgramFolder(program, (int)sizeof program), 1);
-    const std::string folder = std::string(program) + "ScreenShots";
-    const bool hadFolder = std::filesystem::exists(folder);
+    // Shots go to the documents folder (the program's may be read-only).
+    const std::string folder = tmp.File("docs/Turfwise Soccer 2006/ScreenShots");
     const std::set<std::string> before = Shots(folder);
+    ASSERT_TRUE(before.empty());
     MenuInput_Init();
     auto press = [&](int down) {
         InputScripted_SetKey(0x58, down);
@@ -190,9 +189,7 @@ TEST_F(MenuCursor, F12TakesOneScreenshotAPressWhenEnabled)
         if (before.count(name)) continue;
         EXPECT_EQ(name.rfind("shot", 0), 0u) << name;
         EXPECT_EQ(TestReadFile(folder + "/" + name).substr(0, 2), "BM") << name;
-        std::filesystem::remove(folder + "/" + name);
     }
-    if (!hadFolder) std::filesystem::remove(folder);
 }
 
 // The reconnect notice shades the screen only while a port in use has lost

@@ -17,7 +17,7 @@
 #include "game/ui/menu/FeMusic.h"
 #include "game/ui/menu/Menu.h"
 #include "game/ui/menu/MenuResources.h"
-#include "game/world/StateRender.h"
+#include "game/world/screen/StateRender.h"
 #include "tests/support/FrontEndFixture.h"
 
 #include <gtest/gtest.h>
@@ -262,7 +262,9 @@ TEST_F(MenuTest, ARecordedResultSetsTheShellsLeaveFlagAndTheReturnClearsIt)
     EventQueue_Post(kNotices, 19);
     Menu_Update();
     EXPECT_EQ(FrontEndFlow_IsLeaveRequested(), 0);
-    EXPECT_EQ(StateRender_GetState(), 10);
+    int renderState = -1;
+    StateRender_GetState(&renderState);
+    EXPECT_EQ(renderState, 5); // 8, then 10, both end drawing the menus
     EXPECT_EQ(FeMusic_IsPlaying(), 1);
 
     // Without the shell's hooks the request still reaches the game.
@@ -276,15 +278,16 @@ TEST_F(MenuTest, ARecordedResultSetsTheShellsLeaveFlagAndTheReturnClearsIt)
 
 TEST_F(MenuTest, TheRenderDispatcherDrawsTheMenusOverTheMatch)
 {
-    // The shell's hooks put the menus after the match in every frame.
+    // The match inside the scene the shell's hooks open and present.
     std::vector<int> &order = Order();
     order.clear();
     StateRenderHooks hooks = {};
+    hooks.beginScene = [] { Order().push_back(0); };
     hooks.renderMatch = [] { Order().push_back(1); };
-    hooks.renderMenus = [] { Order().push_back(2); };
+    hooks.endScene = [] { Order().push_back(2); };
     StateRender_SetHooks(&hooks);
     StateRender_Update();
-    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
 }
 
 namespace {

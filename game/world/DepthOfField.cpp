@@ -1,5 +1,0 @@
-#include "game/world/DepthOfField.h"
-
-void DepthOfField_Reset() {}
-void DepthOfField_Clear() {}
-void DepthOfField_Update() {}

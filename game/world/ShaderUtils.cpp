@@ -1,3 +1,0 @@
-#include "game/world/ShaderUtils.h"
-
-void ShaderUtils_Init(int) {}
