@@ -147,7 +147,7 @@
 #include "game/rules/TargetZoneSupport.h"
 #include "game/world/BallModel.h"
 #include "game/world/Environment.h"
-#include "game/world/View.h"
+#include "game/world/camera/View.h"
 
 namespace {
 

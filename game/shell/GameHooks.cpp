@@ -33,6 +33,7 @@
 #include "game/ui/Layout.h"
 #include "game/ui/TextResource.h"
 #include "game/world/StateRender.h"
+#include "game/world/camera/View.h"
 
 namespace {
 void DrawRefereeText(int font, float x, float y, uint32_t colour, const char *text)
@@ -45,6 +46,7 @@ void *ReadStringTable(const char *name, uint32_t *outSize)
 {
     return FrontEnd_LoadFile("frontend\\strings\\", name, outSize, 1);
 }
+int GameState() { return (int)MatchFlow_GetState(); }
 const void *FindSprite(const char *name) { return FeSprite_Find(name); }
 void SetSprite(const void *sprite)
 {
@@ -81,6 +83,10 @@ void GameHooks_Install()
     render.renderMatch = MatchFlow_RenderMatch;
     render.renderMenus = Menu_Render;
     StateRender_SetHooks(&render);
+
+    ViewHooks view = {};
+    view.gameState = GameState;
+    View_SetHooks(&view);
 
     MenuHooks menu = {};
     menu.resetFlow = FrontEndFlow_Reset;

@@ -32,7 +32,7 @@
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/world/StateRender.h"
 #include "game/world/Transition.h"
-#include "game/world/View.h"
+#include "game/world/camera/View.h"
 
 namespace {
 int32_t s_state;

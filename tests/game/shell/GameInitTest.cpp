@@ -23,7 +23,7 @@
 #include "game/ui/Text.h"
 #include "game/ui/TextResource.h"
 #include "game/world/StateRender.h"
-#include "game/world/View.h"
+#include "game/world/camera/View.h"
 #include "tests/support/IntroVideos.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestWorld.h"
