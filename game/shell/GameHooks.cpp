@@ -34,6 +34,7 @@
 #include "game/ui/TextResource.h"
 #include "game/world/StateRender.h"
 #include "game/world/camera/View.h"
+#include "game/world/camera/ViewDebugFly.h"
 
 namespace {
 void DrawRefereeText(int font, float x, float y, uint32_t colour, const char *text)
@@ -67,6 +68,7 @@ void GameHooks_Install()
     tweak.competitionTest = Competition_RunDevTest;
     tweak.offsideDelay = RefSource_OnOffsideDelayTweak;
     tweak.formationTest = SquadPick_RunFormationTest;
+    tweak.toggleFreeCam = View_OnToggleFreeCam;
     Tweak_SetHooks(&tweak);
 
     FeStringHooks strings = {};
