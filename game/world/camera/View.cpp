@@ -298,6 +298,9 @@ int64_t View_GetFrameTime() { return s.frameElapsed; }
 
 void View_Update()
 {
+    // The behaviours turn their offsets through the maths library; a match
+    // built without it (tools, tests of the engine bottom) keeps its cameras still.
+    if (!MathFunctions_IsInitialised()) return;
     if (View_IsDebugFlyOn()) {
         View_UpdateDebugFly();
         CameraPreset_Update(Current());

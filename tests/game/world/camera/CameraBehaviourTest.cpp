@@ -11,6 +11,7 @@
 #include "game/world/BallModel.h"
 #include "game/world/camera/CameraBehaviour.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -474,6 +475,43 @@ TEST_F(CameraBehaviourTest, EndViewZoomByPosition)
         for (int i = 0; i < 400; i++) View_Update();
         EXPECT_NEAR(CameraView_GetFov(PresetView(7)), c.expected, 1e-3f) << c.ballX << " " << c.cameraZ;
         EXPECT_NEAR(CameraBehaviour_GetState()->zoomCurrent, c.expected, 1e-3f);
+    }
+}
+
+TEST_F(CameraBehaviourTest, TrackOverAScriptedBallPathJumpsOnlyAtCuts)
+{
+    const std::string text = TestReadFile(TestPaths_BuildFile("bin/data/ini/View.ini"));
+    ASSERT_FALSE(text.empty()) << "the default camera file was not built";
+    g_tweak.enableLookahead = 1;
+    g_tweak.enableZooming = 1;
+    StartViews(text);
+    View_SetMatchCameraStyle(0);
+    std::vector<Vector4> track;
+    std::vector<int> cutFrames;
+    for (int frame = 0; frame < 400; frame++) {
+        // A ball running about the pitch, put back on the centre spot at
+        // frames 120 (with a cut, as a restart does) and 260 (without).
+        const float t = (float)frame;
+        Vector4 ball{30.0f * std::sin(t * 0.021f), 0.11f, 25.0f * std::sin(t * 0.013f), 1.0f};
+        if (frame >= 120) ball.x += 35.0f;
+        if (frame >= 260) ball.x -= 35.0f;
+        if (frame == 120 || frame == 0) {
+            View_MarkCut();
+            cutFrames.push_back(frame);
+        }
+        SetTarget("Ball", ball);
+        SetTarget("Ball Pos Pla", ball);
+        BallModel_SetPosition(&ball);
+        View_Update();
+        track.push_back(Position(29));
+    }
+    for (size_t i = 1; i < track.size(); i++) {
+        const float dx = track[i].x - track[i - 1].x, dy = track[i].y - track[i - 1].y, dz = track[i].z - track[i - 1].z;
+        const float step = std::sqrt(dx * dx + dy * dy + dz * dz);
+        const bool cut = std::find(cutFrames.begin(), cutFrames.end(), (int)i) != cutFrames.end();
+        if (cut) EXPECT_GT(step, 10.0f) << "frame " << i;
+        else EXPECT_LT(step, 4.0f) << "frame " << i;
+        EXPECT_GT(track[i].y, 2.0f) << "frame " << i;
     }
 }
 
