@@ -369,6 +369,12 @@ void ReboundBallContact() { BallContact_OnRebound(MatchEntities_GetKickRecord(0)
 void SelectDefaultViewport() { Viewport_Select(Viewport_GetDefault()); }
 int NoCutsceneView() { return !Handler_GetCutsceneCamera() && !Cutscene_IsPlaying() ? 1 : 0; }
 void GiveCutsceneCameraToEnvironment() { Environment_SetCutsceneCamera(Handler_GetCutsceneCamera()); }
+// The stoppage scene's flag tells the cameras whether the cutscene's camera renders.
+void SelectView()
+{
+    View_SetCutsceneCameraActive(Handler_GetCutsceneCamera());
+    View_Select();
+}
 int NoCutscene() { return Cutscene_IsPlaying() ? 0 : 1; }
 void DrawCutsceneStagedMen() { Cutscene_Render(1); }
 void DrawCutsceneSecondPass() { Cutscene_Render(0); }
@@ -890,7 +896,7 @@ const HandlerFrameStep kRender[] = {
     {"Handler_UpdateCutsceneCamera", Handler_UpdateCutsceneCamera, nullptr},
     {"NonPlayer_ResetVisibility", NonPlayer_ResetVisibility, NoCutsceneView},
     {"Environment_SetCutsceneCamera", GiveCutsceneCameraToEnvironment, nullptr},
-    {"View_Select", View_Select, nullptr},
+    {"View_Select", SelectView, nullptr},
     {"Environment_RenderOpaque", Environment_RenderOpaque, nullptr},
     // A cutscene's staged men, or the ball's shadows.
     {"Cutscene_Render", DrawCutsceneStagedMen, Cutscene_IsPlaying},
