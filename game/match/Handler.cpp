@@ -70,6 +70,7 @@
 #include "game/world/Environment.h"
 #include "game/world/StateRender.h"
 #include "game/world/Transition.h"
+#include "game/world/camera/CameraPreset.h"
 #include "game/world/camera/CameraView.h"
 #include "game/world/camera/View.h"
 #include "game/world/camera/ViewDebugFly.h"
@@ -782,9 +783,12 @@ void Handler_UpdateCameraTargets()
     }
     View_SetTarget(s.cameraTargets[2], pla);
 
-    // "Ball Focal Point": the yaw from the ball to the point the camera looks through.
+    // "Ball Focal Point": the yaw from the ball to the point the current
+    // preset's camera looks through.
     Vector4 through{0.0f, 0.0f, 0.0f, 0.0f};
-    if (const CameraView *view = View_GetView()) {
+    CameraPreset *preset = nullptr;
+    View_GetCurrentPreset(&preset);
+    if (const CameraView *view = CameraPreset_GetView(preset)) {
         through = view->position;
         through.x += view->direction.x;
         through.y += view->direction.y;
