@@ -4,6 +4,7 @@
 #include "tests/game/world/camera/CameraFixture.h"
 
 #include "game/characters/Man.h"
+#include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
@@ -426,6 +427,33 @@ TEST_F(CameraBehaviourTest, LookaheadDecaysWithoutADirection)
     g_tweak.lookaheadAmountMultiplier = 0.01f;
     View_Update();
     EXPECT_NEAR(st->lookAcc[0], 0.94f, 1e-6f);
+}
+
+TEST_F(CameraBehaviourTest, LookaheadAlongTheHoldersHeading)
+{
+    g_tweak.enableLookahead = 1;
+    g_tweak.usePlayerDirection = 1;
+    StartViews(Section("Default Near", Camera(0, "Ball", 0, 0, 0, 1.0f, "None", 5.0f)) +
+               Section("End View Near", Camera(0, "Ball", 0, 0, 0, 1.0f, "None", 5.0f)));
+    Footballer *holder = MatchEntities_GetMan(0, 4);
+    ASSERT_NE(holder, nullptr);
+    Footballer_SetHeading(holder, 0.6f);
+    Possession_GiveBallTo(holder);
+    float heading = -1.0f;
+    ASSERT_EQ(Possession_GetHolderHeading(&heading), 1);
+    CameraBehaviourState *st = CameraBehaviour_GetState();
+    // Off the end views: L = (cos h x 0.8, 0, sin h - 0.3) x 10.
+    Use(0);
+    View_Update();
+    EXPECT_NEAR(st->lookAcc[0], 8.0f * std::cos(heading) * 0.06f, 1e-5f);
+    EXPECT_NEAR(st->lookAcc[2], (10.0f * std::sin(heading) - 3.0f) * 0.06f, 1e-5f);
+    // In an end view the axes swap: L = (cos h - 0.3, 0, sin h x 0.8) x 10.
+    for (float &a : st->lookAcc) a = 0.0f;
+    Use(7);
+    View_Update();
+    EXPECT_NEAR(st->lookAcc[0], (10.0f * std::cos(heading) - 3.0f) * 0.06f, 1e-5f);
+    EXPECT_NEAR(st->lookAcc[2], 8.0f * std::sin(heading) * 0.06f, 1e-5f);
+    Possession_Reset();
 }
 
 TEST_F(CameraBehaviourTest, EndViewZoomsOutInSetPiecesGradually)
