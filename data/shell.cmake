@@ -1,6 +1,7 @@
 # The shell's default data: the developer settings and the version record,
-# which the file table names as loose files ("ini\tw.ini", "ini\config.ini").
-set(SHELL_DATA_FILES tw.ini config.ini)
+# which the file table names as loose files ("ini\tw.ini", "ini\config.ini"),
+# and the camera presets ("ini\View.ini").
+set(SHELL_DATA_FILES tw.ini config.ini View.ini)
 set(SHELL_DATA_OUT)
 foreach(f IN LISTS SHELL_DATA_FILES)
   add_custom_command(

@@ -320,4 +320,9 @@ void Tweak_OnOffsideDelay()
     if (s_hooks.offsideDelay) s_hooks.offsideDelay();
 }
 
+void Tweak_OnToggleFreeCam()
+{
+    if (s_hooks.toggleFreeCam) s_hooks.toggleFreeCam();
+}
+
 void Tweak_OnNothing() {}

@@ -76,6 +76,7 @@ struct TweakHooks {
     void (*competitionTest)(int32_t fixturesSetup, int32_t matches); // "Run new ... test"
     void (*offsideDelay)();                                   // "Offside Delay"
     void (*formationTest)(int32_t on);                        // "Run new formations setup test"
+    void (*toggleFreeCam)();                                  // "Toggle FreeCam": the debug fly camera
 };
 // Copies the hooks; null removes them all.
 void Tweak_SetHooks(const TweakHooks *hooks);
@@ -89,4 +90,5 @@ void Tweak_OnFreezeTime();
 void Tweak_OnEndPeriod();
 void Tweak_OnBallSurface();
 void Tweak_OnOffsideDelay();
+void Tweak_OnToggleFreeCam();
 void Tweak_OnNothing();

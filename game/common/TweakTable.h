@@ -152,7 +152,7 @@ TWEAK_FLOAT(contactAngleClamp, "Contact Angle Clamp", 35.0f, 0.0f, 360.0f, 1.0f,
 TWEAK_TOGGLE(displayGoalieMovement, "Display Goalie Movement", 0, nullptr)
 TWEAK_PAGE("WENDMOOR DEBUG")
 TWEAK_TOGGLE(displayCutsceneNumber, "Display cutscene number", 0, nullptr)
-TWEAK_TOGGLE(toggleFreeCam, "Toggle FreeCam", 0, nullptr)  /* callback: debug fly camera */
+TWEAK_TOGGLE(toggleFreeCam, "Toggle FreeCam", 0, Tweak_OnToggleFreeCam)
 TWEAK_TOGGLE(forceFoulResultYellowCard, "Force Foul Result Yellow Card ", 0, nullptr)
 TWEAK_TOGGLE(forceFoulResultRedCard, "Force Foul Result Red Card ", 0, nullptr)
 TWEAK_TOGGLE(forceFoulCauseInjury, "Force Foul Cause Injury", 0, nullptr)

@@ -13,7 +13,7 @@
 #include "game/match/SetPieceState.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
-#include "game/world/View.h"
+#include "game/world/camera/View.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -323,7 +323,8 @@ int PadInput_DetectFlick(int port, float x, float y)
 
 void PadInput_RotateForCamera(float x, float y, float *outX, float *outY)
 {
-    const int preset = View_GetCamera();
+    int preset = 0;
+    View_GetCameraIndex(&preset);
     const bool turned = preset == 7 || preset == 8 || preset == 9 || preset == 14 || preset == 29;
     if (outX) *outX = turned ? -y : x;
     if (outY) *outY = turned ? x : y;

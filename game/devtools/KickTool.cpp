@@ -17,7 +17,9 @@
 #include "game/presentation/BallPathDisplay.h"
 #include "game/ui/TextResource.h"
 #include "game/ui/menu/PadMap.h"
-#include "game/world/View.h"
+#include "game/world/camera/CameraView.h"
+#include "game/world/camera/View.h"
+#include "game/world/camera/ViewDebugFly.h"
 
 namespace {
 
@@ -80,7 +82,8 @@ void PlaceBallAtStart()
 void ViewDirections(Vector4 *forward, Vector4 *side)
 {
     Vector4 f{};
-    View_GetDirection(View_GetActive(), &f);
+    if (const CameraView *view = View_GetView()) CameraView_GetDirection(view, &f);
+    else f = Vector4{0.0f, 0.0f, 1.0f, 0.0f};
     f.y = 0.0f;
     f.w = 0.0f;
     float length = std::sqrt(f.x * f.x + f.z * f.z);

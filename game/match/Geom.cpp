@@ -1,6 +1,6 @@
 #include "game/match/Geom.h"
 
-#include "game/world/View.h"
+#include "game/world/camera/View.h"
 
 #include "Core/system/CRand.h"
 #include "game/match/Angle.h"
@@ -393,4 +393,9 @@ Vector4 *Geom_GoalMouthBisectorPoint(int sign, float gx, float halfWidth, const 
     return MathFunctions_Vector4Set(out, p->x + gxv * k, 0.0f, p->z + gzv * k, 1.0f);
 }
 
-int Geom_GetCurrentCamera() { return View_GetCamera(); }
+int Geom_GetCurrentCamera()
+{
+    int index = 0;
+    View_GetCameraIndex(&index);
+    return index;
+}

@@ -1,5 +1,6 @@
 #include "game/match/Handler.h"
 
+#include "Core/scene/Camera.h"
 #include "Core/file/File.h"
 #include "Core/math/MathFunctions.h"
 #include "Core/system/CRand.h"
@@ -65,15 +66,22 @@
 #include "game/rules/Restart.h"
 #include "game/rules/SetPieceStart.h"
 #include "game/world/BallModel.h"
+#include "game/world/camera/CameraPreset.h"
+#include "game/world/camera/CameraView.h"
+#include "game/world/camera/View.h"
+#include "game/world/camera/ViewDebugFly.h"
 #include "game/world/environment/Environment.h"
 #include "game/world/screen/DepthOfField.h"
 #include "game/world/screen/StateRender.h"
 #include "game/world/screen/Transition.h"
-#include "game/world/View.h"
+
+#include <cmath>
 
 namespace {
 
 constexpr int kCameraTargets = 4;
+constexpr float kPi = 3.14159265f;
+constexpr float kHalfPi = 1.57079633f;
 constexpr int kStatsDelayFrames = 15;
 constexpr int kRestartAnim = 908;
 const char *const kCameraTargetNames[kCameraTargets] = {"Ball", "Player", "Ball Pos Pla", "Ball Focal Point"};
@@ -624,7 +632,7 @@ void Handler_Update()
             Handler_SetupTwoLegTie();
         }
         Handler_Tick();
-        View_FrameStep();
+        View_UpdateFrameTime();
     }
     // The replay records, and the ball model follows the ball.
     if (s.simulate) {
@@ -635,7 +643,10 @@ void Handler_Update()
     }
     // The cameras.
     if (s.followCamera) Handler_UpdateCameraTargets();
-    if (s.built) View_Update();
+    if (s.built) {
+        View_Update();
+        if (CameraRecord *camera = View_GetCamera()) Camera_Select(camera);
+    }
     // Crowd and environment.
     if (s.simulate) {
         CrowdMood_Update();
@@ -719,6 +730,12 @@ void Handler_UpdateControllers()
             if (playing) HumanControl_SetRequestSource(port);
         }
     }
+    // The debug fly camera steers from its port's record.
+    if (View_IsDebugFlyOn()) {
+        MatchPadRecord records[4];
+        for (int port = 0; port < 4; port++) host->getPortRecord(port, &records[port]);
+        View_SteerDebugFly(records);
+    }
     // The primary pad drives the developer test beds that are on.
     if (primaryConnected) {
         host->takePortActions(host->primaryPort());
@@ -728,25 +745,64 @@ void Handler_UpdateControllers()
     }
 }
 
+namespace {
+// A footballer as a camera target: his position, and his rotation with the
+// yaw turned into the cameras' convention.
+void FootballerTarget(const Footballer *f, Vector4 out[2])
+{
+    out[0] = f->position;
+    out[1] = Vector4{f->rotation.xAngle, -f->rotation.yaw - kHalfPi, f->rotation.zAngle, f->rotation.w};
+}
+} // namespace
+
 void Handler_UpdateCameraTargets()
 {
     BallState *ball = MatchEntities_GetBall();
-    const Vector4 ballPos = *Ball_GetPosition(ball);
-    const Vector4 *velocity = Ball_GetVelocity(ball);
-    Vector4 heading = {velocity->x, 0.0f, velocity->z, 0.0f};
+    const Vector4 ballData[2] = {ball->position, ball->positionExtra};
+    View_SetTarget(s.cameraTargets[0], ballData);
 
-    Footballer *holder = Possession_GetHolder();
-    const Vector4 playerPos = holder ? *Footballer_GetLocation(holder) : ballPos;
-    View_SetTarget(s.cameraTargets[1], &playerPos, &heading);
-    View_SetTarget(s.cameraTargets[0], &ballPos, &heading);
-    View_SetTarget(s.cameraTargets[2], &ballPos, &heading);
+    Footballer *holder = Possession_HasHolder() ? Possession_GetHolder() : nullptr;
+    Vector4 playerData[2];
+    if (holder) {
+        FootballerTarget(holder, playerData);
+        View_SetTarget(s.cameraTargets[1], playerData);
+    }
 
-    Vector4 focal = ballPos;
-    Footballer *career = CareerPlayer_GetFocusMode() ? CareerPlayer_GetMan() : nullptr;
-    if (Replay_IsActive() == 2) focal = ballPos;
-    else if (career) focal = *Footballer_GetLocation(career);
-    else if (holder) focal = playerPos;
-    View_SetTarget(s.cameraTargets[3], &focal, &heading);
+    // "Ball Pos Pla": the holder, the career player in his focus mode, else the ball.
+    const Vector4 *pla = ballData;
+    Vector4 careerData[2];
+    Footballer *career = CareerPlayer_GetFocusMode() == 1 ? CareerPlayer_GetMan() : nullptr;
+    const int replay = Replay_IsActive();
+    if (replay == 2 || replay == 3) {
+        pla = ballData;
+    } else if (career) {
+        FootballerTarget(career, careerData);
+        pla = careerData;
+    } else if (holder) {
+        pla = playerData;
+    }
+    View_SetTarget(s.cameraTargets[2], pla);
+
+    // "Ball Focal Point": the yaw from the ball to the point the current
+    // preset's camera looks through.
+    Vector4 through{0.0f, 0.0f, 0.0f, 0.0f};
+    CameraPreset *preset = nullptr;
+    View_GetCurrentPreset(&preset);
+    if (const CameraView *view = CameraPreset_GetView(preset)) {
+        through = view->position;
+        through.x += view->direction.x;
+        through.y += view->direction.y;
+        through.z += view->direction.z;
+    }
+    const float dx = through.x - ball->position.x, dz = through.z - ball->position.z;
+    float yaw = std::fabs(dx) <= 1.1920929e-7f ? 0.0f : std::atan(dz / dx) - kHalfPi;
+    if (std::fabs(dx) > 1.1920929e-7f && through.x < ball->position.x) yaw -= kPi;
+    const Vector4 focal[2] = {ball->position, Vector4{0.0f, yaw, 0.0f, 0.0f}};
+    View_SetTarget(s.cameraTargets[3], focal);
+
+    const Vector4 lo{ball->position.x - 0.2f, ball->position.y - 0.2f, ball->position.z - 0.2f, 1.0f};
+    const Vector4 hi{ball->position.x + 0.2f, ball->position.y + 0.2f, ball->position.z + 0.2f, 1.0f};
+    View_RecordBallBox(&lo, &hi);
 }
 
 void Handler_Tick()

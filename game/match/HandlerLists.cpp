@@ -146,8 +146,8 @@
 #include "game/rules/TargetZone.h"
 #include "game/rules/TargetZoneSupport.h"
 #include "game/world/BallModel.h"
+#include "game/world/camera/View.h"
 #include "game/world/environment/Environment.h"
-#include "game/world/View.h"
 
 namespace {
 
@@ -371,6 +371,12 @@ void ReboundBallContact() { BallContact_OnRebound(MatchEntities_GetKickRecord(0)
 void SelectDefaultViewport() { Viewport_Select(Viewport_GetDefault()); }
 int NoCutsceneView() { return !Handler_GetCutsceneCamera() && !Cutscene_IsPlaying() ? 1 : 0; }
 void GiveCutsceneCameraToEnvironment() { Environment_SetCutsceneCamera(Handler_GetCutsceneCamera()); }
+// The stoppage scene's flag tells the cameras whether the cutscene's camera renders.
+void SelectView()
+{
+    View_SetCutsceneCameraActive(Handler_GetCutsceneCamera());
+    View_Select();
+}
 int NoCutscene() { return Cutscene_IsPlaying() ? 0 : 1; }
 void DrawCutsceneStagedMen() { Cutscene_Render(1); }
 void DrawCutsceneSecondPass() { Cutscene_Render(0); }
@@ -892,7 +898,7 @@ const HandlerFrameStep kRender[] = {
     {"Handler_UpdateCutsceneCamera", Handler_UpdateCutsceneCamera, nullptr},
     {"NonPlayer_ResetVisibility", NonPlayer_ResetVisibility, NoCutsceneView},
     {"Environment_SetCutsceneCamera", GiveCutsceneCameraToEnvironment, nullptr},
-    {"View_Select", View_Select, nullptr},
+    {"View_Select", SelectView, nullptr},
     {"Environment_RenderOpaque", Environment_RenderOpaque, nullptr},
     // A cutscene's staged men, or the ball's shadows.
     {"Cutscene_Render", DrawCutsceneStagedMen, Cutscene_IsPlaying},

@@ -11,7 +11,7 @@
 #include "game/rules/BallOut.h"
 #include "game/rules/Shootout.h"
 #include "game/common/Tweak.h"
-#include "game/world/View.h"
+#include "game/world/camera/View.h"
 
 #include <cmath>
 #include <cstring>

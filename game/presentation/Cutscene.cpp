@@ -42,3 +42,7 @@ void Cutscene_Stop() { s_state = kIdle; }
 void Cutscene_Reset() { s_state = kIdle; }
 void Cutscene_Pause() {}
 void Cutscene_Resume() {}
+
+CameraRecord *Cutscene_GetCamera() { return nullptr; }
+CameraView *Cutscene_GetView() { return nullptr; }
+void Cutscene_ApplyCamera() {}

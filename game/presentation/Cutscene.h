@@ -28,4 +28,11 @@ void Cutscene_Stop();
 void Cutscene_Reset();
 // Holds and resumes the playing cutscene while a used port is disconnected.
 void Cutscene_Pause();
+struct CameraRecord;
+struct CameraView;
+// The cutscene player's camera for the camera system: the player keeps no
+// view of its own yet, so there is none (null) and applying it does nothing.
+CameraRecord *Cutscene_GetCamera();
+CameraView *Cutscene_GetView();
+void Cutscene_ApplyCamera();
 void Cutscene_Resume();

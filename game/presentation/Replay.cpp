@@ -17,6 +17,7 @@ int s_interpolation = 1; // smooth replays unless a developer turns it off
 void Replay_SetStoppedHook(ReplayStoppedHook hook) { s_stoppedHook = hook; }
 
 int Replay_IsActive() { return s_mode; }
+int Replay_UsesDirectorCamera() { return s_mode ? 1 : 0; }
 
 void Replay_Stop()
 {

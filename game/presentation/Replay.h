@@ -20,6 +20,10 @@ int Replay_AllocSaveBuffer(SaveBuffer *save);
 // The replay mode: 0 none, 1 highlight, 2 user replay, 3 offside check,
 // 5 set piece, 6 goal.
 int Replay_IsActive();
+// 1 while the replay drives the camera unsmoothed: user and offside-check
+// replays, and any other replay (no director shot keeps the match camera).
+// 0 without a replay.
+int Replay_UsesDirectorCamera();
 // Ends the running replay (mode 0) and tells the game state through the
 // stopped hook.
 void Replay_Stop();

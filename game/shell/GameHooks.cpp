@@ -32,6 +32,8 @@
 #include "game/ui/frontend/ScriptHost.h"
 #include "game/ui/Layout.h"
 #include "game/ui/TextResource.h"
+#include "game/world/camera/View.h"
+#include "game/world/camera/ViewDebugFly.h"
 #include "game/world/screen/StateRender.h"
 
 namespace {
@@ -45,6 +47,7 @@ void *ReadStringTable(const char *name, uint32_t *outSize)
 {
     return FrontEnd_LoadFile("frontend\\strings\\", name, outSize, 1);
 }
+int GameState() { return (int)MatchFlow_GetState(); }
 const void *FindSprite(const char *name) { return FeSprite_Find(name); }
 void SetSprite(const void *sprite)
 {
@@ -65,6 +68,7 @@ void GameHooks_Install()
     tweak.competitionTest = Competition_RunDevTest;
     tweak.offsideDelay = RefSource_OnOffsideDelayTweak;
     tweak.formationTest = SquadPick_RunFormationTest;
+    tweak.toggleFreeCam = View_OnToggleFreeCam;
     Tweak_SetHooks(&tweak);
 
     FeStringHooks strings = {};
@@ -80,6 +84,10 @@ void GameHooks_Install()
     render.endScene = Core_EndScene;
     render.renderMatch = MatchFlow_RenderMatch;
     StateRender_SetHooks(&render);
+
+    ViewHooks view = {};
+    view.gameState = GameState;
+    View_SetHooks(&view);
 
     MenuHooks menu = {};
     menu.resetFlow = FrontEndFlow_Reset;

@@ -40,9 +40,9 @@
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/Text.h"
 #include "game/ui/TextResource.h"
+#include "game/world/camera/View.h"
 #include "game/world/screen/DepthOfField.h"
 #include "game/world/screen/StateRender.h"
-#include "game/world/View.h"
 #include "platform/os/OsClock.h"
 #include "platform/os/OsMessageBox.h"
 #include "platform/os/OsWindow.h"
@@ -202,6 +202,8 @@ void Main_GameInitialise()
     // Cameras (the camera behaviours and targets are registered here with
     // the camera system), then the tweak variables.
     View_Init();
+    View_BuildPresets();
+    View_ReleaseIni();
     TweakMenu_RegisterAll();
 
     // Footballers, kits and the audio streams.

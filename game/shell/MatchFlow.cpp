@@ -30,9 +30,9 @@
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
+#include "game/world/camera/View.h"
 #include "game/world/screen/StateRender.h"
 #include "game/world/screen/Transition.h"
-#include "game/world/View.h"
 
 namespace {
 int32_t s_state;

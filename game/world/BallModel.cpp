@@ -1,5 +1,6 @@
 #include "game/world/BallModel.h"
 
+#include "Core/math/MathFunctions.h"
 #include "game/common/Tweak.h"
 
 namespace {
@@ -18,7 +19,15 @@ void BallModel_Update() {}
 void BallModel_RenderShadows() {}
 void BallModel_Render() {}
 
-void BallModel_SetPosition(const Vector4 *) {}
+namespace {
+Vector4 s_position = {0.0f, 0.0f, 0.0f, 1.0f};
+}
+
+void BallModel_SetPosition(const Vector4 *position)
+{
+    if (position) s_position = *position;
+}
+void BallModel_GetPosition(Vector4 *out) { *out = s_position; }
 void BallModel_SetMatrix(const Matrix *) {}
 
 namespace {

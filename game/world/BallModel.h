@@ -18,6 +18,8 @@ struct Matrix;
 // The ball model follows the ball each frame.
 void BallModel_SetPosition(const Vector4 *position);
 void BallModel_SetMatrix(const Matrix *matrix);
+// The position last handed in (the cameras keep clear of it).
+void BallModel_GetPosition(Vector4 *out);
 // The ball design the next match loads (the front end's ball choice).
 void BallModel_SetDesign(int design);
 int BallModel_GetDesign();

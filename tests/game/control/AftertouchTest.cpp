@@ -19,7 +19,7 @@
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 #include "game/rules/ChallengeReport.h"
-#include "game/world/View.h"
+#include "game/world/camera/View.h"
 #include "tests/support/ActionScene.h"
 
 #include <cmath>

@@ -22,7 +22,7 @@
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 #include "game/match/MatchHost.h"
-#include "game/world/View.h"
+#include "game/world/camera/View.h"
 #include "platform/gpu/null/GpuNull.h"
 #include "tests/support/ActionScene.h"
 

@@ -13,7 +13,7 @@
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
-#include "game/world/View.h"
+#include "game/world/camera/View.h"
 #include "tests/support/ActionScene.h"
 
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@
 #include "game/data/MatchInfo.h"
 #include "game/match/Condition.h"
 #include "game/match/MatchHost.h"
-#include "game/world/View.h"
+#include "game/world/camera/View.h"
 #include "platform/gpu/null/GpuNull.h"
 #include "tests/support/ActionScene.h"
 

@@ -6,7 +6,8 @@
 
 #include "game/match/Possession.h"
 #include "game/presentation/BallPathDisplay.h"
-#include "game/world/View.h"
+#include "game/world/camera/View.h"
+#include "game/world/camera/ViewDebugFly.h"
 #include "tests/game/devtools/TestBedFixture.h"
 
 namespace {
@@ -57,10 +58,11 @@ TEST_F(KickToolTest, StartPlacesTheFlyCameraAndSwitchesThePathDisplayOn)
     View_SetDebugFlyHasPad(1);
     KickTool_StartWithCallback(OnFinish);
     EXPECT_EQ(KickTool_IsActive(), 1);
-    EXPECT_EQ(View_IsDebugFlyOn(), 1);
+    // The fly camera itself starts only with the developer setting on; the
+    // tool takes the pad from it and places it all the same.
+    EXPECT_EQ(View_IsDebugFlyOn(), 0);
     EXPECT_EQ(View_DebugFlyHasPad(), 0);
-    Vector4 fly{};
-    View_GetDebugFlyPosition(&fly);
+    const Vector4 fly = View_GetDebugFlyState()->position;
     EXPECT_FLOAT_EQ(fly.y, 5.0f);
     EXPECT_FLOAT_EQ(fly.z, KickTool_GetBallStart()->z - 15.0f);
     EXPECT_EQ(BallPathDisplay_IsShown(), 1);

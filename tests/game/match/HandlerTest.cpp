@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,10 @@
 #include "game/characters/Man.h"
 #include "game/common/Tweak.h"
 #include "game/devtools/MatchDevTool.h"
+#include "Core/file/INIFile.h"
 #include "game/match/Ball.h"
+#include "game/match/Possession.h"
+#include "game/world/camera/View.h"
 #include "game/match/Footballer.h"
 #include "game/match/FootballerModels.h"
 #include "game/match/HandlerLists.h"
@@ -633,6 +637,40 @@ TEST_F(HandlerTest, BuildAndTeardownLeaveNothingBehind)
     EXPECT_EQ(Handler_DeInit(), 1);
     EXPECT_EQ(Handler_IsBuilt(), 0);
     EXPECT_EQ(Man_GetLiveCount(), 0);
+}
+
+TEST_F(HandlerTest, CameraTargetsTakeTheBallAndTheYawToTheCurrentCamera)
+{
+    INIFile_Init(nullptr);
+    View_Init();
+    View_BuildPresets();
+    FootballerModels_Reset();
+    ASSERT_EQ(Handler_Init(), 0);
+    Possession_Reset();
+    const Vector4 spot = {12.0f, 3.0f, -7.0f, 1.0f};
+    BallState *ball = MatchEntities_GetBall();
+    Ball_Reset(ball, &spot);
+    Handler_UpdateCameraTargets();
+    Vector4 data[2];
+    View_GetTarget(View_FindTarget("Ball"), data);
+    EXPECT_EQ(data[0].x, 12.0f);
+    EXPECT_EQ(data[0].z, -7.0f);
+    EXPECT_EQ(data[1].x, ball->positionExtra.x);
+    // Nobody holds the ball: "Ball Pos Pla" is the ball.
+    View_GetTarget(View_FindTarget("Ball Pos Pla"), data);
+    EXPECT_EQ(data[0].x, 12.0f);
+    // The yaw toward the point the current camera looks through, (0, 0, 1)
+    // for a preset that has not moved yet; a further pi since it lies on
+    // the ball's -x side.
+    View_GetTarget(View_FindTarget("Ball Focal Point"), data);
+    EXPECT_NEAR(data[1].y, std::atan(8.0f / -12.0f) - 1.5707964f - 3.1415927f, 1e-5f);
+    EXPECT_EQ(data[1].x, 0.0f);
+    // The ball's box went into the ring.
+    const Vector4 *box = View_GetBallBox((View_GetBallBoxIndex() + VIEW_BALL_BOXES - 1) % VIEW_BALL_BOXES);
+    EXPECT_FLOAT_EQ(box[0].x, 11.8f);
+    EXPECT_FLOAT_EQ(box[1].y, 3.2f);
+    EXPECT_EQ(Handler_DeInit(), 1);
+    View_DeInit();
 }
 
 } // namespace

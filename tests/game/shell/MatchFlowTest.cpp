@@ -12,8 +12,8 @@
 #include "game/presentation/Hud.h"
 #include "game/characters/Man.h"
 #include "game/screens/TeamMgmt.h"
+#include "game/world/camera/View.h"
 #include "game/world/screen/StateRender.h"
-#include "game/world/View.h"
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "tests/support/FrontEndFixture.h"
@@ -449,7 +449,9 @@ TEST_P(MatchFlowEndTest, EndOfMatchNoticeCarriesTheDrawnFlag)
     // The last match step ran, then the audio paused and the end camera 28 came.
     EXPECT_EQ(MatchSteps(), steps + 1);
     EXPECT_EQ(AudioDirector_IsPaused(), 1);
-    EXPECT_EQ(View_GetCamera(), 28);
+    int camera = -1;
+    View_GetCameraIndex(&camera);
+    EXPECT_EQ(camera, 28);
     EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_FRONT_END_OVER_MATCH);
 }
 
