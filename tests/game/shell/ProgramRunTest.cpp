@@ -114,6 +114,15 @@ protected:
         const uint32_t pointer[4] = {0xFFFFFFFFu, 0xFF000000u, 0xFF000000u, 0x00000000u};
         std::vector<uint8_t> dds = DdsWriter_Write(21, 2, 2, pointer, 1, 1);
         TestWriteFile(dir.File("data/pc/pointer.dds"), dds.data(), dds.size());
+        // The intro videos the start-up plays, three frames each so the runs stay short.
+        for (const char *name : {"sting", "attract"}) {
+            const std::string video = dir.File(std::string("data/frontend/") + name + ".vid");
+            std::filesystem::create_directories(dir.File("data/frontend"));
+            const std::string command = TestPaths_BuildFile("bin/introgen") +
+                                        " /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf '" + video +
+                                        "' 0 3 > /dev/null";
+            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        }
         std::filesystem::create_directories(cwd);
         setenv("XDG_RUNTIME_DIR", dir.path.c_str(), 1);
         setenv("TW_DOCUMENTS_DIR", docs.c_str(), 1);
