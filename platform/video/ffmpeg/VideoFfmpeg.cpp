@@ -36,6 +36,8 @@ struct FfStream {
     AVFrame *frame;
     AVPacket *packet;
     SwsContext *scaler;
+    uint8_t *rgb;      // the converted picture, rows rgbPitch bytes apart
+    int rgbPitch;
     int videoIndex;
     int draining;
     int holdsPicture;
@@ -208,6 +210,7 @@ void Close(VideoStream *s)
     if (!f) return;
     CloseContainer(f);
     sws_freeContext(f->scaler);
+    av_free(f->rgb);
     delete f;
     s->impl = nullptr;
 }
@@ -262,6 +265,9 @@ int Rewind(VideoStream *s)
     return OpenContainer(f);
 }
 
+// The scaler writes whole vector blocks, past the end of a row whose width
+// is not a multiple of them: it converts into a padded picture of its own,
+// and exactly width x 4 bytes a row go to the caller's rows.
 int Copy(VideoStream *s, void *dst, int32_t pitch, uint32_t)
 {
     FfStream *f = static_cast<FfStream *>(s->impl);
@@ -271,10 +277,20 @@ int Copy(VideoStream *s, void *dst, int32_t pitch, uint32_t)
                                      static_cast<int>(s->width), static_cast<int>(s->height), AV_PIX_FMT_BGRA,
                                      SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!f->scaler) return VIDEO_ERR_DECODE;
-    uint8_t *planes[4] = {static_cast<uint8_t *>(dst), nullptr, nullptr, nullptr};
-    int strides[4] = {pitch, 0, 0, 0};
+    const size_t rowBytes = static_cast<size_t>(s->width) * 4;
+    if (!f->rgb) {
+        f->rgbPitch = static_cast<int>((rowBytes + 63) & ~static_cast<size_t>(63));
+        f->rgb = static_cast<uint8_t *>(av_mallocz(static_cast<size_t>(f->rgbPitch) * (s->height + 2)));
+        if (!f->rgb) return VIDEO_ERR_NO_MEMORY;
+    }
+    uint8_t *planes[4] = {f->rgb, nullptr, nullptr, nullptr};
+    int strides[4] = {f->rgbPitch, 0, 0, 0};
     const int rows = sws_scale(f->scaler, p->data, p->linesize, 0, p->height, planes, strides);
-    return rows == static_cast<int>(s->height) ? VIDEO_OK : VIDEO_ERR_DECODE;
+    if (rows != static_cast<int>(s->height)) return VIDEO_ERR_DECODE;
+    for (uint32_t y = 0; y < s->height; ++y)
+        std::memcpy(static_cast<uint8_t *>(dst) + static_cast<size_t>(y) * static_cast<uint32_t>(pitch),
+                    f->rgb + static_cast<size_t>(y) * f->rgbPitch, rowBytes);
+    return VIDEO_OK;
 }
 
 const VideoBackendOps kOps = {Open, Close, DecodeNext, Rewind, Copy};
