@@ -34,8 +34,10 @@ enum VideoBackendKind {
     VIDEO_BACKEND_NULL = 1,
 };
 
-constexpr uint32_t VIDEO_MAX_WIDTH = 4096;
-constexpr uint32_t VIDEO_MAX_HEIGHT = 4096;
+// Beyond any video the game shows; a decoder's set-up for a larger size
+// (claimed by a damaged header) would cost seconds.
+constexpr uint32_t VIDEO_MAX_WIDTH = 1920;
+constexpr uint32_t VIDEO_MAX_HEIGHT = 1088;
 constexpr uint32_t VIDEO_MAX_FRAMES = 1000000;
 
 struct VideoStream;

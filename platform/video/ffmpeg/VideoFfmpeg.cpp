@@ -141,11 +141,17 @@ int OpenContainer(FfStream *f)
     const AVCodec *decoder = nullptr;
     f->videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (f->videoIndex < 0 || !decoder || !Playable(decoder->id)) return VIDEO_ERR_NO_VIDEO;
+    // The size is checked before the decoder is set up for it.
+    const AVCodecParameters *par = format->streams[f->videoIndex]->codecpar;
+    if (par->width <= 0 || par->height <= 0 || static_cast<uint32_t>(par->width) > VIDEO_MAX_WIDTH ||
+        static_cast<uint32_t>(par->height) > VIDEO_MAX_HEIGHT)
+        return VIDEO_ERR_SIZE;
     f->codec = avcodec_alloc_context3(decoder);
     if (!f->codec) return VIDEO_ERR_NO_MEMORY;
-    if (avcodec_parameters_to_context(f->codec, format->streams[f->videoIndex]->codecpar) < 0)
+    if (avcodec_parameters_to_context(f->codec, par) < 0)
         return VIDEO_ERR_NO_VIDEO;
     f->codec->thread_count = 1;
+    f->codec->max_pixels = static_cast<int64_t>(VIDEO_MAX_WIDTH) * VIDEO_MAX_HEIGHT; // frames may not grow past it either
     if (avcodec_open2(f->codec, decoder, nullptr) < 0) return VIDEO_ERR_NO_VIDEO;
     f->frame = av_frame_alloc();
     f->packet = av_packet_alloc();
@@ -181,9 +187,6 @@ int Open(VideoStream *s)
     if (r != VIDEO_OK) return r;
     const AVStream *video = f->format->streams[f->videoIndex];
     const AVCodecParameters *par = video->codecpar;
-    if (par->width <= 0 || par->height <= 0 || static_cast<uint32_t>(par->width) > VIDEO_MAX_WIDTH ||
-        static_cast<uint32_t>(par->height) > VIDEO_MAX_HEIGHT)
-        return VIDEO_ERR_SIZE;
     s->width = static_cast<uint32_t>(par->width);
     s->height = static_cast<uint32_t>(par->height);
     AVRational rate = video->avg_frame_rate;
