@@ -19,6 +19,7 @@
 #include "platform/os/OsMessageBox.h"
 #include "platform/os/OsWindow.h"
 #include "platform/os/sdl/OsWindowSdl.h"
+#include "tests/support/IntroVideos.h"
 #include "tests/support/TestPaths.h"
 
 #include <cstring>
@@ -327,7 +328,7 @@ bool PrepareChildEnvironment(TestTempDir &dir)
     std::vector<uint8_t> dds = DdsWriter_Write(21, 2, 2, pointer, 1, 1);
     TestWriteFile(data + "/pc/pointer.dds", dds.data(), dds.size());
     setenv("TW_DATA_DIR", data.c_str(), 1);
-    return true;
+    return IntroVideos_WriteShort(data);
 }
 
 void RunGameForFrames(const std::string &folder, int frames)
@@ -347,14 +348,14 @@ void RunGameForFrames(const std::string &folder, int frames)
 TEST(MainRunTest, GameRunsFramesAndQuitsCleanlyOnMessage11)
 {
     TestTempDir dir;
-    ASSERT_TRUE(PrepareChildEnvironment(dir)) << "the build makes " << BuildBinFolder() << "/libVectaCPU.so";
+    ASSERT_TRUE(PrepareChildEnvironment(dir)) << "the build makes " << BuildBinFolder() << "/libVectaCPU.so and bin/introgen";
     EXPECT_EXIT(RunGameForFrames(dir.path, 5), ::testing::ExitedWithCode(0), "frames 6");
 }
 
 TEST(MainRunTest, SecondInstanceIsRefused)
 {
     TestTempDir dir;
-    ASSERT_TRUE(PrepareChildEnvironment(dir)) << "the build makes " << BuildBinFolder() << "/libVectaCPU.so";
+    ASSERT_TRUE(PrepareChildEnvironment(dir)) << "the build makes " << BuildBinFolder() << "/libVectaCPU.so and bin/introgen";
     int other = HoldLockAsAnotherInstance(CORE_INSTANCE_NAME);
     ASSERT_GE(other, 0);
     EXPECT_EXIT(RunGameForFrames(dir.path, 5), ::testing::ExitedWithCode(0),

@@ -16,6 +16,7 @@
 #include "game/shell/CoreInit.h"
 #include "platform/os/OsInstance.h"
 #include "tools/common/DdsWriter.h"
+#include "tests/support/IntroVideos.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TestPaths.h"
 
@@ -114,15 +115,8 @@ protected:
         const uint32_t pointer[4] = {0xFFFFFFFFu, 0xFF000000u, 0xFF000000u, 0x00000000u};
         std::vector<uint8_t> dds = DdsWriter_Write(21, 2, 2, pointer, 1, 1);
         TestWriteFile(dir.File("data/pc/pointer.dds"), dds.data(), dds.size());
-        // The intro videos the start-up plays, three frames each so the runs stay short.
-        for (const char *name : {"sting", "attract"}) {
-            const std::string video = dir.File(std::string("data/frontend/") + name + ".vid");
-            std::filesystem::create_directories(dir.File("data/frontend"));
-            const std::string command = TestPaths_BuildFile("bin/introgen") +
-                                        " /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf '" + video +
-                                        "' 0 3 > /dev/null";
-            ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        }
+        // The intro videos the start-up plays, short so the runs stay short.
+        ASSERT_TRUE(IntroVideos_WriteShort(dir.File("data")));
         std::filesystem::create_directories(cwd);
         setenv("XDG_RUNTIME_DIR", dir.path.c_str(), 1);
         setenv("TW_DOCUMENTS_DIR", docs.c_str(), 1);
