@@ -10,6 +10,7 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake ninja-build g++ pkg-config python3 libsdl2-dev liblua5.1-0-dev libepoxy-dev
           libgl1-mesa-dri libegl1 libegl-mesa0 libgtest-dev libbenchmark-dev
           libfreetype-dev fonts-dejavu-core libgtk-3-dev xvfb xauth
+          libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
           clang llvm libclang-rt-dev)
 
 install_missing() {

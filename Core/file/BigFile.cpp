@@ -223,6 +223,7 @@ void BigFile_ReportError(int32_t code)
 }
 
 int BigFile_IsOpen() { return g_big.open; }
+FileHandle BigFile_GetFileHandle() { return g_big.open ? g_big.handle : -1; }
 
 int BigFile_Open(const char *path, uint32_t *outCount, uint32_t flags)
 {

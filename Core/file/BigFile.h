@@ -61,6 +61,8 @@ void BigFile_ReportError(int32_t code);
 
 // 1 while an archive is open (or opening).
 int BigFile_IsOpen();
+// The open archive's file (for reading an entry in place), -1 when none.
+FileHandle BigFile_GetFileHandle();
 // Opens the archive in the current root (File_Open with flags | read) and
 // reads its header and directory (with FILE_FLAG_ASYNC through one
 // asynchronous read and a wait). 0 with the count (when not null); 2 when an

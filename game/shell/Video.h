@@ -1,19 +1,68 @@
-// Video playback: the in-frame player and the full-screen intro videos. The
-// video decoder is not built yet: the in-frame player never plays, and a
-// full-screen video goes to the installed player, or with none ends at once
-// without drawing.
+// Video playback: the full-screen intro videos and an in-frame player.
+//
+// A full-screen video plays in its own loop until its last frame (or Esc
+// when skippable), drawn letter-boxed in the front end's layout. A video the
+// decoder cannot read ends at once without drawing and is noted in the error
+// log; a missing file is the file wrappers' report like any other data file.
+// Tests may install a full-screen player of their own
+// (Video_SetFullScreenPlayer).
 #pragma once
 #include <cstdint>
 
+struct VideoStream;
+struct TextureRecord;
+
+// Results of the in-frame player (0 for success).
+enum VideoPlayerResult {
+    VIDEOPLAYER_OK = 0,
+    VIDEOPLAYER_NOT_OPEN = 1,   // no video open
+    VIDEOPLAYER_NO_ENTRY = 2,   // no archive set, or no entry of that name in it
+    VIDEOPLAYER_BAD_VIDEO = 3,  // the decoder refused the file
+    VIDEOPLAYER_NO_TEXTURE = 4, // the texture could not be made
+    VIDEOPLAYER_BUSY = 5,       // a video is open already
+};
+
 // 1 while the in-frame video player plays.
 int Video_IsPlaying();
-// Puts the video player back to its start state.
+// Puts the video player back to its start state (handles cleared, nothing
+// closed).
 void Video_Reset();
 // Plays a video file (by file id) full screen, in its own loop; skipping
-// allowed when `skippable` is 1.
+// with Esc allowed when `skippable` is 1.
 void Video_PlayFullScreen(int fileId, int skippable);
-// Releases the video player (shutdown).
+// Closes the video, destroys the texture, closes the file (shutdown).
 void Video_Release();
+
+// ---- the in-frame player
+// Opens a video file (by file id) for the in-frame player; `loop` 1 rewinds
+// at the end instead of stopping.
+int Video_OpenFile(int fileId, int loop);
+// Archive mode: videos open from entries of the archive with this file id.
+void Video_SetArchive(int fileId);
+// Opens the archive, finds the entry `name` and opens the video in place
+// (the archive stays open until Video_CloseFile or Video_ClearArchive).
+int Video_OpenFromArchive(const char *name, int loop);
+// Leaves archive mode, closing the archive when it is open.
+void Video_ClearArchive();
+// Starts the open video: command 0 pauses, 1 resumes, 2 rewinds, 3 rewinds
+// and resumes; any command stores `loop`.
+int Video_Start(int command, int loop);
+// Pauses a started video.
+void Video_Pause();
+// Decodes the frame when it is due (unless paused) and draws the quad.
+void Video_Draw();
+// 1 when no video is open or started, or a video that does not loop has
+// shown its last frame.
+int Video_IsFinished();
+// The open video's size in pixels (0, 0 when none is open).
+void Video_GetSize(int32_t *outWidth, int32_t *outHeight);
+// Makes the "Video1" texture of the open video's size.
+int Video_CreateTexture();
+void Video_ReleaseTexture();
+// Closes the video (the file stays open).
+void Video_Close();
+// Closes the file the video was read from (in archive mode, the archive).
+void Video_CloseFile();
 
 // Where a video is drawn in the front end's 640-wide layout, in layout
 // units.
@@ -33,7 +82,14 @@ void Video_SetPosition(float x, float y);
 void Video_GetPosition(float *outX, float *outY);
 const VideoQuad *Video_GetQuad();
 
+// For tests and reports: the open stream and texture, the frames drawn by
+// the last full-screen video, and the last failure as text ("" for none).
+VideoStream *Video_GetStream();
+TextureRecord *Video_GetTexture();
+int Video_GetFramesDrawn();
+const char *Video_GetLastError();
+
 // Plays one full-screen video to its end.
 typedef void (*VideoFullScreenPlayer)(int fileId, int skippable);
-// Installs the full-screen player; null removes it.
+// Installs the full-screen player; null restores the built-in one.
 void Video_SetFullScreenPlayer(VideoFullScreenPlayer player);

@@ -20,6 +20,7 @@
 #include "platform/os/OsMessageBox.h"
 #include "platform/os/OsWindow.h"
 #include "platform/os/sdl/OsWindowSdl.h"
+#include "tests/support/IntroVideos.h"
 #include "tests/support/TestPaths.h"
 
 #include <cstring>
@@ -333,7 +334,7 @@ bool PrepareChildEnvironment(TestTempDir &dir)
         return false; // the build makes it: the caller fails
     std::filesystem::copy(shaders, data + "/shaders", std::filesystem::copy_options::recursive);
     setenv("TW_DATA_DIR", data.c_str(), 1);
-    return true;
+    return IntroVideos_WriteShort(data);
 }
 
 void RunGameForFrames(const std::string &folder, int frames)
@@ -353,14 +354,14 @@ void RunGameForFrames(const std::string &folder, int frames)
 TEST(MainRunTest, GameRunsFramesAndQuitsCleanlyOnMessage11)
 {
     TestTempDir dir;
-    ASSERT_TRUE(PrepareChildEnvironment(dir)) << "the build makes " << BuildBinFolder() << "/libVectaCPU.so";
+    ASSERT_TRUE(PrepareChildEnvironment(dir)) << "the build makes " << BuildBinFolder() << "/libVectaCPU.so and bin/introgen";
     EXPECT_EXIT(RunGameForFrames(dir.path, 5), ::testing::ExitedWithCode(0), "frames 6");
 }
 
 TEST(MainRunTest, SecondInstanceIsRefused)
 {
     TestTempDir dir;
-    ASSERT_TRUE(PrepareChildEnvironment(dir)) << "the build makes " << BuildBinFolder() << "/libVectaCPU.so";
+    ASSERT_TRUE(PrepareChildEnvironment(dir)) << "the build makes " << BuildBinFolder() << "/libVectaCPU.so and bin/introgen";
     int other = HoldLockAsAnotherInstance(CORE_INSTANCE_NAME);
     ASSERT_GE(other, 0);
     EXPECT_EXIT(RunGameForFrames(dir.path, 5), ::testing::ExitedWithCode(0),

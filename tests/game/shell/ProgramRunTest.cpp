@@ -16,6 +16,7 @@
 #include "game/shell/CoreInit.h"
 #include "platform/os/OsInstance.h"
 #include "tools/common/DdsWriter.h"
+#include "tests/support/IntroVideos.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TestPaths.h"
 
@@ -118,6 +119,8 @@ protected:
         const std::string shaders = TestPaths_BuildFile("bin/data/shaders");
         ASSERT_TRUE(std::filesystem::is_directory(shaders)) << "the build makes " << shaders;
         std::filesystem::copy(shaders, dir.File("data/shaders"), std::filesystem::copy_options::recursive);
+        // The intro videos the start-up plays, short so the runs stay short.
+        ASSERT_TRUE(IntroVideos_WriteShort(dir.File("data")));
         std::filesystem::create_directories(cwd);
         setenv("XDG_RUNTIME_DIR", dir.path.c_str(), 1);
         setenv("TW_DOCUMENTS_DIR", docs.c_str(), 1);

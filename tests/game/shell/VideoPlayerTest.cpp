@@ -1,0 +1,305 @@
+// Video playback on the headless OpenGL device: the built intro played full
+// screen (every frame, letter-boxed, nothing left open), Esc skipping, a
+// file the decoder cannot read or a missing one; the in-frame player's
+// commands, loop and pause; a video read in place from an archive entry,
+// and a decoded frame of the intro on screen with the title's pixels.
+#include "Core/file/BigFile.h"
+#include "Core/graphics/Graphics.h"
+#include "Core/graphics/Texture.h"
+#include "Core/graphics/Viewport.h"
+#include "Core/input/Keyboard.h"
+#include "game/common/BigFileWrapper.h"
+#include "game/common/FileTable.h"
+#include "game/common/FileWrapper.h"
+#include "game/shell/Video.h"
+#include "platform/input/InputDevice.h"
+#include "platform/input/scripted/InputScripted.h"
+#include "platform/os/OsClock.h"
+#include "platform/video/VideoDecoder.h"
+#include "tools/common/BigWriter.h"
+#include "tests/support/GlFixture.h"
+#include "tests/support/TestEngine.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr int32_t kArchiveId = 26; // "tools\Icons.big"
+
+std::string BuiltIntro()
+{
+    const std::string path = TestPaths_BuildFile("bin/data/frontend/sting.vid");
+    std::string bytes = TestReadFile(path);
+    EXPECT_FALSE(bytes.empty()) << "the build makes " << path;
+    return bytes;
+}
+
+bool NearWhite(uint32_t rgb) { return ((rgb >> 16) & 0xFF) > 200 && ((rgb >> 8) & 0xFF) > 200 && (rgb & 0xFF) > 200; }
+
+int NearWhiteIn(int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += NearWhite(GlFixture_Pixel(x, y));
+    return n;
+}
+
+// The engine bottom, the file layers over a data folder of the test's own,
+// and (unless `gl` is false) the OpenGL device at 160 x 128 (a quarter of
+// the 640 x 512 layout). The clock is the test clock, moved on by every
+// read, so paced frames come at once.
+class VideoPlayerTest : public ::testing::Test {
+protected:
+    TestTempDir data;
+
+    void Start(bool gl = true)
+    {
+        OsClock_SetFake(1, 1000000, 1000000);
+        OsClock_SetFakeStep(500);
+        File_SetDataFolder(data.path.c_str());
+        TestEngine_Start();
+        FileParams fp;
+        File_GetDefaults(&fp);
+        File_Init(&fp);
+        BigFileParams bp;
+        BigFile_GetDefaults(&bp);
+        BigFile_Init(&bp);
+        FileWrapperParams wp;
+        FileWrapper_GetDefaults(&wp);
+        wp.retryAttempts = 2;
+        wp.retryDelayMs = 0;
+        FileWrapper_Init(&wp);
+        BigFileWrapper_Init(nullptr);
+        ASSERT_EQ(InputDevice_SelectBackend(INPUT_BACKEND_SCRIPTED), INPUT_OK);
+        InputScripted_Reset();
+        Keyboard_Init(nullptr);
+        if (gl) {
+            std::string error;
+            ASSERT_EQ(GlFixture_Start(GlFixtureOptions{}, &error), 0) << error;
+        }
+    }
+    void TearDown() override
+    {
+        Video_Reset();
+        TestEngine_Stop();
+        File_SetDataFolder(nullptr);
+        InputDevice_SelectBackend(INPUT_BACKEND_SDL);
+        VideoDecoder_SetBackend(VIDEO_BACKEND_FFMPEG);
+        VideoDecoder_SetNullClip(nullptr);
+        OsClock_SetFake(0);
+    }
+    void Put(const std::string &path, const std::string &bytes)
+    {
+        ASSERT_TRUE(TestWriteFile(data.File(path), bytes.data(), bytes.size()));
+    }
+    static int OpenFiles()
+    {
+        int n = 0;
+        for (FileHandle h = 0; h < FILE_SLOT_COUNT; ++h) n += File_IsOpen(h);
+        return n;
+    }
+};
+
+TEST_F(VideoPlayerTest, IntroPlaysEveryFrameLetterBoxedAndLeavesNothingOpen)
+{
+    Put("frontend/sting.vid", BuiltIntro());
+    Start();
+    Video_PlayFullScreen(FILEID_VIDEO_STING, 1);
+    EXPECT_STREQ(Video_GetLastError(), "");
+    EXPECT_EQ(Video_GetFramesDrawn(), 50);
+    // The last frame stays on screen: the title in the middle, the clear
+    // colour of the last count (50, even: green) in the border rows.
+    EXPECT_GT(NearWhiteIn(0, 40, 160, 88), 200);
+    EXPECT_EQ(GlFixture_Pixel(80, 1), 0x00FF00u);
+    EXPECT_EQ(GlFixture_Pixel(80, 126), 0x00FF00u);
+    if (::testing::Test::HasFailure()) GlFixture_SaveBitmap(TestPaths_BuildFile("test-output/video-intro.bmp"));
+    // 320 x 240 in the 512-high layout: scaled by two, 16 units of border.
+    const VideoQuad *q = Video_GetQuad();
+    EXPECT_FLOAT_EQ(q->left, 0.0f);
+    EXPECT_FLOAT_EQ(q->right, 640.0f);
+    EXPECT_FLOAT_EQ(q->top, 16.0f);
+    EXPECT_FLOAT_EQ(q->bottom, 496.0f);
+    EXPECT_EQ(Video_GetStream(), nullptr);
+    EXPECT_EQ(Video_GetTexture(), nullptr);
+    EXPECT_EQ(Texture_Find("Video1"), nullptr);
+    EXPECT_EQ(OpenFiles(), 0);
+    EXPECT_EQ(Video_IsPlaying(), 0); // the full-screen player never counts as in-frame playing
+}
+
+TEST_F(VideoPlayerTest, EscEndsASkippableVideoAfterTheCurrentFrame)
+{
+    struct Case {
+        int32_t key;
+        int skippable;
+        int frames;
+    };
+    const Case cases[] = {{0x01, 1, 1}, {0x01, 0, 6}, {0x39, 1, 6}, {0, 1, 6}};
+    Start();
+    VideoDecoder_SetBackend(VIDEO_BACKEND_NULL);
+    const VideoNullClip clip = {32, 16, 6, 25, 0xFF4080C0u};
+    VideoDecoder_SetNullClip(&clip);
+    Put("frontend/attract.vid", "any bytes: the null backend does not read them");
+    for (const Case &c : cases) {
+        InputScripted_Reset();
+        if (c.key) InputScripted_SetKey(c.key, 1);
+        Video_PlayFullScreen(FILEID_VIDEO_ATTRACT, c.skippable);
+        EXPECT_EQ(Video_GetFramesDrawn(), c.frames) << "key " << c.key << " skippable " << c.skippable;
+    }
+    EXPECT_EQ(OpenFiles(), 0);
+}
+
+TEST_F(VideoPlayerTest, UndecodableVideoEndsAtOnceWithAReport)
+{
+    Put("frontend/sting.vid", std::string(5000, 'x'));
+    Start();
+    Video_PlayFullScreen(FILEID_VIDEO_STING, 1);
+    EXPECT_EQ(Video_GetFramesDrawn(), 0);
+    EXPECT_NE(std::string(Video_GetLastError()).find("frontend\\sting.vid"), std::string::npos)
+        << Video_GetLastError();
+    EXPECT_NE(std::string(Video_GetLastError()).find("VIDEO_ERR_OPEN"), std::string::npos) << Video_GetLastError();
+    EXPECT_EQ(Texture_Find("Video1"), nullptr);
+    EXPECT_EQ(OpenFiles(), 0);
+}
+
+// A missing video is a missing data file: the file wrappers' report names it
+// and ends the program, rather than the start-up waiting on it.
+TEST_F(VideoPlayerTest, MissingVideoIsTheFileWrappersReport)
+{
+    Start(false);
+    EXPECT_EXIT(Video_PlayFullScreen(FILEID_VIDEO_STING, 1), ::testing::ExitedWithCode(3),
+                "Open failed for data file \"frontend.sting.vid\"");
+}
+
+TEST_F(VideoPlayerTest, InFramePlayerCommandsLoopAndPause)
+{
+    Start();
+    VideoDecoder_SetBackend(VIDEO_BACKEND_NULL);
+    const VideoNullClip clip = {64, 32, 3, 25, 0xFF00FF00u};
+    VideoDecoder_SetNullClip(&clip);
+    Put("frontend/ozr.vid", "x");
+    // Nothing open: every command is refused and the player counts as finished.
+    EXPECT_EQ(Video_Start(1, 0), VIDEOPLAYER_NOT_OPEN);
+    EXPECT_EQ(Video_CreateTexture(), VIDEOPLAYER_NOT_OPEN);
+    EXPECT_EQ(Video_IsFinished(), 1);
+
+    ASSERT_EQ(Video_OpenFile(29, 0), VIDEOPLAYER_OK);
+    EXPECT_EQ(Video_OpenFile(29, 0), VIDEOPLAYER_BUSY);
+    int32_t w = 0, h = 0;
+    Video_GetSize(&w, &h);
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 32);
+    Video_SetRect(nullptr); // centred, unscaled
+    EXPECT_FLOAT_EQ(Video_GetQuad()->left, 288.0f);
+    EXPECT_FLOAT_EQ(Video_GetQuad()->top, 240.0f);
+    ASSERT_EQ(Video_CreateTexture(), VIDEOPLAYER_OK);
+    EXPECT_NE(Texture_Find("Video1"), nullptr);
+    EXPECT_EQ(Video_IsPlaying(), 0);
+    EXPECT_EQ(Video_IsFinished(), 1); // not started
+
+    // Command 3: from the start, running. Each due draw shows the next frame.
+    ASSERT_EQ(Video_Start(3, 0), VIDEOPLAYER_OK);
+    EXPECT_EQ(Video_IsPlaying(), 1);
+    for (int i = 0; i < 2; ++i) {
+        Video_Draw();
+        EXPECT_EQ(Video_IsFinished(), 0) << i;
+        OsClock_AdvanceFake(100000);
+    }
+    // Paused: draws show the same frame and time passes in vain.
+    Video_Pause();
+    for (int i = 0; i < 5; ++i) {
+        Video_Draw();
+        OsClock_AdvanceFake(100000);
+    }
+    EXPECT_EQ(Video_IsFinished(), 0);
+    EXPECT_EQ(VideoDecoder_GetFrame(Video_GetStream()), 3u);
+    Video_Start(1, 0); // resume
+    Video_Draw();
+    EXPECT_EQ(Video_IsFinished(), 1);
+    // Rewound (command 2 keeps the pause state) and looping: it never ends.
+    Video_Start(2, 1);
+    EXPECT_EQ(Video_IsFinished(), 0);
+    EXPECT_EQ(VideoDecoder_GetFrame(Video_GetStream()), 1u);
+    for (int i = 0; i < 10; ++i) {
+        Video_Draw();
+        OsClock_AdvanceFake(100000);
+        EXPECT_EQ(Video_IsFinished(), 0) << i;
+    }
+    EXPECT_GE(Video_GetFramesDrawn(), 13);
+    // Other commands only store the loop flag.
+    Video_Start(7, 0);
+    for (int i = 0; i < 4; ++i) {
+        Video_Draw();
+        OsClock_AdvanceFake(100000);
+    }
+    EXPECT_EQ(Video_IsFinished(), 1);
+
+    Video_Close();
+    EXPECT_EQ(Video_IsPlaying(), 0);
+    EXPECT_EQ(Video_IsFinished(), 1);
+    Video_GetSize(&w, &h);
+    EXPECT_EQ(w, 0);
+    Video_ReleaseTexture();
+    EXPECT_EQ(Texture_Find("Video1"), nullptr);
+    EXPECT_EQ(OpenFiles(), 1); // the file stays open until closed
+    Video_CloseFile();
+    EXPECT_EQ(OpenFiles(), 0);
+}
+
+// A video inside an archive is decoded in place, and drawn: the quad fits
+// the layout, the title's white shows in the middle, the border rows keep
+// the clear colour.
+TEST_F(VideoPlayerTest, ArchiveEntryDecodesInPlaceAndDrawsTheTitle)
+{
+    const std::string intro = BuiltIntro();
+    ASSERT_FALSE(intro.empty());
+    std::string error;
+    const std::vector<uint8_t> big =
+        BigWriter_Build({{"readme.txt", "not a video"}, {"intro.vid", intro}, {"tail.bin", std::string(300, 'z')}}, 16,
+                        &error);
+    ASSERT_FALSE(big.empty()) << error;
+    ASSERT_TRUE(TestWriteFile(data.File("tools/Icons.big"), big.data(), big.size()));
+    Start();
+
+    EXPECT_EQ(Video_OpenFromArchive("intro.vid", 0), VIDEOPLAYER_NO_ENTRY); // no archive set
+    Video_SetArchive(kArchiveId);
+    EXPECT_EQ(Video_OpenFromArchive("missing.vid", 0), VIDEOPLAYER_NO_ENTRY);
+    EXPECT_EQ(Video_OpenFromArchive("readme.txt", 0), VIDEOPLAYER_BAD_VIDEO);
+    ASSERT_EQ(Video_OpenFromArchive("INTRO.VID", 0), VIDEOPLAYER_OK) << Video_GetLastError();
+    int32_t w = 0, h = 0;
+    Video_GetSize(&w, &h);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+    ASSERT_EQ(Video_CreateTexture(), VIDEOPLAYER_OK);
+    VideoQuad fit;
+    Video_FitQuad(w, h, 1, &fit);
+    Video_SetRect(&fit);
+    ASSERT_EQ(Video_Start(1, 0), VIDEOPLAYER_OK);
+
+    Graphics_BeginScene();
+    Viewport_Select(Viewport_GetDefault());
+    Viewport_Clear(3, 0xFF0000FFu);
+    Video_Draw();
+    Graphics_EndScene();
+    EXPECT_EQ(Video_GetFramesDrawn(), 1);
+    // 160 x 128 pixels: the video covers rows 4 to 123.
+    EXPECT_GT(NearWhiteIn(0, 40, 160, 88), 200);
+    EXPECT_EQ(NearWhiteIn(0, 0, 160, 4), 0);
+    for (int x = 0; x < 160; x += 20) {
+        EXPECT_EQ(GlFixture_Pixel(x, 1), 0x0000FFu) << x;
+        EXPECT_EQ(GlFixture_Pixel(x, 126), 0x0000FFu) << x;
+        EXPECT_NE(GlFixture_Pixel(x, 6), 0x0000FFu) << x;
+    }
+    if (::testing::Test::HasFailure()) GlFixture_SaveBitmap(TestPaths_BuildFile("test-output/video-frame.bmp"));
+
+    // Closing the file in archive mode closes the archive.
+    Video_Close();
+    Video_CloseFile();
+    EXPECT_EQ(BigFile_IsOpen(), 0);
+    Video_ClearArchive();
+    EXPECT_EQ(Video_OpenFromArchive("intro.vid", 0), VIDEOPLAYER_NO_ENTRY);
+}
+
+} // namespace
