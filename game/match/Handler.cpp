@@ -9,6 +9,7 @@
 #include "game/actions/Receive.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimObjects.h"
+#include "game/characters/BodyLoad.h"
 #include "game/characters/HeadLoad.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
@@ -455,6 +456,8 @@ void Handler_LoadMen()
     MemCheck_BeginSection(&s_loadMenSection, "Handler_LoadMen : Man_Create AND ManBlend_CreateSmodelsInGame");
     // The shared head and body parts; the non-player characters start loading.
     HeadLoad_OpenArchives();
+    BodyLoad_OpenArchive();
+    BodyLoad_LoadShared();
     HeadLoad_LoadShared();
     NonPlayer_StartLoading();
     if (MatchInfo_GetRoundKind() == 13) {
@@ -463,12 +466,19 @@ void Handler_LoadMen()
         ManIterator it;
         for (int ok = MatchEntities_FirstRef(&it); ok; ok = MatchEntities_NextRef(&it))
             MatchEntities_SetManActive(ManRef{it.team, it.slot}, 0);
+        BodyLoad_CloseArchive();
         HeadLoad_CloseArchives();
     } else {
-        // The men's shared models, the 2 x 16 men, then the heads and the
-        // non-player characters.
+        // The men's shared models (every skin and body type, so substitutes
+        // and the non-player characters find them), the 2 x 16 men, then
+        // the heads and the non-player characters.
         LoadManModule();
+        ManLoadParams params;
+        Man_GetLoadParams(&params);
+        for (int skin = 0; skin < 15; skin++) BodyLoad_LoadSkinTextures(skin, params.training);
+        for (int type = 0; type < 6; type++) BodyLoad_LoadBodyType(type);
         CreateMen();
+        BodyLoad_CloseArchive();
         HeadLoad_CloseArchives();
         HeadLoad_Finish();
         NonPlayer_Load();
@@ -494,6 +504,7 @@ int Handler_Unload()
         }
     }
     NonPlayer_Release();
+    BodyLoad_FreeMatchBodies();
     Man_UnLoad();
     MemCheck_EndSection(&s_unloadSection);
     return MemCheck_IsBalanced(&s_loadMenSection, &s_unloadSection);
