@@ -207,7 +207,7 @@ void BodyLoad_LoadShared()
     if (!s.blob) {
         uint32_t size = 0;
         const void *data = Entry(kBlobEntry, &size);
-        s.blob = ShadowBlob_Load(data, size);
+        s.blob = Model_LoadNodeBlob(data, size);
         ShadowBlob_Prepare(s.blob);
     }
 }

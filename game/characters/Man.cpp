@@ -327,8 +327,8 @@ void Man_ReleaseModels(Man *man)
 {
     if (!man) return;
     // The model modules own these; a Man made without them holds none.
-    if (man->hair[0]) HeadLoad_ReleaseHair(man->hair[0], 0);
-    for (void *&p : man->heads) p = nullptr;
+    if (man->hair[0]) HeadLoad_ReleaseHair((SmodelRecord *)man->hair[0], 0);
+    for (void *&p : man->heads) Model_Destroy((SmodelRecord *)p), p = nullptr;
     // His bodies are his own; the shared skins they hold lose a reference.
     for (void *&p : man->bodies) Model_Destroy((SmodelRecord *)p), p = nullptr;
     for (void *&p : man->hair) p = nullptr;
@@ -366,13 +366,15 @@ Man *Man_Create(const ManDesc *desc, const ManAppearance *appearance)
         man->earTexture = appearance->earTexture;
     }
     for (int level = 0; level < 3; level++) {
-        man->heads[level] = HeadLoad_CreateHead(man->headShape, level, level == 0 ? 1 : 0);
-        HeadLoad_ApplyHeadTextures(man->heads[level], man->faceTexture, man->earTexture);
+        man->heads[level] = HeadLoad_CreateHead(level, level == 0 ? 1 : 0);
+        HeadLoad_ApplyHeadTextures((SmodelRecord *)man->heads[level], (TextureRecord *)man->earTexture,
+                                   (TextureRecord *)man->faceTexture);
     }
     memset(man->morphWeights, 0, sizeof man->morphWeights);
     if (man->headShape) {
-        if (appearance && appearance->headMorphFlag) ManBlend_ApplyToShape(man->headShape, appearance->faceSetting);
-        ManBlend_ApplyToModel(man->heads[0], man->headShape);
+        if (appearance && appearance->headMorphFlag)
+            ManBlend_ApplyToShape(man->headShape, man->headShape, &appearance->faceSetting, nullptr);
+        ManBlend_ApplyToModel((SmodelRecord *)man->heads[0], man->headShape, nullptr, man->morphWeights);
     }
     BodyLoad_LoadSkinTextures(man->skin, s.params.training);
     // Body type by role, training and the side's kit style.

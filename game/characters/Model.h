@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+struct NodeModelRecord;
 struct SmodelRecord;
 
 // Copies the model part into a heap block and the vertex part into a block
@@ -15,3 +16,8 @@ SmodelRecord *Model_LoadPair(const void *structure, uint32_t structureSize, int3
                              uint32_t vertexSize);
 // Smodel_Destroy; null is ignored.
 void Model_Destroy(SmodelRecord *model);
+// A node model from a pre-processed blob: copied into a heap block,
+// relocated, its objects restored and the model at its start read; the
+// block is freed (the model holds native records). Null when refused or
+// memory runs out.
+NodeModelRecord *Model_LoadNodeBlob(const void *blob, uint32_t size);

@@ -25,6 +25,7 @@ void Morph_FreeWork()
 }
 
 int Morph_HasWork() { return s_work != nullptr; }
+void *Morph_GetWork() { return s_work; }
 
 void Morph_Clear(MorphRequest *request)
 {

@@ -31,6 +31,8 @@ struct MorphRequest {
 int Morph_AllocWork();
 void Morph_FreeWork();
 int Morph_HasWork();
+// The shared work buffer, or null before Morph_AllocWork.
+void *Morph_GetWork();
 
 void Morph_Clear(MorphRequest *request);
 // Appends (target, weight); -1 for a null target or a full request.

@@ -455,10 +455,10 @@ void Handler_LoadMen()
 {
     MemCheck_BeginSection(&s_loadMenSection, "Handler_LoadMen : Man_Create AND ManBlend_CreateSmodelsInGame");
     // The shared head and body parts; the non-player characters start loading.
-    HeadLoad_OpenArchives();
+    HeadLoad_OpenArchive();
     BodyLoad_OpenArchive();
     BodyLoad_LoadShared();
-    HeadLoad_LoadShared();
+    HeadLoad_LoadGenericParts();
     NonPlayer_StartLoading();
     if (MatchInfo_GetRoundKind() == 13) {
         // The head viewer creates no footballers.
@@ -467,7 +467,7 @@ void Handler_LoadMen()
         for (int ok = MatchEntities_FirstRef(&it); ok; ok = MatchEntities_NextRef(&it))
             MatchEntities_SetManActive(ManRef{it.team, it.slot}, 0);
         BodyLoad_CloseArchive();
-        HeadLoad_CloseArchives();
+        HeadLoad_CloseArchive();
     } else {
         // The men's shared models (every skin and body type, so substitutes
         // and the non-player characters find them), the 2 x 16 men, then
@@ -479,9 +479,13 @@ void Handler_LoadMen()
         for (int type = 0; type < 6; type++) BodyLoad_LoadBodyType(type);
         CreateMen();
         BodyLoad_CloseArchive();
-        HeadLoad_CloseArchives();
-        HeadLoad_Finish();
+        // The non-player characters build their level-0 heads from the
+        // saved head parts once the archive's room is given back.
+        HeadLoad_SaveLevel0Parts();
+        HeadLoad_CloseArchive();
+        HeadLoad_CompactLevel0Parts();
         NonPlayer_Load();
+        HeadLoad_FreeLevel0Parts();
     }
     MemCheck_EndSection(&s_loadMenSection);
     Man_SetDefaultAnim(kRestartAnim);
@@ -505,6 +509,7 @@ int Handler_Unload()
     }
     NonPlayer_Release();
     BodyLoad_FreeMatchBodies();
+    HeadLoad_FreeMatchHeads();
     Man_UnLoad();
     MemCheck_EndSection(&s_unloadSection);
     return MemCheck_IsBalanced(&s_loadMenSection, &s_unloadSection);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <tuple>
+#include <cmath>
 
 namespace {
 
@@ -237,5 +238,104 @@ std::vector<BigWriterEntry> CharWriter_BodyArchive()
     blobModel.nodes = {node};
     ModelWriter_BlobNodeModel(blob, blobModel);
     e[284] = {"SHADOW_BLOB", Bytes(blob.Finish())};
+    return e;
+}
+
+CharSkinnedMesh CharWriter_Head()
+{
+    constexpr int kRings = 11, kSegments = 12;
+    CharSkinnedMesh out;
+    out.model.bones = CharWriter_SkeletonBones();
+    float centre[3];
+    FootballerSkeleton_BindPosition(5, centre);
+    centre[1] += 11;
+    const float radius = 11;
+    BlobSkin skin;
+    auto add = [&](float x, float y, float z) {
+        const float len = std::sqrt(x * x + y * y + z * z);
+        BlobSkinVertex v{centre[0] + x, centre[1] + y, centre[2] + z, x / len, y / len, z / len, {1, 0, 0},
+                         {0, -1, -1}, 0xFFFFFFFFu, 0.5f + 0.5f * x / radius, 0.5f - 0.5f * y / radius};
+        out.shape.push_back(CharPoint{v.x, v.y, v.z, (uint32_t)skin.vertices.size()});
+        out.remap.push_back((int32_t)skin.vertices.size());
+        skin.vertices.push_back(v);
+    };
+    add(0, radius, 0);
+    for (int r = 0; r < kRings; ++r) {
+        const float a = 3.14159265f * (float)(r + 1) / (float)(kRings + 1);
+        for (int s = 0; s < kSegments; ++s) {
+            const float b = 6.2831853f * (float)s / (float)kSegments;
+            add(radius * std::sin(a) * std::cos(b), radius * std::cos(a), radius * std::sin(a) * std::sin(b));
+        }
+    }
+    add(0, -radius, 0);
+    const uint16_t bottom = (uint16_t)(skin.vertices.size() - 1);
+    auto ring = [&](int r, int s) { return (uint16_t)(1 + r * kSegments + (s % kSegments)); };
+    BlobSkinBatch face{{5}, {}}, ear{{5}, {}};
+    auto strip = [&](BlobSkinBatch &batch, const std::vector<uint16_t> &indices) {
+        BlobSkinStrip st{0xFFFFFFFFu, 0, (uint32_t)skin.indices.size(), (uint32_t)indices.size()};
+        for (uint16_t i : indices) {
+            skin.indices.push_back(i);
+            st.minVertex = std::min<uint32_t>(st.minVertex, i);
+            st.maxVertex = std::max<uint32_t>(st.maxVertex, i);
+        }
+        batch.strips.push_back(st);
+    };
+    for (int s = 0; s < kSegments; ++s) strip(face, {ring(0, s + 1), 0, ring(0, s)});
+    for (int r = 0; r + 1 < kRings; ++r) {
+        std::vector<uint16_t> band;
+        for (int s = 0; s <= kSegments; ++s) band.push_back(ring(r, s)), band.push_back(ring(r + 1, s));
+        strip(r + 2 == kRings ? ear : face, band);
+    }
+    for (int s = 0; s < kSegments; ++s) strip(face, {ring(kRings - 1, s), bottom, ring(kRings - 1, s + 1)});
+    skin.slots = {BlobSkinSlot{"G_FACE_1", {face}}, BlobSkinSlot{"HD_EAR_1", {ear}}};
+    out.model.skins.push_back(skin);
+    return out;
+}
+
+std::vector<CharPoint> CharWriter_HeadMorph(int entry)
+{
+    const float dy = (float)(1 + entry % 3);
+    return {CharPoint{0, dy, 0, (uint32_t)(entry % 134)}, CharPoint{0, dy, 0, (uint32_t)((entry + 67) % 134)}};
+}
+
+std::vector<BigWriterEntry> CharWriter_HeadArchive()
+{
+    std::vector<BigWriterEntry> e(164);
+    const CharSkinnedMesh head = CharWriter_Head();
+    const CharModelParts parts = CharWriter_ModelParts(head.model);
+    e[0] = {"HEAD_L0", Bytes(parts.model)};
+    e[4] = {"HEADV_L0", Bytes(parts.vertices)};
+    e[2] = {"HEAD_L1", Bytes(parts.model)};
+    e[5] = {"HEADV_L1", Bytes(parts.vertices)};
+    e[3] = {"HEAD_L2", Bytes(parts.model)};
+    e[6] = {"HEADV_L2", Bytes(parts.vertices)};
+    e[1] = {"HEAD_REMAP", Bytes(CharWriter_RemapList(head.remap))};
+    e[7] = {"HEAD_SHAPE", Bytes(CharWriter_PointShape(head.shape))};
+    for (int i = 8; i <= 99; ++i) e[(size_t)i] = {Name("MORPH_%d", i), Bytes(CharWriter_PointShape(CharWriter_HeadMorph(i)))};
+    static const char *const eyes[12] = {"EYE_DBL", "EYE_BL", "EYE_LBL", "EYE_DGRY", "EYE_GRY", "EYE_DBR",
+                                         "EYE_BR", "EYE_LBR", "EYE_GRN", "EYE_BLCK", "EYE_DRK", "EYE_ORG"};
+    for (int i = 0; i < 12; ++i)
+        e[100 + (size_t)i] = {eyes[i], Bytes(CharWriter_FlatPicture(8, 8, 0x80102030u + 0x00101010u * (uint32_t)i))};
+    static const char *const tones[5] = {"AS", "BL", "EA", "ME", "WH"};
+    for (int s = 0; s < 15; ++s)
+        e[112 + (size_t)s] = {std::string(tones[s / 3]) + "_EAR_" + std::to_string(s % 3 + 1),
+                              Bytes(CharWriter_FlatPicture(8, 8, CharWriter_SkinColour(s) & 0x7FFFFFFFu))};
+    const struct {
+        int first, count, kind;
+    } layers[4] = {{127, 9, 7}, {136, 4, 6}, {140, 6, 5}, {146, 12, 3}};
+    for (const auto &l : layers)
+        for (int i = 0; i < l.count; ++i)
+            e[(size_t)(l.first + i)] = {Name("LAYER%d_%d", l.kind, i), Bytes(CharWriter_FlatPicture(8, 8, 0x80FFFFFFu))};
+    for (int i = 158; i <= 160; ++i) e[(size_t)i] = {Name("UNUSED_%d", i), ""};
+    e[161] = {"HEAD_GENERIC", Bytes(CharWriter_FlatPicture(8, 8, 0xFF404040u))};
+    e[162] = {"EYEBALL", Bytes(CharWriter_FlatPicture(8, 8, 0xFFFFFFFFu))};
+    BlobWriter blob;
+    BlobNodeModel eyeball;
+    eyeball.meshes = {ModelWriter_Ball(1.2f, 4, 6, 0)};
+    BlobNode node;
+    node.instances = {{0, 1, 0}};
+    eyeball.nodes = {node};
+    ModelWriter_BlobNodeModel(blob, eyeball);
+    e[163] = {"EYEBALL_MDL", Bytes(blob.Finish())};
     return e;
 }

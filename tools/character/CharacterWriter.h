@@ -70,3 +70,14 @@ uint32_t CharWriter_SkinColour(int skin);
 
 // The body archive's 285 entries in index order.
 std::vector<BigWriterEntry> CharWriter_BodyArchive();
+
+// The head: a sphere of 11 rings of 12 points and two poles (134 points)
+// round the head bone, one vertex per point (the remap list is the
+// identity). Slots "G_FACE_1" (the face texture) and "HD_EAR_1" (the ear
+// texture: the last ring band).
+CharSkinnedMesh CharWriter_Head();
+// Face morph target of head archive entry 8..99: moves points e % 134 and
+// (e + 67) % 134 up by (1 + e % 3) cm.
+std::vector<CharPoint> CharWriter_HeadMorph(int entry);
+// The head archive's 164 entries in index order (158..160 empty).
+std::vector<BigWriterEntry> CharWriter_HeadArchive();
