@@ -11,6 +11,9 @@
 #include "Core/system/FileLog.h"
 #include "Core/system/Heap.h"
 #include "game/characters/Man.h"
+#include "game/characters/ManBlend.h"
+#include "Core/system/CRand.h"
+#include "game/data/WorldDb.h"
 #include "game/characters/Model.h"
 #include "game/characters/Shape.h"
 #include "game/common/BigFileWrapper.h"
@@ -440,6 +443,65 @@ void HeadLoad_FreeMatchHeads()
 
 int HeadLoad_GetReportCount() { return s_reportCount; }
 const char *HeadLoad_GetLastReport() { return s_lastReport; }
+
+int HeadLoad_CreateHeadTargets(HeadWorkItem *item)
+{
+    if (!item) return 1;
+    const int k = item->slot + (s.faceCount + 16) / 17 * 17;
+    char name[32];
+    snprintf(name, sizeof name, "GEN_FACE%d", k);
+    item->builtFace = Texture_Create(name, 256, 128, GPU_FMT_P8, 1, 0);
+    snprintf(name, sizeof name, "GEN_HAIR%d", k);
+    item->builtHair = Texture_Create(name, 256, 128, GPU_FMT_P8, 1, 0);
+    return item->builtFace && item->builtHair ? 0 : 1;
+}
+
+void HeadLoad_SortItems(HeadWorkItem *items, int count, int byHair)
+{
+    if (!items) return;
+    auto key = [byHair](const HeadWorkItem &i) { return byHair ? i.hairIndex : i.faceSkinEntry; };
+    for (int pass = 0; pass < count - 1; ++pass)
+        for (int i = 0; i + 1 < count; ++i)
+            if (key(items[i]) > key(items[i + 1])) {
+                const HeadWorkItem t = items[i];
+                items[i] = items[i + 1];
+                items[i + 1] = t;
+            }
+}
+
+void HeadLoad_FitHair(SmodelRecord *hair, const FaceSetting *face)
+{
+    if (!hair || !face) return;
+    const int slider = face->sliders[6] > 0.0f ? 6 : 7;
+    const float weight = face->sliders[slider];
+    ShapePoint p;
+    if (weight == 0.0f || !Shape_GetPoint(HeadLoad_GetSliderTarget(slider), 0, &p)) return;
+    const float dx = weight * (float)p.x / 16.0f, dy = weight * (float)p.y / 16.0f, dz = weight * (float)p.z / 16.0f;
+    for (uint32_t k = 0; k < Smodel_GetSkinCount(hair); ++k) {
+        SkinRecord *skin = Smodel_GetSkin(hair, k);
+        if (!skin || Skin_Open(skin) != 0) continue;
+        for (uint32_t v = 0; v < Skin_GetVertexCount(); ++v) {
+            SkinVertex *x = Skin_GetVertex(v);
+            if (!x) continue;
+            x->x += dx;
+            x->y += dy;
+            x->z += dz;
+        }
+        Skin_MarkDirty();
+        Skin_Close();
+    }
+}
+
+int32_t HeadLoad_DrawRandomKey(int tries)
+{
+    for (int i = 0; i < tries; ++i) {
+        const int32_t max = WorldDb_GetMaxPlayerIndex();
+        const int32_t r = max > 0 ? CRand_Next() % max : 0;
+        const int32_t key = WorldDb_GetPlayerKey(r);
+        if (key != 0 && key != -1) return key;
+    }
+    return -1;
+}
 
 void Man_AttachHeadAndHair(Man *man)
 {

@@ -91,6 +91,37 @@ void HeadLoad_FreeMatchHeads();
 int HeadLoad_GetReportCount();
 const char *HeadLoad_GetLastReport();
 
+// ---- building heads ------------------------------------------------------------
+struct FaceSetting;
+
+// One head being built (items 0..16 for a team, 17..26 for random heads).
+struct HeadWorkItem {
+    int32_t used;
+    int32_t slot;
+    int32_t player;
+    int32_t faceSkinEntry; // skin index, or -1
+    int32_t hairIndex;     // 0..46, or -1
+    TextureRecord *builtFace, *builtHair;
+    SmodelRecord *hairModel;
+    uint8_t params[80];
+};
+
+// "GEN_FACE%d" and "GEN_HAIR%d" (256 x 128, P8) with the number
+// slot + the built faces registered so far rounded up to a multiple of 17,
+// so a second team's numbers start at 17. 0, or 1 when a texture cannot
+// be made.
+int HeadLoad_CreateHeadTargets(HeadWorkItem *item);
+// Bubble sort of whole items by face skin entry (or hair index), 16
+// passes, swapping only when the earlier key is greater: the archives are
+// then read front to back.
+void HeadLoad_SortItems(HeadWorkItem *items, int count, int byHair);
+// Moves every vertex of the hair model by slider 6's weight (or slider 7's
+// when 6 is not above 0) times the first point of that slider's target.
+void HeadLoad_FitHair(SmodelRecord *hair, const FaceSetting *face);
+// The key of a random database player that is neither 0 nor -1, from at
+// most `tries` draws; -1 when none was found (the head keeps its defaults).
+int32_t HeadLoad_DrawRandomKey(int tries);
+
 // Shares the level-0 body's skeleton and puts head (skin 0), body (skin 1)
 // and hair (skin 2) into each level's body model.
 void Man_AttachHeadAndHair(Man *man);
