@@ -1,4 +1,4 @@
-// The character archives' readers against arbitrary bytes: the body
+// The character archives' readers against arbitrary bytes: the body and head
 // archive's layout check, point shapes converted in place, remap lists, and
 // skinned models read from a model part and a vertex part (the input's
 // first word gives the model part's length, the rest is the vertex part).
@@ -8,6 +8,7 @@
 #include "Core/scene/Smodel.h"
 #include "Core/system/Heap.h"
 #include "game/characters/BodyLoad.h"
+#include "game/characters/HeadLoad.h"
 #include "game/characters/Model.h"
 #include "game/characters/Shape.h"
 #include "tests/fuzz/support/SceneFuzzSupport.h"
@@ -21,6 +22,7 @@ void Run(const uint8_t *data, size_t size)
 {
     const uint32_t n = (uint32_t)size;
     BodyLoad_CheckLayout(data, n);
+    HeadLoad_CheckLayout(data, n);
     std::vector<uint8_t> copy(data, data + size);
     if (Shape_ConvertInPlace(copy.data(), n)) {
         ShapePoint p;
