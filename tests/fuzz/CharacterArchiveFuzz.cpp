@@ -28,7 +28,7 @@ void Run(const uint8_t *data, size_t size)
         ShapePoint p;
         for (uint32_t i = 0; i < Shape_GetCount(copy.data()); ++i)
             if (!Shape_GetPoint(copy.data(), i, &p)) abort();
-    } else if (memcmp(copy.data(), data, size) != 0) {
+    } else if (size && memcmp(copy.data(), data, size) != 0) {
         abort(); // a refused shape is left as it was
     }
     const int32_t entries = Shape_RemapCount(data, n);
@@ -48,12 +48,26 @@ void Run(const uint8_t *data, size_t size)
     GpuNull_ClearLog(Graphics_GetDevice());
 }
 
-// A small pair: one box on the footballer skeleton.
+// Small enough that every one-byte change runs in a moment: two bones, one
+// skin of four vertices in one strip, its arrays in the vertex part.
 std::vector<uint8_t> PairSeed()
 {
-    CharBoxMesh boxes;
-    boxes.boxes.push_back({5, 0, 170, 0, 20, 20, 20, "G_FACE"});
-    const CharModelParts parts = CharWriter_ModelParts(CharWriter_BuildMesh(boxes).model);
+    BlobSkinnedModel model;
+    model.bones.resize(2);
+    model.bones[0].name = "Plyr_Bip";
+    model.bones[1].name = "Plyr_Bip Head";
+    model.bones[1].parent = 0;
+    BlobSkin skin;
+    for (int i = 0; i < 4; ++i)
+        skin.vertices.push_back(BlobSkinVertex{(float)(i & 1), (float)(i >> 1), 0, 0, 0, -1, {1, 0, 0}, {0, -1, -1},
+                                               0xFFFFFFFFu, (float)(i & 1), (float)(i >> 1)});
+    skin.indices = {0, 1, 2, 3};
+    BlobSkinSlot slot;
+    slot.name = "G_FACE_1";
+    slot.batches.push_back(BlobSkinBatch{{1}, {BlobSkinStrip{0, 3, 0, 4}}});
+    skin.slots = {slot};
+    model.skins = {skin};
+    const CharModelParts parts = CharWriter_ModelParts(model);
     std::vector<uint8_t> out(4);
     const uint32_t size = (uint32_t)parts.model.size();
     memcpy(out.data(), &size, 4);
