@@ -546,6 +546,10 @@ int BuildOne(const uint8_t *rec, uint32_t size, uint32_t buildFlags, SkinRecord 
 
 // ---------------------------------------------------------------- blobs
 
+// The vertex part of a model read as two parts (Skin_SetVertexPart).
+const uint8_t *s_vertexPart;
+uint32_t s_vertexPartSize;
+
 constexpr uint32_t BLOB_SKIN = 56, BLOB_SLOT = 32, BLOB_BATCH = 84, BLOB_STRIP = 16, BLOB_VERTEX = 60, BLOB_HOLDER = 12;
 
 // 1 with count records of `size` bytes at the pointer word `at` inside the
@@ -624,24 +628,38 @@ int ReadBlobBatches(const PreProcImage *image, uint32_t slotAt, const SkinRecord
     return 1;
 }
 
+// An array of `count` records of `size` bytes at the offset in the word at
+// `at`, inside the vertex part: the word is a plain offset there, no fixup.
+int VertexPartArray(const PreProcImage *image, uint32_t at, uint32_t count, uint32_t size, uint32_t *out)
+{
+    *out = PreProc_ReadU32(image, at);
+    const uint64_t bytes = (uint64_t)count * size;
+    return (uint64_t)*out + bytes <= s_vertexPartSize;
+}
+
 SkinRecord *ReadBlobSkin(const PreProcImage *image, uint32_t offset)
 {
     if (!PreProc_InData(image, offset, BLOB_SKIN) || offset % 4) return nullptr;
     const uint32_t slotCount = PreProc_ReadU32(image, offset + 4), vertexCount = PreProc_ReadU32(image, offset + 12);
     const uint32_t indexCount = PreProc_ReadU32(image, offset + 40), flags = PreProc_ReadU32(image, offset + 44);
     uint32_t slotsAt = 0, verticesAt = 0, indicesAt = 0;
+    // With a vertex part the arrays live there; else inside the blob.
+    const uint8_t *arrays = s_vertexPart ? s_vertexPart : image->data;
+    const int inPart = s_vertexPart != nullptr;
     // Indices are 16-bit, so no skin has more vertices than they can name.
-    if (vertexCount > 0x10000u || !BlobArray(image, offset + 8, slotCount, BLOB_SLOT, &slotsAt) ||
-        !BlobArray(image, offset + 32, vertexCount, BLOB_VERTEX, &verticesAt) ||
-        !BlobArray(image, offset + 36, indexCount, 2, &indicesAt))
+    if (vertexCount > 0x10000u || !BlobArray(image, offset + 8, slotCount, BLOB_SLOT, &slotsAt)) return nullptr;
+    if (inPart ? (!VertexPartArray(image, offset + 32, vertexCount, BLOB_VERTEX, &verticesAt) ||
+                  !VertexPartArray(image, offset + 36, indexCount, 2, &indicesAt))
+               : (!BlobArray(image, offset + 32, vertexCount, BLOB_VERTEX, &verticesAt) ||
+                  !BlobArray(image, offset + 36, indexCount, 2, &indicesAt)))
         return nullptr;
     for (uint32_t i = 0; i < slotCount; ++i)
         if (!BlobSlotName(image, slotsAt + BLOB_SLOT * i)) return nullptr;
     for (uint32_t i = 0; i < indexCount; ++i)
-        if (LittleEndian_U16(image->data + indicesAt + 2 * i) >= vertexCount) return nullptr;
+        if (LittleEndian_U16(arrays + indicesAt + 2 * i) >= vertexCount) return nullptr;
     for (uint32_t i = 0; i < vertexCount; ++i)
         for (int j = 0; j < 3; ++j) {
-            const int32_t slot = (int32_t)PreProc_ReadU32(image, verticesAt + BLOB_VERTEX * i + 36 + 4 * j);
+            const int32_t slot = (int32_t)LittleEndian_U32(arrays + verticesAt + BLOB_VERTEX * i + 36 + 4 * j);
             if (slot < -1 || slot >= (int32_t)SKIN_MAX_PALETTE) return nullptr;
         }
     SkinRecord *k = NewSkin();
@@ -662,16 +680,22 @@ SkinRecord *ReadBlobSkin(const PreProcImage *image, uint32_t offset)
         DestroySkin(k);
         return nullptr;
     }
+    auto f32 = [arrays](uint32_t at) {
+        const uint32_t bits = LittleEndian_U32(arrays + at);
+        float f;
+        memcpy(&f, &bits, 4);
+        return f;
+    };
     for (uint32_t i = 0; i < vertexCount; ++i) {
         const uint32_t at = verticesAt + BLOB_VERTEX * i;
         float *f = &k->vertices[i].x;
-        for (int j = 0; j < 9; ++j) f[j] = PreProc_ReadF32(image, at + 4 * j);
-        for (int j = 0; j < 3; ++j) k->vertices[i].slot[j] = (int32_t)PreProc_ReadU32(image, at + 36 + 4 * j);
-        k->vertices[i].colour = PreProc_ReadU32(image, at + 48);
-        k->vertices[i].u = PreProc_ReadF32(image, at + 52);
-        k->vertices[i].v = PreProc_ReadF32(image, at + 56);
+        for (int j = 0; j < 9; ++j) f[j] = f32(at + 4 * j);
+        for (int j = 0; j < 3; ++j) k->vertices[i].slot[j] = (int32_t)LittleEndian_U32(arrays + at + 36 + 4 * j);
+        k->vertices[i].colour = LittleEndian_U32(arrays + at + 48);
+        k->vertices[i].u = f32(at + 52);
+        k->vertices[i].v = f32(at + 56);
     }
-    for (uint32_t i = 0; i < indexCount; ++i) k->indices[i] = LittleEndian_U16(image->data + indicesAt + 2 * i);
+    for (uint32_t i = 0; i < indexCount; ++i) k->indices[i] = LittleEndian_U16(arrays + indicesAt + 2 * i);
     memset(k->slots, 0, (slotCount ? slotCount : 1) * sizeof(SkinSlot));
     int ok = 1;
     for (uint32_t i = 0; ok && i < slotCount; ++i) {
@@ -759,6 +783,12 @@ void SelectToon(int withNormals)
 }
 
 } // namespace
+
+void Skin_SetVertexPart(const uint8_t *data, uint32_t size)
+{
+    s_vertexPart = data;
+    s_vertexPartSize = data ? size : 0;
+}
 
 int32_t Skin_GetDefaults(SkinParams *params)
 {

@@ -109,6 +109,10 @@ SkinRecord **Skin_BuildFromChunk(const uint8_t *chunk, uint32_t size, uint32_t b
 // reference and device buffers of its own (slot textures found by their
 // stored names); null when its bytes are inconsistent or memory runs out.
 SkinRecord *Skin_ReadBlob(const PreProcImage *image, uint32_t offset);
+// While set, skins read from blobs take their vertex and index arrays from
+// this separate vertex part: the skin record's two array words are plain
+// offsets into it (not fixups), checked against `size`. Null clears it.
+void Skin_SetVertexPart(const uint8_t *data, uint32_t size);
 // Only for skins that keep their arrays; null otherwise.
 SkinRecord *Skin_Copy(SkinRecord *skin, int shareArrays);
 void Skin_AddRef(SkinRecord *skin);

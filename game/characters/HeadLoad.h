@@ -1,26 +1,129 @@
-// Stands in for the head and skin loading of the footballers until it is
-// built: no archive is opened and nothing is loaded.
+// The footballers' heads: the generic head archive "players\head\gen\gen.b64"
+// (entries by index) with the three head models, the head remap list and
+// base shape, the face morph targets, the ear, eye and face-layer textures
+// and the eyeball; the registries of the hair models and textures built for
+// a match; the saved copies of the level-0 head parts.
 #pragma once
-
-// The menus' start-up: the loader starts empty and marks itself ready.
-void HeadLoad_Init(int flag);
-void HeadLoad_DeInit();
-int HeadLoad_IsInitialised();
-
-// The heads' per-frame step.
-void HeadLoad_Update();
-// Opens and closes the head archives around a match build.
-void HeadLoad_OpenArchives();
-void HeadLoad_CloseArchives();
-// Loads the heads every team shares, then finishes the match's head loading.
-void HeadLoad_LoadShared();
-void HeadLoad_Finish();
+#include <cstdint>
 
 struct Man;
-// A Man's head models and hair: none is made, so a Man wears no head.
-void *HeadLoad_CreateHead(void *headShape, int level, int flag);
-void HeadLoad_ApplyHeadTextures(void *head, void *faceTexture, void *earTexture);
-void HeadLoad_ReleaseHair(void *hair, int flag);
-void *HeadLoad_GetEyeball();
-// Attaches head and hair to the Man's bodies and places his eyes.
+struct MaterialRecord;
+struct NodeModelRecord;
+struct SmodelRecord;
+struct TSshape;
+struct TextureRecord;
+
+constexpr uint32_t HEADLOAD_ENTRIES = 164;
+constexpr int HEADLOAD_MAX_BUILT = 44;
+constexpr int HEADLOAD_MAX_FILE_TEXTURES = 150;
+
+// The menus' start-up and shutdown (sections "HeadLoad_Init" and
+// "HeadLoad_DeInit"; the deinit answers whether they balance).
+void HeadLoad_Init(int flag = 0);
+int HeadLoad_DeInit();
+int HeadLoad_IsInitialised();
+
+// 0 when an archive image holds every entry the loader reads, else 1.
+int HeadLoad_CheckLayout(const void *image, uint32_t size);
+// Loads the archive unless held; 0, or 1 when missing (reported once) or
+// refused (reported).
+int HeadLoad_OpenArchive();
+void HeadLoad_CloseArchive();
+const void *HeadLoad_GetArchive();
+int HeadLoad_IsArchiveOpen();
+
+// Ear parts 0..14, eye parts 0..11, the eyeball, the entry-161 texture,
+// the level-1 and level-2 templates, the face morph targets and the remap
+// list.
+void HeadLoad_LoadGenericParts();
+// The part texture of kind 0 (ears), 1 (eyes), 3, 5, 6 or 7 (face layers),
+// loaded on first use; null for another kind, a variant out of range, no
+// archive, or a texture that cannot be made. A texture of the entry's name
+// that exists already is returned and not cached.
+TextureRecord *HeadLoad_GetPart(int kind, int index);
+void HeadLoad_FreePart(int kind, int index);
+// A head instance: level 0 built from the archive (or the saved copies),
+// levels 1 and 2 instances of their templates. Null when none can be made.
+SmodelRecord *HeadLoad_CreateHead(int level, int flag);
+// Destroys a hair model; a registered one leaves its slot.
+void HeadLoad_ReleaseHair(SmodelRecord *model, int keepBlock);
+// Slots of seven characters or more: "G_..." take the face texture, "ear"
+// at the fourth to sixth characters the ear texture (case ignored; null
+// textures are not put).
+void HeadLoad_ApplyHeadTextures(SmodelRecord *head, TextureRecord *ear, TextureRecord *face);
+void HeadLoad_SetEyeColour(int eye);
+NodeModelRecord *HeadLoad_GetEyeball();
+TSshape *HeadLoad_GetEyeballShape();
+
+const void *HeadLoad_GetRemapList();
+int32_t HeadLoad_GetRemapCount();
+// Face morph targets by group (null when missing or out of range).
+const void *HeadLoad_GetGroupTarget0(int i);
+const void *HeadLoad_GetGroupTarget1(int i);
+const void *HeadLoad_GetGroupTarget2(int i);
+const void *HeadLoad_GetGroupTarget3(int i);
+const void *HeadLoad_GetGroupTarget4(int i);
+const void *HeadLoad_GetGroupTarget5(int i);
+const void *HeadLoad_GetSliderTarget(int i);
+const void *HeadLoad_GetAnimTarget(int i);
+// The converted copy of the head base shape (entry 7) for a built head;
+// owned by the caller (Heap_Free). Null without the archive.
+void *HeadLoad_CopyBaseShape();
+
+void HeadLoad_SaveLevel0Parts();
+void HeadLoad_CompactLevel0Parts();
+void HeadLoad_FreeLevel0Parts();
+
+int HeadLoad_GetGroupFirst(int group);
+int HeadLoad_GetGroupLast(int group);
+int HeadLoad_GetGroupStyle(int group, int offset);
+
+// Registries of what is built for a match; 1 when full (reported, the
+// object stays the caller's).
+int HeadLoad_RegisterHair(SmodelRecord *model);
+int HeadLoad_RegisterBuiltTexture(TextureRecord *texture, int hair);
+int HeadLoad_RegisterFileTexture(TextureRecord *texture);
+int HeadLoad_GetBuiltFaceCount();
+
+// Everything loaded or built for a match.
+void HeadLoad_FreeMatchHeads();
+
+int HeadLoad_GetReportCount();
+const char *HeadLoad_GetLastReport();
+
+// ---- building heads ------------------------------------------------------------
+struct FaceSetting;
+
+// One head being built (items 0..16 for a team, 17..26 for random heads).
+struct HeadWorkItem {
+    int32_t used;
+    int32_t slot;
+    int32_t player;
+    int32_t faceSkinEntry; // skin index, or -1
+    int32_t hairIndex;     // 0..46, or -1
+    TextureRecord *builtFace, *builtHair;
+    SmodelRecord *hairModel;
+    uint8_t params[80];
+};
+
+// "GEN_FACE%d" and "GEN_HAIR%d" (256 x 128, P8) with the number
+// slot + the built faces registered so far rounded up to a multiple of 17,
+// so a second team's numbers start at 17. 0, or 1 when a texture cannot
+// be made.
+int HeadLoad_CreateHeadTargets(HeadWorkItem *item);
+// Bubble sort of whole items by face skin entry (or hair index), 16
+// passes, swapping only when the earlier key is greater: the archives are
+// then read front to back.
+void HeadLoad_SortItems(HeadWorkItem *items, int count, int byHair);
+// Moves every vertex of the hair model by slider 6's weight (or slider 7's
+// when 6 is not above 0) times the first point of that slider's target.
+void HeadLoad_FitHair(SmodelRecord *hair, const FaceSetting *face);
+// The key of a random database player that is neither 0 nor -1, from at
+// most `tries` draws; -1 when none was found (the head keeps its defaults).
+int32_t HeadLoad_DrawRandomKey(int tries);
+
+// Shares the level-0 body's skeleton and puts head (skin 0), body (skin 1)
+// and hair (skin 2) into each level's body model.
 void Man_AttachHeadAndHair(Man *man);
+// Places the eyes in the head (a Man with a head shape).
+void Man_PlaceEyes(Man *man);

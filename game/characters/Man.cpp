@@ -7,6 +7,7 @@
 #include "game/characters/BodyLoad.h"
 #include "game/characters/HeadLoad.h"
 #include "game/characters/Kit.h"
+#include "game/characters/Model.h"
 #include "game/characters/ManBlend.h"
 #include "game/characters/NonPlayer.h"
 #include "game/common/MemCheck.h"
@@ -342,9 +343,10 @@ void Man_ReleaseModels(Man *man)
 {
     if (!man) return;
     // The model modules own these; a Man made without them holds none.
-    if (man->hair[0]) HeadLoad_ReleaseHair(man->hair[0], 0);
-    for (void *&p : man->heads) p = nullptr;
-    for (void *&p : man->bodies) p = nullptr;
+    if (man->hair[0]) HeadLoad_ReleaseHair((SmodelRecord *)man->hair[0], 0);
+    for (void *&p : man->heads) Model_Destroy((SmodelRecord *)p), p = nullptr;
+    // His bodies are his own; the shared skins they hold lose a reference.
+    for (void *&p : man->bodies) Model_Destroy((SmodelRecord *)p), p = nullptr;
     for (void *&p : man->hair) p = nullptr;
     man->shirtBack = nullptr;
     man->headShape = nullptr;
@@ -380,13 +382,15 @@ Man *Man_Create(const ManDesc *desc, const ManAppearance *appearance)
         man->earTexture = appearance->earTexture;
     }
     for (int level = 0; level < 3; level++) {
-        man->heads[level] = HeadLoad_CreateHead(man->headShape, level, level == 0 ? 1 : 0);
-        HeadLoad_ApplyHeadTextures(man->heads[level], man->faceTexture, man->earTexture);
+        man->heads[level] = HeadLoad_CreateHead(level, level == 0 ? 1 : 0);
+        HeadLoad_ApplyHeadTextures((SmodelRecord *)man->heads[level], (TextureRecord *)man->earTexture,
+                                   (TextureRecord *)man->faceTexture);
     }
     memset(man->morphWeights, 0, sizeof man->morphWeights);
     if (man->headShape) {
-        if (appearance && appearance->headMorphFlag) ManBlend_ApplyToShape(man->headShape, appearance->faceSetting);
-        ManBlend_ApplyToModel(man->heads[0], man->headShape);
+        if (appearance && appearance->headMorphFlag)
+            ManBlend_ApplyToShape(man->headShape, man->headShape, &appearance->faceSetting, nullptr);
+        ManBlend_ApplyToModel((SmodelRecord *)man->heads[0], man->headShape, nullptr, man->morphWeights);
     }
     BodyLoad_LoadSkinTextures(man->skin, s.params.training);
     // Body type by role, training and the side's kit style.
@@ -410,7 +414,7 @@ Man *Man_Create(const ManDesc *desc, const ManAppearance *appearance)
         MemCheck_BeginSection(&s.bodySection, "ManBlend_CreateMorphableBody");
         for (int level = 0; level < 3; level++) man->bodies[level] = BodyLoad_CreateBody(bodyType, level);
         MemCheck_EndSection(&s.bodySection);
-        for (int b = 0; b < 3; b++) man->bones[b] = BodyLoad_FindBone(man->bodies[0], kBoneNames[b], &man->boneIndex[b]);
+        for (int b = 0; b < 3; b++) man->bones[b] = BodyLoad_FindBone((SmodelRecord *)man->bodies[0], kBoneNames[b], &man->boneIndex[b]);
         for (int level = 0; level < 3; level++) Man_ApplySkinTextures(man, level, man->skin);
         // Only kinds 0..3 have a kit slot; any other kind wears none.
         if (kind >= 0 && kind < kKitSlots && s.kits[kind]) man->kit = kind;
@@ -425,7 +429,7 @@ Man *Man_Create(const ManDesc *desc, const ManAppearance *appearance)
             Kit_SetShirtBackTexture(man->bodies[1], man->shirtBack);
         }
         Man_AttachHeadAndHair(man);
-        for (int level = 0; level < 3; level++) Man_ApplyBodyMorphs(man, level, man->desc.bodyMorphs);
+        for (int level = 0; level < 3; level++) Man_ApplyBodyMorphs((SmodelRecord *)man->bodies[level], bodyType, level, man->desc.bodyMorphs);
         // Goalkeepers idle at twice the phase.
         for (float &phase : man->idle) {
             phase = (float)(CRand_Next() % 100) * 0.01f;
@@ -591,13 +595,6 @@ float Man_GetAnchorFacing(const Man *man) { return man ? man->anchorFacing : 0.0
 int Man_IsFresh(const Man *man) { return man ? man->fresh : 0; }
 float Man_GetAnimTimeBase(const Man *man) { return man ? man->animTimeBase : 0.0f; }
 
-void Man_ApplySkinTextures(Man *man, int level, int skin)
-{
-    if (!man) return;
-    man->skinLevel = level;
-    man->skin = skin;
-}
-
 float Man_QuantiseAngle(float angle)
 {
     if (!std::isfinite(angle)) return 0.0f;
@@ -613,7 +610,7 @@ void Man_QuantiseAngleInPlace(float *angle)
     if (angle) *angle = Man_QuantiseAngle(*angle);
 }
 
-SmodelRecord *Man_GetBodyModel(const Man *) { return nullptr; }
+SmodelRecord *Man_GetBodyModel(const Man *man) { return man ? (SmodelRecord *)man->bodies[0] : nullptr; }
 const AnimQueueEntry *Man_GetAnimState(const Man *man) { return man ? &man->current : nullptr; }
 
 void Man_SetHeadTurn(Man *man, float first, float second)

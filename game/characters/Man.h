@@ -10,6 +10,7 @@
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimPlayer.h"
 #include "game/characters/ManAnim.h"
+#include "game/characters/ManBlend.h"
 
 #include <cstdint>
 
@@ -59,7 +60,7 @@ struct ManAppearance {
     void *earTexture;
     int32_t skinIndex;
     int32_t eyeIndex;
-    int32_t faceSetting;
+    FaceSetting faceSetting;
     int32_t headMorphFlag;
     float headScale;
     int32_t homeBoots, awayBoots;

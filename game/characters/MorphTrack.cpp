@@ -42,3 +42,52 @@ int MorphTrack_GetCount(const MorphTrackSet *set)
     while (set && n < MORPHTRACK_TARGETS && set->tracks[n]) n++;
     return n;
 }
+
+namespace {
+
+struct Key {
+    float frame, value, in, out;
+};
+
+Key ReadKey(const uint8_t *track, int k)
+{
+    int16_t w[4];
+    memcpy(w, track + 4 + 8 * k, 8);
+    return Key{(float)w[0], (float)w[1], (float)w[2], (float)w[3]};
+}
+
+} // namespace
+
+void MorphTrack_Evaluate(float time, float *weights, const MorphTrackSet *set)
+{
+    if (!weights || !set || !set->data) return;
+    for (int i = 0; i < MORPHTRACK_TARGETS && set->tracks[i]; ++i) {
+        const uint8_t *track = set->tracks[i];
+        uint16_t target;
+        int16_t n;
+        memcpy(&target, track, 2);
+        memcpy(&n, track + 2, 2);
+        // The index walk kept only these; a hand-made set is checked again.
+        if (target >= MORPHTRACK_TARGETS || n <= 0) continue;
+        const Key first = ReadKey(track, 0);
+        float v;
+        if (n == 1 || first.frame > time) {
+            v = first.value / 512.0f;
+        } else {
+            int k = 0;
+            while (k + 1 < n && !(ReadKey(track, k).frame <= time && ReadKey(track, k + 1).frame >= time)) ++k;
+            if (k + 1 >= n) {
+                v = ReadKey(track, n - 1).value / 512.0f;
+            } else {
+                const Key a = ReadKey(track, k), b = ReadKey(track, k + 1);
+                const float span = b.frame - a.frame;
+                const float u = span != 0.0f ? (time - a.frame) / span : 0.0f;
+                const float f = 1.0f - u;
+                const float p1 = a.value + a.out / 128.0f, p2 = b.value + b.in / 128.0f;
+                v = (a.value * f * f * f + 3.0f * p1 * u * f * f + 3.0f * p2 * u * u * f + b.value * u * u * u) / 512.0f;
+                if (v > 1.0f) v = 1.0f;
+            }
+        }
+        weights[target] += v;
+    }
+}

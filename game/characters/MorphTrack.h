@@ -31,3 +31,8 @@ enum : int {
 int MorphTrack_Index(MorphTrackSet *out, const void *data, uint32_t length);
 // Tracks in the set (0 for none).
 int MorphTrack_GetCount(const MorphTrackSet *set);
+// Adds each track's value at `time` (bank frames) to the weight of its
+// target: one key, or a time before the first key, gives the first key's
+// value / 512; past the last key the last value; between keys a cubic
+// Bezier through the keys and their tangents / 128, capped at 1.0 above.
+void MorphTrack_Evaluate(float time, float *weights, const MorphTrackSet *set);

@@ -1,4 +1,5 @@
 #include "game/data/CustomSquad.h"
+#include "game/characters/ManBlend.h"
 
 #include "game/data/GameData.h"
 #include "game/data/SaveGame.h"
@@ -50,3 +51,20 @@ void CustomSquad_CloseHeadArchive() {}
 
 const uint8_t *CustomSquad_GetPlayerRecord(int32_t) { return nullptr; }
 const uint8_t *CustomSquad_GetTeam(int32_t) { return nullptr; }
+
+void CustomSquad_SlidersToMorphs(const uint8_t *values, FaceSetting *out)
+{
+    if (!values || !out) return;
+    static const int kChoices[FACE_CHOICES] = {0, 4, 6, 10, 15, 18};
+    static const int kSliders[15] = {1, 2, 3, 5, 7, 8, 9, 11, 12, 13, 14, 16, 17, 19, 20};
+    for (int i = 0; i < FACE_CHOICES; ++i) out->choices[i] = values[kChoices[i]];
+    for (int i = 0; i < 15; ++i) {
+        // A value past the slider's end would push a weight past 1.
+        const int v = values[kSliders[i]] > 100 ? 100 : values[kSliders[i]];
+        out->sliders[2 * i] = (float)(50 - (v < 50 ? v : 50)) * 0.02f;
+        out->sliders[2 * i + 1] = (float)((v > 50 ? v : 50) - 50) * 0.02f;
+    }
+}
+
+int CustomSquad_LoadPreset(int32_t, void *, uint8_t *) { return 0; }
+int CustomSquad_PickRandomPreset(int32_t, void *, uint8_t *) { return 0; }

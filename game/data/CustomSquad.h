@@ -41,3 +41,12 @@ void CustomSquad_CloseHeadArchive();
 const uint8_t *CustomSquad_GetPlayerRecord(int32_t playerId);
 // The working team record of a custom club id (-2..-11); null likewise.
 const uint8_t *CustomSquad_GetTeam(int32_t clubId);
+
+struct FaceSetting;
+// The 21 face values of a head as its face setting: values 0, 4, 6, 10, 15
+// and 18 are the six shape choices; each other value v (held to 0..100)
+// gives the slider pair (50 - min(v, 50)) x 0.02 and (max(v, 50) - 50) x 0.02.
+void CustomSquad_SlidersToMorphs(const uint8_t *values, FaceSetting *out);
+// Presets of the custom-head archive: none is held, so none is found (0).
+int CustomSquad_LoadPreset(int32_t id, void *unused, uint8_t *outValues);
+int CustomSquad_PickRandomPreset(int32_t seed, void *unused, uint8_t *outValues);

@@ -10,6 +10,7 @@
 #include "game/actions/Receive.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimObjects.h"
+#include "game/characters/BodyLoad.h"
 #include "game/characters/HeadLoad.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
@@ -462,8 +463,10 @@ void Handler_LoadMen()
 {
     MemCheck_BeginSection(&s_loadMenSection, "Handler_LoadMen : Man_Create AND ManBlend_CreateSmodelsInGame");
     // The shared head and body parts; the non-player characters start loading.
-    HeadLoad_OpenArchives();
-    HeadLoad_LoadShared();
+    HeadLoad_OpenArchive();
+    BodyLoad_OpenArchive();
+    BodyLoad_LoadShared();
+    HeadLoad_LoadGenericParts();
     NonPlayer_StartLoading();
     if (MatchInfo_GetRoundKind() == 13) {
         // The head viewer creates no footballers.
@@ -471,15 +474,26 @@ void Handler_LoadMen()
         ManIterator it;
         for (int ok = MatchEntities_FirstRef(&it); ok; ok = MatchEntities_NextRef(&it))
             MatchEntities_SetManActive(ManRef{it.team, it.slot}, 0);
-        HeadLoad_CloseArchives();
+        BodyLoad_CloseArchive();
+        HeadLoad_CloseArchive();
     } else {
-        // The men's shared models, the 2 x 16 men, then the heads and the
-        // non-player characters.
+        // The men's shared models (every skin and body type, so substitutes
+        // and the non-player characters find them), the 2 x 16 men, then
+        // the heads and the non-player characters.
         LoadManModule();
+        ManLoadParams params;
+        Man_GetLoadParams(&params);
+        for (int skin = 0; skin < 15; skin++) BodyLoad_LoadSkinTextures(skin, params.training);
+        for (int type = 0; type < 6; type++) BodyLoad_LoadBodyType(type);
         CreateMen();
-        HeadLoad_CloseArchives();
-        HeadLoad_Finish();
+        BodyLoad_CloseArchive();
+        // The non-player characters build their level-0 heads from the
+        // saved head parts once the archive's room is given back.
+        HeadLoad_SaveLevel0Parts();
+        HeadLoad_CloseArchive();
+        HeadLoad_CompactLevel0Parts();
         NonPlayer_Load();
+        HeadLoad_FreeLevel0Parts();
     }
     MemCheck_EndSection(&s_loadMenSection);
     Man_SetDefaultAnim(kRestartAnim);
@@ -502,6 +516,8 @@ int Handler_Unload()
         }
     }
     NonPlayer_Release();
+    BodyLoad_FreeMatchBodies();
+    HeadLoad_FreeMatchHeads();
     Man_UnLoad();
     MemCheck_EndSection(&s_unloadSection);
     return MemCheck_IsBalanced(&s_loadMenSection, &s_unloadSection);

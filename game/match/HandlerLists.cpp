@@ -50,7 +50,6 @@
 #include "game/ai/Threat.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/FootballerAnim.h"
-#include "game/characters/HeadLoad.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
 #include "game/characters/ManSkeleton.h"
@@ -836,12 +835,11 @@ const HandlerFrameStep kPhysics[] = {
 const HandlerFrameStep kMen[] = {
     {"Footballer_FrameStep", StepEachFootballer, nullptr},
     // Animation: each Man placed, stepped, his root motion taken back; then
-    // skeletons and heads.
+    // skeletons.
     {"FootballerAnim_BeginStep", PlaceEachMan, nullptr},
     {"ActionTimer_UpdateMan", StepEachMansCharacter, nullptr},
     {"FootballerAnim_EndStep", TakeEachMansRootMotion, nullptr},
     {"ManSkeleton_Update", UpdateEachMansSkeleton, nullptr},
-    {"HeadLoad_Update", HeadLoad_Update, nullptr},
     // The pitch grid, then men against men and the pitch bounds.
     {"PitchGrid_Update", PitchGrid_Update, nullptr},
     {"MenCollision_PushApart", MenCollision_PushApart, nullptr},

@@ -38,6 +38,7 @@
 #include "Core/scene/PreProc.h"
 #include "Core/scene/NodeModel.h"
 #include "Core/scene/Skeleton.h"
+#include "Core/scene/Skin.h"
 #include "Core/scene/Smodel.h"
 #include "Core/scene/TSshape.h"
 #include "Core/system/Clock.h"
@@ -423,7 +424,12 @@ int Core_Initialise(const CoreStartup *startup)
     Skeleton_GetDefaults(&skeleton);
     skeleton.count = 256;
     Skeleton_Init(&skeleton);
-    // 39: skinned models, 384 of them (the skins start with them).
+    // 39: skins, 512 of them (each Man holds six of his own: three bodies,
+    // three heads), then skinned models, 384 of them.
+    SkinParams skin;
+    Skin_GetDefaults(&skin);
+    skin.skins = 512;
+    Skin_Init(&skin);
     SmodelParams smodel;
     Smodel_GetDefaults(&smodel);
     smodel.models = 384;

@@ -497,7 +497,8 @@ void PutMatrix(BlobWriter &w, uint32_t at, const float *m)
 
 } // namespace
 
-BlobSkinnedLayout ModelWriter_BlobSkinnedModel(BlobWriter &w, const BlobSkinnedModel &model)
+BlobSkinnedLayout ModelWriter_BlobSkinnedModel(BlobWriter &w, const BlobSkinnedModel &model,
+                                               std::vector<uint8_t> *vertexPart)
 {
     static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     BlobSkinnedLayout out;
@@ -552,26 +553,37 @@ BlobSkinnedLayout ModelWriter_BlobSkinnedModel(BlobWriter &w, const BlobSkinnedM
         out.skins.push_back(rec);
         w.Pointer(out.skinArray + 4 * (uint32_t)s, rec);
         w.Object(rec, 2);
-        const uint32_t vertices = w.Alloc(60 * (uint32_t)k.vertices.size());
-        const uint32_t indices = w.Alloc(2 * (uint32_t)k.indices.size());
-        out.vertices.push_back(vertices);
-        out.indices.push_back(indices);
         w.Put32(rec + 12, (uint32_t)k.vertices.size());
-        w.Pointer(rec + 32, vertices);
-        w.Pointer(rec + 36, k.indices.empty() ? 0 : indices);
         w.Put32(rec + 40, (uint32_t)k.indices.size());
         w.Put32(rec + 44, k.flags);
+        // The arrays go into the blob behind fixups, or into the separate
+        // vertex part with plain offsets in the two words.
+        BlobWriter partWriter;
+        BlobWriter &aw = vertexPart ? partWriter : w;
+        if (vertexPart) partWriter.data = *vertexPart;
+        const uint32_t vertices = aw.Alloc(60 * (uint32_t)k.vertices.size());
+        const uint32_t indices = aw.Alloc(2 * (uint32_t)k.indices.size());
+        out.vertices.push_back(vertices);
+        out.indices.push_back(indices);
+        if (vertexPart) {
+            w.Put32(rec + 32, vertices);
+            w.Put32(rec + 36, indices);
+        } else {
+            w.Pointer(rec + 32, vertices);
+            w.Pointer(rec + 36, k.indices.empty() ? 0 : indices);
+        }
         for (size_t i = 0; i < k.vertices.size(); ++i) {
             const BlobSkinVertex &v = k.vertices[i];
             const uint32_t at = vertices + 60 * (uint32_t)i;
             const float f[9] = {v.x, v.y, v.z, v.nx, v.ny, v.nz, v.weight[0], v.weight[1], v.weight[2]};
-            for (int j = 0; j < 9; ++j) w.PutF32(at + 4 * j, f[j]);
-            for (int j = 0; j < 3; ++j) w.Put32(at + 36 + 4 * j, (uint32_t)v.slot[j]);
-            w.Put32(at + 48, v.colour);
-            w.PutF32(at + 52, v.u);
-            w.PutF32(at + 56, v.v);
+            for (int j = 0; j < 9; ++j) aw.PutF32(at + 4 * j, f[j]);
+            for (int j = 0; j < 3; ++j) aw.Put32(at + 36 + 4 * j, (uint32_t)v.slot[j]);
+            aw.Put32(at + 48, v.colour);
+            aw.PutF32(at + 52, v.u);
+            aw.PutF32(at + 56, v.v);
         }
-        for (size_t i = 0; i < k.indices.size(); ++i) w.Put16(indices + 2 * (uint32_t)i, k.indices[i]);
+        for (size_t i = 0; i < k.indices.size(); ++i) aw.Put16(indices + 2 * (uint32_t)i, k.indices[i]);
+        if (vertexPart) *vertexPart = std::move(partWriter.data);
         const uint32_t slots = k.slots.empty() ? 0 : w.Alloc(32 * (uint32_t)k.slots.size());
         w.Put32(rec + 4, (uint32_t)k.slots.size());
         w.Pointer(rec + 8, slots);

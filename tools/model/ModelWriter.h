@@ -227,7 +227,11 @@ struct BlobSkinnedLayout {
 // bones (496 each), its skins (56) with slots (32), batch holders and batches
 // (84), strips (16), working vertices (60) and indices; each skin is a type 2
 // object and each slot a type 4 object of the table.
-BlobSkinnedLayout ModelWriter_BlobSkinnedModel(BlobWriter &blob, const BlobSkinnedModel &model);
+// With vertexPart the vertex and index arrays are appended there instead and
+// the skin's two array words hold plain offsets into it (a model read as a
+// model part and a vertex part).
+BlobSkinnedLayout ModelWriter_BlobSkinnedModel(BlobWriter &blob, const BlobSkinnedModel &model,
+                                               std::vector<uint8_t> *vertexPart = nullptr);
 // The figure's skins: one slot per texture in first-use order (a nameless
 // slot for strips of none), one batch each, one strip per face.
 BlobSkinnedModel ModelWriter_BlobFigure();

@@ -234,6 +234,8 @@ void Menu_Shutdown()
     Layout_Shutdown();
     MenuResources_FreeAll();
     for (int part = 0; part < LAYOUT_PACK_PARTS; part++) Layout_FreeTexturePack(0, part);
+    BodyLoad_DeInit();
+    HeadLoad_DeInit();
     s.initialised = 0;
 }
 

@@ -755,7 +755,8 @@ TEST_F(ManTest, IdlePhasesHeadTurnAndEyes)
                 EXPECT_GE(phase, 0.0f);
                 EXPECT_LT(phase, kind == 1 ? 2.0f : 1.0f);
             }
-            EXPECT_EQ(m->boneIndex[0], noModels ? 0 : -1); // no body: no head bone
+            // The head bone is a fixed position: found by name even without a body.
+            EXPECT_EQ(m->boneIndex[0], noModels ? 0 : 5);
         }
     }
     Man *m = NewMan();

@@ -167,7 +167,7 @@ const std::vector<std::string> kAIList = {
 const std::vector<std::string> kPhysicsList = {"Handler_TickMen", "Handler_TickBall",
                                                "Possession_UpdateBallDistances"};
 const std::vector<std::string> kMenList = {
-    "Footballer_FrameStep", "FootballerAnim_BeginStep", "ActionTimer_UpdateMan", "FootballerAnim_EndStep", "ManSkeleton_Update", "HeadLoad_Update",
+    "Footballer_FrameStep", "FootballerAnim_BeginStep", "ActionTimer_UpdateMan", "FootballerAnim_EndStep", "ManSkeleton_Update",
     "PitchGrid_Update", "MenCollision_PushApart", "MenCollision_KeepInBounds", "KickExec_UpdateMarker",
     "KickAction_UpdateManLookFlag",
 };

@@ -11,6 +11,7 @@
 #include "game/characters/AnimIdRuns.h"
 #include "tools/animbank/AnimBankWriter.h"
 #include "tools/datagen/anim/AnimCatalogue.h"
+#include "tools/model/FootballerSkeleton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,18 +34,8 @@ constexpr float kRestHeading = -1.5707964f;
 // 44 bones. Bones 0..7 are the root, pelvis, spine, neck and head line;
 // 8..21 the left limbs and 22..35 their right mirrors (bone b and b + 14);
 // 36..43 fingers and props that no clip moves.
-constexpr int kBones = 44;
+constexpr int kBones = FOOTBALLER_BONES;
 constexpr int kAnimated = 36;
-const char *const kBoneNames[kBones] = {
-    "Plyr_Bip", "Plyr_Bip Pelvis", "Plyr_Bip Spine", "Plyr_Bip Spine1", "Plyr_Bip Neck", "Plyr_Bip Head",
-    "Plyr_Bip Spine2", "Plyr_Bip Ponytail", "Plyr_Bip L Thigh", "Plyr_Bip L Calf", "Plyr_Bip L Foot",
-    "Plyr_Bip L Toe0", "Plyr_Bip L Clavicle", "Plyr_Bip L UpperArm", "Plyr_Bip L Forearm", "Plyr_Bip L Hand",
-    "Plyr_Bip L Finger0", "Plyr_Bip L Finger1", "Plyr_Bip L Finger2", "Plyr_Bip L Finger3",
-    "Plyr_Bip L Finger4", "Plyr_Bip L Twist", "Plyr_Bip R Thigh", "Plyr_Bip R Calf", "Plyr_Bip R Foot",
-    "Plyr_Bip R Toe0", "Plyr_Bip R Clavicle", "Plyr_Bip R UpperArm", "Plyr_Bip R Forearm", "Plyr_Bip R Hand",
-    "Plyr_Bip R Finger0", "Plyr_Bip R Finger1", "Plyr_Bip R Finger2", "Plyr_Bip R Finger3",
-    "Plyr_Bip R Finger4", "Plyr_Bip R Twist", "Plyr_Bip Prop0", "Plyr_Bip Prop1", "Plyr_Bip Prop2",
-    "Plyr_Bip Prop3", "Plyr_Bip Prop4", "Plyr_Bip Prop5", "Plyr_Bip Prop6", "Plyr_Bip Prop7"};
 
 int MirrorBone(int b) { return (b >= 8 && b <= 21) ? b + 14 : ((b >= 22 && b <= 35) ? b - 14 : b); }
 
