@@ -452,7 +452,8 @@ void Receive_Choose(const Footballer *f, ReceiveChoice *out, ReceiveContext *c, 
     if (!out || !c) return;
     *out = ReceiveChoice{};
     int s = Sector16(turnAngle);
-    const bool h = (c->kind == 5 || c->prop13 || s == 0) && !c->plain && !c->trap;
+    // Header-like: a kind-5 touch with a property-13 animation or no turn.
+    const bool h = c->kind == 5 && (c->prop13 || s == 0) && !c->plain && !c->trap;
     const int s8 = Sector8(turnAngle);
     if (h && (c->onMove || c->setPiece)) {
         if (s >= 2 && s <= 6) s = 1;
