@@ -15,6 +15,7 @@
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
+#include "game/match/Possession.h"
 
 namespace {
 constexpr float kPi = 3.14159265f;
@@ -68,6 +69,9 @@ ActionChainEntry *AppendAtRate(ActionPlan *plan, int move)
     return ActionChain_GetEntry(&plan->chain, plan->chain.count - 1);
 }
 } // namespace
+
+int Run_SubstituteForOpponent(const Footballer *f, int receptionClass, int runFlag, int sprintFlag, int ballSide,
+                              int sectorOffset, int anim);
 
 float Run_TurnRadius(int move)
 {
@@ -172,8 +176,12 @@ int Run_ChooseReceiveTurn(Footballer *f, ActionPlan *plan, RunMoveState *state, 
     Receive_Choose(f, &choice, &state->context, Angle_Wrap(state->directionToTarget - state->heading),
                    Angle_Wrap(state->directionToTarget - state->moveDirection), 0);
     const int move = choice.anim;
-    const int anim = AnimProp_ResolveId(move);
+    int anim = AnimProp_ResolveId(move);
     if (anim < 0) return ACTION_NO_ANIM;
+    // An opponent at his shoulder turns a run into its contact variant.
+    const int variant = Run_SubstituteForOpponent(f, state->receptionClass, kind != 5, kind == 5, 0, choice.turnSector,
+                                                  anim);
+    if (variant != 0 && AnimBank_CopyInfo(&plan->params.anim, variant)) anim = variant;
     if (!AnimBank_CopyInfo(&plan->params.anim, anim)) return ACTION_NO_ANIM;
     AnimInfoCopy *c = &plan->params.anim;
     AnimInfo_SetMirrored(c, AnimProp_IsMirroredMove(move));
@@ -365,4 +373,111 @@ int ActionAnim_TurnToTarget(ActionPlan *plan, Footballer *f)
     if (e) AnimInfo_SetTurn(&e->anim, -Angle_Wrap(Footballer_GetTargetHeading(f) - Footballer_GetEndHeading(f)));
     SetStartMode(plan, 5);
     return 0;
+}
+
+// ---- contact variants ------------------------------------------------------------
+
+namespace {
+struct SubstitutionRow {
+    int8_t cls, band, run, sprint, ballSide;
+    int16_t anim;
+    int8_t disabled;
+};
+
+struct SubstitutionTable {
+    SubstitutionRow rows[56];
+    int count = 0;
+    void Add(int cls, int band, int run, int sprint, int side, int anim)
+    {
+        rows[count++] = SubstitutionRow{(int8_t)cls, (int8_t)band, (int8_t)run, (int8_t)sprint, (int8_t)side,
+                                        (int16_t)anim, 0};
+    }
+    // Four rows per base: both classes on the band and on its mirror band.
+    void AddBase(int p, int base, int run, int sprint, int side)
+    {
+        Add(0, p, run, sprint, side, base);
+        Add(1, p + 6, run, sprint, side, base + 1);
+        Add(1, p, run, sprint, side, base + 2);
+        Add(0, p + 6, run, sprint, side, base + 3);
+    }
+    SubstitutionTable()
+    {
+        const int bands[6] = {0, 1, 2, 5, 4, 3};
+        for (int i = 0; i < 6; i++) AddBase(bands[i], 1274 + 4 * i, 1, 0, 0);
+        for (int i = 0; i < 6; i++) AddBase(bands[i], 1306 + 4 * i, 0, 1, 0);
+        AddBase(4, 1338, 1, 0, 1);
+        AddBase(4, 1342, 0, 1, 1);
+    }
+};
+
+const SubstitutionTable &Substitutions()
+{
+    static const SubstitutionTable table;
+    return table;
+}
+} // namespace
+
+int Run_OpponentBandForAngle(float d)
+{
+    if (d < -180.0f) d = -180.0f;
+    if (d > 180.0f) d = 180.0f;
+    struct Band {
+        float lo, hi;
+    };
+    // [lo, hi); band 8 starts at 45.5.
+    static const Band kBands[12] = {{-22.5f, 0.0f},      {-45.0f, -22.5f}, {-90.0f, -45.0f}, {-135.0f, -90.0f},
+                                    {-157.5f, -135.0f},  {-180.0f, -157.5f}, {0.0f, 22.5f},  {22.5f, 45.0f},
+                                    {45.5f, 90.0f},      {90.0f, 135.0f},  {135.0f, 157.5f}, {157.5f, 180.0f}};
+    for (int b = 0; b < 12; b++)
+        if (d >= kBands[b].lo && d < kBands[b].hi) return b;
+    // 180 itself closes the last band.
+    return d == 180.0f ? 11 : 12;
+}
+
+int Run_OpponentBand(const Footballer *f)
+{
+    if (!f) return 12;
+    const Vector4 *p = Footballer_GetPosition(f);
+    auto bandOf = [&](const Footballer *o) {
+        if (!o || o == f) return 12;
+        const Vector4 *q = Footballer_GetPosition(o);
+        const float dx = q->x - p->x, dz = q->z - p->z;
+        if (dx * dx + dz * dz >= 1.2f * 1.2f) return 12;
+        const float a = Angle_Wrap(Footballer_GetHeading(f) - std::atan2(dz, dx));
+        return Run_OpponentBandForAngle(a * 57.29578f);
+    };
+    const int role = Footballer_GetDuelRole(f);
+    if (role == 0) return bandOf(MatchEntities_GetManByRef(Footballer_GetChallengerId(f)));
+    if (role == 1) return bandOf(Possession_HasHolder() ? Possession_GetHolder() : nullptr);
+    const int other = 1 - Footballer_GetTeam(f);
+    for (int s = 0; s < MatchEntities_GetMenCount(other) && s < 11; s++) {
+        if (!MatchEntities_IsManActive(other, s)) continue;
+        const int b = bandOf(MatchEntities_GetMan(other, s));
+        if (b != 12) return b;
+    }
+    return 12;
+}
+
+int Run_SubstituteForBand(int band, int receptionClass, int runFlag, int sprintFlag, int ballSide, int sectorOffset,
+                          int anim)
+{
+    if (anim < 1222 || anim > 1229) return 0;
+    if (band == 12 || receptionClass == 2 || sectorOffset != 0) return 0;
+    if (ballSide) band = band >= 6 ? 10 : 4;
+    const SubstitutionTable &t = Substitutions();
+    for (int i = 0; i < t.count; i++) {
+        const SubstitutionRow &r = t.rows[i];
+        if (r.cls == receptionClass && r.band == band && r.run == (runFlag != 0) && r.sprint == (sprintFlag != 0) &&
+            r.ballSide == (ballSide != 0) && !r.disabled)
+            return r.anim;
+    }
+    return 0;
+}
+
+int Run_SubstituteForOpponent(const Footballer *f, int receptionClass, int runFlag, int sprintFlag, int ballSide,
+                              int sectorOffset, int anim)
+{
+    if (anim < 1222 || anim > 1229) return 0;
+    return Run_SubstituteForBand(Run_OpponentBand(f), receptionClass, runFlag, sprintFlag, ballSide, sectorOffset,
+                                 anim);
 }

@@ -52,6 +52,16 @@ void Run_GetMoveState(Footballer *f, const Vector4 *target, RunMoveState *state,
 int Run_ChooseReceiveTurn(Footballer *f, ActionPlan *plan, RunMoveState *state, int kind);
 int Run_ChooseTurnOnSpot(const RunMoveState *state, ActionPlan *plan);
 
+// Contact variants: the band (0..11, 12 none) of an opponent within 1.2 m
+// by his angle from the man's heading, and the run animation (1222 to 1229)
+// that replaces a run when he is at the man's shoulder (0 none).
+int Run_OpponentBandForAngle(float degrees);
+int Run_OpponentBand(const Footballer *f);
+int Run_SubstituteForOpponent(const Footballer *f, int receptionClass, int runFlag, int sprintFlag, int ballSide,
+                              int sectorOffset, int anim);
+int Run_SubstituteForBand(int band, int receptionClass, int runFlag, int sprintFlag, int ballSide, int sectorOffset,
+                          int anim);
+
 int ActionAnim_ExecReceive(ActionPlan *plan, Footballer *f, int code);
 // The turn test and choice of the receive executor.
 int ActionAnim_IsWithinTurnRange(const RunMoveState *state);

@@ -275,3 +275,36 @@ TEST_F(MoveChoiceTest, SpeedOverrideKeepsALengthForAZeroPace)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ContactVariantTest, OpponentBands)
+{
+    struct Case {
+        float degrees;
+        int band;
+    } cases[] = {{-0.1f, 0},   {-22.5f, 0}, {-22.6f, 1}, {-45.0f, 1},  {-90.0f, 2},  {-135.0f, 3}, {-157.5f, 4}, {-180.0f, 5},
+                 {0.0f, 6},    {22.5f, 7},  {45.0f, 12},  {45.2f, 12},  {45.5f, 8},   {90.0f, 9},   {135.0f, 10},
+                 {157.5f, 11}, {180.0f, 11}, {200.0f, 11}};
+    for (const Case &c : cases) EXPECT_EQ(Run_OpponentBandForAngle(c.degrees), c.band) << c.degrees;
+}
+
+TEST(ContactVariantTest, SubstitutionRows)
+{
+    struct Case {
+        int band, cls, run, sprint, side, offset, anim, result;
+    } cases[] = {
+        {0, 0, 1, 0, 0, 0, 1222, 1274}, {6, 1, 1, 0, 0, 0, 1223, 1275}, {0, 1, 1, 0, 0, 0, 1229, 1276},
+        {6, 0, 1, 0, 0, 0, 1222, 1277}, {5, 0, 1, 0, 0, 0, 1222, 1286}, {3, 1, 0, 1, 0, 0, 1222, 1328},
+        {4, 0, 1, 0, 1, 0, 1222, 1338}, {1, 1, 0, 1, 1, 0, 1222, 1344}, {9, 1, 1, 0, 1, 0, 1222, 1339},
+        // No band, class 2, a sector offset, an animation outside the runs,
+        // no flag at all: nothing.
+        {12, 0, 1, 0, 0, 0, 1222, 0},   {0, 2, 1, 0, 0, 0, 1222, 0},    {0, 0, 1, 0, 0, 2, 1222, 0},
+        {0, 0, 1, 0, 0, 0, 1230, 0},    {0, 0, 0, 0, 0, 0, 1222, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Run_SubstituteForBand(c.band, c.cls, c.run, c.sprint, c.side, c.offset, c.anim), c.result)
+            << c.band << " " << c.cls << " " << c.run << c.sprint << c.side;
+}
+
+} // namespace
