@@ -481,3 +481,81 @@ int Run_SubstituteForOpponent(const Footballer *f, int receptionClass, int runFl
     return Run_SubstituteForBand(Run_OpponentBand(f), receptionClass, runFlag, sprintFlag, ballSide, sectorOffset,
                                  anim);
 }
+
+// ---- the turn estimator ---------------------------------------------------------
+
+namespace {
+// The state after a chosen step: where it takes him, how he faces, and the
+// step's animation as his current one.
+void ApplyAnimStep(RunMoveState *st, const Vector4 *target, const AnimInfoCopy *copy, int anim)
+{
+    Vector4 d;
+    AnimInfo_GetDisplacement(&d, copy);
+    const bool facing = (copy->runtimeFlags & ANIMINFO_FACING_OVERRIDE) != 0;
+    const float base = facing ? -AnimInfo_GetFacingOverride(copy) : st->heading;
+    Vector4 w;
+    ActionChain_ToWorld(&w, &d, base);
+    st->origin.x += w.x;
+    st->origin.z += w.z;
+    st->heading = Angle_Wrap(base - AnimInfo_GetTurn(copy));
+    st->offset = Vector4{target->x - st->origin.x, 0.0f, target->z - st->origin.z, 0.0f};
+    st->distanceSq = st->offset.x * st->offset.x + st->offset.z * st->offset.z;
+    st->directionToTarget = st->distanceSq > 0.0f ? std::atan2(st->offset.z, st->offset.x) : st->heading;
+    st->moveDirection = st->heading;
+    st->currentAnim = anim;
+    st->mirrored = AnimInfo_IsMirrored(copy);
+    st->length = (float)copy->info.frameCount;
+    st->flag9 = AnimProp_HasFlag(anim, 9);
+    st->flag11 = AnimProp_HasFlag(anim, 11);
+    st->flag12 = AnimProp_HasFlag(anim, 12);
+    st->flag15 = AnimProp_HasFlag(anim, 15);
+    st->flag41 = AnimProp_HasFlag(anim, 41);
+    st->receptionClass = Receive_ClassifyTrap(anim, st->length, st->mirrored);
+    ReceiveContext &c = st->context;
+    c.currentAnim = anim;
+    c.mirrored = st->mirrored;
+    c.frame = st->length;
+    c.plain = Receive_IsPlainAnim(nullptr, anim, 0);
+    c.trap = c.plain && (st->flag11 || st->flag9);
+    c.prop12 = st->flag12;
+    c.prop13 = AnimProp_HasFlag(anim, 13);
+    c.prop15 = st->flag15;
+    c.receptionClass = st->receptionClass;
+    c.facing = st->heading;
+    c.runDirection = st->moveDirection;
+    c.wantedFacing = c.runTarget = st->directionToTarget;
+}
+} // namespace
+
+int Run_EstimateTurnTime(Footballer *f, const Vector4 *target, TurnEstimate *out, float timeLimit, int code)
+{
+    if (!f || !target || !out) return 0;
+    const bool kind1 = code >= 106 && code <= 108;
+    const int finish = kind1 ? 13 : 14;
+    const int kind = ActionRequest_MoveClassOf(code);
+    RunMoveState st;
+    Run_GetMoveState(f, target, &st, kind, code);
+    out->time = 0.0f;
+    out->direction = st.directionToTarget;
+    out->position = st.origin;
+    const bool classFlags = st.flag9 || st.flag11 || st.flag12 || st.flag15 || st.flag41;
+    if (Run_TurnSectorDelta(st.directionToTarget - st.heading) == 0 && (!classFlags || st.flag41)) return 1;
+    int result = 0;
+    for (int step = 0; step < 5 && out->time < timeLimit; step++) {
+        ActionPlan scratch{};
+        const int anim = ActionAnim_ChooseReceiveOrTurn(&scratch, f, &st, kind);
+        if (anim < 0 || anim == ACTION_NO_ANIM) break;
+        AnimInfoCopy copy;
+        if (scratch.flags & ACTIONPLAN_PARAMS) copy = scratch.params.anim;
+        else if (!AnimBank_CopyInfo(&copy, anim)) break;
+        ApplyAnimStep(&st, target, &copy, anim);
+        out->time += st.length;
+        if (std::fabs(Angle_Wrap(st.directionToTarget - st.heading)) <= 0.0872665f && AnimProp_HasFlag(anim, finish)) {
+            result = 1;
+            break;
+        }
+    }
+    out->direction = st.directionToTarget;
+    out->position = st.origin;
+    return result;
+}

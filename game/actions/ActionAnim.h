@@ -62,6 +62,17 @@ int Run_SubstituteForOpponent(const Footballer *f, int receptionClass, int runFl
 int Run_SubstituteForBand(int band, int receptionClass, int runFlag, int sprintFlag, int ballSide, int sectorOffset,
                           int anim);
 
+// How long a man needs to face a target: up to 5 steps, each chosen as the
+// receive executor would (the turn tables are not precomputed), while the
+// time stays below the limit. 1 when he ends within 5 degrees of the target
+// with a finishing animation (property 13 for codes 106 to 108, else 14).
+struct TurnEstimate {
+    float time;
+    float direction;
+    Vector4 position;
+};
+int Run_EstimateTurnTime(Footballer *f, const Vector4 *target, TurnEstimate *out, float timeLimit, int code);
+
 int ActionAnim_ExecReceive(ActionPlan *plan, Footballer *f, int code);
 // The turn test and choice of the receive executor.
 int ActionAnim_IsWithinTurnRange(const RunMoveState *state);

@@ -308,3 +308,28 @@ TEST(ContactVariantTest, SubstitutionRows)
 }
 
 } // namespace
+
+namespace {
+
+// The estimator: a target straight ahead needs no time; otherwise it stops
+// after five steps, or once the time limit is reached, and says 0 when the
+// man never ends facing the target with a finishing animation.
+TEST_F(MoveChoiceTest, EstimatorStops)
+{
+    RouteMove(206, ACTIONBANK_STEP);
+    Run_InitStepTables();
+    Footballer *f = ActionScene::Man(0, 3);
+    ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
+    TurnEstimate e{};
+    const Vector4 ahead = {10.0f, 0, 0, 1};
+    EXPECT_EQ(Run_EstimateTurnTime(f, &ahead, &e, 5000.0f, 99), 1);
+    EXPECT_EQ(e.time, 0.0f);
+    const Vector4 behind = {-10.0f, 0, 0, 1};
+    EXPECT_EQ(Run_EstimateTurnTime(f, &behind, &e, 1e6f, 99), 0);
+    EXPECT_FLOAT_EQ(e.time, 5 * 340.0f);
+    EXPECT_NEAR(e.position.x, 5 * 0.6f, 1e-3f);
+    EXPECT_EQ(Run_EstimateTurnTime(f, &behind, &e, 700.0f, 99), 0);
+    EXPECT_FLOAT_EQ(e.time, 3 * 340.0f);
+}
+
+} // namespace
