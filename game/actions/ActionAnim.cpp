@@ -1,8 +1,561 @@
 #include "game/actions/ActionAnim.h"
 
-#include "game/actions/ActionPlan.h"
+#include <cmath>
+#include <initializer_list>
 
-int ActionAnim_ExecReceive(ActionPlan *, Footballer *, int) { return ACTION_NO_ANIM; }
-int ActionAnim_ChooseStepTowards(ActionPlan *, Footballer *, int) { return ACTION_NO_ANIM; }
-int ActionAnim_ChooseTurnStep(ActionPlan *, Footballer *, int) { return ACTION_NO_ANIM; }
-int ActionAnim_TurnToTarget(ActionPlan *, Footballer *) { return ACTION_NO_ANIM; }
+#include "game/actions/ActionChain.h"
+#include "game/actions/ActionPlan.h"
+#include "game/actions/ActionRequest.h"
+#include "game/actions/AnimProp.h"
+#include "game/actions/Run.h"
+#include "game/characters/AnimFlags.h"
+#include "game/characters/AnimInfo.h"
+#include "game/characters/ManAnim.h"
+#include "game/match/Angle.h"
+#include "game/match/Ball.h"
+#include "game/match/Footballer.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/Possession.h"
+
+namespace {
+constexpr float kPi = 3.14159265f;
+constexpr int kLongSteps[8] = {351, 348, 339, 349, 352, 343, 345, 342};
+constexpr int kShortSteps[8] = {335, 332, 323, 333, 336, 327, 329, 326};
+
+float s_longReach[8];
+float s_shortReach[8];
+float s_wideRadiusSq;
+float s_plainRadiusSq;
+float s_split;
+float s_sum;
+Vector4 s_longVector;
+
+float PlanarLength(const Vector4 &v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+
+// The root displacement of a move as a chain entry at rate 1.
+int MoveDisplacement(int move, Vector4 *out)
+{
+    ActionChain chain;
+    ActionChain_Clear(&chain);
+    *out = Vector4{0, 0, 0, 0};
+    if (!ActionChain_AddAnimAtRate(&chain, move, 1.0f)) return 0;
+    AnimInfo_GetDisplacement(out, &chain.entries[0].anim);
+    return 1;
+}
+
+float Value81(int move)
+{
+    float v = 1.0f;
+    const int anim = AnimProp_ResolveId(move);
+    if (anim >= 0) AnimFlags_GetFloat(&v, anim, 81);
+    return v;
+}
+
+void SetStartMode(ActionPlan *plan, int mode)
+{
+    plan->flags &= (uint16_t)~(0xff << 5);
+    plan->flags |= (uint16_t)(ACTIONPLAN_HAS_MODE | (mode << 5));
+}
+
+int CurrentAnim(const Footballer *f)
+{
+    const Man *m = Footballer_GetMan(f);
+    return m ? ManAnim_GetAnimId(m) : -1;
+}
+
+ActionChainEntry *AppendAtRate(ActionPlan *plan, int move)
+{
+    if (!ActionChain_AddAnimAtRate(&plan->chain, move, 1.0f)) return nullptr;
+    return ActionChain_GetEntry(&plan->chain, plan->chain.count - 1);
+}
+} // namespace
+
+int Run_SubstituteForOpponent(const Footballer *f, int receptionClass, int runFlag, int sprintFlag, int ballSide,
+                              int sectorOffset, int anim);
+
+float Run_TurnRadius(int move)
+{
+    const int anim = AnimProp_ResolveId(move);
+    AnimInfo info;
+    if (anim < 0 || !AnimBank_GetInfo(&info, anim)) return 0.0f;
+    const float turn = info.turn.y;
+    // A move that does not turn has no arc to measure.
+    if (turn == 0.0f) return 0.0f;
+    return std::fabs(PlanarLength(info.displacement) / turn);
+}
+
+void Run_InitStepTables()
+{
+    for (int i = 0; i < 8; i++) {
+        Vector4 d;
+        MoveDisplacement(kLongSteps[i], &d);
+        s_longReach[i] = PlanarLength(d) * 2.0f;
+        MoveDisplacement(kShortSteps[i], &d);
+        s_shortReach[i] = PlanarLength(d) * 2.5f;
+    }
+    float wide = Run_TurnRadius(203);
+    for (int move : {204, 205, 206}) {
+        const float r = Run_TurnRadius(move);
+        if (r > wide) wide = r;
+    }
+    s_wideRadiusSq = wide * wide;
+    const float plain = Run_TurnRadius(169);
+    if (plain > 0.0f) s_plainRadiusSq = plain * plain;
+    Vector4 d351, d336;
+    MoveDisplacement(351, &d351);
+    MoveDisplacement(336, &d336);
+    const float k = Value81(351);
+    const float l = PlanarLength(d351) * k, m = PlanarLength(d336);
+    s_split = (l + m) * 0.5f;
+    s_sum = l + m;
+    s_longVector = d351;
+    s_longVector.z *= k;
+}
+
+void Run_BuildTurnTables() {}
+
+int Run_GetLongStep(int index) { return index >= 0 && index < 8 ? kLongSteps[index] : ACTION_NO_ANIM; }
+int Run_GetShortStep(int index) { return index >= 0 && index < 8 ? kShortSteps[index] : ACTION_NO_ANIM; }
+float Run_GetLongStepReach(int index) { return index >= 0 && index < 8 ? s_longReach[index] : 0.0f; }
+float Run_GetShortStepReach(int index) { return index >= 0 && index < 8 ? s_shortReach[index] : 0.0f; }
+float Run_GetWideTurnRadiusSq() { return s_wideRadiusSq; }
+float Run_GetPlainTurnRadiusSq() { return s_plainRadiusSq; }
+float Run_GetStepSplit() { return s_split; }
+float Run_GetStepSum() { return s_sum; }
+
+void Run_GetMoveState(Footballer *f, const Vector4 *target, RunMoveState *state, int kind, int code)
+{
+    *state = RunMoveState{};
+    Receive_BuildContext(&state->context, f, kind, 0, 0);
+    const Man *man = Footballer_GetMan(f);
+    const int a = CurrentAnim(f);
+    bool now;
+    switch (code) {
+    case 101: case 103: case 107: case 108: case 112: case 127: case 131: case 132:
+        now = man && (AnimProp_HasFlag(a, 3) || ManAnim_IsFinishing(man));
+        break;
+    default:
+        now = !man || ManAnim_IsFresh(man) || AnimProp_HasFlag(a, 4);
+        break;
+    }
+    state->canStartNow = now ? 1 : 0;
+    if (now) {
+        state->origin = *Footballer_GetPosition(f);
+        state->heading = Footballer_GetHeading(f);
+        state->moveDirection = Footballer_GetStartMoveDir(f);
+    } else {
+        state->origin = *Footballer_GetAnimEndPosition(f);
+        state->heading = Footballer_GetEndHeading(f);
+        state->moveDirection = Footballer_GetEndMoveDir(f);
+    }
+    const Vector4 t = target ? *target : state->origin;
+    state->offset = Vector4{t.x - state->origin.x, 0.0f, t.z - state->origin.z, 0.0f};
+    state->distanceSq = state->offset.x * state->offset.x + state->offset.z * state->offset.z;
+    state->directionToTarget =
+        state->distanceSq > 0.0f ? std::atan2(state->offset.z, state->offset.x) : state->heading;
+    state->currentAnim = a;
+    state->mirrored = man ? ManAnim_IsMirrored(man) : 0;
+    state->flag9 = AnimProp_HasFlag(a, 9);
+    state->flag11 = AnimProp_HasFlag(a, 11);
+    state->flag12 = AnimProp_HasFlag(a, 12);
+    state->flag15 = AnimProp_HasFlag(a, 15);
+    state->flag41 = AnimProp_HasFlag(a, 41);
+    state->receptionClass = Receive_ChooseTrapForCurrent(f);
+    state->defendFlag = code >= 128 && code <= 132;
+    state->facingFlag = code == 102 || code == 103;
+    state->context.facing = state->heading;
+    state->context.runDirection = state->moveDirection;
+    state->context.wantedFacing = state->directionToTarget;
+    state->context.runTarget = state->directionToTarget;
+}
+
+int Run_ChooseReceiveTurn(Footballer *f, ActionPlan *plan, RunMoveState *state, int kind)
+{
+    ReceiveChoice choice;
+    state->context.kind = kind;
+    Receive_Choose(f, &choice, &state->context, Angle_Wrap(state->directionToTarget - state->heading),
+                   Angle_Wrap(state->directionToTarget - state->moveDirection), 0);
+    const int move = choice.anim;
+    int anim = AnimProp_ResolveId(move);
+    if (anim < 0) return ACTION_NO_ANIM;
+    // An opponent at his shoulder turns a run into its contact variant.
+    const int variant = Run_SubstituteForOpponent(f, state->receptionClass, kind != 5, kind == 5, 0, choice.turnSector,
+                                                  anim);
+    if (variant != 0 && AnimBank_CopyInfo(&plan->params.anim, variant)) anim = variant;
+    if (!AnimBank_CopyInfo(&plan->params.anim, anim)) return ACTION_NO_ANIM;
+    AnimInfoCopy *c = &plan->params.anim;
+    AnimInfo_SetMirrored(c, AnimProp_IsMirroredMove(move));
+    if (choice.turnSector != 0 || AnimProp_Move98(move)) {
+        AnimInfo_SetTurn(c, AnimInfo_GetTurn(c) - choice.remainingTurn);
+    } else {
+        AnimInfo_SetFacingOverride(c, -state->directionToTarget);
+        const bool p13 = AnimProp_HasFlag(anim, 13) != 0;
+        if (AnimProp_Move96(move) && ((p13 && kind == 5) || (!p13 && kind != 5))) {
+            const float speed = Footballer_GetMoveSpeedScale(f);
+            if (speed != 1.0f && speed > 0.0f) {
+                c->info.frameCount = (uint16_t)std::fmin(65535.0f, (float)c->info.frameCount * speed);
+                c->runtimeFlags |= ANIMINFO_FRAMES_SET;
+            }
+            Vector4 d;
+            AnimInfo_GetDisplacement(&d, c);
+            const float k = Footballer_GetMoveScale2(f);
+            d.x *= k;
+            d.z *= k;
+            AnimInfo_SetDisplacement(c, &d);
+        }
+        if (!(c->runtimeFlags & ANIMINFO_FRAMES_SET) && AnimProp_Move92(move)) {
+            c->info.frameCount = (uint16_t)std::fmin(
+                65535.0f, (float)Run_ScaleLength(c->info.frameCount, Run_GetPaceFactor(f, 1, 0)));
+            c->runtimeFlags |= ANIMINFO_FRAMES_SET;
+        }
+    }
+    plan->flags |= ACTIONPLAN_PARAMS;
+    float rate;
+    if (AnimProp_GetFixedRate(&rate, anim) && rate > 0.0f) {
+        c->info.frameCount = (uint16_t)std::fmax(1.0f, (float)c->info.frameCount / rate);
+        c->runtimeFlags |= ANIMINFO_FRAMES_SET;
+    }
+    return anim;
+}
+
+int Run_ChooseTurnOnSpot(const RunMoveState *state, ActionPlan *plan)
+{
+    const float a = Angle_Wrap(state->directionToTarget - state->heading);
+    int move = 0;
+    float turn = 0.0f;
+    if (a < -kPi / 8) move = 353, turn = a;
+    else if (a < -kPi / 16) move = 356, turn = a;
+    else if (a > kPi / 8) move = 354, turn = -a;
+    else if (a > kPi / 16) move = 355, turn = -a;
+    const int anim = AnimProp_ResolveId(move);
+    if (anim < 0 || !AnimBank_CopyInfo(&plan->params.anim, anim)) return ACTION_NO_ANIM;
+    AnimInfoCopy *c = &plan->params.anim;
+    if (move == 0) turn = AnimInfo_GetTurn(c) - a;
+    AnimInfo_SetTurn(c, turn);
+    c->runtimeFlags |= ANIMINFO_TURN_SET;
+    AnimInfo_SetMirrored(c, AnimProp_IsMirroredMove(move));
+    plan->flags |= ACTIONPLAN_PARAMS;
+    return anim;
+}
+
+int ActionAnim_IsWithinTurnRange(const RunMoveState *state)
+{
+    if (Run_TurnSectorDelta(state->directionToTarget - state->heading) == 0) return 0;
+    const float limit = state->flag9 ? s_wideRadiusSq : s_plainRadiusSq;
+    return state->distanceSq < limit ? 1 : 0;
+}
+
+int ActionAnim_ChooseReceiveOrTurn(ActionPlan *plan, Footballer *f, RunMoveState *state, int kind)
+{
+    if (ActionAnim_IsWithinTurnRange(state)) {
+        if (state->flag9 || state->flag11) return Run_ChooseTurnOnSpot(state, plan);
+        return Run_ChooseSettleAnim(plan, nullptr, f, 0);
+    }
+    return Run_ChooseReceiveTurn(f, plan, state, kind);
+}
+
+int ActionAnim_ChooseFacingStep(ActionPlan *plan, Footballer *f, const RunMoveState *state)
+{
+    const int move = Receive_TurnOnSpotAnim(&state->context);
+    ActionChain_Clear(&plan->chain);
+    ActionChainEntry *e = AppendAtRate(plan, move);
+    if (!e) return ACTION_NO_ANIM;
+    Vector4 local;
+    ActionChain_ToLocal(&local, &state->offset, state->heading);
+    local.w = 0.0f;
+    AnimInfo_SetDisplacement(&e->anim, &local);
+    AnimInfo_SetTurn(&e->anim, -Angle_Wrap(Footballer_GetTargetHeading(f) - state->heading));
+    return e->animId;
+}
+
+int ActionAnim_ExecReceive(ActionPlan *plan, Footballer *f, int code)
+{
+    if (!plan || !f) return ACTION_NO_ANIM;
+    plan->kickClass = 1;
+    const int kind = ActionRequest_MoveClassOf(code);
+    RunMoveState state;
+    Run_GetMoveState(f, Footballer_GetTargetPosition(f), &state, kind, code);
+    int anim;
+    const bool facing = (code == 102 || code == 103) && state.distanceSq < 2.25f;
+    if (facing) anim = ActionAnim_ChooseFacingStep(plan, f, &state);
+    else anim = ActionAnim_ChooseReceiveOrTurn(plan, f, &state, kind);
+    int mode = 5;
+    if (facing) {
+        if (state.canStartNow) mode = 1;
+    } else {
+        switch (code) {
+        case 101: case 103: case 107: case 108: case 112: case 127: case 131: case 132: mode = 1; break;
+        default: break;
+        }
+        if (state.flag9 || state.flag11) mode = 1;
+    }
+    SetStartMode(plan, mode);
+    Run_SetRunAnimSpeed(f);
+    if (anim != ACTION_NO_ANIM && plan->chain.count == 0) Run_ApplyAnimSpeedOverride(plan, f, anim);
+    return anim;
+}
+
+int ActionAnim_ChooseStepTowards(ActionPlan *plan, Footballer *f, int now)
+{
+    if (!plan || !f) return ACTION_NO_ANIM;
+    const Vector4 origin = now ? *Footballer_GetPosition(f) : *Footballer_GetAnimEndPosition(f);
+    const BallState *ball = MatchEntities_GetBall();
+    float heading = Footballer_GetHeading(f);
+    // Facing the ball's approach; a ball at rest has none, so the heading stays.
+    if (ball && (ball->velocity.x != 0.0f || ball->velocity.z != 0.0f)) {
+        heading = Angle_FromSector((Angle_VectorToSector(&ball->velocity, 4) + 8) & 15);
+        Footballer_SetHeading(f, heading);
+    }
+    const Vector4 *target = Footballer_GetTargetPosition(f);
+    const Vector4 offset = {target->x - origin.x, 0.0f, target->z - origin.z, 0.0f};
+    const float d = PlanarLength(offset);
+    const float c = d > 0.0f ? Angle_Wrap(std::atan2(offset.z, offset.x) - heading) : 0.0f;
+    int move;
+    bool longVector = false;
+    if (d > s_split) {
+        move = c < 0.0f ? 352 : 351;
+        longVector = d >= s_sum;
+    } else {
+        move = c < 0.0f ? 336 : 335;
+    }
+    const int anim = AnimProp_ResolveId(move);
+    if (anim < 0 || !AnimBank_CopyInfo(&plan->params.anim, anim)) return ACTION_NO_ANIM;
+    AnimInfoCopy *copy = &plan->params.anim;
+    AnimInfo_SetMirrored(copy, AnimProp_IsMirroredMove(move));
+    Vector4 disp;
+    if (longVector) {
+        disp = s_longVector;
+    } else {
+        ActionChain_ToLocal(&disp, &offset, heading);
+        if (AnimProp_IsMirroredMove(move)) disp.z = -disp.z;
+    }
+    disp.w = 0.0f;
+    AnimInfo_SetDisplacement(copy, &disp);
+    plan->flags |= ACTIONPLAN_PARAMS;
+    SetStartMode(plan, 1);
+    return anim;
+}
+
+int ActionAnim_ChooseTurnStep(ActionPlan *plan, Footballer *f, int now)
+{
+    if (!plan || !f) return ACTION_NO_ANIM;
+    const Vector4 origin = now ? *Footballer_GetPosition(f) : *Footballer_GetAnimEndPosition(f);
+    const float h = now ? Footballer_GetHeading(f) : Footballer_GetEndHeading(f);
+    const float T = Footballer_GetTargetHeading(f);
+    const Vector4 *target = Footballer_GetTargetPosition(f);
+    const Vector4 offset = {target->x - origin.x, 0.0f, target->z - origin.z, 0.0f};
+    const float d = PlanarLength(offset);
+    const float c = d > 0.0f ? std::atan2(offset.z, offset.x) : T;
+    const int index = (Angle_ToSector(Angle_Wrap(c - T), 8) & 15) / 2;
+    int move = kShortSteps[index];
+    float reach = s_shortReach[index];
+    if (reach < d) {
+        move = kLongSteps[index];
+        reach = s_longReach[index];
+    }
+    ActionChain_Clear(&plan->chain);
+    ActionChainEntry *e = AppendAtRate(plan, move);
+    if (!e) return ACTION_NO_ANIM;
+    const float len = reach < d ? reach : d;
+    const float rel = Angle_Wrap(c - h);
+    const Vector4 disp = {len * std::cos(rel), 0.0f, len * std::sin(rel), 0.0f};
+    AnimInfo_SetDisplacement(&e->anim, &disp);
+    AnimInfo_SetTurn(&e->anim, -Angle_Wrap(T - h));
+    SetStartMode(plan, now ? 1 : 5);
+    return e->animId;
+}
+
+int ActionAnim_TurnToTarget(ActionPlan *plan, Footballer *f)
+{
+    if (!plan || !f) return ACTION_NO_ANIM;
+    ActionChain_Clear(&plan->chain);
+    ActionChainEntry *e = AppendAtRate(plan, 0);
+    if (e) AnimInfo_SetTurn(&e->anim, -Angle_Wrap(Footballer_GetTargetHeading(f) - Footballer_GetEndHeading(f)));
+    SetStartMode(plan, 5);
+    return 0;
+}
+
+// ---- contact variants ------------------------------------------------------------
+
+namespace {
+struct SubstitutionRow {
+    int8_t cls, band, run, sprint, ballSide;
+    int16_t anim;
+    int8_t disabled;
+};
+
+struct SubstitutionTable {
+    SubstitutionRow rows[56];
+    int count = 0;
+    void Add(int cls, int band, int run, int sprint, int side, int anim)
+    {
+        rows[count++] = SubstitutionRow{(int8_t)cls, (int8_t)band, (int8_t)run, (int8_t)sprint, (int8_t)side,
+                                        (int16_t)anim, 0};
+    }
+    // Four rows per base: both classes on the band and on its mirror band.
+    void AddBase(int p, int base, int run, int sprint, int side)
+    {
+        Add(0, p, run, sprint, side, base);
+        Add(1, p + 6, run, sprint, side, base + 1);
+        Add(1, p, run, sprint, side, base + 2);
+        Add(0, p + 6, run, sprint, side, base + 3);
+    }
+    SubstitutionTable()
+    {
+        const int bands[6] = {0, 1, 2, 5, 4, 3};
+        for (int i = 0; i < 6; i++) AddBase(bands[i], 1274 + 4 * i, 1, 0, 0);
+        for (int i = 0; i < 6; i++) AddBase(bands[i], 1306 + 4 * i, 0, 1, 0);
+        AddBase(4, 1338, 1, 0, 1);
+        AddBase(4, 1342, 0, 1, 1);
+    }
+};
+
+const SubstitutionTable &Substitutions()
+{
+    static const SubstitutionTable table;
+    return table;
+}
+} // namespace
+
+int Run_OpponentBandForAngle(float d)
+{
+    if (d < -180.0f) d = -180.0f;
+    if (d > 180.0f) d = 180.0f;
+    struct Band {
+        float lo, hi;
+    };
+    // [lo, hi); band 8 starts at 45.5.
+    static const Band kBands[12] = {{-22.5f, 0.0f},      {-45.0f, -22.5f}, {-90.0f, -45.0f}, {-135.0f, -90.0f},
+                                    {-157.5f, -135.0f},  {-180.0f, -157.5f}, {0.0f, 22.5f},  {22.5f, 45.0f},
+                                    {45.5f, 90.0f},      {90.0f, 135.0f},  {135.0f, 157.5f}, {157.5f, 180.0f}};
+    for (int b = 0; b < 12; b++)
+        if (d >= kBands[b].lo && d < kBands[b].hi) return b;
+    // 180 itself closes the last band.
+    return d == 180.0f ? 11 : 12;
+}
+
+int Run_OpponentBand(const Footballer *f)
+{
+    if (!f) return 12;
+    const Vector4 *p = Footballer_GetPosition(f);
+    auto bandOf = [&](const Footballer *o) {
+        if (!o || o == f) return 12;
+        const Vector4 *q = Footballer_GetPosition(o);
+        const float dx = q->x - p->x, dz = q->z - p->z;
+        if (dx * dx + dz * dz >= 1.2f * 1.2f) return 12;
+        const float a = Angle_Wrap(Footballer_GetHeading(f) - std::atan2(dz, dx));
+        return Run_OpponentBandForAngle(a * 57.29578f);
+    };
+    const int role = Footballer_GetDuelRole(f);
+    if (role == 0) return bandOf(MatchEntities_GetManByRef(Footballer_GetChallengerId(f)));
+    if (role == 1) return bandOf(Possession_HasHolder() ? Possession_GetHolder() : nullptr);
+    const int other = 1 - Footballer_GetTeam(f);
+    for (int s = 0; s < MatchEntities_GetMenCount(other) && s < 11; s++) {
+        if (!MatchEntities_IsManActive(other, s)) continue;
+        const int b = bandOf(MatchEntities_GetMan(other, s));
+        if (b != 12) return b;
+    }
+    return 12;
+}
+
+int Run_SubstituteForBand(int band, int receptionClass, int runFlag, int sprintFlag, int ballSide, int sectorOffset,
+                          int anim)
+{
+    if (anim < 1222 || anim > 1229) return 0;
+    if (band == 12 || receptionClass == 2 || sectorOffset != 0) return 0;
+    if (ballSide) band = band >= 6 ? 10 : 4;
+    const SubstitutionTable &t = Substitutions();
+    for (int i = 0; i < t.count; i++) {
+        const SubstitutionRow &r = t.rows[i];
+        if (r.cls == receptionClass && r.band == band && r.run == (runFlag != 0) && r.sprint == (sprintFlag != 0) &&
+            r.ballSide == (ballSide != 0) && !r.disabled)
+            return r.anim;
+    }
+    return 0;
+}
+
+int Run_SubstituteForOpponent(const Footballer *f, int receptionClass, int runFlag, int sprintFlag, int ballSide,
+                              int sectorOffset, int anim)
+{
+    if (anim < 1222 || anim > 1229) return 0;
+    return Run_SubstituteForBand(Run_OpponentBand(f), receptionClass, runFlag, sprintFlag, ballSide, sectorOffset,
+                                 anim);
+}
+
+// ---- the turn estimator ---------------------------------------------------------
+
+namespace {
+// The state after a chosen step: where it takes him, how he faces, and the
+// step's animation as his current one.
+void ApplyAnimStep(RunMoveState *st, const Vector4 *target, const AnimInfoCopy *copy, int anim)
+{
+    Vector4 d;
+    AnimInfo_GetDisplacement(&d, copy);
+    const bool facing = (copy->runtimeFlags & ANIMINFO_FACING_OVERRIDE) != 0;
+    const float base = facing ? -AnimInfo_GetFacingOverride(copy) : st->heading;
+    Vector4 w;
+    ActionChain_ToWorld(&w, &d, base);
+    st->origin.x += w.x;
+    st->origin.z += w.z;
+    st->heading = Angle_Wrap(base - AnimInfo_GetTurn(copy));
+    st->offset = Vector4{target->x - st->origin.x, 0.0f, target->z - st->origin.z, 0.0f};
+    st->distanceSq = st->offset.x * st->offset.x + st->offset.z * st->offset.z;
+    st->directionToTarget = st->distanceSq > 0.0f ? std::atan2(st->offset.z, st->offset.x) : st->heading;
+    st->moveDirection = st->heading;
+    st->currentAnim = anim;
+    st->mirrored = AnimInfo_IsMirrored(copy);
+    st->length = (float)copy->info.frameCount;
+    st->flag9 = AnimProp_HasFlag(anim, 9);
+    st->flag11 = AnimProp_HasFlag(anim, 11);
+    st->flag12 = AnimProp_HasFlag(anim, 12);
+    st->flag15 = AnimProp_HasFlag(anim, 15);
+    st->flag41 = AnimProp_HasFlag(anim, 41);
+    st->receptionClass = Receive_ClassifyTrap(anim, st->length, st->mirrored);
+    ReceiveContext &c = st->context;
+    c.currentAnim = anim;
+    c.mirrored = st->mirrored;
+    c.frame = st->length;
+    c.plain = Receive_IsPlainAnim(nullptr, anim, 0);
+    c.trap = c.plain && (st->flag11 || st->flag9);
+    c.prop12 = st->flag12;
+    c.prop13 = AnimProp_HasFlag(anim, 13);
+    c.prop15 = st->flag15;
+    c.receptionClass = st->receptionClass;
+    c.facing = st->heading;
+    c.runDirection = st->moveDirection;
+    c.wantedFacing = c.runTarget = st->directionToTarget;
+}
+} // namespace
+
+int Run_EstimateTurnTime(Footballer *f, const Vector4 *target, TurnEstimate *out, float timeLimit, int code)
+{
+    if (!f || !target || !out) return 0;
+    const bool kind1 = code >= 106 && code <= 108;
+    const int finish = kind1 ? 13 : 14;
+    const int kind = ActionRequest_MoveClassOf(code);
+    RunMoveState st;
+    Run_GetMoveState(f, target, &st, kind, code);
+    out->time = 0.0f;
+    out->direction = st.directionToTarget;
+    out->position = st.origin;
+    const bool classFlags = st.flag9 || st.flag11 || st.flag12 || st.flag15 || st.flag41;
+    if (Run_TurnSectorDelta(st.directionToTarget - st.heading) == 0 && (!classFlags || st.flag41)) return 1;
+    int result = 0;
+    for (int step = 0; step < 5 && out->time < timeLimit; step++) {
+        ActionPlan scratch{};
+        const int anim = ActionAnim_ChooseReceiveOrTurn(&scratch, f, &st, kind);
+        if (anim < 0 || anim == ACTION_NO_ANIM) break;
+        AnimInfoCopy copy;
+        if (scratch.flags & ACTIONPLAN_PARAMS) copy = scratch.params.anim;
+        else if (!AnimBank_CopyInfo(&copy, anim)) break;
+        ApplyAnimStep(&st, target, &copy, anim);
+        out->time += st.length;
+        if (std::fabs(Angle_Wrap(st.directionToTarget - st.heading)) <= 0.0872665f && AnimProp_HasFlag(anim, finish)) {
+            result = 1;
+            break;
+        }
+    }
+    out->direction = st.directionToTarget;
+    out->position = st.origin;
+    return result;
+}

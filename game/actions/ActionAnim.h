@@ -1,12 +1,83 @@
-// Turn, step and receive animation choice by angle and distance. A stand-in
-// until the player actions are built: each handler fills nothing and
-// returns 1452 (no animation).
+// Turn, step and receive animation choice by angle and distance: the step
+// tables measured at match init, the executor handlers of the receive and
+// turn codes (99 to 112, 127 to 132), the steps toward a point (113, 114),
+// the turn steps (115, 116) and the turn to the target (118).
 #pragma once
+#include "Core/math/MathFunctions.h"
+#include "game/actions/Receive.h"
+
+#include <cstdint>
 
 struct ActionPlan;
 struct Footballer;
 
+// Where a man will start his next step from and how he stands there.
+struct RunMoveState {
+    ReceiveContext context;
+    float moveDirection;
+    float directionToTarget;
+    float heading;
+    Vector4 origin;
+    Vector4 offset; // target - origin
+    float distanceSq;
+    int32_t flag9, flag11, flag12, flag15, flag41;
+    int32_t currentAnim;
+    int32_t mirrored;
+    float length;
+    int32_t receptionClass;
+    int32_t tableSelector;
+    int32_t canStartNow;
+    int32_t defendFlag;  // codes 128 to 132
+    int32_t facingFlag;  // codes 102 and 103
+};
+
+// Match init: the step tables, turning radii and the step split.
+void Run_InitStepTables();
+// The precomputed turn tables (not built: the estimator chooses each step).
+void Run_BuildTurnTables();
+// The step of an 8-way index (16-sector even index / 2): long 351, 348, ...;
+// short 335, 332, ...; and their reaches (planar root length x 2 or x 2.5).
+int Run_GetLongStep(int index);
+int Run_GetShortStep(int index);
+float Run_GetLongStepReach(int index);
+float Run_GetShortStepReach(int index);
+float Run_GetWideTurnRadiusSq();
+float Run_GetPlainTurnRadiusSq();
+float Run_GetStepSplit();
+float Run_GetStepSum();
+// |distance / turn| of a move; 0 for a move without turn.
+float Run_TurnRadius(int move);
+
+void Run_GetMoveState(Footballer *f, const Vector4 *target, RunMoveState *state, int kind, int code);
+int Run_ChooseReceiveTurn(Footballer *f, ActionPlan *plan, RunMoveState *state, int kind);
+int Run_ChooseTurnOnSpot(const RunMoveState *state, ActionPlan *plan);
+
+// Contact variants: the band (0..11, 12 none) of an opponent within 1.2 m
+// by his angle from the man's heading, and the run animation (1222 to 1229)
+// that replaces a run when he is at the man's shoulder (0 none).
+int Run_OpponentBandForAngle(float degrees);
+int Run_OpponentBand(const Footballer *f);
+int Run_SubstituteForOpponent(const Footballer *f, int receptionClass, int runFlag, int sprintFlag, int ballSide,
+                              int sectorOffset, int anim);
+int Run_SubstituteForBand(int band, int receptionClass, int runFlag, int sprintFlag, int ballSide, int sectorOffset,
+                          int anim);
+
+// How long a man needs to face a target: up to 5 steps, each chosen as the
+// receive executor would (the turn tables are not precomputed), while the
+// time stays below the limit. 1 when he ends within 5 degrees of the target
+// with a finishing animation (property 13 for codes 106 to 108, else 14).
+struct TurnEstimate {
+    float time;
+    float direction;
+    Vector4 position;
+};
+int Run_EstimateTurnTime(Footballer *f, const Vector4 *target, TurnEstimate *out, float timeLimit, int code);
+
 int ActionAnim_ExecReceive(ActionPlan *plan, Footballer *f, int code);
+// The turn test and choice of the receive executor.
+int ActionAnim_IsWithinTurnRange(const RunMoveState *state);
+int ActionAnim_ChooseReceiveOrTurn(ActionPlan *plan, Footballer *f, RunMoveState *state, int kind);
+int ActionAnim_ChooseFacingStep(ActionPlan *plan, Footballer *f, const RunMoveState *state);
 int ActionAnim_ChooseStepTowards(ActionPlan *plan, Footballer *f, int now);
 int ActionAnim_ChooseTurnStep(ActionPlan *plan, Footballer *f, int now);
 int ActionAnim_TurnToTarget(ActionPlan *plan, Footballer *f);

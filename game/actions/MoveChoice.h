@@ -1,12 +1,53 @@
-// Locomotion choice for a man moving to a target. A stand-in until the player
-// actions are built: its entries, called by the match handler, do nothing.
+// Locomotion choice for a man moving to a target: stand, turn on the spot,
+// side-step, walk, jog, run, turn back, sprint, or a scripted run. The AI
+// asks MoveChoice_ChooseMove for a man, which prepares his plan and
+// remembers the animation; the executor of code 119 then plays it.
 #pragma once
-
-void MoveChoice_Init(int restart);
-void MoveChoice_Reset();
+#include <cstdint>
 
 struct Footballer;
 struct ActionPlan;
-// Locomotion toward the target position: fills the plan, returns the
-// animation (1452 none); not built yet: it builds nothing.
+struct Vector4;
+
+// Movement distances measured from the animation data at init.
+enum MoveChoiceDistance {
+    MOVECHOICE_K34, MOVECHOICE_K36, MOVECHOICE_K37, MOVECHOICE_K38, MOVECHOICE_K39, MOVECHOICE_K40,
+    MOVECHOICE_K41, MOVECHOICE_K42, MOVECHOICE_K43, MOVECHOICE_K44, MOVECHOICE_K45, MOVECHOICE_K46,
+    MOVECHOICE_K47, MOVECHOICE_K48, MOVECHOICE_K50, MOVECHOICE_K51, MOVECHOICE_K52, MOVECHOICE_K53,
+    MOVECHOICE_K55, MOVECHOICE_DISTANCES
+};
+
+// Match init (measures the animations, resets the plans); the reset clears
+// the ready flag; the restart is a reset then an init.
+void MoveChoice_Init(int restart);
+void MoveChoice_Reset();
+void MoveChoice_Restart();
+int MoveChoice_IsReady();
+float MoveChoice_GetDistance(int which);
+
+// Chooses the man's locomotion toward his target position; 1 when an
+// animation was chosen.
+int MoveChoice_ChooseMove(Footballer *f);
+// Executor of code 119: copies the man's prepared plan and returns the
+// remembered animation (1452 none).
 int MoveChoice_Exec(ActionPlan *plan, Footballer *f);
+// The ball angle is taken toward this point instead of the ball (null:
+// the ball again).
+void MoveChoice_SetFacingPoint(const Vector4 *point);
+
+// The parts of the choice, for the AI and the tests.
+// Motion class of an animation by its properties (13 -> 7, 14 -> 5, 16 ->
+// 6, 17 -> 2, 18 -> 3, 19 -> 4, 9 -> 1, else 0).
+int MoveChoice_MotionClass(int anim);
+// Move type 0..7 for motion class m, target distance d, target angle t and
+// ball angle b (radians, relative to the facing), ball distance.
+int MoveChoice_MoveType(const Footballer *f, int m, float d, float t, float ballAngle, float ballDistance);
+// The side-step table by target angle (strict bounds; 340 for none).
+int MoveChoice_AngleTableAnim(float t);
+// The nearest of the ten turns to a target in the man's frame; 221 none.
+// *mirrored tells whether the winner plays mirrored.
+int MoveChoice_NearestTurn(const Vector4 *local, float distance, int *mirrored);
+int MoveChoice_GetChosenAnim(int team, int slot);
+int MoveChoice_IsScriptedRun(int team, int slot);
+const ActionPlan *MoveChoice_GetPlan(int team, int slot);
+float MoveChoice_NearestOpponentSq(const Footballer *f);

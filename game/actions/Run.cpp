@@ -1,5 +1,6 @@
 #include "game/actions/Run.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/actions/ActionChain.h"
@@ -19,6 +20,16 @@
 #include "game/match/Condition.h"
 #include "game/match/Footballer.h"
 #include "game/match/Possession.h"
+#include "Core/system/CRand.h"
+#include "game/actions/ActionRequest.h"
+#include "game/actions/KickAction.h"
+#include "game/actions/KickExec.h"
+#include "game/control/OnBallEval.h"
+#include "game/control/PowerBar.h"
+#include "game/match/Ball.h"
+#include "game/match/BallPath.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/SetPieceState.h"
 
 int Run_IsSpecialRunAnim(const Footballer *f)
 {
@@ -215,8 +226,6 @@ float Run_SpendTurnBudget(const Footballer *f, float turn)
     return s_turnBudget;
 }
 void Run_ClearSprintTurnMode() { s_sprintTurnMode = 0; }
-void Run_InitStepTables() {}
-void Run_BuildTurnTables() {}
 void Run_Reset() {}
 
 namespace {
@@ -277,22 +286,6 @@ void Run_SetHoldCounter(int index, int value)
 {
     if (ValidHold(index)) s_holdCounter[index] = value;
 }
-
-// Least form until running and dribbling are built: a walk step facing the
-// block's direction; nothing for a zero direction.
-int Run_HandleMove(ActionPlan *, BallState *, Footballer *f, int, int)
-{
-    constexpr int kWalkMove = 371;
-    if (!f) return ACTION_NO_ANIM;
-    const Vector4 *v = ManAction_GetDirection(f);
-    if (v->x == 0.0f && v->z == 0.0f) return ACTION_NO_ANIM;
-    const AnimMoveRow *row = AnimFlags_GetMoveRow(kWalkMove);
-    if (!row || row->animId < 0) return ACTION_NO_ANIM;
-    Footballer_SetHeading(f, std::atan2(v->z, v->x));
-    return kWalkMove;
-}
-int Run_ExecSprintTurn(ActionPlan *, BallState *, Footballer *) { return 1452; }
-int Run_ReceiveTrap(ActionPlan *, BallState *, Footballer *) { return 1452; }
 
 namespace {
 void SetStartMode(ActionPlan *plan, int mode)
@@ -480,3 +473,424 @@ int Run_PlayFootedAnim(ActionPlan *plan, Footballer *f)
 
 int Run_IsStepForced(const Footballer *) { return 0; }
 float Run_GetTouchPace(const Footballer *f) { return f ? Run_GetTouchPaceFactor(f, 0) : 1.0f; }
+
+// ---- the movement handler --------------------------------------------------------
+
+namespace {
+constexpr float kPi = 3.14159265f;
+
+bool StickPushed(const Vector4 *s) { return s && (s->x != 0.0f || s->z != 0.0f); }
+
+// Where the man is asked to go: the stick, or the direction posted with the
+// code (the player AI's men have no stick).
+const Vector4 *WantedDirection(const Footballer *f)
+{
+    const Vector4 *s = ManAction_GetStick(f);
+    if (StickPushed(s)) return s;
+    const Vector4 *d = ManAction_GetDirection(f);
+    return StickPushed(d) ? d : nullptr;
+}
+
+// The move's animation copied into the plan's parameters (unless present),
+// mirrored as the move says. The animation id, or -1.
+int ParamsForMove(ActionPlan *plan, int move)
+{
+    const int anim = AnimProp_ResolveId(move);
+    if (anim < 0) return -1;
+    if (!(plan->flags & ACTIONPLAN_PARAMS) && AnimBank_CopyInfo(&plan->params.anim, anim)) {
+        AnimInfo_SetMirrored(&plan->params.anim, AnimProp_IsMirroredMove(move));
+        plan->flags |= ACTIONPLAN_PARAMS;
+    }
+    return anim;
+}
+
+bool HoldsBall(const Footballer *f)
+{
+    return Footballer_HasBall(f) || (Possession_HasHolder() && Possession_GetHolder() == f);
+}
+} // namespace
+
+void Run_SetMoveTarget(MoveRecord *move, const Footballer *f, int code, int dribble, int directed, int hasTarget,
+                       const Vector4 *targetPoint)
+{
+    if (!move) return;
+    *move = MoveRecord{};
+    move->anim = ACTION_NO_ANIM;
+    move->kind = ActionRequest_MoveClassOf(code);
+    move->dribble = dribble ? 1 : 0;
+    move->directed = directed ? 1 : 0;
+    move->hasTarget = hasTarget && targetPoint ? 1 : 0;
+    if (move->hasTarget && f) {
+        const Vector4 *p = Footballer_GetPosition(f);
+        const float dx = targetPoint->x - p->x, dz = targetPoint->z - p->z;
+        if (dx != 0.0f || dz != 0.0f) move->headingToTarget = std::atan2(dz, dx);
+    }
+    if (g_tweak.turfoLoseBallTurns && !Possession_HasHolder()) s_turnBudget = 0.0f;
+}
+
+int Run_AutoHomeFrames(float distance)
+{
+    // The raw radius value 10, not the tweak: the frames ahead grow with the
+    // distance up to the tuning value.
+    const float d = distance < 10.0f ? distance : 10.0f;
+    int k = (int)(d / 10.0f * (float)(g_tweak.oppositionHomeFutureFrames - 1) + 1.0f);
+    // The predicted path holds a fixed number of points: stay inside it.
+    if (k < 0) k = 0;
+    if (k > BALLPATH_POINTS - 1) k = BALLPATH_POINTS - 1;
+    return k;
+}
+
+int Run_ShouldAutoHome(const Footballer *f)
+{
+    if (!f || !g_tweak.autoHome) return 0;
+    const int team = Footballer_GetTeam(f);
+    if (!Possession_HasTeamPossession() || Possession_GetTeam() == team) return 0;
+    if (Selection_GetSelectedMan(MatchEntities_TeamToSide(team)) != f) return 0;
+    const BallState *ball = MatchEntities_GetBall();
+    if (!ball) return 0;
+    const Vector4 *p = Footballer_GetPosition(f);
+    const float dx = ball->position.x - p->x, dz = ball->position.z - p->z;
+    const float d = std::sqrt(dx * dx + dz * dz);
+    if (d > g_tweak.autoHomeRadius * 0.9144f) return 0;
+    const Vector4 *stick = ManAction_GetStick(f);
+    if (d <= g_tweak.autoHomeNoAngleRadius * 0.9144f) return StickPushed(stick) && !SetPieceState_IsInProgress();
+    if (SetPieceState_IsInProgress()) {
+        const int type = SetPieceState_GetRestartType();
+        if (type == 10 || type == 1) return 0;
+    }
+    if (!StickPushed(stick)) return 0;
+    const BallPathPoint *pp = BallPath_GetPoint(Run_AutoHomeFrames(d));
+    if (!pp) return 0;
+    const Vector4 *q = &pp->position;
+    const float toBall = std::atan2(q->z - p->z, q->x - p->x);
+    const float a = std::fabs(Angle_Wrap(toBall - std::atan2(stick->z, stick->x)));
+    return a * 57.29578f <= g_tweak.autoHomeAssistAngle;
+}
+
+void Run_AutoHome(Footballer *f)
+{
+    const BallState *ball = MatchEntities_GetBall();
+    if (!f || !ball) return;
+    const Vector4 *p = Footballer_GetPosition(f);
+    const float dx = ball->position.x - p->x, dz = ball->position.z - p->z;
+    const BallPathPoint *pp = BallPath_GetPoint(Run_AutoHomeFrames(std::sqrt(dx * dx + dz * dz)));
+    if (!pp) return;
+    const Vector4 *q = &pp->position;
+    Vector4 target = *q;
+    target.w = 1.0f;
+    Footballer_SetTargetPosition(f, &target);
+    Footballer_SetTargetHeading(f, std::atan2(q->z - p->z, q->x - p->x));
+    // The player AI's move 14 then steps him onto that point.
+    Vector4 v = {q->x - p->x, 0.0f, q->z - p->z, 1.0f};
+    ManAction_SetDirection(f, &v);
+}
+
+int Run_HandleMove(ActionPlan *plan, BallState *ball, Footballer *f, int code, int hasTarget)
+{
+    if (!plan || !f) return ACTION_NO_ANIM;
+    const int autoHome = Run_ShouldAutoHome(f);
+    const int sprint = code == 79 || code == 125;
+    const int holds = HoldsBall(f) ? 1 : 0;
+    Footballer_SetAnimSpeed(f, Run_GetPaceFactor(f, sprint, holds));
+    MoveRecord move;
+    Run_SetMoveTarget(&move, f, code, holds, 0, hasTarget, ball ? &ball->position : nullptr);
+    if (Footballer_GetBrainState(f) == 16 && Footballer_GetBrainSubState(f) == 5) return Run_TurnOnSpot(plan, f);
+    if (autoHome) Run_AutoHome(f);
+    return Run_ExecMove(plan, f, code, &move);
+}
+
+void Run_ApplyAnimSpeedOverride(ActionPlan *plan, Footballer *f, int anim)
+{
+    if (!plan || !f || !Footballer_HasAnimSpeed(f)) return;
+    const float factor = Footballer_GetAnimSpeed(f);
+    if (!(plan->flags & ACTIONPLAN_PARAMS)) {
+        if (anim < 0 || anim == ACTION_NO_ANIM || !AnimBank_CopyInfo(&plan->params.anim, anim)) return;
+    }
+    if (plan->params.anim.info.frameCount != 0) {
+        plan->params.anim.info.frameCount = (uint16_t)std::min<uint32_t>(
+            Run_ScaleLength(plan->params.anim.info.frameCount, factor), 0xffffu);
+        plan->params.anim.runtimeFlags |= ANIMINFO_FRAMES_SET;
+    }
+    plan->flags |= ACTIONPLAN_PARAMS;
+    Footballer_ResetAnimSpeed(f);
+}
+
+int Run_ExecMove(ActionPlan *plan, Footballer *f, int code, MoveRecord *move)
+{
+    if (!plan || !f || !move) return ACTION_NO_ANIM;
+    Footballer_SetAnimSpeed(f, Run_GetPaceFactor(f, move->kind == 5, move->dribble));
+    if (code != 97) plan->kickClass = 1;
+    const int current = CurrentAnim(f);
+    if (!move->dribble) {
+        if (move->directed) Run_DribbleTouch(plan, f, code, move);
+        else Run_RunFree(plan, f, code, move);
+    } else if (Footballer_GetBrainState(f) == 0 && move->kind != 5) {
+        Run_LooseBallDribble(plan, f, code, move);
+    } else {
+        Run_DribbleTouch(plan, f, code, move);
+    }
+    if (move->anim < 0) move->anim = ACTION_NO_ANIM;
+    Run_SetStartMode(plan, code, current, move->anim);
+    if (move->anim != ACTION_NO_ANIM) Run_ApplyAnimSpeedOverride(plan, f, move->anim);
+    return move->anim;
+}
+
+namespace {
+// The receive choice for a wanted heading, the sprint-turn map applied
+// while that mode is on. Returns the move.
+int ChooseStep(ReceiveChoice *choice, Footballer *f, const MoveRecord *move, float facing, float wanted, float runDir,
+               float runTarget, int setFacing)
+{
+    ReceiveContext c;
+    Receive_BuildContext(&c, f, move->kind, move->dribble, move->directed);
+    if (setFacing) c.facing = facing;
+    c.runDirection = runDir;
+    c.wantedFacing = wanted;
+    c.runTarget = runTarget;
+    Receive_ChooseForWanted(f, choice, &c);
+    int m = choice->anim;
+    if (Run_IsSprintTurnMode()) m = Run_MapSprintTurnAnim(f, m, nullptr);
+    return m;
+}
+} // namespace
+
+int Run_RunFree(ActionPlan *plan, Footballer *f, int code, MoveRecord *move)
+{
+    const float start = Footballer_GetEndHeading(f);
+    const Vector4 *stick = WantedDirection(f);
+    float wanted = start, runTarget = Footballer_GetEndMoveDir(f);
+    if (StickPushed(stick)) wanted = runTarget = std::atan2(stick->z, stick->x);
+    ReceiveChoice choice;
+    const int m = ChooseStep(&choice, f, move, start, wanted, Footballer_GetEndMoveDir(f), runTarget, 1);
+    const int anim = ParamsForMove(plan, m);
+    move->anim = anim < 0 ? ACTION_NO_ANIM : anim;
+    move->startHeading = start;
+    move->targetHeading = wanted;
+    move->startSector = Angle_ToSector16(start);
+    move->targetSector = Angle_ToSector16(wanted);
+    move->choiceSector = choice.turnSector;
+    move->choiceValue = choice.value;
+    if (anim >= 0 && code != 79 && code != 122) {
+        AnimInfo_SetTurn(&plan->params.anim, AnimInfo_GetTurn(&plan->params.anim) - choice.remainingTurn);
+        plan->flags |= ACTIONPLAN_PARAMS;
+    }
+    return move->anim;
+}
+
+namespace {
+// A kicked touch: the kick module's own set-up for move property 95, else a
+// low push along the record's sector at the sprint touch pace.
+void SetKickedTouch(ActionPlan *plan, Footballer *f, MoveRecord *move, int m, int anim)
+{
+    const float pace = Run_GetTouchPaceFactor(f, 1);
+    if (AnimProp_Move95(m)) {
+        KickAction_SetDribbleKick(plan, anim, move->targetSector, move->touchKickValue != 0);
+        plan->kick.power *= pace;
+    } else {
+        plan->kick = KickParams{};
+        const float base = anim == AnimProp_ResolveId(154) && !move->dribble ? 8.5f : 10.0f;
+        plan->kick.power = base * pace;
+        plan->kick.elevation = 0.0174533f;
+        plan->kick.direction = Angle_FromSector(move->targetSector);
+        plan->actionKind = 28;
+        if (plan->flags & ACTIONPLAN_PARAMS) {
+            const float sprint = Run_GetPaceFactor(f, 1, move->dribble);
+            plan->params.anim.info.frameCount =
+                (uint16_t)std::min<uint32_t>(Run_ScaleLength(plan->params.anim.info.frameCount, sprint), 0xffffu);
+            plan->params.anim.runtimeFlags |= ANIMINFO_FRAMES_SET;
+        }
+    }
+    plan->touchValue = 1;
+}
+} // namespace
+
+int Run_DribbleTouch(ActionPlan *plan, Footballer *f, int code, MoveRecord *move)
+{
+    const Vector4 *stick = WantedDirection(f);
+    const float endHeading = Angle_FromSector(Footballer_GetEndHeadingSector(f) & 15);
+    float start = endHeading, target = Angle_FromSector(Footballer_GetEndMoveSector(f) & 15);
+    if (StickPushed(stick) && code != 83 && code != 84) target = std::atan2(stick->z, stick->x);
+    start = Angle_FromSector(Angle_ToSector16(start));
+    target = Angle_FromSector(Angle_ToSector16(target));
+    ReceiveChoice choice;
+    int m = ChooseStep(&choice, f, move, start, target, Footballer_GetEndMoveDir(f), target, 1);
+    const int sector = Angle_ToSector16(choice.startFacing);
+    move->startSector = (sector - choice.turnSector) & 15;
+    move->targetSector = sector;
+    move->startHeading = Angle_FromSector(move->startSector);
+    move->targetHeading = Angle_FromSector(sector);
+    move->choiceSector = choice.turnSector;
+    move->choiceValue = choice.value;
+    int anim = AnimProp_ResolveId(m);
+    if (anim < 0) {
+        move->anim = ACTION_NO_ANIM;
+        return move->anim;
+    }
+    const Man *man = Footballer_GetMan(f);
+    move->touchKickValue = Receive_ClassifyTrap(anim, 0.0f, AnimProp_IsMirroredMove(m));
+    if (AnimProp_Move97(m)) {
+        anim = ParamsForMove(plan, m);
+        SetKickedTouch(plan, f, move, m, anim);
+    } else {
+        anim = KickAction_DribbleTouch(anim, plan, f, man ? ManAnim_IsMirrored(man) : 0, sector,
+                                       move->touchKickValue != 0);
+    }
+    if (move->directed) {
+        ActionChain_AddAnimAtRate(&plan->chain, m, 1.0f);
+    } else if (move->dribble) {
+        plan->actionValue = move->startHeading;
+        plan->flags |= ACTIONPLAN_ANIM_FLAG;
+        plan->resetNine = Angle_SectorDelta(sector, Angle_ToSector16(choice.startFacing + choice.remainingTurn));
+    }
+    plan->flags |= ACTIONPLAN_TOUCH_ANYWAY;
+    plan->exitSector = move->startSector;
+    move->anim = anim;
+    return anim;
+}
+
+int Run_LooseBallDribble(ActionPlan *plan, Footballer *f, int code, MoveRecord *move)
+{
+    const int team = Footballer_GetTeam(f);
+    if (g_tweak.turfoLoseBallRuns) Run_MarkLooseTouch(team);
+    const float end = Footballer_GetEndHeading(f);
+    const Vector4 *stick = WantedDirection(f);
+    const bool pushed = StickPushed(stick);
+    const float wanted = pushed ? std::atan2(stick->z, stick->x) : end;
+    ReceiveChoice choice;
+    const int m = ChooseStep(&choice, f, move, end, wanted, Footballer_GetEndMoveDir(f), wanted, 1);
+    const float chosen = Angle_Wrap(choice.startFacing + choice.remainingTurn);
+    move->targetSector = Angle_ToSector16(chosen);
+    move->startSector = Angle_ToSector16(end);
+    move->choiceSector = choice.turnSector;
+    plan->exitSector = move->startSector;
+    const int human = ActionRequest_IsHumanControlled(f);
+    const bool budgeted = !PowerBar_IsShown(team) && human && g_tweak.turfoLoseBallTurns && Possession_HasHolder();
+    if (budgeted) Run_SpendTurnBudget(f, Angle_Wrap(wanted - end));
+    int anim = AnimProp_ResolveId(m);
+    if (anim < 0) {
+        move->anim = ACTION_NO_ANIM;
+        return move->anim;
+    }
+    const Man *man = Footballer_GetMan(f);
+    anim = KickAction_DribbleTouch(anim, plan, f, man ? ManAnim_IsMirrored(man) : 0, move->targetSector,
+                                   Receive_ClassifyTrap(anim, 0.0f, AnimProp_IsMirroredMove(m)) != 0);
+    if (s_turnBudget == -1.0f && budgeted) {
+        // The turn was one too many: the ball runs loose.
+        Footballer_ClearHasBall(f);
+        Possession_ClearHolder();
+        s_turnBudget = 0.0f;
+        plan->kick.power = g_tweak.looseBallPower;
+        plan->kick.direction = (float)CRand_Next() / 32767.0f * 200.0f - 100.0f;
+        plan->kick.topspin = 50.0f;
+        plan->kick.sidespin += ((float)CRand_Next() / 32767.0f * 2.0f - 1.0f) * 0.005f;
+    }
+    if (pushed) {
+        const float h = std::atan2(stick->z, stick->x);
+        const int q = Angle_ToSector16(h);
+        if (q == KickExec_AngleToSector(h)) {
+            Run_SetDribbleTurnTarget(h);
+            s_dribbleTurnSnap = 0;
+        } else {
+            Run_SetDribbleTurnTarget(Angle_FromSector(q));
+        }
+    }
+    ActionChain_AddAnimAtRate(&plan->chain, m, Run_GetPaceFactor(f, 0, 1));
+    move->anim = anim;
+    (void)code;
+    return anim;
+}
+
+int Run_ExecSprintTurn(ActionPlan *plan, BallState *ball, Footballer *f)
+{
+    if (!plan || !f) return ACTION_NO_ANIM;
+    const Vector4 *stick = ManAction_GetStick(f);
+    int anim = ACTION_NO_ANIM;
+    if (!StickPushed(stick)) {
+        if (HoldsBall(f)) return ACTION_NO_ANIM;
+        Run_SetSprintTurnMode(1);
+        anim = Run_HandleMove(plan, ball, f, 83, 0);
+        Run_SetSprintTurnMode(0);
+    } else {
+        Run_SetSprintTurnMode(1);
+        anim = Run_HandleMove(plan, ball, f, 83, ball ? 1 : 0);
+        Run_SetSprintTurnMode(0);
+        SetStartMode(plan, 1);
+    }
+    switch (anim) {
+    case 1188: case 1189: case 1190: case 1193: case 1194: case 1203: case 1204: case 1213: case 1214:
+        plan->fitWanted = 0;
+        break;
+    default: break;
+    }
+    return anim;
+}
+
+int Run_ReceiveTrap(ActionPlan *plan, BallState *, Footballer *f)
+{
+    if (!plan || !f) return ACTION_NO_ANIM;
+    ReceiveContext c;
+    Receive_BuildContext(&c, f, 3, HoldsBall(f), 0);
+    const int m = Receive_Kind3Anim(&c);
+    if (!ActionChain_AddAnimAtRate(&plan->chain, m, 1.0f)) return ACTION_NO_ANIM;
+    ActionChainEntry *e = ActionChain_GetEntry(&plan->chain, plan->chain.count - 1);
+    if (e) {
+        e->anim.info.frameCount =
+            (uint16_t)std::min<uint32_t>(Run_ScaleLength(e->anim.info.frameCount, Run_GetPaceFactor(f, 1, 0)), 0xffffu);
+        e->anim.runtimeFlags |= ANIMINFO_FRAMES_SET;
+        AnimInfo_SetFacingOverride(&e->anim, -Angle_FromSector(Footballer_GetEndHeadingSector(f) & 15));
+    }
+    plan->kickClass = 1;
+    return e ? e->animId : ACTION_NO_ANIM;
+}
+
+void Run_ScaleSprintAnim(ActionPlan *plan, Footballer *f, int move)
+{
+    if (!plan || !f || !AnimProp_Move92(move)) return;
+    if (ParamsForMove(plan, move) < 0) return;
+    plan->params.anim.info.frameCount = (uint16_t)std::min<uint32_t>(
+        Run_ScaleLength(plan->params.anim.info.frameCount, Run_GetPaceFactor(f, 1, 0)), 0xffffu);
+    plan->params.anim.runtimeFlags |= ANIMINFO_FRAMES_SET;
+}
+
+int Run_TurnOnSpot(ActionPlan *plan, Footballer *f)
+{
+    if (!plan || !f) return ACTION_NO_ANIM;
+    const Vector4 *stick = ManAction_GetStick(f);
+    if (!StickPushed(stick)) return ACTION_NO_ANIM;
+    const float heading = Footballer_GetHeading(f);
+    const int turn = Run_TurnAnimForAngle(std::atan2(stick->z, stick->x) - heading);
+    AnimInfoCopy copy{};
+    if (!AnimBank_CopyInfo(&copy, turn)) return ACTION_NO_ANIM;
+    Vector4 d;
+    AnimInfo_GetDisplacement(&d, &copy);
+    const float reach = std::sqrt(d.x * d.x + d.z * d.z);
+    Vector4 local;
+    ActionChain_ToLocal(&local, stick, heading);
+    const float n = std::sqrt(local.x * local.x + local.z * local.z);
+    if (n > 0.0f) {
+        local.x /= n;
+        local.z /= n;
+    }
+    Vector4 disp = {local.x * reach, d.y, local.z * reach, 0.0f};
+    if ((local.z < 0.0f) != (d.z < 0.0f) && local.z != 0.0f && d.z != 0.0f) AnimInfo_SetMirrored(&copy, 1);
+    AnimInfo_SetDisplacement(&copy, &disp);
+    Vector4 world;
+    ActionChain_ToWorld(&world, &disp, heading);
+    const Vector4 *p = Footballer_GetPosition(f);
+    const Vector4 *target = Footballer_GetTargetPosition(f);
+    const float ex = p->x + world.x - target->x, ez = p->z + world.z - target->z;
+    const float limit = OnBallEval_GetTuning(23);
+    if (ex * ex + ez * ez > limit * limit) return ACTION_NO_ANIM;
+    int move;
+    switch (turn) {
+    case 924: move = 322; break;
+    case 925: move = 325; break;
+    case 926: move = 328; break;
+    case 927: move = 331; break;
+    default: move = 334; break;
+    }
+    plan->params.anim = copy;
+    plan->flags |= ACTIONPLAN_PARAMS;
+    const int anim = AnimProp_ResolveId(move);
+    return anim < 0 ? ACTION_NO_ANIM : anim;
+}

@@ -1,7 +1,7 @@
-// Running and dribbling: the pace model, the sprint-turn animation maps, the
-// turn on the spot and the dribble heading request; the handlers below that
-// say so are still least forms. The hold switch, triggers and counters the
-// match tick refreshes are kept.
+// Running and dribbling: the pace model, the movement handler (free run,
+// dribble touches, the loose-ball dribble), the sprint-turn animation maps,
+// the turn on the spot, the fixed handlers and the dribble heading request.
+// The hold switch, triggers and counters the match tick refreshes are kept.
 #pragma once
 #include <cstdint>
 
@@ -63,8 +63,6 @@ float Run_GetTurnBudget();
 // taken from it, and a budget at or below 0 becomes -1. Returns the budget.
 float Run_SpendTurnBudget(const Footballer *f, float turn);
 void Run_ClearSprintTurnMode();
-void Run_InitStepTables();
-void Run_BuildTurnTables();
 void Run_ResetLooseTouchTimers();
 void Run_Reset();
 
@@ -88,11 +86,58 @@ void Run_ClearLooseTouch(int team);
 struct Footballer;
 struct BallState;
 struct ActionPlan;
-// The run and dribble handlers: fill the plan, return the animation (1452
-// none); not built yet: they build nothing.
-int Run_HandleMove(ActionPlan *plan, BallState *ball, Footballer *f, int code, int mode);
+struct Vector4;
+
+// One movement request.
+struct MoveRecord {
+    int32_t anim;
+    int32_t kind; // locomotion kind of the code (5 sprint)
+    int32_t dribble;
+    int32_t directed;
+    int32_t hasTarget;
+    float startHeading;
+    float targetHeading;
+    int32_t startSector;
+    int32_t targetSector;
+    int32_t choiceSector; // the receive choice's sector offset
+    int32_t choiceValue;
+    int32_t touchKickValue; // reception class of the chosen step
+    float headingToTarget;
+};
+
+// Fills the kind, flags and the heading to the target (0 without one or
+// for a target on the man); with lose-ball-on-turns on and nobody on the
+// ball the turn budget starts over.
+void Run_SetMoveTarget(MoveRecord *move, const Footballer *f, int code, int dribble, int directed, int hasTarget,
+                       const Vector4 *targetPoint);
+// The handler of the movement codes (hasTarget: the ball is the target):
+// pace, auto home for the selected defender, then Run_ExecMove.
+int Run_HandleMove(ActionPlan *plan, BallState *ball, Footballer *f, int code, int hasTarget);
+// The step for a filled move record: free run, dribble touch or loose-ball
+// dribble; start mode and the pace applied to the step's length.
+int Run_ExecMove(ActionPlan *plan, Footballer *f, int code, MoveRecord *move);
+int Run_RunFree(ActionPlan *plan, Footballer *f, int code, MoveRecord *move);
+int Run_DribbleTouch(ActionPlan *plan, Footballer *f, int code, MoveRecord *move);
+int Run_LooseBallDribble(ActionPlan *plan, Footballer *f, int code, MoveRecord *move);
+// A pending animation speed factor divides the length of the plan's
+// parameters (taken from `anim` when absent) and is reset to 1.
+void Run_ApplyAnimSpeedOverride(ActionPlan *plan, Footballer *f, int anim);
+// Brain state 16 sub-state 5: a turn on the spot toward the stick, played
+// only when it ends within the on-ball target distance of the man's target.
+int Run_TurnOnSpot(ActionPlan *plan, Footballer *f);
+// Codes 83 and 84: the sprint-turn step.
 int Run_ExecSprintTurn(ActionPlan *plan, BallState *ball, Footballer *f);
+// Code 109: the receive module's trap, played at the sprint pace, facing
+// the end heading's sector.
 int Run_ReceiveTrap(ActionPlan *plan, BallState *ball, Footballer *f);
+// Auto home: whether the man (defending, his side's selected man) is
+// steered onto the ball, and the steering itself.
+int Run_ShouldAutoHome(const Footballer *f);
+void Run_AutoHome(Footballer *f);
+// The frames ahead on the predicted path that auto home aims at.
+int Run_AutoHomeFrames(float distance);
+// Property 92: the length divided by the man's sprint pace.
+void Run_ScaleSprintAnim(ActionPlan *plan, Footballer *f, int anim);
 
 struct ActionChain;
 struct Vector4;

@@ -1,6 +1,8 @@
 #include "game/ai/OffBallIdle.h"
 
 #include "game/actions/ManAction.h"
+#include "game/actions/MoveChoice.h"
+#include "game/match/Footballer.h"
 #include "game/ai/CpuPad.h"
 #include "game/ai/IdleMen.h"
 #include "game/ai/TeamShape.h"
@@ -56,9 +58,11 @@ void OffBallIdle_Update()
             Vector4 spot, pos;
             TeamShape_GetManSpot(&spot, t, slot);
             MatchEntities_GetManPosition(&pos, t, slot);
-            const Vector4 toSpot = {spot.x - pos.x, 0.0f, spot.z - pos.z, 1.0f};
+            spot.w = 1.0f;
+            Footballer_SetTargetPosition(f, &spot);
+            // The locomotion is chosen now and played by the code's executor.
+            if (!MoveChoice_ChooseMove(f)) continue;
             ManAction_PostAction(f, 119);
-            ManAction_SetDirection(f, &toSpot);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "Core/graphics/Viewport.h"
+#include "game/actions/ActionAnim.h"
 #include "game/actions/ActionAnimData.h"
 #include "game/actions/ActionAttr.h"
 #include "game/actions/ActionExec.h"

@@ -26,6 +26,10 @@
 #include "game/match/Possession.h"
 #include "tests/Core/math/MathTestSupport.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/TestPaths.h"
+#include "Core/file/File.h"
+#include "Core/system/Timer.h"
+#include "game/common/FileWrapper.h"
 #include "tools/animbank/AnimBankWriter.h"
 
 #include <cmath>
@@ -127,14 +131,37 @@ bool LoadBank()
 
 } // namespace
 
-ActionBank::ActionBank()
+namespace {
+bool LoadDefaultBank()
 {
-    TestEngine_Start(32u << 20);
+    const std::string folder = TestPaths_BuildFile("bin/data");
+    for (const char *name : {"anim44.b64", "anim44.xxx", "AnimData.big", "ballanim.b64"}) {
+        if (TestReadFile(folder + "/actions/" + name).empty()) {
+            ADD_FAILURE() << "the build did not make " << name;
+            return false;
+        }
+    }
+    File_SetDataFolder(folder.c_str());
+    FileParams fp;
+    File_GetDefaults(&fp);
+    File_Init(&fp);
+    TimerParams tp;
+    Timer_GetDefaults(&tp);
+    tp.timerCount = 4;
+    Timer_Init(&tp);
+    FileWrapper_Init(nullptr);
+    return AnimBank_Load(0) == 0;
+}
+} // namespace
+
+ActionBank::ActionBank(bool defaultSet) : defaultData(defaultSet)
+{
+    TestEngine_Start(defaultSet ? (64u << 20) : (32u << 20));
     // The ball's step needs the math library.
     MathFunctionsParams p;
     MathTest_FillParams(&p, 1, MathTest_LibraryFolder());
     MathFunctions_Init(&p);
-    loaded = LoadBank();
+    loaded = defaultSet ? LoadDefaultBank() : LoadBank();
     EXPECT_TRUE(loaded) << "the action bank did not load";
     // A fresh pool of Men with the default settings.
     Man_Load();
@@ -145,6 +172,10 @@ ActionBank::~ActionBank()
     Man_UnLoad();
     AnimFlags_RestoreDefaults();
     AnimBank_Unload();
+    if (defaultData) {
+        FileWrapper_DeInit();
+        File_SetDataFolder(nullptr);
+    }
     TestEngine_Stop();
     if (MathFunctions_IsInitialised()) MathFunctions_DeInit();
 }
@@ -174,7 +205,7 @@ void ActionBank::SetProperty(int slot, int property, bool on)
     AnimFlags_SetRow(slot, &row);
 }
 
-ActionScene::ActionScene()
+ActionScene::ActionScene(bool defaultData) : bank(defaultData)
 {
     CRand_Seed(1);
     GameRandom_ResetSequence();
@@ -196,7 +227,7 @@ ActionScene::ActionScene()
     ManLoadParams load;
     Man_GetDefaultLoadParams(&load);
     load.animStep = FrameTiming_GetFrameMsInt();
-    load.defaultAnim = Anim(ACTIONBANK_STAND);
+    load.defaultAnim = defaultData ? AnimFlags_GetMoveRow(0)->animId : Anim(ACTIONBANK_STAND);
     Man_Load(&load);
     ManDesc desc;
     Man_InitDesc(&desc);

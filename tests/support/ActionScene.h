@@ -45,7 +45,9 @@ constexpr int ACTIONBANK_MIRROR_MOVE = 99;
 // The bank alone (the engine started for it), for tests that need
 // animations with properties but not the scene.
 struct ActionBank {
-    ActionBank();
+    // defaultData: the match set the build generates (bin/data) in place of
+    // the small bank; a test fails when the build did not make it.
+    explicit ActionBank(bool defaultData = false);
     ~ActionBank();
     ActionBank(const ActionBank &) = delete;
     ActionBank &operator=(const ActionBank &) = delete;
@@ -57,10 +59,11 @@ struct ActionBank {
     // the slot's animation.
     static void RouteKicks(int slot);
     bool loaded = false;
+    bool defaultData = false;
 };
 
 struct ActionScene {
-    ActionScene();
+    explicit ActionScene(bool defaultData = false);
     ~ActionScene();
     ActionScene(const ActionScene &) = delete;
     ActionScene &operator=(const ActionScene &) = delete;

@@ -1,11 +1,12 @@
-// The reception class of an animation at a time and the standing receive
-// table.
+// The reception class of an animation at a time, the receive tables and
+// the choice of the step for a wanted facing.
 #include "game/actions/Receive.h"
 
 #include "game/actions/ActionPlan.h"
 #include "game/characters/AnimFlags.h"
 #include "tests/support/ActionScene.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +74,142 @@ TEST(ReceiveClassTest, StandingTable)
     } cases[] = {{0, 0, 1222}, {1, 1, 1223}, {2, 0, 1226}, {2, 2, 1227}, {3, 0, 1224},
                  {3, 1, 1225},  {4, 0, 1228}, {4, -1, 1229}, {5, 0, ACTION_NO_ANIM}, {-1, 0, ACTION_NO_ANIM}};
     for (const Case &c : cases) EXPECT_EQ(Receive_StandingAnim(c.index, c.side), c.anim) << c.index << " " << c.side;
+}
+
+} // namespace
+
+namespace {
+
+constexpr float kDeg = 0.017453292f;
+
+// The ball-angle table: the first band includes its bounds, the sector-8
+// row splits its front band at 0, the side flag swaps 574/575.
+TEST(ReceiveTableTest, BallAngleBands)
+{
+    struct Case {
+        int sector, cls;
+        float degrees;
+        int side, anim;
+    } cases[] = {
+        {0, 0, 45, 0, 735},   {0, 1, 45, 0, 734},   {0, 2, -45, 0, 734},  {0, 0, -90, 0, 574},  {0, 0, -90, 1, 576},
+        {0, 0, 90, 1, 577},   {0, 0, 179, 0, 1227}, {0, 0, -179, 0, 1226}, {8, 0, -90, 0, 744}, {8, 0, -30, 0, 739},
+        {8, 0, 30, 0, 763},   {-3, 0, 100, 0, 775}, {-5, 1, -100, 0, 766}, {7, 0, 150, 0, 758},  {2, 0, 0, 0, 736},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Receive_BallAngleAnim(c.sector, c.cls, c.degrees * kDeg, c.side), c.anim)
+            << c.sector << " " << c.degrees;
+}
+
+TEST(ReceiveTableTest, MovingAndTrapTables)
+{
+    // Skilled men with the right foot take the flicks behind them.
+    EXPECT_EQ(Receive_MovingAnim(8, 1, 1, 1), 166);
+    EXPECT_EQ(Receive_MovingAnim(8, 1, 0, 1), 156);
+    EXPECT_EQ(Receive_MovingAnim(-7, 0, 0, 1), 165);
+    EXPECT_EQ(Receive_MovingAnim(-7, 0, 1, 1), 163);
+    EXPECT_EQ(Receive_MovingAnim(0, 1, 0, 0), 1227);
+    EXPECT_EQ(Receive_MovingTrapAnim(-1, 1), 193);
+    EXPECT_EQ(Receive_MovingTrapAnim(3, 0), 0);
+    // Set-piece traps: the straight sectors take 118 whatever the foot.
+    EXPECT_EQ(Receive_SetPieceTrapAnim(1, 1, 0, 0.0f), 118);
+    EXPECT_EQ(Receive_SetPieceTrapAnim(1, 2, 1, -0.5f), 714);  // right of the sector: positive
+    EXPECT_EQ(Receive_SetPieceTrapAnim(1, 2, 1, -1.0f), 710);
+    EXPECT_EQ(Receive_SetPieceTrapAnim(0, 2, 1, -1.0f), 714);  // unskilled counts as positive
+    EXPECT_EQ(Receive_SetPieceTrapAnim(1, 8, 0, -3.0f), 721);
+    EXPECT_EQ(Receive_SetPieceTrapAnim(1, 8, 0, 3.0f), 733);
+    // The trap's run-sector row, and -6's own entry for run sector 6.
+    EXPECT_EQ(Receive_TrapAnim(2, 6, 1), 94);
+    EXPECT_EQ(Receive_TrapAnim(-6, 6, 1), 95);
+    EXPECT_EQ(Receive_TrapAnim(1, 0, 1), 0);
+    EXPECT_EQ(Receive_TrapAnim(3, 0, 0), 203);
+    EXPECT_EQ(Receive_TurnAnim(0, 2), 126);
+    EXPECT_EQ(Receive_TurnAnim(-3, 1), 169);
+}
+
+struct ReceiveChoiceTest : ::testing::Test {
+    ActionScene scene;
+    ReceiveContext c;
+    void SetUp() override
+    {
+        Receive_ResetContext(&c);
+        c.fixedOne = 1;
+        c.receptionClass = 0;
+        c.foot = 0;
+    }
+};
+
+TEST_F(ReceiveChoiceTest, KindsOutsideTheTablesAndTheFixedKinds)
+{
+    ReceiveChoice out;
+    Receive_Choose(nullptr, &out, &c, 0.0f, 0.0f, 0); // the reset kind 7, straight ahead
+    EXPECT_EQ(out.anim, 0);
+    Receive_Choose(nullptr, &out, &c, 1.0f, 0.0f, 0);
+    EXPECT_EQ(out.anim, 0);
+    c.plain = 1;
+    c.kind = 0;
+    Receive_Choose(nullptr, &out, &c, 0.5f, 0.0f, 0);
+    EXPECT_EQ(out.anim, 1);
+    c.kind = 6;
+    c.receptionClass = 1;
+    Receive_Choose(nullptr, &out, &c, 0.5f, 0.0f, 0);
+    EXPECT_EQ(out.anim, 581);
+}
+
+// Header-like: kind 5 straight ahead (or after a property-13 animation) with
+// neither plain nor trap flag; on the move the side sectors fold to +-1.
+TEST_F(ReceiveChoiceTest, HeaderCase)
+{
+    ReceiveChoice out;
+    c.kind = 5;
+    Receive_Choose(nullptr, &out, &c, 0.0f, 0.0f, 0);
+    EXPECT_EQ(out.anim, Receive_StandingAnim(3, 0));
+    c.onMove = 1;
+    c.prop13 = 1;
+    Receive_Choose(nullptr, &out, &c, -3.0f * 0.3927f, 0.0f, 0); // sector 3
+    EXPECT_EQ(out.turnSector, 1);
+    EXPECT_EQ(out.anim, 208);
+    c.plain = 1; // a plain animation is never header-like
+    Receive_Choose(nullptr, &out, &c, 0.0f, 0.0f, 0);
+    EXPECT_EQ(out.anim, Receive_MovingTrapAnim(0, 0));
+}
+
+// The standing turn table snaps its sector for the wanted facing: what is
+// left of the turn is the remaining turn.
+TEST_F(ReceiveChoiceTest, SnappingForTheWantedFacing)
+{
+    c.kind = 4;
+    c.facing = 0.2f;
+    struct Case {
+        float turn;
+        int sector;
+        int anim;
+    } cases[] = {{-4.0f * 0.3927f, 2, 176}, {-6.0f * 0.3927f, 0, 37}, {3.0f, 0, 37}, {4.0f * 0.3927f, -2, 168},
+                 {-2.0f * 0.3927f, 2, 176}};
+    for (const Case &k : cases) {
+        c.wantedFacing = 0.2f + k.turn;
+        ReceiveChoice out;
+        Receive_ChooseForWanted(nullptr, &out, &c);
+        EXPECT_EQ(out.turnSector, k.sector) << k.turn;
+        EXPECT_EQ(out.anim, k.anim) << k.turn;
+        const float sectorAngle = -(float)k.sector * 0.39269908f;
+        EXPECT_NEAR(out.startFacing, 0.2f + sectorAngle, 1e-4f) << k.turn;
+        EXPECT_NEAR(out.remainingTurn, std::remainder(k.turn - sectorAngle, 6.2831853f), 1e-3f) << k.turn;
+    }
+}
+
+TEST_F(ReceiveChoiceTest, TurnOnTheSpotByApproach)
+{
+    struct Case {
+        float approach;
+        int prop15, cls, anim;
+    } cases[] = {{0.0f, 0, 0, 37},  {-0.785f, 0, 0, 41}, {0.785f, 0, 1, 40}, {3.0f, 0, 0, 51},
+                 {3.0f, 1, 1, 64},  {-3.0f, 1, 1, 62},   {-3.0f, 1, 0, 61},  {-1.57f, 1, 0, 55}};
+    for (const Case &k : cases) {
+        c.approachAngle = k.approach;
+        c.prop15 = k.prop15;
+        c.receptionClass = k.cls;
+        EXPECT_EQ(Receive_TurnOnSpotAnim(&c), k.anim) << k.approach << " " << k.prop15 << " " << k.cls;
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "game/actions/ActionExec.h"
 #include "game/actions/ManAction.h"
+#include "game/actions/ActionAnim.h"
+#include "game/actions/MoveChoice.h"
 #include "game/ai/CpuDefend.h"
 #include "game/ai/CpuPad.h"
 #include "game/ai/Difficulty.h"
@@ -37,11 +39,10 @@ struct Result {
 
 Result PlayFrames(int frames, int holder = -1)
 {
-    ActionScene scene;
-    AnimMoveRow walk = *AnimFlags_GetMoveRow(371);
-    walk.animId = ActionScene::Anim(ACTIONBANK_STEP);
-    walk.mirrored = 0;
-    AnimFlags_SetMoveRow(371, &walk);
+    // The generated animation set: the move choice runs men by its steps and turns.
+    ActionScene scene{true};
+    MoveChoice_Init(0);
+    Run_InitStepTables();
     PadSlot_Init();
     ActiveMan_Init();
     // One computer controller slot a side: the holder's for his side, else man 10.
@@ -93,12 +94,16 @@ Result PlayFrames(int frames, int holder = -1)
 
 TEST(CpuMatchTest, OffBallMenWalkToTheirSpotsTheSameWayTwice)
 {
-    // The furthest man starts about 26 m from his spot; a step is 0.6 m in
-    // ten frames. Each side's man 10 is its computer slot's man, driven by
-    // his pad instead.
+    // The furthest man starts about 26 m from his spot. A man runs on only
+    // while he is more than 4 m from it, then settles. Each side's man 10 is
+    // its computer slot's man, driven by his pad instead.
     Result a = PlayFrames(700);
-    for (int t = 0; t < 2; t++)
-        for (int m = 0; m < 10; m++) EXPECT_LT(a.spotDistance[t][m], 1.0f) << t << " " << m;
+    for (int t = 0; t < 2; t++) {
+        int near = 0;
+        for (int m = 0; m < 10; m++) near += a.spotDistance[t][m] < 4.0f;
+        // A runner or two may still be turning round to his spot.
+        EXPECT_GE(near, 8) << t;
+    }
     Result b = PlayFrames(700);
     EXPECT_EQ(a.positions, b.positions);
 }
@@ -108,7 +113,8 @@ TEST(CpuMatchTest, ThePadsDriveTheHolderAndTheClosingDefender)
     // Team 0's man 5 holds the ball: his brain's pad takes him toward the
     // goal at +x; team 1's computer man (10) closes down on the ball.
     const Vector4 holderStart = {-5.0f, 0.0f, 0.0f, 1.0f};
-    Result r = PlayFrames(60, 5);
+    // A turning run takes him round first.
+    Result r = PlayFrames(150, 5);
     EXPECT_GT(r.positions[2 * 5], holderStart.x + 1.0f);
     const float defenderX = r.positions[2 * (11 + 10)], defenderZ = r.positions[2 * (11 + 10) + 1];
     // He started at (20, 15); the ball is at the centre spot.

@@ -207,6 +207,19 @@ AnimRole Named(int id, bool *found)
     case 1486: case 1460: case 1463: case 1466: case 1469: case 1472: case 1475: case 1478: case 1481:
     case 1403: return GetUp(id);
     case 1859: case 1860: return GkSave(id, 0, 15.0f, 90.0f, true); // smothers
+    // The receive table's turning runs: each turns by its sector (pi/8 a
+    // sector, positive to the right) while running on.
+    case 167: return Turn(id, -kPi / 8.0f, 150.0f, 700);
+    case 168: return Turn(id, -kPi / 4.0f, 150.0f, 700);
+    case 172: return Turn(id, -5.0f * kPi / 8.0f, 150.0f, 700);
+    case 1255: return Turn(id, kPi / 8.0f, 150.0f, 700); // plays move 175
+    case 176: case 177: return Turn(id, kPi / 4.0f, 150.0f, 700);
+    case 180: return Turn(id, 5.0f * kPi / 8.0f, 150.0f, 700);
+    // The plain table's turning runs, one per even sector from -6 to 8.
+    case 1248: case 1249: case 1250: case 1251: case 1252: case 1253: case 1254: {
+        const float sector = id <= 1250 ? -2.0f * (float)(id - 1247) : 2.0f * (float)(id - 1250);
+        return Turn(id, sector * kPi / 8.0f, 400.0f, 800);
+    }
     // Run animations that have contact variants, and the variants.
     case 1222: case 1223: case 1224: case 1225: case 1226: case 1227: case 1228: case 1229: return Run(id, 45.0f);
     default: break;
@@ -280,6 +293,15 @@ AnimRole AnimCatalogue_FrontEndRole(int slot)
     return React(id);
 }
 
+namespace {
+bool HasSlot(int id)
+{
+    for (const AnimIdRun &run : kAnimIdRuns)
+        if (id >= run.first && id <= run.last) return true;
+    return false;
+}
+} // namespace
+
 std::vector<AnimMove> AnimCatalogue_Moves()
 {
     // A move the tables below do not name plays the match animation of its
@@ -305,15 +327,21 @@ std::vector<AnimMove> AnimCatalogue_Moves()
     m[355] = {853, 1};
     m[356] = {853, 0};
     m[169] = {854, 0};
-    m[203] = {855, 0};
-    m[204] = {856, 0};
-    m[205] = {857, 0};
-    m[206] = {858, 0};
+    for (int k = 0; k < 7; k++) m[200 + k] = {1248 + k, 0};
+    m[175] = {1255, 0};
     m[82] = {130, 0};  // property 11 class
     m[92] = {135, 0};  // property 12 class
     m[73] = {1, 0};    // plain run
     m[10] = {2, 0};    // property 15 class
     m[24] = {3, 0};    // property 41 class
+    // Locomotion: the receive and touch tables' runs and turning runs
+    // (moves 100 to 199) play the animations of the same number, as do the
+    // runs that have contact variants; the straight runs and walks of the
+    // free run and the move choice play the plain run.
+    for (int k = 100; k <= 199; k++)
+        if (k != 169 && HasSlot(k)) m[k] = {k, 0};
+    for (int k = 1222; k <= 1229; k++) m[k] = {k, 0};
+    for (int k : {13, 35, 36, 37, 38, 369, 370, 371, 374, 378, 379}) m[k] = {1, 0};
     m[1452] = {-1, 0};
     return m;
 }

@@ -372,6 +372,9 @@ bool Refuses(int property, const AnimRole &r)
     case 13: return r.family != FAM_RECEIVE; // receives that the challenge reaction may choose
     case 25: return r.family != FAM_KICK;    // the pass animations
     case 11: case 12: case 15: case 41: return true; // only the class samples below
+    // The walk, back-walk, side-step and turn-back classes of the move
+    // choice: a run or turning run is none of them.
+    case 16: case 17: case 18: case 19: return r.family == FAM_RUN || r.family == FAM_TURN;
     default: return false;
     }
 }

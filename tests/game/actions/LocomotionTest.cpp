@@ -1,0 +1,122 @@
+// Locomotion on the generated animation set: a man sent to a spot gets
+// there by root motion through the move choice and code 119; the run codes
+// move a man along his direction at his pace; a pass to a man is received
+// with the receive table's animation.
+#include "game/actions/ActionAnim.h"
+#include "game/actions/ActionExec.h"
+#include "game/actions/ActionPlan.h"
+#include "game/actions/AnimProp.h"
+#include "game/actions/ManAction.h"
+#include "game/actions/MoveChoice.h"
+#include "game/actions/Run.h"
+#include "game/characters/ManAnim.h"
+#include "game/control/ActiveMan.h"
+#include "game/control/PadSlot.h"
+#include "game/match/Footballer.h"
+#include "game/common/Tweak.h"
+#include "game/match/Ball.h"
+#include "game/match/BallPath.h"
+#include "game/match/MatchEntities.h"
+#include "tests/support/ActionScene.h"
+
+#include <cmath>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DefaultSetScene : ::testing::Test {
+    ActionScene scene{true};
+    void SetUp() override
+    {
+        ASSERT_TRUE(scene.bank.loaded);
+        PadSlot_Init();
+        ActiveMan_Init();
+        for (int t = 0; t < 2; t++) ActiveMan_SetSlots(t, 0, 0);
+        MoveChoice_Init(0);
+        Run_InitStepTables();
+    }
+    static float Distance(const Footballer *f, const Vector4 &p)
+    {
+        const Vector4 *q = Footballer_GetPosition(f);
+        return std::hypot(q->x - p.x, q->z - p.z);
+    }
+};
+
+TEST_F(DefaultSetScene, ManSentToASpotGetsThere)
+{
+    Footballer *f = ActionScene::Man(0, 4);
+    ActionScene::Place(f, -20.0f, 10.0f, 0.0f);
+    const Vector4 spot = {-5.0f, 0.0f, -2.0f, 1.0f};
+    Footballer_SetTargetPosition(f, &spot);
+    const float start = Distance(f, spot);
+    float best = start;
+    for (int tick = 0; tick < 400; tick++) {
+        ManAction_FrameReset(f);
+        if (MoveChoice_ChooseMove(f)) ManAction_PostAction(f, 119);
+        ActionExec_Update(ActionScene::Ball(), f);
+        ActionScene::AnimStep(f);
+        best = std::min(best, Distance(f, spot));
+    }
+    // He runs on while more than 4 m away, then settles on the standing
+    // animation: by root motion, not by being placed.
+    EXPECT_LT(Distance(f, spot), 4.0f) << start;
+    EXPECT_NEAR(Distance(f, spot), best, 0.5f);
+    EXPECT_EQ(ManAnim_GetAnimId(Footballer_GetMan(f)), AnimProp_ResolveId(0));
+}
+
+// Codes 75 and 79 with a direction: he runs along it, and sprints farther
+// in the same time; a slower pace covers less ground.
+TEST_F(DefaultSetScene, RunAndSprintAlongTheDirectionAtHisPace)
+{
+    auto covered = [](int code, float master) {
+        g_tweak.masterPaceTweak = master;
+        Footballer *f = ActionScene::Man(0, 7);
+        ActionScene::Place(f, -30.0f, 0.0f, 0.0f);
+        const Vector4 dir = {1.0f, 0.0f, 0.0f, 0.0f};
+        for (int tick = 0; tick < 90; tick++) {
+            ManAction_FrameReset(f);
+            ManAction_PostAction(f, code);
+            ManAction_SetDirection(f, &dir);
+            ActionExec_Update(ActionScene::Ball(), f);
+            ActionScene::AnimStep(f);
+        }
+        const Vector4 *p = Footballer_GetPosition(f);
+        EXPECT_LT(std::fabs(p->z), 1.0f) << code;
+        return p->x + 30.0f;
+    };
+    const float run = covered(75, 0.75f);
+    EXPECT_GT(run, 5.0f);
+    const float sprint = covered(79, 0.75f);
+    EXPECT_GT(sprint, run * 1.1f);
+    EXPECT_LT(covered(75, 0.4f), run * 0.8f);
+}
+
+// A pass played to a man: with his target where the ball arrives and a
+// receive code posted, he plays the receive table's animation.
+TEST_F(DefaultSetScene, PassToAManPlaysTheReceiveAnimation)
+{
+    Footballer *f = ActionScene::Man(1, 6);
+    ActionScene::Place(f, 10.0f, 0.0f, 3.1415927f);
+    ActionScene::LaunchBall(Vector4{0.0f, 0.11f, 0.0f, 1.0f}, Vector4{0, 0, 0, 0});
+    KickParams kick{};
+    kick.power = 12.0f;
+    kick.direction = 0.0f;
+    Ball_Kick(ActionScene::Ball(), &kick);
+    BallPath_Predict(ActionScene::Ball());
+    const Vector4 arrive = {9.0f, 0.0f, 0.0f, 1.0f};
+    Footballer_SetTargetPosition(f, &arrive);
+    Footballer_SetTargetHeading(f, 3.1415927f);
+    ManAction_FrameReset(f);
+    ManAction_PostAction(f, 99);
+    ActionPlan plan{};
+    KickAction_ResetActionPlan(&plan);
+    const int expected = ActionAnim_ExecReceive(&plan, f, 99);
+    ASSERT_NE(expected, ACTION_NO_ANIM);
+    EXPECT_EQ(plan.kickClass, 1);
+    ActionExec_Update(ActionScene::Ball(), f);
+    ActionScene::AnimStep(f);
+    EXPECT_EQ(ManAnim_GetAnimId(Footballer_GetMan(f)), expected);
+}
+
+} // namespace

@@ -1,0 +1,335 @@
+// The move choice's tables and move types, and the turn and step choices
+// of the receive executor, on the small bank.
+#include "game/actions/ActionAnim.h"
+#include "game/actions/ActionExec.h"
+#include "game/actions/ActionPlan.h"
+#include "game/actions/AnimProp.h"
+#include "game/actions/ManAction.h"
+#include "game/actions/MoveChoice.h"
+#include "game/actions/Run.h"
+#include "game/characters/AnimFlags.h"
+#include "game/common/Tweak.h"
+#include "game/match/Footballer.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/MatchPhase.h"
+#include "game/match/Possession.h"
+#include "game/match/SetPieceState.h"
+#include "tests/support/ActionScene.h"
+
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+constexpr float kDeg = kPi / 180.0f;
+
+void RouteMove(int move, int slot, int mirrored = 0)
+{
+    AnimMoveRow row = *AnimFlags_GetMoveRow(move);
+    row.animId = ActionScene::Anim(slot);
+    row.mirrored = mirrored;
+    AnimFlags_SetMoveRow(move, &row);
+}
+
+struct MoveChoiceTest : ::testing::Test {
+    ActionScene scene;
+    void SetUp() override
+    {
+        SetPieceState_Reset();
+        MoveChoice_Init(0);
+    }
+};
+
+// Strict bounds: the exact band edges give no band and so 340.
+TEST_F(MoveChoiceTest, SideStepAngleTable)
+{
+    struct Case {
+        float degrees;
+        int anim;
+    } cases[] = {{0, 340},    {10, 339},    {-10, 340},   {22.5f, 340}, {45, 348},    {-45, 349},
+                 {90, 351},   {-90, 352},   {120, 342},   {-120, 343},  {170, 345},   {-170, 346},
+                 {180, 340},  {67.5f, 340}, {-67.4f, 349}};
+    for (const Case &c : cases) EXPECT_EQ(MoveChoice_AngleTableAnim(c.degrees * kDeg), c.anim) << c.degrees;
+}
+
+TEST_F(MoveChoiceTest, MotionClassTakesTheFirstPropertyInOrder)
+{
+    const int a = ActionScene::Anim(ACTIONBANK_FLAG3);
+    EXPECT_EQ(MoveChoice_MotionClass(a), 0);
+    struct Case {
+        int property, cls;
+    } cases[] = {{9, 1}, {19, 4}, {18, 3}, {17, 2}, {16, 6}, {14, 5}, {13, 7}};
+    // Each property added on top of the ones before takes over.
+    for (const Case &c : cases) {
+        ActionBank::SetProperty(ACTIONBANK_FLAG3, c.property);
+        EXPECT_EQ(MoveChoice_MotionClass(a), c.cls) << c.property;
+    }
+}
+
+// Move types at their distance bounds for a man in a plain animation (the
+// small bank's step is animation 1, so the run limits K34 and K52 are two
+// steps; the other distances measure 0).
+TEST_F(MoveChoiceTest, MoveTypesAtTheirBounds)
+{
+    Footballer *f = ActionScene::Man(0, 4);
+    ASSERT_NEAR(MoveChoice_GetDistance(MOVECHOICE_K34), 1.2f, 1e-3f);
+    ASSERT_NEAR(MoveChoice_GetDistance(MOVECHOICE_K52), 1.2f, 1e-3f);
+    struct Case {
+        int m;
+        float d, t, ball, ballDistance;
+        int type;
+    } cases[] = {
+        {0, 4.01f, 0, 0, 20, 5},  {0, 4.0f, 0, 0, 20, 0},    {0, 4.0f, 0, 0, 15, 1},   {1, 3.0f, 0, 0, 15.01f, 0},
+        {4, 1.21f, 0, 0, 20, 5},  {4, 1.19f, 0, 0, 20, 0},   {6, 10.0f, 0, 0, 20, 0},  {6, 10.5f, 0, 0, 20, 5},
+        {5, 1.21f, 0, 0, 20, 5},  {5, 1.19f, 0, 0, 20, 0},
+        // Turn back: target behind, ball ahead, between K36 (0) and 4 m.
+        {0, 3.0f, 170, 10, 20, 6},
+        // Forward walk needs the ball beyond 50 m.
+        {0, 3.0f, 10, 0, 60, 2},  {0, 3.0f, 10, 0, 50, 0},
+        // Back walk: target behind with the ball far.
+        {0, 3.0f, 170, 90, 60, 3},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MoveChoice_MoveType(f, c.m, c.d, c.t * kDeg, c.ball * kDeg, c.ballDistance), c.type)
+            << c.m << " " << c.d << " " << c.t << " " << c.ballDistance;
+    // A stoppage of an ordinary restart walks everybody.
+    MatchPhase_SetState(MATCHSTATE_STOPPAGE);
+    SetPieceState_SetRestartType(3);
+    EXPECT_EQ(MoveChoice_MoveType(f, 0, 20.0f, 0, 0, 20), 2);
+    SetPieceState_SetRestartType(8);
+    EXPECT_EQ(MoveChoice_MoveType(f, 0, 20.0f, 0, 0, 20), 5);
+}
+
+// A man on his target has target angle 0: a walk in a stoppage keeps his
+// heading; a target to his side turns the walk by at most 60 degrees.
+TEST_F(MoveChoiceTest, WalkTurnsTowardTheTargetAndNotForAManOnIt)
+{
+    RouteMove(371, ACTIONBANK_STEP);
+    MatchPhase_SetState(MATCHSTATE_STOPPAGE);
+    SetPieceState_SetRestartType(3);
+    Footballer *f = ActionScene::Man(0, 4);
+    ActionScene::Place(f, 5.0f, 5.0f, 0.0f);
+    struct Case {
+        Vector4 target;
+        float turn;
+    } cases[] = {{{5.0f, 0, 5.0f, 1}, 0.0f}, {{5.0f, 0, 15.0f, 1}, 60.0f * kDeg}, {{10.0f, 0, 6.0f, 1}, 0.1974f}};
+    for (const Case &c : cases) {
+        Footballer_SetTargetPosition(f, &c.target);
+        ASSERT_EQ(MoveChoice_ChooseMove(f), 1);
+        const ActionPlan *plan = MoveChoice_GetPlan(0, 4);
+        ASSERT_NE(plan->flags & ACTIONPLAN_PARAMS, 0);
+        // Working copies keep turns as negated headings.
+        EXPECT_NEAR(-AnimInfo_GetTurn(&plan->params.anim), c.turn, 1e-3f) << c.target.z;
+        ActionPlan exec{};
+        EXPECT_EQ(MoveChoice_Exec(&exec, f), ActionScene::Anim(ACTIONBANK_STEP));
+        EXPECT_EQ(std::memcmp(&exec, plan, sizeof exec), 0);
+    }
+}
+
+// A restart of type 11 moves every target to the centre line's x, 40 m away
+// from the ball's side.
+TEST_F(MoveChoiceTest, RestartElevenMovesTargetsAcross)
+{
+    Footballer *f = ActionScene::Man(1, 3);
+    SetPieceState_SetInProgress(1);
+    SetPieceState_SetRestartType(11);
+    struct Case {
+        float ballZ, want;
+    } cases[] = {{-5.0f, 42.0f}, {5.0f, -38.0f}};
+    for (const Case &c : cases) {
+        ActionScene::LaunchBall(Vector4{0, 0.11f, c.ballZ, 1}, Vector4{0, 0, 0, 0});
+        const Vector4 t = {12.0f, 0, 2.0f, 1};
+        Footballer_SetTargetPosition(f, &t);
+        MoveChoice_ChooseMove(f);
+        EXPECT_FLOAT_EQ(Footballer_GetTargetPosition(f)->x, 0.0f);
+        EXPECT_FLOAT_EQ(Footballer_GetTargetPosition(f)->z, c.want);
+    }
+}
+
+// The turn on the spot: straight ahead and exactly pi/16 give the idle
+// turn; beyond, the small and then the wide turns.
+TEST_F(MoveChoiceTest, TurnOnTheSpotThresholds)
+{
+    RouteMove(0, ACTIONBANK_STAND);
+    RouteMove(353, ACTIONBANK_TURN);
+    RouteMove(354, ACTIONBANK_TURN, 1);
+    RouteMove(355, ACTIONBANK_STEP, 1);
+    RouteMove(356, ACTIONBANK_STEP);
+    struct Case {
+        float a;
+        int slot;
+        float storedTurn;
+    } cases[] = {{0.0f, ACTIONBANK_STAND, 0.0f},       {kPi / 16, ACTIONBANK_STAND, -kPi / 16},
+                 {kPi / 16 + 0.01f, ACTIONBANK_STEP, -(kPi / 16 + 0.01f)},
+                 {-kPi / 8, ACTIONBANK_STEP, -kPi / 8}, {kPi / 8 + 0.01f, ACTIONBANK_TURN, -(kPi / 8 + 0.01f)},
+                 {-2.0f, ACTIONBANK_TURN, -2.0f}};
+    for (const Case &c : cases) {
+        RunMoveState state{};
+        state.heading = 0.3f;
+        state.directionToTarget = 0.3f + c.a;
+        ActionPlan plan{};
+        EXPECT_EQ(Run_ChooseTurnOnSpot(&state, &plan), ActionScene::Anim(c.slot)) << c.a;
+        EXPECT_NE(plan.params.anim.runtimeFlags & ANIMINFO_TURN_SET, 0u);
+        // The turn is set on the copy before the mirror rule applies.
+        EXPECT_NEAR(plan.params.anim.info.turn.y, c.storedTurn, 1e-4f)
+            << c.a;
+    }
+}
+
+TEST_F(MoveChoiceTest, TurningRadiusOfAMoveWithoutTurnIsNone)
+{
+    RouteMove(203, ACTIONBANK_STEP);
+    EXPECT_EQ(Run_TurnRadius(203), 0.0f);
+    RouteMove(203, ACTIONBANK_TURN);
+    EXPECT_NEAR(Run_TurnRadius(203), 0.3f / 0.5f, 2e-3f);
+    EXPECT_EQ(Run_TurnRadius(1452), 0.0f);
+}
+
+// Steps toward a point: short, long, and the long-step vector beyond the
+// step sum; a ball at rest leaves the man's heading alone.
+TEST_F(MoveChoiceTest, StepTowardsByDistance)
+{
+    for (int m : {351, 352}) RouteMove(m, ACTIONBANK_STEP);
+    for (int m : {335, 336}) RouteMove(m, ACTIONBANK_TURN);
+    Run_InitStepTables();
+    const float split = Run_GetStepSplit(), sum = Run_GetStepSum();
+    ASSERT_NEAR(sum, 0.9f, 1e-3f);  // 0.6 + 0.3
+    ASSERT_NEAR(split, 0.45f, 1e-3f);
+    Footballer *f = ActionScene::Man(0, 2);
+    struct Case {
+        float dz;
+        int slot;
+        float dispX;
+    } cases[] = {{0.3f, ACTIONBANK_TURN, 0.3f}, {0.7f, ACTIONBANK_STEP, 0.7f}, {5.0f, ACTIONBANK_STEP, 0.6f}};
+    for (const Case &c : cases) {
+        ActionScene::Place(f, 0.0f, 0.0f, kPi / 2);
+        ActionScene::LaunchBall(Vector4{0, 0.11f, 10.0f, 1}, Vector4{0, 0, 0, 0});
+        const Vector4 t = {0.0f, 0, c.dz, 1};
+        Footballer_SetTargetPosition(f, &t);
+        ActionPlan plan{};
+        EXPECT_EQ(ActionAnim_ChooseStepTowards(&plan, f, 1), ActionScene::Anim(c.slot)) << c.dz;
+        EXPECT_FLOAT_EQ(Footballer_GetHeading(f), kPi / 2) << "a ball at rest has no approach";
+        Vector4 d;
+        AnimInfo_GetDisplacement(&d, &plan.params.anim);
+        EXPECT_NEAR(d.x, c.dispX, 1e-3f) << c.dz;
+        EXPECT_EQ(ActionPlan_GetStartMode(&plan), 1);
+    }
+    // A ball rolling in along -x: he faces where it comes from.
+    ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
+    ActionScene::LaunchBall(Vector4{10, 0.11f, 0, 1}, Vector4{-0.3f, 0, 0, 0});
+    ActionPlan plan{};
+    ActionAnim_ChooseStepTowards(&plan, f, 1);
+    EXPECT_NEAR(Footballer_GetHeading(f), 0.0f, 1e-4f);
+    ActionScene::LaunchBall(Vector4{-10, 0.11f, 0, 1}, Vector4{0.3f, 0, 0, 0});
+    ActionAnim_ChooseStepTowards(&plan, f, 1);
+    EXPECT_NEAR(std::fabs(Footballer_GetHeading(f)), kPi, 1e-4f);
+}
+
+// Auto home aims at most the tuned number of frames ahead, and never past
+// the predicted path's end.
+TEST_F(MoveChoiceTest, AutoHomeFramesStayInThePath)
+{
+    struct Case {
+        int tuning;
+        float d;
+        int k;
+    } cases[] = {{20, 0.0f, 1}, {20, 5.0f, 10}, {20, 10.0f, 20}, {20, 50.0f, 20}, {300, 10.0f, 127}, {0, 10.0f, 0}};
+    for (const Case &c : cases) {
+        g_tweak.oppositionHomeFutureFrames = c.tuning;
+        EXPECT_EQ(Run_AutoHomeFrames(c.d), c.k) << c.tuning << " " << c.d;
+    }
+}
+
+TEST_F(MoveChoiceTest, AutoHomeOnlyForTheSelectedDefender)
+{
+    Footballer *f = ActionScene::Man(1, 6);
+    ActionScene::Place(f, 2.0f, 0.0f, 0.0f);
+    const Vector4 stick = {-1, 0, 0, 0};
+    ManAction_SetStick(f, &stick);
+    // Nobody selects him and nobody is in possession: no auto home.
+    EXPECT_EQ(Run_ShouldAutoHome(f), 0);
+    Possession_GiveBallTo(f);
+    Possession_EndFrame();
+    EXPECT_EQ(Run_ShouldAutoHome(f), 0) << "his own side has the ball";
+}
+
+// A pace at or below 0 (an injury tweak of 0) leaves the step's length.
+TEST_F(MoveChoiceTest, SpeedOverrideKeepsALengthForAZeroPace)
+{
+    Footballer *f = ActionScene::Man(0, 1);
+    const int anim = ActionScene::Anim(ACTIONBANK_STEP);
+    struct Case {
+        float pace;
+        uint32_t frames;
+    } cases[] = {{2.0f, 170}, {0.0f, 340}, {-1.0f, 340}, {0.5f, 680}};
+    for (const Case &c : cases) {
+        ActionPlan plan{};
+        Footballer_SetAnimSpeed(f, c.pace);
+        Run_ApplyAnimSpeedOverride(&plan, f, anim);
+        EXPECT_EQ(plan.params.anim.info.frameCount, c.frames) << c.pace;
+        EXPECT_NE(plan.flags & ACTIONPLAN_PARAMS, 0);
+        EXPECT_EQ(Footballer_HasAnimSpeed(f), 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ContactVariantTest, OpponentBands)
+{
+    struct Case {
+        float degrees;
+        int band;
+    } cases[] = {{-0.1f, 0},   {-22.5f, 0}, {-22.6f, 1}, {-45.0f, 1},  {-90.0f, 2},  {-135.0f, 3}, {-157.5f, 4}, {-180.0f, 5},
+                 {0.0f, 6},    {22.5f, 7},  {45.0f, 12},  {45.2f, 12},  {45.5f, 8},   {90.0f, 9},   {135.0f, 10},
+                 {157.5f, 11}, {180.0f, 11}, {200.0f, 11}};
+    for (const Case &c : cases) EXPECT_EQ(Run_OpponentBandForAngle(c.degrees), c.band) << c.degrees;
+}
+
+TEST(ContactVariantTest, SubstitutionRows)
+{
+    struct Case {
+        int band, cls, run, sprint, side, offset, anim, result;
+    } cases[] = {
+        {0, 0, 1, 0, 0, 0, 1222, 1274}, {6, 1, 1, 0, 0, 0, 1223, 1275}, {0, 1, 1, 0, 0, 0, 1229, 1276},
+        {6, 0, 1, 0, 0, 0, 1222, 1277}, {5, 0, 1, 0, 0, 0, 1222, 1286}, {3, 1, 0, 1, 0, 0, 1222, 1328},
+        {4, 0, 1, 0, 1, 0, 1222, 1338}, {1, 1, 0, 1, 1, 0, 1222, 1344}, {9, 1, 1, 0, 1, 0, 1222, 1339},
+        // No band, class 2, a sector offset, an animation outside the runs,
+        // no flag at all: nothing.
+        {12, 0, 1, 0, 0, 0, 1222, 0},   {0, 2, 1, 0, 0, 0, 1222, 0},    {0, 0, 1, 0, 0, 2, 1222, 0},
+        {0, 0, 1, 0, 0, 0, 1230, 0},    {0, 0, 0, 0, 0, 0, 1222, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Run_SubstituteForBand(c.band, c.cls, c.run, c.sprint, c.side, c.offset, c.anim), c.result)
+            << c.band << " " << c.cls << " " << c.run << c.sprint << c.side;
+}
+
+} // namespace
+
+namespace {
+
+// The estimator: a target straight ahead needs no time; otherwise it stops
+// after five steps, or once the time limit is reached, and says 0 when the
+// man never ends facing the target with a finishing animation.
+TEST_F(MoveChoiceTest, EstimatorStops)
+{
+    RouteMove(206, ACTIONBANK_STEP);
+    Run_InitStepTables();
+    Footballer *f = ActionScene::Man(0, 3);
+    ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
+    TurnEstimate e{};
+    const Vector4 ahead = {10.0f, 0, 0, 1};
+    EXPECT_EQ(Run_EstimateTurnTime(f, &ahead, &e, 5000.0f, 99), 1);
+    EXPECT_EQ(e.time, 0.0f);
+    const Vector4 behind = {-10.0f, 0, 0, 1};
+    EXPECT_EQ(Run_EstimateTurnTime(f, &behind, &e, 1e6f, 99), 0);
+    EXPECT_FLOAT_EQ(e.time, 5 * 340.0f);
+    EXPECT_NEAR(e.position.x, 5 * 0.6f, 1e-3f);
+    EXPECT_EQ(Run_EstimateTurnTime(f, &behind, &e, 700.0f, 99), 0);
+    EXPECT_FLOAT_EQ(e.time, 3 * 340.0f);
+}
+
+} // namespace
