@@ -13,7 +13,7 @@
 #include "game/data/ClubNameTable.h"
 #include "game/data/GameData.h"
 #include "game/data/MatchInfo.h"
-#include "game/world/Stadium.h"
+#include "game/world/environment/Stadium.h"
 
 namespace {
 constexpr FileId kAttribFile = 158;

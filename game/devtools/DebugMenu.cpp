@@ -8,7 +8,7 @@
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/menu/Menu.h"
 #include "game/ui/menu/PadMap.h"
-#include "game/world/Pitch2.h"
+#include "game/world/environment/Pitch2.h"
 
 #include <cstdio>
 

@@ -146,7 +146,7 @@
 #include "game/rules/TargetZone.h"
 #include "game/rules/TargetZoneSupport.h"
 #include "game/world/BallModel.h"
-#include "game/world/Environment.h"
+#include "game/world/environment/Environment.h"
 #include "game/world/View.h"
 
 namespace {
@@ -368,7 +368,10 @@ void ReboundBallContact() { BallContact_OnRebound(MatchEntities_GetKickRecord(0)
 
 void SelectDefaultViewport() { Viewport_Select(Viewport_GetDefault()); }
 int NoCutsceneView() { return !Handler_GetCutsceneCamera() && !Cutscene_IsPlaying() ? 1 : 0; }
-void GiveCutsceneCameraToEnvironment() { Environment_SetCutsceneCamera(Handler_GetCutsceneCamera()); }
+void RenderEnvironmentOpaque() { Environment_RenderOpaque(); }
+void RenderEnvironmentMen() { Environment_RenderMen(); }
+void RenderEnvironmentTransparent() { Environment_RenderTransparent(); }
+void GiveStoppageViewToEnvironment() { Environment_SetStoppageView(Handler_GetCutsceneCamera()); }
 int NoCutscene() { return Cutscene_IsPlaying() ? 0 : 1; }
 void DrawCutsceneStagedMen() { Cutscene_Render(1); }
 void DrawCutsceneSecondPass() { Cutscene_Render(0); }
@@ -889,19 +892,19 @@ const HandlerFrameStep kRender[] = {
     // The cutscene-camera word, then the camera and the opaque pass.
     {"Handler_UpdateCutsceneCamera", Handler_UpdateCutsceneCamera, nullptr},
     {"NonPlayer_ResetVisibility", NonPlayer_ResetVisibility, NoCutsceneView},
-    {"Environment_SetCutsceneCamera", GiveCutsceneCameraToEnvironment, nullptr},
+    {"Environment_SetStoppageView", GiveStoppageViewToEnvironment, nullptr},
     {"View_Select", View_Select, nullptr},
-    {"Environment_RenderOpaque", Environment_RenderOpaque, nullptr},
+    {"Environment_RenderOpaque", RenderEnvironmentOpaque, nullptr},
     // A cutscene's staged men, or the ball's shadows.
     {"Cutscene_Render", DrawCutsceneStagedMen, Cutscene_IsPlaying},
     {"BallModel_Update", BallModel_Update, NoCutscene},
     {"BallModel_RenderShadows", BallModel_RenderShadows, NoCutscene},
     // The men, the ball, then everything transparent.
     {"ShowActiveMen", ShowActiveMensModels, MenModelsFollowTheStore},
-    {"Environment_RenderFootballers", Environment_RenderFootballers, nullptr},
+    {"Environment_RenderMen", RenderEnvironmentMen, nullptr},
     {"Cutscene_Render", DrawCutsceneSecondPass, Cutscene_IsPlaying},
     {"BallModel_Render", BallModel_Render, BallShown},
-    {"Environment_RenderTransparent", Environment_RenderTransparent, nullptr},
+    {"Environment_RenderTransparent", RenderEnvironmentTransparent, nullptr},
     // Markers and debug drawings.
     {"Selection_RenderMarkers", Selection_RenderMarkers, nullptr},
     {"GKCover_RenderDebug", GKCover_RenderDebug, nullptr},

@@ -4,7 +4,7 @@
 #include "game/match/BallTypes.h"
 #include "game/match/BodyCollision.h"
 #include "game/match/Geom.h"
-#include "game/world/Stadium.h"
+#include "game/world/environment/Stadium.h"
 
 #include <cmath>
 

@@ -59,7 +59,7 @@
 #include "game/shell/MatchFlow.h"
 #include "game/common/MemCheck.h"
 #include "game/common/Platform.h"
-#include "game/world/LightingSetup.h"
+#include "game/world/environment/LightingSetup.h"
 #include "game/world/ShaderUtils.h"
 #include "platform/os/OsFiles.h"
 #include "platform/os/OsInstance.h"
@@ -349,8 +349,8 @@ int Core_Initialise(const CoreStartup *startup)
     Camera_Init(&camera);
 
     // 26: the light lists: 32 lights and 512 light slots.
-    const int lights[2] = {32, 512};
-    LightingSetup_StartUp(lights);
+    const LightingSetupParams lights = {32, 512};
+    LightingSetup_Startup(&lights);
 
     // 27: fonts.
     FontParams font;
@@ -462,7 +462,7 @@ int Core_Initialise(const CoreStartup *startup)
 
 void Core_Shutdown()
 {
-    LightingSetup_Release();
+    LightingSetup_Shutdown();
     if (Destruct_IsInitialised())
         Destruct_Run(Destruct_GetMainStack());
     s_frameTimer = nullptr;

@@ -63,3 +63,5 @@ void View_GetDebugFlyPosition(Vector4 *out)
 {
     if (out) *out = s_debugFlyPosition;
 }
+
+int View_IsMatchCamera() { return (s_camera >= 0 && s_camera <= 9) || s_camera == 29 || s_camera == 30; }

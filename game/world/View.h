@@ -47,3 +47,5 @@ void View_GetDebugFlyPosition(Vector4 *out);
 void View_SetTarget(int index, const Vector4 *position, const Vector4 *direction);
 // The engine camera of the active view: the preset index last selected.
 int View_GetCamera();
+// 1 when the current preset is a match camera (0 to 9, 29 or 30).
+int View_IsMatchCamera();

@@ -38,7 +38,7 @@
 #include "game/ui/menu/Menu.h"
 #include "game/ui/menu/MenuInput.h"
 #include "game/world/BallModel.h"
-#include "game/world/Pitch2.h"
+#include "game/world/environment/Pitch2.h"
 #include "game/world/StateRender.h"
 
 #include <algorithm>

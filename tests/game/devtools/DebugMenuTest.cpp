@@ -7,7 +7,7 @@
 #include "game/presentation/Replay.h"
 #include "game/ui/Layout.h"
 #include "game/ui/Text.h"
-#include "game/world/Pitch2.h"
+#include "game/world/environment/Pitch2.h"
 #include "tests/support/TestEngine.h"
 
 namespace {

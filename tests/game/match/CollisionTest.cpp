@@ -10,7 +10,7 @@
 #include "game/match/StadiumCollision.h"
 #include "game/presentation/Replay.h"
 #include "game/world/GoalNet.h"
-#include "game/world/Stadium.h"
+#include "game/world/environment/Stadium.h"
 #include "game/common/Tweak.h"
 #include "Core/scene/Skeleton.h"
 #include "Core/scene/Smodel.h"

@@ -181,8 +181,8 @@ const std::vector<std::string> kRulesList = {
 };
 const std::vector<std::string> kRenderList = {
     "Viewport_Select", "Handler_UpdateCutsceneCamera", "NonPlayer_ResetVisibility",
-    "Environment_SetCutsceneCamera", "View_Select", "Environment_RenderOpaque", "Cutscene_Render",
-    "BallModel_Update", "BallModel_RenderShadows", "ShowActiveMen", "Environment_RenderFootballers",
+    "Environment_SetStoppageView", "View_Select", "Environment_RenderOpaque", "Cutscene_Render",
+    "BallModel_Update", "BallModel_RenderShadows", "ShowActiveMen", "Environment_RenderMen",
     "Cutscene_Render", "BallModel_Render", "Environment_RenderTransparent", "Selection_RenderMarkers",
     "GKCover_RenderDebug", "PeriodEnd_DrawDebug", "Replay_RenderOverlay", "SetPieceState_IsInProgress",
     "Replay_RenderDebugText", "MatchTestBeds_Render",

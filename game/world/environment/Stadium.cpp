@@ -1,4 +1,4 @@
-#include "game/world/Stadium.h"
+#include "game/world/environment/Stadium.h"
 
 namespace {
 const StadiumCollisionModel *s_models;
@@ -24,3 +24,19 @@ const StadiumCollisionModel *Stadium_GetCollisionModel(int32_t index)
 }
 
 const StadiumCollisionModel *Stadium_GetOuterModel() { return s_outer; }
+
+// Nothing of the stadium is loaded or drawn yet.
+void Stadium_SetSources(const void *, uint32_t, const void *, uint32_t) {}
+int Stadium_Reset(const StadiumParams *) { return 0; }
+int Stadium_Load(int) { return 0; }
+void Stadium_PrepareNodes() {}
+void Stadium_AttachShadowTexture() {}
+void Stadium_Update() {}
+void Stadium_Cull(int) {}
+void Stadium_RenderGroup(int) {}
+void Stadium_RenderDepthMask() {}
+void Stadium_RenderShadow() {}
+void Stadium_RenderSpecialSurfaces() {}
+void Stadium_Unload() {}
+void Stadium_FreeViews() {}
+int Stadium_GetShadow(StadiumShadowMap *) { return 0; }

@@ -9,3 +9,12 @@ int Pitch2_GetPattern();
 // Flips the end-of-match wear switch and refreshes the pitch; answers the new state.
 int Pitch2_ToggleWear();
 int Pitch2_IsWearOn();
+
+// The pitch's match life; nothing is loaded or drawn yet.
+void Pitch2_Reset();
+int Pitch2_Init(int weather, int timeOfDay, int stadium);
+// The wear step for the shown minute.
+int Pitch2_Update(int minute);
+// Layer 0..3.
+int Pitch2_RenderLayer(int layer);
+void Pitch2_DeInit();

@@ -1,4 +1,4 @@
-#include "game/world/Pitch2.h"
+#include "game/world/environment/Pitch2.h"
 
 namespace {
 int s_pattern;
@@ -15,3 +15,9 @@ int Pitch2_ToggleWear()
 }
 
 int Pitch2_IsWearOn() { return s_wearOn; }
+
+void Pitch2_Reset() {}
+int Pitch2_Init(int, int, int) { return 0; }
+int Pitch2_Update(int) { return 0; }
+int Pitch2_RenderLayer(int) { return 0; }
+void Pitch2_DeInit() {}

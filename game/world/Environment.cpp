@@ -1,9 +1,0 @@
-#include "game/world/Environment.h"
-
-void Environment_Init() {}
-void Environment_DeInit() {}
-void Environment_Update() {}
-void Environment_RenderOpaque() {}
-void Environment_RenderFootballers() {}
-void Environment_RenderTransparent() {}
-void Environment_SetCutsceneCamera(int) {}
