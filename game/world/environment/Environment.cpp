@@ -71,6 +71,9 @@ struct State {
     MemCheckSection initSection, deinitSection;
 };
 
+// Sections stay linked on the memory check's list: they live as long as the program.
+MemCheckSection s_pitchSection;
+
 State s = {0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, -1, -1, 1, 1}, {}, {}, 0, 0, 0, {}, {}, {}};
 
 void Report(const char *text)
@@ -220,11 +223,10 @@ int Environment_Init(const EnvironmentParams *params)
             LightingSetup_Init(&init);
         }
         if (p.pitchOn) {
-            MemCheckSection pitchSection{};
             Pitch2_Reset();
-            MemCheck_BeginSection(&pitchSection, "Pitch2_Init");
+            MemCheck_BeginSection(&s_pitchSection, "Pitch2_Init");
             Pitch2_Init(p.weather, p.timeOfDay, p.stadium);
-            MemCheck_EndSection(&pitchSection);
+            MemCheck_EndSection(&s_pitchSection);
         }
         if (p.pitchLinesOn) {
             PitchLines_Reset();

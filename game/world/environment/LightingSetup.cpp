@@ -72,10 +72,12 @@ struct State {
     uint32_t textLength;
     LightingSetupInit init;
     int32_t ready;
-    MemCheckSection initSection, deinitSection;
 };
 
 State s;
+// Kept apart from the state, which is reset at shutdown: the memory check
+// links its sections into a list.
+MemCheckSection s_initSection, s_deinitSection;
 
 // Float to integer as the list's numbers need it, without the undefined
 // conversion of NaN or out-of-range values.
@@ -331,7 +333,7 @@ void LightingSetup_SetSource(const char *text, uint32_t length)
 int LightingSetup_Init(const LightingSetupInit *init)
 {
     if (!s.started) return 1;
-    MemCheck_BeginSection(&s.initSection, "LightingSetup_Init");
+    MemCheck_BeginSection(&s_initSection, "LightingSetup_Init");
     s.init = init ? *init : LightingSetupInit{};
     IniDocument doc{};
     int loaded = 0;
@@ -340,18 +342,18 @@ int LightingSetup_Init(const LightingSetupInit *init)
     SetInitFog(loaded ? &doc : nullptr);
     if (loaded) INIFile_Free(&doc);
     s.ready = 1;
-    MemCheck_EndSection(&s.initSection);
+    MemCheck_EndSection(&s_initSection);
     return 0;
 }
 
 int LightingSetup_DeInit()
 {
-    MemCheck_BeginSection(&s.deinitSection, "LightingSetup_DeInit");
+    MemCheck_BeginSection(&s_deinitSection, "LightingSetup_DeInit");
     s.text = nullptr;
     s.textLength = 0;
     s.ready = 0;
-    MemCheck_EndSection(&s.deinitSection);
-    return MemCheck_IsBalanced(&s.initSection, &s.deinitSection) ? 0 : 1;
+    MemCheck_EndSection(&s_deinitSection);
+    return MemCheck_IsBalanced(&s_initSection, &s_deinitSection) ? 0 : 1;
 }
 
 int LightingSetup_IsReady() { return s.ready; }
