@@ -34,19 +34,13 @@ namespace {
 
 constexpr FileId kFirstGenericArchive = 50; // g01: stadium 0
 constexpr FileId kStadiumTenArchive = 49;   // g00
-constexpr int kPackEntries = 4;
 constexpr uint32_t kZFuncAlways = 8;
 constexpr int kStadiumCamPreset = 28;
-
-struct PackEntry {
-    const void *data;
-    uint32_t size;
-};
 
 struct Pack {
     void *image;
     uint32_t size;
-    PackEntry entries[kPackEntries];
+    EnvironmentPackEntry entries[ENVIRONMENT_PACK_ENTRIES];
 };
 
 struct ShadowLookup {
@@ -91,16 +85,13 @@ int ReadPack(int32_t entry, Pack *pack, int high)
     if (FileTable_GetEntrySize(entry, &size) != 0 || size == 0) return 1;
     void *image = high ? Heap_AllocHigh(size) : Heap_Alloc(size);
     if (!image) return 1;
-    if (FileTable_ReadEntry(entry, image, size) != 0 || BigFile_MemGetCount(image, size) < kPackEntries) {
+    if (FileTable_ReadEntry(entry, image, size) != 0 || Environment_SplitPack(image, size, pack->entries) != 0) {
         Heap_Free(image);
+        *pack = Pack{};
         return 1;
     }
     pack->image = image;
     pack->size = size;
-    for (int i = 0; i < kPackEntries; i++) {
-        pack->entries[i].data = BigFile_MemGetData(image, size, i);
-        pack->entries[i].size = pack->entries[i].data ? BigFile_MemGetSize(image, size, i) : 0;
-    }
     return 0;
 }
 
@@ -170,6 +161,18 @@ float Texel(int32_t x, int32_t z)
 void SetDepthWrites(uint32_t on) { RenderState_SetZWriteEnable(on); }
 
 } // namespace
+
+int Environment_SplitPack(void *image, uint32_t size, EnvironmentPackEntry entries[ENVIRONMENT_PACK_ENTRIES])
+{
+    for (int i = 0; i < ENVIRONMENT_PACK_ENTRIES; i++) entries[i] = EnvironmentPackEntry{nullptr, 0};
+    if (!image || BigFile_MemGetCount(image, size) < ENVIRONMENT_PACK_ENTRIES) return 1;
+    for (int i = 0; i < ENVIRONMENT_PACK_ENTRIES; i++) {
+        // An entry whose bytes lie outside the image has no data.
+        entries[i].data = BigFile_MemGetData(image, size, i);
+        entries[i].size = entries[i].data ? BigFile_MemGetSize(image, size, i) : 0;
+    }
+    return 0;
+}
 
 void Environment_ShuffleBoards(StadiumParams *params)
 {

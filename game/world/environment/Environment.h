@@ -47,6 +47,17 @@ enum EnvironmentStatus {
 };
 int Environment_GetConditionStatus();
 
+// A condition pack's four entries (data inside the image, size).
+constexpr int ENVIRONMENT_PACK_ENTRIES = 4;
+struct EnvironmentPackEntry {
+    const void *data;
+    uint32_t size;
+};
+// Splits a condition pack image: 0 with the four entries (an entry lying
+// outside the image gets null and 0); 1, all entries null, when the image is
+// not a whole BIGF image of at least four entries.
+int Environment_SplitPack(void *image, uint32_t size, EnvironmentPackEntry entries[ENVIRONMENT_PACK_ENTRIES]);
+
 // The stadium archive a stadium number loads (file table id); numbers outside
 // 0..10 load stadium 0's.
 int32_t Environment_GetArchiveFileId(int32_t stadium);

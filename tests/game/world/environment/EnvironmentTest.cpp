@@ -100,6 +100,41 @@ TEST(EnvironmentParamsTest, BoardShuffleIsASeededPermutation)
     EXPECT_TRUE(moved);
 }
 
+TEST(EnvironmentPackTest, SplitPackChecksEveryEntryAgainstTheImage)
+{
+    std::vector<uint8_t> good = BigWriter_Build({{"a", "AAAA"}, {"b", "BB"}, {"c", "[0]\nTYPE=AMBIENT\n"}, {"d", "D"}});
+    EnvironmentPackEntry e[ENVIRONMENT_PACK_ENTRIES];
+    ASSERT_EQ(Environment_SplitPack(good.data(), (uint32_t)good.size(), e), 0);
+    EXPECT_EQ(e[0].size, 4u);
+    EXPECT_EQ(std::string(static_cast<const char *>(e[1].data), e[1].size), "BB");
+    EXPECT_EQ(e[3].size, 1u);
+
+    // Entry 1's offset pointing past the image: that entry has no data.
+    std::vector<uint8_t> bad = good;
+    BigWriter_Put32(bad, 36 + 24 * 1 + 20, 1000);
+    ASSERT_EQ(Environment_SplitPack(bad.data(), (uint32_t)bad.size(), e), 0);
+    EXPECT_EQ(e[1].data, nullptr);
+    EXPECT_EQ(e[1].size, 0u);
+    EXPECT_NE(e[2].data, nullptr);
+
+    struct Case {
+        const char *name;
+        std::vector<uint8_t> image;
+        uint32_t size;
+    } refused[] = {
+        {"three entries", BigWriter_Build({{"a", "A"}, {"b", "B"}, {"c", "C"}}), 0},
+        {"cut short", good, (uint32_t)good.size() / 2},
+        {"not BIGF", std::vector<uint8_t>(64, 'x'), 0},
+        {"empty", std::vector<uint8_t>(1, 0), 0},
+    };
+    for (Case &c : refused) {
+        uint32_t size = c.size ? c.size : (uint32_t)c.image.size();
+        EXPECT_EQ(Environment_SplitPack(c.image.data(), size, e), 1) << c.name;
+        for (const EnvironmentPackEntry &x : e) EXPECT_EQ(x.data, nullptr) << c.name;
+    }
+    EXPECT_EQ(Environment_SplitPack(nullptr, 0, e), 1);
+}
+
 // A stadium archive in a temporary data folder: twelve condition packs whose
 // light lists each carry a real-time ambient light with the pack's number as
 // its red channel, so the chosen entry shows in the lighting.
