@@ -358,6 +358,23 @@ TEST_F(LightingSetupTest, FloodlightPositionsAndRegistrations)
     EXPECT_EQ(LightingSetup_IsLit(), 0);
 }
 
+TEST_F(LightingSetupTest, ZeroCapacitiesTakeNoStaticLightOrRegistration)
+{
+    LightingSetup_Shutdown();
+    LightingSetupParams none = {0, 0};
+    ASSERT_EQ(LightingSetup_Startup(&none), 0);
+    EXPECT_EQ(LightingSetup_Startup(&none), 1); // started once
+    Load("[0]\nTYPE=AMBIENT\nCOLOUR_R=50\nMAGNITUDE=1\n[1]\nTYPE=DIRECTIONAL\nREALTIME=1\nDIRECTION=0,-1,0\n");
+    EXPECT_EQ(LightingSetup_GetStaticCount(), 0);
+    EXPECT_EQ(LightingSetup_GetDirectionalCount(), 1); // real-time lights need no slot
+    const Vector4 p = {0, 0, 0, 1}, n = {0, 1, 0, 0};
+    uint32_t r = 9, g = 9, b = 9;
+    LightingSetup_ComputeLight(&r, &g, &b, &p, &n);
+    EXPECT_EQ(r + g + b, 0u);
+    int object = 0;
+    EXPECT_EQ(LightingSetup_RegisterMesh(&object, nullptr), 0);
+}
+
 TEST_F(LightingSetupTest, ApplyFrameActivatesTheRealTimeLights)
 {
     Load("[0]\nTYPE=AMBIENT\nREALTIME=1\nCOLOUR_R=100\nCOLOUR_G=100\nCOLOUR_B=100\nMAGNITUDE=2\n"
