@@ -63,12 +63,13 @@ struct State {
     int32_t conditionStatus;
     ShadowLookup shadow;
     MemCheckSection initSection, deinitSection;
+    int32_t balanced;
 };
 
 // Sections stay linked on the memory check's list: they live as long as the program.
 MemCheckSection s_pitchSection;
 
-State s = {0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, -1, -1, 1, 1}, {}, {}, 0, 0, 0, {}, {}, {}};
+State s = {0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, -1, -1, 1, 1}, {}, {}, 0, 0, 0, {}, {}, {}, 1};
 
 void Report(const char *text)
 {
@@ -301,14 +302,17 @@ int Environment_DeInit()
         result = 0;
     }
     MemCheck_EndSection(&s.deinitSection);
-    if (result == 0 && !MemCheck_IsBalanced(&s.initSection, &s.deinitSection))
-        Report("Environment: the match environment did not free what it built");
+    if (result == 0) {
+        s.balanced = MemCheck_IsBalanced(&s.initSection, &s.deinitSection);
+        if (!s.balanced) Report("Environment: the match environment did not free what it built");
+    }
     return result;
 }
 
 int Environment_IsBuilt() { return s.built; }
 const EnvironmentParams *Environment_GetParams() { return &s.params; }
 int Environment_GetConditionStatus() { return s.conditionStatus; }
+int Environment_IsMemoryBalanced() { return s.balanced; }
 
 int Environment_Update()
 {

@@ -46,6 +46,9 @@ enum EnvironmentStatus {
     ENVIRONMENT_STATUS_BAD_SETUP = 8,        // set-up pack missing or refused
 };
 int Environment_GetConditionStatus();
+// Whether the last deinit gave back what its init took (1 while the memory
+// check is off).
+int Environment_IsMemoryBalanced();
 
 // A condition pack's four entries (data inside the image, size).
 constexpr int ENVIRONMENT_PACK_ENTRIES = 4;
