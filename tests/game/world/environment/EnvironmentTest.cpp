@@ -7,6 +7,8 @@
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
 #include "Core/file/INIFile.h"
+#include "Core/graphics/RenderState.h"
+#include "platform/gpu/GpuDevice.h"
 #include "Core/scene/Light.h"
 #include "Core/system/CRand.h"
 #include "Core/system/Heap.h"
@@ -334,6 +336,29 @@ TEST_F(EnvironmentTest, OpaquePassWorksOutTheFullStadiumFlag)
     View_SetCamera(29); // a match camera
     Environment_RenderOpaque();
     EXPECT_EQ(Environment_GetFullStadium(), 0);
+}
+
+TEST_F(EnvironmentTest, PassesPutBackTheRenderStatesTheyBorrow)
+{
+    RenderState_Init(nullptr);
+    for (int pitchOn : {0, 1}) {
+        EnvironmentParams p = Defaults();
+        p.pitchOn = pitchOn;
+        ASSERT_EQ(Environment_Init(&p), 0);
+        RenderState_SetZFunc(4);
+        RenderState_SetAlphaBlendEnable(1);
+        RenderState_SetZWriteEnable(0);
+        Environment_RenderOpaque();
+        EXPECT_EQ(RenderState_GetValue(GPU_RS_ZFUNC), 4u) << pitchOn;
+        EXPECT_EQ(RenderState_GetValue(GPU_RS_ALPHABLENDENABLE), 1u) << pitchOn;
+        EXPECT_EQ(RenderState_GetValue(GPU_RS_ZWRITEENABLE), 0u) << pitchOn;
+        Environment_RenderMen();
+        EXPECT_EQ(RenderState_GetValue(GPU_RS_ALPHATESTENABLE), 1u);
+        EXPECT_EQ(RenderState_GetValue(GPU_RS_ALPHABLENDENABLE), 0u);
+        Environment_RenderTransparent();
+        EXPECT_EQ(RenderState_GetValue(GPU_RS_ALPHABLENDENABLE), 1u); // the pass ends blending
+        ASSERT_EQ(Environment_DeInit(), 0);
+    }
 }
 
 // A 2 x 2 shadow texture over the box x 0..2, z 0..2; row 0 lies at z = 2.
