@@ -672,7 +672,9 @@ BlobNodeLayout ModelWriter_BlobNodeModel(BlobWriter &w, const BlobNodeModel &mod
     for (const BlobNode &n : model.nodes)
         for (size_t i = 0; i < n.instances.size(); ++i) out.instances.push_back(w.Alloc(192));
     for (size_t i = 0; i < model.meshes.size(); ++i)
-        out.meshes.push_back(ModelWriter_BlobMesh(w, model.meshes[i], "grass", model.meshFlags,
+        out.meshes.push_back(ModelWriter_BlobMesh(w, model.meshes[i],
+                                                  i < model.textureNames.size() ? model.textureNames[i].c_str() : "grass",
+                                                  model.meshFlags,
                                                   i < model.listed.size() ? model.listed[i] : true));
     auto putBox = [&](uint32_t at) {
         for (int i = 0; i < 3; ++i) w.PutF32(at + 4 * i, -1), w.PutF32(at + 16 + 4 * i, 1);

@@ -253,6 +253,7 @@ struct BlobNodeModel {
     std::vector<bool> listed; // per mesh: a table object (true) or reached only through instances
     std::vector<BlobNode> nodes;
     uint32_t meshFlags = 0; // of every mesh, as ModelWriter_BlobMesh takes them
+    std::vector<std::string> textureNames; // per mesh; "grass" for a mesh past the list
 };
 
 // Offsets of what ModelWriter_BlobNodeModel wrote, for tests that spoil them.

@@ -1,12 +1,888 @@
 #include "game/world/environment/Stadium.h"
 
+#include "Core/file/BigFile.h"
+#include "Core/file/File.h"
+#include "Core/file/INIFile.h"
+#include "Core/graphics/Palette.h"
+#include "Core/graphics/RenderState.h"
+#include "Core/graphics/Texture.h"
+#include "Core/graphics/Viewport.h"
+#include "Core/scene/Camera.h"
+#include "Core/scene/FModel.h"
+#include "Core/scene/Material.h"
+#include "Core/scene/TSshape.h"
+#include "Core/system/CRand.h"
+#include "Core/system/Clock.h"
+#include "Core/system/Heap.h"
+#include "Core/text/Font.h"
+#include "game/common/BigFileWrapper.h"
+#include "game/common/FileWrapper.h"
+#include "game/common/Platform.h"
+#include "game/common/VersionInfo.h"
+#include "game/data/TeamSheet.h"
+#include "game/data/WorldDb.h"
+#include "game/match/MatchClock.h"
+#include "game/match/TeamStats.h"
+#include "game/presentation/Cutscene.h"
+#include "game/world/environment/ModelBlob.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
 namespace {
+
+constexpr uint32_t FILTER_POINT = 1, FILTER_LINEAR = 2;
+constexpr uint32_t ADDRESS_WRAP = 1;
+constexpr uint32_t CMP_GREATER = 5, CMP_ALWAYS = 8;
+constexpr const char *AD_ARCHIVE = "environ\\stadia\\ad.big";
+constexpr const char *SCORE_ARCHIVE = "environ\\stadia\\scorebrd.big";
+constexpr uint32_t FMT_D24S8 = 75;
+constexpr uint32_t FONT_CENTRE = 34, FONT_LEFT_MIDDLE = 33;
+constexpr float SCREEN_SIZE = 128.0f;
+constexpr int MAX_MODELS = 4096;
+constexpr int MAX_COLLISION = 256;
+
+struct BoardSet {
+    int length, textures;
+    int sequence[20];
+};
+const BoardSet kBoardSets[STADIUM_BOARD_SETS] = {
+    {6, 6, {0, 1, 2, 3, 4, 5}},
+    {8, 8, {0, 1, 2, 3, 4, 5, 6, 7}},
+    {10, 10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+    {12, 6, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5}},
+    {16, 8, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7}},
+    {20, 10, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9}},
+    {18, 10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+};
+
+struct DrawRecord {
+    FModelRecord *model;
+    Vector4 centre;
+    int group;
+    int visible;
+};
+
+struct StadiumState {
+    StadiumParams params;
+    const void *sources[2];
+    uint32_t sourceSizes[2];
+    int loaded;
+    ModelBlob blobs[2];
+    FModelRecord *chain; // the models of both packs, walked as one
+    TextureRecord *mud;
+    TextureRecord *shadowTexture;
+    uint8_t *shadowTexels;
+    uint32_t shadowPalette[256];
+    uint32_t shadowPaletteCount;
+    TextureRecord *textures[2][STADIUM_MAX_TEXTURES];
+    TextureRecord *ads[STADIUM_MAX_AD_TEXTURES];
+    int adCount;
+    DrawRecord *records;
+    int recordCount;
+    int groupStart[3], groupCount[3];
+    FModelRecord *boards[STADIUM_MAX_OVERRIDES];
+    TextureRecord *boardAds[STADIUM_MAX_OVERRIDES];
+    MaterialRecord *boardMaterials[STADIUM_MAX_OVERRIDES]; // one-stage, the board's advertising texture
+    int boardCount;
+    int overrides;
+    FModelRecord *special[STADIUM_MAX_SPECIAL_SURFACES];
+    int specialVisible[STADIUM_MAX_SPECIAL_SURFACES];
+    int specialCount;
+    FModelRecord *netParts[2][4];
+    FModelRecord *depthMask, *shadowLayer, *collisionNode;
+    StadiumCollisionModel collision[MAX_COLLISION];
+    StadiumCollisionModel outer;
+    int collisionCount;
+    char texts[3][STADIUM_TEXT_LENGTH + 1];
+    uint32_t textColour, backgroundColour;
+    int lastGoals[2], lastAggregate[2];
+    int aggregate;
+    int layoutFlag = 1;
+    ViewportRecord *viewport;
+    int viewportHasDepth;
+    FontRecord *font;
+    TextureRecord *fontTexture;
+    int scoreRenders; // render-target fills since load
+};
+
+StadiumState s;
+
+// The hand-over to the stadium collision.
 const StadiumCollisionModel *s_models;
 int32_t s_count;
 const StadiumCollisionModel *s_outer;
+
+int IniInt(IniDocument *ini, const char *section, const char *key, int32_t fallback)
+{
+    int32_t v = fallback;
+    if (!ini || INIFile_GetInt(ini, &v, section, key) != 1) v = fallback;
+    return v;
+}
+
+void EntryName(const void *image, uint32_t size, int entry, char out[17])
+{
+    const char *name = BigFile_MemGetName(const_cast<void *>(image), size, entry);
+    out[0] = 0;
+    if (!name) return;
+    memcpy(out, name, 16);
+    out[16] = 0;
+}
+
+// The entry name up to its extension.
+void TextureName(const char *entry, char out[17])
+{
+    int i = 0;
+    for (; i < 16 && entry[i] && entry[i] != '.'; ++i) out[i] = entry[i];
+    out[i] = 0;
+}
+
+void ClearPaletteEntries(TextureRecord *t, std::initializer_list<int> entries)
+{
+    PaletteRecord *palette = Texture_GetPalette(t);
+    if (!palette) return;
+    for (int e : entries)
+        if (e < Palette_GetSize(palette)) Palette_SetEntry(palette, e, 0);
+    Texture_RefreshFromPalette(t);
+}
+
+// Material settings and the fixed palette cut-outs of four textures.
+void ApplyMaterial(TextureRecord *t, IniDocument *ini, const char *name)
+{
+    StadiumMaterial m;
+    Stadium_ReadMaterial(ini, name, &m);
+    if (!m.alphaFix && m.alphaVal != 128) ClearPaletteEntries(t, {0});
+    if (m.oneBitAlpha) Texture_SetFilter(t, FILTER_POINT, FILTER_POINT, FILTER_POINT);
+    else Texture_SetFilter(t, FILTER_LINEAR, FILTER_LINEAR, m.trilinear ? FILTER_LINEAR : FILTER_POINT);
+    Texture_SetAddressMode(t, ADDRESS_WRAP, ADDRESS_WRAP);
+    if (!strncasecmp(name, "g05_metl", 8)) ClearPaletteEntries(t, {10, 11});
+    else if (!strncasecmp(name, "g05_mw", 8)) ClearPaletteEntries(t, {13, 14, 15});
+    else if (!strncasecmp(name, "g07_lmp1", 8)) ClearPaletteEntries(t, {0});
+    else if (!strncasecmp(name, "g07_lit1", 8)) ClearPaletteEntries(t, {9, 10, 11});
+}
+
+TextureRecord *MakeTexture(const void *image, uint32_t size, int entry)
+{
+    char name[17];
+    EntryName(image, size, entry, name);
+    void *data = BigFile_MemGetData(const_cast<void *>(image), size, entry);
+    const uint32_t length = BigFile_MemGetSize(image, size, entry);
+    if (!data || !length || !name[0]) return nullptr;
+    return BigFileWrapper_CreateTexture(data, length, 0, name, nullptr, -1, 0);
+}
+
+void ReadShadow(TextureRecord *t)
+{
+    PaletteRecord *palette = Texture_GetPalette(t);
+    if (!palette) return;
+    s.shadowTexture = t;
+    const int32_t n = std::min<int32_t>(Palette_GetSize(palette), 256);
+    uint32_t *colours = Palette_GetColours(palette);
+    // The small palette is a pure alpha ramp on black.
+    if (n == 16) {
+        for (int32_t i = 0; i < n; ++i) colours[i] = ((colours[i] >> 16) & 0xFF) << 24;
+        Palette_SetDirty(palette);
+        Texture_RefreshFromPalette(t);
+    }
+    s.shadowPaletteCount = (uint32_t)n;
+    memcpy(s.shadowPalette, colours, (size_t)n * sizeof(uint32_t));
+    const void *texels = Texture_GetIndexData(t, 0);
+    const uint32_t w = Texture_GetWidth(t), h = Texture_GetHeight(t);
+    const uint32_t bytes = n == 16 ? (w * h + 1) / 2 : w * h;
+    if (texels && bytes) {
+        s.shadowTexels = (uint8_t *)Heap_Alloc(bytes);
+        if (s.shadowTexels) memcpy(s.shadowTexels, texels, bytes);
+    }
+}
+
+// Reads one pack: INI first (scoreboard colours, then each texture's
+// settings), then shadow, mud and further textures.
+int ReadPack(int which)
+{
+    const void *image = s.sources[which];
+    const uint32_t size = s.sourceSizes[which];
+    if (!image) return STADIUM_OK;
+    StadiumPackEntries e;
+    if (Stadium_WalkPack(image, size, &e) != 0) return STADIUM_BAD_PACK;
+    IniDocument ini;
+    const int haveIni = e.ini && INIFile_Load(&ini, e.ini, e.iniSize, 0) == 1;
+    if (haveIni) Stadium_ReadScoreboardColours(&ini, &s.textColour, &s.backgroundColour);
+    IniDocument *doc = haveIni ? &ini : nullptr;
+    char name[17], base[17];
+    const uint32_t count = BigFile_MemGetCount(image, size);
+    for (uint32_t i = 3; i < count; ++i) {
+        EntryName(image, size, (int)i, name);
+        if (!strcasecmp(name, "dummy.dat")) continue;
+        TextureName(name, base);
+        if (i == 3) {
+            TextureRecord *t = MakeTexture(image, size, (int)i);
+            if (!t) continue;
+            if (s.shadowTexture) Texture_Destroy(s.shadowTexture);
+            Heap_FreeIfNotNull(s.shadowTexels);
+            s.shadowTexels = nullptr;
+            s.shadowTexture = nullptr;
+            ApplyMaterial(t, doc, base);
+            ReadShadow(t);
+            if (!s.shadowTexture) Texture_Destroy(t);
+        } else if (i == 4) {
+            TextureRecord *t = MakeTexture(image, size, (int)i);
+            if (!t) continue;
+            if (s.mud) Texture_Destroy(s.mud);
+            s.mud = t;
+            Texture_SetAddressMode(t, ADDRESS_WRAP, ADDRESS_WRAP);
+            Texture_SetFilter(t, FILTER_LINEAR, FILTER_LINEAR, FILTER_LINEAR);
+            Texture_SetLodBias(t, -3.5f);
+        } else {
+            int slot = 0;
+            while (slot < STADIUM_MAX_TEXTURES && s.textures[which][slot]) ++slot;
+            if (slot == STADIUM_MAX_TEXTURES) continue;
+            TextureRecord *t = MakeTexture(image, size, (int)i);
+            if (!t) continue;
+            ApplyMaterial(t, doc, base);
+            s.textures[which][slot] = t;
+        }
+    }
+    if (haveIni) INIFile_Free(&ini);
+    if (e.model && ModelBlob_Load(e.model, e.modelSize, &s.blobs[which]) != 0) return STADIUM_BAD_MODEL;
+    return STADIUM_OK;
+}
+
+void LoadAdvertising()
+{
+    const int set = s.params.boardSet;
+    if (set < 0 || set >= STADIUM_BOARD_SETS) return;
+    uint32_t size = 0;
+    void *image = File_Exists(AD_ARCHIVE) ? FileWrapper_LoadFile(AD_ARCHIVE, &size, 1) : nullptr;
+    if (!image) return;
+    const uint32_t count = BigFile_MemGetCount(image, size);
+    // An empty archive leaves the boards as they are.
+    if (count == 0) {
+        Heap_Free(image);
+        return;
+    }
+    const int length = kBoardSets[set].textures;
+    TextureRecord *chosen[10] = {};
+    int firstTaken = 0;
+    for (int position = 0; position < length; ++position) {
+        CRand_Next();
+        // Bounded: once the limit is reached only names already loaded can
+        // be taken, and there may be none among a few draws.
+        for (int attempt = 0; attempt < 64 && !chosen[position]; ++attempt) {
+            int entry = 0;
+            if (attempt > 0 || firstTaken * 100 >= 66 * length) entry = (int)((uint32_t)CRand_Next() % count);
+            char name[17], base[17];
+            EntryName(image, size, entry, name);
+            TextureName(name, base);
+            TextureRecord *found = nullptr;
+            for (int k = 0; k < s.adCount && !found; ++k) {
+                char have[64];
+                if (Texture_GetName(s.ads[k], have) == 1 && !strncasecmp(have, base, 16)) found = s.ads[k];
+            }
+            if (!found && s.adCount < STADIUM_MAX_AD_TEXTURES) {
+                found = MakeTexture(image, size, entry);
+                if (found) s.ads[s.adCount++] = found;
+            }
+            if (found) {
+                chosen[position] = found;
+                if (entry == 0) ++firstTaken;
+            }
+        }
+    }
+    Heap_Free(image);
+    for (int b = 0; b < s.boardCount; ++b) {
+        const uint32_t slot = (FModel_GetFlags(s.boards[b]) >> 6) & 0x1FF;
+        const int number = Stadium_GetBoardTexture(set, (int)slot);
+        if (number < 0 || number >= length || !chosen[number]) continue;
+        // Every material of the board's mesh is replaced; past the limit
+        // the board keeps its own.
+        TSshape *shape = FModel_GetShape(s.boards[b]);
+        const int materials = shape ? (int)TSshape_GetMaterialCount(shape) : 0;
+        if (materials <= 0 || s.overrides + materials > STADIUM_MAX_OVERRIDES) continue;
+        MaterialRecord *m = Material_Create(1);
+        if (!m) continue;
+        Material_GetLayer(m, 0)->texture = chosen[number];
+        s.boardMaterials[b] = m;
+        s.boardAds[b] = chosen[number];
+        s.overrides += materials;
+    }
+}
+
+void LoadScoreFont()
+{
+    uint32_t size = 0;
+    void *image = File_Exists(SCORE_ARCHIVE) ? FileWrapper_LoadFile(SCORE_ARCHIVE, &size, 1) : nullptr;
+    if (!image) return;
+    if (BigFile_MemGetCount(image, size) >= 2) {
+        s.fontTexture = MakeTexture(image, size, 1);
+        const void *pcf = BigFile_MemGetData(image, size, 0);
+        if (s.fontTexture && pcf) s.font = Font_Create(pcf, BigFile_MemGetSize(image, size, 0), s.fontTexture);
+        if (s.font) {
+            uint32_t flags = 0;
+            float advance = 0, xs = 1, ys = 1;
+            Font_GetStyle(s.font, &flags, &advance, &xs, &ys);
+            Font_SetStyle(s.font, flags, advance, 1.0f, 1.0f);
+            Texture_SetFilter(s.fontTexture, FILTER_LINEAR, FILTER_LINEAR, FILTER_POINT);
+        }
+    }
+    Heap_Free(image);
+}
+
+// Prints the line text twice so it wraps around at its width.
+void PrintScrolling(float scroll, float y, float width)
+{
+    const float offset = width > 0.0f ? fmodf(scroll, width) : 0.0f;
+    Font_Print(s.font, s.texts[1], -offset, y, FONT_LEFT_MIDDLE, s.textColour);
+    Font_Print(s.font, s.texts[1], width - offset, y, FONT_LEFT_MIDDLE, s.textColour);
+}
+
+// Fills the shared render target with one screen kind's texts.
+void FillScreen(uint32_t kind, TextureRecord *target)
+{
+    uint32_t flags = 0;
+    float advance = 0, xs = 1, ys = 1;
+    Font_GetStyle(s.font, &flags, &advance, &xs, &ys);
+    Font_SetStyle(s.font, flags, advance, xs * 0.7f, ys * 1.6f);
+    ViewportRecord *previous = Viewport_GetCurrent();
+    Viewport_SetRenderTarget(s.viewport, target);
+    if (!s.viewportHasDepth) {
+        Viewport_CreateDepthBuffer(s.viewport, Texture_GetWidth(target), Texture_GetHeight(target), FMT_D24S8, 0);
+        s.viewportHasDepth = 1;
+    }
+    RenderState_SetZWriteEnable(0);
+    Viewport_Select(s.viewport);
+    Viewport_Clear(1, s.backgroundColour);
+    if (kind == STADIUM_KIND_SCORE_STATIC) {
+        Font_Print(s.font, s.texts[0], 64, 64, FONT_CENTRE, s.textColour);
+    } else if (s.layoutFlag) {
+        float scroll = 1.5f;
+        if (Cutscene_IsPlaying()) scroll += 0.0375f * (float)(Clock_GetMilliseconds() % 1000000u);
+        else scroll += 0.0375f * (float)MatchClock_GetTickMs();
+        const float width = Font_GetStringWidth(s.font, s.texts[1], nullptr);
+        PrintScrolling(scroll, 25.6f, width);
+        PrintScrolling(scroll + SCREEN_SIZE, 76.8f, width);
+        Font_SetStyle(s.font, flags, advance, xs * 2.1f, ys * 0.84f);
+        Font_Print(s.font, s.texts[2], 64, 115.2f, FONT_CENTRE, s.textColour);
+    } else {
+        Font_Print(s.font, s.texts[1], 64, 32, FONT_LEFT_MIDDLE, s.textColour);
+        Font_Print(s.font, s.texts[2], 64, 96, FONT_CENTRE, s.textColour);
+    }
+    Viewport_Select(previous);
+    RenderState_SetZWriteEnable(1);
+    Font_SetStyle(s.font, flags, advance, xs, ys);
+    ++s.scoreRenders;
+}
+
+void Classify()
+{
+    int total = 0;
+    for (FModelRecord *m = s.chain; m && total < MAX_MODELS; m = FModel_GetNext(m)) {
+        const uint32_t flags = FModel_GetFlags(m);
+        const uint32_t kind = flags & STADIUM_KIND_MASK;
+        FModel_SetClipMode(m, 3);
+        switch (kind) {
+        case STADIUM_KIND_PART:
+        case STADIUM_KIND_PART_B:
+        case STADIUM_KIND_SORTED_PART:
+            ++total;
+            break;
+        case STADIUM_KIND_BOARD:
+            ++total;
+            if (s.boardCount < STADIUM_MAX_OVERRIDES) s.boards[s.boardCount++] = m;
+            break;
+        case STADIUM_KIND_DEPTH_MASK:
+            if (!s.depthMask) s.depthMask = m;
+            break;
+        case STADIUM_KIND_SHADOW:
+            if (!s.shadowLayer) s.shadowLayer = m;
+            break;
+        case STADIUM_KIND_MUD:
+        case STADIUM_KIND_SCORE_STATIC:
+        case STADIUM_KIND_SCORE_SCROLL:
+        case STADIUM_KIND_HIDDEN_SURFACE:
+            // More than eight are refused.
+            if (s.specialCount < STADIUM_MAX_SPECIAL_SURFACES) s.special[s.specialCount++] = m;
+            break;
+        case STADIUM_KIND_COLLISION_BOX:
+            if (s.collisionCount < MAX_COLLISION) {
+                StadiumCollisionModel &c = s.collision[s.collisionCount++];
+                memset(&c, 0, sizeof(c));
+                FModel_GetBounds(m, &c.minimum, &c.maximum);
+            }
+            break;
+        case STADIUM_KIND_COLLISION_NODE:
+            s.collisionNode = m;
+            break;
+        default:
+            if (kind >= STADIUM_KIND_NET_FIRST && kind <= STADIUM_KIND_NET_LAST) {
+                ++total;
+                Vector4 lo, hi;
+                FModel_GetBounds(m, &lo, &hi);
+                s.netParts[lo.x < 0.0f ? 0 : 1][kind - STADIUM_KIND_NET_FIRST] = m;
+            }
+            break;
+        }
+    }
+    if (s.shadowLayer) FModel_SetClipMode(s.shadowLayer, 1);
+    if (s.depthMask) FModel_SetClipMode(s.depthMask, 1);
+    s.records = total ? (DrawRecord *)Heap_Alloc((uint32_t)(total * sizeof(DrawRecord))) : nullptr;
+    s.recordCount = 0;
+    if (!s.records) return;
+    // Group order: opaque parts, boards, sorted, backdrop (2, 2, 1, 0).
+    for (int pass = 0; pass < 4; ++pass) {
+        const int group = pass < 2 ? 2 : pass == 2 ? 1 : 0;
+        if (pass != 1) s.groupStart[group] = s.recordCount;
+        int n = 0;
+        for (FModelRecord *m = s.chain; m && s.recordCount < total; m = FModel_GetNext(m)) {
+            const uint32_t flags = FModel_GetFlags(m);
+            const uint32_t kind = flags & STADIUM_KIND_MASK;
+            const int ordinary = kind == 0 || kind == 4;
+            const int net = kind >= STADIUM_KIND_NET_FIRST && kind <= STADIUM_KIND_NET_LAST;
+            int take = 0;
+            if (pass == 0) take = ordinary && !(flags & (STADIUM_FLAG_SORTED | STADIUM_FLAG_BACKDROP));
+            else if (pass == 1) take = kind == STADIUM_KIND_BOARD;
+            else if (pass == 2)
+                take = ((ordinary || net) && (flags & STADIUM_FLAG_SORTED) && !(flags & STADIUM_FLAG_BACKDROP)) ||
+                       kind == STADIUM_KIND_SORTED_PART;
+            else take = ordinary && (flags & STADIUM_FLAG_BACKDROP);
+            if (!take) continue;
+            DrawRecord &r = s.records[s.recordCount++];
+            r.model = m;
+            FModel_GetCentre(m, &r.centre);
+            r.group = group;
+            r.visible = 1;
+            ++n;
+        }
+        s.groupCount[group] += n;
+    }
+    // Special surfaces in the order 19, 20, 18, 21.
+    static const int order[4] = {STADIUM_KIND_SCORE_STATIC, STADIUM_KIND_SCORE_SCROLL, STADIUM_KIND_MUD,
+                                 STADIUM_KIND_HIDDEN_SURFACE};
+    FModelRecord *sorted[STADIUM_MAX_SPECIAL_SURFACES];
+    int n = 0;
+    for (int kind : order)
+        for (int i = 0; i < s.specialCount; ++i)
+            if ((int)(FModel_GetFlags(s.special[i]) & STADIUM_KIND_MASK) == kind) sorted[n++] = s.special[i];
+    memcpy(s.special, sorted, sizeof(FModelRecord *) * (size_t)n);
+    for (int i = 0; i < n; ++i) s.specialVisible[i] = 1;
+}
+
+int Visible(FModelRecord *m, int fullStadium)
+{
+    if (!fullStadium && (FModel_GetFlags(m) & STADIUM_FLAG_HIDDEN_IN_PLAY)) return 0;
+    Vector4 lo, hi;
+    FModel_GetBounds(m, &lo, &hi);
+    const int test = Camera_TestBox(&lo, &hi);
+    if (test == CAMERA_OUTSIDE) return 0;
+    FModel_SetClipMode(m, test == CAMERA_INSIDE ? 0 : 1);
+    return 1;
+}
+
+MaterialRecord *BoardMaterial(FModelRecord *m)
+{
+    for (int b = 0; b < s.boardCount; ++b)
+        if (s.boards[b] == m) return s.boardMaterials[b];
+    return nullptr;
+}
+
+void DrawGroup(int group)
+{
+    static FModelRecord *list[MAX_MODELS];
+    uint32_t n = 0;
+    for (int i = 0; i < s.groupCount[group]; ++i) {
+        const DrawRecord &r = s.records[s.groupStart[group] + i];
+        if (!r.visible || !FModel_GetShape(r.model)) continue;
+        MaterialRecord *board = group == 2 ? BoardMaterial(r.model) : nullptr;
+        if (!board) {
+            list[n++] = r.model;
+            continue;
+        }
+        TSshape_SetOverrideMaterial(board);
+        FModel_Draw(r.model);
+        TSshape_SetOverrideMaterial(nullptr);
+    }
+    if (n) FModel_DrawList(list, n);
+}
+
 } // namespace
 
+int Stadium_WalkPack(const void *image, uint32_t size, StadiumPackEntries *out)
+{
+    memset(out, 0, sizeof(*out));
+    const uint32_t count = BigFile_MemGetCount(image, size);
+    if (!image || count == 0) return STADIUM_BAD_PACK;
+    for (uint32_t i = 0; i < count; ++i) {
+        char name[17];
+        EntryName(image, size, (int)i, name);
+        if (!strcasecmp(name, "dummy.dat")) continue;
+        const uint8_t *data = (const uint8_t *)BigFile_MemGetData(const_cast<void *>(image), size, (int)i);
+        const uint32_t length = BigFile_MemGetSize(image, size, (int)i);
+        if (!data || !length) continue;
+        switch (i) {
+        case 0: out->model = data, out->modelSize = length; break;
+        case 1: break;
+        case 2: out->ini = (const char *)data, out->iniSize = length; break;
+        case 3: out->shadow = data, out->shadowSize = length; break;
+        case 4: out->mud = data, out->mudSize = length; break;
+        default:
+            if (out->textureCount < STADIUM_MAX_TEXTURES) out->textures[out->textureCount++] = (int32_t)i;
+            break;
+        }
+    }
+    return STADIUM_OK;
+}
+
+void Stadium_ReadMaterial(IniDocument *ini, const char *textureName, StadiumMaterial *out)
+{
+    static const char *const keys[7] = {"alpha_blend", "alpha_fix", "alpha_add", "alpha_val",
+                                        "mipmap_distance", "trilinear", "one_bit_alpha"};
+    int32_t values[7] = {0, 0, 0, 128, -40, 0, 0};
+    for (int k = 0; k < 7; ++k) {
+        values[k] = IniInt(ini, "default", keys[k], values[k]);
+        if (textureName && textureName[0]) values[k] = IniInt(ini, textureName, keys[k], values[k]);
+    }
+    *out = {values[0], values[1], values[2], values[3], values[4], values[5], values[6]};
+}
+
+void Stadium_ReadScoreboardColours(IniDocument *ini, uint32_t *text, uint32_t *background)
+{
+    static const char *const keys[2][3] = {{"text_red", "text_green", "text_blue"},
+                                           {"background_red", "background_green", "background_blue"}};
+    uint32_t *colours[2] = {text, background};
+    for (int c = 0; c < 2; ++c)
+        for (int k = 0; k < 3; ++k) {
+            const int32_t v = IniInt(ini, "scoreboard", keys[c][k], -1);
+            if (v < 0 || v > 255) continue;
+            const int shift = 16 - 8 * k;
+            *colours[c] = (*colours[c] & ~(0xFFu << shift)) | (uint32_t)v << shift;
+        }
+}
+
+int Stadium_GetBoardTexture(int set, int slot)
+{
+    if (set < 0 || set >= STADIUM_BOARD_SETS || slot < 0) return -1;
+    return kBoardSets[set].sequence[slot % kBoardSets[set].length];
+}
+
+int Stadium_GetBoardTextureCount(int set)
+{
+    return set >= 0 && set < STADIUM_BOARD_SETS ? kBoardSets[set].textures : 0;
+}
+
+int Stadium_Reset(const StadiumParams *params)
+{
+    const int layout = s.layoutFlag;
+    ViewportRecord *viewport = s.viewport;
+    const int viewportHasDepth = s.viewportHasDepth;
+    const void *sources[2] = {s.sources[0], s.sources[1]};
+    const uint32_t sizes[2] = {s.sourceSizes[0], s.sourceSizes[1]};
+    if (s.loaded) Stadium_Unload();
+    s = StadiumState{};
+    s.layoutFlag = layout;
+    s.viewport = viewport ? viewport : Viewport_Create();
+    s.viewportHasDepth = viewport ? viewportHasDepth : 0;
+    memcpy(s.sources, sources, sizeof(sources));
+    memcpy(s.sourceSizes, sizes, sizeof(sizes));
+    if (params) s.params = *params;
+    else s.params.boardSet = -1;
+    for (auto &t : s.texts) snprintf(t, sizeof(t), "%s", "Turfwise Soccer ");
+    s.textColour = 0xFFFFFF00u;
+    s.backgroundColour = 0xFF404040u;
+    s.lastGoals[0] = s.lastGoals[1] = -1;
+    return 0;
+}
+
+void Stadium_SetSources(const void *resident, uint32_t residentSize, const void *setup, uint32_t setupSize)
+{
+    s.sources[0] = resident;
+    s.sourceSizes[0] = resident ? residentSize : 0;
+    s.sources[1] = setup;
+    s.sourceSizes[1] = setup ? setupSize : 0;
+}
+
+int Stadium_Load(int stadium)
+{
+    (void)stadium;
+    if (s.loaded) Stadium_Unload();
+    if (!s.sources[0] && !s.sources[1]) return STADIUM_NO_SOURCE;
+    int result = STADIUM_OK;
+    for (int which = 0; which < 2 && result == STADIUM_OK; ++which) result = ReadPack(which);
+    // Both packs' chains are walked as one: resident first.
+    FModelRecord *tail = nullptr;
+    for (ModelBlob &b : s.blobs) {
+        if (!b.chain) continue;
+        if (tail) FModel_SetNext(tail, b.chain, nullptr);
+        else s.chain = b.chain;
+        tail = b.chain;
+        while (FModel_GetNext(tail)) tail = FModel_GetNext(tail);
+    }
+    LoadScoreFont();
+    Classify();
+    LoadAdvertising();
+    Stadium_SetCollisionModels(s.collisionCount ? s.collision : nullptr, s.collisionCount,
+                               s.collisionNode ? &s.outer : nullptr);
+    if (s.collisionNode) {
+        memset(&s.outer, 0, sizeof(s.outer));
+        FModel_GetBounds(s.collisionNode, &s.outer.minimum, &s.outer.maximum);
+    }
+    s.lastGoals[0] = s.lastGoals[1] = -1;
+    s.loaded = 1;
+    return result;
+}
+
+void Stadium_PrepareNodes() {}
+
+void Stadium_AttachShadowTexture()
+{
+    TSshape *shape = s.shadowLayer ? FModel_GetShape(s.shadowLayer) : nullptr;
+    MaterialRecord *m = shape && s.shadowTexture ? TSshape_GetMaterial(shape, 0) : nullptr;
+    MaterialLayer *layer = m && m->layerCount ? Material_GetLayer(m, 0) : nullptr;
+    if (layer) layer->texture = s.shadowTexture;
+}
+
+void Stadium_Update()
+{
+    if (!s.loaded) return;
+    const int g0 = TeamStats_GetGoals(0), g1 = TeamStats_GetGoals(1);
+    const int a0 = TeamStats_GetAggregateGoals(0), a1 = TeamStats_GetAggregateGoals(1);
+    if (g0 != s.lastGoals[0] || g1 != s.lastGoals[1]) {
+        const char *h = WorldDb_GetClubName(TeamSheet_GetClubId(0));
+        const char *a = WorldDb_GetClubName(TeamSheet_GetClubId(1));
+        h = h ? h : "";
+        a = a ? a : "";
+        s.lastGoals[0] = g0, s.lastGoals[1] = g1, s.lastAggregate[0] = a0, s.lastAggregate[1] = a1;
+        char(&t)[3][STADIUM_TEXT_LENGTH + 1] = s.texts;
+        if (s.aggregate) snprintf(t[0], sizeof(t[0]), "%s\n%s\n\n%i (%i) - %i (%i)\n", h, a, g0, a0, g1, a1);
+        else snprintf(t[0], sizeof(t[0]), "%s\n%s\n\n%i - %i\n", h, a, g0, g1);
+        if (s.layoutFlag) {
+            if (s.aggregate) snprintf(t[1], sizeof(t[1]), "%s %i (%i) : %i (%i) %s        ", h, g0, a0, g1, a1, a);
+            else snprintf(t[1], sizeof(t[1]), "%s %i : %i %s        ", h, g0, g1, a);
+        } else {
+            snprintf(t[1], sizeof(t[1]), "%s\n%s", h, a);
+            snprintf(t[2], sizeof(t[2]), "%i\n%i", g0, g1);
+        }
+        for (auto &text : t) WorldDb_FoldAccents(text);
+    }
+    if (s.layoutFlag) {
+        const int32_t seconds = MatchClock_GetSeconds();
+        snprintf(s.texts[2], sizeof(s.texts[2]), "%02d:%02d", (int)(seconds / 60), (int)(seconds % 60));
+        WorldDb_FoldAccents(s.texts[2]);
+    }
+}
+
+void Stadium_Cull(int fullStadium)
+{
+    if (!s.loaded) return;
+    for (int i = 0; i < s.specialCount; ++i) s.specialVisible[i] = Visible(s.special[i], fullStadium);
+    if (!s.records) return;
+    CameraRecord *camera = Camera_GetCurrent();
+    Vector4 eye{0, 0, 0, 1};
+    if (camera) Camera_GetPosition(camera, &eye);
+    DrawRecord *sorted = s.records + s.groupStart[1];
+    std::stable_sort(sorted, sorted + s.groupCount[1], [&eye](const DrawRecord &a, const DrawRecord &b) {
+        auto d = [&eye](const Vector4 &c) {
+            const float x = c.x - eye.x, y = c.y - eye.y, z = c.z - eye.z;
+            return x * x + y * y + z * z;
+        };
+        return d(a.centre) > d(b.centre);
+    });
+    for (int i = 0; i < s.recordCount; ++i) s.records[i].visible = Visible(s.records[i].model, fullStadium);
+}
+
+void Stadium_RenderGroup(int group)
+{
+    if (!s.loaded || !s.records || group < 0 || group > 2) return;
+    if (group == 0) {
+        const uint32_t z = RenderState_SetZFunc(CMP_ALWAYS);
+        const uint32_t test = RenderState_SetAlphaTestEnable(1);
+        DrawGroup(0);
+        RenderState_SetAlphaTestEnable(test);
+        RenderState_SetZFunc(z);
+    } else if (group == 1) {
+        const uint32_t test = RenderState_SetAlphaTestEnable(1);
+        const uint32_t ref = RenderState_SetAlphaRef(0);
+        const uint32_t func = RenderState_SetAlphaFunc(CMP_GREATER);
+        DrawGroup(1);
+        RenderState_SetAlphaFunc(func);
+        RenderState_SetAlphaRef(ref);
+        RenderState_SetAlphaTestEnable(test);
+    } else {
+        DrawGroup(2);
+    }
+}
+
+void Stadium_RenderDepthMask()
+{
+    if (!s.depthMask) return;
+    const uint32_t mask = RenderState_SetColorWriteEnable(0);
+    FModel_Draw(s.depthMask);
+    RenderState_SetColorWriteEnable(mask);
+}
+
+void Stadium_RenderShadow()
+{
+    if (s.shadowLayer) FModel_Draw(s.shadowLayer);
+}
+
+void Stadium_RenderSpecialSurfaces()
+{
+    TextureRecord *target = RenderTarget_Get();
+    int filled[2] = {0, 0};
+    for (int i = 0; i < s.specialCount; ++i) {
+        if (!s.specialVisible[i]) continue;
+        const uint32_t kind = FModel_GetFlags(s.special[i]) & STADIUM_KIND_MASK;
+        if (kind == STADIUM_KIND_HIDDEN_SURFACE) continue;
+        if (kind == STADIUM_KIND_MUD) {
+            if (!s.mud) continue;
+            const uint32_t test = RenderState_SetAlphaTestEnable(0);
+            Texture_Set(s.mud, 0);
+            FModel_Draw(s.special[i]);
+            RenderState_SetAlphaTestEnable(test);
+            continue;
+        }
+        // Each screen kind fills the shared target once a frame; later
+        // screens of that kind show it as it is.
+        if (target && s.font && s.viewport) {
+            const int k = kind == STADIUM_KIND_SCORE_STATIC ? 0 : 1;
+            if (!filled[k]) FillScreen(kind, target);
+            filled[k] = 1;
+            Texture_Set(target, 0);
+        }
+        FModel_Draw(s.special[i]);
+    }
+}
+
+int Stadium_GetScoreboardRenderCount() { return s.scoreRenders; }
+
+void Stadium_Unload()
+{
+    Stadium_SetCollisionModels(nullptr, 0, nullptr);
+    // The chains were joined; split them back so each blob frees its own.
+    for (ModelBlob &b : s.blobs) {
+        FModelRecord *m = b.chain;
+        while (m && FModel_GetNext(m)) {
+            FModelRecord *next = FModel_GetNext(m);
+            if (&b == &s.blobs[0] && next == s.blobs[1].chain) {
+                FModel_SetNext(m, nullptr, nullptr);
+                break;
+            }
+            m = next;
+        }
+    }
+    for (ModelBlob &b : s.blobs) ModelBlob_Free(&b);
+    s.chain = nullptr;
+    if (s.mud) Texture_Destroy(s.mud);
+    if (s.shadowTexture) Texture_Destroy(s.shadowTexture);
+    Heap_FreeIfNotNull(s.shadowTexels);
+    s.mud = s.shadowTexture = nullptr;
+    s.shadowTexels = nullptr;
+    for (auto &list : s.textures)
+        for (TextureRecord *&t : list) {
+            if (t) Texture_Destroy(t);
+            t = nullptr;
+        }
+    for (int i = 0; i < s.adCount; ++i) Texture_Destroy(s.ads[i]);
+    if (s.font) Font_Destroy(&s.font);
+    if (s.fontTexture) Texture_Destroy(s.fontTexture);
+    s.font = nullptr;
+    s.fontTexture = nullptr;
+    s.scoreRenders = 0;
+    s.adCount = 0;
+    Heap_FreeIfNotNull(s.records);
+    s.records = nullptr;
+    s.recordCount = 0;
+    memset(s.groupStart, 0, sizeof(s.groupStart));
+    memset(s.groupCount, 0, sizeof(s.groupCount));
+    memset(s.boardAds, 0, sizeof(s.boardAds));
+    for (MaterialRecord *&m : s.boardMaterials) {
+        if (m) Material_Destroy(m);
+        m = nullptr;
+    }
+    memset(s.netParts, 0, sizeof(s.netParts));
+    s.boardCount = s.overrides = s.specialCount = s.collisionCount = 0;
+    s.depthMask = s.shadowLayer = s.collisionNode = nullptr;
+    s.loaded = 0;
+}
+
+void Stadium_FreeViews()
+{
+    if (s.viewport) Viewport_Destroy(s.viewport);
+    s.viewport = nullptr;
+    s.viewportHasDepth = 0;
+    s.sources[0] = s.sources[1] = nullptr;
+    s.sourceSizes[0] = s.sourceSizes[1] = 0;
+}
+
+int Stadium_IsLoaded() { return s.loaded; }
+
+int Stadium_GetShadow(StadiumShadowMap *out)
+{
+    if (!s.loaded || !s.shadowLayer || !s.shadowTexture || !s.shadowTexels) return 0;
+    FModel_GetBounds(s.shadowLayer, &out->minimum, &out->maximum);
+    out->width = Texture_GetWidth(s.shadowTexture);
+    out->height = Texture_GetHeight(s.shadowTexture);
+    out->texels = s.shadowTexels;
+    out->palette = s.shadowPalette;
+    out->paletteCount = s.shadowPaletteCount;
+    out->fourBit = s.shadowPaletteCount == 16;
+    return 1;
+}
+
+FModelRecord *Stadium_GetNetPart(int end, int part)
+{
+    return end >= 0 && end < 2 && part >= 0 && part < 4 ? s.netParts[end][part] : nullptr;
+}
+
+TextureRecord *Stadium_GetMudTexture() { return s.mud; }
+void Stadium_SetAggregate(int flag) { s.aggregate = flag; }
+
+int Stadium_GetGroupCount(int group) { return group >= 0 && group < 3 ? s.groupCount[group] : 0; }
+
+FModelRecord *Stadium_GetGroupModel(int group, int index)
+{
+    if (group < 0 || group > 2 || index < 0 || index >= s.groupCount[group]) return nullptr;
+    return s.records[s.groupStart[group] + index].model;
+}
+
+int Stadium_IsGroupModelVisible(int group, int index)
+{
+    if (group < 0 || group > 2 || index < 0 || index >= s.groupCount[group]) return 0;
+    return s.records[s.groupStart[group] + index].visible;
+}
+
+int Stadium_GetSpecialSurfaceCount() { return s.specialCount; }
+FModelRecord *Stadium_GetSpecialSurface(int i) { return i >= 0 && i < s.specialCount ? s.special[i] : nullptr; }
+int Stadium_IsSpecialSurfaceVisible(int i) { return i >= 0 && i < s.specialCount ? s.specialVisible[i] : 0; }
+int Stadium_GetOverrideCount() { return s.overrides; }
+TextureRecord *Stadium_GetBoardAdTexture(int i) { return i >= 0 && i < s.boardCount ? s.boardAds[i] : nullptr; }
+int Stadium_GetBoardCount() { return s.boardCount; }
+int Stadium_GetAdTextureCount() { return s.adCount; }
+
+const char *Stadium_GetScoreText(int which) { return which >= 0 && which < 3 ? s.texts[which] : ""; }
+uint32_t Stadium_GetTextColour() { return s.textColour; }
+uint32_t Stadium_GetBackgroundColour() { return s.backgroundColour; }
+
 int Stadium_IsTraining(int32_t) { return 0; }
+
+int Stadium_MapEditionStadium(int32_t id)
+{
+    static const int32_t rowA[21] = {21, 15, 20, 12, 17, 14, 13, 26, 11, 27, 25, 22, 23, 28, 19, 29, 31, 32, 33, 34, 35};
+    static const int32_t rowB[21] = {21, 16, 20, 12, 18, 14, 13, 26, 11, 27, 25, 22, 23, 28, 19, 30, 31, 32, 33, 34, 35};
+    if (id <= 10) return id;
+    int32_t sku = 0;
+    VersionInfo_GetSku(&sku);
+    const int32_t *to = VersionInfo_IsUkSku(sku) ? rowB : rowA;
+    for (int i = 0; i < 21; ++i)
+        if (rowA[i] == id || rowB[i] == id) return to[i];
+    return id;
+}
+
+int Stadium_IsExcluded(int32_t) { return 0; }
+int Stadium_IsVenue19(int32_t id) { return id == 19; }
+int Stadium_IsVenue19InRain(int32_t id, int32_t weather) { return id == 19 && weather != 0; }
 
 void Stadium_SetCollisionModels(const StadiumCollisionModel *models, int32_t count,
                                 const StadiumCollisionModel *outer)
@@ -24,19 +900,3 @@ const StadiumCollisionModel *Stadium_GetCollisionModel(int32_t index)
 }
 
 const StadiumCollisionModel *Stadium_GetOuterModel() { return s_outer; }
-
-// Nothing of the stadium is loaded or drawn yet.
-void Stadium_SetSources(const void *, uint32_t, const void *, uint32_t) {}
-int Stadium_Reset(const StadiumParams *) { return 0; }
-int Stadium_Load(int) { return 0; }
-void Stadium_PrepareNodes() {}
-void Stadium_AttachShadowTexture() {}
-void Stadium_Update() {}
-void Stadium_Cull(int) {}
-void Stadium_RenderGroup(int) {}
-void Stadium_RenderDepthMask() {}
-void Stadium_RenderShadow() {}
-void Stadium_RenderSpecialSurfaces() {}
-void Stadium_Unload() {}
-void Stadium_FreeViews() {}
-int Stadium_GetShadow(StadiumShadowMap *) { return 0; }

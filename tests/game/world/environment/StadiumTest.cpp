@@ -1,0 +1,406 @@
+// The stadium on the generated condition archive: the pack walk, material
+// keys, draw groups, board sequences and the bounded board pick, special
+// surfaces and their limit, culling, scoreboard texts, the collision
+// hand-over and the edition mapping of stadium ids.
+#include "game/world/environment/Stadium.h"
+
+#include "Core/file/BigFile.h"
+#include "Core/system/CRand.h"
+#include "Core/system/Heap.h"
+#include "game/common/Platform.h"
+#include "game/common/VersionInfo.h"
+#include "game/match/TeamStats.h"
+#include "Core/text/Font.h"
+#include "tests/game/world/environment/EnvironmentFixture.h"
+#include "tests/support/TestPaths.h"
+
+#include "tools/model/ModelWriter.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+class StadiumTest : public EnvironmentFixture {
+protected:
+    std::vector<uint8_t> conditions;
+    std::vector<uint8_t> stadiumPack;
+
+    void SetUp() override
+    {
+        EnvironmentFixture::SetUp();
+        conditions = EnvironGen_ConditionArchive();
+        uint8_t *resident = (uint8_t *)BigFile_MemGetData(conditions.data(), (uint32_t)conditions.size(), 0);
+        const uint32_t size = BigFile_MemGetSize(conditions.data(), (uint32_t)conditions.size(), 0);
+        ASSERT_NE(resident, nullptr);
+        const uint8_t *pack = (const uint8_t *)BigFile_MemGetData(resident, size, 0);
+        stadiumPack.assign(pack, pack + BigFile_MemGetSize(resident, size, 0));
+    }
+    void TearDown() override
+    {
+        Stadium_Unload();
+        Stadium_FreeViews();
+        Stadium_SetAggregate(0);
+        EnvironmentFixture::TearDown();
+    }
+    // Resets with a board set (-1 none) and loads the generated pack.
+    int Load(int boardSet, const std::vector<uint8_t> *pack = nullptr)
+    {
+        StadiumParams p;
+        memset(&p, 0, sizeof(p));
+        p.boardSet = boardSet;
+        Stadium_Reset(&p);
+        const std::vector<uint8_t> &use = pack ? *pack : stadiumPack;
+        Stadium_SetSources(use.data(), (uint32_t)use.size(), nullptr, 0);
+        return Stadium_Load(1);
+    }
+};
+
+TEST(StadiumRules, BoardSequences)
+{
+    const struct {
+        int set, slot, texture;
+    } cases[] = {
+        {0, 0, 0}, {0, 5, 5},   {0, 6, 0},  {1, 7, 7},  {2, 19, 9}, {3, 3, 1}, {3, 11, 5},
+        {4, 15, 7}, {5, 19, 9}, {6, 25, 7}, // 25 mod 18 = 7
+        {6, 10, 8}, {6, 17, 1}, {-1, 3, -1}, {7, 0, -1}, {0, -1, -1},
+    };
+    for (const auto &c : cases) EXPECT_EQ(Stadium_GetBoardTexture(c.set, c.slot), c.texture) << c.set << "/" << c.slot;
+    const int counts[] = {6, 8, 10, 6, 8, 10, 10};
+    for (int set = 0; set < 7; ++set) EXPECT_EQ(Stadium_GetBoardTextureCount(set), counts[set]);
+    EXPECT_EQ(Stadium_GetBoardTextureCount(-1), 0);
+}
+
+TEST(StadiumRules, EditionMappingAndVenues)
+{
+    int32_t sku = 0;
+    VersionInfo_GetSku(&sku);
+    int32_t uk = -1, other = -1;
+    for (int32_t n = 0; n < 23; ++n) (VersionInfo_IsUkSku(n) ? uk : other) = n;
+    ASSERT_GE(uk, 0);
+    ASSERT_GE(other, 0);
+    const struct {
+        int32_t id, ukId, otherId;
+    } cases[] = {{0, 0, 0}, {10, 10, 10}, {15, 16, 15}, {16, 16, 15}, {17, 18, 17}, {18, 18, 17},
+                 {29, 30, 29}, {30, 30, 29}, {21, 21, 21}, {24, 24, 24}, {36, 36, 36}, {-4, -4, -4}};
+    for (const auto &c : cases) {
+        VersionInfo_SetSku(uk);
+        EXPECT_EQ(Stadium_MapEditionStadium(c.id), c.ukId) << c.id;
+        VersionInfo_SetSku(other);
+        EXPECT_EQ(Stadium_MapEditionStadium(c.id), c.otherId) << c.id;
+    }
+    VersionInfo_SetSku(sku);
+    EXPECT_EQ(Stadium_IsExcluded(19), 0);
+    EXPECT_EQ(Stadium_IsVenue19(19), 1);
+    EXPECT_EQ(Stadium_IsVenue19(18), 0);
+    EXPECT_EQ(Stadium_IsVenue19InRain(19, 0), 0);
+    EXPECT_EQ(Stadium_IsVenue19InRain(19, 2), 1);
+    EXPECT_EQ(Stadium_IsVenue19InRain(3, 1), 0);
+}
+
+TEST_F(StadiumTest, MaterialKeysFromDefaultThenTextureSection)
+{
+    const std::string text = "[default]\nalpha_val=100\ntrilinear=1\n[roof]\nalpha_fix=1\none_bit_alpha=1\n"
+                             "[scoreboard]\ntext_red=10\nbackground_blue=300\n";
+    IniDocument ini;
+    ASSERT_EQ(INIFile_Load(&ini, text.data(), (uint32_t)text.size(), 0), 1);
+    StadiumMaterial m;
+    Stadium_ReadMaterial(&ini, "roof", &m);
+    EXPECT_EQ(m.alphaVal, 100);
+    EXPECT_EQ(m.alphaFix, 1);
+    EXPECT_EQ(m.oneBitAlpha, 1);
+    EXPECT_EQ(m.trilinear, 1);
+    EXPECT_EQ(m.mipmapDistance, -40);
+    Stadium_ReadMaterial(&ini, "stand", &m);
+    EXPECT_EQ(m.alphaFix, 0);
+    EXPECT_EQ(m.alphaBlend, 0);
+    Stadium_ReadMaterial(nullptr, "stand", &m);
+    EXPECT_EQ(m.alphaVal, 128);
+    uint32_t textColour = 0xFFFFFF00u, background = 0xFF404040u;
+    Stadium_ReadScoreboardColours(&ini, &textColour, &background);
+    EXPECT_EQ(textColour, 0xFF0AFF00u);
+    EXPECT_EQ(background, 0xFF404040u); // 300 is out of range and ignored
+    INIFile_Free(&ini);
+}
+
+TEST_F(StadiumTest, PackWalkSkipsDummiesAndRefusesNonArchives)
+{
+    StadiumPackEntries e;
+    ASSERT_EQ(Stadium_WalkPack(stadiumPack.data(), (uint32_t)stadiumPack.size(), &e), STADIUM_OK);
+    EXPECT_NE(e.model, nullptr);
+    EXPECT_NE(e.ini, nullptr);
+    EXPECT_NE(e.shadow, nullptr);
+    EXPECT_NE(e.mud, nullptr);
+    EXPECT_GT(e.textureCount, 3);
+    std::vector<BigWriterEntry> dummies = {{"dummy.dat", "xx"}, {"dummy.dat", "y"}, {"DUMMY.DAT", "z"}};
+    std::vector<uint8_t> image = BigWriter_Build(dummies);
+    ASSERT_EQ(Stadium_WalkPack(image.data(), (uint32_t)image.size(), &e), STADIUM_OK);
+    EXPECT_EQ(e.model, nullptr);
+    EXPECT_EQ(e.ini, nullptr);
+    // An entry pointing past the image has no data.
+    std::vector<uint8_t> broken = stadiumPack;
+    BigWriter_Put32(broken, 36 + 24 * 2 + 20, 0x7FFFFFF0u);
+    ASSERT_EQ(Stadium_WalkPack(broken.data(), (uint32_t)broken.size(), &e), STADIUM_OK);
+    EXPECT_EQ(e.ini, nullptr);
+    EXPECT_EQ(Stadium_WalkPack(stadiumPack.data(), 20, &e), STADIUM_BAD_PACK);
+    EXPECT_EQ(Stadium_WalkPack(nullptr, 0, &e), STADIUM_BAD_PACK);
+}
+
+TEST_F(StadiumTest, LoadSortsTheChainIntoGroupsAndHandsOverCollision)
+{
+    WriteWorld();
+    ASSERT_EQ(Load(-1), STADIUM_OK);
+    // Opaque group: four stands, the hidden part and the twenty boards.
+    EXPECT_EQ(Stadium_GetGroupCount(2), 5 + 20);
+    EXPECT_EQ(Stadium_GetGroupCount(1), 1); // the roof
+    EXPECT_EQ(Stadium_GetGroupCount(0), 1); // the backdrop ring
+    EXPECT_EQ(Stadium_GetBoardCount(), 20);
+    EXPECT_EQ(FModel_GetFlags(Stadium_GetGroupModel(2, 5)) & STADIUM_KIND_MASK, 1u); // boards after the parts
+    // Special surfaces reordered 19, 20, 18.
+    ASSERT_EQ(Stadium_GetSpecialSurfaceCount(), 3);
+    const uint32_t kinds[3] = {19, 20, 18};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(FModel_GetFlags(Stadium_GetSpecialSurface(i)) & 63, kinds[i]);
+    // Net parts by end: the end at negative x is end 0.
+    for (int part = 0; part < 4; ++part) {
+        ASSERT_NE(Stadium_GetNetPart(0, part), nullptr);
+        ASSERT_NE(Stadium_GetNetPart(1, part), nullptr);
+        Vector4 lo, hi;
+        FModel_GetBounds(Stadium_GetNetPart(0, part), &lo, &hi);
+        EXPECT_LT(lo.x, 0.0f);
+    }
+    EXPECT_EQ(Stadium_GetNetPart(2, 0), nullptr);
+    EXPECT_NE(Stadium_GetMudTexture(), nullptr);
+    // The stadium collision gets the generated boxes and the outer box.
+    ASSERT_EQ(Stadium_GetCollisionModelCount(), 4);
+    EXPECT_NE(Stadium_GetOuterModel(), nullptr);
+    EXPECT_GT(Stadium_GetCollisionModel(0)->maximum.x, 50.0f);
+    StadiumShadowMap shadow;
+    ASSERT_EQ(Stadium_GetShadow(&shadow), 1);
+    EXPECT_EQ(shadow.width, 32u);
+    EXPECT_NE(shadow.texels, nullptr);
+    EXPECT_LT(shadow.minimum.x, shadow.maximum.x);
+    // The INI's scoreboard colours.
+    EXPECT_EQ(Stadium_GetTextColour(), 0xFFFFDC28u);
+    EXPECT_EQ(Stadium_GetBackgroundColour(), 0xFF101820u);
+    Stadium_Unload();
+    EXPECT_EQ(Stadium_GetCollisionModelCount(), 0);
+    EXPECT_EQ(Stadium_GetShadow(&shadow), 0);
+}
+
+TEST_F(StadiumTest, UnloadReleasesEverythingLoadTook)
+{
+    WriteWorld();
+    const uint32_t textures = Texture_GetPoolStats()->usedCount, materials = Material_GetUsedCount();
+    const HeapStats before = *Heap_GetStats(0, 1);
+    CRand_Seed(7);
+    ASSERT_EQ(Load(6), STADIUM_OK);
+    EXPECT_GT(Texture_GetPoolStats()->usedCount, textures);
+    EXPECT_GE(Material_GetUsedCount(), materials + 20); // one per board
+    Stadium_Cull(1);
+    for (int g = 0; g < 3; ++g) Stadium_RenderGroup(g);
+    Stadium_Unload();
+    EXPECT_EQ(Texture_GetPoolStats()->usedCount, textures);
+    EXPECT_EQ(Material_GetUsedCount(), materials);
+    EXPECT_EQ(Heap_GetStats(0, 1)->bytesInUse, before.bytesInUse);
+}
+
+TEST_F(StadiumTest, BoardsShowTheirSetsTextures)
+{
+    WriteWorld();
+    CRand_Seed(1234);
+    ASSERT_EQ(Load(6), STADIUM_OK);
+    EXPECT_GT(Stadium_GetAdTextureCount(), 0);
+    EXPECT_LE(Stadium_GetAdTextureCount(), STADIUM_MAX_AD_TEXTURES);
+    EXPECT_EQ(Stadium_GetOverrideCount(), 20);
+    for (int b = 0; b < Stadium_GetBoardCount(); ++b) EXPECT_NE(Stadium_GetBoardAdTexture(b), nullptr) << b;
+    // Slots 0 and 1 of set 6 are positions 0 and 1, which take entry 0
+    // while fewer than 66 percent have: the first board shows "ad00".
+    char name[64];
+    ASSERT_EQ(Texture_GetName(Stadium_GetBoardAdTexture(0), name), 1);
+    EXPECT_STREQ(name, "ad00");
+}
+
+TEST_F(StadiumTest, EmptyOrSingleAdArchiveStaysBounded)
+{
+    WriteWorld({{"environ/stadia/ad.big", BigWriter_Build({})}});
+    ASSERT_EQ(Load(2), STADIUM_OK);
+    EXPECT_EQ(Stadium_GetAdTextureCount(), 0);
+    EXPECT_EQ(Stadium_GetOverrideCount(), 0);
+    Stadium_Unload();
+    ASSERT_EQ(std::remove(data.File("environ/stadia/ad.big").c_str()), 0);
+    ASSERT_EQ(Load(2), STADIUM_OK);
+    EXPECT_EQ(Stadium_GetOverrideCount(), 0);
+    Stadium_Unload();
+    // Ten positions, one name: every position reuses it and the pick ends.
+    WriteWorld({{"environ/stadia/ad.big", EnvironGen_AdArchive(1)}});
+    ASSERT_EQ(Load(5), STADIUM_OK);
+    EXPECT_EQ(Stadium_GetAdTextureCount(), 1);
+    EXPECT_EQ(Stadium_GetOverrideCount(), 20);
+}
+
+TEST_F(StadiumTest, MoreThanEightSpecialSurfacesAreRefused)
+{
+    WriteWorld();
+    // A pack whose chain is twelve mud patches.
+    BlobWriter w;
+    std::vector<uint32_t> at;
+    for (int i = 0; i < 12; ++i) at.push_back(w.Alloc(80));
+    for (int i = 0; i < 12; ++i) {
+        const uint32_t mesh = ModelWriter_BlobMesh(w, ModelWriter_Pitch(2, 2, 0), "mud", 8);
+        w.PutF32(at[i] + 28, 1);
+        w.PutF32(at[i] + 44, 1);
+        if (i < 11) w.Pointer(at[i] + 12, at[i + 1]);
+        w.Pointer(at[i] + 48, mesh);
+        w.Put32(at[i] + 52, 18);
+    }
+    const std::vector<uint8_t> blob = w.Finish();
+    const std::vector<uint8_t> pack = BigWriter_Build({{"m.blb", std::string(blob.begin(), blob.end())}});
+    ASSERT_EQ(Load(-1, &pack), STADIUM_OK);
+    EXPECT_EQ(Stadium_GetSpecialSurfaceCount(), STADIUM_MAX_SPECIAL_SURFACES);
+}
+
+TEST_F(StadiumTest, BrokenModelIsRefusedAndNothingIsDrawn)
+{
+    WriteWorld();
+    std::vector<uint8_t> junk(64, 0xAB);
+    const std::vector<uint8_t> pack = BigWriter_Build({{"m.blb", std::string(junk.begin(), junk.end())}});
+    EXPECT_EQ(Load(-1, &pack), STADIUM_BAD_MODEL);
+    Clear();
+    Stadium_Cull(1);
+    for (int g = 0; g < 3; ++g) Stadium_RenderGroup(g);
+    Stadium_RenderSpecialSurfaces();
+    EXPECT_EQ(Count("DrawIndexedPrimitive"), 0);
+    EXPECT_EQ(Stadium_GetCollisionModelCount(), 0);
+    // No pack at all.
+    Stadium_Unload();
+    Stadium_FreeViews();
+    Stadium_Reset(nullptr);
+    EXPECT_EQ(Stadium_Load(0), STADIUM_NO_SOURCE);
+}
+
+TEST_F(StadiumTest, CullHidesPlayOnlyPartsAndSortsFarthestFirst)
+{
+    WriteWorld();
+    ASSERT_EQ(Load(-1), STADIUM_OK);
+    CameraRecord *camera = Camera_GetCurrent();
+    ASSERT_NE(camera, nullptr);
+    // High above the centre spot, looking down: everything is in view.
+    Vector4 pos{0, 300, 0.1f, 1}, dir{0, -1, 0, 0}, up{0, 0, 1, 0};
+    Camera_SetView(camera, &pos, &dir, &up);
+    Camera_Select(camera);
+    Stadium_Cull(0);
+    int hidden = -1;
+    for (int i = 0; i < Stadium_GetGroupCount(2); ++i)
+        if (FModel_GetFlags(Stadium_GetGroupModel(2, i)) & STADIUM_FLAG_HIDDEN_IN_PLAY) hidden = i;
+    ASSERT_GE(hidden, 0);
+    EXPECT_EQ(Stadium_IsGroupModelVisible(2, hidden), 0);
+    Stadium_Cull(1);
+    EXPECT_EQ(Stadium_IsGroupModelVisible(2, hidden), 1);
+    // Looking away from the pitch hides it all.
+    Vector4 away{0, 1, 0, 0}, awayUp{0, 0, 1, 0};
+    Camera_SetView(camera, &pos, &away, &awayUp);
+    Camera_Select(camera);
+    Stadium_Cull(1);
+    EXPECT_EQ(Stadium_IsGroupModelVisible(2, 0), 0);
+    Clear();
+    Stadium_RenderGroup(2);
+    EXPECT_EQ(Count("DrawIndexedPrimitive"), 0);
+}
+
+TEST_F(StadiumTest, ScoreboardTextsFollowTheScore)
+{
+    WriteWorld();
+    ASSERT_EQ(Load(-1), STADIUM_OK);
+    EXPECT_STREQ(Stadium_GetScoreText(0), "Turfwise Soccer ");
+    TeamStats_Reset();
+    TeamStats_SetPreviousLegGoals(0, 1);
+    TeamStats_SetPreviousLegGoals(1, 2);
+    TeamStats_AddGoal(0, 0, 0, 0);
+    TeamStats_AddGoal(0, 0, 0, 0);
+    TeamStats_AddGoal(1, 0, 0, 0);
+    ASSERT_EQ(TeamStats_GetGoals(0), 2);
+    Stadium_Update();
+    // No club names are loaded here: they print empty.
+    EXPECT_STREQ(Stadium_GetScoreText(1), " 2 : 1         ");
+    EXPECT_STREQ(Stadium_GetScoreText(0), "\n\n\n2 - 1\n");
+    EXPECT_STREQ(Stadium_GetScoreText(2), "00:00");
+    // A second leg shows the aggregate once the score changes.
+    Stadium_SetAggregate(1);
+    TeamStats_AddGoal(1, 0, 0, 0);
+    Stadium_Update();
+    EXPECT_STREQ(Stadium_GetScoreText(1), " 2 (3) : 2 (4)         ");
+    EXPECT_STREQ(Stadium_GetScoreText(0), "\n\n\n2 (3) - 2 (4)\n");
+    TeamStats_Reset();
+}
+
+// The score font the build makes, and a camera that sees the whole stadium.
+class ScoreboardTest : public StadiumTest {
+protected:
+    void SetUp() override
+    {
+        StadiumTest::SetUp();
+        FontParams fp;
+        Font_GetDefaults(&fp);
+        ASSERT_EQ(Font_Init(&fp), 0);
+        const std::string font = TestReadFile(TestPaths_BuildFile("bin/data/environ/stadia/scorebrd.big"));
+        ASSERT_FALSE(font.empty()) << "the build makes environ/stadia/scorebrd.big";
+        WriteWorld({{"environ/stadia/scorebrd.big", std::vector<uint8_t>(font.begin(), font.end())}});
+        ASSERT_NE(RenderTarget_Create(), nullptr);
+        CameraRecord *camera = Camera_GetCurrent();
+        Vector4 pos{0, 400, 0.1f, 1}, dir{0, -1, 0, 0}, up{0, 0, 1, 0};
+        Camera_SetView(camera, &pos, &dir, &up);
+        Camera_Select(camera);
+    }
+    void TearDown() override
+    {
+        Stadium_Unload();
+        RenderTarget_Release();
+        StadiumTest::TearDown();
+    }
+};
+
+TEST_F(ScoreboardTest, EachScreenKindFillsTheTargetOncePerFrame)
+{
+    ASSERT_EQ(Load(-1), STADIUM_OK);
+    Stadium_Cull(1);
+    ASSERT_EQ(Stadium_IsSpecialSurfaceVisible(0), 1);
+    ASSERT_EQ(Stadium_IsSpecialSurfaceVisible(1), 1);
+    Clear();
+    Stadium_RenderSpecialSurfaces();
+    EXPECT_EQ(Stadium_GetScoreboardRenderCount(), 2); // the static and the scrolling screen
+    EXPECT_GT(Count("Clear"), 0);
+    Stadium_RenderSpecialSurfaces();
+    EXPECT_EQ(Stadium_GetScoreboardRenderCount(), 4);
+    // With play-only parts hidden the screens stay undrawn when they are marked so;
+    // these are not, so they still show.
+    Stadium_Cull(0);
+    Stadium_RenderSpecialSurfaces();
+    EXPECT_EQ(Stadium_GetScoreboardRenderCount(), 6);
+}
+
+TEST_F(ScoreboardTest, TwoScrollingScreensShareOneFill)
+{
+    BlobWriter w;
+    const uint32_t at[3] = {w.Alloc(80), w.Alloc(80), w.Alloc(80)};
+    const uint32_t kinds[3] = {20, 20, 20 | STADIUM_FLAG_HIDDEN_IN_PLAY};
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t mesh = ModelWriter_BlobMesh(w, ModelWriter_Pitch(2, 2, 0), "score", 8);
+        // A 2 m cube round the centre spot.
+        for (uint32_t k = 0; k < 3; ++k) w.PutF32(at[i] + 16 + 4 * k, -1), w.PutF32(at[i] + 32 + 4 * k, 1);
+        w.PutF32(at[i] + 28, 1), w.PutF32(at[i] + 44, 1);
+        if (i < 2) w.Pointer(at[i] + 12, at[i + 1]);
+        w.Pointer(at[i] + 48, mesh);
+        w.Put32(at[i] + 52, kinds[i]);
+    }
+    const std::vector<uint8_t> blob = w.Finish();
+    const std::vector<uint8_t> pack = BigWriter_Build({{"m.blb", std::string(blob.begin(), blob.end())}});
+    ASSERT_EQ(Load(-1, &pack), STADIUM_OK);
+    Stadium_Cull(0);
+    ASSERT_EQ(Stadium_GetSpecialSurfaceCount(), 3);
+    EXPECT_EQ(Stadium_IsSpecialSurfaceVisible(0), 1);
+    EXPECT_EQ(Stadium_IsSpecialSurfaceVisible(2), 0); // hidden during play
+    Stadium_RenderSpecialSurfaces();
+    EXPECT_EQ(Stadium_GetScoreboardRenderCount(), 1);
+}
+
+} // namespace

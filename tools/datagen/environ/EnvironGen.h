@@ -1,0 +1,37 @@
+// The default match world: one stadium with its condition packs under all
+// eleven archive names, the mowing masks and grass archive, the pitch-line
+// sets, the advertising boards and the pitch-lines vertex shader. Every
+// output is a pure function of its arguments, so two runs give the same
+// bytes. The tests write the same images into their fixture folders.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct EnvironFile {
+    std::string path; // relative to the data folder, with "/"
+    std::vector<uint8_t> data;
+};
+
+// The light list of a time of day (0 day, 1 night) and weather (0..2).
+std::string EnvironGen_LightList(int timeOfDay, int weather);
+// The stadium INI: material sections and the "scoreboard" section.
+std::string EnvironGen_StadiumIni();
+// The first stadium pack (model chain, INI, shadow, mud, further textures).
+std::vector<uint8_t> EnvironGen_StadiumPack();
+// A condition archive: twelve packs, resident then set-up per condition.
+std::vector<uint8_t> EnvironGen_ConditionArchive();
+// "mow.big": four 16-colour masks per time of day.
+std::vector<uint8_t> EnvironGen_MowArchive();
+// "grass.big": twenty entries per mowing pattern 0..patterns-1.
+std::vector<uint8_t> EnvironGen_GrassArchive(int patterns = 8);
+// One pitch-lines set: three textures and two line models.
+std::vector<uint8_t> EnvironGen_LinesArchive(uint32_t lineColour);
+// "ad.big": `count` board textures.
+std::vector<uint8_t> EnvironGen_AdArchive(int count = 6);
+// The GLSL body of "shaders\pitchlines.vso".
+std::string EnvironGen_PitchLinesShader();
+
+// Everything above under its data-folder path (the score font is made by
+// the font tool).
+std::vector<EnvironFile> EnvironGen_All();
