@@ -79,6 +79,8 @@ TEST_F(EnvironmentSceneTest, ThreePassesDrawTheSceneInTheirOrder)
     Environment_GetDefaultParams(&p);
     ASSERT_EQ(Environment_Init(&p), 0);
     EXPECT_EQ(Environment_GetConditionStatus(), 0);
+    // The stadium collision gets the generated stadium's boxes.
+    EXPECT_GT(Stadium_GetCollisionModelCount(), 0);
     Environment_Update();
     Frame f = DrawFrame();
     EXPECT_GT(Draws(f.opaque), 0);
