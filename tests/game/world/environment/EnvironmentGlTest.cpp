@@ -139,6 +139,9 @@ TEST_F(EnvironmentGlTest, StadiumZeroByDayShowsPitchAndStandsAndSwitchesChangeTh
     Environment_SetStadiumOn(0);
     std::vector<uint32_t> noStadium = Frame();
     EXPECT_GT(Differing(all, noStadium), 0);
+    // The teardown frees only what is switched on: the stadium goes back on
+    // so that it is unloaded.
+    Environment_SetStadiumOn(1);
 
 }
 

@@ -112,6 +112,9 @@ TEST_F(EnvironmentSceneTest, SwitchedOffModulesDrawNothingOfTheirs)
     Frame noStadium = DrawFrame();
     EXPECT_LT(Draws(noStadium.opaque), Draws(all.opaque));
     EXPECT_LT(Draws(noStadium.transparent), Draws(noScoreboard.transparent));
+    // The teardown frees only what is switched on: the stadium goes back on
+    // so that it is unloaded.
+    Environment_SetStadiumOn(1);
 }
 
 TEST_F(EnvironmentSceneTest, TheGeneratedStadiumGivesTheLightPickItsShadow)

@@ -1,3 +1,4 @@
+// In a program of its own (a whole game run leaves global state behind).
 // A custom-boot match over the build's default data set builds the match
 // environment from the generated stadium, draws it every frame and frees it
 // at the end.
