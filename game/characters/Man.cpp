@@ -666,3 +666,5 @@ int Man_GetDrawShadowsSwitch() { return s.drawShadows; }
 int Man_GetLodOverride() { return s.lodOverride; }
 int Man_GetSpecularPower() { return s.specularPower; }
 float Man_GetSpecularFactor() { return (float)s.specularPower * 0.001f; }
+
+void Man_RenderAll() {}

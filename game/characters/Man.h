@@ -238,6 +238,9 @@ int Man_GetHeadTrackingSwitch();
 void Man_SetDrawSwitches(int men, int shadows);
 int Man_GetDrawMenSwitch();
 int Man_GetDrawShadowsSwitch();
+// Draws every man of the match with his lights and shadows; the men are
+// not drawn yet.
+void Man_RenderAll();
 // -1 automatic, else the level every Man is drawn at.
 int Man_GetLodOverride();
 // Specular power in tenths of a percent, and the factor given to the renderer.

@@ -248,12 +248,22 @@ int Handler_Init()
     Formation_LoadPositions();
     MatchStats_Reset();
     HumanControl_Reset();
-    // The environment's options from the launcher settings.
-    for (int option = 1; option <= 4; option++) ConfigPc_IsOptionEnabled(option);
+    // The environment: the launcher's graphics options, the clubs and the venue.
+    EnvironmentParams environment;
+    Environment_GetDefaultParams(&environment);
+    environment.stadiumShadowOn = ConfigPc_IsOptionEnabled(1);
+    environment.scoreboardOn = ConfigPc_IsOptionEnabled(2);
+    environment.playerShadowOn = ConfigPc_IsOptionEnabled(3);
+    environment.pitchWearOn = ConfigPc_IsOptionEnabled(4);
+    environment.homeClub = MatchInfo_GetHomeClub();
+    environment.awayClub = MatchInfo_GetAwayClub();
+    environment.timeOfDay = MatchInfo_GetTimeOfDay();
+    environment.weather = MatchInfo_GetWeather();
+    environment.stadium = MatchInfo_GetStadium();
     // The men, the environment, the ball model, the receive module.
     FootballerModels_Reset();
     Handler_LoadMen();
-    Environment_Init();
+    Environment_Init(&environment);
     BallModel_Load();
     Receive_Start();
     // Per-man flags and the goal mouth.

@@ -370,13 +370,16 @@ void ReboundBallContact() { BallContact_OnRebound(MatchEntities_GetKickRecord(0)
 
 void SelectDefaultViewport() { Viewport_Select(Viewport_GetDefault()); }
 int NoCutsceneView() { return !Handler_GetCutsceneCamera() && !Cutscene_IsPlaying() ? 1 : 0; }
-void GiveCutsceneCameraToEnvironment() { Environment_SetCutsceneCamera(Handler_GetCutsceneCamera()); }
 // The stoppage scene's flag tells the cameras whether the cutscene's camera renders.
 void SelectView()
 {
     View_SetCutsceneCameraActive(Handler_GetCutsceneCamera());
     View_Select();
 }
+void RenderEnvironmentOpaque() { Environment_RenderOpaque(); }
+void RenderEnvironmentMen() { Environment_RenderMen(); }
+void RenderEnvironmentTransparent() { Environment_RenderTransparent(); }
+void GiveStoppageViewToEnvironment() { Environment_SetStoppageView(Handler_GetCutsceneCamera()); }
 int NoCutscene() { return Cutscene_IsPlaying() ? 0 : 1; }
 void DrawCutsceneStagedMen() { Cutscene_Render(1); }
 void DrawCutsceneSecondPass() { Cutscene_Render(0); }
@@ -896,19 +899,19 @@ const HandlerFrameStep kRender[] = {
     // The cutscene-camera word, then the camera and the opaque pass.
     {"Handler_UpdateCutsceneCamera", Handler_UpdateCutsceneCamera, nullptr},
     {"NonPlayer_ResetVisibility", NonPlayer_ResetVisibility, NoCutsceneView},
-    {"Environment_SetCutsceneCamera", GiveCutsceneCameraToEnvironment, nullptr},
+    {"Environment_SetStoppageView", GiveStoppageViewToEnvironment, nullptr},
     {"View_Select", SelectView, nullptr},
-    {"Environment_RenderOpaque", Environment_RenderOpaque, nullptr},
+    {"Environment_RenderOpaque", RenderEnvironmentOpaque, nullptr},
     // A cutscene's staged men, or the ball's shadows.
     {"Cutscene_Render", DrawCutsceneStagedMen, Cutscene_IsPlaying},
     {"BallModel_Update", BallModel_Update, NoCutscene},
     {"BallModel_RenderShadows", BallModel_RenderShadows, NoCutscene},
     // The men, the ball, then everything transparent.
     {"ShowActiveMen", ShowActiveMensModels, MenModelsFollowTheStore},
-    {"Environment_RenderFootballers", Environment_RenderFootballers, nullptr},
+    {"Environment_RenderMen", RenderEnvironmentMen, nullptr},
     {"Cutscene_Render", DrawCutsceneSecondPass, Cutscene_IsPlaying},
     {"BallModel_Render", BallModel_Render, BallShown},
-    {"Environment_RenderTransparent", Environment_RenderTransparent, nullptr},
+    {"Environment_RenderTransparent", RenderEnvironmentTransparent, nullptr},
     // Markers and debug drawings.
     {"Selection_RenderMarkers", Selection_RenderMarkers, nullptr},
     {"GKCover_RenderDebug", GKCover_RenderDebug, nullptr},

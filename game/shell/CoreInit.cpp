@@ -350,8 +350,8 @@ int Core_Initialise(const CoreStartup *startup)
     Camera_Init(&camera);
 
     // 26: the light lists: 32 lights and 512 light slots.
-    const int lights[2] = {32, 512};
-    LightingSetup_StartUp(lights);
+    const LightingSetupParams lights = {32, 512};
+    LightingSetup_Startup(&lights);
 
     // 27: fonts.
     FontParams font;
@@ -471,7 +471,7 @@ int Core_Initialise(const CoreStartup *startup)
 
 void Core_Shutdown()
 {
-    LightingSetup_Release();
+    LightingSetup_Shutdown();
     if (Destruct_IsInitialised())
         Destruct_Run(Destruct_GetMainStack());
     s_frameTimer = nullptr;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/common/ConfigPc.h"
+#include "game/data/MatchInfo.h"
+#include "game/world/environment/Environment.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -185,8 +189,8 @@ const std::vector<std::string> kRulesList = {
 };
 const std::vector<std::string> kRenderList = {
     "Viewport_Select", "Handler_UpdateCutsceneCamera", "NonPlayer_ResetVisibility",
-    "Environment_SetCutsceneCamera", "View_Select", "Environment_RenderOpaque", "Cutscene_Render",
-    "BallModel_Update", "BallModel_RenderShadows", "ShowActiveMen", "Environment_RenderFootballers",
+    "Environment_SetStoppageView", "View_Select", "Environment_RenderOpaque", "Cutscene_Render",
+    "BallModel_Update", "BallModel_RenderShadows", "ShowActiveMen", "Environment_RenderMen",
     "Cutscene_Render", "BallModel_Render", "Environment_RenderTransparent", "Selection_RenderMarkers",
     "GKCover_RenderDebug", "PeriodEnd_DrawDebug", "Replay_RenderOverlay", "SetPieceState_IsInProgress",
     "Replay_RenderDebugText", "MatchTestBeds_Render",
@@ -671,6 +675,32 @@ TEST_F(HandlerTest, CameraTargetsTakeTheBallAndTheYawToTheCurrentCamera)
     EXPECT_FLOAT_EQ(box[1].y, 3.2f);
     EXPECT_EQ(Handler_DeInit(), 1);
     View_DeInit();
+}
+
+TEST_F(HandlerTest, EnvironmentIsBuiltForTheMatchVenueClubsAndGraphicsOptions)
+{
+    MatchInfo_Create();
+    MatchInfo_SetVenue(3, 2, 1);
+    MatchInfo_SetHomeClub(5);
+    MatchInfo_SetAwayClub(9);
+    FootballerModels_Reset();
+    ASSERT_EQ(Handler_Init(), 0);
+    ASSERT_EQ(Environment_IsBuilt(), 1);
+    const EnvironmentParams *p = Environment_GetParams();
+    EXPECT_EQ(p->stadium, 3);
+    EXPECT_EQ(p->weather, 2);
+    EXPECT_EQ(p->timeOfDay, 1);
+    EXPECT_EQ(p->homeClub, 5);
+    EXPECT_EQ(p->awayClub, 9);
+    EXPECT_EQ(p->stadiumShadowOn, ConfigPc_IsOptionEnabled(1));
+    EXPECT_EQ(p->scoreboardOn, ConfigPc_IsOptionEnabled(2));
+    EXPECT_EQ(p->playerShadowOn, ConfigPc_IsOptionEnabled(3));
+    EXPECT_EQ(p->pitchWearOn, ConfigPc_IsOptionEnabled(4));
+    // The other switches keep their defaults.
+    EXPECT_EQ(p->stadiumOn + p->crowdOn + p->pitchOn + p->skyOn + p->menOn + p->effectsOn + p->lightingOn, 7);
+    EXPECT_EQ(Handler_DeInit(), 1);
+    EXPECT_EQ(Environment_IsBuilt(), 0);
+    MatchInfo_Free();
 }
 
 } // namespace

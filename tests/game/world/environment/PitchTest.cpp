@@ -100,12 +100,14 @@ TEST_F(PitchTest, LoadsTheGeneratedPitchAndRebuildsTheWearAtOnce)
     WriteWorld();
     Pitch2_Reset();
     Pitch2_SetPattern(5);
+    // The cursor carries over from earlier matches; a full rebuild goes once round.
+    const int cursor = Pitch2_GetPaletteCursor();
     ASSERT_EQ(Pitch2_Init(0, 1, 0), PITCH2_OK);
     EXPECT_EQ(Pitch2_GetLoadedPattern(), 5);
     for (int layer = 0; layer < 4; ++layer) EXPECT_TRUE(Pitch2_HasLayerModel(layer)) << layer;
     // The forced first update: minute -1 is wear 0 over all 256 entries.
     EXPECT_EQ(Pitch2_GetWear(), 0.0f);
-    EXPECT_EQ(Pitch2_GetPaletteCursor(), 0);
+    EXPECT_EQ(Pitch2_GetPaletteCursor(), cursor);
     for (int i = 0; i < 256; i += 17) EXPECT_EQ(AlphaP(i), Expected(i, 0.0f)) << i;
     // A second match straight after rebuilds again, though the minute is the same.
     Pitch2_Update(40);

@@ -1,0 +1,4 @@
+#include "game/world/fx/FxLights.h"
+
+void FxLights_RenderMask() {}
+void FxLights_RenderGlow() {}

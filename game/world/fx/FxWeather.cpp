@@ -1,0 +1,3 @@
+#include "game/world/fx/FxWeather.h"
+
+void FxWeather_RenderRain() {}
