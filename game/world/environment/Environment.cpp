@@ -17,6 +17,7 @@
 #include "game/presentation/Replay.h"
 #include "game/world/Crowd.h"
 #include "game/world/camera/View.h"
+#include "game/world/camera/ViewDebugFly.h"
 #include "game/world/environment/GoalNets.h"
 #include "game/world/environment/LightingSetup.h"
 #include "game/world/environment/Pitch2.h"
@@ -365,8 +366,10 @@ int Environment_RenderOpaque()
         RenderState_SetAlphaBlendEnable(0);
     }
     if (p.stadiumOn) {
+        int preset = 0;
+        View_GetCameraIndex(&preset);
         s.fullStadium = Environment_WorkOutFullStadium(Replay_IsActive(), SetPieceState_IsInProgress(), s.stoppageView,
-                                                       View_GetCameraIndex(), View_IsDebugFlyOn(), View_IsMatchCamera());
+                                                       preset, View_IsDebugFlyOn(), View_IsMatchCamera());
         FxCrowd_SetStadiumView(s.fullStadium);
         Stadium_Cull(s.fullStadium);
         Crowd_SetStadiumView(s.fullStadium);
