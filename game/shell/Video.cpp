@@ -95,9 +95,12 @@ void DecodeAndDraw(int wait)
             s.framesDrawn++;
             if (VideoDecoder_GetFrame(s.stream) < VideoDecoder_GetFrameCount(s.stream)) {
                 VideoDecoder_NextFrame(s.stream);
+            } else if (s.loop) {
+                // Back at the start: a loop switched off later ends at the
+                // end of this pass, not at once.
+                VideoDecoder_GotoFrame(s.stream, 1);
             } else {
                 s.shownLast = 1;
-                if (s.loop) VideoDecoder_GotoFrame(s.stream, 1);
             }
         }
     }

@@ -374,6 +374,31 @@ TEST_F(VideoPlayerTest, UncheckedTwinsActBeforeTheVideoStarts)
     EXPECT_EQ(OpenFiles(), 0);
 }
 
+// Switching the loop off mid-pass lets the pass run to its last frame.
+TEST_F(VideoPlayerTest, LoopSwitchedOffEndsAtTheEndOfThePass)
+{
+    Start();
+    VideoDecoder_SetBackend(VIDEO_BACKEND_NULL);
+    const VideoNullClip clip = {16, 16, 3, 25, 0xFF00FF00u};
+    VideoDecoder_SetNullClip(&clip);
+    Put("frontend/ozr.vid", "x");
+    ASSERT_EQ(Video_OpenFile(29, 1), VIDEOPLAYER_OK);
+    ASSERT_EQ(Video_CreateTexture(), VIDEOPLAYER_OK);
+    ASSERT_EQ(Video_Start(3, 1), VIDEOPLAYER_OK);
+    for (int i = 0; i < 4; ++i) { // 1, 2, 3, then 1 again
+        Video_Draw();
+        OsClock_AdvanceFake(100000);
+    }
+    Video_Start(7, 0);
+    const int ends[] = {0, 1}; // frame 2 drawn, then the last one
+    for (int end : ends) {
+        EXPECT_EQ(Video_IsFinished(), 0);
+        Video_Draw();
+        OsClock_AdvanceFake(100000);
+        EXPECT_EQ(Video_IsFinished(), end);
+    }
+}
+
 // A video inside an archive is decoded in place, and drawn: the quad fits
 // the layout, the title's white shows in the middle, the border rows keep
 // the clear colour.
