@@ -269,3 +269,37 @@ const Vector4 *GKTestBed_GetStrikerSpot() { return &s.strikerSpot; }
 DevMenu *GKTestBed_GetMainMenu() { return &s.mainMenu; }
 DevMenu *GKTestBed_GetShotSaverMenu() { return &s.shotSaverMenu; }
 DevMenu *GKTestBed_GetFreeModeMenu() { return &s.freeModeMenu; }
+
+namespace {
+GKTestBedRecord s_record = {-1, 0};
+}
+
+void GKTestBed_InitRecord(GKTestBedRecord *record)
+{
+    if (!record) return;
+    record->first = -1;
+    record->flag = 0;
+}
+
+GKTestBedRecord *GKTestBed_GetRecord() { return &s_record; }
+
+void GKTestBed_Spare0() {}
+void GKTestBed_Spare1() {}
+void GKTestBed_Spare2() {}
+void GKTestBed_Spare3() {}
+void GKTestBed_Spare4() {}
+void GKTestBed_Spare5() {}
+void GKTestBed_Spare6() {}
+void GKTestBed_Spare7() {}
+void GKTestBed_Spare8() {}
+void GKTestBed_Spare9() {}
+int GKTestBed_Spare10() { return 0; }
+int GKTestBed_Spare11() { return 0; }
+int GKTestBed_Spare12() { return 0; }
+int GKTestBed_Spare13() { return 0; }
+int GKTestBed_Spare14() { return 0; }
+int GKTestBed_Spare15() { return -1; }
+int GKTestBed_Spare16() { return -1; }
+int GKTestBed_Spare17() { return -1; }
+int GKTestBed_Spare18() { return -1; }
+int GKTestBed_Spare19() { return -1; }

@@ -60,3 +60,35 @@ const Vector4 *GKTestBed_GetStrikerSpot();
 DevMenu *GKTestBed_GetMainMenu();
 DevMenu *GKTestBed_GetShotSaverMenu();
 DevMenu *GKTestBed_GetFreeModeMenu();
+
+// A record the test bed hands out: `first` -1 and `flag` 0 when initialised.
+struct GKTestBedRecord {
+    int32_t first;
+    int32_t flag;
+};
+// Puts a record in its initial state (null is ignored).
+void GKTestBed_InitRecord(GKTestBedRecord *record);
+// The test bed's own record.
+GKTestBedRecord *GKTestBed_GetRecord();
+
+// Spare entries: 0 to 9 do nothing, 10 to 14 answer 0, 15 to 19 answer -1.
+void GKTestBed_Spare0();
+void GKTestBed_Spare1();
+void GKTestBed_Spare2();
+void GKTestBed_Spare3();
+void GKTestBed_Spare4();
+void GKTestBed_Spare5();
+void GKTestBed_Spare6();
+void GKTestBed_Spare7();
+void GKTestBed_Spare8();
+void GKTestBed_Spare9();
+int GKTestBed_Spare10();
+int GKTestBed_Spare11();
+int GKTestBed_Spare12();
+int GKTestBed_Spare13();
+int GKTestBed_Spare14();
+int GKTestBed_Spare15();
+int GKTestBed_Spare16();
+int GKTestBed_Spare17();
+int GKTestBed_Spare18();
+int GKTestBed_Spare19();

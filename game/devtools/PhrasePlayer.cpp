@@ -68,6 +68,8 @@ int PhrasePlayer_IsActive() { return s.active; }
 int PhrasePlayer_IsShown() { return s.shown; }
 void PhrasePlayer_Hide() { s.shown = 0; }
 
+void PhrasePlayer_Spare() {}
+
 void PhrasePlayer_SlidePanel()
 {
     if (s.panel < PHRASEPLAYER_PANEL_LIMIT) s.panel += 8;

@@ -23,6 +23,8 @@ int PhrasePlayer_IsShown();
 void PhrasePlayer_Hide();
 // Adds 8 to the panel position while it is below the limit.
 void PhrasePlayer_SlidePanel();
+// A spare entry: does nothing.
+void PhrasePlayer_Spare();
 
 int32_t PhrasePlayer_GetKind();
 int32_t PhrasePlayer_GetPhrase();

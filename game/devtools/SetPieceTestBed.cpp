@@ -193,6 +193,8 @@ int SetPieceTestBed_TakeDeactivated()
     return flag;
 }
 
+void SetPieceTestBed_Spare() {}
+
 void SetPieceTestBed_ResetSelection()
 {
     s.teamAwarded = 0;

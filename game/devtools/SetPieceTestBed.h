@@ -26,6 +26,8 @@ int SetPieceTestBed_IsMenuShown();
 int SetPieceTestBed_TakeDeactivated();
 // Team awarded 0, continuous positioning 0.
 void SetPieceTestBed_ResetSelection();
+// A spare entry: does nothing.
+void SetPieceTestBed_Spare();
 
 // The trigger actions.
 void SetPieceTestBed_TriggerCorner();

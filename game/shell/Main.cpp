@@ -188,9 +188,9 @@ void Main_GameInitialise()
     Video_Reset();
     if (!customBoot) {
         Controller_Update();
-        Video_PlayFullScreen(FILEID_VIDEO_STING, 1);
+        Video_PlayFullScreen(FILEID_VIDEO_STING, 0, 1);
         DrawBlackFrame();
-        Video_PlayFullScreen(FILEID_VIDEO_ATTRACT, 1);
+        Video_PlayFullScreen(FILEID_VIDEO_ATTRACT, 0, 1);
     }
 
     // The render dispatcher, showing the splash picture.

@@ -95,9 +95,12 @@ void DecodeAndDraw(int wait)
             s.framesDrawn++;
             if (VideoDecoder_GetFrame(s.stream) < VideoDecoder_GetFrameCount(s.stream)) {
                 VideoDecoder_NextFrame(s.stream);
+            } else if (s.loop) {
+                // Back at the start: a loop switched off later ends at the
+                // end of this pass, not at once.
+                VideoDecoder_GotoFrame(s.stream, 1);
             } else {
                 s.shownLast = 1;
-                if (s.loop) VideoDecoder_GotoFrame(s.stream, 1);
             }
         }
     }
@@ -120,7 +123,7 @@ void ClearScreen(uint32_t flags, uint32_t colour)
     Viewport_Clear(flags, colour);
 }
 
-void PlayBuiltIn(int fileId, int skippable)
+void PlayBuiltIn(int fileId, int loop, int skippable)
 {
     Video_Release();
     s.framesDrawn = 0;
@@ -141,7 +144,7 @@ void PlayBuiltIn(int fileId, int skippable)
         NoteFailure(path, "no texture for its frames");
         return Video_Release();
     }
-    s.loop = 0;
+    s.loop = loop;
     const int cursorShown = Cursor_Show(0);
 
     Core_BeginScene();
@@ -174,10 +177,10 @@ void Video_Reset()
     s = VideoState{nullptr, -1, nullptr, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0};
 }
 
-void Video_PlayFullScreen(int fileId, int skippable)
+void Video_PlayFullScreen(int fileId, int loop, int skippable)
 {
-    if (s_fullScreenPlayer) s_fullScreenPlayer(fileId, skippable);
-    else PlayBuiltIn(fileId, skippable);
+    if (s_fullScreenPlayer) s_fullScreenPlayer(fileId, loop, skippable);
+    else PlayBuiltIn(fileId, loop, skippable);
 }
 
 void Video_Release()
@@ -263,6 +266,8 @@ void Video_Pause()
     if (s.open && s.playing) s.paused = 1;
 }
 
+void Video_PauseUnchecked() { s.paused = 1; }
+
 void Video_Draw()
 {
     if (s.open && s.playing) DecodeAndDraw(0);
@@ -271,6 +276,12 @@ void Video_Draw()
 int Video_IsFinished()
 {
     if (!s.open || !s.playing || s.failed) return 1;
+    return !s.loop && s.shownLast;
+}
+
+int Video_IsFinishedUnchecked()
+{
+    if (!s.stream || s.failed) return 1;
     return !s.loop && s.shownLast;
 }
 
@@ -287,11 +298,19 @@ int Video_CreateTexture()
     return s.texture ? VIDEOPLAYER_OK : VIDEOPLAYER_NO_TEXTURE;
 }
 
+int Video_CreateTextureInRect(const VideoQuad *rect)
+{
+    Video_SetRect(rect);
+    return Video_CreateTexture();
+}
+
 void Video_ReleaseTexture()
 {
     if (s.texture) Texture_Destroy(s.texture);
     s.texture = nullptr;
 }
+
+void Video_DestroyTexture() { Video_ReleaseTexture(); }
 
 void Video_Close()
 {
@@ -299,6 +318,8 @@ void Video_Close()
     s.stream = nullptr;
     s.open = s.playing = s.paused = s.shownLast = s.failed = 0;
 }
+
+void Video_CloseStream() { Video_Close(); }
 
 void Video_CloseFile()
 {
@@ -353,16 +374,55 @@ void Video_SetRect(const VideoQuad *rect)
     else Video_CentredRect(s.width, s.height, &s_quad);
 }
 
-void Video_SetPosition(float x, float y)
+void Video_SetPositionUnchecked(float x, float y)
 {
     const float w = s_quad.right - s_quad.left, h = s_quad.bottom - s_quad.top;
     s_quad = VideoQuad{x, x + w, y, y + h};
 }
 
-void Video_GetPosition(float *outX, float *outY)
+void Video_GetPositionUnchecked(float *outX, float *outY)
 {
     if (outX) *outX = s_quad.left;
     if (outY) *outY = s_quad.top;
 }
 
+void Video_SetPosition(float x, float y)
+{
+    if (s.open && s.playing) Video_SetPositionUnchecked(x, y);
+}
+
+void Video_GetPosition(float *outX, float *outY)
+{
+    if (s.open && s.playing) return Video_GetPositionUnchecked(outX, outY);
+    if (outX) *outX = 0.0f;
+    if (outY) *outY = 0.0f;
+}
+
 const VideoQuad *Video_GetQuad() { return &s_quad; }
+
+float Video_MinFloat(float a, float b) { return a < b ? a : b; }
+
+void VideoPlayer::BinkPause(int pause)
+{
+    paused = pause;
+    if (s.open) s.paused = pause ? 1 : 0;
+}
+
+int VideoPlayer::IsPaused() const { return paused; }
+
+int Video_Spare0() { return 0; }
+int Video_Spare1() { return 0; }
+int Video_Spare2() { return 0; }
+int Video_Spare3() { return 0; }
+int Video_Spare4() { return 0; }
+int Video_Spare5() { return 0; }
+int Video_Spare6() { return 0; }
+int Video_Spare7() { return 0; }
+int Video_Spare8() { return 0; }
+int Video_Spare9() { return 0; }
+int Video_Spare10() { return 0; }
+int Video_Spare11() { return 0; }
+int Video_Spare12() { return 0; }
+int Video_Spare13() { return 0; }
+int Video_Spare14() { return 0; }
+int Video_Spare15() { return 0; }

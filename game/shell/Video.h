@@ -11,6 +11,7 @@
 
 struct VideoStream;
 struct TextureRecord;
+struct VideoQuad;
 
 // Results of the in-frame player (0 for success).
 enum VideoPlayerResult {
@@ -27,9 +28,10 @@ int Video_IsPlaying();
 // Puts the video player back to its start state (handles cleared, nothing
 // closed).
 void Video_Reset();
-// Plays a video file (by file id) full screen, in its own loop; skipping
-// with Esc allowed when `skippable` is 1.
-void Video_PlayFullScreen(int fileId, int skippable);
+// Plays a video file (by file id) full screen, in its own loop; `loop` 1
+// rewinds at the end (it then ends only when skipped); skipping with Esc
+// allowed when `skippable` is 1.
+void Video_PlayFullScreen(int fileId, int loop, int skippable);
 // Closes the video, destroys the texture, closes the file (shutdown).
 void Video_Release();
 
@@ -49,18 +51,32 @@ void Video_ClearArchive();
 int Video_Start(int command, int loop);
 // Pauses a started video.
 void Video_Pause();
+// Pauses whatever is open, started or not (a later Start command 0 or 1
+// sets the pause state again).
+void Video_PauseUnchecked();
 // Decodes the frame when it is due (unless paused) and draws the quad.
 void Video_Draw();
 // 1 when no video is open or started, or a video that does not loop has
 // shown its last frame.
 int Video_IsFinished();
+// The same without the open and started tests: a video opened but not
+// started answers by its frames; with nothing open there is nothing left to
+// play (1).
+int Video_IsFinishedUnchecked();
 // The open video's size in pixels (0, 0 when none is open).
 void Video_GetSize(int32_t *outWidth, int32_t *outHeight);
 // Makes the "Video1" texture of the open video's size.
 int Video_CreateTexture();
+// Sets the quad first (Video_SetRect: null centres it), then makes the
+// texture.
+int Video_CreateTextureInRect(const VideoQuad *rect);
 void Video_ReleaseTexture();
+// The same as Video_ReleaseTexture.
+void Video_DestroyTexture();
 // Closes the video (the file stays open).
 void Video_Close();
+// The same as Video_Close.
+void Video_CloseStream();
 // Closes the file the video was read from (in archive mode, the archive).
 void Video_CloseFile();
 
@@ -78,9 +94,45 @@ void Video_CentredRect(int32_t width, int32_t height, VideoQuad *out);
 // The in-frame player's quad: set (null: centred on the open video's size),
 // moved keeping its size, read back.
 void Video_SetRect(const VideoQuad *rect);
+// Moves the quad of a video that is open and started (otherwise nothing).
 void Video_SetPosition(float x, float y);
+// The top-left corner of a video that is open and started ((0, 0)
+// otherwise).
 void Video_GetPosition(float *outX, float *outY);
+// The same two without the open and started tests.
+void Video_SetPositionUnchecked(float x, float y);
+void Video_GetPositionUnchecked(float *outX, float *outY);
 const VideoQuad *Video_GetQuad();
+
+// The smaller of two floats (`b` when they are equal or unordered).
+float Video_MinFloat(float a, float b);
+
+// A small handle on the player's pause state: BinkPause pauses (1) or
+// resumes (0) the open video and remembers the flag; IsPaused answers the
+// flag last given.
+struct VideoPlayer {
+    int paused;
+    void BinkPause(int pause);
+    int IsPaused() const;
+};
+
+// Spare entries of the player: each does nothing and answers 0.
+int Video_Spare0();
+int Video_Spare1();
+int Video_Spare2();
+int Video_Spare3();
+int Video_Spare4();
+int Video_Spare5();
+int Video_Spare6();
+int Video_Spare7();
+int Video_Spare8();
+int Video_Spare9();
+int Video_Spare10();
+int Video_Spare11();
+int Video_Spare12();
+int Video_Spare13();
+int Video_Spare14();
+int Video_Spare15();
 
 // For tests and reports: the open stream and texture, the frames drawn by
 // the last full-screen video, and the last failure as text ("" for none).
@@ -90,6 +142,6 @@ int Video_GetFramesDrawn();
 const char *Video_GetLastError();
 
 // Plays one full-screen video to its end.
-typedef void (*VideoFullScreenPlayer)(int fileId, int skippable);
+typedef void (*VideoFullScreenPlayer)(int fileId, int loop, int skippable);
 // Installs the full-screen player; null restores the built-in one.
 void Video_SetFullScreenPlayer(VideoFullScreenPlayer player);

@@ -9,7 +9,7 @@
 namespace {
 std::vector<int> g_played;
 
-void PlayNothing(int fileId, int) { g_played.push_back(fileId); }
+void PlayNothing(int fileId, int, int) { g_played.push_back(fileId); }
 } // namespace
 
 void IntroVideos_Install()

@@ -12,6 +12,7 @@
 #include "game/common/FileTable.h"
 #include "game/common/FileWrapper.h"
 #include "game/shell/Video.h"
+#include "game/ui/menu/PadMap.h"
 #include "platform/input/InputDevice.h"
 #include "platform/input/scripted/InputScripted.h"
 #include "platform/os/OsClock.h"
@@ -28,6 +29,18 @@
 namespace {
 
 constexpr int32_t kArchiveId = 26; // "tools\Icons.big"
+
+// A controller-port reader that connects nothing but counts the frames'
+// port updates and holds Esc down from update `g_escAt` on.
+int g_portUpdates, g_escAt;
+int EscAfterUpdates(int port, PadDeviceActions *actions)
+{
+    if (port == 0 && !actions && ++g_portUpdates == g_escAt) {
+        InputScripted_SetKey(0x01, 1);
+        Keyboard_Update();
+    }
+    return 0;
+}
 
 std::string BuiltIntro()
 {
@@ -107,7 +120,7 @@ TEST_F(VideoPlayerTest, IntroPlaysEveryFrameLetterBoxedAndLeavesNothingOpen)
 {
     Put("frontend/sting.vid", BuiltIntro());
     Start();
-    Video_PlayFullScreen(FILEID_VIDEO_STING, 1);
+    Video_PlayFullScreen(FILEID_VIDEO_STING, 0, 1);
     EXPECT_STREQ(Video_GetLastError(), "");
     EXPECT_EQ(Video_GetFramesDrawn(), 50);
     // The last frame stays on screen: the title in the middle, the clear
@@ -145,9 +158,35 @@ TEST_F(VideoPlayerTest, EscEndsASkippableVideoAfterTheCurrentFrame)
     for (const Case &c : cases) {
         InputScripted_Reset();
         if (c.key) InputScripted_SetKey(c.key, 1);
-        Video_PlayFullScreen(FILEID_VIDEO_ATTRACT, c.skippable);
+        Video_PlayFullScreen(FILEID_VIDEO_ATTRACT, 0, c.skippable);
         EXPECT_EQ(Video_GetFramesDrawn(), c.frames) << "key " << c.key << " skippable " << c.skippable;
     }
+    EXPECT_EQ(OpenFiles(), 0);
+}
+
+// A looping full-screen video runs on past its last frame until skipped; one
+// that does not loop ends at its last frame whatever comes later.
+TEST_F(VideoPlayerTest, LoopingFullScreenVideoEndsOnlyWhenSkipped)
+{
+    struct Case {
+        int loop, escAt, frames;
+    };
+    const Case cases[] = {{1, 23, 23}, {1, 2, 2}, {0, 23, 4}};
+    Start();
+    VideoDecoder_SetBackend(VIDEO_BACKEND_NULL);
+    const VideoNullClip clip = {32, 16, 4, 25, 0xFF4080C0u};
+    VideoDecoder_SetNullClip(&clip);
+    Put("frontend/attract.vid", "x");
+    PadMap_SetDeviceReader(EscAfterUpdates);
+    for (const Case &c : cases) {
+        InputScripted_Reset();
+        Keyboard_Update();
+        g_portUpdates = 0;
+        g_escAt = c.escAt;
+        Video_PlayFullScreen(FILEID_VIDEO_ATTRACT, c.loop, 1);
+        EXPECT_EQ(Video_GetFramesDrawn(), c.frames) << "loop " << c.loop << " Esc at " << c.escAt;
+    }
+    PadMap_SetDeviceReader(nullptr);
     EXPECT_EQ(OpenFiles(), 0);
 }
 
@@ -155,7 +194,7 @@ TEST_F(VideoPlayerTest, UndecodableVideoEndsAtOnceWithAReport)
 {
     Put("frontend/sting.vid", std::string(5000, 'x'));
     Start();
-    Video_PlayFullScreen(FILEID_VIDEO_STING, 1);
+    Video_PlayFullScreen(FILEID_VIDEO_STING, 0, 1);
     EXPECT_EQ(Video_GetFramesDrawn(), 0);
     EXPECT_NE(std::string(Video_GetLastError()).find("frontend\\sting.vid"), std::string::npos)
         << Video_GetLastError();
@@ -169,7 +208,7 @@ TEST_F(VideoPlayerTest, UndecodableVideoEndsAtOnceWithAReport)
 TEST_F(VideoPlayerTest, MissingVideoIsTheFileWrappersReport)
 {
     Start(false);
-    EXPECT_EXIT(Video_PlayFullScreen(FILEID_VIDEO_STING, 1), ::testing::ExitedWithCode(3),
+    EXPECT_EXIT(Video_PlayFullScreen(FILEID_VIDEO_STING, 0, 1), ::testing::ExitedWithCode(3),
                 "Open failed for data file \"frontend.sting.vid\"");
 }
 
@@ -246,6 +285,118 @@ TEST_F(VideoPlayerTest, InFramePlayerCommandsLoopAndPause)
     EXPECT_EQ(OpenFiles(), 1); // the file stays open until closed
     Video_CloseFile();
     EXPECT_EQ(OpenFiles(), 0);
+}
+
+// The twins without the open and started tests act on a video that is open
+// but not started, where the checked ones do nothing.
+TEST_F(VideoPlayerTest, UncheckedTwinsActBeforeTheVideoStarts)
+{
+    Start();
+    VideoDecoder_SetBackend(VIDEO_BACKEND_NULL);
+    const VideoNullClip clip = {64, 32, 3, 25, 0xFF00FF00u};
+    VideoDecoder_SetNullClip(&clip);
+    Put("frontend/ozr.vid", "x");
+    EXPECT_EQ(Video_IsFinishedUnchecked(), 1); // nothing open: nothing to play
+    ASSERT_EQ(Video_OpenFile(29, 0), VIDEOPLAYER_OK);
+    EXPECT_EQ(Video_IsFinished(), 1);
+    EXPECT_EQ(Video_IsFinishedUnchecked(), 0);
+
+    const VideoQuad rect = {100, 164, 50, 82};
+    ASSERT_EQ(Video_CreateTextureInRect(&rect), VIDEOPLAYER_OK);
+    EXPECT_NE(Texture_Find("Video1"), nullptr);
+    EXPECT_FLOAT_EQ(Video_GetQuad()->left, 100.0f);
+    EXPECT_FLOAT_EQ(Video_GetQuad()->bottom, 82.0f);
+
+    float x = -1, y = -1;
+    Video_SetPosition(7.0f, 9.0f);
+    Video_GetPosition(&x, &y);
+    EXPECT_FLOAT_EQ(x, 0.0f);
+    EXPECT_FLOAT_EQ(y, 0.0f);
+    EXPECT_FLOAT_EQ(Video_GetQuad()->left, 100.0f);
+    Video_SetPositionUnchecked(7.0f, 9.0f);
+    Video_GetPositionUnchecked(&x, &y);
+    EXPECT_FLOAT_EQ(x, 7.0f);
+    EXPECT_FLOAT_EQ(y, 9.0f);
+    EXPECT_FLOAT_EQ(Video_GetQuad()->right, 71.0f);
+
+    // Command 5 keeps the pause state: the checked pause before the start
+    // was ignored and the video runs; the unchecked one holds it.
+    Video_Pause();
+    ASSERT_EQ(Video_Start(5, 0), VIDEOPLAYER_OK);
+    Video_Draw();
+    EXPECT_EQ(VideoDecoder_GetFrame(Video_GetStream()), 2u);
+    Video_Close();
+    ASSERT_EQ(Video_OpenFile(29, 0), VIDEOPLAYER_OK);
+    Video_PauseUnchecked();
+    ASSERT_EQ(Video_Start(5, 0), VIDEOPLAYER_OK);
+    const int drawn = Video_GetFramesDrawn();
+    for (int i = 0; i < 3; ++i) {
+        Video_Draw();
+        OsClock_AdvanceFake(100000);
+    }
+    EXPECT_EQ(VideoDecoder_GetFrame(Video_GetStream()), 1u);
+    EXPECT_EQ(Video_GetFramesDrawn(), drawn);
+
+    // The pause handle pauses and resumes the open video and keeps its flag.
+    VideoPlayer player = {0};
+    player.BinkPause(0);
+    EXPECT_EQ(player.IsPaused(), 0);
+    Video_Draw();
+    OsClock_AdvanceFake(100000);
+    EXPECT_EQ(VideoDecoder_GetFrame(Video_GetStream()), 2u);
+    player.BinkPause(1);
+    EXPECT_EQ(player.IsPaused(), 1);
+    Video_Draw();
+    OsClock_AdvanceFake(100000);
+    EXPECT_EQ(VideoDecoder_GetFrame(Video_GetStream()), 2u);
+    player.BinkPause(0);
+    Video_Draw();
+    EXPECT_EQ(VideoDecoder_GetFrame(Video_GetStream()), 3u);
+
+    // The spare entries answer 0 and touch nothing.
+    int (*const spares[])() = {Video_Spare0,  Video_Spare1,  Video_Spare2,  Video_Spare3,
+                               Video_Spare4,  Video_Spare5,  Video_Spare6,  Video_Spare7,
+                               Video_Spare8,  Video_Spare9,  Video_Spare10, Video_Spare11,
+                               Video_Spare12, Video_Spare13, Video_Spare14, Video_Spare15};
+    for (auto spare : spares) EXPECT_EQ(spare(), 0);
+    EXPECT_EQ(VideoDecoder_GetFrame(Video_GetStream()), 3u);
+    EXPECT_EQ(Video_IsPlaying(), 1);
+
+    // The release and close twins do what the originals do.
+    Video_DestroyTexture();
+    EXPECT_EQ(Video_GetTexture(), nullptr);
+    EXPECT_EQ(Texture_Find("Video1"), nullptr);
+    Video_CloseStream();
+    EXPECT_EQ(Video_GetStream(), nullptr);
+    EXPECT_EQ(Video_IsPlaying(), 0);
+    EXPECT_EQ(Video_IsFinishedUnchecked(), 1);
+    Video_CloseFile();
+    EXPECT_EQ(OpenFiles(), 0);
+}
+
+// Switching the loop off mid-pass lets the pass run to its last frame.
+TEST_F(VideoPlayerTest, LoopSwitchedOffEndsAtTheEndOfThePass)
+{
+    Start();
+    VideoDecoder_SetBackend(VIDEO_BACKEND_NULL);
+    const VideoNullClip clip = {16, 16, 3, 25, 0xFF00FF00u};
+    VideoDecoder_SetNullClip(&clip);
+    Put("frontend/ozr.vid", "x");
+    ASSERT_EQ(Video_OpenFile(29, 1), VIDEOPLAYER_OK);
+    ASSERT_EQ(Video_CreateTexture(), VIDEOPLAYER_OK);
+    ASSERT_EQ(Video_Start(3, 1), VIDEOPLAYER_OK);
+    for (int i = 0; i < 4; ++i) { // 1, 2, 3, then 1 again
+        Video_Draw();
+        OsClock_AdvanceFake(100000);
+    }
+    Video_Start(7, 0);
+    const int ends[] = {0, 1}; // frame 2 drawn, then the last one
+    for (int end : ends) {
+        EXPECT_EQ(Video_IsFinished(), 0);
+        Video_Draw();
+        OsClock_AdvanceFake(100000);
+        EXPECT_EQ(Video_IsFinished(), end);
+    }
 }
 
 // A video inside an archive is decoded in place, and drawn: the quad fits

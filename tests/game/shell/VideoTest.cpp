@@ -38,13 +38,22 @@ TEST(VideoTest, CentredRectAndMovesKeepTheSize)
     EXPECT_FLOAT_EQ(q.right, 480.0f);
     EXPECT_FLOAT_EQ(q.bottom, 376.0f);
     Video_SetRect(&q);
-    Video_SetPosition(10.0f, 20.0f);
+    Video_SetPositionUnchecked(10.0f, 20.0f);
     float x = 0, y = 0;
-    Video_GetPosition(&x, &y);
+    Video_GetPositionUnchecked(&x, &y);
     EXPECT_FLOAT_EQ(x, 10.0f);
     EXPECT_FLOAT_EQ(y, 20.0f);
     EXPECT_FLOAT_EQ(Video_GetQuad()->right, 330.0f);
     EXPECT_FLOAT_EQ(Video_GetQuad()->bottom, 260.0f);
+}
+
+TEST(VideoTest, MinFloatPicksTheSmaller)
+{
+    struct Case {
+        float a, b, min;
+    };
+    const Case cases[] = {{1.0f, 2.0f, 1.0f}, {2.0f, 1.0f, 1.0f}, {-3.5f, 3.5f, -3.5f}, {4.0f, 4.0f, 4.0f}};
+    for (const Case &c : cases) EXPECT_FLOAT_EQ(Video_MinFloat(c.a, c.b), c.min) << c.a << " " << c.b;
 }
 
 } // namespace
