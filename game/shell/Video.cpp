@@ -402,7 +402,7 @@ const VideoQuad *Video_GetQuad() { return &s_quad; }
 
 float Video_MinFloat(float a, float b) { return a < b ? a : b; }
 
-void VideoPlayer::BinkPause(int pause)
+void VideoPlayer::Pause(int pause)
 {
     paused = pause;
     if (s.open) s.paused = pause ? 1 : 0;

@@ -107,12 +107,12 @@ const VideoQuad *Video_GetQuad();
 // The smaller of two floats (`b` when they are equal or unordered).
 float Video_MinFloat(float a, float b);
 
-// A small handle on the player's pause state: BinkPause pauses (1) or
+// A small handle on the player's pause state: Pause pauses (1) or
 // resumes (0) the open video and remembers the flag; IsPaused answers the
 // flag last given.
 struct VideoPlayer {
     int paused;
-    void BinkPause(int pause);
+    void Pause(int pause);
     int IsPaused() const;
 };
 

@@ -339,17 +339,17 @@ TEST_F(VideoPlayerTest, UncheckedTwinsActBeforeTheVideoStarts)
 
     // The pause handle pauses and resumes the open video and keeps its flag.
     VideoPlayer player = {0};
-    player.BinkPause(0);
+    player.Pause(0);
     EXPECT_EQ(player.IsPaused(), 0);
     Video_Draw();
     OsClock_AdvanceFake(100000);
     EXPECT_EQ(VideoDecoder_GetFrame(Video_GetStream()), 2u);
-    player.BinkPause(1);
+    player.Pause(1);
     EXPECT_EQ(player.IsPaused(), 1);
     Video_Draw();
     OsClock_AdvanceFake(100000);
     EXPECT_EQ(VideoDecoder_GetFrame(Video_GetStream()), 2u);
-    player.BinkPause(0);
+    player.Pause(0);
     Video_Draw();
     EXPECT_EQ(VideoDecoder_GetFrame(Video_GetStream()), 3u);
 
