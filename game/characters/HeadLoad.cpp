@@ -346,7 +346,14 @@ void *HeadLoad_CopyBaseShape()
 {
     uint32_t size = 0;
     const void *data = Entry(7, &size);
-    return Shape_LoadCopy(data, size);
+    void *shape = Shape_LoadCopy(data, size);
+    // The face morphs work in a buffer of 10,000 points.
+    if (shape && Shape_GetCount(shape) > SHAPE_MAX_POINTS) {
+        Report("refused: head shape of more than 10,000 points");
+        Heap_Free(shape);
+        shape = nullptr;
+    }
+    return shape;
 }
 
 void HeadLoad_SaveLevel0Parts()

@@ -275,6 +275,27 @@ TEST_F(HeadBuildWorldTest, MissingSkinAndHairArchivesAreReportedOnceAndHeadsStil
     EXPECT_EQ(Name(first.heads[0].faceTexture), "GEN_FACE0");
 }
 
+TEST_F(HeadBuildWorldTest, AHeadShapeOverTenThousandPointsIsRefusedWithAReport)
+{
+    std::vector<BigWriterEntry> archive = CharWriter_HeadArchive();
+    for (uint32_t n : {10000u, 10001u}) {
+        SCOPED_TRACE(n);
+        HeadLoad_FreeMatchHeads();
+        HeadLoad_CloseArchive();
+        std::vector<CharPoint> points(n, CharPoint{1, 2, 3, 0});
+        const std::vector<uint8_t> shape = CharWriter_PointShape(points);
+        archive[7].data.assign(shape.begin(), shape.end());
+        Write("players/head/gen/gen.b64", archive);
+        Open();
+        const int reports = HeadLoad_GetReportCount();
+        TeamHeads team{};
+        Build(&team, {5000});
+        EXPECT_EQ(team.heads[0].headShape != nullptr, n == 10000u);
+        EXPECT_EQ(HeadLoad_GetReportCount(), reports + (n == 10000u ? 0 : 1));
+        EXPECT_EQ(Name(team.heads[0].faceTexture), "GEN_FACE0"); // the rest of the head is built
+    }
+}
+
 TEST_F(HeadBuildWorldTest, RandomHeadsAreBoundedAndCloseTheArchive)
 {
     TeamHeads random{};
