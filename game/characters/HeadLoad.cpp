@@ -678,7 +678,9 @@ TextureRecord *PictureTexture(void *&picture, uint32_t &size, const char *format
     if (!picture) return nullptr;
     char name[32];
     snprintf(name, sizeof name, format, player);
-    TextureRecord *t = BigFileWrapper_CreateTexture(picture, size, 0, nullptr, name, 0, 0);
+    // Each item owns what it makes: a player on two items must not be
+    // handed the other item's texture and so destroyed twice.
+    TextureRecord *t = BigFileWrapper_CreateTexture(picture, size, 0, nullptr, name, 0, TEXTURE_ALLOW_DUPLICATE);
     Heap_Free(picture);
     picture = nullptr;
     size = 0;

@@ -195,6 +195,19 @@ TEST_F(HeadBuildWorldTest, TeamHeadsFollowTheirKeysKinds)
     EXPECT_EQ(HeadLoad_GetBuiltFaceCount(), 6);
 }
 
+TEST_F(HeadBuildWorldTest, APlayerOnTwoItemsGetsTwoHeads)
+{
+    Open();
+    TeamHeads team{};
+    Build(&team, {5000, 5000});
+    for (int slot : {0, 1}) {
+        EXPECT_NE(team.heads[slot].hairModel, nullptr);
+        ExpectRgbNear(Pixel(team.heads[slot].faceTexture, 10, 120), CharWriter_SkinColour(0), 2, "skin");
+    }
+    EXPECT_NE(team.heads[0].faceTexture, team.heads[1].faceTexture);
+    EXPECT_EQ(Texture_Find("GF_0"), nullptr);
+}
+
 TEST_F(HeadBuildWorldTest, ASecondTeamsTexturesAreNumberedFromSeventeen)
 {
     Open();
