@@ -206,6 +206,23 @@ TEST_F(HeadBuildWorldTest, APlayerOnTwoItemsGetsTwoHeads)
     }
     EXPECT_NE(team.heads[0].faceTexture, team.heads[1].faceTexture);
     EXPECT_EQ(Texture_Find("GF_0"), nullptr);
+    // The step itself: two items of one player each make their own skin
+    // texture, so freeing both destroys two textures, not one twice.
+    const std::string picture = CharWriter_FaceSkinArchive()[0].data;
+    HeadWorkItem items[2] = {};
+    for (HeadWorkItem &item : items) {
+        item.player = 7;
+        item.faceSkinPicture = Heap_AllocHigh((uint32_t)picture.size());
+        ASSERT_NE(item.faceSkinPicture, nullptr);
+        memcpy(item.faceSkinPicture, picture.data(), picture.size());
+        item.faceSkinSize = (uint32_t)picture.size();
+        HeadLoad_MakeFaceSkin(&item);
+        ASSERT_NE(item.faceSkin, nullptr);
+        EXPECT_EQ(item.faceSkinPicture, nullptr);
+    }
+    EXPECT_NE(items[0].faceSkin, items[1].faceSkin);
+    for (HeadWorkItem &item : items) HeadLoad_FreeWorkItem(&item);
+    EXPECT_EQ(Texture_Find("GF_7"), nullptr);
 }
 
 TEST_F(HeadBuildWorldTest, ASecondTeamsTexturesAreNumberedFromSeventeen)
