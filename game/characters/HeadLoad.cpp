@@ -10,7 +10,11 @@
 #include "Core/scene/TSshape.h"
 #include "Core/system/FileLog.h"
 #include "Core/system/Heap.h"
+#include "game/characters/ColourReduce.h"
+#include "game/characters/HeadTint.h"
 #include "game/characters/Man.h"
+#include "game/data/CustomSquad.h"
+#include "Core/file/LittleEndian.h"
 #include "game/characters/ManBlend.h"
 #include "Core/system/CRand.h"
 #include "game/data/WorldDb.h"
@@ -23,6 +27,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -63,6 +68,8 @@ struct State {
     int32_t faceCount, hairTextureCount;
     SmodelRecord *hair[HEADLOAD_MAX_BUILT];
     int32_t hairCount;
+    void *shapes[HEADLOAD_MAX_BUILT];
+    HeadWorkItem items[HEADLOAD_WORK_ITEMS];
     MemCheckSection initSection, deinitSection;
 };
 
@@ -71,13 +78,15 @@ int s_reportCount;
 int s_missingReported;
 char s_lastReport[200];
 
-void Report(const char *text)
+void ReportFile(FileId id, const char *text)
 {
-    snprintf(s_lastReport, sizeof s_lastReport, "head archive: \"%s\" %s", FileTable_GetName(kHeadArchive), text);
+    snprintf(s_lastReport, sizeof s_lastReport, "head archive: \"%s\" %s", FileTable_GetName(id), text);
     s_reportCount++;
     fprintf(stderr, "%s\n", s_lastReport);
     if (FileLog_IsInitialised()) FileLog_Write(s_lastReport);
 }
+
+void Report(const char *text) { ReportFile(kHeadArchive, text); }
 
 void *Entry(int index, uint32_t *size)
 {
@@ -337,7 +346,14 @@ void *HeadLoad_CopyBaseShape()
 {
     uint32_t size = 0;
     const void *data = Entry(7, &size);
-    return Shape_LoadCopy(data, size);
+    void *shape = Shape_LoadCopy(data, size);
+    // The face morphs work in a buffer of 10,000 points.
+    if (shape && Shape_GetCount(shape) > SHAPE_MAX_POINTS) {
+        Report("refused: head shape of more than 10,000 points");
+        Heap_Free(shape);
+        shape = nullptr;
+    }
+    return shape;
 }
 
 void HeadLoad_SaveLevel0Parts()
@@ -438,6 +454,7 @@ void HeadLoad_FreeMatchHeads()
     for (int i = 0; i < s.hairTextureCount; ++i) DestroyTexture(s.hairTextures[i]);
     s.fileTextureCount = s.faceCount = s.hairTextureCount = 0;
     for (void *&t : s.targets) Heap_FreeIfNotNull(t), t = nullptr;
+    for (void *&shape : s.shapes) Heap_FreeIfNotNull(shape), shape = nullptr;
     HeadLoad_FreeLevel0Parts();
 }
 
@@ -530,3 +547,388 @@ void Man_AttachHeadAndHair(Man *man)
 // The eyes' placement comes with the head tracking; until then they keep
 // the Man's start values.
 void Man_PlaceEyes(Man *) {}
+
+// ---- building heads ------------------------------------------------------------
+
+namespace {
+
+constexpr FileId kFaceSkinArchive = 109, kHairArchive = 110;
+int s_skinMissingReported, s_hairMissingReported;
+
+// Parameter words, held to the ranges the tables and archives have: a value
+// out of range never becomes an index.
+int Word(const uint8_t *p, int byte) { return (int16_t)LittleEndian_U16(p + byte); }
+int Held(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+int SkinIndex(const uint8_t *p) { return Held(Word(p, 0), 0, 4) * 3 + Held(Word(p, 4), 0, 2); }
+int EyeIndex(const uint8_t *p) { return Held(Word(p, 6), 0, 11); }
+int HairIndex(const uint8_t *p)
+{
+    const int group = Held(Word(p, 8), 0, 4);
+    const int first = HeadLoad_GetGroupFirst(group);
+    return first + Held(Word(p, 10), 0, HeadLoad_GetGroupLast(group) - first);
+}
+float Tint(const uint8_t *p, int byte, int k) { return (float)Word(p, byte + 2 * k) / 100.0f; }
+
+void ClearItem(HeadWorkItem &item, int slot)
+{
+    memset(&item, 0, sizeof item);
+    item.slot = slot;
+    item.faceSkinEntry = -1;
+    item.hairIndex = -1;
+}
+
+void ClearRecord(ManAppearance &r)
+{
+    memset(&r, 0, sizeof r);
+    r.headId = -1;
+    r.headScale = 2.0f;
+    r.homeBoots = r.awayBoots = 1;
+    r.skinIndex = 5;
+    r.eyeIndex = 1;
+}
+
+// The record's defaults, the player and his parameters and face setting; 0
+// when the database does not know the key.
+int PrepareHead(HeadWorkItem &item, ManAppearance &r, int32_t key, int setBoots)
+{
+    ClearRecord(r);
+    const int32_t index = WorldDb_FindPlayerByKey(key);
+    if (index == -1) return 0;
+    r.headId = key;
+    item.player = index;
+    item.used = 1;
+    uint8_t sliders[21] = {};
+    const uint8_t *custom = WorldDb_IsCustomPlayer(index) ? CustomSquad_GetPlayerRecord(index) : nullptr;
+    int flag;
+    if (custom) {
+        memcpy(item.params, custom, sizeof item.params);
+        memcpy(sliders, custom + 155, sizeof sliders);
+        flag = 1;
+        if (setBoots) r.homeBoots = r.awayBoots = Held(custom[148 + 5], 0, 8);
+    } else {
+        CustomSquad_BuildHeadParams(item.params, index);
+        flag = CustomSquad_LoadPreset(key, item.params, sliders);
+        if (!flag) flag = CustomSquad_PickRandomPreset(key, item.params, sliders);
+    }
+    r.headMorphFlag = flag ? 1 : 0;
+    if (flag) CustomSquad_SlidersToMorphs(sliders, &r.faceSetting);
+    return 1;
+}
+
+void GiveShape(ManAppearance &r)
+{
+    r.headShape = HeadLoad_CopyBaseShape();
+    if (HeadLoad_RegisterShape(r.headShape) != 0) {
+        Heap_Free(r.headShape);
+        r.headShape = nullptr;
+    }
+}
+
+// An entry of the open archive in a block at the top of the heap; null for
+// an empty or unreadable entry.
+void *ReadEntryHigh(int32_t entry, uint32_t *size)
+{
+    *size = 0;
+    uint32_t n = 0;
+    if (entry < 0 || FileTable_GetEntrySize(entry, &n) != 0 || n == 0) return nullptr;
+    void *block = Heap_AllocHigh(n);
+    if (!block) return nullptr;
+    if (FileTable_ReadEntry(entry, block, n) != 0) {
+        Heap_Free(block);
+        return nullptr;
+    }
+    *size = n;
+    return block;
+}
+
+int OpenOther(FileId id, int &reported)
+{
+    uint32_t count = 0;
+    if (!FileTable_Exists(id)) {
+        if (!reported) ReportFile(id, "missing");
+        reported = 1;
+        return 1;
+    }
+    if (FileTable_OpenArchive(id, &count) != 0) {
+        ReportFile(id, "not opened");
+        return 1;
+    }
+    return 0;
+}
+
+void ReadHairModel(HeadWorkItem &item)
+{
+    const int h = item.hairIndex;
+    item.hairModelPart = ReadEntryHigh(2 * h, &item.hairModelSize);
+    item.hairVertexPart = ReadEntryHigh(2 * h + 1, &item.hairVertexSize);
+    HeadLoad_MakeHairModel(&item);
+}
+
+void ReadHairPictures(HeadWorkItem &item)
+{
+    const int h = item.hairIndex;
+    item.hairBasePicture = ReadEntryHigh(94 + 6 * h, &item.hairBaseSize);
+    item.hairColourPicture = ReadEntryHigh(95 + 6 * h, &item.hairColourSize);
+    item.hairBackPicture = ReadEntryHigh(99 + 6 * h, &item.hairBackSize);
+    HeadLoad_MakeHairTextures(&item);
+}
+
+TextureRecord *PictureTexture(void *&picture, uint32_t &size, const char *format, int32_t player)
+{
+    if (!picture) return nullptr;
+    char name[32];
+    snprintf(name, sizeof name, format, player);
+    // Each item owns what it makes: a player on two items must not be
+    // handed the other item's texture and so destroyed twice.
+    TextureRecord *t = BigFileWrapper_CreateTexture(picture, size, 0, nullptr, name, 0, TEXTURE_ALLOW_DUPLICATE);
+    Heap_Free(picture);
+    picture = nullptr;
+    size = 0;
+    return t;
+}
+
+// The record from the item's textures and hair; the built objects go into
+// the registries (a full registry destroys what it cannot hold).
+void FinishHead(HeadWorkItem &item, ManAppearance &r)
+{
+    const uint8_t *p = item.params;
+    r.skinIndex = SkinIndex(p);
+    r.eyeIndex = EyeIndex(p);
+    r.earTexture = HeadLoad_GetPart(0, r.skinIndex);
+    if (HeadLoad_ComposeFace(&item, p, item.builtFace) == 0) r.faceTexture = item.builtFace;
+    TextureRecord *layers[2];
+    int n = 0;
+    if (item.hairColour) {
+        HeadTint_Hair(Texture_GetPalette(item.hairColour), Tint(p, 12, 0), Tint(p, 12, 1), Tint(p, 12, 2),
+                      Tint(p, 12, 3), -1.0f);
+        layers[n++] = item.hairColour;
+    }
+    if (item.hairBack) layers[n++] = item.hairBack;
+    if (n > 0 && item.builtHair && ColourReduce_Compose(item.builtHair, layers, n) == 0) r.hairTexture = item.builtHair;
+    if (r.headMorphFlag) HeadLoad_FitHair(item.hairModel, &r.faceSetting);
+    if (HeadLoad_RegisterHair(item.hairModel) != 0) {
+        Smodel_Destroy(item.hairModel);
+        item.hairModel = nullptr;
+    }
+    r.hairModel = item.hairModel;
+    if (HeadLoad_RegisterBuiltTexture(item.builtHair, 1) != 0) {
+        if (r.hairTexture == item.builtHair) r.hairTexture = nullptr;
+        DestroyTexture(item.builtHair);
+    }
+    if (HeadLoad_RegisterBuiltTexture(item.builtFace, 0) != 0) {
+        if (r.faceTexture == item.builtFace) r.faceTexture = nullptr;
+        DestroyTexture(item.builtFace);
+    }
+    item.hairModel = nullptr;
+}
+
+void UploadBuilt(HeadWorkItem &item)
+{
+    if (item.builtFace) Texture_Upload(item.builtFace);
+    if (item.builtHair) Texture_Upload(item.builtHair);
+}
+
+} // namespace
+
+HeadWorkItem *HeadLoad_GetWorkItem(int index)
+{
+    return index >= 0 && index < HEADLOAD_WORK_ITEMS ? &s.items[index] : nullptr;
+}
+
+int HeadLoad_RegisterShape(void *shape)
+{
+    if (!shape) return 0;
+    for (void *&slot : s.shapes)
+        if (!slot) {
+            slot = shape;
+            return 0;
+        }
+    Report("refused: more built head shapes than 44");
+    return 1;
+}
+
+void HeadLoad_BuildTeamHeads(TeamHeads *out, const int32_t *keys, int32_t)
+{
+    if (!out || !keys) return;
+    HeadWorkItem *items = s.items;
+    CustomSquad_OpenHeadArchive();
+    for (int i = 0; i < HEADLOAD_TEAM_HEADS; ++i) {
+        ClearItem(items[i], i);
+        if (keys[1 + i] == -1) continue;
+        PrepareHead(items[i], out->heads[i], keys[1 + i], 1);
+    }
+    CustomSquad_CloseHeadArchive();
+    for (int i = 0; i < HEADLOAD_TEAM_HEADS; ++i)
+        if (items[i].used) GiveShape(out->heads[items[i].slot]);
+    for (int i = 0; i < HEADLOAD_TEAM_HEADS; ++i)
+        if (items[i].used) HeadLoad_CreateHeadTargets(&items[i]);
+    HeadLoad_LoadHair();
+    HeadLoad_LoadFaceSkins();
+    for (int i = 0; i < HEADLOAD_TEAM_HEADS; ++i)
+        if (items[i].used) FinishHead(items[i], out->heads[items[i].slot]);
+    for (int i = 0; i < HEADLOAD_TEAM_HEADS; ++i)
+        if (items[i].used) HeadLoad_FreeWorkItem(&items[i]);
+    for (int i = 0; i < HEADLOAD_TEAM_HEADS; ++i)
+        if (items[i].used) UploadBuilt(items[i]);
+}
+
+void HeadLoad_BuildHead(ManAppearance *out, int32_t key, int slot)
+{
+    if (!out || slot < 0 || slot >= HEADLOAD_RANDOM_HEADS) return;
+    HeadWorkItem &item = s.items[HEADLOAD_TEAM_HEADS + slot];
+    ClearItem(item, slot);
+    HeadLoad_OpenArchive();
+    if (PrepareHead(item, *out, key, 0)) {
+        GiveShape(*out);
+        HeadLoad_CreateHeadTargets(&item);
+        item.hairIndex = HairIndex(item.params);
+        item.faceSkinEntry = SkinIndex(item.params);
+        if (OpenOther(kHairArchive, s_hairMissingReported) == 0) {
+            ReadHairModel(item);
+            ReadHairPictures(item);
+            FileTable_CloseArchive();
+        }
+        if (OpenOther(kFaceSkinArchive, s_skinMissingReported) == 0) {
+            item.faceSkinPicture = ReadEntryHigh(item.faceSkinEntry, &item.faceSkinSize);
+            HeadLoad_MakeFaceSkin(&item);
+            FileTable_CloseArchive();
+        }
+        FinishHead(item, *out);
+        HeadLoad_FreeWorkItem(&item);
+        UploadBuilt(item);
+    }
+    // Freed on both paths: a head for a key the database lacks would
+    // otherwise keep the whole archive.
+    HeadLoad_CloseArchive();
+}
+
+void HeadLoad_BuildRandomHeads(TeamHeads *out, const int32_t *count)
+{
+    if (!out || !count) return;
+    const int n = Held(*count, 0, HEADLOAD_RANDOM_HEADS);
+    if (n != *count) Report("refused: more random heads than 10");
+    ColourReduce_Begin();
+    for (int i = 0; i < n; ++i) {
+        ManAppearance &r = out->heads[i];
+        r.hairTexture = nullptr;
+        r.thirdTexture = nullptr;
+        const int32_t key = HeadLoad_DrawRandomKey(100);
+        if (key == -1) {
+            ClearRecord(r);
+            continue;
+        }
+        HeadLoad_BuildHead(&r, key, i);
+    }
+    ColourReduce_End();
+    out->extraHead = 0;
+    out->count = n;
+}
+
+void HeadLoad_LoadFaceSkins()
+{
+    HeadWorkItem *items = s.items;
+    for (int i = 0; i < HEADLOAD_TEAM_HEADS; ++i) {
+        items[i].faceSkinEntry = items[i].used ? SkinIndex(items[i].params) : -1;
+        if (items[i].used) LittleEndian_Put16(items[i].params + 2, 0);
+    }
+    HeadLoad_SortItems(items, HEADLOAD_TEAM_HEADS, 0);
+    if (OpenOther(kFaceSkinArchive, s_skinMissingReported) != 0) return;
+    for (int i = 0; i < HEADLOAD_TEAM_HEADS; ++i) {
+        if (!items[i].used || items[i].faceSkinEntry == -1) continue;
+        items[i].faceSkinPicture = ReadEntryHigh(items[i].faceSkinEntry, &items[i].faceSkinSize);
+        HeadLoad_MakeFaceSkin(&items[i]);
+    }
+    FileTable_CloseArchive();
+}
+
+void HeadLoad_MakeFaceSkin(HeadWorkItem *item)
+{
+    if (!item) return;
+    item->faceSkin = PictureTexture(item->faceSkinPicture, item->faceSkinSize, "GF_%d", item->player);
+    if (item->faceSkin) Util_SetPaletteAlpha(item->faceSkin, 255);
+}
+
+void HeadLoad_LoadHair()
+{
+    HeadWorkItem *items = s.items;
+    for (int i = 0; i < HEADLOAD_TEAM_HEADS; ++i) items[i].hairIndex = items[i].used ? HairIndex(items[i].params) : -1;
+    HeadLoad_SortItems(items, HEADLOAD_TEAM_HEADS, 1);
+    if (OpenOther(kHairArchive, s_hairMissingReported) != 0) return;
+    for (int i = 0; i < HEADLOAD_TEAM_HEADS; ++i)
+        if (items[i].used && items[i].hairIndex >= 0) ReadHairModel(items[i]);
+    for (int i = 0; i < HEADLOAD_TEAM_HEADS; ++i)
+        if (items[i].used && items[i].hairIndex >= 0) ReadHairPictures(items[i]);
+    FileTable_CloseArchive();
+}
+
+void HeadLoad_MakeHairModel(HeadWorkItem *item)
+{
+    if (!item) return;
+    if (item->hairModelPart && item->hairVertexPart)
+        item->hairModel = Model_LoadPair(item->hairModelPart, item->hairModelSize, 0, item->hairVertexPart,
+                                         item->hairVertexSize);
+    // Freed in reverse: both came from the top of the heap.
+    Heap_FreeIfNotNull(item->hairVertexPart);
+    Heap_FreeIfNotNull(item->hairModelPart);
+    item->hairModelPart = item->hairVertexPart = nullptr;
+    item->hairModelSize = item->hairVertexSize = 0;
+}
+
+void HeadLoad_MakeHairTextures(HeadWorkItem *item)
+{
+    if (!item) return;
+    item->hairBack = PictureTexture(item->hairBackPicture, item->hairBackSize, "GH_%d_HB", item->player);
+    item->hairColour = PictureTexture(item->hairColourPicture, item->hairColourSize, "GH_%d", item->player);
+    item->hairBase = PictureTexture(item->hairBasePicture, item->hairBaseSize, "GH_%d_B", item->player);
+}
+
+int HeadLoad_ComposeFace(HeadWorkItem *item, const uint8_t *p, TextureRecord *target)
+{
+    if (!item || !p || !target) return COLOURREDUCE_BAD_LAYERS;
+    static const struct {
+        int byte, kind, none;
+    } kLayers[4] = {{28, 3, 12}, {38, 5, 6}, {60, 6, 4}, {70, 7, 9}};
+    TextureRecord *layers[COLOURREDUCE_MAX_LAYERS];
+    int n = 0, used[4];
+    if (item->faceSkin) layers[n++] = item->faceSkin;
+    for (int l = 0; l < 4; ++l) {
+        used[l] = -1;
+        const int v = Word(p, kLayers[l].byte);
+        // The "none" value and anything past the variants draw no layer.
+        if (v < 0 || v >= kLayers[l].none) continue;
+        TextureRecord *t = HeadLoad_GetPart(kLayers[l].kind, v);
+        if (!t) continue;
+        const int tint = kLayers[l].byte + 2;
+        HeadTint_Layer(Texture_GetPalette(t), Tint(p, tint, 0), Tint(p, tint, 1), Tint(p, tint, 2), Tint(p, tint, 3),
+                       -1.0f);
+        layers[n++] = t;
+        used[l] = v;
+    }
+    if (item->hairBase) {
+        HeadTint_Hair(Texture_GetPalette(item->hairBase), Tint(p, 12, 0), Tint(p, 12, 1), Tint(p, 12, 2),
+                      Tint(p, 12, 3), -1.0f);
+        layers[n++] = item->hairBase;
+    }
+    const int result = n > 0 ? ColourReduce_Compose(target, layers, n) : COLOURREDUCE_BAD_LAYERS;
+    // The next head using a variant loads it afresh, untinted.
+    for (int l = 0; l < 4; ++l)
+        if (used[l] >= 0) HeadLoad_FreePart(kLayers[l].kind, used[l]);
+    return result;
+}
+
+void HeadLoad_FreeWorkItem(HeadWorkItem *item)
+{
+    if (!item) return;
+    DestroyTexture(item->faceSkin);
+    DestroyTexture(item->hairBase);
+    DestroyTexture(item->hairBack);
+    DestroyTexture(item->hairColour);
+    for (void **block : {&item->hairModelPart, &item->hairVertexPart, &item->faceSkinPicture, &item->hairBasePicture,
+                         &item->hairBackPicture, &item->hairColourPicture}) {
+        Heap_FreeIfNotNull(*block);
+        *block = nullptr;
+    }
+    // A hair model never handed on is destroyed with its item.
+    if (item->hairModel) Smodel_Destroy(item->hairModel);
+    item->hairModel = nullptr;
+}

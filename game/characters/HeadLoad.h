@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/characters/Man.h"
+
 struct Man;
 struct MaterialRecord;
 struct NodeModelRecord;
@@ -92,8 +94,6 @@ int HeadLoad_GetReportCount();
 const char *HeadLoad_GetLastReport();
 
 // ---- building heads ------------------------------------------------------------
-struct FaceSetting;
-
 // One head being built (items 0..16 for a team, 17..26 for random heads).
 struct HeadWorkItem {
     int32_t used;
@@ -101,10 +101,57 @@ struct HeadWorkItem {
     int32_t player;
     int32_t faceSkinEntry; // skin index, or -1
     int32_t hairIndex;     // 0..46, or -1
-    TextureRecord *builtFace, *builtHair;
+    void *hairModelPart, *hairVertexPart; // temporary blocks
+    uint32_t hairModelSize, hairVertexSize;
+    void *faceSkinPicture;
+    void *hairBasePicture, *hairBackPicture, *hairColourPicture;
+    uint32_t faceSkinSize, hairBaseSize, hairBackSize, hairColourSize;
+    TextureRecord *faceSkin;                           // "GF_%d"
+    TextureRecord *hairBase, *hairBack, *hairColour;   // "GH_%d_B", "GH_%d_HB", "GH_%d"
     SmodelRecord *hairModel;
+    TextureRecord *builtHair, *builtFace;              // "GEN_HAIR%d", "GEN_FACE%d"
     uint8_t params[80];
 };
+
+constexpr int HEADLOAD_TEAM_HEADS = 17;
+constexpr int HEADLOAD_RANDOM_HEADS = 10;
+constexpr int HEADLOAD_WORK_ITEMS = HEADLOAD_TEAM_HEADS + HEADLOAD_RANDOM_HEADS;
+
+// The heads of a team, and the random heads (count and extra record).
+struct TeamHeads {
+    ManAppearance heads[HEADLOAD_TEAM_HEADS];
+    int32_t count;
+    ManAppearance extra;
+    int32_t extraHead;
+};
+
+// Fills the appearance record of every head whose key (keys[1 + i], -1
+// none) names a database or custom player: a converted copy of the base
+// shape, hair model, built face and hair textures, ear texture, skin and
+// eye indices and face setting. Call between ColourReduce_Begin and _End.
+// The key list is a first word followed by 17 keys; the team id is not read.
+void HeadLoad_BuildTeamHeads(TeamHeads *out, const int32_t *keys, int32_t teamId);
+// `*count` (at most 10) heads of random database players, each from a
+// bounded number of draws; a head without a player keeps its defaults.
+void HeadLoad_BuildRandomHeads(TeamHeads *out, const int32_t *count);
+// One head with work item 17 + slot (0..9), loading the head archive for it
+// when it is not held and freeing it after.
+void HeadLoad_BuildHead(ManAppearance *out, int32_t key, int slot);
+// The steps: face skins (entry tone x 3 + shade of "gen_skin.b2k") and hair
+// (models and pictures of "gen_hair.b2k") for the team items in entry
+// order, the textures made from the read pictures, the face composed of
+// skin, layers A..D and hair base, the temporaries freed.
+void HeadLoad_LoadFaceSkins();
+void HeadLoad_MakeFaceSkin(HeadWorkItem *item);
+void HeadLoad_LoadHair();
+void HeadLoad_MakeHairModel(HeadWorkItem *item);
+void HeadLoad_MakeHairTextures(HeadWorkItem *item);
+// 0, or the colour reduction's refusal (reported; the target is untouched).
+int HeadLoad_ComposeFace(HeadWorkItem *item, const uint8_t *params, TextureRecord *target);
+void HeadLoad_FreeWorkItem(HeadWorkItem *item);
+HeadWorkItem *HeadLoad_GetWorkItem(int index);
+// Shapes of built heads, freed with the match heads; 1 when full.
+int HeadLoad_RegisterShape(void *shape);
 
 // "GEN_FACE%d" and "GEN_HAIR%d" (256 x 128, P8) with the number
 // slot + the built faces registered so far rounded up to a multiple of 17,

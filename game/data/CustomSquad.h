@@ -42,6 +42,15 @@ const uint8_t *CustomSquad_GetPlayerRecord(int32_t playerId);
 // The working team record of a custom club id (-2..-11); null likewise.
 const uint8_t *CustomSquad_GetTeam(int32_t clubId);
 
+// Head parameters (80 bytes of signed 16-bit words) for database player
+// `playerId` from his four appearance codes: A the skin tone, shade and the
+// eye colours allowed with it, C the hair group and style, D the colour
+// set of the hair and face layers, B which face layers are drawn. A code
+// outside its table takes the table's default row.
+constexpr int CUSTOMSQUAD_HEAD_PARAMS = 80;
+constexpr int CUSTOMSQUAD_LOOK_A = 15, CUSTOMSQUAD_LOOK_C = 47, CUSTOMSQUAD_LOOK_D = 12;
+void CustomSquad_BuildHeadParams(uint8_t *out, int32_t playerId);
+
 struct FaceSetting;
 // The 21 face values of a head as its face setting: values 0, 4, 6, 10, 15
 // and 18 are the six shape choices; each other value v (held to 0..100)

@@ -11,6 +11,7 @@
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimObjects.h"
 #include "game/characters/BodyLoad.h"
+#include "game/characters/ColourReduce.h"
 #include "game/characters/HeadLoad.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
@@ -76,6 +77,7 @@
 #include "game/world/screen/StateRender.h"
 #include "game/world/screen/Transition.h"
 
+#include <cstring>
 #include <cmath>
 
 namespace {
@@ -168,8 +170,32 @@ void LoadManModule()
     Man_Load(&params);
 }
 
+// The heads of both sides' squads, built before their men are created.
+TeamHeads s_teamHeads[2];
+
+void BuildHeads()
+{
+    memset(s_teamHeads, 0, sizeof s_teamHeads);
+    for (TeamHeads &t : s_teamHeads)
+        for (ManAppearance &r : t.heads) r.headId = -1;
+    if (!HeadLoad_IsArchiveOpen()) return;
+    ColourReduce_Begin();
+    for (int team = 0; team < 2; team++) {
+        int32_t keys[1 + HEADLOAD_TEAM_HEADS];
+        keys[0] = 0;
+        for (int slot = 0; slot < HEADLOAD_TEAM_HEADS; slot++) {
+            const int32_t id = slot < 16 ? MatchPlayer_GetPlayerId(team, slot) : -1;
+            const int32_t key = id == -1 ? -1 : WorldDb_GetPlayerKey(id);
+            keys[1 + slot] = key == 0 ? -1 : key;
+        }
+        HeadLoad_BuildTeamHeads(&s_teamHeads[team], keys, team);
+    }
+    ColourReduce_End();
+}
+
 void CreateMen()
 {
+    BuildHeads();
     for (int team = 0; team < 2; team++) {
         for (int slot = 0; slot < 16; slot++) {
             ManDesc desc;
@@ -181,7 +207,8 @@ void CreateMen()
                                               desc.playerId > 0);
             desc.kind = keeper ? (team == 0 ? 1 : 3) : (team == 0 ? 0 : 2);
             desc.shirtNumber = slot + 1;
-            Man *man = Man_Create(&desc);
+            const ManAppearance *head = &s_teamHeads[team].heads[slot];
+            Man *man = Man_Create(&desc, head->headId != -1 ? head : nullptr);
             if (slot < 11) {
                 FootballerModels_Set(ManRef{team, slot}, man);
             } else {

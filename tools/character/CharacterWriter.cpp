@@ -325,7 +325,7 @@ std::vector<BigWriterEntry> CharWriter_HeadArchive()
     } layers[4] = {{127, 9, 7}, {136, 4, 6}, {140, 6, 5}, {146, 12, 3}};
     for (const auto &l : layers)
         for (int i = 0; i < l.count; ++i)
-            e[(size_t)(l.first + i)] = {Name("LAYER%d_%d", l.kind, i), Bytes(CharWriter_FlatPicture(8, 8, 0x80FFFFFFu))};
+            e[(size_t)(l.first + i)] = {Name("LAYER%d_%d", l.kind, i), Bytes(CharWriter_LayerPicture(l.kind, i))};
     for (int i = 158; i <= 160; ++i) e[(size_t)i] = {Name("UNUSED_%d", i), ""};
     e[161] = {"HEAD_GENERIC", Bytes(CharWriter_FlatPicture(8, 8, 0xFF404040u))};
     e[162] = {"EYEBALL", Bytes(CharWriter_FlatPicture(8, 8, 0xFFFFFFFFu))};
@@ -337,5 +337,65 @@ std::vector<BigWriterEntry> CharWriter_HeadArchive()
     eyeball.nodes = {node};
     ModelWriter_BlobNodeModel(blob, eyeball);
     e[163] = {"EYEBALL_MDL", Bytes(blob.Finish())};
+    return e;
+}
+
+std::vector<uint8_t> CharWriter_LayerPicture(int kind, int variant)
+{
+    // A band across the face, opaque where drawn: the tint gives its colour.
+    std::vector<uint32_t> px(256u * 128u, 0x00FFFFFFu);
+    const uint32_t top = (uint32_t)(8 * kind + 4 * variant) % 112u;
+    for (uint32_t y = top; y < top + 16; ++y)
+        for (uint32_t x = 0; x < 256; ++x) px[y * 256 + x] = 0xFFFFFFFFu;
+    return CharWriter_Picture(256, 128, px);
+}
+
+std::vector<BigWriterEntry> CharWriter_FaceSkinArchive()
+{
+    std::vector<BigWriterEntry> e(15);
+    static const char *const tones[5] = {"AS", "BL", "EA", "ME", "WH"};
+    for (int s = 0; s < 15; ++s) {
+        // The skin colour with a darker mouth: two colours survive reduction.
+        std::vector<uint32_t> px(256u * 128u, CharWriter_SkinColour(s) | 0xFF000000u);
+        for (uint32_t y = 90; y < 100; ++y)
+            for (uint32_t x = 100; x < 156; ++x) px[y * 256 + x] = 0xFF401010u;
+        e[(size_t)s] = {std::string(tones[s / 3]) + "_SKIN_" + std::to_string(s % 3 + 1), Bytes(CharWriter_Picture(256, 128, px))};
+    }
+    return e;
+}
+
+CharSkinnedMesh CharWriter_HairMesh(int style)
+{
+    // A cap over the head bone, thicker for the second style.
+    CharBoxMesh boxes;
+    float centre[3];
+    FootballerSkeleton_BindPosition(5, centre);
+    const float t = style == 0 ? 4.0f : 8.0f;
+    boxes.boxes.push_back({5, centre[0], centre[1] + 22.0f, centre[2], 24.0f, t, 24.0f, "HAIR_" + std::to_string(style)});
+    return CharWriter_BuildMesh(boxes);
+}
+
+std::vector<BigWriterEntry> CharWriter_HairArchive()
+{
+    // 47 styles: models at 2h and 2h + 1, pictures at 94 + 6h.. 99 + 6h;
+    // only styles 0 and 1 are drawn, the others empty.
+    std::vector<BigWriterEntry> e(94 + 6 * 47);
+    for (size_t i = 0; i < e.size(); ++i) e[i] = {Name("EMPTY_%d", (int)i), ""};
+    for (int h = 0; h < 2; ++h) {
+        const CharModelParts parts = CharWriter_ModelParts(CharWriter_HairMesh(h).model);
+        e[(size_t)(2 * h)] = {Name("HAIR%d", h), Bytes(parts.model)};
+        e[(size_t)(2 * h + 1)] = {Name("HAIRV%d", h), Bytes(parts.vertices)};
+        std::vector<uint32_t> base(256u * 128u, 0x00000000u), colour(256u * 128u, 0xFF806040u), back(256u * 128u, 0x00000000u);
+        for (uint32_t y = 0; y < 20u + 10u * (uint32_t)h; ++y)
+            for (uint32_t x = 0; x < 256; ++x) base[y * 256 + x] = 0xFF806040u;
+        for (uint32_t y = 0; y < 8; ++y)
+            for (uint32_t x = 0; x < 256; ++x) colour[y * 256 + x] = 0xFF000000u; // dark: turned grey
+        for (uint32_t y = 100; y < 128; ++y)
+            for (uint32_t x = 0; x < 256; ++x) back[y * 256 + x] = 0x80202020u;
+        e[(size_t)(94 + 6 * h)] = {Name("GH%d_B", h), Bytes(CharWriter_Picture(256, 128, base))};
+        e[(size_t)(95 + 6 * h)] = {Name("GH%d", h), Bytes(CharWriter_Picture(256, 128, colour))};
+        // Style 1 has no back picture: its hair texture comes from the colour alone.
+        if (h == 0) e[(size_t)(99 + 6 * h)] = {Name("GH%d_HB", h), Bytes(CharWriter_Picture(256, 128, back))};
+    }
     return e;
 }

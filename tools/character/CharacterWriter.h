@@ -81,3 +81,15 @@ CharSkinnedMesh CharWriter_Head();
 std::vector<CharPoint> CharWriter_HeadMorph(int entry);
 // The head archive's 164 entries in index order (158..160 empty).
 std::vector<BigWriterEntry> CharWriter_HeadArchive();
+// A face layer picture of kind 3, 5, 6 or 7 (256 x 128): a white band,
+// transparent elsewhere.
+std::vector<uint8_t> CharWriter_LayerPicture(int kind, int variant);
+// The face skin archive "gen_skin.b2k": entry = skin index 0..14, a 256 x
+// 128 picture of the skin colour with a dark mouth.
+std::vector<BigWriterEntry> CharWriter_FaceSkinArchive();
+// The hair archive "gen_hair.b2k" for 47 styles (376 entries): styles 0
+// and 1 have a model (a cap of boxes on the head bone) and base and colour
+// pictures; style 0 also a back picture. The other styles' entries are
+// empty.
+std::vector<BigWriterEntry> CharWriter_HairArchive();
+CharSkinnedMesh CharWriter_HairMesh(int style);

@@ -3,6 +3,7 @@
 // them. The frame is kept as "test-output/ManBody.bmp" in the build tree
 // for a person to look at.
 #include "game/characters/BodyLoad.h"
+#include "game/characters/ColourReduce.h"
 #include "game/characters/HeadLoad.h"
 #include "game/characters/Man.h"
 #include "game/characters/Morph.h"
@@ -58,6 +59,8 @@ protected:
                      fs::copy_options::recursive);
         Write("players/body/body44.b64", CharWriter_BodyArchive());
         Write("players/head/gen/gen.b64", CharWriter_HeadArchive());
+        Write("players/head/gen/gen_skin.b2k", CharWriter_FaceSkinArchive());
+        Write("players/head/gen/gen_hair.b2k", CharWriter_HairArchive());
         TestEngine_Start(64u << 20);
         File_SetDataFolder(data.path.c_str());
         File_Init(nullptr);
@@ -109,6 +112,34 @@ protected:
         FileWrapper_DeInit();
         TestEngine_Stop();
         File_SetDataFolder(nullptr);
+    }
+    // The man's bind pose drawn in metres from the front.
+    void Draw(Man *man, const char *file)
+    {
+        SmodelRecord *body = (SmodelRecord *)man->bodies[0];
+        ASSERT_NE(body, nullptr);
+        Matrix world;
+        memset(&world, 0, sizeof world);
+        world.m[0] = world.m[5] = world.m[10] = 0.01f;
+        world.m[15] = 1;
+        Smodel_SetMatrix(body, &world);
+        SkeletonRecord *k = Smodel_GetSkeleton(body);
+        std::vector<Matrix> locals(Skeleton_GetBoneCount(k));
+        Skeleton_GetBindLocalMatrices(k, locals.data());
+        Skeleton_SetLocalMatrices(k, locals.data());
+        Graphics_BeginScene();
+        Viewport_ClearAll(0xFF000000u | kSky);
+        RenderState_SetZEnable(1);
+        RenderState_SetZWriteEnable(1);
+        RenderState_SetCullMode(GPU_CULL_NONE);
+        Camera_Select(camera);
+        Light_ClearAll();
+        Light_SetAmbient(0);
+        Vector4 forward{0, 0, 1, 0};
+        Light_Add(Light_CreateDirectional(&forward, 0xFFFFFFFFu));
+        Smodel_Draw(body, 1);
+        Graphics_EndScene();
+        EXPECT_TRUE(GlFixture_SaveBitmap(TestPaths_BuildFile(std::string("test-output/") + file)));
     }
     uint32_t PixelAt(float x, float y, float z)
     {
@@ -171,6 +202,31 @@ TEST_F(ManGl, OneManIsDrawnWithBodyHeadAndSkin)
     EXPECT_EQ(beside, kSky);
     // The arm wears the dark skin's texture, the face the pale ear picture.
     EXPECT_LT(arm >> 16 & 0xFF, head >> 16 & 0xFF);
+    Man_Destroy(man);
+}
+
+TEST_F(ManGl, AManWearsHisBuiltFaceAndHair)
+{
+    // A custom player's key is found without a database: his head is built
+    // from the default appearance (skin 0, hair style 0).
+    int32_t keys[1 + HEADLOAD_TEAM_HEADS];
+    for (int32_t &k : keys) k = -1;
+    keys[1] = -2;
+    TeamHeads team{};
+    ASSERT_EQ(ColourReduce_Begin(), 0);
+    HeadLoad_BuildTeamHeads(&team, keys, 0);
+    ColourReduce_End();
+    const ManAppearance &look = team.heads[0];
+    ASSERT_NE(look.faceTexture, nullptr);
+    ASSERT_NE(look.hairModel, nullptr);
+    ManDesc d;
+    Man_InitDesc(&d);
+    d.height = 1.85f;
+    Man *man = Man_Create(&d, &look);
+    ASSERT_NE(man, nullptr);
+    EXPECT_EQ(Smodel_GetSkin((SmodelRecord *)man->bodies[0], 2), Smodel_GetSkin((SmodelRecord *)look.hairModel, 0));
+    Draw(man, "ManBuiltHead.bmp");
+    EXPECT_NE(PixelAt(0, 1.74f, -0.15f), kSky);
     Man_Destroy(man);
 }
 
