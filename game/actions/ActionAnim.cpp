@@ -175,13 +175,17 @@ int Run_ChooseReceiveTurn(Footballer *f, ActionPlan *plan, RunMoveState *state, 
     state->context.kind = kind;
     Receive_Choose(f, &choice, &state->context, Angle_Wrap(state->directionToTarget - state->heading),
                    Angle_Wrap(state->directionToTarget - state->moveDirection), 0);
-    const int move = choice.anim;
+    int move = choice.anim;
     int anim = AnimProp_ResolveId(move);
     if (anim < 0) return ACTION_NO_ANIM;
-    // An opponent at his shoulder turns a run into its contact variant.
+    // An opponent at his shoulder turns a run into its contact variant, a
+    // move of its own that the footballer then plays.
     const int variant = Run_SubstituteForOpponent(f, state->receptionClass, kind != 5, kind == 5, 0, choice.turnSector,
                                                   anim);
-    if (variant != 0 && AnimBank_CopyInfo(&plan->params.anim, variant)) anim = variant;
+    if (variant != 0 && AnimProp_ResolveId(variant) >= 0) {
+        move = variant;
+        anim = AnimProp_ResolveId(variant);
+    }
     if (!AnimBank_CopyInfo(&plan->params.anim, anim)) return ACTION_NO_ANIM;
     AnimInfoCopy *c = &plan->params.anim;
     AnimInfo_SetMirrored(c, AnimProp_IsMirroredMove(move));
@@ -215,7 +219,7 @@ int Run_ChooseReceiveTurn(Footballer *f, ActionPlan *plan, RunMoveState *state, 
         c->info.frameCount = (uint16_t)std::fmax(1.0f, (float)c->info.frameCount / rate);
         c->runtimeFlags |= ANIMINFO_FRAMES_SET;
     }
-    return anim;
+    return move;
 }
 
 int Run_ChooseTurnOnSpot(const RunMoveState *state, ActionPlan *plan)
@@ -235,7 +239,7 @@ int Run_ChooseTurnOnSpot(const RunMoveState *state, ActionPlan *plan)
     c->runtimeFlags |= ANIMINFO_TURN_SET;
     AnimInfo_SetMirrored(c, AnimProp_IsMirroredMove(move));
     plan->flags |= ACTIONPLAN_PARAMS;
-    return anim;
+    return move;
 }
 
 int ActionAnim_IsWithinTurnRange(const RunMoveState *state)
@@ -265,7 +269,7 @@ int ActionAnim_ChooseFacingStep(ActionPlan *plan, Footballer *f, const RunMoveSt
     local.w = 0.0f;
     AnimInfo_SetDisplacement(&e->anim, &local);
     AnimInfo_SetTurn(&e->anim, -Angle_Wrap(Footballer_GetTargetHeading(f) - state->heading));
-    return e->animId;
+    return e->requestedId;
 }
 
 int ActionAnim_ExecReceive(ActionPlan *plan, Footballer *f, int code)
@@ -333,7 +337,7 @@ int ActionAnim_ChooseStepTowards(ActionPlan *plan, Footballer *f, int now)
     AnimInfo_SetDisplacement(copy, &disp);
     plan->flags |= ACTIONPLAN_PARAMS;
     SetStartMode(plan, 1);
-    return anim;
+    return move;
 }
 
 int ActionAnim_ChooseTurnStep(ActionPlan *plan, Footballer *f, int now)
@@ -362,7 +366,7 @@ int ActionAnim_ChooseTurnStep(ActionPlan *plan, Footballer *f, int now)
     AnimInfo_SetDisplacement(&e->anim, &disp);
     AnimInfo_SetTurn(&e->anim, -Angle_Wrap(T - h));
     SetStartMode(plan, now ? 1 : 5);
-    return e->animId;
+    return e->requestedId;
 }
 
 int ActionAnim_TurnToTarget(ActionPlan *plan, Footballer *f)
@@ -543,8 +547,10 @@ int Run_EstimateTurnTime(Footballer *f, const Vector4 *target, TurnEstimate *out
     int result = 0;
     for (int step = 0; step < 5 && out->time < timeLimit; step++) {
         ActionPlan scratch{};
-        const int anim = ActionAnim_ChooseReceiveOrTurn(&scratch, f, &st, kind);
-        if (anim < 0 || anim == ACTION_NO_ANIM) break;
+        const int move = ActionAnim_ChooseReceiveOrTurn(&scratch, f, &st, kind);
+        if (move < 0 || move == ACTION_NO_ANIM) break;
+        const int anim = AnimProp_ResolveId(move);
+        if (anim < 0) break;
         AnimInfoCopy copy;
         if (scratch.flags & ACTIONPLAN_PARAMS) copy = scratch.params.anim;
         else if (!AnimBank_CopyInfo(&copy, anim)) break;

@@ -120,8 +120,8 @@ int Run_RunFree(ActionPlan *plan, Footballer *f, int code, MoveRecord *move);
 int Run_DribbleTouch(ActionPlan *plan, Footballer *f, int code, MoveRecord *move);
 int Run_LooseBallDribble(ActionPlan *plan, Footballer *f, int code, MoveRecord *move);
 // A pending animation speed factor divides the length of the plan's
-// parameters (taken from `anim` when absent) and is reset to 1.
-void Run_ApplyAnimSpeedOverride(ActionPlan *plan, Footballer *f, int anim);
+// parameters (taken from the move's animation when absent) and is reset to 1.
+void Run_ApplyAnimSpeedOverride(ActionPlan *plan, Footballer *f, int move);
 // Brain state 16 sub-state 5: a turn on the spot toward the stick, played
 // only when it ends within the on-ball target distance of the man's target.
 int Run_TurnOnSpot(ActionPlan *plan, Footballer *f);
@@ -141,8 +141,9 @@ void Run_ScaleSprintAnim(ActionPlan *plan, Footballer *f, int anim);
 
 struct ActionChain;
 struct Vector4;
-// The fixed run handlers: they fill the plan and return the animation (1452
-// none). The settle choice's context flag (a receive turn on the spot) is
+// Every handler here answers the move the footballer plays (1452 none); a
+// substituted working copy rides in the plan's parameters.
+// The fixed run handlers: the settle choice's context flag (a receive turn on the spot) is
 // not used yet: it settles as without it.
 int Run_FinishThenPlay(ActionPlan *plan, Footballer *f);
 int Run_PlayStepAnim(ActionPlan *plan, Footballer *f);

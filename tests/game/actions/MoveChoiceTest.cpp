@@ -123,7 +123,7 @@ TEST_F(MoveChoiceTest, WalkTurnsTowardTheTargetAndNotForAManOnIt)
         // Working copies keep turns as negated headings.
         EXPECT_NEAR(-AnimInfo_GetTurn(&plan->params.anim), c.turn, 1e-3f) << c.target.z;
         ActionPlan exec{};
-        EXPECT_EQ(MoveChoice_Exec(&exec, f), ActionScene::Anim(ACTIONBANK_STEP));
+        EXPECT_EQ(AnimProp_ResolveId(MoveChoice_Exec(&exec, f)), ActionScene::Anim(ACTIONBANK_STEP));
         EXPECT_EQ(std::memcmp(&exec, plan, sizeof exec), 0);
     }
 }
@@ -170,7 +170,7 @@ TEST_F(MoveChoiceTest, TurnOnTheSpotThresholds)
         state.heading = 0.3f;
         state.directionToTarget = 0.3f + c.a;
         ActionPlan plan{};
-        EXPECT_EQ(Run_ChooseTurnOnSpot(&state, &plan), ActionScene::Anim(c.slot)) << c.a;
+        EXPECT_EQ(AnimProp_ResolveId(Run_ChooseTurnOnSpot(&state, &plan)), ActionScene::Anim(c.slot)) << c.a;
         EXPECT_NE(plan.params.anim.runtimeFlags & ANIMINFO_TURN_SET, 0u);
         // The turn is set on the copy before the mirror rule applies.
         EXPECT_NEAR(plan.params.anim.info.turn.y, c.storedTurn, 1e-4f)
@@ -209,7 +209,7 @@ TEST_F(MoveChoiceTest, StepTowardsByDistance)
         const Vector4 t = {0.0f, 0, c.dz, 1};
         Footballer_SetTargetPosition(f, &t);
         ActionPlan plan{};
-        EXPECT_EQ(ActionAnim_ChooseStepTowards(&plan, f, 1), ActionScene::Anim(c.slot)) << c.dz;
+        EXPECT_EQ(AnimProp_ResolveId(ActionAnim_ChooseStepTowards(&plan, f, 1)), ActionScene::Anim(c.slot)) << c.dz;
         EXPECT_FLOAT_EQ(Footballer_GetHeading(f), kPi / 2) << "a ball at rest has no approach";
         Vector4 d;
         AnimInfo_GetDisplacement(&d, &plan.params.anim);
