@@ -3,6 +3,7 @@
 #include "game/actions/ActionAnim.h"
 #include "game/actions/ActionExec.h"
 #include "game/actions/ActionPlan.h"
+#include "game/actions/ActionRequest.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/MoveChoice.h"
@@ -330,6 +331,92 @@ TEST_F(MoveChoiceTest, EstimatorStops)
     EXPECT_NEAR(e.position.x, 5 * 0.6f, 1e-3f);
     EXPECT_EQ(Run_EstimateTurnTime(f, &behind, &e, 700.0f, 99), 0);
     EXPECT_FLOAT_EQ(e.time, 3 * 340.0f);
+}
+
+} // namespace
+
+namespace {
+
+// A table step moves the pose by the entry's displacement turned by the
+// heading; the heading snaps onto the target when the miss is small or the
+// entry's turn was set, keeps the entry's turn otherwise, and an entry with
+// a facing override ends facing the target.
+TEST_F(MoveChoiceTest, TableStepMovesAndTurnsThePose)
+{
+    struct Case {
+        float heading;
+        float negatedTurn;
+        uint32_t flags;
+        Vector4 target;
+        Vector4 origin;
+        float endHeading;
+    } cases[] = {
+        {0.0f, -0.2f, 0, {100, 0, 0, 1}, {1, 0, 0, 0}, 0.0f},
+        {0.0f, -1.0f, 0, {100, 0, 0, 1}, {1, 0, 0, 0}, 1.0f},
+        {0.0f, -1.0f, ANIMINFO_TURN_SET, {100, 0, 0, 1}, {1, 0, 0, 0}, 0.0f},
+        {0.0f, 0.0f, ANIMINFO_FACING_OVERRIDE, {1, 0, 5, 1}, {1, 0, 0, 0}, kPi / 2},
+        {kPi / 2, 0.0f, 0, {0, 0, 100, 1}, {0, 0, 1, 0}, kPi / 2},
+    };
+    for (const Case &c : cases) {
+        RunMoveState st{};
+        st.heading = c.heading;
+        TurnTableEntry e{};
+        e.resolved = ActionScene::Anim(ACTIONBANK_STEP);
+        e.length = 340;
+        e.negatedTurn = c.negatedTurn;
+        e.displacementX = 1.0f;
+        e.runtimeFlags = c.flags;
+        Run_ApplyTableStep(&st, &c.target, &e, 22);
+        EXPECT_NEAR(st.origin.x, c.origin.x, 1e-4f) << c.negatedTurn << " " << c.flags;
+        EXPECT_NEAR(st.origin.z, c.origin.z, 1e-4f) << c.negatedTurn << " " << c.flags;
+        EXPECT_NEAR(st.heading, c.endHeading, 1e-4f) << c.negatedTurn << " " << c.flags;
+        EXPECT_EQ(st.currentAnim, e.resolved);
+        EXPECT_FLOAT_EQ(st.length, 340.0f);
+        // Class bits 22 are property 12's: it also reads as 9 and 15.
+        EXPECT_TRUE(st.flag12 && st.flag9 && st.flag15);
+        EXPECT_FALSE(st.flag11 || st.flag41);
+    }
+}
+
+// Without tables the estimator chooses every step for real; once they are
+// built (from the first man of team 0) a step outside the turn range is the
+// table's entry for the man's class, direction and reception class; the
+// step tables' init drops them.
+TEST_F(MoveChoiceTest, TurnTablesStandInForTheRealChoice)
+{
+    RouteMove(206, ACTIONBANK_STEP);
+    Run_InitStepTables();
+    Footballer *sample = ActionScene::Man(0, 0);
+    ActionScene::Place(sample, 0.0f, 0.0f, 0.0f);
+    Footballer *f = ActionScene::Man(0, 3);
+    ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
+    const Vector4 targets[] = {{-10.0f, 0, 0, 1}, {0, 0, 10.0f, 1}, {3.0f, 0, -8.0f, 1}};
+    RunMoveState st{};
+    EXPECT_EQ(Run_TableStep(&st, 0, 0, nullptr), nullptr);
+    for (const Vector4 &target : targets) {
+        TurnEstimate tabled{}, chosen{};
+        EXPECT_EQ(Run_EstimateTurnTime(f, &target, &tabled, 1e6f, 99),
+                  Run_EstimateTurnTimeChosen(f, &target, &chosen, 1e6f, 99));
+        EXPECT_FLOAT_EQ(tabled.time, chosen.time) << target.x << " " << target.z;
+    }
+    Run_BuildTurnTables();
+    ASSERT_EQ(Run_HasTurnTables(), 1);
+    const Vector4 side = {0, 0, 10.0f, 1};
+    const int kind = ActionRequest_MoveClassOf(99);
+    Run_GetMoveState(f, &side, &st, kind, 99);
+    ASSERT_EQ(ActionAnim_IsWithinTurnRange(&st), 0);
+    uint32_t bits = 0;
+    const TurnTableEntry *e = Run_TableStep(&st, 0, st.tableSelector ? 0 : 1, &bits);
+    ASSERT_NE(e, nullptr);
+    TurnEstimate est{};
+    Run_EstimateTurnTime(f, &side, &est, 1.0f, 99);
+    EXPECT_FLOAT_EQ(est.time, (float)e->length) << "one table step";
+    RunMoveState after = st;
+    Run_ApplyTableStep(&after, &side, e, bits);
+    EXPECT_NEAR(est.position.x, after.origin.x, 1e-4f);
+    EXPECT_NEAR(est.position.z, after.origin.z, 1e-4f);
+    Run_InitStepTables();
+    EXPECT_EQ(Run_HasTurnTables(), 0);
 }
 
 } // namespace
