@@ -706,12 +706,17 @@ void SetKickedTouch(ActionPlan *plan, Footballer *f, MoveRecord *move, int m)
 }
 } // namespace
 
-int Run_DribbleTouch(ActionPlan *plan, Footballer *f, int code, MoveRecord *move)
+namespace {
+// The dribble touch toward the stick, or between given headings (the
+// player AI's touches); absent ones come from the end heading and end
+// movement sectors.
+int DribbleTouchFrom(ActionPlan *plan, Footballer *f, int code, MoveRecord *move, const Vector4 *stick,
+                     const float *from, const float *to)
 {
-    const Vector4 *stick = WantedDirection(f);
     const float endHeading = Angle_FromSector(Footballer_GetEndHeadingSector(f) & 15);
-    float start = endHeading, target = Angle_FromSector(Footballer_GetEndMoveSector(f) & 15);
-    if (StickPushed(stick) && code != 83 && code != 84) target = std::atan2(stick->z, stick->x);
+    float start = from ? *from : endHeading, target = Angle_FromSector(Footballer_GetEndMoveSector(f) & 15);
+    if (to) target = *to;
+    else if (StickPushed(stick) && code != 83 && code != 84) target = std::atan2(stick->z, stick->x);
     start = Angle_FromSector(Angle_ToSector16(start));
     target = Angle_FromSector(Angle_ToSector16(target));
     ReceiveChoice choice;
@@ -748,6 +753,31 @@ int Run_DribbleTouch(ActionPlan *plan, Footballer *f, int code, MoveRecord *move
     plan->exitSector = move->startSector;
     move->anim = m;
     return m;
+}
+} // namespace
+
+int Run_DribbleTouch(ActionPlan *plan, Footballer *f, int code, MoveRecord *move)
+{
+    if (!plan || !f || !move) return ACTION_NO_ANIM;
+    return DribbleTouchFrom(plan, f, code, move, WantedDirection(f), nullptr, nullptr);
+}
+
+int Run_PlanDribbleTouch(Footballer *f, ActionPlan *plan, const Vector4 *stick, int code)
+{
+    if (!plan || !f) return ACTION_NO_ANIM;
+    plan->kickClass = 1;
+    MoveRecord move;
+    Run_SetMoveTarget(&move, f, code, HoldsBall(f), 0, 0, nullptr);
+    return DribbleTouchFrom(plan, f, code, &move, stick, nullptr, nullptr);
+}
+
+int Run_PlanTouchToward(Footballer *f, ActionPlan *plan, const Vector4 *stick, float from, float to, int code)
+{
+    if (!plan || !f) return ACTION_NO_ANIM;
+    plan->kickClass = 1;
+    MoveRecord move;
+    Run_SetMoveTarget(&move, f, code, HoldsBall(f), 0, 0, nullptr);
+    return DribbleTouchFrom(plan, f, code, &move, stick, &from, &to);
 }
 
 int Run_LooseBallDribble(ActionPlan *plan, Footballer *f, int code, MoveRecord *move)
@@ -852,6 +882,14 @@ void Run_ScaleSprintAnim(ActionPlan *plan, Footballer *f, int move)
     plan->params.anim.info.frameCount = (uint16_t)std::min<uint32_t>(
         Run_ScaleLength(plan->params.anim.info.frameCount, Run_GetPaceFactor(f, 1, 0)), 0xffffu);
     plan->params.anim.runtimeFlags |= ANIMINFO_FRAMES_SET;
+}
+
+void Run_ScaleSprintEntry(ActionChainEntry *entry, Footballer *f, int move)
+{
+    if (!entry || !f || !AnimProp_Move92(move)) return;
+    entry->anim.info.frameCount = (uint16_t)std::min<uint32_t>(
+        Run_ScaleLength(entry->anim.info.frameCount, Run_GetPaceFactor(f, 1, 0)), 0xffffu);
+    entry->anim.runtimeFlags |= ANIMINFO_FRAMES_SET;
 }
 
 int Run_TurnOnSpot(ActionPlan *plan, Footballer *f)

@@ -138,6 +138,14 @@ void Run_AutoHome(Footballer *f);
 int Run_AutoHomeFrames(float distance);
 // Property 92: the length divided by the man's sprint pace.
 void Run_ScaleSprintAnim(ActionPlan *plan, Footballer *f, int anim);
+struct ActionChainEntry;
+// The same for a chain entry.
+void Run_ScaleSprintEntry(ActionChainEntry *entry, Footballer *f, int move);
+// The player AI's dribble touches: kick class 1, a move record for the
+// code's locomotion kind, then the touch toward the stick, or from one
+// heading to another. Answer the touch's move.
+int Run_PlanDribbleTouch(Footballer *f, ActionPlan *plan, const Vector4 *stick, int code);
+int Run_PlanTouchToward(Footballer *f, ActionPlan *plan, const Vector4 *stick, float from, float to, int code);
 
 struct ActionChain;
 struct Vector4;

@@ -4,6 +4,8 @@
 #include "game/actions/ActionExec.h"
 #include "game/actions/ActionPlan.h"
 #include "game/actions/ActionRequest.h"
+#include "game/characters/AnimInfo.h"
+#include "game/match/Angle.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/MoveChoice.h"
@@ -417,6 +419,56 @@ TEST_F(MoveChoiceTest, TurnTablesStandInForTheRealChoice)
     EXPECT_NEAR(est.position.z, after.origin.z, 1e-4f);
     Run_InitStepTables();
     EXPECT_EQ(Run_HasTurnTables(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The player AI's touch entries: without a stick the touch is the one the
+// movement handler would choose from the end headings, with kick class 1;
+// the headings given explicitly as those same headings give the same touch.
+TEST_F(MoveChoiceTest, PlannedTouchesFollowTheHeadingsGiven)
+{
+    Footballer *f = ActionScene::Man(0, 6);
+    ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
+    MoveRecord move;
+    Run_SetMoveTarget(&move, f, 75, 0, 0, 0, nullptr);
+    ActionPlan plain{};
+    const int expected = Run_DribbleTouch(&plain, f, 75, &move);
+    ActionPlan planned{};
+    EXPECT_EQ(Run_PlanDribbleTouch(f, &planned, nullptr, 75), expected);
+    EXPECT_EQ(planned.kickClass, 1);
+    EXPECT_EQ(planned.exitSector, plain.exitSector);
+    const float from = Angle_FromSector(Footballer_GetEndHeadingSector(f) & 15);
+    const float to = Angle_FromSector(Footballer_GetEndMoveSector(f) & 15);
+    ActionPlan toward{};
+    EXPECT_EQ(Run_PlanTouchToward(f, &toward, nullptr, from, to, 75), expected);
+    EXPECT_EQ(toward.exitSector, plain.exitSector);
+    EXPECT_EQ(Run_PlanDribbleTouch(f, nullptr, nullptr, 75), ACTION_NO_ANIM);
+}
+
+// A chain entry of a move with move property 92 is divided by the sprint
+// pace; other moves keep their length.
+TEST_F(MoveChoiceTest, SprintEntryScalesOnlyProperty92Moves)
+{
+    Footballer *f = ActionScene::Man(0, 6);
+    AnimMoveRow row = *AnimFlags_GetMoveRow(210);
+    row.animId = ActionScene::Anim(ACTIONBANK_STEP);
+    row.flags |= 1u << (92 - 88);
+    AnimFlags_SetMoveRow(210, &row);
+    RouteMove(211, ACTIONBANK_STEP);
+    const float pace = Run_GetPaceFactor(f, 1, 0);
+    ASSERT_GT(pace, 0.0f);
+    ActionChainEntry e{};
+    e.anim.info.frameCount = 340;
+    Run_ScaleSprintEntry(&e, f, 210);
+    EXPECT_EQ(e.anim.info.frameCount, Run_ScaleLength(340, pace));
+    EXPECT_NE(e.anim.runtimeFlags & ANIMINFO_FRAMES_SET, 0u);
+    ActionChainEntry other{};
+    other.anim.info.frameCount = 340;
+    Run_ScaleSprintEntry(&other, f, 211);
+    EXPECT_EQ(other.anim.info.frameCount, 340);
 }
 
 } // namespace
