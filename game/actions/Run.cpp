@@ -710,15 +710,35 @@ namespace {
 // The dribble touch toward the stick, or between given headings (the
 // player AI's touches); absent ones come from the end heading and end
 // movement sectors.
+void TouchHeadingsFrom(const Footballer *f, int code, const Vector4 *stick, const float *from, const float *to,
+                       float *start, float *target)
+{
+    *start = from ? *from : Angle_FromSector(Footballer_GetEndHeadingSector(f) & 15);
+    *target = Angle_FromSector(Footballer_GetEndMoveSector(f) & 15);
+    if (to) *target = *to;
+    else if (StickPushed(stick) && code != 83 && code != 84) *target = std::atan2(stick->z, stick->x);
+    *start = Angle_FromSector(Angle_ToSector16(*start));
+    *target = Angle_FromSector(Angle_ToSector16(*target));
+}
+
 int DribbleTouchFrom(ActionPlan *plan, Footballer *f, int code, MoveRecord *move, const Vector4 *stick,
                      const float *from, const float *to)
 {
-    const float endHeading = Angle_FromSector(Footballer_GetEndHeadingSector(f) & 15);
-    float start = from ? *from : endHeading, target = Angle_FromSector(Footballer_GetEndMoveSector(f) & 15);
-    if (to) target = *to;
-    else if (StickPushed(stick) && code != 83 && code != 84) target = std::atan2(stick->z, stick->x);
-    start = Angle_FromSector(Angle_ToSector16(start));
-    target = Angle_FromSector(Angle_ToSector16(target));
+    float start, target;
+    TouchHeadingsFrom(f, code, stick, from, to, &start, &target);
+    return Run_ChooseDribbleTouch(plan, f, move, start, target);
+}
+} // namespace
+
+void Run_TouchHeadings(const Footballer *f, int code, const Vector4 *stick, float *start, float *target)
+{
+    if (!f || !start || !target) return;
+    TouchHeadingsFrom(f, code, stick, nullptr, nullptr, start, target);
+}
+
+int Run_ChooseDribbleTouch(ActionPlan *plan, Footballer *f, MoveRecord *move, float start, float target)
+{
+    if (!plan || !f || !move) return ACTION_NO_ANIM;
     ReceiveChoice choice;
     int m = ChooseStep(&choice, f, move, start, target, Footballer_GetEndMoveDir(f), target, 1);
     const int sector = Angle_ToSector16(choice.startFacing);
@@ -754,7 +774,6 @@ int DribbleTouchFrom(ActionPlan *plan, Footballer *f, int code, MoveRecord *move
     move->anim = m;
     return m;
 }
-} // namespace
 
 int Run_DribbleTouch(ActionPlan *plan, Footballer *f, int code, MoveRecord *move)
 {

@@ -141,6 +141,13 @@ void Run_ScaleSprintAnim(ActionPlan *plan, Footballer *f, int anim);
 struct ActionChainEntry;
 // The same for a chain entry.
 void Run_ScaleSprintEntry(ActionChainEntry *entry, Footballer *f, int move);
+// The dribble touch's headings: the end heading's sector angle, and the
+// stick's direction (the end movement sector's angle without a stick or for
+// codes 83 and 84), both snapped to 16 sectors.
+void Run_TouchHeadings(const Footballer *f, int code, const Vector4 *stick, float *start, float *target);
+// The touch between those headings: the receive choice's step, the touch or
+// kicked-touch set-up and the record's sectors. Answers the touch's move.
+int Run_ChooseDribbleTouch(ActionPlan *plan, Footballer *f, MoveRecord *move, float start, float target);
 // The player AI's dribble touches: kick class 1, a move record for the
 // code's locomotion kind, then the touch toward the stick, or from one
 // heading to another. Answer the touch's move.

@@ -472,3 +472,27 @@ TEST_F(MoveChoiceTest, SprintEntryScalesOnlyProperty92Moves)
 }
 
 } // namespace
+
+namespace {
+
+// The touch headings: the stick's direction snapped to 16 sectors, except
+// for the sprint-turn codes, which keep the end movement sector's angle.
+TEST_F(MoveChoiceTest, TouchHeadingsSnapTheStickAndIgnoreItForSprintTurns)
+{
+    Footballer *f = ActionScene::Man(0, 7);
+    ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
+    const Vector4 stick = {std::cos(1.6f), 0.0f, std::sin(1.6f), 0.0f};
+    const float endMove = Angle_FromSector(Footballer_GetEndMoveSector(f) & 15);
+    float start = 0.0f, target = 0.0f;
+    Run_TouchHeadings(f, 75, &stick, &start, &target);
+    EXPECT_FLOAT_EQ(target, Angle_FromSector(Angle_ToSector16(1.6f)));
+    EXPECT_FLOAT_EQ(start, Angle_FromSector(Footballer_GetEndHeadingSector(f) & 15));
+    for (int code : {83, 84}) {
+        Run_TouchHeadings(f, code, &stick, &start, &target);
+        EXPECT_FLOAT_EQ(target, Angle_FromSector(Angle_ToSector16(endMove))) << code;
+    }
+    Run_TouchHeadings(f, 75, nullptr, &start, &target);
+    EXPECT_FLOAT_EQ(target, Angle_FromSector(Angle_ToSector16(endMove)));
+}
+
+} // namespace
