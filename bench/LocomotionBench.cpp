@@ -1,6 +1,8 @@
 // The move choice and code 119's executor for 20 men sent to their spots on
 // the generated animation set, beside a choice that measures the movement
-// distances from the animation data afresh for every man.
+// distances from the animation data afresh for every man; and the five-step
+// turn estimate through the turn tables beside one choosing each step for
+// real.
 #include "game/actions/ActionAnim.h"
 #include "game/actions/ActionExec.h"
 #include "game/actions/ActionPlan.h"
@@ -60,5 +62,27 @@ void BM_ChooseAndExec20MenMeasuringEachTime(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ChooseAndExec20MenMeasuringEachTime);
+
+// A man facing away from a point 10 m behind him: five steps to turn round.
+void EstimateBehind(benchmark::State &state, int tables)
+{
+    ActionScene scene{true};
+    MoveChoice_Init(0);
+    Run_InitStepTables();
+    ActionScene::Place(ActionScene::Man(0, 0), 0.0f, 0.0f, 0.0f);
+    if (tables) Run_BuildTurnTables();
+    Footballer *f = ActionScene::Man(0, 5);
+    ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
+    const Vector4 target = {-10.0f, 0.0f, 1.0f, 1.0f};
+    TurnEstimate e;
+    for (auto _ : state) {
+        if (tables) benchmark::DoNotOptimize(Run_EstimateTurnTime(f, &target, &e, 1e9f, 99));
+        else benchmark::DoNotOptimize(Run_EstimateTurnTimeChosen(f, &target, &e, 1e9f, 99));
+    }
+}
+void BM_EstimateTurnTimeTables(benchmark::State &state) { EstimateBehind(state, 1); }
+void BM_EstimateTurnTimeChoosingEachStep(benchmark::State &state) { EstimateBehind(state, 0); }
+BENCHMARK(BM_EstimateTurnTimeTables);
+BENCHMARK(BM_EstimateTurnTimeChoosingEachStep);
 
 } // namespace

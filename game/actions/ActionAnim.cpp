@@ -11,6 +11,7 @@
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimInfo.h"
 #include "game/characters/ManAnim.h"
+#include "game/control/ActiveMan.h"
 #include "game/match/Angle.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
@@ -22,6 +23,8 @@ constexpr float kPi = 3.14159265f;
 constexpr int kLongSteps[8] = {351, 348, 339, 349, 352, 343, 345, 342};
 constexpr int kShortSteps[8] = {335, 332, 323, 333, 336, 327, 329, 326};
 
+int s_tablesBuilt;      // the turn tables stand for the step tables they were built on
+int s_forcedTable = -1; // -1: the state's selector chooses
 float s_longReach[8];
 float s_shortReach[8];
 float s_wideRadiusSq;
@@ -86,6 +89,8 @@ float Run_TurnRadius(int move)
 
 void Run_InitStepTables()
 {
+    s_tablesBuilt = 0;
+    s_forcedTable = -1;
     for (int i = 0; i < 8; i++) {
         Vector4 d;
         MoveDisplacement(kLongSteps[i], &d);
@@ -112,7 +117,6 @@ void Run_InitStepTables()
     s_longVector.z *= k;
 }
 
-void Run_BuildTurnTables() {}
 
 int Run_GetLongStep(int index) { return index >= 0 && index < 8 ? kLongSteps[index] : ACTION_NO_ANIM; }
 int Run_GetShortStep(int index) { return index >= 0 && index < 8 ? kShortSteps[index] : ACTION_NO_ANIM; }
@@ -175,13 +179,17 @@ int Run_ChooseReceiveTurn(Footballer *f, ActionPlan *plan, RunMoveState *state, 
     state->context.kind = kind;
     Receive_Choose(f, &choice, &state->context, Angle_Wrap(state->directionToTarget - state->heading),
                    Angle_Wrap(state->directionToTarget - state->moveDirection), 0);
-    const int move = choice.anim;
+    int move = choice.anim;
     int anim = AnimProp_ResolveId(move);
     if (anim < 0) return ACTION_NO_ANIM;
-    // An opponent at his shoulder turns a run into its contact variant.
+    // An opponent at his shoulder turns a run into its contact variant, a
+    // move of its own that the footballer then plays.
     const int variant = Run_SubstituteForOpponent(f, state->receptionClass, kind != 5, kind == 5, 0, choice.turnSector,
                                                   anim);
-    if (variant != 0 && AnimBank_CopyInfo(&plan->params.anim, variant)) anim = variant;
+    if (variant != 0 && AnimProp_ResolveId(variant) >= 0) {
+        move = variant;
+        anim = AnimProp_ResolveId(variant);
+    }
     if (!AnimBank_CopyInfo(&plan->params.anim, anim)) return ACTION_NO_ANIM;
     AnimInfoCopy *c = &plan->params.anim;
     AnimInfo_SetMirrored(c, AnimProp_IsMirroredMove(move));
@@ -215,7 +223,7 @@ int Run_ChooseReceiveTurn(Footballer *f, ActionPlan *plan, RunMoveState *state, 
         c->info.frameCount = (uint16_t)std::fmax(1.0f, (float)c->info.frameCount / rate);
         c->runtimeFlags |= ANIMINFO_FRAMES_SET;
     }
-    return anim;
+    return move;
 }
 
 int Run_ChooseTurnOnSpot(const RunMoveState *state, ActionPlan *plan)
@@ -235,7 +243,7 @@ int Run_ChooseTurnOnSpot(const RunMoveState *state, ActionPlan *plan)
     c->runtimeFlags |= ANIMINFO_TURN_SET;
     AnimInfo_SetMirrored(c, AnimProp_IsMirroredMove(move));
     plan->flags |= ACTIONPLAN_PARAMS;
-    return anim;
+    return move;
 }
 
 int ActionAnim_IsWithinTurnRange(const RunMoveState *state)
@@ -265,7 +273,7 @@ int ActionAnim_ChooseFacingStep(ActionPlan *plan, Footballer *f, const RunMoveSt
     local.w = 0.0f;
     AnimInfo_SetDisplacement(&e->anim, &local);
     AnimInfo_SetTurn(&e->anim, -Angle_Wrap(Footballer_GetTargetHeading(f) - state->heading));
-    return e->animId;
+    return e->requestedId;
 }
 
 int ActionAnim_ExecReceive(ActionPlan *plan, Footballer *f, int code)
@@ -333,7 +341,7 @@ int ActionAnim_ChooseStepTowards(ActionPlan *plan, Footballer *f, int now)
     AnimInfo_SetDisplacement(copy, &disp);
     plan->flags |= ACTIONPLAN_PARAMS;
     SetStartMode(plan, 1);
-    return anim;
+    return move;
 }
 
 int ActionAnim_ChooseTurnStep(ActionPlan *plan, Footballer *f, int now)
@@ -362,7 +370,7 @@ int ActionAnim_ChooseTurnStep(ActionPlan *plan, Footballer *f, int now)
     AnimInfo_SetDisplacement(&e->anim, &disp);
     AnimInfo_SetTurn(&e->anim, -Angle_Wrap(T - h));
     SetStartMode(plan, now ? 1 : 5);
-    return e->animId;
+    return e->requestedId;
 }
 
 int ActionAnim_TurnToTarget(ActionPlan *plan, Footballer *f)
@@ -482,9 +490,84 @@ int Run_SubstituteForOpponent(const Footballer *f, int receptionClass, int runFl
                                  anim);
 }
 
-// ---- the turn estimator ---------------------------------------------------------
+// ---- the turn tables and the estimator ---------------------------------------
 
 namespace {
+constexpr int kTableClasses = 6;
+constexpr int kTableKinds = 2;
+constexpr int kTableDirections = 16;
+constexpr int kTableReceptions = 3;
+
+TurnTableEntry s_turnTable[2][kTableClasses][kTableKinds][kTableDirections][kTableReceptions];
+uint32_t s_classBits[2][kTableClasses][kTableKinds][kTableDirections][kTableReceptions];
+
+uint32_t ClassBits(int anim)
+{
+    uint32_t bits = 0;
+    if (AnimProp_HasFlag(anim, 9)) bits |= 4;
+    if (AnimProp_HasFlag(anim, 11)) bits |= 8;
+    if (AnimProp_HasFlag(anim, 12)) bits |= 22;
+    if (AnimProp_HasFlag(anim, 41)) bits |= 1;
+    if (AnimProp_HasFlag(anim, 15)) bits |= 2;
+    return bits;
+}
+
+// The target seen from the state's origin.
+void AimAt(RunMoveState *st, const Vector4 *target)
+{
+    st->offset = Vector4{target->x - st->origin.x, 0.0f, target->z - st->origin.z, 0.0f};
+    st->distanceSq = st->offset.x * st->offset.x + st->offset.z * st->offset.z;
+    st->directionToTarget = st->distanceSq > 0.0f ? std::atan2(st->offset.z, st->offset.x) : st->heading;
+    st->moveDirection = st->heading;
+    ReceiveContext &c = st->context;
+    c.facing = st->heading;
+    c.runDirection = st->moveDirection;
+    c.wantedFacing = c.runTarget = st->directionToTarget;
+}
+
+// The state's current animation and what the receive choice reads of it.
+void TakeAnim(RunMoveState *st, int anim, int mirrored, float length, int receptionClass)
+{
+    st->currentAnim = anim;
+    st->mirrored = mirrored;
+    st->length = length;
+    st->receptionClass = receptionClass;
+    ReceiveContext &c = st->context;
+    c.currentAnim = anim;
+    c.mirrored = mirrored;
+    c.frame = length;
+    c.plain = Receive_IsPlainAnim(nullptr, anim, 0);
+    c.trap = c.plain && (st->flag11 || st->flag9);
+    c.prop12 = st->flag12;
+    c.prop13 = AnimProp_HasFlag(anim, 13);
+    c.prop15 = st->flag15;
+    c.receptionClass = receptionClass;
+}
+
+void FlagsFromAnim(RunMoveState *st, int anim)
+{
+    st->flag9 = AnimProp_HasFlag(anim, 9);
+    st->flag11 = AnimProp_HasFlag(anim, 11);
+    st->flag12 = AnimProp_HasFlag(anim, 12);
+    st->flag15 = AnimProp_HasFlag(anim, 15);
+    st->flag41 = AnimProp_HasFlag(anim, 41);
+}
+
+int StateClass(const RunMoveState *st)
+{
+    if (st->flag41) return 5;
+    if (st->flag9) return 0;
+    if (st->flag11) return 1;
+    if (st->flag12) return 2;
+    return st->flag15 ? 4 : 3;
+}
+
+int SampleMove(int cls)
+{
+    static const int kSamples[kTableClasses] = {0, 82, 92, 73, 10, 24};
+    return kSamples[cls];
+}
+
 // The state after a chosen step: where it takes him, how he faces, and the
 // step's animation as his current one.
 void ApplyAnimStep(RunMoveState *st, const Vector4 *target, const AnimInfoCopy *copy, int anim)
@@ -498,36 +581,140 @@ void ApplyAnimStep(RunMoveState *st, const Vector4 *target, const AnimInfoCopy *
     st->origin.x += w.x;
     st->origin.z += w.z;
     st->heading = Angle_Wrap(base - AnimInfo_GetTurn(copy));
-    st->offset = Vector4{target->x - st->origin.x, 0.0f, target->z - st->origin.z, 0.0f};
-    st->distanceSq = st->offset.x * st->offset.x + st->offset.z * st->offset.z;
-    st->directionToTarget = st->distanceSq > 0.0f ? std::atan2(st->offset.z, st->offset.x) : st->heading;
-    st->moveDirection = st->heading;
-    st->currentAnim = anim;
-    st->mirrored = AnimInfo_IsMirrored(copy);
-    st->length = (float)copy->info.frameCount;
-    st->flag9 = AnimProp_HasFlag(anim, 9);
-    st->flag11 = AnimProp_HasFlag(anim, 11);
-    st->flag12 = AnimProp_HasFlag(anim, 12);
-    st->flag15 = AnimProp_HasFlag(anim, 15);
-    st->flag41 = AnimProp_HasFlag(anim, 41);
-    st->receptionClass = Receive_ClassifyTrap(anim, st->length, st->mirrored);
-    ReceiveContext &c = st->context;
-    c.currentAnim = anim;
-    c.mirrored = st->mirrored;
-    c.frame = st->length;
-    c.plain = Receive_IsPlainAnim(nullptr, anim, 0);
-    c.trap = c.plain && (st->flag11 || st->flag9);
-    c.prop12 = st->flag12;
-    c.prop13 = AnimProp_HasFlag(anim, 13);
-    c.prop15 = st->flag15;
-    c.receptionClass = st->receptionClass;
-    c.facing = st->heading;
-    c.runDirection = st->moveDirection;
-    c.wantedFacing = c.runTarget = st->directionToTarget;
+    AimAt(st, target);
+    FlagsFromAnim(st, anim);
+    const int mirrored = AnimInfo_IsMirrored(copy);
+    const float length = (float)copy->info.frameCount;
+    TakeAnim(st, anim, mirrored, length, Receive_ClassifyTrap(anim, length, mirrored));
 }
 } // namespace
 
-int Run_EstimateTurnTime(Footballer *f, const Vector4 *target, TurnEstimate *out, float timeLimit, int code)
+void Run_BuildTurnTables()
+{
+    s_tablesBuilt = 0;
+    Footballer *sample = MatchEntities_GetMan(0, 0);
+    if (!sample) return;
+    const float h = Footballer_GetHeading(sample);
+    const Vector4 origin = *Footballer_GetPosition(sample);
+    static const int kKindCodes[kTableKinds] = {99, 106};
+    for (int table = 0; table < 2; table++)
+        for (int cls = 0; cls < kTableClasses; cls++)
+            for (int k = 0; k < kTableKinds; k++) {
+                const int kind = ActionRequest_MoveClassOf(kKindCodes[k]);
+                const int anim = AnimProp_ResolveId(SampleMove(cls));
+                for (int m = 0; m < kTableDirections; m++)
+                    for (int r = 0; r < kTableReceptions; r++) {
+                        const float a = Angle_FromSector(m) + h;
+                        const Vector4 target = {origin.x + 1000.0f * std::cos(a), 0.0f,
+                                                origin.z + 1000.0f * std::sin(a), 1.0f};
+                        RunMoveState st;
+                        Run_GetMoveState(sample, &target, &st, kind, kKindCodes[k]);
+                        st.origin = origin;
+                        st.heading = h;
+                        st.tableSelector = table == 0 ? 1 : 0;
+                        AimAt(&st, &target);
+                        FlagsFromAnim(&st, anim);
+                        TakeAnim(&st, anim, 0, 0.0f, r);
+                        ActionPlan scratch{};
+                        const int move = Run_ChooseReceiveTurn(sample, &scratch, &st, kind);
+                        TurnTableEntry &e = s_turnTable[table][cls][k][m][r];
+                        e = TurnTableEntry{};
+                        e.chosen = move;
+                        e.resolved = move == ACTION_NO_ANIM ? -1 : AnimProp_ResolveId(move);
+                        if (e.resolved >= 0 && (scratch.flags & ACTIONPLAN_PARAMS)) {
+                            const AnimInfoCopy &c = scratch.params.anim;
+                            e.length = c.info.frameCount;
+                            e.negatedTurn = AnimInfo_GetTurn(&c);
+                            Vector4 d;
+                            AnimInfo_GetDisplacement(&d, &c);
+                            e.displacementX = d.x;
+                            e.displacementZ = d.z;
+                            e.runtimeFlags = c.runtimeFlags;
+                            e.facing = AnimInfo_GetFacingOverride(&c);
+                        }
+                        s_classBits[table][cls][k][m][r] = e.resolved >= 0 ? ClassBits(e.resolved) : 0;
+                    }
+            }
+    s_tablesBuilt = 1;
+}
+
+int Run_HasTurnTables() { return s_tablesBuilt; }
+
+const TurnTableEntry *Run_TableStep(const RunMoveState *st, int kind, int table, uint32_t *classBits)
+{
+    if (!st || !s_tablesBuilt || table < 0 || table > 1 || kind < 0 || kind >= kTableKinds) return nullptr;
+    const int cls = StateClass(st);
+    const int dir = Angle_ToSector16(Angle_Wrap(st->directionToTarget - st->heading)) & 15;
+    const int r = st->receptionClass >= 0 && st->receptionClass < kTableReceptions ? st->receptionClass : 0;
+    if (classBits) *classBits = s_classBits[table][cls][kind][dir][r];
+    const TurnTableEntry *e = &s_turnTable[table][cls][kind][dir][r];
+    return e->resolved >= 0 ? e : nullptr;
+}
+
+void Run_ApplyTableStep(RunMoveState *st, const Vector4 *target, const TurnTableEntry *e, uint32_t classBits)
+{
+    if (!st || !target || !e) return;
+    const Vector4 d = {e->displacementX, 0.0f, e->displacementZ, 0.0f};
+    Vector4 w;
+    ActionChain_ToWorld(&w, &d, st->heading);
+    st->origin.x += w.x;
+    st->origin.z += w.z;
+    const Vector4 off = {target->x - st->origin.x, 0.0f, target->z - st->origin.z, 0.0f};
+    const float toTarget = (off.x != 0.0f || off.z != 0.0f) ? std::atan2(off.z, off.x) : st->heading;
+    const float turned = st->heading - e->negatedTurn;
+    const float miss = Angle_Wrap(toTarget - turned);
+    if (e->runtimeFlags & ANIMINFO_FACING_OVERRIDE) st->heading = toTarget;
+    else if (std::fabs(miss) < 3.0f * kPi / 16.0f || (e->runtimeFlags & ANIMINFO_TURN_SET)) st->heading = turned + miss;
+    else st->heading = Angle_Wrap(turned);
+    st->heading = Angle_Wrap(st->heading);
+    AimAt(st, target);
+    st->flag9 = (classBits & 4) != 0;
+    st->flag11 = (classBits & 8) != 0;
+    st->flag12 = (classBits & 16) != 0;
+    st->flag15 = (classBits & 2) != 0;
+    st->flag41 = (classBits & 1) != 0;
+    const int mirrored = (e->runtimeFlags & ANIMINFO_MIRRORED) ? 1 : 0;
+    const float length = (float)e->length;
+    TakeAnim(st, e->resolved, mirrored, length, Receive_ClassifyTrap(e->resolved, length, mirrored));
+}
+
+void Run_SelectTurnTableFor(const Footballer *f)
+{
+    if (!f) return;
+    const Man *man = Footballer_GetMan(f);
+    const int running = man && AnimProp_HasFlag(ManAnim_GetAnimId(man), 14);
+    const int padMan = ActiveMan_GetSlotOfFootballer(f, nullptr) != 0;
+    s_forcedTable = (!padMan || running || Footballer_GetBrainState(f) != 0) ? 1 : 0;
+}
+
+void Run_ReleaseTurnTable() { s_forcedTable = -1; }
+
+namespace {
+// One estimator step: a real turn inside the turn range (or without
+// tables), else the table's entry. The step's animation, or -1.
+int EstimateStep(Footballer *f, RunMoveState *st, const Vector4 *target, int kind, int tableKind, int table,
+                 int useTables)
+{
+    if (useTables && !ActionAnim_IsWithinTurnRange(st)) {
+        uint32_t bits = 0;
+        const TurnTableEntry *e = Run_TableStep(st, tableKind, table, &bits);
+        if (!e) return -1;
+        Run_ApplyTableStep(st, target, e, bits);
+        return e->resolved;
+    }
+    ActionPlan scratch{};
+    const int move = ActionAnim_ChooseReceiveOrTurn(&scratch, f, st, kind);
+    if (move < 0 || move == ACTION_NO_ANIM) return -1;
+    const int anim = AnimProp_ResolveId(move);
+    if (anim < 0) return -1;
+    AnimInfoCopy copy;
+    if (scratch.flags & ACTIONPLAN_PARAMS) copy = scratch.params.anim;
+    else if (!AnimBank_CopyInfo(&copy, anim)) return -1;
+    ApplyAnimStep(st, target, &copy, anim);
+    return anim;
+}
+
+int Estimate(Footballer *f, const Vector4 *target, TurnEstimate *out, float timeLimit, int code, int useTables)
 {
     if (!f || !target || !out) return 0;
     const bool kind1 = code >= 106 && code <= 108;
@@ -535,6 +722,7 @@ int Run_EstimateTurnTime(Footballer *f, const Vector4 *target, TurnEstimate *out
     const int kind = ActionRequest_MoveClassOf(code);
     RunMoveState st;
     Run_GetMoveState(f, target, &st, kind, code);
+    const int table = s_forcedTable >= 0 ? s_forcedTable : (st.tableSelector ? 0 : 1);
     out->time = 0.0f;
     out->direction = st.directionToTarget;
     out->position = st.origin;
@@ -542,13 +730,8 @@ int Run_EstimateTurnTime(Footballer *f, const Vector4 *target, TurnEstimate *out
     if (Run_TurnSectorDelta(st.directionToTarget - st.heading) == 0 && (!classFlags || st.flag41)) return 1;
     int result = 0;
     for (int step = 0; step < 5 && out->time < timeLimit; step++) {
-        ActionPlan scratch{};
-        const int anim = ActionAnim_ChooseReceiveOrTurn(&scratch, f, &st, kind);
-        if (anim < 0 || anim == ACTION_NO_ANIM) break;
-        AnimInfoCopy copy;
-        if (scratch.flags & ACTIONPLAN_PARAMS) copy = scratch.params.anim;
-        else if (!AnimBank_CopyInfo(&copy, anim)) break;
-        ApplyAnimStep(&st, target, &copy, anim);
+        const int anim = EstimateStep(f, &st, target, kind, kind1 ? 1 : 0, table, useTables && s_tablesBuilt);
+        if (anim < 0) break;
         out->time += st.length;
         if (std::fabs(Angle_Wrap(st.directionToTarget - st.heading)) <= 0.0872665f && AnimProp_HasFlag(anim, finish)) {
             result = 1;
@@ -558,4 +741,15 @@ int Run_EstimateTurnTime(Footballer *f, const Vector4 *target, TurnEstimate *out
     out->direction = st.directionToTarget;
     out->position = st.origin;
     return result;
+}
+} // namespace
+
+int Run_EstimateTurnTime(Footballer *f, const Vector4 *target, TurnEstimate *out, float timeLimit, int code)
+{
+    return Estimate(f, target, out, timeLimit, code, 1);
+}
+
+int Run_EstimateTurnTimeChosen(Footballer *f, const Vector4 *target, TurnEstimate *out, float timeLimit, int code)
+{
+    return Estimate(f, target, out, timeLimit, code, 0);
 }

@@ -33,8 +33,11 @@ struct RunMoveState {
 
 // Match init: the step tables, turning radii and the step split.
 void Run_InitStepTables();
-// The precomputed turn tables (not built: the estimator chooses each step).
+// The turn tables A and B, built at match init (after the step tables) from
+// the first man of team 0: for each class, kind, 16-way direction and
+// reception class, the receive turn chosen toward a point 1000 m away.
 void Run_BuildTurnTables();
+int Run_HasTurnTables();
 // The step of an 8-way index (16-sector even index / 2): long 351, 348, ...;
 // short 335, 332, ...; and their reaches (planar root length x 2 or x 2.5).
 int Run_GetLongStep(int index);
@@ -62,16 +65,42 @@ int Run_SubstituteForOpponent(const Footballer *f, int receptionClass, int runFl
 int Run_SubstituteForBand(int band, int receptionClass, int runFlag, int sprintFlag, int ballSide, int sectorOffset,
                           int anim);
 
-// How long a man needs to face a target: up to 5 steps, each chosen as the
-// receive executor would (the turn tables are not precomputed), while the
-// time stays below the limit. 1 when he ends within 5 degrees of the target
-// with a finishing animation (property 13 for codes 106 to 108, else 14).
+// One turn table entry: the chosen move, its animation, the copy's length,
+// negated turn, displacement and runtime flags (and facing override).
+struct TurnTableEntry {
+    int32_t chosen;
+    int32_t resolved;
+    int32_t length;
+    float negatedTurn;
+    float displacementX;
+    float displacementZ;
+    uint32_t runtimeFlags;
+    float facing;
+};
+// The entry for a state (its class, the direction of the target from its
+// heading, its reception class) of table 0 (A) or 1 (B), kind 0 or 1; null
+// when the tables are not built or the entry plays nothing.
+const TurnTableEntry *Run_TableStep(const RunMoveState *state, int kind, int table, uint32_t *classBits);
+// Advances a state by a table entry toward the target.
+void Run_ApplyTableStep(RunMoveState *state, const Vector4 *target, const TurnTableEntry *entry, uint32_t classBits);
+// Table B for a man who is not a pad's active man, is running or has a
+// brain state, else A, for the next estimates; the release lets the state's
+// selector choose again.
+void Run_SelectTurnTableFor(const Footballer *f);
+void Run_ReleaseTurnTable();
+
+// How long a man needs to face a target: up to 5 steps while the time stays
+// below the limit, a real turn inside the turn range and the turn table's
+// entry otherwise. 1 when he ends within 5 degrees of the target with a
+// finishing animation (property 13 for codes 106 to 108, else 14).
 struct TurnEstimate {
     float time;
     float direction;
     Vector4 position;
 };
 int Run_EstimateTurnTime(Footballer *f, const Vector4 *target, TurnEstimate *out, float timeLimit, int code);
+// The same choosing every step for real (what the tables stand in for).
+int Run_EstimateTurnTimeChosen(Footballer *f, const Vector4 *target, TurnEstimate *out, float timeLimit, int code);
 
 int ActionAnim_ExecReceive(ActionPlan *plan, Footballer *f, int code);
 // The turn test and choice of the receive executor.

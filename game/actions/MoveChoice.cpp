@@ -132,11 +132,8 @@ int Params(ActionPlan *plan, int move)
     return anim;
 }
 
-int Resolved(int move)
-{
-    const int a = AnimProp_ResolveId(move);
-    return a < 0 ? ACTION_NO_ANIM : a;
-}
+// A fixed result: the move, or none when it plays nothing.
+int Resolved(int move) { return AnimProp_ResolveId(move) < 0 ? ACTION_NO_ANIM : move; }
 
 int Type4(Move &mv);
 int Type0(Move &mv);
@@ -167,7 +164,7 @@ int Type2(Move &mv)
     Angle_RotateVector(&d, -turn);
     AnimInfo_SetDisplacement(c, &d);
     mv.plan->flags |= ACTIONPLAN_PARAMS;
-    return anim;
+    return move;
 }
 
 int Type3(Move &mv)
@@ -197,7 +194,7 @@ int Type6(Move &mv)
         if (!ActionChain_AddAnimAtRate(&mv.plan->chain, move, 1.0f)) return ACTION_NO_ANIM;
         ActionChainEntry *e = ActionChain_GetEntry(&mv.plan->chain, mv.plan->chain.count - 1);
         if (e) AnimInfo_SetTurn(&e->anim, Angle_Wrap(kPi - mv.t));
-        return e ? e->animId : ACTION_NO_ANIM;
+        return e ? e->requestedId : ACTION_NO_ANIM;
     }
     case 7: return Resolved(Footed(mv, 383, 384));
     default: return Resolved(272);
@@ -226,7 +223,7 @@ int Type4(Move &mv)
     if (AnimProp_GetScale80(&scale, anim)) length *= scale;
     const Vector4 along = {length * std::cos(mv.t), d.y, length * std::sin(mv.t), 0.0f};
     AnimInfo_SetDisplacement(c, &along);
-    return anim;
+    return move;
 }
 
 // Overlap run for a man ahead of his own holder (type 0 result none).
@@ -246,7 +243,7 @@ int OverlapRun(Move &mv)
     ActionChain_AddAnimAtRate(chain, 1137, 1.0f);
     ActionChain_AddAnimAtRate(chain, 1138, 1.0f);
     mv.plan->flags |= ACTIONPLAN_KEEP_CHAIN;
-    return chain->count > 0 ? chain->entries[0].animId : ACTION_NO_ANIM;
+    return chain->count > 0 ? chain->entries[0].requestedId : ACTION_NO_ANIM;
 }
 
 int Type0(Move &mv)
@@ -271,9 +268,9 @@ int Type0(Move &mv)
                 anim = b < -22.5f ? Resolved(353) : b <= -11.25f ? Resolved(356) : b > 22.5f ? Resolved(354)
                        : b >= 11.25f ? Resolved(355) : Resolved(221);
             } else {
-                anim = Params(mv.plan, move);
+                const int a = Params(mv.plan, move);
                 if (mirrored) AnimInfo_SetMirrored(&mv.plan->params.anim, 1);
-                if (anim < 0) anim = ACTION_NO_ANIM;
+                anim = a < 0 ? ACTION_NO_ANIM : move;
             }
             break;
         }
@@ -350,7 +347,7 @@ int OffsideStep(Move &mv, int anim)
     }
     mv.plan->flags |= ACTIONPLAN_KEEP_CHAIN;
     s_scripted[mv.team][mv.slot] = 1;
-    return chain->count > 0 ? chain->entries[0].animId : anim;
+    return chain->count > 0 ? chain->entries[0].requestedId : anim;
 }
 } // namespace
 

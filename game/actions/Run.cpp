@@ -599,12 +599,14 @@ int Run_HandleMove(ActionPlan *plan, BallState *ball, Footballer *f, int code, i
     return Run_ExecMove(plan, f, code, &move);
 }
 
-void Run_ApplyAnimSpeedOverride(ActionPlan *plan, Footballer *f, int anim)
+void Run_ApplyAnimSpeedOverride(ActionPlan *plan, Footballer *f, int move)
 {
     if (!plan || !f || !Footballer_HasAnimSpeed(f)) return;
     const float factor = Footballer_GetAnimSpeed(f);
     if (!(plan->flags & ACTIONPLAN_PARAMS)) {
-        if (anim < 0 || anim == ACTION_NO_ANIM || !AnimBank_CopyInfo(&plan->params.anim, anim)) return;
+        const int anim = move == ACTION_NO_ANIM ? -1 : AnimProp_ResolveId(move);
+        if (anim < 0 || !AnimBank_CopyInfo(&plan->params.anim, anim)) return;
+        AnimInfo_SetMirrored(&plan->params.anim, AnimProp_IsMirroredMove(move));
     }
     if (plan->params.anim.info.frameCount != 0) {
         plan->params.anim.info.frameCount = (uint16_t)std::min<uint32_t>(
@@ -630,7 +632,7 @@ int Run_ExecMove(ActionPlan *plan, Footballer *f, int code, MoveRecord *move)
         Run_DribbleTouch(plan, f, code, move);
     }
     if (move->anim < 0) move->anim = ACTION_NO_ANIM;
-    Run_SetStartMode(plan, code, current, move->anim);
+    Run_SetStartMode(plan, code, current, AnimProp_ResolveId(move->anim));
     if (move->anim != ACTION_NO_ANIM) Run_ApplyAnimSpeedOverride(plan, f, move->anim);
     return move->anim;
 }
@@ -663,7 +665,7 @@ int Run_RunFree(ActionPlan *plan, Footballer *f, int code, MoveRecord *move)
     ReceiveChoice choice;
     const int m = ChooseStep(&choice, f, move, start, wanted, Footballer_GetEndMoveDir(f), runTarget, 1);
     const int anim = ParamsForMove(plan, m);
-    move->anim = anim < 0 ? ACTION_NO_ANIM : anim;
+    move->anim = anim < 0 ? ACTION_NO_ANIM : m;
     move->startHeading = start;
     move->targetHeading = wanted;
     move->startSector = Angle_ToSector16(start);
@@ -680,15 +682,15 @@ int Run_RunFree(ActionPlan *plan, Footballer *f, int code, MoveRecord *move)
 namespace {
 // A kicked touch: the kick module's own set-up for move property 95, else a
 // low push along the record's sector at the sprint touch pace.
-void SetKickedTouch(ActionPlan *plan, Footballer *f, MoveRecord *move, int m, int anim)
+void SetKickedTouch(ActionPlan *plan, Footballer *f, MoveRecord *move, int m)
 {
     const float pace = Run_GetTouchPaceFactor(f, 1);
     if (AnimProp_Move95(m)) {
-        KickAction_SetDribbleKick(plan, anim, move->targetSector, move->touchKickValue != 0);
+        KickAction_SetDribbleKick(plan, m, move->targetSector, move->touchKickValue != 0);
         plan->kick.power *= pace;
     } else {
         plan->kick = KickParams{};
-        const float base = anim == AnimProp_ResolveId(154) && !move->dribble ? 8.5f : 10.0f;
+        const float base = m == 154 && !move->dribble ? 8.5f : 10.0f;
         plan->kick.power = base * pace;
         plan->kick.elevation = 0.0174533f;
         plan->kick.direction = Angle_FromSector(move->targetSector);
@@ -704,14 +706,39 @@ void SetKickedTouch(ActionPlan *plan, Footballer *f, MoveRecord *move, int m, in
 }
 } // namespace
 
-int Run_DribbleTouch(ActionPlan *plan, Footballer *f, int code, MoveRecord *move)
+namespace {
+// The dribble touch toward the stick, or between given headings (the
+// player AI's touches); absent ones come from the end heading and end
+// movement sectors.
+void TouchHeadingsFrom(const Footballer *f, int code, const Vector4 *stick, const float *from, const float *to,
+                       float *start, float *target)
 {
-    const Vector4 *stick = WantedDirection(f);
-    const float endHeading = Angle_FromSector(Footballer_GetEndHeadingSector(f) & 15);
-    float start = endHeading, target = Angle_FromSector(Footballer_GetEndMoveSector(f) & 15);
-    if (StickPushed(stick) && code != 83 && code != 84) target = std::atan2(stick->z, stick->x);
-    start = Angle_FromSector(Angle_ToSector16(start));
-    target = Angle_FromSector(Angle_ToSector16(target));
+    *start = from ? *from : Angle_FromSector(Footballer_GetEndHeadingSector(f) & 15);
+    *target = Angle_FromSector(Footballer_GetEndMoveSector(f) & 15);
+    if (to) *target = *to;
+    else if (StickPushed(stick) && code != 83 && code != 84) *target = std::atan2(stick->z, stick->x);
+    *start = Angle_FromSector(Angle_ToSector16(*start));
+    *target = Angle_FromSector(Angle_ToSector16(*target));
+}
+
+int DribbleTouchFrom(ActionPlan *plan, Footballer *f, int code, MoveRecord *move, const Vector4 *stick,
+                     const float *from, const float *to)
+{
+    float start, target;
+    TouchHeadingsFrom(f, code, stick, from, to, &start, &target);
+    return Run_ChooseDribbleTouch(plan, f, move, start, target);
+}
+} // namespace
+
+void Run_TouchHeadings(const Footballer *f, int code, const Vector4 *stick, float *start, float *target)
+{
+    if (!f || !start || !target) return;
+    TouchHeadingsFrom(f, code, stick, nullptr, nullptr, start, target);
+}
+
+int Run_ChooseDribbleTouch(ActionPlan *plan, Footballer *f, MoveRecord *move, float start, float target)
+{
+    if (!plan || !f || !move) return ACTION_NO_ANIM;
     ReceiveChoice choice;
     int m = ChooseStep(&choice, f, move, start, target, Footballer_GetEndMoveDir(f), target, 1);
     const int sector = Angle_ToSector16(choice.startFacing);
@@ -729,11 +756,11 @@ int Run_DribbleTouch(ActionPlan *plan, Footballer *f, int code, MoveRecord *move
     const Man *man = Footballer_GetMan(f);
     move->touchKickValue = Receive_ClassifyTrap(anim, 0.0f, AnimProp_IsMirroredMove(m));
     if (AnimProp_Move97(m)) {
-        anim = ParamsForMove(plan, m);
-        SetKickedTouch(plan, f, move, m, anim);
+        ParamsForMove(plan, m);
+        SetKickedTouch(plan, f, move, m);
     } else {
-        anim = KickAction_DribbleTouch(anim, plan, f, man ? ManAnim_IsMirrored(man) : 0, sector,
-                                       move->touchKickValue != 0);
+        // The touch may turn the step into a stand: the move it answers plays.
+        m = KickAction_DribbleTouch(m, plan, f, man ? ManAnim_IsMirrored(man) : 0, sector, move->touchKickValue != 0);
     }
     if (move->directed) {
         ActionChain_AddAnimAtRate(&plan->chain, m, 1.0f);
@@ -744,8 +771,32 @@ int Run_DribbleTouch(ActionPlan *plan, Footballer *f, int code, MoveRecord *move
     }
     plan->flags |= ACTIONPLAN_TOUCH_ANYWAY;
     plan->exitSector = move->startSector;
-    move->anim = anim;
-    return anim;
+    move->anim = m;
+    return m;
+}
+
+int Run_DribbleTouch(ActionPlan *plan, Footballer *f, int code, MoveRecord *move)
+{
+    if (!plan || !f || !move) return ACTION_NO_ANIM;
+    return DribbleTouchFrom(plan, f, code, move, WantedDirection(f), nullptr, nullptr);
+}
+
+int Run_PlanDribbleTouch(Footballer *f, ActionPlan *plan, const Vector4 *stick, int code)
+{
+    if (!plan || !f) return ACTION_NO_ANIM;
+    plan->kickClass = 1;
+    MoveRecord move;
+    Run_SetMoveTarget(&move, f, code, HoldsBall(f), 0, 0, nullptr);
+    return DribbleTouchFrom(plan, f, code, &move, stick, nullptr, nullptr);
+}
+
+int Run_PlanTouchToward(Footballer *f, ActionPlan *plan, const Vector4 *stick, float from, float to, int code)
+{
+    if (!plan || !f) return ACTION_NO_ANIM;
+    plan->kickClass = 1;
+    MoveRecord move;
+    Run_SetMoveTarget(&move, f, code, HoldsBall(f), 0, 0, nullptr);
+    return DribbleTouchFrom(plan, f, code, &move, stick, &from, &to);
 }
 
 int Run_LooseBallDribble(ActionPlan *plan, Footballer *f, int code, MoveRecord *move)
@@ -772,8 +823,8 @@ int Run_LooseBallDribble(ActionPlan *plan, Footballer *f, int code, MoveRecord *
         return move->anim;
     }
     const Man *man = Footballer_GetMan(f);
-    anim = KickAction_DribbleTouch(anim, plan, f, man ? ManAnim_IsMirrored(man) : 0, move->targetSector,
-                                   Receive_ClassifyTrap(anim, 0.0f, AnimProp_IsMirroredMove(m)) != 0);
+    const int touched = KickAction_DribbleTouch(m, plan, f, man ? ManAnim_IsMirrored(man) : 0, move->targetSector,
+                                                Receive_ClassifyTrap(anim, 0.0f, AnimProp_IsMirroredMove(m)) != 0);
     if (s_turnBudget == -1.0f && budgeted) {
         // The turn was one too many: the ball runs loose.
         Footballer_ClearHasBall(f);
@@ -794,10 +845,10 @@ int Run_LooseBallDribble(ActionPlan *plan, Footballer *f, int code, MoveRecord *
             Run_SetDribbleTurnTarget(Angle_FromSector(q));
         }
     }
-    ActionChain_AddAnimAtRate(&plan->chain, m, Run_GetPaceFactor(f, 0, 1));
-    move->anim = anim;
+    ActionChain_AddAnimAtRate(&plan->chain, touched, Run_GetPaceFactor(f, 0, 1));
+    move->anim = touched;
     (void)code;
-    return anim;
+    return touched;
 }
 
 int Run_ExecSprintTurn(ActionPlan *plan, BallState *ball, Footballer *f)
@@ -840,7 +891,7 @@ int Run_ReceiveTrap(ActionPlan *plan, BallState *, Footballer *f)
         AnimInfo_SetFacingOverride(&e->anim, -Angle_FromSector(Footballer_GetEndHeadingSector(f) & 15));
     }
     plan->kickClass = 1;
-    return e ? e->animId : ACTION_NO_ANIM;
+    return e ? e->requestedId : ACTION_NO_ANIM;
 }
 
 void Run_ScaleSprintAnim(ActionPlan *plan, Footballer *f, int move)
@@ -850,6 +901,14 @@ void Run_ScaleSprintAnim(ActionPlan *plan, Footballer *f, int move)
     plan->params.anim.info.frameCount = (uint16_t)std::min<uint32_t>(
         Run_ScaleLength(plan->params.anim.info.frameCount, Run_GetPaceFactor(f, 1, 0)), 0xffffu);
     plan->params.anim.runtimeFlags |= ANIMINFO_FRAMES_SET;
+}
+
+void Run_ScaleSprintEntry(ActionChainEntry *entry, Footballer *f, int move)
+{
+    if (!entry || !f || !AnimProp_Move92(move)) return;
+    entry->anim.info.frameCount = (uint16_t)std::min<uint32_t>(
+        Run_ScaleLength(entry->anim.info.frameCount, Run_GetPaceFactor(f, 1, 0)), 0xffffu);
+    entry->anim.runtimeFlags |= ANIMINFO_FRAMES_SET;
 }
 
 int Run_TurnOnSpot(ActionPlan *plan, Footballer *f)
@@ -891,6 +950,5 @@ int Run_TurnOnSpot(ActionPlan *plan, Footballer *f)
     }
     plan->params.anim = copy;
     plan->flags |= ACTIONPLAN_PARAMS;
-    const int anim = AnimProp_ResolveId(move);
-    return anim < 0 ? ACTION_NO_ANIM : anim;
+    return AnimProp_ResolveId(move) < 0 ? ACTION_NO_ANIM : move;
 }

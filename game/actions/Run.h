@@ -120,8 +120,8 @@ int Run_RunFree(ActionPlan *plan, Footballer *f, int code, MoveRecord *move);
 int Run_DribbleTouch(ActionPlan *plan, Footballer *f, int code, MoveRecord *move);
 int Run_LooseBallDribble(ActionPlan *plan, Footballer *f, int code, MoveRecord *move);
 // A pending animation speed factor divides the length of the plan's
-// parameters (taken from `anim` when absent) and is reset to 1.
-void Run_ApplyAnimSpeedOverride(ActionPlan *plan, Footballer *f, int anim);
+// parameters (taken from the move's animation when absent) and is reset to 1.
+void Run_ApplyAnimSpeedOverride(ActionPlan *plan, Footballer *f, int move);
 // Brain state 16 sub-state 5: a turn on the spot toward the stick, played
 // only when it ends within the on-ball target distance of the man's target.
 int Run_TurnOnSpot(ActionPlan *plan, Footballer *f);
@@ -138,11 +138,27 @@ void Run_AutoHome(Footballer *f);
 int Run_AutoHomeFrames(float distance);
 // Property 92: the length divided by the man's sprint pace.
 void Run_ScaleSprintAnim(ActionPlan *plan, Footballer *f, int anim);
+struct ActionChainEntry;
+// The same for a chain entry.
+void Run_ScaleSprintEntry(ActionChainEntry *entry, Footballer *f, int move);
+// The dribble touch's headings: the end heading's sector angle, and the
+// stick's direction (the end movement sector's angle without a stick or for
+// codes 83 and 84), both snapped to 16 sectors.
+void Run_TouchHeadings(const Footballer *f, int code, const Vector4 *stick, float *start, float *target);
+// The touch between those headings: the receive choice's step, the touch or
+// kicked-touch set-up and the record's sectors. Answers the touch's move.
+int Run_ChooseDribbleTouch(ActionPlan *plan, Footballer *f, MoveRecord *move, float start, float target);
+// The player AI's dribble touches: kick class 1, a move record for the
+// code's locomotion kind, then the touch toward the stick, or from one
+// heading to another. Answer the touch's move.
+int Run_PlanDribbleTouch(Footballer *f, ActionPlan *plan, const Vector4 *stick, int code);
+int Run_PlanTouchToward(Footballer *f, ActionPlan *plan, const Vector4 *stick, float from, float to, int code);
 
 struct ActionChain;
 struct Vector4;
-// The fixed run handlers: they fill the plan and return the animation (1452
-// none). The settle choice's context flag (a receive turn on the spot) is
+// Every handler here answers the move the footballer plays (1452 none); a
+// substituted working copy rides in the plan's parameters.
+// The fixed run handlers: the settle choice's context flag (a receive turn on the spot) is
 // not used yet: it settles as without it.
 int Run_FinishThenPlay(ActionPlan *plan, Footballer *f);
 int Run_PlayStepAnim(ActionPlan *plan, Footballer *f);

@@ -111,8 +111,11 @@ TEST_F(DefaultSetScene, PassToAManPlaysTheReceiveAnimation)
     ManAction_PostAction(f, 99);
     ActionPlan plan{};
     KickAction_ResetActionPlan(&plan);
-    const int expected = ActionAnim_ExecReceive(&plan, f, 99);
-    ASSERT_NE(expected, ACTION_NO_ANIM);
+    // The executor answers a move; the footballer plays its animation.
+    const int move = ActionAnim_ExecReceive(&plan, f, 99);
+    ASSERT_NE(move, ACTION_NO_ANIM);
+    const int expected = AnimProp_ResolveId(move);
+    ASSERT_GE(expected, 0);
     EXPECT_EQ(plan.kickClass, 1);
     ActionExec_Update(ActionScene::Ball(), f);
     ActionScene::AnimStep(f);

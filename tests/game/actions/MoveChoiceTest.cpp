@@ -3,6 +3,9 @@
 #include "game/actions/ActionAnim.h"
 #include "game/actions/ActionExec.h"
 #include "game/actions/ActionPlan.h"
+#include "game/actions/ActionRequest.h"
+#include "game/characters/AnimInfo.h"
+#include "game/match/Angle.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/MoveChoice.h"
@@ -123,7 +126,7 @@ TEST_F(MoveChoiceTest, WalkTurnsTowardTheTargetAndNotForAManOnIt)
         // Working copies keep turns as negated headings.
         EXPECT_NEAR(-AnimInfo_GetTurn(&plan->params.anim), c.turn, 1e-3f) << c.target.z;
         ActionPlan exec{};
-        EXPECT_EQ(MoveChoice_Exec(&exec, f), ActionScene::Anim(ACTIONBANK_STEP));
+        EXPECT_EQ(AnimProp_ResolveId(MoveChoice_Exec(&exec, f)), ActionScene::Anim(ACTIONBANK_STEP));
         EXPECT_EQ(std::memcmp(&exec, plan, sizeof exec), 0);
     }
 }
@@ -170,7 +173,7 @@ TEST_F(MoveChoiceTest, TurnOnTheSpotThresholds)
         state.heading = 0.3f;
         state.directionToTarget = 0.3f + c.a;
         ActionPlan plan{};
-        EXPECT_EQ(Run_ChooseTurnOnSpot(&state, &plan), ActionScene::Anim(c.slot)) << c.a;
+        EXPECT_EQ(AnimProp_ResolveId(Run_ChooseTurnOnSpot(&state, &plan)), ActionScene::Anim(c.slot)) << c.a;
         EXPECT_NE(plan.params.anim.runtimeFlags & ANIMINFO_TURN_SET, 0u);
         // The turn is set on the copy before the mirror rule applies.
         EXPECT_NEAR(plan.params.anim.info.turn.y, c.storedTurn, 1e-4f)
@@ -209,7 +212,7 @@ TEST_F(MoveChoiceTest, StepTowardsByDistance)
         const Vector4 t = {0.0f, 0, c.dz, 1};
         Footballer_SetTargetPosition(f, &t);
         ActionPlan plan{};
-        EXPECT_EQ(ActionAnim_ChooseStepTowards(&plan, f, 1), ActionScene::Anim(c.slot)) << c.dz;
+        EXPECT_EQ(AnimProp_ResolveId(ActionAnim_ChooseStepTowards(&plan, f, 1)), ActionScene::Anim(c.slot)) << c.dz;
         EXPECT_FLOAT_EQ(Footballer_GetHeading(f), kPi / 2) << "a ball at rest has no approach";
         Vector4 d;
         AnimInfo_GetDisplacement(&d, &plan.params.anim);
@@ -330,6 +333,166 @@ TEST_F(MoveChoiceTest, EstimatorStops)
     EXPECT_NEAR(e.position.x, 5 * 0.6f, 1e-3f);
     EXPECT_EQ(Run_EstimateTurnTime(f, &behind, &e, 700.0f, 99), 0);
     EXPECT_FLOAT_EQ(e.time, 3 * 340.0f);
+}
+
+} // namespace
+
+namespace {
+
+// A table step moves the pose by the entry's displacement turned by the
+// heading; the heading snaps onto the target when the miss is small or the
+// entry's turn was set, keeps the entry's turn otherwise, and an entry with
+// a facing override ends facing the target.
+TEST_F(MoveChoiceTest, TableStepMovesAndTurnsThePose)
+{
+    struct Case {
+        float heading;
+        float negatedTurn;
+        uint32_t flags;
+        Vector4 target;
+        Vector4 origin;
+        float endHeading;
+    } cases[] = {
+        {0.0f, -0.2f, 0, {100, 0, 0, 1}, {1, 0, 0, 0}, 0.0f},
+        {0.0f, -1.0f, 0, {100, 0, 0, 1}, {1, 0, 0, 0}, 1.0f},
+        {0.0f, -1.0f, ANIMINFO_TURN_SET, {100, 0, 0, 1}, {1, 0, 0, 0}, 0.0f},
+        {0.0f, 0.0f, ANIMINFO_FACING_OVERRIDE, {1, 0, 5, 1}, {1, 0, 0, 0}, kPi / 2},
+        {kPi / 2, 0.0f, 0, {0, 0, 100, 1}, {0, 0, 1, 0}, kPi / 2},
+    };
+    for (const Case &c : cases) {
+        RunMoveState st{};
+        st.heading = c.heading;
+        TurnTableEntry e{};
+        e.resolved = ActionScene::Anim(ACTIONBANK_STEP);
+        e.length = 340;
+        e.negatedTurn = c.negatedTurn;
+        e.displacementX = 1.0f;
+        e.runtimeFlags = c.flags;
+        Run_ApplyTableStep(&st, &c.target, &e, 22);
+        EXPECT_NEAR(st.origin.x, c.origin.x, 1e-4f) << c.negatedTurn << " " << c.flags;
+        EXPECT_NEAR(st.origin.z, c.origin.z, 1e-4f) << c.negatedTurn << " " << c.flags;
+        EXPECT_NEAR(st.heading, c.endHeading, 1e-4f) << c.negatedTurn << " " << c.flags;
+        EXPECT_EQ(st.currentAnim, e.resolved);
+        EXPECT_FLOAT_EQ(st.length, 340.0f);
+        // Class bits 22 are property 12's: it also reads as 9 and 15.
+        EXPECT_TRUE(st.flag12 && st.flag9 && st.flag15);
+        EXPECT_FALSE(st.flag11 || st.flag41);
+    }
+}
+
+// Without tables the estimator chooses every step for real; once they are
+// built (from the first man of team 0) a step outside the turn range is the
+// table's entry for the man's class, direction and reception class; the
+// step tables' init drops them.
+TEST_F(MoveChoiceTest, TurnTablesStandInForTheRealChoice)
+{
+    RouteMove(206, ACTIONBANK_STEP);
+    Run_InitStepTables();
+    Footballer *sample = ActionScene::Man(0, 0);
+    ActionScene::Place(sample, 0.0f, 0.0f, 0.0f);
+    Footballer *f = ActionScene::Man(0, 3);
+    ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
+    const Vector4 targets[] = {{-10.0f, 0, 0, 1}, {0, 0, 10.0f, 1}, {3.0f, 0, -8.0f, 1}};
+    RunMoveState st{};
+    EXPECT_EQ(Run_TableStep(&st, 0, 0, nullptr), nullptr);
+    for (const Vector4 &target : targets) {
+        TurnEstimate tabled{}, chosen{};
+        EXPECT_EQ(Run_EstimateTurnTime(f, &target, &tabled, 1e6f, 99),
+                  Run_EstimateTurnTimeChosen(f, &target, &chosen, 1e6f, 99));
+        EXPECT_FLOAT_EQ(tabled.time, chosen.time) << target.x << " " << target.z;
+    }
+    Run_BuildTurnTables();
+    ASSERT_EQ(Run_HasTurnTables(), 1);
+    const Vector4 side = {0, 0, 10.0f, 1};
+    const int kind = ActionRequest_MoveClassOf(99);
+    Run_GetMoveState(f, &side, &st, kind, 99);
+    ASSERT_EQ(ActionAnim_IsWithinTurnRange(&st), 0);
+    uint32_t bits = 0;
+    const TurnTableEntry *e = Run_TableStep(&st, 0, st.tableSelector ? 0 : 1, &bits);
+    ASSERT_NE(e, nullptr);
+    TurnEstimate est{};
+    Run_EstimateTurnTime(f, &side, &est, 1.0f, 99);
+    EXPECT_FLOAT_EQ(est.time, (float)e->length) << "one table step";
+    RunMoveState after = st;
+    Run_ApplyTableStep(&after, &side, e, bits);
+    EXPECT_NEAR(est.position.x, after.origin.x, 1e-4f);
+    EXPECT_NEAR(est.position.z, after.origin.z, 1e-4f);
+    Run_InitStepTables();
+    EXPECT_EQ(Run_HasTurnTables(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The player AI's touch entries: without a stick the touch is the one the
+// movement handler would choose from the end headings, with kick class 1;
+// the headings given explicitly as those same headings give the same touch.
+TEST_F(MoveChoiceTest, PlannedTouchesFollowTheHeadingsGiven)
+{
+    Footballer *f = ActionScene::Man(0, 6);
+    ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
+    MoveRecord move;
+    Run_SetMoveTarget(&move, f, 75, 0, 0, 0, nullptr);
+    ActionPlan plain{};
+    const int expected = Run_DribbleTouch(&plain, f, 75, &move);
+    ActionPlan planned{};
+    EXPECT_EQ(Run_PlanDribbleTouch(f, &planned, nullptr, 75), expected);
+    EXPECT_EQ(planned.kickClass, 1);
+    EXPECT_EQ(planned.exitSector, plain.exitSector);
+    const float from = Angle_FromSector(Footballer_GetEndHeadingSector(f) & 15);
+    const float to = Angle_FromSector(Footballer_GetEndMoveSector(f) & 15);
+    ActionPlan toward{};
+    EXPECT_EQ(Run_PlanTouchToward(f, &toward, nullptr, from, to, 75), expected);
+    EXPECT_EQ(toward.exitSector, plain.exitSector);
+    EXPECT_EQ(Run_PlanDribbleTouch(f, nullptr, nullptr, 75), ACTION_NO_ANIM);
+}
+
+// A chain entry of a move with move property 92 is divided by the sprint
+// pace; other moves keep their length.
+TEST_F(MoveChoiceTest, SprintEntryScalesOnlyProperty92Moves)
+{
+    Footballer *f = ActionScene::Man(0, 6);
+    AnimMoveRow row = *AnimFlags_GetMoveRow(210);
+    row.animId = ActionScene::Anim(ACTIONBANK_STEP);
+    row.flags |= 1u << (92 - 88);
+    AnimFlags_SetMoveRow(210, &row);
+    RouteMove(211, ACTIONBANK_STEP);
+    const float pace = Run_GetPaceFactor(f, 1, 0);
+    ASSERT_GT(pace, 0.0f);
+    ActionChainEntry e{};
+    e.anim.info.frameCount = 340;
+    Run_ScaleSprintEntry(&e, f, 210);
+    EXPECT_EQ(e.anim.info.frameCount, Run_ScaleLength(340, pace));
+    EXPECT_NE(e.anim.runtimeFlags & ANIMINFO_FRAMES_SET, 0u);
+    ActionChainEntry other{};
+    other.anim.info.frameCount = 340;
+    Run_ScaleSprintEntry(&other, f, 211);
+    EXPECT_EQ(other.anim.info.frameCount, 340);
+}
+
+} // namespace
+
+namespace {
+
+// The touch headings: the stick's direction snapped to 16 sectors, except
+// for the sprint-turn codes, which keep the end movement sector's angle.
+TEST_F(MoveChoiceTest, TouchHeadingsSnapTheStickAndIgnoreItForSprintTurns)
+{
+    Footballer *f = ActionScene::Man(0, 7);
+    ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
+    const Vector4 stick = {std::cos(1.6f), 0.0f, std::sin(1.6f), 0.0f};
+    const float endMove = Angle_FromSector(Footballer_GetEndMoveSector(f) & 15);
+    float start = 0.0f, target = 0.0f;
+    Run_TouchHeadings(f, 75, &stick, &start, &target);
+    EXPECT_FLOAT_EQ(target, Angle_FromSector(Angle_ToSector16(1.6f)));
+    EXPECT_FLOAT_EQ(start, Angle_FromSector(Footballer_GetEndHeadingSector(f) & 15));
+    for (int code : {83, 84}) {
+        Run_TouchHeadings(f, code, &stick, &start, &target);
+        EXPECT_FLOAT_EQ(target, Angle_FromSector(Angle_ToSector16(endMove))) << code;
+    }
+    Run_TouchHeadings(f, 75, nullptr, &start, &target);
+    EXPECT_FLOAT_EQ(target, Angle_FromSector(Angle_ToSector16(endMove)));
 }
 
 } // namespace

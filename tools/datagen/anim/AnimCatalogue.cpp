@@ -341,7 +341,11 @@ std::vector<AnimMove> AnimCatalogue_Moves()
     for (int k = 100; k <= 199; k++)
         if (k != 169 && HasSlot(k)) m[k] = {k, 0};
     for (int k = 1222; k <= 1229; k++) m[k] = {k, 0};
-    for (int k : {13, 35, 36, 37, 38, 369, 370, 371, 374, 378, 379}) m[k] = {1, 0};
+    for (int k : {13, 35, 36, 369, 370, 371, 374, 378, 379}) m[k] = {1, 0};
+    // The settle moves after a run or walk, and the standing man's own step
+    // (225), stop him where he stands: the set has no run-outs, and a run
+    // would carry its running class on and never let him settle.
+    for (int k : {37, 38, 225, 295, 296, 320, 321, 375, 376}) m[k] = {908, 0};
     m[1452] = {-1, 0};
     return m;
 }
