@@ -1,5 +1,7 @@
 #include "game/data/Competition.h"
 
+#include "Core/file/LittleEndian.h"
+
 #include <cstring>
 
 namespace {
@@ -105,9 +107,17 @@ int s_matchLength = 4; // 90 game minutes in five real ones
 int Competition_GetKind() { return s_kind; }
 void Competition_SetKind(int kind) { s_kind = kind; }
 
+namespace {
+uint16_t s_events[COMPETITION_MAX_EVENTS];
+int s_eventCount;
+int s_committedEvents;
+} // namespace
+
 void Competition_Reset()
 {
     Competition_ClearFixtures();
+    s_eventCount = 0;
+    s_committedEvents = 0;
     s_teamCount = 0;
     s_kind = 8;
     s_matchLength = 4;
@@ -206,7 +216,7 @@ int Competition_AddFixture(int round, const uint8_t *fixture)
 
 int Competition_GetFixtureCount(int round) { return (round >= 0 && round < kRounds) ? s_fixtureCount[round] : 0; }
 
-const uint8_t *Competition_GetStoredFixture(int round, int fixture)
+uint8_t *Competition_GetStoredFixture(int round, int fixture)
 {
     bool ok = round >= 0 && round < kRounds && fixture >= 0 && fixture < s_fixtureCount[round];
     return ok ? s_fixtures[round][fixture] : nullptr;
@@ -243,7 +253,7 @@ int Competition_FindNextUserRound()
     return -1;
 }
 
-const uint8_t *Competition_GetNextFixture(int round) { return Competition_GetStoredFixture(round, 0); }
+uint8_t *Competition_GetNextFixture(int round) { return Competition_GetStoredFixture(round, 0); }
 
 int Competition_GetUserOfTeam(int32_t clubId)
 {
@@ -316,3 +326,68 @@ void Competition_ClearInjuryAndSuspension(int32_t playerId)
 }
 
 int Competition_RestoreUserTeamSheet(int32_t, int) { return 0; }
+
+// ---- match events -------------------------------------------------------------
+
+namespace {
+constexpr int kFixtureEventCount = 6, kFixtureLineups = 14, kFixtureFirstEvent = 78;
+
+int FixtureEventCount(const uint8_t *fixture) { return static_cast<int8_t>(fixture[kFixtureEventCount]); }
+int FixtureFirstEvent(const uint8_t *fixture) { return static_cast<int16_t>(LittleEndian_U16(fixture + kFixtureFirstEvent)); }
+
+int32_t LineupPlayer(const uint8_t *fixture, int side, int slot)
+{
+    return static_cast<int16_t>(LittleEndian_U16(fixture + kFixtureLineups + (side * 16 + slot) * 2));
+}
+} // namespace
+
+int Competition_AddFixtureEvent(uint8_t *fixture, int side, int32_t playerId, int minute, int kind)
+{
+    if (!fixture || kind < 0 || kind > 10 || side < 0 || side > 1) return 0;
+    if (kind >= 7) return 1;
+    if (s_eventCount == s_committedEvents) LittleEndian_Put16(fixture + kFixtureFirstEvent, (uint16_t)s_eventCount);
+    const int count = FixtureEventCount(fixture);
+    if (FixtureFirstEvent(fixture) + count != s_eventCount) return 0;
+    if (s_eventCount >= COMPETITION_MAX_EVENTS || count < 0 || count >= COMPETITION_MAX_FIXTURE_EVENTS) return 0;
+    const int lineup = kind == 2 ? 1 - side : side;
+    int slot = -1;
+    for (int i = 0; i < 16 && slot < 0; i++)
+        if (LineupPlayer(fixture, lineup, i) == playerId) slot = i;
+    if (slot < 0) return 0;
+    s_events[s_eventCount++] =
+        (uint16_t)((minute & 0x7f) | (side << 7) | (kind << 8) | (slot << 12));
+    fixture[kFixtureEventCount] = (uint8_t)(count + 1);
+    return 1;
+}
+
+int Competition_AddTeamEvent(uint8_t *fixture, int32_t clubId, int32_t playerId, int minute, int kind)
+{
+    if (!fixture) return 0;
+    int32_t home = (int32_t)(LittleEndian_U32(fixture) & 0x7fffu);
+    if (home & 0x4000) home -= 0x8000;
+    return Competition_AddFixtureEvent(fixture, clubId == home ? 0 : 1, playerId, minute, kind);
+}
+
+const uint16_t *Competition_GetFixtureEvent(const uint8_t *fixture, int index)
+{
+    if (!fixture || index < 0 || index >= FixtureEventCount(fixture)) return nullptr;
+    const int at = FixtureFirstEvent(fixture) + index;
+    return (at >= 0 && at < s_eventCount) ? &s_events[at] : nullptr;
+}
+
+const uint16_t *Competition_GetLastFixtureEvent(const uint8_t *fixture)
+{
+    return fixture ? Competition_GetFixtureEvent(fixture, FixtureEventCount(fixture) - 1) : nullptr;
+}
+
+int32_t Competition_GetEventPlayerId(const uint8_t *fixture, const uint16_t *event)
+{
+    if (!fixture || !event) return -1;
+    const int side = (*event >> 7) & 1, kind = (*event >> 8) & 0xf, slot = *event >> 12;
+    return LineupPlayer(fixture, kind == 2 ? 1 - side : side, slot);
+}
+
+int Competition_GetEventCount() { return s_eventCount; }
+int Competition_GetCommittedEventCount() { return s_committedEvents; }
+void Competition_CommitEvents() { s_committedEvents = s_eventCount; }
+void Competition_RollbackEvents() { s_eventCount = s_committedEvents; }

@@ -90,8 +90,9 @@ int Competition_IsPlayerInjured(int32_t playerId);
 int Competition_AddFixture(int round, const uint8_t *fixture);
 // The number of fixtures stored in the round; 0 out of range.
 int Competition_GetFixtureCount(int round);
-// The stored fixture's 96 bytes; null when there is no such fixture.
-const uint8_t *Competition_GetStoredFixture(int round, int fixture);
+// The stored fixture's 96 bytes; null when there is no such fixture. The
+// match writes its result back into it.
+uint8_t *Competition_GetStoredFixture(int round, int fixture);
 // Forgets every stored fixture.
 void Competition_ClearFixtures();
 
@@ -112,7 +113,7 @@ int Competition_SetMatchLength(int length);
 // The first round holding a stored fixture for a user; -1 when none.
 int Competition_FindNextUserRound();
 // The round's next fixture (its first stored one); null when none.
-const uint8_t *Competition_GetNextFixture(int round);
+uint8_t *Competition_GetNextFixture(int round);
 // The user (0 to 3) whose club it is; -1 for a computer club.
 int Competition_GetUserOfTeam(int32_t clubId);
 // Computer skill level 0..5 (2 by default); 1, or 0 and nothing set when out
@@ -150,3 +151,34 @@ void Competition_ClearInjuryAndSuspension(int32_t playerId);
 // Restores the user's saved sheet for the club into the side; 1 when one
 // was restored (no user sheets are kept yet: 0).
 int Competition_RestoreUserTeamSheet(int32_t clubId, int side);
+
+// ---- match events -------------------------------------------------------------
+// The tournament's event list: 3000 16-bit events (bits 0-6 minute, bit 7
+// side, bits 8-11 kind, bits 12-15 the player's slot in a line-up of the
+// fixture). A fixture (96 bytes) keeps its events contiguous: its first
+// event's index at offset 78, its count at offset 6.
+constexpr int COMPETITION_MAX_EVENTS = 3000;
+constexpr int COMPETITION_MAX_FIXTURE_EVENTS = 127;
+
+// Appends an event of the fixture; 1 when stored, or for kinds 7 to 10
+// (booking, injury, substitutions), which are accepted and not stored. 0 when
+// the fixture is not the last one to receive events, the list or the
+// fixture is full, the kind is outside 0..10, the side is not 0 or 1, or the
+// player is not in the line-up (for an own goal, kind 2, the opposing one).
+int Competition_AddFixtureEvent(uint8_t *fixture, int side, int32_t playerId, int minute, int kind);
+// The same with the side taken from whether the club is the fixture's home
+// club.
+int Competition_AddTeamEvent(uint8_t *fixture, int32_t clubId, int32_t playerId, int minute, int kind);
+// The fixture's i-th event, or null.
+const uint16_t *Competition_GetFixtureEvent(const uint8_t *fixture, int index);
+// The fixture's last event, or null when it has none.
+const uint16_t *Competition_GetLastFixtureEvent(const uint8_t *fixture);
+// The player id in the line-up that the event names; -1 without an event.
+int32_t Competition_GetEventPlayerId(const uint8_t *fixture, const uint16_t *event);
+// Events stored, and the count at the last commit.
+int Competition_GetEventCount();
+int Competition_GetCommittedEventCount();
+// A played fixture's events become permanent / the events added since the
+// last commit are dropped (a restarted match).
+void Competition_CommitEvents();
+void Competition_RollbackEvents();

@@ -1,6 +1,9 @@
 #include "game/data/MatchInfo.h"
 
 #include "game/common/VersionInfo.h"
+#include "game/data/Competition.h"
+
+#include <cstring>
 
 struct MatchInfoRecord {
     int32_t roundKind;
@@ -135,54 +138,41 @@ int MatchInfo_GetFirstUsedPort()
     return s_primaryPort ? s_primaryPort() : 0;
 }
 
-#include <cstring>
-
 namespace {
 uint8_t s_fixture[MATCHINFO_FIXTURE_BYTES];
-int32_t s_fixtureRound = -1;
-uint8_t s_committed[MATCHINFO_FIXTURE_BYTES];
-int s_hasCommitted;
-MatchInfoEvent s_events[MATCHINFO_FIXTURE_EVENTS];
-int s_eventCount;
+int32_t s_round = -1;
+uint8_t *s_remembered;
 } // namespace
 
-uint8_t *MatchInfo_GetFixture() { return s_fixture; }
+uint8_t *MatchInfo_GetFixture() { return s_info ? s_fixture : nullptr; }
+int32_t MatchInfo_GetRound() { return s_round; }
+const uint8_t *MatchInfo_GetRememberedFixture() { return s_remembered; }
 
-void MatchInfo_ResetFixtureEvents(uint8_t *)
+void MatchInfo_SetFixture(int32_t round, uint8_t *fixture)
 {
-    s_eventCount = 0;
-}
-
-void MatchInfo_AddMatchEvent(int32_t side, int32_t playerId, int32_t minute, int32_t kind)
-{
-    if (s_eventCount < MATCHINFO_FIXTURE_EVENTS) s_events[s_eventCount++] = MatchInfoEvent{side, playerId, minute, kind};
-}
-
-int MatchInfo_GetFixtureEventCount() { return s_eventCount; }
-
-const MatchInfoEvent *MatchInfo_GetFixtureEvent(int index)
-{
-    return (index >= 0 && index < s_eventCount) ? &s_events[index] : nullptr;
-}
-
-void MatchInfo_CommitFixture()
-{
-    std::memcpy(s_committed, s_fixture, sizeof s_committed);
-    s_hasCommitted = 1;
-}
-
-const uint8_t *MatchInfo_GetCommittedFixture() { return s_hasCommitted ? s_committed : nullptr; }
-
-void MatchInfo_SetFixture(int32_t round, const uint8_t *fixture)
-{
-    s_fixtureRound = round;
+    s_round = round;
+    s_remembered = fixture;
     if (fixture)
         std::memcpy(s_fixture, fixture, sizeof s_fixture);
     else
         std::memset(s_fixture, 0, sizeof s_fixture);
-    s_eventCount = 0;
-    s_hasCommitted = 0;
 }
 
-int32_t MatchInfo_GetFixtureRound() { return s_fixtureRound; }
+void MatchInfo_CommitFixture()
+{
+    if (!s_remembered) return;
+    std::memcpy(s_remembered, s_fixture, sizeof s_fixture);
+    s_remembered = nullptr;
+    Competition_CommitEvents();
+}
 
+void MatchInfo_AddMatchEvent(int32_t side, int32_t playerId, int32_t minute, int32_t kind)
+{
+    if (s_info) Competition_AddFixtureEvent(s_fixture, side, playerId, minute, kind);
+}
+
+void MatchInfo_ResetFixtureEvents(uint8_t *fixture)
+{
+    if (fixture) fixture[6] = 0;
+    Competition_RollbackEvents();
+}

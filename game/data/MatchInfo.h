@@ -78,32 +78,25 @@ typedef int (*MatchInfoPortQuery)();
 void MatchInfo_SetPrimaryPortQuery(MatchInfoPortQuery query);
 
 // ---- the current fixture ----------------------------------------------------
+// The match plays one fixture of the tournament: the record remembers its
+// round and the tournament's fixture, and keeps a working copy of its 96
+// bytes (little-endian) that the match writes its result and events into.
 constexpr int MATCHINFO_FIXTURE_BYTES = 96;
-constexpr int MATCHINFO_FIXTURE_EVENTS = 256;
 
-// One match event of the fixture.
-struct MatchInfoEvent {
-    int32_t side;
-    int32_t playerId;
-    int32_t minute;
-    int32_t kind;
-};
-
-// The working copy of the current fixture: 96 bytes, little-endian.
+// The working copy; null when there is no record.
 uint8_t *MatchInfo_GetFixture();
-// Clears the fixture's event count.
-void MatchInfo_ResetFixtureEvents(uint8_t *fixture);
-// Appends a match event to the working fixture; dropped when full.
-void MatchInfo_AddMatchEvent(int32_t side, int32_t playerId, int32_t minute, int32_t kind);
-int MatchInfo_GetFixtureEventCount();
-// Null out of range.
-const MatchInfoEvent *MatchInfo_GetFixtureEvent(int index);
-// Copies the working fixture back into the tournament.
+// The round of the fixture remembered last (-1 for none).
+int32_t MatchInfo_GetRound();
+// Remembers the round and the tournament's fixture and copies the fixture
+// into the working copy; a null fixture forgets it and clears the copy.
+void MatchInfo_SetFixture(int32_t round, uint8_t *fixture);
+// The tournament's fixture the match will write back into; null when none.
+const uint8_t *MatchInfo_GetRememberedFixture();
+// With a remembered fixture: copies the working copy back over it, forgets
+// it and commits the tournament's events.
 void MatchInfo_CommitFixture();
-// The tournament's copy of the current fixture as last committed; null while
-// the current fixture has not been committed.
-const uint8_t *MatchInfo_GetCommittedFixture();
-// Makes (round, fixture) the match's fixture: its 96 bytes become the working
-// copy (null clears it); it is not committed yet.
-void MatchInfo_SetFixture(int32_t round, const uint8_t *fixture);
-int32_t MatchInfo_GetFixtureRound();
+// Appends an event to the working copy (see Competition_AddFixtureEvent).
+void MatchInfo_AddMatchEvent(int32_t side, int32_t playerId, int32_t minute, int32_t kind);
+// Clears the fixture's event count and drops the tournament's events added
+// since its last commit (a restarted match).
+void MatchInfo_ResetFixtureEvents(uint8_t *fixture);

@@ -266,6 +266,37 @@ void TeamSheet_SetSlotRoleOption(int side, int formation, int slot, int32_t valu
 
 void TeamSheet_SetInMatch(int inMatch) { s_inMatch = inMatch ? 1 : 0; }
 int TeamSheet_IsInMatch() { return s_inMatch; }
+
+namespace {
+// The match's man of a line-up entry: starters by the slot they play in,
+// substitutes by their entry.
+int ManOfEntry(int side, int index) { return index <= 10 ? TeamShape_GetManInSlot(side, index) : index; }
+} // namespace
+
+int TeamSheet_GetSuspensionState(int side, int index)
+{
+    if (!SideOk(side) || index < 0 || index >= TEAMSHEET_ENTRIES) return 0;
+    const int32_t id = TeamSheet_GetPlayer(side, index);
+    if (id == -1) return 0;
+    if (!s_inMatch) return Competition_IsPlayerSuspended(id) ? 2 : 0;
+    const int man = ManOfEntry(side, index);
+    if (man < 0) return 0;
+    const int32_t bookings = Condition_GetBookings(side, man);
+    if (Condition_IsSentOff(side, man) || bookings >= 2) return 2;
+    return bookings == 1 ? 1 : 0;
+}
+
+int TeamSheet_GetInjuryState(int side, int index)
+{
+    if (!SideOk(side) || index < 0 || index >= TEAMSHEET_ENTRIES) return 0;
+    const int32_t id = TeamSheet_GetPlayer(side, index);
+    if (id == -1) return 0;
+    if (!s_inMatch) return Competition_IsPlayerInjured(id) ? 2 : 0;
+    const int man = ManOfEntry(side, index);
+    if (man < 0) return 0;
+    const int32_t injury = Condition_GetInjury(side, man);
+    return (injury == 1 || injury == 2) ? injury : 0;
+}
 int TeamSheet_IsSheetValid(int side) { return SideOk(side) ? s_sheetValid[side] : 0; }
 SaveBuffer *TeamSheet_GetSaveBuffer(int side) { return SideOk(side) ? &s_save[side] : nullptr; }
 void TeamSheet_SetTeamMgmtWord(int32_t value) { s_teamMgmtWord = value; }

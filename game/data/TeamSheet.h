@@ -70,6 +70,13 @@ int32_t TeamSheet_GetSlotRoleOption(int side, int formation, int slot);
 void TeamSheet_SetSlotRoleOption(int side, int formation, int slot, int32_t value);
 void TeamSheet_SetInMatch(int inMatch);
 int TeamSheet_IsInMatch();
+// A line-up entry's discipline: in a match 2 when the man is sent off or has
+// two or more bookings, 1 with one booking, else 0; outside a match 2 when the
+// player is suspended in the competition, else 0. An empty entry gives 0.
+int TeamSheet_GetSuspensionState(int side, int index);
+// In a match the man's injury state when it is 1 or 2, else 0; outside a
+// match 2 when the player is injured in the competition, else 0.
+int TeamSheet_GetInjuryState(int side, int index);
 int TeamSheet_IsSheetValid(int side);
 // The side's sheet as a save buffer (the competition copies sheets in and
 // out through its payload); null for another side.

@@ -108,7 +108,10 @@ void ApplyCompetition()
     PutClubs(fixture, clubA, clubB, 0);
     Competition_AddFixture(round, fixture);
     MatchInfo_SetRoundKind(s.record.word[MSW_FORM] == 1 ? 16 : 0);
-    MatchInfo_SetFixture(round, fixture);
+    // The match writes its result back into the tournament's own copy.
+    uint8_t *stored = Competition_GetStoredFixture(round, Competition_GetFixtureCount(round) - 1);
+    MatchInfo_SetFixture(round, stored);
+    if (!stored && MatchInfo_GetFixture()) std::memcpy(MatchInfo_GetFixture(), fixture, sizeof fixture);
 }
 
 void Apply(int32_t step)

@@ -779,6 +779,7 @@ void TeamStats_StoreSummary()
 {
     if (!Stores()) return;
     uint8_t *f = MatchInfo_GetFixture();
+    if (!f) return;
     Put8(f, 4, s.team[0].goals);
     Put8(f, 5, s.team[1].goals);
     const int32_t p0 = s.team[0].possessionPercent, p1 = s.team[1].possessionPercent;
@@ -807,6 +808,7 @@ void TeamStats_StoreResult()
 {
     if (!Stores()) return;
     uint8_t *f = MatchInfo_GetFixture();
+    if (!f) return;
     MatchInfo_ResetFixtureEvents(f);
     for (int t = 0; t < 2; t++) {
         const TeamStatsRecord &r = s.team[t];
@@ -843,7 +845,7 @@ void TeamStats_WriteToDatabase()
 {
     if (!Stores()) return;
     uint8_t *f = MatchInfo_GetFixture();
-    const bool settled = (LittleEndian_U32(f) >> 30) & 1u;
+    const bool settled = f && ((LittleEndian_U32(f) >> 30) & 1u);
     int squad = s.playersPerTeam;
     if (squad > TEAMSTATS_PLAYERS) squad = TEAMSTATS_PLAYERS;
     for (int t = 0; t < 2; t++) {
@@ -862,7 +864,7 @@ void TeamStats_WriteToDatabase()
         for (int i = 0; i < squad; i++)
             Competition_SetPlayerFitness(MatchPlayer_GetPlayerId(t, i), MatchPlayer_GetAttribute(t, i, 3));
         if (settled) continue;
-        WritePackedWords(f, t);
+        if (f) WritePackedWords(f, t);
         const int roundKind = MatchInfo_GetRoundKind();
         const int penalties = r.penaltyKicks < TEAMSTATS_PENALTIES ? r.penaltyKicks : TEAMSTATS_PENALTIES;
         for (int i = 0; i < penalties; i++)

@@ -57,7 +57,7 @@ void RefDecision_Init()
 {
     s_code = 0;
     s_lastCode = REFCODE_NONE_YET;
-    const int action = Competition_GetTieBreakAtMinute(MatchInfo_GetFixtureRound(), MatchInfo_GetFixture(), 0);
+    const int action = Competition_GetTieBreakAtMinute(MatchInfo_GetRound(), MatchInfo_GetFixture(), 0);
     s_rule = RefDecision_TieBreakFromAction(action);
     if (!s_registered) {
         s_registered = 1;

@@ -398,7 +398,7 @@ int FrontEnd_ApplyPortAssignments(int side)
 int FrontEnd_LaunchMatch()
 {
     int round = Competition_FindNextUserRound();
-    const uint8_t *fixture = round >= 0 ? Competition_GetNextFixture(round) : nullptr;
+    uint8_t *fixture = round >= 0 ? Competition_GetNextFixture(round) : nullptr;
     if (!fixture) {
         Report("Match launch refused: no next user round\n");
         return -1;

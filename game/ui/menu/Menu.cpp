@@ -211,7 +211,7 @@ void Menu_RecordMatchResult()
 {
     int kind = Competition_GetKind();
     if (kind != 1 && kind != 7) {
-        Competition_RecordResult(MatchInfo_GetFixtureRound(), MatchInfo_GetFixture());
+        Competition_RecordResult(MatchInfo_GetRound(), MatchInfo_GetFixture());
         if (kind != 0) Competition_SimulateCpuFixtures(0);
         if (Competition_IsRoundComplete()) Competition_AdvanceRound();
     }

@@ -100,3 +100,120 @@ TEST_F(CompetitionTest, TieBreakAtMinuteByCompetitionGoalsAndMinute)
 }
 
 } // namespace
+
+// ---- match events ---------------------------------------------------------------
+
+namespace {
+
+// A fixture whose home line-up is players 1..16 and away line-up 101..116.
+void MakeFixture(uint8_t *f, int16_t home = 7, int16_t away = 9)
+{
+    std::memset(f, 0, 96);
+    const uint32_t ids = (uint32_t)(home & 0x7fff) | (uint32_t)(away & 0x7fff) << 15;
+    for (int i = 0; i < 4; i++) f[i] = (uint8_t)(ids >> (8 * i));
+    for (int side = 0; side < 2; side++)
+        for (int slot = 0; slot < 16; slot++) {
+            const int id = side * 100 + slot + 1;
+            f[14 + (side * 16 + slot) * 2] = (uint8_t)id;
+            f[15 + (side * 16 + slot) * 2] = (uint8_t)(id >> 8);
+        }
+}
+
+int Minute(const uint16_t *e) { return *e & 0x7f; }
+int Side(const uint16_t *e) { return (*e >> 7) & 1; }
+int Kind(const uint16_t *e) { return (*e >> 8) & 0xf; }
+int Slot(const uint16_t *e) { return *e >> 12; }
+
+} // namespace
+
+TEST_F(CompetitionTest, EventsArePackedWithTheirLineUpSlot)
+{
+    uint8_t f[96];
+    MakeFixture(f);
+    struct Case {
+        int side;
+        int32_t player;
+        int minute, kind;
+        int stored;
+        int slot;
+    } cases[] = {
+        {0, 10, 33, 0, 1, 9},     // goal
+        {1, 112, 140, 1, 1, 11},  // penalty goal; the minute keeps 7 bits
+        {0, 105, 50, 2, 1, 4},    // own goal: the scorer stands in the other line-up
+        {0, 105, 51, 0, 0, -1},   // ...but a goal needs its own side's man
+        {1, 3, 60, 7, 1, -1},     // booking: accepted, not stored
+        {1, 3, 61, 10, 1, -1},    // substituted on: accepted, not stored
+        {0, 999, 70, 6, 0, -1},   // nobody of the line-up
+        {2, 10, 70, 0, 0, -1},    // no such side
+        {0, 10, 70, 11, 0, -1},   // no such kind
+    };
+    int stored = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.player * 100 + c.kind);
+        EXPECT_EQ(Competition_AddFixtureEvent(f, c.side, c.player, c.minute, c.kind), c.stored);
+        if (c.stored && c.slot >= 0) {
+            const uint16_t *e = Competition_GetLastFixtureEvent(f);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(Slot(e), c.slot);
+            EXPECT_EQ(Side(e), c.side);
+            EXPECT_EQ(Kind(e), c.kind);
+            EXPECT_EQ(Minute(e), c.minute & 0x7f);
+            EXPECT_EQ(Competition_GetEventPlayerId(f, e), c.player);
+            stored++;
+        }
+    }
+    EXPECT_EQ(f[6], stored);
+    EXPECT_EQ(Competition_GetEventCount(), stored);
+    EXPECT_EQ(Competition_GetFixtureEvent(f, stored), nullptr);
+    EXPECT_EQ(Competition_GetFixtureEvent(f, -1), nullptr);
+}
+
+TEST_F(CompetitionTest, FixturesGetContiguousEventsThatCommitOrRollBack)
+{
+    uint8_t a[96], b[96];
+    MakeFixture(a);
+    MakeFixture(b, 9, 7);
+    ASSERT_EQ(Competition_AddFixtureEvent(a, 0, 1, 10, 0), 1);
+    ASSERT_EQ(Competition_AddFixtureEvent(a, 0, 2, 20, 0), 1);
+    Competition_CommitEvents();
+    // The second fixture starts after the first's committed events...
+    ASSERT_EQ(Competition_AddFixtureEvent(b, 1, 101, 5, 0), 1);
+    EXPECT_EQ(b[78] | b[79] << 8, 2);
+    // ...and the first may no longer receive any: they would interleave.
+    EXPECT_EQ(Competition_AddFixtureEvent(a, 0, 3, 30, 0), 0);
+    // A restarted match drops what it added since the commit.
+    Competition_RollbackEvents();
+    b[6] = 0;
+    EXPECT_EQ(Competition_GetEventCount(), 2);
+    EXPECT_EQ(Competition_GetCommittedEventCount(), 2);
+    ASSERT_EQ(Competition_AddFixtureEvent(b, 0, 4, 7, 0), 1);
+    EXPECT_EQ(Competition_GetEventPlayerId(b, Competition_GetFixtureEvent(b, 0)), 4);
+    EXPECT_EQ(Competition_GetEventPlayerId(a, Competition_GetFixtureEvent(a, 1)), 2);
+    // Team events take the side from the home club.
+    EXPECT_EQ(Competition_AddTeamEvent(b, 7, 101, 8, 0), 1);
+    EXPECT_EQ(Side(Competition_GetLastFixtureEvent(b)), 1);
+    EXPECT_EQ(Competition_AddTeamEvent(b, 9, 5, 9, 0), 1);
+    EXPECT_EQ(Side(Competition_GetLastFixtureEvent(b)), 0);
+}
+
+TEST_F(CompetitionTest, EventListAndFixtureLimitsAreRefused)
+{
+    uint8_t f[96];
+    MakeFixture(f);
+    for (int i = 0; i < COMPETITION_MAX_FIXTURE_EVENTS; i++) ASSERT_EQ(Competition_AddFixtureEvent(f, 0, 1, i, 0), 1);
+    EXPECT_EQ(Competition_AddFixtureEvent(f, 0, 1, 0, 0), 0); // a 128th event of one fixture
+    Competition_CommitEvents();
+    // Fill the list to 3000 with fresh fixtures of up to 127 events each.
+    while (Competition_GetEventCount() < COMPETITION_MAX_EVENTS) {
+        MakeFixture(f);
+        for (int i = 0; i < COMPETITION_MAX_FIXTURE_EVENTS && Competition_GetEventCount() < COMPETITION_MAX_EVENTS; i++)
+            ASSERT_EQ(Competition_AddFixtureEvent(f, 0, 1, 1, 0), 1);
+        Competition_CommitEvents();
+    }
+    MakeFixture(f);
+    EXPECT_EQ(Competition_AddFixtureEvent(f, 0, 1, 1, 0), 0); // a 3001st event
+    EXPECT_EQ(Competition_GetEventCount(), COMPETITION_MAX_EVENTS);
+    Competition_Reset();
+    EXPECT_EQ(Competition_GetEventCount(), 0);
+    EXPECT_EQ(Competition_GetCommittedEventCount(), 0);
+}

@@ -1,4 +1,7 @@
 #include "game/data/MatchInfo.h"
+#include "game/data/Competition.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +74,54 @@ TEST(MatchInfo, PortTableKeepsSidesAndAwayFlags)
     EXPECT_EQ(MatchInfo_CountPortsOnSide(0), 0);
     MatchInfo_SetPrimaryPortQuery(nullptr);
     MatchInfo_ResetPorts();
+}
+
+// The match writes into a working copy of the tournament's fixture; the
+// commit puts it back, forgets it and makes its events permanent; a restart
+// drops the events added since.
+TEST(MatchInfo, FixtureWorkingCopyCommitsBackAndRestartsDropEvents)
+{
+    Competition_Reset();
+    MatchInfo_Free();
+    EXPECT_EQ(MatchInfo_GetFixture(), nullptr);
+    MatchInfo_Create();
+    uint8_t stored[MATCHINFO_FIXTURE_BYTES] = {};
+    stored[14] = 5; // home line-up slot 0: player 5
+    MatchInfo_SetFixture(3, stored);
+    EXPECT_EQ(MatchInfo_GetRound(), 3);
+    EXPECT_EQ(MatchInfo_GetRememberedFixture(), stored);
+    uint8_t *f = MatchInfo_GetFixture();
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f, stored);
+    EXPECT_EQ(f[14], 5);
+
+    f[4] = 2; // home goals
+    MatchInfo_AddMatchEvent(0, 5, 12, 0);
+    EXPECT_EQ(f[6], 1);
+    EXPECT_EQ(stored[4], 0); // nothing reaches the tournament before the commit
+    EXPECT_EQ(Competition_GetCommittedEventCount(), 0);
+
+    // A restart: the event is gone from the list and from the fixture.
+    MatchInfo_ResetFixtureEvents(f);
+    EXPECT_EQ(f[6], 0);
+    EXPECT_EQ(Competition_GetEventCount(), 0);
+    MatchInfo_AddMatchEvent(0, 5, 80, 1);
+
+    MatchInfo_CommitFixture();
+    EXPECT_EQ(std::memcmp(stored, f, MATCHINFO_FIXTURE_BYTES), 0);
+    EXPECT_EQ(MatchInfo_GetRememberedFixture(), nullptr);
+    EXPECT_EQ(Competition_GetCommittedEventCount(), 1);
+    EXPECT_EQ((*Competition_GetFixtureEvent(stored, 0) & 0x7f), 80);
+    // A second commit without a fixture writes nothing.
+    f[4] = 9;
+    MatchInfo_CommitFixture();
+    EXPECT_EQ(stored[4], 2);
+
+    MatchInfo_SetFixture(-1, nullptr);
+    EXPECT_EQ(MatchInfo_GetRound(), -1);
+    for (int i = 0; i < MATCHINFO_FIXTURE_BYTES; i++) EXPECT_EQ(f[i], 0) << i;
+    MatchInfo_Free();
+    Competition_Reset();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "Core/file/LittleEndian.h"
 #include "game/data/ClubNameTable.h"
+#include "game/data/Competition.h"
 #include "game/data/GameData.h"
 #include "game/data/MatchPlayer.h"
 #include "game/data/SaveGame.h"
@@ -167,6 +168,59 @@ TEST_F(TeamSheetTest, TakersAndCaptainAreReassignedWhenAManLeaves)
     TeamSheet_ReassignCaptain(0, 3);
     EXPECT_EQ(TeamSheet_GetCaptainIndex(0), 2);
     Condition_Reset();
+}
+
+// Discipline and injury states of line-up entries: from the match's men in a
+// match, from the competition outside one; empty entries are 0.
+TEST_F(TeamSheetTest, SuspensionAndInjuryStatesInAndOutOfAMatch)
+{
+    TeamSheet_SetupForClub(0, ClubId(0));
+    TeamSheet_SetupForClub(1, ClubId(1));
+    MatchEntities_SetFormation(0, 0, 0);
+    TeamShape_Init();
+    TeamShape_InitRecords();
+    Condition_Reset();
+    Competition_Reset();
+    const int entry = 4, bench = 12;
+    const int32_t id = TeamSheet_GetPlayer(0, entry), benchId = TeamSheet_GetPlayer(0, bench);
+    ASSERT_NE(id, -1);
+    ASSERT_EQ(TeamSheet_GetPlayer(1, 13), -1); // twelve men: an empty entry
+
+    TeamSheet_SetInMatch(0);
+    EXPECT_EQ(TeamSheet_GetSuspensionState(0, entry), 0);
+    Competition_AddPlayerCard(id, 1); // a red card suspends him
+    Competition_GiveRandomInjury(benchId);
+    EXPECT_EQ(TeamSheet_GetSuspensionState(0, entry), 2);
+    EXPECT_EQ(TeamSheet_GetInjuryState(0, bench), 2);
+    EXPECT_EQ(TeamSheet_GetInjuryState(0, entry), 0);
+    EXPECT_EQ(TeamSheet_GetSuspensionState(1, 13), 0);
+    EXPECT_EQ(TeamSheet_GetSuspensionState(2, 0), 0);
+    EXPECT_EQ(TeamSheet_GetInjuryState(0, 16), 0);
+
+    // In a match the competition's record does not count, the man's does.
+    TeamSheet_SetInMatch(1);
+    const int man = TeamShape_GetManInSlot(0, entry);
+    ASSERT_GE(man, 0);
+    EXPECT_EQ(TeamSheet_GetSuspensionState(0, entry), 0);
+    Condition_Book(0, man);
+    EXPECT_EQ(TeamSheet_GetSuspensionState(0, entry), 1);
+    Condition_Book(0, man);
+    EXPECT_EQ(TeamSheet_GetSuspensionState(0, entry), 2);
+    Condition_Reset();
+    Condition_SendOff(0, man);
+    EXPECT_EQ(TeamSheet_GetSuspensionState(0, entry), 2);
+    const struct {
+        int32_t injury;
+        int state;
+    } injuries[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}};
+    for (const auto &c : injuries) {
+        Condition_SetInjury(0, man, c.injury);
+        EXPECT_EQ(TeamSheet_GetInjuryState(0, entry), c.state) << c.injury;
+    }
+    EXPECT_EQ(TeamSheet_GetInjuryState(0, bench), 0); // the bench man is fit in the match
+    TeamSheet_SetInMatch(0);
+    Condition_Reset();
+    Competition_Reset();
 }
 
 TEST_F(TeamSheetTest, FillMatchPlayersFollowsBothSheets)

@@ -47,13 +47,19 @@ protected:
         MatchStats_Reset();
         Condition_Reset();
         TeamStats_Reset();
-        MatchInfo_SetFixture(0, nullptr);
+        // The match plays the tournament's one stored fixture.
+        MatchInfo_Create();
         Competition_Reset();
+        const uint8_t empty[MATCHINFO_FIXTURE_BYTES] = {};
+        Competition_AddFixture(0, empty);
+        MatchInfo_SetFixture(0, Competition_GetStoredFixture(0, 0));
         Competition_SetKind(0);
         CustomSquad_ResetCareer();
     }
     void TearDown() override
     {
+        MatchInfo_SetFixture(-1, nullptr);
+        MatchInfo_Free();
         Competition_Reset();
         ActiveMan_Init();
         Shootout_Reset();
@@ -90,7 +96,7 @@ protected:
     }
     static uint32_t CommittedWord(int offset)
     {
-        const uint8_t *f = MatchInfo_GetCommittedFixture();
+        const uint8_t *f = Competition_GetStoredFixture(0, 0);
         return (uint32_t)f[offset] | (uint32_t)f[offset + 1] << 8 | (uint32_t)f[offset + 2] << 16 |
                (uint32_t)f[offset + 3] << 24;
     }
@@ -274,20 +280,28 @@ TEST_F(MatchResultTest, StoreResultWritesLineUpsAndEventsInOrder)
     EXPECT_EQ(f[14] | f[15] << 8, 0);        // team 0 squad 0
     EXPECT_EQ(f[14 + 2 * 15], 15);           // team 0 squad 15
     EXPECT_EQ(f[14 + 32] | f[15 + 32] << 8, 100); // team 1 squad 0
+    // Kinds 9 and 10 (substitutions) are accepted and not stored, and the
+    // awarded goal has no scorer in either line-up.
     struct Ev {
         int side, id, minute, kind;
     } want[] = {
-        {0, 10, 30, 1}, {0, 8, 50, 4}, {0, 7, 0, 3}, {0, 6, 0, 9}, {0, 12, 0, 10},
-        {0, 9, 1, 0},   {0, -1, TEAMSTATS_UNSET, 0}, {1, 103, 1, 6}, {1, 105, 1, 0},
+        {0, 10, 30, 1}, {0, 8, 50, 4}, {0, 7, 0, 3}, {0, 9, 1, 0}, {1, 103, 1, 6}, {1, 105, 1, 0},
     };
-    ASSERT_EQ(MatchInfo_GetFixtureEventCount(), (int)(sizeof want / sizeof want[0]));
-    for (int i = 0; i < MatchInfo_GetFixtureEventCount(); i++) {
-        const MatchInfoEvent *e = MatchInfo_GetFixtureEvent(i);
-        EXPECT_EQ(e->side, want[i].side) << i;
-        EXPECT_EQ(e->playerId, want[i].id) << i;
-        EXPECT_EQ(e->minute, want[i].minute) << i;
-        EXPECT_EQ(e->kind, want[i].kind) << i;
+    const int n = (int)(sizeof want / sizeof want[0]);
+    ASSERT_EQ(f[6], n);
+    ASSERT_EQ(Competition_GetEventCount(), n);
+    for (int i = 0; i < n; i++) {
+        const uint16_t *e = Competition_GetFixtureEvent(f, i);
+        ASSERT_NE(e, nullptr) << i;
+        EXPECT_EQ((*e >> 7) & 1, want[i].side) << i;
+        EXPECT_EQ(Competition_GetEventPlayerId(f, e), want[i].id) << i;
+        EXPECT_EQ(*e & 0x7f, want[i].minute) << i;
+        EXPECT_EQ((*e >> 8) & 0xf, want[i].kind) << i;
     }
+    // Storing again (a replayed result) replaces the events, not adds to them.
+    TeamStats_StoreResult();
+    EXPECT_EQ(f[6], n);
+    EXPECT_EQ(Competition_GetEventCount(), n);
 }
 
 // A commit: per team the squad's injuries and cards, the appearances of the
@@ -303,7 +317,7 @@ TEST_F(MatchResultTest, CommitOrderAndValues)
     TeamStats_AddGoal(0, 1, 1, 0);
     Goal(0, 9);
     Goal(1, 2);
-    ASSERT_EQ(MatchInfo_GetCommittedFixture(), nullptr);
+    ASSERT_EQ(Competition_GetStoredFixture(0, 0)[4], 0);
     TeamStats_CommitResult();
     for (int t = 0; t < 2; t++) {
         for (int i = 0; i < 16; i++) {
@@ -323,8 +337,8 @@ TEST_F(MatchResultTest, CommitOrderAndValues)
     }
     EXPECT_EQ(Word(84), 1u); // the packed words were written again (a red card)
     // The fixture went back to the tournament last, packed words and all.
-    ASSERT_NE(MatchInfo_GetCommittedFixture(), nullptr);
-    EXPECT_EQ(std::memcmp(MatchInfo_GetCommittedFixture(), MatchInfo_GetFixture(), MATCHINFO_FIXTURE_BYTES), 0);
+    EXPECT_EQ(MatchInfo_GetRememberedFixture(), nullptr); // forgotten once written back
+    EXPECT_EQ(std::memcmp(Competition_GetStoredFixture(0, 0), MatchInfo_GetFixture(), MATCHINFO_FIXTURE_BYTES), 0);
     EXPECT_EQ(CommittedWord(84), 1u);
 }
 
@@ -344,7 +358,7 @@ TEST_F(MatchResultTest, SettledFixtureGetsNoGoalsOrPackedWords)
     EXPECT_EQ(n.appearances, 22);
     EXPECT_EQ(n.fitnessSet, 32);
     EXPECT_EQ(Word(80), 0u);
-    EXPECT_NE(MatchInfo_GetCommittedFixture(), nullptr);
+    EXPECT_EQ(Competition_GetStoredFixture(0, 0)[3], 0x40); // written back
 }
 
 TEST_F(MatchResultTest, CompetitionKindOneStoresNothing)
@@ -357,7 +371,7 @@ TEST_F(MatchResultTest, CompetitionKindOneStoresNothing)
     TeamStats_CommitResult();
     const uint8_t *f = MatchInfo_GetFixture();
     for (int i = 0; i < MATCHINFO_FIXTURE_BYTES; i++) EXPECT_EQ(f[i], 0) << i;
-    EXPECT_EQ(MatchInfo_GetFixtureEventCount(), 0);
+    EXPECT_EQ(Competition_GetEventCount(), 0);
     const Totals n = CompetitionTotals();
     EXPECT_EQ(n.appearances + n.goals + n.cards + n.fitnessSet + n.injured, 0);
 }

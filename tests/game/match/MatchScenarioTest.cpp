@@ -23,6 +23,7 @@ protected:
     void SetUp() override { Fresh(5400000); }
     void Fresh(int32_t clockMs)
     {
+        MatchInfo_Create(); // the game data's record, which the fixture lives in
         MatchScenario_ResetAll();
         MatchEntities_Reset();
         for (int t = 0; t < 2; t++)
@@ -132,7 +133,7 @@ TEST_F(MatchScenarioTest, SecondLegFixture)
     EXPECT_EQ(MatchScenario_IsApplied(MSS_COMPETITION), 1);
     EXPECT_EQ(Competition_GetTeamCount(), 2);
     EXPECT_EQ(Competition_GetKind(), 0);
-    EXPECT_EQ(MatchInfo_GetFixtureRound(), 1);
+    EXPECT_EQ(MatchInfo_GetRound(), 1);
     const uint8_t *f = MatchInfo_GetFixture();
     uint32_t w = f[0] | f[1] << 8 | f[2] << 16 | (uint32_t)f[3] << 24;
     EXPECT_EQ(w, 345u | 12u << 15);
