@@ -2,6 +2,7 @@
 
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
+#include "game/match/Substitution.h"
 #include "game/rules/RefDecision.h"
 #include "game/rules/Referee.h"
 #include "game/rules/Restart.h"
@@ -19,7 +20,8 @@ int s_substitutionCount;
 int s_substitutionsPending;
 PresentationRequest s_request;
 // The least director's stoppage: frames waited, and a period change owed
-// by a period-end whistle.
+// by a period-end whistle. At the end of the wait the substitutions run, as
+// the full director's substitution step would.
 constexpr int kStoppagePause = 25;
 int s_waited;
 int s_periodChange;
@@ -97,6 +99,10 @@ void Presentation_Update()
             return;
         }
     }
+    // The stoppage's substitutions: the computer managers choose theirs,
+    // then every queued change is made before play restarts.
+    Restart_DoCpuSubstitutions();
+    Substitution_ExecuteAll();
     MatchPhase_RequestTransition(3);
 }
 void Presentation_InitMatchValues() {}

@@ -1,7 +1,8 @@
 // Stands in for the presentation director (scenes of timed steps at match
 // stoppages) until it is built: it builds no scenes and never starts one by
 // itself. Its update moves the match on after the referee's decisions: out
-// of a stoppage after a short pause, into the next period (ends swapped)
+// of a stoppage after a short pause (the computer teams' substitutions and
+// every queued one are made first), into the next period (ends swapped)
 // after a period end, and to the end of the match at the final whistle. It keeps the scene and step it was told to run, the statistics
 // shown flag, the substitutions it was told about and the last presentation
 // request; every update switch of a step kind answers 1.
