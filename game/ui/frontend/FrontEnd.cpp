@@ -30,6 +30,8 @@
 #include "game/ui/frontend/FeSprite.h"
 #include "game/common/FeString.h"
 #include "game/ui/gadgets/Background.h"
+#include "game/ui/gadgets/GadgetFactory.h"
+#include "game/ui/gadgets/GameGadget.h"
 #include "game/ui/gadgets/Tooltip.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
@@ -119,6 +121,7 @@ void FrontEnd_Init()
         ScreenStack_GoBackOrPush("StartScrn");
         return;
     }
+    Gadget_SetFactoryHook(GameGadget_Create);
     ScriptHost_SetMessageSink(ScriptSink);
     ScriptHost_Open();
     FrontEnd_SetScriptGlobals();

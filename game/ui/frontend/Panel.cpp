@@ -2,6 +2,7 @@
 
 #include "game/common/FeString.h"
 #include "game/presentation/Audio.h"
+#include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/gadgets/SelectableButton.h"
 
 #include <cstdio>
@@ -137,4 +138,21 @@ int Panel::FocusMove(int direction)
 void Panel::SetLink(int direction, const char *panelName)
 {
     if (direction >= 0 && direction < PANELDIR_COUNT) links[direction] = panelName ? FeString_Hash(panelName) : -1;
+}
+
+void Panel::Select()
+{
+    SelectableButton *g = GetFocusedSelectable();
+    if (!g) return;
+    const int32_t answer = g->popupResult;
+    g->Press();
+    g->OnSelect();
+    if (answer == 0) return;
+    if (stackedPopup) {
+        result = answer;
+        ScreenStack_Pop(1);
+    } else if (inlinePopup) {
+        result = answer;
+        Exit();
+    }
 }

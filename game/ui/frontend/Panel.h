@@ -20,6 +20,7 @@ struct Panel : PanelItem {
     uint8_t unfocusable; // set by a binder
     uint8_t closed;      // finished closing
     uint8_t hitTestable; // 0 keeps the pointer from finding the panel's gadgets
+    uint8_t inlinePopup; // a popup drawn inside its screen, not stacked on it
 
     // Empty, unnamed, no focus, no links, hit-testable.
     void Clear();
@@ -48,6 +49,10 @@ struct Panel : PanelItem {
     int FocusDown() { return FocusMove(PANELDIR_DOWN); }
     int FocusLeft() { return FocusMove(PANELDIR_LEFT); }
     int FocusRight() { return FocusMove(PANELDIR_RIGHT); }
+    // The focused selectable gadget is pressed and selected; in a popup a
+    // gadget with a popup result answers it: a stacked popup then leaves the
+    // stack, an inline one exits. Nothing without a focused selectable gadget.
+    void Select();
     // Stores the hash of the named panel as the neighbour in that direction.
     void SetLink(int direction, const char *panelName);
 };

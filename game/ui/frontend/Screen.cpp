@@ -386,7 +386,13 @@ bool Screen::ApplyPopupResultMap(int, int code)
     return false;
 }
 
-void Screen::Select(int) { selectPressed = 1; }
+void Screen::Select(int port)
+{
+    selectPressed = 1;
+    // A stacked popup of the least form has no gadgets: its result map
+    // answers it instead.
+    if (Panel *panel = GetPortPanelRecord(port)) panel->Select();
+}
 
 void Screen::Back(int port)
 {

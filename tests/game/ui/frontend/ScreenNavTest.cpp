@@ -5,6 +5,8 @@
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/menu/PadMap.h"
+#include "game/ui/gadgets/GadgetFactory.h"
+#include "game/ui/gadgets/GameGadget.h"
 #include "game/ui/gadgets/SelectableButton.h"
 #include "game/ui/gadgets/Tooltip.h"
 #include "tests/support/FrontEndFixture.h"
@@ -26,6 +28,9 @@ struct TestButton : SelectableButton {
     // Value arrows' hit boxes (x, y, w, h); none when the width is 0.
     float leftArrow[4] = {}, rightArrow[4] = {};
     int steps = 0; // -1 per step left, +1 per step right
+    std::string selects; // "p" per press, "s" per select, in order
+    void Press() override { selects += 'p'; }
+    void OnSelect() override { selects += 's'; }
     bool OnUpPressed() override { return usesDirections; }
     bool OnDownPressed() override { return usesDirections; }
     bool OnLeftPressed() override { return usesDirections; }
@@ -116,6 +121,105 @@ TEST(ScreenNav, FocusFollowsGadgetLinksSkippingHiddenThenMovesToNeighbourPanels)
         EXPECT_STREQ(n.Focus(*n.screen.portPanels[0]), s.focus) << "code " << s.code;
     }
     EXPECT_STREQ(n.PortPanel(1), "-"); // only port 0 moved
+}
+
+// Select presses, then selects, the focused gadget of the port's panel; a
+// popup result means nothing outside a popup.
+TEST(ScreenNav, SelectPressesThenSelectsTheFocusedGadget)
+{
+    NavScreen n;
+    n.a.popupResult = 4;
+    n.screen.Input(0, SCREENINPUT_SELECT);
+    EXPECT_EQ(n.screen.selectPressed, 1);
+    EXPECT_EQ(n.a.selects, "ps");
+    EXPECT_EQ(n.left.result, -1);
+    EXPECT_EQ(n.left.state, PANELITEM_CLOSED);
+    // Port 1 has no panel: only the flag.
+    n.screen.Input(1, SCREENINPUT_SELECT);
+    EXPECT_EQ(n.a.selects, "ps");
+    EXPECT_EQ(n.r.selects, "");
+    // An inline popup answers with the gadget's result and exits.
+    n.left.inlinePopup = 1;
+    n.left.state = PANELITEM_OPEN;
+    n.screen.Input(0, SCREENINPUT_SELECT);
+    EXPECT_EQ(n.a.selects, "psps");
+    EXPECT_EQ(n.left.result, 4);
+    EXPECT_EQ(n.left.exiting, 1);
+    // A gadget without a result leaves the popup open.
+    n.left.Clear();
+    n.left.inlinePopup = 1;
+    n.left.AddGadget(&n.c);
+    n.left.SetFocus(&n.c);
+    n.left.Select();
+    EXPECT_EQ(n.c.selects, "ps");
+    EXPECT_EQ(n.left.result, -1);
+    EXPECT_EQ(n.left.exiting, 0);
+    // Nothing focused: nothing happens.
+    Panel empty;
+    empty.Clear();
+    empty.Select();
+}
+
+TEST(GadgetFactory, FamiliesByExactNameAndTheHookForTheRest)
+{
+    struct Case {
+        const char *family;
+        int made;       // 0 none, 1 a plain gadget, 2 a selectable one
+        int hookAsked;  // the registered hook was asked for it
+    } cases[] = {
+        {"SelectableButton", 2, 0}, {"ListButton", 2, 0}, {"TextBox", 1, 0}, {"PlainBox", 1, 0},
+        {"SettingButton", 2, 0},    {"listbutton", 0, 1}, {"TeamBox", 2, 1}, {"StarsBox", 1, 1},
+        {"EditableBox", 2, 1},      {"EditableSettingButton", 2, 1}, {"SettingButtonDualImage", 2, 1},
+        {"ColourSettingButton", 2, 1}, {"ProgressBar", 1, 1}, {"Unknown", 0, 1}, {"", 0, 1},
+    };
+    static int asked;
+    GadgetFactoryHook old = Gadget_GetFactoryHook();
+    Gadget_SetFactoryHook([](const char *family) { return asked++, GameGadget_Create(family); });
+    for (const Case &c : cases) {
+        asked = 0;
+        Gadget *g = Gadget_Create(c.family);
+        EXPECT_EQ(g ? (g->AsSelectable() ? 2 : 1) : 0, c.made) << c.family;
+        EXPECT_EQ(asked, c.hookAsked) << c.family;
+        delete g;
+    }
+    // Without a hook, unknown names make nothing; the framework still works.
+    Gadget_SetFactoryHook(nullptr);
+    EXPECT_EQ(Gadget_Create("TeamBox"), nullptr);
+    EXPECT_EQ(Gadget_Create(nullptr), nullptr);
+    Gadget *list = Gadget_Create("ListButton");
+    ASSERT_NE(list, nullptr);
+    delete list;
+    Gadget_SetFactoryHook(old);
+}
+
+TEST(GadgetFactory, ListButtonCyclesItsIndexAndKeepsTheFocus)
+{
+    struct Case {
+        int count, index, previous, next;
+    } cases[] = {{3, 0, 2, 1}, {3, 1, 0, 2}, {3, 2, 1, 0}, {1, 0, 0, 0}, {0, 0, -1, 0}};
+    for (const Case &c : cases) {
+        ListButton b;
+        b.count = c.count;
+        b.index = c.index;
+        b.Previous();
+        EXPECT_EQ(b.GetIndex(), c.previous) << c.count << " " << c.index;
+        b.index = c.index;
+        b.Next();
+        EXPECT_EQ(b.GetIndex(), c.next) << c.count << " " << c.index;
+    }
+    // Left and right step the index; the panel keeps the focus on it.
+    NavScreen n;
+    ListButton list;
+    list.SetName("list");
+    list.count = 2;
+    n.left.AddGadget(&list);
+    n.left.SetFocus(&list);
+    n.screen.Input(0, SCREENINPUT_RIGHT);
+    EXPECT_EQ(list.GetIndex(), 1);
+    EXPECT_STREQ(n.PortPanel(0), "Left");
+    n.screen.Input(0, SCREENINPUT_LEFT);
+    EXPECT_EQ(list.GetIndex(), 0);
+    EXPECT_STREQ(n.Focus(n.left), "list");
 }
 
 TEST(ScreenNav, SidewaysMovesRecordThePortAndNoPanelMovesKeepsTheFocusInThePanel)
@@ -377,6 +481,31 @@ TEST_F(ScreenNavStack, BackUsedByTheFocusedGadgetKeepsTheScreen)
     EXPECT_EQ(box.deletes, 0);
     EXPECT_EQ(Tooltip_IsCompact(), 1);
     for (Panel *&p : start->portPanels) p = nullptr;
+    for (Panel *&p : second->portPanels) p = nullptr;
+}
+
+// A stacked popup panel answers with the selected gadget's result and leaves
+// the stack; the front end's start registers the game's gadget families.
+TEST_F(ScreenNavStack, SelectInAStackedPopupAnswersAndPops)
+{
+    EXPECT_EQ(Gadget_GetFactoryHook(), &GameGadget_Create);
+    Screen *second = ScreenStack_Push("Second");
+    ASSERT_NE(second, nullptr);
+    Panel popup;
+    popup.Clear();
+    popup.SetName("Ask");
+    popup.stackedPopup = 1;
+    TestButton yes;
+    yes.SetName("Yes");
+    yes.popupResult = 2;
+    popup.AddGadget(&yes);
+    popup.SetFocus(&yes);
+    ASSERT_EQ(second->AddPanel(&popup), 0);
+    ASSERT_EQ(second->SetPortPanel(&popup, 0), 0);
+    second->Input(0, SCREENINPUT_SELECT);
+    EXPECT_EQ(yes.selects, "ps");
+    EXPECT_EQ(popup.result, 2);
+    EXPECT_EQ(ScreenStack_GetCurrentScreen(), Screen_FindByName("StartScrn"));
     for (Panel *&p : second->portPanels) p = nullptr;
 }
 
