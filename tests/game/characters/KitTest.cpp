@@ -19,7 +19,10 @@
 #include "game/common/FileWrapper.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/WorldDb.h"
+#include "Core/text/Font.h"
 #include "tests/Core/scene/SceneFixture.h"
+#include "tests/Core/text/PcfBuilder.h"
+#include "tools/common/DdsWriter.h"
 #include "tools/character/KitWriter.h"
 
 #include <climits>
@@ -129,6 +132,7 @@ protected:
         ASSERT_EQ(NodeModel_Init(nullptr), 0);
         ASSERT_EQ(Morph_AllocWork(), 0);
         BodyLoad_Init();
+        ASSERT_EQ(Font_Init(nullptr), 0);
         MatchInfo_Create();
     }
     void TearDown() override
@@ -159,6 +163,21 @@ protected:
         WriteTable({HomeRecord(), AwayRecord()});
         WriteBig("kits/kits.big", KitWriter_KitArchive(kShirtDesigns, kShortsDesigns, kBigShirt));
         if (common) WriteBig("kits/common.big", KitWriter_CommonArchive("101\n202\n"));
+    }
+    // Three shirt fonts; the number font's glyph picture uses three colours
+    // whose red bytes are 0, 0x80 and 0xff (palette entries 0..2).
+    void WriteFonts()
+    {
+        PcfDesc d;
+        d.glyphs.push_back({'1', 0, 0, 4, 4, {}});
+        const std::vector<uint8_t> pcf = PcfBuild(d);
+        std::vector<uint32_t> px(8 * 8, 0xffff0000u);
+        px[0] = 0xff000000u;
+        px[1] = 0x80800000u;
+        const std::vector<uint8_t> numbers = DdsWriter_Write(41, 8, 8, px.data(), 1, 1);
+        const std::string p(pcf.begin(), pcf.end()), n(numbers.begin(), numbers.end());
+        WriteBig("kits/fonts/KitFonts.big",
+                 {{"NAMES.PCF", p}, {"NAMES", n}, {"NUMBERS.PCF", p}, {"NUMBERS", n}, {"NARROW.PCF", p}, {"NARROW", n}});
     }
     Kit *Make(int team, int strip, int style, const char *name = "HM")
     {
@@ -527,6 +546,99 @@ TEST_F(KitTest, LetteringColoursByClubStripAndStyle)
     EXPECT_EQ(Kit_GetTextColour(20), 0xfff0f0f0u);
     EXPECT_EQ(Kit_GetTextColour(36), 0xff000000u);
     EXPECT_EQ(Kit_GetTextColour(-1), 0xff000000u);
+}
+
+TEST_F(KitTest, NumberPaletteRecoloursTheFontsShadesByTheirRedByte)
+{
+    WriteKitData();
+    WriteFonts();
+    Kit_Init();
+    ASSERT_NE(Kit_GetFont(1), nullptr);
+    ASSERT_NE(Kit_GetBaseNumberPalette(), nullptr);
+    EXPECT_EQ(Kit_GetBaseNumberPalette()[1], 0x80800000u);
+    struct Case {
+        int team, strip, style;
+        uint32_t e0, e1, e2;
+    } cases[] = {
+        // white over black: G[i] = 0xf0 x i / 256 per channel, the shade's alpha kept
+        {kHome, 1, 4, 0xff000000u, 0x80787878u, 0xffefefefu},
+        // a single-coloured number takes the gradient's alpha too
+        {6075, 0, 3, 0x00eeccc9u, 0x7feeccc9u, 0xfeeeccc9u},
+    };
+    for (const Case &c : cases) {
+        Kit *k = Make(c.team, c.strip, c.style);
+        ASSERT_NE(k->numberPalette, nullptr);
+        const uint32_t *colours = Palette_GetColours(k->numberPalette);
+        EXPECT_EQ(colours[0], c.e0) << c.team;
+        EXPECT_EQ(colours[1], c.e1) << c.team;
+        EXPECT_EQ(colours[2], c.e2) << c.team;
+    }
+    // A kit that leaves its colours on the number font gives the font its own back.
+    PaletteRecord *font = Texture_GetPalette(Kit_GetFont(1)->texture);
+    ASSERT_NE(font, nullptr);
+    Palette_SetEntries(font, 0, 256, Palette_GetColours(kits[0]->numberPalette));
+    Kit_Destroy(&kits[0]);
+    EXPECT_EQ(Palette_GetColours(font)[1], 0x80800000u);
+    EXPECT_EQ(Palette_GetColours(font)[2], 0xffff0000u);
+}
+
+TEST_F(KitTest, MissingFontsLeaveTheKitsWhole)
+{
+    WriteKitData();
+    Kit_Init();
+    EXPECT_EQ(Kit_GetFont(0), nullptr);
+    EXPECT_EQ(Kit_GetBaseNumberPalette(), nullptr);
+    Kit *k = Make(kHome, 1, 4);
+    EXPECT_NE(k->parts[6], nullptr);
+    EXPECT_EQ(k->numberColour1, Kit_GetTextColour(1));
+}
+
+TEST_F(KitTest, SharedTrainingKitsHoldOneSetOfTexturesBetweenThem)
+{
+    WriteKitData();
+    std::vector<BigWriterEntry> training;
+    const std::vector<uint8_t> pic = CharWriter_FlatPicture(8, 8, 0xff336699u);
+    for (int i = 0; i < KIT_SHARED_TEXTURES; ++i)
+        training.push_back({i == 4 ? std::string("__SHIR_F") : "TRAIN" + std::to_string(i),
+                            std::string(pic.begin(), pic.end())});
+    WriteBig("kits/training.big", training);
+    WriteBig("players/body/body44.b64", KitWriter_BodyArchive());
+    ASSERT_EQ(BodyLoad_OpenArchive(), 0);
+    Kit_Init();
+    const uint32_t textures = Textures();
+    Kit *a = nullptr, *b = nullptr;
+    ASSERT_EQ(Kit_CreateShared(&a, 1, 2), 0);
+    EXPECT_EQ(Textures(), textures + KIT_SHARED_TEXTURES);
+    ASSERT_EQ(Kit_CreateShared(&b, 1, 2), 0);
+    EXPECT_EQ(Textures(), textures + KIT_SHARED_TEXTURES);
+    EXPECT_EQ(a->shared, 1);
+    SmodelRecord *body = BodyLoad_CreateBody(2, 0);
+    ASSERT_NE(body, nullptr);
+    Kit_ApplyToModel(a, body);
+    EXPECT_EQ(Name(SlotTexture(body, "HGGLOVE")), "TRAIN1");
+    EXPECT_EQ(Name(SlotTexture(body, "__SHIR_F")), "__SHIR_F");
+    EXPECT_EQ(Name(SlotTexture(body, "BOOT")), "BOOT");
+    Smodel_Destroy(body);
+    Kit_Destroy(&a);
+    EXPECT_EQ(Textures(), textures + KIT_SHARED_TEXTURES);
+    Kit_Destroy(&b);
+    EXPECT_EQ(Textures(), textures);
+}
+
+TEST_F(KitTest, DistanceLevelsOnlyRise)
+{
+    WriteKitData();
+    Kit_Init();
+    Kit *k = Make(kHome, 1, 4);
+    struct Case {
+        int index;
+        float factor;
+        int level;
+    } cases[] = {{0, 0.6f, 2}, {0, 0.3f, 2}, {1, 0.75f, 3}, {0, 9.0f, 4}, {2, 0.0f, 4}, {-1, 0.0f, 4}};
+    for (const Case &c : cases) {
+        Kit_SelectDistancePalette(k, c.index, c.factor);
+        EXPECT_EQ(k->distanceLevel, c.level) << c.index << " " << c.factor;
+    }
 }
 
 // ---------------------------------------------------------------- styles and clashes
