@@ -616,6 +616,12 @@ void Kit_LoadPart(Kit *kit, int part, int32_t design, const char *name)
         char texName[TEXTURE_NAME_LENGTH + 1];
         snprintf(texName, sizeof texName, "%.2s%s", name ? name : "", PartSuffix(part));
         kit->parts[part] = BigFileWrapper_CreateTexture(data, bytes, 0, nullptr, texName, 0, TEXTURE_ALLOW_DUPLICATE);
+        if (!kit->parts[part]) {
+            char text[120];
+            snprintf(text, sizeof text, "design %d: \"%s\" in \"kits\\kits.big\" is not a picture", (int)design,
+                     PartSuffix(part));
+            Report(text);
+        }
     }
     if (opened) Kit_CloseArchive();
     // The next colour write must reach the palette.

@@ -403,6 +403,21 @@ TEST_F(KitTest, DesignsPastTheArchiveLoadNothingAndAreReported)
     EXPECT_NE(n->parts[3], nullptr);
 }
 
+TEST_F(KitTest, UnreadablePatternIsReportedAndLeavesThePartBare)
+{
+    WriteTable({HomeRecord()});
+    std::vector<BigWriterEntry> archive = KitWriter_KitArchive(kShirtDesigns, kShortsDesigns);
+    archive[(size_t)Kit_PartEntry(6, 2)].data = "not a picture at all";
+    WriteBig("kits/kits.big", archive);
+    Kit_Init();
+    const int reports = Kit_GetReportCount();
+    Kit *k = Make(kHome, 1, 4);
+    EXPECT_EQ(k->parts[6], nullptr);
+    EXPECT_NE(k->parts[7], nullptr);
+    EXPECT_EQ(Kit_GetReportCount(), reports + 1);
+    EXPECT_NE(std::string(Kit_GetLastReport()).find("SHIR_F"), std::string::npos);
+}
+
 // ---------------------------------------------------------------- rebuilds and colour caches
 
 TEST_F(KitTest, RebuildWithNewColoursRewritesOnlyPalettes)
