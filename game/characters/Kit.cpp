@@ -1,51 +1,911 @@
 #include "game/characters/Kit.h"
 
+#include "Core/file/BigFile.h"
+#include "Core/file/File.h"
+#include "Core/file/LittleEndian.h"
+#include "Core/graphics/Palette.h"
+#include "Core/graphics/Texture.h"
+#include "Core/graphics/Viewport.h"
+#include "Core/scene/Skin.h"
+#include "Core/scene/Smodel.h"
+#include "Core/system/FileLog.h"
+#include "Core/system/Heap.h"
+#include "Core/text/Font.h"
+#include "game/characters/Man.h"
+#include "game/common/BigFileWrapper.h"
+#include "game/common/FileTable.h"
+#include "game/common/FileWrapper.h"
+#include "game/common/Platform.h"
+#include "game/data/CustomSquad.h"
+#include "game/data/MatchInfo.h"
+#include "game/data/WorldDb.h"
+#include "game/world/screen/StateRender.h"
+
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
-int s_initialised;
-// The match makes four kits; the front-end preview as many.
-constexpr int kKitRecords = 4;
-Kit s_kits[kKitRecords];
+
+constexpr FileId kFontArchive = 43, kCommonArchive = 47, kTrainingArchive = 48;
+constexpr const char *kKitArchive = "kits\\kits.big";
+constexpr const char *kKitTable = "worlddat\\KITS.DAT";
+constexpr int kCommonCapacity = 32;
+constexpr uint32_t kPatternColours[3] = {0xffb4b4b4u, 0xff5a5a5au, 0xff2d2d2du};
+// A custom team carries its KITS.DAT-form record at this byte of its record.
+constexpr uint32_t kCustomKitOffset = 3160;
+constexpr int kCustomTeams = 10; // ids -2..-11
+// The custom player's appearance bytes start here; byte 5 boots, 6 gloves.
+constexpr uint32_t kAppearanceOffset = 148;
+
+const char *const kPartNames[KIT_PARTS] = {"__GLOVE",  "__SOCK_L", "__SOCK_R", "__SHOR_L", "__SHOR_R",
+                                           "__COLLAR", "__SHIR_F", "__SHIR_B", "__SLEV_L", "__SLEV_R",
+                                           "__SLV_LB", "__SLV_LT", "__SLV_RB", "__SLV_RT"};
+const char *const kBootNames[10] = {"B_BLK",   "B_JET", "B_BLKRED", "B_BLUE",  "B_GREEN",
+                                    "B_GOLD",  "B_RED", "B_SILVER", "B_WHITE", "B_ORANGE"};
+const char *const kGloveNames[6] = {"GLOVBLAK", "GLOVBLUE", "GLOVGREN", "GLOVORAN", "GLOVRED", "GLOVWITE"};
+
+const uint32_t kTextColours[36] = {
+    0xff0000ff, 0xfff0f0f0, 0xffff0000, 0xff00ff00, 0xff980020, 0xffa02058, 0xffc83030, 0xff000000, 0xff686868,
+    0xff480888, 0xffa058d8, 0xff081890, 0xff1838b8, 0xff6088e8, 0xffa0c0e8, 0xff084020, 0xff086028, 0xff6090b0,
+    0xff88d0e8, 0xff7840a0, 0xfff0f0f0, 0xffd86820, 0xffd89020, 0xffd8b820, 0xffe0e040, 0xfff0f0c0, 0xff085850,
+    0xff488080, 0xff108010, 0xff48a030, 0xff604820, 0xff807048, 0xffd0d888, 0xffc9ced6, 0xff2d2d5e, 0xffff91ff};
+
+struct State {
+    int32_t initialised;
+    KitRecord table[KIT_RECORDS];
+    KitRecord custom[kCustomTeams];
+    TextureRecord *shirtBackTarget;
+    ViewportRecord *viewport;
+    FontRecord *fonts[KIT_FONTS];
+    TextureRecord *fontTextures[KIT_FONTS];
+    char *commonData;
+    uint32_t commonSize;
+    TextureRecord *common[kCommonCapacity];
+    int32_t commonCount;
+    PaletteRecord *basePalette;
+    uint32_t baseColours[256];
+    int32_t hasBaseColours;
+    TextureRecord *shared[KIT_SHARED_TEXTURES];
+    int32_t sharedRefs;
+    int32_t keeperMode;
+    uint8_t *archive;
+    uint32_t archiveSize;
+    int32_t liveCount;
+};
+
+State s;
+// Reports outlive the module's state: a missing file is named once a run.
+int s_reportCount;
+int s_fontsReported, s_commonReported, s_archiveReported;
+char s_lastReport[200];
+
+void Report(const char *text)
+{
+    snprintf(s_lastReport, sizeof s_lastReport, "kits: %s", text);
+    s_reportCount++;
+    fprintf(stderr, "%s\n", s_lastReport);
+    if (FileLog_IsInitialised()) FileLog_Write(s_lastReport);
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c + 32) : c; }
+
+int SameName(const char *a, const char *b)
+{
+    if (!a || !b) return 0;
+    for (; *a && *b; ++a, ++b)
+        if (Lower(*a) != Lower(*b)) return 0;
+    return *a == *b;
+}
+
+// A part name without its two underscores ("SHIR_B").
+const char *PartSuffix(int part) { return kPartNames[part] + 2; }
+
+// The part whose name matches a slot name from its third character; -1.
+int PartOfSlot(const char *slotName)
+{
+    if (!slotName || strnlen(slotName, SKIN_NAME_FIELD) < 3) return -1;
+    for (int p = 0; p < KIT_PARTS; ++p)
+        if (SameName(slotName + 2, PartSuffix(p))) return p;
+    return -1;
+}
+
+uint32_t SetByte(uint32_t word, int byte, uint32_t value)
+{
+    const int shift = 8 * byte;
+    return (word & ~(0xffu << shift)) | ((value & 0xffu) << shift);
+}
+uint32_t GetByte(uint32_t word, int byte) { return (word >> (8 * byte)) & 0xffu; }
+
+void ReadStrip(const uint8_t *p, KitStrip *out)
+{
+    out->shirtDesign = (int32_t)LittleEndian_U32(p);
+    for (int i = 0; i < 3; ++i) out->shirt[i] = (int32_t)LittleEndian_U32(p + 4 + 4 * i);
+    out->shortsDesign = (int32_t)LittleEndian_U32(p + 16);
+    for (int i = 0; i < 2; ++i) out->shorts[i] = (int32_t)LittleEndian_U32(p + 20 + 4 * i);
+    for (int i = 0; i < 2; ++i) out->socks[i] = (int32_t)LittleEndian_U32(p + 28 + 4 * i);
+}
+
+void ReadRecord(const uint8_t *p, KitRecord *out)
+{
+    out->teamId = (int32_t)LittleEndian_U32(p);
+    ReadStrip(p + 4, &out->strips[0]);
+    ReadStrip(p + 40, &out->strips[1]);
+}
+
+// A whole BIGF file in an arena block (top of the arena); null when it is
+// missing or not an archive.
+uint8_t *LoadArchive(const char *path, uint32_t *size)
+{
+    *size = 0;
+    if (!path || !File_Exists(path)) return nullptr;
+    uint8_t *image = (uint8_t *)FileWrapper_LoadFile(path, size, 1);
+    if (image && BigFile_MemGetCount(image, *size) == 0) {
+        Heap_Free(image);
+        image = nullptr;
+        *size = 0;
+    }
+    return image;
+}
+
+// The entry's name as a texture name (at most 16 characters, terminated).
+void EntryName(uint8_t *image, uint32_t size, int index, char out[BIGFILE_NAME_SIZE + 1])
+{
+    const char *name = BigFile_MemGetName(image, size, index);
+    memset(out, 0, BIGFILE_NAME_SIZE + 1);
+    if (name) memcpy(out, name, strnlen(name, BIGFILE_NAME_SIZE));
+}
+
+TextureRecord *EntryTexture(uint8_t *image, uint32_t size, int index, const char *name)
+{
+    const uint32_t bytes = BigFile_MemGetSize(image, size, index);
+    const void *data = BigFile_MemGetData(image, size, index);
+    if (!data || bytes == 0) return nullptr;
+    char own[BIGFILE_NAME_SIZE + 1];
+    if (!name) {
+        EntryName(image, size, index, own);
+        name = own;
+    }
+    return BigFileWrapper_CreateTexture(data, bytes, 0, nullptr, name, 0, TEXTURE_ALLOW_DUPLICATE);
+}
+
+void LoadFonts()
+{
+    uint32_t size = 0;
+    uint8_t *image = LoadArchive(FileTable_GetName(kFontArchive), &size);
+    if (!image) {
+        if (!s_fontsReported) Report("\"kits\\fonts\\KitFonts.big\" missing; shirts carry no lettering");
+        s_fontsReported = 1;
+        return;
+    }
+    for (int k = 0; k < KIT_FONTS; ++k) {
+        s.fontTextures[k] = EntryTexture(image, size, 2 * k + 1, nullptr);
+        const uint32_t bytes = BigFile_MemGetSize(image, size, 2 * k);
+        const void *pcf = BigFile_MemGetData(image, size, 2 * k);
+        if (s.fontTextures[k] && pcf && bytes) s.fonts[k] = Font_Create(pcf, bytes, s.fontTextures[k]);
+        if (!s.fonts[k] && !s_fontsReported) {
+            Report("a shirt font in \"kits\\fonts\\KitFonts.big\" is unreadable");
+            s_fontsReported = 1;
+        }
+    }
+    Heap_Free(image);
+}
+
+void LoadCommon()
+{
+    uint32_t size = 0;
+    uint8_t *image = LoadArchive(FileTable_GetName(kCommonArchive), &size);
+    if (!image) {
+        if (!s_commonReported) Report("\"kits\\common.big\" missing; boots and gloves stay as modelled");
+        s_commonReported = 1;
+        return;
+    }
+    const uint32_t count = BigFile_MemGetCount(image, size);
+    const uint32_t listSize = BigFile_MemGetSize(image, size, 0);
+    const void *list = BigFile_MemGetData(image, size, 0);
+    if (list && listSize) {
+        s.commonData = (char *)Heap_Alloc(listSize + 1);
+        if (s.commonData) {
+            memcpy(s.commonData, list, listSize);
+            s.commonData[listSize] = '\0';
+            s.commonSize = listSize;
+        }
+    }
+    for (uint32_t i = 1; i < count && s.commonCount < kCommonCapacity; ++i) {
+        TextureRecord *t = EntryTexture(image, size, (int)i, nullptr);
+        if (t) s.common[s.commonCount++] = t;
+        else if (!s_commonReported) {
+            Report("a picture in \"kits\\common.big\" is unreadable");
+            s_commonReported = 1;
+        }
+    }
+    Heap_Free(image);
+}
+
+void LoadTable()
+{
+    memset(s.table, 0, sizeof s.table);
+    if (!File_Exists(kKitTable)) {
+        Report("\"worlddat\\KITS.DAT\" missing; every team wears the plain kit");
+        return;
+    }
+    uint32_t size = 0;
+    void *data = FileWrapper_LoadFile(kKitTable, &size, 1);
+    if (Kit_LoadTable(data, size) != 0) Report("\"worlddat\\KITS.DAT\" refused: not 370 records of 76 bytes");
+    Heap_FreeIfNotNull(data);
+}
+
+// Entry 1 of "kits\common.big" is the boot, entry 2 the default glove.
+TextureRecord *CommonAt(int i) { return i >= 0 && i < s.commonCount ? s.common[i] : nullptr; }
+TextureRecord *DefaultBoot() { return CommonAt(0); }
+TextureRecord *DefaultGlove() { return CommonAt(1); }
+
+const KitRecord *CustomRecord(int32_t teamId)
+{
+    if (teamId > -2 || teamId < -1 - kCustomTeams) return nullptr;
+    const uint8_t *team = CustomSquad_GetTeam(teamId);
+    if (!team) return nullptr;
+    KitRecord *r = &s.custom[-teamId - 2];
+    ReadRecord(team + kCustomKitOffset, r);
+    return r;
+}
+
+const KitStrip *ChosenStrip(int32_t teamId, int kitChoice)
+{
+    const KitRecord *r = Kit_GetRecord(teamId);
+    return r ? &r->strips[kitChoice == 1 ? 1 : 0] : nullptr;
+}
+
+int32_t KeeperColourIndex(int32_t v)
+{
+    if (v < 34) return v == 2 ? 16 : v == 4 ? 18 : v + 2;
+    if (v == 34) return 2;
+    if (v == 35) return 3;
+    return v;
+}
+
+void DestroyTextureOnce(TextureRecord **slots, int count, int i)
+{
+    if (!slots[i]) return;
+    for (int j = i + 1; j < count; ++j)
+        if (slots[j] == slots[i]) slots[j] = nullptr;
+    Texture_Destroy(slots[i]);
+    slots[i] = nullptr;
+}
+
+void ApplyShared(Kit *kit, SmodelRecord *model)
+{
+    for (uint32_t k = 0; k < Smodel_GetSkinCount(model); ++k) {
+        SkinRecord *mesh = Smodel_GetSkin(model, k);
+        for (uint32_t t = 0; mesh && t < Skin_GetTextureCount(mesh); ++t) {
+            const char *name = Skin_GetTextureName(mesh, t);
+            if (!name) continue;
+            if (SameName(name, "arm_template") || SameName(name, "lowr_leg") || SameName(name, "uppr_leg")) continue;
+            TextureRecord *tex = nullptr;
+            int found = 0;
+            for (TextureRecord *shared : s.shared) {
+                char own[TEXTURE_NAME_LENGTH + 1];
+                if (shared && Texture_GetName(shared, own) && SameName(own, name)) tex = shared, found = 1;
+            }
+            if (SameName(name, "hgglove")) tex = s.shared[1], found = 1;
+            else if (SameName(name, "boot")) tex = DefaultBoot(), found = 1;
+            else if (strnlen(name, SKIN_NAME_FIELD) >= 4 && Lower(name[0]) == 'k' && Lower(name[1]) == 'i' &&
+                     Lower(name[2]) == 't' && name[3] == '_') {
+                const int front = strnlen(name, SKIN_NAME_FIELD) >= 8 && Lower(name[6]) == 'f' && Lower(name[7]) == 'r';
+                const int index = kit->style == KIT_STYLE_TRAINING ? (front ? 9 : 8) : (front ? 7 : 6);
+                tex = s.shared[index];
+                found = 1;
+            }
+            if (found) Skin_SetTexture(mesh, t, tex);
+        }
+    }
+}
+
+// The first slot whose stored or current texture name is one of `names`
+// (or `plain`) gets `texture`.
+int ApplyNamed(SmodelRecord *model, const char *const *names, int count, const char *plainA, const char *plainB,
+               TextureRecord *texture)
+{
+    for (uint32_t k = 0; k < Smodel_GetSkinCount(model); ++k) {
+        SkinRecord *mesh = Smodel_GetSkin(model, k);
+        for (uint32_t t = 0; mesh && t < Skin_GetTextureCount(mesh); ++t) {
+            char current[TEXTURE_NAME_LENGTH + 1] = {};
+            TextureRecord *held = Skin_GetTexture(mesh, t);
+            if (held) Texture_GetName(held, current);
+            const char *stored = Skin_GetTextureName(mesh, t);
+            int match = 0;
+            for (const char *n : {stored, (const char *)current}) {
+                if (!n || !*n) continue;
+                if (SameName(n, plainA) || (plainB && SameName(n, plainB))) match = 1;
+                for (int i = 0; i < count; ++i) match |= SameName(n, names[i]);
+            }
+            if (!match) continue;
+            if (texture) Skin_SetTexture(mesh, t, texture);
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
-void Kit_Init() { s_initialised = 1; }
-void Kit_DeInit() { s_initialised = 0; }
-int Kit_IsInitialised() { return s_initialised; }
+// ---- start-up ------------------------------------------------------------------
 
-int Kit_Create(Kit **out, int teamId, int kitChoice, int strip, int style, const char *name)
+void Kit_Init()
+{
+    if (s.initialised) Kit_Shutdown();
+    StateRender_BeginDeviceAccess();
+    s.shirtBackTarget = Texture_Create("SHIRTBACK", 256, 256, GPU_FMT_X8R8G8B8, 1, TEXTURE_RENDER_TARGET);
+    StateRender_EndDeviceAccess();
+    Platform_SetTextureFilter(s.shirtBackTarget, 2, 1, 1);
+    s.viewport = Viewport_Create();
+    if (s.viewport) {
+        Viewport_SetRenderTarget(s.viewport, s.shirtBackTarget);
+        StateRender_BeginDeviceAccess();
+        Viewport_CreateDepthBuffer(s.viewport, 256, 256, 75, 0);
+        StateRender_EndDeviceAccess();
+        Viewport_SetRect(s.viewport, 0, 0, 256, 256);
+    }
+    LoadFonts();
+    LoadCommon();
+    // The number font's palette as loaded: every kit recolours from it.
+    s.basePalette = Texture_GetPalette(s.fontTextures[1]);
+    if (s.basePalette) {
+        Palette_AddRef(s.basePalette);
+        memcpy(s.baseColours, Palette_GetColours(s.basePalette), sizeof s.baseColours);
+        s.hasBaseColours = 1;
+    }
+    for (int k : {2, 0, 1})
+        if (s.fonts[k]) Font_SetStyle(s.fonts[k], 0, 0.0f, 1.0f, 1.0f);
+    memset(s.shared, 0, sizeof s.shared);
+    s.sharedRefs = 0;
+    LoadTable();
+    s.initialised = 1;
+}
+
+void Kit_Shutdown()
+{
+    for (int k = 0; k < KIT_FONTS; ++k) {
+        if (s.fonts[k]) Font_Destroy(&s.fonts[k]);
+        if (s.fontTextures[k]) Texture_Destroy(s.fontTextures[k]);
+        s.fontTextures[k] = nullptr;
+    }
+    for (int i = 0; i < s.commonCount; ++i) DestroyTextureOnce(s.common, s.commonCount, i);
+    s.commonCount = 0;
+    Heap_FreeIfNotNull(s.commonData);
+    s.commonData = nullptr;
+    s.commonSize = 0;
+    if (s.viewport) Viewport_Destroy(s.viewport);
+    s.viewport = nullptr;
+    if (s.shirtBackTarget) Texture_Destroy(s.shirtBackTarget);
+    s.shirtBackTarget = nullptr;
+    if (s.basePalette) Palette_Release(s.basePalette);
+    s.basePalette = nullptr;
+    s.hasBaseColours = 0;
+    Kit_CloseArchive();
+    s.initialised = 0;
+}
+
+int Kit_IsInitialised() { return s.initialised; }
+
+// ---- the table -------------------------------------------------------------------
+
+int Kit_ReadTable(const void *data, uint32_t size, KitRecord out[KIT_RECORDS])
+{
+    if (!data || !out || size != KIT_FILE_BYTES) return 1;
+    const uint8_t *p = (const uint8_t *)data;
+    for (int i = 0; i < KIT_RECORDS; ++i) ReadRecord(p + (size_t)i * KIT_RECORD_BYTES, &out[i]);
+    return 0;
+}
+
+int Kit_LoadTable(const void *data, uint32_t size)
+{
+    memset(s.table, 0, sizeof s.table);
+    return Kit_ReadTable(data, size, s.table);
+}
+
+const KitRecord *Kit_GetRecord(int32_t teamId)
+{
+    if (teamId < -1) return CustomRecord(teamId);
+    // The full id: a large id must not find the club its low 16 bits name.
+    for (const KitRecord &r : s.table)
+        if (r.teamId == teamId) return &r;
+    return nullptr;
+}
+
+// ---- making kits ---------------------------------------------------------------
+
+int Kit_Create(Kit **out, int32_t teamId, int32_t, int32_t strip, int32_t style, const char *name)
 {
     if (!out) return 1;
     *out = nullptr;
-    for (Kit &k : s_kits) {
-        if (k.inUse) continue;
-        k = Kit{teamId, kitChoice, strip, style, {0, 0, 0}, 1};
-        if (name) strncpy(k.name, name, sizeof k.name - 1);
-        *out = &k;
-        return 0;
+    Kit *kit = (Kit *)Heap_Alloc(sizeof(Kit));
+    if (!kit) return 1;
+    memset(kit, 0, sizeof *kit);
+    s.liveCount++;
+    kit->numberPalette = nullptr;
+    kit->shared = 0;
+    kit->style = style;
+    kit->strip = strip;
+    kit->archedName = 1;
+    kit->nameHeight = 26;
+    kit->numberHeight = 82;
+    Kit_SetTextColours(kit, teamId, strip, style);
+    for (int p = 0; p < KIT_PARTS; ++p)
+        for (int c = 0; c < 3; ++c) kit->colourCache[c][p] = kPatternColours[c];
+    Kit_Build(kit, teamId, name, style);
+    kit->distanceLevel = -1;
+    *out = kit;
+    return 0;
+}
+
+int Kit_CreateShared(Kit **out, int32_t strip, int32_t style)
+{
+    if (!out) return 1;
+    *out = nullptr;
+    Kit *kit = (Kit *)Heap_Alloc(sizeof(Kit));
+    if (!kit) return 1;
+    memset(kit, 0, sizeof *kit);
+    s.liveCount++;
+    kit->shared = 1;
+    kit->style = style;
+    kit->strip = strip;
+    kit->distanceLevel = -1;
+    if (s.sharedRefs == 0) {
+        uint32_t size = 0;
+        uint8_t *image = LoadArchive(FileTable_GetName(kTrainingArchive), &size);
+        if (image) {
+            for (int i = 0; i < KIT_SHARED_TEXTURES; ++i) s.shared[i] = EntryTexture(image, size, i, nullptr);
+            Heap_Free(image);
+        } else {
+            Report("\"kits\\training.big\" missing");
+        }
     }
+    s.sharedRefs++;
+    *out = kit;
+    return 0;
+}
+
+void Kit_Build(Kit *kit, int32_t teamId, const char *name, int32_t style)
+{
+    if (!kit) return;
+    kit->style = style;
+    const int keeper = (style >= 0 && style <= 2) || s.keeperMode;
+    const KitRecord *record = Kit_GetRecord(teamId);
+    const KitStrip *block = record ? &record->strips[keeper || kit->strip == 1 ? 0 : 1] : nullptr;
+    int32_t shirtDesign = 1, shortsDesign = 1;
+    int32_t index[7];
+    if (block) {
+        shirtDesign = block->shirtDesign;
+        shortsDesign = block->shortsDesign;
+        const int32_t raw[7] = {block->shirt[0],  block->shirt[1], block->shirt[2], block->shorts[0],
+                                block->shorts[1], block->socks[0], block->socks[1]};
+        for (int i = 0; i < 7; ++i) index[i] = keeper ? KeeperColourIndex(raw[i]) : raw[i];
+    } else {
+        for (int32_t &v : index) v = keeper ? 35 : 7;
+    }
+    uint32_t colour[7];
+    for (int i = 0; i < 7; ++i) colour[i] = WorldDb_GetKitColour(index[i]);
+
+    const int opened = !Kit_IsArchiveOpen() && Kit_OpenArchive() == 0;
+    Kit_LoadPart(kit, 0, 1, name);
+    Kit_LoadShirt(kit, shirtDesign, name);
+    Kit_LoadShorts(kit, shortsDesign, name);
+    Kit_LoadSocks(kit, 1, name);
+    if (opened) Kit_CloseArchive();
+
+    const uint32_t shirt[3] = {colour[0], colour[1], colour[2]};
+    const uint32_t shorts[3] = {colour[3], colour[4], 0xffffffffu};
+    const uint32_t socks[2] = {colour[5], colour[6]};
+    Kit_SetShirtColours(kit, shirt);
+    Kit_SetShortsColours(kit, shorts);
+    Kit_SetSockColours(kit, socks);
+    kit->shirtBack = kit->parts[7];
+    Platform_SetTextureFilter(kit->shirtBack, 1, 1, 1);
+}
+
+void Kit_Destroy(Kit **pointer)
+{
+    if (!pointer || !*pointer) return;
+    Kit *kit = *pointer;
+    for (int i = 0; i < 2; ++i) {
+        if (kit->distanceTextures[i]) Texture_Destroy(kit->distanceTextures[i]);
+        for (PaletteRecord *&p : kit->distanceBasePalettes[i])
+            if (p) Palette_Release(p), p = nullptr;
+        for (PaletteRecord *&p : kit->distancePalettes[i])
+            if (p) Palette_Release(p), p = nullptr;
+    }
+    for (int p = 0; p < KIT_PARTS; ++p) DestroyTextureOnce(kit->parts, KIT_PARTS, p);
+    if (kit->numberPalette) {
+        // The number font may still show this kit's colours.
+        PaletteRecord *font = Texture_GetPalette(s.fontTextures[1]);
+        if (font && s.hasBaseColours && memcmp(Palette_GetColours(font), s.baseColours, sizeof s.baseColours) != 0)
+            Palette_SetEntries(font, 0, 256, s.baseColours);
+        Palette_Release(kit->numberPalette);
+    }
+    if (kit->shared && s.sharedRefs > 0 && --s.sharedRefs == 0)
+        for (int i = 0; i < KIT_SHARED_TEXTURES; ++i) DestroyTextureOnce(s.shared, KIT_SHARED_TEXTURES, i);
+    memset(kit, 0xAF, sizeof *kit);
+    Heap_Free(kit);
+    s.liveCount--;
+    *pointer = nullptr;
+}
+
+int Kit_GetLiveCount() { return s.liveCount; }
+
+// ---- parts -------------------------------------------------------------------------
+
+int Kit_StyleLoadsPart(int style, int part)
+{
+    if (part < 0 || part >= KIT_PARTS) return 0;
+    if (part == 0) return style == 0 || style == 1;
+    if (part <= 7) return 1;
+    if (part <= 9) return style == 1 || style == 4;
+    return style == 0 || style == 3;
+}
+
+int Kit_PartEntry(int part, int32_t design)
+{
+    int64_t e;
+    if (part == 0) e = 0;
+    else if (part >= 1 && part <= 4) e = part + 2 * (int64_t)design - 2;
+    else if (part >= 5 && part < KIT_PARTS) e = part + 9 * (int64_t)design + 19;
+    else return -1;
+    return e < 0 || e > INT32_MAX ? -1 : (int)e;
+}
+
+int Kit_OpenArchive()
+{
+    if (s.archive) return 0;
+    s.archive = LoadArchive(kKitArchive, &s.archiveSize);
+    if (!s.archive) {
+        if (!s_archiveReported) Report("\"kits\\kits.big\" missing or not an archive; kits have no textures");
+        s_archiveReported = 1;
+        return 1;
+    }
+    return 0;
+}
+
+void Kit_CloseArchive()
+{
+    Heap_FreeIfNotNull(s.archive);
+    s.archive = nullptr;
+    s.archiveSize = 0;
+}
+
+int Kit_IsArchiveOpen() { return s.archive != nullptr; }
+
+void Kit_LoadPart(Kit *kit, int part, int32_t design, const char *name)
+{
+    if (!kit || !Kit_StyleLoadsPart(kit->style, part)) return;
+    const int opened = !Kit_IsArchiveOpen() && Kit_OpenArchive() == 0;
+    if (!s.archive) return;
+    const int entry = Kit_PartEntry(part, design);
+    const uint32_t count = BigFile_MemGetCount(s.archive, s.archiveSize);
+    const uint32_t bytes = entry >= 0 ? BigFile_MemGetSize(s.archive, s.archiveSize, entry) : 0;
+    const void *data = entry >= 0 ? BigFile_MemGetData(s.archive, s.archiveSize, entry) : nullptr;
+    if (entry < 0 || (uint32_t)entry >= count || !data || bytes == 0) {
+        char text[120];
+        snprintf(text, sizeof text, "design %d has no \"%s\" in \"kits\\kits.big\"", (int)design, PartSuffix(part));
+        Report(text);
+    } else if (kit->parts[part]) {
+        // A rebuild: new pixels and palette into the texture the models hold.
+        TextureRecord *temp = BigFileWrapper_CreateTexture(data, bytes, 0, nullptr, "__mpTex", 0,
+                                                           TEXTURE_ALLOW_DUPLICATE);
+        TextureRecord *held = kit->parts[part];
+        if (temp) {
+            const uint32_t levels = Texture_GetLevelCount(temp) < Texture_GetLevelCount(held)
+                                        ? Texture_GetLevelCount(temp)
+                                        : Texture_GetLevelCount(held);
+            for (uint32_t i = 0; i < levels; ++i) {
+                const uint32_t w = Texture_GetWidth(held) >> i, h = Texture_GetHeight(held) >> i;
+                if (w != Texture_GetWidth(temp) >> i || h != Texture_GetHeight(temp) >> i) continue;
+                const uint32_t pw = w ? w : 1, ph = h ? h : 1;
+                void *di = Texture_GetIndexData(held, (int)i), *si = Texture_GetIndexData(temp, (int)i);
+                if (di && si) memcpy(di, si, (size_t)pw * ph);
+                void *dl = Texture_GetLevelData(held, (int)i), *sl = Texture_GetLevelData(temp, (int)i);
+                if (dl && sl && Texture_GetFormat(held) == Texture_GetFormat(temp))
+                    memcpy(dl, sl, Texture_LevelSize(Texture_GetFormat(held), Texture_GetWidth(held),
+                                                     Texture_GetHeight(held), i));
+            }
+            if (Texture_GetPalette(temp)) Texture_SetPalette(held, Texture_GetPalette(temp));
+            Texture_SetDirty(held);
+            Texture_Destroy(temp);
+        }
+    } else {
+        char texName[TEXTURE_NAME_LENGTH + 1];
+        snprintf(texName, sizeof texName, "%.2s%s", name ? name : "", PartSuffix(part));
+        kit->parts[part] = BigFileWrapper_CreateTexture(data, bytes, 0, nullptr, texName, 0, TEXTURE_ALLOW_DUPLICATE);
+        if (!kit->parts[part]) {
+            char text[120];
+            snprintf(text, sizeof text, "design %d: \"%s\" in \"kits\\kits.big\" is not a picture", (int)design,
+                     PartSuffix(part));
+            Report(text);
+        }
+    }
+    if (opened) Kit_CloseArchive();
+    // The next colour write must reach the palette.
+    kit->colourCache[0][part] = kPatternColours[0];
+    kit->colourCache[1][part] = kPatternColours[1];
+    kit->colourCache[2][part] = 0;
+}
+
+void Kit_LoadShirt(Kit *kit, int32_t design, const char *name)
+{
+    for (int p = 5; p < KIT_PARTS; ++p) Kit_LoadPart(kit, p, design, name);
+}
+void Kit_LoadShorts(Kit *kit, int32_t design, const char *name)
+{
+    Kit_LoadPart(kit, 3, design, name);
+    Kit_LoadPart(kit, 4, design, name);
+}
+void Kit_LoadSocks(Kit *kit, int32_t design, const char *name)
+{
+    Kit_LoadPart(kit, 1, design, name);
+    Kit_LoadPart(kit, 2, design, name);
+}
+
+// ---- colours -------------------------------------------------------------------------
+
+void Kit_SetPartColours(Kit *kit, int part, uint32_t c0, uint32_t c1, uint32_t c2)
+{
+    if (!kit || part < 0 || part >= KIT_PARTS || !kit->parts[part]) return;
+    // The three entries must stay distinct colours for the pattern to show.
+    const uint32_t red1 = GetByte(c1, 2);
+    c1 = SetByte(c1, 2, red1 == 0xff ? red1 - 1 : red1 + 1);
+    const uint32_t red2 = GetByte(c2, 2);
+    c2 = SetByte(c2, 1, red2 == 0xff ? red2 - 1 : red2 + 1);
+    if (kit->colourCache[0][part] == c0 && kit->colourCache[1][part] == c1 && kit->colourCache[2][part] == c2) return;
+    PaletteRecord *palette = Texture_GetPalette(kit->parts[part]);
+    if (palette) {
+        Palette_SetEntry(palette, 0, c0);
+        Palette_SetEntry(palette, 1, c1);
+        Palette_SetEntry(palette, 2, c2);
+        Palette_SetDirty(palette);
+    }
+    kit->colourCache[0][part] = c0;
+    kit->colourCache[1][part] = c1;
+    kit->colourCache[2][part] = c2;
+}
+
+void Kit_SetPartColoursDistinct(Kit *kit, int part, uint32_t a, uint32_t b, uint32_t c)
+{
+    if (a == b) Kit_SetPartColours(kit, part, a, c, c);
+    else if (b == c) Kit_SetPartColours(kit, part, b, a, c);
+    else Kit_SetPartColours(kit, part, a, b, c);
+}
+
+void Kit_SetShirtColours(Kit *kit, const uint32_t colours[3])
+{
+    if (!colours) return;
+    for (int p : {6, 7, 5, 8, 9, 10, 11, 12, 13}) Kit_SetPartColours(kit, p, colours[0], colours[1], colours[2]);
+}
+
+void Kit_SetShortsColours(Kit *kit, const uint32_t colours[3])
+{
+    if (!colours) return;
+    for (int p : {3, 4}) Kit_SetPartColours(kit, p, colours[0], colours[1], colours[2]);
+}
+
+void Kit_SetSockColours(Kit *kit, const uint32_t colours[2])
+{
+    if (!colours) return;
+    for (int p : {1, 2}) Kit_SetPartColours(kit, p, colours[0], colours[1], colours[1]);
+}
+
+uint32_t Kit_GetTextColour(int index) { return index >= 0 && index < 36 ? kTextColours[index] : 0xff000000u; }
+
+void Kit_SetTextColours(Kit *kit, int32_t teamId, int32_t strip, int32_t style)
+{
+    if (!kit) return;
+    const int outfield = style >= 2 && style <= 4;
+    const int base = outfield ? (strip == 1 ? 5 : 9) : (strip == 1 ? 13 : 17);
+    int32_t v[4];
+    int unknown = 0;
+    for (int j = 0; j < 4; ++j) {
+        v[j] = WorldDb_GetClubKitValue(teamId, base + j);
+        unknown |= v[j] == -1;
+    }
+    if (unknown) v[0] = 1, v[1] = 7, v[2] = 1, v[3] = 7;
+    kit->numberColour1 = Kit_GetTextColour(v[0]);
+    kit->numberColour2 = Kit_GetTextColour(v[1]);
+    kit->nameColour1 = Kit_GetTextColour(v[2]);
+    kit->nameColour2 = Kit_GetTextColour(v[3]);
+    const int fixedStyle = style == 3 || style == 4;
+    if (teamId == 6075 && strip == 0 && fixedStyle) {
+        kit->numberColour1 = kit->numberColour2 = kit->nameColour1 = kit->nameColour2 = 0xffeeccc9u;
+    } else if (teamId == 6206 && strip == 1 && fixedStyle) {
+        kit->numberColour1 = kit->nameColour1 = 0xff2b91c4u;
+        kit->numberColour2 = kit->nameColour2 = 0xff1b1d34u;
+    }
+    const int single = kit->numberColour1 == kit->numberColour2;
+    if (single) kit->numberColour2 = SetByte(kit->numberColour2, 3, 0);
+    if (kit->nameColour1 == kit->nameColour2) kit->nameColour2 = SetByte(kit->nameColour2, 3, 0);
+
+    if (!kit->numberPalette) kit->numberPalette = Palette_Create(1);
+    if (!kit->numberPalette || !s.hasBaseColours) return;
+    uint32_t gradient[256];
+    for (int i = 0; i < 256; ++i) {
+        uint32_t g = 0;
+        for (int b = 0; b < 4; ++b) {
+            const int from = (int)GetByte(kit->numberColour2, b), to = (int)GetByte(kit->numberColour1, b);
+            g = SetByte(g, b, (uint32_t)(from + (to - from) * i / 256));
+        }
+        gradient[i] = g;
+    }
+    const int entries = s.basePalette && Palette_GetSize(s.basePalette) == 1 ? 256 : 16;
+    for (int j = 0; j < entries; ++j) {
+        const uint32_t a = s.baseColours[j];
+        const uint32_t g = gradient[GetByte(a, 2)];
+        const uint32_t alpha = single ? (g & 0xff000000u) : (a & 0xff000000u);
+        Palette_SetEntry(kit->numberPalette, j, alpha | (g & 0x00ffffffu));
+    }
+}
+
+// ---- models ------------------------------------------------------------------------
+
+void Kit_ApplyToModel(Kit *kit, SmodelRecord *model)
+{
+    if (!kit || !model) return;
+    if (kit->shared) {
+        ApplyShared(kit, model);
+        return;
+    }
+    for (uint32_t k = 0; k < Smodel_GetSkinCount(model); ++k) {
+        SkinRecord *mesh = Smodel_GetSkin(model, k);
+        for (uint32_t t = 0; mesh && t < Skin_GetTextureCount(mesh); ++t) {
+            const int part = PartOfSlot(Skin_GetTextureName(mesh, t));
+            if (part < 0) continue;
+            TextureRecord *tex = part == 7 ? s.shirtBackTarget : kit->parts[part];
+            if (!tex && part == 0) tex = DefaultGlove();
+            Skin_SetTexture(mesh, t, tex);
+        }
+    }
+}
+
+void Kit_SetShirtBackTexture(SmodelRecord *model, TextureRecord *texture)
+{
+    if (!model) return;
+    for (uint32_t k = 0; k < Smodel_GetSkinCount(model); ++k) {
+        SkinRecord *mesh = Smodel_GetSkin(model, k);
+        for (uint32_t t = 0; mesh && t < Skin_GetTextureCount(mesh); ++t)
+            if (PartOfSlot(Skin_GetTextureName(mesh, t)) == 7) Skin_SetTexture(mesh, t, texture);
+    }
+}
+
+TextureRecord *Kit_FindCommonTexture(const char *name)
+{
+    for (int i = 0; i < s.commonCount; ++i) {
+        char own[TEXTURE_NAME_LENGTH + 1];
+        if (Texture_GetName(s.common[i], own) && SameName(own, name)) return s.common[i];
+    }
+    return nullptr;
+}
+
+int Kit_ApplyBootTexture(SmodelRecord *model, int colour)
+{
+    if (!model || colour < 0 || colour >= 10) return 0;
+    return ApplyNamed(model, kBootNames, 10, "BOOT", nullptr, Kit_FindCommonTexture(kBootNames[colour]));
+}
+
+int Kit_ApplyGloveTexture(SmodelRecord *model, int colour)
+{
+    if (!model || colour < 0 || colour >= 6) return 0;
+    return ApplyNamed(model, kGloveNames, 6, "HGGLOVE", "AGGLOVE", Kit_FindCommonTexture(kGloveNames[colour]));
+}
+
+void Kit_ApplyBootsAndGloves(Man *man, int32_t, int32_t playerId)
+{
+    if (!man) return;
+    int boots, gloves;
+    if (WorldDb_IsCustomPlayer(playerId)) {
+        const uint8_t *record = CustomSquad_GetPlayerRecord(playerId);
+        if (!record) return;
+        boots = record[kAppearanceOffset + 5];
+        gloves = record[kAppearanceOffset + 6];
+    } else {
+        boots = man->bootColour;
+        gloves = 6;
+    }
+    for (void *body : man->bodies) {
+        if (boots != 10) Kit_ApplyBootTexture((SmodelRecord *)body, boots);
+        if (gloves != 6) Kit_ApplyGloveTexture((SmodelRecord *)body, gloves);
+    }
+}
+
+// ---- the teams' choices ------------------------------------------------------------
+
+int Kit_HasStyle(int32_t teamId, int32_t kitChoice, int32_t, int32_t style)
+{
+    static const int8_t kSleeveIndex[23] = {5, 1, 4, 2, 6, 7, 0, 8, 3, 12, 10, 9, 13, 14, 11, 15, 19, 20, 21, 18, 22, 16, 17};
+    // Sleeve tables by that index: every finished kit has both outfield
+    // sleeves (2) and only long keeper sleeves (0).
+    static const int8_t kOutfieldSleeves[23] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    static const int8_t kKeeperSleeves[23] = {};
+    if (kitChoice == -1) {
+        if (!WorldDb_IsEditionClub(teamId)) return style != 1;
+        kitChoice = WorldDb_GetEditionClubIndex(teamId);
+    }
+    // A choice the table does not hold answers as a club without finished kits.
+    if (kitChoice < 0 || kitChoice >= 23) return style != 1;
+    const int outfield = kOutfieldSleeves[kSleeveIndex[kitChoice]], keeper = kKeeperSleeves[kSleeveIndex[kitChoice]];
+    switch (style) {
+    case 0: return keeper == 0 || keeper == 2;
+    case 1: return keeper == 1 || keeper == 2;
+    case 3: return outfield == 0 || outfield == 2;
+    case 4: return outfield == 1 || outfield == 2;
+    default: return 0;
+    }
+}
+
+const KitStrip *Kit_GetTeamAColours() { return ChosenStrip(MatchInfo_GetHomeClub(), MatchInfo_GetHomeKit()); }
+const KitStrip *Kit_GetTeamBColours() { return ChosenStrip(MatchInfo_GetAwayClub(), MatchInfo_GetAwayKit()); }
+
+void Kit_GetTeamShirtColours(uint32_t *home, uint32_t *away)
+{
+    const KitStrip *a = Kit_GetTeamAColours(), *b = Kit_GetTeamBColours();
+    if (home) *home = a ? WorldDb_GetKitColour(a->shirt[0]) : 0;
+    if (away) *away = b ? WorldDb_GetKitColour(b->shirt[0]) : 0;
+}
+
+int Kit_Clash(int kase)
+{
+    const int32_t homeId = MatchInfo_GetHomeClub(), awayId = MatchInfo_GetAwayClub();
+    const KitRecord *home = Kit_GetRecord(homeId), *away = Kit_GetRecord(awayId);
+    if (!home || !away || kase < 0 || kase > 3) return 0;
+    if (kase == 1 && homeId == awayId) return 0;
+    const KitStrip &h = home->strips[kase >= 2 ? 1 : 0];
+    const KitStrip &a = away->strips[kase == 1 || kase == 3 ? 1 : 0];
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+            if (h.shirt[i] == a.shirt[j]) return 1;
+    return 0;
+}
+
+int Kit_TeamWearsBlack()
+{
+    const KitStrip *a = Kit_GetTeamAColours(), *b = Kit_GetTeamBColours();
+    return (a && a->shirt[0] == 7) || (b && b->shirt[0] == 7);
+}
+
+int Kit_SetStrip(Kit *kit, int32_t strip)
+{
+    if (!kit || kit->strip == strip) return 0;
+    kit->strip = strip;
     return 1;
 }
 
-void Kit_Destroy(Kit **kit)
+void Kit_SetKeeperColourMode(int32_t, int32_t flag) { s.keeperMode = flag; }
+int32_t Kit_GetKeeperColourMode() { return s.keeperMode; }
+
+TextureRecord *Kit_GetShirtBackTexture(const Kit *kit) { return kit ? kit->shirtBack : nullptr; }
+
+void Kit_SelectDistancePalette(Kit *kit, int index, float factor)
 {
-    if (!kit || !*kit) return;
-    for (Kit &k : s_kits)
-        if (&k == *kit) k.inUse = 0;
-    *kit = nullptr;
+    if (!kit || index < 0 || index > 1) return;
+    int level = (int)(factor * 4.0f);
+    level = level < 0 ? 0 : level > 4 ? 4 : level;
+    if (level <= kit->distanceLevel) return;
+    if (kit->distanceTextures[index] && kit->distancePalettes[index][level])
+        Texture_SetPalette(kit->distanceTextures[index], kit->distancePalettes[index][level]);
+    kit->distanceLevel = level;
 }
 
-int Kit_HasStyle(int, int, int, int) { return 0; }
+// ---- for the shirt lettering -----------------------------------------------------
 
-int Kit_GetLiveCount()
+TextureRecord *Kit_GetShirtBackTarget() { return s.shirtBackTarget; }
+ViewportRecord *Kit_GetShirtBackViewport() { return s.viewport; }
+FontRecord *Kit_GetFont(int index) { return index >= 0 && index < KIT_FONTS ? s.fonts[index] : nullptr; }
+const uint32_t *Kit_GetBaseNumberPalette() { return s.hasBaseColours ? s.baseColours : nullptr; }
+
+const char *Kit_GetClubList(uint32_t *size)
 {
-    int n = 0;
-    for (const Kit &k : s_kits) n += k.inUse ? 1 : 0;
-    return n;
+    if (size) *size = s.commonSize;
+    return s.commonData;
 }
 
-void Kit_ApplyToModel(Kit *, void *) {}
-void Kit_ApplyBootsAndGloves(Man *, int, int) {}
+int Kit_GetReportCount() { return s_reportCount; }
+const char *Kit_GetLastReport() { return s_lastReport; }
+
 void Kit_LayoutShirtText(Man *) {}
 void *Kit_CreateShirtBackTexture(Man *) { return nullptr; }
-void Kit_SetShirtBackTexture(void *, void *) {}

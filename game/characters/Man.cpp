@@ -419,14 +419,14 @@ Man *Man_Create(const ManDesc *desc, const ManAppearance *appearance)
         // Only kinds 0..3 have a kit slot; any other kind wears none.
         if (kind >= 0 && kind < kKitSlots && s.kits[kind]) man->kit = kind;
         for (int level = 0; level < 3; level++)
-            Kit_ApplyToModel(man->kit >= 0 ? s.kits[man->kit] : nullptr, man->bodies[level]);
+            Kit_ApplyToModel(man->kit >= 0 ? s.kits[man->kit] : nullptr, (SmodelRecord *)man->bodies[level]);
         if (!training) {
             const int teamId = away ? s.params.awayTeamId : s.params.homeTeamId;
             Kit_ApplyBootsAndGloves(man, teamId, appearance ? appearance->headId : -1);
             Kit_LayoutShirtText(man);
             man->shirtBack = Kit_CreateShirtBackTexture(man);
-            Kit_SetShirtBackTexture(man->bodies[2], man->shirtBack);
-            Kit_SetShirtBackTexture(man->bodies[1], man->shirtBack);
+            Kit_SetShirtBackTexture((SmodelRecord *)man->bodies[2], (TextureRecord *)man->shirtBack);
+            Kit_SetShirtBackTexture((SmodelRecord *)man->bodies[1], (TextureRecord *)man->shirtBack);
         }
         Man_AttachHeadAndHair(man);
         for (int level = 0; level < 3; level++) Man_ApplyBodyMorphs((SmodelRecord *)man->bodies[level], bodyType, level, man->desc.bodyMorphs);

@@ -318,7 +318,7 @@ void Main_GameShutdown()
     Platform_ShutdownHook();
     StateRender_DeInit();
     Man_ShutDown();
-    Kit_DeInit();
+    Kit_Shutdown();
     FrontEnd_FreeResourceTable();
 }
 

@@ -138,10 +138,13 @@ TEST_F(ManTest, KitBodyTypeAndNameFromTheDescription)
         int kind, training, preferAlt, homeStrip;
         int kit, bodyType;
     } cases[] = {
-        {0, 0, 0, 0, 0, 4}, {1, 0, 0, 0, 1, 0}, {2, 0, 0, 0, 2, 4}, {3, 0, 0, 0, 3, 0},
-        {0, 0, 1, 0, 0, 3}, {1, 0, 1, 0, 1, 1}, {0, 1, 0, 0, 0, 5}, {3, 1, 0, 0, 3, 2},
+        // A club without finished kits has every style but short keeper
+        // sleeves: short outfield sleeves (body 3) unless the long ones are
+        // preferred (body 4); keepers in long sleeves (body 0).
+        {0, 0, 0, 0, 0, 3}, {1, 0, 0, 0, 1, 0}, {2, 0, 0, 0, 2, 3}, {3, 0, 0, 0, 3, 0},
+        {0, 0, 1, 0, 0, 4}, {1, 0, 1, 0, 1, 0}, {0, 1, 0, 0, 0, 5}, {3, 1, 0, 0, 3, 2},
         // A side without a strip and kinds outside the four kit slots wear none.
-        {0, 0, 0, 2, -1, 3}, {4, 0, 0, 0, -1, 4}, {-1, 0, 0, 0, -1, 4}, {99, 0, 0, 0, -1, 4},
+        {0, 0, 0, 2, -1, 3}, {4, 0, 0, 0, -1, 3}, {-1, 0, 0, 0, -1, 3}, {99, 0, 0, 0, -1, 3},
     };
     for (const Case &c : cases) {
         ManLoadParams p;
