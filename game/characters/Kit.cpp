@@ -49,3 +49,5 @@ void Kit_ApplyBootsAndGloves(Man *, int, int) {}
 void Kit_LayoutShirtText(Man *) {}
 void *Kit_CreateShirtBackTexture(Man *) { return nullptr; }
 void Kit_SetShirtBackTexture(void *, void *) {}
+
+int Kit_TeamWearsBlack() { return 0; }

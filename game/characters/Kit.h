@@ -32,6 +32,9 @@ void Kit_Destroy(Kit **kit);
 int Kit_HasStyle(int teamId, int kitChoice, int strip, int style);
 // Kits made and not yet destroyed.
 int Kit_GetLiveCount();
+// 1 when either team's chosen strip has a black first shirt colour (no
+// team's has while the kit data is not read).
+int Kit_TeamWearsBlack();
 
 struct Man;
 // Per-man kit work: nothing is composited while no kit has textures.
