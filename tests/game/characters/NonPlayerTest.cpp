@@ -25,9 +25,11 @@
 #include "game/common/MemCheck.h"
 #include "game/common/Tweak.h"
 #include "tests/Core/scene/SceneFixture.h"
+#include "tests/support/TestPaths.h"
 #include "tools/character/NonPlayerWriter.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -382,6 +384,21 @@ TEST_F(NonPlayerTest, ARefusedArchiveIsReportedAndFreed)
     EXPECT_EQ(NonPlayer_GetModel(6, 0), nullptr);
     NonPlayer_Unload();
     EXPECT_EQ(Bytes(), bytes);
+}
+
+TEST_F(NonPlayerTest, TheDefaultDataArchiveLoads)
+{
+    const std::string path = TestPaths_BuildFile("bin/data/environ/nonplay.big");
+    FILE *f = fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr) << path << " is made by the build";
+    std::vector<uint8_t> image;
+    for (int c; (c = fgetc(f)) != EOF;) image.push_back((uint8_t)c);
+    fclose(f);
+    ASSERT_TRUE(TestWriteFile(data.File("environ/nonplay.big"), image.data(), image.size()));
+    Build(1, 1, 0);
+    for (int i = 0; i < 9; ++i)
+        for (int k = 0; k < 3; ++k) EXPECT_NE(NonPlayer_GetModel(i, k), nullptr) << i << " " << k;
+    EXPECT_EQ(NonPlayer_Unload(), 1);
 }
 
 // ---------------------------------------------------------------- slot matching
