@@ -145,7 +145,11 @@ protected:
         FileWrapper_Init(nullptr);
         ASSERT_EQ(Palette_Init(nullptr), 0);
         DDS_Parser_Init(nullptr);
-        ASSERT_EQ(Smodel_Init(nullptr), 0);
+        // The game's pool: nine non-players hold templates, instances and heads.
+        SmodelParams models;
+        Smodel_GetDefaults(&models);
+        models.models = 384;
+        ASSERT_EQ(Smodel_Init(&models), 0);
         ASSERT_EQ(NodeModel_Init(nullptr), 0);
         ASSERT_EQ(Morph_AllocWork(), 0);
         HeadLoad_Init();
@@ -319,6 +323,33 @@ TEST_F(NonPlayerTest, NineMenAreBuiltInvisibleAndDressedByKindAndWeather)
     EXPECT_EQ(Textures(), textures);
     EXPECT_EQ(Skin_GetUsedCount(), skins);
     EXPECT_EQ(Smodel_GetUsedCount(), models);
+}
+
+TEST_F(NonPlayerTest, TheyWearHeadsFromTheSavedHeadPartsAndStillBalance)
+{
+    Write("environ/nonplay.big", NonPlayerWriter_Archive());
+    Write("players/head/gen/gen.b64", CharWriter_HeadArchive());
+    // The match's order: the head archive is closed once the footballers
+    // are made, and the non-players' level-0 heads come from the saved parts.
+    ASSERT_EQ(HeadLoad_OpenArchive(), 0);
+    HeadLoad_LoadGenericParts();
+    HeadLoad_SaveLevel0Parts();
+    HeadLoad_CloseArchive();
+    HeadLoad_CompactLevel0Parts();
+    Build(0, 0, 0);
+    HeadLoad_FreeLevel0Parts();
+    for (int i : {0, 6}) {
+        Man *man = NonPlayer_GetMan(i);
+        for (int k = 0; k < 3; ++k) {
+            SmodelRecord *body = (SmodelRecord *)man->bodies[k];
+            ASSERT_NE(man->heads[k], nullptr) << i << " " << k;
+            EXPECT_EQ(Smodel_GetSkin(body, 0), Smodel_GetSkin((SmodelRecord *)man->heads[k], 0)) << i << " " << k;
+            EXPECT_NE(Smodel_GetSkin(body, 1), nullptr);
+        }
+    }
+    // The kind-0 body keeps its set in mesh 1 beside the head.
+    EXPECT_EQ(Slot((SmodelRecord *)NonPlayer_GetMan(6)->bodies[0], 1, "5a"), NonPlayer_GetSetTexture(3, 0));
+    EXPECT_EQ(NonPlayer_Unload(), 1);
 }
 
 TEST_F(NonPlayerTest, ABlackKitBringsTheOtherDressAlone)
