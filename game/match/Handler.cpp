@@ -16,6 +16,7 @@
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
 #include "game/characters/ManBlend.h"
+#include "game/characters/Kit.h"
 #include "game/characters/NonPlayer.h"
 #include "game/common/ConfigPc.h"
 #include "game/common/FileWrapper.h"
@@ -499,12 +500,12 @@ int Handler_GetFrameMode() { return s.restartRequested; }
 void Handler_LoadMen()
 {
     MemCheck_BeginSection(&s_loadMenSection, "Handler_LoadMen : Man_Create AND ManBlend_CreateSmodelsInGame");
-    // The shared head and body parts; the non-player characters start loading.
+    // The shared head and body parts; the non-player characters start afresh.
     HeadLoad_OpenArchive();
     BodyLoad_OpenArchive();
     BodyLoad_LoadShared();
     HeadLoad_LoadGenericParts();
-    NonPlayer_StartLoading();
+    NonPlayer_Reset();
     if (MatchInfo_GetRoundKind() == 13) {
         // The head viewer creates no footballers.
         LoadManModule();
@@ -518,6 +519,12 @@ void Handler_LoadMen()
         // and the non-player characters find them), the 2 x 16 men, then
         // the heads and the non-player characters.
         LoadManModule();
+        // The non-players dress by the weather and by whether a team plays in black.
+        const int weather = MatchInfo_GetWeather();
+        NonPlayer_SetSideChoice(0, weather, 0);
+        NonPlayer_SetSideChoice(0, weather, 1);
+        NonPlayer_SetBlackKit(Kit_TeamWearsBlack());
+        NonPlayer_LoadModels();
         ManLoadParams params;
         Man_GetLoadParams(&params);
         for (int skin = 0; skin < 15; skin++) BodyLoad_LoadSkinTextures(skin, params.training);
@@ -539,6 +546,8 @@ void Handler_LoadMen()
 int Handler_Unload()
 {
     MemCheck_BeginSection(&s_unloadSection, "Handler_Unload : Man_Create AND ManBlend_CreateSmodelsInGame");
+    NonPlayer_Unload();
+    NonPlayer_ClearLoaded();
     for (int team = 0; team < 2; team++) {
         for (int slot = 0; slot < 16; slot++) {
             Man *man;
@@ -552,7 +561,6 @@ int Handler_Unload()
             Man_Destroy(man);
         }
     }
-    NonPlayer_Release();
     BodyLoad_FreeMatchBodies();
     HeadLoad_FreeMatchHeads();
     Man_UnLoad();

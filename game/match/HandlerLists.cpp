@@ -898,7 +898,7 @@ const HandlerFrameStep kRender[] = {
     {"Viewport_Select", SelectDefaultViewport, Viewport_IsInitialised},
     // The cutscene-camera word, then the camera and the opaque pass.
     {"Handler_UpdateCutsceneCamera", Handler_UpdateCutsceneCamera, nullptr},
-    {"NonPlayer_ResetVisibility", NonPlayer_ResetVisibility, NoCutsceneView},
+    {"NonPlayer_HideAll", NonPlayer_HideAll, NoCutsceneView},
     {"Environment_SetStoppageView", GiveStoppageViewToEnvironment, nullptr},
     {"View_Select", SelectView, nullptr},
     {"Environment_RenderOpaque", RenderEnvironmentOpaque, nullptr},

@@ -12,6 +12,7 @@
 
 #include "game/actions/Run.h"
 #include "game/characters/Man.h"
+#include "game/characters/NonPlayer.h"
 #include "game/common/Tweak.h"
 #include "game/devtools/MatchDevTool.h"
 #include "Core/file/INIFile.h"
@@ -188,7 +189,7 @@ const std::vector<std::string> kRulesList = {
     "Support_UpdateGrid",
 };
 const std::vector<std::string> kRenderList = {
-    "Viewport_Select", "Handler_UpdateCutsceneCamera", "NonPlayer_ResetVisibility",
+    "Viewport_Select", "Handler_UpdateCutsceneCamera", "NonPlayer_HideAll",
     "Environment_SetStoppageView", "View_Select", "Environment_RenderOpaque", "Cutscene_Render",
     "BallModel_Update", "BallModel_RenderShadows", "ShowActiveMen", "Environment_RenderMen",
     "Cutscene_Render", "BallModel_Render", "Environment_RenderTransparent", "Selection_RenderMarkers",
@@ -623,8 +624,15 @@ TEST_F(HandlerTest, BenchMenAreFoundOnTheBenchAndNotOnThePitch)
         ASSERT_NE(keeper, nullptr);
         EXPECT_EQ(keeper->kit, team == 0 ? 1 : 3);
     }
-    EXPECT_EQ(Man_GetLiveCount(), 32);
+    // The footballers and the non-players, who start hidden.
+    EXPECT_EQ(Man_GetLiveCount(), 32 + NONPLAYER_COUNT);
+    for (int i = 0; i < NONPLAYER_COUNT; i++) {
+        ASSERT_NE(NonPlayer_GetMan(i), nullptr);
+        EXPECT_EQ(NonPlayer_GetMan(i)->visible, 0);
+    }
     EXPECT_EQ(Handler_Unload(), 1);
+    EXPECT_EQ(NonPlayer_GetMan(0), nullptr);
+    EXPECT_EQ(NonPlayer_IsLoaded(), 0);
     EXPECT_EQ(Man_GetLiveCount(), 0);
     EXPECT_EQ(FootballerModels_GetBench(0, 0), nullptr);
 }
@@ -634,7 +642,7 @@ TEST_F(HandlerTest, BuildAndTeardownLeaveNothingBehind)
     FootballerModels_Reset();
     EXPECT_EQ(Handler_Init(), 0);
     EXPECT_EQ(Handler_IsBuilt(), 1);
-    EXPECT_EQ(Man_GetLiveCount(), 32);
+    EXPECT_EQ(Man_GetLiveCount(), 32 + NONPLAYER_COUNT);
     // The match starts in its first stoppage with every switch at its default.
     EXPECT_EQ(MatchPhase_GetState(), 1);
     EXPECT_EQ(Handler_GetUpdateSwitch(HANDLER_SWITCH_PRESENTATION), 0);
