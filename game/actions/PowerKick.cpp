@@ -37,6 +37,7 @@ struct State {
     float ratio[2];
     float band[kBandValues];
     ManRef kicker, receiver;
+    float length;
 };
 State s;
 
@@ -114,6 +115,7 @@ float PowerKick_GetReach() { return V(POWERKICK_REACH); }
 float PowerKick_GetConeRatio(int i) { return i == 0 || i == 1 ? s.ratio[i] : 0.0f; }
 ManRef PowerKick_GetReceiver() { return s.receiver; }
 ManRef PowerKick_GetKicker() { return s.kicker; }
+float PowerKick_GetLength() { return s.length; }
 
 float RestartKick_GetBand(int i) { return i >= 0 && i < kBandValues ? s.band[i] : 0.0f; }
 int RestartKick_SetBand(int i, float value)
@@ -276,6 +278,7 @@ int KickExec_PowerKick(ActionPlan *plan, BallState *, Footballer *f, float power
     plan->actionKind = 4;
     s.kicker = Footballer_GetId(f);
     s.receiver = ManRef{team, receiver};
+    s.length = length;
     return anim;
 }
 

@@ -56,6 +56,8 @@ void PowerKick_QueuePass(Footballer *f);
 // The kept receiver of the last power kick (slot -1 none).
 ManRef PowerKick_GetReceiver();
 ManRef PowerKick_GetKicker();
+// The length (metres) the last power kick was struck for.
+float PowerKick_GetLength();
 // The compass sector the power kick goes along.
 int PowerKick_KickSector(Footballer *f);
 // The lead (metres, 1..6) of a receiver ahead of the kicker for a variant.

@@ -125,12 +125,6 @@ float PowerOf(int iMin, int iAt1, int iAt0, float pf, float c)
     return T(iMin) + pf * (top - T(iMin));
 }
 
-void Penalise(int *attribute, float *power, float points, float percent)
-{
-    *attribute = (int)Clamp((float)(*attribute - (int)points), 0.0f, 100.0f);
-    *power = Clamp(*power - *power * percent / 100.0f, 0.0f, 200.0f);
-}
-
 } // namespace
 
 void ShotAim_Init()
@@ -151,6 +145,31 @@ int ShotAim_SetTuning(int i, float value)
     s.tuning[i] = value;
     Derive();
     return 0;
+}
+
+void ShotAim_Penalise(int *attribute, float *power, float points, float percent)
+{
+    if (attribute) *attribute = (int)Clamp((float)(*attribute - (int)points), 0.0f, 100.0f);
+    if (power) *power = Clamp(*power - *power * percent / 100.0f, 0.0f, 200.0f);
+}
+
+void ShotAim_PenaliseByAttribute9(int attribute9, float *outPoints, float *outPercent)
+{
+    const float f = (100.0f - (float)attribute9) / 100.0f;
+    if (outPoints) *outPoints = T(40) * T(42) + f * (T(40) - T(40) * T(42));
+    if (outPercent) *outPercent = T(42) * T(41) + f * (T(41) - T(42) * T(41));
+}
+
+void ShotAim_AccuracyOdds(float distance, float *outLow, float *outHigh)
+{
+    const float S = Clamp((distance - 9.0f) * 0.1f, 0.0f, 1.0f);
+    if (outLow) *outLow = (T(49) + S * (T(47) - T(49))) / 100.0f;
+    if (outHigh) *outHigh = (T(50) + S * (T(48) - T(50))) / 100.0f;
+}
+
+int ShotAim_PowerMask(float power)
+{
+    return power <= KickExec_GetTuning(0) ? 1 : power >= KickExec_GetTuning(1) ? 4 : 2;
 }
 
 int ShotAim_GetSide() { return s.side; }
@@ -484,7 +503,7 @@ int ShotAim_AimShot(ActionPlan *plan, BallState *ball, Footballer *f, int attrib
 
     // 3. Power by the stamina-scaled power attribute.
     const float stamina = Condition_GetStamina(team, Footballer_GetSlot(f));
-    const float a6 = (float)Attributes_GetWithStamina(id, 6, 0, (int)stamina);
+    const float a6 = (float)Attributes_GetWithStamina(id, 6, 1, (int)stamina);
     const float span = T(9) - T(10);
     const float C = span != 0.0f ? Clamp((a6 - T(10)) / span, 0.0f, 1.0f) : (a6 >= T(9) ? 1.0f : 0.0f);
     float power;
@@ -528,21 +547,20 @@ int ShotAim_AimShot(ActionPlan *plan, BallState *ball, Footballer *f, int attrib
         ShotAim_AimFromBar(f, barValue, D, &power, &elev, &D);
     } else {
         // 7. Penalties.
-        if (turn == 1) Penalise(&A, &power, T(35), T(36));
-        if ((kind == 0 || kind == 3) && (foot == 2 || foot == 3)) Penalise(&A, &power, 14.0f, T(38));
+        if (turn == 1) ShotAim_Penalise(&A, &power, T(35), T(36));
+        // The weak foot's points are taken whole.
+        if ((kind == 0 || kind == 3) && (foot == 2 || foot == 3)) ShotAim_Penalise(&A, &power, (float)(int)T(37), T(38));
         const int pending = ManAction_IsRequestPending(f) ? ManAction_GetRequestCode(f) : 0;
         if ((kind == 0 || kind == 3) && (pending == 28 || pending == 91 || pending == 39)) {
-            const float fr = (100.0f - (float)Attributes_Get(id, 9, 1)) / 100.0f;
-            const float points = T(40) * T(42) + fr * (T(40) - T(40) * T(42));
-            const float percent = T(42) * T(41) + fr * (T(41) - T(42) * T(41));
-            Penalise(&A, &power, points, percent);
+            float points, percent;
+            ShotAim_PenaliseByAttribute9(Attributes_Get(id, 9, 1), &points, &percent);
+            ShotAim_Penalise(&A, &power, points, percent);
         }
-        if ((kind == 1 || kind == 2) && (turn == 2 || turn == 3)) Penalise(&A, &power, T(39), 0.0f);
+        if ((kind == 1 || kind == 2) && (turn == 2 || turn == 3)) ShotAim_Penalise(&A, &power, T(39), 0.0f);
 
         // 8. The accuracy roll, its odds falling with distance.
-        const float S = Clamp((t - 9.0f) * 0.1f, 0.0f, 1.0f);
-        const float low = (T(49) + S * (T(47) - T(49))) / 100.0f;
-        const float high = (T(50) + S * (T(48) - T(50))) / 100.0f;
+        float low, high;
+        ShotAim_AccuracyOdds(t, &low, &high);
         const int accurate = Attributes_RollChance(low, high, (float)A);
 
         // 9. The error, away from the aim's side.
@@ -593,8 +611,7 @@ int ShotAim_AimShot(ActionPlan *plan, BallState *ball, Footballer *f, int attrib
         return ACTION_NO_ANIM;
     }
     if (kind != 0) return ACTION_NO_ANIM;
-    const int powerMask = power <= KickExec_GetTuning(0) ? 1 : power >= KickExec_GetTuning(1) ? 4 : 2;
-    const int anim = KickExec_ChooseKickAnim(plan, f, D, foot, turned, powerMask, mode == 2 ? 4 : 3);
+    const int anim = KickExec_ChooseKickAnim(plan, f, D, foot, turned, ShotAim_PowerMask(power), mode == 2 ? 4 : 3);
     if (anim != ACTION_NO_ANIM) {
         k.direction = ShotAim_DirectionAtContact(f, anim, D);
         s.direction = k.direction;

@@ -85,6 +85,17 @@ float ShotAim_DirectionAtContact(Footballer *f, int anim, float direction);
 // the matching point of the goal line.
 int ShotAim_StickSideFromBall(Footballer *f, float *outDirection);
 
+// The accuracy odds (low, high as fractions) at a distance from goal.
+void ShotAim_AccuracyOdds(float distance, float *outLow, float *outHigh);
+// The kick animation's power mask of a shot power: 1 up to kick tuning value
+// 0, 4 from value 1, else 2.
+int ShotAim_PowerMask(float power);
+// Takes points off the attribute (kept 0..100) and percent off the power
+// (kept 0..200).
+void ShotAim_Penalise(int *attribute, float *power, float points, float percent);
+// The points and percent of the penalty scaled by attribute 9 (0..100).
+void ShotAim_PenaliseByAttribute9(int attribute9, float *outPoints, float *outPercent);
+
 // Module state read by others.
 int ShotAim_GetSide();
 const Vector4 *ShotAim_GetAimPoint();
