@@ -38,6 +38,7 @@ struct State {
     float band[kBandValues];
     ManRef kicker, receiver;
     float length;
+    float restartLength;
 };
 State s;
 
@@ -117,6 +118,7 @@ ManRef PowerKick_GetReceiver() { return s.receiver; }
 ManRef PowerKick_GetKicker() { return s.kicker; }
 float PowerKick_GetLength() { return s.length; }
 
+float RestartKick_GetLength() { return s.restartLength; }
 float RestartKick_GetBand(int i) { return i >= 0 && i < kBandValues ? s.band[i] : 0.0f; }
 int RestartKick_SetBand(int i, float value)
 {
@@ -328,7 +330,7 @@ int RestartKick_LongKick(ActionPlan *plan, BallState *, Footballer *taker)
     if (!plan || !taker) return -1;
     const int team = Footballer_GetTeam(taker), sign = Sign(taker);
     const ManRef id = Footballer_GetId(taker);
-    const float a15 = (float)Attributes_Get(id, 15, 1);
+    const float a15 = (float)Attributes_Get(id, 15, 0);
     const float reach = s.band[1] - (100.0f - a15) / 10.0f;
     const int s8 = Sector8(PushedOrFacing(taker));
     int sector;
@@ -362,6 +364,7 @@ int RestartKick_LongKick(ActionPlan *plan, BallState *, Footballer *taker)
         }
         direction = std::atan2(dz, g.dx[receiver]);
     }
+    s.restartLength = length;
     KickParams &k = plan->kick;
     k = KickParams{};
     Mechanics_GetKickByAngleFirst(&k, (int)length, Variant());
@@ -376,7 +379,7 @@ int RestartKick_GoalThrow(ActionPlan *plan, Footballer *taker, const Vector4 *ta
     const int team = Footballer_GetTeam(taker), sign = Sign(taker);
     const ManRef id = Footballer_GetId(taker);
     const Vector4 *p = takerPosition ? takerPosition : Footballer_GetPosition(taker);
-    const float a15 = (float)Attributes_Get(id, 15, 1);
+    const float a15 = (float)Attributes_Get(id, 15, 0);
     const float reach = kThrowReach - (100.0f - a15) / 10.0f;
     const float minimum = g_tweak.goalThrowMinPower;
     // Within 45 degrees of the attack direction.
@@ -409,6 +412,7 @@ int RestartKick_GoalThrow(ActionPlan *plan, Footballer *taker, const Vector4 *ta
     float length = RestartKick_ClampThrowLength(receiver, receiver >= 0 ? &g : nullptr, 1.0f, reach);
     const float direction = RestartKick_MateAngle(receiver, receiver >= 0 ? &g : nullptr, sector);
     if (Unit() < Clamp(0.05f * (length - 20.0f), 0.0f, 1.0f)) length -= Unit() * (100.0f - a15) * 0.1f;
+    s.restartLength = length;
     KickParams &k = plan->kick;
     k = KickParams{};
     Mechanics_GetKickByIndex(&k, (int)length, Variant());
@@ -440,6 +444,7 @@ int RestartKick_Pass(KickParams *out, ManRef *receiver, Footballer *taker)
     if (receiver) *receiver = ManRef{Footballer_GetTeam(taker), -1};
     const float wanted = RestartKick_PassTiming(0.0f);
     if (length > 59.0f) length = 58.0f;
+    s.restartLength = length;
     for (int level = 1; level >= 0; level--) {
         Mechanics_GetKickEntry(out, (int)length, level);
         BallContact_RandomFlip(out);

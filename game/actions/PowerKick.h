@@ -79,6 +79,8 @@ int RestartKick_SetBand(int i, float value);
 int RestartKick_LongKick(ActionPlan *plan, BallState *ball, Footballer *taker);
 int RestartKick_GoalThrow(ActionPlan *plan, Footballer *taker, const Vector4 *takerPosition);
 int RestartKick_Pass(KickParams *out, ManRef *receiver, Footballer *taker);
+// The length (metres) the last restart kick was struck for.
+float RestartKick_GetLength();
 // The group of a mate by his distance as a fraction of 36.9 m: 0 below
 // 0.4336, 1 below 0.5962, else 2.
 int RestartKick_GoalThrowGroupOf(float fraction);
