@@ -9,6 +9,7 @@
 #include "game/actions/KickExec.h"
 #include "game/actions/ManAction.h"
 #include "game/ai/CallForBall.h"
+#include "game/data/MatchPlayer.h"
 #include "game/match/Angle.h"
 #include "game/match/Attributes.h"
 #include "game/match/Ball.h"
@@ -101,6 +102,7 @@ protected:
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_EQ(Mechanics_LoadDistanceBytes(bytes.data(), (uint32_t)bytes.size()), 0);
         // No attribute error unless a test asks for it.
+        Attributes_Init();
         Attributes_SetDisabled(1);
     }
     void TearDown() override
@@ -293,6 +295,45 @@ TEST_F(PowerKickTest, NoPassOutOfTheOwnBoxAndClearancesMissTheMouth)
         }
         EXPECT_TRUE(softer) << team;
     }
+}
+
+// A poor passer's kick strays, within the fixed table's ranges: direction
+// by up to min(Q x 0.004, 4 degrees), power by up to min(Q x 0.0025, 0.06)
+// of itself, Q the squared distance to the receiver.
+TEST_F(PowerKickTest, AttributeErrorStaysInItsRanges)
+{
+    Attributes_SetDisabled(0);
+    MatchPlayer_SetAttribute(0, 5, 8, 0);
+    Footballer *f = Kicker(0, -20.0f, 0.0f, 0.0f);
+    Footballer *m = Mate(f, 9, 30.0f, 0.0f);
+    (void)m;
+    int strayed = 0;
+    for (int i = 0; i < 40; i++) {
+        ActionPlan plan{};
+        Kick(f, 0.45f, &plan);
+        ASSERT_EQ(PowerKick_GetReceiver().slot, 9);
+        // The same kick without the error: one of the variants' entries.
+        float nearestDir = 10.0f, nearestPower = 1e9f, entryPower = 0.0f;
+        for (int v = 0; v < 3; v++) {
+            KickParams e{};
+            Mechanics_GetKickByAngle(&e, 0, 30, v);
+            const Vector4 *p = Footballer_GetPosition(f), *r = Footballer_GetPosition(m);
+            const int lead = PowerKick_Lead(p, r, 1, v);
+            const float base = std::atan2(r->z - p->z, r->x - p->x + (float)lead);
+            for (float sgn : {-1.0f, 1.0f}) {
+                const float d = std::fabs(Angle_Wrap(plan.kick.direction - (base + sgn * e.direction)));
+                nearestDir = std::fmin(nearestDir, d);
+            }
+            if (std::fabs(plan.kick.power - e.power) < nearestPower) {
+                nearestPower = std::fabs(plan.kick.power - e.power);
+                entryPower = e.power;
+            }
+        }
+        EXPECT_LE(nearestDir, 4.0f * kDeg + 1e-4f);
+        EXPECT_LE(nearestPower, 0.06f * entryPower + 1e-4f);
+        if (nearestDir > 1e-4f || nearestPower > 1e-4f) strayed++;
+    }
+    EXPECT_GT(strayed, 0);
 }
 
 TEST_F(PowerKickTest, KickSectorAcrossOutWideAndStickTurn)

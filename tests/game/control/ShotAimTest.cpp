@@ -167,6 +167,7 @@ protected:
         MatchInfo_ResetPorts();
         PadSlot_Init();
         ActiveMan_Init();
+        Attributes_Init();
         ShotAim_Init();
         KickExec_Init();
         KickAction_Init();
