@@ -131,6 +131,40 @@ TEST_F(ShotFlowTest, ComputerShotsAndChipsGoAtTheGoalMouth)
     }
 }
 
+// A human holder's chip: a fixed bar of 0.65, through shots aim along the
+// attack, and the contact correction takes it from where the ball is met.
+TEST_F(ShotFlowTest, HumanChipGoesAtTheGoalMouthForBothAttackDirections)
+{
+    for (int team = 0; team < 2; team++) {
+        MatchInfo_ResetPorts();
+        MatchInfo_SetPort(0, team, 0, 0);
+        PadSlot_Init();
+        ActiveMan_Init();
+        const int sign = team == 0 ? 1 : -1;
+        Footballer *f = ActionScene::Man(team, 9);
+        Hold(f, (float)sign * 34.0f, 1.5f, team == 0 ? 0.0f : -kPi);
+        ActiveMan_Assign(team, 0, 9);
+        ASSERT_TRUE(ActiveMan_IsHumanControlled(team, 9));
+        PowerBar_SetPower(team, 0.1f); // not read for a human's chip
+        ASSERT_GE(PlayUntilKicked(f, 17), 0) << team;
+        EXPECT_EQ(Record()->lastKickKind, 13) << team;
+        const BallState *ball = ActionScene::Ball();
+        EXPECT_GT(ball->velocity.x * (float)sign, 0.0f) << team;
+        EXPECT_LT(std::fabs(ZAtGoalLine(sign)), 3.72f) << team;
+        // The chip's power at bar 0.65, 18 m out, whatever the attribute.
+        const float h = std::hypot(ball->velocity.x, ball->velocity.z);
+        const float speed = std::hypot(h, ball->velocity.y) / FrameTiming_GetDt();
+        EXPECT_GE(speed, 4.0f) << team;
+        EXPECT_LE(speed, 20.0f * 1.2f) << team;
+        Possession_ClearHolder();
+        Possession_ClearContact();
+        for (int i = 0; i < 20; i++) ActionScene::Frame(f);
+    }
+    MatchInfo_ResetPorts();
+    PadSlot_Init();
+    ActiveMan_Init();
+}
+
 TEST_F(ShotFlowTest, ComputerPowerKickReachesItsReceiver)
 {
     for (int team = 0; team < 2; team++) {
