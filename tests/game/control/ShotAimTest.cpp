@@ -6,6 +6,7 @@
 #include "Core/system/CRand.h"
 #include "game/actions/ActionExec.h"
 #include "game/actions/ActionPlan.h"
+#include "game/actions/ActionUpdate.h"
 #include "game/actions/KickAction.h"
 #include "game/actions/KickExec.h"
 #include "game/actions/ManAction.h"
@@ -440,6 +441,37 @@ TEST_F(ShotAimSceneTest, BendReachesTheLineOrGivesUp)
     EXPECT_EQ(none, 7.0f);
     // The real ball is untouched.
     EXPECT_EQ(Ball_GetSpeed(ActionScene::Ball()), 0.0f);
+}
+
+// A finished stick spin curls the shot: full sidespin by attribute 4 when
+// the simulated ball reaches the line, the direction turned by the triangle's
+// angle against the spin.
+TEST_F(ShotAimSceneTest, StickSpinBendsTheShot)
+{
+    Attributes_SetDisabled(1); // attribute 4 reads 100, no roll fails
+    Footballer *f = Shooter(0, 30.0f, 8.0f, 0.0f);
+    ShotAimTarget aim;
+    ShotAim_ComputeTarget(f, &aim, 2);
+    ActionPlan plain{};
+    KickAction_ResetActionPlan(&plain);
+    ShotAim_AimShot(&plain, ActionScene::Ball(), f, 100, 0.6f, 0, 0.0f, &aim, 0);
+    EXPECT_LE(std::fabs(plain.kick.sidespin), 0.005f);
+    const Vector4 toward = {1, 0, 0, 0};
+    ActionUpdate_RandomRotation(&toward);
+    ActionRotation rot{};
+    ActionUpdate_ReadRotation(&rot);
+    ASSERT_TRUE(rot.done);
+    ShotAim_ComputeTarget(f, &aim, 2);
+    ActionPlan bent{};
+    KickAction_ResetActionPlan(&bent);
+    ShotAim_AimShot(&bent, ActionScene::Ball(), f, 100, 0.6f, 0, 0.0f, &aim, 0);
+    EXPECT_NEAR(std::fabs(bent.kick.sidespin), 0.011f, 1e-6f);
+    EXPECT_EQ(bent.kick.sidespin < 0.0f, rot.clockwise != 0);
+    // Turned away from the side it curls to, by a few degrees.
+    const float turn = Angle_Wrap(bent.kick.direction - plain.kick.direction);
+    EXPECT_GT(std::fabs(turn), 0.5f * kDeg);
+    EXPECT_LT(std::fabs(turn), 20.0f * kDeg);
+    ActionUpdate_Init();
 }
 
 TEST_F(ShotAimSceneTest, BarForDistanceByDistanceSignAndChipMargin)
