@@ -36,6 +36,7 @@
 #include "game/keeper/GKSave.h"
 #include "game/keeper/GKSaveDecision.h"
 #include "game/keeper/GKShotWatch.h"
+#include "game/match/Attributes.h"
 #include "game/match/Footballer.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
@@ -87,7 +88,8 @@ int AimShot(ActionPlan *plan, BallState *ball, Footballer *f, float power, int m
 {
     ShotAimTarget aim;
     ShotAim_ComputeTarget(f, &aim, 16);
-    return ShotAim_AimShot(plan, ball, f, 7, power, 0, 0.0f, &aim, mode);
+    const int attribute = Attributes_Get(Footballer_GetId(f), 7, 1);
+    return ShotAim_AimShot(plan, ball, f, attribute, power, 0, 0.0f, &aim, mode);
 }
 
 void ShotWatch(Footballer *f, int anim, ActionPlan *plan)

@@ -1,5 +1,7 @@
 #include "game/actions/BallContact.h"
 
+#include "Core/system/CRand.h"
+
 #include "game/actions/AnimProp.h"
 #include "game/characters/AnimBallPos.h"
 #include "game/characters/AnimInfo.h"
@@ -409,4 +411,12 @@ void BallContact_Init(KickRecord *record)
     }
     s_ctx = BallContactContext{};
     s_prev = BallContactContext{};
+}
+
+void BallContact_RandomFlip(KickParams *kick)
+{
+    const int r = CRand_Next();
+    if (!kick || !(r & 1)) return;
+    kick->direction = -kick->direction;
+    kick->sidespin = -kick->sidespin;
 }

@@ -75,3 +75,6 @@ float BallContact_GetMsSinceKick(const KickRecord *record);
 // Match init: every word but the last kind cleared; the previous frame
 // forgotten.
 void BallContact_Init(KickRecord *record);
+// One draw of the C-style generator: an odd draw negates the kick entry's
+// direction offset and sidespin.
+void BallContact_RandomFlip(KickParams *kick);

@@ -471,7 +471,7 @@ void KickAction_StrikeAtGoal(float *, BallState *ball, Footballer *f)
     KickAction_ResetActionPlan(&scratch);
     ShotAimTarget aim;
     ShotAim_ComputeTarget(f, &aim, 16);
-    ShotAim_AimShot(&scratch, ball, f, 7, PowerBar_GetPower(Footballer_GetTeam(f)), 0, 0.0f, &aim, 3);
+    ShotAim_AimShot(&scratch, ball, f, Attributes_Get(Id(f), 7, 0), PowerBar_GetPower(Footballer_GetTeam(f)), 0, 0.0f, &aim, 3);
     GKShotWatch_OnShot(f, 911, &scratch);
 }
 

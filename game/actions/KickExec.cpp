@@ -128,14 +128,10 @@ void KickExec_Init()
     for (int c = 0; c < 4; c++)
         for (int b = 0; b < 2; b++) s_arcs[c][b] = arcs[c][b];
 }
-void KickExec_InitPowerKick() {}
-void KickExec_InitRestartKick() {}
 void KickExec_InitHook() {}
 void KickExec_StartHook() {}
 void KickExec_Reset() {}
 void KickExec_UpdateMarker(Footballer *) {}
-
-int KickExec_PowerKick(ActionPlan *, BallState *, Footballer *, float) { return ACTION_NO_ANIM; }
 
 float KickExec_GetTuning(int index) { return index >= 0 && index < 5 ? s_tuning[index] : 0.0f; }
 void KickExec_SetTuning(int index, float value)

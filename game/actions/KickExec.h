@@ -13,8 +13,6 @@ float KickExec_GetSetPieceAim();
 // Per-match entries and steps called by the match handler.
 struct Footballer;
 void KickExec_Init(); // tuning values K0..K4 and the turn-class arcs
-void KickExec_InitPowerKick();
-void KickExec_InitRestartKick();
 void KickExec_InitHook();
 void KickExec_StartHook();
 void KickExec_Reset();
@@ -23,9 +21,6 @@ void KickExec_UpdateMarker(Footballer *f);
 struct BallState;
 struct ActionPlan;
 struct KickParams;
-// The power kick with the bar's power: fills the plan, returns the animation
-// (1452 none); not built yet: it builds nothing.
-int KickExec_PowerKick(ActionPlan *plan, BallState *ball, Footballer *f, float power);
 
 // One row of the kick animation table.
 struct KickAnimRow {

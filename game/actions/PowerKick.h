@@ -1,8 +1,94 @@
-// The power kick's follow-up. A stand-in until the restart kicks are built:
-// no pass is started.
+// The kicks that go to a team-mate chosen by distance rather than by the pass
+// fans: the power kick (its length set by the bar, a receiver found near that
+// length) and the set-piece taker's restart kicks: the long kick, the goal
+// throw and the restart pass. Each fills a kick and records the receiver for
+// the possession code.
 #pragma once
+#include "Core/math/MathFunctions.h"
+#include "game/match/MatchEntities.h"
 
+struct ActionPlan;
+struct BallState;
 struct Footballer;
+struct KickMateGeometry;
+struct KickParams;
 
-// After the power kick's chain fitted: the pass to its receiver starts.
+// The power kick's module values by index.
+enum PowerKickValue {
+    POWERKICK_REACH = 0,          // 65 m: length at full power, upper clamp
+    POWERKICK_MINIMUM,            // 5 m: lower clamp, nearest mate
+    POWERKICK_CONE_A_WIDTH,       // 30 degrees (radians)
+    POWERKICK_CONE_A_REACH,       // 65 m
+    POWERKICK_CONE_B_WIDTH,       // 75 degrees (radians)
+    POWERKICK_CONE_B_REACH,       // 35 m
+    POWERKICK_TOLERANCE,          // 20 m off the wanted length
+    POWERKICK_SNAP,               // 5 m: a receiver this near sets the length
+    POWERKICK_KEEPER_FACTOR,      // 0.8
+    POWERKICK_LEAD_STEP,          // 0.1
+    POWERKICK_LEAD_LIMIT,         // 5 m
+    POWERKICK_OWN_BOX,            // 10 m
+    POWERKICK_POST_ARC,           // 5.72 m
+    POWERKICK_SHORT_KICK,         // 15 m
+    POWERKICK_SHORT_POWER,        // 0.7
+    POWERKICK_SMALL_TURN,         // 0.005
+    POWERKICK_VALUES,
+};
+
+void PowerKick_Init();
+void RestartKick_Init();
+
+// Value i; 0 for another index. The setter refuses other indices (1) and
+// recomputes the cone-reach ratios.
+float PowerKick_GetTuning(int i);
+int PowerKick_SetTuning(int i, float value);
+float PowerKick_GetReach();
+// Ratio 0: cone B's reach over the reach (35/65); ratio 1: 25/65. 0 for a
+// nil reach or another index.
+float PowerKick_GetConeRatio(int i);
+
+// The power kick (codes 8 and 9) with the bar's power 0..1: fills the plan,
+// keeps kicker and receiver, returns the kick animation (1452 none).
+int KickExec_PowerKick(ActionPlan *plan, BallState *ball, Footballer *f, float power);
+// After the power kick's chain fitted: the pass to its receiver starts, or
+// the pass state is cleared without one. The queued form for the brain.
 void PowerKick_StartPass(Footballer *f);
+void PowerKick_QueuePass(Footballer *f);
+// The kept receiver of the last power kick (slot -1 none).
+ManRef PowerKick_GetReceiver();
+ManRef PowerKick_GetKicker();
+// The length (metres) the last power kick was struck for.
+float PowerKick_GetLength();
+// The compass sector the power kick goes along.
+int PowerKick_KickSector(Footballer *f);
+// The lead (metres, 1..6) of a receiver ahead of the kicker for a variant.
+int PowerKick_Lead(const Vector4 *kicker, const Vector4 *receiver, int attackSign, int variant);
+// The small turn value when the pushed direction lies more than five
+// sectors off the facing; else `value`.
+float PowerKick_StickTurnValue(const Footballer *f, float value);
+// Debug drawing of the two cones round the man on the ball.
+void PowerKick_DrawCones();
+
+// ---- restart kicks ------------------------------------------------------------------
+
+// The long kick band by index (0 inner distance 52.09, 1 reach 62.09, 2 cone
+// 45 degrees in radians); 0 / refused (1) for another index.
+float RestartKick_GetBand(int i);
+int RestartKick_SetBand(int i, float value);
+// The long kick, the goal throw and the restart pass (kick class 4). Each
+// returns the receiver's slot, -1 without one.
+int RestartKick_LongKick(ActionPlan *plan, BallState *ball, Footballer *taker);
+int RestartKick_GoalThrow(ActionPlan *plan, Footballer *taker, const Vector4 *takerPosition);
+int RestartKick_Pass(KickParams *out, ManRef *receiver, Footballer *taker);
+// The length (metres) the last restart kick was struck for.
+float RestartKick_GetLength();
+// The group of a mate by his distance as a fraction of 36.9 m: 0 below
+// 0.4336, 1 below 0.5962, else 2.
+int RestartKick_GoalThrowGroupOf(float fraction);
+// The candidate's distance (or value x reach without one), at least 20 and
+// at most the reach.
+float RestartKick_ClampThrowLength(int candidate, const KickMateGeometry *g, float value, float reach);
+// The angle to the candidate, or the sector's without one.
+float RestartKick_MateAngle(int candidate, const KickMateGeometry *g, int sector);
+// Wanted restart-pass timing: the lead over the planar length of pass
+// animation 929 times its frame count; 0 when that is missing or still.
+float RestartKick_PassTiming(float lead);

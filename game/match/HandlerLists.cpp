@@ -20,6 +20,7 @@
 #include "game/actions/MoveChoice.h"
 #include "game/actions/PassChoice.h"
 #include "game/actions/PlayerMarker.h"
+#include "game/actions/PowerKick.h"
 #include "game/actions/Run.h"
 #include "game/actions/Situation.h"
 #include "game/actions/TeamAction.h"
@@ -67,6 +68,7 @@
 #include "game/control/PowerBar.h"
 #include "game/control/RestartRole.h"
 #include "game/control/Selection.h"
+#include "game/control/ShotAim.h"
 #include "game/control/Support.h"
 #include "game/control/TackleAnim.h"
 #include "game/control/TackleEditor.h"
@@ -455,15 +457,15 @@ const HandlerModuleStep kInit[] = {
     // Human control and the action modules.
     {A, "ActiveMan_Init", ActiveMan_Init},
     {A, "KickExec_Init", KickExec_Init},
-    {A, "KickExec_InitPowerKick", KickExec_InitPowerKick},
-    {A, "KickExec_InitRestartKick", KickExec_InitRestartKick},
+    {A, "PowerKick_Init", PowerKick_Init},
+    {A, "RestartKick_Init", RestartKick_Init},
     {A, "PlayerMarker_Init", PlayerMarker_Init},
     {A, "Run_ResetTurnBudget", Run_ResetTurnBudget},
     {F, "Run_ClearSprintTurnMode", Run_ClearSprintTurnMode},
     {A, "Run_InitStepTables", Run_InitStepTables},
     {A, "Run_BuildTurnTables", Run_BuildTurnTables},
     {A, "PassTarget_Init", PassTarget_Init},
-    {A, "PassTarget_InitShotAim", PassTarget_InitShotAim},
+    {A, "ShotAim_Init", ShotAim_Init},
     {A, "KickExec_InitHook", KickExec_InitHook},
     {A, "Support_Init", Support_Init},
     {A, "ActionAnimData_Init", ActionAnimData_Init},
