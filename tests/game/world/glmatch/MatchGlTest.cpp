@@ -320,3 +320,65 @@ TEST(MatchGlTest, TheScoreboardScreensAreDrawnAndSwitchingThemOffChangesTheirPix
 }
 
 } // namespace
+
+namespace {
+
+bool Whitish(uint32_t rgb)
+{
+    const int r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+    return r > 170 && g > 170 && b > 170;
+}
+
+// From the stadium camera, one frame with everything on and the next with
+// one module switched off: the pitch lines' white and the stands go.
+TEST(MatchGlTest, ThePitchLinesAndTheStandsAreInTheMatchFrameAndTheirSwitchesTakeThemAway)
+{
+    struct Case {
+        const char *name;
+        void (*set)(int on);
+    };
+    const Case cases[] = {{"pitch lines", Environment_SetPitchLinesOn}, {"stadium", Environment_SetStadiumOn}};
+    constexpr int kView = kUncovered;
+    // Per case: the frame drawn with it on, then off; on again after.
+    std::vector<uint32_t> frames[2][2];
+    std::string error;
+    GlMatchRunOptions o;
+    o.maxFrames = kView + 2 + 2 * 2;
+    const GlMatchRunResult r = GlMatchRun_Play(o, [&](int frame, int after) {
+        const int step = frame - (kView + 2);
+        if (!after) {
+            if (frame == kView) {
+                View_SetCamera(28);
+                View_Lock();
+            }
+            if (step >= 0) cases[step / 2].set(step % 2 == 0);
+            return;
+        }
+        if (step < 0) return;
+        frames[step / 2][step % 2] = GlFixture_ReadBackBuffer();
+        // Back on, so the teardown frees it (it frees only what is on).
+        cases[step / 2].set(1);
+    }, &error);
+    ASSERT_EQ(r.engineStarted, 1) << error;
+    ASSERT_EQ(r.started, 1);
+    const std::vector<uint32_t> &lines = frames[0][0], &noLines = frames[0][1];
+    ASSERT_EQ(lines.size(), (size_t)r.width * r.height);
+    ASSERT_EQ(noLines.size(), lines.size());
+    int white = 0, whiteGone = 0;
+    for (size_t i = 0; i < lines.size(); i++) {
+        if (!Whitish(lines[i])) continue;
+        white++;
+        whiteGone += Greenish(noLines[i] & 0xFFFFFF);
+    }
+    // The markings of a whole pitch, each gone to grass without the lines.
+    EXPECT_GT(whiteGone, 500) << white;
+    const std::vector<uint32_t> &stands = frames[1][0], &noStands = frames[1][1];
+    ASSERT_EQ(stands.size(), lines.size());
+    ASSERT_EQ(noStands.size(), lines.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < stands.size(); i++) changed += (stands[i] & 0xFFFFFF) != (noStands[i] & 0xFFFFFF);
+    // The stands fill much of the wide view.
+    EXPECT_GT(changed, stands.size() / 4) << changed;
+}
+
+} // namespace
