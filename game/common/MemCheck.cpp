@@ -1,6 +1,7 @@
 #include "game/common/MemCheck.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "Core/file/File.h"
@@ -102,6 +103,16 @@ int MemCheck_IsAtLeast(const MemCheckSection *section, int32_t value)
     if (!s_enabled || !section)
         return 1;
     return value >= section->bytesDelta;
+}
+
+const MemCheckSection *MemCheck_FindSection(const char *name)
+{
+    if (!name)
+        return nullptr;
+    for (MemCheckSection *s = s_head; s; s = s->next)
+        if (s->name && std::strcmp(s->name, name) == 0)
+            return s;
+    return nullptr;
 }
 
 void MemCheck_ResetList()

@@ -38,6 +38,8 @@ int32_t MemCheck_GetBytesDelta(const MemCheckSection *section);
 int32_t MemCheck_GetBlocksDelta(const MemCheckSection *section);
 // 1 when off, or when value >= the section's bytesDelta.
 int MemCheck_IsAtLeast(const MemCheckSection *section, int32_t value);
+// The section of that name on the list (the first opened), or null.
+const MemCheckSection *MemCheck_FindSection(const char *name);
 // Empties the section list (when enabled).
 void MemCheck_ResetList();
 // Walks the section list (nothing visible on this platform).

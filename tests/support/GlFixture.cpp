@@ -53,6 +53,12 @@ int GlFixture_Start(const GlFixtureOptions &o, std::string *error)
     return 0;
 }
 
+void GlFixture_Adopt(uint32_t width, uint32_t height)
+{
+    g_width = width;
+    g_height = height;
+}
+
 uint32_t GlFixture_Width() { return g_width; }
 uint32_t GlFixture_Height() { return g_height; }
 

@@ -18,6 +18,10 @@ struct GlFixtureOptions {
 // 0 on success; on failure a message in *error when given.
 int GlFixture_Start(const GlFixtureOptions &options, std::string *error = nullptr);
 
+// For a device the game's own start made (GlMatchRun): the reads and
+// bitmaps below cover a back buffer of this size.
+void GlFixture_Adopt(uint32_t width, uint32_t height);
+
 uint32_t GlFixture_Width();
 uint32_t GlFixture_Height();
 

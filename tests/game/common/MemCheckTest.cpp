@@ -173,3 +173,26 @@ TEST_F(MemCheckTest, HeapDumpGoesBesideTheErrorLogAndKeepsTheCurrentRoot)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MemCheckTest, SectionsAreFoundByNameOnceOpened)
+{
+    MemCheck_SetEnabled(1);
+    MemCheckSection a = {}, b = {}, again = {};
+    MemCheck_BeginSection(&a, "Module_Init");
+    MemCheck_EndSection(&a);
+    MemCheck_BeginSection(&b, "Module_DeInit");
+    MemCheck_EndSection(&b);
+    // A later section of the same name does not hide the first.
+    MemCheck_BeginSection(&again, "Module_Init");
+    MemCheck_EndSection(&again);
+    EXPECT_EQ(MemCheck_FindSection("Module_Init"), &a);
+    EXPECT_EQ(MemCheck_FindSection("Module_DeInit"), &b);
+    EXPECT_EQ(MemCheck_FindSection("Other_Init"), nullptr);
+    EXPECT_EQ(MemCheck_FindSection(nullptr), nullptr);
+    MemCheck_ResetList();
+    EXPECT_EQ(MemCheck_FindSection("Module_Init"), nullptr);
+}
+
+} // namespace

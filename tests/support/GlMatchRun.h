@@ -1,0 +1,41 @@
+// A custom-boot computer match started the way the game starts: the engine's
+// own start-up (Core_Initialise: window, OpenGL device on the headless
+// offscreen driver, scene modules, cameras, fonts), the game hooks, then the
+// game's initialise and frame over a copy of the build's default data set,
+// on the test clock, with null sound. Every frame goes through the real
+// match render path to the GL back buffer, which GlFixture reads. Ends with
+// the game's and the engine's shutdown.
+//
+// One run per process at a time; the engine's globals are the game's own.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct GlMatchRunResult {
+    int engineStarted; // Core_Initialise succeeded
+    int started;       // the match was reached
+    int ended;         // the match left its running state before the cap
+    int frames;        // game frames run in the match
+    uint32_t width, height; // the back buffer
+};
+
+struct GlMatchRunOptions {
+    uint32_t seed = 3;
+    int maxFrames = 60;
+    // The launcher's settings file ("configpc.ini" in the user folder), e.g.
+    // "[graphics]\nOPT_SCORE=1\n"; empty: none (every graphics option off).
+    std::string settings;
+};
+
+// Runs up to `maxFrames` game frames (the clock put 20 ms on before each, so
+// presents never wait). `eachFrame` (may be empty) runs around every frame
+// with its index and 0 before, 1 after; the back buffer then holds that
+// frame. On failure the reason goes to *error when given.
+GlMatchRunResult GlMatchRun_Play(const GlMatchRunOptions &options,
+                                 const std::function<void(int frame, int after)> &eachFrame = {},
+                                 std::string *error = nullptr);
+
+// While a run is going: the documents folder it gave the game (saves,
+// settings, "ScreenShots"); empty otherwise.
+const std::string &GlMatchRun_DocumentsFolder();
