@@ -9,6 +9,7 @@
 #include "game/actions/ActionPlan.h"
 #include "game/actions/BallContact.h"
 #include "game/actions/KickExec.h"
+#include "game/actions/PassChoice.h"
 #include "game/actions/ManAction.h"
 #include "game/ai/CallForBall.h"
 #include "game/characters/FootballerAnim.h"
@@ -528,6 +529,64 @@ TEST_F(PassTargetTest, ExecutedPassLeavesWithThePassResultAndRecordsThePass)
         for (int i = 0; i < 20; i++) ActionScene::Frame(f);
         MatchEntities_SetManActive(ManRef{0, 7}, 0);
     }
+}
+
+// A computer holder's pass codes through the same executor: code 3 to the
+// pass target (remembering the one-two), 4 and 6 the primary candidate, 5
+// and 7 the secondary; the pass is recorded to the primary receiver and the
+// kick kind at contact is the action's.
+TEST_F(PassTargetTest, ComputerPassCodesThroughTheExecutor)
+{
+    BallContact_Init(MatchEntities_GetKickRecord(0));
+    ActionBank::RouteKicks(ACTIONBANK_KICK);
+    struct Case {
+        int code, kind;
+    } cases[] = {{2, 1}, {3, 1}, {4, 2}, {6, 2}, {5, 3}, {7, 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        MatchEntities_SetTouchMode(0);
+        PassChoice_Init();
+        Footballer *f = Holder(9, 0.0f, 0.0f, 0.0f);
+        Put(0, 7, 12.0f, 2.0f);
+        MatchEntities_BuildActiveList();
+        bool kicked = false;
+        int inFlight = -1;
+        for (int i = 0; i < 40 && !kicked; i++) {
+            FootballerAnim_ResetFrame(f);
+            ManAction_FrameReset(f);
+            if (i == 0) {
+                // The logic step's work for the man on the ball.
+                PassTarget_UpdateForHolder(f);
+                PassChoice_UpdateCandidates(f);
+                ManAction_PostRequest(f, c.code);
+            }
+            ActionExec_Update(ActionScene::Ball(), f);
+            ActionScene::AnimStep(f);
+            const Vector4 *b = &ActionScene::Ball()->position, *p = Footballer_GetPosition(f);
+            Footballer_SetBallDistance(f, std::hypot(b->x - p->x, b->z - p->z));
+            BallContact_Update(MatchEntities_GetKickRecord(0), ActionScene::Ball());
+            const int phase = BallContact_GetLastContext()->phase;
+            kicked = phase == BALLCONTACT_KICK || phase == BALLCONTACT_TRAP_THEN_KICK;
+            if (Possession_IsPassInFlight()) inFlight = Possession_GetPassTargetSlot();
+        }
+        ASSERT_TRUE(kicked);
+        EXPECT_EQ(inFlight, 7);
+        EXPECT_EQ(MatchEntities_GetKickRecord(0)->lastKickKind, c.kind);
+        const BallState *ball = ActionScene::Ball();
+        ASSERT_GT(std::hypot(ball->velocity.x, ball->velocity.z), 0.0f);
+        // Toward the receiver's run, give or take the kick's error.
+        EXPECT_LT(std::fabs(Angle_Wrap(std::atan2(ball->velocity.z, ball->velocity.x) - std::atan2(2.0f, 12.0f))),
+                  0.5f);
+        if (c.code == 3) {
+            EXPECT_EQ(MatchEntities_GetTouchMode(), 1);
+            EXPECT_EQ(PassChoice_GetOneTwoPasser().slot, 9);
+            EXPECT_EQ(PassChoice_GetOneTwoReceiver().slot, 7);
+        }
+        Possession_ClearHolder();
+        Possession_ClearContact();
+        for (int i = 0; i < 20; i++) ActionScene::Frame(f);
+    }
+    MatchEntities_SetTouchMode(0);
 }
 
 } // namespace
