@@ -589,4 +589,39 @@ TEST_F(PassTargetTest, ComputerPassCodesThroughTheExecutor)
     MatchEntities_SetTouchMode(0);
 }
 
+// The computer's through-pass heading is 0 along the team's own attack
+// direction: a side attacking -x passes toward -x, never back at its goal.
+TEST_F(PassTargetTest, AIHeadingFollowsTheAttackDirection)
+{
+    struct Case {
+        int sign;
+        float mateX;
+    } cases[] = {{1, 15.0f}, {-1, -15.0f}};
+    for (const Case &c : cases) {
+        MatchEntities_SetAttackSign(0, c.sign);
+        Footballer *f = Holder(9, 0.0f, 0.0f, c.sign > 0 ? 0.0f : kPi);
+        Put(0, 7, c.mateX, 0.0f);
+        Put(0, 6, -c.mateX, 0.0f);
+        MatchEntities_BuildActiveList();
+        PassTarget_UpdateForAI(f);
+        EXPECT_EQ(Receiver(), 7) << c.sign;
+        EXPECT_EQ(PassTarget_GetTurnClass(), 0);
+    }
+}
+
+// The frame step's retarget acts only while the receiver's loose-turn flag
+// is set, and nothing sets it yet: the holder's result stands.
+TEST_F(PassTargetTest, FrameStepLeavesTheResultWhileNoLooseTurn)
+{
+    Footballer *f = Holder(9, 0.0f, 0.0f, 0.0f);
+    Put(0, 7, 15.0f, 0.0f);
+    MatchEntities_BuildActiveList();
+    PassTarget_UpdateForHolder(f);
+    const PassResult before = *PassTarget_GetResult();
+    ActionScene::Place(f, 0.0f, 0.0f, kPi);
+    PassTarget_UpdateForFrameStep(f);
+    EXPECT_EQ(PassTarget_GetResult()->receiver.slot, before.receiver.slot);
+    EXPECT_EQ(PassTarget_GetResult()->kick.direction, before.kick.direction);
+}
+
 } // namespace
