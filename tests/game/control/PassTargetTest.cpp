@@ -624,4 +624,50 @@ TEST_F(PassTargetTest, FrameStepLeavesTheResultWhileNoLooseTurn)
     EXPECT_EQ(PassTarget_GetResult()->kick.direction, before.kick.direction);
 }
 
+// Without "Turfo Autopass" the passer's attribute rolls stray the direction
+// by at most 8 degrees and only ever take power off a pass beyond 7.5 m
+// (by at most 15 % at 15 m); with it the pass is exact.
+TEST_F(PassTargetTest, AutopassOffStraysDirectionAndPowerWithinTheirCaps)
+{
+    Footballer *f = Holder(9, 0.0f, 0.0f, 0.0f);
+    Put(0, 7, 15.0f, 0.0f);
+    MatchEntities_BuildActiveList();
+    Attributes_SetDisabled(0);
+    float lowest = 1e9f, highest = 0.0f;
+    for (int v = 0; v < 3; v++) {
+        KickParams e;
+        Mechanics_GetKickByDistance(&e, 15, 0, 0, v);
+        lowest = std::fmin(lowest, e.power);
+        highest = std::fmax(highest, e.power);
+    }
+    for (int autopass = 1; autopass >= 0; autopass--) {
+        g_tweak.turfoAutopass = autopass;
+        int strayed = 0, weaker = 0;
+        for (int seed = 1; seed <= 60; seed++) {
+            // Spread seeds: the first draws of nearby small seeds lie close together.
+            CRand_Seed((uint32_t)seed * 2654435761u);
+            KickMateGeometry t;
+            PassResult r;
+            PassTarget_ComputePass(4, f, &t, 0, 0, &r);
+            const float off = std::fabs(Angle_Wrap(r.kick.direction - r.aimDirection));
+            EXPECT_LE(off, 0.139627f);
+            if (autopass) {
+                EXPECT_EQ(off, 0.0f);
+            }
+            strayed += off > 0.0f;
+            PassTarget_UpdateForHolder(f);
+            const float power = PassTarget_GetPassPower() / 0.9f;
+            EXPECT_LE(power, highest * 1.15f + 1e-3f);
+            EXPECT_GE(power, lowest * 1.15f * 0.85f - 1e-3f);
+            weaker += power < lowest * 1.15f - 1e-3f;
+        }
+        if (!autopass) {
+            EXPECT_GT(strayed, 0);
+            EXPECT_GT(weaker, 0);
+        } else {
+            EXPECT_EQ(weaker, 0);
+        }
+    }
+}
+
 } // namespace
