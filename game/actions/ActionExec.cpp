@@ -126,7 +126,7 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
     case 1:
     case 2:
         Note(f, 8);
-        PassTarget_ExecPass(plan, ball, f);
+        anim = PassTarget_ExecPass(plan, ball, f);
         if (FitKickRow(plan, f, 1)) PassTarget_StartPass(f, plan);
         break;
     case 3:

@@ -13,5 +13,7 @@ Footballer *ManState_FindManWithBrainState(int team)
     return nullptr;
 }
 
+int ManState_GetLooseTurnFlag() { return 0; }
+
 void ManState_Init() {}
 void ManState_RestartReset() {}

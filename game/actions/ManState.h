@@ -9,6 +9,11 @@ struct Footballer;
 // 0; null when none or the team is not 0 or 1.
 Footballer *ManState_FindManWithBrainState(int team);
 
+// The receiver entry's loose-turn flag (set for a receiver entering while
+// "Loose Turns" is on); the receiver entry is not built yet, so it stays
+// clear.
+int ManState_GetLooseTurnFlag();
+
 // Per-match entries and steps called by the match handler.
 void ManState_Init();
 void ManState_RestartReset();

@@ -1,24 +1,181 @@
-// Pass targeting. A stand-in until user control is built: nothing is
-// targeted; the default loft is the only answer.
+// Pass targeting: for a man who could pass now, to whom and how hard. The
+// receiver comes from the team-mates lying in the direction the pass is
+// meant to go (or, for a human, from his selection record), the direction
+// is moved around opponents that block it, and the distance becomes a kick
+// from the mechanics distance table. One module pass result holds the
+// outcome; every entry point overwrites it (except the two that take the
+// caller's record), so its getters answer the frame's last computation.
 #pragma once
+#include "Core/math/MathFunctions.h"
+#include "game/match/BallTypes.h"
+#include "game/match/MatchEntities.h"
 
-struct Footballer;
-
-// Recomputes the man's pass result from his heading or pending action.
-void PassTarget_RetargetMan(Footballer *f);
-
-// The loft of every pass: 1 degree, in radians.
-float PassTarget_GetDefaultLoft();
-
-// Per-match entries and steps called by the match handler.
-void PassTarget_Init();
-void PassTarget_InitShotAim();
-void PassTarget_UpdateForHolder(Footballer *holder);
+#include <cstdint>
 
 struct ActionPlan;
 struct BallState;
-// The pass along the current pass result (codes 1 and 2): fills the plan,
-// returns the animation (1452 none); nothing is targeted yet.
+struct Footballer;
+struct KickMateGeometry;
+
+constexpr int PASSTARGET_TUNING_VALUES = 28;
+constexpr int PASSTARGET_MAX_OBSTACLES = 22;
+
+struct PassResult {
+    KickParams kick;       // power at most 40 before the final multiplier
+    ManRef receiver;       // slot -1: none
+    int32_t turnClass;     // 0 ahead .. 3 straight behind; 4 after a reset
+    int32_t passKind;      // 0..2; 3 after a reset
+    int32_t foot;          // kicking-foot code; 4 after a reset
+    int32_t hasReceiver;
+    int32_t directionChanged; // final direction differs from the aim
+    int32_t diverted;         // the gap search moved it
+    int32_t fixedPower;       // power 14, no table entry
+    float aimDirection;
+    int32_t distance;         // whole metres; 20 without a receiver
+};
+
+// The candidates of one direction: flags per slot of the primary fan (the
+// direction's own 8-way sector) and the secondary fan (its two neighbours).
+struct PassFan {
+    int32_t primary[11];
+    int32_t secondary[11];
+    int32_t primaryCount, secondaryCount;
+    int32_t lastPrimary, lastSecondary; // -1 when none
+};
+
+struct PassAim {
+    float direction;
+    float distanceSq;
+    int32_t hasReceiver;
+};
+
+struct PassLine {
+    Vector4 end;    // origin + offset
+    Vector4 offset; // unit(direction) x length
+    float length;
+    float direction;
+};
+
+// Angle intervals (relative to the pass line's direction) that blocking
+// opponents cover, one pair per opponent.
+struct ObstacleList {
+    int32_t count;
+    float low[PASSTARGET_MAX_OBSTACLES];
+    float high[PASSTARGET_MAX_OBSTACLES];
+};
+
+// Match start: tuning defaults, derived values, the obstruction switch from
+// "Check for obstructions", the result reset.
+void PassTarget_Init();
+// Kept for the match handler's init list.
+void PassTarget_InitShotAim();
+
+// The entry points (each resets the module result first).
+// Per frame for the man on the ball: current heading (or his pending
+// action's direction), facing his end heading, turn class 0.
+void PassTarget_UpdateForHolder(Footballer *holder);
+// The man's frame step: only while the receiver's loose-turn flag is set;
+// facing his current heading, the turn class from it.
+void PassTarget_UpdateForFrameStep(Footballer *f);
+// Along the team's stored through-shot heading (0 relative to its attack
+// direction), turn class 0.
+void PassTarget_UpdateForAI(Footballer *f);
+// Along the given heading; the turn class from the final direction; returns
+// the kicking-foot code recomputed for the final kick (also stored).
+int PassTarget_EvaluateHeading(Footballer *f, float heading);
+// For the on-ball evaluation, into the caller's records: no power; the turn
+// class is KickExec_ClassifyTurn(facing, sector angle, mode).
+void PassTarget_ComputeForOption(Footballer *f, float heading, float facing, int mode, int distanceKind,
+                                 PassResult *out, KickMateGeometry *outMates, int useStick);
+// A scratch computation along the heading for the set pieces.
+void PassTarget_ProbeHeading(Footballer *f, float heading, int *outHasReceiver, int *outSlot);
+
+// The even compass sector of the heading, or of the man's pending action
+// direction when useStick is set and it is not zero.
+int PassTarget_SectorForDirection(const Footballer *f, float heading, int useStick);
+
+// The receiver search for sector `sector` into `out` (no power).
+void PassTarget_ComputePass(int sector, Footballer *passer, KickMateGeometry *mates, int skipObstruction,
+                            int distanceKind, PassResult *out);
+// Fills the fans: active team-mates whose animation is free, inside the
+// pitch, strictly between `minimum` and the kind's maximum (primary) or
+// tuning 6 (secondary). Kinds 0..3; another kind has no primary candidates.
+void PassTarget_BuildFans(PassFan *fan, const KickMateGeometry *mates, int sector, const Footballer *passer,
+                          int distanceKind, float minimum);
+// The receiver slot for the fans, -1 when none.
+int PassTarget_ChooseReceiver(const PassFan *fan, const KickMateGeometry *mates, int sector, Footballer *passer);
+// The best of the flagged candidates by angle and distance score, unblocked
+// corridors first; -1 when none.
+int PassTarget_ChooseFromFan(const int32_t *flags, int count, const KickMateGeometry *mates, int sector,
+                             const Footballer *passer, int excludeKeeper);
+// Always 0: a plain pass.
+int PassTarget_ClassifyReceiver(const Footballer *passer, int receiver);
+// The team-mate nearest the ball other than the passer and the keeper, -1
+// when none.
+int PassTarget_NearestToBall(const Footballer *passer);
+// Fills the power, foot and kick of the module result.
+void PassTarget_ComputePower(const KickMateGeometry *mates, Footballer *passer, int receiver, int turnClass);
+
+// The opponents of the passer blocking the wedge of half angle `halfAngle`
+// about the line, each as a segment of half width `width` across the line.
+// Returns the count.
+int PassTarget_CollectObstacles(ObstacleList *out, const Footballer *passer, float width, float halfAngle,
+                                const PassLine *line);
+// The nearest free direction off the line's direction within maxDeviation;
+// the line's direction unchanged when both gaps are wider.
+float PassTarget_FindGap(const ObstacleList *list, const PassLine *line, float maxDeviation);
+void PassTarget_MakePassLine(PassLine *out, const PassAim *aim, const Vector4 *origin);
+// The passer's direction error by attribute 8 (none with "Turfo Autopass").
+float PassTarget_ApplyDirectionError(const Footballer *passer, float direction, int receiver, const PassAim *aim);
+// The distance-based power level for a lead of the pass kind: the frames
+// the moving-forward animation 929 takes to cover it, truncated; 0 when the
+// animation is missing or does not move.
+int PassTarget_LeadLevel(int passKind);
+
+// The pass executor of codes 1 and 2: the pass animation by the current
+// direction and foot, kick class 3, action kind 1, the current kick.
+// Returns the animation (1452 none).
 int PassTarget_ExecPass(ActionPlan *plan, BallState *ball, Footballer *f);
-// After the pass chain fitted: the pass is in flight.
+// The pass animation by the sector of the pass off the man's facing, the
+// foot and (for two of the sectors) a skill draw; appended to the plan with
+// `mode` as its force flag. Returns it (1452 for an odd sector).
+int PassTarget_ChoosePassAnim(ActionPlan *plan, Footballer *f, float heading, int foot, int mode);
+// After the pass chain fitted: the pass is in flight to the receiver, or
+// (no receiver) the pass state is cleared and the plan's kick class is 5.
 void PassTarget_StartPass(Footballer *f, ActionPlan *plan);
+void PassTarget_QueuePass(Footballer *f, ManRef receiver);
+
+// The module result.
+const PassResult *PassTarget_GetResult();
+const ManRef *PassTarget_GetReceiver();
+float PassTarget_GetPassPower();
+float PassTarget_GetDirection();
+float PassTarget_GetAimDirection();
+int PassTarget_GetTurnClass();
+int PassTarget_GetPassKind();
+int PassTarget_HasReceiver();
+int PassTarget_GetFoot();
+int PassTarget_WasDiverted();
+// Fixed power (14) for the next computations.
+void PassTarget_SetFixedPower(int on);
+
+// The loft of every pass: 1 degree, in radians.
+float PassTarget_GetDefaultLoft();
+// Tuning value 0..27 (0 for another index); the setter ignores another index
+// and re-derives the dependent values in every case.
+float PassTarget_GetTuning(int index);
+void PassTarget_SetTuning(int index, float value);
+void PassTarget_DeriveTuning();
+// Derived: the fan score's angle and distance weights; the squares of
+// tuning 7, 8, 9 and 10 (index 0..3; 0 otherwise).
+float PassTarget_GetAngleWeight();
+float PassTarget_GetDistanceWeight();
+float PassTarget_GetSquaredTuning(int which);
+// Spread 0..3 of tuning 19..22 as a random angle in [-spread, spread]; 0
+// for another kind.
+float PassTarget_RandomSpread(int kind);
+// 1 when x is nearer the team's own goal than the reference.
+int PassTarget_IsBehind(int team, float x, float reference);
+// The obstruction switch (tests and tools may change it).
+int PassTarget_GetObstructionSwitch();
+void PassTarget_SetObstructionSwitch(int on);

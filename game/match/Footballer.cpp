@@ -85,7 +85,7 @@ void Footballer_FrameStep(Footballer *f)
             else f->rotation.yaw += 0.25f;
             Man_SetFacing(Footballer_GetMan(f), f->rotation.xAngle, f->rotation.yaw, f->rotation.zAngle, 0);
         } else {
-            PassTarget_RetargetMan(f);
+            PassTarget_UpdateForFrameStep(f);
         }
     }
     f->heading.angle = Heading_NegateAngle(f->rotation.yaw);
