@@ -179,22 +179,25 @@ int Run_ChooseReceiveTurn(Footballer *f, ActionPlan *plan, RunMoveState *state, 
     state->context.kind = kind;
     Receive_Choose(f, &choice, &state->context, Angle_Wrap(state->directionToTarget - state->heading),
                    Angle_Wrap(state->directionToTarget - state->moveDirection), 0);
-    int move = choice.anim;
+    const int move = choice.anim;
     int anim = AnimProp_ResolveId(move);
     if (anim < 0) return ACTION_NO_ANIM;
-    // An opponent at his shoulder turns a run into its contact variant, a
-    // move of its own that the footballer then plays.
-    const int variant = Run_SubstituteForOpponent(f, state->receptionClass, kind != 5, kind == 5, 0, choice.turnSector,
-                                                  anim);
-    if (variant != 0 && AnimProp_ResolveId(variant) >= 0) {
-        move = variant;
-        anim = AnimProp_ResolveId(variant);
+    // An opponent at his shoulder turns a run into its contact variant: the
+    // variant's copy is placed and bent as the run's would be.
+    const int variant =
+        Run_ContactVariantOf(f, move, state->receptionClass, kind != 5, kind == 5, 0, choice.turnSector);
+    if (variant != 0) {
+        Run_PlaceVariantInParams(plan, move, variant, 0);
+        anim = variant;
+    } else if (!AnimBank_CopyInfo(&plan->params.anim, anim)) {
+        return ACTION_NO_ANIM;
     }
-    if (!AnimBank_CopyInfo(&plan->params.anim, anim)) return ACTION_NO_ANIM;
     AnimInfoCopy *c = &plan->params.anim;
     AnimInfo_SetMirrored(c, AnimProp_IsMirroredMove(move));
+    ReceivePlacement placed;
+    Receive_OrientAnim(&choice, &placed, &state->context, move, c, AnimInfo_IsMirrored(c));
     if (choice.turnSector != 0 || AnimProp_Move98(move)) {
-        AnimInfo_SetTurn(c, AnimInfo_GetTurn(c) - choice.remainingTurn);
+        AnimInfo_SetTurn(c, AnimInfo_GetTurn(c) - placed.remainingTurn);
     } else {
         AnimInfo_SetFacingOverride(c, -state->directionToTarget);
         const bool p13 = AnimProp_HasFlag(anim, 13) != 0;
@@ -287,6 +290,16 @@ int ActionAnim_ExecReceive(ActionPlan *plan, Footballer *f, int code)
     const bool facing = (code == 102 || code == 103) && state.distanceSq < 2.25f;
     if (facing) anim = ActionAnim_ChooseFacingStep(plan, f, &state);
     else anim = ActionAnim_ChooseReceiveOrTurn(plan, f, &state, kind);
+    // A contact variant may replace what the turn or the facing step plays
+    // (the receive turn has taken its own already).
+    const bool replaced = (plan->flags & ACTIONPLAN_PARAMS) && (plan->params.anim.runtimeFlags & ANIMINFO_ANIM_REPLACED);
+    if (anim != ACTION_NO_ANIM && !replaced) {
+        const int variant = Run_ContactVariantOf(f, anim, state.receptionClass, kind != 5, kind == 5, 0, 0);
+        if (variant != 0 && plan->chain.count > 0)
+            Run_PlaceVariantInEntry(ActionChain_GetEntry(&plan->chain, plan->chain.count - 1), variant);
+        else if (variant != 0)
+            Run_PlaceVariantInParams(plan, anim, variant, (plan->flags & ACTIONPLAN_PARAMS) != 0);
+    }
     int mode = 5;
     if (facing) {
         if (state.canStartNow) mode = 1;
@@ -488,6 +501,55 @@ int Run_SubstituteForOpponent(const Footballer *f, int receptionClass, int runFl
     if (anim < 1222 || anim > 1229) return 0;
     return Run_SubstituteForBand(Run_OpponentBand(f), receptionClass, runFlag, sprintFlag, ballSide, sectorOffset,
                                  anim);
+}
+
+int Run_ContactVariantOf(const Footballer *f, int move, int receptionClass, int runFlag, int sprintFlag, int ballSide,
+                         int sectorOffset)
+{
+    const int anim = move == ACTION_NO_ANIM ? -1 : AnimProp_ResolveId(move);
+    if (anim < 1222 || anim > 1229) return 0;
+    const int variant = Run_SubstituteForOpponent(f, receptionClass, runFlag, sprintFlag, ballSide, sectorOffset, anim);
+    // A variant the bank does not hold leaves the run as it is.
+    AnimInfo info;
+    return variant != 0 && AnimBank_GetInfo(&info, variant) ? variant : 0;
+}
+
+namespace {
+// The variant's copy; with keepPlacement the old copy's displacement, turn
+// and facing (and their marks) stay, the rest (length, contacts) is the
+// variant's.
+bool SwapCopy(AnimInfoCopy *c, int variant, int keepPlacement)
+{
+    const AnimInfoCopy old = *c;
+    if (!AnimBank_CopyInfo(c, variant)) return false;
+    if (keepPlacement) {
+        constexpr uint32_t kPlacement = ANIMINFO_TURN_SET | ANIMINFO_FACING_OVERRIDE | ANIMINFO_DISPLACEMENT_SET |
+                                        ANIMINFO_DISPLACEMENT_SCALED | ANIMINFO_MIRRORED;
+        c->info.displacement = old.info.displacement;
+        c->info.distance = old.info.distance;
+        c->info.turn = old.info.turn;
+        c->info.facingOverride = old.info.facingOverride;
+        c->runtimeFlags |= old.runtimeFlags & kPlacement;
+    }
+    return true;
+}
+} // namespace
+
+void Run_PlaceVariantInParams(ActionPlan *plan, int move, int variant, int keepPlacement)
+{
+    if (!plan || variant <= 0) return;
+    if (!SwapCopy(&plan->params.anim, variant, keepPlacement)) return;
+    plan->params.anim.runtimeFlags |= ANIMINFO_ANIM_REPLACED;
+    plan->params.animId = variant;
+    plan->params.requestedId = move;
+    plan->flags |= ACTIONPLAN_PARAMS;
+}
+
+void Run_PlaceVariantInEntry(ActionChainEntry *entry, int variant)
+{
+    if (!entry || variant <= 0) return;
+    // A chain entry plays its own animation id already.
+    if (SwapCopy(&entry->anim, variant, 1)) entry->animId = variant;
 }
 
 // ---- the turn tables and the estimator ---------------------------------------

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/actions/ActionAnim.h"
 #include "game/actions/ActionChain.h"
 #include "game/actions/ActionPlan.h"
 #include "game/actions/AnimProp.h"
@@ -755,14 +756,23 @@ int Run_ChooseDribbleTouch(ActionPlan *plan, Footballer *f, MoveRecord *move, fl
     }
     const Man *man = Footballer_GetMan(f);
     move->touchKickValue = Receive_ClassifyTrap(anim, 0.0f, AnimProp_IsMirroredMove(m));
+    int variant = 0;
     if (AnimProp_Move97(m)) {
+        // A kicked touch with an opponent at his shoulder plays the run's
+        // contact variant; the kick is set up on it all the same.
+        variant = Run_ContactVariantOf(f, m, move->touchKickValue, move->kind != 5, move->kind == 5, 0,
+                                       choice.turnSector);
+        if (variant != 0) Run_PlaceVariantInParams(plan, m, variant, 0);
         ParamsForMove(plan, m);
         SetKickedTouch(plan, f, move, m);
     } else {
         // The touch may turn the step into a stand: the move it answers plays.
         m = KickAction_DribbleTouch(m, plan, f, man ? ManAnim_IsMirrored(man) : 0, sector, move->touchKickValue != 0);
     }
-    if (move->directed) {
+    if (move->directed && variant != 0) {
+        if (ActionChain_AddAnimAtRate(&plan->chain, m, 1.0f))
+            Run_PlaceVariantInEntry(ActionChain_GetEntry(&plan->chain, plan->chain.count - 1), variant);
+    } else if (move->directed) {
         ActionChain_AddAnimAtRate(&plan->chain, m, 1.0f);
     } else if (move->dribble) {
         plan->actionValue = move->startHeading;
@@ -884,6 +894,9 @@ int Run_ReceiveTrap(ActionPlan *plan, BallState *, Footballer *f)
     const int m = Receive_Kind3Anim(&c);
     if (!ActionChain_AddAnimAtRate(&plan->chain, m, 1.0f)) return ACTION_NO_ANIM;
     ActionChainEntry *e = ActionChain_GetEntry(&plan->chain, plan->chain.count - 1);
+    // An opponent at his shoulder turns the trap into its contact variant.
+    const int variant = Run_ContactVariantOf(f, m, c.receptionClass, 1, 0, 0, 0);
+    if (variant != 0) Run_PlaceVariantInEntry(e, variant);
     if (e) {
         e->anim.info.frameCount =
             (uint16_t)std::min<uint32_t>(Run_ScaleLength(e->anim.info.frameCount, Run_GetPaceFactor(f, 1, 0)), 0xffffu);
