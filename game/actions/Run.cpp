@@ -13,6 +13,7 @@
 #include "game/characters/AnimInfo.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
+#include "game/ai/PlayerAI.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/Selection.h"
 #include "game/control/Support.h"
@@ -579,11 +580,11 @@ void Run_AutoHome(Footballer *f)
     const Vector4 *q = &pp->position;
     Vector4 target = *q;
     target.w = 1.0f;
+    const float heading = std::atan2(q->z - p->z, q->x - p->x);
     Footballer_SetTargetPosition(f, &target);
-    Footballer_SetTargetHeading(f, std::atan2(q->z - p->z, q->x - p->x));
-    // The player AI's move 14 then steps him onto that point.
-    Vector4 v = {q->x - p->x, 0.0f, q->z - p->z, 1.0f};
-    ManAction_SetDirection(f, &v);
+    Footballer_SetTargetHeading(f, heading);
+    // The player AI's move 14 then runs him onto that point.
+    PlayerAI_ExecuteMove(f, 14, &target, heading);
 }
 
 int Run_HandleMove(ActionPlan *plan, BallState *ball, Footballer *f, int code, int hasTarget)

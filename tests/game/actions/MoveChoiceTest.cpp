@@ -6,6 +6,8 @@
 #include "game/actions/ActionRequest.h"
 #include "game/characters/AnimInfo.h"
 #include "game/match/Angle.h"
+#include "game/ai/PlayerAI.h"
+#include "game/match/Condition.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/MoveChoice.h"
@@ -256,6 +258,40 @@ TEST_F(MoveChoiceTest, AutoHomeOnlyForTheSelectedDefender)
     Possession_GiveBallTo(f);
     Possession_EndFrame();
     EXPECT_EQ(Run_ShouldAutoHome(f), 0) << "his own side has the ball";
+}
+
+// The player AI's ball-meeting runs: kinds 12 to 15 need sprint energy and
+// fall back to 8 or 9 without it; slide-tackle style requests survive.
+TEST_F(MoveChoiceTest, ExecuteMoveRunsOnlyWithSprintEnergy)
+{
+    Condition_Reset();
+    Footballer *f = ActionScene::Man(0, 8);
+    ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
+    const Vector4 target = {6.0f, 0.0f, 8.0f, 1.0f};
+    struct Case {
+        int kind;
+        float energy;
+        int code;
+    } cases[] = {{14, 50.0f, 106}, {12, 50.0f, 106}, {13, 50.0f, 107}, {15, 50.0f, 108},
+                 {14, 0.0001f, 100}, {12, 0.0f, 100}, {13, 0.0f, 101}, {15, 0.00005f, 101},
+                 {8, 0.0f, 100},     {9, 50.0f, 101},  {1, 50.0f, 0}};
+    for (const Case &c : cases) {
+        ManAction_FrameReset(f);
+        Condition_SetSprintEnergy(0, 8, c.energy);
+        EXPECT_EQ(PlayerAI_ExecuteMove(f, c.kind, &target, 0.0f), c.code) << c.kind << " " << c.energy;
+        if (c.code == 0) continue;
+        EXPECT_EQ(ManAction_GetActionCode(f), c.code) << c.kind;
+        EXPECT_FLOAT_EQ(Footballer_GetTargetPosition(f)->x, 6.0f);
+        const Vector4 *d = ManAction_GetDirection(f);
+        EXPECT_FLOAT_EQ(d->x, 6.0f);
+        EXPECT_FLOAT_EQ(d->z, 8.0f);
+    }
+    for (int request : {53, 2}) {
+        ManAction_PostRequest(f, request);
+        PlayerAI_ExecuteMove(f, 14, &target, 0.0f);
+        EXPECT_EQ(ManAction_IsRequestPending(f), request == 53 ? 1 : 0) << request;
+        ManAction_SetRequestPending(f, 0);
+    }
 }
 
 // A pace at or below 0 (an injury tweak of 0) leaves the step's length.
