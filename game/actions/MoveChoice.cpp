@@ -370,7 +370,7 @@ int OffsideStep(Move &mv, int anim)
     if (!wanted) return anim;
     const int now = MatchClock_GetElapsedMs();
     if (now - s_lastOffsideStep <= 300) return anim;
-    const float line = Offside_GetLineX(mv.team);
+    const float line = Offside_GetDefenceLineX(mv.team);
     if (std::fabs(Footballer_GetPosition(mv.f)->x - line) > 2.5f) return anim;
     s_lastOffsideStep = now;
     if (CRand_Next() >= 6553 || AnimProp_HasFlag(mv.anim, 48)) return anim;
