@@ -191,4 +191,37 @@ TEST_F(DefaultSetScene, OpponentAtTheShoulderPlaysTheRunsContactVariant)
     EXPECT_EQ(next, variant);
 }
 
+// The five-step estimate through the turn tables, pinned to the results it
+// gave before it was made faster: the same steps, times, directions and
+// positions for men facing every way, both kinds and short limits.
+TEST_F(DefaultSetScene, TurnEstimatesKeepTheirResults)
+{
+    ActionScene::Place(ActionScene::Man(0, 0), 0.0f, 0.0f, 0.0f);
+    Run_BuildTurnTables();
+    ASSERT_TRUE(Run_HasTurnTables());
+    Footballer *f = ActionScene::Man(0, 5);
+    struct Case {
+        float heading, tx, tz, limit;
+        int code;
+        int result;
+        float time, direction, x, z;
+    } cases[] = {
+#include "TurnEstimateCases.inc"
+    };
+    for (const Case &c : cases) {
+        ActionScene::Place(f, 0.0f, 0.0f, c.heading);
+        const Vector4 target = {c.tx, 0.0f, c.tz, 1.0f};
+        TurnEstimate e{};
+        const int r = Run_EstimateTurnTime(f, &target, &e, c.limit, c.code);
+        if (getenv("TW_PRINT_ESTIMATES"))
+            printf("        {%af, %af, %af, %af, %d, %d, %af, %af, %af, %af},\n", (double)c.heading, (double)c.tx, (double)c.tz,
+                   (double)c.limit, c.code, r, (double)e.time, (double)e.direction, (double)e.position.x, (double)e.position.z);
+        EXPECT_EQ(r, c.result) << c.heading << " " << c.tx << " " << c.tz << " " << c.code;
+        EXPECT_EQ(e.time, c.time) << c.heading << " " << c.tx << " " << c.tz << " " << c.code;
+        EXPECT_EQ(e.direction, c.direction) << c.heading << " " << c.tx << " " << c.tz << " " << c.code;
+        EXPECT_EQ(e.position.x, c.x) << c.heading << " " << c.tx << " " << c.tz << " " << c.code;
+        EXPECT_EQ(e.position.z, c.z) << c.heading << " " << c.tx << " " << c.tz << " " << c.code;
+    }
+}
+
 } // namespace
