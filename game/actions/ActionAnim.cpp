@@ -1,6 +1,7 @@
 #include "game/actions/ActionAnim.h"
 
 #include <cmath>
+#include <cstddef>
 #include <initializer_list>
 
 #include "game/actions/ActionChain.h"
@@ -563,6 +564,39 @@ constexpr int kTableReceptions = 3;
 TurnTableEntry s_turnTable[2][kTableClasses][kTableKinds][kTableDirections][kTableReceptions];
 uint32_t s_classBits[2][kTableClasses][kTableKinds][kTableDirections][kTableReceptions];
 
+// What a table step needs of its entry's animation, worked out once when
+// the tables are built: the estimator steps through entries many times a
+// frame, and each property lookup is a search.
+struct EntryFacts {
+    int8_t receptionClass; // at the entry's length, mirrored as it plays
+    int8_t plain;
+    int8_t prop13;
+    int8_t finishes; // bit 0 property 13, bit 1 property 14
+};
+EntryFacts s_entryFacts[2][kTableClasses][kTableKinds][kTableDirections][kTableReceptions];
+constexpr int kTableEntries = 2 * kTableClasses * kTableKinds * kTableDirections * kTableReceptions;
+
+EntryFacts FactsOf(const TurnTableEntry &e)
+{
+    EntryFacts x{};
+    if (e.resolved < 0) return x;
+    const int mirrored = (e.runtimeFlags & ANIMINFO_MIRRORED) ? 1 : 0;
+    x.receptionClass = (int8_t)Receive_ClassifyTrap(e.resolved, (float)e.length, mirrored);
+    x.plain = (int8_t)Receive_IsPlainAnim(nullptr, e.resolved, 0);
+    x.prop13 = (int8_t)AnimProp_HasFlag(e.resolved, 13);
+    x.finishes = (int8_t)(x.prop13 | (AnimProp_HasFlag(e.resolved, 14) << 1));
+    return x;
+}
+
+// The facts of an entry of the tables (worked out afresh for any other).
+EntryFacts FactsFor(const TurnTableEntry *e)
+{
+    const TurnTableEntry *first = &s_turnTable[0][0][0][0][0];
+    const std::ptrdiff_t i = e - first;
+    if (s_tablesBuilt && i >= 0 && i < kTableEntries) return (&s_entryFacts[0][0][0][0][0])[i];
+    return FactsOf(*e);
+}
+
 uint32_t ClassBits(int anim)
 {
     uint32_t bits = 0;
@@ -588,7 +622,7 @@ void AimAt(RunMoveState *st, const Vector4 *target)
 }
 
 // The state's current animation and what the receive choice reads of it.
-void TakeAnim(RunMoveState *st, int anim, int mirrored, float length, int receptionClass)
+void TakeAnimWith(RunMoveState *st, int anim, int mirrored, float length, int receptionClass, int plain, int prop13)
 {
     st->currentAnim = anim;
     st->mirrored = mirrored;
@@ -598,12 +632,18 @@ void TakeAnim(RunMoveState *st, int anim, int mirrored, float length, int recept
     c.currentAnim = anim;
     c.mirrored = mirrored;
     c.frame = length;
-    c.plain = Receive_IsPlainAnim(nullptr, anim, 0);
+    c.plain = plain;
     c.trap = c.plain && (st->flag11 || st->flag9);
     c.prop12 = st->flag12;
-    c.prop13 = AnimProp_HasFlag(anim, 13);
+    c.prop13 = prop13;
     c.prop15 = st->flag15;
     c.receptionClass = receptionClass;
+}
+
+void TakeAnim(RunMoveState *st, int anim, int mirrored, float length, int receptionClass)
+{
+    TakeAnimWith(st, anim, mirrored, length, receptionClass, Receive_IsPlainAnim(nullptr, anim, 0),
+                 AnimProp_HasFlag(anim, 13));
 }
 
 void FlagsFromAnim(RunMoveState *st, int anim)
@@ -683,6 +723,9 @@ void Run_BuildTurnTables()
                         e = TurnTableEntry{};
                         e.chosen = move;
                         e.resolved = move == ACTION_NO_ANIM ? -1 : AnimProp_ResolveId(move);
+                        if (e.resolved >= 0 && (scratch.flags & ACTIONPLAN_PARAMS) &&
+                            (scratch.params.anim.runtimeFlags & ANIMINFO_ANIM_REPLACED))
+                            e.resolved = scratch.params.animId;
                         if (e.resolved >= 0 && (scratch.flags & ACTIONPLAN_PARAMS)) {
                             const AnimInfoCopy &c = scratch.params.anim;
                             e.length = c.info.frameCount;
@@ -695,6 +738,7 @@ void Run_BuildTurnTables()
                             e.facing = AnimInfo_GetFacingOverride(&c);
                         }
                         s_classBits[table][cls][k][m][r] = e.resolved >= 0 ? ClassBits(e.resolved) : 0;
+                        s_entryFacts[table][cls][k][m][r] = FactsOf(e);
                     }
             }
     s_tablesBuilt = 1;
@@ -713,31 +757,50 @@ const TurnTableEntry *Run_TableStep(const RunMoveState *st, int kind, int table,
     return e->resolved >= 0 ? e : nullptr;
 }
 
-void Run_ApplyTableStep(RunMoveState *st, const Vector4 *target, const TurnTableEntry *e, uint32_t classBits)
+namespace {
+void ApplyTableStep(RunMoveState *st, const Vector4 *target, const TurnTableEntry *e, uint32_t classBits,
+                    const EntryFacts &facts)
 {
-    if (!st || !target || !e) return;
     const Vector4 d = {e->displacementX, 0.0f, e->displacementZ, 0.0f};
     Vector4 w;
     ActionChain_ToWorld(&w, &d, st->heading);
     st->origin.x += w.x;
     st->origin.z += w.z;
     const Vector4 off = {target->x - st->origin.x, 0.0f, target->z - st->origin.z, 0.0f};
-    const float toTarget = (off.x != 0.0f || off.z != 0.0f) ? std::atan2(off.z, off.x) : st->heading;
+    // One direction for the new heading and the new aim (they see the same
+    // offset).
+    const bool away = off.x != 0.0f || off.z != 0.0f;
+    const float direction = away ? std::atan2(off.z, off.x) : 0.0f;
+    const float toTarget = away ? direction : st->heading;
     const float turned = st->heading - e->negatedTurn;
     const float miss = Angle_Wrap(toTarget - turned);
     if (e->runtimeFlags & ANIMINFO_FACING_OVERRIDE) st->heading = toTarget;
     else if (std::fabs(miss) < 3.0f * kPi / 16.0f || (e->runtimeFlags & ANIMINFO_TURN_SET)) st->heading = turned + miss;
     else st->heading = Angle_Wrap(turned);
     st->heading = Angle_Wrap(st->heading);
-    AimAt(st, target);
+    // The aim from the new place, as AimAt takes it.
+    st->offset = off;
+    st->distanceSq = off.x * off.x + off.z * off.z;
+    st->directionToTarget = st->distanceSq > 0.0f ? direction : st->heading;
+    st->moveDirection = st->heading;
+    ReceiveContext &c = st->context;
+    c.facing = st->heading;
+    c.runDirection = st->moveDirection;
+    c.wantedFacing = c.runTarget = st->directionToTarget;
     st->flag9 = (classBits & 4) != 0;
     st->flag11 = (classBits & 8) != 0;
     st->flag12 = (classBits & 16) != 0;
     st->flag15 = (classBits & 2) != 0;
     st->flag41 = (classBits & 1) != 0;
     const int mirrored = (e->runtimeFlags & ANIMINFO_MIRRORED) ? 1 : 0;
-    const float length = (float)e->length;
-    TakeAnim(st, e->resolved, mirrored, length, Receive_ClassifyTrap(e->resolved, length, mirrored));
+    TakeAnimWith(st, e->resolved, mirrored, (float)e->length, facts.receptionClass, facts.plain, facts.prop13);
+}
+} // namespace
+
+void Run_ApplyTableStep(RunMoveState *st, const Vector4 *target, const TurnTableEntry *e, uint32_t classBits)
+{
+    if (!st || !target || !e) return;
+    ApplyTableStep(st, target, e, classBits, FactsFor(e));
 }
 
 void Run_SelectTurnTableFor(const Footballer *f)
@@ -755,24 +818,32 @@ namespace {
 // One estimator step: a real turn inside the turn range (or without
 // tables), else the table's entry. The step's animation, or -1.
 int EstimateStep(Footballer *f, RunMoveState *st, const Vector4 *target, int kind, int tableKind, int table,
-                 int useTables)
+                 int useTables, int *finishes)
 {
     if (useTables && !ActionAnim_IsWithinTurnRange(st)) {
         uint32_t bits = 0;
         const TurnTableEntry *e = Run_TableStep(st, tableKind, table, &bits);
         if (!e) return -1;
-        Run_ApplyTableStep(st, target, e, bits);
+        const EntryFacts facts = FactsFor(e);
+        ApplyTableStep(st, target, e, bits, facts);
+        *finishes = facts.finishes;
         return e->resolved;
     }
     ActionPlan scratch{};
     const int move = ActionAnim_ChooseReceiveOrTurn(&scratch, f, st, kind);
     if (move < 0 || move == ACTION_NO_ANIM) return -1;
-    const int anim = AnimProp_ResolveId(move);
+    int anim = AnimProp_ResolveId(move);
     if (anim < 0) return -1;
     AnimInfoCopy copy;
-    if (scratch.flags & ACTIONPLAN_PARAMS) copy = scratch.params.anim;
-    else if (!AnimBank_CopyInfo(&copy, anim)) return -1;
+    if (scratch.flags & ACTIONPLAN_PARAMS) {
+        copy = scratch.params.anim;
+        // A contact variant is what he would play.
+        if (copy.runtimeFlags & ANIMINFO_ANIM_REPLACED) anim = scratch.params.animId;
+    } else if (!AnimBank_CopyInfo(&copy, anim)) {
+        return -1;
+    }
     ApplyAnimStep(st, target, &copy, anim);
+    *finishes = AnimProp_HasFlag(anim, 13) | (AnimProp_HasFlag(anim, 14) << 1);
     return anim;
 }
 
@@ -780,7 +851,7 @@ int Estimate(Footballer *f, const Vector4 *target, TurnEstimate *out, float time
 {
     if (!f || !target || !out) return 0;
     const bool kind1 = code >= 106 && code <= 108;
-    const int finish = kind1 ? 13 : 14;
+    const int finish = kind1 ? 1 : 2; // property 13 or 14 of the step's animation
     const int kind = ActionRequest_MoveClassOf(code);
     RunMoveState st;
     Run_GetMoveState(f, target, &st, kind, code);
@@ -792,10 +863,11 @@ int Estimate(Footballer *f, const Vector4 *target, TurnEstimate *out, float time
     if (Run_TurnSectorDelta(st.directionToTarget - st.heading) == 0 && (!classFlags || st.flag41)) return 1;
     int result = 0;
     for (int step = 0; step < 5 && out->time < timeLimit; step++) {
-        const int anim = EstimateStep(f, &st, target, kind, kind1 ? 1 : 0, table, useTables && s_tablesBuilt);
+        int finishes = 0;
+        const int anim = EstimateStep(f, &st, target, kind, kind1 ? 1 : 0, table, useTables && s_tablesBuilt, &finishes);
         if (anim < 0) break;
         out->time += st.length;
-        if (std::fabs(Angle_Wrap(st.directionToTarget - st.heading)) <= 0.0872665f && AnimProp_HasFlag(anim, finish)) {
+        if ((finishes & finish) && std::fabs(Angle_Wrap(st.directionToTarget - st.heading)) <= 0.0872665f) {
             result = 1;
             break;
         }
