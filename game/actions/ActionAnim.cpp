@@ -128,10 +128,23 @@ float Run_GetPlainTurnRadiusSq() { return s_plainRadiusSq; }
 float Run_GetStepSplit() { return s_split; }
 float Run_GetStepSum() { return s_sum; }
 
-void Run_GetMoveState(Footballer *f, const Vector4 *target, RunMoveState *state, int kind, int code)
+namespace {
+// The receive context of a move state, built from the man as he stands,
+// then seeing the state's own pose and aim.
+void BuildStateContext(RunMoveState *state, const Footballer *f, int kind)
+{
+    Receive_BuildContext(&state->context, f, kind, 0, 0);
+    state->context.facing = state->heading;
+    state->context.runDirection = state->moveDirection;
+    state->context.wantedFacing = state->directionToTarget;
+    state->context.runTarget = state->directionToTarget;
+}
+
+// The move state; the context only when asked (the turn estimate builds it
+// when a step first needs a real choice).
+void FillMoveState(Footballer *f, const Vector4 *target, RunMoveState *state, int kind, int code, bool context)
 {
     *state = RunMoveState{};
-    Receive_BuildContext(&state->context, f, kind, 0, 0);
     const Man *man = Footballer_GetMan(f);
     const int a = CurrentAnim(f);
     bool now;
@@ -168,10 +181,13 @@ void Run_GetMoveState(Footballer *f, const Vector4 *target, RunMoveState *state,
     state->receptionClass = Receive_ChooseTrapForCurrent(f);
     state->defendFlag = code >= 128 && code <= 132;
     state->facingFlag = code == 102 || code == 103;
-    state->context.facing = state->heading;
-    state->context.runDirection = state->moveDirection;
-    state->context.wantedFacing = state->directionToTarget;
-    state->context.runTarget = state->directionToTarget;
+    if (context) BuildStateContext(state, f, kind);
+}
+} // namespace
+
+void Run_GetMoveState(Footballer *f, const Vector4 *target, RunMoveState *state, int kind, int code)
+{
+    FillMoveState(f, target, state, kind, code, true);
 }
 
 int Run_ChooseReceiveTurn(Footballer *f, ActionPlan *plan, RunMoveState *state, int kind)
@@ -818,7 +834,7 @@ namespace {
 // One estimator step: a real turn inside the turn range (or without
 // tables), else the table's entry. The step's animation, or -1.
 int EstimateStep(Footballer *f, RunMoveState *st, const Vector4 *target, int kind, int tableKind, int table,
-                 int useTables, int *finishes)
+                 int useTables, int *finishes, int *contextBuilt, int *stepped)
 {
     if (useTables && !ActionAnim_IsWithinTurnRange(st)) {
         uint32_t bits = 0;
@@ -827,7 +843,18 @@ int EstimateStep(Footballer *f, RunMoveState *st, const Vector4 *target, int kin
         const EntryFacts facts = FactsFor(e);
         ApplyTableStep(st, target, e, bits, facts);
         *finishes = facts.finishes;
+        *stepped = 1;
         return e->resolved;
+    }
+    if (!*contextBuilt) {
+        // As Run_GetMoveState would have left it, with what the table steps
+        // since then changed.
+        const RunMoveState pose = *st;
+        BuildStateContext(st, f, kind);
+        if (*stepped)
+            TakeAnimWith(st, pose.currentAnim, pose.mirrored, pose.length, pose.receptionClass, pose.context.plain,
+                         pose.context.prop13);
+        *contextBuilt = 1;
     }
     ActionPlan scratch{};
     const int move = ActionAnim_ChooseReceiveOrTurn(&scratch, f, st, kind);
@@ -854,7 +881,8 @@ int Estimate(Footballer *f, const Vector4 *target, TurnEstimate *out, float time
     const int finish = kind1 ? 1 : 2; // property 13 or 14 of the step's animation
     const int kind = ActionRequest_MoveClassOf(code);
     RunMoveState st;
-    Run_GetMoveState(f, target, &st, kind, code);
+    FillMoveState(f, target, &st, kind, code, false);
+    int contextBuilt = 0, stepped = 0;
     const int table = s_forcedTable >= 0 ? s_forcedTable : (st.tableSelector ? 0 : 1);
     out->time = 0.0f;
     out->direction = st.directionToTarget;
@@ -864,7 +892,8 @@ int Estimate(Footballer *f, const Vector4 *target, TurnEstimate *out, float time
     int result = 0;
     for (int step = 0; step < 5 && out->time < timeLimit; step++) {
         int finishes = 0;
-        const int anim = EstimateStep(f, &st, target, kind, kind1 ? 1 : 0, table, useTables && s_tablesBuilt, &finishes);
+        const int anim = EstimateStep(f, &st, target, kind, kind1 ? 1 : 0, table, useTables && s_tablesBuilt, &finishes,
+                                      &contextBuilt, &stepped);
         if (anim < 0) break;
         out->time += st.length;
         if ((finishes & finish) && std::fabs(Angle_Wrap(st.directionToTarget - st.heading)) <= 0.0872665f) {
