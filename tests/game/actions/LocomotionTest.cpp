@@ -16,9 +16,11 @@
 #include "game/control/PadSlot.h"
 #include "game/match/Footballer.h"
 #include "game/common/Tweak.h"
+#include "game/match/Angle.h"
 #include "game/match/Ball.h"
 #include "game/match/BallPath.h"
 #include "game/match/MatchEntities.h"
+#include "game/match/Possession.h"
 #include "tests/support/ActionScene.h"
 
 #include <cmath>
@@ -222,6 +224,27 @@ TEST_F(DefaultSetScene, TurnEstimatesKeepTheirResults)
         EXPECT_EQ(e.position.x, c.x) << c.heading << " " << c.tx << " " << c.tz << " " << c.code;
         EXPECT_EQ(e.position.z, c.z) << c.heading << " " << c.tx << " " << c.tz << " " << c.code;
     }
+}
+
+// A ball rolling to a man: code 109 plays the trap the receive module
+// chooses, facing his heading's sector, and the footballer plays it.
+TEST_F(DefaultSetScene, RollingBallIsTrapped)
+{
+    Footballer *f = ActionScene::Man(0, 8);
+    ActionScene::Place(f, -10.0f, 0.0f, 0.0f);
+    ActionScene::LaunchBall(Vector4{-8.0f, 0.11f, 0.0f, 1.0f}, Vector4{-3.0f, 0.0f, 0.0f, 0.0f});
+    ActionPlan trap{};
+    KickAction_ResetActionPlan(&trap);
+    const int move = Run_ReceiveTrap(&trap, ActionScene::Ball(), f);
+    ASSERT_NE(move, ACTION_NO_ANIM);
+    ASSERT_EQ(trap.chain.count, 1);
+    EXPECT_EQ(trap.kickClass, 1);
+    EXPECT_TRUE(trap.chain.entries[0].anim.runtimeFlags & ANIMINFO_FACING_OVERRIDE);
+    ManAction_FrameReset(f);
+    ManAction_PostAction(f, 109);
+    ActionExec_Update(ActionScene::Ball(), f);
+    ActionScene::AnimStep(f);
+    EXPECT_EQ(ManAnim_GetAnimId(Footballer_GetMan(f)), trap.chain.entries[0].animId);
 }
 
 } // namespace
