@@ -287,10 +287,11 @@ int Type0(Move &mv)
 
 // A man on a set-piece run beside his own holder, facing the attacked half
 // and well short of his target with no opponent near, runs the support run
-// (79 and 80 are the plain runs it replaces).
+// in place of the plain runs (animations 79 and 80).
 int SupportRun(const Move &mv, int anim)
 {
-    if (anim != 79 && anim != 80) return anim;
+    const int played = anim == ACTION_NO_ANIM ? -1 : AnimProp_ResolveId(anim);
+    if (played != 79 && played != 80) return anim;
     if (!PlayerRuns_HasSetPieceRun(mv.team, mv.slot)) return anim;
     const Footballer *holder = Possession_HasHolder() ? Possession_GetHolder() : nullptr;
     if (!holder || holder == mv.f || Footballer_GetTeam(holder) != mv.team) return anim;
