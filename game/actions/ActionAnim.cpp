@@ -1,6 +1,7 @@
 #include "game/actions/ActionAnim.h"
 
 #include <cmath>
+#include <cstddef>
 #include <initializer_list>
 
 #include "game/actions/ActionChain.h"
@@ -127,10 +128,23 @@ float Run_GetPlainTurnRadiusSq() { return s_plainRadiusSq; }
 float Run_GetStepSplit() { return s_split; }
 float Run_GetStepSum() { return s_sum; }
 
-void Run_GetMoveState(Footballer *f, const Vector4 *target, RunMoveState *state, int kind, int code)
+namespace {
+// The receive context of a move state, built from the man as he stands,
+// then seeing the state's own pose and aim.
+void BuildStateContext(RunMoveState *state, const Footballer *f, int kind)
+{
+    Receive_BuildContext(&state->context, f, kind, 0, 0);
+    state->context.facing = state->heading;
+    state->context.runDirection = state->moveDirection;
+    state->context.wantedFacing = state->directionToTarget;
+    state->context.runTarget = state->directionToTarget;
+}
+
+// The move state; the context only when asked (the turn estimate builds it
+// when a step first needs a real choice).
+void FillMoveState(Footballer *f, const Vector4 *target, RunMoveState *state, int kind, int code, bool context)
 {
     *state = RunMoveState{};
-    Receive_BuildContext(&state->context, f, kind, 0, 0);
     const Man *man = Footballer_GetMan(f);
     const int a = CurrentAnim(f);
     bool now;
@@ -167,10 +181,13 @@ void Run_GetMoveState(Footballer *f, const Vector4 *target, RunMoveState *state,
     state->receptionClass = Receive_ChooseTrapForCurrent(f);
     state->defendFlag = code >= 128 && code <= 132;
     state->facingFlag = code == 102 || code == 103;
-    state->context.facing = state->heading;
-    state->context.runDirection = state->moveDirection;
-    state->context.wantedFacing = state->directionToTarget;
-    state->context.runTarget = state->directionToTarget;
+    if (context) BuildStateContext(state, f, kind);
+}
+} // namespace
+
+void Run_GetMoveState(Footballer *f, const Vector4 *target, RunMoveState *state, int kind, int code)
+{
+    FillMoveState(f, target, state, kind, code, true);
 }
 
 int Run_ChooseReceiveTurn(Footballer *f, ActionPlan *plan, RunMoveState *state, int kind)
@@ -179,22 +196,25 @@ int Run_ChooseReceiveTurn(Footballer *f, ActionPlan *plan, RunMoveState *state, 
     state->context.kind = kind;
     Receive_Choose(f, &choice, &state->context, Angle_Wrap(state->directionToTarget - state->heading),
                    Angle_Wrap(state->directionToTarget - state->moveDirection), 0);
-    int move = choice.anim;
+    const int move = choice.anim;
     int anim = AnimProp_ResolveId(move);
     if (anim < 0) return ACTION_NO_ANIM;
-    // An opponent at his shoulder turns a run into its contact variant, a
-    // move of its own that the footballer then plays.
-    const int variant = Run_SubstituteForOpponent(f, state->receptionClass, kind != 5, kind == 5, 0, choice.turnSector,
-                                                  anim);
-    if (variant != 0 && AnimProp_ResolveId(variant) >= 0) {
-        move = variant;
-        anim = AnimProp_ResolveId(variant);
+    // An opponent at his shoulder turns a run into its contact variant: the
+    // variant's copy is placed and bent as the run's would be.
+    const int variant =
+        Run_ContactVariantOf(f, move, state->receptionClass, kind != 5, kind == 5, 0, choice.turnSector);
+    if (variant != 0) {
+        Run_PlaceVariantInParams(plan, move, variant, 0);
+        anim = variant;
+    } else if (!AnimBank_CopyInfo(&plan->params.anim, anim)) {
+        return ACTION_NO_ANIM;
     }
-    if (!AnimBank_CopyInfo(&plan->params.anim, anim)) return ACTION_NO_ANIM;
     AnimInfoCopy *c = &plan->params.anim;
     AnimInfo_SetMirrored(c, AnimProp_IsMirroredMove(move));
+    ReceivePlacement placed;
+    Receive_OrientAnim(&choice, &placed, &state->context, move, c, AnimInfo_IsMirrored(c));
     if (choice.turnSector != 0 || AnimProp_Move98(move)) {
-        AnimInfo_SetTurn(c, AnimInfo_GetTurn(c) - choice.remainingTurn);
+        AnimInfo_SetTurn(c, AnimInfo_GetTurn(c) - placed.remainingTurn);
     } else {
         AnimInfo_SetFacingOverride(c, -state->directionToTarget);
         const bool p13 = AnimProp_HasFlag(anim, 13) != 0;
@@ -287,6 +307,16 @@ int ActionAnim_ExecReceive(ActionPlan *plan, Footballer *f, int code)
     const bool facing = (code == 102 || code == 103) && state.distanceSq < 2.25f;
     if (facing) anim = ActionAnim_ChooseFacingStep(plan, f, &state);
     else anim = ActionAnim_ChooseReceiveOrTurn(plan, f, &state, kind);
+    // A contact variant may replace what the turn or the facing step plays
+    // (the receive turn has taken its own already).
+    const bool replaced = (plan->flags & ACTIONPLAN_PARAMS) && (plan->params.anim.runtimeFlags & ANIMINFO_ANIM_REPLACED);
+    if (anim != ACTION_NO_ANIM && !replaced) {
+        const int variant = Run_ContactVariantOf(f, anim, state.receptionClass, kind != 5, kind == 5, 0, 0);
+        if (variant != 0 && plan->chain.count > 0)
+            Run_PlaceVariantInEntry(ActionChain_GetEntry(&plan->chain, plan->chain.count - 1), variant);
+        else if (variant != 0)
+            Run_PlaceVariantInParams(plan, anim, variant, (plan->flags & ACTIONPLAN_PARAMS) != 0);
+    }
     int mode = 5;
     if (facing) {
         if (state.canStartNow) mode = 1;
@@ -490,6 +520,55 @@ int Run_SubstituteForOpponent(const Footballer *f, int receptionClass, int runFl
                                  anim);
 }
 
+int Run_ContactVariantOf(const Footballer *f, int move, int receptionClass, int runFlag, int sprintFlag, int ballSide,
+                         int sectorOffset)
+{
+    const int anim = move == ACTION_NO_ANIM ? -1 : AnimProp_ResolveId(move);
+    if (anim < 1222 || anim > 1229) return 0;
+    const int variant = Run_SubstituteForOpponent(f, receptionClass, runFlag, sprintFlag, ballSide, sectorOffset, anim);
+    // A variant the bank does not hold leaves the run as it is.
+    AnimInfo info;
+    return variant != 0 && AnimBank_GetInfo(&info, variant) ? variant : 0;
+}
+
+namespace {
+// The variant's copy; with keepPlacement the old copy's displacement, turn
+// and facing (and their marks) stay, the rest (length, contacts) is the
+// variant's.
+bool SwapCopy(AnimInfoCopy *c, int variant, int keepPlacement)
+{
+    const AnimInfoCopy old = *c;
+    if (!AnimBank_CopyInfo(c, variant)) return false;
+    if (keepPlacement) {
+        constexpr uint32_t kPlacement = ANIMINFO_TURN_SET | ANIMINFO_FACING_OVERRIDE | ANIMINFO_DISPLACEMENT_SET |
+                                        ANIMINFO_DISPLACEMENT_SCALED | ANIMINFO_MIRRORED;
+        c->info.displacement = old.info.displacement;
+        c->info.distance = old.info.distance;
+        c->info.turn = old.info.turn;
+        c->info.facingOverride = old.info.facingOverride;
+        c->runtimeFlags |= old.runtimeFlags & kPlacement;
+    }
+    return true;
+}
+} // namespace
+
+void Run_PlaceVariantInParams(ActionPlan *plan, int move, int variant, int keepPlacement)
+{
+    if (!plan || variant <= 0) return;
+    if (!SwapCopy(&plan->params.anim, variant, keepPlacement)) return;
+    plan->params.anim.runtimeFlags |= ANIMINFO_ANIM_REPLACED;
+    plan->params.animId = variant;
+    plan->params.requestedId = move;
+    plan->flags |= ACTIONPLAN_PARAMS;
+}
+
+void Run_PlaceVariantInEntry(ActionChainEntry *entry, int variant)
+{
+    if (!entry || variant <= 0) return;
+    // A chain entry plays its own animation id already.
+    if (SwapCopy(&entry->anim, variant, 1)) entry->animId = variant;
+}
+
 // ---- the turn tables and the estimator ---------------------------------------
 
 namespace {
@@ -500,6 +579,39 @@ constexpr int kTableReceptions = 3;
 
 TurnTableEntry s_turnTable[2][kTableClasses][kTableKinds][kTableDirections][kTableReceptions];
 uint32_t s_classBits[2][kTableClasses][kTableKinds][kTableDirections][kTableReceptions];
+
+// What a table step needs of its entry's animation, worked out once when
+// the tables are built: the estimator steps through entries many times a
+// frame, and each property lookup is a search.
+struct EntryFacts {
+    int8_t receptionClass; // at the entry's length, mirrored as it plays
+    int8_t plain;
+    int8_t prop13;
+    int8_t finishes; // bit 0 property 13, bit 1 property 14
+};
+EntryFacts s_entryFacts[2][kTableClasses][kTableKinds][kTableDirections][kTableReceptions];
+constexpr int kTableEntries = 2 * kTableClasses * kTableKinds * kTableDirections * kTableReceptions;
+
+EntryFacts FactsOf(const TurnTableEntry &e)
+{
+    EntryFacts x{};
+    if (e.resolved < 0) return x;
+    const int mirrored = (e.runtimeFlags & ANIMINFO_MIRRORED) ? 1 : 0;
+    x.receptionClass = (int8_t)Receive_ClassifyTrap(e.resolved, (float)e.length, mirrored);
+    x.plain = (int8_t)Receive_IsPlainAnim(nullptr, e.resolved, 0);
+    x.prop13 = (int8_t)AnimProp_HasFlag(e.resolved, 13);
+    x.finishes = (int8_t)(x.prop13 | (AnimProp_HasFlag(e.resolved, 14) << 1));
+    return x;
+}
+
+// The facts of an entry of the tables (worked out afresh for any other).
+EntryFacts FactsFor(const TurnTableEntry *e)
+{
+    const TurnTableEntry *first = &s_turnTable[0][0][0][0][0];
+    const std::ptrdiff_t i = e - first;
+    if (s_tablesBuilt && i >= 0 && i < kTableEntries) return (&s_entryFacts[0][0][0][0][0])[i];
+    return FactsOf(*e);
+}
 
 uint32_t ClassBits(int anim)
 {
@@ -526,7 +638,7 @@ void AimAt(RunMoveState *st, const Vector4 *target)
 }
 
 // The state's current animation and what the receive choice reads of it.
-void TakeAnim(RunMoveState *st, int anim, int mirrored, float length, int receptionClass)
+void TakeAnimWith(RunMoveState *st, int anim, int mirrored, float length, int receptionClass, int plain, int prop13)
 {
     st->currentAnim = anim;
     st->mirrored = mirrored;
@@ -536,12 +648,18 @@ void TakeAnim(RunMoveState *st, int anim, int mirrored, float length, int recept
     c.currentAnim = anim;
     c.mirrored = mirrored;
     c.frame = length;
-    c.plain = Receive_IsPlainAnim(nullptr, anim, 0);
+    c.plain = plain;
     c.trap = c.plain && (st->flag11 || st->flag9);
     c.prop12 = st->flag12;
-    c.prop13 = AnimProp_HasFlag(anim, 13);
+    c.prop13 = prop13;
     c.prop15 = st->flag15;
     c.receptionClass = receptionClass;
+}
+
+void TakeAnim(RunMoveState *st, int anim, int mirrored, float length, int receptionClass)
+{
+    TakeAnimWith(st, anim, mirrored, length, receptionClass, Receive_IsPlainAnim(nullptr, anim, 0),
+                 AnimProp_HasFlag(anim, 13));
 }
 
 void FlagsFromAnim(RunMoveState *st, int anim)
@@ -621,6 +739,9 @@ void Run_BuildTurnTables()
                         e = TurnTableEntry{};
                         e.chosen = move;
                         e.resolved = move == ACTION_NO_ANIM ? -1 : AnimProp_ResolveId(move);
+                        if (e.resolved >= 0 && (scratch.flags & ACTIONPLAN_PARAMS) &&
+                            (scratch.params.anim.runtimeFlags & ANIMINFO_ANIM_REPLACED))
+                            e.resolved = scratch.params.animId;
                         if (e.resolved >= 0 && (scratch.flags & ACTIONPLAN_PARAMS)) {
                             const AnimInfoCopy &c = scratch.params.anim;
                             e.length = c.info.frameCount;
@@ -633,6 +754,7 @@ void Run_BuildTurnTables()
                             e.facing = AnimInfo_GetFacingOverride(&c);
                         }
                         s_classBits[table][cls][k][m][r] = e.resolved >= 0 ? ClassBits(e.resolved) : 0;
+                        s_entryFacts[table][cls][k][m][r] = FactsOf(e);
                     }
             }
     s_tablesBuilt = 1;
@@ -651,31 +773,50 @@ const TurnTableEntry *Run_TableStep(const RunMoveState *st, int kind, int table,
     return e->resolved >= 0 ? e : nullptr;
 }
 
-void Run_ApplyTableStep(RunMoveState *st, const Vector4 *target, const TurnTableEntry *e, uint32_t classBits)
+namespace {
+void ApplyTableStep(RunMoveState *st, const Vector4 *target, const TurnTableEntry *e, uint32_t classBits,
+                    const EntryFacts &facts)
 {
-    if (!st || !target || !e) return;
     const Vector4 d = {e->displacementX, 0.0f, e->displacementZ, 0.0f};
     Vector4 w;
     ActionChain_ToWorld(&w, &d, st->heading);
     st->origin.x += w.x;
     st->origin.z += w.z;
     const Vector4 off = {target->x - st->origin.x, 0.0f, target->z - st->origin.z, 0.0f};
-    const float toTarget = (off.x != 0.0f || off.z != 0.0f) ? std::atan2(off.z, off.x) : st->heading;
+    // One direction for the new heading and the new aim (they see the same
+    // offset).
+    const bool away = off.x != 0.0f || off.z != 0.0f;
+    const float direction = away ? std::atan2(off.z, off.x) : 0.0f;
+    const float toTarget = away ? direction : st->heading;
     const float turned = st->heading - e->negatedTurn;
     const float miss = Angle_Wrap(toTarget - turned);
     if (e->runtimeFlags & ANIMINFO_FACING_OVERRIDE) st->heading = toTarget;
     else if (std::fabs(miss) < 3.0f * kPi / 16.0f || (e->runtimeFlags & ANIMINFO_TURN_SET)) st->heading = turned + miss;
     else st->heading = Angle_Wrap(turned);
     st->heading = Angle_Wrap(st->heading);
-    AimAt(st, target);
+    // The aim from the new place, as AimAt takes it.
+    st->offset = off;
+    st->distanceSq = off.x * off.x + off.z * off.z;
+    st->directionToTarget = st->distanceSq > 0.0f ? direction : st->heading;
+    st->moveDirection = st->heading;
+    ReceiveContext &c = st->context;
+    c.facing = st->heading;
+    c.runDirection = st->moveDirection;
+    c.wantedFacing = c.runTarget = st->directionToTarget;
     st->flag9 = (classBits & 4) != 0;
     st->flag11 = (classBits & 8) != 0;
     st->flag12 = (classBits & 16) != 0;
     st->flag15 = (classBits & 2) != 0;
     st->flag41 = (classBits & 1) != 0;
     const int mirrored = (e->runtimeFlags & ANIMINFO_MIRRORED) ? 1 : 0;
-    const float length = (float)e->length;
-    TakeAnim(st, e->resolved, mirrored, length, Receive_ClassifyTrap(e->resolved, length, mirrored));
+    TakeAnimWith(st, e->resolved, mirrored, (float)e->length, facts.receptionClass, facts.plain, facts.prop13);
+}
+} // namespace
+
+void Run_ApplyTableStep(RunMoveState *st, const Vector4 *target, const TurnTableEntry *e, uint32_t classBits)
+{
+    if (!st || !target || !e) return;
+    ApplyTableStep(st, target, e, classBits, FactsFor(e));
 }
 
 void Run_SelectTurnTableFor(const Footballer *f)
@@ -693,24 +834,43 @@ namespace {
 // One estimator step: a real turn inside the turn range (or without
 // tables), else the table's entry. The step's animation, or -1.
 int EstimateStep(Footballer *f, RunMoveState *st, const Vector4 *target, int kind, int tableKind, int table,
-                 int useTables)
+                 int useTables, int *finishes, int *contextBuilt, int *stepped)
 {
     if (useTables && !ActionAnim_IsWithinTurnRange(st)) {
         uint32_t bits = 0;
         const TurnTableEntry *e = Run_TableStep(st, tableKind, table, &bits);
         if (!e) return -1;
-        Run_ApplyTableStep(st, target, e, bits);
+        const EntryFacts facts = FactsFor(e);
+        ApplyTableStep(st, target, e, bits, facts);
+        *finishes = facts.finishes;
+        *stepped = 1;
         return e->resolved;
+    }
+    if (!*contextBuilt) {
+        // As Run_GetMoveState would have left it, with what the table steps
+        // since then changed.
+        const RunMoveState pose = *st;
+        BuildStateContext(st, f, kind);
+        if (*stepped)
+            TakeAnimWith(st, pose.currentAnim, pose.mirrored, pose.length, pose.receptionClass, pose.context.plain,
+                         pose.context.prop13);
+        *contextBuilt = 1;
     }
     ActionPlan scratch{};
     const int move = ActionAnim_ChooseReceiveOrTurn(&scratch, f, st, kind);
     if (move < 0 || move == ACTION_NO_ANIM) return -1;
-    const int anim = AnimProp_ResolveId(move);
+    int anim = AnimProp_ResolveId(move);
     if (anim < 0) return -1;
     AnimInfoCopy copy;
-    if (scratch.flags & ACTIONPLAN_PARAMS) copy = scratch.params.anim;
-    else if (!AnimBank_CopyInfo(&copy, anim)) return -1;
+    if (scratch.flags & ACTIONPLAN_PARAMS) {
+        copy = scratch.params.anim;
+        // A contact variant is what he would play.
+        if (copy.runtimeFlags & ANIMINFO_ANIM_REPLACED) anim = scratch.params.animId;
+    } else if (!AnimBank_CopyInfo(&copy, anim)) {
+        return -1;
+    }
     ApplyAnimStep(st, target, &copy, anim);
+    *finishes = AnimProp_HasFlag(anim, 13) | (AnimProp_HasFlag(anim, 14) << 1);
     return anim;
 }
 
@@ -718,10 +878,11 @@ int Estimate(Footballer *f, const Vector4 *target, TurnEstimate *out, float time
 {
     if (!f || !target || !out) return 0;
     const bool kind1 = code >= 106 && code <= 108;
-    const int finish = kind1 ? 13 : 14;
+    const int finish = kind1 ? 1 : 2; // property 13 or 14 of the step's animation
     const int kind = ActionRequest_MoveClassOf(code);
     RunMoveState st;
-    Run_GetMoveState(f, target, &st, kind, code);
+    FillMoveState(f, target, &st, kind, code, false);
+    int contextBuilt = 0, stepped = 0;
     const int table = s_forcedTable >= 0 ? s_forcedTable : (st.tableSelector ? 0 : 1);
     out->time = 0.0f;
     out->direction = st.directionToTarget;
@@ -730,10 +891,12 @@ int Estimate(Footballer *f, const Vector4 *target, TurnEstimate *out, float time
     if (Run_TurnSectorDelta(st.directionToTarget - st.heading) == 0 && (!classFlags || st.flag41)) return 1;
     int result = 0;
     for (int step = 0; step < 5 && out->time < timeLimit; step++) {
-        const int anim = EstimateStep(f, &st, target, kind, kind1 ? 1 : 0, table, useTables && s_tablesBuilt);
+        int finishes = 0;
+        const int anim = EstimateStep(f, &st, target, kind, kind1 ? 1 : 0, table, useTables && s_tablesBuilt, &finishes,
+                                      &contextBuilt, &stepped);
         if (anim < 0) break;
         out->time += st.length;
-        if (std::fabs(Angle_Wrap(st.directionToTarget - st.heading)) <= 0.0872665f && AnimProp_HasFlag(anim, finish)) {
+        if ((finishes & finish) && std::fabs(Angle_Wrap(st.directionToTarget - st.heading)) <= 0.0872665f) {
             result = 1;
             break;
         }

@@ -64,6 +64,16 @@ int Run_SubstituteForOpponent(const Footballer *f, int receptionClass, int runFl
                               int sectorOffset, int anim);
 int Run_SubstituteForBand(int band, int receptionClass, int runFlag, int sprintFlag, int ballSide, int sectorOffset,
                           int anim);
+// The contact variant (an animation, 0 none) of what a move plays.
+int Run_ContactVariantOf(const Footballer *f, int move, int receptionClass, int runFlag, int sprintFlag, int ballSide,
+                         int sectorOffset);
+// A variant rides in the plan and the move stays the handler's answer: the
+// move table need not name the variant. The parameters take the variant's
+// copy; with keepPlacement they keep the displacement, turn and facing a
+// handler already gave them. A chain entry keeps its placement the same way.
+struct ActionChainEntry;
+void Run_PlaceVariantInParams(ActionPlan *plan, int move, int variant, int keepPlacement);
+void Run_PlaceVariantInEntry(ActionChainEntry *entry, int variant);
 
 // One turn table entry: the chosen move, its animation, the copy's length,
 // negated turn, displacement and runtime flags (and facing override).

@@ -110,9 +110,15 @@ void ActionTimer_SetContactEvent(Footballer *f, const ActionPlan *plan)
 
 int ActionTimer_PlayEntry(const AnimInfoCopy *copy, Man *man, int startMode, int moveId)
 {
+    return ActionTimer_PlayEntryAnim(copy, man, startMode, moveId, AnimProp_ResolveId(moveId));
+}
+
+int ActionTimer_PlayEntryAnim(const AnimInfoCopy *copy, Man *man, int startMode, int moveId, int anim)
+{
     if (!copy) return 0;
-    const int anim = AnimProp_ResolveId(moveId);
     AnimInfoCopy c = *copy;
+    // The replacement is the caller's business: playback starts from a plain copy.
+    c.runtimeFlags &= ~ANIMINFO_ANIM_REPLACED;
     if (AnimProp_Flag99(anim) && AnimProp_IsMirroredMove(moveId)) AnimInfo_SetMirrored(&c, 1);
     float rate = 1.0f;
     AnimFlags_GetFloat(&rate, anim, 79);

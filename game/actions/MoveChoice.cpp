@@ -6,6 +6,7 @@
 #include "game/actions/ActionChain.h"
 #include "game/actions/ActionExec.h"
 #include "game/actions/ActionPlan.h"
+#include "game/actions/ActionRequest.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/KickAction.h"
 #include "game/actions/ManAction.h"
@@ -16,6 +17,7 @@
 #include "game/control/Selection.h"
 #include "game/control/Support.h"
 #include "game/match/Angle.h"
+#include "game/match/Condition.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
@@ -24,6 +26,7 @@
 #include "game/match/SetPieceState.h"
 #include "game/rules/Offside.h"
 #include "game/rules/PlayerRuns.h"
+#include "game/rules/Restart.h"
 
 namespace {
 constexpr float kPi = 3.14159265f;
@@ -282,6 +285,32 @@ int Type0(Move &mv)
     return anim;
 }
 
+// A man on a set-piece run beside his own holder, facing the attacked half
+// and well short of his target with no opponent near, runs the support run
+// in place of the plain runs (animations 79 and 80).
+int SupportRun(const Move &mv, int anim)
+{
+    const int played = anim == ACTION_NO_ANIM ? -1 : AnimProp_ResolveId(anim);
+    if (played != 79 && played != 80) return anim;
+    if (!PlayerRuns_HasSetPieceRun(mv.team, mv.slot)) return anim;
+    const Footballer *holder = Possession_HasHolder() ? Possession_GetHolder() : nullptr;
+    if (!holder || holder == mv.f || Footballer_GetTeam(holder) != mv.team) return anim;
+    const Vector4 *hp = Footballer_GetPosition(holder);
+    const Vector4 *p = Footballer_GetPosition(mv.f);
+    const float holderFacing = Footballer_GetHeading(holder);
+    const float seen = std::fabs(Angle_Wrap(std::atan2(p->z - hp->z, p->x - hp->x) - holderFacing)) * kDeg;
+    if (seen > 90.0f) return anim;
+    const bool straight = seen <= 22.5f;
+    const float facing = std::fabs(Angle_Wrap(mv.facing)) * kDeg;
+    const bool attacksPlusX = MatchEntities_GetAttackSign(mv.team) >= 0;
+    if (attacksPlusX ? facing > 90.0f : facing < 90.0f) return anim;
+    if (std::fabs(Angle_Wrap(mv.facing - holderFacing)) * kDeg > 90.0f) return anim;
+    if (mv.d <= (straight ? s_k[MOVECHOICE_K55] : s_k[MOVECHOICE_K53])) return anim;
+    if (MoveChoice_NearestOpponentSq(mv.f) <= 25.0f) return anim;
+    if (mv.ballAngle < 0.0f) return straight ? 1101 : 1103;
+    return straight ? 1102 : 1104;
+}
+
 int Type5(Move &mv)
 {
     switch (mv.m) {
@@ -299,7 +328,12 @@ int Type5(Move &mv)
     const Vector4 target = {Footballer_GetPosition(mv.f)->x + mv.toTarget.x, 0.0f,
                             Footballer_GetPosition(mv.f)->z + mv.toTarget.z, 1.0f};
     Run_SetMoveTarget(&move, mv.f, 98, 0, 0, 1, &target);
-    return Run_ExecMove(mv.plan, mv.f, 98, &move);
+    const int anim = Run_ExecMove(mv.plan, mv.f, 98, &move);
+    const int run = SupportRun(mv, anim);
+    if (run == anim) return anim;
+    // The support run replaces the run: the plan starts over on it.
+    KickAction_ResetActionPlan(mv.plan);
+    return Params(mv.plan, run) < 0 ? ACTION_NO_ANIM : run;
 }
 
 int Type7(Move &mv)
@@ -326,12 +360,18 @@ int OffsideStep(Move &mv, int anim)
 {
     const int other = 1 - mv.team;
     bool wanted = false;
-    for (int s = 0; s < 11 && !wanted; s++)
-        if (PlayerRuns_HasRun(other, s) && Offside_IsInOffsidePosition(other, s)) wanted = true;
+    // A computer side steps up against a runner of the other side who
+    // stands offside...
+    if (!ActionRequest_TeamHasHumanMan(mv.team))
+        for (int s = 0; s < 11 && !wanted; s++)
+            if (PlayerRuns_HasRun(other, s) && Offside_IsInOffsidePosition(other, s)) wanted = true;
+    // ...and any side while an offside decision for it is pending.
+    const RefereeDecision *decision = Restart_HasDecision() ? Restart_GetDecision() : nullptr;
+    if (decision && decision->kind == 3 && decision->foulType == 3 && decision->team == mv.team) wanted = true;
     if (!wanted) return anim;
     const int now = MatchClock_GetElapsedMs();
     if (now - s_lastOffsideStep <= 300) return anim;
-    const float line = Offside_GetLineX(mv.team);
+    const float line = Offside_GetDefenceLineX(mv.team);
     if (std::fabs(Footballer_GetPosition(mv.f)->x - line) > 2.5f) return anim;
     s_lastOffsideStep = now;
     if (CRand_Next() >= 6553 || AnimProp_HasFlag(mv.anim, 48)) return anim;
@@ -451,7 +491,8 @@ int MoveChoice_MoveType(const Footballer *f, int m, float d, float t, float ball
     const int team = f ? Footballer_GetTeam(f) : 0;
     const int side = MatchEntities_TeamToSide(team);
     const bool support = f && Support_IsSupporter(f);
-    const bool sprintable = support && Selection_FindTeamFlag9(side) >= 0;
+    const bool sprintable = support && Selection_FindTeamFlag9(side) &&
+                            f && Condition_GetSprintEnergy(team, Footballer_GetId(f).slot) > 0.0001f;
     bool keepRunning;
     if (m01) keepRunning = d > 4.0f;
     else if (m == 4) keepRunning = d > k[MOVECHOICE_K52];

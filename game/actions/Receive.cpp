@@ -1,10 +1,12 @@
 #include "game/actions/Receive.h"
 
+#include "game/actions/ActionChain.h"
 #include "game/actions/ActionPlan.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/KickExec.h"
 #include "game/actions/Run.h"
 #include "game/characters/AnimFlags.h"
+#include "game/characters/AnimInfo.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
@@ -520,4 +522,27 @@ void Receive_ChooseForWanted(const Footballer *f, ReceiveChoice *out, ReceiveCon
     const float sectorAngle = Angle_SectorToAngleNeg(out->turnSector);
     out->startFacing = Angle_Wrap(c->facing + sectorAngle);
     out->remainingTurn = Angle_Wrap(turn - sectorAngle);
+}
+
+void Receive_OrientAnim(const ReceiveChoice *choice, ReceivePlacement *out, const ReceiveContext *c, int,
+                        const AnimInfoCopy *copy, int mirrored)
+{
+    if (!out) return;
+    *out = ReceivePlacement{};
+    if (choice) {
+        out->startFacing = choice->startFacing;
+        out->remainingTurn = choice->remainingTurn;
+    } else if (c) {
+        out->startFacing = c->facing;
+        out->remainingTurn = Angle_Wrap(c->wantedFacing - c->facing);
+    }
+    if (!copy) return;
+    out->frameCount = copy->info.frameCount;
+    // The bank's displacement, mirrored by the caller's rule rather than the
+    // copy's flag: the copy may not carry its mirroring yet.
+    Vector4 d = copy->info.displacement;
+    if (mirrored) d.z = -d.z;
+    d.w = 0.0f;
+    ActionChain_ToWorld(&out->displacement, &d, out->startFacing);
+    out->displacement.w = 0.0f;
 }

@@ -3,9 +3,12 @@
 // animation that turns him from where he faces to where he wants to face,
 // by the turn's sector, his current animation, his foot and the ball.
 #pragma once
+#include "Core/math/MathFunctions.h"
+
 #include <cstdint>
 
 struct Footballer;
+struct AnimInfoCopy;
 
 void Receive_Start();
 void Receive_End();
@@ -64,6 +67,18 @@ void Receive_Choose(const Footballer *f, ReceiveChoice *out, ReceiveContext *c, 
 // facing is the facing turned by the chosen sector, the remaining turn what
 // is left of the wanted turn.
 void Receive_ChooseForWanted(const Footballer *f, ReceiveChoice *out, ReceiveContext *c);
+
+// Where a chosen step leaves the man: the start facing and remaining turn
+// of the choice, the copy's frame count and its displacement (mirrored when
+// asked) turned from the start facing into the world.
+struct ReceivePlacement {
+    float startFacing;
+    float remainingTurn;
+    int32_t frameCount;
+    Vector4 displacement;
+};
+void Receive_OrientAnim(const ReceiveChoice *choice, ReceivePlacement *out, const ReceiveContext *c, int move,
+                        const AnimInfoCopy *copy, int mirrored);
 
 // The reception class (0, 1 or 2) of an animation at a time (animation ms);
 // a mirrored animation swaps classes 0 and 1.

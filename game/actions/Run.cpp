@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/actions/ActionAnim.h"
 #include "game/actions/ActionChain.h"
 #include "game/actions/ActionPlan.h"
 #include "game/actions/AnimProp.h"
@@ -12,6 +13,7 @@
 #include "game/characters/AnimInfo.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
+#include "game/ai/PlayerAI.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/Selection.h"
 #include "game/control/Support.h"
@@ -578,11 +580,11 @@ void Run_AutoHome(Footballer *f)
     const Vector4 *q = &pp->position;
     Vector4 target = *q;
     target.w = 1.0f;
+    const float heading = std::atan2(q->z - p->z, q->x - p->x);
     Footballer_SetTargetPosition(f, &target);
-    Footballer_SetTargetHeading(f, std::atan2(q->z - p->z, q->x - p->x));
-    // The player AI's move 14 then steps him onto that point.
-    Vector4 v = {q->x - p->x, 0.0f, q->z - p->z, 1.0f};
-    ManAction_SetDirection(f, &v);
+    Footballer_SetTargetHeading(f, heading);
+    // The player AI's move 14 then runs him onto that point.
+    PlayerAI_ExecuteMove(f, 14, &target, heading);
 }
 
 int Run_HandleMove(ActionPlan *plan, BallState *ball, Footballer *f, int code, int hasTarget)
@@ -755,14 +757,23 @@ int Run_ChooseDribbleTouch(ActionPlan *plan, Footballer *f, MoveRecord *move, fl
     }
     const Man *man = Footballer_GetMan(f);
     move->touchKickValue = Receive_ClassifyTrap(anim, 0.0f, AnimProp_IsMirroredMove(m));
+    int variant = 0;
     if (AnimProp_Move97(m)) {
+        // A kicked touch with an opponent at his shoulder plays the run's
+        // contact variant; the kick is set up on it all the same.
+        variant = Run_ContactVariantOf(f, m, move->touchKickValue, move->kind != 5, move->kind == 5, 0,
+                                       choice.turnSector);
+        if (variant != 0) Run_PlaceVariantInParams(plan, m, variant, 0);
         ParamsForMove(plan, m);
         SetKickedTouch(plan, f, move, m);
     } else {
         // The touch may turn the step into a stand: the move it answers plays.
         m = KickAction_DribbleTouch(m, plan, f, man ? ManAnim_IsMirrored(man) : 0, sector, move->touchKickValue != 0);
     }
-    if (move->directed) {
+    if (move->directed && variant != 0) {
+        if (ActionChain_AddAnimAtRate(&plan->chain, m, 1.0f))
+            Run_PlaceVariantInEntry(ActionChain_GetEntry(&plan->chain, plan->chain.count - 1), variant);
+    } else if (move->directed) {
         ActionChain_AddAnimAtRate(&plan->chain, m, 1.0f);
     } else if (move->dribble) {
         plan->actionValue = move->startHeading;
@@ -884,6 +895,9 @@ int Run_ReceiveTrap(ActionPlan *plan, BallState *, Footballer *f)
     const int m = Receive_Kind3Anim(&c);
     if (!ActionChain_AddAnimAtRate(&plan->chain, m, 1.0f)) return ACTION_NO_ANIM;
     ActionChainEntry *e = ActionChain_GetEntry(&plan->chain, plan->chain.count - 1);
+    // An opponent at his shoulder turns the trap into its contact variant.
+    const int variant = Run_ContactVariantOf(f, m, c.receptionClass, 1, 0, 0, 0);
+    if (variant != 0) Run_PlaceVariantInEntry(e, variant);
     if (e) {
         e->anim.info.frameCount =
             (uint16_t)std::min<uint32_t>(Run_ScaleLength(e->anim.info.frameCount, Run_GetPaceFactor(f, 1, 0)), 0xffffu);

@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "Core/math/MathFunctions.h"
+#include "game/actions/ManAction.h"
 #include "game/control/Selection.h"
+#include "game/match/Condition.h"
+#include "game/match/MatchEntities.h"
 #include "game/match/BallPath.h"
 #include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
@@ -145,4 +148,38 @@ void PlayerAI_GetFacingTarget(const Footballer *f, Vector4 *out)
     if (!out) return;
     *out = Vector4{0.0f, 0.0f, 0.0f, 0.0f};
     if (f) Selection_GetTargetPoint(f, out);
+}
+
+int PlayerAI_ExecuteMove(Footballer *f, int kind, const Vector4 *target, float)
+{
+    if (!f || !target) return 0;
+    if (ManAction_IsRequestPending(f)) {
+        // Slide-tackle style requests survive a move.
+        switch (ManAction_GetRequestCode(f)) {
+        case 53: case 54: case 56: case 260: break;
+        default: ManAction_SetRequestPending(f, 0); break;
+        }
+    }
+    if (kind >= 12 && kind <= 15) {
+        const ManRef id = Footballer_GetId(f);
+        const int side = MatchEntities_TeamToSide(id.team);
+        const bool tired = Condition_GetSprintEnergy(id.team, id.slot) <= 0.0001f;
+        const bool held = Selection_SideHasRecord(side) && !Selection_FindTeamFlag9(side);
+        if (tired || held) kind = (kind == 12 || kind == 14) ? 8 : 9;
+    }
+    int code;
+    switch (kind) {
+    case 8: code = 100; break;
+    case 9: code = 101; break;
+    case 12: case 14: code = 106; break;
+    case 13: code = 107; break;
+    case 15: code = 108; break;
+    default: return 0;
+    }
+    Footballer_SetTargetPosition(f, target);
+    const Vector4 *p = Footballer_GetPosition(f);
+    const Vector4 dir = {target->x - p->x, 0.0f, target->z - p->z, 1.0f};
+    ManAction_PostAction(f, code);
+    ManAction_SetDirection(f, &dir);
+    return code;
 }

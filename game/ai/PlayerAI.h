@@ -57,6 +57,15 @@ void PlayerAI_RestartReset();
 void PlayerAI_InitFrameConstants();
 void PlayerAI_ControlGained();
 
+// Executes a movement plan kind for the man (his target set, the kind's
+// action posted; the heading is for the kinds that face one). The stand-in knows the ball-meeting runs only:
+// kinds 8 and 9 (codes 100, 101) and 12 to 15 (106, 107, 106, 108), with a
+// direction from the man to the target; kinds 12 to 15 fall back to 8 or 9
+// without sprint energy or for a side a human selects without flag 9. A
+// pending request other than 53, 54, 56 and 260 is dropped first. Other
+// kinds post nothing. Returns the posted code, 0 for none.
+int PlayerAI_ExecuteMove(Footballer *f, int kind, const Vector4 *target, float heading);
+
 struct ActionPlan;
 // The brain action hand-over (codes 261 to 264): the man's stored plan into
 // the executor's plan; returns its animation, 1452 when he has no record.

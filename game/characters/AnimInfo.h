@@ -58,6 +58,9 @@ enum : uint32_t {
     ANIMINFO_DISPLACEMENT_SET = 0x100,
     ANIMINFO_CONTACT_ALIGNED = 0x200,
     ANIMINFO_TURN_ADJUSTED = 0x400,
+    // The entry's own animation id replaces the one its move resolves to
+    // (a contact variant of a run).
+    ANIMINFO_ANIM_REPLACED = 0x800,
 };
 
 // Table build (from the bank load) and release.

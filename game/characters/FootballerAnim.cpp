@@ -133,7 +133,13 @@ void FootballerAnim_StartAction(Footballer *f, int moveId, const ActionPlan *r)
         AnimInfo_Reset(&f->motionParams.anim.info);
         f->motionParams.anim.runtimeFlags = 0;
     }
-    if (r->flags & kOwnPlayRecord) f->motionParams.anim = r->params.anim;
+    f->motionParams.animId = a;
+    if (r->flags & kOwnPlayRecord) {
+        f->motionParams.anim = r->params.anim;
+        // A contact variant rides in the parameters in place of the move's
+        // own animation.
+        if (r->params.anim.runtimeFlags & ANIMINFO_ANIM_REPLACED) f->motionParams.animId = r->params.animId;
+    }
     KickParams k = r->kick;
     k.ground = 0;
     Footballer_SetKickParams(f, &k);
@@ -212,7 +218,11 @@ void FootballerAnim_BeginStep(Footballer *f)
         int mode = AnimProp_Value2(ManAnim_GetAnimId(man));
         ApplyHeadingOverride(f, &f->motionParams.anim);
         mode = FirstMode(f, man, mode);
-        ManAnim_StartMove(&f->motionParams.anim, man, mode, Footballer_GetActionCode(f));
+        if (f->motionParams.anim.runtimeFlags & ANIMINFO_ANIM_REPLACED)
+            ActionTimer_PlayEntryAnim(&f->motionParams.anim, man, mode, Footballer_GetActionCode(f),
+                                      f->motionParams.animId);
+        else
+            ManAnim_StartMove(&f->motionParams.anim, man, mode, Footballer_GetActionCode(f));
     }
 }
 

@@ -5,18 +5,22 @@
 #include "game/actions/ActionAnim.h"
 #include "game/actions/ActionExec.h"
 #include "game/actions/ActionPlan.h"
+#include "game/actions/KickAction.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/MoveChoice.h"
 #include "game/actions/Run.h"
+#include "game/characters/AnimInfo.h"
 #include "game/characters/ManAnim.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/PadSlot.h"
 #include "game/match/Footballer.h"
 #include "game/common/Tweak.h"
+#include "game/match/Angle.h"
 #include "game/match/Ball.h"
 #include "game/match/BallPath.h"
 #include "game/match/MatchEntities.h"
+#include "game/match/Possession.h"
 #include "tests/support/ActionScene.h"
 
 #include <cmath>
@@ -120,6 +124,127 @@ TEST_F(DefaultSetScene, PassToAManPlaysTheReceiveAnimation)
     ActionExec_Update(ActionScene::Ball(), f);
     ActionScene::AnimStep(f);
     EXPECT_EQ(ManAnim_GetAnimId(Footballer_GetMan(f)), expected);
+}
+
+// An opponent at the shoulder of a man running straight on turns the run
+// the receive choice gives into its contact variant. The move stays the
+// executor's answer and the variant's animation rides in the parameters, so
+// the footballer plays the variant, not what the move table names.
+TEST_F(DefaultSetScene, OpponentAtTheShoulderPlaysTheRunsContactVariant)
+{
+    Footballer *f = ActionScene::Man(0, 7);
+    for (int s = 0; s < 11; s++) ActionScene::Place(ActionScene::Man(1, s), 40.0f, -30.0f + 3.0f * (float)s, 0.0f);
+    ActionScene::Place(f, -30.0f, 0.0f, 0.0f);
+    const Vector4 dir = {1.0f, 0.0f, 0.0f, 0.0f};
+    for (int tick = 0; tick < 12; tick++) {
+        ManAction_FrameReset(f);
+        ManAction_PostAction(f, 75);
+        ManAction_SetDirection(f, &dir);
+        ActionExec_Update(ActionScene::Ball(), f);
+        ActionScene::AnimStep(f);
+    }
+    const Vector4 p = *Footballer_GetPosition(f);
+    const float h = Footballer_GetHeading(f);
+    const Vector4 ahead = {p.x + 40.0f * std::cos(h), 0.0f, p.z + 40.0f * std::sin(h), 1.0f};
+    Footballer_SetTargetPosition(f, &ahead);
+    Footballer_SetTargetHeading(f, h);
+    auto receive = [&](ActionPlan *plan) {
+        *plan = ActionPlan{};
+        KickAction_ResetActionPlan(plan);
+        return ActionAnim_ExecReceive(plan, f, 99);
+    };
+    ActionPlan alone;
+    const int plain = receive(&alone);
+    const int run = AnimProp_ResolveId(plain);
+    ASSERT_GE(run, 1222) << plain;
+    ASSERT_LE(run, 1229) << plain;
+    EXPECT_FALSE(alone.params.anim.runtimeFlags & ANIMINFO_ANIM_REPLACED);
+
+    // The opponent 0.8 m away, 10 degrees off his heading to the left: band 0
+    // (or its mirror band 6, by side).
+    Footballer *o = ActionScene::Man(1, 5);
+    const float a = h + 10.0f / 57.29578f;
+    ActionScene::Place(o, p.x + 0.8f * std::cos(a), p.z + 0.8f * std::sin(a), 0.0f);
+    ASSERT_NE(Run_OpponentBand(f), 12);
+    ActionPlan plan;
+    const int move = receive(&plan);
+    EXPECT_EQ(move, plain);
+    ASSERT_TRUE(plan.params.anim.runtimeFlags & ANIMINFO_ANIM_REPLACED);
+    const int variant = plan.params.animId;
+    EXPECT_GE(variant, 1274);
+    EXPECT_LE(variant, 1345);
+    EXPECT_EQ(plan.params.requestedId, move);
+
+    // Posted as the AI would, each tick, with the opponent keeping at his
+    // shoulder: the footballer plays the variant once his run lets it start.
+    const int before = ManAnim_GetAnimId(Footballer_GetMan(f));
+    int next = before;
+    for (int tick = 0; tick < 40 && next == before; tick++) {
+        const Vector4 *q = Footballer_GetPosition(f);
+        const float b = Footballer_GetHeading(f) + 10.0f / 57.29578f;
+        ActionScene::Place(o, q->x + 0.8f * std::cos(b), q->z + 0.8f * std::sin(b), 0.0f);
+        Footballer_SetTargetPosition(f, &ahead);
+        ManAction_FrameReset(f);
+        ManAction_PostAction(f, 99);
+        ActionExec_Update(ActionScene::Ball(), f);
+        ActionScene::AnimStep(f);
+        next = ManAnim_GetAnimId(Footballer_GetMan(f));
+    }
+    EXPECT_EQ(next, variant);
+}
+
+// The five-step estimate through the turn tables, pinned to the results it
+// gave before it was made faster: the same steps, times, directions and
+// positions for men facing every way, both kinds and short limits.
+TEST_F(DefaultSetScene, TurnEstimatesKeepTheirResults)
+{
+    ActionScene::Place(ActionScene::Man(0, 0), 0.0f, 0.0f, 0.0f);
+    Run_BuildTurnTables();
+    ASSERT_TRUE(Run_HasTurnTables());
+    Footballer *f = ActionScene::Man(0, 5);
+    struct Case {
+        float heading, tx, tz, limit;
+        int code;
+        int result;
+        float time, direction, x, z;
+    } cases[] = {
+#include "TurnEstimateCases.inc"
+    };
+    for (const Case &c : cases) {
+        ActionScene::Place(f, 0.0f, 0.0f, c.heading);
+        const Vector4 target = {c.tx, 0.0f, c.tz, 1.0f};
+        TurnEstimate e{};
+        const int r = Run_EstimateTurnTime(f, &target, &e, c.limit, c.code);
+        if (getenv("TW_PRINT_ESTIMATES"))
+            printf("        {%af, %af, %af, %af, %d, %d, %af, %af, %af, %af},\n", (double)c.heading, (double)c.tx, (double)c.tz,
+                   (double)c.limit, c.code, r, (double)e.time, (double)e.direction, (double)e.position.x, (double)e.position.z);
+        EXPECT_EQ(r, c.result) << c.heading << " " << c.tx << " " << c.tz << " " << c.code;
+        EXPECT_EQ(e.time, c.time) << c.heading << " " << c.tx << " " << c.tz << " " << c.code;
+        EXPECT_EQ(e.direction, c.direction) << c.heading << " " << c.tx << " " << c.tz << " " << c.code;
+        EXPECT_EQ(e.position.x, c.x) << c.heading << " " << c.tx << " " << c.tz << " " << c.code;
+        EXPECT_EQ(e.position.z, c.z) << c.heading << " " << c.tx << " " << c.tz << " " << c.code;
+    }
+}
+
+// A ball rolling to a man: code 109 plays the trap the receive module
+// chooses, facing his heading's sector, and the footballer plays it.
+TEST_F(DefaultSetScene, RollingBallIsTrapped)
+{
+    Footballer *f = ActionScene::Man(0, 8);
+    ActionScene::Place(f, -10.0f, 0.0f, 0.0f);
+    ActionScene::LaunchBall(Vector4{-8.0f, 0.11f, 0.0f, 1.0f}, Vector4{-3.0f, 0.0f, 0.0f, 0.0f});
+    ActionPlan trap{};
+    KickAction_ResetActionPlan(&trap);
+    const int move = Run_ReceiveTrap(&trap, ActionScene::Ball(), f);
+    ASSERT_NE(move, ACTION_NO_ANIM);
+    ASSERT_EQ(trap.chain.count, 1);
+    EXPECT_EQ(trap.kickClass, 1);
+    EXPECT_TRUE(trap.chain.entries[0].anim.runtimeFlags & ANIMINFO_FACING_OVERRIDE);
+    ManAction_FrameReset(f);
+    ManAction_PostAction(f, 109);
+    ActionExec_Update(ActionScene::Ball(), f);
+    ActionScene::AnimStep(f);
+    EXPECT_EQ(ManAnim_GetAnimId(Footballer_GetMan(f)), trap.chain.entries[0].animId);
 }
 
 } // namespace

@@ -6,6 +6,12 @@
 #include "game/actions/ActionRequest.h"
 #include "game/characters/AnimInfo.h"
 #include "game/match/Angle.h"
+#include "game/ai/PlayerAI.h"
+#include "game/match/Condition.h"
+#include "game/rules/Offside.h"
+#include "game/rules/PlayerRuns.h"
+#include "Core/system/CRand.h"
+#include "game/characters/ManAnim.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/MoveChoice.h"
@@ -256,6 +262,97 @@ TEST_F(MoveChoiceTest, AutoHomeOnlyForTheSelectedDefender)
     Possession_GiveBallTo(f);
     Possession_EndFrame();
     EXPECT_EQ(Run_ShouldAutoHome(f), 0) << "his own side has the ball";
+}
+
+// The player AI's ball-meeting runs: kinds 12 to 15 need sprint energy and
+// fall back to 8 or 9 without it; slide-tackle style requests survive.
+TEST_F(MoveChoiceTest, ExecuteMoveRunsOnlyWithSprintEnergy)
+{
+    Condition_Reset();
+    Footballer *f = ActionScene::Man(0, 8);
+    ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
+    const Vector4 target = {6.0f, 0.0f, 8.0f, 1.0f};
+    struct Case {
+        int kind;
+        float energy;
+        int code;
+    } cases[] = {{14, 50.0f, 106}, {12, 50.0f, 106}, {13, 50.0f, 107}, {15, 50.0f, 108},
+                 {14, 0.0001f, 100}, {12, 0.0f, 100}, {13, 0.0f, 101}, {15, 0.00005f, 101},
+                 {8, 0.0f, 100},     {9, 50.0f, 101},  {1, 50.0f, 0}};
+    for (const Case &c : cases) {
+        ManAction_FrameReset(f);
+        Condition_SetSprintEnergy(0, 8, c.energy);
+        EXPECT_EQ(PlayerAI_ExecuteMove(f, c.kind, &target, 0.0f), c.code) << c.kind << " " << c.energy;
+        if (c.code == 0) continue;
+        EXPECT_EQ(ManAction_GetActionCode(f), c.code) << c.kind;
+        EXPECT_FLOAT_EQ(Footballer_GetTargetPosition(f)->x, 6.0f);
+        const Vector4 *d = ManAction_GetDirection(f);
+        EXPECT_FLOAT_EQ(d->x, 6.0f);
+        EXPECT_FLOAT_EQ(d->z, 8.0f);
+    }
+    for (int request : {53, 2}) {
+        ManAction_PostRequest(f, request);
+        PlayerAI_ExecuteMove(f, 14, &target, 0.0f);
+        EXPECT_EQ(ManAction_IsRequestPending(f), request == 53 ? 1 : 0) << request;
+        ManAction_SetRequestPending(f, 0);
+    }
+}
+
+// A defender of a computer side standing on his line steps up when a runner
+// of the other side stands offside: once per 300 ms for the whole match.
+TEST_F(MoveChoiceTest, OffsideStepAgainstAnOffsideRunner)
+{
+    const float s0 = MatchEntities_GetAttackSign(0) >= 0 ? 1.0f : -1.0f;
+    for (int s = 0; s < 11; s++) {
+        ActionScene::Place(ActionScene::Man(0, s), -s0 * (s == 0 ? 50.0f : 10.0f), -20.0f + 4.0f * (float)s, 0.0f);
+        ActionScene::Place(ActionScene::Man(1, s), -s0 * 5.0f, -20.0f + 4.0f * (float)s, 0.0f);
+    }
+    Footballer *defender = ActionScene::Man(0, 4);
+    Footballer *other = ActionScene::Man(0, 5);
+    ActionScene::Place(defender, -s0 * 30.0f, 0.0f, 0.0f);
+    ActionScene::Place(other, -s0 * 31.0f, 6.0f, 0.0f);
+    ActionScene::Place(ActionScene::Man(1, 9), -s0 * 40.0f, 0.0f, 0.0f);
+    Offside_UpdateLines();
+    ASSERT_NEAR(Offside_GetDefenceLineX(0), -s0 * 31.0f, 1.01f);
+    ASSERT_TRUE(Offside_IsInOffsidePosition(1, 9));
+    // The running animation the step follows, and the step itself.
+    ActionBank::SetProperty(ACTIONBANK_RATE, 14);
+    for (Footballer *f : {defender, other}) {
+        AnimInfoCopy copy;
+        ASSERT_TRUE(AnimBank_CopyInfo(&copy, ActionScene::Anim(ACTIONBANK_RATE)));
+        ManAnim_Play(Footballer_GetMan(f), MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_RATE), &copy);
+        ActionScene::AnimStep(f);
+    }
+    ActionScene::Place(defender, -s0 * 30.0f, 0.0f, 0.0f);
+    ActionScene::Place(other, -s0 * 31.0f, 6.0f, 0.0f);
+    RouteMove(1103, ACTIONBANK_STEP);
+    for (Footballer *f : {defender, other}) Footballer_SetTargetPosition(f, Footballer_GetPosition(f));
+    // A seed whose first draw is below 6553 (the step's one in five).
+    uint32_t seed = 1;
+    for (;; seed++) {
+        CRand_Seed(seed);
+        if (CRand_Next() < 6553) break;
+    }
+    auto step = [&](Footballer *f) {
+        CRand_Seed(seed);
+        MoveChoice_ChooseMove(f);
+        const ManRef id = Footballer_GetId(f);
+        return MoveChoice_IsScriptedRun(id.team, id.slot);
+    };
+    PlayerRuns_Reset();
+    EXPECT_EQ(step(defender), 0) << "nobody runs";
+    Possession_GiveBallTo(ActionScene::Man(1, 6));
+    Possession_EndFrame();
+    PlayerRuns_Update();
+    const Vector4 runTarget = {-s0 * 45.0f, 0.0f, 0.0f, 1.0f};
+    ASSERT_EQ(PlayerRuns_Start(9, &runTarget, 1, 0), 1);
+    ASSERT_EQ(PlayerRuns_HasRun(1, 9), 1);
+    EXPECT_EQ(step(defender), 1);
+    EXPECT_EQ(MoveChoice_GetChosenAnim(0, 4), 1103);
+    // The same match millisecond: no second step, for him or another man.
+    EXPECT_EQ(step(other), 0);
+    MoveChoice_Init(0);
+    EXPECT_EQ(step(other), 1);
 }
 
 // A pace at or below 0 (an injury tweak of 0) leaves the step's length.

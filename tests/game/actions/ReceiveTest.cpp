@@ -4,6 +4,7 @@
 
 #include "game/actions/ActionPlan.h"
 #include "game/characters/AnimFlags.h"
+#include "game/characters/AnimInfo.h"
 #include "tests/support/ActionScene.h"
 
 #include <cmath>
@@ -210,6 +211,48 @@ TEST_F(ReceiveChoiceTest, TurnOnTheSpotByApproach)
         c.receptionClass = k.cls;
         EXPECT_EQ(Receive_TurnOnSpotAnim(&c), k.anim) << k.approach << " " << k.prop15 << " " << k.cls;
     }
+}
+
+// The placement of a chosen step: the choice's start facing and remaining
+// turn, the copy's length, and its displacement (mirrored when asked) turned
+// from the start facing into the world.
+TEST(ReceivePlacementTest, OrientTurnsTheDisplacementByTheStartFacing)
+{
+    AnimInfoCopy copy{};
+    copy.info.displacement = Vector4{2.0f, 0.0f, 0.5f, 0.0f};
+    copy.info.frameCount = 340;
+    struct Case {
+        float facing;
+        int mirrored;
+        float x, z;
+    } cases[] = {{0.0f, 0, 2.0f, 0.5f},
+                 {0.0f, 1, 2.0f, -0.5f},
+                 {3.1415927f, 0, -2.0f, -0.5f},
+                 {3.1415927f, 1, -2.0f, 0.5f}};
+    for (const Case &c : cases) {
+        ReceiveChoice choice{};
+        choice.startFacing = c.facing;
+        choice.remainingTurn = 0.25f;
+        ReceivePlacement p;
+        Receive_OrientAnim(&choice, &p, nullptr, 0, &copy, c.mirrored);
+        EXPECT_EQ(p.startFacing, c.facing);
+        EXPECT_EQ(p.remainingTurn, 0.25f);
+        EXPECT_EQ(p.frameCount, 340);
+        EXPECT_NEAR(p.displacement.x, c.x, 1e-5f) << c.facing << " " << c.mirrored;
+        EXPECT_NEAR(p.displacement.z, c.z, 1e-5f) << c.facing << " " << c.mirrored;
+        EXPECT_NEAR(std::hypot(p.displacement.x, p.displacement.z), std::hypot(2.0f, 0.5f), 1e-5f);
+    }
+    // A quarter turn keeps the length and moves the step off the x axis.
+    ReceiveChoice quarter{};
+    quarter.startFacing = 1.5707964f;
+    ReceivePlacement p;
+    Receive_OrientAnim(&quarter, &p, nullptr, 0, &copy, 0);
+    EXPECT_NEAR(std::fabs(p.displacement.x), 0.5f, 1e-5f);
+    EXPECT_NEAR(std::fabs(p.displacement.z), 2.0f, 1e-5f);
+    // Nothing to place: the facing and turn alone.
+    Receive_OrientAnim(&quarter, &p, nullptr, 0, nullptr, 0);
+    EXPECT_EQ(p.frameCount, 0);
+    EXPECT_EQ(p.displacement.x, 0.0f);
 }
 
 } // namespace
