@@ -141,12 +141,16 @@ void TextureName(const char *entry, char out[17])
     out[i] = 0;
 }
 
+// A palette's size class is not its length: class 0 holds 16 entries, the
+// rest 256.
+int32_t EntryCount(const PaletteRecord *palette) { return Palette_GetSize(palette) == 0 ? 16 : 256; }
+
 void ClearPaletteEntries(TextureRecord *t, std::initializer_list<int> entries)
 {
     PaletteRecord *palette = Texture_GetPalette(t);
     if (!palette) return;
     for (int e : entries)
-        if (e < Palette_GetSize(palette)) Palette_SetEntry(palette, e, 0);
+        if (e < EntryCount(palette)) Palette_SetEntry(palette, e, 0);
     Texture_RefreshFromPalette(t);
 }
 
@@ -180,23 +184,31 @@ void ReadShadow(TextureRecord *t)
     PaletteRecord *palette = Texture_GetPalette(t);
     if (!palette) return;
     s.shadowTexture = t;
-    const int32_t n = std::min<int32_t>(Palette_GetSize(palette), 256);
+    const uint32_t n = (uint32_t)EntryCount(palette);
+    const int small = n == 16;
     uint32_t *colours = Palette_GetColours(palette);
     // The small palette is a pure alpha ramp on black.
-    if (n == 16) {
-        for (int32_t i = 0; i < n; ++i) colours[i] = ((colours[i] >> 16) & 0xFF) << 24;
+    if (small) {
+        for (uint32_t i = 0; i < n; ++i) colours[i] = ((colours[i] >> 16) & 0xFF) << 24;
         Palette_SetDirty(palette);
         Texture_RefreshFromPalette(t);
     }
-    s.shadowPaletteCount = (uint32_t)n;
+    s.shadowPaletteCount = n;
     memcpy(s.shadowPalette, colours, (size_t)n * sizeof(uint32_t));
-    const void *texels = Texture_GetIndexData(t, 0);
+    // The index copy holds one index a byte; the light pick reads a small
+    // palette's texels two to a byte, low nibble first.
+    const uint8_t *texels = (const uint8_t *)Texture_GetIndexData(t, 0);
     const uint32_t w = Texture_GetWidth(t), h = Texture_GetHeight(t);
-    const uint32_t bytes = n == 16 ? (w * h + 1) / 2 : w * h;
-    if (texels && bytes) {
-        s.shadowTexels = (uint8_t *)Heap_Alloc(bytes);
-        if (s.shadowTexels) memcpy(s.shadowTexels, texels, bytes);
+    const uint32_t count = w * h, bytes = small ? (count + 1) / 2 : count;
+    if (!texels || !bytes) return;
+    s.shadowTexels = (uint8_t *)Heap_Alloc(bytes);
+    if (!s.shadowTexels) return;
+    if (!small) {
+        memcpy(s.shadowTexels, texels, bytes);
+        return;
     }
+    memset(s.shadowTexels, 0, bytes);
+    for (uint32_t i = 0; i < count; ++i) s.shadowTexels[i / 2] |= (uint8_t)((texels[i] & 0xF) << (i & 1 ? 4 : 0));
 }
 
 // Reads one pack: INI first (scoreboard colours, then each texture's

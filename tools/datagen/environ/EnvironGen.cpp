@@ -123,6 +123,13 @@ void Colour(std::string &out, int r, int g, int b, float magnitude)
 
 } // namespace
 
+uint32_t EnvironGen_ShadowAlpha(uint32_t row)
+{
+    if (row < 10) return 120;
+    if (row >= 17) return 0;
+    return (17 - row) * 8; // 56 down to 8, one shade a row
+}
+
 std::string EnvironGen_LightList(int timeOfDay, int weather)
 {
     // Colour x magnitude stays within 255 so no base colour wraps.
@@ -182,8 +189,10 @@ std::vector<uint8_t> EnvironGen_StadiumPack()
     auto roof = [](uint32_t x, uint32_t, uint32_t) { return x % 8 == 0 ? 0xFF000000u : 0xFFC0C0C8u; };
     auto net = [](uint32_t x, uint32_t y, uint32_t) { return (x % 4 == 0 || y % 4 == 0) ? 0xFFFFFFFFu : 0xFF000000u; };
     auto flat = [](uint32_t, uint32_t, uint32_t seed) { return seed; };
-    // The stadium's shadow on the pitch: a darker band along the main stand.
-    auto shadow = [](uint32_t, uint32_t y, uint32_t) { return Grey(y < 12 ? 160 : y < 16 ? 64 : 0); };
+    // The stadium's shadow on the pitch: a band along the main stand fading
+    // out over a few rows, in 16 shades of black by alpha only (the form the
+    // game gives a small palette at load), so it darkens the grass it lies on.
+    auto shadow = [](uint32_t, uint32_t y, uint32_t) { return EnvironGen_ShadowAlpha(y) << 24; };
     auto mud = [](uint32_t x, uint32_t y, uint32_t) { return ((x * 7 + y * 3) % 5) ? 0xFF5A4028u : 0xFF4A3420u; };
     std::vector<BigWriterEntry> e;
     e.push_back({"stadium.blb", Str(FlatChain(StadiumParts()))});

@@ -14,7 +14,10 @@
 #include "tests/game/world/environment/EnvironmentFixture.h"
 #include "tests/support/TestPaths.h"
 
+#include "tools/common/DdsWriter.h"
 #include "tools/model/ModelWriter.h"
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstring>
@@ -121,6 +124,45 @@ TEST_F(StadiumTest, MaterialKeysFromDefaultThenTextureSection)
     EXPECT_EQ(textColour, 0xFF0AFF00u);
     EXPECT_EQ(background, 0xFF404040u); // 300 is out of range and ignored
     INIFile_Free(&ini);
+}
+
+// Textures named for a cut-out get those palette entries cleared to
+// transparent black (the name compared on eight characters, any case);
+// entries past 0 must be reached too, since the palettes hold 256 colours.
+TEST_F(StadiumTest, NamedTexturesLoseTheirPaletteCutOuts)
+{
+    // Sixteen opaque colours, one a column, so every entry below 16 is used.
+    std::vector<uint32_t> argb(16 * 4);
+    for (uint32_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | ((i % 16) * 16 + 8) << 16 | 0x4080u;
+    const std::vector<uint8_t> dds = DdsWriter_Write(41, 16, 4, argb.data(), 1, 1);
+    const std::string texture(dds.begin(), dds.end());
+    std::vector<BigWriterEntry> entries;
+    for (uint32_t i = 0; i < BigFile_MemGetCount(stadiumPack.data(), (uint32_t)stadiumPack.size()); ++i) {
+        const char *name = BigFile_MemGetName(stadiumPack.data(), (uint32_t)stadiumPack.size(), (int)i);
+        const char *data = (const char *)BigFile_MemGetData(stadiumPack.data(), (uint32_t)stadiumPack.size(), (int)i);
+        entries.push_back({std::string(name, strnlen(name, 16)),
+                           std::string(data, BigFile_MemGetSize(stadiumPack.data(), (uint32_t)stadiumPack.size(), (int)i))});
+    }
+    struct Case {
+        const char *name;
+        std::vector<int> cleared;
+    };
+    const Case cases[] = {{"G05_METLx", {10, 11}}, {"g05_mw", {13, 14, 15}}, {"g07_lmp1", {0}},
+                          {"g07_lit1", {9, 10, 11}}, {"plain", {}}};
+    for (const Case &c : cases) entries.push_back({std::string(c.name) + ".dds", texture});
+    const std::vector<uint8_t> pack = BigWriter_Build(entries, 16);
+    ASSERT_EQ(Load(-1, &pack), STADIUM_OK);
+    for (const Case &c : cases) {
+        TextureRecord *t = Texture_Find(c.name);
+        ASSERT_NE(t, nullptr) << c.name;
+        const uint32_t *colours = Palette_GetColours(Texture_GetPalette(t));
+        ASSERT_NE(colours, nullptr) << c.name;
+        for (int e = 0; e < 16; ++e) {
+            const bool cleared = std::find(c.cleared.begin(), c.cleared.end(), e) != c.cleared.end();
+            if (cleared) EXPECT_EQ(colours[e], 0u) << c.name << " entry " << e;
+            else EXPECT_EQ(colours[e] >> 24, 0xFFu) << c.name << " entry " << e;
+        }
+    }
 }
 
 TEST_F(StadiumTest, PackWalkSkipsDummiesAndRefusesNonArchives)
