@@ -96,6 +96,7 @@ struct StadiumState {
     FModelRecord *netParts[2][4];
     FModelRecord *depthMask, *shadowLayer, *collisionNode;
     StadiumCollisionModel collision[MAX_COLLISION];
+    Vector4 *collisionVertices[MAX_COLLISION]; // the positions of each box's first mesh, in its own block
     StadiumCollisionModel outer;
     int collisionCount;
     char texts[3][STADIUM_TEXT_LENGTH + 1];
@@ -152,6 +153,32 @@ void ClearPaletteEntries(TextureRecord *t, std::initializer_list<int> entries)
     for (int e : entries)
         if (e < EntryCount(palette)) Palette_SetEntry(palette, e, 0);
     Texture_RefreshFromPalette(t);
+}
+
+// A collision box's first mesh as the stadium collision walks it: the
+// vertex positions (copied) and the whole index list as one strip (the
+// mesh's kept array). A mesh that keeps no arrays, or whose indices leave
+// its vertices, gives the box its bounds only.
+void ReadCollisionMesh(FModelRecord *model, StadiumCollisionModel *out, Vector4 **block)
+{
+    *block = nullptr;
+    if (TSshape_Open(FModel_GetShape(model)) != 0) return;
+    const uint32_t vertexCount = TSshape_GetVertexCount(), indexCount = TSshape_GetIndexCount();
+    const TSshapeSourceVertex *vertices = TSshape_GetVertexData();
+    const uint16_t *indices = TSshape_GetIndexData();
+    bool usable = vertices && indices && vertexCount && indexCount >= 3 && vertexCount <= 0x10000u &&
+                  indexCount <= 0x7FFFFFFFu;
+    for (uint32_t i = 0; usable && i < indexCount; ++i) usable = indices[i] < vertexCount;
+    Vector4 *positions = usable ? (Vector4 *)Heap_Alloc(vertexCount * (uint32_t)sizeof(Vector4)) : nullptr;
+    if (positions) {
+        for (uint32_t i = 0; i < vertexCount; ++i) positions[i] = Vector4{vertices[i].x, vertices[i].y, vertices[i].z, 1.0f};
+        out->vertices = positions;
+        out->vertexCount = (int32_t)vertexCount;
+        out->strip = indices;
+        out->stripCount = (int32_t)indexCount;
+        *block = positions;
+    }
+    TSshape_Close();
 }
 
 // Material settings and the fixed palette cut-outs of four textures.
@@ -420,9 +447,11 @@ void Classify()
             break;
         case STADIUM_KIND_COLLISION_BOX:
             if (s.collisionCount < MAX_COLLISION) {
-                StadiumCollisionModel &c = s.collision[s.collisionCount++];
+                StadiumCollisionModel &c = s.collision[s.collisionCount];
                 memset(&c, 0, sizeof(c));
                 FModel_GetBounds(m, &c.minimum, &c.maximum);
+                ReadCollisionMesh(m, &c, &s.collisionVertices[s.collisionCount]);
+                ++s.collisionCount;
             }
             break;
         case STADIUM_KIND_COLLISION_NODE:
@@ -814,6 +843,10 @@ void Stadium_Unload()
         m = nullptr;
     }
     memset(s.netParts, 0, sizeof(s.netParts));
+    for (int i = 0; i < s.collisionCount; ++i) {
+        Heap_FreeIfNotNull(s.collisionVertices[i]);
+        s.collisionVertices[i] = nullptr;
+    }
     s.boardCount = s.overrides = s.specialCount = s.collisionCount = 0;
     s.depthMask = s.shadowLayer = s.collisionNode = nullptr;
     s.loaded = 0;

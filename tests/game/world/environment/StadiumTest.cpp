@@ -9,10 +9,17 @@
 #include "Core/system/Heap.h"
 #include "game/common/Platform.h"
 #include "game/common/VersionInfo.h"
+#include "game/match/Ball.h"
+#include "game/match/BallTypes.h"
+#include "game/match/FrameTiming.h"
+#include "game/match/StadiumCollision.h"
 #include "game/match/TeamStats.h"
+#include "game/common/Tweak.h"
+#include "game/presentation/Replay.h"
 #include "Core/text/Font.h"
 #include "tests/game/world/environment/EnvironmentFixture.h"
 #include "tests/support/TestPaths.h"
+#include "tests/Core/math/MathTestSupport.h"
 
 #include "tools/common/DdsWriter.h"
 #include "tools/model/ModelWriter.h"
@@ -227,6 +234,77 @@ TEST_F(StadiumTest, LoadSortsTheChainIntoGroupsAndHandsOverCollision)
     Stadium_Unload();
     EXPECT_EQ(Stadium_GetCollisionModelCount(), 0);
     EXPECT_EQ(Stadium_GetShadow(&shadow), 0);
+}
+
+// Each collision box carries its first mesh: the positions inside its bounds
+// and the strip of its wall's two triangles.
+TEST_F(StadiumTest, CollisionBoxesCarryTheirMeshesVerticesAndStrip)
+{
+    WriteWorld();
+    ASSERT_EQ(Load(-1), STADIUM_OK);
+    ASSERT_EQ(Stadium_GetCollisionModelCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const StadiumCollisionModel *m = Stadium_GetCollisionModel(i);
+        ASSERT_NE(m->vertices, nullptr) << i;
+        ASSERT_NE(m->strip, nullptr) << i;
+        EXPECT_EQ(m->vertexCount, 4) << i;
+        for (int v = 0; v < m->vertexCount; ++v) {
+            const Vector4 &p = m->vertices[v];
+            EXPECT_TRUE(p.x >= m->minimum.x && p.x <= m->maximum.x && p.y >= m->minimum.y && p.y <= m->maximum.y &&
+                        p.z >= m->minimum.z && p.z <= m->maximum.z)
+                << i << "/" << v;
+        }
+        int triangles = 0;
+        for (int k = 2; k < m->stripCount; ++k) {
+            const uint16_t a = m->strip[k - 2], b = m->strip[k - 1], c = m->strip[k];
+            ASSERT_LT(std::max({a, b, c}), m->vertexCount);
+            triangles += a != b && b != c && a != c;
+        }
+        EXPECT_EQ(triangles, 2) << i;
+    }
+}
+
+// The ball against the generated stadium's boards: a ball driven through the
+// board wall along the +z touchline between two frames comes back off it at
+// three tenths of its speed; one lofted over it goes on.
+TEST_F(StadiumTest, TheBallReboundsOffTheGeneratedBoards)
+{
+    WriteWorld();
+    ASSERT_EQ(Load(-1), STADIUM_OK);
+    // The ball's physics needs the math library beside the running engine.
+    MathFunctionsParams math;
+    MathTest_FillParams(&math, 1, MathTest_LibraryFolder());
+    MathFunctions_Init(&math);
+    Tweak_ResetValues();
+    FrameTiming_Init();
+    Ball_ComputePhysicsConstants();
+    *Replay_GetBallContactRecord() = ReplayBallContact{};
+    StadiumCollision_Init();
+    const StadiumCollisionModel *row = nullptr;
+    for (int i = 0; i < Stadium_GetCollisionModelCount(); ++i)
+        if (Stadium_GetCollisionModel(i)->minimum.z > 30.0f) row = Stadium_GetCollisionModel(i);
+    ASSERT_NE(row, nullptr);
+    const float face = row->minimum.z;
+    auto moving = [](float y, float z0, float z1) {
+        BallState b{};
+        const Vector4 from{10.0f, y, z0, 1.0f};
+        Ball_Reset(&b, &from);
+        b.atRest = 0;
+        b.onGround = 0;
+        b.referencePosition = from;
+        b.position = Vector4{10.0f, y, z1, 1.0f};
+        b.velocity = Vector4{0.0f, 0.0f, z1 - z0, 0.0f};
+        return b;
+    };
+    BallState low = moving(0.5f, face - 0.8f, face + 0.7f);
+    StadiumCollision_Test(&low);
+    EXPECT_TRUE(StadiumCollision_WasHit());
+    EXPECT_LT(low.position.z, face);
+    EXPECT_NEAR(low.velocity.z, -0.3f * 1.5f, 1e-3f);
+    BallState high = moving(2.5f, face - 0.8f, face + 0.7f);
+    StadiumCollision_Test(&high);
+    EXPECT_FALSE(StadiumCollision_WasHit());
+    EXPECT_FLOAT_EQ(high.position.z, face + 0.7f);
 }
 
 TEST_F(StadiumTest, UnloadReleasesEverythingLoadTook)
