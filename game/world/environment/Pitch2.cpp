@@ -11,7 +11,7 @@
 #include "game/common/BigFileWrapper.h"
 #include "game/common/FileWrapper.h"
 #include "game/world/environment/Environment.h"
-#include "game/world/environment/ModelBlob.h"
+#include "Core/scene/ModelBlob.h"
 
 #include <cmath>
 #include <initializer_list>

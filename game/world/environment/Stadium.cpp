@@ -24,7 +24,7 @@
 #include "game/match/MatchClock.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/Cutscene.h"
-#include "game/world/environment/ModelBlob.h"
+#include "Core/scene/ModelBlob.h"
 
 #include <algorithm>
 #include <cmath>
