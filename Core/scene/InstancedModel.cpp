@@ -146,16 +146,16 @@ InstancedModelRecord *InstancedModel_CreateFromParts(const TagChunk *textureName
 InstancedModelRecord *InstancedModel_LoadFromChunks(const TagImporter *image, uint32_t buildFlags)
 {
     if (!s.initialised || !image) return nullptr;
-    TagChunk names, meshes, nodes, materials, ids, table;
-    if (!TagImporter_FindChunk(image, &names, 4) || !TagImporter_FindChunk(image, &meshes, 6) ||
-        !TagImporter_FindChunk(image, &nodes, 2) || !TagImporter_FindChunk(image, &table, kInstanceChunk))
+    // The model's chunks as a node model finds them; the instance table beside them.
+    NodeModelChunks c;
+    TagChunk table;
+    if (!NodeModel_FindChunks(image->image, image->imageSize, &c) || !TagImporter_FindChunk(image, &table, kInstanceChunk))
         return nullptr;
-    int haveMaterials = TagImporter_FindChunk(image, &materials, 7);
-    int haveIds = haveMaterials && TagImporter_FindChunk(image, &ids, 9);
+    const TagChunk *materials = c.hasMaterials ? &c.materials : nullptr, *ids = c.hasMaterials ? &c.ids : nullptr;
     if (table.size < 4) return nullptr;
     if (table.version != INSTANCEDMODEL_OLD_VERSION)
-        return InstancedModel_CreateFromParts(&names, &meshes, &nodes, haveMaterials ? &materials : nullptr,
-                                              haveIds ? &ids : nullptr, table.data, table.size, buildFlags);
+        return InstancedModel_CreateFromParts(&c.names, &c.meshes, &c.nodes, materials, ids, table.data, table.size,
+                                              buildFlags);
     // The old table has matrices only: widen it to the current entries.
     uint32_t count = LittleEndian_U32(table.data);
     if (count > (table.size - 4) / INSTANCEDMODEL_OLD_ENTRY_SIZE ||
@@ -169,9 +169,8 @@ InstancedModelRecord *InstancedModel_LoadFromChunks(const TagImporter *image, ui
     for (uint32_t i = 0; i < count; ++i)
         memcpy(wide + 4 + (size_t)i * INSTANCEDMODEL_ENTRY_SIZE,
                table.data + 4 + (size_t)i * INSTANCEDMODEL_OLD_ENTRY_SIZE, INSTANCEDMODEL_OLD_ENTRY_SIZE);
-    InstancedModelRecord *r = InstancedModel_CreateFromParts(
-        &names, &meshes, &nodes, haveMaterials ? &materials : nullptr, haveIds ? &ids : nullptr, wide, wideSize,
-        buildFlags);
+    InstancedModelRecord *r =
+        InstancedModel_CreateFromParts(&c.names, &c.meshes, &c.nodes, materials, ids, wide, wideSize, buildFlags);
     Heap_Free(wide);
     if (r) {
         ModelNode *root = NodeModel_GetRootNode(r->model);

@@ -12,6 +12,7 @@ namespace {
 struct PreProcState {
     PreProcParams params;
     PreProcRestoreFn restore[PREPROC_TYPE_COUNT];
+    PreProcDestroyFn destroy[PREPROC_TYPE_COUNT];
     PreProcBatchBeginFn batchBegin;
     PreProcBatchEndFn batchEnd;
     int initialised;
@@ -43,6 +44,11 @@ int PreProc_IsInitialised() { return s.initialised; }
 void PreProc_SetRestoreCallback(int type, PreProcRestoreFn fn)
 {
     if (type >= 0 && type < PREPROC_TYPE_COUNT) s.restore[type] = fn;
+}
+
+void PreProc_SetDestroyCallback(int type, PreProcDestroyFn fn)
+{
+    if (type >= 0 && type < PREPROC_TYPE_COUNT) s.destroy[type] = fn;
 }
 
 void PreProc_SetBatchBegin(PreProcBatchBeginFn fn) { s.batchBegin = fn; }
@@ -156,6 +162,12 @@ int PreProc_CreateObjects(PreProcImage *image, int batch)
 void PreProc_Release(PreProcImage *image)
 {
     if (!image) return;
+    // Objects nobody took over are nobody's: their owner destroys them.
+    for (uint32_t i = 0; image->objects && image->types && i < image->objectCount; ++i) {
+        const uint32_t type = image->types[i];
+        if (image->objects[i] && type < PREPROC_TYPE_COUNT && s.destroy[type]) s.destroy[type](image->objects[i]);
+        image->objects[i] = nullptr;
+    }
     Heap_FreeIfNotNull(image->fixupMap);
     Heap_FreeIfNotNull(image->objects);
     Heap_FreeIfNotNull(image->types);

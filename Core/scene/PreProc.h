@@ -54,12 +54,17 @@ typedef void *(*PreProcRestoreFn)(const PreProcImage *image, uint32_t offset);
 // offsets of their records in table order.
 typedef void (*PreProcBatchBeginFn)(const PreProcImage *image, const uint32_t *meshOffsets, uint32_t meshCount);
 typedef void (*PreProcBatchEndFn)();
+// Destroys a restored object that nobody took out of its image's table.
+typedef void (*PreProcDestroyFn)(void *object);
 
 int32_t PreProc_GetDefaults(PreProcParams *params);
 void PreProc_Init(PreProcParams *params);
 void PreProc_DeInit();
 int PreProc_IsInitialised();
 void PreProc_SetRestoreCallback(int type, PreProcRestoreFn fn);
+// The owner of a type that destroys what is left of it at release (null:
+// objects of the type are left alone).
+void PreProc_SetDestroyCallback(int type, PreProcDestroyFn fn);
 void PreProc_SetBatchBegin(PreProcBatchBeginFn fn);
 void PreProc_SetBatchEnd(PreProcBatchEndFn fn);
 
@@ -71,6 +76,8 @@ int PreProc_Relocate(uint8_t *blob, uint32_t blockSize, PreProcImage *out);
 // batch begin for the meshes when batch is nonzero). On failure the objects
 // restored so far stay in image->objects for the caller to free.
 int PreProc_CreateObjects(PreProcImage *image, int batch);
+// Destroys the objects still in the table whose type has a destroy callback
+// (those no owner took with PreProc_TakeObject), then frees the tables.
 void PreProc_Release(PreProcImage *image);
 // The restored object of the table entry {offset, type}, or null.
 void *PreProc_FindObject(const PreProcImage *image, uint32_t offset, uint32_t type);

@@ -601,6 +601,10 @@ int32_t TSshape_GetDefaults(TSshapeParams *params)
     return tag;
 }
 
+namespace {
+void DestroyBlobMesh(void *mesh) { TSshape_Destroy((TSshape *)mesh); }
+} // namespace
+
 int TSshape_Init(TSshapeParams *params)
 {
     if (s.initialised) TSshape_DeInit();
@@ -653,6 +657,7 @@ int TSshape_Init(TSshapeParams *params)
         d->CreateVertexDeclaration(frame, &s.declarations[2]);
     }
     PreProc_SetRestoreCallback(PREPROC_MESH, TSshape_ReadBlobMesh);
+    PreProc_SetDestroyCallback(PREPROC_MESH, DestroyBlobMesh);
     PreProc_SetBatchBegin(TSshape_BatchBegin);
     PreProc_SetBatchEnd(TSshape_BatchEnd);
     Destruct_Push(Destruct_GetMainStack(), TSshape_DeInit);
@@ -663,6 +668,7 @@ int TSshape_Init(TSshapeParams *params)
 void TSshape_DeInit()
 {
     if (!s.initialised) return;
+    PreProc_SetDestroyCallback(PREPROC_MESH, nullptr);
     GpuDevice *d = Graphics_GetDevice();
     for (GpuVertexDecl *decl : s.declarations)
         if (decl && d) d->Release(decl);

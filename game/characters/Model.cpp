@@ -1,9 +1,8 @@
 #include "game/characters/Model.h"
 
+#include "Core/scene/ModelBlob.h"
 #include "Core/scene/NodeModel.h"
-#include "Core/scene/PreProc.h"
 #include "Core/scene/Skin.h"
-#include "Core/scene/TSshape.h"
 #include "Core/scene/Smodel.h"
 #include "Core/system/Heap.h"
 
@@ -43,24 +42,8 @@ void Model_Destroy(SmodelRecord *model)
 
 NodeModelRecord *Model_LoadNodeBlob(const void *blob, uint32_t size)
 {
+    // The characters' node models need nothing of their block once read.
     if (!blob || !size || !NodeModel_IsInitialised()) return nullptr;
-    uint8_t *block = (uint8_t *)Heap_Alloc(size);
-    if (!block) return nullptr;
-    memcpy(block, blob, size);
-    PreProcImage image;
-    memset(&image, 0, sizeof image);
-    NodeModelRecord *model = nullptr;
-    if (PreProc_Relocate(block, size, &image) == PREPROC_OK) {
-        if (PreProc_CreateObjects(&image, 0) == PREPROC_OK) model = NodeModel_ReadBlob(&image, 0);
-        // Meshes the model did not take over are nobody's.
-        for (uint32_t i = 0; image.objects && i < image.objectCount; ++i)
-            if (image.types[i] == PREPROC_MESH && image.objects[i]) {
-                TSshape_Destroy((TSshape *)image.objects[i]);
-                image.objects[i] = nullptr;
-            }
-        PreProc_Release(&image);
-    }
-    Heap_Free(block);
-    return model;
+    return ModelBlob_TakeNodeModel(blob, size);
 }
 

@@ -442,6 +442,7 @@ const HandlerModuleStep kInit[] = {
     {A, "Presentation_InitMatchValues", Presentation_InitMatchValues},
     {A, "Ball_ComputePhysicsConstants", ComputeBallPhysicsConstants},
     {A, "GoalFrame_Init", GoalFrame_Init},
+    {A, "StadiumCollision_Init", StadiumCollision_Init},
     {A, "Heading_InitTuning", Heading_InitTuning},
     {A, "AnimProp_Init", AnimProp_Init},
     {A, "Possession_Init", Possession_Init},
@@ -690,6 +691,8 @@ const HandlerModuleStep kReset[] = {
     {A, "ActionAttr_Reset", ActionAttr_Reset},
     {A, "ManFlags_ResetHook", ManFlags_ResetHook},
     {A, "KickExec_Reset", KickExec_Reset},
+    // A ball that left the stadium's box in one match is not hidden in the next.
+    {A, "StadiumCollision_Reset", StadiumCollision_Reset},
 };
 
 const HandlerFrameStep kTick[] = {

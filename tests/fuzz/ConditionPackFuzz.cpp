@@ -1,44 +1,23 @@
 // Condition packs against arbitrary bytes: the pack walker either refuses the
 // image or hands back four entries that lie inside it, and the light list it
 // finds in entry 2 is read as the environment would read it.
-#include "Core/file/INIFile.h"
-#include "Core/system/Heap.h"
 #include "game/world/environment/Environment.h"
 #include "game/world/environment/LightingSetup.h"
-#include "tests/support/TestEngine.h"
+#include "tests/fuzz/LightingFuzzSupport.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-void Start()
-{
-    static bool started = false;
-    if (started) return;
-    started = true;
-    TestEngine_Start(32u << 20);
-    INIFile_Init(nullptr);
-    LightingSetupParams p = {32, 8};
-    LightingSetup_Startup(&p);
-}
-
-void Check(bool ok)
-{
-    if (!ok) abort();
-}
-
-} // namespace
+using lightingfuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    Start();
+    lightingfuzz::Start();
     if (size > 1 << 20) return 0;
-    uint32_t used = Heap_GetStats(0, 1)->usedBlocks;
+    const uint32_t used = lightingfuzz::UsedBlocks();
     // An exact-size copy so a read past the image is caught.
-    uint8_t *image = static_cast<uint8_t *>(malloc(size ? size : 1));
-    if (size) memcpy(image, data, size);
+    uint8_t *image = lightingfuzz::ExactCopy(data, size);
     EnvironmentPackEntry entries[ENVIRONMENT_PACK_ENTRIES];
     if (Environment_SplitPack(image, (uint32_t)size, entries) == 0) {
         for (const EnvironmentPackEntry &e : entries) {
@@ -60,6 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const EnvironmentPackEntry &e : entries) Check(!e.data && e.size == 0);
     }
     free(image);
-    Check(Heap_GetStats(0, 1)->usedBlocks == used);
+    Check(lightingfuzz::UsedBlocks() == used);
     return 0;
 }

@@ -1,44 +1,23 @@
 // Light lists against arbitrary text: the list is read into the real-time and
 // static lights with every fog choice, and the light sums, shadow helpers and
 // per-object scaling that use them must stay finite and in their bounds.
-#include "Core/file/INIFile.h"
-#include "Core/system/Heap.h"
 #include "game/world/environment/LightingSetup.h"
-#include "tests/support/TestEngine.h"
+#include "tests/fuzz/LightingFuzzSupport.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-void Start()
-{
-    static bool started = false;
-    if (started) return;
-    started = true;
-    TestEngine_Start(32u << 20);
-    INIFile_Init(nullptr);
-    LightingSetupParams p = {32, 8};
-    LightingSetup_Startup(&p);
-}
-
-void Check(bool ok)
-{
-    if (!ok) abort();
-}
-
-} // namespace
+using lightingfuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    Start();
+    lightingfuzz::Start();
     if (size > 1 << 16) return 0;
-    uint32_t used = Heap_GetStats(0, 1)->usedBlocks;
+    const uint32_t used = lightingfuzz::UsedBlocks();
     // The text exactly as given, with no terminator behind it.
-    char *text = static_cast<char *>(malloc(size ? size : 1));
-    if (size) memcpy(text, data, size);
+    char *text = reinterpret_cast<char *>(lightingfuzz::ExactCopy(data, size));
     LightingSetup_SetSource(text, (uint32_t)size);
     LightingSetupInit init = {size ? data[0] % 21 : 0, size > 1 ? data[1] % 4 : 0, size > 2 ? data[2] % 3 : 0,
                               size > 3 ? data[3] & 1 : 0};
@@ -71,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     LightingSetup_Clear();
     LightingSetup_DeInit();
     free(text);
-    Check(Heap_GetStats(0, 1)->usedBlocks == used);
+    Check(lightingfuzz::UsedBlocks() == used);
     return 0;
 }

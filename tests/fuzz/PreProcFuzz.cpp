@@ -30,12 +30,9 @@ void Run(const uint8_t *data, size_t size)
         NodeModel_Destroy(model);
     }
     if (NodeModel_GetStats()->used != 0) abort();
-    for (uint32_t i = 0; image.objects && i < image.objectCount; ++i) {
-        if (image.types[i] != PREPROC_MESH || !image.objects[i]) continue;
-        TSshape *m = (TSshape *)image.objects[i];
-        TSshape_Draw(m, 0, 1);
-        TSshape_Destroy(m);
-    }
+    // The meshes no model took are drawn, then go with the image.
+    for (uint32_t i = 0; image.objects && i < image.objectCount; ++i)
+        if (image.types[i] == PREPROC_MESH && image.objects[i]) TSshape_Draw((TSshape *)image.objects[i], 0, 1);
     PreProc_Release(&image);
     if (TSshape_GetPoolStats()->used != used || Material_GetUsedCount() != materials || TSshape_GetBatchCount() != 0)
         abort();

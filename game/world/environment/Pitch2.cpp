@@ -11,7 +11,7 @@
 #include "game/common/BigFileWrapper.h"
 #include "game/common/FileWrapper.h"
 #include "game/world/environment/Environment.h"
-#include "game/world/environment/ModelBlob.h"
+#include "Core/scene/ModelBlob.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -72,15 +72,19 @@ TextureRecord *EntryTexture(void *image, uint32_t size, int entry)
     return BigFileWrapper_CreateTexture(data, length, 0, path, nullptr, -1, 0);
 }
 
+// A palette's size class is not its length: class 0 holds 16 entries, the
+// rest 256.
+int32_t EntryCount(const PaletteRecord *palette) { return Palette_GetSize(palette) == 0 ? 16 : 256; }
+
 // The texture's 256 palette colours (missing entries black); 0 without a palette.
 int CopyPalette(TextureRecord *texture, uint32_t out[256])
 {
     memset(out, 0, 256 * sizeof(uint32_t));
     PaletteRecord *palette = texture ? Texture_GetPalette(texture) : nullptr;
     if (!palette) return 0;
-    const int32_t n = Palette_GetSize(palette);
+    const int32_t n = EntryCount(palette);
     const uint32_t *colours = Palette_GetColours(palette);
-    for (int32_t i = 0; i < n && i < 256 && colours; ++i) out[i] = colours[i];
+    for (int32_t i = 0; i < n && colours; ++i) out[i] = colours[i];
     return 1;
 }
 
@@ -105,8 +109,8 @@ void Commit()
         TextureRecord *t = s.textures[k == 0 ? TEX_P : TEX_Q];
         PaletteRecord *palette = t ? Texture_GetPalette(t) : nullptr;
         if (!palette) continue;
-        const int32_t n = Palette_GetSize(palette);
-        Palette_SetEntries(palette, 0, n < 256 ? n : 256, s.live[k]);
+        const int32_t n = EntryCount(palette);
+        Palette_SetEntries(palette, 0, n, s.live[k]);
         Palette_SetDirty(palette);
         Texture_RefreshFromPalette(t);
     }
@@ -131,8 +135,8 @@ int LoadMasks(int timeOfDay)
         uint32_t colours[256];
         CopyPalette(t, colours);
         for (uint32_t &c : colours) c = (c >> 16 & 0xFF) << 24;
-        const int32_t n = Palette_GetSize(palette);
-        Palette_SetEntries(palette, 0, n < 256 ? n : 256, colours);
+        const int32_t n = EntryCount(palette);
+        Palette_SetEntries(palette, 0, n, colours);
         Texture_RefreshFromPalette(t);
     }
     Heap_Free(image);

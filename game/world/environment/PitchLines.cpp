@@ -13,7 +13,7 @@
 #include "game/common/BigFileWrapper.h"
 #include "game/common/FileWrapper.h"
 #include "game/world/environment/LightingSetup.h"
-#include "game/world/environment/ModelBlob.h"
+#include "Core/scene/ModelBlob.h"
 
 #include <cmath>
 #include <cstdio>

@@ -24,7 +24,7 @@
 #include "game/match/MatchClock.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/Cutscene.h"
-#include "game/world/environment/ModelBlob.h"
+#include "Core/scene/ModelBlob.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +96,7 @@ struct StadiumState {
     FModelRecord *netParts[2][4];
     FModelRecord *depthMask, *shadowLayer, *collisionNode;
     StadiumCollisionModel collision[MAX_COLLISION];
+    Vector4 *collisionVertices[MAX_COLLISION]; // the positions of each box's first mesh, in its own block
     StadiumCollisionModel outer;
     int collisionCount;
     char texts[3][STADIUM_TEXT_LENGTH + 1];
@@ -141,13 +142,43 @@ void TextureName(const char *entry, char out[17])
     out[i] = 0;
 }
 
+// A palette's size class is not its length: class 0 holds 16 entries, the
+// rest 256.
+int32_t EntryCount(const PaletteRecord *palette) { return Palette_GetSize(palette) == 0 ? 16 : 256; }
+
 void ClearPaletteEntries(TextureRecord *t, std::initializer_list<int> entries)
 {
     PaletteRecord *palette = Texture_GetPalette(t);
     if (!palette) return;
     for (int e : entries)
-        if (e < Palette_GetSize(palette)) Palette_SetEntry(palette, e, 0);
+        if (e < EntryCount(palette)) Palette_SetEntry(palette, e, 0);
     Texture_RefreshFromPalette(t);
+}
+
+// A collision box's first mesh as the stadium collision walks it: the
+// vertex positions (copied) and the whole index list as one strip (the
+// mesh's kept array). A mesh that keeps no arrays, or whose indices leave
+// its vertices, gives the box its bounds only.
+void ReadCollisionMesh(FModelRecord *model, StadiumCollisionModel *out, Vector4 **block)
+{
+    *block = nullptr;
+    if (TSshape_Open(FModel_GetShape(model)) != 0) return;
+    const uint32_t vertexCount = TSshape_GetVertexCount(), indexCount = TSshape_GetIndexCount();
+    const TSshapeSourceVertex *vertices = TSshape_GetVertexData();
+    const uint16_t *indices = TSshape_GetIndexData();
+    bool usable = vertices && indices && vertexCount && indexCount >= 3 && vertexCount <= 0x10000u &&
+                  indexCount <= 0x7FFFFFFFu;
+    for (uint32_t i = 0; usable && i < indexCount; ++i) usable = indices[i] < vertexCount;
+    Vector4 *positions = usable ? (Vector4 *)Heap_Alloc(vertexCount * (uint32_t)sizeof(Vector4)) : nullptr;
+    if (positions) {
+        for (uint32_t i = 0; i < vertexCount; ++i) positions[i] = Vector4{vertices[i].x, vertices[i].y, vertices[i].z, 1.0f};
+        out->vertices = positions;
+        out->vertexCount = (int32_t)vertexCount;
+        out->strip = indices;
+        out->stripCount = (int32_t)indexCount;
+        *block = positions;
+    }
+    TSshape_Close();
 }
 
 // Material settings and the fixed palette cut-outs of four textures.
@@ -180,23 +211,31 @@ void ReadShadow(TextureRecord *t)
     PaletteRecord *palette = Texture_GetPalette(t);
     if (!palette) return;
     s.shadowTexture = t;
-    const int32_t n = std::min<int32_t>(Palette_GetSize(palette), 256);
+    const uint32_t n = (uint32_t)EntryCount(palette);
+    const int small = n == 16;
     uint32_t *colours = Palette_GetColours(palette);
     // The small palette is a pure alpha ramp on black.
-    if (n == 16) {
-        for (int32_t i = 0; i < n; ++i) colours[i] = ((colours[i] >> 16) & 0xFF) << 24;
+    if (small) {
+        for (uint32_t i = 0; i < n; ++i) colours[i] = ((colours[i] >> 16) & 0xFF) << 24;
         Palette_SetDirty(palette);
         Texture_RefreshFromPalette(t);
     }
-    s.shadowPaletteCount = (uint32_t)n;
+    s.shadowPaletteCount = n;
     memcpy(s.shadowPalette, colours, (size_t)n * sizeof(uint32_t));
-    const void *texels = Texture_GetIndexData(t, 0);
+    // The index copy holds one index a byte; the light pick reads a small
+    // palette's texels two to a byte, low nibble first.
+    const uint8_t *texels = (const uint8_t *)Texture_GetIndexData(t, 0);
     const uint32_t w = Texture_GetWidth(t), h = Texture_GetHeight(t);
-    const uint32_t bytes = n == 16 ? (w * h + 1) / 2 : w * h;
-    if (texels && bytes) {
-        s.shadowTexels = (uint8_t *)Heap_Alloc(bytes);
-        if (s.shadowTexels) memcpy(s.shadowTexels, texels, bytes);
+    const uint32_t count = w * h, bytes = small ? (count + 1) / 2 : count;
+    if (!texels || !bytes) return;
+    s.shadowTexels = (uint8_t *)Heap_Alloc(bytes);
+    if (!s.shadowTexels) return;
+    if (!small) {
+        memcpy(s.shadowTexels, texels, bytes);
+        return;
     }
+    memset(s.shadowTexels, 0, bytes);
+    for (uint32_t i = 0; i < count; ++i) s.shadowTexels[i / 2] |= (uint8_t)((texels[i] & 0xF) << (i & 1 ? 4 : 0));
 }
 
 // Reads one pack: INI first (scoreboard colours, then each texture's
@@ -408,9 +447,11 @@ void Classify()
             break;
         case STADIUM_KIND_COLLISION_BOX:
             if (s.collisionCount < MAX_COLLISION) {
-                StadiumCollisionModel &c = s.collision[s.collisionCount++];
+                StadiumCollisionModel &c = s.collision[s.collisionCount];
                 memset(&c, 0, sizeof(c));
                 FModel_GetBounds(m, &c.minimum, &c.maximum);
+                ReadCollisionMesh(m, &c, &s.collisionVertices[s.collisionCount]);
+                ++s.collisionCount;
             }
             break;
         case STADIUM_KIND_COLLISION_NODE:
@@ -802,6 +843,10 @@ void Stadium_Unload()
         m = nullptr;
     }
     memset(s.netParts, 0, sizeof(s.netParts));
+    for (int i = 0; i < s.collisionCount; ++i) {
+        Heap_FreeIfNotNull(s.collisionVertices[i]);
+        s.collisionVertices[i] = nullptr;
+    }
     s.boardCount = s.overrides = s.specialCount = s.collisionCount = 0;
     s.depthMask = s.shadowLayer = s.collisionNode = nullptr;
     s.loaded = 0;

@@ -256,6 +256,20 @@ TEST_F(InstancedModelTest, ImagesMissingChunksOrWithShortTablesAreRefused)
     }
 }
 
+// The model's chunks are found as a node model finds them: materials that
+// come without their ids are refused, as a plain node model refuses them.
+TEST_F(InstancedModelTest, MaterialsWithoutTheirIdsAreRefusedAsForANodeModel)
+{
+    std::vector<ChunkWriterChunk> chunks = ModelChunks();
+    chunks.push_back({7, 1, ModelWriter_MaterialChunk({{{0, 1, -1}}})});
+    std::vector<uint8_t> plain = ChunkWriter_Zrbq(chunks);
+    EXPECT_EQ(NodeModel_LoadFromChunks(plain.data(), (uint32_t)plain.size(), TSSHAPE_BUILD_LIT), nullptr);
+    chunks.push_back({14, 1, ModelWriter_InstanceChunk({At(1)}, false)});
+    EXPECT_EQ(InstancedModel_LoadFromChunks(Image(chunks), TSSHAPE_BUILD_LIT), nullptr);
+    EXPECT_EQ(InstancedModel_GetStats()->used, 0u);
+    EXPECT_EQ(NodeModel_GetStats()->used, 0u);
+}
+
 TEST_F(InstancedModelTest, PoolCapacityAndStatsBeforeInit)
 {
     InstancedModel_DeInit();

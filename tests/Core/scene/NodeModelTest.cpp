@@ -416,8 +416,7 @@ TEST_F(NodeModelTest, InconsistentFlatModelsInABlobAreRefused)
         FModelRecord *chain = FModel_ReadBlob(&image, 0);
         EXPECT_EQ(chain, nullptr) << c.what;
         while (chain) chain = FModel_Destroy(chain);
-        for (uint32_t i = 0; i < image.objectCount; ++i)
-            if (image.types[i] == PREPROC_MESH) TSshape_Destroy((TSshape *)image.objects[i]);
+        // Meshes the refused model did not take go with the image.
         PreProc_Release(&image);
         EXPECT_EQ(TSshape_GetPoolStats()->used, 0u) << c.what;
     }
@@ -550,8 +549,7 @@ TEST_F(NodeModelTest, InconsistentNodeModelsInABlobAreRefused)
         EXPECT_EQ(m, nullptr) << c.what;
         NodeModel_Destroy(m);
         EXPECT_EQ(NodeModel_GetStats()->used, 0u) << c.what;
-        for (uint32_t i = 0; i < image.objectCount; ++i)
-            if (image.types[i] == PREPROC_MESH) TSshape_Destroy((TSshape *)image.objects[i]);
+        // Meshes the refused model did not take go with the image.
         PreProc_Release(&image);
         EXPECT_EQ(TSshape_GetPoolStats()->used, 0u) << c.what;
     }

@@ -55,8 +55,28 @@ TEST_F(PreProcTest, MeshBlobRestoresANativeMeshWithItsMaterialTexture)
     Clear();
     TSshape_Draw(mesh, 0, 1);
     EXPECT_EQ(Count("DrawIndexedPrimitive"), 6);
-    TSshape_Destroy(mesh);
     PreProc_Release(&image);
+}
+
+// The release destroys the meshes nobody took out of the table; a mesh
+// taken over stays its new owner's.
+TEST_F(PreProcTest, ReleaseDestroysTheMeshesNobodyTook)
+{
+    BlobWriter w;
+    const uint32_t first = ModelWriter_BlobMesh(w, ModelWriter_Box(1, 1, 1, 0), "grass", TSSHAPE_LIT);
+    ModelWriter_BlobMesh(w, ModelWriter_Pitch(2, 2, 0), "grass", TSSHAPE_LIT);
+    std::vector<uint8_t> blob = w.Finish();
+    PreProcImage image;
+    ASSERT_EQ(PreProc_Relocate(blob.data(), (uint32_t)blob.size(), &image), PREPROC_OK);
+    ASSERT_EQ(PreProc_CreateObjects(&image, 0), PREPROC_OK);
+    EXPECT_EQ(TSshape_GetPoolStats()->used, 2u);
+    TSshape *kept = (TSshape *)PreProc_TakeObject(&image, first, PREPROC_MESH);
+    ASSERT_NE(kept, nullptr);
+    PreProc_Release(&image);
+    EXPECT_EQ(TSshape_GetPoolStats()->used, 1u);
+    EXPECT_EQ(kept->vertexCount, 24u);
+    TSshape_Destroy(kept);
+    EXPECT_EQ(TSshape_GetPoolStats()->used, 0u);
 }
 
 TEST_F(PreProcTest, BadImagesAreRefusedUntouched)
@@ -212,6 +232,7 @@ TEST_F(PreProcTest, OneBlobBatchSharesOneVertexBuffer)
         TSshape_UnlockVertices();
     }
     // The shared buffer goes with the last mesh holding it.
+    image.objects[2] = image.objects[5] = nullptr; // destroyed here, not by the release
     TSshape_Destroy(a);
     EXPECT_EQ(TSshape_GetBatchCount(), 1u);
     TSshape_Destroy(c);
@@ -238,11 +259,7 @@ TEST_F(PreProcTest, WithoutABatchOrAFreeRecordMeshesOwnTheirBuffers)
         EXPECT_NE(a->vertexBuffer->object, c->vertexBuffer->object) << i;
         EXPECT_EQ(c->baseVertex, 0u) << i;
     }
-    for (PreProcImage &image : images) {
-        TSshape_Destroy((TSshape *)image.objects[2]);
-        TSshape_Destroy((TSshape *)image.objects[5]);
-        PreProc_Release(&image);
-    }
+    for (PreProcImage &image : images) PreProc_Release(&image);
     EXPECT_EQ(TSshape_GetBatchCount(), 0u);
 }
 

@@ -167,7 +167,6 @@ TEST_F(SceneGl, BlobModelDrawsTexturedAndLit)
     ASSERT_NE(mesh, nullptr);
     Draw(mesh, 0xFF00FF00u);
     ExpectQuadrants(0xFF00FF00u);
-    TSshape_Destroy(mesh);
     PreProc_Release(&image);
 }
 
@@ -187,8 +186,6 @@ TEST_F(SceneGl, BatchedBlobMeshDrawsFromItsBaseVertex)
     ASSERT_EQ(pitch->vertexBuffer->object, box->vertexBuffer->object);
     Draw(pitch, 0xFFFFFFFFu);
     ExpectQuadrants(0xFFFFFFFFu);
-    TSshape_Destroy(box);
-    TSshape_Destroy(pitch);
     PreProc_Release(&image);
 }
 

@@ -27,6 +27,8 @@
 #include "game/match/MatchHost.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/MatchTick.h"
+#include "game/match/StadiumCollision.h"
+#include "game/world/environment/Stadium.h"
 #include "game/match/TeamStats.h"
 #include "tests/Core/math/MathTestSupport.h"
 
@@ -50,7 +52,7 @@ const Expected kInitList[] = {
     {A, "ActionRequest_Init"}, {A, "BallParams_Reset"}, {A, "CareerPlayer_Start"}, {A, "Difficulty_Init"},
     {A, "Ball_Reset"}, {A, "Handler_ResetMen"}, {A, "TeamStats_Reset"}, {A, "Substitution_Init"},
     {A, "Condition_Reset"}, {A, "Presentation_InitMatchValues"}, {A, "Ball_ComputePhysicsConstants"},
-    {A, "GoalFrame_Init"}, {A, "Heading_InitTuning"}, {A, "AnimProp_Init"}, {A, "Possession_Init"},
+    {A, "GoalFrame_Init"}, {A, "StadiumCollision_Init"}, {A, "Heading_InitTuning"}, {A, "AnimProp_Init"}, {A, "Possession_Init"},
     {A, "MatchEntities_ResetTuningValues"},
     {F, "AnimFlags_Init"}, {F, "BallIntercept_Init"}, {F, "InterceptPlan_Init"}, {F, "CallForBall_Init"},
     {R, "AnimFlags_Restart"}, {R, "BallIntercept_Restart"}, {R, "InterceptPlan_Restart"},
@@ -122,7 +124,7 @@ const Expected kResetList[] = {
     {D, "Challenge_Reset"}, {D, "Challenge_ResetSlide"}, {D, "Challenge_ResetAnimData"}, {D, "CallForBall_ResetCallers"},
     {D, "BallIntercept_Reset"}, {D, "InterceptPlan_Reset"}, {D, "Run_Reset"}, {D, "ActionTimer_ResetPassFlags"},
     {D, "AISchedule_Reset"}, {D, "AISchedule_ResetThinkOrder"}, {D, "AISupport_Reset"},
-    {A, "ActionAttr_Reset"}, {A, "ManFlags_ResetHook"}, {A, "KickExec_Reset"},
+    {A, "ActionAttr_Reset"}, {A, "ManFlags_ResetHook"}, {A, "KickExec_Reset"}, {A, "StadiumCollision_Reset"},
 };
 
 // The tick's parts and the render, list by list.
@@ -260,6 +262,17 @@ protected:
         MatchClock_SetElapsedMs(750);
         MatchTick_Set(77);
         Handler_SetFrameMode(1);
+        // The ball last seen outside the stadium's outer box.
+        static const StadiumCollisionModel outer{{-60, 0, -40, 1}, {60, 20, 40, 1}, nullptr, 0, nullptr, 0};
+        Stadium_SetCollisionModels(nullptr, 0, &outer);
+        BallState out{};
+        const Vector4 from = {59.0f, 1.0f, 0.0f, 1.0f};
+        Ball_Reset(&out, &from);
+        out.referencePosition = from;
+        out.position = Vector4{61.0f, 1.0f, 0.0f, 1.0f};
+        StadiumCollision_Test(&out);
+        Stadium_SetCollisionModels(nullptr, 0, nullptr);
+        ASSERT_EQ(StadiumCollision_IsBallOutside(), 1);
     }
 };
 
@@ -336,6 +349,7 @@ TEST_F(HandlerTest, InitListPutsTheMatchBackOnFirstStartAndOnRestart)
         EXPECT_EQ(MatchClock_GetClockLengthMs(), 5 * 60000); // no competition record: 5 minutes
         EXPECT_EQ(MatchTick_Get(), 0u);
         EXPECT_EQ(Handler_GetFrameMode(), 0) << "every module start clears the restart request";
+        EXPECT_EQ(StadiumCollision_IsBallOutside(), 0);
     }
 }
 
@@ -359,6 +373,7 @@ TEST_F(HandlerTest, ResetListClearsTheMatchRecordWithOrWithoutTheDebugTools)
         Handler_ResetModules(keepDebug);
         EXPECT_EQ(TeamStats_GetGoals(0) + TeamStats_GetGoals(1), 0) << "keep debug " << keepDebug;
         EXPECT_EQ(MatchClock_GetElapsedMs(), 0) << "keep debug " << keepDebug;
+        EXPECT_EQ(StadiumCollision_IsBallOutside(), 0) << "keep debug " << keepDebug;
     }
 }
 

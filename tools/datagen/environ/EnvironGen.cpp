@@ -11,6 +11,8 @@ namespace {
 constexpr uint32_t P8 = 41;
 constexpr uint32_t ARGB = 21;
 constexpr uint32_t MESH_LIT = 8;
+constexpr uint32_t MESH_KEEP_ARRAYS = 2;
+constexpr uint32_t KIND_COLLISION_BOX = 26;
 // Planes are length (x) by width (z). The grass planes cover the whole pitch area; the markings are drawn on
 // the slightly smaller 104.8 x 69.5.
 constexpr float PITCH_LENGTH = 104.92f, PITCH_WIDTH = 69.605f;
@@ -34,6 +36,30 @@ struct FlatPart {
     float cx, cy, cz;
 };
 
+// A collision wall: one upright quad (a single strip) centred on the
+// origin, `length` along x (or z) and `height` high. The stadium collision
+// sweeps the ball against each triangle in strip order and bounces off every
+// one it crosses, so a wall of one face gives one bounce however fast the
+// ball comes, where the far face of a solid box would be met first.
+ModelMesh Wall(float length, float height, bool alongX)
+{
+    ModelMesh m;
+    const float l = length * 0.5f, h = height * 0.5f;
+    for (int k = 0; k < 4; ++k) {
+        const float a = k & 2 ? l : -l, y = k & 1 ? h : -h;
+        ModelVertex v{};
+        v.x = alongX ? a : 0.0f;
+        v.z = alongX ? 0.0f : a;
+        v.y = y;
+        v.u = k & 2 ? 1.0f : 0.0f;
+        v.v = k & 1 ? 0.0f : 1.0f;
+        v.r = v.g = v.b = v.a = 255;
+        m.vertices.push_back(v);
+    }
+    m.strips.push_back({0, 1, 2, 3});
+    return m;
+}
+
 ModelMesh Moved(ModelMesh mesh, float x, float y, float z)
 {
     for (ModelVertex &v : mesh.vertices) v.x += x, v.y += y, v.z += z;
@@ -48,7 +74,11 @@ std::vector<uint8_t> FlatChain(const std::vector<FlatPart> &parts)
     for (size_t i = 0; i < parts.size(); ++i) {
         const FlatPart &p = parts[i];
         const uint32_t at = records[i];
-        const uint32_t mesh = ModelWriter_BlobMesh(w, p.mesh, p.texture, MESH_LIT);
+        // The stadium collision walks a collision box's vertices and its one
+        // strip on the CPU: those meshes keep their arrays.
+        const bool collision = (p.flags & 63u) == KIND_COLLISION_BOX;
+        const uint32_t mesh =
+            ModelWriter_BlobMesh(w, p.mesh, p.texture, collision ? MESH_LIT | MESH_KEEP_ARRAYS : MESH_LIT);
         float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
         for (const ModelVertex &v : p.mesh.vertices) {
             const float c[3] = {v.x, v.y, v.z};
@@ -103,11 +133,12 @@ std::vector<FlatPart> StadiumParts()
         p.push_back({ModelWriter_Box(2.0f, 2.44f, 0.05f, 0), "net", 24, gx, 1.22f, 3.66f});
         p.push_back({ModelWriter_Box(2.0f, 0.05f, 7.32f, 0), "net", 25, gx, 2.44f, 0});
     }
-    // Collision boxes: the board rows and the stands, and the outer box.
-    p.push_back({ModelWriter_Box(110, 1, 0.3f, 0), "coll", 26, 0, 0.5f, hw + 3});
-    p.push_back({ModelWriter_Box(110, 1, 0.3f, 0), "coll", 26, 0, 0.5f, -hw - 3});
-    p.push_back({ModelWriter_Box(0.3f, 1, 80, 0), "coll", 26, hl + 6, 0.5f, 0});
-    p.push_back({ModelWriter_Box(0.3f, 1, 80, 0), "coll", 26, -hl - 6, 0.5f, 0});
+    // Collision walls in front of the board rows and behind the goals, and
+    // the outer box.
+    p.push_back({Wall(110, 1, true), "coll", 26, 0, 0.5f, hw + 3});
+    p.push_back({Wall(110, 1, true), "coll", 26, 0, 0.5f, -hw - 3});
+    p.push_back({Wall(80, 1, false), "coll", 26, hl + 6, 0.5f, 0});
+    p.push_back({Wall(80, 1, false), "coll", 26, -hl - 6, 0.5f, 0});
     p.push_back({ModelWriter_Box(140, 30, 100, 0), "coll", 27, 0, 15, 0});
     for (FlatPart &f : p) f.mesh = Moved(f.mesh, f.cx, f.cy, f.cz);
     return p;
@@ -122,6 +153,13 @@ void Colour(std::string &out, int r, int g, int b, float magnitude)
 }
 
 } // namespace
+
+uint32_t EnvironGen_ShadowAlpha(uint32_t row)
+{
+    if (row < 10) return 120;
+    if (row >= 17) return 0;
+    return (17 - row) * 8; // 56 down to 8, one shade a row
+}
 
 std::string EnvironGen_LightList(int timeOfDay, int weather)
 {
@@ -182,8 +220,10 @@ std::vector<uint8_t> EnvironGen_StadiumPack()
     auto roof = [](uint32_t x, uint32_t, uint32_t) { return x % 8 == 0 ? 0xFF000000u : 0xFFC0C0C8u; };
     auto net = [](uint32_t x, uint32_t y, uint32_t) { return (x % 4 == 0 || y % 4 == 0) ? 0xFFFFFFFFu : 0xFF000000u; };
     auto flat = [](uint32_t, uint32_t, uint32_t seed) { return seed; };
-    // The stadium's shadow on the pitch: a darker band along the main stand.
-    auto shadow = [](uint32_t, uint32_t y, uint32_t) { return Grey(y < 12 ? 160 : y < 16 ? 64 : 0); };
+    // The stadium's shadow on the pitch: a band along the main stand fading
+    // out over a few rows, in 16 shades of black by alpha only (the form the
+    // game gives a small palette at load), so it darkens the grass it lies on.
+    auto shadow = [](uint32_t, uint32_t y, uint32_t) { return EnvironGen_ShadowAlpha(y) << 24; };
     auto mud = [](uint32_t x, uint32_t y, uint32_t) { return ((x * 7 + y * 3) % 5) ? 0xFF5A4028u : 0xFF4A3420u; };
     std::vector<BigWriterEntry> e;
     e.push_back({"stadium.blb", Str(FlatChain(StadiumParts()))});

@@ -17,6 +17,9 @@ struct EnvironFile {
 std::string EnvironGen_LightList(int timeOfDay, int weather);
 // The stadium INI: material sections and the "scoreboard" section.
 std::string EnvironGen_StadiumIni();
+// The shadow texture's alpha on row `row` (rows from the shadow layer's
+// largest z): at most 16 shades, black colour.
+uint32_t EnvironGen_ShadowAlpha(uint32_t row);
 // The first stadium pack (model chain, INI, shadow, mud, further textures).
 std::vector<uint8_t> EnvironGen_StadiumPack();
 // A condition archive: twelve packs, resident then set-up per condition.

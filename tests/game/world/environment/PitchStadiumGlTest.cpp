@@ -6,71 +6,20 @@
 #include "game/world/environment/Stadium.h"
 
 #include "Core/file/BigFile.h"
-#include "Core/file/File.h"
-#include "Core/file/INIFile.h"
-#include "Core/graphics/DDS_Parser.h"
-#include "Core/graphics/Graphics.h"
-#include "Core/graphics/RenderState.h"
-#include "Core/graphics/Viewport.h"
-#include "Core/scene/Camera.h"
-#include "Core/scene/FModel.h"
-#include "Core/scene/Light.h"
-#include "Core/scene/Material.h"
-#include "Core/scene/NodeModel.h"
-#include "Core/scene/PreProc.h"
-#include "Core/scene/TSshape.h"
-#include "Core/system/Timer.h"
-#include "game/common/BigFileWrapper.h"
-#include "game/common/FileWrapper.h"
-#include "tests/support/GlFixture.h"
-#include "tests/support/TestEngine.h"
-#include "tools/datagen/environ/EnvironGen.h"
-
-#include <gtest/gtest.h>
+#include "tests/game/world/environment/EnvironmentGlFixture.h"
 
 #include <cstring>
 
 namespace {
 
-class PitchStadiumGl : public ::testing::Test {
+class PitchStadiumGl : public EnvironmentGlFixture {
 protected:
-    TestTempDir data;
     std::vector<uint8_t> conditions;
-    CameraRecord *camera = nullptr;
 
     void SetUp() override
     {
-        for (const EnvironFile &f : EnvironGen_All())
-            ASSERT_TRUE(TestWriteFile(data.File(f.path), f.data.data(), f.data.size()));
-        File_SetDataFolder(data.path.c_str());
-        TestEngine_Start(64u << 20);
-        GlFixtureOptions o;
-        o.palettes = true;
-        std::string error;
-        ASSERT_EQ(GlFixture_Start(o, &error), 0) << error;
-        FileParams fp;
-        File_GetDefaults(&fp);
-        File_Init(&fp);
-        TimerParams tp;
-        Timer_GetDefaults(&tp);
-        tp.timerCount = 4;
-        Timer_Init(&tp);
-        FileWrapper_Init(nullptr);
-        BigFileWrapper_Init(nullptr);
-        DDS_Parser_Init(nullptr);
-        ASSERT_NE(Camera_Init(nullptr), nullptr);
-        ASSERT_EQ(Light_Init(nullptr), 0);
-        PreProc_Init(nullptr);
-        ASSERT_EQ(Material_Init(nullptr), 0);
-        ASSERT_EQ(TSshape_Init(nullptr), 0);
-        ASSERT_EQ(NodeModel_Init(nullptr), 0);
-        ASSERT_EQ(FModel_Init(nullptr), 0);
-        INIFile_Init(nullptr);
-        camera = Camera_Create();
-        Vector4 pos{0, 70, -100, 1}, dir{0, -0.75f, 1, 0}, up{0, 1, 0, 0};
-        Camera_SetView(camera, &pos, &dir, &up);
-        Camera_SetLens(camera, 1.0f, 0.5f, 800.0f);
-
+        EnvironmentGlFixture::SetUp();
+        if (HasFatalFailure()) return;
         Pitch2_Reset();
         ASSERT_EQ(Pitch2_Init(0, 0, 0), PITCH2_OK);
         conditions = EnvironGen_ConditionArchive();
@@ -88,8 +37,7 @@ protected:
         Stadium_Unload();
         Stadium_FreeViews();
         Pitch2_DeInit();
-        TestEngine_Stop();
-        File_SetDataFolder(nullptr);
+        EnvironmentGlFixture::TearDown();
     }
     // One frame: the pitch layers as the opaque pass orders them, then the
     // stadium groups.
@@ -119,24 +67,18 @@ protected:
     }
 };
 
-bool Greenish(uint32_t rgb)
-{
-    const uint32_t r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
-    return g > r + 20 && g > b + 20;
-}
-
 TEST_F(PitchStadiumGl, PitchInTheMiddleStandsBeyondAndSwitchingOffShows)
 {
     Frame();
     GlFixture_SaveBitmap(data.File("frame.bmp")); // for a person to look at
     const int w = (int)GlFixture_Width(), h = (int)GlFixture_Height();
     const uint32_t centre = GlFixture_Pixel(w / 2, h / 2);
-    EXPECT_TRUE(Greenish(centre)) << std::hex << centre;
+    EXPECT_TRUE(EnvironmentGl_Greenish(centre)) << std::hex << centre;
     // Above the pitch's far end: the far stand, not grass and not the clear colour.
     int stand = 0;
     for (int y = 0; y < h / 4; ++y) {
         const uint32_t p = GlFixture_Pixel(w / 2, y);
-        stand += p != 0 && !Greenish(p);
+        stand += p != 0 && !EnvironmentGl_Greenish(p);
     }
     EXPECT_GT(stand, 0);
     // The grass layer switched off leaves the clear colour where it was.
@@ -144,7 +86,7 @@ TEST_F(PitchStadiumGl, PitchInTheMiddleStandsBeyondAndSwitchingOffShows)
     Pitch2_SetLayerOn(1, 0);
     Frame();
     EXPECT_NE(GlFixture_Pixel(w / 2, h / 2), centre);
-    EXPECT_FALSE(Greenish(GlFixture_Pixel(w / 2, h / 2)));
+    EXPECT_FALSE(EnvironmentGl_Greenish(GlFixture_Pixel(w / 2, h / 2)));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "game/world/environment/Pitch2.h"
 #include "game/world/environment/PitchLines.h"
 
+#include "Core/graphics/Texture.h"
+
 #include "tests/game/world/environment/EnvironmentFixture.h"
 
 #include <cmath>
@@ -281,6 +283,45 @@ TEST_F(PitchTest, MissingArchivesAreRefused)
     Pitch2_Reset();
     EXPECT_EQ(Pitch2_Init(0, 0, 0), PITCH2_NO_ARCHIVE);
     EXPECT_FALSE(Pitch2_HasLayerModel(0));
+}
+
+} // namespace
+
+namespace {
+
+// The wear textures draw with the live wear palettes in every entry, and the
+// mowing masks are black with alpha in every entry: the palettes hold 256
+// colours, so conversions past entry 0 must reach the textures.
+TEST_F(PitchTest, WearAndMaskTexturesCarryTheirWholePalettes)
+{
+    WriteWorld();
+    Pitch2_Reset();
+    ASSERT_EQ(Pitch2_Init(0, 0, 0), PITCH2_OK);
+    Pitch2_SetWearOverride(50);
+    Pitch2_Update(30);
+    const char *const wear[2] = {"wearp00", "wearq00"};
+    for (int k = 0; k < 2; ++k) {
+        TextureRecord *t = Texture_Find(wear[k]);
+        ASSERT_NE(t, nullptr) << wear[k];
+        const uint32_t *colours = Palette_GetColours(Texture_GetPalette(t));
+        ASSERT_NE(colours, nullptr);
+        int differing = 0;
+        for (int i = 0; i < 256; ++i) differing += colours[i] != Pitch2_GetPalette(k)[i];
+        EXPECT_EQ(differing, 0) << wear[k];
+    }
+    for (int i = 0; i < 4; ++i) {
+        char name[17];
+        snprintf(name, sizeof(name), "mow0%d", i);
+        TextureRecord *t = Texture_Find(name);
+        ASSERT_NE(t, nullptr) << name;
+        const uint32_t *colours = Palette_GetColours(Texture_GetPalette(t));
+        int coloured = 0, seeThrough = 0;
+        for (int e = 0; e < 256; ++e) coloured += (colours[e] & 0x00FFFFFFu) != 0;
+        // The generated masks use two shades: red 255 and 96.
+        for (int e = 0; e < 2; ++e) seeThrough += (colours[e] >> 24) == 96;
+        EXPECT_EQ(coloured, 0) << name;
+        EXPECT_EQ(seeThrough, 1) << name;
+    }
 }
 
 } // namespace

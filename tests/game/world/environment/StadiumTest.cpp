@@ -9,12 +9,22 @@
 #include "Core/system/Heap.h"
 #include "game/common/Platform.h"
 #include "game/common/VersionInfo.h"
+#include "game/match/Ball.h"
+#include "game/match/BallTypes.h"
+#include "game/match/FrameTiming.h"
+#include "game/match/StadiumCollision.h"
 #include "game/match/TeamStats.h"
+#include "game/common/Tweak.h"
+#include "game/presentation/Replay.h"
 #include "Core/text/Font.h"
 #include "tests/game/world/environment/EnvironmentFixture.h"
 #include "tests/support/TestPaths.h"
+#include "tests/Core/math/MathTestSupport.h"
 
+#include "tools/common/DdsWriter.h"
 #include "tools/model/ModelWriter.h"
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstring>
@@ -123,6 +133,45 @@ TEST_F(StadiumTest, MaterialKeysFromDefaultThenTextureSection)
     INIFile_Free(&ini);
 }
 
+// Textures named for a cut-out get those palette entries cleared to
+// transparent black (the name compared on eight characters, any case);
+// entries past 0 must be reached too, since the palettes hold 256 colours.
+TEST_F(StadiumTest, NamedTexturesLoseTheirPaletteCutOuts)
+{
+    // Sixteen opaque colours, one a column, so every entry below 16 is used.
+    std::vector<uint32_t> argb(16 * 4);
+    for (uint32_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | ((i % 16) * 16 + 8) << 16 | 0x4080u;
+    const std::vector<uint8_t> dds = DdsWriter_Write(41, 16, 4, argb.data(), 1, 1);
+    const std::string texture(dds.begin(), dds.end());
+    std::vector<BigWriterEntry> entries;
+    for (uint32_t i = 0; i < BigFile_MemGetCount(stadiumPack.data(), (uint32_t)stadiumPack.size()); ++i) {
+        const char *name = BigFile_MemGetName(stadiumPack.data(), (uint32_t)stadiumPack.size(), (int)i);
+        const char *data = (const char *)BigFile_MemGetData(stadiumPack.data(), (uint32_t)stadiumPack.size(), (int)i);
+        entries.push_back({std::string(name, strnlen(name, 16)),
+                           std::string(data, BigFile_MemGetSize(stadiumPack.data(), (uint32_t)stadiumPack.size(), (int)i))});
+    }
+    struct Case {
+        const char *name;
+        std::vector<int> cleared;
+    };
+    const Case cases[] = {{"G05_METLx", {10, 11}}, {"g05_mw", {13, 14, 15}}, {"g07_lmp1", {0}},
+                          {"g07_lit1", {9, 10, 11}}, {"plain", {}}};
+    for (const Case &c : cases) entries.push_back({std::string(c.name) + ".dds", texture});
+    const std::vector<uint8_t> pack = BigWriter_Build(entries, 16);
+    ASSERT_EQ(Load(-1, &pack), STADIUM_OK);
+    for (const Case &c : cases) {
+        TextureRecord *t = Texture_Find(c.name);
+        ASSERT_NE(t, nullptr) << c.name;
+        const uint32_t *colours = Palette_GetColours(Texture_GetPalette(t));
+        ASSERT_NE(colours, nullptr) << c.name;
+        for (int e = 0; e < 16; ++e) {
+            const bool cleared = std::find(c.cleared.begin(), c.cleared.end(), e) != c.cleared.end();
+            if (cleared) EXPECT_EQ(colours[e], 0u) << c.name << " entry " << e;
+            else EXPECT_EQ(colours[e] >> 24, 0xFFu) << c.name << " entry " << e;
+        }
+    }
+}
+
 TEST_F(StadiumTest, PackWalkSkipsDummiesAndRefusesNonArchives)
 {
     StadiumPackEntries e;
@@ -185,6 +234,77 @@ TEST_F(StadiumTest, LoadSortsTheChainIntoGroupsAndHandsOverCollision)
     Stadium_Unload();
     EXPECT_EQ(Stadium_GetCollisionModelCount(), 0);
     EXPECT_EQ(Stadium_GetShadow(&shadow), 0);
+}
+
+// Each collision box carries its first mesh: the positions inside its bounds
+// and the strip of its wall's two triangles.
+TEST_F(StadiumTest, CollisionBoxesCarryTheirMeshesVerticesAndStrip)
+{
+    WriteWorld();
+    ASSERT_EQ(Load(-1), STADIUM_OK);
+    ASSERT_EQ(Stadium_GetCollisionModelCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const StadiumCollisionModel *m = Stadium_GetCollisionModel(i);
+        ASSERT_NE(m->vertices, nullptr) << i;
+        ASSERT_NE(m->strip, nullptr) << i;
+        EXPECT_EQ(m->vertexCount, 4) << i;
+        for (int v = 0; v < m->vertexCount; ++v) {
+            const Vector4 &p = m->vertices[v];
+            EXPECT_TRUE(p.x >= m->minimum.x && p.x <= m->maximum.x && p.y >= m->minimum.y && p.y <= m->maximum.y &&
+                        p.z >= m->minimum.z && p.z <= m->maximum.z)
+                << i << "/" << v;
+        }
+        int triangles = 0;
+        for (int k = 2; k < m->stripCount; ++k) {
+            const uint16_t a = m->strip[k - 2], b = m->strip[k - 1], c = m->strip[k];
+            ASSERT_LT(std::max({a, b, c}), m->vertexCount);
+            triangles += a != b && b != c && a != c;
+        }
+        EXPECT_EQ(triangles, 2) << i;
+    }
+}
+
+// The ball against the generated stadium's boards: a ball driven through the
+// board wall along the +z touchline between two frames comes back off it at
+// three tenths of its speed; one lofted over it goes on.
+TEST_F(StadiumTest, TheBallReboundsOffTheGeneratedBoards)
+{
+    WriteWorld();
+    ASSERT_EQ(Load(-1), STADIUM_OK);
+    // The ball's physics needs the math library beside the running engine.
+    MathFunctionsParams math;
+    MathTest_FillParams(&math, 1, MathTest_LibraryFolder());
+    MathFunctions_Init(&math);
+    Tweak_ResetValues();
+    FrameTiming_Init();
+    Ball_ComputePhysicsConstants();
+    *Replay_GetBallContactRecord() = ReplayBallContact{};
+    StadiumCollision_Init();
+    const StadiumCollisionModel *row = nullptr;
+    for (int i = 0; i < Stadium_GetCollisionModelCount(); ++i)
+        if (Stadium_GetCollisionModel(i)->minimum.z > 30.0f) row = Stadium_GetCollisionModel(i);
+    ASSERT_NE(row, nullptr);
+    const float face = row->minimum.z;
+    auto moving = [](float y, float z0, float z1) {
+        BallState b{};
+        const Vector4 from{10.0f, y, z0, 1.0f};
+        Ball_Reset(&b, &from);
+        b.atRest = 0;
+        b.onGround = 0;
+        b.referencePosition = from;
+        b.position = Vector4{10.0f, y, z1, 1.0f};
+        b.velocity = Vector4{0.0f, 0.0f, z1 - z0, 0.0f};
+        return b;
+    };
+    BallState low = moving(0.5f, face - 0.8f, face + 0.7f);
+    StadiumCollision_Test(&low);
+    EXPECT_TRUE(StadiumCollision_WasHit());
+    EXPECT_LT(low.position.z, face);
+    EXPECT_NEAR(low.velocity.z, -0.3f * 1.5f, 1e-3f);
+    BallState high = moving(2.5f, face - 0.8f, face + 0.7f);
+    StadiumCollision_Test(&high);
+    EXPECT_FALSE(StadiumCollision_WasHit());
+    EXPECT_FLOAT_EQ(high.position.z, face + 0.7f);
 }
 
 TEST_F(StadiumTest, UnloadReleasesEverythingLoadTook)

@@ -1,25 +1,12 @@
-#include "game/world/environment/ModelBlob.h"
+#include "Core/scene/ModelBlob.h"
 
 #include "Core/scene/FModel.h"
 #include "Core/scene/NodeModel.h"
-#include "Core/scene/TSshape.h"
 #include "Core/system/Heap.h"
 
 #include <cstring>
 
 namespace {
-
-// Meshes the models did not take over stay in the table, which does not
-// destroy them.
-void Release(PreProcImage *image)
-{
-    for (uint32_t i = 0; image->objects && i < image->objectCount; ++i) {
-        if (image->types[i] != PREPROC_MESH || !image->objects[i]) continue;
-        TSshape_Destroy((TSshape *)image->objects[i]);
-        image->objects[i] = nullptr;
-    }
-    PreProc_Release(image);
-}
 
 int Load(const void *data, uint32_t size, ModelBlob *out, int node)
 {
@@ -40,7 +27,7 @@ int Load(const void *data, uint32_t size, ModelBlob *out, int node)
         else chain = FModel_ReadBlob(&image, 0);
     }
     if (!chain && !nodeModel) {
-        Release(&image);
+        PreProc_Release(&image);
         Heap_Free(block);
         return 1;
     }
@@ -61,7 +48,17 @@ void ModelBlob_Free(ModelBlob *blob)
     if (!blob || !blob->block) return;
     while (blob->chain) blob->chain = FModel_Destroy(blob->chain);
     if (blob->nodeModel) NodeModel_Destroy(blob->nodeModel);
-    Release(&blob->image);
+    PreProc_Release(&blob->image);
     Heap_Free(blob->block);
     memset(blob, 0, sizeof(*blob));
+}
+
+NodeModelRecord *ModelBlob_TakeNodeModel(const void *data, uint32_t size)
+{
+    ModelBlob blob;
+    if (Load(data, size, &blob, 1) != 0) return nullptr;
+    NodeModelRecord *model = blob.nodeModel;
+    blob.nodeModel = nullptr;
+    ModelBlob_Free(&blob);
+    return model;
 }
