@@ -333,6 +333,13 @@ uint32_t Material_AddVertexConstant(MaterialRecord *material, const Vector4 *vec
     return material->vertexConstantCount;
 }
 
+int Material_SetVertexConstant(MaterialRecord *material, int index, const Vector4 *vector)
+{
+    if (!material || !vector || index < 0 || (uint32_t)index >= material->vertexConstantCount) return 1;
+    material->vertexConstants[index] = *vector;
+    return 0;
+}
+
 uint32_t Material_GetVertexConstantCount(const MaterialRecord *material) { return material->vertexConstantCount; }
 
 const Vector4 *Material_GetVertexConstant(const MaterialRecord *material, int index)

@@ -89,6 +89,8 @@ void Material_SetColour(MaterialRecord *material, uint32_t colour);
 uint32_t Material_GetColour(const MaterialRecord *material);
 // New count; the count stays at 8 once full.
 uint32_t Material_AddVertexConstant(MaterialRecord *material, const Vector4 *vector);
+// Replaces vertex constant `index`; 0, or 1 when the material has no such constant.
+int Material_SetVertexConstant(MaterialRecord *material, int index, const Vector4 *vector);
 uint32_t Material_GetVertexConstantCount(const MaterialRecord *material);
 const Vector4 *Material_GetVertexConstant(const MaterialRecord *material, int index);
 uint32_t Material_AddPixelConstant(MaterialRecord *material, const Vector4 *vector);

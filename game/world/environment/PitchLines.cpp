@@ -133,6 +133,26 @@ void BuildSegments()
 }
 
 // The material whose texture is named "spot" (any case), or null.
+// Every material of the root node's meshes.
+template <typename Fn> void ForEachRootMaterial(NodeModelRecord *model, Fn fn)
+{
+    ModelNode *root = model ? NodeModel_GetRootNode(model) : nullptr;
+    for (MeshInstance *m = root ? NodeModel_GetNodeMesh(root) : nullptr; m; m = NodeModel_GetNextMesh(m)) {
+        TSshape *shape = NodeModel_GetMeshShape(m);
+        const uint32_t count = shape ? TSshape_GetMaterialCount(shape) : 0;
+        for (uint32_t i = 0; i < count; ++i)
+            if (MaterialRecord *material = TSshape_GetMaterial(shape, i)) fn(material);
+    }
+}
+
+// The fade constants (-0.04, 1.0, zoom, 0): the zoom is the camera's field of
+// view times the tweakable factor.
+Vector4 FadeConstants()
+{
+    CameraRecord *camera = Camera_GetCurrent();
+    return Vector4{-0.04f, 1.0f, (camera ? Camera_GetFov(camera) : 1.0f) * s.zoomFactor, 0.0f};
+}
+
 MaterialRecord *FindSpot(NodeModelRecord *model)
 {
     for (ModelNode *n = NodeModel_GetRootNode(model); n; n = NodeModel_GetNextNode(n))
@@ -232,6 +252,13 @@ int PitchLines_Load(int weather, int timeOfDay, int stadium)
         s.spot = FindSpot(s.model.nodeModel);
         const Vector4 up{0, 1, 0, 1};
         LightingSetup_RegisterModel(s.model.nodeModel, 0, &up);
+        if (s.shader) {
+            const Vector4 fade = FadeConstants();
+            ForEachRootMaterial(s.model.nodeModel, [&](MaterialRecord *material) {
+                Material_SetVertexShader(material, s.shader);
+                if (Material_SetVertexConstant(material, 0, &fade) != 0) Material_AddVertexConstant(material, &fade);
+            });
+        }
         result = PITCHLINES_OK;
     }
     Heap_Free(image);
@@ -265,6 +292,11 @@ int PitchLines_Render()
             NodeModel_SetMeshVisible(m, 1);
             NodeModel_SetMeshClipMode(m, test == CAMERA_INSIDE ? 0 : 1);
         }
+    }
+    if (s.shader) {
+        const Vector4 fade = FadeConstants();
+        ForEachRootMaterial(s.model.nodeModel,
+                            [&](MaterialRecord *material) { Material_SetVertexConstant(material, 0, &fade); });
     }
     NodeModel_Render(s.model.nodeModel);
     return 0;

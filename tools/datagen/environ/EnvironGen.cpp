@@ -372,8 +372,10 @@ std::vector<uint8_t> EnvironGen_AdArchive(int count)
 
 std::string EnvironGen_PitchLinesShader()
 {
-    return "// Pitch-line segments: position, colour, texture coordinates; world\n"
-           "// x view x projection in c2..c5.\n"
+    // The textured line model's fade: c51 = (-0.04, 1.0, zoom, 0) from its
+    // materials, so the lines fade out with distance (clip w) times zoom.
+    return "// Pitch-line model: position, colour, texture coordinates; world\n"
+           "// x view x projection in c2..c5; the fade (-0.04, 1.0, zoom, 0) in c51.\n"
            "layout(location = TW_POSITION) in vec3 a_position;\n"
            "layout(location = TW_COLOR0) in vec4 a_colour;\n"
            "layout(location = TW_TEXCOORD0) in vec2 a_uv;\n"
@@ -382,7 +384,8 @@ std::string EnvironGen_PitchLinesShader()
            "{\n"
            "    vec4 p = vec4(a_position, 1.0);\n"
            "    gl_Position = vec4(dot(p, c[2]), dot(p, c[3]), dot(p, c[4]), dot(p, c[5]));\n"
-           "    oD0 = a_colour;\n"
+           "    float fade = clamp(c[51].y + c[51].x * gl_Position.w * c[51].z, 0.0, 1.0);\n"
+           "    oD0 = vec4(a_colour.rgb, a_colour.a * fade);\n"
            "    oT0 = vec4(a_uv, 0.0, 1.0);\n"
            "}\n";
 }

@@ -261,6 +261,37 @@ TEST_F(PitchTest, TexturedLinesShowNearTheCameraOnly)
     PitchLines_Free();
 }
 
+// The line model's materials draw with the fade shader; its constants follow
+// the camera's field of view from frame to frame.
+TEST_F(PitchTest, LineModelMaterialsFadeByTheCamerasZoom)
+{
+    WriteWorld();
+    PitchLines_Reset();
+    ASSERT_TRUE(PitchLines_HasShader());
+    CameraRecord *camera = Camera_GetCurrent();
+    Camera_SetLens(camera, 1.3f, 0.5f, 500.0f);
+    Camera_Select(camera);
+    ASSERT_EQ(PitchLines_Load(0, 0, 0), PITCHLINES_OK);
+    MaterialRecord *m = PitchLines_GetSpotMaterial();
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(Material_GetVertexShader(m), nullptr);
+    ASSERT_EQ(Material_GetVertexConstantCount(m), 1u);
+    const Vector4 *c = Material_GetVertexConstant(m, 0);
+    EXPECT_FLOAT_EQ(c->x, -0.04f);
+    EXPECT_FLOAT_EQ(c->y, 1.0f);
+    EXPECT_NEAR(c->z, 1.3f * 0.7692308f, 1e-5f);
+    EXPECT_FLOAT_EQ(c->w, 0.0f);
+    // Zoomed in: the next frame's constants carry the new field of view.
+    Camera_SetLens(camera, 0.3f, 0.5f, 500.0f);
+    Camera_Select(camera);
+    PitchLines_Render();
+    EXPECT_NEAR(Material_GetVertexConstant(m, 0)->z, 0.3f * 0.7692308f, 1e-5f);
+    // A second load keeps one constant, not two.
+    ASSERT_EQ(PitchLines_Load(0, 0, 0), PITCHLINES_OK);
+    EXPECT_EQ(Material_GetVertexConstantCount(PitchLines_GetSpotMaterial()), 1u);
+    PitchLines_Free();
+}
+
 TEST_F(PitchTest, MissingOrShortLineFilesAreRefused)
 {
     std::vector<BigWriterEntry> three = {{"a.dds", "x"}, {"b.dds", "y"}, {"c.dds", "z"}};
