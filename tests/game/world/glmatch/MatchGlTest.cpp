@@ -194,6 +194,7 @@ TEST(MatchGlTest, TheStadiumCollisionPushesOutOfTheGeneratedStadiumsBoxes)
         int outer = 0;
         Vector4 lo{}, hi{};
         Vector4 onBoard{}, onPitch{};
+        int32_t vertices = 0, strip = 0;
     } seen;
     std::string error;
     GlMatchRunOptions o;
@@ -205,6 +206,8 @@ TEST(MatchGlTest, TheStadiumCollisionPushesOutOfTheGeneratedStadiumsBoxes)
         if (const StadiumCollisionModel *m = Stadium_GetCollisionModel(0)) {
             seen.lo = m->minimum;
             seen.hi = m->maximum;
+            seen.vertices = m->vertexCount;
+            seen.strip = m->stripCount;
             // A point in the middle of the first box, and one on the centre spot.
             seen.onBoard = Vector4{(m->minimum.x + m->maximum.x) / 2, (m->minimum.y + m->maximum.y) / 2,
                                    (m->minimum.z + m->maximum.z) / 2, 1};
@@ -219,11 +222,14 @@ TEST(MatchGlTest, TheStadiumCollisionPushesOutOfTheGeneratedStadiumsBoxes)
     // outer box.
     EXPECT_EQ(seen.count, 4);
     EXPECT_EQ(seen.outer, 1);
-    // The first box is the board row along one touchline: 110 m long, 1 m
-    // high, 0.3 m deep, 3 m beyond the line.
+    // The first box is the board row along one touchline: an upright wall
+    // 110 m long and 1 m high, 3 m beyond the line, with its mesh's
+    // vertices and strip for the ball's rebound.
     EXPECT_NEAR(seen.hi.x - seen.lo.x, 110.0f, 0.01f);
     EXPECT_NEAR(seen.hi.y - seen.lo.y, 1.0f, 0.01f);
-    EXPECT_NEAR(seen.hi.z - seen.lo.z, 0.3f, 0.01f);
+    EXPECT_NEAR(seen.hi.z - seen.lo.z, 0.0f, 0.01f);
+    EXPECT_GE(seen.vertices, 4);
+    EXPECT_GE(seen.strip, 4);
     EXPECT_NEAR(std::fabs(seen.hi.z + seen.lo.z) / 2, 69.605f / 2 + 3, 0.01f);
     // Pushed out of the box grown by the radius; the pitch is left alone.
     const bool outside = seen.onBoard.z <= seen.lo.z - 0.5f + 1e-3f || seen.onBoard.z >= seen.hi.z + 0.5f - 1e-3f ||
