@@ -727,6 +727,7 @@ HeapStats *Heap_GetStats(int, int skipWalks)
     uint32_t over = s.H + 2 * G;
     st.usableSize = s.size;
     st.bytesInUse = s.bytesAllocated + over * (s.usedCount + s.freeCount);
+    st.usedBlockBytes = s.bytesAllocated + over * s.usedCount;
     st.peakBytesInUse = s.peak.bytes + over * (s.peak.freeCount + s.peak.usedCount);
     st.usedBlocks = s.usedCount;
     st.freeBlocks = s.freeCount;

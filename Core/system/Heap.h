@@ -66,6 +66,9 @@ struct HeapTrack2Entry {
 struct HeapStats {
     uint32_t usableSize;
     uint32_t bytesInUse;
+    // The used blocks alone with their headers: unlike bytesInUse it does not
+    // move when frees merge or split the free list.
+    uint32_t usedBlockBytes;
     uint32_t peakBytesInUse;
     uint32_t usedBlocks;
     uint32_t freeBlocks;

@@ -52,7 +52,7 @@ int MemCheck_BeginSection(MemCheckSection *section, const char *name)
             last->next = section;
         }
     }
-    section->bytesAtOpen = stats ? stats->bytesInUse : 0;
+    section->bytesAtOpen = stats ? stats->usedBlockBytes : 0;
     section->blocksAtOpen = stats ? stats->usedBlocks : 0;
     section->bytesAtClose = 0;
     section->blocksAtClose = 0;
@@ -71,7 +71,7 @@ int MemCheck_EndSection(MemCheckSection *section)
     HeapStats *stats = Heap_GetStats(1, 0);
     section->state = 2;
     s_depth--;
-    section->bytesAtClose = stats ? stats->bytesInUse : 0;
+    section->bytesAtClose = stats ? stats->usedBlockBytes : 0;
     section->blocksAtClose = stats ? stats->usedBlocks : 0;
     section->bytesDelta = (int32_t)(section->bytesAtClose - section->bytesAtOpen);
     section->blocksDelta = (int32_t)(section->blocksAtClose - section->blocksAtOpen);

@@ -170,17 +170,16 @@ TEST(MatchGlTest, TheMatchBuildsDrawsAndFreesTheEnvironmentGivingBackItsBlocks)
     EXPECT_EQ(lit, 1);
     EXPECT_EQ(green, o.maxFrames - kUncovered);
     EXPECT_EQ(Environment_IsBuilt(), 0);
+    EXPECT_EQ(Environment_IsMemoryBalanced(), 1); // the game's own check agrees
     for (int i = 0; i < 2; i++) {
         SCOPED_TRACE(pairs[i].init);
         ASSERT_EQ(deltas[i].found, 1);
         EXPECT_EQ(deltas[i].closed, 1);
         // Every block the build took is given back by the teardown.
         EXPECT_EQ(deltas[i].initBlocks + deltas[i].deinitBlocks, 0);
-        // The arena's bytes in use also count a header per free block, so
-        // the shape of the free list after the frees moves the figure by a
-        // header or a few; a leaked block would be far more.
-        EXPECT_LE(std::abs(deltas[i].initBytes + deltas[i].deinitBytes), 64)
-            << deltas[i].initBytes << " " << deltas[i].deinitBytes;
+        // And every byte: the sections count the used blocks alone, so the
+        // shape the free list is left in does not matter.
+        EXPECT_EQ(deltas[i].initBytes + deltas[i].deinitBytes, 0) << deltas[i].initBytes << " " << deltas[i].deinitBytes;
     }
     // The build took memory (the stadium, the pitch) inside its section.
     EXPECT_GT(deltas[0].initBlocks, 100);
