@@ -9,6 +9,7 @@
 #include "game/ai/CallForBall.h"
 #include "game/characters/FootballerAnim.h"
 #include "game/common/Tweak.h"
+#include "game/control/PassTarget.h"
 #include "game/match/Angle.h"
 #include "game/match/Attributes.h"
 #include "game/match/Footballer.h"
@@ -425,7 +426,7 @@ int RestartKick_GoalThrow(ActionPlan *plan, Footballer *taker, const Vector4 *ta
 int RestartKick_Pass(KickParams *out, ManRef *receiver, Footballer *taker)
 {
     if (!out || !taker) return -1;
-    const int sign = Sign(taker);
+    const int sign = Sign(taker), team = Footballer_GetTeam(taker);
     *out = KickParams{};
     int sector = Sector8(PushedOrFacing(taker));
     // Kept in the forward half.
@@ -438,11 +439,51 @@ int RestartKick_Pass(KickParams *out, ManRef *receiver, Footballer *taker)
         else if (sector == 2 || sector == 4 || sector == 6) sector = 12;
         else if (sector == 8) sector = 10;
     }
-    // Without a pass aim the ball goes along the sector, 10 m.
-    const float direction = Angle_FromSector(sector);
-    float length = 10.0f;
-    if (receiver) *receiver = ManRef{Footballer_GetTeam(taker), -1};
-    const float wanted = RestartKick_PassTiming(0.0f);
+    const float sectorAngle = Angle_FromSector(sector);
+    const Vector4 *p = Footballer_GetPosition(taker);
+    KickMateGeometry g;
+    KickExec_MateGeometry(&g, taker, p, sectorAngle);
+    // Mates straight along the sector within reach first, then those one
+    // sector either side.
+    PassFan fan{};
+    fan.lastPrimary = fan.lastSecondary = -1;
+    const int own = Footballer_GetSlot(taker);
+    const int left = (sector + 14) % 16, right = (sector + 2) % 16;
+    for (int m = 0; m < 11; m++) {
+        if (m == own || !g.valid[m]) continue;
+        if (g.sector8[m] == sector && g.distance[m] < PassTarget_GetTuning(1)) {
+            fan.primary[m] = 1;
+            fan.primaryCount++;
+            fan.lastPrimary = m;
+        }
+        if (g.sector8[m] == left || g.sector8[m] == right) {
+            fan.secondary[m] = 1;
+            fan.secondaryCount++;
+            fan.lastSecondary = m;
+        }
+    }
+    const int chosen = PassTarget_ChooseReceiver(&fan, &g, sector, taker);
+    const int valid = chosen >= 0 && chosen < 11 && chosen != own && g.valid[chosen];
+    const int kind = valid ? PassTarget_ClassifyReceiver(taker, chosen) : 0;
+    PassAim aim{sectorAngle, 0.0f, 0};
+    if (valid) {
+        // Aimed ahead of the receiver by the kind's lead.
+        const float lead = kind >= 0 && kind <= 2 ? PassTarget_GetTuning(13 - kind) : 0.0f;
+        const float x = (float)sign * lead + g.dx[chosen], z = g.dz[chosen];
+        aim = PassAim{std::atan2(z, x), x * x + z * z, 1};
+    }
+    PassLine line;
+    PassTarget_MakePassLine(&line, &aim, p);
+    float direction = aim.direction, length = 10.0f;
+    if (aim.hasReceiver) {
+        ObstacleList list;
+        PassTarget_CollectObstacles(&list, taker, PassTarget_GetTuning(23), PassTarget_GetTuning(24), &line);
+        direction = PassTarget_FindGap(&list, &line, PassTarget_GetTuning(24));
+        length = std::fmin(std::fmax(line.length, 1.0f), 60.0f);
+    }
+    if (receiver) *receiver = ManRef{team, valid ? chosen : -1};
+    if (!valid) Possession_ClearPassState();
+    const float wanted = RestartKick_PassTiming(PassTarget_GetTuning(13));
     if (length > 59.0f) length = 58.0f;
     s.restartLength = length;
     for (int level = 1; level >= 0; level--) {
@@ -450,6 +491,7 @@ int RestartKick_Pass(KickParams *out, ManRef *receiver, Footballer *taker)
         BallContact_RandomFlip(out);
         if ((float)Mechanics_GetRandomKickPower((int)length, level) * 80.0f >= wanted) break;
     }
-    out->direction = direction;
-    return -1;
+    const int turn = KickExec_ClassifyTurn(Footballer_GetEndHeading(taker), direction, 0);
+    out->direction = Angle_Wrap(direction + PassTarget_RandomSpread(turn));
+    return valid ? chosen : -1;
 }

@@ -169,8 +169,6 @@ void PassTarget_Init()
     ResetResult(&s.result);
 }
 
-void PassTarget_InitShotAim() {}
-
 // ---- entry points -----------------------------------------------------------
 
 void PassTarget_UpdateForHolder(Footballer *holder)

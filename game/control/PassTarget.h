@@ -67,8 +67,6 @@ struct ObstacleList {
 // Match start: tuning defaults, derived values, the obstruction switch from
 // "Check for obstructions", the result reset.
 void PassTarget_Init();
-// Kept for the match handler's init list.
-void PassTarget_InitShotAim();
 
 // The entry points (each resets the module result first).
 // Per frame for the man on the ball: current heading (or his pending

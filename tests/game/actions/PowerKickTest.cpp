@@ -9,6 +9,10 @@
 #include "game/actions/KickExec.h"
 #include "game/actions/ManAction.h"
 #include "game/ai/CallForBall.h"
+#include "game/control/ActiveMan.h"
+#include "game/control/PadSlot.h"
+#include "game/data/MatchInfo.h"
+#include "game/control/PassTarget.h"
 #include "game/data/MatchPlayer.h"
 #include "game/match/Angle.h"
 #include "game/match/Attributes.h"
@@ -439,6 +443,48 @@ TEST_F(PowerKickTest, GoalThrowStaysInItsBandAndArc)
         Mate(f, 8, 34.0f, 60.0f);
         KickAction_ResetActionPlan(&plan);
         EXPECT_EQ(RestartKick_GoalThrow(&plan, f, Footballer_GetPosition(f)), 9) << team;
+    }
+}
+
+TEST_F(PowerKickTest, RestartPassGoesToTheMateAlongItsSectorAroundBlockers)
+{
+    MatchInfo_ResetPorts();
+    PadSlot_Init();
+    ActiveMan_Init();
+    PassTarget_Init();
+    for (int kind = 0; kind < 4; kind++) PassTarget_SetTuning(19 + kind, 0.0f); // no spread
+    for (int team = 0; team < 2; team++) {
+        const int sign = team == 0 ? 1 : -1;
+        const float attack = team == 0 ? 0.0f : -kPi;
+        // The side's pad man (a computer pad slot) takes it.
+        Footballer *f = Kicker(team, (float)sign * -20.0f, 0.0f, attack, 10);
+        ASSERT_EQ(ActiveMan_GetControlMode(team, 10), CONTROL_CPU_SLOT);
+        Mate(f, 7, 20.0f, 0.0f);
+        KickParams k{};
+        ManRef receiver{};
+        EXPECT_EQ(RestartKick_Pass(&k, &receiver, f), 7) << team;
+        EXPECT_EQ(receiver.team, team);
+        EXPECT_EQ(receiver.slot, 7);
+        EXPECT_NEAR(RestartKick_GetLength(), 20.0f, 1e-3f) << team;
+        EXPECT_NEAR(Angle_Wrap(k.direction - attack), 0.0f, 1e-4f) << team;
+        EXPECT_GT(k.power, 0.0f);
+
+        // An opponent on the line: the ball goes through the nearest gap,
+        // never more than 45 degrees off.
+        const Vector4 *p = Footballer_GetPosition(f);
+        ActionScene::Place(ActionScene::Man(1 - team, 4), p->x + (float)sign * 10.0f, p->z + 0.2f, 0.0f);
+        EXPECT_EQ(RestartKick_Pass(&k, &receiver, f), 7) << team;
+        const float off = std::fabs(Angle_Wrap(k.direction - attack));
+        EXPECT_GT(off, 1e-3f) << team;
+        EXPECT_LE(off, kPi / 4 + 1e-4f) << team;
+
+        // Beyond the primary reach straight ahead: the mate a sector aside
+        // takes it, and a pass past 59 m is not asked of the table.
+        f = Kicker(team, (float)sign * -20.0f, 0.0f, attack, 10);
+        Mate(f, 7, 40.0f, 0.0f);
+        Mate(f, 8, 18.0f, 45.0f);
+        EXPECT_EQ(RestartKick_Pass(&k, &receiver, f), 8) << team;
+        EXPECT_NEAR(RestartKick_GetLength(), 18.0f, 1e-3f) << team;
     }
 }
 

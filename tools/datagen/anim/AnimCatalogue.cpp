@@ -220,6 +220,8 @@ AnimRole Named(int id, bool *found)
         const float sector = id <= 1250 ? -2.0f * (float)(id - 1247) : 2.0f * (float)(id - 1250);
         return Turn(id, sector * kPi / 8.0f, 400.0f, 800);
     }
+    // The pass every pass move plays: a forward strike with an early contact.
+    case 929: return Foot(id, FAM_KICK, 800, 300, 40.0f);
     // Run animations that have contact variants, and the variants.
     case 1222: case 1223: case 1224: case 1225: case 1226: case 1227: case 1228: case 1229: return Run(id, 45.0f);
     default: break;
@@ -346,6 +348,11 @@ std::vector<AnimMove> AnimCatalogue_Moves()
     // (225), stop him where he stands: the set has no run-outs, and a run
     // would carry its running class on and never let him settle.
     for (int k : {37, 38, 225, 295, 296, 320, 321, 375, 376}) m[k] = {908, 0};
+    // The standing and running passes of the pass table all play the one
+    // pass strike (920 and 921 stay the idles): as the standing animation
+    // they had no contact and the next dribble step cut them at once.
+    for (int k = 919; k <= 988; k++)
+        if (k != 920 && k != 921) m[k] = {929, 0};
     m[1452] = {-1, 0};
     return m;
 }
