@@ -1,5 +1,7 @@
 #include "game/characters/Kit.h"
 
+#include "game/characters/ShirtText.h"
+
 #include <cstring>
 
 namespace {
@@ -9,8 +11,16 @@ constexpr int kKitRecords = 4;
 Kit s_kits[kKitRecords];
 } // namespace
 
-void Kit_Init() { s_initialised = 1; }
-void Kit_DeInit() { s_initialised = 0; }
+void Kit_Init()
+{
+    ShirtText_Init();
+    s_initialised = 1;
+}
+void Kit_DeInit()
+{
+    ShirtText_Shutdown();
+    s_initialised = 0;
+}
 int Kit_IsInitialised() { return s_initialised; }
 
 int Kit_Create(Kit **out, int teamId, int kitChoice, int strip, int style, const char *name)
@@ -19,8 +29,18 @@ int Kit_Create(Kit **out, int teamId, int kitChoice, int strip, int style, const
     *out = nullptr;
     for (Kit &k : s_kits) {
         if (k.inUse) continue;
-        k = Kit{teamId, kitChoice, strip, style, {0, 0, 0}, 1};
+        memset(&k, 0, sizeof k);
+        k.teamId = teamId;
+        k.kitChoice = kitChoice;
+        k.strip = strip;
+        k.style = style;
+        k.inUse = 1;
+        k.archedName = 1;
+        k.nameHeight = 26;
+        k.numberHeight = 82;
+        k.distanceLevel = -1;
         if (name) strncpy(k.name, name, sizeof k.name - 1);
+        Kit_SetTextColours(&k, teamId, strip, style);
         *out = &k;
         return 0;
     }
@@ -31,7 +51,10 @@ void Kit_Destroy(Kit **kit)
 {
     if (!kit || !*kit) return;
     for (Kit &k : s_kits)
-        if (&k == *kit) k.inUse = 0;
+        if (&k == *kit) {
+            ShirtText_ReleaseKitPalette(&k);
+            k.inUse = 0;
+        }
     *kit = nullptr;
 }
 
@@ -46,6 +69,4 @@ int Kit_GetLiveCount()
 
 void Kit_ApplyToModel(Kit *, void *) {}
 void Kit_ApplyBootsAndGloves(Man *, int, int) {}
-void Kit_LayoutShirtText(Man *) {}
-void *Kit_CreateShirtBackTexture(Man *) { return nullptr; }
 void Kit_SetShirtBackTexture(void *, void *) {}

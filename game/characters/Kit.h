@@ -11,13 +11,34 @@ void Kit_DeInit();
 // 1 from Kit_Init to Kit_DeInit.
 int Kit_IsInitialised();
 
-// One made kit: the team, strip (1 first, 0 second), style (0..4) and its
-// two-letter name ("HM", "HG", "AM", "AG").
+struct PaletteRecord;
+struct TextureRecord;
+
+enum { KIT_PARTS = 14 };
+
+// One made kit. The lettering fields (shirt back, colours, heights, number
+// palette) are read by the shirt lettering; the team, choice and two-letter
+// name ("HM", "HG", "AM", "AG") are this stand-in's own bookkeeping.
 struct Kit {
+    TextureRecord *shirtBackTexture;
+    uint32_t numberColour1, numberColour2;
+    uint32_t nameColour1, nameColour2; // colour and outline colour of the name
+    TextureRecord *partTextures[KIT_PARTS];
+    int32_t archedName;   // 1: the name is drawn along an arc
+    int32_t nameHeight;   // 26
+    int32_t numberHeight; // 82
+    PaletteRecord *numberPalette;
+    TextureRecord *distanceTextures[2];
+    void *distanceObjects[2];
+    PaletteRecord *distancePalettes[2][2];
+    PaletteRecord *distanceLevelPalettes[2][5];
+    int32_t shared; // a training kit on the shared textures
+    int32_t style;  // 0..4
+    int32_t strip;  // 1 first strip, 0 second strip
+    uint32_t colourCaches[3][KIT_PARTS];
+    int32_t distanceLevel;
     int32_t teamId;
     int32_t kitChoice;
-    int32_t strip;
-    int32_t style;
     char name[3];
     int32_t inUse;
 };
@@ -37,6 +58,4 @@ struct Man;
 // Per-man kit work: nothing is composited while no kit has textures.
 void Kit_ApplyToModel(Kit *kit, void *model);
 void Kit_ApplyBootsAndGloves(Man *man, int teamId, int headId);
-void Kit_LayoutShirtText(Man *man);
-void *Kit_CreateShirtBackTexture(Man *man);
 void Kit_SetShirtBackTexture(void *model, void *texture);
