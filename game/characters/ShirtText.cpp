@@ -426,23 +426,45 @@ int Kit_Downsample(TextureRecord *dest, int destLevel, TextureRecord *source, in
         TextTexture_UnlockLevel(&src);
         return 1;
     }
-    for (uint32_t y = 0; y < dh; ++y) {
-        const uint32_t y0 = y * sh / dh, y1 = (y + 1) * sh / dh;
-        uint32_t *out = dst.pixels + (size_t)y * dst.pitch;
-        for (uint32_t x = 0; x < dw; ++x) {
-            const uint32_t x0 = x * sw / dw, x1 = (x + 1) * sw / dw;
-            uint32_t r = 0, g = 0, b = 0;
-            for (uint32_t yy = y0; yy < y1; ++yy) {
-                for (uint32_t xx = x0; xx < x1; ++xx) {
-                    const uint32_t c = indices ? colours[indices[(size_t)yy * sw + xx]]
-                                               : src.pixels[(size_t)yy * src.pitch + xx];
-                    r += c >> 16 & 0xFF;
-                    g += c >> 8 & 0xFF;
-                    b += c & 0xFF;
-                }
+    auto read = [&](uint32_t x, uint32_t y) {
+        return indices ? colours[indices[(size_t)y * sw + x]] : src.pixels[(size_t)y * src.pitch + x];
+    };
+    if (dw == sw && dh == sh) {
+        // A straight copy (the base into level 0).
+        for (uint32_t y = 0; y < dh; ++y) {
+            uint32_t *out = dst.pixels + (size_t)y * dst.pitch;
+            for (uint32_t x = 0; x < dw; ++x) out[x] = 0xFF000000u | read(x, y);
+        }
+    } else if (dw * 2 == sw && dh * 2 == sh) {
+        // Halving (every mip level): four pixels a pixel, channels summed side by side.
+        for (uint32_t y = 0; y < dh; ++y) {
+            uint32_t *out = dst.pixels + (size_t)y * dst.pitch;
+            for (uint32_t x = 0; x < dw; ++x) {
+                const uint32_t c[4] = {read(2 * x, 2 * y), read(2 * x + 1, 2 * y), read(2 * x, 2 * y + 1),
+                                       read(2 * x + 1, 2 * y + 1)};
+                uint32_t rb = 0, g = 0;
+                for (uint32_t k : c) rb += k & 0x00FF00FFu, g += k & 0x0000FF00u;
+                out[x] = 0xFF000000u | (rb >> 2 & 0x00FF00FFu) | (g >> 2 & 0x0000FF00u);
             }
-            const uint32_t n = (x1 - x0) * (y1 - y0);
-            out[x] = 0xFF000000u | (r / n) << 16 | (g / n) << 8 | b / n;
+        }
+    } else {
+        for (uint32_t y = 0; y < dh; ++y) {
+            const uint32_t y0 = y * sh / dh, y1 = (y + 1) * sh / dh;
+            uint32_t *out = dst.pixels + (size_t)y * dst.pitch;
+            for (uint32_t x = 0; x < dw; ++x) {
+                const uint32_t x0 = x * sw / dw, x1 = (x + 1) * sw / dw;
+                uint32_t r = 0, g = 0, b = 0;
+                for (uint32_t yy = y0; yy < y1; ++yy) {
+                    for (uint32_t xx = x0; xx < x1; ++xx) {
+                        const uint32_t c = read(xx, yy);
+                        r += c >> 16 & 0xFF;
+                        g += c >> 8 & 0xFF;
+                        b += c & 0xFF;
+                    }
+                }
+                const uint32_t n = (x1 - x0) * (y1 - y0);
+                out[x] = 0xFF000000u | (r / n) << 16 | (g / n) << 8 | b / n;
+            }
         }
     }
     TextTexture_UnlockLevel(&dst);

@@ -14,6 +14,7 @@
 #include "game/characters/TextTexture.h"
 #include "game/common/FileWrapper.h"
 #include "tests/Core/graphics/TextureFixture.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/TestWorld.h"
 #include "tools/character/KitFontWriter.h"
 
@@ -215,6 +216,35 @@ TEST_F(ShirtTextTest, InitMakesTheTargetAndLoadsThreeFonts)
     EXPECT_FLOAT_EQ(Font_GetStringWidth(ShirtText_GetFont(0), "AB", nullptr), 14.0f);
     EXPECT_FLOAT_EQ(Font_GetStringWidth(ShirtText_GetFont(2), "AB", nullptr), 8.0f);
     EXPECT_EQ(Texture_GetSourceFormat(ShirtText_GetFont(1)->texture), (uint32_t)GPU_FMT_P8);
+}
+
+TEST_F(ShirtTextTest, DefaultDataFontsLoadAndLetterAShirt)
+{
+    const std::string built = TestReadFile(TestPaths_BuildFile("bin/data/kits/fonts/KitFonts.big"));
+    ASSERT_FALSE(built.empty()) << "the default data's kit fonts were not built";
+    ASSERT_TRUE(TestWriteFile(data.File("kits/fonts/KitFonts.big"), built.data(), built.size()));
+    Kit *kit = Start(false);
+    ASSERT_NE(kit, nullptr);
+    for (int k = 0; k < SHIRTTEXT_FONTS; ++k) ASSERT_NE(ShirtText_GetFont(k), nullptr) << k;
+    EXPECT_EQ(Texture_GetSourceFormat(ShirtText_GetFont(1)->texture), (uint32_t)GPU_FMT_P8);
+    strcpy(man->desc.name, "OKONKWO");
+    man->desc.shirtNumber = 10;
+    Kit_LayoutShirtText(man.get());
+    EXPECT_EQ(man->shirtText.nameFont, ShirtText_GetFont(0));
+    EXPECT_GT(man->shirtText.nameBar.xRight - man->shirtText.nameBar.xLeft, 40.0f);
+    strcpy(man->desc.name, "VANDERSTRAATEN-OKONKWO");
+    Kit_LayoutShirtText(man.get());
+    EXPECT_EQ(man->shirtText.nameFont, ShirtText_GetFont(2));
+    TextureRecord *t = Kit_CreateShirtBackTexture(man.get(), kit, nullptr);
+    ASSERT_NE(t, nullptr);
+    // Something of the number lands in its colours, and the corners keep the base.
+    const std::vector<uint32_t> top = Level(t, 0);
+    int number = 0;
+    for (int y = 82; y < 120; ++y)
+        for (int x = 100; x < 156; ++x) number += top[(size_t)y * 256 + x] == 0xffefefefu;
+    EXPECT_GT(number, 20);
+    EXPECT_EQ(top[0], kBase);
+    Texture_Destroy(t);
 }
 
 TEST_F(ShirtTextTest, LayoutCentresNameAndNumberAndNarrowsLongNames)
