@@ -89,6 +89,16 @@ void MakeTarget()
     Viewport_SetRect(s.viewport, 0, 0, SHIRTTEXT_TARGET_SIZE, SHIRTTEXT_TARGET_SIZE);
 }
 
+void TakeBasePalette()
+{
+    PaletteRecord *own = s.glyphs[SHIRTTEXT_FONT_NUMBER] ? Texture_GetPalette(s.glyphs[SHIRTTEXT_FONT_NUMBER]) : nullptr;
+    if (!own) return;
+    Palette_AddRef(own);
+    s.numberFontPalette = own;
+    s.basePalette = Palette_Clone(own);
+    s.numberColours = s.basePalette;
+}
+
 void LoadFonts()
 {
     if (!Font_IsInitialised() || !Texture_IsInitialised()) return;
@@ -103,44 +113,8 @@ void LoadFonts()
         Report("not loaded");
         return;
     }
-    if (BigFile_MemGetCount(image, size) < 2 * SHIRTTEXT_FONTS) {
-        Report("refused: fewer than six entries");
-        Heap_Free(image);
-        return;
-    }
-    for (int k = 0; k < SHIRTTEXT_FONTS; ++k) {
-        const uint32_t descSize = BigFile_MemGetSize(image, size, 2 * k);
-        const uint32_t picSize = BigFile_MemGetSize(image, size, 2 * k + 1);
-        const void *desc = BigFile_MemGetData(image, size, 2 * k);
-        const void *pic = BigFile_MemGetData(image, size, 2 * k + 1);
-        char name[16];
-        snprintf(name, sizeof name, "KitFont%d", k);
-        // Named apart from any other texture, so the font owns what it loads.
-        TextureRecord *t = pic && picSize ? BigFileWrapper_CreateTexture(pic, picSize, 0, nullptr, name, 0,
-                                                                         TEXTURE_ALLOW_DUPLICATE)
-                                          : nullptr;
-        FontRecord *f = t && desc ? Font_Create(desc, descSize, t) : nullptr;
-        if (!f) {
-            char why[64];
-            snprintf(why, sizeof why, "refused: font %d %s", k, t ? "description" : "picture");
-            Report(why);
-            if (t) Texture_Destroy(t);
-            continue;
-        }
-        s.glyphs[k] = t;
-        s.fonts[k] = f;
-    }
+    ShirtText_LoadFonts(image, size);
     Heap_Free(image);
-}
-
-void TakeBasePalette()
-{
-    PaletteRecord *own = s.glyphs[SHIRTTEXT_FONT_NUMBER] ? Texture_GetPalette(s.glyphs[SHIRTTEXT_FONT_NUMBER]) : nullptr;
-    if (!own) return;
-    Palette_AddRef(own);
-    s.numberFontPalette = own;
-    s.basePalette = Palette_Clone(own);
-    s.numberColours = s.basePalette;
 }
 
 // The number font's glyph texture takes a palette's colours unless it holds them already.
@@ -176,9 +150,6 @@ void ShirtText_Init()
     memset(&s, 0, sizeof s);
     MakeTarget();
     LoadFonts();
-    TakeBasePalette();
-    for (int k : {SHIRTTEXT_FONT_NARROW, SHIRTTEXT_FONT_NAME, SHIRTTEXT_FONT_NUMBER})
-        if (s.fonts[k]) Font_SetStyle(s.fonts[k], 0, 0.0f, 1.0f, 1.0f);
     // One triangle twice the target's size covers it, the texture repeating three times along it.
     Blitter2DTexturedTriangle &t = s.triangle;
     for (uint32_t &c : t.colour) c = 0xFFFFFFFFu;
@@ -193,15 +164,60 @@ void ShirtText_Init()
 void ShirtText_Shutdown()
 {
     if (!s.initialised) return;
-    for (int k = 0; k < SHIRTTEXT_FONTS; ++k) {
-        if (s.fonts[k]) Font_Destroy(&s.fonts[k]);
-        if (s.glyphs[k]) Texture_Destroy(s.glyphs[k]);
-    }
-    if (s.basePalette) Palette_Release(s.basePalette);
-    if (s.numberFontPalette) Palette_Release(s.numberFontPalette);
+    ShirtText_FreeFonts();
     if (s.viewport) Viewport_Destroy(s.viewport);
     if (s.target) Texture_Destroy(s.target);
     memset(&s, 0, sizeof s);
+}
+
+int ShirtText_LoadFonts(const void *image, uint32_t size)
+{
+    ShirtText_FreeFonts();
+    if (!image || BigFile_MemGetCount(image, size) < 2 * SHIRTTEXT_FONTS) {
+        Report("refused: fewer than six entries");
+        return 0;
+    }
+    int loaded = 0;
+    for (int k = 0; k < SHIRTTEXT_FONTS; ++k) {
+        void *img = const_cast<void *>(image);
+        const uint32_t descSize = BigFile_MemGetSize(image, size, 2 * k);
+        const uint32_t picSize = BigFile_MemGetSize(image, size, 2 * k + 1);
+        const void *desc = BigFile_MemGetData(img, size, 2 * k);
+        const void *pic = BigFile_MemGetData(img, size, 2 * k + 1);
+        char name[16];
+        snprintf(name, sizeof name, "KitFont%d", k);
+        // Named apart from any other texture, so the font owns what it loads.
+        TextureRecord *t = pic && picSize ? BigFileWrapper_CreateTexture(pic, picSize, 0, nullptr, name, 0,
+                                                                         TEXTURE_ALLOW_DUPLICATE)
+                                          : nullptr;
+        FontRecord *f = t && desc ? Font_Create(desc, descSize, t) : nullptr;
+        if (!f) {
+            char why[64];
+            snprintf(why, sizeof why, "refused: font %d %s", k, t ? "description" : "picture");
+            Report(why);
+            if (t) Texture_Destroy(t);
+            continue;
+        }
+        s.glyphs[k] = t;
+        s.fonts[k] = f;
+        ++loaded;
+    }
+    TakeBasePalette();
+    for (int k : {SHIRTTEXT_FONT_NARROW, SHIRTTEXT_FONT_NAME, SHIRTTEXT_FONT_NUMBER})
+        if (s.fonts[k]) Font_SetStyle(s.fonts[k], 0, 0.0f, 1.0f, 1.0f);
+    return loaded;
+}
+
+void ShirtText_FreeFonts()
+{
+    for (int k = 0; k < SHIRTTEXT_FONTS; ++k) {
+        if (s.fonts[k]) Font_Destroy(&s.fonts[k]);
+        if (s.glyphs[k]) Texture_Destroy(s.glyphs[k]);
+        s.glyphs[k] = nullptr;
+    }
+    if (s.basePalette) Palette_Release(s.basePalette);
+    if (s.numberFontPalette) Palette_Release(s.numberFontPalette);
+    s.basePalette = s.numberFontPalette = s.numberColours = nullptr;
 }
 
 int ShirtText_IsInitialised() { return s.initialised; }

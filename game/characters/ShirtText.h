@@ -42,6 +42,11 @@ struct ManShirtText {
 void ShirtText_Init();
 void ShirtText_Shutdown();
 int ShirtText_IsInitialised();
+// The fonts from a whole "KitFonts.big" image (read by ShirtText_Init):
+// those loaded before are freed first; a font whose entries are missing or
+// refused is reported and left out. Answers the fonts loaded.
+int ShirtText_LoadFonts(const void *image, uint32_t size);
+void ShirtText_FreeFonts();
 TextureRecord *ShirtText_GetTarget();
 ViewportRecord *ShirtText_GetViewport();
 // Font 0..2, null when not loaded.
