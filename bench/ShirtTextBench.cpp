@@ -127,9 +127,8 @@ void BM_ComposeShirtBack(benchmark::State &state)
     }
     Layout(&r);
     for (auto _ : state) {
-        ShirtBackJob *job = (ShirtBackJob *)Heap_Alloc(sizeof(ShirtBackJob));
-        *job = {r.man.get(), &r.kit, r.target};
-        Kit_ComposeShirtBack(job);
+        ShirtBackJob job = {r.man.get(), &r.kit, r.target};
+        Kit_ComposeShirtBack(&job);
     }
     Stop(&r);
 }

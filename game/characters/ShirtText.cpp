@@ -4,7 +4,6 @@
 #include "Core/graphics/RenderState.h"
 #include "Core/graphics/Texture.h"
 #include "Core/graphics/Viewport.h"
-#include "Core/system/Heap.h"
 #include "Core/text/Font.h"
 #include "game/characters/Kit.h"
 #include "game/characters/Man.h"
@@ -138,7 +137,30 @@ void Kit_RenderShirtBack(Man *man)
 }
 
 namespace {
+
+// Queued composings wait in slots of their own, one a man at most: taking
+// them from the arena would let the loading screen's other work see blocks
+// come and go that it never took.
+ShirtBackJob s_jobs[MAN_POOL_SIZE];
+bool s_jobUsed[MAN_POOL_SIZE];
+
+ShirtBackJob *TakeJob()
+{
+    for (int i = 0; i < MAN_POOL_SIZE; ++i)
+        if (!s_jobUsed[i]) {
+            s_jobUsed[i] = true;
+            return &s_jobs[i];
+        }
+    return nullptr;
+}
+
+void GiveBackJob(ShirtBackJob *job)
+{
+    if (job >= s_jobs && job < s_jobs + MAN_POOL_SIZE) s_jobUsed[job - s_jobs] = false;
+}
+
 void ComposeTask(void *job) { Kit_ComposeShirtBack((ShirtBackJob *)job); }
+
 } // namespace
 
 TextureRecord *Kit_CreateShirtBackTexture(Man *man, Kit *kit, TextureRecord *texture)
@@ -153,11 +175,14 @@ TextureRecord *Kit_CreateShirtBackTexture(Man *man, Kit *kit, TextureRecord *tex
                                  SHIRTTEXT_LEVELS, TEXTURE_NO_COPIES | TEXTURE_ALLOW_DUPLICATE);
         if (!texture) return nullptr;
     }
-    ShirtBackJob *job = (ShirtBackJob *)Heap_Alloc(sizeof(ShirtBackJob));
-    if (!job) return texture;
-    job->man = man;
-    job->kit = kit;
-    job->texture = texture;
+    ShirtBackJob *job = TakeJob();
+    if (!job) {
+        // Every slot waiting: compose now rather than not at all.
+        ShirtBackJob now = {man, kit, texture};
+        Kit_ComposeShirtBack(&now);
+        return texture;
+    }
+    *job = {man, kit, texture};
     FileWrapper_AddBackgroundTask(ComposeTask, job);
     return texture;
 }
@@ -183,7 +208,7 @@ void Kit_ComposeShirtBack(ShirtBackJob *job)
         const int levels = (int)Texture_GetLevelCount(t);
         for (int i = 1; i < levels && i < SHIRTTEXT_LEVELS; ++i) Kit_Downsample(t, i, t, i - 1);
     }
-    Heap_Free(job);
+    GiveBackJob(job);
 }
 
 // ---- box filter ---------------------------------------------------------------

@@ -47,7 +47,8 @@ void Kit_RenderShirtBack(Man *man);
 // there is no kit or no texture can be made.
 TextureRecord *Kit_CreateShirtBackTexture(Man *man, Kit *kit, TextureRecord *texture);
 
-// The composing of a shirt back; the job is freed by Kit_ComposeShirtBack.
+// The composing of a shirt back; a queued job's slot is given back by
+// Kit_ComposeShirtBack (a job of the caller's own is left alone).
 struct ShirtBackJob {
     Man *man;
     Kit *kit;

@@ -7,6 +7,7 @@
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
 #include "Core/graphics/Blitter2D.h"
+#include "Core/system/Heap.h"
 #include "Core/system/System.h"
 #include "Core/text/Font.h"
 #include "game/characters/Kit.h"
@@ -356,6 +357,37 @@ TEST_F(ShirtTextTest, ComposingWaitsForTheBackgroundLoading)
     EXPECT_EQ(Kit_CreateShirtBackTexture(man.get(), kit, t), t);
     EXPECT_EQ(Kit_CreateShirtBackTexture(man.get(), nullptr, nullptr), nullptr);
     Texture_Destroy(t);
+}
+
+TEST_F(ShirtTextTest, QueuedComposingsTakeNoArenaBlocksAndOverflowComposesAtOnce)
+{
+    Kit *kit = Start();
+    ASSERT_NE(kit, nullptr);
+    Kit_LayoutShirtText(man.get());
+    FileWrapper_BeginBackground();
+    // One more than a whole pool of men.
+    std::vector<TextureRecord *> made;
+    for (int i = 0; i <= MAN_POOL_SIZE; ++i) {
+        made.push_back(Kit_CreateShirtBackTexture(man.get(), kit, nullptr));
+        ASSERT_NE(made.back(), nullptr) << i;
+    }
+    // Whatever the queue cannot hold composes at once.
+    EXPECT_GT(FileWrapper_GetQueuedTaskCount(), 0);
+    EXPECT_LE(FileWrapper_GetQueuedTaskCount(), MAN_POOL_SIZE);
+    EXPECT_NE(Level(made.front(), 0)[0], kBase);
+    EXPECT_EQ(Level(made.back(), 0)[0], kBase);
+    // The queued work gives back exactly what it took: nothing.
+    const uint32_t blocks = Heap_GetStats(0, 1)->usedBlocks;
+    FileWrapper_EndBackground();
+    EXPECT_EQ(Heap_GetStats(0, 1)->usedBlocks, blocks);
+    for (TextureRecord *t : made) EXPECT_EQ(Level(t, 6)[0], kBase);
+    // The slots are free again.
+    FileWrapper_BeginBackground();
+    TextureRecord *again = Kit_CreateShirtBackTexture(man.get(), kit, made.front());
+    EXPECT_EQ(FileWrapper_GetQueuedTaskCount(), 1);
+    FileWrapper_EndBackground();
+    EXPECT_EQ(again, made.front());
+    for (TextureRecord *t : made) Texture_Destroy(t);
 }
 
 TEST_F(ShirtTextTest, ShirtBackNamesCountToAThousandAndRepeat)
