@@ -576,4 +576,10 @@ float Font_PrintArc(const FontRecord *font, const char *text, float x, float y, 
     return FirstTop(font, text, y, flags) + font->lineHeight * (float)(CountBreaks(text) + 1);
 }
 
+float Font_PrintFromRecord(const FontRecord *font, const char *text, float x, float y, uint32_t flags,
+                           uint32_t colour, float value)
+{
+    return Font_PrintArc(font, text, x, y, flags, colour, 1.0f, value);
+}
+
 float Font_DegreesToRadians(float degrees) { return degrees * 0.017453292f; }

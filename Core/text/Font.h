@@ -117,5 +117,8 @@ float Font_PrintRotatedDefault(const FontRecord *font, const char *text, float x
 // 256 glyphs, the rest is dropped.
 float Font_PrintArc(const FontRecord *font, const char *text, float x, float y, uint32_t flags, uint32_t colour,
                     float depth, float radius);
+// The text-record form: the arc at depth 1.0 with `value` as its radius.
+float Font_PrintFromRecord(const FontRecord *font, const char *text, float x, float y, uint32_t flags,
+                           uint32_t colour, float value);
 
 float Font_DegreesToRadians(float degrees);

@@ -178,16 +178,7 @@ void LoadFonts()
         s_fontsReported = 1;
         return;
     }
-    for (int k = 0; k < KIT_FONTS; ++k) {
-        s.fontTextures[k] = EntryTexture(image, size, 2 * k + 1, nullptr);
-        const uint32_t bytes = BigFile_MemGetSize(image, size, 2 * k);
-        const void *pcf = BigFile_MemGetData(image, size, 2 * k);
-        if (s.fontTextures[k] && pcf && bytes) s.fonts[k] = Font_Create(pcf, bytes, s.fontTextures[k]);
-        if (!s.fonts[k] && !s_fontsReported) {
-            Report("a shirt font in \"kits\\fonts\\KitFonts.big\" is unreadable");
-            s_fontsReported = 1;
-        }
-    }
+    Kit_LoadFonts(image, size);
     Heap_Free(image);
 }
 
@@ -348,15 +339,6 @@ void Kit_Init()
     }
     LoadFonts();
     LoadCommon();
-    // The number font's palette as loaded: every kit recolours from it.
-    s.basePalette = Texture_GetPalette(s.fontTextures[1]);
-    if (s.basePalette) {
-        Palette_AddRef(s.basePalette);
-        memcpy(s.baseColours, Palette_GetColours(s.basePalette), sizeof s.baseColours);
-        s.hasBaseColours = 1;
-    }
-    for (int k : {2, 0, 1})
-        if (s.fonts[k]) Font_SetStyle(s.fonts[k], 0, 0.0f, 1.0f, 1.0f);
     memset(s.shared, 0, sizeof s.shared);
     s.sharedRefs = 0;
     LoadTable();
@@ -365,11 +347,7 @@ void Kit_Init()
 
 void Kit_Shutdown()
 {
-    for (int k = 0; k < KIT_FONTS; ++k) {
-        if (s.fonts[k]) Font_Destroy(&s.fonts[k]);
-        if (s.fontTextures[k]) Texture_Destroy(s.fontTextures[k]);
-        s.fontTextures[k] = nullptr;
-    }
+    Kit_FreeFonts();
     for (int i = 0; i < s.commonCount; ++i) DestroyTextureOnce(s.common, s.commonCount, i);
     s.commonCount = 0;
     Heap_FreeIfNotNull(s.commonData);
@@ -379,14 +357,56 @@ void Kit_Shutdown()
     s.viewport = nullptr;
     if (s.shirtBackTarget) Texture_Destroy(s.shirtBackTarget);
     s.shirtBackTarget = nullptr;
-    if (s.basePalette) Palette_Release(s.basePalette);
-    s.basePalette = nullptr;
-    s.hasBaseColours = 0;
     Kit_CloseArchive();
     s.initialised = 0;
 }
 
 int Kit_IsInitialised() { return s.initialised; }
+
+int Kit_LoadFonts(const void *data, uint32_t size)
+{
+    Kit_FreeFonts();
+    if (!data) return 0;
+    uint8_t *image = (uint8_t *)const_cast<void *>(data);
+    int loaded = 0;
+    for (int k = 0; k < KIT_FONTS; ++k) {
+        s.fontTextures[k] = EntryTexture(image, size, 2 * k + 1, nullptr);
+        const uint32_t bytes = BigFile_MemGetSize(image, size, 2 * k);
+        const void *pcf = BigFile_MemGetData(image, size, 2 * k);
+        if (s.fontTextures[k] && pcf && bytes) s.fonts[k] = Font_Create(pcf, bytes, s.fontTextures[k]);
+        if (s.fonts[k]) {
+            ++loaded;
+            continue;
+        }
+        char why[80];
+        snprintf(why, sizeof why, "shirt font %d of \"kits\\fonts\\KitFonts.big\" is unreadable", k);
+        Report(why);
+        if (s.fontTextures[k]) Texture_Destroy(s.fontTextures[k]);
+        s.fontTextures[k] = nullptr;
+    }
+    // The number font's palette as loaded: every kit recolours from it.
+    s.basePalette = Texture_GetPalette(s.fontTextures[1]);
+    if (s.basePalette) {
+        Palette_AddRef(s.basePalette);
+        memcpy(s.baseColours, Palette_GetColours(s.basePalette), sizeof s.baseColours);
+        s.hasBaseColours = 1;
+    }
+    for (int k : {2, 0, 1})
+        if (s.fonts[k]) Font_SetStyle(s.fonts[k], 0, 0.0f, 1.0f, 1.0f);
+    return loaded;
+}
+
+void Kit_FreeFonts()
+{
+    for (int k = 0; k < KIT_FONTS; ++k) {
+        if (s.fonts[k]) Font_Destroy(&s.fonts[k]);
+        if (s.fontTextures[k]) Texture_Destroy(s.fontTextures[k]);
+        s.fontTextures[k] = nullptr;
+    }
+    if (s.basePalette) Palette_Release(s.basePalette);
+    s.basePalette = nullptr;
+    s.hasBaseColours = 0;
+}
 
 // ---- the table -------------------------------------------------------------------
 
@@ -516,13 +536,7 @@ void Kit_Destroy(Kit **pointer)
             if (p) Palette_Release(p), p = nullptr;
     }
     for (int p = 0; p < KIT_PARTS; ++p) DestroyTextureOnce(kit->parts, KIT_PARTS, p);
-    if (kit->numberPalette) {
-        // The number font may still show this kit's colours.
-        PaletteRecord *font = Texture_GetPalette(s.fontTextures[1]);
-        if (font && s.hasBaseColours && memcmp(Palette_GetColours(font), s.baseColours, sizeof s.baseColours) != 0)
-            Palette_SetEntries(font, 0, 256, s.baseColours);
-        Palette_Release(kit->numberPalette);
-    }
+    Kit_ReleaseNumberPalette(kit);
     if (kit->shared && s.sharedRefs > 0 && --s.sharedRefs == 0)
         for (int i = 0; i < KIT_SHARED_TEXTURES; ++i) DestroyTextureOnce(s.shared, KIT_SHARED_TEXTURES, i);
     memset(kit, 0xAF, sizeof *kit);
@@ -742,6 +756,17 @@ void Kit_SetTextColours(Kit *kit, int32_t teamId, int32_t strip, int32_t style)
     }
 }
 
+void Kit_ReleaseNumberPalette(Kit *kit)
+{
+    if (!kit || !kit->numberPalette) return;
+    // The number font may still show this kit's colours.
+    PaletteRecord *font = Texture_GetPalette(s.fontTextures[1]);
+    if (font && s.hasBaseColours && memcmp(Palette_GetColours(font), s.baseColours, sizeof s.baseColours) != 0)
+        Palette_SetEntries(font, 0, 256, s.baseColours);
+    Palette_Release(kit->numberPalette);
+    kit->numberPalette = nullptr;
+}
+
 // ---- models ------------------------------------------------------------------------
 
 void Kit_ApplyToModel(Kit *kit, SmodelRecord *model)
@@ -906,6 +931,3 @@ const char *Kit_GetClubList(uint32_t *size)
 
 int Kit_GetReportCount() { return s_reportCount; }
 const char *Kit_GetLastReport() { return s_lastReport; }
-
-void Kit_LayoutShirtText(Man *) {}
-void *Kit_CreateShirtBackTexture(Man *) { return nullptr; }

@@ -74,6 +74,12 @@ void Kit_Init();
 void Kit_Shutdown();
 // 1 from Kit_Init to Kit_Shutdown.
 int Kit_IsInitialised();
+// The three shirt fonts from a whole "KitFonts.big" image (Kit_Init reads
+// the file through it): those held before are freed first; a font whose
+// entries are missing or refused is reported and left out. The number
+// font's palette becomes the base number palette. Answers the fonts loaded.
+int Kit_LoadFonts(const void *image, uint32_t size);
+void Kit_FreeFonts();
 
 // Reads a KITS.DAT image into 370 records; 0, or 1 (nothing written) when
 // it is not exactly 28,120 bytes.
@@ -156,6 +162,9 @@ TextureRecord *Kit_GetShirtBackTexture(const Kit *kit);
 // The lettering colour table (0xff000000 outside 0..35).
 uint32_t Kit_GetTextColour(int index);
 void Kit_SetTextColours(Kit *kit, int32_t teamId, int32_t strip, int32_t style);
+// The kit's number palette released (the number font gets its base colours
+// back when it shows others); Kit_Destroy does this.
+void Kit_ReleaseNumberPalette(Kit *kit);
 void Kit_SelectDistancePalette(Kit *kit, int index, float factor);
 
 // Training kits on the shared textures of "kits\training.big".
@@ -175,7 +184,3 @@ const char *Kit_GetClubList(uint32_t *size);
 // Reports of missing or refused kit data (stderr and the file log).
 int Kit_GetReportCount();
 const char *Kit_GetLastReport();
-
-// Per-man shirt lettering and his own shirt back.
-void Kit_LayoutShirtText(Man *man);
-void *Kit_CreateShirtBackTexture(Man *man);

@@ -1,6 +1,7 @@
 #include "game/characters/Man.h"
 
 #include "Core/graphics/RenderState.h"
+#include "Core/graphics/Texture.h"
 #include "Core/graphics/Viewport.h"
 #include "Core/scene/Camera.h"
 #include "Core/system/CRand.h"
@@ -348,6 +349,8 @@ void Man_ReleaseModels(Man *man)
     // His bodies are his own; the shared skins they hold lose a reference.
     for (void *&p : man->bodies) Model_Destroy((SmodelRecord *)p), p = nullptr;
     for (void *&p : man->hair) p = nullptr;
+    // His own shirt back is his alone.
+    if (man->shirtBack) Texture_Destroy((TextureRecord *)man->shirtBack);
     man->shirtBack = nullptr;
     man->headShape = nullptr;
 }
@@ -424,7 +427,7 @@ Man *Man_Create(const ManDesc *desc, const ManAppearance *appearance)
             const int teamId = away ? s.params.awayTeamId : s.params.homeTeamId;
             Kit_ApplyBootsAndGloves(man, teamId, appearance ? appearance->headId : -1);
             Kit_LayoutShirtText(man);
-            man->shirtBack = Kit_CreateShirtBackTexture(man);
+            man->shirtBack = Kit_CreateShirtBackTexture(man, Man_GetKit(man), nullptr);
             Kit_SetShirtBackTexture((SmodelRecord *)man->bodies[2], (TextureRecord *)man->shirtBack);
             Kit_SetShirtBackTexture((SmodelRecord *)man->bodies[1], (TextureRecord *)man->shirtBack);
         }
@@ -438,6 +441,12 @@ Man *Man_Create(const ManDesc *desc, const ManAppearance *appearance)
     }
     Man_SetHeight(man, desc->height);
     return man;
+}
+
+Kit *Man_GetKit(const Man *man)
+{
+    if (!man || man->kit < 0 || man->kit >= kKitSlots) return nullptr;
+    return s.kits[man->kit];
 }
 
 void Man_Destroy(Man *man)

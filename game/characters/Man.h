@@ -11,6 +11,7 @@
 #include "game/characters/AnimPlayer.h"
 #include "game/characters/ManAnim.h"
 #include "game/characters/ManBlend.h"
+#include "game/characters/ShirtText.h"
 
 #include <cstdint>
 
@@ -115,6 +116,7 @@ struct Man {
     int32_t boneIndex[3];
     int32_t kit;           // kit slot worn, -1 none
     void *shirtBack;
+    ManShirtText shirtText; // his name and number on the shirt back
     float idle[2];
     int32_t lookAt[3];
     Vector4 lookTargets[2];
@@ -168,6 +170,8 @@ int Man_GetLiveCount();
 Man *Man_Create(const ManDesc *desc, const ManAppearance *appearance = nullptr);
 // Releases his models and returns him to the free list; null is ignored.
 void Man_Destroy(Man *man);
+// The kit the Man wears (of his kit slot); null when none.
+struct Kit *Man_GetKit(const Man *man);
 
 // ---- per frame -------------------------------------------------------------------
 // One animation step: cut-ins, the next part when the current one ends

@@ -159,6 +159,17 @@ TEST_F(FontTest, RotatedAndArcNeverDrawPastTheirRoom)
     EXPECT_EQ(DrawnPrimitives(), (std::vector<uint32_t>{Strip(256), Strip(256)}));
 }
 
+TEST_F(FontTest, TextRecordFormDrawsAsTheArc)
+{
+    Font_PrintArc(font, "AVB", 128, 26, FONT_HCENTRE | FONT_TOP, 0xFF102030u, 1.0f, 175.0f);
+    const std::vector<uint32_t> arc = DrawnPrimitives();
+    GpuNull_ClearLog(gpu);
+    EXPECT_FLOAT_EQ(Font_PrintFromRecord(font, "AVB", 128, 26, FONT_HCENTRE | FONT_TOP, 0xFF102030u, 175.0f),
+                    26 + 10.0f);
+    EXPECT_EQ(DrawnPrimitives(), arc);
+    EXPECT_EQ(arc, (std::vector<uint32_t>{Strip(3)}));
+}
+
 TEST_F(FontTest, AnswersTheYBelowTheLastLine)
 {
     struct Case {
