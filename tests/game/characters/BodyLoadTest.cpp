@@ -3,6 +3,8 @@
 // textures, body instances and Men built with them.
 #include "game/characters/BodyLoad.h"
 #include "game/characters/Man.h"
+#include "game/characters/ManSkeleton.h"
+#include "game/match/BodyCollision.h"
 #include "game/characters/Model.h"
 #include "game/characters/Morph.h"
 #include "game/characters/NonPlayer.h"
@@ -19,6 +21,7 @@
 #include "Core/scene/Smodel.h"
 #include "Core/system/Heap.h"
 #include "game/common/FileWrapper.h"
+#include "tests/Core/math/MathTestSupport.h"
 #include "tests/Core/scene/SceneFixture.h"
 #include "tools/character/CharacterWriter.h"
 
@@ -544,6 +547,36 @@ TEST_F(ManBodyTest, DestroyingMenAndFreeingBalanceTheLoad)
     EXPECT_EQ(Bytes(), bytes);
     EXPECT_EQ(Skin_GetUsedCount(), skins);
     EXPECT_EQ(Textures(), textures);
+}
+
+// The body capsules the match collides the ball with are built from the
+// body model's world matrix: the skeleton step puts it where the man stands.
+TEST_F(ManBodyTest, TheSkeletonStepPutsAKeepersBodyWhereHeStandsForTheCollisions)
+{
+    MathFunctionsParams math;
+    MathTest_FillParams(&math, 1, MathTest_LibraryFolder());
+    ASSERT_EQ(MathFunctions_Init(&math), 0);
+    ManDesc d;
+    Man_InitDesc(&d);
+    d.kind = 1; // home keeper
+    Man *keeper = Man_Create(&d);
+    ASSERT_NE(keeper, nullptr);
+    SmodelRecord *body = Man_GetBodyModel(keeper);
+    ASSERT_NE(body, nullptr);
+    BodyCapsule home[BODYCOLLISION_CAPSULES], placed[BODYCOLLISION_CAPSULES];
+    ASSERT_EQ(BodyCollision_BuildCapsules(body, home), BODYCOLLISION_CAPSULES);
+    Man_SetPosition(keeper, 48.0f, 0.0f, -3.0f);
+    Man_SetFacing(keeper, 0.0f, 0.0f, 0.0f, 0);
+    ManSkeleton_Update(keeper);
+    ASSERT_EQ(BodyCollision_BuildCapsules(body, placed), BODYCOLLISION_CAPSULES);
+    for (int i = 0; i < BODYCOLLISION_CAPSULES; ++i) {
+        EXPECT_NEAR(placed[i].start.x - home[i].start.x, 48.0f, 1e-3f) << i;
+        EXPECT_NEAR(placed[i].start.y - home[i].start.y, 0.0f, 1e-3f) << i;
+        EXPECT_NEAR(placed[i].start.z - home[i].start.z, -3.0f, 1e-3f) << i;
+        EXPECT_NEAR(placed[i].length, home[i].length, 1e-4f) << i;
+    }
+    Man_Destroy(keeper);
+    MathFunctions_DeInit();
 }
 
 } // namespace

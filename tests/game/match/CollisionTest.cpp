@@ -325,6 +325,12 @@ TEST_F(CollisionTest, EnabledSwitchTakesKindOneOnly)
 #include "game/match/PitchGrid.h"
 #include "game/match/Possession.h"
 #include "tests/support/ActionScene.h"
+#include "game/characters/Man.h"
+#include "game/match/HandlerLists.h"
+#include "game/match/SetPieceState.h"
+
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -436,6 +442,209 @@ TEST_F(MenBoundsTest, ASlowBallLeavesABodyAtTheLeastDeflectionSpeed)
     MenCollision_DeflectBall(ball, ActionScene::Man(1, 6), &c);
     EXPECT_NEAR(ball->velocity.x, -0.07f * FrameTiming_GetFrameScale() / 1.4f * 0.2f, 1e-5f);
     EXPECT_TRUE(MatchEntities_GetKickRecord(0)->contactFlag);
+}
+
+// ---- the ball against a posed body through the match's frame -------------------
+
+// A standing keeper's body: a 44-bone skeleton posed in model space (metres,
+// legs spread along x, feet forward along +z) in a body model that his Man
+// wears. The bodies the match loads are posed the same way by the animation.
+class BodyTickTest : public MenBoundsTest {
+protected:
+    bool ownPools = false;
+    SkeletonRecord *skeleton = nullptr;
+    std::vector<std::pair<::Man *, SmodelRecord *>> worn;
+
+    void SetUp() override
+    {
+        MenBoundsTest::SetUp();
+        if (!Smodel_IsInitialised()) {
+            ASSERT_EQ(Skeleton_Init(nullptr), 0);
+            ASSERT_EQ(Smodel_Init(nullptr), 0);
+            ownPools = true;
+        }
+        skeleton = Skeleton_Create(44);
+        ASSERT_NE(skeleton, nullptr);
+        struct Joint {
+            int bone;
+            float x, y, z;
+        };
+        const Joint joints[] = {
+            {0, 0, 0.95f, 0},     {3, 0, 1.45f, 0},     {4, 0, 1.5f, 0},      {5, 0, 1.7f, 0},
+            // Arms out level with the shoulders.
+            {9, 0.3f, 1.45f, 0},  {10, 0.55f, 1.45f, 0}, {11, 0.75f, 1.5f, 0}, {17, 0.85f, 1.55f, 0},
+            {23, -0.3f, 1.45f, 0}, {24, -0.55f, 1.45f, 0}, {25, -0.75f, 1.5f, 0}, {31, -0.85f, 1.55f, 0},
+            // Hip, knee, ankle, toe: upright shins 0.7 m apart.
+            {36, 0.15f, 0.9f, 0}, {37, 0.35f, 0.5f, 0},  {38, 0.35f, 0.1f, 0},  {39, 0.35f, 0.1f, 0.2f},
+            {40, -0.15f, 0.9f, 0}, {41, -0.35f, 0.5f, 0}, {42, -0.35f, 0.1f, 0}, {43, -0.35f, 0.1f, 0.2f},
+        };
+        std::vector<Matrix> pose(44);
+        for (Matrix &m : pose) {
+            MathFunctions_MatrixIdentity(&m);
+            m.m[13] = 0.95f;
+        }
+        for (const Joint &j : joints) {
+            pose[j.bone].m[12] = j.x;
+            pose[j.bone].m[13] = j.y;
+            pose[j.bone].m[14] = j.z;
+        }
+        Skeleton_SetPose(skeleton, pose.data());
+        MenCollision_SetEnabled(1, 1);
+    }
+    void TearDown() override
+    {
+        for (auto &w : worn) {
+            w.first->bodies[0] = nullptr;
+            Smodel_Destroy(w.second);
+        }
+        if (skeleton) Skeleton_Release(skeleton);
+        if (ownPools) {
+            Smodel_DeInit();
+            Skeleton_DeInit();
+        }
+    }
+
+    // The man at (x, z) facing `facing`, wearing the posed body; the body is
+    // left at the origin: the match's skeleton step must put it on him.
+    void Dress(Footballer *f, float x, float z, float facing)
+    {
+        Park(f, x, z);
+        ::Man *man = Footballer_GetMan(f);
+        ASSERT_NE(man, nullptr);
+        SmodelRecord *body = Smodel_Create();
+        ASSERT_NE(body, nullptr);
+        Smodel_SetSkeleton(body, skeleton); // takes its own reference
+        man->bodies[0] = body;
+        worn.push_back({man, body});
+        Man_SetPosition(man, x, 0, z);
+        Man_SetFacing(man, 0, facing, 0, 0);
+        ASSERT_EQ(Man_GetBodyModel(man), body);
+    }
+
+    static void Run(int list, const char *only = nullptr, BallState *before = nullptr)
+    {
+        const HandlerFrameList l = HandlerLists_Frame(list);
+        for (int i = 0; i < l.count; ++i) {
+            const HandlerFrameStep &step = l.steps[i];
+            if (only && strcmp(step.name, only)) continue;
+            if (step.when && !step.when()) continue;
+            if (before && !strcmp(step.name, "MenCollision_TestBall")) *before = *MatchEntities_GetBall();
+            step.run();
+        }
+    }
+    // One match frame for the ball: the men's skeleton and grid steps, then
+    // the ball's whole list; `before` takes the ball as the men's test meets it.
+    static void Frame(BallState *before)
+    {
+        Run(HANDLER_LIST_MEN, "ManSkeleton_Update");
+        Run(HANDLER_LIST_MEN, "PitchGrid_Update");
+        Run(HANDLER_LIST_BALL, nullptr, before);
+    }
+};
+
+constexpr float kKeeperX = 40.0f, kKeeperZ = 0.0f;
+
+TEST_F(BodyTickTest, ABallDrivenAtTheKeeperReboundsOffHisBody)
+{
+    Footballer *keeper = ActionScene::Man(1, 0);
+    Dress(keeper, kKeeperX, kKeeperZ, 0.0f);
+    const float r = Ball_GetRadius();
+    const float least = 0.05f * FrameTiming_GetFrameScale();
+    struct Case {
+        const char *what;
+        float fromZ, speed; // along -z at chest height, from in front of him
+    } cases[] = {
+        {"a firm shot at his chest", 0.7f, 0.5f},
+        {"a slow ball raised to the least deflection speed", 0.2f + r + 0.02f, 0.03f},
+    };
+    for (const Case &c : cases) {
+        ActionScene::LaunchBall(P(kKeeperX, 1.15f, kKeeperZ + c.fromZ), Vector4{0, 0, -c.speed, 0});
+        BallState before{};
+        Frame(&before);
+        ASSERT_EQ(MenCollision_GetBallHitState(), 1) << c.what;
+        EXPECT_EQ(MenCollision_GetBallHitMan().team, 1);
+        EXPECT_EQ(MenCollision_GetBallHitMan().slot, 0);
+        // The torso's side faces the ball along z: its velocity is raised to
+        // the least speed when slower, the z part reversed and scaled by 0.2,
+        // the rest kept.
+        Vector4 v = before.velocity;
+        const float speed = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        const float raise = speed < least ? least / speed : 1.0f;
+        const BallState *ball = ActionScene::Ball();
+        EXPECT_NEAR(ball->velocity.z, -0.2f * v.z * raise, 1e-5f) << c.what;
+        EXPECT_GT(ball->velocity.z, 0.0f) << c.what;
+        EXPECT_NEAR(ball->velocity.x, 0.0f, 1e-5f) << c.what;
+        EXPECT_NEAR(ball->velocity.y, std::fmin(v.y * raise, 0.1f * FrameTiming_GetFrameScale()), 1e-5f) << c.what;
+        // Left in front of him, never inside: the chest capsule is 0.2 thick.
+        EXPECT_GE(ball->position.z, kKeeperZ + 0.2f + r - 1e-4f) << c.what;
+        EXPECT_TRUE(MatchEntities_GetKickRecord(0)->contactFlag) << c.what;
+    }
+}
+
+TEST_F(BodyTickTest, WhoDeflectsTheBallInOpenPlayAndAtFreeKicks)
+{
+    Footballer *outfield = ActionScene::Man(1, 5);
+    Dress(outfield, kKeeperX, kKeeperZ, 0.0f);
+    struct Case {
+        const char *what;
+        int32_t restart;
+        bool deflected;
+    } cases[] = {
+        {"an outfield man in open play only touches it", RESTART_NONE, false},
+        {"an outfield man at a free kick just taken deflects it", RESTART_FREE_KICK, true},
+    };
+    for (const Case &c : cases) {
+        SetPieceState_SetRestartType(c.restart);
+        ActionScene::LaunchBall(P(kKeeperX, 1.15f, kKeeperZ + 0.7f), Vector4{0, 0, -0.5f, 0});
+        BallState before{};
+        Frame(&before);
+        ASSERT_EQ(MenCollision_GetBallHitState(), 1) << c.what;
+        EXPECT_EQ(MenCollision_GetBallHitMan().slot, 5) << c.what;
+        const BallState *ball = ActionScene::Ball();
+        if (c.deflected) {
+            EXPECT_NEAR(ball->velocity.z, -0.2f * before.velocity.z, 1e-5f) << c.what;
+            EXPECT_EQ(SetPieceState_GetRestartType(), RESTART_NONE) << c.what;
+        } else {
+            EXPECT_FLOAT_EQ(ball->velocity.z, before.velocity.z) << c.what;
+        }
+    }
+    SetPieceState_SetRestartType(RESTART_NONE);
+}
+
+TEST_F(BodyTickTest, ABallBetweenHisLimbsPassesAndHisTurnIsFollowed)
+{
+    Footballer *keeper = ActionScene::Man(1, 0);
+    // Legs spread across the ball's path: it goes through between the shins.
+    // Turned a quarter, the same legs lie along its path and one is struck.
+    struct Case {
+        const char *what;
+        float facing;
+        bool struck;
+    } cases[] = {
+        {"between the shins", 0.0f, false},
+        {"turned side-on", 1.5707964f, true},
+    };
+    for (const Case &c : cases) {
+        Dress(keeper, kKeeperX, kKeeperZ, c.facing);
+        ActionScene::LaunchBall(P(kKeeperX, 0.3f, kKeeperZ + 1.2f), Vector4{0, 0, -0.3f, 0});
+        int hits = 0;
+        for (int frame = 0; frame < 10 && ActionScene::Ball()->position.z > kKeeperZ - 1.0f; ++frame) {
+            BallState before{};
+            Frame(&before);
+            hits += MenCollision_GetBallHitState();
+            if (MenCollision_GetBallHitState()) break;
+        }
+        EXPECT_EQ(hits > 0, c.struck) << c.what;
+        if (c.struck) {
+            EXPECT_GT(ActionScene::Ball()->velocity.z, 0.0f) << c.what << ": sent back";
+        } else {
+            EXPECT_LT(ActionScene::Ball()->position.z, kKeeperZ - 1.0f) << c.what << ": through and out behind him";
+            EXPECT_LT(ActionScene::Ball()->velocity.z, 0.0f) << c.what;
+        }
+        worn.back().first->bodies[0] = nullptr;
+        Smodel_Destroy(worn.back().second);
+        worn.pop_back();
+    }
 }
 
 } // namespace
