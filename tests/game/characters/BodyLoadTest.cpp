@@ -22,7 +22,7 @@
 #include "Core/system/Heap.h"
 #include "game/common/FileWrapper.h"
 #include "tests/Core/math/MathTestSupport.h"
-#include "tests/Core/scene/SceneFixture.h"
+#include "tests/game/characters/CharacterDataFixture.h"
 #include "tools/character/CharacterWriter.h"
 
 #include <cmath>
@@ -199,22 +199,14 @@ TEST_F(MorphTest, RequestHoldsChoicesSlidersAndAnimationWeights)
 
 // ---------------------------------------------------------------- the body archive
 
-class BodyLoadTest : public SceneFixture {
+class BodyLoadTest : public CharacterDataFixture {
 protected:
-    TestTempDir data;
 
     void SetUp() override
     {
         SceneFixture::SetUp();
-        File_SetDataFolder(data.path.c_str());
-        File_Init(nullptr);
-        BigFile_Init(nullptr);
-        FileWrapper_Init(nullptr);
-        ASSERT_EQ(Palette_Init(nullptr), 0);
-        DDS_Parser_Init(nullptr);
-        ASSERT_EQ(Smodel_Init(nullptr), 0);
-        ASSERT_EQ(NodeModel_Init(nullptr), 0);
-        ASSERT_EQ(Morph_AllocWork(), 0);
+        StartFiles();
+        StartModels();
         BodyLoad_Init();
     }
     void TearDown() override

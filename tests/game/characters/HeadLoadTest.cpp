@@ -20,7 +20,7 @@
 #include "Core/scene/Smodel.h"
 #include "Core/system/Heap.h"
 #include "game/common/FileWrapper.h"
-#include "tests/Core/scene/SceneFixture.h"
+#include "tests/game/characters/CharacterDataFixture.h"
 #include "tools/character/CharacterWriter.h"
 
 #include <cstring>
@@ -87,22 +87,14 @@ TEST(MorphTrackEvaluate, KeysBeforeBetweenAndAfter)
 
 // ---------------------------------------------------------------- the head archive
 
-class HeadLoadTest : public SceneFixture {
+class HeadLoadTest : public CharacterDataFixture {
 protected:
-    TestTempDir data;
 
     void SetUp() override
     {
         SceneFixture::SetUp();
-        File_SetDataFolder(data.path.c_str());
-        File_Init(nullptr);
-        BigFile_Init(nullptr);
-        FileWrapper_Init(nullptr);
-        ASSERT_EQ(Palette_Init(nullptr), 0);
-        DDS_Parser_Init(nullptr);
-        ASSERT_EQ(Smodel_Init(nullptr), 0);
-        ASSERT_EQ(NodeModel_Init(nullptr), 0);
-        ASSERT_EQ(Morph_AllocWork(), 0);
+        StartFiles();
+        StartModels();
         HeadLoad_Init();
         BodyLoad_Init();
         Write("players/head/gen/gen.b64", CharWriter_HeadArchive());

@@ -20,7 +20,7 @@
 #include "Core/scene/Skin.h"
 #include "Core/scene/Smodel.h"
 #include "game/common/FileWrapper.h"
-#include "tests/Core/scene/SceneFixture.h"
+#include "tests/game/characters/CharacterDataFixture.h"
 #include "tools/character/CharacterWriter.h"
 
 #include <cstring>
@@ -156,18 +156,12 @@ TEST(CustomSquadFace, FaceValuesBecomeChoicesAndSliderPairs)
 
 // ---------------------------------------------------------------- building heads
 
-class HeadBuildTest : public SceneFixture {
+class HeadBuildTest : public CharacterDataFixture {
 protected:
-    TestTempDir data;
     void SetUp() override
     {
         SceneFixture::SetUp();
-        File_SetDataFolder(data.path.c_str());
-        File_Init(nullptr);
-        BigFile_Init(nullptr);
-        FileWrapper_Init(nullptr);
-        ASSERT_EQ(Palette_Init(nullptr), 0);
-        DDS_Parser_Init(nullptr);
+        StartFiles();
         ASSERT_EQ(Smodel_Init(nullptr), 0);
         ASSERT_EQ(NodeModel_Init(nullptr), 0);
         HeadLoad_Init();

@@ -20,7 +20,7 @@
 #include "game/data/MatchInfo.h"
 #include "game/data/WorldDb.h"
 #include "Core/text/Font.h"
-#include "tests/Core/scene/SceneFixture.h"
+#include "tests/game/characters/CharacterDataFixture.h"
 #include "tests/Core/text/PcfBuilder.h"
 #include "tools/common/DdsWriter.h"
 #include "tools/character/KitWriter.h"
@@ -114,23 +114,15 @@ TextureRecord *SlotTexture(SmodelRecord *body, const char *slotName)
     return nullptr;
 }
 
-class KitTest : public SceneFixture {
+class KitTest : public CharacterDataFixture {
 protected:
-    TestTempDir data;
     std::vector<Kit *> kits;
 
     void SetUp() override
     {
         SceneFixture::SetUp();
-        File_SetDataFolder(data.path.c_str());
-        File_Init(nullptr);
-        BigFile_Init(nullptr);
-        FileWrapper_Init(nullptr);
-        ASSERT_EQ(Palette_Init(nullptr), 0);
-        DDS_Parser_Init(nullptr);
-        ASSERT_EQ(Smodel_Init(nullptr), 0);
-        ASSERT_EQ(NodeModel_Init(nullptr), 0);
-        ASSERT_EQ(Morph_AllocWork(), 0);
+        StartFiles();
+        StartModels();
         BodyLoad_Init();
         ASSERT_EQ(Font_Init(nullptr), 0);
         MatchInfo_Create();

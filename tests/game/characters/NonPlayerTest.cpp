@@ -24,7 +24,7 @@
 #include "game/common/FileWrapper.h"
 #include "game/common/MemCheck.h"
 #include "game/common/Tweak.h"
-#include "tests/Core/scene/SceneFixture.h"
+#include "tests/game/characters/CharacterDataFixture.h"
 #include "tests/support/TestPaths.h"
 #include "tools/character/NonPlayerWriter.h"
 
@@ -131,20 +131,14 @@ TEST(NonPlayerLayout, ShapesThatDoNotConvertAreNamedAndLeftAlone)
 
 // ---------------------------------------------------------------- with the engine
 
-class NonPlayerTest : public SceneFixture {
+class NonPlayerTest : public CharacterDataFixture {
 protected:
-    TestTempDir data;
     int memCheckWas = 0;
 
     void SetUp() override
     {
         SceneFixture::SetUp();
-        File_SetDataFolder(data.path.c_str());
-        File_Init(nullptr);
-        BigFile_Init(nullptr);
-        FileWrapper_Init(nullptr);
-        ASSERT_EQ(Palette_Init(nullptr), 0);
-        DDS_Parser_Init(nullptr);
+        StartFiles();
         // The game's pool: nine non-players hold templates, instances and heads.
         SmodelParams models;
         Smodel_GetDefaults(&models);
