@@ -17,6 +17,7 @@
 #include "Core/text/Font.h"
 #include "game/common/BigFileWrapper.h"
 #include "game/common/FileWrapper.h"
+#include "game/common/MemCheck.h"
 #include "game/common/Platform.h"
 #include "game/common/VersionInfo.h"
 #include "game/data/TeamSheet.h"
@@ -644,11 +645,19 @@ void Stadium_SetSources(const void *resident, uint32_t residentSize, const void 
     s.sourceSizes[1] = setup ? setupSize : 0;
 }
 
+namespace {
+MemCheckSection s_loadSection, s_unloadSection;
+} // namespace
+
 int Stadium_Load(int stadium)
 {
     (void)stadium;
     if (s.loaded) Stadium_Unload();
-    if (!s.sources[0] && !s.sources[1]) return STADIUM_NO_SOURCE;
+    MemCheck_BeginSection(&s_loadSection, "Stadium_Load");
+    if (!s.sources[0] && !s.sources[1]) {
+        MemCheck_EndSection(&s_loadSection);
+        return STADIUM_NO_SOURCE;
+    }
     int result = STADIUM_OK;
     for (int which = 0; which < 2 && result == STADIUM_OK; ++which) result = ReadPack(which);
     // Both packs' chains are walked as one: resident first.
@@ -671,6 +680,7 @@ int Stadium_Load(int stadium)
     }
     s.lastGoals[0] = s.lastGoals[1] = -1;
     s.loaded = 1;
+    MemCheck_EndSection(&s_loadSection);
     return result;
 }
 
@@ -800,6 +810,7 @@ int Stadium_GetScoreboardRenderCount() { return s.scoreRenders; }
 
 void Stadium_Unload()
 {
+    MemCheck_BeginSection(&s_unloadSection, "Stadium_Unload");
     Stadium_SetCollisionModels(nullptr, 0, nullptr);
     // The chains were joined; split them back so each blob frees its own.
     for (ModelBlob &b : s.blobs) {
@@ -850,6 +861,7 @@ void Stadium_Unload()
     s.boardCount = s.overrides = s.specialCount = s.collisionCount = 0;
     s.depthMask = s.shadowLayer = s.collisionNode = nullptr;
     s.loaded = 0;
+    MemCheck_EndSection(&s_unloadSection);
 }
 
 void Stadium_FreeViews()

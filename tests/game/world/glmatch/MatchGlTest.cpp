@@ -144,12 +144,15 @@ TEST(MatchGlTest, TheMatchBuildsDrawsAndFreesTheEnvironmentGivingBackItsBlocks)
     struct Pair {
         const char *init, *deinit;
     };
-    const Pair pairs[] = {{"Environment_Init", "Environment_DeInit"}, {"LightingSetup_Init", "LightingSetup_DeInit"}};
+    const Pair pairs[] = {{"Environment_Init", "Environment_DeInit"},
+                          {"LightingSetup_Init", "LightingSetup_DeInit"},
+                          {"Stadium_Load", "Stadium_Unload"}};
+    constexpr int kPairs = 3;
     struct Deltas {
         int found, closed;
         int32_t initBlocks, deinitBlocks, initBytes, deinitBytes;
-    } deltas[2] = {};
-    for (int i = 0; i < 2; i++) {
+    } deltas[kPairs] = {};
+    for (int i = 0; i < kPairs; i++) {
         const MemCheckSection *a = MemCheck_FindSection(pairs[i].init), *b = MemCheck_FindSection(pairs[i].deinit);
         if (!a || !b) continue;
         deltas[i] = {1, a->state == 2 && b->state == 2, MemCheck_GetBlocksDelta(a), MemCheck_GetBlocksDelta(b),
@@ -171,7 +174,7 @@ TEST(MatchGlTest, TheMatchBuildsDrawsAndFreesTheEnvironmentGivingBackItsBlocks)
     EXPECT_EQ(green, o.maxFrames - kUncovered);
     EXPECT_EQ(Environment_IsBuilt(), 0);
     EXPECT_EQ(Environment_IsMemoryBalanced(), 1); // the game's own check agrees
-    for (int i = 0; i < 2; i++) {
+    for (int i = 0; i < kPairs; i++) {
         SCOPED_TRACE(pairs[i].init);
         ASSERT_EQ(deltas[i].found, 1);
         EXPECT_EQ(deltas[i].closed, 1);
