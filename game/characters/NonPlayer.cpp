@@ -131,9 +131,14 @@ uint32_t NonPlayer_ConvertShapes(uint8_t *image, uint32_t size)
     // conversion wrote over must still lie inside its entry.
     for (int i = 0; i < NONPLAYER_SETS * NONPLAYER_LEVELS; ++i) {
         const uint8_t *shape = (const uint8_t *)BigFile_MemGetData(image, size, kShapeEntry + i);
-        const uint64_t n = Shape_GetCount(shape);
-        if (n > SHAPE_MAX_POINTS || SHAPE_HEADER + 8 * n > BigFile_MemGetSize(image, size, kShapeEntry + i))
+        const uint32_t bytes = BigFile_MemGetSize(image, size, kShapeEntry + i);
+        // An entry too short for its count word is refused before reading it.
+        if (!shape || bytes < SHAPE_HEADER) {
             refused |= 1u << i;
+            continue;
+        }
+        const uint64_t n = Shape_GetCount(shape);
+        if (n > SHAPE_MAX_POINTS || SHAPE_HEADER + 8 * n > bytes) refused |= 1u << i;
     }
     return refused;
 }
