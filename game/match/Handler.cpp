@@ -149,8 +149,7 @@ int AnimObjectsMode(int competitionKind, int roundKind)
     case 2: return 1;
     case 3: return 0;
     case 4: return roundKind == 2 ? 3 : 2;
-    case 5: return 4;
-    default: return -1;
+    default: return ANIMOBJECTS_DEFAULT_VARIANT;
     }
 }
 
@@ -321,7 +320,9 @@ int Handler_Init()
     CutsceneDirector_Start();
     if (roundKind != 14 && competitionKind != 1) CutsceneDirector_Enable();
     // The animated scene objects of the competition.
-    AnimObjects_Init(AnimObjectsMode(competitionKind, roundKind));
+    AnimObjectsParams animObjects;
+    animObjects.variant = AnimObjectsMode(competitionKind, roundKind);
+    AnimObjects_Init(&animObjects);
     // In-match animation bank, two-legged tie, screen transition, render state.
     AnimBank_SetInMatch(1);
     Handler_SetupTwoLegTie();

@@ -51,6 +51,7 @@
 #include "game/ai/TeamShape.h"
 #include "game/ai/Threat.h"
 #include "game/characters/AnimFlags.h"
+#include "game/characters/AnimObjects.h"
 #include "game/characters/FootballerAnim.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
@@ -924,6 +925,8 @@ const HandlerFrameStep kRender[] = {
     // Replay overlay and text.
     {"Replay_RenderOverlay", Replay_RenderOverlay, Replay_IsActive},
     {"SetPieceState_IsInProgress", QuerySetPieceState, Replay_IsActive},
+    // The objects the men's animations hold.
+    {"AnimObjects_RenderAll", AnimObjects_RenderAll, nullptr},
     {"Replay_RenderDebugText", Replay_RenderDebugText, nullptr},
     // The developer test beds' menus and overlays.
     {"MatchTestBeds_Render", MatchTestBeds_Render, nullptr},

@@ -12,6 +12,8 @@ int s_userPaused;
 ReplayUserReplayRule s_userReplayRule;
 ReplayBallContact s_ballContact;
 int s_interpolation = 1; // smooth replays unless a developer turns it off
+Vector4 s_ballPosition = {0, 0, 0, 1};
+Matrix s_ballMatrix = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
 } // namespace
 
 void Replay_SetStoppedHook(ReplayStoppedHook hook) { s_stoppedHook = hook; }
@@ -68,7 +70,28 @@ void Replay_SetRecording(int on) { s_recording = on ? 1 : 0; }
 int Replay_IsRecording() { return s_recording; }
 
 void Replay_Init() { Replay_Reset(); }
-void Replay_InitRecorder() {}
+void Replay_InitRecorder()
+{
+    s_ballPosition = {0, 0, 0, 1};
+    MathFunctions_MatrixIdentity(&s_ballMatrix);
+}
+
+void Replay_SetBallPosition(const Vector4 *position)
+{
+    if (position) s_ballPosition = *position;
+}
+void Replay_GetBallPosition(Vector4 *out)
+{
+    if (out) *out = s_ballPosition;
+}
+void Replay_SetBallMatrix(const Matrix *matrix)
+{
+    if (matrix) s_ballMatrix = *matrix;
+}
+void Replay_GetBallMatrix(Matrix *out)
+{
+    if (out) *out = s_ballMatrix;
+}
 void Replay_DeInit() { Replay_Reset(); }
 void Replay_Update() {}
 void Replay_RenderOverlay() {}

@@ -73,6 +73,14 @@ struct ReplayBallContact {
 // The replay's ball-contact record.
 ReplayBallContact *Replay_GetBallContactRecord();
 
+// The replay ball: the position and orientation a replayed frame gives the
+// ball; posing a man from a record takes them over while his animation holds
+// the ball. Both start at rest (identity, origin) with the recorder.
+void Replay_SetBallPosition(const Vector4 *position);
+void Replay_GetBallPosition(Vector4 *out);
+void Replay_SetBallMatrix(const Matrix *matrix);
+void Replay_GetBallMatrix(Matrix *out);
+
 // Ends any replay (mode 0, no port owns the input) and switches recording
 // off, so that the next recording starts a new sequence.
 void Replay_Reset();

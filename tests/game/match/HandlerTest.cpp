@@ -196,7 +196,7 @@ const std::vector<std::string> kRenderList = {
     "BallModel_Update", "BallModel_RenderShadows", "ShowActiveMen", "Environment_RenderMen",
     "Cutscene_Render", "BallModel_Render", "Environment_RenderTransparent", "Selection_RenderMarkers",
     "GKCover_RenderDebug", "PeriodEnd_DrawDebug", "Replay_RenderOverlay", "SetPieceState_IsInProgress",
-    "Replay_RenderDebugText", "MatchTestBeds_Render",
+    "AnimObjects_RenderAll", "Replay_RenderDebugText", "MatchTestBeds_Render",
 };
 
 std::vector<std::string> Names(HandlerFrameList list)

@@ -1,0 +1,43 @@
+// Posing a Man directly at a recorded time, which the replay player uses
+// instead of playing animations: the record's animation is evaluated at its
+// time, bent by the record's play modifiers (anchor, displacement, raise,
+// facing, turn), optionally blended from a second record's pose, and the
+// replay ball is taken over while the animation holds it.
+#pragma once
+#include <cstdint>
+
+struct Man;
+
+// Flags of a replay record.
+enum : uint16_t {
+    MANREPLAY_TURN_TO_END = 0x4,          // the turn spreads to the frame count
+    MANREPLAY_MIRRORED = 0x100,
+    MANREPLAY_BALL = 0x200,               // the ball is placed from the animation
+    MANREPLAY_DISPLACE_BY_LENGTH = 0x800, // displacement spreads over the length
+    MANREPLAY_DISPLACE_TO_END = 0x1000,   // displacement spreads to the frame count
+};
+
+// One Man's replay frame as the replay player unpacks it. Times are bank
+// times in the animation's keyframe animation; positions metres.
+struct ManReplayRecord {
+    int16_t animId;
+    uint16_t flags;
+    float time;
+    float blendWeight;
+    float blendSourceTime; // where this animation stood when the blend began
+    float displacementX, displacementZ;
+    float turn;
+    float heightFactor;
+    float positionX, positionZ; // the animation's anchor
+    float pivotX, pivotZ;
+    float facing;
+    const ManReplayRecord *blendSource; // the animation blended from, or null
+};
+
+// Poses the Man at the record's time: his pose matrices, position and
+// facing; replay time and slot recorded; the head turned and scaled.
+void Man_SetPoseFromRecord(Man *man, const ManReplayRecord *record);
+// Bends the player's evaluated pose by the record's modifiers at time t and
+// sets the Man's position and facing from the record. An animation with no
+// info leaves everything alone.
+void Man_ApplyPlayModifiers(Man *man, const ManReplayRecord *record, float time);
