@@ -179,11 +179,15 @@ int AnimObjects_Load()
     }
     uint32_t size = 0;
     uint8_t *image = (uint8_t *)FileTable_LoadFileHigh(kArchive, &size);
-    if (!image || BigFile_MemGetCount(image, size) < (uint32_t)ANIMOBJECTS_ENTRIES) {
-        Report("refused: not an archive of 51 entries");
-        Heap_FreeIfNotNull(image);
-        return ANIMOBJECTS_LOAD_REFUSED;
-    }
+    const int result = image ? AnimObjects_LoadImage(image, size) : ANIMOBJECTS_LOAD_REFUSED;
+    if (result != ANIMOBJECTS_LOAD_OK) Report("refused: not an archive of 51 entries");
+    Heap_FreeIfNotNull(image);
+    return result;
+}
+
+int AnimObjects_LoadImage(uint8_t *image, uint32_t size)
+{
+    if (!image || BigFile_MemGetCount(image, size) < (uint32_t)ANIMOBJECTS_ENTRIES) return ANIMOBJECTS_LOAD_REFUSED;
     // Textures first: the models find theirs by name as they are made.
     for (int i = 0; i < ANIMOBJECTS_TEXTURES; ++i) {
         const int entry = ANIMOBJECTS_FIRST_TEXTURE + i;
@@ -198,7 +202,6 @@ int AnimObjects_Load()
         if (!s.models[i] && !IsOtherVariant(i, kVariantModel)) s.models[i] = EntryModel(image, size, i);
     for (int i = 0; i < ANIMOBJECTS_TABLES; ++i)
         if (!s.tables[i]) s.tables[i] = EntryTable(image, size, ANIMOBJECTS_FIRST_TABLE + i);
-    Heap_Free(image);
     return ANIMOBJECTS_LOAD_OK;
 }
 

@@ -77,6 +77,9 @@ int AnimObjects_DeInit();
 // gets its colour operation), then the models (other variants' left out),
 // then the tables. An entry that does not read stays absent.
 int AnimObjects_Load();
+// The same from an archive image in memory (left as it is apart from the
+// models' relocation, which works on copies).
+int AnimObjects_LoadImage(uint8_t *image, uint32_t size);
 
 int AnimObjects_IsLoaded();
 int AnimObjects_GetState();

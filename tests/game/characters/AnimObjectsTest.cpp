@@ -178,7 +178,7 @@ protected:
         for (int i = 0; i < ANIMOBJWRITER_TABLES; ++i) tables[(size_t)i] = {{8, 15, (float)(24 + i), 1000}};
         tables[0] = {{8, 15, 100, 200}, {4, 29, 150, 300}};
         std::vector<BigWriterEntry> e = AnimObjWriter_Archive(tables);
-        e[26].data.resize(4 + 16 + 8);
+        e[26].data.resize(4 + 8);
         e[27].data.resize(4 + 16 + 4);
         return e;
     }
@@ -236,7 +236,9 @@ TEST_F(AnimObjectsTest, OnlyTheMatchsVariantLoadsAndTheUnloadGivesAllBack)
     for (int e = 0; e < 12; ++e) EXPECT_EQ(AnimObjects_GetModel(e) != nullptr, e < 7 || e == 9) << e;
     for (int e = 12; e < 24; ++e) {
         EXPECT_EQ(AnimObjects_GetTexture(e) != nullptr, e < 19 || e == 21) << e;
-        if (AnimObjects_GetTexture(e)) EXPECT_EQ(Name(AnimObjects_GetTexture(e)), AnimObjWriter_TextureName(e));
+        if (AnimObjects_GetTexture(e)) {
+            EXPECT_EQ(Name(AnimObjects_GetTexture(e)), AnimObjWriter_TextureName(e));
+        }
     }
     EXPECT_EQ(Texture_GetPoolStats()->usedCount, textures + 8);
     EXPECT_EQ(NodeModel_GetStats()->used, models + 8);
