@@ -342,6 +342,15 @@ TEST_F(ManReplayTest, TheReplayBallFollowsTheAnimationBetweenItsContactFrames)
         EXPECT_EQ(o.m[14], 0.0f);
         EXPECT_EQ(o.m[15], 1.0f);
     }
+    // The recorder's start puts the replay ball back at rest.
+    Replay_InitRecorder();
+    Vector4 p;
+    Matrix o;
+    Replay_GetBallPosition(&p);
+    Replay_GetBallMatrix(&o);
+    EXPECT_EQ(p.x, 0.0f);
+    EXPECT_EQ(p.w, 1.0f);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(o.m[i], i % 5 == 0 ? 1.0f : 0.0f) << i;
 }
 
 TEST_F(ManReplayTest, ModifiersOfAnAnimationWithoutInfoChangeNothing)
