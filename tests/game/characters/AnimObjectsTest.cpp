@@ -125,6 +125,7 @@ protected:
         Man_Load();
         ManDesc d;
         Man_InitDesc(&d);
+        d.noModels = 1; // the body is put on below
         man = Man_Create(&d);
         ASSERT_NE(man, nullptr);
         // The footballer skeleton's body, placed and turned in the world.
