@@ -14,8 +14,12 @@
 #include "game/characters/Man.h"
 #include "game/characters/Model.h"
 #include "game/common/MemCheck.h"
+#include "game/data/Competition.h"
+#include "game/data/MatchInfo.h"
 #include "tests/Core/math/MathTestSupport.h"
 #include "tests/game/characters/CharacterDataFixture.h"
+#include "tests/support/GlMatchRun.h"
+#include "tests/support/MatchRun.h"
 #include "tools/character/AnimObjWriter.h"
 #include "tools/character/CharacterWriter.h"
 
@@ -98,6 +102,45 @@ TEST(AnimObjectsArchive, TheCheckNamesTheFirstEntryAtFault)
     image = BigWriter_Build(entries);
     EXPECT_EQ(AnimObjects_CheckArchive(image.data(), (uint32_t)image.size(), &at), ANIMOBJECTS_ARCHIVE_TOO_FEW);
     TestEngine_Stop();
+}
+
+// The generated archive in a real match drawn through GL: the competition's
+// variant loads (and only it), the generated tables read (the default
+// animations handle no objects: each holds only its terminator), and the
+// match's end unloads it.
+TEST(AnimObjectsMatch, TheGeneratedObjectsComeAndGoWithTheMatch)
+{
+    ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the default data set has not been built";
+    int seen = 0, variant = -1, expected = -2, models = 0, otherModels = 0, textures = 0, tables = 0, windows = 0;
+    GlMatchRunOptions o;
+    o.maxFrames = 40;
+    std::string error;
+    const GlMatchRunResult r = GlMatchRun_Play(o, [&](int, int after) {
+        if (!after || seen || !AnimObjects_IsLoaded()) return;
+        seen = 1;
+        variant = AnimObjects_GetVariant();
+        const int kind = Competition_GetKind();
+        expected = kind == 2 ? 1 : kind == 3 ? 0 : kind == 4 ? (MatchInfo_GetRoundKind() == 2 ? 3 : 2) : 4;
+        for (int e = 0; e < ANIMOBJECTS_MODELS; ++e) {
+            const bool wanted = e < 7 || e == AnimObjects_GetVariantModelEntry(variant);
+            if (AnimObjects_GetModel(e)) (wanted ? models : otherModels)++;
+            if (AnimObjects_GetTexture(e + 12)) textures++;
+        }
+        for (const AnimObjSlotTable &t : AnimObjWriter_SlotTables())
+            if (const AnimObjectTable *table = AnimObjects_GetTable(t.slot)) {
+                tables++;
+                windows += table->count;
+            }
+    }, &error);
+    ASSERT_EQ(r.engineStarted, 1) << error;
+    ASSERT_EQ(seen, 1);
+    EXPECT_EQ(variant, expected);
+    EXPECT_EQ(models, 8);
+    EXPECT_EQ(otherModels, 0);
+    EXPECT_EQ(textures, 8);
+    EXPECT_EQ(tables, 21);
+    EXPECT_EQ(windows, 0);
+    EXPECT_EQ(AnimObjects_IsLoaded(), 0);
 }
 
 // ---------------------------------------------------------------- with the engine
