@@ -217,22 +217,22 @@ TEST_F(DefaultHeadDataTest, EyePointsLieInTheSocketsEitherSideOfTheFront)
     EXPECT_NEAR(a.x - midX, midX - b.x, 1.0f);
     EXPECT_EQ(a.y, b.y);
     // In the middle band of the head's height, in its front quarter (the
-    // face looks along +z).
+    // face looks along -z, where the skeleton's toes point).
     for (const ShapePoint &e : {a, b}) {
         EXPECT_GT(e.y, lo.y + (hi.y - lo.y) * 0.35f);
         EXPECT_LT(e.y, lo.y + (hi.y - lo.y) * 0.65f);
-        EXPECT_GT(e.z, midZ + (hi.z - midZ) * 0.5f);
+        EXPECT_LT(e.z, midZ - (midZ - lo.z) * 0.5f);
         // In a socket: behind the face points round it.
         float around = 0;
         int count = 0;
         for (uint32_t i = 0; i < n; ++i) {
             const ShapePoint &p = all[i];
-            if (&p == &all[kEyeA] || &p == &all[kEyeB] || p.z < midZ) continue;
+            if (&p == &all[kEyeA] || &p == &all[kEyeB] || p.z > midZ) continue;
             if (std::abs(p.x - e.x) <= 24 && std::abs(p.y - e.y) <= 24 && (p.x != e.x || p.y != e.y))
                 around += p.z, ++count;
         }
         ASSERT_GT(count, 2);
-        EXPECT_LT(e.z, around / count);
+        EXPECT_GT(e.z, around / count);
     }
     Heap_Free(shape);
 }

@@ -5,7 +5,8 @@
 // "gen_hair.b2k" (47 styles: cap model and three pictures each).
 //
 // Heads, hair and eyes are modelled at half size about the head bone of the
-// footballer skeleton and drawn at head size 2.0; the face looks along +z.
+// footballer skeleton and drawn at head size 2.0; the face looks along -z,
+// where the skeleton's toes point, the man's left at +x.
 // Face pictures are 256 x 128, wrapped round the head: u = 0.5 - angle / 2 pi
 // (the front at the middle column), v = polar angle / pi (the crown at row 0).
 #pragma once

@@ -185,8 +185,8 @@ std::string Flat(int size, uint32_t argb)
     return Picture(size, size, [argb](int, int) { return argb; });
 }
 
-// A sphere of radius r (cm, half size) with the pupil at -z: the eye draw
-// turns the eyeball's -z to the face's +z.
+// A sphere of radius r (cm, half size) with the pupil at +z: the eye draw
+// (a quarter turn about z, a half turn about y) turns it to the face's -z.
 ModelMesh Eyeball(float r, int rings, int segments)
 {
     ModelMesh m;
@@ -197,7 +197,7 @@ ModelMesh Eyeball(float r, int rings, int segments)
             const float b = 2.0f * kPi * (float)(j % segments) / (float)segments;
             const bool pole = i == 0 || i == rings;
             const float nx = pole ? 0.0f : std::sin(a) * std::cos(b), ny = pole ? 0.0f : std::sin(a) * std::sin(b);
-            const float nz = i == 0 ? -1.0f : (i == rings ? 1.0f : -std::cos(a));
+            const float nz = i == 0 ? 1.0f : (i == rings ? -1.0f : std::cos(a));
             m.vertices.push_back(ModelVertex{nx * r, ny * r, nz * r, nx, ny, nz, (float)j / (float)segments,
                                              (float)i / (float)rings, 255, 255, 255, 255});
         }
@@ -205,8 +205,8 @@ ModelMesh Eyeball(float r, int rings, int segments)
     for (int i = 0; i < rings; ++i) {
         std::vector<uint32_t> strip;
         for (int j = 0; j <= segments; ++j) {
-            strip.push_back((uint32_t)(i * (segments + 1) + j));
             strip.push_back((uint32_t)((i + 1) * (segments + 1) + j));
+            strip.push_back((uint32_t)(i * (segments + 1) + j));
         }
         m.strips.push_back(strip);
     }

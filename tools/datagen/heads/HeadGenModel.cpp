@@ -1,6 +1,7 @@
 // The generated heads and hair caps: low-poly meshes over a latitude and
-// longitude grid round the head bone, the face looking along +z (the way
-// the men run and kick), every vertex on the head bone alone.
+// longitude grid round the head bone, every vertex on the head bone alone.
+// They are shaped facing +z and mirrored into the model, where the face
+// looks along -z as the skeleton's toes do.
 #include "tools/datagen/heads/HeadGen.h"
 #include "tools/datagen/heads/HeadGenShared.h"
 
@@ -100,7 +101,7 @@ CharSkinnedMesh ToSkinned(const GenMesh &m)
     std::map<std::tuple<long, long, long>, int32_t> points;
     for (const GenVertex &g : m.v) {
         const V3 p = HeadGen_Modelled(g.p);
-        skin.vertices.push_back(BlobSkinVertex{p.x, p.y, p.z, g.n.x, g.n.y, g.n.z, {1, 0, 0}, {0, -1, -1},
+        skin.vertices.push_back(BlobSkinVertex{p.x, p.y, p.z, g.n.x, g.n.y, -g.n.z, {1, 0, 0}, {0, -1, -1},
                                                0xFFFFFFFFu, g.u, g.v});
         const auto key = std::make_tuple(std::lround(p.x * 4096), std::lround(p.y * 4096), std::lround(p.z * 4096));
         auto found = points.find(key);
@@ -115,7 +116,11 @@ CharSkinnedMesh ToSkinned(const GenMesh &m)
         slot.name = s.name;
         BlobSkinBatch batch;
         batch.palette = {(uint32_t)kHeadBone};
-        for (const auto &strip : s.strips) {
+        for (const auto &shaped : s.strips) {
+            // The mirror turns every triangle over; a repeated first index
+            // turns them back (clockwise seen from outside).
+            std::vector<uint32_t> strip = shaped;
+            strip.insert(strip.begin(), shaped.front());
             BlobSkinStrip st{0xFFFFFFFFu, 0, (uint32_t)skin.indices.size(), (uint32_t)strip.size()};
             for (uint32_t i : strip) {
                 skin.indices.push_back((uint16_t)i);
@@ -166,7 +171,7 @@ V3 HeadGen_Modelled(V3 real)
 {
     float bone[3];
     FootballerSkeleton_BindPosition(kHeadBone, bone);
-    return V3{bone[0], bone[1], bone[2]} + real * 0.5f;
+    return V3{bone[0], bone[1], bone[2]} + V3{real.x, real.y, -real.z} * 0.5f;
 }
 
 V3 HeadGen_Skull(float th, float ph)
@@ -354,8 +359,10 @@ std::vector<CharPoint> HeadGen_FaceMorph(const CharSkinnedMesh &head, int entry)
     const V3 bone = HeadGen_Modelled(V3{0, 0, 0});
     for (size_t i = 0; i < head.shape.size(); ++i) {
         const CharPoint &p = head.shape[i];
-        const V3 real = (V3{p.x, p.y, p.z} - bone) * 2.0f;
-        const V3 d = m(real, ear[i]) * 0.5f;
+        V3 real = (V3{p.x, p.y, p.z} - bone) * 2.0f;
+        real.z = -real.z; // back to the shaping's facing
+        V3 d = m(real, ear[i]) * 0.5f;
+        d.z = -d.z;
         // Only the points a sixteenth-unit record would move.
         if (std::fabs(d.x) < 1.0f / 32 && std::fabs(d.y) < 1.0f / 32 && std::fabs(d.z) < 1.0f / 32) continue;
         out.push_back(CharPoint{d.x, d.y, d.z, (uint32_t)i});

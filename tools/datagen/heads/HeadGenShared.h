@@ -23,8 +23,10 @@ constexpr float kEyeTheta = 90.0f, kEyePhi = 22.5f;
 constexpr float kNoseTheta = 180.0f * 8 / 14, kMouthTheta = 180.0f * 10 / 14, kChinTheta = 180.0f * 11 / 14;
 
 // Column s of S: the side angle, degrees (0 the front, 90 the man's left, +x).
+// Real-size points below are as shaped, the face toward +z.
 float HeadGen_ColumnAngle(int s, int S);
-// A real-size point as modelled: half size about the head bone.
+// A real-size point as modelled: half size about the head bone, mirrored in
+// z (shaped facing +z, the model's face looks along -z).
 V3 HeadGen_Modelled(V3 real);
 // The skull (no features) and the face at polar angle th and side angle ph.
 V3 HeadGen_Skull(float th, float ph);
