@@ -122,6 +122,11 @@ protected:
         Skin_Close();
         return n;
     }
+    static uint32_t Pixel(TextureRecord *t, uint32_t x, uint32_t y)
+    {
+        const uint8_t *idx = (const uint8_t *)Texture_GetIndexData(t, 0);
+        return Palette_GetColours(Texture_GetPalette(t))[idx[y * Texture_GetWidth(t) + x]];
+    }
     // The share of a texture's pixels whose alpha is 0, and of those drawn.
     static void AlphaShares(TextureRecord *t, double *clear, double *drawn)
     {
@@ -274,6 +279,7 @@ TEST_F(DefaultHeadDataTest, FaceSkinsHairStylesAndLayersLoadThroughTheBuildSteps
     std::vector<uint8_t> skins = ReadArchive("gen_skin.b2k"), hair = ReadArchive("gen_hair.b2k");
     ASSERT_EQ(BigFile_MemGetCount(skins.data(), (uint32_t)skins.size()), 15u);
     ASSERT_EQ(BigFile_MemGetCount(hair.data(), (uint32_t)hair.size()), 94u + 6 * 47);
+    Open();
     HeadWorkItem item{};
     for (int s = 0; s < 15; ++s) {
         item.player = s;
@@ -282,6 +288,8 @@ TEST_F(DefaultHeadDataTest, FaceSkinsHairStylesAndLayersLoadThroughTheBuildSteps
         ASSERT_NE(item.faceSkin, nullptr) << s;
         EXPECT_EQ(Texture_GetWidth(item.faceSkin), 256u);
         EXPECT_EQ(Texture_GetHeight(item.faceSkin), 128u);
+        // The forehead and the ears of one skin index wear one colour.
+        EXPECT_EQ(Pixel(item.faceSkin, 128, 40) & 0xFFFFFFu, Pixel(HeadLoad_GetPart(0, s), 0, 0) & 0xFFFFFFu) << s;
         HeadLoad_FreeWorkItem(&item);
     }
     // Every style of every group: a cap model on the head bone and the three pictures.
@@ -315,7 +323,6 @@ TEST_F(DefaultHeadDataTest, FaceSkinsHairStylesAndLayersLoadThroughTheBuildSteps
             HeadLoad_FreeWorkItem(&item);
         }
     // Face layers are masks: mostly clear, drawn somewhere.
-    Open();
     for (int kind : {3, 5, 6, 7})
         for (int v = 0;; ++v) {
             TextureRecord *t = HeadLoad_GetPart(kind, v);
