@@ -23,6 +23,11 @@ int Make(const std::string &folder, const char *file, const char *what,
         fprintf(stderr, "headgen: %s: %s\n", file, error.c_str());
         return 1;
     }
+    // Built twice: the data must not depend on anything but the generator.
+    if (BigWriter_Build(build(), 1, &error) != image) {
+        fprintf(stderr, "headgen: %s: two builds differ\n", file);
+        return 1;
+    }
     const std::string wrong = check(image);
     if (!wrong.empty()) {
         fprintf(stderr, "headgen: %s: %s\n", file, wrong.c_str());
