@@ -38,7 +38,6 @@ struct Ring {
 
 struct Tube {
     std::string slot;
-    int skin;              // 0 rigid, 1 morphable
     int part;
     float e1[3], e2[3];    // ring axes
     float from, to;        // angle range, radians
@@ -73,8 +72,8 @@ void Normalise(float v[3])
     if (len > 0) v[0] /= len, v[1] /= len, v[2] /= len;
 }
 
-// Collects the two skins of a body: vertices, strips and slots, and for the
-// morphable skin the shape (equal positions share one point) and remap list.
+// Collects the body's skin: vertices, strips and slots, the shape (equal
+// positions share one point) and the remap list.
 class Builder {
 public:
     explicit Builder(const std::string &slotOverride = "") : m_override(slotOverride) {}
@@ -93,7 +92,7 @@ public:
             }
             // Clockwise seen from outside, as the model writer's boxes.
             const uint32_t first[3] = {a[0], b[0], a[1]};
-            const bool flip = !Outward(tube.skin, first, a[0]);
+            const bool flip = !Outward(first, a[0]);
             std::vector<uint32_t> strip;
             for (int j = 0; j <= segments; ++j) {
                 strip.push_back(flip ? b[j] : a[j]);
@@ -109,13 +108,11 @@ public:
     {
         BodyGenBody out;
         out.model.bones = CharWriter_SkeletonBones();
-        for (int k = 0; k < 2; ++k) {
-            BlobSkin skin;
-            skin.vertices = m_vertices[k];
-            skin.indices = m_indices[k];
-            for (const auto &slot : m_slots[k]) skin.slots.push_back(slot.second);
-            out.model.skins.push_back(skin);
-        }
+        BlobSkin skin;
+        skin.vertices = m_vertices;
+        skin.indices = m_indices;
+        for (const auto &slot : m_slots) skin.slots.push_back(slot.second);
+        out.model.skins.push_back(skin);
         out.shape = m_shape;
         out.remap = m_remap;
         out.pointPart = m_pointPart;
@@ -141,7 +138,6 @@ private:
 
     uint32_t Emit(const Tube &t, const Ring &r, const float p[3], const float n[3], float u, float v)
     {
-        const int k = t.skin;
         BlobSkinSlot &slot = Slot(t);
         BlobSkinBatch &batch = slot.batches[0];
         BlobSkinVertex out{p[0], p[1], p[2], n[0], n[1], n[2], {0, 0, 0}, {-1, -1, -1}, 0xFFFFFFFFu, u, v};
@@ -157,37 +153,35 @@ private:
             out.slot[used] = (int32_t)(found - batch.palette.begin());
             ++used;
         }
-        const uint32_t index = (uint32_t)m_vertices[k].size();
-        m_vertices[k].push_back(out);
-        if (k == 1) {
-            const auto key = std::make_tuple(p[0], p[1], p[2]);
-            auto found = m_points.find(key);
-            if (found == m_points.end()) {
-                found = m_points.emplace(key, (int32_t)m_shape.size()).first;
-                m_shape.push_back(CharPoint{p[0], p[1], p[2], (uint32_t)m_shape.size()});
-                m_pointPart.push_back(t.part);
-                m_pointOut.insert(m_pointOut.end(), {n[0], n[1], n[2]});
-            }
-            m_remap.push_back(found->second);
+        const uint32_t index = (uint32_t)m_vertices.size();
+        m_vertices.push_back(out);
+        const auto key = std::make_tuple(p[0], p[1], p[2]);
+        auto found = m_points.find(key);
+        if (found == m_points.end()) {
+            found = m_points.emplace(key, (int32_t)m_shape.size()).first;
+            m_shape.push_back(CharPoint{p[0], p[1], p[2], (uint32_t)m_shape.size()});
+            m_pointPart.push_back(t.part);
+            m_pointOut.insert(m_pointOut.end(), {n[0], n[1], n[2]});
         }
+        m_remap.push_back(found->second);
         return index;
     }
 
     BlobSkinSlot &Slot(const Tube &t)
     {
-        const std::string name = m_override.empty() ? t.slot : m_override;
-        for (auto &s : m_slots[t.skin])
-            if (s.first == name) return s.second;
+        // Slots keep apart under an override name: a batch names at most 16 bones.
+        for (auto &s : m_slots)
+            if (s.first == t.slot) return s.second;
         BlobSkinSlot slot;
-        slot.name = name;
+        slot.name = m_override.empty() ? t.slot : m_override;
         slot.batches.push_back(BlobSkinBatch{});
-        m_slots[t.skin].push_back({name, slot});
-        return m_slots[t.skin].back().second;
+        m_slots.push_back({t.slot, slot});
+        return m_slots.back().second;
     }
 
-    bool Outward(int skin, const uint32_t tri[3], uint32_t at)
+    bool Outward(const uint32_t tri[3], uint32_t at)
     {
-        const std::vector<BlobSkinVertex> &v = m_vertices[skin];
+        const std::vector<BlobSkinVertex> &v = m_vertices;
         const float p0[3] = {v[tri[0]].x, v[tri[0]].y, v[tri[0]].z}, p1[3] = {v[tri[1]].x, v[tri[1]].y, v[tri[1]].z},
                     p2[3] = {v[tri[2]].x, v[tri[2]].y, v[tri[2]].z}, n[3] = {v[at].nx, v[at].ny, v[at].nz};
         float e1[3], e2[3], c[3];
@@ -199,10 +193,9 @@ private:
 
     void AddStrip(const Tube &t, const std::vector<uint32_t> &indices)
     {
-        const int k = t.skin;
-        BlobSkinStrip st{0xFFFFFFFFu, 0, (uint32_t)m_indices[k].size(), (uint32_t)indices.size()};
+        BlobSkinStrip st{0xFFFFFFFFu, 0, (uint32_t)m_indices.size(), (uint32_t)indices.size()};
         for (uint32_t i : indices) {
-            m_indices[k].push_back((uint16_t)i);
+            m_indices.push_back((uint16_t)i);
             st.minVertex = std::min(st.minVertex, i);
             st.maxVertex = std::max(st.maxVertex, i);
         }
@@ -224,15 +217,15 @@ private:
         for (int j = 0; j < segments; ++j) {
             const uint32_t c = Emit(t, end, centre, axis, 0.5f * (t.u0 + t.u1), end.v);
             uint32_t tri[3] = {c, rim[(size_t)j], rim[(size_t)j + 1]};
-            if (!Outward(t.skin, tri, c)) std::swap(tri[1], tri[2]);
+            if (!Outward(tri, c)) std::swap(tri[1], tri[2]);
             AddStrip(t, {tri[0], tri[1], tri[2]});
         }
     }
 
     std::string m_override;
-    std::vector<BlobSkinVertex> m_vertices[2];
-    std::vector<uint16_t> m_indices[2];
-    std::vector<std::pair<std::string, BlobSkinSlot>> m_slots[2];
+    std::vector<BlobSkinVertex> m_vertices;
+    std::vector<uint16_t> m_indices;
+    std::vector<std::pair<std::string, BlobSkinSlot>> m_slots;
     std::map<std::tuple<float, float, float>, int32_t> m_points;
     std::vector<CharPoint> m_shape;
     std::vector<int32_t> m_remap;
@@ -240,11 +233,10 @@ private:
     std::vector<float> m_pointOut;
 };
 
-Tube Vertical(const std::string &slot, int skin, int part, float from = 0, float to = 2 * kPi)
+Tube Vertical(const std::string &slot, int part, float from = 0, float to = 2 * kPi)
 {
     Tube t;
     t.slot = slot;
-    t.skin = skin;
     t.part = part;
     t.e1[0] = 1, t.e1[1] = 0, t.e1[2] = 0;
     t.e2[0] = 0, t.e2[1] = 0, t.e2[2] = 1;
@@ -272,22 +264,22 @@ void BuildBody(Builder &b, int type, int level)
         R(0, 136, -0.5f, 18, 11.5f, v(136), {kSpine1, 1}, {-1, 0}, {-1, 0}, 1),
         R(0, top, 0, 18.5f, 10, v(top), {kSpine1, 1}),
     };
-    Tube back = Vertical("__SHIR_B", 1, PART_TORSO, 0, kPi);
+    Tube back = Vertical("__SHIR_B", PART_TORSO, 0, kPi);
     back.rings = torso;
     b.AddTube(back, level, round / 2);
-    Tube front = Vertical("__SHIR_F", 1, PART_TORSO, kPi, 2 * kPi);
+    Tube front = Vertical("__SHIR_F", PART_TORSO, kPi, 2 * kPi);
     front.rings = torso;
     b.AddTube(front, level, round / 2);
 
     // Shoulder tops and the collar round the neck.
-    Tube collar = Vertical("__COLLAR", 1, PART_COLLAR);
+    Tube collar = Vertical("__COLLAR", PART_COLLAR);
     collar.rings = {R(0, top, 0, 18.5f, 10, 0, {kSpine1, 1}),
                     R(0, 153, 0, 11, 8, 0.6f, {kSpine1, 0.7f}, {kNeck, 0.3f}, {-1, 0}, 2),
                     R(0, 156, 0, 6.8f, 6.2f, 1, {kNeck, 0.5f}, {kSpine1, 0.5f})};
     b.AddTube(collar, level, round);
 
     // The neck runs up into the head.
-    Tube neck = Vertical("neckarm_", 1, PART_NECK);
+    Tube neck = Vertical("neckarm_", PART_NECK);
     neck.rings = {R(0, 154, 0.5f, 5.8f, 5.6f, 0, {kNeck, 0.5f}, {kSpine1, 0.5f}),
                   R(0, 161, 0.5f, 5.3f, 5.3f, 0.5f, {kNeck, 1}, {-1, 0}, {-1, 0}, 2),
                   R(0, 169, 0.8f, 5, 5, 1, {kHead, 0.6f}, {kNeck, 0.4f})};
@@ -301,14 +293,14 @@ void BuildBody(Builder &b, int type, int level)
                   fore = Side(kForearm, side), hand = Side(kHand, side);
 
         // Shorts over the hips and upper thighs.
-        Tube shorts = Vertical(std::string("__SHOR_") + lr, 1, PART_SHORTS);
+        Tube shorts = Vertical(std::string("__SHOR_") + lr, PART_SHORTS);
         shorts.rings = {R(s * 8.5f, 101, 0, 9.5f, 11, 0, {kPelvis, 1}),
                         R(s * 10, 86, 0, 9, 9.5f, 0.5f, {kPelvis, 0.4f}, {thigh, 0.6f}, {-1, 0}, 1),
                         R(s * 10.5f, 71, 0, 8.5f, 8.5f, 1, {thigh, 1})};
         b.AddTube(shorts, level, round);
 
         // Bare thigh down to the knee.
-        Tube leg = Vertical("uppr_leg", 1, PART_THIGH);
+        Tube leg = Vertical("uppr_leg", PART_THIGH);
         leg.rings = {R(s * 10.3f, 74, 0, 7.6f, 7.6f, 0, {thigh, 1}),
                      R(s * 10, 59, 0, 6.7f, 6.8f, 0.5f, {thigh, 1}, {-1, 0}, {-1, 0}, 1),
                      R(s * 10, 46, 0, 5.8f, 6, 1, {thigh, 0.5f}, {calf, 0.5f})};
@@ -317,13 +309,13 @@ void BuildBody(Builder &b, int type, int level)
         // Socks up to the knee; training socks are short over bare calves.
         const float sockTop = training ? 24.0f : 48.0f;
         if (training) {
-            Tube calfSkin = Vertical("lowr_leg", 1, PART_CALF);
+            Tube calfSkin = Vertical("lowr_leg", PART_CALF);
             calfSkin.rings = {R(s * 10, 48, 0, 5.9f, 6.1f, 0, {thigh, 0.4f}, {calf, 0.6f}),
                               R(s * 10, 35, 0.5f, 6.2f, 6.5f, 0.5f, {calf, 1}, {-1, 0}, {-1, 0}, 2),
                               R(s * 10, 22, 0.5f, 4.6f, 4.8f, 1, {calf, 1})};
             b.AddTube(calfSkin, level, limb);
         }
-        Tube sock = Vertical(std::string("__SOCK_") + lr, 1, PART_CALF);
+        Tube sock = Vertical(std::string("__SOCK_") + lr, PART_CALF);
         if (training)
             sock.rings = {R(s * 10, sockTop, 0.5f, 5.1f, 5.3f, 0, {calf, 1}),
                           R(s * 10, 8, 0, 4.1f, 4.3f, 1, {calf, 0.6f}, {foot, 0.4f})};
@@ -337,7 +329,6 @@ void BuildBody(Builder &b, int type, int level)
         // Boots along the foot, heel to toe, closed at both ends.
         Tube boot;
         boot.slot = "BOOT";
-        boot.skin = 0;
         boot.part = PART_RIGID;
         boot.e1[0] = 1, boot.e1[1] = 0, boot.e1[2] = 0;
         boot.e2[0] = 0, boot.e2[1] = 1, boot.e2[2] = 0;
@@ -355,10 +346,10 @@ void BuildBody(Builder &b, int type, int level)
         const Ring elbow = R(s * 20, 119, 0, 4.8f, 4.8f, 1, {upper, 0.5f}, {fore, 0.5f});
         const Ring wrist = R(s * 20.3f, 96, 0, 3.6f, 3.9f, 1, {fore, 0.6f}, {hand, 0.4f});
         if (longSleeves) {
-            Tube t = Vertical(std::string("__SLV_") + lr + "T", 1, PART_UPPER_ARM);
+            Tube t = Vertical(std::string("__SLV_") + lr + "T", PART_UPPER_ARM);
             t.rings = {shoulder, R(s * 19.5f, 135, 0, 5.5f, 5.5f, 0.5f, {upper, 1}, {-1, 0}, {-1, 0}, 1), elbow};
             b.AddTube(t, level, limb);
-            Tube f = Vertical(std::string("__SLV_") + lr + "B", 1, PART_FOREARM);
+            Tube f = Vertical(std::string("__SLV_") + lr + "B", PART_FOREARM);
             Ring e = elbow;
             e.v = 0;
             f.rings = {e, R(s * 20.2f, 107, 0, 4.5f, 4.6f, 0.5f, {fore, 1}, {-1, 0}, {-1, 0}, 1), wrist};
@@ -367,7 +358,7 @@ void BuildBody(Builder &b, int type, int level)
             std::vector<Ring> skin;
             if (training) skin.push_back(R(s * 19, 150, 0, 5.6f, 5.6f, 0, {clav, 0.3f}, {upper, 0.7f}));
             else {
-                Tube t = Vertical(std::string("__SLEV_") + lr, 1, PART_UPPER_ARM);
+                Tube t = Vertical(std::string("__SLEV_") + lr, PART_UPPER_ARM);
                 t.rings = {R(s * 19, 150, 0, 6.4f, 6.4f, 0, {clav, 0.3f}, {upper, 0.7f}),
                            R(s * 19.5f, 140, 0, 6.3f, 6.3f, 0.5f, {upper, 1}, {-1, 0}, {-1, 0}, 1),
                            R(s * 19.7f, 131, 0, 6.1f, 6.1f, 1, {upper, 1})};
@@ -377,14 +368,14 @@ void BuildBody(Builder &b, int type, int level)
             skin.push_back(elbow);
             skin.push_back(R(s * 20.2f, 107, 0, 4.4f, 4.5f, 0.5f, {fore, 1}, {-1, 0}, {-1, 0}, 1));
             skin.push_back(wrist);
-            Tube arm = Vertical("arm_template", 1, PART_UPPER_ARM);
+            Tube arm = Vertical("arm_template", PART_UPPER_ARM);
             arm.rings = skin;
             b.AddTube(arm, level, limb);
         }
 
         // Hands (keepers' gloves bigger), flat across the palm, closed below.
         const float g = keeper ? 1.3f : 1.0f;
-        Tube palm = Vertical(keeper ? "HGGLOVE" : "arm_template", 0, PART_RIGID);
+        Tube palm = Vertical(keeper ? "HGGLOVE" : "arm_template", PART_RIGID);
         palm.rings = {R(s * 20.4f, 97, 0, 3.2f * g, 4.1f * g, 0, {hand, 0.6f}, {fore, 0.4f}),
                       R(s * 20.8f, 90, 0, 2.5f * g, 4.6f * g, 0.5f, {hand, 1}),
                       R(s * 21, 83, -0.5f, 1.9f * g, 3.4f * g, 1, {hand, 1})};

@@ -3,10 +3,9 @@
 // animation bank's rest pose, centimetres, facing -z, left limbs at +x),
 // made of tubes of elliptic rings, each vertex on at most three bones.
 //
-// A body model has two skins: skin 0 the rigid ends (boots, hands or
-// gloves), skin 1 the morphable body (shirt, collar, neck, arms, shorts,
-// legs, socks) whose points are the base shape, whose vertices the remap
-// list names, and which the nine morph targets bend. Slot names are the
+// A body model is one skin (the man's head goes in front of it when he is
+// put together): its points are the base shape, its vertices the remap
+// list names, and the nine morph targets bend it. Slot names are the
 // kit's part names behind two underscores ("__SHIR_F", "__SLEV_L", ...),
 // "BOOT", "HGGLOVE" on keepers' hands, and the skin slots "arm_template",
 // "uppr_leg", "lowr_leg" and "neckarm_" that take the skin textures.
@@ -25,9 +24,9 @@ constexpr int BODYGEN_MORPHS = 9;
 constexpr int BODYGEN_SKINS = 15;
 
 struct BodyGenBody {
-    BlobSkinnedModel model;       // skin 0 rigid, skin 1 morphable
-    std::vector<CharPoint> shape; // distinct positions of skin 1
-    std::vector<int32_t> remap;   // per skin 1 vertex, its point
+    BlobSkinnedModel model;       // one skin
+    std::vector<CharPoint> shape; // its distinct positions
+    std::vector<int32_t> remap;   // per vertex, its point
     std::vector<int> pointPart;   // per point, the body part it was made for
     std::vector<float> pointOut;  // per point, its outward direction (3 floats)
 };

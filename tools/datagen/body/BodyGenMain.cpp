@@ -42,6 +42,22 @@ int main(int argc, char **argv)
     }
     printf("bodygen: modelling 6 body types in 3 levels, their shapes and morph targets\n");
     const std::vector<BigWriterEntry> entries = BodyGen_Archive();
+    // A batch names at most 16 bones: the skin reader keeps no more.
+    for (int level = 0; level < BODYGEN_LEVELS; ++level)
+        for (int type = 0; type < BODYGEN_TYPES; ++type) {
+            const BodyGenBody body = BodyGen_Body(type, level);
+            for (const BlobSkinSlot &slot : body.model.skins[0].slots)
+                for (const BlobSkinBatch &batch : slot.batches)
+                    if (batch.palette.size() > 16) {
+                        fprintf(stderr, "bodygen: slot %s binds %zu bones\n", slot.name.c_str(), batch.palette.size());
+                        return Fail("a slot binds more than 16 bones", 6 * level + type);
+                    }
+        }
+    for (int type : {1, 3}) {
+        const BlobSkinnedModel shadow = BodyGen_ShadowBody(type);
+        for (const BlobSkinSlot &slot : shadow.skins[0].slots)
+            if (slot.batches[0].palette.size() > 16) return Fail("a shadow slot binds more than 16 bones", 280);
+    }
     printf("bodygen: packing and reading back the body archive\n");
     std::string error;
     std::vector<uint8_t> image = BigWriter_Build(entries, 1, &error);
@@ -61,7 +77,7 @@ int main(int argc, char **argv)
             const int32_t *remap = (const int32_t *)BigFile_MemGetData(img, size, 54 + i);
             const int32_t count = Shape_RemapCount(remap, BigFile_MemGetSize(img, size, 54 + i));
             const BodyGenBody body = BodyGen_Body(type, level);
-            if (count != (int32_t)body.model.skins[1].vertices.size()) return Fail("a remap list is not one per vertex", 54 + i);
+            if (count != (int32_t)body.model.skins[0].vertices.size()) return Fail("a remap list is not one per vertex", 54 + i);
             for (int32_t v = 0; v < count; ++v) {
                 int32_t p;
                 memcpy(&p, remap + v, 4);
