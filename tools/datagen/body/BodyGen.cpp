@@ -384,6 +384,66 @@ void BuildBody(Builder &b, int type, int level)
     }
 }
 
+// A figure at the pitch side: jacket ("5a") over the torso and shoulders,
+// trousers ("5b") to the ankle, long sleeves ("5c"), shoes ("5d"), bare
+// hands and neck.
+void BuildNonPlayer(Builder &b, int level)
+{
+    const int round = level == 0 ? 12 : level == 1 ? 8 : 6;
+    const int limb = level == 0 ? 8 : level == 1 ? 6 : 4;
+    Tube jacket = Vertical("5a", PART_TORSO);
+    jacket.rings = {R(0, 90, 0, 17, 12, 1, {kPelvis, 0.8f}, {kSpine, 0.2f}),
+                    R(0, 108, 0, 16, 11.5f, 0.7f, {kSpine, 0.7f}, {kPelvis, 0.3f}, {-1, 0}, 2),
+                    R(0, 122, -0.5f, 17, 12, 0.5f, {kSpine, 0.5f}, {kSpine1, 0.5f}),
+                    R(0, 136, -0.5f, 18.5f, 12, 0.25f, {kSpine1, 1}, {-1, 0}, {-1, 0}, 1),
+                    R(0, 148, 0, 19, 10.5f, 0.1f, {kSpine1, 1}),
+                    R(0, 153, 0, 11, 8, 0.05f, {kSpine1, 0.7f}, {kNeck, 0.3f}, {-1, 0}, 2),
+                    R(0, 156, 0, 6.8f, 6.2f, 0, {kNeck, 0.5f}, {kSpine1, 0.5f})};
+    b.AddTube(jacket, level, round);
+    Tube neck = Vertical("neckarm_", PART_NECK);
+    neck.rings = {R(0, 154, 0.5f, 5.8f, 5.6f, 0, {kNeck, 0.5f}, {kSpine1, 0.5f}),
+                  R(0, 169, 0.8f, 5, 5, 1, {kHead, 0.6f}, {kNeck, 0.4f})};
+    b.AddTube(neck, level, limb);
+    for (int side = 0; side < 2; ++side) {
+        const float s = side ? -1.0f : 1.0f;
+        const int thigh = Side(kThigh, side), calf = Side(kCalf, side), foot = Side(kFoot, side),
+                  toe = Side(kToe, side), clav = Side(kClavicle, side), upper = Side(kUpperArm, side),
+                  fore = Side(kForearm, side), hand = Side(kHand, side);
+        Tube trousers = Vertical("5b", PART_SHORTS);
+        trousers.rings = {R(s * 8.5f, 96, 0, 9.5f, 11, 0, {kPelvis, 1}),
+                          R(s * 10, 84, 0, 8.8f, 9.3f, 0.15f, {kPelvis, 0.4f}, {thigh, 0.6f}, {-1, 0}, 1),
+                          R(s * 10.3f, 70, 0, 8, 8, 0.3f, {thigh, 1}),
+                          R(s * 10, 47, 0, 6.5f, 6.7f, 0.6f, {thigh, 0.5f}, {calf, 0.5f}),
+                          R(s * 10, 30, 0.3f, 6.2f, 6.4f, 0.8f, {calf, 1}, {-1, 0}, {-1, 0}, 2),
+                          R(s * 10, 8, 0, 5.6f, 5.8f, 1, {calf, 0.6f}, {foot, 0.4f})};
+        b.AddTube(trousers, level, limb);
+        Tube shoe;
+        shoe.slot = "5d";
+        shoe.part = PART_RIGID;
+        shoe.e1[0] = 1, shoe.e1[1] = 0, shoe.e1[2] = 0;
+        shoe.e2[0] = 0, shoe.e2[1] = 1, shoe.e2[2] = 0;
+        shoe.from = 0, shoe.to = 2 * kPi;
+        shoe.u0 = 0, shoe.u1 = 1;
+        shoe.rings = {R(s * 10, 5.5f, 6, 4.6f, 5.5f, 0, {foot, 1}),
+                      R(s * 10, 3.5f, -12, 4.6f, 3.5f, 0.8f, {toe, 0.6f}, {foot, 0.4f}),
+                      R(s * 10, 3, -16, 3.4f, 2.8f, 1, {toe, 1})};
+        shoe.capFirst = shoe.capLast = 1;
+        b.AddTube(shoe, level, limb);
+        Tube sleeve = Vertical("5c", PART_UPPER_ARM);
+        sleeve.rings = {R(s * 19, 150, 0, 6.4f, 6.4f, 0, {clav, 0.3f}, {upper, 0.7f}),
+                        R(s * 19.6f, 134, 0, 5.9f, 5.9f, 0.35f, {upper, 1}, {-1, 0}, {-1, 0}, 1),
+                        R(s * 20, 119, 0, 5.3f, 5.3f, 0.6f, {upper, 0.5f}, {fore, 0.5f}),
+                        R(s * 20.3f, 97, 0, 4.4f, 4.6f, 1, {fore, 0.6f}, {hand, 0.4f})};
+        b.AddTube(sleeve, level, limb);
+        Tube palm = Vertical("arm_template", PART_RIGID);
+        palm.rings = {R(s * 20.4f, 98, 0, 3.1f, 3.9f, 0, {hand, 0.6f}, {fore, 0.4f}),
+                      R(s * 20.8f, 90, 0, 2.5f, 4.6f, 0.5f, {hand, 1}),
+                      R(s * 21, 83, -0.5f, 1.9f, 3.4f, 1, {hand, 1})};
+        palm.capLast = 1;
+        b.AddTube(palm, level, limb);
+    }
+}
+
 std::string Bytes(const std::vector<uint8_t> &v) { return std::string(v.begin(), v.end()); }
 
 std::string Name(const char *format, int a, int b = 0, int c = 0)
@@ -400,6 +460,28 @@ BodyGenBody BodyGen_Body(int bodyType, int level)
     Builder b;
     BuildBody(b, bodyType, level);
     return b.Finish();
+}
+
+BodyGenBody BodyGen_NonPlayerBody(int level)
+{
+    Builder b;
+    BuildNonPlayer(b, level);
+    return b.Finish();
+}
+
+std::vector<CharPoint> BodyGen_NonPlayerShape(int set, int level)
+{
+    // Each set its own build: the jacket fuller or leaner about the middle.
+    static const float kGirth[8] = {1.0f, 2.0f, 0.5f, 1.5f, 0.0f, 0.8f, 0.3f, 2.4f};
+    const BodyGenBody body = BodyGen_NonPlayerBody(level);
+    std::vector<CharPoint> points = body.shape;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (body.pointPart[i] != PART_TORSO || points[i].y > 146) continue;
+        const float g = kGirth[set & 7] * (points[i].y < 130 ? 1.0f : 0.5f);
+        points[i].x += body.pointOut[3 * i] * g;
+        points[i].z += body.pointOut[3 * i + 2] * g;
+    }
+    return points;
 }
 
 std::vector<CharPoint> BodyGen_Morph(const BodyGenBody &body, int k)

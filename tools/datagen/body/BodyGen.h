@@ -45,5 +45,11 @@ std::vector<uint8_t> BodyGen_ShadowBlob();
 // Skin picture of skin index 0..14 (tone x 3 + shade, the ear colours)
 // and part 0 arm, 1 upper leg, 2 lower leg.
 std::vector<uint8_t> BodyGen_SkinPicture(int skin, int part);
+// The non-players' own figure of a level: slots "5a" jacket, "5b"
+// trousers, "5c" sleeves, "5d" shoes, "arm_template" hands, "neckarm_"
+// neck; one skin, its shape and remap list as a body's.
+BodyGenBody BodyGen_NonPlayerBody(int level);
+// The shape of texture set 0..7 on that figure (each set its own build).
+std::vector<CharPoint> BodyGen_NonPlayerShape(int set, int level);
 // The archive's 285 entries in index order.
 std::vector<BigWriterEntry> BodyGen_Archive();
