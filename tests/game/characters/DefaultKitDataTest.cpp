@@ -168,6 +168,13 @@ TEST_F(DefaultKitDataTest, EveryPatternTheRecordsAddressIsDrawnInTheThreeTeamSha
         EXPECT_NE(t, nullptr) << entry;
         if (t) Texture_Destroy(t);
     }
+    // Shirt backs are at least the 256 x 256 of a man's own lettered back,
+    // which is averaged down from them.
+    for (int n : shirts) {
+        const Pattern back = ReadPattern(kits, Kit_PartEntry(7, n));
+        EXPECT_GE(back.width, 256u) << n;
+        EXPECT_GE(back.height, 256u) << n;
+    }
     // The shirt designs differ from one another: plain, stripes, hoops, halves, sash, ...
     std::set<std::vector<uint8_t>> fronts;
     for (int n : shirts) fronts.insert(ReadPattern(kits, Kit_PartEntry(6, n)).indices);

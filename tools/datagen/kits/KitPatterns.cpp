@@ -78,7 +78,9 @@ int KitGen_Shade(int part, int design, int x, int y, int size)
 
 std::vector<uint8_t> KitGen_Pattern(int part, int design)
 {
-    const int size = part >= 5 ? 32 : 16;
+    // The shirt back is the base of every man's own 256 x 256 lettered back,
+    // which is copied from it by averaging: it may not be smaller.
+    const int size = part == 7 ? 256 : part >= 5 ? 32 : 16;
     std::vector<uint32_t> px((size_t)size * size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) px[(size_t)y * size + x] = KITWRITER_SHADES[KitGen_Shade(part, design, x, y, size)];
