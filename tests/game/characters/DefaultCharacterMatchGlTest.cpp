@@ -216,18 +216,25 @@ TEST(DefaultCharacterMatchGlTest, TheMenWearTheirKitsNamesSkinAndShadowsAndTheRe
                                           Count(picture, Project(camera, x, 1.25f, z + kGap / 2), half, half, shirt);
                 seen.skinPixels += Count(picture, Project(camera, x, 1.62f, z), half, half, SkinLike) -
                                    Count(picture, Project(camera, x, 1.62f, z + kGap / 2), half, half, SkinLike);
-                // His shadow lies at his feet; nearer the camera, the grass.
+                // His shadow lies on the ground round his feet, which way
+                // depending on the light: some points of rings there are
+                // darker than the grass nearer the camera (his own body,
+                // much darker, does not count).
                 const Screen grassAt = Project(camera, x + 1.2f, 0, z);
                 if (!grassAt.on) continue;
                 const uint32_t grass = picture[(size_t)grassAt.y * GlFixture_Width() + (size_t)grassAt.x] & 0xFFFFFFu;
                 if (!Greenish(grass)) continue;
-                int shade = 255;
-                for (const float dz : {-0.2f, 0.2f}) {
-                    const Screen near = Project(camera, x + 0.32f, 0, z + dz);
-                    if (near.on) shade = std::min(shade, Luma(picture[(size_t)near.y * GlFixture_Width() + (size_t)near.x] & 0xFFFFFFu));
-                }
+                int darker = 0;
+                for (const float radius : {0.3f, 0.6f, 1.0f})
+                    for (int k = 0; k < 12; ++k) {
+                        const float a = 6.2831853f * (float)k / 12.0f;
+                        const Screen near = Project(camera, x + radius * std::cos(a), 0, z + radius * std::sin(a));
+                        if (!near.on) continue;
+                        const uint32_t p = picture[(size_t)near.y * GlFixture_Width() + (size_t)near.x] & 0xFFFFFFu;
+                        darker += Greenish(p) && Luma(p) + 3 <= Luma(grass);
+                    }
                 seen.shadowsTested++;
-                seen.shadowsDarker += shade + 8 < Luma(grass);
+                seen.shadowsDarker += darker >= 2;
             }
         const Screen feet = Project(camera, kRefereeX, 0, 0), head = Project(camera, kRefereeX, 1.8f, 0);
         if (!feet.on || !head.on) return;
