@@ -1,38 +1,20 @@
-// kitgen <data folder>: writes the default kits for every team of the
-// default world and reads each file back through the game's own readers
+// kitgen <data folder>: writes the default kits for every club of the
+// default world (the designs and colours of its club record's home and
+// away kits) and reads each file back through the game's own readers
 // before it counts as made.
-#include "tools/character/KitWriter.h"
 #include "tools/common/BigWriter.h"
+#include "tools/datagen/kits/KitPatterns.h"
 #include "tools/datagen/world/WorldGen.h"
 
 #include "Core/file/BigFile.h"
 #include "game/characters/Kit.h"
+#include "game/data/WorldDb.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace {
-
-constexpr int kShirtDesigns = 8, kShortsDesigns = 4;
-
-// Team i's strips: colours walk the 36-colour table with different steps so
-// neighbours differ; the second strip starts from the first's shirt colour 2.
-KitWriterRecord Record(int i, int32_t id)
-{
-    KitWriterRecord r;
-    r.teamId = id;
-    for (int s = 0; s < 2; ++s) {
-        KitWriterStrip &k = r.strips[s];
-        const int a = (i * 7 + s * 13) % 33, b = (a + 5 + i % 11) % 33, c = (b + 9) % 33;
-        k.shirtDesign = (i + 3 * s) % kShirtDesigns;
-        k.shirt[0] = a, k.shirt[1] = b, k.shirt[2] = c;
-        k.shortsDesign = 1 + (i + s) % kShortsDesigns;
-        k.shorts[0] = s ? a : 1, k.shorts[1] = b;
-        k.socks[0] = s ? b : a, k.socks[1] = s ? 1 : c;
-    }
-    return r;
-}
 
 bool IsPicture(uint8_t *image, uint32_t size, int entry)
 {
@@ -59,15 +41,21 @@ int main(int argc, char **argv)
     printf("kitgen: building the kit table and the kit archives\n");
     WorldGenOutput world;
     WorldGen_Build(WORLDGEN_SEED, &world);
+    // The club records as the game reads them.
+    WorldDb db{};
+    std::vector<uint8_t> attrib = world.attrib;
+    if (WorldDb_ReadAttrib(&db, attrib.data(), (uint32_t)attrib.size()) != WORLDDB_OK || db.clubCount > KIT_RECORDS) {
+        fprintf(stderr, "kitgen: the world's club records do not read\n");
+        return 1;
+    }
     std::vector<KitWriterRecord> records;
-    for (size_t i = 0; i < world.teams.size() && i < (size_t)KIT_RECORDS; ++i)
-        records.push_back(Record((int)i, world.teams[i].id));
+    for (int32_t i = 0; i < db.clubCount; ++i) records.push_back(KitGen_Record(db.clubs + 236 * (size_t)i));
     std::string clubs;
     for (int32_t id : world.edition) clubs += std::to_string(id) + "\n";
 
     const std::vector<uint8_t> table = KitWriter_Table(records);
-    std::vector<uint8_t> kits = BigWriter_Build(KitWriter_KitArchive(kShirtDesigns, kShortsDesigns));
-    std::vector<uint8_t> common = BigWriter_Build(KitWriter_CommonArchive(clubs));
+    std::vector<uint8_t> kits = BigWriter_Build(KitGen_KitArchive());
+    std::vector<uint8_t> common = BigWriter_Build(KitGen_CommonArchive(clubs));
 
     static KitRecord back[KIT_RECORDS];
     if (Kit_ReadTable(table.data(), (uint32_t)table.size(), back) != 0) {
@@ -79,11 +67,24 @@ int main(int argc, char **argv)
             fprintf(stderr, "kitgen: KITS.DAT record %zu does not read back\n", i);
             return 1;
         }
+    // Every design a record names is in the archive; every colour in the table.
+    for (const KitWriterRecord &r : records)
+        for (const KitWriterStrip &k : r.strips) {
+            const int32_t colours[7] = {k.shirt[0], k.shirt[1], k.shirt[2], k.shorts[0], k.shorts[1], k.socks[0], k.socks[1]};
+            bool ok = k.shirtDesign >= 0 && k.shirtDesign < KITGEN_SHIRT_DESIGNS && k.shortsDesign >= 0 &&
+                      k.shortsDesign <= KITGEN_SHORTS_DESIGNS;
+            for (int32_t c : colours) ok = ok && c >= 0 && c < WORLDDB_KIT_COLOURS;
+            if (!ok) {
+                fprintf(stderr, "kitgen: club %d names a design or colour the kits lack\n", r.teamId);
+                return 1;
+            }
+        }
     const uint32_t kitsSize = (uint32_t)kits.size();
     for (int style = 0; style < 5; ++style)
         for (int part = 0; part < KIT_PARTS; ++part) {
             if (!Kit_StyleLoadsPart(style, part)) continue;
-            const int first = part >= 5 ? 0 : 1, last = part >= 5 ? kShirtDesigns - 1 : part >= 3 ? kShortsDesigns : 1;
+            const int first = part >= 5 ? 0 : part >= 3 ? 0 : 1,
+                      last = part >= 5 ? KITGEN_SHIRT_DESIGNS - 1 : part >= 3 ? KITGEN_SHORTS_DESIGNS : 1;
             for (int n = first; n <= last; ++n)
                 if (!IsPicture(kits.data(), kitsSize, Kit_PartEntry(part, n))) {
                     fprintf(stderr, "kitgen: kits.big has no picture for part %d of design %d\n", part, n);

@@ -1,0 +1,278 @@
+// The default body archive the build makes ("players\body\body44.b64"),
+// read through the game's own loaders: every entry the loader addresses
+// loads without a report, each body's shape and remap list describe its
+// mesh, the morph targets move points the shape has, and each body type's
+// slots are all dressed by the kits it is worn with, the skin textures and
+// the boots.
+#include "game/characters/BodyLoad.h"
+#include "game/characters/Kit.h"
+#include "game/characters/Man.h"
+#include "game/characters/Model.h"
+#include "game/characters/Morph.h"
+#include "game/characters/NonPlayer.h"
+#include "game/characters/Shape.h"
+
+#include "Core/text/Font.h"
+#include "Core/graphics/Texture.h"
+#include "Core/scene/NodeModel.h"
+#include "Core/scene/Skin.h"
+#include "Core/scene/Smodel.h"
+#include "game/common/BigFileWrapper.h"
+#include "game/data/MatchInfo.h"
+#include "tests/game/characters/CharacterDataFixture.h"
+#include "tests/support/TestPaths.h"
+
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The files of the build's data set the bodies and their kits need.
+const char *const kBuiltFiles[] = {"players/body/body44.b64", "worlddat/KITS.DAT", "kits/kits.big",
+                                   "kits/common.big", "kits/fonts/KitFonts.big"};
+
+class DefaultBodyDataTest : public CharacterDataFixture {
+protected:
+    std::vector<SmodelRecord *> bodies;
+    std::vector<Kit *> kits;
+
+    void SetUp() override
+    {
+        for (const char *file : kBuiltFiles) {
+            const std::string bytes = TestReadFile(TestPaths_BuildFile(std::string("bin/data/") + file));
+            ASSERT_FALSE(bytes.empty()) << file << " is made by the build";
+            ASSERT_TRUE(TestWriteFile(data.File(file), bytes.data(), bytes.size()));
+        }
+        SceneFixture::SetUp();
+        StartFiles();
+        StartModels();
+        BodyLoad_Init();
+        ASSERT_EQ(Font_Init(nullptr), 0);
+        MatchInfo_Create();
+        reports = BodyLoad_GetReportCount();
+        ASSERT_EQ(BodyLoad_OpenArchive(), 0) << BodyLoad_GetLastReport();
+    }
+    void TearDown() override
+    {
+        for (SmodelRecord *b : bodies) Smodel_Destroy(b);
+        for (Kit *&k : kits) Kit_Destroy(&k);
+        Kit_Shutdown();
+        MatchInfo_Free();
+        BodyLoad_FreeMatchBodies();
+        BodyLoad_CloseArchive();
+        Morph_FreeWork();
+        FileWrapper_DeInit();
+        SceneFixture::TearDown();
+        File_SetDataFolder(nullptr);
+    }
+    SmodelRecord *Body(int type, int level)
+    {
+        SmodelRecord *b = BodyLoad_CreateBody(type, level);
+        if (b) bodies.push_back(b);
+        return b;
+    }
+    int reports = 0;
+};
+
+TEST_F(DefaultBodyDataTest, EveryEntryTheLoaderAddressesLoadsWithoutAReport)
+{
+    BodyLoad_LoadShared();
+    EXPECT_NE(BodyLoad_GetSharedTexture(), nullptr);
+    ASSERT_NE(BodyLoad_GetShadowBody(), nullptr);
+    ASSERT_NE(BodyLoad_GetAltShadowBody(), nullptr);
+    NodeModelRecord *blob = BodyLoad_GetShadowBlob();
+    ASSERT_NE(blob, nullptr);
+    EXPECT_NE(NodeModel_GetNodeMesh(NodeModel_GetRootNode(blob)), nullptr) << "the blob has a disc to draw";
+    for (SmodelRecord *shadow : {BodyLoad_GetShadowBody(), BodyLoad_GetAltShadowBody()}) {
+        SkinRecord *skin = Smodel_GetSkin(shadow, 0);
+        ASSERT_NE(skin, nullptr);
+        ASSERT_EQ(Skin_Open(skin), 0);
+        EXPECT_GT(Skin_GetVertexCount(), 50u);
+        Skin_Close();
+    }
+    for (int t = 0; t < BODYLOAD_TYPES; ++t) BodyLoad_LoadBodyType(t);
+    for (int s = 0; s < BODYLOAD_SKINS; ++s) {
+        EXPECT_EQ(BodyLoad_LoadSkinTextures(s, 1), s);
+        for (int p = 0; p < 3; ++p) EXPECT_NE(BodyLoad_GetSkinTexture(s, p), nullptr) << s << " " << p;
+    }
+    // The three part pictures of every skin are pictures too (the variant
+    // that reads each part from its own entry).
+    std::string archive = TestReadFile(data.File("players/body/body44.b64"));
+    const uint32_t size = (uint32_t)archive.size();
+    for (int entry = 234; entry <= 279; ++entry) {
+        void *picture = BigFile_MemGetData(archive.data(), size, entry);
+        ASSERT_NE(picture, nullptr) << entry;
+        TextureRecord *t = BigFileWrapper_CreateTexture(picture, BigFile_MemGetSize(archive.data(), size, entry), 0,
+                                                        nullptr, "PICTURE", 0, 0);
+        EXPECT_NE(t, nullptr) << "entry " << entry << " is a picture";
+        if (t) Texture_Destroy(t);
+    }
+    EXPECT_EQ(BodyLoad_GetReportCount(), reports) << BodyLoad_GetLastReport();
+    void *const *shapes = BodyLoad_GetBaseShapes();
+    void *const *remaps = BodyLoad_GetRemapLists();
+    void *const *targets = BodyLoad_GetMorphTargets();
+    for (int i = 0; i < BODYLOAD_TYPES * BODYLOAD_LEVELS; ++i) {
+        ASSERT_NE(shapes[i], nullptr) << i;
+        ASSERT_NE(remaps[i], nullptr) << i;
+        EXPECT_LE(Shape_GetCount(shapes[i]), SHAPE_MAX_POINTS) << i;
+        for (int k = 0; k < BODYLOAD_MORPHS; ++k) {
+            const void *target = targets[9 * i + k];
+            ASSERT_NE(target, nullptr) << i << " " << k;
+            EXPECT_GT(Shape_GetCount(target), 0u) << "morph target " << k << " of body " << i << " moves nothing";
+            for (uint32_t j = 0; j < Shape_GetCount(target); ++j) {
+                ShapePoint p{};
+                Shape_GetPoint(target, j, &p);
+                ASSERT_GE(p.index, 0);
+                ASSERT_LT((uint32_t)p.index, Shape_GetCount(shapes[i])) << "target " << k << " of body " << i;
+            }
+        }
+    }
+}
+
+TEST_F(DefaultBodyDataTest, EachBodysShapeAndRemapListDescribeItsMesh)
+{
+    for (int t = 0; t < BODYLOAD_TYPES; ++t) BodyLoad_LoadBodyType(t);
+    uint32_t vertices[BODYLOAD_LEVELS] = {};
+    for (int level = 0; level < BODYLOAD_LEVELS; ++level)
+        for (int type = 0; type < BODYLOAD_TYPES; ++type) {
+            const int i = 6 * level + type;
+            SmodelRecord *body = Body(type, level);
+            ASSERT_NE(body, nullptr) << i;
+            // One skin: putting the man together moves it behind his head, and
+            // the body morphs bend what lands there.
+            ASSERT_NE(Smodel_GetSkin(body, 0), nullptr);
+            EXPECT_EQ(Smodel_GetSkin(body, 1), nullptr) << "a second skin would be lost under the hair";
+            for (const char *bone : {"Plyr_Bip Head", "Plyr_Bip Neck", "Plyr_Bip Spine1"}) {
+                int index = -1;
+                EXPECT_NE(BodyLoad_FindBone(body, bone, &index), nullptr) << bone;
+            }
+            const void *shape = BodyLoad_GetBaseShapes()[i];
+            const int32_t *remap = (const int32_t *)BodyLoad_GetRemapLists()[i];
+            const int32_t count = BodyLoad_GetRemapCounts()[i];
+            ASSERT_EQ(Skin_Open(Smodel_GetSkin(body, 0)), 0);
+            ASSERT_EQ((uint32_t)count, Skin_GetVertexCount()) << "one remap entry per vertex of body " << i;
+            vertices[level] += Skin_GetVertexCount();
+            std::set<int32_t> used;
+            for (int32_t j = 0; j < count; ++j) {
+                ShapePoint p{};
+                ASSERT_TRUE(Shape_GetPoint(shape, (uint32_t)remap[j], &p)) << "body " << i << " vertex " << j;
+                const SkinVertex *v = Skin_GetVertex((uint32_t)j);
+                // The point is the vertex's own position in sixteenths (rounded
+                // toward zero, so up to 1.5 sixteenths below zero).
+                EXPECT_LE(std::fabs(v->x - p.x / 16.0f), 0.1f) << i << " " << j;
+                EXPECT_LE(std::fabs(v->y - p.y / 16.0f), 0.1f) << i << " " << j;
+                EXPECT_LE(std::fabs(v->z - p.z / 16.0f), 0.1f) << i << " " << j;
+                used.insert(remap[j]);
+            }
+            Skin_Close();
+            EXPECT_EQ(used.size(), (size_t)Shape_GetCount(shape)) << "every point of body " << i << " is a vertex's";
+        }
+    // Fewer vertices further away.
+    EXPECT_GT(vertices[0], vertices[1]);
+    EXPECT_GT(vertices[1], vertices[2]);
+}
+
+TEST_F(DefaultBodyDataTest, BodyMorphsBendTheBodyAndWeightZeroLeavesIt)
+{
+    for (int t = 0; t < BODYLOAD_TYPES; ++t) BodyLoad_LoadBodyType(t);
+    SmodelRecord *body = Body(3, 0);
+    ASSERT_NE(body, nullptr);
+    // The morphs address the mesh that putting the man together puts second.
+    ASSERT_EQ(Smodel_SetSkinCount(body, 3), 0);
+    Smodel_SetSkin(body, 1, Smodel_GetSkin(body, 0));
+    Smodel_SetSkin(body, 0, nullptr);
+    auto positions = [&] {
+        std::vector<float> out;
+        EXPECT_EQ(Skin_Open(Smodel_GetSkin(body, 1)), 0);
+        for (uint32_t j = 0; j < Skin_GetVertexCount(); ++j)
+            out.insert(out.end(), {Skin_GetVertex(j)->x, Skin_GetVertex(j)->y, Skin_GetVertex(j)->z});
+        Skin_Close();
+        return out;
+    };
+    float weights[9] = {};
+    Man_ApplyBodyMorphs(body, 3, 0, weights);
+    const std::vector<float> plain = positions();
+    for (int k = 0; k < 9; ++k) {
+        weights[k] = 1.0f;
+        Man_ApplyBodyMorphs(body, 3, 0, weights);
+        const std::vector<float> bent = positions();
+        float most = 0;
+        for (size_t j = 0; j < plain.size(); ++j) most = std::max(most, std::fabs(bent[j] - plain[j]));
+        EXPECT_GT(most, 0.5f) << "morph " << k << " moves the body by at least half a centimetre";
+        EXPECT_LT(most, 4.0f) << "morph " << k << " keeps the body whole";
+        weights[k] = 0.0f;
+    }
+    Man_ApplyBodyMorphs(body, 3, 0, weights);
+    EXPECT_EQ(positions(), plain);
+    Smodel_SetSkin(body, 0, Smodel_GetSkin(body, 1));
+    Smodel_SetSkin(body, 1, nullptr);
+}
+
+// The kit styles each body type is worn with in a match: the keeper and
+// outfield kits of the matching sleeves; training bodies under any kit.
+TEST_F(DefaultBodyDataTest, EachBodyTypesSlotsAreAllDressedByItsKitStylesSkinAndBoots)
+{
+    Kit_Init();
+    EXPECT_EQ(Kit_GetReportCount(), 0) << Kit_GetLastReport();
+    for (int t = 0; t < BODYLOAD_TYPES; ++t) BodyLoad_LoadBodyType(t);
+    const std::string table = TestReadFile(data.File("worlddat/KITS.DAT"));
+    ASSERT_EQ(table.size(), KIT_FILE_BYTES);
+    int32_t team;
+    memcpy(&team, table.data(), 4);
+    ASSERT_NE(Kit_GetRecord(team), nullptr);
+    struct Case {
+        int type;
+        std::vector<int> styles;
+        bool keeper, training;
+        std::vector<std::string> sleeves;
+    } cases[] = {
+        {0, {0}, true, false, {"SLV_LT", "SLV_LB", "SLV_RT", "SLV_RB"}},
+        {1, {1}, true, false, {"SLEV_L", "SLEV_R"}},
+        {2, {0, 1, 2}, true, true, {}},
+        {3, {4}, false, false, {"SLEV_L", "SLEV_R"}},
+        {4, {3}, false, false, {"SLV_LT", "SLV_LB", "SLV_RT", "SLV_RB"}},
+        {5, {3, 4, 2}, false, true, {}},
+    };
+    BodyLoad_LoadShared();
+    TextureRecord *ear = BodyLoad_GetSharedTexture(); // stands for the man's ear texture far away
+    for (const Case &c : cases)
+        for (int style : c.styles) {
+            Kit *kit = nullptr;
+            ASSERT_EQ(Kit_Create(&kit, team, -1, 1, style, c.keeper ? "HG" : "HM"), 0);
+            kits.push_back(kit);
+            for (int level = 0; level < BODYLOAD_LEVELS; ++level) {
+                SmodelRecord *body = Body(c.type, level);
+                ASSERT_NE(body, nullptr);
+                Kit_ApplyToModel(kit, body);
+                Man man{};
+                man.bodies[level] = body;
+                man.earTexture = ear;
+                BodyLoad_LoadSkinTextures(7, c.training ? 1 : 0);
+                Man_ApplySkinTextures(&man, level, 7);
+                EXPECT_EQ(Kit_ApplyBootTexture(body, 3), 1) << "type " << c.type << " has boots";
+                EXPECT_EQ(Kit_ApplyGloveTexture(body, 2), c.keeper ? 1 : 0) << "type " << c.type;
+                std::set<std::string> parts;
+                SkinRecord *mesh = Smodel_GetSkin(body, 0);
+                for (uint32_t s = 0; s < Skin_GetTextureCount(mesh); ++s) {
+                    const std::string name = Skin_GetTextureName(mesh, s);
+                    EXPECT_NE(Skin_GetTexture(mesh, s), nullptr)
+                        << "slot " << name << " of type " << c.type << " level " << level << " under style " << style;
+                    if (name.size() > 2) parts.insert(name.substr(2));
+                }
+                for (const char *part : {"SHIR_F", "SHIR_B", "COLLAR", "SHOR_L", "SHOR_R", "SOCK_L", "SOCK_R"})
+                    EXPECT_TRUE(parts.count(part)) << part << " on type " << c.type;
+                for (const std::string &sleeve : c.sleeves) EXPECT_TRUE(parts.count(sleeve)) << sleeve << " on type " << c.type;
+                EXPECT_EQ(parts.count("GLOVE"), c.keeper ? 1u : 0u) << "type " << c.type;
+                // Bare calves only where the socks are short.
+                bool lowerLeg = false;
+                for (uint32_t s = 0; s < Skin_GetTextureCount(mesh); ++s)
+                    lowerLeg |= strncmp(Skin_GetTextureName(mesh, s), "lowr_leg", 8) == 0;
+                EXPECT_EQ(lowerLeg, c.training) << "type " << c.type;
+            }
+        }
+}
+
+} // namespace
