@@ -389,6 +389,20 @@ std::vector<AnimMove> AnimCatalogue_Moves()
     // they had no contact and the next dribble step cut them at once.
     for (int k = 919; k <= 988; k++)
         if (k != 920 && k != 921) m[k] = {929, 0};
+    // The move choice's side steps and sideways walks (and the moves its
+    // distances measure) step to the side: positive target angles one way,
+    // negative the other. The bank's ids of those numbers are tackles.
+    const int toLeft = 838, toRight = 834; // short steps across
+    for (int k : {250, 252, 255, 256, 265, 267}) m[k] = {toRight, 0};
+    for (int k : {251, 253, 254, 262, 264, 266}) m[k] = {toLeft, 0};
+    // The scripted runs: the support runs beside the holder, the offside
+    // step up from a run and from standing, the overlap run; the side-step
+    // class steps up and settles. The bank's ids of those numbers are falls
+    // and get-ups.
+    for (int k : {1101, 1102, 1103, 1104, 1136, 1137}) m[k] = {1, 0};
+    m[1105] = {832, 0};
+    m[1130] = {832, 0};
+    m[1131] = {908, 0};
     m[1452] = {-1, 0};
     return m;
 }
