@@ -1,6 +1,7 @@
 // Receiving and dribbling on the generated animation set: a pass played to
 // a man is met by the receive table's animation, trapped at its contact,
-// and run on with touches that keep the ball at his feet.
+// and run on with touches that keep the ball at his feet; in a match, the
+// human holder's touches do the same.
 #include "game/actions/ActionAnim.h"
 #include "game/actions/ActionExec.h"
 #include "game/actions/ActionPlan.h"
@@ -18,9 +19,13 @@
 #include "game/match/BallPath.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
+#include "game/match/MatchPhase.h"
 #include "game/match/Mechanics.h"
 #include "game/match/Possession.h"
+#include "game/match/SetPieceState.h"
 #include "tests/support/ActionScene.h"
+#include "tests/support/MatchRun.h"
+#include "tests/support/ScriptedPads.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TestPaths.h"
 
@@ -132,6 +137,59 @@ TEST_F(DribbleScene, PassIsTrappedAndDribbledOnWithTouches)
     EXPECT_GE(touches, 5);
     EXPECT_LT(farthest, 0.8f);
     EXPECT_LT(behind, 0.3f) << "the ball is left behind him";
+}
+
+// A match through the real game frame with controller port 0 on side 0: the
+// port's man given the ball and the stick held one way dribbles on, touch
+// after touch, with the ball at his feet.
+TEST(DribbleMatchTest, TheHoldersTouchesKeepTheBallAtHisFeet)
+{
+    ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the default data set has not been built";
+    int given = -1, man = -1, frames = 0, held = 0, touches = 0;
+    Vector4 from{};
+    float farthest = 0.0f, covered = 0.0f;
+    MatchRun_Play(99, 0, 300, [&](int frame, int after) {
+        if (frame == 0 && !after) {
+            ScriptedPads_Install();
+            ScriptedPads_Connect(0, 1);
+        }
+        BallState *b = MatchEntities_GetBall();
+        if (!after) {
+            ScriptedPads_ClearActions();
+            if (given >= 0 && frame - given >= 3) ScriptedPads_Press(0, 1);
+            return;
+        }
+        if (given < 0) {
+            // The ball at the port's man's feet once play is on.
+            if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY || SetPieceState_IsInProgress() || frame <= 30) return;
+            man = ActiveMan_GetManOrNone(0, 0);
+            if (man < 0) return;
+            from = *Footballer_GetPosition(MatchEntities_GetMan(0, man));
+            Vector4 at = from;
+            at.y = 0.11f;
+            Ball_Place(b, &at);
+            given = frame;
+            return;
+        }
+        Footballer *f = MatchEntities_GetMan(0, man);
+        // His ball distance is measured in the next tick: the ball is his then.
+        if (frame == given + 1) Possession_GiveBallTo(f);
+        if (frame <= given + 1) return;
+        frames++;
+        held += Possession_GetHolder() == f;
+        touches += Possession_WasTouchedLastFrame();
+        const Vector4 *p = Footballer_GetPosition(f);
+        const Vector4 *q = Ball_GetPosition(b);
+        farthest = std::max(farthest, std::hypot(q->x - p->x, q->z - p->z));
+        covered = std::hypot(p->x - from.x, p->z - from.z);
+    }, 1);
+    ScriptedPads_Remove();
+    ASSERT_GE(given, 0) << "play never started";
+    ASSERT_GT(frames, 200);
+    EXPECT_EQ(held, frames) << "he lost the ball";
+    EXPECT_GT(covered, 5.0f);
+    EXPECT_GE(touches, 8);
+    EXPECT_LT(farthest, 1.0f) << "the ball was left behind";
 }
 
 } // namespace
