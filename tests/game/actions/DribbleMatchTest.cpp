@@ -5,6 +5,7 @@
 #include "game/actions/ActionAnim.h"
 #include "game/actions/ActionExec.h"
 #include "game/actions/ActionPlan.h"
+#include "game/actions/ActionTimer.h"
 #include "game/actions/KickAction.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/BallContact.h"
@@ -137,6 +138,31 @@ TEST_F(DribbleScene, PassIsTrappedAndDribbledOnWithTouches)
     EXPECT_GE(touches, 5);
     EXPECT_LT(farthest, 0.8f);
     EXPECT_LT(behind, 0.3f) << "the ball is left behind him";
+}
+
+// The touch kind an action starts with is its kick class's contact kind:
+// a receive or trap (class 1) by a man without the ball has none, so its
+// first contact traps the ball instead of touching it on as a pass would.
+TEST(ContactClassTest, TouchKindIsTheClassContactKind)
+{
+    ActionScene scene;
+    Footballer *man = ActionScene::Man(0, 3);
+    struct Case {
+        int kickClass, hasBall;
+        uint16_t flags;
+        int touch;
+    } cases[] = {{1, 0, 0, 0},  {1, 1, 0, 10}, {1, 0, ACTIONPLAN_TOUCH_ANYWAY, 10}, {3, 0, 0, 1}, {5, 0, 0, 5},
+                 {8, 0, 0, 6},  {10, 0, 0, 2}, {12, 0, 0, 4}, {14, 0, 0, 11}, {0, 0, 0, 0}, {2, 0, 0, 0}};
+    for (const Case &c : cases) {
+        if (c.hasBall) Footballer_SetHasBall(man);
+        else Footballer_ClearHasBall(man);
+        ActionPlan plan{};
+        plan.kickClass = c.kickClass;
+        plan.flags = c.flags;
+        Footballer_ApplyContactClass(man, &plan);
+        EXPECT_EQ(Footballer_GetTouchKind(man), c.touch) << c.kickClass << " " << c.hasBall;
+        EXPECT_EQ(Footballer_GetContactFlag(man), c.kickClass != 0) << c.kickClass;
+    }
 }
 
 // A match through the real game frame with controller port 0 on side 0: the
