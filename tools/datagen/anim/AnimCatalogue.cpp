@@ -390,11 +390,12 @@ std::vector<AnimMove> AnimCatalogue_Moves()
     for (int k = 919; k <= 988; k++)
         if (k != 920 && k != 921) m[k] = {929, 0};
     // The move choice's side steps and sideways walks (and the moves its
-    // distances measure) step to the side: positive target angles one way,
-    // negative the other. The bank's ids of those numbers are tackles.
-    const int toLeft = 838, toRight = 834; // short steps across
-    for (int k : {250, 252, 255, 256, 265, 267}) m[k] = {toRight, 0};
-    for (int k : {251, 253, 254, 262, 264, 266}) m[k] = {toLeft, 0};
+    // distances measure) step to the side: the moves for a positive target
+    // angle toward it, the others the other way. The bank's ids of those
+    // numbers are tackles.
+    const int towardPositive = 838, towardNegative = 834; // short steps across
+    for (int k : {250, 252, 255, 256, 265, 267}) m[k] = {towardNegative, 0};
+    for (int k : {251, 253, 254, 262, 264, 266}) m[k] = {towardPositive, 0};
     // The scripted runs: the support runs beside the holder, the offside
     // step up from a run and from standing, the overlap run; the side-step
     // class steps up and settles. The bank's ids of those numbers are falls
