@@ -482,17 +482,30 @@ float MoveChoice_NearestOpponentSq(const Footballer *f)
     return best;
 }
 
+int MoveChoice_IsSprintable(int supporter, int selectionFlag9, float sprintEnergy)
+{
+    return supporter && selectionFlag9 && sprintEnergy > 0.0001f ? 1 : 0;
+}
+
 int MoveChoice_MoveType(const Footballer *f, int m, float d, float t, float ballAngle, float ballDistance)
+{
+    int sprintable = 0;
+    if (f) {
+        const int team = Footballer_GetTeam(f);
+        sprintable = MoveChoice_IsSprintable(Support_IsSupporter(f), Selection_FindTeamFlag9(MatchEntities_TeamToSide(team)),
+                                             Condition_GetSprintEnergy(team, Footballer_GetId(f).slot));
+    }
+    return MoveChoice_MoveTypeFor(f, m, d, t, ballAngle, ballDistance, sprintable);
+}
+
+int MoveChoice_MoveTypeFor(const Footballer *f, int m, float d, float t, float ballAngle, float ballDistance,
+                           int sprintable)
 {
     const float at = std::fabs(t) * kDeg, ab = std::fabs(ballAngle) * kDeg;
     const bool far = ballDistance > kFarBall;
     const bool m01 = m == 0 || m == 1;
     const float *k = s_k;
     const int team = f ? Footballer_GetTeam(f) : 0;
-    const int side = MatchEntities_TeamToSide(team);
-    const bool support = f && Support_IsSupporter(f);
-    const bool sprintable = support && Selection_FindTeamFlag9(side) &&
-                            f && Condition_GetSprintEnergy(team, Footballer_GetId(f).slot) > 0.0001f;
     bool keepRunning;
     if (m01) keepRunning = d > 4.0f;
     else if (m == 4) keepRunning = d > k[MOVECHOICE_K52];

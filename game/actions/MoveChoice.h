@@ -42,6 +42,13 @@ int MoveChoice_MotionClass(int anim);
 // Move type 0..7 for motion class m, target distance d, target angle t and
 // ball angle b (radians, relative to the facing), ball distance.
 int MoveChoice_MoveType(const Footballer *f, int m, float d, float t, float ballAngle, float ballDistance);
+// The sprint test: he is one of his side's two support men, his side's
+// selection has flag 9 and his sprint energy exceeds 0.0001.
+int MoveChoice_IsSprintable(int supporter, int selectionFlag9, float sprintEnergy);
+// The move type with the sprint test's answer given (MoveChoice_MoveType
+// asks the support query, the selection and his condition for it).
+int MoveChoice_MoveTypeFor(const Footballer *f, int m, float d, float t, float ballAngle, float ballDistance,
+                           int sprintable);
 // The side-step table by target angle (strict bounds; 340 for none).
 int MoveChoice_AngleTableAnim(float t);
 // The nearest of the ten turns to a target in the man's frame; 221 none.

@@ -69,6 +69,28 @@ TEST_F(DefaultSetScene, ManSentToASpotGetsThere)
     EXPECT_EQ(ManAnim_GetAnimId(Footballer_GetMan(f)), AnimProp_ResolveId(0));
 }
 
+// The move choice's side steps carry him sideways, toward the side of the
+// target angle they are chosen for, and the distances measured from them
+// are real steps: a side step's band lies between its two bounds.
+TEST_F(DefaultSetScene, SideStepsStepTowardTheirSide)
+{
+    struct Case {
+        int move, sign;
+    } cases[] = {{254, 1}, {264, 1}, {266, 1}, {255, -1}, {265, -1}, {267, -1}};
+    for (const Case &c : cases) {
+        AnimInfoCopy copy;
+        ASSERT_TRUE(AnimBank_CopyInfo(&copy, AnimProp_ResolveId(c.move))) << c.move;
+        AnimInfo_SetMirrored(&copy, AnimProp_IsMirroredMove(c.move));
+        Vector4 d;
+        AnimInfo_GetDisplacement(&d, &copy);
+        EXPECT_GT(d.z * (float)c.sign, 0.3f) << c.move;
+        EXPECT_LT(std::fabs(d.x), 0.1f) << c.move;
+    }
+    EXPECT_GT(MoveChoice_GetDistance(MOVECHOICE_K47), 0.3f);
+    EXPECT_GT(MoveChoice_GetDistance(MOVECHOICE_K48), MoveChoice_GetDistance(MOVECHOICE_K47));
+    EXPECT_GT(MoveChoice_GetDistance(MOVECHOICE_K51), MoveChoice_GetDistance(MOVECHOICE_K50));
+}
+
 // Codes 75 and 79 with a direction: he runs along it, and sprints farther
 // in the same time; a slower pace covers less ground.
 TEST_F(DefaultSetScene, RunAndSprintAlongTheDirectionAtHisPace)

@@ -8,7 +8,11 @@
 #include "game/match/Angle.h"
 #include "game/ai/PlayerAI.h"
 #include "game/match/Condition.h"
+#include "game/match/MatchClock.h"
+#include "game/rules/FoulSource.h"
 #include "game/rules/Offside.h"
+#include "game/rules/RefSource.h"
+#include "game/rules/Restart.h"
 #include "game/rules/PlayerRuns.h"
 #include "Core/system/CRand.h"
 #include "game/characters/ManAnim.h"
@@ -353,6 +357,176 @@ TEST_F(MoveChoiceTest, OffsideStepAgainstAnOffsideRunner)
     EXPECT_EQ(step(other), 0);
     MoveChoice_Init(0);
     EXPECT_EQ(step(other), 1);
+}
+
+// Any side steps up while the referee's offside decision for it is pending
+// (an offside given against the other side): the decision comes through the
+// referee's query, no run is needed. One step per 300 ms of match clock.
+TEST_F(MoveChoiceTest, OffsideStepOnTheRefereesOffsideDecision)
+{
+    const float s0 = MatchEntities_GetAttackSign(0) >= 0 ? 1.0f : -1.0f;
+    for (int s = 0; s < 11; s++) {
+        ActionScene::Place(ActionScene::Man(0, s), -s0 * (s == 0 ? 50.0f : 10.0f), -20.0f + 4.0f * (float)s, 0.0f);
+        ActionScene::Place(ActionScene::Man(1, s), -s0 * 5.0f, -20.0f + 4.0f * (float)s, 0.0f);
+    }
+    Footballer *defender = ActionScene::Man(0, 4);
+    Footballer *other = ActionScene::Man(0, 5);
+    Footballer *far = ActionScene::Man(0, 6);
+    ActionScene::Place(defender, -s0 * 30.0f, 0.0f, 0.0f);
+    ActionScene::Place(other, -s0 * 31.0f, 6.0f, 0.0f);
+    ActionScene::Place(far, -s0 * 26.0f, -6.0f, 0.0f);
+    Offside_UpdateLines();
+    ASSERT_NEAR(Offside_GetDefenceLineX(0), -s0 * 31.0f, 1.01f);
+    // A standing man (property 9) steps up with the chain 1105.
+    ActionBank::SetProperty(ACTIONBANK_STAND, 9);
+    for (Footballer *f : {defender, other, far}) {
+        AnimInfoCopy copy;
+        ASSERT_TRUE(AnimBank_CopyInfo(&copy, ActionScene::Anim(ACTIONBANK_STAND)));
+        ManAnim_Play(Footballer_GetMan(f), MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_STAND), &copy);
+        const Vector4 at = *Footballer_GetPosition(f);
+        ActionScene::AnimStep(f);
+        Footballer_SetPosition(f, &at);
+        Footballer_SetTargetPosition(f, &at);
+    }
+    RouteMove(1105, ACTIONBANK_STEP);
+    uint32_t seed = 1;
+    for (;; seed++) {
+        CRand_Seed(seed);
+        if (CRand_Next() < 6553) break;
+    }
+    auto step = [&](Footballer *f) {
+        CRand_Seed(seed);
+        MoveChoice_ChooseMove(f);
+        const ManRef id = Footballer_GetId(f);
+        return MoveChoice_IsScriptedRun(id.team, id.slot);
+    };
+    MatchClock_InitQuiet();
+    MatchClock_Start();
+    PlayerRuns_Reset();
+    RefSource_Reset();
+    FoulSource_Reset();
+    Restart_Reset();
+    EXPECT_EQ(step(defender), 0) << "no decision";
+    // The referee's source reports the foul; an offside is held for its
+    // delay before the decision is made. An offside by side 1 gives side 0
+    // the free kick.
+    auto decide = [](int foulType, int team) {
+        RefSource_Reset();
+        FoulSource_Reset();
+        Restart_Reset();
+        FoulSource_SetFlag(1);
+        FoulSource_SetType(foulType);
+        FoulSource_SetTeam(team);
+        Restart_GatherDecision();
+        EXPECT_EQ(RefSource_IsHeld(), foulType == 3 ? 1 : 0);
+        for (int t = 0; t < 500 && !Restart_HasDecision(); t++) {
+            MatchClock_Tick();
+            Restart_UpdateHeldDecision();
+        }
+        ASSERT_TRUE(Restart_HasDecision());
+        Offside_UpdateLines();
+    };
+    decide(1, 0);
+    EXPECT_EQ(step(defender), 0) << "a foul that is not offside";
+    decide(3, 1);
+    EXPECT_EQ(step(defender), 0) << "the decision is the other side's";
+    decide(3, 0);
+    EXPECT_EQ(step(far), 0) << "more than 2.5 m from his line";
+    EXPECT_EQ(step(defender), 1);
+    EXPECT_EQ(MoveChoice_GetChosenAnim(0, 4), 1105);
+    // Within 300 ms of the step nobody else steps; after it the next may.
+    for (int t = 0; t < 15; t++) MatchClock_Tick();
+    EXPECT_EQ(step(other), 0);
+    MatchClock_Tick();
+    EXPECT_EQ(step(other), 1);
+    Restart_Reset();
+}
+
+// A man on a set-piece run ahead of his own holder, facing the attacked
+// half, far from his target and clear of opponents, runs the support run in
+// place of the plain run the movement handler chose: 1101 straight ahead of
+// the holder, 1103 off to the side (the ball behind him on his right).
+TEST_F(MoveChoiceTest, SetPieceRunReplacesThePlainRun)
+{
+    const float s = MatchEntities_GetAttackSign(0) >= 0 ? 1.0f : -1.0f;
+    const float heading = s > 0.0f ? 0.0f : kPi;
+    for (int k = 0; k < 11; k++) {
+        ActionScene::Place(ActionScene::Man(0, k), -s * 30.0f, -20.0f + 4.0f * (float)k, heading);
+        ActionScene::Place(ActionScene::Man(1, k), -s * 45.0f, -20.0f + 4.0f * (float)k, heading);
+    }
+    Footballer *holder = ActionScene::Man(0, 6);
+    Footballer *runner = ActionScene::Man(0, 8);
+    ActionScene::Place(holder, 0.0f, 0.0f, heading);
+    ActionScene::LaunchBall(Vector4{0.3f * s, 0.11f, 0.0f, 1.0f}, Vector4{0, 0, 0, 0});
+    for (int m = 1101; m <= 1104; m++) RouteMove(m, ACTIONBANK_STEP);
+    Possession_GiveBallTo(holder);
+    PlayerRuns_Reset();
+    PlayerRuns_Update();
+    const Vector4 target = {s * 40.0f, 0.0f, 0.0f, 1.0f};
+    auto choose = [&](float x, float z) {
+        ActionScene::Place(runner, x, z, heading);
+        Vector4 t = target;
+        t.z = z;
+        Footballer_SetTargetPosition(runner, &t);
+        MoveChoice_ChooseMove(runner);
+        return MoveChoice_GetChosenAnim(0, 8);
+    };
+    // The plain run the handler chooses for him; in the original set it
+    // plays one of the plain runs 79 and 80.
+    const int plain = choose(s * 3.0f, s * 0.5f);
+    ASSERT_NE(plain, ACTION_NO_ANIM);
+    AnimMoveRow row = *AnimFlags_GetMoveRow(plain);
+    row.animId = 79;
+    AnimFlags_SetMoveRow(plain, &row);
+    EXPECT_EQ(choose(s * 3.0f, s * 0.5f), plain) << "no set-piece run";
+    ASSERT_EQ(PlayerRuns_Start(8, &target, 1, 4), 1);
+    ASSERT_EQ(PlayerRuns_HasSetPieceRun(0, 8), 1);
+    EXPECT_EQ(choose(s * 3.0f, s * 0.5f), 1101);
+    EXPECT_EQ(choose(s * 3.0f, s * 3.0f), 1103);
+    // Behind the holder, or an opponent within 5 m: the plain run.
+    EXPECT_EQ(choose(-s * 3.0f, s * 0.5f), plain);
+    ActionScene::Place(ActionScene::Man(1, 3), s * 5.0f, s * 2.0f, heading);
+    EXPECT_EQ(choose(s * 3.0f, s * 0.5f), plain);
+}
+
+// The sprint test needs all three of a support man, his side's selection
+// flag 9 and sprint energy. A sprinter sprints at the ball (type 7) while
+// his side is not in possession and runs (type 5) while it is, ahead of
+// every other type but a stoppage's walk. The support query's stand-in names
+// nobody, so the match's own test never sprints.
+TEST_F(MoveChoiceTest, SprintBranchForASupportMan)
+{
+    struct Sprintable {
+        int supporter, flag9;
+        float energy;
+        int result;
+    } tests[] = {{1, 1, 0.5f, 1}, {0, 1, 0.5f, 0}, {1, 0, 0.5f, 0}, {1, 1, 0.0001f, 0}, {1, 1, 0.0f, 0}};
+    for (const Sprintable &c : tests)
+        EXPECT_EQ(MoveChoice_IsSprintable(c.supporter, c.flag9, c.energy), c.result)
+            << c.supporter << c.flag9 << " " << c.energy;
+
+    Footballer *f = ActionScene::Man(0, 4);
+    // Near his target and the ball: a plain man would settle (type 1); a
+    // side-step distance and angle would side-step (type 4).
+    const float side = 90.0f * kDeg;
+    const float k47 = MoveChoice_GetDistance(MOVECHOICE_K47), k48 = MoveChoice_GetDistance(MOVECHOICE_K48);
+    const float sideD = k48 > k47 ? (k47 + k48) * 0.5f : -1.0f;
+    Possession_Init();
+    EXPECT_EQ(MoveChoice_MoveTypeFor(f, 0, 2.0f, 0.0f, 0.0f, 10.0f, 0), 1);
+    EXPECT_EQ(MoveChoice_MoveTypeFor(f, 0, 2.0f, 0.0f, 0.0f, 10.0f, 1), 7) << "nobody in possession";
+    if (sideD > 0.0f) {
+        EXPECT_EQ(MoveChoice_MoveTypeFor(f, 0, sideD, side, 0.0f, 10.0f, 0), 4);
+        EXPECT_EQ(MoveChoice_MoveTypeFor(f, 0, sideD, side, 0.0f, 10.0f, 1), 7);
+    }
+    Possession_GiveBallTo(ActionScene::Man(1, 6));
+    EXPECT_EQ(MoveChoice_MoveTypeFor(f, 0, 2.0f, 0.0f, 0.0f, 10.0f, 1), 7) << "the other side holds it";
+    Possession_GiveBallTo(ActionScene::Man(0, 6));
+    EXPECT_EQ(MoveChoice_MoveTypeFor(f, 0, 2.0f, 0.0f, 0.0f, 10.0f, 1), 5) << "his side holds it";
+    // The match's own test asks the support query: nobody is a support man.
+    EXPECT_EQ(MoveChoice_MoveType(f, 0, 2.0f, 0.0f, 0.0f, 10.0f), 1);
+    MatchPhase_SetState(MATCHSTATE_STOPPAGE);
+    EXPECT_EQ(MoveChoice_MoveTypeFor(f, 0, 2.0f, 0.0f, 0.0f, 10.0f, 1), 2) << "a stoppage walks";
+    MatchPhase_SetState(MATCHSTATE_IN_PLAY);
 }
 
 // A pace at or below 0 (an injury tweak of 0) leaves the step's length.

@@ -239,7 +239,34 @@ const int kAnimCatalogueSaves[56] = {
     1402, 1414, 1413, 1412, 1411, 444,  443,  447,  446,  445,  451,  452,  453,  421,
     420,  419,  1499, 473,  466,  425,  405,  402,  406,  1861, 1864, 1867, 1870, 1409};
 
-AnimRole AnimCatalogue_MatchRole(int id)
+namespace {
+// The runs and turning runs the receive and touch tables give a man on the
+// ball (and their contact variants): each meets the ball once at the foot,
+// early in the stride, so the dribble touch's kick is applied at that
+// contact and the first contact traps a ball that has come to him.
+bool IsTouchRun(int id)
+{
+    return In(id, 100, 199) || In(id, 1222, 1229) || In(id, 1248, 1255) || In(id, 1274, 1345);
+}
+
+AnimRole WithTouch(AnimRole r)
+{
+    if (r.family != FAM_RUN && r.family != FAM_TURN) return r;
+    if (r.family == FAM_RUN) {
+        // A short dribbling stride: the touch's push keeps the ball about
+        // level with him until the next touch.
+        r.length = 480;
+        r.forward = 35.0f * (float)r.length / 100.0f;
+    }
+    r.touch = 1;
+    r.contact = r.length / 4;
+    r.ballX = (r.id % 2) ? -12.0f : 12.0f; // the touching foot
+    r.ballY = 11.0f;
+    r.ballZ = 45.0f;
+    return r;
+}
+
+AnimRole Role(int id)
 {
     bool found;
     AnimRole r = Named(id, &found);
@@ -283,6 +310,13 @@ AnimRole AnimCatalogue_MatchRole(int id)
     if (In(id, 2000, 2036)) return Run(id, 30.0f);
     if (In(id, 2100, 2117)) return Celebrate(id);
     return Stand(id);
+}
+} // namespace
+
+AnimRole AnimCatalogue_MatchRole(int id)
+{
+    AnimRole r = Role(id);
+    return IsTouchRun(id) ? WithTouch(r) : r;
 }
 
 AnimRole AnimCatalogue_FrontEndRole(int slot)
@@ -343,7 +377,9 @@ std::vector<AnimMove> AnimCatalogue_Moves()
     for (int k = 100; k <= 199; k++)
         if (k != 169 && HasSlot(k)) m[k] = {k, 0};
     for (int k = 1222; k <= 1229; k++) m[k] = {k, 0};
-    for (int k : {13, 35, 36, 369, 370, 371, 374, 378, 379}) m[k] = {1, 0};
+    for (int k : {13, 36, 369, 370, 371, 374, 378, 379}) m[k] = {1, 0};
+    // The plain man's straight receive step meets the ball: a touch run.
+    m[35] = {1222, 0};
     // The settle moves after a run or walk, and the standing man's own step
     // (225), stop him where he stands: the set has no run-outs, and a run
     // would carry its running class on and never let him settle.
@@ -353,6 +389,21 @@ std::vector<AnimMove> AnimCatalogue_Moves()
     // they had no contact and the next dribble step cut them at once.
     for (int k = 919; k <= 988; k++)
         if (k != 920 && k != 921) m[k] = {929, 0};
+    // The move choice's side steps and sideways walks (and the moves its
+    // distances measure) step to the side: the moves for a positive target
+    // angle toward it, the others the other way. The bank's ids of those
+    // numbers are tackles.
+    const int towardPositive = 838, towardNegative = 834; // short steps across
+    for (int k : {250, 252, 255, 256, 265, 267}) m[k] = {towardNegative, 0};
+    for (int k : {251, 253, 254, 262, 264, 266}) m[k] = {towardPositive, 0};
+    // The scripted runs: the support runs beside the holder, the offside
+    // step up from a run and from standing, the overlap run; the side-step
+    // class steps up and settles. The bank's ids of those numbers are falls
+    // and get-ups.
+    for (int k : {1101, 1102, 1103, 1104, 1136, 1137}) m[k] = {1, 0};
+    m[1105] = {832, 0};
+    m[1130] = {832, 0};
+    m[1131] = {908, 0};
     m[1452] = {-1, 0};
     return m;
 }

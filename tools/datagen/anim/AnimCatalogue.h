@@ -41,6 +41,7 @@ struct AnimRole {
     int playMode;   // property 2
     int side22;     // property 22
     int variant;    // varies the limb motion between like animations
+    int touch;      // 1: a dribble touch: the foot meets the ball once and pushes it on
 };
 
 struct AnimMove {

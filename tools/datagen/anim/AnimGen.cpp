@@ -141,6 +141,12 @@ std::vector<AnimBankWriterBallKey> BallTrack(const AnimRole &r)
     };
     float before = std::max(20.0f, tc - 100.0f), after = std::min(D - 20.0f, tc + 80.0f);
     std::vector<AnimBankWriterBallKey> k;
+    if (r.touch) {
+        // A touch: the ball rolls in to the foot and is pushed on along the
+        // ground, one contact for the trap and the push.
+        return {key(before, r.ballX, r.ballY, r.ballZ + 30.0f), key(tc, r.ballX, r.ballY, r.ballZ),
+                key(after, r.ballX * 0.5f, r.ballY, r.ballZ + 120.0f)};
+    }
     switch (r.family) {
     case FAM_THROWIN:
     case FAM_GK_DISTRIB:
@@ -482,6 +488,12 @@ std::vector<PropRow> PropertyRows()
                                                       45, 46, 47};
     for (int id : more15) SetFlag(rows[slotOf(id)], 15, true);
     for (int id : more41) SetFlag(rows[slotOf(id)], 41, true);
+    // A touch run meets the ball at its one contact: first contact and kick.
+    for (int s = 0; s < kMatchSlots; s++)
+        if (roles[s].touch) {
+            SetFlag(rows[s], 5, true);
+            SetFlag(rows[s], 6, true);
+        }
     // Every save of the list is a save animation.
     for (int id : kAnimCatalogueSaves) SetFlag(rows[slotOf(id)], 62, true);
     // Fixed rates for the animations with property 78 and 80.
