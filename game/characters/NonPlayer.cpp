@@ -4,8 +4,8 @@
 #include "Core/graphics/Texture.h"
 #include "Core/scene/Skin.h"
 #include "Core/scene/Smodel.h"
-#include "Core/system/FileLog.h"
 #include "Core/system/Heap.h"
+#include "game/characters/ArchiveReport.h"
 #include "game/characters/BodyLoad.h"
 #include "game/characters/HeadLoad.h"
 #include "game/characters/Man.h"
@@ -17,7 +17,6 @@
 #include "game/common/Tweak.h"
 #include "game/common/Util.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -46,17 +45,9 @@ struct State {
 State s;
 int s_flag;
 // Reports outlive the module's state: a missing file is named once a run.
-int s_reportCount;
-int s_missingReported;
-char s_lastReport[200];
+ArchiveReport s_report = {"non-player archive", 0, {}, {}, 0};
 
-void Report(const char *text)
-{
-    snprintf(s_lastReport, sizeof s_lastReport, "non-player archive: \"%s\" %s", FileTable_GetName(kArchive), text);
-    s_reportCount++;
-    fprintf(stderr, "%s\n", s_lastReport);
-    if (FileLog_IsInitialised()) FileLog_Write(s_lastReport);
-}
+void Report(const char *text) { ArchiveReport_Write(&s_report, kArchive, text); }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c + 32) : c; }
 
@@ -244,8 +235,7 @@ int NonPlayer_LoadModels()
     MemCheck_BeginSection(&s.modelsSection, "NonPlayer_LoadModels");
     int result = 1;
     if (!FileTable_Exists(kArchive)) {
-        if (!s_missingReported) Report("missing");
-        s_missingReported = 1;
+        ArchiveReport_Missing(&s_report, kArchive);
     } else {
         uint32_t size = 0;
         uint8_t *image = (uint8_t *)FileTable_LoadFileHigh(kArchive, &size);
@@ -416,8 +406,8 @@ TextureRecord *NonPlayer_GetSetTexture(int set, int j)
 
 TextureRecord *NonPlayer_GetDressTexture(int i) { return i >= 0 && i < NONPLAYER_DRESS ? s.dress[i] : nullptr; }
 
-int NonPlayer_GetReportCount() { return s_reportCount; }
-const char *NonPlayer_GetLastReport() { return s_lastReport; }
+int NonPlayer_GetReportCount() { return s_report.count; }
+const char *NonPlayer_GetLastReport() { return s_report.last; }
 
 void NonPlayer_SetFlag(int flag) { s_flag = flag; }
 void NonPlayer_ClearFlag() { s_flag = 0; }
