@@ -12,6 +12,8 @@
 #include "game/characters/BankAnim.h"
 #include "tools/animbank/AnimBankWriter.h"
 
+#include "BenchEngine.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -118,14 +120,7 @@ bool StartManBank()
     static int state = 0;
     if (state) return state > 0;
     state = -1;
-    Destruct_Init(nullptr);
-    SystemParams sp;
-    System_GetDefaults(&sp);
-    System_Init(&sp);
-    HeapParams hp;
-    Heap_GetDefaults(&hp);
-    hp.arenaSize = 16u << 20;
-    Heap_Init(&hp);
+    BenchEngine_StartHeap(16u << 20, 1);
     AnimFacing_Init();
     std::vector<uint8_t> bank = AnimBankWriter_Bank({FullAnim(40)});
     std::vector<AnimBankWriterSlot> slots(ANIMBANK_SLOTS, AnimBankWriterSlot{780, {{0, 0, 780, 0, 0}}});

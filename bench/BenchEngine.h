@@ -1,5 +1,5 @@
-// The engine start-up the benchmark programs share: destructors, system,
-// heap, on request the file layers over a data folder, render states,
+// The engine start-up the benchmark programs share: the bottom (destructors,
+// system, heap) alone, or with on request the file layers over a data folder, render states,
 // shaders, textures, a drawing device (the recording one, or OpenGL) and the
 // graphics with its viewports. Header only: every source file in bench/ is
 // a program of its own.
@@ -22,16 +22,9 @@
 
 #include <cstdint>
 
-struct BenchEngineParams {
-    int openGl = 0;                 // 1: the OpenGL device, else the recording one
-    const char *dataFolder = nullptr; // set: the files, archives and file wrapper over it
-    uint32_t width = 0, height = 0; // 0: the graphics' defaults
-    uint32_t depthStencilFormat = 0; // 0: the default
-    uint32_t multiSampleType = 0;
-};
-
-// 0, or 1 when the device or the graphics cannot start (stop all the same).
-inline int BenchEngine_Start(const BenchEngineParams &b)
+// Destructors, system and the heap: `arenaSize` bytes (0: the default),
+// `alignMode` as the heap takes it (1 is its default).
+inline void BenchEngine_StartHeap(uint32_t arenaSize, int alignMode)
 {
     Destruct_Init(nullptr);
     SystemParams sp;
@@ -39,8 +32,24 @@ inline int BenchEngine_Start(const BenchEngineParams &b)
     System_Init(&sp);
     HeapParams hp;
     Heap_GetDefaults(&hp);
-    hp.alignMode = 0;
+    if (arenaSize) hp.arenaSize = arenaSize;
+    hp.alignMode = alignMode;
     Heap_Init(&hp);
+}
+
+struct BenchEngineParams {
+    int openGl = 0;                 // 1: the OpenGL device, else the recording one
+    const char *dataFolder = nullptr; // set: the files, archives and file wrapper over it
+    uint32_t width = 0, height = 0; // 0: the graphics' defaults
+    uint32_t depthStencilFormat = 0; // 0: the default
+    uint32_t multiSampleType = 0;
+    uint32_t arenaSize = 0;         // 0: the heap's default (align mode 0)
+};
+
+// 0, or 1 when the device or the graphics cannot start (stop all the same).
+inline int BenchEngine_Start(const BenchEngineParams &b)
+{
+    BenchEngine_StartHeap(b.arenaSize, 0);
     if (b.dataFolder) {
         File_SetDataFolder(b.dataFolder);
         File_Init(nullptr);
