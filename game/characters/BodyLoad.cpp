@@ -6,10 +6,10 @@
 #include "Core/scene/Skeleton.h"
 #include "Core/scene/Smodel.h"
 #include "Core/system/Heap.h"
+#include "game/characters/ArchiveImage.h"
 #include "game/characters/ArchiveReport.h"
 #include "game/characters/Model.h"
 #include "game/characters/Shape.h"
-#include "game/common/BigFileWrapper.h"
 #include "game/common/FileTable.h"
 #include "game/common/MemCheck.h"
 #include "game/world/ShadowBlob.h"
@@ -46,29 +46,9 @@ ArchiveReport s_report = {"body archive", 0, {}, {}, 0};
 
 void Report(const char *text) { ArchiveReport_Write(&s_report, kBodyArchive, text); }
 
-void *Entry(int index, uint32_t *size)
-{
-    *size = s.archive ? BigFile_MemGetSize(s.archive, s.archiveSize, index) : 0;
-    return s.archive ? BigFile_MemGetData(s.archive, s.archiveSize, index) : nullptr;
-}
+void *Entry(int index, uint32_t *size) { return ArchiveImage_Entry(s.archive, s.archiveSize, index, size); }
 
-// The entry's name as a texture name (at most 16 characters, terminated).
-void EntryName(int index, char out[BIGFILE_NAME_SIZE + 1])
-{
-    const char *name = BigFile_MemGetName(s.archive, s.archiveSize, index);
-    memset(out, 0, BIGFILE_NAME_SIZE + 1);
-    if (name) memcpy(out, name, strnlen(name, BIGFILE_NAME_SIZE));
-}
-
-TextureRecord *EntryTexture(int index)
-{
-    uint32_t size = 0;
-    void *data = Entry(index, &size);
-    if (!data) return nullptr;
-    char name[BIGFILE_NAME_SIZE + 1];
-    EntryName(index, name);
-    return BigFileWrapper_CreateTexture(data, size, 0, nullptr, name, 0, 0);
-}
+TextureRecord *EntryTexture(int index) { return ArchiveImage_Texture(s.archive, s.archiveSize, index); }
 
 SmodelRecord *EntryModel(int modelEntry, int vertexEntry, int firstLevel)
 {

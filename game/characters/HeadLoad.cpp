@@ -9,6 +9,7 @@
 #include "Core/scene/Smodel.h"
 #include "Core/scene/TSshape.h"
 #include "Core/system/Heap.h"
+#include "game/characters/ArchiveImage.h"
 #include "game/characters/ArchiveReport.h"
 #include "game/characters/ColourReduce.h"
 #include "game/characters/HeadTint.h"
@@ -80,28 +81,14 @@ ArchiveReport s_report = {"head archive", 0, {}, {}, 0};
 
 void Report(const char *text) { ArchiveReport_Write(&s_report, kHeadArchive, text); }
 
-void *Entry(int index, uint32_t *size)
-{
-    *size = s.archive ? BigFile_MemGetSize(s.archive, s.archiveSize, index) : 0;
-    return s.archive ? BigFile_MemGetData(s.archive, s.archiveSize, index) : nullptr;
-}
+void *Entry(int index, uint32_t *size) { return ArchiveImage_Entry(s.archive, s.archiveSize, index, size); }
 
 void EntryName(int index, char out[BIGFILE_NAME_SIZE + 1])
 {
-    const char *name = s.archive ? BigFile_MemGetName(s.archive, s.archiveSize, index) : nullptr;
-    memset(out, 0, BIGFILE_NAME_SIZE + 1);
-    if (name) memcpy(out, name, strnlen(name, BIGFILE_NAME_SIZE));
+    ArchiveImage_EntryName(s.archive, s.archiveSize, index, out);
 }
 
-TextureRecord *EntryTexture(int index)
-{
-    uint32_t size = 0;
-    void *data = Entry(index, &size);
-    if (!data) return nullptr;
-    char name[BIGFILE_NAME_SIZE + 1];
-    EntryName(index, name);
-    return BigFileWrapper_CreateTexture(data, size, 0, nullptr, name, 0, 0);
-}
+TextureRecord *EntryTexture(int index) { return ArchiveImage_Texture(s.archive, s.archiveSize, index); }
 
 const PartKind *Kind(int kind)
 {

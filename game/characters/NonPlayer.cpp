@@ -5,13 +5,13 @@
 #include "Core/scene/Skin.h"
 #include "Core/scene/Smodel.h"
 #include "Core/system/Heap.h"
+#include "game/characters/ArchiveImage.h"
 #include "game/characters/ArchiveReport.h"
 #include "game/characters/BodyLoad.h"
 #include "game/characters/HeadLoad.h"
 #include "game/characters/Man.h"
 #include "game/characters/Model.h"
 #include "game/characters/Shape.h"
-#include "game/common/BigFileWrapper.h"
 #include "game/common/FileTable.h"
 #include "game/common/MemCheck.h"
 #include "game/common/Tweak.h"
@@ -60,14 +60,10 @@ int StartsWith(const char *name, const char *prefix)
 
 int FifthIs(const char *name, const char *word) { return strncmp(name + 4, word, 3) == 0; }
 
+// An empty entry makes no texture.
 TextureRecord *EntryTexture(uint8_t *image, uint32_t size, int index)
 {
-    const uint32_t bytes = BigFile_MemGetSize(image, size, index);
-    void *data = BigFile_MemGetData(image, size, index);
-    if (!data || !bytes) return nullptr;
-    char name[BIGFILE_NAME_SIZE + 1] = {};
-    if (const char *n = BigFile_MemGetName(image, size, index)) memcpy(name, n, strnlen(n, BIGFILE_NAME_SIZE));
-    return BigFileWrapper_CreateTexture(data, bytes, 0, nullptr, name, 0, 0);
+    return BigFile_MemGetSize(image, size, index) ? ArchiveImage_Texture(image, size, index) : nullptr;
 }
 
 void DestroyTexture(TextureRecord *&t)
