@@ -1,8 +1,8 @@
 // The engine start-up the benchmark programs share: the bottom (destructors,
-// system, heap) alone, or with on request the file layers over a data folder, render states,
-// shaders, textures, a drawing device (the recording one, or OpenGL) and the
-// graphics with its viewports. Header only: every source file in bench/ is
-// a program of its own.
+// system, heap) alone, or with it, on request, the file layers over a data
+// folder, then render states, shaders, textures, a drawing device (the
+// recording one, or OpenGL) and the graphics with its viewports. Header
+// only: every source file in bench/ is a program of its own.
 #pragma once
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
@@ -38,12 +38,12 @@ inline void BenchEngine_StartHeap(uint32_t arenaSize, int alignMode)
 }
 
 struct BenchEngineParams {
-    int openGl = 0;                 // 1: the OpenGL device, else the recording one
+    int openGl = 0;                   // 1: the OpenGL device, else the recording one
     const char *dataFolder = nullptr; // set: the files, archives and file wrapper over it
-    uint32_t width = 0, height = 0; // 0: the graphics' defaults
-    uint32_t depthStencilFormat = 0; // 0: the default
+    uint32_t width = 0, height = 0;   // 0: the graphics' defaults
+    uint32_t depthStencilFormat = 0;  // 0: the default
     uint32_t multiSampleType = 0;
-    uint32_t arenaSize = 0;         // 0: the heap's default (align mode 0)
+    uint32_t arenaSize = 0;           // 0: the heap's default (align mode 0)
 };
 
 // 0, or 1 when the device or the graphics cannot start (stop all the same).
