@@ -11,6 +11,9 @@
 #include "game/characters/BankAnim.h"
 #include "tools/animbank/AnimBankWriter.h"
 
+#include "BenchAnim.h"
+#include "BenchEngine.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,25 +22,6 @@
 #include <vector>
 
 namespace {
-
-// 40 animated bones in four ranges, 4 static bones, `keys` keys 20 ms apart.
-AnimBankWriterAnim FullAnim(int keys)
-{
-    AnimBankWriterAnim a;
-    a.ranges = {{0, 9}, {10, 19}, {22, 31}, {34, 43}};
-    a.staticRanges = {{20, 21}, {32, 33}};
-    for (int k = 0; k < keys; k++) {
-        a.times.push_back(20.0f * (float)k);
-        for (int b = 0; b < 40; b++) {
-            float h = 0.01f * (float)(k + b);
-            a.keys.push_back(AnimBankWriter_PackRotation(sinf(h) * 0.5f, sinf(h * 0.7f) * 0.5f, 0.0f,
-                                                         sqrtf(1.0f - 0.25f * (sinf(h) * sinf(h) + sinf(h * 0.7f) * sinf(h * 0.7f)))));
-        }
-        for (float v : {(float)k, 0.0f, 3.0f * (float)k, 1.0f}) a.roots.push_back(v);
-    }
-    a.statics.assign(4, 0);
-    return a;
-}
 
 struct Parsed {
     std::string bytes;
@@ -49,7 +33,7 @@ Parsed *Anim(int keys)
     static std::vector<Parsed *> cache(1024, nullptr);
     if (!cache[keys]) {
         Parsed *p = new Parsed;
-        p->bytes = AnimBankWriter_Anim(FullAnim(keys));
+        p->bytes = AnimBankWriter_Anim(BenchAnim_Full(keys));
         if (BankAnim_Parse(&p->anim, p->bytes.data(), (uint32_t)p->bytes.size()) != BANKANIM_OK) return nullptr;
         cache[keys] = p;
     }
@@ -62,23 +46,8 @@ bool StartBank()
     static int state = 0;
     if (state) return state > 0;
     state = -1;
-    Destruct_Init(nullptr);
-    SystemParams sp;
-    System_GetDefaults(&sp);
-    System_Init(&sp);
-    HeapParams hp;
-    Heap_GetDefaults(&hp);
-    hp.arenaSize = 16u << 20;
-    Heap_Init(&hp);
-    std::vector<uint8_t> bank = AnimBankWriter_Bank({FullAnim(31)});
-    std::vector<AnimBankWriterSlot> slots(ANIMBANK_SLOTS, AnimBankWriterSlot{600, {{0, 0, 600, 0, 0}}});
-    std::vector<uint8_t> table = AnimBankWriter_Table({{0, {}, {}}}, slots);
-    void *b = Heap_Alloc((uint32_t)bank.size());
-    memcpy(b, bank.data(), bank.size());
-    void *t = Heap_Alloc((uint32_t)table.size());
-    memcpy(t, table.data(), table.size());
-    if (AnimBank_ParseBank(b, (uint32_t)bank.size(), "bench") || AnimBank_ParseTable(t, (uint32_t)table.size(), "bench"))
-        return false;
+    BenchEngine_StartHeap(16u << 20, 1);
+    if (BenchAnim_LoadBank(31, 600)) return false;
     if (AnimInfo_BuildTable() != 0) return false;
     state = 1;
     return true;

@@ -12,6 +12,9 @@
 #include "game/characters/BankAnim.h"
 #include "tools/animbank/AnimBankWriter.h"
 
+#include "BenchAnim.h"
+#include "BenchEngine.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -22,24 +25,6 @@
 namespace {
 
 constexpr int kMen = 41;
-
-AnimBankWriterAnim FullAnim(int keys)
-{
-    AnimBankWriterAnim a;
-    a.ranges = {{0, 9}, {10, 19}, {22, 31}, {34, 43}};
-    a.staticRanges = {{20, 21}, {32, 33}};
-    for (int k = 0; k < keys; k++) {
-        a.times.push_back(20.0f * (float)k);
-        for (int b = 0; b < 40; b++) {
-            float h = 0.01f * (float)(k + b);
-            float x = sinf(h) * 0.5f, y = sinf(h * 0.7f) * 0.5f;
-            a.keys.push_back(AnimBankWriter_PackRotation(x, y, 0.0f, sqrtf(1.0f - x * x - y * y)));
-        }
-        for (float v : {(float)k, 0.0f, 3.0f * (float)k, 1.0f}) a.roots.push_back(v);
-    }
-    a.statics.assign(4, 0);
-    return a;
-}
 
 struct Scene {
     std::string bytes;
@@ -55,7 +40,7 @@ struct Scene {
     Scene()
     {
         AnimFacing_Init();
-        bytes = AnimBankWriter_Anim(FullAnim(40));
+        bytes = AnimBankWriter_Anim(BenchAnim_Full(40));
         BankAnim_Parse(&anim, bytes.data(), (uint32_t)bytes.size());
         for (ManState &m : men) {
             m.anchorFacing = m.facing = m.x = m.z = 0.0f;
@@ -118,24 +103,9 @@ bool StartManBank()
     static int state = 0;
     if (state) return state > 0;
     state = -1;
-    Destruct_Init(nullptr);
-    SystemParams sp;
-    System_GetDefaults(&sp);
-    System_Init(&sp);
-    HeapParams hp;
-    Heap_GetDefaults(&hp);
-    hp.arenaSize = 16u << 20;
-    Heap_Init(&hp);
+    BenchEngine_StartHeap(16u << 20, 1);
     AnimFacing_Init();
-    std::vector<uint8_t> bank = AnimBankWriter_Bank({FullAnim(40)});
-    std::vector<AnimBankWriterSlot> slots(ANIMBANK_SLOTS, AnimBankWriterSlot{780, {{0, 0, 780, 0, 0}}});
-    std::vector<uint8_t> table = AnimBankWriter_Table({{0, {}, {}}}, slots);
-    void *b = Heap_Alloc((uint32_t)bank.size());
-    memcpy(b, bank.data(), bank.size());
-    void *t = Heap_Alloc((uint32_t)table.size());
-    memcpy(t, table.data(), table.size());
-    if (AnimBank_ParseBank(b, (uint32_t)bank.size(), "bench") || AnimBank_ParseTable(t, (uint32_t)table.size(), "bench"))
-        return false;
+    if (BenchAnim_LoadBank(40, 780)) return false;
     AnimBank_BuildIdCache();
     if (AnimInfo_BuildTable() != 0) return false;
     state = 1;

@@ -11,6 +11,8 @@
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
 
+#include "BenchEngine.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -20,14 +22,7 @@ bool StartEngine()
     static bool started = false;
     if (started) return MathFunctions_IsInitialised() != 0;
     started = true;
-    Destruct_Init(nullptr);
-    SystemParams sp;
-    System_GetDefaults(&sp);
-    System_Init(&sp);
-    HeapParams hp;
-    Heap_GetDefaults(&hp);
-    hp.arenaSize = 4u << 20;
-    Heap_Init(&hp);
+    BenchEngine_StartHeap(4u << 20, 1);
     // The libraries sit in <build>/bin, which the program's run path names;
     // TW_VECTA_DIR overrides.
     MathFunctions_Init(nullptr);

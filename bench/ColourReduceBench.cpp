@@ -4,15 +4,9 @@
 // load time (43 a load): the budget is under 2 ms.
 #include "game/characters/ColourReduce.h"
 
-#include "Core/graphics/Graphics.h"
 #include "Core/graphics/Palette.h"
-#include "Core/graphics/RenderState.h"
-#include "Core/graphics/Shader.h"
 #include "Core/graphics/Texture.h"
-#include "Core/system/Destruct.h"
-#include "Core/system/Heap.h"
-#include "Core/system/System.h"
-#include "platform/gpu/null/GpuNull.h"
+#include "BenchEngine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,30 +18,15 @@ namespace {
 
 constexpr uint32_t kW = 256, kH = 128, kPixels = kW * kH;
 
-int StartTextures()
+// The recording device and the palettes.
+bool Open(benchmark::State &state)
 {
-    Destruct_Init(nullptr);
-    SystemParams sp;
-    System_GetDefaults(&sp);
-    System_Init(&sp);
-    HeapParams hp;
-    Heap_GetDefaults(&hp);
-    hp.alignMode = 0;
-    Heap_Init(&hp);
-    RenderState_Init(nullptr);
-    Shader_Init(nullptr);
-    Texture_Init(nullptr);
-    Graphics_UseDeviceObject(GpuNull_Create(nullptr));
-    if (Graphics_CreateDirect3D()) return 1;
-    GraphicsParams p;
-    Graphics_GetDefaults(&p);
-    p.windowed = 1;
-    p.windowedUsesSize = 1;
-    if (Graphics_Init(&p)) return 1;
-    return Palette_Init(nullptr);
+    if (!BenchEngine_Open(state, BenchEngineParams{}, "no device")) return false;
+    if (Palette_Init(nullptr) == 0) return true;
+    state.SkipWithError("no palettes");
+    BenchEngine_Stop();
+    return false;
 }
-
-void Stop() { Destruct_Run(Destruct_GetMainStack()); }
 
 // A skin base, two half-transparent shading layers and an opaque detail
 // layer, each with a full palette of smooth ramps.
@@ -71,18 +50,14 @@ TextureRecord *MakeLayer(int n)
 
 void BM_ColourReduceCompose(benchmark::State &state)
 {
-    if (StartTextures()) {
-        state.SkipWithError("no device");
-        Stop();
-        return;
-    }
+    if (!Open(state)) return;
     TextureRecord *layers[4];
     for (int n = 0; n < 4; n++) layers[n] = MakeLayer(n);
     TextureRecord *target = MakeLayer(9);
     if (ColourReduce_Begin() != 0) state.SkipWithError("no buffers");
     for (auto _ : state) benchmark::DoNotOptimize(ColourReduce_Compose(target, layers, 4));
     ColourReduce_End();
-    Stop();
+    BenchEngine_Stop();
 }
 BENCHMARK(BM_ColourReduceCompose)->Unit(benchmark::kMicrosecond);
 
@@ -99,11 +74,7 @@ struct FullNode {
 
 void BM_FullSampleOctree(benchmark::State &state)
 {
-    if (StartTextures()) {
-        state.SkipWithError("no device");
-        Stop();
-        return;
-    }
+    if (!Open(state)) return;
     const uint32_t *pal[4];
     const uint8_t *idx[4];
     for (int n = 0; n < 4; n++) {
@@ -185,7 +156,7 @@ void BM_FullSampleOctree(benchmark::State &state)
         benchmark::DoNotOptimize(out.data());
         benchmark::DoNotOptimize(palette);
     }
-    Stop();
+    BenchEngine_Stop();
 }
 BENCHMARK(BM_FullSampleOctree)->Unit(benchmark::kMicrosecond);
 

@@ -18,6 +18,8 @@
 #include "game/world/environment/LightingSetup.h"
 #include "game/world/environment/Stadium.h"
 
+#include "BenchEngine.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,15 +40,7 @@ void Start()
     if (started) return;
     started = true;
     if (const char *data = getenv("TW_DATA_DIR")) File_SetDataFolder(data);
-    Destruct_Init(nullptr);
-    SystemParams sp;
-    System_GetDefaults(&sp);
-    System_Init(&sp);
-    HeapParams hp;
-    Heap_GetDefaults(&hp);
-    hp.arenaSize = 64u << 20;
-    hp.alignMode = 0;
-    Heap_Init(&hp);
+    BenchEngine_StartHeap(64u << 20, 0);
     FileParams fp;
     File_GetDefaults(&fp);
     File_Init(&fp);

@@ -4,13 +4,8 @@
 // main-thread CPU time and wall time per frame. Paced, the wall time is the
 // 20 ms pace and the CPU time what the wait and the frame cost the core.
 #include "Core/graphics/Graphics.h"
-#include "Core/graphics/RenderState.h"
-#include "Core/graphics/Shader.h"
-#include "Core/graphics/Texture.h"
 #include "Core/graphics/Viewport.h"
-#include "Core/system/Destruct.h"
-#include "Core/system/Heap.h"
-#include "Core/system/System.h"
+#include "BenchEngine.h"
 #include "platform/os/OsClock.h"
 #include "platform/os/OsWindow.h"
 
@@ -28,36 +23,6 @@ double ThreadCpuSeconds()
     return (double)ts.tv_sec + (double)ts.tv_nsec / 1e9;
 }
 
-int Start(uint32_t width, uint32_t height, uint32_t multiSample)
-{
-    Destruct_Init(nullptr);
-    SystemParams sp;
-    System_GetDefaults(&sp);
-    System_Init(&sp);
-    HeapParams hp;
-    Heap_GetDefaults(&hp);
-    hp.alignMode = 0;
-    Heap_Init(&hp);
-    RenderState_Init(nullptr);
-    Shader_Init(nullptr);
-    Texture_Init(nullptr);
-    GpuDevice *gl = GpuDevice_Create(GPU_BACKEND_GL);
-    if (!gl) return 1;
-    Graphics_UseDeviceObject(gl);
-    if (Graphics_CreateDirect3D()) return 1;
-    GraphicsParams p;
-    Graphics_GetDefaults(&p);
-    p.width = width;
-    p.height = height;
-    p.windowed = 1;
-    p.windowedUsesSize = 1;
-    p.depthStencilFormat = GPU_FMT_D24S8;
-    p.multiSampleType = multiSample;
-    p.multiSampleQuality = 0;
-    if (Graphics_Init(&p)) return 1;
-    return Viewport_Init(nullptr);
-}
-
 // Arguments: width, height, multisample type (0 or 2), paced (0 or 1).
 void BM_EmptyFrame(benchmark::State &state)
 {
@@ -68,7 +33,13 @@ void BM_EmptyFrame(benchmark::State &state)
     OsWindow *window = nullptr;
     OsWindow_Create(&window, "Empty frame", 0, 0, (int)width, (int)height, nullptr);
     if (!paced) OsClock_SetFake(1, 1000000, 1000000);
-    if (Start(width, height, multiSample)) {
+    BenchEngineParams b;
+    b.openGl = 1;
+    b.width = width;
+    b.height = height;
+    b.depthStencilFormat = GPU_FMT_D24S8;
+    b.multiSampleType = multiSample;
+    if (BenchEngine_Start(b)) {
         state.SkipWithError("no OpenGL device");
     } else {
         // The first present has no pace to keep; start after it.
@@ -95,7 +66,7 @@ void BM_EmptyFrame(benchmark::State &state)
         state.counters["wall_ms_per_frame"] = frame ? wall * 1000.0 / frame : 0.0;
         state.counters["late_frames"] = Graphics_GetLateFrameCount();
     }
-    Destruct_Run(Destruct_GetMainStack());
+    BenchEngine_Stop();
     OsClock_SetFake(0);
     OsWindow_Destroy(window);
 }

@@ -4,6 +4,8 @@
 #include "Core/system/Heap.h"
 #include "Core/system/System.h"
 
+#include "BenchEngine.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstdlib>
@@ -12,15 +14,7 @@
 namespace {
 void StartArena()
 {
-    Destruct_Init(nullptr);
-    SystemParams sp;
-    System_GetDefaults(&sp);
-    System_Init(&sp);
-    HeapParams hp;
-    Heap_GetDefaults(&hp);
-    hp.arenaSize = 0x8000000;
-    hp.alignMode = 0;
-    Heap_Init(&hp);
+    BenchEngine_StartHeap(0x8000000, 0);
 }
 
 void StopArena() { Destruct_Run(Destruct_GetMainStack()); }

@@ -29,6 +29,8 @@
 #include "platform/gpu/null/GpuNull.h"
 #include "tools/character/CharacterWriter.h"
 
+#include "BenchEngine.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -70,32 +72,11 @@ struct Scene {
         const std::vector<uint8_t> image = BigWriter_Build(CharWriter_HeadArchive());
         std::ofstream(folder + "/players/head/gen/gen.b64", std::ios::binary)
             .write((const char *)image.data(), (std::streamsize)image.size());
-        Destruct_Init(nullptr);
-        SystemParams sp;
-        System_GetDefaults(&sp);
-        System_Init(&sp);
-        HeapParams hp;
-        Heap_GetDefaults(&hp);
-        hp.arenaSize = 64u << 20;
-        hp.alignMode = 0;
-        Heap_Init(&hp);
-        File_SetDataFolder(folder.c_str());
-        File_Init(nullptr);
-        BigFile_Init(nullptr);
-        FileWrapper_Init(nullptr);
-        RenderState_Init(nullptr);
-        Shader_Init(nullptr);
+        BenchEngineParams b;
+        b.dataFolder = folder.c_str();
+        b.arenaSize = 64u << 20;
+        BenchEngine_Start(b);
         Palette_Init(nullptr);
-        Texture_Init(nullptr);
-        GpuNullConfig config;
-        GpuNull_GetDefaultConfig(&config);
-        Graphics_UseDeviceObject(GpuNull_Create(&config));
-        Graphics_CreateDirect3D();
-        GraphicsParams gp;
-        Graphics_GetDefaults(&gp);
-        gp.windowed = 1;
-        gp.windowedUsesSize = 1;
-        Graphics_Init(&gp);
         PreProc_Init(nullptr);
         Material_Init(nullptr);
         TSshape_Init(nullptr);

@@ -7,6 +7,8 @@
 #include "Core/system/System.h"
 #include "game/match/Angle.h"
 
+#include "BenchEngine.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -19,14 +21,7 @@ bool StartEngine()
     static bool started = false;
     if (started) return MathFunctions_IsInitialised() != 0;
     started = true;
-    Destruct_Init(nullptr);
-    SystemParams sp;
-    System_GetDefaults(&sp);
-    System_Init(&sp);
-    HeapParams hp;
-    Heap_GetDefaults(&hp);
-    hp.arenaSize = 4u << 20;
-    Heap_Init(&hp);
+    BenchEngine_StartHeap(4u << 20, 1);
     // The libraries sit beside the engine's programs in <build>/bin, which
     // the program's run path names; TW_VECTA_DIR overrides.
     MathFunctions_Init(nullptr);

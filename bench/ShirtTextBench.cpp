@@ -8,22 +8,12 @@
 #include "game/characters/ShirtText.h"
 #include "game/characters/TextTexture.h"
 
-#include "Core/file/BigFile.h"
-#include "Core/file/File.h"
 #include "Core/graphics/Blitter2D.h"
 #include "Core/graphics/DDS_Parser.h"
-#include "Core/graphics/Graphics.h"
 #include "Core/graphics/Palette.h"
-#include "Core/graphics/RenderState.h"
-#include "Core/graphics/Shader.h"
 #include "Core/graphics/Texture.h"
-#include "Core/graphics/Viewport.h"
-#include "Core/system/Destruct.h"
-#include "Core/system/Heap.h"
-#include "Core/system/System.h"
 #include "Core/text/Font.h"
-#include "game/common/FileWrapper.h"
-#include "platform/gpu/null/GpuNull.h"
+#include "BenchEngine.h"
 #include "tools/character/KitFontWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -52,31 +42,9 @@ int Start(Rig *r)
     std::filesystem::create_directories(r->folder + "/kits/fonts");
     if (!BigWriter_WriteFile(r->folder + "/kits/fonts/KitFonts.big", BigWriter_Build(KitFontWriter_FixtureArchive())))
         return 1;
-    Destruct_Init(nullptr);
-    SystemParams sp;
-    System_GetDefaults(&sp);
-    System_Init(&sp);
-    HeapParams hp;
-    Heap_GetDefaults(&hp);
-    hp.alignMode = 0;
-    Heap_Init(&hp);
-    File_SetDataFolder(r->folder.c_str());
-    File_Init(nullptr);
-    BigFile_Init(nullptr);
-    System_SetFileRoot(FILE_ROOT_DATA);
-    FileWrapper_Init(nullptr);
-    RenderState_Init(nullptr);
-    Shader_Init(nullptr);
-    Texture_Init(nullptr);
-    Graphics_UseDeviceObject(GpuNull_Create(nullptr));
-    if (Graphics_CreateDirect3D()) return 1;
-    GraphicsParams p;
-    Graphics_GetDefaults(&p);
-    p.windowed = 1;
-    p.windowedUsesSize = 1;
-    if (Graphics_Init(&p) || Palette_Init(nullptr) || Viewport_Init(nullptr) || Blitter2D_Init(nullptr) ||
-        Font_Init(nullptr))
-        return 1;
+    BenchEngineParams b;
+    b.dataFolder = r->folder.c_str();
+    if (BenchEngine_Start(b) || Palette_Init(nullptr) || Blitter2D_Init(nullptr) || Font_Init(nullptr)) return 1;
     DDS_Parser_Init(nullptr);
     Kit_Init();
     if (!Kit_GetFont(0)) return 1;
@@ -99,9 +67,8 @@ int Start(Rig *r)
 void Stop(Rig *r)
 {
     Kit_ReleaseNumberPalette(&r->kit);
-    Destruct_Run(Destruct_GetMainStack());
-    File_SetDataFolder(nullptr);
-    std::filesystem::remove_all(r->folder);
+    BenchEngine_Stop();
+    if (!r->folder.empty()) std::filesystem::remove_all(r->folder);
 }
 
 // Lays the man out by hand: the layout asks the Man module for his kit,
@@ -117,15 +84,23 @@ void Layout(Rig *r)
     l.numberY = 82;
 }
 
+// The rig with the man laid out; false (the benchmark skipped) when it
+// cannot start.
+bool Open(Rig *r, benchmark::State &state)
+{
+    if (Start(r) == 0) {
+        Layout(r);
+        return true;
+    }
+    state.SkipWithError("no rig");
+    Stop(r);
+    return false;
+}
+
 void BM_ComposeShirtBack(benchmark::State &state)
 {
     Rig r;
-    if (Start(&r)) {
-        state.SkipWithError("no rig");
-        Stop(&r);
-        return;
-    }
-    Layout(&r);
+    if (!Open(&r, state)) return;
     for (auto _ : state) {
         ShirtBackJob job = {r.man.get(), &r.kit, r.target};
         Kit_ComposeShirtBack(&job);
@@ -140,12 +115,7 @@ BENCHMARK(BM_ComposeShirtBack)->Unit(benchmark::kMicrosecond);
 void BM_MipsFromLevelZero(benchmark::State &state)
 {
     Rig r;
-    if (Start(&r)) {
-        state.SkipWithError("no rig");
-        Stop(&r);
-        return;
-    }
-    Layout(&r);
+    if (!Open(&r, state)) return;
     const ManShirtText &l = r.man->shirtText;
     for (auto _ : state) {
         Kit_Downsample(r.target, 0, r.kit.shirtBack, 0);

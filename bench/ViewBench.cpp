@@ -15,6 +15,8 @@
 #include "game/world/camera/CameraPreset.h"
 #include "game/world/camera/View.h"
 
+#include "BenchEngine.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -26,14 +28,7 @@ bool Start()
     static bool started = false, ok = false;
     if (started) return ok;
     started = true;
-    Destruct_Init(nullptr);
-    SystemParams sp;
-    System_GetDefaults(&sp);
-    System_Init(&sp);
-    HeapParams hp;
-    Heap_GetDefaults(&hp);
-    hp.arenaSize = 8u << 20;
-    Heap_Init(&hp);
+    BenchEngine_StartHeap(8u << 20, 1);
     MathFunctions_Init(nullptr);
     if (!MathFunctions_IsInitialised()) return false;
     // No camera file: the presets are filled here.

@@ -59,6 +59,9 @@ struct Rotation {
     int previousSector;
     int elapsed;
     int sinceStep;
+    // Read this frame: the shot and the power bar of that frame may both
+    // read it, the next frame's update drops it.
+    int taken;
 };
 
 struct UpdateState {
@@ -351,6 +354,12 @@ void ActionUpdate_ConsumeRequests(int team)
 
 void ActionUpdate_UpdateAll()
 {
+    // A finished spin curls the one shot that reads it, not every later
+    // shot: once read, it is gone by the next frame.
+    if (u.rot.taken) {
+        u.rot.count = u.rot.elapsed = u.rot.sinceStep = 0;
+        u.rot.taken = 0;
+    }
     ActionRequest_ValidateAll();
     u.sprintSupport[0] = u.sprintSupport[1] = 0;
     ManIterator it;
@@ -757,6 +766,7 @@ void ActionUpdate_WatchRotation(int padSlot)
 {
     u.rot.watchedPad = padSlot;
     u.rot.count = u.rot.elapsed = u.rot.sinceStep = 0;
+    u.rot.taken = 0;
 }
 
 void ActionUpdate_StopRotation() { u.rot.watchedPad = -1; }
@@ -855,6 +865,7 @@ void ActionUpdate_ReadRotation(ActionRotation *out)
     a.startSector = r.lastSector;
     for (int i = 0; i < r.count; i++) a.startSector = Angle_SectorAdd(a.startSector, r.clockwise ? 2 : -2);
     u.rot.watchedPad = -1;
+    u.rot.taken = 1;
     if (out) *out = a;
 }
 
@@ -864,6 +875,7 @@ void ActionUpdate_RandomRotation(const Vector4 *direction)
     r.clockwise = GameRandom_Float(0.0f, 1.0f) >= 0.5f ? 1 : 0;
     r.elapsed = 1;
     r.count = 3;
+    r.taken = 0;
     int s = direction ? Angle_VectorToSector(direction, 16) : 0;
     for (int i = 0; i < 3; i++) s = Angle_SectorAdd(s, r.clockwise ? -2 : 2);
     r.lastSector = s;

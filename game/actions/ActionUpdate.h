@@ -84,7 +84,8 @@ int ActionUpdate_IsWatchedPad(int padSlot);
 // Per frame for the watched pad: the movement stick and the four direction
 // slots (left, right, up, down; 0 when not given).
 void ActionUpdate_TrackRotation(const Vector4 *stick, const float *dirSlots);
-// Reads the gesture and stops watching.
+// Reads the gesture and stops watching. The gesture reads the same for the
+// rest of the frame; the next frame's `ActionUpdate_UpdateAll` clears it.
 void ActionUpdate_ReadRotation(ActionRotation *out);
 // A computer's gesture: the start sector read back is the direction's.
 void ActionUpdate_RandomRotation(const Vector4 *direction);

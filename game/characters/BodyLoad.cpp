@@ -5,17 +5,16 @@
 #include "Core/scene/NodeModel.h"
 #include "Core/scene/Skeleton.h"
 #include "Core/scene/Smodel.h"
-#include "Core/system/FileLog.h"
 #include "Core/system/Heap.h"
+#include "game/characters/ArchiveImage.h"
+#include "game/characters/ArchiveReport.h"
 #include "game/characters/Model.h"
 #include "game/characters/Shape.h"
-#include "game/common/BigFileWrapper.h"
 #include "game/common/FileTable.h"
 #include "game/common/MemCheck.h"
 #include "game/world/ShadowBlob.h"
 #include "game/world/ShadowBody.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -41,42 +40,15 @@ struct State {
 };
 
 State s;
-// Reports outlive the module's state: a missing file is named once a run.
-int s_reportCount;
-int s_missingReported;
-char s_lastReport[200];
+// Reports outlive the module's state: a missing file is named once a run
+// (from the menus' start-up).
+ArchiveReport s_report = {"body archive", 0, {}, {}, 0};
 
-void Report(const char *text)
-{
-    snprintf(s_lastReport, sizeof s_lastReport, "body archive: \"%s\" %s", FileTable_GetName(kBodyArchive), text);
-    s_reportCount++;
-    fprintf(stderr, "%s\n", s_lastReport);
-    if (FileLog_IsInitialised()) FileLog_Write(s_lastReport);
-}
+void Report(const char *text) { ArchiveReport_Write(&s_report, kBodyArchive, text); }
 
-void *Entry(int index, uint32_t *size)
-{
-    *size = s.archive ? BigFile_MemGetSize(s.archive, s.archiveSize, index) : 0;
-    return s.archive ? BigFile_MemGetData(s.archive, s.archiveSize, index) : nullptr;
-}
+void *Entry(int index, uint32_t *size) { return ArchiveImage_Entry(s.archive, s.archiveSize, index, size); }
 
-// The entry's name as a texture name (at most 16 characters, terminated).
-void EntryName(int index, char out[BIGFILE_NAME_SIZE + 1])
-{
-    const char *name = BigFile_MemGetName(s.archive, s.archiveSize, index);
-    memset(out, 0, BIGFILE_NAME_SIZE + 1);
-    if (name) memcpy(out, name, strnlen(name, BIGFILE_NAME_SIZE));
-}
-
-TextureRecord *EntryTexture(int index)
-{
-    uint32_t size = 0;
-    void *data = Entry(index, &size);
-    if (!data) return nullptr;
-    char name[BIGFILE_NAME_SIZE + 1];
-    EntryName(index, name);
-    return BigFileWrapper_CreateTexture(data, size, 0, nullptr, name, 0, 0);
-}
+TextureRecord *EntryTexture(int index) { return ArchiveImage_Texture(s.archive, s.archiveSize, index); }
 
 SmodelRecord *EntryModel(int modelEntry, int vertexEntry, int firstLevel)
 {
@@ -133,6 +105,7 @@ int NameIs(const char *a, const char *b)
 void BodyLoad_Init(int)
 {
     MemCheck_BeginSection(&s.initSection, "BodyLoad_Init");
+    ArchiveReport_NewRun(&s_report);
     s.archive = nullptr;
     s.archiveSize = 0;
     s.initialised = 1;
@@ -163,8 +136,7 @@ int BodyLoad_OpenArchive()
 {
     if (s.archive) return 0;
     if (!FileTable_Exists(kBodyArchive)) {
-        if (!s_missingReported) Report("missing");
-        s_missingReported = 1;
+        ArchiveReport_Missing(&s_report, kBodyArchive);
         return 1;
     }
     uint32_t size = 0;
@@ -295,5 +267,5 @@ SmodelRecord *BodyLoad_GetAltShadowBody() { return s.shadow[1]; }
 NodeModelRecord *BodyLoad_GetShadowBlob() { return s.blob; }
 TextureRecord *BodyLoad_GetSharedTexture() { return s.shared; }
 
-int BodyLoad_GetReportCount() { return s_reportCount; }
-const char *BodyLoad_GetLastReport() { return s_lastReport; }
+int BodyLoad_GetReportCount() { return s_report.count; }
+const char *BodyLoad_GetLastReport() { return s_report.last; }

@@ -26,7 +26,8 @@ enum : int {
 };
 
 // The menus' start-up and shutdown (memory sections "BodyLoad_Init" and
-// "BodyLoad_DeInit"; the deinit answers whether they balance).
+// "BodyLoad_DeInit"; the deinit answers whether they balance). The start-up
+// begins a run: a missing archive is named again once.
 void BodyLoad_Init(int flag = 0);
 int BodyLoad_DeInit();
 int BodyLoad_IsInitialised();

@@ -8,8 +8,9 @@
 #include "Core/scene/Skin.h"
 #include "Core/scene/Smodel.h"
 #include "Core/scene/TSshape.h"
-#include "Core/system/FileLog.h"
 #include "Core/system/Heap.h"
+#include "game/characters/ArchiveImage.h"
+#include "game/characters/ArchiveReport.h"
 #include "game/characters/ColourReduce.h"
 #include "game/characters/HeadTint.h"
 #include "game/characters/Man.h"
@@ -74,42 +75,20 @@ struct State {
 };
 
 State s;
-int s_reportCount;
-int s_missingReported;
-char s_lastReport[200];
+// Reports outlive the module's state: a missing file (the head archive, the
+// face skins, the hair) is named once a run (from the menus' start-up).
+ArchiveReport s_report = {"head archive", 0, {}, {}, 0};
 
-void ReportFile(FileId id, const char *text)
-{
-    snprintf(s_lastReport, sizeof s_lastReport, "head archive: \"%s\" %s", FileTable_GetName(id), text);
-    s_reportCount++;
-    fprintf(stderr, "%s\n", s_lastReport);
-    if (FileLog_IsInitialised()) FileLog_Write(s_lastReport);
-}
+void Report(const char *text) { ArchiveReport_Write(&s_report, kHeadArchive, text); }
 
-void Report(const char *text) { ReportFile(kHeadArchive, text); }
-
-void *Entry(int index, uint32_t *size)
-{
-    *size = s.archive ? BigFile_MemGetSize(s.archive, s.archiveSize, index) : 0;
-    return s.archive ? BigFile_MemGetData(s.archive, s.archiveSize, index) : nullptr;
-}
+void *Entry(int index, uint32_t *size) { return ArchiveImage_Entry(s.archive, s.archiveSize, index, size); }
 
 void EntryName(int index, char out[BIGFILE_NAME_SIZE + 1])
 {
-    const char *name = s.archive ? BigFile_MemGetName(s.archive, s.archiveSize, index) : nullptr;
-    memset(out, 0, BIGFILE_NAME_SIZE + 1);
-    if (name) memcpy(out, name, strnlen(name, BIGFILE_NAME_SIZE));
+    ArchiveImage_EntryName(s.archive, s.archiveSize, index, out);
 }
 
-TextureRecord *EntryTexture(int index)
-{
-    uint32_t size = 0;
-    void *data = Entry(index, &size);
-    if (!data) return nullptr;
-    char name[BIGFILE_NAME_SIZE + 1];
-    EntryName(index, name);
-    return BigFileWrapper_CreateTexture(data, size, 0, nullptr, name, 0, 0);
-}
+TextureRecord *EntryTexture(int index) { return ArchiveImage_Texture(s.archive, s.archiveSize, index); }
 
 const PartKind *Kind(int kind)
 {
@@ -167,6 +146,7 @@ void HeadLoad_Init(int)
     memset(&s, 0, sizeof s);
     s.initialised = 1;
     MemCheck_BeginSection(&s.initSection, "HeadLoad_Init");
+    ArchiveReport_NewRun(&s_report);
     MemCheck_EndSection(&s.initSection);
 }
 
@@ -193,8 +173,7 @@ int HeadLoad_OpenArchive()
 {
     if (s.archive) return 0;
     if (!FileTable_Exists(kHeadArchive)) {
-        if (!s_missingReported) Report("missing");
-        s_missingReported = 1;
+        ArchiveReport_Missing(&s_report, kHeadArchive);
         return 1;
     }
     uint32_t size = 0;
@@ -458,8 +437,8 @@ void HeadLoad_FreeMatchHeads()
     HeadLoad_FreeLevel0Parts();
 }
 
-int HeadLoad_GetReportCount() { return s_reportCount; }
-const char *HeadLoad_GetLastReport() { return s_lastReport; }
+int HeadLoad_GetReportCount() { return s_report.count; }
+const char *HeadLoad_GetLastReport() { return s_report.last; }
 
 int HeadLoad_CreateHeadTargets(HeadWorkItem *item)
 {
@@ -553,7 +532,6 @@ void Man_PlaceEyes(Man *) {}
 namespace {
 
 constexpr FileId kFaceSkinArchive = 109, kHairArchive = 110;
-int s_skinMissingReported, s_hairMissingReported;
 
 // Parameter words, held to the ranges the tables and archives have: a value
 // out of range never becomes an index.
@@ -641,16 +619,15 @@ void *ReadEntryHigh(int32_t entry, uint32_t *size)
     return block;
 }
 
-int OpenOther(FileId id, int &reported)
+int OpenOther(FileId id)
 {
     uint32_t count = 0;
     if (!FileTable_Exists(id)) {
-        if (!reported) ReportFile(id, "missing");
-        reported = 1;
+        ArchiveReport_Missing(&s_report, id);
         return 1;
     }
     if (FileTable_OpenArchive(id, &count) != 0) {
-        ReportFile(id, "not opened");
+        ArchiveReport_Write(&s_report, id, "not opened");
         return 1;
     }
     return 0;
@@ -783,12 +760,12 @@ void HeadLoad_BuildHead(ManAppearance *out, int32_t key, int slot)
         HeadLoad_CreateHeadTargets(&item);
         item.hairIndex = HairIndex(item.params);
         item.faceSkinEntry = SkinIndex(item.params);
-        if (OpenOther(kHairArchive, s_hairMissingReported) == 0) {
+        if (OpenOther(kHairArchive) == 0) {
             ReadHairModel(item);
             ReadHairPictures(item);
             FileTable_CloseArchive();
         }
-        if (OpenOther(kFaceSkinArchive, s_skinMissingReported) == 0) {
+        if (OpenOther(kFaceSkinArchive) == 0) {
             item.faceSkinPicture = ReadEntryHigh(item.faceSkinEntry, &item.faceSkinSize);
             HeadLoad_MakeFaceSkin(&item);
             FileTable_CloseArchive();
@@ -832,7 +809,7 @@ void HeadLoad_LoadFaceSkins()
         if (items[i].used) LittleEndian_Put16(items[i].params + 2, 0);
     }
     HeadLoad_SortItems(items, HEADLOAD_TEAM_HEADS, 0);
-    if (OpenOther(kFaceSkinArchive, s_skinMissingReported) != 0) return;
+    if (OpenOther(kFaceSkinArchive) != 0) return;
     for (int i = 0; i < HEADLOAD_TEAM_HEADS; ++i) {
         if (!items[i].used || items[i].faceSkinEntry == -1) continue;
         items[i].faceSkinPicture = ReadEntryHigh(items[i].faceSkinEntry, &items[i].faceSkinSize);
@@ -853,7 +830,7 @@ void HeadLoad_LoadHair()
     HeadWorkItem *items = s.items;
     for (int i = 0; i < HEADLOAD_TEAM_HEADS; ++i) items[i].hairIndex = items[i].used ? HairIndex(items[i].params) : -1;
     HeadLoad_SortItems(items, HEADLOAD_TEAM_HEADS, 1);
-    if (OpenOther(kHairArchive, s_hairMissingReported) != 0) return;
+    if (OpenOther(kHairArchive) != 0) return;
     for (int i = 0; i < HEADLOAD_TEAM_HEADS; ++i)
         if (items[i].used && items[i].hairIndex >= 0) ReadHairModel(items[i]);
     for (int i = 0; i < HEADLOAD_TEAM_HEADS; ++i)

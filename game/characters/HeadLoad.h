@@ -20,7 +20,8 @@ constexpr int HEADLOAD_MAX_BUILT = 44;
 constexpr int HEADLOAD_MAX_FILE_TEXTURES = 150;
 
 // The menus' start-up and shutdown (sections "HeadLoad_Init" and
-// "HeadLoad_DeInit"; the deinit answers whether they balance).
+// "HeadLoad_DeInit"; the deinit answers whether they balance). The start-up
+// begins a run: a missing archive is named again once.
 void HeadLoad_Init(int flag = 0);
 int HeadLoad_DeInit();
 int HeadLoad_IsInitialised();

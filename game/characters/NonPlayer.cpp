@@ -4,20 +4,19 @@
 #include "Core/graphics/Texture.h"
 #include "Core/scene/Skin.h"
 #include "Core/scene/Smodel.h"
-#include "Core/system/FileLog.h"
 #include "Core/system/Heap.h"
+#include "game/characters/ArchiveImage.h"
+#include "game/characters/ArchiveReport.h"
 #include "game/characters/BodyLoad.h"
 #include "game/characters/HeadLoad.h"
 #include "game/characters/Man.h"
 #include "game/characters/Model.h"
 #include "game/characters/Shape.h"
-#include "game/common/BigFileWrapper.h"
 #include "game/common/FileTable.h"
 #include "game/common/MemCheck.h"
 #include "game/common/Tweak.h"
 #include "game/common/Util.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -46,17 +45,9 @@ struct State {
 State s;
 int s_flag;
 // Reports outlive the module's state: a missing file is named once a run.
-int s_reportCount;
-int s_missingReported;
-char s_lastReport[200];
+ArchiveReport s_report = {"non-player archive", 0, {}, {}, 0};
 
-void Report(const char *text)
-{
-    snprintf(s_lastReport, sizeof s_lastReport, "non-player archive: \"%s\" %s", FileTable_GetName(kArchive), text);
-    s_reportCount++;
-    fprintf(stderr, "%s\n", s_lastReport);
-    if (FileLog_IsInitialised()) FileLog_Write(s_lastReport);
-}
+void Report(const char *text) { ArchiveReport_Write(&s_report, kArchive, text); }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c + 32) : c; }
 
@@ -69,14 +60,10 @@ int StartsWith(const char *name, const char *prefix)
 
 int FifthIs(const char *name, const char *word) { return strncmp(name + 4, word, 3) == 0; }
 
+// An empty entry makes no texture.
 TextureRecord *EntryTexture(uint8_t *image, uint32_t size, int index)
 {
-    const uint32_t bytes = BigFile_MemGetSize(image, size, index);
-    void *data = BigFile_MemGetData(image, size, index);
-    if (!data || !bytes) return nullptr;
-    char name[BIGFILE_NAME_SIZE + 1] = {};
-    if (const char *n = BigFile_MemGetName(image, size, index)) memcpy(name, n, strnlen(n, BIGFILE_NAME_SIZE));
-    return BigFileWrapper_CreateTexture(data, bytes, 0, nullptr, name, 0, 0);
+    return BigFile_MemGetSize(image, size, index) ? ArchiveImage_Texture(image, size, index) : nullptr;
 }
 
 void DestroyTexture(TextureRecord *&t)
@@ -244,8 +231,7 @@ int NonPlayer_LoadModels()
     MemCheck_BeginSection(&s.modelsSection, "NonPlayer_LoadModels");
     int result = 1;
     if (!FileTable_Exists(kArchive)) {
-        if (!s_missingReported) Report("missing");
-        s_missingReported = 1;
+        ArchiveReport_Missing(&s_report, kArchive);
     } else {
         uint32_t size = 0;
         uint8_t *image = (uint8_t *)FileTable_LoadFileHigh(kArchive, &size);
@@ -416,8 +402,8 @@ TextureRecord *NonPlayer_GetSetTexture(int set, int j)
 
 TextureRecord *NonPlayer_GetDressTexture(int i) { return i >= 0 && i < NONPLAYER_DRESS ? s.dress[i] : nullptr; }
 
-int NonPlayer_GetReportCount() { return s_reportCount; }
-const char *NonPlayer_GetLastReport() { return s_lastReport; }
+int NonPlayer_GetReportCount() { return s_report.count; }
+const char *NonPlayer_GetLastReport() { return s_report.last; }
 
 void NonPlayer_SetFlag(int flag) { s_flag = flag; }
 void NonPlayer_ClearFlag() { s_flag = 0; }

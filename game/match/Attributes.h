@@ -13,6 +13,9 @@ void Attributes_Init();
 // With the goalkeeper-inversion flag 1, a goalkeeper's attributes outside
 // 0..5 read 100 minus the stored value.
 int32_t Attributes_Get(ManRef man, int attribute, int flag);
+// With flag 1, blended with attribute 11 or 12 and weakened by stamina
+// (percent). It reads the stored attribute even while attributes are
+// switched off.
 int32_t Attributes_GetWithStamina(ManRef man, int attribute, int flag, int32_t stamina);
 int32_t Attributes_GetClass(ManRef man);
 float Attributes_GetFixedValue(int index);

@@ -76,13 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static bool seeded = false;
     if (!seeded) {
         seeded = true;
-        File_SetDataFolder(TestPaths_BuildFile("bin/data").c_str());
-        File_Init(nullptr);
-        BigFile_Init(nullptr);
-        System_SetFileRoot(FILE_ROOT_DATA);
-        DDS_Parser_Init(nullptr);
-        Smodel_Init(nullptr);
-        if (!Skin_LoadToonResources()) abort();
+        SceneFuzz_StartSkinned();
         Texture_Create("kit", 4, 4, GPU_FMT_A8R8G8B8, 1, 0);
         SceneFuzz_Mutations(SkinnedBlobFuzz_Seed(), Run);
     }

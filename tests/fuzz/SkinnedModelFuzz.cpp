@@ -48,15 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static bool seeded = false;
     if (!seeded) {
         seeded = true;
-        // The default data's shaders and ramps, so drawing does not look for
-        // them again at every draw.
-        File_SetDataFolder(TestPaths_BuildFile("bin/data").c_str());
-        File_Init(nullptr);
-        BigFile_Init(nullptr);
-        System_SetFileRoot(FILE_ROOT_DATA);
-        DDS_Parser_Init(nullptr);
-        Smodel_Init(nullptr);
-        if (!Skin_LoadToonResources()) abort();
+        SceneFuzz_StartSkinned();
         SkinnedModelFile f = ModelWriter_Figure();
         f.skins[0].vertices[0].influences = {{1, 0.5f}, {3, 0.25f}, {4, 0.25f}, {2, 0.1f}};
         // Small enough that every one-byte change runs in a moment: one skin

@@ -11,6 +11,7 @@
 #include "platform/gpu/GpuDevice.h"
 #include "platform/input/InputDevice.h"
 #include "platform/input/scripted/InputScripted.h"
+#include "tests/launcher/SettingsFixture.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -31,26 +32,11 @@ struct Shown {
 std::vector<Shown> s_shown;
 void RecordMessage(const char *text, int icon) { s_shown.push_back({text ? text : "", icon}); }
 
-class LauncherTest : public ::testing::Test {
+class LauncherTest : public SettingsFixture {
 protected:
-    TestTempDir tmp;
-    std::string userDir;
-
     void SetUp() override
     {
-        std::string docs = tmp.File("docs");
-        userDir = docs + "/Turfwise Soccer 2006";
-        setenv("TW_DOCUMENTS_DIR", docs.c_str(), 1);
-        setenv("TW_CONFIG_DIR", tmp.File("config").c_str(), 1);
-        TestEngine_Start();
-        FileParams fp;
-        File_GetDefaults(&fp);
-        std::snprintf(fp.userFolder, sizeof(fp.userFolder), "%s", "Turfwise Soccer 2006");
-        File_Init(&fp);
-        Registry_Init(nullptr);
-        INIFile_Init(nullptr);
-        System_SetFileRoot(FILE_ROOT_DATA);
-        Settings_Reset();
+        SettingsFixture::SetUp();
         s_shown.clear();
         LauncherUi ui = {};
         ui.message = RecordMessage;
@@ -62,13 +48,8 @@ protected:
     void TearDown() override
     {
         Launcher_SetUi(nullptr);
-        Settings_Reset();
-        TestEngine_Stop();
-        unsetenv("TW_DOCUMENTS_DIR");
-        unsetenv("TW_CONFIG_DIR");
+        SettingsFixture::TearDown();
     }
-
-    std::string FilePath() const { return userDir + "/configpc.ini"; }
 
     void SetLanguage(const char *name)
     {

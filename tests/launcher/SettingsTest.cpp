@@ -6,6 +6,7 @@
 #include "Core/system/Heap.h"
 #include "Core/system/System.h"
 #include "game/common/ConfigPc.h"
+#include "tests/launcher/SettingsFixture.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -50,37 +51,8 @@ std::string Replace(std::string text, const std::string &from, const std::string
     return text;
 }
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public SettingsFixture {
 protected:
-    TestTempDir tmp;
-    std::string userDir;
-
-    void SetUp() override
-    {
-        std::string docs = tmp.File("docs");
-        userDir = docs + "/Turfwise Soccer 2006";
-        setenv("TW_DOCUMENTS_DIR", docs.c_str(), 1);
-        setenv("TW_CONFIG_DIR", tmp.File("config").c_str(), 1);
-        TestEngine_Start();
-        FileParams fp;
-        File_GetDefaults(&fp);
-        std::snprintf(fp.userFolder, sizeof(fp.userFolder), "%s", "Turfwise Soccer 2006");
-        File_Init(&fp);
-        Registry_Init(nullptr);
-        INIFile_Init(nullptr);
-        System_SetFileRoot(FILE_ROOT_DATA);
-        Settings_Reset();
-    }
-
-    void TearDown() override
-    {
-        Settings_Reset();
-        TestEngine_Stop();
-        unsetenv("TW_DOCUMENTS_DIR");
-        unsetenv("TW_CONFIG_DIR");
-    }
-
-    std::string FilePath() const { return userDir + "/configpc.ini"; }
     void WriteFile(const std::string &text) { ASSERT_TRUE(TestWriteFile(FilePath(), text.data(), text.size())); }
 };
 

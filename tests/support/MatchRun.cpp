@@ -39,28 +39,25 @@ std::string MatchRun_BuiltData()
     return std::filesystem::exists(data + "/mech/distance.bin") ? data : "";
 }
 
-MatchRunResult MatchRun_Play(uint32_t seed, int paced, int maxFrames,
-                             const std::function<void(int frame, int after)> &eachFrame, int players)
+bool MatchRun_PrepareFolders(const TestTempDir &data, const TestTempDir &user, int players)
 {
-    MatchRunResult r{};
-    std::string built = MatchRun_BuiltData();
-    if (built.empty()) return r;
-    TestTempDir data, user;
+    const std::string built = MatchRun_BuiltData();
+    if (built.empty()) return false;
     setenv("TW_DOCUMENTS_DIR", user.path.c_str(), 1);
     setenv("TW_CONFIG_DIR", user.path.c_str(), 1);
-    setenv("TW_GPU", "null", 1);
-    setenv("TW_AUDIO_BACKEND", "null", 1);
-    std::string registry = "[HKLM\\SOFTWARE\\Wendmoor\\Turfwise Soccer 2006]\nLanguage=English\n";
+    const std::string registry = "[HKLM\\SOFTWARE\\Wendmoor\\Turfwise Soccer 2006]\nLanguage=English\n";
     TestWriteFile(user.File("registry.ini"), registry.data(), registry.size());
     std::filesystem::copy(built, data.path, std::filesystem::copy_options::recursive |
                                                 std::filesystem::copy_options::overwrite_existing);
-    std::string tw = "[ini]\nsave=0\n[CustomBoot]\nCustomBootEnabled=1\nNumPlayers=" + std::to_string(players) + "\n";
+    const std::string tw =
+        "[ini]\nsave=0\n[CustomBoot]\nCustomBootEnabled=1\nNumPlayers=" + std::to_string(players) + "\n";
     TestWriteFile(data.File("tw.ini"), tw.data(), tw.size());
+    return true;
+}
 
-    // The same start for both ways of pacing: the clock stands at one second.
-    OsClock_SetFake(1, 1000000, 1000000);
-    if (paced) OsClock_SetFakeStep(50);
-    File_SetDataFolder(data.path.c_str());
+void MatchRun_StartEngine(const std::string &dataFolder)
+{
+    File_SetDataFolder(dataFolder.c_str());
     TestEngine_Start();
     FileParams fp;
     File_GetDefaults(&fp);
@@ -72,6 +69,23 @@ MatchRunResult MatchRun_Play(uint32_t seed, int paced, int maxFrames,
     Timer_GetDefaults(&tp);
     Timer_Init(&tp);
     FileWrapper_Init(nullptr);
+}
+
+MatchRunResult MatchRun_Play(uint32_t seed, int paced, int maxFrames,
+                             const std::function<void(int frame, int after)> &eachFrame, int players)
+{
+    MatchRunResult r{};
+    std::string built = MatchRun_BuiltData();
+    if (built.empty()) return r;
+    TestTempDir data, user;
+    if (!MatchRun_PrepareFolders(data, user, players)) return r;
+    setenv("TW_GPU", "null", 1);
+    setenv("TW_AUDIO_BACKEND", "null", 1);
+
+    // The same start for both ways of pacing: the clock stands at one second.
+    OsClock_SetFake(1, 1000000, 1000000);
+    if (paced) OsClock_SetFakeStep(50);
+    MatchRun_StartEngine(data.path);
 
     Main_GameInitialise();
     // The maths library lies beside the game program, not beside this one.

@@ -7,8 +7,20 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/TestEngine.h"
+
 // <build>/bin/data, or "" when it has not been built.
 std::string MatchRun_BuiltData();
+
+// The folders a custom-boot game starts from: `data` gets a copy of the
+// build's default data set and a "tw.ini" that boots straight into a match
+// with `players` controller ports; `user` gets a registry naming the
+// language and becomes the documents and settings folder (TW_DOCUMENTS_DIR,
+// TW_CONFIG_DIR). False when the data set has not been built.
+bool MatchRun_PrepareFolders(const TestTempDir &data, const TestTempDir &user, int players);
+// What the game's start stands on, over the data folder: the test engine,
+// the files, the registry, the timers and the file wrapper.
+void MatchRun_StartEngine(const std::string &dataFolder);
 
 struct MatchRunResult {
     int started;          // the match was reached

@@ -2,6 +2,9 @@
 // readers' fuzz targets, and runs a target over a valid seed and every
 // one-byte change of it.
 #pragma once
+#include "Core/file/BigFile.h"
+#include "Core/file/File.h"
+#include "Core/graphics/DDS_Parser.h"
 #include "Core/graphics/Graphics.h"
 #include "Core/graphics/RenderState.h"
 #include "Core/graphics/Shader.h"
@@ -12,9 +15,13 @@
 #include "Core/scene/Light.h"
 #include "Core/scene/Material.h"
 #include "Core/scene/PreProc.h"
+#include "Core/scene/Skin.h"
+#include "Core/scene/Smodel.h"
 #include "Core/scene/TSshape.h"
+#include "Core/system/System.h"
 #include "platform/gpu/null/GpuNull.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/TestPaths.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -46,6 +53,20 @@ inline void SceneFuzz_Start()
     TSshape_Init(nullptr);
     TagImporter_Init(nullptr);
     Texture_Create("grass", 4, 4, GPU_FMT_A8R8G8B8, 1, 0);
+}
+
+// Then, for the skinned-model targets: the build's default data (its shaders
+// and ramps, so drawing does not look for them again at every draw), the
+// picture reader, the skinned models and the toon resources.
+inline void SceneFuzz_StartSkinned()
+{
+    File_SetDataFolder(TestPaths_BuildFile("bin/data").c_str());
+    File_Init(nullptr);
+    BigFile_Init(nullptr);
+    System_SetFileRoot(FILE_ROOT_DATA);
+    DDS_Parser_Init(nullptr);
+    Smodel_Init(nullptr);
+    if (!Skin_LoadToonResources()) abort();
 }
 
 // Each byte of the seed in turn replaced by a few telling values.

@@ -401,6 +401,47 @@ TEST_F(ActionUpdateTest, RotationGesture)
     EXPECT_EQ(r.startSector, Angle_VectorToSector(&d, 16));
 }
 
+// A finished spin curls one shot: it waits unread across frames, reads the
+// same for everything in the frame it is read in, and is gone the next
+// frame, so a later power bar or shot does not turn to it.
+TEST_F(ActionUpdateTest, AReadGestureIsUsedUpByTheNextFrame)
+{
+    const Vector4 d = {0, 0, 1, 0};
+    ActionUpdate_RandomRotation(&d);
+    ActionUpdate_UpdateAll();
+    ActionRotation first;
+    ActionUpdate_ReadRotation(&first);
+    ASSERT_EQ(first.done, 1);
+    ActionRotation again;
+    ActionUpdate_ReadRotation(&again);
+    EXPECT_EQ(again.done, 1);
+    EXPECT_EQ(again.startSector, first.startSector);
+
+    ActionUpdate_UpdateAll();
+    ActionUpdate_ReadRotation(&again);
+    EXPECT_EQ(again.done, 0);
+    EXPECT_EQ(again.count, 0);
+    // A man with no stick takes his own heading, not the old spin's.
+    Footballer *f = ActionScene::Man(1, 4);
+    const Vector4 still = {0, 0, 0, 0};
+    ManAction_SetStick(f, &still);
+    ASSERT_NE(Angle_FromSector(first.startSector), Footballer_GetEndMoveDir(f));
+    PowerBar_TakeHeading(f);
+    EXPECT_EQ(PowerBar_GetHeading(), Footballer_GetEndMoveDir(f));
+
+    // A watched spin the same way; watching again starts afresh.
+    ActionUpdate_WatchRotation(1);
+    for (int s : {0, 2, 4, 6}) {
+        const Vector4 v = StickOfSector(s);
+        ActionUpdate_TrackRotation(&v, nullptr);
+    }
+    ActionUpdate_ReadRotation(&first);
+    EXPECT_EQ(first.done, 1);
+    ActionUpdate_UpdateAll();
+    ActionUpdate_ReadRotation(&again);
+    EXPECT_EQ(again.done, 0);
+}
+
 } // namespace
 
 namespace {

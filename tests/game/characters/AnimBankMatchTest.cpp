@@ -9,14 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "Core/file/File.h"
-#include "Core/file/Registry.h"
-#include "Core/system/Timer.h"
-#include "game/common/FileWrapper.h"
 #include "game/shell/CoreInit.h"
 #include "game/shell/Main.h"
 #include "game/shell/MatchFlow.h"
+#include "tests/support/MatchRun.h"
 #include "tests/support/TestEngine.h"
-#include "tests/support/TestPaths.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,31 +29,10 @@ protected:
 
     void SetUp() override
     {
-        setenv("TW_DOCUMENTS_DIR", user.path.c_str(), 1);
-        setenv("TW_CONFIG_DIR", user.path.c_str(), 1);
-        std::string registry = "[HKLM\\SOFTWARE\\Wendmoor\\Turfwise Soccer 2006]\nLanguage=English\n";
-        TestWriteFile(user.File("registry.ini"), registry.data(), registry.size());
-        const std::string built = TestPaths_BuildFile("bin/data");
-        ASSERT_TRUE(std::filesystem::exists(built + "/mech/distance.bin")) << "the build's default data set is missing";
-        std::filesystem::copy(built, data.path, std::filesystem::copy_options::recursive |
-                                                    std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(MatchRun_PrepareFolders(data, user, 1)) << "the build's default data set is missing";
         std::filesystem::remove_all(data.File("actions"));
-        // The local settings file turns the custom boot on over the shipped ones.
-        std::string tw = "[ini]\nsave=0\n[CustomBoot]\nCustomBootEnabled=1\nNumPlayers=1\n";
-        TestWriteFile(data.File("tw.ini"), tw.data(), tw.size());
         started = true;
-        File_SetDataFolder(data.path.c_str());
-        TestEngine_Start();
-        FileParams fp;
-        File_GetDefaults(&fp);
-        File_Init(&fp);
-        int32_t tag = 0;
-        Registry_GetDefaults(&tag);
-        Registry_Init(&tag);
-        TimerParams tp;
-        Timer_GetDefaults(&tp);
-        Timer_Init(&tp);
-        FileWrapper_Init(nullptr);
+        MatchRun_StartEngine(data.path);
     }
     void TearDown() override
     {

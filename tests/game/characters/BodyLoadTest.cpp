@@ -385,8 +385,9 @@ TEST_F(BodyLoadTest, AMissingArchiveIsReportedOnceAndABrokenOneRefused)
     const int reports = BodyLoad_GetReportCount();
     EXPECT_EQ(BodyLoad_OpenArchive(), 1);
     EXPECT_EQ(BodyLoad_OpenArchive(), 1);
-    // Reported at most once a run (an earlier test may have reported it).
-    EXPECT_LE(BodyLoad_GetReportCount(), reports + 1);
+    // Reported once a run (the fixture's start-up begins one).
+    EXPECT_EQ(BodyLoad_GetReportCount(), reports + 1);
+    EXPECT_STREQ(BodyLoad_GetLastReport(), "body archive: \"players\\body\\body44.b64\" missing");
     BodyLoad_LoadShared();
     BodyLoad_LoadBodyType(3);
     EXPECT_EQ(BodyLoad_GetBaseShapes()[3], nullptr);

@@ -298,11 +298,22 @@ TEST_F(HeadBuildWorldTest, MissingSkinAndHairArchivesAreReportedOnceAndHeadsStil
     Build(&first, {5000});
     Build(&second, {5001});
     EXPECT_EQ(HeadLoad_GetReportCount(), reports + 2);
+    EXPECT_STREQ(HeadLoad_GetLastReport(), "head archive: \"players\\head\\gen\\gen_skin.b2k\" missing");
     EXPECT_NE(first.heads[0].headShape, nullptr);
     EXPECT_EQ(first.heads[0].hairModel, nullptr);
     EXPECT_EQ(first.heads[0].hairTexture, nullptr);
     // Layer A alone makes the face.
     EXPECT_EQ(Name(first.heads[0].faceTexture), "GEN_FACE0");
+    // The next run (the menus start again) names them once more.
+    HeadLoad_FreeMatchHeads();
+    HeadLoad_CloseArchive();
+    HeadLoad_DeInit();
+    HeadLoad_Init();
+    Open();
+    TeamHeads third{}, fourth{};
+    Build(&third, {5000});
+    Build(&fourth, {5001});
+    EXPECT_EQ(HeadLoad_GetReportCount(), reports + 4);
 }
 
 TEST_F(HeadBuildWorldTest, AHeadShapeOverTenThousandPointsIsRefusedWithAReport)

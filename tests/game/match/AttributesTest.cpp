@@ -35,6 +35,8 @@ TEST_F(AttributesTest, SwitchedOffEverythingIsFixed)
     EXPECT_EQ(Attributes_Jitter(2.5f, 1.0f, 9.0f), 2.5f);
     EXPECT_EQ(Attributes_JitterSigned(2.5f, 1.0f, 9.0f), 2.5f);
     EXPECT_EQ(Attributes_Blend(10, 20, 50), 0.0f);
+    // The stamina read takes the stored value past the switch.
+    EXPECT_EQ(Attributes_GetWithStamina(ManRef{1, 3}, 0, 1, 50), 47); // 95% of 50
     Attributes_ToggleEnabled();
     EXPECT_FALSE(Attributes_IsDisabled());
 }

@@ -16,6 +16,7 @@
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 #include "game/rules/Shootout.h"
+#include "tests/game/match/StatsMatch.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,24 +30,9 @@ protected:
     void SetUp() override { Fresh(); }
     void Fresh()
     {
-        // The match's players are the default sheets' side x 100 + index.
-        TeamSheet_ResetDefaults();
-        TeamSheet_FillMatchPlayers();
-        MatchEntities_Reset();
-        ActiveMan_Init();
+        StatsMatch_Start();
         Shootout_Reset();
-        for (int t = 0; t < 2; t++)
-            for (int s = 0; s < 11; s++) Footballer_Reset(Man(t, s), ManRef{t, s}, 0.0f, 0.0f, (float)s);
-        Vector4 centre = {0, 0.11f, 0, 1};
-        Ball_Reset(MatchEntities_GetBall(), &centre);
-        MatchPhase_Reset();
-        MatchPhase_SetState(MATCHSTATE_IN_PLAY);
-        MatchClock_InitQuiet();
-        SetPieceState_SetRestartType(0);
-        Possession_Init();
-        MatchStats_Reset();
         Condition_Reset();
-        TeamStats_Reset();
         // The match plays the tournament's one stored fixture.
         MatchInfo_Create();
         Competition_Reset();

@@ -11,6 +11,7 @@
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
 #include "tests/Core/math/MathTestSupport.h"
+#include "tests/game/match/StatsMatch.h"
 #include "tests/support/TestEngine.h"
 #include "game/match/Condition.h"
 #include "game/match/Footballer.h"
@@ -30,22 +31,7 @@ protected:
     void SetUp() override { Fresh(); }
     void Fresh()
     {
-        // The match's players are the default sheets' side x 100 + index.
-        TeamSheet_ResetDefaults();
-        TeamSheet_FillMatchPlayers();
-        MatchEntities_Reset();
-        ActiveMan_Init();
-        for (int t = 0; t < 2; t++)
-            for (int s = 0; s < 11; s++) Footballer_Reset(Man(t, s), ManRef{t, s}, 0.0f, 0.0f, (float)s);
-        Vector4 centre = {0, 0.11f, 0, 1};
-        Ball_Reset(MatchEntities_GetBall(), &centre);
-        MatchPhase_Reset();
-        MatchPhase_SetState(MATCHSTATE_IN_PLAY);
-        MatchClock_InitQuiet();
-        SetPieceState_SetRestartType(0);
-        Possession_Init();
-        MatchStats_Reset();
-        TeamStats_Reset();
+        StatsMatch_Start();
         ChallengeReport_Clear();
         FoulReport_Clear();
     }

@@ -10,6 +10,7 @@
 #include "game/rules/RefDecision.h"
 #include "game/rules/RefereeHooks.h"
 #include "game/rules/Restart.h"
+#include "tests/game/rules/RefereeFixture.h"
 
 #include "game/common/Tweak.h"
 #include "game/data/Competition.h"
@@ -42,36 +43,11 @@ struct TextLine {
 };
 std::vector<TextLine> g_lines;
 
-class RefereeFollowUpTest : public testing::Test {
+class RefereeFollowUpTest : public RefereeFixture {
 protected:
-    int a0 = 1;
-
     void SetUp() override
     {
-        MatchEntities_Reset();
-        for (int t = 0; t < 2; t++)
-            for (int s = 0; s < 11; s++) {
-                Footballer_Reset(MatchEntities_GetMan(t, s), ManRef{t, s}, 0.0f, 0.0f, -30.0f + 6.0f * (float)s);
-                MatchEntities_SetManActive(ManRef{t, s}, 1);
-            }
-        MatchEntities_BuildActiveList();
-        MatchEntities_ClearKeeperHolding();
-        Vector4 centre = {0, 0.11f, 0, 1};
-        Ball_Reset(MatchEntities_GetBall(), &centre);
-        Ball_SavePosition(MatchEntities_GetBall());
-        *MatchEntities_GetKickRecord(0) = KickRecord{};
-        Possession_Init();
-        TeamStats_Reset();
-        SetPieceState_Reset();
-        MatchClock_InitQuiet();
-        MatchClock_Setup(5400000, 5400000, 0);
-        MatchPhase_Reset();
-        MatchPhase_SetState(MATCHSTATE_IN_PLAY);
-        MatchPhase_ClearEnteredFlags();
-        Restart_Init();
-        RefDecision_Init();
-        Offside_Reset();
-        a0 = MatchEntities_GetAttackSign(0);
+        RefereeFixture::SetUp();
         g_lines.clear();
         RefereeHooks hooks = {};
         hooks.drawDebugText = [](int font, float x, float y, uint32_t colour, const char *text) {

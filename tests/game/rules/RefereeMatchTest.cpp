@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/file/File.h"
-#include "Core/file/Registry.h"
 #include "Core/math/MathFunctions.h"
-#include "Core/system/Timer.h"
-#include "game/common/FileWrapper.h"
 #include "game/match/Ball.h"
 #include "game/match/BallPath.h"
 #include "game/match/MatchClock.h"
@@ -28,6 +25,7 @@
 #include "game/match/Footballer.h"
 #include "game/shell/Main.h"
 #include "game/shell/MatchFlow.h"
+#include "tests/support/MatchRun.h"
 #include "tests/support/ScriptedPads.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TestPaths.h"
@@ -51,29 +49,9 @@ protected:
 
     void SetUp() override
     {
-        setenv("TW_DOCUMENTS_DIR", user.path.c_str(), 1);
-        setenv("TW_CONFIG_DIR", user.path.c_str(), 1);
-        std::string registry = "[HKLM\\SOFTWARE\\Wendmoor\\Turfwise Soccer 2006]\nLanguage=English\n";
-        TestWriteFile(user.File("registry.ini"), registry.data(), registry.size());
-        const std::string built = BuiltData();
-        ASSERT_TRUE(std::filesystem::exists(built + "/mech/distance.bin")) << "the default data set is missing: " << built;
-        std::filesystem::copy(built, data.path, std::filesystem::copy_options::recursive |
-                                                    std::filesystem::copy_options::overwrite_existing);
-        std::string tw = "[ini]\nsave=0\n[CustomBoot]\nCustomBootEnabled=1\nNumPlayers=1\n";
-        TestWriteFile(data.File("tw.ini"), tw.data(), tw.size());
+        ASSERT_TRUE(MatchRun_PrepareFolders(data, user, 1)) << "the default data set is missing: " << BuiltData();
         started = true;
-        File_SetDataFolder(data.path.c_str());
-        TestEngine_Start();
-        FileParams fp;
-        File_GetDefaults(&fp);
-        File_Init(&fp);
-        int32_t tag = 0;
-        Registry_GetDefaults(&tag);
-        Registry_Init(&tag);
-        TimerParams tp;
-        Timer_GetDefaults(&tp);
-        Timer_Init(&tp);
-        FileWrapper_Init(nullptr);
+        MatchRun_StartEngine(data.path);
         // The men and the ball move through the maths library: without it
         // the match does not tick.
         const std::string bin = BuiltData().substr(0, BuiltData().rfind('/'));

@@ -4,8 +4,6 @@
 #include <string>
 
 #include "Core/file/File.h"
-#include "Core/file/Registry.h"
-#include "Core/system/Timer.h"
 #include "game/characters/Kit.h"
 #include "game/characters/Man.h"
 #include "game/common/FileTable.h"
@@ -25,6 +23,7 @@
 #include "game/world/camera/View.h"
 #include "game/world/screen/StateRender.h"
 #include "tests/support/IntroVideos.h"
+#include "tests/support/MatchRun.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestWorld.h"
 #include "game/data/WorldDb.h"
@@ -52,19 +51,7 @@ protected:
         std::string config = "[config]\nversion_build=dev\nmedia=" + media + "\n";
         TestWriteFile(data.File("ini/tw.ini"), tw.data(), tw.size());
         TestWriteFile(data.File("ini/config.ini"), config.data(), config.size());
-        File_SetDataFolder(data.path.c_str());
-
-        TestEngine_Start();
-        FileParams fp;
-        File_GetDefaults(&fp);
-        File_Init(&fp);
-        int32_t tag = 0;
-        Registry_GetDefaults(&tag);
-        Registry_Init(&tag);
-        TimerParams tp;
-        Timer_GetDefaults(&tp);
-        Timer_Init(&tp);
-        FileWrapper_Init(nullptr);
+        MatchRun_StartEngine(data.path);
         IntroVideos_Install();
     }
 
