@@ -33,6 +33,11 @@ static_assert(sizeof(Matrix) == 64 && alignof(Matrix) == 16, "Matrix is sixteen 
 
 constexpr int MATHFUNCTIONS_FOLDER_SIZE = 260;
 
+// pi and one degree in radians, as float32 so that sums of angles round the
+// same way everywhere.
+constexpr float MATHFUNCTIONS_PI = 3.1415927f;
+constexpr float MATHFUNCTIONS_DEG = 0.017453292f;
+
 struct MathFunctionsParams {
     int32_t useCpuDlls;                     // 1: choose the library by processor level
     char dllFolder[MATHFUNCTIONS_FOLDER_SIZE]; // "" searches the library path; "\" and "/" both separate

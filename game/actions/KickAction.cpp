@@ -35,8 +35,6 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kDeg = 0.017453292f;
 
 struct Constants {
     float strongStrike;
@@ -211,7 +209,7 @@ float KickAction_ApplyKickError(Footballer *f, ActionPlan *plan, float direction
     float powerRange, angleRange;
     KickAction_KickErrorRange(turnClass, Attribute(f, 8), &powerRange, &angleRange);
     const float powerError = GameRandom_Float(-powerRange, powerRange);
-    float angleError = GameRandom_Float(0.0f, angleRange) * kDeg;
+    float angleError = GameRandom_Float(0.0f, angleRange) * MATHFUNCTIONS_DEG;
     if (GameRandom_SequenceInt(2) == 0) angleError = -angleError;
     plan->kick.direction = KickAction_AddAngles(plan->kick.direction, angleError);
     plan->kick.power *= 1.0f + powerError;
@@ -297,8 +295,8 @@ float KickAction_PickShotSector(const Footballer *f, float direction, int allowe
     int c = own;
     while (c >= 0 && !(allowed & (1 << c))) c--;
     if (c < 0 || c == own) return direction;
-    const float start = KickExec_GetArc(c, 0) * kDeg;
-    const float turn = Footballer_GetPosition(f)->z >= 0.0f ? kPi / 2.0f - start : start - kPi / 2.0f;
+    const float start = KickExec_GetArc(c, 0) * MATHFUNCTIONS_DEG;
+    const float turn = Footballer_GetPosition(f)->z >= 0.0f ? MATHFUNCTIONS_PI / 2.0f - start : start - MATHFUNCTIONS_PI / 2.0f;
     return KickAction_AddAngles(facing, turn);
 }
 
@@ -313,20 +311,20 @@ void KickAction_ComputeShot(Footballer *f, KickParams *out, int *outFoot, int *o
     float direction;
     if (kind == 2) {
         GKSaveDecision_NoteKick(f, 10);
-        direction = sign > 0 ? 0.0f : kPi;
+        direction = sign > 0 ? 0.0f : MATHFUNCTIONS_PI;
         if (human && StickPushed(f)) direction = Angle_FromSector(Angle_VectorToSector(Stick(f), 16));
         if (human) {
             out->power = ballSpeed + g_tweak.fixedHeaderPower;
-            out->elevation = g_tweak.headAngleDeg * kDeg;
+            out->elevation = g_tweak.headAngleDeg * MATHFUNCTIONS_DEG;
         } else {
             const float a = (float)Attribute(f, 10);
             direction = KickAction_PickShotSector(f, direction, 1 | 2);
             const int anim = CurrentAnim(f);
             if (anim >= 0 && AnimProp_Flag40(anim))
                 direction = Lerp(Footballer_GetHeading(f), direction, a);
-            const float spread = Lerp(20.0f * kDeg, 0.0f, a);
+            const float spread = Lerp(20.0f * MATHFUNCTIONS_DEG, 0.0f, a);
             direction = KickAction_AddAngles(direction, (CRand_Next() & 1) ? spread : -spread);
-            out->elevation = Lerp(22.0f * kDeg, 28.0f * kDeg, a) * (1.0f - Lerp(10.0f, 0.0f, a) * 0.01f);
+            out->elevation = Lerp(22.0f * MATHFUNCTIONS_DEG, 28.0f * MATHFUNCTIONS_DEG, a) * (1.0f - Lerp(10.0f, 0.0f, a) * 0.01f);
             out->power = Lerp(15.0f, 24.0f, a) * (1.0f - Lerp(10.0f, 0.0f, a) * 0.01f);
         }
     } else {
@@ -335,10 +333,10 @@ void KickAction_ComputeShot(Footballer *f, KickParams *out, int *outFoot, int *o
         direction = human ? PowerBar_GetHeading() : Footballer_GetEndMoveDir(f);
         const float shotPower = g_tweak.minKickPower + bar * (g_tweak.maxKickPower - g_tweak.minKickPower);
         if (human) {
-            out->elevation = g_tweak.kickAngleDefaultDeg * kDeg;
+            out->elevation = g_tweak.kickAngleDefaultDeg * MATHFUNCTIONS_DEG;
             out->power = kind == 1 ? ballSpeed + g_tweak.fixedVolleyPower : shotPower;
         } else {
-            out->elevation = Lerp(s_k.cpuShotLowDeg * kDeg, s_k.cpuShotElevationFactor * s_k.cpuShotMaxDeg * kDeg,
+            out->elevation = Lerp(s_k.cpuShotLowDeg * MATHFUNCTIONS_DEG, s_k.cpuShotElevationFactor * s_k.cpuShotMaxDeg * MATHFUNCTIONS_DEG,
                                   (float)Attribute(f, 7));
             out->power = shotPower;
         }
@@ -383,11 +381,11 @@ int KickAction_PenaltyShot(ActionPlan *plan, BallState *, Footballer *f)
 {
     if (!plan || !f) return ACTION_NO_ANIM;
     const float p = PowerBar_GetPower(Footballer_GetTeam(f));
-    const float spread = p * 20.0f * kDeg;
+    const float spread = p * 20.0f * MATHFUNCTIONS_DEG;
     KickParams &k = plan->kick;
     k = KickParams{};
     k.power = (g_tweak.minKickPower + p * (g_tweak.maxKickPower - g_tweak.minKickPower)) * 0.85f;
-    k.elevation = 1.0f * kDeg;
+    k.elevation = 1.0f * MATHFUNCTIONS_DEG;
     k.direction = KickExec_GetSetPieceAim() + (float)(CRand_Next() % 1000) * 0.001f * spread - spread * 0.5f;
     int32_t crossFlag = 0;
     const int foot = Attributes_ChooseKickFoot(Footballer_GetHeading(f), k.power, Id(f), &crossFlag);
@@ -400,7 +398,7 @@ int KickAction_FirstTouchDirection(ActionPlan *plan, BallState *, Footballer *f)
 {
     if (!plan || !f || !StickPushed(f)) return 0;
     const float angle = Angle_FromSector(Angle_VectorToSector(Stick(f), 8));
-    if (std::fabs(Angle_Wrap(angle - Footballer_GetHeading(f))) > kPi / 8.0f) return 0;
+    if (std::fabs(Angle_Wrap(angle - Footballer_GetHeading(f))) > MATHFUNCTIONS_PI / 8.0f) return 0;
     plan->kick = KickParams{0.0f, 0.0f, angle, 0.0f, 0.0f, 0};
     plan->kickClass = 1;
     return 1;
@@ -421,7 +419,7 @@ int KickAction_Strike(ActionPlan *plan, float *outValue, BallState *, Footballer
     float direction;
     if (rc != 0 || special) {
         anim = sideA ? (special ? 915 : 912) : (special ? 916 : 911);
-        direction = KickAction_AddAngles(end, sideA ? kPi / 4.0f : -kPi / 4.0f);
+        direction = KickAction_AddAngles(end, sideA ? MATHFUNCTIONS_PI / 4.0f : -MATHFUNCTIONS_PI / 4.0f);
     } else {
         const int cur = CurrentAnim(f);
         const Man *m = Footballer_GetMan(f);
@@ -442,7 +440,7 @@ int KickAction_Strike(ActionPlan *plan, float *outValue, BallState *, Footballer
     else if (anim == 917 || anim == 918) base = 4.5f;
     KickParams &k = plan->kick;
     k.power = (A * (s_k.strikeMultiplier - 1.0f) + 1.0f) * base;
-    k.elevation = s_k.strikeElevationDeg * kDeg;
+    k.elevation = s_k.strikeElevationDeg * MATHFUNCTIONS_DEG;
     k.direction = direction;
     k.sidespin = 0.0f;
     k.topspin = s_k.strikeTopspin;

@@ -10,15 +10,13 @@
 #include "game/match/Geom.h"
 #include "game/match/MatchClock.h"
 #include "game/match/Mechanics.h"
+#include "game/match/PitchGeom.h"
 #include "game/match/Possession.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr float kDeg = 0.017453292f;
-constexpr float kGoalX = 52.46f;
-constexpr float kHalfWidth = 34.8025f;
 constexpr float kBoxHalfWidth = 19.8025f;
 
 constexpr PassChoiceConstants kConstants = {
@@ -82,7 +80,7 @@ void BuildCandidate(int which, Footballer *f, const KickMateGeometry *t, int rec
     }
     const Vector4 r = *Footballer_GetPosition(MatchEntities_GetMan(team, receiver));
     const float sign = (float)MatchEntities_GetAttackSign(team);
-    Vector4 aim = {sign * kGoalX, 0.0f, r.z, 1.0f};
+    Vector4 aim = {sign * PITCHGEOM_GOAL_LINE_X, 0.0f, r.z, 1.0f};
     if (r.x * sign > 0.0f && std::fabs(r.z) <= kBoxHalfWidth && touchMode == 0) aim.z = 0.0f;
     Vector4 run;
     PassChoice_RunDirection(&run, &r, &aim, k);
@@ -92,7 +90,7 @@ void BuildCandidate(int which, Footballer *f, const KickMateGeometry *t, int rec
     const float v = PassChoice_SpeedForDistance(d, touchMode, which);
     const float time = PassChoice_LeadTime(&offset, &run, v);
     c->lead = Vector4{run.x * time, 0.0f, run.z * time, 1.0f};
-    const float tx = Clamp(r.x + c->lead.x, -kGoalX, kGoalX), tz = Clamp(r.z + c->lead.z, -kHalfWidth, kHalfWidth);
+    const float tx = Clamp(r.x + c->lead.x, -PITCHGEOM_GOAL_LINE_X, PITCHGEOM_GOAL_LINE_X), tz = Clamp(r.z + c->lead.z, -PITCHGEOM_TOUCH_LINE_Z, PITCHGEOM_TOUCH_LINE_Z);
     c->direction = std::atan2(tz - k->z, tx - k->x);
     c->distance = std::sqrt((tx - k->x) * (tx - k->x) + (tz - k->z) * (tz - k->z));
     c->receiver = ManRef{team, receiver};
@@ -336,7 +334,7 @@ int PassChoice_ExecSecondaryPass(ActionPlan *plan, BallState *, Footballer *f)
     const float m = Clamp(distance - (float)Attributes_Get(Ref(f), 8, 1) * 0.01f, 10.0f, 40.0f);
     const float u = (m - 10.0f) / 30.0f;
     kick.power += Geom_RandFloat(0.0f, s.k.secondaryPowerJitter * u);
-    const float w = (s.k.secondarySpreadLowDeg + u * (s.k.secondarySpreadHighDeg - s.k.secondarySpreadLowDeg)) * kDeg;
+    const float w = (s.k.secondarySpreadLowDeg + u * (s.k.secondarySpreadHighDeg - s.k.secondarySpreadLowDeg)) * MATHFUNCTIONS_DEG;
     kick.direction = Angle_Wrap(kick.direction + Geom_RandFloat(-w, w));
     plan->kick = kick;
     plan->kickClass = 3;

@@ -14,24 +14,22 @@
 #include "game/match/Attributes.h"
 #include "game/match/Footballer.h"
 #include "game/match/Mechanics.h"
+#include "game/match/PitchGeom.h"
 #include "game/match/Possession.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kDeg = 0.017453292f;
-constexpr float kGoalX = 52.46f;
 constexpr float kThrowReach = 36.9f;
 constexpr float kThrowBand = 46.9f;
 constexpr int kBandValues = 3;
 
 const float kDefaults[POWERKICK_VALUES] = {
-    65.0f, 5.0f, 30.0f * kDeg, 65.0f, 75.0f * kDeg, 35.0f, 20.0f, 5.0f,
+    65.0f, 5.0f, 30.0f * MATHFUNCTIONS_DEG, 65.0f, 75.0f * MATHFUNCTIONS_DEG, 35.0f, 20.0f, 5.0f,
     0.8f,  0.1f, 5.0f,         10.0f, 5.72f,        15.0f, 0.7f,  0.005f,
 };
-const float kBandDefaults[kBandValues] = {52.09f, 62.09f, 45.0f * kDeg};
+const float kBandDefaults[kBandValues] = {52.09f, 62.09f, 45.0f * MATHFUNCTIONS_DEG};
 
 struct State {
     float value[POWERKICK_VALUES];
@@ -214,7 +212,7 @@ int KickExec_PowerKick(ActionPlan *plan, BallState *, Footballer *f, float power
     int facesOwn = 0, facesAttack = 0;
     KickExec_PostArcTest(p, Footballer_GetHeading(f), -sign, &facesOwn, nullptr, nullptr);
     KickExec_PostArcTest(p, Footballer_GetHeading(f), sign, &facesAttack, nullptr, nullptr);
-    const float ox = -(float)sign * kGoalX - p->x;
+    const float ox = -(float)sign * PITCHGEOM_GOAL_LINE_X - p->x;
     if (facesOwn && ox * ox + p->z * p->z <= V(POWERKICK_OWN_BOX) * V(POWERKICK_OWN_BOX)) {
         receiver = -1;
         callerIsReceiver = false;
@@ -235,7 +233,7 @@ int KickExec_PowerKick(ActionPlan *plan, BallState *, Footballer *f, float power
     if (receiver < 0) {
         if (facesAttack || facesOwn) {
             clearance = true;
-            const float gx = (float)(facesAttack ? sign : -sign) * kGoalX;
+            const float gx = (float)(facesAttack ? sign : -sign) * PITCHGEOM_GOAL_LINE_X;
             const float w = V(POWERKICK_POST_ARC);
             const float a = std::atan2(w - p->z, gx - p->x), b = std::atan2(-w - p->z, gx - p->x);
             // Never into the goal's mouth: out to the nearer edge.
@@ -384,8 +382,8 @@ int RestartKick_GoalThrow(ActionPlan *plan, Footballer *taker, const Vector4 *ta
     const float reach = kThrowReach - (100.0f - a15) / 10.0f;
     const float minimum = g_tweak.goalThrowMinPower;
     // Within 45 degrees of the attack direction.
-    const float attack = sign > 0 ? 0.0f : -kPi;
-    const float rel = Clamp(Angle_Wrap(PushedOrFacing(taker) - attack), -kPi / 4.0f, kPi / 4.0f);
+    const float attack = sign > 0 ? 0.0f : -MATHFUNCTIONS_PI;
+    const float rel = Clamp(Angle_Wrap(PushedOrFacing(taker) - attack), -MATHFUNCTIONS_PI / 4.0f, MATHFUNCTIONS_PI / 4.0f);
     const float direction0 = Angle_Wrap(attack + rel);
     const int sector = Angle_ToSector16(direction0);
     KickMateGeometry g;

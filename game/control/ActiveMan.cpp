@@ -35,7 +35,6 @@ constexpr float kAheadWeight = 2.0f;
 constexpr float kBehindWeight = 2.0f;
 constexpr int kFirstInitialMan = 10;
 constexpr float kNoCandidateDistance = 104.92f;
-constexpr float kOwnGoalX = 52.46f;
 
 struct Slot {
     int kind;
@@ -637,7 +636,7 @@ int ActiveMan_IsGoalSide(const Footballer *f)
     const int side = Footballer_GetTeam(f);
     const Vector4 *ball = BallPosition();
     const Vector4 *p = Footballer_GetLocation(f);
-    const float gx = -(float)MatchEntities_GetAttackSign(side) * kOwnGoalX;
+    const float gx = -(float)MatchEntities_GetAttackSign(side) * PITCHGEOM_GOAL_LINE_X;
     const float toGoalX = gx - ball->x, toGoalZ = -ball->z;
     const float toManX = p->x - ball->x, toManZ = p->z - ball->z;
     return toGoalX * toManX + toGoalZ * toManZ > 0.0f ? 1 : 0;

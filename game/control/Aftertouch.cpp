@@ -15,6 +15,7 @@
 #include "game/match/Footballer.h"
 #include "game/match/GoalFrame.h"
 #include "game/match/MatchEntities.h"
+#include "game/match/PitchGeom.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 
@@ -22,8 +23,6 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kDeg = 0.017453292f;
 constexpr float kSpinUnits = 5000.0f;
 
 AftertouchState s;
@@ -50,7 +49,7 @@ int StickNow(float *angle)
     return Aftertouch_ReadStick(s.padSlot, &x, &y, angle);
 }
 
-float Elevation() { return std::fmax(s.pullAngle, s.kickAngle) * kDeg; }
+float Elevation() { return std::fmax(s.pullAngle, s.kickAngle) * MATHFUNCTIONS_DEG; }
 
 int InTriangle(float px, float pz, float ax, float az, float bx, float bz, float cx, float cz)
 {
@@ -136,8 +135,8 @@ const AftertouchState *Aftertouch_GetState() { return &s; }
 
 float Aftertouch_WrapAngle(float angle)
 {
-    while (angle >= kPi) angle -= 2.0f * kPi;
-    while (angle < -kPi) angle += 2.0f * kPi;
+    while (angle >= MATHFUNCTIONS_PI) angle -= 2.0f * MATHFUNCTIONS_PI;
+    while (angle < -MATHFUNCTIONS_PI) angle += 2.0f * MATHFUNCTIONS_PI;
     return angle;
 }
 
@@ -158,10 +157,10 @@ int Aftertouch_ReadStick(int padSlot, float *outX, float *outY, float *outAngle)
 float Aftertouch_DeflectAngle(float stickAngle, float reference, float maxDeg, float *outFactor)
 {
     const float c = Aftertouch_WrapAngle(stickAngle - reference);
-    const float half = maxDeg * 0.5f * kDeg;
+    const float half = maxDeg * 0.5f * MATHFUNCTIONS_DEG;
     const float ac = std::fabs(c);
     float factor = 1.0f;
-    if (ac > half) factor = half < kPi ? 1.0f - (ac - half) / (kPi - half) * 0.9f : 1.0f;
+    if (ac > half) factor = half < MATHFUNCTIONS_PI ? 1.0f - (ac - half) / (MATHFUNCTIONS_PI - half) * 0.9f : 1.0f;
     if (outFactor) *outFactor = factor;
     const float clamped = c < -half ? -half : c > half ? half : c;
     return Aftertouch_WrapAngle(reference + clamped);
@@ -173,16 +172,16 @@ int AutoLoft_GetZone(const BallState *ball)
     const Footballer *holder = Possession_FindHolder();
     const float sg = holder ? (float)MatchEntities_GetAttackSign(Footballer_GetTeam(holder)) : 1.0f;
     const float x = ball->position.x, y = ball->position.y, z = ball->position.z;
-    const float own = -sg * 52.46f;
+    const float own = -sg * PITCHGEOM_GOAL_LINE_X;
     const float depth = g_tweak.autoLoftDefenseAreaHeight, halfWidth = g_tweak.autoLoftDefenseAreaWidth * 0.5f;
-    const float inner = -sg * (52.46f - depth);
+    const float inner = -sg * (PITCHGEOM_GOAL_LINE_X - depth);
     const bool inBoxX = (x - own) * (x - inner) <= 0.0f;
     if (y >= 0.05f && y <= 0.15f && inBoxX && std::fabs(z) <= halfWidth) return 0;
     for (float side = -1.0f; side <= 1.0f; side += 2.0f) {
-        if (InTriangle(x, z, own, side * 20.5f, own, side * 34.8025f, -sg * (52.46f - 16.0f), side * 20.5f)) return 0;
-        const float goal = sg * 52.46f;
-        if (InTriangle(x, z, goal, side * 34.8025f, goal, side * (34.8025f - g_tweak.autoLoftAttackAreaWidth),
-                       sg * (52.46f - g_tweak.autoLoftAttackAreaHeight), side * 34.8025f))
+        if (InTriangle(x, z, own, side * 20.5f, own, side * PITCHGEOM_TOUCH_LINE_Z, -sg * (PITCHGEOM_GOAL_LINE_X - 16.0f), side * 20.5f)) return 0;
+        const float goal = sg * PITCHGEOM_GOAL_LINE_X;
+        if (InTriangle(x, z, goal, side * PITCHGEOM_TOUCH_LINE_Z, goal, side * (PITCHGEOM_TOUCH_LINE_Z - g_tweak.autoLoftAttackAreaWidth),
+                       sg * (PITCHGEOM_GOAL_LINE_X - g_tweak.autoLoftAttackAreaHeight), side * PITCHGEOM_TOUCH_LINE_Z))
             return 1;
     }
     return -1;
@@ -192,8 +191,8 @@ void AutoLoft_DrawZones()
 {
     const Footballer *holder = Possession_FindHolder();
     const float sg = holder ? (float)MatchEntities_GetAttackSign(Footballer_GetTeam(holder)) : 1.0f;
-    const float own = -sg * 52.46f, goal = sg * 52.46f;
-    const float inner = -sg * (52.46f - g_tweak.autoLoftDefenseAreaHeight);
+    const float own = -sg * PITCHGEOM_GOAL_LINE_X, goal = sg * PITCHGEOM_GOAL_LINE_X;
+    const float inner = -sg * (PITCHGEOM_GOAL_LINE_X - g_tweak.autoLoftDefenseAreaHeight);
     const float halfWidth = g_tweak.autoLoftDefenseAreaWidth * 0.5f;
     DebugColour defend, attack;
     DebugDraw_SetSolidColour(&defend, 0xFF0000FFu);
@@ -208,10 +207,10 @@ void AutoLoft_DrawZones()
     line(own, halfWidth, own, -halfWidth, &defend);
     for (float side = -1.0f; side <= 1.0f; side += 2.0f) {
         const float tri[2][3][2] = {
-            {{own, side * 20.5f}, {own, side * 34.8025f}, {-sg * (52.46f - 16.0f), side * 20.5f}},
-            {{goal, side * 34.8025f},
-             {goal, side * (34.8025f - g_tweak.autoLoftAttackAreaWidth)},
-             {sg * (52.46f - g_tweak.autoLoftAttackAreaHeight), side * 34.8025f}},
+            {{own, side * 20.5f}, {own, side * PITCHGEOM_TOUCH_LINE_Z}, {-sg * (PITCHGEOM_GOAL_LINE_X - 16.0f), side * 20.5f}},
+            {{goal, side * PITCHGEOM_TOUCH_LINE_Z},
+             {goal, side * (PITCHGEOM_TOUCH_LINE_Z - g_tweak.autoLoftAttackAreaWidth)},
+             {sg * (PITCHGEOM_GOAL_LINE_X - g_tweak.autoLoftAttackAreaHeight), side * PITCHGEOM_TOUCH_LINE_Z}},
         };
         for (int k = 0; k < 2; k++)
             for (int e = 0; e < 3; e++)

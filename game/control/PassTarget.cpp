@@ -27,9 +27,7 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr float kLoft = 0.0174533f;
-constexpr float kGoalX = 52.46f;
 constexpr float kPostZ = 3.84f;
 
 constexpr float kDefaults[PASSTARGET_TUNING_VALUES] = {
@@ -117,7 +115,7 @@ void PassTarget_DeriveTuning()
 {
     s.distanceWeight = 1.0f;
     // 5 metres for every 22.5 degrees off the sector.
-    s.angleWeight = (s.tuning[25] - 5.0f) / (kPi / 8.0f);
+    s.angleWeight = (s.tuning[25] - 5.0f) / (MATHFUNCTIONS_PI / 8.0f);
     s.squares[0] = s.tuning[7] * s.tuning[7];
     s.squares[1] = s.tuning[8] * s.tuning[8];
     s.squares[2] = s.tuning[9] * s.tuning[9];
@@ -189,7 +187,7 @@ void PassTarget_UpdateForAI(Footballer *f)
     if (!f) return;
     // The stored heading is 0 along the team's own attack direction, so a
     // team attacking -x passes toward -x too.
-    const float heading = MatchEntities_GetAttackSign(Footballer_GetTeam(f)) < 0 ? Angle_Wrap(kPi) : 0.0f;
+    const float heading = MatchEntities_GetAttackSign(Footballer_GetTeam(f)) < 0 ? Angle_Wrap(MATHFUNCTIONS_PI) : 0.0f;
     Compute(f, heading, Footballer_GetEndHeading(f), TURN_ZERO, 1);
 }
 
@@ -298,7 +296,7 @@ int BlockersTo(const Footballer *passer, const KickMateGeometry *t, int slot)
     PassLine line;
     PassTarget_MakePassLine(&line, &aim, Footballer_GetPosition(passer));
     ObstacleList list;
-    return PassTarget_CollectObstacles(&list, passer, s.tuning[23], kPi / 16.0f, &line);
+    return PassTarget_CollectObstacles(&list, passer, s.tuning[23], MATHFUNCTIONS_PI / 16.0f, &line);
 }
 
 } // namespace
@@ -407,7 +405,7 @@ int PassTarget_CollectObstacles(ObstacleList *out, const Footballer *passer, flo
     Vector4 ua, ub, across;
     Angle_ToUnitVector(&ua, line->direction + halfAngle);
     Angle_ToUnitVector(&ub, line->direction - halfAngle);
-    Angle_ToUnitVector(&across, line->direction + kPi / 2.0f);
+    Angle_ToUnitVector(&across, line->direction + MATHFUNCTIONS_PI / 2.0f);
     const Vector4 a = {p.x + ua.x * reach, 0.0f, p.z + ua.z * reach, 1.0f};
     const Vector4 b = {p.x + ub.x * reach, 0.0f, p.z + ub.z * reach, 1.0f};
     const Vector4 apex = {p.x, 0.0f, p.z, 1.0f};

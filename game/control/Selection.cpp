@@ -38,9 +38,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 2.0f * kPi;
-constexpr float kDegrees = 0.017453292f;
+constexpr float kTwoPi = 2.0f * MATHFUNCTIONS_PI;
 constexpr int kNone = -1;
 constexpr int kMen = 11;
 constexpr float kDisallowStep = 0.02f;
@@ -103,8 +101,8 @@ constexpr Block EmptyBlock()
 Block s = EmptyBlock();
 
 constexpr SelectionFan kSetPieceFans[SELECTION_FANS] = {
-    {20.0f, 10.0f * kDegrees}, {10.0f, 30.0f * kDegrees}, {6.6666665f, 50.0f * kDegrees},
-    {5.0f, 70.0f * kDegrees},  {4.0f, 90.0f * kDegrees},
+    {20.0f, 10.0f * MATHFUNCTIONS_DEG}, {10.0f, 30.0f * MATHFUNCTIONS_DEG}, {6.6666665f, 50.0f * MATHFUNCTIONS_DEG},
+    {5.0f, 70.0f * MATHFUNCTIONS_DEG},  {4.0f, 90.0f * MATHFUNCTIONS_DEG},
 };
 
 bool Used(int i) { return i >= 0 && i < SELECTION_RECORDS && s.records[i].side != kNone; }
@@ -118,8 +116,8 @@ int NormaliseReason(int reason) { return reason > 8 || reason < 0 ? 4 : reason; 
 
 float Wrap(float a)
 {
-    while (a > kPi) a -= kTwoPi;
-    while (a <= -kPi) a += kTwoPi;
+    while (a > MATHFUNCTIONS_PI) a -= kTwoPi;
+    while (a <= -MATHFUNCTIONS_PI) a += kTwoPi;
     return a;
 }
 
@@ -146,7 +144,7 @@ void SetOffBallFans(Record &r)
                                      g_tweak.fan4DistInYards, g_tweak.fan5DistInYards};
     const float w[SELECTION_FANS] = {g_tweak.fan1Radius, g_tweak.fan2Radius, g_tweak.fan3Radius, g_tweak.fan4Radius,
                                      g_tweak.fan5Radius};
-    for (int f = 0; f < SELECTION_FANS; f++) r.fans[f] = SelectionFan{d[f], w[f] * kDegrees};
+    for (int f = 0; f < SELECTION_FANS; f++) r.fans[f] = SelectionFan{d[f], w[f] * MATHFUNCTIONS_DEG};
 }
 
 void SetPassingFans(Record &r)
@@ -156,7 +154,7 @@ void SetPassingFans(Record &r)
                                      g_tweak.passFan5DistInYards};
     const float w[SELECTION_FANS] = {g_tweak.passFan1Radius, g_tweak.passFan2Radius, g_tweak.passFan3Radius,
                                      g_tweak.passFan4Radius, g_tweak.passFan5Radius};
-    for (int f = 0; f < SELECTION_FANS; f++) r.fans[f] = SelectionFan{d[f], w[f] * kDegrees};
+    for (int f = 0; f < SELECTION_FANS; f++) r.fans[f] = SelectionFan{d[f], w[f] * MATHFUNCTIONS_DEG};
 }
 
 void ScaleFans(Record &r)
@@ -173,7 +171,7 @@ void ScaleFans(Record &r)
     for (int f = 1; f < SELECTION_FANS; f++) {
         r.fans[f].distance *= p + a * (1.0f - p);
         r.fans[f].width *= q + a * (1.0f - q);
-        while (r.fans[f].width > kPi) r.fans[f].width -= kTwoPi;
+        while (r.fans[f].width > MATHFUNCTIONS_PI) r.fans[f].width -= kTwoPi;
     }
 }
 
@@ -281,8 +279,8 @@ void UpdateFlags(int i)
                          (ownNoHolder && PathRisesAbove(g_tweak.heightOfFuturePoint));
     if (offBall) {
         r.flags |= SELECTION_OFF_BALL;
-        float d = r.stickAngle + kPi;
-        while (d > kPi) d -= kTwoPi;
+        float d = r.stickAngle + MATHFUNCTIONS_PI;
+        while (d > MATHFUNCTIONS_PI) d -= kTwoPi;
         r.fanDirection = d;
     } else {
         r.flags &= ~SELECTION_OFF_BALL;
@@ -377,7 +375,7 @@ int BestInFan(const Record &r, int f, const int *list, int count, int excluded)
         const float ux = d > 0.0f ? dx / d : 0.0f, uz = d > 0.0f ? dz / d : 0.0f;
         score *= ux * std::cos(dir) + uz * std::sin(dir);
         if ((r.flags & SELECTION_OFF_BALL) && (r.flags & SELECTION_STICK))
-            score *= 1.0f - std::fabs(Wrap(Footballer_GetHeading(man) - r.stickAngle)) / kPi;
+            score *= 1.0f - std::fabs(Wrap(Footballer_GetHeading(man) - r.stickAngle)) / MATHFUNCTIONS_PI;
         if (score > bestScore) {
             bestScore = score;
             best = j;
@@ -405,7 +403,7 @@ void FindCandidate(int i)
                 float distance = r.fans[f].distance + extraDistance;
                 float width = r.fans[f].width + extraWidth;
                 if (f >= 1 && j == r.selected) {
-                    width += g_tweak.radiusToExtendFansBy * kDegrees;
+                    width += g_tweak.radiusToExtendFansBy * MATHFUNCTIONS_DEG;
                     distance += g_tweak.yardsToExtendFansBy;
                 }
                 if (f == 0 && Support_IsSupporter(man)) distance = width = 0.0001f;
@@ -420,7 +418,7 @@ void FindCandidate(int i)
         }
         if (found || r.candidate != kNone || !offBall || extraWidth >= kTwoPi) break;
         extraDistance += 10.0f;
-        extraWidth += kPi / 4.0f;
+        extraWidth += MATHFUNCTIONS_PI / 4.0f;
     }
     const int old = r.candidate;
     r.candidate = kNone;

@@ -29,10 +29,6 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kDeg = 0.017453292f;
-constexpr float kGoalX = 52.46f;
-constexpr float kPostZ = 3.72f;
 constexpr int kBendSteps = 256;
 
 // What nobody reads keeps its default too, so the table reads back whole.
@@ -42,16 +38,16 @@ const float kDefaults[SHOTAIM_TUNING_VALUES] = {
     19, 26, 22,                                   // 6..8 kind 2 power
     95, 45,                                       // 9, 10 power attribute span
     7, 3,                                         // 11, 12
-    1.75f * kDeg, 27 * kDeg,                      // 13, 14 normal elevation
-    48.5f * kDeg,                                 // 15 chip elevation
+    1.75f * MATHFUNCTIONS_DEG, 27 * MATHFUNCTIONS_DEG,                      // 13, 14 normal elevation
+    48.5f * MATHFUNCTIONS_DEG,                                 // 15 chip elevation
     4, 20, 15,                                    // 16..18 chip power
-    10 * kDeg,                                    // 19 low and strike elevation
+    10 * MATHFUNCTIONS_DEG,                                    // 19 low and strike elevation
     0.7f, 0.85f, 0.1f,                            // 20..22
     0.75f, 0.75f, 0.9f,                           // 23..25 knee at 9 m
     0.5f, 0.85f, 0.2f,                            // 26..28 knee at 19 m
     1,                                            // 29 side-aim post inset
     0.6f, 0.1f, 0.2f,                             // 30..32 facing away
-    8 * kDeg, 15 * kDeg,                          // 33, 34 facing-away turn
+    8 * MATHFUNCTIONS_DEG, 15 * MATHFUNCTIONS_DEG,                          // 33, 34 facing-away turn
     15, 15,                                       // 35, 36 side-turn penalty
     14.75f, 8.75f,                                // 37, 38 weak-foot penalty
     0,                                            // 39 kinds 1 and 2 behind
@@ -59,20 +55,20 @@ const float kDefaults[SHOTAIM_TUNING_VALUES] = {
     0, 3, 10, 5,                                  // 43..46
     10, 60,                                       // 47, 48 odds at 19 m
     30, 90,                                       // 49, 50 odds at 9 m
-    0, 3 * kDeg,                                  // 51, 52 accurate error
-    3 * kDeg, 9 * kDeg,                           // 53, 54 inaccurate error
-    5 * kDeg, 10 * kDeg, 5 * kDeg, 20 * kDeg, 10 * kDeg,
-    30 * kDeg, 6 * kDeg, 25 * kDeg, 15 * kDeg, 40 * kDeg, // 55..64
+    0, 3 * MATHFUNCTIONS_DEG,                                  // 51, 52 accurate error
+    3 * MATHFUNCTIONS_DEG, 9 * MATHFUNCTIONS_DEG,                           // 53, 54 inaccurate error
+    5 * MATHFUNCTIONS_DEG, 10 * MATHFUNCTIONS_DEG, 5 * MATHFUNCTIONS_DEG, 20 * MATHFUNCTIONS_DEG, 10 * MATHFUNCTIONS_DEG,
+    30 * MATHFUNCTIONS_DEG, 6 * MATHFUNCTIONS_DEG, 25 * MATHFUNCTIONS_DEG, 15 * MATHFUNCTIONS_DEG, 40 * MATHFUNCTIONS_DEG, // 55..64
     10, 10, 10,                                   // 65..67 ball motion
     7.5f, 15,                                     // 68, 69 facing the mouth
     0.05f,                                        // 70 least motion
     16, 40,                                       // 71, 72 free-kick power
     0.4f,                                         // 73
-    3 * kDeg, 16 * kDeg,                          // 74, 75 free-kick elevation
+    3 * MATHFUNCTIONS_DEG, 16 * MATHFUNCTIONS_DEG,                          // 74, 75 free-kick elevation
     1,                                            // 76 free-kick post inset
     0, 1,                                         // 77, 78 free-kick odds
-    0, 5 * kDeg,                                  // 79, 80 free-kick error accurate
-    5 * kDeg, 14 * kDeg,                          // 81, 82 free-kick error not
+    0, 5 * MATHFUNCTIONS_DEG,                                  // 79, 80 free-kick error accurate
+    5 * MATHFUNCTIONS_DEG, 14 * MATHFUNCTIONS_DEG,                          // 81, 82 free-kick error not
     0.7f,                                         // 83
     15,                                           // 84 ball-distance threshold
 };
@@ -99,8 +95,8 @@ void Derive()
     s.powerSpan = T(1) - T(0);
     s.elevationSpan = T(14) - T(13);
     s.oneMinus20 = 1.0f - T(20);
-    s.sideAimZ = kPostZ - T(29);
-    s.freeKickAimZ = kPostZ - T(76);
+    s.sideAimZ = PITCHGEOM_POST_Z - T(29);
+    s.freeKickAimZ = PITCHGEOM_POST_Z - T(76);
 }
 
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
@@ -116,7 +112,7 @@ int CurrentAnim(const Footballer *f)
     return m ? ManAnim_GetAnimId(m) : -1;
 }
 float HeadingTo(const Vector4 *from, float x, float z) { return std::atan2(z - from->z, x - from->x); }
-float AimLineX(int sign) { return (float)sign * (kGoalX + 5.0f * Ball_GetRadius()); }
+float AimLineX(int sign) { return (float)sign * (PITCHGEOM_GOAL_LINE_X + 5.0f * Ball_GetRadius()); }
 
 // min + pf x ((at0 + C x (at1 - at0)) - min): the power of a kind's columns.
 float PowerOf(int iMin, int iAt1, int iAt0, float pf, float c)
@@ -186,7 +182,7 @@ float ShotAim_GetTeamShotHeading(int team)
 {
     const float stored = team == 0 || team == 1 ? s.teamHeading[team] : 0.0f;
     // Stored relative to the attack: a team attacking -x adds half a turn.
-    const float attack = MatchEntities_GetAttackSign(team == 1 ? 1 : 0) < 0 ? kPi : 0.0f;
+    const float attack = MatchEntities_GetAttackSign(team == 1 ? 1 : 0) < 0 ? MATHFUNCTIONS_PI : 0.0f;
     return Angle_Wrap(attack + stored);
 }
 
@@ -201,7 +197,7 @@ void ShotAim_AwayFromKeeper(Footballer *f, Vector4 *target)
     const Vector4 *p = Footballer_GetPosition(f);
     const Vector4 *end = Footballer_GetAnimEndPosition(f);
     const Vector4 *k = Footballer_GetPosition(keeper);
-    const float gx = (float)sign * kGoalX;
+    const float gx = (float)sign * PITCHGEOM_GOAL_LINE_X;
     if (std::fabs(gx - end->x) < std::fabs(gx - k->x)) {
         target->z = 0.0f;
         return;
@@ -227,7 +223,7 @@ void ShotAim_ComputeTarget(Footballer *f, ShotAimTarget *out, int sector)
     const int team = Footballer_GetTeam(f);
     const int sign = AttackSign(f);
     const Vector4 *p = Footballer_GetPosition(f);
-    const float w = kPostZ - 2.0f * Ball_GetRadius();
+    const float w = PITCHGEOM_POST_Z - 2.0f * Ball_GetRadius();
     Vector4 target{};
     if (g_tweak.throughShots && ActiveMan_IsHumanControlled(team, Footballer_GetSlot(f))) {
         target = Vector4{AimLineX(sign), 0.0f, 0.0f, 1.0f};
@@ -242,7 +238,7 @@ void ShotAim_ComputeTarget(Footballer *f, ShotAimTarget *out, int sector)
             a = (d->x != 0.0f || d->z != 0.0f) ? Angle_VectorToSector(d, 16)
                                                  : Angle_ToSector16(Footballer_GetEndHeading(f));
         }
-        const float z = std::cos((float)a * kPi / 8.0f) * w;
+        const float z = std::cos((float)a * MATHFUNCTIONS_PI / 8.0f) * w;
         target = Vector4{AimLineX(sign), 0.0f, z, 1.0f};
         const float sz = (float)sign * z;
         s.side = sz > 0.5f ? SHOTAIM_SIDE_NEAR : sz < -0.5f ? SHOTAIM_SIDE_FAR : SHOTAIM_SIDE_CENTRE;
@@ -305,7 +301,7 @@ float ShotAim_BarForDistance(Footballer *f, int attackSign, int chipMargin)
     if (!f) return 0.0f;
     const float d = PitchGeom_DistanceToGoalMouth(Footballer_GetPosition(f), attackSign);
     const float c = Clamp((d - 9.0f) * 0.1f, 0.0f, 1.0f);
-    const float lo = 1.75f * kDeg, hi = 27.0f * kDeg;
+    const float lo = 1.75f * MATHFUNCTIONS_DEG, hi = 27.0f * MATHFUNCTIONS_DEG;
     const float h = Clamp(std::atan(0.25f) + c * (std::atan(0.118421f) - std::atan(0.25f)), lo, hi);
     const float l = (h - lo) / (hi - lo);
     float k, P, E;
@@ -336,7 +332,7 @@ int ShotAim_SimulateBend(const BallState *ball, const Footballer *f, const KickP
     int crossed = 0;
     for (int i = 0; i < kBendSteps; i++) {
         Ball_StepFrame(&copy);
-        if (std::fabs(copy.position.x) >= kGoalX) {
+        if (std::fabs(copy.position.x) >= PITCHGEOM_GOAL_LINE_X) {
             crossed = 1;
             break;
         }
@@ -350,7 +346,7 @@ int ShotAim_SimulateBend(const BallState *ball, const Footballer *f, const KickP
     const float m = Q.z - target->z;
     float angle;
     if (2.0f * a * b < 0.000001f) {
-        angle = kPi / 2.0f;
+        angle = MATHFUNCTIONS_PI / 2.0f;
     } else {
         angle = std::acos(Clamp((a * a + b * b - m * m) / (2.0f * a * b), -1.0f, 1.0f));
     }
@@ -364,12 +360,12 @@ int ShotAim_InsidePostTarget(Footballer *f, int side, float *outDirection)
     if (!f) return 0;
     const int sign = AttackSign(f);
     const Vector4 *p = Footballer_GetPosition(f);
-    const float gx = (float)sign * kGoalX;
+    const float gx = (float)sign * PITCHGEOM_GOAL_LINE_X;
     const float a = HeadingTo(p, gx, 15.72f), b = HeadingTo(p, gx, -15.72f);
     if (!Angle_IsBetween(Footballer_GetEndHeading(f), a, b, 0)) return 0;
     const float inside = GameRandom_Float(1.5f, 2.0f);
     const bool plus = (side == SHOTAIM_SIDE_NEAR && sign == 1) || (side == SHOTAIM_SIDE_FAR && sign == -1);
-    const float z = plus ? kPostZ - inside : -(kPostZ - inside);
+    const float z = plus ? PITCHGEOM_POST_Z - inside : -(PITCHGEOM_POST_Z - inside);
     if (outDirection) *outDirection = HeadingTo(p, gx, z);
     return 1;
 }
@@ -402,7 +398,7 @@ void ShotAim_AdjustForBallAndGoal(const BallState *ball, Footballer *f, float *p
             if (g > 0.0f) *elevation *= 1.0f + T(66) / 100.0f;
             else *elevation *= 1.0f - T(67) / 100.0f;
             *power *= 1.0f + T(65) / 100.0f;
-            *elevation = Clamp(*elevation, 0.0f, kPi / 2.0f);
+            *elevation = Clamp(*elevation, 0.0f, MATHFUNCTIONS_PI / 2.0f);
             *power = Clamp(*power, 0.0f, 200.0f);
         }
     }
@@ -411,12 +407,12 @@ void ShotAim_AdjustForBallAndGoal(const BallState *ball, Footballer *f, float *p
     // His facing ray reaches the goal line between the posts.
     const float h = Footballer_GetHeading(f);
     const float c = std::cos(h);
-    const float gx = (float)AttackSign(f) * kGoalX;
+    const float gx = (float)AttackSign(f) * PITCHGEOM_GOAL_LINE_X;
     if (std::fabs(c) < 1e-6f) return;
     const float t = (gx - p->x) / c;
     if (t <= 0.0f) return;
     const float z = p->z + t * std::sin(h);
-    if (z < -kPostZ || z > kPostZ) return;
+    if (z < -PITCHGEOM_POST_Z || z > PITCHGEOM_POST_Z) return;
     *power = Clamp(*power * (1.0f + (AnimProp_Flag41(anim) ? T(69) : T(68)) / 100.0f), 0.0f, 200.0f);
 }
 
@@ -425,7 +421,7 @@ float ShotAim_DirectionAtContact(Footballer *f, int anim, float direction)
     if (!f) return direction;
     const int sign = AttackSign(f);
     const Vector4 *p = Footballer_GetPosition(f);
-    const float gx = (float)sign * (kGoalX + Ball_GetRadius());
+    const float gx = (float)sign * (PITCHGEOM_GOAL_LINE_X + Ball_GetRadius());
     const float c = std::cos(direction);
     // A shot line that never reaches the goal line keeps its direction.
     if (std::fabs(c) < 1e-6f) return direction;
@@ -466,7 +462,7 @@ int ShotAim_StickSideFromBall(Footballer *f, float *outDirection)
                                                : 0.0f;
     const BallState *ball = MatchEntities_GetBall();
     const Vector4 *from = ball ? &ball->position : Footballer_GetPosition(f);
-    if (outDirection) *outDirection = HeadingTo(from, (float)sign * kGoalX, z);
+    if (outDirection) *outDirection = HeadingTo(from, (float)sign * PITCHGEOM_GOAL_LINE_X, z);
     return side;
 }
 
@@ -486,7 +482,7 @@ int ShotAim_AimShot(ActionPlan *plan, BallState *ball, Footballer *f, int attrib
     s.attribute = attribute;
     float D = D0;
     const int turn = KickExec_ClassifyTurn(Footballer_GetEndHeading(f), D, kind);
-    const float t = std::hypot((float)sign * kGoalX - p->x, p->z);
+    const float t = std::hypot((float)sign * PITCHGEOM_GOAL_LINE_X - p->x, p->z);
     float pf, ef;
     ShotAim_BarCurve(barValue, t, &pf, &ef);
     GKSaveDecision_NoteKick(f, 7);
@@ -564,7 +560,7 @@ int ShotAim_AimShot(ActionPlan *plan, BallState *ball, Footballer *f, int attrib
         const int accurate = Attributes_RollChance(low, high, (float)A);
 
         // 9. The error, away from the aim's side.
-        const bool flip = std::fabs(D0) > 70.0f * kDeg;
+        const bool flip = std::fabs(D0) > 70.0f * MATHFUNCTIONS_DEG;
         float postDirection = 0.0f;
         const int inPostSpan = ShotAim_InsidePostTarget(f, s.side, &postDirection);
         const float lo = accurate ? T(51) : T(53), hi = accurate ? T(52) : T(54);
@@ -636,8 +632,8 @@ void ShotAim_FreeKickShot(ActionPlan *plan, Footballer *f)
     const float spread = e0 + (e1 - e0) * bar;
     float lower = spread, upper = spread;
     // The side aims never go wide of their post by more than 10 degrees.
-    if (side == SHOTAIM_SIDE_NEAR) lower = std::fmin(lower, 10.0f * kDeg);
-    if (side == SHOTAIM_SIDE_FAR) upper = std::fmin(upper, 10.0f * kDeg);
+    if (side == SHOTAIM_SIDE_NEAR) lower = std::fmin(lower, 10.0f * MATHFUNCTIONS_DEG);
+    if (side == SHOTAIM_SIDE_FAR) upper = std::fmin(upper, 10.0f * MATHFUNCTIONS_DEG);
     if (side == SHOTAIM_SIDE_NONE) lower = upper = 0.0f;
     direction = Angle_Wrap(direction + GameRandom_Float(-lower, upper));
     KickParams &k = plan->kick;

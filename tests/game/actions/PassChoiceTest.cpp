@@ -20,14 +20,10 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/Mechanics.h"
 #include "game/match/Possession.h"
-#include "tests/support/ActionScene.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/PassScene.h"
 
 #include <cmath>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <vector>
 
 namespace {
 
@@ -140,64 +136,7 @@ TEST(PassChoiceLeadTest, RunIsNudgedOffThePassLineWithinTheCompass)
 
 // A small pitch: side 0 attacks +x, its holder is the man of its computer
 // controller slot; only the men a case names are active.
-class PassChoiceTest : public ::testing::Test {
-protected:
-    ActionScene scene;
-    void SetUp() override
-    {
-        MatchInfo_ResetPorts();
-        PadSlot_Init();
-        ActiveMan_Init();
-        Attributes_Init();
-        Attributes_SetDisabled(1);
-        PassTarget_Init();
-        PassChoice_Init();
-        CallForBall_Init();
-        KickExec_Init();
-        MatchEntities_SetTouchMode(0);
-        MatchEntities_SetAttackSign(0, 1);
-        MatchEntities_SetAttackSign(1, -1);
-        for (int t = 0; t < 2; t++)
-            for (int i = 0; i < 11; i++) MatchEntities_SetManActive(ManRef{t, i}, 0);
-        std::ifstream in(TestPaths_BuildFile("bin/data/mech/distance.bin"), std::ios::binary);
-        ASSERT_TRUE(in.good()) << "the kick table was not built";
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_EQ(Mechanics_LoadDistanceBytes(bytes.data(), (uint32_t)bytes.size()), 0);
-    }
-    void TearDown() override
-    {
-        Mechanics_FreeDistanceTable();
-        Attributes_SetDisabled(0);
-        MatchEntities_SetTouchMode(0);
-        for (int t = 0; t < 2; t++)
-            for (int i = 0; i < 11; i++) MatchEntities_SetManActive(ManRef{t, i}, 1);
-        MatchEntities_BuildActiveList();
-        Tweak_ResetValues();
-        MatchInfo_ResetPorts();
-        PadSlot_Init();
-        ActiveMan_Init();
-    }
-    static Footballer *Put(int team, int slot, float x, float z, float heading = 0.0f)
-    {
-        MatchEntities_SetManActive(ManRef{team, slot}, 1);
-        Footballer *f = ActionScene::Man(team, slot);
-        ActionScene::Place(f, x, z, heading);
-        Footballer_SetEndHeading(f, heading);
-        return f;
-    }
-    static Footballer *Holder(int slot, float x, float z, float heading)
-    {
-        Footballer *f = Put(0, slot, x, z, heading);
-        MatchEntities_BuildActiveList();
-        ActiveMan_SetSlots(0, 1, 0);
-        ActiveMan_Assign(0, 0, slot);
-        ActionScene::LaunchBall(Vector4{x + 0.5f * std::cos(heading), Ball_GetRadius(), z + 0.5f * std::sin(heading), 1},
-                                Vector4{0, 0, 0, 0});
-        EXPECT_EQ(Possession_RequestControl(f, 1, 0, 1), 1);
-        Possession_GainControl();
-        return f;
-    }
-};
+using PassChoiceTest = PassScene;
 
 TEST_F(PassChoiceTest, PrimaryLeadsTheReceiverOntoHisRun)
 {

@@ -1,6 +1,7 @@
 // The computer's holder shooting, chipping and power-kicking through the
 // executor as the brain posts the codes: the kick animation plays and the
 // ball leaves at its contact along the aimed kick.
+#include "game/actions/ActionAttr.h"
 #include "game/actions/ActionExec.h"
 #include "game/actions/BallContact.h"
 #include "game/actions/KickAction.h"
@@ -73,12 +74,16 @@ protected:
         ASSERT_EQ(Possession_RequestControl(f, 1, 0, 1), 1);
         Possession_GainControl();
     }
-    // Frames until the ball is kicked: the frame's index, -1 never.
+    // Frames until the ball is kicked: the frame's index, -1 never. A
+    // request the start rule holds back is posted again each frame; one that
+    // starts at once (a second stage, code 9) only once, or it would start
+    // over every frame.
     int PlayUntilKicked(Footballer *f, int code)
     {
+        const bool again = ActionAttr_GetStartRule(ActionAttr_GetRow(code)) != 2;
         ManAction_PostRequest(f, code);
         for (int i = 0; i < 60; i++) {
-            if (i > 0 && Footballer_GetActionCode(f) != code) ManAction_PostRequest(f, code);
+            if (again && i > 0 && Footballer_GetActionCode(f) != code) ManAction_PostRequest(f, code);
             ActionScene::Frame(f);
             const Vector4 *b = &ActionScene::Ball()->position, *p = Footballer_GetPosition(f);
             Footballer_SetBallDistance(f, std::hypot(b->x - p->x, b->z - p->z));
@@ -165,33 +170,37 @@ TEST_F(ShotFlowTest, HumanChipGoesAtTheGoalMouthForBothAttackDirections)
     ActiveMan_Init();
 }
 
+// Code 8 (the charging request) and code 9 (the kick) both play the power
+// kick, for either attack direction.
 TEST_F(ShotFlowTest, ComputerPowerKickReachesItsReceiver)
 {
-    for (int team = 0; team < 2; team++) {
-        const int sign = team == 0 ? 1 : -1;
-        Footballer *f = ActionScene::Man(team, 6);
-        Hold(f, (float)sign * -20.0f, 0.0f, team == 0 ? 0.0f : -kPi);
-        Footballer *mate = ActionScene::Man(team, 9);
-        ActionScene::Place(mate, (float)sign * 5.0f, 6.0f, 0.0f);
-        PowerBar_SetPower(team, 0.4f);
-        ASSERT_GE(PlayUntilKicked(f, 8), 0) << team;
-        EXPECT_EQ(Record()->lastKickKind, 4) << team;
-        EXPECT_EQ(PowerKick_GetReceiver().slot, 9) << team;
-        EXPECT_EQ(Possession_GetPassTargetSlot(), 9) << team;
-        const BallState *ball = ActionScene::Ball();
-        const float heading = std::atan2(ball->velocity.z, ball->velocity.x);
-        const Vector4 *p = Footballer_GetPosition(f), *r = Footballer_GetPosition(mate);
-        // Toward him, led up to 6 m along the attack.
-        const float lo = std::atan2(r->z - p->z, r->x - p->x);
-        const float hi = std::atan2(r->z - p->z, r->x - p->x + 6.0f * (float)sign);
-        const float margin = 6.0f * kDeg;
-        const float a = std::fmin(lo, hi) - margin, b = std::fmax(lo, hi) + margin;
-        EXPECT_TRUE(heading >= a && heading <= b) << team << " " << heading << " in " << a << ".." << b;
-        Possession_ClearHolder();
-        Possession_ClearContact();
-        Possession_ClearPassState();
-        for (int i = 0; i < 20; i++) ActionScene::Frame(f);
-    }
+    for (int code : {8, 9})
+        for (int team = 0; team < 2; team++) {
+            SCOPED_TRACE(::testing::Message() << "code " << code << ", team " << team);
+            const int sign = team == 0 ? 1 : -1;
+            Footballer *f = ActionScene::Man(team, 6);
+            Hold(f, (float)sign * -20.0f, 0.0f, team == 0 ? 0.0f : -kPi);
+            Footballer *mate = ActionScene::Man(team, 9);
+            ActionScene::Place(mate, (float)sign * 5.0f, 6.0f, 0.0f);
+            PowerBar_SetPower(team, 0.4f);
+            ASSERT_GE(PlayUntilKicked(f, code), 0);
+            EXPECT_EQ(Record()->lastKickKind, 4);
+            EXPECT_EQ(PowerKick_GetReceiver().slot, 9);
+            EXPECT_EQ(Possession_GetPassTargetSlot(), 9);
+            const BallState *ball = ActionScene::Ball();
+            const float heading = std::atan2(ball->velocity.z, ball->velocity.x);
+            const Vector4 *p = Footballer_GetPosition(f), *r = Footballer_GetPosition(mate);
+            // Toward him, led up to 6 m along the attack.
+            const float lo = std::atan2(r->z - p->z, r->x - p->x);
+            const float hi = std::atan2(r->z - p->z, r->x - p->x + 6.0f * (float)sign);
+            const float margin = 6.0f * kDeg;
+            const float a = std::fmin(lo, hi) - margin, b = std::fmax(lo, hi) + margin;
+            EXPECT_TRUE(heading >= a && heading <= b) << heading << " in " << a << ".." << b;
+            Possession_ClearHolder();
+            Possession_ClearContact();
+            Possession_ClearPassState();
+            for (int i = 0; i < 20; i++) ActionScene::Frame(f);
+        }
 }
 
 } // namespace

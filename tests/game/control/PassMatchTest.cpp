@@ -1,5 +1,9 @@
 // A match through the real game frame with controller port 0 on side 0 and a
-// scripted pad: the man given the ball pushes toward a mate and passes.
+// scripted pad: the man given the ball pushes toward a mate and passes; a
+// pass to a mate in front is recorded, makes him the receiver and hands him
+// the port's control while the ball travels; a man given the ball near the
+// goal shoots at the goal mouth.
+#include "game/ai/AISchedule.h"
 #include "game/characters/FootballerAnim.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/PadInput.h"
@@ -13,6 +17,7 @@
 #include "tests/support/ScriptedPads.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,6 +121,176 @@ TEST(PassMatchTest, TheHolderPushesTowardAMateAndPasses)
     // The pass animation plays on to its contact: no dribble step cuts it.
     EXPECT_LT(cutAt, 0) << "the pass was cut at frame " << cutAt << " (passed at " << passFrame << ")";
     EXPECT_LT(leftAt - passFrame, 40);
+}
+
+// Side 0's men but the named ones, and all of side 1's outfield men, stand
+// in a row deep in side 0's own half, out of every pass lane and shot.
+void ClearTheWay(int sign, int keepA, int keepB)
+{
+    for (int t = 0; t < 2; t++)
+        for (int m = 1; m < 11; m++) {
+            if (t == 0 && (m == keepA || m == keepB)) continue;
+            const Vector4 p = {-(float)sign * (30.0f + 5.0f * (float)t), 0, -30.0f + 3.0f * (float)m, 1};
+            Footballer_SetPosition(MatchEntities_GetMan(t, m), &p);
+        }
+}
+
+// Runs a match with port 0 on side 0 until play is on (after frame 30),
+// then calls `place` once (with side 0's attack sign) after a frame; from
+// then on `script` runs before each frame (the pad cleared first) and
+// `watch` after it, each with the frames since the placing.
+void PlayFromPlacement(int maxFrames, const std::function<void(int sign)> &place,
+                       const std::function<void(int t)> &script, const std::function<void(int t)> &watch)
+{
+    int placed = -1;
+    MatchRun_Play(99, 0, maxFrames, [&](int frame, int after) {
+        if (frame == 0 && !after) {
+            ScriptedPads_Install();
+            ScriptedPads_Connect(0, 1);
+        }
+        if (!after) {
+            ScriptedPads_ClearActions();
+            if (placed >= 0) script(frame - placed);
+            return;
+        }
+        if (placed >= 0) {
+            watch(frame - placed);
+            return;
+        }
+        if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY || SetPieceState_IsInProgress() || frame <= 30) return;
+        place(MatchEntities_GetAttackSign(0));
+        placed = frame;
+    }, 1);
+    ScriptedPads_Remove();
+}
+
+// Puts the man at a spot facing the attack with the ball at his feet and
+// makes him the port's man; the ball is given him a frame later (his ball
+// distance is measured in the next tick).
+void PlaceWithBall(int man, int sign, float x, float z)
+{
+    Footballer *f = MatchEntities_GetMan(0, man);
+    Vector4 at = {x, 0, z, 1};
+    Footballer_SetPosition(f, &at);
+    Footballer_SetHeading(f, sign > 0 ? 0.0f : 3.1415927f);
+    ActiveMan_Assign(0, 0, man);
+    at.x += 0.5f * (float)sign;
+    at.y = Ball_GetRadius();
+    Ball_Place(MatchEntities_GetBall(), &at);
+}
+
+// The holder pushes toward a mate 10 m in front and passes: possession
+// records the pass to him, the AI schedule makes him the receiver, and once
+// the ball has left the passer the port's control moves to him with the
+// ball still travelling his way.
+TEST(PassMatchTest, PassToAMateInFrontHandsHimControlWhileTheBallTravels)
+{
+    ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the default data set has not been built";
+    const int passer = 6, mate = 9;
+    int s = 1, passAt = -1, passerRef = -1, receiverAt = -1, modeTwo = 0, leftAt = -1, switchAt = -1;
+    int inFlightAtSwitch = 0, targetAtSwitch = -1;
+    float towardMate = 0.0f;
+    Vector4 kickedFrom{};
+    auto holdPlaces = [&]() {
+        ClearTheWay(s, passer, mate);
+        const Vector4 r = {(float)s * 22.0f, 0, 0, 1};
+        Footballer_SetPosition(MatchEntities_GetMan(0, mate), &r);
+    };
+    PlayFromPlacement(
+        140,
+        [&](int sign) {
+            s = sign;
+            holdPlaces();
+            PlaceWithBall(passer, s, (float)s * 12.0f, 0.0f);
+        },
+        [&](int t) {
+            // Stick along the attack, the pass button tapped.
+            if (t >= 3 && t < 14) Steer((float)s, 0.0f);
+            if (t >= 5 && t < 11) ScriptedPads_Press(0, 6);
+            if (t == 11) ScriptedPads_Release(0, 6);
+        },
+        [&](int t) {
+            // Nobody runs into the lane, and the receiver waits, until the
+            // ball is his to take.
+            if (t == 1) Possession_GiveBallTo(MatchEntities_GetMan(0, passer));
+            if (switchAt < 0) holdPlaces();
+            BallState *b = MatchEntities_GetBall();
+            if (passAt < 0 && Possession_IsPassInFlight()) {
+                passAt = t;
+                passerRef = Possession_GetPasserRef().slot;
+                kickedFrom = *Ball_GetPosition(b);
+            }
+            if (AISchedule_GetMode() == 2) modeTwo = 1;
+            if (receiverAt < 0 && Footballer_GetBrainState(MatchEntities_GetMan(0, mate)) == 1) receiverAt = t;
+            const Vector4 *ball = Ball_GetPosition(b);
+            if (passAt >= 0 && leftAt < 0 && std::hypot(ball->x - kickedFrom.x, ball->z - kickedFrom.z) > 0.3f)
+                leftAt = t;
+            if (switchAt < 0 && ActiveMan_GetManOrNone(0, 0) == mate) {
+                switchAt = t;
+                inFlightAtSwitch = Possession_IsPassInFlight();
+                targetAtSwitch = Possession_GetPassTargetSlot();
+            }
+            if (switchAt >= 0 && t == switchAt + 3) {
+                const Vector4 *v = Ball_GetVelocity(MatchEntities_GetBall());
+                const Vector4 *r = Footballer_GetPosition(MatchEntities_GetMan(0, mate));
+                towardMate = v->x * (r->x - ball->x) + v->z * (r->z - ball->z);
+            }
+        });
+    ASSERT_GE(passAt, 0) << "the pass was never recorded";
+    EXPECT_EQ(passerRef, passer);
+    ASSERT_GE(receiverAt, 0) << "the mate never became the receiver";
+    EXPECT_EQ(modeTwo, 1);
+    EXPECT_GT(receiverAt, passAt);
+    ASSERT_GE(leftAt, 0) << "the ball never left the passer";
+    ASSERT_GE(switchAt, 0) << "control never moved to the receiver";
+    // Not before the passer has played the ball: then at once.
+    EXPECT_GE(switchAt, leftAt - 1);
+    EXPECT_LE(switchAt, leftAt);
+    EXPECT_EQ(inFlightAtSwitch, 1);
+    EXPECT_EQ(targetAtSwitch, mate);
+    EXPECT_GT(towardMate, 0.0f) << "the ball is not going his way";
+}
+
+// A man given the ball 18 m out, the stick toward the goal and the shot
+// button held and let go: the power shot's kick leaves at its contact
+// toward the goal and would cross the goal line between the posts.
+TEST(PassMatchTest, HumanHolderShootsAtTheGoalMouth)
+{
+    ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the default data set has not been built";
+    const int shooter = 9;
+    int s = 1, kickedAt = -1, kind = -1;
+    Vector4 from{}, v{};
+    PlayFromPlacement(
+        120,
+        [&](int sign) {
+            s = sign;
+            ClearTheWay(s, shooter, -1);
+            PlaceWithBall(shooter, s, (float)s * 34.0f, 2.0f);
+        },
+        [&](int t) {
+            const Vector4 *p = Footballer_GetPosition(MatchEntities_GetMan(0, shooter));
+            if (t >= 3 && t < 30) Steer((float)s * 52.46f - p->x, -p->z);
+            if (t >= 5 && t < 12) ScriptedPads_Press(0, 5);
+            if (t == 12) ScriptedPads_Release(0, 5);
+        },
+        [&](int t) {
+            if (t == 1) Possession_GiveBallTo(MatchEntities_GetMan(0, shooter));
+            if (kickedAt >= 0) return;
+            BallState *b = MatchEntities_GetBall();
+            const Vector4 *bv = Ball_GetVelocity(b);
+            if (std::hypot(bv->x, bv->z) < 0.05f) return;
+            kickedAt = 1;
+            v = *bv;
+            from = *Ball_GetPosition(b);
+            kind = Footballer_GetActionKind(MatchEntities_GetMan(0, shooter));
+        });
+    ASSERT_GE(kickedAt, 0) << "the shot never left the foot";
+    EXPECT_EQ(kind, 12); // the power shot
+    ASSERT_GT(v.x * (float)s, 0.0f) << "not toward the goal";
+    const float zAtLine = from.z + v.z * ((float)s * 52.46f - from.x) / v.x;
+    EXPECT_LT(std::fabs(zAtLine), 3.72f);
+    // A driven shot, not a lob.
+    EXPECT_LT(std::atan2(v.y, std::hypot(v.x, v.z)), 30.0f * 0.017453292f);
 }
 
 } // namespace

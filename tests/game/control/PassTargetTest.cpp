@@ -26,13 +26,10 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/Mechanics.h"
 #include "game/match/Possession.h"
-#include "tests/support/ActionScene.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/PassScene.h"
 
 #include <cmath>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -98,62 +95,8 @@ TEST(PassGapTest, NearestFreeAngleWithinTheDeviation)
 
 // A pitch with only the men a case names; side 0 attacks +x and its holder
 // is the man of its computer controller slot.
-class PassTargetTest : public ::testing::Test {
+class PassTargetTest : public PassScene {
 protected:
-    ActionScene scene;
-    void SetUp() override
-    {
-        MatchInfo_ResetPorts();
-        PadSlot_Init();
-        ActiveMan_Init();
-        Attributes_Init();
-        Attributes_SetDisabled(1);
-        PassTarget_Init();
-        CallForBall_Init();
-        KickExec_Init();
-        MatchEntities_SetAttackSign(0, 1);
-        MatchEntities_SetAttackSign(1, -1);
-        for (int t = 0; t < 2; t++)
-            for (int i = 0; i < 11; i++) MatchEntities_SetManActive(ManRef{t, i}, 0);
-        std::ifstream in(TestPaths_BuildFile("bin/data/mech/distance.bin"), std::ios::binary);
-        ASSERT_TRUE(in.good()) << "the kick table was not built";
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_EQ(Mechanics_LoadDistanceBytes(bytes.data(), (uint32_t)bytes.size()), 0);
-    }
-    void TearDown() override
-    {
-        Mechanics_FreeDistanceTable();
-        Attributes_SetDisabled(0);
-        for (int t = 0; t < 2; t++)
-            for (int i = 0; i < 11; i++) MatchEntities_SetManActive(ManRef{t, i}, 1);
-        MatchEntities_BuildActiveList();
-        Tweak_ResetValues();
-        MatchInfo_ResetPorts();
-        PadSlot_Init();
-        ActiveMan_Init();
-    }
-    static Footballer *Put(int team, int slot, float x, float z, float heading = 0.0f)
-    {
-        MatchEntities_SetManActive(ManRef{team, slot}, 1);
-        Footballer *f = ActionScene::Man(team, slot);
-        ActionScene::Place(f, x, z, heading);
-        Footballer_SetEndHeading(f, heading);
-        return f;
-    }
-    // The holder with the ball at his feet; `human` gives his side a human
-    // slot (with no selection record behind it) in place of the computer's.
-    static Footballer *Holder(int slot, float x, float z, float heading, bool human = false)
-    {
-        Footballer *f = Put(0, slot, x, z, heading);
-        MatchEntities_BuildActiveList();
-        ActiveMan_SetSlots(0, 1, human ? 1 : 0);
-        ActiveMan_Assign(0, 0, slot);
-        ActionScene::LaunchBall(Vector4{x + 0.5f * std::cos(heading), Ball_GetRadius(), z + 0.5f * std::sin(heading), 1},
-                                Vector4{0, 0, 0, 0});
-        EXPECT_EQ(Possession_RequestControl(f, 1, 0, 1), 1);
-        Possession_GainControl();
-        return f;
-    }
     static int Receiver() { return PassTarget_GetReceiver()->slot; }
 };
 

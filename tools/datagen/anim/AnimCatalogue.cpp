@@ -384,6 +384,11 @@ std::vector<AnimMove> AnimCatalogue_Moves()
     // (225), stop him where he stands: the set has no run-outs, and a run
     // would carry its running class on and never let him settle.
     for (int k : {37, 38, 225, 295, 296, 320, 321, 375, 376}) m[k] = {908, 0};
+
+    // The shot moves of the kick table play the pass strike too: as the
+    // keeper moves of their numbers they had no contact, and a shot never
+    // left the foot.
+    for (int k = 989; k <= 998; k++) m[k] = {929, 0};
     // The standing and running passes of the pass table all play the one
     // pass strike (920 and 921 stay the idles): as the standing animation
     // they had no contact and the next dribble step cut them at once.
