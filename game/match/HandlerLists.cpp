@@ -54,7 +54,7 @@
 #include "game/characters/FootballerAnim.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
-#include "game/characters/ManSkeleton.h"
+#include "game/characters/ManDraw.h"
 #include "game/characters/NonPlayer.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
@@ -330,11 +330,6 @@ void TakeEachMansRootMotion()
 void StepEachMansCharacter()
 {
     ForEachActiveMan([](Footballer *f) { ActionTimer_UpdateMan(f); });
-}
-
-void UpdateEachMansSkeleton()
-{
-    ForEachActiveMan([](Footballer *f) { ManSkeleton_Update(Footballer_GetMan(f)); });
 }
 
 void UpdateEachMansKickMarker()
@@ -844,11 +839,11 @@ const HandlerFrameStep kPhysics[] = {
 const HandlerFrameStep kMen[] = {
     {"Footballer_FrameStep", StepEachFootballer, nullptr},
     // Animation: each Man placed, stepped, his root motion taken back; then
-    // skeletons.
+    // every man's level, world matrix and posed skeleton.
     {"FootballerAnim_BeginStep", PlaceEachMan, nullptr},
     {"ActionTimer_UpdateMan", StepEachMansCharacter, nullptr},
     {"FootballerAnim_EndStep", TakeEachMansRootMotion, nullptr},
-    {"ManSkeleton_Update", UpdateEachMansSkeleton, nullptr},
+    {"Man_UpdateAllDetail", Man_UpdateAllDetail, nullptr},
     // The pitch grid, then men against men and the pitch bounds.
     {"PitchGrid_Update", PitchGrid_Update, nullptr},
     {"MenCollision_PushApart", MenCollision_PushApart, nullptr},
