@@ -471,6 +471,49 @@ TEST_F(ManDrawTest, TheHeadCapsuleReachesTwiceTheNeckToHeadPastTheHead)
     EXPECT_EQ(RenderState_GetValue(GPU_RS_ZWRITEENABLE), zwrite);
 }
 
+// ---- the front-end preview ----------------------------------------------------------
+
+int s_preparedRow = -1, s_hairAsked = -1;
+void PrepareRow(int row) { s_preparedRow = row; }
+int HairPass(int row)
+{
+    s_hairAsked = row;
+    return 1;
+}
+
+TEST_F(ManDrawTest, ThePreviewDrawsOneManAskingItsRowAndPutsHisModelBack)
+{
+    Man *man = Make(true);
+    SmodelRecord *body = (SmodelRecord *)man->bodies[0];
+    SkinRecord *slots[3];
+    for (uint32_t i = 0; i < 3; ++i) slots[i] = Smodel_GetSkin(body, i);
+    ASSERT_NE(slots[1], nullptr);
+    const uint32_t blend = RenderState_GetValue(GPU_RS_ALPHABLENDENABLE);
+    const uint32_t ref = RenderState_GetValue(GPU_RS_ALPHAREF);
+    const ManPreviewHooks hooks = {PrepareRow, HairPass};
+    ManDraw_SetPreviewHooks(&hooks);
+    GpuNull_ClearLog(gpu);
+    Man_DrawPreview(3, man);
+    EXPECT_EQ(s_preparedRow, 3);
+    EXPECT_EQ(s_hairAsked, -1) << "no hair, no hair pass";
+    EXPECT_GT(Count("DrawIndexedPrimitive"), 0);
+    EXPECT_EQ(man->lod, 0);
+    for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(Smodel_GetSkin(body, i), slots[i]) << "skin slot " << i;
+    EXPECT_EQ(RenderState_GetValue(GPU_RS_ALPHABLENDENABLE), blend);
+    EXPECT_EQ(RenderState_GetValue(GPU_RS_ALPHAREF), ref);
+    // The lighting defines no player light: none is given.
+    Vector4 light;
+    Man_GetPlayerLight(&light);
+    EXPECT_EQ(light.x, 0.0f);
+    EXPECT_EQ(light.w, 1.0f);
+    // Without hooks the row asks nothing and the drawing goes on.
+    ManDraw_SetPreviewHooks(nullptr);
+    s_preparedRow = -1;
+    Man_DrawPreview(4, man);
+    EXPECT_EQ(s_preparedRow, -1);
+    Man_DrawPreview(4, nullptr);
+}
+
 // ---- the frame's render states ----------------------------------------------------
 
 TEST_F(ManDrawTest, RenderAllDrawsShadowsUnderTheStencilAndPutsTheStatesBack)
