@@ -60,6 +60,13 @@ struct Scene {
         const std::vector<uint8_t> image = BigWriter_Build(CharWriter_BodyArchive());
         std::ofstream(folder + "/players/body/body44.b64", std::ios::binary)
             .write((const char *)image.data(), (std::streamsize)image.size());
+        // The toon ramps and shaders of the build's default data, as the game
+        // has them loaded before any man is drawn.
+        const std::filesystem::path built = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../bin/data";
+        for (const char *sub : {"toon", "shaders"}) {
+            std::error_code ec;
+            std::filesystem::copy(built / sub, folder + "/" + sub, std::filesystem::copy_options::recursive, ec);
+        }
         Destruct_Init(nullptr);
         SystemParams sp;
         System_GetDefaults(&sp);
@@ -100,6 +107,7 @@ struct Scene {
         Smodel_Init(nullptr);
         NodeModel_Init(nullptr);
         Morph_AllocWork();
+        Skin_LoadToonResources();
         BodyLoad_Init();
         MatchInfo_Create();
         EnvironmentParams env{};
@@ -119,9 +127,9 @@ struct Scene {
         BodyLoad_LoadShared();
         // The match camera's view: from the side of the pitch, over its middle.
         CameraRecord *camera = Camera_Create();
-        Vector4 position{0, 18, -40, 1}, direction{0, -0.4f, 1, 0}, up{0, 1, 0, 0};
+        Vector4 position{0, 25, -75, 1}, direction{0, -0.35f, 1, 0}, up{0, 1, 0, 0};
         Camera_SetView(camera, &position, &direction, &up);
-        Camera_SetLens(camera, 0.6f, 0.5f, 500.0f);
+        Camera_SetLens(camera, 0.8f, 0.5f, 500.0f);
         Camera_Select(camera);
         for (int i = 0; i < kMen; ++i) {
             ManDesc d;
@@ -129,8 +137,8 @@ struct Scene {
             d.kind = (i & 1) * 2;
             d.height = 1.85f;
             Man *m = Man_Create(&d);
-            // Spread over the pitch, some near the camera.
-            Man_SetPosition(m, -50.0f + 2.5f * (float)i, 0.0f, -30.0f + 1.5f * (float)(i % 23));
+            // Spread over the half of the pitch the camera sees, some near it.
+            Man_SetPosition(m, -24.0f + 1.2f * (float)i, 0.0f, -25.0f + 1.3f * (float)(i % 23));
             men.push_back(m);
         }
     }
@@ -169,6 +177,14 @@ void BM_RenderAll22WithShadows(benchmark::State &state)
         Man_RenderAll();
         GpuNull_ClearLog(s.gpu);
     }
+    // How many device calls one frame records (most of the time above is
+    // the recording device formatting them).
+    Man_RenderAll();
+    state.counters["deviceCalls"] = (double)GpuNull_GetLog(s.gpu).size();
+    GpuNull_ClearLog(s.gpu);
+    ManDetailCounters n;
+    Man_GetDetailCounters(&n);
+    state.counters["inView"] = (double)(n.inViewAtLevel[0] + n.inViewAtLevel[1] + n.inViewAtLevel[2]);
     s.Show(kMen);
 }
 BENCHMARK(BM_RenderAll22WithShadows);
