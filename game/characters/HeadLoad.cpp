@@ -1,4 +1,5 @@
 #include "game/characters/HeadLoad.h"
+#include "game/characters/ManHead.h"
 
 #include "Core/file/BigFile.h"
 #include "Core/graphics/RenderState.h"
@@ -520,12 +521,8 @@ void Man_AttachHeadAndHair(Man *man)
         Smodel_SetSkin(body, 0, head ? Smodel_GetSkin(head, 0) : nullptr);
         if (hair) Smodel_SetSkin(body, 2, Smodel_GetSkin(hair, 0));
     }
-    if (man->headShape) Man_PlaceEyes(man);
+    if (man->headShape) Man_PlaceEyes(man->headShape, (const Bone *)man->bones[0], &man->eyes[0], &man->eyes[1]);
 }
-
-// The eyes' placement comes with the head tracking; until then they keep
-// the Man's start values.
-void Man_PlaceEyes(Man *) {}
 
 // ---- building heads ------------------------------------------------------------
 

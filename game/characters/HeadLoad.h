@@ -173,5 +173,4 @@ int32_t HeadLoad_DrawRandomKey(int tries);
 // Shares the level-0 body's skeleton and puts head (skin 0), body (skin 1)
 // and hair (skin 2) into each level's body model.
 void Man_AttachHeadAndHair(Man *man);
-// Places the eyes in the head (a Man with a head shape).
-void Man_PlaceEyes(Man *man);
+

@@ -8,12 +8,13 @@
 #include "game/characters/BodyLoad.h"
 #include "game/characters/HeadLoad.h"
 #include "game/characters/Kit.h"
+#include "game/characters/ManDraw.h"
+#include "game/characters/ManHead.h"
 #include "game/characters/Model.h"
 #include "game/characters/ManBlend.h"
 #include "game/characters/NonPlayer.h"
 #include "game/common/MemCheck.h"
 #include "game/common/Tweak.h"
-#include "game/devtools/DebugMenu.h"
 
 #include <cstdio>
 
@@ -34,8 +35,6 @@ struct State {
     int32_t activeCount;
     int32_t initialised;
     int32_t loaded;
-    int32_t lodOverride;
-    int32_t specularPower;
     ManLoadParams params;
     Kit *kits[kKitSlots]; // home main, home keeper, away main, away keeper
     int32_t animStep;
@@ -51,56 +50,12 @@ struct State {
     int32_t drawShadows;
     CameraRecord *camera;
     ViewportRecord *viewport;
-    int32_t lodItem;
-    int32_t specularItem;
 };
 
-State s = {{}, {nullptr}, {nullptr}, 0, 0, 0, -1, 700, {}, {nullptr, nullptr, nullptr, nullptr}, 20, 0, {}, {}, {}, {}, 1, 1, 1, 1,
-           nullptr, nullptr, -1, -1};
+State s = {{}, {nullptr}, {nullptr}, 0, 0, 0, {}, {nullptr, nullptr, nullptr, nullptr}, 20, 0, {}, {}, {}, {}, 1, 1, 1, 1,
+           nullptr, nullptr};
 
 const char *const kBoneNames[3] = {"Plyr_Bip Head", "Plyr_Bip Neck", "Plyr_Bip Spine1"};
-
-void RefreshLodText()
-{
-    if (s.lodItem < 0) return;
-    char text[48];
-    if (s.lodOverride < 0) snprintf(text, sizeof text, "Player LOD Tool - Automatic");
-    else snprintf(text, sizeof text, "Player LOD Tool - LOD %d", (int)s.lodOverride);
-    DebugMenu_SetItemText(s.lodItem, text);
-}
-
-// The level-of-detail tool steps through automatic, 0, 1 and 2.
-void LodUp()
-{
-    s.lodOverride = s.lodOverride >= 2 ? -1 : s.lodOverride + 1;
-    RefreshLodText();
-}
-
-void LodDown()
-{
-    s.lodOverride = s.lodOverride <= -1 ? 2 : s.lodOverride - 1;
-    RefreshLodText();
-}
-
-void RefreshSpecularText()
-{
-    if (s.specularItem < 0) return;
-    char text[48];
-    snprintf(text, sizeof text, "Specular %d.%d%%", (int)s.specularPower / 10, (int)s.specularPower % 10);
-    DebugMenu_SetItemText(s.specularItem, text);
-}
-
-void SpecularUp()
-{
-    if (s.specularPower < 1000) s.specularPower += 10;
-    RefreshSpecularText();
-}
-
-void SpecularDown()
-{
-    if (s.specularPower > 0) s.specularPower -= 10;
-    RefreshSpecularText();
-}
 
 const ManLoadParams kDefaultParams = {0, 0, 2, 2, 0, 20, -1, -1, 0, 0, 0, 0, 0, 0};
 
@@ -164,6 +119,8 @@ void InitialValues(Man *man)
     man->skinLevel = -1;
     man->rotation[3] = 0.0f;
     man->eyeball = HeadLoad_GetEyeball();
+    // No bones until his bodies are made: the head bend leaves the pose alone.
+    for (int32_t &b : man->boneIndex) b = -1;
 }
 
 } // namespace
@@ -180,15 +137,7 @@ void Man_Init()
     // engine.
     s.viewport = Viewport_Create();
     s.camera = Camera_Create();
-    s.lodOverride = -1;
-    s.specularPower = 700;
-    s.lodItem = DebugMenu_AddItem(1, "Player LOD Tool - Automatic");
-    DebugMenu_BindButton(s.lodItem, 6, LodDown);
-    DebugMenu_BindButton(s.lodItem, 7, LodUp);
-    s.specularItem = DebugMenu_AddItem(1, "Specular");
-    DebugMenu_BindButton(s.specularItem, 6, SpecularDown);
-    DebugMenu_BindButton(s.specularItem, 7, SpecularUp);
-    RefreshSpecularText();
+    ManDraw_Init();
     // The blend factor the men's shaders read: opaque white.
     RenderState_Set(193, 0xFFFFFFFFu);
     s.initialised = 1;
@@ -203,12 +152,10 @@ void Man_ShutDown()
     NonPlayer_SetFlag(0);
     // Only what this start-up made is released.
     if (s.initialised) {
-        if (s.lodItem >= 0) DebugMenu_RemoveItem(s.lodItem);
-        if (s.specularItem >= 0) DebugMenu_RemoveItem(s.specularItem);
+        ManDraw_ShutDown();
         if (s.camera) Camera_Destroy(s.camera);
         if (s.viewport) Viewport_Destroy(s.viewport);
     }
-    s.lodItem = s.specularItem = -1;
     s.camera = nullptr;
     s.viewport = nullptr;
     s.initialised = 0;
@@ -261,6 +208,7 @@ void Man_Load(ManLoadParams *params)
     MemCheck_BeginSection(&s.skinsSection, "Man_LoadSkins");
     MemCheck_EndSection(&s.skinsSection);
     MemCheck_EndSection(&s.loadSection);
+    ManDraw_ResetShadowVector();
     s.params = *p;
     s.loaded = 1;
 }
@@ -515,10 +463,6 @@ int Man_GetAnimStep() { return s.animStep; }
 void Man_SetAnimStep(int ms) { s.animStep = ms; }
 void Man_SetDefaultAnim(int animId) { s.defaultAnim = animId; }
 int Man_GetDefaultAnim() { return s.defaultAnim; }
-void Man_SetSpecularPower(int mode)
-{
-    if (mode == 0) s.specularPower = 700;
-}
 
 // ---- placement -----------------------------------------------------------------
 
@@ -653,12 +597,6 @@ void Man_SetEyeballModel(Man *man)
     if (man) man->eyeball = HeadLoad_GetEyeball();
 }
 
-// Head tracking and the head bend wait for the head models: a Man without
-// a head bone keeps his pose.
-void Man_UpdateHeadTracking(Man *, float) {}
-
-void Man_ApplyHeadTurn(const float *, int, int, Matrix *, float) {}
-
 void Man_SetMorphSwitch(int on) { s.morphs = on ? 1 : 0; }
 int Man_GetMorphSwitch() { return s.morphs; }
 void Man_SetHeadTrackingSwitch(int on) { s.headTracking = on ? 1 : 0; }
@@ -672,8 +610,4 @@ void Man_SetDrawSwitches(int men, int shadows)
 
 int Man_GetDrawMenSwitch() { return s.drawMen; }
 int Man_GetDrawShadowsSwitch() { return s.drawShadows; }
-int Man_GetLodOverride() { return s.lodOverride; }
-int Man_GetSpecularPower() { return s.specularPower; }
-float Man_GetSpecularFactor() { return (float)s.specularPower * 0.001f; }
 
-void Man_RenderAll() {}

@@ -186,7 +186,6 @@ int Man_GetAnimStep();
 void Man_SetAnimStep(int ms);
 void Man_SetDefaultAnim(int animId);
 int Man_GetDefaultAnim();
-void Man_SetSpecularPower(int mode);
 
 // ---- placement -----------------------------------------------------------------
 void Man_SetPosition(Man *man, float x, float y, float z);
@@ -228,11 +227,6 @@ void Man_GetHeadTurn(const Man *man, float *first, float *second);
 void Man_SetEyeAngles(Man *man, float second, float first);
 void Man_GetEyeAngles(const Man *man, float *first, float *second);
 void Man_SetEyeballModel(Man *man);
-// Turns the head towards what the Man looks at, over `speed` ms.
-void Man_UpdateHeadTracking(Man *man, float speed);
-// Bends the head and neck bones of the pose by the turn angles and scales
-// the head.
-void Man_ApplyHeadTurn(const float *turn, int headBone, int neckBone, Matrix *pose, float headSize);
 
 // Module switches, each 1 at start.
 void Man_SetMorphSwitch(int on);
@@ -242,14 +236,6 @@ int Man_GetHeadTrackingSwitch();
 void Man_SetDrawSwitches(int men, int shadows);
 int Man_GetDrawMenSwitch();
 int Man_GetDrawShadowsSwitch();
-// Draws every man of the match with his lights and shadows; the men are
-// not drawn yet.
-void Man_RenderAll();
-// -1 automatic, else the level every Man is drawn at.
-int Man_GetLodOverride();
-// Specular power in tenths of a percent, and the factor given to the renderer.
-int Man_GetSpecularPower();
-float Man_GetSpecularFactor();
 
 // Rounds an angle through a 32-bit binary angle.
 float Man_QuantiseAngle(float angle);
@@ -259,3 +245,7 @@ struct SmodelRecord;
 // The man's skinned body model, whose posed skeleton the body collision
 // reads; null while bodies are not built.
 SmodelRecord *Man_GetBodyModel(const Man *man);
+
+// Drawing, level of detail and shadows; head turning and eyes.
+#include "game/characters/ManDraw.h"
+#include "game/characters/ManHead.h"

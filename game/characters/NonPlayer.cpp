@@ -300,7 +300,7 @@ void AttachModels(Man *man, int index)
     static const char *const kBones[3] = {"Plyr_Bip Head", "Plyr_Bip Neck", "Plyr_Bip Spine1"};
     for (int b = 0; b < 3; ++b)
         man->bones[b] = BodyLoad_FindBone((SmodelRecord *)man->bodies[0], kBones[b], &man->boneIndex[b]);
-    Man_PlaceEyes(man);
+    Man_PlaceEyes(man->headShape, (const Bone *)man->bones[0], &man->eyes[0], &man->eyes[1]);
     for (int k = 0; k < NONPLAYER_LEVELS; ++k) Man_ApplySkinTextures(man, k, man->skin);
 }
 

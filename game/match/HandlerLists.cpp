@@ -55,7 +55,7 @@
 #include "game/characters/FootballerAnim.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
-#include "game/characters/ManSkeleton.h"
+#include "game/characters/ManDraw.h"
 #include "game/characters/NonPlayer.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
@@ -331,11 +331,6 @@ void TakeEachMansRootMotion()
 void StepEachMansCharacter()
 {
     ForEachActiveMan([](Footballer *f) { ActionTimer_UpdateMan(f); });
-}
-
-void UpdateEachMansSkeleton()
-{
-    ForEachActiveMan([](Footballer *f) { ManSkeleton_Update(Footballer_GetMan(f)); });
 }
 
 void UpdateEachMansKickMarker()
@@ -845,11 +840,11 @@ const HandlerFrameStep kPhysics[] = {
 const HandlerFrameStep kMen[] = {
     {"Footballer_FrameStep", StepEachFootballer, nullptr},
     // Animation: each Man placed, stepped, his root motion taken back; then
-    // skeletons.
+    // every man's level, world matrix and posed skeleton.
     {"FootballerAnim_BeginStep", PlaceEachMan, nullptr},
     {"ActionTimer_UpdateMan", StepEachMansCharacter, nullptr},
     {"FootballerAnim_EndStep", TakeEachMansRootMotion, nullptr},
-    {"ManSkeleton_Update", UpdateEachMansSkeleton, nullptr},
+    {"Man_UpdateAllDetail", Man_UpdateAllDetail, nullptr},
     // The pitch grid, then men against men and the pitch bounds.
     {"PitchGrid_Update", PitchGrid_Update, nullptr},
     {"MenCollision_PushApart", MenCollision_PushApart, nullptr},

@@ -1,5 +1,9 @@
 #include "game/presentation/Cutscene.h"
 
+#include "game/characters/Man.h"
+
+#include <cmath>
+
 namespace {
 constexpr int kIdle = 0, kLoading = 1, kPlaying = 2;
 int s_state = kIdle;
@@ -8,6 +12,19 @@ int s_archiveLoaded;
 
 int Cutscene_IsLoading() { return s_state == kLoading; }
 int Cutscene_IsPlaying() { return s_state == kPlaying; }
+
+int Cutscene_HasMan(const Man *) { return 0; }
+
+void Cutscene_GetManPosition(const Man *man, Vector4 *out)
+{
+    if (!man || !out) return;
+    const Matrix &root = man->pose[0];
+    const float k = man->bodyScale * 0.01f;
+    const float x = root.m[12] * k, z = root.m[14] * k;
+    const float c = cosf(man->rotation[1]), s = sinf(man->rotation[1]);
+    // Turned as the placement turns the bodies: rows of the rotation about y.
+    *out = Vector4{man->position.x + x * c + z * s, man->position.y, man->position.z - x * s + z * c, 1.0f};
+}
 
 int Cutscene_Play(int, int, CutsceneLoadedCallback loaded, int)
 {

@@ -2,11 +2,20 @@
 // archive holds no members, so a cutscene started on an open archive has
 // nothing to load and plays at once, until it is stopped; nothing is drawn.
 #pragma once
+#include "Core/math/MathFunctions.h"
 
 // 1 while a cutscene loads (never: there is nothing to load).
 int Cutscene_IsLoading();
 // 1 while a cutscene plays.
 int Cutscene_IsPlaying();
+
+struct Man;
+// 1 when the playing cutscene stages this Man: the stand-in's cutscenes
+// have no members, so none.
+int Cutscene_HasMan(const Man *man);
+// The Man's place inside the playing cutscene: his pose's root translation
+// times his scale x 0.01, turned by his facing, added to his position (w 1).
+void Cutscene_GetManPosition(const Man *man, Vector4 *out);
 
 // Called once the cutscene's members are loaded.
 typedef void (*CutsceneLoadedCallback)();

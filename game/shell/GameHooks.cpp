@@ -20,7 +20,9 @@
 #include "game/presentation/Replay.h"
 #include "game/rules/RefSource.h"
 #include "game/rules/RefereeHooks.h"
+#include "game/characters/ManDraw.h"
 #include "game/screens/Dummy.h"
+#include "game/screens/FePreview.h"
 #include "game/screens/TeamMgmt.h"
 #include "game/shell/CoreInit.h"
 #include "game/shell/FrontEndFlow.h"
@@ -103,6 +105,9 @@ void GameHooks_Install()
     referee.setKeeperTouch = Replay_SetKeeperTouch;
     referee.drawDebugText = DrawRefereeText;
     RefereeHooks_Set(&referee);
+
+    const ManPreviewHooks preview = {FrontEnd_PreviewRowPrepare, FrontEnd_PreviewRowHairPass};
+    ManDraw_SetPreviewHooks(&preview);
 
     Formation_SetTextLookup(FrontEndText);
     TeamSheetHooks sheet = {};

@@ -67,6 +67,7 @@ GlMatchRunResult GlMatchRun_Play(const GlMatchRunOptions &options,
                                                 std::filesystem::copy_options::overwrite_existing);
     const std::string tw = "[ini]\nsave=0\n[CustomBoot]\nCustomBootEnabled=1\nNumPlayers=0\n";
     TestWriteFile(data.File("tw.ini"), tw.data(), tw.size());
+    if (options.addData) options.addData(data.path);
     const std::string registry = "[HKLM\\SOFTWARE\\Wendmoor\\Turfwise Soccer 2006]\nLanguage=English\n";
     TestWriteFile(user.File("registry.ini"), registry.data(), registry.size());
     if (!options.settings.empty())

@@ -26,6 +26,9 @@ struct GlMatchRunOptions {
     // The launcher's settings file ("configpc.ini" in the user folder), e.g.
     // "[graphics]\nOPT_SCORE=1\n"; empty: none (every graphics option off).
     std::string settings;
+    // Called with the run's copy of the data folder before the game starts,
+    // to add fixture files (e.g. character archives); may be empty.
+    std::function<void(const std::string &dataFolder)> addData;
 };
 
 // Runs up to `maxFrames` game frames (the clock put 20 ms on before each, so

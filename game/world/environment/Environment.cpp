@@ -522,6 +522,14 @@ void Environment_ApplyObjectLight(void *object, float intensity)
     else LightingSetup_SetSunIntensity(object, intensity);
 }
 
+int Environment_GetShadowDetail() { return 0; }
+
+void Environment_GetLightingIndices(int32_t *a, int32_t *b)
+{
+    if (a) *a = 0;
+    if (b) *b = 0;
+}
+
 void Environment_RenderToViewport(ViewportRecord *viewport)
 {
     if (!viewport || !Viewport_IsInitialised()) return;

@@ -139,6 +139,12 @@ float Environment_SampleShadowMap(const Vector4 *position);
 float Environment_LightObject(const Vector4 *position);
 // The same scaling with an intensity the caller worked out.
 void Environment_ApplyObjectLight(void *object, float intensity);
+// Skinned shadow bodies for every man under floodlights: off, far men cast
+// the blob.
+int Environment_GetShadowDetail();
+// The two lighting indices (a 0..2, b 0..1) that choose the men's specular
+// power: both 0.
+void Environment_GetLightingIndices(int32_t *a, int32_t *b);
 
 struct ViewportRecord;
 // Draws pitch layer 0, stadium group 2 and the visible men into a viewport

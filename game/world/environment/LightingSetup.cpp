@@ -684,6 +684,25 @@ void LightingSetup_GetFloodlightPosition(Vector4 *out, int index)
     *out = kFloodlights[index >= 0 && index < LIGHTING_FLOODLIGHTS ? index : 0];
 }
 
+void LightingSetup_GetFloodlightDir(Vector4 *out, int index)
+{
+    if (!out) return;
+    Vector4 p;
+    LightingSetup_GetFloodlightPosition(&p, index);
+    const float l = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    // A light at the centre itself shines straight down.
+    *out = l > 0.0f ? Vector4{-p.x / l, -p.y / l, -p.z / l, 0.0f} : Vector4{0.0f, -1.0f, 0.0f, 0.0f};
+}
+
+int LightingSetup_GetPlayerLight(uint32_t *outColour, float *outIntensity)
+{
+    if (outColour) *outColour = 0;
+    if (outIntensity) *outIntensity = 0.0f;
+    return 0;
+}
+
+void LightingSetup_ApplyPreview() {}
+
 uint32_t LightingSetup_SetRed(uint32_t colour, uint32_t v) { return (colour & 0xFF00FFFFu) | (v & 0xFF) << 16; }
 uint32_t LightingSetup_SetGreen(uint32_t colour, uint32_t v) { return (colour & 0xFFFF00FFu) | (v & 0xFF) << 8; }
 uint32_t LightingSetup_SetBlue(uint32_t colour, uint32_t v) { return (colour & 0xFFFFFF00u) | (v & 0xFF); }

@@ -147,6 +147,14 @@ void LightingSetup_BuildShadowMatrices();
 void LightingSetup_GetShadowSource(Vector4 *out);
 // Index 0..3; others give the first.
 void LightingSetup_GetFloodlightPosition(Vector4 *out, int index);
+// The unit direction floodlight 0..3 shines in: from its position toward the
+// pitch centre (others give the first).
+void LightingSetup_GetFloodlightDir(Vector4 *out, int index);
+// 1 with the player light colour (ARGB) and intensity when the lighting
+// defines one; the light lists define none, so 0.
+int LightingSetup_GetPlayerLight(uint32_t *outColour, float *outIntensity);
+// The front-end player preview's lighting: the lights in force are kept.
+void LightingSetup_ApplyPreview();
 
 // Colour byte helpers: the word with one byte replaced.
 uint32_t LightingSetup_SetRed(uint32_t colour, uint32_t value);

@@ -1467,6 +1467,9 @@ public:
             glBlendFunc(src, dst);
             glBlendEquation(BlendOpOf(rs[GPU_RS_BLENDOP]));
         }
+        const uint32_t factor = rs[GPU_RS_BLENDFACTOR];
+        glBlendColor((float)(factor >> 16 & 0xFF) / 255.0f, (float)(factor >> 8 & 0xFF) / 255.0f,
+                     (float)(factor & 0xFF) / 255.0f, (float)(factor >> 24) / 255.0f);
         // Targets are stored top row first, which turns the engine's
         // clockwise triangles into counter-clockwise ones here.
         uint32_t cull = rs[GPU_RS_CULLMODE];

@@ -543,8 +543,9 @@ TEST_F(ManBodyTest, DestroyingMenAndFreeingBalanceTheLoad)
 }
 
 // The body capsules the match collides the ball with are built from the
-// body model's world matrix: the skeleton step puts it where the man stands.
-TEST_F(ManBodyTest, TheSkeletonStepPutsAKeepersBodyWhereHeStandsForTheCollisions)
+// body model's world matrix and posed skeleton: the placement puts the
+// centimetre body where the man stands, in metres, turned by his facing.
+TEST_F(ManBodyTest, ThePlacementPutsAKeepersBodyWhereHeStandsInMetresForTheCollisions)
 {
     MathFunctionsParams math;
     MathTest_FillParams(&math, 1, MathTest_LibraryFolder());
@@ -552,21 +553,40 @@ TEST_F(ManBodyTest, TheSkeletonStepPutsAKeepersBodyWhereHeStandsForTheCollisions
     ManDesc d;
     Man_InitDesc(&d);
     d.kind = 1; // home keeper
+    d.height = 1.85f;
     Man *keeper = Man_Create(&d);
     ASSERT_NE(keeper, nullptr);
     SmodelRecord *body = Man_GetBodyModel(keeper);
     ASSERT_NE(body, nullptr);
-    BodyCapsule home[BODYCOLLISION_CAPSULES], placed[BODYCOLLISION_CAPSULES];
-    ASSERT_EQ(BodyCollision_BuildCapsules(body, home), BODYCOLLISION_CAPSULES);
-    Man_SetPosition(keeper, 48.0f, 0.0f, -3.0f);
+    BodyCapsule raw[BODYCOLLISION_CAPSULES], home[BODYCOLLISION_CAPSULES], placed[BODYCOLLISION_CAPSULES],
+        turned[BODYCOLLISION_CAPSULES];
+    Man_SetPosition(keeper, 0.0f, 0.0f, 0.0f);
     Man_SetFacing(keeper, 0.0f, 0.0f, 0.0f, 0);
     ManSkeleton_Update(keeper);
+    Matrix unit;
+    MathFunctions_MatrixIdentity(&unit);
+    Smodel_SetMatrix(body, &unit);
+    ASSERT_EQ(BodyCollision_BuildCapsules(body, raw), BODYCOLLISION_CAPSULES); // the pose in centimetres
+    ManSkeleton_Update(keeper);
+    ASSERT_EQ(BodyCollision_BuildCapsules(body, home), BODYCOLLISION_CAPSULES);
+    Man_SetPosition(keeper, 48.0f, 0.0f, -3.0f);
+    ManSkeleton_Update(keeper);
     ASSERT_EQ(BodyCollision_BuildCapsules(body, placed), BODYCOLLISION_CAPSULES);
+    Man_SetFacing(keeper, 0.0f, 1.5707964f, 0.0f, 0);
+    ManSkeleton_Update(keeper);
+    ASSERT_EQ(BodyCollision_BuildCapsules(body, turned), BODYCOLLISION_CAPSULES);
     for (int i = 0; i < BODYCOLLISION_CAPSULES; ++i) {
+        EXPECT_NEAR(home[i].length, raw[i].length * 0.01f, 1e-4f) << i;
+        EXPECT_NEAR(home[i].start.y, raw[i].start.y * 0.01f, 1e-4f) << i;
+        EXPECT_GE(home[i].start.y, -0.5f) << i;
+        EXPECT_LE(home[i].start.y, 2.2f) << i;
         EXPECT_NEAR(placed[i].start.x - home[i].start.x, 48.0f, 1e-3f) << i;
         EXPECT_NEAR(placed[i].start.y - home[i].start.y, 0.0f, 1e-3f) << i;
         EXPECT_NEAR(placed[i].start.z - home[i].start.z, -3.0f, 1e-3f) << i;
         EXPECT_NEAR(placed[i].length, home[i].length, 1e-4f) << i;
+        // A quarter turn about y takes (x, z) to (z, -x) about where he stands.
+        EXPECT_NEAR(turned[i].start.x - 48.0f, home[i].start.z, 1e-3f) << i;
+        EXPECT_NEAR(turned[i].start.z + 3.0f, -home[i].start.x, 1e-3f) << i;
     }
     Man_Destroy(keeper);
     MathFunctions_DeInit();

@@ -3,60 +3,18 @@
 // so a home man's shorts and socks show his club's colours and an away
 // man's his. The frame is kept as "test-output/KitMen.bmp" in the build
 // tree for a person to look at.
-#include "game/characters/BodyLoad.h"
 #include "game/characters/Kit.h"
-#include "game/characters/Man.h"
-#include "game/characters/Morph.h"
-
-#include "Core/file/BigFile.h"
-#include "Core/file/File.h"
-#include "Core/graphics/DDS_Parser.h"
-#include "Core/graphics/Graphics.h"
-#include "Core/graphics/RenderState.h"
-#include "Core/graphics/Viewport.h"
-#include "Core/scene/Camera.h"
-#include "Core/scene/Light.h"
-#include "Core/scene/Material.h"
-#include "Core/scene/NodeModel.h"
-#include "Core/scene/PreProc.h"
-#include "Core/scene/Skeleton.h"
-#include "Core/scene/Skin.h"
-#include "Core/scene/Smodel.h"
-#include "Core/scene/TSshape.h"
-#include "Core/system/Heap.h"
-#include "Core/system/System.h"
-#include "game/common/FileWrapper.h"
-#include "tests/support/GlFixture.h"
-#include "tests/support/TestEngine.h"
-#include "tests/support/TestPaths.h"
+#include "tests/game/characters/CharacterGlFixture.h"
 #include "tools/character/KitWriter.h"
-
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <filesystem>
 
 namespace {
 
-constexpr uint32_t kSky = 0x3050A0u;
 constexpr int kHome = 11, kAway = 22;
 
-class KitGl : public ::testing::Test {
+class KitGl : public CharacterGlFixture {
 protected:
-    TestTempDir data;
-    CameraRecord *camera = nullptr;
-
-    void Write(const std::string &path, const std::vector<BigWriterEntry> &entries)
-    {
-        const std::vector<uint8_t> image = BigWriter_Build(entries);
-        ASSERT_TRUE(TestWriteFile(data.File(path), image.data(), image.size()));
-    }
     void SetUp() override
     {
-        namespace fs = std::filesystem;
-        for (const char *folder : {"shaders", "toon"})
-            fs::copy(TestPaths_BuildFile(std::string("bin/data/") + folder), data.File(folder),
-                     fs::copy_options::recursive);
         Write("players/body/body44.b64", KitWriter_BodyArchive());
         // Flat patterns: every pixel is palette entry 0, the first club colour.
         std::vector<BigWriterEntry> kits = KitWriter_KitArchive(2, 2);
@@ -72,81 +30,22 @@ protected:
         away.strips[0].socks[0] = 24; // yellow
         const std::vector<uint8_t> table = KitWriter_Table({home, away});
         ASSERT_TRUE(TestWriteFile(data.File("worlddat/KITS.DAT"), table.data(), table.size()));
-
-        TestEngine_Start(64u << 20);
-        File_SetDataFolder(data.path.c_str());
-        File_Init(nullptr);
-        BigFile_Init(nullptr);
-        System_SetFileRoot(FILE_ROOT_DATA);
-        FileWrapper_Init(nullptr);
-        GlFixtureOptions o;
-        o.width = 200;
-        o.height = 160;
-        o.shaders = true;
-        o.palettes = true;
-        std::string error;
-        ASSERT_EQ(GlFixture_Start(o, &error), 0) << error;
-        DDS_Parser_Init(nullptr);
-        ASSERT_NE(Camera_Init(nullptr), nullptr);
-        ASSERT_EQ(Light_Init(nullptr), 0);
-        PreProc_Init(nullptr);
-        ASSERT_EQ(Material_Init(nullptr), 0);
-        ASSERT_EQ(TSshape_Init(nullptr), 0);
-        ASSERT_EQ(Smodel_Init(nullptr), 0);
-        ASSERT_EQ(NodeModel_Init(nullptr), 0);
-        ASSERT_EQ(Skin_LoadToonResources(), 1);
-        ASSERT_EQ(Morph_AllocWork(), 0);
-        BodyLoad_Init();
+        StartGl(200, 160);
         Kit_Init();
-        ASSERT_EQ(BodyLoad_OpenArchive(), 0);
-        BodyLoad_LoadShared();
-        for (int s = 0; s < 15; ++s) BodyLoad_LoadSkinTextures(s, 1);
-        for (int t = 0; t < 6; ++t) BodyLoad_LoadBodyType(t);
+        OpenBodies();
         ManLoadParams p;
         Man_GetDefaultLoadParams(&p);
         p.homeTeamId = kHome;
         p.awayTeamId = kAway;
         p.homeStrip = p.awayStrip = 0;
         Man_Load(&p);
-        camera = Camera_Create();
-        Vector4 pos{0, 0.7f, -3, 1}, dir{0, 0, 1, 0}, up{0, 1, 0, 0};
-        Camera_SetView(camera, &pos, &dir, &up);
-        Camera_SetLens(camera, 0.9f, 0.1f, 100.0f);
+        Look({0, 0.7f, -3, 1}, {0, 0, 1, 0});
     }
     void TearDown() override
     {
         Man_UnLoad();
         Kit_Shutdown();
-        BodyLoad_FreeMatchBodies();
-        BodyLoad_CloseArchive();
-        Morph_FreeWork();
-        FileWrapper_DeInit();
-        TestEngine_Stop();
-        File_SetDataFolder(nullptr);
-    }
-    // The man's bind pose in metres, moved x metres sideways.
-    static void Place(Man *man, float x)
-    {
-        SmodelRecord *body = (SmodelRecord *)man->bodies[0];
-        Matrix world;
-        memset(&world, 0, sizeof world);
-        world.m[0] = world.m[5] = world.m[10] = 0.01f;
-        world.m[12] = x;
-        world.m[15] = 1;
-        Smodel_SetMatrix(body, &world);
-        SkeletonRecord *k = Smodel_GetSkeleton(body);
-        std::vector<Matrix> locals(Skeleton_GetBoneCount(k));
-        Skeleton_GetBindLocalMatrices(k, locals.data());
-        Skeleton_SetLocalMatrices(k, locals.data());
-    }
-    uint32_t PixelAt(float x, float y, float z)
-    {
-        Vector4 p{x, y, z, 1}, out;
-        Camera_ProjectToScreen(camera, &out, &p);
-        const int sx = (int)(out.x * (float)GlFixture_Width() / 640.0f);
-        const int sy = (int)(out.y * (float)GlFixture_Height() / 480.0f);
-        EXPECT_TRUE(sx >= 0 && sx < (int)GlFixture_Width() && sy >= 0 && sy < (int)GlFixture_Height());
-        return GlFixture_Pixel(sx, sy);
+        StopGl();
     }
     static int Red(uint32_t c) { return (int)(c >> 16 & 0xff); }
     static int Green(uint32_t c) { return (int)(c >> 8 & 0xff); }
@@ -165,21 +64,11 @@ TEST_F(KitGl, MenShowTheirClubsColoursOnShortsAndSocks)
         look.homeBoots = look.awayBoots = 10;
         men[side] = Man_Create(&d, &look);
         ASSERT_NE(men[side], nullptr);
-        Place(men[side], side ? 0.5f : -0.5f);
+        PlaceBindPose(men[side], side ? 0.5f : -0.5f);
     }
-    Graphics_BeginScene();
-    Viewport_ClearAll(0xFF000000u | kSky);
-    RenderState_SetZEnable(1);
-    RenderState_SetZWriteEnable(1);
-    RenderState_SetCullMode(GPU_CULL_NONE);
-    Camera_Select(camera);
-    Light_ClearAll();
-    Light_SetAmbient(0xFF808080u);
-    Vector4 forward{0, 0, 1, 0};
-    Light_Add(Light_CreateDirectional(&forward, 0xFFFFFFFFu));
+    BeginFrame(0xFF808080u);
     for (Man *m : men) Smodel_Draw((SmodelRecord *)m->bodies[0], 1);
-    Graphics_EndScene();
-    EXPECT_TRUE(GlFixture_SaveBitmap(TestPaths_BuildFile("test-output/KitMen.bmp")));
+    EndFrame("KitMen.bmp");
 
     // Thigh and calf heights of the bind pose (hips near 1 m), in front.
     const float thigh[3] = {0.1f, 0.75f, -0.15f}, calf[3] = {0.1f, 0.35f, -0.15f};

@@ -2,153 +2,55 @@
 // OpenGL device, headless: body, head and arms land where the skeleton puts
 // them. The frame is kept as "test-output/ManBody.bmp" in the build tree
 // for a person to look at.
-#include "game/characters/BodyLoad.h"
 #include "game/characters/ColourReduce.h"
 #include "game/characters/HeadLoad.h"
-#include "game/characters/Man.h"
-#include "game/characters/Morph.h"
-
-#include "Core/file/BigFile.h"
-#include "Core/file/File.h"
-#include "Core/graphics/DDS_Parser.h"
-#include "Core/graphics/Graphics.h"
-#include "Core/graphics/RenderState.h"
-#include "Core/graphics/Viewport.h"
-#include "Core/scene/Camera.h"
-#include "Core/scene/Light.h"
-#include "Core/scene/Material.h"
-#include "Core/scene/NodeModel.h"
-#include "Core/scene/PreProc.h"
-#include "Core/scene/Skeleton.h"
-#include "Core/scene/Skin.h"
-#include "Core/scene/Smodel.h"
-#include "Core/scene/TSshape.h"
+#include "game/characters/ManSkeleton.h"
 #include "Core/system/Heap.h"
-#include "Core/system/System.h"
-#include "game/common/FileWrapper.h"
-#include "tests/support/GlFixture.h"
-#include "tests/support/TestEngine.h"
-#include "tests/support/TestPaths.h"
+#include "game/data/MatchInfo.h"
+#include "game/world/ShadowBody.h"
+#include "Core/graphics/Texture.h"
+#include "game/world/environment/Environment.h"
+#include "game/world/environment/LightingSetup.h"
+#include "tests/game/characters/CharacterGlFixture.h"
 #include "tools/character/CharacterWriter.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace {
 
-constexpr uint32_t kSky = 0x3050A0u;
-
-class ManGl : public ::testing::Test {
+class ManGl : public CharacterGlFixture {
 protected:
-    TestTempDir data;
-    CameraRecord *camera = nullptr;
     void *headShape = nullptr;
 
-    void Write(const std::string &path, const std::vector<BigWriterEntry> &entries)
-    {
-        const std::vector<uint8_t> image = BigWriter_Build(entries);
-        ASSERT_TRUE(TestWriteFile(data.File(path), image.data(), image.size()));
-    }
     void SetUp() override
     {
-        // The toon shaders and ramps of the default data beside the fixtures.
-        namespace fs = std::filesystem;
-        for (const char *folder : {"shaders", "toon"})
-            fs::copy(TestPaths_BuildFile(std::string("bin/data/") + folder), data.File(folder),
-                     fs::copy_options::recursive);
         Write("players/body/body44.b64", CharWriter_BodyArchive());
         Write("players/head/gen/gen.b64", CharWriter_HeadArchive());
         Write("players/head/gen/gen_skin.b2k", CharWriter_FaceSkinArchive());
         Write("players/head/gen/gen_hair.b2k", CharWriter_HairArchive());
-        TestEngine_Start(64u << 20);
-        File_SetDataFolder(data.path.c_str());
-        File_Init(nullptr);
-        BigFile_Init(nullptr);
-        System_SetFileRoot(FILE_ROOT_DATA);
-        FileWrapper_Init(nullptr);
-        GlFixtureOptions o;
-        o.width = 160;
-        o.height = 200;
-        o.shaders = true;
-        o.palettes = true;
-        std::string error;
-        ASSERT_EQ(GlFixture_Start(o, &error), 0) << error;
-        DDS_Parser_Init(nullptr);
-        ASSERT_NE(Camera_Init(nullptr), nullptr);
-        ASSERT_EQ(Light_Init(nullptr), 0);
-        PreProc_Init(nullptr);
-        ASSERT_EQ(Material_Init(nullptr), 0);
-        ASSERT_EQ(TSshape_Init(nullptr), 0);
-        ASSERT_EQ(Smodel_Init(nullptr), 0);
-        ASSERT_EQ(NodeModel_Init(nullptr), 0);
-        ASSERT_EQ(Skin_LoadToonResources(), 1);
-        ASSERT_EQ(Morph_AllocWork(), 0);
+        StartGl(160, 200);
         HeadLoad_Init();
-        BodyLoad_Init();
         ManLoadParams p;
         Man_GetDefaultLoadParams(&p);
         Man_Load(&p);
         ASSERT_EQ(HeadLoad_OpenArchive(), 0);
-        ASSERT_EQ(BodyLoad_OpenArchive(), 0);
-        BodyLoad_LoadShared();
+        OpenBodies();
         HeadLoad_LoadGenericParts();
-        for (int s = 0; s < 15; ++s) BodyLoad_LoadSkinTextures(s, 1);
-        for (int t = 0; t < 6; ++t) BodyLoad_LoadBodyType(t);
-        camera = Camera_Create();
-        Vector4 pos{0, 1, -4, 1}, dir{0, 0, 1, 0}, up{0, 1, 0, 0};
-        Camera_SetView(camera, &pos, &dir, &up);
-        Camera_SetLens(camera, 0.9f, 0.1f, 100.0f);
+        Look({0, 1, -4, 1}, {0, 0, 1, 0});
     }
     void TearDown() override
     {
         Man_UnLoad();
         HeadLoad_FreeMatchHeads();
         HeadLoad_CloseArchive();
-        BodyLoad_FreeMatchBodies();
-        BodyLoad_CloseArchive();
         Heap_FreeIfNotNull(headShape);
-        Morph_FreeWork();
-        FileWrapper_DeInit();
-        TestEngine_Stop();
-        File_SetDataFolder(nullptr);
+        StopGl();
     }
     // The man's bind pose drawn in metres from the front.
     void Draw(Man *man, const char *file)
     {
-        SmodelRecord *body = (SmodelRecord *)man->bodies[0];
-        ASSERT_NE(body, nullptr);
-        Matrix world;
-        memset(&world, 0, sizeof world);
-        world.m[0] = world.m[5] = world.m[10] = 0.01f;
-        world.m[15] = 1;
-        Smodel_SetMatrix(body, &world);
-        SkeletonRecord *k = Smodel_GetSkeleton(body);
-        std::vector<Matrix> locals(Skeleton_GetBoneCount(k));
-        Skeleton_GetBindLocalMatrices(k, locals.data());
-        Skeleton_SetLocalMatrices(k, locals.data());
-        Graphics_BeginScene();
-        Viewport_ClearAll(0xFF000000u | kSky);
-        RenderState_SetZEnable(1);
-        RenderState_SetZWriteEnable(1);
-        RenderState_SetCullMode(GPU_CULL_NONE);
-        Camera_Select(camera);
-        Light_ClearAll();
-        Light_SetAmbient(0);
-        Vector4 forward{0, 0, 1, 0};
-        Light_Add(Light_CreateDirectional(&forward, 0xFFFFFFFFu));
-        Smodel_Draw(body, 1);
-        Graphics_EndScene();
-        EXPECT_TRUE(GlFixture_SaveBitmap(TestPaths_BuildFile(std::string("test-output/") + file)));
-    }
-    uint32_t PixelAt(float x, float y, float z)
-    {
-        Vector4 p{x, y, z, 1}, out;
-        Camera_ProjectToScreen(camera, &out, &p);
-        const int sx = (int)(out.x * (float)GlFixture_Width() / 640.0f);
-        const int sy = (int)(out.y * (float)GlFixture_Height() / 480.0f);
-        EXPECT_TRUE(sx >= 0 && sx < (int)GlFixture_Width() && sy >= 0 && sy < (int)GlFixture_Height());
-        return GlFixture_Pixel(sx, sy);
+        PlaceBindPose(man, 0);
+        BeginFrame();
+        Smodel_Draw((SmodelRecord *)man->bodies[0], 1);
+        EndFrame(file);
     }
 };
 
@@ -167,32 +69,9 @@ TEST_F(ManGl, OneManIsDrawnWithBodyHeadAndSkin)
     ManBlend_ClearFace(&look.faceSetting);
     Man *man = Man_Create(&d, &look);
     ASSERT_NE(man, nullptr);
-    SmodelRecord *body = (SmodelRecord *)man->bodies[0];
-    ASSERT_NE(body, nullptr);
+    ASSERT_NE(man->bodies[0], nullptr);
     // Centimetres to metres; the bind pose.
-    Matrix world;
-    memset(&world, 0, sizeof world);
-    world.m[0] = world.m[5] = world.m[10] = 0.01f;
-    world.m[15] = 1;
-    Smodel_SetMatrix(body, &world);
-    SkeletonRecord *k = Smodel_GetSkeleton(body);
-    std::vector<Matrix> locals(Skeleton_GetBoneCount(k));
-    Skeleton_GetBindLocalMatrices(k, locals.data());
-    Skeleton_SetLocalMatrices(k, locals.data());
-
-    Graphics_BeginScene();
-    Viewport_ClearAll(0xFF000000u | kSky);
-    RenderState_SetZEnable(1);
-    RenderState_SetZWriteEnable(1);
-    RenderState_SetCullMode(GPU_CULL_NONE);
-    Camera_Select(camera);
-    Light_ClearAll();
-    Light_SetAmbient(0);
-    Vector4 forward{0, 0, 1, 0};
-    Light_Add(Light_CreateDirectional(&forward, 0xFFFFFFFFu));
-    Smodel_Draw(body, 1);
-    Graphics_EndScene();
-    EXPECT_TRUE(GlFixture_SaveBitmap(TestPaths_BuildFile("test-output/ManBody.bmp")));
+    Draw(man, "ManBody.bmp");
 
     const uint32_t chest = PixelAt(0, 1.25f, -0.2f), head = PixelAt(0, 1.74f, -0.15f);
     const uint32_t arm = PixelAt(0.2f, 1.3f, -0.1f), beside = PixelAt(0.6f, 1.25f, 0);
@@ -228,6 +107,90 @@ TEST_F(ManGl, AManWearsHisBuiltFaceAndHair)
     Draw(man, "ManBuiltHead.bmp");
     EXPECT_NE(PixelAt(0, 1.74f, -0.15f), kSky);
     Man_Destroy(man);
+}
+
+// Men drawn the way the match draws them: placed by the frame's pass,
+// their shadows laid on the ground under the stencil before them, eyes on
+// the near men. Two men standing in one place darken the ground once. The
+// frame is kept as "test-output/ManShadows.bmp".
+TEST_F(ManGl, MenAndTheirShadowsOnTheGroundDarkenItOnce)
+{
+    constexpr uint32_t kGrass = 0x307830u;
+    EnvironmentParams env{};
+    env.playerShadowOn = 1;
+    Environment_Init(&env);
+    LightingSetup_Startup(nullptr);
+    LightingLight sun{};
+    sun.kind = LIGHTING_DIRECTIONAL;
+    sun.direction = Vector4{-0.7f, -0.7f, 0, 0}; // stored mirrored: shines toward +x
+    sun.colour = 0xFFFFFFFFu;
+    sun.magnitude = 1.0f;
+    ASSERT_EQ(LightingSetup_AddDirectional(&sun, 1), 1);
+    Look({0.8f, 3.5f, -5, 1}, {0, -0.5f, 1, 0});
+    // The shadow bodies the game ships are black; the fixture's slot is bare.
+    const std::vector<uint32_t> black(64, 0xFF000000u);
+    TextureRecord *dark = Texture_CreateFromImage("SHADOWTEX", 8, 8, GPU_FMT_A8R8G8B8, 1, 0, black.data(),
+                                                  (uint32_t)(black.size() * 4), 0);
+    ASSERT_NE(dark, nullptr);
+    SmodelRecord *shadowBody = BodyLoad_GetShadowBody();
+    for (uint32_t k = 0; k < Smodel_GetSkinCount(shadowBody); ++k)
+        if (SkinRecord *skin = Smodel_GetSkin(shadowBody, k))
+            for (uint32_t t = 0; t < Skin_GetTextureCount(skin); ++t) Skin_SetTexture(skin, t, dark);
+    ShadowBody_PrepareBlend(shadowBody);
+    headShape = HeadLoad_CopyBaseShape();
+    auto make = [&](float x) {
+        ManDesc d;
+        Man_InitDesc(&d);
+        d.height = 1.85f;
+        ManAppearance look{};
+        look.headShape = headShape;
+        look.eyeIndex = 3;
+        look.headScale = 1.0f;
+        ManBlend_ClearFace(&look.faceSetting);
+        Man *m = Man_Create(&d, &look);
+        EXPECT_NE(m, nullptr);
+        Man_SetPosition(m, x, 0, 0);
+        return m;
+    };
+    auto frame = [&](const char *file) {
+        Graphics_BeginScene();
+        Viewport_ClearAll(0xFF000000u | kGrass);
+        RenderState_SetZEnable(1);
+        RenderState_SetZWriteEnable(1);
+        RenderState_SetCullMode(GPU_CULL_NONE);
+        Camera_Select(camera);
+        Light_ClearAll();
+        Light_SetAmbient(0xFF606060u);
+        Vector4 forward{0, 0, 1, 0};
+        Light_Add(Light_CreateDirectional(&forward, 0xFFFFFFFFu));
+        Man_RenderAll();
+        EndFrame(file);
+    };
+    Man *first = make(0);
+    frame("ManShadowOne.bmp");
+    // The spine's shadow (where the frame placed him): its height along +x
+    // on the ground.
+    Matrix spine;
+    Camera_MatrixMultiply(&spine, Skeleton_GetBoneMatrix(Skeleton_GetBone(Smodel_GetSkeleton((SmodelRecord *)first->bodies[0]), 3)),
+                          Smodel_GetMatrix((SmodelRecord *)first->bodies[0]));
+    const float gx = spine.m[12] + spine.m[13], gz = spine.m[14];
+    const uint32_t one = PixelAt(gx, 0, gz);
+    EXPECT_EQ(first->lod, 0);
+    Man *second = make(0);
+    frame("ManShadows.bmp");
+    const uint32_t two = PixelAt(gx, 0, gz);
+    auto red = [](uint32_t c) { return (int)(c >> 16 & 0xFF); };
+    auto green = [](uint32_t c) { return (int)(c >> 8 & 0xFF); };
+    EXPECT_LT(green(one), green(kGrass) - 10) << std::hex << one << " the shadow darkens the grass";
+    EXPECT_NEAR(green(two), green(one), 2) << std::hex << two << " two shadows darken it once";
+    EXPECT_NEAR(red(two), red(one), 2);
+    EXPECT_EQ(PixelAt(gx + 1.5f, 0, gz), kGrass) << "beyond the shadow";
+    EXPECT_NE(PixelAt(0, 1.3f, 0), kGrass) << "the man himself";
+    Man_Destroy(second);
+    Man_Destroy(first);
+    LightingSetup_Clear();
+    LightingSetup_Shutdown();
+    Environment_DeInit();
 }
 
 } // namespace

@@ -758,8 +758,10 @@ TEST_F(ManTest, IdlePhasesHeadTurnAndEyes)
                 EXPECT_GE(phase, 0.0f);
                 EXPECT_LT(phase, kind == 1 ? 2.0f : 1.0f);
             }
-            // The head bone is a fixed position: found by name even without a body.
-            EXPECT_EQ(m->boneIndex[0], noModels ? 0 : 5);
+            // The head bone is a fixed position: found by name even without a
+            // body; a man made without models has none (-1), so the head
+            // bend never turns his root.
+            EXPECT_EQ(m->boneIndex[0], noModels ? -1 : 5);
         }
     }
     Man *m = NewMan();

@@ -446,13 +446,15 @@ TEST_F(MenBoundsTest, ASlowBallLeavesABodyAtTheLeastDeflectionSpeed)
 
 // ---- the ball against a posed body through the match's frame -------------------
 
-// A standing keeper's body: a 44-bone skeleton posed in model space (metres,
-// legs spread along x, feet forward along +z) in a body model that his Man
-// wears. The bodies the match loads are posed the same way by the animation.
+// A standing keeper's body: a 44-bone skeleton in a body model that his Man
+// wears, posed by the Man's own pose in model space (centimetres, as the
+// animation poses the bodies the match loads; legs spread along x, feet
+// forward along +z). The match's placement scales it to metres.
 class BodyTickTest : public MenBoundsTest {
 protected:
     bool ownPools = false;
     SkeletonRecord *skeleton = nullptr;
+    std::vector<Matrix> pose = std::vector<Matrix>(44);
     std::vector<std::pair<::Man *, SmodelRecord *>> worn;
 
     void SetUp() override
@@ -478,17 +480,15 @@ protected:
             {36, 0.15f, 0.9f, 0}, {37, 0.35f, 0.5f, 0},  {38, 0.35f, 0.1f, 0},  {39, 0.35f, 0.1f, 0.2f},
             {40, -0.15f, 0.9f, 0}, {41, -0.35f, 0.5f, 0}, {42, -0.35f, 0.1f, 0}, {43, -0.35f, 0.1f, 0.2f},
         };
-        std::vector<Matrix> pose(44);
         for (Matrix &m : pose) {
             MathFunctions_MatrixIdentity(&m);
-            m.m[13] = 0.95f;
+            m.m[13] = 95.0f;
         }
         for (const Joint &j : joints) {
-            pose[j.bone].m[12] = j.x;
-            pose[j.bone].m[13] = j.y;
-            pose[j.bone].m[14] = j.z;
+            pose[j.bone].m[12] = j.x * 100.0f;
+            pose[j.bone].m[13] = j.y * 100.0f;
+            pose[j.bone].m[14] = j.z * 100.0f;
         }
-        Skeleton_SetPose(skeleton, pose.data());
         MenCollision_SetEnabled(1, 1);
     }
     void TearDown() override
@@ -504,8 +504,9 @@ protected:
         }
     }
 
-    // The man at (x, z) facing `facing`, wearing the posed body; the body is
-    // left at the origin: the match's skeleton step must put it on him.
+    // The man at (x, z) facing `facing`, 1.85 m tall, wearing the body in his
+    // pose; the body is left at the origin and unposed: the match's
+    // placement step must put it on him.
     void Dress(Footballer *f, float x, float z, float facing)
     {
         Park(f, x, z);
@@ -518,6 +519,8 @@ protected:
         worn.push_back({man, body});
         Man_SetPosition(man, x, 0, z);
         Man_SetFacing(man, 0, facing, 0, 0);
+        Man_SetHeight(man, 1.85f);
+        for (int i = 0; i < 44; ++i) man->pose[i] = pose[(size_t)i];
         ASSERT_EQ(Man_GetBodyModel(man), body);
     }
 
@@ -532,11 +535,11 @@ protected:
             step.run();
         }
     }
-    // One match frame for the ball: the men's skeleton and grid steps, then
+    // One match frame for the ball: the men's placement and grid steps, then
     // the ball's whole list; `before` takes the ball as the men's test meets it.
     static void Frame(BallState *before)
     {
-        Run(HANDLER_LIST_MEN, "ManSkeleton_Update");
+        Run(HANDLER_LIST_MEN, "Man_UpdateAllDetail");
         Run(HANDLER_LIST_MEN, "PitchGrid_Update");
         Run(HANDLER_LIST_BALL, nullptr, before);
     }

@@ -174,7 +174,7 @@ const std::vector<std::string> kAIList = {
 const std::vector<std::string> kPhysicsList = {"Handler_TickMen", "Handler_TickBall",
                                                "Possession_UpdateBallDistances"};
 const std::vector<std::string> kMenList = {
-    "Footballer_FrameStep", "FootballerAnim_BeginStep", "ActionTimer_UpdateMan", "FootballerAnim_EndStep", "ManSkeleton_Update",
+    "Footballer_FrameStep", "FootballerAnim_BeginStep", "ActionTimer_UpdateMan", "FootballerAnim_EndStep", "Man_UpdateAllDetail",
     "PitchGrid_Update", "MenCollision_PushApart", "MenCollision_KeepInBounds", "KickExec_UpdateMarker",
     "KickAction_UpdateManLookFlag",
 };

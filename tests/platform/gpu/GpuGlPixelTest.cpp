@@ -172,6 +172,42 @@ TEST_F(GlPixels, AlphaTestComparesTheEightBitAlpha)
     }
 }
 
+// Shadows the way the men cast them: black blended by the blend factor
+// (render state 193, here alpha 0x80 in all four bytes) under a stencil that
+// lets a pixel darken once however many shadows cross it (reference 2,
+// "greater", mask 2, replace on pass).
+TEST_F(GlPixels, BlendFactorShadowsDarkenAPixelOnceUnderTheStencil)
+{
+    ASSERT_EQ(dev->Clear(0, nullptr, GPU_CLEAR_TARGET | GPU_CLEAR_ZBUFFER | GPU_CLEAR_STENCIL, 0xFFC8C8C8u, 1.0f, 0),
+              GPU_OK);
+    dev->SetRenderState(GPU_RS_ALPHABLENDENABLE, 1);
+    dev->SetRenderState(GPU_RS_SRCBLEND, GPU_BLEND_BLENDFACTOR);
+    dev->SetRenderState(GPU_RS_DESTBLEND, GPU_BLEND_INVBLENDFACTOR);
+    dev->SetRenderState(GPU_RS_BLENDFACTOR, 0x80808080u);
+    dev->SetRenderState(GPU_RS_STENCILENABLE, 1);
+    dev->SetRenderState(GPU_RS_STENCILPASS, GPU_STENCILOP_REPLACE);
+    dev->SetRenderState(GPU_RS_STENCILFAIL, GPU_STENCILOP_KEEP);
+    dev->SetRenderState(GPU_RS_STENCILREF, 2);
+    dev->SetRenderState(GPU_RS_STENCILFUNC, GPU_CMP_GREATER);
+    dev->SetRenderState(GPU_RS_STENCILMASK, 2);
+    // Two black shadows overlapping in columns 24..39.
+    ScreenRect(8, 16, 40, 48, 0xFF000000u);
+    ScreenRect(24, 16, 56, 48, 0xFF000000u);
+    dev->SetRenderState(GPU_RS_STENCILENABLE, 0);
+    auto px = Read(backBuffer, kSize, kSize);
+    const Pixel once = px[32 * kSize + 12], twice = px[32 * kSize + 32], other = px[32 * kSize + 50];
+    EXPECT_TRUE(Near(once, 100, 100, 100)) << (int)once.r << " " << (int)once.a;
+    EXPECT_TRUE(Near(twice, once.r, once.g, once.b, once.a)) << (int)twice.r;
+    EXPECT_TRUE(Near(other, once.r, once.g, once.b, once.a)) << (int)other.r;
+    EXPECT_TRUE(Near(px[8 * kSize + 32], 200, 200, 200)) << "outside the shadows";
+    // Without the stencil a crossing darkens twice.
+    dev->Clear(0, nullptr, GPU_CLEAR_TARGET | GPU_CLEAR_STENCIL, 0xFFC8C8C8u, 1.0f, 0);
+    ScreenRect(8, 16, 40, 48, 0xFF000000u);
+    ScreenRect(24, 16, 56, 48, 0xFF000000u);
+    px = Read(backBuffer, kSize, kSize);
+    EXPECT_TRUE(Near(px[32 * kSize + 32], 50, 50, 50)) << (int)px[32 * kSize + 32].r;
+}
+
 TEST_F(GlPixels, CullingFollowsClockwiseOnScreen)
 {
     // Clockwise as seen on the screen (y grows downwards).
