@@ -8,9 +8,10 @@
 #include "Core/graphics/Viewport.h"
 #include "Core/scene/Skin.h"
 #include "Core/scene/Smodel.h"
-#include "Core/system/FileLog.h"
 #include "Core/system/Heap.h"
 #include "Core/text/Font.h"
+#include "game/characters/ArchiveImage.h"
+#include "game/characters/ArchiveReport.h"
 #include "game/characters/Man.h"
 #include "game/common/BigFileWrapper.h"
 #include "game/common/FileTable.h"
@@ -75,18 +76,11 @@ struct State {
 };
 
 State s;
-// Reports outlive the module's state: a missing file is named once a run.
-int s_reportCount;
-int s_fontsReported, s_commonReported, s_archiveReported;
-char s_lastReport[200];
+// Reports outlive the module's state: a missing archive is named once in
+// the program's life.
+ArchiveReport s_report = {"kits", 0, {}, {}, 0};
 
-void Report(const char *text)
-{
-    snprintf(s_lastReport, sizeof s_lastReport, "kits: %s", text);
-    s_reportCount++;
-    fprintf(stderr, "%s\n", s_lastReport);
-    if (FileLog_IsInitialised()) FileLog_Write(s_lastReport);
-}
+void Report(const char *text) { ArchiveReport_WriteText(&s_report, text); }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c + 32) : c; }
 
@@ -148,24 +142,15 @@ uint8_t *LoadArchive(const char *path, uint32_t *size)
     return image;
 }
 
-// The entry's name as a texture name (at most 16 characters, terminated).
-void EntryName(uint8_t *image, uint32_t size, int index, char out[BIGFILE_NAME_SIZE + 1])
+// A texture named by its entry; an empty entry makes none. Kits are made
+// again under names already held, so the names may repeat.
+TextureRecord *EntryTexture(uint8_t *image, uint32_t size, int index)
 {
-    const char *name = BigFile_MemGetName(image, size, index);
-    memset(out, 0, BIGFILE_NAME_SIZE + 1);
-    if (name) memcpy(out, name, strnlen(name, BIGFILE_NAME_SIZE));
-}
-
-TextureRecord *EntryTexture(uint8_t *image, uint32_t size, int index, const char *name)
-{
-    const uint32_t bytes = BigFile_MemGetSize(image, size, index);
-    const void *data = BigFile_MemGetData(image, size, index);
+    uint32_t bytes = 0;
+    const void *data = ArchiveImage_Entry(image, size, index, &bytes);
     if (!data || bytes == 0) return nullptr;
-    char own[BIGFILE_NAME_SIZE + 1];
-    if (!name) {
-        EntryName(image, size, index, own);
-        name = own;
-    }
+    char name[BIGFILE_NAME_SIZE + 1];
+    ArchiveImage_EntryName(image, size, index, name);
     return BigFileWrapper_CreateTexture(data, bytes, 0, nullptr, name, 0, TEXTURE_ALLOW_DUPLICATE);
 }
 
@@ -174,8 +159,8 @@ void LoadFonts()
     uint32_t size = 0;
     uint8_t *image = LoadArchive(FileTable_GetName(kFontArchive), &size);
     if (!image) {
-        if (!s_fontsReported) Report("\"kits\\fonts\\KitFonts.big\" missing; shirts carry no lettering");
-        s_fontsReported = 1;
+        if (ArchiveReport_IsFirst(&s_report, FileTable_GetName(kFontArchive)))
+            ArchiveReport_Write(&s_report, kFontArchive, "missing; shirts carry no lettering");
         return;
     }
     Kit_LoadFonts(image, size);
@@ -186,14 +171,16 @@ void LoadCommon()
 {
     uint32_t size = 0;
     uint8_t *image = LoadArchive(FileTable_GetName(kCommonArchive), &size);
+    // The archive is reported once, missing or with a bad picture.
+    const char *path = FileTable_GetName(kCommonArchive);
     if (!image) {
-        if (!s_commonReported) Report("\"kits\\common.big\" missing; boots and gloves stay as modelled");
-        s_commonReported = 1;
+        if (ArchiveReport_IsFirst(&s_report, path))
+            ArchiveReport_Write(&s_report, kCommonArchive, "missing; boots and gloves stay as modelled");
         return;
     }
     const uint32_t count = BigFile_MemGetCount(image, size);
-    const uint32_t listSize = BigFile_MemGetSize(image, size, 0);
-    const void *list = BigFile_MemGetData(image, size, 0);
+    uint32_t listSize = 0;
+    const void *list = ArchiveImage_Entry(image, size, 0, &listSize);
     if (list && listSize) {
         s.commonData = (char *)Heap_Alloc(listSize + 1);
         if (s.commonData) {
@@ -203,12 +190,9 @@ void LoadCommon()
         }
     }
     for (uint32_t i = 1; i < count && s.commonCount < kCommonCapacity; ++i) {
-        TextureRecord *t = EntryTexture(image, size, (int)i, nullptr);
+        TextureRecord *t = EntryTexture(image, size, (int)i);
         if (t) s.common[s.commonCount++] = t;
-        else if (!s_commonReported) {
-            Report("a picture in \"kits\\common.big\" is unreadable");
-            s_commonReported = 1;
-        }
+        else if (ArchiveReport_IsFirst(&s_report, path)) Report("a picture in \"kits\\common.big\" is unreadable");
     }
     Heap_Free(image);
 }
@@ -217,12 +201,13 @@ void LoadTable()
 {
     memset(s.table, 0, sizeof s.table);
     if (!File_Exists(kKitTable)) {
-        Report("\"worlddat\\KITS.DAT\" missing; every team wears the plain kit");
+        ArchiveReport_WritePath(&s_report, kKitTable, "missing; every team wears the plain kit");
         return;
     }
     uint32_t size = 0;
     void *data = FileWrapper_LoadFile(kKitTable, &size, 1);
-    if (Kit_LoadTable(data, size) != 0) Report("\"worlddat\\KITS.DAT\" refused: not 370 records of 76 bytes");
+    if (Kit_LoadTable(data, size) != 0)
+        ArchiveReport_WritePath(&s_report, kKitTable, "refused: not 370 records of 76 bytes");
     Heap_FreeIfNotNull(data);
 }
 
@@ -370,9 +355,9 @@ int Kit_LoadFonts(const void *data, uint32_t size)
     uint8_t *image = (uint8_t *)const_cast<void *>(data);
     int loaded = 0;
     for (int k = 0; k < KIT_FONTS; ++k) {
-        s.fontTextures[k] = EntryTexture(image, size, 2 * k + 1, nullptr);
-        const uint32_t bytes = BigFile_MemGetSize(image, size, 2 * k);
-        const void *pcf = BigFile_MemGetData(image, size, 2 * k);
+        s.fontTextures[k] = EntryTexture(image, size, 2 * k + 1);
+        uint32_t bytes = 0;
+        const void *pcf = ArchiveImage_Entry(image, size, 2 * k, &bytes);
         if (s.fontTextures[k] && pcf && bytes) s.fonts[k] = Font_Create(pcf, bytes, s.fontTextures[k]);
         if (s.fonts[k]) {
             ++loaded;
@@ -475,10 +460,10 @@ int Kit_CreateShared(Kit **out, int32_t strip, int32_t style)
         uint32_t size = 0;
         uint8_t *image = LoadArchive(FileTable_GetName(kTrainingArchive), &size);
         if (image) {
-            for (int i = 0; i < KIT_SHARED_TEXTURES; ++i) s.shared[i] = EntryTexture(image, size, i, nullptr);
+            for (int i = 0; i < KIT_SHARED_TEXTURES; ++i) s.shared[i] = EntryTexture(image, size, i);
             Heap_Free(image);
         } else {
-            Report("\"kits\\training.big\" missing");
+            ArchiveReport_Write(&s_report, kTrainingArchive, "missing");
         }
     }
     s.sharedRefs++;
@@ -573,8 +558,8 @@ int Kit_OpenArchive()
     if (s.archive) return 0;
     s.archive = LoadArchive(kKitArchive, &s.archiveSize);
     if (!s.archive) {
-        if (!s_archiveReported) Report("\"kits\\kits.big\" missing or not an archive; kits have no textures");
-        s_archiveReported = 1;
+        if (ArchiveReport_IsFirst(&s_report, kKitArchive))
+            ArchiveReport_WritePath(&s_report, kKitArchive, "missing or not an archive; kits have no textures");
         return 1;
     }
     return 0;
@@ -595,10 +580,9 @@ void Kit_LoadPart(Kit *kit, int part, int32_t design, const char *name)
     const int opened = !Kit_IsArchiveOpen() && Kit_OpenArchive() == 0;
     if (!s.archive) return;
     const int entry = Kit_PartEntry(part, design);
-    const uint32_t count = BigFile_MemGetCount(s.archive, s.archiveSize);
-    const uint32_t bytes = entry >= 0 ? BigFile_MemGetSize(s.archive, s.archiveSize, entry) : 0;
-    const void *data = entry >= 0 ? BigFile_MemGetData(s.archive, s.archiveSize, entry) : nullptr;
-    if (entry < 0 || (uint32_t)entry >= count || !data || bytes == 0) {
+    uint32_t bytes = 0;
+    const void *data = entry >= 0 ? ArchiveImage_Entry(s.archive, s.archiveSize, entry, &bytes) : nullptr;
+    if (!data || bytes == 0) {
         char text[120];
         snprintf(text, sizeof text, "design %d has no \"%s\" in \"kits\\kits.big\"", (int)design, PartSuffix(part));
         Report(text);
@@ -929,5 +913,5 @@ const char *Kit_GetClubList(uint32_t *size)
     return s.commonData;
 }
 
-int Kit_GetReportCount() { return s_reportCount; }
-const char *Kit_GetLastReport() { return s_lastReport; }
+int Kit_GetReportCount() { return s_report.count; }
+const char *Kit_GetLastReport() { return s_report.last; }

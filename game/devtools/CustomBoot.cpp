@@ -132,8 +132,12 @@ void CustomBoot_Start()
         clubs[1] = away;
     }
     // Both sheets built for the two clubs; the match records follow them.
+    // The match information names the clubs as a front-end match does, so
+    // the kits, the officials' dress and the stadium find their records.
     for (int side = 0; side < 2; side++)
         if (clubs[side] != -1) TeamSheet_SetupForClub(side, clubs[side]);
+    MatchInfo_SetHomeClub(clubs[0]);
+    MatchInfo_SetAwayClub(clubs[1]);
     TeamSheet_FillMatchPlayers();
     // The first round of the tournament carries the kind of start.
     MatchInfo_SetRoundKind(roundKind);

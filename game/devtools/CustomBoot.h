@@ -25,7 +25,8 @@ void CustomBoot_ReadEnabled();
 int CustomBoot_IsEnabled();
 int CustomBoot_IsSettingsRead();
 // Reads every key and sets up the first match (venue, human sides, round
-// kind, teams, ports); the shell then takes the game into the match.
+// kind, teams with their sheets and the match information's home and away
+// clubs, ports); the shell then takes the game into the match.
 void CustomBoot_Start();
 // Reads every key of the section (0 when absent) into `out`.
 void CustomBoot_ReadKeys(CustomBootKeys *out);

@@ -19,7 +19,7 @@ TEST(CpuSubstitutionMatchTest, InjuredManIsReplacedAtTheNextStoppage)
 {
     ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the default data set has not been built";
     int injuredMan = -1, injuredAt = -1, replacedAt = -1, formationChanges = 0;
-    int lastFormation[2] = {-1, -1};
+    int lastFormation[2] = {-1, -1}, lastRoutine[2] = {-1, -1};
     bool stoppageAfterInjury = false;
     int stateBefore = -1;
     const MatchRunResult r = MatchRun_Play(2024, 0, 200000, [&](int frame, int after) {
@@ -29,12 +29,16 @@ TEST(CpuSubstitutionMatchTest, InjuredManIsReplacedAtTheNextStoppage)
         }
         const int state = MatchPhase_GetState();
         for (int t = 0; t < 2; t++) {
-            const int formation = MatchEntities_GetFormation(t);
-            if (lastFormation[t] >= 0 && formation != lastFormation[t]) {
+            const int formation = MatchEntities_GetFormation(t), routine = MatchEntities_GetActiveRoutine(t);
+            // A set play switched on or off in play may bring its own
+            // formation; the managers' changes wait for a stoppage.
+            const bool setPlay = lastRoutine[t] >= 0 && routine != lastRoutine[t];
+            if (lastFormation[t] >= 0 && formation != lastFormation[t] && !setPlay) {
                 formationChanges++;
                 EXPECT_EQ(stateBefore, MATCHSTATE_STOPPAGE) << "a formation changed in play, frame " << frame;
             }
             lastFormation[t] = formation;
+            lastRoutine[t] = routine;
         }
         if (injuredMan < 0 && frame > 1500 && state == MATCHSTATE_IN_PLAY) {
             // What the referee's foul handling does to a man who must leave.

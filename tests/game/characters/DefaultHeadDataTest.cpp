@@ -1,7 +1,7 @@
 // The generated default heads, face skins and hair styles of the build's
 // data folder, through the head loader and the head building: every entry
 // they address loads without a report, the eyes sit in the face, the
-// world's appearance codes reach every skin and several hair groups, and a
+// world's appearance codes reach every skin and hair style, and a
 // whole match's heads stay within the loader's registries.
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
@@ -335,9 +335,9 @@ TEST_F(DefaultHeadDataTest, FaceSkinsHairStylesAndLayersLoadThroughTheBuildSteps
     ExpectNoReport();
 }
 
-TEST_F(DefaultHeadDataTest, TheWorldsAppearanceCodesReachEverySkinAndSeveralHairGroups)
+TEST_F(DefaultHeadDataTest, TheWorldsAppearanceCodesReachEverySkinAndHairStyle)
 {
-    std::set<int> skins, groups, eyes;
+    std::set<int> skins, groups, styles, eyes;
     uint8_t p[CUSTOMSQUAD_HEAD_PARAMS];
     auto word = [&p](int byte) { return (int)(int16_t)LittleEndian_U16(p + byte); };
     for (int32_t i = 0; i < WorldDb_GetMaxPlayerIndex(); ++i) {
@@ -353,9 +353,11 @@ TEST_F(DefaultHeadDataTest, TheWorldsAppearanceCodesReachEverySkinAndSeveralHair
         ASSERT_LE(group, 4);
         ASSERT_LE(HeadLoad_GetGroupStyle(group, style), HeadLoad_GetGroupLast(group));
         groups.insert(group);
+        styles.insert(HeadLoad_GetGroupStyle(group, style));
     }
     EXPECT_EQ(skins.size(), 15u);
-    EXPECT_GE(groups.size(), 3u);
+    EXPECT_EQ(groups.size(), 5u);
+    EXPECT_EQ(styles.size(), 47u);
     EXPECT_GE(eyes.size(), 6u);
 }
 

@@ -209,6 +209,37 @@ TEST_F(KitTest, TableIsReadOnlyAtItsExactSizeWithEveryFieldInPlace)
     }
 }
 
+// Each start-up names a missing or refused table again; a missing training
+// archive is named at each shared kit; the fonts, the common archive and
+// the pattern archive are named once in the program's life.
+TEST_F(KitTest, ReportsKeepTheirWordsAndOnlyTheArchivesAreNamedOnce)
+{
+    Kit_Init(); // nothing written: no fonts, common archive, table or patterns
+    EXPECT_STREQ(Kit_GetLastReport(), "kits: \"worlddat\\KITS.DAT\" missing; every team wears the plain kit");
+    EXPECT_EQ(Kit_OpenArchive(), 1);
+    int reports = Kit_GetReportCount();
+    Kit_Init();
+    EXPECT_EQ(Kit_GetReportCount(), reports + 1) << Kit_GetLastReport();
+    EXPECT_EQ(Kit_OpenArchive(), 1);
+    EXPECT_EQ(Kit_GetReportCount(), reports + 1) << Kit_GetLastReport();
+
+    std::vector<uint8_t> image = KitWriter_Table({HomeRecord()});
+    image.pop_back();
+    ASSERT_TRUE(TestWriteFile(data.File("worlddat/KITS.DAT"), image.data(), image.size()));
+    Kit_Init();
+    EXPECT_STREQ(Kit_GetLastReport(), "kits: \"worlddat\\KITS.DAT\" refused: not 370 records of 76 bytes");
+
+    for (int round = 0; round < 2; ++round) {
+        reports = Kit_GetReportCount();
+        Kit *k = nullptr;
+        ASSERT_EQ(Kit_CreateShared(&k, 1, KIT_STYLE_TRAINING), 0);
+        kits.push_back(k);
+        EXPECT_EQ(Kit_GetReportCount(), reports + 1) << round;
+        EXPECT_STREQ(Kit_GetLastReport(), "kits: \"kits\\training.big\" missing") << round;
+        Kit_Destroy(&kits.back());
+    }
+}
+
 TEST_F(KitTest, TableOfAnotherSizeLeavesEveryTeamOnThePlainKit)
 {
     std::vector<uint8_t> image = KitWriter_Table({HomeRecord()});

@@ -190,6 +190,11 @@ TEST_F(DevSettingsTest, CustomBootSetsUpTheFirstMatch)
     CustomBoot_Start();
     EXPECT_EQ(CustomBoot_GetRoundKind(), 8); // the first set of CPLTool and HeadViewer
     EXPECT_EQ(Competition_GetTeamCount(), 2); // the prototype teams only
+    // The match information names the two prototype clubs, with their kits.
+    EXPECT_EQ(MatchInfo_GetHomeClub(), -2);
+    EXPECT_EQ(MatchInfo_GetAwayClub(), -6);
+    EXPECT_EQ(MatchInfo_GetHomeKit(), 0);
+    EXPECT_EQ(MatchInfo_GetAwayKit(), 1);
     EXPECT_EQ(CustomBoot_GetPlayersTeamA(), 3);
     EXPECT_EQ(CustomBoot_GetPlayersTeamB(), 4);
     EXPECT_EQ(CustomBoot_GetForceNumPlayersPerTeam(), 0);

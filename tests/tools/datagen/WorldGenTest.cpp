@@ -12,6 +12,7 @@
 
 #include "Core/file/BigFile.h"
 #include "game/data/ClubNameTable.h"
+#include "game/data/CustomSquad.h"
 #include "game/data/EditTables.h"
 #include "game/data/Formation.h"
 #include "game/data/TeamSheet.h"
@@ -230,6 +231,34 @@ TEST_F(WorldGenTest, EveryNamedTeamHasSixteenGoodPlayers)
     }
     // The start-up check passed every club: no player left out.
     EXPECT_EQ(WorldDb_GetMaxPlayerIndex(), WorldDb_GetPlayerCount() - 1);
+}
+
+// The head building reads code A as the skin, C as the hair style and D as
+// the hair colour, and falls back to a default outside its tables: every
+// player's codes lie within them, every entry is drawn, none much more
+// often than its even share.
+TEST_F(WorldGenTest, AppearanceCodesSpreadOverEveryHeadTableEntry)
+{
+    static_assert(WORLDGEN_LOOK_SKINS == CUSTOMSQUAD_LOOK_A);
+    static_assert(WORLDGEN_LOOK_HAIR_STYLES == CUSTOMSQUAD_LOOK_C);
+    static_assert(WORLDGEN_LOOK_HAIR_COLOURS == CUSTOMSQUAD_LOOK_D);
+    struct Code {
+        const char *what;
+        int32_t (*get)(int32_t);
+        int entries;
+    } codes[] = {{"skin", WorldDb_GetPlayerLookA, CUSTOMSQUAD_LOOK_A},
+                 {"hair style", WorldDb_GetPlayerLookC, CUSTOMSQUAD_LOOK_C},
+                 {"hair colour", WorldDb_GetPlayerLookD, CUSTOMSQUAD_LOOK_D}};
+    const int32_t players = WorldDb_GetPlayerCount();
+    ASSERT_GT(players, 1000);
+    for (const Code &c : codes) {
+        std::map<int, int> count;
+        for (int32_t p = 0; p < players; p++) count[c.get(p)]++;
+        EXPECT_EQ(count.begin()->first, 0) << c.what;
+        EXPECT_EQ(count.rbegin()->first, c.entries - 1) << c.what;
+        EXPECT_EQ(count.size(), (size_t)c.entries) << c.what;
+        for (const auto &[code, n] : count) EXPECT_LE(n, 2 * players / c.entries) << c.what << " " << code;
+    }
 }
 
 TEST_F(WorldGenTest, GroupsEditionAndCrowds)

@@ -306,8 +306,13 @@ void WorldGen_Build(uint32_t seed, WorldGenOutput *out)
             p.height = (uint8_t)(category == 20 ? r.Range(183, 200) : r.Range(160, 196));
             p.weight = (uint8_t)Clamp(p.height - 105 + r.Range(-6, 8), 55, 105);
             const int foot = (int)(r.Next() % 10) < 7 ? 1 : (r.Next() % 4 == 0 ? 2 : 0);
+            // Appearance codes over what the head tables hold: A the skin,
+            // C the hair style, D the hair colour; B picks the face layers
+            // (1..5), and most faces carry none.
+            const int lookLast[4] = {WORLDGEN_LOOK_SKINS - 1, 40, WORLDGEN_LOOK_HAIR_STYLES - 1,
+                                     WORLDGEN_LOOK_HAIR_COLOURS - 1};
             uint32_t look = 0;
-            for (int k = 0; k < 4; k++) look |= (uint32_t)(r.Range(0, 40) & 0x7F) << (7 * k);
+            for (int k = 0; k < 4; k++) look |= (uint32_t)(r.Range(0, lookLast[k]) & 0x7F) << (7 * k);
             p.look = look | (uint32_t)foot << 28;
             p.position[0][0] = (int8_t)shape.line;
             p.position[0][1] = (int8_t)shape.l;

@@ -12,6 +12,9 @@
 constexpr uint32_t WORLDGEN_SEED = 20061214u;
 constexpr int WORLDGEN_TABLE_SIZE = 368; // entries of the built-in club-name table
 constexpr int WORLDGEN_COUNTRIES = 8;
+// How many appearance codes the head building tells apart: skins (code A),
+// hair styles (code C) and hair colours (code D).
+constexpr int WORLDGEN_LOOK_SKINS = 15, WORLDGEN_LOOK_HAIR_STYLES = 47, WORLDGEN_LOOK_HAIR_COLOURS = 12;
 
 // One team of the club-name table, in table order (clubs of groups 0..7,
 // then the national teams of group 8).
