@@ -171,6 +171,13 @@ void PlaceWithBall(int man, int sign, float x, float z)
 {
     Footballer *f = MatchEntities_GetMan(0, man);
     Vector4 at = {x, 0, z, 1};
+    // His running animation's contact points go with him: its trap would
+    // otherwise put the ball back where he stood.
+    const Vector4 was = *Footballer_GetPosition(f);
+    for (Vector4 *c : {Footballer_GetAnimPointA(f), Footballer_GetAnimPointB(f)}) {
+        c->x += x - was.x;
+        c->z += z - was.z;
+    }
     Footballer_SetPosition(f, &at);
     Footballer_SetHeading(f, sign > 0 ? 0.0f : 3.1415927f);
     ActiveMan_Assign(0, 0, man);
