@@ -1,5 +1,6 @@
 #include "game/ai/OffBallIdle.h"
 
+#include "game/actions/AnimProp.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/MoveChoice.h"
 #include "game/match/Footballer.h"
@@ -60,7 +61,12 @@ void OffBallIdle_Update()
             MatchEntities_GetManPosition(&pos, t, slot);
             spot.w = 1.0f;
             Footballer_SetTargetPosition(f, &spot);
-            // The locomotion is chosen now and played by the code's executor.
+            // The locomotion is chosen now and played by the code's executor,
+            // only as his animation ends or may be cut: a move posted every
+            // frame would queue behind the one playing, and the backlog would
+            // hold him long after a pad takes him over.
+            const Man *man = Footballer_GetMan(f);
+            if (!AnimProp_IsCurrentFinishing(man) && !AnimProp_IsCurrentFlag4OrFresh(man)) continue;
             if (!MoveChoice_ChooseMove(f)) continue;
             ManAction_PostAction(f, 119);
         }

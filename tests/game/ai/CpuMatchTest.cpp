@@ -10,6 +10,7 @@
 #include "game/ai/TacticsSwap.h"
 #include "game/ai/TeamShape.h"
 #include "game/characters/AnimFlags.h"
+#include "game/characters/ManAnim.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/PadSlot.h"
 #include "game/control/PowerBar.h"
@@ -19,6 +20,7 @@
 #include "tests/support/ActionScene.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -37,7 +39,7 @@ struct Result {
     float spotDistance[2][11];
 };
 
-Result PlayFrames(int frames, int holder = -1)
+Result PlayFrames(int frames, int holder = -1, const std::function<void()> &afterFrame = {})
 {
     // The generated animation set: the move choice runs men by its steps and turns.
     ActionScene scene{true};
@@ -77,6 +79,7 @@ Result PlayFrames(int frames, int holder = -1)
                 ActionExec_Update(ActionScene::Ball(), ActionScene::Man(t, m));
                 ActionScene::AnimStep(ActionScene::Man(t, m));
             }
+        if (afterFrame) afterFrame();
     }
     Result out;
     for (int t = 0; t < 2; t++)
@@ -106,6 +109,30 @@ TEST(CpuMatchTest, OffBallMenWalkToTheirSpotsTheSameWayTwice)
     }
     Result b = PlayFrames(700);
     EXPECT_EQ(a.positions, b.positions);
+}
+
+// An off-ball man's next move is chosen as his animation ends (or may be
+// cut), not every frame: moves chosen while one plays would queue behind it,
+// and a man taken over by a pad would play out that backlog before his
+// stick's run could start.
+TEST(CpuMatchTest, OffBallMenQueueNoBacklogOfMoves)
+{
+    int backedUp = 0, firstT = -1, firstM = -1, firstFrame = -1, frame = 0;
+    PlayFrames(300, -1, [&]() {
+        for (int t = 0; t < 2; t++)
+            for (int m = 1; m < 10; m++) {
+                const Man *man = Footballer_GetMan(ActionScene::Man(t, m));
+                if (!ManAnim_GetQueueFlag(man) || ManAnim_IsFinishing(man)) continue;
+                if (backedUp++ == 0) {
+                    firstT = t;
+                    firstM = m;
+                    firstFrame = frame;
+                }
+            }
+        frame++;
+    });
+    EXPECT_EQ(backedUp, 0) << "man " << firstT << "/" << firstM << " has moves queued behind his animation at frame "
+                           << firstFrame;
 }
 
 TEST(CpuMatchTest, ThePadsDriveTheHolderAndTheClosingDefender)

@@ -1,8 +1,9 @@
 // A match through the real game frame with controller port 0 on side 0 and a
 // scripted pad: the man given the ball pushes toward a mate and passes; a
 // pass to a mate in front is recorded, makes him the receiver and hands him
-// the port's control while the ball travels; a man given the ball near the
-// goal shoots at the goal mouth.
+// the port's control while the ball travels, and his stick then turns him
+// back toward the ball; a man given the ball near the goal shoots at the
+// goal mouth.
 #include "game/ai/AISchedule.h"
 #include "game/characters/FootballerAnim.h"
 #include "game/control/ActiveMan.h"
@@ -171,6 +172,13 @@ void PlaceWithBall(int man, int sign, float x, float z)
 {
     Footballer *f = MatchEntities_GetMan(0, man);
     Vector4 at = {x, 0, z, 1};
+    // His running animation's contact points go with him: its trap would
+    // otherwise put the ball back where he stood.
+    const Vector4 was = *Footballer_GetPosition(f);
+    for (Vector4 *c : {Footballer_GetAnimPointA(f), Footballer_GetAnimPointB(f)}) {
+        c->x += x - was.x;
+        c->z += z - was.z;
+    }
     Footballer_SetPosition(f, &at);
     Footballer_SetHeading(f, sign > 0 ? 0.0f : 3.1415927f);
     ActiveMan_Assign(0, 0, man);
@@ -182,14 +190,14 @@ void PlaceWithBall(int man, int sign, float x, float z)
 // The holder pushes toward a mate 10 m in front and passes: possession
 // records the pass to him, the AI schedule makes him the receiver, and once
 // the ball has left the passer the port's control moves to him with the
-// ball still travelling his way.
+// ball still travelling his way; his stick then turns him to meet it.
 TEST(PassMatchTest, PassToAMateInFrontHandsHimControlWhileTheBallTravels)
 {
     ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the default data set has not been built";
     const int passer = 6, mate = 9;
     int s = 1, passAt = -1, passerRef = -1, receiverAt = -1, modeTwo = 0, leftAt = -1, switchAt = -1;
     int inFlightAtSwitch = 0, targetAtSwitch = -1;
-    float towardMate = 0.0f;
+    float towardMate = 0.0f, headingLater = 0.0f, xAtSwitch = 0.0f, xLater = 0.0f;
     Vector4 kickedFrom{};
     auto holdPlaces = [&]() {
         ClearTheWay(s, passer, mate);
@@ -205,7 +213,9 @@ TEST(PassMatchTest, PassToAMateInFrontHandsHimControlWhileTheBallTravels)
         },
         [&](int t) {
             // Stick along the attack, the pass button tapped.
-            if (t >= 3 && t < 14) Steer((float)s, 0.0f);
+            // Once the mate has control, the stick back toward the ball.
+            if (switchAt >= 0) Steer(-(float)s, 0.0f);
+            else if (t >= 3 && t < 14) Steer((float)s, 0.0f);
             if (t >= 5 && t < 11) ScriptedPads_Press(0, 6);
             if (t == 11) ScriptedPads_Release(0, 6);
         },
@@ -229,7 +239,10 @@ TEST(PassMatchTest, PassToAMateInFrontHandsHimControlWhileTheBallTravels)
                 switchAt = t;
                 inFlightAtSwitch = Possession_IsPassInFlight();
                 targetAtSwitch = Possession_GetPassTargetSlot();
+                xAtSwitch = Footballer_GetPosition(MatchEntities_GetMan(0, mate))->x;
             }
+            if (switchAt >= 0 && t == switchAt + 35) headingLater = Footballer_GetHeading(MatchEntities_GetMan(0, mate));
+            if (switchAt >= 0 && t == switchAt + 50) xLater = Footballer_GetPosition(MatchEntities_GetMan(0, mate))->x;
             if (switchAt >= 0 && t == switchAt + 3) {
                 const Vector4 *v = Ball_GetVelocity(MatchEntities_GetBall());
                 const Vector4 *r = Footballer_GetPosition(MatchEntities_GetMan(0, mate));
@@ -249,6 +262,11 @@ TEST(PassMatchTest, PassToAMateInFrontHandsHimControlWhileTheBallTravels)
     EXPECT_EQ(inFlightAtSwitch, 1);
     EXPECT_EQ(targetAtSwitch, mate);
     EXPECT_GT(towardMate, 0.0f) << "the ball is not going his way";
+    // The stick turns him: he faces it and heads back toward the ball, whatever
+    // the computer had queued for him before he was the port's man.
+    const float stick = s > 0 ? 3.1415927f : 0.0f;
+    EXPECT_LT(std::fabs(std::remainder(headingLater - stick, 6.2831853f)), 0.3f) << "heading " << headingLater;
+    EXPECT_GT((xAtSwitch - xLater) * (float)s, 1.0f) << "he did not come back toward the ball";
 }
 
 // A man given the ball 18 m out, the stick toward the goal and the shot
