@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "Core/math/MathFunctions.h"
 #include "game/actions/ActionChain.h"
 #include "game/actions/ActionPlan.h"
 #include "game/actions/ActionRequest.h"
@@ -20,7 +21,7 @@
 #include "game/match/Possession.h"
 
 namespace {
-constexpr float kPi = 3.14159265f;
+constexpr float kPi = MATHFUNCTIONS_PI;
 constexpr int kLongSteps[8] = {351, 348, 339, 349, 352, 343, 345, 342};
 constexpr int kShortSteps[8] = {335, 332, 323, 333, 336, 327, 329, 326};
 

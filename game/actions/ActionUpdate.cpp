@@ -614,7 +614,7 @@ void ActionUpdate_BackOntoPitch(Footballer *f)
     const Vector4 *p = Footballer_GetPosition(f);
     if (ActiveMan_GetControlMode(team, slot) == 0 || PitchGeom_IsInsidePitch(p) || std::fabs(p->z) >= 7.44f) return;
     Vector4 t = *p;
-    t.x = t.x > 52.46f ? 52.46f : t.x < -52.46f ? -52.46f : t.x;
+    t.x = t.x > PITCHGEOM_GOAL_LINE_X ? PITCHGEOM_GOAL_LINE_X : t.x < -PITCHGEOM_GOAL_LINE_X ? -PITCHGEOM_GOAL_LINE_X : t.x;
     t.y = 0.0f;
     if (std::fabs(t.z) < 4.72f) t.z = t.z < 0.0f ? -4.72f : 4.72f;
     Footballer_SetTargetPosition(f, &t);

@@ -1,5 +1,6 @@
 #include "game/actions/KickExec.h"
 
+#include "Core/math/MathFunctions.h"
 #include "game/actions/ActionChain.h"
 #include "game/actions/ActionExec.h"
 #include "game/actions/ActionPlan.h"
@@ -14,6 +15,7 @@
 #include "game/match/FrameTiming.h"
 #include "game/match/GameRandom.h"
 #include "game/match/MatchEntities.h"
+#include "game/match/PitchGeom.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 
@@ -22,8 +24,8 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kDeg = 0.017453292f;
+constexpr float kPi = MATHFUNCTIONS_PI;
+constexpr float kDeg = MATHFUNCTIONS_DEG;
 
 float s_aim = -100.0f;
 float s_tuning[5];
@@ -307,7 +309,7 @@ void KickExec_KeepOutOfOwnGoal(const Vector4 *kicker, float direction, int attac
                                int *outChanged, float *outDirection)
 {
     float d = direction;
-    const float gx = -(float)attackSign * 52.46f;
+    const float gx = -(float)attackSign * PITCHGEOM_GOAL_LINE_X;
     const float dx = gx - kicker->x, dz = -kicker->z;
     if (dx * dx + dz * dz <= radius * radius) {
         const float half = margin + 3.84f;
@@ -326,7 +328,7 @@ void KickExec_KeepOutOfOwnGoal(const Vector4 *kicker, float direction, int attac
 void KickExec_PostArcTest(const Vector4 *position, float angle, int attackSign, int *outInside, float *outA,
                           float *outB)
 {
-    const float gx = (float)attackSign * 52.46f;
+    const float gx = (float)attackSign * PITCHGEOM_GOAL_LINE_X;
     const float a = std::atan2(3.84f - position->z, gx - position->x);
     const float b = std::atan2(-3.84f - position->z, gx - position->x);
     if (outA) *outA = a;

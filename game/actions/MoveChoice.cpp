@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Core/math/MathFunctions.h"
 #include "Core/system/CRand.h"
 #include "game/actions/ActionChain.h"
 #include "game/actions/ActionExec.h"
@@ -29,7 +30,7 @@
 #include "game/rules/Restart.h"
 
 namespace {
-constexpr float kPi = 3.14159265f;
+constexpr float kPi = MATHFUNCTIONS_PI;
 constexpr float kDeg = 57.29578f;
 constexpr int kTurns[10] = {322, 331, 334, 325, 328, 338, 347, 350, 341, 344};
 constexpr float kWalkTurnLimit = 60.0f / kDeg;

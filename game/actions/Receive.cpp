@@ -1,5 +1,6 @@
 #include "game/actions/Receive.h"
 
+#include "Core/math/MathFunctions.h"
 #include "game/actions/ActionChain.h"
 #include "game/actions/ActionPlan.h"
 #include "game/actions/AnimProp.h"
@@ -93,7 +94,7 @@ int Receive_StandingAnim(int index, int side)
 int Receive_GetStandAnim(int index, int half) { return Receive_StandingAnim(index, half); }
 
 namespace {
-constexpr float kPi = 3.14159265f;
+constexpr float kPi = MATHFUNCTIONS_PI;
 constexpr float kDeg = 57.29578f;
 
 // The 8-way signed sector (even values -6..8) of a relative angle.

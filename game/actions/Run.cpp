@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Core/math/MathFunctions.h"
 #include "game/actions/ActionAnim.h"
 #include "game/actions/ActionChain.h"
 #include "game/actions/ActionPlan.h"
@@ -181,12 +182,11 @@ void Run_SetSprintTurnMode(int on) { s_sprintTurnMode = on ? 1 : 0; }
 
 int Run_TurnAnimForAngle(float angle)
 {
-    constexpr float kPi = 3.14159265f;
     const float a = std::fabs(Angle_Wrap(angle));
-    if (a < kPi / 8) return 924;
-    if (a < 3 * kPi / 8) return 927;
-    if (a < 5 * kPi / 8) return 928;
-    if (a < 7 * kPi / 8) return 925;
+    if (a < MATHFUNCTIONS_PI / 8) return 924;
+    if (a < 3 * MATHFUNCTIONS_PI / 8) return 927;
+    if (a < 5 * MATHFUNCTIONS_PI / 8) return 928;
+    if (a < 7 * MATHFUNCTIONS_PI / 8) return 925;
     return 926;
 }
 
@@ -479,8 +479,6 @@ float Run_GetTouchPace(const Footballer *f) { return f ? Run_GetTouchPaceFactor(
 // ---- the movement handler --------------------------------------------------------
 
 namespace {
-constexpr float kPi = 3.14159265f;
-
 bool StickPushed(const Vector4 *s) { return s && (s->x != 0.0f || s->z != 0.0f); }
 
 // Where the man is asked to go: the stick, or the direction posted with the

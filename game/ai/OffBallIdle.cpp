@@ -54,6 +54,10 @@ void OffBallIdle_Update()
             if (!MatchEntities_IsManActive(t, slot) || ActiveMan_IsHumanControlled(t, slot)) continue;
             if (Possession_HasHolder() && Possession_GetTeam() == t && Possession_GetHolderSlot() == slot) continue;
             if (CpuPad_IsPadDriven(slot, t)) continue;
+            // The receiver of a pass in flight to his side is left to meet it.
+            if (Possession_IsPassInFlight() && Possession_GetPassTargetTeam() == t &&
+                Possession_GetPassTargetSlot() == slot)
+                continue;
             Footballer *f = MatchEntities_GetMan(t, slot);
             if (!f || StaysIdle(t, slot)) continue;
             Vector4 spot, pos;

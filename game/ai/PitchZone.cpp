@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float kGoalLineX = 52.46f;
+constexpr float kGoalLineX = PITCHGEOM_GOAL_LINE_X;
 constexpr float kThirdX = 17.486666f;
 
 const PitchZoneConstants kDefaults = {

@@ -6,6 +6,7 @@
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
+#include "game/match/PitchGeom.h"
 
 namespace {
 AIContext s_ctx[2];
@@ -60,7 +61,7 @@ void PossessorBrain_ThinkAfresh(Footballer *f)
     AIContext &ctx = s_ctx[team];
     VirtualPad_Reset(&ctx.pad);
     const Vector4 *pos = Footballer_GetLocation(f);
-    const float goalX = 52.46f * (MatchEntities_GetAttackSign(team) > 0 ? 1.0f : -1.0f);
+    const float goalX = PITCHGEOM_GOAL_LINE_X * (MatchEntities_GetAttackSign(team) > 0 ? 1.0f : -1.0f);
     ctx.pad.stick = Vector4{goalX - pos->x, 0.0f, -pos->z, 1.0f};
     ctx.decisionCode = Difficulty_ThrottleOnBall(3, f, &ctx);
 }

@@ -563,7 +563,7 @@ int TeamShape_GetWidestDefender(int team, int side)
 
 namespace {
 
-constexpr float kHalfLength = 52.46f;
+constexpr float kHalfLength = PITCHGEOM_GOAL_LINE_X;
 constexpr float kHalfWidth = 34.8025f;
 constexpr float kLength = 104.92f;
 

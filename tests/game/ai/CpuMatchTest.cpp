@@ -147,3 +147,27 @@ TEST(CpuMatchTest, ThePadsDriveTheHolderAndTheClosingDefender)
     // He started at (20, 15); the ball is at the centre spot.
     EXPECT_LT(std::hypot(defenderX, defenderZ), std::hypot(20.0f, 15.0f) - 1.0f);
 }
+
+// The receiver of a pass in flight to his side is left to meet it: the
+// off-ball pass gives him no spot and no move, while his team-mates go on.
+TEST(CpuMatchTest, TheReceiverOfAPassInFlightIsNotMoved)
+{
+    const Vector4 untouched = {123.0f, 0.0f, 45.0f, 1.0f};
+    int receiverMoved = 0, mateMoved = 0, frames = 0;
+    PlayFrames(60, -1, [&]() {
+        if (frames++ == 0) {
+            Possession_StartPass(ManRef{0, 4}, ManRef{0, 7}, 1);
+            ASSERT_TRUE(Possession_IsPassInFlight());
+            Footballer_SetTargetPosition(ActionScene::Man(0, 7), &untouched);
+            Footballer_SetTargetPosition(ActionScene::Man(0, 3), &untouched);
+            return;
+        }
+        if (!Possession_IsPassInFlight()) return;
+        const Vector4 *r = Footballer_GetTargetPosition(ActionScene::Man(0, 7));
+        const Vector4 *m = Footballer_GetTargetPosition(ActionScene::Man(0, 3));
+        receiverMoved += r->x != untouched.x || r->z != untouched.z;
+        mateMoved += m->x != untouched.x || m->z != untouched.z;
+    });
+    EXPECT_EQ(receiverMoved, 0);
+    EXPECT_GT(mateMoved, 0);
+}
