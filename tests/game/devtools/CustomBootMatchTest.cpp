@@ -111,7 +111,10 @@ Seen PlayWithAwayShirt(bool awayInBlack)
     return seen;
 }
 
-TEST(CustomBootMatchTest, KitQueriesAnswerTheChosenClubsAndBlackBringsTheBrightDress)
+// One match per test: each runs in a process of its own.
+class CustomBootMatchTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CustomBootMatchTest, KitQueriesAnswerTheChosenClubsAndBlackBringsTheBrightDress)
 {
     ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the build's default data set is missing";
     std::vector<uint8_t> archive = ReadBuilt("environ/nonplay.big");
@@ -119,27 +122,26 @@ TEST(CustomBootMatchTest, KitQueriesAnswerTheChosenClubsAndBlackBringsTheBrightD
     ASSERT_FALSE(usual.empty());
     ASSERT_NE(usual, bright);
 
-    struct Case {
-        bool awayInBlack;
-        int blackKit;
-        std::string dress;
-    } cases[] = {{true, 1, bright}, {false, 0, usual}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.awayInBlack ? "away club in black" : "neither club in black");
-        const Seen seen = PlayWithAwayShirt(c.awayInBlack);
-        ASSERT_EQ(seen.running, 1);
-        ASSERT_NE(seen.expectedHome, -1);
-        ASSERT_NE(seen.expectedAway, -1);
-        EXPECT_EQ(seen.home, seen.expectedHome);
-        EXPECT_EQ(seen.away, seen.expectedAway);
-        EXPECT_TRUE(seen.stripsAreTheClubs);
-        EXPECT_EQ(seen.shirts[0], seen.expectedShirts[0]);
-        EXPECT_EQ(seen.shirts[1], seen.expectedShirts[1]);
-        EXPECT_NE(seen.shirts[0], 0u);
-        EXPECT_EQ(seen.wearsBlack, c.blackKit);
-        EXPECT_EQ(seen.blackKit, c.blackKit);
-        EXPECT_EQ(seen.dress, c.dress);
-    }
+    const bool awayInBlack = GetParam();
+    const int blackKit = awayInBlack ? 1 : 0;
+    const Seen seen = PlayWithAwayShirt(awayInBlack);
+    ASSERT_EQ(seen.running, 1);
+    ASSERT_NE(seen.expectedHome, -1);
+    ASSERT_NE(seen.expectedAway, -1);
+    EXPECT_EQ(seen.home, seen.expectedHome);
+    EXPECT_EQ(seen.away, seen.expectedAway);
+    EXPECT_TRUE(seen.stripsAreTheClubs);
+    EXPECT_EQ(seen.shirts[0], seen.expectedShirts[0]);
+    EXPECT_EQ(seen.shirts[1], seen.expectedShirts[1]);
+    EXPECT_NE(seen.shirts[0], 0u);
+    EXPECT_EQ(seen.wearsBlack, blackKit);
+    EXPECT_EQ(seen.blackKit, blackKit);
+    EXPECT_EQ(seen.dress, awayInBlack ? bright : usual);
 }
+
+INSTANTIATE_TEST_SUITE_P(AwayShirt, CustomBootMatchTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? std::string("AwayClubInBlack") : std::string("NeitherClubInBlack");
+                         });
 
 } // namespace
