@@ -86,6 +86,10 @@ TextureRecord *EntryTexture(uint8_t *image, uint32_t size, int index)
     if (!data || !bytes) return nullptr;
     char name[BIGFILE_NAME_SIZE + 1] = {};
     if (const char *n = BigFile_MemGetName(image, size, index)) memcpy(name, n, strnlen(n, BIGFILE_NAME_SIZE));
+    // A texture of that name already there (another owner's, or an earlier
+    // entry of the same name) is left to its owner: the models still find it
+    // by name, and the unload destroys only what this load made.
+    if (Texture_Find(name)) return nullptr;
     return BigFileWrapper_CreateTexture(data, bytes, 0, nullptr, name, 0, 0);
 }
 

@@ -13,6 +13,7 @@
 #include "Core/system/Heap.h"
 #include "game/characters/Man.h"
 #include "game/characters/Model.h"
+#include "game/common/BigFileWrapper.h"
 #include "game/common/MemCheck.h"
 #include "game/data/Competition.h"
 #include "game/data/MatchInfo.h"
@@ -311,6 +312,30 @@ TEST_F(AnimObjectsTest, OnlyTheMatchsVariantLoadsAndTheUnloadGivesAllBack)
     EXPECT_EQ(AnimObjects_GetTable(kSlot), nullptr);
     EXPECT_EQ(Texture_GetPoolStats()->usedCount, textures);
     EXPECT_EQ(NodeModel_GetStats()->used, models);
+}
+
+// A texture whose name is already taken (by another owner, or by an earlier
+// entry of the archive) stays its owner's: the load does not take it over and
+// the unload does not destroy it.
+TEST_F(AnimObjectsTest, ATextureOfATakenNameIsLeftToItsOwner)
+{
+    std::vector<BigWriterEntry> e = Fixture();
+    e[13].name = e[12].name;
+    Write(e);
+    const std::vector<uint8_t> picture = CharWriter_FlatPicture(2, 2, 0xFF808080u);
+    TextureRecord *owned = BigFileWrapper_CreateTexture(picture.data(), (uint32_t)picture.size(), 0, nullptr,
+                                                        AnimObjWriter_TextureName(14).c_str(), 0, 0);
+    ASSERT_NE(owned, nullptr);
+    const uint32_t textures = Texture_GetPoolStats()->usedCount;
+    Init(2);
+    EXPECT_NE(AnimObjects_GetTexture(12), nullptr);
+    EXPECT_EQ(AnimObjects_GetTexture(13), nullptr);
+    EXPECT_EQ(AnimObjects_GetTexture(14), nullptr);
+    EXPECT_EQ(Texture_GetPoolStats()->usedCount, textures + 6);
+    EXPECT_EQ(AnimObjects_DeInit(), 1);
+    EXPECT_EQ(Texture_GetPoolStats()->usedCount, textures);
+    EXPECT_EQ(Texture_Find(AnimObjWriter_TextureName(14).c_str()), owned);
+    Texture_Destroy(owned);
 }
 
 TEST_F(AnimObjectsTest, WithoutOrOutsideAVariantTheDefaultOneLoads)
