@@ -183,3 +183,12 @@ int PlayerAI_ExecuteMove(Footballer *f, int kind, const Vector4 *target, float)
     ManAction_SetDirection(f, &dir);
     return code;
 }
+
+void PlayerAI_ResetMan(int team, int slot)
+{
+    if (team >= 0 && team < 2 && slot >= 0 && slot < 11) s_plan[team][slot] = Plan{};
+}
+
+void PlayerAI_DropStalePlay(Footballer *) {}
+
+void PlayerAI_UpdateLeadChasers() {}

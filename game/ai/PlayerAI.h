@@ -46,6 +46,14 @@ void PlayerAI_SetLookTarget(const Footballer *f, const Vector4 *target); // null
 // again in this state).
 void PlayerAI_ResetForState(const Footballer *f, int clearEpisode);
 
+// One man's record reset by his identity.
+void PlayerAI_ResetMan(int team, int slot);
+// The end of a man's play: an about-to-play man keeps his play when his
+// buffered request for it takes, otherwise his play state is cleared.
+void PlayerAI_DropStalePlay(Footballer *f);
+// Refreshes each team's lead chaser (start of the schedule run).
+void PlayerAI_UpdateLeadChasers();
+
 // Per-match entries and steps called by the match handler.
 void PlayerAI_InitAll();
 void PlayerAI_ClearBallRace();

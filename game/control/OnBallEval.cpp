@@ -1,5 +1,7 @@
 #include "game/control/OnBallEval.h"
 
+#include "Core/math/MathFunctions.h"
+
 void OnBallEval_Init() {}
 void OnBallEval_ResetFrame() {}
 
@@ -16,3 +18,14 @@ int OnBallEval_GetLandingPoint(Vector4 *) { return 0; }
 void OnBallEval_ResetLanding() {}
 int OnBallEval_GetQueuedSettle(ManRef *) { return 0; }
 void OnBallEval_ClearQueuedSettle() {}
+
+int OnBallEval_GetDecision(const Footballer *) { return 0; }
+int OnBallEval_GetPlannedAnim(const Footballer *) { return 1452; }
+float OnBallEval_GetPlannedRate(const Footballer *) { return 1.0f; }
+float OnBallEval_GetSampleTime(const Footballer *) { return 0.0f; }
+void OnBallEval_GetTargetPoint(const Footballer *, Vector4 *out)
+{
+    if (out) *out = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+}
+void OnBallEval_DecrementEntryIndex() {}
+int OnBallEval_TargetPathNear() { return 0; }

@@ -4,6 +4,7 @@
 
 #include "game/match/MatchEntities.h"
 
+struct Footballer;
 struct Vector4;
 
 void OnBallEval_Init();
@@ -17,3 +18,16 @@ void OnBallEval_ResetLanding();
 int OnBallEval_GetQueuedSettle(ManRef *out);
 void OnBallEval_ClearQueuedSettle();
 void OnBallEval_ResetFrame();
+
+// The per-man results of the last evaluation. Until the evaluation is built
+// nobody is evaluated: decision 0, no planned animation (1452), the
+// target point at the origin.
+int OnBallEval_GetDecision(const Footballer *f);
+int OnBallEval_GetPlannedAnim(const Footballer *f);
+float OnBallEval_GetPlannedRate(const Footballer *f);
+float OnBallEval_GetSampleTime(const Footballer *f);
+void OnBallEval_GetTargetPoint(const Footballer *f, Vector4 *out);
+// The entry point of a high ball: its path index counts down each frame.
+void OnBallEval_DecrementEntryIndex();
+// 1 when the predicted path comes near the entry point.
+int OnBallEval_TargetPathNear();
