@@ -29,3 +29,4 @@ void OnBallEval_GetTargetPoint(const Footballer *, Vector4 *out)
 }
 void OnBallEval_DecrementEntryIndex() {}
 int OnBallEval_TargetPathNear() { return 0; }
+int OnBallEval_IsOptionAnim(int) { return 0; }

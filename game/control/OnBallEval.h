@@ -31,3 +31,5 @@ void OnBallEval_GetTargetPoint(const Footballer *f, Vector4 *out);
 void OnBallEval_DecrementEntryIndex();
 // 1 when the predicted path comes near the entry point.
 int OnBallEval_TargetPathNear();
+// 1 for the animation of an on-ball option row (none until built).
+int OnBallEval_IsOptionAnim(int animId);
