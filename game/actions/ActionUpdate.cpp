@@ -13,7 +13,7 @@
 #include "game/actions/Shield.h"
 #include "game/actions/Situation.h"
 #include "game/actions/TeamAction.h"
-#include "game/ai/BallIntercept.h"
+#include "game/ai/Intercept.h"
 #include "game/ai/PlayerAI.h"
 #include "game/characters/AnimInfo.h"
 #include "game/characters/ManAnim.h"
@@ -653,9 +653,9 @@ void ActionUpdate_UpdateInterceptMen()
 {
     // One interception for the whole match: each team's man nearest the
     // ball at its step.
-    if (BallIntercept_IsInPath()) {
+    if (Intercept_IsInPath()) {
         Vector4 point;
-        ActionUpdate_PathPoint(BallIntercept_GetBestStep(), &point);
+        ActionUpdate_PathPoint(Intercept_GetBestStep(), &point);
         for (int team = 0; team < 2; team++) {
             int found = 0, slot = -1;
             ActionUpdate_FindNearestMan(team, &point, &found, &slot, 0);
@@ -664,8 +664,8 @@ void ActionUpdate_UpdateInterceptMen()
         return;
     }
     for (int team = 0; team < 2; team++) {
-        if (BallIntercept_GetTeamBestStep(team) <= 127) {
-            u.interceptMan[team] = BallIntercept_GetTeamBestSlot(team);
+        if (Intercept_GetTeamBestStep(team) <= 127) {
+            u.interceptMan[team] = Intercept_GetTeamBestSlot(team);
             continue;
         }
         Vector4 far;

@@ -26,7 +26,7 @@
 #include "game/actions/TeamAction.h"
 #include "game/ai/AISchedule.h"
 #include "game/ai/AISupport.h"
-#include "game/ai/BallIntercept.h"
+#include "game/ai/Intercept.h"
 #include "game/ai/CallForBall.h"
 #include "game/ai/CpuDefend.h"
 #include "game/ai/CpuPad.h"
@@ -444,11 +444,11 @@ const HandlerModuleStep kInit[] = {
     {A, "Possession_Init", Possession_Init},
     {A, "MatchEntities_ResetTuningValues", MatchEntities_ResetTuningValues},
     {F, "AnimFlags_Init", AnimFlags_Init},
-    {F, "BallIntercept_Init", BallIntercept_Init},
+    {F, "Intercept_Init", Intercept_Init},
     {F, "InterceptPlan_Init", InterceptPlan_Init},
     {F, "CallForBall_Init", CallForBall_Init},
     {R, "AnimFlags_Restart", AnimFlags_Restart},
-    {R, "BallIntercept_Restart", BallIntercept_Restart},
+    {R, "Intercept_Restart", Intercept_Restart},
     {R, "InterceptPlan_Restart", InterceptPlan_Restart},
     {R, "CallForBall_Restart", CallForBall_Restart},
     // Human control and the action modules.
@@ -676,7 +676,7 @@ const HandlerModuleStep kReset[] = {
     {D, "Challenge_ResetSlide", Challenge_ResetSlide},
     {D, "Challenge_ResetAnimData", Challenge_ResetAnimData},
     {D, "CallForBall_ResetCallers", CallForBall_ResetCallers},
-    {D, "BallIntercept_Reset", BallIntercept_Reset},
+    {D, "Intercept_Reset", Intercept_Reset},
     {D, "InterceptPlan_Reset", InterceptPlan_Reset},
     {D, "Run_Reset", Run_Reset},
     {D, "ActionTimer_ResetPassFlags", ActionTimer_ResetPassFlags},
@@ -879,7 +879,7 @@ const HandlerFrameStep kRules[] = {
     // Possession and control.
     {"Possession_Update", Possession_Update, nullptr},
     {"Selection_UpdateArrows", Selection_UpdateArrows, nullptr},
-    {"BallIntercept_Update", BallIntercept_Update, nullptr},
+    {"Intercept_Update", Intercept_Update, nullptr},
     {"ActiveMan_Update", ActiveMan_Update, nullptr},
     {"TeamFocus_Update", TeamFocus_Update, nullptr},
     // Clock, statistics, the tick counter, published events, roles.

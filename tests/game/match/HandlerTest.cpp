@@ -54,8 +54,8 @@ const Expected kInitList[] = {
     {A, "Condition_Reset"}, {A, "Presentation_InitMatchValues"}, {A, "Ball_ComputePhysicsConstants"},
     {A, "GoalFrame_Init"}, {A, "StadiumCollision_Init"}, {A, "Heading_InitTuning"}, {A, "AnimProp_Init"}, {A, "Possession_Init"},
     {A, "MatchEntities_ResetTuningValues"},
-    {F, "AnimFlags_Init"}, {F, "BallIntercept_Init"}, {F, "InterceptPlan_Init"}, {F, "CallForBall_Init"},
-    {R, "AnimFlags_Restart"}, {R, "BallIntercept_Restart"}, {R, "InterceptPlan_Restart"},
+    {F, "AnimFlags_Init"}, {F, "Intercept_Init"}, {F, "InterceptPlan_Init"}, {F, "CallForBall_Init"},
+    {R, "AnimFlags_Restart"}, {R, "Intercept_Restart"}, {R, "InterceptPlan_Restart"},
     {R, "CallForBall_Restart"},
     {A, "ActiveMan_Init"}, {A, "KickExec_Init"}, {A, "PowerKick_Init"}, {A, "RestartKick_Init"},
     {A, "PlayerMarker_Init"}, {A, "Run_ResetTurnBudget"}, {F, "Run_ClearSprintTurnMode"}, {A, "Run_InitStepTables"}, {A, "Run_BuildTurnTables"},
@@ -122,7 +122,7 @@ const Expected kResetList[] = {
     {A, "Situation_ResetHook"},
     {D, "AnimFlags_Reset"}, {D, "ActionTimer_Reset"}, {D, "TackleAnim_ClearRegistrations"}, {D, "TackleOutcome_Reset"},
     {D, "Challenge_Reset"}, {D, "Challenge_ResetSlide"}, {D, "Challenge_ResetAnimData"}, {D, "CallForBall_ResetCallers"},
-    {D, "BallIntercept_Reset"}, {D, "InterceptPlan_Reset"}, {D, "Run_Reset"}, {D, "ActionTimer_ResetPassFlags"},
+    {D, "Intercept_Reset"}, {D, "InterceptPlan_Reset"}, {D, "Run_Reset"}, {D, "ActionTimer_ResetPassFlags"},
     {D, "AISchedule_Reset"}, {D, "AISchedule_ResetThinkOrder"}, {D, "AISupport_Reset"},
     {A, "ActionAttr_Reset"}, {A, "ManFlags_ResetHook"}, {A, "KickExec_Reset"}, {A, "StadiumCollision_Reset"},
 };
@@ -185,7 +185,7 @@ const std::vector<std::string> kBallList = {
 };
 const std::vector<std::string> kRulesList = {
     "Restart_Update", "Offside_Update", "BallContact_OnRebound", "RefDecision_Update", "PenaltyKick_Update",
-    "Restart_CountGoal", "Possession_Update", "Selection_UpdateArrows", "BallIntercept_Update",
+    "Restart_CountGoal", "Possession_Update", "Selection_UpdateArrows", "Intercept_Update",
     "ActiveMan_Update", "TeamFocus_Update", "MatchClock_Tick", "TeamStats_Update",
     "MatchTick_Advance", "MatchEntities_PublishTouchEvents", "PowerBar_Update", "CallForBall_Validate", "CareerPlayer_Update", "TeamRoles_Update",
     "Support_UpdateGrid",

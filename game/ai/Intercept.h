@@ -2,15 +2,15 @@
 // built: its entries, called by the match handler, do nothing.
 #pragma once
 
-void BallIntercept_Init();
-void BallIntercept_Restart();
-void BallIntercept_Reset();
-void BallIntercept_Update();
+void Intercept_Init();
+void Intercept_Restart();
+void Intercept_Reset();
+void Intercept_Update();
 
 // The results of the last update. Until the search is built nobody is rated:
 // no interception lies in the predicted path, the best step is 385 (none)
 // and each team's best step is 385 with slot -1.
-int BallIntercept_IsInPath();
-int BallIntercept_GetBestStep();
-int BallIntercept_GetTeamBestStep(int team);
-int BallIntercept_GetTeamBestSlot(int team);
+int Intercept_IsInPath();
+int Intercept_GetBestStep();
+int Intercept_GetTeamBestStep(int team);
+int Intercept_GetTeamBestSlot(int team);
