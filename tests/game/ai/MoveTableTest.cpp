@@ -60,7 +60,7 @@ struct Situation {
     int side = 4;
 };
 
-// Horizontal speed squared of the fast ball over the arrival-angle bound.
+// The horizontal ball speed at which the arrival angle starts to count.
 float ThresholdSpeed() { return std::sqrt(0.0872f * FrameTiming_GetFrameScale()); }
 
 MoveRequest Request(const Situation &s)
