@@ -565,7 +565,7 @@ const HandlerModuleStep kInit[] = {
     {A, "SetPieceStart_Init", SetPieceStart_Init},
     {A, "SetPieceTaking_Init", SetPieceTaking_Init},
     {A, "GKRecover_Init", GKRecover_Init},
-    {A, "ActionAnimData_BuildOptionRecords", ActionAnimData_BuildOptionRecords},
+    {A, "ActionAnimData_InitHook", ActionAnimData_InitHook},
     {A, "GKAttr_Init", GKAttr_Init},
     {A, "GKState_Init", GKState_Init},
     {A, "GKReach_Init", GKReach_Init},
