@@ -8,6 +8,7 @@
 #include "game/match/Condition.h"
 #include "game/match/MatchEntities.h"
 #include "tests/game/ai/PlayerAIFixture.h"
+#include "tests/support/PassScene.h"
 
 namespace {
 
@@ -352,6 +353,52 @@ TEST_F(PlayerAIMoveTest, BrainStateQueries)
     EXPECT_EQ(PlayerAI_AnyHasState(1), 1);
     EXPECT_EQ(PlayerAI_AnyHasState(0), 0);
     EXPECT_EQ(PlayerAI_AnyInMask(0, ~0), 0);
+}
+
+} // namespace
+
+namespace {
+
+class PlayerAIPassTest : public PassScene {
+protected:
+    void SetUp() override
+    {
+        PassScene::SetUp();
+        PlayerAI_InitAll();
+    }
+};
+
+// Option 0 remembers the receiver of the computer's pass for his team (-1
+// without one); the commit then passes to him. Both targeting variants.
+TEST_F(PlayerAIPassTest, PassOptionRemembersItsReceiverForTheCommit)
+{
+    for (int through : {1, 0}) {
+        g_tweak.throughReceivers = through;
+        Footballer *f = Holder(9, 0.0f, 0.0f, 0.0f);
+        Put(0, 7, 15.0f, 0.0f);
+        MatchEntities_BuildActiveList();
+        Footballer_SetPlayOption(f, 0);
+        ActionPlan plan{};
+        KickAction_ResetActionPlan(&plan);
+        EXPECT_NE(PlayerAI_ExecutePlayOption(&plan, f), 0) << through;
+        EXPECT_EQ(PlayerAI_GetPassReceiver(0), 7) << through;
+
+        Footballer_StartPlay(f);
+        Footballer_AdvancePlayState(f);
+        PlayerAI_CommitPlay(f, &plan);
+        EXPECT_EQ(Possession_IsPassInFlight(), 1) << through;
+        EXPECT_EQ(Possession_GetPassTargetSlot(), 7) << through;
+        EXPECT_EQ(Footballer_GetPlayState(f), 0);
+
+        // Nobody to pass to: the team's remembered receiver is cleared.
+        MatchEntities_SetManActive(ManRef{0, 7}, 0);
+        MatchEntities_BuildActiveList();
+        Footballer_SetPlayOption(f, 10);
+        KickAction_ResetActionPlan(&plan);
+        PlayerAI_ExecutePlayOption(&plan, f);
+        EXPECT_EQ(PlayerAI_GetPassReceiver(0), -1) << through;
+    }
+    g_tweak.throughReceivers = 1;
 }
 
 } // namespace
