@@ -707,7 +707,7 @@ const HandlerFrameStep kPrepare[] = {
     {"KickAction_FrameStart", KickAction_FrameStart, nullptr},
     {"FootballerAnim_ResetFrame", ResetEachMansFrame, nullptr},
     {"AISchedule_FrameStart", AISchedule_FrameStart, nullptr},
-    {"PlayerAI_FrameStart", PlayerAI_FrameStart, nullptr},
+    {"PlayerAI_StartFrame", PlayerAI_StartFrame, nullptr},
     // Events the previous tick published.
     {"FootballerAnim_ClearPlayState", ClearEachMansPlayState, MatchEntities_WasControlGained},
     {"MatchEntities_ClearChaserFlag", ClearChaserOfTeamInPossession, MatchEntities_WasControlGained},
