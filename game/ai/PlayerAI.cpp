@@ -345,10 +345,6 @@ void PlayerAI_GetFacingTarget(const Footballer *f, Vector4 *out)
     if (f) Selection_GetTargetPoint(f, out);
 }
 
-Footballer *PlayerAI_GetBallRaceWinner() { return nullptr; }
-
-void PlayerAI_ClearBallRace() {}
-void PlayerAI_ClearAfterTouchLatch() {}
 
 void PlayerAI_ClearPassReceivers()
 {

@@ -1,4 +1,5 @@
 #include "game/ai/PlayerAIMove.h"
+#include "game/ai/PlayerAIThink.h"
 
 #include <cmath>
 
@@ -48,22 +49,6 @@ bool BallIsHigh()
     return ball && Ball_IsAbove(ball, g_tweak.heightOfFuturePoint);
 }
 
-// Whether loose-ball assistance leaves the man to his player: never on a
-// computer team; for a team with a human pad when the ball is out of his
-// radius and not in the air. Stands in for the chase think's own test until
-// that is built.
-bool UseLooseBallAssist(const Footballer *f, int team)
-{
-    if (ActiveMan_IsCpuTeam(team)) return false;
-    if (!f) return true;
-    const BallState *ball = Ball();
-    if (!ball) return false;
-    const Vector4 *p = Footballer_GetPosition(f);
-    const float dx = ball->position.x - p->x, dz = ball->position.z - p->z;
-    const float radius = OtherTeamHasBall(team) ? g_tweak.autoHomeRadius : g_tweak.looseBallAssistRadius;
-    return std::sqrt(dx * dx + dz * dz) > radius && !BallIsHigh();
-}
-
 // The contact heading the on-ball evaluation planned for the man. Until the
 // evaluation keeps one per man, he keeps his own heading.
 float EvaluatedContactHeading(const Footballer *f) { return Footballer_GetHeading(f); }
@@ -92,7 +77,7 @@ Vector4 DirectionTo(const Footballer *f, const Vector4 *target)
 bool LeftToPlayer(Footballer *f, int kind, const Vector4 *target, float heading)
 {
     const int team = Footballer_GetTeam(f);
-    if (!UseLooseBallAssist(f, team) || PlayerAI_GetAssistFlags(f) != 0) return false;
+    if (!PlayerAI_UseLooseBallAssist(f, team) || PlayerAI_GetAssistFlags(f) != 0) return false;
     if (Footballer_GetBrainState(f) == 512 || (kind >= 1 && kind <= 5)) return false;
     float angle = OtherTeamHasBall(team) ? g_tweak.autoHomeAssistAngle : g_tweak.looseBallAssistAngle;
     const bool human = IsHuman(f);
