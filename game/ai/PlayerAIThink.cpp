@@ -642,10 +642,8 @@ void PlayerAI_ChaseThink(Footballer *f)
     }
 end:
     if (r->reachIndex < 0 || done) {
-        if (Footballer_GetBrainState(f) != 0 || done) {
-            EndJob(f);
-            Possession_ReleaseHolder();
-        }
+        EndJob(f);
+        Possession_ReleaseHolder();
     }
 }
 

@@ -1,0 +1,437 @@
+// The chase think and the ball race, the taker decisions, the receiver, the
+// first-touch flow, the holder, the one-two runner and the small rules they
+// share (contest odds, statistics, request-option match, assistance).
+#include "game/actions/ManAction.h"
+#include "game/ai/PlayerAIMove.h"
+#include "game/ai/PlayerAIThink.h"
+#include "game/match/Ball.h"
+#include "game/match/BallPath.h"
+#include "game/match/Condition.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/MatchStats.h"
+#include "tests/game/ai/PlayerAIFixture.h"
+
+#include <cmath>
+
+namespace {
+
+struct PlayerAIThinkTest : PlayerAIFixture {
+    void SetUp() override
+    {
+        PlayerAIFixture::SetUp();
+        // Sprint energy for the sprinting moves (kinds 12 to 15).
+        Condition_Reset();
+        PlayerAI_ClearBallRace();
+        PlayerAI_StartFrame();
+        for (int t = 0; t < 2; t++)
+            for (int s = 0; s < 11; s++) Quiet(Man(t, s));
+    }
+    static void Quiet(Footballer *f)
+    {
+        ManAction_FrameReset(f);
+        ManAction_ClearPending(f);
+        ManAction_PostAction(f, 0);
+        ManAction_SetActionPending(f, 0);
+    }
+    // A reachable record with a move-to-target plan at the target.
+    static PlayerAIRecord *Plan(Footballer *f, int kind, Vector4 target, float time, int index)
+    {
+        PlayerAIRecord *r = PlayerAI_GetRecord(f);
+        r->reachable = 1;
+        r->planKind = kind;
+        r->moveTarget = target;
+        r->reachPoint = target;
+        r->timeToReach = time;
+        r->reachIndex = index;
+        r->ballHeading = 0.0f;
+        return r;
+    }
+};
+
+float Dist(const Vector4 &a, const Vector4 &b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+TEST_F(PlayerAIThinkTest, ContestOddsFollowTheStrengthTable)
+{
+    const struct {
+        float x, p;
+    } cases[] = {{0, 0.5f},   {3, 0.55f},  {5, 0.55f},   {7, 0.6f},     {20, 0.65f},   {40, 0.7f}, {50, 0.75f},
+                 {60, 0.8f},  {80, 0.85f}, {100, 0.9f},  {100.5f, 0.95f}, {10000, 0.95f}, {20000, 0.5f}};
+    for (const auto &c : cases) EXPECT_FLOAT_EQ(PlayerAI_ContestWinChance(c.x), c.p) << c.x;
+}
+
+// Targets within 0.25 m go to a contest; the loser is put beside the winner.
+TEST_F(PlayerAIThinkTest, CloseTargetsAreSplitByTheContest)
+{
+    Footballer *a = Man(0, 6), *b = Man(1, 6);
+    Footballer_SetBrainState(a, 256);
+    Footballer_SetBrainState(b, 16);
+    const Vector4 ta = {0.0f, 0.0f, 0.0f, 1.0f}, tb = {0.1f, 0.0f, 0.1f, 1.0f};
+    int aWins = 0, bWins = 0;
+    for (int i = 0; i < 40; i++) {
+        PlayerAI_ClearBallRace();
+        // a is far quicker: by time alone he would always win.
+        PlayerAIRecord *ra = Plan(a, 2, ta, 100.0f, 10);
+        PlayerAIRecord *rb = Plan(b, 2, tb, 900.0f, 30);
+        PlayerAI_RunBallRace(a, ra);
+        Footballer *w = PlayerAI_GetBallRaceWinner();
+        ASSERT_TRUE(w == a || w == b);
+        const PlayerAIRecord *loser = w == a ? rb : ra;
+        const Vector4 &won = w == a ? ra->moveTarget : rb->moveTarget;
+        EXPECT_NEAR(Dist(loser->moveTarget, won), std::sqrt(0.3f * 0.3f + 0.5f * 0.5f), 1e-3f);
+        EXPECT_TRUE(PlayerAI_GetRaceSideCode() == 2 || PlayerAI_GetRaceSideCode() == 3);
+        (w == a ? aWins : bWins)++;
+    }
+    EXPECT_GT(aWins, 0);
+    EXPECT_GT(bWins, 0) << "the quicker man always won: no contest";
+}
+
+TEST_F(PlayerAIThinkTest, FarTargetsGoToTheQuickerManAndTiesToTheThinker)
+{
+    Footballer *a = Man(0, 6), *b = Man(1, 6);
+    Footballer_SetBrainState(a, 256);
+    Footballer_SetBrainState(b, 256);
+    const struct {
+        float ta, tb;
+        bool aWins;
+    } cases[] = {{300, 300, true}, {200, 300, true}, {400, 300, false}};
+    for (const auto &c : cases) {
+        PlayerAI_ClearBallRace();
+        PlayerAIRecord *ra = Plan(a, 8, Vector4{0, 0, 0, 1}, c.ta, 10);
+        PlayerAIRecord *rb = Plan(b, 8, Vector4{3, 0, 0, 1}, c.tb, 10);
+        PlayerAI_RunBallRace(a, ra);
+        EXPECT_EQ(PlayerAI_GetBallRaceWinner(), c.aWins ? a : b) << c.ta << " " << c.tb;
+        // Not both moving: the loser's reach point goes 1 m beside the
+        // winner's, side code 4.
+        const PlayerAIRecord *loser = c.aWins ? rb : ra;
+        const Vector4 won = c.aWins ? ra->reachPoint : rb->reachPoint;
+        EXPECT_NEAR(Dist(loser->reachPoint, won), 1.0f, 1e-3f);
+        EXPECT_EQ(PlayerAI_GetRaceSideCode(), 4);
+    }
+}
+
+TEST_F(PlayerAIThinkTest, AStaleRaceIsUndecidedByTheNextChaser)
+{
+    Footballer *a = Man(0, 6), *b = Man(1, 6), *c = Man(1, 7);
+    Footballer_SetBrainState(a, 256);
+    Footballer_SetBrainState(b, 256);
+    PlayerAIRecord *ra = Plan(a, 8, Vector4{0, 0, 0, 1}, 500.0f, 10);
+    Plan(b, 8, Vector4{3, 0, 0, 1}, 200.0f, 10);
+    PlayerAI_RunBallRace(a, ra);
+    ASSERT_EQ(PlayerAI_GetBallRaceWinner(), b);
+    // b drops out; c and a now race: the stale winner is not either of them.
+    Footballer_SetBrainState(b, 0);
+    Footballer_SetBrainState(c, 256);
+    Plan(c, 8, Vector4{9, 0, 0, 1}, 900.0f, 10);
+    PlayerAI_RunBallRace(a, ra);
+    EXPECT_EQ(PlayerAI_GetBallRaceWinner(), a);
+    // Unreachable opponent: nothing is decided.
+    PlayerAI_ClearBallRace();
+    PlayerAI_GetRecord(c)->reachable = 0;
+    PlayerAI_RunBallRace(a, ra);
+    EXPECT_EQ(PlayerAI_GetBallRaceWinner(), nullptr);
+}
+
+TEST_F(PlayerAIThinkTest, TheTakerIsLatchedForTheFrame)
+{
+    Footballer *a = Man(0, 6), *b = Man(1, 6);
+    // No race: the man asking takes, and stays the taker this frame.
+    EXPECT_TRUE(PlayerAI_DecideTaker(a, 0));
+    EXPECT_EQ(PlayerAI_GetTaker(), a);
+    EXPECT_FALSE(PlayerAI_DecideTaker(b, 0));
+    // A new frame: the latch is gone.
+    PlayerAI_StartFrame();
+    EXPECT_EQ(PlayerAI_GetTaker(), nullptr);
+    // A decided race with no option chasers: the winner takes.
+    Footballer_SetBrainState(a, 256);
+    Footballer_SetBrainState(b, 256);
+    PlayerAIRecord *ra = Plan(a, 8, Vector4{0, 0, 0, 1}, 500.0f, 10);
+    Plan(b, 8, Vector4{3, 0, 0, 1}, 200.0f, 10);
+    PlayerAI_RunBallRace(a, ra);
+    PlayerAI_CountOptionChasers();
+    EXPECT_EQ(PlayerAI_GetOptionChaserCount(), 0);
+    EXPECT_FALSE(PlayerAI_DecideTaker(a, 0));
+    EXPECT_EQ(PlayerAI_GetTaker(), b);
+    // The first-touch variant answers true without an opponent in 16.
+    PlayerAI_StartFrame();
+    EXPECT_TRUE(PlayerAI_DecideFirstTouchTaker(a));
+}
+
+TEST_F(PlayerAIThinkTest, PlannedAnimationsCountTheirBallEvents)
+{
+    const struct {
+        int anim, event;
+    } cases[] = {{586, 6}, {587, 6}, {632, 6}, {633, 6}, {588, 4}, {599, 4}, {634, 4}, {635, 4},
+                 {600, 5}, {601, 5}, {636, 5}, {639, 5}, {584, 0}, {602, 0}, {640, 0}, {1452, 0}};
+    for (const auto &c : cases) EXPECT_EQ(PlayerAI_BallEventOfAnim(c.anim), c.event) << c.anim;
+}
+
+TEST_F(PlayerAIThinkTest, RequestMatchesPlayOption)
+{
+    Footballer *f = Man(0, 6);
+    const struct {
+        int option, code; // code 0: no pending request
+        bool receiver, other;
+    } cases[] = {{2, 28, true, true},   {2, 39, true, false}, {2, 29, false, false}, {3, 29, true, true},
+                 {4, 30, true, true},   {5, 31, true, true},  {6, 32, true, true},   {6, 31, false, false},
+                 {12, 25, true, true},  {13, 26, true, true}, {14, 27, true, true},  {14, 25, false, false},
+                 {2, 0, false, false},  {5, 0, false, false}, {13, 0, false, false}, {7, 0, true, true},
+                 {0, 0, true, true},    {9, 77, true, true}};
+    for (const auto &c : cases) {
+        Footballer_ClearPlayState(f, 0);
+        Footballer_StartPlay(f);
+        Footballer_SetPlayOption(f, c.option);
+        ASSERT_TRUE(Footballer_IsAboutToPlay(f));
+        Quiet(f);
+        if (c.code) ManAction_PostRequest(f, c.code);
+        EXPECT_EQ(PlayerAI_RequestMatchesOption(f, 1), c.receiver) << c.option << " " << c.code;
+        EXPECT_EQ(PlayerAI_RequestMatchesOption(f, 0), c.other) << c.option << " " << c.code;
+    }
+    // A man who is not about to play always matches.
+    Footballer_ClearPlayState(f, 0);
+    EXPECT_TRUE(PlayerAI_RequestMatchesOption(f, 0));
+}
+
+TEST_F(PlayerAIThinkTest, LooseBallAssistance)
+{
+    // Computer teams never; a human team without a man always.
+    EXPECT_FALSE(PlayerAI_UseLooseBallAssist(nullptr, 0));
+    Controllers(true);
+    EXPECT_TRUE(PlayerAI_UseLooseBallAssist(nullptr, 0));
+    EXPECT_FALSE(PlayerAI_UseLooseBallAssist(nullptr, 1));
+    Footballer *f = Man(0, 6);
+    ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
+    Ball(3.0f, 0.0f);
+    EXPECT_FALSE(PlayerAI_UseLooseBallAssist(f, 0)) << "within the 5 m radius";
+    Ball(8.0f, 0.0f);
+    EXPECT_TRUE(PlayerAI_UseLooseBallAssist(f, 0));
+    Ball(8.0f, 0.0f, 1.5f);
+    EXPECT_FALSE(PlayerAI_UseLooseBallAssist(f, 0)) << "a ball above the future-point height";
+}
+
+TEST_F(PlayerAIThinkTest, OneTwoRunnerTurnsAcrossAt94PerCent)
+{
+    Footballer *f = Man(0, 6);
+    const int sign = MatchEntities_GetAttackSign(0);
+    const struct {
+        float x;
+        bool across;
+    } cases[] = {{40.0f, false}, {49.0f, false}, {49.5f, true}, {51.0f, true}};
+    for (const auto &c : cases) {
+        Quiet(f);
+        ActionScene::Place(f, (float)sign * c.x, 7.0f, 0.0f);
+        PlayerAI_OneTwoThink(f, 0);
+        const Vector4 *t = Footballer_GetTargetPosition(f);
+        if (c.across) {
+            EXPECT_FLOAT_EQ(t->x, (float)sign * c.x) << c.x;
+            EXPECT_FLOAT_EQ(t->z, 0.0f) << c.x;
+        } else {
+            EXPECT_FLOAT_EQ(t->x, (float)sign * 104.92f) << c.x;
+            EXPECT_FLOAT_EQ(t->z, 7.0f) << c.x;
+        }
+        EXPECT_EQ(ManAction_GetActionCode(f), 106) << "kind 14 runs";
+    }
+    Quiet(f);
+    PlayerAI_OneTwoThink(f, 1);
+    EXPECT_EQ(ManAction_GetActionCode(f), 108) << "kind 15 after a touch";
+}
+
+TEST_F(PlayerAIThinkTest, FirstTouchMoveKind)
+{
+    // The ball comes along +x.
+    ActionScene::LaunchBall(Vector4{-10.0f, 0.11f, 0.0f, 1.0f}, Vector4{0.3f, 0.0f, 0.0f, 0.0f});
+    const Vector4 from = {0.0f, 0.0f, 0.0f, 1.0f};
+    const struct {
+        Vector4 to;
+        int kind;
+    } cases[] = {{{3, 0, 0, 1}, 14}, {{0, 0, 3, 1}, 8}, {{3, 0, 1, 1}, 14}, {{3, 0, 2, 1}, 8}, {{0, 0, 7, 1}, 14}};
+    for (const auto &c : cases) EXPECT_EQ(PlayerAI_FirstTouchMoveKind(&from, &c.to), c.kind) << c.to.x << c.to.z;
+}
+
+// Without a reach plan the chase goes to the path's end; in a goal mouth the
+// point is held 1 m inside the goal line.
+TEST_F(PlayerAIThinkTest, IdleRunsToThePathEndClampedOutOfTheGoalMouth)
+{
+    Footballer *f = Man(0, 6);
+    ActionScene::Place(f, 30.0f, 1.0f, 0.0f);
+    const struct {
+        float z;
+        float x;
+    } cases[] = {{1.0f, 51.46f}, {6.0f, -1.0f}};
+    for (const auto &c : cases) {
+        Quiet(f);
+        ActionScene::LaunchBall(Vector4{40.0f, 0.11f, c.z, 1.0f}, Vector4{0.8f, 0.0f, 0.0f, 0.0f});
+        PlayerAI_UpdatePathFacts();
+        PlayerAIRecord *r = PlayerAI_GetRecord(f);
+        r->reachable = 0;
+        PlayerAI_Idle(f, r);
+        ASSERT_EQ(ManAction_GetActionCode(f), 106);
+        const Vector4 *t = Footballer_GetTargetPosition(f);
+        if (c.x > 0) EXPECT_FLOAT_EQ(t->x, c.x);
+        else EXPECT_GT(t->x, 52.46f - 1.0f) << "outside the mouth the point stays";
+    }
+}
+
+// A 1024 man behind an earlier team-mate neither moves nor takes the ball,
+// even with it at his feet.
+TEST_F(PlayerAIThinkTest, A1024ManNeverMovesOrTakes)
+{
+    Footballer *f = Man(0, 6), *mate = Man(0, 7);
+    ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
+    Ball(0.3f, 0.0f);
+    Footballer_SetBrainState(f, 1024);
+    Footballer_SetBrainState(mate, 2);
+    Plan(f, 8, Vector4{0.3f, 0, 0, 1}, 300.0f, 10);
+    Plan(mate, 8, Vector4{0.3f, 0, 0, 1}, 100.0f, 3);
+    for (int i = 0; i < 3; i++) {
+        PlayerAI_StartFrame();
+        Quiet(f);
+        PlayerAI_ChaseThink(f);
+        EXPECT_EQ(Footballer_GetBrainState(f), 1024);
+        EXPECT_FALSE(ManAction_IsActionPending(f));
+        EXPECT_FALSE(Possession_HasContactMan());
+    }
+    // Once he is his team's earliest chaser he is promoted.
+    Footballer_SetBrainState(mate, 0);
+    PlayerAI_GetRecord(mate)->reachable = 0;
+    PlayerAI_StartFrame();
+    PlayerAI_ChaseThink(f);
+    EXPECT_NE(Footballer_GetBrainState(f), 1024);
+}
+
+// A chaser whose reach index runs out ends his job.
+TEST_F(PlayerAIThinkTest, AChaseEndsWhenTheReachIndexRunsOut)
+{
+    Footballer *f = Man(0, 6);
+    Footballer_SetBrainState(f, 2);
+    PlayerAIRecord *r = Plan(f, 8, Vector4{-20, 0, 0, 1}, 10.0f, 0);
+    r->actionFrames = 30;
+    PlayerAI_ChaseThink(f);
+    EXPECT_EQ(Footballer_GetBrainState(f), 0);
+}
+
+TEST_F(PlayerAIThinkTest, AReceiverWithoutAPlanOfKind17StandsStill)
+{
+    Footballer *f = Man(0, 6);
+    Footballer_SetBrainState(f, 1);
+    PlayerAIRecord *r = PlayerAI_GetRecord(f);
+    r->reachable = 0;
+    r->fresh = 0;
+    r->planKind = PLAYERAI_KIND_UNREACHABLE;
+    for (int i = 0; i < 3; i++) {
+        PlayerAI_StartFrame();
+        Quiet(f);
+        ManAction_PostRequest(f, 28);
+        PlayerAI_ReceiverThink(f);
+        EXPECT_FALSE(ManAction_IsActionPending(f));
+        EXPECT_FALSE(ManAction_IsRequestPending(f)) << "his pending request is dropped";
+        EXPECT_EQ(Footballer_GetBrainState(f), 1);
+        EXPECT_EQ(Footballer_GetBrainSubState(f), 1);
+    }
+}
+
+// A fresh receiver only runs (announcing himself) and stays fresh no more.
+TEST_F(PlayerAIThinkTest, AFreshReceiverRunsFirst)
+{
+    Footballer *f = Man(0, 6);
+    Footballer_SetBrainState(f, 1);
+    PlayerAIRecord *r = PlayerAI_GetRecord(f);
+    r->fresh = 1;
+    PlayerAI_ReceiverThink(f);
+    EXPECT_EQ(Footballer_GetBrainSubState(f), 2);
+    EXPECT_EQ(r->fresh, 0);
+    EXPECT_EQ(ManAction_GetActionCode(f), 225);
+}
+
+// A receiver whose action is due with the ball there takes it: control
+// granted and brain action 263 posted, his job over. The real animation set
+// gives the run its ball contact.
+struct ReceiverTakeTest : ::testing::Test {
+    ActionScene scene{true};
+    void SetUp() override
+    {
+        Tweak_ResetValues();
+        SetPieceState_Reset();
+        Possession_Init();
+        PlayerAIFixture::Controllers(false);
+        for (int t = 0; t < 2; t++)
+            for (int s = 0; s < 11; s++) {
+                Footballer_SetBrainState(ActionScene::Man(t, s), 0);
+                ActionScene::Place(ActionScene::Man(t, s), t ? 30.0f : -30.0f, (float)s * 3.0f - 15.0f, 0.0f);
+            }
+        PlayerAI_InitAll();
+        PlayerAI_ClearBallRace();
+    }
+    void TearDown() override
+    {
+        for (int t = 0; t < 2; t++)
+            for (int s = 0; s < 11; s++) Footballer_SetBrainState(ActionScene::Man(t, s), 0);
+        PlayerAI_InitAll();
+        MatchPhase_Reset();
+    }
+};
+
+TEST_F(ReceiverTakeTest, AReceiverWhoseActionIsDueTakesTheBall)
+{
+    Footballer *f = ActionScene::Man(0, 6);
+    ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
+    ActionScene::LaunchBall(Vector4{0.5f, 0.11f, 0.0f, 1.0f}, Vector4{0, 0, 0, 0});
+    Footballer_SetBrainState(f, 1);
+    PlayerAIRecord *r = PlayerAIThinkTest::Plan(f, 6, Vector4{0.5f, 0.11f, 0.0f, 1.0f}, 34.0f, 2);
+    r->moveTarget = *Footballer_GetPosition(f);
+    r->fresh = 0;
+    PlayerAI_ReceiverThink(f);
+    if (Footballer_GetBrainState(f) == 1) {
+        // The run was not yet due: he moves, and takes once it is.
+        EXPECT_FALSE(Possession_HasHolder());
+        r->reachIndex = 1;
+        PlayerAIThinkTest::Quiet(f);
+        PlayerAI_ReceiverThink(f);
+    }
+    EXPECT_EQ(Footballer_GetBrainState(f), 0);
+    EXPECT_EQ(ManAction_GetActionCode(f), 263);
+    // Control is his: he is the contact man until his touch makes him the
+    // holder.
+    EXPECT_EQ(Possession_GetContactMan(), f);
+    EXPECT_EQ(r->planKind, 0) << "the taken clear";
+}
+
+TEST_F(PlayerAIThinkTest, AFirstTouchManWhoseBallFallsLowEndsAtOnce)
+{
+    Footballer *f = Man(0, 6);
+    ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
+    Ball(5.0f, 0.0f, 0.3f);
+    Footballer_SetBrainState(f, 16);
+    Footballer_SetBrainSubState(f, 5);
+    PlayerAI_GetRecord(f)->reachable = 0;
+    const Vector4 t = {0.0f, 0.3f, 0.0f, 1.0f};
+    PlayerAI_SetFirstTouchTarget(f, &t, 20);
+    PlayerAI_ChaseThink(f);
+    EXPECT_EQ(Footballer_GetBrainState(f), 0);
+    EXPECT_EQ(Footballer_GetBrainSubState(f), 0);
+    // A ball above 0.4 m keeps him setting up.
+    Footballer_SetBrainState(f, 16);
+    Footballer_SetBrainSubState(f, 5);
+    Ball(5.0f, 0.0f, 1.2f);
+    PlayerAI_ChaseThink(f);
+    EXPECT_EQ(Footballer_GetBrainState(f), 16);
+}
+
+TEST_F(PlayerAIThinkTest, TheHolderReStoresHisPlanEveryFrame)
+{
+    Footballer *f = Man(0, 6);
+    ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
+    Ball(0.4f, 0.0f);
+    Footballer_SetBrainState(f, 32);
+    PlayerAIRecord *r = PlayerAI_GetRecord(f);
+    PlayerAI_ResetForHolder(f);
+    for (int i = 0; i < 3; i++) {
+        r->planKind = 0;
+        r->reachIndex = -5;
+        PlayerAI_HolderThink(f);
+        if (Footballer_GetBrainState(f) == 0) break; // took the ball
+        EXPECT_EQ(r->planKind, 16) << i;
+        EXPECT_TRUE(r->reachable);
+        EXPECT_EQ(r->reachIndex, r->actionFrames);
+    }
+}
+} // namespace
