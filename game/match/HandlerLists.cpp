@@ -706,6 +706,7 @@ const HandlerFrameStep kPrepare[] = {
     {"MatchEntities_FrameStart", MatchEntities_FrameStart, nullptr},
     {"KickAction_FrameStart", KickAction_FrameStart, nullptr},
     {"FootballerAnim_ResetFrame", ResetEachMansFrame, nullptr},
+    {"ManState_ResetThoughtFlags", ManState_ResetThoughtFlags, nullptr},
     {"AISchedule_FrameStart", AISchedule_FrameStart, nullptr},
     {"PlayerAI_StartFrame", PlayerAI_StartFrame, nullptr},
     // Events the previous tick published.

@@ -133,7 +133,7 @@ const std::vector<std::string> kTickList = {"Run_SetHoldCounter",  "Run_UpdateLo
                                             "Handler_TickPhysics", "Handler_TickRules"};
 const std::vector<std::string> kPrepareList = {
     "Restart_FrameStart", "MatchEntities_FrameStart", "KickAction_FrameStart", "FootballerAnim_ResetFrame",
-    "AISchedule_FrameStart", "PlayerAI_StartFrame",
+    "ManState_ResetThoughtFlags", "AISchedule_FrameStart", "PlayerAI_StartFrame",
     "FootballerAnim_ClearPlayState", "MatchEntities_ClearChaserFlag", "TeamRoles_OnControlGained",
     "PossessorBrain_ControlGained", "GKPlan_ControlGained", "PlayerAI_ControlGained", "FootballerAnim_ClearRequests",
     "Handler_TickRestartEntry", "Restart_OnPhase",
