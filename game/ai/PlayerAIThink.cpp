@@ -5,6 +5,7 @@
 #include "game/actions/Action.h"
 #include "game/actions/ActionChain.h"
 #include "game/actions/BallContact.h"
+#include "game/actions/ManState.h"
 #include "game/actions/ManAction.h"
 #include "game/ai/MoveTable.h"
 #include "game/ai/PitchZone.h"
@@ -55,7 +56,7 @@ struct ThinkState {
     RaceState race;
     int raceSide = 4;
     int lastHeightClass;
-    int turnsArmed, turnStarted;
+    int turnStarted;
     int afterTouchLatch;
     FirstTouchTarget firstTouch[kTeams][kSlots];
 };
@@ -218,11 +219,6 @@ int PlayerAI_GetAfterTouchLatch() { return s.afterTouchLatch; }
 int PlayerAI_GetRaceSideCode() { return s.raceSide; }
 int PlayerAI_GetLastHeightClass() { return s.lastHeightClass; }
 
-void PlayerAI_ArmReceiverTurns(int armed)
-{
-    s.turnsArmed = armed ? 1 : 0;
-    s.turnStarted = 0;
-}
 int PlayerAI_IsTurnStarted() { return s.turnStarted; }
 
 void PlayerAI_CountOptionChasers()
@@ -744,12 +740,14 @@ void PlayerAI_ReceiverThink(Footballer *f)
 {
     PlayerAIRecord *r = PlayerAI_GetRecord(f);
     if (!f || !r) return;
+    // A new reception: no turn made yet.
+    if (r->fresh) s.turnStarted = 0;
     BallState *ball = MatchEntities_GetBall();
     if (g_tweak.looseTurns && ball && !Ball_IsPlaced(ball) &&
         DistSqXZ(ball->position, *Footballer_GetPosition(f)) < 0.95f * 0.95f)
         BallContact_PlaceAtFeet(ball, f);
     const Vector4 stick = PadDirection(f);
-    if (!IsZeroXZ(stick) && s.turnsArmed && ball && !Ball_IsPlaced(ball)) {
+    if (!IsZeroXZ(stick) && ManState_GetLooseTurnFlag() && ball && !Ball_IsPlaced(ball)) {
         ReceiverRun(f, !s.turnStarted);
         ManAction_SetRequestPending(f, 0);
         Action_Request118(f);

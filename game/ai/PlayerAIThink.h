@@ -77,9 +77,8 @@ void PlayerAI_CountPlannedStat(int anim);
 // receiver also accepts request 39 for option 2).
 int PlayerAI_RequestMatchesOption(const Footballer *f, int withCode39);
 
-// The receiver's turn state: armed by the receiver's entry under "Loose
-// Turns", started by his first turn.
-void PlayerAI_ArmReceiverTurns(int armed);
+// The receiver's turn state (armed by the receiver's entry under "Loose
+// Turns"): started by his first turn.
 int PlayerAI_IsTurnStarted();
 int PlayerAI_GetAfterTouchLatch();
 

@@ -422,7 +422,8 @@ TEST_F(AIScheduleTest, ReceiverEntersStateOneTheFrameAfterThePassAndTheOtherTeam
     Possession_EndFrame();
     Frame();
     EXPECT_EQ(State(0, 9), BRAIN_RECEIVER);
-    EXPECT_EQ(Footballer_GetBrainSubState(Man(0, 9)), 1);
+    // Entered with sub-state 1; his think then runs him while the pass flies.
+    EXPECT_EQ(Footballer_GetBrainSubState(Man(0, 9)), 2);
     EXPECT_EQ(Footballer_GetPlayOption(Man(0, 9)), 17);
     EXPECT_EQ(AISchedule_GetTeamMode(0), 2);
     // The defending team is in the loose-ball mode, but nobody goes before
