@@ -110,6 +110,22 @@ Footballer *OpposingChaser(const Footballer *f, bool only16 = false)
     return nullptr;
 }
 
+// The point beside the winner's target where a loser who also moves goes:
+// 0.3 m back and 0.5 m to the side he is on, in the frame of his ball
+// heading; *side is the race side code (3 positive side, else 2).
+Vector4 BesideTarget(const Vector4 &won, const Vector4 &loserAt, float ballHeading, int *side)
+{
+    const Vector4 rel = {loserAt.x - won.x, 0.0f, loserAt.z - won.z, 0.0f};
+    Vector4 local;
+    ActionChain_ToLocal(&local, &rel, ballHeading);
+    const bool positive = local.z > 0.0f;
+    if (side) *side = positive ? 3 : 2;
+    const Vector4 offset = {-0.3f, 0.0f, positive ? 0.5f : -0.5f, 0.0f};
+    Vector4 world;
+    ActionChain_ToWorld(&world, &offset, ballHeading);
+    return Vector4{won.x + world.x, won.y, won.z + world.z, 1.0f};
+}
+
 Vector4 *RaceTarget(PlayerAIRecord *r) { return IsMoveToTargetKind(r->planKind) ? &r->moveTarget : &r->reachPoint; }
 
 // The plan's contact height is the reach point's height: the action plan
@@ -285,26 +301,16 @@ void PlayerAI_RunBallRace(Footballer *f, PlayerAIRecord *r)
     const Vector4 wt = *RaceTarget(wr);
     Vector4 *lt = RaceTarget(lr);
     const Vector4 *lp = Footballer_GetPosition(loser);
-    Vector4 offset;
-    float frame;
     if (bothMove) {
-        const Vector4 rel = {lp->x - wt.x, 0.0f, lp->z - wt.z, 0.0f};
-        Vector4 local;
-        ActionChain_ToLocal(&local, &rel, lr->ballHeading);
-        const bool positive = local.z > 0.0f;
-        offset = Vector4{-0.3f, 0.0f, positive ? 0.5f : -0.5f, 0.0f};
-        s.raceSide = positive ? 3 : 2;
-        frame = lr->ballHeading;
-    } else {
-        const float bearing = std::atan2(wt.z - lp->z, wt.x - lp->x);
-        float turn = lr->ballHeading - bearing;
-        turn = std::remainder(turn, 6.2831853f);
-        offset = Vector4{0.0f, 0.0f, turn < 0.0f ? 1.0f : -1.0f, 0.0f};
-        s.raceSide = 4;
-        frame = bearing;
+        *lt = BesideTarget(wt, *lp, lr->ballHeading, &s.raceSide);
+        return;
     }
+    const float bearing = std::atan2(wt.z - lp->z, wt.x - lp->x);
+    const float turn = std::remainder(lr->ballHeading - bearing, 6.2831853f);
+    const Vector4 offset = {0.0f, 0.0f, turn < 0.0f ? 1.0f : -1.0f, 0.0f};
+    s.raceSide = 4;
     Vector4 world;
-    ActionChain_ToWorld(&world, &offset, frame);
+    ActionChain_ToWorld(&world, &offset, bearing);
     *lt = Vector4{wt.x + world.x, wt.y, wt.z + world.z, 1.0f};
 }
 
@@ -1015,7 +1021,7 @@ void PlayerAI_FirstTouchThink(Footballer *f)
             const PlayerAIRecord *o = PlayerAI_GetRecord(opp);
             if (o && !o->thought) of--;
             if (of < frames && of >= 0 && of < 128) {
-                const Vector4 beside = {ot.x, ot.y, ot.z + 0.5f, 1.0f};
+                const Vector4 beside = BesideTarget(ot, *p, r->ballHeading, nullptr);
                 PlayerAI_SetFirstTouchTarget(f, &beside, of);
                 target = beside;
                 r->waiting = 0;

@@ -345,7 +345,7 @@ TEST_F(PlayerAIThinkTest, AFreshReceiverRunsFirst)
 // A receiver whose action is due with the ball there takes it: control
 // granted and brain action 263 posted, his job over. The real animation set
 // gives the run its ball contact.
-struct ReceiverTakeTest : ::testing::Test {
+struct RealDataThinkTest : ::testing::Test {
     ActionScene scene{true};
     void SetUp() override
     {
@@ -370,7 +370,7 @@ struct ReceiverTakeTest : ::testing::Test {
     }
 };
 
-TEST_F(ReceiverTakeTest, AReceiverWhoseActionIsDueTakesTheBall)
+TEST_F(RealDataThinkTest, AReceiverWhoseActionIsDueTakesTheBall)
 {
     Footballer *f = ActionScene::Man(0, 6);
     ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
@@ -393,6 +393,35 @@ TEST_F(ReceiverTakeTest, AReceiverWhoseActionIsDueTakesTheBall)
     // holder.
     EXPECT_EQ(Possession_GetContactMan(), f);
     EXPECT_EQ(r->planKind, 0) << "the taken clear";
+}
+
+// A chaser with no reach plan and the ball on the ground at his feet takes
+// it at once: a fitted take (code 262) that makes him the contact man.
+TEST_F(RealDataThinkTest, AManWithTheBallAtHisFeetTakesItWithoutAPlan)
+{
+    Footballer *f = ActionScene::Man(0, 6);
+    ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
+    ActionScene::LaunchBall(Vector4{0.35f, 0.11f, 0.0f, 1.0f}, Vector4{0, 0, 0, 0});
+    Footballer_SetBrainState(f, 2);
+    Footballer_SetTouchedBall(f, 0);
+    PlayerAIRecord *r = PlayerAI_GetRecord(f);
+    r->reachable = 0;
+    PlayerAI_StartFrame();
+    PlayerAI_ChaseThink(f);
+    EXPECT_EQ(ManAction_GetActionCode(f), 262);
+    EXPECT_EQ(Possession_GetContactMan(), f);
+    EXPECT_EQ(Footballer_GetBrainState(f), 0);
+    EXPECT_EQ(r->planKind, PLAYERAI_KIND_FINISHED);
+    // A ball 2 m away is no take: without a plan he goes to the path's end.
+    Possession_Init();
+    ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
+    ActionScene::LaunchBall(Vector4{2.0f, 0.11f, 0.0f, 1.0f}, Vector4{0, 0, 0, 0});
+    Footballer_SetBrainState(f, 2);
+    r->reachable = 0;
+    PlayerAI_StartFrame();
+    PlayerAI_ChaseThink(f);
+    EXPECT_NE(ManAction_GetActionCode(f), 262);
+    EXPECT_FALSE(Possession_HasContactMan());
 }
 
 TEST_F(PlayerAIThinkTest, AFirstTouchManWhoseBallFallsLowEndsAtOnce)
