@@ -312,8 +312,8 @@ TEST_F(HandlerTest, ResetListHasItsOrderAndKeepsTheDebugToolsWhenAsked)
             runs++;
             if (list.steps[i].when == D) debugRuns++;
         }
-        EXPECT_EQ(debugRuns, keepDebug ? 0 : 17) << "keep debug " << keepDebug;
-        EXPECT_EQ(runs, keepDebug ? list.count - 17 : list.count) << "keep debug " << keepDebug;
+        EXPECT_EQ(debugRuns, keepDebug ? 0 : 18) << "keep debug " << keepDebug;
+        EXPECT_EQ(runs, keepDebug ? list.count - 18 : list.count) << "keep debug " << keepDebug;
     }
 }
 
