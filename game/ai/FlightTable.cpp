@@ -79,6 +79,10 @@ float Interpolate(const FlightSample *row, int k, float frames, bool height)
 
 void FlightTable_Build()
 {
+    // The ball's step needs the math library; without it (as the match tick)
+    // the table stays unbuilt and the extrapolation keeps the ball in place.
+    s_built = 0;
+    if (!MathFunctions_IsInitialised()) return;
     for (int a = 0; a < FLIGHT_SPEED_CLASSES; a++)
         for (int b = 0; b < FLIGHT_RISE_CLASSES; b++)
             for (int c = 0; c < FLIGHT_SPIN_CLASSES; c++) Fly(a, b, c, s_table.samples[a][b][c]);

@@ -26,7 +26,8 @@ struct FlightTable {
 // Launches a simulation ball (no events, no guide) for every class triple
 // at the middle of its classes and steps it frame by frame, keeping each
 // sample frame's distance and height; a ball that comes to rest early
-// repeats its resting values. Uses the frame time in force.
+// repeats its resting values. Uses the frame time in force. Without the
+// math library nothing is built.
 void FlightTable_Build();
 // 1 once the table has been built.
 int FlightTable_IsBuilt();
