@@ -28,9 +28,6 @@ struct ReceiverEntry {
 };
 ReceiverEntry s_receiver;
 
-// Thought this frame, by team and slot.
-int s_thought[2][11];
-
 bool InStore(const Footballer *f)
 {
     if (!f) return false;
@@ -38,14 +35,17 @@ bool InStore(const Footballer *f)
     return t >= 0 && t < 2 && m >= 0 && m < 11;
 }
 
-// The player AI's record operations these entries need beyond what its
-// module offers today: the reach point of the record (kept by the reach
-// planner, none yet) and the entry set-up of the holder, which clears only
-// the reach facts of the record.
-Vector4 ReachPoint(const Footballer *) { return Vector4{0.0f, 0.0f, 0.0f, 1.0f}; }
-void HolderSetUp(const Footballer *f) { PlayerAI_SetReachable(f, 0); }
-// The time to reach of the record (ms); the planner fills it.
-float TimeToReach(const Footballer *) { return 0.0f; }
+Vector4 ReachPoint(const Footballer *f)
+{
+    const PlayerAIRecord *r = PlayerAI_GetRecord(f);
+    return r ? r->reachPoint : Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+}
+// The record's time to reach (ms).
+float TimeToReach(const Footballer *f)
+{
+    const PlayerAIRecord *r = PlayerAI_GetRecord(f);
+    return r ? r->timeToReach : 0.0f;
+}
 
 void ReceiverEntryFlags(Footballer *f)
 {
@@ -127,7 +127,7 @@ void ManState_EnterBrainState(Footballer *f, int state)
     case 32:
         Footballer_SetBrainState(f, 32);
         Footballer_SetBrainSubState(f, 1);
-        HolderSetUp(f);
+        PlayerAI_ResetForHolder(f);
         break;
     case 128:
         Footballer_SetBrainState(f, 128);
@@ -204,18 +204,20 @@ void ManState_Think(Footballer *f)
     case 512: PlayerAI_AfterTouchThink(f); break;
     default: break;
     }
-    s_thought[Footballer_GetTeam(f)][Footballer_GetSlot(f)] = 1;
+    if (PlayerAIRecord *r = PlayerAI_GetRecord(f)) r->thought = 1;
 }
 
 void ManState_ResetThoughtFlags()
 {
-    for (auto &team : s_thought)
-        for (int &t : team) t = 0;
+    for (int t = 0; t < 2; t++)
+        for (int m = 0; m < 11; m++)
+            if (PlayerAIRecord *r = PlayerAI_GetRecord(MatchEntities_GetMan(t, m))) r->thought = 0;
 }
 
 int ManState_HasThought(const Footballer *f)
 {
-    return InStore(f) ? s_thought[Footballer_GetTeam(f)][Footballer_GetSlot(f)] : 0;
+    const PlayerAIRecord *r = PlayerAI_GetRecord(f);
+    return r ? r->thought : 0;
 }
 
 Footballer *ManState_FindManWithBrainState(int team)

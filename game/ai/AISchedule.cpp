@@ -147,18 +147,11 @@ bool TeamHasState(int team, std::initializer_list<int> states)
     return false;
 }
 
-// The player AI's record facts the schedule reads, beyond what its module
-// offers today: the plan stamp (the frame of the man's last full reach
-// plan; none is kept yet) and the team's lead chaser (the first reachable
-// man in state 1, 16, 256 or 2048 until reach indices are kept).
-int PlanStamp(const Footballer *) { return 0; }
-Footballer *LeadChaser(int team)
+// The plan stamp: the frame of the man's last full reach plan.
+int PlanStamp(const Footballer *f)
 {
-    for (int m = 0; m < kMen; m++) {
-        Footballer *f = ManAt(team, m);
-        if (HasState(f, {1, 16, 256, 2048}) && PlayerAI_IsReachable(f)) return f;
-    }
-    return nullptr;
+    const PlayerAIRecord *r = PlayerAI_GetRecord(f);
+    return r ? r->planStamp : 0;
 }
 
 // The interception module's condensed flags beyond its getters today, taken
@@ -600,7 +593,7 @@ void AISchedule_AssignLooseBall(int team)
     }
 
     // 8. Released.
-    const Footballer *lead = LeadChaser(team);
+    const Footballer *lead = PlayerAI_GetLeadChaser(team);
     for (int m = 0; m < kMen; m++) {
         const Footballer *f = ManAt(team, m);
         if (!f || !inChase[m] || excluded[m]) continue;
