@@ -7,6 +7,7 @@
 #include "game/actions/BallContact.h"
 #include "game/actions/ManState.h"
 #include "game/actions/ManAction.h"
+#include "game/ai/ContactWindows.h"
 #include "game/ai/MoveTable.h"
 #include "game/ai/PitchZone.h"
 #include "game/ai/PlayerAI.h"
@@ -599,7 +600,7 @@ void PlayerAI_ChaseThink(Footballer *f)
                 r->reachIndex = 5;
                 r->timeToReach = 5.0f * FrameTiming_GetFrameMs();
                 r->reachable = 1;
-                const int band = MoveTable_HeightClass(ball->position.y);
+                const int band = ContactWindows_BandOfHeight(f, ball->position.y);
                 r->heightClass = band == 0 ? PLAYERAI_PLAIN_CLASS : band;
                 PlayerAI_PlanReachAction(f, r, 0, 0);
                 r->reachIndex = r->actionFrames;
@@ -1162,7 +1163,7 @@ void PlayerAI_OneTwoThink(Footballer *f, int touchedLastFrame)
     PlayerAI_ExecuteMove(f, touchedLastFrame ? 15 : 14, &target, heading, nullptr, 0);
 }
 
-int PlayerAI_FitAfterTouch(Footballer *f, PlayerAIRecord *r, const AfterTouchWindow *windows, int count, int plays)
+int PlayerAI_FitAfterTouch(Footballer *f, PlayerAIRecord *r, const ContactWindows *windows, int plays)
 {
     if (!f || !r || !windows) return 0;
     const int sectors = ManAction_GetRequestCode(f) == 79 ? 16 : 8;
@@ -1175,11 +1176,13 @@ int PlayerAI_FitAfterTouch(Footballer *f, PlayerAIRecord *r, const AfterTouchWin
     const BallState *ball = MatchEntities_GetBall();
     const bool bounced = ball && Ball_HasBouncedSinceKick(ball);
     bool passedBand0 = false;
-    for (int i = 0; i < count; i++) {
-        const AfterTouchWindow &w = windows[i];
-        if (w.band != 0 && w.band != 1) continue;
-        if (w.band == 1 && !(turns || bounced || passedBand0)) continue;
-        if (w.band == 0 && s.lastHeightClass == 1 && !bounced && !passedBand0 && !plays) {
+    for (int i = 0; i < windows->count; i++) {
+        const ContactEntry &entry = windows->windows[i][CONTACT_WINDOW_ENTRY];
+        const ContactEntry &exit = windows->windows[i][CONTACT_WINDOW_EXIT];
+        const int band = entry.band;
+        if (band != 0 && band != 1) continue;
+        if (band == 1 && !(turns || bounced || passedBand0)) continue;
+        if (band == 0 && s.lastHeightClass == 1 && !bounced && !passedBand0 && !plays) {
             passedBand0 = true;
             continue;
         }
@@ -1187,7 +1190,7 @@ int PlayerAI_FitAfterTouch(Footballer *f, PlayerAIRecord *r, const AfterTouchWin
         ActionChain_Clear(&plan.chain);
         if (plays) {
             PlayerAI_ExecutePlayOption(&plan, f);
-        } else if (w.band == 1) {
+        } else if (band == 1) {
             MoveRequest q{};
             q.heightClass = 1;
             q.heading = Footballer_GetHeading(f);
@@ -1202,16 +1205,16 @@ int PlayerAI_FitAfterTouch(Footballer *f, PlayerAIRecord *r, const AfterTouchWin
         const int c = m.contactFrames;
         Vector4 point;
         bool tried = true;
-        if (c == w.entryStep) point = w.entryPoint;
-        else if (c == w.exitStep) point = w.exitPoint;
-        else if (c > w.entryStep && c < w.exitStep && BallPath_GetPoint(c)) point = BallPath_GetPoint(c)->position;
+        if (c == entry.step) point = entry.position;
+        else if (c == exit.step) point = exit.position;
+        else if (c > entry.step && c < exit.step && BallPath_GetPoint(c)) point = BallPath_GetPoint(c)->position;
         else tried = false;
         if (tried) {
             const float reach = 1.25f * std::sqrt(ActionChain_PlanarLengthSq(&m.totalDisplacement));
             if (DistSqXZ(point, *Footballer_GetPosition(f)) < reach * reach) {
                 r->plannedAnim = plan.chain.count > 0 ? plan.chain.entries[0].requestedId : ACTION_NO_ANIM;
                 PlayerAI_StorePlan(r, &plan);
-                r->heightClass = w.band;
+                r->heightClass = band;
                 r->reachIndex = c;
                 r->timeToReach = (float)c * FrameTiming_GetFrameMs();
                 r->reachPoint = point;
@@ -1219,7 +1222,7 @@ int PlayerAI_FitAfterTouch(Footballer *f, PlayerAIRecord *r, const AfterTouchWin
                 return 1;
             }
         }
-        if (w.entryStep > c) break;
+        if (entry.step > c) break;
     }
     return 0;
 }
@@ -1246,8 +1249,9 @@ void PlayerAI_AfterTouchThink(Footballer *f)
         }
         plays = true;
     }
-    // Until the contact windows are built for the after touch, none is open.
-    const int fitted = PlayerAI_FitAfterTouch(f, r, nullptr, 0, plays);
+    static ContactWindows windows;
+    ContactWindows_Build(&windows, f, 0);
+    const int fitted = PlayerAI_FitAfterTouch(f, r, &windows, plays);
     if (!fitted) {
         if (!s.afterTouchLatch) {
             const BallPathPoint *pt = BallPath_GetPoint(127);

@@ -10,6 +10,7 @@
 
 struct Footballer;
 struct PlayerAIRecord;
+struct ContactWindows;
 
 // Brain states 2, 4, 16 (with a reach plan), 256, 1024 and 2048.
 void PlayerAI_ChaseThink(Footballer *f);
@@ -82,11 +83,6 @@ int PlayerAI_RequestMatchesOption(const Footballer *f, int withCode39);
 int PlayerAI_IsTurnStarted();
 int PlayerAI_GetAfterTouchLatch();
 
-// One window of the ball's path the man can meet with a band of contact.
-struct AfterTouchWindow {
-    int32_t entryStep, exitStep;
-    int32_t band;
-    Vector4 entryPoint, exitPoint;
-};
-// Fits an action to the after-touch windows; 1 when a plan was stored.
-int PlayerAI_FitAfterTouch(Footballer *f, PlayerAIRecord *r, const AfterTouchWindow *windows, int count, int plays);
+// Fits an action to the man's contact windows (entry bands 0 and 1); 1 when
+// a plan was stored.
+int PlayerAI_FitAfterTouch(Footballer *f, PlayerAIRecord *r, const ContactWindows *windows, int plays);
