@@ -727,6 +727,7 @@ void PlanReceivingAction(Footballer *f, PlayerAIRecord *r)
 void ReceiverTake(Footballer *f, PlayerAIRecord *r)
 {
     if (!Possession_RequestControl(f, 0, 1, 0)) return;
+    Selection_SetStickAngle(f, Footballer_GetEndMoveDir(f));
     const int fitted = FitToReach(f, r);
     ManAction_SetRequestPending(f, 0);
     if (fitted) {
@@ -769,7 +770,7 @@ void PlayerAI_ReceiverThink(Footballer *f)
     Footballer_SetBrainSubState(f, 1);
     r->thought = 1;
     CountDown(r);
-    if (r->reachable) PlanReceivingAction(f, r);
+    PlanReceivingAction(f, r);
     EvenPlanKind(r);
     PlayerAI_CheckArrival(f, r);
     if (!r->reachable) PlayerAI_PlanReceive(r, f);
