@@ -424,6 +424,40 @@ TEST_F(RealDataThinkTest, AManWithTheBallAtHisFeetTakesItWithoutAPlan)
     EXPECT_FALSE(Possession_HasContactMan());
 }
 
+// A chaser runs to his reach point until his action is due; a race loser
+// whose action is due only keeps running.
+TEST_F(RealDataThinkTest, AChaserRunsUntilHisActionIsDueAndARaceLoserOnlyRuns)
+{
+    Footballer *f = ActionScene::Man(0, 6), *rival = ActionScene::Man(1, 6);
+    ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
+    ActionScene::Place(rival, 0.0f, 8.0f, 0.0f);
+    ActionScene::LaunchBall(Vector4{6.0f, 0.11f, 0.0f, 1.0f}, Vector4{0, 0, 0, 0});
+    const Vector4 at = {6.0f, 0.11f, 0.0f, 1.0f};
+    Footballer_SetBrainState(f, 2);
+    Footballer_SetTouchedBall(f, 0);
+    PlayerAIRecord *r = PlayerAIThinkTest::Plan(f, 8, at, 1000.0f, 40);
+    PlayerAI_StartFrame();
+    PlayerAI_ChaseThink(f);
+    EXPECT_EQ(ManAction_GetActionCode(f), 100) << "a kind-8 run";
+    EXPECT_FLOAT_EQ(Footballer_GetTargetPosition(f)->x, 6.0f);
+    EXPECT_EQ(Footballer_GetBrainState(f), 2);
+    EXPECT_EQ(r->reachIndex, 39) << "counted down";
+    EXPECT_EQ(r->plannedAnim, 584) << "the plain run planned for the reach point";
+    EXPECT_GT(r->actionFrames, 0);
+
+    // Due now, but the rival (quicker, in 256) won the race: he only runs.
+    Footballer_SetBrainState(rival, 256);
+    PlayerAIThinkTest::Plan(rival, 8, at, 10.0f, 1);
+    r->reachIndex = 1;
+    r->timeToReach = 300.0f;
+    PlayerAI_StartFrame();
+    PlayerAIThinkTest::Quiet(f);
+    PlayerAI_ChaseThink(f);
+    ASSERT_EQ(PlayerAI_GetBallRaceWinner(), rival);
+    EXPECT_EQ(ManAction_GetActionCode(f), 100);
+    EXPECT_FALSE(Possession_HasContactMan());
+}
+
 TEST_F(PlayerAIThinkTest, AFirstTouchManWhoseBallFallsLowEndsAtOnce)
 {
     Footballer *f = Man(0, 6);
