@@ -169,7 +169,6 @@ void OnBallEval_Init()
 {
     for (int i = 0; i < ONBALL_TUNING_VALUES; i++) s.tuning[i] = kTuningDefaults[i];
     OnBallEval_ResetFrame();
-    for (uint64_t &t : s.stamps) t = 0;
 }
 
 void OnBallEval_ResetFrame()
@@ -366,11 +365,12 @@ float OnBallEval_Turn(const Footballer *f, const Vector4 *sample, int *outBehind
     return behind ? Angle_Wrap(c + kPi) : c;
 }
 
-int OnBallEval_ApplyWindows(int row, float kickDirection, float contactHeading, float ballFrom, int *outMirrored)
+int OnBallEval_ApplyWindows(const OnBallRowData *row, float kickDirection, float contactHeading, float ballFrom,
+                            int *outMirrored)
 {
     if (outMirrored) *outMirrored = 0;
-    if (row < 0 || row >= ONBALL_ROWS) return 0;
-    const OnBallRowData &d = s.data[row];
+    if (!row) return 0;
+    const OnBallRowData &d = *row;
     const float e = Angle_Wrap(kickDirection - contactHeading);
     const float b = Angle_Wrap(ballFrom - contactHeading);
     float heading = d.contactHeading;
@@ -391,12 +391,12 @@ int OnBallEval_ApplyWindows(int row, float kickDirection, float contactHeading, 
     return 1;
 }
 
-int OnBallEval_TestContact(int row, const Vector4 *position, float contactHeading, const Vector4 *sample,
-                           float scale, float *outCost)
+int OnBallEval_TestContact(const OnBallRowData *row, const Vector4 *position, float contactHeading,
+                           const Vector4 *sample, float scale, float *outCost)
 {
     if (outCost) *outCost = FLT_MAX;
-    if (row < 0 || row >= ONBALL_ROWS || !position || !sample) return 0;
-    const OnBallRowData &d = s.data[row];
+    if (!row || !position || !sample) return 0;
+    const OnBallRowData &d = *row;
     const Vector4 off = Turned(Vector4{d.contactOffset.x * scale, d.contactOffset.y * scale,
                                        d.contactOffset.z * scale, 0.0f},
                                contactHeading);
@@ -535,13 +535,13 @@ void OnBallEval_EvaluateMan(Footballer *f, const OnBallRequest *request)
             if (!allowed[r]) continue;
             if (!humanTeam && s.data[r].framesToContact != frame) continue;
             int mirrored = 0;
-            if (!OnBallEval_ApplyWindows(r, s.plan.kick.direction, heading, ballFrom, &mirrored)) continue;
+            if (!OnBallEval_ApplyWindows(&s.data[r], s.plan.kick.direction, heading, ballFrom, &mirrored)) continue;
             OnBallCandidate c;
             ResetCandidate(&c);
             c.row = r;
             c.anim = s.data[r].anim;
             c.suitability = OnBallEval_Suitability(r, levels);
-            c.found = OnBallEval_TestContact(r, position, heading, &sample.position, scale, &c.cost) || human;
+            c.found = OnBallEval_TestContact(&s.data[r], position, heading, &sample.position, scale, &c.cost) || human;
             c.mirrored = mirrored;
             c.contactHeading = heading;
             c.sampleTime = sample.time;

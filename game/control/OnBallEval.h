@@ -131,11 +131,12 @@ int OnBallEval_WedgeOccupied(const Footballer *f, const Vector4 *toward);
 float OnBallEval_Turn(const Footballer *f, const Vector4 *sample, int *outBehind);
 // The angle windows of a row: 1 when it stays; *outMirrored when the kick
 // goes to the other side of its heading.
-int OnBallEval_ApplyWindows(int row, float kickDirection, float contactHeading, float ballFrom, int *outMirrored);
+int OnBallEval_ApplyWindows(const OnBallRowData *row, float kickDirection, float contactHeading, float ballFrom,
+                            int *outMirrored);
 // The contact test of a row for a man of height scale `scale` (height /
 // 1.85) at `position`: *outCost the squared miss; 1 when the ball lies in reach.
-int OnBallEval_TestContact(int row, const Vector4 *position, float contactHeading, const Vector4 *sample,
-                           float scale, float *outCost);
+int OnBallEval_TestContact(const OnBallRowData *row, const Vector4 *position, float contactHeading,
+                           const Vector4 *sample, float scale, float *outCost);
 // 1 when the candidate should replace the best.
 int OnBallEval_KeepBetter(const OnBallCandidate *best, const OnBallCandidate *candidate);
 // The suitability of a row for the levels.
