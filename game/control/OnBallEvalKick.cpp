@@ -268,7 +268,6 @@ void OnBallEval_RowKick(Footballer *f, int row, int classMask)
         const float d = GoalLineDistance(f);
         elevation = d < 10.0f ? T(37) : d < 15.0f ? T(38) : T(39);
         bar = T(43 + level);
-        plan->actionKind = 14;
         shotKind = 3;
     } else {
         elevation = plan->kick.elevation;
@@ -279,6 +278,8 @@ void OnBallEval_RowKick(Footballer *f, int row, int classMask)
     ShotAim_ComputeTarget(f, &aim, 16);
     const int attribute = Attributes_Get(Footballer_GetId(f), 7, 1);
     ShotAim_AimShot(plan, MatchEntities_GetBall(), f, attribute, bar, shotKind, elevation, &aim, 0);
+    // The aimed shot writes its own kind; a kind-2 row stays a volley shot.
+    if (r->kind == 2) plan->actionKind = 14;
     if (classMask == 130) OnBallEval_PostTarget(&aim, f);
     plan->kick.direction = OnBallEval_DirectionFromContact(row, f, &aim.point);
     OnBallEval_ClampShotDirection(f, plan);
