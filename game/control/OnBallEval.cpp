@@ -161,6 +161,19 @@ float SegmentDistanceSq(const Vector4 &a, const Vector4 &b, const Vector4 &p)
     return dx * dx + dz * dz;
 }
 
+// A window runs the positive way from its low to its high end, and may
+// cross the back of the circle.
+bool InWindow(float a, const float w[2])
+{
+    constexpr float kTurn = 2.0f * kPi;
+    float span = w[1] - w[0];
+    if (span < 0.0f) span += kTurn;
+    float off = a - w[0];
+    while (off < 0.0f) off += kTurn;
+    while (off >= kTurn) off -= kTurn;
+    return off <= span;
+}
+
 } // namespace
 
 // ---- lifecycle and tuning ------------------------------------------------------------------
@@ -385,8 +398,7 @@ int OnBallEval_ApplyWindows(const OnBallRowData *row, float kickDirection, float
         kick[1] = -d.kickWindow[0];
     }
     if (outMirrored) *outMirrored = mirrored;
-    if (b < arrival[0] || b > arrival[1]) return 0;
-    if (e < kick[0] || e > kick[1]) return 0;
+    if (!InWindow(b, arrival) || !InWindow(e, kick)) return 0;
     if (std::fabs(Angle_Wrap(e - heading)) > kPi / 2.0f) return 0;
     return 1;
 }

@@ -404,6 +404,16 @@ TEST(OnBallWindowsTest, MirroringAndTheTwoWindows)
     d.arrival[1] = 3.0f;
     EXPECT_EQ(OnBallEval_ApplyWindows(&d, h - 2.9f, h, h, &mirrored), 0);
     EXPECT_EQ(OnBallEval_ApplyWindows(&d, h - 1.5f, h, h, &mirrored), 1);
+    // A window crossing the back of the circle: from 2.9 round to -2.9.
+    d.contactHeading = 0.0f;
+    d.arrival[0] = 2.9f;
+    d.arrival[1] = -2.9f;
+    d.kickWindow[0] = -0.5f;
+    d.kickWindow[1] = 0.5f;
+    EXPECT_EQ(OnBallEval_ApplyWindows(&d, 0.0f, 0.0f, kPi - 0.1f, &mirrored), 1);
+    EXPECT_EQ(OnBallEval_ApplyWindows(&d, 0.0f, 0.0f, -kPi + 0.1f, &mirrored), 1);
+    EXPECT_EQ(OnBallEval_ApplyWindows(&d, 0.0f, 0.0f, 0.0f, &mirrored), 0);
+    EXPECT_EQ(OnBallEval_ApplyWindows(&d, 0.0f, 0.0f, 2.5f, &mirrored), 0);
     EXPECT_EQ(OnBallEval_ApplyWindows(nullptr, 0.0f, 0.0f, 0.0f, &mirrored), 0);
 }
 
