@@ -226,6 +226,13 @@ void BallContact_Update(KickRecord *record, BallState *ball)
     KeepAboveGround(ball);
 }
 
+void BallContact_ApplyChip(KickParams *kick)
+{
+    kick->elevation = g_tweak.chipAngle * MATHFUNCTIONS_DEG;
+    kick->topspin = g_tweak.chipTopSpin / 5000.0f;
+    kick->power = g_tweak.chipPower * 0.5f;
+}
+
 void BallContact_ApplyKick(KickParams *kick, Footballer *f, BallState *ball)
 {
     if (!kick || !f || !ball) return;
@@ -237,9 +244,7 @@ void BallContact_ApplyKick(KickParams *kick, Footballer *f, BallState *ball)
             Aftertouch_Start(f, 2);
             Selection_DisallowMan(f, 5);
         } else if (kind == 13 && ActiveMan_IsHumanControlled(Footballer_GetTeam(f), Footballer_GetSlot(f))) {
-            kick->elevation = g_tweak.chipAngle * 0.017453292f;
-            kick->topspin = g_tweak.chipTopSpin / 5000.0f;
-            kick->power = g_tweak.chipPower * 0.5f;
+            BallContact_ApplyChip(kick);
         } else if (kind == 29) {
             for (int t = 0; t < 2; t++) {
                 const Footballer *keeper = MatchEntities_GetMan(t, 0);

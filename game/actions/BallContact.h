@@ -48,6 +48,9 @@ int BallContact_Phase(const BallContactContext *c, int holdsBall);
 // Applies a kick: the last kick kind, the aftertouch of deflections, the
 // human chip, then the ball's kick.
 void BallContact_ApplyKick(KickParams *kick, Footballer *f, BallState *ball);
+// Makes the kick a human's chip: the chip's elevation, top spin and power
+// from the tweaks.
+void BallContact_ApplyChip(KickParams *kick);
 // The kick at the second contact: places the ball and applies the man's
 // kick by his touch kind; records the touch.
 void BallContact_OnContact(Footballer *f, KickRecord *record, BallState *ball, const Vector4 *point);

@@ -14,7 +14,7 @@
 #include "game/characters/AnimInfo.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
-#include "game/ai/PlayerAI.h"
+#include "game/ai/PlayerAIMove.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/Selection.h"
 #include "game/control/Support.h"

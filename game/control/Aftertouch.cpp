@@ -1,6 +1,7 @@
 #include "game/control/Aftertouch.h"
 
 #include "game/actions/AnimProp.h"
+#include "game/actions/BallContact.h"
 #include "game/ai/PlayerAI.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
@@ -114,13 +115,18 @@ void DeflectionSteer(BallState *ball)
     Ball_SetMotionChanged(ball);
 }
 
-void Chip()
+// The stick let go during a shot's charge makes it a chip. The gesture is
+// read as the ball is kicked, after the contact has shaped the kick by the
+// kicker's action kind, so the chip is given to the kick in hand here.
+void Chip(KickParams *kick)
 {
     Footballer *holder = Possession_GetHolder();
     if (Possession_HasTeamPossession() && holder) {
         Selection_DisallowMan(holder, 7);
-        if (ActiveMan_IsHumanControlled(Footballer_GetTeam(holder), Footballer_GetSlot(holder)))
+        if (ActiveMan_IsHumanControlled(Footballer_GetTeam(holder), Footballer_GetSlot(holder))) {
             Footballer_SetActionKind(holder, 13);
+            BallContact_ApplyChip(kick);
+        }
     }
     s.chipMade = 0;
     Aftertouch_End(0);
@@ -334,10 +340,8 @@ void ApplyToKick(KickParams *kick)
         break;
     case 1:
     case 5: {
-        const int touch = s.kicker ? Footballer_GetTouchKind(s.kicker) : 0;
-        if (touch == 10 || touch == 7) break;
         if (Aftertouch_IsChip() && s.padSlot >= 0) {
-            Chip();
+            Chip(kick);
             return;
         }
         kick->elevation = Elevation();
@@ -358,6 +362,12 @@ void ApplyToKick(KickParams *kick)
 void Aftertouch_OnKick(KickParams *kick)
 {
     if (!kick || !s.active || s.applied) return;
+    // A dribble touch while a shot charges is not the kick the window was
+    // opened for: it leaves the aftertouch to the shot.
+    if (s.kind == 1 || s.kind == 5) {
+        const int touch = s.kicker ? Footballer_GetTouchKind(s.kicker) : 0;
+        if (touch == 10 || touch == 7) return;
+    }
     s.applied = 1;
     ApplyToKick(kick);
     // The kick ends the kicker's challenge as far as the selection goes.

@@ -79,6 +79,7 @@ struct State {
     OnBallCandidate last;
     ActionPlan plan;
     bool rowsBuilt;
+    bool dataBuilt;
 } s;
 
 void BuildRows()
@@ -233,6 +234,7 @@ void OnBallEval_ResetFrame()
         if (d.framesToContact > hi) hi = d.framesToContact;
         if (s.rows[i].anim == 805) s.trapRow = i;
     }
+    s.dataBuilt = true;
     if (hi < 0) lo = hi = 0;
     s.earliest = lo - 1 < 0 ? 0 : lo - 1;
     s.latest = hi + 1;
@@ -266,7 +268,8 @@ int OnBallEval_GetSampleCount() { return s.sampleCount; }
 
 int OnBallEval_IsOptionAnim(int animId)
 {
-    if (animId < 0) return 0;
+    // Before the first reset no row has an animation.
+    if (animId < 0 || !s.dataBuilt) return 0;
     for (const OnBallRowData &d : s.data)
         if (d.anim == animId) return 1;
     return 0;
@@ -415,10 +418,13 @@ int OnBallEval_TestContact(const OnBallRowData *row, const Vector4 *position, fl
     const Vector4 miss{sample->x - position->x - off.x, sample->y - position->y - off.y,
                        sample->z - position->z - off.z, 1.0f};
     if (outCost) *outCost = miss.x * miss.x + miss.y * miss.y + miss.z * miss.z;
-    Vector4 local = Turned(miss, -contactHeading);
+    // The ball in his frame: sideways within the limit, ahead and up inside
+    // the animation's reach box.
+    Vector4 local = Turned(Vector4{sample->x - position->x, sample->y - position->y, sample->z - position->z, 0.0f},
+                           -contactHeading);
     local.w = 1.0f;
     if (std::fabs(local.z) > s.tuning[10]) return 0;
-    return ActionAnimData_ClampToReachScaled(d.anim, 2 | 4 | 8, scale, &local) ? 0 : 1;
+    return ActionAnimData_ClampToReachScaled(d.anim, 2 | 4, scale, &local) ? 0 : 1;
 }
 
 int OnBallEval_Suitability(int row, const int levels[4])

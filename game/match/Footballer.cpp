@@ -449,7 +449,7 @@ int Footballer_IsAnimUnlocked(const Footballer *f) { return !AnimProp_IsCurrentF
 void Footballer_ClearAIFlag(Footballer *f)
 {
     PlayerAIRecord *ai = PlayerAI_GetRecord(f);
-    if (ai) ai->flag = 0;
+    if (ai) ai->moveScales.set = 0;
 }
 
 int Footballer_BitToNumber(int32_t mask)

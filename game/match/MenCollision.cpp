@@ -110,8 +110,8 @@ bool HoldsOrTouches(const Footballer *f)
 bool HasPlan(const Footballer *f, int32_t *frame)
 {
     const PlayerAIRecord *r = PlayerAI_GetRecord(f);
-    if (!r || !r->hasInterceptPlan) return false;
-    if (frame) *frame = r->interceptFrame;
+    if (!r || !r->reachable) return false;
+    if (frame) *frame = r->reachIndex;
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include "game/actions/ActionRequest.h"
 #include "game/characters/AnimInfo.h"
 #include "game/match/Angle.h"
-#include "game/ai/PlayerAI.h"
+#include "game/ai/PlayerAIMove.h"
 #include "game/match/Condition.h"
 #include "game/match/MatchClock.h"
 #include "game/rules/FoulSource.h"
@@ -282,7 +282,7 @@ TEST_F(MoveChoiceTest, ExecuteMoveRunsOnlyWithSprintEnergy)
         int code;
     } cases[] = {{14, 50.0f, 106}, {12, 50.0f, 106}, {13, 50.0f, 107}, {15, 50.0f, 108},
                  {14, 0.0001f, 100}, {12, 0.0f, 100}, {13, 0.0f, 101}, {15, 0.00005f, 101},
-                 {8, 0.0f, 100},     {9, 50.0f, 101},  {1, 50.0f, 0}};
+                 {8, 0.0f, 100},     {9, 50.0f, 101},  {17, 50.0f, 0}};
     for (const Case &c : cases) {
         ManAction_FrameReset(f);
         Condition_SetSprintEnergy(0, 8, c.energy);

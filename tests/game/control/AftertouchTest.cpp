@@ -317,6 +317,41 @@ TEST_F(AftertouchTest, ChipForHumansOnly)
     }
 }
 
+// The human's chip gesture: the stick pushed as the shot's charge starts and
+// let go before the kick. The kick itself becomes the chip; a stick still
+// pushed at the kick leaves the shot with the aftertouch's kick angle.
+TEST_F(AftertouchTest, LettingGoOfTheStickMakesTheShotAChip)
+{
+    struct Case {
+        const char *what;
+        bool letGo;
+        float elevation, power;
+        int kind;
+    } cases[] = {{"let go", true, 40.0f * kDeg, 10.0f, 13}, {"still pushed", false, 9.0f * kDeg, 20.0f, 12}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Aftertouch_Init();
+        ActionScene::Place(kicker, 0.0f, 0.0f, 0.0f);
+        ActionScene::LaunchBall(Vector4{0.5f, Ball_GetRadius(), 0.0f, 1}, Vector4{0, 0, 0, 0});
+        Possession_GiveBallTo(kicker);
+        ASSERT_EQ(Possession_GetHolder(), kicker);
+        Stick(1.0f, 0.0f);
+        Aftertouch_Start(kicker, 1);
+        ASSERT_EQ(Aftertouch_IsActive(), 1);
+        if (c.letGo) Stick(0.0f, 0.0f);
+        Footballer_SetActionKind(kicker, 12);
+        BallState ball = *ActionScene::Ball();
+        KickParams k = {20.0f, 0.1f, 0.0f, 0, 0, 0};
+        BallContact_ApplyKick(&k, kicker, &ball);
+        EXPECT_NEAR(k.elevation, c.elevation, 1e-5f);
+        EXPECT_FLOAT_EQ(k.power, c.power);
+        EXPECT_EQ(Footballer_GetActionKind(kicker), c.kind);
+        // The ball flies as the kick says.
+        EXPECT_NEAR(std::atan2(ball.velocity.y, std::hypot(ball.velocity.x, ball.velocity.z)), c.elevation, 1e-3f);
+        Possession_ClearHolder();
+    }
+}
+
 TEST_F(AftertouchTest, ChallengeDeflectionAdvanceThreshold)
 {
     struct Case {

@@ -5,6 +5,7 @@
 // computer man, the entry point and the path-near walk.
 #include "game/control/OnBallEval.h"
 
+#include "game/actions/ActionAnimData.h"
 #include "game/actions/AnimProp.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimInfo.h"
@@ -420,14 +421,14 @@ TEST(OnBallWindowsTest, MirroringAndTheTwoWindows)
 TEST_F(OnBallEvalTest, ContactTestScalesTurnsAndLimitsSideways)
 {
     OnBallRowData d{};
-    d.anim = 1452; // no reach record: nothing clamped
+    d.anim = ActionScene::Anim(ACTIONBANK_KICK);
     d.contactOffset = Vector4{0.5f, 0.2f, 0.0f, 1.0f};
     const Vector4 at{10.0f, 0.0f, 5.0f, 1.0f};
     const float north = kPi / 2.0f; // ahead is +z
     struct Case {
         float x, y, z, scale;
-        int found;
-        float cost;
+        int sideways; // within the 1 m sideways limit
+        float cost;   // squared miss of the scaled, turned contact point
     } cases[] = {
         {10.0f, 0.2f, 5.5f, 1.0f, 1, 0.0f},
         {10.0f, 0.3f, 5.5f, 1.0f, 1, 0.01f},
@@ -440,8 +441,17 @@ TEST_F(OnBallEvalTest, ContactTestScalesTurnsAndLimitsSideways)
     for (const Case &c : cases) {
         const Vector4 sample{c.x, c.y, c.z, 1.0f};
         float cost = -1.0f;
-        EXPECT_EQ(OnBallEval_TestContact(&d, &at, north, &sample, c.scale, &cost), c.found) << c.x << " " << c.z;
+        const int found = OnBallEval_TestContact(&d, &at, north, &sample, c.scale, &cost);
         EXPECT_NEAR(cost, c.cost, 1e-4f) << c.x << " " << c.z;
+        if (!c.sideways) {
+            EXPECT_EQ(found, 0) << c.x << " " << c.z;
+            continue;
+        }
+        // Ahead and up: the ball in his frame (x ahead, z sideways) must lie
+        // in the animation's reach box at his scale.
+        Vector4 local{c.z - at.z, c.y - at.y, at.x - c.x, 1.0f};
+        const int inBox = ActionAnimData_ClampToReachScaled(d.anim, 2 | 4, c.scale, &local) ? 0 : 1;
+        EXPECT_EQ(found, inBox) << c.x << " " << c.z;
     }
     OnBallEval_SetTuning(10, 0.5f);
     const Vector4 side{10.8f, 0.2f, 5.5f, 1.0f};

@@ -2,8 +2,8 @@
 // scripted pad: the man given the ball pushes toward a mate and passes; a
 // pass to a mate in front is recorded, makes him the receiver and hands him
 // the port's control while the ball travels, and his stick then turns him
-// back toward the ball; a man given the ball near the goal shoots at the
-// goal mouth.
+// back toward the ball; a man given the ball near the goal shoots, or chips,
+// at the goal mouth.
 #include "game/ai/AISchedule.h"
 #include "game/characters/FootballerAnim.h"
 #include "game/control/ActiveMan.h"
@@ -271,44 +271,57 @@ TEST(PassMatchTest, PassToAMateInFrontHandsHimControlWhileTheBallTravels)
 
 // A man given the ball 18 m out, the stick toward the goal and the shot
 // button held and let go: the power shot's kick leaves at its contact
-// toward the goal and would cross the goal line between the posts.
-TEST(PassMatchTest, HumanHolderShootsAtTheGoalMouth)
+// toward the goal and would cross the goal line between the posts. With the
+// stick let go while the shot charges, the same shot is a chip: lofted at
+// the chip's angle, still toward the goal mouth.
+TEST(PassMatchTest, HumanHolderShootsAndChipsAtTheGoalMouth)
 {
     ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the default data set has not been built";
-    const int shooter = 9;
-    int s = 1, kickedAt = -1, kind = -1;
-    Vector4 from{}, v{};
-    PlayFromPlacement(
-        120,
-        [&](int sign) {
-            s = sign;
-            ClearTheWay(s, shooter, -1);
-            PlaceWithBall(shooter, s, (float)s * 34.0f, 2.0f);
-        },
-        [&](int t) {
-            const Vector4 *p = Footballer_GetPosition(MatchEntities_GetMan(0, shooter));
-            if (t >= 3 && t < 30) Steer((float)s * 52.46f - p->x, -p->z);
-            if (t >= 5 && t < 12) ScriptedPads_Press(0, 5);
-            if (t == 12) ScriptedPads_Release(0, 5);
-        },
-        [&](int t) {
-            if (t == 1) Possession_GiveBallTo(MatchEntities_GetMan(0, shooter));
-            if (kickedAt >= 0) return;
-            BallState *b = MatchEntities_GetBall();
-            const Vector4 *bv = Ball_GetVelocity(b);
-            if (std::hypot(bv->x, bv->z) < 0.05f) return;
-            kickedAt = 1;
-            v = *bv;
-            from = *Ball_GetPosition(b);
-            kind = Footballer_GetActionKind(MatchEntities_GetMan(0, shooter));
-        });
-    ASSERT_GE(kickedAt, 0) << "the shot never left the foot";
-    EXPECT_EQ(kind, 12); // the power shot
-    ASSERT_GT(v.x * (float)s, 0.0f) << "not toward the goal";
-    const float zAtLine = from.z + v.z * ((float)s * 52.46f - from.x) / v.x;
-    EXPECT_LT(std::fabs(zAtLine), 3.72f);
-    // A driven shot, not a lob.
-    EXPECT_LT(std::atan2(v.y, std::hypot(v.x, v.z)), 30.0f * 0.017453292f);
+    struct Case {
+        const char *what;
+        int stickUntil;     // the stick is pushed toward the goal from frame 3 to this one
+        int kind;           // the kicker's action kind at the kick
+        float minElevation, maxElevation; // degrees
+    } cases[] = {{"power shot", 30, 12, -5.0f, 30.0f}, {"chip", 8, 13, 35.0f, 45.0f}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int shooter = 9;
+        int s = 1, kickedAt = -1, kind = -1;
+        Vector4 from{}, v{};
+        PlayFromPlacement(
+            120,
+            [&](int sign) {
+                s = sign;
+                ClearTheWay(s, shooter, -1);
+                PlaceWithBall(shooter, s, (float)s * 34.0f, 2.0f);
+            },
+            [&](int t) {
+                const Vector4 *p = Footballer_GetPosition(MatchEntities_GetMan(0, shooter));
+                if (t >= 3 && t < c.stickUntil) Steer((float)s * 52.46f - p->x, -p->z);
+                if (t >= 5 && t < 12) ScriptedPads_Press(0, 5);
+                if (t == 12) ScriptedPads_Release(0, 5);
+            },
+            [&](int t) {
+                if (t == 1) Possession_GiveBallTo(MatchEntities_GetMan(0, shooter));
+                if (kickedAt >= 0) return;
+                BallState *b = MatchEntities_GetBall();
+                const Vector4 *bv = Ball_GetVelocity(b);
+                // Faster than any dribble touch.
+                if (std::sqrt(bv->x * bv->x + bv->y * bv->y + bv->z * bv->z) < 0.12f) return;
+                kickedAt = 1;
+                v = *bv;
+                from = *Ball_GetPosition(b);
+                kind = Footballer_GetActionKind(MatchEntities_GetMan(0, shooter));
+            });
+        ASSERT_GE(kickedAt, 0) << "the shot never left the foot";
+        EXPECT_EQ(kind, c.kind);
+        ASSERT_GT(v.x * (float)s, 0.0f) << "not toward the goal";
+        const float zAtLine = from.z + v.z * ((float)s * 52.46f - from.x) / v.x;
+        EXPECT_LT(std::fabs(zAtLine), 3.72f);
+        const float elevation = std::atan2(v.y, std::hypot(v.x, v.z)) / 0.017453292f;
+        EXPECT_GT(elevation, c.minElevation);
+        EXPECT_LT(elevation, c.maxElevation);
+    }
 }
 
 } // namespace

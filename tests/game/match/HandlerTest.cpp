@@ -88,7 +88,7 @@ const Expected kInitList[] = {
     {A, "GKIntercept_Init"}, {A, "GKMode_Init"}, {A, "GKPosition_Init"}, {A, "GKGoalMouth_Init"},
     {A, "GKDistribution_Init"}, {A, "SetPieceSeq_Init"}, {A, "FreeKickWall_Init"},
     {A, "SetPiecePos_Init"}, {A, "PlayerRuns_Init"}, {A, "MarkRunners_Init"}, {A, "SetPieceStart_Init"},
-    {A, "SetPieceTaking_Init"}, {A, "GKRecover_Init"}, {A, "ActionAnimData_BuildOptionRecords"}, {A, "GKAttr_Init"},
+    {A, "SetPieceTaking_Init"}, {A, "GKRecover_Init"}, {A, "ActionAnimData_InitHook"}, {A, "GKAttr_Init"},
     {A, "GKState_Init"}, {A, "GKReach_Init"}, {A, "GKShotWatch_Init"}, {A, "GKPlan_Init"},
     {A, "GKSaveDecision_Init"}, {A, "GKAction_Init"}, {A, "GKSaveHierarchy_Init"}, {A, "GKCaption_Init"},
     {A, "RunTarget_InitPadOverrides"}, {A, "CpuSubs_Init"}, {A, "TargetZoneSupport_InitHook"}, {A, "GKSave_Init"},
@@ -133,7 +133,7 @@ const std::vector<std::string> kTickList = {"Run_SetHoldCounter",  "Run_UpdateLo
                                             "Handler_TickPhysics", "Handler_TickRules"};
 const std::vector<std::string> kPrepareList = {
     "Restart_FrameStart", "MatchEntities_FrameStart", "KickAction_FrameStart", "FootballerAnim_ResetFrame",
-    "AISchedule_FrameStart", "PlayerAI_FrameStart",
+    "ManState_ResetThoughtFlags", "AISchedule_FrameStart", "PlayerAI_StartFrame",
     "FootballerAnim_ClearPlayState", "MatchEntities_ClearChaserFlag", "TeamRoles_OnControlGained",
     "PossessorBrain_ControlGained", "GKPlan_ControlGained", "PlayerAI_ControlGained", "FootballerAnim_ClearRequests",
     "Handler_TickRestartEntry", "Restart_OnPhase",
