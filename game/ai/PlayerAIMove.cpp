@@ -64,10 +64,6 @@ bool UseLooseBallAssist(const Footballer *f, int team)
     return std::sqrt(dx * dx + dz * dz) > radius && !BallIsHigh();
 }
 
-// The contact heading the on-ball evaluation planned for the man. Until the
-// evaluation keeps one per man, he keeps his own heading.
-float EvaluatedContactHeading(const Footballer *f) { return Footballer_GetHeading(f); }
-
 void SetTarget(Footballer *f, const Vector4 *target)
 {
     const Vector4 t = {target->x, target->y, target->z, 1.0f};
@@ -398,7 +394,7 @@ void PlayerAI_StoreEvaluatedPlan(Footballer *f, PlayerAIRecord *r, int fit)
     ChainMeasure m{};
     ActionChain_Measure(&m, &plan.chain, man ? Man_GetHeight(man) : 1.8f);
     if (fit) {
-        ActionChain_FitPlanned(&m, &plan.chain, f, OnBallEval_GetSampleTime(f), EvaluatedContactHeading(f));
+        ActionChain_FitPlanned(&m, &plan.chain, f, OnBallEval_GetSampleTime(f), OnBallEval_GetContactHeading(f));
     } else if (plan.chain.count > 0) {
         plan.params.anim = plan.chain.entries[0].anim;
     }
