@@ -14,6 +14,7 @@
 #include "game/characters/AnimInfo.h"
 #include "game/characters/ManAnim.h"
 #include "game/control/ActiveMan.h"
+#include "game/control/PassTarget.h"
 #include "game/match/Angle.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
@@ -916,4 +917,14 @@ int Run_EstimateTurnTime(Footballer *f, const Vector4 *target, TurnEstimate *out
 int Run_EstimateTurnTimeChosen(Footballer *f, const Vector4 *target, TurnEstimate *out, float timeLimit, int code)
 {
     return Estimate(f, target, out, timeLimit, code, 0);
+}
+
+void ActionAnim_ResetPassResult(PassResult *r)
+{
+    if (!r) return;
+    *r = PassResult{};
+    r->receiver = ManRef{-1, -1};
+    r->turnClass = 4;
+    r->passKind = 3;
+    r->foot = 4;
 }

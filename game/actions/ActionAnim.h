@@ -113,6 +113,10 @@ int Run_EstimateTurnTime(Footballer *f, const Vector4 *target, TurnEstimate *out
 int Run_EstimateTurnTimeChosen(Footballer *f, const Vector4 *target, TurnEstimate *out, float timeLimit, int code);
 
 int ActionAnim_ExecReceive(ActionPlan *plan, Footballer *f, int code);
+struct PassResult;
+// A pass result cleared before the on-ball evaluation computes a pass
+// variant: kick 0, no receiver, turn class 4, pass kind 3, foot code 4.
+void ActionAnim_ResetPassResult(PassResult *r);
 // The turn test and choice of the receive executor.
 int ActionAnim_IsWithinTurnRange(const RunMoveState *state);
 int ActionAnim_ChooseReceiveOrTurn(ActionPlan *plan, Footballer *f, RunMoveState *state, int kind);

@@ -154,57 +154,11 @@ int PlanStamp(const Footballer *f)
     return r ? r->planStamp : 0;
 }
 
-// The interception module's condensed flags beyond its getters today, taken
-// from the same facts it condenses: the run of playable steps (height at
-// most 1.45 m) at the end of the path's first 128 steps, the gap before the
-// best step and the men tied for it.
-constexpr float kPlayableHeight = 1.45f;
-constexpr int kPathSteps = 128;
-
-bool PlayableStep(int i)
-{
-    if (i >= BallPath_GetLength()) return false;
-    const BallPathPoint *p = BallPath_GetPoint(i);
-    return p && p->position.y <= kPlayableHeight;
-}
-
-int LowRunAtEnd()
-{
-    int run = 0;
-    for (int i = 0; i < kPathSteps; i++) run = PlayableStep(i) ? run + 1 : 0;
-    return run;
-}
-
-int InterceptAfterGap()
-{
-    const int best = Intercept_GetBestStep();
-    if (best < 0 || best >= kPathSteps || !PlayableStep(best)) return 0;
-    int previous = -1;
-    for (int i = 0; i < best; i++)
-        if (PlayableStep(i)) previous = i;
-    if (previous < 0) return best != 0;
-    return best - previous > 1;
-}
-
-int InterceptTieCount()
-{
-    const int best = Intercept_GetBestStep();
-    int n = 0;
-    for (int t = 0; t < kTeams; t++)
-        for (int m = 0; m < kMen; m++) {
-            const Footballer *f = ManAt(t, m);
-            if (f && MatchEntities_IsManActive(t, m) && Footballer_GetInterceptIndex(f, 1) == best) n++;
-        }
-    return n;
-}
-
 int ChooseInterceptPick()
 {
-    const int run = LowRunAtEnd();
-    if (run >= kPathSteps) return 0;
-    if (Intercept_IsInPath()) return InterceptAfterGap() && InterceptTieCount() > 1 ? 1 : 0;
-    const int longRun = (int)(30.0f / FrameTiming_GetFrameScale()) < run;
-    return longRun ? 0 : 1;
+    if (Intercept_IsLowWholePath()) return 0;
+    if (Intercept_IsInPath()) return Intercept_GetAfterGap() && Intercept_GetTieCount() > 1 ? 1 : 0;
+    return Intercept_HasLongLowRun() ? 0 : 1;
 }
 
 bool IsNominated(int team, int slot)

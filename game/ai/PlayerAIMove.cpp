@@ -49,9 +49,6 @@ bool BallIsHigh()
     return ball && Ball_IsAbove(ball, g_tweak.heightOfFuturePoint);
 }
 
-// The contact heading the on-ball evaluation planned for the man. Until the
-// evaluation keeps one per man, he keeps his own heading.
-float EvaluatedContactHeading(const Footballer *f) { return Footballer_GetHeading(f); }
 
 void SetTarget(Footballer *f, const Vector4 *target)
 {
@@ -383,7 +380,7 @@ void PlayerAI_StoreEvaluatedPlan(Footballer *f, PlayerAIRecord *r, int fit)
     ChainMeasure m{};
     ActionChain_Measure(&m, &plan.chain, man ? Man_GetHeight(man) : 1.8f);
     if (fit) {
-        ActionChain_FitPlanned(&m, &plan.chain, f, OnBallEval_GetSampleTime(f), EvaluatedContactHeading(f));
+        ActionChain_FitPlanned(&m, &plan.chain, f, OnBallEval_GetSampleTime(f), OnBallEval_GetContactHeading(f));
     } else if (plan.chain.count > 0) {
         plan.params.anim = plan.chain.entries[0].anim;
     }

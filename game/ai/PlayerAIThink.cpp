@@ -48,18 +48,12 @@ struct RaceState {
     int optionChasers;
 };
 
-struct FirstTouchTarget {
-    Vector4 point;
-    int frames;
-};
-
 struct ThinkState {
     RaceState race;
     int raceSide = 4;
     int lastHeightClass;
     int turnStarted;
     int afterTouchLatch;
-    FirstTouchTarget firstTouch[kTeams][kSlots];
 };
 ThinkState s;
 
@@ -154,11 +148,15 @@ bool IsHumanControlled(const Footballer *f)
 
 bool TeamHasHumanPad(int team) { return PadSlot_CountTeamPads(team) > 0; }
 
-// Until the on-ball option evaluation rates a man for the chase, it has no
-// decision for him.
-int EvaluateMan(Footballer *, int /*optionKind*/) { return 0; }
-// The evaluation's time slot of the team; nothing to stamp without it.
-void StampOpposingTimeSlot(const Footballer *) {}
+// The on-ball option evaluation of the man (mode 1 or 2): its decision.
+int EvaluateMan(Footballer *f, int optionKind)
+{
+    const OnBallRequest request = {0, 0, optionKind};
+    OnBallEval_EvaluateMan(f, &request);
+    return OnBallEval_GetDecision(f);
+}
+// The opposing team's time slot of the evaluation.
+void StampOpposingTimeSlot(const Footballer *f) { OnBallEval_Stamp(1 - Footballer_GetTeam(f)); }
 
 // The chain fit of the take: the plan's chain meets the ball at the reach
 // point in his time to reach, from his move target when moving directly.
@@ -328,7 +326,7 @@ int PlayerAI_DecideTaker(Footballer *f, int evaluated)
                 Footballer *other = side == f ? opp : f;
                 const PlayerAIRecord *o = PlayerAI_GetRecord(other);
                 // The option time of the evaluated side, in frames.
-                const int frames = OnBallEval_GetDecision(side) != 0 ? PlayerAI_GetReachIndex(side) : 0;
+                const int frames = (int)OnBallEval_GetSampleTime(side);
                 const bool sideTakes = frames > 0 && (!o || frames < o->reachIndex || !o->reachable ||
                                                       !IsMoveToTargetKind(o->planKind));
                 taker = sideTakes ? side : other;
@@ -792,18 +790,13 @@ void PlayerAI_ReceiverThink(Footballer *f)
 
 void PlayerAI_GetFirstTouchTarget(const Footballer *f, Vector4 *outPoint, int *outFrames)
 {
-    const int team = f ? Footballer_GetTeam(f) : -1, slot = f ? Footballer_GetSlot(f) : -1;
-    const bool ok = team >= 0 && team < kTeams && slot >= 0 && slot < kSlots;
-    if (outPoint) *outPoint = ok ? s.firstTouch[team][slot].point : Vector4{0, 0, 0, 1};
-    if (outFrames) *outFrames = ok ? s.firstTouch[team][slot].frames : 0;
+    if (outPoint) OnBallEval_GetTargetPoint(f, outPoint);
+    if (outFrames) *outFrames = OnBallEval_GetManCounter(f);
 }
 
 void PlayerAI_SetFirstTouchTarget(const Footballer *f, const Vector4 *point, int frames)
 {
-    if (!f || !point) return;
-    const int team = Footballer_GetTeam(f), slot = Footballer_GetSlot(f);
-    if (team < 0 || team >= kTeams || slot < 0 || slot >= kSlots) return;
-    s.firstTouch[team][slot] = FirstTouchTarget{*point, frames};
+    if (f && point) OnBallEval_SetTargetPoint(f, point, frames);
 }
 
 int PlayerAI_FirstTouchMoveKind(const Vector4 *from, const Vector4 *to)
@@ -835,12 +828,7 @@ bool FallThrough(float height, Vector4 *out, int *index)
     return false;
 }
 
-void SetEntryTarget(Footballer *f)
-{
-    const int i = PlayerAI_GetLastUsableIndex();
-    const BallPathPoint *p = BallPath_GetPoint(i);
-    if (p) PlayerAI_SetFirstTouchTarget(f, &p->position, i);
-}
+void SetEntryTarget(Footballer *f) { OnBallEval_SetTargetToEntry(f); }
 
 } // namespace
 
@@ -922,10 +910,10 @@ void PlayerAI_FirstTouchThink(Footballer *f)
 {
     PlayerAIRecord *r = PlayerAI_GetRecord(f);
     if (!f || !r) return;
+    OnBallEval_DecrementManCounter(f);
     Vector4 target;
     int frames;
     PlayerAI_GetFirstTouchTarget(f, &target, &frames);
-    if (frames > 0) PlayerAI_SetFirstTouchTarget(f, &target, --frames);
     r->thought = 1;
     if (Possession_IsPassInFlight() && Possession_GetPassKind() != 0 && !Possession_IsTouchedSincePass()) {
         r->fresh = 0;

@@ -545,6 +545,16 @@ int PassTarget_LeadLevel(int passKind)
     return std::isfinite(level) ? (int)level : 0;
 }
 
+float PassTarget_JitterPowerFactor(const Footballer *passer, int attribute, float distance, float factor)
+{
+    if (!passer) return factor;
+    const int value = Attributes_Get(Ref(passer), attribute, 1);
+    if (Attributes_RollChance(Attributes_GetFixedValue(0), Attributes_GetFixedValue(1), (float)value)) return factor;
+    const float cut = factor * (0.01f * distance < 0.25f ? 0.01f * distance : 0.25f);
+    factor = Attributes_Jitter(factor, -cut, 0.0f);
+    return factor < 0.0f ? 0.0f : factor;
+}
+
 void PassTarget_ComputePower(const KickMateGeometry *t, Footballer *passer, int receiver, int turnClass)
 {
     PassResult *r = &s.result;
@@ -552,13 +562,7 @@ void PassTarget_ComputePower(const KickMateGeometry *t, Footballer *passer, int 
     const int c = turnClass < 0 ? 0 : turnClass > 3 ? 3 : turnClass;
     float factor = s.tuning[15 + c];
     if (t && ValidMate(t, receiver) && t->distance[receiver] > s.tuning[7] && !g_tweak.turfoAutopass) {
-        const int attribute = Attributes_Get(Ref(passer), 8, 1);
-        if (!Attributes_RollChance(Attributes_GetFixedValue(0), Attributes_GetFixedValue(1), (float)attribute)) {
-            const float d = t->distance[receiver];
-            const float cut = factor * (0.01f * d < 0.25f ? 0.01f * d : 0.25f);
-            factor = Attributes_Jitter(factor, -cut, 0.0f);
-            if (factor < 0.0f) factor = 0.0f;
-        }
+        factor = PassTarget_JitterPowerFactor(passer, 8, t->distance[receiver], factor);
     }
     r->fixedPower = s.fixedPower;
     float power;

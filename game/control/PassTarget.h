@@ -111,6 +111,9 @@ int PassTarget_ClassifyReceiver(const Footballer *passer, int receiver);
 // The team-mate nearest the ball other than the passer and the keeper, -1
 // when none.
 int PassTarget_NearestToBall(const Footballer *passer);
+// The power factor jittered by a failed roll of the passer's attribute
+// (number): a random cut of up to min(1 % per metre, 25 %), not below 0.
+float PassTarget_JitterPowerFactor(const Footballer *passer, int attribute, float distance, float factor);
 // Fills the power, foot and kick of the module result.
 void PassTarget_ComputePower(const KickMateGeometry *mates, Footballer *passer, int receiver, int turnClass);
 

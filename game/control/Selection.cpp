@@ -619,6 +619,7 @@ Footballer *Selection_GetManOfPad(int port)
 }
 
 int Selection_SideHasRecord(int side) { return RecordOfSide(side, 0) >= 0 ? 1 : 0; }
+int Selection_TeamIsSelected(int side) { return Selection_SideHasRecord(side); }
 
 int Selection_FindRecordByRef(int side, int slot)
 {

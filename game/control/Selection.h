@@ -95,6 +95,8 @@ Footballer *Selection_GetCandidateFootballer(int record);
 int Selection_GetRecordPad(int record);
 Footballer *Selection_GetManOfPad(int port);
 int Selection_SideHasRecord(int side);
+// 1 when a selection record belongs to the side (a human plays it).
+int Selection_TeamIsSelected(int side);
 // The record selecting the man, -1 when none.
 int Selection_FindRecordOfFootballer(const Footballer *f);
 int Selection_FindRecordByRef(int side, int slot);

@@ -1,4 +1,5 @@
 #include "game/ai/AISchedule.h"
+#include "game/ai/Intercept.h"
 
 #include "game/actions/ActionUpdate.h"
 #include "game/actions/ManAction.h"
@@ -62,6 +63,7 @@ protected:
         MatchPhase_SetState(MATCHSTATE_IN_PLAY);
         PlayerAI_InitAll();
         ManState_Init();
+        Intercept_Init();
         AISchedule_Init();
     }
     void TearDown() override
@@ -420,6 +422,7 @@ TEST_F(AIScheduleTest, ReceiverEntersStateOneTheFrameAfterThePassAndTheOtherTeam
     Footballer_SetPlayOption(Man(0, 9), 3);
     Possession_StartPass(ManRef{0, 5}, ManRef{0, 9}, 0);
     Possession_EndFrame();
+    Intercept_Update();
     Frame();
     EXPECT_EQ(State(0, 9), BRAIN_RECEIVER);
     // Entered with sub-state 1; his think then runs him while the pass flies.
@@ -508,6 +511,9 @@ protected:
     void SetUp() override
     {
         AIScheduleTest::SetUp();
+        // The interception facts of the resting ball; each man's step is
+        // then set by hand.
+        Intercept_Update();
         const Vector4 centred = {0.0f, 0.0f, 0.0f, 0.0f};
         for (int t = 0; t < 2; t++)
             for (int m = 0; m < 11; m++) {
