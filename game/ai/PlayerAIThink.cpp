@@ -837,7 +837,7 @@ void PlayerAI_PickFirstTouchTarget(Footballer *f)
     if (!f) return;
     const BallState *ball = MatchEntities_GetBall();
     const int sign = MatchEntities_GetAttackSign(Footballer_GetTeam(f));
-    if (ball && PitchZone_IsIn(6, &ball->position, sign)) {
+    if (ball && PitchZone_IsIn(PITCHZONE_ATTACKING_WIDE_30, &ball->position, sign)) {
         const float mz = Footballer_GetPosition(f)->z;
         const int n = BallPath_GetLength();
         int cross = -1, low = -1, high = -1;

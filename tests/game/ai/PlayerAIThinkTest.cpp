@@ -3,6 +3,7 @@
 // share (contest odds, statistics, request-option match, assistance).
 #include "game/actions/ManAction.h"
 #include "game/ai/PlayerAIMove.h"
+#include "game/ai/PitchZone.h"
 #include "game/ai/PlayerAIThink.h"
 #include "game/match/Ball.h"
 #include "game/match/BallPath.h"
@@ -245,6 +246,32 @@ TEST_F(PlayerAIThinkTest, FirstTouchMoveKind)
         int kind;
     } cases[] = {{{3, 0, 0, 1}, 14}, {{0, 0, 3, 1}, 8}, {{3, 0, 1, 1}, 14}, {{3, 0, 2, 1}, 8}, {{0, 0, 7, 1}, 14}};
     for (const auto &c : cases) EXPECT_EQ(PlayerAI_FirstTouchMoveKind(&from, &c.to), c.kind) << c.to.x << c.to.z;
+}
+
+// Outside the attacking wide zone the first-touch target is where the
+// falling ball comes down through one of the drawn heights, on its path.
+TEST_F(PlayerAIThinkTest, FirstTouchTargetIsWhereTheBallFallsThroughADrawnHeight)
+{
+    Footballer *f = Man(0, 6);
+    ActionScene::Place(f, 5.0f, 0.0f, 0.0f);
+    ActionScene::LaunchBall(Vector4{0.0f, 3.0f, 0.0f, 1.0f}, Vector4{0.15f, 0.0f, 0.0f, 0.0f});
+    const Vector4 *ball = &ActionScene::Ball()->position;
+    ASSERT_FALSE(PitchZone_IsIn(PITCHZONE_ATTACKING_WIDE_30, ball, MatchEntities_GetAttackSign(0)));
+    for (int i = 0; i < 6; i++) {
+        PlayerAI_PickFirstTouchTarget(f);
+        Vector4 t;
+        int frames;
+        PlayerAI_GetFirstTouchTarget(f, &t, &frames);
+        const bool drawn = std::fabs(t.y - 0.5f) < 1e-3f || std::fabs(t.y - 1.35f) < 1e-3f ||
+                           std::fabs(t.y - 1.7f) < 1e-3f;
+        EXPECT_TRUE(drawn) << t.y;
+        ASSERT_GT(frames, 0);
+        const Vector4 &a = BallPath_GetPoint(frames - 1)->position, &b = BallPath_GetPoint(frames)->position;
+        EXPECT_GT(a.y, t.y);
+        EXPECT_LE(b.y, t.y);
+        EXPECT_GE(t.x, a.x - 1e-4f);
+        EXPECT_LE(t.x, b.x + 1e-4f);
+    }
 }
 
 // Without a reach plan the chase goes to the path's end; in a goal mouth the
