@@ -530,7 +530,6 @@ void PlayerAI_ChaseThink(Footballer *f)
         PlayerAI_FirstTouchThink(f);
         return;
     }
-    r->thought = 1;
     CountDown(r);
     EvenPlanKind(r);
     bool isNew = false;
@@ -766,7 +765,6 @@ void PlayerAI_ReceiverThink(Footballer *f)
         return;
     }
     Footballer_SetBrainSubState(f, 1);
-    r->thought = 1;
     CountDown(r);
     PlanReceivingAction(f, r);
     EvenPlanKind(r);
@@ -914,7 +912,6 @@ void PlayerAI_FirstTouchThink(Footballer *f)
     Vector4 target;
     int frames;
     PlayerAI_GetFirstTouchTarget(f, &target, &frames);
-    r->thought = 1;
     if (Possession_IsPassInFlight() && Possession_GetPassKind() != 0 && !Possession_IsTouchedSincePass()) {
         r->fresh = 0;
         Action_Request225(f);
