@@ -5,6 +5,7 @@
 #include "game/actions/ActionRequest.h"
 #include "game/actions/ManAction.h"
 #include "game/ai/PlayerAIMove.h"
+#include "game/control/OnBallEval.h"
 #include "game/match/Condition.h"
 #include "game/match/MatchEntities.h"
 #include "tests/game/ai/PlayerAIFixture.h"
@@ -309,6 +310,7 @@ TEST_F(PlayerAIMoveTest, HandOverOfAnEvaluatedOption)
     Footballer_SetPlayOption(f, 17);
     r->plan.flags = 0xFFFF;
     // Nobody has been evaluated: the planned animation is none.
+    OnBallEval_Init();
     PlayerAI_StoreEvaluatedPlan(f, r, 0);
     EXPECT_EQ(r->plannedAnim, 1452);
     EXPECT_EQ(r->plan.chain.count, 0);
