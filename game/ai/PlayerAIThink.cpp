@@ -19,6 +19,7 @@
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/OnBallEval.h"
+#include "game/control/PadInput.h"
 #include "game/control/PadSlot.h"
 #include "game/control/PowerBar.h"
 #include "game/control/Selection.h"
@@ -671,6 +672,16 @@ int PlayerAI_RequestMatchesOption(const Footballer *f, int withCode39)
 
 namespace {
 
+// The stick of the team's first pad on a connected port, turned for the
+// match camera, as a world direction; centred without a pad.
+Vector4 TeamStick(const Footballer *f)
+{
+    const int port = PadSlot_GetTeamPad(MatchEntities_TeamToSide(Footballer_GetTeam(f)), 0);
+    float x = 0.0f, y = 0.0f;
+    if (port < 0 || !PadInput_ReadStick(port, &x, &y)) return Vector4{0, 0, 0, 0};
+    return Vector4{x, 0.0f, -y, 0.0f};
+}
+
 void ReceiverRun(Footballer *f, bool announce)
 {
     Footballer_SetBrainSubState(f, 2);
@@ -751,7 +762,7 @@ void PlayerAI_ReceiverThink(Footballer *f)
     if (g_tweak.looseTurns && ball && !Ball_IsPlaced(ball) &&
         DistSqXZ(ball->position, *Footballer_GetPosition(f)) < 0.95f * 0.95f)
         BallContact_PlaceAtFeet(ball, f);
-    const Vector4 stick = PadDirection(f);
+    const Vector4 stick = TeamStick(f);
     if (!IsZeroXZ(stick) && ManState_GetLooseTurnFlag() && ball && !Ball_IsPlaced(ball)) {
         ReceiverRun(f, !s.turnStarted);
         ManAction_SetRequestPending(f, 0);
