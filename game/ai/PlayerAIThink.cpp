@@ -685,18 +685,20 @@ Vector4 TeamStick(const Footballer *f)
 void ReceiverRun(Footballer *f, bool announce)
 {
     Footballer_SetBrainSubState(f, 2);
-    const int kind = Possession_GetPassKind();
+    const ManRef passer = Possession_GetPasserRef();
+    const Footballer *p = MatchEntities_GetMan(passer.team, passer.slot);
+    const int kind = p ? Footballer_GetActionKind(p) : 0;
     const bool through = kind == 2 || kind == 3;
     if (!through) {
-        if (announce) Action_Request225(f);
+        // Under a touch mode a man the computer moves (control mode 2) is
+        // left to the idle men; otherwise he calls for the ball.
+        if (MatchEntities_GetTouchMode() == 0 && announce) Action_Request225(f);
         return;
     }
-    int index = PlayerAI_GetLastUsableIndex();
-    const BallPathPoint *pt = BallPath_GetPoint(index);
+    // The pass's aim: where its predicted path ends up.
+    const BallPathPoint *pt = BallPath_GetPoint(PlayerAI_GetLastUsableIndex());
     if (!pt) return;
-    Vector4 aim = pt->position;
-    aim.y = 0.0f;
-    aim.w = 1.0f;
+    const Vector4 aim = {pt->position.x, 0.0f, pt->position.z, 1.0f};
     Footballer_SetTargetPosition(f, &aim);
     const Vector4 zero = {0, 0, 0, 0};
     Action_Request101(f, &zero);
