@@ -84,6 +84,13 @@ bool IsZeroXZ(const Vector4 &v) { return v.x == 0.0f && v.z == 0.0f; }
 
 int FrameCounter() { return PlayerAI_GetFrameCounter(); }
 
+bool AnimHasFlag(int anim, int property)
+{
+    int on = 0;
+    AnimFlags_Test(&on, anim, property);
+    return on != 0;
+}
+
 bool TakerLatched() { return s.race.takerLatched && s.race.takerFrame == FrameCounter(); }
 
 void LatchTaker(Footballer *f)
@@ -422,8 +429,7 @@ void PlayerAI_Idle(Footballer *f, PlayerAIRecord *r)
 {
     if (!f || !r) return;
     const int anim = FootballerAnim_GetAnimId(f);
-    const bool flagged = AnimFlags_GetAnimPropertyUnmirrored(nullptr, anim, 14) ||
-                         AnimFlags_GetAnimPropertyUnmirrored(nullptr, anim, 13);
+    const bool flagged = AnimHasFlag(anim, 14) || AnimHasFlag(anim, 13);
     if (!flagged && r->reachable) {
         Action_Request228(f);
         return;
@@ -1135,7 +1141,7 @@ void PlayerAI_HolderThink(Footballer *f)
     const BallPathPoint *at = BallPath_GetPoint(r->actionFrames);
     const Vector4 *p = Footballer_GetPosition(f);
     const int anim = FootballerAnim_GetAnimId(f);
-    const bool ready = AnimFlags_GetAnimPropertyUnmirrored(nullptr, anim, 3) || plays;
+    const bool ready = AnimHasFlag(anim, 3) || plays;
     if (r->reachable && ready && at && reach * reach > DistSqXZ(at->position, *p)) {
         FitToReach(f, r);
         ManAction_SetRequestPending(f, 0);
