@@ -274,6 +274,23 @@ TEST_F(PlayerAIThinkTest, FirstTouchTargetIsWhereTheBallFallsThroughADrawnHeight
     }
 }
 
+// An after-touch man with no window he can meet follows the ball's path to
+// its 128th point; he is given plan kind 8.
+TEST_F(PlayerAIThinkTest, AnAfterTouchManWithoutAFitFollowsThePath)
+{
+    Footballer *f = Man(0, 6);
+    ActionScene::Place(f, -20.0f, 0.0f, 0.0f);
+    ActionScene::LaunchBall(Vector4{0.0f, 0.11f, 0.0f, 1.0f}, Vector4{0.3f, 0.0f, 0.1f, 0.0f});
+    Footballer_SetBrainState(f, 512);
+    PlayerAI_AfterTouchThink(f);
+    EXPECT_EQ(PlayerAI_GetPlanKind(f), 8);
+    EXPECT_EQ(ManAction_GetActionCode(f), 100);
+    const Vector4 &end = BallPath_GetPoint(127)->position;
+    EXPECT_FLOAT_EQ(Footballer_GetTargetPosition(f)->x, end.x);
+    EXPECT_FLOAT_EQ(Footballer_GetTargetPosition(f)->z, end.z);
+    EXPECT_EQ(Footballer_GetBrainState(f), 512);
+}
+
 // Without a reach plan the chase goes to the path's end; in a goal mouth the
 // point is held 1 m inside the goal line.
 TEST_F(PlayerAIThinkTest, IdleRunsToThePathEndClampedOutOfTheGoalMouth)
