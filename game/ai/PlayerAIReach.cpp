@@ -81,24 +81,23 @@ void BlendScales(PlayerAIMoveScales *out, const PlayerAIMoveLeg &leg, float q, f
 }
 
 // Where the man's approach toward the point ends and how long it takes: he
-// runs whole legs straight at the point and keeps the last (partial) leg
-// for the timed arrival. Fails when the whole legs do not fit the time.
+// runs straight at the point at the leg's speed and keeps the last leg (or
+// the whole way when it is shorter) for the timed arrival. Fails when the
+// run before it does not fit the time.
 int FitApproach(const ManMotion *m, const PlayerAIMoveLeg &leg, const Vector4 &target, float limitMs,
                 Vector4 *outArrival, float *outDuration)
 {
+    if (leg.distance <= 0.0f || leg.time <= 0.0f) return 0;
     const float dist = std::sqrt(PlanarDistSq(m->start, target));
-    if (leg.distance <= 0.0f) return 0;
-    int legs = (int)std::ceil(dist / leg.distance) - 1;
-    if (legs < 0) legs = 0;
-    const float covered = legs * leg.distance;
+    const float run = dist > leg.distance ? dist - leg.distance : 0.0f;
+    const float duration = run * leg.time / leg.distance;
+    if (duration > limitMs) return 0;
     Vector4 arrival = m->start;
     if (dist > 0.0f) {
-        arrival.x += (target.x - m->start.x) * covered / dist;
-        arrival.z += (target.z - m->start.z) * covered / dist;
+        arrival.x += (target.x - m->start.x) * run / dist;
+        arrival.z += (target.z - m->start.z) * run / dist;
     }
     arrival.w = 1.0f;
-    const float duration = legs * leg.time;
-    if (duration > limitMs) return 0;
     *outArrival = arrival;
     *outDuration = duration;
     return 1;
