@@ -1,7 +1,224 @@
 #include "game/actions/ManState.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "Core/math/MathFunctions.h"
+#include "Core/scene/Camera.h"
+#include "game/actions/Run.h"
+#include "game/ai/PlayerAI.h"
+#include "game/ai/PlayerAIThink.h"
+#include "game/common/Tweak.h"
+#include "game/control/OnBallEval.h"
+#include "game/control/Selection.h"
+#include "game/devtools/DebugDraw.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
+#include "game/match/Possession.h"
+#include "game/rules/RefereeHooks.h"
+
+namespace {
+
+constexpr int kNoOption = 17;
+
+struct ReceiverEntry {
+    int flagA;      // receiver flag
+    int flagB;      // loose-turn flag
+    float valueC;
+};
+ReceiverEntry s_receiver;
+
+bool InStore(const Footballer *f)
+{
+    if (!f) return false;
+    const int t = Footballer_GetTeam(f), m = Footballer_GetSlot(f);
+    return t >= 0 && t < 2 && m >= 0 && m < 11;
+}
+
+Vector4 ReachPoint(const Footballer *f)
+{
+    const PlayerAIRecord *r = PlayerAI_GetRecord(f);
+    return r ? r->reachPoint : Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+}
+// The record's time to reach (ms).
+float TimeToReach(const Footballer *f)
+{
+    const PlayerAIRecord *r = PlayerAI_GetRecord(f);
+    return r ? r->timeToReach : 0.0f;
+}
+
+void ReceiverEntryFlags(Footballer *f)
+{
+    if (g_tweak.looseReceivers) {
+        Footballer_SetBrainSubState(f, 2);
+        return;
+    }
+    s_receiver.flagA = 0;
+    s_receiver.flagB = 0;
+    if (g_tweak.looseTurns) {
+        switch (Footballer_GetActionCode(f)) {
+        case 0: case 221: case 222: case 225: case 226:
+            s_receiver.flagB = 1;
+            s_receiver.valueC = 99999.0f;
+            break;
+        default: break;
+        }
+    }
+    // A through ball: his stick is taken where he is heading.
+    if (g_tweak.throughReceivers) Selection_SetStickAngle(f, Footballer_GetEndMoveDir(f));
+    Footballer_SetBrainSubState(f, 1);
+}
+
+bool IsLooseState(int s) { return s == 2 || s == 4 || s == 8 || s == 256 || s == 512 || s == 2048; }
+
+float DistanceXZ(const Vector4 *a, const Vector4 *b)
+{
+    const float dx = a->x - b->x, dz = a->z - b->z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+} // namespace
+
+const char *ManState_GetLabel(int state)
+{
+    switch (state) {
+    case 1: return "R";
+    case 2: return "L";
+    case 4: return "LA";
+    case 8: return "LGK";
+    case 16: return "AIR";
+    case 32: return "SD";
+    case 128: return "1-2";
+    case 256: return "ALA";
+    case 512: return "PAA";
+    case 2048: return "L2";
+    default: return nullptr;
+    }
+}
+
+void ManState_EnterBrainState(Footballer *f, int state)
+{
+    if (!InStore(f)) return;
+    const int team = Footballer_GetTeam(f), slot = Footballer_GetSlot(f);
+    switch (state) {
+    case 0:
+        Footballer_SetBrainState(f, 0);
+        PlayerAI_ResetMan(team, slot);
+        break;
+    case 1:
+        ReceiverEntryFlags(f);
+        Footballer_SetBrainState(f, 1);
+        Footballer_SetPlayOption(f, kNoOption);
+        PlayerAI_ResetForState(f, 0);
+        break;
+    case 2:
+    case 4:
+        Footballer_SetBrainState(f, state);
+        Footballer_SetBrainSubState(f, 1);
+        PlayerAI_ResetForState(f, 0);
+        break;
+    case 16:
+        Footballer_SetBrainState(f, 16);
+        Footballer_SetBrainSubState(f, 4);
+        PlayerAI_PickFirstTouchTarget(f);
+        Footballer_SetPlayOption(f, kNoOption);
+        PlayerAI_ResetForState(f, 1);
+        break;
+    case 32:
+        Footballer_SetBrainState(f, 32);
+        Footballer_SetBrainSubState(f, 1);
+        PlayerAI_ResetForHolder(f);
+        break;
+    case 128:
+        Footballer_SetBrainState(f, 128);
+        Footballer_SetBrainSubState(f, 7);
+        break;
+    case 256:
+        Footballer_SetBrainState(f, 256);
+        Footballer_SetBrainSubState(f, 0);
+        PlayerAI_ResetForState(f, 1);
+        Footballer_SetPlayOption(f, kNoOption);
+        break;
+    case 512:
+        Footballer_SetBrainState(f, 512);
+        Footballer_SetBrainSubState(f, 0);
+        PlayerAI_ResetForState(f, 1);
+        break;
+    case 1024:
+        Footballer_SetBrainState(f, 1024);
+        Footballer_SetBrainSubState(f, 1);
+        PlayerAI_ResetForState(f, 0);
+        Footballer_SetPlayOption(f, kNoOption);
+        break;
+    case 2048:
+        Footballer_SetBrainState(f, 2048);
+        Footballer_SetBrainSubState(f, 1);
+        Footballer_SetPlayOption(f, kNoOption);
+        PlayerAI_ResetForState(f, 1);
+        break;
+    default:
+        // 8 is only ever set by the keeper's own code.
+        break;
+    }
+}
+
+void ManState_Leave(Footballer *f)
+{
+    if (!InStore(f)) return;
+    Footballer_SetBrainState(f, 0);
+    PlayerAI_ResetMan(Footballer_GetTeam(f), Footballer_GetSlot(f));
+    PlayerAI_DropStalePlay(f);
+}
+
+void ManState_ClearUnlessOneTwo(Footballer *f)
+{
+    if (f && Footballer_GetBrainState(f) != 128) Footballer_SetBrainState(f, 0);
+}
+
+void ManState_ClearAll()
+{
+    for (int team = 0; team < 2; team++)
+        for (int slot = 0; slot < 11; slot++) {
+            Footballer *f = MatchEntities_GetMan(team, slot);
+            if (f && MatchEntities_IsManActive(team, slot)) Footballer_SetBrainState(f, 0);
+        }
+}
+
+void ManState_Think(Footballer *f)
+{
+    if (!InStore(f)) return;
+    switch (Footballer_GetBrainState(f)) {
+    case 1: PlayerAI_ReceiverThink(f); break;
+    case 2:
+    case 4:
+    case 1024:
+    case 2048:
+        // The run module holds the team's loose runs for a while after a
+        // loose touch; the chasers wait for it.
+        if (!(g_tweak.turfoLoseBallRuns && Run_IsLooseTouchActive(Footballer_GetTeam(f)))) PlayerAI_ChaseThink(f);
+        break;
+    case 16:
+    case 256: PlayerAI_ChaseThink(f); break;
+    case 32: PlayerAI_HolderThink(f); break;
+    case 128: PlayerAI_OneTwoThink(f, Possession_WasTouchedLastFrame()); break;
+    case 512: PlayerAI_AfterTouchThink(f); break;
+    default: break;
+    }
+    if (PlayerAIRecord *r = PlayerAI_GetRecord(f)) r->thought = 1;
+}
+
+void ManState_ResetThoughtFlags()
+{
+    for (int t = 0; t < 2; t++)
+        for (int m = 0; m < 11; m++)
+            if (PlayerAIRecord *r = PlayerAI_GetRecord(MatchEntities_GetMan(t, m))) r->thought = 0;
+}
+
+int ManState_HasThought(const Footballer *f)
+{
+    const PlayerAIRecord *r = PlayerAI_GetRecord(f);
+    return r ? r->thought : 0;
+}
 
 Footballer *ManState_FindManWithBrainState(int team)
 {
@@ -13,27 +230,111 @@ Footballer *ManState_FindManWithBrainState(int team)
     return nullptr;
 }
 
-int ManState_GetLooseTurnFlag() { return 0; }
-
-void ManState_EnterBrainState(Footballer *f, int state)
+void ManState_GetStateTarget(const Footballer *f, Vector4 *out, int *outValid)
 {
-    if (!f || state != 1) return;
-    Footballer_SetBrainState(f, 1);
-    Footballer_SetBrainSubState(f, 1);
-    Footballer_SetPlayOption(f, 17);
+    int valid = 0;
+    if (f && out) {
+        const int s = Footballer_GetBrainState(f);
+        if (s == 1 || s == 32 || IsLooseState(s)) {
+            *out = ReachPoint(f);
+            valid = PlayerAI_IsReachable(f) ? 1 : 0;
+        } else if (s == 16) {
+            OnBallEval_GetTargetPoint(f, out);
+            Vector4 landing;
+            valid = OnBallEval_GetLandingPoint(&landing) ? 1 : 0;
+        }
+    }
+    if (outValid) *outValid = valid;
 }
 
-void ManState_Leave(Footballer *f)
+void ManState_FindBallSeeker(int team, Footballer **outMan, Vector4 *outPoint, int *outValid)
 {
-    if (!f) return;
-    Footballer_SetBrainState(f, 0);
-    Footballer_SetBrainSubState(f, 0);
+    Footballer *seeker = nullptr, *air = nullptr;
+    float best = 99999.0f;
+    if (team == 0 || team == 1)
+        for (int slot = 0; slot < 11; slot++) {
+            Footballer *f = MatchEntities_GetMan(team, slot);
+            if (!f) continue;
+            switch (Footballer_GetBrainState(f)) {
+            case 2: case 4: case 8: case 2048:
+                if (PlayerAI_IsReachable(f) && TimeToReach(f) < best) {
+                    best = TimeToReach(f);
+                    seeker = f;
+                }
+                break;
+            case 1: case 32: case 256: case 512: seeker = f; break;
+            case 16: air = f; break;
+            default: break;
+            }
+        }
+    Footballer *man = nullptr;
+    Vector4 point{0.0f, 0.0f, 0.0f, 1.0f};
+    int valid = 0;
+    if (seeker && air) {
+        Vector4 ps{0.0f, 0.0f, 0.0f, 1.0f}, pa{0.0f, 0.0f, 0.0f, 1.0f};
+        int vs = 0, va = 0;
+        ManState_GetStateTarget(seeker, &ps, &vs);
+        ManState_GetStateTarget(air, &pa, &va);
+        const bool airNearer = DistanceXZ(&pa, Footballer_GetPosition(air)) < DistanceXZ(&ps, Footballer_GetPosition(seeker));
+        man = airNearer ? air : seeker;
+        point = airNearer ? pa : ps;
+        valid = airNearer ? va : vs;
+    } else if (seeker || air) {
+        man = seeker ? seeker : air;
+        ManState_GetStateTarget(man, &point, &valid);
+    } else {
+        Footballer *h = Possession_GetHolder();
+        if (h && Footballer_GetTeam(h) == team) {
+            man = h;
+            point = *Footballer_GetPosition(h);
+            valid = 1;
+        }
+    }
+    if (outMan) *outMan = man;
+    if (outPoint && man) *outPoint = point;
+    if (outValid) *outValid = valid;
 }
 
-void ManState_Init() {}
+int ManState_GetReceiverFlag() { return s_receiver.flagA; }
+int ManState_GetLooseTurnFlag() { return s_receiver.flagB; }
+float ManState_GetLooseTurnValue() { return s_receiver.valueC; }
 
-void ManState_RestartReset()
+void ManState_DrawLabels()
 {
+    CameraRecord *camera = Camera_GetCurrent();
+    DebugColour colour;
+    DebugDraw_SetSolidColour(&colour, 0xFFF0F0F0u);
     for (int team = 0; team < 2; team++)
-        for (int slot = 0; slot < 11; slot++) ManState_Leave(MatchEntities_GetMan(team, slot));
+        for (int slot = 0; slot < 11; slot++) {
+            Footballer *f = MatchEntities_GetMan(team, slot);
+            if (!f || !MatchEntities_IsManActive(team, slot)) continue;
+            const int state = Footballer_GetBrainState(f);
+            if (state == 0) continue;
+            const Vector4 *p = Footballer_GetPosition(f);
+            Vector4 target{0.0f, 0.0f, 0.0f, 1.0f};
+            int valid = 0;
+            ManState_GetStateTarget(f, &target, &valid);
+            const Vector4 from = {p->x, p->y + 0.1f, p->z, 1.0f};
+            const Vector4 to = {target.x, target.y + 0.1f, target.z, 1.0f};
+            DebugDraw_Line(&from, &to, &colour);
+            const char *label = ManState_GetLabel(state);
+            if (!label || !camera) continue;
+            const Vector4 above = {p->x, p->y + 2.0f, p->z, 1.0f};
+            Vector4 screen;
+            Camera_ProjectToScreen(camera, &screen, &above);
+            // Kept on screen so an off-screen man's label still shows.
+            const float x = std::fmin(std::fmax(screen.x, 10.0f), 630.0f);
+            const float y = std::fmin(std::fmax(screen.y, 10.0f), 470.0f);
+            char text[16];
+            std::snprintf(text, sizeof text, "%s", label);
+            RefereeHooks_DrawDebugText(5, x, y, 0xFF000000u, text);
+        }
 }
+
+void ManState_Init()
+{
+    s_receiver = ReceiverEntry{};
+    ManState_ResetThoughtFlags();
+}
+
+void ManState_RestartReset() { ManState_ClearAll(); }

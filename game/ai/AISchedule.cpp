@@ -1,129 +1,753 @@
 #include "game/ai/AISchedule.h"
 
+#include <cmath>
+#include <initializer_list>
+
+#include "game/actions/ActionUpdate.h"
+#include "game/actions/AnimProp.h"
 #include "game/actions/ManFlags.h"
 #include "game/actions/ManState.h"
+#include "game/ai/Intercept.h"
+#include "game/ai/PlayerAI.h"
 #include "game/characters/FootballerAnim.h"
+#include "game/characters/ManAnim.h"
+#include "game/common/Tweak.h"
+#include "game/control/ActiveMan.h"
+#include "game/control/OnBallEval.h"
+#include "game/control/Selection.h"
+#include "game/control/Support.h"
+#include "game/match/Angle.h"
+#include "game/match/Ball.h"
+#include "game/match/BallPath.h"
 #include "game/match/Footballer.h"
+#include "game/match/FrameTiming.h"
+#include "game/match/GoalFrame.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
+#include "game/match/SetPieceState.h"
+#include "game/rules/ChallengeReport.h"
 
 namespace {
 
-constexpr int kModeHolder = 1;
-constexpr int kModePass = 2;
-constexpr int kModeLoose = 5;
-constexpr int kModeNone = 6;
-constexpr int kReceiverFlag = 12;
+constexpr int kTeams = 2;
+constexpr int kMen = 11;
+constexpr int kShortList = 4;
+constexpr float kQuarterTurn = 1.5707964f;
 
-int s_mode = kModeNone;
-int s_modeChanged;
+struct ScheduleState {
+    int initialised;
+    int mode;
+    int modeChanged;
+    int teamMode[kTeams];
+    int teamOrder;
+    int pickComputed;
+    int interceptPick;
+    int recordsNeedReset;
+};
 
-void SetMode(int mode)
+ScheduleState s = {0, AIMODE_NONE, 0, {AIMODE_NONE, AIMODE_NONE}, 0, 0, 0, 0};
+TeamThinkList s_list[kTeams];
+Footballer *s_order[kTeams][kMen];
+
+// The situation facts the mode tests read, taken once per decision.
+struct Snapshot {
+    Footballer *holder;
+    Footballer *contact;
+    int challenge;
+    int deflected;
+    int frameHit;
+    int interrupted; // deflection-or-frame or challenge contact
+    int deflectionOrFrame;
+    int touched;
+    int onGround;
+    int highBall;
+};
+
+bool IsIn(int v, std::initializer_list<int> set)
 {
-    s_mode = mode;
-    s_modeChanged = 1;
+    for (int x : set)
+        if (v == x) return true;
+    return false;
 }
 
-// The man a pass to a man is played to; null for a pass into space.
-Footballer *Receiver()
+int LastKickKind()
+{
+    const KickRecord *k = MatchEntities_GetKickRecord(0);
+    return k ? k->lastKickKind : 0;
+}
+
+Snapshot TakeSnapshot()
+{
+    Snapshot n{};
+    n.holder = Possession_GetHolder();
+    n.contact = Possession_GetContactMan();
+    n.challenge = ChallengeReport_HasContact() ? 1 : 0;
+    n.deflected = Possession_WasDeflectedLastFrame() ? 1 : 0;
+    n.frameHit = GoalFrame_WasHitThisFrame() ? 1 : 0;
+    n.deflectionOrFrame = n.deflected || n.frameHit;
+    n.interrupted = n.deflectionOrFrame || n.challenge;
+    n.touched = Possession_WasTouchedLastFrame() ? 1 : 0;
+    const BallState *ball = MatchEntities_GetBall();
+    n.onGround = ball && Ball_IsOnGround(ball) ? 1 : 0;
+    n.highBall = IsIn(LastKickKind(), {8, 9, 17}) && n.touched && PlayerAI_PathRisesAbove2();
+    return n;
+}
+
+Footballer *ManAt(int team, int slot) { return MatchEntities_GetMan(team, slot); }
+
+// The man a pass to a man is played to; null for a pass to a spot.
+Footballer *PassReceiver()
 {
     if (!Possession_IsPassToMan()) return nullptr;
     const ManRef r = Possession_GetPassTargetRef();
     return MatchEntities_GetManChecked(r.team, r.slot);
 }
 
-bool PassJustStarted()
+Footballer *LastContactMan()
 {
-    return Possession_GetPassStartedLastFrame() && Possession_GetPassKind() == 0 && Receiver() &&
-           !Possession_WasDeflectedLastFrame();
+    int valid = 0;
+    Footballer *f = Possession_GetLastContact(&valid, nullptr);
+    return valid ? f : nullptr;
 }
 
-bool HolderInControl()
+bool TouchKindIs(const Footballer *f, std::initializer_list<int> kinds)
 {
-    Footballer *h = Possession_GetHolder();
-    return h && Footballer_GetTouchFlag(h) && Footballer_GetTouchFlag2(h) && FootballerAnim_IsFree(h) &&
-           !Possession_WasDeflectedLastFrame();
+    return f && IsIn(Footballer_GetTouchKind(f), kinds);
 }
 
-// The pass is over once it was touched and nobody has the ball, or its
-// receiver gave up his job.
-bool PassBroken()
+float DistanceToBallXZ(const Footballer *f)
 {
-    Footballer *r = Receiver();
-    if (!r || Footballer_GetBrainState(r) != 1) return true;
-    return Possession_IsTouchedSincePass() && !Possession_HasTeamPossession() && !Possession_HasContactMan();
+    const BallState *ball = MatchEntities_GetBall();
+    if (!ball) return 0.0f;
+    const Vector4 *p = Footballer_GetPosition(f);
+    const float dx = ball->position.x - p->x, dz = ball->position.z - p->z;
+    return std::sqrt(dx * dx + dz * dz);
 }
 
-// Every man's brain state 0 (`all`), or only the receivers' when no pass is
-// being played (the possession module may have ended it).
-void ClearStates(bool all)
+// The ball lies more than a quarter turn off the man's heading.
+bool BallBehind(const Footballer *f)
 {
-    for (int t = 0; t < 2; t++)
-        for (int m = 0; m < 11; m++) {
-            Footballer *f = MatchEntities_GetMan(t, m);
-            if (f && (all || Footballer_GetBrainState(f) == 1)) ManState_Leave(f);
+    const BallState *ball = MatchEntities_GetBall();
+    if (!ball) return false;
+    const Vector4 *p = Footballer_GetPosition(f);
+    const float toBall = std::atan2(ball->position.z - p->z, ball->position.x - p->x);
+    return std::fabs(Angle_Wrap(toBall - Footballer_GetHeading(f))) > kQuarterTurn;
+}
+
+bool HasState(const Footballer *f, std::initializer_list<int> states)
+{
+    return f && IsIn(Footballer_GetBrainState(f), states);
+}
+
+bool TeamHasState(int team, std::initializer_list<int> states)
+{
+    for (int m = 0; m < kMen; m++)
+        if (HasState(ManAt(team, m), states)) return true;
+    return false;
+}
+
+// The plan stamp: the frame of the man's last full reach plan.
+int PlanStamp(const Footballer *f)
+{
+    const PlayerAIRecord *r = PlayerAI_GetRecord(f);
+    return r ? r->planStamp : 0;
+}
+
+// The interception module's condensed flags beyond its getters today, taken
+// from the same facts it condenses: the run of playable steps (height at
+// most 1.45 m) at the end of the path's first 128 steps, the gap before the
+// best step and the men tied for it.
+constexpr float kPlayableHeight = 1.45f;
+constexpr int kPathSteps = 128;
+
+bool PlayableStep(int i)
+{
+    if (i >= BallPath_GetLength()) return false;
+    const BallPathPoint *p = BallPath_GetPoint(i);
+    return p && p->position.y <= kPlayableHeight;
+}
+
+int LowRunAtEnd()
+{
+    int run = 0;
+    for (int i = 0; i < kPathSteps; i++) run = PlayableStep(i) ? run + 1 : 0;
+    return run;
+}
+
+int InterceptAfterGap()
+{
+    const int best = Intercept_GetBestStep();
+    if (best < 0 || best >= kPathSteps || !PlayableStep(best)) return 0;
+    int previous = -1;
+    for (int i = 0; i < best; i++)
+        if (PlayableStep(i)) previous = i;
+    if (previous < 0) return best != 0;
+    return best - previous > 1;
+}
+
+int InterceptTieCount()
+{
+    const int best = Intercept_GetBestStep();
+    int n = 0;
+    for (int t = 0; t < kTeams; t++)
+        for (int m = 0; m < kMen; m++) {
+            const Footballer *f = ManAt(t, m);
+            if (f && MatchEntities_IsManActive(t, m) && Footballer_GetInterceptIndex(f, 1) == best) n++;
+        }
+    return n;
+}
+
+int ChooseInterceptPick()
+{
+    const int run = LowRunAtEnd();
+    if (run >= kPathSteps) return 0;
+    if (Intercept_IsInPath()) return InterceptAfterGap() && InterceptTieCount() > 1 ? 1 : 0;
+    const int longRun = (int)(30.0f / FrameTiming_GetFrameScale()) < run;
+    return longRun ? 0 : 1;
+}
+
+bool IsNominated(int team, int slot)
+{
+    ManRef ref{};
+    return SetPieceState_GetNominatedMan(&ref) && ref.team == team && ref.slot == slot;
+}
+
+bool IsRaceWinner(const Footballer *f) { return f && PlayerAI_GetBallRaceWinner() == f; }
+
+// The air ball's man is going when he is in state 16 and the ball may
+// still be his: not once it has bounced or left his first-touch target.
+bool HighBallLoose()
+{
+    for (int t = 0; t < kTeams; t++) {
+        const int hb = ActionUpdate_GetHighBallMan(t);
+        const Footballer *f = hb >= 0 && hb < kMen ? ManAt(t, hb) : nullptr;
+        if (HasState(f, {16}) && PlayerAI_IsReachable(f)) return false;
+    }
+    const BallState *ball = MatchEntities_GetBall();
+    return (ball && Ball_HasBouncedSinceKick(ball)) || !OnBallEval_TargetPathNear();
+}
+
+bool BallLoose(const Snapshot &n)
+{
+    if (n.deflectionOrFrame || n.challenge) return true;
+    if (n.touched) {
+        const Footballer *lc = LastContactMan();
+        if (lc && !TouchKindIs(lc, {0, 6, 10}) &&
+            !(Footballer_GetTouchKind(lc) == 1 && Possession_IsPassInFlight() && Possession_GetPassKind() == 0))
+            return true;
+        return s.mode == AIMODE_HIGH_BALL && HighBallLoose();
+    }
+    switch (s.mode) {
+    case AIMODE_PASS: {
+        if (!Possession_IsTouchedSincePass()) return false;
+        if (!Possession_HasTeamPossession() && !Possession_HasContactMan()) return true;
+        const Footballer *r = PassReceiver();
+        return LastKickKind() == 3 || PlayerAI_GetPlanKind(r) == 17 || !HasState(r, {1});
+    }
+    case AIMODE_HOLDER:
+        if (!n.holder) return true;
+        return DistanceToBallXZ(n.holder) > 1.0f && BallBehind(n.holder);
+    case AIMODE_PLAYED: {
+        const Footballer *m = n.holder ? n.holder : n.contact;
+        if (!m) return true;
+        const int anim = FootballerAnim_GetAnimId(m);
+        return DistanceToBallXZ(m) > 0.5f && !AnimProp_HasFlag(anim, 5) && !AnimProp_HasFlag(anim, 62) && BallBehind(m);
+    }
+    case AIMODE_AFTER_TOUCH: return !HasState(LastContactMan(), {512});
+    case AIMODE_HIGH_BALL: return HighBallLoose();
+    default: return false;
+    }
+}
+
+void ClearAllStates()
+{
+    for (int t = 0; t < kTeams; t++)
+        for (int m = 0; m < kMen; m++)
+            if (Footballer *f = ManAt(t, m)) ManState_Leave(f);
+}
+
+void HandleModeChange(int old)
+{
+    ClearAllStates();
+    PlayerAI_ClearPlanStamps();
+    if (s.mode == AIMODE_LOOSE && old == AIMODE_PASS) Possession_ReleaseHolder();
+    if (s.mode == AIMODE_LOOSE && old == AIMODE_HOLDER) Possession_ClearHolder();
+    if (old == AIMODE_AFTER_TOUCH) PlayerAI_ClearAfterTouchLatch();
+    PlayerAI_ClearBallRace();
+    s.pickComputed = 0;
+}
+
+void HolderOverride()
+{
+    if (s.mode != AIMODE_HOLDER) return;
+    for (int t = 0; t < kTeams; t++)
+        for (int m = 0; m < kMen; m++) {
+            const Footballer *f = ManAt(t, m);
+            if (f && Footballer_GetRequestBit2(f) && Footballer_GetActionFlagB(f)) {
+                AISchedule_SetMode(AIMODE_LOOSE);
+                return;
+            }
         }
 }
 
-void AssignReceiver()
+void ClearList(int team)
 {
-    Footballer *r = Receiver();
-    if (!r || !Possession_GetPassStartedLastFrame()) return;
-    const int team = Footballer_GetTeam(r), slot = Footballer_GetSlot(r);
-    if (FootballerAnim_IsFlag21(r)) {
-        ManState_Leave(r);
-        return;
-    }
-    if (MatchEntities_IsManActive(team, slot) && ManFlags_TestEffective(team, slot, kReceiverFlag) &&
-        Footballer_GetBrainState(r) != 1)
-        ManState_EnterBrainState(r, 1);
+    TeamThinkList &l = s_list[team];
+    l.chosen = -1;
+    l.count = 0;
+}
+
+bool Busy(const Footballer *f) { return AISchedule_IsManBusy(Footballer_GetSlot(f), Footballer_GetTeam(f)) != 0; }
+
+// A loose-ball clear: a one-two run is kept; losing the race winner makes
+// every record start afresh.
+void ClearLoose(Footballer *f)
+{
+    if (Footballer_GetBrainState(f) == 0) return;
+    if (IsRaceWinner(f)) s.recordsNeedReset = 1;
+    ManState_ClearUnlessOneTwo(f);
 }
 
 } // namespace
 
-void AISchedule_PostEvent(int event) { SetMode(event); }
+void AISchedule_SetMode(int mode)
+{
+    s.mode = mode;
+    s.modeChanged = 1;
+}
 
-int AISchedule_GetMode() { return s_mode; }
-int AISchedule_ModeChanged() { return s_modeChanged; }
+int AISchedule_GetMode() { return s.mode; }
+int AISchedule_ModeChanged() { return s.modeChanged; }
+
+void AISchedule_SetTeamMode(int team, int mode)
+{
+    if (team >= 0 && team < kTeams) s.teamMode[team] = mode;
+}
+
+int AISchedule_GetTeamMode(int team) { return team >= 0 && team < kTeams ? s.teamMode[team] : AIMODE_NONE; }
 
 void AISchedule_Init()
 {
-    s_mode = kModeNone;
-    s_modeChanged = 0;
+    s = ScheduleState{};
+    s.initialised = 1;
+    s.mode = AIMODE_NONE;
+    s.teamMode[0] = s.teamMode[1] = AIMODE_NONE;
+    AISchedule_InitThinkOrder();
 }
-void AISchedule_InitThinkOrder() {}
+
+void AISchedule_InitThinkOrder()
+{
+    for (int t = 0; t < kTeams; t++) {
+        ClearList(t);
+        for (Footballer *&f : s_order[t]) f = nullptr;
+    }
+}
+
 void AISchedule_Restart() {}
-void AISchedule_RestartThinkOrder() {}
-void AISchedule_FrameStart() { s_modeChanged = 0; }
+void AISchedule_RestartThinkOrder() { AISchedule_InitThinkOrder(); }
+
+void AISchedule_Reset()
+{
+    s.initialised = 0;
+    s.teamOrder = 0;
+}
+
+void AISchedule_ResetThinkOrder() { AISchedule_InitThinkOrder(); }
+
+void AISchedule_FrameStart() { s.modeChanged = 0; }
+
 void AISchedule_RestartReset()
 {
-    s_mode = kModeNone;
-    s_modeChanged = 0;
+    s.mode = AIMODE_NONE;
+    s.modeChanged = 0;
+}
+
+int AISchedule_IsManBusy(int slot, int team)
+{
+    const Footballer *f = MatchEntities_GetManChecked(team, slot);
+    if (!f) return 0;
+    if (Footballer_IsReactionPending(f)) return 1;
+    const int anim = FootballerAnim_GetAnimId(f);
+    if (AnimProp_HasFlag(anim, 21)) return 1;
+    const bool held = Footballer_GetCollisionFlag(f) || AnimProp_HasFlag(anim, 62) || anim == 907;
+    return held && !ManAnim_IsFinishing(Footballer_GetMan(f)) ? 1 : 0;
+}
+
+int AISchedule_IsBallLoose() { return BallLoose(TakeSnapshot()) ? 1 : 0; }
+
+void AISchedule_DecideMode()
+{
+    const Snapshot n = TakeSnapshot();
+    const bool on = !n.interrupted;
+    Footballer *r = PassReceiver();
+    if (Possession_GetPassStartedLastFrame() && Possession_GetPassKind() == 0 && r && !Footballer_GetFrameFlag(r) &&
+        on) {
+        AISchedule_SetMode(AIMODE_PASS);
+        return;
+    }
+    if (n.holder && Footballer_GetTouchFlag(n.holder) && Footballer_GetTouchFlag2(n.holder) &&
+        FootballerAnim_IsFree(n.holder) && on) {
+        AISchedule_SetMode(AIMODE_HOLDER);
+        return;
+    }
+    if (s.mode != AIMODE_PLAYED && on) {
+        bool played = n.contact && TouchKindIs(n.contact, {0, 10});
+        if (!played && n.holder) {
+            if (s.mode == AIMODE_HOLDER)
+                played = Footballer_GetBrainState(n.holder) != 32 && !Footballer_GetTouchEnable(n.holder) &&
+                         TouchKindIs(n.holder, {0, 10});
+            else
+                played = TouchKindIs(n.holder, {6});
+        }
+        if (played) {
+            AISchedule_SetMode(AIMODE_PLAYED);
+            return;
+        }
+    }
+    if (n.highBall && on) {
+        AISchedule_SetMode(AIMODE_HIGH_BALL);
+        return;
+    }
+    if (n.touched && TouchKindIs(LastContactMan(), {7}) && on) {
+        AISchedule_SetMode(AIMODE_AFTER_TOUCH);
+        return;
+    }
+    if (BallLoose(n)) AISchedule_SetMode(AIMODE_LOOSE);
+}
+
+void AISchedule_SetTeamModes()
+{
+    int a = AIMODE_NONE, b = AIMODE_NONE; // team 0, team 1
+    switch (s.mode) {
+    case AIMODE_PLAYED: a = b = 0; break;
+    case AIMODE_HOLDER: {
+        const int owner = Possession_GetTeam() == 1 ? 1 : 0;
+        a = owner == 0 ? 1 : 0;
+        b = owner == 1 ? 1 : 0;
+        break;
+    }
+    case AIMODE_PASS: {
+        int side = 0;
+        if (Possession_HasTeamPossession()) side = Possession_GetTeam();
+        else if (const Footballer *c = Possession_GetContactMan()) side = Footballer_GetTeam(c);
+        side = side == 1 ? 1 : 0;
+        a = side == 0 ? 2 : 5;
+        b = side == 1 ? 2 : 5;
+        break;
+    }
+    case AIMODE_HIGH_BALL: a = b = 3; break;
+    case AIMODE_AFTER_TOUCH: {
+        const BallState *ball = MatchEntities_GetBall();
+        if (g_tweak.looseBallFixup && ball && Ball_IsOnGround(ball)) {
+            a = b = 5;
+            break;
+        }
+        int valid = 0;
+        const int toucher = Possession_GetLastContactTeam(&valid) == 1 && valid ? 1 : 0;
+        a = toucher == 0 ? 4 : 0;
+        b = toucher == 1 ? 4 : 0;
+        break;
+    }
+    case AIMODE_LOOSE: a = b = 5; break;
+    default: break;
+    }
+    s.teamMode[0] = a;
+    s.teamMode[1] = b;
+}
+
+void AISchedule_AssignHolder(int team)
+{
+    Footballer *h = Possession_GetHolder();
+    if (!h || Footballer_GetTeam(h) != team) return;
+    const int slot = Footballer_GetSlot(h);
+    if (MatchEntities_IsManActive(team, slot) && ManFlags_TestEffective(team, slot, 0) &&
+        Footballer_GetBrainState(h) != 32 && !Busy(h) && Footballer_GetTouchFlag2(h))
+        ManState_EnterBrainState(h, 32);
+}
+
+void AISchedule_AssignReceiver(int team)
+{
+    Footballer *r = PassReceiver();
+    if (!r || Footballer_GetTeam(r) != team) return;
+    if (Busy(r)) {
+        ManState_Leave(r);
+        return;
+    }
+    const int slot = Footballer_GetSlot(r);
+    if (MatchEntities_IsManActive(team, slot) && ManFlags_TestEffective(team, slot, 12) &&
+        Possession_GetPassStartedLastFrame() && Footballer_GetBrainState(r) != 1)
+        ManState_EnterBrainState(r, 1);
+}
+
+void AISchedule_AssignAirBall(int team)
+{
+    const int hb = ActionUpdate_GetHighBallMan(team);
+    Footballer *f = hb >= 0 && hb < kMen ? ManAt(team, hb) : nullptr;
+    if (!f) return;
+    const Footballer *contact = Possession_GetContactMan();
+    const bool eligible = !(!s.interceptPick && contact) && MatchEntities_IsManActive(team, hb) &&
+                          ManFlags_TestEffective(team, hb, 16) && !IsNominated(team, hb);
+    const bool inAir = eligible && Footballer_GetBrainState(f) == 16;
+    const bool excluded = (contact && !inAir) || Busy(f);
+    if (excluded) ClearLoose(f);
+    if (!inAir && !excluded && !TeamHasState(team, {1, 16, 256})) ManState_EnterBrainState(f, 16);
+}
+
+void AISchedule_AssignAfterTouch(int team)
+{
+    Footballer *f = LastContactMan();
+    if (!f || Footballer_GetTeam(f) != team) return;
+    const int slot = Footballer_GetSlot(f);
+    if (MatchEntities_IsManActive(team, slot) && ManFlags_TestEffective(team, slot, 21) &&
+        Footballer_GetBrainState(f) != 512 && !Busy(f) && Possession_WasTouchedLastFrame())
+        ManState_EnterBrainState(f, 512);
+}
+
+void AISchedule_AssignLooseBall(int team)
+{
+    if (team < 0 || team >= kTeams) return;
+    TeamThinkList &list = s_list[team];
+    ClearList(team);
+    // 1. The rule of the episode, decided once it starts.
+    if (s.modeChanged || !s.pickComputed) {
+        // A deflection or a frame hit: the ball's course is not known yet.
+        if ((Possession_WasDeflectedLastFrame() || GoalFrame_WasHitThisFrame()) && !s.pickComputed) return;
+        s.interceptPick = ChooseInterceptPick();
+        s.pickComputed = 1;
+    }
+    const bool pick = s.interceptPick != 0;
+    const int side = MatchEntities_TeamToSide(team);
+    const Footballer *contact = Possession_GetContactMan();
+    const int keeperMode = MatchEntities_GetKeeperMode(team);
+
+    // 2. Eligible men.
+    bool eligible[kMen] = {}, humanBusy[kMen] = {}, inList[kMen] = {}, inChase[kMen] = {}, excluded[kMen] = {};
+    bool released[kMen] = {};
+    for (int m = 0; m < kMen; m++) {
+        const Footballer *f = ManAt(team, m);
+        if (!f || (!pick && contact) || !MatchEntities_IsManActive(team, m) || IsNominated(team, m)) continue;
+        eligible[m] = m == 0 ? ManFlags_TestEffective(team, 0, 19) || ManFlags_TestEffective(team, 0, 2) || keeperMode == 2
+                             : ManFlags_TestEffective(team, m, 2) != 0;
+    }
+
+    // 5. The pad-slot man: the team's controlled man nearest the ball's path.
+    int padMan = -1;
+    for (int k = 0; k < ActiveMan_GetSlotCount(side); k++) {
+        const int m = ActiveMan_GetManOrNone(side, k);
+        if (m < 0 || m >= kMen || !ManAt(team, m) || !MatchEntities_IsManActive(team, m)) continue;
+        if (padMan < 0 ||
+            Footballer_GetInterceptIndex(ManAt(team, m), 1) < Footballer_GetInterceptIndex(ManAt(team, padMan), 1))
+            padMan = m;
+    }
+
+    // 3. Human-busy: a controlled man already running or about to play.
+    if (!pick) {
+        for (int m = 0; m < kMen; m++) {
+            const Footballer *f = ManAt(team, m);
+            if (!f) continue;
+            const int cm = ActiveMan_GetControlMode(side, m);
+            const bool controlled = cm == CONTROL_HUMAN || cm == CONTROL_CPU_SLOT || (m == 0 && keeperMode == 2);
+            humanBusy[m] = controlled && (Footballer_IsRunning(f) || Footballer_IsAboutToPlay(f));
+        }
+        if (padMan >= 0) {
+            const Footballer *f = ManAt(team, padMan);
+            if ((Footballer_GetInputSector(f) != 16 || Footballer_IsSprinting(f)) && !Selection_IsUnselectable(f))
+                humanBusy[padMan] = true;
+        }
+    }
+
+    // 4. The short list: the eligible men who reach the ball's path first.
+    int byIndex[kMen], eligibleCount = 0;
+    for (int m = 0; m < kMen; m++) {
+        if (!eligible[m]) continue;
+        const int key = Footballer_GetInterceptIndex(ManAt(team, m), 1);
+        int at = eligibleCount++;
+        while (at > 0 && Footballer_GetInterceptIndex(ManAt(team, byIndex[at - 1]), 1) > key) {
+            byIndex[at] = byIndex[at - 1];
+            at--;
+        }
+        byIndex[at] = m;
+    }
+    const int listed = eligibleCount < kShortList ? eligibleCount : kShortList;
+    const int *shortList = byIndex;
+    for (int i = 0; i < listed; i++) inList[shortList[i]] = true;
+
+    // 6. In chase.
+    for (int m = 0; m < kMen; m++) inChase[m] = eligible[m] && HasState(ManAt(team, m), {2, 4, 8, 256, 2048});
+
+    // 7. Excluded.
+    const bool passUntouched = Possession_IsPassInFlight() && !Possession_IsTouchedSincePass();
+    const bool everyone = passUntouched || ChallengeReport_HasContact();
+    for (int m = 0; m < kMen; m++) {
+        const Footballer *f = ManAt(team, m);
+        if (!f) {
+            excluded[m] = true;
+            continue;
+        }
+        excluded[m] = pick ? !eligible[m] : (!inList[m] && !humanBusy[m]);
+        if (m == padMan && inList[m] && !excluded[m] && Footballer_GetActionFlagB(f)) excluded[m] = true;
+        if (everyone) excluded[m] = true;
+        if (contact && !inChase[m]) excluded[m] = true;
+        if (!excluded[m] && Busy(f)) excluded[m] = true;
+    }
+
+    // 8. Released.
+    const Footballer *lead = PlayerAI_GetLeadChaser(team);
+    for (int m = 0; m < kMen; m++) {
+        const Footballer *f = ManAt(team, m);
+        if (!f || !inChase[m] || excluded[m]) continue;
+        released[m] = (Footballer_GetFrameFlag(f) && (!pick || IsRaceWinner(f))) ||
+                      (!pick && !humanBusy[m] && f != lead) || Footballer_GetBrainState(f) == 1024;
+    }
+
+    // 9 to 11. The states.
+    if (!ActiveMan_IsCpuTeam(side)) {
+        for (int m = 0; m < kMen; m++) {
+            Footballer *f = ManAt(team, m);
+            if (!f) continue;
+            const bool unselectable = Selection_IsUnselectable(f) != 0;
+            const bool ours = ActiveMan_IsHumanControlled(side, m) || Support_IsSupporter(f);
+            if (unselectable || !ours) {
+                ClearLoose(f);
+                continue;
+            }
+            if (!inChase[m]) {
+                ManState_EnterBrainState(f, pick ? 256 : 2048);
+                PlayerAI_ClearBallRace();
+            }
+        }
+    } else if (pick) {
+        for (int m = 0; m < kMen; m++) {
+            Footballer *f = ManAt(team, m);
+            if (f && ((inChase[m] && excluded[m]) || released[m] || Selection_IsUnselectable(f))) ClearLoose(f);
+        }
+        const int im = ActionUpdate_GetInterceptMan(team);
+        Footballer *f = im >= 0 && im < kMen ? ManAt(team, im) : nullptr;
+        if (f && !inChase[im] && !excluded[im] && !TeamHasState(team, {1, 16, 256}) && !Selection_IsUnselectable(f))
+            ManState_EnterBrainState(f, 256);
+    } else {
+        for (int m = 0; m < kMen; m++) {
+            Footballer *f = ManAt(team, m);
+            if (!f) continue;
+            const bool unselectable = Selection_IsUnselectable(f) != 0;
+            if ((inChase[m] && excluded[m]) || released[m] || unselectable) ClearLoose(f);
+            if ((!inChase[m] || released[m]) && !excluded[m] && !unselectable) {
+                if (humanBusy[m]) ManState_EnterBrainState(f, 2048);
+                else if (inList[m]) ManState_EnterBrainState(f, 1024);
+            }
+        }
+    }
+
+    // 12. The think list: the chasers still without a reach plan, then the
+    // short list's men; the one who planned least recently thinks first.
+    bool onList[kMen] = {};
+    auto add = [&](int m) {
+        list.slots[list.count] = m;
+        list.keys[list.count] = PlanStamp(ManAt(team, m));
+        list.count++;
+        onList[m] = true;
+    };
+    for (int m = 0; m < kMen; m++) {
+        const Footballer *f = ManAt(team, m);
+        if (HasState(f, {2, 4, 8, 256, 2048}) && !PlayerAI_IsReachable(f)) add(m);
+    }
+    for (int i = 0; i < listed; i++) {
+        const int m = shortList[i];
+        if (!onList[m] && HasState(ManAt(team, m), {1024})) add(m);
+    }
+    for (int i = 0; i < list.count; i++)
+        if (list.chosen < 0 || list.keys[i] < list.keys[list.chosen]) list.chosen = i;
+}
+
+void AISchedule_BuildThinkOrder()
+{
+    for (int t = 0; t < kTeams; t++) {
+        Footballer **order = s_order[t];
+        for (int i = 0; i < kMen; i++) order[i] = nullptr;
+        int n = 0;
+        if (s.teamMode[t] == 5) {
+            const TeamThinkList &l = s_list[t];
+            bool placed[kMen] = {};
+            auto put = [&](int m) {
+                if (m < 0 || m >= kMen || placed[m] || !ManAt(t, m)) return;
+                order[n++] = ManAt(t, m);
+                placed[m] = true;
+            };
+            if (l.chosen >= 0) put(l.slots[l.chosen]);
+            for (int i = 0; i < l.count; i++) put(l.slots[i]);
+            for (int m = 0; m < kMen; m++)
+                if (MatchEntities_IsManActive(t, m)) put(m);
+            continue;
+        }
+        // Everybody, the man nearest the ball's path first; ties keep slot order.
+        for (int m = 0; m < kMen; m++) {
+            Footballer *f = ManAt(t, m);
+            if (!f) continue;
+            const int key = Footballer_GetInterceptIndex(f, 1);
+            int at = n;
+            while (at > 0 && Footballer_GetInterceptIndex(order[at - 1], 1) > key) {
+                order[at] = order[at - 1];
+                at--;
+            }
+            order[at] = f;
+            n++;
+        }
+    }
+}
+
+void AISchedule_RunThinks()
+{
+    OnBallEval_DecrementEntryIndex();
+    for (int k = 0; k < kTeams; k++) {
+        const int t = k == 0 ? s.teamOrder : 1 - s.teamOrder;
+        for (Footballer *f : s_order[t])
+            if (f) ManState_Think(f);
+    }
+    s.teamOrder = 1 - s.teamOrder;
 }
 
 void AISchedule_Update()
 {
     const int state = MatchPhase_GetState();
     if (state != MATCHSTATE_RESTART_PENDING && state != MATCHSTATE_IN_PLAY) return;
-    const int old = s_mode;
-    // Every new pass is a change (a new receiver); the other modes only
-    // when they differ.
-    if (PassJustStarted())
-        SetMode(kModePass);
-    else if (HolderInControl()) {
-        if (s_mode != kModeHolder) SetMode(kModeHolder);
-    } else if (s_mode == kModePass && PassBroken())
-        SetMode(kModeLoose);
-    if (s_modeChanged) {
-        ClearStates(true);
-        if (s_mode == kModeLoose && old == kModePass) Possession_ReleaseHolder();
+    s.recordsNeedReset = 0;
+    PlayerAI_UpdateLeadChasers();
+
+    const int old = s.mode;
+    AISchedule_DecideMode();
+    AISchedule_SetTeamModes();
+    HolderOverride();
+    if (s.modeChanged) HandleModeChange(old);
+
+    for (int t = 0; t < kTeams; t++) {
+        ClearList(t);
+        switch (s.teamMode[t]) {
+        case 1: AISchedule_AssignHolder(t); break;
+        case 2: AISchedule_AssignReceiver(t); break;
+        case 3: AISchedule_AssignAirBall(t); break;
+        case 4: AISchedule_AssignAfterTouch(t); break;
+        case 5: AISchedule_AssignLooseBall(t); break;
+        default: break;
+        }
     }
-    if (s_mode == kModePass)
-        AssignReceiver();
-    else
-        ClearStates(false);
+    if (s.recordsNeedReset) {
+        PlayerAI_ClearBallRace();
+        for (int t = 0; t < kTeams; t++)
+            for (int m = 0; m < kMen; m++) PlayerAI_ResetMan(t, m);
+    }
+
+    AISchedule_BuildThinkOrder();
+    AISchedule_RunThinks();
 }
 
-void AISchedule_Reset() {}
-void AISchedule_ResetThinkOrder() {}
+Footballer *AISchedule_GetThinkOrder(int team, int i)
+{
+    return team >= 0 && team < kTeams && i >= 0 && i < kMen ? s_order[team][i] : nullptr;
+}
+
+const TeamThinkList *AISchedule_GetThinkList(int team) { return team >= 0 && team < kTeams ? &s_list[team] : nullptr; }
+
+int AISchedule_GetTeamOrder() { return s.teamOrder; }
+int AISchedule_IsInterceptPickInUse() { return s.interceptPick; }
+int AISchedule_IsLoosePickComputed() { return s.pickComputed; }

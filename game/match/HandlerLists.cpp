@@ -26,6 +26,8 @@
 #include "game/actions/TeamAction.h"
 #include "game/ai/AISchedule.h"
 #include "game/ai/AISupport.h"
+#include "game/ai/ContactWindows.h"
+#include "game/ai/FlightTable.h"
 #include "game/ai/Intercept.h"
 #include "game/ai/CallForBall.h"
 #include "game/ai/CpuDefend.h"
@@ -445,6 +447,8 @@ const HandlerModuleStep kInit[] = {
     {A, "MatchEntities_ResetTuningValues", MatchEntities_ResetTuningValues},
     {F, "AnimFlags_Init", AnimFlags_Init},
     {F, "Intercept_Init", Intercept_Init},
+    {A, "FlightTable_Build", FlightTable_Build},
+    {A, "ContactWindows_Init", ContactWindows_Init},
     {F, "InterceptPlan_Init", InterceptPlan_Init},
     {F, "CallForBall_Init", CallForBall_Init},
     {R, "AnimFlags_Restart", AnimFlags_Restart},
@@ -677,6 +681,7 @@ const HandlerModuleStep kReset[] = {
     {D, "Challenge_ResetAnimData", Challenge_ResetAnimData},
     {D, "CallForBall_ResetCallers", CallForBall_ResetCallers},
     {D, "Intercept_Reset", Intercept_Reset},
+    {D, "ContactWindows_Reset", ContactWindows_Reset},
     {D, "InterceptPlan_Reset", InterceptPlan_Reset},
     {D, "Run_Reset", Run_Reset},
     {D, "ActionTimer_ResetPassFlags", ActionTimer_ResetPassFlags},
@@ -706,6 +711,7 @@ const HandlerFrameStep kPrepare[] = {
     {"MatchEntities_FrameStart", MatchEntities_FrameStart, nullptr},
     {"KickAction_FrameStart", KickAction_FrameStart, nullptr},
     {"FootballerAnim_ResetFrame", ResetEachMansFrame, nullptr},
+    {"ManState_ResetThoughtFlags", ManState_ResetThoughtFlags, nullptr},
     {"AISchedule_FrameStart", AISchedule_FrameStart, nullptr},
     {"PlayerAI_StartFrame", PlayerAI_StartFrame, nullptr},
     // Events the previous tick published.

@@ -507,7 +507,7 @@ void Possession_EndFrame()
     if (s.contactKind == 1 && s.contactCounter > kTimedContactLimit) lost = 1;
     if (!lost) return;
     Possession_Reset();
-    AISchedule_PostEvent(5);
+    AISchedule_SetMode(5);
 }
 
 void Possession_Update()

@@ -54,7 +54,8 @@ const Expected kInitList[] = {
     {A, "Condition_Reset"}, {A, "Presentation_InitMatchValues"}, {A, "Ball_ComputePhysicsConstants"},
     {A, "GoalFrame_Init"}, {A, "StadiumCollision_Init"}, {A, "Heading_InitTuning"}, {A, "AnimProp_Init"}, {A, "Possession_Init"},
     {A, "MatchEntities_ResetTuningValues"},
-    {F, "AnimFlags_Init"}, {F, "Intercept_Init"}, {F, "InterceptPlan_Init"}, {F, "CallForBall_Init"},
+    {F, "AnimFlags_Init"}, {F, "Intercept_Init"}, {A, "FlightTable_Build"}, {A, "ContactWindows_Init"},
+    {F, "InterceptPlan_Init"}, {F, "CallForBall_Init"},
     {R, "AnimFlags_Restart"}, {R, "Intercept_Restart"}, {R, "InterceptPlan_Restart"},
     {R, "CallForBall_Restart"},
     {A, "ActiveMan_Init"}, {A, "KickExec_Init"}, {A, "PowerKick_Init"}, {A, "RestartKick_Init"},
@@ -122,7 +123,7 @@ const Expected kResetList[] = {
     {A, "Situation_ResetHook"},
     {D, "AnimFlags_Reset"}, {D, "ActionTimer_Reset"}, {D, "TackleAnim_ClearRegistrations"}, {D, "TackleOutcome_Reset"},
     {D, "Challenge_Reset"}, {D, "Challenge_ResetSlide"}, {D, "Challenge_ResetAnimData"}, {D, "CallForBall_ResetCallers"},
-    {D, "Intercept_Reset"}, {D, "InterceptPlan_Reset"}, {D, "Run_Reset"}, {D, "ActionTimer_ResetPassFlags"},
+    {D, "Intercept_Reset"}, {D, "ContactWindows_Reset"}, {D, "InterceptPlan_Reset"}, {D, "Run_Reset"}, {D, "ActionTimer_ResetPassFlags"},
     {D, "AISchedule_Reset"}, {D, "AISchedule_ResetThinkOrder"}, {D, "AISupport_Reset"},
     {A, "ActionAttr_Reset"}, {A, "ManFlags_ResetHook"}, {A, "KickExec_Reset"}, {A, "StadiumCollision_Reset"},
 };
@@ -133,7 +134,7 @@ const std::vector<std::string> kTickList = {"Run_SetHoldCounter",  "Run_UpdateLo
                                             "Handler_TickPhysics", "Handler_TickRules"};
 const std::vector<std::string> kPrepareList = {
     "Restart_FrameStart", "MatchEntities_FrameStart", "KickAction_FrameStart", "FootballerAnim_ResetFrame",
-    "AISchedule_FrameStart", "PlayerAI_StartFrame",
+    "ManState_ResetThoughtFlags", "AISchedule_FrameStart", "PlayerAI_StartFrame",
     "FootballerAnim_ClearPlayState", "MatchEntities_ClearChaserFlag", "TeamRoles_OnControlGained",
     "PossessorBrain_ControlGained", "GKPlan_ControlGained", "PlayerAI_ControlGained", "FootballerAnim_ClearRequests",
     "Handler_TickRestartEntry", "Restart_OnPhase",
@@ -311,8 +312,8 @@ TEST_F(HandlerTest, ResetListHasItsOrderAndKeepsTheDebugToolsWhenAsked)
             runs++;
             if (list.steps[i].when == D) debugRuns++;
         }
-        EXPECT_EQ(debugRuns, keepDebug ? 0 : 17) << "keep debug " << keepDebug;
-        EXPECT_EQ(runs, keepDebug ? list.count - 17 : list.count) << "keep debug " << keepDebug;
+        EXPECT_EQ(debugRuns, keepDebug ? 0 : 18) << "keep debug " << keepDebug;
+        EXPECT_EQ(runs, keepDebug ? list.count - 18 : list.count) << "keep debug " << keepDebug;
     }
 }
 
