@@ -1,5 +1,7 @@
 #include "game/ai/PlayerAIReach.h"
 
+#include "game/ai/ContactWindows.h"
+
 #include <cmath>
 
 #include "game/actions/ActionAnim.h"
@@ -538,5 +540,283 @@ int PlayerAI_PlanReceive(PlayerAIRecord *r, Footballer *f)
     return 1;
 }
 
-int PlayerAI_PlanChase(Footballer *, PlayerAIRecord *) { return 0; }
-int PlayerAI_PlanFirstTouch(Footballer *, PlayerAIRecord *, int) { return 2; }
+namespace {
+
+// The approach animations by band (the move-to-target table of the classes).
+constexpr int kApproachAnims[5] = {584, 602, 600, 590, 586};
+// The ball lies this far off his heading: he meets it facing it.
+constexpr float kFacingAngle = 1.169371f;
+
+// An approach as a crossing for the crossing plan.
+PathCrossing CrossingOf(const PlayerAIApproach &a)
+{
+    PathCrossing c{};
+    c.found = a.found;
+    c.point = a.entryPosition;
+    c.index = a.entryIndex;
+    c.time = a.entryTime;
+    c.approachFound = a.found;
+    c.approachPoint = a.approachPoint;
+    c.approachIndex = a.startIndex;
+    c.lateral = a.lateral;
+    return c;
+}
+
+// Plans one approach by kind: 0 approach plan, 1 crossing plan, 2 search
+// plan at its index.
+int PlanApproachBy(Footballer *f, PlayerAIRecord *r, const PlayerAIApproach &a, int kind)
+{
+    if (!a.found) return 0;
+    switch (kind) {
+    case 0: return PlayerAI_PlanByApproach(f, r, &a);
+    case 1: {
+        const PathCrossing c = CrossingOf(a);
+        return PlayerAI_PlanByCrossing(f, r, &c, a.crossingFlag);
+    }
+    case 2: return PlayerAI_PlanBySearchAt(f, r, a.entryIndex);
+    default: return 0;
+    }
+}
+
+// The window's candidate entry: its contact-value entry when it has one.
+const ContactEntry &Candidate(const ContactWindows *w, int i)
+{
+    return w->hasContact[i] ? w->windows[i][CONTACT_WINDOW_CONTACT] : w->windows[i][CONTACT_WINDOW_ENTRY];
+}
+
+bool HasLowWindow(const ContactWindows *w)
+{
+    for (int i = 0; i < w->count; i++)
+        if (w->windows[i][CONTACT_WINDOW_ENTRY].band == 0) return true;
+    return false;
+}
+
+// A range the record closes (the last one stays open unless the ball ends
+// low).
+bool HasClosedRange(const ContactWindows *w, int range)
+{
+    if (range < 0 || range >= w->boundaryCount) return false;
+    return range < w->boundaryCount - 1 || w->endsLow;
+}
+
+bool HasRange(const ContactWindows *w, int range) { return range >= 0 && range < w->boundaryCount; }
+
+void Stamp(PlayerAIRecord *r) { r->planStamp = PlayerAI_GetFrameCounter(); }
+
+} // namespace
+
+void PlayerAI_BuildApproach(PlayerAIApproach *out, Footballer *f, const ContactEntry *entry)
+{
+    PlayerAIApproach &a = *out;
+    a = PlayerAIApproach{};
+    if (!f || !entry) return;
+    const int band = entry->band < 0 ? 0 : entry->band > 4 ? 4 : entry->band;
+    const Vector4 &v = BallPath_GetPoint(entry->step)->velocity;
+    const float ballHeading = Angle_Wrap(atan2f(v.z, v.x));
+    ActionChain chain;
+    ActionChain_Clear(&chain);
+    if (!ActionChain_AddAnimAtRate(&chain, kApproachAnims[band], 1.0f)) return;
+    const Man *body = Footballer_GetMan(f);
+    const float height = body ? Man_GetHeight(body) : 1.8f;
+    ChainMeasure m{};
+    ActionChain_Measure(&m, &chain, height);
+    Vector4 offset{};
+    ActionChain_ToWorld(&offset, &m.contactDisplacement, ballHeading);
+    a.found = 1;
+    a.entryTime = entry->timeMs;
+    a.entryIndex = entry->step;
+    a.entryPosition = entry->position;
+    a.entryPosition.w = 1.0f;
+    a.approachPoint = Vector4{entry->position.x - offset.x, 0.0f, entry->position.z - offset.z, 1.0f};
+    a.startIndex = entry->step - m.contactFrames;
+    a.startTime = FrameTiming_GetFrameMs() * a.startIndex;
+    a.lateral = m.contactDisplacement.x >= 0.0f;
+    a.crossingFlag = 1;
+}
+
+int PlayerAI_PlanByApproach(Footballer *f, PlayerAIRecord *r, const PlayerAIApproach *a)
+{
+    if (!f || !r || !a || !a->found) return 0;
+    ManMotion m;
+    const ChainMeasure *measure = PlayerAI_GetRunMeasure(1);
+    PlayerAI_BuildMotion(&m, f, measure);
+    const int frames = a->startIndex - measure->contactFrames;
+    if (frames <= 0) return 0;
+    Vector4 arrival;
+    float duration;
+    if (!FitApproach(&m, m.run, a->approachPoint, frames * m.frameMs, &arrival, &duration)) return 0;
+    // Whole strides of his run to the approach point, after his current
+    // animation.
+    const float dist = std::sqrt(PlanarDistSq(m.start, a->approachPoint));
+    const float strides = m.run.distance > 0.0f ? std::ceil(dist / m.run.distance) : 0.0f;
+    const float neededMs = strides * m.run.time + m.startDelay;
+    const int needed = (int)std::ceil(neededMs / m.frameMs);
+    if (!(needed < frames)) return 0;
+    const float heading =
+        a->crossingFlag ? Bearing(a->approachPoint, a->entryPosition) : Bearing(a->entryPosition, a->approachPoint);
+    r->reachPoint = a->entryPosition;
+    r->reachIndex = a->entryIndex;
+    r->timeToReach = a->entryTime;
+    r->moveTarget = a->approachPoint;
+    r->approachFrames = needed;
+    r->extraFrames = frames;
+    r->crossingFlag = a->crossingFlag;
+    r->planKind = 11;
+    r->heightClass = PLAYERAI_PLAIN_CLASS;
+    r->headingValid = 1;
+    r->heading = heading;
+    r->reachable = 1;
+    PlayerAI_SetReachHeadings(r, &a->approachPoint);
+    return 1;
+}
+
+int PlayerAI_PlanBySearchAt(Footballer *f, PlayerAIRecord *r, int index)
+{
+    if (!f || !r) return 0;
+    ManMotion m;
+    const ChainMeasure *measure = PlayerAI_GetRunMeasure(0);
+    PlayerAI_BuildMotion(&m, f, measure);
+    PlayerAI_ClaimPlanner(f);
+    PlayerAIMoveScales scales{};
+    Vector4 arrival{};
+    const int result = PlayerAI_CanReachIndex(f, index, &m, 2, &scales, &arrival);
+    if (!result) return 0;
+    r->reachIndex = index;
+    r->timeToReach = m.frameMs * index;
+    r->reachPoint = PathPosition(index);
+    r->reachPoint.w = 1.0f;
+    r->actionFrames = measure->contactFrames;
+    r->heightClass = PLAYERAI_PLAIN_CLASS;
+    r->moveScales = scales;
+    r->reachable = 1;
+    PlayerAI_SetReachHeadings(r, &arrival);
+    r->planKind = KindForResult(result, m.canStartNow);
+    return 1;
+}
+
+int PlayerAI_PlanFromCandidates(int w, Footballer *f, const ContactWindows *windows, PlayerAIRecord *r, int kind,
+                                int order)
+{
+    if (!f || !windows || !r || !HasRange(windows, w)) return 0;
+    struct Pair {
+        int band, direction;
+    };
+    static const Pair kOrderA[4] = {{1, CONTACT_FALLING}, {0, CONTACT_FALLING}, {3, CONTACT_FALLING}, {1, CONTACT_RISING}};
+    static const Pair kOrderB[4] = {{3, CONTACT_FALLING}, {0, CONTACT_FALLING}, {1, CONTACT_FALLING}, {1, CONTACT_RISING}};
+    static const Pair kOrderC[4] = {{0, CONTACT_FALLING}, {1, CONTACT_FALLING}, {1, CONTACT_RISING}, {3, CONTACT_FALLING}};
+    const Pair *pairs = order != 1 ? kOrderA : w < 2 ? kOrderB : kOrderC;
+    const int first = w > 0 ? windows->boundaries[w - 1] + 1 : 0;
+    const int last = windows->boundaries[w];
+    for (int p = 0; p < 4; p++) {
+        for (int i = first; i <= last && i < windows->count; i++) {
+            const ContactEntry &e = Candidate(windows, i);
+            if (e.band != pairs[p].band || e.direction != pairs[p].direction) continue;
+            PlayerAIApproach a;
+            PlayerAI_BuildApproach(&a, f, &e);
+            if (!PlanApproachBy(f, r, a, kind)) continue;
+            r->heightClass = e.band;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int PlayerAI_PlanPaired(Footballer *f, PlayerAIRecord *r, const ContactWindows *first, const ContactWindows *second)
+{
+    if (!f || !r || !first || !second || !HasLowWindow(first)) return 0;
+    const Vector4 &pos = *Footballer_GetPosition(f);
+    const Vector4 &ball = PathPosition(0);
+    const float off = Angle_Wrap(Bearing(pos, ball) - Footballer_GetHeading(f));
+    const bool facing = std::fabs(off) > kFacingAngle;
+    const int ranges = first->boundaryCount > second->boundaryCount ? first->boundaryCount : second->boundaryCount;
+    for (int w = 0; w < ranges; w++) {
+        ContactEntry e;
+        if (HasClosedRange(first, w) && ContactWindows_Nearest(&e, first, w, f)) {
+            PlayerAIApproach a;
+            PlayerAI_BuildApproach(&a, f, &e);
+            PlayerAIRecord plan = *r;
+            const int kind = facing ? 0 : 1;
+            if (PlanApproachBy(f, &plan, a, kind)) {
+                PlayerAIRecord better = plan;
+                *r = PlayerAI_PlanFromCandidates(w, f, first, &better, kind, 0) ? better : plan;
+                return 1;
+            }
+        } else if (HasRange(second, w) && ContactWindows_Nearest(&e, second, w, f)) {
+            if (PlayerAI_PlanBySearchAt(f, r, e.step)) return 1;
+        }
+    }
+    return 0;
+}
+
+int PlayerAI_PlanChase(Footballer *f, PlayerAIRecord *r)
+{
+    if (!f || !r) return 0;
+    static ContactWindows first, second;
+    if (ContactWindows_Build(&first, f, 1) < 0 || ContactWindows_Build(&second, f, 0) < 0) return 0;
+    const int lowEnd = ContactWindows_LastLowEnd(&first);
+    if (lowEnd > 1 && !r->plannedThisEpisode) {
+        const int ok = PlayerAI_PlanPaired(f, r, &first, &second);
+        PlayerAI_ClaimPlanner(f);
+        Stamp(r);
+        r->plannedThisEpisode = 1;
+        return ok;
+    }
+    // The crossing plan within 50 frames of the low end, and the search
+    // from the ground-level end of the second record; the earlier wins.
+    PlayerAIRecord byCrossing = *r, bySearch = *r;
+    int crossed = 0, searched = 0;
+    if (lowEnd != -1) {
+        PathCrossing c[2];
+        PlayerAI_FindCrossings(f, c);
+        const int choice = PlayerAI_ChooseCrossing(c);
+        int scale = (int)FrameTiming_GetFrameScale();
+        if (scale < 1) scale = 1;
+        const int limit = 50 / scale;
+        if (choice >= 0) {
+            const PathCrossing &pick = c[choice == 1 ? 0 : 1];
+            if (pick.index >= lowEnd && pick.index <= limit)
+                crossed = PlayerAI_PlanByCrossing(f, &byCrossing, &pick, choice);
+        }
+    }
+    const int searchFrom = ContactWindows_LastLowEnd(&second);
+    if (searchFrom != -1 && searchFrom < BallPath_GetLength()) searched = PlayerAI_PlanBySearch(f, &bySearch, 16, searchFrom);
+    Stamp(r);
+    int ok = 0;
+    if (crossed && searched) {
+        if (byCrossing.reachIndex < bySearch.reachIndex) {
+            *r = byCrossing;
+            r->planKind = 3;
+        } else {
+            *r = bySearch;
+        }
+        ok = 1;
+    } else if (searched) {
+        *r = bySearch;
+        ok = 1;
+    } else if (crossed && byCrossing.reachIndex < 256) {
+        *r = byCrossing;
+        r->planKind = 3;
+        ok = 1;
+    }
+    r->planStamp = PlayerAI_GetFrameCounter();
+    r->plannedThisEpisode = 0;
+    return ok;
+}
+
+int PlayerAI_PlanFirstTouch(Footballer *f, PlayerAIRecord *r, int step)
+{
+    if (!f || !r) return 2;
+    static ContactWindows first, second;
+    ContactWindows_Build(&first, f, 1);
+    ContactWindows_Build(&second, f, 0);
+    if (!HasLowWindow(&first)) return 2;
+    ContactEntry e;
+    ContactWindows_AtStep(&e, &first, step);
+    PlayerAIApproach a;
+    PlayerAI_BuildApproach(&a, f, &e);
+    if (PlanApproachBy(f, r, a, 1)) return 1;
+    if (PlanApproachBy(f, r, a, 0)) return 0;
+    ContactWindows_AtStep(&e, &second, step);
+    if (PlayerAI_PlanBySearchAt(f, r, e.step)) return 0;
+    return 2;
+}

@@ -96,6 +96,37 @@ int PlayerAI_PlanByCrossing(Footballer *man, PlayerAIRecord *record, const PathC
 // heading runs from `from` to the reach point.
 void PlayerAI_SetReachHeadings(PlayerAIRecord *record, const Vector4 *from);
 
+struct ContactEntry;
+struct ContactWindows;
+
+// An approach built from one contact-window entry: where the man must stand
+// so that the approach animation of the entry's band meets the ball there.
+struct PlayerAIApproach {
+    int found;
+    float entryTime; // ms
+    int entryIndex;
+    Vector4 entryPosition;
+    Vector4 approachPoint;
+    int startIndex;  // entry index minus the animation's contact frames
+    float startTime; // ms
+    int lateral;     // the animation's contact offset x is not negative
+    int crossingFlag;
+};
+void PlayerAI_BuildApproach(PlayerAIApproach *out, Footballer *man, const ContactEntry *entry);
+// The stored approach plan (plan kind 11): 1 when stored.
+int PlayerAI_PlanByApproach(Footballer *man, PlayerAIRecord *record, const PlayerAIApproach *approach);
+// The stored search plan for one path index: 1 when he reaches it.
+int PlayerAI_PlanBySearchAt(Footballer *man, PlayerAIRecord *record, int index);
+// The window planner over window range w: the preference pairs of the order
+// (1: by window, else the plain order), each entry planned by kind 0
+// (approach plan), 1 (crossing plan) or 2 (search plan). 1 when stored; the
+// record's height class is then the entry's band.
+int PlayerAI_PlanFromCandidates(int w, Footballer *man, const ContactWindows *windows, PlayerAIRecord *record,
+                                int kind, int order);
+// The paired walk over the man's two windows records: 1 when stored.
+int PlayerAI_PlanPaired(Footballer *man, PlayerAIRecord *record, const ContactWindows *first,
+                        const ContactWindows *second);
+
 // The chase planner (brain states 2, 4, 256, 1024, 2048): 1 when the record
 // now holds a reach plan.
 int PlayerAI_PlanChase(Footballer *man, PlayerAIRecord *record);

@@ -10,6 +10,7 @@
 #include "game/characters/FootballerAnim.h"
 #include "game/ai/PlayerAI.h"
 #include "game/ai/PlayerAIReach.h"
+#include "game/ai/ContactWindows.h"
 #include "game/characters/AnimFlags.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
@@ -43,6 +44,7 @@ struct ReachScene : ::testing::Test {
         PadSlot_Init();
         ActiveMan_Init();
         MoveChoice_Init(0);
+        ContactWindows_Init();
         Run_InitStepTables();
         for (int t = 0; t < 2; t++)
             for (int s = 0; s < 11; s++) {
@@ -496,3 +498,163 @@ TEST_F(ReachScene, ReceiverWithoutBudgetIsUnreachableWithoutSearching)
 
 } // namespace
 
+
+namespace {
+
+// A ball rolled from (-10, 0) toward -x at 0.3 per tick: one low window
+// over the whole path.
+void GroundRoll() { ReachScene::Kick(-10.0f, 0.0f, -0.3f, 0.0f); }
+
+TEST_F(ReachScene, ApproachFromAWindowEntry)
+{
+    GroundRoll();
+    Footballer *f = Man(0, 5);
+    ContactEntry e{};
+    e.step = 40;
+    e.timeMs = 40 * FrameTiming_GetFrameMs();
+    e.position = BallPath_GetPoint(40)->position;
+    e.band = 0;
+    PlayerAIApproach a;
+    PlayerAI_BuildApproach(&a, f, &e);
+    ASSERT_TRUE(a.found);
+    // The band-0 approach (a run of 3.6 m to its contact here) faces the way
+    // the ball rolls: he starts 3.6 m back up the path, its contact frames
+    // earlier.
+    EXPECT_NEAR(a.approachPoint.x, e.position.x + 3.6f, 1e-3f);
+    EXPECT_NEAR(a.approachPoint.z, e.position.z, 1e-3f);
+    EXPECT_EQ(a.startIndex, 40 - PlayerAI_GetRunMeasure(0)->contactFrames);
+    EXPECT_FLOAT_EQ(a.startTime, FrameTiming_GetFrameMs() * a.startIndex);
+    EXPECT_EQ(a.entryIndex, 40);
+    EXPECT_EQ(a.lateral, 1);
+}
+
+TEST_F(ReachScene, ChaseWithoutWindowsKeepsTheRecord)
+{
+    GroundRoll();
+    Footballer *f = Man(0, 5);
+    ActionScene::Place(f, -22.0f, 1.0f, 0.0f);
+    Footballer_SetBrainState(f, 2);
+    PlayerAIRecord *r = PlayerAI_GetRecord(f);
+    r->planKind = 7;
+    r->reachIndex = 42;
+    ContactWindows_Reset(); // the builders answer with nothing
+    EXPECT_EQ(PlayerAI_PlanChase(f, r), 0);
+    EXPECT_EQ(r->planKind, 7);
+    EXPECT_EQ(r->reachIndex, 42);
+    EXPECT_EQ(r->planStamp, 0);
+    EXPECT_TRUE(PlayerAI_MayPlan(Man(0, 6)));
+    EXPECT_EQ(PlayerAI_PlanFirstTouch(f, r, 30), 2);
+    EXPECT_EQ(r->planKind, 7);
+}
+
+TEST_F(ReachScene, ChasePairedWalkOncePerEpisode)
+{
+    GroundRoll();
+    Footballer *f = Man(0, 5);
+    ActionScene::Place(f, -22.0f, 1.0f, 0.0f);
+    Footballer_SetBrainState(f, 2);
+    PlayerAI_StartFrame();
+    PlayerAI_StartFrame();
+    PlayerAIRecord *r = PlayerAI_GetRecord(f);
+    ContactWindows w;
+    ASSERT_GE(ContactWindows_Build(&w, f, 1), 0);
+    ASSERT_GT(ContactWindows_LastLowEnd(&w), 1);
+    // Facing the ball: the crossing plan of the nearest entry. A rolling
+    // ball's only window is entered rising, which no preference pair takes:
+    // the first plan stays, a plain run.
+    ASSERT_EQ(PlayerAI_PlanChase(f, r), 1);
+    EXPECT_EQ(r->planKind, 5);
+    EXPECT_EQ(r->reachable, 1);
+    EXPECT_EQ(r->heightClass, PLAYERAI_PLAIN_CLASS);
+    EXPECT_EQ(r->headingValid, 1);
+    EXPECT_EQ(r->plannedThisEpisode, 1);
+    EXPECT_EQ(r->planStamp, PlayerAI_GetFrameCounter());
+    EXPECT_FALSE(PlayerAI_MayPlan(Man(0, 6)));
+    // Again in the same brain state: the crossing and search branch, which
+    // clears the episode flag so that the next plan walks the windows again.
+    PlayerAI_StartFrame();
+    PlayerAI_PlanChase(f, r);
+    EXPECT_EQ(r->plannedThisEpisode, 0);
+    EXPECT_EQ(r->planStamp, PlayerAI_GetFrameCounter());
+}
+
+TEST_F(ReachScene, ChaseTurnedAwayPlansTheApproach)
+{
+    GroundRoll();
+    Footballer *f = Man(0, 5);
+    // His back to the ball: the approach plan.
+    ActionScene::Place(f, -22.0f, 1.0f, 3.14159f);
+    Footballer_SetBrainState(f, 2);
+    PlayerAIRecord *r = PlayerAI_GetRecord(f);
+    if (PlayerAI_PlanChase(f, r)) {
+        EXPECT_EQ(r->planKind, 11);
+        EXPECT_GT(r->approachFrames, 0);
+        EXPECT_LT(r->approachFrames, r->extraFrames);
+    } else {
+        EXPECT_EQ(r->reachable, 0);
+    }
+}
+
+TEST_F(ReachScene, WindowPlannerOutsideTheRangesPlansNothing)
+{
+    GroundRoll();
+    Footballer *f = Man(0, 5);
+    ActionScene::Place(f, -22.0f, 1.0f, 0.0f);
+    PlayerAIRecord *r = PlayerAI_GetRecord(f);
+    ContactWindows w;
+    const int last = ContactWindows_Build(&w, f, 1);
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(PlayerAI_PlanFromCandidates(last + 1, f, &w, r, 1, 0), 0);
+    EXPECT_EQ(PlayerAI_PlanFromCandidates(-1, f, &w, r, 1, 0), 0);
+    EXPECT_EQ(r->reachable, 0);
+    // The rolling ball's one window is entered rising: no pair takes it.
+    EXPECT_EQ(PlayerAI_PlanFromCandidates(last, f, &w, r, 2, 0), 0);
+}
+
+TEST_F(ReachScene, WindowPlannerTakesAFallingWindowWithItsBand)
+{
+    // Lofted: it drops through his bands and bounces on.
+    Kick(-10.0f, 0.0f, -0.3f, 0.0f, 0.15f);
+    Footballer *f = Man(0, 5);
+    PlayerAIRecord *r = PlayerAI_GetRecord(f);
+    ContactWindows w;
+    ActionScene::Place(f, -20.0f, 1.0f, 0.0f);
+    const int last = ContactWindows_Build(&w, f, 1);
+    ASSERT_GE(last, 1);
+    int planned = 0;
+    for (int range = 0; range <= last && !planned; range++) {
+        // He stands where the range's last window ends: the search reaches it.
+        const ContactEntry &end = w.windows[w.boundaries[range]][CONTACT_WINDOW_EXIT];
+        ActionScene::Place(f, end.position.x, end.position.z + 0.5f, 0.0f);
+        PlayerAI_ResetRecord(r);
+        planned = PlayerAI_PlanFromCandidates(range, f, &w, r, 2, 0);
+        if (!planned) continue;
+        EXPECT_EQ(r->reachable, 1);
+        // The entry it took: a falling one of bands 0, 1 or 3, or band 1 rising.
+        bool match = false;
+        const int first = range > 0 ? w.boundaries[range - 1] + 1 : 0;
+        for (int i = first; i <= w.boundaries[range]; i++) {
+            const ContactEntry &e = w.hasContact[i] ? w.windows[i][CONTACT_WINDOW_CONTACT] : w.windows[i][CONTACT_WINDOW_ENTRY];
+            if (e.step == r->reachIndex && e.band == r->heightClass) match = true;
+        }
+        EXPECT_TRUE(match) << "range " << range << " index " << r->reachIndex;
+        EXPECT_TRUE(r->heightClass == 0 || r->heightClass == 1 || r->heightClass == 3) << r->heightClass;
+    }
+    EXPECT_TRUE(planned);
+}
+
+TEST_F(ReachScene, FirstTouchAtAStep)
+{
+    GroundRoll();
+    Footballer *f = Man(0, 5);
+    ActionScene::Place(f, -22.0f, 1.0f, 0.0f);
+    Footballer_SetBrainState(f, 16);
+    PlayerAIRecord *r = PlayerAI_GetRecord(f);
+    const int result = PlayerAI_PlanFirstTouch(f, r, 60);
+    ASSERT_NE(result, 2);
+    EXPECT_EQ(r->reachable, 1);
+    if (result == 1) EXPECT_EQ(r->planKind, 5);
+    else EXPECT_TRUE(r->planKind == 11 || (r->planKind >= 6 && r->planKind <= 13)) << r->planKind;
+}
+
+} // namespace
