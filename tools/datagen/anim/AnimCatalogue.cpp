@@ -307,6 +307,7 @@ AnimRole Role(int id)
     if (In(id, 1701, 1760)) return (id % 2) ? Fall(id) : Tackle(id);
     if (In(id, 1800, 1879)) return GkSave(id, (id % 2) ? -1 : 1, 100.0f, 190.0f, id % 3 == 0);
     if (In(id, 1923, 1932)) return Run(id, 50.0f);
+    if (id == 2030) return Run(id, 75.0f); // the sprint of the ball-meeting moves
     if (In(id, 2000, 2036)) return Run(id, 30.0f);
     if (In(id, 2100, 2117)) return Celebrate(id);
     return Stand(id);
@@ -409,6 +410,10 @@ std::vector<AnimMove> AnimCatalogue_Moves()
     m[1105] = {832, 0};
     m[1130] = {832, 0};
     m[1131] = {908, 0};
+    // The plain ball-meeting run and its sprint: the player AI measures how
+    // fast a man covers ground by them.
+    m[584] = {1926, 0};
+    m[574] = {2030, 0};
     m[1452] = {-1, 0};
     return m;
 }
