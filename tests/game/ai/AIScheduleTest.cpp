@@ -250,8 +250,16 @@ TEST_F(AIScheduleTest, PassInFlightStaysModeTwoUntilTouchedThenTheLostBallIsLoos
     Frame();
     ASSERT_EQ(AISchedule_GetMode(), AIMODE_PASS);
     ASSERT_EQ(State(0, 9), BRAIN_RECEIVER);
-    // The kick leaves the passer: a pass touch keeps the pass going.
+    // The kick leaves the passer: a pass touch keeps the pass going. The
+    // receiver can reach the ball (this scene has no animations to plan
+    // with: his reach plan is given him), so his think keeps his state.
     Touched(0, 5, 1);
+    PlayerAIRecord *r = PlayerAI_GetRecord(Man(0, 9));
+    r->reachable = 1;
+    r->reachIndex = 40;
+    r->timeToReach = 40.0f * FrameTiming_GetFrameMs();
+    r->planKind = 8;
+    r->reachPoint = r->moveTarget = *Footballer_GetPosition(Man(0, 9));
     Frame();
     EXPECT_EQ(AISchedule_GetMode(), AIMODE_PASS);
     Possession_EndFrame();

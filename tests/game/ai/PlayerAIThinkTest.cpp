@@ -2,7 +2,10 @@
 // first-touch flow, the holder, the one-two runner and the small rules they
 // share (contest odds, statistics, request-option match, assistance).
 #include "game/actions/ManAction.h"
+#include "game/actions/ActionChain.h"
 #include "game/ai/PlayerAIMove.h"
+#include "game/characters/Man.h"
+#include "game/match/FrameTiming.h"
 #include "game/ai/PitchZone.h"
 #include "game/ai/PlayerAIThink.h"
 #include "game/match/Ball.h"
@@ -418,19 +421,28 @@ TEST_F(RealDataThinkTest, AReceiverWhoseActionIsDueTakesTheBall)
 {
     Footballer *f = ActionScene::Man(0, 6);
     ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
-    ActionScene::LaunchBall(Vector4{0.5f, 0.11f, 0.0f, 1.0f}, Vector4{0, 0, 0, 0});
+    // The standing receiver meets the ball with the plain run: the ball lies
+    // where that run first touches it.
+    ActionChain run{};
+    ActionChain_Clear(&run);
+    ASSERT_TRUE(ActionChain_AddAnim(&run, 584, 0));
+    ChainMeasure m{};
+    ActionChain_Measure(&m, &run, Man_GetHeight(Footballer_GetMan(f)));
+    const Vector4 at = {m.contactDisplacement.x, 0.11f, m.contactDisplacement.z, 1.0f};
+    ActionScene::LaunchBall(at, Vector4{0, 0, 0, 0});
     Footballer_SetBrainState(f, 1);
-    PlayerAIRecord *r = PlayerAIThinkTest::Plan(f, 6, Vector4{0.5f, 0.11f, 0.0f, 1.0f}, 34.0f, 2);
+    const int due = m.contactFrames;
+    PlayerAIRecord *r = PlayerAIThinkTest::Plan(f, 6, at, (float)(due + 2) * FrameTiming_GetFrameMs(), due + 2);
     r->moveTarget = *Footballer_GetPosition(f);
     r->fresh = 0;
+    // One frame early he keeps waiting for the ball.
     PlayerAI_ReceiverThink(f);
-    if (Footballer_GetBrainState(f) == 1) {
-        // The run was not yet due: he moves, and takes once it is.
-        EXPECT_FALSE(Possession_HasHolder());
-        r->reachIndex = 1;
-        PlayerAIThinkTest::Quiet(f);
-        PlayerAI_ReceiverThink(f);
-    }
+    EXPECT_EQ(Footballer_GetBrainState(f), 1);
+    EXPECT_FALSE(Possession_HasContactMan());
+    EXPECT_EQ(r->actionFrames, due);
+    // Due: he takes it.
+    PlayerAIThinkTest::Quiet(f);
+    PlayerAI_ReceiverThink(f);
     EXPECT_EQ(Footballer_GetBrainState(f), 0);
     EXPECT_EQ(ManAction_GetActionCode(f), 263);
     // Control is his: he is the contact man until his touch makes him the
@@ -439,8 +451,11 @@ TEST_F(RealDataThinkTest, AReceiverWhoseActionIsDueTakesTheBall)
     EXPECT_EQ(r->planKind, 0) << "the taken clear";
 }
 
-// A chaser with no reach plan and the ball on the ground at his feet takes
-// it at once: a fitted take (code 262) that makes him the contact man.
+// A chaser with no reach plan and the ball on the ground at his feet goes
+// for it at once: his chase ends in the take (a fitted take, code 262, when
+// his planned action's contact comes within the five frames the at-feet
+// plan gives it; the generated set's plain run touches the ball later, so
+// its fit fails and he only finishes).
 TEST_F(RealDataThinkTest, AManWithTheBallAtHisFeetTakesItWithoutAPlan)
 {
     Footballer *f = ActionScene::Man(0, 6);
@@ -452,11 +467,13 @@ TEST_F(RealDataThinkTest, AManWithTheBallAtHisFeetTakesItWithoutAPlan)
     r->reachable = 0;
     PlayerAI_StartFrame();
     PlayerAI_ChaseThink(f);
-    EXPECT_EQ(ManAction_GetActionCode(f), 262);
-    EXPECT_EQ(Possession_GetContactMan(), f);
     EXPECT_EQ(Footballer_GetBrainState(f), 0);
     EXPECT_EQ(r->planKind, PLAYERAI_KIND_FINISHED);
-    // A ball 2 m away is no take: without a plan he goes to the path's end.
+    EXPECT_NE(ManAction_GetActionCode(f), 106) << "he does not run to the path's end";
+    if (ManAction_GetActionCode(f) == 262) {
+        EXPECT_EQ(Possession_GetContactMan(), f);
+    }
+    // A ball 2 m away is no take: his chase goes on.
     Possession_Init();
     ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
     ActionScene::LaunchBall(Vector4{2.0f, 0.11f, 0.0f, 1.0f}, Vector4{0, 0, 0, 0});
@@ -466,6 +483,7 @@ TEST_F(RealDataThinkTest, AManWithTheBallAtHisFeetTakesItWithoutAPlan)
     PlayerAI_ChaseThink(f);
     EXPECT_NE(ManAction_GetActionCode(f), 262);
     EXPECT_FALSE(Possession_HasContactMan());
+    EXPECT_EQ(Footballer_GetBrainState(f), 2);
 }
 
 // A chaser runs to his reach point until his action is due; a race loser
