@@ -7,6 +7,7 @@
 #include "game/actions/BallContact.h"
 #include "game/actions/ManState.h"
 #include "game/actions/ManAction.h"
+#include "game/actions/PassChoice.h"
 #include "game/ai/ContactWindows.h"
 #include "game/ai/MoveTable.h"
 #include "game/ai/PitchZone.h"
@@ -199,20 +200,9 @@ void Move(Footballer *f, PlayerAIRecord *r)
     r->fresh = 0;
 }
 
-// The plain run of a class-5 meeting: a run in the pad direction (or the
-// approach heading) when standing, else a run fitted from the move target to
-// the reach point; a man without a direction who is not moving stands.
-int PlainRunAnim(Footballer *f, PlayerAIRecord *r, ActionPlan *plan, bool notMoving)
-{
-    Vector4 dir = PadDirection(f);
-    if (IsZeroXZ(dir)) {
-        if (notMoving) return 584;
-        dir = Vector4{std::cos(r->approachHeading), 0.0f, std::sin(r->approachHeading), 0.0f};
-    }
-    (void)plan;
-    (void)dir;
-    return 584;
-}
+// The plain run to a ball at the ground: the ball-meeting run itself. The
+// run module's choice of a run in the approach direction is not made here.
+int PlainRunAnim() { return 584; }
 
 int SectorOf(float angle, int sectors)
 {
@@ -474,7 +464,7 @@ int PlayerAI_PlanReachAction(Footballer *f, PlayerAIRecord *r, int playFlag, int
     if (playFlag) anim = PlayerAI_ExecutePlayOption(&plan, f);
     if (plan.chain.count == 0) {
         if (r->heightClass == PLAYERAI_PLAIN_CLASS || r->heightClass == 0) {
-            anim = PlainRunAnim(f, r, &plan, notMoving);
+            anim = PlainRunAnim();
         } else {
             MoveRequest q{};
             q.heightClass = r->heightClass;
@@ -701,10 +691,10 @@ void ReceiverRun(Footballer *f, bool announce)
         if (MatchEntities_GetTouchMode() == 0 && announce) Action_Request225(f);
         return;
     }
-    // The pass's aim: where its predicted path ends up.
-    const BallPathPoint *pt = BallPath_GetPoint(PlayerAI_GetLastUsableIndex());
-    if (!pt) return;
-    const Vector4 aim = {pt->position.x, 0.0f, pt->position.z, 1.0f};
+    // The pass's aim: the lofted candidate's for a lofted through pass,
+    // else the ground candidate's.
+    Vector4 aim;
+    PassChoice_GetAim(kind == 3 ? 1 : 0, &aim);
     Footballer_SetTargetPosition(f, &aim);
     const Vector4 zero = {0, 0, 0, 0};
     Action_Request101(f, &zero);
@@ -719,7 +709,7 @@ void PlanReceivingAction(Footballer *f, PlayerAIRecord *r)
     if (!plays) {
         const bool notMoving = !r->reachable || !IsMoveToTargetKind(r->planKind);
         if (Footballer_GetSlot(f) == 0) anim = notMoving ? 580 : 584;
-        else anim = PlainRunAnim(f, r, &plan, notMoving);
+        else anim = PlainRunAnim();
         if (!plan.chain.built) ActionChain_AddAnim(&plan.chain, anim, 0);
     } else {
         anim = PlayerAI_ExecutePlayOption(&plan, f);
