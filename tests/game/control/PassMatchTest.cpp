@@ -2,8 +2,8 @@
 // scripted pad: the man given the ball pushes toward a mate and passes; a
 // pass to a mate in front is recorded, makes him the receiver and hands him
 // the port's control while the ball travels, and his stick then turns him
-// back toward the ball; the receiver of a pass takes it and, the port's man,
-// scores; a man given the ball near the goal shoots, or chips, at the goal
+// back toward the ball; the receiver takes the pass and shoots or chips at
+// the goal; a man given the ball near the goal shoots, or chips, at the goal
 // mouth.
 #include "game/ai/AISchedule.h"
 #include "game/characters/FootballerAnim.h"
@@ -271,74 +271,104 @@ TEST(PassMatchTest, PassToAMateInFrontHandsHimControlWhileTheBallTravels)
 }
 
 // The holder passes to a mate in front; the mate, the pass's receiver, takes
-// the ball as it arrives and holds it. Then the port's man, he shoots a power
-// shot and the ball crosses the goal line between the posts (the other side's
-// keeper stands aside).
-TEST(PassMatchTest, TheReceiverTakesThePassAndScores)
+// the ball as it arrives and holds it. Then, the port's man, he shoots a
+// power shot and the ball crosses the goal line between the posts (the other
+// side's keeper stands aside); or, the stick let go as the shot charges, he
+// chips it toward the goal mouth.
+TEST(PassMatchTest, TheReceiverTakesThePassThenShootsOrChips)
 {
     ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the default data set has not been built";
-    const int passer = 6, mate = 9;
-    int s = 1, passAt = -1, receiverAt = -1, heldAt = -1, scoredAt = -1, stateBeforeHeld = 0;
-    float zAtLine = 99.0f, yAtLine = 99.0f;
-    auto holdPlaces = [&]() {
-        ClearTheWay(s, passer, mate);
-        const Vector4 r = {(float)s * 30.0f, 0, 0, 1};
-        Footballer_SetPosition(MatchEntities_GetMan(0, mate), &r);
-    };
-    auto keeperAside = [&]() {
-        const Vector4 k = {(float)s * 40.0f, 0, 30.0f, 1};
-        Footballer_SetPosition(MatchEntities_GetMan(1, 0), &k);
-    };
-    PlayFromPlacement(
-        260,
-        [&](int sign) {
-            s = sign;
-            holdPlaces();
-            PlaceWithBall(passer, s, (float)s * 20.0f, 0.0f);
-        },
-        [&](int t) {
-            // The pass along the attack; once the mate holds the ball and
-            // his take has played out, the stick toward the goal and the
-            // shot button held, then let go.
-            if (heldAt < 0) {
-                if (t >= 3 && t < 14) Steer((float)s, 0.0f);
-                if (t >= 5 && t < 11) ScriptedPads_Press(0, 6);
-                if (t == 11) ScriptedPads_Release(0, 6);
-                return;
-            }
-            const int u = t - heldAt;
-            const Vector4 *p = Footballer_GetPosition(MatchEntities_GetMan(0, mate));
-            if (u >= 30 && u < 60) Steer((float)s * 52.46f - p->x, -p->z);
-            if (u >= 32 && u < 39) ScriptedPads_Press(0, 5);
-            if (u == 39) ScriptedPads_Release(0, 5);
-        },
-        [&](int t) {
-            if (t == 1) Possession_GiveBallTo(MatchEntities_GetMan(0, passer));
-            keeperAside();
-            if (passAt < 0) {
+    struct Case {
+        const char *what;
+        int stickFor;   // frames the stick is pushed toward the goal, from the take + 30
+        int chip;
+    } cases[] = {{"power shot", 30, 0}, {"chip", 5, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int passer = 6, mate = 9;
+        int s = 1, passAt = -1, receiverAt = -1, heldAt = -1, scoredAt = -1, kickedAt = -1, stateBeforeHeld = 0;
+        float zAtLine = 99.0f, yAtLine = 99.0f;
+        Vector4 kickFrom{}, kickVelocity{};
+        auto holdPlaces = [&]() {
+            ClearTheWay(s, passer, mate);
+            const Vector4 r = {(float)s * 30.0f, 0, 0, 1};
+            Footballer_SetPosition(MatchEntities_GetMan(0, mate), &r);
+        };
+        auto keeperAside = [&]() {
+            const Vector4 k = {(float)s * 40.0f, 0, 30.0f, 1};
+            Footballer_SetPosition(MatchEntities_GetMan(1, 0), &k);
+        };
+        PlayFromPlacement(
+            260,
+            [&](int sign) {
+                s = sign;
                 holdPlaces();
-                if (Possession_IsPassInFlight()) passAt = t;
-                return;
-            }
-            const int state = Footballer_GetBrainState(MatchEntities_GetMan(0, mate));
-            if (receiverAt < 0 && state == 1) receiverAt = t;
-            if (heldAt < 0 && Possession_GetHolder() == MatchEntities_GetMan(0, mate)) heldAt = t;
-            // His last job before he held the ball.
-            if (heldAt < 0 && state != 0) stateBeforeHeld = state;
-            const Vector4 *ball = Ball_GetPosition(MatchEntities_GetBall());
-            if (scoredAt < 0 && heldAt >= 0 && ball->x * (float)s >= 52.46f) {
-                scoredAt = t;
-                zAtLine = ball->z;
-                yAtLine = ball->y;
-            }
-        });
-    ASSERT_GE(passAt, 0) << "the pass was never made";
-    ASSERT_GE(receiverAt, 0) << "the mate never became the receiver";
-    ASSERT_GE(heldAt, 0) << "the receiver never took the ball";
-    EXPECT_EQ(stateBeforeHeld, 1) << "he took it as the pass's receiver";
-    ASSERT_GE(scoredAt, 0) << "the ball never reached the goal line";
-    EXPECT_LT(std::fabs(zAtLine), 3.72f);
-    EXPECT_LT(yAtLine, 2.44f);
+                PlaceWithBall(passer, s, (float)s * 20.0f, 0.0f);
+            },
+            [&](int t) {
+                // The pass along the attack; once the mate holds the ball and
+                // his take has played out, the stick toward the goal and the
+                // shot button held, then let go.
+                if (heldAt < 0) {
+                    if (t >= 3 && t < 14) Steer((float)s, 0.0f);
+                    if (t >= 5 && t < 11) ScriptedPads_Press(0, 6);
+                    if (t == 11) ScriptedPads_Release(0, 6);
+                    return;
+                }
+                const int u = t - heldAt;
+                const Vector4 *p = Footballer_GetPosition(MatchEntities_GetMan(0, mate));
+                if (u >= 30 && u < 30 + c.stickFor) Steer((float)s * 52.46f - p->x, -p->z);
+                if (u >= 32 && u < 39) ScriptedPads_Press(0, 5);
+                if (u == 39) ScriptedPads_Release(0, 5);
+            },
+            [&](int t) {
+                if (t == 1) Possession_GiveBallTo(MatchEntities_GetMan(0, passer));
+                keeperAside();
+                if (passAt < 0) {
+                    holdPlaces();
+                    if (Possession_IsPassInFlight()) passAt = t;
+                    return;
+                }
+                const int state = Footballer_GetBrainState(MatchEntities_GetMan(0, mate));
+                if (receiverAt < 0 && state == 1) receiverAt = t;
+                if (heldAt < 0 && Possession_GetHolder() == MatchEntities_GetMan(0, mate)) heldAt = t;
+                // His last job before he held the ball.
+                if (heldAt < 0 && state != 0) stateBeforeHeld = state;
+                if (heldAt < 0) return;
+                BallState *b = MatchEntities_GetBall();
+                const Vector4 *v = Ball_GetVelocity(b);
+                // Faster than any dribble touch: the shot.
+                if (kickedAt < 0 && std::sqrt(v->x * v->x + v->y * v->y + v->z * v->z) > 0.12f) {
+                    kickedAt = t;
+                    kickFrom = *Ball_GetPosition(b);
+                    kickVelocity = *v;
+                }
+                const Vector4 *ball = Ball_GetPosition(b);
+                if (scoredAt < 0 && ball->x * (float)s >= 52.46f) {
+                    scoredAt = t;
+                    zAtLine = ball->z;
+                    yAtLine = ball->y;
+                }
+            });
+        ASSERT_GE(passAt, 0) << "the pass was never made";
+        ASSERT_GE(receiverAt, 0) << "the mate never became the receiver";
+        ASSERT_GE(heldAt, 0) << "the receiver never took the ball";
+        EXPECT_EQ(stateBeforeHeld, 1) << "he took it as the pass's receiver";
+        ASSERT_GE(kickedAt, 0) << "he never shot";
+        ASSERT_GT(kickVelocity.x * (float)s, 0.0f) << "not toward the goal";
+        const float elevation = std::atan2(kickVelocity.y, std::hypot(kickVelocity.x, kickVelocity.z)) / 0.017453292f;
+        if (c.chip) {
+            EXPECT_GT(elevation, 35.0f);
+            EXPECT_LT(elevation, 45.0f);
+            const float z = kickFrom.z + kickVelocity.z * ((float)s * 52.46f - kickFrom.x) / kickVelocity.x;
+            EXPECT_LT(std::fabs(z), 3.72f) << "not toward the goal mouth";
+            continue;
+        }
+        EXPECT_LT(elevation, 30.0f);
+        ASSERT_GE(scoredAt, 0) << "the ball never reached the goal line";
+        EXPECT_LT(std::fabs(zAtLine), 3.72f);
+        EXPECT_LT(yAtLine, 2.44f);
+    }
 }
 
 // A man given the ball 18 m out, the stick toward the goal and the shot
