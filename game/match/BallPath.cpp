@@ -34,9 +34,10 @@ struct BallPathState {
 
 BallPathState s_path;
 
+// An empty path (not yet predicted) answers its first point.
 int ClampIndex(int i)
 {
-    if (i < 0) return 0;
+    if (i < 0 || s_path.length <= 0) return 0;
     if (i >= s_path.length) return s_path.length - 1;
     return i;
 }

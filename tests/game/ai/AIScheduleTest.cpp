@@ -33,8 +33,13 @@ Footballer *Man(int team, int slot) { return MatchEntities_GetMan(team, slot); }
 // nobody in a brain state, AI mode 6, the match in play.
 class AIScheduleTest : public testing::Test {
 protected:
+    // The table tests start a fresh scene for each case: a scene still
+    // running is stopped first, and a second stop does nothing.
+    bool running = false;
     void SetUp() override
     {
+        if (running) TearDown();
+        running = true;
         Tweak_ResetValues();
         TeamSheet_ResetDefaults();
         MatchInfo_ResetPorts();
@@ -68,6 +73,8 @@ protected:
     }
     void TearDown() override
     {
+        if (!running) return;
+        running = false;
         ManFlags_Stop();
         TestEngine_Stop();
         Tweak_ResetValues();
