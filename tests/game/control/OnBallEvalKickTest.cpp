@@ -21,6 +21,7 @@
 #include "game/match/GameRandom.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/PitchGeom.h"
+#include "tests/game/control/OnBallFixture.h"
 #include "tests/support/ActionScene.h"
 
 #include <cmath>
@@ -31,21 +32,11 @@ namespace {
 constexpr float kPi = 3.1415927f;
 constexpr float kDeg = 0.017453292f;
 
-class OnBallKickTest : public ::testing::Test {
+class OnBallKickTest : public OnBallFixture {
 protected:
-    ActionScene scene;
     void SetUp() override
     {
-        MatchInfo_ResetPorts();
-        PadSlot_Init();
-        ActiveMan_Init();
-        Attributes_Init();
-        ShotAim_Init();
-        KickExec_Init();
-        KickAction_Init();
-        PassTarget_Init();
-        MatchEntities_SetAttackSign(0, 1);
-        MatchEntities_SetAttackSign(1, -1);
+        OnBallFixture::SetUp();
         for (int move = 784; move <= 866; move++) {
             AnimMoveRow row = *AnimFlags_GetMoveRow(move);
             row.animId = ActionBank::Anim(ACTIONBANK_KICK);

@@ -27,6 +27,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/PitchGeom.h"
 #include "game/match/PitchGrid.h"
+#include "tests/game/control/OnBallFixture.h"
 #include "tests/support/ActionScene.h"
 
 #include <cfloat>
@@ -50,21 +51,11 @@ void RouteOptionMoves(int slot)
     }
 }
 
-class OnBallEvalTest : public ::testing::Test {
+class OnBallEvalTest : public OnBallFixture {
 protected:
-    ActionScene scene;
     void SetUp() override
     {
-        MatchInfo_ResetPorts();
-        PadSlot_Init();
-        ActiveMan_Init();
-        Attributes_Init();
-        ShotAim_Init();
-        KickExec_Init();
-        KickAction_Init();
-        PassTarget_Init();
-        MatchEntities_SetAttackSign(0, 1);
-        MatchEntities_SetAttackSign(1, -1);
+        OnBallFixture::SetUp();
         RouteOptionMoves(ACTIONBANK_KICK);
         OnBallEval_Init();
     }
