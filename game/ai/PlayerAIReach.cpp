@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/actions/ActionAnim.h"
+#include "game/actions/ActionAnimData.h"
 #include "game/actions/ActionChain.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/BallContact.h"
@@ -29,12 +30,6 @@ constexpr float kDefaultRunSpeedSq = 30.25f;
 constexpr float kMinSprintSpeedSq = 20.25f;
 // Brain states whose men may start as soon as their animation allows it.
 constexpr int32_t kEarlyStartStates = 1 | 2 | 4 | 8 | 256 | 512 | 1024 | 2048;
-
-float PlanarDistSq(const Vector4 &a, const Vector4 &b)
-{
-    const float dx = b.x - a.x, dz = b.z - a.z;
-    return dx * dx + dz * dz;
-}
 
 float Bearing(const Vector4 &from, const Vector4 &to) { return Angle_Wrap(atan2f(to.z - from.z, to.x - from.x)); }
 
@@ -90,7 +85,7 @@ int FitApproach(const ManMotion *m, const PlayerAIMoveLeg &leg, const Vector4 &t
                 Vector4 *outArrival, float *outDuration)
 {
     if (leg.distance <= 0.0f || leg.time <= 0.0f) return 0;
-    const float dist = std::sqrt(PlanarDistSq(m->start, target));
+    const float dist = std::sqrt(ActionAnimData_DistanceSqXZ(&m->start, &target));
     const float run = dist > leg.distance ? dist - leg.distance : 0.0f;
     const float duration = run * leg.time / leg.distance;
     if (duration > limitMs) return 0;
@@ -112,7 +107,7 @@ int TryLeg(const ManMotion *m, int index, bool sprint, PlayerAIMoveScales *outSc
     const Vector4 &point = PathPosition(index);
     const float T = FrameTiming_GetSecondsPerFrame() * index;
     const float reach = leg.speed * T;
-    if (PlanarDistSq(m->start, point) > reach * reach) return 0;
+    if (ActionAnimData_DistanceSqXZ(&m->start, &point) > reach * reach) return 0;
     const float available = index * m->frameMs;
     if (!(available > m->startDelay)) return 0;
     Vector4 arrival;
@@ -121,7 +116,7 @@ int TryLeg(const ManMotion *m, int index, bool sprint, PlayerAIMoveScales *outSc
     const float slack = available - (duration + m->startDelay);
     if (!(slack > m->contactFrames * m->frameMs)) return 0;
     PlayerAIMoveScales scales{};
-    const float s = PlanarDistSq(arrival, point);
+    const float s = ActionAnimData_DistanceSqXZ(&arrival, &point);
     if (sprint ? !PlayerAI_FitSprintScales(&scales, s, slack, m) : !PlayerAI_FitRunScales(&scales, s, slack, m))
         return 0;
     if (outScales) *outScales = scales;
@@ -214,28 +209,39 @@ int KindForResult(int result, int canStartNow)
     }
 }
 
+// The point reach test at one path index, stored as a direct reach of the
+// path point with the run measure's contact frames; the test's result (0:
+// not reachable, the record untouched).
+int StoreDirectReach(Footballer *f, PlayerAIRecord *r, int index, ManMotion *m)
+{
+    const ChainMeasure *measure = PlayerAI_GetRunMeasure(0);
+    PlayerAI_BuildMotion(m, f, measure);
+    PlayerAIMoveScales scales{};
+    Vector4 arrival{};
+    const int result = PlayerAI_CanReachIndex(f, index, m, 2, &scales, &arrival);
+    if (!result) return 0;
+    r->reachIndex = index;
+    r->timeToReach = m->frameMs * index;
+    r->reachPoint = PathPosition(index);
+    r->reachPoint.w = 1.0f;
+    r->actionFrames = measure->contactFrames;
+    r->moveScales = scales;
+    r->reachable = 1;
+    PlayerAI_SetReachHeadings(r, &arrival);
+    return result;
+}
+
 // The receiver's point reach test: on success the record holds a direct
 // reach of the path point.
 int ReceiveAt(Footballer *f, PlayerAIRecord *r, int index)
 {
     ManMotion m;
-    PlayerAI_BuildMotion(&m, f, PlayerAI_GetRunMeasure(0));
-    PlayerAIMoveScales scales{};
-    Vector4 arrival{};
-    const int result = PlayerAI_CanReachIndex(f, index, &m, 2, &scales, &arrival);
+    const int result = StoreDirectReach(f, r, index, &m);
     if (!result) return 0;
-    r->reachIndex = index;
-    r->timeToReach = m.frameMs * index;
-    r->reachPoint = PathPosition(index);
-    r->reachPoint.w = 1.0f;
     r->moveTarget = r->reachPoint;
     r->approachFrames = 0;
     r->extraFrames = 0;
-    r->actionFrames = PlayerAI_GetRunMeasure(0)->contactFrames;
-    r->moveScales = scales;
-    r->reachable = 1;
     r->crossingFlag = 1;
-    PlayerAI_SetReachHeadings(r, &arrival);
     r->planKind = result == 3 ? 13 : result == 2 ? 9 : 7;
     return 1;
 }
@@ -454,7 +460,7 @@ int PlayerAI_ChooseCrossing(const PathCrossing c[2])
 int PlayerAI_CanTurnAndRun(const ManMotion *m, float heading, const Vector4 *point, int frames)
 {
     if (!m || !point) return 0;
-    const float D = std::sqrt(PlanarDistSq(m->start, *point));
+    const float D = std::sqrt(ActionAnimData_DistanceSqXZ(&m->start, point));
     const float rel = Angle_Wrap(Bearing(m->start, *point) - heading);
     const int index = Angle_ToSector(rel, 8) / 2;
     const int turnMove = Run_GetLongStep(index);
@@ -535,7 +541,7 @@ int PlayerAI_PlanReceive(PlayerAIRecord *r, Footballer *f)
             return 0;
         }
     }
-    if ((kick == 1 || kick == 5) && PlanarDistSq(*Footballer_GetPosition(f), r->reachPoint) > 36.0f)
+    if ((kick == 1 || kick == 5) && ActionAnimData_DistanceSqXZ(Footballer_GetPosition(f), &r->reachPoint) > 36.0f)
         r->planKind = PLAYERAI_KIND_UNREACHABLE;
     return 1;
 }
@@ -647,7 +653,7 @@ int PlayerAI_PlanByApproach(Footballer *f, PlayerAIRecord *r, const PlayerAIAppr
     if (!FitApproach(&m, m.run, a->approachPoint, frames * m.frameMs, &arrival, &duration)) return 0;
     // Whole strides of his run to the approach point, after his current
     // animation.
-    const float dist = std::sqrt(PlanarDistSq(m.start, a->approachPoint));
+    const float dist = std::sqrt(ActionAnimData_DistanceSqXZ(&m.start, &a->approachPoint));
     const float strides = m.run.distance > 0.0f ? std::ceil(dist / m.run.distance) : 0.0f;
     const float neededMs = strides * m.run.time + m.startDelay;
     const int needed = (int)std::ceil(neededMs / m.frameMs);
@@ -673,23 +679,11 @@ int PlayerAI_PlanByApproach(Footballer *f, PlayerAIRecord *r, const PlayerAIAppr
 int PlayerAI_PlanBySearchAt(Footballer *f, PlayerAIRecord *r, int index)
 {
     if (!f || !r) return 0;
-    ManMotion m;
-    const ChainMeasure *measure = PlayerAI_GetRunMeasure(0);
-    PlayerAI_BuildMotion(&m, f, measure);
     PlayerAI_ClaimPlanner(f);
-    PlayerAIMoveScales scales{};
-    Vector4 arrival{};
-    const int result = PlayerAI_CanReachIndex(f, index, &m, 2, &scales, &arrival);
+    ManMotion m;
+    const int result = StoreDirectReach(f, r, index, &m);
     if (!result) return 0;
-    r->reachIndex = index;
-    r->timeToReach = m.frameMs * index;
-    r->reachPoint = PathPosition(index);
-    r->reachPoint.w = 1.0f;
-    r->actionFrames = measure->contactFrames;
     r->heightClass = PLAYERAI_PLAIN_CLASS;
-    r->moveScales = scales;
-    r->reachable = 1;
-    PlayerAI_SetReachHeadings(r, &arrival);
     r->planKind = KindForResult(result, m.canStartNow);
     return 1;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/actions/Action.h"
+#include "game/actions/ActionAnimData.h"
 #include "game/actions/ActionChain.h"
 #include "game/actions/BallContact.h"
 #include "game/actions/ManState.h"
@@ -32,13 +33,15 @@
 #include "game/match/GameRandom.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchStats.h"
+#include "game/match/PitchGeom.h"
 #include "game/match/Possession.h"
 
 namespace {
 
 constexpr int kTeams = 2;
 constexpr int kSlots = 11;
-constexpr float kHalfLength = 52.46f;
+constexpr float kHalfLength = PITCHGEOM_GOAL_LINE_X;
+constexpr float kTwoPi = 2.0f * MATHFUNCTIONS_PI;
 constexpr float kGoalMouthZ = 3.72f;
 
 struct RaceState {
@@ -67,12 +70,6 @@ float ManHeight(const Footballer *f)
 {
     const Man *man = Footballer_GetMan(f);
     return man ? Man_GetHeight(man) : 1.8f;
-}
-
-float DistSqXZ(const Vector4 &a, const Vector4 &b)
-{
-    const float dx = a.x - b.x, dz = a.z - b.z;
-    return dx * dx + dz * dz;
 }
 
 Vector4 PadDirection(const Footballer *f)
@@ -206,10 +203,9 @@ int PlainRunAnim() { return 584; }
 
 int SectorOf(float angle, int sectors)
 {
-    const float twoPi = 6.2831853f;
-    float a = std::fmod(angle, twoPi);
-    if (a < 0) a += twoPi;
-    return (int)std::floor(a / (twoPi / (float)sectors) + 0.5f) % sectors;
+    float a = std::fmod(angle, kTwoPi);
+    if (a < 0) a += kTwoPi;
+    return (int)std::floor(a / (kTwoPi / (float)sectors) + 0.5f) % sectors;
 }
 
 } // namespace
@@ -288,7 +284,7 @@ void PlayerAI_RunBallRace(Footballer *f, PlayerAIRecord *r)
     Vector4 *theirs = RaceTarget(q);
     const bool bothMove = IsMoveToTargetKind(r->planKind) && IsMoveToTargetKind(q->planKind);
     Footballer *winner;
-    if (bothMove && DistSqXZ(*mine, *theirs) < 0.0625f) winner = PlayerAI_Contest(f, p) ? p : f;
+    if (bothMove && ActionAnimData_DistanceSqXZ(mine, theirs) < 0.0625f) winner = PlayerAI_Contest(f, p) ? p : f;
     else winner = q->timeToReach < r->timeToReach ? p : f;
     Footballer *loser = winner == f ? p : f;
     PlayerAIRecord *wr = winner == f ? r : q;
@@ -303,7 +299,7 @@ void PlayerAI_RunBallRace(Footballer *f, PlayerAIRecord *r)
         return;
     }
     const float bearing = std::atan2(wt.z - lp->z, wt.x - lp->x);
-    const float turn = std::remainder(lr->ballHeading - bearing, 6.2831853f);
+    const float turn = std::remainder(lr->ballHeading - bearing, kTwoPi);
     const Vector4 offset = {0.0f, 0.0f, turn < 0.0f ? 1.0f : -1.0f, 0.0f};
     s.raceSide = 4;
     Vector4 world;
@@ -346,13 +342,13 @@ int PlayerAI_DecideFirstTouchTaker(Footballer *f)
         Vector4 t;
         int frames;
         PlayerAI_GetFirstTouchTarget(m, &t, &frames);
-        return DistSqXZ(*Footballer_GetPosition(m), t) <= 1.0f;
+        return ActionAnimData_DistanceSqXZ(Footballer_GetPosition(m), &t) <= 1.0f;
     };
     bool faces = false;
     if (BallPath_GetLength() > 1) {
         const Vector4 &a = BallPath_GetPoint(0)->position, &b = BallPath_GetPoint(1)->position;
         const float back = std::atan2(a.z - b.z, a.x - b.x);
-        faces = std::fabs(std::remainder(back - Footballer_GetHeading(f), 6.2831853f)) <= 0.1745f;
+        faces = std::fabs(std::remainder(back - Footballer_GetHeading(f), kTwoPi)) <= 0.1745f;
     }
     if (faces && there(f) && Footballer_GetBrainSubState(f) == 6 && there(opp)) {
         Vector4 t;
@@ -378,7 +374,7 @@ int PlayerAI_UseLooseBallAssist(const Footballer *f, int team)
     const Vector4 *p = Footballer_GetPosition(f);
     const bool otherHasBall = Possession_HasTeamPossession() && Possession_GetTeam() == 1 - team;
     const float radius = otherHasBall ? g_tweak.autoHomeRadius : g_tweak.looseBallAssistRadius;
-    const float d = std::sqrt(DistSqXZ(ball->position, *p));
+    const float d = std::sqrt(ActionAnimData_DistanceSqXZ(&ball->position, p));
     return d > radius && !Ball_IsAbove(ball, g_tweak.heightOfFuturePoint) ? 1 : 0;
 }
 
@@ -392,7 +388,7 @@ void PlayerAI_CheckArrival(Footballer *f, PlayerAIRecord *r)
     }
     if (IsMoveToTargetKind(r->planKind) && r->planKind != 1) {
         const Vector4 *end = Footballer_GetAnimEndPosition(f);
-        if (end && DistSqXZ(*end, r->moveTarget) < 0.0025f) r->planKind = 1;
+        if (end && ActionAnimData_DistanceSqXZ(end, &r->moveTarget) < 0.0025f) r->planKind = 1;
     }
     if (r->planKind < 1 || r->planKind > 3 || r->heightClass != PLAYERAI_PLAIN_CLASS) return;
     const int team = Footballer_GetTeam(f);
@@ -587,7 +583,7 @@ void PlayerAI_ChaseThink(Footballer *f)
         if ((!r->reachable || r->actionFrames < r->reachIndex) && !ready) {
             const BallState *ball = MatchEntities_GetBall();
             const Vector4 *p = Footballer_GetPosition(f);
-            if (ball && !Footballer_HasTouchedBall(f) && DistSqXZ(ball->position, *p) < 0.25f &&
+            if (ball && !Footballer_HasTouchedBall(f) && ActionAnimData_DistanceSqXZ(&ball->position, p) < 0.25f &&
                 ball->position.y <= Ball_GetRadius() + 0.08f) {
                 r->reachPoint = ball->position;
                 r->moveTarget = *p;
@@ -758,7 +754,7 @@ void PlayerAI_ReceiverThink(Footballer *f)
     if (r->fresh) s.turnStarted = 0;
     BallState *ball = MatchEntities_GetBall();
     if (g_tweak.looseTurns && ball && !Ball_IsPlaced(ball) &&
-        DistSqXZ(ball->position, *Footballer_GetPosition(f)) < 0.95f * 0.95f)
+        ActionAnimData_DistanceSqXZ(&ball->position, Footballer_GetPosition(f)) < 0.95f * 0.95f)
         BallContact_PlaceAtFeet(ball, f);
     const Vector4 stick = TeamStick(f);
     if (!IsZeroXZ(stick) && ManState_GetLooseTurnFlag() && ball && !Ball_IsPlaced(ball)) {
@@ -808,11 +804,11 @@ void PlayerAI_SetFirstTouchTarget(const Footballer *f, const Vector4 *point, int
 
 int PlayerAI_FirstTouchMoveKind(const Vector4 *from, const Vector4 *to)
 {
-    if (!from || !to || DistSqXZ(*from, *to) >= 36.0f || BallPath_GetLength() < 2) return 14;
+    if (!from || !to || ActionAnimData_DistanceSqXZ(from, to) >= 36.0f || BallPath_GetLength() < 2) return 14;
     const Vector4 &a = BallPath_GetPoint(0)->position, &b = BallPath_GetPoint(1)->position;
     const float ballHeading = std::atan2(b.z - a.z, b.x - a.x);
     const float toTarget = std::atan2(to->z - from->z, to->x - from->x);
-    return std::fabs(std::remainder(toTarget - ballHeading, 6.2831853f)) >= 0.3926991f ? 8 : 14;
+    return std::fabs(std::remainder(toTarget - ballHeading, kTwoPi)) >= 0.3926991f ? 8 : 14;
 }
 
 namespace {
@@ -876,7 +872,7 @@ void PlayerAI_PickFirstTouchTarget(Footballer *f)
             PlayerAI_SetFirstTouchTarget(f, &crossP, cross);
         } else if (low >= 0 && high >= 0) {
             const Vector4 *p = Footballer_GetPosition(f);
-            const bool lowNearer = DistSqXZ(lowP, *p) <= DistSqXZ(highP, *p);
+            const bool lowNearer = ActionAnimData_DistanceSqXZ(&lowP, p) <= ActionAnimData_DistanceSqXZ(&highP, p);
             PlayerAI_SetFirstTouchTarget(f, lowNearer ? &lowP : &highP, lowNearer ? low : high);
         } else if (low >= 0) {
             PlayerAI_SetFirstTouchTarget(f, &lowP, low);
@@ -936,7 +932,7 @@ void PlayerAI_FirstTouchThink(Footballer *f)
     bool moved = false, setUp = false;
     if (sub == 4) {
         r->waiting = 0;
-        if (DistSqXZ(*p, target) > tolerance * tolerance) {
+        if (ActionAnimData_DistanceSqXZ(p, &target) > tolerance * tolerance) {
             PlayerAI_ExecuteMove(f, kind, &target, Footballer_GetHeading(f), nullptr, 0);
             r->planKind = kind;
         } else {
@@ -998,7 +994,7 @@ void PlayerAI_FirstTouchThink(Footballer *f)
             const int limit = ms > 0 ? (int)(m.contactTime / ms) : 0;
             for (int i = 1; i < limit && i < BallPath_GetLength(); i++) {
                 const Vector4 &a = BallPath_GetPoint(i)->position;
-                if (DistSqXZ(a, at) < 0.25f && r->plannedAnim != ACTION_NO_ANIM) {
+                if (ActionAnimData_DistanceSqXZ(&a, &at) < 0.25f && r->plannedAnim != ACTION_NO_ANIM) {
                     ManAction_SetRequestPending(f, 0);
                     sub = 3;
                     break;
@@ -1027,7 +1023,7 @@ void PlayerAI_FirstTouchThink(Footballer *f)
         ManAction_SetRequestPending(f, 0);
         if (r->waiting) {
             Action_Request225(f);
-        } else if (DistSqXZ(*p, target) <= tolerance * tolerance) {
+        } else if (ActionAnimData_DistanceSqXZ(p, &target) <= tolerance * tolerance) {
             r->waiting = 1;
             Action_Request221(f);
         } else {
@@ -1132,7 +1128,7 @@ void PlayerAI_HolderThink(Footballer *f)
     const Vector4 *p = Footballer_GetPosition(f);
     const int anim = FootballerAnim_GetAnimId(f);
     const bool ready = AnimHasFlag(anim, 3) || plays;
-    if (r->reachable && ready && at && reach * reach > DistSqXZ(at->position, *p)) {
+    if (r->reachable && ready && at && reach * reach > ActionAnimData_DistanceSqXZ(&at->position, p)) {
         FitToReach(f, r);
         ManAction_SetRequestPending(f, 0);
         Action_Request264(f);
@@ -1165,7 +1161,7 @@ int PlayerAI_FitAfterTouch(Footballer *f, PlayerAIRecord *r, const ContactWindow
     if (SectorOf(Footballer_GetHeading(f), sectors) != SectorOf(Footballer_GetEndHeading(f), sectors)) return 0;
     const Vector4 pad = PadDirection(f);
     const bool turns = !IsZeroXZ(pad) &&
-                       std::fabs(std::remainder(std::atan2(pad.z, pad.x) - Footballer_GetEndHeading(f), 6.2831853f)) >
+                       std::fabs(std::remainder(std::atan2(pad.z, pad.x) - Footballer_GetEndHeading(f), kTwoPi)) >
                            0.3926991f;
     if (!plays && !turns && s.afterTouchLatch) return 0;
     const BallState *ball = MatchEntities_GetBall();
@@ -1206,7 +1202,7 @@ int PlayerAI_FitAfterTouch(Footballer *f, PlayerAIRecord *r, const ContactWindow
         else tried = false;
         if (tried) {
             const float reach = 1.25f * std::sqrt(ActionChain_PlanarLengthSq(&m.totalDisplacement));
-            if (DistSqXZ(point, *Footballer_GetPosition(f)) < reach * reach) {
+            if (ActionAnimData_DistanceSqXZ(&point, Footballer_GetPosition(f)) < reach * reach) {
                 r->plannedAnim = plan.chain.count > 0 ? plan.chain.entries[0].requestedId : ACTION_NO_ANIM;
                 PlayerAI_StorePlan(r, &plan);
                 r->heightClass = band;
