@@ -3,8 +3,7 @@
 #include "game/actions/ManAction.h"
 #include "game/actions/Run.h"
 #include "game/common/Tweak.h"
-#include "game/control/ActiveMan.h"
-#include "game/control/PowerBar.h"
+#include "game/actions/ActionHooks.h"
 #include "game/match/Footballer.h"
 #include "game/match/Possession.h"
 
@@ -52,8 +51,8 @@ void Action_Request97(Footballer *f)
     // A human dribbler who just lost a loose touch lets the ball go before
     // he runs after it.
     const int team = Footballer_GetTeam(f);
-    if (g_tweak.turfoLoseBallRuns && ActiveMan_IsHumanControlled(team, Footballer_GetSlot(f)) &&
-        !PowerBar_IsShown(team) && Run_IsLooseTouchActive(team)) {
+    if (g_tweak.turfoLoseBallRuns && ActionHooks_Get()->activeManIsHumanControlled(team, Footballer_GetSlot(f)) &&
+        !ActionHooks_Get()->powerBarIsShown(team) && Run_IsLooseTouchActive(team)) {
         Possession_ClearHolder();
         Possession_Reset();
     }

@@ -9,12 +9,12 @@
 #include "game/actions/ActionPlan.h"
 #include "game/actions/ActionRequest.h"
 #include "game/actions/AnimProp.h"
+#include "game/actions/KickExec.h"
 #include "game/actions/Run.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimInfo.h"
 #include "game/characters/ManAnim.h"
-#include "game/control/ActiveMan.h"
-#include "game/control/PassTarget.h"
+#include "game/actions/ActionHooks.h"
 #include "game/match/Angle.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
@@ -826,7 +826,7 @@ void Run_SelectTurnTableFor(const Footballer *f)
     if (!f) return;
     const Man *man = Footballer_GetMan(f);
     const int running = man && AnimProp_HasFlag(ManAnim_GetAnimId(man), 14);
-    const int padMan = ActiveMan_GetSlotOfFootballer(f, nullptr) != 0;
+    const int padMan = ActionHooks_Get()->activeManGetSlotOfFootballer(f, nullptr) != 0;
     s_forcedTable = (!padMan || running || Footballer_GetBrainState(f) != 0) ? 1 : 0;
 }
 

@@ -3,8 +3,7 @@
 #include "game/actions/AnimProp.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimInfo.h"
-#include "game/control/OnBallEval.h"
-#include "game/keeper/GKAction.h"
+#include "game/actions/ActionHooks.h"
 #include "game/match/Angle.h"
 #include "game/match/Geom.h"
 
@@ -24,7 +23,7 @@ uint8_t s_index[ANIMBANK_SLOTS];
 // The keeper module answers which saves are keyed and where their reach
 // point lies; until it keeps that table the keyed saves are its save
 // animations and none has a stored point.
-int IsKeyedSaveAnim(int animId) { return GKAction_IsSaveAnim(animId); }
+int IsKeyedSaveAnim(int animId) { return ActionHooks_Get()->gkActionIsSaveAnim(animId); }
 void GetSaveAnimInfo(int, Vector4 *outPoint, float *outValue)
 {
     *outPoint = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
@@ -64,7 +63,7 @@ Vector4 ContactPoint(int slot)
 }
 
 // On-ball option animations: property 50 or an option row's animation.
-int IsOptionLike(int animId) { return AnimProp_HasFlag(animId, 50) || OnBallEval_IsOptionAnim(animId); }
+int IsOptionLike(int animId) { return AnimProp_HasFlag(animId, 50) || ActionHooks_Get()->onBallEvalIsOptionAnim(animId); }
 
 void ComputeCorners(int slot, ActionAnimData *r)
 {
@@ -326,7 +325,7 @@ void ActionAnimData_BuildOptionRecords()
     for (int slot = 0; slot < slots; slot++) {
         const int animId = AnimBank_GetAnimId(slot);
         if (animId < 0) continue;
-        const bool qualifies = AnimProp_HasFlag(animId, 50) || OnBallEval_IsOptionAnim(animId) ||
+        const bool qualifies = AnimProp_HasFlag(animId, 50) || ActionHooks_Get()->onBallEvalIsOptionAnim(animId) ||
                                AnimProp_HasFlag(animId, 62) || AnimProp_HasFlag(animId, 57) ||
                                AnimProp_HasFlag(animId, 56);
         if (!qualifies || IsKeyedSaveAnim(animId)) continue;

@@ -14,38 +14,15 @@
 #include "game/actions/PowerKick.h"
 #include "game/actions/Run.h"
 #include "game/actions/Shield.h"
-#include "game/ai/PlayerAI.h"
+#include "game/actions/ActionHooks.h"
 #include "game/common/Tweak.h"
-#include "game/control/ActiveMan.h"
-#include "game/control/Aftertouch.h"
-#include "game/control/Challenge.h"
-#include "game/control/PassTarget.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/FootballerAnim.h"
 #include "game/characters/ManAnim.h"
-#include "game/control/PowerBar.h"
-#include "game/control/ShotAim.h"
-#include "game/control/Slide.h"
-#include "game/control/Selection.h"
-#include "game/control/Tackle.h"
-#include "game/control/TackleOutcome.h"
-#include "game/keeper/GKAction.h"
-#include "game/keeper/GKDistribution.h"
-#include "game/keeper/GKPlan.h"
-#include "game/keeper/GKRecover.h"
-#include "game/keeper/GKSave.h"
-#include "game/keeper/GKSaveDecision.h"
-#include "game/keeper/GKShotWatch.h"
 #include "game/match/Attributes.h"
 #include "game/match/Footballer.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
-#include "game/presentation/CutsceneActor.h"
-#include "game/rules/ChallengeReport.h"
-#include "game/rules/SetPieceAnim.h"
-#include "game/rules/SetPiecePos.h"
-#include "game/rules/SetPieceWall.h"
-
 void KickAction_ResetActionPlan(ActionPlan *plan)
 {
     plan->flags &= (uint16_t)~0x1f;
@@ -78,23 +55,23 @@ int FitKickRow(ActionPlan *plan, Footballer *f, int flags)
     return ActionExec_FitKick(&m, plan, f, flags);
 }
 
-void Note(const Footballer *f, int attribute) { GKSaveDecision_NoteKick(f, attribute); }
+void Note(const Footballer *f, int attribute) { ActionHooks_Get()->gkSaveDecisionNoteKick(f, attribute); }
 
-int IsHuman(const Footballer *f) { return ActiveMan_IsHumanControlled(Footballer_GetTeam(f), Footballer_GetSlot(f)); }
+int IsHuman(const Footballer *f) { return ActionHooks_Get()->activeManIsHumanControlled(Footballer_GetTeam(f), Footballer_GetSlot(f)); }
 
 // The shot rows of the computer and of the aimed shot: the aim target by
 // the stick, then the aimed kick.
 int AimShot(ActionPlan *plan, BallState *ball, Footballer *f, float power, int mode)
 {
     ShotAimTarget aim;
-    ShotAim_ComputeTarget(f, &aim, 16);
+    ActionHooks_Get()->shotAimComputeTarget(f, &aim, 16);
     const int attribute = Attributes_Get(Footballer_GetId(f), 7, 1);
-    return ShotAim_AimShot(plan, ball, f, attribute, power, 0, 0.0f, &aim, mode);
+    return ActionHooks_Get()->shotAimAimShot(plan, ball, f, attribute, power, 0, 0.0f, &aim, mode);
 }
 
 void ShotWatch(Footballer *f, int anim, ActionPlan *plan)
 {
-    if (FitKickRow(plan, f, 1)) GKShotWatch_OnShot(f, anim, plan);
+    if (FitKickRow(plan, f, 1)) ActionHooks_Get()->gkShotWatchOnShot(f, anim, plan);
 }
 
 } // namespace
@@ -126,15 +103,15 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
     case 1:
     case 2:
         Note(f, 8);
-        anim = PassTarget_ExecPass(plan, ball, f);
-        if (FitKickRow(plan, f, 1)) PassTarget_StartPass(f, plan);
+        anim = ActionHooks_Get()->passTargetExecPass(plan, ball, f);
+        if (FitKickRow(plan, f, 1)) ActionHooks_Get()->passTargetStartPass(f, plan);
         break;
     case 3:
         Note(f, 8);
         anim = PassChoice_PassToTarget(plan, ball, f);
         if (FitKickRow(plan, f, 1)) {
             PassChoice_CommitReceiver(f);
-            PassTarget_StartPass(f, plan);
+            ActionHooks_Get()->passTargetStartPass(f, plan);
         }
         break;
     case 4:
@@ -152,7 +129,7 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
     case 8:
     case 9:
         Note(f, 7);
-        anim = KickExec_PowerKick(plan, ball, f, PowerBar_GetPower(Footballer_GetTeam(f)));
+        anim = KickExec_PowerKick(plan, ball, f, ActionHooks_Get()->powerBarGetPower(Footballer_GetTeam(f)));
         if (FitKickRow(plan, f, 1)) PowerKick_StartPass(f);
         break;
     case 10:
@@ -171,7 +148,7 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
             ManAction_DropOneShotRequest(f);
             anim = KickAction_PowerShot(plan, ball, f);
         } else {
-            anim = AimShot(plan, ball, f, PowerBar_GetPower(Footballer_GetTeam(f)), 0);
+            anim = AimShot(plan, ball, f, ActionHooks_Get()->powerBarGetPower(Footballer_GetTeam(f)), 0);
         }
         ShotWatch(f, anim, plan);
         break;
@@ -179,7 +156,7 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
     case 18:
         Note(f, 9);
         // A human's aimed shot always goes at the same strength.
-        anim = AimShot(plan, ball, f, IsHuman(f) ? 0.65f : PowerBar_GetPower(Footballer_GetTeam(f)), 2);
+        anim = AimShot(plan, ball, f, IsHuman(f) ? 0.65f : ActionHooks_Get()->powerBarGetPower(Footballer_GetTeam(f)), 2);
         ShotWatch(f, anim, plan);
         break;
     case 19:
@@ -200,17 +177,17 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         break;
     case 53:
         Note(f, 11);
-        Challenge_Setup(plan, ball, f);
-        TackleOutcome_RecordTackle(f);
-        Selection_MarkChallenge(f);
-        if (IsHuman(f)) Aftertouch_Arm(1, f);
+        ActionHooks_Get()->challengeSetup(plan, ball, f);
+        ActionHooks_Get()->tackleOutcomeRecordTackle(f);
+        ActionHooks_Get()->selectionMarkChallenge(f);
+        if (IsHuman(f)) ActionHooks_Get()->aftertouchArm(1, f);
         break;
     case 54:
         Note(f, 11);
-        Slide_Setup(plan, ball, f);
-        TackleOutcome_RecordTackle(f);
-        Selection_MarkChallenge(f);
-        if (IsHuman(f)) Aftertouch_Arm(0, f);
+        ActionHooks_Get()->slideSetup(plan, ball, f);
+        ActionHooks_Get()->tackleOutcomeRecordTackle(f);
+        ActionHooks_Get()->selectionMarkChallenge(f);
+        if (IsHuman(f)) ActionHooks_Get()->aftertouchArm(0, f);
         break;
     case 75:
     case 76:
@@ -307,8 +284,8 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         break;
     case 138:
         Note(f, 11);
-        Tackle_TakePlan(plan, f);
-        TackleOutcome_RecordTackle(f);
+        ActionHooks_Get()->tackleTakePlan(plan, f);
+        ActionHooks_Get()->tackleOutcomeRecordTackle(f);
         break;
     case 140:
         anim = 404;
@@ -321,7 +298,7 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         break;
     case 143:
     case 144:
-        anim = ChallengeReport_GetReactionAnim(f);
+        anim = ActionHooks_Get()->challengeReportGetReactionAnim(f);
         ActionChain_AddAnimAtRate(&plan->chain, anim, 1.0f);
         if (code == 144) plan->flags |= ACTIONPLAN_KEEP_CHAIN;
         break;
@@ -335,7 +312,7 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         anim = 418;
         break;
     case 171:
-        SetPieceAnim_RunUp(f, plan);
+        ActionHooks_Get()->setPieceAnimRunUp(f, plan);
         break;
     case 217:
         Run_FinishThenPlay(plan, f);
@@ -350,7 +327,7 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         anim = 221;
         break;
     case 223:
-        SetPieceAnim_Idle(plan);
+        ActionHooks_Get()->setPieceAnimIdle(plan);
         break;
     case 224:
         anim = Run_TurnTowards(plan, ballPosition, f);
@@ -362,59 +339,59 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         anim = Run_ChooseSettleAnim(plan, ballPosition, f, 1);
         break;
     case 239:
-        GKSave_TakeChain(plan, f);
+        ActionHooks_Get()->gkSaveTakeChain(plan, f);
         break;
     case 240:
-        GKPlan_TakeChain(plan, f);
-        GKAction_PrepareContact(plan, ball, f);
+        ActionHooks_Get()->gkPlanTakeChain(plan, f);
+        ActionHooks_Get()->gkActionPrepareContact(plan, ball, f);
         anim = 1181;
         break;
     case 241:
-        GKDistribution_TakeChain(plan, f);
-        GKAction_PrepareContact(plan, ball, f);
+        ActionHooks_Get()->gkDistributionTakeChain(plan, f);
+        ActionHooks_Get()->gkActionPrepareContact(plan, ball, f);
         anim = 1181;
         break;
     case 242:
-        GKRecover_TakeChain(plan, f);
-        GKAction_PrepareContact(plan, ball, f);
+        ActionHooks_Get()->gkRecoverTakeChain(plan, f);
+        ActionHooks_Get()->gkActionPrepareContact(plan, ball, f);
         anim = 1180;
         break;
     case 243:
-        SetPieceWall_MemberAnim(&plan->chain, f);
+        ActionHooks_Get()->setPieceWallMemberAnim(&plan->chain, f);
         break;
     case 244:
-        SetPiecePos_MemberAnim(plan, f);
+        ActionHooks_Get()->setPiecePosMemberAnim(plan, f);
         break;
     case 245:
-        SetPieceAnim_Step245(plan);
+        ActionHooks_Get()->setPieceAnimStep245(plan);
         break;
     case 246:
         if (SetPieceState_GetKickKind() == 11 && IsHuman(f)) anim = KickAction_PenaltyShot(plan, ball, f);
-        else SetPieceAnim_Kick(plan);
+        else ActionHooks_Get()->setPieceAnimKick(plan);
         break;
     case 247:
         anim = 1059;
         break;
     case 248:
-        SetPieceAnim_Step248(&plan->chain);
+        ActionHooks_Get()->setPieceAnimStep248(&plan->chain);
         break;
     case 249:
-        SetPieceAnim_Step249(&plan->chain);
+        ActionHooks_Get()->setPieceAnimStep249(&plan->chain);
         break;
     case 250:
-        SetPieceAnim_Step250(&plan->chain);
+        ActionHooks_Get()->setPieceAnimStep250(&plan->chain);
         break;
     case 252:
-        CutsceneActor_Step(plan);
+        ActionHooks_Get()->cutsceneActorStep(plan);
         break;
     case 253:
-        CutsceneActor_Turn(plan);
+        ActionHooks_Get()->cutsceneActorTurn(plan);
         break;
     case 255:
-        SetPieceAnim_Step255(&plan->chain);
+        ActionHooks_Get()->setPieceAnimStep255(&plan->chain);
         break;
     case 256:
-        SetPieceAnim_Step256(&plan->chain);
+        ActionHooks_Get()->setPieceAnimStep256(&plan->chain);
         break;
     case 260:
         anim = Run_PlayFootedAnim(plan, f);
@@ -423,7 +400,7 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
     case 262:
     case 263:
     case 264:
-        anim = PlayerAI_HandOverAction(plan, f, code);
+        anim = ActionHooks_Get()->playerAIHandOverAction(plan, f, code);
         break;
     default:
         break;

@@ -2,15 +2,12 @@
 
 #include "Core/math/MathFunctions.h"
 #include "game/common/Tweak.h"
-#include "game/control/PadSlot.h"
-#include "game/control/Selection.h"
+#include "game/actions/ActionHooks.h"
 #include "game/data/GameSettings.h"
 #include "game/devtools/DebugDraw.h"
 #include "game/match/BallPath.h"
 #include "game/match/Footballer.h"
 #include "game/match/Possession.h"
-#include "game/presentation/Cutscene.h"
-
 #include <cmath>
 
 namespace {
@@ -72,7 +69,7 @@ void ActionMarker_BuildArrow(const Vector4 *p, float angle, float length, uint32
 
 void ActionMarker_DrawArrow(const Vector4 *position, float angle, float length, int port, uint32_t colour)
 {
-    if (!position || Cutscene_IsPlaying() || GameSettings_GetPortArrows(port) == 2) return;
+    if (!position || ActionHooks_Get()->cutsceneIsPlaying() || GameSettings_GetPortArrows(port) == 2) return;
     if (!g_hooks.findSprite || !g_hooks.setSprite) return;
     const void *arrow1 = g_hooks.findSprite("Arrow1");
     const void *arrow2 = g_hooks.findSprite("Arrow2");
@@ -91,8 +88,8 @@ void ActionMarker_DrawAutoHome(int team)
     if ((team != 0 && team != 1) || !g_tweak.autoHome) return;
     bool human = false;
     for (int port = 0; port < 4; port++)
-        if (PadSlot_IsActive(port) && PadSlot_GetTeam(port) == team) human = true;
-    const Footballer *man = human ? Selection_GetSelectedMan(team) : nullptr;
+        if (ActionHooks_Get()->padSlotIsActive(port) && ActionHooks_Get()->padSlotGetTeam(port) == team) human = true;
+    const Footballer *man = human ? ActionHooks_Get()->selectionGetSelectedMan(team) : nullptr;
     const Footballer *holder = Possession_FindHolder();
     if (!man || !holder || Footballer_GetTeam(holder) == team) return;
     const int last = BallPath_GetLength() - 1;

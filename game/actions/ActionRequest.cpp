@@ -2,10 +2,8 @@
 
 #include "game/actions/Situation.h"
 #include "game/actions/ManAction.h"
-#include "game/control/ActiveMan.h"
+#include "game/actions/ActionHooks.h"
 #include "game/match/Footballer.h"
-#include "game/control/PowerBar.h"
-#include "game/control/Selection.h"
 #include "game/match/MatchEntities.h"
 
 #include <cstring>
@@ -34,7 +32,7 @@ int ActionRequest_MoveClassOf(int code)
 int ActionRequest_TeamHasHumanMan(int team)
 {
     for (int m = 0; m < 11; m++)
-        if (ActiveMan_IsHumanControlled(team, m)) return 1;
+        if (ActionHooks_Get()->activeManIsHumanControlled(team, m)) return 1;
     return 0;
 }
 
@@ -197,7 +195,7 @@ BufferedRequest s_buffered[2][kPadSlots];
 BufferedRequest *RecordOf(int team, int slot)
 {
     if (team < 0 || team > 1) return nullptr;
-    int pad = ActiveMan_GetSlotOfMan(team, slot);
+    int pad = ActionHooks_Get()->activeManGetSlotOfMan(team, slot);
     if (pad < 0 || pad >= kPadSlots) return nullptr;
     BufferedRequest &r = s_buffered[team][pad];
     return r.team == team && r.slot == slot ? &r : nullptr;
@@ -225,7 +223,7 @@ int ActionRequest_HasBuffered()
 void ActionRequest_StoreBuffered(int team, int slot, int padSlot, int code)
 {
     if (team < 0 || team > 1 || padSlot < 0 || padSlot >= kPadSlots) return;
-    s_buffered[team][padSlot] = BufferedRequest{team, slot, 1, code, PowerBar_GetPower(team)};
+    s_buffered[team][padSlot] = BufferedRequest{team, slot, 1, code, ActionHooks_Get()->powerBarGetPower(team)};
 }
 
 void ActionRequest_ArmCode(int code, int team, int slot)
@@ -273,10 +271,10 @@ int ActionRequest_PostCharged(Footballer *f, const SituationRecord *s, const Buf
     }
     if (!ActionRequest_CheckCondition(s, chargeClass)) return 0;
     int team = Footballer_GetTeam(f);
-    PowerBar_Reset(team);
-    PowerBar_Press(team, button, f);
-    PowerBar_SetKickVariant(team, variant);
-    PowerBar_SetPower(team, r->power == 0.0f ? 0.5f : r->power);
+    ActionHooks_Get()->powerBarReset(team);
+    ActionHooks_Get()->powerBarPress(team, button, f);
+    ActionHooks_Get()->powerBarSetKickVariant(team, variant);
+    ActionHooks_Get()->powerBarSetPower(team, r->power == 0.0f ? 0.5f : r->power);
     SituationRecord charged = *s;
     charged.barCharging = 1;
     charged.barBusy = 1;
@@ -302,21 +300,12 @@ int ActionRequest_ConvertCode(const SituationRecord *s, int code, int team, int 
 
 #include "game/actions/ActionUpdate.h"
 #include "game/actions/Situation.h"
-#include "game/ai/CallForBall.h"
-#include "game/ai/PitchZone.h"
 #include "game/common/Tweak.h"
-#include "game/control/Aftertouch.h"
-#include "game/control/SetPieceButtons.h"
 #include "game/match/CareerPlayer.h"
-#include "game/rules/SetPieceStart.h"
-#include "game/control/Support.h"
-#include "game/keeper/GKAction.h"
-#include "game/keeper/GKPlan.h"
 #include "game/match/Condition.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
-#include "game/presentation/Audio.h"
 #include "Core/system/CRand.h"
 
 namespace {
@@ -394,7 +383,7 @@ void ActionRequest_ValidateAll()
             if (!f) continue;
             if (slot == 0) {
                 const int anim = Situation_CurrentAnim(f);
-                const bool busy = GKPlan_HasCandidate(team) || (anim >= 0 && GKAction_IsSaveAnim(anim));
+                const bool busy = ActionHooks_Get()->gkPlanHasCandidate(team) || (anim >= 0 && ActionHooks_Get()->gkActionIsSaveAnim(anim));
                 if (Situation_CurrentHas(f, 62) || busy) {
                     Footballer_ClearPlayState(f, 0);
                     const int reqPending = ManAction_IsRequestPending(f), actPending = ManAction_IsActionPending(f);
@@ -447,7 +436,7 @@ bool RetryArmed(Footballer *f, const SituationRecord *s, BufferedRequest *r, int
             if (!code) return true;
             if ((n == 91 && code == 28) || (n == 90 && code == 33)) {
                 r->code = code;
-                if (r->power <= 0.0f) r->power = PowerBar_GetPower(r->team);
+                if (r->power <= 0.0f) r->power = ActionHooks_Get()->powerBarGetPower(r->team);
                 if (r->power <= 0.0f) r->power = 0.5f;
                 *posted = ActionRequest_PostCharged(f, s, r, 11, code) ? code : 0;
                 return false;
@@ -481,9 +470,9 @@ bool IsRelevant(const BufferedRequest &r, const Footballer *m, int team, int slo
 void ActionRequest_RetryBuffered(int team, int n)
 {
     if (team < 0 || team > 1 || n < 0 || n >= kPadSlots) return;
-    const int slot = ActiveMan_GetMan(team, n);
+    const int slot = ActionHooks_Get()->activeManGetMan(team, n);
     Footballer *m = slot >= 0 && slot < 11 ? MatchEntities_GetMan(team, slot) : nullptr;
-    if (!m || ActiveMan_GetSlotOfMan(team, slot) != n) return;
+    if (!m || ActionHooks_Get()->activeManGetSlotOfMan(team, slot) != n) return;
     BufferedRequest &r = s_buffered[team][n];
     const int req = ManAction_GetRequestCode(m);
     if (ManAction_IsRequestPending(m) && ManAction_GetRequestWord(m) && req != 80 && req != 53) {
@@ -510,7 +499,7 @@ void ActionRequest_UpdateBuffered()
 {
     if (!s_bufferEnabled) return;
     for (int team = 0; team < 2; team++)
-        for (int n = 0; n < ActiveMan_GetSlotCount(team); n++) ActionRequest_RetryBuffered(team, n);
+        for (int n = 0; n < ActionHooks_Get()->activeManGetSlotCount(team); n++) ActionRequest_RetryBuffered(team, n);
 }
 
 // ---- the request module's state ---------------------------------------------
@@ -531,7 +520,7 @@ int ActionRequest_GetReceiveTurnSwitch() { return s_receiveTurnSwitch; }
 void ActionRequest_SetPossessionSwitch(int on) { s_possessionSwitch = on ? 1 : 0; }
 int ActionRequest_GetPossessionSwitch() { return s_possessionSwitch; }
 
-int ActionRequest_IsHumanControlled(const Footballer *f) { return Selection_IsControlled(f); }
+int ActionRequest_IsHumanControlled(const Footballer *f) { return ActionHooks_Get()->selectionIsControlled(f); }
 
 void ActionRequest_SetButtonDown(int b)
 {
@@ -597,13 +586,13 @@ bool NoDirection(const Footballer *f)
 
 bool InZone6(const Footballer *f)
 {
-    return PitchZone_IsIn(6, Footballer_GetPosition(f), MatchEntities_GetAttackSign(Footballer_GetTeam(f))) != 0;
+    return ActionHooks_Get()->pitchZoneIsIn(6, Footballer_GetPosition(f), MatchEntities_GetAttackSign(Footballer_GetTeam(f))) != 0;
 }
 
 int Strike(const Footballer *f)
 {
     const int team = Footballer_GetTeam(f);
-    const int c = Fits(PowerBar_GetButton(team) == 7 ? 19 : InZone6(f) ? 21 : 23);
+    const int c = Fits(ActionHooks_Get()->powerBarGetButton(team) == 7 ? 19 : InZone6(f) ? 21 : 23);
     if (c) s_req.latches[5] = s_req.latches[6] = s_req.latches[7] = 1;
     return c;
 }
@@ -611,7 +600,7 @@ int Strike(const Footballer *f)
 int KickChoice(const Footballer *f)
 {
     if (!InZone6(f)) return 8;
-    return PowerBar_GetKickVariant(Footballer_GetTeam(f)) ? 13 : 10;
+    return ActionHooks_Get()->powerBarGetKickVariant(Footballer_GetTeam(f)) ? 13 : 10;
 }
 
 int RunCode(const Footballer *f)
@@ -619,7 +608,7 @@ int RunCode(const Footballer *f)
     const int team = Footballer_GetTeam(f);
     const Vector4 *d = ManAction_GetDirection(f);
     const bool dir = d->x != 0.0f || d->z != 0.0f;
-    const bool b7 = Down(7) && ActiveMan_GetSlotCount(team) == 1 && s_req.situation.possession == 3;
+    const bool b7 = Down(7) && ActionHooks_Get()->activeManGetSlotCount(team) == 1 && s_req.situation.possession == 3;
     if (Down(6)) {
         if (Down(13)) return b7 ? 72 : 71;
         if (Down(11) && dir) return b7 ? 70 : 68;
@@ -646,13 +635,13 @@ int ShotAndTackle(BallState *ball, Footballer *f, int depth);
 int SupportSwitch(BallState *ball, Footballer *f, int depth)
 {
     if (depth > 0) return 0;
-    Footballer *sup = Support_GetActiveMan(Footballer_GetTeam(f));
+    Footballer *sup = ActionHooks_Get()->supportGetActiveMan(Footballer_GetTeam(f));
     if (!sup || sup == f || s_req.situation.possession == 2) return 0;
     if (Footballer_GetBallDistance(sup) >= Footballer_GetBallDistance(f)) return 0;
     ManAction_SetStick(sup, ManAction_GetStick(f));
     ManAction_SetDirection(sup, ManAction_GetDirection(f));
-    const int record = Selection_FindRecordOfFootballer(f);
-    if (record >= 0) Selection_SwitchTo(Footballer_GetTeam(f), record, Footballer_GetSlot(sup), kSupportSwitchMs);
+    const int record = ActionHooks_Get()->selectionFindRecordOfFootballer(f);
+    if (record >= 0) ActionHooks_Get()->selectionSwitchTo(Footballer_GetTeam(f), record, Footballer_GetSlot(sup), kSupportSwitchMs);
     ActionRequest_BuildSituation(sup);
     const int c = ShotAndTackle(ball, sup, depth + 1);
     if (c) ManAction_PostButtonRequest(sup, c);
@@ -663,16 +652,16 @@ int ShotAndTackle(BallState *ball, Footballer *f, int depth)
 {
     if (const int sw = SupportSwitch(ball, f, depth)) return sw;
     const SituationRecord &s = s_req.situation;
-    if (ActionRequest_TeamHasHumanMan(Footballer_GetTeam(f)) || Support_IsSupporter(f)) {
+    if (ActionRequest_TeamHasHumanMan(Footballer_GetTeam(f)) || ActionHooks_Get()->supportIsSupporter(f)) {
         if (NoDirection(f)) return 0;
         if (Fits(91)) {
-            PowerBar_TakeHeading(f);
+            ActionHooks_Get()->powerBarTakeHeading(f);
             return 91;
         }
         if (s.possession == 1 && Fits(54)) return 54;
         if (s.possession == 3 && Fits(53)) return 53;
         if (Fits(36)) {
-            Aftertouch_Start(f, 1);
+            ActionHooks_Get()->aftertouchStart(f, 1);
             return 36;
         }
         return 0;
@@ -687,13 +676,13 @@ void CallForBall(Footballer *f)
     const int team = Footballer_GetTeam(f);
     if (CareerPlayer_GetMan() == f && CareerPlayer_GetFocusMode() == 1 && !Footballer_HasBall(f)) {
         // A shout still playing is not cut short by another.
-        if (Audio_IsSoundPlaying(s_req.lastCallSound)) return;
+        if (ActionHooks_Get()->audioIsSoundPlaying(s_req.lastCallSound)) return;
         s_req.lastCallSound = kFirstCallSound + CRand_Next() % kCallSounds;
-        Audio_PlaySound(s_req.lastCallSound);
-        CallForBall_Make(f);
+        ActionHooks_Get()->audioPlaySound(s_req.lastCallSound);
+        ActionHooks_Get()->callForBallMake(f);
         return;
     }
-    const int pad = ActiveMan_GetSlotOfMan(team, Footballer_GetSlot(f));
+    const int pad = ActionHooks_Get()->activeManGetSlotOfMan(team, Footballer_GetSlot(f));
     if (Fits(57) && pad >= 0) ActionRequest_SetCallLock(team, pad);
 }
 
@@ -733,7 +722,7 @@ int Pressed(int button, BallState *ball, Footballer *f)
         if (!s_req.situation.ballInAttackHalf) return 0;
         const int c = Fits(Down(10) ? 37 : 36);
         if (c) {
-            const int pad = ActiveMan_GetSlotOfMan(team, Footballer_GetSlot(f));
+            const int pad = ActionHooks_Get()->activeManGetSlotOfMan(team, Footballer_GetSlot(f));
             if (pad >= 0) ActionUpdate_WatchRotation(pad);
         }
         return c;
@@ -775,14 +764,14 @@ int HeldDown(int button, Footballer *f)
         if (--s_req.autoPassCountdown != 0) return 0;
         s_req.passHold = 150;
         if (Fits(1)) {
-            Selection_NextCandidate(f);
+            ActionHooks_Get()->selectionNextCandidate(f);
             return 1;
         }
         return Fits(89);
     }
     case 7: {
         if (human) return 0;
-        int c = s.barAtMax ? (PowerBar_GetKickVariant(team) ? 17 : 15) : 40;
+        int c = s.barAtMax ? (ActionHooks_Get()->powerBarGetKickVariant(team) ? 17 : 15) : 40;
         if (s.onBallOrReady && Fits(39)) return 39;
         if (Fits(c)) return c;
         return Fits(RunCode(f));
@@ -817,8 +806,8 @@ int Released(int button, Footballer *f)
         return Fits(1) ? 1 : 89;
     case 7: {
         if (human) return 0;
-        const int c = Fits(PowerBar_GetKickVariant(team) ? 17 : 15);
-        if (c && Footballer_HasBall(f)) Aftertouch_Start(f, 1);
+        const int c = Fits(ActionHooks_Get()->powerBarGetKickVariant(team) ? 17 : 15);
+        if (c && Footballer_HasBall(f)) ActionHooks_Get()->aftertouchStart(f, 1);
         return c;
     }
     default:
@@ -862,10 +851,10 @@ void ActionRequest_DispatchSetPiecePressed(int button, Footballer *f)
     s_req.latches[button] = 0;
     if (SetPieceState_IsDelayActive()) return;
     switch (button) {
-    case 4: SetPieceButtons_Press4(f); break;
-    case 5: SetPieceButtons_Press5(f); break;
-    case 6: SetPieceButtons_Press6(f); break;
-    case 7: SetPieceButtons_Press7(f); break;
+    case 4: ActionHooks_Get()->setPieceButtonsPress4(f); break;
+    case 5: ActionHooks_Get()->setPieceButtonsPress5(f); break;
+    case 6: ActionHooks_Get()->setPieceButtonsPress6(f); break;
+    case 7: ActionHooks_Get()->setPieceButtonsPress7(f); break;
     case 8: CareerPlayer_ToggleFocus(); break;
     default: break;
     }
@@ -875,10 +864,10 @@ void ActionRequest_DispatchSetPieceDown(int button, Footballer *f)
 {
     if (SetPieceState_IsDelayActive()) return;
     switch (button) {
-    case 4: SetPieceButtons_Hold4(f); break;
-    case 5: SetPieceButtons_Hold5(f); break;
-    case 6: SetPieceButtons_Hold6(f); break;
-    case 7: SetPieceButtons_Hold7(f); break;
+    case 4: ActionHooks_Get()->setPieceButtonsHold4(f); break;
+    case 5: ActionHooks_Get()->setPieceButtonsHold5(f); break;
+    case 6: ActionHooks_Get()->setPieceButtonsHold6(f); break;
+    case 7: ActionHooks_Get()->setPieceButtonsHold7(f); break;
     default: break;
     }
 }
@@ -887,15 +876,15 @@ void ActionRequest_DispatchSetPieceReleased(int button, Footballer *f)
 {
     if (SetPieceState_IsDelayActive()) return;
     const int type = SetPieceState_GetRestartType();
-    if (button == 5) SetPieceButtons_Release5(f);
-    else if (button == 7) SetPieceButtons_Release7(f);
-    else if (button == 13 && (type == 3 || type == 5 || type == 6)) SetPieceStart_SwitchRestart();
+    if (button == 5) ActionHooks_Get()->setPieceButtonsRelease5(f);
+    else if (button == 7) ActionHooks_Get()->setPieceButtonsRelease7(f);
+    else if (button == 13 && (type == 3 || type == 5 || type == 6)) ActionHooks_Get()->setPieceStartSwitchRestart();
 }
 
 void ActionRequest_SetPieceSticks(Footballer *taker, const Vector4 *stick, const Vector4 *stick2)
 {
-    if (stick && (stick->x != 0.0f || stick->z != 0.0f)) SetPieceButtons_LeftStick(taker, stick);
-    if (stick2 && (stick2->x != 0.0f || stick2->z != 0.0f)) SetPieceButtons_RightStick(taker, stick2);
+    if (stick && (stick->x != 0.0f || stick->z != 0.0f)) ActionHooks_Get()->setPieceButtonsLeftStick(taker, stick);
+    if (stick2 && (stick2->x != 0.0f || stick2->z != 0.0f)) ActionHooks_Get()->setPieceButtonsRightStick(taker, stick2);
 }
 
 int ActionRequest_IsCareerFocusHeld()

@@ -13,22 +13,13 @@
 #include "game/actions/Shield.h"
 #include "game/actions/Situation.h"
 #include "game/actions/TeamAction.h"
-#include "game/ai/Intercept.h"
-#include "game/ai/PlayerAI.h"
+#include "game/actions/ActionHooks.h"
 #include "game/characters/AnimInfo.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
-#include "game/control/ActiveMan.h"
-#include "game/control/OnBallEval.h"
-#include "game/control/PowerBar.h"
-#include "game/control/Selection.h"
-#include "game/control/ShotAim.h"
-#include "game/control/Tackle.h"
 #include "game/actions/BallContact.h"
 #include "game/match/Ball.h"
 #include "game/match/GoalFrame.h"
-#include "game/keeper/GKMode.h"
-#include "game/keeper/GKSave.h"
 #include "game/match/Angle.h"
 #include "game/match/BallPath.h"
 #include "game/match/Condition.h"
@@ -139,15 +130,15 @@ void ActionUpdate_PowerBarInput(Footballer *f)
     const int team = TeamOf(f);
     const int c = ManAction_GetRequestCode(f);
     switch (c) {
-    case 34: PowerBar_Reset(team); PowerBar_SetKickVariant(team, 0); PowerBar_Press(team, 5, f); break;
-    case 35: PowerBar_Reset(team); PowerBar_SetKickVariant(team, 1); PowerBar_Press(team, 5, f); break;
-    case 37: PowerBar_Reset(team); PowerBar_SetKickVariant(team, 1); PowerBar_Press(team, 7, f); break;
-    case 36: PowerBar_SetKickVariant(team, 0); PowerBar_Press(team, 7, f); break;
-    case 38: PowerBar_Press(team, 5, f); break;
-    case 39: case 40: PowerBar_Press(team, 7, f); break;
-    case 15: case 17: case 19: case 28: case 29: case 30: PowerBar_Release(team, 7); break;
+    case 34: ActionHooks_Get()->powerBarReset(team); ActionHooks_Get()->powerBarSetKickVariant(team, 0); ActionHooks_Get()->powerBarPress(team, 5, f); break;
+    case 35: ActionHooks_Get()->powerBarReset(team); ActionHooks_Get()->powerBarSetKickVariant(team, 1); ActionHooks_Get()->powerBarPress(team, 5, f); break;
+    case 37: ActionHooks_Get()->powerBarReset(team); ActionHooks_Get()->powerBarSetKickVariant(team, 1); ActionHooks_Get()->powerBarPress(team, 7, f); break;
+    case 36: ActionHooks_Get()->powerBarSetKickVariant(team, 0); ActionHooks_Get()->powerBarPress(team, 7, f); break;
+    case 38: ActionHooks_Get()->powerBarPress(team, 5, f); break;
+    case 39: case 40: ActionHooks_Get()->powerBarPress(team, 7, f); break;
+    case 15: case 17: case 19: case 28: case 29: case 30: ActionHooks_Get()->powerBarRelease(team, 7); break;
     case 8: case 10: case 12: case 13: case 21: case 23: case 25: case 26: case 27: case 31: case 32: case 33:
-        if (PowerBar_IsCharging(team)) PowerBar_Release(team, 5);
+        if (ActionHooks_Get()->powerBarIsCharging(team)) ActionHooks_Get()->powerBarRelease(team, 5);
         break;
     default: break;
     }
@@ -162,7 +153,7 @@ void ActionUpdate_PowerBarInput(Footballer *f)
         ActionTimer_DeferPass(f);
         return;
     case 15: case 17: case 19: case 28: case 29: case 30:
-        PowerBar_ConsumeRelease(team, 7);
+        ActionHooks_Get()->powerBarConsumeRelease(team, 7);
         if (held && c == 15) Action_Request16(f);
         if (held && c == 17) Action_Request18(f);
         if (held && c == 19) Action_Request20(f);
@@ -177,7 +168,7 @@ void ActionUpdate_PowerBarInput(Footballer *f)
         }
         return;
     case 8: case 10: case 12: case 13: case 21: case 23: case 25: case 26: case 27: case 31: case 32: case 33:
-        PowerBar_ConsumeRelease(team, 5);
+        ActionHooks_Get()->powerBarConsumeRelease(team, 5);
         if (!held) return;
         if (c == 8) Action_Request9(f);
         if (c == 10) Action_Request11(f);
@@ -280,7 +271,7 @@ void ActionUpdate_ActionTransitions(Footballer *f)
     bool posted83 = false;
     HolderRun &run = u.holderRun[team];
     if (pending && ManFlags_TestEffective(team, Footballer_GetSlot(f), 18) && IsHolder(f)) {
-        if (PowerBar_IsCharging(team) || PowerBar_IsReleased(team)) {
+        if (ActionHooks_Get()->powerBarIsCharging(team) || ActionHooks_Get()->powerBarIsReleased(team)) {
             const bool special = Run_IsSpecialRunAnim(f) != 0;
             if (!run.stored) {
                 if (!hasDir) run.direction = Vector4{0, 0, 0, 0};
@@ -319,7 +310,7 @@ void ActionUpdate_ActionTransitions(Footballer *f)
 void ActionUpdate_PowerBarRules(int team)
 {
     if (SetPieceState_IsInProgress()) {
-        if (PowerBar_IsReleased(team)) PowerBar_ConsumeRelease(team, PowerBar_GetButton(team));
+        if (ActionHooks_Get()->powerBarIsReleased(team)) ActionHooks_Get()->powerBarConsumeRelease(team, ActionHooks_Get()->powerBarGetButton(team));
         return;
     }
     bool kickPending = false, chargeAllowed = false;
@@ -334,8 +325,8 @@ void ActionUpdate_PowerBarRules(int team)
             if (check.allowed) chargeAllowed = true;
         }
     }
-    if (PowerBar_IsReleased(team) && !kickPending) PowerBar_Reset(team);
-    if (PowerBar_IsCharging(team) && !chargeAllowed) PowerBar_Reset(team);
+    if (ActionHooks_Get()->powerBarIsReleased(team) && !kickPending) ActionHooks_Get()->powerBarReset(team);
+    if (ActionHooks_Get()->powerBarIsCharging(team) && !chargeAllowed) ActionHooks_Get()->powerBarReset(team);
 }
 
 void ActionUpdate_ConsumeRequests(int team)
@@ -364,7 +355,7 @@ void ActionUpdate_UpdateAll()
     u.sprintSupport[0] = u.sprintSupport[1] = 0;
     ManIterator it;
     for (Footballer *f = MatchEntities_FirstActiveMan(&it); f; f = MatchEntities_NextActiveMan(&it)) {
-        if (Footballer_GetSlot(f) == 0 && GKSave_IsSaving(TeamOf(f))) continue;
+        if (Footballer_GetSlot(f) == 0 && ActionHooks_Get()->gkSaveIsSaving(TeamOf(f))) continue;
         if (ManAction_IsRequestPending(f)) {
             ActionUpdate_PowerBarInput(f);
             ActionStartCheck check;
@@ -377,12 +368,12 @@ void ActionUpdate_UpdateAll()
         ActionUpdate_PowerBarRules(team);
         u.chasing[team] = u.sprintSupport[team];
         const int chaser = MatchEntities_GetChaser(team);
-        if (u.chasing[team] == 0 || ActiveMan_GetSlotOfMan(team, chaser) >= 0) MatchEntities_ClearChaserFlag(team);
+        if (u.chasing[team] == 0 || ActionHooks_Get()->activeManGetSlotOfMan(team, chaser) >= 0) MatchEntities_ClearChaserFlag(team);
         if (!ActionRequest_TeamHasHumanMan(team)) {
-            for (int j = 0; j < ActiveMan_GetSlotCount(team); j++) {
+            for (int j = 0; j < ActionHooks_Get()->activeManGetSlotCount(team); j++) {
                 if (!ActionRequest_GetCallLock(team, j)) continue;
-                const Footballer *m = MatchEntities_GetManChecked(team, ActiveMan_GetMan(team, j));
-                if (m) ActiveMan_LockSlot(m);
+                const Footballer *m = MatchEntities_GetManChecked(team, ActionHooks_Get()->activeManGetMan(team, j));
+                if (m) ActionHooks_Get()->activeManLockSlot(m);
             }
         }
         ActionUpdate_ConsumeRequests(team);
@@ -480,7 +471,7 @@ int ActionUpdate_RecoveryTurn(Footballer *f, ActionChain *chain)
         ActionUpdate_PathPoint(Footballer_GetInterceptIndex(f, 0), &ball);
         want = Vector4{ball.x - p->x, 0, ball.z - p->z, 0};
     } else {
-        const int mode = ActiveMan_GetControlMode(TeamOf(f), Footballer_GetSlot(f));
+        const int mode = ActionHooks_Get()->activeManGetControlMode(TeamOf(f), Footballer_GetSlot(f));
         if (mode != 0 && mode != 1) {
             const Vector4 *t = Footballer_GetTargetPosition(f);
             want = Vector4{t->x - p->x, 0, t->z - p->z, 0};
@@ -508,7 +499,7 @@ int ActionUpdate_RecoveryTurn(Footballer *f, ActionChain *chain)
     return anim;
 }
 
-int ActionUpdate_RecoveryMs(float seconds) { return Selection_GetDisallowFrames(seconds) * FrameTiming_GetFrameMsInt(); }
+int ActionUpdate_RecoveryMs(float seconds) { return ActionHooks_Get()->selectionGetDisallowFrames(seconds) * FrameTiming_GetFrameMsInt(); }
 
 void ActionUpdate_Recover(ActionPlan *plan, Footballer *f, int anim)
 {
@@ -545,11 +536,11 @@ void ActionUpdate_Recover(ActionPlan *plan, Footballer *f, int anim)
         tweak = g_tweak.justBeenSlideTackled;
         break;
     default:
-        Selection_DisallowMan(f, 5);
+        ActionHooks_Get()->selectionDisallowMan(f, 5);
         return;
     }
     if (lockout >= 0 && tweak != 0.0f) {
-        const float t = Selection_DisallowMan(f, lockout);
+        const float t = ActionHooks_Get()->selectionDisallowMan(f, lockout);
         // The recovery lasts as long as the man is kept out of selection.
         if (added) AnimInfo_SetFrameCount(&chain->entries[chain->count - 1].anim, (uint32_t)ActionUpdate_RecoveryMs(t));
     }
@@ -583,7 +574,7 @@ void ActionUpdate_IdleTurns(Footballer *f)
         return;
     const Man *man = Footballer_GetMan(f);
     const bool d = Situation_CurrentHas(f, 9), e = Situation_CurrentHas(f, 11), k = Situation_CurrentHas(f, 10);
-    const bool user = ActiveMan_IsUserControlled(team, slot) != 0;
+    const bool user = ActionHooks_Get()->activeManIsUserControlled(team, slot) != 0;
     const bool finishing = man && ManAnim_IsFinishing(man);
     if ((d && !user) || (e && user) || (k && !user)) {
         if (finishing) Action_Request224(f);
@@ -612,7 +603,7 @@ void ActionUpdate_BackOntoPitch(Footballer *f)
 {
     const int team = TeamOf(f), slot = Footballer_GetSlot(f);
     const Vector4 *p = Footballer_GetPosition(f);
-    if (ActiveMan_GetControlMode(team, slot) == 0 || PitchGeom_IsInsidePitch(p) || std::fabs(p->z) >= 7.44f) return;
+    if (ActionHooks_Get()->activeManGetControlMode(team, slot) == 0 || PitchGeom_IsInsidePitch(p) || std::fabs(p->z) >= 7.44f) return;
     Vector4 t = *p;
     t.x = t.x > PITCHGEOM_GOAL_LINE_X ? PITCHGEOM_GOAL_LINE_X : t.x < -PITCHGEOM_GOAL_LINE_X ? -PITCHGEOM_GOAL_LINE_X : t.x;
     t.y = 0.0f;
@@ -653,9 +644,9 @@ void ActionUpdate_UpdateInterceptMen()
 {
     // One interception for the whole match: each team's man nearest the
     // ball at its step.
-    if (Intercept_IsInPath()) {
+    if (ActionHooks_Get()->interceptIsInPath()) {
         Vector4 point;
-        ActionUpdate_PathPoint(Intercept_GetBestStep(), &point);
+        ActionUpdate_PathPoint(ActionHooks_Get()->interceptGetBestStep(), &point);
         for (int team = 0; team < 2; team++) {
             int found = 0, slot = -1;
             ActionUpdate_FindNearestMan(team, &point, &found, &slot, 0);
@@ -664,8 +655,8 @@ void ActionUpdate_UpdateInterceptMen()
         return;
     }
     for (int team = 0; team < 2; team++) {
-        if (Intercept_GetTeamBestStep(team) <= 127) {
-            u.interceptMan[team] = Intercept_GetTeamBestSlot(team);
+        if (ActionHooks_Get()->interceptGetTeamBestStep(team) <= 127) {
+            u.interceptMan[team] = ActionHooks_Get()->interceptGetTeamBestSlot(team);
             continue;
         }
         Vector4 far;
@@ -687,14 +678,14 @@ void ActionUpdate_UpdateTeams()
     if (BallContact_IsIdle(MatchEntities_GetKickRecord(0))) {
         for (int i = 0; i < BallPath_GetLength(); i++) {
             const Vector4 *q = &BallPath_GetPoint(i)->position;
-            if (q->y > OnBallEval_GetTuning(2) && PitchGeom_IsInsidePitch(q)) {
+            if (q->y > ActionHooks_Get()->onBallEvalGetTuning(2) && PitchGeom_IsInsidePitch(q)) {
                 high = true;
                 break;
             }
         }
     }
     Vector4 landing;
-    if (high && !Possession_WasTouchedLastFrame() && OnBallEval_GetLandingPoint(&landing)) {
+    if (high && !Possession_WasTouchedLastFrame() && ActionHooks_Get()->onBallEvalGetLandingPoint(&landing)) {
         for (int team = 0; team < 2; team++) {
             int found = 0, slot = -1;
             ActionUpdate_FindNearestMan(team, &landing, &found, &slot, 0);
@@ -702,11 +693,11 @@ void ActionUpdate_UpdateTeams()
             u.highBallMan[team] = slot;
         }
     } else {
-        OnBallEval_ResetLanding();
+        ActionHooks_Get()->onBallEvalResetLanding();
     }
-    PlayerAI_UpdatePathFacts();
+    ActionHooks_Get()->playerAIUpdatePathFacts();
     ActionUpdate_UpdateInterceptMen();
-    GKMode_LatchKeeperModes();
+    ActionHooks_Get()->gkModeLatchKeeperModes();
     TeamAction_Update();
     ManRef nominated;
     if (SetPieceState_GetNominatedMan(&nominated)) {
@@ -716,7 +707,7 @@ void ActionUpdate_UpdateTeams()
     }
     ActionTimer_UpdateDeferred();
     Shield_Update();
-    const float reach = ShotAim_GetTuning(84);
+    const float reach = ActionHooks_Get()->shotAimGetTuning(84);
     const int now = MatchClock_GetTickMs();
     for (int team = 0; team < 2; team++) {
         for (int slot = 0; slot < 11; slot++) {
@@ -724,7 +715,7 @@ void ActionUpdate_UpdateTeams()
             if (!f) continue;
             Footballer_SetStickInput(f, ManAction_GetDirection(f));
             const bool active = ActionUpdate_IsManPlaying(team, slot) != 0;
-            if (active && ManFlags_TestEffective(team, slot, 3) && Tackle_CheckStanding(MatchEntities_GetBall(), f))
+            if (active && ManFlags_TestEffective(team, slot, 3) && ActionHooks_Get()->tackleCheckStanding(MatchEntities_GetBall(), f))
                 Action_Request138(f);
             if (active && ManFlags_TestEffective(team, slot, 8) && Footballer_IsReactionPending(f))
                 ActionUpdate_ApplyReaction(f);
@@ -733,13 +724,13 @@ void ActionUpdate_UpdateTeams()
             if (active && Footballer_GetBrainState(f) == 1 && Footballer_GetActionFlagB(f)) Possession_ReleaseHolder();
             if (active && ManFlags_TestEffective(team, slot, 10) && Footballer_GetPlayState(f) == 1 &&
                 Footballer_GetPlayOption(f) == 2 && Footballer_GetBallDistance(f) > reach) {
-                PowerBar_Reset(team);
+                ActionHooks_Get()->powerBarReset(team);
                 Footballer_ClearPlayState(f, 0);
                 u.firstTimeShotStamp[team] = 0;
             }
         }
         if (u.firstTimeShotStamp[team] && now - u.firstTimeShotStamp[team] > u.firstTimeShotTimeout) {
-            PowerBar_Reset(team);
+            ActionHooks_Get()->powerBarReset(team);
             u.firstTimeShotStamp[team] = 0;
         }
         for (int slot = 0; slot < 11; slot++) {
@@ -752,11 +743,11 @@ void ActionUpdate_UpdateTeams()
     ActionUpdate_UpdateOneTwo();
     MatchEntities_SetSprintDribbleFlag(0);
     ManRef settle;
-    if (OnBallEval_GetQueuedSettle(&settle)) {
+    if (ActionHooks_Get()->onBallEvalGetQueuedSettle(&settle)) {
         if (Footballer *m = MatchEntities_GetManChecked(settle.team, settle.slot)) Action_Request228(m);
         if (Possession_WasGainedLastFrame() || GoalFrame_WasHitThisFrame() || Possession_WasDeflectedLastFrame() ||
             Ball_HasMotionChanged(MatchEntities_GetBall()) || Possession_WasTouchedLastFrame())
-            OnBallEval_ClearQueuedSettle();
+            ActionHooks_Get()->onBallEvalClearQueuedSettle();
     }
 }
 

@@ -2,8 +2,7 @@
 
 #include "game/characters/AnimFlags.h"
 #include "game/characters/ManAnim.h"
-#include "game/keeper/GKSave.h"
-
+#include "game/actions/ActionHooks.h"
 int AnimProp_ResolveId(int moveId)
 {
     int v = -1;
@@ -156,6 +155,6 @@ void AnimProp_SetManHandle(Man **handle, Man *man)
 
 Man *AnimProp_GetMan(Man *const *handle) { return handle ? *handle : nullptr; }
 
-const GKSaveListEntry *AnimProp_GetKeeperSaveList() { return GKSave_GetSaveList(); }
+const GKSaveListEntry *AnimProp_GetKeeperSaveList() { return ActionHooks_Get()->gkSaveGetSaveList(); }
 
 void AnimProp_Init() {}

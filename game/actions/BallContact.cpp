@@ -8,9 +8,7 @@
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
-#include "game/control/ActiveMan.h"
-#include "game/control/Aftertouch.h"
-#include "game/control/Selection.h"
+#include "game/actions/ActionHooks.h"
 #include "game/match/Angle.h"
 #include "game/match/Ball.h"
 #include "game/match/BallPath.h"
@@ -22,9 +20,6 @@
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 #include "game/match/TeamStats.h"
-#include "game/rules/ChallengeReport.h"
-#include "game/rules/SetPieceStart.h"
-
 #include <cmath>
 
 namespace {
@@ -241,16 +236,16 @@ void BallContact_ApplyKick(KickParams *kick, Footballer *f, BallState *ball)
     if (record) record->lastKickKind = kind;
     if (g_tweak.enableAftertouch) {
         if (kind == 10 || kind == 11 || kind == 14 || kind == 15) {
-            Aftertouch_Start(f, 2);
-            Selection_DisallowMan(f, 5);
-        } else if (kind == 13 && ActiveMan_IsHumanControlled(Footballer_GetTeam(f), Footballer_GetSlot(f))) {
+            ActionHooks_Get()->aftertouchStart(f, 2);
+            ActionHooks_Get()->selectionDisallowMan(f, 5);
+        } else if (kind == 13 && ActionHooks_Get()->activeManIsHumanControlled(Footballer_GetTeam(f), Footballer_GetSlot(f))) {
             BallContact_ApplyChip(kick);
         } else if (kind == 29) {
             for (int t = 0; t < 2; t++) {
                 const Footballer *keeper = MatchEntities_GetMan(t, 0);
                 if (keeper && Footballer_GetKeeperPlanFlag(keeper)) return;
             }
-            Aftertouch_Start(f, 3);
+            ActionHooks_Get()->aftertouchStart(f, 3);
         }
     }
     Ball_Kick(ball, kick);
@@ -273,7 +268,7 @@ void BallContact_OnContact(Footballer *f, KickRecord *record, BallState *ball, c
     }
     Footballer_SetContactEvent(f, 0, Footballer_GetContactEventKind(f));
     MatchPhase_RequestAdvanceFromRestart();
-    if (SetPieceState_IsInProgress()) SetPieceStart_OnTaken();
+    if (SetPieceState_IsInProgress()) ActionHooks_Get()->setPieceStartOnTaken();
     Possession_OnTouch(f);
     if (record) {
         record->contactState = 0;
@@ -286,10 +281,10 @@ void BallContact_OnContact(Footballer *f, KickRecord *record, BallState *ball, c
 
 void BallContact_ApplyChallengeDeflection(KickRecord *record, BallState *ball)
 {
-    const ChallengeDeflection *pending = ChallengeReport_GetDeflection();
+    const ChallengeDeflection *pending = ActionHooks_Get()->challengeReportGetDeflection();
     if (!pending || !ball) return;
     const ChallengeDeflection d = *pending;
-    ChallengeReport_ClearDeflection();
+    ActionHooks_Get()->challengeReportClearDeflection();
     if (d.result == 3) {
         if (record) record->contactState = 0;
         Possession_ClearHolder();
@@ -306,7 +301,7 @@ void BallContact_ApplyChallengeDeflection(KickRecord *record, BallState *ball)
     if (record) record->lastKickKind = 29;
     const int challengeKind = d.challenger ? Footballer_GetChallengeKind(d.challenger) : 0;
     const bool slide = challengeKind == 7 || challengeKind == 8;
-    if (g_tweak.enableAftertouch && d.challenger && slide) Aftertouch_Start(d.challenger, 3);
+    if (g_tweak.enableAftertouch && d.challenger && slide) ActionHooks_Get()->aftertouchStart(d.challenger, 3);
     KickParams kick = {d.kick[0], d.kick[1], d.kick[2], d.kick[3], d.kick[4], (int32_t)d.kick[5]};
     Ball_Kick(ball, &kick);
     Ball_SetMotionChanged(ball);
@@ -317,7 +312,7 @@ void BallContact_ApplyChallengeDeflection(KickRecord *record, BallState *ball)
         ball->position.y += ball->velocity.y * rest;
         ball->position.z += ball->velocity.z * rest;
     }
-    if (d.holder) Selection_DisallowMan(d.holder, slide ? 0 : 4);
+    if (d.holder) ActionHooks_Get()->selectionDisallowMan(d.holder, slide ? 0 : 4);
     if (d.challenger) {
         Footballer_SetTouchKind(d.challenger, 4);
         Possession_OnTouch(d.challenger);

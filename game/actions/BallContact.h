@@ -5,12 +5,28 @@
 // frame after the contact. It also applies a resolved challenge's
 // deflection and keeps the kick record.
 #pragma once
+#include "Core/math/MathFunctions.h"
+
+#include <cstdint>
 
 struct KickRecord;
 struct KickParams;
 struct BallState;
 struct Footballer;
-struct Vector4;
+
+// The ball's result of a resolved challenge, waiting for the ball contact
+// to apply it: 1, 2 and 4 knock the ball away (from the point, with the
+// kick, at the fraction of the frame the challenge took), 3 ends the
+// contact; 0 none. The challenger and the man who had the ball go with it.
+// The challenge report keeps the pending one.
+struct ChallengeDeflection {
+    int32_t result;
+    Footballer *challenger;
+    Footballer *holder;
+    Vector4 point;
+    float kick[6]; // power, elevation, direction, sidespin, topspin, ground
+    float fraction;
+};
 
 // Phases of a frame.
 enum BallContactPhase {

@@ -15,11 +15,7 @@
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
-#include "game/control/ActiveMan.h"
-#include "game/control/PowerBar.h"
-#include "game/control/ShotAim.h"
-#include "game/keeper/GKSaveDecision.h"
-#include "game/keeper/GKShotWatch.h"
+#include "game/actions/ActionHooks.h"
 #include "game/match/Angle.h"
 #include "game/match/Attributes.h"
 #include "game/match/Ball.h"
@@ -60,7 +56,7 @@ ManRef Id(const Footballer *f) { return Footballer_GetId(f); }
 
 int Attribute(const Footballer *f, int a) { return Attributes_Get(Id(f), a, 0); }
 
-int IsHuman(const Footballer *f) { return ActiveMan_IsHumanControlled(Footballer_GetTeam(f), Footballer_GetSlot(f)); }
+int IsHuman(const Footballer *f) { return ActionHooks_Get()->activeManIsHumanControlled(Footballer_GetTeam(f), Footballer_GetSlot(f)); }
 
 int CurrentAnim(const Footballer *f)
 {
@@ -233,7 +229,7 @@ float KickAction_CrossAim(ActionPlan *plan, Footballer *f, int code, float *outD
     Vector4 target = {KickAction_PullCrossTarget(p->x, s_depth[index], sign), 0.0f, 0.0f, 1.0f};
     float low, high;
     KickAction_GetCrossRange(code, &low, &high);
-    const float distance = low + KickAction_CrossCurve(PowerBar_GetPower(Footballer_GetTeam(f)), 9.0f, 5.0f) * (high - low);
+    const float distance = low + KickAction_CrossCurve(ActionHooks_Get()->powerBarGetPower(Footballer_GetTeam(f)), 9.0f, 5.0f) * (high - low);
     float vx = target.x - p->x, vz = target.z - p->z;
     const float len = std::sqrt(vx * vx + vz * vz);
     if (len > 0.0f) {
@@ -310,7 +306,7 @@ void KickAction_ComputeShot(Footballer *f, KickParams *out, int *outFoot, int *o
     const float ballSpeed = ball ? Ball_GetSpeed(ball) : 0.0f;
     float direction;
     if (kind == 2) {
-        GKSaveDecision_NoteKick(f, 10);
+        ActionHooks_Get()->gkSaveDecisionNoteKick(f, 10);
         direction = sign > 0 ? 0.0f : MATHFUNCTIONS_PI;
         if (human && StickPushed(f)) direction = Angle_FromSector(Angle_VectorToSector(Stick(f), 16));
         if (human) {
@@ -328,9 +324,9 @@ void KickAction_ComputeShot(Footballer *f, KickParams *out, int *outFoot, int *o
             out->power = Lerp(15.0f, 24.0f, a) * (1.0f - Lerp(10.0f, 0.0f, a) * 0.01f);
         }
     } else {
-        GKSaveDecision_NoteKick(f, 7);
-        const float bar = PowerBar_GetPower(Footballer_GetTeam(f));
-        direction = human ? PowerBar_GetHeading() : Footballer_GetEndMoveDir(f);
+        ActionHooks_Get()->gkSaveDecisionNoteKick(f, 7);
+        const float bar = ActionHooks_Get()->powerBarGetPower(Footballer_GetTeam(f));
+        direction = human ? ActionHooks_Get()->powerBarGetHeading() : Footballer_GetEndMoveDir(f);
         const float shotPower = g_tweak.minKickPower + bar * (g_tweak.maxKickPower - g_tweak.minKickPower);
         if (human) {
             out->elevation = g_tweak.kickAngleDefaultDeg * MATHFUNCTIONS_DEG;
@@ -380,7 +376,7 @@ void KickAction_Header(ActionPlan *plan, Footballer *f)
 int KickAction_PenaltyShot(ActionPlan *plan, BallState *, Footballer *f)
 {
     if (!plan || !f) return ACTION_NO_ANIM;
-    const float p = PowerBar_GetPower(Footballer_GetTeam(f));
+    const float p = ActionHooks_Get()->powerBarGetPower(Footballer_GetTeam(f));
     const float spread = p * 20.0f * MATHFUNCTIONS_DEG;
     KickParams &k = plan->kick;
     k = KickParams{};
@@ -468,9 +464,9 @@ void KickAction_StrikeAtGoal(float *, BallState *ball, Footballer *f)
     ActionPlan scratch{};
     KickAction_ResetActionPlan(&scratch);
     ShotAimTarget aim;
-    ShotAim_ComputeTarget(f, &aim, 16);
-    ShotAim_AimShot(&scratch, ball, f, Attributes_Get(Id(f), 7, 0), PowerBar_GetPower(Footballer_GetTeam(f)), 0, 0.0f, &aim, 3);
-    GKShotWatch_OnShot(f, 911, &scratch);
+    ActionHooks_Get()->shotAimComputeTarget(f, &aim, 16);
+    ActionHooks_Get()->shotAimAimShot(&scratch, ball, f, Attributes_Get(Id(f), 7, 0), ActionHooks_Get()->powerBarGetPower(Footballer_GetTeam(f)), 0, 0.0f, &aim, 3);
+    ActionHooks_Get()->gkShotWatchOnShot(f, 911, &scratch);
 }
 
 // ---- look flag ------------------------------------------------------------------

@@ -5,11 +5,21 @@
 #pragma once
 #include "Core/math/MathFunctions.h"
 
+#include <cstdint>
+
 struct Footballer;
 struct BallState;
 struct ActionPlan;
 struct KickParams;
 struct Man;
+
+// The shot aim record the shot aiming fills: direction (radians) and target
+// point.
+struct ShotAimTarget {
+    float direction;
+    int32_t words[3];
+    Vector4 point;
+};
 
 void KickAction_Init();
 void KickAction_InitHook();

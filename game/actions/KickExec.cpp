@@ -5,7 +5,7 @@
 #include "game/actions/ActionExec.h"
 #include "game/actions/ActionPlan.h"
 #include "game/actions/AnimProp.h"
-#include "game/ai/PlayerAI.h"
+#include "game/actions/ActionHooks.h"
 #include "game/characters/AnimInfo.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
@@ -188,7 +188,7 @@ int KickExec_RelativeSector(const Footballer *f, float direction)
     Vector4 look;
     // A man meeting the ball off the holder's feet kicks facing where his
     // plan turns him.
-    if (Possession_GetHolder() != f && PlayerAI_GetLookTarget(f, &look)) {
+    if (Possession_GetHolder() != f && ActionHooks_Get()->playerAIGetLookTarget(f, &look)) {
         const Vector4 *p = Footballer_GetPosition(f);
         reference = std::atan2(look.z - p->z, look.x - p->x);
     }

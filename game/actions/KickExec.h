@@ -4,6 +4,8 @@
 // also keeps the set-piece aim the kick code reads (-100 when none).
 #pragma once
 #include "Core/math/MathFunctions.h"
+#include "game/match/BallTypes.h"
+#include "game/match/MatchEntities.h"
 
 #include <cstdint>
 
@@ -94,6 +96,55 @@ struct KickMateGeometry {
     float dx[11], dz[11], relative[11];
     int32_t valid[11];
 };
+
+// The pass records the pass targeting fills and the pass and power-kick
+// choices read.
+constexpr int PASSTARGET_MAX_OBSTACLES = 22;
+
+struct PassResult {
+    KickParams kick;       // power at most 40 before the final multiplier
+    ManRef receiver;       // slot -1: none
+    int32_t turnClass;     // 0 ahead .. 3 straight behind; 4 after a reset
+    int32_t passKind;      // 0..2; 3 after a reset
+    int32_t foot;          // kicking-foot code; 4 after a reset
+    int32_t hasReceiver;
+    int32_t directionChanged; // final direction differs from the aim
+    int32_t diverted;         // the gap search moved it
+    int32_t fixedPower;       // power 14, no table entry
+    float aimDirection;
+    int32_t distance;         // whole metres; 20 without a receiver
+};
+
+// The candidates of one direction: flags per slot of the primary fan (the
+// direction's own 8-way sector) and the secondary fan (its two neighbours).
+struct PassFan {
+    int32_t primary[11];
+    int32_t secondary[11];
+    int32_t primaryCount, secondaryCount;
+    int32_t lastPrimary, lastSecondary; // -1 when none
+};
+
+struct PassAim {
+    float direction;
+    float distanceSq;
+    int32_t hasReceiver;
+};
+
+struct PassLine {
+    Vector4 end;    // origin + offset
+    Vector4 offset; // unit(direction) x length
+    float length;
+    float direction;
+};
+
+// Angle intervals (relative to the pass line's direction) that blocking
+// opponents cover, one pair per opponent.
+struct ObstacleList {
+    int32_t count;
+    float low[PASSTARGET_MAX_OBSTACLES];
+    float high[PASSTARGET_MAX_OBSTACLES];
+};
+
 void KickExec_MateGeometry(KickMateGeometry *out, const Footballer *f, const Vector4 *kicker, float direction);
 // The first predicted-path step after `start` at which the ball crosses
 // `height`, and the point there; -1 when none.

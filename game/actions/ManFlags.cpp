@@ -1,9 +1,7 @@
 #include "game/actions/ManFlags.h"
 
 #include "game/actions/BitLayers.h"
-#include "game/control/ActiveMan.h"
-#include "game/control/Selection.h"
-#include "game/control/Support.h"
+#include "game/actions/ActionHooks.h"
 #include "game/match/MatchEntities.h"
 
 #include "Core/math/MathFunctions.h"
@@ -156,9 +154,9 @@ int ManFlags_TestEffective(int team, int slot, int flag)
     if (!ManFlags_TestMatch(flag) || !ManFlags_Test(team, slot, flag)) return 0;
     if (flag == kAutoTackle) {
         const Footballer *f = MatchEntities_GetManChecked(team, slot);
-        if (f && Support_IsSupporter(f)) return 0;
+        if (f && ActionHooks_Get()->supportIsSupporter(f)) return 0;
         Vector4 target;
-        if (f && ActiveMan_IsHumanControlled(team, slot) && !Selection_GetTargetPoint(f, &target)) return 0;
+        if (f && ActionHooks_Get()->activeManIsHumanControlled(team, slot) && !ActionHooks_Get()->selectionGetTargetPoint(f, &target)) return 0;
     }
     return 1;
 }

@@ -6,17 +6,12 @@
 #include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
 #include "game/actions/Run.h"
-#include "game/ai/PlayerAI.h"
-#include "game/ai/PlayerAIThink.h"
+#include "game/actions/ActionHooks.h"
 #include "game/common/Tweak.h"
-#include "game/control/OnBallEval.h"
-#include "game/control/Selection.h"
 #include "game/devtools/DebugDraw.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
-#include "game/rules/RefereeHooks.h"
-
 namespace {
 
 constexpr int kNoOption = 17;
@@ -37,14 +32,18 @@ bool InStore(const Footballer *f)
 
 Vector4 ReachPoint(const Footballer *f)
 {
-    const PlayerAIRecord *r = PlayerAI_GetRecord(f);
-    return r ? r->reachPoint : Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+    Vector4 point = {0.0f, 0.0f, 0.0f, 1.0f};
+    float time = 0.0f;
+    ActionHooks_Get()->playerAIReadReach(f, &point, &time);
+    return point;
 }
 // The record's time to reach (ms).
 float TimeToReach(const Footballer *f)
 {
-    const PlayerAIRecord *r = PlayerAI_GetRecord(f);
-    return r ? r->timeToReach : 0.0f;
+    Vector4 point = {0.0f, 0.0f, 0.0f, 1.0f};
+    float time = 0.0f;
+    ActionHooks_Get()->playerAIReadReach(f, &point, &time);
+    return time;
 }
 
 void ReceiverEntryFlags(Footballer *f)
@@ -65,7 +64,7 @@ void ReceiverEntryFlags(Footballer *f)
         }
     }
     // A through ball: his stick is taken where he is heading.
-    if (g_tweak.throughReceivers) Selection_SetStickAngle(f, Footballer_GetEndMoveDir(f));
+    if (g_tweak.throughReceivers) ActionHooks_Get()->selectionSetStickAngle(f, Footballer_GetEndMoveDir(f));
     Footballer_SetBrainSubState(f, 1);
 }
 
@@ -103,31 +102,31 @@ void ManState_EnterBrainState(Footballer *f, int state)
     switch (state) {
     case 0:
         Footballer_SetBrainState(f, 0);
-        PlayerAI_ResetMan(team, slot);
+        ActionHooks_Get()->playerAIResetMan(team, slot);
         break;
     case 1:
         ReceiverEntryFlags(f);
         Footballer_SetBrainState(f, 1);
         Footballer_SetPlayOption(f, kNoOption);
-        PlayerAI_ResetForState(f, 0);
+        ActionHooks_Get()->playerAIResetForState(f, 0);
         break;
     case 2:
     case 4:
         Footballer_SetBrainState(f, state);
         Footballer_SetBrainSubState(f, 1);
-        PlayerAI_ResetForState(f, 0);
+        ActionHooks_Get()->playerAIResetForState(f, 0);
         break;
     case 16:
         Footballer_SetBrainState(f, 16);
         Footballer_SetBrainSubState(f, 4);
-        PlayerAI_PickFirstTouchTarget(f);
+        ActionHooks_Get()->playerAIPickFirstTouchTarget(f);
         Footballer_SetPlayOption(f, kNoOption);
-        PlayerAI_ResetForState(f, 1);
+        ActionHooks_Get()->playerAIResetForState(f, 1);
         break;
     case 32:
         Footballer_SetBrainState(f, 32);
         Footballer_SetBrainSubState(f, 1);
-        PlayerAI_ResetForHolder(f);
+        ActionHooks_Get()->playerAIResetForHolder(f);
         break;
     case 128:
         Footballer_SetBrainState(f, 128);
@@ -136,25 +135,25 @@ void ManState_EnterBrainState(Footballer *f, int state)
     case 256:
         Footballer_SetBrainState(f, 256);
         Footballer_SetBrainSubState(f, 0);
-        PlayerAI_ResetForState(f, 1);
+        ActionHooks_Get()->playerAIResetForState(f, 1);
         Footballer_SetPlayOption(f, kNoOption);
         break;
     case 512:
         Footballer_SetBrainState(f, 512);
         Footballer_SetBrainSubState(f, 0);
-        PlayerAI_ResetForState(f, 1);
+        ActionHooks_Get()->playerAIResetForState(f, 1);
         break;
     case 1024:
         Footballer_SetBrainState(f, 1024);
         Footballer_SetBrainSubState(f, 1);
-        PlayerAI_ResetForState(f, 0);
+        ActionHooks_Get()->playerAIResetForState(f, 0);
         Footballer_SetPlayOption(f, kNoOption);
         break;
     case 2048:
         Footballer_SetBrainState(f, 2048);
         Footballer_SetBrainSubState(f, 1);
         Footballer_SetPlayOption(f, kNoOption);
-        PlayerAI_ResetForState(f, 1);
+        ActionHooks_Get()->playerAIResetForState(f, 1);
         break;
     default:
         // 8 is only ever set by the keeper's own code.
@@ -166,8 +165,8 @@ void ManState_Leave(Footballer *f)
 {
     if (!InStore(f)) return;
     Footballer_SetBrainState(f, 0);
-    PlayerAI_ResetMan(Footballer_GetTeam(f), Footballer_GetSlot(f));
-    PlayerAI_DropStalePlay(f);
+    ActionHooks_Get()->playerAIResetMan(Footballer_GetTeam(f), Footballer_GetSlot(f));
+    ActionHooks_Get()->playerAIDropStalePlay(f);
 }
 
 void ManState_ClearUnlessOneTwo(Footballer *f)
@@ -188,36 +187,35 @@ void ManState_Think(Footballer *f)
 {
     if (!InStore(f)) return;
     switch (Footballer_GetBrainState(f)) {
-    case 1: PlayerAI_ReceiverThink(f); break;
+    case 1: ActionHooks_Get()->playerAIReceiverThink(f); break;
     case 2:
     case 4:
     case 1024:
     case 2048:
         // The run module holds the team's loose runs for a while after a
         // loose touch; the chasers wait for it.
-        if (!(g_tweak.turfoLoseBallRuns && Run_IsLooseTouchActive(Footballer_GetTeam(f)))) PlayerAI_ChaseThink(f);
+        if (!(g_tweak.turfoLoseBallRuns && Run_IsLooseTouchActive(Footballer_GetTeam(f)))) ActionHooks_Get()->playerAIChaseThink(f);
         break;
     case 16:
-    case 256: PlayerAI_ChaseThink(f); break;
-    case 32: PlayerAI_HolderThink(f); break;
-    case 128: PlayerAI_OneTwoThink(f, Possession_WasTouchedLastFrame()); break;
-    case 512: PlayerAI_AfterTouchThink(f); break;
+    case 256: ActionHooks_Get()->playerAIChaseThink(f); break;
+    case 32: ActionHooks_Get()->playerAIHolderThink(f); break;
+    case 128: ActionHooks_Get()->playerAIOneTwoThink(f, Possession_WasTouchedLastFrame()); break;
+    case 512: ActionHooks_Get()->playerAIAfterTouchThink(f); break;
     default: break;
     }
-    if (PlayerAIRecord *r = PlayerAI_GetRecord(f)) r->thought = 1;
+    ActionHooks_Get()->playerAISetThought(f, 1);
 }
 
 void ManState_ResetThoughtFlags()
 {
     for (int t = 0; t < 2; t++)
         for (int m = 0; m < 11; m++)
-            if (PlayerAIRecord *r = PlayerAI_GetRecord(MatchEntities_GetMan(t, m))) r->thought = 0;
+            ActionHooks_Get()->playerAISetThought(MatchEntities_GetMan(t, m), 0);
 }
 
 int ManState_HasThought(const Footballer *f)
 {
-    const PlayerAIRecord *r = PlayerAI_GetRecord(f);
-    return r ? r->thought : 0;
+    return ActionHooks_Get()->playerAIHasThought(f);
 }
 
 Footballer *ManState_FindManWithBrainState(int team)
@@ -237,11 +235,11 @@ void ManState_GetStateTarget(const Footballer *f, Vector4 *out, int *outValid)
         const int s = Footballer_GetBrainState(f);
         if (s == 1 || s == 32 || IsLooseState(s)) {
             *out = ReachPoint(f);
-            valid = PlayerAI_IsReachable(f) ? 1 : 0;
+            valid = ActionHooks_Get()->playerAIIsReachable(f) ? 1 : 0;
         } else if (s == 16) {
-            OnBallEval_GetTargetPoint(f, out);
+            ActionHooks_Get()->onBallEvalGetTargetPoint(f, out);
             Vector4 landing;
-            valid = OnBallEval_GetLandingPoint(&landing) ? 1 : 0;
+            valid = ActionHooks_Get()->onBallEvalGetLandingPoint(&landing) ? 1 : 0;
         }
     }
     if (outValid) *outValid = valid;
@@ -257,7 +255,7 @@ void ManState_FindBallSeeker(int team, Footballer **outMan, Vector4 *outPoint, i
             if (!f) continue;
             switch (Footballer_GetBrainState(f)) {
             case 2: case 4: case 8: case 2048:
-                if (PlayerAI_IsReachable(f) && TimeToReach(f) < best) {
+                if (ActionHooks_Get()->playerAIIsReachable(f) && TimeToReach(f) < best) {
                     best = TimeToReach(f);
                     seeker = f;
                 }
@@ -327,7 +325,7 @@ void ManState_DrawLabels()
             const float y = std::fmin(std::fmax(screen.y, 10.0f), 470.0f);
             char text[16];
             std::snprintf(text, sizeof text, "%s", label);
-            RefereeHooks_DrawDebugText(5, x, y, 0xFF000000u, text);
+            ActionHooks_Get()->refereeHooksDrawDebugText(5, x, y, 0xFF000000u, text);
         }
 }
 

@@ -15,8 +15,7 @@
 #include "game/actions/Run.h"
 #include "game/characters/AnimInfo.h"
 #include "game/characters/ManAnim.h"
-#include "game/control/Selection.h"
-#include "game/control/Support.h"
+#include "game/actions/ActionHooks.h"
 #include "game/match/Angle.h"
 #include "game/match/Condition.h"
 #include "game/match/Footballer.h"
@@ -25,10 +24,6 @@
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
-#include "game/rules/Offside.h"
-#include "game/rules/PlayerRuns.h"
-#include "game/rules/Restart.h"
-
 namespace {
 constexpr float kPi = MATHFUNCTIONS_PI;
 constexpr float kDeg = 57.29578f;
@@ -293,7 +288,7 @@ int SupportRun(const Move &mv, int anim)
 {
     const int played = anim == ACTION_NO_ANIM ? -1 : AnimProp_ResolveId(anim);
     if (played != 79 && played != 80) return anim;
-    if (!PlayerRuns_HasSetPieceRun(mv.team, mv.slot)) return anim;
+    if (!ActionHooks_Get()->playerRunsHasSetPieceRun(mv.team, mv.slot)) return anim;
     const Footballer *holder = Possession_HasHolder() ? Possession_GetHolder() : nullptr;
     if (!holder || holder == mv.f || Footballer_GetTeam(holder) != mv.team) return anim;
     const Vector4 *hp = Footballer_GetPosition(holder);
@@ -365,14 +360,14 @@ int OffsideStep(Move &mv, int anim)
     // stands offside...
     if (!ActionRequest_TeamHasHumanMan(mv.team))
         for (int s = 0; s < 11 && !wanted; s++)
-            if (PlayerRuns_HasRun(other, s) && Offside_IsInOffsidePosition(other, s)) wanted = true;
+            if (ActionHooks_Get()->playerRunsHasRun(other, s) && ActionHooks_Get()->offsideIsInOffsidePosition(other, s)) wanted = true;
     // ...and any side while an offside decision for it is pending.
-    const RefereeDecision *decision = Restart_HasDecision() ? Restart_GetDecision() : nullptr;
+    const RefereeDecision *decision = ActionHooks_Get()->restartHasDecision() ? ActionHooks_Get()->restartGetDecision() : nullptr;
     if (decision && decision->kind == 3 && decision->foulType == 3 && decision->team == mv.team) wanted = true;
     if (!wanted) return anim;
     const int now = MatchClock_GetElapsedMs();
     if (now - s_lastOffsideStep <= 300) return anim;
-    const float line = Offside_GetDefenceLineX(mv.team);
+    const float line = ActionHooks_Get()->offsideGetDefenceLineX(mv.team);
     if (std::fabs(Footballer_GetPosition(mv.f)->x - line) > 2.5f) return anim;
     s_lastOffsideStep = now;
     if (CRand_Next() >= 6553 || AnimProp_HasFlag(mv.anim, 48)) return anim;
@@ -493,7 +488,7 @@ int MoveChoice_MoveType(const Footballer *f, int m, float d, float t, float ball
     int sprintable = 0;
     if (f) {
         const int team = Footballer_GetTeam(f);
-        sprintable = MoveChoice_IsSprintable(Support_IsSupporter(f), Selection_FindTeamFlag9(MatchEntities_TeamToSide(team)),
+        sprintable = MoveChoice_IsSprintable(ActionHooks_Get()->supportIsSupporter(f), ActionHooks_Get()->selectionFindTeamFlag9(MatchEntities_TeamToSide(team)),
                                              Condition_GetSprintEnergy(team, Footballer_GetId(f).slot));
     }
     return MoveChoice_MoveTypeFor(f, m, d, t, ballAngle, ballDistance, sprintable);

@@ -3,7 +3,7 @@
 #include "game/actions/ActionPlan.h"
 #include "game/actions/KickExec.h"
 #include "game/characters/AnimInfo.h"
-#include "game/control/PassTarget.h"
+#include "game/actions/ActionHooks.h"
 #include "game/match/Angle.h"
 #include "game/match/Attributes.h"
 #include "game/match/Footballer.h"
@@ -219,26 +219,26 @@ void PassChoice_UpdateCandidatesForHeading(Footballer *f, float heading)
     const int team = Footballer_GetTeam(f);
     const int sign = MatchEntities_GetAttackSign(team);
     const int touchMode = MatchEntities_GetTouchMode();
-    const int sector = PassTarget_SectorForDirection(f, heading, 1);
+    const int sector = ActionHooks_Get()->passTargetSectorForDirection(f, heading, 1);
     const float sectorAngle = Angle_FromSector(sector);
     KickMateGeometry t;
     KickExec_MateGeometry(&t, f, k, sectorAngle);
 
-    const float keep1 = PassTarget_GetTuning(1), keep6 = PassTarget_GetTuning(6);
-    PassTarget_SetTuning(1, s.k.searchFanDistance);
-    PassTarget_SetTuning(6, s.k.searchFanDistance);
+    const float keep1 = ActionHooks_Get()->passTargetGetTuning(1), keep6 = ActionHooks_Get()->passTargetGetTuning(6);
+    ActionHooks_Get()->passTargetSetTuning(1, s.k.searchFanDistance);
+    ActionHooks_Get()->passTargetSetTuning(6, s.k.searchFanDistance);
     PassFan fans[2];
-    PassTarget_BuildFans(&fans[0], &t, sector, f, 0, 0.0f);
-    PassTarget_BuildFans(&fans[1], &t, sector, f, 3, 10.0f);
-    PassTarget_SetTuning(1, keep1);
-    PassTarget_SetTuning(6, keep6);
+    ActionHooks_Get()->passTargetBuildFans(&fans[0], &t, sector, f, 0, 0.0f);
+    ActionHooks_Get()->passTargetBuildFans(&fans[1], &t, sector, f, 3, 10.0f);
+    ActionHooks_Get()->passTargetSetTuning(1, keep1);
+    ActionHooks_Get()->passTargetSetTuning(6, keep6);
 
     int receivers[2];
     if (touchMode == 2) {
         const int back = s.passer.team == team && s.passer.slot != Footballer_GetSlot(f) ? s.passer.slot : -1;
         receivers[0] = receivers[1] = back;
     } else {
-        for (int i = 0; i < 2; i++) receivers[i] = PassTarget_ChooseReceiver(&fans[i], &t, sector, f);
+        for (int i = 0; i < 2; i++) receivers[i] = ActionHooks_Get()->passTargetChooseReceiver(&fans[i], &t, sector, f);
     }
     for (int i = 0; i < 2; i++) BuildCandidate(i, f, &t, receivers[i], sectorAngle, touchMode);
 
@@ -246,10 +246,10 @@ void PassChoice_UpdateCandidatesForHeading(Footballer *f, float heading)
     if (p->valid) {
         const PassAim aim = {p->direction, p->distance * p->distance, 1};
         PassLine line;
-        PassTarget_MakePassLine(&line, &aim, k);
+        ActionHooks_Get()->passTargetMakePassLine(&line, &aim, k);
         ObstacleList list;
-        PassTarget_CollectObstacles(&list, f, s.k.obstacleWidth, s.k.obstacleAngle, &line);
-        const float free = PassTarget_FindGap(&list, &line, s.k.obstacleAngle);
+        ActionHooks_Get()->passTargetCollectObstacles(&list, f, s.k.obstacleWidth, s.k.obstacleAngle, &line);
+        const float free = ActionHooks_Get()->passTargetFindGap(&list, &line, s.k.obstacleAngle);
         if (free != p->direction) {
             if (p->receiver.slot != 0) {
                 // A field player is passed to along his lead, with the error.
@@ -279,7 +279,7 @@ void PassChoice_UpdateCandidatesForHeading(Footballer *f, float heading)
         PassCandidate *c = &s.cand[i];
         const PassAim aim = {c->direction, c->distance * c->distance, 0};
         PassLine line;
-        PassTarget_MakePassLine(&line, &aim, k);
+        ActionHooks_Get()->passTargetMakePassLine(&line, &aim, k);
         c->lineEnd = line.end;
         c->turnClass = KickExec_ClassifyTurn(end, c->direction, 0);
     }
@@ -313,7 +313,7 @@ int PassChoice_ExecPrimaryPass(ActionPlan *plan, BallState *, Footballer *f)
     plan->kick = kick;
     plan->kickClass = 3;
     plan->actionKind = 2;
-    const int anim = PassTarget_ChoosePassAnim(plan, f, kick.direction, foot, 0);
+    const int anim = ActionHooks_Get()->passTargetChoosePassAnim(plan, f, kick.direction, foot, 0);
     // The backward passes stay soft.
     if ((anim == 923 || anim == 937 || anim == 953 || anim == 963) && plan->kick.power > 10.0f)
         plan->kick.power = 10.0f;
@@ -347,13 +347,13 @@ int PassChoice_PassToTarget(ActionPlan *plan, BallState *ball, Footballer *f)
 {
     if (!plan || !f) return ACTION_NO_ANIM;
     MatchEntities_SetPassEvalFlag(1);
-    PassTarget_UpdateForHolder(f);
-    const int anim = PassTarget_ExecPass(plan, ball, f);
+    ActionHooks_Get()->passTargetUpdateForHolder(f);
+    const int anim = ActionHooks_Get()->passTargetExecPass(plan, ball, f);
     MatchEntities_SetPassEvalFlag(0);
     s.pending = 0;
-    if (PassTarget_HasReceiver()) {
+    if (ActionHooks_Get()->passTargetHasReceiver()) {
         s.passer = Ref(f);
-        s.receiver = *PassTarget_GetReceiver();
+        s.receiver = *ActionHooks_Get()->passTargetGetReceiver();
         s.pending = 1;
     }
     return anim;

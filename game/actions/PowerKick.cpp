@@ -6,10 +6,9 @@
 #include "game/actions/BallContact.h"
 #include "game/actions/KickExec.h"
 #include "game/actions/ManAction.h"
-#include "game/ai/CallForBall.h"
+#include "game/actions/ActionHooks.h"
 #include "game/characters/FootballerAnim.h"
 #include "game/common/Tweak.h"
-#include "game/control/PassTarget.h"
 #include "game/match/Angle.h"
 #include "game/match/Attributes.h"
 #include "game/match/Footballer.h"
@@ -201,9 +200,9 @@ int KickExec_PowerKick(ActionPlan *plan, BallState *, Footballer *f, float power
         }
     }
     bool callerIsReceiver = false;
-    const int caller = CallForBall_GetCaller(team);
+    const int caller = ActionHooks_Get()->callForBallGetCaller(team);
     if (caller >= 0 && caller < 11 && caller != slot && g.valid[caller] &&
-        g.distance[caller] > CallForBall_GetLongMinDistance() && g.distance[caller] < CallForBall_GetLongMaxDistance()) {
+        g.distance[caller] > ActionHooks_Get()->callForBallGetLongMinDistance() && g.distance[caller] < ActionHooks_Get()->callForBallGetLongMaxDistance()) {
         receiver = caller;
         callerIsReceiver = true;
     }
@@ -449,7 +448,7 @@ int RestartKick_Pass(KickParams *out, ManRef *receiver, Footballer *taker)
     const int left = (sector + 14) % 16, right = (sector + 2) % 16;
     for (int m = 0; m < 11; m++) {
         if (m == own || !g.valid[m]) continue;
-        if (g.sector8[m] == sector && g.distance[m] < PassTarget_GetTuning(1)) {
+        if (g.sector8[m] == sector && g.distance[m] < ActionHooks_Get()->passTargetGetTuning(1)) {
             fan.primary[m] = 1;
             fan.primaryCount++;
             fan.lastPrimary = m;
@@ -460,28 +459,28 @@ int RestartKick_Pass(KickParams *out, ManRef *receiver, Footballer *taker)
             fan.lastSecondary = m;
         }
     }
-    const int chosen = PassTarget_ChooseReceiver(&fan, &g, sector, taker);
+    const int chosen = ActionHooks_Get()->passTargetChooseReceiver(&fan, &g, sector, taker);
     const int valid = chosen >= 0 && chosen < 11 && chosen != own && g.valid[chosen];
-    const int kind = valid ? PassTarget_ClassifyReceiver(taker, chosen) : 0;
+    const int kind = valid ? ActionHooks_Get()->passTargetClassifyReceiver(taker, chosen) : 0;
     PassAim aim{sectorAngle, 0.0f, 0};
     if (valid) {
         // Aimed ahead of the receiver by the kind's lead.
-        const float lead = kind >= 0 && kind <= 2 ? PassTarget_GetTuning(13 - kind) : 0.0f;
+        const float lead = kind >= 0 && kind <= 2 ? ActionHooks_Get()->passTargetGetTuning(13 - kind) : 0.0f;
         const float x = (float)sign * lead + g.dx[chosen], z = g.dz[chosen];
         aim = PassAim{std::atan2(z, x), x * x + z * z, 1};
     }
     PassLine line;
-    PassTarget_MakePassLine(&line, &aim, p);
+    ActionHooks_Get()->passTargetMakePassLine(&line, &aim, p);
     float direction = aim.direction, length = 10.0f;
     if (aim.hasReceiver) {
         ObstacleList list;
-        PassTarget_CollectObstacles(&list, taker, PassTarget_GetTuning(23), PassTarget_GetTuning(24), &line);
-        direction = PassTarget_FindGap(&list, &line, PassTarget_GetTuning(24));
+        ActionHooks_Get()->passTargetCollectObstacles(&list, taker, ActionHooks_Get()->passTargetGetTuning(23), ActionHooks_Get()->passTargetGetTuning(24), &line);
+        direction = ActionHooks_Get()->passTargetFindGap(&list, &line, ActionHooks_Get()->passTargetGetTuning(24));
         length = std::fmin(std::fmax(line.length, 1.0f), 60.0f);
     }
     if (receiver) *receiver = ManRef{team, valid ? chosen : -1};
     if (!valid) Possession_ClearPassState();
-    const float wanted = RestartKick_PassTiming(PassTarget_GetTuning(13));
+    const float wanted = RestartKick_PassTiming(ActionHooks_Get()->passTargetGetTuning(13));
     if (length > 59.0f) length = 58.0f;
     s.restartLength = length;
     for (int level = 1; level >= 0; level--) {
@@ -490,6 +489,6 @@ int RestartKick_Pass(KickParams *out, ManRef *receiver, Footballer *taker)
         if ((float)Mechanics_GetRandomKickPower((int)length, level) * 80.0f >= wanted) break;
     }
     const int turn = KickExec_ClassifyTurn(Footballer_GetEndHeading(taker), direction, 0);
-    out->direction = Angle_Wrap(direction + PassTarget_RandomSpread(turn));
+    out->direction = Angle_Wrap(direction + ActionHooks_Get()->passTargetRandomSpread(turn));
     return valid ? chosen : -1;
 }

@@ -14,10 +14,7 @@
 #include "game/characters/AnimInfo.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
-#include "game/ai/PlayerAIMove.h"
-#include "game/control/ActiveMan.h"
-#include "game/control/Selection.h"
-#include "game/control/Support.h"
+#include "game/actions/ActionHooks.h"
 #include "game/match/Angle.h"
 #include "game/match/Attributes.h"
 #include "game/match/Condition.h"
@@ -27,8 +24,6 @@
 #include "game/actions/ActionRequest.h"
 #include "game/actions/KickAction.h"
 #include "game/actions/KickExec.h"
-#include "game/control/OnBallEval.h"
-#include "game/control/PowerBar.h"
 #include "game/match/Ball.h"
 #include "game/match/BallPath.h"
 #include "game/match/MatchEntities.h"
@@ -82,9 +77,9 @@ float Run_GetPaceFactor(const Footballer *f, int sprint, int dribble)
         effect = g_tweak.dribRunStatEffect;
     } else {
         effect = g_tweak.offbRunStatEffect;
-        const bool active = ActiveMan_GetSlotOfFootballer(f, nullptr) != 0;
-        const bool support = !active && Support_IsSupporter(f);
-        if (Selection_SideHasRecord(team))
+        const bool active = ActionHooks_Get()->activeManGetSlotOfFootballer(f, nullptr) != 0;
+        const bool support = !active && ActionHooks_Get()->supportIsSupporter(f);
+        if (ActionHooks_Get()->selectionSideHasRecord(team))
             base = active ? g_tweak.offbRunCurrent : support ? g_tweak.offbRunSupporting : g_tweak.offbRunDrone;
         else if (active)
             base = Tweak_LerpByTeamRating(team, g_tweak.aiOffbRunCurrentMin, g_tweak.aiOffbRunCurrentMax);
@@ -168,8 +163,8 @@ int Run_MapSprintTurnAnim(const Footballer *f, int anim, int *changed)
     int mapped = SprintTurnFor(anim);
     if (mapped != anim && f) {
         int slot;
-        if (ActiveMan_GetSlotOfFootballer(f, &slot) &&
-            ActiveMan_GetControlMode(Footballer_GetTeam(f), Footballer_GetSlot(f)) == 1)
+        if (ActionHooks_Get()->activeManGetSlotOfFootballer(f, &slot) &&
+            ActionHooks_Get()->activeManGetControlMode(Footballer_GetTeam(f), Footballer_GetSlot(f)) == 1)
             mapped = Run_MapSprintTurnAnimHuman(anim, mapped);
     }
     if (changed) *changed = mapped != anim ? 1 : 0;
@@ -425,7 +420,7 @@ int Run_TurnTowards(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f
     const int a = CurrentAnim(f);
     const int p10 = AnimProp_HasFlag(a, 10), p11 = AnimProp_HasFlag(a, 11);
     int move;
-    if (ActiveMan_GetSlotOfFootballer(f, nullptr)) move = p10 && !p11 ? 81 : p11 ? 82 : 0;
+    if (ActionHooks_Get()->activeManGetSlotOfFootballer(f, nullptr)) move = p10 && !p11 ? 81 : p11 ? 82 : 0;
     else move = p10 ? 221 : p11 ? 82 : 0;
     plan->kickClass = 1;
     const int anim = AnimProp_ResolveId(move);
@@ -545,7 +540,7 @@ int Run_ShouldAutoHome(const Footballer *f)
     if (!f || !g_tweak.autoHome) return 0;
     const int team = Footballer_GetTeam(f);
     if (!Possession_HasTeamPossession() || Possession_GetTeam() == team) return 0;
-    if (Selection_GetSelectedMan(MatchEntities_TeamToSide(team)) != f) return 0;
+    if (ActionHooks_Get()->selectionGetSelectedMan(MatchEntities_TeamToSide(team)) != f) return 0;
     const BallState *ball = MatchEntities_GetBall();
     if (!ball) return 0;
     const Vector4 *p = Footballer_GetPosition(f);
@@ -582,7 +577,7 @@ void Run_AutoHome(Footballer *f)
     Footballer_SetTargetPosition(f, &target);
     Footballer_SetTargetHeading(f, heading);
     // The player AI's move 14 then runs him onto that point.
-    PlayerAI_ExecuteMove(f, 14, &target, heading);
+    ActionHooks_Get()->playerAIExecuteMove(f, 14, &target, heading, nullptr, 0);
 }
 
 int Run_HandleMove(ActionPlan *plan, BallState *ball, Footballer *f, int code, int hasTarget)
@@ -824,7 +819,7 @@ int Run_LooseBallDribble(ActionPlan *plan, Footballer *f, int code, MoveRecord *
     move->choiceSector = choice.turnSector;
     plan->exitSector = move->startSector;
     const int human = ActionRequest_IsHumanControlled(f);
-    const bool budgeted = !PowerBar_IsShown(team) && human && g_tweak.turfoLoseBallTurns && Possession_HasHolder();
+    const bool budgeted = !ActionHooks_Get()->powerBarIsShown(team) && human && g_tweak.turfoLoseBallTurns && Possession_HasHolder();
     if (budgeted) Run_SpendTurnBudget(f, Angle_Wrap(wanted - end));
     int anim = AnimProp_ResolveId(m);
     if (anim < 0) {
@@ -950,7 +945,7 @@ int Run_TurnOnSpot(ActionPlan *plan, Footballer *f)
     const Vector4 *p = Footballer_GetPosition(f);
     const Vector4 *target = Footballer_GetTargetPosition(f);
     const float ex = p->x + world.x - target->x, ez = p->z + world.z - target->z;
-    const float limit = OnBallEval_GetTuning(23);
+    const float limit = ActionHooks_Get()->onBallEvalGetTuning(23);
     if (ex * ex + ez * ez > limit * limit) return ACTION_NO_ANIM;
     int move;
     switch (turn) {

@@ -3,14 +3,9 @@
 #include "game/actions/ActionUpdate.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/ManAction.h"
-#include "game/ai/PitchZone.h"
+#include "game/actions/ActionHooks.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
-#include "game/control/Challenge.h"
-#include "game/control/PowerBar.h"
-#include "game/control/ShotAim.h"
-#include "game/keeper/GKAction.h"
-#include "game/keeper/GKPlan.h"
 #include "game/match/BallPath.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
@@ -71,19 +66,19 @@ void Situation_FillBallRelation(BallState *ball, const Footballer *f, SituationR
     s->isKeeper = Flag(Footballer_GetSlot(f) == 0);
     const Footballer *keeper = MatchEntities_GetMan(team, 0);
     const int keeperAnim = Situation_CurrentAnim(keeper);
-    s->keeperBusy = Flag(GKPlan_HasCandidate(team) || (keeperAnim >= 0 && GKAction_IsSaveAnim(keeperAnim)));
+    s->keeperBusy = Flag(ActionHooks_Get()->gkPlanHasCandidate(team) || (keeperAnim >= 0 && ActionHooks_Get()->gkActionIsSaveAnim(keeperAnim)));
     s->keeperMode = Flag(MatchEntities_HasKeeperMode(team));
     s->ballHigh = Flag(ball->position.y > 1.45f);
     const BallPathPoint *ahead = BallPath_GetLength() > 4 ? BallPath_GetPoint(4) : nullptr;
     s->slideBlocked = Flag((ahead && ahead->position.y > g_tweak.slideCheckHeight) ||
                            BallDistance(ball, f) < g_tweak.distFromBallForSlides);
     s->brainEngaged = Flag(brain == 16 || brain == 256 || brain == 512);
-    s->barCharging = PowerBar_IsCharging(team);
-    s->barReleased = PowerBar_IsReleased(team);
-    s->barState6 = PowerBar_IsWaitingRelease(team);
+    s->barCharging = ActionHooks_Get()->powerBarIsCharging(team);
+    s->barReleased = ActionHooks_Get()->powerBarIsReleased(team);
+    s->barState6 = ActionHooks_Get()->powerBarIsWaitingRelease(team);
     s->barBusy = Flag(s->barCharging || s->barReleased);
-    s->barAtMax = PowerBar_HasReachedMax(team, f);
-    s->inZone6 = PitchZone_IsIn(6, Footballer_GetPosition(f), MatchEntities_GetAttackSign(team));
+    s->barAtMax = ActionHooks_Get()->powerBarHasReachedMax(team, f);
+    s->inZone6 = ActionHooks_Get()->pitchZoneIsIn(6, Footballer_GetPosition(f), MatchEntities_GetAttackSign(team));
     s->contactExists = Flag(Possession_HasContactMan());
     const Footballer *contact = Possession_GetContactMan();
     if (s->contactExists && contact == f) {
@@ -140,7 +135,7 @@ void Situation_FillLoose(BallState *ball, const Footballer *f, SituationRecord *
         s->teamChasing = Flag(b == 2 || b == 4 || b == 2048);
     }
     s->nearestChaser = s->teamChasing ? s->brain2048 : IsNearestOfTeam(ball, f);
-    s->ballWithinReach = Flag(BallDistance(ball, f) < ShotAim_GetTuning(84));
+    s->ballWithinReach = Flag(BallDistance(ball, f) < ActionHooks_Get()->shotAimGetTuning(84));
 }
 
 void Situation_FillChallenge(BallState *ball, const Footballer *f, SituationRecord *s)
@@ -150,12 +145,12 @@ void Situation_FillChallenge(BallState *ball, const Footballer *f, SituationReco
     const int sign = MatchEntities_GetAttackSign(Footballer_GetTeam(f));
     s->ballNotOurs = 1;
     s->nearestOfTeam = IsNearestOfTeam(ball, f);
-    s->withinChallengeReach = Flag(d <= Challenge_GetTuning(12));
+    s->withinChallengeReach = Flag(d <= ActionHooks_Get()->challengeGetTuning(12));
     s->inChallenge = Flag(Footballer_IsInChallenge(f));
     s->canPlayBall = Flag(Possession_CanManPlayBall(f));
-    s->edgeTest = Challenge_PassesEdgeTest(f);
-    s->slideChance = Flag(d <= Challenge_GetTuning(13) &&
-                          (PitchZone_IsIn(34, p, sign) || PitchZone_IsIn(35, p, sign) || s->edgeTest));
+    s->edgeTest = ActionHooks_Get()->challengePassesEdgeTest(f);
+    s->slideChance = Flag(d <= ActionHooks_Get()->challengeGetTuning(13) &&
+                          (ActionHooks_Get()->pitchZoneIsIn(34, p, sign) || ActionHooks_Get()->pitchZoneIsIn(35, p, sign) || s->edgeTest));
 }
 
 void Situation_FillPossession(BallState *ball, const Footballer *f, SituationRecord *s)

@@ -5,6 +5,7 @@
 // distance. A completed stick-spin gesture bends the shot and re-aims it by
 // simulating the curling ball.
 #pragma once
+#include "game/actions/KickAction.h"
 #include "Core/math/MathFunctions.h"
 
 #include <cstdint>
@@ -18,12 +19,6 @@ constexpr int SHOTAIM_TUNING_VALUES = 85;
 // Side of the aim: toward z = +attack sign, the centre, toward z = -sign, none.
 enum { SHOTAIM_SIDE_NEAR = 0, SHOTAIM_SIDE_CENTRE = 1, SHOTAIM_SIDE_FAR = 2, SHOTAIM_SIDE_NONE = 3 };
 
-// The aim record: direction (radians) and target point.
-struct ShotAimTarget {
-    float direction;
-    int32_t words[3];
-    Vector4 point;
-};
 
 // Match start: side none, tuning defaults and what derives from them, the
 // predicted goal-line point forgotten.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Core/math/MathFunctions.h"
+#include "game/actions/BallContact.h"
 
 #include <cstdint>
 
@@ -51,18 +52,6 @@ void ChallengeReport_Reset();
 // it holds none for; no reactions are held yet.
 int ChallengeReport_GetReactionAnim(const Footballer *f);
 
-// The ball's result of a resolved challenge, waiting for the ball contact
-// to apply it: 1, 2 and 4 knock the ball away (from the point, with the
-// kick, at the fraction of the frame the challenge took), 3 ends the
-// contact; 0 none. The challenger and the man who had the ball go with it.
-struct ChallengeDeflection {
-    int32_t result;
-    Footballer *challenger;
-    Footballer *holder;
-    Vector4 point;
-    float kick[6]; // power, elevation, direction, sidespin, topspin, ground
-    float fraction;
-};
 void ChallengeReport_SetDeflection(const ChallengeDeflection *d);
 // The pending deflection, null when none.
 const ChallengeDeflection *ChallengeReport_GetDeflection();

@@ -8,18 +8,7 @@
 
 #include "Core/math/MathFunctions.h"
 #include "game/match/MatchEntities.h"
-
-// DecisionKind: 1 ball out of play, 2 end of period, 3 foul, 4 stoppage.
-struct RefereeDecision {
-    int32_t made; // a decision was made this frame
-    int32_t kind;
-    int32_t ballOutType; // BallOutType (kind 1)
-    int32_t periodType;  // 1 a period starts, 2 a period ends, 3 mapped only
-    int32_t foulType;    // 1 foul, 2 foul in the penalty area, 3 offside
-    int32_t team;        // awarded team; the scorer; the kick-off team
-    int32_t restartType;
-};
-static_assert(sizeof(RefereeDecision) == 28, "seven words");
+#include "game/match/SetPieceState.h"
 
 // RestartRequestKind: 1 free kick at the ball, 2 free kick at a spot,
 // 3 corner, 4 throw-in, 5 end of period, 6 penalty, 7 goal kick, 8 kick-off.

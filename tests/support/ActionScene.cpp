@@ -30,6 +30,7 @@
 #include "Core/file/File.h"
 #include "Core/system/Timer.h"
 #include "game/common/FileWrapper.h"
+#include "game/shell/MatchHooks.h"
 #include "tools/animbank/AnimBankWriter.h"
 
 #include <cmath>
@@ -156,6 +157,7 @@ bool LoadDefaultBank()
 
 ActionBank::ActionBank(bool defaultSet) : defaultData(defaultSet)
 {
+    MatchHooks_Install();
     TestEngine_Start(defaultSet ? (64u << 20) : (32u << 20));
     // The ball's step needs the math library.
     MathFunctionsParams p;

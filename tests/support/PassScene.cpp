@@ -14,6 +14,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/Mechanics.h"
 #include "game/match/Possession.h"
+#include "game/shell/MatchHooks.h"
 #include "tests/support/TestPaths.h"
 
 #include <cmath>
@@ -33,6 +34,7 @@ void SetAllActive(int on)
 
 void PassScene::SetUp()
 {
+    MatchHooks_Install();
     MatchInfo_ResetPorts();
     PadSlot_Init();
     ActiveMan_Init();

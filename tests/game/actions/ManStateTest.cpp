@@ -6,6 +6,7 @@
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
+#include "game/shell/MatchHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ class ManStateTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        MatchHooks_Install();
         Tweak_ResetValues();
         MatchEntities_InitMatch();
         for (int t = 0; t < 2; t++)

@@ -30,6 +30,7 @@
 #include "game/match/StadiumCollision.h"
 #include "game/world/environment/Stadium.h"
 #include "game/match/TeamStats.h"
+#include "game/shell/MatchHooks.h"
 #include "tests/Core/math/MathTestSupport.h"
 
 namespace {
@@ -236,6 +237,7 @@ class HandlerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        MatchHooks_Install();
         MathTest_Start();
         Tweak_ResetValues();
         MatchDevTool_SetTool(0);
