@@ -63,7 +63,10 @@ Vector4 ContactPoint(int slot)
 }
 
 // On-ball option animations: property 50 or an option row's animation.
-int IsOptionLike(int animId) { return AnimProp_HasFlag(animId, 50) || ActionHooks_Get()->onBallEvalIsOptionAnim(animId); }
+int IsOptionLike(int animId)
+{
+    return AnimProp_HasFlag(animId, 50) || ActionHooks_Get()->onBallEvalIsOptionAnim(animId);
+}
 
 void ComputeCorners(int slot, ActionAnimData *r)
 {

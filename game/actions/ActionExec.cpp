@@ -57,7 +57,10 @@ int FitKickRow(ActionPlan *plan, Footballer *f, int flags)
 
 void Note(const Footballer *f, int attribute) { ActionHooks_Get()->gkSaveDecisionNoteKick(f, attribute); }
 
-int IsHuman(const Footballer *f) { return ActionHooks_Get()->activeManIsHumanControlled(Footballer_GetTeam(f), Footballer_GetSlot(f)); }
+int IsHuman(const Footballer *f)
+{
+    return ActionHooks_Get()->activeManIsHumanControlled(Footballer_GetTeam(f), Footballer_GetSlot(f));
+}
 
 // The shot rows of the computer and of the aimed shot: the aim target by
 // the stick, then the aimed kick.
@@ -156,7 +159,8 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
     case 18:
         Note(f, 9);
         // A human's aimed shot always goes at the same strength.
-        anim = AimShot(plan, ball, f, IsHuman(f) ? 0.65f : ActionHooks_Get()->powerBarGetPower(Footballer_GetTeam(f)), 2);
+        anim =
+            AimShot(plan, ball, f, IsHuman(f) ? 0.65f : ActionHooks_Get()->powerBarGetPower(Footballer_GetTeam(f)), 2);
         ShotWatch(f, anim, plan);
         break;
     case 19:

@@ -53,7 +53,8 @@ struct ActionHooks {
     void (*playerAISetThought)(const Footballer *f, int thought);
     int (*playerAIHasThought)(const Footballer *f);
     // ai/PlayerAIMove
-    int (*playerAIExecuteMove)(Footballer *f, int kind, const Vector4 *target, float heading, const PlayerAIMoveScales *scales, int extraFrames);
+    int (*playerAIExecuteMove)(Footballer *f, int kind, const Vector4 *target, float heading,
+                               const PlayerAIMoveScales *scales, int extraFrames);
     // ai/PlayerAIThink
     void (*playerAIAfterTouchThink)(Footballer *f);
     void (*playerAIChaseThink)(Footballer *f);
@@ -89,14 +90,16 @@ struct ActionHooks {
     int (*padSlotGetTeam)(int port);
     int (*padSlotIsActive)(int port);
     // control/PassTarget
-    void (*passTargetBuildFans)(PassFan *fan, const KickMateGeometry *mates, int sector, const Footballer *passer, int distanceKind, float minimum);
+    void (*passTargetBuildFans)(PassFan *fan, const KickMateGeometry *mates, int sector, const Footballer *passer,
+                                int distanceKind, float minimum);
     int (*passTargetChoosePassAnim)(ActionPlan *plan, Footballer *f, float heading, int foot, int mode);
     int (*passTargetChooseReceiver)(const PassFan *fan, const KickMateGeometry *mates, int sector, Footballer *passer);
     int (*passTargetClassifyReceiver)(const Footballer *passer, int receiver);
-    int (*passTargetCollectObstacles)(ObstacleList *out, const Footballer *passer, float width, float halfAngle, const PassLine *line);
+    int (*passTargetCollectObstacles)(ObstacleList *out, const Footballer *passer, float width, float halfAngle,
+                                      const PassLine *line);
     int (*passTargetExecPass)(ActionPlan *plan, BallState *ball, Footballer *f);
     float (*passTargetFindGap)(const ObstacleList *list, const PassLine *line, float maxDeviation);
-    const ManRef * (*passTargetGetReceiver)();
+    const ManRef *(*passTargetGetReceiver)();
     float (*passTargetGetTuning)(int index);
     int (*passTargetHasReceiver)();
     void (*passTargetMakePassLine)(PassLine *out, const PassAim *aim, const Vector4 *origin);
@@ -127,7 +130,7 @@ struct ActionHooks {
     int (*selectionFindRecordOfFootballer)(const Footballer *f);
     int (*selectionFindTeamFlag9)(int side);
     int (*selectionGetDisallowFrames)(float seconds);
-    Footballer * (*selectionGetSelectedMan)(int side);
+    Footballer *(*selectionGetSelectedMan)(int side);
     int (*selectionGetTargetPoint)(const Footballer *f, Vector4 *out);
     int (*selectionIsControlled)(const Footballer *f);
     void (*selectionMarkChallenge)(const Footballer *f);
@@ -149,13 +152,14 @@ struct ActionHooks {
     void (*setPieceButtonsRelease7)(Footballer *f);
     void (*setPieceButtonsRightStick)(Footballer *f, const Vector4 *stick);
     // control/ShotAim
-    int (*shotAimAimShot)(ActionPlan *plan, BallState *ball, Footballer *f, int attribute, float barValue, int kind, float elevation, const ShotAimTarget *aim, int mode);
+    int (*shotAimAimShot)(ActionPlan *plan, BallState *ball, Footballer *f, int attribute, float barValue, int kind,
+                          float elevation, const ShotAimTarget *aim, int mode);
     void (*shotAimComputeTarget)(Footballer *f, ShotAimTarget *out, int sector);
     float (*shotAimGetTuning)(int i);
     // control/Slide
     int (*slideSetup)(ActionPlan *plan, BallState *ball, Footballer *f);
     // control/Support
-    Footballer * (*supportGetActiveMan)(int team);
+    Footballer *(*supportGetActiveMan)(int team);
     int (*supportIsSupporter)(const Footballer *f);
     // control/Tackle
     int (*tackleCheckStanding)(BallState *ball, Footballer *f);
@@ -175,7 +179,7 @@ struct ActionHooks {
     // keeper/GKRecover
     void (*gkRecoverTakeChain)(ActionPlan *plan, Footballer *keeper);
     // keeper/GKSave
-    const GKSaveListEntry * (*gkSaveGetSaveList)();
+    const GKSaveListEntry *(*gkSaveGetSaveList)();
     int (*gkSaveIsSaving)(int team);
     void (*gkSaveTakeChain)(ActionPlan *plan, Footballer *keeper);
     // keeper/GKSaveDecision
@@ -192,7 +196,7 @@ struct ActionHooks {
     void (*cutsceneActorTurn)(ActionPlan *plan);
     // rules/ChallengeReport
     void (*challengeReportClearDeflection)();
-    const ChallengeDeflection * (*challengeReportGetDeflection)();
+    const ChallengeDeflection *(*challengeReportGetDeflection)();
     int (*challengeReportGetReactionAnim)(const Footballer *f);
     // rules/Offside
     float (*offsideGetDefenceLineX)(int team);
@@ -203,7 +207,7 @@ struct ActionHooks {
     // rules/RefereeHooks
     void (*refereeHooksDrawDebugText)(int font, float x, float y, uint32_t colour, const char *text);
     // rules/Restart
-    const RefereeDecision * (*restartGetDecision)();
+    const RefereeDecision *(*restartGetDecision)();
     int (*restartHasDecision)();
     // rules/SetPieceAnim
     void (*setPieceAnimIdle)(ActionPlan *plan);

@@ -383,7 +383,8 @@ void ActionRequest_ValidateAll()
             if (!f) continue;
             if (slot == 0) {
                 const int anim = Situation_CurrentAnim(f);
-                const bool busy = ActionHooks_Get()->gkPlanHasCandidate(team) || (anim >= 0 && ActionHooks_Get()->gkActionIsSaveAnim(anim));
+                const bool busy = ActionHooks_Get()->gkPlanHasCandidate(team) ||
+                                  (anim >= 0 && ActionHooks_Get()->gkActionIsSaveAnim(anim));
                 if (Situation_CurrentHas(f, 62) || busy) {
                     Footballer_ClearPlayState(f, 0);
                     const int reqPending = ManAction_IsRequestPending(f), actPending = ManAction_IsActionPending(f);
@@ -586,7 +587,8 @@ bool NoDirection(const Footballer *f)
 
 bool InZone6(const Footballer *f)
 {
-    return ActionHooks_Get()->pitchZoneIsIn(6, Footballer_GetPosition(f), MatchEntities_GetAttackSign(Footballer_GetTeam(f))) != 0;
+    return ActionHooks_Get()->pitchZoneIsIn(6, Footballer_GetPosition(f),
+                                            MatchEntities_GetAttackSign(Footballer_GetTeam(f))) != 0;
 }
 
 int Strike(const Footballer *f)
@@ -641,7 +643,8 @@ int SupportSwitch(BallState *ball, Footballer *f, int depth)
     ManAction_SetStick(sup, ManAction_GetStick(f));
     ManAction_SetDirection(sup, ManAction_GetDirection(f));
     const int record = ActionHooks_Get()->selectionFindRecordOfFootballer(f);
-    if (record >= 0) ActionHooks_Get()->selectionSwitchTo(Footballer_GetTeam(f), record, Footballer_GetSlot(sup), kSupportSwitchMs);
+    if (record >= 0)
+        ActionHooks_Get()->selectionSwitchTo(Footballer_GetTeam(f), record, Footballer_GetSlot(sup), kSupportSwitchMs);
     ActionRequest_BuildSituation(sup);
     const int c = ShotAndTackle(ball, sup, depth + 1);
     if (c) ManAction_PostButtonRequest(sup, c);

@@ -130,9 +130,21 @@ void ActionUpdate_PowerBarInput(Footballer *f)
     const int team = TeamOf(f);
     const int c = ManAction_GetRequestCode(f);
     switch (c) {
-    case 34: ActionHooks_Get()->powerBarReset(team); ActionHooks_Get()->powerBarSetKickVariant(team, 0); ActionHooks_Get()->powerBarPress(team, 5, f); break;
-    case 35: ActionHooks_Get()->powerBarReset(team); ActionHooks_Get()->powerBarSetKickVariant(team, 1); ActionHooks_Get()->powerBarPress(team, 5, f); break;
-    case 37: ActionHooks_Get()->powerBarReset(team); ActionHooks_Get()->powerBarSetKickVariant(team, 1); ActionHooks_Get()->powerBarPress(team, 7, f); break;
+    case 34:
+        ActionHooks_Get()->powerBarReset(team);
+        ActionHooks_Get()->powerBarSetKickVariant(team, 0);
+        ActionHooks_Get()->powerBarPress(team, 5, f);
+        break;
+    case 35:
+        ActionHooks_Get()->powerBarReset(team);
+        ActionHooks_Get()->powerBarSetKickVariant(team, 1);
+        ActionHooks_Get()->powerBarPress(team, 5, f);
+        break;
+    case 37:
+        ActionHooks_Get()->powerBarReset(team);
+        ActionHooks_Get()->powerBarSetKickVariant(team, 1);
+        ActionHooks_Get()->powerBarPress(team, 7, f);
+        break;
     case 36: ActionHooks_Get()->powerBarSetKickVariant(team, 0); ActionHooks_Get()->powerBarPress(team, 7, f); break;
     case 38: ActionHooks_Get()->powerBarPress(team, 5, f); break;
     case 39: case 40: ActionHooks_Get()->powerBarPress(team, 7, f); break;
@@ -310,7 +322,8 @@ void ActionUpdate_ActionTransitions(Footballer *f)
 void ActionUpdate_PowerBarRules(int team)
 {
     if (SetPieceState_IsInProgress()) {
-        if (ActionHooks_Get()->powerBarIsReleased(team)) ActionHooks_Get()->powerBarConsumeRelease(team, ActionHooks_Get()->powerBarGetButton(team));
+        if (ActionHooks_Get()->powerBarIsReleased(team))
+            ActionHooks_Get()->powerBarConsumeRelease(team, ActionHooks_Get()->powerBarGetButton(team));
         return;
     }
     bool kickPending = false, chargeAllowed = false;
@@ -368,7 +381,8 @@ void ActionUpdate_UpdateAll()
         ActionUpdate_PowerBarRules(team);
         u.chasing[team] = u.sprintSupport[team];
         const int chaser = MatchEntities_GetChaser(team);
-        if (u.chasing[team] == 0 || ActionHooks_Get()->activeManGetSlotOfMan(team, chaser) >= 0) MatchEntities_ClearChaserFlag(team);
+        if (u.chasing[team] == 0 || ActionHooks_Get()->activeManGetSlotOfMan(team, chaser) >= 0)
+            MatchEntities_ClearChaserFlag(team);
         if (!ActionRequest_TeamHasHumanMan(team)) {
             for (int j = 0; j < ActionHooks_Get()->activeManGetSlotCount(team); j++) {
                 if (!ActionRequest_GetCallLock(team, j)) continue;
@@ -499,7 +513,10 @@ int ActionUpdate_RecoveryTurn(Footballer *f, ActionChain *chain)
     return anim;
 }
 
-int ActionUpdate_RecoveryMs(float seconds) { return ActionHooks_Get()->selectionGetDisallowFrames(seconds) * FrameTiming_GetFrameMsInt(); }
+int ActionUpdate_RecoveryMs(float seconds)
+{
+    return ActionHooks_Get()->selectionGetDisallowFrames(seconds) * FrameTiming_GetFrameMsInt();
+}
 
 void ActionUpdate_Recover(ActionPlan *plan, Footballer *f, int anim)
 {
@@ -603,7 +620,9 @@ void ActionUpdate_BackOntoPitch(Footballer *f)
 {
     const int team = TeamOf(f), slot = Footballer_GetSlot(f);
     const Vector4 *p = Footballer_GetPosition(f);
-    if (ActionHooks_Get()->activeManGetControlMode(team, slot) == 0 || PitchGeom_IsInsidePitch(p) || std::fabs(p->z) >= 7.44f) return;
+    if (ActionHooks_Get()->activeManGetControlMode(team, slot) == 0 || PitchGeom_IsInsidePitch(p) ||
+        std::fabs(p->z) >= 7.44f)
+        return;
     Vector4 t = *p;
     t.x = t.x > PITCHGEOM_GOAL_LINE_X ? PITCHGEOM_GOAL_LINE_X : t.x < -PITCHGEOM_GOAL_LINE_X ? -PITCHGEOM_GOAL_LINE_X : t.x;
     t.y = 0.0f;
@@ -715,7 +734,8 @@ void ActionUpdate_UpdateTeams()
             if (!f) continue;
             Footballer_SetStickInput(f, ManAction_GetDirection(f));
             const bool active = ActionUpdate_IsManPlaying(team, slot) != 0;
-            if (active && ManFlags_TestEffective(team, slot, 3) && ActionHooks_Get()->tackleCheckStanding(MatchEntities_GetBall(), f))
+            if (active && ManFlags_TestEffective(team, slot, 3) &&
+                ActionHooks_Get()->tackleCheckStanding(MatchEntities_GetBall(), f))
                 Action_Request138(f);
             if (active && ManFlags_TestEffective(team, slot, 8) && Footballer_IsReactionPending(f))
                 ActionUpdate_ApplyReaction(f);

@@ -238,7 +238,8 @@ void BallContact_ApplyKick(KickParams *kick, Footballer *f, BallState *ball)
         if (kind == 10 || kind == 11 || kind == 14 || kind == 15) {
             ActionHooks_Get()->aftertouchStart(f, 2);
             ActionHooks_Get()->selectionDisallowMan(f, 5);
-        } else if (kind == 13 && ActionHooks_Get()->activeManIsHumanControlled(Footballer_GetTeam(f), Footballer_GetSlot(f))) {
+        } else if (kind == 13 &&
+                   ActionHooks_Get()->activeManIsHumanControlled(Footballer_GetTeam(f), Footballer_GetSlot(f))) {
             BallContact_ApplyChip(kick);
         } else if (kind == 29) {
             for (int t = 0; t < 2; t++) {

@@ -56,7 +56,10 @@ ManRef Id(const Footballer *f) { return Footballer_GetId(f); }
 
 int Attribute(const Footballer *f, int a) { return Attributes_Get(Id(f), a, 0); }
 
-int IsHuman(const Footballer *f) { return ActionHooks_Get()->activeManIsHumanControlled(Footballer_GetTeam(f), Footballer_GetSlot(f)); }
+int IsHuman(const Footballer *f)
+{
+    return ActionHooks_Get()->activeManIsHumanControlled(Footballer_GetTeam(f), Footballer_GetSlot(f));
+}
 
 int CurrentAnim(const Footballer *f)
 {
@@ -229,7 +232,9 @@ float KickAction_CrossAim(ActionPlan *plan, Footballer *f, int code, float *outD
     Vector4 target = {KickAction_PullCrossTarget(p->x, s_depth[index], sign), 0.0f, 0.0f, 1.0f};
     float low, high;
     KickAction_GetCrossRange(code, &low, &high);
-    const float distance = low + KickAction_CrossCurve(ActionHooks_Get()->powerBarGetPower(Footballer_GetTeam(f)), 9.0f, 5.0f) * (high - low);
+    const float distance =
+        low +
+        KickAction_CrossCurve(ActionHooks_Get()->powerBarGetPower(Footballer_GetTeam(f)), 9.0f, 5.0f) * (high - low);
     float vx = target.x - p->x, vz = target.z - p->z;
     const float len = std::sqrt(vx * vx + vz * vz);
     if (len > 0.0f) {
@@ -465,7 +470,8 @@ void KickAction_StrikeAtGoal(float *, BallState *ball, Footballer *f)
     KickAction_ResetActionPlan(&scratch);
     ShotAimTarget aim;
     ActionHooks_Get()->shotAimComputeTarget(f, &aim, 16);
-    ActionHooks_Get()->shotAimAimShot(&scratch, ball, f, Attributes_Get(Id(f), 7, 0), ActionHooks_Get()->powerBarGetPower(Footballer_GetTeam(f)), 0, 0.0f, &aim, 3);
+    ActionHooks_Get()->shotAimAimShot(&scratch, ball, f, Attributes_Get(Id(f), 7, 0),
+                                      ActionHooks_Get()->powerBarGetPower(Footballer_GetTeam(f)), 0, 0.0f, &aim, 3);
     ActionHooks_Get()->gkShotWatchOnShot(f, 911, &scratch);
 }
 

@@ -156,7 +156,9 @@ int ManFlags_TestEffective(int team, int slot, int flag)
         const Footballer *f = MatchEntities_GetManChecked(team, slot);
         if (f && ActionHooks_Get()->supportIsSupporter(f)) return 0;
         Vector4 target;
-        if (f && ActionHooks_Get()->activeManIsHumanControlled(team, slot) && !ActionHooks_Get()->selectionGetTargetPoint(f, &target)) return 0;
+        if (f && ActionHooks_Get()->activeManIsHumanControlled(team, slot) &&
+            !ActionHooks_Get()->selectionGetTargetPoint(f, &target))
+            return 0;
     }
     return 1;
 }

@@ -194,7 +194,8 @@ void ManState_Think(Footballer *f)
     case 2048:
         // The run module holds the team's loose runs for a while after a
         // loose touch; the chasers wait for it.
-        if (!(g_tweak.turfoLoseBallRuns && Run_IsLooseTouchActive(Footballer_GetTeam(f)))) ActionHooks_Get()->playerAIChaseThink(f);
+        if (!(g_tweak.turfoLoseBallRuns && Run_IsLooseTouchActive(Footballer_GetTeam(f))))
+            ActionHooks_Get()->playerAIChaseThink(f);
         break;
     case 16:
     case 256: ActionHooks_Get()->playerAIChaseThink(f); break;

@@ -360,9 +360,12 @@ int OffsideStep(Move &mv, int anim)
     // stands offside...
     if (!ActionRequest_TeamHasHumanMan(mv.team))
         for (int s = 0; s < 11 && !wanted; s++)
-            if (ActionHooks_Get()->playerRunsHasRun(other, s) && ActionHooks_Get()->offsideIsInOffsidePosition(other, s)) wanted = true;
+            if (ActionHooks_Get()->playerRunsHasRun(other, s) &&
+                ActionHooks_Get()->offsideIsInOffsidePosition(other, s))
+                wanted = true;
     // ...and any side while an offside decision for it is pending.
-    const RefereeDecision *decision = ActionHooks_Get()->restartHasDecision() ? ActionHooks_Get()->restartGetDecision() : nullptr;
+    const RefereeDecision *decision =
+        ActionHooks_Get()->restartHasDecision() ? ActionHooks_Get()->restartGetDecision() : nullptr;
     if (decision && decision->kind == 3 && decision->foulType == 3 && decision->team == mv.team) wanted = true;
     if (!wanted) return anim;
     const int now = MatchClock_GetElapsedMs();
@@ -488,7 +491,8 @@ int MoveChoice_MoveType(const Footballer *f, int m, float d, float t, float ball
     int sprintable = 0;
     if (f) {
         const int team = Footballer_GetTeam(f);
-        sprintable = MoveChoice_IsSprintable(ActionHooks_Get()->supportIsSupporter(f), ActionHooks_Get()->selectionFindTeamFlag9(MatchEntities_TeamToSide(team)),
+        sprintable = MoveChoice_IsSprintable(ActionHooks_Get()->supportIsSupporter(f),
+                                             ActionHooks_Get()->selectionFindTeamFlag9(MatchEntities_TeamToSide(team)),
                                              Condition_GetSprintEnergy(team, Footballer_GetId(f).slot));
     }
     return MoveChoice_MoveTypeFor(f, m, d, t, ballAngle, ballDistance, sprintable);

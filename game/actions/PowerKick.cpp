@@ -202,7 +202,8 @@ int KickExec_PowerKick(ActionPlan *plan, BallState *, Footballer *f, float power
     bool callerIsReceiver = false;
     const int caller = ActionHooks_Get()->callForBallGetCaller(team);
     if (caller >= 0 && caller < 11 && caller != slot && g.valid[caller] &&
-        g.distance[caller] > ActionHooks_Get()->callForBallGetLongMinDistance() && g.distance[caller] < ActionHooks_Get()->callForBallGetLongMaxDistance()) {
+        g.distance[caller] > ActionHooks_Get()->callForBallGetLongMinDistance() &&
+        g.distance[caller] < ActionHooks_Get()->callForBallGetLongMaxDistance()) {
         receiver = caller;
         callerIsReceiver = true;
     }
@@ -474,7 +475,8 @@ int RestartKick_Pass(KickParams *out, ManRef *receiver, Footballer *taker)
     float direction = aim.direction, length = 10.0f;
     if (aim.hasReceiver) {
         ObstacleList list;
-        ActionHooks_Get()->passTargetCollectObstacles(&list, taker, ActionHooks_Get()->passTargetGetTuning(23), ActionHooks_Get()->passTargetGetTuning(24), &line);
+        ActionHooks_Get()->passTargetCollectObstacles(&list, taker, ActionHooks_Get()->passTargetGetTuning(23),
+                                                      ActionHooks_Get()->passTargetGetTuning(24), &line);
         direction = ActionHooks_Get()->passTargetFindGap(&list, &line, ActionHooks_Get()->passTargetGetTuning(24));
         length = std::fmin(std::fmax(line.length, 1.0f), 60.0f);
     }

@@ -158,7 +158,8 @@ void Receive_BuildContext(ReceiveContext *c, const Footballer *f, int kind, int 
     c->prop12 = AnimProp_HasFlag(a, 12);
     c->prop13 = AnimProp_HasFlag(a, 13);
     c->prop15 = AnimProp_HasFlag(a, 15);
-    c->controlled = ActionHooks_Get()->activeManGetSlotOfFootballer(f, nullptr) && !Footballer_IsExcluded(f) && !brain ? 1 : 0;
+    c->controlled =
+        ActionHooks_Get()->activeManGetSlotOfFootballer(f, nullptr) && !Footballer_IsExcluded(f) && !brain ? 1 : 0;
     c->skilled = Receive_IsSkilled(f);
     const ManRef id = Footballer_GetId(f);
     c->foot = MatchPlayer_GetFoot(MatchEntities_TeamToSide(id.team), id.slot);
@@ -479,8 +480,8 @@ void Receive_Choose(const Footballer *f, ReceiveChoice *out, ReceiveContext *c, 
     } else if (c->kind == 6) {
         anim = c->receptionClass == 1 ? 581 : 580;
         const int team = f ? Footballer_GetTeam(f) : -1;
-        if (g_tweak.turfoLoseBallRuns && f && !ActionHooks_Get()->powerBarIsShown(team) && Run_IsLooseTouchActive(team) &&
-            ActionRequest_IsHumanControlled(f))
+        if (g_tweak.turfoLoseBallRuns && f && !ActionHooks_Get()->powerBarIsShown(team) &&
+            Run_IsLooseTouchActive(team) && ActionRequest_IsHumanControlled(f))
             anim = 36;
     } else if (c->onMove) {
         anim = c->plain || c->trap ? Receive_MovingTrapAnim(s, c->foot)

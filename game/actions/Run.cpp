@@ -819,7 +819,8 @@ int Run_LooseBallDribble(ActionPlan *plan, Footballer *f, int code, MoveRecord *
     move->choiceSector = choice.turnSector;
     plan->exitSector = move->startSector;
     const int human = ActionRequest_IsHumanControlled(f);
-    const bool budgeted = !ActionHooks_Get()->powerBarIsShown(team) && human && g_tweak.turfoLoseBallTurns && Possession_HasHolder();
+    const bool budgeted =
+        !ActionHooks_Get()->powerBarIsShown(team) && human && g_tweak.turfoLoseBallTurns && Possession_HasHolder();
     if (budgeted) Run_SpendTurnBudget(f, Angle_Wrap(wanted - end));
     int anim = AnimProp_ResolveId(m);
     if (anim < 0) {

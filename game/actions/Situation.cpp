@@ -66,7 +66,8 @@ void Situation_FillBallRelation(BallState *ball, const Footballer *f, SituationR
     s->isKeeper = Flag(Footballer_GetSlot(f) == 0);
     const Footballer *keeper = MatchEntities_GetMan(team, 0);
     const int keeperAnim = Situation_CurrentAnim(keeper);
-    s->keeperBusy = Flag(ActionHooks_Get()->gkPlanHasCandidate(team) || (keeperAnim >= 0 && ActionHooks_Get()->gkActionIsSaveAnim(keeperAnim)));
+    s->keeperBusy = Flag(ActionHooks_Get()->gkPlanHasCandidate(team) ||
+                         (keeperAnim >= 0 && ActionHooks_Get()->gkActionIsSaveAnim(keeperAnim)));
     s->keeperMode = Flag(MatchEntities_HasKeeperMode(team));
     s->ballHigh = Flag(ball->position.y > 1.45f);
     const BallPathPoint *ahead = BallPath_GetLength() > 4 ? BallPath_GetPoint(4) : nullptr;
@@ -150,7 +151,8 @@ void Situation_FillChallenge(BallState *ball, const Footballer *f, SituationReco
     s->canPlayBall = Flag(Possession_CanManPlayBall(f));
     s->edgeTest = ActionHooks_Get()->challengePassesEdgeTest(f);
     s->slideChance = Flag(d <= ActionHooks_Get()->challengeGetTuning(13) &&
-                          (ActionHooks_Get()->pitchZoneIsIn(34, p, sign) || ActionHooks_Get()->pitchZoneIsIn(35, p, sign) || s->edgeTest));
+                          (ActionHooks_Get()->pitchZoneIsIn(34, p, sign) ||
+                           ActionHooks_Get()->pitchZoneIsIn(35, p, sign) || s->edgeTest));
 }
 
 void Situation_FillPossession(BallState *ball, const Footballer *f, SituationRecord *s)
