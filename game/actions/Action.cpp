@@ -1,9 +1,9 @@
 #include "game/actions/Action.h"
 
+#include "game/actions/ActionHooks.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/Run.h"
 #include "game/common/Tweak.h"
-#include "game/actions/ActionHooks.h"
 #include "game/match/Footballer.h"
 #include "game/match/Possession.h"
 

@@ -6,6 +6,7 @@
 
 #include "Core/math/MathFunctions.h"
 #include "game/actions/ActionChain.h"
+#include "game/actions/ActionHooks.h"
 #include "game/actions/ActionPlan.h"
 #include "game/actions/ActionRequest.h"
 #include "game/actions/AnimProp.h"
@@ -14,7 +15,6 @@
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimInfo.h"
 #include "game/characters/ManAnim.h"
-#include "game/actions/ActionHooks.h"
 #include "game/match/Angle.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"

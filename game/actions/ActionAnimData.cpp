@@ -1,9 +1,9 @@
 #include "game/actions/ActionAnimData.h"
 
+#include "game/actions/ActionHooks.h"
 #include "game/actions/AnimProp.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimInfo.h"
-#include "game/actions/ActionHooks.h"
 #include "game/match/Angle.h"
 #include "game/match/Geom.h"
 

@@ -23,6 +23,7 @@
 #include "game/match/Footballer.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
+
 void KickAction_ResetActionPlan(ActionPlan *plan)
 {
     plan->flags &= (uint16_t)~0x1f;

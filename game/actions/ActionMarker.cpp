@@ -1,8 +1,8 @@
 #include "game/actions/ActionMarker.h"
 
 #include "Core/math/MathFunctions.h"
-#include "game/common/Tweak.h"
 #include "game/actions/ActionHooks.h"
+#include "game/common/Tweak.h"
 #include "game/data/GameSettings.h"
 #include "game/devtools/DebugDraw.h"
 #include "game/match/BallPath.h"

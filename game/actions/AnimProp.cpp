@@ -1,8 +1,9 @@
 #include "game/actions/AnimProp.h"
 
+#include "game/actions/ActionHooks.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/ManAnim.h"
-#include "game/actions/ActionHooks.h"
+
 int AnimProp_ResolveId(int moveId)
 {
     int v = -1;

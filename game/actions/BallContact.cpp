@@ -2,13 +2,13 @@
 
 #include "Core/system/CRand.h"
 
+#include "game/actions/ActionHooks.h"
 #include "game/actions/AnimProp.h"
 #include "game/characters/AnimBallPos.h"
 #include "game/characters/AnimInfo.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
-#include "game/actions/ActionHooks.h"
 #include "game/match/Angle.h"
 #include "game/match/Ball.h"
 #include "game/match/BallPath.h"

@@ -1,7 +1,7 @@
 #include "game/actions/ManFlags.h"
 
-#include "game/actions/BitLayers.h"
 #include "game/actions/ActionHooks.h"
+#include "game/actions/BitLayers.h"
 #include "game/match/MatchEntities.h"
 
 #include "Core/math/MathFunctions.h"

@@ -5,13 +5,14 @@
 
 #include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
-#include "game/actions/Run.h"
 #include "game/actions/ActionHooks.h"
+#include "game/actions/Run.h"
 #include "game/common/Tweak.h"
 #include "game/devtools/DebugDraw.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
+
 namespace {
 
 constexpr int kNoOption = 17;

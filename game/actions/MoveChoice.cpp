@@ -6,6 +6,7 @@
 #include "Core/system/CRand.h"
 #include "game/actions/ActionChain.h"
 #include "game/actions/ActionExec.h"
+#include "game/actions/ActionHooks.h"
 #include "game/actions/ActionPlan.h"
 #include "game/actions/ActionRequest.h"
 #include "game/actions/AnimProp.h"
@@ -15,7 +16,6 @@
 #include "game/actions/Run.h"
 #include "game/characters/AnimInfo.h"
 #include "game/characters/ManAnim.h"
-#include "game/actions/ActionHooks.h"
 #include "game/match/Angle.h"
 #include "game/match/Condition.h"
 #include "game/match/Footballer.h"
@@ -24,6 +24,7 @@
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
+
 namespace {
 constexpr float kPi = MATHFUNCTIONS_PI;
 constexpr float kDeg = 57.29578f;

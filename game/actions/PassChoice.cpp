@@ -1,9 +1,9 @@
 #include "game/actions/PassChoice.h"
 
+#include "game/actions/ActionHooks.h"
 #include "game/actions/ActionPlan.h"
 #include "game/actions/KickExec.h"
 #include "game/characters/AnimInfo.h"
-#include "game/actions/ActionHooks.h"
 #include "game/match/Angle.h"
 #include "game/match/Attributes.h"
 #include "game/match/Footballer.h"

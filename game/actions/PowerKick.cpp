@@ -2,11 +2,11 @@
 
 #include "Core/system/CRand.h"
 #include "game/actions/ActionChain.h"
+#include "game/actions/ActionHooks.h"
 #include "game/actions/ActionPlan.h"
 #include "game/actions/BallContact.h"
 #include "game/actions/KickExec.h"
 #include "game/actions/ManAction.h"
-#include "game/actions/ActionHooks.h"
 #include "game/characters/FootballerAnim.h"
 #include "game/common/Tweak.h"
 #include "game/match/Angle.h"

@@ -1,9 +1,9 @@
 #include "game/actions/Situation.h"
 
+#include "game/actions/ActionHooks.h"
 #include "game/actions/ActionUpdate.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/ManAction.h"
-#include "game/actions/ActionHooks.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
 #include "game/match/BallPath.h"
