@@ -7,9 +7,9 @@
 // caller's record), so its getters answer the frame's last computation.
 #pragma once
 #include "Core/math/MathFunctions.h"
+#include "game/actions/KickExec.h"
 #include "game/match/BallTypes.h"
 #include "game/match/MatchEntities.h"
-#include "game/actions/KickExec.h"
 
 #include <cstdint>
 

@@ -5,8 +5,8 @@
 // distance. A completed stick-spin gesture bends the shot and re-aims it by
 // simulating the curling ball.
 #pragma once
-#include "game/actions/KickAction.h"
 #include "Core/math/MathFunctions.h"
+#include "game/actions/KickAction.h"
 
 #include <cstdint>
 
@@ -18,7 +18,6 @@ struct KickParams;
 constexpr int SHOTAIM_TUNING_VALUES = 85;
 // Side of the aim: toward z = +attack sign, the centre, toward z = -sign, none.
 enum { SHOTAIM_SIDE_NEAR = 0, SHOTAIM_SIDE_CENTRE = 1, SHOTAIM_SIDE_FAR = 2, SHOTAIM_SIDE_NONE = 3 };
-
 
 // Match start: side none, tuning defaults and what derives from them, the
 // predicted goal-line point forgotten.

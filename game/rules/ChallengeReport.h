@@ -52,6 +52,8 @@ void ChallengeReport_Reset();
 // it holds none for; no reactions are held yet.
 int ChallengeReport_GetReactionAnim(const Footballer *f);
 
+// The ball's result of a resolved challenge (its record belongs to the ball
+// contact, which applies it).
 void ChallengeReport_SetDeflection(const ChallengeDeflection *d);
 // The pending deflection, null when none.
 const ChallengeDeflection *ChallengeReport_GetDeflection();
