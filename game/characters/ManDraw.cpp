@@ -54,7 +54,10 @@ void ApplyPreviewLighting()
 {
     if (s_hooks.applyPreviewLighting) s_hooks.applyPreviewLighting();
 }
-float SampleShadowMap(const Vector4 *position) { return s_hooks.sampleShadowMap ? s_hooks.sampleShadowMap(position) : 0.0f; }
+float SampleShadowMap(const Vector4 *position)
+{
+    return s_hooks.sampleShadowMap ? s_hooks.sampleShadowMap(position) : 0.0f;
+}
 void ApplyObjectLight(void *object, float intensity)
 {
     if (s_hooks.applyObjectLight) s_hooks.applyObjectLight(object, intensity);

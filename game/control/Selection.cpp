@@ -1007,7 +1007,8 @@ void Selection_DrawComputerHolderMarker()
     Vector4 screen;
     Camera_ProjectToScreen(camera, &screen, &above);
     const float x = screen.z < 0.0f ? -screen.x : screen.x;
-    if (s_hooks.drawManNameLabel) s_hooks.drawManNameLabel(Footballer_GetTeam(holder), Footballer_GetSlot(holder), x, screen.y);
+    if (s_hooks.drawManNameLabel)
+        s_hooks.drawManNameLabel(Footballer_GetTeam(holder), Footballer_GetSlot(holder), x, screen.y);
 }
 
 void Selection_RenderMarkers()

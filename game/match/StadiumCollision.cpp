@@ -12,7 +12,10 @@ namespace {
 StadiumCollisionHooks s_hooks;
 }
 
-void StadiumCollision_SetHooks(const StadiumCollisionHooks *hooks) { s_hooks = hooks ? *hooks : StadiumCollisionHooks{}; }
+void StadiumCollision_SetHooks(const StadiumCollisionHooks *hooks)
+{
+    s_hooks = hooks ? *hooks : StadiumCollisionHooks{};
+}
 
 namespace {
 int32_t ModelCount() { return s_hooks.modelCount && s_hooks.model ? s_hooks.modelCount() : 0; }

@@ -161,8 +161,7 @@ int Stadium_IsExcluded(int32_t id);
 int Stadium_IsVenue19(int32_t id);
 int Stadium_IsVenue19InRain(int32_t id, int32_t weather);
 
-// ---- collision
-
+// ---- collision (the model record lives with the stadium collision)
 
 // The loader's hand-over: `count` models (kept by pointer) and the outer
 // model (null: none). Clear with (null, 0, null).
