@@ -30,7 +30,7 @@
 #include "Core/file/File.h"
 #include "Core/system/Timer.h"
 #include "game/common/FileWrapper.h"
-#include "game/shell/MatchHooks.h"
+#include "game/shell/FloorHooks.h"
 #include "tools/animbank/AnimBankWriter.h"
 
 #include <cmath>
@@ -157,7 +157,7 @@ bool LoadDefaultBank()
 
 ActionBank::ActionBank(bool defaultSet) : defaultData(defaultSet)
 {
-    MatchHooks_Install();
+    FloorHooks_Install();
     TestEngine_Start(defaultSet ? (64u << 20) : (32u << 20));
     // The ball's step needs the math library.
     MathFunctionsParams p;
@@ -209,6 +209,7 @@ void ActionBank::SetProperty(int slot, int property, bool on)
 
 ActionScene::ActionScene(bool defaultData) : bank(defaultData)
 {
+    FloorHooks_Install(); // the lower folders reach the ones above as in the game
     CRand_Seed(1);
     GameRandom_ResetSequence();
     FrameTiming_SetGameSpeed(100);

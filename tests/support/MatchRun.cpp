@@ -14,7 +14,7 @@
 #include "game/shell/CoreInit.h"
 #include "game/shell/Main.h"
 #include "game/shell/MatchFlow.h"
-#include "game/shell/MatchHooks.h"
+#include "game/shell/FloorHooks.h"
 #include "platform/os/OsClock.h"
 #include "tests/support/TestEngine.h"
 
@@ -60,7 +60,7 @@ void MatchRun_StartEngine(const std::string &dataFolder)
 {
     File_SetDataFolder(dataFolder.c_str());
     TestEngine_Start();
-    MatchHooks_Install();
+    FloorHooks_Install();
     FileParams fp;
     File_GetDefaults(&fp);
     File_Init(&fp);

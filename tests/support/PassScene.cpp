@@ -14,7 +14,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/Mechanics.h"
 #include "game/match/Possession.h"
-#include "game/shell/MatchHooks.h"
+#include "game/shell/FloorHooks.h"
 #include "tests/support/TestPaths.h"
 
 #include <cmath>
@@ -34,7 +34,7 @@ void SetAllActive(int on)
 
 void PassScene::SetUp()
 {
-    MatchHooks_Install();
+    FloorHooks_Install();
     MatchInfo_ResetPorts();
     PadSlot_Init();
     ActiveMan_Init();

@@ -6,7 +6,7 @@
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
-#include "game/shell/MatchHooks.h"
+#include "game/shell/FloorHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ class ManStateTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        MatchHooks_Install();
+        FloorHooks_Install();
         Tweak_ResetValues();
         MatchEntities_InitMatch();
         for (int t = 0; t < 2; t++)

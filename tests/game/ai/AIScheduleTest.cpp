@@ -19,7 +19,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
-#include "game/shell/MatchHooks.h"
+#include "game/shell/FloorHooks.h"
 #include "tests/Core/math/MathTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ protected:
     bool running = false;
     void SetUp() override
     {
-        MatchHooks_Install();
+        FloorHooks_Install();
         if (running) TearDown();
         running = true;
         Tweak_ResetValues();

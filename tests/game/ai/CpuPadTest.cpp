@@ -17,7 +17,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
-#include "game/shell/MatchHooks.h"
+#include "game/shell/FloorHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ class CpuPadTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        MatchHooks_Install();
+        FloorHooks_Install();
         Tweak_ResetValues();
         TeamSheet_ResetDefaults();
         MatchInfo_ResetPorts();

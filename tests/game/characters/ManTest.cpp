@@ -23,7 +23,7 @@
 #include "game/match/Footballer.h"
 #include "game/match/Heading.h"
 #include "game/match/MatchEntities.h"
-#include "game/shell/MatchHooks.h"
+#include "game/shell/FloorHooks.h"
 #include "tests/game/characters/AnimBankFixture.h"
 #include "tests/support/TestEngine.h"
 #include "tools/animbank/AnimBankWriter.h"
@@ -56,7 +56,7 @@ class ManTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MatchHooks_Install();
+        FloorHooks_Install();
         TestEngine_Start(32u << 20);
         std::vector<AnimBankWriterAnim> anims = {
             AnimFixture_Anim({0, 100}, {0, 0, 0, 30, 0, 100}, {kRest, kRest}),

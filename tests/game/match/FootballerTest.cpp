@@ -1,6 +1,6 @@
 #include "game/match/Footballer.h"
 #include "game/common/Tweak.h"
-#include "game/shell/MatchHooks.h"
+#include "game/shell/FloorHooks.h"
 #include "tests/support/TestEngine.h"
 #include "Core/system/Clock.h"
 #include "platform/os/OsClock.h"
@@ -13,7 +13,7 @@ class FootballerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        MatchHooks_Install();
+        FloorHooks_Install();
         OsClock_SetFake(1, 1000000000ull, 1000000);
         TestEngine_Start(1 << 20);
         Clock_Init(0);

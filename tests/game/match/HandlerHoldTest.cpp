@@ -16,7 +16,7 @@
 #include "game/presentation/Cutscene.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
-#include "game/shell/MatchHooks.h"
+#include "game/shell/FloorHooks.h"
 #include "tests/Core/math/MathTestSupport.h"
 
 namespace {
@@ -47,7 +47,7 @@ class HandlerHoldTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MatchHooks_Install();
+        FloorHooks_Install();
         MathTest_Start();
         Tweak_ResetValues();
         MatchDevTool_SetTool(0);

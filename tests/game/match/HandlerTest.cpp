@@ -4,6 +4,7 @@
 
 #include "game/common/ConfigPc.h"
 #include "game/data/MatchInfo.h"
+#include "game/shell/FloorHooks.h"
 #include "game/world/environment/Environment.h"
 
 #include <cmath>
@@ -30,7 +31,6 @@
 #include "game/match/StadiumCollision.h"
 #include "game/world/environment/Stadium.h"
 #include "game/match/TeamStats.h"
-#include "game/shell/MatchHooks.h"
 #include "tests/Core/math/MathTestSupport.h"
 
 namespace {
@@ -237,7 +237,7 @@ class HandlerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MatchHooks_Install();
+        FloorHooks_Install();
         MathTest_Start();
         Tweak_ResetValues();
         MatchDevTool_SetTool(0);

@@ -1,6 +1,5 @@
 #include "game/actions/ActionHooks.h"
-#include "game/shell/GameHooks.h"
-#include "game/shell/MatchHooks.h"
+#include "game/shell/FloorHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +25,11 @@ size_t NullCalls()
 } // namespace
 
 // A call the actions make up that nobody installs would only fail when a
-// match reaches it: every one must be there after the program's start-up.
-TEST(MatchHooksTest, ProgramStartInstallsEveryCallOfTheActions)
+// match reaches it: the game's start-up installs every one.
+TEST(ActionHooksTest, StartUpInstallsEveryCallOfTheActions)
 {
     ActionHooks_Set(nullptr);
     ASSERT_EQ(NullCalls(), kCalls);
-    GameHooks_Install();
-    EXPECT_EQ(NullCalls(), 0u);
-    ActionHooks_Set(nullptr);
-    MatchHooks_Install();
+    FloorHooks_Install();
     EXPECT_EQ(NullCalls(), 0u);
 }

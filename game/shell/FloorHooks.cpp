@@ -1,0 +1,378 @@
+#include "game/shell/FloorHooks.h"
+
+#include "game/actions/ActionHooks.h"
+#include "game/ai/CallForBall.h"
+#include "game/ai/Intercept.h"
+#include "game/ai/PitchZone.h"
+#include "game/ai/PlayerAI.h"
+#include "game/ai/PlayerAIMove.h"
+#include "game/ai/PlayerAIThink.h"
+#include "game/ai/TeamShape.h"
+#include "game/characters/ManBlend.h"
+#include "game/characters/ManDraw.h"
+#include "game/characters/ManReplay.h"
+#include "game/control/ActiveMan.h"
+#include "game/control/Aftertouch.h"
+#include "game/control/Challenge.h"
+#include "game/control/OnBallEval.h"
+#include "game/control/PadInput.h"
+#include "game/control/PadSlot.h"
+#include "game/control/PassTarget.h"
+#include "game/control/PowerBar.h"
+#include "game/control/Selection.h"
+#include "game/control/SetPieceButtons.h"
+#include "game/control/ShotAim.h"
+#include "game/control/Slide.h"
+#include "game/control/Support.h"
+#include "game/control/Tackle.h"
+#include "game/control/TackleOutcome.h"
+#include "game/data/Formation.h"
+#include "game/data/GameData.h"
+#include "game/data/SquadPick.h"
+#include "game/data/TeamSheet.h"
+#include "game/data/WorldDb.h"
+#include "game/keeper/GKAction.h"
+#include "game/keeper/GKDistribution.h"
+#include "game/keeper/GKMode.h"
+#include "game/keeper/GKPlan.h"
+#include "game/keeper/GKRecover.h"
+#include "game/keeper/GKSave.h"
+#include "game/keeper/GKSaveDecision.h"
+#include "game/keeper/GKShotWatch.h"
+#include "game/match/Ball.h"
+#include "game/match/Geom.h"
+#include "game/match/GoalFrame.h"
+#include "game/match/MatchStats.h"
+#include "game/match/MenCollision.h"
+#include "game/match/SetPieceState.h"
+#include "game/match/StadiumCollision.h"
+#include "game/match/Substitution.h"
+#include "game/presentation/Audio.h"
+#include "game/presentation/Cutscene.h"
+#include "game/presentation/CutsceneActor.h"
+#include "game/presentation/Hud.h"
+#include "game/presentation/Presentation.h"
+#include "game/presentation/Replay.h"
+#include "game/rules/ChallengeReport.h"
+#include "game/rules/Offside.h"
+#include "game/rules/PlayerRuns.h"
+#include "game/rules/RefereeHooks.h"
+#include "game/rules/Restart.h"
+#include "game/rules/SetPieceAnim.h"
+#include "game/rules/SetPiecePos.h"
+#include "game/rules/SetPieceStart.h"
+#include "game/rules/SetPieceWall.h"
+#include "game/ui/TextResource.h"
+#include "game/ui/menu/PadMap.h"
+#include "game/world/BallModel.h"
+#include "game/world/GoalNet.h"
+#include "game/world/camera/CameraBehaviour.h"
+#include "game/world/camera/View.h"
+#include "game/world/environment/Environment.h"
+#include "game/world/environment/LightingSetup.h"
+#include "game/world/environment/Stadium.h"
+
+namespace {
+void CraneStick(int port, float *outAcross, float *outAlong)
+{
+    PadActionRecord record;
+    PadMap_GetActionRecord(&record, port);
+    *outAcross = record.amount[18];
+    *outAlong = record.amount[19];
+}
+
+int ReadReach(const Footballer *f, Vector4 *outPoint, float *outTimeToReach)
+{
+    const PlayerAIRecord *r = PlayerAI_GetRecord(f);
+    if (!r) return 0;
+    *outPoint = r->reachPoint;
+    *outTimeToReach = r->timeToReach;
+    return 1;
+}
+void SetThought(const Footballer *f, int thought)
+{
+    if (PlayerAIRecord *r = PlayerAI_GetRecord(f)) r->thought = thought;
+}
+int HasThought(const Footballer *f)
+{
+    const PlayerAIRecord *r = PlayerAI_GetRecord(f);
+    return r ? r->thought : 0;
+}
+} // namespace
+
+void FloorHooks_Install()
+{
+    // The match.
+    BallHooks ball = {};
+    ball.modelRadius = BallModel_GetRadius;
+    ball.contactRecord = Replay_GetBallContactRecord;
+    Ball_SetHooks(&ball);
+
+    MatchStatsHooks stats = {};
+    stats.replayActive = Replay_IsActive;
+    stats.cutscenePlaying = Cutscene_IsPlaying;
+    MatchStats_SetHooks(&stats);
+
+    MenCollisionHooks men = {};
+    men.cutscenePlaying = Cutscene_IsPlaying;
+    MenCollision_SetHooks(&men);
+
+    SubstitutionHooks subs = {};
+    subs.noteSubstitutions = Presentation_NoteSubstitutions;
+    subs.resetReplay = Replay_Reset;
+    subs.setReplayRecording = Replay_SetRecording;
+    Substitution_SetHooks(&subs);
+
+    GeomHooks geom = {};
+    geom.cameraIndex = View_GetCameraIndex;
+    Geom_SetHooks(&geom);
+
+    GoalFrameHooks goal = {};
+    goal.netImpact = GoalNet_AddImpact;
+    GoalFrame_SetHooks(&goal);
+
+    SetPieceStateHooks setPiece = {};
+    setPiece.findViewTarget = View_FindTarget;
+    SetPieceState_SetHooks(&setPiece);
+
+    StadiumCollisionHooks stadium = {};
+    stadium.modelCount = Stadium_GetCollisionModelCount;
+    stadium.model = Stadium_GetCollisionModel;
+    stadium.outerModel = Stadium_GetOuterModel;
+    StadiumCollision_SetHooks(&stadium);
+
+    // The characters.
+    ManBlendHooks blend = {};
+    blend.replayActive = Replay_IsActive;
+    ManBlend_SetHooks(&blend);
+
+    ManReplayHooks replay = {};
+    replay.getBallMatrix = Replay_GetBallMatrix;
+    replay.setBallPosition = Replay_SetBallPosition;
+    replay.setBallMatrix = Replay_SetBallMatrix;
+    ManReplay_SetHooks(&replay);
+
+    ManDrawHooks draw = {};
+    draw.cutscenePlaying = Cutscene_IsPlaying;
+    draw.cutsceneHasMan = Cutscene_HasMan;
+    draw.cutsceneManPosition = Cutscene_GetManPosition;
+    draw.buildShadowMatrix = LightingSetup_BuildShadowMatrix;
+    draw.shadowColour = LightingSetup_GetShadowColour;
+    draw.floodlit = LightingSetup_IsFloodlit;
+    draw.floodlightCount = LIGHTING_FLOODLIGHTS;
+    draw.floodlightDir = LightingSetup_GetFloodlightDir;
+    draw.sunDirection = LightingSetup_GetSunDirection;
+    draw.playerLight = LightingSetup_GetPlayerLight;
+    draw.applyPreviewLighting = LightingSetup_ApplyPreview;
+    draw.sampleShadowMap = Environment_SampleShadowMap;
+    draw.applyObjectLight = Environment_ApplyObjectLight;
+    draw.shadowDetail = Environment_GetShadowDetail;
+    draw.playerShadowOn = Environment_IsPlayerShadowOn;
+    draw.lightingIndices = Environment_GetLightingIndices;
+    ManDraw_SetHooks(&draw);
+
+    // The game data.
+    GameDataHooks data = {};
+    data.allocReplaySave = Replay_AllocSaveBuffer;
+    GameData::SetHooks(&data);
+
+    WorldDbHooks world = {};
+    world.stadiumIsTraining = Stadium_IsTraining;
+    WorldDb_SetHooks(&world);
+
+    Formation_SetGroupQuery(TeamShape_GetPositionGroup);
+
+    SquadPickShapeHooks pickShape = {};
+    pickShape.manInSlot = TeamShape_GetManInSlot;
+    pickShape.slotOf = TeamShape_GetSlot;
+    pickShape.setSlot = TeamShape_SetSlot;
+    pickShape.rebuild = TeamShape_Rebuild;
+    SquadPick_SetShapeHooks(&pickShape);
+
+    TeamSheetShapeHooks sheetShape = {};
+    sheetShape.manInSlot = TeamShape_GetManInSlot;
+    sheetShape.lineFirstMan = TeamShape_GetLineFirstMan;
+    sheetShape.lineLastMan = TeamShape_GetLineLastMan;
+    sheetShape.setSlot = TeamShape_SetSlot;
+    sheetShape.rebuild = TeamShape_Rebuild;
+    TeamSheet_SetShapeHooks(&sheetShape);
+
+    // The actions.
+    ActionHooks actions = {};
+    actions.callForBallGetCaller = CallForBall_GetCaller;
+    actions.callForBallGetLongMaxDistance = CallForBall_GetLongMaxDistance;
+    actions.callForBallGetLongMinDistance = CallForBall_GetLongMinDistance;
+    actions.callForBallMake = CallForBall_Make;
+    actions.interceptGetBestStep = Intercept_GetBestStep;
+    actions.interceptGetTeamBestSlot = Intercept_GetTeamBestSlot;
+    actions.interceptGetTeamBestStep = Intercept_GetTeamBestStep;
+    actions.interceptIsInPath = Intercept_IsInPath;
+    actions.pitchZoneIsIn = PitchZone_IsIn;
+    actions.playerAIDropStalePlay = PlayerAI_DropStalePlay;
+    actions.playerAIGetLookTarget = PlayerAI_GetLookTarget;
+    actions.playerAIHandOverAction = PlayerAI_HandOverAction;
+    actions.playerAIIsReachable = PlayerAI_IsReachable;
+    actions.playerAIResetForHolder = PlayerAI_ResetForHolder;
+    actions.playerAIResetForState = PlayerAI_ResetForState;
+    actions.playerAIResetMan = PlayerAI_ResetMan;
+    actions.playerAIUpdatePathFacts = PlayerAI_UpdatePathFacts;
+    actions.playerAIExecuteMove = PlayerAI_ExecuteMove;
+    actions.playerAIAfterTouchThink = PlayerAI_AfterTouchThink;
+    actions.playerAIChaseThink = PlayerAI_ChaseThink;
+    actions.playerAIHolderThink = PlayerAI_HolderThink;
+    actions.playerAIOneTwoThink = PlayerAI_OneTwoThink;
+    actions.playerAIPickFirstTouchTarget = PlayerAI_PickFirstTouchTarget;
+    actions.playerAIReceiverThink = PlayerAI_ReceiverThink;
+    actions.activeManGetControlMode = ActiveMan_GetControlMode;
+    actions.activeManGetMan = ActiveMan_GetMan;
+    actions.activeManGetSlotCount = ActiveMan_GetSlotCount;
+    actions.activeManGetSlotOfFootballer = ActiveMan_GetSlotOfFootballer;
+    actions.activeManGetSlotOfMan = ActiveMan_GetSlotOfMan;
+    actions.activeManIsHumanControlled = ActiveMan_IsHumanControlled;
+    actions.activeManIsUserControlled = ActiveMan_IsUserControlled;
+    actions.activeManLockSlot = ActiveMan_LockSlot;
+    actions.aftertouchArm = Aftertouch_Arm;
+    actions.aftertouchStart = Aftertouch_Start;
+    actions.challengeGetTuning = Challenge_GetTuning;
+    actions.challengePassesEdgeTest = Challenge_PassesEdgeTest;
+    actions.challengeSetup = static_cast<int (*)(ActionPlan *, BallState *, Footballer *)>(Challenge_Setup);
+    actions.onBallEvalClearQueuedSettle = OnBallEval_ClearQueuedSettle;
+    actions.onBallEvalGetLandingPoint = OnBallEval_GetLandingPoint;
+    actions.onBallEvalGetQueuedSettle = OnBallEval_GetQueuedSettle;
+    actions.onBallEvalGetTargetPoint = OnBallEval_GetTargetPoint;
+    actions.onBallEvalGetTuning = OnBallEval_GetTuning;
+    actions.onBallEvalIsOptionAnim = OnBallEval_IsOptionAnim;
+    actions.onBallEvalResetLanding = OnBallEval_ResetLanding;
+    actions.padSlotGetTeam = PadSlot_GetTeam;
+    actions.padSlotIsActive = PadSlot_IsActive;
+    actions.passTargetBuildFans = PassTarget_BuildFans;
+    actions.passTargetChoosePassAnim = PassTarget_ChoosePassAnim;
+    actions.passTargetChooseReceiver = PassTarget_ChooseReceiver;
+    actions.passTargetClassifyReceiver = PassTarget_ClassifyReceiver;
+    actions.passTargetCollectObstacles = PassTarget_CollectObstacles;
+    actions.passTargetExecPass = PassTarget_ExecPass;
+    actions.passTargetFindGap = PassTarget_FindGap;
+    actions.passTargetGetReceiver = PassTarget_GetReceiver;
+    actions.passTargetGetTuning = PassTarget_GetTuning;
+    actions.passTargetHasReceiver = PassTarget_HasReceiver;
+    actions.passTargetMakePassLine = PassTarget_MakePassLine;
+    actions.passTargetRandomSpread = PassTarget_RandomSpread;
+    actions.passTargetSectorForDirection = PassTarget_SectorForDirection;
+    actions.passTargetSetTuning = PassTarget_SetTuning;
+    actions.passTargetStartPass = PassTarget_StartPass;
+    actions.passTargetUpdateForHolder = PassTarget_UpdateForHolder;
+    actions.powerBarConsumeRelease = PowerBar_ConsumeRelease;
+    actions.powerBarGetButton = PowerBar_GetButton;
+    actions.powerBarGetHeading = PowerBar_GetHeading;
+    actions.powerBarGetKickVariant = PowerBar_GetKickVariant;
+    actions.powerBarGetPower = PowerBar_GetPower;
+    actions.powerBarHasReachedMax = PowerBar_HasReachedMax;
+    actions.powerBarIsCharging = PowerBar_IsCharging;
+    actions.powerBarIsReleased = PowerBar_IsReleased;
+    actions.powerBarIsShown = PowerBar_IsShown;
+    actions.powerBarIsWaitingRelease = PowerBar_IsWaitingRelease;
+    actions.powerBarPress = PowerBar_Press;
+    actions.powerBarRelease = PowerBar_Release;
+    actions.powerBarReset = PowerBar_Reset;
+    actions.powerBarSetKickVariant = PowerBar_SetKickVariant;
+    actions.powerBarSetPower = PowerBar_SetPower;
+    actions.powerBarTakeHeading = PowerBar_TakeHeading;
+    actions.selectionDisallowMan = Selection_DisallowMan;
+    actions.selectionFindRecordOfFootballer = Selection_FindRecordOfFootballer;
+    actions.selectionFindTeamFlag9 = Selection_FindTeamFlag9;
+    actions.selectionGetDisallowFrames = Selection_GetDisallowFrames;
+    actions.selectionGetSelectedMan = Selection_GetSelectedMan;
+    actions.selectionGetTargetPoint = Selection_GetTargetPoint;
+    actions.selectionIsControlled = Selection_IsControlled;
+    actions.selectionMarkChallenge = Selection_MarkChallenge;
+    actions.selectionNextCandidate = Selection_NextCandidate;
+    actions.selectionSetStickAngle = Selection_SetStickAngle;
+    actions.selectionSideHasRecord = Selection_SideHasRecord;
+    actions.selectionSwitchTo = Selection_SwitchTo;
+    actions.setPieceButtonsHold4 = SetPieceButtons_Hold4;
+    actions.setPieceButtonsHold5 = SetPieceButtons_Hold5;
+    actions.setPieceButtonsHold6 = SetPieceButtons_Hold6;
+    actions.setPieceButtonsHold7 = SetPieceButtons_Hold7;
+    actions.setPieceButtonsLeftStick = SetPieceButtons_LeftStick;
+    actions.setPieceButtonsPress4 = SetPieceButtons_Press4;
+    actions.setPieceButtonsPress5 = SetPieceButtons_Press5;
+    actions.setPieceButtonsPress6 = SetPieceButtons_Press6;
+    actions.setPieceButtonsPress7 = SetPieceButtons_Press7;
+    actions.setPieceButtonsRelease5 = SetPieceButtons_Release5;
+    actions.setPieceButtonsRelease7 = SetPieceButtons_Release7;
+    actions.setPieceButtonsRightStick = SetPieceButtons_RightStick;
+    actions.shotAimAimShot = ShotAim_AimShot;
+    actions.shotAimComputeTarget = ShotAim_ComputeTarget;
+    actions.shotAimGetTuning = ShotAim_GetTuning;
+    actions.slideSetup = Slide_Setup;
+    actions.supportGetActiveMan = Support_GetActiveMan;
+    actions.supportIsSupporter = Support_IsSupporter;
+    actions.tackleCheckStanding = Tackle_CheckStanding;
+    actions.tackleTakePlan = Tackle_TakePlan;
+    actions.tackleOutcomeRecordTackle = TackleOutcome_RecordTackle;
+    actions.gkActionIsSaveAnim = GKAction_IsSaveAnim;
+    actions.gkActionPrepareContact = GKAction_PrepareContact;
+    actions.gkDistributionTakeChain = GKDistribution_TakeChain;
+    actions.gkModeLatchKeeperModes = GKMode_LatchKeeperModes;
+    actions.gkPlanHasCandidate = GKPlan_HasCandidate;
+    actions.gkPlanTakeChain = GKPlan_TakeChain;
+    actions.gkRecoverTakeChain = GKRecover_TakeChain;
+    actions.gkSaveGetSaveList = GKSave_GetSaveList;
+    actions.gkSaveIsSaving = GKSave_IsSaving;
+    actions.gkSaveTakeChain = GKSave_TakeChain;
+    actions.gkSaveDecisionNoteKick = GKSaveDecision_NoteKick;
+    actions.gkShotWatchOnShot = GKShotWatch_OnShot;
+    actions.audioIsSoundPlaying = Audio_IsSoundPlaying;
+    actions.audioPlaySound = Audio_PlaySound;
+    actions.cutsceneIsPlaying = Cutscene_IsPlaying;
+    actions.cutsceneActorStep = CutsceneActor_Step;
+    actions.cutsceneActorTurn = CutsceneActor_Turn;
+    actions.challengeReportClearDeflection = ChallengeReport_ClearDeflection;
+    actions.challengeReportGetDeflection = ChallengeReport_GetDeflection;
+    actions.challengeReportGetReactionAnim = ChallengeReport_GetReactionAnim;
+    actions.offsideGetDefenceLineX = Offside_GetDefenceLineX;
+    actions.offsideIsInOffsidePosition = Offside_IsInOffsidePosition;
+    actions.playerRunsHasRun = PlayerRuns_HasRun;
+    actions.playerRunsHasSetPieceRun = PlayerRuns_HasSetPieceRun;
+    actions.refereeHooksDrawDebugText = RefereeHooks_DrawDebugText;
+    actions.restartGetDecision = Restart_GetDecision;
+    actions.restartHasDecision = Restart_HasDecision;
+    actions.setPieceAnimIdle = SetPieceAnim_Idle;
+    actions.setPieceAnimKick = SetPieceAnim_Kick;
+    actions.setPieceAnimRunUp = SetPieceAnim_RunUp;
+    actions.setPieceAnimStep245 = SetPieceAnim_Step245;
+    actions.setPieceAnimStep248 = SetPieceAnim_Step248;
+    actions.setPieceAnimStep249 = SetPieceAnim_Step249;
+    actions.setPieceAnimStep250 = SetPieceAnim_Step250;
+    actions.setPieceAnimStep255 = SetPieceAnim_Step255;
+    actions.setPieceAnimStep256 = SetPieceAnim_Step256;
+    actions.setPiecePosMemberAnim = SetPiecePos_MemberAnim;
+    actions.setPieceStartOnTaken = SetPieceStart_OnTaken;
+    actions.setPieceStartSwitchRestart = SetPieceStart_SwitchRestart;
+    actions.setPieceWallMemberAnim = SetPieceWall_MemberAnim;
+    actions.playerAIReadReach = ReadReach;
+    actions.playerAISetThought = SetThought;
+    actions.playerAIHasThought = HasThought;
+    ActionHooks_Set(&actions);
+
+    // The controls.
+    PadInputHooks pad = {};
+    pad.presentationScene = Presentation_GetScene;
+    pad.presentationInput = Presentation_HandleInput;
+    pad.replayActive = Replay_IsActive;
+    pad.replayStartPort = Replay_GetStartPort;
+    pad.replayInput = Replay_HandleInput;
+    pad.cameraIndex = View_GetCameraIndex;
+    PadInput_SetHooks(&pad);
+
+    SelectionHooks selection = {};
+    selection.replayActive = Replay_IsActive;
+    selection.cutscenePlaying = Cutscene_IsPlaying;
+    selection.presentationStepRunning = Presentation_IsStepRunning;
+    selection.drawManNameLabel = Hud_DrawManNameLabel;
+    Selection_SetHooks(&selection);
+
+    // The world and the presentation.
+    CameraBehaviour_SetStickHook(CraneStick);
+    Hud_SetFontSource(TextResource_GetFont);
+}
