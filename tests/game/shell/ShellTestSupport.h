@@ -18,6 +18,7 @@
 #include "game/presentation/Replay.h"
 #include "game/rules/Restart.h"
 #include "game/screens/Dummy.h"
+#include "game/shell/FloorHooks.h"
 #include "game/shell/GameHooks.h"
 #include "game/shell/MatchFlow.h"
 #include "game/ui/frontend/FrontEnd.h"
@@ -36,6 +37,7 @@ protected:
         // A test before may have left screens of its arena on the stack.
         ScreenStack_Reset();
         GameHooks_Install();
+        FloorHooks_Install();
         GameData::Init();
         Match::Init();
         ScriptedPads_Install();
