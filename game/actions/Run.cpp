@@ -39,11 +39,11 @@ int Run_IsSpecialRunAnim(const Footballer *f)
     const Man *man = f ? Footballer_GetMan(f) : nullptr;
     if (!man) return 0;
     const int a = ManAnim_GetAnimId(man);
-    switch (a) {
-    case 1300: case 1301: case 1303: case 1304: case 1340: case 1341: return 1;
-    default: break;
-    }
-    return (a >= 1310 && a <= 1313) || (a >= 1320 && a <= 1323) || (a >= 1330 && a <= 1333) ? 1 : 0;
+    static const int16_t kRuns[][2] = {{1300, 1301}, {1303, 1304}, {1310, 1313},
+                                       {1320, 1323}, {1330, 1333}, {1340, 1341}};
+    for (const auto &r : kRuns)
+        if (a >= r[0] && a <= r[1]) return 1;
+    return 0;
 }
 
 int Run_TurnSectorDelta(float angle) { return Angle_SectorDelta(Angle_ToSector(angle, 8), 4); }
@@ -146,7 +146,7 @@ int SprintTurnFor(int anim)
     case 190: case 197: return 1204;
     case 191: case 198: case 712: case 716: case 728: case 732: return 1189;
     case 192: case 199: case 705: case 709: case 713: case 717: case 721: case 729: return 1213;
-    default: return 1183;
+    default: return RUN_ANIM_SPRINT_TURN_DEFAULT;
     }
 }
 } // namespace
@@ -176,18 +176,21 @@ int Run_MapSprintTurnAnim(const Footballer *f, int anim, int *changed)
     return mapped;
 }
 
-int Run_IsSprintTurnAnim(int anim) { return anim >= 1183 && anim <= 1218 ? 1 : 0; }
+int Run_IsSprintTurnAnim(int anim)
+{
+    return anim >= RUN_ANIM_SPRINT_TURN_FIRST && anim <= RUN_ANIM_SPRINT_TURN_LAST ? 1 : 0;
+}
 int Run_IsSprintTurnMode() { return s_sprintTurnMode; }
 void Run_SetSprintTurnMode(int on) { s_sprintTurnMode = on ? 1 : 0; }
 
 int Run_TurnAnimForAngle(float angle)
 {
     const float a = std::fabs(Angle_Wrap(angle));
-    if (a < MATHFUNCTIONS_PI / 8) return 924;
-    if (a < 3 * MATHFUNCTIONS_PI / 8) return 927;
-    if (a < 5 * MATHFUNCTIONS_PI / 8) return 928;
-    if (a < 7 * MATHFUNCTIONS_PI / 8) return 925;
-    return 926;
+    if (a < MATHFUNCTIONS_PI / 8) return RUN_ANIM_SPOT_TURN_0;
+    if (a < 3 * MATHFUNCTIONS_PI / 8) return RUN_ANIM_SPOT_TURN_45;
+    if (a < 5 * MATHFUNCTIONS_PI / 8) return RUN_ANIM_SPOT_TURN_90;
+    if (a < 7 * MATHFUNCTIONS_PI / 8) return RUN_ANIM_SPOT_TURN_135;
+    return RUN_ANIM_SPOT_TURN_180;
 }
 
 void Run_SetDribbleTurnTarget(float heading)
@@ -335,7 +338,7 @@ int SettleMove(int a, int cls)
     case 1541: case 1542: return 84;
     case 1544: return 102;
     case 1545: return 97;
-    case 1548: return 0; // the mirrored case is taken by the caller
+    case RUN_ANIM_MIRROR_SETTLED: return 0; // the mirrored case is taken by the caller
     default: return 0;
     }
 }
@@ -363,7 +366,7 @@ int SettleTail(ActionPlan *plan, Footballer *f, int move, int current)
 int SettleMoveFor(const Footballer *f, int a)
 {
     const int cls = Receive_ChooseTrapForCurrent(f) != 0;
-    if (a == 1548) {
+    if (a == RUN_ANIM_MIRROR_SETTLED) {
         const Man *m = Footballer_GetMan(f);
         return m && ManAnim_IsMirrored(m) ? 100 : 99;
     }
@@ -401,21 +404,21 @@ int Run_FinishThenPlay(ActionPlan *plan, Footballer *f)
     const Man *m = f ? Footballer_GetMan(f) : nullptr;
     if (!plan || !m || !ManAnim_IsFinishing(m)) return ACTION_NO_ANIM;
     SetStartMode(plan, 5);
-    if (ManAnim_GetAnimId(m) == AnimProp_ResolveId(0)) {
+    if (ManAnim_GetAnimId(m) == AnimProp_ResolveId(ACTION_ANIM_STAND)) {
         SetStartMode(plan, 1);
-        ActionChain_AddAnimAtRate(&plan->chain, 1055, 1.0f);
-        return 1055;
+        ActionChain_AddAnimAtRate(&plan->chain, RUN_ANIM_FIXED_TURN_B, 1.0f);
+        return RUN_ANIM_FIXED_TURN_B;
     }
-    ActionChain_AddAnimAtRate(&plan->chain, 1056, 1.0f);
-    return 1056;
+    ActionChain_AddAnimAtRate(&plan->chain, RUN_ANIM_FIXED_TURN_C, 1.0f);
+    return RUN_ANIM_FIXED_TURN_C;
 }
 
 int Run_PlayStepAnim(ActionPlan *plan, Footballer *)
 {
     if (!plan) return ACTION_NO_ANIM;
     SetStartMode(plan, 1);
-    ActionChain_AddAnimAtRate(&plan->chain, 1056, 1.0f);
-    return 1056;
+    ActionChain_AddAnimAtRate(&plan->chain, RUN_ANIM_FIXED_TURN_C, 1.0f);
+    return RUN_ANIM_FIXED_TURN_C;
 }
 
 int Run_TurnTowards(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f)
@@ -439,7 +442,7 @@ int Run_TurnTowards(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f
 int Run_FaceAndIdle(ActionChain *chain, const Vector4 *ballPosition, Footballer *f)
 {
     if (!chain || !f || !ballPosition) return ACTION_NO_ANIM;
-    const int i = ActionChain_AddAnimAtRate(chain, 0, 1.0f);
+    const int i = ActionChain_AddAnimAtRate(chain, ACTION_ANIM_STAND, 1.0f);
     ActionChainEntry *e = ActionChain_GetEntry(chain, chain->count - 1);
     if (e) AnimInfo_SetFacingOverride(&e->anim, -HeadingTo(f, ballPosition));
     (void)i;
@@ -467,10 +470,11 @@ int Run_PlayFootedAnim(ActionPlan *plan, Footballer *f)
     const int cls = Receive_ChooseTrapForCurrent(f) != 0;
     plan->flags |= ACTIONPLAN_KEEP_CHAIN;
     ActionChain_Clear(&plan->chain);
-    ActionChain_AddAnimPlain(&plan->chain, cls ? 1121 : 1120);
-    if (AnimProp_HasFlag(CurrentAnim(f), 41)) ActionChain_AddAnimPlain(&plan->chain, cls ? 12 : 11);
+    ActionChain_AddAnimPlain(&plan->chain, cls ? RUN_ANIM_FOOTED_OTHER_CLASS : RUN_ANIM_FOOTED);
+    if (AnimProp_HasFlag(CurrentAnim(f), 41))
+        ActionChain_AddAnimPlain(&plan->chain, cls ? RUN_ANIM_FOOTED_FOLLOW_OTHER_CLASS : RUN_ANIM_FOOTED_FOLLOW);
     SetStartMode(plan, 1);
-    return cls ? 1121 : 1120;
+    return cls ? RUN_ANIM_FOOTED_OTHER_CLASS : RUN_ANIM_FOOTED;
 }
 
 int Run_IsStepForced(const Footballer *) { return 0; }
@@ -876,12 +880,10 @@ int Run_ExecSprintTurn(ActionPlan *plan, BallState *ball, Footballer *f)
         Run_SetSprintTurnMode(0);
         SetStartMode(plan, 1);
     }
-    switch (anim) {
-    case 1188: case 1189: case 1190: case 1193: case 1194: case 1203: case 1204: case 1213: case 1214:
-        plan->fitWanted = 0;
-        break;
-    default: break;
-    }
+    // Sprint turns that are played as they are, never fitted.
+    static const int16_t kUnfitted[] = {1188, 1189, 1190, 1193, 1194, 1203, 1204, 1213, 1214};
+    for (int id : kUnfitted)
+        if (anim == id) plan->fitWanted = 0;
     return anim;
 }
 
@@ -952,12 +954,13 @@ int Run_TurnOnSpot(ActionPlan *plan, Footballer *f)
     const float ex = p->x + world.x - target->x, ez = p->z + world.z - target->z;
     const float limit = OnBallEval_GetTuning(23);
     if (ex * ex + ez * ez > limit * limit) return ACTION_NO_ANIM;
+    // The move that plays each turn on the spot; the quarter turn by default.
     int move;
     switch (turn) {
-    case 924: move = 322; break;
-    case 925: move = 325; break;
-    case 926: move = 328; break;
-    case 927: move = 331; break;
+    case RUN_ANIM_SPOT_TURN_0: move = 322; break;
+    case RUN_ANIM_SPOT_TURN_135: move = 325; break;
+    case RUN_ANIM_SPOT_TURN_180: move = 328; break;
+    case RUN_ANIM_SPOT_TURN_45: move = 331; break;
     default: move = 334; break;
     }
     plan->params.anim = copy;
