@@ -501,7 +501,7 @@ int Run_OpponentBand(const Footballer *f)
 int Run_SubstituteForBand(int band, int receptionClass, int runFlag, int sprintFlag, int ballSide, int sectorOffset,
                           int anim)
 {
-    if (anim < 1222 || anim > 1229) return 0;
+    if (anim < ACTION_ANIM_STAND_RECEIVE_FIRST || anim > ACTION_ANIM_STAND_RECEIVE_LAST) return 0;
     if (band == 12 || receptionClass == 2 || sectorOffset != 0) return 0;
     if (ballSide) band = band >= 6 ? 10 : 4;
     const SubstitutionTable &t = Substitutions();
@@ -517,7 +517,7 @@ int Run_SubstituteForBand(int band, int receptionClass, int runFlag, int sprintF
 int Run_SubstituteForOpponent(const Footballer *f, int receptionClass, int runFlag, int sprintFlag, int ballSide,
                               int sectorOffset, int anim)
 {
-    if (anim < 1222 || anim > 1229) return 0;
+    if (anim < ACTION_ANIM_STAND_RECEIVE_FIRST || anim > ACTION_ANIM_STAND_RECEIVE_LAST) return 0;
     return Run_SubstituteForBand(Run_OpponentBand(f), receptionClass, runFlag, sprintFlag, ballSide, sectorOffset,
                                  anim);
 }
@@ -526,7 +526,7 @@ int Run_ContactVariantOf(const Footballer *f, int move, int receptionClass, int 
                          int sectorOffset)
 {
     const int anim = move == ACTION_NO_ANIM ? -1 : AnimProp_ResolveId(move);
-    if (anim < 1222 || anim > 1229) return 0;
+    if (anim < ACTION_ANIM_STAND_RECEIVE_FIRST || anim > ACTION_ANIM_STAND_RECEIVE_LAST) return 0;
     const int variant = Run_SubstituteForOpponent(f, receptionClass, runFlag, sprintFlag, ballSide, sectorOffset, anim);
     // A variant the bank does not hold leaves the run as it is.
     AnimInfo info;
