@@ -251,12 +251,12 @@ int Run_ChooseReceiveTurn(Footballer *f, ActionPlan *plan, RunMoveState *state, 
 int Run_ChooseTurnOnSpot(const RunMoveState *state, ActionPlan *plan)
 {
     const float a = Angle_Wrap(state->directionToTarget - state->heading);
-    int move = 0;
+    int move = ACTION_ANIM_STAND;
     float turn = 0.0f;
-    if (a < -kPi / 8) move = 353, turn = a;
-    else if (a < -kPi / 16) move = 356, turn = a;
-    else if (a > kPi / 8) move = 354, turn = -a;
-    else if (a > kPi / 16) move = 355, turn = -a;
+    if (a < -kPi / 8) move = ACTION_ANIM_TURN_NEG_WIDE, turn = a;
+    else if (a < -kPi / 16) move = ACTION_ANIM_TURN_NEG_NARROW, turn = a;
+    else if (a > kPi / 8) move = ACTION_ANIM_TURN_POS_WIDE, turn = -a;
+    else if (a > kPi / 16) move = ACTION_ANIM_TURN_POS_NARROW, turn = -a;
     const int anim = AnimProp_ResolveId(move);
     if (anim < 0 || !AnimBank_CopyInfo(&plan->params.anim, anim)) return ACTION_NO_ANIM;
     AnimInfoCopy *c = &plan->params.anim;

@@ -31,6 +31,12 @@ constexpr int ACTION_ANIM_STICK_FIRST_TOUCH = 575;
 // The two wind-ups a holder waits in while a shot or pass bar is held.
 constexpr int ACTION_ANIM_WIND_UP_A = 130;
 constexpr int ACTION_ANIM_WIND_UP_B = 101;
+// The short turns toward a target by the side and size of the turn: wide
+// beyond 22.5 degrees (pi/8), narrow from 11.25 degrees (pi/16).
+constexpr int ACTION_ANIM_TURN_NEG_WIDE = 353;
+constexpr int ACTION_ANIM_TURN_POS_WIDE = 354;
+constexpr int ACTION_ANIM_TURN_POS_NARROW = 355;
+constexpr int ACTION_ANIM_TURN_NEG_NARROW = 356;
 // The standing receive animations, two (one per side) for each receive
 // kind.
 constexpr int ACTION_ANIM_STAND_RECEIVE_FIRST = 1222;
