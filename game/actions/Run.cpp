@@ -126,41 +126,39 @@ float s_dribbleTurnHeading;
 int s_dribbleTurnSnap;
 int s_dribbleTurnRequest;
 
+// The sprint turn each step plays as: {step, sprint turn}. Steps not
+// listed take the default sprint turn; the stand stays the stand.
+const int16_t kSprintTurns[][2] = {
+    {117, 1190}, {118, 1190}, {142, 1195}, {157, 1195}, {144, 1205}, {158, 1205}, {146, 1184}, {147, 1184},
+    {159, 1184}, {762, 1184}, {767, 1184}, {772, 1184}, {777, 1184}, {782, 1184}, {149, 1196}, {160, 1196},
+    {151, 1206}, {161, 1206}, {153, 1185}, {154, 1185}, {162, 1185}, {738, 1185}, {743, 1185}, {748, 1185},
+    {753, 1185}, {758, 1185}, {155, 1215}, {156, 1215}, {163, 1215}, {164, 1215}, {165, 1215}, {166, 1215},
+    {211, 1215}, {212, 1215}, {739, 1215}, {744, 1215}, {749, 1215}, {754, 1215}, {759, 1215}, {763, 1215},
+    {768, 1215}, {773, 1215}, {778, 1215}, {783, 1215}, {186, 1193}, {193, 1193}, {187, 1203}, {194, 1203},
+    {188, 1188}, {195, 1188}, {704, 1188}, {708, 1188}, {720, 1188}, {724, 1188}, {189, 1194}, {196, 1194},
+    {190, 1204}, {197, 1204}, {191, 1189}, {198, 1189}, {712, 1189}, {716, 1189}, {728, 1189}, {732, 1189},
+    {192, 1213}, {199, 1213}, {705, 1213}, {709, 1213}, {713, 1213}, {717, 1213}, {721, 1213}, {729, 1213},
+};
+
 int SprintTurnFor(int anim)
 {
-    switch (anim) {
-    case 0: return 0;
-    case 117: case 118: return 1190;
-    case 142: case 157: return 1195;
-    case 144: case 158: return 1205;
-    case 146: case 147: case 159: case 762: case 767: case 772: case 777: case 782: return 1184;
-    case 149: case 160: return 1196;
-    case 151: case 161: return 1206;
-    case 153: case 154: case 162: case 738: case 743: case 748: case 753: case 758: return 1185;
-    case 155: case 156: case 163: case 164: case 165: case 166: case 211: case 212: case 739: case 744: case 749:
-    case 754: case 759: case 763: case 768: case 773: case 778: case 783: return 1215;
-    case 186: case 193: return 1193;
-    case 187: case 194: return 1203;
-    case 188: case 195: case 704: case 708: case 720: case 724: return 1188;
-    case 189: case 196: return 1194;
-    case 190: case 197: return 1204;
-    case 191: case 198: case 712: case 716: case 728: case 732: return 1189;
-    case 192: case 199: case 705: case 709: case 713: case 717: case 721: case 729: return 1213;
-    default: return RUN_ANIM_SPRINT_TURN_DEFAULT;
-    }
+    if (anim == ACTION_ANIM_STAND) return ACTION_ANIM_STAND;
+    for (const auto &r : kSprintTurns)
+        if (r[0] == anim) return r[1];
+    return RUN_ANIM_SPRINT_TURN_DEFAULT;
 }
 } // namespace
 
 int Run_MapSprintTurnAnimHuman(int chosen, int mapped)
 {
-    switch (mapped) {
-    case 1184: case 1195: return 1205;
-    case 1185: case 1196: return 1206;
-    case 1188: case 1193: return 1203;
-    case 1189: case 1194: return 1204;
-    case 1203: case 1204: case 1205: case 1206: return mapped;
-    default: return chosen;
-    }
+    // {sprint turn, what a man in control mode 1 plays}; other sprint turns
+    // give the chosen step back.
+    static const int16_t kHuman[][2] = {{1184, 1205}, {1195, 1205}, {1185, 1206}, {1196, 1206},
+                                        {1188, 1203}, {1193, 1203}, {1189, 1204}, {1194, 1204},
+                                        {1203, 1203}, {1204, 1204}, {1205, 1205}, {1206, 1206}};
+    for (const auto &r : kHuman)
+        if (r[0] == mapped) return r[1];
+    return chosen;
 }
 
 int Run_MapSprintTurnAnim(const Footballer *f, int anim, int *changed)
@@ -320,27 +318,16 @@ int SettleMove(int a, int cls)
     if (AnimProp_HasFlag(a, 17)) return cls ? 376 : 375;
     if (AnimProp_HasFlag(a, 18)) return cls ? 321 : 320;
     if (AnimProp_HasFlag(a, 10)) return 223;
-    switch (a) {
-    case 2: return 1155;
-    case 5: return 1158;
-    case 8: return 1161;
-    case 22: return 1174;
-    case 33: return 1165;
-    case 416: return 1054;
-    case 500: case 501: case 502: case 503: return 402;
-    case 606: return 1109;
-    case 607: return 1095;
-    case 608: return 1098;
-    case 625: return 1114;
-    case 950: return 1131;
-    case 995: return 1138;
-    case 1106: return 1073;
-    case 1541: case 1542: return 84;
-    case 1544: return 102;
-    case 1545: return 97;
-    case RUN_ANIM_MIRROR_SETTLED: return 0; // the mirrored case is taken by the caller
-    default: return 0;
-    }
+    // {current animation, settle move}; anything else settles with none
+    // (the mirror-dependent one is taken by the caller).
+    static const int16_t kSettle[][2] = {
+        {2, 1155},    {5, 1158},    {8, 1161},    {22, 1174},   {33, 1165},   {416, 1054},  {500, 402},
+        {501, 402},   {502, 402},   {503, 402},   {606, 1109},  {607, 1095},  {608, 1098},  {625, 1114},
+        {950, 1131},  {995, 1138},  {1106, 1073}, {1541, 84},   {1542, 84},   {1544, 102},  {1545, 97},
+    };
+    for (const auto &r : kSettle)
+        if (r[0] == a) return r[1];
+    return 0;
 }
 
 // The tail shared by the settle and stop choices: the move's animation as
