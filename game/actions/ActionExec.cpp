@@ -347,7 +347,7 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         anim = ACTION_ANIM_STAND;
         break;
     case 222:
-        anim = 221;
+        anim = ACTION_ANIM_ON_THE_SPOT;
         break;
     case 223:
         SetPieceAnim_Idle(plan);

@@ -31,6 +31,9 @@ constexpr int ACTION_ANIM_STICK_FIRST_TOUCH = 575;
 // The two wind-ups a holder waits in while a shot or pass bar is held.
 constexpr int ACTION_ANIM_WIND_UP_A = 130;
 constexpr int ACTION_ANIM_WIND_UP_B = 101;
+// A step that stays on the spot: the nearest-turn search counts it as no
+// travel at all and answers it when no turn comes nearer.
+constexpr int ACTION_ANIM_ON_THE_SPOT = 221;
 // The short turns toward a target by the side and size of the turn: wide
 // beyond 22.5 degrees (pi/8), narrow from 11.25 degrees (pi/16).
 constexpr int ACTION_ANIM_TURN_NEG_WIDE = 353;

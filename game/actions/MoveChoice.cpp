@@ -261,13 +261,13 @@ int Type0(Move &mv)
             ActionChain_ToLocal(&local, &mv.toTarget, mv.facing);
             int mirrored = 0;
             const int move = MoveChoice_NearestTurn(&local, mv.d, &mirrored);
-            if (move == 221) {
+            if (move == ACTION_ANIM_ON_THE_SPOT) {
                 const float b = mv.ballAngle * kDeg;
                 anim = b < -22.5f      ? Resolved(ACTION_ANIM_TURN_NEG_WIDE)
                        : b <= -11.25f ? Resolved(ACTION_ANIM_TURN_NEG_NARROW)
                        : b > 22.5f    ? Resolved(ACTION_ANIM_TURN_POS_WIDE)
                        : b >= 11.25f  ? Resolved(ACTION_ANIM_TURN_POS_NARROW)
-                                      : Resolved(221);
+                                      : Resolved(ACTION_ANIM_ON_THE_SPOT);
             } else {
                 const int a = Params(mv.plan, move);
                 if (mirrored) AnimInfo_SetMirrored(&mv.plan->params.anim, 1);
@@ -445,7 +445,7 @@ int MoveChoice_AngleTableAnim(float t)
 
 int MoveChoice_NearestTurn(const Vector4 *local, float distance, int *mirrored)
 {
-    int best = 221;
+    int best = ACTION_ANIM_ON_THE_SPOT;
     float bestMiss = distance * distance;
     if (mirrored) *mirrored = 0;
     for (int move : kTurns) {

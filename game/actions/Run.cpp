@@ -410,8 +410,8 @@ int Run_TurnTowards(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f
     const int a = FootballerAnim_GetAnimId(f);
     const int p10 = AnimProp_HasFlag(a, 10), p11 = AnimProp_HasFlag(a, 11);
     int move;
-    if (ActiveMan_GetSlotOfFootballer(f, nullptr)) move = p10 && !p11 ? 81 : p11 ? 82 : 0;
-    else move = p10 ? 221 : p11 ? 82 : 0;
+    if (ActiveMan_GetSlotOfFootballer(f, nullptr)) move = p10 && !p11 ? 81 : p11 ? 82 : ACTION_ANIM_STAND;
+    else move = p10 ? ACTION_ANIM_ON_THE_SPOT : p11 ? 82 : ACTION_ANIM_STAND;
     plan->kickClass = 1;
     const int anim = AnimProp_ResolveId(move);
     if (anim >= 0 && !(plan->flags & ACTIONPLAN_PARAMS) && AnimBank_CopyInfo(&plan->params.anim, anim))
@@ -428,7 +428,7 @@ int Run_FaceAndIdle(ActionChain *chain, const Vector4 *ballPosition, Footballer 
     ActionChainEntry *e = ActionChain_GetEntry(chain, chain->count - 1);
     if (e) AnimInfo_SetFacingOverride(&e->anim, -HeadingTo(f, ballPosition));
     (void)i;
-    return 0;
+    return ACTION_ANIM_STAND;
 }
 
 int Run_ChooseSettleAnim(ActionPlan *plan, const Vector4 *, Footballer *f, int)
@@ -442,7 +442,8 @@ int Run_ChooseStopAnim(ActionPlan *plan, Footballer *f)
 {
     if (!plan || !f) return ACTION_NO_ANIM;
     const int a = FootballerAnim_GetAnimId(f);
-    const int move = AnimProp_HasFlag(a, 9) ? 225 : AnimProp_HasFlag(a, 10) ? 221 : SettleMoveFor(f, a);
+    const int move =
+        AnimProp_HasFlag(a, 9) ? 225 : AnimProp_HasFlag(a, 10) ? ACTION_ANIM_ON_THE_SPOT : SettleMoveFor(f, a);
     return SettleTail(plan, f, move, a);
 }
 
@@ -676,7 +677,7 @@ void SetKickedTouch(ActionPlan *plan, Footballer *f, MoveRecord *move, int m)
         plan->kick.power *= pace;
     } else {
         plan->kick = KickParams{};
-        const float base = m == 154 && !move->dribble ? 8.5f : 10.0f;
+        const float base = m == RUN_ANIM_SOFT_KICKED_TOUCH && !move->dribble ? 8.5f : 10.0f;
         plan->kick.power = base * pace;
         plan->kick.elevation = 0.0174533f;
         plan->kick.direction = Angle_FromSector(move->targetSector);

@@ -30,6 +30,8 @@ constexpr int RUN_ANIM_FOOTED = 1120;
 constexpr int RUN_ANIM_FOOTED_OTHER_CLASS = 1121;
 constexpr int RUN_ANIM_FOOTED_FOLLOW = 11;
 constexpr int RUN_ANIM_FOOTED_FOLLOW_OTHER_CLASS = 12;
+// The kicked touch that kicks softer when the man is not dribbling.
+constexpr int RUN_ANIM_SOFT_KICKED_TOUCH = 154;
 // The one animation whose settle move depends on its mirroring.
 constexpr int RUN_ANIM_MIRROR_SETTLED = 1548;
 
