@@ -96,22 +96,22 @@ void Run_InitStepTables()
         MoveDisplacement(kShortSteps[i], &d);
         s_shortReach[i] = PlanarLength(d) * 2.5f;
     }
-    float wide = Run_TurnRadius(203);
-    for (int move : {204, 205, 206}) {
+    float wide = Run_TurnRadius(ACTIONANIM_WIDE_TURN_FIRST);
+    for (int move = ACTIONANIM_WIDE_TURN_FIRST + 1; move <= ACTIONANIM_WIDE_TURN_LAST; move++) {
         const float r = Run_TurnRadius(move);
         if (r > wide) wide = r;
     }
     s_wideRadiusSq = wide * wide;
-    const float plain = Run_TurnRadius(169);
+    const float plain = Run_TurnRadius(ACTIONANIM_PLAIN_TURN);
     if (plain > 0.0f) s_plainRadiusSq = plain * plain;
-    Vector4 d351, d336;
-    MoveDisplacement(351, &d351);
-    MoveDisplacement(336, &d336);
-    const float k = Value81(351);
-    const float l = PlanarLength(d351) * k, m = PlanarLength(d336);
+    Vector4 longStep, shortStep;
+    MoveDisplacement(ACTIONANIM_LONG_STEP_POS, &longStep);
+    MoveDisplacement(ACTIONANIM_SHORT_STEP_NEG, &shortStep);
+    const float k = Value81(ACTIONANIM_LONG_STEP_POS);
+    const float l = PlanarLength(longStep) * k, m = PlanarLength(shortStep);
     s_split = (l + m) * 0.5f;
     s_sum = l + m;
-    s_longVector = d351;
+    s_longVector = longStep;
     s_longVector.z *= k;
 }
 
@@ -348,10 +348,10 @@ int ActionAnim_ChooseStepTowards(ActionPlan *plan, Footballer *f, int now)
     int move;
     bool longVector = false;
     if (d > s_split) {
-        move = c < 0.0f ? 352 : 351;
+        move = c < 0.0f ? ACTIONANIM_LONG_STEP_NEG : ACTIONANIM_LONG_STEP_POS;
         longVector = d >= s_sum;
     } else {
-        move = c < 0.0f ? 336 : 335;
+        move = c < 0.0f ? ACTIONANIM_SHORT_STEP_NEG : ACTIONANIM_SHORT_STEP_POS;
     }
     const int anim = AnimProp_ResolveId(move);
     if (anim < 0 || !AnimBank_CopyInfo(&plan->params.anim, anim)) return ACTION_NO_ANIM;
