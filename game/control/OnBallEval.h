@@ -25,7 +25,7 @@ constexpr int ONBALL_ANIM_CONTACT_BEHIND = 813;
 // The entry point is moved back along the path by this animation's travel.
 constexpr int ONBALL_ANIM_ENTRY_SPACING = 590;
 // The highest first contact of these animations is the entry height.
-constexpr int ONBALL_ENTRY_HEIGHT_ANIMS[4] = {104, 166, 167, 168};
+inline constexpr int ONBALL_ENTRY_HEIGHT_ANIMS[4] = {104, 166, 167, 168};
 constexpr int ONBALL_TUNING_VALUES = 48;
 
 // Row flag bits.
