@@ -20,7 +20,7 @@ void CpuDefend_Init()
 
 void CpuDefend_UpdateAll()
 {
-    if (MatchPhase_GetState() != 3) return;
+    if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY) return;
     const Vector4 *ball = &MatchEntities_GetBallAt(0)->position;
     for (int t = 0; t < 2 && t < MatchEntities_GetTeamCount(); t++) {
         const int men = MatchEntities_GetMenCount(t);

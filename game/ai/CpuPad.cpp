@@ -145,7 +145,7 @@ void CpuPad_UpdateAll()
     const int teamInPossession = Possession_HasTeamPossession() ? 1 : 0;
     int watchTeam = -1, watchSlot = -1;
     HolderWatch_GetHolder(&watchTeam, &watchSlot);
-    if (MatchPhase_GetState() != 3 || s.padsEnabled != 1) return;
+    if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY || s.padsEnabled != 1) return;
 
     const int teams = MatchEntities_GetTeamCount();
     for (int t = 0; t < teams && t < TEAMS; t++) {

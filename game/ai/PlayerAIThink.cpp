@@ -536,7 +536,7 @@ void PlayerAI_ChaseThink(Footballer *f)
             Vector4 t;
             int frames;
             PlayerAI_GetFirstTouchTarget(f, &t, &frames);
-            ok = PlayerAI_PlanFirstTouch(f, r, frames) != 2 && r->reachable;
+            ok = PlayerAI_PlanFirstTouch(f, r, frames) != PLAYERAI_FIRST_TOUCH_NONE && r->reachable;
         } else {
             ok = PlayerAI_PlanChase(f, r);
         }

@@ -49,7 +49,7 @@ void PossessorBrain_Update()
         s_lastHolder[team] = slot;
         s_lastHolder[team ^ 1] = -1;
     }
-    if (MatchPhase_GetState() != 3) return;
+    if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY) return;
     PossessorBrain_ThinkAfresh(MatchEntities_GetMan(team, slot));
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/actions/ActionUpdate.h"
+#include "game/actions/ManState.h"
 #include "game/ai/PitchZone.h"
 #include "game/ai/PlayerAI.h"
 #include "game/ai/PossessorBrain.h"
@@ -354,7 +355,7 @@ int TeamShape_ArePartners(int team, int manA, int manB)
 {
     if (!IsActive(team, manA) || !IsActive(team, manB)) return 0;
     bool split = s.spotDistances[team][manA] < kPartnerRange && s.spotDistances[team][manB] >= kPartnerRange &&
-                 MatchPhase_GetState() == 3;
+                 MatchPhase_GetState() == MATCHSTATE_IN_PLAY;
     return split ? 0 : 1;
 }
 
@@ -998,13 +999,14 @@ void TeamShape_RestartReset() {}
 
 void TeamShape_UpdateBrainWatch()
 {
-    if (MatchPhase_GetState() != 3) return;
+    if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY) return;
     if (Possession_HasHolder()) {
         TeamShape_ResetBrainWatch();
         return;
     }
     if (Possession_GetTimeSinceTouch() <= 200) return;
-    constexpr int kChaseStates = 1 | 2 | 4 | 8 | 16 | 32 | 128 | 256 | 512 | 2048;
+    constexpr int kChaseStates = BRAIN_RECEIVER | BRAIN_LOOSE | BRAIN_LOOSE_ASSIST | BRAIN_LOOSE_KEEPER | BRAIN_AIR |
+                                 BRAIN_HOLDER | BRAIN_ONE_TWO | BRAIN_CHASER | BRAIN_AFTER_TOUCH | BRAIN_HUMAN_CHASER;
     for (int t = 0; t < TEAMS; t++) {
         // The lead chaser with a reach plan, else the first landing-point man.
         int m = -1;
@@ -1014,7 +1016,7 @@ void TeamShape_UpdateBrainWatch()
         }
         for (int j = 0; j < MEN && m < 0; j++) {
             const Footballer *f = MatchEntities_GetMan(t, j);
-            if (f && Footballer_GetBrainState(f) == 16) m = j;
+            if (f && Footballer_GetBrainState(f) == BRAIN_AIR) m = j;
         }
         if (m < 0) {
             s.brainWatchLast[t] = -1;

@@ -1,5 +1,6 @@
 #include "game/control/ActiveMan.h"
 
+#include "game/actions/ManState.h"
 #include "game/ai/PlayerAI.h"
 #include "game/characters/FootballerAnim.h"
 #include "game/common/Tweak.h"
@@ -126,7 +127,7 @@ void EmptySlot(int side, int j)
 
 void UpdateControlModes()
 {
-    const bool allCpu = SetPieceState_IsInProgress() && SetPieceState_GetRestartType() == 11;
+    const bool allCpu = SetPieceState_IsInProgress() && SetPieceState_GetRestartType() == RESTART_KICKOFF_PERIOD_2;
     for (int side = 0; side < 2; side++) {
         Side &s = s_side[side];
         for (int m = 0; m < kMen; m++) {
@@ -205,7 +206,7 @@ void SetPassSwitch(Slot &sl)
 
 void SwitchToHolder()
 {
-    if (MatchPhase_GetState() != 3) return;
+    if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY) return;
     Footballer *h = Possession_FindHolder();
     if (!h) return;
     const int side = Footballer_GetTeam(h), man = Footballer_GetSlot(h);
@@ -230,11 +231,11 @@ void SwitchAfterKick(int side, int j, Footballer *m)
     Slot &sl = s_side[side].slot[j];
     Footballer *c = nullptr;
     if (Possession_HasTeamPossession() && Possession_GetTeam() == side) {
-        if (SetPieceState_GetRestartType() == 1 && SetPieceState_IsInProgress()) return;
+        if (SetPieceState_GetRestartType() == RESTART_KICKOFF_AFTER_GOAL && SetPieceState_IsInProgress()) return;
         if (Possession_GetHolder() == m) return;
         const ManRef r = Possession_GetPassTargetRef();
         if (Possession_IsPassInFlight() && r.team == side && r.slot == Footballer_GetSlot(m)) return;
-        if (Footballer_GetBrainState(m) == 16) return;
+        if (Footballer_GetBrainState(m) == BRAIN_AIR) return;
         c = ActiveMan_ChooseCandidate(side, 0);
     } else {
         c = ActiveMan_ChooseCandidate(side, ActiveMan_IsGoalSide(m) ? 0 : 2);
@@ -536,11 +537,11 @@ int ActiveMan_IsSlotLocked(int side, int slot) { return SideOk(side) && SlotOk(s
 
 int ActiveMan_GetSituation(int side)
 {
-    if (!Possession_HasTeamPossession()) return 2;
+    if (!Possession_HasTeamPossession()) return ACTIVEMAN_LOOSE;
     const bool passToMan = Possession_IsPassInFlight() && Possession_GetPassKind() == 0 && Possession_IsPassToMan();
-    if (!Possession_HasHolder() && !passToMan) return 2;
-    if (Possession_GetTeam() == side) return 3;
-    return passToMan ? 1 : 0;
+    if (!Possession_HasHolder() && !passToMan) return ACTIVEMAN_LOOSE;
+    if (Possession_GetTeam() == side) return ACTIVEMAN_SIDE_HOLDS;
+    return passToMan ? ACTIVEMAN_PASS_TO_MAN : ACTIVEMAN_OPPONENTS_HOLD;
 }
 
 float ActiveMan_Distance(int side, int man, int situation)
@@ -550,20 +551,22 @@ float ActiveMan_Distance(int side, int man, int situation)
     const Vector4 *p = Footballer_GetLocation(f);
     const Vector4 *ball = BallPosition();
     switch (situation) {
-    case 0: {
+    case ACTIVEMAN_OPPONENTS_HOLD: {
         const Footballer *t = Possession_GetContactMan();
         if (!t) t = Possession_GetHolder();
         return AheadWeighted(side, p, t ? Footballer_GetLocation(t) : ball);
     }
-    case 1: {
+    case ACTIVEMAN_PASS_TO_MAN: {
         const ManRef r = Possession_GetPassTargetRef();
         const Footballer *t = MatchEntities_GetManChecked(r.team, r.slot);
         return AheadWeighted(side, p, t ? Footballer_GetLocation(t) : ball);
     }
-    case 2: {
+    case ACTIVEMAN_LOOSE: {
         if (Possession_GetContactMan() == f) return 0.0f;
         const int state = Footballer_GetBrainState(f);
-        if (state == 2 || state == 4 || state == 16 || state == 256 || state == 512 || state == 2048) return 0.0f;
+        if (state == BRAIN_LOOSE || state == BRAIN_LOOSE_ASSIST || state == BRAIN_AIR || state == BRAIN_CHASER ||
+            state == BRAIN_AFTER_TOUCH || state == BRAIN_HUMAN_CHASER)
+            return 0.0f;
         const int n = BallPath_GetLength();
         int i = Footballer_GetInterceptIndex(f, 0);
         if (n <= 0) return Horizontal(p, ball);
@@ -647,7 +650,7 @@ int ActiveMan_IsClearlyBetter(const Footballer *m, const Footballer *c)
     if (!m || !c) return 0;
     const int side = Footballer_GetTeam(m);
     const int s = ActiveMan_GetSituation(side);
-    const float margin = s == 3 ? kMarginInPossession : kMarginOutOfPossession;
+    const float margin = s == ACTIVEMAN_SIDE_HOLDS ? kMarginInPossession : kMarginOutOfPossession;
     return ActiveMan_Distance(side, Footballer_GetSlot(c), s) < ActiveMan_Distance(side, Footballer_GetSlot(m), s) - margin
                ? 1
                : 0;

@@ -74,8 +74,13 @@ void ActiveMan_LockSlot(const Footballer *f);
 // The kick flag of the slot (0 outside).
 int ActiveMan_IsSlotLocked(int side, int slot);
 
-// The situation of the side for the candidate search: 0 the opponents hold
-// the ball, 1 a pass to a man is in flight, 2 loose, 3 the side has it.
+// The situation of the side for the candidate search.
+enum ActiveManSituation {
+    ACTIVEMAN_OPPONENTS_HOLD = 0,
+    ACTIVEMAN_PASS_TO_MAN = 1, // the opponents' pass to a man is in flight
+    ACTIVEMAN_LOOSE = 2,
+    ACTIVEMAN_SIDE_HOLDS = 3,
+};
 int ActiveMan_GetSituation(int side);
 // The man's distance to the play for situation s (weighted as the switch
 // rules measure it).

@@ -2,6 +2,7 @@
 
 #include "game/actions/AnimProp.h"
 #include "game/actions/BallContact.h"
+#include "game/actions/ManState.h"
 #include "game/ai/PlayerAI.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
@@ -387,7 +388,7 @@ void Aftertouch_End(int resetKeepers)
             const Footballer *f = MatchEntities_GetMan(team, slot);
             if (!f) continue;
             const int b = Footballer_GetBrainState(f);
-            if (b == 16 || b == 256 || b == 2048) PlayerAI_ResetForState(f, 1);
+            if (b == BRAIN_AIR || b == BRAIN_CHASER || b == BRAIN_HUMAN_CHASER) PlayerAI_ResetForState(f, 1);
         }
 }
 

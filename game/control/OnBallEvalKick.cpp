@@ -79,7 +79,7 @@ int PassKick(Footballer *f, int mode, ActionPlan *plan, float *outDistance)
     float h0 = Footballer_GetHeading(f);
     int useStick = 1;
     const Vector4 *p = Footballer_GetPosition(f);
-    if (kind == 2 && PitchZone_IsIn(6, p, AttackSign(f))) {
+    if (kind == 2 && PitchZone_IsIn(PITCHZONE_ATTACKING_WIDE_30, p, AttackSign(f))) {
         useStick = 0;
         h0 = p->z >= 0.0f ? -kPi / 2.0f : kPi / 2.0f;
     }

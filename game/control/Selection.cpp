@@ -5,6 +5,7 @@
 #include "Core/scene/Camera.h"
 #include "game/actions/ActionMarker.h"
 #include "game/actions/ManAction.h"
+#include "game/actions/ManState.h"
 #include "game/ai/IdleMen.h"
 #include "game/ai/PlayerAI.h"
 #include "game/characters/AnimFlags.h"
@@ -261,7 +262,7 @@ void UpdateFlags(int i)
     Record &r = s.records[i];
     Footballer *m = ManOf(r.side, r.selected);
     r.flags &= ~SELECTION_BRAIN1;
-    if (m && Footballer_GetBrainState(m) == 1) r.flags |= SELECTION_BRAIN1;
+    if (m && Footballer_GetBrainState(m) == BRAIN_RECEIVER) r.flags |= SELECTION_BRAIN1;
 
     float x = 0.0f, y = 0.0f;
     const int pushed = PadInput_ReadStick(r.port, &x, &y);
@@ -296,7 +297,7 @@ void UpdateFlags(int i)
         bool clear = holder != s.setPieceHolder;
         if (!setPiece && m) {
             const int bs = Footballer_GetBrainState(m);
-            clear = clear || bs == 1024 || bs == 512 || holder == m || Footballer_IsOnBall(m) ||
+            clear = clear || bs == BRAIN_SHORT_LIST || bs == BRAIN_AFTER_TOUCH || holder == m || Footballer_IsOnBall(m) ||
                     Footballer_GetTouchKind(m) == 7 || Footballer_GetActionKind(m) == 28;
         }
         if (!setPiece && s.ballBounced) clear = true;
