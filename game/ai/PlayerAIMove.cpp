@@ -127,12 +127,12 @@ bool RemembersShot(int option)
     return option == PLAYOPTION_SHOT || option == PLAYOPTION_AIMED_SHOT || option == PLAYOPTION_FALLBACK_SHOT;
 }
 
-int AimedShot(ActionPlan *plan, BallState *ball, Footballer *f, float power, int style)
+int AimedShot(ActionPlan *plan, BallState *ball, Footballer *f, float power, int mode)
 {
     ShotAimTarget aim;
     ShotAim_ComputeTarget(f, &aim, 16);
     const int attribute = Attributes_Get(Footballer_GetId(f), 7, 1);
-    return ShotAim_AimShot(plan, ball, f, attribute, power, 0, 0.0f, &aim, style);
+    return ShotAim_AimShot(plan, ball, f, attribute, power, 0, 0.0f, &aim, mode);
 }
 
 } // namespace
@@ -289,9 +289,9 @@ int PlayerAI_ExecutePlayOption(ActionPlan *plan, Footballer *f)
             KickAction_PowerShot(plan, ball, f);
             return 0;
         }
-        return AimedShot(plan, ball, f, power, 0);
+        return AimedShot(plan, ball, f, power, SHOTAIM_MODE_NORMAL);
     case PLAYOPTION_AIMED_SHOT:
-        return AimedShot(plan, ball, f, PowerBar_GetPower(team), 2);
+        return AimedShot(plan, ball, f, PowerBar_GetPower(team), SHOTAIM_MODE_CHIP);
     case PLAYOPTION_STRIKE_A:
     case PLAYOPTION_STRIKE_B:
     case PLAYOPTION_STRIKE_C: {

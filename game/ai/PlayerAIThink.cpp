@@ -987,10 +987,10 @@ void PlayerAI_FirstTouchThink(Footballer *f)
             PlayerAI_AddApproachAnim(r);
         }
         r->waiting = 1;
-        if (ball && ball->position.y < 0.4f) sub = 0;
-        else if (playsOption) sub = 6;
+        if (ball && ball->position.y < 0.4f) sub = PLAYERAI_SUB_NONE;
+        else if (playsOption) sub = PLAYERAI_SUB_COLLECT;
         else {
-            sub = 5;
+            sub = PLAYERAI_SUB_SET_UP;
             // The ball passes his contact point before the contact: take.
             Vector4 contact{};
             ActionChain_MeasureContactOffset(&contact, &r->plan.chain, ManHeight(f));
@@ -1002,7 +1002,7 @@ void PlayerAI_FirstTouchThink(Footballer *f)
                 const Vector4 &a = BallPath_GetPoint(i)->position;
                 if (ActionAnimData_DistanceSqXZ(&a, &at) < 0.25f && r->plannedAnim != ACTION_NO_ANIM) {
                     ManAction_SetRequestPending(f, 0);
-                    sub = 3;
+                    sub = PLAYERAI_SUB_TAKE;
                     break;
                 }
             }

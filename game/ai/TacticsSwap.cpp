@@ -84,7 +84,7 @@ int Bonus(int team, int routine)
     const Vector4 *ball = &MatchEntities_GetBall()->position;
     const int third = PitchZone_GetThird(ball, MatchEntities_GetAttackSign(team));
     switch (routine) {
-    case 0: return RefDecision_IsCode(8) && RefDecision_GetAwardedTeam() == 1 - team ? kSituationBonus : 0;
+    case 0: return RefDecision_IsCode(REFCODE_CORNER) && RefDecision_GetAwardedTeam() == 1 - team ? kSituationBonus : 0;
     case 1: {
         const int f = MatchEntities_GetFormation(1 - team);
         return f == 4 || f == 6 || f == 11 ? kSituationBonus : 0;

@@ -142,8 +142,15 @@ void ResetCandidate(OnBallCandidate *c)
     c->ballPosition = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
 }
 
-bool PassOption(int option) { return option == 0 || option == 1 || option == 10 || option == 11; }
-bool ShotOption(int option) { return option == 2 || option == 9 || option == 16; }
+bool PassOption(int option)
+{
+    return option == PLAYOPTION_PASS || option == PLAYOPTION_POWER_KICK || option == PLAYOPTION_FALLBACK_PASS ||
+           option == PLAYOPTION_FALLBACK_POWER_KICK;
+}
+bool ShotOption(int option)
+{
+    return option == PLAYOPTION_SHOT || option == PLAYOPTION_FALLBACK_SHOT || option == PLAYOPTION_POWER_SHOT;
+}
 
 float PlanarDistance(const Vector4 &a, const Vector4 &b)
 {
@@ -295,9 +302,9 @@ void OnBallEval_GetLevels(const Footballer *f, int out[4])
         out[3] = d;
     };
     const int option = Footballer_GetPlayOption(f);
-    if (option == 0 || option == 10) {
+    if (option == PLAYOPTION_PASS || option == PLAYOPTION_FALLBACK_PASS) {
         set(0, 1, 0, 1);
-    } else if (option == 1 || option == 11) {
+    } else if (option == PLAYOPTION_POWER_KICK || option == PLAYOPTION_FALLBACK_POWER_KICK) {
         set(1, 1, 1, 2);
     } else if (ShotOption(option)) {
         const float d = PITCHGEOM_GOAL_LINE_X - (float)AttackSign(f) * Footballer_GetPosition(f)->x;

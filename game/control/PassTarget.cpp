@@ -499,7 +499,7 @@ void PassTarget_ComputePass(int sector, Footballer *passer, KickMateGeometry *t,
         aim.hasReceiver = 1;
         // A human's first-time pass goes along the stick, not at the man.
         if (ActionRequest_IsHumanControlled(passer) && g_tweak.turfoFirstTimePass && kind == 0 &&
-            Footballer_GetPlayOption(passer) == 0)
+            Footballer_GetPlayOption(passer) == PLAYOPTION_PASS)
             aim.direction = sectorAngle;
     }
     PassLine line;
