@@ -127,7 +127,7 @@ void UpdateActive(int team)
     const bool over = Passed(rec.endMinute, rec.endSecond, Now());
     const int active = MatchEntities_GetActiveRoutine(team);
     // Routine 7 needs two forwards.
-    const bool lostForwards = active == 7 && TeamShape_CountLineMen(team, 10) < 2;
+    const bool lostForwards = active == 7 && TeamShape_CountLineMen(team, SHAPE_GROUP_ATT) < 2;
     if (over || lostForwards) TacticsSwap_PressRoutineSlot(MatchEntities_FindRoutineSlot(team, active), team);
 }
 

@@ -123,7 +123,7 @@ void Chip(KickParams *kick)
 {
     Footballer *holder = Possession_GetHolder();
     if (Possession_HasTeamPossession() && holder) {
-        Selection_DisallowMan(holder, 7);
+        Selection_DisallowMan(holder, SELECTION_DISALLOW_CHIPPED);
         if (ActiveMan_IsHumanControlled(Footballer_GetTeam(holder), Footballer_GetSlot(holder))) {
             Footballer_SetActionKind(holder, 13);
             BallContact_ApplyChip(kick);

@@ -113,7 +113,10 @@ Footballer *ManOf(int side, int slot)
     return (side == 0 || side == 1) && slot >= 0 && slot < kMen ? MatchEntities_GetMan(side, slot) : nullptr;
 }
 
-int NormaliseReason(int reason) { return reason > 8 || reason < 0 ? 4 : reason; }
+int NormaliseReason(int reason)
+{
+    return reason > SELECTION_DISALLOW_FREE_KICK_TAKER || reason < 0 ? SELECTION_DISALLOW_BEEN_TACKLED : reason;
+}
 
 float Wrap(float a)
 {
@@ -581,7 +584,7 @@ void Selection_NextCandidate(const Footballer *f)
     if (i < 0) return;
     Record &r = s.records[i];
     if (r.second == kNone) return;
-    Selection_DisallowMan(ManOf(r.side, r.candidate), 6);
+    Selection_DisallowMan(ManOf(r.side, r.candidate), SELECTION_DISALLOW_PASSED_OVER);
     r.candidate = r.second;
     r.second = kNone;
 }
@@ -709,14 +712,14 @@ void Selection_ClearChallenge(const Footballer *f)
 float Selection_GetDisallowBaseTime(int reason)
 {
     switch (NormaliseReason(reason)) {
-    case 0: return g_tweak.justBeenSlideTackled;
-    case 1: return g_tweak.justDoneSlideTackle;
-    case 2: return g_tweak.justKickedBall;
-    case 4: return g_tweak.justBeenTackled;
-    case 5: return g_tweak.justDoneHeadOrVolley;
-    case 6:
-    case 7: return 0.9f;
-    case 8: return 20.0f;
+    case SELECTION_DISALLOW_BEEN_SLIDE_TACKLED: return g_tweak.justBeenSlideTackled;
+    case SELECTION_DISALLOW_DONE_SLIDE_TACKLE: return g_tweak.justDoneSlideTackle;
+    case SELECTION_DISALLOW_KICKED_BALL: return g_tweak.justKickedBall;
+    case SELECTION_DISALLOW_BEEN_TACKLED: return g_tweak.justBeenTackled;
+    case SELECTION_DISALLOW_HEAD_OR_VOLLEY: return g_tweak.justDoneHeadOrVolley;
+    case SELECTION_DISALLOW_PASSED_OVER:
+    case SELECTION_DISALLOW_CHIPPED: return 0.9f;
+    case SELECTION_DISALLOW_FREE_KICK_TAKER: return 20.0f;
     default: return 0.0f;
     }
 }
@@ -737,7 +740,7 @@ float Selection_DisallowMan(const Footballer *f, int reason)
 
 void Selection_ClearDisallowReason(int reason)
 {
-    reason = reason >= 9 || reason < 0 ? 4 : reason;
+    reason = NormaliseReason(reason);
     for (DisallowEntry &e : s.disallow)
         if (e.man && e.reason == reason) e = DisallowEntry{nullptr, 0.0f, -1};
 }

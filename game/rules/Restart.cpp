@@ -618,7 +618,7 @@ void Restart_Start()
         SetPieceState_SetRestartType(RESTART_KICKOFF_PERIOD);
     }
     if (s_dec.kind == DECISION_STOPPAGE || (s_dec.kind == DECISION_PERIOD && s_dec.periodType == PERIODEVENT_MAPPED)) {
-        if (Stoppage_GetResumeMode() == 1) SetPieceStart_Start();
+        if (Stoppage_GetResumeMode() == STOPPAGE_RESUME_SET_PIECE) SetPieceStart_Start();
         return;
     }
     SetPieceStart_Start();
