@@ -197,7 +197,8 @@ bool BallLoose(const Snapshot &n)
         if (!Possession_IsTouchedSincePass()) return false;
         if (!Possession_HasTeamPossession() && !Possession_HasContactMan()) return true;
         const Footballer *r = PassReceiver();
-        return LastKickKind() == 3 || PlayerAI_GetPlanKind(r) == PLAYERAI_KIND_UNREACHABLE || !HasState(r, {BRAIN_RECEIVER});
+        return LastKickKind() == 3 || PlayerAI_GetPlanKind(r) == PLAYERAI_KIND_UNREACHABLE ||
+               !HasState(r, {BRAIN_RECEIVER});
     }
     case AIMODE_HOLDER:
         if (!n.holder) return true;
@@ -529,8 +530,9 @@ void AISchedule_AssignLooseBall(int team)
     for (int i = 0; i < listed; i++) inList[shortList[i]] = true;
 
     // 6. In chase.
-    for (int m = 0; m < kMen; m++) inChase[m] = eligible[m] && HasState(ManAt(team, m), {BRAIN_LOOSE, BRAIN_LOOSE_ASSIST, BRAIN_LOOSE_KEEPER,
-                                                                                 BRAIN_CHASER, BRAIN_HUMAN_CHASER});
+    for (int m = 0; m < kMen; m++)
+        inChase[m] = eligible[m] && HasState(ManAt(team, m), {BRAIN_LOOSE, BRAIN_LOOSE_ASSIST, BRAIN_LOOSE_KEEPER,
+                                                              BRAIN_CHASER, BRAIN_HUMAN_CHASER});
 
     // 7. Excluded.
     const bool passUntouched = Possession_IsPassInFlight() && !Possession_IsTouchedSincePass();

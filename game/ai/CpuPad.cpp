@@ -72,8 +72,8 @@ VirtualPad *CpuPad_GetManPad(int team, int slot)
 int CpuPad_IsPadDriven(int slot, int team)
 {
     const int mode = ActiveMan_GetControlMode(team, slot);
-    int driven = mode == 1;
-    if (slot == 0 && mode == 3) {
+    int driven = mode == CONTROL_CPU_SLOT;
+    if (slot == 0 && mode == CONTROL_KEEPER) {
         const bool holds = Possession_HasHolder() && Possession_GetHolderSlot() == 0 && Possession_GetTeam() == team;
         driven = (holds || GKPosition_IsKeeperEngaged(team)) ? 1 : 0;
     }

@@ -69,7 +69,10 @@ int PitchZone_GetThird(const Vector4 *p, int attackSign)
     return PITCHZONE_RAW_THIRD_MINUS_X - raw;
 }
 
-int PitchZone_GetRawHalf(const Vector4 *p) { return p->x >= 0.0f ? PITCHZONE_RAW_HALF_PLUS_X : PITCHZONE_RAW_HALF_MINUS_X; }
+int PitchZone_GetRawHalf(const Vector4 *p)
+{
+    return p->x >= 0.0f ? PITCHZONE_RAW_HALF_PLUS_X : PITCHZONE_RAW_HALF_MINUS_X;
+}
 
 int PitchZone_GetHalf(const Vector4 *p, int attackSign)
 {
@@ -137,7 +140,8 @@ int PitchZone_GetFunnel(const Vector4 *p, int attackSign)
 int PitchZone_GetDeepFunnel(const Vector4 *p, int attackSign)
 {
     if (!InFunnel(p)) return PITCHZONE_DEEP_FUNNEL_NONE;
-    if (std::fabs(p->x) <= kGoalLineX - s_c.funnelDeepest) return SideOf(p) > 0 ? PITCHZONE_FUNNEL_SHALLOW_PLUS_X : PITCHZONE_FUNNEL_SHALLOW_MINUS_X;
+    if (std::fabs(p->x) <= kGoalLineX - s_c.funnelDeepest)
+        return SideOf(p) > 0 ? PITCHZONE_FUNNEL_SHALLOW_PLUS_X : PITCHZONE_FUNNEL_SHALLOW_MINUS_X;
     return SideOf(p) == SignOf(attackSign) ? PITCHZONE_DEEP_FUNNEL_ATTACKED : PITCHZONE_DEEP_FUNNEL_OWN;
 }
 
@@ -163,20 +167,36 @@ int PitchZone_IsIn(int kind, const Vector4 *p, int attackSign)
     const float ax = std::fabs(p->x);
     bool in = false;
     switch (kind) {
-    case PITCHZONE_ATTACKING_THIRD: case PITCHZONE_MIDDLE_THIRD: case PITCHZONE_DEFENDING_THIRD: in = PitchZone_GetThird(p, attackSign) == kind; break;
+    case PITCHZONE_ATTACKING_THIRD:
+    case PITCHZONE_MIDDLE_THIRD:
+    case PITCHZONE_DEFENDING_THIRD: in = PitchZone_GetThird(p, attackSign) == kind; break;
     case PITCHZONE_ATTACKING_WIDE_30: in = sx > s_c.wideX && az > s_c.wideZ; break;
     case PITCHZONE_OWN_WIDE_30: in = -sx > s_c.wideX && az > s_c.wideZ; break;
     case PITCHZONE_ATTACKING_WIDE_22: in = sx > 22.46f && az > s_c.wideZ; break;
-    case PITCHZONE_SPOT_ATTACKED: case PITCHZONE_SPOT_OWN: case PITCHZONE_SPOT_NONE: in = PitchZone_GetSpotStrip(p, attackSign) == kind; break;
-    case PITCHZONE_DEEP_FUNNEL_ATTACKED: case PITCHZONE_DEEP_FUNNEL_OWN: in = PitchZone_GetDeepFunnel(p, attackSign) == kind; break;
+    case PITCHZONE_SPOT_ATTACKED:
+    case PITCHZONE_SPOT_OWN:
+    case PITCHZONE_SPOT_NONE: in = PitchZone_GetSpotStrip(p, attackSign) == kind; break;
+    case PITCHZONE_DEEP_FUNNEL_ATTACKED:
+    case PITCHZONE_DEEP_FUNNEL_OWN: in = PitchZone_GetDeepFunnel(p, attackSign) == kind; break;
     case PITCHZONE_DEEP_FUNNEL_NONE: in = !InFunnel(p); break;
-    case PITCHZONE_FUNNEL_ATTACKED_NEAR: case PITCHZONE_FUNNEL_ATTACKED_DEEP: case PITCHZONE_FUNNEL_OWN_NEAR:
-    case PITCHZONE_FUNNEL_OWN_DEEP: case PITCHZONE_FUNNEL_NONE: in = PitchZone_GetFunnel(p, attackSign) == kind; break;
-    case PITCHZONE_FINAL_OWN: case PITCHZONE_FINAL_ATTACKED: case PITCHZONE_FINAL_NONE: in = PitchZone_GetFinalStrip(p, attackSign) == kind; break;
-    case PITCHZONE_INSIDE: case PITCHZONE_OUTSIDE: in = PitchZone_GetInside(p) == kind; break;
-    case PITCHZONE_OWN_HALF: case PITCHZONE_ATTACKED_HALF: in = PitchZone_GetHalf(p, attackSign) == kind; break;
-    case PITCHZONE_OWN_BOX: case PITCHZONE_ATTACKED_BOX: case PITCHZONE_NO_BOX: in = PitchZone_GetBox(p, attackSign) == kind; break;
-    case PITCHZONE_DEFEND_GOAL_LINE: case PITCHZONE_DEFEND_NEAR_GOAL: case PITCHZONE_DEFEND_BOX: in = PitchZone_GetDefendingArea(p, attackSign) == kind; break;
+    case PITCHZONE_FUNNEL_ATTACKED_NEAR:
+    case PITCHZONE_FUNNEL_ATTACKED_DEEP:
+    case PITCHZONE_FUNNEL_OWN_NEAR:
+    case PITCHZONE_FUNNEL_OWN_DEEP:
+    case PITCHZONE_FUNNEL_NONE: in = PitchZone_GetFunnel(p, attackSign) == kind; break;
+    case PITCHZONE_FINAL_OWN:
+    case PITCHZONE_FINAL_ATTACKED:
+    case PITCHZONE_FINAL_NONE: in = PitchZone_GetFinalStrip(p, attackSign) == kind; break;
+    case PITCHZONE_INSIDE:
+    case PITCHZONE_OUTSIDE: in = PitchZone_GetInside(p) == kind; break;
+    case PITCHZONE_OWN_HALF:
+    case PITCHZONE_ATTACKED_HALF: in = PitchZone_GetHalf(p, attackSign) == kind; break;
+    case PITCHZONE_OWN_BOX:
+    case PITCHZONE_ATTACKED_BOX:
+    case PITCHZONE_NO_BOX: in = PitchZone_GetBox(p, attackSign) == kind; break;
+    case PITCHZONE_DEFEND_GOAL_LINE:
+    case PITCHZONE_DEFEND_NEAR_GOAL:
+    case PITCHZONE_DEFEND_BOX: in = PitchZone_GetDefendingArea(p, attackSign) == kind; break;
     case PITCHZONE_ATTACKING_CHANNELS: in = sx > 0.0f && az > s_c.channelZMin && az < s_c.channelZMax; break;
     case PITCHZONE_OWN_GOAL_AREA: in = sx < 0.0f && az < s_c.wideZ && ax > 46.96f; break;
     case PITCHZONE_ATTACKED_GOAL_AREA: in = sx > 0.0f && az < s_c.wideZ && ax > 46.96f; break;

@@ -80,7 +80,8 @@ bool LeftToPlayer(Footballer *f, int kind, const Vector4 *target, float heading)
 {
     const int team = Footballer_GetTeam(f);
     if (!PlayerAI_UseLooseBallAssist(f, team) || PlayerAI_GetAssistFlags(f) != 0) return false;
-    if (Footballer_GetBrainState(f) == BRAIN_AFTER_TOUCH || (kind >= PLAYERAI_KIND_FACE && kind <= PLAYERAI_KIND_TURN_STEP_NOW))
+    if (Footballer_GetBrainState(f) == BRAIN_AFTER_TOUCH ||
+        (kind >= PLAYERAI_KIND_FACE && kind <= PLAYERAI_KIND_TURN_STEP_NOW))
         return false;
     float angle = OtherTeamHasBall(team) ? g_tweak.autoHomeAssistAngle : g_tweak.looseBallAssistAngle;
     const bool human = IsHuman(f);
@@ -265,7 +266,9 @@ int PlayerAI_ExecutePlayOption(ActionPlan *plan, Footballer *f)
     BallState *ball = MatchEntities_GetBall();
     const int team = Footballer_GetTeam(f);
     const int option = Footballer_GetPlayOption(f);
-    const float power = (option == PLAYOPTION_FALLBACK_SHOT || option == PLAYOPTION_FALLBACK_POWER_KICK) ? 0.8f : PowerBar_GetPower(team);
+    const float power = (option == PLAYOPTION_FALLBACK_SHOT || option == PLAYOPTION_FALLBACK_POWER_KICK)
+                            ? 0.8f
+                            : PowerBar_GetPower(team);
     switch (option) {
     case PLAYOPTION_PASS:
     case PLAYOPTION_FALLBACK_PASS: {

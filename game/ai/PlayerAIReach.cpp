@@ -360,7 +360,8 @@ int PlayerAI_CanReachIndex(Footballer *f, int index, const ManMotion *motion, in
             if (r) return r;
         }
     }
-    if (kind == PLAYERAI_TRY_EITHER || kind == PLAYERAI_TRY_RUN) return TryLeg(motion, index, false, outScales, outArrival);
+    if (kind == PLAYERAI_TRY_EITHER || kind == PLAYERAI_TRY_RUN)
+        return TryLeg(motion, index, false, outScales, outArrival);
     return 0;
 }
 

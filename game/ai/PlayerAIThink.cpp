@@ -191,7 +191,8 @@ void CountDown(PlayerAIRecord *r)
 
 void EvenPlanKind(PlayerAIRecord *r)
 {
-    if (r->planKind >= PLAYERAI_KIND_STEP_NOW && r->planKind <= PLAYERAI_KIND_SPRINT_NOW && (r->planKind & 1)) r->planKind--;
+    if (r->planKind >= PLAYERAI_KIND_STEP_NOW && r->planKind <= PLAYERAI_KIND_SPRINT_NOW && (r->planKind & 1))
+        r->planKind--;
 }
 
 void Move(Footballer *f, PlayerAIRecord *r)
@@ -394,7 +395,9 @@ void PlayerAI_CheckArrival(Footballer *f, PlayerAIRecord *r)
         const Vector4 *end = Footballer_GetAnimEndPosition(f);
         if (end && ActionAnimData_DistanceSqXZ(end, &r->moveTarget) < 0.0025f) r->planKind = PLAYERAI_KIND_FACE;
     }
-    if (r->planKind < PLAYERAI_KIND_FACE || r->planKind > PLAYERAI_KIND_STEP_NOW || r->heightClass != PLAYERAI_PLAIN_CLASS) return;
+    if (r->planKind < PLAYERAI_KIND_FACE || r->planKind > PLAYERAI_KIND_STEP_NOW ||
+        r->heightClass != PLAYERAI_PLAIN_CLASS)
+        return;
     const int team = Footballer_GetTeam(f);
     if (!PlayerAI_MayPlan(f) || !(PlayerAI_UseLooseBallAssist(f, team) || r->assistCooldown == 0)) return;
     if (ManAction_GetActionCode(f) != 0 && BallPath_GetLength() > 0) {
@@ -810,11 +813,13 @@ void PlayerAI_SetFirstTouchTarget(const Footballer *f, const Vector4 *point, int
 
 int PlayerAI_FirstTouchMoveKind(const Vector4 *from, const Vector4 *to)
 {
-    if (!from || !to || ActionAnimData_DistanceSqXZ(from, to) >= 36.0f || BallPath_GetLength() < 2) return PLAYERAI_KIND_SPRINT_TO_PATH;
+    if (!from || !to || ActionAnimData_DistanceSqXZ(from, to) >= 36.0f || BallPath_GetLength() < 2)
+        return PLAYERAI_KIND_SPRINT_TO_PATH;
     const Vector4 &a = BallPath_GetPoint(0)->position, &b = BallPath_GetPoint(1)->position;
     const float ballHeading = std::atan2(b.z - a.z, b.x - a.x);
     const float toTarget = std::atan2(to->z - from->z, to->x - from->x);
-    return std::fabs(std::remainder(toTarget - ballHeading, kTwoPi)) >= 0.3926991f ? PLAYERAI_KIND_RUN : PLAYERAI_KIND_SPRINT_TO_PATH;
+    return std::fabs(std::remainder(toTarget - ballHeading, kTwoPi)) >= 0.3926991f ? PLAYERAI_KIND_RUN
+                                                                                   : PLAYERAI_KIND_SPRINT_TO_PATH;
 }
 
 namespace {
@@ -1157,7 +1162,8 @@ void PlayerAI_OneTwoThink(Footballer *f, int touchedLastFrame)
     if ((float)sign * p->x > 0.94f * kHalfLength) target = Vector4{p->x, 0.0f, 0.0f, 1.0f};
     else target = Vector4{(float)sign * 2.0f * kHalfLength, 0.0f, p->z, 1.0f};
     const float heading = std::atan2(target.z - p->z, target.x - p->x);
-    PlayerAI_ExecuteMove(f, touchedLastFrame ? PLAYERAI_KIND_SPRINT_FAST : PLAYERAI_KIND_SPRINT_TO_PATH, &target, heading, nullptr, 0);
+    PlayerAI_ExecuteMove(f, touchedLastFrame ? PLAYERAI_KIND_SPRINT_FAST : PLAYERAI_KIND_SPRINT_TO_PATH, &target,
+                         heading, nullptr, 0);
 }
 
 int PlayerAI_FitAfterTouch(Footballer *f, PlayerAIRecord *r, const ContactWindows *windows, int plays)

@@ -81,4 +81,7 @@ void PossessorBrain_GetPad(VirtualPad *out, int team)
 }
 
 int PossessorBrain_GetPadMoveMode(int team) { return (team == 0 || team == 1) ? s_ctx[team].moveMode : 0; }
-int PossessorBrain_GetDecisionCode(int team) { return (team == 0 || team == 1) ? s_ctx[team].decisionCode : POSSCODE_NONE; }
+int PossessorBrain_GetDecisionCode(int team)
+{
+    return (team == 0 || team == 1) ? s_ctx[team].decisionCode : POSSCODE_NONE;
+}

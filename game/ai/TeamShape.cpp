@@ -662,7 +662,8 @@ int TeamShape_MayReact(int g, int team, int man, int out, float change)
     if (out) {
         if ((g == SHAPE_GROUP_ATTMID || g == SHAPE_GROUP_WIDEATT || g == SHAPE_GROUP_ATT) && (!setPiece || keeperBall))
             result = 0;
-    } else if ((g == SHAPE_GROUP_DEF || g == SHAPE_GROUP_DEFMID) && std::fabs(change) < 0.1f && (!setPiece || keeperBall)) {
+    } else if ((g == SHAPE_GROUP_DEF || g == SHAPE_GROUP_DEFMID) && std::fabs(change) < 0.1f &&
+               (!setPiece || keeperBall)) {
         result = 0;
     }
     const int a = Attributes_Get(ManRef{team, man}, out ? 11 : 12, 0);
@@ -783,7 +784,8 @@ float TeamShape_GetWidth(const Vector4 *r, int g, int out, float d, int in, int 
 
     float h = 0.7f;
     if (in || s.widthMode == 0) h = 1.0f;
-    else if (g >= SHAPE_GROUP_SW && g <= SHAPE_GROUP_WB && d < 0.0f) h = Clamp(s.narrowMin + (0.7f - s.narrowMin) * (d + 1.0f), s.narrowMin, 0.7f);
+    else if (g >= SHAPE_GROUP_SW && g <= SHAPE_GROUP_WB && d < 0.0f)
+        h = Clamp(s.narrowMin + (0.7f - s.narrowMin) * (d + 1.0f), s.narrowMin, 0.7f);
     float z = h * (1.0f - 2.0f * w);
 
     const Vector4 *ball = Ball();
@@ -847,7 +849,8 @@ void TeamShape_GetSpot(Vector4 *out, const Vector4 *reference, int team, int man
 
     // Routine 6: the far full-back overlaps into midfield while his side has
     // the ball in the attacked half.
-    if (role == SHAPE_ROLE_FULL_BACK && MatchEntities_IsActiveRoutine(team, 6) && Possession_HasHolder() && Possession_GetTeam() == team) {
+    if (role == SHAPE_ROLE_FULL_BACK && MatchEntities_IsActiveRoutine(team, 6) && Possession_HasHolder() &&
+        Possession_GetTeam() == team) {
         Vector4 rt = s.referencePoint;
         if (SignOf(team) < 0.0f) {
             rt.x = -rt.x;
@@ -866,7 +869,9 @@ void TeamShape_GetSpot(Vector4 *out, const Vector4 *reference, int team, int man
             out->z = Clamp(width * kHalfWidth, -kHalfWidth, kHalfWidth);
         }
     }
-    if ((role == SHAPE_ROLE_STRIKER || role == SHAPE_ROLE_WIDE_ATTACKER) && MatchEntities_IsActiveRoutine(team, 1) && out->x < 0.0f) out->x = 0.0f;
+    if ((role == SHAPE_ROLE_STRIKER || role == SHAPE_ROLE_WIDE_ATTACKER) && MatchEntities_IsActiveRoutine(team, 1) &&
+        out->x < 0.0f)
+        out->x = 0.0f;
 }
 
 void TeamShape_FindReferencePoint()

@@ -145,7 +145,10 @@ void UpdateControlModes()
     }
 }
 
-bool IsModeActive(int side, int man) { return ManOk(man) && (s_side[side].mode[man] == 0 || s_side[side].mode[man] == 1); }
+bool IsModeActive(int side, int man)
+{
+    return ManOk(man) && (s_side[side].mode[man] == CONTROL_HUMAN || s_side[side].mode[man] == CONTROL_CPU_SLOT);
+}
 
 void AssignInitialMen(int side)
 {

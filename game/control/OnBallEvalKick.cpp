@@ -146,7 +146,8 @@ int ShotKick(Footballer *f, int mode, ActionPlan *plan)
         ShotAimTarget aim;
         ShotAim_ComputeTarget(f, &aim, 16);
         const int attribute = Attributes_Get(Footballer_GetId(f), 10, 1);
-        ShotAim_AimShot(plan, MatchEntities_GetBall(), f, attribute, KickAction_GetTuning(2), mode, elevation, &aim, SHOTAIM_MODE_NORMAL);
+        ShotAim_AimShot(plan, MatchEntities_GetBall(), f, attribute, KickAction_GetTuning(2), mode, elevation, &aim,
+                        SHOTAIM_MODE_NORMAL);
         plan->actionKind = 14;
         plan->kick.direction = aim.direction;
         const Vector4 *stick = ManAction_GetDirection(f);

@@ -351,7 +351,8 @@ int PadInput_CanSwitchRoutine(int port)
     if (MatchPhase_GetPeriod() == 5) return 0;
     if (SetPieceState_IsInProgress()) {
         const int type = SetPieceState_GetRestartType();
-        if (type == RESTART_CORNER || type == RESTART_FREE_KICK_NEAR || type == RESTART_FREE_KICK || type == RESTART_PENALTY) {
+        if (type == RESTART_CORNER || type == RESTART_FREE_KICK_NEAR || type == RESTART_FREE_KICK ||
+            type == RESTART_PENALTY) {
             const int t = SetPieceState_GetTeam();
             const int p = SetPieceState_GetTakerPadSlot();
             if (port != -1 && p != -1 && (t == 0 || t == 1) && port == PadSlot_GetTeamPad(t, p)) return 0;

@@ -300,8 +300,8 @@ void UpdateFlags(int i)
         bool clear = holder != s.setPieceHolder;
         if (!setPiece && m) {
             const int bs = Footballer_GetBrainState(m);
-            clear = clear || bs == BRAIN_SHORT_LIST || bs == BRAIN_AFTER_TOUCH || holder == m || Footballer_IsOnBall(m) ||
-                    Footballer_GetTouchKind(m) == 7 || Footballer_GetActionKind(m) == 28;
+            clear = clear || bs == BRAIN_SHORT_LIST || bs == BRAIN_AFTER_TOUCH || holder == m ||
+                    Footballer_IsOnBall(m) || Footballer_GetTouchKind(m) == 7 || Footballer_GetActionKind(m) == 28;
         }
         if (!setPiece && s.ballBounced) clear = true;
         if (clear) r.flags &= ~SELECTION_SET_PIECE;
@@ -995,7 +995,8 @@ void Selection_DrawComputerHolderMarker()
 {
     if (!Possession_HasTeamPossession()) return;
     Footballer *holder = Possession_FindHolder();
-    if (!holder || ActiveMan_GetControlMode(Footballer_GetTeam(holder), Footballer_GetSlot(holder)) != 1) return;
+    if (!holder || ActiveMan_GetControlMode(Footballer_GetTeam(holder), Footballer_GetSlot(holder)) != CONTROL_CPU_SLOT)
+        return;
     CameraRecord *camera = Camera_GetCurrent();
     if (!camera) return;
     const Vector4 *p = Footballer_GetLocation(holder);

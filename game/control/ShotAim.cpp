@@ -607,7 +607,8 @@ int ShotAim_AimShot(ActionPlan *plan, BallState *ball, Footballer *f, int attrib
         return ACTION_NO_ANIM;
     }
     if (kind != 0) return ACTION_NO_ANIM;
-    const int anim = KickExec_ChooseKickAnim(plan, f, D, foot, turned, ShotAim_PowerMask(power), mode == SHOTAIM_MODE_CHIP ? 4 : 3);
+    const int anim =
+        KickExec_ChooseKickAnim(plan, f, D, foot, turned, ShotAim_PowerMask(power), mode == SHOTAIM_MODE_CHIP ? 4 : 3);
     if (anim != ACTION_NO_ANIM) {
         k.direction = ShotAim_DirectionAtContact(f, anim, D);
         s.direction = k.direction;

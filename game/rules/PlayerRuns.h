@@ -11,10 +11,17 @@ void PlayerRuns_DeInit();
 // Per frame: in open play the runs belong to the team in possession; with
 // no team in possession every run ends.
 void PlayerRuns_Update();
-enum PlayerRunPhase { RUNPHASE_WAITING = 0, RUNPHASE_RUNNING = 1, RUNPHASE_HOLDING = 2, RUNPHASE_RETURNING = 3, RUNPHASE_FREE = 4 };
+
+enum PlayerRunPhase {
+    RUNPHASE_WAITING = 0,
+    RUNPHASE_RUNNING = 1,
+    RUNPHASE_HOLDING = 2,
+    RUNPHASE_RETURNING = 3,
+    RUNPHASE_FREE = 4,
+};
 enum PlayerRunKind { RUNKIND_BOX = 0, RUNKIND_SET_PIECE = 4, RUNKIND_FREE_KICK = 5, RUNKIND_NONE = 6 };
 
-// Starts a run for a man of the run team.
+// Starts a run for a man of the run team (a phase and a kind above).
 // 0 without a run team, for a bad slot or when 6 runs exist.
 int PlayerRuns_Start(int slot, const Vector4 *target, int phase, int kind);
 // 1 when the man is on a run (running or holding, not of kind 2).

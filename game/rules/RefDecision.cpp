@@ -26,7 +26,8 @@ int NormalCode(const RefereeDecision *d)
     switch (d->kind) {
     case DECISION_BALL_OUT:
         if (d->ballOutType < BALLOUT_GOAL_KICK || d->ballOutType > BALLOUT_KEEPER_HOLDS) return REFCODE_NONE;
-        return Restart_IsMatchDecided() ? REFCODE_GOLDEN_GOAL : REFCODE_GOAL_KICK + (d->ballOutType - BALLOUT_GOAL_KICK);
+        return Restart_IsMatchDecided() ? REFCODE_GOLDEN_GOAL
+                                        : REFCODE_GOAL_KICK + (d->ballOutType - BALLOUT_GOAL_KICK);
     case DECISION_FOUL:
         return d->foulType == FOULTYPE_FREE_KICK ? REFCODE_FREE_KICK
              : d->foulType == FOULTYPE_PENALTY   ? REFCODE_PENALTY
@@ -116,12 +117,16 @@ int RefDecision_GetClass(int code)
 {
     if (code == REFCODE_NONE) return REFCLASS_NONE;
     if (code == REFCODE_FREE_KICK || code == REFCODE_OFFSIDE) return REFCLASS_FOUL;
-    if ((code >= REFCODE_PENALTY && code <= REFCODE_KEEPER_HOLDS) || code == REFCODE_GOLDEN_GOAL) return REFCLASS_RESTART;
+    if ((code >= REFCODE_PENALTY && code <= REFCODE_KEEPER_HOLDS) || code == REFCODE_GOLDEN_GOAL)
+        return REFCLASS_RESTART;
     if (code >= REFCODE_PERIOD_START && code <= REFCODE_FINAL_WHISTLE) return REFCLASS_PERIOD;
     return REFCLASS_OTHER;
 }
 
-int RefDecision_GetAwardedTeam() { return RefDecision_GetClass(s_code) == REFCLASS_PERIOD ? -1 : Restart_GetDecisionTeam(); }
+int RefDecision_GetAwardedTeam()
+{
+    return RefDecision_GetClass(s_code) == REFCLASS_PERIOD ? -1 : Restart_GetDecisionTeam();
+}
 int RefDecision_GetTieBreakRule() { return s_rule; }
 void RefDecision_SetTieBreakRule(int rule) { s_rule = rule; }
 

@@ -51,7 +51,8 @@ void RefSource_Gather(RefereeDecision *d)
     if (!d) return;
     if (s.enabled[DECISION_BALL_OUT - 1] && BallOut_IsOut()) {
         const int period = MatchPhase_GetPeriod();
-        if (RefDecision_GetTieBreakRule() == TIEBREAK_GOLDEN_GOAL && (period == 3 || period == 4) && BallOut_GetType() == BALLOUT_GOAL)
+        if (RefDecision_GetTieBreakRule() == TIEBREAK_GOLDEN_GOAL && (period == 3 || period == 4) &&
+            BallOut_GetType() == BALLOUT_GOAL)
             s.decided = 1;
         d->made = 1;
         d->kind = DECISION_BALL_OUT;

@@ -61,7 +61,10 @@ RefereeDecision s_dec;
 RestartRequest s_req;
 Controller s;
 
-int ModeForRound(int roundKind) { return roundKind >= 0 && roundKind < kRoundKinds ? kModeByRound[roundKind] : RESTART_MODE_NORMAL; }
+int ModeForRound(int roundKind)
+{
+    return roundKind >= 0 && roundKind < kRoundKinds ? kModeByRound[roundKind] : RESTART_MODE_NORMAL;
+}
 
 void ResetAll(bool keepKickOff)
 {
@@ -242,13 +245,15 @@ void Restart_FollowUp()
             s.injuredMan = FoulReport_GetVictim()->id;
         }
     }
-    if (s_dec.kind == DECISION_BALL_OUT && s_dec.ballOutType >= BALLOUT_GOAL_KICK && s_dec.ballOutType <= BALLOUT_THROW_IN)
+    if (s_dec.kind == DECISION_BALL_OUT && s_dec.ballOutType >= BALLOUT_GOAL_KICK &&
+        s_dec.ballOutType <= BALLOUT_THROW_IN)
         Possession_Reset();
 }
 
 void Restart_CountRestart(const RefereeDecision *d)
 {
-    if (d && s.mode == RESTART_MODE_NORMAL && s.periodEndResult != PERIODEND_SHOOTOUT) TeamStats_AddRestart(d->team, d->restartType);
+    if (d && s.mode == RESTART_MODE_NORMAL && s.periodEndResult != PERIODEND_SHOOTOUT)
+        TeamStats_AddRestart(d->team, d->restartType);
 }
 
 void Restart_Apply()
@@ -374,7 +379,9 @@ int Restart_GetMode() { return s.mode; }
 int Restart_IsFirstKickOff() { return s.firstKickOff; }
 void Restart_SetFirstKickOff(int awarded) { s.firstKickOff = awarded ? 1 : 0; }
 int Restart_IsOffsideWhistlePending() { return RefSource_IsWhistlePending(); }
-int Restart_IsOffsideHeld() { return RefSource_IsHeld() && s_dec.kind == DECISION_FOUL && FoulSource_GetType() == FOULTYPE_OFFSIDE;
+int Restart_IsOffsideHeld()
+{
+    return RefSource_IsHeld() && s_dec.kind == DECISION_FOUL && FoulSource_GetType() == FOULTYPE_OFFSIDE;
 }
 
 int Restart_IsMatchDecided()
@@ -565,7 +572,8 @@ void Restart_ForceStoppage()
 
 void Restart_RequestStop(const RefereeDecision *d)
 {
-    if (d->kind == DECISION_PERIOD && (d->periodType == PERIODEVENT_START || d->periodType == PERIODEVENT_MAPPED)) return;
+    if (d->kind == DECISION_PERIOD && (d->periodType == PERIODEVENT_START || d->periodType == PERIODEVENT_MAPPED))
+        return;
     MatchPhase_RequestTransition(5);
 }
 
@@ -599,7 +607,8 @@ void Restart_ClearRemovals()
 
 void Restart_SetUp(RefereeDecision *d)
 {
-    if (!d || d->kind == DECISION_STOPPAGE || (d->kind == DECISION_PERIOD && d->periodType == PERIODEVENT_MAPPED)) return;
+    if (!d || d->kind == DECISION_STOPPAGE || (d->kind == DECISION_PERIOD && d->periodType == PERIODEVENT_MAPPED))
+        return;
     SetPieceState_Reset();
     Restart_SetTakingTeam(d);
     SetPieceState_SetRestartType(d->restartType);
