@@ -9,6 +9,7 @@
 #include "game/actions/ActionChain.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/BallContact.h"
+#include "game/actions/ManState.h"
 #include "game/actions/Run.h"
 #include "game/characters/ManAnim.h"
 #include "game/characters/FootballerAnim.h"
@@ -29,7 +30,8 @@ constexpr float kDefaultRunSpeedSq = 30.25f;
 // Below 4.5 m/s a run does as well as a sprint.
 constexpr float kMinSprintSpeedSq = 20.25f;
 // Brain states whose men may start as soon as their animation allows it.
-constexpr int32_t kEarlyStartStates = 1 | 2 | 4 | 8 | 256 | 512 | 1024 | 2048;
+constexpr int32_t kEarlyStartStates = BRAIN_RECEIVER | BRAIN_LOOSE | BRAIN_LOOSE_ASSIST | BRAIN_LOOSE_KEEPER |
+                                      BRAIN_CHASER | BRAIN_AFTER_TOUCH | BRAIN_SHORT_LIST | BRAIN_HUMAN_CHASER;
 
 float Bearing(const Vector4 &from, const Vector4 &to) { return Angle_Wrap(atan2f(to.z - from.z, to.x - from.x)); }
 

@@ -241,7 +241,7 @@ void SwitchAfterKick(int side, int j, Footballer *m)
         if (Footballer_GetBrainState(m) == BRAIN_AIR) return;
         c = ActiveMan_ChooseCandidate(side, 0);
     } else {
-        c = ActiveMan_ChooseCandidate(side, ActiveMan_IsGoalSide(m) ? 0 : 2);
+        c = ActiveMan_ChooseCandidate(side, ActiveMan_IsGoalSide(m) ? 0 : ACTIVEMAN_PREFER_GOAL_SIDE);
     }
     if (!c) return;
     SetPassSwitch(sl);
@@ -261,7 +261,7 @@ void UpdateSlot(int side, int j)
     if (!career && !holds && sl.man == 0 && (!g_tweak.keeperSelectOnPass || s.cpuSide)) {
         Footballer *keeper = m;
         EmptySlot(side, j);
-        Footballer *c = ActiveMan_ChooseCandidate(side, 1);
+        Footballer *c = ActiveMan_ChooseCandidate(side, ACTIVEMAN_NOT_CHASER);
         if (c && ActiveMan_IsClearlyBetter(keeper, c)) {
             ActiveMan_Assign(side, j, Footballer_GetSlot(c));
             assigned = true;
@@ -277,7 +277,7 @@ void UpdateSlot(int side, int j)
         if (!emptied && m) SwitchAfterKick(side, j, m);
     }
     if (s.cpuSide && !assigned && !career && ManOk(sl.man) && ActiveMan_IsUnsuitable(side, sl.man, 0)) {
-        Footballer *c = ActiveMan_ChooseCandidate(side, 1);
+        Footballer *c = ActiveMan_ChooseCandidate(side, ACTIVEMAN_NOT_CHASER);
         if (c) ActiveMan_Assign(side, j, Footballer_GetSlot(c));
     }
 }
@@ -286,7 +286,7 @@ void SwitchToFanCandidate(int side, int j)
 {
     const int type = SetPieceState_GetRestartType();
     const int c = Selection_GetCandidateOfSlot(side, j);
-    if (c >= 0 && (type == 10 || type == 11)) return;
+    if (c >= 0 && (type == RESTART_KICKOFF_PERIOD || type == RESTART_KICKOFF_PERIOD_2)) return;
     if (SetPieceState_IsPenaltySituation()) return;
     const bool opponentsHave = Possession_HasTeamPossession() && Possession_GetTeam() == 1 - side;
     if (Possession_HasTeamPossession() && !opponentsHave) return;
@@ -595,7 +595,7 @@ int ActiveMan_IsUnsuitable(int side, int man, int flags)
     if (SetPieceState_IsInProgress()) return 1;
     const Footballer *f = MatchEntities_GetMan(side, man);
     if (!f || !FootballerAnim_IsFree(f)) return 1;
-    if ((flags & 1) && MatchEntities_HasChaser(side) && MatchEntities_GetChaser(side) == man) return 1;
+    if ((flags & ACTIVEMAN_NOT_CHASER) && MatchEntities_HasChaser(side) && MatchEntities_GetChaser(side) == man) return 1;
     if (PitchGeom_IsOutsidePlayArea(Footballer_GetLocation(f))) return 1;
     if (man == 0) {
         const ManRef r = Possession_GetPassTargetRef();
@@ -620,13 +620,13 @@ Footballer *ActiveMan_ChooseCandidate(int side, int flags)
             best = i;
             bestD = d;
         }
-        if ((flags & 2) && ActiveMan_IsGoalSide(MatchEntities_GetMan(side, i)) &&
+        if ((flags & ACTIVEMAN_PREFER_GOAL_SIDE) && ActiveMan_IsGoalSide(MatchEntities_GetMan(side, i)) &&
             (bestGoalSide < 0 ? d <= bestGoalSideD : d < bestGoalSideD)) {
             bestGoalSide = i;
             bestGoalSideD = d;
         }
     }
-    if ((flags & 2) && bestGoalSide >= 0) return MatchEntities_GetMan(side, bestGoalSide);
+    if ((flags & ACTIVEMAN_PREFER_GOAL_SIDE) && bestGoalSide >= 0) return MatchEntities_GetMan(side, bestGoalSide);
     return best >= 0 ? MatchEntities_GetMan(side, best) : nullptr;
 }
 

@@ -507,12 +507,12 @@ int OnBallEval_Decide(const Footballer *f, const OnBallCandidate *c, int humanTe
 {
     (void)humanTeam;
     const bool human = ActionRequest_IsHumanControlled(f) != 0;
-    if (c->found && (!human || (!c->lowBall && !c->fastBall))) return 2;
-    if (human) return 1;
-    if (!OnBallEval_TargetPointFree(f) || c->anim == ACTION_NO_ANIM) return 0;
+    if (c->found && (!human || (!c->lowBall && !c->fastBall))) return ONBALL_DECISION_PLAY;
+    if (human) return ONBALL_DECISION_WAIT;
+    if (!OnBallEval_TargetPointFree(f) || c->anim == ACTION_NO_ANIM) return ONBALL_DECISION_NONE;
     if (PassOption(Footballer_GetPlayOption(f)))
-        return c->row >= 0 && OnBallEval_GetRow(c->row)->kind == 2 ? 0 : 1;
-    return 1;
+        return c->row >= 0 && OnBallEval_GetRow(c->row)->kind == 2 ? ONBALL_DECISION_NONE : ONBALL_DECISION_WAIT;
+    return ONBALL_DECISION_WAIT;
 }
 
 // ---- the evaluation -------------------------------------------------------------------------
@@ -607,7 +607,7 @@ const OnBallCandidate *OnBallEval_GetLastCandidate() { return &s.last; }
 int OnBallEval_GetDecision(const Footballer *f)
 {
     const ManResult *r = ResultOf(f);
-    return r ? r->decision : 0;
+    return r ? r->decision : ONBALL_DECISION_NONE;
 }
 int OnBallEval_GetPlannedAnim(const Footballer *f)
 {

@@ -27,6 +27,7 @@
 #include "game/match/Footballer.h"
 #include "game/match/Geom.h"
 #include "game/match/MatchEntities.h"
+#include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 #include "game/presentation/Cutscene.h"
@@ -848,8 +849,8 @@ bool BlinkShown()
 bool ArrowStateAllows()
 {
     const int state = SetPieceState_GetMatchState();
-    if (state == 2) return true;
-    return state == 3 && Ball_IsOnPitch() && Replay_IsActive() != 1;
+    if (state == MATCHSTATE_RESTART_PENDING) return true;
+    return state == MATCHSTATE_IN_PLAY && Ball_IsOnPitch() && Replay_IsActive() != 1;
 }
 
 void StoreArrow(int side, const Record &r, const Footballer *m, float angle, float length)
@@ -983,7 +984,7 @@ void Selection_RenderArrows(int pass)
 
 void Selection_RenderStoredArrows()
 {
-    if (SetPieceState_GetMatchState() != 3 || Replay_IsActive() == 1) return;
+    if (SetPieceState_GetMatchState() != MATCHSTATE_IN_PLAY || Replay_IsActive() == 1) return;
     for (const StoredArrow &a : s.stored) {
         if (!a.valid) continue;
         const Vector4 p = {a.x, 0.0f, a.z, 1.0f};
