@@ -54,7 +54,7 @@ void ResetResult(PassResult *r)
     *r = PassResult{};
     r->receiver = ManRef{-1, -1};
     r->turnClass = 4;
-    r->passKind = 3;
+    r->passKind = PASSTARGET_KIND_NONE;
     r->foot = 4;
 }
 
@@ -563,7 +563,7 @@ void PassTarget_ComputePower(const KickMateGeometry *t, Footballer *passer, int 
         power = 14.0f;
     } else {
         int distance = r->distance < 1 ? 1 : r->distance > 60 ? 60 : r->distance;
-        const int level = PassTarget_LeadLevel(r->passKind == 3 ? 3 : r->passKind);
+        const int level = PassTarget_LeadLevel(r->passKind);
         if (distance == 60) distance = 58;
         const int variant = Mechanics_RandomVariant(1);
         const float kept = r->kick.direction;
