@@ -11,12 +11,15 @@
 #include "game/match/MatchHost.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/SetPieceState.h"
-#include "game/presentation/Presentation.h"
-#include "game/presentation/Replay.h"
-#include "game/world/camera/View.h"
 
 #include <cmath>
 #include <initializer_list>
+
+namespace {
+PadInputHooks s_hooks;
+}
+
+void PadInput_SetHooks(const PadInputHooks *hooks) { s_hooks = hooks ? *hooks : PadInputHooks{}; }
 
 namespace {
 
@@ -98,11 +101,13 @@ void PadInput_UpdatePad(const MatchPadRecord *record, int port)
     const MatchPadRecord *r = record ? record : &idle;
     s_port[port].record = *r;
     const int state = MatchPhase_GetState();
-    if (state == MATCHSTATE_STOPPAGE && Presentation_GetScene() != 20) Presentation_HandleInput(r, port);
-    if (Replay_IsActive()) {
+    if (state == MATCHSTATE_STOPPAGE && s_hooks.presentationScene && s_hooks.presentationScene() != 20 &&
+        s_hooks.presentationInput)
+        s_hooks.presentationInput(r, port);
+    if (s_hooks.replayActive && s_hooks.replayActive()) {
         ForwardAlwaysButton(r);
-        const int start = Replay_GetStartPort();
-        if (start < 0 || start == port) Replay_HandleInput(r, port);
+        const int start = s_hooks.replayStartPort ? s_hooks.replayStartPort() : -1;
+        if ((start < 0 || start == port) && s_hooks.replayInput) s_hooks.replayInput(r, port);
     } else if ((state == MATCHSTATE_RESTART_PENDING || state == MATCHSTATE_IN_PLAY) && PadSlot_IsActive(port)) {
         PadInput_MapButtons(r, port);
         PadInput_UpdateRoutineStick(PadSlot_GetTeam(port), StickStep(r->amount[18]), StickStep(r->amount[19]), port);
@@ -327,7 +332,7 @@ int PadInput_DetectFlick(int port, float x, float y)
 void PadInput_RotateForCamera(float x, float y, float *outX, float *outY)
 {
     int preset = 0;
-    View_GetCameraIndex(&preset);
+    if (s_hooks.cameraIndex) s_hooks.cameraIndex(&preset);
     const bool turned = preset == 7 || preset == 8 || preset == 9 || preset == 14 || preset == 29;
     if (outX) *outX = turned ? -y : x;
     if (outY) *outY = turned ? x : y;

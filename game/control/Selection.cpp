@@ -30,13 +30,21 @@
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
-#include "game/presentation/Cutscene.h"
-#include "game/presentation/Hud.h"
-#include "game/presentation/Presentation.h"
-#include "game/presentation/Replay.h"
 
 #include <cmath>
 #include <initializer_list>
+
+namespace {
+SelectionHooks s_hooks;
+}
+
+void Selection_SetHooks(const SelectionHooks *hooks) { s_hooks = hooks ? *hooks : SelectionHooks{}; }
+
+namespace {
+int ReplayActive() { return s_hooks.replayActive ? s_hooks.replayActive() : 0; }
+int CutscenePlaying() { return s_hooks.cutscenePlaying ? s_hooks.cutscenePlaying() : 0; }
+int PresentationStepRunning() { return s_hooks.presentationStepRunning ? s_hooks.presentationStepRunning() : 0; }
+} // namespace
 
 namespace {
 
@@ -495,7 +503,7 @@ void Selection_Init()
 void Selection_UpdateArrows()
 {
     s.frameCounter++;
-    if (Replay_IsActive()) return;
+    if (ReplayActive()) return;
     Selection_UpdateDisallowed();
     s.ballBounced = Ball_HasBouncedSinceKick(MatchEntities_GetBall()) ? 1 : 0;
     for (int i = 0; i < SELECTION_RECORDS; i++)
@@ -850,7 +858,7 @@ bool ArrowStateAllows()
 {
     const int state = SetPieceState_GetMatchState();
     if (state == MATCHSTATE_RESTART_PENDING) return true;
-    return state == MATCHSTATE_IN_PLAY && Ball_IsOnPitch() && Replay_IsActive() != 1;
+    return state == MATCHSTATE_IN_PLAY && Ball_IsOnPitch() && ReplayActive() != 1;
 }
 
 void StoreArrow(int side, const Record &r, const Footballer *m, float angle, float length)
@@ -902,7 +910,7 @@ void RenderDebug()
 
 void RenderSprintBars()
 {
-    if (Cutscene_IsPlaying() || Presentation_IsStepRunning()) return;
+    if (CutscenePlaying() || PresentationStepRunning()) return;
     CameraRecord *camera = Camera_GetCurrent();
     if (!camera || !Blitter2D_IsInitialised()) return;
     for (int i = 0; i < SELECTION_RECORDS; i++) {
@@ -984,7 +992,7 @@ void Selection_RenderArrows(int pass)
 
 void Selection_RenderStoredArrows()
 {
-    if (SetPieceState_GetMatchState() != MATCHSTATE_IN_PLAY || Replay_IsActive() == 1) return;
+    if (SetPieceState_GetMatchState() != MATCHSTATE_IN_PLAY || ReplayActive() == 1) return;
     for (const StoredArrow &a : s.stored) {
         if (!a.valid) continue;
         const Vector4 p = {a.x, 0.0f, a.z, 1.0f};
@@ -1005,7 +1013,8 @@ void Selection_DrawComputerHolderMarker()
     Vector4 screen;
     Camera_ProjectToScreen(camera, &screen, &above);
     const float x = screen.z < 0.0f ? -screen.x : screen.x;
-    Hud_DrawManNameLabel(Footballer_GetTeam(holder), Footballer_GetSlot(holder), x, screen.y);
+    if (s_hooks.drawManNameLabel)
+        s_hooks.drawManNameLabel(Footballer_GetTeam(holder), Footballer_GetSlot(holder), x, screen.y);
 }
 
 void Selection_RenderMarkers()
@@ -1021,7 +1030,7 @@ void Selection_Render(int pass)
 {
     if (pass != 0 && pass != 1) return;
     // A highlight replay shows no markers in the first pass.
-    if (pass == 0 && Replay_IsActive() == 1) return;
+    if (pass == 0 && ReplayActive() == 1) return;
     if (pass == 0) RenderSprintBars();
     Selection_RenderArrows(pass);
     if (pass == 0) {
