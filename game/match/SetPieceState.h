@@ -11,13 +11,20 @@
 
 // The referee's decision of a frame; the restart controller makes it, the
 // men's movement reads it.
-// DecisionKind: 1 ball out of play, 2 end of period, 3 foul, 4 stoppage.
+enum DecisionKind {
+    DECISION_NONE = 0,
+    DECISION_BALL_OUT = 1,
+    DECISION_PERIOD = 2,
+    DECISION_FOUL = 3,
+    DECISION_STOPPAGE = 4,
+};
+
 struct RefereeDecision {
     int32_t made; // a decision was made this frame
     int32_t kind;
     int32_t ballOutType; // BallOutType (kind 1)
-    int32_t periodType;  // 1 a period starts, 2 a period ends, 3 mapped only
-    int32_t foulType;    // 1 foul, 2 foul in the penalty area, 3 offside
+    int32_t periodType;  // PeriodEventType (kind 2)
+    int32_t foulType;    // FoulType (kind 3)
     int32_t team;        // awarded team; the scorer; the kick-off team
     int32_t restartType;
 };

@@ -10,8 +10,17 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/SetPieceState.h"
 
-// RestartRequestKind: 1 free kick at the ball, 2 free kick at a spot,
-// 3 corner, 4 throw-in, 5 end of period, 6 penalty, 7 goal kick, 8 kick-off.
+enum RestartRequestKind {
+    REQUEST_FREE_KICK_AT_BALL = 1,
+    REQUEST_FREE_KICK_AT_SPOT = 2,
+    REQUEST_CORNER = 3,
+    REQUEST_THROW_IN = 4,
+    REQUEST_PERIOD_END = 5,
+    REQUEST_PENALTY = 6,
+    REQUEST_GOAL_KICK = 7,
+    REQUEST_KICK_OFF = 8,
+};
+
 struct RestartRequest {
     int32_t pending;
     int32_t kind;
@@ -54,11 +63,16 @@ int Restart_HasDecision();
 const RefereeDecision *Restart_GetDecision();
 int Restart_GetDecisionKind();
 int Restart_GetDecisionTeam();
-// 2 half time, 3 extra time, 4 second extra-time half, 5 shoot-out; other
-// values the period number.
+// The period-end evaluation's result; other values are the period number.
+enum PeriodEndResult {
+    PERIODEND_HALF_TIME = 2,
+    PERIODEND_EXTRA_TIME = 3,
+    PERIODEND_EXTRA_TIME_SECOND_HALF = 4,
+    PERIODEND_SHOOTOUT = 5,
+};
 int Restart_GetPeriodEndResult();
 void Restart_SetPeriodEndResult(int result);
-// 0 normal, 1 penalty shoot-out.
+enum RestartMode { RESTART_MODE_NORMAL = 0, RESTART_MODE_SHOOTOUT = 1 };
 int Restart_GetMode();
 int Restart_IsFirstKickOff();
 // The shell's match flow marks the first kick-off as awarded when it
