@@ -104,8 +104,8 @@ void BM_ExecutorOver22Men(benchmark::State &state)
                 Footballer *f = ActionScene::Man(t, s);
                 ManAnim_Play(Footballer_GetMan(f), MANANIM_MODE_NOW, step, nullptr);
                 Man_Update(Footballer_GetMan(f));
-                ManAction_PostRequest(f, 75);
-                if (s & 1) ManAction_PostAction(f, 140);
+                ManAction_PostRequest(f, ACTION_RUN);
+                if (s & 1) ManAction_PostAction(f, ACTION_REACTION_FIXED_A);
             }
         state.ResumeTiming();
         for (int t = 0; t < 2; t++)
@@ -171,7 +171,7 @@ struct ActionStepScene {
             for (int s = 0; s < 11; s++) {
                 Footballer *f = ActionScene::Man(t, s);
                 ManAction_PostRequest(f, codes[(t * 11 + s) % 6]);
-                ManAction_PostAction(f, 74);
+                ManAction_PostAction(f, ACTION_STOP_MOVING);
             }
     }
     ActionScene scene;

@@ -595,9 +595,9 @@ void KickAction_RequestForStandAnim(int anim, Footballer *f)
     if (!f) return;
     if (anim == 574 || anim == 575) {
         ManAction_SetParams(f, nullptr, 0);
-        ManAction_PostAction(f, 96);
+        ManAction_PostAction(f, ACTION_FIRST_TOUCH_DIRECTION);
     } else if (anim == 582 || anim == 583) {
-        ManAction_PostAction(f, 97);
+        ManAction_PostAction(f, ACTION_LOOSE_BALL_DRIBBLE);
     }
 }
 

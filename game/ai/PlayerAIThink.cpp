@@ -393,7 +393,7 @@ void PlayerAI_CheckArrival(Footballer *f, PlayerAIRecord *r)
     if (r->planKind < 1 || r->planKind > 3 || r->heightClass != PLAYERAI_PLAIN_CLASS) return;
     const int team = Footballer_GetTeam(f);
     if (!PlayerAI_MayPlan(f) || !(PlayerAI_UseLooseBallAssist(f, team) || r->assistCooldown == 0)) return;
-    if (ManAction_GetActionCode(f) != 0 && BallPath_GetLength() > 0) {
+    if (ManAction_GetActionCode(f) != ACTION_NONE && BallPath_GetLength() > 0) {
         const Vector4 &b = BallPath_GetPoint(0)->position;
         const Vector4 *p = Footballer_GetPosition(f);
         const Vector4 pad = PadDirection(f);
@@ -1157,7 +1157,7 @@ void PlayerAI_OneTwoThink(Footballer *f, int touchedLastFrame)
 int PlayerAI_FitAfterTouch(Footballer *f, PlayerAIRecord *r, const ContactWindows *windows, int plays)
 {
     if (!f || !r || !windows) return 0;
-    const int sectors = ManAction_GetRequestCode(f) == 79 ? 16 : 8;
+    const int sectors = ManAction_GetRequestCode(f) == ACTION_SPRINT ? 16 : 8;
     if (SectorOf(Footballer_GetHeading(f), sectors) != SectorOf(Footballer_GetEndHeading(f), sectors)) return 0;
     const Vector4 pad = PadDirection(f);
     const bool turns = !IsZeroXZ(pad) &&
