@@ -9,6 +9,7 @@
 #include "game/actions/ActionPlan.h"
 #include "game/actions/ActionRequest.h"
 #include "game/actions/AnimProp.h"
+#include "game/actions/ManAction.h"
 #include "game/actions/Run.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimInfo.h"
@@ -151,7 +152,7 @@ void FillMoveState(Footballer *f, const Vector4 *target, RunMoveState *state, in
     const int a = CurrentAnim(f);
     bool now;
     switch (code) {
-    case 101: case 103: case 107: case 108: case 112: case 127: case 131: case 132:
+    case ACTION_STEP_TO_REACH_CUT_IN: case ACTION_FACING_STEP_CUT_IN: case ACTION_SPRINT_TO_REACH_CUT_IN: case ACTION_SPRINT_TO_REACH_AT_ONCE: case ACTION_RECEIVE_AT_REACH_CUT_IN: case ACTION_UNUSED_127: case ACTION_DEFENDER_RUN_TURN: case ACTION_DEFENDER_SPRINT_TURN:
         now = man && (AnimProp_HasFlag(a, 3) || ManAnim_IsFinishing(man));
         break;
     default:
@@ -181,8 +182,8 @@ void FillMoveState(Footballer *f, const Vector4 *target, RunMoveState *state, in
     state->flag15 = AnimProp_HasFlag(a, 15);
     state->flag41 = AnimProp_HasFlag(a, 41);
     state->receptionClass = Receive_ChooseTrapForCurrent(f);
-    state->defendFlag = code >= 128 && code <= 132;
-    state->facingFlag = code == 102 || code == 103;
+    state->defendFlag = code >= ACTION_DEFENDER_RUN && code <= ACTION_DEFENDER_SPRINT_TURN;
+    state->facingFlag = code == ACTION_FACING_STEP || code == ACTION_FACING_STEP_CUT_IN;
     if (context) BuildStateContext(state, f, kind);
 }
 } // namespace
@@ -306,7 +307,7 @@ int ActionAnim_ExecReceive(ActionPlan *plan, Footballer *f, int code)
     RunMoveState state;
     Run_GetMoveState(f, Footballer_GetTargetPosition(f), &state, kind, code);
     int anim;
-    const bool facing = (code == 102 || code == 103) && state.distanceSq < 2.25f;
+    const bool facing = (code == ACTION_FACING_STEP || code == ACTION_FACING_STEP_CUT_IN) && state.distanceSq < 2.25f;
     if (facing) anim = ActionAnim_ChooseFacingStep(plan, f, &state);
     else anim = ActionAnim_ChooseReceiveOrTurn(plan, f, &state, kind);
     // A contact variant may replace what the turn or the facing step plays
@@ -324,7 +325,7 @@ int ActionAnim_ExecReceive(ActionPlan *plan, Footballer *f, int code)
         if (state.canStartNow) mode = 1;
     } else {
         switch (code) {
-        case 101: case 103: case 107: case 108: case 112: case 127: case 131: case 132: mode = 1; break;
+        case ACTION_STEP_TO_REACH_CUT_IN: case ACTION_FACING_STEP_CUT_IN: case ACTION_SPRINT_TO_REACH_CUT_IN: case ACTION_SPRINT_TO_REACH_AT_ONCE: case ACTION_RECEIVE_AT_REACH_CUT_IN: case ACTION_UNUSED_127: case ACTION_DEFENDER_RUN_TURN: case ACTION_DEFENDER_SPRINT_TURN: mode = 1; break;
         default: break;
         }
         if (state.flag9 || state.flag11) mode = 1;
@@ -716,7 +717,7 @@ void Run_BuildTurnTables()
     if (!sample) return;
     const float h = Footballer_GetHeading(sample);
     const Vector4 origin = *Footballer_GetPosition(sample);
-    static const int kKindCodes[kTableKinds] = {99, 106};
+    static const int kKindCodes[kTableKinds] = {ACTION_STEP_TO_SPOT, ACTION_SPRINT_TO_REACH};
     for (int table = 0; table < 2; table++)
         for (int cls = 0; cls < kTableClasses; cls++)
             for (int k = 0; k < kTableKinds; k++) {
@@ -879,7 +880,7 @@ int EstimateStep(Footballer *f, RunMoveState *st, const Vector4 *target, int kin
 int Estimate(Footballer *f, const Vector4 *target, TurnEstimate *out, float timeLimit, int code, int useTables)
 {
     if (!f || !target || !out) return 0;
-    const bool kind1 = code >= 106 && code <= 108;
+    const bool kind1 = code >= ACTION_SPRINT_TO_REACH && code <= ACTION_SPRINT_TO_REACH_AT_ONCE;
     const int finish = kind1 ? 1 : 2; // property 13 or 14 of the step's animation
     const int kind = ActionRequest_MoveClassOf(code);
     RunMoveState st;

@@ -50,7 +50,7 @@ void ActionTimer_DeferPass(Footballer *f)
 {
     if (!f) return;
     ManAction_SetRequestPending(f, 0);
-    ActionRequest_OnExecuted(1, Footballer_GetTeam(f), Footballer_GetSlot(f));
+    ActionRequest_OnExecuted(ACTION_PASS_REQUEST, Footballer_GetTeam(f), Footballer_GetSlot(f));
     if (s_pass.pending) return;
     s_pass.man = ManRef{Footballer_GetTeam(f), Footballer_GetSlot(f)};
     s_pass.pending = 1;

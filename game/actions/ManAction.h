@@ -78,6 +78,7 @@ enum ActionCode : int32_t {
     ACTION_UNUSED_52 = 52,              // no row: its condition class is never asked
     ACTION_CHALLENGE = 53,              // standing challenge
     ACTION_SLIDE_TACKLE = 54,
+    ACTION_UNUSED_56 = 56,              // no row: only listed among the requests a move keeps
     ACTION_CALL_FOR_BALL = 57,          // only its condition is tested
     ACTION_STAND_OFF_BALL = 58,         // while logical button 10 is held
     ACTION_UNUSED_59 = 59,              // no row: only spent by the per-team update
@@ -126,12 +127,13 @@ enum ActionCode : int32_t {
     // Steps, turns and receptions chosen by angle towards the target.
     // "_CUT_IN" codes may start at once when the current animation allows
     // it; "_AT_ONCE" codes always start at once.
+    ACTION_LOCOMOTION_RUN = 98,         // no row: the locomotion choice's run, handed to the run
     ACTION_STEP_TO_SPOT = 99,
     ACTION_STEP_TO_REACH = 100,
     ACTION_STEP_TO_REACH_CUT_IN = 101,
     ACTION_FACING_STEP = 102,
     ACTION_FACING_STEP_CUT_IN = 103,
-    ACTION_UNUSED_105 = 105,            // no row: listed only by the movement classes
+    ACTION_LOCOMOTION_SPRINT = 105,     // no row: the locomotion choice's sprint, handed to the run
     ACTION_SPRINT_TO_REACH = 106,
     ACTION_SPRINT_TO_REACH_CUT_IN = 107,
     ACTION_SPRINT_TO_REACH_AT_ONCE = 108,

@@ -328,8 +328,8 @@ int Type5(Move &mv)
     MoveRecord move;
     const Vector4 target = {Footballer_GetPosition(mv.f)->x + mv.toTarget.x, 0.0f,
                             Footballer_GetPosition(mv.f)->z + mv.toTarget.z, 1.0f};
-    Run_SetMoveTarget(&move, mv.f, 98, 0, 0, 1, &target);
-    const int anim = Run_ExecMove(mv.plan, mv.f, 98, &move);
+    Run_SetMoveTarget(&move, mv.f, ACTION_LOCOMOTION_RUN, 0, 0, 1, &target);
+    const int anim = Run_ExecMove(mv.plan, mv.f, ACTION_LOCOMOTION_RUN, &move);
     const int run = SupportRun(mv, anim);
     if (run == anim) return anim;
     // The support run replaces the run: the plan starts over on it.
@@ -343,8 +343,8 @@ int Type7(Move &mv)
     if (mv.m == 7) {
         MoveRecord move;
         const Vector4 *tp = Footballer_GetTargetPosition(mv.f);
-        Run_SetMoveTarget(&move, mv.f, 105, 0, 0, 1, tp);
-        return Run_ExecMove(mv.plan, mv.f, 105, &move);
+        Run_SetMoveTarget(&move, mv.f, ACTION_LOCOMOTION_SPRINT, 0, 0, 1, tp);
+        return Run_ExecMove(mv.plan, mv.f, ACTION_LOCOMOTION_SPRINT, &move);
     }
     return Type5(mv);
 }

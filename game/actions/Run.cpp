@@ -376,7 +376,7 @@ void Run_SetStartMode(ActionPlan *plan, int code, int currentAnim, int newAnim)
     if (!plan) return;
     bool now = false;
     switch (code) {
-    case 77: case 97: case 122: case 123: case 124: case 125: case 131: case 132: now = true; break;
+    case ACTION_DRIBBLE: case ACTION_LOOSE_BALL_DRIBBLE: case ACTION_SPARE_RUN: case ACTION_DRIBBLE_TURN: case ACTION_SPRINT_DRIBBLE_FITTED: case ACTION_SPRINT_SHIELDED: case ACTION_DEFENDER_RUN_TURN: case ACTION_DEFENDER_SPRINT_TURN: now = true; break;
     default: break;
     }
     if (AnimProp_HasFlag(currentAnim, 4) || AnimProp_HasFlag(currentAnim, 9) || AnimProp_HasFlag(currentAnim, 11) ||
@@ -589,7 +589,7 @@ int Run_HandleMove(ActionPlan *plan, BallState *ball, Footballer *f, int code, i
 {
     if (!plan || !f) return ACTION_NO_ANIM;
     const int autoHome = Run_ShouldAutoHome(f);
-    const int sprint = code == 79 || code == 125;
+    const int sprint = code == ACTION_SPRINT || code == ACTION_SPRINT_SHIELDED;
     const int holds = HoldsBall(f) ? 1 : 0;
     Footballer_SetAnimSpeed(f, Run_GetPaceFactor(f, sprint, holds));
     MoveRecord move;
@@ -621,7 +621,7 @@ int Run_ExecMove(ActionPlan *plan, Footballer *f, int code, MoveRecord *move)
 {
     if (!plan || !f || !move) return ACTION_NO_ANIM;
     Footballer_SetAnimSpeed(f, Run_GetPaceFactor(f, move->kind == 5, move->dribble));
-    if (code != 97) plan->kickClass = 1;
+    if (code != ACTION_LOOSE_BALL_DRIBBLE) plan->kickClass = 1;
     const int current = CurrentAnim(f);
     if (!move->dribble) {
         if (move->directed) Run_DribbleTouch(plan, f, code, move);
@@ -672,7 +672,7 @@ int Run_RunFree(ActionPlan *plan, Footballer *f, int code, MoveRecord *move)
     move->targetSector = Angle_ToSector16(wanted);
     move->choiceSector = choice.turnSector;
     move->choiceValue = choice.value;
-    if (anim >= 0 && code != 79 && code != 122) {
+    if (anim >= 0 && code != ACTION_SPRINT && code != ACTION_SPARE_RUN) {
         AnimInfo_SetTurn(&plan->params.anim, AnimInfo_GetTurn(&plan->params.anim) - choice.remainingTurn);
         plan->flags |= ACTIONPLAN_PARAMS;
     }
@@ -716,7 +716,7 @@ void TouchHeadingsFrom(const Footballer *f, int code, const Vector4 *stick, cons
     *start = from ? *from : Angle_FromSector(Footballer_GetEndHeadingSector(f) & 15);
     *target = Angle_FromSector(Footballer_GetEndMoveSector(f) & 15);
     if (to) *target = *to;
-    else if (StickPushed(stick) && code != 83 && code != 84) *target = std::atan2(stick->z, stick->x);
+    else if (StickPushed(stick) && code != ACTION_SPRINT_TURN && code != ACTION_SPRINT_TURN_GO) *target = std::atan2(stick->z, stick->x);
     *start = Angle_FromSector(Angle_ToSector16(*start));
     *target = Angle_FromSector(Angle_ToSector16(*target));
 }

@@ -157,7 +157,7 @@ int PlayerAI_ExecuteMove(Footballer *f, int kind, const Vector4 *target, float h
     if (ManAction_IsRequestPending(f)) {
         // Slide-tackle style requests survive a move.
         switch (ManAction_GetRequestCode(f)) {
-        case 53: case 54: case 56: case 260: break;
+        case ACTION_CHALLENGE: case ACTION_SLIDE_TACKLE: case ACTION_UNUSED_56: case ACTION_BALL_TAKEN: break;
         default: ManAction_SetRequestPending(f, 0); break;
         }
     }
@@ -176,32 +176,32 @@ int PlayerAI_ExecuteMove(Footballer *f, int kind, const Vector4 *target, float h
         SetTarget(f, target);
         Footballer_SetTargetHeading(f, heading);
         Action_Request118(f);
-        return 118;
+        return ACTION_TURN_TO_HEADING;
     case 2:
         SetTarget(f, target);
         Action_Request113(f);
-        return 113;
+        return ACTION_STEP_TOWARDS;
     case 3:
         ManAction_SetRequestPending(f, 0);
         SetTarget(f, target);
         Action_Request114(f);
         SetTarget(f, target);
         Action_Request113(f);
-        return 113;
+        return ACTION_STEP_TOWARDS;
     case 4:
     case 5:
         SetTarget(f, target);
         Footballer_SetTargetHeading(f, heading);
         if (kind == 4) Action_Request115(f);
         else Action_Request116(f);
-        return kind == 4 ? 115 : 116;
+        return kind == 4 ? ACTION_TURN_STEP : ACTION_TURN_STEP_CUT_IN;
     case 6:
     case 7:
         ApplyScales(f, scales);
         SetTarget(f, target);
         if (kind == 6) Action_Request111(f, &zero);
         else Action_Request112(f, &zero);
-        return kind == 6 ? 111 : 112;
+        return kind == 6 ? ACTION_RECEIVE_AT_REACH : ACTION_RECEIVE_AT_REACH_CUT_IN;
     case 8:
     case 9: {
         ApplyScales(f, scales);
@@ -209,7 +209,7 @@ int PlayerAI_ExecuteMove(Footballer *f, int kind, const Vector4 *target, float h
         const Vector4 dir = DirectionTo(f, target);
         if (kind == 8) Action_Request100(f, &dir);
         else Action_Request101(f, &dir);
-        return kind == 8 ? 100 : 101;
+        return kind == 8 ? ACTION_STEP_TO_REACH : ACTION_STEP_TO_REACH_CUT_IN;
     }
     case 10:
     case 11:
@@ -217,8 +217,8 @@ int PlayerAI_ExecuteMove(Footballer *f, int kind, const Vector4 *target, float h
         Footballer_SetMoveScale2(f, 1.0f);
         SetTarget(f, target);
         Footballer_SetTargetHeading(f, heading);
-        ManAction_PostAction(f, kind == 10 ? 102 : 103);
-        return kind == 10 ? 102 : 103;
+        ManAction_PostAction(f, kind == 10 ? ACTION_FACING_STEP : ACTION_FACING_STEP_CUT_IN);
+        return kind == 10 ? ACTION_FACING_STEP : ACTION_FACING_STEP_CUT_IN;
     case 12:
     case 13:
     case 14:
@@ -228,20 +228,20 @@ int PlayerAI_ExecuteMove(Footballer *f, int kind, const Vector4 *target, float h
         const Vector4 dir = DirectionTo(f, target);
         if (kind == 13) {
             Action_Request107(f, &dir);
-            return 107;
+            return ACTION_SPRINT_TO_REACH_CUT_IN;
         }
         if (kind == 15) {
             Action_Request108(f, &dir);
-            return 108;
+            return ACTION_SPRINT_TO_REACH_AT_ONCE;
         }
         Action_Request106(f, &dir);
-        return 106;
+        return ACTION_SPRINT_TO_REACH;
     }
     case 16: {
         ManAction_SetRequestPending(f, 0);
         const Vector4 dir = DirectionTo(f, target);
         Action_Request109(f, &dir);
-        return 109;
+        return ACTION_TRAP;
     }
     default:
         return 0;

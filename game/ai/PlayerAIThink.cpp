@@ -650,14 +650,14 @@ int PlayerAI_RequestMatchesOption(const Footballer *f, int withCode39)
     if (!ManAction_IsRequestPending(f)) return !((option >= 2 && option <= 6) || (option >= 12 && option <= 14));
     const int code = ManAction_GetRequestCode(f);
     switch (option) {
-    case 2: return code == 28 || (withCode39 && code == 39);
-    case 3: return code == 29;
-    case 4: return code == 30;
-    case 5: return code == 31;
-    case 6: return code == 32;
-    case 12: return code == 25;
-    case 13: return code == 26;
-    case 14: return code == 27;
+    case 2: return code == ACTION_SHOT_FIRST_TIME || (withCode39 && code == ACTION_BAR_PRESS7_FIRST_TIME);
+    case 3: return code == ACTION_AIMED_SHOT_FIRST_TIME;
+    case 4: return code == ACTION_GOAL_STRIKE_BAR7_FIRST_TIME;
+    case 5: return code == ACTION_GOAL_STRIKE_ZONE6_FIRST_TIME;
+    case 6: return code == ACTION_GOAL_STRIKE_FIRST_TIME;
+    case 12: return code == ACTION_CROSS_VARIANT_FIRST_TIME;
+    case 13: return code == ACTION_SPARE_KICK_FIRST_TIME;
+    case 14: return code == ACTION_CROSS_FIRST_TIME;
     default: return 1;
     }
 }
