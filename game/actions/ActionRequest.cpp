@@ -395,7 +395,7 @@ void ActionRequest_ValidateAll()
             if (slot == 0) {
                 const int anim = Situation_CurrentAnim(f);
                 const bool busy = GKPlan_HasCandidate(team) || (anim >= 0 && GKAction_IsSaveAnim(anim));
-                if (Situation_CurrentHas(f, 62) || busy) {
+                if (Situation_CurrentHas(f, ANIMPROP_KEEPER_SAVE) || busy) {
                     Footballer_ClearPlayState(f, 0);
                     const int reqPending = ManAction_IsRequestPending(f), actPending = ManAction_IsActionPending(f);
                     const int req = ManAction_GetRequestCode(f), act = ManAction_GetActionCode(f);
@@ -935,7 +935,7 @@ int ActionRequest_DispatchMove(int, BallState *ball, Footballer *f, const Vector
         if (human && g_tweak.stayOnBall) s_req.stayOnBallCount = g_tweak.stayOnBallRate;
     } else {
         bool released = false;
-        if (g_tweak.turfoLoseBallRunClean && human && ball && Situation_CurrentHas(f, 42) && ball->position.y < 0.2f &&
+        if (g_tweak.turfoLoseBallRunClean && human && ball && Situation_CurrentHas(f, ANIMPROP_LOOSE_DRIBBLE) && ball->position.y < 0.2f &&
             ball->touchMode) {
             Possession_ReleaseHolder();
             released = true;

@@ -254,7 +254,7 @@ void ActionUpdate_ActionTransitions(Footballer *f)
             const Vector4 prev = *ManAction_GetPrevStick(f);
             ManAction_PostAction(f, ACTION_DRIBBLE);
             ManAction_SetDirection(f, &prev);
-        } else if (IsHolder(f) && Situation_CurrentHas(f, 42)) {
+        } else if (IsHolder(f) && Situation_CurrentHas(f, ANIMPROP_LOOSE_DRIBBLE)) {
             Action_Request97(f);
         } else {
             a = ACTION_STOP_MOVING;
@@ -267,14 +267,14 @@ void ActionUpdate_ActionTransitions(Footballer *f)
     const Vector4 *dir = ManAction_GetDirection(f);
     const bool hasDir = dir->x != 0.0f || dir->z != 0.0f;
     const int sector = hasDir ? Angle_VectorToSector(dir, 16) : 16;
-    if (pending && a == ACTION_RUN && Situation_CurrentHas(f, 12) && sector != Footballer_GetInputSector(f))
+    if (pending && a == ACTION_RUN && Situation_CurrentHas(f, ANIMPROP_TURN_CLASS_A) && sector != Footballer_GetInputSector(f))
         ManAction_PostAction(f, ACTION_SETTLE);
     if (pending && a == ACTION_RUN_VARIANT && sector != Footballer_GetInputSector(f)) ManAction_PostAction(f, ACTION_RUN_VARIANT_TURN);
     if (pending && hasDir && a == ACTION_DRIBBLE) {
         const int diff = Angle_SectorDelta(Angle_ToSector(std::atan2(dir->z, dir->x), 8),
                                            Angle_ToSector(Footballer_GetEndHeading(f), 8));
         if (IsWindUp(anim) || (IsRunningKick(anim) && diff != 0) ||
-            (!Situation_CurrentHas(f, 49) && Situation_CurrentHas(f, 3)))
+            (!Situation_CurrentHas(f, ANIMPROP_NO_DRIBBLE_TURN) && Situation_CurrentHas(f, ANIMPROP_INTERRUPTIBLE)))
             Action_Request123(f);
     }
     bool posted83 = false;
@@ -452,11 +452,11 @@ void ActionUpdate_ClassifyRecovery(const Footballer *f, int *kind, int *mirrored
     if (anim < 0) anim = man ? ManAnim_GetAnimId(man) : -1;
     int k = 0;
     if (anim >= 0) {
-        if (AnimProp_HasFlag(anim, 20)) k = 2;
+        if (AnimProp_HasFlag(anim, ANIMPROP_RECOVERY_CLASS)) k = 2;
         else if (anim == 302 || anim == 313 || anim == 317) k = 5;
         else if (anim == 305 || anim == 1059 || anim == 1268 || anim == 2103) k = 6;
         else if (anim == 306) k = 4;
-        else if (AnimProp_HasFlag(anim, 30) && AnimProp_HasFlag(anim, 21)) k = 1;
+        else if (AnimProp_HasFlag(anim, ANIMPROP_CONTACT_TIMED) && AnimProp_HasFlag(anim, ANIMPROP_BUSY)) k = 1;
     }
     if (kind) *kind = k;
     if (mirrored) *mirrored = man && ManAnim_IsMirrored(man) ? 1 : 0;
@@ -466,7 +466,7 @@ void ActionUpdate_CheckRecovery(Footballer *f)
 {
     int kind = 0;
     ActionUpdate_ClassifyRecovery(f, &kind, nullptr, -1);
-    if (!Situation_CurrentHas(f, 21) || kind == 0) return;
+    if (!Situation_CurrentHas(f, ANIMPROP_BUSY) || kind == 0) return;
     ManAction_ClearPending(f);
     Action_Request145(f);
 }
@@ -582,7 +582,7 @@ void ActionUpdate_IdleTurns(Footballer *f)
         Possession_GetPassTargetSlot() == slot)
         return;
     const Man *man = Footballer_GetMan(f);
-    const bool d = Situation_CurrentHas(f, 9), e = Situation_CurrentHas(f, 11), k = Situation_CurrentHas(f, 10);
+    const bool d = Situation_CurrentHas(f, ANIMPROP_LOCOMOTION_A), e = Situation_CurrentHas(f, ANIMPROP_LOCOMOTION_C), k = Situation_CurrentHas(f, ANIMPROP_LOCOMOTION_B);
     const bool user = ActiveMan_IsUserControlled(team, slot) != 0;
     const bool finishing = man && ManAnim_IsFinishing(man);
     if ((d && !user) || (e && user) || (k && !user)) {
@@ -594,7 +594,7 @@ void ActionUpdate_IdleTurns(Footballer *f)
         if (!user || withBall || (SetPieceState_IsInProgress() && SetPieceState_GetTaker() == slot &&
                                   SetPieceState_GetTeam() == team))
             return;
-        if (!Situation_CurrentHas(f, 38)) Action_Request228(f);
+        if (!Situation_CurrentHas(f, ANIMPROP_NO_IDLE_SETTLE)) Action_Request228(f);
         else if (man && ManAnim_IsMirrored(man)) Action_Request158(f);
         else Action_Request157(f);
         return;
@@ -602,7 +602,7 @@ void ActionUpdate_IdleTurns(Footballer *f)
     if (user) {
         if (Footballer_HasBall(f)) {
             if (finishing) Action_Request224(f);
-        } else if (finishing || Situation_CurrentHas(f, 4) || (man && ManAnim_GetElapsed(man) <= 0.0f)) {
+        } else if (finishing || Situation_CurrentHas(f, ANIMPROP_LEAVE_AT_ONCE) || (man && ManAnim_GetElapsed(man) <= 0.0f)) {
             Action_Request224(f);
         }
     }

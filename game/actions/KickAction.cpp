@@ -585,7 +585,7 @@ int KickAction_IsZeroVector(const Vector4 *v) { return v && v->x == 0.0f && v->z
 int KickAction_HolderHasFlag42(const Footballer *f)
 {
     const int a = f ? CurrentAnim(f) : -1;
-    return f && Footballer_HasBall(f) && a >= 0 && AnimProp_HasFlag(a, 42);
+    return f && Footballer_HasBall(f) && a >= 0 && AnimProp_HasFlag(a, ANIMPROP_LOOSE_DRIBBLE);
 }
 
 int KickAction_StandAnimForStick(const Footballer *f) { return StickPushed(f) ? 575 : 583; }

@@ -262,7 +262,7 @@ int Type0(Move &mv)
         break;
     case 7: anim = Resolved(Footed(mv, 383, 384)); break;
     case 0:
-        if (AnimProp_HasFlag(mv.anim, 10) && mv.d > 1.0f) {
+        if (AnimProp_HasFlag(mv.anim, ANIMPROP_LOCOMOTION_B) && mv.d > 1.0f) {
             Vector4 local;
             ActionChain_ToLocal(&local, &mv.toTarget, mv.facing);
             int mirrored = 0;
@@ -375,12 +375,12 @@ int OffsideStep(Move &mv, int anim)
     const float line = Offside_GetDefenceLineX(mv.team);
     if (std::fabs(Footballer_GetPosition(mv.f)->x - line) > 2.5f) return anim;
     s_lastOffsideStep = now;
-    if (CRand_Next() >= 6553 || AnimProp_HasFlag(mv.anim, 48)) return anim;
+    if (CRand_Next() >= 6553 || AnimProp_HasFlag(mv.anim, ANIMPROP_NO_OFFSIDE_STEP)) return anim;
     ActionChain *chain = &mv.plan->chain;
     ActionChain_Clear(chain);
-    if (AnimProp_HasFlag(mv.anim, 9)) ActionChain_AddAnimAtRate(chain, 1105, 1.0f);
-    else if (AnimProp_HasFlag(mv.anim, 14)) ActionChain_AddAnimAtRate(chain, 1103, 1.0f);
-    else if (AnimProp_HasFlag(mv.anim, 19)) {
+    if (AnimProp_HasFlag(mv.anim, ANIMPROP_LOCOMOTION_A)) ActionChain_AddAnimAtRate(chain, 1105, 1.0f);
+    else if (AnimProp_HasFlag(mv.anim, ANIMPROP_ENDS_TURN)) ActionChain_AddAnimAtRate(chain, 1103, 1.0f);
+    else if (AnimProp_HasFlag(mv.anim, ANIMPROP_TRAP_CLASS)) {
         ActionChain_AddAnimAtRate(chain, 1130, 1.0f);
         ActionChain_AddAnimAtRate(chain, 1131, 1.0f);
     } else {
@@ -417,13 +417,13 @@ void MoveChoice_SetFacingPoint(const Vector4 *point)
 
 int MoveChoice_MotionClass(int anim)
 {
-    if (AnimProp_HasFlag(anim, 13)) return 7;
-    if (AnimProp_HasFlag(anim, 14)) return 5;
-    if (AnimProp_HasFlag(anim, 16)) return 6;
-    if (AnimProp_HasFlag(anim, 17)) return 2;
-    if (AnimProp_HasFlag(anim, 18)) return 3;
-    if (AnimProp_HasFlag(anim, 19)) return 4;
-    if (AnimProp_HasFlag(anim, 9)) return 1;
+    if (AnimProp_HasFlag(anim, ANIMPROP_ENDS_TURN_SPRINT)) return 7;
+    if (AnimProp_HasFlag(anim, ANIMPROP_ENDS_TURN)) return 5;
+    if (AnimProp_HasFlag(anim, ANIMPROP_SETTLE_PAIR_A)) return 6;
+    if (AnimProp_HasFlag(anim, ANIMPROP_SETTLE_PAIR_B)) return 2;
+    if (AnimProp_HasFlag(anim, ANIMPROP_SETTLE_PAIR_C)) return 3;
+    if (AnimProp_HasFlag(anim, ANIMPROP_TRAP_CLASS)) return 4;
+    if (AnimProp_HasFlag(anim, ANIMPROP_LOCOMOTION_A)) return 1;
     return 0;
 }
 

@@ -312,11 +312,11 @@ float HeadingTo(const Footballer *f, const Vector4 *point)
 // of a at its current time is not 0).
 int SettleMove(int a, int cls)
 {
-    if (AnimProp_HasFlag(a, 16)) return cls ? 296 : 295;
-    if (AnimProp_HasFlag(a, 14) || AnimProp_HasFlag(a, 13)) return cls ? 38 : 37;
-    if (AnimProp_HasFlag(a, 17)) return cls ? 376 : 375;
-    if (AnimProp_HasFlag(a, 18)) return cls ? 321 : 320;
-    if (AnimProp_HasFlag(a, 10)) return 223;
+    if (AnimProp_HasFlag(a, ANIMPROP_SETTLE_PAIR_A)) return cls ? 296 : 295;
+    if (AnimProp_HasFlag(a, ANIMPROP_ENDS_TURN) || AnimProp_HasFlag(a, ANIMPROP_ENDS_TURN_SPRINT)) return cls ? 38 : 37;
+    if (AnimProp_HasFlag(a, ANIMPROP_SETTLE_PAIR_B)) return cls ? 376 : 375;
+    if (AnimProp_HasFlag(a, ANIMPROP_SETTLE_PAIR_C)) return cls ? 321 : 320;
+    if (AnimProp_HasFlag(a, ANIMPROP_LOCOMOTION_B)) return 223;
     switch (a) {
     case 2: return 1155;
     case 5: return 1158;
@@ -350,7 +350,7 @@ int SettleTail(ActionPlan *plan, Footballer *f, int move, int current)
     if (!(plan->flags & ACTIONPLAN_PARAMS) && AnimBank_CopyInfo(&plan->params.anim, anim))
         plan->flags |= ACTIONPLAN_PARAMS;
     SetStartMode(plan, 1);
-    if (AnimProp_HasFlag(current, 83) && (plan->flags & ACTIONPLAN_PARAMS)) {
+    if (AnimProp_HasFlag(current, ANIMPROP_SETTLE_IN_PLACE) && (plan->flags & ACTIONPLAN_PARAMS)) {
         Vector4 d;
         AnimInfo_GetDisplacement(&d, &plan->params.anim);
         d.x = d.z = 0.0f;
@@ -379,10 +379,10 @@ void Run_SetStartMode(ActionPlan *plan, int code, int currentAnim, int newAnim)
     case ACTION_DRIBBLE: case ACTION_LOOSE_BALL_DRIBBLE: case ACTION_SPARE_RUN: case ACTION_DRIBBLE_TURN: case ACTION_SPRINT_DRIBBLE_FITTED: case ACTION_SPRINT_SHIELDED: case ACTION_DEFENDER_RUN_TURN: case ACTION_DEFENDER_SPRINT_TURN: now = true; break;
     default: break;
     }
-    if (AnimProp_HasFlag(currentAnim, 4) || AnimProp_HasFlag(currentAnim, 9) || AnimProp_HasFlag(currentAnim, 11) ||
-        AnimProp_HasFlag(currentAnim, 36))
+    if (AnimProp_HasFlag(currentAnim, ANIMPROP_LEAVE_AT_ONCE) || AnimProp_HasFlag(currentAnim, ANIMPROP_LOCOMOTION_A) || AnimProp_HasFlag(currentAnim, ANIMPROP_LOCOMOTION_C) ||
+        AnimProp_HasFlag(currentAnim, ANIMPROP_LEAVE_AT_ONCE_ALT))
         now = true;
-    if (!AnimProp_HasFlag(currentAnim, 25) && AnimProp_HasFlag(newAnim, 25)) now = true;
+    if (!AnimProp_HasFlag(currentAnim, ANIMPROP_QUICK_START) && AnimProp_HasFlag(newAnim, ANIMPROP_QUICK_START)) now = true;
     SetStartMode(plan, now ? 1 : 5);
 }
 
@@ -423,7 +423,7 @@ int Run_TurnTowards(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f
     if (!plan || !f || !ballPosition || Footballer_HasBall(f)) return 0;
     const float needed = HeadingTo(f, ballPosition) - Footballer_GetHeading(f);
     const int a = CurrentAnim(f);
-    const int p10 = AnimProp_HasFlag(a, 10), p11 = AnimProp_HasFlag(a, 11);
+    const int p10 = AnimProp_HasFlag(a, ANIMPROP_LOCOMOTION_B), p11 = AnimProp_HasFlag(a, ANIMPROP_LOCOMOTION_C);
     int move;
     if (ActiveMan_GetSlotOfFootballer(f, nullptr)) move = p10 && !p11 ? 81 : p11 ? 82 : 0;
     else move = p10 ? 221 : p11 ? 82 : 0;
@@ -457,7 +457,7 @@ int Run_ChooseStopAnim(ActionPlan *plan, Footballer *f)
 {
     if (!plan || !f) return ACTION_NO_ANIM;
     const int a = CurrentAnim(f);
-    const int move = AnimProp_HasFlag(a, 9) ? 225 : AnimProp_HasFlag(a, 10) ? 221 : SettleMoveFor(f, a);
+    const int move = AnimProp_HasFlag(a, ANIMPROP_LOCOMOTION_A) ? 225 : AnimProp_HasFlag(a, ANIMPROP_LOCOMOTION_B) ? 221 : SettleMoveFor(f, a);
     return SettleTail(plan, f, move, a);
 }
 
@@ -468,7 +468,7 @@ int Run_PlayFootedAnim(ActionPlan *plan, Footballer *f)
     plan->flags |= ACTIONPLAN_KEEP_CHAIN;
     ActionChain_Clear(&plan->chain);
     ActionChain_AddAnimPlain(&plan->chain, cls ? 1121 : 1120);
-    if (AnimProp_HasFlag(CurrentAnim(f), 41)) ActionChain_AddAnimPlain(&plan->chain, cls ? 12 : 11);
+    if (AnimProp_HasFlag(CurrentAnim(f), ANIMPROP_FOOT_CLASS)) ActionChain_AddAnimPlain(&plan->chain, cls ? 12 : 11);
     SetStartMode(plan, 1);
     return cls ? 1121 : 1120;
 }

@@ -415,7 +415,7 @@ void PlayerAI_Idle(Footballer *f, PlayerAIRecord *r)
 {
     if (!f || !r) return;
     const int anim = FootballerAnim_GetAnimId(f);
-    const bool flagged = AnimHasFlag(anim, 14) || AnimHasFlag(anim, 13);
+    const bool flagged = AnimHasFlag(anim, ANIMPROP_ENDS_TURN) || AnimHasFlag(anim, ANIMPROP_ENDS_TURN_SPRINT);
     if (!flagged && r->reachable) {
         Action_Request228(f);
         return;
@@ -1127,7 +1127,7 @@ void PlayerAI_HolderThink(Footballer *f)
     const BallPathPoint *at = BallPath_GetPoint(r->actionFrames);
     const Vector4 *p = Footballer_GetPosition(f);
     const int anim = FootballerAnim_GetAnimId(f);
-    const bool ready = AnimHasFlag(anim, 3) || plays;
+    const bool ready = AnimHasFlag(anim, ANIMPROP_INTERRUPTIBLE) || plays;
     if (r->reachable && ready && at && reach * reach > ActionAnimData_DistanceSqXZ(&at->position, p)) {
         FitToReach(f, r);
         ManAction_SetRequestPending(f, 0);
