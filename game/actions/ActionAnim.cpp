@@ -152,7 +152,9 @@ void FillMoveState(Footballer *f, const Vector4 *target, RunMoveState *state, in
     const int a = CurrentAnim(f);
     bool now;
     switch (code) {
-    case ACTION_STEP_TO_REACH_CUT_IN: case ACTION_FACING_STEP_CUT_IN: case ACTION_SPRINT_TO_REACH_CUT_IN: case ACTION_SPRINT_TO_REACH_AT_ONCE: case ACTION_RECEIVE_AT_REACH_CUT_IN: case ACTION_UNUSED_127: case ACTION_DEFENDER_RUN_TURN: case ACTION_DEFENDER_SPRINT_TURN:
+    case ACTION_STEP_TO_REACH_CUT_IN: case ACTION_FACING_STEP_CUT_IN: case ACTION_SPRINT_TO_REACH_CUT_IN:
+    case ACTION_SPRINT_TO_REACH_AT_ONCE: case ACTION_RECEIVE_AT_REACH_CUT_IN: case ACTION_UNUSED_127:
+    case ACTION_DEFENDER_RUN_TURN: case ACTION_DEFENDER_SPRINT_TURN:
         now = man && (AnimProp_HasFlag(a, ANIMPROP_INTERRUPTIBLE) || ManAnim_IsFinishing(man));
         break;
     default:
@@ -325,7 +327,9 @@ int ActionAnim_ExecReceive(ActionPlan *plan, Footballer *f, int code)
         if (state.canStartNow) mode = 1;
     } else {
         switch (code) {
-        case ACTION_STEP_TO_REACH_CUT_IN: case ACTION_FACING_STEP_CUT_IN: case ACTION_SPRINT_TO_REACH_CUT_IN: case ACTION_SPRINT_TO_REACH_AT_ONCE: case ACTION_RECEIVE_AT_REACH_CUT_IN: case ACTION_UNUSED_127: case ACTION_DEFENDER_RUN_TURN: case ACTION_DEFENDER_SPRINT_TURN: mode = 1; break;
+        case ACTION_STEP_TO_REACH_CUT_IN: case ACTION_FACING_STEP_CUT_IN: case ACTION_SPRINT_TO_REACH_CUT_IN:
+        case ACTION_SPRINT_TO_REACH_AT_ONCE: case ACTION_RECEIVE_AT_REACH_CUT_IN: case ACTION_UNUSED_127:
+        case ACTION_DEFENDER_RUN_TURN: case ACTION_DEFENDER_SPRINT_TURN: mode = 1; break;
         default: break;
         }
         if (state.flag9 || state.flag11) mode = 1;

@@ -327,7 +327,8 @@ void ActionAnimData_BuildOptionRecords()
         const int animId = AnimBank_GetAnimId(slot);
         if (animId < 0) continue;
         const bool qualifies = AnimProp_HasFlag(animId, ANIMPROP_OPTION_REACH) || OnBallEval_IsOptionAnim(animId) ||
-                               AnimProp_HasFlag(animId, ANIMPROP_KEEPER_SAVE) || AnimProp_HasFlag(animId, ANIMPROP_KEEPER_HOLDS) ||
+                               AnimProp_HasFlag(animId, ANIMPROP_KEEPER_SAVE) ||
+                               AnimProp_HasFlag(animId, ANIMPROP_KEEPER_HOLDS) ||
                                AnimProp_HasFlag(animId, ANIMPROP_KEEPER_SAVE_SIDE);
         if (!qualifies || IsKeyedSaveAnim(animId)) continue;
         // The row pointer advances even when the store is full; a bank with

@@ -54,7 +54,9 @@ void ActionTimer_DeferPass(Footballer *f)
     if (s_pass.pending) return;
     s_pass.man = ManRef{Footballer_GetTeam(f), Footballer_GetSlot(f)};
     s_pass.pending = 1;
-    s_pass.countdown = Situation_CurrentHas(f, ANIMPROP_QUICK_START) ? 0.0f : Situation_CurrentHas(f, ANIMPROP_HOLDING_STANCE) ? s_pass.delayHolder45 : s_pass.delayOther;
+    s_pass.countdown = Situation_CurrentHas(f, ANIMPROP_QUICK_START)       ? 0.0f
+                       : Situation_CurrentHas(f, ANIMPROP_HOLDING_STANCE) ? s_pass.delayHolder45
+                                                                           : s_pass.delayOther;
 }
 
 void ActionTimer_UpdateDeferred()

@@ -139,14 +139,30 @@ void ActionUpdate_PowerBarInput(Footballer *f)
     const int team = TeamOf(f);
     const int c = ManAction_GetRequestCode(f);
     switch (c) {
-    case ACTION_BAR_RESET_PRESS5: PowerBar_Reset(team); PowerBar_SetKickVariant(team, 0); PowerBar_Press(team, 5, f); break;
-    case ACTION_BAR_RESET_VARIANT_PRESS5: PowerBar_Reset(team); PowerBar_SetKickVariant(team, 1); PowerBar_Press(team, 5, f); break;
-    case ACTION_BAR_RESET_VARIANT_PRESS7: PowerBar_Reset(team); PowerBar_SetKickVariant(team, 1); PowerBar_Press(team, 7, f); break;
+    case ACTION_BAR_RESET_PRESS5:
+        PowerBar_Reset(team);
+        PowerBar_SetKickVariant(team, 0);
+        PowerBar_Press(team, 5, f);
+        break;
+    case ACTION_BAR_RESET_VARIANT_PRESS5:
+        PowerBar_Reset(team);
+        PowerBar_SetKickVariant(team, 1);
+        PowerBar_Press(team, 5, f);
+        break;
+    case ACTION_BAR_RESET_VARIANT_PRESS7:
+        PowerBar_Reset(team);
+        PowerBar_SetKickVariant(team, 1);
+        PowerBar_Press(team, 7, f);
+        break;
     case ACTION_BAR_PLAIN_PRESS7: PowerBar_SetKickVariant(team, 0); PowerBar_Press(team, 7, f); break;
     case ACTION_BAR_PRESS5: PowerBar_Press(team, 5, f); break;
     case ACTION_BAR_PRESS7_FIRST_TIME: case ACTION_BAR_PRESS7: PowerBar_Press(team, 7, f); break;
-    case ACTION_SHOT: case ACTION_AIMED_SHOT: case ACTION_GOAL_STRIKE_BAR7: case ACTION_SHOT_FIRST_TIME: case ACTION_AIMED_SHOT_FIRST_TIME: case ACTION_GOAL_STRIKE_BAR7_FIRST_TIME: PowerBar_Release(team, 7); break;
-    case ACTION_POWER_KICK: case ACTION_CROSS: case ACTION_SPARE_KICK: case ACTION_CROSS_VARIANT: case ACTION_GOAL_STRIKE_ZONE6: case ACTION_GOAL_STRIKE: case ACTION_CROSS_VARIANT_FIRST_TIME: case ACTION_SPARE_KICK_FIRST_TIME: case ACTION_CROSS_FIRST_TIME: case ACTION_GOAL_STRIKE_ZONE6_FIRST_TIME: case ACTION_GOAL_STRIKE_FIRST_TIME: case ACTION_POWER_KICK_FIRST_TIME:
+    case ACTION_SHOT: case ACTION_AIMED_SHOT: case ACTION_GOAL_STRIKE_BAR7: case ACTION_SHOT_FIRST_TIME:
+    case ACTION_AIMED_SHOT_FIRST_TIME: case ACTION_GOAL_STRIKE_BAR7_FIRST_TIME: PowerBar_Release(team, 7); break;
+    case ACTION_POWER_KICK: case ACTION_CROSS: case ACTION_SPARE_KICK: case ACTION_CROSS_VARIANT:
+    case ACTION_GOAL_STRIKE_ZONE6: case ACTION_GOAL_STRIKE: case ACTION_CROSS_VARIANT_FIRST_TIME:
+    case ACTION_SPARE_KICK_FIRST_TIME: case ACTION_CROSS_FIRST_TIME: case ACTION_GOAL_STRIKE_ZONE6_FIRST_TIME:
+    case ACTION_GOAL_STRIKE_FIRST_TIME: case ACTION_POWER_KICK_FIRST_TIME:
         if (PowerBar_IsCharging(team)) PowerBar_Release(team, 5);
         break;
     default: break;
@@ -161,7 +177,8 @@ void ActionUpdate_PowerBarInput(Footballer *f)
     case ACTION_PASS_REQUEST:
         ActionTimer_DeferPass(f);
         return;
-    case ACTION_SHOT: case ACTION_AIMED_SHOT: case ACTION_GOAL_STRIKE_BAR7: case ACTION_SHOT_FIRST_TIME: case ACTION_AIMED_SHOT_FIRST_TIME: case ACTION_GOAL_STRIKE_BAR7_FIRST_TIME:
+    case ACTION_SHOT: case ACTION_AIMED_SHOT: case ACTION_GOAL_STRIKE_BAR7: case ACTION_SHOT_FIRST_TIME:
+    case ACTION_AIMED_SHOT_FIRST_TIME: case ACTION_GOAL_STRIKE_BAR7_FIRST_TIME:
         PowerBar_ConsumeRelease(team, 7);
         if (held && c == ACTION_SHOT) Action_Request16(f);
         if (held && c == ACTION_AIMED_SHOT) Action_Request18(f);
@@ -176,7 +193,10 @@ void ActionUpdate_PowerBarInput(Footballer *f)
             ManAction_PostAction(f, ACTION_SPRINT_DRIBBLE_FITTED);
         }
         return;
-    case ACTION_POWER_KICK: case ACTION_CROSS: case ACTION_SPARE_KICK: case ACTION_CROSS_VARIANT: case ACTION_GOAL_STRIKE_ZONE6: case ACTION_GOAL_STRIKE: case ACTION_CROSS_VARIANT_FIRST_TIME: case ACTION_SPARE_KICK_FIRST_TIME: case ACTION_CROSS_FIRST_TIME: case ACTION_GOAL_STRIKE_ZONE6_FIRST_TIME: case ACTION_GOAL_STRIKE_FIRST_TIME: case ACTION_POWER_KICK_FIRST_TIME:
+    case ACTION_POWER_KICK: case ACTION_CROSS: case ACTION_SPARE_KICK: case ACTION_CROSS_VARIANT:
+    case ACTION_GOAL_STRIKE_ZONE6: case ACTION_GOAL_STRIKE: case ACTION_CROSS_VARIANT_FIRST_TIME:
+    case ACTION_SPARE_KICK_FIRST_TIME: case ACTION_CROSS_FIRST_TIME: case ACTION_GOAL_STRIKE_ZONE6_FIRST_TIME:
+    case ACTION_GOAL_STRIKE_FIRST_TIME: case ACTION_POWER_KICK_FIRST_TIME:
         PowerBar_ConsumeRelease(team, 5);
         if (!held) return;
         if (c == ACTION_POWER_KICK) Action_Request9(f);
@@ -194,22 +214,29 @@ void ActionUpdate_ApplyRequest(Footballer *f)
 {
     const int team = TeamOf(f);
     const int c = ManAction_GetRequestCode(f);
-    if (c == ACTION_TOUCH_PASS_FIRST || c == ACTION_TOUCH_PASS_SECOND || c == ACTION_TOUCH_PASS_FIRST_FIRST_TIME || c == ACTION_TOUCH_PASS_SECOND_FIRST_TIME) MatchEntities_SetTouchMode(2);
+    if (c == ACTION_TOUCH_PASS_FIRST || c == ACTION_TOUCH_PASS_SECOND || c == ACTION_TOUCH_PASS_FIRST_FIRST_TIME ||
+        c == ACTION_TOUCH_PASS_SECOND_FIRST_TIME)
+        MatchEntities_SetTouchMode(2);
     if (c == ACTION_KEEPER_MODE2_REQUEST && !Possession_HasTeamPossession()) Footballer_SetActionFlagA(f, 1);
     const int keeperRequest = ActionRequest_GetKeeperModeRequest(team);
     if (c == ACTION_KEEPER_MODE2_REQUEST || keeperRequest == 1) MatchEntities_SetKeeperMode(team, 2);
     else if (c == ACTION_KEEPER_MODE3_REQUEST || keeperRequest == 2) MatchEntities_SetKeeperMode(team, 3);
     if (c >= ACTION_RUN_REQUEST && c <= ACTION_RUN_VARIANT_SUPPORT_REQUEST) {
-        const bool run = c == ACTION_RUN_REQUEST || c == ACTION_RUN_SUPPORT_REQUEST || c == ACTION_SPRINT_REQUEST || c == ACTION_SPRINT_SUPPORT_REQUEST || c == ACTION_RUN_VARIANT_REQUEST || c == ACTION_RUN_VARIANT_SUPPORT_REQUEST;
-        const bool support = c == ACTION_SUPPORT_REQUEST || c == ACTION_RUN_SUPPORT_REQUEST || c == ACTION_SUPPORT_SPRINT_BUTTON_REQUEST || c == ACTION_SPRINT_SUPPORT_REQUEST || c == ACTION_RUN_VARIANT_SUPPORT_REQUEST;
-        const bool sprint = (c == ACTION_SPRINT_REQUEST || c == ACTION_SPRINT_SUPPORT_REQUEST) && Condition_HasSprintEnergy(f);
+        const bool variant = c == ACTION_RUN_VARIANT_REQUEST || c == ACTION_RUN_VARIANT_SUPPORT_REQUEST;
+        const bool run = c == ACTION_RUN_REQUEST || c == ACTION_RUN_SUPPORT_REQUEST || c == ACTION_SPRINT_REQUEST ||
+                         c == ACTION_SPRINT_SUPPORT_REQUEST || variant;
+        const bool support = c == ACTION_SUPPORT_REQUEST || c == ACTION_RUN_SUPPORT_REQUEST ||
+                             c == ACTION_SUPPORT_SPRINT_BUTTON_REQUEST || c == ACTION_SPRINT_SUPPORT_REQUEST ||
+                             c == ACTION_RUN_VARIANT_SUPPORT_REQUEST;
+        const bool sprint =
+            (c == ACTION_SPRINT_REQUEST || c == ACTION_SPRINT_SUPPORT_REQUEST) && Condition_HasSprintEnergy(f);
         if (run) {
             if (sprint) Footballer_StartSprint(f);
-            else if (c == ACTION_RUN_VARIANT_REQUEST || c == ACTION_RUN_VARIANT_SUPPORT_REQUEST) Footballer_StartRunVariant(f);
+            else if (variant) Footballer_StartRunVariant(f);
             else Footballer_StartRun(f);
         }
         if (support) u.sprintSupport[team] = 1;
-        Footballer_SetRunVariantFlag(f, c == ACTION_RUN_VARIANT_REQUEST || c == ACTION_RUN_VARIANT_SUPPORT_REQUEST);
+        Footballer_SetRunVariantFlag(f, variant);
     }
     switch (c) {
     case ACTION_PASS_REQUEST_FIRST_TIME: PlayOption(f, 0); break;
@@ -267,9 +294,11 @@ void ActionUpdate_ActionTransitions(Footballer *f)
     const Vector4 *dir = ManAction_GetDirection(f);
     const bool hasDir = dir->x != 0.0f || dir->z != 0.0f;
     const int sector = hasDir ? Angle_VectorToSector(dir, 16) : 16;
-    if (pending && a == ACTION_RUN && Situation_CurrentHas(f, ANIMPROP_TURN_CLASS_A) && sector != Footballer_GetInputSector(f))
+    if (pending && a == ACTION_RUN && Situation_CurrentHas(f, ANIMPROP_TURN_CLASS_A) &&
+        sector != Footballer_GetInputSector(f))
         ManAction_PostAction(f, ACTION_SETTLE);
-    if (pending && a == ACTION_RUN_VARIANT && sector != Footballer_GetInputSector(f)) ManAction_PostAction(f, ACTION_RUN_VARIANT_TURN);
+    if (pending && a == ACTION_RUN_VARIANT && sector != Footballer_GetInputSector(f))
+        ManAction_PostAction(f, ACTION_RUN_VARIANT_TURN);
     if (pending && hasDir && a == ACTION_DRIBBLE) {
         const int diff = Angle_SectorDelta(Angle_ToSector(std::atan2(dir->z, dir->x), 8),
                                            Angle_ToSector(Footballer_GetEndHeading(f), 8));
@@ -344,7 +373,9 @@ void ActionUpdate_ConsumeRequests(int team)
         Footballer *f = MatchEntities_GetMan(team, slot);
         if (!f || !MatchEntities_IsManActive(team, slot) || !ManAction_IsRequestPending(f)) continue;
         const int c = ManAction_GetRequestCode(f);
-        const bool spent = (c >= ACTION_BAR_RESET_PRESS5 && c <= ACTION_BAR_PRESS5) || c == ACTION_BAR_PRESS7 || (c >= ACTION_UNUSED_59 && c <= ACTION_UNUSED_62) || (c >= ACTION_RUN_REQUEST && c <= ACTION_RUN_VARIANT_SUPPORT_REQUEST);
+        const bool spent = (c >= ACTION_BAR_RESET_PRESS5 && c <= ACTION_BAR_PRESS5) || c == ACTION_BAR_PRESS7 ||
+                           (c >= ACTION_UNUSED_59 && c <= ACTION_UNUSED_62) ||
+                           (c >= ACTION_RUN_REQUEST && c <= ACTION_RUN_VARIANT_SUPPORT_REQUEST);
         if (!spent) continue;
         ActionStartCheck check;
         ManAction_CheckRequest(&check, f);
@@ -582,7 +613,8 @@ void ActionUpdate_IdleTurns(Footballer *f)
         Possession_GetPassTargetSlot() == slot)
         return;
     const Man *man = Footballer_GetMan(f);
-    const bool d = Situation_CurrentHas(f, ANIMPROP_LOCOMOTION_A), e = Situation_CurrentHas(f, ANIMPROP_LOCOMOTION_C), k = Situation_CurrentHas(f, ANIMPROP_LOCOMOTION_B);
+    const bool d = Situation_CurrentHas(f, ANIMPROP_LOCOMOTION_A), e = Situation_CurrentHas(f, ANIMPROP_LOCOMOTION_C),
+               k = Situation_CurrentHas(f, ANIMPROP_LOCOMOTION_B);
     const bool user = ActiveMan_IsUserControlled(team, slot) != 0;
     const bool finishing = man && ManAnim_IsFinishing(man);
     if ((d && !user) || (e && user) || (k && !user)) {
@@ -602,7 +634,8 @@ void ActionUpdate_IdleTurns(Footballer *f)
     if (user) {
         if (Footballer_HasBall(f)) {
             if (finishing) Action_Request224(f);
-        } else if (finishing || Situation_CurrentHas(f, ANIMPROP_LEAVE_AT_ONCE) || (man && ManAnim_GetElapsed(man) <= 0.0f)) {
+        } else if (finishing || Situation_CurrentHas(f, ANIMPROP_LEAVE_AT_ONCE) ||
+                   (man && ManAnim_GetElapsed(man) <= 0.0f)) {
             Action_Request224(f);
         }
     }

@@ -51,7 +51,9 @@ int TrapRowClass(int anim, int d, float t)
 
 int UnmirroredClass(int anim, float t)
 {
-    if ((AnimProp_HasFlag(anim, ANIMPROP_LOCOMOTION_A) || AnimProp_HasFlag(anim, ANIMPROP_TRAP_CLASS)) && !AnimProp_HasFlag(anim, ANIMPROP_INTERRUPTIBLE)) return 2;
+    if ((AnimProp_HasFlag(anim, ANIMPROP_LOCOMOTION_A) || AnimProp_HasFlag(anim, ANIMPROP_TRAP_CLASS)) &&
+        !AnimProp_HasFlag(anim, ANIMPROP_INTERRUPTIBLE))
+        return 2;
     if (anim >= 282 && anim <= 299) return TrapRowClass(anim, anim - 282, t);
     if (anim >= 2001 && anim <= 2017) return TrapRowClass(anim, anim - 1983, t);
     switch (anim) {

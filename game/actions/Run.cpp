@@ -376,10 +376,13 @@ void Run_SetStartMode(ActionPlan *plan, int code, int currentAnim, int newAnim)
     if (!plan) return;
     bool now = false;
     switch (code) {
-    case ACTION_DRIBBLE: case ACTION_LOOSE_BALL_DRIBBLE: case ACTION_SPARE_RUN: case ACTION_DRIBBLE_TURN: case ACTION_SPRINT_DRIBBLE_FITTED: case ACTION_SPRINT_SHIELDED: case ACTION_DEFENDER_RUN_TURN: case ACTION_DEFENDER_SPRINT_TURN: now = true; break;
+    case ACTION_DRIBBLE: case ACTION_LOOSE_BALL_DRIBBLE: case ACTION_SPARE_RUN: case ACTION_DRIBBLE_TURN:
+    case ACTION_SPRINT_DRIBBLE_FITTED: case ACTION_SPRINT_SHIELDED: case ACTION_DEFENDER_RUN_TURN:
+    case ACTION_DEFENDER_SPRINT_TURN: now = true; break;
     default: break;
     }
-    if (AnimProp_HasFlag(currentAnim, ANIMPROP_LEAVE_AT_ONCE) || AnimProp_HasFlag(currentAnim, ANIMPROP_LOCOMOTION_A) || AnimProp_HasFlag(currentAnim, ANIMPROP_LOCOMOTION_C) ||
+    if (AnimProp_HasFlag(currentAnim, ANIMPROP_LEAVE_AT_ONCE) || AnimProp_HasFlag(currentAnim, ANIMPROP_LOCOMOTION_A) ||
+        AnimProp_HasFlag(currentAnim, ANIMPROP_LOCOMOTION_C) ||
         AnimProp_HasFlag(currentAnim, ANIMPROP_LEAVE_AT_ONCE_ALT))
         now = true;
     if (!AnimProp_HasFlag(currentAnim, ANIMPROP_QUICK_START) && AnimProp_HasFlag(newAnim, ANIMPROP_QUICK_START)) now = true;
@@ -457,7 +460,9 @@ int Run_ChooseStopAnim(ActionPlan *plan, Footballer *f)
 {
     if (!plan || !f) return ACTION_NO_ANIM;
     const int a = CurrentAnim(f);
-    const int move = AnimProp_HasFlag(a, ANIMPROP_LOCOMOTION_A) ? 225 : AnimProp_HasFlag(a, ANIMPROP_LOCOMOTION_B) ? 221 : SettleMoveFor(f, a);
+    const int move = AnimProp_HasFlag(a, ANIMPROP_LOCOMOTION_A)   ? 225
+                     : AnimProp_HasFlag(a, ANIMPROP_LOCOMOTION_B) ? 221
+                                                                  : SettleMoveFor(f, a);
     return SettleTail(plan, f, move, a);
 }
 
@@ -716,7 +721,8 @@ void TouchHeadingsFrom(const Footballer *f, int code, const Vector4 *stick, cons
     *start = from ? *from : Angle_FromSector(Footballer_GetEndHeadingSector(f) & 15);
     *target = Angle_FromSector(Footballer_GetEndMoveSector(f) & 15);
     if (to) *target = *to;
-    else if (StickPushed(stick) && code != ACTION_SPRINT_TURN && code != ACTION_SPRINT_TURN_GO) *target = std::atan2(stick->z, stick->x);
+    else if (StickPushed(stick) && code != ACTION_SPRINT_TURN && code != ACTION_SPRINT_TURN_GO)
+        *target = std::atan2(stick->z, stick->x);
     *start = Angle_FromSector(Angle_ToSector16(*start));
     *target = Angle_FromSector(Angle_ToSector16(*target));
 }
@@ -868,11 +874,11 @@ int Run_ExecSprintTurn(ActionPlan *plan, BallState *ball, Footballer *f)
     if (!StickPushed(stick)) {
         if (HoldsBall(f)) return ACTION_NO_ANIM;
         Run_SetSprintTurnMode(1);
-        anim = Run_HandleMove(plan, ball, f, 83, 0);
+        anim = Run_HandleMove(plan, ball, f, ACTION_SPRINT_TURN, 0);
         Run_SetSprintTurnMode(0);
     } else {
         Run_SetSprintTurnMode(1);
-        anim = Run_HandleMove(plan, ball, f, 83, ball ? 1 : 0);
+        anim = Run_HandleMove(plan, ball, f, ACTION_SPRINT_TURN, ball ? 1 : 0);
         Run_SetSprintTurnMode(0);
         SetStartMode(plan, 1);
     }

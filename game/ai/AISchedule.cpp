@@ -206,7 +206,8 @@ bool BallLoose(const Snapshot &n)
         const Footballer *m = n.holder ? n.holder : n.contact;
         if (!m) return true;
         const int anim = FootballerAnim_GetAnimId(m);
-        return DistanceToBallXZ(m) > 0.5f && !AnimProp_HasFlag(anim, ANIMPROP_BALL_CONTACT) && !AnimProp_HasFlag(anim, ANIMPROP_KEEPER_SAVE) && BallBehind(m);
+        return DistanceToBallXZ(m) > 0.5f && !AnimProp_HasFlag(anim, ANIMPROP_BALL_CONTACT) &&
+               !AnimProp_HasFlag(anim, ANIMPROP_KEEPER_SAVE) && BallBehind(m);
     }
     case AIMODE_AFTER_TOUCH: return !HasState(LastContactMan(), {512});
     case AIMODE_HIGH_BALL: return HighBallLoose();

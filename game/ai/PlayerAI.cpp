@@ -256,7 +256,8 @@ int PlayerAI_HandOverAction(ActionPlan *plan, Footballer *f, int code)
     const PlayerAIRecord *r = PlayerAI_GetRecord(f);
     if (!r || !plan) return ACTION_NO_ANIM;
     *plan = r->plan;
-    if (code == ACTION_BRAIN_PLAY_OPTION && plan->chain.built && plan->chain.count > 0) return plan->chain.entries[0].requestedId;
+    if (code == ACTION_BRAIN_PLAY_OPTION && plan->chain.built && plan->chain.count > 0)
+        return plan->chain.entries[0].requestedId;
     return r->plannedAnim;
 }
 

@@ -295,7 +295,10 @@ int PlayerAI_ExecutePlayOption(ActionPlan *plan, Footballer *f)
     case 12:
     case 13:
     case 14:
-        return KickAction_Cross(plan, ball, f, 25 + (option - 12));
+        // Options 12 to 14 play the first-time crosses in code order.
+        static_assert(ACTION_SPARE_KICK_FIRST_TIME == ACTION_CROSS_VARIANT_FIRST_TIME + 1 &&
+                      ACTION_CROSS_FIRST_TIME == ACTION_CROSS_VARIANT_FIRST_TIME + 2);
+        return KickAction_Cross(plan, ball, f, ACTION_CROSS_VARIANT_FIRST_TIME + (option - 12));
     case 15: {
         const int anim = PassChoice_PassToTarget(plan, ball, f);
         if (PassTarget_HasReceiver()) PassTarget_QueuePass(f, *PassTarget_GetReceiver());

@@ -194,7 +194,8 @@ int AnimFlags_GetMoveRowProperty(void *holder, int move, int property)
     switch (kind) {
     case 0:
         if (r && property == ANIMPROP_MOVE_MIRRORED) v = r->mirrored;
-        else if (r && property >= ANIMPROP_MOVE_DRIBBLE_KICK_A && property <= ANIMPROP_MOVE_KEEPS_TURN) v = (r->flags >> (property - ANIMPROP_MOVE_DRIBBLE_KICK_A)) & 1;
+        else if (r && property >= ANIMPROP_MOVE_DRIBBLE_KICK_A && property <= ANIMPROP_MOVE_KEEPS_TURN)
+            v = (r->flags >> (property - ANIMPROP_MOVE_DRIBBLE_KICK_A)) & 1;
         break;
     case 1: v = (r && property == ANIMPROP_MOVE_ANIM) ? r->animId : 0; break;
     case 7: v = (r && property == ANIMPROP_MOVE_WORD_A) ? r->value86 : 0; break;
