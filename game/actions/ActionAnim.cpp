@@ -13,6 +13,7 @@
 #include "game/actions/Run.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimInfo.h"
+#include "game/characters/FootballerAnim.h"
 #include "game/characters/ManAnim.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/PassTarget.h"
@@ -62,12 +63,6 @@ void SetStartMode(ActionPlan *plan, int mode)
 {
     plan->flags &= (uint16_t)~(0xff << 5);
     plan->flags |= (uint16_t)(ACTIONPLAN_HAS_MODE | (mode << 5));
-}
-
-int CurrentAnim(const Footballer *f)
-{
-    const Man *m = Footballer_GetMan(f);
-    return m ? ManAnim_GetAnimId(m) : -1;
 }
 
 ActionChainEntry *AppendAtRate(ActionPlan *plan, int move)
@@ -149,7 +144,7 @@ void FillMoveState(Footballer *f, const Vector4 *target, RunMoveState *state, in
 {
     *state = RunMoveState{};
     const Man *man = Footballer_GetMan(f);
-    const int a = CurrentAnim(f);
+    const int a = FootballerAnim_GetAnimId(f);
     bool now;
     switch (code) {
     case ACTION_STEP_TO_REACH_CUT_IN: case ACTION_FACING_STEP_CUT_IN: case ACTION_SPRINT_TO_REACH_CUT_IN:
