@@ -10,23 +10,23 @@
 
 void Action_Request2(Footballer *f) { ManAction_PostRequest(f, ACTION_PASS); }
 
-void Action_Request9(Footballer *f) { ManAction_PostRequest(f, ACTION_POWER_KICK_STRIKE); }
+void Action_Request9(Footballer *f) { ManAction_PostRequest(f, ACTION_POWER_KICK_RELEASE); }
 
-void Action_Request11(Footballer *f) { ManAction_PostRequest(f, ACTION_CROSS_STRIKE); }
+void Action_Request11(Footballer *f) { ManAction_PostRequest(f, ACTION_CROSS_RELEASE); }
 
-void Action_Request14(Footballer *f) { ManAction_PostRequest(f, ACTION_CROSS_VARIANT_STRIKE); }
+void Action_Request14(Footballer *f) { ManAction_PostRequest(f, ACTION_CROSS_VARIANT_RELEASE); }
 
-void Action_Request16(Footballer *f) { ManAction_PostRequest(f, ACTION_SHOT_STRIKE); }
+void Action_Request16(Footballer *f) { ManAction_PostRequest(f, ACTION_SHOT_RELEASE); }
 
-void Action_Request18(Footballer *f) { ManAction_PostRequest(f, ACTION_AIMED_SHOT_STRIKE); }
+void Action_Request18(Footballer *f) { ManAction_PostRequest(f, ACTION_AIMED_SHOT_RELEASE); }
 
-void Action_Request20(Footballer *f) { ManAction_PostRequest(f, ACTION_GOAL_STRIKE_BAR7_STRIKE); }
+void Action_Request20(Footballer *f) { ManAction_PostRequest(f, ACTION_GOAL_STRIKE_BAR7_RELEASE); }
 
-void Action_Request22(Footballer *f) { ManAction_PostRequest(f, ACTION_GOAL_STRIKE_ZONE6_STRIKE); }
+void Action_Request22(Footballer *f) { ManAction_PostRequest(f, ACTION_GOAL_STRIKE_ZONE6_RELEASE); }
 
-void Action_Request24(Footballer *f) { ManAction_PostRequest(f, ACTION_GOAL_STRIKE_STRIKE); }
+void Action_Request24(Footballer *f) { ManAction_PostRequest(f, ACTION_GOAL_STRIKE_RELEASE); }
 
-void Action_Request51(Footballer *f) { ManAction_PostRequest(f, ACTION_POWER_SHOT_STRIKE); }
+void Action_Request51(Footballer *f) { ManAction_PostRequest(f, ACTION_POWER_SHOT_RELEASE); }
 
 void Action_Request66(Footballer *f) { ManAction_PostAction(f, ACTION_SUPPORT_REQUEST); }
 
@@ -262,18 +262,18 @@ void Action_Request248(Footballer *f) { ManAction_PostAction(f, ACTION_THROW_IN_
 
 void Action_Request249(Footballer *f) { ManAction_PostAction(f, ACTION_THROW_IN_RUN_UP); }
 
-void Action_Request250(Footballer *f) { ManAction_PostAction(f, ACTION_BALL_IN_HANDS_IDLE); }
+void Action_Request250(Footballer *f) { ManAction_PostAction(f, ACTION_BALL_IN_HANDS_STEP); }
 
 void Action_Request252(Footballer *f, const Vector4 *direction)
 {
     ManAction_SetDirection(f, direction);
-    ManAction_PostAction(f, ACTION_CUTSCENE_TURN);
+    ManAction_PostAction(f, ACTION_CUTSCENE_STEP);
 }
 
 void Action_Request253(Footballer *f, const Vector4 *direction)
 {
     ManAction_SetDirection(f, direction);
-    ManAction_PostAction(f, ACTION_CUTSCENE_STEP);
+    ManAction_PostAction(f, ACTION_CUTSCENE_TURN);
 }
 
 void Action_Request255(Footballer *f) { ManAction_PostAction(f, ACTION_SET_PIECE_RESTLESS); }

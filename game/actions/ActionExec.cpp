@@ -137,35 +137,35 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
             PassTarget_StartPass(f, plan);
         }
         break;
-    case ACTION_TOUCH_PASS_FIRST:
+    case ACTION_ONE_TWO_PASS_FIRST:
     case ACTION_PASS_FIRST:
         Note(f, 8);
         anim = PassChoice_ExecPrimaryPass(plan, ball, f);
         if (FitKickRow(plan, f, 1)) PassChoice_StartPass(f);
         break;
-    case ACTION_TOUCH_PASS_SECOND:
+    case ACTION_ONE_TWO_PASS_SECOND:
     case ACTION_PASS_SECOND:
         Note(f, 8);
         anim = PassChoice_ExecSecondaryPass(plan, ball, f);
         if (FitKickRow(plan, f, 1)) PassChoice_StartPass(f);
         break;
     case ACTION_POWER_KICK:
-    case ACTION_POWER_KICK_STRIKE:
+    case ACTION_POWER_KICK_RELEASE:
         Note(f, 7);
         anim = KickExec_PowerKick(plan, ball, f, PowerBar_GetPower(Footballer_GetTeam(f)));
         if (FitKickRow(plan, f, 1)) PowerKick_StartPass(f);
         break;
     case ACTION_CROSS:
-    case ACTION_CROSS_STRIKE:
+    case ACTION_CROSS_RELEASE:
     case ACTION_CROSS_VARIANT:
-    case ACTION_CROSS_VARIANT_STRIKE:
+    case ACTION_CROSS_VARIANT_RELEASE:
         Note(f, 9);
         anim = KickAction_Cross(plan, ball, f, code);
         Possession_ClearPassState();
         FitKickRow(plan, f, 1);
         break;
     case ACTION_SHOT:
-    case ACTION_SHOT_STRIKE:
+    case ACTION_SHOT_RELEASE:
         Note(f, 7);
         if (IsHuman(f)) {
             ManAction_DropOneShotRequest(f);
@@ -176,25 +176,25 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         ShotWatch(f, anim, plan);
         break;
     case ACTION_AIMED_SHOT:
-    case ACTION_AIMED_SHOT_STRIKE:
+    case ACTION_AIMED_SHOT_RELEASE:
         Note(f, 9);
         // A human's aimed shot always goes at the same strength.
         anim = AimShot(plan, ball, f, IsHuman(f) ? 0.65f : PowerBar_GetPower(Footballer_GetTeam(f)), 2);
         ShotWatch(f, anim, plan);
         break;
     case ACTION_GOAL_STRIKE_BAR7:
-    case ACTION_GOAL_STRIKE_BAR7_STRIKE:
+    case ACTION_GOAL_STRIKE_BAR7_RELEASE:
     case ACTION_GOAL_STRIKE_ZONE6:
-    case ACTION_GOAL_STRIKE_ZONE6_STRIKE:
+    case ACTION_GOAL_STRIKE_ZONE6_RELEASE:
     case ACTION_GOAL_STRIKE:
-    case ACTION_GOAL_STRIKE_STRIKE: {
+    case ACTION_GOAL_STRIKE_RELEASE: {
         Note(f, 7);
         float value = 0.0f;
         anim = KickAction_Strike(plan, &value, ball, f);
         if (FitKickRow(plan, f, 0)) KickAction_StrikeAtGoal(&value, ball, f);
         break;
     }
-    case ACTION_POWER_SHOT_STRIKE:
+    case ACTION_POWER_SHOT_RELEASE:
         anim = KickAction_PowerShot(plan, ball, f);
         FitKickRow(plan, f, 1);
         break;
@@ -401,13 +401,13 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
     case ACTION_THROW_IN_RUN_UP:
         SetPieceAnim_Step249(&plan->chain);
         break;
-    case ACTION_BALL_IN_HANDS_IDLE:
+    case ACTION_BALL_IN_HANDS_STEP:
         SetPieceAnim_Step250(&plan->chain);
         break;
-    case ACTION_CUTSCENE_TURN:
+    case ACTION_CUTSCENE_STEP:
         CutsceneActor_Step(plan);
         break;
-    case ACTION_CUTSCENE_STEP:
+    case ACTION_CUTSCENE_TURN:
         CutsceneActor_Turn(plan);
         break;
     case ACTION_SET_PIECE_RESTLESS:

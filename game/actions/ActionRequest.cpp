@@ -60,7 +60,7 @@ const CodeRange kClasses[] = {
     {ACTION_SPARE_RUN_REQUEST, ACTION_SPARE_RUN_REQUEST, 4},
     {ACTION_FALLBACK_PASS, ACTION_FALLBACK_SHOT, 5},
     {ACTION_PASS_TO_RECEIVER, ACTION_PASS_TO_RECEIVER, 6},
-    {ACTION_TOUCH_PASS_FIRST, ACTION_TOUCH_PASS_SECOND, 7},
+    {ACTION_ONE_TWO_PASS_FIRST, ACTION_ONE_TWO_PASS_SECOND, 7},
     {ACTION_BAR_RESET_PRESS5, ACTION_BAR_RESET_VARIANT_PRESS5, 8},
     {ACTION_BAR_PLAIN_PRESS7, ACTION_BAR_RESET_VARIANT_PRESS7, 9},
     {ACTION_BAR_PRESS5, ACTION_BAR_PRESS7, 10},
@@ -99,8 +99,8 @@ const int kPairs[17][2] = {
     {ACTION_GOAL_STRIKE, ACTION_GOAL_STRIKE_FIRST_TIME},
     {ACTION_POWER_SHOT, ACTION_POWER_SHOT_FIRST_TIME},
     {ACTION_POWER_KICK, ACTION_POWER_KICK_FIRST_TIME},
-    {ACTION_TOUCH_PASS_FIRST, ACTION_TOUCH_PASS_FIRST_FIRST_TIME},
-    {ACTION_TOUCH_PASS_SECOND, ACTION_TOUCH_PASS_SECOND_FIRST_TIME},
+    {ACTION_ONE_TWO_PASS_FIRST, ACTION_ONE_TWO_PASS_FIRST_FIRST_TIME},
+    {ACTION_ONE_TWO_PASS_SECOND, ACTION_ONE_TWO_PASS_SECOND_FIRST_TIME},
 };
 
 // The code of each play option (index = option).
@@ -413,7 +413,7 @@ bool IsKeeperKeptCode(int c)
     return c == ACTION_UNUSED_215 || (c >= ACTION_WAIT_THEN_PLAY && c <= ACTION_UNUSED_220) ||
            c == ACTION_SET_PIECE_IDLE || (c >= ACTION_KEEPER_SAVE && c <= ACTION_KEEPER_RECOVERY) ||
            c == ACTION_SET_PIECE_POSITION_STEP || c == ACTION_PENALTY_TAKER_READY ||
-           (c >= ACTION_BALL_IN_HANDS_IDLE && c <= ACTION_CUTSCENE_STEP);
+           (c >= ACTION_BALL_IN_HANDS_STEP && c <= ACTION_CUTSCENE_TURN);
 }
 
 // Validation of one pending slot's code; returns what is posted again.
@@ -752,7 +752,7 @@ int ShotAndTackle(BallState *ball, Footballer *f, int depth)
         return 0;
     }
     const int charge = Down(10) ? ACTION_BAR_RESET_VARIANT_PRESS5 : ACTION_BAR_RESET_PRESS5;
-    for (int c : {(int)ACTION_FALLBACK_KICK, (int)ACTION_TOUCH_PASS_SECOND, charge, (int)ACTION_CHALLENGE,
+    for (int c : {(int)ACTION_FALLBACK_KICK, (int)ACTION_ONE_TWO_PASS_SECOND, charge, (int)ACTION_CHALLENGE,
                   (int)ACTION_SLIDE_TACKLE})
         if (Fits(c)) return c;
     return 0;
@@ -796,7 +796,7 @@ int Pressed(int button, BallState *ball, Footballer *f)
             s_req.passHold = 0;
             return Fits(ACTION_BAR_PRESS5);
         }
-        if (Fits(ACTION_TOUCH_PASS_FIRST)) return ACTION_TOUCH_PASS_FIRST;
+        if (Fits(ACTION_ONE_TWO_PASS_FIRST)) return ACTION_ONE_TWO_PASS_FIRST;
         if (Fits(ACTION_FALLBACK_PASS)) return ACTION_FALLBACK_PASS;
         if (Down(10) && Fits(ACTION_PASS_TO_RECEIVER)) {
             s_req.latches[10] = 1;

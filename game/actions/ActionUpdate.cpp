@@ -214,8 +214,8 @@ void ActionUpdate_ApplyRequest(Footballer *f)
 {
     const int team = TeamOf(f);
     const int c = ManAction_GetRequestCode(f);
-    if (c == ACTION_TOUCH_PASS_FIRST || c == ACTION_TOUCH_PASS_SECOND || c == ACTION_TOUCH_PASS_FIRST_FIRST_TIME ||
-        c == ACTION_TOUCH_PASS_SECOND_FIRST_TIME)
+    if (c == ACTION_ONE_TWO_PASS_FIRST || c == ACTION_ONE_TWO_PASS_SECOND || c == ACTION_ONE_TWO_PASS_FIRST_FIRST_TIME ||
+        c == ACTION_ONE_TWO_PASS_SECOND_FIRST_TIME)
         MatchEntities_SetTouchMode(2);
     if (c == ACTION_KEEPER_MODE2_REQUEST && !Possession_HasTeamPossession()) Footballer_SetActionFlagA(f, 1);
     const int keeperRequest = ActionRequest_GetKeeperModeRequest(team);
@@ -245,8 +245,8 @@ void ActionUpdate_ApplyRequest(Footballer *f)
     case ACTION_GOAL_STRIKE_BAR7_FIRST_TIME: PlayOption(f, 4); break;
     case ACTION_GOAL_STRIKE_ZONE6_FIRST_TIME: PlayOption(f, 5); break;
     case ACTION_GOAL_STRIKE_FIRST_TIME: PlayOption(f, 6); break;
-    case ACTION_TOUCH_PASS_FIRST_FIRST_TIME: case ACTION_PASS_FIRST_FIRST_TIME: PlayOption(f, 7); break;
-    case ACTION_TOUCH_PASS_SECOND_FIRST_TIME: case ACTION_PASS_SECOND_FIRST_TIME: PlayOption(f, 8); break;
+    case ACTION_ONE_TWO_PASS_FIRST_FIRST_TIME: case ACTION_PASS_FIRST_FIRST_TIME: PlayOption(f, 7); break;
+    case ACTION_ONE_TWO_PASS_SECOND_FIRST_TIME: case ACTION_PASS_SECOND_FIRST_TIME: PlayOption(f, 8); break;
     case ACTION_FALLBACK_PASS: PlayOption(f, 10); break;
     case ACTION_FALLBACK_KICK: PlayOption(f, 11); break;
     case ACTION_FALLBACK_SHOT: PlayOption(f, 9); break;

@@ -143,10 +143,10 @@ float KickAction_PullCrossTarget(float kickerX, float targetX, int attackSign)
 void KickAction_GetCrossRange(int code, float *low, float *high)
 {
     float l = 0.0f, h = 0.0f;
-    if (code == ACTION_CROSS || code == ACTION_CROSS_STRIKE || code == ACTION_CROSS_FIRST_TIME) {
+    if (code == ACTION_CROSS || code == ACTION_CROSS_RELEASE || code == ACTION_CROSS_FIRST_TIME) {
         l = 10.0f;
         h = 50.0f;
-    } else if (code == ACTION_CROSS_VARIANT || code == ACTION_CROSS_VARIANT_STRIKE ||
+    } else if (code == ACTION_CROSS_VARIANT || code == ACTION_CROSS_VARIANT_RELEASE ||
                code == ACTION_CROSS_VARIANT_FIRST_TIME) {
         l = 10.0f;
         h = 30.0f;
@@ -238,7 +238,7 @@ float KickAction_CrossAim(ActionPlan *plan, Footballer *f, int code, float *outD
     const float direction = std::atan2(vz, vx);
     s_crossTarget = Vector4{p->x + vx, 0.0f, p->z + vz, 1.0f};
     const int variant = Mechanics_RandomVariant(5);
-    if (code == ACTION_CROSS || code == ACTION_CROSS_STRIKE || code == ACTION_CROSS_FIRST_TIME)
+    if (code == ACTION_CROSS || code == ACTION_CROSS_RELEASE || code == ACTION_CROSS_FIRST_TIME)
         Mechanics_GetLobKick(&plan->kick, (int)distance, variant);
     else Mechanics_GetLobKick2(&plan->kick, (int)distance, variant);
     *outDirection = direction;
@@ -276,7 +276,7 @@ int KickAction_Cross(ActionPlan *plan, BallState *, Footballer *f, int code)
     const int foot = Attributes_ChooseKickFoot(plan->kick.direction, plan->kick.power, Id(f), &crossFlag);
     const int anim = KickExec_ChooseKickAnim(plan, f, plan->kick.direction, foot, crossFlag, 2, 3);
     plan->kickClass = 10;
-    const bool cross = code == ACTION_CROSS || code == ACTION_CROSS_STRIKE || code == ACTION_CROSS_FIRST_TIME;
+    const bool cross = code == ACTION_CROSS || code == ACTION_CROSS_RELEASE || code == ACTION_CROSS_FIRST_TIME;
     plan->actionKind = cross ? 9 : code == ACTION_SPARE_KICK_FIRST_TIME ? 8 : 7;
     plan->kick.direction = KickAction_CrossDirectionAtContact(anim, angleError + bend);
     plan->kick.power *= g_tweak.crossPowerModifier;

@@ -135,7 +135,7 @@ int32_t ManAction_GetRequestWord(const Footballer *f)
 int ManAction_IsCrossRequested(const Footballer *f)
 {
     const ManActionBlock *b = BlockOf(f);
-    return b && b->requestPending && b->requestCode >= ACTION_CROSS && b->requestCode <= ACTION_CROSS_VARIANT_STRIKE;
+    return b && b->requestPending && b->requestCode >= ACTION_CROSS && b->requestCode <= ACTION_CROSS_VARIANT_RELEASE;
 }
 
 #define VECTOR_ACCESS(Set, Get, field)                                                                                \

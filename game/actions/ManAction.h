@@ -11,8 +11,8 @@
 // What a footballer is asked to do. Codes below ACTION_FIRST_DIRECT are
 // requests, checked against the man's situation before they may start (and
 // converted between their normal and first-time forms there); the rest are
-// posted straight as actions. A kick's second stage is the code that plays
-// the kick once the wind-up is under way.
+// posted straight as actions. A kick's "_RELEASE" code is its second stage:
+// it plays the kick once the bar is released during the wind-up.
 enum ActionCode : int32_t {
     ACTION_NONE = 0,
 
@@ -20,29 +20,29 @@ enum ActionCode : int32_t {
     ACTION_PASS_REQUEST = 1,            // becomes a deferred ACTION_PASS
     ACTION_PASS = 2,                    // along the current pass result
     ACTION_PASS_TO_RECEIVER = 3,        // to the remembered receiver
-    ACTION_TOUCH_PASS_FIRST = 4,        // touch-mode pass to the first candidate
-    ACTION_TOUCH_PASS_SECOND = 5,       // touch-mode pass to the second candidate
+    ACTION_ONE_TWO_PASS_FIRST = 4,      // one-two return to the first candidate
+    ACTION_ONE_TWO_PASS_SECOND = 5,     // one-two return to the second candidate
     ACTION_PASS_FIRST = 6,              // to the first pass candidate
     ACTION_PASS_SECOND = 7,             // to the second pass candidate
 
     // Kicks charged on the power bar; each has its second stage.
     ACTION_POWER_KICK = 8,
-    ACTION_POWER_KICK_STRIKE = 9,
+    ACTION_POWER_KICK_RELEASE = 9,
     ACTION_CROSS = 10,
-    ACTION_CROSS_STRIKE = 11,
+    ACTION_CROSS_RELEASE = 11,
     ACTION_SPARE_KICK = 12,             // has a row and a pairing; nothing posts it
     ACTION_CROSS_VARIANT = 13,          // the bar's kick variant set
-    ACTION_CROSS_VARIANT_STRIKE = 14,
+    ACTION_CROSS_VARIANT_RELEASE = 14,
     ACTION_SHOT = 15,
-    ACTION_SHOT_STRIKE = 16,
+    ACTION_SHOT_RELEASE = 16,
     ACTION_AIMED_SHOT = 17,
-    ACTION_AIMED_SHOT_STRIKE = 18,
+    ACTION_AIMED_SHOT_RELEASE = 18,
     ACTION_GOAL_STRIKE_BAR7 = 19,       // the bar was started with its button 7
-    ACTION_GOAL_STRIKE_BAR7_STRIKE = 20,
+    ACTION_GOAL_STRIKE_BAR7_RELEASE = 20,
     ACTION_GOAL_STRIKE_ZONE6 = 21,      // from pitch zone 6
-    ACTION_GOAL_STRIKE_ZONE6_STRIKE = 22,
+    ACTION_GOAL_STRIKE_ZONE6_RELEASE = 22,
     ACTION_GOAL_STRIKE = 23,
-    ACTION_GOAL_STRIKE_STRIKE = 24,
+    ACTION_GOAL_STRIKE_RELEASE = 24,
 
     // First-time forms: wait for the ball with a play option.
     ACTION_CROSS_VARIANT_FIRST_TIME = 25,
@@ -66,14 +66,14 @@ enum ActionCode : int32_t {
 
     ACTION_PASS_REQUEST_FIRST_TIME = 41,
     ACTION_PASS_TO_RECEIVER_FIRST_TIME = 42,
-    ACTION_TOUCH_PASS_FIRST_FIRST_TIME = 43,
-    ACTION_TOUCH_PASS_SECOND_FIRST_TIME = 44,
+    ACTION_ONE_TWO_PASS_FIRST_FIRST_TIME = 43,
+    ACTION_ONE_TWO_PASS_SECOND_FIRST_TIME = 44,
     ACTION_PASS_FIRST_FIRST_TIME = 45,
     ACTION_PASS_SECOND_FIRST_TIME = 46,
     ACTION_POWER_SHOT_FIRST_TIME = 47,
 
     ACTION_POWER_SHOT = 50,
-    ACTION_POWER_SHOT_STRIKE = 51,
+    ACTION_POWER_SHOT_RELEASE = 51,
 
     ACTION_UNUSED_52 = 52,              // no row: its condition class is never asked
     ACTION_CHALLENGE = 53,              // standing challenge
@@ -153,8 +153,9 @@ enum ActionCode : int32_t {
     ACTION_SPRINT_DRIBBLE_FITTED = 124, // ACTION_SPRINT_DRIBBLE out of a wind-up or special run
     ACTION_SPRINT_SHIELDED = 125,       // ACTION_SPRINT while an opponent challenges
 
-    // A running defender's moves, by whether he sprints and turns.
     ACTION_UNUSED_127 = 127,            // no row: a receive code that never starts
+
+    // A running defender's moves, by whether he sprints and turns.
     ACTION_DEFENDER_RUN = 128,
     ACTION_DEFENDER_SPRINT = 129,
     ACTION_DEFENDER_RUN_VARIANT = 130,
@@ -205,10 +206,10 @@ enum ActionCode : int32_t {
     ACTION_THROW_IN_READY = 247,
     ACTION_THROW_IN_TURN_TO_AIM = 248,
     ACTION_THROW_IN_RUN_UP = 249,
-    ACTION_BALL_IN_HANDS_IDLE = 250,
+    ACTION_BALL_IN_HANDS_STEP = 250,
     ACTION_UNUSED_251 = 251,                // no row: only listed among a busy keeper's codes
-    ACTION_CUTSCENE_TURN = 252,
-    ACTION_CUTSCENE_STEP = 253,
+    ACTION_CUTSCENE_STEP = 252,
+    ACTION_CUTSCENE_TURN = 253,
     ACTION_SET_PIECE_RESTLESS = 255,
     ACTION_SET_PIECE_WALK_TO_BALL = 256,
     ACTION_BALL_TAKEN = 260,                // the holder whose ball was taken
