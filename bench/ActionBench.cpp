@@ -166,7 +166,8 @@ struct ActionStepScene {
     // Every man asks for something: passes, charges, runs, slides.
     static void PostRequests()
     {
-        const int codes[6] = {1, 34, 65, 54, 41, 38};
+        const int codes[6] = {ACTION_PASS_REQUEST, ACTION_BAR_RESET_PRESS5, ACTION_RUN_REQUEST, ACTION_SLIDE_TACKLE,
+                               ACTION_PASS_REQUEST_FIRST_TIME, ACTION_BAR_PRESS5};
         for (int t = 0; t < 2; t++)
             for (int s = 0; s < 11; s++) {
                 Footballer *f = ActionScene::Man(t, s);
