@@ -47,6 +47,8 @@ struct CodeRange {
     int first, last, conditionClass;
 };
 
+static_assert(ACTION_FALLBACK_SHOT < ACTION_FIRST_DIRECT, "every request code lies below the direct actions");
+
 const CodeRange kClasses[] = {
     {ACTION_PASS_REQUEST, ACTION_PASS, 0},
     {ACTION_PASS_FIRST, ACTION_PASS_SECOND, 0},

@@ -8,6 +8,10 @@
 
 #include <cstring>
 
+// The move flags are bits 0..10 of the move row's flag word, in property order.
+static_assert(ANIMPROP_MOVE_KEEPS_TURN - ANIMPROP_MOVE_DRIBBLE_KICK_A == 10, "eleven move flags");
+static_assert(ANIMPROP_NOT_CONTACT_TIMED < ANIMFLAGS_PROPERTIES, "every flag has a location");
+
 namespace {
 
 struct Tables {
