@@ -54,7 +54,7 @@ int AnimProp_Flag45(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_HOLDI
 int AnimProp_Flag48(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_NO_OFFSIDE_STEP); }
 int AnimProp_Flag49(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_NO_DRIBBLE_TURN); }
 int AnimProp_Flag50(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_OPTION_REACH); }
-int AnimProp_Flag51(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_BUSY_WITH_BALL); }
+int AnimProp_Flag51(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_BUSY_ALT); }
 int AnimProp_Flag55(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_KEEPER_RECOVERY); }
 int AnimProp_Flag56(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_KEEPER_SAVE_SIDE); }
 int AnimProp_Flag58(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_SHOOTING); }

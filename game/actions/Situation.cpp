@@ -94,7 +94,7 @@ void Situation_FillBallRelation(BallState *ball, const Footballer *f, SituationR
     s->touchMode = MatchEntities_GetTouchMode();
     s->ballInAttackHalf = Flag((ball->position.x >= 0.0f) == (MatchEntities_GetAttackSign(team) > 0));
     s->keeperProp21 = Situation_CurrentHas(keeper, ANIMPROP_BUSY);
-    s->keeperProp51 = Situation_CurrentHas(keeper, ANIMPROP_BUSY_WITH_BALL);
+    s->keeperProp51 = Situation_CurrentHas(keeper, ANIMPROP_BUSY_ALT);
     s->keeperProp62 = Situation_CurrentHas(keeper, ANIMPROP_KEEPER_SAVE);
     s->aboutToPlay = Flag(Footballer_IsAboutToPlay(f));
     const Vector4 *dir = ManAction_GetDirection(f);

@@ -55,7 +55,7 @@ enum AnimProperty : int {
     ANIMPROP_NO_OFFSIDE_STEP = 48,      // locomotion: no offside step out of it
     ANIMPROP_NO_DRIBBLE_TURN = 49,      // a dribble in it needs no dribble turn
     ANIMPROP_OPTION_REACH = 50,         // an option-like animation with reach records
-    ANIMPROP_BUSY_WITH_BALL = 51,       // ball relation; resets the keeper plan like ANIMPROP_BUSY
+    ANIMPROP_BUSY_ALT = 51,            // resets the keeper plan like ANIMPROP_BUSY; ends the aftertouch
     ANIMPROP_KEEPER_RECOVERY = 55,
     ANIMPROP_KEEPER_SAVE_SIDE = 56,     // save zone flags and side marker
     ANIMPROP_KEEPER_HOLDS = 57,         // keeper distribution, planning and post-save; gains control
