@@ -248,7 +248,7 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
     case ACTION_FIRST_TOUCH_DIRECTION:
         ManAction_TakeParams(plan, f);
         KickAction_FirstTouchDirection(plan, ball, f);
-        anim = 575;
+        anim = ACTION_ANIM_STICK_FIRST_TOUCH;
         break;
     case ACTION_LOOSE_BALL_DRIBBLE:
         anim = Run_HandleMove(plan, ball, f, code, 0);
@@ -311,13 +311,13 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         TackleOutcome_RecordTackle(f);
         break;
     case ACTION_REACTION_FIXED_A:
-        anim = 404;
+        anim = ACTIONEXEC_ANIM_CHALLENGE_REACTION_1;
         break;
     case ACTION_REACTION_FIXED_B:
-        anim = 405;
+        anim = ACTIONEXEC_ANIM_CHALLENGE_REACTION_2;
         break;
     case ACTION_REACTION_FIXED_C:
-        anim = 406;
+        anim = ACTIONEXEC_ANIM_CHALLENGE_REACTION_3;
         break;
     case ACTION_REACTION_REPORTED:
     case ACTION_REACTION_REPORTED_KEEP_CHAIN:
@@ -329,10 +329,10 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         ActionUpdate_Recover(plan, f, -1);
         break;
     case ACTION_IDLE_END_TURN:
-        anim = 414;
+        anim = ACTIONEXEC_ANIM_IDLE_END_TURN_A;
         break;
     case ACTION_IDLE_END_TURN_MIRRORED:
-        anim = 418;
+        anim = ACTIONEXEC_ANIM_IDLE_END_TURN_B;
         break;
     case ACTION_SET_PIECE_RUN_UP:
         SetPieceAnim_RunUp(f, plan);
@@ -344,10 +344,10 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         Run_PlayStepAnim(plan, f);
         break;
     case ACTION_STAND:
-        anim = 0;
+        anim = ACTION_ANIM_STAND;
         break;
     case ACTION_STAND_TAKER:
-        anim = 221;
+        anim = ACTION_ANIM_ON_THE_SPOT;
         break;
     case ACTION_SET_PIECE_IDLE:
         SetPieceAnim_Idle(plan);
@@ -367,17 +367,17 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
     case ACTION_KEEPER_PLAN:
         GKPlan_TakeChain(plan, f);
         GKAction_PrepareContact(plan, ball, f);
-        anim = 1181;
+        anim = ACTIONEXEC_ANIM_KEEPER_CHAIN;
         break;
     case ACTION_KEEPER_DISTRIBUTION:
         GKDistribution_TakeChain(plan, f);
         GKAction_PrepareContact(plan, ball, f);
-        anim = 1181;
+        anim = ACTIONEXEC_ANIM_KEEPER_CHAIN;
         break;
     case ACTION_KEEPER_RECOVERY:
         GKRecover_TakeChain(plan, f);
         GKAction_PrepareContact(plan, ball, f);
-        anim = 1180;
+        anim = ACTIONEXEC_ANIM_KEEPER_RECOVERY_CHAIN;
         break;
     case ACTION_WALL_MEMBER:
         SetPieceWall_MemberAnim(&plan->chain, f);
@@ -393,7 +393,7 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         else SetPieceAnim_Kick(plan);
         break;
     case ACTION_THROW_IN_READY:
-        anim = 1059;
+        anim = ACTIONEXEC_ANIM_THROW_IN_READY;
         break;
     case ACTION_THROW_IN_TURN_TO_AIM:
         SetPieceAnim_Step248(&plan->chain);

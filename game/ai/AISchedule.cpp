@@ -325,7 +325,8 @@ int AISchedule_IsManBusy(int slot, int team)
     if (Footballer_IsReactionPending(f)) return 1;
     const int anim = FootballerAnim_GetAnimId(f);
     if (AnimProp_HasFlag(anim, ANIMPROP_BUSY)) return 1;
-    const bool held = Footballer_GetCollisionFlag(f) || AnimProp_HasFlag(anim, ANIMPROP_KEEPER_SAVE) || anim == 907;
+    const bool held = Footballer_GetCollisionFlag(f) || AnimProp_HasFlag(anim, ANIMPROP_KEEPER_SAVE) ||
+                      anim == FOOTBALLERANIM_ANIM_HOLDING;
     return held && !ManAnim_IsFinishing(Footballer_GetMan(f)) ? 1 : 0;
 }
 

@@ -273,7 +273,7 @@ void FootballerAnim_SetupNewAnim(Footballer *f, Man *man, int a)
     Footballer_SetTouchedBall(f, 0);
     f->newAnimBallWord = Has(a, ANIMPROP_BALL_CONTACT);
     f->actionAnimId = a;
-    Footballer_SetCollisionFlag(f, (Has(a, ANIMPROP_COLLISION) || a == 605) ? 1 : 0);
+    Footballer_SetCollisionFlag(f, (Has(a, ANIMPROP_COLLISION) || a == FOOTBALLERANIM_ANIM_COLLIDING) ? 1 : 0);
     if (Has(a, ANIMPROP_CONTACT_TIMED)) {
         if (Has(a, ANIMPROP_IN_CHALLENGE)) Footballer_MarkChallenge(f);
     } else {
@@ -549,7 +549,7 @@ int FootballerAnim_IsFlag21(const Footballer *f) { return Has(FootballerAnim_Get
 int FootballerAnim_IsFree(const Footballer *f)
 {
     const int a = FootballerAnim_GetAnimId(f);
-    if (!Has(a, ANIMPROP_KEEPER_SAVE) && a != 907) return 1;
+    if (!Has(a, ANIMPROP_KEEPER_SAVE) && a != FOOTBALLERANIM_ANIM_HOLDING) return 1;
     return ManAnim_IsFinishing(f ? Footballer_GetMan(f) : nullptr);
 }
 
