@@ -167,7 +167,7 @@ int Formation_GetSlotTarget(Vector4 *out, int side, int slot)
     if (!out) return 0;
     *out = Vector4{0.0f, 0.0f, 0.0f, 0.0f};
     const int32_t restart = SetPieceState_GetRestartType();
-    if (SetPieceState_IsInProgress() && (restart == 1 || restart == 10 || restart == 11)) return 0;
+    if (SetPieceState_IsInProgress() && (restart == RESTART_KICKOFF_AFTER_GOAL || restart == RESTART_KICKOFF_PERIOD || restart == RESTART_KICKOFF_PERIOD_2)) return 0;
     if (!MatchEntities_GetMan(side, slot)) return 0;
     const int formation = TeamSheet_GetActiveFormation(side);
     const int role = Formation_GetSlotRole(formation, slot);

@@ -238,7 +238,7 @@ void GoalFrame_StoreBallStart(const BallState *ball)
 int GoalFrame_IsActive()
 {
     if (SetPieceState_IsInProgress() && SetPieceState_GetRestartType() == RESTART_KEEPER_HOLDS) return 0;
-    if (MatchPhase_GetState() == 1) {
+    if (MatchPhase_GetState() == MATCHSTATE_STOPPAGE) {
         const Footballer *holder = Possession_GetHolder();
         if (holder && Footballer_GetSlot(holder) == 0) return 0;
     }

@@ -419,7 +419,7 @@ void Handler_StartMatch()
     MatchPhase_Reset();
     Hud_InitPanels();
     // The match enters its first stoppage.
-    MatchPhase_RequestTransition(1);
+    MatchPhase_RequestTransition(MATCHTRANSITION_TO_STOPPAGE);
     MatchPhase_Update();
 }
 
@@ -448,7 +448,7 @@ void Handler_RestartMatch()
     if (MatchScenario_IsActive())
         MatchScenario_Apply(MSS_SUBSTITUTES | MSS_SCORE | MSS_SENT_OFF | MSS_BOOKED | MSS_INJURED | MSS_FORMATIONS);
     // The first stoppage again, and the men's frame start.
-    MatchPhase_RequestTransition(1);
+    MatchPhase_RequestTransition(MATCHTRANSITION_TO_STOPPAGE);
     MatchPhase_Update();
     MatchPhase_ClearPendingTransition();
     FrameStartMenSteps();
@@ -719,7 +719,7 @@ void Handler_Update()
     Receive_Update();
     MatchStats_Update();
     // Whether the statistics may show; presentation and transition frame steps.
-    s.statsScreenShown = MatchPhase_GetState() == 1 && Presentation_StatsMayShow() ? 1 : 0;
+    s.statsScreenShown = MatchPhase_GetState() == MATCHSTATE_STOPPAGE && Presentation_StatsMayShow() ? 1 : 0;
     Presentation_FrameStep();
     Transition_Update();
     // The statistics screen waits 15 frames before it is pushed.
@@ -753,7 +753,7 @@ void Handler_ComputeFrameFlags()
         tick = 0;
     } else if (replay || Cutscene_IsPlaying() || DeveloperToolTakesOver()) {
         tick = 0;
-    } else if (MatchPhase_GetState() == 1 && Presentation_IsStepRunning() && Presentation_GetStepKind() != 20) {
+    } else if (MatchPhase_GetState() == MATCHSTATE_STOPPAGE && Presentation_IsStepRunning() && Presentation_GetStepKind() != 20) {
         tick = Presentation_GetTickSwitch();
     }
     s.switches[HANDLER_SWITCH_TICK] = tick;
@@ -781,7 +781,7 @@ void Handler_UpdateControllers()
     // while the play is stopped.
     if (host->areUsedPortsConnected() && readsPads) {
         const bool cpuOnly = ActiveMan_IsCpuOnlyMatch() != 0;
-        const bool stopped = MatchPhase_GetState() == 1 || Replay_IsActive();
+        const bool stopped = MatchPhase_GetState() == MATCHSTATE_STOPPAGE || Replay_IsActive();
         for (int port = 0; port < 4; port++) {
             const bool playing = PadSlot_IsActive(port) != 0;
             if (!playing && !(cpuOnly && stopped)) continue;
@@ -886,7 +886,7 @@ void Handler_SetTickSwitches()
 {
     // A presentation scene in a stoppage sets the logic, action and
     // presentation switches for its step; otherwise play goes on.
-    if (MatchPhase_GetState() == 1 && Presentation_IsStepRunning()) {
+    if (MatchPhase_GetState() == MATCHSTATE_STOPPAGE && Presentation_IsStepRunning()) {
         for (int kind = HANDLER_SWITCH_LOGIC; kind <= HANDLER_SWITCH_PRESENTATION; kind++)
             s.switches[kind] = Presentation_GetSwitch(kind);
     } else {

@@ -34,16 +34,16 @@ void ApplyStartMinute()
     int32_t b = m * 60000;
     if (m >= 45 && m <= 89) {
         MatchClock_StartSecondHalf();
-        MatchPhase_SetPeriod(2);
+        MatchPhase_SetPeriod(MATCHPERIOD_SECOND_HALF);
         MatchEntities_SwapEnds();
     } else if (m >= 90) {
         MatchClock_Rescale(MatchClock_TimeToMs(0, 30, 0));
         if (m > 104) {
             MatchClock_StartSecondHalf();
-            MatchPhase_SetPeriod(4);
+            MatchPhase_SetPeriod(MATCHPERIOD_EXTRA_SECOND_HALF);
             MatchEntities_SwapEnds();
         } else {
-            MatchPhase_SetPeriod(3);
+            MatchPhase_SetPeriod(MATCHPERIOD_EXTRA_FIRST_HALF);
         }
         b -= 5400000;
     }

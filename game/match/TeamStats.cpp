@@ -638,10 +638,10 @@ int32_t TeamStats_GetPeriodEndMinute(int32_t minute)
 {
     if (!MatchClock_IsInStoppageTime()) return minute + 1;
     switch (MatchPhase_GetPeriod()) {
-    case 1: return 45;
-    case 2: return 90;
-    case 3: return 105;
-    case 4: return 120;
+    case MATCHPERIOD_FIRST_HALF: return 45;
+    case MATCHPERIOD_SECOND_HALF: return 90;
+    case MATCHPERIOD_EXTRA_FIRST_HALF: return 105;
+    case MATCHPERIOD_EXTRA_SECOND_HALF: return 120;
     default: return TEAMSTATS_UNSET;
     }
 }
@@ -698,7 +698,7 @@ const TeamStatsSubstitution *TeamStats_GetSubstitutionEntry(int team, int index)
 int TeamStats_IsShotKind(int kind)
 {
     if (kind >= 12 && kind <= 15) return 1;
-    return ((kind == 16 || kind == 17) && SetPieceState_GetRestartType() == 5) ? 1 : 0;
+    return ((kind == 16 || kind == 17) && SetPieceState_GetRestartType() == RESTART_FREE_KICK_NEAR) ? 1 : 0;
 }
 int TeamStats_IsCrossKind(int kind) { return (kind >= 7 && kind <= 9) ? 1 : 0; }
 int TeamStats_IsCountedKind(int kind) { return ((kind >= 1 && kind <= 22) || (kind >= 26 && kind <= 30)) ? 1 : 0; }

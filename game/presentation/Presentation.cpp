@@ -91,10 +91,10 @@ void Presentation_Update()
         s_periodChange = 0;
         const int period = Restart_GetNextPeriod();
         MatchPhase_SetPeriod(period);
-        if (period >= 2 && period <= 4) MatchEntities_SwapEnds();
+        if (period >= MATCHPERIOD_SECOND_HALF && period <= MATCHPERIOD_EXTRA_SECOND_HALF) MatchEntities_SwapEnds();
         Referee_PreparePeriod(period);
         // The shoot-out is not played yet: the match ends where it would start.
-        if (period == 5 && !Shootout_IsActive()) {
+        if (period == MATCHPERIOD_SHOOTOUT && !Shootout_IsActive()) {
             MatchPhase_SetMatchOver();
             return;
         }
@@ -103,7 +103,7 @@ void Presentation_Update()
     // then every queued change is made before play restarts.
     Restart_DoCpuSubstitutions();
     Substitution_ExecuteAll();
-    MatchPhase_RequestTransition(3);
+    MatchPhase_RequestTransition(MATCHTRANSITION_ADVANCE);
 }
 void Presentation_InitMatchValues() {}
 void Presentation_Tick() {}
