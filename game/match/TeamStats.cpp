@@ -201,7 +201,7 @@ void TeamStats_AddGoal(int team, int penalty, int withScorer, int postEvent)
     }
     if (!withScorer) {
         *e = GoalEntry{0, penalty, team, TEAMSTATS_UNSET, TEAMSTATS_UNSET, TEAMSTATS_UNSET, 0, 0.0f};
-        if (postEvent) Post(team, TEAMSTATS_UNSET, 65);
+        if (postEvent) Post(team, TEAMSTATS_UNSET, MATCHEVENT_GOAL);
         ClearPass(&s.pending);
         ClearPass(&s.last);
         return;
@@ -223,7 +223,7 @@ void TeamStats_AddGoal(int team, int penalty, int withScorer, int postEvent)
     if (!TeamOk(scorer.team)) {
         // Nobody to credit: keep it as an awarded goal.
         *e = GoalEntry{0, penalty, team, TEAMSTATS_UNSET, TEAMSTATS_UNSET, TEAMSTATS_UNSET, 0, 0.0f};
-        if (postEvent) Post(team, TEAMSTATS_UNSET, 65);
+        if (postEvent) Post(team, TEAMSTATS_UNSET, MATCHEVENT_GOAL);
         ClearPass(&s.pending);
         ClearPass(&s.last);
         return;
@@ -265,7 +265,7 @@ void TeamStats_AddGoal(int team, int penalty, int withScorer, int postEvent)
             }
         }
     }
-    if (postEvent) Post(scorer.team, scorer.slot, ownGoal ? 64 : 65);
+    if (postEvent) Post(scorer.team, scorer.slot, ownGoal ? MATCHEVENT_OWN_GOAL : MATCHEVENT_GOAL);
     if (!ownGoal && s.last.team == scorer.team && CtrlOk(s.last.controller) && s.last.slot >= 0 &&
         s.last.slot < TEAMSTATS_PLAYERS && !GivesNoAssist(s.kickKind)) {
         AddController(s.last.team, s.last.controller, TSC_ASSISTS);
@@ -367,10 +367,10 @@ void TeamStats_Update()
             Footballer *offender = FoulReport_GetOffender(), *victim = FoulReport_GetVictim();
             if (FoulReport_IsFoul() && offender && victim) {
                 const ManRef o = Footballer_GetId(offender), v = Footballer_GetId(victim);
-                MatchStats_NotePlayerEvent(6, o.team, o.slot);
-                MatchStats_NotePlayerEvent(1, o.team, o.slot);
-                MatchStats_NotePlayerEvent(0, v.team, v.slot);
-                if (FoulReport_GetInjury()) MatchStats_NotePlayerEvent(4, v.team, v.slot);
+                MatchStats_NotePlayerEvent(PLAYEREVENT_OFFENDER_2, o.team, o.slot);
+                MatchStats_NotePlayerEvent(PLAYEREVENT_OFFENDER, o.team, o.slot);
+                MatchStats_NotePlayerEvent(PLAYEREVENT_FOULED, v.team, v.slot);
+                if (FoulReport_GetInjury()) MatchStats_NotePlayerEvent(PLAYEREVENT_INJURED, v.team, v.slot);
             } else if (ChallengeReport_IsWon()) {
                 AddController(ct, ControllerOf(ct, cs), TSC_TACKLES_WON);
                 AddPlayer(ct, cs, TSP_TACKLES_WON);
@@ -403,9 +403,9 @@ void TeamStats_Update()
         if (MatchEntities_WasControlGained() && holder) {
             const int ht = Footballer_GetTeam(holder);
             if (Possession_GetLastContactTeam(nullptr) == ht)
-                Post(ht, Footballer_GetSlot(holder), 2);
+                Post(ht, Footballer_GetSlot(holder), MATCHEVENT_CONTROL_KEPT);
             else
-                MatchStats_AddBallEvent(Footballer_GetSlot(holder) == 0 ? 29 : 57);
+                MatchStats_AddBallEvent(Footballer_GetSlot(holder) == 0 ? MATCHEVENT_KEEPER_WINS_BALL : MATCHEVENT_OUTFIELD_WINS_BALL);
         }
 
         if (s.shotState == 2 && !Aftertouch_IsActive()) {
@@ -506,7 +506,7 @@ void TeamStats_AddCaution(int team, int slot)
     AddController(team, c, TSC_YELLOW_CARDS);
     AddController(team, c, TSC_BOOKINGS);
     AddPlayer(team, slot, TSP_BOOKINGS);
-    Post(team, slot, 60);
+    Post(team, slot, MATCHEVENT_BOOKING);
 }
 
 void TeamStats_AddSecondCaution(int team, int slot)
@@ -518,7 +518,7 @@ void TeamStats_AddSecondCaution(int team, int slot)
     AddController(team, c, TSC_YELLOW_CARDS, -1);
     AddController(team, c, TSC_BOOKINGS);
     AddPlayer(team, slot, TSP_BOOKINGS);
-    Post(team, slot, 60);
+    Post(team, slot, MATCHEVENT_BOOKING);
 }
 
 void TeamStats_AddRedCard(int team, int slot)
@@ -533,7 +533,7 @@ void TeamStats_AddRedCard(int team, int slot)
         rec.sendingsOff[stored] =
             TeamStatsSendingOff{RecordIndex(team, slot), TeamStats_GetPeriodEndMinute(ClockMinute())};
     AddPlayer(team, slot, TSP_SENDINGS_OFF);
-    Post(team, slot, 61);
+    Post(team, slot, MATCHEVENT_SENDING_OFF);
 }
 
 void TeamStats_AddInfringement(ManRef offender, ManRef victim, int kind)
@@ -541,11 +541,11 @@ void TeamStats_AddInfringement(ManRef offender, ManRef victim, int kind)
     if (!TeamOk(offender.team) || (kind != 0 && kind != 1)) return;
     if (kind == 1) {
         s.team[offender.team].offsides++;
-        MatchStats_AddBallEvent(58);
+        MatchStats_AddBallEvent(MATCHEVENT_OFFSIDE);
         return;
     }
     s.team[offender.team].fouls++;
-    MatchStats_AddBallEvent(59);
+    MatchStats_AddBallEvent(MATCHEVENT_FOUL);
     AddController(offender.team, ControllerOf(offender.team, offender.slot), TSC_FOULS_COMMITTED);
     AddPlayer(offender.team, offender.slot, TSP_FOULS);
     if (TeamOk(victim.team)) AddController(victim.team, ControllerOf(victim.team, victim.slot), TSC_FOULS_SUFFERED);
@@ -586,8 +586,8 @@ void TeamStats_RecordSubstitution(int team, int onSquadSlot, int offSlot)
         rec.substitutionEntries[rec.substitutions] =
             TeamStatsSubstitution{RecordIndex(team, onSquadSlot), RecordIndex(team, offSlot), ClockMinute()};
     rec.substitutions++;
-    MatchStats_NotePlayerEvent(2, team, onSquadSlot);
-    MatchStats_NotePlayerEvent(3, team, offSlot);
+    MatchStats_NotePlayerEvent(PLAYEREVENT_SUB_ON, team, onSquadSlot);
+    MatchStats_NotePlayerEvent(PLAYEREVENT_SUB_OFF, team, offSlot);
 }
 
 void TeamStats_CountKick(int team, int slot)
