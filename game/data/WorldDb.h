@@ -63,6 +63,15 @@ enum {
     WORLDDB_SIZE_MISMATCH = 3 // the sections the header counts do not fit the file
 };
 
+// The line of a player's position, and the flank flags of a position.
+enum WorldDbLine {
+    WORLDDB_LINE_GOALKEEPER = 0,
+    WORLDDB_LINE_DEFENDER = 1,
+    WORLDDB_LINE_MIDFIELDER = 2,
+    WORLDDB_LINE_FORWARD = 3,
+};
+enum WorldDbFlank { WORLDDB_FLANK_LEFT = 0, WORLDDB_FLANK_CENTRE = 1, WORLDDB_FLANK_RIGHT = 2 };
+
 // Loading and checks.
 // Allocates the database and loads whichever of the three files exist;
 // a missing or unusable file leaves its sections null (one report each).
