@@ -30,19 +30,19 @@ Tables MakeTables()
         t.byte[f.property] = (uint8_t)f.byte;
         t.mask[f.property] = f.mask;
     }
-    for (int p = 0; p < ANIMFLAGS_PROPERTIES; p++) t.source[p] = 1;
-    t.source[0] = t.source[1] = 0;
+    for (int p = 0; p < ANIMFLAGS_PROPERTIES; p++) t.source[p] = ANIMPROPSOURCE_ROW;
+    t.source[0] = t.source[1] = ANIMPROPSOURCE_MOVE_LIST;
     for (int p = 0; p <= 102; p++) t.described[p] = 1;
     t.extra[102] = 1;
-    for (int p = 86; p <= 98; p++) t.source[p] = 0;
-    t.kind[0] = 1;
-    t.kind[2] = 1;
-    t.kind[79] = t.kind[81] = 2;
-    t.kind[22] = t.kind[23] = 5;
-    t.kind[84] = 6;
-    t.kind[86] = 7;
-    t.kind[87] = 8;
-    t.kind[27] = t.kind[28] = 9;
+    for (int p = 86; p <= 98; p++) t.source[p] = ANIMPROPSOURCE_MOVE_LIST;
+    t.kind[0] = ANIMPROPKIND_INTEGER;
+    t.kind[2] = ANIMPROPKIND_INTEGER;
+    t.kind[79] = t.kind[81] = ANIMPROPKIND_FLOAT;
+    t.kind[22] = t.kind[23] = ANIMPROPKIND_PAIR;
+    t.kind[84] = ANIMPROPKIND_ROW_VALUE;
+    t.kind[86] = ANIMPROPKIND_MOVE_VALUE;
+    t.kind[87] = ANIMPROPKIND_MOVE_VALUE2;
+    t.kind[27] = t.kind[28] = ANIMPROPKIND_DIRECTION;
     memcpy(t.rows, kAnimPropRows, sizeof(t.rows));
     memcpy(t.moves, kAnimMoveRows, sizeof(t.moves));
     return t;
@@ -169,14 +169,14 @@ int AnimFlags_GetAnimProperty(void *holder, int animId, int mirrored, int proper
     int kind = AnimFlags_GetKind(property);
     int *ih = static_cast<int *>(holder);
     switch (kind) {
-    case 0: AnimFlags_Test(ih, animId, property); return kind;
-    case 1: AnimFlags_GetValue2(ih, animId, property); return kind;
-    case 2: AnimFlags_GetFloat(static_cast<float *>(holder), animId, property); return kind;
-    case 3:
-    case 4: if (ih) *ih = 0; return kind;
-    case 5: AnimFlags_GetPair(ih, animId, property); return kind;
-    case 6: AnimFlags_GetValue84(ih, animId, property); return kind;
-    case 9: AnimFlags_GetDirectionMirrored(ih, animId, mirrored, property); return kind;
+    case ANIMPROPKIND_FLAG: AnimFlags_Test(ih, animId, property); return kind;
+    case ANIMPROPKIND_INTEGER: AnimFlags_GetValue2(ih, animId, property); return kind;
+    case ANIMPROPKIND_FLOAT: AnimFlags_GetFloat(static_cast<float *>(holder), animId, property); return kind;
+    case ANIMPROPKIND_BLANK_3:
+    case ANIMPROPKIND_BLANK_4: if (ih) *ih = 0; return kind;
+    case ANIMPROPKIND_PAIR: AnimFlags_GetPair(ih, animId, property); return kind;
+    case ANIMPROPKIND_ROW_VALUE: AnimFlags_GetValue84(ih, animId, property); return kind;
+    case ANIMPROPKIND_DIRECTION: AnimFlags_GetDirectionMirrored(ih, animId, mirrored, property); return kind;
     default: return kind;
     }
 }
@@ -192,13 +192,13 @@ int AnimFlags_GetMoveRowProperty(void *holder, int move, int property)
     int *ih = static_cast<int *>(holder);
     int v = 0;
     switch (kind) {
-    case 0:
+    case ANIMPROPKIND_FLAG:
         if (r && property == 1) v = r->mirrored;
         else if (r && property >= 88 && property <= 98) v = (r->flags >> (property - 88)) & 1;
         break;
-    case 1: v = (r && property == 0) ? r->animId : 0; break;
-    case 7: v = (r && property == 86) ? r->value86 : 0; break;
-    case 8: v = property == 87 ? (r ? r->value87 : 0) : 3; break;
+    case ANIMPROPKIND_INTEGER: v = (r && property == 0) ? r->animId : 0; break;
+    case ANIMPROPKIND_MOVE_VALUE: v = (r && property == 86) ? r->value86 : 0; break;
+    case ANIMPROPKIND_MOVE_VALUE2: v = property == 87 ? (r ? r->value87 : 0) : 3; break;
     default: return kind;
     }
     if (ih) *ih = v;
@@ -207,7 +207,7 @@ int AnimFlags_GetMoveRowProperty(void *holder, int move, int property)
 
 int AnimFlags_GetMoveProperty(void *holder, int move, int property)
 {
-    if (AnimFlags_GetSource(property) == 0) return AnimFlags_GetMoveRowProperty(holder, move, property);
+    if (AnimFlags_GetSource(property) == ANIMPROPSOURCE_MOVE_LIST) return AnimFlags_GetMoveRowProperty(holder, move, property);
     const AnimMoveRow *r = AnimFlags_GetMoveRow(move);
     return AnimFlags_GetAnimProperty(holder, r ? r->animId : -1, r ? r->mirrored : 0, property);
 }
@@ -237,16 +237,19 @@ int AnimFlags_GetTransitionClass(const Man *man, int kind)
 {
     const int finishing = AnimProp_IsCurrentFinishing(man) ? 1 : 2;
     switch (kind) {
-    case 0: return AnimProp_CurrentFlag3Checked(man) ? 0 : finishing;
-    case 1: return AnimProp_IsCurrentFlag4OrFresh(man) ? 1 : finishing;
-    case 2: return 0;
-    case 3: return AnimProp_CurrentFlag3(man) ? 0 : finishing;
-    case 4: return AnimProp_IsManFresh(man) ? 1 : finishing;
+    case ANIMTRANSITION_UNLESS_FLAG3_CHECKED: return AnimProp_CurrentFlag3Checked(man) ? 0 : finishing;
+    case ANIMTRANSITION_FLAG4_OR_FRESH: return AnimProp_IsCurrentFlag4OrFresh(man) ? 1 : finishing;
+    case ANIMTRANSITION_ALWAYS: return 0;
+    case ANIMTRANSITION_UNLESS_FLAG3: return AnimProp_CurrentFlag3(man) ? 0 : finishing;
+    case ANIMTRANSITION_FRESH: return AnimProp_IsManFresh(man) ? 1 : finishing;
     default: return 2;
     }
 }
 
-int AnimFlags_ModeForFlag(int flag) { return flag == 0 ? 1 : (flag == 1 ? 5 : 0); }
+int AnimFlags_ModeForFlag(int flag)
+{
+    return flag == 0 ? MANANIM_MODE_NOW : (flag == 1 ? MANANIM_MODE_QUEUE : MANANIM_MODE_AT_END);
+}
 
 void AnimFlags_Init() {}
 void AnimFlags_Restart() {}

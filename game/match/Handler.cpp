@@ -304,7 +304,7 @@ int Handler_Init()
         MatchEntities_BindMen();
         ForEachActiveMan([](Footballer *f) {
             Man *man = Footballer_GetMan(f);
-            ManAnim_PlayDefault(man, 1, kRestartAnim);
+            ManAnim_PlayDefault(man, MANANIM_MODE_NOW, kRestartAnim);
             Man_Update(man);
         });
     }

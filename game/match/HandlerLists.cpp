@@ -275,7 +275,7 @@ int EnteredRestartPlacesMen() { return s_entered.type >= RESTART_KICKOFF_AFTER_G
 
 void EachManPlaysRestartAnim()
 {
-    ForEachActiveMan([](Footballer *f) { ManAnim_PlayDefault(Footballer_GetMan(f), 1, kRestartAnim); });
+    ForEachActiveMan([](Footballer *f) { ManAnim_PlayDefault(Footballer_GetMan(f), MANANIM_MODE_NOW, kRestartAnim); });
 }
 
 // Logic: switch 1 gates the requests; once the shoot-out is decided nobody
