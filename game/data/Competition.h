@@ -7,6 +7,33 @@
 #pragma once
 #include <cstdint>
 
+enum CompetitionKind {
+    COMPETITION_SINGLE_MATCH = 0, // a friendly or single match
+    COMPETITION_REPLAY = 1,       // a match rebuilt from a saved replay: no results kept
+    COMPETITION_LEAGUE = 2,
+    COMPETITION_CUP = 3,
+    COMPETITION_SEASON = 4,
+    COMPETITION_SUPER_LEAGUE = 5,
+    COMPETITION_PRACTICE = 7, // no results kept
+    COMPETITION_NONE = 8,
+};
+
+// Kinds of a round, which the match info also carries for the match in
+// hand; the developer boot sets the tool kinds.
+enum RoundKind {
+    ROUND_SINGLE_MATCH = 0,
+    ROUND_CUP = 1,
+    ROUND_LEAGUE = 2,
+    ROUND_REPLAY = 3,
+    ROUND_BALL_TOOL = 7,
+    ROUND_CPL_TOOL = 8,
+    ROUND_PRACTICE = 11,
+    ROUND_MECHANICS_EDITOR = 12,
+    ROUND_HEAD_VIEWER = 13,
+    ROUND_TRAINING_GAMES = 14,
+    ROUND_UNSET = 18, // a new match info record
+};
+
 struct Competition {
     int kind;
 };

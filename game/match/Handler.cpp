@@ -146,9 +146,9 @@ void RestPlace(int team, int slot, float *x, float *z)
 int AnimObjectsMode(int competitionKind, int roundKind)
 {
     switch (competitionKind) {
-    case 2: return 1;
-    case 3: return 0;
-    case 4: return roundKind == 2 ? 3 : 2;
+    case COMPETITION_LEAGUE: return 1;
+    case COMPETITION_CUP: return 0;
+    case COMPETITION_SEASON: return roundKind == ROUND_LEAGUE ? 3 : 2;
     default: return ANIMOBJECTS_DEFAULT_VARIANT;
     }
 }
@@ -240,12 +240,12 @@ void Handler_PrepareTeams()
 {
     if (MatchScenario_IsActive()) MatchScenario_Apply(MSS_FORMATIONS);
     TeamSheet_SetInMatch(0);
-    if (Competition_GetKind() == 1) {
+    if (Competition_GetKind() == COMPETITION_REPLAY) {
         // The preset table is data; without it the sheets fill the players.
         TeamSheet_FillMatchPlayers();
         return;
     }
-    if (Competition_GetKind() == 7) TeamSheet_EnsureGoalkeepers();
+    if (Competition_GetKind() == COMPETITION_PRACTICE) TeamSheet_EnsureGoalkeepers();
     TeamSheet_FillMatchPlayers();
 }
 
@@ -507,7 +507,7 @@ void Handler_LoadMen()
     BodyLoad_LoadShared();
     HeadLoad_LoadGenericParts();
     NonPlayer_Reset();
-    if (MatchInfo_GetRoundKind() == 13) {
+    if (MatchInfo_GetRoundKind() == ROUND_HEAD_VIEWER) {
         // The head viewer creates no footballers.
         LoadManModule();
         ManIterator it;

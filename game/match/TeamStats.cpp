@@ -130,7 +130,7 @@ void WritePackedWords(uint8_t *f, int team)
     LittleEndian_Put32(f + kFixturePacked + team * 8 + 4, b);
 }
 
-bool Stores() { return Competition_GetKind() != 1; }
+bool Stores() { return Competition_GetKind() != COMPETITION_REPLAY; }
 
 // Crossing of team t's goal line between a and b (x = -sign(t) x 52.46).
 bool Crosses(const Vector4 *a, const Vector4 *b, int team, float *outT)

@@ -207,9 +207,9 @@ void Menu_QuitMatchToMenu()
 void Menu_RecordMatchResult()
 {
     int kind = Competition_GetKind();
-    if (kind != 1 && kind != 7) {
+    if (kind != COMPETITION_REPLAY && kind != COMPETITION_PRACTICE) {
         Competition_RecordResult(MatchInfo_GetRound(), MatchInfo_GetFixture());
-        if (kind != 0) Competition_SimulateCpuFixtures(0);
+        if (kind != COMPETITION_SINGLE_MATCH) Competition_SimulateCpuFixtures(0);
         if (Competition_IsRoundComplete()) Competition_AdvanceRound();
     }
     if (s_hooks.requestLeaveMatch) s_hooks.requestLeaveMatch();

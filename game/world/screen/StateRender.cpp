@@ -33,7 +33,6 @@ constexpr int kLoadingFrontEndSteps = 40;
 constexpr float kLoadingTextX = 320.0f;
 constexpr float kLoadingTextY = 435.0f;
 constexpr float kLoadingTextYSplash = 475.0f;
-constexpr int kPostMatchScreenlessKind = 8; // none or a friendly
 constexpr int kMaxSlowMotionFrames = 21;
 
 struct State {
@@ -96,7 +95,7 @@ void PostMatchStep()
     MenuNav_PollPorts();
     FrontEnd_Update();
     Cutscene_LoadArchive(0);
-    if (Competition_GetKind() != kPostMatchScreenlessKind) ScreenStack_Push("MatchScore");
+    if (Competition_GetKind() != COMPETITION_NONE) ScreenStack_Push("MatchScore");
     Cutscene_LoadArchive(1);
 }
 
