@@ -327,7 +327,7 @@ int Handler_Init()
     AnimBank_SetInMatch(1);
     Handler_SetupTwoLegTie();
     Transition_Init();
-    StateRender_SetState(8, nullptr);
+    StateRender_SetState(STATERENDER_REFRESH_PALETTES, nullptr);
     // The mechanics tables and the cutscene archive.
     Handler_LoadMechanics();
     Cutscene_LoadArchive(1);

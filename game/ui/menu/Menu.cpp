@@ -197,7 +197,7 @@ void Menu_ReturnToGameDefault() { Menu_ReturnToGame(REQUEST_RESUME_PLAIN); }
 
 void Menu_QuitMatchToMenu()
 {
-    StateRender_SetState(2, nullptr);
+    StateRender_SetState(STATERENDER_LOAD_FOR_MENUS, nullptr);
     Competition_SetChangedFlag(1);
     StartClosing(2);
     Audio_StopAllVoices();
