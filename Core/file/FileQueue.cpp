@@ -151,7 +151,7 @@ void StepOpen(FileQueue *q, FileQueueRequest *r)
         if (r->status == FILE_STATUS_OK) {
             r->handle = q->openHandle;
             File_GetSize(r->handle, &r->size);
-            r->status = File_Seek(r->handle, (int32_t)d.offset, 0, nullptr);
+            r->status = File_Seek(r->handle, (int32_t)d.offset, FILE_SEEK_START, nullptr);
             if (d.offset > 0x7FFFFFFFu) r->status = FILE_STATUS_SEEK_ERROR;
         }
     }
