@@ -8,6 +8,7 @@
 #include "game/data/WorldDb.h"
 #include "game/ai/TeamShape.h"
 #include "game/data/Competition.h"
+#include "game/data/Formation.h"
 #include "game/data/SquadPick.h"
 #include "game/match/Condition.h"
 #include "game/match/FootballerModels.h"
@@ -376,7 +377,7 @@ void TeamSheet_AutoSelect(int side, int32_t clubId, int mode, int keep)
     s_sheet[side][OFS_CLUBFORMATION] = (uint8_t)WorldDb_GetClubStyleByte(clubId, 0);
     int formation = s_sheet[side][OFS_FORMATION];
     if (!keep && mode == 1) {
-        if (formation == 12) formation = s_sheet[side][OFS_BASE];
+        if (formation == FORMATION_CUSTOM) formation = s_sheet[side][OFS_BASE];
     } else if (!keep && mode == 0) {
         formation = SquadPick_ChooseBestFormation(pick);
         if (formation >= 0 && formation <= 12) s_sheet[side][OFS_FORMATION] = (uint8_t)formation;
@@ -392,7 +393,7 @@ void TeamSheet_AutoSelect(int side, int32_t clubId, int mode, int keep)
 
     if (keep) {
         formation = s_sheet[side][OFS_FORMATION];
-        if (formation == 12) formation = s_sheet[side][OFS_BASE];
+        if (formation == FORMATION_CUSTOM) formation = s_sheet[side][OFS_BASE];
         SquadPick_SetFormation(pick, SquadPick_MapFormation(formation));
     }
     const int pickerFormation = SquadPick_MapFormation(formation);
