@@ -1,5 +1,6 @@
 #include "game/characters/ManReplay.h"
 
+#include "Core/math/MathFunctions.h"
 #include "Core/math/Quaternion.h"
 #include "game/characters/AnimBallPos.h"
 #include "game/characters/AnimBank.h"
@@ -7,7 +8,12 @@
 #include "game/characters/AnimInfo.h"
 #include "game/characters/AnimPlayer.h"
 #include "game/characters/Man.h"
-#include "game/presentation/Replay.h"
+
+namespace {
+ManReplayHooks s_hooks;
+}
+
+void ManReplay_SetHooks(const ManReplayHooks *hooks) { s_hooks = hooks ? *hooks : ManReplayHooks{}; }
 
 namespace {
 
@@ -15,7 +21,6 @@ constexpr float kQuarterTurn = 1.5707964f;
 // Animation property: the ball track is not to place the ball.
 constexpr int kNoBallPlacement = 8;
 
-float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 // num / den, or 0 when the span is empty.
 float Fraction(float num, float den) { return den != 0.0f ? num / den : 0.0f; }
@@ -64,7 +69,7 @@ void Man_ApplyPlayModifiers(Man *man, const ManReplayRecord *r, float t)
 
     // An empty span spreads nothing (no division by zero).
     if (r->flags & (MANREPLAY_DISPLACE_BY_LENGTH | MANREPLAY_DISPLACE_TO_END)) {
-        const float e = Clamp01((r->flags & MANREPLAY_DISPLACE_BY_LENGTH) ? Fraction(t - s, l)
+        const float e = MathFunctions_Clamp01((r->flags & MANREPLAY_DISPLACE_BY_LENGTH) ? Fraction(t - s, l)
                                                                           : Fraction(t - s, frames - s));
         tr.x += e * r->displacementX * 100.0f;
         tr.z += e * r->displacementZ * 100.0f;
@@ -92,9 +97,9 @@ void Man_ApplyPlayModifiers(Man *man, const ManReplayRecord *r, float t)
             tr.x = px + x;
             tr.z = pz + z;
         }
-        g = Clamp01(g);
+        g = MathFunctions_Clamp01(g);
     } else {
-        g = Clamp01(Fraction(t - s, l));
+        g = MathFunctions_Clamp01(Fraction(t - s, l));
     }
     TurnRoot(&rot, g * r->turn);
 }
@@ -152,17 +157,18 @@ void Man_SetPoseFromRecord(Man *man, const ManReplayRecord *r)
     int noBall = 0;
     if ((r->flags & MANREPLAY_BALL) && AnimBallPos_Has(r->animId) && !AnimFlags_Test(&noBall, r->animId, kNoBallPlacement)) {
         Matrix ball;
-        Replay_GetBallMatrix(&ball);
+        MathFunctions_MatrixIdentity(&ball);
+        if (s_hooks.getBallMatrix) s_hooks.getBallMatrix(&ball);
         AnimBallSample sample;
         AnimBallPos_EvalForManAt(&sample, man, &ball, r->animId, r->time, mirrored);
         AnimInfo info;
         if (AnimBank_GetInfo(&info, r->animId) && info.contactFrame1 <= r->time && r->time <= info.contactFrame2) {
             const Vector4 position = {sample.ball.m[12], sample.ball.m[13], sample.ball.m[14], sample.ball.m[15]};
-            Replay_SetBallPosition(&position);
+            if (s_hooks.setBallPosition) s_hooks.setBallPosition(&position);
             Matrix orientation = sample.ball;
             orientation.m[12] = orientation.m[13] = orientation.m[14] = 0.0f;
             orientation.m[15] = 1.0f;
-            Replay_SetBallMatrix(&orientation);
+            if (s_hooks.setBallMatrix) s_hooks.setBallMatrix(&orientation);
         }
     }
 
