@@ -444,11 +444,11 @@ void TeamSheet_ApplyPickerTakers(int side, int32_t clubId)
         int index = id >= 0 ? TeamSheet_FindPlayer(side, id) : -1;
         if (index < 1 || index > 10) continue;
         switch (k) {
-        case 0: captain = index; break;
-        case 1: takers[4] = index; break;
-        case 2: takers[0] = takers[1] = index; break;
-        case 3: takers[2] = index; break;
-        case 4: takers[3] = index; break;
+        case CLUBPLAYER_CAPTAIN: captain = index; break;
+        case CLUBPLAYER_PENALTY_TAKER: takers[TAKER_PENALTY] = index; break;
+        case CLUBPLAYER_FREE_KICK_TAKER: takers[TAKER_FREE_KICK_1] = takers[TAKER_FREE_KICK_2] = index; break;
+        case CLUBPLAYER_CORNER_TAKER: takers[TAKER_CORNER_1] = index; break;
+        case CLUBPLAYER_CORNER_TAKER_2: takers[TAKER_CORNER_2] = index; break;
         }
     }
     // Nobody to choose: the stored index stays.

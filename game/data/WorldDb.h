@@ -119,6 +119,14 @@ int WorldDb_RemoveClubPlayer(int32_t clubId, int32_t playerId);
 int WorldDb_AddClubPlayer(int32_t clubId, int32_t playerId);
 int32_t WorldDb_FindPlayerClub(int32_t playerId);
 int32_t WorldDb_GetClubStyleByte(int32_t clubId, int k);
+// A club's preferred players.
+enum WorldDbClubPlayer {
+    CLUBPLAYER_CAPTAIN = 0,
+    CLUBPLAYER_PENALTY_TAKER = 1,
+    CLUBPLAYER_FREE_KICK_TAKER = 2,
+    CLUBPLAYER_CORNER_TAKER = 3,
+    CLUBPLAYER_CORNER_TAKER_2 = 4,
+};
 int32_t WorldDb_GetClubSpecialPlayer(int32_t clubId, int k);
 int32_t WorldDb_GetClubKitValue(int32_t clubId, int k);
 const uint8_t *WorldDb_GetClubKit(int32_t clubId, int kit);

@@ -759,7 +759,7 @@ void Handler_ComputeFrameFlags()
     s.switches[HANDLER_SWITCH_TICK] = tick;
 
     s.updateReplay = 1;
-    s.followCamera = replay != 5 ? 1 : 0;
+    s.followCamera = replay != REPLAY_SET_PIECE ? 1 : 0;
     s.audioDirectorOn = DeveloperToolTakesOver() || MatchEntities_IsKeeperPractice() ? 0 : 1;
     s.restartNow = s.restartRequested && !replay ? 1 : 0;
 
@@ -835,7 +835,7 @@ void Handler_UpdateCameraTargets()
     Vector4 careerData[2];
     Footballer *career = CareerPlayer_GetFocusMode() == 1 ? CareerPlayer_GetMan() : nullptr;
     const int replay = Replay_IsActive();
-    if (replay == 2 || replay == 3) {
+    if (replay == REPLAY_USER || replay == REPLAY_OFFSIDE_CHECK) {
         pla = ballData;
     } else if (career) {
         FootballerTarget(career, careerData);
