@@ -311,11 +311,11 @@ int TeamSheet_GetInjuryState(int side, int index)
     if (!SideOk(side) || index < 0 || index >= TEAMSHEET_ENTRIES) return 0;
     const int32_t id = TeamSheet_GetPlayer(side, index);
     if (id == -1) return 0;
-    if (!s_inMatch) return Competition_IsPlayerInjured(id) ? 2 : 0;
+    if (!s_inMatch) return Competition_IsPlayerInjured(id) ? INJURY_BAD : INJURY_NONE;
     const int man = ManOfEntry(side, index);
     if (man < 0) return 0;
     const int32_t injury = Condition_GetInjury(side, man);
-    return (injury == 1 || injury == 2) ? injury : 0;
+    return (injury == INJURY_INJURED || injury == INJURY_BAD) ? injury : INJURY_NONE;
 }
 int TeamSheet_IsSheetValid(int side) { return SideOk(side) ? s_sheetValid[side] : 0; }
 SaveBuffer *TeamSheet_GetSaveBuffer(int side) { return SideOk(side) ? &s_save[side] : nullptr; }

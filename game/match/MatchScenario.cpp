@@ -131,7 +131,7 @@ void Apply(int32_t step)
     case MSS_BOOKED: ForSlotsIn(1, [](int t, int slot) { Condition_Book(t, slot); }); break;
     case MSS_INJURED:
         ForSlotsIn(3, [](int t, int slot) {
-            Condition_SetInjury(t, slot, 2);
+            Condition_SetInjury(t, slot, INJURY_BAD);
             MatchEntities_SetManActive(ManRef{t, slot}, 0);
         });
         break;
@@ -207,15 +207,15 @@ void MatchScenario_ApplyVenue()
 int MatchScenario_Outcome()
 {
     int winner;
-    if (!TeamStats_GetWinner(&winner, nullptr)) return 1;
-    return winner == s.record.word[MSW_USER_TEAM] ? 2 : 0;
+    if (!TeamStats_GetWinner(&winner, nullptr)) return SCENARIO_NO_WINNER;
+    return winner == s.record.word[MSW_USER_TEAM] ? SCENARIO_WON : SCENARIO_LOST;
 }
 
 int MatchScenario_IsWon()
 {
     const int outcome = MatchScenario_Outcome();
-    if (s.record.word[MSW_RESULT_KIND] == 0) return outcome != 0 ? 1 : 0;
-    return outcome == 2 ? 1 : 0;
+    if (s.record.word[MSW_RESULT_KIND] == 0) return outcome != SCENARIO_LOST ? 1 : 0;
+    return outcome == SCENARIO_WON ? 1 : 0;
 }
 
 const MatchScenarioRecord *MatchScenario_GetRecord() { return &s.record; }

@@ -852,7 +852,7 @@ void TeamStats_WriteToDatabase()
         const TeamStatsRecord &r = s.team[t];
         for (int i = 0; i < squad; i++) {
             const int32_t id = MatchPlayer_GetPlayerId(t, i);
-            if (Condition_GetInjury(t, i) == 2) Competition_GiveRandomInjury(id);
+            if (Condition_GetInjury(t, i) == INJURY_BAD) Competition_GiveRandomInjury(id);
             const int sentOff = Condition_IsSentOff(t, i);
             if (sentOff) Competition_AddPlayerCard(id, 1);
             Competition_AddPlayerBookings(id, Condition_GetBookings(t, i),
