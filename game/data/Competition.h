@@ -187,6 +187,21 @@ int Competition_RestoreUserTeamSheet(int32_t clubId, int side);
 constexpr int COMPETITION_MAX_EVENTS = 3000;
 constexpr int COMPETITION_MAX_FIXTURE_EVENTS = 127;
 
+// Kinds of a fixture's events; the last four are accepted and not stored.
+enum FixtureEventKind {
+    FIXTUREEVENT_GOAL = 0,
+    FIXTUREEVENT_PENALTY_GOAL = 1,
+    FIXTUREEVENT_OWN_GOAL = 2,
+    FIXTUREEVENT_SHOOTOUT_SCORED = 3,
+    FIXTUREEVENT_PENALTY_MISSED = 4,
+    FIXTUREEVENT_SHOOTOUT_MISSED = 5,
+    FIXTUREEVENT_SENT_OFF = 6,
+    FIXTUREEVENT_BOOKING = 7,
+    FIXTUREEVENT_INJURY = 8,
+    FIXTUREEVENT_SUB_OFF = 9,
+    FIXTUREEVENT_SUB_ON = 10,
+};
+
 // Appends an event of the fixture; 1 when stored, or for kinds 7 to 10
 // (booking, injury, substitutions), which are accepted and not stored. 0 when
 // the fixture is not the last one to receive events, the list or the

@@ -818,25 +818,25 @@ void TeamStats_StoreResult()
         const int penalties = r.penaltyKicks < TEAMSTATS_PENALTIES ? r.penaltyKicks : TEAMSTATS_PENALTIES;
         for (int i = 0; i < penalties; i++)
             MatchInfo_AddMatchEvent(t, PlayerIdOfRecord(r.penalties[i].player), r.penalties[i].minute,
-                                    r.penalties[i].scored ? 1 : 4);
+                                    r.penalties[i].scored ? FIXTUREEVENT_PENALTY_GOAL : FIXTUREEVENT_PENALTY_MISSED);
         const int kicks = r.shootoutKicks < TEAMSTATS_SHOOTOUT ? r.shootoutKicks : TEAMSTATS_SHOOTOUT;
         for (int i = 0; i < kicks; i++)
             MatchInfo_AddMatchEvent(t, PlayerIdOfRecord(r.shootout[i].player), r.shootout[i].kick,
-                                    r.shootout[i].scored ? 3 : 5);
+                                    r.shootout[i].scored ? FIXTUREEVENT_SHOOTOUT_SCORED : FIXTUREEVENT_SHOOTOUT_MISSED);
         for (const TeamStatsSendingOff &o : r.sendingsOff)
-            if (o.player != TEAMSTATS_UNSET) MatchInfo_AddMatchEvent(t, PlayerIdOfRecord(o.player), o.minute, 6);
+            if (o.player != TEAMSTATS_UNSET) MatchInfo_AddMatchEvent(t, PlayerIdOfRecord(o.player), o.minute, FIXTUREEVENT_SENT_OFF);
         const int subs = r.substitutions < TEAMSTATS_SUBSTITUTIONS ? r.substitutions : TEAMSTATS_SUBSTITUTIONS;
         for (int i = 0; i < subs; i++) {
             const TeamStatsSubstitution &u = r.substitutionEntries[i];
-            MatchInfo_AddMatchEvent(t, PlayerIdOfRecord(u.playerOff), u.minute, 9);
-            MatchInfo_AddMatchEvent(t, PlayerIdOfRecord(u.playerOn), u.minute, 10);
+            MatchInfo_AddMatchEvent(t, PlayerIdOfRecord(u.playerOff), u.minute, FIXTUREEVENT_SUB_OFF);
+            MatchInfo_AddMatchEvent(t, PlayerIdOfRecord(u.playerOn), u.minute, FIXTUREEVENT_SUB_ON);
         }
         const int goals = r.goals < TEAMSTATS_GOALS ? r.goals : TEAMSTATS_GOALS;
         for (int i = 0; i < goals; i++) {
             const GoalEntry &g = r.goalEntries[i];
             if (g.penalty) continue;
             MatchInfo_AddMatchEvent(t, g.player == TEAMSTATS_UNSET ? -1 : PlayerIdOfRecord(g.player), g.minute,
-                                    g.ownGoal ? 2 : 0);
+                                    g.ownGoal ? FIXTUREEVENT_OWN_GOAL : FIXTUREEVENT_GOAL);
         }
     }
 }

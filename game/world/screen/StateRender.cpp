@@ -73,10 +73,10 @@ void ClearToBlack()
 const char *LoadingText(int language)
 {
     switch (language) {
-    case 1: return "Chargement...";
-    case 2: return "Caricamento In Corso...";
-    case 3: return "Cargando...";
-    case 4: return "Laden...";
+    case GAMELANG_FRENCH: return "Chargement...";
+    case GAMELANG_ITALIAN: return "Caricamento In Corso...";
+    case GAMELANG_SPANISH: return "Cargando...";
+    case GAMELANG_GERMAN: return "Laden...";
     default: return "Loading...";
     }
 }
