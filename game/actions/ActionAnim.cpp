@@ -9,6 +9,7 @@
 #include "game/actions/ActionPlan.h"
 #include "game/actions/ActionRequest.h"
 #include "game/actions/AnimProp.h"
+#include "game/actions/ManAction.h"
 #include "game/actions/Run.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimInfo.h"
@@ -54,7 +55,7 @@ float Value81(int move)
 {
     float v = 1.0f;
     const int anim = AnimProp_ResolveId(move);
-    if (anim >= 0) AnimFlags_GetFloat(&v, anim, 81);
+    if (anim >= 0) AnimFlags_GetFloat(&v, anim, ANIMPROP_STEP_SCALE_VALUE);
     return v;
 }
 
@@ -96,22 +97,22 @@ void Run_InitStepTables()
         MoveDisplacement(kShortSteps[i], &d);
         s_shortReach[i] = PlanarLength(d) * 2.5f;
     }
-    float wide = Run_TurnRadius(203);
-    for (int move : {204, 205, 206}) {
+    float wide = Run_TurnRadius(ACTIONANIM_WIDE_TURN_FIRST);
+    for (int move = ACTIONANIM_WIDE_TURN_FIRST + 1; move <= ACTIONANIM_WIDE_TURN_LAST; move++) {
         const float r = Run_TurnRadius(move);
         if (r > wide) wide = r;
     }
     s_wideRadiusSq = wide * wide;
-    const float plain = Run_TurnRadius(169);
+    const float plain = Run_TurnRadius(ACTIONANIM_PLAIN_TURN);
     if (plain > 0.0f) s_plainRadiusSq = plain * plain;
-    Vector4 d351, d336;
-    MoveDisplacement(351, &d351);
-    MoveDisplacement(336, &d336);
-    const float k = Value81(351);
-    const float l = PlanarLength(d351) * k, m = PlanarLength(d336);
+    Vector4 longStep, shortStep;
+    MoveDisplacement(ACTIONANIM_LONG_STEP_POS, &longStep);
+    MoveDisplacement(ACTIONANIM_SHORT_STEP_NEG, &shortStep);
+    const float k = Value81(ACTIONANIM_LONG_STEP_POS);
+    const float l = PlanarLength(longStep) * k, m = PlanarLength(shortStep);
     s_split = (l + m) * 0.5f;
     s_sum = l + m;
-    s_longVector = d351;
+    s_longVector = longStep;
     s_longVector.z *= k;
 }
 
@@ -146,11 +147,13 @@ void FillMoveState(Footballer *f, const Vector4 *target, RunMoveState *state, in
     const int a = FootballerAnim_GetAnimId(f);
     bool now;
     switch (code) {
-    case 101: case 103: case 107: case 108: case 112: case 127: case 131: case 132:
-        now = man && (AnimProp_HasFlag(a, 3) || ManAnim_IsFinishing(man));
+    case ACTION_STEP_TO_REACH_CUT_IN: case ACTION_FACING_STEP_CUT_IN: case ACTION_SPRINT_TO_REACH_CUT_IN:
+    case ACTION_SPRINT_TO_REACH_AT_ONCE: case ACTION_RECEIVE_AT_REACH_CUT_IN: case ACTION_UNUSED_127:
+    case ACTION_DEFENDER_RUN_TURN: case ACTION_DEFENDER_SPRINT_TURN:
+        now = man && (AnimProp_HasFlag(a, ANIMPROP_INTERRUPTIBLE) || ManAnim_IsFinishing(man));
         break;
     default:
-        now = !man || ManAnim_IsFresh(man) || AnimProp_HasFlag(a, 4);
+        now = !man || ManAnim_IsFresh(man) || AnimProp_HasFlag(a, ANIMPROP_LEAVE_AT_ONCE);
         break;
     }
     state->canStartNow = now ? 1 : 0;
@@ -170,14 +173,14 @@ void FillMoveState(Footballer *f, const Vector4 *target, RunMoveState *state, in
         state->distanceSq > 0.0f ? std::atan2(state->offset.z, state->offset.x) : state->heading;
     state->currentAnim = a;
     state->mirrored = man ? ManAnim_IsMirrored(man) : 0;
-    state->flag9 = AnimProp_HasFlag(a, 9);
-    state->flag11 = AnimProp_HasFlag(a, 11);
-    state->flag12 = AnimProp_HasFlag(a, 12);
-    state->flag15 = AnimProp_HasFlag(a, 15);
-    state->flag41 = AnimProp_HasFlag(a, 41);
+    state->flag9 = AnimProp_HasFlag(a, ANIMPROP_LOCOMOTION_A);
+    state->flag11 = AnimProp_HasFlag(a, ANIMPROP_LOCOMOTION_C);
+    state->flag12 = AnimProp_HasFlag(a, ANIMPROP_TURN_CLASS_A);
+    state->flag15 = AnimProp_HasFlag(a, ANIMPROP_TURN_CLASS_B);
+    state->flag41 = AnimProp_HasFlag(a, ANIMPROP_FOOT_CLASS);
     state->receptionClass = Receive_ChooseTrapForCurrent(f);
-    state->defendFlag = code >= 128 && code <= 132;
-    state->facingFlag = code == 102 || code == 103;
+    state->defendFlag = code >= ACTION_DEFENDER_RUN && code <= ACTION_DEFENDER_SPRINT_TURN;
+    state->facingFlag = code == ACTION_FACING_STEP || code == ACTION_FACING_STEP_CUT_IN;
     if (context) BuildStateContext(state, f, kind);
 }
 } // namespace
@@ -214,7 +217,7 @@ int Run_ChooseReceiveTurn(Footballer *f, ActionPlan *plan, RunMoveState *state, 
         AnimInfo_SetTurn(c, AnimInfo_GetTurn(c) - placed.remainingTurn);
     } else {
         AnimInfo_SetFacingOverride(c, -state->directionToTarget);
-        const bool p13 = AnimProp_HasFlag(anim, 13) != 0;
+        const bool p13 = AnimProp_HasFlag(anim, ANIMPROP_ENDS_TURN_SPRINT) != 0;
         if (AnimProp_Move96(move) && ((p13 && kind == 5) || (!p13 && kind != 5))) {
             const float speed = Footballer_GetMoveSpeedScale(f);
             if (speed != 1.0f && speed > 0.0f) {
@@ -246,12 +249,12 @@ int Run_ChooseReceiveTurn(Footballer *f, ActionPlan *plan, RunMoveState *state, 
 int Run_ChooseTurnOnSpot(const RunMoveState *state, ActionPlan *plan)
 {
     const float a = Angle_Wrap(state->directionToTarget - state->heading);
-    int move = 0;
+    int move = ACTION_ANIM_STAND;
     float turn = 0.0f;
-    if (a < -kPi / 8) move = 353, turn = a;
-    else if (a < -kPi / 16) move = 356, turn = a;
-    else if (a > kPi / 8) move = 354, turn = -a;
-    else if (a > kPi / 16) move = 355, turn = -a;
+    if (a < -kPi / 8) move = ACTION_ANIM_TURN_NEG_WIDE, turn = a;
+    else if (a < -kPi / 16) move = ACTION_ANIM_TURN_NEG_NARROW, turn = a;
+    else if (a > kPi / 8) move = ACTION_ANIM_TURN_POS_WIDE, turn = -a;
+    else if (a > kPi / 16) move = ACTION_ANIM_TURN_POS_NARROW, turn = -a;
     const int anim = AnimProp_ResolveId(move);
     if (anim < 0 || !AnimBank_CopyInfo(&plan->params.anim, anim)) return ACTION_NO_ANIM;
     AnimInfoCopy *c = &plan->params.anim;
@@ -301,7 +304,7 @@ int ActionAnim_ExecReceive(ActionPlan *plan, Footballer *f, int code)
     RunMoveState state;
     Run_GetMoveState(f, Footballer_GetTargetPosition(f), &state, kind, code);
     int anim;
-    const bool facing = (code == 102 || code == 103) && state.distanceSq < 2.25f;
+    const bool facing = (code == ACTION_FACING_STEP || code == ACTION_FACING_STEP_CUT_IN) && state.distanceSq < 2.25f;
     if (facing) anim = ActionAnim_ChooseFacingStep(plan, f, &state);
     else anim = ActionAnim_ChooseReceiveOrTurn(plan, f, &state, kind);
     // A contact variant may replace what the turn or the facing step plays
@@ -319,7 +322,9 @@ int ActionAnim_ExecReceive(ActionPlan *plan, Footballer *f, int code)
         if (state.canStartNow) mode = 1;
     } else {
         switch (code) {
-        case 101: case 103: case 107: case 108: case 112: case 127: case 131: case 132: mode = 1; break;
+        case ACTION_STEP_TO_REACH_CUT_IN: case ACTION_FACING_STEP_CUT_IN: case ACTION_SPRINT_TO_REACH_CUT_IN:
+        case ACTION_SPRINT_TO_REACH_AT_ONCE: case ACTION_RECEIVE_AT_REACH_CUT_IN: case ACTION_UNUSED_127:
+        case ACTION_DEFENDER_RUN_TURN: case ACTION_DEFENDER_SPRINT_TURN: mode = 1; break;
         default: break;
         }
         if (state.flag9 || state.flag11) mode = 1;
@@ -348,10 +353,10 @@ int ActionAnim_ChooseStepTowards(ActionPlan *plan, Footballer *f, int now)
     int move;
     bool longVector = false;
     if (d > s_split) {
-        move = c < 0.0f ? 352 : 351;
+        move = c < 0.0f ? ACTIONANIM_LONG_STEP_NEG : ACTIONANIM_LONG_STEP_POS;
         longVector = d >= s_sum;
     } else {
-        move = c < 0.0f ? 336 : 335;
+        move = c < 0.0f ? ACTIONANIM_SHORT_STEP_NEG : ACTIONANIM_SHORT_STEP_POS;
     }
     const int anim = AnimProp_ResolveId(move);
     if (anim < 0 || !AnimBank_CopyInfo(&plan->params.anim, anim)) return ACTION_NO_ANIM;
@@ -496,7 +501,7 @@ int Run_OpponentBand(const Footballer *f)
 int Run_SubstituteForBand(int band, int receptionClass, int runFlag, int sprintFlag, int ballSide, int sectorOffset,
                           int anim)
 {
-    if (anim < 1222 || anim > 1229) return 0;
+    if (anim < ACTION_ANIM_STAND_RECEIVE_FIRST || anim > ACTION_ANIM_STAND_RECEIVE_LAST) return 0;
     if (band == 12 || receptionClass == 2 || sectorOffset != 0) return 0;
     if (ballSide) band = band >= 6 ? 10 : 4;
     const SubstitutionTable &t = Substitutions();
@@ -512,7 +517,7 @@ int Run_SubstituteForBand(int band, int receptionClass, int runFlag, int sprintF
 int Run_SubstituteForOpponent(const Footballer *f, int receptionClass, int runFlag, int sprintFlag, int ballSide,
                               int sectorOffset, int anim)
 {
-    if (anim < 1222 || anim > 1229) return 0;
+    if (anim < ACTION_ANIM_STAND_RECEIVE_FIRST || anim > ACTION_ANIM_STAND_RECEIVE_LAST) return 0;
     return Run_SubstituteForBand(Run_OpponentBand(f), receptionClass, runFlag, sprintFlag, ballSide, sectorOffset,
                                  anim);
 }
@@ -521,7 +526,7 @@ int Run_ContactVariantOf(const Footballer *f, int move, int receptionClass, int 
                          int sectorOffset)
 {
     const int anim = move == ACTION_NO_ANIM ? -1 : AnimProp_ResolveId(move);
-    if (anim < 1222 || anim > 1229) return 0;
+    if (anim < ACTION_ANIM_STAND_RECEIVE_FIRST || anim > ACTION_ANIM_STAND_RECEIVE_LAST) return 0;
     const int variant = Run_SubstituteForOpponent(f, receptionClass, runFlag, sprintFlag, ballSide, sectorOffset, anim);
     // A variant the bank does not hold leaves the run as it is.
     AnimInfo info;
@@ -596,8 +601,8 @@ EntryFacts FactsOf(const TurnTableEntry &e)
     const int mirrored = (e.runtimeFlags & ANIMINFO_MIRRORED) ? 1 : 0;
     x.receptionClass = (int8_t)Receive_ClassifyTrap(e.resolved, (float)e.length, mirrored);
     x.plain = (int8_t)Receive_IsPlainAnim(nullptr, e.resolved, 0);
-    x.prop13 = (int8_t)AnimProp_HasFlag(e.resolved, 13);
-    x.finishes = (int8_t)(x.prop13 | (AnimProp_HasFlag(e.resolved, 14) << 1));
+    x.prop13 = (int8_t)AnimProp_HasFlag(e.resolved, ANIMPROP_ENDS_TURN_SPRINT);
+    x.finishes = (int8_t)(x.prop13 | (AnimProp_HasFlag(e.resolved, ANIMPROP_ENDS_TURN) << 1));
     return x;
 }
 
@@ -613,11 +618,11 @@ EntryFacts FactsFor(const TurnTableEntry *e)
 uint32_t ClassBits(int anim)
 {
     uint32_t bits = 0;
-    if (AnimProp_HasFlag(anim, 9)) bits |= 4;
-    if (AnimProp_HasFlag(anim, 11)) bits |= 8;
-    if (AnimProp_HasFlag(anim, 12)) bits |= 22;
-    if (AnimProp_HasFlag(anim, 41)) bits |= 1;
-    if (AnimProp_HasFlag(anim, 15)) bits |= 2;
+    if (AnimProp_HasFlag(anim, ANIMPROP_LOCOMOTION_A)) bits |= 4;
+    if (AnimProp_HasFlag(anim, ANIMPROP_LOCOMOTION_C)) bits |= 8;
+    if (AnimProp_HasFlag(anim, ANIMPROP_TURN_CLASS_A)) bits |= 22;
+    if (AnimProp_HasFlag(anim, ANIMPROP_FOOT_CLASS)) bits |= 1;
+    if (AnimProp_HasFlag(anim, ANIMPROP_TURN_CLASS_B)) bits |= 2;
     return bits;
 }
 
@@ -656,16 +661,16 @@ void TakeAnimWith(RunMoveState *st, int anim, int mirrored, float length, int re
 void TakeAnim(RunMoveState *st, int anim, int mirrored, float length, int receptionClass)
 {
     TakeAnimWith(st, anim, mirrored, length, receptionClass, Receive_IsPlainAnim(nullptr, anim, 0),
-                 AnimProp_HasFlag(anim, 13));
+                 AnimProp_HasFlag(anim, ANIMPROP_ENDS_TURN_SPRINT));
 }
 
 void FlagsFromAnim(RunMoveState *st, int anim)
 {
-    st->flag9 = AnimProp_HasFlag(anim, 9);
-    st->flag11 = AnimProp_HasFlag(anim, 11);
-    st->flag12 = AnimProp_HasFlag(anim, 12);
-    st->flag15 = AnimProp_HasFlag(anim, 15);
-    st->flag41 = AnimProp_HasFlag(anim, 41);
+    st->flag9 = AnimProp_HasFlag(anim, ANIMPROP_LOCOMOTION_A);
+    st->flag11 = AnimProp_HasFlag(anim, ANIMPROP_LOCOMOTION_C);
+    st->flag12 = AnimProp_HasFlag(anim, ANIMPROP_TURN_CLASS_A);
+    st->flag15 = AnimProp_HasFlag(anim, ANIMPROP_TURN_CLASS_B);
+    st->flag41 = AnimProp_HasFlag(anim, ANIMPROP_FOOT_CLASS);
 }
 
 int StateClass(const RunMoveState *st)
@@ -711,7 +716,7 @@ void Run_BuildTurnTables()
     if (!sample) return;
     const float h = Footballer_GetHeading(sample);
     const Vector4 origin = *Footballer_GetPosition(sample);
-    static const int kKindCodes[kTableKinds] = {99, 106};
+    static const int kKindCodes[kTableKinds] = {ACTION_STEP_TO_SPOT, ACTION_SPRINT_TO_REACH};
     for (int table = 0; table < 2; table++)
         for (int cls = 0; cls < kTableClasses; cls++)
             for (int k = 0; k < kTableKinds; k++) {
@@ -820,7 +825,7 @@ void Run_SelectTurnTableFor(const Footballer *f)
 {
     if (!f) return;
     const Man *man = Footballer_GetMan(f);
-    const int running = man && AnimProp_HasFlag(ManAnim_GetAnimId(man), 14);
+    const int running = man && AnimProp_HasFlag(ManAnim_GetAnimId(man), ANIMPROP_ENDS_TURN);
     const int padMan = ActiveMan_GetSlotOfFootballer(f, nullptr) != 0;
     s_forcedTable = (!padMan || running || Footballer_GetBrainState(f) != 0) ? 1 : 0;
 }
@@ -867,14 +872,14 @@ int EstimateStep(Footballer *f, RunMoveState *st, const Vector4 *target, int kin
         return -1;
     }
     ApplyAnimStep(st, target, &copy, anim);
-    *finishes = AnimProp_HasFlag(anim, 13) | (AnimProp_HasFlag(anim, 14) << 1);
+    *finishes = AnimProp_HasFlag(anim, ANIMPROP_ENDS_TURN_SPRINT) | (AnimProp_HasFlag(anim, ANIMPROP_ENDS_TURN) << 1);
     return anim;
 }
 
 int Estimate(Footballer *f, const Vector4 *target, TurnEstimate *out, float timeLimit, int code, int useTables)
 {
     if (!f || !target || !out) return 0;
-    const bool kind1 = code >= 106 && code <= 108;
+    const bool kind1 = code >= ACTION_SPRINT_TO_REACH && code <= ACTION_SPRINT_TO_REACH_AT_ONCE;
     const int finish = kind1 ? 1 : 2; // property 13 or 14 of the step's animation
     const int kind = ActionRequest_MoveClassOf(code);
     RunMoveState st;

@@ -237,9 +237,9 @@ int OverlapRun(Move &mv)
     if (stamp % 100 != 0) return ACTION_NO_ANIM;
     if (MoveChoice_NearestOpponentSq(mv.f) <= 49.0f) return ACTION_NO_ANIM;
     ActionChain *chain = &mv.plan->chain;
-    ActionChain_AddAnimAtRate(chain, 1136, 1.0f);
-    ActionChain_AddAnimAtRate(chain, 1137, 1.0f);
-    ActionChain_AddAnimAtRate(chain, 1138, 1.0f);
+    ActionChain_AddAnimAtRate(chain, MOVECHOICE_ANIM_OVERLAP_RUN_1, 1.0f);
+    ActionChain_AddAnimAtRate(chain, MOVECHOICE_ANIM_OVERLAP_RUN_2, 1.0f);
+    ActionChain_AddAnimAtRate(chain, MOVECHOICE_ANIM_OVERLAP_RUN_3, 1.0f);
     mv.plan->flags |= ACTIONPLAN_KEEP_CHAIN;
     return chain->count > 0 ? chain->entries[0].requestedId : ACTION_NO_ANIM;
 }
@@ -256,15 +256,18 @@ int Type0(Move &mv)
         break;
     case 7: anim = Resolved(Footed(mv, 383, 384)); break;
     case 0:
-        if (AnimProp_HasFlag(mv.anim, 10) && mv.d > 1.0f) {
+        if (AnimProp_HasFlag(mv.anim, ANIMPROP_LOCOMOTION_B) && mv.d > 1.0f) {
             Vector4 local;
             ActionChain_ToLocal(&local, &mv.toTarget, mv.facing);
             int mirrored = 0;
             const int move = MoveChoice_NearestTurn(&local, mv.d, &mirrored);
-            if (move == 221) {
+            if (move == ACTION_ANIM_ON_THE_SPOT) {
                 const float b = mv.ballAngle * kDeg;
-                anim = b < -22.5f ? Resolved(353) : b <= -11.25f ? Resolved(356) : b > 22.5f ? Resolved(354)
-                       : b >= 11.25f ? Resolved(355) : Resolved(221);
+                anim = b < -22.5f      ? Resolved(ACTION_ANIM_TURN_NEG_WIDE)
+                       : b <= -11.25f ? Resolved(ACTION_ANIM_TURN_NEG_NARROW)
+                       : b > 22.5f    ? Resolved(ACTION_ANIM_TURN_POS_WIDE)
+                       : b >= 11.25f  ? Resolved(ACTION_ANIM_TURN_POS_NARROW)
+                                      : Resolved(ACTION_ANIM_ON_THE_SPOT);
             } else {
                 const int a = Params(mv.plan, move);
                 if (mirrored) AnimInfo_SetMirrored(&mv.plan->params.anim, 1);
@@ -282,11 +285,11 @@ int Type0(Move &mv)
 
 // A man on a set-piece run beside his own holder, facing the attacked half
 // and well short of his target with no opponent near, runs the support run
-// in place of the plain runs (animations 79 and 80).
+// in place of the plain runs.
 int SupportRun(const Move &mv, int anim)
 {
     const int played = anim == ACTION_NO_ANIM ? -1 : AnimProp_ResolveId(anim);
-    if (played != 79 && played != 80) return anim;
+    if (played != MOVECHOICE_ANIM_PLAIN_RUN_A && played != MOVECHOICE_ANIM_PLAIN_RUN_B) return anim;
     if (!PlayerRuns_HasSetPieceRun(mv.team, mv.slot)) return anim;
     const Footballer *holder = Possession_HasHolder() ? Possession_GetHolder() : nullptr;
     if (!holder || holder == mv.f || Footballer_GetTeam(holder) != mv.team) return anim;
@@ -302,8 +305,9 @@ int SupportRun(const Move &mv, int anim)
     if (std::fabs(Angle_Wrap(mv.facing - holderFacing)) * kDeg > 90.0f) return anim;
     if (mv.d <= (straight ? s_k[MOVECHOICE_K55] : s_k[MOVECHOICE_K53])) return anim;
     if (MoveChoice_NearestOpponentSq(mv.f) <= 25.0f) return anim;
-    if (mv.ballAngle < 0.0f) return straight ? 1101 : 1103;
-    return straight ? 1102 : 1104;
+    if (mv.ballAngle < 0.0f)
+        return straight ? MOVECHOICE_ANIM_SUPPORT_STRAIGHT_BALL_NEG : MOVECHOICE_ANIM_SUPPORT_ANGLED_BALL_NEG;
+    return straight ? MOVECHOICE_ANIM_SUPPORT_STRAIGHT_BALL_POS : MOVECHOICE_ANIM_SUPPORT_ANGLED_BALL_POS;
 }
 
 int Type5(Move &mv)
@@ -322,8 +326,8 @@ int Type5(Move &mv)
     MoveRecord move;
     const Vector4 target = {Footballer_GetPosition(mv.f)->x + mv.toTarget.x, 0.0f,
                             Footballer_GetPosition(mv.f)->z + mv.toTarget.z, 1.0f};
-    Run_SetMoveTarget(&move, mv.f, 98, 0, 0, 1, &target);
-    const int anim = Run_ExecMove(mv.plan, mv.f, 98, &move);
+    Run_SetMoveTarget(&move, mv.f, ACTION_LOCOMOTION_RUN, 0, 0, 1, &target);
+    const int anim = Run_ExecMove(mv.plan, mv.f, ACTION_LOCOMOTION_RUN, &move);
     const int run = SupportRun(mv, anim);
     if (run == anim) return anim;
     // The support run replaces the run: the plan starts over on it.
@@ -337,8 +341,8 @@ int Type7(Move &mv)
     if (mv.m == 7) {
         MoveRecord move;
         const Vector4 *tp = Footballer_GetTargetPosition(mv.f);
-        Run_SetMoveTarget(&move, mv.f, 105, 0, 0, 1, tp);
-        return Run_ExecMove(mv.plan, mv.f, 105, &move);
+        Run_SetMoveTarget(&move, mv.f, ACTION_LOCOMOTION_SPRINT, 0, 0, 1, tp);
+        return Run_ExecMove(mv.plan, mv.f, ACTION_LOCOMOTION_SPRINT, &move);
     }
     return Type5(mv);
 }
@@ -369,14 +373,16 @@ int OffsideStep(Move &mv, int anim)
     const float line = Offside_GetDefenceLineX(mv.team);
     if (std::fabs(Footballer_GetPosition(mv.f)->x - line) > 2.5f) return anim;
     s_lastOffsideStep = now;
-    if (CRand_Next() >= 6553 || AnimProp_HasFlag(mv.anim, 48)) return anim;
+    if (CRand_Next() >= 6553 || AnimProp_HasFlag(mv.anim, ANIMPROP_NO_OFFSIDE_STEP)) return anim;
     ActionChain *chain = &mv.plan->chain;
     ActionChain_Clear(chain);
-    if (AnimProp_HasFlag(mv.anim, 9)) ActionChain_AddAnimAtRate(chain, 1105, 1.0f);
-    else if (AnimProp_HasFlag(mv.anim, 14)) ActionChain_AddAnimAtRate(chain, 1103, 1.0f);
-    else if (AnimProp_HasFlag(mv.anim, 19)) {
-        ActionChain_AddAnimAtRate(chain, 1130, 1.0f);
-        ActionChain_AddAnimAtRate(chain, 1131, 1.0f);
+    if (AnimProp_HasFlag(mv.anim, ANIMPROP_LOCOMOTION_A))
+        ActionChain_AddAnimAtRate(chain, MOVECHOICE_ANIM_OFFSIDE_STEP_AFTER_9, 1.0f);
+    else if (AnimProp_HasFlag(mv.anim, ANIMPROP_ENDS_TURN))
+        ActionChain_AddAnimAtRate(chain, MOVECHOICE_ANIM_SUPPORT_ANGLED_BALL_NEG, 1.0f);
+    else if (AnimProp_HasFlag(mv.anim, ANIMPROP_TRAP_CLASS)) {
+        ActionChain_AddAnimAtRate(chain, MOVECHOICE_ANIM_OFFSIDE_STEP_AFTER_19_1, 1.0f);
+        ActionChain_AddAnimAtRate(chain, MOVECHOICE_ANIM_OFFSIDE_STEP_AFTER_19_2, 1.0f);
     } else {
         return anim;
     }
@@ -411,13 +417,13 @@ void MoveChoice_SetFacingPoint(const Vector4 *point)
 
 int MoveChoice_MotionClass(int anim)
 {
-    if (AnimProp_HasFlag(anim, 13)) return 7;
-    if (AnimProp_HasFlag(anim, 14)) return 5;
-    if (AnimProp_HasFlag(anim, 16)) return 6;
-    if (AnimProp_HasFlag(anim, 17)) return 2;
-    if (AnimProp_HasFlag(anim, 18)) return 3;
-    if (AnimProp_HasFlag(anim, 19)) return 4;
-    if (AnimProp_HasFlag(anim, 9)) return 1;
+    if (AnimProp_HasFlag(anim, ANIMPROP_ENDS_TURN_SPRINT)) return 7;
+    if (AnimProp_HasFlag(anim, ANIMPROP_ENDS_TURN)) return 5;
+    if (AnimProp_HasFlag(anim, ANIMPROP_SETTLE_PAIR_A)) return 6;
+    if (AnimProp_HasFlag(anim, ANIMPROP_SETTLE_PAIR_B)) return 2;
+    if (AnimProp_HasFlag(anim, ANIMPROP_SETTLE_PAIR_C)) return 3;
+    if (AnimProp_HasFlag(anim, ANIMPROP_TRAP_CLASS)) return 4;
+    if (AnimProp_HasFlag(anim, ANIMPROP_LOCOMOTION_A)) return 1;
     return 0;
 }
 
@@ -440,7 +446,7 @@ int MoveChoice_AngleTableAnim(float t)
 
 int MoveChoice_NearestTurn(const Vector4 *local, float distance, int *mirrored)
 {
-    int best = 221;
+    int best = ACTION_ANIM_ON_THE_SPOT;
     float bestMiss = distance * distance;
     if (mirrored) *mirrored = 0;
     for (int move : kTurns) {

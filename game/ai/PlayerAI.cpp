@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "game/actions/ActionExec.h"
+#include "game/actions/ManAction.h"
+#include "game/actions/ManState.h"
 #include "game/control/Aftertouch.h"
 #include "game/control/Selection.h"
 #include "game/control/Support.h"
@@ -16,7 +18,7 @@ namespace {
 constexpr int kTeams = 2;
 constexpr int kSlots = 11;
 // Brain states whose men may lead their team's chase.
-constexpr int32_t kLeadStates = 1 | 16 | 256 | 2048;
+constexpr int32_t kLeadStates = BRAIN_RECEIVER | BRAIN_AIR | BRAIN_CHASER | BRAIN_HUMAN_CHASER;
 
 struct PathFacts {
     int risesAbove2;
@@ -148,8 +150,8 @@ void PlayerAI_InitAll()
             r.planStamp = 0;
         }
     }
-    TakeRunMeasure(0, 584);
-    TakeRunMeasure(1, 574);
+    TakeRunMeasure(0, ACTION_ANIM_MEET_RUN);
+    TakeRunMeasure(1, ACTION_ANIM_MEET_SPRINT);
 }
 
 void PlayerAI_StartFrame()
@@ -255,7 +257,8 @@ int PlayerAI_HandOverAction(ActionPlan *plan, Footballer *f, int code)
     const PlayerAIRecord *r = PlayerAI_GetRecord(f);
     if (!r || !plan) return ACTION_NO_ANIM;
     *plan = r->plan;
-    if (code == 261 && plan->chain.built && plan->chain.count > 0) return plan->chain.entries[0].requestedId;
+    if (code == ACTION_BRAIN_PLAY_OPTION && plan->chain.built && plan->chain.count > 0)
+        return plan->chain.entries[0].requestedId;
     return r->plannedAnim;
 }
 

@@ -40,7 +40,7 @@ void Footballer_Reset(Footballer *f, ManRef id, float x, float y, float z)
     f->watchTimer = Clock_GetMilliseconds();
     f->stickInput = kOrigin;
     f->challenger = ManRef{-1, -1};
-    f->playOption = 17;
+    f->playOption = PLAYOPTION_NONE;
     f->spareScale = 1.0f;
     f->actionKind = 32;
     f->targetPosition = kOrigin;
@@ -298,7 +298,7 @@ void Footballer_AdvancePlayState(Footballer *f)
         f->playState = PLAYSTATE_PLAYING;
     } else {
         f->playState = PLAYSTATE_NONE;
-        f->playOption = 17;
+        f->playOption = PLAYOPTION_NONE;
     }
 }
 
@@ -306,7 +306,7 @@ void Footballer_ClearPlayState(Footballer *f, int keepHeld)
 {
     if (keepHeld && f->playState == PLAYSTATE_HELD) return;
     f->playState = PLAYSTATE_NONE;
-    f->playOption = 17;
+    f->playOption = PLAYOPTION_NONE;
 }
 
 void Footballer_ReleasePlayState(Footballer *f)

@@ -70,7 +70,7 @@ int KickEventKind(int kickKind)
     case 16: case 17: {
         // A free kick counts as attacking in the awarded team's half, unless
         // the referee's decision is the ball going out.
-        if (Restart_GetDecisionKind() == 1) return MATCHEVENT_KICK_1_20;
+        if (Restart_GetDecisionKind() == DECISION_BALL_OUT) return MATCHEVENT_KICK_1_20;
         BallState *ball = Ball_GetBall();
         float x = ball ? ball->position.x : 0.0f;
         return (float)MatchEntities_GetAttackSign(SetPieceState_GetTeam()) * x > 0.0f ? MATCHEVENT_KICK_12 : MATCHEVENT_KICK_1_20;
