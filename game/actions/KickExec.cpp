@@ -3,7 +3,7 @@
 #include "Core/math/MathFunctions.h"
 #include "game/actions/ActionChain.h"
 #include "game/actions/ActionExec.h"
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/actions/AnimProp.h"
 #include "game/ai/PlayerAI.h"
 #include "game/characters/AnimInfo.h"

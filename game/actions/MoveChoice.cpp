@@ -6,7 +6,7 @@
 #include "Core/system/CRand.h"
 #include "game/actions/ActionChain.h"
 #include "game/actions/ActionExec.h"
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/actions/ActionRequest.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/KickAction.h"

@@ -1,6 +1,6 @@
 #include "game/actions/PassChoice.h"
 
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/actions/KickExec.h"
 #include "game/characters/AnimInfo.h"
 #include "game/control/PassTarget.h"

@@ -6,7 +6,7 @@
 #include "Core/math/MathFunctions.h"
 #include "game/actions/ActionAnim.h"
 #include "game/actions/ActionChain.h"
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/Receive.h"
 #include "game/actions/ManAction.h"

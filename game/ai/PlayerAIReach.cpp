@@ -11,7 +11,7 @@
 #include "game/actions/BallContact.h"
 #include "game/actions/Run.h"
 #include "game/characters/ManAnim.h"
-#include "game/characters/FootballerAnim.h"
+#include "game/match/FootballerAnim.h"
 #include "game/characters/Man.h"
 #include "game/control/Selection.h"
 #include "game/match/Angle.h"

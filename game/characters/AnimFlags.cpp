@@ -1,6 +1,5 @@
 #include "game/characters/AnimFlags.h"
 
-#include "game/actions/AnimProp.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimFlagBits.h"
 #include "game/characters/AnimFlagsData.h"
@@ -235,13 +234,15 @@ int AnimFlags_GetMovePropertyF(const AnimMoveQuery *query)
 
 int AnimFlags_GetTransitionClass(const Man *man, int kind)
 {
-    const int finishing = AnimProp_IsCurrentFinishing(man) ? 1 : 2;
+    // Property 3 or 4 of the animation the man is playing.
+    auto currentHas = [man](int property) { return AnimFlags_Test(nullptr, ManAnim_GetAnimId(man), property) != 0; };
+    const int finishing = ManAnim_IsFinishing(man) ? 1 : 2;
     switch (kind) {
-    case 0: return AnimProp_CurrentFlag3Checked(man) ? 0 : finishing;
-    case 1: return AnimProp_IsCurrentFlag4OrFresh(man) ? 1 : finishing;
+    case 0: return currentHas(3) ? 0 : finishing;
+    case 1: return (ManAnim_IsFresh(man) || currentHas(4)) ? 1 : finishing;
     case 2: return 0;
-    case 3: return AnimProp_CurrentFlag3(man) ? 0 : finishing;
-    case 4: return AnimProp_IsManFresh(man) ? 1 : finishing;
+    case 3: return currentHas(3) ? 0 : finishing;
+    case 4: return ManAnim_IsFresh(man) ? 1 : finishing;
     default: return 2;
     }
 }

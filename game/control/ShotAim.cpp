@@ -2,7 +2,7 @@
 
 #include "Core/system/CRand.h"
 #include "game/actions/ActionChain.h"
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/actions/ActionUpdate.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/KickExec.h"

@@ -1,7 +1,6 @@
 #include "game/match/Ball.h"
 
 #include "Core/math/Quaternion.h"
-#include "game/control/Aftertouch.h"
 #include "game/match/Angle.h"
 #include "game/match/BallGuide.h"
 #include "game/match/BallParams.h"
@@ -18,6 +17,14 @@
 #include "game/world/BallModel.h"
 
 #include <cmath>
+
+namespace {
+
+BallHooks s_hooks = {};
+
+} // namespace
+
+void Ball_SetHooks(const BallHooks *hooks) { s_hooks = hooks ? *hooks : BallHooks{}; }
 
 namespace {
 
@@ -96,7 +103,7 @@ void Ball_Kick(BallState *ball, KickParams *kick)
     MatchStats_SetLastKick(kick);
     ball->kickStartPosition = ball->position;
     ball->justKicked = 1;
-    if (Aftertouch_IsActive()) Aftertouch_OnKick(kick);
+    if (s_hooks.aftertouchIsActive()) s_hooks.aftertouchOnKick(kick);
 
     // (p, 0, 0, 1) raised by the elevation about z, then turned to the
     // direction about y.

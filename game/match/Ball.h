@@ -163,3 +163,13 @@ float Ball_GetBounceFraction(const BallState *ball, float penetration);
 // Writes the replay's ball-contact record unless the ball is a copy.
 void Ball_RecordContact(const BallState *ball, const Vector4 *point, const Matrix *matrix, float t,
                         const Vector4 *velocity, float side, float top, int flag);
+
+struct KickParams;
+
+// A kick tells the aftertouch control, above the ball, while it is active.
+struct BallHooks {
+    int (*aftertouchIsActive)();
+    void (*aftertouchOnKick)(KickParams *kick);
+};
+// Installs the calls (null clears them).
+void Ball_SetHooks(const BallHooks *hooks);

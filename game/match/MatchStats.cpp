@@ -1,6 +1,5 @@
 #include "game/match/MatchStats.h"
 
-#include "game/actions/BallContact.h"
 #include "game/match/Ball.h"
 #include "game/match/BallTypes.h"
 #include "game/match/Footballer.h"
@@ -9,10 +8,17 @@
 #include "game/match/SetPieceState.h"
 #include "game/presentation/Cutscene.h"
 #include "game/presentation/Replay.h"
-#include "game/rules/Restart.h"
 
 #include <cmath>
 #include <cstring>
+
+namespace {
+
+MatchStatsHooks s_hooks = {};
+
+} // namespace
+
+void MatchStats_SetHooks(const MatchStatsHooks *hooks) { s_hooks = hooks ? *hooks : MatchStatsHooks{}; }
 
 namespace {
 
@@ -61,7 +67,7 @@ int KickEventKind(int kickKind)
     case 16: case 17: {
         // A free kick counts as attacking in the awarded team's half, unless
         // the referee's decision is the ball going out.
-        if (Restart_GetDecisionKind() == 1) return 12;
+        if (s_hooks.restartDecisionKind() == 1) return 12;
         BallState *ball = Ball_GetBall();
         float x = ball ? ball->position.x : 0.0f;
         return (float)MatchEntities_GetAttackSign(SetPieceState_GetTeam()) * x > 0.0f ? 21 : 12;
@@ -247,9 +253,9 @@ void MatchStats_Update()
     s.thisKind = 0;
 
     BallState *ball = Ball_GetBall();
-    if (ball && Ball_WasJustKicked(ball) && BallContact_GetKickFlag(MatchEntities_GetKickRecord(0)) &&
-        !Cutscene_IsPlaying()) {
-        int kind = KickEventKind(BallContact_GetLastKickType());
+    const KickRecord *kick = MatchEntities_GetKickRecord(0);
+    if (ball && Ball_WasJustKicked(ball) && kick && kick->kickFlag && !Cutscene_IsPlaying()) {
+        int kind = KickEventKind(kick->lastKickKind);
         if (kind) s.thisKind = kind;
     }
 

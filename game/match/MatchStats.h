@@ -63,3 +63,10 @@ void MatchStats_Reset();
 // Once per frame after the match tick: frame event, kick classification,
 // restart and in-play events, counters, the delayed event.
 void MatchStats_Update();
+
+// The referee's restart decision lives with the rules above.
+struct MatchStatsHooks {
+    int (*restartDecisionKind)();
+};
+// Installs the calls (null clears them).
+void MatchStats_SetHooks(const MatchStatsHooks *hooks);

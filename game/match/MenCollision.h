@@ -44,3 +44,24 @@ int MenCollision_TestBodies(BodyContact *out, const MenCollisionPairQuery *query
 
 // The ball off a struck man's body (a keeper, or anyone at a free kick).
 void MenCollision_DeflectBall(BallState *ball, Footballer *man, const BodyContact *contact);
+
+struct Footballer;
+struct Man;
+struct SmodelRecord;
+
+// The AI schedule and ball race, the men's body models, the keepers'
+// plans and the career player live above the collision step.
+struct MenCollisionHooks {
+    int (*aiScheduleMode)();
+    Footballer *(*playerAIBallRaceWinner)();
+    SmodelRecord *(*manBodyModel)(const Man *man);
+    void (*keeperPlanResetTeam)(int team);
+    int (*keeperStateFlag)(int team, int kind);
+    int (*careerPlayerIs)(int team, int slot);
+    int (*careerPlayerFocusMode)();
+    // 1 with the frame of the man's planned ball reach when the player AI
+    // has one, 0 otherwise.
+    int (*aiReachFrame)(const Footballer *f, int32_t *frame);
+};
+// Installs the calls (null clears them).
+void MenCollision_SetHooks(const MenCollisionHooks *hooks);

@@ -7,6 +7,7 @@
 // tick) moved at the end-of-tick step.
 #pragma once
 #include "Core/math/MathFunctions.h"
+#include "game/match/ActionPlan.h"
 #include "game/match/MatchEntities.h"
 
 #include <cstdint>
@@ -192,3 +193,25 @@ void Possession_EndFrame();
 void Possession_Update();
 // Every active man's horizontal distance to the ball.
 void Possession_UpdateBallDistances();
+
+struct Man;
+
+// A change of possession tells the actions, the AI schedule, the control
+// and the keeper above, and reads the holder's animation.
+struct PossessionHooks {
+    int (*animPropFlag57)(int animId);
+    int (*animPropFlag6)(int animId);
+    int (*animPropIsCurrentFinishing)(const Man *man);
+    void (*manActionClearPending)(Footballer *f);
+    void (*manActionPostRequest)(Footballer *f, int32_t code);
+    void (*manActionSetParams)(Footballer *f, const ActionParamBlock *params, int present);
+    Footballer *(*manStateFindManWithBrainState)(int team);
+    void (*aiScheduleSetMode)(int mode);
+    int (*manAnimAnimId)(const Man *man);
+    int (*activeManSlotOfMan)(int side, int man);
+    void (*selectionClearDisallowReason)(int reason);
+    float (*selectionDisallowMan)(const Footballer *f, int reason);
+    int (*keeperActionIsSaveAnim)(int animId);
+};
+// Installs the calls (null clears them).
+void Possession_SetHooks(const PossessionHooks *hooks);

@@ -184,3 +184,16 @@ void SetPieceState_SmoothAim(float dt);
 void SetPieceState_ClearTargetList(int32_t *record);
 float SetPieceState_RandomAngleNear(float a, float b);
 int32_t SetPieceState_GetMatchState();
+
+// The set-piece kick, the aftertouch and power bar, the ball-out record and
+// the shoot-out live above the set-piece state.
+struct SetPieceStateHooks {
+    void (*kickExecSetSetPieceAim)(float angle);
+    int (*aftertouchKind)();
+    int (*aftertouchIsActive)();
+    float (*powerBarPower)(int team);
+    int (*ballOutZSign)();
+    int (*shootoutIsActive)();
+};
+// Installs the calls (null clears them).
+void SetPieceState_SetHooks(const SetPieceStateHooks *hooks);

@@ -91,3 +91,30 @@ void Substitution_ResetSlots(int team);
 void Substitution_Init();
 void Substitution_DeInit();
 int Substitution_IsInitialised();
+
+struct Man;
+
+// A substitution reaches the squad records (game data), the team shape and
+// computer substitutions (AI), the men's characters and the keeper's reach.
+struct SubstitutionHooks {
+    int (*cpuSubsFormationChange)(int team);
+    int (*cpuSubsHasFormationChange)(int team);
+    int (*teamShapeManInSlot)(int team, int slot);
+    void (*teamShapeRebuild)(int team);
+    int32_t (*matchPlayerPlayerId)(int side, int slot);
+    void (*matchPlayerSwapSlots)(int side, int positionA, int positionB);
+    void (*teamSheetApplySubstitution)(int side, int substitutionSlot);
+    int (*worldDbPlayerPosition)(int32_t playerId, int k);
+    void (*keeperReachRebuildTeam)(int team);
+    // The men's characters: keeper kits, a kit changing hands, a bench man
+    // taking over, two men trading places, shown or hidden, and the player
+    // a man stands for.
+    int (*manIsKeeperKit)(const Man *man);
+    void (*manExchangeKits)(Man *a, Man *b);
+    void (*manTakeOver)(Man *in, Man *out);
+    void (*manTradePlaces)(Man *a, Man *b);
+    void (*manSetVisible)(Man *man, int visible);
+    int32_t (*manPlayerId)(const Man *man);
+};
+// Installs the calls (null clears them).
+void Substitution_SetHooks(const SubstitutionHooks *hooks);
