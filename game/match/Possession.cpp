@@ -2,6 +2,7 @@
 
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
+#include "game/match/FootballerAnim.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
@@ -31,8 +32,6 @@ constexpr int32_t kPassLooseLimitMs = 2000;
 constexpr int32_t kTimedContactLimit = 1500;
 
 const ManRef kNoMan = {-1, -1};
-
-int CurrentAnim(const Footballer *f) { return s_hooks.manAnimAnimId(Footballer_GetMan(f)); }
 
 int IsKeeper(const Footballer *f) { return Footballer_GetSlot(f) == 0; }
 
@@ -205,7 +204,7 @@ int Possession_RequestControl(Footballer *f, int take, int kind, int force)
     if (s.holderFlag) {
         if (!take) return 0;
         Footballer *holder = s.holder;
-        if (holder && CurrentAnim(holder) != kTakenAnimation) {
+        if (holder && FootballerAnim_GetAnimId(holder) != kTakenAnimation) {
             s_hooks.manActionClearPending(holder);
             s_hooks.manActionPostRequest(holder, kTakenAction);
             s_hooks.manActionSetParams(holder, nullptr, 0);
@@ -241,7 +240,7 @@ void Possession_GainControl()
     Possession_ClearContact();
 
     m->hasBall = 1;
-    if (IsKeeper(m) && s_hooks.animPropFlag57(CurrentAnim(m))) MatchEntities_SetKeeperHolding(m);
+    if (IsKeeper(m) && s_hooks.animPropFlag57(FootballerAnim_GetAnimId(m))) MatchEntities_SetKeeperHolding(m);
     int team = Footballer_GetTeam(m);
     int slot = Footballer_GetSlot(m);
     if (s.passInFlight && team == s.passTarget.team) m->gainedControl = 1;
@@ -514,7 +513,7 @@ void Possession_Update()
     Possession_EndFrame();
 
     if (s.contactFlag && s.contactMan && !Footballer_IsOnBall(s.contactMan)) {
-        int anim = CurrentAnim(s.contactMan);
+        int anim = FootballerAnim_GetAnimId(s.contactMan);
         if (!s_hooks.animPropFlag6(anim) && !s_hooks.keeperActionIsSaveAnim(anim)) Possession_ClearContact();
     }
 

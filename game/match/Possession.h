@@ -207,7 +207,6 @@ struct PossessionHooks {
     void (*manActionSetParams)(Footballer *f, const ActionParamBlock *params, int present);
     Footballer *(*manStateFindManWithBrainState)(int team);
     void (*aiScheduleSetMode)(int mode);
-    int (*manAnimAnimId)(const Man *man);
     int (*activeManSlotOfMan)(int side, int man);
     void (*selectionClearDisallowReason)(int reason);
     float (*selectionDisallowMan)(const Footballer *f, int reason);

@@ -243,7 +243,6 @@ void MatchHooks_Install()
         .manActionSetParams = ManAction_SetParams,
         .manStateFindManWithBrainState = ManState_FindManWithBrainState,
         .aiScheduleSetMode = AISchedule_SetMode,
-        .manAnimAnimId = ManAnim_GetAnimId,
         .activeManSlotOfMan = ActiveMan_GetSlotOfMan,
         .selectionClearDisallowReason = Selection_ClearDisallowReason,
         .selectionDisallowMan = Selection_DisallowMan,
