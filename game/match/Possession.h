@@ -197,7 +197,7 @@ void Possession_UpdateBallDistances();
 struct Man;
 
 // A change of possession tells the actions, the AI schedule, the control
-// and the keeper above, and reads the holder's animation.
+// and the keeper above, and reads the animation property table.
 struct PossessionHooks {
     int (*animPropFlag57)(int animId);
     int (*animPropFlag6)(int animId);

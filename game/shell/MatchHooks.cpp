@@ -91,6 +91,8 @@ int AIReachFrame(const Footballer *f, int32_t *frame)
 
 } // namespace
 
+// Every field is named: a field left out is a -Wextra warning, not a null
+// call found later.
 void MatchHooks_Install()
 {
     static const SubstitutionHooks substitution = {
