@@ -11,10 +11,8 @@
 #include "game/match/PitchGeom.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
-#include "game/presentation/BallGravity.h"
-#include "game/presentation/Replay.h"
+#include "game/match/BallGravity.h"
 #include "game/common/Tweak.h"
-#include "game/world/BallModel.h"
 
 #include <cmath>
 
@@ -205,8 +203,8 @@ int Ball_IsAbove(const BallState *ball, float height) { return ball->position.y 
 
 float Ball_GetRadius()
 {
-    float radius = 0.0f;
-    BallModel_GetRadius(&radius, 0);
+    float radius = BALL_RADIUS;
+    if (s_hooks.modelRadius) s_hooks.modelRadius(&radius, 0);
     return radius;
 }
 
@@ -502,7 +500,7 @@ void Ball_RecordContact(const BallState *ball, const Vector4 *point, const Matri
                         const Vector4 *velocity, float side, float top, int flag)
 {
     if (ball->noEvents) return;
-    ReplayBallContact *r = Replay_GetBallContactRecord();
+    ReplayBallContact *r = s_hooks.contactRecord ? s_hooks.contactRecord() : nullptr;
     if (!r) return;
     r->matrix = *matrix;
     r->contactMatrix = ball->contactMatrix;

@@ -6,19 +6,20 @@
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
-#include "game/presentation/Cutscene.h"
-#include "game/presentation/Replay.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-MatchStatsHooks s_hooks = {};
-
-} // namespace
+MatchStatsHooks s_hooks;
+}
 
 void MatchStats_SetHooks(const MatchStatsHooks *hooks) { s_hooks = hooks ? *hooks : MatchStatsHooks{}; }
+
+namespace {
+int ReplayActive() { return s_hooks.replayActive ? s_hooks.replayActive() : 0; }
+int CutscenePlaying() { return s_hooks.cutscenePlaying ? s_hooks.cutscenePlaying() : 0; }
+} // namespace
 
 namespace {
 
@@ -99,7 +100,7 @@ void PostRestartEvent()
 int MatchStats_AddEvent(MatchEvent event)
 {
     if (!ValidKind(event.kind)) return -1;
-    if ((Replay_IsActive() || Cutscene_IsPlaying()) && event.kind != MATCHSTATS_CUTSCENE_EVENT) return -1;
+    if ((ReplayActive() || CutscenePlaying()) && event.kind != MATCHSTATS_CUTSCENE_EVENT) return -1;
 
     int team = event.team;
     int slot = event.player;
@@ -254,7 +255,7 @@ void MatchStats_Update()
 
     BallState *ball = Ball_GetBall();
     const KickRecord *kick = MatchEntities_GetKickRecord(0);
-    if (ball && Ball_WasJustKicked(ball) && kick && kick->kickFlag && !Cutscene_IsPlaying()) {
+    if (ball && Ball_WasJustKicked(ball) && kick && kick->kickFlag && !CutscenePlaying()) {
         int kind = KickEventKind(kick->lastKickKind);
         if (kind) s.thisKind = kind;
     }

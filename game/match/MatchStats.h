@@ -64,9 +64,12 @@ void MatchStats_Reset();
 // restart and in-play events, counters, the delayed event.
 void MatchStats_Update();
 
-// The referee's restart decision lives with the rules above.
+// The replay and the cutscenes (none installed: neither runs) and the
+// referee's restart decision sit above the match: the game installs the
+// queries at start-up.
 struct MatchStatsHooks {
+    int (*replayActive)();
+    int (*cutscenePlaying)();
     int (*restartDecisionKind)();
 };
-// Installs the calls (null clears them).
 void MatchStats_SetHooks(const MatchStatsHooks *hooks);

@@ -49,9 +49,11 @@ struct Footballer;
 struct Man;
 struct SmodelRecord;
 
-// The AI schedule and ball race, the men's body models, the keepers'
-// plans and the career player live above the collision step.
+// The cutscenes (none installed: no cutscene plays), the AI schedule and
+// ball race, the men's body models, the keepers' plans and the career
+// player sit above the collision step: the game installs them at start-up.
 struct MenCollisionHooks {
+    int (*cutscenePlaying)();
     int (*aiScheduleMode)();
     Footballer *(*playerAIBallRaceWinner)();
     SmodelRecord *(*manBodyModel)(const Man *man);
@@ -63,5 +65,4 @@ struct MenCollisionHooks {
     // has one, 0 otherwise.
     int (*aiReachFrame)(const Footballer *f, int32_t *frame);
 };
-// Installs the calls (null clears them).
 void MenCollision_SetHooks(const MenCollisionHooks *hooks);

@@ -185,9 +185,11 @@ void SetPieceState_ClearTargetList(int32_t *record);
 float SetPieceState_RandomAngleNear(float a, float b);
 int32_t SetPieceState_GetMatchState();
 
-// The set-piece kick, the aftertouch and power bar, the ball-out record and
-// the shoot-out live above the set-piece state.
+// The views (none installed: no target, -1), the set-piece kick, the
+// aftertouch and power bar, the ball-out record and the shoot-out sit above
+// the set-piece state: the game installs them at start-up.
 struct SetPieceStateHooks {
+    int (*findViewTarget)(const char *name);
     void (*kickExecSetSetPieceAim)(float angle);
     int (*aftertouchKind)();
     int (*aftertouchIsActive)();
@@ -195,5 +197,4 @@ struct SetPieceStateHooks {
     int (*ballOutZSign)();
     int (*shootoutIsActive)();
 };
-// Installs the calls (null clears them).
 void SetPieceState_SetHooks(const SetPieceStateHooks *hooks);

@@ -1,18 +1,15 @@
 #include "game/match/Substitution.h"
 
+#include "game/match/CpuSubs.h"
 #include "game/match/Condition.h"
 #include "game/match/FootballerModels.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchStats.h"
 #include "game/match/TeamStats.h"
-#include "game/presentation/Presentation.h"
-#include "game/presentation/Replay.h"
 
 namespace {
-
-SubstitutionHooks s_hooks = {};
-
-} // namespace
+SubstitutionHooks s_hooks;
+}
 
 void Substitution_SetHooks(const SubstitutionHooks *hooks) { s_hooks = hooks ? *hooks : SubstitutionHooks{}; }
 
@@ -194,12 +191,12 @@ void Substitution_ExecuteAll()
             Substitution_ClearKeeperSwap(team);
         }
         plain += Substitution_ExecuteTeam(team);
-        if (s_hooks.cpuSubsHasFormationChange(team)) {
-            MatchEntities_SetFormationClamped(team, s_hooks.cpuSubsFormationChange(team), 1);
+        if (CpuSubs_HasFormationChange(team)) {
+            MatchEntities_SetFormationClamped(team, CpuSubs_GetFormationChange(team), 1);
             s_hooks.teamShapeRebuild(team);
         }
     }
-    if (plain > 0) Presentation_NoteSubstitutions(plain);
+    if (plain > 0 && s_hooks.noteSubstitutions) s_hooks.noteSubstitutions(plain);
 }
 
 int Substitution_ExecuteTeam(int team)
@@ -274,8 +271,8 @@ void Substitution_SwapKeeper(int team, int slot)
     FootballerModels_Set(otherRef, keeper);
     MatchEntities_BindMen();
     s_hooks.keeperReachRebuildTeam(team);
-    Replay_Reset();
-    Replay_SetRecording(1);
+    if (s_hooks.resetReplay) s_hooks.resetReplay();
+    if (s_hooks.setReplayRecording) s_hooks.setReplayRecording(1);
 }
 
 void Substitution_RestoreModels()

@@ -94,11 +94,15 @@ int Substitution_IsInitialised();
 
 struct Man;
 
-// A substitution reaches the squad records (game data), the team shape and
-// computer substitutions (AI), the men's characters and the keeper's reach.
+// The presentation and the replay (none installed: nobody is told), the
+// squad records (game data), the team shape, the men's characters and the
+// keeper's reach sit above the match: the game installs them at start-up.
 struct SubstitutionHooks {
-    int (*cpuSubsFormationChange)(int team);
-    int (*cpuSubsHasFormationChange)(int team);
+    // Plain substitutions just made, for the substitution scene.
+    void (*noteSubstitutions)(int count);
+    // After a keeper swap the replay starts a new recording.
+    void (*resetReplay)();
+    void (*setReplayRecording)(int on);
     int (*teamShapeManInSlot)(int team, int slot);
     void (*teamShapeRebuild)(int team);
     int32_t (*matchPlayerPlayerId)(int side, int slot);
@@ -116,5 +120,4 @@ struct SubstitutionHooks {
     void (*manSetVisible)(Man *man, int visible);
     int32_t (*manPlayerId)(const Man *man);
 };
-// Installs the calls (null clears them).
 void Substitution_SetHooks(const SubstitutionHooks *hooks);

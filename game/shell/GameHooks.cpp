@@ -27,7 +27,6 @@
 #include "game/shell/CoreInit.h"
 #include "game/shell/FrontEndFlow.h"
 #include "game/shell/MatchFlow.h"
-#include "game/shell/MatchHooks.h"
 #include "game/ui/menu/Menu.h"
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/frontend/FeSprite.h"
@@ -62,7 +61,6 @@ void SetSprite(const void *sprite)
 
 void GameHooks_Install()
 {
-    MatchHooks_Install();
     TweakHooks tweak = {};
     tweak.runScript = ScriptHost_RunTweakScript;
     tweak.freezeTime = MatchClock_DebugFreeze;

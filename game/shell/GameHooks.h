@@ -4,10 +4,9 @@
 // the shell, and the program's top installs the real functions here.
 #pragma once
 
-// Installs every hook: the match floor's calls up (MatchHooks), the tweak
-// script runner and the tweak items' match and competition work, the
-// version lines' fonts, the pointer-in-use call of the display helpers, the
-// render dispatcher's scene and match drawing, and the replay's stopped
-// notice. Called first at program start; tests that use
+// Installs every hook: the tweak script runner and the tweak items' match
+// and competition work, the version lines' fonts, the pointer-in-use call of
+// the display helpers, the render dispatcher's scene and match drawing, and
+// the replay's stopped notice. Called first at program start; tests that use
 // one of these paths call it too.
 void GameHooks_Install();

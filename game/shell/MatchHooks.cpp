@@ -9,7 +9,6 @@
 #include "game/actions/TeamAction.h"
 #include "game/ai/AISchedule.h"
 #include "game/ai/CpuPad.h"
-#include "game/ai/CpuSubs.h"
 #include "game/ai/PitchZone.h"
 #include "game/ai/PlayerAI.h"
 #include "game/ai/TeamShape.h"
@@ -42,19 +41,29 @@
 #include "game/match/Footballer.h"
 #include "game/match/FootballerAnim.h"
 #include "game/match/FrameTiming.h"
+#include "game/match/Geom.h"
+#include "game/match/GoalFrame.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchStats.h"
 #include "game/match/Mechanics.h"
 #include "game/match/MenCollision.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
+#include "game/match/StadiumCollision.h"
 #include "game/match/Substitution.h"
 #include "game/match/TeamFocus.h"
 #include "game/match/TeamStats.h"
+#include "game/presentation/Cutscene.h"
+#include "game/presentation/Presentation.h"
+#include "game/presentation/Replay.h"
 #include "game/rules/BallOut.h"
 #include "game/rules/ChallengeReport.h"
 #include "game/rules/Restart.h"
 #include "game/rules/Shootout.h"
+#include "game/world/BallModel.h"
+#include "game/world/GoalNet.h"
+#include "game/world/camera/View.h"
+#include "game/world/environment/Stadium.h"
 
 #include <cstring>
 
@@ -96,8 +105,9 @@ int AIReachFrame(const Footballer *f, int32_t *frame)
 void MatchHooks_Install()
 {
     static const SubstitutionHooks substitution = {
-        .cpuSubsFormationChange = CpuSubs_GetFormationChange,
-        .cpuSubsHasFormationChange = CpuSubs_HasFormationChange,
+        .noteSubstitutions = Presentation_NoteSubstitutions,
+        .resetReplay = Replay_Reset,
+        .setReplayRecording = Replay_SetRecording,
         .teamShapeManInSlot = TeamShape_GetManInSlot,
         .teamShapeRebuild = TeamShape_Rebuild,
         .matchPlayerPlayerId = MatchPlayer_GetPlayerId,
@@ -113,12 +123,28 @@ void MatchHooks_Install()
         .manPlayerId = ManSwap_GetPlayerId,
     };
     Substitution_SetHooks(&substitution);
+    static const GeomHooks geom = {
+        .cameraIndex = View_GetCameraIndex,
+    };
+    Geom_SetHooks(&geom);
+    static const GoalFrameHooks goalFrame = {
+        .netImpact = GoalNet_AddImpact,
+    };
+    GoalFrame_SetHooks(&goalFrame);
+    static const StadiumCollisionHooks stadiumCollision = {
+        .modelCount = Stadium_GetCollisionModelCount,
+        .model = Stadium_GetCollisionModel,
+        .outerModel = Stadium_GetOuterModel,
+    };
+    StadiumCollision_SetHooks(&stadiumCollision);
     static const AttributesHooks attributes = {
         .matchPlayerAttribute = MatchPlayer_GetAttribute,
         .matchPlayerFoot = MatchPlayer_GetFoot,
     };
     Attributes_SetHooks(&attributes);
     static const BallHooks ball = {
+        .modelRadius = BallModel_GetRadius,
+        .contactRecord = Replay_GetBallContactRecord,
         .aftertouchIsActive = Aftertouch_IsActive,
         .aftertouchOnKick = Aftertouch_OnKick,
     };
@@ -218,6 +244,8 @@ void MatchHooks_Install()
     };
     MatchEntities_SetHooks(&matchEntities);
     static const MatchStatsHooks matchStats = {
+        .replayActive = Replay_IsActive,
+        .cutscenePlaying = Cutscene_IsPlaying,
         .restartDecisionKind = Restart_GetDecisionKind,
     };
     MatchStats_SetHooks(&matchStats);
@@ -226,6 +254,7 @@ void MatchHooks_Install()
     };
     Mechanics_SetHooks(&mechanics);
     static const MenCollisionHooks menCollision = {
+        .cutscenePlaying = Cutscene_IsPlaying,
         .aiScheduleMode = AISchedule_GetMode,
         .playerAIBallRaceWinner = PlayerAI_GetBallRaceWinner,
         .manBodyModel = Man_GetBodyModel,
@@ -252,6 +281,7 @@ void MatchHooks_Install()
     };
     Possession_SetHooks(&possession);
     static const SetPieceStateHooks setPieceState = {
+        .findViewTarget = View_FindTarget,
         .kickExecSetSetPieceAim = KickExec_SetSetPieceAim,
         .aftertouchKind = Aftertouch_GetKind,
         .aftertouchIsActive = Aftertouch_IsActive,

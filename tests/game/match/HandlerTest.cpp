@@ -4,6 +4,7 @@
 
 #include "game/common/ConfigPc.h"
 #include "game/data/MatchInfo.h"
+#include "game/shell/FloorHooks.h"
 #include "game/world/environment/Environment.h"
 
 #include <cmath>
@@ -236,6 +237,7 @@ class HandlerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        FloorHooks_Install();
         MathTest_Start();
         Tweak_ResetValues();
         MatchDevTool_SetTool(0);
