@@ -12,7 +12,6 @@
 #include "game/match/Possession.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
