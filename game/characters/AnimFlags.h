@@ -3,11 +3,16 @@
 // of the game's moves. Readers map the animation id to its slot; an id
 // without a slot reads as "not set".
 #pragma once
+#include "game/match/AnimProperty.h"
+
 #include <cstdint>
 
 constexpr int ANIMFLAGS_ROWS = 1087;   // 1086 slots and the closing row
 constexpr int ANIMFLAGS_MOVES = 1453;
 constexpr int ANIMFLAGS_PROPERTIES = 104;
+
+// Property numbers: AnimProperty (with the match records, whose rules ask
+// for them too).
 
 struct AnimPropRow {
     int32_t animId;

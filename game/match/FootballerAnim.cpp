@@ -1,6 +1,7 @@
 #include "game/match/FootballerAnim.h"
 
 #include "game/match/ActionPlan.h"
+#include "game/match/AnimProperty.h"
 
 #include "game/common/Tweak.h"
 #include "game/match/Angle.h"
@@ -96,7 +97,7 @@ void LatchOnBall(Footballer *f) { Footballer_SetOnBall(f, Footballer_GetPossessi
 int FirstMode(const Footballer *f, const Man *man, int mode)
 {
     if (f->playModeOverrideFlag) return f->playMode;
-    if (Has(s_hooks.manAnimAnimId(man), 4)) return MANANIM_MODE_NOW;
+    if (Has(s_hooks.manAnimAnimId(man), ANIMPROP_LEAVE_AT_ONCE)) return MANANIM_MODE_NOW;
     return mode;
 }
 
@@ -120,7 +121,7 @@ void FootballerAnim_StartAction(Footballer *f, int moveId, const ActionPlan *r)
     Footballer_SetActionKind(f, r->actionKind);
     Footballer_SetActionCode(f, moveId);
     const int a = s_hooks.animPropResolveId(moveId);
-    if (Has(a, 6)) ClearTouches(f);
+    if (Has(a, ANIMPROP_CLEARS_TOUCH)) ClearTouches(f);
     s_hooks.footballerApplyContactClass(f, r);
     if (!s_hooks.animBankCopyInfo(&f->motionParams.anim, a)) {
         s_hooks.animInfoReset(&f->motionParams.anim.info);
@@ -145,7 +146,7 @@ void FootballerAnim_StartAction(Footballer *f, int moveId, const ActionPlan *r)
         f->chain = r->chain;
         const int n = f->chain.count < ACTIONCHAIN_ENTRIES ? f->chain.count : ACTIONCHAIN_ENTRIES;
         for (int i = 0; i < n; i++)
-            if (Has(f->chain.entries[i].animId, 6)) ClearTouches(f);
+            if (Has(f->chain.entries[i].animId, ANIMPROP_CLEARS_TOUCH)) ClearTouches(f);
     }
 }
 
@@ -159,7 +160,7 @@ void FootballerAnim_StartPlan(Footballer *f, const ActionPlan *r)
     Footballer_SetActionKind(f, r->actionKind);
     const int n = r->chain.count < 0 ? 0 : (r->chain.count < ACTIONCHAIN_ENTRIES ? r->chain.count : ACTIONCHAIN_ENTRIES);
     for (int i = 0; i < n; i++)
-        if (Has(r->chain.entries[i].animId, 6)) ClearTouches(f);
+        if (Has(r->chain.entries[i].animId, ANIMPROP_CLEARS_TOUCH)) ClearTouches(f);
     s_hooks.footballerApplyContactClass(f, r);
     KickParams k = r->kick;
     k.ground = 0;
@@ -264,11 +265,11 @@ void FootballerAnim_SetupNewAnim(Footballer *f, Man *man, int a)
 {
     if (!f || !man) return;
     Footballer_SetTouchedBall(f, 0);
-    f->newAnimBallWord = Has(a, 5);
+    f->newAnimBallWord = Has(a, ANIMPROP_BALL_CONTACT);
     f->actionAnimId = a;
-    Footballer_SetCollisionFlag(f, (Has(a, 46) || a == FOOTBALLERANIM_ANIM_COLLIDING) ? 1 : 0);
-    if (Has(a, 30)) {
-        if (Has(a, 100)) Footballer_MarkChallenge(f);
+    Footballer_SetCollisionFlag(f, (Has(a, ANIMPROP_COLLISION) || a == FOOTBALLERANIM_ANIM_COLLIDING) ? 1 : 0);
+    if (Has(a, ANIMPROP_CONTACT_TIMED)) {
+        if (Has(a, ANIMPROP_IN_CHALLENGE)) Footballer_MarkChallenge(f);
     } else {
         Footballer_ClearChallenge(f);
     }
@@ -332,11 +333,11 @@ void FootballerAnim_SetupNewAnim(Footballer *f, Man *man, int a)
             p1.z = -p1.z;
         }
         Vector4 r;
-        if (Has(a, 6)) {
+        if (Has(a, ANIMPROP_CLEARS_TOUCH)) {
             s_hooks.teamActionRotateByAngle(&r, &p0, startHeading);
             *Footballer_GetAnimPointA(f) = Add(start, r);
         }
-        if (Has(a, 5)) {
+        if (Has(a, ANIMPROP_BALL_CONTACT)) {
             s_hooks.teamActionRotateByAngle(&r, &p1, startHeading);
             *Footballer_GetAnimPointB(f) = Add(start, r);
         }
@@ -382,7 +383,7 @@ void FootballerAnim_UpdateCondition(Footballer *f)
     int rest = 0;
     int value84 = 0;
     const int anim = s_hooks.manAnimAnimId(Footballer_GetMan(f));
-    if (anim >= 0 && s_hooks.animFlagsValue84(&value84, anim, 84) && value84 != 0) rest = 1;
+    if (anim >= 0 && s_hooks.animFlagsValue84(&value84, anim, ANIMPROP_NO_ENERGY_DRAIN) && value84 != 0) rest = 1;
     // A man a pad drives rests unless he sprints; so do his unselected team-mates.
     if (s_hooks.actionRequestIsHumanControlled(f) && !s_hooks.selectionFlag9(f)) rest = 1;
     if (s_hooks.selectionIsTeamMateOfControlled(f)) rest = 1;
@@ -532,15 +533,15 @@ int FootballerAnim_GetTicksLeft(const Footballer *f)
 int FootballerAnim_IsFlag9To11(const Footballer *f)
 {
     const int a = FootballerAnim_GetAnimId(f);
-    return Has(a, 9) || Has(a, 10) || Has(a, 11);
+    return Has(a, ANIMPROP_LOCOMOTION_A) || Has(a, ANIMPROP_LOCOMOTION_B) || Has(a, ANIMPROP_LOCOMOTION_C);
 }
 
-int FootballerAnim_IsFlag21(const Footballer *f) { return Has(FootballerAnim_GetAnimId(f), 21); }
+int FootballerAnim_IsFlag21(const Footballer *f) { return Has(FootballerAnim_GetAnimId(f), ANIMPROP_BUSY); }
 
 int FootballerAnim_IsFree(const Footballer *f)
 {
     const int a = FootballerAnim_GetAnimId(f);
-    if (!Has(a, 62) && a != FOOTBALLERANIM_ANIM_HOLDING) return 1;
+    if (!Has(a, ANIMPROP_KEEPER_SAVE) && a != FOOTBALLERANIM_ANIM_HOLDING) return 1;
     return s_hooks.manAnimIsFinishing(f ? Footballer_GetMan(f) : nullptr);
 }
 

@@ -22,9 +22,8 @@ namespace {
 
 PossessionRecord s;
 
-// The action that the holder plays when the ball is taken from him; a man
-// already in the animation below keeps it.
-constexpr int32_t kTakenAction = 260;
+// A holder already in this animation keeps it when the ball is taken from
+// him.
 constexpr int kTakenAnimation = 1341;
 // Possession is given up when a pass has been loose this long (ms), or a
 // timed contact has waited this many ticks.
@@ -205,9 +204,7 @@ int Possession_RequestControl(Footballer *f, int take, int kind, int force)
         if (!take) return 0;
         Footballer *holder = s.holder;
         if (holder && FootballerAnim_GetAnimId(holder) != kTakenAnimation) {
-            s_hooks.manActionClearPending(holder);
-            s_hooks.manActionPostRequest(holder, kTakenAction);
-            s_hooks.manActionSetParams(holder, nullptr, 0);
+            s_hooks.playBallTaken(holder);
         }
         Possession_ClearHolder();
     } else if (s.contactFlag && !force && kind == 0) {

@@ -202,9 +202,9 @@ struct PossessionHooks {
     int (*animPropFlag57)(int animId);
     int (*animPropFlag6)(int animId);
     int (*animPropIsCurrentFinishing)(const Man *man);
-    void (*manActionClearPending)(Footballer *f);
-    void (*manActionPostRequest)(Footballer *f, int32_t code);
-    void (*manActionSetParams)(Footballer *f, const ActionParamBlock *params, int present);
+    // The holder whose ball was taken plays the ball-taken action: his
+    // pending action dropped, the code posted with no parameters.
+    void (*playBallTaken)(Footballer *holder);
     Footballer *(*manStateFindManWithBrainState)(int team);
     void (*aiScheduleSetMode)(int mode);
     int (*activeManSlotOfMan)(int side, int man);

@@ -98,6 +98,13 @@ int AIReachFrame(const Footballer *f, int32_t *frame)
     return 1;
 }
 
+void PlayBallTaken(Footballer *holder)
+{
+    ManAction_ClearPending(holder);
+    ManAction_PostRequest(holder, ACTION_BALL_TAKEN);
+    ManAction_SetParams(holder, nullptr, 0);
+}
+
 } // namespace
 
 // Every field is named: a field left out is a -Wextra warning, not a null
@@ -269,9 +276,7 @@ void MatchHooks_Install()
         .animPropFlag57 = AnimProp_Flag57,
         .animPropFlag6 = AnimProp_Flag6,
         .animPropIsCurrentFinishing = AnimProp_IsCurrentFinishing,
-        .manActionClearPending = ManAction_ClearPending,
-        .manActionPostRequest = ManAction_PostRequest,
-        .manActionSetParams = ManAction_SetParams,
+        .playBallTaken = PlayBallTaken,
         .manStateFindManWithBrainState = ManState_FindManWithBrainState,
         .aiScheduleSetMode = AISchedule_SetMode,
         .activeManSlotOfMan = ActiveMan_GetSlotOfMan,
