@@ -7,7 +7,6 @@
 // tick) moved at the end-of-tick step.
 #pragma once
 #include "Core/math/MathFunctions.h"
-#include "game/match/ActionPlan.h"
 #include "game/match/MatchEntities.h"
 
 #include <cstdint>
