@@ -60,7 +60,7 @@ float ManAnim_WrapAngleDiff(float a, float b);
 float ManAnim_GetMaxBlendTime();
 int ManAnim_IsBlendEnabled();
 
-// Play modes: MANANIM_MODE_NOW, MANANIM_MODE_QUEUE (beside the animation records).
+// Play modes: MANANIM_MODE_* (beside the animation records).
 constexpr int MANANIM_QUEUE = ANIMQUEUE_SIZE;
 // Queues an animation with the caller's bent working copy (null: the
 // bank's own info, no modifiers). The first request on a fresh Man plays at

@@ -5,7 +5,27 @@
 // tables; there is no tournament record, so no fixture has a first leg and
 // the match length answers 4.
 #pragma once
+#include "game/match/MatchEntities.h"
+
 #include <cstdint>
+
+// The competition kinds (CompetitionKind) sit with the match entities.
+
+// Kinds of a round, which the match info also carries for the match in
+// hand; the developer boot sets the tool kinds.
+enum RoundKind {
+    ROUND_SINGLE_MATCH = 0,
+    ROUND_CUP = 1,
+    ROUND_LEAGUE = 2,
+    ROUND_REPLAY = 3,
+    ROUND_BALL_TOOL = 7,
+    ROUND_CPL_TOOL = 8,
+    ROUND_PRACTICE = 11,
+    ROUND_MECHANICS_EDITOR = 12,
+    ROUND_HEAD_VIEWER = 13,
+    ROUND_TRAINING_GAMES = 14,
+    ROUND_UNSET = 18, // a new match info record
+};
 
 struct Competition {
     int kind;
@@ -159,6 +179,8 @@ int Competition_RestoreUserTeamSheet(int32_t clubId, int side);
 // event's index at offset 78, its count at offset 6.
 constexpr int COMPETITION_MAX_EVENTS = 3000;
 constexpr int COMPETITION_MAX_FIXTURE_EVENTS = 127;
+
+// Kinds of a fixture's events: FixtureEventKind, with the match entities.
 
 // Appends an event of the fixture; 1 when stored, or for kinds 7 to 10
 // (booking, injury, substitutions), which are accepted and not stored. 0 when

@@ -67,5 +67,8 @@ enum : uint32_t {
 // type-2 or type-3 event frame, 5 queues behind the current animation;
 // every other mode starts when the current animation ends. Every mode but 5
 // empties the queue first.
+constexpr int MANANIM_MODE_AT_END = 0;
 constexpr int MANANIM_MODE_NOW = 1;
+constexpr int MANANIM_MODE_AT_EVENT2 = 2;
+constexpr int MANANIM_MODE_AT_EVENT3 = 3;
 constexpr int MANANIM_MODE_QUEUE = 5;

@@ -378,7 +378,7 @@ int FootballerAnim_AutoFaceAngle(Footballer *f, float *outAngle)
 
 void FootballerAnim_UpdateCondition(Footballer *f)
 {
-    if (!f || s_hooks.competitionKind() == 7) return;
+    if (!f || s_hooks.competitionKind() == COMPETITION_PRACTICE) return;
     const int team = Footballer_GetTeam(f), slot = Footballer_GetSlot(f);
     int rest = 0;
     int value84 = 0;

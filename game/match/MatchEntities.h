@@ -100,6 +100,15 @@ void MatchEntities_LatchTouchEvent(int kind);
 int MatchEntities_WasControlGained();
 int MatchEntities_WasBallTouched();
 
+// Routines 1 to 9 stand for the team sheet's set-play choices 0 to 8; the
+// last two switch to the alternative formations.
+enum MatchRoutine {
+    MATCHROUTINE_NONE = 0,
+    MATCHROUTINE_ALT_FORMATION_1 = 8,
+    MATCHROUTINE_ALT_FORMATION_2 = 9,
+    MATCHROUTINE_OTHER = 10, // any other set-play choice
+};
+
 // The formation in force, with 12 (own shape) replaced by the base formation.
 int MatchEntities_GetFormation(int team);
 void MatchEntities_SetFormation(int team, int formation, int writeBack);
@@ -140,6 +149,33 @@ void MatchEntities_BindMen();
 float MatchEntities_GetTuningValue(int kind);
 void MatchEntities_SetTuningValue(int kind, float value);
 void MatchEntities_ResetTuningValues();
+
+// The game data's competition kinds, which the match's rules read.
+enum CompetitionKind {
+    COMPETITION_SINGLE_MATCH = 0, // a friendly or single match
+    COMPETITION_REPLAY = 1,       // a match rebuilt from a saved replay: no results kept
+    COMPETITION_LEAGUE = 2,
+    COMPETITION_CUP = 3,
+    COMPETITION_SEASON = 4,
+    COMPETITION_SUPER_LEAGUE = 5,
+    COMPETITION_PRACTICE = 7, // no results kept
+    COMPETITION_NONE = 8,
+};
+
+// Kinds of a fixture's events; the last four are accepted and not stored.
+enum FixtureEventKind {
+    FIXTUREEVENT_GOAL = 0,
+    FIXTUREEVENT_PENALTY_GOAL = 1,
+    FIXTUREEVENT_OWN_GOAL = 2,
+    FIXTUREEVENT_SHOOTOUT_SCORED = 3,
+    FIXTUREEVENT_PENALTY_MISSED = 4,
+    FIXTUREEVENT_SHOOTOUT_MISSED = 5,
+    FIXTUREEVENT_SENT_OFF = 6,
+    FIXTUREEVENT_BOOKING = 7,
+    FIXTUREEVENT_INJURY = 8,
+    FIXTUREEVENT_SUB_OFF = 9,
+    FIXTUREEVENT_SUB_ON = 10,
+};
 
 // The size of the working copy of the current fixture the match writes its
 // result and events into (kept by the game data's match information).

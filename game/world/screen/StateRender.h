@@ -11,6 +11,21 @@
 // straight to 5. A state above 11 is kept as given and draws nothing.
 #pragma once
 
+enum StateRenderState {
+    STATERENDER_LOAD = 0,
+    STATERENDER_LOAD_AT_START = 1,
+    STATERENDER_LOAD_FOR_MENUS = 2, // draws the front end alone
+    STATERENDER_POST_MATCH = 3,
+    STATERENDER_LOADING = 4,
+    STATERENDER_MATCH_AND_MENUS = 5,
+    STATERENDER_PAD_LOST = 6,
+    STATERENDER_BLANK = 7,
+    STATERENDER_REFRESH_PALETTES = 8,
+    STATERENDER_SHOW_9 = 9,
+    STATERENDER_RETURN_TO_FRONT_END = 10,
+    STATERENDER_SHOW_11 = 11,
+};
+
 // Memory-checked start: state 5, running.
 void StateRender_Init();
 // Memory-checked stop; requests change nothing afterwards.
