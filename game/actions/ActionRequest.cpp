@@ -369,7 +369,7 @@ int ActionRequest_ConvertCode(const SituationRecord *s, int code, int team, int 
 #include "game/actions/ActionUpdate.h"
 #include "game/actions/Situation.h"
 #include "game/common/Tweak.h"
-#include "game/match/CareerPlayer.h"
+#include "game/data/CareerPlayer.h"
 #include "game/match/Condition.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/Possession.h"

@@ -1,8 +1,8 @@
 #include "game/actions/PassChoice.h"
 
 #include "Core/math/MathFunctions.h"
+#include "game/match/ActionPlan.h"
 #include "game/actions/ActionHooks.h"
-#include "game/actions/ActionPlan.h"
 #include "game/actions/KickExec.h"
 #include "game/characters/AnimInfo.h"
 #include "game/match/Angle.h"

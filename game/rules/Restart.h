@@ -8,6 +8,7 @@
 
 #include "Core/math/MathFunctions.h"
 #include "game/match/MatchEntities.h"
+#include "game/match/MatchPhase.h"
 #include "game/match/SetPieceState.h"
 
 enum RestartRequestKind {
