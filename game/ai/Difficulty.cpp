@@ -5,7 +5,7 @@
 #include "Core/system/CRand.h"
 #include "game/control/PadSlot.h"
 #include "game/data/Competition.h"
-#include "game/devtools/DebugMenu.h"
+#include "game/common/DebugMenu.h"
 #include "game/match/CareerPlayer.h"
 #include "game/match/Footballer.h"
 #include "game/match/Possession.h"

@@ -4,7 +4,7 @@
 #include "game/match/Angle.h"
 #include "game/match/Footballer.h"
 #include "game/match/GameRandom.h"
-#include "game/devtools/DebugMenu.h"
+#include "game/common/DebugMenu.h"
 
 #include <cmath>
 #include <cstdio>

@@ -20,7 +20,7 @@
 #include "game/ui/menu/MenuInput.h"
 #include "game/ui/menu/MenuResources.h"
 #include "game/world/FxManager.h"
-#include "game/world/screen/StateRender.h"
+#include "game/common/RenderState.h"
 
 namespace {
 struct State {
@@ -200,7 +200,7 @@ void Menu_ReturnToGameDefault() { Menu_ReturnToGame(6); }
 
 void Menu_QuitMatchToMenu()
 {
-    StateRender_SetState(2, nullptr);
+    RenderState_Set(2, nullptr);
     Competition_SetChangedFlag(1);
     StartClosing(2);
     Audio_StopAllVoices();

@@ -1,6 +1,6 @@
 #include "game/world/screen/DepthOfField.h"
 
-#include "game/devtools/DebugMenu.h"
+#include "game/common/DebugMenu.h"
 #include "game/presentation/Cutscene.h"
 
 #include <cfloat>

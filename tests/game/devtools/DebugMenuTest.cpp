@@ -1,4 +1,4 @@
-#include "game/devtools/DebugMenu.h"
+#include "game/devtools/DebugMenuScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -79,8 +79,8 @@ TEST_F(DebugMenuTest, BindingsStopAtTheBankCapacity)
 
 TEST_F(DebugMenuTest, DevelopmentLinesAndTheToolLine)
 {
-    DebugMenu_Start();
-    EXPECT_TRUE(DebugMenu_IsActive());
+    DebugMenuScreen_Start();
+    EXPECT_TRUE(DebugMenuScreen_IsActive());
     EXPECT_STREQ(DebugMenu_GetItemText(0), "< Match >");
     EXPECT_STREQ(DebugMenu_GetItemText(1), "< Change SKU to  >");
     EXPECT_STREQ(DebugMenu_GetItemText(2), "Player Editor Tool");
@@ -98,7 +98,7 @@ TEST_F(DebugMenuTest, DevelopmentLinesAndTheToolLine)
     EXPECT_STREQ(DebugMenu_GetItemText(0), "< Match >");
     DebugMenu_RunAction(0, 0);
     EXPECT_STREQ(DebugMenu_GetItemText(0), "< View Tool >");
-    EXPECT_EQ(DebugMenu_GetToolChoice(), 6);
+    EXPECT_EQ(DebugMenuScreen_GetToolChoice(), 6);
 
     DebugMenu_RunAction(66, 6);
     EXPECT_STREQ(DebugMenu_GetItemText(66), "Development Buttons : On");
@@ -115,7 +115,7 @@ TEST_F(DebugMenuTest, DevelopmentLinesAndTheToolLine)
 
     // Building again starts from empty banks.
     DebugMenu_AddItem(0, "extra");
-    DebugMenu_BuildDevItems();
+    DebugMenuScreen_BuildDevItems();
     EXPECT_EQ(DebugMenu_CountInUse(0), 3);
     EXPECT_STREQ(DebugMenu_GetItemText(0), "< Match >");
 }

@@ -1,6 +1,6 @@
 // The render state on the headless OpenGL device: requests and their entry
 // steps, the frames each state presents, and the loading picture's pixels.
-#include "game/world/screen/StateRender.h"
+#include "game/shell/StateRender.h"
 
 #include "Core/graphics/DDS_Parser.h"
 #include "Core/graphics/Graphics.h"

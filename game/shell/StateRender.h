@@ -11,7 +11,8 @@
 // straight to 5. A state above 11 is kept as given and draws nothing.
 #pragma once
 
-// Memory-checked start: state 5, running.
+// Memory-checked start: state 5, running; installs the render-state hooks
+// of game/common/RenderState.h (they stay installed after the stop).
 void StateRender_Init();
 // Memory-checked stop; requests change nothing afterwards.
 void StateRender_DeInit();
@@ -31,11 +32,6 @@ int StateRender_IsPadLost();
 void StateRender_Update();
 // The loading picture: the front end under the language's loading text.
 void StateRender_DrawLoadingFrame();
-
-// Called around the creation, locking and freeing of device resources;
-// nothing has to happen there on this device.
-void StateRender_BeginDeviceAccess();
-void StateRender_EndDeviceAccess();
 
 // The parts of a frame that the program's top owns, installed at start-up.
 // A missing hook is skipped.
