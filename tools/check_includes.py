@@ -74,7 +74,6 @@ ALLOWED = [
     ("game/actions/ActionExec.cpp", "game/presentation/", "pending: actions reaches up into presentation"),
     ("game/actions/ActionExec.cpp", "game/rules/", "pending: actions reaches up into rules"),
     ("game/actions/ActionMarker.cpp", "game/control/", "pending: actions reaches up into control"),
-    ("game/actions/ActionMarker.cpp", "game/devtools/", "pending: actions reaches up into devtools"),
     ("game/actions/ActionMarker.cpp", "game/presentation/", "pending: actions reaches up into presentation"),
     ("game/actions/ActionRequest.cpp", "game/ai/", "pending: actions reaches up into ai"),
     ("game/actions/ActionRequest.cpp", "game/control/", "pending: actions reaches up into control"),
@@ -93,7 +92,6 @@ ALLOWED = [
     ("game/actions/ManFlags.cpp", "game/control/", "pending: actions reaches up into control"),
     ("game/actions/ManState.cpp", "game/ai/", "pending: actions reaches up into ai"),
     ("game/actions/ManState.cpp", "game/control/", "pending: actions reaches up into control"),
-    ("game/actions/ManState.cpp", "game/devtools/", "pending: actions reaches up into devtools"),
     ("game/actions/ManState.cpp", "game/rules/", "pending: actions reaches up into rules"),
     ("game/actions/MoveChoice.cpp", "game/control/", "pending: actions reaches up into control"),
     ("game/actions/MoveChoice.cpp", "game/rules/", "pending: actions reaches up into rules"),
@@ -115,10 +113,8 @@ ALLOWED = [
     ("game/characters/ManDraw.cpp", "game/presentation/", "pending: characters reaches up into presentation"),
     ("game/characters/ManDraw.cpp", "game/world/", "pending: characters reaches up into world"),
     ("game/characters/ManReplay.cpp", "game/presentation/", "pending: characters reaches up into presentation"),
-    ("game/control/Aftertouch.cpp", "game/devtools/", "pending: control reaches up into devtools"),
     ("game/control/PadInput.cpp", "game/presentation/", "pending: control reaches up into presentation"),
     ("game/control/PadInput.cpp", "game/world/", "pending: control reaches up into world"),
-    ("game/control/Selection.cpp", "game/devtools/", "pending: control reaches up into devtools"),
     ("game/control/Selection.cpp", "game/presentation/", "pending: control reaches up into presentation"),
     ("game/data/Formation.cpp", "game/ai/", "pending: data reaches up into ai"),
     ("game/data/GameData.cpp", "game/presentation/", "pending: data reaches up into presentation"),
@@ -298,7 +294,8 @@ def main():
     for v in violations:
         print(v)
     if violations:
-        print(f"{len(violations)} include(s) cross a layer", file=sys.stderr)
+        print(f"{len(violations)} include problem(s): an edge across a layer or up a floor, or a stale"
+              " allow-list entry", file=sys.stderr)
         return 1
     return 0
 

@@ -5,7 +5,7 @@
 #include "game/control/PadSlot.h"
 #include "game/control/Selection.h"
 #include "game/data/GameSettings.h"
-#include "game/devtools/DebugDraw.h"
+#include "game/match/DebugDraw.h"
 #include "game/match/BallPath.h"
 #include "game/match/Footballer.h"
 #include "game/match/Possession.h"

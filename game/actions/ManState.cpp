@@ -11,7 +11,7 @@
 #include "game/common/Tweak.h"
 #include "game/control/OnBallEval.h"
 #include "game/control/Selection.h"
-#include "game/devtools/DebugDraw.h"
+#include "game/match/DebugDraw.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
