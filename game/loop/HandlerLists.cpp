@@ -369,7 +369,10 @@ void HandlerLists_ResetBothKeeperPlans()
 }
 
 void HandlerLists_PredictBallPath() { BallPath_Predict(MatchEntities_GetBall()); }
-void HandlerLists_ReboundBallContact() { BallContact_OnRebound(MatchEntities_GetKickRecord(0), MatchEntities_GetBall()); }
+void HandlerLists_ReboundBallContact()
+{
+    BallContact_OnRebound(MatchEntities_GetKickRecord(0), MatchEntities_GetBall());
+}
 
 void HandlerLists_SelectDefaultViewport() { Viewport_Select(Viewport_GetDefault()); }
 int HandlerLists_NoCutsceneView() { return !Handler_GetCutsceneCamera() && !Cutscene_IsPlaying() ? 1 : 0; }
@@ -400,7 +403,10 @@ void HandlerLists_ShowActiveMensModels()
 
 // The ball is drawn unless a cutscene draws its own or the stadium hides it
 // outside a replay.
-int HandlerLists_BallShown() { return !Cutscene_IsPlaying() && (!StadiumCollision_IsBallOutside() || Replay_IsActive()) ? 1 : 0; }
+int HandlerLists_BallShown()
+{
+    return !Cutscene_IsPlaying() && (!StadiumCollision_IsBallOutside() || Replay_IsActive()) ? 1 : 0;
+}
 
 // The overlay's caller asks whether a set piece runs; nothing in the overlay
 // uses the answer yet.

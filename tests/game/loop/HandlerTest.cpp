@@ -526,8 +526,10 @@ const std::vector<HandlerFrameStep> kRenderList = {
 void ExpectSameStep(const HandlerFrameStep &got, const HandlerFrameStep &want, int list, int i)
 {
     EXPECT_STREQ(got.name, want.name) << "list " << list << " step " << i;
-    EXPECT_EQ(got.run, want.run) << "list " << list << " step " << i << " (" << want.name << ") runs another function";
-    EXPECT_EQ(got.when, want.when) << "list " << list << " step " << i << " (" << want.name << ") has another condition";
+    EXPECT_EQ(got.run, want.run) << "list " << list << " step " << i << " (" << want.name
+                                 << ") runs another function";
+    EXPECT_EQ(got.when, want.when) << "list " << list << " step " << i << " (" << want.name
+                                   << ") has another condition";
 }
 
 // The front end as a test plays it: the match asks it through the host
@@ -607,7 +609,8 @@ TEST_F(HandlerTest, InitListHasItsOrderAndEachStepItsStart)
     for (int i = 0; i < list.count; i++) {
         EXPECT_STREQ(list.steps[i].name, kInitList[i].name) << "step " << i;
         EXPECT_EQ(list.steps[i].when, kInitList[i].when) << list.steps[i].name;
-        EXPECT_EQ(list.steps[i].run, kInitList[i].run) << "step " << i << " (" << kInitList[i].name << ") runs another function";
+        EXPECT_EQ(list.steps[i].run, kInitList[i].run)
+            << "step " << i << " (" << kInitList[i].name << ") runs another function";
     }
     // First-start steps run only at the build, restart steps only at a
     // restart in place, the others at both.
@@ -628,7 +631,8 @@ TEST_F(HandlerTest, ResetListHasItsOrderAndKeepsTheDebugToolsWhenAsked)
     for (int i = 0; i < list.count; i++) {
         EXPECT_STREQ(list.steps[i].name, kResetList[i].name) << "step " << i;
         EXPECT_EQ(list.steps[i].when, kResetList[i].when) << list.steps[i].name;
-        EXPECT_EQ(list.steps[i].run, kResetList[i].run) << "step " << i << " (" << kResetList[i].name << ") runs another function";
+        EXPECT_EQ(list.steps[i].run, kResetList[i].run)
+            << "step " << i << " (" << kResetList[i].name << ") runs another function";
     }
     for (int keepDebug : {0, 1}) {
         int runs = 0, debugRuns = 0;
