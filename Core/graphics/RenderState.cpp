@@ -5,6 +5,7 @@
 #include "Core/system/Destruct.h"
 #include "Core/system/System.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -29,18 +30,6 @@ State s;
 
 GpuDevice *Dev() { return Graphics_HasDevice() ? Graphics_GetDevice() : nullptr; }
 
-uint32_t FloatBits(float f)
-{
-    uint32_t u;
-    memcpy(&u, &f, 4);
-    return u;
-}
-float BitsFloat(uint32_t u)
-{
-    float f;
-    memcpy(&f, &u, 4);
-    return f;
-}
 
 uint32_t DeviceRender(uint32_t state)
 {
@@ -342,9 +331,9 @@ uint32_t RenderState_SetFogEnable(uint32_t v) { return RenderState_Swap(GPU_RS_F
 uint32_t RenderState_SetSpecularEnable(uint32_t v) { return SetCached(GPU_RS_SPECULARENABLE, v); }
 uint32_t RenderState_SetFogColor(uint32_t v) { return SetCached(GPU_RS_FOGCOLOR, v); }
 uint32_t RenderState_SetFogTableMode(uint32_t v) { return SetCached(GPU_RS_FOGTABLEMODE, v); }
-float RenderState_SetFogStart(float v) { return BitsFloat(SetCached(GPU_RS_FOGSTART, FloatBits(v))); }
-float RenderState_SetFogEnd(float v) { return BitsFloat(SetCached(GPU_RS_FOGEND, FloatBits(v))); }
-float RenderState_SetFogDensity(float v) { return BitsFloat(SetCached(GPU_RS_FOGDENSITY, FloatBits(v))); }
+float RenderState_SetFogStart(float v) { return std::bit_cast<float>(SetCached(GPU_RS_FOGSTART, std::bit_cast<uint32_t>(v))); }
+float RenderState_SetFogEnd(float v) { return std::bit_cast<float>(SetCached(GPU_RS_FOGEND, std::bit_cast<uint32_t>(v))); }
+float RenderState_SetFogDensity(float v) { return std::bit_cast<float>(SetCached(GPU_RS_FOGDENSITY, std::bit_cast<uint32_t>(v))); }
 uint32_t RenderState_SetRangeFogEnable(uint32_t v) { return SetCached(GPU_RS_RANGEFOGENABLE, v); }
 uint32_t RenderState_SetTextureFactor(uint32_t v) { return SetCached(GPU_RS_TEXTUREFACTOR, v); }
 uint32_t RenderState_SetClipping(uint32_t v) { return SetCached(GPU_RS_CLIPPING, v); }
@@ -416,10 +405,10 @@ uint32_t RenderState_SetColorArg2(int st, uint32_t v) { return RenderState_SetTe
 uint32_t RenderState_SetAlphaOp(int st, uint32_t v) { return RenderState_SetTextureStageState(st, GPU_TSS_ALPHAOP, v); }
 uint32_t RenderState_SetAlphaArg1(int st, uint32_t v) { return RenderState_SetTextureStageState(st, GPU_TSS_ALPHAARG1, v); }
 uint32_t RenderState_SetAlphaArg2(int st, uint32_t v) { return RenderState_SetTextureStageState(st, GPU_TSS_ALPHAARG2, v); }
-float RenderState_SetBumpEnvMat00(int st, float v) { return BitsFloat(RenderState_SetTextureStageState(st, GPU_TSS_BUMPENVMAT00, FloatBits(v))); }
-float RenderState_SetBumpEnvMat01(int st, float v) { return BitsFloat(RenderState_SetTextureStageState(st, GPU_TSS_BUMPENVMAT01, FloatBits(v))); }
-float RenderState_SetBumpEnvMat10(int st, float v) { return BitsFloat(RenderState_SetTextureStageState(st, GPU_TSS_BUMPENVMAT10, FloatBits(v))); }
-float RenderState_SetBumpEnvMat11(int st, float v) { return BitsFloat(RenderState_SetTextureStageState(st, GPU_TSS_BUMPENVMAT11, FloatBits(v))); }
+float RenderState_SetBumpEnvMat00(int st, float v) { return std::bit_cast<float>(RenderState_SetTextureStageState(st, GPU_TSS_BUMPENVMAT00, std::bit_cast<uint32_t>(v))); }
+float RenderState_SetBumpEnvMat01(int st, float v) { return std::bit_cast<float>(RenderState_SetTextureStageState(st, GPU_TSS_BUMPENVMAT01, std::bit_cast<uint32_t>(v))); }
+float RenderState_SetBumpEnvMat10(int st, float v) { return std::bit_cast<float>(RenderState_SetTextureStageState(st, GPU_TSS_BUMPENVMAT10, std::bit_cast<uint32_t>(v))); }
+float RenderState_SetBumpEnvMat11(int st, float v) { return std::bit_cast<float>(RenderState_SetTextureStageState(st, GPU_TSS_BUMPENVMAT11, std::bit_cast<uint32_t>(v))); }
 uint32_t RenderState_SetTexCoordIndex(int st, uint32_t v) { return RenderState_SetTextureStageState(st, GPU_TSS_TEXCOORDINDEX, v); }
 uint32_t RenderState_SetTextureTransformFlags(int st, uint32_t v) { return RenderState_SetTextureStageState(st, GPU_TSS_TEXTURETRANSFORMFLAGS, v); }
 uint32_t RenderState_SetColorArg0(int st, uint32_t v) { return RenderState_SetTextureStageState(st, GPU_TSS_COLORARG0, v); }
@@ -466,7 +455,7 @@ uint32_t RenderState_SetBorderColor(int i, uint32_t v) { return RenderState_SetS
 uint32_t RenderState_SetMagFilter(int i, uint32_t v) { return RenderState_SetSamplerState(i, GPU_SAMP_MAGFILTER, v); }
 uint32_t RenderState_SetMinFilter(int i, uint32_t v) { return RenderState_SetSamplerState(i, GPU_SAMP_MINFILTER, v); }
 uint32_t RenderState_SetMipFilter(int i, uint32_t v) { return RenderState_SetSamplerState(i, GPU_SAMP_MIPFILTER, v); }
-float RenderState_SetMipMapLodBias(int i, float v) { return BitsFloat(RenderState_SetSamplerState(i, GPU_SAMP_MIPMAPLODBIAS, FloatBits(v))); }
+float RenderState_SetMipMapLodBias(int i, float v) { return std::bit_cast<float>(RenderState_SetSamplerState(i, GPU_SAMP_MIPMAPLODBIAS, std::bit_cast<uint32_t>(v))); }
 uint32_t RenderState_SetMaxAnisotropy(int i, uint32_t v) { return RenderState_SetSamplerState(i, GPU_SAMP_MAXANISOTROPY, v); }
 
 void RenderState_SetMaterial(const GpuMaterial *material)

@@ -647,7 +647,7 @@ int Texture_MakeScreenshotBmp(uint8_t **outBuffer, uint32_t *outSize)
     d->GetFrontBufferData(0, sys);
     // BMP rows are padded to whole 32-bit words.
     const uint32_t rowBytes = (w * 3 + 3) & ~3u;
-    uint32_t size = rowBytes * h + 54;
+    uint32_t size = rowBytes * h + TEXTURE_BMP_HEADER_BYTES;
     uint8_t *bmp = (uint8_t *)Heap_Alloc(size);
     GpuLockedBox box{};
     if (!bmp || d->LockSurface(sys, nullptr, &box, GPU_LOCK_READONLY) != GPU_OK) {
@@ -655,22 +655,10 @@ int Texture_MakeScreenshotBmp(uint8_t **outBuffer, uint32_t *outSize)
         d->Release(sys);
         return 1;
     }
-    memset(bmp, 0, 54);
-    auto put32 = [&](uint32_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) bmp[at + i] = (uint8_t)(v >> (8 * i));
-    };
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    put32(2, size);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, w);
-    put32(22, h);
-    bmp[26] = 1;
-    bmp[28] = 24;
+    Texture_PutBmpHeader(bmp, w, h, rowBytes * h);
     for (uint32_t y = 0; y < h; ++y) {
         const uint8_t *row = (const uint8_t *)box.bits + (size_t)(h - 1 - y) * box.rowPitch;
-        uint8_t *out = bmp + 54 + (size_t)y * rowBytes;
+        uint8_t *out = bmp + TEXTURE_BMP_HEADER_BYTES + (size_t)y * rowBytes;
         for (uint32_t x = 0; x < w; ++x) {
             *out++ = row[x * 4 + 0];
             *out++ = row[x * 4 + 1];
@@ -683,6 +671,21 @@ int Texture_MakeScreenshotBmp(uint8_t **outBuffer, uint32_t *outSize)
     *outBuffer = bmp;
     *outSize = size;
     return 0;
+}
+
+void Texture_PutBmpHeader(uint8_t *header, uint32_t width, uint32_t height, uint32_t pixelBytes)
+{
+    memset(header, 0, TEXTURE_BMP_HEADER_BYTES);
+    header[0] = 'B';
+    header[1] = 'M';
+    LittleEndian_Put32(header + 2, TEXTURE_BMP_HEADER_BYTES + pixelBytes);
+    LittleEndian_Put32(header + 10, TEXTURE_BMP_HEADER_BYTES);
+    LittleEndian_Put32(header + 14, 40);
+    LittleEndian_Put32(header + 18, width);
+    LittleEndian_Put32(header + 22, height);
+    LittleEndian_Put16(header + 26, 1);  // planes
+    LittleEndian_Put16(header + 28, 24); // bits per pixel
+    LittleEndian_Put32(header + 34, pixelBytes);
 }
 
 void Texture_Upload(TextureRecord *t)

@@ -112,6 +112,10 @@ TextureRecord *Texture_CreateFromBackBuffer(const char *name, GpuSurface *backBu
 void Texture_Destroy(TextureRecord *texture);
 // The front buffer as a 24-bit bitmap file in a new arena block; 0 on success.
 int Texture_MakeScreenshotBmp(uint8_t **outBuffer, uint32_t *outSize);
+// The two headers of a 24-bit bottom-up bitmap file (file and information
+// header, TEXTURE_BMP_HEADER_BYTES in all) for `pixelBytes` of padded rows.
+constexpr uint32_t TEXTURE_BMP_HEADER_BYTES = 54;
+void Texture_PutBmpHeader(uint8_t *header, uint32_t width, uint32_t height, uint32_t pixelBytes);
 
 // ---- applying
 // Applies the texture's settings on the stage, converts and uploads what is

@@ -161,6 +161,11 @@ Vector3 *MathFunctions_Vector3ApplyTransposeMatrix3(Vector3 *dst, const Vector3 
 Vector4 *MathFunctions_Vector4Set(Vector4 *dst, float x, float y, float z, float w);
 // dst.xyz = a.xyz x b.xyz, dst.w = 0.
 Vector4 *MathFunctions_Vector4Cross(Vector4 *dst, const Vector4 *a, const Vector4 *b);
+// The same cross product as a value, for use inside expressions.
+inline Vector4 MathFunctions_Cross(const Vector4 &a, const Vector4 &b)
+{
+    return Vector4{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
+}
 // ((p1 - p0) + (p2 - p1)) x (1 - tension) x 0.5.
 Vector4 *MathFunctions_Vector4Tangent(Vector4 *dst, const Vector4 *p0, const Vector4 *p1, const Vector4 *p2,
                                       float tension);
@@ -213,3 +218,8 @@ int MathFunctions_RayTriangleIntersect(const Vector4 *origin, const Vector4 *dir
 // clamping, denormals or infinities: the exponent wraps out of range.
 uint16_t MathFunctions_FloatToHalf(float f);
 float MathFunctions_HalfToFloat(uint16_t h);
+
+// v held within lo..hi (lo wins when lo > hi; NaN passes through).
+inline float MathFunctions_Clamp(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
+inline int MathFunctions_ClampInt(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+inline float MathFunctions_Clamp01(float v) { return MathFunctions_Clamp(v, 0.0f, 1.0f); }

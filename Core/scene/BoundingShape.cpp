@@ -23,17 +23,9 @@ struct State {
 };
 State s;
 
-float F32(const uint8_t *p)
-{
-    uint32_t w = LittleEndian_U32(p);
-    float f;
-    memcpy(&f, &w, 4);
-    return f;
-}
-
 void ReadMatrix(Matrix *m, const uint8_t *p)
 {
-    for (int i = 0; i < 16; ++i) m->m[i] = F32(p + 4 * i);
+    for (int i = 0; i < 16; ++i) m->m[i] = LittleEndian_F32(p + 4 * i);
 }
 
 // The node table: a count word, then 144-byte entries.
@@ -83,9 +75,9 @@ int ReadShapes(BoundingShapeRecord *shapes, uint32_t count, const TagChunk &list
         memset(r, 0, sizeof *r);
         r->kind = kind;
         if (params) {
-            r->centre[0] = F32(e + 12);
-            r->centre[1] = F32(e + 16);
-            r->centre[2] = F32(e + 20);
+            r->centre[0] = LittleEndian_F32(e + 12);
+            r->centre[1] = LittleEndian_F32(e + 16);
+            r->centre[2] = LittleEndian_F32(e + 20);
             memcpy(&r->s0, e + 24, 4);
             memcpy(&r->s1, e + 28, 4);
             if (params == 6) memcpy(&r->s2, e + 32, 4);

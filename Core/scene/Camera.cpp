@@ -46,11 +46,6 @@ void OnDeviceReset()
 
 float Dot3(const Vector4 &a, const Vector4 &b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-Vector4 Cross3(const Vector4 &a, const Vector4 &b)
-{
-    return Vector4{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
-}
-
 Vector4 Normalised3(const Vector4 &v)
 {
     float len = sqrtf(Dot3(v, v));
@@ -238,8 +233,8 @@ void Camera_SetView(CameraRecord *camera, const Vector4 *position, const Vector4
     camera->position = *position;
     camera->direction = Normalised3(*direction);
     Vector4 back{-camera->direction.x, -camera->direction.y, -camera->direction.z, 0.0f};
-    Vector4 right = Normalised3(Cross3(back, *up));
-    Vector4 upAxis = Cross3(right, back);
+    Vector4 right = Normalised3(MathFunctions_Cross(back, *up));
+    Vector4 upAxis = MathFunctions_Cross(right, back);
     SetRow(camera->camera, 0, right);
     SetRow(camera->camera, 1, upAxis);
     SetRow(camera->camera, 2, camera->direction);

@@ -28,17 +28,9 @@ struct FModelState {
 
 FModelState s;
 
-float F32(const uint8_t *p)
-{
-    uint32_t w = LittleEndian_U32(p);
-    float f;
-    memcpy(&f, &w, 4);
-    return f;
-}
-
 void ReadMatrix(Matrix *m, const uint8_t *p)
 {
-    for (int i = 0; i < 16; ++i) m->m[i] = F32(p + 4 * i);
+    for (int i = 0; i < 16; ++i) m->m[i] = LittleEndian_F32(p + 4 * i);
 }
 
 FModelRecord *NewModel()

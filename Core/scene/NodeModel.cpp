@@ -46,17 +46,9 @@ struct NodeModelState {
 
 NodeModelState s;
 
-float F32(const uint8_t *p)
-{
-    uint32_t w = LittleEndian_U32(p);
-    float f;
-    memcpy(&f, &w, 4);
-    return f;
-}
-
 void ReadMatrix(Matrix *m, const uint8_t *p)
 {
-    for (int i = 0; i < 16; ++i) m->m[i] = F32(p + 4 * i);
+    for (int i = 0; i < 16; ++i) m->m[i] = LittleEndian_F32(p + 4 * i);
 }
 
 int IsIdentity(const Matrix &m)
@@ -303,10 +295,6 @@ Vector4 Normalise(const Vector4 &a)
     float l = sqrtf(a.x * a.x + a.y * a.y + a.z * a.z);
     return l > 0 ? Vector4{a.x / l, a.y / l, a.z / l, 0} : Vector4{0, 0, 0, 0};
 }
-Vector4 Cross(const Vector4 &a, const Vector4 &b)
-{
-    return Vector4{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0};
-}
 // v x the 3 x 3 part of transpose(m).
 Vector4 ApplyTranspose3(const Vector4 &v, const Matrix &m)
 {
@@ -332,13 +320,13 @@ void Face(ModelNode *n)
     }
     const Vector4 d = Normalise(Vector4{c.x - n->local.m[12], c.y - n->local.m[13], c.z - n->local.m[14], 0});
     Vector4 right, up, forward;
-    right = Normalise(Cross(u, d));
+    right = Normalise(MathFunctions_Cross(u, d));
     if (n->facingMode == 1) {
         forward = d;
-        up = Normalise(Cross(d, right));
+        up = Normalise(MathFunctions_Cross(d, right));
     } else {
         up = u;
-        forward = Normalise(Cross(right, u));
+        forward = Normalise(MathFunctions_Cross(right, u));
     }
     Matrix w;
     const Vector4 rows[3] = {right, up, forward};

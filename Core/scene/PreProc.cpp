@@ -213,13 +213,7 @@ int PreProc_ReadPointer(const PreProcImage *image, uint32_t at, uint32_t *target
 
 uint32_t PreProc_ReadU32(const PreProcImage *image, uint32_t at) { return LittleEndian_U32(image->data + at); }
 
-float PreProc_ReadF32(const PreProcImage *image, uint32_t at)
-{
-    uint32_t b = LittleEndian_U32(image->data + at);
-    float f;
-    memcpy(&f, &b, 4);
-    return f;
-}
+float PreProc_ReadF32(const PreProcImage *image, uint32_t at) { return LittleEndian_F32(image->data + at); }
 
 const char *PreProc_ReadString(const PreProcImage *image, uint32_t offset)
 {

@@ -24,26 +24,16 @@ struct SkeletonState {
 
 SkeletonState s;
 
-float F32(const uint8_t *p)
-{
-    uint32_t w = LittleEndian_U32(p);
-    float f;
-    memcpy(&f, &w, 4);
-    return f;
-}
-
-void Identity(Matrix *m) { MathFunctions_MatrixIdentity(m); }
-
 void InitBone(Bone *b, uint32_t index)
 {
     memset(b, 0, sizeof *b);
     b->index = index;
     b->radius = 0.1f;
     b->mirrorPartner = index;
-    Identity(&b->mirror);
-    Identity(&b->inverseBind);
-    Identity(&b->local);
-    Identity(&b->model);
+    MathFunctions_MatrixIdentity(&b->mirror);
+    MathFunctions_MatrixIdentity(&b->inverseBind);
+    MathFunctions_MatrixIdentity(&b->local);
+    MathFunctions_MatrixIdentity(&b->model);
     b->offset = Vector4{0, 0, 0, 1};
 }
 
@@ -81,9 +71,9 @@ SkeletonRecord *Allocate(uint32_t boneCount)
     k->boneCount = boneCount;
     for (uint32_t i = 0; i < boneCount; ++i) {
         InitBone(&k->bones[i], i);
-        Identity(&k->palette[i]);
+        MathFunctions_MatrixIdentity(&k->palette[i]);
     }
-    Identity(&k->root);
+    MathFunctions_MatrixIdentity(&k->root);
     k->references = 1;
     k->ownsMemory = 1;
     return k;
@@ -99,10 +89,6 @@ void PaletteEntry(SkeletonRecord *k, uint32_t i)
 Vector4 Sub(const Vector4 &a, const Vector4 &b) { return Vector4{a.x - b.x, a.y - b.y, a.z - b.z, 0}; }
 Vector4 Add(const Vector4 &a, const Vector4 &b) { return Vector4{a.x + b.x, a.y + b.y, a.z + b.z, 1}; }
 Vector4 Scale(const Vector4 &a, float k) { return Vector4{a.x * k, a.y * k, a.z * k, 0}; }
-Vector4 Cross(const Vector4 &a, const Vector4 &b)
-{
-    return Vector4{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0};
-}
 Vector4 Normalise(const Vector4 &a)
 {
     float l = sqrtf(a.x * a.x + a.y * a.y + a.z * a.z);
@@ -207,10 +193,10 @@ SkeletonRecord *Skeleton_CreateFromChunk(const uint8_t *data, uint32_t size)
         memcpy(b.name, p + 12, SKELETON_NAME_SIZE - 1);
         b.name[SKELETON_NAME_SIZE - 1] = 0;
         for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 3; ++c) b.inverseBind.m[r * 4 + c] = F32(p + 76 + (r * 3 + c) * 4);
+            for (int c = 0; c < 3; ++c) b.inverseBind.m[r * 4 + c] = LittleEndian_F32(p + 76 + (r * 3 + c) * 4);
         b.inverseBind.m[3] = b.inverseBind.m[7] = b.inverseBind.m[11] = 0;
         b.inverseBind.m[15] = 1;
-        b.offset = Vector4{F32(p + 124), F32(p + 128), F32(p + 132), 1};
+        b.offset = Vector4{LittleEndian_F32(p + 124), LittleEndian_F32(p + 128), LittleEndian_F32(p + 132), 1};
     }
     return k;
 }
@@ -346,8 +332,8 @@ void Skeleton_UpdateBoneCorners(Bone *bone)
     const Vector4 pos = Translation(bone->model), parentPos = Translation(bone->parent->model);
     const Vector4 q = Normalise(Sub(pos, parentPos));
     Vector4 r = fabsf(q.y) > 0.707f ? Vector4{0, 0, 1, 0} : Vector4{0, 1, 0, 0};
-    const Vector4 sAxis = Normalise(Cross(q, r));
-    r = Cross(sAxis, q);
+    const Vector4 sAxis = Normalise(MathFunctions_Cross(q, r));
+    r = MathFunctions_Cross(sAxis, q);
     const Vector4 a = Scale(Vector4{r.x + sAxis.x, r.y + sAxis.y, r.z + sAxis.z, 0}, bone->radius);
     const Vector4 b = Scale(Vector4{r.x - sAxis.x, r.y - sAxis.y, r.z - sAxis.z, 0}, bone->radius);
     const Vector4 e1 = Add(pos, Scale(q, bone->extension));

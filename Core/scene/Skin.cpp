@@ -62,14 +62,6 @@ SkinState s;
 constexpr uint32_t kStripHeader = 8;
 constexpr uint32_t kVertexBase = 40;
 
-float F32(const uint8_t *p)
-{
-    uint32_t w = LittleEndian_U32(p);
-    float f;
-    memcpy(&f, &w, 4);
-    return f;
-}
-
 uint32_t VertexSize(uint32_t flags) { return (flags & SKIN_NORMALS) ? 48 : 36; }
 
 void *ReadWhole(const char *path, uint32_t *size)
@@ -428,16 +420,16 @@ int BuildOne(const uint8_t *rec, uint32_t size, uint32_t buildFlags, SkinRecord 
                     const uint8_t *p = vertexAt[LittleEndian_U32(st.ordinals + 4 * j)];
                     SkinVertex w;
                     memset(&w, 0, sizeof w);
-                    w.x = F32(p), w.y = F32(p + 4), w.z = F32(p + 8);
-                    w.nx = F32(p + 12), w.ny = F32(p + 16), w.nz = F32(p + 20);
-                    w.u = F32(p + 24), w.v = F32(p + 28);
+                    w.x = LittleEndian_F32(p), w.y = LittleEndian_F32(p + 4), w.z = LittleEndian_F32(p + 8);
+                    w.nx = LittleEndian_F32(p + 12), w.ny = LittleEndian_F32(p + 16), w.nz = LittleEndian_F32(p + 20);
+                    w.u = LittleEndian_F32(p + 24), w.v = LittleEndian_F32(p + 28);
                     w.colour = (uint32_t)p[35] << 24 | (uint32_t)p[32] << 16 | (uint32_t)p[33] << 8 | p[34];
                     const uint32_t k = LittleEndian_U32(p + 36);
                     float sum = 0;
                     for (int f = 0; f < 3; ++f) {
                         w.slot[f] = -1;
                         if ((uint32_t)f >= k) continue;
-                        w.weight[f] = F32(p + kVertexBase + 8 * f + 4);
+                        w.weight[f] = LittleEndian_F32(p + kVertexBase + 8 * f + 4);
                         sum += w.weight[f];
                         const uint32_t bone = LittleEndian_U32(p + kVertexBase + 8 * f);
                         for (uint32_t q = 0; q < b.size; ++q)
@@ -680,12 +672,7 @@ SkinRecord *ReadBlobSkin(const PreProcImage *image, uint32_t offset)
         DestroySkin(k);
         return nullptr;
     }
-    auto f32 = [arrays](uint32_t at) {
-        const uint32_t bits = LittleEndian_U32(arrays + at);
-        float f;
-        memcpy(&f, &bits, 4);
-        return f;
-    };
+    auto f32 = [arrays](uint32_t at) { return LittleEndian_F32(arrays + at); };
     for (uint32_t i = 0; i < vertexCount; ++i) {
         const uint32_t at = verticesAt + BLOB_VERTEX * i;
         float *f = &k->vertices[i].x;

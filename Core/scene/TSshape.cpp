@@ -371,21 +371,13 @@ int ReadStrips(const RecordView &r, StripView *strips)
     return TSSHAPE_OK;
 }
 
-float F32(const uint8_t *p)
-{
-    uint32_t b = LittleEndian_U32(p);
-    float f;
-    memcpy(&f, &b, 4);
-    return f;
-}
-
 TSshapeSourceVertex SourceVertex(const RecordView &r, uint32_t i, const Matrix *matrix)
 {
     const uint8_t *p = r.bytes + r.vertexOffset + TSSHAPE_SOURCE_VERTEX_SIZE * i;
     TSshapeSourceVertex v;
-    v.x = F32(p), v.y = F32(p + 4), v.z = F32(p + 8);
-    v.nx = F32(p + 12), v.ny = F32(p + 16), v.nz = F32(p + 20);
-    v.u = F32(p + 24), v.v = F32(p + 28);
+    v.x = LittleEndian_F32(p), v.y = LittleEndian_F32(p + 4), v.z = LittleEndian_F32(p + 8);
+    v.nx = LittleEndian_F32(p + 12), v.ny = LittleEndian_F32(p + 16), v.nz = LittleEndian_F32(p + 20);
+    v.u = LittleEndian_F32(p + 24), v.v = LittleEndian_F32(p + 28);
     v.colour = (uint32_t)p[35] << 24 | (uint32_t)p[32] << 16 | (uint32_t)p[33] << 8 | p[34];
     if (matrix) {
         Vector4 pos{v.x, v.y, v.z, 1.0f}, n{v.nx, v.ny, v.nz, 0.0f}, o;

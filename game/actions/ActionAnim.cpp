@@ -12,6 +12,7 @@
 #include "game/actions/Run.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimInfo.h"
+#include "game/characters/FootballerAnim.h"
 #include "game/characters/ManAnim.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/PassTarget.h"
@@ -61,12 +62,6 @@ void SetStartMode(ActionPlan *plan, int mode)
 {
     plan->flags &= (uint16_t)~(0xff << 5);
     plan->flags |= (uint16_t)(ACTIONPLAN_HAS_MODE | (mode << 5));
-}
-
-int CurrentAnim(const Footballer *f)
-{
-    const Man *m = Footballer_GetMan(f);
-    return m ? ManAnim_GetAnimId(m) : -1;
 }
 
 ActionChainEntry *AppendAtRate(ActionPlan *plan, int move)
@@ -148,7 +143,7 @@ void FillMoveState(Footballer *f, const Vector4 *target, RunMoveState *state, in
 {
     *state = RunMoveState{};
     const Man *man = Footballer_GetMan(f);
-    const int a = CurrentAnim(f);
+    const int a = FootballerAnim_GetAnimId(f);
     bool now;
     switch (code) {
     case 101: case 103: case 107: case 108: case 112: case 127: case 131: case 132:

@@ -1,5 +1,6 @@
 #include "game/actions/BallContact.h"
 
+#include "Core/math/MathFunctions.h"
 #include "Core/system/CRand.h"
 
 #include "game/actions/AnimProp.h"
@@ -32,7 +33,6 @@ namespace {
 BallContactContext s_ctx;
 BallContactContext s_prev;
 
-float Clamp01(float v) { return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v; }
 
 void KeepAboveGround(BallState *ball)
 {
@@ -70,8 +70,8 @@ void Build(BallContactContext *c, const KickRecord *record)
     c->firstPending = c->firstPassed && c->recordIdle && !c->touched;
     c->kickPending = c->kickPassed && !c->touched;
     if (c->frameTime > 0.0f) {
-        c->firstFraction = Clamp01(((float)c->contact1 - ((float)c->current - c->frameTime)) / c->frameTime);
-        c->kickFraction = Clamp01(((float)c->current - (float)c->contact2) / c->frameTime);
+        c->firstFraction = MathFunctions_Clamp01(((float)c->contact1 - ((float)c->current - c->frameTime)) / c->frameTime);
+        c->kickFraction = MathFunctions_Clamp01(((float)c->current - (float)c->contact2) / c->frameTime);
     }
     // The started action's contact event says how this contact plays.
     if (Footballer_IsContactEventPending(man)) Footballer_SetTouchKind(man, Footballer_GetContactEventKind(man));

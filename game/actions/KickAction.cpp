@@ -62,12 +62,6 @@ int Attribute(const Footballer *f, int a) { return Attributes_Get(Id(f), a, 0); 
 
 int IsHuman(const Footballer *f) { return ActiveMan_IsHumanControlled(Footballer_GetTeam(f), Footballer_GetSlot(f)); }
 
-int CurrentAnim(const Footballer *f)
-{
-    const Man *m = Footballer_GetMan(f);
-    return m ? ManAnim_GetAnimId(m) : -1;
-}
-
 // The stick stored with the posted code.
 const Vector4 *Stick(const Footballer *f) { return ManAction_GetStick(f); }
 int StickPushed(const Footballer *f)
@@ -319,7 +313,7 @@ void KickAction_ComputeShot(Footballer *f, KickParams *out, int *outFoot, int *o
         } else {
             const float a = (float)Attribute(f, 10);
             direction = KickAction_PickShotSector(f, direction, 1 | 2);
-            const int anim = CurrentAnim(f);
+            const int anim = FootballerAnim_GetAnimId(f);
             if (anim >= 0 && AnimProp_Flag40(anim))
                 direction = Lerp(Footballer_GetHeading(f), direction, a);
             const float spread = Lerp(20.0f * MATHFUNCTIONS_DEG, 0.0f, a);
@@ -421,7 +415,7 @@ int KickAction_Strike(ActionPlan *plan, float *outValue, BallState *, Footballer
         anim = sideA ? (special ? 915 : 912) : (special ? 916 : 911);
         direction = KickAction_AddAngles(end, sideA ? MATHFUNCTIONS_PI / 4.0f : -MATHFUNCTIONS_PI / 4.0f);
     } else {
-        const int cur = CurrentAnim(f);
+        const int cur = FootballerAnim_GetAnimId(f);
         const Man *m = Footballer_GetMan(f);
         anim = Receive_ClassifyTrap(cur, m ? ManAnim_GetFrame(m) : 0.0f, m ? ManAnim_IsMirrored(m) : 0) == 1 ? 918 : 917;
         direction = end;
@@ -584,7 +578,7 @@ int KickAction_IsZeroVector(const Vector4 *v) { return v && v->x == 0.0f && v->z
 
 int KickAction_HolderHasFlag42(const Footballer *f)
 {
-    const int a = f ? CurrentAnim(f) : -1;
+    const int a = f ? FootballerAnim_GetAnimId(f) : -1;
     return f && Footballer_HasBall(f) && a >= 0 && AnimProp_HasFlag(a, 42);
 }
 

@@ -7,8 +7,8 @@
 #include "game/actions/AnimProp.h"
 #include "game/ai/PlayerAI.h"
 #include "game/characters/AnimInfo.h"
+#include "game/characters/FootballerAnim.h"
 #include "game/characters/Man.h"
-#include "game/characters/ManAnim.h"
 #include "game/match/Angle.h"
 #include "game/match/BallPath.h"
 #include "game/match/Footballer.h"
@@ -66,16 +66,10 @@ const KickAnimRow kRows[KICKEXEC_ROWS] = {
     {997, 6, 0, 0, 6, 4, 6},  {998, -6, 0, 1, 6, 4, 6},
 };
 
-int CurrentAnim(const Footballer *f)
-{
-    const Man *m = Footballer_GetMan(f);
-    return m ? ManAnim_GetAnimId(m) : -1;
-}
-
 // The kicker is in an animation that is not a plain one.
 int InNonPlainAnim(const Footballer *f)
 {
-    const int a = CurrentAnim(f);
+    const int a = FootballerAnim_GetAnimId(f);
     return a >= 0 && (AnimProp_Flag13(a) || AnimProp_Flag14(a));
 }
 
@@ -198,7 +192,7 @@ int KickExec_RelativeSector(const Footballer *f, float direction)
 int KickExec_StanceClass(const Footballer *f)
 {
     if (!SetPieceState_IsInProgress() && !InNonPlainAnim(f)) return 1;
-    const int a = CurrentAnim(f);
+    const int a = FootballerAnim_GetAnimId(f);
     return a >= 0 && AnimProp_Flag41(a) ? 4 : 2;
 }
 

@@ -31,7 +31,6 @@ int s_pendingOpen;
 uint8_t s_pendingValues[kBytes];
 uint8_t s_pendingMask[kBytes];
 
-bool TeamOk(int team) { return team >= 0 && team < kTeams; }
 bool SlotOk(int slot) { return slot >= 0 && slot < kSlots; }
 bool FlagOk(int flag) { return flag >= 0 && flag < kFlags; }
 
@@ -103,7 +102,7 @@ int ManFlags_IsLoaded() { return s_loaded; }
 
 void ManFlags_Set(int team, int slot, int flag, int on)
 {
-    if (!TeamOk(team) || !SlotOk(slot) || !FlagOk(flag)) return;
+    if (!MatchEntities_IsValidTeam(team) || !SlotOk(slot) || !FlagOk(flag)) return;
     SetWordBit(s_shadow[team * kSlots + slot], flag, on);
     BitLayers_SetBit(s_store, ManBit(team, slot, flag), on);
 }
@@ -117,14 +116,14 @@ void ManFlags_SetMatch(int flag, int on)
 
 void ManFlags_SetTeamRow(int flag, int team, int on)
 {
-    if (!TeamOk(team) || !FlagOk(flag)) return;
+    if (!MatchEntities_IsValidTeam(team) || !FlagOk(flag)) return;
     SetWordBit(s_shadow[kTeamWord + team], flag, on);
     BitLayers_SetBit(s_store, kTeamRowBase + 32 * team + flag, on);
 }
 
 void ManFlags_SetForTeam(int team, int flag, int on)
 {
-    if (!TeamOk(team)) return;
+    if (!MatchEntities_IsValidTeam(team)) return;
     for (int s = 0; s < kSlots; s++) ManFlags_Set(team, s, flag, on);
 }
 
@@ -135,7 +134,7 @@ void ManFlags_SetForAll(int flag, int on)
 
 int ManFlags_Test(int team, int slot, int flag)
 {
-    if (!TeamOk(team) || !SlotOk(slot) || !FlagOk(flag)) return 0;
+    if (!MatchEntities_IsValidTeam(team) || !SlotOk(slot) || !FlagOk(flag)) return 0;
     return BitLayers_TestBit(s_store, ManBit(team, slot, flag));
 }
 
@@ -147,7 +146,7 @@ int ManFlags_TestMatch(int flag)
 
 int ManFlags_TestTeamRow(int team, int flag)
 {
-    if (!TeamOk(team) || !FlagOk(flag)) return 0;
+    if (!MatchEntities_IsValidTeam(team) || !FlagOk(flag)) return 0;
     return BitLayers_TestBit(s_store, kTeamRowBase + 32 * team + flag);
 }
 
@@ -165,7 +164,7 @@ int ManFlags_TestEffective(int team, int slot, int flag)
 
 uint32_t ManFlags_GetShadowWord(int team, int slot)
 {
-    if (!TeamOk(team) || slot < 0 || slot > 12) return 0;
+    if (!MatchEntities_IsValidTeam(team) || slot < 0 || slot > 12) return 0;
     if (slot < kSlots) return s_shadow[team * kSlots + slot];
     if (slot == kSlots) return s_shadow[kMatchWord];
     return s_shadow[kTeamWord + team];
@@ -184,10 +183,10 @@ void ManFlags_LayerSetBit(int rowKind, int flag, int on, int team, int slot)
     if (!s_pendingOpen || !FlagOk(flag)) return;
     int bit;
     if (rowKind == MANFLAGS_ROW_MAN) {
-        if (!TeamOk(team) || !SlotOk(slot)) return;
+        if (!MatchEntities_IsValidTeam(team) || !SlotOk(slot)) return;
         bit = ManBit(team, slot, flag);
     } else if (rowKind == MANFLAGS_ROW_TEAM) {
-        if (!TeamOk(team)) return;
+        if (!MatchEntities_IsValidTeam(team)) return;
         bit = kTeamRowBase + 32 * team + flag;
     } else if (rowKind == MANFLAGS_ROW_MATCH) {
         bit = kMatchBase + flag;

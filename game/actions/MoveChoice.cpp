@@ -14,7 +14,7 @@
 #include "game/actions/Receive.h"
 #include "game/actions/Run.h"
 #include "game/characters/AnimInfo.h"
-#include "game/characters/ManAnim.h"
+#include "game/characters/FootballerAnim.h"
 #include "game/control/Selection.h"
 #include "game/control/Support.h"
 #include "game/match/Angle.h"
@@ -96,12 +96,6 @@ void ResetPlans()
             s_anim[t][s] = ACTION_NO_ANIM;
             s_scripted[t][s] = 0;
         }
-}
-
-int CurrentAnim(const Footballer *f)
-{
-    const Man *m = Footballer_GetMan(f);
-    return m ? ManAnim_GetAnimId(m) : -1;
 }
 
 // What one call works with.
@@ -557,7 +551,7 @@ int MoveChoice_ChooseMove(Footballer *f)
     mv.team = id.team;
     mv.slot = id.slot;
     mv.plan = &s_plans[id.team][id.slot];
-    mv.anim = CurrentAnim(f);
+    mv.anim = FootballerAnim_GetAnimId(f);
     mv.foot = Receive_ChooseTrapForCurrent(f);
     if (SetPieceState_IsInProgress() && SetPieceState_GetRestartType() == 11) {
         const BallState *ball = MatchEntities_GetBall();

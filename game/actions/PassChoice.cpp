@@ -1,5 +1,6 @@
 #include "game/actions/PassChoice.h"
 
+#include "Core/math/MathFunctions.h"
 #include "game/actions/ActionPlan.h"
 #include "game/actions/KickExec.h"
 #include "game/characters/AnimInfo.h"
@@ -46,7 +47,6 @@ Module s = {kConstants, {}, {}, 0, 0, {-1, -1}, {-1, -1}, 0, 0};
 
 ManRef Ref(const Footballer *f) { return ManRef{Footballer_GetTeam(f), Footballer_GetSlot(f)}; }
 
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 float Fixed(int i) { return Attributes_GetFixedValue(i); }
 
@@ -90,7 +90,7 @@ void BuildCandidate(int which, Footballer *f, const KickMateGeometry *t, int rec
     const float v = PassChoice_SpeedForDistance(d, touchMode, which);
     const float time = PassChoice_LeadTime(&offset, &run, v);
     c->lead = Vector4{run.x * time, 0.0f, run.z * time, 1.0f};
-    const float tx = Clamp(r.x + c->lead.x, -PITCHGEOM_GOAL_LINE_X, PITCHGEOM_GOAL_LINE_X), tz = Clamp(r.z + c->lead.z, -PITCHGEOM_TOUCH_LINE_Z, PITCHGEOM_TOUCH_LINE_Z);
+    const float tx = MathFunctions_Clamp(r.x + c->lead.x, -PITCHGEOM_GOAL_LINE_X, PITCHGEOM_GOAL_LINE_X), tz = MathFunctions_Clamp(r.z + c->lead.z, -PITCHGEOM_TOUCH_LINE_Z, PITCHGEOM_TOUCH_LINE_Z);
     c->direction = std::atan2(tz - k->z, tx - k->x);
     c->distance = std::sqrt((tx - k->x) * (tx - k->x) + (tz - k->z) * (tz - k->z));
     c->receiver = ManRef{team, receiver};
@@ -109,7 +109,7 @@ void PowerStep(const Footballer *f, float out[2])
             b = 1.0f;
             c->distance = 18.0f;
         } else {
-            b = Clamp(s.k.powerBase + s.k.powerStep * c->distance, s.k.powerBase, s.k.powerCap);
+            b = MathFunctions_Clamp(s.k.powerBase + s.k.powerStep * c->distance, s.k.powerBase, s.k.powerCap);
         }
         const int first = i == 0 ? 8 : 16;
         if (!Attributes_RollChance(Fixed(first), Fixed(first + 1), attribute)) {
@@ -151,10 +151,10 @@ float PassChoice_SpeedForDistance(float d, int touchMode, int secondary)
 {
     float v;
     if (d <= 10.0f) {
-        v = Clamp(s.k.speedAt0 + d * (s.k.speedAt10 - s.k.speedAt0) / 10.0f, s.k.speedAt0, s.k.speedAt10);
+        v = MathFunctions_Clamp(s.k.speedAt0 + d * (s.k.speedAt10 - s.k.speedAt0) / 10.0f, s.k.speedAt0, s.k.speedAt10);
         if (touchMode != 0) v *= s.k.touchModeSpeedFactor;
     } else {
-        v = Clamp(s.k.speedAt10 + (s.k.speedAt30 - s.k.speedAt10) * (d - 10.0f) / 20.0f, s.k.speedAt10,
+        v = MathFunctions_Clamp(s.k.speedAt10 + (s.k.speedAt30 - s.k.speedAt10) * (d - 10.0f) / 20.0f, s.k.speedAt10,
                   s.k.speedAt30);
     }
     return secondary ? v * s.k.secondarySpeedFactor : v;
@@ -324,14 +324,14 @@ int PassChoice_ExecSecondaryPass(ActionPlan *plan, BallState *, Footballer *f)
 {
     if (!plan || !f) return ACTION_NO_ANIM;
     const PassCandidate *c = &s.cand[1];
-    const float distance = Clamp(c->distance, 10.0f, 40.0f);
+    const float distance = MathFunctions_Clamp(c->distance, 10.0f, 40.0f);
     KickParams kick;
     Mechanics_GetKickByRange(&kick, (int)distance, Mechanics_RandomVariant(1));
     kick.power *= c->powerFactor;
     int32_t cross = 0;
     const int foot = Attributes_ChooseKickFoot(c->direction, c->powerFactor, Ref(f), &cross);
     ApplyKickOffset(&kick, c->direction, foot, cross);
-    const float m = Clamp(distance - (float)Attributes_Get(Ref(f), 8, 1) * 0.01f, 10.0f, 40.0f);
+    const float m = MathFunctions_Clamp(distance - (float)Attributes_Get(Ref(f), 8, 1) * 0.01f, 10.0f, 40.0f);
     const float u = (m - 10.0f) / 30.0f;
     kick.power += Geom_RandFloat(0.0f, s.k.secondaryPowerJitter * u);
     const float w = (s.k.secondarySpreadLowDeg + u * (s.k.secondarySpreadHighDeg - s.k.secondarySpreadLowDeg)) * MATHFUNCTIONS_DEG;

@@ -1,5 +1,6 @@
 #include "game/actions/PowerKick.h"
 
+#include "Core/math/MathFunctions.h"
 #include "Core/system/CRand.h"
 #include "game/actions/ActionChain.h"
 #include "game/actions/ActionPlan.h"
@@ -42,7 +43,6 @@ struct State {
 State s;
 
 float V(int i) { return s.value[i]; }
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
 float Unit() { return (float)CRand_Next() / (float)CRAND_MAX; }
 int Variant() { return CRand_Next() % 3; }
 int Sign(const Footballer *f) { return MatchEntities_GetAttackSign(Footballer_GetTeam(f)) < 0 ? -1 : 1; }
@@ -223,7 +223,7 @@ int KickExec_PowerKick(ActionPlan *plan, BallState *, Footballer *f, float power
     float length = wanted;
     if (receiver > 0 && std::fabs(g.distance[receiver] - wanted) <= V(POWERKICK_SNAP)) length = g.distance[receiver];
     if (receiver == 0) length = g.distance[0] * V(POWERKICK_KEEPER_FACTOR);
-    length = Clamp(length, minimum, V(POWERKICK_REACH));
+    length = MathFunctions_Clamp(length, minimum, V(POWERKICK_REACH));
     if (callerIsReceiver) length = g.distance[receiver];
 
     // Direction, and the kick entry's variant it is led by.
@@ -357,7 +357,7 @@ int RestartKick_LongKick(ActionPlan *plan, BallState *, Footballer *taker)
     float direction = sectorAngle;
     if (receiver >= 0) {
         float dz = g.dz[receiver];
-        if (Unit() < Clamp(0.3f + 0.05f * (length - s.band[0]), 0.0f, 1.0f)) {
+        if (Unit() < MathFunctions_Clamp(0.3f + 0.05f * (length - s.band[0]), 0.0f, 1.0f)) {
             const float m = Unit() * (100.0f - a15) * 0.1f;
             dz = dz > 0.0f ? dz - m : dz + m;
         }
@@ -383,7 +383,7 @@ int RestartKick_GoalThrow(ActionPlan *plan, Footballer *taker, const Vector4 *ta
     const float minimum = g_tweak.goalThrowMinPower;
     // Within 45 degrees of the attack direction.
     const float attack = sign > 0 ? 0.0f : -MATHFUNCTIONS_PI;
-    const float rel = Clamp(Angle_Wrap(PushedOrFacing(taker) - attack), -MATHFUNCTIONS_PI / 4.0f, MATHFUNCTIONS_PI / 4.0f);
+    const float rel = MathFunctions_Clamp(Angle_Wrap(PushedOrFacing(taker) - attack), -MATHFUNCTIONS_PI / 4.0f, MATHFUNCTIONS_PI / 4.0f);
     const float direction0 = Angle_Wrap(attack + rel);
     const int sector = Angle_ToSector16(direction0);
     KickMateGeometry g;
@@ -410,7 +410,7 @@ int RestartKick_GoalThrow(ActionPlan *plan, Footballer *taker, const Vector4 *ta
     StartOrClear(id, team, receiver);
     float length = RestartKick_ClampThrowLength(receiver, receiver >= 0 ? &g : nullptr, 1.0f, reach);
     const float direction = RestartKick_MateAngle(receiver, receiver >= 0 ? &g : nullptr, sector);
-    if (Unit() < Clamp(0.05f * (length - 20.0f), 0.0f, 1.0f)) length -= Unit() * (100.0f - a15) * 0.1f;
+    if (Unit() < MathFunctions_Clamp(0.05f * (length - 20.0f), 0.0f, 1.0f)) length -= Unit() * (100.0f - a15) * 0.1f;
     s.restartLength = length;
     KickParams &k = plan->kick;
     k = KickParams{};

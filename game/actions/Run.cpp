@@ -27,6 +27,7 @@
 #include "game/actions/ActionRequest.h"
 #include "game/actions/KickAction.h"
 #include "game/actions/KickExec.h"
+#include "game/characters/FootballerAnim.h"
 #include "game/control/OnBallEval.h"
 #include "game/control/PowerBar.h"
 #include "game/match/Ball.h"
@@ -296,12 +297,6 @@ void SetStartMode(ActionPlan *plan, int mode)
     plan->flags |= (uint16_t)(ACTIONPLAN_HAS_MODE | (mode << 5));
 }
 
-int CurrentAnim(const Footballer *f)
-{
-    const Man *m = f ? Footballer_GetMan(f) : nullptr;
-    return m ? ManAnim_GetAnimId(m) : -1;
-}
-
 float HeadingTo(const Footballer *f, const Vector4 *point)
 {
     const Vector4 *p = Footballer_GetPosition(f);
@@ -422,7 +417,7 @@ int Run_TurnTowards(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f
 {
     if (!plan || !f || !ballPosition || Footballer_HasBall(f)) return 0;
     const float needed = HeadingTo(f, ballPosition) - Footballer_GetHeading(f);
-    const int a = CurrentAnim(f);
+    const int a = FootballerAnim_GetAnimId(f);
     const int p10 = AnimProp_HasFlag(a, 10), p11 = AnimProp_HasFlag(a, 11);
     int move;
     if (ActiveMan_GetSlotOfFootballer(f, nullptr)) move = p10 && !p11 ? 81 : p11 ? 82 : 0;
@@ -449,14 +444,14 @@ int Run_FaceAndIdle(ActionChain *chain, const Vector4 *ballPosition, Footballer 
 int Run_ChooseSettleAnim(ActionPlan *plan, const Vector4 *, Footballer *f, int)
 {
     if (!plan || !f) return ACTION_NO_ANIM;
-    const int a = CurrentAnim(f);
+    const int a = FootballerAnim_GetAnimId(f);
     return SettleTail(plan, f, SettleMoveFor(f, a), a);
 }
 
 int Run_ChooseStopAnim(ActionPlan *plan, Footballer *f)
 {
     if (!plan || !f) return ACTION_NO_ANIM;
-    const int a = CurrentAnim(f);
+    const int a = FootballerAnim_GetAnimId(f);
     const int move = AnimProp_HasFlag(a, 9) ? 225 : AnimProp_HasFlag(a, 10) ? 221 : SettleMoveFor(f, a);
     return SettleTail(plan, f, move, a);
 }
@@ -468,7 +463,7 @@ int Run_PlayFootedAnim(ActionPlan *plan, Footballer *f)
     plan->flags |= ACTIONPLAN_KEEP_CHAIN;
     ActionChain_Clear(&plan->chain);
     ActionChain_AddAnimPlain(&plan->chain, cls ? 1121 : 1120);
-    if (AnimProp_HasFlag(CurrentAnim(f), 41)) ActionChain_AddAnimPlain(&plan->chain, cls ? 12 : 11);
+    if (AnimProp_HasFlag(FootballerAnim_GetAnimId(f), 41)) ActionChain_AddAnimPlain(&plan->chain, cls ? 12 : 11);
     SetStartMode(plan, 1);
     return cls ? 1121 : 1120;
 }
@@ -622,7 +617,7 @@ int Run_ExecMove(ActionPlan *plan, Footballer *f, int code, MoveRecord *move)
     if (!plan || !f || !move) return ACTION_NO_ANIM;
     Footballer_SetAnimSpeed(f, Run_GetPaceFactor(f, move->kind == 5, move->dribble));
     if (code != 97) plan->kickClass = 1;
-    const int current = CurrentAnim(f);
+    const int current = FootballerAnim_GetAnimId(f);
     if (!move->dribble) {
         if (move->directed) Run_DribbleTouch(plan, f, code, move);
         else Run_RunFree(plan, f, code, move);

@@ -18,24 +18,23 @@ int s_initialised;
 // Only the start of the short window is a variable; nothing changes it.
 float s_minPass = 0.0f;
 
-bool TeamOk(int team) { return team == 0 || team == 1; }
 
 void ClearBoth() { s_caller[0] = s_caller[1] = -1; }
 
 } // namespace
 
-int CallForBall_GetCaller(int team) { return TeamOk(team) ? s_caller[team] : -1; }
+int CallForBall_GetCaller(int team) { return MatchEntities_IsValidTeam(team) ? s_caller[team] : -1; }
 
 void CallForBall_SetCaller(int team, int slot)
 {
-    if (!TeamOk(team) || slot < -1 || slot > 10) return;
+    if (!MatchEntities_IsValidTeam(team) || slot < -1 || slot > 10) return;
     s_caller[team] = slot;
     CallForBall_Validate();
 }
 
 void CallForBall_ClearCaller(int team)
 {
-    if (TeamOk(team)) s_caller[team] = -1;
+    if (MatchEntities_IsValidTeam(team)) s_caller[team] = -1;
 }
 
 void CallForBall_Validate()

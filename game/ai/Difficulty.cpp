@@ -8,6 +8,7 @@
 #include "game/common/DebugMenu.h"
 #include "game/match/CareerPlayer.h"
 #include "game/match/Footballer.h"
+#include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
 
 namespace {
@@ -100,7 +101,6 @@ struct State {
 };
 State s;
 
-bool TeamOk(int team) { return team >= 0 && team < TEAMS; }
 int LevelOf(int team) { return Difficulty_MapLevel(s.levels[team]); }
 
 bool OnBallOngoing(int code) { return code == 1 || code == 7 || code == 8 || code == 10; }
@@ -152,7 +152,7 @@ void Difficulty_Init()
         if (!PadSlot_IsActive(slot)) continue;
         // A slot without a side has no team to set.
         const int team = PadSlot_GetTeam(slot);
-        if (TeamOk(team)) s.levels[team] = human;
+        if (MatchEntities_IsValidTeam(team)) s.levels[team] = human;
     }
     if (s.menuItem < 0) {
         s.menuItem = DebugMenu_AddItem(1, "AI Difficulty mods");
@@ -173,7 +173,7 @@ const int *Difficulty_GetLevels() { return s.levels; }
 
 void Difficulty_SetLevel(int team, int level)
 {
-    if (TeamOk(team)) s.levels[team] = level;
+    if (MatchEntities_IsValidTeam(team)) s.levels[team] = level;
 }
 
 int Difficulty_AreModsDisabled() { return s.modsDisabled; }
@@ -224,7 +224,7 @@ int Difficulty_ThrottleOnBall(int code, const Footballer *man, AIContext *block)
 {
     if (!man) return code;
     const int team = Footballer_GetTeam(man), slot = Footballer_GetSlot(man);
-    if (!TeamOk(team)) return code;
+    if (!MatchEntities_IsValidTeam(team)) return code;
     const Footballer *holder = Possession_HasHolder() ? Possession_GetHolder() : nullptr;
     const bool notHolder = holder != man;
     MaybeResetThrottle(team, slot);
@@ -251,7 +251,7 @@ int Difficulty_ThrottleOnBall(int code, const Footballer *man, AIContext *block)
 
 int Difficulty_DelayOnBall(int code, int team, int slot, AIContext *block)
 {
-    if (!TeamOk(team)) return code;
+    if (!MatchEntities_IsValidTeam(team)) return code;
     OnBallDelay &d = s.onDelay[team];
     if (Possession_WasGainedLastFrame() || slot != d.slot) ResetDelays(team);
     d.slot = slot;
@@ -284,7 +284,7 @@ int Difficulty_DelayOnBall(int code, int team, int slot, AIContext *block)
 
 int Difficulty_ThrottleOffBall(VirtualPad *pad, int team, int slot, int code)
 {
-    if (!TeamOk(team)) return code;
+    if (!MatchEntities_IsValidTeam(team)) return code;
     MaybeResetThrottle(team, slot);
     Throttle &th = s.throttle[team];
     if (th.offBallCode == code && code != 0) {
@@ -311,7 +311,7 @@ int Difficulty_ThrottleOffBall(VirtualPad *pad, int team, int slot, int code)
 
 int Difficulty_DelayOffBall(int code, int team, int slot, VirtualPad *pad)
 {
-    if (!TeamOk(team)) return code;
+    if (!MatchEntities_IsValidTeam(team)) return code;
     OffBallDelay &d = s.offDelay[team];
     if (Possession_WasGainedLastFrame() || slot != d.slot) ResetDelays(team);
     d.slot = slot;
@@ -357,9 +357,9 @@ void Difficulty_ResetDelays()
     for (int t = 0; t < TEAMS; t++) ResetDelays(t);
 }
 
-int Difficulty_GetCurrentOnBallCode(int team) { return TeamOk(team) ? s.onBallCurrent[team] : kOnCurrentNone; }
-int Difficulty_GetCurrentOffBallCode(int team) { return TeamOk(team) ? s.offBallCurrent[team] : kOffCurrentNone; }
+int Difficulty_GetCurrentOnBallCode(int team) { return MatchEntities_IsValidTeam(team) ? s.onBallCurrent[team] : kOnCurrentNone; }
+int Difficulty_GetCurrentOffBallCode(int team) { return MatchEntities_IsValidTeam(team) ? s.offBallCurrent[team] : kOffCurrentNone; }
 int Difficulty_IsDelayActive(int team)
 {
-    return TeamOk(team) && (s.onDelay[team].active || s.offDelay[team].active) ? 1 : 0;
+    return MatchEntities_IsValidTeam(team) && (s.onDelay[team].active || s.offDelay[team].active) ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 #include "game/ai/FlightTable.h"
 
+#include "Core/math/MathFunctions.h"
 #include "game/match/Ball.h"
 #include "game/match/FrameTiming.h"
 
@@ -23,7 +24,6 @@ float FrameScale()
     return fs > 0.0f ? fs : 1.0f;
 }
 
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 int Classify(float value, float low, float range, int n)
 {
@@ -134,7 +134,7 @@ void FlightTable_Lookup(float speed, float rise, float spin, float frames, float
         const int b = FlightTable_RiseClass(rise / fs);
         const int c = FlightTable_SpinClass(spin / fs);
         const FlightSample *row = s_table.samples[a][b][c];
-        const int k = Clamp(FlightTable_TimeSample(frames), 0, FLIGHT_SAMPLES - 1);
+        const int k = MathFunctions_ClampInt(FlightTable_TimeSample(frames), 0, FLIGHT_SAMPLES - 1);
         dist = Interpolate(row, k, frames, false);
         height = Interpolate(row, k, frames, true);
     }

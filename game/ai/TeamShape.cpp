@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Core/math/MathFunctions.h"
 #include "game/actions/ActionUpdate.h"
 #include "game/ai/PitchZone.h"
 #include "game/ai/PlayerAI.h"
@@ -131,7 +132,6 @@ State s = [] {
     return st;
 }();
 
-bool TeamOk(int team) { return team >= 0 && team < TEAMS; }
 bool ManOk(int man) { return man >= 0 && man < MEN; }
 bool GroupOk(int group) { return group >= 0 && group < GROUPS; }
 
@@ -139,7 +139,7 @@ bool GroupOk(int group) { return group >= 0 && group < GROUPS; }
 // as shape 0 rather than past the tables.
 int ShapeOf(int formation) { return (formation >= 0 && formation < 12) ? formation : 0; }
 
-bool IsActive(int team, int man) { return TeamOk(team) && ManOk(man) && s.rec[team].active[man] != 0; }
+bool IsActive(int team, int man) { return MatchEntities_IsValidTeam(team) && ManOk(man) && s.rec[team].active[man] != 0; }
 
 const int *RecordLineOf(int team, int man)
 {
@@ -210,13 +210,13 @@ void RefreshRecord(int team)
 
 int TeamShape_GetSlot(int team, int man)
 {
-    if (!TeamOk(team) || !ManOk(man)) return -1;
+    if (!MatchEntities_IsValidTeam(team) || !ManOk(man)) return -1;
     return s.slotOf[team][man];
 }
 
 int TeamShape_GetManInSlot(int team, int slot)
 {
-    if (!TeamOk(team) || slot < 0 || slot >= MEN) return -1;
+    if (!MatchEntities_IsValidTeam(team) || slot < 0 || slot >= MEN) return -1;
     for (int m = 0; m < MEN; m++)
         if (s.slotOf[team][m] == slot) return m;
     return -1;
@@ -229,13 +229,13 @@ void TeamShape_GetMenBySlot(int team, int out[11])
 
 void TeamShape_SetSlot(int team, int man, int slot)
 {
-    if (!TeamOk(team) || !ManOk(man) || slot < 0 || slot >= MEN) return;
+    if (!MatchEntities_IsValidTeam(team) || !ManOk(man) || slot < 0 || slot >= MEN) return;
     s.slotOf[team][man] = slot;
 }
 
 void TeamShape_SwapSlots(int team, int manA, int manB)
 {
-    if (!TeamOk(team) || !ManOk(manA) || !ManOk(manB)) return;
+    if (!MatchEntities_IsValidTeam(team) || !ManOk(manA) || !ManOk(manB)) return;
     int a = s.slotOf[team][manA];
     s.slotOf[team][manA] = s.slotOf[team][manB];
     s.slotOf[team][manB] = a;
@@ -244,7 +244,7 @@ void TeamShape_SwapSlots(int team, int manA, int manB)
 
 void TeamShape_SetSlotMap(int team, const int *map11, int inForce)
 {
-    if (!TeamOk(team)) return;
+    if (!MatchEntities_IsValidTeam(team)) return;
     int menBySlot[MEN];
     for (int i = 0; i < MEN; i++) menBySlot[i] = map11 ? map11[i] : i;
     for (int slot = 0; slot < MEN; slot++)
@@ -258,7 +258,7 @@ int TeamShape_IsSlotMapInForce() { return s.initialised; }
 
 int TeamShape_GetShapeIndex(int team)
 {
-    if (!TeamOk(team)) return 0;
+    if (!MatchEntities_IsValidTeam(team)) return 0;
     return ShapeOf(MatchEntities_GetFormation(team));
 }
 
@@ -278,13 +278,13 @@ int TeamShape_GetPositionGroup(int team, int man)
 
 int TeamShape_GetActiveRole(int team, int man)
 {
-    if (!TeamOk(team) || !ManOk(man)) return kTeamShapeNoRole;
+    if (!MatchEntities_IsValidTeam(team) || !ManOk(man)) return kTeamShapeNoRole;
     return s.rec[team].roles[man];
 }
 
 int TeamShape_GetActiveGroup(int team, int man)
 {
-    if (!TeamOk(team) || !ManOk(man)) return kTeamShapeNoGroup;
+    if (!MatchEntities_IsValidTeam(team) || !ManOk(man)) return kTeamShapeNoGroup;
     return s.rec[team].groups[man];
 }
 
@@ -296,7 +296,7 @@ int TeamShape_ListMenWithRole(int out[11], int role, int team)
 {
     int n = 0;
     for (int i = 0; i < MEN; i++) out[i] = -1;
-    if (!TeamOk(team)) return 0;
+    if (!MatchEntities_IsValidTeam(team)) return 0;
     for (int m = 0; m < MEN; m++)
         if (s.rec[team].active[m] && s.rec[team].roles[m] == role) out[n++] = m;
     return n;
@@ -305,7 +305,7 @@ int TeamShape_ListMenWithRole(int out[11], int role, int team)
 int TeamShape_CountDefenders(int team)
 {
     int n = 0;
-    for (int m = 0; TeamOk(team) && m < MEN; m++)
+    for (int m = 0; MatchEntities_IsValidTeam(team) && m < MEN; m++)
         if (s.rec[team].active[m] && TeamShape_IsDefenderRole(s.rec[team].roles[m])) n++;
     return n;
 }
@@ -313,7 +313,7 @@ int TeamShape_CountDefenders(int team)
 int TeamShape_CountMidfielders(int team)
 {
     int n = 0;
-    for (int m = 0; TeamOk(team) && m < MEN; m++)
+    for (int m = 0; MatchEntities_IsValidTeam(team) && m < MEN; m++)
         if (s.rec[team].active[m] && TeamShape_IsMidfieldRole(s.rec[team].roles[m])) n++;
     return n;
 }
@@ -322,7 +322,7 @@ int TeamShape_CountMidfielders(int team)
 
 int TeamShape_CountLineMen(int team, int group)
 {
-    if (!TeamOk(team) || !GroupOk(group)) return 0;
+    if (!MatchEntities_IsValidTeam(team) || !GroupOk(group)) return 0;
     int n = 0;
     for (int i = 0; i < LINE; i++)
         if (IsActive(team, s.rec[team].lines[group][i])) n++;
@@ -331,7 +331,7 @@ int TeamShape_CountLineMen(int team, int group)
 
 int TeamShape_GetLineFirstMan(int team, int group)
 {
-    if (!TeamOk(team) || !GroupOk(group)) return -1;
+    if (!MatchEntities_IsValidTeam(team) || !GroupOk(group)) return -1;
     for (int i = 0; i < LINE; i++)
         if (IsActive(team, s.rec[team].lines[group][i])) return s.rec[team].lines[group][i];
     return -1;
@@ -339,7 +339,7 @@ int TeamShape_GetLineFirstMan(int team, int group)
 
 int TeamShape_GetLineLastMan(int team, int group)
 {
-    if (!TeamOk(team) || !GroupOk(group)) return -1;
+    if (!MatchEntities_IsValidTeam(team) || !GroupOk(group)) return -1;
     for (int i = LINE - 1; i >= 0; i--)
         if (IsActive(team, s.rec[team].lines[group][i])) return s.rec[team].lines[group][i];
     return -1;
@@ -347,7 +347,7 @@ int TeamShape_GetLineLastMan(int team, int group)
 
 void TeamShape_GetLine(int out[6], int team, int group)
 {
-    for (int i = 0; i < LINE; i++) out[i] = (TeamOk(team) && GroupOk(group)) ? s.rec[team].lines[group][i] : -1;
+    for (int i = 0; i < LINE; i++) out[i] = (MatchEntities_IsValidTeam(team) && GroupOk(group)) ? s.rec[team].lines[group][i] : -1;
 }
 
 int TeamShape_ArePartners(int team, int manA, int manB)
@@ -360,7 +360,7 @@ int TeamShape_ArePartners(int team, int manA, int manB)
 
 int TeamShape_GetLineIndex(int team, int man)
 {
-    if (!TeamOk(team) || !ManOk(man)) return 0;
+    if (!MatchEntities_IsValidTeam(team) || !ManOk(man)) return 0;
     const int *line = RecordLineOf(team, man);
     if (!line) return 0;
     int index = 0;
@@ -375,7 +375,7 @@ int TeamShape_GetLineIndex(int team, int man)
 int TeamShape_GetNextInLine(int team, int man)
 {
     int index = TeamShape_GetLineIndex(team, man);
-    const int *line = (TeamOk(team) && ManOk(man)) ? RecordLineOf(team, man) : nullptr;
+    const int *line = (MatchEntities_IsValidTeam(team) && ManOk(man)) ? RecordLineOf(team, man) : nullptr;
     if (!line || index >= LINE) return -1;
     return line[index];
 }
@@ -383,7 +383,7 @@ int TeamShape_GetNextInLine(int team, int man)
 int TeamShape_GetPreviousInLine(int team, int man)
 {
     int index = TeamShape_GetLineIndex(team, man);
-    const int *line = (TeamOk(team) && ManOk(man)) ? RecordLineOf(team, man) : nullptr;
+    const int *line = (MatchEntities_IsValidTeam(team) && ManOk(man)) ? RecordLineOf(team, man) : nullptr;
     if (!line || index < 2) return -1;
     return line[index - 2];
 }
@@ -417,13 +417,13 @@ int TeamShape_ListGroupMen(int out[6], int team, int man) { return ListGroup(out
 
 void TeamShape_GetStaticLine(int out[6], int team, int man)
 {
-    const int *line = (TeamOk(team) && ManOk(man)) ? StaticLineOf(team, man) : nullptr;
+    const int *line = (MatchEntities_IsValidTeam(team) && ManOk(man)) ? StaticLineOf(team, man) : nullptr;
     for (int i = 0; i < LINE; i++) out[i] = line ? line[i] : -1;
 }
 
 int TeamShape_GetStaticLineIndex(int team, int man)
 {
-    const int *line = (TeamOk(team) && ManOk(man)) ? StaticLineOf(team, man) : nullptr;
+    const int *line = (MatchEntities_IsValidTeam(team) && ManOk(man)) ? StaticLineOf(team, man) : nullptr;
     if (!line) return 0;
     int slot = s.slotOf[team][man];
     int index = 0;
@@ -437,7 +437,7 @@ int TeamShape_GetStaticLineIndex(int team, int man)
 
 int TeamShape_GetStaticNext(int team, int man)
 {
-    const int *line = (TeamOk(team) && ManOk(man)) ? StaticLineOf(team, man) : nullptr;
+    const int *line = (MatchEntities_IsValidTeam(team) && ManOk(man)) ? StaticLineOf(team, man) : nullptr;
     int index = TeamShape_GetStaticLineIndex(team, man);
     if (!line || index >= LINE) return -1;
     return line[index];
@@ -445,7 +445,7 @@ int TeamShape_GetStaticNext(int team, int man)
 
 int TeamShape_GetStaticPrevious(int team, int man)
 {
-    const int *line = (TeamOk(team) && ManOk(man)) ? StaticLineOf(team, man) : nullptr;
+    const int *line = (MatchEntities_IsValidTeam(team) && ManOk(man)) ? StaticLineOf(team, man) : nullptr;
     int index = TeamShape_GetStaticLineIndex(team, man);
     if (!line || index < 2) return -1;
     return line[index - 2];
@@ -487,7 +487,7 @@ int TeamShape_GetShapeLineLast(int shape, int group)
 
 void TeamShape_RefreshGroups(int team)
 {
-    if (!TeamOk(team)) return;
+    if (!MatchEntities_IsValidTeam(team)) return;
     ShapeRecord &r = s.rec[team];
     for (int m = 0; m < MEN; m++)
         r.groups[m] = r.active[m] ? kShapeRoleTable[12 + ShapeOf(r.formation)][s.slotOf[team][m]] : kTeamShapeNoGroup;
@@ -495,7 +495,7 @@ void TeamShape_RefreshGroups(int team)
 
 void TeamShape_RefreshRoles(int team)
 {
-    if (!TeamOk(team)) return;
+    if (!MatchEntities_IsValidTeam(team)) return;
     ShapeRecord &r = s.rec[team];
     for (int m = 0; m < MEN; m++)
         r.roles[m] = r.active[m] ? kShapeRoleTable[ShapeOf(r.formation)][s.slotOf[team][m]] : kTeamShapeNoRole;
@@ -503,7 +503,7 @@ void TeamShape_RefreshRoles(int team)
 
 void TeamShape_RefreshLines(int team)
 {
-    if (!TeamOk(team)) return;
+    if (!MatchEntities_IsValidTeam(team)) return;
     ShapeRecord &r = s.rec[team];
     for (int g = 0; g < GROUPS; g++) {
         for (int i = 0; i < LINE; i++) {
@@ -525,7 +525,7 @@ void TeamShape_RefreshActive()
 
 void TeamShape_CheckFormation(int team)
 {
-    if (!TeamOk(team)) return;
+    if (!MatchEntities_IsValidTeam(team)) return;
     int formation = MatchEntities_GetFormation(team);
     if (formation == s.rec[team].formation) return;
     s.rec[team].formation = formation;
@@ -534,7 +534,7 @@ void TeamShape_CheckFormation(int team)
 
 void TeamShape_FindWidestDefenders(int team)
 {
-    if (!TeamOk(team)) return;
+    if (!MatchEntities_IsValidTeam(team)) return;
     ShapeRecord &r = s.rec[team];
     float maxZ = 0.0f, minZ = 0.0f;
     for (int m = 0; m < MEN; m++) {
@@ -555,7 +555,7 @@ void TeamShape_FindWidestDefenders(int team)
 
 int TeamShape_GetWidestDefender(int team, int side)
 {
-    if (!TeamOk(team) || side < 0 || side > 1) return -1;
+    if (!MatchEntities_IsValidTeam(team) || side < 0 || side > 1) return -1;
     return s.rec[team].widest[side];
 }
 
@@ -567,7 +567,6 @@ constexpr float kHalfLength = PITCHGEOM_GOAL_LINE_X;
 constexpr float kHalfWidth = 34.8025f;
 constexpr float kLength = 104.92f;
 
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 float SignOf(int team) { return MatchEntities_GetAttackSign(team) > 0 ? 1.0f : -1.0f; }
 
@@ -579,7 +578,7 @@ float Curve(int g, int out, float u)
     if (!GroupOk(g)) g = 0;
     const float *c = s.curves[g] + (out ? 3 : 0);
     float d = u > 0.5f ? c[1] + (u - 0.5f) * 2.0f * (c[2] - c[1]) : c[0] + 2.0f * u * (c[1] - c[0]);
-    return Clamp(d, s.curves[g][6], s.curves[g][7]);
+    return MathFunctions_Clamp(d, s.curves[g][6], s.curves[g][7]);
 }
 
 Vector4 ManPosition(int team, int man)
@@ -630,7 +629,7 @@ float MidLineGap(int team)
 float BlendAfterGain(float own, float computed)
 {
     if (!Possession_HasTeamPossession() || SetPiece()) return computed;
-    const float t = Clamp((float)Possession_GetHoldTime() * 0.005f, 0.0f, 1.0f);
+    const float t = MathFunctions_Clamp((float)Possession_GetHoldTime() * 0.005f, 0.0f, 1.0f);
     return own + t * (computed - own);
 }
 
@@ -652,7 +651,7 @@ float TeamShape_GetCurveDepth(int group, int outOfPossession, float u) { return 
 
 int TeamShape_MayReact(int g, int team, int man, int out, float change)
 {
-    if (!TeamOk(team) || !ManOk(man)) return 1;
+    if (!MatchEntities_IsValidTeam(team) || !ManOk(man)) return 1;
     const bool setPiece = SetPiece();
     const bool keeperBall = setPiece && SetPieceState_GetRestartType() == RESTART_KEEPER_HOLDS && InPenaltyArea(team, man);
     int result = 1;
@@ -671,9 +670,9 @@ int TeamShape_MayReact(int g, int team, int man, int out, float change)
 
 float TeamShape_GetDepth(const Vector4 *r, int g, int out, int team, int man, int mode, int full)
 {
-    if (!r || !TeamOk(team) || !ManOk(man)) return 0.0f;
+    if (!r || !MatchEntities_IsValidTeam(team) || !ManOk(man)) return 0.0f;
     const float sign = SignOf(team);
-    const float u = full ? Clamp(r->x / kLength + 0.5f, 0.0f, 1.0f) : 0.2f;
+    const float u = full ? MathFunctions_Clamp(r->x / kLength + 0.5f, 0.0f, 1.0f) : 0.2f;
     float d = Curve(g, out, u);
     if (g_tweak.formationUseOffsets && !SetPiece()) {
         Vector4 offset;
@@ -706,7 +705,7 @@ float TeamShape_GetDepth(const Vector4 *r, int g, int out, int team, int man, in
         }
         if ((g == 2 || g == 3) && mode == 0) {
             const float m = MidLineGap(team);
-            if (m > 10.0f) d += Clamp(m / 30.0f, 0.0f, 1.0f) * (Curve(6, 1, u) - d);
+            if (m > 10.0f) d += MathFunctions_Clamp(m / 30.0f, 0.0f, 1.0f) * (Curve(6, 1, u) - d);
         }
         if (g == 7 && mode == 0 && option != 2) {
             const bool first = IsFirstOfLine(team, 7, man);
@@ -725,19 +724,19 @@ float TeamShape_GetDepth(const Vector4 *r, int g, int out, int team, int man, in
 
     const float m0 = ManPosition(team, man).x * sign / kHalfLength;
     if (!TeamShape_MayReact(g, team, man, out, d - m0) && std::fabs(d - m0) > 0.1f)
-        d = Clamp(d, m0 - 0.05f, m0 + 0.05f);
+        d = MathFunctions_Clamp(d, m0 - 0.05f, m0 + 0.05f);
     if (HoldsInBox(team, man) && std::fabs(d * kHalfLength) < 35.83f) {
-        d = Clamp(Clamp(d, m0 - 0.05f, m0 + 0.05f), -1.0f, 1.0f);
+        d = MathFunctions_Clamp(MathFunctions_Clamp(d, m0 - 0.05f, m0 + 0.05f), -1.0f, 1.0f);
     } else {
         const int cg = GroupOk(g) ? g : 0;
-        d = Clamp(d, s.curves[cg][6], s.curves[cg][7]);
+        d = MathFunctions_Clamp(d, s.curves[cg][6], s.curves[cg][7]);
     }
     return BlendAfterGain(m0, d);
 }
 
 float TeamShape_GetWidth(const Vector4 *r, int g, int out, float d, int in, int team, int man, int mode, int full)
 {
-    if (!r || !TeamOk(team) || !ManOk(man) || !GroupOk(g)) return 0.0f;
+    if (!r || !MatchEntities_IsValidTeam(team) || !ManOk(man) || !GroupOk(g)) return 0.0f;
     const float sign = SignOf(team);
     float n = 0.0f, p = 0.0f;
     if (full) {
@@ -749,7 +748,7 @@ float TeamShape_GetWidth(const Vector4 *r, int g, int out, float d, int in, int 
             if (!IsActive(team, e)) continue;
             float w = 1.0f;
             const float theirs = s.spotDistances[team][e];
-            if (e != man && own < theirs) w = Clamp(1.0f - (theirs - own) * 0.1f, 0.0f, 1.0f);
+            if (e != man && own < theirs) w = MathFunctions_Clamp(1.0f - (theirs - own) * 0.1f, 0.0f, 1.0f);
             n += w;
             if (!passed) p += w;
             if (e == man) passed = true;
@@ -779,7 +778,7 @@ float TeamShape_GetWidth(const Vector4 *r, int g, int out, float d, int in, int 
 
     float h = 0.7f;
     if (in || s.widthMode == 0) h = 1.0f;
-    else if (g >= 1 && g <= 4 && d < 0.0f) h = Clamp(s.narrowMin + (0.7f - s.narrowMin) * (d + 1.0f), s.narrowMin, 0.7f);
+    else if (g >= 1 && g <= 4 && d < 0.0f) h = MathFunctions_Clamp(s.narrowMin + (0.7f - s.narrowMin) * (d + 1.0f), s.narrowMin, 0.7f);
     float z = h * (1.0f - 2.0f * w);
 
     const Vector4 *ball = Ball();
@@ -797,9 +796,9 @@ float TeamShape_GetWidth(const Vector4 *r, int g, int out, float d, int in, int 
         if (Formation_GetSlotTarget(&target, team, man)) z += target.z;
     }
     const float w0 = ManPosition(team, man).z / kHalfWidth * sign;
-    if (!TeamShape_MayReact(g, team, man, out, 0.0f) && std::fabs(k - w0) > 0.1f) z = Clamp(z, w0 - 0.05f, w0 + 0.05f);
-    if (HoldsInBox(team, man) && std::fabs(z) > 0.5809927f) z = Clamp(z, w0 - 0.05f, w0 + 0.05f);
-    z = Clamp(z, -0.9f, 0.9f);
+    if (!TeamShape_MayReact(g, team, man, out, 0.0f) && std::fabs(k - w0) > 0.1f) z = MathFunctions_Clamp(z, w0 - 0.05f, w0 + 0.05f);
+    if (HoldsInBox(team, man) && std::fabs(z) > 0.5809927f) z = MathFunctions_Clamp(z, w0 - 0.05f, w0 + 0.05f);
+    z = MathFunctions_Clamp(z, -0.9f, 0.9f);
     return BlendAfterGain(w0, z);
 }
 
@@ -807,7 +806,7 @@ void TeamShape_GetSpot(Vector4 *out, const Vector4 *reference, int team, int man
 {
     if (!out) return;
     *out = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
-    if (!reference || !TeamOk(team) || !ManOk(man)) return;
+    if (!reference || !MatchEntities_IsValidTeam(team) || !ManOk(man)) return;
     const bool ours = Possession_HasTeamPossession() && Possession_GetTeam() == team;
     const int e = s.overrideFlag ? (s.overrideValue ? 1 : 0) : (ours ? 1 : 0);
     int g = TeamShape_GetPositionGroup(team, man);
@@ -821,8 +820,8 @@ void TeamShape_GetSpot(Vector4 *out, const Vector4 *reference, int team, int man
         }
     }
     Vector4 r = *reference;
-    r.x = Clamp(r.x, -kHalfLength, kHalfLength);
-    r.z = Clamp(r.z, -kHalfWidth, kHalfWidth);
+    r.x = MathFunctions_Clamp(r.x, -kHalfLength, kHalfLength);
+    r.z = MathFunctions_Clamp(r.z, -kHalfWidth, kHalfWidth);
     out->x = TeamShape_GetDepth(&r, g, !e, team, man, mode, 1);
     out->z = TeamShape_GetWidth(&r, g, !e, out->x, e, team, man, mode, 1);
 
@@ -838,8 +837,8 @@ void TeamShape_GetSpot(Vector4 *out, const Vector4 *reference, int team, int man
     out->x += s.tacticScale[0] * tactics.a / kHalfLength;
     out->z -= s.tacticScale[1] * tactics.b / kHalfWidth;
     if (g == 8 || g == 1) out->z += (r.z < 0.0f ? -4.0f : 4.0f) / kHalfWidth;
-    out->x = Clamp(out->x * kHalfLength, -kHalfLength, kHalfLength);
-    out->z = Clamp(out->z * kHalfWidth, -kHalfWidth, kHalfWidth);
+    out->x = MathFunctions_Clamp(out->x * kHalfLength, -kHalfLength, kHalfLength);
+    out->z = MathFunctions_Clamp(out->z * kHalfWidth, -kHalfWidth, kHalfWidth);
 
     // Routine 6: the far full-back overlaps into midfield while his side has
     // the ball in the attacked half.
@@ -857,9 +856,9 @@ void TeamShape_GetSpot(Vector4 *out, const Vector4 *reference, int team, int man
             const int n = TeamShape_CountLineMen(team, 6);
             const float p = first ? 1.0f : (float)n;
             const float width = 1.0f - 2.0f * p / (float)(n + 1);
-            out->x = Clamp(depth * kHalfLength, -kHalfLength, kHalfLength);
+            out->x = MathFunctions_Clamp(depth * kHalfLength, -kHalfLength, kHalfLength);
             out->y = 0.0f;
-            out->z = Clamp(width * kHalfWidth, -kHalfWidth, kHalfWidth);
+            out->z = MathFunctions_Clamp(width * kHalfWidth, -kHalfWidth, kHalfWidth);
         }
     }
     if ((role == 9 || role == 10) && MatchEntities_IsActiveRoutine(team, 1) && out->x < 0.0f) out->x = 0.0f;
@@ -916,7 +915,7 @@ int TeamShape_GetSettledTeam() { return s.settledTeam; }
 
 void TeamShape_GetManSpot(Vector4 *out, int team, int man)
 {
-    if (!TeamOk(team) || !ManOk(man)) {
+    if (!MatchEntities_IsValidTeam(team) || !ManOk(man)) {
         *out = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
         return;
     }
@@ -925,13 +924,13 @@ void TeamShape_GetManSpot(Vector4 *out, int team, int man)
 
 float TeamShape_GetSpotDistance(int team, int man)
 {
-    if (!TeamOk(team) || !ManOk(man)) return kTeamShapeInactiveDistance;
+    if (!MatchEntities_IsValidTeam(team) || !ManOk(man)) return kTeamShapeInactiveDistance;
     return s.spotDistances[team][man];
 }
 
 void TeamShape_Rebuild(int team)
 {
-    if (!TeamOk(team)) return;
+    if (!MatchEntities_IsValidTeam(team)) return;
     TeamShape_FindReferencePoint();
     MeasureDistances(team);
     TeamShape_RefreshActive();
@@ -977,7 +976,7 @@ void TeamShape_InitRecords()
 }
 
 void TeamShape_ResetBrainWatch() { s.brainWatchLast[0] = s.brainWatchLast[1] = -1; }
-int TeamShape_GetBrainWatchMan(int team) { return TeamOk(team) ? s.brainWatchLast[team] : -1; }
+int TeamShape_GetBrainWatchMan(int team) { return MatchEntities_IsValidTeam(team) ? s.brainWatchLast[team] : -1; }
 void TeamShape_Reset() { s.initialised = 0; }
 
 void TeamShape_Update()

@@ -1,6 +1,7 @@
 #include "game/characters/AnimBallPos.h"
 
 #include "Core/file/BigFile.h"
+#include "Core/file/LittleEndian.h"
 #include "Core/math/Quaternion.h"
 #include "Core/system/Heap.h"
 #include "game/characters/AnimBank.h"
@@ -29,36 +30,24 @@ struct State {
 };
 State s = {nullptr, 0, nullptr, 0, {}, 0, {1, 1, 0, 0}, {}, {}};
 
-inline uint32_t Get32(const uint8_t *p)
-{
-    uint32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
-inline float GetF(const uint8_t *p)
-{
-    float v;
-    memcpy(&v, p, 4);
-    return v;
-}
 
 void ClearSlots()
 {
     for (int i = 0; i < ANIMBALLPOS_SLOTS; i++) s.slots[i] = -1;
 }
 
-float KeyTime(const AnimBallTrack *t, uint32_t k) { return GetF(t->keys + k * ANIMBALLPOS_KEY_SIZE); }
+float KeyTime(const AnimBallTrack *t, uint32_t k) { return LittleEndian_F32(t->keys + k * ANIMBALLPOS_KEY_SIZE); }
 
 void KeyPos(const AnimBallTrack *t, uint32_t k, Vector4 *out)
 {
     const uint8_t *p = t->keys + k * ANIMBALLPOS_KEY_SIZE;
-    *out = {GetF(p + 4), GetF(p + 8), GetF(p + 12), 1.0f};
+    *out = {LittleEndian_F32(p + 4), LittleEndian_F32(p + 8), LittleEndian_F32(p + 12), 1.0f};
 }
 
 void KeyQuat(const AnimBallTrack *t, uint32_t k, Quat *out)
 {
     const uint8_t *p = t->keys + k * ANIMBALLPOS_KEY_SIZE;
-    *out = {GetF(p + 28), GetF(p + 32), GetF(p + 36), GetF(p + 40)};
+    *out = {LittleEndian_F32(p + 28), LittleEndian_F32(p + 32), LittleEndian_F32(p + 36), LittleEndian_F32(p + 40)};
 }
 
 void Mul(Matrix *dst, const Matrix *a, const Matrix *b)
@@ -169,7 +158,7 @@ int AnimBallPos_LoadImage(void *image, uint32_t size, int owned, const char *nam
     if (!index || indexSize < 4) {
         bad = "index entry too short";
     } else {
-        n = Get32(index);
+        n = LittleEndian_U32(index);
         if ((uint64_t)n * 4 + 4 > indexSize) bad = "index lists more slots than it holds";
         else if (n > entries - 1) bad = "index lists more tracks than the archive has";
         else if (n > ANIMBALLPOS_SLOTS) bad = "more tracks than slots";
@@ -180,7 +169,7 @@ int AnimBallPos_LoadImage(void *image, uint32_t size, int owned, const char *nam
         if (!tracks) bad = "no memory for the tracks";
     }
     for (uint32_t k = 1; !bad && k <= n; k++) {
-        int32_t slot = (int32_t)Get32(index + 4 * k);
+        int32_t slot = (int32_t)LittleEndian_U32(index + 4 * k);
         if (slot < 0 || slot >= ANIMBALLPOS_SLOTS) { bad = "track slot outside the bank"; break; }
         if (s.slots[slot] >= 0) { bad = "two tracks for one slot"; break; }
         const uint8_t *e = static_cast<const uint8_t *>(BigFile_MemGetData(image, size, (int32_t)k));
@@ -188,7 +177,7 @@ int AnimBallPos_LoadImage(void *image, uint32_t size, int owned, const char *nam
         if (!e || es < ANIMBALLPOS_HEADER_SIZE) { bad = "track entry too short"; break; }
         AnimBallTrack &t = tracks[k - 1];
         t.keyCount = (uint32_t)e[6] | ((uint32_t)e[7] << 8);
-        t.endTime = GetF(e + 12);
+        t.endTime = LittleEndian_F32(e + 12);
         t.keys = e + ANIMBALLPOS_HEADER_SIZE;
         if (t.keyCount < 2) { bad = "track with fewer than two keys"; break; }
         if ((uint64_t)t.keyCount * ANIMBALLPOS_KEY_SIZE > es - ANIMBALLPOS_HEADER_SIZE) { bad = "track keys past its entry"; break; }

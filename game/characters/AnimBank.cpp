@@ -1,6 +1,7 @@
 #include "game/characters/AnimBank.h"
 
 #include "Core/file/BigFile.h"
+#include "Core/file/LittleEndian.h"
 #include "Core/system/FileLog.h"
 #include "Core/system/Heap.h"
 #include "game/characters/AnimBallPos.h"
@@ -70,24 +71,6 @@ struct State {
 };
 State s;
 
-inline uint32_t Get32(const uint8_t *p)
-{
-    uint32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
-inline int16_t Get16(const uint8_t *p)
-{
-    int16_t v;
-    memcpy(&v, p, 2);
-    return v;
-}
-inline float GetF(const uint8_t *p)
-{
-    float v;
-    memcpy(&v, p, 4);
-    return v;
-}
 
 int SlotLimit() { return s.frontEnd ? ANIMBANK_FE_SLOTS : ANIMBANK_SLOTS; }
 
@@ -202,8 +185,8 @@ int AnimBank_ParseTable(void *blob, uint32_t size, const char *name)
     uint32_t C = 0, S = 0;
     if (!blob || size < 8) bad = "shorter than its header";
     if (!bad) {
-        C = Get32(p);
-        S = Get32(p + 4);
+        C = LittleEndian_U32(p);
+        S = LittleEndian_U32(p + 4);
         if (S == 0 || S > (uint32_t)SlotLimit()) bad = "slot count outside the bank's";
         else if (C == 0 || C > size / 4 || 8 + 4ull * C + 4ull * S > size) bad = "tables longer than the file";
     }
@@ -215,13 +198,13 @@ int AnimBank_ParseTable(void *blob, uint32_t size, const char *name)
         if (!clips || !slots) bad = "no memory for the tables";
     }
     for (uint32_t i = 0; !bad && i < C; i++) {
-        uint32_t o = Get32(p + 8 + 4 * i);
+        uint32_t o = LittleEndian_U32(p + 8 + 4 * i);
         if ((uint64_t)o + 20 > size) { bad = "clip outside the file"; break; }
         AnimClip &c = clips[i];
-        c.bankIndex = Get16(p + o);
-        c.eventCount2 = Get16(p + o + 4);
-        c.eventCount3 = Get16(p + o + 6);
-        uint32_t e2 = Get32(p + o + 12), e3 = Get32(p + o + 16);
+        c.bankIndex = LittleEndian_S16(p + o);
+        c.eventCount2 = LittleEndian_S16(p + o + 4);
+        c.eventCount3 = LittleEndian_S16(p + o + 6);
+        uint32_t e2 = LittleEndian_U32(p + o + 12), e3 = LittleEndian_U32(p + o + 16);
         if (c.bankIndex < 0 || c.bankIndex >= s.bankCount) bad = "clip names an animation not in the bank";
         else if (c.eventCount2 < 0 || c.eventCount3 < 0) bad = "negative event count";
         else if ((uint64_t)e2 + 2ull * c.eventCount2 > size || (uint64_t)e3 + 2ull * c.eventCount3 > size)
@@ -230,12 +213,12 @@ int AnimBank_ParseTable(void *blob, uint32_t size, const char *name)
         c.events3 = p + e3;
     }
     for (uint32_t i = 0; !bad && i < S; i++) {
-        uint32_t o = Get32(p + 8 + 4 * C + 4 * i);
+        uint32_t o = LittleEndian_U32(p + 8 + 4 * C + 4 * i);
         if ((uint64_t)o + 8 > size) { bad = "slot record outside the file"; break; }
         AnimSlotRecord &r = slots[i];
         memset(&r, 0, sizeof(r));
-        r.partCount = (int32_t)Get32(p + o);
-        r.length = (int32_t)Get32(p + o + 4);
+        r.partCount = (int32_t)LittleEndian_U32(p + o);
+        r.length = (int32_t)LittleEndian_U32(p + o + 4);
         if (r.partCount < 1 || r.partCount > ANIMBANK_MAX_PARTS) { bad = "slot part count outside 1..7"; break; }
         // Frame ratios divide by the length's low 16 bits.
         if ((r.length & 0xFFFF) == 0) { bad = "slot of length 0"; break; }
@@ -243,11 +226,11 @@ int AnimBank_ParseTable(void *blob, uint32_t size, const char *name)
         for (int k = 0; k < r.partCount; k++) {
             const uint8_t *q = p + o + 8 + 12 * k;
             AnimPart &part = r.parts[k];
-            part.clip = Get16(q);
-            part.startFrame = Get16(q + 2);
-            part.endFrame = Get16(q + 4);
-            part.startPose = Get16(q + 8);
-            part.endPose = Get16(q + 10);
+            part.clip = LittleEndian_S16(q);
+            part.startFrame = LittleEndian_S16(q + 2);
+            part.endFrame = LittleEndian_S16(q + 4);
+            part.startPose = LittleEndian_S16(q + 8);
+            part.endPose = LittleEndian_S16(q + 10);
             if (part.clip < 0 || (uint32_t)part.clip >= C) { bad = "part names a clip not in the table"; break; }
         }
     }
@@ -275,7 +258,7 @@ int AnimFacing_Parse(const void *image, uint32_t size, const char *name)
     const uint8_t *index = static_cast<const uint8_t *>(BigFile_MemGetData(img, size, 0));
     uint32_t indexSize = BigFile_MemGetSize(image, size, 0);
     if (!index || indexSize < 4) return Refuse(name, "index entry too short");
-    uint32_t n = Get32(index);
+    uint32_t n = LittleEndian_U32(index);
     if ((uint64_t)n * 4 + 4 > indexSize) return Refuse(name, "index lists more slots than it holds");
     uint32_t records = entries - 1;
     uint64_t totalKeys = 0;
@@ -283,13 +266,13 @@ int AnimFacing_Parse(const void *image, uint32_t size, const char *name)
         const uint8_t *e = static_cast<const uint8_t *>(BigFile_MemGetData(img, size, (int32_t)k));
         uint32_t es = BigFile_MemGetSize(image, size, (int32_t)k);
         if (!e || es < 16) return Refuse(name, "facing record too short");
-        uint32_t K = Get32(e);
+        uint32_t K = LittleEndian_U32(e);
         if (4 + 8ull * K + 12 > es) return Refuse(name, "facing keys past their record");
         totalKeys += K;
     }
     uint32_t used = n < ANIMBANK_SLOTS ? n : ANIMBANK_SLOTS;
     for (uint32_t i = 0; i < used; i++) {
-        int32_t r = (int32_t)Get32(index + 4 + 4 * i);
+        int32_t r = (int32_t)LittleEndian_U32(index + 4 + 4 * i);
         if (r != -1 && (r < 0 || (uint32_t)r >= records)) return Refuse(name, "slot names a record not in the file");
     }
     FacingTrack *tracks = static_cast<FacingTrack *>(Heap_Alloc(records * sizeof(FacingTrack)));
@@ -303,11 +286,11 @@ int AnimFacing_Parse(const void *image, uint32_t size, const char *name)
     for (uint32_t k = 1; k < entries; k++) {
         const uint8_t *e = static_cast<const uint8_t *>(BigFile_MemGetData(img, size, (int32_t)k));
         FacingTrack &t = tracks[k - 1];
-        t.keyCount = Get32(e);
+        t.keyCount = LittleEndian_U32(e);
         t.keys = t.keyCount ? next : nullptr;
         for (uint32_t j = 0; j < t.keyCount; j++) {
-            float a = GetF(e + 4 + 8 * j);
-            int32_t frame = (int32_t)Get32(e + 8 + 8 * j);
+            float a = LittleEndian_F32(e + 4 + 8 * j);
+            int32_t frame = (int32_t)LittleEndian_U32(e + 8 + 8 * j);
             const float twoPi = 6.2831855f;
             if (a < 0.0f) a += twoPi;
             else if (a > twoPi) a -= twoPi;
@@ -319,11 +302,11 @@ int AnimFacing_Parse(const void *image, uint32_t size, const char *name)
             next += 2;
         }
         const uint8_t *w = e + 4 + 8 * t.keyCount;
-        t.windowStart = (int32_t)Get32(w);
-        t.windowPeak = (int32_t)Get32(w + 4);
-        t.windowEnd = (int32_t)Get32(w + 8);
+        t.windowStart = (int32_t)LittleEndian_U32(w);
+        t.windowPeak = (int32_t)LittleEndian_U32(w + 4);
+        t.windowEnd = (int32_t)LittleEndian_U32(w + 8);
     }
-    for (uint32_t i = 0; i < used; i++) s.facingSlot[i] = (int32_t)Get32(index + 4 + 4 * i);
+    for (uint32_t i = 0; i < used; i++) s.facingSlot[i] = (int32_t)LittleEndian_U32(index + 4 + 4 * i);
     s.facing = tracks;
     s.facingKeys = keys;
     s.facingCount = records;
@@ -340,10 +323,10 @@ int AnimMorph_Parse(void *image, uint32_t size, const char *name)
     uint32_t n = 0;
     if (entries == 0) bad = "not an archive";
     else if (!index || indexSize < 4) bad = "index entry too short";
-    else if ((n = Get32(index)) > (uint32_t)ANIMBANK_SLOTS) bad = "more morph slots than the bank has";
+    else if ((n = LittleEndian_U32(index)) > (uint32_t)ANIMBANK_SLOTS) bad = "more morph slots than the bank has";
     else if (4ull + 4ull * n > indexSize) bad = "index lists more slots than it holds";
     for (uint32_t i = 0; !bad && i < n; i++) {
-        int32_t r = (int32_t)Get32(index + 4 + 4 * i);
+        int32_t r = (int32_t)LittleEndian_U32(index + 4 + 4 * i);
         if (r == -1) continue;
         if (r < 0 || (uint32_t)r + 1 >= entries) { bad = "slot names an entry not in the file"; break; }
         const void *data = BigFile_MemGetData(image, size, r + 1);

@@ -1,6 +1,7 @@
 #include "game/characters/AnimObjects.h"
 
 #include "Core/file/BigFile.h"
+#include "Core/file/LittleEndian.h"
 #include "Core/graphics/RenderState.h"
 #include "Core/graphics/Texture.h"
 #include "Core/scene/NodeModel.h"
@@ -50,19 +51,6 @@ struct State {
 };
 
 State s = {{}, {}, {}, ANIMOBJECTS_DEFAULT_VARIANT, 0, 0, {}, {}};
-
-int32_t ReadI32(const uint8_t *p)
-{
-    return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
-}
-
-float ReadF32(const uint8_t *p)
-{
-    const uint32_t bits = (uint32_t)ReadI32(p);
-    float f;
-    memcpy(&f, &bits, 4);
-    return f;
-}
 
 void Report(const char *text)
 {
@@ -121,7 +109,7 @@ AnimObjectTable *EntryTable(uint8_t *image, uint32_t size, int index)
     AnimObjectEntry *entries = (AnimObjectEntry *)(table + 1);
     for (int32_t i = 0; i < count; ++i) {
         const uint8_t *p = data + 4 + (uint32_t)i * kEntrySize;
-        entries[i] = {ReadI32(p), ReadI32(p + 4), ReadF32(p + 8), ReadF32(p + 12)};
+        entries[i] = {LittleEndian_S32(p), LittleEndian_S32(p + 4), LittleEndian_F32(p + 8), LittleEndian_F32(p + 12)};
     }
     table->count = count;
     table->entries = entries;
@@ -289,7 +277,7 @@ int32_t AnimObjects_CheckTable(const void *data, uint32_t size)
     // the terminator its type word.
     int32_t count = 0;
     for (uint32_t at = 4; size - at >= 4; at += kEntrySize, ++count) {
-        if (ReadI32(p + at) == kTerminator) return count;
+        if (LittleEndian_S32(p + at) == kTerminator) return count;
         if (size - at < kEntrySize) return -1;
     }
     return -1;

@@ -1,5 +1,6 @@
 #include "game/characters/AnimPlayer.h"
 
+#include "Core/math/MathFunctions.h"
 #include "Core/math/Quaternion.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimInfo.h"
@@ -13,7 +14,6 @@ constexpr float kPi = 3.14159265f;
 constexpr float kTwoPi = 6.28318531f;
 constexpr float kTiny = 1.1920929e-7f;
 
-float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 float Heading(const Matrix &m) { return atan2f(m.m[8], m.m[10]); }
 
@@ -57,8 +57,8 @@ void RootMotion(AnimChannel *c, Matrix *root, float *outH, float *outD)
     if (pr.contactAligned) {
         float v = 0.0f;
         if (pr.contactFrame > kTiny) {
-            float a = Clamp01(c->time / pr.contactFrame);
-            float b = Clamp01((c->time - c->step) / pr.contactFrame);
+            float a = MathFunctions_Clamp01(c->time / pr.contactFrame);
+            float b = MathFunctions_Clamp01((c->time - c->step) / pr.contactFrame);
             v = (a - b) * 100.0f;
         }
         dx -= v * pr.contactShiftZ;
@@ -88,7 +88,7 @@ void AccumulateMotion(const AnimPlayer *p, Matrix *root, AnimChannel *c, float *
         float prev = c->time - c->step;
         float cf = pr.contactFrame;
         if (pr.turnAdjusted) {
-            part = cf != 0.0f ? T * Clamp01(prev / cf) : 0.0f;
+            part = cf != 0.0f ? T * MathFunctions_Clamp01(prev / cf) : 0.0f;
             if (cf >= c->time) {
                 if (cf != 0.0f) *H += T * c->step / cf;
             } else if (prev <= cf) {

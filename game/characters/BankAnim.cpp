@@ -1,28 +1,18 @@
 #include "game/characters/BankAnim.h"
 
+#include "Core/file/LittleEndian.h"
+
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-inline uint32_t Get32(const uint8_t *p)
-{
-    uint32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
 
-inline float GetF(const uint8_t *p)
-{
-    float v;
-    memcpy(&v, p, 4);
-    return v;
-}
 
 // An array of `bytes` at the offset stored at `field` must lie inside the entry.
 const uint8_t *Array(const uint8_t *base, uint32_t size, uint32_t field, uint64_t bytes, bool *ok)
 {
-    uint32_t offset = Get32(base + field);
+    uint32_t offset = LittleEndian_U32(base + field);
     if ((uint64_t)offset + bytes > size) {
         *ok = false;
         return nullptr;
@@ -63,8 +53,8 @@ int BankAnim_Parse(BankAnim *out, const void *entry, uint32_t size)
     a.boneWords = p[8];
     a.rangeCount = p[9];
     a.staticRangeCount = p[11];
-    a.keyCount = Get32(p + 12);
-    a.duration = GetF(p + 16);
+    a.keyCount = LittleEndian_U32(p + 12);
+    a.duration = LittleEndian_F32(p + 16);
     // The key search reads a second key: one key is not an animation.
     if (a.keyCount < 2 || a.keyCount > size) return BANKANIM_BAD_KEYS;
     bool ok = true;
@@ -83,10 +73,10 @@ int BankAnim_Parse(BankAnim *out, const void *entry, uint32_t size)
     a.roots = Array(p, size, 40, k * 16, &ok);
     if (!ok) return BANKANIM_BAD_OFFSET;
     // Frame ratios divide by the gap between keys: times must rise.
-    float prev = GetF(a.times);
+    float prev = LittleEndian_F32(a.times);
     if (!std::isfinite(prev)) return BANKANIM_BAD_KEYS;
     for (uint32_t i = 1; i < a.keyCount; i++) {
-        float t = GetF(a.times + 4 * i);
+        float t = LittleEndian_F32(a.times + 4 * i);
         if (!std::isfinite(t) || !(t > prev)) return BANKANIM_BAD_KEYS;
         prev = t;
     }
@@ -100,7 +90,7 @@ float BankAnim_GetDuration(const BankAnim *anim) { return anim ? anim->duration 
 float BankAnim_GetKeyTime(const BankAnim *anim, uint32_t key)
 {
     if (!anim || key >= anim->keyCount) return 0.0f;
-    return GetF(anim->times + 4 * key);
+    return LittleEndian_F32(anim->times + 4 * key);
 }
 
 void BankAnim_FindKeys(const BankAnim *anim, float time, uint32_t *outLo, uint32_t *outHi)
@@ -110,7 +100,7 @@ void BankAnim_FindKeys(const BankAnim *anim, float time, uint32_t *outLo, uint32
     while (n > 1) {
         n /= 2;
         uint32_t mid = lo + n;
-        if (time > GetF(anim->times + 4 * mid))
+        if (time > LittleEndian_F32(anim->times + 4 * mid))
             lo = mid;
         else
             hi = mid;
@@ -127,7 +117,7 @@ float KeyFraction(const BankAnim *anim, float time, uint32_t *k)
 {
     uint32_t k1;
     BankAnim_FindKeys(anim, time, k, &k1);
-    float t0 = GetF(anim->times + 4 * *k), t1 = GetF(anim->times + 4 * k1);
+    float t0 = LittleEndian_F32(anim->times + 4 * *k), t1 = LittleEndian_F32(anim->times + 4 * k1);
     return (time - t0) / (t1 - t0);
 }
 
@@ -153,8 +143,8 @@ void BankAnim_Evaluate(Pose *pose, const BankAnim *anim, float time)
     for (int r = 0; r < anim->rangeCount; r++) {
         for (int j = anim->ranges[2 * r]; j <= anim->ranges[2 * r + 1]; j++) {
             Quat a, b;
-            Pose_UnpackRotation(&a, Get32(w0));
-            Pose_UnpackRotation(&b, Get32(w1));
+            Pose_UnpackRotation(&a, LittleEndian_U32(w0));
+            Pose_UnpackRotation(&b, LittleEndian_U32(w1));
             Pose_LerpRotation(&a, &b, &pose->rotations[j], f);
             w0 += 4;
             w1 += 4;
@@ -163,7 +153,7 @@ void BankAnim_Evaluate(Pose *pose, const BankAnim *anim, float time)
     const uint8_t *s = anim->statics;
     for (int r = 0; r < anim->staticRangeCount; r++) {
         for (int j = anim->staticRanges[2 * r]; j <= anim->staticRanges[2 * r + 1]; j++) {
-            Pose_UnpackRotation(&pose->rotations[j], Get32(s));
+            Pose_UnpackRotation(&pose->rotations[j], LittleEndian_U32(s));
             s += 4;
         }
     }

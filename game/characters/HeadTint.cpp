@@ -1,13 +1,13 @@
 #include "game/characters/HeadTint.h"
 
 #include "Core/graphics/Palette.h"
+#include "Core/math/MathFunctions.h"
 #include "game/characters/Colour.h"
 
 namespace {
 
-float Clamp01(float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
 
-uint32_t Round255(float x) { return (uint32_t)(int32_t)(Clamp01(x) * 255.0f + 0.5f); }
+uint32_t Round255(float x) { return (uint32_t)(int32_t)(MathFunctions_Clamp01(x) * 255.0f + 0.5f); }
 
 void Tinted(float a, float b, float c, float d, float *r, float *g, float *bl)
 {
@@ -17,9 +17,9 @@ void Tinted(float a, float b, float c, float d, float *r, float *g, float *bl)
         h += a * 360.0f;
         if (h >= 360.0f) h -= 360.0f;
     }
-    if (b >= 0.0f) s = Clamp01(s + b * 0.8f - 0.5f);
-    if (c >= 0.0f) v = Clamp01(v + c * 0.7f - 0.4f);
-    if (d >= 0.0f) v = Clamp01((d * 1.7f + 0.3f) * (v - 0.5f) + 0.5f);
+    if (b >= 0.0f) s = MathFunctions_Clamp01(s + b * 0.8f - 0.5f);
+    if (c >= 0.0f) v = MathFunctions_Clamp01(v + c * 0.7f - 0.4f);
+    if (d >= 0.0f) v = MathFunctions_Clamp01((d * 1.7f + 0.3f) * (v - 0.5f) + 0.5f);
     Colour_HsvToRgb(h, s, v, r, g, bl);
 }
 

@@ -3,6 +3,7 @@
 #include "Core/graphics/RenderState.h"
 #include "Core/graphics/Texture.h"
 #include "Core/graphics/Viewport.h"
+#include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
 #include "Core/system/CRand.h"
 #include "game/characters/BodyLoad.h"
@@ -15,6 +16,7 @@
 #include "game/characters/NonPlayer.h"
 #include "game/common/MemCheck.h"
 #include "game/common/Tweak.h"
+#include "game/common/Util.h"
 
 #include <cstdio>
 
@@ -73,23 +75,6 @@ float WrapStrict(float f)
     return f;
 }
 
-// Latin-1 upper-casing: accented small letters lose 0x20 (0xF7 is the
-// division sign), 0xFF has its capital at 0x9F.
-char UpperLatin1(char c)
-{
-    const unsigned char u = (unsigned char)c;
-    if (u >= 'a' && u <= 'z') return (char)(u - 0x20);
-    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return (char)(u - 0x20);
-    if (u == 0xFF) return (char)0x9F;
-    return c;
-}
-
-void Identity(Matrix *m)
-{
-    memset(m, 0, sizeof(*m));
-    m->m[0] = m->m[5] = m->m[10] = m->m[15] = 1.0f;
-}
-
 void InitialValues(Man *man)
 {
     ManList *owner = man->owner;
@@ -99,7 +84,7 @@ void InitialValues(Man *man)
     man->prev = prev;
     man->next = next;
     man->position = {0.0f, 100.0f, 0.0f, 1.0f};
-    for (Matrix &m : man->pose) Identity(&m);
+    for (Matrix &m : man->pose) MathFunctions_MatrixIdentity(&m);
     AnimPlayer_Init(&man->player, MAN_BONES, AnimPlayer_GetFootballerMirrorMap(), man->pose, &man->anchorFacing,
                     &man->anchorPosition);
     man->channel = nullptr;
@@ -320,7 +305,7 @@ Man *Man_Create(const ManDesc *desc, const ManAppearance *appearance)
     if (man->desc.clubId == 0) man->desc.clubId = away ? s.params.awayTeamId : s.params.homeTeamId;
     if (appearance) man->bootColour = away ? appearance->awayBoots : appearance->homeBoots;
     man->desc.name[sizeof(man->desc.name) - 1] = '\0';
-    for (char &c : man->desc.name) c = UpperLatin1(c);
+    Util_ToUpperLatin1(man->desc.name);
     if (appearance) {
         for (void *&h : man->hair) h = appearance->hairModel;
         man->hairTextures[0] = appearance->hairTexture;

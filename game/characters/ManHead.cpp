@@ -1,5 +1,6 @@
 #include "game/characters/ManHead.h"
 
+#include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
 #include "Core/scene/NodeModel.h"
 #include "Core/scene/Skeleton.h"
@@ -23,12 +24,6 @@ constexpr float kFirstLimit = 0.5f, kSecondLimit = 0.8f, kOuterFirst = 0.9f;
 constexpr float kEyeFirst = 0.4f, kEyeSecond = 0.1f, kDeadZone = 0.06f;
 constexpr int kEyePointA = 123, kEyePointB = 133;
 
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
-Vector4 Cross(const Vector4 &a, const Vector4 &b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
-}
 
 float Dot(const Vector4 &a, const Vector4 &b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
@@ -70,14 +65,14 @@ void HeadTrack_TargetAngles(float *a, float *b, const Vector4 *target, const Vec
     float ra = 0.0f, rb = 0.0f;
     if (target && head && forward && up && side) {
         Vector4 d{target->x - head->x, target->y - head->y, target->z - head->z, 0.0f};
-        Vector4 h = Cross(Cross(*up, d), *up);
+        Vector4 h = MathFunctions_Cross(MathFunctions_Cross(*up, d), *up);
         // A target on the head or straight above it has no level direction:
         // it gives no angles rather than NaN.
         if (Normalise(&h) > 0.0f && Normalise(&d) > 0.0f) {
-            ra = 0.5f * acosf(0.999f * Clamp(Dot(h, *forward), -1.0f, 1.0f));
-            if (Dot(*up, Cross(h, *forward)) > 0.0f) ra = -ra;
-            rb = acosf(0.999f * Clamp(Dot(h, d), -1.0f, 1.0f));
-            if (Dot(*side, Cross(h, d)) < 0.0f) rb = -rb;
+            ra = 0.5f * acosf(0.999f * MathFunctions_Clamp(Dot(h, *forward), -1.0f, 1.0f));
+            if (Dot(*up, MathFunctions_Cross(h, *forward)) > 0.0f) ra = -ra;
+            rb = acosf(0.999f * MathFunctions_Clamp(Dot(h, d), -1.0f, 1.0f));
+            if (Dot(*side, MathFunctions_Cross(h, d)) < 0.0f) rb = -rb;
         }
     }
     if (a) *a = ra;
@@ -122,10 +117,10 @@ void Man_UpdateHeadTracking(Man *man, float speed)
         if (BoneInRange(man->boneIndex[0])) PoseAngles(man->pose[man->boneIndex[0]], &hA, &hB);
         const float cA = hA + nA, cB = (hB + nB) * 0.5f;
         if (useB) {
-            a0 = Clamp(a0, -kFirstLimit, kFirstLimit);
-            b0 = Clamp(b0, -kSecondLimit, kSecondLimit);
-            a1 = Clamp(a1, a0 - kEyeFirst, a0 + kEyeFirst);
-            b1 = Clamp(b1, b0 - kEyeSecond, b0 + kEyeSecond);
+            a0 = MathFunctions_Clamp(a0, -kFirstLimit, kFirstLimit);
+            b0 = MathFunctions_Clamp(b0, -kSecondLimit, kSecondLimit);
+            a1 = MathFunctions_Clamp(a1, a0 - kEyeFirst, a0 + kEyeFirst);
+            b1 = MathFunctions_Clamp(b1, b0 - kEyeSecond, b0 + kEyeSecond);
             if (useA) {
                 a0 -= cB;
                 b0 -= cA;
@@ -133,7 +128,7 @@ void Man_UpdateHeadTracking(Man *man, float speed)
             a1 -= cB;
             b1 -= cA;
         } else if (a0 > -kOuterFirst && a0 < kOuterFirst && b0 > -kSecondLimit && b0 < kSecondLimit) {
-            a0 = Clamp(a0, -kFirstLimit, kFirstLimit) - cB;
+            a0 = MathFunctions_Clamp(a0, -kFirstLimit, kFirstLimit) - cB;
             b0 -= cA;
             a1 -= cB;
             b1 -= cA;
@@ -149,8 +144,8 @@ void Man_UpdateHeadTracking(Man *man, float speed)
     turn[0] = Approach(turn[0], a0, step);
     turn[1] = Approach(turn[1], b0, step);
 
-    man->eyeAngles[0] = -Clamp(2.0f * (a1 - turn[0]), -kEyeFirst, kEyeFirst);
-    man->eyeAngles[1] = Clamp(b1 - turn[1], -kEyeSecond, kEyeSecond);
+    man->eyeAngles[0] = -MathFunctions_Clamp(2.0f * (a1 - turn[0]), -kEyeFirst, kEyeFirst);
+    man->eyeAngles[1] = MathFunctions_Clamp(b1 - turn[1], -kEyeSecond, kEyeSecond);
 }
 
 void Man_ApplyHeadTurn(float *turn, int headBone, int neckBone, Matrix *pose, float headSize)

@@ -1,5 +1,6 @@
 #include "game/characters/ManReplay.h"
 
+#include "Core/math/MathFunctions.h"
 #include "Core/math/Quaternion.h"
 #include "game/characters/AnimBallPos.h"
 #include "game/characters/AnimBank.h"
@@ -15,7 +16,6 @@ constexpr float kQuarterTurn = 1.5707964f;
 // Animation property: the ball track is not to place the ball.
 constexpr int kNoBallPlacement = 8;
 
-float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 // num / den, or 0 when the span is empty.
 float Fraction(float num, float den) { return den != 0.0f ? num / den : 0.0f; }
@@ -64,7 +64,7 @@ void Man_ApplyPlayModifiers(Man *man, const ManReplayRecord *r, float t)
 
     // An empty span spreads nothing (no division by zero).
     if (r->flags & (MANREPLAY_DISPLACE_BY_LENGTH | MANREPLAY_DISPLACE_TO_END)) {
-        const float e = Clamp01((r->flags & MANREPLAY_DISPLACE_BY_LENGTH) ? Fraction(t - s, l)
+        const float e = MathFunctions_Clamp01((r->flags & MANREPLAY_DISPLACE_BY_LENGTH) ? Fraction(t - s, l)
                                                                           : Fraction(t - s, frames - s));
         tr.x += e * r->displacementX * 100.0f;
         tr.z += e * r->displacementZ * 100.0f;
@@ -92,9 +92,9 @@ void Man_ApplyPlayModifiers(Man *man, const ManReplayRecord *r, float t)
             tr.x = px + x;
             tr.z = pz + z;
         }
-        g = Clamp01(g);
+        g = MathFunctions_Clamp01(g);
     } else {
-        g = Clamp01(Fraction(t - s, l));
+        g = MathFunctions_Clamp01(Fraction(t - s, l));
     }
     TurnRoot(&rot, g * r->turn);
 }

@@ -18,14 +18,6 @@ int16_t Fixed(float f)
     return (int16_t)(int32_t)v;
 }
 
-float F32(const uint8_t *p)
-{
-    const uint32_t bits = LittleEndian_U32(p);
-    float f;
-    memcpy(&f, &bits, 4);
-    return f;
-}
-
 } // namespace
 
 int Shape_ConvertInPlace(uint8_t *block, uint32_t size)
@@ -37,7 +29,7 @@ int Shape_ConvertInPlace(uint8_t *block, uint32_t size)
     if ((word != a && word != b) || word > size) return 0;
     for (uint32_t i = 0; i < n; ++i) {
         const uint8_t *src = block + 16 + 16 * (size_t)i;
-        const ShapePoint p{Fixed(F32(src)), Fixed(F32(src + 4)), Fixed(F32(src + 8)),
+        const ShapePoint p{Fixed(LittleEndian_F32(src)), Fixed(LittleEndian_F32(src + 4)), Fixed(LittleEndian_F32(src + 8)),
                            (int16_t)LittleEndian_U16(src + 12)};
         // Record i is written at 16 + 8i, never past record i's own bytes.
         memcpy(block + 16 + 8 * (size_t)i, &p, sizeof p);

@@ -10,7 +10,6 @@
 #include "game/ai/CallForBall.h"
 #include "game/characters/AnimInfo.h"
 #include "game/characters/FootballerAnim.h"
-#include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/Selection.h"
@@ -49,12 +48,6 @@ struct Module {
 Module s;
 
 ManRef Ref(const Footballer *f) { return ManRef{Footballer_GetTeam(f), Footballer_GetSlot(f)}; }
-
-int CurrentAnim(const Footballer *f)
-{
-    const Man *m = Footballer_GetMan(f);
-    return m ? ManAnim_GetAnimId(m) : -1;
-}
 
 void ResetResult(PassResult *r)
 {
@@ -590,7 +583,7 @@ void PassTarget_ComputePower(const KickMateGeometry *t, Footballer *passer, int 
 int PassTarget_ChoosePassAnim(ActionPlan *plan, Footballer *f, float heading, int foot, int mode)
 {
     if (!f) return ACTION_NO_ANIM;
-    const int current = CurrentAnim(f);
+    const int current = FootballerAnim_GetAnimId(f);
     const float facing = (ActionTimer_GetPassFlag() && current >= 0 && AnimProp_Flag25(current))
                              ? Footballer_GetHeading(f)
                              : Footballer_GetEndHeading(f);

@@ -1,5 +1,6 @@
 #include "game/control/ShotAim.h"
 
+#include "Core/math/MathFunctions.h"
 #include "Core/system/CRand.h"
 #include "game/actions/ActionChain.h"
 #include "game/actions/ActionPlan.h"
@@ -7,7 +8,7 @@
 #include "game/actions/AnimProp.h"
 #include "game/actions/KickExec.h"
 #include "game/actions/ManAction.h"
-#include "game/characters/ManAnim.h"
+#include "game/characters/FootballerAnim.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/Aftertouch.h"
@@ -99,17 +100,11 @@ void Derive()
     s.freeKickAimZ = PITCHGEOM_POST_Z - T(76);
 }
 
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
 float Unit() { return (float)CRand_Next() / (float)CRAND_MAX; }
 int AttackSign(const Footballer *f)
 {
     const int sign = MatchEntities_GetAttackSign(Footballer_GetTeam(f));
     return sign < 0 ? -1 : 1;
-}
-int CurrentAnim(const Footballer *f)
-{
-    const Man *m = Footballer_GetMan(f);
-    return m ? ManAnim_GetAnimId(m) : -1;
 }
 float HeadingTo(const Vector4 *from, float x, float z) { return std::atan2(z - from->z, x - from->x); }
 float AimLineX(int sign) { return (float)sign * (PITCHGEOM_GOAL_LINE_X + 5.0f * Ball_GetRadius()); }
@@ -145,8 +140,8 @@ int ShotAim_SetTuning(int i, float value)
 
 void ShotAim_Penalise(int *attribute, float *power, float points, float percent)
 {
-    if (attribute) *attribute = (int)Clamp((float)(*attribute - (int)points), 0.0f, 100.0f);
-    if (power) *power = Clamp(*power - *power * percent / 100.0f, 0.0f, 200.0f);
+    if (attribute) *attribute = (int)MathFunctions_Clamp((float)(*attribute - (int)points), 0.0f, 100.0f);
+    if (power) *power = MathFunctions_Clamp(*power - *power * percent / 100.0f, 0.0f, 200.0f);
 }
 
 void ShotAim_PenaliseByAttribute9(int attribute9, float *outPoints, float *outPercent)
@@ -158,7 +153,7 @@ void ShotAim_PenaliseByAttribute9(int attribute9, float *outPoints, float *outPe
 
 void ShotAim_AccuracyOdds(float distance, float *outLow, float *outHigh)
 {
-    const float S = Clamp((distance - 9.0f) * 0.1f, 0.0f, 1.0f);
+    const float S = MathFunctions_Clamp((distance - 9.0f) * 0.1f, 0.0f, 1.0f);
     if (outLow) *outLow = (T(49) + S * (T(47) - T(49))) / 100.0f;
     if (outHigh) *outHigh = (T(50) + S * (T(48) - T(50))) / 100.0f;
 }
@@ -243,7 +238,7 @@ void ShotAim_ComputeTarget(Footballer *f, ShotAimTarget *out, int sector)
         const float sz = (float)sign * z;
         s.side = sz > 0.5f ? SHOTAIM_SIDE_NEAR : sz < -0.5f ? SHOTAIM_SIDE_FAR : SHOTAIM_SIDE_CENTRE;
         if (s.side == SHOTAIM_SIDE_CENTRE) ShotAim_AwayFromKeeper(f, &target);
-        target.z = Clamp(target.z, -w, w);
+        target.z = MathFunctions_Clamp(target.z, -w, w);
         out->direction = HeadingTo(p, target.x, target.z);
     }
     out->point = target;
@@ -266,7 +261,7 @@ void Knee(float c, float *k, float *pk, float *ek)
 
 void ShotAim_BarCurve(float bar, float distance, float *outPower, float *outElevation)
 {
-    const float c = Clamp((distance - 9.0f) * 0.1f, 0.0f, 1.0f);
+    const float c = MathFunctions_Clamp((distance - 9.0f) * 0.1f, 0.0f, 1.0f);
     float k, P, E;
     Knee(c, &k, &P, &E);
     float pf, ef;
@@ -300,9 +295,9 @@ float ShotAim_BarForDistance(Footballer *f, int attackSign, int chipMargin)
 {
     if (!f) return 0.0f;
     const float d = PitchGeom_DistanceToGoalMouth(Footballer_GetPosition(f), attackSign);
-    const float c = Clamp((d - 9.0f) * 0.1f, 0.0f, 1.0f);
+    const float c = MathFunctions_Clamp((d - 9.0f) * 0.1f, 0.0f, 1.0f);
     const float lo = 1.75f * MATHFUNCTIONS_DEG, hi = 27.0f * MATHFUNCTIONS_DEG;
-    const float h = Clamp(std::atan(0.25f) + c * (std::atan(0.118421f) - std::atan(0.25f)), lo, hi);
+    const float h = MathFunctions_Clamp(std::atan(0.25f) + c * (std::atan(0.118421f) - std::atan(0.25f)), lo, hi);
     const float l = (h - lo) / (hi - lo);
     float k, P, E;
     Knee(c, &k, &P, &E);
@@ -310,11 +305,11 @@ float ShotAim_BarForDistance(Footballer *f, int attackSign, int chipMargin)
     float b;
     if (l <= E) {
         b = E > 0.0f ? k * l / E : 0.0f;
-        if (chipMargin && d > 13.0f) b += 0.22f + Clamp((d - 13.0f) / (22.0f - 13.0f), 0.0f, 1.0f) * (0.33f - 0.22f);
+        if (chipMargin && d > 13.0f) b += 0.22f + MathFunctions_Clamp((d - 13.0f) / (22.0f - 13.0f), 0.0f, 1.0f) * (0.33f - 0.22f);
     } else {
         b = k + (1.0f - E > 0.0f ? (l - E) / (1.0f - E) : 1.0f) * (1.0f - k) + 0.1f;
     }
-    return Clamp(b, 0.0f, 1.0f);
+    return MathFunctions_Clamp(b, 0.0f, 1.0f);
 }
 
 // ---- pieces of the aim ----------------------------------------------------------------
@@ -348,7 +343,7 @@ int ShotAim_SimulateBend(const BallState *ball, const Footballer *f, const KickP
     if (2.0f * a * b < 0.000001f) {
         angle = MATHFUNCTIONS_PI / 2.0f;
     } else {
-        angle = std::acos(Clamp((a * a + b * b - m * m) / (2.0f * a * b), -1.0f, 1.0f));
+        angle = std::acos(MathFunctions_Clamp((a * a + b * b - m * m) / (2.0f * a * b), -1.0f, 1.0f));
     }
     if (kick->sidespin < 0.0f) angle = -angle;
     if (outAngle) *outAngle = angle;
@@ -374,7 +369,7 @@ void ShotAim_AimFromBar(Footballer *f, float bar, float direction, float *outPow
                         float *outDirection)
 {
     float v = bar < T(30) ? bar - T(32) : bar + T(31);
-    v = Clamp(v, 0.0f, 1.0f);
+    v = MathFunctions_Clamp(v, 0.0f, 1.0f);
     float pf, ef;
     ShotAim_BarCurve(v, 11.0f, &pf, &ef);
     if (outPower) *outPower = T(0) + s.powerSpan * pf;
@@ -398,11 +393,11 @@ void ShotAim_AdjustForBallAndGoal(const BallState *ball, Footballer *f, float *p
             if (g > 0.0f) *elevation *= 1.0f + T(66) / 100.0f;
             else *elevation *= 1.0f - T(67) / 100.0f;
             *power *= 1.0f + T(65) / 100.0f;
-            *elevation = Clamp(*elevation, 0.0f, MATHFUNCTIONS_PI / 2.0f);
-            *power = Clamp(*power, 0.0f, 200.0f);
+            *elevation = MathFunctions_Clamp(*elevation, 0.0f, MATHFUNCTIONS_PI / 2.0f);
+            *power = MathFunctions_Clamp(*power, 0.0f, 200.0f);
         }
     }
-    const int anim = CurrentAnim(f);
+    const int anim = FootballerAnim_GetAnimId(f);
     if (anim < 0 || !AnimProp_Flag43(anim)) return;
     // His facing ray reaches the goal line between the posts.
     const float h = Footballer_GetHeading(f);
@@ -413,7 +408,7 @@ void ShotAim_AdjustForBallAndGoal(const BallState *ball, Footballer *f, float *p
     if (t <= 0.0f) return;
     const float z = p->z + t * std::sin(h);
     if (z < -PITCHGEOM_POST_Z || z > PITCHGEOM_POST_Z) return;
-    *power = Clamp(*power * (1.0f + (AnimProp_Flag41(anim) ? T(69) : T(68)) / 100.0f), 0.0f, 200.0f);
+    *power = MathFunctions_Clamp(*power * (1.0f + (AnimProp_Flag41(anim) ? T(69) : T(68)) / 100.0f), 0.0f, 200.0f);
 }
 
 float ShotAim_DirectionAtContact(Footballer *f, int anim, float direction)
@@ -501,7 +496,7 @@ int ShotAim_AimShot(ActionPlan *plan, BallState *ball, Footballer *f, int attrib
     const float stamina = Condition_GetStamina(team, Footballer_GetSlot(f));
     const float a6 = (float)Attributes_GetWithStamina(id, 6, 1, (int)stamina);
     const float span = T(9) - T(10);
-    const float C = span != 0.0f ? Clamp((a6 - T(10)) / span, 0.0f, 1.0f) : (a6 >= T(9) ? 1.0f : 0.0f);
+    const float C = span != 0.0f ? MathFunctions_Clamp((a6 - T(10)) / span, 0.0f, 1.0f) : (a6 >= T(9) ? 1.0f : 0.0f);
     float power;
     if (kind == 1 || kind == 2) GKSaveDecision_NoteKick(f, 10);
     if (kind == 1) power = PowerOf(3, 4, 5, pf, C);
@@ -537,7 +532,7 @@ int ShotAim_AimShot(ActionPlan *plan, BallState *ball, Footballer *f, int attrib
         }
     }
 
-    int A = (int)Clamp((float)attribute, 0.0f, 100.0f);
+    int A = (int)MathFunctions_Clamp((float)attribute, 0.0f, 100.0f);
     if (kind == 0 && (turn == 2 || turn == 3)) {
         // 6. Facing away: the bar alone, no penalties and no roll.
         ShotAim_AimFromBar(f, barValue, D, &power, &elev, &D);

@@ -1,6 +1,7 @@
 #include "game/devtools/DevMenu.h"
 
 #include "Core/graphics/Blitter2D.h"
+#include "Core/math/MathFunctions.h"
 #include "Core/system/Heap.h"
 #include "Core/text/Font.h"
 #include "game/characters/AnimBank.h"
@@ -100,7 +101,6 @@ float FloatStep(const PadActionRecord *pad)
     return 0.0f;
 }
 
-float ClampF(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 void EditAnim(int32_t *id, int32_t step, const DevMenuItem *item)
 {
@@ -151,7 +151,7 @@ void Edit(const DevMenuItem *item, const PadActionRecord *pad)
         float step = FloatStep(pad);
         if (item->maximum - item->minimum <= 1.0f) step *= 0.01f;
         float *v = static_cast<float *>(value);
-        *v = ClampF(*v + direction * step, item->minimum, item->maximum);
+        *v = MathFunctions_Clamp(*v + direction * step, item->minimum, item->maximum);
         break;
     }
     case DEVMENU_ANGLE: {
@@ -292,7 +292,7 @@ DevMenuItem DevMenu_ItemAction(const char *label, DevMenuAction action)
 
 DevMenuItem DevMenu_ItemFloat(const char *label, float *variable, float minimum, float maximum)
 {
-    if (variable) *variable = ClampF(*variable, minimum, maximum);
+    if (variable) *variable = MathFunctions_Clamp(*variable, minimum, maximum);
     return Item(DEVMENU_FLOAT, label, variable, minimum, maximum);
 }
 
@@ -316,7 +316,7 @@ DevMenuItem DevMenu_ItemSubMenu(const char *label, DevMenu *menu) { return Item(
 
 DevMenuItem DevMenu_ItemAngle(const char *label, float *radians)
 {
-    if (radians) *radians = ClampF(*radians * kDegreesPerRadian, -360.0f, 360.0f) * kRadiansPerDegree;
+    if (radians) *radians = MathFunctions_Clamp(*radians * kDegreesPerRadian, -360.0f, 360.0f) * kRadiansPerDegree;
     return Item(DEVMENU_ANGLE, label, radians, 0, 0);
 }
 

@@ -1,18 +1,18 @@
 #include "game/keeper/GKReach.h"
 
 #include "game/data/MatchPlayer.h"
+#include "game/match/MatchEntities.h"
 
 namespace {
 int s_keeper[2] = {-1, -1};
-bool TeamOk(int team) { return team == 0 || team == 1; }
 } // namespace
 
 void GKReach_RebuildTeam(int team)
 {
-    if (TeamOk(team)) s_keeper[team] = MatchPlayer_GetPlayerId(team, 0);
+    if (MatchEntities_IsValidTeam(team)) s_keeper[team] = MatchPlayer_GetPlayerId(team, 0);
 }
 
-int GKReach_GetTeamKeeper(int team) { return TeamOk(team) ? s_keeper[team] : -1; }
+int GKReach_GetTeamKeeper(int team) { return MatchEntities_IsValidTeam(team) ? s_keeper[team] : -1; }
 
 void GKReach_Init()
 {

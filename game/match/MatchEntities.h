@@ -30,6 +30,11 @@ struct SlotTactics {
     float a, b;
 };
 
+constexpr int MATCHENTITIES_TEAMS = 2;
+
+// 1 for team 0 or 1.
+inline int MatchEntities_IsValidTeam(int team) { return team == 0 || team == 1; }
+
 Footballer *MatchEntities_GetMan(int team, int slot);
 Footballer *MatchEntities_GetManByRef(ManRef ref);
 // Null when the slot is outside 0..men per team - 1.

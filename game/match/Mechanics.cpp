@@ -10,7 +10,9 @@
 #include "game/common/FileTable.h"
 #include "game/common/FileWrapper.h"
 #include "Core/file/LittleEndian.h"
+#include "Core/math/MathFunctions.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -92,21 +94,7 @@ void ApplyBuiltInRows()
         for (int row = r.first; row <= r.last; ++row) Mechanics_GetBuiltInRow(row, s_dribble.rows[row]);
 }
 
-float WordToFloat(uint32_t w)
-{
-    float f;
-    std::memcpy(&f, &w, sizeof f);
-    return f;
-}
 
-uint32_t FloatToWord(float f)
-{
-    uint32_t w;
-    std::memcpy(&w, &f, sizeof w);
-    return w;
-}
-
-int Clamp(int v, int low, int high) { return v < low ? low : (v > high ? high : v); }
 
 int DistanceOrDefault(int distance) { return (distance < 1 || distance > 60) ? kDefaultDistance : distance; }
 
@@ -119,11 +107,11 @@ void CopyKick(KickParams *out, int word)
         return;
     }
     const uint32_t *w = &s_mech.words[word];
-    out->power = WordToFloat(w[0]);
-    out->elevation = WordToFloat(w[1]);
-    out->direction = WordToFloat(w[2]);
-    out->sidespin = WordToFloat(w[3]);
-    out->topspin = WordToFloat(w[4]);
+    out->power = std::bit_cast<float>(w[0]);
+    out->elevation = std::bit_cast<float>(w[1]);
+    out->direction = std::bit_cast<float>(w[2]);
+    out->sidespin = std::bit_cast<float>(w[3]);
+    out->topspin = std::bit_cast<float>(w[4]);
     out->ground = (int32_t)w[5];
 }
 
@@ -135,13 +123,13 @@ int Word6(int word)
 
 int DistanceWord(int distance, int level, int kind, int variant)
 {
-    return Mechanics_EntryWord(MECH_SECTION_DISTANCE, Clamp(kind, 0, 2), Clamp(level, 0, 2), Clamp(variant, 0, 2),
+    return Mechanics_EntryWord(MECH_SECTION_DISTANCE, MathFunctions_ClampInt(kind, 0, 2), MathFunctions_ClampInt(level, 0, 2), MathFunctions_ClampInt(variant, 0, 2),
                                DistanceOrDefault(distance));
 }
 
 int AngleWord(int kind, int angle, int variant)
 {
-    return Mechanics_EntryWord(MECH_SECTION_ANGLE, Clamp(kind, 0, 1), 0, Clamp(variant, 0, 2), Clamp(angle, 5, 65));
+    return Mechanics_EntryWord(MECH_SECTION_ANGLE, MathFunctions_ClampInt(kind, 0, 1), 0, MathFunctions_ClampInt(variant, 0, 2), MathFunctions_ClampInt(angle, 5, 65));
 }
 
 [[noreturn]] void FatalFile(const char *name, uint32_t size, uint32_t expected)
@@ -163,7 +151,7 @@ bool KickWordInRange(int field, uint32_t word)
 {
     if (field == 5) return word <= 1;
     if (field == 6) return word <= 400;
-    float f = WordToFloat(word);
+    float f = std::bit_cast<float>(word);
     if (!std::isfinite(f)) return false;
     switch (field) {
     case 0: return f >= 0.0f && f <= 300.0f;
@@ -190,7 +178,7 @@ int FirstBadKickWord(const uint8_t *bytes)
 int FirstBadDribbleValue(const uint8_t *bytes)
 {
     for (uint32_t i = 0; i < MECHANICS_DRIBBLE_BYTES / 4; ++i)
-        if (!DribbleValueInRange(WordToFloat(LittleEndian_U32(bytes + 4 * i)))) return (int)i;
+        if (!DribbleValueInRange(LittleEndian_F32(bytes + 4 * i))) return (int)i;
     return -1;
 }
 
@@ -258,7 +246,7 @@ int Mechanics_LoadDribbleBytes(const uint8_t *bytes, uint32_t size)
     if (FirstBadDribbleValue(bytes) >= 0) return 2;
     for (int r = 0; r < MECHANICS_DRIBBLE_ROWS; ++r)
         for (int i = 0; i < MECHANICS_DRIBBLE_ROW_FLOATS; ++i)
-            s_dribble.rows[r][i] = WordToFloat(LittleEndian_U32(bytes + 4 * (r * MECHANICS_DRIBBLE_ROW_FLOATS + i)));
+            s_dribble.rows[r][i] = LittleEndian_F32(bytes + 4 * (r * MECHANICS_DRIBBLE_ROW_FLOATS + i));
     ApplyBuiltInRows();
     return 0;
 }
@@ -357,11 +345,11 @@ int Mechanics_GetKickAngleValue(int kind, int angle, int variant) { return Word6
 namespace {
 void GetLob(KickParams *out, int section, int a, int b)
 {
-    CopyKick(out, Mechanics_EntryWord(section, 0, 0, Clamp(b, 0, 2), Clamp(a, 10, 50)));
+    CopyKick(out, Mechanics_EntryWord(section, 0, 0, MathFunctions_ClampInt(b, 0, 2), MathFunctions_ClampInt(a, 10, 50)));
     if (out) out->power *= 0.7f;
 }
 
-int IndexWord(int a, int index) { return Mechanics_EntryWord(MECH_SECTION_INDEX, 0, 0, Clamp(index, 0, 2), Clamp(a, 5, 40)); }
+int IndexWord(int a, int index) { return Mechanics_EntryWord(MECH_SECTION_INDEX, 0, 0, MathFunctions_ClampInt(index, 0, 2), MathFunctions_ClampInt(a, 5, 40)); }
 } // namespace
 
 void Mechanics_GetLobKick(KickParams *out, int a, int b) { GetLob(out, MECH_SECTION_LOB1, a, b); }
@@ -373,7 +361,7 @@ int Mechanics_GetKickByRange(KickParams *out, int value, int kind)
 {
     int index = Mechanics_RangeToIndex(value);
     if (!s_mech.loaded) return index;
-    CopyKick(out, Mechanics_EntryWord(MECH_SECTION_RANGE, Clamp(kind, 0, 2), 0, 0, index + 10));
+    CopyKick(out, Mechanics_EntryWord(MECH_SECTION_RANGE, MathFunctions_ClampInt(kind, 0, 2), 0, 0, index + 10));
     return index;
 }
 
@@ -438,8 +426,8 @@ int Mechanics_GetAnimDribbleClass(int animId)
 float Mechanics_GetDribbleConstant() { return -0.004f; }
 
 int Mechanics_DistanceToIndex(int distance) { return (distance >= 1 && distance <= 60) ? distance - 1 : 57; }
-int Mechanics_AngleToIndex(int angle) { return Clamp(angle - 5, 0, 60); }
-int Mechanics_RangeToIndex(int value) { return Clamp(value - 10, 0, 30); }
+int Mechanics_AngleToIndex(int angle) { return MathFunctions_ClampInt(angle - 5, 0, 60); }
+int Mechanics_RangeToIndex(int value) { return MathFunctions_ClampInt(value - 10, 0, 30); }
 
 int Mechanics_FindMoveForRow(int row)
 {
@@ -469,7 +457,7 @@ int Mechanics_BuildDribbleFile()
     static uint8_t bytes[MECHANICS_DRIBBLE_BYTES];
     for (int r = 0; r < MECHANICS_DRIBBLE_ROWS; ++r)
         for (int i = 0; i < MECHANICS_DRIBBLE_ROW_FLOATS; ++i) {
-            uint32_t w = FloatToWord(s_dribble.rows[r][i]);
+            uint32_t w = std::bit_cast<uint32_t>(s_dribble.rows[r][i]);
             uint8_t *p = bytes + 4 * (r * MECHANICS_DRIBBLE_ROW_FLOATS + i);
             p[0] = (uint8_t)w;
             p[1] = (uint8_t)(w >> 8);
@@ -616,8 +604,8 @@ void SpecFor(FitSpec *spec, int section, int kind, int level, int variant, int d
 
 float Mechanics_ArrivalMs(int kind, int level, int distance)
 {
-    kind = Clamp(kind, 0, 2);
-    level = Clamp(level, 0, 2);
+    kind = MathFunctions_ClampInt(kind, 0, 2);
+    level = MathFunctions_ClampInt(level, 0, 2);
     return (float)distance * 1000.0f / (kLevelPace[level] * kKindPace[kind]);
 }
 
@@ -747,15 +735,15 @@ int Mechanics_FitEntry(uint32_t words[MECHANICS_ENTRY_WORDS], int section, int k
     // A curling kick is aimed off by the angle it curls through, so that it
     // ends on the line of the kick's direction.
     if (best.sidespin != 0.0f) best.direction = -std::atan2(bestRun.point.z, bestRun.point.x);
-    words[0] = FloatToWord(best.power / spec.powerScale);
-    words[1] = FloatToWord(best.elevation);
-    words[2] = FloatToWord(best.direction);
-    words[3] = FloatToWord(best.sidespin);
-    words[4] = FloatToWord(best.topspin);
+    words[0] = std::bit_cast<uint32_t>(best.power / spec.powerScale);
+    words[1] = std::bit_cast<uint32_t>(best.elevation);
+    words[2] = std::bit_cast<uint32_t>(best.direction);
+    words[3] = std::bit_cast<uint32_t>(best.sidespin);
+    words[4] = std::bit_cast<uint32_t>(best.topspin);
     words[5] = (uint32_t)best.ground;
     words[6] = (uint32_t)(section == MECH_SECTION_DISTANCE ? kLevelThreshold[level] : bestRun.frames);
-    words[7] = FloatToWord(target);
-    words[8] = FloatToWord(spec.arrival ? spec.ms : 0.0f);
+    words[7] = std::bit_cast<uint32_t>(target);
+    words[8] = std::bit_cast<uint32_t>(spec.arrival ? spec.ms : 0.0f);
     return found;
 }
 

@@ -5,7 +5,7 @@
 #include "game/actions/ManAction.h"
 #include "game/actions/ManState.h"
 #include "game/ai/AISchedule.h"
-#include "game/characters/ManAnim.h"
+#include "game/characters/FootballerAnim.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/Selection.h"
 #include "game/keeper/GKAction.h"
@@ -32,8 +32,6 @@ constexpr int32_t kPassLooseLimitMs = 2000;
 constexpr int32_t kTimedContactLimit = 1500;
 
 const ManRef kNoMan = {-1, -1};
-
-int CurrentAnim(const Footballer *f) { return ManAnim_GetAnimId(Footballer_GetMan(f)); }
 
 int IsKeeper(const Footballer *f) { return Footballer_GetSlot(f) == 0; }
 
@@ -206,7 +204,7 @@ int Possession_RequestControl(Footballer *f, int take, int kind, int force)
     if (s.holderFlag) {
         if (!take) return 0;
         Footballer *holder = s.holder;
-        if (holder && CurrentAnim(holder) != kTakenAnimation) {
+        if (holder && FootballerAnim_GetAnimId(holder) != kTakenAnimation) {
             ManAction_ClearPending(holder);
             ManAction_PostRequest(holder, kTakenAction);
             ManAction_SetParams(holder, nullptr, 0);
@@ -242,7 +240,7 @@ void Possession_GainControl()
     Possession_ClearContact();
 
     m->hasBall = 1;
-    if (IsKeeper(m) && AnimProp_Flag57(CurrentAnim(m))) MatchEntities_SetKeeperHolding(m);
+    if (IsKeeper(m) && AnimProp_Flag57(FootballerAnim_GetAnimId(m))) MatchEntities_SetKeeperHolding(m);
     int team = Footballer_GetTeam(m);
     int slot = Footballer_GetSlot(m);
     if (s.passInFlight && team == s.passTarget.team) m->gainedControl = 1;
@@ -515,7 +513,7 @@ void Possession_Update()
     Possession_EndFrame();
 
     if (s.contactFlag && s.contactMan && !Footballer_IsOnBall(s.contactMan)) {
-        int anim = CurrentAnim(s.contactMan);
+        int anim = FootballerAnim_GetAnimId(s.contactMan);
         if (!AnimProp_Flag6(anim) && !GKAction_IsSaveAnim(anim)) Possession_ClearContact();
     }
 

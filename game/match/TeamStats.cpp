@@ -12,6 +12,7 @@
 #include "game/match/Condition.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchClock.h"
+#include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/MatchStats.h"
 #include "game/match/Possession.h"
@@ -51,12 +52,11 @@ struct State {
 };
 State s;
 
-bool TeamOk(int team) { return team == 0 || team == 1; }
 bool CtrlOk(int c) { return c >= 0 && c < TEAMSTATS_CONTROLLERS; }
 
 int32_t *PlayerBlock(int team, int slot)
 {
-    if (!TeamOk(team)) return nullptr;
+    if (!MatchEntities_IsValidTeam(team)) return nullptr;
     int32_t squad = MatchPlayer_GetSquadIndex(team, slot);
     if (squad < 0 || squad >= TEAMSTATS_PLAYERS) return nullptr;
     return s.team[team].player[squad];
@@ -69,7 +69,7 @@ void AddPlayer(int team, int slot, int word, int n = 1)
 
 void AddController(int team, int controller, int word, int n = 1)
 {
-    if (TeamOk(team) && CtrlOk(controller)) s.team[team].controller[controller][word] += n;
+    if (MatchEntities_IsValidTeam(team) && CtrlOk(controller)) s.team[team].controller[controller][word] += n;
 }
 
 int ControllerOf(int team, int slot) { return ActiveMan_GetSlotOfMan(team, slot); }
@@ -189,7 +189,7 @@ void TeamStats_Reset()
 
 void TeamStats_AddGoal(int team, int penalty, int withScorer, int postEvent)
 {
-    if (!TeamOk(team)) return;
+    if (!MatchEntities_IsValidTeam(team)) return;
     TeamStatsRecord &rec = s.team[team];
     rec.goals++;
     GoalEntry scratch{};
@@ -209,18 +209,18 @@ void TeamStats_AddGoal(int team, int penalty, int withScorer, int postEvent)
 
     int toucherFlag = 0;
     ManRef scorer = Possession_GetLastToucherRef(&toucherFlag);
-    if (!toucherFlag || !TeamOk(scorer.team)) {
+    if (!toucherFlag || !MatchEntities_IsValidTeam(scorer.team)) {
         scorer = Possession_GetLastContactRef();
-        if (!TeamOk(scorer.team)) scorer = ManRef{s.kickTeam, s.kickSlot};
+        if (!MatchEntities_IsValidTeam(scorer.team)) scorer = ManRef{s.kickTeam, s.kickSlot};
     }
-    const bool kickerKnown = TeamOk(s.kickTeam);
+    const bool kickerKnown = MatchEntities_IsValidTeam(s.kickTeam);
     if (kickerKnown && (scorer.team != s.kickTeam || scorer.slot != s.kickSlot)) {
         // The ball went in off another man: a shot already judged on target
         // stays the shooter's, unless it went into his own goal.
         int headingInto = s.kickGoalSide;
         if (s.shotState == 1 && team != headingInto) scorer = ManRef{s.kickTeam, s.kickSlot};
     }
-    if (!TeamOk(scorer.team)) {
+    if (!MatchEntities_IsValidTeam(scorer.team)) {
         // Nobody to credit: keep it as an awarded goal.
         *e = GoalEntry{0, penalty, team, TEAMSTATS_UNSET, TEAMSTATS_UNSET, TEAMSTATS_UNSET, 0, 0.0f};
         if (postEvent) Post(team, TEAMSTATS_UNSET, 65);
@@ -281,7 +281,7 @@ void TeamStats_RecordKick(const Footballer *man, int kind)
 {
     if (!man || !TeamStats_IsCountedKind(kind)) return;
     const int team = Footballer_GetTeam(man), slot = Footballer_GetSlot(man);
-    if (!TeamOk(team)) return;
+    if (!MatchEntities_IsValidTeam(team)) return;
     const int controller = ControllerOf(team, slot);
     const bool pass = IsPassKind(kind, Possession_IsPassToMan());
     s.pending.flag = pass ? 1 : 0;
@@ -326,7 +326,7 @@ void TeamStats_Update()
         Footballer *holder = Possession_HasHolder() ? Possession_GetHolder() : nullptr;
         if (holder) {
             const int ht = Footballer_GetTeam(holder), hs = Footballer_GetSlot(holder);
-            if (TeamOk(ht)) {
+            if (MatchEntities_IsValidTeam(ht)) {
                 s.totalPossession++;
                 s.totalPossession2++;
                 TeamStatsRecord &rec = s.team[ht];
@@ -413,13 +413,13 @@ void TeamStats_Update()
                 s.shotState = 3;
             } else {
                 ManRef contact = Possession_GetLastContactRef();
-                bool deflected = TeamOk(contact.team) && (contact.team != s.kickTeam || contact.slot != s.kickSlot);
+                bool deflected = MatchEntities_IsValidTeam(contact.team) && (contact.team != s.kickTeam || contact.slot != s.kickSlot);
                 int side = TEAMSTATS_UNSET;
                 if (deflected) {
                     s.shotState = TeamStats_TestShotLine(&side);
                 } else {
                     s.shotState = TeamStats_TestShotPath(&side);
-                    if (s.shotState == 1 && !Shootout_IsActive() && s.shotFlag && TeamOk(s.kickTeam) &&
+                    if (s.shotState == 1 && !Shootout_IsActive() && s.shotFlag && MatchEntities_IsValidTeam(s.kickTeam) &&
                         s.kickTeam != side) {
                         s.team[s.kickTeam].shotsOnTarget++;
                         AddController(s.kickTeam, s.kickController, TSC_SHOTS_ON_TARGET);
@@ -438,7 +438,7 @@ void TeamStats_Update()
 int TeamStats_IsCrossingOnTarget(const Vector4 *a, const Vector4 *b, int team)
 {
     float t;
-    if (!TeamOk(team) || !Crosses(a, b, team, &t)) return 0;
+    if (!MatchEntities_IsValidTeam(team) || !Crosses(a, b, team, &t)) return 0;
     float y = a->y + (b->y - a->y) * t;
     float z = a->z + (b->z - a->z) * t;
     return (y <= kBarHeight && std::fabs(z) <= kPostZ) ? 1 : 0;
@@ -499,7 +499,7 @@ int TeamStats_TestShotPath(int *outSide)
 
 void TeamStats_AddCaution(int team, int slot)
 {
-    if (!TeamOk(team)) return;
+    if (!MatchEntities_IsValidTeam(team)) return;
     s.team[team].yellowCards++;
     s.team[team].bookings++;
     int c = ControllerOf(team, slot);
@@ -511,7 +511,7 @@ void TeamStats_AddCaution(int team, int slot)
 
 void TeamStats_AddSecondCaution(int team, int slot)
 {
-    if (!TeamOk(team)) return;
+    if (!MatchEntities_IsValidTeam(team)) return;
     s.team[team].yellowCards--;
     s.team[team].bookings++;
     int c = ControllerOf(team, slot);
@@ -523,7 +523,7 @@ void TeamStats_AddSecondCaution(int team, int slot)
 
 void TeamStats_AddRedCard(int team, int slot)
 {
-    if (!TeamOk(team)) return;
+    if (!MatchEntities_IsValidTeam(team)) return;
     TeamStatsRecord &rec = s.team[team];
     rec.redCards++;
     AddController(team, ControllerOf(team, slot), TSC_RED_CARDS);
@@ -538,7 +538,7 @@ void TeamStats_AddRedCard(int team, int slot)
 
 void TeamStats_AddInfringement(ManRef offender, ManRef victim, int kind)
 {
-    if (!TeamOk(offender.team) || (kind != 0 && kind != 1)) return;
+    if (!MatchEntities_IsValidTeam(offender.team) || (kind != 0 && kind != 1)) return;
     if (kind == 1) {
         s.team[offender.team].offsides++;
         MatchStats_AddBallEvent(58);
@@ -548,18 +548,18 @@ void TeamStats_AddInfringement(ManRef offender, ManRef victim, int kind)
     MatchStats_AddBallEvent(59);
     AddController(offender.team, ControllerOf(offender.team, offender.slot), TSC_FOULS_COMMITTED);
     AddPlayer(offender.team, offender.slot, TSP_FOULS);
-    if (TeamOk(victim.team)) AddController(victim.team, ControllerOf(victim.team, victim.slot), TSC_FOULS_SUFFERED);
+    if (MatchEntities_IsValidTeam(victim.team)) AddController(victim.team, ControllerOf(victim.team, victim.slot), TSC_FOULS_SUFFERED);
 }
 
 void TeamStats_AddRestart(int team, int restartType)
 {
-    if (TeamOk(team) && restartType >= 0 && restartType < TEAMSTATS_RESTART_TYPES)
+    if (MatchEntities_IsValidTeam(team) && restartType >= 0 && restartType < TEAMSTATS_RESTART_TYPES)
         s.team[team].restartCounts[restartType]++;
 }
 
 void TeamStats_AddPenaltyKick(int team, int slot, int scored, int minute)
 {
-    if (!TeamOk(team)) return;
+    if (!MatchEntities_IsValidTeam(team)) return;
     TeamStatsRecord &rec = s.team[team];
     if (rec.penaltyKicks >= TEAMSTATS_PENALTIES) return;
     rec.penalties[rec.penaltyKicks++] = TeamStatsPenalty{scored ? 1 : 0, RecordIndex(team, slot), minute};
@@ -568,7 +568,7 @@ void TeamStats_AddPenaltyKick(int team, int slot, int scored, int minute)
 
 void TeamStats_AddShootoutKick(int team, int slot, int scored)
 {
-    if (!TeamOk(team)) return;
+    if (!MatchEntities_IsValidTeam(team)) return;
     TeamStatsRecord &rec = s.team[team];
     // Past the table the last entry is reused, so the kick is never lost
     // from the goal count.
@@ -580,7 +580,7 @@ void TeamStats_AddShootoutKick(int team, int slot, int scored)
 
 void TeamStats_RecordSubstitution(int team, int onSquadSlot, int offSlot)
 {
-    if (!TeamOk(team)) return;
+    if (!MatchEntities_IsValidTeam(team)) return;
     TeamStatsRecord &rec = s.team[team];
     if (rec.substitutions < TEAMSTATS_SUBSTITUTIONS)
         rec.substitutionEntries[rec.substitutions] =
@@ -598,24 +598,24 @@ void TeamStats_CountKick(int team, int slot)
 
 void TeamStats_SetPreviousLegGoals(int team, int goals)
 {
-    if (TeamOk(team)) s.team[team].previousLegGoals = goals;
+    if (MatchEntities_IsValidTeam(team)) s.team[team].previousLegGoals = goals;
 }
 
 void TeamStats_SetTwoLegTie(int flag) { s.twoLegTie = flag; }
 
 // ---- readers ----------------------------------------------------------------------------
 
-int TeamStats_GetGoals(int team) { return TeamOk(team) ? s.team[team].goals : 0; }
+int TeamStats_GetGoals(int team) { return MatchEntities_IsValidTeam(team) ? s.team[team].goals : 0; }
 int TeamStats_GetAggregateGoals(int team)
 {
-    return TeamOk(team) ? s.team[team].goals + s.team[team].previousLegGoals : 0;
+    return MatchEntities_IsValidTeam(team) ? s.team[team].goals + s.team[team].previousLegGoals : 0;
 }
-int TeamStats_GetPreviousLegGoals(int team) { return TeamOk(team) ? s.team[team].previousLegGoals : 0; }
+int TeamStats_GetPreviousLegGoals(int team) { return MatchEntities_IsValidTeam(team) ? s.team[team].previousLegGoals : 0; }
 int TeamStats_IsTwoLegTie() { return s.twoLegTie; }
 
 const GoalEntry *TeamStats_GetGoalEntry(int index, int team)
 {
-    if (!TeamOk(team) || index < 0 || index >= TEAMSTATS_GOALS) return nullptr;
+    if (!MatchEntities_IsValidTeam(team) || index < 0 || index >= TEAMSTATS_GOALS) return nullptr;
     return &s.team[team].goalEntries[index];
 }
 
@@ -646,51 +646,51 @@ int32_t TeamStats_GetPeriodEndMinute(int32_t minute)
     }
 }
 
-const TeamStatsRecord *TeamStats_GetRecord(int team) { return TeamOk(team) ? &s.team[team] : nullptr; }
+const TeamStatsRecord *TeamStats_GetRecord(int team) { return MatchEntities_IsValidTeam(team) ? &s.team[team] : nullptr; }
 const int32_t *TeamStats_GetPlayerRecord(int team, int slot) { return PlayerBlock(team, slot); }
 const int32_t *TeamStats_GetControllerRecord(int team, int c)
 {
-    return (TeamOk(team) && CtrlOk(c)) ? s.team[team].controller[c] : nullptr;
+    return (MatchEntities_IsValidTeam(team) && CtrlOk(c)) ? s.team[team].controller[c] : nullptr;
 }
 int TeamStats_GetSquadSize(int) { return s.playersPerTeam; }
 int TeamStats_GetTerritoryPercent(int third) { return (third >= 0 && third < 3) ? s.territoryPercent[third] : 0; }
 int TeamStats_GetTerritoryFrames(int third) { return (third >= 0 && third < 3) ? s.territory[third] : 0; }
-int TeamStats_GetPossessionPercent(int team) { return TeamOk(team) ? s.team[team].possessionPercent : 0; }
+int TeamStats_GetPossessionPercent(int team) { return MatchEntities_IsValidTeam(team) ? s.team[team].possessionPercent : 0; }
 int TeamStats_GetRestartCount(int team, int type)
 {
-    return (TeamOk(team) && type >= 0 && type < TEAMSTATS_RESTART_TYPES) ? s.team[team].restartCounts[type] : 0;
+    return (MatchEntities_IsValidTeam(team) && type >= 0 && type < TEAMSTATS_RESTART_TYPES) ? s.team[team].restartCounts[type] : 0;
 }
 int TeamStats_GetInfringementCount(int team, int kind)
 {
-    if (!TeamOk(team)) return 0;
+    if (!MatchEntities_IsValidTeam(team)) return 0;
     return kind == 0 ? s.team[team].fouls : kind == 1 ? s.team[team].offsides : 0;
 }
-int TeamStats_GetYellowCards(int team) { return TeamOk(team) ? s.team[team].yellowCards : 0; }
-int TeamStats_GetBookings(int team) { return TeamOk(team) ? s.team[team].bookings : 0; }
-int TeamStats_GetRedCards(int team) { return TeamOk(team) ? s.team[team].redCards : 0; }
-int TeamStats_GetShotsAttempted(int team) { return TeamOk(team) ? s.team[team].shotsAttempted : 0; }
-int TeamStats_GetShotsOnTarget(int team) { return TeamOk(team) ? s.team[team].shotsOnTarget : 0; }
-int TeamStats_GetShootoutGoals(int team) { return TeamOk(team) ? s.team[team].shootoutGoals : 0; }
+int TeamStats_GetYellowCards(int team) { return MatchEntities_IsValidTeam(team) ? s.team[team].yellowCards : 0; }
+int TeamStats_GetBookings(int team) { return MatchEntities_IsValidTeam(team) ? s.team[team].bookings : 0; }
+int TeamStats_GetRedCards(int team) { return MatchEntities_IsValidTeam(team) ? s.team[team].redCards : 0; }
+int TeamStats_GetShotsAttempted(int team) { return MatchEntities_IsValidTeam(team) ? s.team[team].shotsAttempted : 0; }
+int TeamStats_GetShotsOnTarget(int team) { return MatchEntities_IsValidTeam(team) ? s.team[team].shotsOnTarget : 0; }
+int TeamStats_GetShootoutGoals(int team) { return MatchEntities_IsValidTeam(team) ? s.team[team].shootoutGoals : 0; }
 int TeamStats_GetLastKickKind() { return s.kickKind; }
 int TeamStats_GetShotState() { return s.shotState; }
 ManRef TeamStats_GetLastKickerRef() { return ManRef{s.kickTeam, s.kickSlot}; }
 
 const TeamStatsPenalty *TeamStats_GetPenaltyEntry(int team, int index)
 {
-    return (TeamOk(team) && index >= 0 && index < TEAMSTATS_PENALTIES) ? &s.team[team].penalties[index] : nullptr;
+    return (MatchEntities_IsValidTeam(team) && index >= 0 && index < TEAMSTATS_PENALTIES) ? &s.team[team].penalties[index] : nullptr;
 }
 const TeamStatsShootoutKick *TeamStats_GetShootoutEntry(int team, int index)
 {
-    return (TeamOk(team) && index >= 0 && index < TEAMSTATS_SHOOTOUT) ? &s.team[team].shootout[index] : nullptr;
+    return (MatchEntities_IsValidTeam(team) && index >= 0 && index < TEAMSTATS_SHOOTOUT) ? &s.team[team].shootout[index] : nullptr;
 }
 const TeamStatsSendingOff *TeamStats_GetSendingOffEntry(int team, int index)
 {
-    return (TeamOk(team) && index >= 0 && index < TEAMSTATS_SENDINGS_OFF) ? &s.team[team].sendingsOff[index]
+    return (MatchEntities_IsValidTeam(team) && index >= 0 && index < TEAMSTATS_SENDINGS_OFF) ? &s.team[team].sendingsOff[index]
                                                                           : nullptr;
 }
 const TeamStatsSubstitution *TeamStats_GetSubstitutionEntry(int team, int index)
 {
-    return (TeamOk(team) && index >= 0 && index < TEAMSTATS_SUBSTITUTIONS)
+    return (MatchEntities_IsValidTeam(team) && index >= 0 && index < TEAMSTATS_SUBSTITUTIONS)
                ? &s.team[team].substitutionEntries[index]
                : nullptr;
 }
@@ -793,7 +793,7 @@ void TeamStats_StoreSummary()
 void TeamStats_PackWords(int team, uint32_t *outA, uint32_t *outB)
 {
     uint32_t a = 0, b = 0;
-    if (TeamOk(team)) {
+    if (MatchEntities_IsValidTeam(team)) {
         const TeamStatsRecord &r = s.team[team];
         auto bits = [](int32_t v, int width) { return static_cast<uint32_t>(v) & ((1u << width) - 1u); };
         a = bits(r.fouls, 11) | bits(r.shotsOnTarget, 11) << 11 | bits(r.bookings, 10) << 22;
@@ -886,7 +886,7 @@ void TeamStats_CommitResult()
 
 void TeamStats_StoreCareerStats(int team, int squadIndex)
 {
-    if (!TeamOk(team) || squadIndex < 0 || squadIndex >= TEAMSTATS_PLAYERS) return;
+    if (!MatchEntities_IsValidTeam(team) || squadIndex < 0 || squadIndex >= TEAMSTATS_PLAYERS) return;
     const int32_t *p = s.team[team].player[squadIndex];
     const int32_t total = s.totalPossession;
     CustomSquad_AddCareerStat(0, 1);

@@ -1,6 +1,8 @@
 #include "game/rules/FoulSource.h"
 
+#include "Core/math/MathFunctions.h"
 #include "game/match/Footballer.h"
+#include "game/match/MatchEntities.h"
 #include "game/match/TeamStats.h"
 #include "game/rules/ChallengeReport.h"
 #include "game/rules/Offside.h"
@@ -20,15 +22,13 @@ struct FoulRecord {
 
 FoulRecord s = {0, 0, -1, {0, 0, 0, 1}, {-1, -1}, 0};
 
-bool TeamOk(int team) { return team == 0 || team == 1; }
 
-float Clamp(float v, float limit) { return v < -limit ? -limit : (v > limit ? limit : v); }
 
 Vector4 Clamped(const Vector4 &p)
 {
     Vector4 c = p;
-    c.x = Clamp(c.x, kHalfLength);
-    c.z = Clamp(c.z, kHalfWidth);
+    c.x = MathFunctions_Clamp(c.x, -kHalfLength, kHalfLength);
+    c.z = MathFunctions_Clamp(c.z, -kHalfWidth, kHalfWidth);
     return c;
 }
 
@@ -41,7 +41,7 @@ void FoulSource_Update()
     if (FoulReport_IsFoul()) {
         const Footballer *victim = FoulReport_GetVictim();
         const Footballer *offender = FoulReport_GetOffender();
-        if (victim && TeamOk(victim->id.team)) {
+        if (victim && MatchEntities_IsValidTeam(victim->id.team)) {
             s.flag = 1;
             s.team = victim->id.team;
             Vector4 at;
@@ -52,7 +52,7 @@ void FoulSource_Update()
         }
     }
     // An offside in the same frame wins over the foul.
-    if (Offside_HasOffence() && TeamOk(Offside_GetOffenceTeam())) {
+    if (Offside_HasOffence() && MatchEntities_IsValidTeam(Offside_GetOffenceTeam())) {
         s.flag = 1;
         s.type = 3;
         s.offender = ManRef{Offside_GetOffenceTeam(), Offside_GetOffenceSlot()};
@@ -91,12 +91,12 @@ void FoulSource_SetSpot(const Vector4 *spot)
 
 void FoulSource_UpdateNear(const Vector4 *spot, int team)
 {
-    s.near = spot && TeamOk(team) ? FoulSource_IsNearGoal(team, spot) : 0;
+    s.near = spot && MatchEntities_IsValidTeam(team) ? FoulSource_IsNearGoal(team, spot) : 0;
 }
 
 int FoulSource_IsInPenaltyArea(int team, const Vector4 *spot)
 {
-    if (!spot || !TeamOk(team)) return 0;
+    if (!spot || !MatchEntities_IsValidTeam(team)) return 0;
     const float x = MatchEntities_GetAttackSign(team) * spot->x;
     const float z = spot->z < 0.0f ? -spot->z : spot->z;
     return z <= kAreaHalfWidth && x >= kAreaFront && x <= kHalfLength;
@@ -104,7 +104,7 @@ int FoulSource_IsInPenaltyArea(int team, const Vector4 *spot)
 
 int FoulSource_IsNearGoal(int team, const Vector4 *spot)
 {
-    if (!spot || !TeamOk(team)) return 0;
+    if (!spot || !MatchEntities_IsValidTeam(team)) return 0;
     const float d = MatchEntities_GetAttackSign(team) * kHalfLength - spot->x;
     return (d < 0.0f ? -d : d) < kNearDistance;
 }

@@ -5,6 +5,7 @@
 #include "game/match/BallPath.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchClock.h"
+#include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/PitchGeom.h"
 #include "game/match/Possession.h"
@@ -47,7 +48,6 @@ struct OffsideState {
 
 OffsideState s;
 
-bool TeamOk(int team) { return team == 0 || team == 1; }
 
 float ManX(int team, int slot)
 {
@@ -98,7 +98,7 @@ void Offside_UpdateLines()
 
 void Offside_AddCandidate(int team, int slot, int passer)
 {
-    if (!TeamOk(team) || slot < 0 || slot >= kSlots) return;
+    if (!MatchEntities_IsValidTeam(team) || slot < 0 || slot >= kSlots) return;
     CandidateList &l = s.list[team];
     if (l.active && l.passer == passer) {
         if (l.count < kSlots) l.slots[l.count++] = slot;
@@ -114,7 +114,7 @@ void Offside_AddCandidate(int team, int slot, int passer)
 
 void Offside_EvaluateCandidate(int team, int slot, int passer)
 {
-    if (!TeamOk(team) || slot < 0 || slot >= kSlots) return;
+    if (!MatchEntities_IsValidTeam(team) || slot < 0 || slot >= kSlots) return;
     const int a = MatchEntities_GetAttackSign(team);
     const float x = ManX(team, slot);
     const float ballX = Ball_GetPosition(MatchEntities_GetBall())->x;
@@ -131,7 +131,7 @@ void Offside_EvaluateCandidate(int team, int slot, int passer)
 
 int Offside_MarkBeyondLine(int team, int toucher, float line, int outFlags[11])
 {
-    if (!TeamOk(team) || !outFlags) return 0;
+    if (!MatchEntities_IsValidTeam(team) || !outFlags) return 0;
     int count = 0, only = -1;
     for (int slot = 0; slot < kSlots; slot++) {
         outFlags[slot] = 0;
@@ -151,7 +151,7 @@ int Offside_MarkBeyondLine(int team, int toucher, float line, int outFlags[11])
 
 void Offside_OnTouch(int team, int toucher)
 {
-    if (!TeamOk(team)) return;
+    if (!MatchEntities_IsValidTeam(team)) return;
     s.list[team].active = 0;
     if (!s.armed) return;
     int flagged[kSlots];
@@ -232,38 +232,38 @@ void Offside_Update()
 
 int Offside_IsInOffsidePosition(int team, int slot)
 {
-    if (!TeamOk(team) || !MatchEntities_IsManActive(team, slot)) return 0;
+    if (!MatchEntities_IsValidTeam(team) || !MatchEntities_IsManActive(team, slot)) return 0;
     return DistanceToAttackedLine(team, slot) < s.line[team].second;
 }
 
 int Offside_IsBeyondLine(const Vector4 *position, int team, int sign)
 {
-    if (!position || !TeamOk(team)) return 0;
+    if (!position || !MatchEntities_IsValidTeam(team)) return 0;
     return PitchGeom_DistanceToGoalLine(position->x, sign) < s.line[team].second;
 }
 
 float Offside_GetLineX(int team)
 {
-    if (!TeamOk(team)) return 0.0f;
+    if (!MatchEntities_IsValidTeam(team)) return 0.0f;
     const float line = s.line[team].second;
     return MatchEntities_GetAttackSign(team) > 0 ? kHalfLength - line : line - kHalfLength;
 }
 
 float Offside_GetDefenceLineX(int team)
 {
-    if (!TeamOk(team)) return 0.0f;
+    if (!MatchEntities_IsValidTeam(team)) return 0.0f;
     return Offside_GetLineX(1 - team);
 }
 
 void Offside_GetOnsideRange(int team, int, float *outXMin, float *outXMax)
 {
-    if (!TeamOk(team)) return;
+    if (!MatchEntities_IsValidTeam(team)) return;
     const float own = -MatchEntities_GetAttackSign(team) * kHalfLength, line = Offside_GetLineX(team);
     if (outXMin) *outXMin = own < line ? own : line;
     if (outXMax) *outXMax = own < line ? line : own;
 }
 
-float Offside_GetLineDistance(int team) { return TeamOk(team) ? s.line[team].second : 0.0f; }
+float Offside_GetLineDistance(int team) { return MatchEntities_IsValidTeam(team) ? s.line[team].second : 0.0f; }
 
 int Offside_HasOffence() { return s.offence; }
 int Offside_GetOffenceTeam() { return s.offenceTeam; }
@@ -287,5 +287,5 @@ int Offside_GetTightTeam() { return s.tightMan.team; }
 int Offside_GetTightSlot() { return s.tightMan.slot; }
 float Offside_GetMargin() { return kMargin; }
 
-int Offside_IsListActive(int team) { return TeamOk(team) ? s.list[team].active : 0; }
-int Offside_GetCandidateCount(int team) { return TeamOk(team) && s.list[team].active ? s.list[team].count : 0; }
+int Offside_IsListActive(int team) { return MatchEntities_IsValidTeam(team) ? s.list[team].active : 0; }
+int Offside_GetCandidateCount(int team) { return MatchEntities_IsValidTeam(team) && s.list[team].active ? s.list[team].count : 0; }

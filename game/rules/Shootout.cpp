@@ -1,5 +1,6 @@
 #include "game/rules/Shootout.h"
 
+#include "game/match/MatchEntities.h"
 #include "game/rules/Restart.h"
 
 namespace {
@@ -14,20 +15,19 @@ struct ShootoutRecord {
 
 ShootoutRecord s;
 
-bool TeamOk(int team) { return team == 0 || team == 1; }
 
 } // namespace
 
 int Shootout_IsActive() { return s.active; }
 int Shootout_IsOver() { return s.over; }
-int Shootout_GetGoals(int team) { return TeamOk(team) ? s.goals[team] : 0; }
-int Shootout_GetKicksTaken(int team) { return TeamOk(team) ? s.kicks[team] : 0; }
+int Shootout_GetGoals(int team) { return MatchEntities_IsValidTeam(team) ? s.goals[team] : 0; }
+int Shootout_GetKicksTaken(int team) { return MatchEntities_IsValidTeam(team) ? s.kicks[team] : 0; }
 
 void Shootout_Reset() { s = ShootoutRecord{}; }
 
 void Shootout_SetUpKick(int team, int kicker)
 {
-    if (!TeamOk(team)) return;
+    if (!MatchEntities_IsValidTeam(team)) return;
     s.kickingTeam = team;
     s.kicker = kicker;
 }

@@ -3,15 +3,22 @@
 // on disk are read field by field through these, never cast from the buffer.
 // Header only, so the engine, the game and the data tools share it too.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
 inline uint16_t LittleEndian_U16(const uint8_t *p) { return (uint16_t)(p[0] | p[1] << 8); }
+inline int16_t LittleEndian_S16(const uint8_t *p) { return (int16_t)LittleEndian_U16(p); }
 
 inline uint32_t LittleEndian_U32(const uint8_t *p)
 {
     return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
 }
+
+inline int32_t LittleEndian_S32(const uint8_t *p) { return (int32_t)LittleEndian_U32(p); }
+
+// An IEEE single stored as a little-endian word.
+inline float LittleEndian_F32(const uint8_t *p) { return std::bit_cast<float>(LittleEndian_U32(p)); }
 
 inline uint64_t LittleEndian_U64(const uint8_t *p)
 {
@@ -39,3 +46,5 @@ inline void LittleEndian_Put32(uint8_t *p, uint32_t v)
     p[2] = (uint8_t)(v >> 16);
     p[3] = (uint8_t)(v >> 24);
 }
+
+inline void LittleEndian_PutF32(uint8_t *p, float v) { LittleEndian_Put32(p, std::bit_cast<uint32_t>(v)); }

@@ -67,23 +67,14 @@ void Post(int32_t kind, intptr_t w, intptr_t l)
     Push(m);
 }
 
-// Latin-1 characters of a UTF-8 text; others are dropped.
+// Latin-1 characters of a UTF-8 text; others are dropped (SDL's conversion
+// skips what the target cannot hold).
 void PostText(const char *text)
 {
-    const unsigned char *p = (const unsigned char *)text;
-    while (*p) {
-        uint32_t c = *p;
-        int extra = 0;
-        if (c >= 0xF0) { c &= 0x07; extra = 3; }
-        else if (c >= 0xE0) { c &= 0x0F; extra = 2; }
-        else if (c >= 0xC0) { c &= 0x1F; extra = 1; }
-        else if (c >= 0x80) { p++; continue; }
-        p++;
-        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; i++, p++)
-            c = (c << 6) | (*p & 0x3F);
-        if (c <= 0xFF)
-            Post(OSMSG_CHAR, (intptr_t)c, 0);
-    }
+    char *latin1 = SDL_iconv_string("ISO-8859-1", "UTF-8", text, SDL_strlen(text) + 1);
+    if (!latin1) return;
+    for (const unsigned char *p = (const unsigned char *)latin1; *p; p++) Post(OSMSG_CHAR, (intptr_t)*p, 0);
+    SDL_free(latin1);
 }
 
 void Translate(const SDL_Event &e)

@@ -2,6 +2,7 @@
 
 #include "Core/file/BigFile.h"
 #include "Core/graphics/Texture.h"
+#include "Core/math/MathFunctions.h"
 #include "Core/system/Heap.h"
 #include "game/common/Platform.h"
 #include "game/ui/frontend/FrontEnd.h"
@@ -32,7 +33,6 @@ void CopyName(char *dst, const char *src)
     std::snprintf(dst, FESPRITE_NAME_SIZE, "%s", src ? src : "");
 }
 
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 // Script numbers become the record's small integers without wrapping.
 uint32_t ClampInt(float v, uint32_t lo, uint32_t hi)
@@ -99,7 +99,7 @@ void Leaf(const char *key, int type)
     } else if (!std::strcmp(key, "colour") && type == LUA_TTABLE) {
         ScriptHost_GetNumbers(nullptr, 0, v, 4, &n);
         uint32_t c[4];
-        for (int i = 0; i < 4; ++i) c[i] = (uint32_t)(Clamp(v[i], 0, 1) * 255.0f);
+        for (int i = 0; i < 4; ++i) c[i] = (uint32_t)(MathFunctions_Clamp(v[i], 0, 1) * 255.0f);
         r->colour = c[3] << 24 | c[0] << 16 | c[1] << 8 | c[2];
     } else if (!std::strcmp(key, "frames") && type == LUA_TTABLE) {
         ScriptHost_GetNumbers(nullptr, 0, v, 3, &n);

@@ -7,6 +7,7 @@
 #include "Core/graphics/Viewport.h"
 #include "Core/input/Keyboard.h"
 #include "Core/input/Mouse.h"
+#include "Core/math/MathFunctions.h"
 #include "Core/system/Heap.h"
 #include "Core/system/Destruct.h"
 #include "Core/system/Timer.h"
@@ -123,7 +124,6 @@ int MaxScroll(const LayoutItem *item)
     return most > 0 ? most : 0;
 }
 
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 // Rows an element covers when hit-testing: a list's text elements one per
 // visible row, every other element once.
@@ -299,7 +299,7 @@ int HandleSlider(LayoutItem *item, int element)
 
 void ScrollBy(LayoutItem *item, int rows)
 {
-    item->topRow = (int8_t)Clamp(item->topRow + rows, 0, MaxScroll(item));
+    item->topRow = (int8_t)MathFunctions_ClampInt(item->topRow + rows, 0, MaxScroll(item));
 }
 
 int HandleList(LayoutItem *item, int element, int row, bool scrolling)
@@ -627,7 +627,7 @@ void MenuInput_UpdateDrag()
         int range = MaxScroll(item);
         if (travel <= 0.0f) return; // a track no longer than its thumb cannot scroll
         int offset = s.drag.startScroll + (int)((float)s.drag.offsetY / sy * (float)range / travel);
-        offset = Clamp(offset, 0, range);
+        offset = MathFunctions_ClampInt(offset, 0, range);
         if (offset != item->topRow) {
             int direction = offset > item->topRow ? 3 : 2;
             item->topRow = (int8_t)offset;
@@ -641,7 +641,7 @@ void MenuInput_UpdateDrag()
         int count = ItemCount(item);
         if (travel <= 0.0f || count <= 0) return;
         int index = s.drag.startIndex + (int)((float)s.drag.offsetX / sx * (float)count / travel);
-        index = Clamp(index, 0, count - 1);
+        index = MathFunctions_ClampInt(index, 0, count - 1);
         if (index != ItemIndex(item)) {
             SetItemIndex(item, index);
             MenuInput_CallHandler(item, index == 0 ? 0 : 1);

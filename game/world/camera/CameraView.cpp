@@ -1,6 +1,7 @@
 #include "game/world/camera/CameraView.h"
 
 #include "Core/graphics/Viewport.h"
+#include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
 #include "Core/system/Heap.h"
 #include "game/world/camera/View.h"
@@ -13,13 +14,6 @@ constexpr float kMaxEngineFov = 3.0f; // just short of pi: the projection's cota
 constexpr float kZoomMin = 0.1f;
 constexpr float kZoomMax = 500.0f;
 constexpr float kMinFarClip = 400.0f;
-
-Vector4 Cross(const Vector4 &a, const Vector4 &b)
-{
-    Vector4 r;
-    MathFunctions_Vector4Cross(&r, &a, &b);
-    return r;
-}
 
 float Length3(const Vector4 &v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
@@ -143,10 +137,10 @@ void CameraView_ComputeUp(Vector4 *out, const CameraView *view, float roll)
 {
     const Vector4 y{0.0f, 1.0f, 0.0f, 0.0f};
     const Vector4 &d = view->direction;
-    Vector4 a = Cross(y, d);
+    Vector4 a = MathFunctions_Cross(y, d);
     // Straight up or down the cross product vanishes; roll about x instead.
     if (Length3(a) <= 1e-6f * (Length3(d) > 0.0f ? Length3(d) : 1.0f)) a = Vector4{1.0f, 0.0f, 0.0f, 0.0f};
-    const Vector4 u0 = Cross(d, a);
+    const Vector4 u0 = MathFunctions_Cross(d, a);
     const float c = std::cos(roll), s = std::sin(roll);
     *out = Vector4{c * u0.x + s * a.x, c * u0.y + s * a.y, c * u0.z + s * a.z, 0.0f};
 }

@@ -1,5 +1,6 @@
 #include "game/world/screen/DepthOfField.h"
 
+#include "Core/math/MathFunctions.h"
 #include "game/common/DebugMenu.h"
 #include "game/presentation/Cutscene.h"
 
@@ -23,7 +24,6 @@ const DepthOfFieldParams kDefaults = {0.5f, 1.5f, 10.0f, 20.0f, 1.0f, 1.0f, 0};
 
 int ClampBlur(int level) { return level < 0 ? 0 : level > kMaxBlurLevel ? kMaxBlurLevel : level; }
 
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 // The lines: text, then the value's step and bounds at the time of the change.
 void PrintLine(int index)
@@ -49,12 +49,12 @@ void Step(int index, int direction)
     const float d = (float)direction;
     switch (index) {
     case 0: s.enabled = !s.enabled; break;
-    case 1: p.nearMaximum = Clamp(p.nearMaximum + d * 0.25f, 0.0f, p.nearMinimum); break;
-    case 2: p.nearMinimum = Clamp(p.nearMinimum + d * 0.25f, p.nearMaximum, p.farMinimum); break;
-    case 3: p.farMinimum = Clamp(p.farMinimum + d * 0.5f, p.nearMinimum, p.farMaximum); break;
-    case 4: p.farMaximum = Clamp(p.farMaximum + d * 0.5f, p.farMinimum, FLT_MAX); break;
-    case 5: p.nearAlpha = Clamp(p.nearAlpha + d / 255.0f, 0.0f, 1.0f); break;
-    case 6: p.farAlpha = Clamp(p.farAlpha + d / 255.0f, 0.0f, 1.0f); break;
+    case 1: p.nearMaximum = MathFunctions_Clamp(p.nearMaximum + d * 0.25f, 0.0f, p.nearMinimum); break;
+    case 2: p.nearMinimum = MathFunctions_Clamp(p.nearMinimum + d * 0.25f, p.nearMaximum, p.farMinimum); break;
+    case 3: p.farMinimum = MathFunctions_Clamp(p.farMinimum + d * 0.5f, p.nearMinimum, p.farMaximum); break;
+    case 4: p.farMaximum = MathFunctions_Clamp(p.farMaximum + d * 0.5f, p.farMinimum, FLT_MAX); break;
+    case 5: p.nearAlpha = MathFunctions_Clamp(p.nearAlpha + d / 255.0f, 0.0f, 1.0f); break;
+    case 6: p.farAlpha = MathFunctions_Clamp(p.farAlpha + d / 255.0f, 0.0f, 1.0f); break;
     default: p.blurLevel = ClampBlur(p.blurLevel + direction); break;
     }
     PrintLine(index);

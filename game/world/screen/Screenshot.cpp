@@ -1,8 +1,8 @@
 #include "game/world/screen/Screenshot.h"
 
 #include "Core/file/File.h"
-#include "Core/file/LittleEndian.h"
 #include "Core/graphics/Graphics.h"
+#include "Core/graphics/Texture.h"
 #include "Core/system/FileLog.h"
 #include "Core/system/Heap.h"
 #include "Core/system/System.h"
@@ -12,7 +12,7 @@
 #include <cstring>
 
 namespace {
-constexpr uint32_t kHeaderBytes = 54;
+constexpr uint32_t kHeaderBytes = TEXTURE_BMP_HEADER_BYTES;
 constexpr char kFolder[] = "ScreenShots";
 
 char s_name[64];
@@ -23,21 +23,6 @@ uint32_t Fail(const char *message, const char *name = nullptr)
     std::snprintf(line, sizeof line, message, name ? name : "");
     if (FileLog_IsInitialised()) FileLog_Write(line);
     return SCREENSHOT_FAILED;
-}
-
-// The file header (14 bytes) and the information header (40 bytes).
-void PutHeaders(uint8_t *h, uint32_t width, uint32_t height, uint32_t pixelBytes)
-{
-    std::memset(h, 0, kHeaderBytes);
-    LittleEndian_Put16(h + 0, 19778); // "BM"
-    LittleEndian_Put32(h + 2, kHeaderBytes + pixelBytes);
-    LittleEndian_Put32(h + 10, kHeaderBytes);
-    LittleEndian_Put32(h + 14, 40);
-    LittleEndian_Put32(h + 18, width);
-    LittleEndian_Put32(h + 22, height);
-    LittleEndian_Put16(h + 26, 1);
-    LittleEndian_Put16(h + 28, 24);
-    LittleEndian_Put32(h + 34, pixelBytes);
 }
 
 // The first free name in the folder; false when all are taken.
@@ -127,7 +112,7 @@ uint32_t Screenshot()
         result = ReadFrame(d, pixels, width, height, rowBytes);
         if (result == 0) {
             uint8_t header[kHeaderBytes];
-            PutHeaders(header, width, height, pixelBytes);
+            Texture_PutBmpHeader(header, width, height, pixelBytes);
             result = WriteFile(header, pixels, pixelBytes);
         }
         Heap_Free(pixels);

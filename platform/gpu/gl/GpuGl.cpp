@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -130,12 +131,6 @@ void ArgbToFloats(uint32_t c, float out[4])
     out[3] = (float)(c >> 24) / 255.0f;
 }
 
-float BitsFloat(uint32_t u)
-{
-    float f;
-    memcpy(&f, &u, 4);
-    return f;
-}
 
 int IsTextureFormat(uint32_t f)
 {
@@ -1365,8 +1360,8 @@ public:
         glUniform1i(p->flags, flags);
         int fogMode = rs[GPU_RS_FOGENABLE] && rs[GPU_RS_FOGTABLEMODE] == GPU_FOG_NONE ? (int)rs[GPU_RS_FOGVERTEXMODE] : 0;
         glUniform1i(p->fogMode, fogMode);
-        glUniform4f(p->fogParams, BitsFloat(rs[GPU_RS_FOGSTART]), BitsFloat(rs[GPU_RS_FOGEND]),
-                    BitsFloat(rs[GPU_RS_FOGDENSITY]), 0.0f);
+        glUniform4f(p->fogParams, std::bit_cast<float>(rs[GPU_RS_FOGSTART]), std::bit_cast<float>(rs[GPU_RS_FOGEND]),
+                    std::bit_cast<float>(rs[GPU_RS_FOGDENSITY]), 0.0f);
         glUniformMatrix4fv(p->world, 1, GL_FALSE, world);
         glUniformMatrix4fv(p->view, 1, GL_FALSE, view);
         glUniformMatrix4fv(p->proj, 1, GL_FALSE, proj);
@@ -1537,7 +1532,7 @@ public:
             else if (mip == GPU_TEXF_POINT) minFilter = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
             else minFilter = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
             glSamplerParameteri(sm, GL_TEXTURE_MIN_FILTER, minFilter);
-            glSamplerParameterf(sm, GL_TEXTURE_LOD_BIAS, BitsFloat(ss[i][GPU_SAMP_MIPMAPLODBIAS]));
+            glSamplerParameterf(sm, GL_TEXTURE_LOD_BIAS, std::bit_cast<float>(ss[i][GPU_SAMP_MIPMAPLODBIAS]));
         }
         for (int i = 0; i < 8; ++i) glBindSampler((GLuint)i, samplers[i]);
         glActiveTexture(GL_TEXTURE0);
@@ -1635,8 +1630,8 @@ public:
         glUniform4f(p->alpha, rs[GPU_RS_ALPHATESTENABLE] ? 1.0f : 0.0f, (float)rs[GPU_RS_ALPHAFUNC],
                     (float)(rs[GPU_RS_ALPHAREF] & 0xFF), 0.0f);
         glUniform4f(p->fog, rs[GPU_RS_FOGENABLE] ? 1.0f : 0.0f, (float)rs[GPU_RS_FOGTABLEMODE],
-                    BitsFloat(rs[GPU_RS_FOGSTART]), BitsFloat(rs[GPU_RS_FOGEND]));
-        glUniform4f(p->fog2, BitsFloat(rs[GPU_RS_FOGDENSITY]), 0, 0, 0);
+                    std::bit_cast<float>(rs[GPU_RS_FOGSTART]), std::bit_cast<float>(rs[GPU_RS_FOGEND]));
+        glUniform4f(p->fog2, std::bit_cast<float>(rs[GPU_RS_FOGDENSITY]), 0, 0, 0);
         float fogColour[4];
         ArgbToFloats(rs[GPU_RS_FOGCOLOR], fogColour);
         glUniform4fv(p->fogColor, 1, fogColour);
