@@ -10,6 +10,7 @@
 #include "game/match/BallPath.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
+#include "game/shell/FloorHooks.h"
 
 #include "BenchEngine.h"
 
@@ -27,6 +28,7 @@ bool StartEngine()
     // TW_VECTA_DIR overrides.
     MathFunctions_Init(nullptr);
     if (!MathFunctions_IsInitialised()) return false;
+    FloorHooks_Install(); // the ball's contacts go to the replay's record, as in a match
     FrameTiming_Init();
     Ball_ComputePhysicsConstants();
     BallParams_Reset();

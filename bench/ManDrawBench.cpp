@@ -30,6 +30,7 @@
 #include "game/characters/Morph.h"
 #include "game/common/FileWrapper.h"
 #include "game/data/MatchInfo.h"
+#include "game/shell/FloorHooks.h"
 #include "game/world/environment/Environment.h"
 #include "game/world/environment/LightingSetup.h"
 #include "platform/gpu/null/GpuNull.h"
@@ -110,6 +111,7 @@ struct Scene {
         Skin_LoadToonResources();
         BodyLoad_Init();
         MatchInfo_Create();
+        FloorHooks_Install(); // the men's drawing reaches the lighting through them
         EnvironmentParams env{};
         env.playerShadowOn = 1;
         Environment_Init(&env);

@@ -12,8 +12,8 @@
 #include "game/characters/Shape.h"
 #include "game/common/FileTable.h"
 #include "game/common/MemCheck.h"
-#include "game/world/ShadowBlob.h"
-#include "game/world/ShadowBody.h"
+#include "game/characters/ShadowBlob.h"
+#include "game/characters/ShadowBody.h"
 
 #include <cstring>
 

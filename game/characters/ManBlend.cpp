@@ -7,9 +7,14 @@
 #include "game/characters/Morph.h"
 #include "game/characters/MorphTrack.h"
 #include "game/characters/Shape.h"
-#include "game/presentation/Replay.h"
 
 #include <cstring>
+
+namespace {
+ManBlendHooks s_hooks;
+}
+
+void ManBlend_SetHooks(const ManBlendHooks *hooks) { s_hooks = hooks ? *hooks : ManBlendHooks{}; }
 
 namespace {
 
@@ -88,7 +93,7 @@ void ManBlend_UpdateAll()
         if (m->overrideMorph) {
             set = m->overrideMorph;
             time = m->overrideMorphTime;
-        } else if (Replay_IsActive()) {
+        } else if (s_hooks.replayActive && s_hooks.replayActive()) {
             set = AnimMorph_Get(m->replaySlot);
             time = m->replayTime;
         } else {

@@ -34,3 +34,10 @@ void ManBlend_ApplyToShape(void *target, const void *base, const FaceSetting *fa
 // morph switch on) gets his animation weights from his morph tracks at his
 // frame x 0.025, and his level-0 head the morphed shape.
 void ManBlend_UpdateAll();
+
+// The replay sits above the characters: the game installs the query at
+// start-up (none installed: no replay runs).
+struct ManBlendHooks {
+    int (*replayActive)();
+};
+void ManBlend_SetHooks(const ManBlendHooks *hooks);

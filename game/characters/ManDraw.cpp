@@ -16,13 +16,59 @@
 #include "game/characters/ShirtText.h"
 #include "game/data/MatchInfo.h"
 #include "game/common/DebugMenu.h"
-#include "game/presentation/Cutscene.h"
-#include "game/world/environment/Environment.h"
-#include "game/world/environment/LightingSetup.h"
 
 #include <cmath>
 #include <initializer_list>
 #include <cstdio>
+
+namespace {
+ManDrawHooks s_hooks;
+}
+
+void ManDraw_SetHooks(const ManDrawHooks *hooks) { s_hooks = hooks ? *hooks : ManDrawHooks{}; }
+
+namespace {
+int CutscenePlaying() { return s_hooks.cutscenePlaying ? s_hooks.cutscenePlaying() : 0; }
+int CutsceneHasMan(const Man *man) { return s_hooks.cutsceneHasMan ? s_hooks.cutsceneHasMan(man) : 0; }
+void CutsceneManPosition(const Man *man, Vector4 *out)
+{
+    if (s_hooks.cutsceneManPosition) s_hooks.cutsceneManPosition(man, out);
+}
+void BuildShadowMatrix(Matrix *out, const Vector4 *direction)
+{
+    if (s_hooks.buildShadowMatrix) s_hooks.buildShadowMatrix(out, direction);
+    else MathFunctions_MatrixIdentity(out);
+}
+uint32_t ShadowColour(const Vector4 *position) { return s_hooks.shadowColour ? s_hooks.shadowColour(position) : 0; }
+int Floodlit() { return s_hooks.floodlit ? s_hooks.floodlit() : 0; }
+void FloodlightDir(Vector4 *out, int index)
+{
+    if (s_hooks.floodlightDir) s_hooks.floodlightDir(out, index);
+}
+int SunDirection(Vector4 *out) { return s_hooks.sunDirection ? s_hooks.sunDirection(out) : 0; }
+int PlayerLight(uint32_t *outColour, float *outIntensity)
+{
+    return s_hooks.playerLight ? s_hooks.playerLight(outColour, outIntensity) : 0;
+}
+void ApplyPreviewLighting()
+{
+    if (s_hooks.applyPreviewLighting) s_hooks.applyPreviewLighting();
+}
+float SampleShadowMap(const Vector4 *position)
+{
+    return s_hooks.sampleShadowMap ? s_hooks.sampleShadowMap(position) : 0.0f;
+}
+void ApplyObjectLight(void *object, float intensity)
+{
+    if (s_hooks.applyObjectLight) s_hooks.applyObjectLight(object, intensity);
+}
+int ShadowDetail() { return s_hooks.shadowDetail ? s_hooks.shadowDetail() : 0; }
+int PlayerShadowOn() { return s_hooks.playerShadowOn ? s_hooks.playerShadowOn() : 0; }
+void LightingIndices(int32_t *a, int32_t *b)
+{
+    if (s_hooks.lightingIndices) s_hooks.lightingIndices(a, b);
+}
+} // namespace
 
 namespace {
 
@@ -104,9 +150,9 @@ SmodelRecord *Body(const Man *man, int level)
 // staged place (0 when he is not staged), else his own.
 int ViewPosition(Man *man, Vector4 *out)
 {
-    if (Cutscene_IsPlaying()) {
-        if (!Cutscene_HasMan(man)) return 0;
-        Cutscene_GetManPosition(man, out);
+    if (CutscenePlaying()) {
+        if (!CutsceneHasMan(man)) return 0;
+        CutsceneManPosition(man, out);
         return 1;
     }
     *out = man->position;
@@ -120,7 +166,7 @@ int InView(int test) { return test == CAMERA_INSIDE || (test & CAMERA_CLIPPED) !
 int ShadowBoxInView(const Vector4 &p, const Vector4 &direction)
 {
     Matrix shadow;
-    LightingSetup_BuildShadowMatrix(&shadow, &direction);
+    BuildShadowMatrix(&shadow, &direction);
     const Vector4 lo{p.x - kBoxHalf, p.y, p.z - kBoxHalf, 1.0f}, hi{p.x + kBoxHalf, p.y + kBoxHeight, p.z + kBoxHalf, 1.0f};
     Vector4 a, b;
     Camera_TransformPoint(&a, &lo, &shadow);
@@ -134,7 +180,7 @@ int Drawn(const Man *man) { return man->visible && (man->inView || man->shadowIn
 
 uint32_t BlendFactorAt(const Vector4 &position)
 {
-    const uint32_t a = LightingSetup_GetShadowColour(&position) >> 24;
+    const uint32_t a = ShadowColour(&position) >> 24;
     return a << 24 | a << 16 | a << 8 | a;
 }
 
@@ -273,16 +319,16 @@ void Man_UpdateShadowVisibility(Man *man)
     Vector4 p;
     man->shadowInView = 0;
     if (!ViewPosition(man, &p)) return;
-    if (LightingSetup_IsFloodlit()) {
-        for (int i = 0; i < LIGHTING_FLOODLIGHTS && !man->shadowInView; ++i) {
+    if (Floodlit()) {
+        for (int i = 0; i < s_hooks.floodlightCount && !man->shadowInView; ++i) {
             Vector4 d;
-            LightingSetup_GetFloodlightDir(&d, i);
+            FloodlightDir(&d, i);
             man->shadowInView = ShadowBoxInView(p, d);
         }
         return;
     }
     Vector4 d{0, -1, 0, 0};
-    LightingSetup_GetSunDirection(&d);
+    SunDirection(&d);
     man->shadowInView = ShadowBoxInView(p, d);
 }
 
@@ -342,20 +388,20 @@ void Man_DrawAll()
     Man_GetLoadParams(&params);
     for (Man *m = Man_GetFirst(); m; m = m->next) {
         if (!Drawn(m)) continue;
-        const float light = 1.0f - Environment_SampleShadowMap(&m->position);
+        const float light = 1.0f - SampleShadowMap(&m->position);
         SmodelRecord *body = Body(m, m->lod);
         if (m->lod == 0) anyNear = 1;
         if (m->desc.hairTextures) Man_ApplyHairTextures(m);
         if (!m->desc.noModels && m->bodies[0] && !params.training && m->lod == 0) Kit_RenderShirtBack(m);
         RenderState_SetAlphaRef(kManAlphaRef);
-        Environment_ApplyObjectLight(body, light);
+        ApplyObjectLight(body, light);
         if (body) Smodel_Draw(body, 0);
     }
     RenderState_ResetClipLightCache();
     if (!anyNear) return;
     for (Man *m = Man_GetFirst(); m; m = m->next) {
         if (!Drawn(m) || m->lod != 0 || !m->bodies[0]) continue;
-        Environment_ApplyObjectLight(m->bodies[0], 1.0f - Environment_SampleShadowMap(&m->position));
+        ApplyObjectLight(m->bodies[0], 1.0f - SampleShadowMap(&m->position));
         HeadLoad_SetEyeColour(m->eyeIndex);
         Man_DrawEyes(Smodel_GetMatrix(Body(m, 0)), (const Bone *)m->bones[0], &m->eyes[0], &m->eyes[1], m->eyeAngles,
                      (NodeModelRecord *)m->eyeball);
@@ -365,9 +411,9 @@ void Man_DrawAll()
 void Man_DrawShadows()
 {
     Vector4 d;
-    if (!LightingSetup_GetSunDirection(&d)) return;
+    if (!SunDirection(&d)) return;
     Matrix shadow;
-    LightingSetup_BuildShadowMatrix(&shadow, &d);
+    BuildShadowMatrix(&shadow, &d);
     Skin_SetShadowPass(1);
     for (Man *m = Man_GetFirst(); m; m = m->next)
         if (Drawn(m)) DrawShadowBody(m, shadow);
@@ -377,14 +423,14 @@ void Man_DrawShadows()
 void Man_DrawFloodlightShadows()
 {
     Skin_SetShadowPass(1);
-    for (int i = 0; i < LIGHTING_FLOODLIGHTS; ++i) {
+    for (int i = 0; i < s_hooks.floodlightCount; ++i) {
         Vector4 d;
-        LightingSetup_GetFloodlightDir(&d, i);
+        FloodlightDir(&d, i);
         Matrix shadow;
-        LightingSetup_BuildShadowMatrix(&shadow, &d);
+        BuildShadowMatrix(&shadow, &d);
         for (Man *m = Man_GetFirst(); m; m = m->next) {
             if (!Drawn(m)) continue;
-            if (Environment_GetShadowDetail() || m->lod <= 1) DrawShadowBody(m, shadow);
+            if (ShadowDetail() || m->lod <= 1) DrawShadowBody(m, shadow);
             else DrawShadowBlob(m, shadow);
         }
     }
@@ -403,7 +449,7 @@ void Man_SetPlayerLight(float x)
 {
     uint32_t colour = 0;
     float intensity = 0.0f;
-    if (s.playerLighting && LightingSetup_GetPlayerLight(&colour, &intensity)) {
+    if (s.playerLighting && PlayerLight(&colour, &intensity)) {
         const float spec = Man_GetSpecularFactor();
         const float k = spec * intensity * x / 255.0f;
         s.playerLight = Vector4{(float)(colour >> 16 & 0xFF) * k, (float)(colour >> 8 & 0xFF) * k,
@@ -434,7 +480,7 @@ void Man_DrawPreview(int row, Man *man)
     }
     Kit_RenderShirtBack(man);
     const uint32_t ref = RenderState_SetAlphaRef(kManAlphaRef);
-    LightingSetup_ApplyPreview();
+    ApplyPreviewLighting();
     Man_SetPlayerLight(1.0f);
     // The body mesh alone first, then the head with the row's own set-up.
     SkinRecord *headSkin = Smodel_GetSkin(body, 0), *bodySkin = Smodel_GetSkin(body, 1),
@@ -570,7 +616,7 @@ int Man_BuildCapsuleShadow(Man *man, const Vector4 *lightDirection)
     SkeletonRecord *k = body ? Smodel_GetSkeleton(body) : nullptr;
     if (!k) return 0;
     Matrix shadow, m;
-    LightingSetup_BuildShadowMatrix(&shadow, lightDirection);
+    BuildShadowMatrix(&shadow, lightDirection);
     Camera_MatrixMultiply(&m, Smodel_GetMatrix(body), &shadow);
     int built = 0;
     for (const ManCapsuleRow &row : kCapsuleRows) {
@@ -621,8 +667,8 @@ void Man_RenderShadows()
     RenderState_Set(GPU_RS_STENCILREF, 2);
     RenderState_Set(GPU_RS_STENCILFUNC, GPU_CMP_GREATER);
     RenderState_Set(GPU_RS_STENCILMASK, 2);
-    if (Man_GetDrawShadowsSwitch() && Environment_IsPlayerShadowOn()) {
-        if (LightingSetup_IsFloodlit()) Man_DrawFloodlightShadows();
+    if (Man_GetDrawShadowsSwitch() && PlayerShadowOn()) {
+        if (Floodlit()) Man_DrawFloodlightShadows();
         else Man_DrawShadows();
     }
     for (int i = 0; i < 7; ++i) RenderState_Set(kSaved[i], saved[i]);
@@ -646,7 +692,7 @@ void Man_RenderAll()
     s.shadow.alpha = row.alpha;
     // Shadows fade as the camera turns to face the light.
     Vector4 light{0, 0, 0, 0}, forward{0, 0, 0, 0};
-    LightingSetup_GetSunDirection(&light);
+    SunDirection(&light);
     if (CameraRecord *camera = Camera_GetCurrent()) Camera_GetForward(camera, &forward);
     const float f = light.x * forward.x + light.y * forward.y + light.z * forward.z;
     int32_t alpha;
@@ -671,7 +717,7 @@ void Man_SetSpecularPower(int mode)
 {
     if (mode == 1) {
         int32_t a = 0, b = 0;
-        Environment_GetLightingIndices(&a, &b);
+        LightingIndices(&a, &b);
         a = a < 0 ? 0 : (a > 2 ? 2 : a);
         b = b < 0 ? 0 : (b > 1 ? 1 : b);
         s.specularPower = kSpecularTable[a + 3 * b];

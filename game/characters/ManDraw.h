@@ -22,6 +22,33 @@ struct ManPreviewHooks {
 };
 void ManDraw_SetPreviewHooks(const ManPreviewHooks *hooks);
 
+// The environment's lighting and the cutscenes sit above the characters: the
+// game installs them at start-up. With none installed no cutscene plays,
+// there is no sun, floodlight, player light or shadow map, and the shadow
+// matrix is the identity.
+struct ManDrawHooks {
+    int (*cutscenePlaying)();
+    // Whether the playing cutscene stages the Man, and his place in it.
+    int (*cutsceneHasMan)(const Man *man);
+    void (*cutsceneManPosition)(const Man *man, Vector4 *out);
+    // The projection onto the ground along a light's direction.
+    void (*buildShadowMatrix)(Matrix *out, const Vector4 *direction);
+    uint32_t (*shadowColour)(const Vector4 *position);
+    int (*floodlit)();
+    int floodlightCount;
+    void (*floodlightDir)(Vector4 *out, int index);
+    int (*sunDirection)(Vector4 *out);
+    int (*playerLight)(uint32_t *outColour, float *outIntensity);
+    void (*applyPreviewLighting)();
+    // The shadow map's darkness at a place (0 lit) and an object's light.
+    float (*sampleShadowMap)(const Vector4 *position);
+    void (*applyObjectLight)(void *object, float intensity);
+    int (*shadowDetail)();
+    int (*playerShadowOn)();
+    void (*lightingIndices)(int32_t *a, int32_t *b);
+};
+void ManDraw_SetHooks(const ManDrawHooks *hooks);
+
 // Start-up and shutdown of the drawing's debug items (level-of-detail tool
 // and specular power), called by Man_Init and Man_ShutDown.
 void ManDraw_Init();

@@ -8,7 +8,12 @@
 #include "game/characters/AnimInfo.h"
 #include "game/characters/AnimPlayer.h"
 #include "game/characters/Man.h"
-#include "game/presentation/Replay.h"
+
+namespace {
+ManReplayHooks s_hooks;
+}
+
+void ManReplay_SetHooks(const ManReplayHooks *hooks) { s_hooks = hooks ? *hooks : ManReplayHooks{}; }
 
 namespace {
 
@@ -152,17 +157,18 @@ void Man_SetPoseFromRecord(Man *man, const ManReplayRecord *r)
     int noBall = 0;
     if ((r->flags & MANREPLAY_BALL) && AnimBallPos_Has(r->animId) && !AnimFlags_Test(&noBall, r->animId, kNoBallPlacement)) {
         Matrix ball;
-        Replay_GetBallMatrix(&ball);
+        MathFunctions_MatrixIdentity(&ball);
+        if (s_hooks.getBallMatrix) s_hooks.getBallMatrix(&ball);
         AnimBallSample sample;
         AnimBallPos_EvalForManAt(&sample, man, &ball, r->animId, r->time, mirrored);
         AnimInfo info;
         if (AnimBank_GetInfo(&info, r->animId) && info.contactFrame1 <= r->time && r->time <= info.contactFrame2) {
             const Vector4 position = {sample.ball.m[12], sample.ball.m[13], sample.ball.m[14], sample.ball.m[15]};
-            Replay_SetBallPosition(&position);
+            if (s_hooks.setBallPosition) s_hooks.setBallPosition(&position);
             Matrix orientation = sample.ball;
             orientation.m[12] = orientation.m[13] = orientation.m[14] = 0.0f;
             orientation.m[15] = 1.0f;
-            Replay_SetBallMatrix(&orientation);
+            if (s_hooks.setBallMatrix) s_hooks.setBallMatrix(&orientation);
         }
     }
 

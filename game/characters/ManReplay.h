@@ -41,3 +41,15 @@ void Man_SetPoseFromRecord(Man *man, const ManReplayRecord *record);
 // sets the Man's position and facing from the record. An animation with no
 // info leaves everything alone.
 void Man_ApplyPlayModifiers(Man *man, const ManReplayRecord *record, float time);
+
+// The replay ball lives with the replay, above the characters: the game
+// installs it at start-up (none installed: the ball stays at rest and the
+// pose's ball goes nowhere).
+struct Matrix;
+struct Vector4;
+struct ManReplayHooks {
+    void (*getBallMatrix)(Matrix *out);
+    void (*setBallPosition)(const Vector4 *position);
+    void (*setBallMatrix)(const Matrix *matrix);
+};
+void ManReplay_SetHooks(const ManReplayHooks *hooks);

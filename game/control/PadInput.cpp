@@ -11,12 +11,15 @@
 #include "game/match/MatchHost.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/SetPieceState.h"
-#include "game/presentation/Presentation.h"
-#include "game/presentation/Replay.h"
-#include "game/world/camera/View.h"
 
 #include <cmath>
 #include <initializer_list>
+
+namespace {
+PadInputHooks s_hooks;
+}
+
+void PadInput_SetHooks(const PadInputHooks *hooks) { s_hooks = hooks ? *hooks : PadInputHooks{}; }
 
 namespace {
 
@@ -95,11 +98,12 @@ void PadInput_UpdatePad(const MatchPadRecord *record, int port)
     const MatchPadRecord *r = record ? record : &idle;
     s_port[port].record = *r;
     const int state = MatchPhase_GetState();
-    if (state == 1 && Presentation_GetScene() != 20) Presentation_HandleInput(r, port);
-    if (Replay_IsActive()) {
+    if (state == 1 && s_hooks.presentationScene && s_hooks.presentationScene() != 20 && s_hooks.presentationInput)
+        s_hooks.presentationInput(r, port);
+    if (s_hooks.replayActive && s_hooks.replayActive()) {
         ForwardAlwaysButton(r);
-        const int start = Replay_GetStartPort();
-        if (start < 0 || start == port) Replay_HandleInput(r, port);
+        const int start = s_hooks.replayStartPort ? s_hooks.replayStartPort() : -1;
+        if ((start < 0 || start == port) && s_hooks.replayInput) s_hooks.replayInput(r, port);
     } else if ((state == 2 || state == 3) && PadSlot_IsActive(port)) {
         PadInput_MapButtons(r, port);
         PadInput_UpdateRoutineStick(PadSlot_GetTeam(port), StickStep(r->amount[18]), StickStep(r->amount[19]), port);
@@ -324,7 +328,7 @@ int PadInput_DetectFlick(int port, float x, float y)
 void PadInput_RotateForCamera(float x, float y, float *outX, float *outY)
 {
     int preset = 0;
-    View_GetCameraIndex(&preset);
+    if (s_hooks.cameraIndex) s_hooks.cameraIndex(&preset);
     const bool turned = preset == 7 || preset == 8 || preset == 9 || preset == 14 || preset == 29;
     if (outX) *outX = turned ? -y : x;
     if (outY) *outY = turned ? x : y;

@@ -41,3 +41,21 @@ int PadInput_ReadStick(int port, float *x, float *y);
 int PadInput_IsButtonHeld(int port, int slot);
 // The developer buttons switch from the debug item list; nothing reads it yet.
 void PadInput_SetDevButtons(int on);
+
+struct MatchPadRecord;
+// The presentation, the replay and the cameras sit above the controls: the
+// game installs them at start-up (none installed: no scene shows, no replay
+// runs, the camera is preset 0).
+struct PadInputHooks {
+    // The presentation scene that runs (20: none) and its controller input.
+    int (*presentationScene)();
+    void (*presentationInput)(const MatchPadRecord *record, int port);
+    // The replay mode (0 none), the port owning its input (-1 none) and its
+    // controller input.
+    int (*replayActive)();
+    int (*replayStartPort)();
+    void (*replayInput)(const MatchPadRecord *record, int port);
+    // The match camera's preset.
+    void (*cameraIndex)(int *out);
+};
+void PadInput_SetHooks(const PadInputHooks *hooks);

@@ -28,13 +28,21 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
-#include "game/presentation/Cutscene.h"
-#include "game/presentation/Hud.h"
-#include "game/presentation/Presentation.h"
-#include "game/presentation/Replay.h"
 
 #include <cmath>
 #include <initializer_list>
+
+namespace {
+SelectionHooks s_hooks;
+}
+
+void Selection_SetHooks(const SelectionHooks *hooks) { s_hooks = hooks ? *hooks : SelectionHooks{}; }
+
+namespace {
+int ReplayActive() { return s_hooks.replayActive ? s_hooks.replayActive() : 0; }
+int CutscenePlaying() { return s_hooks.cutscenePlaying ? s_hooks.cutscenePlaying() : 0; }
+int PresentationStepRunning() { return s_hooks.presentationStepRunning ? s_hooks.presentationStepRunning() : 0; }
+} // namespace
 
 namespace {
 
@@ -490,7 +498,7 @@ void Selection_Init()
 void Selection_UpdateArrows()
 {
     s.frameCounter++;
-    if (Replay_IsActive()) return;
+    if (ReplayActive()) return;
     Selection_UpdateDisallowed();
     s.ballBounced = Ball_HasBouncedSinceKick(MatchEntities_GetBall()) ? 1 : 0;
     for (int i = 0; i < SELECTION_RECORDS; i++)
@@ -845,7 +853,7 @@ bool ArrowStateAllows()
 {
     const int state = SetPieceState_GetMatchState();
     if (state == 2) return true;
-    return state == 3 && Ball_IsOnPitch() && Replay_IsActive() != 1;
+    return state == 3 && Ball_IsOnPitch() && ReplayActive() != 1;
 }
 
 void StoreArrow(int side, const Record &r, const Footballer *m, float angle, float length)
@@ -897,7 +905,7 @@ void RenderDebug()
 
 void RenderSprintBars()
 {
-    if (Cutscene_IsPlaying() || Presentation_IsStepRunning()) return;
+    if (CutscenePlaying() || PresentationStepRunning()) return;
     CameraRecord *camera = Camera_GetCurrent();
     if (!camera || !Blitter2D_IsInitialised()) return;
     for (int i = 0; i < SELECTION_RECORDS; i++) {
@@ -979,7 +987,7 @@ void Selection_RenderArrows(int pass)
 
 void Selection_RenderStoredArrows()
 {
-    if (SetPieceState_GetMatchState() != 3 || Replay_IsActive() == 1) return;
+    if (SetPieceState_GetMatchState() != 3 || ReplayActive() == 1) return;
     for (const StoredArrow &a : s.stored) {
         if (!a.valid) continue;
         const Vector4 p = {a.x, 0.0f, a.z, 1.0f};
@@ -999,7 +1007,8 @@ void Selection_DrawComputerHolderMarker()
     Vector4 screen;
     Camera_ProjectToScreen(camera, &screen, &above);
     const float x = screen.z < 0.0f ? -screen.x : screen.x;
-    Hud_DrawManNameLabel(Footballer_GetTeam(holder), Footballer_GetSlot(holder), x, screen.y);
+    if (s_hooks.drawManNameLabel)
+        s_hooks.drawManNameLabel(Footballer_GetTeam(holder), Footballer_GetSlot(holder), x, screen.y);
 }
 
 void Selection_RenderMarkers()
@@ -1015,7 +1024,7 @@ void Selection_Render(int pass)
 {
     if (pass != 0 && pass != 1) return;
     // A highlight replay shows no markers in the first pass.
-    if (pass == 0 && Replay_IsActive() == 1) return;
+    if (pass == 0 && ReplayActive() == 1) return;
     if (pass == 0) RenderSprintBars();
     Selection_RenderArrows(pass);
     if (pass == 0) {

@@ -144,3 +144,15 @@ int Selection_GetFutureIndex(int side);
 // The off-ball future index while the opponents have the ball, for a
 // selected man at the ball distance (negative: no selected man).
 int Selection_OppositionFutureIndex(float ballDistance);
+
+// The replay, the cutscenes, the presentation and the overlay sit above the
+// controls: the game installs them at start-up (none installed: none runs
+// and no label is drawn).
+struct SelectionHooks {
+    int (*replayActive)();
+    int (*cutscenePlaying)();
+    int (*presentationStepRunning)();
+    // The overlay's name label over a man at a screen place.
+    void (*drawManNameLabel)(int team, int slot, float x, float y);
+};
+void Selection_SetHooks(const SelectionHooks *hooks);

@@ -4,7 +4,6 @@
 
 #include "Core/math/MathFunctions.h"
 #include "Core/system/Heap.h"
-#include "game/ai/TeamShape.h"
 #include "game/common/FileTable.h"
 #include "game/common/Tweak.h"
 #include "game/data/TeamSheet.h"
@@ -27,6 +26,7 @@ const float kDiagramDepth[11] = {0.05f, 0.3f, 0.2f, 0.3f, 0.45f, 0.45f, 0.5f, 0.
 const int kDiagramLine[11] = {0, 2, 1, 2, 4, 3, 4, 5, 4, 6, 6};
 
 FormationTextLookup s_lookup;
+FormationGroupQuery s_groupQuery;
 // Copied at load: the match reads it while the file image is long gone.
 uint8_t s_positions[FORMATION_POSITION_BYTES];
 bool s_loaded;
@@ -69,6 +69,7 @@ int Formation_CountRoles(int formation, int family)
 }
 
 void Formation_SetTextLookup(FormationTextLookup lookup) { s_lookup = lookup; }
+void Formation_SetGroupQuery(FormationGroupQuery query) { s_groupQuery = query; }
 
 const char *Formation_GetName(int formation)
 {
@@ -200,7 +201,7 @@ int Formation_GetSlotDepth(Vector4 *out, int side, int slot)
     const float offBall[11] = {0.0f, g_tweak.swOffBall, g_tweak.defOffBall, g_tweak.fbOffBall, g_tweak.wbOffBall,
                                g_tweak.defmidOffBall, g_tweak.midOffBall, g_tweak.widemidOffBall, g_tweak.attmidOffBall,
                                g_tweak.wideattOffBall, g_tweak.attOffBall};
-    const int group = TeamShape_GetPositionGroup(side, slot);
+    const int group = s_groupQuery ? s_groupQuery(side, slot) : 0;
     if (group < 1 || group > 10) return 0; // the goalkeeper has no depth variable
     const bool hasBall = Possession_HasTeamPossession() && Possession_GetTeam() == side;
     const float d = hasBall ? onBall[group] : -offBall[group];

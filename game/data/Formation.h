@@ -25,6 +25,11 @@ int Formation_CountRoles(int formation, int family);
 const char *Formation_GetName(int formation);
 typedef const char *(*FormationTextLookup)(const char *key);
 void Formation_SetTextLookup(FormationTextLookup lookup);
+// The man's position group in his team's shape: the team AI sits above the
+// game data, so the game installs the query at start-up. With none installed
+// no man has a group and no slot a depth.
+typedef int (*FormationGroupQuery)(int side, int man);
+void Formation_SetGroupQuery(FormationGroupQuery query);
 
 struct FormationDiagramPoint {
     float depth;  // fraction of the pitch length from the own goal

@@ -10,7 +10,6 @@
 #include "game/data/SaveGame.h"
 #include "game/data/TeamSheet.h"
 #include "game/data/WorldDb.h"
-#include "game/presentation/Replay.h"
 
 namespace {
 int s_loaded;
@@ -33,7 +32,13 @@ void ReleaseSave(SaveBuffer *save)
 }
 } // namespace
 
+namespace {
+GameDataHooks s_hooks;
+}
+
 namespace GameData {
+
+void SetHooks(const GameDataHooks *hooks) { s_hooks = hooks ? *hooks : GameDataHooks{}; }
 
 void Init()
 {
@@ -41,7 +46,7 @@ void Init()
     EditTables_Load(EditTables_Get());
     SaveGame_AllocBuffer(&s_tournamentSave, GAMEDATA_TOURNAMENT_BYTES);
     GameSettings_Init(&s_settingsSave);
-    Replay_AllocSaveBuffer(&s_replaySave);
+    if (s_hooks.allocReplaySave) s_hooks.allocReplaySave(&s_replaySave);
     s_eventQueue = EventQueue_Create();
     CustomSquad_InitCreatedPlayer(&s_createdPlayerSave);
     MatchInfo_Create();

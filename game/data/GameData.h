@@ -19,7 +19,15 @@ struct LastMatchChoice {
     int32_t words[LASTMATCHCHOICE_WORDS];
 };
 
+// The replay store that sizes the replay save sits above the game data: the
+// game installs its allocation at start-up (none installed: the replay save
+// stays empty).
+struct GameDataHooks {
+    int (*allocReplaySave)(SaveBuffer *save);
+};
+
 namespace GameData {
+void SetHooks(const GameDataHooks *hooks);
 // Builds the game data (start-up): world database, tournament, settings,
 // replay and created-player saves, event queues, competition, match
 // participants, team sheets, the remembered choice.

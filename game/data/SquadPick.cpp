@@ -4,8 +4,7 @@
 #include <cstring>
 
 #include "Core/text/Language.h"
-#include "game/ai/CpuSubs.h"
-#include "game/ai/TeamShape.h"
+#include "game/match/CpuSubs.h"
 #include "game/data/Competition.h"
 #include "game/data/EditTables.h"
 #include "game/data/TeamSheet.h"
@@ -17,6 +16,25 @@
 #include "game/match/MatchPhase.h"
 #include "game/match/Substitution.h"
 #include "game/match/TeamStats.h"
+
+namespace {
+SquadPickShapeHooks s_hooks;
+}
+
+void SquadPick_SetShapeHooks(const SquadPickShapeHooks *hooks) { s_hooks = hooks ? *hooks : SquadPickShapeHooks{}; }
+
+namespace {
+int ManInSlot(int side, int slot) { return s_hooks.manInSlot ? s_hooks.manInSlot(side, slot) : -1; }
+int SlotOf(int side, int man) { return s_hooks.slotOf ? s_hooks.slotOf(side, man) : -1; }
+void SetSlot(int side, int man, int slot)
+{
+    if (s_hooks.setSlot) s_hooks.setSlot(side, man, slot);
+}
+void RebuildShape(int side)
+{
+    if (s_hooks.rebuild) s_hooks.rebuild(side);
+}
+} // namespace
 
 namespace {
 struct Preference {
@@ -396,16 +414,16 @@ void SquadPick_ApplyToTeamSheet(SquadPick *p, int noSubstitution)
     if (p->keeperIndex != 0) {
         // The new keeper goes in at the stoppage; until then man 0 keeps
         // the goal and the new one stands in man 0's place.
-        const int keeper = TeamShape_GetManInSlot(side, 0);
+        const int keeper = ManInSlot(side, 0);
         Substitution_RequestKeeperSwap(side, keeper);
-        const int oldSlot = TeamShape_GetSlot(side, 0);
+        const int oldSlot = SlotOf(side, 0);
         if (keeper > 0 && oldSlot >= 0) {
-            TeamShape_SetSlot(side, keeper, oldSlot);
-            TeamShape_SetSlot(side, 0, 0);
+            SetSlot(side, keeper, oldSlot);
+            SetSlot(side, 0, 0);
         }
         p->keeperIndex = 0;
     }
-    TeamShape_Rebuild(side);
+    RebuildShape(side);
     if (queued) MatchPhase_InitForScenario();
 }
 
@@ -615,7 +633,7 @@ void SquadPick_FillStatus(SquadPick *p, int inMatch)
         const int32_t id = EntryOf(p, i);
         int bookings, state, injured, off = 0;
         if (inMatch) {
-            const int man = i <= 10 ? TeamShape_GetManInSlot(p->side, i) : i;
+            const int man = i <= 10 ? ManInSlot(p->side, i) : i;
             bookings = std::min<int32_t>(3, Condition_GetBookings(p->side, man));
             state = (Competition_IsPlayerSuspended(id) || Condition_IsSentOff(p->side, man)) ? 1 : 0;
             injured = (Condition_GetInjury(p->side, man) != 0 || Competition_IsPlayerInjured(id)) ? 1 : 0;
@@ -798,7 +816,7 @@ void SquadPick_DoAutoSubstitution(SquadPick *p)
         p->eleven[man] = TeamSheet_GetPlayer(side, bench);
         int slot = man; // the formation slot the man stands in
         for (int k = 0; k < 11; k++)
-            if (TeamShape_GetManInSlot(side, k) == man) slot = k;
+            if (ManInSlot(side, k) == man) slot = k;
         Substitution_AddPendingEx(side, slot, bench, next);
         CpuSubs_ClearRequest(side);
     }

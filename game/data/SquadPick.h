@@ -64,6 +64,16 @@ void SquadPick_BuildCandidates(SquadPick *pick);
 SquadPick *SquadPick_ForSide(int side);
 typedef SquadPick *(*SquadPickSource)(int side);
 void SquadPick_SetSource(SquadPickSource source);
+// The team shape's slot map, kept by the team AI above the game data: the
+// game installs it at start-up. With none installed no slot holds a man and
+// nothing is moved.
+struct SquadPickShapeHooks {
+    int (*manInSlot)(int side, int slot); // -1 when none
+    int (*slotOf)(int side, int man);     // -1 when none
+    void (*setSlot)(int side, int man, int slot);
+    void (*rebuild)(int side);
+};
+void SquadPick_SetShapeHooks(const SquadPickShapeHooks *hooks);
 
 // ---- picking -----------------------------------------------------------------
 // Fills the eleven for the picker formation; 1 when all eleven were filled.

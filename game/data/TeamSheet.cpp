@@ -6,7 +6,6 @@
 #include "game/data/MatchPlayer.h"
 #include "game/data/SaveGame.h"
 #include "game/data/WorldDb.h"
-#include "game/ai/TeamShape.h"
 #include "game/data/Competition.h"
 #include "game/data/SquadPick.h"
 #include "game/match/Condition.h"
@@ -14,6 +13,26 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchScenario.h"
 #include "game/match/Substitution.h"
+
+namespace {
+TeamSheetShapeHooks s_shape;
+}
+
+void TeamSheet_SetShapeHooks(const TeamSheetShapeHooks *hooks) { s_shape = hooks ? *hooks : TeamSheetShapeHooks{}; }
+
+namespace {
+int ManInSlot(int side, int slot) { return s_shape.manInSlot ? s_shape.manInSlot(side, slot) : -1; }
+int LineFirstMan(int side, int group) { return s_shape.lineFirstMan ? s_shape.lineFirstMan(side, group) : -1; }
+int LineLastMan(int side, int group) { return s_shape.lineLastMan ? s_shape.lineLastMan(side, group) : -1; }
+void SetSlot(int side, int man, int slot)
+{
+    if (s_shape.setSlot) s_shape.setSlot(side, man, slot);
+}
+void RebuildShape(int side)
+{
+    if (s_shape.rebuild) s_shape.rebuild(side);
+}
+} // namespace
 
 namespace {
 // Byte offsets of the stored sheet.
@@ -270,7 +289,7 @@ int TeamSheet_IsInMatch() { return s_inMatch; }
 namespace {
 // The match's man of a line-up entry: starters by the slot they play in,
 // substitutes by their entry.
-int ManOfEntry(int side, int index) { return index <= 10 ? TeamShape_GetManInSlot(side, index) : index; }
+int ManOfEntry(int side, int index) { return index <= 10 ? ManInSlot(side, index) : index; }
 } // namespace
 
 int TeamSheet_GetSuspensionState(int side, int index)
@@ -471,7 +490,7 @@ int BestEntry(int side, int32_t (*score)(int32_t playerId, const int *attributes
     int best = -1;
     int32_t bestScore = 0;
     for (int i = 1; i <= 10; i++) {
-        const int man = TeamShape_GetManInSlot(side, i);
+        const int man = ManInSlot(side, i);
         if (man < 0 || Condition_IsSentOff(side, man)) continue;
         const int32_t id = TeamSheet_GetPlayer(side, i);
         if (id == -1) continue;
@@ -491,7 +510,7 @@ void TeamSheet_ReassignTakers(int side, int index)
         if (TeamSheet_GetTaker(side, k) != index) continue;
         int attributes[2] = {6, 7};
         if (k != 4) {
-            const int man = (k == 0 || k == 2) ? TeamShape_GetLineFirstMan(side, 6) : TeamShape_GetLineLastMan(side, 6);
+            const int man = (k == 0 || k == 2) ? LineFirstMan(side, 6) : LineLastMan(side, 6);
             if (man >= 0 && !Condition_IsSentOff(side, man)) {
                 Put16(side, OFS_TAKERS + 2 * k, man);
                 continue;
@@ -502,7 +521,7 @@ void TeamSheet_ReassignTakers(int side, int index)
             attributes[1] = 4;
         }
         const int slot = BestEntry(side, AttributeSum, attributes);
-        if (slot >= 0) Put16(side, OFS_TAKERS + 2 * k, TeamShape_GetManInSlot(side, slot));
+        if (slot >= 0) Put16(side, OFS_TAKERS + 2 * k, ManInSlot(side, slot));
     }
 }
 
@@ -512,12 +531,12 @@ void TeamSheet_ReassignCaptain(int side, int index)
     int best = -1;
     int32_t bestAge = 0;
     for (int i = 1; i <= 10; i++) {
-        const int man = TeamShape_GetManInSlot(side, i);
+        const int man = ManInSlot(side, i);
         if (man < 0 || Condition_IsSentOff(side, man)) continue;
         const int32_t age = WorldDb_GetPlayerAge(TeamSheet_GetPlayer(side, i));
         if (age > 0 && age > bestAge) best = i, bestAge = age;
     }
-    if (best >= 0) Put16(side, OFS_CAPTAIN, TeamShape_GetManInSlot(side, best));
+    if (best >= 0) Put16(side, OFS_CAPTAIN, ManInSlot(side, best));
 }
 
 void TeamSheet_RebuildShape(int side)
@@ -527,11 +546,11 @@ void TeamSheet_RebuildShape(int side)
         const int32_t id = TeamSheet_GetPlayer(side, a);
         const int i = TeamSheet_FindMatchPlayer(side, id);
         if (i < 0)
-            TeamShape_SetSlot(side, -1, a);
+            SetSlot(side, -1, a);
         else if (i <= 10)
-            TeamShape_SetSlot(side, i, a);
+            SetSlot(side, i, a);
     }
-    TeamShape_Rebuild(side);
+    RebuildShape(side);
 }
 
 void TeamSheet_SyncBench(int side)
@@ -604,7 +623,7 @@ void TeamSheet_GetSubstitution(int side, int i, TeamSheetSubstitution *out)
     if (!slot) return;
     // The team management lists players by row; the match keeps formation slots.
     int row = slot->offSlot;
-    const int man = TeamShape_GetManInSlot(side, slot->offSlot);
+    const int man = ManInSlot(side, slot->offSlot);
     const int32_t id = man >= 0 ? TeamSheet_GetPlayer(side, man) : -1;
     for (int r = 0; r < TEAMSHEET_ENTRIES && id != -1; r++)
         if (TeamSheet_GetRowPlayer(side, r) == id) {
@@ -621,7 +640,7 @@ void TeamSheet_SetSubstitution(int side, int i, const TeamSheetSubstitution *ent
     const int32_t id = TeamSheet_GetRowPlayer(side, entry->row);
     const int index = id != -1 ? TeamSheet_FindPlayer(side, id) : -1;
     for (int k = 0; k < 11 && index >= 0; k++)
-        if (TeamShape_GetManInSlot(side, k) == index) {
+        if (ManInSlot(side, k) == index) {
             slot = k;
             break;
         }
@@ -637,7 +656,7 @@ void TeamSheet_ApplySubstitution(int side, int index)
 {
     const SubstitutionSlot *slot = SideOk(side) ? Substitution_GetSlot(side, index) : nullptr;
     if (!slot || slot->state != SUBSTITUTION_PENDING) return;
-    const int off = TeamShape_GetManInSlot(side, slot->offSlot);
+    const int off = ManInSlot(side, slot->offSlot);
     if (off < 0 || off > 10 || slot->onSlot < 11 || slot->onSlot >= TEAMSHEET_ENTRIES) return;
     TeamSheet_SwapPlayers(side, off, slot->onSlot);
     s_substitutionDone[side][index] = 1;

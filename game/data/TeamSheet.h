@@ -160,6 +160,17 @@ struct TeamSheetHooks {
     void (*addSubstitution)(int side, int offRow, int onRow);
 };
 void TeamSheet_SetHooks(const TeamSheetHooks *hooks);
+// The team shape (slot map and lines), kept by the team AI above the game
+// data: the game installs it at start-up. With none installed no slot or
+// line holds a man and nothing is moved.
+struct TeamSheetShapeHooks {
+    int (*manInSlot)(int side, int slot);       // -1 when none
+    int (*lineFirstMan)(int side, int group);   // -1 when none
+    int (*lineLastMan)(int side, int group);    // -1 when none
+    void (*setSlot)(int side, int man, int slot);
+    void (*rebuild)(int side);
+};
+void TeamSheet_SetShapeHooks(const TeamSheetShapeHooks *hooks);
 int TeamSheet_GetActiveFormation(int side);
 int32_t TeamSheet_GetRowPlayer(int side, int row);
 // Tells the team management of a substitution queued for the side.

@@ -13,7 +13,12 @@
 #include "game/data/ClubNameTable.h"
 #include "game/data/GameData.h"
 #include "game/data/MatchInfo.h"
-#include "game/world/environment/Stadium.h"
+
+namespace {
+WorldDbHooks s_hooks;
+}
+
+void WorldDb_SetHooks(const WorldDbHooks *hooks) { s_hooks = hooks ? *hooks : WorldDbHooks{}; }
 
 namespace {
 constexpr FileId kAttribFile = 158;
@@ -602,7 +607,7 @@ int32_t WorldDb_GetFixtureStadium(const uint8_t *round, const uint8_t *fixture)
     static const int kTable[3][6] = {{1, 0, 2, 3, 4, 8}, {1, 0, 6, 7, 4, 8}, {0, 0, 0, 0, 0, 0}};
     int row = group <= 1 ? 0 : group <= 6 ? 1 : 2;
     int number = kTable[row][band];
-    return (number < 0 || number > 35 || Stadium_IsTraining(number)) ? 0 : number;
+    return (number < 0 || number > 35 || (s_hooks.stadiumIsTraining && s_hooks.stadiumIsTraining(number))) ? 0 : number;
 }
 
 void WorldDb_GetClubStrengths(int32_t clubId, int32_t out[4])

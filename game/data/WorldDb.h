@@ -186,3 +186,10 @@ void WorldDb_FixQuotes(char *text);
 // Copies `text` into `out` (at most outSize - 1 characters): "_T<digits>"
 // becomes the club's name, "_" and any other character are dropped.
 void WorldDb_ExpandClubNames(const char *text, char *out, int outSize);
+
+// The stadiums sit above the game data: the game installs the training-ground
+// query at start-up (none installed: no stadium is a training ground).
+struct WorldDbHooks {
+    int (*stadiumIsTraining)(int32_t stadium);
+};
+void WorldDb_SetHooks(const WorldDbHooks *hooks);

@@ -43,7 +43,7 @@
 #include "game/match/Ball.h"
 #include "game/match/BodyCollision.h"
 #include "game/match/CareerPlayer.h"
-#include "game/match/CrowdMood.h"
+#include "game/presentation/CrowdMood.h"
 #include "game/match/Footballer.h"
 #include "game/match/FootballerModels.h"
 #include "game/loop/HandlerLists.h"

@@ -32,7 +32,7 @@
 #include "game/ai/CallForBall.h"
 #include "game/ai/CpuDefend.h"
 #include "game/ai/CpuPad.h"
-#include "game/ai/CpuSubs.h"
+#include "game/match/CpuSubs.h"
 #include "game/ai/Difficulty.h"
 #include "game/ai/InterceptPlan.h"
 #include "game/ai/MarkHelper.h"

@@ -12,10 +12,8 @@
 #include "game/match/PitchGeom.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
-#include "game/presentation/BallGravity.h"
-#include "game/presentation/Replay.h"
+#include "game/match/BallGravity.h"
 #include "game/common/Tweak.h"
-#include "game/world/BallModel.h"
 
 #include <cmath>
 
@@ -196,10 +194,16 @@ void Ball_SetNoEvents(BallState *ball, int flag) { ball->noEvents = flag; }
 void Ball_SetNoGuide(BallState *ball, int flag) { ball->noGuide = flag; }
 int Ball_IsAbove(const BallState *ball, float height) { return ball->position.y > height; }
 
+namespace {
+BallHooks s_hooks;
+}
+
+void Ball_SetHooks(const BallHooks *hooks) { s_hooks = hooks ? *hooks : BallHooks{}; }
+
 float Ball_GetRadius()
 {
-    float radius = 0.0f;
-    BallModel_GetRadius(&radius, 0);
+    float radius = BALL_RADIUS;
+    if (s_hooks.modelRadius) s_hooks.modelRadius(&radius, 0);
     return radius;
 }
 
@@ -495,7 +499,7 @@ void Ball_RecordContact(const BallState *ball, const Vector4 *point, const Matri
                         const Vector4 *velocity, float side, float top, int flag)
 {
     if (ball->noEvents) return;
-    ReplayBallContact *r = Replay_GetBallContactRecord();
+    ReplayBallContact *r = s_hooks.contactRecord ? s_hooks.contactRecord() : nullptr;
     if (!r) return;
     r->matrix = *matrix;
     r->contactMatrix = ball->contactMatrix;

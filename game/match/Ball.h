@@ -99,7 +99,9 @@ void Ball_SetNoGuide(BallState *ball, int flag);
 // 1 when position y > height (strictly).
 int Ball_IsAbove(const BallState *ball, float height);
 
-// The ball radius (from the ball model).
+// A size-5 ball's radius: the ball model's until it reads its bounds.
+constexpr float BALL_RADIUS = 0.11f;
+// The ball radius (from the ball model; BALL_RADIUS while none is installed).
 float Ball_GetRadius();
 // 0.06.
 float Ball_GetPitchMargin();
@@ -160,6 +162,28 @@ void Ball_RollFriction(BallState *ball);
 void Ball_GroundContact(BallState *ball);
 // Part of the step before the ball reached the ground, 0 to 1.
 float Ball_GetBounceFraction(const BallState *ball, float penetration);
+// The ball's last contact (ground, goal frame, men) as the replay keeps it.
+struct ReplayBallContact {
+    Matrix matrix;        // the ball's orientation at the contact
+    Matrix contactMatrix; // the ball's contact matrix
+    Vector4 point;
+    Vector4 velocity;
+    float t;              // part of the frame before the contact
+    float sidespin;
+    float topspin;
+    int32_t flag;
+    int32_t valid;        // 1 once written
+};
+
+// The ball model and the replay sit above the match: the game installs them
+// at start-up.
+struct BallHooks {
+    // The model's radius (unscaled when the flag is 0).
+    void (*modelRadius)(float *outRadius, int scaled);
+    // Where the replay keeps the contact record (none: no record is kept).
+    ReplayBallContact *(*contactRecord)();
+};
+void Ball_SetHooks(const BallHooks *hooks);
 // Writes the replay's ball-contact record unless the ball is a copy.
 void Ball_RecordContact(const BallState *ball, const Vector4 *point, const Matrix *matrix, float t,
                         const Vector4 *velocity, float side, float top, int flag);

@@ -1,12 +1,17 @@
 #include "game/match/Geom.h"
 
-#include "game/world/camera/View.h"
 
 #include "Core/system/CRand.h"
 #include "game/match/Angle.h"
 
 #include <cmath>
 #include <cstring>
+
+namespace {
+GeomHooks s_hooks;
+}
+
+void Geom_SetHooks(const GeomHooks *hooks) { s_hooks = hooks ? *hooks : GeomHooks{}; }
 
 namespace {
 
@@ -396,6 +401,6 @@ Vector4 *Geom_GoalMouthBisectorPoint(int sign, float gx, float halfWidth, const 
 int Geom_GetCurrentCamera()
 {
     int index = 0;
-    View_GetCameraIndex(&index);
+    if (s_hooks.cameraIndex) s_hooks.cameraIndex(&index);
     return index;
 }

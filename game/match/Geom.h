@@ -107,3 +107,10 @@ Vector4 *Geom_GoalMouthBisectorPoint(int sign, float gx, float halfWidth, const 
 
 // The camera system's current view camera (forwarded from the views).
 int Geom_GetCurrentCamera();
+
+// The views sit above the match: the game installs the camera query at
+// start-up (none installed: camera 0).
+struct GeomHooks {
+    void (*cameraIndex)(int *out);
+};
+void Geom_SetHooks(const GeomHooks *hooks);

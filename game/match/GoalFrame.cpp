@@ -10,9 +10,14 @@
 #include "game/match/MatchStats.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
-#include "game/world/GoalNet.h"
 
 #include <cmath>
+
+namespace {
+GoalFrameHooks s_hooks;
+}
+
+void GoalFrame_SetHooks(const GoalFrameHooks *hooks) { s_hooks = hooks ? *hooks : GoalFrameHooks{}; }
 
 namespace {
 
@@ -200,7 +205,7 @@ void Net(BallState *ball, float sign)
         RecordContact(ball, contact, 1.0f - g + g * bestT);
         Ball_SetMotionChanged(ball);
         const Vector4 impactVelocity = MirrorX(Vel, sign);
-        GoalNet_AddImpact(&contact, &impactVelocity);
+        if (s_hooks.netImpact) s_hooks.netImpact(&contact, &impactVelocity);
         Vector4 position, velocity;
         BodyCollision_Reflect(&bestQ, &onWall, bestT, &P0, &P1, &Vel, &position, &velocity, s.tuning[0]);
         Ball_SetSideSpin(ball, Ball_GetSideSpin(ball) * 0.1f);

@@ -5,6 +5,7 @@
 #pragma once
 
 struct BallState;
+struct Vector4;
 
 // Net restitution 0.1; the second value 0.5 only its accessor reads.
 void GoalFrame_Init();
@@ -20,3 +21,11 @@ int GoalFrame_WasHitThisFrame();
 // Index 0 or 1; any other index reads 0 and writes nothing.
 float GoalFrame_GetTuning(int index);
 void GoalFrame_SetTuning(int index, float value);
+
+// The goal nets' drawing sits above the match: the game installs it at
+// start-up (none installed: no net moves).
+struct GoalFrameHooks {
+    // The ball struck a net at the point with the velocity.
+    void (*netImpact)(const Vector4 *point, const Vector4 *velocity);
+};
+void GoalFrame_SetHooks(const GoalFrameHooks *hooks);

@@ -7,12 +7,21 @@
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
-#include "game/presentation/Cutscene.h"
-#include "game/presentation/Replay.h"
 #include "game/rules/Restart.h"
 
 #include <cmath>
 #include <cstring>
+
+namespace {
+MatchStatsHooks s_hooks;
+}
+
+void MatchStats_SetHooks(const MatchStatsHooks *hooks) { s_hooks = hooks ? *hooks : MatchStatsHooks{}; }
+
+namespace {
+int ReplayActive() { return s_hooks.replayActive ? s_hooks.replayActive() : 0; }
+int CutscenePlaying() { return s_hooks.cutscenePlaying ? s_hooks.cutscenePlaying() : 0; }
+} // namespace
 
 namespace {
 
@@ -93,7 +102,7 @@ void PostRestartEvent()
 int MatchStats_AddEvent(MatchEvent event)
 {
     if (!ValidKind(event.kind)) return -1;
-    if ((Replay_IsActive() || Cutscene_IsPlaying()) && event.kind != MATCHSTATS_CUTSCENE_EVENT) return -1;
+    if ((ReplayActive() || CutscenePlaying()) && event.kind != MATCHSTATS_CUTSCENE_EVENT) return -1;
 
     int team = event.team;
     int slot = event.player;
@@ -248,7 +257,7 @@ void MatchStats_Update()
 
     BallState *ball = Ball_GetBall();
     if (ball && Ball_WasJustKicked(ball) && BallContact_GetKickFlag(MatchEntities_GetKickRecord(0)) &&
-        !Cutscene_IsPlaying()) {
+        !CutscenePlaying()) {
         int kind = KickEventKind(BallContact_GetLastKickType());
         if (kind) s.thisKind = kind;
     }

@@ -63,3 +63,11 @@ void MatchStats_Reset();
 // Once per frame after the match tick: frame event, kick classification,
 // restart and in-play events, counters, the delayed event.
 void MatchStats_Update();
+
+// The replay and the cutscenes sit above the match: the game installs the
+// queries at start-up (none installed: neither runs).
+struct MatchStatsHooks {
+    int (*replayActive)();
+    int (*cutscenePlaying)();
+};
+void MatchStats_SetHooks(const MatchStatsHooks *hooks);

@@ -20,10 +20,19 @@
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 #include "game/match/StadiumCollision.h"
-#include "game/presentation/Cutscene.h"
 
 #include <cmath>
 #include <initializer_list>
+
+namespace {
+MenCollisionHooks s_hooks;
+}
+
+void MenCollision_SetHooks(const MenCollisionHooks *hooks) { s_hooks = hooks ? *hooks : MenCollisionHooks{}; }
+
+namespace {
+int CutscenePlaying() { return s_hooks.cutscenePlaying ? s_hooks.cutscenePlaying() : 0; }
+} // namespace
 
 namespace {
 
@@ -280,7 +289,7 @@ void MenCollision_KeepInBounds()
         Vector4 p = f->position;
         if (MatchPhase_GetState() != 2 && (std::fabs(p.x) > 53.46f || std::fabs(p.z) > 35.8025f)) {
             const ManRef id = Footballer_GetId(f);
-            if (CareerPlayer_Is(id.team, id.slot) && !Cutscene_IsPlaying() && CareerPlayer_GetFocusMode() == 1) {
+            if (CareerPlayer_Is(id.team, id.slot) && !CutscenePlaying() && CareerPlayer_GetFocusMode() == 1) {
                 const float mx = kGoalLine + kFocusMargin, mz = kTouchLine + kFocusMargin;
                 p.x = p.x > mx ? mx : (p.x < -mx ? -mx : p.x);
                 p.z = p.z > mz ? mz : (p.z < -mz ? -mz : p.z);

@@ -44,3 +44,10 @@ int MenCollision_TestBodies(BodyContact *out, const MenCollisionPairQuery *query
 
 // The ball off a struck man's body (a keeper, or anyone at a free kick).
 void MenCollision_DeflectBall(BallState *ball, Footballer *man, const BodyContact *contact);
+
+// The cutscenes sit above the match: the game installs the query at
+// start-up (none installed: no cutscene plays).
+struct MenCollisionHooks {
+    int (*cutscenePlaying)();
+};
+void MenCollision_SetHooks(const MenCollisionHooks *hooks);

@@ -11,11 +11,16 @@
 #include "game/rules/BallOut.h"
 #include "game/rules/Shootout.h"
 #include "game/common/Tweak.h"
-#include "game/world/camera/View.h"
 
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+
+namespace {
+SetPieceStateHooks s_hooks;
+}
+
+void SetPieceState_SetHooks(const SetPieceStateHooks *hooks) { s_hooks = hooks ? *hooks : SetPieceStateHooks{}; }
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -153,7 +158,7 @@ void SetPieceState_Init()
     s.control.word0 = 1.0f;
     const int32_t words[9] = {0, 1, 1, 1, 1, 1, 0, 1, 0};
     std::memcpy(s.control.words, words, sizeof words);
-    s.replayTarget = View_FindTarget("Replay Camera");
+    s.replayTarget = s_hooks.findViewTarget ? s_hooks.findViewTarget("Replay Camera") : -1;
     s.words[0] = s.words[1] = 0;
     s.flaggedAFlag = s.flaggedBFlag = 0;
     s.angles[0] = Deg(-10);

@@ -184,3 +184,10 @@ void SetPieceState_SmoothAim(float dt);
 void SetPieceState_ClearTargetList(int32_t *record);
 float SetPieceState_RandomAngleNear(float a, float b);
 int32_t SetPieceState_GetMatchState();
+
+// The views sit above the match: the game installs the target look-up at
+// start-up (none installed: no target, -1).
+struct SetPieceStateHooks {
+    int (*findViewTarget)(const char *name);
+};
+void SetPieceState_SetHooks(const SetPieceStateHooks *hooks);

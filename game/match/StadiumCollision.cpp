@@ -5,9 +5,22 @@
 #include "game/match/BodyCollision.h"
 #include "game/match/CollisionMaths.h"
 #include "game/match/Geom.h"
-#include "game/world/environment/Stadium.h"
 
 #include <cmath>
+
+namespace {
+StadiumCollisionHooks s_hooks;
+}
+
+void StadiumCollision_SetHooks(const StadiumCollisionHooks *hooks)
+{
+    s_hooks = hooks ? *hooks : StadiumCollisionHooks{};
+}
+
+namespace {
+int32_t ModelCount() { return s_hooks.modelCount && s_hooks.model ? s_hooks.modelCount() : 0; }
+const StadiumCollisionModel *OuterModel() { return s_hooks.outerModel ? s_hooks.outerModel() : nullptr; }
+} // namespace
 
 namespace {
 
@@ -110,8 +123,8 @@ void Meshes(BallState *ball)
 {
     const float r = Ball_GetRadius();
     const Vector4 S = ball->referencePosition;
-    for (int32_t i = 0; i < Stadium_GetCollisionModelCount(); ++i) {
-        const StadiumCollisionModel *m = Stadium_GetCollisionModel(i);
+    for (int32_t i = 0; i < ModelCount(); ++i) {
+        const StadiumCollisionModel *m = s_hooks.model(i);
         if (!m || !m->vertices || !m->strip || m->stripCount < 3) continue;
         if (MissesBox(*m, S, ball->position, r)) continue;
         for (int32_t k = 2; k < m->stripCount; ++k) {
@@ -134,7 +147,7 @@ void Meshes(BallState *ball)
 
 void OutsideCheck(const BallState *ball)
 {
-    const StadiumCollisionModel *outer = Stadium_GetOuterModel();
+    const StadiumCollisionModel *outer = OuterModel();
     if (!outer) {
         s.outside = 0;
         return;
@@ -170,8 +183,8 @@ int StadiumCollision_IsBallOutside() { return s.outside; }
 void StadiumCollision_PushOutPoint(Vector4 *point, float radius)
 {
     if (!point) return;
-    for (int32_t i = 0; i < Stadium_GetCollisionModelCount(); ++i) {
-        const StadiumCollisionModel *m = Stadium_GetCollisionModel(i);
+    for (int32_t i = 0; i < ModelCount(); ++i) {
+        const StadiumCollisionModel *m = s_hooks.model(i);
         if (!m) continue;
         if (!(point->x > m->minimum.x - radius && point->x < m->maximum.x + radius &&
               point->z > m->minimum.z - radius && point->z < m->maximum.z + radius))

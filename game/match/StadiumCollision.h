@@ -4,8 +4,29 @@
 // of a point from the collision boxes that keeps the men out of the stands.
 #pragma once
 
+#include "Core/math/MathFunctions.h"
+#include <cstdint>
+
 struct BallState;
-struct Vector4;
+
+// A collision model: its bounding box and its first mesh's triangles as a
+// strip of vertex indices.
+struct StadiumCollisionModel {
+    Vector4 minimum, maximum;
+    const Vector4 *vertices;
+    int32_t vertexCount;
+    const uint16_t *strip;
+    int32_t stripCount;
+};
+
+// The stadium that loads the models sits above the match: the game installs
+// its hand-over at start-up (none installed: no models, no outer model).
+struct StadiumCollisionHooks {
+    int32_t (*modelCount)();
+    const StadiumCollisionModel *(*model)(int32_t index);
+    const StadiumCollisionModel *(*outerModel)();
+};
+void StadiumCollision_SetHooks(const StadiumCollisionHooks *hooks);
 
 void StadiumCollision_Init();
 // Clears the outside flag.

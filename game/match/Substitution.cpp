@@ -1,6 +1,6 @@
 #include "game/match/Substitution.h"
 
-#include "game/ai/CpuSubs.h"
+#include "game/match/CpuSubs.h"
 #include "game/ai/TeamShape.h"
 #include "game/characters/Man.h"
 #include "game/data/MatchPlayer.h"
@@ -12,10 +12,14 @@
 #include "game/match/MatchClock.h"
 #include "game/match/MatchStats.h"
 #include "game/match/TeamStats.h"
-#include "game/presentation/Presentation.h"
-#include "game/presentation/Replay.h"
 
 #include <utility>
+
+namespace {
+SubstitutionHooks s_hooks;
+}
+
+void Substitution_SetHooks(const SubstitutionHooks *hooks) { s_hooks = hooks ? *hooks : SubstitutionHooks{}; }
 
 namespace {
 
@@ -215,7 +219,7 @@ void Substitution_ExecuteAll()
             TeamShape_Rebuild(team);
         }
     }
-    if (plain > 0) Presentation_NoteSubstitutions(plain);
+    if (plain > 0 && s_hooks.noteSubstitutions) s_hooks.noteSubstitutions(plain);
 }
 
 int Substitution_ExecuteTeam(int team)
@@ -296,8 +300,8 @@ void Substitution_SwapKeeper(int team, int slot)
     FootballerModels_Set(otherRef, keeper);
     MatchEntities_BindMen();
     GKReach_RebuildTeam(team);
-    Replay_Reset();
-    Replay_SetRecording(1);
+    if (s_hooks.resetReplay) s_hooks.resetReplay();
+    if (s_hooks.setReplayRecording) s_hooks.setReplayRecording(1);
 }
 
 void Substitution_RestoreModels()

@@ -91,3 +91,14 @@ void Substitution_ResetSlots(int team);
 void Substitution_Init();
 void Substitution_DeInit();
 int Substitution_IsInitialised();
+
+// The presentation and the replay sit above the match: the game installs
+// them at start-up (none installed: nobody is told).
+struct SubstitutionHooks {
+    // Plain substitutions just made, for the substitution scene.
+    void (*noteSubstitutions)(int count);
+    // After a keeper swap the replay starts a new recording.
+    void (*resetReplay)();
+    void (*setReplayRecording)(int on);
+};
+void Substitution_SetHooks(const SubstitutionHooks *hooks);

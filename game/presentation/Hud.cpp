@@ -2,9 +2,9 @@
 
 #include "Core/text/Font.h"
 #include "game/data/MatchPlayer.h"
-#include "game/ui/TextResource.h"
 
 namespace {
+HudFontSource s_fontSource;
 int s_desiredState;
 float s_safeMin[2];
 float s_safeMax[2];
@@ -39,9 +39,11 @@ void Hud_SetPanelLayout(int) {}
 void Hud_DeInit() {}
 void Hud_InitPanels() {}
 
+void Hud_SetFontSource(HudFontSource source) { s_fontSource = source; }
+
 void Hud_DrawManNameLabel(int team, int slot, float x, float y)
 {
-    FontRecord *font = TextResource_GetFont(3);
+    FontRecord *font = s_fontSource ? s_fontSource(3) : nullptr;
     if (!font || team < 0 || team > 1) return;
     char name[65];
     MatchPlayer_FormatShortName(name, team, slot);

@@ -29,3 +29,10 @@ void Hud_InitPanels();
 // The footballer's initial and surname in font 3 centred on x, over a black
 // shadow one unit down and right unless the colour is very dark.
 void Hud_DrawManNameLabel(int team, int slot, float x, float y);
+
+// The label fonts are the front end's text resources, above the overlay: the
+// game installs the look-up (font by index, null when missing) at start-up;
+// without it no label is drawn.
+struct FontRecord;
+typedef FontRecord *(*HudFontSource)(int index);
+void Hud_SetFontSource(HudFontSource source);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Core/math/MathFunctions.h"
+#include "game/match/Ball.h"
 #include <cstdint>
 
 struct SaveBuffer;
@@ -58,18 +59,6 @@ int Replay_GetCameraState();
 // Sets the replay-control panel to its first pair of button pictures.
 void Replay_ResetControlButtons();
 
-// The ball's last contact (ground, goal frame, men) as the replay keeps it.
-struct ReplayBallContact {
-    Matrix matrix;        // the ball's orientation at the contact
-    Matrix contactMatrix; // the ball's contact matrix
-    Vector4 point;
-    Vector4 velocity;
-    float t;              // part of the frame before the contact
-    float sidespin;
-    float topspin;
-    int32_t flag;
-    int32_t valid;        // 1 once written
-};
 // The replay's ball-contact record.
 ReplayBallContact *Replay_GetBallContactRecord();
 

@@ -21,6 +21,7 @@
 #include "game/data/CustomSquad.h"
 #include "game/loop/Handler.h"
 #include "game/shell/CoreInit.h"
+#include "game/shell/FloorHooks.h"
 #include "game/shell/GameHooks.h"
 #include "game/devtools/CustomBoot.h"
 #include "game/common/ConfigPc.h"
@@ -105,6 +106,9 @@ int Main_GetFrameCount() { return s_frameCount; }
 
 void Main_GameInitialise()
 {
+    // The lower modules' calls up, before any of them runs.
+    FloorHooks_Install();
+
     // Seed the random generator from the clock; open the start-up memory section.
     CRand_Seed(OsClock_GetTickCount());
     MemCheck_BeginSection(&s_mainSection, "Main_GameInitialise");

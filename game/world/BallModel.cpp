@@ -2,15 +2,12 @@
 
 #include "Core/math/MathFunctions.h"
 #include "game/common/Tweak.h"
-
-namespace {
-constexpr float kDefaultRadius = 0.11f;
-}
+#include "game/match/Ball.h"
 
 void BallModel_GetRadius(float *outRadius, int scaled)
 {
     if (!outRadius) return;
-    *outRadius = scaled ? kDefaultRadius * g_tweak.ballRenderSize : kDefaultRadius;
+    *outRadius = scaled ? BALL_RADIUS * g_tweak.ballRenderSize : BALL_RADIUS;
 }
 
 void BallModel_Load() {}

@@ -30,6 +30,7 @@
 #include "Core/file/File.h"
 #include "Core/system/Timer.h"
 #include "game/common/FileWrapper.h"
+#include "game/shell/FloorHooks.h"
 #include "tools/animbank/AnimBankWriter.h"
 
 #include <cmath>
@@ -207,6 +208,7 @@ void ActionBank::SetProperty(int slot, int property, bool on)
 
 ActionScene::ActionScene(bool defaultData) : bank(defaultData)
 {
+    FloorHooks_Install(); // the lower folders reach the ones above as in the game
     CRand_Seed(1);
     GameRandom_ResetSequence();
     FrameTiming_SetGameSpeed(100);

@@ -5,6 +5,7 @@
 #include "game/common/FileWrapper.h"
 #include "game/data/GameData.h"
 #include "game/data/WorldDb.h"
+#include "game/shell/FloorHooks.h"
 
 void TestWorld::WriteRaw(const std::string &name, const std::vector<uint8_t> &bytes)
 {
@@ -35,6 +36,7 @@ void TestWorld::StartOnFiles()
     wp.retryAttempts = 3;
     wp.retryDelayMs = 1;
     FileWrapper_Init(&wp);
+    FloorHooks_Install(); // as the game does before it builds its data
     GameData::Init();
     WorldDb_CheckAllClubs();
     started = true;

@@ -1,6 +1,6 @@
 // A world database for tests: the three world files written into a
 // temporary data folder, the engine bottom and the file modules started,
-// and the game data built on them (GameData::Init and the start-up club
+// and the game data built on them (the game's hooks installed, GameData::Init and the start-up club
 // check). Stop() releases everything in reverse.
 #pragma once
 #include <initializer_list>

@@ -9,7 +9,6 @@
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 #include "game/presentation/Replay.h"
-#include "game/ui/menu/PadMap.h"
 #include "game/world/BallModel.h"
 #include "game/world/camera/CameraPreset.h"
 #include "game/world/camera/CameraView.h"
@@ -17,6 +16,12 @@
 
 #include <cmath>
 #include <cstring>
+
+namespace {
+CameraStickHook s_stickHook;
+}
+
+void CameraBehaviour_SetStickHook(CameraStickHook hook) { s_stickHook = hook; }
 
 namespace {
 
@@ -232,9 +237,8 @@ void UpdateStandardCamera(CameraPreset *p, int slot)
 
     if (g_tweak.cricketCamera) pos.y -= 14.0f;
     if (g_tweak.craneCamera) {
-        PadActionRecord rec;
-        PadMap_GetActionRecord(&rec, 0);
-        const float v = rec.amount[19], u = rec.amount[18];
+        float u = 0.0f, v = 0.0f;
+        if (s_stickHook) s_stickHook(0, &u, &v);
         if (std::fabs(v) > 0.1f) {
             st.craneHeight -= v;
             if (st.craneHeight > 24.0f) st.craneHeight = 24.0f;

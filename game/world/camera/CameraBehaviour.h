@@ -39,3 +39,9 @@ CameraBehaviourState *CameraBehaviour_GetState();
 // draws nothing with them. Null removes the hook.
 typedef void (*CameraDebugDrawHook)(const float box[6], const Vector4 *point);
 void CameraBehaviour_SetDebugDrawHook(CameraDebugDrawHook hook);
+
+// The crane camera's stick (actions 18 and 19 of a port's pad map): the front
+// end's pad map sits above the cameras, so the game installs the read at
+// start-up. With none installed the stick rests.
+typedef void (*CameraStickHook)(int port, float *outAcross, float *outAlong);
+void CameraBehaviour_SetStickHook(CameraStickHook hook);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Core/math/MathFunctions.h"
+#include "game/match/StadiumCollision.h"
 
 struct FModelRecord;
 struct TextureRecord;
@@ -160,17 +161,7 @@ int Stadium_IsExcluded(int32_t id);
 int Stadium_IsVenue19(int32_t id);
 int Stadium_IsVenue19InRain(int32_t id, int32_t weather);
 
-// ---- collision
-
-// A collision model: its bounding box and its first mesh's triangles as a
-// strip of vertex indices.
-struct StadiumCollisionModel {
-    Vector4 minimum, maximum;
-    const Vector4 *vertices;
-    int32_t vertexCount;
-    const uint16_t *strip;
-    int32_t stripCount;
-};
+// ---- collision (the model record lives with the stadium collision)
 
 // The loader's hand-over: `count` models (kept by pointer) and the outer
 // model (null: none). Clear with (null, 0, null).

@@ -2,7 +2,7 @@
 // computer side is replaced at the next stoppage, and with the score two
 // apart the formation changes the managers ask for by minute are made at
 // stoppages too.
-#include "game/ai/CpuSubs.h"
+#include "game/match/CpuSubs.h"
 #include "game/ai/TeamShape.h"
 #include "game/match/Condition.h"
 #include "game/match/MatchEntities.h"

@@ -9,7 +9,7 @@
 #include "game/characters/Morph.h"
 #include "game/characters/NonPlayer.h"
 #include "game/characters/Shape.h"
-#include "game/world/ShadowBlob.h"
+#include "game/characters/ShadowBlob.h"
 
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"

@@ -8,6 +8,7 @@
 #include "Core/graphics/Blitter3D.h"
 #include "game/data/MatchInfo.h"
 #include "game/common/DebugMenu.h"
+#include "game/shell/FloorHooks.h"
 #include "game/world/environment/Environment.h"
 #include "game/world/environment/LightingSetup.h"
 #include "tests/game/characters/ManSceneFixture.h"
@@ -23,6 +24,7 @@ class ManDrawTest : public ManSceneFixture {
 protected:
     void SetUp() override
     {
+        FloorHooks_Install();
         ManSceneFixture::SetUp();
         LightingSetup_Startup(nullptr);
         MatchInfo_Create();

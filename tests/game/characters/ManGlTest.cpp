@@ -7,8 +7,9 @@
 #include "game/characters/ManSkeleton.h"
 #include "Core/system/Heap.h"
 #include "game/data/MatchInfo.h"
-#include "game/world/ShadowBody.h"
+#include "game/characters/ShadowBody.h"
 #include "Core/graphics/Texture.h"
+#include "game/shell/FloorHooks.h"
 #include "game/world/environment/Environment.h"
 #include "game/world/environment/LightingSetup.h"
 #include "tests/game/characters/CharacterGlFixture.h"
@@ -22,6 +23,7 @@ protected:
 
     void SetUp() override
     {
+        FloorHooks_Install();
         Write("players/body/body44.b64", CharWriter_BodyArchive());
         Write("players/head/gen/gen.b64", CharWriter_HeadArchive());
         Write("players/head/gen/gen_skin.b2k", CharWriter_FaceSkinArchive());

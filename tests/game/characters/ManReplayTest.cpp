@@ -15,6 +15,7 @@
 #include "game/characters/Man.h"
 #include "game/common/FileWrapper.h"
 #include "game/presentation/Replay.h"
+#include "game/shell/FloorHooks.h"
 #include "tests/game/characters/AnimBankFixture.h"
 #include "tests/support/TestEngine.h"
 
@@ -39,6 +40,7 @@ protected:
 
     void SetUp() override
     {
+        FloorHooks_Install();
         File_SetDataFolder(data.path.c_str());
         TestEngine_Start(32u << 20);
         FileParams fp;

@@ -13,6 +13,7 @@
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
+#include "game/shell/FloorHooks.h"
 #include "game/world/camera/View.h"
 #include "tests/support/ActionScene.h"
 
@@ -27,6 +28,7 @@ class PadInputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        FloorHooks_Install();
         MatchHost host{};
         host.padTimeMs = TestClock;
         MatchHost_Set(&host);

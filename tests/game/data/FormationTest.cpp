@@ -7,6 +7,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
+#include "game/shell/FloorHooks.h"
 
 #include <cstring>
 #include <vector>
@@ -139,6 +140,7 @@ TEST(FormationTargets, SlotTargetsByPhaseAndKickOff)
 
 TEST(FormationTargets, DepthFromTheGroupsTweakVariables)
 {
+    FloorHooks_Install(); // the groups come from the team shape
     TeamSheet_ResetDefaults();
     Possession_Init();
     MatchEntities_SetFormation(0, 0, 0);

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/ai/CpuSubs.h"
+#include "game/match/CpuSubs.h"
 #include "game/ai/TeamShape.h"
 #include "game/data/ClubNameTable.h"
 #include "game/data/Competition.h"

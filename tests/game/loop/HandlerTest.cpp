@@ -4,6 +4,7 @@
 
 #include "game/common/ConfigPc.h"
 #include "game/data/MatchInfo.h"
+#include "game/shell/FloorHooks.h"
 #include "game/world/environment/Environment.h"
 
 #include <cmath>
@@ -59,7 +60,7 @@
 #include "game/ai/CallForBall.h"
 #include "game/ai/CpuDefend.h"
 #include "game/ai/CpuPad.h"
-#include "game/ai/CpuSubs.h"
+#include "game/match/CpuSubs.h"
 #include "game/ai/Difficulty.h"
 #include "game/ai/InterceptPlan.h"
 #include "game/ai/MarkHelper.h"
@@ -561,6 +562,7 @@ class HandlerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        FloorHooks_Install();
         MathTest_Start();
         Tweak_ResetValues();
         MatchDevTool_SetTool(0);

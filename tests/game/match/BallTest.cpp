@@ -6,9 +6,10 @@
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchStats.h"
-#include "game/presentation/BallGravity.h"
+#include "game/match/BallGravity.h"
 #include "game/presentation/Replay.h"
 #include "game/common/Tweak.h"
+#include "game/shell/FloorHooks.h"
 #include "game/shell/GameHooks.h"
 #include "tests/Core/math/MathTestSupport.h"
 
@@ -26,6 +27,7 @@ protected:
 
     void SetUp() override
     {
+        FloorHooks_Install();
         MathTest_Start();
         Tweak_ResetValues();
         FrameTiming_Init();

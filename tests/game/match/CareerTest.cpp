@@ -1,5 +1,5 @@
 #include "game/match/CareerPlayer.h"
-#include "game/match/CrowdMood.h"
+#include "game/presentation/CrowdMood.h"
 #include "game/match/TeamFocus.h"
 
 #include "game/control/ActiveMan.h"

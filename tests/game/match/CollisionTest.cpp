@@ -9,6 +9,7 @@
 #include "game/match/MenCollision.h"
 #include "game/match/StadiumCollision.h"
 #include "game/presentation/Replay.h"
+#include "game/shell/FloorHooks.h"
 #include "game/world/GoalNet.h"
 #include "game/world/environment/Stadium.h"
 #include "game/common/Tweak.h"
@@ -31,6 +32,7 @@ protected:
 
     void SetUp() override
     {
+        FloorHooks_Install();
         MathTest_Start();
         Tweak_ResetValues();
         FrameTiming_Init();
@@ -340,6 +342,7 @@ protected:
 
     void SetUp() override
     {
+        FloorHooks_Install();
         Stadium_SetCollisionModels(nullptr, 0, nullptr);
         MatchEntities_BuildActiveList();
         MatchPhase_SetState(3);

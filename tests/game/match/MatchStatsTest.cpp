@@ -9,6 +9,7 @@
 #include "game/presentation/Cutscene.h"
 #include "game/presentation/Replay.h"
 #include "game/rules/Restart.h"
+#include "game/shell/FloorHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ class MatchStatsTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        FloorHooks_Install();
         MatchEntities_Reset();
         for (int t = 0; t < 2; t++)
             for (int s = 0; s < 11; s++)

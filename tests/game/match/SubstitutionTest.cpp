@@ -14,6 +14,7 @@
 #include "game/match/TeamStats.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
+#include "game/shell/FloorHooks.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ class SubstitutionTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        FloorHooks_Install();
         // Players 0..115; the keepers are the two sides' slots 0 and 15.
         WorldAttribSpec attrib;
         WorldNamesSpec names;

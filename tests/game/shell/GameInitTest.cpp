@@ -9,7 +9,11 @@
 #include "game/common/FileTable.h"
 #include "game/common/FileWrapper.h"
 #include "game/common/Ini.h"
+#include "game/data/GameData.h"
+#include "game/data/SaveGame.h"
+#include "game/match/Ball.h"
 #include "game/presentation/Audio.h"
+#include "game/presentation/Replay.h"
 #include "game/shell/CoreInit.h"
 #include "game/shell/Main.h"
 #include "game/ui/Layout.h"
@@ -114,6 +118,31 @@ TEST_F(GameInitTest, StartsEveryModuleAndEndsWithTheFrontEnd)
     EXPECT_EQ(StateRender_IsInitialised(), 0);
     EXPECT_EQ(Man_IsInitialised(), 0);
     EXPECT_EQ(Kit_IsInitialised(), 0);
+    Core_SetReady(0);
+}
+
+// The start installs the calls the lower folders make up before anything
+// runs: the game data's replay save comes from the replay store, and a ball
+// contact lands in the replay's record.
+TEST_F(GameInitTest, InstallsTheLowerFoldersCallsUpFirst)
+{
+    GameData::SetHooks(nullptr);
+    Ball_SetHooks(nullptr);
+    StartEngine("HD", "English");
+    Main_GameInitialise();
+    ASSERT_EQ(GameData::GetReplaySave()->valid, 1);
+    EXPECT_EQ(GameData::GetReplaySave()->payloadSize, REPLAY_SAVE_BYTES);
+
+    *Replay_GetBallContactRecord() = ReplayBallContact{};
+    BallState ball{};
+    const Vector4 point = {1.0f, 0.11f, 2.0f, 1.0f}, velocity = {0.0f, 3.0f, 0.0f, 0.0f};
+    Matrix matrix;
+    MathFunctions_MatrixIdentity(&matrix);
+    Ball_RecordContact(&ball, &point, &matrix, 0.5f, &velocity, 0.0f, 0.0f, 1);
+    EXPECT_EQ(Replay_GetBallContactRecord()->valid, 1);
+    EXPECT_EQ(Replay_GetBallContactRecord()->point.z, 2.0f);
+
+    Main_GameShutdown();
     Core_SetReady(0);
 }
 

@@ -2,6 +2,7 @@
 // keys, draw groups, board sequences and the bounded board pick, special
 // surfaces and their limit, culling, scoreboard texts, the collision
 // hand-over and the edition mapping of stadium ids.
+#include "game/shell/FloorHooks.h"
 #include "game/world/environment/Stadium.h"
 
 #include "Core/file/BigFile.h"
@@ -38,6 +39,7 @@ protected:
 
     void SetUp() override
     {
+        FloorHooks_Install();
         EnvironmentFixture::SetUp();
         conditions = EnvironGen_ConditionArchive();
         uint8_t *resident = (uint8_t *)BigFile_MemGetData(conditions.data(), (uint32_t)conditions.size(), 0);

@@ -1,4 +1,4 @@
-#include "game/presentation/BallGravity.h"
+#include "game/match/BallGravity.h"
 
 #include "game/match/FrameTiming.h"
 

@@ -1,4 +1,4 @@
-#include "game/match/CrowdMood.h"
+#include "game/presentation/CrowdMood.h"
 
 #include "game/match/MatchStats.h"
 #include "game/presentation/AudioDirector.h"

@@ -1,4 +1,4 @@
-#include "game/world/ShadowBody.h"
+#include "game/characters/ShadowBody.h"
 
 #include "Core/graphics/Texture.h"
 #include "Core/scene/Skin.h"

@@ -1,4 +1,4 @@
-#include "game/ai/CpuSubs.h"
+#include "game/match/CpuSubs.h"
 
 namespace {
 struct TeamRequests {

@@ -1,4 +1,4 @@
-#include "game/world/ShadowBlob.h"
+#include "game/characters/ShadowBlob.h"
 
 #include "Core/scene/NodeModel.h"
 
