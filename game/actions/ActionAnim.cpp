@@ -96,22 +96,22 @@ void Run_InitStepTables()
         MoveDisplacement(kShortSteps[i], &d);
         s_shortReach[i] = PlanarLength(d) * 2.5f;
     }
-    float wide = Run_TurnRadius(203);
-    for (int move : {204, 205, 206}) {
+    float wide = Run_TurnRadius(ACTIONANIM_WIDE_TURN_FIRST);
+    for (int move = ACTIONANIM_WIDE_TURN_FIRST + 1; move <= ACTIONANIM_WIDE_TURN_LAST; move++) {
         const float r = Run_TurnRadius(move);
         if (r > wide) wide = r;
     }
     s_wideRadiusSq = wide * wide;
-    const float plain = Run_TurnRadius(169);
+    const float plain = Run_TurnRadius(ACTIONANIM_PLAIN_TURN);
     if (plain > 0.0f) s_plainRadiusSq = plain * plain;
-    Vector4 d351, d336;
-    MoveDisplacement(351, &d351);
-    MoveDisplacement(336, &d336);
-    const float k = Value81(351);
-    const float l = PlanarLength(d351) * k, m = PlanarLength(d336);
+    Vector4 longStep, shortStep;
+    MoveDisplacement(ACTIONANIM_LONG_STEP_POS, &longStep);
+    MoveDisplacement(ACTIONANIM_SHORT_STEP_NEG, &shortStep);
+    const float k = Value81(ACTIONANIM_LONG_STEP_POS);
+    const float l = PlanarLength(longStep) * k, m = PlanarLength(shortStep);
     s_split = (l + m) * 0.5f;
     s_sum = l + m;
-    s_longVector = d351;
+    s_longVector = longStep;
     s_longVector.z *= k;
 }
 
@@ -246,12 +246,12 @@ int Run_ChooseReceiveTurn(Footballer *f, ActionPlan *plan, RunMoveState *state, 
 int Run_ChooseTurnOnSpot(const RunMoveState *state, ActionPlan *plan)
 {
     const float a = Angle_Wrap(state->directionToTarget - state->heading);
-    int move = 0;
+    int move = ACTION_ANIM_STAND;
     float turn = 0.0f;
-    if (a < -kPi / 8) move = 353, turn = a;
-    else if (a < -kPi / 16) move = 356, turn = a;
-    else if (a > kPi / 8) move = 354, turn = -a;
-    else if (a > kPi / 16) move = 355, turn = -a;
+    if (a < -kPi / 8) move = ACTION_ANIM_TURN_NEG_WIDE, turn = a;
+    else if (a < -kPi / 16) move = ACTION_ANIM_TURN_NEG_NARROW, turn = a;
+    else if (a > kPi / 8) move = ACTION_ANIM_TURN_POS_WIDE, turn = -a;
+    else if (a > kPi / 16) move = ACTION_ANIM_TURN_POS_NARROW, turn = -a;
     const int anim = AnimProp_ResolveId(move);
     if (anim < 0 || !AnimBank_CopyInfo(&plan->params.anim, anim)) return ACTION_NO_ANIM;
     AnimInfoCopy *c = &plan->params.anim;
@@ -348,10 +348,10 @@ int ActionAnim_ChooseStepTowards(ActionPlan *plan, Footballer *f, int now)
     int move;
     bool longVector = false;
     if (d > s_split) {
-        move = c < 0.0f ? 352 : 351;
+        move = c < 0.0f ? ACTIONANIM_LONG_STEP_NEG : ACTIONANIM_LONG_STEP_POS;
         longVector = d >= s_sum;
     } else {
-        move = c < 0.0f ? 336 : 335;
+        move = c < 0.0f ? ACTIONANIM_SHORT_STEP_NEG : ACTIONANIM_SHORT_STEP_POS;
     }
     const int anim = AnimProp_ResolveId(move);
     if (anim < 0 || !AnimBank_CopyInfo(&plan->params.anim, anim)) return ACTION_NO_ANIM;
@@ -496,7 +496,7 @@ int Run_OpponentBand(const Footballer *f)
 int Run_SubstituteForBand(int band, int receptionClass, int runFlag, int sprintFlag, int ballSide, int sectorOffset,
                           int anim)
 {
-    if (anim < 1222 || anim > 1229) return 0;
+    if (anim < ACTION_ANIM_STAND_RECEIVE_FIRST || anim > ACTION_ANIM_STAND_RECEIVE_LAST) return 0;
     if (band == 12 || receptionClass == 2 || sectorOffset != 0) return 0;
     if (ballSide) band = band >= 6 ? 10 : 4;
     const SubstitutionTable &t = Substitutions();
@@ -512,7 +512,7 @@ int Run_SubstituteForBand(int band, int receptionClass, int runFlag, int sprintF
 int Run_SubstituteForOpponent(const Footballer *f, int receptionClass, int runFlag, int sprintFlag, int ballSide,
                               int sectorOffset, int anim)
 {
-    if (anim < 1222 || anim > 1229) return 0;
+    if (anim < ACTION_ANIM_STAND_RECEIVE_FIRST || anim > ACTION_ANIM_STAND_RECEIVE_LAST) return 0;
     return Run_SubstituteForBand(Run_OpponentBand(f), receptionClass, runFlag, sprintFlag, ballSide, sectorOffset,
                                  anim);
 }
@@ -521,7 +521,7 @@ int Run_ContactVariantOf(const Footballer *f, int move, int receptionClass, int 
                          int sectorOffset)
 {
     const int anim = move == ACTION_NO_ANIM ? -1 : AnimProp_ResolveId(move);
-    if (anim < 1222 || anim > 1229) return 0;
+    if (anim < ACTION_ANIM_STAND_RECEIVE_FIRST || anim > ACTION_ANIM_STAND_RECEIVE_LAST) return 0;
     const int variant = Run_SubstituteForOpponent(f, receptionClass, runFlag, sprintFlag, ballSide, sectorOffset, anim);
     // A variant the bank does not hold leaves the run as it is.
     AnimInfo info;

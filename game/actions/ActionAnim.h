@@ -11,6 +11,18 @@
 struct ActionPlan;
 struct Footballer;
 
+// The long and short steps toward a target on the positive or the negative
+// side of the heading (the first and fifth of the step tables).
+constexpr int ACTIONANIM_LONG_STEP_POS = 351;
+constexpr int ACTIONANIM_LONG_STEP_NEG = 352;
+constexpr int ACTIONANIM_SHORT_STEP_POS = 335;
+constexpr int ACTIONANIM_SHORT_STEP_NEG = 336;
+// The moves whose arcs give the wide turn radius (the largest of them) and
+// the plain turn radius.
+constexpr int ACTIONANIM_WIDE_TURN_FIRST = 203;
+constexpr int ACTIONANIM_WIDE_TURN_LAST = 206;
+constexpr int ACTIONANIM_PLAIN_TURN = 169;
+
 // Where a man will start his next step from and how he stands there.
 struct RunMoveState {
     ReceiveContext context;

@@ -248,7 +248,7 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
     case 96:
         ManAction_TakeParams(plan, f);
         KickAction_FirstTouchDirection(plan, ball, f);
-        anim = 575;
+        anim = ACTION_ANIM_STICK_FIRST_TOUCH;
         break;
     case 97:
         anim = Run_HandleMove(plan, ball, f, code, 0);
@@ -311,13 +311,13 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         TackleOutcome_RecordTackle(f);
         break;
     case 140:
-        anim = 404;
+        anim = ACTIONEXEC_ANIM_CHALLENGE_REACTION_1;
         break;
     case 141:
-        anim = 405;
+        anim = ACTIONEXEC_ANIM_CHALLENGE_REACTION_2;
         break;
     case 142:
-        anim = 406;
+        anim = ACTIONEXEC_ANIM_CHALLENGE_REACTION_3;
         break;
     case 143:
     case 144:
@@ -329,10 +329,10 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         ActionUpdate_Recover(plan, f, -1);
         break;
     case 157:
-        anim = 414;
+        anim = ACTIONEXEC_ANIM_IDLE_END_TURN_A;
         break;
     case 158:
-        anim = 418;
+        anim = ACTIONEXEC_ANIM_IDLE_END_TURN_B;
         break;
     case 171:
         SetPieceAnim_RunUp(f, plan);
@@ -344,10 +344,10 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         Run_PlayStepAnim(plan, f);
         break;
     case 221:
-        anim = 0;
+        anim = ACTION_ANIM_STAND;
         break;
     case 222:
-        anim = 221;
+        anim = ACTION_ANIM_ON_THE_SPOT;
         break;
     case 223:
         SetPieceAnim_Idle(plan);
@@ -367,17 +367,17 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
     case 240:
         GKPlan_TakeChain(plan, f);
         GKAction_PrepareContact(plan, ball, f);
-        anim = 1181;
+        anim = ACTIONEXEC_ANIM_KEEPER_CHAIN;
         break;
     case 241:
         GKDistribution_TakeChain(plan, f);
         GKAction_PrepareContact(plan, ball, f);
-        anim = 1181;
+        anim = ACTIONEXEC_ANIM_KEEPER_CHAIN;
         break;
     case 242:
         GKRecover_TakeChain(plan, f);
         GKAction_PrepareContact(plan, ball, f);
-        anim = 1180;
+        anim = ACTIONEXEC_ANIM_KEEPER_RECOVERY_CHAIN;
         break;
     case 243:
         SetPieceWall_MemberAnim(&plan->chain, f);
@@ -393,7 +393,7 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         else SetPieceAnim_Kick(plan);
         break;
     case 247:
-        anim = 1059;
+        anim = ACTIONEXEC_ANIM_THROW_IN_READY;
         break;
     case 248:
         SetPieceAnim_Step248(&plan->chain);

@@ -10,6 +10,21 @@ struct BallState;
 struct ActionPlan;
 struct ChainMeasure;
 
+// The fixed animations the executor answers some codes with.
+// Challenge reactions of kinds 1, 2 and 3.
+constexpr int ACTIONEXEC_ANIM_CHALLENGE_REACTION_1 = 404;
+constexpr int ACTIONEXEC_ANIM_CHALLENGE_REACTION_2 = 405;
+constexpr int ACTIONEXEC_ANIM_CHALLENGE_REACTION_3 = 406;
+// The two turns at the end of an idle.
+constexpr int ACTIONEXEC_ANIM_IDLE_END_TURN_A = 414;
+constexpr int ACTIONEXEC_ANIM_IDLE_END_TURN_B = 418;
+// What the keeper's save, plan and distribution chains, and his hold and
+// recovery chains, are requested under.
+constexpr int ACTIONEXEC_ANIM_KEEPER_CHAIN = 1181;
+constexpr int ACTIONEXEC_ANIM_KEEPER_RECOVERY_CHAIN = 1180;
+// The thrower's ready stance after the throw-in run-up.
+constexpr int ACTIONEXEC_ANIM_THROW_IN_READY = 1059;
+
 // The per-frame entry (the match ball, the man).
 void ActionExec_Update(BallState *ball, Footballer *f);
 void ActionExec_RunPending(BallState *ball, Footballer *f);

@@ -12,6 +12,39 @@ constexpr int ACTIONCHAIN_ENTRIES = 5;
 // What a handler returns when it starts no animation.
 constexpr int ACTION_NO_ANIM = 1452;
 
+// Animation ids that several action, control and AI modules share.
+// Standing still.
+constexpr int ACTION_ANIM_STAND = 0;
+// The pass whose measured travel, frames and contact time scale pass
+// timings and keeper reach estimates.
+constexpr int ACTION_ANIM_REFERENCE_PASS = 929;
+// Measured ahead of a cross or shot animation in a scratch chain so that
+// the frames to its first contact index the predicted ball path.
+constexpr int ACTION_ANIM_KICK_LEAD_IN = 269;
+// The plain ball-meeting run and sprint, and the standing ball meeting a
+// man plays when he need not move.
+constexpr int ACTION_ANIM_MEET_RUN = 584;
+constexpr int ACTION_ANIM_MEET_SPRINT = 574;
+constexpr int ACTION_ANIM_MEET_STANDING = 580;
+// The first touch in the stick direction.
+constexpr int ACTION_ANIM_STICK_FIRST_TOUCH = 575;
+// The two wind-ups a holder waits in while a shot or pass bar is held.
+constexpr int ACTION_ANIM_WIND_UP_A = 130;
+constexpr int ACTION_ANIM_WIND_UP_B = 101;
+// A step that stays on the spot: the nearest-turn search counts it as no
+// travel at all and answers it when no turn comes nearer.
+constexpr int ACTION_ANIM_ON_THE_SPOT = 221;
+// The short turns toward a target by the side and size of the turn: wide
+// beyond 22.5 degrees (pi/8), narrow from 11.25 degrees (pi/16).
+constexpr int ACTION_ANIM_TURN_NEG_WIDE = 353;
+constexpr int ACTION_ANIM_TURN_POS_WIDE = 354;
+constexpr int ACTION_ANIM_TURN_POS_NARROW = 355;
+constexpr int ACTION_ANIM_TURN_NEG_NARROW = 356;
+// The standing receive animations, two (one per side) for each receive
+// kind.
+constexpr int ACTION_ANIM_STAND_RECEIVE_FIRST = 1222;
+constexpr int ACTION_ANIM_STAND_RECEIVE_LAST = 1229;
+
 struct ActionChainEntry {
     AnimInfoCopy anim;
     int32_t prepared;    // 1 once the entry's rate and mirror rules are applied

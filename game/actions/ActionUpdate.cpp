@@ -80,16 +80,22 @@ struct UpdateState {
 
 UpdateState u;
 
-bool IsWindUp(int anim) { return anim == 130 || anim == 101; }
+bool IsWindUp(int anim) { return anim == ACTION_ANIM_WIND_UP_A || anim == ACTION_ANIM_WIND_UP_B; }
 
 // Runs and turns that a dribble or sprint request may not cut into.
 bool IsRunningKick(int a)
 {
-    if (a == 135 || (a >= 282 && a <= 293) || a == 973 || a == 1503 || a == 1923 || a == 1929) return true;
-    return a == 1591 || a == 1592 || a == 1597 || a == 1598 || a == 1611 || a == 1612 || a == 2014 || a == 2015;
+    static const int16_t kRanges[][2] = {{135, 135},   {282, 293},   {973, 973},   {1503, 1503}, {1923, 1923},
+                                         {1929, 1929}, {1591, 1592}, {1597, 1598}, {1611, 1612}, {2014, 2015}};
+    for (const auto &r : kRanges)
+        if (a >= r[0] && a <= r[1]) return true;
+    return false;
 }
 
-bool IsVariantRunAnim(int a) { return a >= 1300 && a <= 1341 && (a % 10 == 0 || a % 10 == 1); }
+bool IsVariantRunAnim(int a)
+{
+    return a >= RUN_ANIM_VARIANT_FIRST && a <= RUN_ANIM_VARIANT_LAST && (a % 10 == 0 || a % 10 == 1);
+}
 
 int TeamOf(const Footballer *f) { return Footballer_GetTeam(f); }
 
@@ -452,10 +458,14 @@ void ActionUpdate_ClassifyRecovery(const Footballer *f, int *kind, int *mirrored
     if (anim < 0) anim = man ? ManAnim_GetAnimId(man) : -1;
     int k = 0;
     if (anim >= 0) {
+        // The recovery kinds that go by the animation itself.
+        static const int16_t kByAnim[][2] = {{302, 5}, {313, 5}, {317, 5},  {305, 6},
+                                             {1059, 6}, {1268, 6}, {2103, 6}, {306, 4}};
+        int byAnim = 0;
+        for (const auto &r : kByAnim)
+            if (anim == r[0]) byAnim = r[1];
         if (AnimProp_HasFlag(anim, 20)) k = 2;
-        else if (anim == 302 || anim == 313 || anim == 317) k = 5;
-        else if (anim == 305 || anim == 1059 || anim == 1268 || anim == 2103) k = 6;
-        else if (anim == 306) k = 4;
+        else if (byAnim != 0) k = byAnim;
         else if (AnimProp_HasFlag(anim, 30) && AnimProp_HasFlag(anim, 21)) k = 1;
     }
     if (kind) *kind = k;
@@ -527,20 +537,21 @@ void ActionUpdate_Recover(ActionPlan *plan, Footballer *f, int anim)
         tweak = g_tweak.justDoneSlideTackle;
         break;
     case 2:
-        added = ActionChain_AddAnimAtRate(chain, 402, 1.0f);
+        added = ActionChain_AddAnimAtRate(chain, ACTIONUPDATE_ANIM_HEADER_RECOVERY, 1.0f);
         lockout = 5;
         tweak = g_tweak.justDoneHeadOrVolley;
         break;
     case 4:
-        added = ActionChain_AddAnimAtRate(chain, 562, 1.0f);
+        added = ActionChain_AddAnimAtRate(chain, ACTIONUPDATE_ANIM_TACKLED_RECOVERY, 1.0f);
         lockout = 0;
         tweak = g_tweak.justBeenSlideTackled;
         break;
     case 5:
-        added = ActionChain_AddAnimAtRate(chain, mirrored ? 1146 : 1147, 1.0f);
+        added = ActionChain_AddAnimAtRate(
+            chain, mirrored ? ACTIONUPDATE_ANIM_KIND5_RECOVERY_MIRRORED : ACTIONUPDATE_ANIM_KIND5_RECOVERY, 1.0f);
         break;
     case 6:
-        added = ActionChain_AddAnimAtRate(chain, 401, 1.0f);
+        added = ActionChain_AddAnimAtRate(chain, ACTIONUPDATE_ANIM_KIND6_RECOVERY, 1.0f);
         lockout = 0;
         tweak = g_tweak.justBeenSlideTackled;
         break;

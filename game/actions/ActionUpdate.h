@@ -11,6 +11,15 @@ struct Footballer;
 struct ActionPlan;
 struct ActionChain;
 
+// The recovery animations by recovery kind: after a header or volley (2),
+// after being slide-tackled (4), kind 5 (a mirrored and a plain form) and
+// kind 6.
+constexpr int ACTIONUPDATE_ANIM_HEADER_RECOVERY = 402;
+constexpr int ACTIONUPDATE_ANIM_TACKLED_RECOVERY = 562;
+constexpr int ACTIONUPDATE_ANIM_KIND5_RECOVERY_MIRRORED = 1146;
+constexpr int ACTIONUPDATE_ANIM_KIND5_RECOVERY = 1147;
+constexpr int ACTIONUPDATE_ANIM_KIND6_RECOVERY = 401;
+
 // Match-module init (state cleared, footballer flags loaded) and reset.
 void ActionUpdate_Init();
 void ActionUpdate_Reset();

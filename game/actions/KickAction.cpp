@@ -250,7 +250,7 @@ float KickAction_CrossDirectionAtContact(int anim, float offset)
 {
     ActionChain scratch;
     ActionChain_Clear(&scratch);
-    ActionChain_AddAnimAtRate(&scratch, 269, 1.0f);
+    ActionChain_AddAnimAtRate(&scratch, ACTION_ANIM_KICK_LEAD_IN, 1.0f);
     ActionChain_AddAnimAtRate(&scratch, anim, 1.0f);
     ChainMeasure m{};
     ActionChain_MeasureFrames(&m, &scratch);
@@ -412,12 +412,15 @@ int KickAction_Strike(ActionPlan *plan, float *outValue, BallState *, Footballer
     int anim;
     float direction;
     if (rc != 0 || special) {
-        anim = sideA ? (special ? 915 : 912) : (special ? 916 : 911);
+        anim = sideA ? (special ? KICKACTION_ANIM_STRIKE_SIDE_A_SPECIAL : KICKACTION_ANIM_STRIKE_SIDE_A)
+                     : (special ? KICKACTION_ANIM_STRIKE_SIDE_B_SPECIAL : KICKACTION_ANIM_STRIKE_SIDE_B);
         direction = KickAction_AddAngles(end, sideA ? MATHFUNCTIONS_PI / 4.0f : -MATHFUNCTIONS_PI / 4.0f);
     } else {
         const int cur = FootballerAnim_GetAnimId(f);
         const Man *m = Footballer_GetMan(f);
-        anim = Receive_ClassifyTrap(cur, m ? ManAnim_GetFrame(m) : 0.0f, m ? ManAnim_IsMirrored(m) : 0) == 1 ? 918 : 917;
+        anim = Receive_ClassifyTrap(cur, m ? ManAnim_GetFrame(m) : 0.0f, m ? ManAnim_IsMirrored(m) : 0) == 1
+                   ? KICKACTION_ANIM_STRIKE_STRAIGHT_CLASS1
+                   : KICKACTION_ANIM_STRIKE_STRAIGHT;
         direction = end;
     }
     const Footballer *keeper = OpposingKeeper(f);
@@ -430,8 +433,11 @@ int KickAction_Strike(ActionPlan *plan, float *outValue, BallState *, Footballer
     const float a = std::fmax(raw, s_k.strikeFloor);
     const float A = (100.0f - a) / (100.0f - s_k.strikeFloor);
     float base = 8.0f;
-    if (anim == 911 || anim == 912 || anim == 915 || anim == 916) base = 7.2f;
-    else if (anim == 917 || anim == 918) base = 4.5f;
+    const bool side = anim == KICKACTION_ANIM_STRIKE_SIDE_A || anim == KICKACTION_ANIM_STRIKE_SIDE_B ||
+                      anim == KICKACTION_ANIM_STRIKE_SIDE_A_SPECIAL || anim == KICKACTION_ANIM_STRIKE_SIDE_B_SPECIAL;
+    const bool straight = anim == KICKACTION_ANIM_STRIKE_STRAIGHT || anim == KICKACTION_ANIM_STRIKE_STRAIGHT_CLASS1;
+    if (side) base = 7.2f;
+    else if (straight) base = 4.5f;
     KickParams &k = plan->kick;
     k.power = (A * (s_k.strikeMultiplier - 1.0f) + 1.0f) * base;
     k.elevation = s_k.strikeElevationDeg * MATHFUNCTIONS_DEG;
@@ -444,7 +450,7 @@ int KickAction_Strike(ActionPlan *plan, float *outValue, BallState *, Footballer
     plan->kickClass = strong ? 8 : 5;
     plan->actionKind = 26;
     if (ActionChain_AddAnimAtRate(&plan->chain, anim, 1.0f) && plan->chain.count > 0) {
-        const float E = (anim == 917 || anim == 918) ? 1.42f - 0.04f * A : 1.5f - 0.05f * A;
+        const float E = straight ? 1.42f - 0.04f * A : 1.5f - 0.05f * A;
         AnimInfoCopy &c = plan->chain.entries[plan->chain.count - 1].anim;
         AnimInfo_SetFrameCount(&c, (uint32_t)((float)c.info.frameCount / E));
     }
@@ -464,7 +470,7 @@ void KickAction_StrikeAtGoal(float *, BallState *ball, Footballer *f)
     ShotAimTarget aim;
     ShotAim_ComputeTarget(f, &aim, 16);
     ShotAim_AimShot(&scratch, ball, f, Attributes_Get(Id(f), 7, 0), PowerBar_GetPower(Footballer_GetTeam(f)), 0, 0.0f, &aim, 3);
-    GKShotWatch_OnShot(f, 911, &scratch);
+    GKShotWatch_OnShot(f, KICKACTION_ANIM_STRIKE_SIDE_B, &scratch);
 }
 
 // ---- look flag ------------------------------------------------------------------
@@ -552,7 +558,7 @@ int KickAction_DribbleTouch(int anim, ActionPlan *plan, Footballer *f, int, int 
         KickAction_SetDribbleKick(plan, d, sector, half);
         if (plan) plan->kick.power *= Run_GetTouchPace(f);
     }
-    return d == 14 ? 1223 : d;
+    return d == KICKACTION_ANIM_STANDING_DRIBBLE_STEP ? Receive_StandingAnim(0, 1) : d;
 }
 
 float KickAction_SetAnimRateByAttribute(int anim, ActionPlan *plan, Footballer *f)
@@ -560,7 +566,7 @@ float KickAction_SetAnimRateByAttribute(int anim, ActionPlan *plan, Footballer *
     if (!f) return 1.0f;
     float a = (float)Attribute(f, 9);
     if (Footballer_GetSlot(f) == 0) a = 100.0f - a;
-    const bool quick = anim >= 1183 && anim <= 1218;
+    const bool quick = Run_IsSprintTurnAnim(anim) != 0;
     const float low = quick ? 45.0f : 25.0f, high = 100.0f;
     const float slow = quick ? 0.6f : 0.875f, fast = quick ? 1.2f : 1.12f;
     float rate = a <= low ? slow : a >= high ? fast : slow + (a - low) / (high - low) * (fast - slow);
@@ -582,15 +588,18 @@ int KickAction_HolderHasFlag42(const Footballer *f)
     return f && Footballer_HasBall(f) && a >= 0 && AnimProp_HasFlag(a, 42);
 }
 
-int KickAction_StandAnimForStick(const Footballer *f) { return StickPushed(f) ? 575 : 583; }
+int KickAction_StandAnimForStick(const Footballer *f)
+{
+    return StickPushed(f) ? ACTION_ANIM_STICK_FIRST_TOUCH : KICKACTION_ANIM_DRIBBLE_TOUCH_B;
+}
 
 void KickAction_RequestForStandAnim(int anim, Footballer *f)
 {
     if (!f) return;
-    if (anim == 574 || anim == 575) {
+    if (anim == ACTION_ANIM_MEET_SPRINT || anim == ACTION_ANIM_STICK_FIRST_TOUCH) {
         ManAction_SetParams(f, nullptr, 0);
         ManAction_PostAction(f, 96);
-    } else if (anim == 582 || anim == 583) {
+    } else if (anim == KICKACTION_ANIM_DRIBBLE_TOUCH_A || anim == KICKACTION_ANIM_DRIBBLE_TOUCH_B) {
         ManAction_PostAction(f, 97);
     }
 }

@@ -11,6 +11,22 @@ struct ActionPlan;
 struct KickParams;
 struct Man;
 
+// The strikes: to side A or B (their special forms after a property 9-11
+// or special run animation), and straight ahead (the second for a current
+// reception class of 1).
+constexpr int KICKACTION_ANIM_STRIKE_SIDE_B = 911;
+constexpr int KICKACTION_ANIM_STRIKE_SIDE_A = 912;
+constexpr int KICKACTION_ANIM_STRIKE_SIDE_A_SPECIAL = 915;
+constexpr int KICKACTION_ANIM_STRIKE_SIDE_B_SPECIAL = 916;
+constexpr int KICKACTION_ANIM_STRIKE_STRAIGHT = 917;
+constexpr int KICKACTION_ANIM_STRIKE_STRAIGHT_CLASS1 = 918;
+// The dribble touches that post the kicked dribble touch (action 97); the
+// second is the stand a still stick gives.
+constexpr int KICKACTION_ANIM_DRIBBLE_TOUCH_A = 582;
+constexpr int KICKACTION_ANIM_DRIBBLE_TOUCH_B = 583;
+// A dribble step that is played as the second standing receive.
+constexpr int KICKACTION_ANIM_STANDING_DRIBBLE_STEP = 14;
+
 void KickAction_Init();
 void KickAction_InitHook();
 // Every dribble touch record to {0, 0, 1, 0}: the next dribble step touches.

@@ -201,12 +201,12 @@ int KickExec_IsRightFoot(int footCode) { return footCode == 1 || footCode == 3; 
 
 int KickExec_GenericKickAnim(int anim)
 {
-    if (anim == 887 || (anim >= 911 && anim <= 918)) return anim;
-    if (anim < 867 || anim > 972) return anim;
-    if (anim <= 886) return 799;
-    if (anim <= 910) return 793;
-    if (anim <= 946) return 798;
-    return 792;
+    // Kick ranges and the generic kick each plays as; 887 and the strikes
+    // (911..918) between them keep their own.
+    static const int16_t kGeneric[][3] = {{867, 886, 799}, {888, 910, 793}, {919, 946, 798}, {947, 972, 792}};
+    for (const auto &r : kGeneric)
+        if (anim >= r[0] && anim <= r[1]) return r[2];
+    return anim;
 }
 
 int KickExec_SectorDistance(int rowSector, int s)
@@ -256,7 +256,7 @@ int KickExec_PickKickAnim(Footballer *f, float direction, int powerMask, int pla
         if (pick < 0 || pick >= n) pick = 0;
         return kRows[cand[pick]].anim;
     }
-    return fallback >= 0 ? kRows[fallback].anim : 919;
+    return fallback >= 0 ? kRows[fallback].anim : KICKEXEC_ANIM_FALLBACK_KICK;
 }
 
 int KickExec_RunVariant(int anim)

@@ -33,6 +33,8 @@ struct KickAnimRow {
     int8_t stanceMask;
 };
 constexpr int KICKEXEC_ROWS = 122;
+// The kick used when no row of the table is near the wanted direction.
+constexpr int KICKEXEC_ANIM_FALLBACK_KICK = 919;
 const KickAnimRow *KickExec_GetRow(int i);
 
 // Maps foot codes 2 -> 0 and 3 -> 1, foot class 0 without a cross flag, 1

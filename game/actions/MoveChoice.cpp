@@ -237,9 +237,9 @@ int OverlapRun(Move &mv)
     if (stamp % 100 != 0) return ACTION_NO_ANIM;
     if (MoveChoice_NearestOpponentSq(mv.f) <= 49.0f) return ACTION_NO_ANIM;
     ActionChain *chain = &mv.plan->chain;
-    ActionChain_AddAnimAtRate(chain, 1136, 1.0f);
-    ActionChain_AddAnimAtRate(chain, 1137, 1.0f);
-    ActionChain_AddAnimAtRate(chain, 1138, 1.0f);
+    ActionChain_AddAnimAtRate(chain, MOVECHOICE_ANIM_OVERLAP_RUN_1, 1.0f);
+    ActionChain_AddAnimAtRate(chain, MOVECHOICE_ANIM_OVERLAP_RUN_2, 1.0f);
+    ActionChain_AddAnimAtRate(chain, MOVECHOICE_ANIM_OVERLAP_RUN_3, 1.0f);
     mv.plan->flags |= ACTIONPLAN_KEEP_CHAIN;
     return chain->count > 0 ? chain->entries[0].requestedId : ACTION_NO_ANIM;
 }
@@ -261,10 +261,13 @@ int Type0(Move &mv)
             ActionChain_ToLocal(&local, &mv.toTarget, mv.facing);
             int mirrored = 0;
             const int move = MoveChoice_NearestTurn(&local, mv.d, &mirrored);
-            if (move == 221) {
+            if (move == ACTION_ANIM_ON_THE_SPOT) {
                 const float b = mv.ballAngle * kDeg;
-                anim = b < -22.5f ? Resolved(353) : b <= -11.25f ? Resolved(356) : b > 22.5f ? Resolved(354)
-                       : b >= 11.25f ? Resolved(355) : Resolved(221);
+                anim = b < -22.5f      ? Resolved(ACTION_ANIM_TURN_NEG_WIDE)
+                       : b <= -11.25f ? Resolved(ACTION_ANIM_TURN_NEG_NARROW)
+                       : b > 22.5f    ? Resolved(ACTION_ANIM_TURN_POS_WIDE)
+                       : b >= 11.25f  ? Resolved(ACTION_ANIM_TURN_POS_NARROW)
+                                      : Resolved(ACTION_ANIM_ON_THE_SPOT);
             } else {
                 const int a = Params(mv.plan, move);
                 if (mirrored) AnimInfo_SetMirrored(&mv.plan->params.anim, 1);
@@ -282,11 +285,11 @@ int Type0(Move &mv)
 
 // A man on a set-piece run beside his own holder, facing the attacked half
 // and well short of his target with no opponent near, runs the support run
-// in place of the plain runs (animations 79 and 80).
+// in place of the plain runs.
 int SupportRun(const Move &mv, int anim)
 {
     const int played = anim == ACTION_NO_ANIM ? -1 : AnimProp_ResolveId(anim);
-    if (played != 79 && played != 80) return anim;
+    if (played != MOVECHOICE_ANIM_PLAIN_RUN_A && played != MOVECHOICE_ANIM_PLAIN_RUN_B) return anim;
     if (!PlayerRuns_HasSetPieceRun(mv.team, mv.slot)) return anim;
     const Footballer *holder = Possession_HasHolder() ? Possession_GetHolder() : nullptr;
     if (!holder || holder == mv.f || Footballer_GetTeam(holder) != mv.team) return anim;
@@ -302,8 +305,9 @@ int SupportRun(const Move &mv, int anim)
     if (std::fabs(Angle_Wrap(mv.facing - holderFacing)) * kDeg > 90.0f) return anim;
     if (mv.d <= (straight ? s_k[MOVECHOICE_K55] : s_k[MOVECHOICE_K53])) return anim;
     if (MoveChoice_NearestOpponentSq(mv.f) <= 25.0f) return anim;
-    if (mv.ballAngle < 0.0f) return straight ? 1101 : 1103;
-    return straight ? 1102 : 1104;
+    if (mv.ballAngle < 0.0f)
+        return straight ? MOVECHOICE_ANIM_SUPPORT_STRAIGHT_BALL_NEG : MOVECHOICE_ANIM_SUPPORT_ANGLED_BALL_NEG;
+    return straight ? MOVECHOICE_ANIM_SUPPORT_STRAIGHT_BALL_POS : MOVECHOICE_ANIM_SUPPORT_ANGLED_BALL_POS;
 }
 
 int Type5(Move &mv)
@@ -372,11 +376,12 @@ int OffsideStep(Move &mv, int anim)
     if (CRand_Next() >= 6553 || AnimProp_HasFlag(mv.anim, 48)) return anim;
     ActionChain *chain = &mv.plan->chain;
     ActionChain_Clear(chain);
-    if (AnimProp_HasFlag(mv.anim, 9)) ActionChain_AddAnimAtRate(chain, 1105, 1.0f);
-    else if (AnimProp_HasFlag(mv.anim, 14)) ActionChain_AddAnimAtRate(chain, 1103, 1.0f);
+    if (AnimProp_HasFlag(mv.anim, 9)) ActionChain_AddAnimAtRate(chain, MOVECHOICE_ANIM_OFFSIDE_STEP_AFTER_9, 1.0f);
+    else if (AnimProp_HasFlag(mv.anim, 14))
+        ActionChain_AddAnimAtRate(chain, MOVECHOICE_ANIM_SUPPORT_ANGLED_BALL_NEG, 1.0f);
     else if (AnimProp_HasFlag(mv.anim, 19)) {
-        ActionChain_AddAnimAtRate(chain, 1130, 1.0f);
-        ActionChain_AddAnimAtRate(chain, 1131, 1.0f);
+        ActionChain_AddAnimAtRate(chain, MOVECHOICE_ANIM_OFFSIDE_STEP_AFTER_19_1, 1.0f);
+        ActionChain_AddAnimAtRate(chain, MOVECHOICE_ANIM_OFFSIDE_STEP_AFTER_19_2, 1.0f);
     } else {
         return anim;
     }
@@ -440,7 +445,7 @@ int MoveChoice_AngleTableAnim(float t)
 
 int MoveChoice_NearestTurn(const Vector4 *local, float distance, int *mirrored)
 {
-    int best = 221;
+    int best = ACTION_ANIM_ON_THE_SPOT;
     float bestMiss = distance * distance;
     if (mirrored) *mirrored = 0;
     for (int move : kTurns) {

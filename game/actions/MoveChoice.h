@@ -9,6 +9,26 @@ struct Footballer;
 struct ActionPlan;
 struct Vector4;
 
+// The plain runs a support run may replace.
+constexpr int MOVECHOICE_ANIM_PLAIN_RUN_A = 79;
+constexpr int MOVECHOICE_ANIM_PLAIN_RUN_B = 80;
+// The support runs beside the holder: straight ahead or angled, for a ball
+// on the negative or the positive side.
+constexpr int MOVECHOICE_ANIM_SUPPORT_STRAIGHT_BALL_NEG = 1101;
+constexpr int MOVECHOICE_ANIM_SUPPORT_STRAIGHT_BALL_POS = 1102;
+constexpr int MOVECHOICE_ANIM_SUPPORT_ANGLED_BALL_NEG = 1103;
+constexpr int MOVECHOICE_ANIM_SUPPORT_ANGLED_BALL_POS = 1104;
+// The overlap run past the holder, played as a chain of three.
+constexpr int MOVECHOICE_ANIM_OVERLAP_RUN_1 = 1136;
+constexpr int MOVECHOICE_ANIM_OVERLAP_RUN_2 = 1137;
+constexpr int MOVECHOICE_ANIM_OVERLAP_RUN_3 = 1138;
+// The steps up to the offside line after a property-9 animation, and after
+// a property-19 one (a chain of two); after property 14 the angled support
+// run serves.
+constexpr int MOVECHOICE_ANIM_OFFSIDE_STEP_AFTER_9 = 1105;
+constexpr int MOVECHOICE_ANIM_OFFSIDE_STEP_AFTER_19_1 = 1130;
+constexpr int MOVECHOICE_ANIM_OFFSIDE_STEP_AFTER_19_2 = 1131;
+
 // Movement distances measured from the animation data at init.
 enum MoveChoiceDistance {
     MOVECHOICE_K34, MOVECHOICE_K36, MOVECHOICE_K37, MOVECHOICE_K38, MOVECHOICE_K39, MOVECHOICE_K40,

@@ -200,7 +200,7 @@ void PassChoice_RunDirection(Vector4 *out, const Vector4 *r, const Vector4 *aim,
 int PassChoice_TimingForRun(float runLength)
 {
     AnimInfo info;
-    if (!AnimBank_GetInfo(&info, 973)) return 0;
+    if (!AnimBank_GetInfo(&info, PASSCHOICE_ANIM_RUN_TIMING)) return 0;
     // A still or missing animation gives no timing rather than a division by 0.
     if (!(info.distance > 0.0f)) return 0;
     const float frames = runLength / info.distance * (float)info.frameCount;
@@ -315,7 +315,9 @@ int PassChoice_ExecPrimaryPass(ActionPlan *plan, BallState *, Footballer *f)
     plan->actionKind = 2;
     const int anim = PassTarget_ChoosePassAnim(plan, f, kick.direction, foot, 0);
     // The backward passes stay soft.
-    if ((anim == 923 || anim == 937 || anim == 953 || anim == 963) && plan->kick.power > 10.0f)
+    const bool back = anim == PASSCHOICE_ANIM_BACK_PASS || anim == PASSCHOICE_ANIM_BACK_PASS_OTHER_FOOT ||
+                      anim == PASSCHOICE_ANIM_BACK_PASS_RUNNING || anim == PASSCHOICE_ANIM_BACK_PASS_OTHER_FOOT_RUNNING;
+    if (back && plan->kick.power > 10.0f)
         plan->kick.power = 10.0f;
     return anim;
 }

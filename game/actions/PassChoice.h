@@ -15,6 +15,15 @@ struct BallState;
 struct Footballer;
 struct KickParams;
 
+// The running kick whose travel and frames turn a receiver's run length
+// into a timing.
+constexpr int PASSCHOICE_ANIM_RUN_TIMING = 973;
+// The backward passes (one per foot) and their running forms.
+constexpr int PASSCHOICE_ANIM_BACK_PASS = 923;
+constexpr int PASSCHOICE_ANIM_BACK_PASS_OTHER_FOOT = 937;
+constexpr int PASSCHOICE_ANIM_BACK_PASS_RUNNING = 953;
+constexpr int PASSCHOICE_ANIM_BACK_PASS_OTHER_FOOT_RUNNING = 963;
+
 struct PassCandidate {
     ManRef receiver;    // slot -1: none
     Vector4 lead;       // the receiver's run to the lead point (x, 0, z, 1)

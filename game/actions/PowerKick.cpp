@@ -317,7 +317,7 @@ float RestartKick_PassTiming(float lead)
 {
     ActionChain c;
     ActionChain_Clear(&c);
-    if (!ActionChain_AddAnimAtRate(&c, 929, 1.0f) || c.count < 1) return 0.0f;
+    if (!ActionChain_AddAnimAtRate(&c, ACTION_ANIM_REFERENCE_PASS, 1.0f) || c.count < 1) return 0.0f;
     const AnimInfo &info = c.entries[0].anim.info;
     const float length = std::hypot(info.displacement.x, info.displacement.z) * (float)info.frameCount;
     // A missing or still animation times nothing.

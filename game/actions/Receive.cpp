@@ -35,7 +35,8 @@ int Property23Class(int anim)
     return v >= 0 && v <= 2 ? v : 0;
 }
 
-// The 282..299 and 2001..2017 traps switch class at 200 ms (A) or 60 ms (B).
+// The two trap ranges, read as one row of classes, switch class at 200 ms
+// (A) or 60 ms (B).
 int TrapRowClass(int anim, int d, float t)
 {
     const int a = t > 200.0f ? 1 : 0;
@@ -52,16 +53,33 @@ int TrapRowClass(int anim, int d, float t)
 int UnmirroredClass(int anim, float t)
 {
     if ((AnimProp_HasFlag(anim, 9) || AnimProp_HasFlag(anim, 19)) && !AnimProp_HasFlag(anim, 3)) return 2;
-    if (anim >= 282 && anim <= 299) return TrapRowClass(anim, anim - 282, t);
-    if (anim >= 2001 && anim <= 2017) return TrapRowClass(anim, anim - 1983, t);
-    switch (anim) {
-    case 929: case 930: case 938: case 999: case 1500: return t > 40.0f && t < 400.0f ? 1 : 0;
-    case 956: return t > 300.0f && t < 900.0f ? 1 : 0;
-    case 973: case 1503: case 1923: case 1929: return t > 200.0f ? 1 : 0;
-    case 1604: case 1606: case 1610: case 1932: return t > 60.0f ? 0 : 1;
-    case 1605: case 1609: case 2000: return t > 60.0f ? 1 : 0;
-    default: return Property23Class(anim);
+    if (anim >= RECEIVE_ANIM_TRAP_FIRST && anim <= RECEIVE_ANIM_TRAP_LAST)
+        return TrapRowClass(anim, anim - RECEIVE_ANIM_TRAP_FIRST, t);
+    // The second range carries the row on after the first range's 18 ids.
+    if (anim >= RECEIVE_ANIM_TRAP2_FIRST && anim <= RECEIVE_ANIM_TRAP2_LAST)
+        return TrapRowClass(anim, anim - RECEIVE_ANIM_TRAP2_FIRST + RECEIVE_ANIM_TRAP_LAST - RECEIVE_ANIM_TRAP_FIRST + 1,
+                            t);
+    // Kicks and touches whose class changes at fixed times: class 1 while
+    // after (above) `from` and before `to` (0: no end), else class 0; the
+    // inverted rows give class 0 in that window and 1 outside it.
+    struct TimedClass {
+        int16_t anim;
+        float from, to;
+        int8_t inverted;
+    };
+    static const TimedClass kTimed[] = {
+        {929, 40.0f, 400.0f, 0},  {930, 40.0f, 400.0f, 0},  {938, 40.0f, 400.0f, 0}, {999, 40.0f, 400.0f, 0},
+        {1500, 40.0f, 400.0f, 0}, {956, 300.0f, 900.0f, 0}, {973, 200.0f, 0.0f, 0},  {1503, 200.0f, 0.0f, 0},
+        {1923, 200.0f, 0.0f, 0},  {1929, 200.0f, 0.0f, 0},  {1604, 60.0f, 0.0f, 1},  {1606, 60.0f, 0.0f, 1},
+        {1610, 60.0f, 0.0f, 1},   {1932, 60.0f, 0.0f, 1},   {1605, 60.0f, 0.0f, 0},  {1609, 60.0f, 0.0f, 0},
+        {2000, 60.0f, 0.0f, 0},
+    };
+    for (const TimedClass &row : kTimed) {
+        if (row.anim != anim) continue;
+        const bool inside = t > row.from && (row.to == 0.0f || t < row.to);
+        return inside != (row.inverted != 0) ? 1 : 0;
     }
+    return Property23Class(anim);
 }
 } // namespace
 
@@ -81,14 +99,16 @@ int Receive_ChooseTrapForCurrent(const Footballer *f)
 
 int Receive_StandingAnim(int index, int side)
 {
-    const int second = side != 0 ? 1 : 0;
-    switch (index) {
-    case 0: case 1: return 1222 + second;
-    case 2: return 1226 + second;
-    case 3: return 1224 + second;
-    case 4: return 1228 + second;
-    default: return ACTION_NO_ANIM;
-    }
+    // The first of each kind's pair; the second side plays the next id.
+    static const int kFirstOfPair[5] = {
+        ACTION_ANIM_STAND_RECEIVE_FIRST,     // 1222: kind index 0
+        ACTION_ANIM_STAND_RECEIVE_FIRST,     // 1222: kind index 1
+        ACTION_ANIM_STAND_RECEIVE_FIRST + 4, // 1226: kind index 2
+        ACTION_ANIM_STAND_RECEIVE_FIRST + 2, // 1224: kind index 3
+        ACTION_ANIM_STAND_RECEIVE_FIRST + 6, // 1228: kind index 4
+    };
+    if (index < 0 || index > 4) return ACTION_NO_ANIM;
+    return kFirstOfPair[index] + (side != 0 ? 1 : 0);
 }
 
 int Receive_GetStandAnim(int index, int half) { return Receive_StandingAnim(index, half); }
@@ -106,7 +126,7 @@ int ClassSet(int c) { return c == 1 ? 1 : 0; }
 int Receive_IsPlainAnim(const Footballer *f, int anim, int hasBall)
 {
     if (AnimProp_HasFlag(anim, 13) || AnimProp_HasFlag(anim, 14)) return 0;
-    if (anim == 130 && hasBall && f && !Footballer_HasTouchedBall(f)) return 0;
+    if (anim == ACTION_ANIM_WIND_UP_A && hasBall && f && !Footballer_HasTouchedBall(f)) return 0;
     return 1;
 }
 
@@ -231,7 +251,7 @@ int Receive_MovingAnim(int s, int c, int f, int skilled)
 int Receive_HeaderMoveAnim(int s, int c, int prop13)
 {
     const int set = ClassSet(c);
-    if (s == 0) return prop13 ? Receive_StandingAnim(4, c) : set ? 130 : 119;
+    if (s == 0) return prop13 ? Receive_StandingAnim(4, c) : set ? ACTION_ANIM_WIND_UP_A : 119;
     if (s >= 1 && s <= 6) return set ? 210 : 208;
     if (s == 7 || s == 8 || s == -7) return 211 + set;
     if (s >= -6 && s <= -1) return set ? 207 : 209;
@@ -270,7 +290,11 @@ int Receive_BallAngleAnim(int s, int c, float ballAngle, int sideFlag)
     };
     Row row;
     switch (s) {
-    case 0: row = {{c == 0 ? 735 : 734, 574, 575, 1226, 1227}, 0}; break;
+    case 0:
+        row = {{c == 0 ? 735 : 734, ACTION_ANIM_MEET_SPRINT, ACTION_ANIM_STICK_FIRST_TOUCH,
+                Receive_StandingAnim(2, 0), Receive_StandingAnim(2, 1)},
+               0};
+        break;
     case -1: case -2: case -3: row = {{760, 765, 775, 770, 780}, 142}; break;
     case -4: case -5: row = {{761, 766, 776, 771, 781}, 144}; break;
     case -6: case -7: row = {{762, 767, 777, 772, 782}, 146}; break;
@@ -282,8 +306,8 @@ int Receive_BallAngleAnim(int s, int c, float ballAngle, int sideFlag)
     }
     const int b = band();
     int anim = b < 5 ? row.band[b] : row.any;
-    if (sideFlag && anim == 574) anim = 576;
-    if (sideFlag && anim == 575) anim = 577;
+    if (sideFlag && anim == ACTION_ANIM_MEET_SPRINT) anim = RECEIVE_ANIM_MEET_SPRINT_SIDE;
+    if (sideFlag && anim == ACTION_ANIM_STICK_FIRST_TOUCH) anim = RECEIVE_ANIM_STICK_FIRST_TOUCH_SIDE;
     return anim;
 }
 
@@ -358,7 +382,7 @@ int Receive_TurnAnim(int s, int c)
     case -5: return 172;
     case -4: case -3: case -2: return 168 + set;
     case -1: return 167;
-    case 0: return c == 2 ? 126 : c == 1 ? 1223 : 1222;
+    case 0: return c == 2 ? 126 : Receive_StandingAnim(0, c == 1);
     default: return 0;
     }
 }
@@ -476,13 +500,13 @@ void Receive_Choose(const Footballer *f, ReceiveChoice *out, ReceiveContext *c, 
     } else if (c->kind > 6 || c->kind < 0) {
         anim = 0;
     } else if (c->kind == 0) {
-        anim = 1;
+        anim = RECEIVE_ANIM_KIND0;
     } else if (c->kind == 6) {
-        anim = c->receptionClass == 1 ? 581 : 580;
+        anim = c->receptionClass == 1 ? RECEIVE_ANIM_MEET_STANDING_SIDE : ACTION_ANIM_MEET_STANDING;
         const int team = f ? Footballer_GetTeam(f) : -1;
         if (g_tweak.turfoLoseBallRuns && f && !PowerBar_IsShown(team) && Run_IsLooseTouchActive(team) &&
             ActionRequest_IsHumanControlled(f))
-            anim = 36;
+            anim = RECEIVE_ANIM_LOOSE_BALL_RUN;
     } else if (c->onMove) {
         anim = c->plain || c->trap ? Receive_MovingTrapAnim(s, c->foot)
                                    : Receive_MovingAnim(s, c->receptionClass, c->foot, c->skilled);

@@ -10,6 +10,23 @@
 struct Footballer;
 struct AnimInfoCopy;
 
+// The trap animations whose reception class switches at fixed times: two
+// ranges read as one row.
+constexpr int RECEIVE_ANIM_TRAP_FIRST = 282;
+constexpr int RECEIVE_ANIM_TRAP_LAST = 299;
+constexpr int RECEIVE_ANIM_TRAP2_FIRST = 2001;
+constexpr int RECEIVE_ANIM_TRAP2_LAST = 2017;
+// The ball-side variants of the sprint meeting and the stick first touch
+// in a set piece.
+constexpr int RECEIVE_ANIM_MEET_SPRINT_SIDE = 576;
+constexpr int RECEIVE_ANIM_STICK_FIRST_TOUCH_SIDE = 577;
+// The standing ball meeting for reception class 1.
+constexpr int RECEIVE_ANIM_MEET_STANDING_SIDE = 581;
+// The loose-ball run a human's receive of kind 6 may take instead.
+constexpr int RECEIVE_ANIM_LOOSE_BALL_RUN = 36;
+// What a receive of kind 0 chooses.
+constexpr int RECEIVE_ANIM_KIND0 = 1;
+
 void Receive_Start();
 void Receive_End();
 void Receive_Update();

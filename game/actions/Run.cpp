@@ -40,11 +40,11 @@ int Run_IsSpecialRunAnim(const Footballer *f)
     const Man *man = f ? Footballer_GetMan(f) : nullptr;
     if (!man) return 0;
     const int a = ManAnim_GetAnimId(man);
-    switch (a) {
-    case 1300: case 1301: case 1303: case 1304: case 1340: case 1341: return 1;
-    default: break;
-    }
-    return (a >= 1310 && a <= 1313) || (a >= 1320 && a <= 1323) || (a >= 1330 && a <= 1333) ? 1 : 0;
+    static const int16_t kRuns[][2] = {{1300, 1301}, {1303, 1304}, {1310, 1313},
+                                       {1320, 1323}, {1330, 1333}, {1340, 1341}};
+    for (const auto &r : kRuns)
+        if (a >= r[0] && a <= r[1]) return 1;
+    return 0;
 }
 
 int Run_TurnSectorDelta(float angle) { return Angle_SectorDelta(Angle_ToSector(angle, 8), 4); }
@@ -127,41 +127,39 @@ float s_dribbleTurnHeading;
 int s_dribbleTurnSnap;
 int s_dribbleTurnRequest;
 
+// The sprint turn each step plays as: {step, sprint turn}. Steps not
+// listed take the default sprint turn; the stand stays the stand.
+const int16_t kSprintTurns[][2] = {
+    {117, 1190}, {118, 1190}, {142, 1195}, {157, 1195}, {144, 1205}, {158, 1205}, {146, 1184}, {147, 1184},
+    {159, 1184}, {762, 1184}, {767, 1184}, {772, 1184}, {777, 1184}, {782, 1184}, {149, 1196}, {160, 1196},
+    {151, 1206}, {161, 1206}, {153, 1185}, {154, 1185}, {162, 1185}, {738, 1185}, {743, 1185}, {748, 1185},
+    {753, 1185}, {758, 1185}, {155, 1215}, {156, 1215}, {163, 1215}, {164, 1215}, {165, 1215}, {166, 1215},
+    {211, 1215}, {212, 1215}, {739, 1215}, {744, 1215}, {749, 1215}, {754, 1215}, {759, 1215}, {763, 1215},
+    {768, 1215}, {773, 1215}, {778, 1215}, {783, 1215}, {186, 1193}, {193, 1193}, {187, 1203}, {194, 1203},
+    {188, 1188}, {195, 1188}, {704, 1188}, {708, 1188}, {720, 1188}, {724, 1188}, {189, 1194}, {196, 1194},
+    {190, 1204}, {197, 1204}, {191, 1189}, {198, 1189}, {712, 1189}, {716, 1189}, {728, 1189}, {732, 1189},
+    {192, 1213}, {199, 1213}, {705, 1213}, {709, 1213}, {713, 1213}, {717, 1213}, {721, 1213}, {729, 1213},
+};
+
 int SprintTurnFor(int anim)
 {
-    switch (anim) {
-    case 0: return 0;
-    case 117: case 118: return 1190;
-    case 142: case 157: return 1195;
-    case 144: case 158: return 1205;
-    case 146: case 147: case 159: case 762: case 767: case 772: case 777: case 782: return 1184;
-    case 149: case 160: return 1196;
-    case 151: case 161: return 1206;
-    case 153: case 154: case 162: case 738: case 743: case 748: case 753: case 758: return 1185;
-    case 155: case 156: case 163: case 164: case 165: case 166: case 211: case 212: case 739: case 744: case 749:
-    case 754: case 759: case 763: case 768: case 773: case 778: case 783: return 1215;
-    case 186: case 193: return 1193;
-    case 187: case 194: return 1203;
-    case 188: case 195: case 704: case 708: case 720: case 724: return 1188;
-    case 189: case 196: return 1194;
-    case 190: case 197: return 1204;
-    case 191: case 198: case 712: case 716: case 728: case 732: return 1189;
-    case 192: case 199: case 705: case 709: case 713: case 717: case 721: case 729: return 1213;
-    default: return 1183;
-    }
+    if (anim == ACTION_ANIM_STAND) return ACTION_ANIM_STAND;
+    for (const auto &r : kSprintTurns)
+        if (r[0] == anim) return r[1];
+    return RUN_ANIM_SPRINT_TURN_DEFAULT;
 }
 } // namespace
 
 int Run_MapSprintTurnAnimHuman(int chosen, int mapped)
 {
-    switch (mapped) {
-    case 1184: case 1195: return 1205;
-    case 1185: case 1196: return 1206;
-    case 1188: case 1193: return 1203;
-    case 1189: case 1194: return 1204;
-    case 1203: case 1204: case 1205: case 1206: return mapped;
-    default: return chosen;
-    }
+    // {sprint turn, what a man in control mode 1 plays}; other sprint turns
+    // give the chosen step back.
+    static const int16_t kHuman[][2] = {{1184, 1205}, {1195, 1205}, {1185, 1206}, {1196, 1206},
+                                        {1188, 1203}, {1193, 1203}, {1189, 1204}, {1194, 1204},
+                                        {1203, 1203}, {1204, 1204}, {1205, 1205}, {1206, 1206}};
+    for (const auto &r : kHuman)
+        if (r[0] == mapped) return r[1];
+    return chosen;
 }
 
 int Run_MapSprintTurnAnim(const Footballer *f, int anim, int *changed)
@@ -177,18 +175,21 @@ int Run_MapSprintTurnAnim(const Footballer *f, int anim, int *changed)
     return mapped;
 }
 
-int Run_IsSprintTurnAnim(int anim) { return anim >= 1183 && anim <= 1218 ? 1 : 0; }
+int Run_IsSprintTurnAnim(int anim)
+{
+    return anim >= RUN_ANIM_SPRINT_TURN_FIRST && anim <= RUN_ANIM_SPRINT_TURN_LAST ? 1 : 0;
+}
 int Run_IsSprintTurnMode() { return s_sprintTurnMode; }
 void Run_SetSprintTurnMode(int on) { s_sprintTurnMode = on ? 1 : 0; }
 
 int Run_TurnAnimForAngle(float angle)
 {
     const float a = std::fabs(Angle_Wrap(angle));
-    if (a < MATHFUNCTIONS_PI / 8) return 924;
-    if (a < 3 * MATHFUNCTIONS_PI / 8) return 927;
-    if (a < 5 * MATHFUNCTIONS_PI / 8) return 928;
-    if (a < 7 * MATHFUNCTIONS_PI / 8) return 925;
-    return 926;
+    if (a < MATHFUNCTIONS_PI / 8) return RUN_ANIM_SPOT_TURN_0;
+    if (a < 3 * MATHFUNCTIONS_PI / 8) return RUN_ANIM_SPOT_TURN_45;
+    if (a < 5 * MATHFUNCTIONS_PI / 8) return RUN_ANIM_SPOT_TURN_90;
+    if (a < 7 * MATHFUNCTIONS_PI / 8) return RUN_ANIM_SPOT_TURN_135;
+    return RUN_ANIM_SPOT_TURN_180;
 }
 
 void Run_SetDribbleTurnTarget(float heading)
@@ -312,27 +313,16 @@ int SettleMove(int a, int cls)
     if (AnimProp_HasFlag(a, 17)) return cls ? 376 : 375;
     if (AnimProp_HasFlag(a, 18)) return cls ? 321 : 320;
     if (AnimProp_HasFlag(a, 10)) return 223;
-    switch (a) {
-    case 2: return 1155;
-    case 5: return 1158;
-    case 8: return 1161;
-    case 22: return 1174;
-    case 33: return 1165;
-    case 416: return 1054;
-    case 500: case 501: case 502: case 503: return 402;
-    case 606: return 1109;
-    case 607: return 1095;
-    case 608: return 1098;
-    case 625: return 1114;
-    case 950: return 1131;
-    case 995: return 1138;
-    case 1106: return 1073;
-    case 1541: case 1542: return 84;
-    case 1544: return 102;
-    case 1545: return 97;
-    case 1548: return 0; // the mirrored case is taken by the caller
-    default: return 0;
-    }
+    // {current animation, settle move}; anything else settles with none
+    // (the mirror-dependent one is taken by the caller).
+    static const int16_t kSettle[][2] = {
+        {2, 1155},    {5, 1158},    {8, 1161},    {22, 1174},   {33, 1165},   {416, 1054},  {500, 402},
+        {501, 402},   {502, 402},   {503, 402},   {606, 1109},  {607, 1095},  {608, 1098},  {625, 1114},
+        {950, 1131},  {995, 1138},  {1106, 1073}, {1541, 84},   {1542, 84},   {1544, 102},  {1545, 97},
+    };
+    for (const auto &r : kSettle)
+        if (r[0] == a) return r[1];
+    return 0;
 }
 
 // The tail shared by the settle and stop choices: the move's animation as
@@ -358,7 +348,7 @@ int SettleTail(ActionPlan *plan, Footballer *f, int move, int current)
 int SettleMoveFor(const Footballer *f, int a)
 {
     const int cls = Receive_ChooseTrapForCurrent(f) != 0;
-    if (a == 1548) {
+    if (a == RUN_ANIM_MIRROR_SETTLED) {
         const Man *m = Footballer_GetMan(f);
         return m && ManAnim_IsMirrored(m) ? 100 : 99;
     }
@@ -396,21 +386,21 @@ int Run_FinishThenPlay(ActionPlan *plan, Footballer *f)
     const Man *m = f ? Footballer_GetMan(f) : nullptr;
     if (!plan || !m || !ManAnim_IsFinishing(m)) return ACTION_NO_ANIM;
     SetStartMode(plan, 5);
-    if (ManAnim_GetAnimId(m) == AnimProp_ResolveId(0)) {
+    if (ManAnim_GetAnimId(m) == AnimProp_ResolveId(ACTION_ANIM_STAND)) {
         SetStartMode(plan, 1);
-        ActionChain_AddAnimAtRate(&plan->chain, 1055, 1.0f);
-        return 1055;
+        ActionChain_AddAnimAtRate(&plan->chain, RUN_ANIM_FIXED_TURN_B, 1.0f);
+        return RUN_ANIM_FIXED_TURN_B;
     }
-    ActionChain_AddAnimAtRate(&plan->chain, 1056, 1.0f);
-    return 1056;
+    ActionChain_AddAnimAtRate(&plan->chain, RUN_ANIM_FIXED_TURN_C, 1.0f);
+    return RUN_ANIM_FIXED_TURN_C;
 }
 
 int Run_PlayStepAnim(ActionPlan *plan, Footballer *)
 {
     if (!plan) return ACTION_NO_ANIM;
     SetStartMode(plan, 1);
-    ActionChain_AddAnimAtRate(&plan->chain, 1056, 1.0f);
-    return 1056;
+    ActionChain_AddAnimAtRate(&plan->chain, RUN_ANIM_FIXED_TURN_C, 1.0f);
+    return RUN_ANIM_FIXED_TURN_C;
 }
 
 int Run_TurnTowards(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f)
@@ -420,8 +410,8 @@ int Run_TurnTowards(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f
     const int a = FootballerAnim_GetAnimId(f);
     const int p10 = AnimProp_HasFlag(a, 10), p11 = AnimProp_HasFlag(a, 11);
     int move;
-    if (ActiveMan_GetSlotOfFootballer(f, nullptr)) move = p10 && !p11 ? 81 : p11 ? 82 : 0;
-    else move = p10 ? 221 : p11 ? 82 : 0;
+    if (ActiveMan_GetSlotOfFootballer(f, nullptr)) move = p10 && !p11 ? 81 : p11 ? 82 : ACTION_ANIM_STAND;
+    else move = p10 ? ACTION_ANIM_ON_THE_SPOT : p11 ? 82 : ACTION_ANIM_STAND;
     plan->kickClass = 1;
     const int anim = AnimProp_ResolveId(move);
     if (anim >= 0 && !(plan->flags & ACTIONPLAN_PARAMS) && AnimBank_CopyInfo(&plan->params.anim, anim))
@@ -434,11 +424,11 @@ int Run_TurnTowards(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f
 int Run_FaceAndIdle(ActionChain *chain, const Vector4 *ballPosition, Footballer *f)
 {
     if (!chain || !f || !ballPosition) return ACTION_NO_ANIM;
-    const int i = ActionChain_AddAnimAtRate(chain, 0, 1.0f);
+    const int i = ActionChain_AddAnimAtRate(chain, ACTION_ANIM_STAND, 1.0f);
     ActionChainEntry *e = ActionChain_GetEntry(chain, chain->count - 1);
     if (e) AnimInfo_SetFacingOverride(&e->anim, -HeadingTo(f, ballPosition));
     (void)i;
-    return 0;
+    return ACTION_ANIM_STAND;
 }
 
 int Run_ChooseSettleAnim(ActionPlan *plan, const Vector4 *, Footballer *f, int)
@@ -452,7 +442,8 @@ int Run_ChooseStopAnim(ActionPlan *plan, Footballer *f)
 {
     if (!plan || !f) return ACTION_NO_ANIM;
     const int a = FootballerAnim_GetAnimId(f);
-    const int move = AnimProp_HasFlag(a, 9) ? 225 : AnimProp_HasFlag(a, 10) ? 221 : SettleMoveFor(f, a);
+    const int move =
+        AnimProp_HasFlag(a, 9) ? 225 : AnimProp_HasFlag(a, 10) ? ACTION_ANIM_ON_THE_SPOT : SettleMoveFor(f, a);
     return SettleTail(plan, f, move, a);
 }
 
@@ -462,10 +453,11 @@ int Run_PlayFootedAnim(ActionPlan *plan, Footballer *f)
     const int cls = Receive_ChooseTrapForCurrent(f) != 0;
     plan->flags |= ACTIONPLAN_KEEP_CHAIN;
     ActionChain_Clear(&plan->chain);
-    ActionChain_AddAnimPlain(&plan->chain, cls ? 1121 : 1120);
-    if (AnimProp_HasFlag(FootballerAnim_GetAnimId(f), 41)) ActionChain_AddAnimPlain(&plan->chain, cls ? 12 : 11);
+    ActionChain_AddAnimPlain(&plan->chain, cls ? RUN_ANIM_FOOTED_OTHER_CLASS : RUN_ANIM_FOOTED);
+    if (AnimProp_HasFlag(FootballerAnim_GetAnimId(f), 41))
+        ActionChain_AddAnimPlain(&plan->chain, cls ? RUN_ANIM_FOOTED_FOLLOW_OTHER_CLASS : RUN_ANIM_FOOTED_FOLLOW);
     SetStartMode(plan, 1);
-    return cls ? 1121 : 1120;
+    return cls ? RUN_ANIM_FOOTED_OTHER_CLASS : RUN_ANIM_FOOTED;
 }
 
 int Run_IsStepForced(const Footballer *) { return 0; }
@@ -685,7 +677,7 @@ void SetKickedTouch(ActionPlan *plan, Footballer *f, MoveRecord *move, int m)
         plan->kick.power *= pace;
     } else {
         plan->kick = KickParams{};
-        const float base = m == 154 && !move->dribble ? 8.5f : 10.0f;
+        const float base = m == RUN_ANIM_SOFT_KICKED_TOUCH && !move->dribble ? 8.5f : 10.0f;
         plan->kick.power = base * pace;
         plan->kick.elevation = 0.0174533f;
         plan->kick.direction = Angle_FromSector(move->targetSector);
@@ -871,12 +863,10 @@ int Run_ExecSprintTurn(ActionPlan *plan, BallState *ball, Footballer *f)
         Run_SetSprintTurnMode(0);
         SetStartMode(plan, 1);
     }
-    switch (anim) {
-    case 1188: case 1189: case 1190: case 1193: case 1194: case 1203: case 1204: case 1213: case 1214:
-        plan->fitWanted = 0;
-        break;
-    default: break;
-    }
+    // Sprint turns that are played as they are, never fitted.
+    static const int16_t kUnfitted[] = {1188, 1189, 1190, 1193, 1194, 1203, 1204, 1213, 1214};
+    for (int id : kUnfitted)
+        if (anim == id) plan->fitWanted = 0;
     return anim;
 }
 
@@ -947,12 +937,13 @@ int Run_TurnOnSpot(ActionPlan *plan, Footballer *f)
     const float ex = p->x + world.x - target->x, ez = p->z + world.z - target->z;
     const float limit = OnBallEval_GetTuning(23);
     if (ex * ex + ez * ez > limit * limit) return ACTION_NO_ANIM;
+    // The move that plays each turn on the spot; the quarter turn by default.
     int move;
     switch (turn) {
-    case 924: move = 322; break;
-    case 925: move = 325; break;
-    case 926: move = 328; break;
-    case 927: move = 331; break;
+    case RUN_ANIM_SPOT_TURN_0: move = 322; break;
+    case RUN_ANIM_SPOT_TURN_135: move = 325; break;
+    case RUN_ANIM_SPOT_TURN_180: move = 328; break;
+    case RUN_ANIM_SPOT_TURN_45: move = 331; break;
     default: move = 334; break;
     }
     plan->params.anim = copy;

@@ -8,8 +8,36 @@
 // Per-match entries called by the match handler.
 struct Footballer;
 
+// The run variants: the ids 1300..1341 ending in 0 or 1.
+constexpr int RUN_ANIM_VARIANT_FIRST = 1300;
+constexpr int RUN_ANIM_VARIANT_LAST = 1341;
+// The sprint turns, and the one a step with no mapping of its own gets.
+constexpr int RUN_ANIM_SPRINT_TURN_FIRST = 1183;
+constexpr int RUN_ANIM_SPRINT_TURN_LAST = 1218;
+constexpr int RUN_ANIM_SPRINT_TURN_DEFAULT = 1183;
+// The turns on the spot, by the angle they turn (nearest 45 degrees).
+constexpr int RUN_ANIM_SPOT_TURN_0 = 924;
+constexpr int RUN_ANIM_SPOT_TURN_45 = 927;
+constexpr int RUN_ANIM_SPOT_TURN_90 = 928;
+constexpr int RUN_ANIM_SPOT_TURN_135 = 925;
+constexpr int RUN_ANIM_SPOT_TURN_180 = 926;
+// The second and third of the four fixed turns (1054..1057).
+constexpr int RUN_ANIM_FIXED_TURN_B = 1055;
+constexpr int RUN_ANIM_FIXED_TURN_C = 1056;
+// The footed step (its second form for a reception class other than 0),
+// and the follow-up after a property-41 animation.
+constexpr int RUN_ANIM_FOOTED = 1120;
+constexpr int RUN_ANIM_FOOTED_OTHER_CLASS = 1121;
+constexpr int RUN_ANIM_FOOTED_FOLLOW = 11;
+constexpr int RUN_ANIM_FOOTED_FOLLOW_OTHER_CLASS = 12;
+// The kicked touch that kicks softer when the man is not dribbling.
+constexpr int RUN_ANIM_SOFT_KICKED_TOUCH = 154;
+// The one animation whose settle move depends on its mirroring.
+constexpr int RUN_ANIM_MIRROR_SETTLED = 1548;
+
 // 1 when the man's current animation is one of the special runs (1300,
-// 1301, 1303, 1304, 1310-1313, 1320-1323, 1330-1333, 1340, 1341).
+// 1301, 1303, 1304, 1310-1313, 1320-1323, 1330-1333, 1340, 1341: run
+// variants and their neighbours).
 int Run_IsSpecialRunAnim(const Footballer *f);
 
 // The man's pace: base + stat x effect for sprinting or running, with or

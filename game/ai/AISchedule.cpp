@@ -324,7 +324,8 @@ int AISchedule_IsManBusy(int slot, int team)
     if (Footballer_IsReactionPending(f)) return 1;
     const int anim = FootballerAnim_GetAnimId(f);
     if (AnimProp_HasFlag(anim, 21)) return 1;
-    const bool held = Footballer_GetCollisionFlag(f) || AnimProp_HasFlag(anim, 62) || anim == 907;
+    const bool held =
+        Footballer_GetCollisionFlag(f) || AnimProp_HasFlag(anim, 62) || anim == FOOTBALLERANIM_ANIM_HOLDING;
     return held && !ManAnim_IsFinishing(Footballer_GetMan(f)) ? 1 : 0;
 }
 

@@ -72,8 +72,8 @@ void AISchedule_BuildThinkOrder();
 void AISchedule_RunThinks();
 
 // 1 when the man must not be given a new brain state now: a reaction is
-// pending, his animation has flag 21, or (collision, flag 62 or animation
-// 907) while his animation is not finishing.
+// pending, his animation has flag 21, or (collision, flag 62 or the
+// holding kick) while his animation is not finishing.
 int AISchedule_IsManBusy(int slot, int team);
 
 // The think order's man at position i (0..10) of the team; null for nobody.

@@ -32,6 +32,8 @@ constexpr int kFallingRows = sizeof(kFalling) / sizeof(kFalling[0]);
 constexpr ContactBand kBaseBands[CONTACT_BANDS] = {
     {0.0f, 0.06f, 0.2f}, {0.25f, 0.4f, 0.42f}, {0.45f, 0.5f, 0.55f}, {0.6f, 0.72f, 0.8f}, {0.9f, 0.92f, 1.0f}};
 
+// The ball-meeting animation of each band: the plain run (584) or the
+// standing meeting (580) for the lowest.
 constexpr int kContactAnimsKind1[CONTACT_BANDS] = {584, 602, 600, 590, 586};
 constexpr int kContactAnimsOther[CONTACT_BANDS] = {580, 640, 636, 634, 632};
 

@@ -148,8 +148,8 @@ void PlayerAI_InitAll()
             r.planStamp = 0;
         }
     }
-    TakeRunMeasure(0, 584);
-    TakeRunMeasure(1, 574);
+    TakeRunMeasure(0, ACTION_ANIM_MEET_RUN);
+    TakeRunMeasure(1, ACTION_ANIM_MEET_SPRINT);
 }
 
 void PlayerAI_StartFrame()

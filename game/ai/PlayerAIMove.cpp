@@ -415,6 +415,8 @@ void PlayerAI_ScheduleBallGuide(Footballer *f)
 
 int PlayerAI_ApproachAnim(int planKind, int heightClass)
 {
+    // By height class 0..4; class 0 is the plain ball-meeting run (584) or
+    // sprint (574).
     static const int kMoveToTarget[5] = {584, 602, 600, 590, 586};
     static const int kOther[5] = {574, 640, 636, 634, 632};
     const int *table = IsMoveToTargetKind(planKind) ? kMoveToTarget : kOther;

@@ -199,7 +199,7 @@ void Move(Footballer *f, PlayerAIRecord *r)
 
 // The plain run to a ball at the ground: the ball-meeting run itself. The
 // run module's choice of a run in the approach direction is not made here.
-int PlainRunAnim() { return 584; }
+int PlainRunAnim() { return ACTION_ANIM_MEET_RUN; }
 
 int SectorOf(float angle, int sectors)
 {
@@ -438,9 +438,12 @@ void PlayerAI_Idle(Footballer *f, PlayerAIRecord *r)
 
 int PlayerAI_BallEventOfAnim(int anim)
 {
-    if (anim == 586 || anim == 587 || anim == 632 || anim == 633) return 6;
-    if ((anim >= 588 && anim <= 599) || anim == 634 || anim == 635) return 4;
-    if (anim == 600 || anim == 601 || (anim >= 636 && anim <= 639)) return 5;
+    // Ball-meeting animations by the ball event they count: first id, last
+    // id, event.
+    static const int16_t kEvents[][3] = {{586, 587, 6}, {632, 633, 6}, {588, 599, 4},
+                                         {634, 635, 4}, {600, 601, 5}, {636, 639, 5}};
+    for (const auto &r : kEvents)
+        if (anim >= r[0] && anim <= r[1]) return r[2];
     return 0;
 }
 
@@ -704,7 +707,7 @@ void PlanReceivingAction(Footballer *f, PlayerAIRecord *r)
     int anim = ACTION_NO_ANIM;
     if (!plays) {
         const bool notMoving = !r->reachable || !IsMoveToTargetKind(r->planKind);
-        if (Footballer_GetSlot(f) == 0) anim = notMoving ? 580 : 584;
+        if (Footballer_GetSlot(f) == 0) anim = notMoving ? ACTION_ANIM_MEET_STANDING : ACTION_ANIM_MEET_RUN;
         else anim = PlainRunAnim();
         if (!plan.chain.built) ActionChain_AddAnim(&plan.chain, anim, 0);
     } else {
@@ -1078,10 +1081,10 @@ void PlayerAI_HolderThink(Footballer *f)
     if (!plays) {
         const Vector4 dir = PadDirection(f);
         if (!IsZeroXZ(dir)) {
-            ActionChain_AddAnim(&plan.chain, 584, 0);
+            ActionChain_AddAnim(&plan.chain, ACTION_ANIM_MEET_RUN, 0);
         } else {
-            ActionChain_AddAnim(&plan.chain, 382, 0);
-            if (ActionChain_AddAnim(&plan.chain, 580, 0))
+            ActionChain_AddAnim(&plan.chain, PLAYERAI_ANIM_STANDING_MEET_LEAD_IN, 0);
+            if (ActionChain_AddAnim(&plan.chain, ACTION_ANIM_MEET_STANDING, 0))
                 ActionChain_ShiftLastContacts(&plan.chain, 0.5f, 0.0f, 0.0f);
         }
     } else {
@@ -1189,7 +1192,7 @@ int PlayerAI_FitAfterTouch(Footballer *f, PlayerAIRecord *r, const ContactWindow
             const int anim = MoveTable_ChooseMove(f, &plan, &q);
             if (anim != ACTION_NO_ANIM && !plan.chain.built) ActionChain_AddAnim(&plan.chain, anim, 0);
         } else {
-            ActionChain_AddAnim(&plan.chain, 584, 0);
+            ActionChain_AddAnim(&plan.chain, ACTION_ANIM_MEET_RUN, 0);
         }
         ChainMeasure m{};
         ActionChain_Measure(&m, &plan.chain, ManHeight(f));

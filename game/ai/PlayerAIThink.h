@@ -12,6 +12,9 @@ struct Footballer;
 struct PlayerAIRecord;
 struct ContactWindows;
 
+// Played before the standing ball meeting when a receiver's pad is still.
+constexpr int PLAYERAI_ANIM_STANDING_MEET_LEAD_IN = 382;
+
 // Brain states 2, 4, 16 (with a reach plan), 256, 1024 and 2048.
 void PlayerAI_ChaseThink(Footballer *f);
 // Brain state 1: the receiver of a pass.

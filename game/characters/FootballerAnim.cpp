@@ -273,7 +273,7 @@ void FootballerAnim_SetupNewAnim(Footballer *f, Man *man, int a)
     Footballer_SetTouchedBall(f, 0);
     f->newAnimBallWord = Has(a, 5);
     f->actionAnimId = a;
-    Footballer_SetCollisionFlag(f, (Has(a, 46) || a == 605) ? 1 : 0);
+    Footballer_SetCollisionFlag(f, (Has(a, 46) || a == FOOTBALLERANIM_ANIM_COLLIDING) ? 1 : 0);
     if (Has(a, 30)) {
         if (Has(a, 100)) Footballer_MarkChallenge(f);
     } else {
@@ -549,7 +549,7 @@ int FootballerAnim_IsFlag21(const Footballer *f) { return Has(FootballerAnim_Get
 int FootballerAnim_IsFree(const Footballer *f)
 {
     const int a = FootballerAnim_GetAnimId(f);
-    if (!Has(a, 62) && a != 907) return 1;
+    if (!Has(a, 62) && a != FOOTBALLERANIM_ANIM_HOLDING) return 1;
     return ManAnim_IsFinishing(f ? Footballer_GetMan(f) : nullptr);
 }
 

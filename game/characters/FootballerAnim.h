@@ -10,6 +10,11 @@ struct ActionPlan;
 struct Footballer;
 struct Man;
 
+// A kick that holds the man until it finishes, as property 62 does.
+constexpr int FOOTBALLERANIM_ANIM_HOLDING = 907;
+// An animation that sets the collision flag, as property 46 does.
+constexpr int FOOTBALLERANIM_ANIM_COLLIDING = 605;
+
 // Copies a started single-move action into the footballer (its play record,
 // kick, heading and play-mode overrides, and with flag bit 2 its whole
 // plan); the begin step hands it to his Man.
@@ -63,7 +68,7 @@ int FootballerAnim_GetAnimId(const Footballer *f);
 int FootballerAnim_GetTicksLeft(const Footballer *f);
 int FootballerAnim_IsFlag9To11(const Footballer *f);
 int FootballerAnim_IsFlag21(const Footballer *f);
-// Free to be replaced: (no property 62 and not animation 907) or finishing.
+// Free to be replaced: (no property 62 and not the holding kick) or finishing.
 int FootballerAnim_IsFree(const Footballer *f);
 int FootballerAnim_IsSpecialAnim(const Footballer *f);
 int FootballerAnim_IsNotHoldingBall(const Footballer *f);

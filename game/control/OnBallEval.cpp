@@ -201,7 +201,7 @@ void OnBallEval_ResetFrame()
     int lo = 0x7fffffff, hi = -1;
     s.trapRow = -1;
     float entryHeight = 0.0f;
-    for (int anim : {104, 166, 167, 168}) {
+    for (int anim : ONBALL_ENTRY_HEIGHT_ANIMS) {
         AnimInfo info;
         if (AnimBank_GetInfo(&info, anim) && (info.infoFlags & ANIMINFO_HAS_CONTACTS))
             entryHeight = std::fmax(entryHeight, info.contact1.y);
@@ -222,7 +222,7 @@ void OnBallEval_ResetFrame()
         const float t = AnimInfo_GetContactFrame(&copy);
         d.framesToContact = (int)std::ceil(t / rate * framesPerMs);
         const Vector4 &bd = copy.info.ballDirection1;
-        d.contactHeading = s.rows[i].anim == 813 ? kPi : HeadingOf(bd.x, bd.z);
+        d.contactHeading = s.rows[i].anim == ONBALL_ANIM_CONTACT_BEHIND ? kPi : HeadingOf(bd.x, bd.z);
         d.contactOffset = copy.info.contact1;
         float limits[4];
         ActionAnimData_GetAngleLimits(anim, limits);
@@ -232,7 +232,7 @@ void OnBallEval_ResetFrame()
         d.kickWindow[1] = limits[3];
         if (d.framesToContact < lo) lo = d.framesToContact;
         if (d.framesToContact > hi) hi = d.framesToContact;
-        if (s.rows[i].anim == 805) s.trapRow = i;
+        if (s.rows[i].anim == ONBALL_ANIM_TRAP) s.trapRow = i;
     }
     s.dataBuilt = true;
     if (hi < 0) lo = hi = 0;
@@ -714,7 +714,7 @@ int OnBallEval_FindEntryPoint()
     Vector4 p{a.x + (b.x - a.x) * fraction, a.y + (b.y - a.y) * fraction, a.z + (b.z - a.z) * fraction, 1.0f};
     const float heading = HeadingOf(b.x - a.x, b.z - a.z);
     AnimInfo info;
-    const float back = AnimBank_GetInfo(&info, 590) ? info.distance : 0.0f;
+    const float back = AnimBank_GetInfo(&info, ONBALL_ANIM_ENTRY_SPACING) ? info.distance : 0.0f;
     p.x -= std::cos(heading) * back;
     p.z -= std::sin(heading) * back;
     s.entryHeading = heading;

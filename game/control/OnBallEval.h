@@ -18,6 +18,14 @@ struct Footballer;
 struct ShotAimTarget;
 
 constexpr int ONBALL_ROWS = 82;
+// The row animation that is the trap row.
+constexpr int ONBALL_ANIM_TRAP = 805;
+// The row animation that meets the ball straight behind (contact heading pi).
+constexpr int ONBALL_ANIM_CONTACT_BEHIND = 813;
+// The entry point is moved back along the path by this animation's travel.
+constexpr int ONBALL_ANIM_ENTRY_SPACING = 590;
+// The highest first contact of these animations is the entry height.
+inline constexpr int ONBALL_ENTRY_HEIGHT_ANIMS[4] = {104, 166, 167, 168};
 constexpr int ONBALL_TUNING_VALUES = 48;
 
 // Row flag bits.

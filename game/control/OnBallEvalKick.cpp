@@ -69,7 +69,7 @@ void DefaultPassKick(KickParams *kick, float direction)
 int CurrentAnim(const Footballer *f)
 {
     const Man *m = Footballer_GetMan(f);
-    return m ? ManAnim_GetAnimId(m) : 1452;
+    return m ? ManAnim_GetAnimId(m) : ACTION_NO_ANIM;
 }
 
 int PassKick(Footballer *f, int mode, ActionPlan *plan, float *outDistance)

@@ -531,7 +531,7 @@ void PassTarget_ComputePass(int sector, Footballer *passer, KickMateGeometry *t,
 int PassTarget_LeadLevel(int passKind)
 {
     AnimInfo info;
-    if (!AnimBank_GetInfo(&info, 929)) return 0;
+    if (!AnimBank_GetInfo(&info, ACTION_ANIM_REFERENCE_PASS)) return 0;
     // A still or missing animation gives no level rather than a division by 0.
     if (!(info.distance > 0.0f)) return 0;
     const float level = Lead(passKind) / info.distance * (float)info.frameCount;

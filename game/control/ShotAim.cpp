@@ -425,7 +425,7 @@ float ShotAim_DirectionAtContact(Footballer *f, int anim, float direction)
     s.goalLinePoint = Vector4{gx, 0.0f, p->z + t * std::sin(direction), 1.0f};
     ActionChain scratch;
     ActionChain_Clear(&scratch);
-    ActionChain_AddAnimAtRate(&scratch, 269, 1.0f);
+    ActionChain_AddAnimAtRate(&scratch, ACTION_ANIM_KICK_LEAD_IN, 1.0f);
     ActionChain_AddAnimAtRate(&scratch, anim, 1.0f);
     ChainMeasure m{};
     ActionChain_MeasureFrames(&m, &scratch);

@@ -6,6 +6,7 @@
 #include "game/actions/ActionRequest.h"
 #include "game/actions/ActionTimer.h"
 #include "game/actions/ActionUpdate.h"
+#include "game/actions/AnimProp.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/ManFlags.h"
 #include "game/actions/PassChoice.h"
@@ -467,6 +468,29 @@ TEST_F(ActionUpdateTest, RecoveryKindsByAnimationProperty)
         EXPECT_EQ(mirrored, 0);
         for (int p : c.properties) ActionBank::SetProperty(c.slot, p, false);
     }
+}
+
+// The kinds that go by the animation id were once a chain of comparisons;
+// the table must give the same for every id, the property rules included.
+TEST_F(ActionUpdateTest, RecoveryKindsByIdMatchTheComparisons)
+{
+    Footballer *f = ActionScene::Man(0, 6);
+    ActionBank::SetProperty(ACTIONBANK_FLAG3, 20);
+    auto byComparisons = [](int anim) {
+        if (AnimProp_HasFlag(anim, 20)) return 2;
+        if (anim == 302 || anim == 313 || anim == 317) return 5;
+        if (anim == 305 || anim == 1059 || anim == 1268 || anim == 2103) return 6;
+        if (anim == 306) return 4;
+        if (AnimProp_HasFlag(anim, 30) && AnimProp_HasFlag(anim, 21)) return 1;
+        return 0;
+    };
+    for (int anim = 0; anim <= 2117; anim++) {
+        int kind = -1, mirrored = -1;
+        ActionUpdate_ClassifyRecovery(f, &kind, &mirrored, anim);
+        EXPECT_EQ(kind, byComparisons(anim)) << anim;
+    }
+    EXPECT_EQ(byComparisons(1059), 6);
+    ActionBank::SetProperty(ACTIONBANK_FLAG3, 20, false);
 }
 
 TEST_F(ActionUpdateTest, OneTwoEndings)

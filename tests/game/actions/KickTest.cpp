@@ -89,6 +89,21 @@ TEST(KickExecTest, RunningVariantsAndGenericKicks)
     EXPECT_EQ(KickExec_GenericKickAnim(500), 500);
 }
 
+// The generic kicks were once a chain of comparisons; the range table must
+// give the same for every id.
+TEST(KickExecTest, GenericKicksMatchTheComparisonsForEveryId)
+{
+    auto byComparisons = [](int anim) {
+        if (anim == 887 || (anim >= 911 && anim <= 918)) return anim;
+        if (anim < 867 || anim > 972) return anim;
+        if (anim <= 886) return 799;
+        if (anim <= 910) return 793;
+        if (anim <= 946) return 798;
+        return 792;
+    };
+    for (int anim = -1; anim <= 2200; anim++) EXPECT_EQ(KickExec_GenericKickAnim(anim), byComparisons(anim)) << anim;
+}
+
 TEST(KickExecTest, OwnGoalKeepOutAndPostArcs)
 {
     // A kicker 5 m in front of his own goal (attacking +x) aiming at it.

@@ -3,6 +3,7 @@
 #include "game/actions/Receive.h"
 
 #include "game/actions/ActionPlan.h"
+#include "game/actions/AnimProp.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimInfo.h"
 #include "tests/support/ActionScene.h"
@@ -36,6 +37,43 @@ TEST(ReceiveClassTest, ByIdAndTime)
         {295, 500, 0}, // d 13: property 23, none here
     };
     for (const Case &c : cases) EXPECT_EQ(Receive_ClassifyTrap(c.anim, c.t, 0), c.cls) << c.anim << " at " << c.t;
+}
+
+// The timed classes were once a switch on ids; the table must answer the
+// same for every id and at every switch time, either side of it.
+int TimedClassBySwitch(int anim, float t, bool *known)
+{
+    *known = true;
+    switch (anim) {
+    case 929: case 930: case 938: case 999: case 1500: return t > 40.0f && t < 400.0f ? 1 : 0;
+    case 956: return t > 300.0f && t < 900.0f ? 1 : 0;
+    case 973: case 1503: case 1923: case 1929: return t > 200.0f ? 1 : 0;
+    case 1604: case 1606: case 1610: case 1932: return t > 60.0f ? 0 : 1;
+    case 1605: case 1609: case 2000: return t > 60.0f ? 1 : 0;
+    default: *known = false; return 0;
+    }
+}
+
+TEST(ReceiveClassTest, TimedTableMatchesTheSwitchForEveryId)
+{
+    ActionBank bank;
+    const float times[] = {0.0f, 39.9f, 40.0f, 40.1f, 60.0f, 60.1f, 200.0f, 200.1f, 300.0f,
+                           300.1f, 399.9f, 400.0f, 899.9f, 900.0f, 5000.0f, -1.0f};
+    int known = 0;
+    for (int anim = 0; anim <= 2117; anim++) {
+        if (anim >= RECEIVE_ANIM_TRAP_FIRST && anim <= RECEIVE_ANIM_TRAP_LAST) continue;
+        if (anim >= RECEIVE_ANIM_TRAP2_FIRST && anim <= RECEIVE_ANIM_TRAP2_LAST) continue;
+        for (float t : times) {
+            bool isTimed = false;
+            const int want = TimedClassBySwitch(anim, t, &isTimed);
+            if (!isTimed) continue;
+            known++;
+            // The property rule comes first and is tested on its own.
+            if ((AnimProp_HasFlag(anim, 9) || AnimProp_HasFlag(anim, 19)) && !AnimProp_HasFlag(anim, 3)) continue;
+            EXPECT_EQ(Receive_ClassifyTrap(anim, t, 0), want) << anim << " at " << t;
+        }
+    }
+    EXPECT_EQ(known, 17 * 16);
 }
 
 TEST(ReceiveClassTest, MirrorSwapsZeroAndOneButNotTwo)

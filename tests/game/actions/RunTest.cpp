@@ -168,6 +168,55 @@ TEST_F(RunPaceTest, SprintTurnMap)
     EXPECT_EQ(Run_IsSprintTurnAnim(1219), 0);
 }
 
+// The sprint-turn maps were once switches; the tables must give the same
+// for every id.
+int SprintTurnBySwitch(int anim)
+{
+    switch (anim) {
+    case 0: return 0;
+    case 117: case 118: return 1190;
+    case 142: case 157: return 1195;
+    case 144: case 158: return 1205;
+    case 146: case 147: case 159: case 762: case 767: case 772: case 777: case 782: return 1184;
+    case 149: case 160: return 1196;
+    case 151: case 161: return 1206;
+    case 153: case 154: case 162: case 738: case 743: case 748: case 753: case 758: return 1185;
+    case 155: case 156: case 163: case 164: case 165: case 166: case 211: case 212: case 739: case 744: case 749:
+    case 754: case 759: case 763: case 768: case 773: case 778: case 783: return 1215;
+    case 186: case 193: return 1193;
+    case 187: case 194: return 1203;
+    case 188: case 195: case 704: case 708: case 720: case 724: return 1188;
+    case 189: case 196: return 1194;
+    case 190: case 197: return 1204;
+    case 191: case 198: case 712: case 716: case 728: case 732: return 1189;
+    case 192: case 199: case 705: case 709: case 713: case 717: case 721: case 729: return 1213;
+    default: return 1183;
+    }
+}
+
+int HumanSprintTurnBySwitch(int chosen, int mapped)
+{
+    switch (mapped) {
+    case 1184: case 1195: return 1205;
+    case 1185: case 1196: return 1206;
+    case 1188: case 1193: return 1203;
+    case 1189: case 1194: return 1204;
+    case 1203: case 1204: case 1205: case 1206: return mapped;
+    default: return chosen;
+    }
+}
+
+TEST_F(RunPaceTest, SprintTurnTablesMatchTheSwitchesForEveryId)
+{
+    for (int anim = -1; anim <= 2117; anim++) {
+        const int mapped = Run_MapSprintTurnAnim(nullptr, anim, nullptr);
+        EXPECT_EQ(mapped, SprintTurnBySwitch(anim)) << anim;
+        EXPECT_EQ(Run_MapSprintTurnAnimHuman(anim, mapped), HumanSprintTurnBySwitch(anim, mapped)) << anim;
+        // Every sprint turn, mapped or not, as the second map's input.
+        EXPECT_EQ(Run_MapSprintTurnAnimHuman(7, anim), HumanSprintTurnBySwitch(7, anim)) << anim;
+    }
+}
+
 TEST_F(RunPaceTest, SprintTurnSecondMapForControlModeOne)
 {
     struct Case {
