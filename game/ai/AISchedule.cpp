@@ -176,7 +176,7 @@ bool HighBallLoose()
     for (int t = 0; t < kTeams; t++) {
         const int hb = ActionUpdate_GetHighBallMan(t);
         const Footballer *f = hb >= 0 && hb < kMen ? ManAt(t, hb) : nullptr;
-        if (HasState(f, {16}) && PlayerAI_IsReachable(f)) return false;
+        if (HasState(f, {BRAIN_AIR}) && PlayerAI_IsReachable(f)) return false;
     }
     const BallState *ball = MatchEntities_GetBall();
     return (ball && Ball_HasBouncedSinceKick(ball)) || !OnBallEval_TargetPathNear();
@@ -197,7 +197,8 @@ bool BallLoose(const Snapshot &n)
         if (!Possession_IsTouchedSincePass()) return false;
         if (!Possession_HasTeamPossession() && !Possession_HasContactMan()) return true;
         const Footballer *r = PassReceiver();
-        return LastKickKind() == 3 || PlayerAI_GetPlanKind(r) == 17 || !HasState(r, {1});
+        return LastKickKind() == 3 || PlayerAI_GetPlanKind(r) == PLAYERAI_KIND_UNREACHABLE ||
+               !HasState(r, {BRAIN_RECEIVER});
     }
     case AIMODE_HOLDER:
         if (!n.holder) return true;
@@ -208,7 +209,7 @@ bool BallLoose(const Snapshot &n)
         const int anim = FootballerAnim_GetAnimId(m);
         return DistanceToBallXZ(m) > 0.5f && !AnimProp_HasFlag(anim, 5) && !AnimProp_HasFlag(anim, 62) && BallBehind(m);
     }
-    case AIMODE_AFTER_TOUCH: return !HasState(LastContactMan(), {512});
+    case AIMODE_AFTER_TOUCH: return !HasState(LastContactMan(), {BRAIN_AFTER_TOUCH});
     case AIMODE_HIGH_BALL: return HighBallLoose();
     default: return false;
     }
@@ -258,7 +259,7 @@ bool Busy(const Footballer *f) { return AISchedule_IsManBusy(Footballer_GetSlot(
 // every record start afresh.
 void ClearLoose(Footballer *f)
 {
-    if (Footballer_GetBrainState(f) == 0) return;
+    if (Footballer_GetBrainState(f) == BRAIN_NONE) return;
     if (IsRaceWinner(f)) s.recordsNeedReset = 1;
     ManState_ClearUnlessOneTwo(f);
 }
@@ -350,7 +351,7 @@ void AISchedule_DecideMode()
         bool played = n.contact && TouchKindIs(n.contact, {0, 10});
         if (!played && n.holder) {
             if (s.mode == AIMODE_HOLDER)
-                played = Footballer_GetBrainState(n.holder) != 32 && !Footballer_GetTouchEnable(n.holder) &&
+                played = Footballer_GetBrainState(n.holder) != BRAIN_HOLDER && !Footballer_GetTouchEnable(n.holder) &&
                          TouchKindIs(n.holder, {0, 10});
             else
                 played = TouchKindIs(n.holder, {6});
@@ -375,11 +376,11 @@ void AISchedule_SetTeamModes()
 {
     int a = AIMODE_NONE, b = AIMODE_NONE; // team 0, team 1
     switch (s.mode) {
-    case AIMODE_PLAYED: a = b = 0; break;
+    case AIMODE_PLAYED: a = b = AIMODE_PLAYED; break;
     case AIMODE_HOLDER: {
         const int owner = Possession_GetTeam() == 1 ? 1 : 0;
-        a = owner == 0 ? 1 : 0;
-        b = owner == 1 ? 1 : 0;
+        a = owner == 0 ? AIMODE_HOLDER : AIMODE_PLAYED;
+        b = owner == 1 ? AIMODE_HOLDER : AIMODE_PLAYED;
         break;
     }
     case AIMODE_PASS: {
@@ -387,24 +388,24 @@ void AISchedule_SetTeamModes()
         if (Possession_HasTeamPossession()) side = Possession_GetTeam();
         else if (const Footballer *c = Possession_GetContactMan()) side = Footballer_GetTeam(c);
         side = side == 1 ? 1 : 0;
-        a = side == 0 ? 2 : 5;
-        b = side == 1 ? 2 : 5;
+        a = side == 0 ? AIMODE_PASS : AIMODE_LOOSE;
+        b = side == 1 ? AIMODE_PASS : AIMODE_LOOSE;
         break;
     }
-    case AIMODE_HIGH_BALL: a = b = 3; break;
+    case AIMODE_HIGH_BALL: a = b = AIMODE_HIGH_BALL; break;
     case AIMODE_AFTER_TOUCH: {
         const BallState *ball = MatchEntities_GetBall();
         if (g_tweak.looseBallFixup && ball && Ball_IsOnGround(ball)) {
-            a = b = 5;
+            a = b = AIMODE_LOOSE;
             break;
         }
         int valid = 0;
         const int toucher = Possession_GetLastContactTeam(&valid) == 1 && valid ? 1 : 0;
-        a = toucher == 0 ? 4 : 0;
-        b = toucher == 1 ? 4 : 0;
+        a = toucher == 0 ? AIMODE_AFTER_TOUCH : AIMODE_PLAYED;
+        b = toucher == 1 ? AIMODE_AFTER_TOUCH : AIMODE_PLAYED;
         break;
     }
-    case AIMODE_LOOSE: a = b = 5; break;
+    case AIMODE_LOOSE: a = b = AIMODE_LOOSE; break;
     default: break;
     }
     s.teamMode[0] = a;
@@ -417,8 +418,8 @@ void AISchedule_AssignHolder(int team)
     if (!h || Footballer_GetTeam(h) != team) return;
     const int slot = Footballer_GetSlot(h);
     if (MatchEntities_IsManActive(team, slot) && ManFlags_TestEffective(team, slot, 0) &&
-        Footballer_GetBrainState(h) != 32 && !Busy(h) && Footballer_GetTouchFlag2(h))
-        ManState_EnterBrainState(h, 32);
+        Footballer_GetBrainState(h) != BRAIN_HOLDER && !Busy(h) && Footballer_GetTouchFlag2(h))
+        ManState_EnterBrainState(h, BRAIN_HOLDER);
 }
 
 void AISchedule_AssignReceiver(int team)
@@ -431,8 +432,8 @@ void AISchedule_AssignReceiver(int team)
     }
     const int slot = Footballer_GetSlot(r);
     if (MatchEntities_IsManActive(team, slot) && ManFlags_TestEffective(team, slot, 12) &&
-        Possession_GetPassStartedLastFrame() && Footballer_GetBrainState(r) != 1)
-        ManState_EnterBrainState(r, 1);
+        Possession_GetPassStartedLastFrame() && Footballer_GetBrainState(r) != BRAIN_RECEIVER)
+        ManState_EnterBrainState(r, BRAIN_RECEIVER);
 }
 
 void AISchedule_AssignAirBall(int team)
@@ -443,10 +444,11 @@ void AISchedule_AssignAirBall(int team)
     const Footballer *contact = Possession_GetContactMan();
     const bool eligible = !(!s.interceptPick && contact) && MatchEntities_IsManActive(team, hb) &&
                           ManFlags_TestEffective(team, hb, 16) && !IsNominated(team, hb);
-    const bool inAir = eligible && Footballer_GetBrainState(f) == 16;
+    const bool inAir = eligible && Footballer_GetBrainState(f) == BRAIN_AIR;
     const bool excluded = (contact && !inAir) || Busy(f);
     if (excluded) ClearLoose(f);
-    if (!inAir && !excluded && !TeamHasState(team, {1, 16, 256})) ManState_EnterBrainState(f, 16);
+    if (!inAir && !excluded && !TeamHasState(team, {BRAIN_RECEIVER, BRAIN_AIR, BRAIN_CHASER}))
+        ManState_EnterBrainState(f, BRAIN_AIR);
 }
 
 void AISchedule_AssignAfterTouch(int team)
@@ -455,8 +457,8 @@ void AISchedule_AssignAfterTouch(int team)
     if (!f || Footballer_GetTeam(f) != team) return;
     const int slot = Footballer_GetSlot(f);
     if (MatchEntities_IsManActive(team, slot) && ManFlags_TestEffective(team, slot, 21) &&
-        Footballer_GetBrainState(f) != 512 && !Busy(f) && Possession_WasTouchedLastFrame())
-        ManState_EnterBrainState(f, 512);
+        Footballer_GetBrainState(f) != BRAIN_AFTER_TOUCH && !Busy(f) && Possession_WasTouchedLastFrame())
+        ManState_EnterBrainState(f, BRAIN_AFTER_TOUCH);
 }
 
 void AISchedule_AssignLooseBall(int team)
@@ -529,7 +531,9 @@ void AISchedule_AssignLooseBall(int team)
     for (int i = 0; i < listed; i++) inList[shortList[i]] = true;
 
     // 6. In chase.
-    for (int m = 0; m < kMen; m++) inChase[m] = eligible[m] && HasState(ManAt(team, m), {2, 4, 8, 256, 2048});
+    for (int m = 0; m < kMen; m++)
+        inChase[m] = eligible[m] && HasState(ManAt(team, m), {BRAIN_LOOSE, BRAIN_LOOSE_ASSIST, BRAIN_LOOSE_KEEPER,
+                                                              BRAIN_CHASER, BRAIN_HUMAN_CHASER});
 
     // 7. Excluded.
     const bool passUntouched = Possession_IsPassInFlight() && !Possession_IsTouchedSincePass();
@@ -553,7 +557,7 @@ void AISchedule_AssignLooseBall(int team)
         const Footballer *f = ManAt(team, m);
         if (!f || !inChase[m] || excluded[m]) continue;
         released[m] = (Footballer_GetFrameFlag(f) && (!pick || IsRaceWinner(f))) ||
-                      (!pick && !humanBusy[m] && f != lead) || Footballer_GetBrainState(f) == 1024;
+                      (!pick && !humanBusy[m] && f != lead) || Footballer_GetBrainState(f) == BRAIN_SHORT_LIST;
     }
 
     // 9 to 11. The states.
@@ -568,7 +572,7 @@ void AISchedule_AssignLooseBall(int team)
                 continue;
             }
             if (!inChase[m]) {
-                ManState_EnterBrainState(f, pick ? 256 : 2048);
+                ManState_EnterBrainState(f, pick ? BRAIN_CHASER : BRAIN_HUMAN_CHASER);
                 PlayerAI_ClearBallRace();
             }
         }
@@ -579,8 +583,9 @@ void AISchedule_AssignLooseBall(int team)
         }
         const int im = ActionUpdate_GetInterceptMan(team);
         Footballer *f = im >= 0 && im < kMen ? ManAt(team, im) : nullptr;
-        if (f && !inChase[im] && !excluded[im] && !TeamHasState(team, {1, 16, 256}) && !Selection_IsUnselectable(f))
-            ManState_EnterBrainState(f, 256);
+        if (f && !inChase[im] && !excluded[im] && !TeamHasState(team, {BRAIN_RECEIVER, BRAIN_AIR, BRAIN_CHASER}) &&
+            !Selection_IsUnselectable(f))
+            ManState_EnterBrainState(f, BRAIN_CHASER);
     } else {
         for (int m = 0; m < kMen; m++) {
             Footballer *f = ManAt(team, m);
@@ -588,8 +593,8 @@ void AISchedule_AssignLooseBall(int team)
             const bool unselectable = Selection_IsUnselectable(f) != 0;
             if ((inChase[m] && excluded[m]) || released[m] || unselectable) ClearLoose(f);
             if ((!inChase[m] || released[m]) && !excluded[m] && !unselectable) {
-                if (humanBusy[m]) ManState_EnterBrainState(f, 2048);
-                else if (inList[m]) ManState_EnterBrainState(f, 1024);
+                if (humanBusy[m]) ManState_EnterBrainState(f, BRAIN_HUMAN_CHASER);
+                else if (inList[m]) ManState_EnterBrainState(f, BRAIN_SHORT_LIST);
             }
         }
     }
@@ -605,11 +610,13 @@ void AISchedule_AssignLooseBall(int team)
     };
     for (int m = 0; m < kMen; m++) {
         const Footballer *f = ManAt(team, m);
-        if (HasState(f, {2, 4, 8, 256, 2048}) && !PlayerAI_IsReachable(f)) add(m);
+        if (HasState(f, {BRAIN_LOOSE, BRAIN_LOOSE_ASSIST, BRAIN_LOOSE_KEEPER, BRAIN_CHASER, BRAIN_HUMAN_CHASER}) &&
+            !PlayerAI_IsReachable(f))
+            add(m);
     }
     for (int i = 0; i < listed; i++) {
         const int m = shortList[i];
-        if (!onList[m] && HasState(ManAt(team, m), {1024})) add(m);
+        if (!onList[m] && HasState(ManAt(team, m), {BRAIN_SHORT_LIST})) add(m);
     }
     for (int i = 0; i < list.count; i++)
         if (list.chosen < 0 || list.keys[i] < list.keys[list.chosen]) list.chosen = i;
@@ -621,7 +628,7 @@ void AISchedule_BuildThinkOrder()
         Footballer **order = s_order[t];
         for (int i = 0; i < kMen; i++) order[i] = nullptr;
         int n = 0;
-        if (s.teamMode[t] == 5) {
+        if (s.teamMode[t] == AIMODE_LOOSE) {
             const TeamThinkList &l = s_list[t];
             bool placed[kMen] = {};
             auto put = [&](int m) {
@@ -678,11 +685,11 @@ void AISchedule_Update()
     for (int t = 0; t < kTeams; t++) {
         ClearList(t);
         switch (s.teamMode[t]) {
-        case 1: AISchedule_AssignHolder(t); break;
-        case 2: AISchedule_AssignReceiver(t); break;
-        case 3: AISchedule_AssignAirBall(t); break;
-        case 4: AISchedule_AssignAfterTouch(t); break;
-        case 5: AISchedule_AssignLooseBall(t); break;
+        case AIMODE_HOLDER: AISchedule_AssignHolder(t); break;
+        case AIMODE_PASS: AISchedule_AssignReceiver(t); break;
+        case AIMODE_HIGH_BALL: AISchedule_AssignAirBall(t); break;
+        case AIMODE_AFTER_TOUCH: AISchedule_AssignAfterTouch(t); break;
+        case AIMODE_LOOSE: AISchedule_AssignLooseBall(t); break;
         default: break;
         }
     }

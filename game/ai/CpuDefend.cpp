@@ -15,26 +15,26 @@ int s_code[2][11];
 void CpuDefend_Init()
 {
     for (auto &team : s_code)
-        for (int &c : team) c = 0;
+        for (int &c : team) c = CPUDEFEND_NONE;
 }
 
 void CpuDefend_UpdateAll()
 {
-    if (MatchPhase_GetState() != 3) return;
+    if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY) return;
     const Vector4 *ball = &MatchEntities_GetBallAt(0)->position;
     for (int t = 0; t < 2 && t < MatchEntities_GetTeamCount(); t++) {
         const int men = MatchEntities_GetMenCount(t);
         for (int slot = 0; slot < men && slot < 11; slot++) {
-            if (ActiveMan_GetControlMode(t, slot) != 1) continue;
+            if (ActiveMan_GetControlMode(t, slot) != CONTROL_CPU_SLOT) continue;
             if (Possession_HasHolder() && Possession_GetTeam() == t && Possession_GetHolderSlot() == slot) continue;
             VirtualPad *pad = CpuPad_GetManPad(t, slot);
             VirtualPad_Reset(pad);
-            int code = 0;
+            int code = CPUDEFEND_NONE;
             if (Possession_HasTeamPossession() && Possession_GetTeam() == (t ^ 1)) {
                 Vector4 pos;
                 MatchEntities_GetManPosition(&pos, t, slot);
                 pad->stick = Vector4{ball->x - pos.x, 0.0f, ball->z - pos.z, 1.0f};
-                code = 3;
+                code = CPUDEFEND_PRESS_CHASE;
             }
             s_code[t][slot] = Difficulty_ThrottleOffBall(pad, t, slot, code);
         }

@@ -72,8 +72,8 @@ VirtualPad *CpuPad_GetManPad(int team, int slot)
 int CpuPad_IsPadDriven(int slot, int team)
 {
     const int mode = ActiveMan_GetControlMode(team, slot);
-    int driven = mode == 1;
-    if (slot == 0 && mode == 3) {
+    int driven = mode == CONTROL_CPU_SLOT;
+    if (slot == 0 && mode == CONTROL_KEEPER) {
         const bool holds = Possession_HasHolder() && Possession_GetHolderSlot() == 0 && Possession_GetTeam() == team;
         driven = (holds || GKPosition_IsKeeperEngaged(team)) ? 1 : 0;
     }
@@ -145,7 +145,7 @@ void CpuPad_UpdateAll()
     const int teamInPossession = Possession_HasTeamPossession() ? 1 : 0;
     int watchTeam = -1, watchSlot = -1;
     HolderWatch_GetHolder(&watchTeam, &watchSlot);
-    if (MatchPhase_GetState() != 3 || s.padsEnabled != 1) return;
+    if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY || s.padsEnabled != 1) return;
 
     const int teams = MatchEntities_GetTeamCount();
     for (int t = 0; t < teams && t < TEAMS; t++) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Core/system/CRand.h"
+#include "game/ai/CpuDefend.h"
 #include "game/control/PadSlot.h"
 #include "game/data/Competition.h"
 #include "game/common/DebugMenu.h"
@@ -14,9 +15,9 @@
 namespace {
 
 constexpr int TEAMS = 2;
-constexpr int kOnNone = 16;   // throttle: no held on-ball code
-constexpr int kOffNone = 0;   // throttle: no held off-ball code
-constexpr int kOnCurrentNone = 15;
+constexpr int kOnNone = POSSCODE_NONE;   // throttle: no held on-ball code
+constexpr int kOffNone = CPUDEFEND_NONE; // throttle: no held off-ball code
+constexpr int kOnCurrentNone = POSSCODE_WAIT;
 constexpr int kOffCurrentNone = 9;
 
 // On-ball acceptance by code 0..14 and level: holder (A) and a brain man
@@ -103,8 +104,15 @@ State s;
 
 int LevelOf(int team) { return Difficulty_MapLevel(s.levels[team]); }
 
-bool OnBallOngoing(int code) { return code == 1 || code == 7 || code == 8 || code == 10; }
-bool OffBallOngoing(int code) { return (code >= 2 && code <= 5) || code == 7 || code == 8; }
+bool OnBallOngoing(int code)
+{
+    return code == POSSCODE_RUN || code == POSSCODE_PASS_DIRECTION || code == POSSCODE_FOLLOW_UP ||
+           code == POSSCODE_NO_DECISION;
+}
+bool OffBallOngoing(int code)
+{
+    return (code >= CPUDEFEND_PRESS && code <= CPUDEFEND_HOLD_OFF_CHASE) || code == CPUDEFEND_RUN_AT_BALL || code == 8;
+}
 
 float Draw() { return static_cast<float>(CRand_Next()) / static_cast<float>(CRAND_MAX); }
 
@@ -140,7 +148,11 @@ void RefreshMenuText()
 
 } // namespace
 
-int Difficulty_MapLevel(int level) { return (level >= 0 && level <= 4 && level != 2) ? level : 2; }
+int Difficulty_MapLevel(int level)
+{
+    return (level >= DIFFICULTY_WEAKEST && level <= DIFFICULTY_STRONGEST && level != DIFFICULTY_MIDDLE) ? level
+                                                                                                    : DIFFICULTY_MIDDLE;
+}
 
 void Difficulty_Init()
 {
@@ -187,7 +199,7 @@ void Difficulty_SetModsDisabled(int flag)
 void Difficulty_ToggleMods()
 {
     s.modsDisabled = !s.modsDisabled;
-    const int level = s.modsDisabled ? 0 : s.savedLevel;
+    const int level = s.modsDisabled ? DIFFICULTY_WEAKEST : s.savedLevel;
     s.levels[0] = s.levels[1] = level;
     RefreshMenuText();
 }
@@ -196,8 +208,8 @@ const char *Difficulty_GetMenuText() { return s.menuText; }
 
 float Difficulty_GetOnBallProbability(int code, int level, int notHolder)
 {
-    if (code == 15) return 1.0f; // the wait is kept as the brain decided it
-    if (code < 0 || code > 14) return 1.0f;
+    if (code == POSSCODE_WAIT) return 1.0f; // the wait is kept as the brain decided it
+    if (code < 0 || code > POSSCODE_TURN) return 1.0f;
     level = Difficulty_MapLevel(level);
     return notHolder ? kOnBallB[code][level] : kOnBallA[code][level];
 }
@@ -210,7 +222,7 @@ float Difficulty_GetOffBallProbability(int code, int level)
 
 int Difficulty_GetOnBallDelay(int code, int level)
 {
-    if (code < 0 || code > 14) return 0;
+    if (code < 0 || code > POSSCODE_TURN) return 0;
     return kOnBallDelay[code][Difficulty_MapLevel(level)];
 }
 
@@ -231,7 +243,7 @@ int Difficulty_ThrottleOnBall(int code, const Footballer *man, AIContext *block)
     Throttle &th = s.throttle[team];
     if (code != th.onBallCode || code == kOnNone) {
         if (th.onBallFrames > 0 && --th.onBallFrames <= 0) ResetThrottle(team);
-        if (code != 3 && code != kOnNone) {
+        if (code != POSSCODE_DRIBBLE && code != kOnNone) {
             const float r = Draw();
             float p = Difficulty_GetOnBallProbability(code, LevelOf(team), notHolder ? 1 : 0);
             if (OnBallOngoing(code) && s.onBallCurrent[team] != kOnCurrentNone) p = 1.0f;
@@ -239,12 +251,12 @@ int Difficulty_ThrottleOnBall(int code, const Footballer *man, AIContext *block)
             if (r > p) {
                 th.onBallCode = code;
                 th.onBallFrames = kDifficultyHoldFrames;
-                code = 3;
+                code = POSSCODE_DRIBBLE;
             }
         }
     } else {
         if (!notHolder && --th.onBallFrames <= 0) ResetThrottle(team);
-        code = 3;
+        code = POSSCODE_DRIBBLE;
     }
     return Difficulty_DelayOnBall(code, team, slot, block);
 }
@@ -258,7 +270,7 @@ int Difficulty_DelayOnBall(int code, int team, int slot, AIContext *block)
     if (d.active) {
         if (d.frames > 0) {
             d.frames--;
-            code = 3;
+            code = POSSCODE_DRIBBLE;
         } else {
             code = d.code;
             if (block) *block = d.block;
@@ -274,11 +286,11 @@ int Difficulty_DelayOnBall(int code, int team, int slot, AIContext *block)
             d.code = code;
             d.frames = f - 1;
             if (block) d.block = *block;
-            code = 3;
+            code = POSSCODE_DRIBBLE;
         }
     }
     if (OnBallOngoing(code)) s.onBallCurrent[team] = code;
-    else if (code != 3 && code != kOnNone) s.onBallCurrent[team] = kOnCurrentNone;
+    else if (code != POSSCODE_DRIBBLE && code != kOnNone) s.onBallCurrent[team] = kOnCurrentNone;
     return code;
 }
 
@@ -287,13 +299,13 @@ int Difficulty_ThrottleOffBall(VirtualPad *pad, int team, int slot, int code)
     if (!MatchEntities_IsValidTeam(team)) return code;
     MaybeResetThrottle(team, slot);
     Throttle &th = s.throttle[team];
-    if (th.offBallCode == code && code != 0) {
-        code = 0;
+    if (th.offBallCode == code && code != CPUDEFEND_NONE) {
+        code = CPUDEFEND_NONE;
         VirtualPad_Neutralise(pad);
         if (--th.offBallFrames <= 0) ResetThrottle(team);
     } else {
         if (th.offBallFrames > 0 && --th.offBallFrames <= 0) ResetThrottle(team);
-        if (code != 0) {
+        if (code != CPUDEFEND_NONE) {
             const float r = Draw();
             float p = Difficulty_GetOffBallProbability(code, LevelOf(team));
             if (OffBallOngoing(code) && s.offBallCurrent[team] != kOffCurrentNone) p = 1.0f;
@@ -302,7 +314,7 @@ int Difficulty_ThrottleOffBall(VirtualPad *pad, int team, int slot, int code)
                 VirtualPad_Neutralise(pad);
                 th.offBallCode = code;
                 th.offBallFrames = kDifficultyHoldFrames;
-                code = 0;
+                code = CPUDEFEND_NONE;
             }
         }
     }
@@ -317,7 +329,7 @@ int Difficulty_DelayOffBall(int code, int team, int slot, VirtualPad *pad)
     d.slot = slot;
     if (d.active) {
         if (d.frames > 0) {
-            code = 0;
+            code = CPUDEFEND_NONE;
             VirtualPad_Neutralise(pad);
             d.frames--;
         } else {
@@ -325,7 +337,7 @@ int Difficulty_DelayOffBall(int code, int team, int slot, VirtualPad *pad)
             *pad = d.pad;
             ResetDelays(team);
         }
-    } else if (code != 0) {
+    } else if (code != CPUDEFEND_NONE) {
         int f = Difficulty_GetOffBallDelay(code, LevelOf(team));
         if (OffBallOngoing(code) && s.offBallCurrent[team] != kOffCurrentNone) f = 0;
         if (slot != 0 && f > 0 && !s.modsDisabled) {
@@ -334,12 +346,12 @@ int Difficulty_DelayOffBall(int code, int team, int slot, VirtualPad *pad)
             d.pad = *pad;
             d.frames = f - 1;
             VirtualPad_Neutralise(pad);
-            code = 0;
+            code = CPUDEFEND_NONE;
         }
     } else {
         ResetDelays(team);
     }
-    if (code != 0) s.offBallCurrent[team] = OffBallOngoing(code) ? code : kOffCurrentNone;
+    if (code != CPUDEFEND_NONE) s.offBallCurrent[team] = OffBallOngoing(code) ? code : kOffCurrentNone;
     return code;
 }
 

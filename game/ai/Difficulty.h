@@ -7,6 +7,13 @@
 
 constexpr int kDifficultyHoldFrames = 50;
 
+// Levels run from the weakest play to the strongest.
+enum DifficultyLevel {
+    DIFFICULTY_WEAKEST = 0,
+    DIFFICULTY_MIDDLE = 2, // also stands for any unknown level
+    DIFFICULTY_STRONGEST = 4,
+};
+
 // 0 -> 0, 1 -> 1, 3 -> 3, 4 -> 4, anything else -> 2.
 int Difficulty_MapLevel(int level);
 

@@ -47,7 +47,7 @@ void OffBallIdle_RestartReset() { ClearIdle(); }
 
 void OffBallIdle_Update()
 {
-    if (MatchPhase_GetState() != 3) return;
+    if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY) return;
     for (int t = 0; t < 2 && t < MatchEntities_GetTeamCount(); t++) {
         const int men = MatchEntities_GetMenCount(t);
         for (int slot = 0; slot < men && slot < 11; slot++) {

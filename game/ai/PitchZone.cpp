@@ -54,9 +54,9 @@ bool OwnHalf(const Vector4 *p, int s) { return PitchZone_GetHalf(p, s) == PITCHZ
 int PitchZone_GetRawThird(const Vector4 *p)
 {
     float x = p->x;
-    if (x >= -kGoalLineX && x < -kThirdX) return 5;
-    if (x >= -kThirdX && x < kThirdX) return 4;
-    if (x >= kThirdX && x <= kGoalLineX) return 3;
+    if (x >= -kGoalLineX && x < -kThirdX) return PITCHZONE_RAW_THIRD_MINUS_X;
+    if (x >= -kThirdX && x < kThirdX) return PITCHZONE_RAW_THIRD_MIDDLE;
+    if (x >= kThirdX && x <= kGoalLineX) return PITCHZONE_RAW_THIRD_PLUS_X;
     return PITCHZONE_NONE;
 }
 
@@ -64,11 +64,15 @@ int PitchZone_GetThird(const Vector4 *p, int attackSign)
 {
     int raw = PitchZone_GetRawThird(p);
     if (raw == PITCHZONE_NONE) return raw;
-    if (attackSign > 0) return raw - 3;
-    return 5 - raw;
+    // The raw thirds run +x, middle, -x; the team's run attacking, middle, defending.
+    if (attackSign > 0) return raw - PITCHZONE_RAW_THIRD_PLUS_X;
+    return PITCHZONE_RAW_THIRD_MINUS_X - raw;
 }
 
-int PitchZone_GetRawHalf(const Vector4 *p) { return p->x >= 0.0f ? 36 : 37; }
+int PitchZone_GetRawHalf(const Vector4 *p)
+{
+    return p->x >= 0.0f ? PITCHZONE_RAW_HALF_PLUS_X : PITCHZONE_RAW_HALF_MINUS_X;
+}
 
 int PitchZone_GetHalf(const Vector4 *p, int attackSign)
 {
@@ -77,8 +81,8 @@ int PitchZone_GetHalf(const Vector4 *p, int attackSign)
 
 int PitchZone_GetRawBox(const Vector4 *p)
 {
-    if (PitchGeom_IsInPenaltyAreaAt(p, 1)) return 40;
-    if (PitchGeom_IsInPenaltyAreaAt(p, -1)) return 41;
+    if (PitchGeom_IsInPenaltyAreaAt(p, 1)) return PITCHZONE_RAW_BOX_PLUS_X;
+    if (PitchGeom_IsInPenaltyAreaAt(p, -1)) return PITCHZONE_RAW_BOX_MINUS_X;
     return PITCHZONE_NO_BOX;
 }
 
@@ -110,7 +114,7 @@ int PitchZone_GetDefendingArea(const Vector4 *p, int attackSign)
 int PitchZone_GetRawSpotStrip(const Vector4 *p)
 {
     if (!InSpotStrip(p)) return PITCHZONE_SPOT_NONE;
-    return SideOf(p) > 0 ? 11 : 12;
+    return SideOf(p) > 0 ? PITCHZONE_RAW_SPOT_PLUS_X : PITCHZONE_RAW_SPOT_MINUS_X;
 }
 
 int PitchZone_GetSpotStrip(const Vector4 *p, int attackSign)
@@ -122,7 +126,7 @@ int PitchZone_GetSpotStrip(const Vector4 *p, int attackSign)
 int PitchZone_GetRawFunnel(const Vector4 *p)
 {
     if (!InFunnel(p)) return PITCHZONE_FUNNEL_NONE;
-    return SideOf(p) > 0 ? 24 : 25;
+    return SideOf(p) > 0 ? PITCHZONE_RAW_FUNNEL_PLUS_X : PITCHZONE_RAW_FUNNEL_MINUS_X;
 }
 
 int PitchZone_GetFunnel(const Vector4 *p, int attackSign)
@@ -136,14 +140,15 @@ int PitchZone_GetFunnel(const Vector4 *p, int attackSign)
 int PitchZone_GetDeepFunnel(const Vector4 *p, int attackSign)
 {
     if (!InFunnel(p)) return PITCHZONE_DEEP_FUNNEL_NONE;
-    if (std::fabs(p->x) <= kGoalLineX - s_c.funnelDeepest) return SideOf(p) > 0 ? 16 : 17;
+    if (std::fabs(p->x) <= kGoalLineX - s_c.funnelDeepest)
+        return SideOf(p) > 0 ? PITCHZONE_FUNNEL_SHALLOW_PLUS_X : PITCHZONE_FUNNEL_SHALLOW_MINUS_X;
     return SideOf(p) == SignOf(attackSign) ? PITCHZONE_DEEP_FUNNEL_ATTACKED : PITCHZONE_DEEP_FUNNEL_OWN;
 }
 
 int PitchZone_GetRawFinalStrip(const Vector4 *p)
 {
     if (!InFinalStrip(p)) return PITCHZONE_FINAL_NONE;
-    return SideOf(p) > 0 ? 29 : 30;
+    return SideOf(p) > 0 ? PITCHZONE_RAW_FINAL_PLUS_X : PITCHZONE_RAW_FINAL_MINUS_X;
 }
 
 int PitchZone_GetFinalStrip(const Vector4 *p, int attackSign)
@@ -162,22 +167,39 @@ int PitchZone_IsIn(int kind, const Vector4 *p, int attackSign)
     const float ax = std::fabs(p->x);
     bool in = false;
     switch (kind) {
-    case 0: case 1: case 2: in = PitchZone_GetThird(p, attackSign) == kind; break;
-    case 6: in = sx > s_c.wideX && az > s_c.wideZ; break;
-    case 7: in = -sx > s_c.wideX && az > s_c.wideZ; break;
-    case 8: in = sx > 22.46f && az > s_c.wideZ; break;
-    case 9: case 10: case 13: in = PitchZone_GetSpotStrip(p, attackSign) == kind; break;
-    case 14: case 15: in = PitchZone_GetDeepFunnel(p, attackSign) == kind; break;
-    case 18: in = !InFunnel(p); break;
-    case 19: case 20: case 21: case 22: case 23: in = PitchZone_GetFunnel(p, attackSign) == kind; break;
-    case 27: case 28: case 31: in = PitchZone_GetFinalStrip(p, attackSign) == kind; break;
-    case 32: case 33: in = PitchZone_GetInside(p) == kind; break;
-    case 34: case 35: in = PitchZone_GetHalf(p, attackSign) == kind; break;
-    case 38: case 39: case 42: in = PitchZone_GetBox(p, attackSign) == kind; break;
-    case 43: case 44: case 45: in = PitchZone_GetDefendingArea(p, attackSign) == kind; break;
-    case 46: in = sx > 0.0f && az > s_c.channelZMin && az < s_c.channelZMax; break;
-    case 47: in = sx < 0.0f && az < s_c.wideZ && ax > 46.96f; break;
-    case 48: in = sx > 0.0f && az < s_c.wideZ && ax > 46.96f; break;
+    case PITCHZONE_ATTACKING_THIRD:
+    case PITCHZONE_MIDDLE_THIRD:
+    case PITCHZONE_DEFENDING_THIRD: in = PitchZone_GetThird(p, attackSign) == kind; break;
+    case PITCHZONE_ATTACKING_WIDE_30: in = sx > s_c.wideX && az > s_c.wideZ; break;
+    case PITCHZONE_OWN_WIDE_30: in = -sx > s_c.wideX && az > s_c.wideZ; break;
+    case PITCHZONE_ATTACKING_WIDE_22: in = sx > 22.46f && az > s_c.wideZ; break;
+    case PITCHZONE_SPOT_ATTACKED:
+    case PITCHZONE_SPOT_OWN:
+    case PITCHZONE_SPOT_NONE: in = PitchZone_GetSpotStrip(p, attackSign) == kind; break;
+    case PITCHZONE_DEEP_FUNNEL_ATTACKED:
+    case PITCHZONE_DEEP_FUNNEL_OWN: in = PitchZone_GetDeepFunnel(p, attackSign) == kind; break;
+    case PITCHZONE_DEEP_FUNNEL_NONE: in = !InFunnel(p); break;
+    case PITCHZONE_FUNNEL_ATTACKED_NEAR:
+    case PITCHZONE_FUNNEL_ATTACKED_DEEP:
+    case PITCHZONE_FUNNEL_OWN_NEAR:
+    case PITCHZONE_FUNNEL_OWN_DEEP:
+    case PITCHZONE_FUNNEL_NONE: in = PitchZone_GetFunnel(p, attackSign) == kind; break;
+    case PITCHZONE_FINAL_OWN:
+    case PITCHZONE_FINAL_ATTACKED:
+    case PITCHZONE_FINAL_NONE: in = PitchZone_GetFinalStrip(p, attackSign) == kind; break;
+    case PITCHZONE_INSIDE:
+    case PITCHZONE_OUTSIDE: in = PitchZone_GetInside(p) == kind; break;
+    case PITCHZONE_OWN_HALF:
+    case PITCHZONE_ATTACKED_HALF: in = PitchZone_GetHalf(p, attackSign) == kind; break;
+    case PITCHZONE_OWN_BOX:
+    case PITCHZONE_ATTACKED_BOX:
+    case PITCHZONE_NO_BOX: in = PitchZone_GetBox(p, attackSign) == kind; break;
+    case PITCHZONE_DEFEND_GOAL_LINE:
+    case PITCHZONE_DEFEND_NEAR_GOAL:
+    case PITCHZONE_DEFEND_BOX: in = PitchZone_GetDefendingArea(p, attackSign) == kind; break;
+    case PITCHZONE_ATTACKING_CHANNELS: in = sx > 0.0f && az > s_c.channelZMin && az < s_c.channelZMax; break;
+    case PITCHZONE_OWN_GOAL_AREA: in = sx < 0.0f && az < s_c.wideZ && ax > 46.96f; break;
+    case PITCHZONE_ATTACKED_GOAL_AREA: in = sx > 0.0f && az < s_c.wideZ && ax > 46.96f; break;
     default: break;
     }
     return in ? 1 : 0;

@@ -46,6 +46,25 @@ enum PitchZoneKind {
     PITCHZONE_NONE = 51,
 };
 
+// Zone codes by the fixed end of the pitch (+x or -x), whichever team looks.
+enum PitchZoneRawKind {
+    PITCHZONE_RAW_THIRD_PLUS_X = 3,
+    PITCHZONE_RAW_THIRD_MIDDLE = 4,
+    PITCHZONE_RAW_THIRD_MINUS_X = 5,
+    PITCHZONE_RAW_SPOT_PLUS_X = 11,
+    PITCHZONE_RAW_SPOT_MINUS_X = 12,
+    PITCHZONE_FUNNEL_SHALLOW_PLUS_X = 16, // in the +x funnel short of its deep part
+    PITCHZONE_FUNNEL_SHALLOW_MINUS_X = 17,
+    PITCHZONE_RAW_FUNNEL_PLUS_X = 24,
+    PITCHZONE_RAW_FUNNEL_MINUS_X = 25,
+    PITCHZONE_RAW_FINAL_PLUS_X = 29,
+    PITCHZONE_RAW_FINAL_MINUS_X = 30,
+    PITCHZONE_RAW_HALF_PLUS_X = 36,
+    PITCHZONE_RAW_HALF_MINUS_X = 37,
+    PITCHZONE_RAW_BOX_PLUS_X = 40,
+    PITCHZONE_RAW_BOX_MINUS_X = 41,
+};
+
 // One point's zones for one team.
 struct PitchZoneRecord {
     int32_t third;      // 0..2, 51 beyond a goal line

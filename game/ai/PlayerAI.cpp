@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/actions/ActionExec.h"
+#include "game/actions/ManState.h"
 #include "game/control/Aftertouch.h"
 #include "game/control/Selection.h"
 #include "game/control/Support.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr int kTeams = 2;
 constexpr int kSlots = 11;
 // Brain states whose men may lead their team's chase.
-constexpr int32_t kLeadStates = 1 | 16 | 256 | 2048;
+constexpr int32_t kLeadStates = BRAIN_RECEIVER | BRAIN_AIR | BRAIN_CHASER | BRAIN_HUMAN_CHASER;
 
 struct PathFacts {
     int risesAbove2;

@@ -20,9 +20,30 @@ struct PlayerAIMoveScales {
 
 // Height class 5 (and 0) is a ball met with a plain run.
 constexpr int PLAYERAI_PLAIN_CLASS = 5;
-// Plan kinds beyond the moves.
-constexpr int PLAYERAI_KIND_UNREACHABLE = 17;
-constexpr int PLAYERAI_KIND_FINISHED = 18;
+// Plan kinds: the move the executor posts for the plan. An odd kind from 3
+// to 13 is the start-now form of the even kind below it; 1..5, 10 and 11 go
+// to the move target, the others to the reach point.
+enum PlayerAIPlanKind {
+    PLAYERAI_KIND_NONE = 0,
+    PLAYERAI_KIND_FACE = 1,         // stand and turn to the heading
+    PLAYERAI_KIND_STEP = 2,         // step towards the target
+    PLAYERAI_KIND_STEP_NOW = 3,
+    PLAYERAI_KIND_TURN_STEP = 4,    // turn step to the target and heading
+    PLAYERAI_KIND_TURN_STEP_NOW = 5,
+    PLAYERAI_KIND_WAIT = 6,         // receive where he stands
+    PLAYERAI_KIND_WAIT_NOW = 7,
+    PLAYERAI_KIND_RUN = 8,          // run to meet the ball
+    PLAYERAI_KIND_RUN_NOW = 9,
+    PLAYERAI_KIND_APPROACH = 10,    // reach the target at the heading
+    PLAYERAI_KIND_APPROACH_NOW = 11,
+    PLAYERAI_KIND_SPRINT = 12,      // sprint to meet the ball
+    PLAYERAI_KIND_SPRINT_NOW = 13,
+    PLAYERAI_KIND_SPRINT_TO_PATH = 14, // sprint as 12, chasing the path's end
+    PLAYERAI_KIND_SPRINT_FAST = 15,
+    PLAYERAI_KIND_TRAP = 16,
+    PLAYERAI_KIND_UNREACHABLE = 17,
+    PLAYERAI_KIND_FINISHED = 18,
+};
 
 struct PlayerAIRecord {
     PlayerAIMoveScales moveScales;

@@ -8,6 +8,7 @@
 #include "game/actions/ActionRequest.h"
 #include "game/actions/KickAction.h"
 #include "game/actions/ManAction.h"
+#include "game/actions/ManState.h"
 #include "game/actions/PassChoice.h"
 #include "game/actions/PowerKick.h"
 #include "game/characters/Man.h"
@@ -35,7 +36,11 @@ namespace {
 
 constexpr float kRadToDeg = 57.295779513f;
 
-bool IsMoveToTargetKind(int kind) { return (kind >= 1 && kind <= 5) || kind == 10 || kind == 11; }
+bool IsMoveToTargetKind(int kind)
+{
+    return (kind >= PLAYERAI_KIND_FACE && kind <= PLAYERAI_KIND_TURN_STEP_NOW) || kind == PLAYERAI_KIND_APPROACH ||
+           kind == PLAYERAI_KIND_APPROACH_NOW;
+}
 
 bool IsHuman(const Footballer *f) { return ActiveMan_IsHumanControlled(Footballer_GetTeam(f), Footballer_GetSlot(f)); }
 
@@ -75,7 +80,9 @@ bool LeftToPlayer(Footballer *f, int kind, const Vector4 *target, float heading)
 {
     const int team = Footballer_GetTeam(f);
     if (!PlayerAI_UseLooseBallAssist(f, team) || PlayerAI_GetAssistFlags(f) != 0) return false;
-    if (Footballer_GetBrainState(f) == 512 || (kind >= 1 && kind <= 5)) return false;
+    if (Footballer_GetBrainState(f) == BRAIN_AFTER_TOUCH ||
+        (kind >= PLAYERAI_KIND_FACE && kind <= PLAYERAI_KIND_TURN_STEP_NOW))
+        return false;
     float angle = OtherTeamHasBall(team) ? g_tweak.autoHomeAssistAngle : g_tweak.looseBallAssistAngle;
     const bool human = IsHuman(f);
     bool leave = false;
@@ -116,14 +123,17 @@ bool LeftToPlayer(Footballer *f, int kind, const Vector4 *target, float heading)
     return true;
 }
 
-bool RemembersShot(int option) { return option == 2 || option == 3 || option == 9; }
+bool RemembersShot(int option)
+{
+    return option == PLAYOPTION_SHOT || option == PLAYOPTION_AIMED_SHOT || option == PLAYOPTION_FALLBACK_SHOT;
+}
 
-int AimedShot(ActionPlan *plan, BallState *ball, Footballer *f, float power, int style)
+int AimedShot(ActionPlan *plan, BallState *ball, Footballer *f, float power, int mode)
 {
     ShotAimTarget aim;
     ShotAim_ComputeTarget(f, &aim, 16);
     const int attribute = Attributes_Get(Footballer_GetId(f), 7, 1);
-    return ShotAim_AimShot(plan, ball, f, attribute, power, 0, 0.0f, &aim, style);
+    return ShotAim_AimShot(plan, ball, f, attribute, power, 0, 0.0f, &aim, mode);
 }
 
 } // namespace
@@ -133,16 +143,16 @@ int PlayerAI_GetAssistFlags(const Footballer *f)
     if (!f) return 0;
     const int team = Footballer_GetTeam(f);
     if (PadSlot_CountTeamPads(team) <= 0) return 0;
-    const int restart4 = SetPieceState_GetRestartType() == 4;
+    const int throwIn = SetPieceState_GetRestartType() == RESTART_THROW_IN;
     int flags = 0;
     if (Possession_HasTeamPossession() && Possession_GetTeam() == team) {
         flags |= 0x10;
-        if (Footballer_GetBrainState(f) == 1) flags |= 0x1;
-    } else if (restart4 && Selection_GetSetPieceFlag(f)) {
+        if (Footballer_GetBrainState(f) == BRAIN_RECEIVER) flags |= 0x1;
+    } else if (throwIn && Selection_GetSetPieceFlag(f)) {
         flags |= 0x4;
     } else {
         const BallState *ball = Ball();
-        const bool teamSetPiece = restart4 && Selection_GetTeamSetPieceFlag(MatchEntities_TeamToSide(team));
+        const bool teamSetPiece = throwIn && Selection_GetTeamSetPieceFlag(MatchEntities_TeamToSide(team));
         if (ball && !teamSetPiece && !Ball_HasBouncedSinceKick(ball) && !Possession_HasHolder() &&
             Possession_IsNoTeamInPossession() && BallIsHigh())
             flags |= 0x8;
@@ -162,82 +172,84 @@ int PlayerAI_ExecuteMove(Footballer *f, int kind, const Vector4 *target, float h
         }
     }
     if (LeftToPlayer(f, kind, target, heading)) return 0;
-    if (kind >= 12 && kind <= 15) {
+    if (kind >= PLAYERAI_KIND_SPRINT && kind <= PLAYERAI_KIND_SPRINT_FAST) {
         const ManRef id = Footballer_GetId(f);
         const int side = MatchEntities_TeamToSide(id.team);
         const bool tired = Condition_GetSprintEnergy(id.team, id.slot) <= 0.0001f;
         const bool held = Selection_SideHasRecord(side) && !Selection_FindTeamFlag9(side);
-        if (tired || held) kind = (kind == 12 || kind == 14) ? 8 : 9;
+        if (tired || held)
+            kind = (kind == PLAYERAI_KIND_SPRINT || kind == PLAYERAI_KIND_SPRINT_TO_PATH) ? PLAYERAI_KIND_RUN
+                                                                                           : PLAYERAI_KIND_RUN_NOW;
     }
     const Vector4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
     switch (kind) {
-    case 1:
+    case PLAYERAI_KIND_FACE:
         ManAction_SetRequestPending(f, 0);
         SetTarget(f, target);
         Footballer_SetTargetHeading(f, heading);
         Action_Request118(f);
         return 118;
-    case 2:
+    case PLAYERAI_KIND_STEP:
         SetTarget(f, target);
         Action_Request113(f);
         return 113;
-    case 3:
+    case PLAYERAI_KIND_STEP_NOW:
         ManAction_SetRequestPending(f, 0);
         SetTarget(f, target);
         Action_Request114(f);
         SetTarget(f, target);
         Action_Request113(f);
         return 113;
-    case 4:
-    case 5:
+    case PLAYERAI_KIND_TURN_STEP:
+    case PLAYERAI_KIND_TURN_STEP_NOW:
         SetTarget(f, target);
         Footballer_SetTargetHeading(f, heading);
-        if (kind == 4) Action_Request115(f);
+        if (kind == PLAYERAI_KIND_TURN_STEP) Action_Request115(f);
         else Action_Request116(f);
-        return kind == 4 ? 115 : 116;
-    case 6:
-    case 7:
+        return kind == PLAYERAI_KIND_TURN_STEP ? 115 : 116;
+    case PLAYERAI_KIND_WAIT:
+    case PLAYERAI_KIND_WAIT_NOW:
         ApplyScales(f, scales);
         SetTarget(f, target);
-        if (kind == 6) Action_Request111(f, &zero);
+        if (kind == PLAYERAI_KIND_WAIT) Action_Request111(f, &zero);
         else Action_Request112(f, &zero);
-        return kind == 6 ? 111 : 112;
-    case 8:
-    case 9: {
+        return kind == PLAYERAI_KIND_WAIT ? 111 : 112;
+    case PLAYERAI_KIND_RUN:
+    case PLAYERAI_KIND_RUN_NOW: {
         ApplyScales(f, scales);
         SetTarget(f, target);
         const Vector4 dir = DirectionTo(f, target);
-        if (kind == 8) Action_Request100(f, &dir);
+        if (kind == PLAYERAI_KIND_RUN) Action_Request100(f, &dir);
         else Action_Request101(f, &dir);
-        return kind == 8 ? 100 : 101;
+        return kind == PLAYERAI_KIND_RUN ? 100 : 101;
     }
-    case 10:
-    case 11:
+    case PLAYERAI_KIND_APPROACH:
+    case PLAYERAI_KIND_APPROACH_NOW:
         Footballer_SetMoveSpeedScale(f, 1.0f);
         Footballer_SetMoveScale2(f, 1.0f);
         SetTarget(f, target);
         Footballer_SetTargetHeading(f, heading);
-        ManAction_PostAction(f, kind == 10 ? 102 : 103);
-        return kind == 10 ? 102 : 103;
-    case 12:
-    case 13:
-    case 14:
-    case 15: {
+        ManAction_PostAction(f, kind == PLAYERAI_KIND_APPROACH ? 102 : 103);
+        return kind == PLAYERAI_KIND_APPROACH ? 102 : 103;
+    case PLAYERAI_KIND_SPRINT:
+    case PLAYERAI_KIND_SPRINT_NOW:
+    case PLAYERAI_KIND_SPRINT_TO_PATH:
+    case PLAYERAI_KIND_SPRINT_FAST: {
         SetTarget(f, target);
         ApplyScales(f, scales);
         const Vector4 dir = DirectionTo(f, target);
-        if (kind == 13) {
+        if (kind == PLAYERAI_KIND_SPRINT_NOW) {
             Action_Request107(f, &dir);
             return 107;
         }
-        if (kind == 15) {
+        if (kind == PLAYERAI_KIND_SPRINT_FAST) {
             Action_Request108(f, &dir);
             return 108;
         }
         Action_Request106(f, &dir);
         return 106;
     }
-    case 16: {
+    case PLAYERAI_KIND_TRAP: {
         ManAction_SetRequestPending(f, 0);
         const Vector4 dir = DirectionTo(f, target);
         Action_Request109(f, &dir);
@@ -254,10 +266,12 @@ int PlayerAI_ExecutePlayOption(ActionPlan *plan, Footballer *f)
     BallState *ball = MatchEntities_GetBall();
     const int team = Footballer_GetTeam(f);
     const int option = Footballer_GetPlayOption(f);
-    const float power = (option == 9 || option == 11) ? 0.8f : PowerBar_GetPower(team);
+    const float power = (option == PLAYOPTION_FALLBACK_SHOT || option == PLAYOPTION_FALLBACK_POWER_KICK)
+                            ? 0.8f
+                            : PowerBar_GetPower(team);
     switch (option) {
-    case 0:
-    case 10: {
+    case PLAYOPTION_PASS:
+    case PLAYOPTION_FALLBACK_PASS: {
         if (g_tweak.throughReceivers) PassTarget_UpdateForAI(f);
         else PassTarget_UpdateForHolder(f);
         const int anim = PassTarget_ExecPass(plan, ball, f);
@@ -269,39 +283,39 @@ int PlayerAI_ExecutePlayOption(ActionPlan *plan, Footballer *f)
         }
         return anim;
     }
-    case 1:
-    case 11:
+    case PLAYOPTION_POWER_KICK:
+    case PLAYOPTION_FALLBACK_POWER_KICK:
         return KickExec_PowerKick(plan, ball, f, power);
-    case 2:
-    case 9:
+    case PLAYOPTION_SHOT:
+    case PLAYOPTION_FALLBACK_SHOT:
         if (IsHuman(f)) {
             KickAction_PowerShot(plan, ball, f);
             return 0;
         }
-        return AimedShot(plan, ball, f, power, 0);
-    case 3:
-        return AimedShot(plan, ball, f, PowerBar_GetPower(team), 2);
-    case 4:
-    case 5:
-    case 6: {
+        return AimedShot(plan, ball, f, power, SHOTAIM_MODE_NORMAL);
+    case PLAYOPTION_AIMED_SHOT:
+        return AimedShot(plan, ball, f, PowerBar_GetPower(team), SHOTAIM_MODE_CHIP);
+    case PLAYOPTION_STRIKE_A:
+    case PLAYOPTION_STRIKE_B:
+    case PLAYOPTION_STRIKE_C: {
         float value = 0.0f;
         return KickAction_Strike(plan, &value, ball, f);
     }
-    case 7:
+    case PLAYOPTION_PRIMARY_PASS:
         PassChoice_UpdateCandidates(f);
         return PassChoice_ExecPrimaryPass(plan, ball, f);
-    case 8:
+    case PLAYOPTION_SECONDARY_PASS:
         return PassChoice_ExecSecondaryPass(plan, ball, f);
-    case 12:
-    case 13:
-    case 14:
-        return KickAction_Cross(plan, ball, f, 25 + (option - 12));
-    case 15: {
+    case PLAYOPTION_CROSS_A:
+    case PLAYOPTION_CROSS_B:
+    case PLAYOPTION_CROSS_C:
+        return KickAction_Cross(plan, ball, f, 25 + (option - PLAYOPTION_CROSS_A));
+    case PLAYOPTION_PASS_TO_TARGET: {
         const int anim = PassChoice_PassToTarget(plan, ball, f);
         if (PassTarget_HasReceiver()) PassTarget_QueuePass(f, *PassTarget_GetReceiver());
         return anim;
     }
-    case 16:
+    case PLAYOPTION_POWER_SHOT:
         return KickAction_PowerShot(plan, ball, f);
     default:
         return 0;
@@ -311,34 +325,34 @@ int PlayerAI_ExecutePlayOption(ActionPlan *plan, Footballer *f)
 void PlayerAI_CommitPlay(Footballer *f, ActionPlan *plan)
 {
     if (!f) return;
-    if (Footballer_GetPlayState(f) == 2) {
+    if (Footballer_GetPlayState(f) == PLAYSTATE_PLAYING) {
         const int team = Footballer_GetTeam(f);
         if (PowerBar_IsEnabled(team)) PowerBar_ShowAfterKick(team);
         const int option = Footballer_GetPlayOption(f);
         switch (option) {
-        case 0:
+        case PLAYOPTION_PASS:
             PassTarget_QueuePass(f, ManRef{team, PlayerAI_GetPassReceiver(team)});
             break;
-        case 1:
+        case PLAYOPTION_POWER_KICK:
             PowerKick_QueuePass(f);
             break;
-        case 4:
-        case 5:
-        case 6: {
+        case PLAYOPTION_STRIKE_A:
+        case PLAYOPTION_STRIKE_B:
+        case PLAYOPTION_STRIKE_C: {
             float value = 0.0f;
             KickAction_StrikeAtGoal(&value, MatchEntities_GetBall(), f);
             break;
         }
-        case 7:
-        case 8:
+        case PLAYOPTION_PRIMARY_PASS:
+        case PLAYOPTION_SECONDARY_PASS:
             PassChoice_QueuePass(f);
             break;
-        case 12:
-        case 13:
-        case 14:
+        case PLAYOPTION_CROSS_A:
+        case PLAYOPTION_CROSS_B:
+        case PLAYOPTION_CROSS_C:
             Possession_ClearPassState();
             break;
-        case 15:
+        case PLAYOPTION_PASS_TO_TARGET:
             PassChoice_CommitReceiver(f);
             break;
         default:
@@ -356,7 +370,7 @@ void PlayerAI_CommitPlay(Footballer *f, ActionPlan *plan)
 void PlayerAI_DropStalePlay(Footballer *f)
 {
     if (!f) return;
-    if (Footballer_GetPlayState(f) == 1) {
+    if (Footballer_GetPlayState(f) == PLAYSTATE_ABOUT_TO_PLAY) {
         const int team = Footballer_GetTeam(f), slot = Footballer_GetSlot(f);
         const int option = Footballer_GetPlayOption(f);
         ActionRequest_ArmBuffered(option, team, slot);

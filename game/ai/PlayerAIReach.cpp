@@ -9,6 +9,7 @@
 #include "game/actions/ActionChain.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/BallContact.h"
+#include "game/actions/ManState.h"
 #include "game/actions/Run.h"
 #include "game/characters/ManAnim.h"
 #include "game/characters/FootballerAnim.h"
@@ -29,7 +30,8 @@ constexpr float kDefaultRunSpeedSq = 30.25f;
 // Below 4.5 m/s a run does as well as a sprint.
 constexpr float kMinSprintSpeedSq = 20.25f;
 // Brain states whose men may start as soon as their animation allows it.
-constexpr int32_t kEarlyStartStates = 1 | 2 | 4 | 8 | 256 | 512 | 1024 | 2048;
+constexpr int32_t kEarlyStartStates = BRAIN_RECEIVER | BRAIN_LOOSE | BRAIN_LOOSE_ASSIST | BRAIN_LOOSE_KEEPER |
+                                      BRAIN_CHASER | BRAIN_AFTER_TOUCH | BRAIN_SHORT_LIST | BRAIN_HUMAN_CHASER;
 
 float Bearing(const Vector4 &from, const Vector4 &to) { return Angle_Wrap(atan2f(to.z - from.z, to.x - from.x)); }
 
@@ -121,7 +123,7 @@ int TryLeg(const ManMotion *m, int index, bool sprint, PlayerAIMoveScales *outSc
         return 0;
     if (outScales) *outScales = scales;
     if (outArrival) *outArrival = arrival;
-    return sprint ? 3 : 2;
+    return sprint ? PLAYERAI_REACH_SPRINT : PLAYERAI_REACH_RUN;
 }
 
 // Length (ms) of a move played once at rate 1.
@@ -202,10 +204,10 @@ void FindCrossing(PathCrossing *c, const Vector4 &from, int axis)
 int KindForResult(int result, int canStartNow)
 {
     switch (result) {
-    case 3: return canStartNow ? 13 : 12;
-    case 2: return canStartNow ? 9 : 8;
-    case 1: return canStartNow ? 7 : 6;
-    default: return 0;
+    case PLAYERAI_REACH_SPRINT: return canStartNow ? PLAYERAI_KIND_SPRINT_NOW : PLAYERAI_KIND_SPRINT;
+    case PLAYERAI_REACH_RUN: return canStartNow ? PLAYERAI_KIND_RUN_NOW : PLAYERAI_KIND_RUN;
+    case 1: return canStartNow ? PLAYERAI_KIND_WAIT_NOW : PLAYERAI_KIND_WAIT;
+    default: return PLAYERAI_KIND_NONE;
     }
 }
 
@@ -218,7 +220,7 @@ int StoreDirectReach(Footballer *f, PlayerAIRecord *r, int index, ManMotion *m)
     PlayerAI_BuildMotion(m, f, measure);
     PlayerAIMoveScales scales{};
     Vector4 arrival{};
-    const int result = PlayerAI_CanReachIndex(f, index, m, 2, &scales, &arrival);
+    const int result = PlayerAI_CanReachIndex(f, index, m, PLAYERAI_TRY_EITHER, &scales, &arrival);
     if (!result) return 0;
     r->reachIndex = index;
     r->timeToReach = m->frameMs * index;
@@ -242,7 +244,9 @@ int ReceiveAt(Footballer *f, PlayerAIRecord *r, int index)
     r->approachFrames = 0;
     r->extraFrames = 0;
     r->crossingFlag = 1;
-    r->planKind = result == 3 ? 13 : result == 2 ? 9 : 7;
+    r->planKind = result == PLAYERAI_REACH_SPRINT ? PLAYERAI_KIND_SPRINT_NOW
+                 : result == PLAYERAI_REACH_RUN  ? PLAYERAI_KIND_RUN_NOW
+                                                 : PLAYERAI_KIND_WAIT_NOW;
     return 1;
 }
 
@@ -350,7 +354,7 @@ int PlayerAI_CanReachIndex(Footballer *f, int index, const ManMotion *motion, in
                            Vector4 *outArrival)
 {
     if (!f || !motion || index < 0 || index >= BallPath_GetLength()) return 0;
-    if (kind == 2 || kind == 1) {
+    if (kind == PLAYERAI_TRY_EITHER || kind == PLAYERAI_TRY_SPRINT) {
         const bool maySprint = Selection_GetFlag9(f) &&
                                Condition_GetSprintEnergy(Footballer_GetTeam(f), Footballer_GetSlot(f)) > 0.0001f;
         if (maySprint) {
@@ -358,7 +362,8 @@ int PlayerAI_CanReachIndex(Footballer *f, int index, const ManMotion *motion, in
             if (r) return r;
         }
     }
-    if (kind == 2 || kind == 0) return TryLeg(motion, index, false, outScales, outArrival);
+    if (kind == PLAYERAI_TRY_EITHER || kind == PLAYERAI_TRY_RUN)
+        return TryLeg(motion, index, false, outScales, outArrival);
     return 0;
 }
 
@@ -375,7 +380,7 @@ void PlayerAI_SearchPath(PathSearch *out, Footballer *f, const ManMotion *motion
     for (int i = 0; i < end; i += step) {
         if (i < firstIndex) continue;
         if (i > lastUsable) break;
-        const int r = PlayerAI_CanReachIndex(f, i, motion, 2, &s.scales, &s.arrival);
+        const int r = PlayerAI_CanReachIndex(f, i, motion, PLAYERAI_TRY_EITHER, &s.scales, &s.arrival);
         if (!r) continue;
         s.found = 1;
         s.result = r;
@@ -386,7 +391,7 @@ void PlayerAI_SearchPath(PathSearch *out, Footballer *f, const ManMotion *motion
     if (s.index != BALLPATH_POINTS - 1) {
         // Halve back toward the earliest reachable index: a success moves
         // on toward earlier points, a failure turns back.
-        const int kind = s.result == 3 ? 1 : 0;
+        const int kind = s.result == PLAYERAI_REACH_SPRINT ? PLAYERAI_TRY_SPRINT : PLAYERAI_TRY_RUN;
         int probe = s.index, dir = -1;
         for (int h = step / 2; h > 0; h /= 2) {
             probe += dir * h;
@@ -498,7 +503,7 @@ int PlayerAI_PlanByCrossing(Footballer *f, PlayerAIRecord *r, const PathCrossing
     r->approachFrames = c->approachIndex;
     r->extraFrames = frames;
     r->crossingFlag = crossingFlag;
-    r->planKind = 5;
+    r->planKind = PLAYERAI_KIND_TURN_STEP_NOW;
     r->heightClass = PLAYERAI_PLAIN_CLASS;
     r->headingValid = 1;
     r->heading = heading;
@@ -568,18 +573,17 @@ PathCrossing CrossingOf(const PlayerAIApproach &a)
     return c;
 }
 
-// Plans one approach by kind: 0 approach plan, 1 crossing plan, 2 search
-// plan at its index.
+// Plans one approach by kind (the search plan at its index).
 int PlanApproachBy(Footballer *f, PlayerAIRecord *r, const PlayerAIApproach &a, int kind)
 {
     if (!a.found) return 0;
     switch (kind) {
-    case 0: return PlayerAI_PlanByApproach(f, r, &a);
-    case 1: {
+    case PLAYERAI_PLAN_BY_APPROACH: return PlayerAI_PlanByApproach(f, r, &a);
+    case PLAYERAI_PLAN_BY_CROSSING: {
         const PathCrossing c = CrossingOf(a);
         return PlayerAI_PlanByCrossing(f, r, &c, a.crossingFlag);
     }
-    case 2: return PlayerAI_PlanBySearchAt(f, r, a.entryIndex);
+    case PLAYERAI_PLAN_BY_SEARCH: return PlayerAI_PlanBySearchAt(f, r, a.entryIndex);
     default: return 0;
     }
 }
@@ -667,7 +671,7 @@ int PlayerAI_PlanByApproach(Footballer *f, PlayerAIRecord *r, const PlayerAIAppr
     r->approachFrames = needed;
     r->extraFrames = frames;
     r->crossingFlag = a->crossingFlag;
-    r->planKind = 11;
+    r->planKind = PLAYERAI_KIND_APPROACH_NOW;
     r->heightClass = PLAYERAI_PLAIN_CLASS;
     r->headingValid = 1;
     r->heading = heading;
@@ -729,7 +733,7 @@ int PlayerAI_PlanPaired(Footballer *f, PlayerAIRecord *r, const ContactWindows *
             PlayerAIApproach a;
             PlayerAI_BuildApproach(&a, f, &e);
             PlayerAIRecord plan = *r;
-            const int kind = facing ? 0 : 1;
+            const int kind = facing ? PLAYERAI_PLAN_BY_APPROACH : PLAYERAI_PLAN_BY_CROSSING;
             if (PlanApproachBy(f, &plan, a, kind)) {
                 PlayerAIRecord better = plan;
                 *r = PlayerAI_PlanFromCandidates(w, f, first, &better, kind, 0) ? better : plan;
@@ -779,7 +783,7 @@ int PlayerAI_PlanChase(Footballer *f, PlayerAIRecord *r)
     if (crossed && searched) {
         if (byCrossing.reachIndex < bySearch.reachIndex) {
             *r = byCrossing;
-            r->planKind = 3;
+            r->planKind = PLAYERAI_KIND_STEP_NOW;
         } else {
             *r = bySearch;
         }
@@ -789,7 +793,7 @@ int PlayerAI_PlanChase(Footballer *f, PlayerAIRecord *r)
         ok = 1;
     } else if (crossed && byCrossing.reachIndex < 256) {
         *r = byCrossing;
-        r->planKind = 3;
+        r->planKind = PLAYERAI_KIND_STEP_NOW;
         ok = 1;
     }
     r->planStamp = PlayerAI_GetFrameCounter();
@@ -799,18 +803,18 @@ int PlayerAI_PlanChase(Footballer *f, PlayerAIRecord *r)
 
 int PlayerAI_PlanFirstTouch(Footballer *f, PlayerAIRecord *r, int step)
 {
-    if (!f || !r) return 2;
+    if (!f || !r) return PLAYERAI_FIRST_TOUCH_NONE;
     static ContactWindows first, second;
     ContactWindows_Build(&first, f, 1);
     ContactWindows_Build(&second, f, 0);
-    if (!HasLowWindow(&first)) return 2;
+    if (!HasLowWindow(&first)) return PLAYERAI_FIRST_TOUCH_NONE;
     ContactEntry e;
     ContactWindows_AtStep(&e, &first, step);
     PlayerAIApproach a;
     PlayerAI_BuildApproach(&a, f, &e);
-    if (PlanApproachBy(f, r, a, 1)) return 1;
-    if (PlanApproachBy(f, r, a, 0)) return 0;
+    if (PlanApproachBy(f, r, a, PLAYERAI_PLAN_BY_CROSSING)) return PLAYERAI_PLAN_BY_CROSSING;
+    if (PlanApproachBy(f, r, a, PLAYERAI_PLAN_BY_APPROACH)) return PLAYERAI_PLAN_BY_APPROACH;
     ContactWindows_AtStep(&e, &second, step);
-    if (PlayerAI_PlanBySearchAt(f, r, e.step)) return 0;
-    return 2;
+    if (PlayerAI_PlanBySearchAt(f, r, e.step)) return PLAYERAI_PLAN_BY_APPROACH;
+    return PLAYERAI_FIRST_TOUCH_NONE;
 }

@@ -48,9 +48,12 @@ void PlayerAI_BuildMotion(ManMotion *out, Footballer *man, const ChainMeasure *r
 int PlayerAI_FitRunScales(PlayerAIMoveScales *out, float distanceSq, float timeMs, const ManMotion *motion);
 int PlayerAI_FitSprintScales(PlayerAIMoveScales *out, float distanceSq, float timeMs, const ManMotion *motion);
 
-// The point reach test for path index `index`: 0 none, 2 by running, 3 by
-// sprinting. kind 2 tries a sprint then a run, 1 a sprint only, 0 a run
-// only. Outputs (may be null): the move scales and where his approach ends.
+// What the point reach test tries, and how the man reaches the point.
+enum PlayerAIReachTry { PLAYERAI_TRY_RUN = 0, PLAYERAI_TRY_SPRINT = 1, PLAYERAI_TRY_EITHER = 2 };
+enum PlayerAIReachResult { PLAYERAI_REACH_NONE = 0, PLAYERAI_REACH_RUN = 2, PLAYERAI_REACH_SPRINT = 3 };
+
+// The point reach test for path index `index`: how he reaches it.
+// PLAYERAI_TRY_EITHER tries a sprint, then a run. Outputs (may be null): the move scales and where his approach ends.
 int PlayerAI_CanReachIndex(Footballer *man, int index, const ManMotion *motion, int kind, PlayerAIMoveScales *outScales,
                            Vector4 *outArrival);
 
@@ -117,9 +120,10 @@ void PlayerAI_BuildApproach(PlayerAIApproach *out, Footballer *man, const Contac
 int PlayerAI_PlanByApproach(Footballer *man, PlayerAIRecord *record, const PlayerAIApproach *approach);
 // The stored search plan for one path index: 1 when he reaches it.
 int PlayerAI_PlanBySearchAt(Footballer *man, PlayerAIRecord *record, int index);
+// How a candidate approach is stored as a plan.
+enum PlayerAIPlanBy { PLAYERAI_PLAN_BY_APPROACH = 0, PLAYERAI_PLAN_BY_CROSSING = 1, PLAYERAI_PLAN_BY_SEARCH = 2 };
 // The window planner over window range w: the preference pairs of the order
-// (1: by window, else the plain order), each entry planned by kind 0
-// (approach plan), 1 (crossing plan) or 2 (search plan). 1 when stored; the
+// (1: by window, else the plain order), each entry planned by the kind. 1 when stored; the
 // record's height class is then the entry's band.
 int PlayerAI_PlanFromCandidates(int w, Footballer *man, const ContactWindows *windows, PlayerAIRecord *record,
                                 int kind, int order);
@@ -130,9 +134,10 @@ int PlayerAI_PlanPaired(Footballer *man, PlayerAIRecord *record, const ContactWi
 // The chase planner (brain states 2, 4, 256, 1024, 2048): 1 when the record
 // now holds a reach plan.
 int PlayerAI_PlanChase(Footballer *man, PlayerAIRecord *record);
-// The first-touch variant (brain state 16) at the given path step: 1 a
-// crossing plan, 0 an approach plan, 2 nothing (a search plan from the
-// second windows record also answers 0).
+// The first-touch variant (brain state 16) at the given path step: a
+// crossing plan, an approach plan, or nothing (a search plan from the second
+// windows record also answers the approach plan).
+constexpr int PLAYERAI_FIRST_TOUCH_NONE = 2;
 int PlayerAI_PlanFirstTouch(Footballer *man, PlayerAIRecord *record, int step);
 // The receiver planner (brain state 1): 1 when the record now holds a reach
 // plan; a receiver who cannot reach the ball gets plan kind 17.

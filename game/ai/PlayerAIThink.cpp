@@ -62,9 +62,13 @@ struct ThinkState {
 };
 ThinkState s;
 
-bool IsMoveToTargetKind(int kind) { return (kind >= 1 && kind <= 5) || kind == 10 || kind == 11; }
+bool IsMoveToTargetKind(int kind)
+{
+    return (kind >= PLAYERAI_KIND_FACE && kind <= PLAYERAI_KIND_TURN_STEP_NOW) || kind == PLAYERAI_KIND_APPROACH ||
+           kind == PLAYERAI_KIND_APPROACH_NOW;
+}
 
-bool IsChasingOpponentState(int state) { return state == 16 || state == 256; }
+bool IsChasingOpponentState(int state) { return state == BRAIN_AIR || state == BRAIN_CHASER; }
 
 float ManHeight(const Footballer *f)
 {
@@ -106,7 +110,7 @@ Footballer *OpposingChaser(const Footballer *f, bool only16 = false)
         Footballer *m = MatchEntities_GetMan(other, slot);
         if (!m) continue;
         const int state = Footballer_GetBrainState(m);
-        if (only16 ? state == 16 : IsChasingOpponentState(state)) return m;
+        if (only16 ? state == BRAIN_AIR : IsChasingOpponentState(state)) return m;
     }
     return nullptr;
 }
@@ -136,8 +140,8 @@ void SetContactHeight(PlayerAIRecord *) {}
 
 void EndJob(Footballer *f)
 {
-    Footballer_SetBrainState(f, 0);
-    Footballer_SetBrainSubState(f, 0);
+    Footballer_SetBrainState(f, BRAIN_NONE);
+    Footballer_SetBrainSubState(f, PLAYERAI_SUB_NONE);
     PlayerAI_DropStalePlay(f);
 }
 
@@ -187,7 +191,8 @@ void CountDown(PlayerAIRecord *r)
 
 void EvenPlanKind(PlayerAIRecord *r)
 {
-    if (r->planKind >= 3 && r->planKind <= 13 && (r->planKind & 1)) r->planKind--;
+    if (r->planKind >= PLAYERAI_KIND_STEP_NOW && r->planKind <= PLAYERAI_KIND_SPRINT_NOW && (r->planKind & 1))
+        r->planKind--;
 }
 
 void Move(Footballer *f, PlayerAIRecord *r)
@@ -239,9 +244,9 @@ void PlayerAI_CountOptionChasers()
             if (!f) continue;
             const int state = Footballer_GetBrainState(f);
             const PlayerAIRecord *r = PlayerAI_GetRecord(f);
-            const bool chasing = (state == 16 && r && r->reachable) || state == 256;
+            const bool chasing = (state == BRAIN_AIR && r && r->reachable) || state == BRAIN_CHASER;
             const int option = Footballer_GetPlayOption(f);
-            if (chasing && option >= 9 && option <= 11) n++;
+            if (chasing && option >= PLAYOPTION_FALLBACK_SHOT && option <= PLAYOPTION_FALLBACK_POWER_KICK) n++;
         }
     s.race.optionChasers = n;
 }
@@ -350,7 +355,7 @@ int PlayerAI_DecideFirstTouchTaker(Footballer *f)
         const float back = std::atan2(a.z - b.z, a.x - b.x);
         faces = std::fabs(std::remainder(back - Footballer_GetHeading(f), kTwoPi)) <= 0.1745f;
     }
-    if (faces && there(f) && Footballer_GetBrainSubState(f) == 6 && there(opp)) {
+    if (faces && there(f) && Footballer_GetBrainSubState(f) == PLAYERAI_SUB_COLLECT && there(opp)) {
         Vector4 t;
         int mine, theirs;
         PlayerAI_GetFirstTouchTarget(f, &t, &mine);
@@ -384,13 +389,15 @@ void PlayerAI_CheckArrival(Footballer *f, PlayerAIRecord *r)
     if (IsHumanControlled(f) && Selection_GetFlag1(0, f)) {
         ManAction_SetRequestPending(f, 0);
         Action_Request118(f);
-        r->planKind = 1;
+        r->planKind = PLAYERAI_KIND_FACE;
     }
-    if (IsMoveToTargetKind(r->planKind) && r->planKind != 1) {
+    if (IsMoveToTargetKind(r->planKind) && r->planKind != PLAYERAI_KIND_FACE) {
         const Vector4 *end = Footballer_GetAnimEndPosition(f);
-        if (end && ActionAnimData_DistanceSqXZ(end, &r->moveTarget) < 0.0025f) r->planKind = 1;
+        if (end && ActionAnimData_DistanceSqXZ(end, &r->moveTarget) < 0.0025f) r->planKind = PLAYERAI_KIND_FACE;
     }
-    if (r->planKind < 1 || r->planKind > 3 || r->heightClass != PLAYERAI_PLAIN_CLASS) return;
+    if (r->planKind < PLAYERAI_KIND_FACE || r->planKind > PLAYERAI_KIND_STEP_NOW ||
+        r->heightClass != PLAYERAI_PLAIN_CLASS)
+        return;
     const int team = Footballer_GetTeam(f);
     if (!PlayerAI_MayPlan(f) || !(PlayerAI_UseLooseBallAssist(f, team) || r->assistCooldown == 0)) return;
     if (ManAction_GetActionCode(f) != 0 && BallPath_GetLength() > 0) {
@@ -430,7 +437,7 @@ void PlayerAI_Idle(Footballer *f, PlayerAIRecord *r)
     const float edge = kHalfLength - 1.0f;
     if (std::fabs(target.x) > edge && std::fabs(target.z) < kGoalMouthZ) target.x = target.x > 0 ? edge : -edge;
     const PlayerAIMoveScales scales = {0, 1.0f, 1.0f};
-    PlayerAI_ExecuteMove(f, 14, &target, Footballer_GetHeading(f), &scales, 0);
+    PlayerAI_ExecuteMove(f, PLAYERAI_KIND_SPRINT_TO_PATH, &target, Footballer_GetHeading(f), &scales, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -522,7 +529,7 @@ void PlayerAI_ChaseThink(Footballer *f)
     PlayerAIRecord *r = PlayerAI_GetRecord(f);
     if (!f || !r) return;
     const int state = Footballer_GetBrainState(f);
-    if (!r->reachable && state == 16) {
+    if (!r->reachable && state == BRAIN_AIR) {
         PlayerAI_FirstTouchThink(f);
         return;
     }
@@ -531,11 +538,11 @@ void PlayerAI_ChaseThink(Footballer *f)
     bool isNew = false;
     if (!r->reachable && PlayerAI_MayPlan(f)) {
         int ok;
-        if (state == 16) {
+        if (state == BRAIN_AIR) {
             Vector4 t;
             int frames;
             PlayerAI_GetFirstTouchTarget(f, &t, &frames);
-            ok = PlayerAI_PlanFirstTouch(f, r, frames) != 2 && r->reachable;
+            ok = PlayerAI_PlanFirstTouch(f, r, frames) != PLAYERAI_FIRST_TOUCH_NONE && r->reachable;
         } else {
             ok = PlayerAI_PlanChase(f, r);
         }
@@ -548,7 +555,7 @@ void PlayerAI_ChaseThink(Footballer *f)
     bool done = false;
     const int team = Footballer_GetTeam(f);
     int curState = state;
-    if (curState == 1024) {
+    if (curState == BRAIN_SHORT_LIST) {
         Footballer *earliest = PlayerAI_FindEarliestChaser(team);
         Footballer *lead = PlayerAI_GetLeadChaser(team);
         const int margin = (int)(8.0f / FrameTiming_GetFrameScale());
@@ -560,12 +567,12 @@ void PlayerAI_ChaseThink(Footballer *f)
         }
         if (!promote) goto end;
         PlayerAI_DropStalePlay(f);
-        Footballer_SetBrainState(f, 2048);
-        curState = 2048;
+        Footballer_SetBrainState(f, BRAIN_HUMAN_CHASER);
+        curState = BRAIN_HUMAN_CHASER;
     }
     {
         Footballer *winner = PlayerAI_GetBallRaceWinner();
-        const bool mayTake = winner == f || !s.race.raceDecided || curState == 2048;
+        const bool mayTake = winner == f || !s.race.raceDecided || curState == BRAIN_HUMAN_CHASER;
         bool ready = false, mayRequest = false, evaluate = false;
         const bool plain = r->heightClass == PLAYERAI_PLAIN_CLASS || r->heightClass == 0;
         const bool aboutToPlay = Footballer_IsAboutToPlay(f) && !Footballer_GetActionFlagA(f);
@@ -576,10 +583,10 @@ void PlayerAI_ChaseThink(Footballer *f)
                 PlayerAI_PlanReachAction(f, r, plain ? aboutToPlay : 0, winner == f);
             } else {
                 const int d = EvaluateMan(f, IsMoveToTargetKind(r->planKind) ? 1 : 2);
-                ready = TeamHasHumanPad(team) ? d != 0 : d == 2;
+                ready = TeamHasHumanPad(team) ? d != ONBALL_DECISION_NONE : d == ONBALL_DECISION_PLAY;
                 if (ready) {
                     r->waiting = 0;
-                    mayRequest = !MatchEntities_IsKeeperHolding() && d != 1;
+                    mayRequest = !MatchEntities_IsKeeperHolding() && d != ONBALL_DECISION_WAIT;
                 }
             }
         }
@@ -650,17 +657,19 @@ int PlayerAI_RequestMatchesOption(const Footballer *f, int withCode39)
 {
     if (!Footballer_IsAboutToPlay(f)) return 1;
     const int option = Footballer_GetPlayOption(f);
-    if (!ManAction_IsRequestPending(f)) return !((option >= 2 && option <= 6) || (option >= 12 && option <= 14));
+    if (!ManAction_IsRequestPending(f))
+        return !((option >= PLAYOPTION_SHOT && option <= PLAYOPTION_STRIKE_C) ||
+                 (option >= PLAYOPTION_CROSS_A && option <= PLAYOPTION_CROSS_C));
     const int code = ManAction_GetRequestCode(f);
     switch (option) {
-    case 2: return code == 28 || (withCode39 && code == 39);
-    case 3: return code == 29;
-    case 4: return code == 30;
-    case 5: return code == 31;
-    case 6: return code == 32;
-    case 12: return code == 25;
-    case 13: return code == 26;
-    case 14: return code == 27;
+    case PLAYOPTION_SHOT: return code == 28 || (withCode39 && code == 39);
+    case PLAYOPTION_AIMED_SHOT: return code == 29;
+    case PLAYOPTION_STRIKE_A: return code == 30;
+    case PLAYOPTION_STRIKE_B: return code == 31;
+    case PLAYOPTION_STRIKE_C: return code == 32;
+    case PLAYOPTION_CROSS_A: return code == 25;
+    case PLAYOPTION_CROSS_B: return code == 26;
+    case PLAYOPTION_CROSS_C: return code == 27;
     default: return 1;
     }
 }
@@ -679,7 +688,7 @@ Vector4 TeamStick(const Footballer *f)
 
 void ReceiverRun(Footballer *f, bool announce)
 {
-    Footballer_SetBrainSubState(f, 2);
+    Footballer_SetBrainSubState(f, PLAYERAI_SUB_RECEIVER_RUN);
     const ManRef passer = Possession_GetPasserRef();
     const Footballer *p = MatchEntities_GetMan(passer.team, passer.slot);
     const int kind = p ? Footballer_GetActionKind(p) : 0;
@@ -743,8 +752,8 @@ void ReceiverTake(Footballer *f, PlayerAIRecord *r)
     } else {
         Possession_ClearHolder();
     }
-    Footballer_SetBrainSubState(f, 0);
-    Footballer_SetBrainState(f, 0);
+    Footballer_SetBrainSubState(f, PLAYERAI_SUB_NONE);
+    Footballer_SetBrainState(f, BRAIN_NONE);
 }
 
 } // namespace
@@ -772,7 +781,7 @@ void PlayerAI_ReceiverThink(Footballer *f)
         r->fresh = 0;
         return;
     }
-    Footballer_SetBrainSubState(f, 1);
+    Footballer_SetBrainSubState(f, PLAYERAI_SUB_START);
     CountDown(r);
     PlanReceivingAction(f, r);
     EvenPlanKind(r);
@@ -807,11 +816,13 @@ void PlayerAI_SetFirstTouchTarget(const Footballer *f, const Vector4 *point, int
 
 int PlayerAI_FirstTouchMoveKind(const Vector4 *from, const Vector4 *to)
 {
-    if (!from || !to || ActionAnimData_DistanceSqXZ(from, to) >= 36.0f || BallPath_GetLength() < 2) return 14;
+    if (!from || !to || ActionAnimData_DistanceSqXZ(from, to) >= 36.0f || BallPath_GetLength() < 2)
+        return PLAYERAI_KIND_SPRINT_TO_PATH;
     const Vector4 &a = BallPath_GetPoint(0)->position, &b = BallPath_GetPoint(1)->position;
     const float ballHeading = std::atan2(b.z - a.z, b.x - a.x);
     const float toTarget = std::atan2(to->z - from->z, to->x - from->x);
-    return std::fabs(std::remainder(toTarget - ballHeading, kTwoPi)) >= 0.3926991f ? 8 : 14;
+    return std::fabs(std::remainder(toTarget - ballHeading, kTwoPi)) >= 0.3926991f ? PLAYERAI_KIND_RUN
+                                                                                   : PLAYERAI_KIND_SPRINT_TO_PATH;
 }
 
 namespace {
@@ -926,35 +937,35 @@ void PlayerAI_FirstTouchThink(Footballer *f)
         return;
     }
     int sub = Footballer_GetBrainSubState(f);
-    if (sub == 0) sub = 4;
+    if (sub == PLAYERAI_SUB_NONE) sub = PLAYERAI_SUB_GO;
     const float tolerance = 0.5f;
     const Vector4 *p = Footballer_GetPosition(f);
     const int kind = PlayerAI_FirstTouchMoveKind(p, &target);
-    const bool playsOption = Footballer_IsAboutToPlay(f) && Footballer_GetPlayOption(f) >= 9 &&
-                             Footballer_GetPlayOption(f) <= 11;
+    const bool playsOption = Footballer_IsAboutToPlay(f) && Footballer_GetPlayOption(f) >= PLAYOPTION_FALLBACK_SHOT &&
+                             Footballer_GetPlayOption(f) <= PLAYOPTION_FALLBACK_POWER_KICK;
     bool moved = false, setUp = false;
-    if (sub == 4) {
+    if (sub == PLAYERAI_SUB_GO) {
         r->waiting = 0;
         if (ActionAnimData_DistanceSqXZ(p, &target) > tolerance * tolerance) {
             PlayerAI_ExecuteMove(f, kind, &target, Footballer_GetHeading(f), nullptr, 0);
             r->planKind = kind;
         } else {
             Action_Request225(f);
-            sub = 5;
+            sub = PLAYERAI_SUB_SET_UP;
         }
         if (playsOption) {
             ManAction_SetRequestPending(f, 0);
-            sub = 6;
+            sub = PLAYERAI_SUB_COLLECT;
         }
         Footballer_SetBrainSubState(f, sub);
         moved = true;
     }
-    if (sub == 5) {
+    if (sub == PLAYERAI_SUB_SET_UP) {
         setUp = true;
         const BallState *ball = MatchEntities_GetBall();
         if (!moved && ball) {
             const float h = std::atan2(ball->position.z - p->z, ball->position.x - p->x);
-            PlayerAI_ExecuteMove(f, 1, &ball->position, h, nullptr, 0);
+            PlayerAI_ExecuteMove(f, PLAYERAI_KIND_FACE, &ball->position, h, nullptr, 0);
         }
         ActionPlan plan{};
         ActionChain_Clear(&plan.chain);
@@ -984,10 +995,10 @@ void PlayerAI_FirstTouchThink(Footballer *f)
             PlayerAI_AddApproachAnim(r);
         }
         r->waiting = 1;
-        if (ball && ball->position.y < 0.4f) sub = 0;
-        else if (playsOption) sub = 6;
+        if (ball && ball->position.y < 0.4f) sub = PLAYERAI_SUB_NONE;
+        else if (playsOption) sub = PLAYERAI_SUB_COLLECT;
         else {
-            sub = 5;
+            sub = PLAYERAI_SUB_SET_UP;
             // The ball passes his contact point before the contact: take.
             Vector4 contact{};
             ActionChain_MeasureContactOffset(&contact, &r->plan.chain, ManHeight(f));
@@ -999,14 +1010,14 @@ void PlayerAI_FirstTouchThink(Footballer *f)
                 const Vector4 &a = BallPath_GetPoint(i)->position;
                 if (ActionAnimData_DistanceSqXZ(&a, &at) < 0.25f && r->plannedAnim != ACTION_NO_ANIM) {
                     ManAction_SetRequestPending(f, 0);
-                    sub = 3;
+                    sub = PLAYERAI_SUB_TAKE;
                     break;
                 }
             }
         }
     }
     bool allowRequest = false, fromCollect = false;
-    if (sub == 6) {
+    if (sub == PLAYERAI_SUB_COLLECT) {
         fromCollect = true;
         Footballer *opp = OpposingChaser(f, true);
         if (opp) {
@@ -1033,14 +1044,14 @@ void PlayerAI_FirstTouchThink(Footballer *f)
             PlayerAI_ExecuteMove(f, kind, &target, Footballer_GetHeading(f), nullptr, 0);
             r->planKind = kind;
         }
-        if (d != 0) {
+        if (d != ONBALL_DECISION_NONE) {
             r->waiting = 0;
-            allowRequest = !MatchEntities_IsKeeperHolding() && d != 1;
-            sub = 3;
+            allowRequest = !MatchEntities_IsKeeperHolding() && d != ONBALL_DECISION_WAIT;
+            sub = PLAYERAI_SUB_TAKE;
         }
     }
     bool ended = false;
-    if (sub == 3) {
+    if (sub == PLAYERAI_SUB_TAKE) {
         bool granted = false;
         if (allowRequest && PlayerAI_DecideFirstTouchTaker(f) && Possession_RequestControl(f, 0, 0, 0)) {
             granted = true;
@@ -1059,7 +1070,7 @@ void PlayerAI_FirstTouchThink(Footballer *f)
         ended = true;
     } else {
         Footballer_SetBrainSubState(f, sub);
-        ended = sub == 0;
+        ended = sub == PLAYERAI_SUB_NONE;
     }
     if (ended) {
         EndJob(f);
@@ -1106,7 +1117,7 @@ void PlayerAI_HolderThink(Footballer *f)
     if (r->reachable || last != storedLast) {
         r->plannedAnim = plan.chain.count > 0 ? plan.chain.entries[0].requestedId : ACTION_NO_ANIM;
         PlayerAI_StorePlan(r, &plan);
-        r->planKind = 16;
+        r->planKind = PLAYERAI_KIND_TRAP;
         r->actionFrames = m.contactFrames;
         r->reachIndex = m.contactFrames;
         const BallPathPoint *pt = BallPath_GetPoint(m.contactFrames);
@@ -1136,12 +1147,12 @@ void PlayerAI_HolderThink(Footballer *f)
         ManAction_SetRequestPending(f, 0);
         Action_Request264(f);
         PlayerAI_CommitPlay(f, &r->plan);
-        Footballer_SetBrainState(f, 0);
-        Footballer_SetBrainSubState(f, 0);
+        Footballer_SetBrainState(f, BRAIN_NONE);
+        Footballer_SetBrainSubState(f, PLAYERAI_SUB_NONE);
         PlayerAI_DropStalePlay(f);
         PlayerAI_ClearSpent(r);
     } else {
-        PlayerAI_ExecuteMove(f, 16, &r->reachPoint, Footballer_GetHeading(f), nullptr, 0);
+        PlayerAI_ExecuteMove(f, PLAYERAI_KIND_TRAP, &r->reachPoint, Footballer_GetHeading(f), nullptr, 0);
     }
 }
 
@@ -1154,7 +1165,8 @@ void PlayerAI_OneTwoThink(Footballer *f, int touchedLastFrame)
     if ((float)sign * p->x > 0.94f * kHalfLength) target = Vector4{p->x, 0.0f, 0.0f, 1.0f};
     else target = Vector4{(float)sign * 2.0f * kHalfLength, 0.0f, p->z, 1.0f};
     const float heading = std::atan2(target.z - p->z, target.x - p->x);
-    PlayerAI_ExecuteMove(f, touchedLastFrame ? 15 : 14, &target, heading, nullptr, 0);
+    PlayerAI_ExecuteMove(f, touchedLastFrame ? PLAYERAI_KIND_SPRINT_FAST : PLAYERAI_KIND_SPRINT_TO_PATH, &target,
+                         heading, nullptr, 0);
 }
 
 int PlayerAI_FitAfterTouch(Footballer *f, PlayerAIRecord *r, const ContactWindows *windows, int plays)
@@ -1225,11 +1237,11 @@ void PlayerAI_AfterTouchThink(Footballer *f)
 {
     PlayerAIRecord *r = PlayerAI_GetRecord(f);
     if (!f || !r) return;
-    r->planKind = 8;
+    r->planKind = PLAYERAI_KIND_RUN;
     bool plays = false;
     if (Footballer_IsAboutToPlay(f) && !Footballer_GetActionFlagA(f)) {
         const int d = EvaluateMan(f, 2);
-        if (d == 2) {
+        if (d == ONBALL_DECISION_PLAY) {
             r->waiting = 0;
             PlayerAI_StoreEvaluatedPlan(f, r, 0);
             const int granted = Possession_RequestControl(f, 0, 0, 1);
@@ -1249,7 +1261,7 @@ void PlayerAI_AfterTouchThink(Footballer *f)
     if (!fitted) {
         if (!s.afterTouchLatch) {
             const BallPathPoint *pt = BallPath_GetPoint(127);
-            if (pt) PlayerAI_ExecuteMove(f, 8, &pt->position, Footballer_GetHeading(f), nullptr, 0);
+            if (pt) PlayerAI_ExecuteMove(f, PLAYERAI_KIND_RUN, &pt->position, Footballer_GetHeading(f), nullptr, 0);
         }
         return;
     }

@@ -10,6 +10,18 @@
 
 struct Footballer;
 struct PlayerAIRecord;
+
+// Brain sub-states of the player AI's jobs; 0 ends the job.
+enum PlayerAISubState {
+    PLAYERAI_SUB_NONE = 0,
+    PLAYERAI_SUB_START = 1,
+    PLAYERAI_SUB_RECEIVER_RUN = 2,
+    PLAYERAI_SUB_TAKE = 3,    // first touch: take the ball
+    PLAYERAI_SUB_GO = 4,      // first touch: go to the target
+    PLAYERAI_SUB_SET_UP = 5,  // first touch: face the ball, plan the touch
+    PLAYERAI_SUB_COLLECT = 6, // first touch: wait for the ball and evaluate
+    PLAYERAI_SUB_ONE_TWO = 7,
+};
 struct ContactWindows;
 
 // Played before the standing ball meeting when a receiver's pad is still.

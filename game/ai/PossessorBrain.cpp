@@ -14,7 +14,7 @@ int s_lastHolder[2] = {-1, -1};
 
 void ResetContext(int team)
 {
-    s_ctx[team].decisionCode = 16;
+    s_ctx[team].decisionCode = POSSCODE_NONE;
     s_ctx[team].moveMode = 0;
     VirtualPad_Reset(&s_ctx[team].pad);
 }
@@ -49,7 +49,7 @@ void PossessorBrain_Update()
         s_lastHolder[team] = slot;
         s_lastHolder[team ^ 1] = -1;
     }
-    if (MatchPhase_GetState() != 3) return;
+    if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY) return;
     PossessorBrain_ThinkAfresh(MatchEntities_GetMan(team, slot));
 }
 
@@ -63,7 +63,7 @@ void PossessorBrain_ThinkAfresh(Footballer *f)
     const Vector4 *pos = Footballer_GetLocation(f);
     const float goalX = PITCHGEOM_GOAL_LINE_X * (MatchEntities_GetAttackSign(team) > 0 ? 1.0f : -1.0f);
     ctx.pad.stick = Vector4{goalX - pos->x, 0.0f, -pos->z, 1.0f};
-    ctx.decisionCode = Difficulty_ThrottleOnBall(3, f, &ctx);
+    ctx.decisionCode = Difficulty_ThrottleOnBall(POSSCODE_DRIBBLE, f, &ctx);
 }
 
 void AIContext_Reset(int team)
@@ -81,4 +81,7 @@ void PossessorBrain_GetPad(VirtualPad *out, int team)
 }
 
 int PossessorBrain_GetPadMoveMode(int team) { return (team == 0 || team == 1) ? s_ctx[team].moveMode : 0; }
-int PossessorBrain_GetDecisionCode(int team) { return (team == 0 || team == 1) ? s_ctx[team].decisionCode : 16; }
+int PossessorBrain_GetDecisionCode(int team)
+{
+    return (team == 0 || team == 1) ? s_ctx[team].decisionCode : POSSCODE_NONE;
+}

@@ -7,6 +7,27 @@
 
 struct Footballer;
 
+// The brain's decision codes.
+enum PossessorCode {
+    POSSCODE_SHOT = 0,          // aimed shot
+    POSSCODE_RUN = 1,           // run into space or at goal
+    POSSCODE_QUICK_SHOT = 2,
+    POSSCODE_DRIBBLE = 3,       // carry on with the dribble
+    POSSCODE_PASS_A_ALT = 4,    // as POSSCODE_PASS_A; no decision gives it
+    POSSCODE_PASS_B = 5,        // to the second receiver
+    POSSCODE_PASS_A = 6,        // to the planned receiver
+    POSSCODE_PASS_DIRECTION = 7,
+    POSSCODE_FOLLOW_UP = 8,
+    POSSCODE_CROSS = 9,
+    POSSCODE_NO_DECISION = 10,
+    POSSCODE_CLEARANCE = 11,
+    POSSCODE_LAY_OFF = 12,
+    POSSCODE_THROUGH_PASS = 13,
+    POSSCODE_TURN = 14,         // turn and shield
+    POSSCODE_WAIT = 15,
+    POSSCODE_NONE = 16,         // waits too
+};
+
 // The per-team brain memory that reaches the pad.
 struct AIContext {
     int32_t decisionCode;

@@ -84,7 +84,7 @@ int Bonus(int team, int routine)
     const Vector4 *ball = &MatchEntities_GetBall()->position;
     const int third = PitchZone_GetThird(ball, MatchEntities_GetAttackSign(team));
     switch (routine) {
-    case 0: return RefDecision_IsCode(8) && RefDecision_GetAwardedTeam() == 1 - team ? kSituationBonus : 0;
+    case 0: return RefDecision_IsCode(REFCODE_CORNER) && RefDecision_GetAwardedTeam() == 1 - team ? kSituationBonus : 0;
     case 1: {
         const int f = MatchEntities_GetFormation(1 - team);
         return f == 4 || f == 6 || f == 11 ? kSituationBonus : 0;
@@ -127,7 +127,7 @@ void UpdateActive(int team)
     const bool over = Passed(rec.endMinute, rec.endSecond, Now());
     const int active = MatchEntities_GetActiveRoutine(team);
     // Routine 7 needs two forwards.
-    const bool lostForwards = active == 7 && TeamShape_CountLineMen(team, 10) < 2;
+    const bool lostForwards = active == 7 && TeamShape_CountLineMen(team, SHAPE_GROUP_ATT) < 2;
     if (over || lostForwards) TacticsSwap_PressRoutineSlot(MatchEntities_FindRoutineSlot(team, active), team);
 }
 

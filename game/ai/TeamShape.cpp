@@ -4,6 +4,7 @@
 
 #include "Core/math/MathFunctions.h"
 #include "game/actions/ActionUpdate.h"
+#include "game/actions/ManState.h"
 #include "game/ai/PitchZone.h"
 #include "game/ai/PlayerAI.h"
 #include "game/ai/PossessorBrain.h"
@@ -288,9 +289,9 @@ int TeamShape_GetActiveGroup(int team, int man)
     return s.rec[team].groups[man];
 }
 
-int TeamShape_IsDefenderRole(int role) { return role >= 1 && role <= 4; }
-int TeamShape_IsMidfieldRole(int role) { return role >= 5 && role <= 8; }
-int TeamShape_IsForwardRole(int role) { return role == 9 || role == 10; }
+int TeamShape_IsDefenderRole(int role) { return role >= SHAPE_ROLE_FULL_BACK && role <= SHAPE_ROLE_WING_BACK; }
+int TeamShape_IsMidfieldRole(int role) { return role >= SHAPE_ROLE_DEFENSIVE_MID && role <= SHAPE_ROLE_ATTACKING_MID; }
+int TeamShape_IsForwardRole(int role) { return role == SHAPE_ROLE_STRIKER || role == SHAPE_ROLE_WIDE_ATTACKER; }
 
 int TeamShape_ListMenWithRole(int out[11], int role, int team)
 {
@@ -354,7 +355,7 @@ int TeamShape_ArePartners(int team, int manA, int manB)
 {
     if (!IsActive(team, manA) || !IsActive(team, manB)) return 0;
     bool split = s.spotDistances[team][manA] < kPartnerRange && s.spotDistances[team][manB] >= kPartnerRange &&
-                 MatchPhase_GetState() == 3;
+                 MatchPhase_GetState() == MATCHSTATE_IN_PLAY;
     return split ? 0 : 1;
 }
 
@@ -539,7 +540,9 @@ void TeamShape_FindWidestDefenders(int team)
     float maxZ = 0.0f, minZ = 0.0f;
     for (int m = 0; m < MEN; m++) {
         int role = r.roles[m];
-        if (role != 1 && role != 3 && role != 4 && role != 5) continue;
+        if (role != SHAPE_ROLE_FULL_BACK && role != SHAPE_ROLE_CENTRE_BACK && role != SHAPE_ROLE_WING_BACK &&
+            role != SHAPE_ROLE_DEFENSIVE_MID)
+            continue;
         Vector4 pos;
         MatchEntities_GetManPosition(&pos, team, m);
         if (pos.z > maxZ) {
@@ -656,8 +659,10 @@ int TeamShape_MayReact(int g, int team, int man, int out, float change)
     const bool keeperBall = setPiece && SetPieceState_GetRestartType() == RESTART_KEEPER_HOLDS && InPenaltyArea(team, man);
     int result = 1;
     if (out) {
-        if ((g == 8 || g == 9 || g == 10) && (!setPiece || keeperBall)) result = 0;
-    } else if ((g == 2 || g == 5) && std::fabs(change) < 0.1f && (!setPiece || keeperBall)) {
+        if ((g == SHAPE_GROUP_ATTMID || g == SHAPE_GROUP_WIDEATT || g == SHAPE_GROUP_ATT) && (!setPiece || keeperBall))
+            result = 0;
+    } else if ((g == SHAPE_GROUP_DEF || g == SHAPE_GROUP_DEFMID) && std::fabs(change) < 0.1f &&
+               (!setPiece || keeperBall)) {
         result = 0;
     }
     const int a = Attributes_Get(ManRef{team, man}, out ? 11 : 12, 0);
@@ -681,11 +686,11 @@ float TeamShape_GetDepth(const Vector4 *r, int g, int out, int team, int man, in
     if (!full) return d;
     const int option = MatchEntities_GetSlotRoleOption(team, man);
     // The full-back on the side away from the ball drops into the back line.
-    if (g == 3 && !out) {
-        const bool first = IsFirstOfLine(team, 3, man);
+    if (g == SHAPE_GROUP_FB && !out) {
+        const bool first = IsFirstOfLine(team, SHAPE_GROUP_FB, man);
         if ((first && r->z < 0.0f) || (!first && r->z > 0.0f) || option == 2) {
-            g = 2;
-            d = Curve(2, 0, u);
+            g = SHAPE_GROUP_DEF;
+            d = Curve(SHAPE_GROUP_DEF, 0, u);
         }
     }
     if (g_tweak.halvekFormations) {
@@ -693,31 +698,31 @@ float TeamShape_GetDepth(const Vector4 *r, int g, int out, int team, int man, in
         if (Formation_GetSlotTarget(&target, team, man)) d += kHalfLength * target.x;
     }
     // Routines 5 and 4 step the shape up or back against a holder.
-    if (g != 0 && out && Possession_HasHolder()) {
+    if (g != SHAPE_GROUP_KEEPER && out && Possession_HasHolder()) {
         if (MatchEntities_IsActiveRoutine(team, 5)) d += 0.0381242856f;
         if (MatchEntities_IsActiveRoutine(team, 4)) d -= 0.0381242856f;
     }
     if (out) {
-        if (g == 2) {
+        if (g == SHAPE_GROUP_DEF) {
             const float b = s.ballNow.x * sign / kHalfLength;
             if (PitchZone_IsIn(PITCHZONE_OWN_WIDE_30, &s.ballNow, (int)sign)) d = -0.9475791f;
-            else if (b < s.curves[2][6]) d = b;
+            else if (b < s.curves[SHAPE_GROUP_DEF][6]) d = b;
         }
-        if ((g == 2 || g == 3) && mode == 0) {
+        if ((g == SHAPE_GROUP_DEF || g == SHAPE_GROUP_FB) && mode == 0) {
             const float m = MidLineGap(team);
-            if (m > 10.0f) d += MathFunctions_Clamp(m / 30.0f, 0.0f, 1.0f) * (Curve(6, 1, u) - d);
+            if (m > 10.0f) d += MathFunctions_Clamp(m / 30.0f, 0.0f, 1.0f) * (Curve(SHAPE_GROUP_MID, 1, u) - d);
         }
-        if (g == 7 && mode == 0 && option != 2) {
-            const bool first = IsFirstOfLine(team, 7, man);
+        if (g == SHAPE_GROUP_WIDEMID && mode == 0 && option != 2) {
+            const bool first = IsFirstOfLine(team, SHAPE_GROUP_WIDEMID, man);
             if ((first && r->z < 0.0f) || (!first && r->z > 0.0f)) {
-                d = (d + Curve(8, 1, u)) * 0.5f;
-                g = 8;
+                d = (d + Curve(SHAPE_GROUP_ATTMID, 1, u)) * 0.5f;
+                g = SHAPE_GROUP_ATTMID;
             }
         }
-    } else if (g == 7 && mode == 0) {
-        const bool first = IsFirstOfLine(team, 7, man);
+    } else if (g == SHAPE_GROUP_WIDEMID && mode == 0) {
+        const bool first = IsFirstOfLine(team, SHAPE_GROUP_WIDEMID, man);
         if ((first && r->z > 0.0f) || (!first && r->z < 0.0f))
-            d += std::fabs(r->z) / kHalfWidth * (Curve(10, 0, u) - d);
+            d += std::fabs(r->z) / kHalfWidth * (Curve(SHAPE_GROUP_ATT, 0, u) - d);
     }
     if (!out && option == 1) d += 0.15f;
     if (!out && option == 2) d -= 0.15f;
@@ -763,7 +768,7 @@ float TeamShape_GetWidth(const Vector4 *r, int g, int out, float d, int in, int 
         }
     }
     float D = n + 1.0f;
-    if (g == 4) {
+    if (g == SHAPE_GROUP_WB) {
         D = 6.0f;
         if (p > 1.0f) p = 5.0f;
     } else if (n == 2.0f) {
@@ -778,7 +783,8 @@ float TeamShape_GetWidth(const Vector4 *r, int g, int out, float d, int in, int 
 
     float h = 0.7f;
     if (in || s.widthMode == 0) h = 1.0f;
-    else if (g >= 1 && g <= 4 && d < 0.0f) h = MathFunctions_Clamp(s.narrowMin + (0.7f - s.narrowMin) * (d + 1.0f), s.narrowMin, 0.7f);
+    else if (g >= SHAPE_GROUP_SW && g <= SHAPE_GROUP_WB && d < 0.0f)
+        h = MathFunctions_Clamp(s.narrowMin + (0.7f - s.narrowMin) * (d + 1.0f), s.narrowMin, 0.7f);
     float z = h * (1.0f - 2.0f * w);
 
     const Vector4 *ball = Ball();
@@ -810,13 +816,13 @@ void TeamShape_GetSpot(Vector4 *out, const Vector4 *reference, int team, int man
     const bool ours = Possession_HasTeamPossession() && Possession_GetTeam() == team;
     const int e = s.overrideFlag ? (s.overrideValue ? 1 : 0) : (ours ? 1 : 0);
     int g = TeamShape_GetPositionGroup(team, man);
-    if (g == 3) {
+    if (g == SHAPE_GROUP_FB) {
         // A full-back without his full line plays as a centre-back.
-        const int *line = kShapeLineTable[TeamShape_GetShapeIndex(team)][3];
+        const int *line = kShapeLineTable[TeamShape_GetShapeIndex(team)][SHAPE_GROUP_FB];
         for (int i = 0; i < LINE; i++) {
             if (line[i] < 0) continue;
             const int m = TeamShape_GetManInSlot(team, line[i]);
-            if (!IsActive(team, m) || !TeamShape_ArePartners(team, man, m)) g = 2;
+            if (!IsActive(team, m) || !TeamShape_ArePartners(team, man, m)) g = SHAPE_GROUP_DEF;
         }
     }
     Vector4 r = *reference;
@@ -826,7 +832,7 @@ void TeamShape_GetSpot(Vector4 *out, const Vector4 *reference, int team, int man
     out->z = TeamShape_GetWidth(&r, g, !e, out->x, e, team, man, mode, 1);
 
     const int role = TeamShape_GetRole(team, man);
-    if ((role == 4 || role == 7) && ours) {
+    if ((role == SHAPE_ROLE_WING_BACK || role == SHAPE_ROLE_WIDE_MID) && ours) {
         const float f = 1.0f - std::fabs(out->z);
         float push = 0.0f;
         if (MatchEntities_IsActiveRoutine(team, 2)) push = f * 0.5f;
@@ -836,24 +842,25 @@ void TeamShape_GetSpot(Vector4 *out, const Vector4 *reference, int team, int man
     const SlotTactics tactics = MatchEntities_GetSlotTactics(team, man);
     out->x += s.tacticScale[0] * tactics.a / kHalfLength;
     out->z -= s.tacticScale[1] * tactics.b / kHalfWidth;
-    if (g == 8 || g == 1) out->z += (r.z < 0.0f ? -4.0f : 4.0f) / kHalfWidth;
+    if (g == SHAPE_GROUP_ATTMID || g == SHAPE_GROUP_SW) out->z += (r.z < 0.0f ? -4.0f : 4.0f) / kHalfWidth;
     out->x = MathFunctions_Clamp(out->x * kHalfLength, -kHalfLength, kHalfLength);
     out->z = MathFunctions_Clamp(out->z * kHalfWidth, -kHalfWidth, kHalfWidth);
 
     // Routine 6: the far full-back overlaps into midfield while his side has
     // the ball in the attacked half.
-    if (role == 1 && MatchEntities_IsActiveRoutine(team, 6) && Possession_HasHolder() && Possession_GetTeam() == team) {
+    if (role == SHAPE_ROLE_FULL_BACK && MatchEntities_IsActiveRoutine(team, 6) && Possession_HasHolder() &&
+        Possession_GetTeam() == team) {
         Vector4 rt = s.referencePoint;
         if (SignOf(team) < 0.0f) {
             rt.x = -rt.x;
             rt.z = -rt.z;
         }
-        const bool first = IsFirstOfLine(team, 3, man);
+        const bool first = IsFirstOfLine(team, SHAPE_GROUP_FB, man);
         const bool farSide = first ? rt.z < 0.0f : rt.z > 0.0f;
         if (farSide && PitchZone_GetHalf(&rt, 1) == PITCHZONE_ATTACKED_HALF && rt.x != 0.0f && rt.z != 0.0f) {
             const Vector4 level = {rt.x, rt.y, 0.0f, 1.0f};
-            const float depth = TeamShape_GetDepth(&level, 6, 0, team, man, 0, 1);
-            const int n = TeamShape_CountLineMen(team, 6);
+            const float depth = TeamShape_GetDepth(&level, SHAPE_GROUP_MID, 0, team, man, 0, 1);
+            const int n = TeamShape_CountLineMen(team, SHAPE_GROUP_MID);
             const float p = first ? 1.0f : (float)n;
             const float width = 1.0f - 2.0f * p / (float)(n + 1);
             out->x = MathFunctions_Clamp(depth * kHalfLength, -kHalfLength, kHalfLength);
@@ -861,7 +868,9 @@ void TeamShape_GetSpot(Vector4 *out, const Vector4 *reference, int team, int man
             out->z = MathFunctions_Clamp(width * kHalfWidth, -kHalfWidth, kHalfWidth);
         }
     }
-    if ((role == 9 || role == 10) && MatchEntities_IsActiveRoutine(team, 1) && out->x < 0.0f) out->x = 0.0f;
+    if ((role == SHAPE_ROLE_STRIKER || role == SHAPE_ROLE_WIDE_ATTACKER) && MatchEntities_IsActiveRoutine(team, 1) &&
+        out->x < 0.0f)
+        out->x = 0.0f;
 }
 
 void TeamShape_FindReferencePoint()
@@ -997,13 +1006,14 @@ void TeamShape_RestartReset() {}
 
 void TeamShape_UpdateBrainWatch()
 {
-    if (MatchPhase_GetState() != 3) return;
+    if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY) return;
     if (Possession_HasHolder()) {
         TeamShape_ResetBrainWatch();
         return;
     }
     if (Possession_GetTimeSinceTouch() <= 200) return;
-    constexpr int kChaseStates = 1 | 2 | 4 | 8 | 16 | 32 | 128 | 256 | 512 | 2048;
+    constexpr int kChaseStates = BRAIN_RECEIVER | BRAIN_LOOSE | BRAIN_LOOSE_ASSIST | BRAIN_LOOSE_KEEPER | BRAIN_AIR |
+                                 BRAIN_HOLDER | BRAIN_ONE_TWO | BRAIN_CHASER | BRAIN_AFTER_TOUCH | BRAIN_HUMAN_CHASER;
     for (int t = 0; t < TEAMS; t++) {
         // The lead chaser with a reach plan, else the first landing-point man.
         int m = -1;
@@ -1013,7 +1023,7 @@ void TeamShape_UpdateBrainWatch()
         }
         for (int j = 0; j < MEN && m < 0; j++) {
             const Footballer *f = MatchEntities_GetMan(t, j);
-            if (f && Footballer_GetBrainState(f) == 16) m = j;
+            if (f && Footballer_GetBrainState(f) == BRAIN_AIR) m = j;
         }
         if (m < 0) {
             s.brainWatchLast[t] = -1;

@@ -7,7 +7,35 @@
 #pragma once
 #include "Core/math/MathFunctions.h"
 
-// Role codes 0..10 (11: no role); position groups 0..10 (11: no group).
+// The role of a formation slot; defenders, midfielders and forwards are
+// the three runs of codes from full-back, defensive midfielder and striker.
+enum TeamShapeRole {
+    SHAPE_ROLE_KEEPER = 0,
+    SHAPE_ROLE_FULL_BACK = 1,
+    SHAPE_ROLE_SWEEPER = 2,
+    SHAPE_ROLE_CENTRE_BACK = 3,
+    SHAPE_ROLE_WING_BACK = 4,
+    SHAPE_ROLE_DEFENSIVE_MID = 5,
+    SHAPE_ROLE_CENTRAL_MID = 6,
+    SHAPE_ROLE_WIDE_MID = 7,
+    SHAPE_ROLE_ATTACKING_MID = 8,
+    SHAPE_ROLE_STRIKER = 9,
+    SHAPE_ROLE_WIDE_ATTACKER = 10,
+};
+// The position group of a formation slot (its line and depth curves).
+enum TeamShapeGroup {
+    SHAPE_GROUP_KEEPER = 0,
+    SHAPE_GROUP_SW = 1,
+    SHAPE_GROUP_DEF = 2,
+    SHAPE_GROUP_FB = 3,
+    SHAPE_GROUP_WB = 4,
+    SHAPE_GROUP_DEFMID = 5,
+    SHAPE_GROUP_MID = 6,
+    SHAPE_GROUP_WIDEMID = 7,
+    SHAPE_GROUP_ATTMID = 8,
+    SHAPE_GROUP_WIDEATT = 9,
+    SHAPE_GROUP_ATT = 10,
+};
 constexpr int kTeamShapeNoRole = 11;
 constexpr int kTeamShapeNoGroup = 11;
 // Spot distance of a man who is not active.

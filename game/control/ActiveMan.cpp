@@ -1,5 +1,6 @@
 #include "game/control/ActiveMan.h"
 
+#include "game/actions/ManState.h"
 #include "game/ai/PlayerAI.h"
 #include "game/characters/FootballerAnim.h"
 #include "game/common/Tweak.h"
@@ -126,7 +127,7 @@ void EmptySlot(int side, int j)
 
 void UpdateControlModes()
 {
-    const bool allCpu = SetPieceState_IsInProgress() && SetPieceState_GetRestartType() == 11;
+    const bool allCpu = SetPieceState_IsInProgress() && SetPieceState_GetRestartType() == RESTART_KICKOFF_PERIOD_2;
     for (int side = 0; side < 2; side++) {
         Side &s = s_side[side];
         for (int m = 0; m < kMen; m++) {
@@ -144,7 +145,10 @@ void UpdateControlModes()
     }
 }
 
-bool IsModeActive(int side, int man) { return ManOk(man) && (s_side[side].mode[man] == 0 || s_side[side].mode[man] == 1); }
+bool IsModeActive(int side, int man)
+{
+    return ManOk(man) && (s_side[side].mode[man] == CONTROL_HUMAN || s_side[side].mode[man] == CONTROL_CPU_SLOT);
+}
 
 void AssignInitialMen(int side)
 {
@@ -205,7 +209,7 @@ void SetPassSwitch(Slot &sl)
 
 void SwitchToHolder()
 {
-    if (MatchPhase_GetState() != 3) return;
+    if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY) return;
     Footballer *h = Possession_FindHolder();
     if (!h) return;
     const int side = Footballer_GetTeam(h), man = Footballer_GetSlot(h);
@@ -230,14 +234,14 @@ void SwitchAfterKick(int side, int j, Footballer *m)
     Slot &sl = s_side[side].slot[j];
     Footballer *c = nullptr;
     if (Possession_HasTeamPossession() && Possession_GetTeam() == side) {
-        if (SetPieceState_GetRestartType() == 1 && SetPieceState_IsInProgress()) return;
+        if (SetPieceState_GetRestartType() == RESTART_KICKOFF_AFTER_GOAL && SetPieceState_IsInProgress()) return;
         if (Possession_GetHolder() == m) return;
         const ManRef r = Possession_GetPassTargetRef();
         if (Possession_IsPassInFlight() && r.team == side && r.slot == Footballer_GetSlot(m)) return;
-        if (Footballer_GetBrainState(m) == 16) return;
+        if (Footballer_GetBrainState(m) == BRAIN_AIR) return;
         c = ActiveMan_ChooseCandidate(side, 0);
     } else {
-        c = ActiveMan_ChooseCandidate(side, ActiveMan_IsGoalSide(m) ? 0 : 2);
+        c = ActiveMan_ChooseCandidate(side, ActiveMan_IsGoalSide(m) ? 0 : ACTIVEMAN_PREFER_GOAL_SIDE);
     }
     if (!c) return;
     SetPassSwitch(sl);
@@ -257,7 +261,7 @@ void UpdateSlot(int side, int j)
     if (!career && !holds && sl.man == 0 && (!g_tweak.keeperSelectOnPass || s.cpuSide)) {
         Footballer *keeper = m;
         EmptySlot(side, j);
-        Footballer *c = ActiveMan_ChooseCandidate(side, 1);
+        Footballer *c = ActiveMan_ChooseCandidate(side, ACTIVEMAN_NOT_CHASER);
         if (c && ActiveMan_IsClearlyBetter(keeper, c)) {
             ActiveMan_Assign(side, j, Footballer_GetSlot(c));
             assigned = true;
@@ -273,7 +277,7 @@ void UpdateSlot(int side, int j)
         if (!emptied && m) SwitchAfterKick(side, j, m);
     }
     if (s.cpuSide && !assigned && !career && ManOk(sl.man) && ActiveMan_IsUnsuitable(side, sl.man, 0)) {
-        Footballer *c = ActiveMan_ChooseCandidate(side, 1);
+        Footballer *c = ActiveMan_ChooseCandidate(side, ACTIVEMAN_NOT_CHASER);
         if (c) ActiveMan_Assign(side, j, Footballer_GetSlot(c));
     }
 }
@@ -282,7 +286,7 @@ void SwitchToFanCandidate(int side, int j)
 {
     const int type = SetPieceState_GetRestartType();
     const int c = Selection_GetCandidateOfSlot(side, j);
-    if (c >= 0 && (type == 10 || type == 11)) return;
+    if (c >= 0 && (type == RESTART_KICKOFF_PERIOD || type == RESTART_KICKOFF_PERIOD_2)) return;
     if (SetPieceState_IsPenaltySituation()) return;
     const bool opponentsHave = Possession_HasTeamPossession() && Possession_GetTeam() == 1 - side;
     if (Possession_HasTeamPossession() && !opponentsHave) return;
@@ -536,11 +540,11 @@ int ActiveMan_IsSlotLocked(int side, int slot) { return SideOk(side) && SlotOk(s
 
 int ActiveMan_GetSituation(int side)
 {
-    if (!Possession_HasTeamPossession()) return 2;
+    if (!Possession_HasTeamPossession()) return ACTIVEMAN_LOOSE;
     const bool passToMan = Possession_IsPassInFlight() && Possession_GetPassKind() == 0 && Possession_IsPassToMan();
-    if (!Possession_HasHolder() && !passToMan) return 2;
-    if (Possession_GetTeam() == side) return 3;
-    return passToMan ? 1 : 0;
+    if (!Possession_HasHolder() && !passToMan) return ACTIVEMAN_LOOSE;
+    if (Possession_GetTeam() == side) return ACTIVEMAN_SIDE_HOLDS;
+    return passToMan ? ACTIVEMAN_PASS_TO_MAN : ACTIVEMAN_OPPONENTS_HOLD;
 }
 
 float ActiveMan_Distance(int side, int man, int situation)
@@ -550,20 +554,22 @@ float ActiveMan_Distance(int side, int man, int situation)
     const Vector4 *p = Footballer_GetLocation(f);
     const Vector4 *ball = BallPosition();
     switch (situation) {
-    case 0: {
+    case ACTIVEMAN_OPPONENTS_HOLD: {
         const Footballer *t = Possession_GetContactMan();
         if (!t) t = Possession_GetHolder();
         return AheadWeighted(side, p, t ? Footballer_GetLocation(t) : ball);
     }
-    case 1: {
+    case ACTIVEMAN_PASS_TO_MAN: {
         const ManRef r = Possession_GetPassTargetRef();
         const Footballer *t = MatchEntities_GetManChecked(r.team, r.slot);
         return AheadWeighted(side, p, t ? Footballer_GetLocation(t) : ball);
     }
-    case 2: {
+    case ACTIVEMAN_LOOSE: {
         if (Possession_GetContactMan() == f) return 0.0f;
         const int state = Footballer_GetBrainState(f);
-        if (state == 2 || state == 4 || state == 16 || state == 256 || state == 512 || state == 2048) return 0.0f;
+        if (state == BRAIN_LOOSE || state == BRAIN_LOOSE_ASSIST || state == BRAIN_AIR || state == BRAIN_CHASER ||
+            state == BRAIN_AFTER_TOUCH || state == BRAIN_HUMAN_CHASER)
+            return 0.0f;
         const int n = BallPath_GetLength();
         int i = Footballer_GetInterceptIndex(f, 0);
         if (n <= 0) return Horizontal(p, ball);
@@ -589,7 +595,7 @@ int ActiveMan_IsUnsuitable(int side, int man, int flags)
     if (SetPieceState_IsInProgress()) return 1;
     const Footballer *f = MatchEntities_GetMan(side, man);
     if (!f || !FootballerAnim_IsFree(f)) return 1;
-    if ((flags & 1) && MatchEntities_HasChaser(side) && MatchEntities_GetChaser(side) == man) return 1;
+    if ((flags & ACTIVEMAN_NOT_CHASER) && MatchEntities_HasChaser(side) && MatchEntities_GetChaser(side) == man) return 1;
     if (PitchGeom_IsOutsidePlayArea(Footballer_GetLocation(f))) return 1;
     if (man == 0) {
         const ManRef r = Possession_GetPassTargetRef();
@@ -614,13 +620,13 @@ Footballer *ActiveMan_ChooseCandidate(int side, int flags)
             best = i;
             bestD = d;
         }
-        if ((flags & 2) && ActiveMan_IsGoalSide(MatchEntities_GetMan(side, i)) &&
+        if ((flags & ACTIVEMAN_PREFER_GOAL_SIDE) && ActiveMan_IsGoalSide(MatchEntities_GetMan(side, i)) &&
             (bestGoalSide < 0 ? d <= bestGoalSideD : d < bestGoalSideD)) {
             bestGoalSide = i;
             bestGoalSideD = d;
         }
     }
-    if ((flags & 2) && bestGoalSide >= 0) return MatchEntities_GetMan(side, bestGoalSide);
+    if ((flags & ACTIVEMAN_PREFER_GOAL_SIDE) && bestGoalSide >= 0) return MatchEntities_GetMan(side, bestGoalSide);
     return best >= 0 ? MatchEntities_GetMan(side, best) : nullptr;
 }
 
@@ -647,7 +653,7 @@ int ActiveMan_IsClearlyBetter(const Footballer *m, const Footballer *c)
     if (!m || !c) return 0;
     const int side = Footballer_GetTeam(m);
     const int s = ActiveMan_GetSituation(side);
-    const float margin = s == 3 ? kMarginInPossession : kMarginOutOfPossession;
+    const float margin = s == ACTIVEMAN_SIDE_HOLDS ? kMarginInPossession : kMarginOutOfPossession;
     return ActiveMan_Distance(side, Footballer_GetSlot(c), s) < ActiveMan_Distance(side, Footballer_GetSlot(m), s) - margin
                ? 1
                : 0;

@@ -74,14 +74,20 @@ void ActiveMan_LockSlot(const Footballer *f);
 // The kick flag of the slot (0 outside).
 int ActiveMan_IsSlotLocked(int side, int slot);
 
-// The situation of the side for the candidate search: 0 the opponents hold
-// the ball, 1 a pass to a man is in flight, 2 loose, 3 the side has it.
+// The situation of the side for the candidate search.
+enum ActiveManSituation {
+    ACTIVEMAN_OPPONENTS_HOLD = 0,
+    ACTIVEMAN_PASS_TO_MAN = 1, // the opponents' pass to a man is in flight
+    ACTIVEMAN_LOOSE = 2,
+    ACTIVEMAN_SIDE_HOLDS = 3,
+};
 int ActiveMan_GetSituation(int side);
 // The man's distance to the play for situation s (weighted as the switch
 // rules measure it).
 float ActiveMan_Distance(int side, int man, int situation);
-// The best outfield man (flags bit 0: not the chaser; bit 1: prefer a
-// goal-side man) who is in no slot; null when none.
+// Candidate search flags.
+enum { ACTIVEMAN_NOT_CHASER = 0x1, ACTIVEMAN_PREFER_GOAL_SIDE = 0x2 };
+// The best outfield man (flags above) who is in no slot; null when none.
 Footballer *ActiveMan_ChooseCandidate(int side, int flags);
 // The slot number of ActiveMan_ChooseCandidate(side, 0), -1 when none.
 int ActiveMan_FindBestCandidate(int side);

@@ -2,6 +2,7 @@
 
 #include "game/actions/AnimProp.h"
 #include "game/actions/BallContact.h"
+#include "game/actions/ManState.h"
 #include "game/ai/PlayerAI.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
@@ -71,7 +72,7 @@ void FlightSteer(BallState *ball)
         side = std::sin(a);
         back = -std::cos(a);
     }
-    if (s.kind == 4) back = 0.0f;
+    if (s.kind == AFTERTOUCH_DIRECT_FREE_KICK) back = 0.0f;
     if ((s.bend > 1.0f && side < 0.0f) || (s.bend < -1.0f && side > 0.0f)) side = 0.0f;
     if (s.padSlot < 0) {
         s.pullLocked = 1;
@@ -122,7 +123,7 @@ void Chip(KickParams *kick)
 {
     Footballer *holder = Possession_GetHolder();
     if (Possession_HasTeamPossession() && holder) {
-        Selection_DisallowMan(holder, 7);
+        Selection_DisallowMan(holder, SELECTION_DISALLOW_CHIPPED);
         if (ActiveMan_IsHumanControlled(Footballer_GetTeam(holder), Footballer_GetSlot(holder))) {
             Footballer_SetActionKind(holder, 13);
             BallContact_ApplyChip(kick);
@@ -278,25 +279,25 @@ void Aftertouch_Start(const Footballer *f, int kind)
     s.kind = kind;
     s.active = 1;
     switch (kind) {
-    case 1:
+    case AFTERTOUCH_KICK:
         AutoLoft_Apply();
         SetRates();
         break;
-    case 2:
-    case 3:
+    case AFTERTOUCH_VOLLEY_DEFLECT:
+    case AFTERTOUCH_TACKLE_DEFLECT:
         s.pullRate = s.bendRate = s.dipRate = 0.0f;
-        s.window = kind == 2 ? 3.0f : 2.0f;
+        s.window = kind == AFTERTOUCH_VOLLEY_DEFLECT ? 3.0f : 2.0f;
         s.postWindow = 0.0f;
         s.reference = Footballer_GetStartMoveDir(f);
-        if (kind == 2) s.pullAngle = 0.0f;
+        if (kind == AFTERTOUCH_VOLLEY_DEFLECT) s.pullAngle = 0.0f;
         break;
-    case 4:
+    case AFTERTOUCH_DIRECT_FREE_KICK:
         SetRates();
         s.window *= 1.3f;
         s.reference = SetPieceState_GetAimAngle();
         s.kickAngle = 8.0f;
         break;
-    case 5:
+    case AFTERTOUCH_SET_PIECE:
         AutoLoft_Apply();
         SetRates();
         s.window = 50.0f;
@@ -320,26 +321,26 @@ void ApplyToKick(KickParams *kick)
 {
     float stickAngle = 0.0f;
     switch (s.kind) {
-    case 2:
+    case AFTERTOUCH_VOLLEY_DEFLECT:
         if (StickNow(&stickAngle))
             kick->direction = Aftertouch_DeflectAngle(stickAngle, s.reference, g_tweak.maxVolleyDeflectAngle, nullptr);
         break;
-    case 3:
+    case AFTERTOUCH_TACKLE_DEFLECT:
         if (StickNow(&stickAngle)) {
-            const bool slide = s.deflectKind == 0;
+            const bool slide = s.deflectKind == AFTERTOUCH_DEFLECT_SLIDE;
             float factor = 1.0f;
             kick->direction = Aftertouch_DeflectAngle(
                 stickAngle, s.reference, slide ? g_tweak.maxSlideDeflectAngle : g_tweak.maxTackleDeflectAngle, &factor);
             kick->power = (slide ? g_tweak.powerOnSlideLooseDeflect : g_tweak.powerOnSlideTackleDeflect) * factor;
         }
         break;
-    case 4:
+    case AFTERTOUCH_DIRECT_FREE_KICK:
         kick->elevation = Elevation();
         kick->sidespin = s.bend / kSpinUnits;
         if (kick->power < 10.0f) kick->power = 10.0f;
         break;
-    case 1:
-    case 5: {
+    case AFTERTOUCH_KICK:
+    case AFTERTOUCH_SET_PIECE: {
         if (Aftertouch_IsChip() && s.padSlot >= 0) {
             Chip(kick);
             return;
@@ -364,7 +365,7 @@ void Aftertouch_OnKick(KickParams *kick)
     if (!kick || !s.active || s.applied) return;
     // A dribble touch while a shot charges is not the kick the window was
     // opened for: it leaves the aftertouch to the shot.
-    if (s.kind == 1 || s.kind == 5) {
+    if (s.kind == AFTERTOUCH_KICK || s.kind == AFTERTOUCH_SET_PIECE) {
         const int touch = s.kicker ? Footballer_GetTouchKind(s.kicker) : 0;
         if (touch == 10 || touch == 7) return;
     }
@@ -387,7 +388,7 @@ void Aftertouch_End(int resetKeepers)
             const Footballer *f = MatchEntities_GetMan(team, slot);
             if (!f) continue;
             const int b = Footballer_GetBrainState(f);
-            if (b == 16 || b == 256 || b == 2048) PlayerAI_ResetForState(f, 1);
+            if (b == BRAIN_AIR || b == BRAIN_CHASER || b == BRAIN_HUMAN_CHASER) PlayerAI_ResetForState(f, 1);
         }
 }
 
@@ -409,10 +410,12 @@ void Aftertouch_Update()
     s.chipMade = 0;
     BallState *ball = MatchEntities_GetBall();
     if (s.window >= 0.0f) {
-        if (s.kind == 1 || s.kind == 4 || s.kind == 5) FlightSteer(ball);
-        else if (s.kind == 2) DeflectionSteer(ball);
+        if (s.kind == AFTERTOUCH_KICK || s.kind == AFTERTOUCH_DIRECT_FREE_KICK || s.kind == AFTERTOUCH_SET_PIECE)
+            FlightSteer(ball);
+        else if (s.kind == AFTERTOUCH_VOLLEY_DEFLECT)
+            DeflectionSteer(ball);
     } else {
-        Aftertouch_End(s.kind == 1);
+        Aftertouch_End(s.kind == AFTERTOUCH_KICK);
         return;
     }
     s.window -= 1.0f;

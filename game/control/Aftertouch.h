@@ -11,6 +11,17 @@ struct Footballer;
 struct BallState;
 struct Vector4;
 
+// What opened the window.
+enum AftertouchKind {
+    AFTERTOUCH_NONE = 0,
+    AFTERTOUCH_KICK = 1,
+    AFTERTOUCH_VOLLEY_DEFLECT = 2, // volley or header deflection
+    AFTERTOUCH_TACKLE_DEFLECT = 3, // slide tackle or tackle deflection
+    AFTERTOUCH_DIRECT_FREE_KICK = 4,
+    AFTERTOUCH_SET_PIECE = 5,
+};
+enum AftertouchDeflectKind { AFTERTOUCH_DEFLECT_SLIDE = 0, AFTERTOUCH_DEFLECT_TACKLE = 1 };
+
 struct AftertouchState {
     int active, pending, applied, pullLocked;
     const Footballer *kicker;
@@ -24,7 +35,8 @@ struct AftertouchState {
 
 // 1 while an aftertouch window is open.
 int Aftertouch_IsActive();
-// The kind of the open aftertouch (kind 4 counts as a penalty situation).
+// The kind of the open aftertouch (a direct free kick counts as a penalty
+// situation).
 int Aftertouch_GetKind();
 int Aftertouch_WasChipped();
 const AftertouchState *Aftertouch_GetState();
@@ -35,8 +47,8 @@ void Aftertouch_OnKick(KickParams *kick);
 // Opens the window for the kicker (below); nothing when the same kicker's
 // aftertouch is already open.
 void Aftertouch_Start(const Footballer *f, int kind);
-// A human-controlled man starts a deflecting action (deflect kind 0 slide,
-// 1 tackle): his aftertouch waits for the contact.
+// A human-controlled man starts a deflecting action (AftertouchDeflectKind):
+// his aftertouch waits for the contact.
 void Aftertouch_Arm(int deflectKind, Footballer *f);
 // Every value back to its start; with resetKeepers the keepers' plans too.
 void Aftertouch_End(int resetKeepers);

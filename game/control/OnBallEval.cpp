@@ -142,8 +142,15 @@ void ResetCandidate(OnBallCandidate *c)
     c->ballPosition = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
 }
 
-bool PassOption(int option) { return option == 0 || option == 1 || option == 10 || option == 11; }
-bool ShotOption(int option) { return option == 2 || option == 9 || option == 16; }
+bool PassOption(int option)
+{
+    return option == PLAYOPTION_PASS || option == PLAYOPTION_POWER_KICK || option == PLAYOPTION_FALLBACK_PASS ||
+           option == PLAYOPTION_FALLBACK_POWER_KICK;
+}
+bool ShotOption(int option)
+{
+    return option == PLAYOPTION_SHOT || option == PLAYOPTION_FALLBACK_SHOT || option == PLAYOPTION_POWER_SHOT;
+}
 
 float PlanarDistance(const Vector4 &a, const Vector4 &b)
 {
@@ -295,9 +302,9 @@ void OnBallEval_GetLevels(const Footballer *f, int out[4])
         out[3] = d;
     };
     const int option = Footballer_GetPlayOption(f);
-    if (option == 0 || option == 10) {
+    if (option == PLAYOPTION_PASS || option == PLAYOPTION_FALLBACK_PASS) {
         set(0, 1, 0, 1);
-    } else if (option == 1 || option == 11) {
+    } else if (option == PLAYOPTION_POWER_KICK || option == PLAYOPTION_FALLBACK_POWER_KICK) {
         set(1, 1, 1, 2);
     } else if (ShotOption(option)) {
         const float d = PITCHGEOM_GOAL_LINE_X - (float)AttackSign(f) * Footballer_GetPosition(f)->x;
@@ -500,12 +507,12 @@ int OnBallEval_Decide(const Footballer *f, const OnBallCandidate *c, int humanTe
 {
     (void)humanTeam;
     const bool human = ActionRequest_IsHumanControlled(f) != 0;
-    if (c->found && (!human || (!c->lowBall && !c->fastBall))) return 2;
-    if (human) return 1;
-    if (!OnBallEval_TargetPointFree(f) || c->anim == ACTION_NO_ANIM) return 0;
+    if (c->found && (!human || (!c->lowBall && !c->fastBall))) return ONBALL_DECISION_PLAY;
+    if (human) return ONBALL_DECISION_WAIT;
+    if (!OnBallEval_TargetPointFree(f) || c->anim == ACTION_NO_ANIM) return ONBALL_DECISION_NONE;
     if (PassOption(Footballer_GetPlayOption(f)))
-        return c->row >= 0 && OnBallEval_GetRow(c->row)->kind == 2 ? 0 : 1;
-    return 1;
+        return c->row >= 0 && OnBallEval_GetRow(c->row)->kind == 2 ? ONBALL_DECISION_NONE : ONBALL_DECISION_WAIT;
+    return ONBALL_DECISION_WAIT;
 }
 
 // ---- the evaluation -------------------------------------------------------------------------
@@ -600,7 +607,7 @@ const OnBallCandidate *OnBallEval_GetLastCandidate() { return &s.last; }
 int OnBallEval_GetDecision(const Footballer *f)
 {
     const ManResult *r = ResultOf(f);
-    return r ? r->decision : 0;
+    return r ? r->decision : ONBALL_DECISION_NONE;
 }
 int OnBallEval_GetPlannedAnim(const Footballer *f)
 {

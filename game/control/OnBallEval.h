@@ -155,7 +155,10 @@ void OnBallEval_CheckFastBall(const Footballer *f, OnBallCandidate *c, int human
 // 1 when the path cuts the circle about the man's target point and the point
 // is near him.
 int OnBallEval_TargetPointFree(const Footballer *f);
-// The decision 0, 1 or 2 for the candidate.
+// The evaluation's decision: no play, a play the man may not request yet
+// (a human's low or fast ball, a pass's kick row), or a play to make now.
+enum OnBallDecision { ONBALL_DECISION_NONE = 0, ONBALL_DECISION_WAIT = 1, ONBALL_DECISION_PLAY = 2 };
+// The decision for the candidate.
 int OnBallEval_Decide(const Footballer *f, const OnBallCandidate *c, int humanTeam);
 
 // ---- per-man results ----------------------------------------------------------------------

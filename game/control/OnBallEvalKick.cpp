@@ -49,8 +49,15 @@ int AttackSign(const Footballer *f)
     return MatchEntities_GetAttackSign(Footballer_GetTeam(f)) < 0 ? -1 : 1;
 }
 
-bool PassOption(int option) { return option == 0 || option == 1 || option == 10 || option == 11; }
-bool ShotOption(int option) { return option == 2 || option == 9 || option == 16; }
+bool PassOption(int option)
+{
+    return option == PLAYOPTION_PASS || option == PLAYOPTION_POWER_KICK || option == PLAYOPTION_FALLBACK_PASS ||
+           option == PLAYOPTION_FALLBACK_POWER_KICK;
+}
+bool ShotOption(int option)
+{
+    return option == PLAYOPTION_SHOT || option == PLAYOPTION_FALLBACK_SHOT || option == PLAYOPTION_POWER_SHOT;
+}
 
 float GoalLineDistance(const Footballer *f)
 {
@@ -75,11 +82,11 @@ int CurrentAnim(const Footballer *f)
 int PassKick(Footballer *f, int mode, ActionPlan *plan, float *outDistance)
 {
     const int option = Footballer_GetPlayOption(f);
-    const int kind = (option == 0 || option == 10) ? 1 : 2;
+    const int kind = (option == PLAYOPTION_PASS || option == PLAYOPTION_FALLBACK_PASS) ? 1 : 2;
     float h0 = Footballer_GetHeading(f);
     int useStick = 1;
     const Vector4 *p = Footballer_GetPosition(f);
-    if (kind == 2 && PitchZone_IsIn(6, p, AttackSign(f))) {
+    if (kind == 2 && PitchZone_IsIn(PITCHZONE_ATTACKING_WIDE_30, p, AttackSign(f))) {
         useStick = 0;
         h0 = p->z >= 0.0f ? -kPi / 2.0f : kPi / 2.0f;
     }
@@ -139,7 +146,8 @@ int ShotKick(Footballer *f, int mode, ActionPlan *plan)
         ShotAimTarget aim;
         ShotAim_ComputeTarget(f, &aim, 16);
         const int attribute = Attributes_Get(Footballer_GetId(f), 10, 1);
-        ShotAim_AimShot(plan, MatchEntities_GetBall(), f, attribute, KickAction_GetTuning(2), mode, elevation, &aim, 0);
+        ShotAim_AimShot(plan, MatchEntities_GetBall(), f, attribute, KickAction_GetTuning(2), mode, elevation, &aim,
+                        SHOTAIM_MODE_NORMAL);
         plan->actionKind = 14;
         plan->kick.direction = aim.direction;
         const Vector4 *stick = ManAction_GetDirection(f);
@@ -277,7 +285,7 @@ void OnBallEval_RowKick(Footballer *f, int row, int classMask)
     ShotAimTarget aim;
     ShotAim_ComputeTarget(f, &aim, 16);
     const int attribute = Attributes_Get(Footballer_GetId(f), 7, 1);
-    ShotAim_AimShot(plan, MatchEntities_GetBall(), f, attribute, bar, shotKind, elevation, &aim, 0);
+    ShotAim_AimShot(plan, MatchEntities_GetBall(), f, attribute, bar, shotKind, elevation, &aim, SHOTAIM_MODE_NORMAL);
     // The aimed shot writes its own kind; a kind-2 row stays a volley shot.
     if (r->kind == 2) plan->actionKind = 14;
     if (classMask == 130) OnBallEval_PostTarget(&aim, f);

@@ -27,6 +27,9 @@ constexpr int kPorts = 4;
 constexpr int kSlots = 20;
 constexpr int kCentred = 16;
 constexpr uint64_t kFlickMs = 300;
+// The flick detector's steps: each push of the stick out of the centre and
+// each return to it, within kFlickMs of the last.
+enum FlickStep { FLICK_IDLE = 0, FLICK_OUT = 1, FLICK_BACK = 2, FLICK_OUT_AGAIN = 3, FLICK_BACK_AGAIN = 4 };
 // The button that is forwarded even outside play.
 constexpr int kAlwaysButton = 15;
 
@@ -98,13 +101,14 @@ void PadInput_UpdatePad(const MatchPadRecord *record, int port)
     const MatchPadRecord *r = record ? record : &idle;
     s_port[port].record = *r;
     const int state = MatchPhase_GetState();
-    if (state == 1 && s_hooks.presentationScene && s_hooks.presentationScene() != 20 && s_hooks.presentationInput)
+    if (state == MATCHSTATE_STOPPAGE && s_hooks.presentationScene && s_hooks.presentationScene() != 20 &&
+        s_hooks.presentationInput)
         s_hooks.presentationInput(r, port);
     if (s_hooks.replayActive && s_hooks.replayActive()) {
         ForwardAlwaysButton(r);
         const int start = s_hooks.replayStartPort ? s_hooks.replayStartPort() : -1;
         if ((start < 0 || start == port) && s_hooks.replayInput) s_hooks.replayInput(r, port);
-    } else if ((state == 2 || state == 3) && PadSlot_IsActive(port)) {
+    } else if ((state == MATCHSTATE_RESTART_PENDING || state == MATCHSTATE_IN_PLAY) && PadSlot_IsActive(port)) {
         PadInput_MapButtons(r, port);
         PadInput_UpdateRoutineStick(PadSlot_GetTeam(port), StickStep(r->amount[18]), StickStep(r->amount[19]), port);
     } else {
@@ -253,51 +257,51 @@ int PadInput_DetectFlick(int port, float x, float y)
     }
     const bool centred = sector == kCentred;
     const bool same = sector == p.flickSector;
-    int result = 0;
+    int result = PAD_FLICK_NONE;
     switch (p.flickState) {
-    case 0:
+    case FLICK_IDLE:
         if (!same) {
             p.flickSector = sector;
             if (!centred) {
-                p.flickState = 1;
+                p.flickState = FLICK_OUT;
                 p.flickTime = NowMs();
             }
         }
         break;
-    case 1:
+    case FLICK_OUT:
         if (centred) {
-            p.flickState = 2;
+            p.flickState = FLICK_BACK;
             p.flickTime = NowMs();
         } else if (same) {
-            if (NowMs() - p.flickTime > kFlickMs) p.flickState = 0;
+            if (NowMs() - p.flickTime > kFlickMs) p.flickState = FLICK_IDLE;
         } else {
             p.flickSector = sector;
             p.flickTime = NowMs();
         }
         break;
-    case 2:
+    case FLICK_BACK:
         if (centred) {
             if (NowMs() - p.flickTime > kFlickMs) {
-                p.flickState = 0;
+                p.flickState = FLICK_IDLE;
                 p.flickSector = kCentred;
             }
         } else if (!same) {
-            p.flickState = 1;
+            p.flickState = FLICK_OUT;
             p.flickSector = sector;
             p.flickTime = NowMs();
         } else {
-            p.flickState = 3;
+            p.flickState = FLICK_OUT_AGAIN;
             p.flickTime = NowMs();
         }
         break;
-    case 3:
+    case FLICK_OUT_AGAIN:
         if (centred) {
-            p.flickState = 4;
+            p.flickState = FLICK_BACK_AGAIN;
             p.flickTime = NowMs();
         } else if (same) {
             if (NowMs() - p.flickTime > kFlickMs) {
-                result = 1;
-                p.flickState = 0;
+                result = PAD_FLICK_DOUBLE;
+                p.flickState = FLICK_IDLE;
             }
         } else {
             p.flickSector = sector;
@@ -307,17 +311,17 @@ int PadInput_DetectFlick(int port, float x, float y)
     default:
         if (centred) {
             if (NowMs() - p.flickTime > kFlickMs) {
-                result = 1;
-                p.flickState = 0;
+                result = PAD_FLICK_DOUBLE;
+                p.flickState = FLICK_IDLE;
                 p.flickSector = kCentred;
             }
         } else if (!same) {
-            p.flickState = 3;
+            p.flickState = FLICK_OUT_AGAIN;
             p.flickSector = sector;
             p.flickTime = NowMs();
         } else {
-            result = 2;
-            p.flickState = 0;
+            result = PAD_FLICK_TRIPLE;
+            p.flickState = FLICK_IDLE;
             p.flickTime = NowMs();
         }
         break;
@@ -352,7 +356,8 @@ int PadInput_CanSwitchRoutine(int port)
     if (MatchPhase_GetPeriod() == 5) return 0;
     if (SetPieceState_IsInProgress()) {
         const int type = SetPieceState_GetRestartType();
-        if (type == 3 || type == 5 || type == 6 || type == 7) {
+        if (type == RESTART_CORNER || type == RESTART_FREE_KICK_NEAR || type == RESTART_FREE_KICK ||
+            type == RESTART_PENALTY) {
             const int t = SetPieceState_GetTeam();
             const int p = SetPieceState_GetTakerPadSlot();
             if (port != -1 && p != -1 && (t == 0 || t == 1) && port == PadSlot_GetTeamPad(t, p)) return 0;

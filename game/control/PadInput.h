@@ -20,7 +20,7 @@ void PadInput_MapButtons(const MatchPadRecord *record, int port);
 void PadInput_DispatchButton(int port, int button, int edge);
 void PadInput_DispatchSticks(int port, float x, float y, float rx, float ry, float rawX, float rawY, int flick);
 void PadInput_UpdateMoveStick(int port, float x, float y, float rx, float ry);
-// 0 none, 1 double flick, 2 triple flick.
+enum PadFlick { PAD_FLICK_NONE = 0, PAD_FLICK_DOUBLE = 1, PAD_FLICK_TRIPLE = 2 };
 int PadInput_DetectFlick(int port, float x, float y);
 void PadInput_RotateForCamera(float x, float y, float *outX, float *outY);
 int PadInput_IsSetPiecePad(int port);

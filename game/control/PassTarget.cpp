@@ -54,7 +54,7 @@ void ResetResult(PassResult *r)
     *r = PassResult{};
     r->receiver = ManRef{-1, -1};
     r->turnClass = 4;
-    r->passKind = 3;
+    r->passKind = PASSTARGET_KIND_NONE;
     r->foot = 4;
 }
 
@@ -492,7 +492,7 @@ void PassTarget_ComputePass(int sector, Footballer *passer, KickMateGeometry *t,
         aim.hasReceiver = 1;
         // A human's first-time pass goes along the stick, not at the man.
         if (ActionRequest_IsHumanControlled(passer) && g_tweak.turfoFirstTimePass && kind == 0 &&
-            Footballer_GetPlayOption(passer) == 0)
+            Footballer_GetPlayOption(passer) == PLAYOPTION_PASS)
             aim.direction = sectorAngle;
     }
     PassLine line;
@@ -563,7 +563,7 @@ void PassTarget_ComputePower(const KickMateGeometry *t, Footballer *passer, int 
         power = 14.0f;
     } else {
         int distance = r->distance < 1 ? 1 : r->distance > 60 ? 60 : r->distance;
-        const int level = PassTarget_LeadLevel(r->passKind == 3 ? 3 : r->passKind);
+        const int level = PassTarget_LeadLevel(r->passKind);
         if (distance == 60) distance = 58;
         const int variant = Mechanics_RandomVariant(1);
         const float kept = r->kick.direction;

@@ -20,6 +20,9 @@ struct KickMateGeometry;
 constexpr int PASSTARGET_TUNING_VALUES = 28;
 constexpr int PASSTARGET_MAX_OBSTACLES = 22;
 
+// The pass kind of a reset result (the kinds proper are 0..2).
+constexpr int PASSTARGET_KIND_NONE = 3;
+
 struct PassResult {
     KickParams kick;       // power at most 40 before the final multiplier
     ManRef receiver;       // slot -1: none

@@ -5,6 +5,7 @@
 #include "Core/scene/Camera.h"
 #include "game/actions/ActionMarker.h"
 #include "game/actions/ManAction.h"
+#include "game/actions/ManState.h"
 #include "game/ai/IdleMen.h"
 #include "game/ai/PlayerAI.h"
 #include "game/characters/AnimFlags.h"
@@ -26,6 +27,7 @@
 #include "game/match/Footballer.h"
 #include "game/match/Geom.h"
 #include "game/match/MatchEntities.h"
+#include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 
@@ -120,7 +122,10 @@ Footballer *ManOf(int side, int slot)
     return (side == 0 || side == 1) && slot >= 0 && slot < kMen ? MatchEntities_GetMan(side, slot) : nullptr;
 }
 
-int NormaliseReason(int reason) { return reason > 8 || reason < 0 ? 4 : reason; }
+int NormaliseReason(int reason)
+{
+    return reason > SELECTION_DISALLOW_FREE_KICK_TAKER || reason < 0 ? SELECTION_DISALLOW_BEEN_TACKLED : reason;
+}
 
 float Wrap(float a)
 {
@@ -269,7 +274,7 @@ void UpdateFlags(int i)
     Record &r = s.records[i];
     Footballer *m = ManOf(r.side, r.selected);
     r.flags &= ~SELECTION_BRAIN1;
-    if (m && Footballer_GetBrainState(m) == 1) r.flags |= SELECTION_BRAIN1;
+    if (m && Footballer_GetBrainState(m) == BRAIN_RECEIVER) r.flags |= SELECTION_BRAIN1;
 
     float x = 0.0f, y = 0.0f;
     const int pushed = PadInput_ReadStick(r.port, &x, &y);
@@ -304,8 +309,8 @@ void UpdateFlags(int i)
         bool clear = holder != s.setPieceHolder;
         if (!setPiece && m) {
             const int bs = Footballer_GetBrainState(m);
-            clear = clear || bs == 1024 || bs == 512 || holder == m || Footballer_IsOnBall(m) ||
-                    Footballer_GetTouchKind(m) == 7 || Footballer_GetActionKind(m) == 28;
+            clear = clear || bs == BRAIN_SHORT_LIST || bs == BRAIN_AFTER_TOUCH || holder == m ||
+                    Footballer_IsOnBall(m) || Footballer_GetTouchKind(m) == 7 || Footballer_GetActionKind(m) == 28;
         }
         if (!setPiece && s.ballBounced) clear = true;
         if (clear) r.flags &= ~SELECTION_SET_PIECE;
@@ -588,7 +593,7 @@ void Selection_NextCandidate(const Footballer *f)
     if (i < 0) return;
     Record &r = s.records[i];
     if (r.second == kNone) return;
-    Selection_DisallowMan(ManOf(r.side, r.candidate), 6);
+    Selection_DisallowMan(ManOf(r.side, r.candidate), SELECTION_DISALLOW_PASSED_OVER);
     r.candidate = r.second;
     r.second = kNone;
 }
@@ -716,14 +721,14 @@ void Selection_ClearChallenge(const Footballer *f)
 float Selection_GetDisallowBaseTime(int reason)
 {
     switch (NormaliseReason(reason)) {
-    case 0: return g_tweak.justBeenSlideTackled;
-    case 1: return g_tweak.justDoneSlideTackle;
-    case 2: return g_tweak.justKickedBall;
-    case 4: return g_tweak.justBeenTackled;
-    case 5: return g_tweak.justDoneHeadOrVolley;
-    case 6:
-    case 7: return 0.9f;
-    case 8: return 20.0f;
+    case SELECTION_DISALLOW_BEEN_SLIDE_TACKLED: return g_tweak.justBeenSlideTackled;
+    case SELECTION_DISALLOW_DONE_SLIDE_TACKLE: return g_tweak.justDoneSlideTackle;
+    case SELECTION_DISALLOW_KICKED_BALL: return g_tweak.justKickedBall;
+    case SELECTION_DISALLOW_BEEN_TACKLED: return g_tweak.justBeenTackled;
+    case SELECTION_DISALLOW_HEAD_OR_VOLLEY: return g_tweak.justDoneHeadOrVolley;
+    case SELECTION_DISALLOW_PASSED_OVER:
+    case SELECTION_DISALLOW_CHIPPED: return 0.9f;
+    case SELECTION_DISALLOW_FREE_KICK_TAKER: return 20.0f;
     default: return 0.0f;
     }
 }
@@ -744,7 +749,7 @@ float Selection_DisallowMan(const Footballer *f, int reason)
 
 void Selection_ClearDisallowReason(int reason)
 {
-    reason = reason >= 9 || reason < 0 ? 4 : reason;
+    reason = NormaliseReason(reason);
     for (DisallowEntry &e : s.disallow)
         if (e.man && e.reason == reason) e = DisallowEntry{nullptr, 0.0f, -1};
 }
@@ -852,8 +857,8 @@ bool BlinkShown()
 bool ArrowStateAllows()
 {
     const int state = SetPieceState_GetMatchState();
-    if (state == 2) return true;
-    return state == 3 && Ball_IsOnPitch() && ReplayActive() != 1;
+    if (state == MATCHSTATE_RESTART_PENDING) return true;
+    return state == MATCHSTATE_IN_PLAY && Ball_IsOnPitch() && ReplayActive() != 1;
 }
 
 void StoreArrow(int side, const Record &r, const Footballer *m, float angle, float length)
@@ -987,7 +992,7 @@ void Selection_RenderArrows(int pass)
 
 void Selection_RenderStoredArrows()
 {
-    if (SetPieceState_GetMatchState() != 3 || ReplayActive() == 1) return;
+    if (SetPieceState_GetMatchState() != MATCHSTATE_IN_PLAY || ReplayActive() == 1) return;
     for (const StoredArrow &a : s.stored) {
         if (!a.valid) continue;
         const Vector4 p = {a.x, 0.0f, a.z, 1.0f};
@@ -999,7 +1004,8 @@ void Selection_DrawComputerHolderMarker()
 {
     if (!Possession_HasTeamPossession()) return;
     Footballer *holder = Possession_FindHolder();
-    if (!holder || ActiveMan_GetControlMode(Footballer_GetTeam(holder), Footballer_GetSlot(holder)) != 1) return;
+    if (!holder || ActiveMan_GetControlMode(Footballer_GetTeam(holder), Footballer_GetSlot(holder)) != CONTROL_CPU_SLOT)
+        return;
     CameraRecord *camera = Camera_GetCurrent();
     if (!camera) return;
     const Vector4 *p = Footballer_GetLocation(holder);

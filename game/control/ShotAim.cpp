@@ -487,8 +487,8 @@ int ShotAim_AimShot(ActionPlan *plan, BallState *ball, Footballer *f, int attrib
     // 2. Elevation.
     float elev = elevation;
     if (kind != 1 && kind != 2) {
-        if (mode == 2) elev = T(15);
-        else if (mode == 1 || mode == 3) elev = T(19);
+        if (mode == SHOTAIM_MODE_CHIP) elev = T(15);
+        else if (mode == SHOTAIM_MODE_LOW || mode == SHOTAIM_MODE_STRIKE) elev = T(19);
         else elev = intoSpace ? 0.0f : T(13) + s.elevationSpan * ef;
     }
 
@@ -501,7 +501,7 @@ int ShotAim_AimShot(ActionPlan *plan, BallState *ball, Footballer *f, int attrib
     if (kind == 1 || kind == 2) GKSaveDecision_NoteKick(f, 10);
     if (kind == 1) power = PowerOf(3, 4, 5, pf, C);
     else if (kind == 2) power = PowerOf(6, 7, 8, pf, C);
-    else if (mode == 2) power = PowerOf(16, 17, 18, pf, C);
+    else if (mode == SHOTAIM_MODE_CHIP) power = PowerOf(16, 17, 18, pf, C);
     else if (intoSpace) power = std::hypot(space.x - p->x, space.z - p->z);
     else power = PowerOf(0, 1, 2, pf, C);
 
@@ -582,7 +582,7 @@ int ShotAim_AimShot(ActionPlan *plan, BallState *ball, Footballer *f, int attrib
     // 10. The ball's motion and an animation facing the mouth.
     ShotAim_AdjustForBallAndGoal(ball, f, &power, &elev);
     // 11. The strike at goal keeps its own line.
-    if (mode == 3) {
+    if (mode == SHOTAIM_MODE_STRIKE) {
         elev = T(19);
         D = D0;
     }
@@ -593,7 +593,7 @@ int ShotAim_AimShot(ActionPlan *plan, BallState *ball, Footballer *f, int attrib
     s.power = power;
     s.elevation = elev;
     s.direction = D;
-    plan->actionKind = mode == 2 ? 13 : 12;
+    plan->actionKind = mode == SHOTAIM_MODE_CHIP ? 13 : 12;
     Footballer_SetTouchKind(f, 2);
 
     // 13. The kick animation.
@@ -602,7 +602,8 @@ int ShotAim_AimShot(ActionPlan *plan, BallState *ball, Footballer *f, int attrib
         return ACTION_NO_ANIM;
     }
     if (kind != 0) return ACTION_NO_ANIM;
-    const int anim = KickExec_ChooseKickAnim(plan, f, D, foot, turned, ShotAim_PowerMask(power), mode == 2 ? 4 : 3);
+    const int anim =
+        KickExec_ChooseKickAnim(plan, f, D, foot, turned, ShotAim_PowerMask(power), mode == SHOTAIM_MODE_CHIP ? 4 : 3);
     if (anim != ACTION_NO_ANIM) {
         k.direction = ShotAim_DirectionAtContact(f, anim, D);
         s.direction = k.direction;
@@ -638,5 +639,5 @@ void ShotAim_FreeKickShot(ActionPlan *plan, Footballer *f)
     k.direction = direction;
     k.topspin = -0.004f;
     plan->kickClass = 10;
-    Aftertouch_Start(f, 4);
+    Aftertouch_Start(f, AFTERTOUCH_DIRECT_FREE_KICK);
 }

@@ -285,7 +285,36 @@ void Footballer_SetContactOpponent(Footballer *f, int32_t slot);
 int32_t Footballer_GetDuelRole(const Footballer *f);
 void Footballer_SetDuelRole(Footballer *f, int32_t role);
 
-// Play state.
+// Play state: what the man does with his play option.
+enum FootballerPlayState {
+    PLAYSTATE_NONE = 0,
+    PLAYSTATE_ABOUT_TO_PLAY = 1,
+    PLAYSTATE_PLAYING = 2,
+    PLAYSTATE_HELD = 3,
+};
+
+// Play option: the on-ball play the man is about to make.
+enum FootballerPlayOption {
+    PLAYOPTION_PASS = 0,
+    PLAYOPTION_POWER_KICK = 1,
+    PLAYOPTION_SHOT = 2,
+    PLAYOPTION_AIMED_SHOT = 3,
+    PLAYOPTION_STRIKE_A = 4,
+    PLAYOPTION_STRIKE_B = 5,
+    PLAYOPTION_STRIKE_C = 6,
+    PLAYOPTION_PRIMARY_PASS = 7,
+    PLAYOPTION_SECONDARY_PASS = 8,
+    PLAYOPTION_FALLBACK_SHOT = 9,
+    PLAYOPTION_FALLBACK_PASS = 10,
+    PLAYOPTION_FALLBACK_POWER_KICK = 11,
+    PLAYOPTION_CROSS_A = 12,
+    PLAYOPTION_CROSS_B = 13,
+    PLAYOPTION_CROSS_C = 14,
+    PLAYOPTION_PASS_TO_TARGET = 15,
+    PLAYOPTION_POWER_SHOT = 16,
+    PLAYOPTION_NONE = 17,
+};
+
 int32_t Footballer_GetPlayState(const Footballer *f);
 int Footballer_IsAboutToPlay(const Footballer *f);
 void Footballer_StartPlay(Footballer *f);

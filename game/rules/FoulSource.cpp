@@ -47,14 +47,14 @@ void FoulSource_Update()
             Vector4 at;
             FoulReport_GetPosition(&at);
             s.spot = Clamped(at);
-            s.type = FoulSource_IsInPenaltyArea(s.team, &at) ? 2 : 1;
+            s.type = FoulSource_IsInPenaltyArea(s.team, &at) ? FOULTYPE_PENALTY : FOULTYPE_FREE_KICK;
             TeamStats_AddInfringement(offender ? offender->id : ManRef{-1, -1}, victim->id, 0);
         }
     }
     // An offside in the same frame wins over the foul.
     if (Offside_HasOffence() && MatchEntities_IsValidTeam(Offside_GetOffenceTeam())) {
         s.flag = 1;
-        s.type = 3;
+        s.type = FOULTYPE_OFFSIDE;
         s.offender = ManRef{Offside_GetOffenceTeam(), Offside_GetOffenceSlot()};
         s.team = 1 - s.offender.team;
         Vector4 p;

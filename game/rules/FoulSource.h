@@ -8,7 +8,7 @@
 #include "Core/math/MathFunctions.h"
 #include "game/match/MatchEntities.h"
 
-// FoulType: 1 foul outside the penalty area, 2 inside it, 3 offside.
+enum FoulType { FOULTYPE_NONE = 0, FOULTYPE_FREE_KICK = 1, FOULTYPE_PENALTY = 2, FOULTYPE_OFFSIDE = 3 };
 void FoulSource_Reset();
 // Each in-play frame from the referee's sources.
 void FoulSource_Update();

@@ -24,8 +24,8 @@ void PenaltyKick_Update()
 {
     s_scored = 0;
     const int code = RefDecision_GetCode();
-    if (!s.tracking || code == 0) return;
-    const bool goal = code == 9 || code == 18;
+    if (!s.tracking || code == REFCODE_NONE) return;
+    const bool goal = code == REFCODE_GOAL || code == REFCODE_GOLDEN_GOAL;
     s_scored = goal && MatchClock_GetPlayedSeconds() - s.startSeconds < kScoredWithinSeconds ? 1 : 0;
     TeamStats_AddPenaltyKick(s.team, s.slot, s_scored, s.minute);
     s = Tracker{};

@@ -54,18 +54,18 @@ int PeriodEnd_IsFlagged() { return s.flag; }
 int PeriodEnd_GetType() { return s.type; }
 void PeriodEnd_SetFlag(int flag) { s.flag = flag; }
 void PeriodEnd_SetType(int type) { s.type = type; }
-int PeriodEnd_IsPeriodStart() { return s.flag && s.type == 1; }
+int PeriodEnd_IsPeriodStart() { return s.flag && s.type == PERIODEVENT_START; }
 
 void PeriodEnd_Update()
 {
-    s.type = 0;
+    s.type = PERIODEVENT_NONE;
     const int state = MatchPhase_GetState();
     if (state == MATCHSTATE_STOPPAGE) {
         const int period = MatchPhase_GetPeriod();
         if (MatchPhase_JustEnteredStoppage() && MatchPhase_GetPrevState() == MATCHSTATE_IDLE &&
             (period == 1 || period == 3 || period == 5)) {
             s.flag = 1;
-            s.type = 1;
+            s.type = PERIODEVENT_START;
         }
         return;
     }
@@ -75,7 +75,7 @@ void PeriodEnd_Update()
     if (!MatchClock_IsInStoppageTime() || !PeriodEnd_IsSafeToEnd()) return;
     MatchClock_EndHalf();
     s.flag = 1;
-    s.type = 2;
+    s.type = PERIODEVENT_END;
 }
 
 int PeriodEnd_IsSafeToEnd()

@@ -22,7 +22,8 @@ void PeriodEnd_ClearFlag();
 // The ball left the pitch for a goal kick, corner or throw-in this frame.
 void PeriodEnd_NoteBallOut();
 int PeriodEnd_IsFlagged();
-// PeriodEventType: 1 a period starts, 2 a period ends.
+// PeriodEventType. The third is mapped like a start; no source raises it.
+enum PeriodEventType { PERIODEVENT_NONE = 0, PERIODEVENT_START = 1, PERIODEVENT_END = 2, PERIODEVENT_MAPPED = 3 };
 int PeriodEnd_GetType();
 void PeriodEnd_SetFlag(int flag);
 void PeriodEnd_SetType(int type);

@@ -59,17 +59,17 @@ int PlayerRuns_Start(int slot, const Vector4 *target, int phase, int kind)
 int PlayerRuns_HasRun(int team, int slot)
 {
     const RunSlot *r = Find(team, slot);
-    return r && (r->phase == 1 || r->phase == 2) && r->kind != 2 ? 1 : 0;
+    return r && (r->phase == RUNPHASE_RUNNING || r->phase == RUNPHASE_HOLDING) && r->kind != 2 ? 1 : 0;
 }
 
 int PlayerRuns_GetKind(int team, int slot)
 {
     const RunSlot *r = Find(team, slot);
-    return r ? r->kind : 6;
+    return r ? r->kind : RUNKIND_NONE;
 }
 
 int PlayerRuns_HasSetPieceRun(int team, int slot)
 {
     const int kind = PlayerRuns_GetKind(team, slot);
-    return kind == 4 || kind == 5 ? 1 : 0;
+    return kind == RUNKIND_SET_PIECE || kind == RUNKIND_FREE_KICK ? 1 : 0;
 }

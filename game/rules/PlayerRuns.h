@@ -11,14 +11,23 @@ void PlayerRuns_DeInit();
 // Per frame: in open play the runs belong to the team in possession; with
 // no team in possession every run ends.
 void PlayerRuns_Update();
-// Starts a run for a man of the run team (phase 0 waiting, 1 running,
-// 2 holding, 3 returning; kind 0 box run, 4 set-piece run, 5 free-kick run).
+
+enum PlayerRunPhase {
+    RUNPHASE_WAITING = 0,
+    RUNPHASE_RUNNING = 1,
+    RUNPHASE_HOLDING = 2,
+    RUNPHASE_RETURNING = 3,
+    RUNPHASE_FREE = 4,
+};
+enum PlayerRunKind { RUNKIND_BOX = 0, RUNKIND_SET_PIECE = 4, RUNKIND_FREE_KICK = 5, RUNKIND_NONE = 6 };
+
+// Starts a run for a man of the run team (a phase and a kind above).
 // 0 without a run team, for a bad slot or when 6 runs exist.
 int PlayerRuns_Start(int slot, const Vector4 *target, int phase, int kind);
-// 1 when the man is on a run (phase 1 or 2, not of kind 2).
+// 1 when the man is on a run (running or holding, not of kind 2).
 int PlayerRuns_HasRun(int team, int slot);
-// The kind of the man's run, 6 when he has none.
+// The kind of the man's run, RUNKIND_NONE when he has none.
 int PlayerRuns_GetKind(int team, int slot);
 // The set-piece run test of the locomotion choice: the man holds a
-// set-piece or free-kick run (kinds 4 and 5).
+// set-piece or free-kick run.
 int PlayerRuns_HasSetPieceRun(int team, int slot);

@@ -5,6 +5,8 @@
 #include "game/data/MatchInfo.h"
 #include "game/common/DebugMenu.h"
 #include "game/match/MatchPhase.h"
+#include "game/rules/BallOut.h"
+#include "game/rules/FoulSource.h"
 #include "game/rules/PeriodEnd.h"
 #include "game/rules/RefSource.h"
 #include "game/rules/Restart.h"
@@ -22,40 +24,47 @@ int s_ready;
 int NormalCode(const RefereeDecision *d)
 {
     switch (d->kind) {
-    case 1:
-        if (d->ballOutType < 1 || d->ballOutType > 5) return 0;
-        return Restart_IsMatchDecided() ? 18 : 6 + d->ballOutType;
-    case 3: return d->foulType == 1 ? 4 : d->foulType == 2 ? 6 : d->foulType == 3 ? 5 : 0;
-    case 2:
-        if (d->periodType == 1 || d->periodType == 3) return 12;
-        if (d->periodType != 2) return 0;
-        if (Restart_IsMatchDecided()) return 17;
+    case DECISION_BALL_OUT:
+        if (d->ballOutType < BALLOUT_GOAL_KICK || d->ballOutType > BALLOUT_KEEPER_HOLDS) return REFCODE_NONE;
+        return Restart_IsMatchDecided() ? REFCODE_GOLDEN_GOAL
+                                        : REFCODE_GOAL_KICK + (d->ballOutType - BALLOUT_GOAL_KICK);
+    case DECISION_FOUL:
+        return d->foulType == FOULTYPE_FREE_KICK ? REFCODE_FREE_KICK
+             : d->foulType == FOULTYPE_PENALTY   ? REFCODE_PENALTY
+             : d->foulType == FOULTYPE_OFFSIDE   ? REFCODE_OFFSIDE
+                                                 : REFCODE_NONE;
+    case DECISION_PERIOD:
+        if (d->periodType == PERIODEVENT_START || d->periodType == PERIODEVENT_MAPPED) return REFCODE_PERIOD_START;
+        if (d->periodType != PERIODEVENT_END) return REFCODE_NONE;
+        if (Restart_IsMatchDecided()) return REFCODE_FINAL_WHISTLE;
         {
             const int result = Restart_GetPeriodEndResult();
-            return result >= 2 && result <= 5 ? 11 + result : 0;
+            return result >= PERIODEND_HALF_TIME && result <= PERIODEND_SHOOTOUT
+                       ? REFCODE_HALF_TIME + (result - PERIODEND_HALF_TIME)
+                       : REFCODE_NONE;
         }
-    default: return 0;
+    default: return REFCODE_NONE;
     }
 }
 
 int ShootoutCode()
 {
-    if (PeriodEnd_IsPeriodStart()) return 12;
+    if (PeriodEnd_IsPeriodStart()) return REFCODE_PERIOD_START;
     switch (Shootout_GetLastResult()) {
-    case 1:
-    case 3: return 1;
-    case 2:
-    case 4: return 3;
-    case 5:
-    case 6: return 2;
-    default: return 0;
+    case SHOOTOUT_GOAL_TEAM0:
+    case SHOOTOUT_GOAL_TEAM1: return REFCODE_SHOOTOUT_GOAL;
+    case SHOOTOUT_MISS_TEAM0:
+    case SHOOTOUT_MISS_TEAM1: return REFCODE_SHOOTOUT_MISS;
+    case SHOOTOUT_DECIDED_TEAM0:
+    case SHOOTOUT_DECIDED_TEAM1: return REFCODE_SHOOTOUT_DECIDED;
+    default: return REFCODE_NONE;
     }
 }
 } // namespace
 
 void RefDecision_Init()
 {
-    s_code = 0;
+    s_code = REFCODE_NONE;
     s_lastCode = REFCODE_NONE_YET;
     const int action = Competition_GetTieBreakAtMinute(MatchInfo_GetRound(), MatchInfo_GetFixture(), 0);
     s_rule = RefDecision_TieBreakFromAction(action);
@@ -75,14 +84,14 @@ int RefDecision_IsReady() { return s_ready; }
 int RefDecision_ComputeAnyCode()
 {
     const int mode = Restart_GetMode();
-    if (mode == 0) return NormalCode(Restart_GetDecision());
-    if (mode == 1) return ShootoutCode();
-    return 0;
+    if (mode == RESTART_MODE_NORMAL) return NormalCode(Restart_GetDecision());
+    if (mode == RESTART_MODE_SHOOTOUT) return ShootoutCode();
+    return REFCODE_NONE;
 }
 
 void RefDecision_Update()
 {
-    s_code = 0;
+    s_code = REFCODE_NONE;
     if (!Restart_HasDecision()) return;
     s_code = RefDecision_ComputeAnyCode();
     s_lastCode = s_code;
@@ -100,28 +109,33 @@ int RefDecision_IsCodeOnEntry(int code)
 
 int RefDecision_IsCodeOrOffsideWhistle(int code)
 {
-    if (code == 5) return Restart_IsOffsideWhistlePending();
+    if (code == REFCODE_OFFSIDE) return Restart_IsOffsideWhistlePending();
     return s_code == code;
 }
 
 int RefDecision_GetClass(int code)
 {
-    if (code == 0) return 0;
-    if (code == 4 || code == 5) return 3;
-    if ((code >= 6 && code <= 11) || code == 18) return 1;
-    if (code >= 12 && code <= 17) return 2;
-    return 4;
+    if (code == REFCODE_NONE) return REFCLASS_NONE;
+    if (code == REFCODE_FREE_KICK || code == REFCODE_OFFSIDE) return REFCLASS_FOUL;
+    if ((code >= REFCODE_PENALTY && code <= REFCODE_KEEPER_HOLDS) || code == REFCODE_GOLDEN_GOAL)
+        return REFCLASS_RESTART;
+    if (code >= REFCODE_PERIOD_START && code <= REFCODE_FINAL_WHISTLE) return REFCLASS_PERIOD;
+    return REFCLASS_OTHER;
 }
 
-int RefDecision_GetAwardedTeam() { return RefDecision_GetClass(s_code) == 2 ? -1 : Restart_GetDecisionTeam(); }
+int RefDecision_GetAwardedTeam()
+{
+    return RefDecision_GetClass(s_code) == REFCLASS_PERIOD ? -1 : Restart_GetDecisionTeam();
+}
 int RefDecision_GetTieBreakRule() { return s_rule; }
 void RefDecision_SetTieBreakRule(int rule) { s_rule = rule; }
 
 int RefDecision_TieBreakFromAction(int action)
 {
-    if (action == 0) return 5;
-    if (action >= 1 && action <= 4) return action;
-    return 0;
+    // Actions 1..4 are the rules of the same number.
+    if (action == 0) return TIEBREAK_DRAW_STANDS;
+    if (action >= TIEBREAK_EXTRA_TIME_THEN_PENALTIES && action <= TIEBREAK_PENALTIES) return action;
+    return TIEBREAK_NONE;
 }
 
 void RefDecision_UpdateMenuText()

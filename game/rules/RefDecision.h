@@ -2,19 +2,46 @@
 // match's tie-break rule and the referee's debug display switch.
 #pragma once
 
-// RefDecisionCode: 0 none; shoot-out 1 goal, 2 decided, 3 miss; 4 free
-// kick, 5 offside, 6 penalty; ball out 7 goal kick, 8 corner, 9 goal,
-// 10 throw-in, 11 keeper holds; 12 a period starts; period end 13 half time,
-// 14 extra time follows, 15 second extra-time half follows, 16 shoot-out
-// follows, 17 final whistle; 18 golden goal; 19 none yet.
-enum {
+enum RefDecisionCode {
     REFCODE_NONE = 0,
+    REFCODE_SHOOTOUT_GOAL = 1,
+    REFCODE_SHOOTOUT_DECIDED = 2,
+    REFCODE_SHOOTOUT_MISS = 3,
+    REFCODE_FREE_KICK = 4,
+    REFCODE_OFFSIDE = 5,
+    REFCODE_PENALTY = 6,
+    REFCODE_GOAL_KICK = 7, // ball out: 6 + the ball-out type
+    REFCODE_CORNER = 8,
+    REFCODE_GOAL = 9,
+    REFCODE_THROW_IN = 10,
+    REFCODE_KEEPER_HOLDS = 11,
+    REFCODE_PERIOD_START = 12,
+    REFCODE_HALF_TIME = 13, // period end: 11 + the period-end result
+    REFCODE_EXTRA_TIME = 14,
+    REFCODE_EXTRA_TIME_SECOND_HALF = 15,
+    REFCODE_SHOOTOUT_FOLLOWS = 16,
+    REFCODE_FINAL_WHISTLE = 17,
+    REFCODE_GOLDEN_GOAL = 18,
     REFCODE_NONE_YET = 19,
 };
 
-// TieBreakRule: 0 and 5 the draw stands; 1 extra time, then penalties;
-// 2 extra time with golden goal; 3 extra time ended by a lead at its half;
-// 4 penalties straight after normal time.
+enum RefDecisionClass {
+    REFCLASS_NONE = 0,
+    REFCLASS_RESTART = 1,
+    REFCLASS_PERIOD = 2,
+    REFCLASS_FOUL = 3,
+    REFCLASS_OTHER = 4,
+};
+
+// TieBreakRule: from the competition's tie-break action.
+enum TieBreakRule {
+    TIEBREAK_NONE = 0, // the draw stands
+    TIEBREAK_EXTRA_TIME_THEN_PENALTIES = 1,
+    TIEBREAK_GOLDEN_GOAL = 2,
+    TIEBREAK_LEAD_AT_EXTRA_HALF = 3, // extra time ended by a lead at its half
+    TIEBREAK_PENALTIES = 4,          // straight after normal time
+    TIEBREAK_DRAW_STANDS = 5,        // the competition plays no tie-break
+};
 // This frame's code 0, last code 19, the tie-break rule from the match's
 // competition fixture; the first call also adds the debug item that
 // switches the display.
@@ -34,7 +61,6 @@ int RefDecision_IsCode(int code);
 int RefDecision_IsCodeOnEntry(int code);
 // For 5 the offside whistle; else this frame's code is c.
 int RefDecision_IsCodeOrOffsideWhistle(int code);
-// 0 none, 1 restart, 2 period, 3 foul, 4 other.
 int RefDecision_GetClass(int code);
 // -1 for a period code this frame, else the decision's team.
 int RefDecision_GetAwardedTeam();

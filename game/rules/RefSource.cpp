@@ -3,6 +3,7 @@
 #include "game/common/Tweak.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchPhase.h"
+#include "game/match/SetPieceState.h"
 #include "game/rules/BallOut.h"
 #include "game/rules/FoulSource.h"
 #include "game/rules/Offside.h"
@@ -37,47 +38,51 @@ void RefSource_DeInit() {}
 
 void RefSource_SetEnabled(int kind, int on)
 {
-    if (kind >= 1 && kind <= 4) s.enabled[kind - 1] = on ? 1 : 0;
+    if (kind >= DECISION_BALL_OUT && kind <= DECISION_STOPPAGE) s.enabled[kind - DECISION_BALL_OUT] = on ? 1 : 0;
 }
 
-int RefSource_IsEnabled(int kind) { return kind >= 1 && kind <= 4 ? s.enabled[kind - 1] : 0; }
+int RefSource_IsEnabled(int kind)
+{
+    return kind >= DECISION_BALL_OUT && kind <= DECISION_STOPPAGE ? s.enabled[kind - DECISION_BALL_OUT] : 0;
+}
 
 void RefSource_Gather(RefereeDecision *d)
 {
     if (!d) return;
-    if (s.enabled[0] && BallOut_IsOut()) {
+    if (s.enabled[DECISION_BALL_OUT - 1] && BallOut_IsOut()) {
         const int period = MatchPhase_GetPeriod();
-        if (RefDecision_GetTieBreakRule() == 2 && (period == 3 || period == 4) && BallOut_GetType() == BALLOUT_GOAL)
+        if (RefDecision_GetTieBreakRule() == TIEBREAK_GOLDEN_GOAL && (period == 3 || period == 4) &&
+            BallOut_GetType() == BALLOUT_GOAL)
             s.decided = 1;
         d->made = 1;
-        d->kind = 1;
+        d->kind = DECISION_BALL_OUT;
         d->ballOutType = BallOut_GetType();
         d->team = BallOut_GetTeam();
     }
     int periodEnd = 0;
-    if (s.enabled[1]) {
+    if (s.enabled[DECISION_PERIOD - 1]) {
         periodEnd = PeriodEnd_IsFlagged();
         if (periodEnd && !s.decided) {
             d->made = 1;
-            d->kind = 2;
+            d->kind = DECISION_PERIOD;
             d->periodType = PeriodEnd_GetType();
         }
     }
-    if (s.enabled[2] && !periodEnd && FoulSource_IsFoul()) {
+    if (s.enabled[DECISION_FOUL - 1] && !periodEnd && FoulSource_IsFoul()) {
         d->made = 1;
-        d->kind = 3;
+        d->kind = DECISION_FOUL;
         d->team = FoulSource_GetTeam();
         d->foulType = FoulSource_GetType();
-        if (d->foulType == 3) {
+        if (d->foulType == FOULTYPE_OFFSIDE) {
             s.hold = 1;
             s.holdStart = MatchClock_GetTickMs();
             Offside_SetArmed(0);
             s.whistlePending = 1;
         }
     }
-    if (s.enabled[3] && Stoppage_TakeLatch()) {
+    if (s.enabled[DECISION_STOPPAGE - 1] && Stoppage_TakeLatch()) {
         d->made = 1;
-        d->kind = 4;
+        d->kind = DECISION_STOPPAGE;
     }
     if (s.hold) d->made = 0;
 }
@@ -114,5 +119,5 @@ void RefSource_OnOffsideDelayTweak()
 
 void RefSource_SetRestartKickOff(RefereeDecision *decision)
 {
-    if (decision) decision->restartType = 1;
+    if (decision) decision->restartType = RESTART_KICKOFF_AFTER_GOAL;
 }

@@ -39,6 +39,7 @@ constexpr float kThird = 17.486666f;
 constexpr int kHeldExpiryMs = 1500;
 constexpr int kRoundKinds = 18;
 // Controller mode by round kind: a shoot-out-only match starts in mode 1.
+// Only round kind 4 is settled by a shoot-out.
 constexpr int kModeByRound[kRoundKinds] = {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 struct Controller {
@@ -60,7 +61,10 @@ RefereeDecision s_dec;
 RestartRequest s_req;
 Controller s;
 
-int ModeForRound(int roundKind) { return roundKind >= 0 && roundKind < kRoundKinds ? kModeByRound[roundKind] : 0; }
+int ModeForRound(int roundKind)
+{
+    return roundKind >= 0 && roundKind < kRoundKinds ? kModeByRound[roundKind] : RESTART_MODE_NORMAL;
+}
 
 void ResetAll(bool keepKickOff)
 {
@@ -90,16 +94,16 @@ void Restart_InjectRequest()
     BallState *ball = MatchEntities_GetBall();
     const Vector4 ballPos = *Ball_GetPosition(ball);
     switch (s_req.kind) {
-    case 1:
-    case 2:
+    case REQUEST_FREE_KICK_AT_BALL:
+    case REQUEST_FREE_KICK_AT_SPOT:
         FoulSource_SetFlag(1);
         FoulSource_SetTeam(s_req.team);
-        FoulSource_SetType(1);
-        FoulSource_SetSpot(s_req.kind == 1 ? &ballPos : &s_req.spot);
+        FoulSource_SetType(FOULTYPE_FREE_KICK);
+        FoulSource_SetSpot(s_req.kind == REQUEST_FREE_KICK_AT_BALL ? &ballPos : &s_req.spot);
         // The nearness is judged at the ball even for a given spot.
         FoulSource_UpdateNear(&ballPos, s_req.team);
         break;
-    case 3: {
+    case REQUEST_CORNER: {
         BallOut_SetFlag(1);
         BallOut_SetType(BALLOUT_CORNER);
         BallOut_SetTeam(s_req.team);
@@ -109,7 +113,7 @@ void Restart_InjectRequest()
         BallOut_SetCrossing(&c);
         break;
     }
-    case 4: {
+    case REQUEST_THROW_IN: {
         BallOut_SetFlag(1);
         BallOut_SetType(BALLOUT_THROW_IN);
         BallOut_SetTeam(1 - s_req.team);
@@ -120,19 +124,19 @@ void Restart_InjectRequest()
         BallOut_SetCrossing(&c);
         break;
     }
-    case 5:
+    case REQUEST_PERIOD_END:
         PeriodEnd_SetFlag(1);
-        PeriodEnd_SetType(2);
+        PeriodEnd_SetType(PERIODEVENT_END);
         break;
-    case 6:
+    case REQUEST_PENALTY:
         FoulSource_SetFlag(1);
-        FoulSource_SetType(2);
+        FoulSource_SetType(FOULTYPE_PENALTY);
         FoulSource_SetTeam(s_req.team);
         break;
-    case 7:
-    case 8:
+    case REQUEST_GOAL_KICK:
+    case REQUEST_KICK_OFF:
         BallOut_SetFlag(1);
-        BallOut_SetType(s_req.kind == 7 ? BALLOUT_GOAL_KICK : BALLOUT_GOAL);
+        BallOut_SetType(s_req.kind == REQUEST_GOAL_KICK ? BALLOUT_GOAL_KICK : BALLOUT_GOAL);
         BallOut_SetTeam(s_req.team);
         BallOut_SetZSign(s_req.side);
         BallOut_SetXSign(s_req.end);
@@ -166,19 +170,19 @@ void Restart_GatherDecision()
 {
     if (PeriodEnd_IsPeriodStart()) {
         s_dec.made = 1;
-        s_dec.kind = 2;
-        s_dec.periodType = 1;
+        s_dec.kind = DECISION_PERIOD;
+        s_dec.periodType = PERIODEVENT_START;
         s_dec.team = 0;
         s_dec.restartType = Restart_MapDecision(&s_dec);
         return;
     }
-    if (s.mode == 0) RefSource_Gather(&s_dec);
-    else if (s.mode == 1) Shootout_GatherDecision(&s_dec);
+    if (s.mode == RESTART_MODE_NORMAL) RefSource_Gather(&s_dec);
+    else if (s.mode == RESTART_MODE_SHOOTOUT) Shootout_GatherDecision(&s_dec);
     if (s_dec.made) s_dec.restartType = Restart_MapDecision(&s_dec);
 }
 
 namespace {
-bool OffsideHeldInRecord() { return FoulSource_IsFoul() && FoulSource_GetType() == 3; }
+bool OffsideHeldInRecord() { return FoulSource_IsFoul() && FoulSource_GetType() == FOULTYPE_OFFSIDE; }
 } // namespace
 
 void Restart_UpdateHeldDecision()
@@ -203,22 +207,22 @@ void Restart_UpdateHeldDecision()
 
 void Restart_FollowUpPeriodStart()
 {
-    if (s_dec.periodType != 1) return;
-    if (s.mode == 0) {
-        s_dec.restartType = 10;
+    if (s_dec.periodType != PERIODEVENT_START) return;
+    if (s.mode == RESTART_MODE_NORMAL) {
+        s_dec.restartType = RESTART_KICKOFF_PERIOD;
         s.firstKickOff = 1;
-    } else if (s.mode == 1) {
+    } else if (s.mode == RESTART_MODE_SHOOTOUT) {
         Shootout_SetUpFirstKick(&s_dec);
     } else {
-        s_dec.restartType = 1;
+        s_dec.restartType = RESTART_KICKOFF_AFTER_GOAL;
     }
 }
 
 void Restart_FollowUpPeriodEnd()
 {
-    if (s_dec.periodType != 2 || s.mode != 0) return;
+    if (s_dec.periodType != PERIODEVENT_END || s.mode != RESTART_MODE_NORMAL) return;
     s.periodEndResult = Restart_EvaluatePeriodEnd();
-    if (s.periodEndResult == 5) Shootout_SetUpFirstKick(&s_dec);
+    if (s.periodEndResult == PERIODEND_SHOOTOUT) Shootout_SetUpFirstKick(&s_dec);
 }
 
 void Restart_FollowUpPeriod()
@@ -229,7 +233,7 @@ void Restart_FollowUpPeriod()
 
 void Restart_FollowUp()
 {
-    if (s_dec.kind == 2) Restart_FollowUpPeriod();
+    if (s_dec.kind == DECISION_PERIOD) Restart_FollowUpPeriod();
     if (FoulReport_IsFoul()) {
         const int card = FoulReport_GetCard();
         if ((card == FOULCARD_RED || card == FOULCARD_SECOND_YELLOW) && FoulReport_GetOffender()) {
@@ -241,12 +245,15 @@ void Restart_FollowUp()
             s.injuredMan = FoulReport_GetVictim()->id;
         }
     }
-    if (s_dec.kind == 1 && s_dec.ballOutType >= 1 && s_dec.ballOutType <= 4) Possession_Reset();
+    if (s_dec.kind == DECISION_BALL_OUT && s_dec.ballOutType >= BALLOUT_GOAL_KICK &&
+        s_dec.ballOutType <= BALLOUT_THROW_IN)
+        Possession_Reset();
 }
 
 void Restart_CountRestart(const RefereeDecision *d)
 {
-    if (d && s.mode == 0 && s.periodEndResult != 5) TeamStats_AddRestart(d->team, d->restartType);
+    if (d && s.mode == RESTART_MODE_NORMAL && s.periodEndResult != PERIODEND_SHOOTOUT)
+        TeamStats_AddRestart(d->team, d->restartType);
 }
 
 void Restart_Apply()
@@ -262,12 +269,12 @@ void Restart_ClearShootoutFrame() { Shootout_ClearFrame(); }
 
 void Restart_RearmOffside()
 {
-    if (s_dec.kind == 3 && FoulSource_GetType() == 3) Offside_SetArmed(1);
+    if (s_dec.kind == DECISION_FOUL && FoulSource_GetType() == FOULTYPE_OFFSIDE) Offside_SetArmed(1);
 }
 
 void Restart_WatchShootoutKick()
 {
-    if (s.mode == 1) Shootout_WatchKick();
+    if (s.mode == RESTART_MODE_SHOOTOUT) Shootout_WatchKick();
 }
 
 namespace {
@@ -338,7 +345,7 @@ void Restart_OnPhase()
 
 void Restart_CountGoal()
 {
-    if (!s_dec.made || s_dec.kind != 1 || s_dec.ballOutType != BALLOUT_GOAL) return;
+    if (!s_dec.made || s_dec.kind != DECISION_BALL_OUT || s_dec.ballOutType != BALLOUT_GOAL) return;
     const int fromPenalty = PenaltyKick_IsTracking(nullptr, nullptr) || PenaltyKick_WasScored() ? 1 : 0;
     TeamStats_AddGoal(s_dec.team, fromPenalty, 1, 1);
 }
@@ -372,12 +379,15 @@ int Restart_GetMode() { return s.mode; }
 int Restart_IsFirstKickOff() { return s.firstKickOff; }
 void Restart_SetFirstKickOff(int awarded) { s.firstKickOff = awarded ? 1 : 0; }
 int Restart_IsOffsideWhistlePending() { return RefSource_IsWhistlePending(); }
-int Restart_IsOffsideHeld() { return RefSource_IsHeld() && s_dec.kind == 3 && FoulSource_GetType() == 3; }
+int Restart_IsOffsideHeld()
+{
+    return RefSource_IsHeld() && s_dec.kind == DECISION_FOUL && FoulSource_GetType() == FOULTYPE_OFFSIDE;
+}
 
 int Restart_IsMatchDecided()
 {
-    if (s.mode == 0) return RefSource_IsMatchDecided();
-    if (s.mode == 1) return Shootout_IsOver();
+    if (s.mode == RESTART_MODE_NORMAL) return RefSource_IsMatchDecided();
+    if (s.mode == RESTART_MODE_SHOOTOUT) return Shootout_IsOver();
     return 1;
 }
 
@@ -413,7 +423,7 @@ void Restart_DoCpuSubstitutions()
 void Restart_BeginShootout(int period)
 {
     if (period != 5) return;
-    s.mode = 1;
+    s.mode = RESTART_MODE_SHOOTOUT;
     if (Shootout_IsActive()) Shootout_SetUpKick(Shootout_GetKickingTeam(), 1);
 }
 
@@ -423,53 +433,55 @@ int Restart_GetNextPeriod() { return MatchPhase_GetPeriod() + 1; }
 
 int Restart_MapDecision(RefereeDecision *d)
 {
-    if (!d) return 0;
+    if (!d) return RESTART_NONE;
     switch (d->kind) {
-    case 1:
+    case DECISION_BALL_OUT:
         switch (d->ballOutType) {
-        case BALLOUT_GOAL_KICK: return 2;
-        case BALLOUT_CORNER: return 3;
-        case BALLOUT_GOAL: return 1;
+        case BALLOUT_GOAL_KICK: return RESTART_GOAL_KICK;
+        case BALLOUT_CORNER: return RESTART_CORNER;
+        case BALLOUT_GOAL: return RESTART_KICKOFF_AFTER_GOAL;
         case BALLOUT_THROW_IN: {
             const int team = d->team == 1 ? 1 : 0;
             if (MatchEntities_GetAttackSign(team) * BallOut_GetCrossing()->x > kThird)
                 SetPieceTaker_ChooseLongThrow(team);
-            return 4;
+            return RESTART_THROW_IN;
         }
-        case BALLOUT_KEEPER_HOLDS: return 8;
-        default: return 0;
+        case BALLOUT_KEEPER_HOLDS: return RESTART_KEEPER_HOLDS;
+        default: return RESTART_NONE;
         }
-    case 2:
-        if (d->periodType == 1) {
+    case DECISION_PERIOD:
+        if (d->periodType == PERIODEVENT_START) {
             s.periodEndKickOff = 0;
-            return 10;
+            return RESTART_KICKOFF_PERIOD;
         }
-        if (d->periodType == 2) {
+        if (d->periodType == PERIODEVENT_END) {
             s.periodEndKickOff = 1;
-            return 11;
+            return RESTART_KICKOFF_PERIOD_2;
         }
-        return d->periodType == 3 ? 1 : 0;
-    case 3:
-        if (d->foulType == 1 || d->foulType == 3) return FoulSource_IsNear() ? 5 : 6;
-        return d->foulType == 2 ? 7 : 0;
-    default: return 0;
+        return d->periodType == PERIODEVENT_MAPPED ? RESTART_KICKOFF_AFTER_GOAL : RESTART_NONE;
+    case DECISION_FOUL:
+        if (d->foulType == FOULTYPE_FREE_KICK || d->foulType == FOULTYPE_OFFSIDE)
+            return FoulSource_IsNear() ? RESTART_FREE_KICK_NEAR : RESTART_FREE_KICK;
+        return d->foulType == FOULTYPE_PENALTY ? RESTART_PENALTY : RESTART_NONE;
+    default: return RESTART_NONE;
     }
 }
 
 void Restart_SetTakingTeam(RefereeDecision *d)
 {
     switch (d->kind) {
-    case 1: SetPieceState_SetTeam(d->ballOutType == BALLOUT_GOAL ? 1 - d->team : d->team); break;
-    case 2:
-        if (d->restartType == 1 || d->restartType == 10 || d->restartType == 11) {
+    case DECISION_BALL_OUT: SetPieceState_SetTeam(d->ballOutType == BALLOUT_GOAL ? 1 - d->team : d->team); break;
+    case DECISION_PERIOD:
+        if (d->restartType == RESTART_KICKOFF_AFTER_GOAL || d->restartType == RESTART_KICKOFF_PERIOD ||
+            d->restartType == RESTART_KICKOFF_PERIOD_2) {
             d->team = s.kickOffToggle;
             SetPieceState_SetTeam(d->team);
             s.kickOffToggle = 1 - s.kickOffToggle;
-        } else if (d->restartType == 7) {
+        } else if (d->restartType == RESTART_PENALTY) {
             SetPieceState_SetTeam(d->team);
         }
         break;
-    case 3: SetPieceState_SetTeam(d->team); break;
+    case DECISION_FOUL: SetPieceState_SetTeam(d->team); break;
     default: break;
     }
 }
@@ -481,25 +493,25 @@ void Restart_ComputeBallSpot(const RefereeDecision *d, Vector4 *out)
     const int c = MatchEntities_GetAttackSign(d->team == 1 ? 1 : 0);
     Vector4 spot = {0.0f, r, 0.0f, 1.0f};
     switch (d->restartType) {
-    case 2:
+    case RESTART_GOAL_KICK:
         spot.x = a * (kHalfLength - (5.5f - r));
         spot.z = b * (9.22f - r);
         break;
-    case 3: {
+    case RESTART_CORNER: {
         spot.x = a * 51.96f;
         spot.z = b * 34.3025f;
         const int quadrant = a > 0 ? (b > 0 ? 0 : 1) : (b <= 0 ? 2 : 3);
         SetPieceState_SetCorner(quadrant);
         break;
     }
-    case 4: {
+    case RESTART_THROW_IN: {
         const Vector4 *crossing = BallOut_GetCrossing();
         spot.x = crossing->x < -51.46f ? -51.46f : (crossing->x > 51.46f ? 51.46f : crossing->x);
         spot.z = crossing->z + 0.2f * b;
         break;
     }
-    case 5:
-    case 6: {
+    case RESTART_FREE_KICK_NEAR:
+    case RESTART_FREE_KICK: {
         Vector4 foul;
         FoulSource_GetSpot(&foul);
         spot.x = foul.x;
@@ -508,8 +520,8 @@ void Restart_ComputeBallSpot(const RefereeDecision *d, Vector4 *out)
         if (c < 0 && spot.x > 47.46f) spot.x = 47.46f;
         break;
     }
-    case 7: spot.x = c * 41.46f; break;
-    case 8: {
+    case RESTART_PENALTY: spot.x = c * 41.46f; break;
+    case RESTART_KEEPER_HOLDS: {
         Vector4 keeper;
         MatchEntities_GetManPosition(&keeper, d->team == 1 ? 1 : 0, 0);
         spot.x = keeper.x;
@@ -537,29 +549,31 @@ int Restart_EvaluatePeriodEnd()
         return result;
     };
     switch (MatchPhase_GetPeriod()) {
-    case 1: return stop(2);
+    case 1: return stop(PERIODEND_HALF_TIME);
     case 2:
-        if (hasWinner || rule == 0 || rule == 5) return decide(2);
-        return stop(rule == 4 ? 5 : 3);
+        // A decided match answers the period number.
+        if (hasWinner || rule == TIEBREAK_NONE || rule == TIEBREAK_DRAW_STANDS) return decide(2);
+        return stop(rule == TIEBREAK_PENALTIES ? PERIODEND_SHOOTOUT : PERIODEND_EXTRA_TIME);
     case 3:
-        if (rule == 3 && TeamStats_GetGoals(0) != TeamStats_GetGoals(1)) return decide(3);
-        return stop(4);
+        if (rule == TIEBREAK_LEAD_AT_EXTRA_HALF && TeamStats_GetGoals(0) != TeamStats_GetGoals(1)) return decide(3);
+        return stop(PERIODEND_EXTRA_TIME_SECOND_HALF);
     case 4:
         if (hasWinner) return decide(4);
-        return stop(5);
+        return stop(PERIODEND_SHOOTOUT);
     default: return stop(MatchPhase_GetPeriod());
     }
 }
 
 void Restart_ForceStoppage()
 {
-    s_dec.kind = 4;
+    s_dec.kind = DECISION_STOPPAGE;
     MatchPhase_RequestTransition(5);
 }
 
 void Restart_RequestStop(const RefereeDecision *d)
 {
-    if (d->kind == 2 && (d->periodType == 1 || d->periodType == 3)) return;
+    if (d->kind == DECISION_PERIOD && (d->periodType == PERIODEVENT_START || d->periodType == PERIODEVENT_MAPPED))
+        return;
     MatchPhase_RequestTransition(5);
 }
 
@@ -593,7 +607,8 @@ void Restart_ClearRemovals()
 
 void Restart_SetUp(RefereeDecision *d)
 {
-    if (!d || d->kind == 4 || (d->kind == 2 && d->periodType == 3)) return;
+    if (!d || d->kind == DECISION_STOPPAGE || (d->kind == DECISION_PERIOD && d->periodType == PERIODEVENT_MAPPED))
+        return;
     SetPieceState_Reset();
     Restart_SetTakingTeam(d);
     SetPieceState_SetRestartType(d->restartType);
@@ -605,13 +620,14 @@ void Restart_SetUp(RefereeDecision *d)
 void Restart_Start()
 {
     const int type = s_dec.restartType;
-    if ((type == 1 || type == 10 || type == 11) && s.periodEndKickOff) {
+    if ((type == RESTART_KICKOFF_AFTER_GOAL || type == RESTART_KICKOFF_PERIOD || type == RESTART_KICKOFF_PERIOD_2) &&
+        s.periodEndKickOff) {
         s.periodEndKickOff = 0;
         SetPieceState_SetKickOffStep(1);
-        SetPieceState_SetRestartType(10);
+        SetPieceState_SetRestartType(RESTART_KICKOFF_PERIOD);
     }
-    if (s_dec.kind == 4 || (s_dec.kind == 2 && s_dec.periodType == 3)) {
-        if (Stoppage_GetResumeMode() == 1) SetPieceStart_Start();
+    if (s_dec.kind == DECISION_STOPPAGE || (s_dec.kind == DECISION_PERIOD && s_dec.periodType == PERIODEVENT_MAPPED)) {
+        if (Stoppage_GetResumeMode() == STOPPAGE_RESUME_SET_PIECE) SetPieceStart_Start();
         return;
     }
     SetPieceStart_Start();

@@ -9,20 +9,36 @@
 #include "Core/math/MathFunctions.h"
 #include "game/match/MatchEntities.h"
 
-// DecisionKind: 1 ball out of play, 2 end of period, 3 foul, 4 stoppage.
+enum DecisionKind {
+    DECISION_NONE = 0,
+    DECISION_BALL_OUT = 1,
+    DECISION_PERIOD = 2,
+    DECISION_FOUL = 3,
+    DECISION_STOPPAGE = 4,
+};
+
 struct RefereeDecision {
     int32_t made; // a decision was made this frame
     int32_t kind;
     int32_t ballOutType; // BallOutType (kind 1)
-    int32_t periodType;  // 1 a period starts, 2 a period ends, 3 mapped only
-    int32_t foulType;    // 1 foul, 2 foul in the penalty area, 3 offside
+    int32_t periodType;  // PeriodEventType (kind 2)
+    int32_t foulType;    // FoulType (kind 3)
     int32_t team;        // awarded team; the scorer; the kick-off team
     int32_t restartType;
 };
 static_assert(sizeof(RefereeDecision) == 28, "seven words");
 
-// RestartRequestKind: 1 free kick at the ball, 2 free kick at a spot,
-// 3 corner, 4 throw-in, 5 end of period, 6 penalty, 7 goal kick, 8 kick-off.
+enum RestartRequestKind {
+    REQUEST_FREE_KICK_AT_BALL = 1,
+    REQUEST_FREE_KICK_AT_SPOT = 2,
+    REQUEST_CORNER = 3,
+    REQUEST_THROW_IN = 4,
+    REQUEST_PERIOD_END = 5,
+    REQUEST_PENALTY = 6,
+    REQUEST_GOAL_KICK = 7,
+    REQUEST_KICK_OFF = 8,
+};
+
 struct RestartRequest {
     int32_t pending;
     int32_t kind;
@@ -65,11 +81,16 @@ int Restart_HasDecision();
 const RefereeDecision *Restart_GetDecision();
 int Restart_GetDecisionKind();
 int Restart_GetDecisionTeam();
-// 2 half time, 3 extra time, 4 second extra-time half, 5 shoot-out; other
-// values the period number.
+// The period-end evaluation's result; other values are the period number.
+enum PeriodEndResult {
+    PERIODEND_HALF_TIME = 2,
+    PERIODEND_EXTRA_TIME = 3,
+    PERIODEND_EXTRA_TIME_SECOND_HALF = 4,
+    PERIODEND_SHOOTOUT = 5,
+};
 int Restart_GetPeriodEndResult();
 void Restart_SetPeriodEndResult(int result);
-// 0 normal, 1 penalty shoot-out.
+enum RestartMode { RESTART_MODE_NORMAL = 0, RESTART_MODE_SHOOTOUT = 1 };
 int Restart_GetMode();
 int Restart_IsFirstKickOff();
 // The shell's match flow marks the first kick-off as awarded when it

@@ -41,9 +41,9 @@ static void PushSetPieceLayer()
     ClearLayer();
     ManFlags_BeginLayer();
     for (int flag = 0; flag <= 22; flag++)
-        if (flag != 12 && flag != 22) ManFlags_LayerSetBit(2, flag, 0, 0, 0);
-    ManFlags_LayerSetFlags(1, 0, 0, 0);
-    ManFlags_LayerSetFlags(1, 0, 1, 0);
+        if (flag != 12 && flag != 22) ManFlags_LayerSetBit(MANFLAGS_ROW_MATCH, flag, 0, 0, 0);
+    ManFlags_LayerSetFlags(MANFLAGS_ROW_TEAM, 0, 0, 0);
+    ManFlags_LayerSetFlags(MANFLAGS_ROW_TEAM, 0, 1, 0);
     s_layer = ManFlags_CommitLayer(1);
 }
 

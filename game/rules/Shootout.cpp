@@ -1,6 +1,7 @@
 #include "game/rules/Shootout.h"
 
 #include "game/match/MatchEntities.h"
+#include "game/match/SetPieceState.h"
 #include "game/rules/Restart.h"
 
 namespace {
@@ -48,5 +49,5 @@ void Shootout_SetUpFirstKick(RefereeDecision *decision)
 {
     if (!decision) return;
     decision->team = s.kickingTeam;
-    decision->restartType = 7;
+    decision->restartType = RESTART_PENALTY;
 }

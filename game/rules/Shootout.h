@@ -22,7 +22,16 @@ void Shootout_SetUpKick(int team, int kicker);
 // goal when `goal` is set.
 void Shootout_RecordKick(int goal);
 
-// 0 none; 1/3 team 0/1 scored, 2/4 missed, 5/6 decided for team 0/1.
+// The last kick's result.
+enum ShootoutResult {
+    SHOOTOUT_NONE = 0,
+    SHOOTOUT_GOAL_TEAM0 = 1,
+    SHOOTOUT_MISS_TEAM0 = 2,
+    SHOOTOUT_GOAL_TEAM1 = 3,
+    SHOOTOUT_MISS_TEAM1 = 4,
+    SHOOTOUT_DECIDED_TEAM0 = 5,
+    SHOOTOUT_DECIDED_TEAM1 = 6,
+};
 int Shootout_GetLastResult();
 int Shootout_GetKickingTeam();
 // The per-frame flags cleared (before the referee's sources).

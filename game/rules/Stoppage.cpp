@@ -14,7 +14,7 @@ void Stoppage_Reset()
     s.enabled = 1;
     s.latch = 0;
     s.option = 0;
-    s.resumeMode = 0;
+    s.resumeMode = STOPPAGE_RESUME_UNSET;
 }
 
 void Stoppage_Disable()
@@ -29,24 +29,27 @@ void Stoppage_Request(int parameter)
     s.active = 1;
     s.event = 9;
     s.parameter = parameter;
-    s.resumeMode = parameter ? 1 : 2;
+    s.resumeMode = parameter ? STOPPAGE_RESUME_SET_PIECE : STOPPAGE_RESUME_NO_SET_PIECE;
 }
 
-void Stoppage_ResolveResumeMode() { s.resumeMode = s.option == 0 ? 1 : 2; }
+void Stoppage_ResolveResumeMode()
+{
+    s.resumeMode = s.option == 0 ? STOPPAGE_RESUME_SET_PIECE : STOPPAGE_RESUME_NO_SET_PIECE;
+}
 void Stoppage_SetOption(int value) { s.option = value; }
 
 void Stoppage_MarkResume2InPlay()
 {
     if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY) return;
     s.active = 1;
-    s.resumeMode = 2;
+    s.resumeMode = STOPPAGE_RESUME_NO_SET_PIECE;
 }
 
 void Stoppage_MarkResume1InPlay()
 {
     if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY) return;
     s.active = 1;
-    s.resumeMode = 1;
+    s.resumeMode = STOPPAGE_RESUME_SET_PIECE;
 }
 
 void Stoppage_ClearActive() { s.active = 0; }

@@ -2,6 +2,9 @@
 // resumes afterwards. Nothing in the match raises it yet.
 #pragma once
 
+// How play resumes: the restart starts a set piece, or it does not.
+enum StoppageResume { STOPPAGE_RESUME_UNSET = 0, STOPPAGE_RESUME_SET_PIECE = 1, STOPPAGE_RESUME_NO_SET_PIECE = 2 };
+
 // Enabled, latch 0, option 0, resume mode 0.
 void Stoppage_Reset();
 // Enabled 0, latch 0.
