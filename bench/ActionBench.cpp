@@ -104,8 +104,8 @@ void BM_ExecutorOver22Men(benchmark::State &state)
                 Footballer *f = ActionScene::Man(t, s);
                 ManAnim_Play(Footballer_GetMan(f), MANANIM_MODE_NOW, step, nullptr);
                 Man_Update(Footballer_GetMan(f));
-                ManAction_PostRequest(f, 75);
-                if (s & 1) ManAction_PostAction(f, 140);
+                ManAction_PostRequest(f, ACTION_RUN);
+                if (s & 1) ManAction_PostAction(f, ACTION_REACTION_FIXED_A);
             }
         state.ResumeTiming();
         for (int t = 0; t < 2; t++)
@@ -166,12 +166,13 @@ struct ActionStepScene {
     // Every man asks for something: passes, charges, runs, slides.
     static void PostRequests()
     {
-        const int codes[6] = {1, 34, 65, 54, 41, 38};
+        const int codes[6] = {ACTION_PASS_REQUEST, ACTION_BAR_RESET_PRESS5, ACTION_RUN_REQUEST, ACTION_SLIDE_TACKLE,
+                               ACTION_PASS_REQUEST_FIRST_TIME, ACTION_BAR_PRESS5};
         for (int t = 0; t < 2; t++)
             for (int s = 0; s < 11; s++) {
                 Footballer *f = ActionScene::Man(t, s);
                 ManAction_PostRequest(f, codes[(t * 11 + s) % 6]);
-                ManAction_PostAction(f, 74);
+                ManAction_PostAction(f, ACTION_STOP_MOVING);
             }
     }
     ActionScene scene;

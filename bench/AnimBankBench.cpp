@@ -118,7 +118,7 @@ void BM_AnimFlagsTest(benchmark::State &state)
     size_t i = 0;
     for (auto _ : state) {
         int f;
-        benchmark::DoNotOptimize(AnimFlags_Test(&f, ids[i], 6));
+        benchmark::DoNotOptimize(AnimFlags_Test(&f, ids[i], ANIMPROP_CLEARS_TOUCH));
         i = (i + 1) & 255;
     }
 }

@@ -8,43 +8,43 @@
 #include "game/match/Footballer.h"
 #include "game/match/Possession.h"
 
-void Action_Request2(Footballer *f) { ManAction_PostRequest(f, 2); }
+void Action_Request2(Footballer *f) { ManAction_PostRequest(f, ACTION_PASS); }
 
-void Action_Request9(Footballer *f) { ManAction_PostRequest(f, 9); }
+void Action_Request9(Footballer *f) { ManAction_PostRequest(f, ACTION_POWER_KICK_RELEASE); }
 
-void Action_Request11(Footballer *f) { ManAction_PostRequest(f, 11); }
+void Action_Request11(Footballer *f) { ManAction_PostRequest(f, ACTION_CROSS_RELEASE); }
 
-void Action_Request14(Footballer *f) { ManAction_PostRequest(f, 14); }
+void Action_Request14(Footballer *f) { ManAction_PostRequest(f, ACTION_CROSS_VARIANT_RELEASE); }
 
-void Action_Request16(Footballer *f) { ManAction_PostRequest(f, 16); }
+void Action_Request16(Footballer *f) { ManAction_PostRequest(f, ACTION_SHOT_RELEASE); }
 
-void Action_Request18(Footballer *f) { ManAction_PostRequest(f, 18); }
+void Action_Request18(Footballer *f) { ManAction_PostRequest(f, ACTION_AIMED_SHOT_RELEASE); }
 
-void Action_Request20(Footballer *f) { ManAction_PostRequest(f, 20); }
+void Action_Request20(Footballer *f) { ManAction_PostRequest(f, ACTION_GOAL_STRIKE_BAR7_RELEASE); }
 
-void Action_Request22(Footballer *f) { ManAction_PostRequest(f, 22); }
+void Action_Request22(Footballer *f) { ManAction_PostRequest(f, ACTION_GOAL_STRIKE_ZONE6_RELEASE); }
 
-void Action_Request24(Footballer *f) { ManAction_PostRequest(f, 24); }
+void Action_Request24(Footballer *f) { ManAction_PostRequest(f, ACTION_GOAL_STRIKE_RELEASE); }
 
-void Action_Request51(Footballer *f) { ManAction_PostRequest(f, 51); }
+void Action_Request51(Footballer *f) { ManAction_PostRequest(f, ACTION_POWER_SHOT_RELEASE); }
 
-void Action_Request66(Footballer *f) { ManAction_PostAction(f, 66); }
+void Action_Request66(Footballer *f) { ManAction_PostAction(f, ACTION_SUPPORT_REQUEST); }
 
 void Action_Request68(Footballer *f, const Vector4 *direction)
 {
     Footballer_SetActionForced(f, 1);
-    ManAction_PostRequest(f, 68);
+    ManAction_PostRequest(f, ACTION_SPRINT_REQUEST);
     ManAction_SetDirection(f, direction);
 }
 
-void Action_Request75(Footballer *f) { ManAction_PostAction(f, 75); }
+void Action_Request75(Footballer *f) { ManAction_PostAction(f, ACTION_RUN); }
 
-void Action_Request76(Footballer *f) { ManAction_PostAction(f, 76); }
+void Action_Request76(Footballer *f) { ManAction_PostAction(f, ACTION_RUN_SHIELDED); }
 
 void Action_Request96(Footballer *f, const ActionParamBlock *params, int present)
 {
     ManAction_SetParams(f, params, present);
-    ManAction_PostAction(f, 96);
+    ManAction_PostAction(f, ACTION_FIRST_TOUCH_DIRECTION);
 }
 
 void Action_Request97(Footballer *f)
@@ -57,153 +57,153 @@ void Action_Request97(Footballer *f)
         Possession_ClearHolder();
         Possession_Reset();
     }
-    ManAction_PostAction(f, 97);
+    ManAction_PostAction(f, ACTION_LOOSE_BALL_DRIBBLE);
 }
 
 void Action_Request99(Footballer *f, const Vector4 *direction)
 {
-    ManAction_PostAction(f, 99);
+    ManAction_PostAction(f, ACTION_STEP_TO_SPOT);
     ManAction_SetDirection(f, direction);
 }
 
 void Action_Request100(Footballer *f, const Vector4 *direction)
 {
-    ManAction_PostAction(f, 100);
+    ManAction_PostAction(f, ACTION_STEP_TO_REACH);
     ManAction_SetDirection(f, direction);
 }
 
 void Action_Request101(Footballer *f, const Vector4 *direction)
 {
-    ManAction_PostAction(f, 101);
+    ManAction_PostAction(f, ACTION_STEP_TO_REACH_CUT_IN);
     ManAction_SetDirection(f, direction);
 }
 
 void Action_Request102(Footballer *f, const Vector4 *direction)
 {
-    ManAction_PostAction(f, 102);
+    ManAction_PostAction(f, ACTION_FACING_STEP);
     ManAction_SetDirection(f, direction);
 }
 
 void Action_Request103(Footballer *f, const Vector4 *direction)
 {
-    ManAction_PostAction(f, 103);
+    ManAction_PostAction(f, ACTION_FACING_STEP_CUT_IN);
     ManAction_SetDirection(f, direction);
 }
 
 void Action_Request106(Footballer *f, const Vector4 *direction)
 {
-    ManAction_PostAction(f, 106);
+    ManAction_PostAction(f, ACTION_SPRINT_TO_REACH);
     ManAction_SetDirection(f, direction);
 }
 
 void Action_Request107(Footballer *f, const Vector4 *direction)
 {
-    ManAction_PostAction(f, 107);
+    ManAction_PostAction(f, ACTION_SPRINT_TO_REACH_CUT_IN);
     ManAction_SetDirection(f, direction);
 }
 
 void Action_Request108(Footballer *f, const Vector4 *direction)
 {
-    ManAction_PostAction(f, 108);
+    ManAction_PostAction(f, ACTION_SPRINT_TO_REACH_AT_ONCE);
     ManAction_SetDirection(f, direction);
 }
 
 void Action_Request109(Footballer *f, const Vector4 *direction)
 {
-    ManAction_PostAction(f, 109);
+    ManAction_PostAction(f, ACTION_TRAP);
     ManAction_SetDirection(f, direction);
 }
 
 void Action_Request111(Footballer *f, const Vector4 *direction)
 {
-    ManAction_PostAction(f, 111);
+    ManAction_PostAction(f, ACTION_RECEIVE_AT_REACH);
     ManAction_SetDirection(f, direction);
 }
 
 void Action_Request112(Footballer *f, const Vector4 *direction)
 {
-    ManAction_PostAction(f, 112);
+    ManAction_PostAction(f, ACTION_RECEIVE_AT_REACH_CUT_IN);
     ManAction_SetDirection(f, direction);
 }
 
-void Action_Request113(Footballer *f) { ManAction_PostAction(f, 113); }
+void Action_Request113(Footballer *f) { ManAction_PostAction(f, ACTION_STEP_TOWARDS); }
 
-void Action_Request114(Footballer *f) { ManAction_PostAction(f, 114); }
+void Action_Request114(Footballer *f) { ManAction_PostAction(f, ACTION_STEP_TOWARDS_AT_ONCE); }
 
-void Action_Request115(Footballer *f) { ManAction_PostAction(f, 115); }
+void Action_Request115(Footballer *f) { ManAction_PostAction(f, ACTION_TURN_STEP); }
 
-void Action_Request116(Footballer *f) { ManAction_PostAction(f, 116); }
+void Action_Request116(Footballer *f) { ManAction_PostAction(f, ACTION_TURN_STEP_CUT_IN); }
 
-void Action_Request118(Footballer *f) { ManAction_PostAction(f, 118); }
+void Action_Request118(Footballer *f) { ManAction_PostAction(f, ACTION_TURN_TO_HEADING); }
 
-void Action_Request119(Footballer *f) { ManAction_PostAction(f, 119); }
+void Action_Request119(Footballer *f) { ManAction_PostAction(f, ACTION_LOCOMOTION); }
 
-void Action_Request123(Footballer *f) { ManAction_PostAction(f, 123); }
+void Action_Request123(Footballer *f) { ManAction_PostAction(f, ACTION_DRIBBLE_TURN); }
 
-void Action_Request124(Footballer *f) { ManAction_PostAction(f, 124); }
+void Action_Request124(Footballer *f) { ManAction_PostAction(f, ACTION_SPRINT_DRIBBLE_FITTED); }
 
-void Action_Request125(Footballer *f) { ManAction_PostAction(f, 125); }
+void Action_Request125(Footballer *f) { ManAction_PostAction(f, ACTION_SPRINT_SHIELDED); }
 
 void Action_Request128(Footballer *f)
 {
     Footballer_SetActionForced(f, 1);
-    ManAction_PostAction(f, 128);
+    ManAction_PostAction(f, ACTION_DEFENDER_RUN);
 }
 
-void Action_Request129(Footballer *f) { ManAction_PostAction(f, 129); }
+void Action_Request129(Footballer *f) { ManAction_PostAction(f, ACTION_DEFENDER_SPRINT); }
 
 void Action_Request130(Footballer *f)
 {
     Footballer_SetActionForced(f, 1);
-    ManAction_PostAction(f, 130);
+    ManAction_PostAction(f, ACTION_DEFENDER_RUN_VARIANT);
 }
 
 void Action_Request131(Footballer *f)
 {
     Footballer_SetActionForced(f, 1);
-    ManAction_PostAction(f, 131);
+    ManAction_PostAction(f, ACTION_DEFENDER_RUN_TURN);
 }
 
 void Action_Request132(Footballer *f)
 {
     Footballer_SetActionForced(f, 1);
-    ManAction_PostAction(f, 132);
+    ManAction_PostAction(f, ACTION_DEFENDER_SPRINT_TURN);
 }
 
 void Action_Request134(Footballer *f)
 {
     ManAction_ClearPending(f);
-    ManAction_PostAction(f, 134);
+    ManAction_PostAction(f, ACTION_SHIELD_CONTEST_HELD);
 }
 
 void Action_Request135(Footballer *f)
 {
     ManAction_ClearPending(f);
-    ManAction_PostAction(f, 135);
+    ManAction_PostAction(f, ACTION_SHIELD_CONTEST_HELD_END);
 }
 
-void Action_Request136(Footballer *f) { ManAction_PostAction(f, 136); }
+void Action_Request136(Footballer *f) { ManAction_PostAction(f, ACTION_SHIELD_CONTEST_ROUND); }
 
-void Action_Request137(Footballer *f) { ManAction_PostAction(f, 137); }
+void Action_Request137(Footballer *f) { ManAction_PostAction(f, ACTION_SHIELD_CONTEST_ROUND_END); }
 
-void Action_Request138(Footballer *f) { ManAction_PostAction(f, 138); }
+void Action_Request138(Footballer *f) { ManAction_PostAction(f, ACTION_TACKLE_ANIM); }
 
-void Action_Request140(Footballer *f) { ManAction_PostAction(f, 140); }
+void Action_Request140(Footballer *f) { ManAction_PostAction(f, ACTION_REACTION_FIXED_A); }
 
-void Action_Request141(Footballer *f) { ManAction_PostAction(f, 141); }
+void Action_Request141(Footballer *f) { ManAction_PostAction(f, ACTION_REACTION_FIXED_B); }
 
-void Action_Request142(Footballer *f) { ManAction_PostAction(f, 142); }
+void Action_Request142(Footballer *f) { ManAction_PostAction(f, ACTION_REACTION_FIXED_C); }
 
 void Action_Request143(Footballer *f)
 {
     ManAction_ClearPending(f);
-    ManAction_PostAction(f, 143);
+    ManAction_PostAction(f, ACTION_REACTION_REPORTED);
 }
 
 void Action_Request144(Footballer *f, const ActionParamBlock *params, int present)
 {
     ManAction_ClearPending(f);
-    ManAction_PostAction(f, 144);
+    ManAction_PostAction(f, ACTION_REACTION_REPORTED_KEEP_CHAIN);
     ManAction_SetParams(f, params, present);
     Footballer_SetBrainState(f, 0);
 }
@@ -211,86 +211,86 @@ void Action_Request144(Footballer *f, const ActionParamBlock *params, int presen
 void Action_Request145(Footballer *f)
 {
     ManAction_ClearPending(f);
-    ManAction_PostAction(f, 145);
+    ManAction_PostAction(f, ACTION_RECOVER);
 }
 
-void Action_Request147(Footballer *f) { ManAction_PostAction(f, 147); }
+void Action_Request147(Footballer *f) { ManAction_PostAction(f, ACTION_SHIELD_STANCE); }
 
-void Action_Request149(Footballer *f) { ManAction_PostAction(f, 149); }
+void Action_Request149(Footballer *f) { ManAction_PostAction(f, ACTION_SHIELD_CONTEST_LOST); }
 
-void Action_Request150(Footballer *f) { ManAction_PostAction(f, 150); }
+void Action_Request150(Footballer *f) { ManAction_PostAction(f, ACTION_SHIELD_NO_CONTEST); }
 
-void Action_Request157(Footballer *f) { ManAction_PostAction(f, 157); }
+void Action_Request157(Footballer *f) { ManAction_PostAction(f, ACTION_IDLE_END_TURN); }
 
-void Action_Request158(Footballer *f) { ManAction_PostAction(f, 158); }
+void Action_Request158(Footballer *f) { ManAction_PostAction(f, ACTION_IDLE_END_TURN_MIRRORED); }
 
-void Action_Request217(Footballer *f) { ManAction_PostAction(f, 217); }
+void Action_Request217(Footballer *f) { ManAction_PostAction(f, ACTION_WAIT_THEN_PLAY); }
 
-void Action_Request218(Footballer *f) { ManAction_PostAction(f, 218); }
+void Action_Request218(Footballer *f) { ManAction_PostAction(f, ACTION_PLAY_STEP); }
 
-void Action_Request221(Footballer *f) { ManAction_PostAction(f, 221); }
+void Action_Request221(Footballer *f) { ManAction_PostAction(f, ACTION_STAND); }
 
-void Action_Request222(Footballer *f) { ManAction_PostAction(f, 222); }
+void Action_Request222(Footballer *f) { ManAction_PostAction(f, ACTION_STAND_TAKER); }
 
-void Action_Request223(Footballer *f) { ManAction_PostAction(f, 223); }
+void Action_Request223(Footballer *f) { ManAction_PostAction(f, ACTION_SET_PIECE_IDLE); }
 
-void Action_Request224(Footballer *f) { ManAction_PostAction(f, 224); }
+void Action_Request224(Footballer *f) { ManAction_PostAction(f, ACTION_TURN_TO_BALL); }
 
-void Action_Request225(Footballer *f) { ManAction_PostAction(f, 225); }
+void Action_Request225(Footballer *f) { ManAction_PostAction(f, ACTION_FACE_BALL_IDLE); }
 
-void Action_Request228(Footballer *f) { ManAction_PostAction(f, 228); }
+void Action_Request228(Footballer *f) { ManAction_PostAction(f, ACTION_SETTLE); }
 
-void Action_Request239(Footballer *f) { ManAction_PostAction(f, 239); }
+void Action_Request239(Footballer *f) { ManAction_PostAction(f, ACTION_KEEPER_SAVE); }
 
-void Action_Request240(Footballer *f) { ManAction_PostAction(f, 240); }
+void Action_Request240(Footballer *f) { ManAction_PostAction(f, ACTION_KEEPER_PLAN); }
 
-void Action_Request241(Footballer *f) { ManAction_PostAction(f, 241); }
+void Action_Request241(Footballer *f) { ManAction_PostAction(f, ACTION_KEEPER_DISTRIBUTION); }
 
-void Action_Request242(Footballer *f) { ManAction_PostAction(f, 242); }
+void Action_Request242(Footballer *f) { ManAction_PostAction(f, ACTION_KEEPER_RECOVERY); }
 
-void Action_Request243(Footballer *f) { ManAction_PostAction(f, 243); }
+void Action_Request243(Footballer *f) { ManAction_PostAction(f, ACTION_WALL_MEMBER); }
 
-void Action_Request244(Footballer *f) { ManAction_PostAction(f, 244); }
+void Action_Request244(Footballer *f) { ManAction_PostAction(f, ACTION_SET_PIECE_POSITION_STEP); }
 
-void Action_Request245(Footballer *f) { ManAction_PostAction(f, 245); }
+void Action_Request245(Footballer *f) { ManAction_PostAction(f, ACTION_PENALTY_TAKER_READY); }
 
-void Action_Request246(Footballer *f) { ManAction_PostAction(f, 246); }
+void Action_Request246(Footballer *f) { ManAction_PostAction(f, ACTION_SET_PIECE_KICK); }
 
-void Action_Request247(Footballer *f) { ManAction_PostAction(f, 247); }
+void Action_Request247(Footballer *f) { ManAction_PostAction(f, ACTION_THROW_IN_READY); }
 
-void Action_Request248(Footballer *f) { ManAction_PostAction(f, 248); }
+void Action_Request248(Footballer *f) { ManAction_PostAction(f, ACTION_THROW_IN_TURN_TO_AIM); }
 
-void Action_Request249(Footballer *f) { ManAction_PostAction(f, 249); }
+void Action_Request249(Footballer *f) { ManAction_PostAction(f, ACTION_THROW_IN_RUN_UP); }
 
-void Action_Request250(Footballer *f) { ManAction_PostAction(f, 250); }
+void Action_Request250(Footballer *f) { ManAction_PostAction(f, ACTION_BALL_IN_HANDS_STEP); }
 
 void Action_Request252(Footballer *f, const Vector4 *direction)
 {
     ManAction_SetDirection(f, direction);
-    ManAction_PostAction(f, 252);
+    ManAction_PostAction(f, ACTION_CUTSCENE_STEP);
 }
 
 void Action_Request253(Footballer *f, const Vector4 *direction)
 {
     ManAction_SetDirection(f, direction);
-    ManAction_PostAction(f, 253);
+    ManAction_PostAction(f, ACTION_CUTSCENE_TURN);
 }
 
-void Action_Request255(Footballer *f) { ManAction_PostAction(f, 255); }
+void Action_Request255(Footballer *f) { ManAction_PostAction(f, ACTION_SET_PIECE_RESTLESS); }
 
-void Action_Request256(Footballer *f) { ManAction_PostAction(f, 256); }
+void Action_Request256(Footballer *f) { ManAction_PostAction(f, ACTION_SET_PIECE_WALK_TO_BALL); }
 
 void Action_Request260(Footballer *f, const ActionParamBlock *params, int present)
 {
     ManAction_ClearPending(f);
-    ManAction_PostRequest(f, 260);
+    ManAction_PostRequest(f, ACTION_BALL_TAKEN);
     ManAction_SetParams(f, params, present);
 }
 
-void Action_Request261(Footballer *f) { ManAction_PostAction(f, 261); }
+void Action_Request261(Footballer *f) { ManAction_PostAction(f, ACTION_BRAIN_PLAY_OPTION); }
 
-void Action_Request262(Footballer *f) { ManAction_PostAction(f, 262); }
+void Action_Request262(Footballer *f) { ManAction_PostAction(f, ACTION_BRAIN_TAKE_BALL); }
 
-void Action_Request263(Footballer *f) { ManAction_PostAction(f, 263); }
+void Action_Request263(Footballer *f) { ManAction_PostAction(f, ACTION_BRAIN_RECEIVER_TAKE); }
 
-void Action_Request264(Footballer *f) { ManAction_PostAction(f, 264); }
+void Action_Request264(Footballer *f) { ManAction_PostAction(f, ACTION_BRAIN_PLAY_AT_REACH); }

@@ -9,6 +9,7 @@
 #include "game/actions/ActionPlan.h"
 #include "game/actions/ActionRequest.h"
 #include "game/actions/AnimProp.h"
+#include "game/actions/ManAction.h"
 #include "game/actions/Run.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimInfo.h"
@@ -54,7 +55,7 @@ float Value81(int move)
 {
     float v = 1.0f;
     const int anim = AnimProp_ResolveId(move);
-    if (anim >= 0) AnimFlags_GetFloat(&v, anim, 81);
+    if (anim >= 0) AnimFlags_GetFloat(&v, anim, ANIMPROP_STEP_SCALE_VALUE);
     return v;
 }
 
@@ -146,11 +147,13 @@ void FillMoveState(Footballer *f, const Vector4 *target, RunMoveState *state, in
     const int a = FootballerAnim_GetAnimId(f);
     bool now;
     switch (code) {
-    case 101: case 103: case 107: case 108: case 112: case 127: case 131: case 132:
-        now = man && (AnimProp_HasFlag(a, 3) || ManAnim_IsFinishing(man));
+    case ACTION_STEP_TO_REACH_CUT_IN: case ACTION_FACING_STEP_CUT_IN: case ACTION_SPRINT_TO_REACH_CUT_IN:
+    case ACTION_SPRINT_TO_REACH_AT_ONCE: case ACTION_RECEIVE_AT_REACH_CUT_IN: case ACTION_UNUSED_127:
+    case ACTION_DEFENDER_RUN_TURN: case ACTION_DEFENDER_SPRINT_TURN:
+        now = man && (AnimProp_HasFlag(a, ANIMPROP_INTERRUPTIBLE) || ManAnim_IsFinishing(man));
         break;
     default:
-        now = !man || ManAnim_IsFresh(man) || AnimProp_HasFlag(a, 4);
+        now = !man || ManAnim_IsFresh(man) || AnimProp_HasFlag(a, ANIMPROP_LEAVE_AT_ONCE);
         break;
     }
     state->canStartNow = now ? 1 : 0;
@@ -170,14 +173,14 @@ void FillMoveState(Footballer *f, const Vector4 *target, RunMoveState *state, in
         state->distanceSq > 0.0f ? std::atan2(state->offset.z, state->offset.x) : state->heading;
     state->currentAnim = a;
     state->mirrored = man ? ManAnim_IsMirrored(man) : 0;
-    state->flag9 = AnimProp_HasFlag(a, 9);
-    state->flag11 = AnimProp_HasFlag(a, 11);
-    state->flag12 = AnimProp_HasFlag(a, 12);
-    state->flag15 = AnimProp_HasFlag(a, 15);
-    state->flag41 = AnimProp_HasFlag(a, 41);
+    state->flag9 = AnimProp_HasFlag(a, ANIMPROP_LOCOMOTION_A);
+    state->flag11 = AnimProp_HasFlag(a, ANIMPROP_LOCOMOTION_C);
+    state->flag12 = AnimProp_HasFlag(a, ANIMPROP_TURN_CLASS_A);
+    state->flag15 = AnimProp_HasFlag(a, ANIMPROP_TURN_CLASS_B);
+    state->flag41 = AnimProp_HasFlag(a, ANIMPROP_FOOT_CLASS);
     state->receptionClass = Receive_ChooseTrapForCurrent(f);
-    state->defendFlag = code >= 128 && code <= 132;
-    state->facingFlag = code == 102 || code == 103;
+    state->defendFlag = code >= ACTION_DEFENDER_RUN && code <= ACTION_DEFENDER_SPRINT_TURN;
+    state->facingFlag = code == ACTION_FACING_STEP || code == ACTION_FACING_STEP_CUT_IN;
     if (context) BuildStateContext(state, f, kind);
 }
 } // namespace
@@ -214,7 +217,7 @@ int Run_ChooseReceiveTurn(Footballer *f, ActionPlan *plan, RunMoveState *state, 
         AnimInfo_SetTurn(c, AnimInfo_GetTurn(c) - placed.remainingTurn);
     } else {
         AnimInfo_SetFacingOverride(c, -state->directionToTarget);
-        const bool p13 = AnimProp_HasFlag(anim, 13) != 0;
+        const bool p13 = AnimProp_HasFlag(anim, ANIMPROP_ENDS_TURN_SPRINT) != 0;
         if (AnimProp_Move96(move) && ((p13 && kind == 5) || (!p13 && kind != 5))) {
             const float speed = Footballer_GetMoveSpeedScale(f);
             if (speed != 1.0f && speed > 0.0f) {
@@ -301,7 +304,7 @@ int ActionAnim_ExecReceive(ActionPlan *plan, Footballer *f, int code)
     RunMoveState state;
     Run_GetMoveState(f, Footballer_GetTargetPosition(f), &state, kind, code);
     int anim;
-    const bool facing = (code == 102 || code == 103) && state.distanceSq < 2.25f;
+    const bool facing = (code == ACTION_FACING_STEP || code == ACTION_FACING_STEP_CUT_IN) && state.distanceSq < 2.25f;
     if (facing) anim = ActionAnim_ChooseFacingStep(plan, f, &state);
     else anim = ActionAnim_ChooseReceiveOrTurn(plan, f, &state, kind);
     // A contact variant may replace what the turn or the facing step plays
@@ -319,7 +322,9 @@ int ActionAnim_ExecReceive(ActionPlan *plan, Footballer *f, int code)
         if (state.canStartNow) mode = 1;
     } else {
         switch (code) {
-        case 101: case 103: case 107: case 108: case 112: case 127: case 131: case 132: mode = 1; break;
+        case ACTION_STEP_TO_REACH_CUT_IN: case ACTION_FACING_STEP_CUT_IN: case ACTION_SPRINT_TO_REACH_CUT_IN:
+        case ACTION_SPRINT_TO_REACH_AT_ONCE: case ACTION_RECEIVE_AT_REACH_CUT_IN: case ACTION_UNUSED_127:
+        case ACTION_DEFENDER_RUN_TURN: case ACTION_DEFENDER_SPRINT_TURN: mode = 1; break;
         default: break;
         }
         if (state.flag9 || state.flag11) mode = 1;
@@ -596,8 +601,8 @@ EntryFacts FactsOf(const TurnTableEntry &e)
     const int mirrored = (e.runtimeFlags & ANIMINFO_MIRRORED) ? 1 : 0;
     x.receptionClass = (int8_t)Receive_ClassifyTrap(e.resolved, (float)e.length, mirrored);
     x.plain = (int8_t)Receive_IsPlainAnim(nullptr, e.resolved, 0);
-    x.prop13 = (int8_t)AnimProp_HasFlag(e.resolved, 13);
-    x.finishes = (int8_t)(x.prop13 | (AnimProp_HasFlag(e.resolved, 14) << 1));
+    x.prop13 = (int8_t)AnimProp_HasFlag(e.resolved, ANIMPROP_ENDS_TURN_SPRINT);
+    x.finishes = (int8_t)(x.prop13 | (AnimProp_HasFlag(e.resolved, ANIMPROP_ENDS_TURN) << 1));
     return x;
 }
 
@@ -613,11 +618,11 @@ EntryFacts FactsFor(const TurnTableEntry *e)
 uint32_t ClassBits(int anim)
 {
     uint32_t bits = 0;
-    if (AnimProp_HasFlag(anim, 9)) bits |= 4;
-    if (AnimProp_HasFlag(anim, 11)) bits |= 8;
-    if (AnimProp_HasFlag(anim, 12)) bits |= 22;
-    if (AnimProp_HasFlag(anim, 41)) bits |= 1;
-    if (AnimProp_HasFlag(anim, 15)) bits |= 2;
+    if (AnimProp_HasFlag(anim, ANIMPROP_LOCOMOTION_A)) bits |= 4;
+    if (AnimProp_HasFlag(anim, ANIMPROP_LOCOMOTION_C)) bits |= 8;
+    if (AnimProp_HasFlag(anim, ANIMPROP_TURN_CLASS_A)) bits |= 22;
+    if (AnimProp_HasFlag(anim, ANIMPROP_FOOT_CLASS)) bits |= 1;
+    if (AnimProp_HasFlag(anim, ANIMPROP_TURN_CLASS_B)) bits |= 2;
     return bits;
 }
 
@@ -656,16 +661,16 @@ void TakeAnimWith(RunMoveState *st, int anim, int mirrored, float length, int re
 void TakeAnim(RunMoveState *st, int anim, int mirrored, float length, int receptionClass)
 {
     TakeAnimWith(st, anim, mirrored, length, receptionClass, Receive_IsPlainAnim(nullptr, anim, 0),
-                 AnimProp_HasFlag(anim, 13));
+                 AnimProp_HasFlag(anim, ANIMPROP_ENDS_TURN_SPRINT));
 }
 
 void FlagsFromAnim(RunMoveState *st, int anim)
 {
-    st->flag9 = AnimProp_HasFlag(anim, 9);
-    st->flag11 = AnimProp_HasFlag(anim, 11);
-    st->flag12 = AnimProp_HasFlag(anim, 12);
-    st->flag15 = AnimProp_HasFlag(anim, 15);
-    st->flag41 = AnimProp_HasFlag(anim, 41);
+    st->flag9 = AnimProp_HasFlag(anim, ANIMPROP_LOCOMOTION_A);
+    st->flag11 = AnimProp_HasFlag(anim, ANIMPROP_LOCOMOTION_C);
+    st->flag12 = AnimProp_HasFlag(anim, ANIMPROP_TURN_CLASS_A);
+    st->flag15 = AnimProp_HasFlag(anim, ANIMPROP_TURN_CLASS_B);
+    st->flag41 = AnimProp_HasFlag(anim, ANIMPROP_FOOT_CLASS);
 }
 
 int StateClass(const RunMoveState *st)
@@ -711,7 +716,7 @@ void Run_BuildTurnTables()
     if (!sample) return;
     const float h = Footballer_GetHeading(sample);
     const Vector4 origin = *Footballer_GetPosition(sample);
-    static const int kKindCodes[kTableKinds] = {99, 106};
+    static const int kKindCodes[kTableKinds] = {ACTION_STEP_TO_SPOT, ACTION_SPRINT_TO_REACH};
     for (int table = 0; table < 2; table++)
         for (int cls = 0; cls < kTableClasses; cls++)
             for (int k = 0; k < kTableKinds; k++) {
@@ -820,7 +825,7 @@ void Run_SelectTurnTableFor(const Footballer *f)
 {
     if (!f) return;
     const Man *man = Footballer_GetMan(f);
-    const int running = man && AnimProp_HasFlag(ManAnim_GetAnimId(man), 14);
+    const int running = man && AnimProp_HasFlag(ManAnim_GetAnimId(man), ANIMPROP_ENDS_TURN);
     const int padMan = ActiveMan_GetSlotOfFootballer(f, nullptr) != 0;
     s_forcedTable = (!padMan || running || Footballer_GetBrainState(f) != 0) ? 1 : 0;
 }
@@ -867,14 +872,14 @@ int EstimateStep(Footballer *f, RunMoveState *st, const Vector4 *target, int kin
         return -1;
     }
     ApplyAnimStep(st, target, &copy, anim);
-    *finishes = AnimProp_HasFlag(anim, 13) | (AnimProp_HasFlag(anim, 14) << 1);
+    *finishes = AnimProp_HasFlag(anim, ANIMPROP_ENDS_TURN_SPRINT) | (AnimProp_HasFlag(anim, ANIMPROP_ENDS_TURN) << 1);
     return anim;
 }
 
 int Estimate(Footballer *f, const Vector4 *target, TurnEstimate *out, float timeLimit, int code, int useTables)
 {
     if (!f || !target || !out) return 0;
-    const bool kind1 = code >= 106 && code <= 108;
+    const bool kind1 = code >= ACTION_SPRINT_TO_REACH && code <= ACTION_SPRINT_TO_REACH_AT_ONCE;
     const int finish = kind1 ? 1 : 2; // property 13 or 14 of the step's animation
     const int kind = ActionRequest_MoveClassOf(code);
     RunMoveState st;

@@ -64,7 +64,7 @@ Vector4 ContactPoint(int slot)
 }
 
 // On-ball option animations: property 50 or an option row's animation.
-int IsOptionLike(int animId) { return AnimProp_HasFlag(animId, 50) || OnBallEval_IsOptionAnim(animId); }
+int IsOptionLike(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_OPTION_REACH) || OnBallEval_IsOptionAnim(animId); }
 
 void ComputeCorners(int slot, ActionAnimData *r)
 {
@@ -84,7 +84,7 @@ void ComputeCorners(int slot, ActionAnimData *r)
     hc[2] = fabsf(hc[2]);
     // A box without extent on an axis (no contact point there) takes the
     // factors themselves as its corner.
-    if (IsOptionLike(animId) || AnimProp_HasFlag(animId, 62)) {
+    if (IsOptionLike(animId) || AnimProp_HasFlag(animId, ANIMPROP_KEEPER_SAVE)) {
         for (int i = 0; i < 3; i++)
             if (hc[i] <= 1e-6f) {
                 hc[i] = high[i];
@@ -326,9 +326,10 @@ void ActionAnimData_BuildOptionRecords()
     for (int slot = 0; slot < slots; slot++) {
         const int animId = AnimBank_GetAnimId(slot);
         if (animId < 0) continue;
-        const bool qualifies = AnimProp_HasFlag(animId, 50) || OnBallEval_IsOptionAnim(animId) ||
-                               AnimProp_HasFlag(animId, 62) || AnimProp_HasFlag(animId, 57) ||
-                               AnimProp_HasFlag(animId, 56);
+        const bool qualifies = AnimProp_HasFlag(animId, ANIMPROP_OPTION_REACH) || OnBallEval_IsOptionAnim(animId) ||
+                               AnimProp_HasFlag(animId, ANIMPROP_KEEPER_SAVE) ||
+                               AnimProp_HasFlag(animId, ANIMPROP_KEEPER_HOLDS) ||
+                               AnimProp_HasFlag(animId, ANIMPROP_KEEPER_SAVE_SIDE);
         if (!qualifies || IsKeyedSaveAnim(animId)) continue;
         // The row pointer advances even when the store is full; a bank with
         // more such animations than rows keeps taking the last row.

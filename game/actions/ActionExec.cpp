@@ -123,13 +123,13 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
     int anim = ACTION_NO_ANIM;
     const Vector4 *ballPosition = ball ? &ball->position : Footballer_GetPosition(f);
     switch (code) {
-    case 1:
-    case 2:
+    case ACTION_PASS_REQUEST:
+    case ACTION_PASS:
         Note(f, 8);
         anim = PassTarget_ExecPass(plan, ball, f);
         if (FitKickRow(plan, f, 1)) PassTarget_StartPass(f, plan);
         break;
-    case 3:
+    case ACTION_PASS_TO_RECEIVER:
         Note(f, 8);
         anim = PassChoice_PassToTarget(plan, ball, f);
         if (FitKickRow(plan, f, 1)) {
@@ -137,35 +137,35 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
             PassTarget_StartPass(f, plan);
         }
         break;
-    case 4:
-    case 6:
+    case ACTION_ONE_TWO_PASS_FIRST:
+    case ACTION_PASS_FIRST:
         Note(f, 8);
         anim = PassChoice_ExecPrimaryPass(plan, ball, f);
         if (FitKickRow(plan, f, 1)) PassChoice_StartPass(f);
         break;
-    case 5:
-    case 7:
+    case ACTION_ONE_TWO_PASS_SECOND:
+    case ACTION_PASS_SECOND:
         Note(f, 8);
         anim = PassChoice_ExecSecondaryPass(plan, ball, f);
         if (FitKickRow(plan, f, 1)) PassChoice_StartPass(f);
         break;
-    case 8:
-    case 9:
+    case ACTION_POWER_KICK:
+    case ACTION_POWER_KICK_RELEASE:
         Note(f, 7);
         anim = KickExec_PowerKick(plan, ball, f, PowerBar_GetPower(Footballer_GetTeam(f)));
         if (FitKickRow(plan, f, 1)) PowerKick_StartPass(f);
         break;
-    case 10:
-    case 11:
-    case 13:
-    case 14:
+    case ACTION_CROSS:
+    case ACTION_CROSS_RELEASE:
+    case ACTION_CROSS_VARIANT:
+    case ACTION_CROSS_VARIANT_RELEASE:
         Note(f, 9);
         anim = KickAction_Cross(plan, ball, f, code);
         Possession_ClearPassState();
         FitKickRow(plan, f, 1);
         break;
-    case 15:
-    case 16:
+    case ACTION_SHOT:
+    case ACTION_SHOT_RELEASE:
         Note(f, 7);
         if (IsHuman(f)) {
             ManAction_DropOneShotRequest(f);
@@ -175,57 +175,57 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         }
         ShotWatch(f, anim, plan);
         break;
-    case 17:
-    case 18:
+    case ACTION_AIMED_SHOT:
+    case ACTION_AIMED_SHOT_RELEASE:
         Note(f, 9);
         // A human's aimed shot always goes at the same strength.
         anim = AimShot(plan, ball, f, IsHuman(f) ? 0.65f : PowerBar_GetPower(Footballer_GetTeam(f)), 2);
         ShotWatch(f, anim, plan);
         break;
-    case 19:
-    case 20:
-    case 21:
-    case 22:
-    case 23:
-    case 24: {
+    case ACTION_GOAL_STRIKE_BAR7:
+    case ACTION_GOAL_STRIKE_BAR7_RELEASE:
+    case ACTION_GOAL_STRIKE_ZONE6:
+    case ACTION_GOAL_STRIKE_ZONE6_RELEASE:
+    case ACTION_GOAL_STRIKE:
+    case ACTION_GOAL_STRIKE_RELEASE: {
         Note(f, 7);
         float value = 0.0f;
         anim = KickAction_Strike(plan, &value, ball, f);
         if (FitKickRow(plan, f, 0)) KickAction_StrikeAtGoal(&value, ball, f);
         break;
     }
-    case 51:
+    case ACTION_POWER_SHOT_RELEASE:
         anim = KickAction_PowerShot(plan, ball, f);
         FitKickRow(plan, f, 1);
         break;
-    case 53:
+    case ACTION_CHALLENGE:
         Note(f, 11);
         Challenge_Setup(plan, ball, f);
         TackleOutcome_RecordTackle(f);
         Selection_MarkChallenge(f);
         if (IsHuman(f)) Aftertouch_Arm(1, f);
         break;
-    case 54:
+    case ACTION_SLIDE_TACKLE:
         Note(f, 11);
         Slide_Setup(plan, ball, f);
         TackleOutcome_RecordTackle(f);
         Selection_MarkChallenge(f);
         if (IsHuman(f)) Aftertouch_Arm(0, f);
         break;
-    case 75:
-    case 76:
-    case 79:
-    case 125:
+    case ACTION_RUN:
+    case ACTION_RUN_SHIELDED:
+    case ACTION_SPRINT:
+    case ACTION_SPRINT_SHIELDED:
         anim = Run_HandleMove(plan, ball, f, code, 0);
         break;
-    case 77:
-    case 123:
+    case ACTION_DRIBBLE:
+    case ACTION_DRIBBLE_TURN:
         Note(f, 9);
         anim = Run_HandleMove(plan, ball, f, code, 0);
         if (plan->fitWanted && plan->chain.built) DirectedRow(plan, f);
         break;
-    case 80:
-    case 124:
+    case ACTION_SPRINT_DRIBBLE:
+    case ACTION_SPRINT_DRIBBLE_FITTED:
         Note(f, 9);
         anim = Run_HandleMove(plan, ball, f, code, 0);
         if (anim != ACTION_NO_ANIM) {
@@ -233,196 +233,196 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
             DirectedRow(plan, f);
         }
         break;
-    case 83:
-    case 84:
+    case ACTION_SPRINT_TURN:
+    case ACTION_SPRINT_TURN_GO:
         Note(f, 9);
         anim = Run_ExecSprintTurn(plan, ball, f);
         if (plan->fitWanted && plan->chain.built) DirectedRow(plan, f);
         break;
-    case 85:
-    case 86:
-    case 130:
+    case ACTION_RUN_VARIANT:
+    case ACTION_RUN_VARIANT_TURN:
+    case ACTION_DEFENDER_RUN_VARIANT:
         Note(f, 9);
         anim = Run_HandleMove(plan, ball, f, code, 1);
         break;
-    case 96:
+    case ACTION_FIRST_TOUCH_DIRECTION:
         ManAction_TakeParams(plan, f);
         KickAction_FirstTouchDirection(plan, ball, f);
         anim = ACTION_ANIM_STICK_FIRST_TOUCH;
         break;
-    case 97:
+    case ACTION_LOOSE_BALL_DRIBBLE:
         anim = Run_HandleMove(plan, ball, f, code, 0);
         KickAction_ResetTouchRecords();
         if (plan->chain.built) DirectedRow(plan, f);
         break;
-    case 99:
-    case 100:
-    case 101:
-    case 102:
-    case 103:
-    case 106:
-    case 107:
-    case 108:
-    case 111:
-    case 112:
+    case ACTION_STEP_TO_SPOT:
+    case ACTION_STEP_TO_REACH:
+    case ACTION_STEP_TO_REACH_CUT_IN:
+    case ACTION_FACING_STEP:
+    case ACTION_FACING_STEP_CUT_IN:
+    case ACTION_SPRINT_TO_REACH:
+    case ACTION_SPRINT_TO_REACH_CUT_IN:
+    case ACTION_SPRINT_TO_REACH_AT_ONCE:
+    case ACTION_RECEIVE_AT_REACH:
+    case ACTION_RECEIVE_AT_REACH_CUT_IN:
         anim = ActionAnim_ExecReceive(plan, f, code);
         break;
-    case 109:
+    case ACTION_TRAP:
         anim = Run_ReceiveTrap(plan, ball, f);
         break;
-    case 113:
-    case 114:
-        anim = ActionAnim_ChooseStepTowards(plan, f, code == 114);
+    case ACTION_STEP_TOWARDS:
+    case ACTION_STEP_TOWARDS_AT_ONCE:
+        anim = ActionAnim_ChooseStepTowards(plan, f, code == ACTION_STEP_TOWARDS_AT_ONCE);
         break;
-    case 115:
-    case 116:
-        anim = ActionAnim_ChooseTurnStep(plan, f, code == 116);
+    case ACTION_TURN_STEP:
+    case ACTION_TURN_STEP_CUT_IN:
+        anim = ActionAnim_ChooseTurnStep(plan, f, code == ACTION_TURN_STEP_CUT_IN);
         break;
-    case 118:
+    case ACTION_TURN_TO_HEADING:
         anim = ActionAnim_TurnToTarget(plan, f);
         break;
-    case 119:
+    case ACTION_LOCOMOTION:
         anim = MoveChoice_Exec(plan, f);
         break;
-    case 128:
-    case 129:
-    case 131:
-    case 132:
+    case ACTION_DEFENDER_RUN:
+    case ACTION_DEFENDER_SPRINT:
+    case ACTION_DEFENDER_RUN_TURN:
+    case ACTION_DEFENDER_SPRINT_TURN:
         if (g_tweak.disableDefendersChallange) {
             ManAction_TakeParams(plan, f);
             anim = ActionAnim_ExecReceive(plan, f, code);
         } else {
             Note(f, 9);
-            anim = Run_HandleMove(plan, ball, f, 119, 0);
+            anim = Run_HandleMove(plan, ball, f, ACTION_LOCOMOTION, 0);
         }
         break;
-    case 134:
-    case 135:
-    case 136:
-    case 137:
-    case 147:
-    case 149:
-    case 150:
+    case ACTION_SHIELD_CONTEST_HELD:
+    case ACTION_SHIELD_CONTEST_HELD_END:
+    case ACTION_SHIELD_CONTEST_ROUND:
+    case ACTION_SHIELD_CONTEST_ROUND_END:
+    case ACTION_SHIELD_STANCE:
+    case ACTION_SHIELD_CONTEST_LOST:
+    case ACTION_SHIELD_NO_CONTEST:
         anim = Shield_ChooseAnim(f, code);
         break;
-    case 138:
+    case ACTION_TACKLE_ANIM:
         Note(f, 11);
         Tackle_TakePlan(plan, f);
         TackleOutcome_RecordTackle(f);
         break;
-    case 140:
+    case ACTION_REACTION_FIXED_A:
         anim = ACTIONEXEC_ANIM_CHALLENGE_REACTION_1;
         break;
-    case 141:
+    case ACTION_REACTION_FIXED_B:
         anim = ACTIONEXEC_ANIM_CHALLENGE_REACTION_2;
         break;
-    case 142:
+    case ACTION_REACTION_FIXED_C:
         anim = ACTIONEXEC_ANIM_CHALLENGE_REACTION_3;
         break;
-    case 143:
-    case 144:
+    case ACTION_REACTION_REPORTED:
+    case ACTION_REACTION_REPORTED_KEEP_CHAIN:
         anim = ChallengeReport_GetReactionAnim(f);
         ActionChain_AddAnimAtRate(&plan->chain, anim, 1.0f);
-        if (code == 144) plan->flags |= ACTIONPLAN_KEEP_CHAIN;
+        if (code == ACTION_REACTION_REPORTED_KEEP_CHAIN) plan->flags |= ACTIONPLAN_KEEP_CHAIN;
         break;
-    case 145:
+    case ACTION_RECOVER:
         ActionUpdate_Recover(plan, f, -1);
         break;
-    case 157:
+    case ACTION_IDLE_END_TURN:
         anim = ACTIONEXEC_ANIM_IDLE_END_TURN_A;
         break;
-    case 158:
+    case ACTION_IDLE_END_TURN_MIRRORED:
         anim = ACTIONEXEC_ANIM_IDLE_END_TURN_B;
         break;
-    case 171:
+    case ACTION_SET_PIECE_RUN_UP:
         SetPieceAnim_RunUp(f, plan);
         break;
-    case 217:
+    case ACTION_WAIT_THEN_PLAY:
         Run_FinishThenPlay(plan, f);
         break;
-    case 218:
+    case ACTION_PLAY_STEP:
         Run_PlayStepAnim(plan, f);
         break;
-    case 221:
+    case ACTION_STAND:
         anim = ACTION_ANIM_STAND;
         break;
-    case 222:
+    case ACTION_STAND_TAKER:
         anim = ACTION_ANIM_ON_THE_SPOT;
         break;
-    case 223:
+    case ACTION_SET_PIECE_IDLE:
         SetPieceAnim_Idle(plan);
         break;
-    case 224:
+    case ACTION_TURN_TO_BALL:
         anim = Run_TurnTowards(plan, ballPosition, f);
         break;
-    case 225:
+    case ACTION_FACE_BALL_IDLE:
         Run_FaceAndIdle(&plan->chain, ballPosition, f);
         break;
-    case 228:
+    case ACTION_SETTLE:
         anim = Run_ChooseSettleAnim(plan, ballPosition, f, 1);
         break;
-    case 239:
+    case ACTION_KEEPER_SAVE:
         GKSave_TakeChain(plan, f);
         break;
-    case 240:
+    case ACTION_KEEPER_PLAN:
         GKPlan_TakeChain(plan, f);
         GKAction_PrepareContact(plan, ball, f);
         anim = ACTIONEXEC_ANIM_KEEPER_CHAIN;
         break;
-    case 241:
+    case ACTION_KEEPER_DISTRIBUTION:
         GKDistribution_TakeChain(plan, f);
         GKAction_PrepareContact(plan, ball, f);
         anim = ACTIONEXEC_ANIM_KEEPER_CHAIN;
         break;
-    case 242:
+    case ACTION_KEEPER_RECOVERY:
         GKRecover_TakeChain(plan, f);
         GKAction_PrepareContact(plan, ball, f);
         anim = ACTIONEXEC_ANIM_KEEPER_RECOVERY_CHAIN;
         break;
-    case 243:
+    case ACTION_WALL_MEMBER:
         SetPieceWall_MemberAnim(&plan->chain, f);
         break;
-    case 244:
+    case ACTION_SET_PIECE_POSITION_STEP:
         SetPiecePos_MemberAnim(plan, f);
         break;
-    case 245:
+    case ACTION_PENALTY_TAKER_READY:
         SetPieceAnim_Step245(plan);
         break;
-    case 246:
+    case ACTION_SET_PIECE_KICK:
         if (SetPieceState_GetKickKind() == 11 && IsHuman(f)) anim = KickAction_PenaltyShot(plan, ball, f);
         else SetPieceAnim_Kick(plan);
         break;
-    case 247:
+    case ACTION_THROW_IN_READY:
         anim = ACTIONEXEC_ANIM_THROW_IN_READY;
         break;
-    case 248:
+    case ACTION_THROW_IN_TURN_TO_AIM:
         SetPieceAnim_Step248(&plan->chain);
         break;
-    case 249:
+    case ACTION_THROW_IN_RUN_UP:
         SetPieceAnim_Step249(&plan->chain);
         break;
-    case 250:
+    case ACTION_BALL_IN_HANDS_STEP:
         SetPieceAnim_Step250(&plan->chain);
         break;
-    case 252:
+    case ACTION_CUTSCENE_STEP:
         CutsceneActor_Step(plan);
         break;
-    case 253:
+    case ACTION_CUTSCENE_TURN:
         CutsceneActor_Turn(plan);
         break;
-    case 255:
+    case ACTION_SET_PIECE_RESTLESS:
         SetPieceAnim_Step255(&plan->chain);
         break;
-    case 256:
+    case ACTION_SET_PIECE_WALK_TO_BALL:
         SetPieceAnim_Step256(&plan->chain);
         break;
-    case 260:
+    case ACTION_BALL_TAKEN:
         anim = Run_PlayFootedAnim(plan, f);
         break;
-    case 261:
-    case 262:
-    case 263:
-    case 264:
+    case ACTION_BRAIN_PLAY_OPTION:
+    case ACTION_BRAIN_TAKE_BALL:
+    case ACTION_BRAIN_RECEIVER_TAKE:
+    case ACTION_BRAIN_PLAY_AT_REACH:
         anim = PlayerAI_HandOverAction(plan, f, code);
         break;
     default:

@@ -15,16 +15,19 @@
 int ActionRequest_MoveClassOf(int code)
 {
     switch (code) {
-    case 68: case 79: case 80: case 105: case 106: case 107: case 108:
-    case 109: case 122: case 124: case 125: case 129: case 132:
+    case ACTION_SPRINT_REQUEST: case ACTION_SPRINT: case ACTION_SPRINT_DRIBBLE: case ACTION_LOCOMOTION_SPRINT:
+    case ACTION_SPRINT_TO_REACH: case ACTION_SPRINT_TO_REACH_CUT_IN: case ACTION_SPRINT_TO_REACH_AT_ONCE:
+    case ACTION_TRAP: case ACTION_SPARE_RUN: case ACTION_SPRINT_DRIBBLE_FITTED: case ACTION_SPRINT_SHIELDED:
+    case ACTION_DEFENDER_SPRINT: case ACTION_DEFENDER_SPRINT_TURN:
         return 5;
-    case 71: case 72: case 85: case 86: case 130:
+    case ACTION_RUN_VARIANT_REQUEST: case ACTION_RUN_VARIANT_SUPPORT_REQUEST: case ACTION_RUN_VARIANT:
+    case ACTION_RUN_VARIANT_TURN: case ACTION_DEFENDER_RUN_VARIANT:
         return 3;
-    case 81: case 110:
+    case ACTION_UNUSED_81: case ACTION_UNUSED_110:
         return 0;
-    case 97:
+    case ACTION_LOOSE_BALL_DRIBBLE:
         return 6;
-    case 111: case 112:
+    case ACTION_RECEIVE_AT_REACH: case ACTION_RECEIVE_AT_REACH_CUT_IN:
         return 2;
     default:
         return 4;
@@ -44,22 +47,85 @@ struct CodeRange {
     int first, last, conditionClass;
 };
 
+static_assert(ACTION_FALLBACK_SHOT < ACTION_FIRST_DIRECT, "every request code lies below the direct actions");
+
 const CodeRange kClasses[] = {
-    {1, 2, 0}, {6, 7, 0}, {41, 41, 0}, {45, 47, 0}, {50, 50, 0}, {52, 52, 1}, {53, 53, 2}, {54, 54, 3},
-    {65, 72, 4}, {133, 133, 4}, {89, 91, 5}, {3, 3, 6}, {4, 5, 7}, {34, 35, 8}, {36, 37, 9}, {38, 40, 10},
-    {8, 8, 11}, {10, 10, 11}, {12, 13, 11}, {15, 15, 11}, {17, 17, 11}, {19, 19, 11}, {21, 21, 11},
-    {23, 23, 11}, {25, 33, 11}, {60, 60, 12}, {61, 61, 13}, {57, 57, 14}, {73, 86, 15}, {87, 88, 16},
-    {58, 58, 17},
+    {ACTION_PASS_REQUEST, ACTION_PASS, 0},
+    {ACTION_PASS_FIRST, ACTION_PASS_SECOND, 0},
+    {ACTION_PASS_REQUEST_FIRST_TIME, ACTION_PASS_REQUEST_FIRST_TIME, 0},
+    {ACTION_PASS_FIRST_FIRST_TIME, ACTION_POWER_SHOT_FIRST_TIME, 0},
+    {ACTION_POWER_SHOT, ACTION_POWER_SHOT, 0},
+    {ACTION_UNUSED_52, ACTION_UNUSED_52, 1},
+    {ACTION_CHALLENGE, ACTION_CHALLENGE, 2},
+    {ACTION_SLIDE_TACKLE, ACTION_SLIDE_TACKLE, 3},
+    {ACTION_RUN_REQUEST, ACTION_RUN_VARIANT_SUPPORT_REQUEST, 4},
+    {ACTION_SPARE_RUN_REQUEST, ACTION_SPARE_RUN_REQUEST, 4},
+    {ACTION_FALLBACK_PASS, ACTION_FALLBACK_SHOT, 5},
+    {ACTION_PASS_TO_RECEIVER, ACTION_PASS_TO_RECEIVER, 6},
+    {ACTION_ONE_TWO_PASS_FIRST, ACTION_ONE_TWO_PASS_SECOND, 7},
+    {ACTION_BAR_RESET_PRESS5, ACTION_BAR_RESET_VARIANT_PRESS5, 8},
+    {ACTION_BAR_PLAIN_PRESS7, ACTION_BAR_RESET_VARIANT_PRESS7, 9},
+    {ACTION_BAR_PRESS5, ACTION_BAR_PRESS7, 10},
+    {ACTION_POWER_KICK, ACTION_POWER_KICK, 11},
+    {ACTION_CROSS, ACTION_CROSS, 11},
+    {ACTION_SPARE_KICK, ACTION_CROSS_VARIANT, 11},
+    {ACTION_SHOT, ACTION_SHOT, 11},
+    {ACTION_AIMED_SHOT, ACTION_AIMED_SHOT, 11},
+    {ACTION_GOAL_STRIKE_BAR7, ACTION_GOAL_STRIKE_BAR7, 11},
+    {ACTION_GOAL_STRIKE_ZONE6, ACTION_GOAL_STRIKE_ZONE6, 11},
+    {ACTION_GOAL_STRIKE, ACTION_GOAL_STRIKE, 11},
+    {ACTION_CROSS_VARIANT_FIRST_TIME, ACTION_POWER_KICK_FIRST_TIME, 11},
+    {ACTION_KEEPER_MODE2_REQUEST, ACTION_KEEPER_MODE2_REQUEST, 12},
+    {ACTION_KEEPER_MODE3_REQUEST, ACTION_KEEPER_MODE3_REQUEST, 13},
+    {ACTION_CALL_FOR_BALL, ACTION_CALL_FOR_BALL, 14},
+    {ACTION_STAND_WITH_BALL, ACTION_RUN_VARIANT_TURN, 15},
+    {ACTION_MARK_ABOUT_TO_PLAY, ACTION_MARK_ABOUT_TO_PLAY_B, 16},
+    {ACTION_STAND_OFF_BALL, ACTION_STAND_OFF_BALL, 17},
 };
 
 // Normal and first-time forms; the first matching row wins, so the repeated
 // row never answers.
 const int kPairs[17][2] = {
-    {1, 41}, {8, 33}, {3, 42}, {6, 45}, {7, 46}, {13, 25}, {12, 26}, {10, 27}, {15, 28},
-    {17, 29}, {19, 30}, {21, 31}, {23, 32}, {50, 47}, {8, 33}, {4, 43}, {5, 44},
+    {ACTION_PASS_REQUEST, ACTION_PASS_REQUEST_FIRST_TIME},
+    {ACTION_POWER_KICK, ACTION_POWER_KICK_FIRST_TIME},
+    {ACTION_PASS_TO_RECEIVER, ACTION_PASS_TO_RECEIVER_FIRST_TIME},
+    {ACTION_PASS_FIRST, ACTION_PASS_FIRST_FIRST_TIME},
+    {ACTION_PASS_SECOND, ACTION_PASS_SECOND_FIRST_TIME},
+    {ACTION_CROSS_VARIANT, ACTION_CROSS_VARIANT_FIRST_TIME},
+    {ACTION_SPARE_KICK, ACTION_SPARE_KICK_FIRST_TIME},
+    {ACTION_CROSS, ACTION_CROSS_FIRST_TIME},
+    {ACTION_SHOT, ACTION_SHOT_FIRST_TIME},
+    {ACTION_AIMED_SHOT, ACTION_AIMED_SHOT_FIRST_TIME},
+    {ACTION_GOAL_STRIKE_BAR7, ACTION_GOAL_STRIKE_BAR7_FIRST_TIME},
+    {ACTION_GOAL_STRIKE_ZONE6, ACTION_GOAL_STRIKE_ZONE6_FIRST_TIME},
+    {ACTION_GOAL_STRIKE, ACTION_GOAL_STRIKE_FIRST_TIME},
+    {ACTION_POWER_SHOT, ACTION_POWER_SHOT_FIRST_TIME},
+    {ACTION_POWER_KICK, ACTION_POWER_KICK_FIRST_TIME},
+    {ACTION_ONE_TWO_PASS_FIRST, ACTION_ONE_TWO_PASS_FIRST_FIRST_TIME},
+    {ACTION_ONE_TWO_PASS_SECOND, ACTION_ONE_TWO_PASS_SECOND_FIRST_TIME},
 };
 
-const int kPlayOptionCodes[18] = {1, 8, 15, 17, 19, 21, 23, 6, 7, 91, 89, 90, 13, 12, 10, 3, 50, 1};
+// The code of each play option (index = option).
+const int kPlayOptionCodes[18] = {
+    ACTION_PASS_REQUEST,
+    ACTION_POWER_KICK,
+    ACTION_SHOT,
+    ACTION_AIMED_SHOT,
+    ACTION_GOAL_STRIKE_BAR7,
+    ACTION_GOAL_STRIKE_ZONE6,
+    ACTION_GOAL_STRIKE,
+    ACTION_PASS_FIRST,
+    ACTION_PASS_SECOND,
+    ACTION_FALLBACK_SHOT,
+    ACTION_FALLBACK_PASS,
+    ACTION_FALLBACK_KICK,
+    ACTION_CROSS_VARIANT,
+    ACTION_SPARE_KICK,
+    ACTION_CROSS,
+    ACTION_PASS_TO_RECEIVER,
+    ACTION_POWER_SHOT,
+    ACTION_PASS_REQUEST,
+};
 
 bool Live(const SituationRecord &s) { return s.canAct && s.inPlay; }
 bool Involved(const SituationRecord &s) { return s.hasBall || s.contactExists || s.inBrainState; }
@@ -170,18 +236,19 @@ int ActionRequest_SwapFallback(int code, int high)
 {
     if (high) {
         switch (code) {
-        case 1: case 6: case 89: return 89;
-        case 7: case 33: case 90: return 90;
-        case 28: return 91;
+        case ACTION_PASS_REQUEST: case ACTION_PASS_FIRST: case ACTION_FALLBACK_PASS: return ACTION_FALLBACK_PASS;
+        case ACTION_PASS_SECOND: case ACTION_POWER_KICK_FIRST_TIME: case ACTION_FALLBACK_KICK:
+            return ACTION_FALLBACK_KICK;
+        case ACTION_SHOT_FIRST_TIME: return ACTION_FALLBACK_SHOT;
         default: return 0;
         }
     }
     switch (code) {
-    case 1: case 89: return 1;
-    case 6: return 6;
-    case 7: return 7;
-    case 90: return 33;
-    case 91: return 28;
+    case ACTION_PASS_REQUEST: case ACTION_FALLBACK_PASS: return ACTION_PASS_REQUEST;
+    case ACTION_PASS_FIRST: return ACTION_PASS_FIRST;
+    case ACTION_PASS_SECOND: return ACTION_PASS_SECOND;
+    case ACTION_FALLBACK_KICK: return ACTION_POWER_KICK_FIRST_TIME;
+    case ACTION_FALLBACK_SHOT: return ACTION_SHOT_FIRST_TIME;
     default: return 0;
     }
 }
@@ -256,16 +323,17 @@ int ActionRequest_PostCharged(Footballer *f, const SituationRecord *s, const Buf
     if (!f || !s || !r) return 0;
     int button = 7, chargeClass = 9, variant = 0;
     switch (code) {
-    case 8: case 10: case 12: case 21: case 26: case 27: case 33:
+    case ACTION_POWER_KICK: case ACTION_CROSS: case ACTION_SPARE_KICK: case ACTION_GOAL_STRIKE_ZONE6:
+    case ACTION_SPARE_KICK_FIRST_TIME: case ACTION_CROSS_FIRST_TIME: case ACTION_POWER_KICK_FIRST_TIME:
         button = 5;
         chargeClass = 8;
         break;
-    case 13: case 23: case 25:
+    case ACTION_CROSS_VARIANT: case ACTION_GOAL_STRIKE: case ACTION_CROSS_VARIANT_FIRST_TIME:
         button = 5;
         chargeClass = 8;
         variant = 1;
         break;
-    case 17: case 29:
+    case ACTION_AIMED_SHOT: case ACTION_AIMED_SHOT_FIRST_TIME:
         variant = 1;
         break;
     default:
@@ -344,8 +412,10 @@ bool ButtonOk(int b) { return b >= 0 && b < kButtons; }
 // Codes the keeper keeps while he is busy with a save.
 bool IsKeeperKeptCode(int c)
 {
-    return c == 215 || (c >= 217 && c <= 220) || c == 223 || (c >= 239 && c <= 242) || c == 244 || c == 245 ||
-           (c >= 250 && c <= 253);
+    return c == ACTION_UNUSED_215 || (c >= ACTION_WAIT_THEN_PLAY && c <= ACTION_UNUSED_220) ||
+           c == ACTION_SET_PIECE_IDLE || (c >= ACTION_KEEPER_SAVE && c <= ACTION_KEEPER_RECOVERY) ||
+           c == ACTION_SET_PIECE_POSITION_STEP || c == ACTION_PENALTY_TAKER_READY ||
+           (c >= ACTION_BALL_IN_HANDS_STEP && c <= ACTION_CUTSCENE_TURN);
 }
 
 // Validation of one pending slot's code; returns what is posted again.
@@ -395,7 +465,7 @@ void ActionRequest_ValidateAll()
             if (slot == 0) {
                 const int anim = Situation_CurrentAnim(f);
                 const bool busy = GKPlan_HasCandidate(team) || (anim >= 0 && GKAction_IsSaveAnim(anim));
-                if (Situation_CurrentHas(f, 62) || busy) {
+                if (Situation_CurrentHas(f, ANIMPROP_KEEPER_SAVE) || busy) {
                     Footballer_ClearPlayState(f, 0);
                     const int reqPending = ManAction_IsRequestPending(f), actPending = ManAction_IsActionPending(f);
                     const int req = ManAction_GetRequestCode(f), act = ManAction_GetActionCode(f);
@@ -408,8 +478,8 @@ void ActionRequest_ValidateAll()
             ManAction_CheckRequest(&reqCheck, f);
             ManAction_CheckAction(&actCheck, f);
             const int req = ManAction_GetRequestCode(f), act = ManAction_GetActionCode(f);
-            const bool reqPart = ManAction_IsRequestPending(f) && req >= 0 && req <= 94;
-            const bool actPart = ManAction_IsActionPending(f) && act >= 0 && act <= 94;
+            const bool reqPart = ManAction_IsRequestPending(f) && req >= 0 && req < ACTION_FIRST_DIRECT;
+            const bool actPart = ManAction_IsActionPending(f) && act >= 0 && act < ACTION_FIRST_DIRECT;
             if (!reqPart && !actPart) continue;
             SituationRecord s;
             Situation_Build(ball, f, &s);
@@ -445,7 +515,8 @@ bool RetryArmed(Footballer *f, const SituationRecord *s, BufferedRequest *r, int
         if ((a && cls == 5) || (b && cls == 0)) {
             code = ActionRequest_SwapFallback(n, b ? 1 : 0);
             if (!code) return true;
-            if ((n == 91 && code == 28) || (n == 90 && code == 33)) {
+            if ((n == ACTION_FALLBACK_SHOT && code == ACTION_SHOT_FIRST_TIME) ||
+                (n == ACTION_FALLBACK_KICK && code == ACTION_POWER_KICK_FIRST_TIME)) {
                 r->code = code;
                 if (r->power <= 0.0f) r->power = PowerBar_GetPower(r->team);
                 if (r->power <= 0.0f) r->power = 0.5f;
@@ -486,23 +557,26 @@ void ActionRequest_RetryBuffered(int team, int n)
     if (!m || ActiveMan_GetSlotOfMan(team, slot) != n) return;
     BufferedRequest &r = s_buffered[team][n];
     const int req = ManAction_GetRequestCode(m);
-    if (ManAction_IsRequestPending(m) && ManAction_GetRequestWord(m) && req != 80 && req != 53) {
+    if (ManAction_IsRequestPending(m) && ManAction_GetRequestWord(m) && req != ACTION_SPRINT_DRIBBLE &&
+        req != ACTION_CHALLENGE) {
         r = BufferedRequest{};
-        ActionRequest_StoreBuffered(team, slot, n, req == 36 || req == 39 || req == 40 ? 15 : req);
+        const bool shotBar =
+            req == ACTION_BAR_PLAIN_PRESS7 || req == ACTION_BAR_PRESS7_FIRST_TIME || req == ACTION_BAR_PRESS7;
+        ActionRequest_StoreBuffered(team, slot, n, shotBar ? ACTION_SHOT : req);
         return;
     }
     if (!IsRelevant(r, m, team, slot)) {
         r = BufferedRequest{};
         return;
     }
-    if (r.state == 1 && r.code == 15) {
+    if (r.state == 1 && r.code == ACTION_SHOT) {
         r.state = 2;
     } else if (r.state == 2) {
         SituationRecord s;
         Situation_Build(MatchEntities_GetBall(), m, &s);
         int posted = 0;
         if (RetryArmed(m, &s, &r, &posted)) r = BufferedRequest{};
-        else if (posted && posted != 50) ActionRequest_StoreBuffered(team, slot, n, posted);
+        else if (posted && posted != ACTION_POWER_SHOT) ActionRequest_StoreBuffered(team, slot, n, posted);
     }
 }
 
@@ -603,15 +677,17 @@ bool InZone6(const Footballer *f)
 int Strike(const Footballer *f)
 {
     const int team = Footballer_GetTeam(f);
-    const int c = Fits(PowerBar_GetButton(team) == 7 ? 19 : InZone6(f) ? 21 : 23);
+    const int c = Fits(PowerBar_GetButton(team) == 7 ? ACTION_GOAL_STRIKE_BAR7
+                       : InZone6(f)                   ? ACTION_GOAL_STRIKE_ZONE6
+                                                      : ACTION_GOAL_STRIKE);
     if (c) s_req.latches[5] = s_req.latches[6] = s_req.latches[7] = 1;
     return c;
 }
 
 int KickChoice(const Footballer *f)
 {
-    if (!InZone6(f)) return 8;
-    return PowerBar_GetKickVariant(Footballer_GetTeam(f)) ? 13 : 10;
+    if (!InZone6(f)) return ACTION_POWER_KICK;
+    return PowerBar_GetKickVariant(Footballer_GetTeam(f)) ? ACTION_CROSS_VARIANT : ACTION_CROSS;
 }
 
 int RunCode(const Footballer *f)
@@ -621,11 +697,11 @@ int RunCode(const Footballer *f)
     const bool dir = d->x != 0.0f || d->z != 0.0f;
     const bool b7 = Down(7) && ActiveMan_GetSlotCount(team) == 1 && s_req.situation.possession == 3;
     if (Down(6)) {
-        if (Down(13)) return b7 ? 72 : 71;
-        if (Down(11) && dir) return b7 ? 70 : 68;
-        return b7 ? 67 : 65;
+        if (Down(13)) return b7 ? ACTION_RUN_VARIANT_SUPPORT_REQUEST : ACTION_RUN_VARIANT_REQUEST;
+        if (Down(11) && dir) return b7 ? ACTION_SPRINT_SUPPORT_REQUEST : ACTION_SPRINT_REQUEST;
+        return b7 ? ACTION_RUN_SUPPORT_REQUEST : ACTION_RUN_REQUEST;
     }
-    if (Down(7)) return Down(11) && dir ? 69 : 66;
+    if (Down(7)) return Down(11) && dir ? ACTION_SUPPORT_SPRINT_BUTTON_REQUEST : ACTION_SUPPORT_REQUEST;
     return 0;
 }
 
@@ -635,9 +711,9 @@ int Sprint(Footballer *f)
     if (ManAction_IsRequestPending(f) || !Condition_HasSprintEnergy(f)) return 0;
     const Vector4 *d = ManAction_GetDirection(f);
     if (d->x == 0.0f && d->z == 0.0f) return 0;
-    if (!Footballer_HasBall(f)) return 79;
+    if (!Footballer_HasBall(f)) return ACTION_SPRINT;
     MatchEntities_SetSprintDribbleFlag(1);
-    return 80;
+    return ACTION_SPRINT_DRIBBLE;
 }
 
 int ShotAndTackle(BallState *ball, Footballer *f, int depth);
@@ -665,19 +741,21 @@ int ShotAndTackle(BallState *ball, Footballer *f, int depth)
     const SituationRecord &s = s_req.situation;
     if (ActionRequest_TeamHasHumanMan(Footballer_GetTeam(f)) || Support_IsSupporter(f)) {
         if (NoDirection(f)) return 0;
-        if (Fits(91)) {
+        if (Fits(ACTION_FALLBACK_SHOT)) {
             PowerBar_TakeHeading(f);
-            return 91;
+            return ACTION_FALLBACK_SHOT;
         }
-        if (s.possession == 1 && Fits(54)) return 54;
-        if (s.possession == 3 && Fits(53)) return 53;
-        if (Fits(36)) {
+        if (s.possession == 1 && Fits(ACTION_SLIDE_TACKLE)) return ACTION_SLIDE_TACKLE;
+        if (s.possession == 3 && Fits(ACTION_CHALLENGE)) return ACTION_CHALLENGE;
+        if (Fits(ACTION_BAR_PLAIN_PRESS7)) {
             Aftertouch_Start(f, 1);
-            return 36;
+            return ACTION_BAR_PLAIN_PRESS7;
         }
         return 0;
     }
-    for (int c : {90, 5, Down(10) ? 35 : 34, 53, 54})
+    const int charge = Down(10) ? ACTION_BAR_RESET_VARIANT_PRESS5 : ACTION_BAR_RESET_PRESS5;
+    for (int c : {(int)ACTION_FALLBACK_KICK, (int)ACTION_ONE_TWO_PASS_SECOND, charge, (int)ACTION_CHALLENGE,
+                  (int)ACTION_SLIDE_TACKLE})
         if (Fits(c)) return c;
     return 0;
 }
@@ -694,7 +772,7 @@ void CallForBall(Footballer *f)
         return;
     }
     const int pad = ActiveMan_GetSlotOfMan(team, Footballer_GetSlot(f));
-    if (Fits(57) && pad >= 0) ActionRequest_SetCallLock(team, pad);
+    if (Fits(ACTION_CALL_FOR_BALL) && pad >= 0) ActionRequest_SetCallLock(team, pad);
 }
 
 int Pressed(int button, BallState *ball, Footballer *f)
@@ -704,10 +782,10 @@ int Pressed(int button, BallState *ball, Footballer *f)
     switch (button) {
     case 4:
         if (human) return 0;
-        if (Fits(6)) return 6;
-        if (Fits(60)) {
+        if (Fits(ACTION_PASS_FIRST)) return ACTION_PASS_FIRST;
+        if (Fits(ACTION_KEEPER_MODE2_REQUEST)) {
             ActionRequest_SetKeeperModeRequest(team, 1);
-            return 60;
+            return ACTION_KEEPER_MODE2_REQUEST;
         }
         return 0;
     case 5:
@@ -718,20 +796,20 @@ int Pressed(int button, BallState *ball, Footballer *f)
             if (NoDirection(f)) return 0;
             s_req.autoPassCountdown = 15;
             s_req.passHold = 0;
-            return Fits(38);
+            return Fits(ACTION_BAR_PRESS5);
         }
-        if (Fits(4)) return 4;
-        if (Fits(89)) return 89;
-        if (Down(10) && Fits(3)) {
+        if (Fits(ACTION_ONE_TWO_PASS_FIRST)) return ACTION_ONE_TWO_PASS_FIRST;
+        if (Fits(ACTION_FALLBACK_PASS)) return ACTION_FALLBACK_PASS;
+        if (Down(10) && Fits(ACTION_PASS_TO_RECEIVER)) {
             s_req.latches[10] = 1;
-            return 3;
+            return ACTION_PASS_TO_RECEIVER;
         }
-        return Fits(1);
+        return Fits(ACTION_PASS_REQUEST);
     case 7: {
         if (human) return 0;
-        if (Fits(91)) return 91;
+        if (Fits(ACTION_FALLBACK_SHOT)) return ACTION_FALLBACK_SHOT;
         if (!s_req.situation.ballInAttackHalf) return 0;
-        const int c = Fits(Down(10) ? 37 : 36);
+        const int c = Fits(Down(10) ? ACTION_BAR_RESET_VARIANT_PRESS7 : ACTION_BAR_PLAIN_PRESS7);
         if (c) {
             const int pad = ActiveMan_GetSlotOfMan(team, Footballer_GetSlot(f));
             if (pad >= 0) ActionUpdate_WatchRotation(pad);
@@ -742,7 +820,7 @@ int Pressed(int button, BallState *ball, Footballer *f)
         CallForBall(f);
         return 0;
     case 12:
-        return Footballer_IsAboutToPlay(f) ? 0 : 88;
+        return Footballer_IsAboutToPlay(f) ? 0 : ACTION_MARK_ABOUT_TO_PLAY_B;
     default:
         return 0;
     }
@@ -757,33 +835,33 @@ int HeldDown(int button, Footballer *f)
     case 4: {
         if (human) return 0;
         int c = 0;
-        if ((s_req.passHold >= 400 || s.possession == 3) && Fits(60)) {
+        if ((s_req.passHold >= 400 || s.possession == 3) && Fits(ACTION_KEEPER_MODE2_REQUEST)) {
             ActionRequest_SetKeeperModeRequest(team, 1);
-            c = 60;
+            c = ACTION_KEEPER_MODE2_REQUEST;
         }
         s_req.passHold += FrameTiming_GetMsPerFrame();
         return c;
     }
     case 5:
-        if (human) return Fits(s.barAtMax ? 15 : 40);
+        if (human) return Fits(s.barAtMax ? ACTION_SHOT : ACTION_BAR_PRESS7);
         if (s.barAtMax) return Down(6) ? Strike(f) : Fits(KickChoice(f));
-        return Fits(38);
+        return Fits(ACTION_BAR_PRESS5);
     case 6: {
         if (g_tweak.disablePass) return 0;
         if (!human) return Fits(RunCode(f));
         if (NoDirection(f) || s.possession != 2 || !s.holderExists || s_req.autoPassCountdown == 0) return 0;
         if (--s_req.autoPassCountdown != 0) return 0;
         s_req.passHold = 150;
-        if (Fits(1)) {
+        if (Fits(ACTION_PASS_REQUEST)) {
             Selection_NextCandidate(f);
-            return 1;
+            return ACTION_PASS_REQUEST;
         }
-        return Fits(89);
+        return Fits(ACTION_FALLBACK_PASS);
     }
     case 7: {
         if (human) return 0;
-        int c = s.barAtMax ? (PowerBar_GetKickVariant(team) ? 17 : 15) : 40;
-        if (s.onBallOrReady && Fits(39)) return 39;
+        int c = s.barAtMax ? (PowerBar_GetKickVariant(team) ? ACTION_AIMED_SHOT : ACTION_SHOT) : ACTION_BAR_PRESS7;
+        if (s.onBallOrReady && Fits(ACTION_BAR_PRESS7_FIRST_TIME)) return ACTION_BAR_PRESS7_FIRST_TIME;
         if (Fits(c)) return c;
         return Fits(RunCode(f));
     }
@@ -801,23 +879,23 @@ int Released(int button, Footballer *f)
     switch (button) {
     case 4: {
         if (human) return 0;
-        const int c = Fits(61);
+        const int c = Fits(ACTION_KEEPER_MODE3_REQUEST);
         if (c) ActionRequest_SetKeeperModeRequest(team, 2);
         s_req.passHold = 0;
         return c;
     }
     case 5:
-        if (human) return Fits(15);
+        if (human) return Fits(ACTION_SHOT);
         return Down(6) ? Strike(f) : Fits(KickChoice(f));
     case 6:
         if (g_tweak.disablePass || !human) return 0;
         if (NoDirection(f) || s_req.passHold >= 15) return 0;
         s_req.passHold = 150;
         // Posted whether it fits or not.
-        return Fits(1) ? 1 : 89;
+        return Fits(ACTION_PASS_REQUEST) ? ACTION_PASS_REQUEST : ACTION_FALLBACK_PASS;
     case 7: {
         if (human) return 0;
-        const int c = Fits(PowerBar_GetKickVariant(team) ? 17 : 15);
+        const int c = Fits(PowerBar_GetKickVariant(team) ? ACTION_AIMED_SHOT : ACTION_SHOT);
         if (c && Footballer_HasBall(f)) Aftertouch_Start(f, 1);
         return c;
     }
@@ -923,28 +1001,31 @@ int ActionRequest_DispatchMove(int, BallState *ball, Footballer *f, const Vector
     const bool withBall = Footballer_HasBall(f) != 0;
     int code;
     if (Down(11) && Condition_HasSprintEnergy(f) && dir) {
-        code = 79;
+        code = ACTION_SPRINT;
         if (withBall) {
             if (runKind == 1 || runKind == 2) Footballer_SetRequestValue(f, runKind);
-            code = 80;
+            code = ACTION_SPRINT_DRIBBLE;
         }
     } else if (!withBall) {
-        code = Down(10) && !s_req.latches[10] && Fits(58) ? 58 : pushed ? 75 : 74;
+        code = Down(10) && !s_req.latches[10] && Fits(ACTION_STAND_OFF_BALL) ? ACTION_STAND_OFF_BALL
+               : pushed                                                       ? ACTION_RUN
+                                                                              : ACTION_STOP_MOVING;
     } else if (pushed) {
-        code = 77;
+        code = ACTION_DRIBBLE;
         if (human && g_tweak.stayOnBall) s_req.stayOnBallCount = g_tweak.stayOnBallRate;
     } else {
         bool released = false;
-        if (g_tweak.turfoLoseBallRunClean && human && ball && Situation_CurrentHas(f, 42) && ball->position.y < 0.2f &&
+        if (g_tweak.turfoLoseBallRunClean && human && ball && Situation_CurrentHas(f, ANIMPROP_LOOSE_DRIBBLE) &&
+            ball->position.y < 0.2f &&
             ball->touchMode) {
             Possession_ReleaseHolder();
             released = true;
         }
         if (human && g_tweak.stayOnBall && s_req.stayOnBallCount != 0.0f) {
             s_req.stayOnBallCount -= 1.0f;
-            code = 77;
+            code = ACTION_DRIBBLE;
         } else {
-            code = released ? 74 : 73;
+            code = released ? ACTION_STOP_MOVING : ACTION_STAND_WITH_BALL;
         }
     }
     ManAction_PostAction(f, code);

@@ -50,11 +50,13 @@ void ActionTimer_DeferPass(Footballer *f)
 {
     if (!f) return;
     ManAction_SetRequestPending(f, 0);
-    ActionRequest_OnExecuted(1, Footballer_GetTeam(f), Footballer_GetSlot(f));
+    ActionRequest_OnExecuted(ACTION_PASS_REQUEST, Footballer_GetTeam(f), Footballer_GetSlot(f));
     if (s_pass.pending) return;
     s_pass.man = ManRef{Footballer_GetTeam(f), Footballer_GetSlot(f)};
     s_pass.pending = 1;
-    s_pass.countdown = Situation_CurrentHas(f, 25) ? 0.0f : Situation_CurrentHas(f, 45) ? s_pass.delayHolder45 : s_pass.delayOther;
+    s_pass.countdown = Situation_CurrentHas(f, ANIMPROP_QUICK_START)       ? 0.0f
+                       : Situation_CurrentHas(f, ANIMPROP_HOLDING_STANCE) ? s_pass.delayHolder45
+                                                                           : s_pass.delayOther;
 }
 
 void ActionTimer_UpdateDeferred()
@@ -125,7 +127,7 @@ int ActionTimer_PlayEntryAnim(const AnimInfoCopy *copy, Man *man, int startMode,
     c.runtimeFlags &= ~ANIMINFO_ANIM_REPLACED;
     if (AnimProp_Flag99(anim) && AnimProp_IsMirroredMove(moveId)) AnimInfo_SetMirrored(&c, 1);
     float rate = 1.0f;
-    AnimFlags_GetFloat(&rate, anim, 79);
+    AnimFlags_GetFloat(&rate, anim, ANIMPROP_FIXED_RATE_VALUE);
     if (rate > 0.0f) AnimInfo_SetFrameCount(&c, (uint32_t)((float)c.info.frameCount / rate) & 0xffff);
     return ManAnim_Play(man, startMode, anim, &c);
 }

@@ -145,14 +145,30 @@ void ActionUpdate_PowerBarInput(Footballer *f)
     const int team = TeamOf(f);
     const int c = ManAction_GetRequestCode(f);
     switch (c) {
-    case 34: PowerBar_Reset(team); PowerBar_SetKickVariant(team, 0); PowerBar_Press(team, 5, f); break;
-    case 35: PowerBar_Reset(team); PowerBar_SetKickVariant(team, 1); PowerBar_Press(team, 5, f); break;
-    case 37: PowerBar_Reset(team); PowerBar_SetKickVariant(team, 1); PowerBar_Press(team, 7, f); break;
-    case 36: PowerBar_SetKickVariant(team, 0); PowerBar_Press(team, 7, f); break;
-    case 38: PowerBar_Press(team, 5, f); break;
-    case 39: case 40: PowerBar_Press(team, 7, f); break;
-    case 15: case 17: case 19: case 28: case 29: case 30: PowerBar_Release(team, 7); break;
-    case 8: case 10: case 12: case 13: case 21: case 23: case 25: case 26: case 27: case 31: case 32: case 33:
+    case ACTION_BAR_RESET_PRESS5:
+        PowerBar_Reset(team);
+        PowerBar_SetKickVariant(team, 0);
+        PowerBar_Press(team, 5, f);
+        break;
+    case ACTION_BAR_RESET_VARIANT_PRESS5:
+        PowerBar_Reset(team);
+        PowerBar_SetKickVariant(team, 1);
+        PowerBar_Press(team, 5, f);
+        break;
+    case ACTION_BAR_RESET_VARIANT_PRESS7:
+        PowerBar_Reset(team);
+        PowerBar_SetKickVariant(team, 1);
+        PowerBar_Press(team, 7, f);
+        break;
+    case ACTION_BAR_PLAIN_PRESS7: PowerBar_SetKickVariant(team, 0); PowerBar_Press(team, 7, f); break;
+    case ACTION_BAR_PRESS5: PowerBar_Press(team, 5, f); break;
+    case ACTION_BAR_PRESS7_FIRST_TIME: case ACTION_BAR_PRESS7: PowerBar_Press(team, 7, f); break;
+    case ACTION_SHOT: case ACTION_AIMED_SHOT: case ACTION_GOAL_STRIKE_BAR7: case ACTION_SHOT_FIRST_TIME:
+    case ACTION_AIMED_SHOT_FIRST_TIME: case ACTION_GOAL_STRIKE_BAR7_FIRST_TIME: PowerBar_Release(team, 7); break;
+    case ACTION_POWER_KICK: case ACTION_CROSS: case ACTION_SPARE_KICK: case ACTION_CROSS_VARIANT:
+    case ACTION_GOAL_STRIKE_ZONE6: case ACTION_GOAL_STRIKE: case ACTION_CROSS_VARIANT_FIRST_TIME:
+    case ACTION_SPARE_KICK_FIRST_TIME: case ACTION_CROSS_FIRST_TIME: case ACTION_GOAL_STRIKE_ZONE6_FIRST_TIME:
+    case ACTION_GOAL_STRIKE_FIRST_TIME: case ACTION_POWER_KICK_FIRST_TIME:
         if (PowerBar_IsCharging(team)) PowerBar_Release(team, 5);
         break;
     default: break;
@@ -164,32 +180,36 @@ void ActionUpdate_PowerBarInput(Footballer *f)
     if (!check.allowed && !windUp) return;
     const bool held = windUp && Footballer_HasBall(f);
     switch (c) {
-    case 1:
+    case ACTION_PASS_REQUEST:
         ActionTimer_DeferPass(f);
         return;
-    case 15: case 17: case 19: case 28: case 29: case 30:
+    case ACTION_SHOT: case ACTION_AIMED_SHOT: case ACTION_GOAL_STRIKE_BAR7: case ACTION_SHOT_FIRST_TIME:
+    case ACTION_AIMED_SHOT_FIRST_TIME: case ACTION_GOAL_STRIKE_BAR7_FIRST_TIME:
         PowerBar_ConsumeRelease(team, 7);
-        if (held && c == 15) Action_Request16(f);
-        if (held && c == 17) Action_Request18(f);
-        if (held && c == 19) Action_Request20(f);
+        if (held && c == ACTION_SHOT) Action_Request16(f);
+        if (held && c == ACTION_AIMED_SHOT) Action_Request18(f);
+        if (held && c == ACTION_GOAL_STRIKE_BAR7) Action_Request20(f);
         return;
-    case 50:
+    case ACTION_POWER_SHOT:
         if (held) Action_Request51(f);
         return;
-    case 80:
+    case ACTION_SPRINT_DRIBBLE:
         if (windUp || IsRunningKick(anim) || Run_IsSpecialRunAnim(f)) {
             ManAction_ClearPending(f);
-            ManAction_PostAction(f, 124);
+            ManAction_PostAction(f, ACTION_SPRINT_DRIBBLE_FITTED);
         }
         return;
-    case 8: case 10: case 12: case 13: case 21: case 23: case 25: case 26: case 27: case 31: case 32: case 33:
+    case ACTION_POWER_KICK: case ACTION_CROSS: case ACTION_SPARE_KICK: case ACTION_CROSS_VARIANT:
+    case ACTION_GOAL_STRIKE_ZONE6: case ACTION_GOAL_STRIKE: case ACTION_CROSS_VARIANT_FIRST_TIME:
+    case ACTION_SPARE_KICK_FIRST_TIME: case ACTION_CROSS_FIRST_TIME: case ACTION_GOAL_STRIKE_ZONE6_FIRST_TIME:
+    case ACTION_GOAL_STRIKE_FIRST_TIME: case ACTION_POWER_KICK_FIRST_TIME:
         PowerBar_ConsumeRelease(team, 5);
         if (!held) return;
-        if (c == 8) Action_Request9(f);
-        if (c == 10) Action_Request11(f);
-        if (c == 13) Action_Request14(f);
-        if (c == 21) Action_Request22(f);
-        if (c == 23) Action_Request24(f);
+        if (c == ACTION_POWER_KICK) Action_Request9(f);
+        if (c == ACTION_CROSS) Action_Request11(f);
+        if (c == ACTION_CROSS_VARIANT) Action_Request14(f);
+        if (c == ACTION_GOAL_STRIKE_ZONE6) Action_Request22(f);
+        if (c == ACTION_GOAL_STRIKE) Action_Request24(f);
         return;
     default:
         return;
@@ -200,49 +220,56 @@ void ActionUpdate_ApplyRequest(Footballer *f)
 {
     const int team = TeamOf(f);
     const int c = ManAction_GetRequestCode(f);
-    if (c == 4 || c == 5 || c == 43 || c == 44) MatchEntities_SetTouchMode(2);
-    if (c == 60 && !Possession_HasTeamPossession()) Footballer_SetActionFlagA(f, 1);
+    if (c == ACTION_ONE_TWO_PASS_FIRST || c == ACTION_ONE_TWO_PASS_SECOND || c == ACTION_ONE_TWO_PASS_FIRST_FIRST_TIME ||
+        c == ACTION_ONE_TWO_PASS_SECOND_FIRST_TIME)
+        MatchEntities_SetTouchMode(2);
+    if (c == ACTION_KEEPER_MODE2_REQUEST && !Possession_HasTeamPossession()) Footballer_SetActionFlagA(f, 1);
     const int keeperRequest = ActionRequest_GetKeeperModeRequest(team);
-    if (c == 60 || keeperRequest == 1) MatchEntities_SetKeeperMode(team, 2);
-    else if (c == 61 || keeperRequest == 2) MatchEntities_SetKeeperMode(team, 3);
-    if (c >= 65 && c <= 72) {
-        const bool run = c == 65 || c == 67 || c == 68 || c == 70 || c == 71 || c == 72;
-        const bool support = c == 66 || c == 67 || c == 69 || c == 70 || c == 72;
-        const bool sprint = (c == 68 || c == 70) && Condition_HasSprintEnergy(f);
+    if (c == ACTION_KEEPER_MODE2_REQUEST || keeperRequest == 1) MatchEntities_SetKeeperMode(team, 2);
+    else if (c == ACTION_KEEPER_MODE3_REQUEST || keeperRequest == 2) MatchEntities_SetKeeperMode(team, 3);
+    if (c >= ACTION_RUN_REQUEST && c <= ACTION_RUN_VARIANT_SUPPORT_REQUEST) {
+        const bool variant = c == ACTION_RUN_VARIANT_REQUEST || c == ACTION_RUN_VARIANT_SUPPORT_REQUEST;
+        const bool run = c == ACTION_RUN_REQUEST || c == ACTION_RUN_SUPPORT_REQUEST || c == ACTION_SPRINT_REQUEST ||
+                         c == ACTION_SPRINT_SUPPORT_REQUEST || variant;
+        const bool support = c == ACTION_SUPPORT_REQUEST || c == ACTION_RUN_SUPPORT_REQUEST ||
+                             c == ACTION_SUPPORT_SPRINT_BUTTON_REQUEST || c == ACTION_SPRINT_SUPPORT_REQUEST ||
+                             c == ACTION_RUN_VARIANT_SUPPORT_REQUEST;
+        const bool sprint =
+            (c == ACTION_SPRINT_REQUEST || c == ACTION_SPRINT_SUPPORT_REQUEST) && Condition_HasSprintEnergy(f);
         if (run) {
             if (sprint) Footballer_StartSprint(f);
-            else if (c == 71 || c == 72) Footballer_StartRunVariant(f);
+            else if (variant) Footballer_StartRunVariant(f);
             else Footballer_StartRun(f);
         }
         if (support) u.sprintSupport[team] = 1;
-        Footballer_SetRunVariantFlag(f, c == 71 || c == 72);
+        Footballer_SetRunVariantFlag(f, variant);
     }
     switch (c) {
-    case 41: PlayOption(f, 0); break;
-    case 33: PlayOption(f, 1); break;
-    case 29: PlayOption(f, 3); break;
-    case 30: PlayOption(f, 4); break;
-    case 31: PlayOption(f, 5); break;
-    case 32: PlayOption(f, 6); break;
-    case 43: case 45: PlayOption(f, 7); break;
-    case 44: case 46: PlayOption(f, 8); break;
-    case 89: PlayOption(f, 10); break;
-    case 90: PlayOption(f, 11); break;
-    case 91: PlayOption(f, 9); break;
-    case 42: PlayOption(f, 15); break;
-    case 47: PlayOption(f, 16); break;
-    case 25: PlayOption(f, 12); break;
-    case 26: PlayOption(f, 13); break;
-    case 27: PlayOption(f, 14); break;
-    case 28: case 39:
+    case ACTION_PASS_REQUEST_FIRST_TIME: PlayOption(f, 0); break;
+    case ACTION_POWER_KICK_FIRST_TIME: PlayOption(f, 1); break;
+    case ACTION_AIMED_SHOT_FIRST_TIME: PlayOption(f, 3); break;
+    case ACTION_GOAL_STRIKE_BAR7_FIRST_TIME: PlayOption(f, 4); break;
+    case ACTION_GOAL_STRIKE_ZONE6_FIRST_TIME: PlayOption(f, 5); break;
+    case ACTION_GOAL_STRIKE_FIRST_TIME: PlayOption(f, 6); break;
+    case ACTION_ONE_TWO_PASS_FIRST_FIRST_TIME: case ACTION_PASS_FIRST_FIRST_TIME: PlayOption(f, 7); break;
+    case ACTION_ONE_TWO_PASS_SECOND_FIRST_TIME: case ACTION_PASS_SECOND_FIRST_TIME: PlayOption(f, 8); break;
+    case ACTION_FALLBACK_PASS: PlayOption(f, 10); break;
+    case ACTION_FALLBACK_KICK: PlayOption(f, 11); break;
+    case ACTION_FALLBACK_SHOT: PlayOption(f, 9); break;
+    case ACTION_PASS_TO_RECEIVER_FIRST_TIME: PlayOption(f, 15); break;
+    case ACTION_POWER_SHOT_FIRST_TIME: PlayOption(f, 16); break;
+    case ACTION_CROSS_VARIANT_FIRST_TIME: PlayOption(f, 12); break;
+    case ACTION_SPARE_KICK_FIRST_TIME: PlayOption(f, 13); break;
+    case ACTION_CROSS_FIRST_TIME: PlayOption(f, 14); break;
+    case ACTION_SHOT_FIRST_TIME: case ACTION_BAR_PRESS7_FIRST_TIME:
         PlayOption(f, ActionRequest_IsHumanControlled(f) ? 16 : 2);
         u.firstTimeShotStamp[team] = MatchClock_GetTickMs();
         break;
-    case 87: case 88:
+    case ACTION_MARK_ABOUT_TO_PLAY: case ACTION_MARK_ABOUT_TO_PLAY_B:
         ActionRequest_OnExecuted(c, team, Footballer_GetSlot(f));
         ManAction_SetRequestPending(f, 0);
         Footballer_SetActionFlagA(f, 1);
-        if (c == 88) Footballer_SetActionFlagB(f, 1);
+        if (c == ACTION_MARK_ABOUT_TO_PLAY_B) Footballer_SetActionFlagB(f, 1);
         break;
     default: break;
     }
@@ -254,33 +281,35 @@ void ActionUpdate_ActionTransitions(Footballer *f)
     const int anim = Situation_CurrentAnim(f);
     int a = ManAction_GetActionCode(f);
     const bool pending = ManAction_IsActionPending(f) != 0;
-    if (pending && a == 73) {
+    if (pending && a == ACTION_STAND_WITH_BALL) {
         if (ManAction_GetHoldTime(f) < 200.0f) {
             // A short stick tap keeps dribbling the way the stick was.
             const Vector4 prev = *ManAction_GetPrevStick(f);
-            ManAction_PostAction(f, 77);
+            ManAction_PostAction(f, ACTION_DRIBBLE);
             ManAction_SetDirection(f, &prev);
-        } else if (IsHolder(f) && Situation_CurrentHas(f, 42)) {
+        } else if (IsHolder(f) && Situation_CurrentHas(f, ANIMPROP_LOOSE_DRIBBLE)) {
             Action_Request97(f);
         } else {
-            a = 74;
+            a = ACTION_STOP_MOVING;
         }
     }
-    if (pending && a == 74) {
-        ManAction_PostAction(f, 0);
+    if (pending && a == ACTION_STOP_MOVING) {
+        ManAction_PostAction(f, ACTION_NONE);
         ManAction_SetActionPending(f, 0);
     }
     const Vector4 *dir = ManAction_GetDirection(f);
     const bool hasDir = dir->x != 0.0f || dir->z != 0.0f;
     const int sector = hasDir ? Angle_VectorToSector(dir, 16) : 16;
-    if (pending && a == 75 && Situation_CurrentHas(f, 12) && sector != Footballer_GetInputSector(f))
-        ManAction_PostAction(f, 228);
-    if (pending && a == 85 && sector != Footballer_GetInputSector(f)) ManAction_PostAction(f, 86);
-    if (pending && hasDir && a == 77) {
+    if (pending && a == ACTION_RUN && Situation_CurrentHas(f, ANIMPROP_TURN_CLASS_A) &&
+        sector != Footballer_GetInputSector(f))
+        ManAction_PostAction(f, ACTION_SETTLE);
+    if (pending && a == ACTION_RUN_VARIANT && sector != Footballer_GetInputSector(f))
+        ManAction_PostAction(f, ACTION_RUN_VARIANT_TURN);
+    if (pending && hasDir && a == ACTION_DRIBBLE) {
         const int diff = Angle_SectorDelta(Angle_ToSector(std::atan2(dir->z, dir->x), 8),
                                            Angle_ToSector(Footballer_GetEndHeading(f), 8));
         if (IsWindUp(anim) || (IsRunningKick(anim) && diff != 0) ||
-            (!Situation_CurrentHas(f, 49) && Situation_CurrentHas(f, 3)))
+            (!Situation_CurrentHas(f, ANIMPROP_NO_DRIBBLE_TURN) && Situation_CurrentHas(f, ANIMPROP_INTERRUPTIBLE)))
             Action_Request123(f);
     }
     bool posted83 = false;
@@ -298,12 +327,12 @@ void ActionUpdate_ActionTransitions(Footballer *f)
                 ManAction_DropOneShotAction(f);
                 if (run.direction.x != 0.0f || run.direction.z != 0.0f) {
                     if (special) {
-                        ManAction_PostAction(f, 83);
+                        ManAction_PostAction(f, ACTION_SPRINT_TURN);
                         ManAction_SetDirection(f, &run.direction);
                         posted83 = true;
                     } else {
                         const Vector4 v = Unit(Footballer_GetEndHeading(f));
-                        ManAction_PostAction(f, Footballer_GetBrainState(f) == 32 ? 80 : 77);
+                        ManAction_PostAction(f, Footballer_GetBrainState(f) == 32 ? ACTION_SPRINT_DRIBBLE : ACTION_DRIBBLE);
                         ManAction_SetDirection(f, &v);
                     }
                 }
@@ -312,9 +341,9 @@ void ActionUpdate_ActionTransitions(Footballer *f)
             run.stored = 0;
         }
     }
-    if (posted83 || (a == 83 && pending)) {
+    if (posted83 || (a == ACTION_SPRINT_TURN && pending)) {
         if (!IsVariantRunAnim(anim)) {
-            ManAction_PostAction(f, 84);
+            ManAction_PostAction(f, ACTION_SPRINT_TURN_GO);
             Footballer_SetRunVariantFlag(f, 1);
         }
     } else {
@@ -333,8 +362,8 @@ void ActionUpdate_PowerBarRules(int team)
         Footballer *f = MatchEntities_GetMan(team, slot);
         if (!f || !MatchEntities_IsManActive(team, slot) || !ManAction_IsRequestPending(f)) continue;
         const int c = ManAction_GetRequestCode(f);
-        if (c >= 8 && c <= 33) kickPending = true;
-        if (c >= 34 && c <= 40) {
+        if (c >= ACTION_POWER_KICK && c <= ACTION_POWER_KICK_FIRST_TIME) kickPending = true;
+        if (c >= ACTION_BAR_RESET_PRESS5 && c <= ACTION_BAR_PRESS7) {
             ActionStartCheck check;
             ManAction_CheckRequest(&check, f);
             if (check.allowed) chargeAllowed = true;
@@ -350,7 +379,9 @@ void ActionUpdate_ConsumeRequests(int team)
         Footballer *f = MatchEntities_GetMan(team, slot);
         if (!f || !MatchEntities_IsManActive(team, slot) || !ManAction_IsRequestPending(f)) continue;
         const int c = ManAction_GetRequestCode(f);
-        const bool spent = (c >= 34 && c <= 38) || c == 40 || (c >= 59 && c <= 62) || (c >= 65 && c <= 72);
+        const bool spent = (c >= ACTION_BAR_RESET_PRESS5 && c <= ACTION_BAR_PRESS5) || c == ACTION_BAR_PRESS7 ||
+                           (c >= ACTION_UNUSED_59 && c <= ACTION_UNUSED_62) ||
+                           (c >= ACTION_RUN_REQUEST && c <= ACTION_RUN_VARIANT_SUPPORT_REQUEST);
         if (!spent) continue;
         ActionStartCheck check;
         ManAction_CheckRequest(&check, f);
@@ -464,9 +495,9 @@ void ActionUpdate_ClassifyRecovery(const Footballer *f, int *kind, int *mirrored
         int byAnim = 0;
         for (const auto &r : kByAnim)
             if (anim == r[0]) byAnim = r[1];
-        if (AnimProp_HasFlag(anim, 20)) k = 2;
+        if (AnimProp_HasFlag(anim, ANIMPROP_RECOVERY_CLASS)) k = 2;
         else if (byAnim != 0) k = byAnim;
-        else if (AnimProp_HasFlag(anim, 30) && AnimProp_HasFlag(anim, 21)) k = 1;
+        else if (AnimProp_HasFlag(anim, ANIMPROP_CONTACT_TIMED) && AnimProp_HasFlag(anim, ANIMPROP_BUSY)) k = 1;
     }
     if (kind) *kind = k;
     if (mirrored) *mirrored = man && ManAnim_IsMirrored(man) ? 1 : 0;
@@ -476,7 +507,7 @@ void ActionUpdate_CheckRecovery(Footballer *f)
 {
     int kind = 0;
     ActionUpdate_ClassifyRecovery(f, &kind, nullptr, -1);
-    if (!Situation_CurrentHas(f, 21) || kind == 0) return;
+    if (!Situation_CurrentHas(f, ANIMPROP_BUSY) || kind == 0) return;
     ManAction_ClearPending(f);
     Action_Request145(f);
 }
@@ -593,7 +624,8 @@ void ActionUpdate_IdleTurns(Footballer *f)
         Possession_GetPassTargetSlot() == slot)
         return;
     const Man *man = Footballer_GetMan(f);
-    const bool d = Situation_CurrentHas(f, 9), e = Situation_CurrentHas(f, 11), k = Situation_CurrentHas(f, 10);
+    const bool d = Situation_CurrentHas(f, ANIMPROP_LOCOMOTION_A), e = Situation_CurrentHas(f, ANIMPROP_LOCOMOTION_C),
+               k = Situation_CurrentHas(f, ANIMPROP_LOCOMOTION_B);
     const bool user = ActiveMan_IsUserControlled(team, slot) != 0;
     const bool finishing = man && ManAnim_IsFinishing(man);
     if ((d && !user) || (e && user) || (k && !user)) {
@@ -605,7 +637,7 @@ void ActionUpdate_IdleTurns(Footballer *f)
         if (!user || withBall || (SetPieceState_IsInProgress() && SetPieceState_GetTaker() == slot &&
                                   SetPieceState_GetTeam() == team))
             return;
-        if (!Situation_CurrentHas(f, 38)) Action_Request228(f);
+        if (!Situation_CurrentHas(f, ANIMPROP_NO_IDLE_SETTLE)) Action_Request228(f);
         else if (man && ManAnim_IsMirrored(man)) Action_Request158(f);
         else Action_Request157(f);
         return;
@@ -613,7 +645,8 @@ void ActionUpdate_IdleTurns(Footballer *f)
     if (user) {
         if (Footballer_HasBall(f)) {
             if (finishing) Action_Request224(f);
-        } else if (finishing || Situation_CurrentHas(f, 4) || (man && ManAnim_GetElapsed(man) <= 0.0f)) {
+        } else if (finishing || Situation_CurrentHas(f, ANIMPROP_LEAVE_AT_ONCE) ||
+                   (man && ManAnim_GetElapsed(man) <= 0.0f)) {
             Action_Request224(f);
         }
     }

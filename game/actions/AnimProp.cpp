@@ -8,83 +8,83 @@ int AnimProp_ResolveId(int moveId)
 {
     int v = -1;
     if (!AnimFlags_GetMoveRow(moveId)) return -1;
-    AnimFlags_GetMoveProperty(&v, moveId, 0);
+    AnimFlags_GetMoveProperty(&v, moveId, ANIMPROP_MOVE_ANIM);
     return v;
 }
 
 int AnimProp_IsMirroredMove(int moveId)
 {
     int v = 0;
-    AnimFlags_GetMoveProperty(&v, moveId, 1);
+    AnimFlags_GetMoveProperty(&v, moveId, ANIMPROP_MOVE_MIRRORED);
     return v ? 1 : 0;
 }
 
 int AnimProp_HasFlag(int animId, int property) { return AnimFlags_Test(nullptr, animId, property) ? 1 : 0; }
-int AnimProp_Flag3(int animId) { return AnimProp_HasFlag(animId, 3); }
-int AnimProp_Flag4(int animId) { return AnimProp_HasFlag(animId, 4); }
-int AnimProp_Flag6(int animId) { return AnimProp_HasFlag(animId, 6); }
-int AnimProp_Flag8(int animId) { return AnimProp_HasFlag(animId, 8); }
-int AnimProp_Flag30(int animId) { return AnimProp_HasFlag(animId, 30); }
-int AnimProp_Flag57(int animId) { return AnimProp_HasFlag(animId, 57); }
-int AnimProp_Flag99(int animId) { return AnimProp_HasFlag(animId, 99); }
-int AnimProp_Flag101(int animId) { return AnimProp_HasFlag(animId, 101); }
-int AnimProp_Flag5(int animId) { return AnimProp_HasFlag(animId, 5); }
-int AnimProp_Flag7(int animId) { return AnimProp_HasFlag(animId, 7); }
-int AnimProp_Flag9(int animId) { return AnimProp_HasFlag(animId, 9); }
-int AnimProp_Flag10(int animId) { return AnimProp_HasFlag(animId, 10); }
-int AnimProp_Flag11(int animId) { return AnimProp_HasFlag(animId, 11); }
-int AnimProp_Flag12(int animId) { return AnimProp_HasFlag(animId, 12); }
-int AnimProp_Flag13(int animId) { return AnimProp_HasFlag(animId, 13); }
-int AnimProp_Flag14(int animId) { return AnimProp_HasFlag(animId, 14); }
-int AnimProp_Flag15(int animId) { return AnimProp_HasFlag(animId, 15); }
-int AnimProp_Flag16(int animId) { return AnimProp_HasFlag(animId, 16); }
-int AnimProp_Flag17(int animId) { return AnimProp_HasFlag(animId, 17); }
-int AnimProp_Flag18(int animId) { return AnimProp_HasFlag(animId, 18); }
-int AnimProp_Flag19(int animId) { return AnimProp_HasFlag(animId, 19); }
-int AnimProp_Flag20(int animId) { return AnimProp_HasFlag(animId, 20); }
-int AnimProp_Flag21(int animId) { return AnimProp_HasFlag(animId, 21); }
-int AnimProp_Flag25(int animId) { return AnimProp_HasFlag(animId, 25); }
-int AnimProp_Flag36(int animId) { return AnimProp_HasFlag(animId, 36); }
-int AnimProp_Flag38(int animId) { return AnimProp_HasFlag(animId, 38); }
-int AnimProp_Flag40(int animId) { return AnimProp_HasFlag(animId, 40); }
-int AnimProp_Flag41(int animId) { return AnimProp_HasFlag(animId, 41); }
-int AnimProp_Flag43(int animId) { return AnimProp_HasFlag(animId, 43); }
-int AnimProp_Flag44(int animId) { return AnimProp_HasFlag(animId, 44); }
-int AnimProp_Flag45(int animId) { return AnimProp_HasFlag(animId, 45); }
-int AnimProp_Flag48(int animId) { return AnimProp_HasFlag(animId, 48); }
-int AnimProp_Flag49(int animId) { return AnimProp_HasFlag(animId, 49); }
-int AnimProp_Flag50(int animId) { return AnimProp_HasFlag(animId, 50); }
-int AnimProp_Flag51(int animId) { return AnimProp_HasFlag(animId, 51); }
-int AnimProp_Flag55(int animId) { return AnimProp_HasFlag(animId, 55); }
-int AnimProp_Flag56(int animId) { return AnimProp_HasFlag(animId, 56); }
-int AnimProp_Flag58(int animId) { return AnimProp_HasFlag(animId, 58); }
-int AnimProp_Flag59(int animId) { return AnimProp_HasFlag(animId, 59); }
-int AnimProp_Flag60(int animId) { return AnimProp_HasFlag(animId, 60); }
-int AnimProp_Flag61(int animId) { return AnimProp_HasFlag(animId, 61); }
-int AnimProp_Flag62(int animId) { return AnimProp_HasFlag(animId, 62); }
-int AnimProp_Flag66(int animId) { return AnimProp_HasFlag(animId, 66); }
-int AnimProp_Flag67(int animId) { return AnimProp_HasFlag(animId, 67); }
-int AnimProp_Flag68(int animId) { return AnimProp_HasFlag(animId, 68); }
-int AnimProp_Flag69(int animId) { return AnimProp_HasFlag(animId, 69); }
-int AnimProp_Flag70(int animId) { return AnimProp_HasFlag(animId, 70); }
-int AnimProp_Flag71(int animId) { return AnimProp_HasFlag(animId, 71); }
-int AnimProp_Flag72(int animId) { return AnimProp_HasFlag(animId, 72); }
-int AnimProp_Flag73(int animId) { return AnimProp_HasFlag(animId, 73); }
-int AnimProp_Flag74(int animId) { return AnimProp_HasFlag(animId, 74); }
-int AnimProp_Flag75(int animId) { return AnimProp_HasFlag(animId, 75); }
-int AnimProp_Flag76(int animId) { return AnimProp_HasFlag(animId, 76); }
-int AnimProp_Flag77(int animId) { return AnimProp_HasFlag(animId, 77); }
-int AnimProp_Flag83(int animId) { return AnimProp_HasFlag(animId, 83); }
-int AnimProp_Flag100(int animId) { return AnimProp_HasFlag(animId, 100); }
+int AnimProp_Flag3(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_INTERRUPTIBLE); }
+int AnimProp_Flag4(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_LEAVE_AT_ONCE); }
+int AnimProp_Flag6(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_CLEARS_TOUCH); }
+int AnimProp_Flag8(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_NOT_A_CONTACT); }
+int AnimProp_Flag30(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_CONTACT_TIMED); }
+int AnimProp_Flag57(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_KEEPER_HOLDS); }
+int AnimProp_Flag99(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_MIRROR_RULE); }
+int AnimProp_Flag101(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_NOT_CONTACT_TIMED); }
+int AnimProp_Flag5(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_BALL_CONTACT); }
+int AnimProp_Flag7(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_BALL_CONTROL); }
+int AnimProp_Flag9(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_LOCOMOTION_A); }
+int AnimProp_Flag10(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_LOCOMOTION_B); }
+int AnimProp_Flag11(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_LOCOMOTION_C); }
+int AnimProp_Flag12(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_TURN_CLASS_A); }
+int AnimProp_Flag13(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_ENDS_TURN_SPRINT); }
+int AnimProp_Flag14(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_ENDS_TURN); }
+int AnimProp_Flag15(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_TURN_CLASS_B); }
+int AnimProp_Flag16(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_SETTLE_PAIR_A); }
+int AnimProp_Flag17(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_SETTLE_PAIR_B); }
+int AnimProp_Flag18(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_SETTLE_PAIR_C); }
+int AnimProp_Flag19(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_TRAP_CLASS); }
+int AnimProp_Flag20(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_RECOVERY_CLASS); }
+int AnimProp_Flag21(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_BUSY); }
+int AnimProp_Flag25(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_QUICK_START); }
+int AnimProp_Flag36(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_LEAVE_AT_ONCE_ALT); }
+int AnimProp_Flag38(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_NO_IDLE_SETTLE); }
+int AnimProp_Flag40(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_SHOT); }
+int AnimProp_Flag41(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_FOOT_CLASS); }
+int AnimProp_Flag43(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_SHOT_AIM_ADJUST); }
+int AnimProp_Flag44(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_AI_CHAIN); }
+int AnimProp_Flag45(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_HOLDING_STANCE); }
+int AnimProp_Flag48(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_NO_OFFSIDE_STEP); }
+int AnimProp_Flag49(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_NO_DRIBBLE_TURN); }
+int AnimProp_Flag50(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_OPTION_REACH); }
+int AnimProp_Flag51(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_BUSY_ALT); }
+int AnimProp_Flag55(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_KEEPER_RECOVERY); }
+int AnimProp_Flag56(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_KEEPER_SAVE_SIDE); }
+int AnimProp_Flag58(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_SHOOTING); }
+int AnimProp_Flag59(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_SAVE_RELEASE_BOUND); }
+int AnimProp_Flag60(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_SAVE_ZONE_A); }
+int AnimProp_Flag61(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_SAVE_ZONE_B); }
+int AnimProp_Flag62(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_KEEPER_SAVE); }
+int AnimProp_Flag66(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_SAVE_CAPTION_A); }
+int AnimProp_Flag67(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_SAVE_CAPTION_B); }
+int AnimProp_Flag68(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_SAVE_CAPTION_C); }
+int AnimProp_Flag69(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_SAVE_CAPTION_D); }
+int AnimProp_Flag70(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_SAVE_CAPTION_E); }
+int AnimProp_Flag71(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_SAVE_CAPTION_F); }
+int AnimProp_Flag72(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_SAVE_CAPTION_G); }
+int AnimProp_Flag73(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_SAVE_CAPTION_H); }
+int AnimProp_Flag74(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_SAVE_CAPTION_I); }
+int AnimProp_Flag75(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_SAVE_CAPTION_J); }
+int AnimProp_Flag76(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_KEEPER_PLAN_HOLDER); }
+int AnimProp_Flag77(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_SAVE_NOT_RAISED); }
+int AnimProp_Flag83(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_SETTLE_IN_PLACE); }
+int AnimProp_Flag100(int animId) { return AnimProp_HasFlag(animId, ANIMPROP_IN_CHALLENGE); }
 
 int AnimProp_Flag46(int animId, int *outFlag47)
 {
-    if (outFlag47) *outFlag47 = AnimProp_HasFlag(animId, 47);
-    return AnimProp_HasFlag(animId, 46);
+    if (outFlag47) *outFlag47 = AnimProp_HasFlag(animId, ANIMPROP_COLLISION_B);
+    return AnimProp_HasFlag(animId, ANIMPROP_COLLISION);
 }
 
-int AnimProp_Value2(int animId) { return AnimFlags_GetValue2(nullptr, animId, 2); }
-int AnimProp_Value84(int animId) { return AnimFlags_GetValue84(nullptr, animId, 84); }
+int AnimProp_Value2(int animId) { return AnimFlags_GetValue2(nullptr, animId, ANIMPROP_PLAY_MODE); }
+int AnimProp_Value84(int animId) { return AnimFlags_GetValue84(nullptr, animId, ANIMPROP_NO_ENERGY_DRAIN); }
 
 namespace {
 int Word(int *(*get)(int *, int, int), int animId, int property)
@@ -102,38 +102,38 @@ int MoveValue(int moveId, int property)
 }
 } // namespace
 
-int AnimProp_Value22(int animId) { return Word(AnimFlags_GetPair, animId, 22); }
-int AnimProp_Value23(int animId) { return Word(AnimFlags_GetPair, animId, 23); }
-int AnimProp_Value27(int animId) { return Word(AnimFlags_GetDirection, animId, 27); }
-int AnimProp_Value28(int animId) { return Word(AnimFlags_GetDirection, animId, 28); }
-int AnimProp_Move86(int moveId) { return MoveValue(moveId, 86); }
-int AnimProp_Move87(int moveId) { return MoveValue(moveId, 87); }
-int AnimProp_Move88(int moveId) { return MoveValue(moveId, 88); }
-int AnimProp_Move89(int moveId) { return MoveValue(moveId, 89); }
-int AnimProp_Move90(int moveId) { return MoveValue(moveId, 90); }
-int AnimProp_Move91(int moveId) { return MoveValue(moveId, 91); }
-int AnimProp_Move92(int moveId) { return MoveValue(moveId, 92); }
-int AnimProp_Move93(int moveId) { return MoveValue(moveId, 93); }
-int AnimProp_Move94(int moveId) { return MoveValue(moveId, 94); }
-int AnimProp_Move95(int moveId) { return MoveValue(moveId, 95); }
-int AnimProp_Move96(int moveId) { return MoveValue(moveId, 96); }
-int AnimProp_Move97(int moveId) { return MoveValue(moveId, 97); }
-int AnimProp_Move98(int moveId) { return MoveValue(moveId, 98); }
+int AnimProp_Value22(int animId) { return Word(AnimFlags_GetPair, animId, ANIMPROP_KEEPER_CLASS); }
+int AnimProp_Value23(int animId) { return Word(AnimFlags_GetPair, animId, ANIMPROP_RECEPTION_CLASS); }
+int AnimProp_Value27(int animId) { return Word(AnimFlags_GetDirection, animId, ANIMPROP_MOVE_DIRECTION); }
+int AnimProp_Value28(int animId) { return Word(AnimFlags_GetDirection, animId, ANIMPROP_SECOND_DIRECTION); }
+int AnimProp_Move86(int moveId) { return MoveValue(moveId, ANIMPROP_MOVE_WORD_A); }
+int AnimProp_Move87(int moveId) { return MoveValue(moveId, ANIMPROP_MOVE_WORD_B); }
+int AnimProp_Move88(int moveId) { return MoveValue(moveId, ANIMPROP_MOVE_DRIBBLE_KICK_A); }
+int AnimProp_Move89(int moveId) { return MoveValue(moveId, ANIMPROP_MOVE_FLAG_89); }
+int AnimProp_Move90(int moveId) { return MoveValue(moveId, ANIMPROP_MOVE_FLAG_90); }
+int AnimProp_Move91(int moveId) { return MoveValue(moveId, ANIMPROP_MOVE_FLAG_91); }
+int AnimProp_Move92(int moveId) { return MoveValue(moveId, ANIMPROP_MOVE_SPRINT_PACED); }
+int AnimProp_Move93(int moveId) { return MoveValue(moveId, ANIMPROP_MOVE_DRIBBLE_KICK_B); }
+int AnimProp_Move94(int moveId) { return MoveValue(moveId, ANIMPROP_MOVE_KICKED_TOUCH_ONLY); }
+int AnimProp_Move95(int moveId) { return MoveValue(moveId, ANIMPROP_MOVE_OWN_KICK_SETUP); }
+int AnimProp_Move96(int moveId) { return MoveValue(moveId, ANIMPROP_MOVE_SCALED_STEP); }
+int AnimProp_Move97(int moveId) { return MoveValue(moveId, ANIMPROP_MOVE_KICKED_DRIBBLE); }
+int AnimProp_Move98(int moveId) { return MoveValue(moveId, ANIMPROP_MOVE_KEEPS_TURN); }
 
 int AnimProp_GetFixedRate(float *outRate, int animId)
 {
-    if (!AnimProp_HasFlag(animId, 78)) return 0;
+    if (!AnimProp_HasFlag(animId, ANIMPROP_FIXED_RATE)) return 0;
     float rate = 1.0f;
-    AnimFlags_GetFloat(&rate, animId, 79);
+    AnimFlags_GetFloat(&rate, animId, ANIMPROP_FIXED_RATE_VALUE);
     if (outRate) *outRate = rate;
     return 1;
 }
 
 int AnimProp_GetScale80(float *outValue, int animId)
 {
-    if (!AnimProp_HasFlag(animId, 80)) return 0;
+    if (!AnimProp_HasFlag(animId, ANIMPROP_STEP_SCALE)) return 0;
     float v = 1.0f;
-    AnimFlags_GetFloat(&v, animId, 81);
+    AnimFlags_GetFloat(&v, animId, ANIMPROP_STEP_SCALE_VALUE);
     if (outValue) *outValue = v;
     return 1;
 }

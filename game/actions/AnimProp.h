@@ -3,6 +3,7 @@
 // animation property table and the move list. Also the handful of queries
 // on a footballer's current animation.
 #pragma once
+#include "game/characters/AnimFlags.h"
 
 struct Man;
 

@@ -75,7 +75,7 @@ void Build(BallContactContext *c, const KickRecord *record)
     }
     // The started action's contact event says how this contact plays.
     if (Footballer_IsContactEventPending(man)) Footballer_SetTouchKind(man, Footballer_GetContactEventKind(man));
-    c->keepHeight = !AnimProp_HasFlag(c->anim, 85);
+    c->keepHeight = !AnimProp_HasFlag(c->anim, ANIMPROP_FREE_BALL_HEIGHT);
     c->involved = Possession_IsManInvolved();
     const AnimInfoCopy *w = ManAnim_GetCopy(m);
     c->facing = Footballer_GetHeading(man) - (w ? -w->info.turn.y : 0.0f);

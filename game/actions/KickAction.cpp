@@ -143,13 +143,14 @@ float KickAction_PullCrossTarget(float kickerX, float targetX, int attackSign)
 void KickAction_GetCrossRange(int code, float *low, float *high)
 {
     float l = 0.0f, h = 0.0f;
-    if (code == 10 || code == 11 || code == 27) {
+    if (code == ACTION_CROSS || code == ACTION_CROSS_RELEASE || code == ACTION_CROSS_FIRST_TIME) {
         l = 10.0f;
         h = 50.0f;
-    } else if (code == 13 || code == 14 || code == 25) {
+    } else if (code == ACTION_CROSS_VARIANT || code == ACTION_CROSS_VARIANT_RELEASE ||
+               code == ACTION_CROSS_VARIANT_FIRST_TIME) {
         l = 10.0f;
         h = 30.0f;
-    } else if (code == 26) {
+    } else if (code == ACTION_SPARE_KICK_FIRST_TIME) {
         // The middle cross lies between the long and the short one.
         l = 10.0f;
         h = 40.0f;
@@ -237,7 +238,8 @@ float KickAction_CrossAim(ActionPlan *plan, Footballer *f, int code, float *outD
     const float direction = std::atan2(vz, vx);
     s_crossTarget = Vector4{p->x + vx, 0.0f, p->z + vz, 1.0f};
     const int variant = Mechanics_RandomVariant(5);
-    if (code == 10 || code == 11 || code == 27) Mechanics_GetLobKick(&plan->kick, (int)distance, variant);
+    if (code == ACTION_CROSS || code == ACTION_CROSS_RELEASE || code == ACTION_CROSS_FIRST_TIME)
+        Mechanics_GetLobKick(&plan->kick, (int)distance, variant);
     else Mechanics_GetLobKick2(&plan->kick, (int)distance, variant);
     *outDirection = direction;
     const float bend = plan->kick.direction;
@@ -274,7 +276,8 @@ int KickAction_Cross(ActionPlan *plan, BallState *, Footballer *f, int code)
     const int foot = Attributes_ChooseKickFoot(plan->kick.direction, plan->kick.power, Id(f), &crossFlag);
     const int anim = KickExec_ChooseKickAnim(plan, f, plan->kick.direction, foot, crossFlag, 2, 3);
     plan->kickClass = 10;
-    plan->actionKind = (code == 10 || code == 11 || code == 27) ? 9 : code == 26 ? 8 : 7;
+    const bool cross = code == ACTION_CROSS || code == ACTION_CROSS_RELEASE || code == ACTION_CROSS_FIRST_TIME;
+    plan->actionKind = cross ? 9 : code == ACTION_SPARE_KICK_FIRST_TIME ? 8 : 7;
     plan->kick.direction = KickAction_CrossDirectionAtContact(anim, angleError + bend);
     plan->kick.power *= g_tweak.crossPowerModifier;
     return anim;
@@ -585,7 +588,7 @@ int KickAction_IsZeroVector(const Vector4 *v) { return v && v->x == 0.0f && v->z
 int KickAction_HolderHasFlag42(const Footballer *f)
 {
     const int a = f ? FootballerAnim_GetAnimId(f) : -1;
-    return f && Footballer_HasBall(f) && a >= 0 && AnimProp_HasFlag(a, 42);
+    return f && Footballer_HasBall(f) && a >= 0 && AnimProp_HasFlag(a, ANIMPROP_LOOSE_DRIBBLE);
 }
 
 int KickAction_StandAnimForStick(const Footballer *f)
@@ -598,9 +601,9 @@ void KickAction_RequestForStandAnim(int anim, Footballer *f)
     if (!f) return;
     if (anim == ACTION_ANIM_MEET_SPRINT || anim == ACTION_ANIM_STICK_FIRST_TOUCH) {
         ManAction_SetParams(f, nullptr, 0);
-        ManAction_PostAction(f, 96);
+        ManAction_PostAction(f, ACTION_FIRST_TOUCH_DIRECTION);
     } else if (anim == KICKACTION_ANIM_DRIBBLE_TOUCH_A || anim == KICKACTION_ANIM_DRIBBLE_TOUCH_B) {
-        ManAction_PostAction(f, 97);
+        ManAction_PostAction(f, ACTION_LOOSE_BALL_DRIBBLE);
     }
 }
 

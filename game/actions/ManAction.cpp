@@ -59,7 +59,7 @@ void Check(ActionStartCheck *out, Footballer *f, int pending, int32_t code)
 void ManAction_PostRequest(Footballer *f, int32_t code)
 {
     ManActionBlock *b = BlockOf(f);
-    if (!b || code == 0) return;
+    if (!b || code == ACTION_NONE) return;
     b->requestCode = code;
     b->requestPending = 1;
     b->fromButton = 0;
@@ -68,7 +68,7 @@ void ManAction_PostRequest(Footballer *f, int32_t code)
 int32_t ManAction_PostButtonRequest(Footballer *f, int32_t code)
 {
     ManActionBlock *b = BlockOf(f);
-    if (!b || code == 0) return code;
+    if (!b || code == ACTION_NONE) return code;
     b->requestCode = code;
     b->requestPending = 1;
     b->fromButton = 1;
@@ -135,7 +135,7 @@ int32_t ManAction_GetRequestWord(const Footballer *f)
 int ManAction_IsCrossRequested(const Footballer *f)
 {
     const ManActionBlock *b = BlockOf(f);
-    return b && b->requestPending && b->requestCode >= 10 && b->requestCode <= 14;
+    return b && b->requestPending && b->requestCode >= ACTION_CROSS && b->requestCode <= ACTION_CROSS_VARIANT_RELEASE;
 }
 
 #define VECTOR_ACCESS(Set, Get, field)                                                                                \

@@ -256,7 +256,7 @@ int Type0(Move &mv)
         break;
     case 7: anim = Resolved(Footed(mv, 383, 384)); break;
     case 0:
-        if (AnimProp_HasFlag(mv.anim, 10) && mv.d > 1.0f) {
+        if (AnimProp_HasFlag(mv.anim, ANIMPROP_LOCOMOTION_B) && mv.d > 1.0f) {
             Vector4 local;
             ActionChain_ToLocal(&local, &mv.toTarget, mv.facing);
             int mirrored = 0;
@@ -326,8 +326,8 @@ int Type5(Move &mv)
     MoveRecord move;
     const Vector4 target = {Footballer_GetPosition(mv.f)->x + mv.toTarget.x, 0.0f,
                             Footballer_GetPosition(mv.f)->z + mv.toTarget.z, 1.0f};
-    Run_SetMoveTarget(&move, mv.f, 98, 0, 0, 1, &target);
-    const int anim = Run_ExecMove(mv.plan, mv.f, 98, &move);
+    Run_SetMoveTarget(&move, mv.f, ACTION_LOCOMOTION_RUN, 0, 0, 1, &target);
+    const int anim = Run_ExecMove(mv.plan, mv.f, ACTION_LOCOMOTION_RUN, &move);
     const int run = SupportRun(mv, anim);
     if (run == anim) return anim;
     // The support run replaces the run: the plan starts over on it.
@@ -341,8 +341,8 @@ int Type7(Move &mv)
     if (mv.m == 7) {
         MoveRecord move;
         const Vector4 *tp = Footballer_GetTargetPosition(mv.f);
-        Run_SetMoveTarget(&move, mv.f, 105, 0, 0, 1, tp);
-        return Run_ExecMove(mv.plan, mv.f, 105, &move);
+        Run_SetMoveTarget(&move, mv.f, ACTION_LOCOMOTION_SPRINT, 0, 0, 1, tp);
+        return Run_ExecMove(mv.plan, mv.f, ACTION_LOCOMOTION_SPRINT, &move);
     }
     return Type5(mv);
 }
@@ -373,13 +373,14 @@ int OffsideStep(Move &mv, int anim)
     const float line = Offside_GetDefenceLineX(mv.team);
     if (std::fabs(Footballer_GetPosition(mv.f)->x - line) > 2.5f) return anim;
     s_lastOffsideStep = now;
-    if (CRand_Next() >= 6553 || AnimProp_HasFlag(mv.anim, 48)) return anim;
+    if (CRand_Next() >= 6553 || AnimProp_HasFlag(mv.anim, ANIMPROP_NO_OFFSIDE_STEP)) return anim;
     ActionChain *chain = &mv.plan->chain;
     ActionChain_Clear(chain);
-    if (AnimProp_HasFlag(mv.anim, 9)) ActionChain_AddAnimAtRate(chain, MOVECHOICE_ANIM_OFFSIDE_STEP_AFTER_9, 1.0f);
-    else if (AnimProp_HasFlag(mv.anim, 14))
+    if (AnimProp_HasFlag(mv.anim, ANIMPROP_LOCOMOTION_A))
+        ActionChain_AddAnimAtRate(chain, MOVECHOICE_ANIM_OFFSIDE_STEP_AFTER_9, 1.0f);
+    else if (AnimProp_HasFlag(mv.anim, ANIMPROP_ENDS_TURN))
         ActionChain_AddAnimAtRate(chain, MOVECHOICE_ANIM_SUPPORT_ANGLED_BALL_NEG, 1.0f);
-    else if (AnimProp_HasFlag(mv.anim, 19)) {
+    else if (AnimProp_HasFlag(mv.anim, ANIMPROP_TRAP_CLASS)) {
         ActionChain_AddAnimAtRate(chain, MOVECHOICE_ANIM_OFFSIDE_STEP_AFTER_19_1, 1.0f);
         ActionChain_AddAnimAtRate(chain, MOVECHOICE_ANIM_OFFSIDE_STEP_AFTER_19_2, 1.0f);
     } else {
@@ -416,13 +417,13 @@ void MoveChoice_SetFacingPoint(const Vector4 *point)
 
 int MoveChoice_MotionClass(int anim)
 {
-    if (AnimProp_HasFlag(anim, 13)) return 7;
-    if (AnimProp_HasFlag(anim, 14)) return 5;
-    if (AnimProp_HasFlag(anim, 16)) return 6;
-    if (AnimProp_HasFlag(anim, 17)) return 2;
-    if (AnimProp_HasFlag(anim, 18)) return 3;
-    if (AnimProp_HasFlag(anim, 19)) return 4;
-    if (AnimProp_HasFlag(anim, 9)) return 1;
+    if (AnimProp_HasFlag(anim, ANIMPROP_ENDS_TURN_SPRINT)) return 7;
+    if (AnimProp_HasFlag(anim, ANIMPROP_ENDS_TURN)) return 5;
+    if (AnimProp_HasFlag(anim, ANIMPROP_SETTLE_PAIR_A)) return 6;
+    if (AnimProp_HasFlag(anim, ANIMPROP_SETTLE_PAIR_B)) return 2;
+    if (AnimProp_HasFlag(anim, ANIMPROP_SETTLE_PAIR_C)) return 3;
+    if (AnimProp_HasFlag(anim, ANIMPROP_TRAP_CLASS)) return 4;
+    if (AnimProp_HasFlag(anim, ANIMPROP_LOCOMOTION_A)) return 1;
     return 0;
 }
 

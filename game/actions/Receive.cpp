@@ -31,7 +31,7 @@ namespace {
 int Property23Class(int anim)
 {
     int v = 0;
-    AnimFlags_GetPair(&v, anim, 23);
+    AnimFlags_GetPair(&v, anim, ANIMPROP_RECEPTION_CLASS);
     return v >= 0 && v <= 2 ? v : 0;
 }
 
@@ -52,7 +52,9 @@ int TrapRowClass(int anim, int d, float t)
 
 int UnmirroredClass(int anim, float t)
 {
-    if ((AnimProp_HasFlag(anim, 9) || AnimProp_HasFlag(anim, 19)) && !AnimProp_HasFlag(anim, 3)) return 2;
+    if ((AnimProp_HasFlag(anim, ANIMPROP_LOCOMOTION_A) || AnimProp_HasFlag(anim, ANIMPROP_TRAP_CLASS)) &&
+        !AnimProp_HasFlag(anim, ANIMPROP_INTERRUPTIBLE))
+        return 2;
     if (anim >= RECEIVE_ANIM_TRAP_FIRST && anim <= RECEIVE_ANIM_TRAP_LAST)
         return TrapRowClass(anim, anim - RECEIVE_ANIM_TRAP_FIRST, t);
     // The second range carries the row on after the first range's 18 ids.
@@ -125,7 +127,7 @@ int ClassSet(int c) { return c == 1 ? 1 : 0; }
 
 int Receive_IsPlainAnim(const Footballer *f, int anim, int hasBall)
 {
-    if (AnimProp_HasFlag(anim, 13) || AnimProp_HasFlag(anim, 14)) return 0;
+    if (AnimProp_HasFlag(anim, ANIMPROP_ENDS_TURN_SPRINT) || AnimProp_HasFlag(anim, ANIMPROP_ENDS_TURN)) return 0;
     if (anim == ACTION_ANIM_WIND_UP_A && hasBall && f && !Footballer_HasTouchedBall(f)) return 0;
     return 1;
 }
@@ -160,7 +162,7 @@ void Receive_BuildContext(ReceiveContext *c, const Footballer *f, int kind, int 
     c->mirrored = m ? ManAnim_IsMirrored(m) : 0;
     c->frame = m ? ManAnim_GetFrame(m) : 0.0f;
     c->runDirection = Footballer_GetEndMoveDir(f);
-    c->facing = AnimProp_HasFlag(a, 3) ? Footballer_GetHeading(f) : Footballer_GetEndHeading(f);
+    c->facing = AnimProp_HasFlag(a, ANIMPROP_INTERRUPTIBLE) ? Footballer_GetHeading(f) : Footballer_GetEndHeading(f);
     const Vector4 *p = Footballer_GetPosition(f);
     const BallState *ball = MatchEntities_GetBall();
     if (ball) {
@@ -174,11 +176,11 @@ void Receive_BuildContext(ReceiveContext *c, const Footballer *f, int kind, int 
     c->ballSideSector = side;
     const int brain = Footballer_GetBrainState(f) != 0;
     c->plain = Receive_IsPlainAnim(f, a, Footballer_HasBall(f));
-    c->trap = c->plain && (AnimProp_HasFlag(a, 11) || AnimProp_HasFlag(a, 9));
+    c->trap = c->plain && (AnimProp_HasFlag(a, ANIMPROP_LOCOMOTION_C) || AnimProp_HasFlag(a, ANIMPROP_LOCOMOTION_A));
     if (brain || c->setPiece) c->plain = c->trap = 0;
-    c->prop12 = AnimProp_HasFlag(a, 12);
-    c->prop13 = AnimProp_HasFlag(a, 13);
-    c->prop15 = AnimProp_HasFlag(a, 15);
+    c->prop12 = AnimProp_HasFlag(a, ANIMPROP_TURN_CLASS_A);
+    c->prop13 = AnimProp_HasFlag(a, ANIMPROP_ENDS_TURN_SPRINT);
+    c->prop15 = AnimProp_HasFlag(a, ANIMPROP_TURN_CLASS_B);
     c->controlled = ActiveMan_GetSlotOfFootballer(f, nullptr) && !Footballer_IsExcluded(f) && !brain ? 1 : 0;
     c->skilled = Receive_IsSkilled(f);
     const ManRef id = Footballer_GetId(f);

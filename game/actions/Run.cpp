@@ -308,11 +308,11 @@ float HeadingTo(const Footballer *f, const Vector4 *point)
 // of a at its current time is not 0).
 int SettleMove(int a, int cls)
 {
-    if (AnimProp_HasFlag(a, 16)) return cls ? 296 : 295;
-    if (AnimProp_HasFlag(a, 14) || AnimProp_HasFlag(a, 13)) return cls ? 38 : 37;
-    if (AnimProp_HasFlag(a, 17)) return cls ? 376 : 375;
-    if (AnimProp_HasFlag(a, 18)) return cls ? 321 : 320;
-    if (AnimProp_HasFlag(a, 10)) return 223;
+    if (AnimProp_HasFlag(a, ANIMPROP_SETTLE_PAIR_A)) return cls ? 296 : 295;
+    if (AnimProp_HasFlag(a, ANIMPROP_ENDS_TURN) || AnimProp_HasFlag(a, ANIMPROP_ENDS_TURN_SPRINT)) return cls ? 38 : 37;
+    if (AnimProp_HasFlag(a, ANIMPROP_SETTLE_PAIR_B)) return cls ? 376 : 375;
+    if (AnimProp_HasFlag(a, ANIMPROP_SETTLE_PAIR_C)) return cls ? 321 : 320;
+    if (AnimProp_HasFlag(a, ANIMPROP_LOCOMOTION_B)) return 223;
     // {current animation, settle move}; anything else settles with none
     // (the mirror-dependent one is taken by the caller).
     static const int16_t kSettle[][2] = {
@@ -335,7 +335,7 @@ int SettleTail(ActionPlan *plan, Footballer *f, int move, int current)
     if (!(plan->flags & ACTIONPLAN_PARAMS) && AnimBank_CopyInfo(&plan->params.anim, anim))
         plan->flags |= ACTIONPLAN_PARAMS;
     SetStartMode(plan, 1);
-    if (AnimProp_HasFlag(current, 83) && (plan->flags & ACTIONPLAN_PARAMS)) {
+    if (AnimProp_HasFlag(current, ANIMPROP_SETTLE_IN_PLACE) && (plan->flags & ACTIONPLAN_PARAMS)) {
         Vector4 d;
         AnimInfo_GetDisplacement(&d, &plan->params.anim);
         d.x = d.z = 0.0f;
@@ -361,13 +361,16 @@ void Run_SetStartMode(ActionPlan *plan, int code, int currentAnim, int newAnim)
     if (!plan) return;
     bool now = false;
     switch (code) {
-    case 77: case 97: case 122: case 123: case 124: case 125: case 131: case 132: now = true; break;
+    case ACTION_DRIBBLE: case ACTION_LOOSE_BALL_DRIBBLE: case ACTION_SPARE_RUN: case ACTION_DRIBBLE_TURN:
+    case ACTION_SPRINT_DRIBBLE_FITTED: case ACTION_SPRINT_SHIELDED: case ACTION_DEFENDER_RUN_TURN:
+    case ACTION_DEFENDER_SPRINT_TURN: now = true; break;
     default: break;
     }
-    if (AnimProp_HasFlag(currentAnim, 4) || AnimProp_HasFlag(currentAnim, 9) || AnimProp_HasFlag(currentAnim, 11) ||
-        AnimProp_HasFlag(currentAnim, 36))
+    if (AnimProp_HasFlag(currentAnim, ANIMPROP_LEAVE_AT_ONCE) || AnimProp_HasFlag(currentAnim, ANIMPROP_LOCOMOTION_A) ||
+        AnimProp_HasFlag(currentAnim, ANIMPROP_LOCOMOTION_C) ||
+        AnimProp_HasFlag(currentAnim, ANIMPROP_LEAVE_AT_ONCE_ALT))
         now = true;
-    if (!AnimProp_HasFlag(currentAnim, 25) && AnimProp_HasFlag(newAnim, 25)) now = true;
+    if (!AnimProp_HasFlag(currentAnim, ANIMPROP_QUICK_START) && AnimProp_HasFlag(newAnim, ANIMPROP_QUICK_START)) now = true;
     SetStartMode(plan, now ? 1 : 5);
 }
 
@@ -408,7 +411,7 @@ int Run_TurnTowards(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f
     if (!plan || !f || !ballPosition || Footballer_HasBall(f)) return 0;
     const float needed = HeadingTo(f, ballPosition) - Footballer_GetHeading(f);
     const int a = FootballerAnim_GetAnimId(f);
-    const int p10 = AnimProp_HasFlag(a, 10), p11 = AnimProp_HasFlag(a, 11);
+    const int p10 = AnimProp_HasFlag(a, ANIMPROP_LOCOMOTION_B), p11 = AnimProp_HasFlag(a, ANIMPROP_LOCOMOTION_C);
     int move;
     if (ActiveMan_GetSlotOfFootballer(f, nullptr)) move = p10 && !p11 ? 81 : p11 ? 82 : ACTION_ANIM_STAND;
     else move = p10 ? ACTION_ANIM_ON_THE_SPOT : p11 ? 82 : ACTION_ANIM_STAND;
@@ -442,8 +445,9 @@ int Run_ChooseStopAnim(ActionPlan *plan, Footballer *f)
 {
     if (!plan || !f) return ACTION_NO_ANIM;
     const int a = FootballerAnim_GetAnimId(f);
-    const int move =
-        AnimProp_HasFlag(a, 9) ? 225 : AnimProp_HasFlag(a, 10) ? ACTION_ANIM_ON_THE_SPOT : SettleMoveFor(f, a);
+    const int move = AnimProp_HasFlag(a, ANIMPROP_LOCOMOTION_A)   ? 225
+                     : AnimProp_HasFlag(a, ANIMPROP_LOCOMOTION_B) ? ACTION_ANIM_ON_THE_SPOT
+                                                                  : SettleMoveFor(f, a);
     return SettleTail(plan, f, move, a);
 }
 
@@ -454,7 +458,7 @@ int Run_PlayFootedAnim(ActionPlan *plan, Footballer *f)
     plan->flags |= ACTIONPLAN_KEEP_CHAIN;
     ActionChain_Clear(&plan->chain);
     ActionChain_AddAnimPlain(&plan->chain, cls ? RUN_ANIM_FOOTED_OTHER_CLASS : RUN_ANIM_FOOTED);
-    if (AnimProp_HasFlag(FootballerAnim_GetAnimId(f), 41))
+    if (AnimProp_HasFlag(FootballerAnim_GetAnimId(f), ANIMPROP_FOOT_CLASS))
         ActionChain_AddAnimPlain(&plan->chain, cls ? RUN_ANIM_FOOTED_FOLLOW_OTHER_CLASS : RUN_ANIM_FOOTED_FOLLOW);
     SetStartMode(plan, 1);
     return cls ? RUN_ANIM_FOOTED_OTHER_CLASS : RUN_ANIM_FOOTED;
@@ -576,7 +580,7 @@ int Run_HandleMove(ActionPlan *plan, BallState *ball, Footballer *f, int code, i
 {
     if (!plan || !f) return ACTION_NO_ANIM;
     const int autoHome = Run_ShouldAutoHome(f);
-    const int sprint = code == 79 || code == 125;
+    const int sprint = code == ACTION_SPRINT || code == ACTION_SPRINT_SHIELDED;
     const int holds = HoldsBall(f) ? 1 : 0;
     Footballer_SetAnimSpeed(f, Run_GetPaceFactor(f, sprint, holds));
     MoveRecord move;
@@ -608,7 +612,7 @@ int Run_ExecMove(ActionPlan *plan, Footballer *f, int code, MoveRecord *move)
 {
     if (!plan || !f || !move) return ACTION_NO_ANIM;
     Footballer_SetAnimSpeed(f, Run_GetPaceFactor(f, move->kind == 5, move->dribble));
-    if (code != 97) plan->kickClass = 1;
+    if (code != ACTION_LOOSE_BALL_DRIBBLE) plan->kickClass = 1;
     const int current = FootballerAnim_GetAnimId(f);
     if (!move->dribble) {
         if (move->directed) Run_DribbleTouch(plan, f, code, move);
@@ -659,7 +663,7 @@ int Run_RunFree(ActionPlan *plan, Footballer *f, int code, MoveRecord *move)
     move->targetSector = Angle_ToSector16(wanted);
     move->choiceSector = choice.turnSector;
     move->choiceValue = choice.value;
-    if (anim >= 0 && code != 79 && code != 122) {
+    if (anim >= 0 && code != ACTION_SPRINT && code != ACTION_SPARE_RUN) {
         AnimInfo_SetTurn(&plan->params.anim, AnimInfo_GetTurn(&plan->params.anim) - choice.remainingTurn);
         plan->flags |= ACTIONPLAN_PARAMS;
     }
@@ -703,7 +707,8 @@ void TouchHeadingsFrom(const Footballer *f, int code, const Vector4 *stick, cons
     *start = from ? *from : Angle_FromSector(Footballer_GetEndHeadingSector(f) & 15);
     *target = Angle_FromSector(Footballer_GetEndMoveSector(f) & 15);
     if (to) *target = *to;
-    else if (StickPushed(stick) && code != 83 && code != 84) *target = std::atan2(stick->z, stick->x);
+    else if (StickPushed(stick) && code != ACTION_SPRINT_TURN && code != ACTION_SPRINT_TURN_GO)
+        *target = std::atan2(stick->z, stick->x);
     *start = Angle_FromSector(Angle_ToSector16(*start));
     *target = Angle_FromSector(Angle_ToSector16(*target));
 }
@@ -855,11 +860,11 @@ int Run_ExecSprintTurn(ActionPlan *plan, BallState *ball, Footballer *f)
     if (!StickPushed(stick)) {
         if (HoldsBall(f)) return ACTION_NO_ANIM;
         Run_SetSprintTurnMode(1);
-        anim = Run_HandleMove(plan, ball, f, 83, 0);
+        anim = Run_HandleMove(plan, ball, f, ACTION_SPRINT_TURN, 0);
         Run_SetSprintTurnMode(0);
     } else {
         Run_SetSprintTurnMode(1);
-        anim = Run_HandleMove(plan, ball, f, 83, ball ? 1 : 0);
+        anim = Run_HandleMove(plan, ball, f, ACTION_SPRINT_TURN, ball ? 1 : 0);
         Run_SetSprintTurnMode(0);
         SetStartMode(plan, 1);
     }

@@ -93,14 +93,14 @@ void Situation_FillBallRelation(BallState *ball, const Footballer *f, SituationR
     }
     s->touchMode = MatchEntities_GetTouchMode();
     s->ballInAttackHalf = Flag((ball->position.x >= 0.0f) == (MatchEntities_GetAttackSign(team) > 0));
-    s->keeperProp21 = Situation_CurrentHas(keeper, 21);
-    s->keeperProp51 = Situation_CurrentHas(keeper, 51);
-    s->keeperProp62 = Situation_CurrentHas(keeper, 62);
+    s->keeperProp21 = Situation_CurrentHas(keeper, ANIMPROP_BUSY);
+    s->keeperProp51 = Situation_CurrentHas(keeper, ANIMPROP_BUSY_ALT);
+    s->keeperProp62 = Situation_CurrentHas(keeper, ANIMPROP_KEEPER_SAVE);
     s->aboutToPlay = Flag(Footballer_IsAboutToPlay(f));
     const Vector4 *dir = ManAction_GetDirection(f);
     s->hasDirection = Flag(dir->x != 0.0f || dir->z != 0.0f);
     s->inPlay = Flag(MatchPhase_GetState() == MATCHSTATE_IN_PLAY);
-    s->canAct = Flag(!(s->isKeeper && Situation_CurrentHas(f, 62)));
+    s->canAct = Flag(!(s->isKeeper && Situation_CurrentHas(f, ANIMPROP_KEEPER_SAVE)));
 }
 
 void Situation_FillOwnTeam(const Footballer *f, SituationRecord *s)
@@ -109,7 +109,7 @@ void Situation_FillOwnTeam(const Footballer *f, SituationRecord *s)
     const Footballer *holder = Possession_HasHolder() ? Possession_GetHolder() : nullptr;
     const int brain = Footballer_GetBrainState(f);
     s->hasBall = Flag(holder == f);
-    s->holderFlag42 = Flag(s->hasBall && Situation_CurrentHas(f, 42));
+    s->holderFlag42 = Flag(s->hasBall && Situation_CurrentHas(f, ANIMPROP_LOOSE_DRIBBLE));
     s->onBall = Flag(Footballer_IsOnBall(f));
     s->brain32 = Flag(brain == 32);
     s->touchFlag = Flag(Footballer_GetTouchFlag(f));

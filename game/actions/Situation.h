@@ -1,6 +1,8 @@
 // The footballers' situation hook. A stand-in until the player actions are
 // built: its entries, called by the match handler, do nothing.
 #pragma once
+#include "game/characters/AnimFlags.h"
+
 #include <cstdint>
 
 void Situation_Init();

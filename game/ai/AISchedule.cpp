@@ -207,7 +207,8 @@ bool BallLoose(const Snapshot &n)
         const Footballer *m = n.holder ? n.holder : n.contact;
         if (!m) return true;
         const int anim = FootballerAnim_GetAnimId(m);
-        return DistanceToBallXZ(m) > 0.5f && !AnimProp_HasFlag(anim, 5) && !AnimProp_HasFlag(anim, 62) && BallBehind(m);
+        return DistanceToBallXZ(m) > 0.5f && !AnimProp_HasFlag(anim, ANIMPROP_BALL_CONTACT) &&
+               !AnimProp_HasFlag(anim, ANIMPROP_KEEPER_SAVE) && BallBehind(m);
     }
     case AIMODE_AFTER_TOUCH: return !HasState(LastContactMan(), {BRAIN_AFTER_TOUCH});
     case AIMODE_HIGH_BALL: return HighBallLoose();
@@ -324,9 +325,9 @@ int AISchedule_IsManBusy(int slot, int team)
     if (!f) return 0;
     if (Footballer_IsReactionPending(f)) return 1;
     const int anim = FootballerAnim_GetAnimId(f);
-    if (AnimProp_HasFlag(anim, 21)) return 1;
-    const bool held =
-        Footballer_GetCollisionFlag(f) || AnimProp_HasFlag(anim, 62) || anim == FOOTBALLERANIM_ANIM_HOLDING;
+    if (AnimProp_HasFlag(anim, ANIMPROP_BUSY)) return 1;
+    const bool held = Footballer_GetCollisionFlag(f) || AnimProp_HasFlag(anim, ANIMPROP_KEEPER_SAVE) ||
+                      anim == FOOTBALLERANIM_ANIM_HOLDING;
     return held && !ManAnim_IsFinishing(Footballer_GetMan(f)) ? 1 : 0;
 }
 

@@ -72,7 +72,7 @@ void OffBallIdle_Update()
             const Man *man = Footballer_GetMan(f);
             if (!AnimProp_IsCurrentFinishing(man) && !AnimProp_IsCurrentFlag4OrFresh(man)) continue;
             if (!MoveChoice_ChooseMove(f)) continue;
-            ManAction_PostAction(f, 119);
+            ManAction_PostAction(f, ACTION_LOCOMOTION);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/actions/ActionExec.h"
+#include "game/actions/ManAction.h"
 #include "game/actions/ManState.h"
 #include "game/control/Aftertouch.h"
 #include "game/control/Selection.h"
@@ -256,7 +257,8 @@ int PlayerAI_HandOverAction(ActionPlan *plan, Footballer *f, int code)
     const PlayerAIRecord *r = PlayerAI_GetRecord(f);
     if (!r || !plan) return ACTION_NO_ANIM;
     *plan = r->plan;
-    if (code == 261 && plan->chain.built && plan->chain.count > 0) return plan->chain.entries[0].requestedId;
+    if (code == ACTION_BRAIN_PLAY_OPTION && plan->chain.built && plan->chain.count > 0)
+        return plan->chain.entries[0].requestedId;
     return r->plannedAnim;
 }
 

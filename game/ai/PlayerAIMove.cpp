@@ -167,7 +167,7 @@ int PlayerAI_ExecuteMove(Footballer *f, int kind, const Vector4 *target, float h
     if (ManAction_IsRequestPending(f)) {
         // Slide-tackle style requests survive a move.
         switch (ManAction_GetRequestCode(f)) {
-        case 53: case 54: case 56: case 260: break;
+        case ACTION_CHALLENGE: case ACTION_SLIDE_TACKLE: case ACTION_UNUSED_56: case ACTION_BALL_TAKEN: break;
         default: ManAction_SetRequestPending(f, 0); break;
         }
     }
@@ -188,32 +188,32 @@ int PlayerAI_ExecuteMove(Footballer *f, int kind, const Vector4 *target, float h
         SetTarget(f, target);
         Footballer_SetTargetHeading(f, heading);
         Action_Request118(f);
-        return 118;
+        return ACTION_TURN_TO_HEADING;
     case PLAYERAI_KIND_STEP:
         SetTarget(f, target);
         Action_Request113(f);
-        return 113;
+        return ACTION_STEP_TOWARDS;
     case PLAYERAI_KIND_STEP_NOW:
         ManAction_SetRequestPending(f, 0);
         SetTarget(f, target);
         Action_Request114(f);
         SetTarget(f, target);
         Action_Request113(f);
-        return 113;
+        return ACTION_STEP_TOWARDS;
     case PLAYERAI_KIND_TURN_STEP:
     case PLAYERAI_KIND_TURN_STEP_NOW:
         SetTarget(f, target);
         Footballer_SetTargetHeading(f, heading);
         if (kind == PLAYERAI_KIND_TURN_STEP) Action_Request115(f);
         else Action_Request116(f);
-        return kind == PLAYERAI_KIND_TURN_STEP ? 115 : 116;
+        return kind == PLAYERAI_KIND_TURN_STEP ? ACTION_TURN_STEP : ACTION_TURN_STEP_CUT_IN;
     case PLAYERAI_KIND_WAIT:
     case PLAYERAI_KIND_WAIT_NOW:
         ApplyScales(f, scales);
         SetTarget(f, target);
         if (kind == PLAYERAI_KIND_WAIT) Action_Request111(f, &zero);
         else Action_Request112(f, &zero);
-        return kind == PLAYERAI_KIND_WAIT ? 111 : 112;
+        return kind == PLAYERAI_KIND_WAIT ? ACTION_RECEIVE_AT_REACH : ACTION_RECEIVE_AT_REACH_CUT_IN;
     case PLAYERAI_KIND_RUN:
     case PLAYERAI_KIND_RUN_NOW: {
         ApplyScales(f, scales);
@@ -221,7 +221,7 @@ int PlayerAI_ExecuteMove(Footballer *f, int kind, const Vector4 *target, float h
         const Vector4 dir = DirectionTo(f, target);
         if (kind == PLAYERAI_KIND_RUN) Action_Request100(f, &dir);
         else Action_Request101(f, &dir);
-        return kind == PLAYERAI_KIND_RUN ? 100 : 101;
+        return kind == PLAYERAI_KIND_RUN ? ACTION_STEP_TO_REACH : ACTION_STEP_TO_REACH_CUT_IN;
     }
     case PLAYERAI_KIND_APPROACH:
     case PLAYERAI_KIND_APPROACH_NOW:
@@ -229,8 +229,8 @@ int PlayerAI_ExecuteMove(Footballer *f, int kind, const Vector4 *target, float h
         Footballer_SetMoveScale2(f, 1.0f);
         SetTarget(f, target);
         Footballer_SetTargetHeading(f, heading);
-        ManAction_PostAction(f, kind == PLAYERAI_KIND_APPROACH ? 102 : 103);
-        return kind == PLAYERAI_KIND_APPROACH ? 102 : 103;
+        ManAction_PostAction(f, kind == PLAYERAI_KIND_APPROACH ? ACTION_FACING_STEP : ACTION_FACING_STEP_CUT_IN);
+        return kind == PLAYERAI_KIND_APPROACH ? ACTION_FACING_STEP : ACTION_FACING_STEP_CUT_IN;
     case PLAYERAI_KIND_SPRINT:
     case PLAYERAI_KIND_SPRINT_NOW:
     case PLAYERAI_KIND_SPRINT_TO_PATH:
@@ -240,20 +240,20 @@ int PlayerAI_ExecuteMove(Footballer *f, int kind, const Vector4 *target, float h
         const Vector4 dir = DirectionTo(f, target);
         if (kind == PLAYERAI_KIND_SPRINT_NOW) {
             Action_Request107(f, &dir);
-            return 107;
+            return ACTION_SPRINT_TO_REACH_CUT_IN;
         }
         if (kind == PLAYERAI_KIND_SPRINT_FAST) {
             Action_Request108(f, &dir);
-            return 108;
+            return ACTION_SPRINT_TO_REACH_AT_ONCE;
         }
         Action_Request106(f, &dir);
-        return 106;
+        return ACTION_SPRINT_TO_REACH;
     }
     case PLAYERAI_KIND_TRAP: {
         ManAction_SetRequestPending(f, 0);
         const Vector4 dir = DirectionTo(f, target);
         Action_Request109(f, &dir);
-        return 109;
+        return ACTION_TRAP;
     }
     default:
         return 0;
@@ -309,7 +309,10 @@ int PlayerAI_ExecutePlayOption(ActionPlan *plan, Footballer *f)
     case PLAYOPTION_CROSS_A:
     case PLAYOPTION_CROSS_B:
     case PLAYOPTION_CROSS_C:
-        return KickAction_Cross(plan, ball, f, 25 + (option - PLAYOPTION_CROSS_A));
+        // The three cross options play the first-time crosses in code order.
+        static_assert(ACTION_SPARE_KICK_FIRST_TIME == ACTION_CROSS_VARIANT_FIRST_TIME + 1 &&
+                      ACTION_CROSS_FIRST_TIME == ACTION_CROSS_VARIANT_FIRST_TIME + 2);
+        return KickAction_Cross(plan, ball, f, ACTION_CROSS_VARIANT_FIRST_TIME + (option - PLAYOPTION_CROSS_A));
     case PLAYOPTION_PASS_TO_TARGET: {
         const int anim = PassChoice_PassToTarget(plan, ball, f);
         if (PassTarget_HasReceiver()) PassTarget_QueuePass(f, *PassTarget_GetReceiver());

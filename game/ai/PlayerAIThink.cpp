@@ -400,7 +400,7 @@ void PlayerAI_CheckArrival(Footballer *f, PlayerAIRecord *r)
         return;
     const int team = Footballer_GetTeam(f);
     if (!PlayerAI_MayPlan(f) || !(PlayerAI_UseLooseBallAssist(f, team) || r->assistCooldown == 0)) return;
-    if (ManAction_GetActionCode(f) != 0 && BallPath_GetLength() > 0) {
+    if (ManAction_GetActionCode(f) != ACTION_NONE && BallPath_GetLength() > 0) {
         const Vector4 &b = BallPath_GetPoint(0)->position;
         const Vector4 *p = Footballer_GetPosition(f);
         const Vector4 pad = PadDirection(f);
@@ -422,7 +422,7 @@ void PlayerAI_Idle(Footballer *f, PlayerAIRecord *r)
 {
     if (!f || !r) return;
     const int anim = FootballerAnim_GetAnimId(f);
-    const bool flagged = AnimHasFlag(anim, 14) || AnimHasFlag(anim, 13);
+    const bool flagged = AnimHasFlag(anim, ANIMPROP_ENDS_TURN) || AnimHasFlag(anim, ANIMPROP_ENDS_TURN_SPRINT);
     if (!flagged && r->reachable) {
         Action_Request228(f);
         return;
@@ -662,14 +662,15 @@ int PlayerAI_RequestMatchesOption(const Footballer *f, int withCode39)
                  (option >= PLAYOPTION_CROSS_A && option <= PLAYOPTION_CROSS_C));
     const int code = ManAction_GetRequestCode(f);
     switch (option) {
-    case PLAYOPTION_SHOT: return code == 28 || (withCode39 && code == 39);
-    case PLAYOPTION_AIMED_SHOT: return code == 29;
-    case PLAYOPTION_STRIKE_A: return code == 30;
-    case PLAYOPTION_STRIKE_B: return code == 31;
-    case PLAYOPTION_STRIKE_C: return code == 32;
-    case PLAYOPTION_CROSS_A: return code == 25;
-    case PLAYOPTION_CROSS_B: return code == 26;
-    case PLAYOPTION_CROSS_C: return code == 27;
+    case PLAYOPTION_SHOT:
+        return code == ACTION_SHOT_FIRST_TIME || (withCode39 && code == ACTION_BAR_PRESS7_FIRST_TIME);
+    case PLAYOPTION_AIMED_SHOT: return code == ACTION_AIMED_SHOT_FIRST_TIME;
+    case PLAYOPTION_STRIKE_A: return code == ACTION_GOAL_STRIKE_BAR7_FIRST_TIME;
+    case PLAYOPTION_STRIKE_B: return code == ACTION_GOAL_STRIKE_ZONE6_FIRST_TIME;
+    case PLAYOPTION_STRIKE_C: return code == ACTION_GOAL_STRIKE_FIRST_TIME;
+    case PLAYOPTION_CROSS_A: return code == ACTION_CROSS_VARIANT_FIRST_TIME;
+    case PLAYOPTION_CROSS_B: return code == ACTION_SPARE_KICK_FIRST_TIME;
+    case PLAYOPTION_CROSS_C: return code == ACTION_CROSS_FIRST_TIME;
     default: return 1;
     }
 }
@@ -1141,7 +1142,7 @@ void PlayerAI_HolderThink(Footballer *f)
     const BallPathPoint *at = BallPath_GetPoint(r->actionFrames);
     const Vector4 *p = Footballer_GetPosition(f);
     const int anim = FootballerAnim_GetAnimId(f);
-    const bool ready = AnimHasFlag(anim, 3) || plays;
+    const bool ready = AnimHasFlag(anim, ANIMPROP_INTERRUPTIBLE) || plays;
     if (r->reachable && ready && at && reach * reach > ActionAnimData_DistanceSqXZ(&at->position, p)) {
         FitToReach(f, r);
         ManAction_SetRequestPending(f, 0);
@@ -1172,7 +1173,7 @@ void PlayerAI_OneTwoThink(Footballer *f, int touchedLastFrame)
 int PlayerAI_FitAfterTouch(Footballer *f, PlayerAIRecord *r, const ContactWindows *windows, int plays)
 {
     if (!f || !r || !windows) return 0;
-    const int sectors = ManAction_GetRequestCode(f) == 79 ? 16 : 8;
+    const int sectors = ManAction_GetRequestCode(f) == ACTION_SPRINT ? 16 : 8;
     if (SectorOf(Footballer_GetHeading(f), sectors) != SectorOf(Footballer_GetEndHeading(f), sectors)) return 0;
     const Vector4 pad = PadDirection(f);
     const bool turns = !IsZeroXZ(pad) &&

@@ -8,6 +8,10 @@
 
 #include <cstring>
 
+// The move flags are bits 0..10 of the move row's flag word, in property order.
+static_assert(ANIMPROP_MOVE_KEEPS_TURN - ANIMPROP_MOVE_DRIBBLE_KICK_A == 10, "eleven move flags");
+static_assert(ANIMPROP_NOT_CONTACT_TIMED < ANIMFLAGS_PROPERTIES, "every flag has a location");
+
 namespace {
 
 struct Tables {
@@ -31,18 +35,18 @@ Tables MakeTables()
         t.mask[f.property] = f.mask;
     }
     for (int p = 0; p < ANIMFLAGS_PROPERTIES; p++) t.source[p] = 1;
-    t.source[0] = t.source[1] = 0;
+    t.source[ANIMPROP_MOVE_ANIM] = t.source[ANIMPROP_MOVE_MIRRORED] = 0;
     for (int p = 0; p <= 102; p++) t.described[p] = 1;
     t.extra[102] = 1;
-    for (int p = 86; p <= 98; p++) t.source[p] = 0;
-    t.kind[0] = 1;
-    t.kind[2] = 1;
-    t.kind[79] = t.kind[81] = 2;
-    t.kind[22] = t.kind[23] = 5;
-    t.kind[84] = 6;
-    t.kind[86] = 7;
-    t.kind[87] = 8;
-    t.kind[27] = t.kind[28] = 9;
+    for (int p = ANIMPROP_MOVE_WORD_A; p <= ANIMPROP_MOVE_KEEPS_TURN; p++) t.source[p] = 0;
+    t.kind[ANIMPROP_MOVE_ANIM] = 1;
+    t.kind[ANIMPROP_PLAY_MODE] = 1;
+    t.kind[ANIMPROP_FIXED_RATE_VALUE] = t.kind[ANIMPROP_STEP_SCALE_VALUE] = 2;
+    t.kind[ANIMPROP_KEEPER_CLASS] = t.kind[ANIMPROP_RECEPTION_CLASS] = 5;
+    t.kind[ANIMPROP_NO_ENERGY_DRAIN] = 6;
+    t.kind[ANIMPROP_MOVE_WORD_A] = 7;
+    t.kind[ANIMPROP_MOVE_WORD_B] = 8;
+    t.kind[ANIMPROP_MOVE_DIRECTION] = t.kind[ANIMPROP_SECOND_DIRECTION] = 9;
     memcpy(t.rows, kAnimPropRows, sizeof(t.rows));
     memcpy(t.moves, kAnimMoveRows, sizeof(t.moves));
     return t;
@@ -120,7 +124,7 @@ int AnimFlags_GetExtra(int property) { return Known(property) ? T().extra[proper
 int AnimFlags_GetValue2(int *out, int animId, int property)
 {
     const AnimPropRow *r = RowOf(animId);
-    int v = (property == 2 && r) ? r->playMode : 0;
+    int v = (property == ANIMPROP_PLAY_MODE && r) ? r->playMode : 0;
     if (out) *out = v;
     return v;
 }
@@ -128,15 +132,15 @@ float *AnimFlags_GetFloat(float *holder, int animId, int property)
 {
     const AnimPropRow *r = RowOf(animId);
     float v = 0.0f;
-    if (r && property == 79) v = r->rate79;
-    else if (r && property == 81) v = r->rate81;
+    if (r && property == ANIMPROP_FIXED_RATE_VALUE) v = r->rate79;
+    else if (r && property == ANIMPROP_STEP_SCALE_VALUE) v = r->rate81;
     if (holder) *holder = v;
     return holder;
 }
 int AnimFlags_GetValue84(int *out, int animId, int property)
 {
     const AnimPropRow *r = RowOf(animId);
-    int v = property == 84 ? (r ? r->value84 : 0) : 5;
+    int v = property == ANIMPROP_NO_ENERGY_DRAIN ? (r ? r->value84 : 0) : 5;
     if (out) *out = v;
     return v;
 }
@@ -144,8 +148,8 @@ int *AnimFlags_GetPair(int *holder, int animId, int property)
 {
     const AnimPropRow *r = RowOf(animId);
     int v = 3;
-    if (property == 22) v = r ? r->pair22 : 0;
-    else if (property == 23) v = r ? r->pair23 : 0;
+    if (property == ANIMPROP_KEEPER_CLASS) v = r ? r->pair22 : 0;
+    else if (property == ANIMPROP_RECEPTION_CLASS) v = r ? r->pair23 : 0;
     if (holder) *holder = v;
     return holder;
 }
@@ -153,8 +157,8 @@ int *AnimFlags_GetDirectionMirrored(int *holder, int animId, int mirrored, int p
 {
     const AnimPropRow *r = RowOf(animId);
     int v = 16;
-    if (property == 27) v = r ? r->direction27 : 16;
-    else if (property == 28) v = r ? r->direction28 : 16;
+    if (property == ANIMPROP_MOVE_DIRECTION) v = r ? r->direction27 : 16;
+    else if (property == ANIMPROP_SECOND_DIRECTION) v = r ? r->direction28 : 16;
     if (mirrored) v = AnimFlags_MirrorDirection(v);
     if (holder) *holder = v;
     return holder;
@@ -193,12 +197,13 @@ int AnimFlags_GetMoveRowProperty(void *holder, int move, int property)
     int v = 0;
     switch (kind) {
     case 0:
-        if (r && property == 1) v = r->mirrored;
-        else if (r && property >= 88 && property <= 98) v = (r->flags >> (property - 88)) & 1;
+        if (r && property == ANIMPROP_MOVE_MIRRORED) v = r->mirrored;
+        else if (r && property >= ANIMPROP_MOVE_DRIBBLE_KICK_A && property <= ANIMPROP_MOVE_KEEPS_TURN)
+            v = (r->flags >> (property - ANIMPROP_MOVE_DRIBBLE_KICK_A)) & 1;
         break;
-    case 1: v = (r && property == 0) ? r->animId : 0; break;
-    case 7: v = (r && property == 86) ? r->value86 : 0; break;
-    case 8: v = property == 87 ? (r ? r->value87 : 0) : 3; break;
+    case 1: v = (r && property == ANIMPROP_MOVE_ANIM) ? r->animId : 0; break;
+    case 7: v = (r && property == ANIMPROP_MOVE_WORD_A) ? r->value86 : 0; break;
+    case 8: v = property == ANIMPROP_MOVE_WORD_B ? (r ? r->value87 : 0) : 3; break;
     default: return kind;
     }
     if (ih) *ih = v;

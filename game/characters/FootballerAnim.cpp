@@ -103,7 +103,7 @@ void LatchOnBall(Footballer *f) { Footballer_SetOnBall(f, Footballer_GetPossessi
 int FirstMode(const Footballer *f, const Man *man, int mode)
 {
     if (f->playModeOverrideFlag) return f->playMode;
-    if (Has(ManAnim_GetAnimId(man), 4)) return MANANIM_MODE_NOW;
+    if (Has(ManAnim_GetAnimId(man), ANIMPROP_LEAVE_AT_ONCE)) return MANANIM_MODE_NOW;
     return mode;
 }
 
@@ -127,7 +127,7 @@ void FootballerAnim_StartAction(Footballer *f, int moveId, const ActionPlan *r)
     Footballer_SetActionKind(f, r->actionKind);
     Footballer_SetActionCode(f, moveId);
     const int a = AnimProp_ResolveId(moveId);
-    if (Has(a, 6)) ClearTouches(f);
+    if (Has(a, ANIMPROP_CLEARS_TOUCH)) ClearTouches(f);
     Footballer_ApplyContactClass(f, r);
     if (!AnimBank_CopyInfo(&f->motionParams.anim, a)) {
         AnimInfo_Reset(&f->motionParams.anim.info);
@@ -152,7 +152,7 @@ void FootballerAnim_StartAction(Footballer *f, int moveId, const ActionPlan *r)
         f->chain = r->chain;
         const int n = f->chain.count < ACTIONCHAIN_ENTRIES ? f->chain.count : ACTIONCHAIN_ENTRIES;
         for (int i = 0; i < n; i++)
-            if (Has(f->chain.entries[i].animId, 6)) ClearTouches(f);
+            if (Has(f->chain.entries[i].animId, ANIMPROP_CLEARS_TOUCH)) ClearTouches(f);
     }
 }
 
@@ -166,7 +166,7 @@ void FootballerAnim_StartPlan(Footballer *f, const ActionPlan *r)
     Footballer_SetActionKind(f, r->actionKind);
     const int n = r->chain.count < 0 ? 0 : (r->chain.count < ACTIONCHAIN_ENTRIES ? r->chain.count : ACTIONCHAIN_ENTRIES);
     for (int i = 0; i < n; i++)
-        if (Has(r->chain.entries[i].animId, 6)) ClearTouches(f);
+        if (Has(r->chain.entries[i].animId, ANIMPROP_CLEARS_TOUCH)) ClearTouches(f);
     Footballer_ApplyContactClass(f, r);
     KickParams k = r->kick;
     k.ground = 0;
@@ -271,11 +271,11 @@ void FootballerAnim_SetupNewAnim(Footballer *f, Man *man, int a)
 {
     if (!f || !man) return;
     Footballer_SetTouchedBall(f, 0);
-    f->newAnimBallWord = Has(a, 5);
+    f->newAnimBallWord = Has(a, ANIMPROP_BALL_CONTACT);
     f->actionAnimId = a;
-    Footballer_SetCollisionFlag(f, (Has(a, 46) || a == FOOTBALLERANIM_ANIM_COLLIDING) ? 1 : 0);
-    if (Has(a, 30)) {
-        if (Has(a, 100)) Footballer_MarkChallenge(f);
+    Footballer_SetCollisionFlag(f, (Has(a, ANIMPROP_COLLISION) || a == FOOTBALLERANIM_ANIM_COLLIDING) ? 1 : 0);
+    if (Has(a, ANIMPROP_CONTACT_TIMED)) {
+        if (Has(a, ANIMPROP_IN_CHALLENGE)) Footballer_MarkChallenge(f);
     } else {
         Footballer_ClearChallenge(f);
     }
@@ -341,11 +341,11 @@ void FootballerAnim_SetupNewAnim(Footballer *f, Man *man, int a)
             p1.z = -p1.z;
         }
         Vector4 r;
-        if (Has(a, 6)) {
+        if (Has(a, ANIMPROP_CLEARS_TOUCH)) {
             TeamAction_RotateByAngle(&r, &p0, startHeading);
             *Footballer_GetAnimPointA(f) = Add(start, r);
         }
-        if (Has(a, 5)) {
+        if (Has(a, ANIMPROP_BALL_CONTACT)) {
             TeamAction_RotateByAngle(&r, &p1, startHeading);
             *Footballer_GetAnimPointB(f) = Add(start, r);
         }
@@ -391,7 +391,7 @@ void FootballerAnim_UpdateCondition(Footballer *f)
     int rest = 0;
     int value84 = 0;
     const int anim = ManAnim_GetAnimId(Footballer_GetMan(f));
-    if (anim >= 0 && AnimFlags_GetValue84(&value84, anim, 84) && value84 != 0) rest = 1;
+    if (anim >= 0 && AnimFlags_GetValue84(&value84, anim, ANIMPROP_NO_ENERGY_DRAIN) && value84 != 0) rest = 1;
     // A man a pad drives rests unless he sprints; so do his unselected team-mates.
     if (ActionRequest_IsHumanControlled(f) && !Selection_GetFlag9(f)) rest = 1;
     if (Selection_IsTeamMateOfControlled(f)) rest = 1;
@@ -541,15 +541,15 @@ int FootballerAnim_GetTicksLeft(const Footballer *f)
 int FootballerAnim_IsFlag9To11(const Footballer *f)
 {
     const int a = FootballerAnim_GetAnimId(f);
-    return Has(a, 9) || Has(a, 10) || Has(a, 11);
+    return Has(a, ANIMPROP_LOCOMOTION_A) || Has(a, ANIMPROP_LOCOMOTION_B) || Has(a, ANIMPROP_LOCOMOTION_C);
 }
 
-int FootballerAnim_IsFlag21(const Footballer *f) { return Has(FootballerAnim_GetAnimId(f), 21); }
+int FootballerAnim_IsFlag21(const Footballer *f) { return Has(FootballerAnim_GetAnimId(f), ANIMPROP_BUSY); }
 
 int FootballerAnim_IsFree(const Footballer *f)
 {
     const int a = FootballerAnim_GetAnimId(f);
-    if (!Has(a, 62) && a != FOOTBALLERANIM_ANIM_HOLDING) return 1;
+    if (!Has(a, ANIMPROP_KEEPER_SAVE) && a != FOOTBALLERANIM_ANIM_HOLDING) return 1;
     return ManAnim_IsFinishing(f ? Footballer_GetMan(f) : nullptr);
 }
 

@@ -365,7 +365,7 @@ void OnBallEval_FilterRows(const Footballer *f, const OnBallRequest *request, in
 {
     const int option = f ? Footballer_GetPlayOption(f) : 17;
     const bool wedge = f && OnBallEval_WedgeOccupied(f, &BallPath_GetPoint(0)->position);
-    const bool prop45 = f && AnimProp_HasFlag(CurrentAnim(f), 45);
+    const bool prop45 = f && AnimProp_HasFlag(CurrentAnim(f), ANIMPROP_HOLDING_STANCE);
     const bool asked = request && request->allowAsked;
     for (int i = 0; i < ONBALL_ROWS; i++) {
         const OnBallRow &r = *OnBallEval_GetRow(i);

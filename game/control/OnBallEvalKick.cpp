@@ -239,7 +239,8 @@ float OnBallEval_DirectionFromContact(int row, const Footballer *f, const Vector
 void OnBallEval_ClampShotDirection(const Footballer *f, ActionPlan *plan)
 {
     if (!f || !plan) return;
-    if (AnimProp_HasFlag(CurrentAnim(f), 45) || PitchGeom_IsInPenaltyArea(Footballer_GetPosition(f))) return;
+    if (AnimProp_HasFlag(CurrentAnim(f), ANIMPROP_HOLDING_STANCE) || PitchGeom_IsInPenaltyArea(Footballer_GetPosition(f)))
+        return;
     const float heading = Footballer_GetHeading(f);
     float off = Angle_Wrap(plan->kick.direction - heading);
     if (off > kDirectionClamp) off = kDirectionClamp;

@@ -542,7 +542,9 @@ int ShotAim_AimShot(ActionPlan *plan, BallState *ball, Footballer *f, int attrib
         // The weak foot's points are taken whole.
         if ((kind == 0 || kind == 3) && (foot == 2 || foot == 3)) ShotAim_Penalise(&A, &power, (float)(int)T(37), T(38));
         const int pending = ManAction_IsRequestPending(f) ? ManAction_GetRequestCode(f) : 0;
-        if ((kind == 0 || kind == 3) && (pending == 28 || pending == 91 || pending == 39)) {
+        const bool firstTime = pending == ACTION_SHOT_FIRST_TIME || pending == ACTION_FALLBACK_SHOT ||
+                               pending == ACTION_BAR_PRESS7_FIRST_TIME;
+        if ((kind == 0 || kind == 3) && firstTime) {
             float points, percent;
             ShotAim_PenaliseByAttribute9(Attributes_Get(id, 9, 1), &points, &percent);
             ShotAim_Penalise(&A, &power, points, percent);

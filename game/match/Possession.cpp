@@ -24,7 +24,7 @@ PossessionRecord s;
 
 // The action that the holder plays when the ball is taken from him; a man
 // already in the animation below keeps it.
-constexpr int32_t kTakenAction = 260;
+constexpr int32_t kTakenAction = ACTION_BALL_TAKEN;
 constexpr int kTakenAnimation = 1341;
 // Possession is given up when a pass has been loose this long (ms), or a
 // timed contact has waited this many ticks.

@@ -8,6 +8,7 @@
 //   animgen <data folder>        the files under <data folder>/actions
 //   animgen --props <file.cpp>   the property rows and move list
 #include "game/characters/AnimFlagBits.h"
+#include "game/characters/AnimFlags.h"
 #include "game/characters/AnimIdRuns.h"
 #include "tools/animbank/AnimBankWriter.h"
 #include "tools/datagen/anim/AnimCatalogue.h"
@@ -475,27 +476,27 @@ std::vector<PropRow> PropertyRows()
         }
     }
     // Property 4: exactly these; the classes of the turn tables' samples.
-    for (int id : kAnimCatalogueProperty4) SetFlag(rows[slotOf(id)], 4, true);
-    SetFlag(rows[slotOf(130)], 11, true);
-    SetFlag(rows[slotOf(135)], 12, true);
-    SetFlag(rows[slotOf(2)], 15, true);
-    SetFlag(rows[slotOf(3)], 41, true);
+    for (int id : kAnimCatalogueProperty4) SetFlag(rows[slotOf(id)], ANIMPROP_LEAVE_AT_ONCE, true);
+    SetFlag(rows[slotOf(130)], ANIMPROP_LOCOMOTION_C, true);
+    SetFlag(rows[slotOf(135)], ANIMPROP_TURN_CLASS_A, true);
+    SetFlag(rows[slotOf(2)], ANIMPROP_TURN_CLASS_B, true);
+    SetFlag(rows[slotOf(3)], ANIMPROP_FOOT_CLASS, true);
     const int more11[] = {156, 157, 158, 159}, more12[] = {136, 137, 138, 139, 140, 141};
-    for (int id : more11) SetFlag(rows[slotOf(id)], 11, true);
-    for (int id : more12) SetFlag(rows[slotOf(id)], 12, true);
+    for (int id : more11) SetFlag(rows[slotOf(id)], ANIMPROP_LOCOMOTION_C, true);
+    for (int id : more12) SetFlag(rows[slotOf(id)], ANIMPROP_TURN_CLASS_A, true);
     const int more15[] = {4, 6, 7, 8, 9}, more41[] = {10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
                                                       27, 28, 29, 30, 31, 33, 34, 37, 38, 39, 40, 41, 42, 43, 44,
                                                       45, 46, 47};
-    for (int id : more15) SetFlag(rows[slotOf(id)], 15, true);
-    for (int id : more41) SetFlag(rows[slotOf(id)], 41, true);
+    for (int id : more15) SetFlag(rows[slotOf(id)], ANIMPROP_TURN_CLASS_B, true);
+    for (int id : more41) SetFlag(rows[slotOf(id)], ANIMPROP_FOOT_CLASS, true);
     // A touch run meets the ball at its one contact: first contact and kick.
     for (int s = 0; s < kMatchSlots; s++)
         if (roles[s].touch) {
-            SetFlag(rows[s], 5, true);
-            SetFlag(rows[s], 6, true);
+            SetFlag(rows[s], ANIMPROP_BALL_CONTACT, true);
+            SetFlag(rows[s], ANIMPROP_CLEARS_TOUCH, true);
         }
     // Every save of the list is a save animation.
-    for (int id : kAnimCatalogueSaves) SetFlag(rows[slotOf(id)], 62, true);
+    for (int id : kAnimCatalogueSaves) SetFlag(rows[slotOf(id)], ANIMPROP_KEEPER_SAVE, true);
     // Fixed rates for the animations with property 78 and 80.
     int k78 = 0, k80 = 0;
     for (int s = 0; s < kMatchSlots; s++) {
