@@ -165,7 +165,7 @@ void AsyncHeaderDone(void *, uint32_t, FileHandle, int32_t)
         AsyncFail(FILE_STATUS_FAILED, BIGFILE_ERR_DIRECTORY);
         return;
     }
-    st = File_Seek(g_big.handle, 0, 0, nullptr);
+    st = File_Seek(g_big.handle, 0, FILE_SEEK_START, nullptr);
     if (st == FILE_STATUS_OK) st = File_ReadAsync(g_big.handle, g_big.block, (uint32_t)toRead, AsyncDirectoryDone);
     if (st != FILE_STATUS_OK) AsyncFail(st, BIGFILE_ERR_DIRECTORY);
 }
@@ -397,7 +397,7 @@ int SeekEntry(const BigFileEntry *e, uint32_t offset)
 {
     uint64_t target = (uint64_t)g_big.dataBase + e->offset + offset;
     if (target > 0x7FFFFFFFull) return FILE_STATUS_SEEK_ERROR;
-    return File_Seek(g_big.handle, (int32_t)target, 0, nullptr);
+    return File_Seek(g_big.handle, (int32_t)target, FILE_SEEK_START, nullptr);
 }
 
 } // namespace

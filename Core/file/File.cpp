@@ -723,9 +723,9 @@ int File_Seek(FileHandle handle, int32_t offset, int mode, uint32_t *outPosition
     if (s->pending) return FILE_STATUS_BUSY;
     int64_t target;
     switch (mode) {
-    case 0: target = offset; break;
-    case 1: target = (int64_t)s->position + offset; break;
-    case 2: target = (int64_t)s->size + offset; break;
+    case FILE_SEEK_START: target = offset; break;
+    case FILE_SEEK_CURRENT: target = (int64_t)s->position + offset; break;
+    case FILE_SEEK_END: target = (int64_t)s->size + offset; break;
     default: target = -1; break;
     }
     if (target < 0 || target > 0xFFFFFFFFll) {
@@ -1067,19 +1067,19 @@ char *File_GetNamePart(char *dst, const char *path, int dstSize, int noExtension
 const char *File_GetStatusName(int status)
 {
     switch (status) {
-    case 0: return "FILE_STATUS_OK";
-    case 1: return "FILE_STATUS_BUSY";
-    case 2: return "FILE_STATUS_OPEN_FAILED";
-    case 3: return "FILE_STATUS_BAD_FILENAME";
-    case 4: return "FILE_STATUS_INVALID_HANDLE";
-    case 5: return "FILE_STATUS_CANNOT_GET_SIZE";
-    case 6: return "FILE_STATUS_CANNOT_DELETE";
-    case 7: return "FILE_STATUS_TOO_MANY_OPEN";
-    case 8: return "FILE_STATUS_READ_ERROR";
-    case 9: return "FILE_STATUS_WRITE_ERROR";
-    case 10: return "FILE_STATUS_SEEK_ERROR";
-    case 11: return "FILE_STATUS_NO_MORE_FILES";
-    case 18: return "FILE_STATUS_FAILED";
+    case FILE_STATUS_OK: return "FILE_STATUS_OK";
+    case FILE_STATUS_BUSY: return "FILE_STATUS_BUSY";
+    case FILE_STATUS_OPEN_FAILED: return "FILE_STATUS_OPEN_FAILED";
+    case FILE_STATUS_BAD_FILENAME: return "FILE_STATUS_BAD_FILENAME";
+    case FILE_STATUS_INVALID_HANDLE: return "FILE_STATUS_INVALID_HANDLE";
+    case FILE_STATUS_CANNOT_GET_SIZE: return "FILE_STATUS_CANNOT_GET_SIZE";
+    case FILE_STATUS_CANNOT_DELETE: return "FILE_STATUS_CANNOT_DELETE";
+    case FILE_STATUS_TOO_MANY_OPEN: return "FILE_STATUS_TOO_MANY_OPEN";
+    case FILE_STATUS_READ_ERROR: return "FILE_STATUS_READ_ERROR";
+    case FILE_STATUS_WRITE_ERROR: return "FILE_STATUS_WRITE_ERROR";
+    case FILE_STATUS_SEEK_ERROR: return "FILE_STATUS_SEEK_ERROR";
+    case FILE_STATUS_NO_MORE_FILES: return "FILE_STATUS_NO_MORE_FILES";
+    case FILE_STATUS_FAILED: return "FILE_STATUS_FAILED";
     default: return "UNKNOWN";
     }
 }

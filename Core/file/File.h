@@ -167,7 +167,8 @@ void File_PollAsync();
 int File_WaitAsync(FileHandle handle, int onlyAsk);
 // The same over all files.
 int File_WaitAllAsync(int onlyAsk);
-// mode 0 from the start, 1 from the position, 2 from the end (size + offset).
+enum FileSeekMode { FILE_SEEK_START = 0, FILE_SEEK_CURRENT = 1, FILE_SEEK_END = 2 };
+// Seeks with a FileSeekMode (from the end: size + offset).
 // 0; 1 while requests are pending; 10 when the target lies beyond the size
 // (the position still moves); 18 when the seek failed (negative target).
 // The target is written to outPosition (when not null).

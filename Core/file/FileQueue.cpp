@@ -151,7 +151,7 @@ void StepOpen(FileQueue *q, FileQueueRequest *r)
         if (r->status == FILE_STATUS_OK) {
             r->handle = q->openHandle;
             File_GetSize(r->handle, &r->size);
-            r->status = File_Seek(r->handle, (int32_t)d.offset, 0, nullptr);
+            r->status = File_Seek(r->handle, (int32_t)d.offset, FILE_SEEK_START, nullptr);
             if (d.offset > 0x7FFFFFFFu) r->status = FILE_STATUS_SEEK_ERROR;
         }
     }
@@ -168,11 +168,11 @@ void StepOpen(FileQueue *q, FileQueueRequest *r)
 void StepRead(FileQueue *q, FileQueueRequest *r)
 {
     void *buffer = nullptr;
-    int answer = 0;
+    int answer = FILEQUEUE_GO_ON;
     if (r->desc.prepare)
         answer = r->desc.prepare(r->readLength, r->desc.fileName, r->desc.userData, &buffer, r->size, r->status);
     r->buffer = buffer;
-    if (answer == 1) {
+    if (answer == FILEQUEUE_AGAIN) {
         // Open again: nothing is read into a buffer the caller gave up.
         r->state = FILEQUEUE_STATE_OPEN;
         return;
@@ -189,7 +189,7 @@ void StepRead(FileQueue *q, FileQueueRequest *r)
             ReleaseOpen(q);
         }
     }
-    if (answer == 2) SetActive(q, 0);
+    if (answer == FILEQUEUE_GO_ON_AND_STOP) SetActive(q, 0);
     r->state = FILEQUEUE_STATE_CLOSE;
 }
 
@@ -205,16 +205,16 @@ void StepClose(FileQueue *q, FileQueueRequest *r)
 // Returns 1 when the request was removed.
 int StepDone(FileQueue *q, FileQueueRequest *r)
 {
-    int answer = 0;
+    int answer = FILEQUEUE_GO_ON;
     if (r->desc.complete)
         answer = r->desc.complete(r->desc.fileName, r->desc.fromArchive ? r->desc.archivePath : "", r->desc.userData,
                                   r->buffer, r->readLength, r->status);
-    if (answer == 1) {
+    if (answer == FILEQUEUE_AGAIN) {
         r->state = FILEQUEUE_STATE_OPEN;
         return 0;
     }
     RemoveRequest(q, r);
-    if (answer == 2) SetActive(q, 0);
+    if (answer == FILEQUEUE_GO_ON_AND_STOP) SetActive(q, 0);
     return 1;
 }
 

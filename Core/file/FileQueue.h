@@ -21,6 +21,13 @@ struct FileQueueParams {
     int32_t tag;
 };
 
+// What a callback answers.
+enum FileQueueAnswer {
+    FILEQUEUE_GO_ON = 0,          // completion: remove the request
+    FILEQUEUE_AGAIN = 1,          // open again from state 0
+    FILEQUEUE_GO_ON_AND_STOP = 2, // as 0, and deactivate the queue
+};
+
 // Prepare: called once the request's file is open and its length known;
 // must set *outBuffer (room for readLength bytes). readLength is the length
 // to read, fileSize the file's (or entry's) size. Returns 0 go on, 1 open

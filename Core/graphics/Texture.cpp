@@ -291,10 +291,14 @@ void Texture_SetSubstituteFormat(uint32_t format, uint32_t substitute)
 uint32_t Texture_BytesPerPixel(uint32_t f)
 {
     switch (f) {
-    case 21: case 22: case 64: case 71: case 75: case 77: case 112: case 114: return 4;
-    case 23: case 24: case 25: case 26: case 60: case 70: case 80: case 81: case 111: return 2;
-    case 113: case 115: return 8;
-    case 116: return 16;
+    case GPU_FMT_A8R8G8B8: case GPU_FMT_X8R8G8B8: case GPU_FMT_V16U16: case GPU_FMT_D32:
+    case GPU_FMT_D24S8: case GPU_FMT_D24X8: case GPU_FMT_G16R16F: case GPU_FMT_R32F:
+        return 4;
+    case GPU_FMT_R5G6B5: case GPU_FMT_X1R5G5B5: case GPU_FMT_A1R5G5B5: case GPU_FMT_A4R4G4B4:
+    case GPU_FMT_V8U8: case GPU_FMT_D16_LOCKABLE: case GPU_FMT_D16: case GPU_FMT_L16: case GPU_FMT_R16F:
+        return 2;
+    case GPU_FMT_A16B16G16R16F: case GPU_FMT_G32R32F: return 8;
+    case GPU_FMT_A32B32G32R32F: return 16;
     default: return 1;
     }
 }

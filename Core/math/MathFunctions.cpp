@@ -103,8 +103,8 @@ const char *ChooseLibrary(int useCpuDlls)
 {
     if (useCpuDlls) {
         int level = System_GetCpuLevel();
-        if (level == 2 || level == 3) return "VectaPIII";
-        if (level == 4) return "Vecta3dNow";
+        if (level == CPULEVEL_SSE || level == CPULEVEL_SSE2) return "VectaPIII";
+        if (level == CPULEVEL_3DNOW) return "Vecta3dNow";
     }
     return "VectaCPU";
 }
@@ -203,10 +203,10 @@ int MathFunctions_IsInitialised() { return s_math.initialised; }
 int MathFunctions_IsSseLevel()
 {
     int level = System_GetCpuLevel();
-    return (level == 2 || level == 3) ? 1 : 0;
+    return (level == CPULEVEL_SSE || level == CPULEVEL_SSE2) ? 1 : 0;
 }
 
-int MathFunctions_Is3dNowLevel() { return System_GetCpuLevel() == 4 ? 1 : 0; }
+int MathFunctions_Is3dNowLevel() { return System_GetCpuLevel() == CPULEVEL_3DNOW ? 1 : 0; }
 
 int MathFunctions_IsPrime(int n)
 {

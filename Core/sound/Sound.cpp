@@ -43,7 +43,7 @@ struct SoundVoice {
     int followLoop;
     StreamSegment followSegments[STREAM_MAX_SEGMENTS];
     int followCount;
-    int state; // 0 stopped, 1 playing, 2 paused
+    int state; // SoundVoiceState
     SoundHandle *handle;
 };
 
@@ -305,7 +305,7 @@ void ResetDeviceList()
 // must not trust its bank walk any more).
 int HandleNotification(SoundVoice *v)
 {
-    if (v->state == 2) return 0;
+    if (v->state == VOICE_PAUSED) return 0;
     if (v->looping && !v->loopReached) {
         // The ring now plays the loop: put the bytes after the ring where the intro was.
         RestoreAndRefill(v);
@@ -318,13 +318,13 @@ int HandleNotification(SoundVoice *v)
         v->loopReached = 1;
     }
     if (v->loopReached && !v->looping) {
-        if (v->state == 0) {
+        if (v->state == VOICE_STOPPED) {
             // Stopped by the caller: its callback and follow-up no longer apply.
             v->callback = nullptr;
             v->followStream = nullptr;
         }
         AudioBuffer_Stop(v->buffer);
-        v->state = 0;
+        v->state = VOICE_STOPPED;
     }
     int ran = 0;
     if (v->loopReached) {
@@ -791,9 +791,9 @@ SoundHandle *Sound_PlaySample(SoundBank *bank, int index, int volume, int pan, u
 {
     if (!s.initialised || !ValidBank(bank) || index < 0 || index >= bank->count) return nullptr;
     SoundVoice *v = (SoundVoice *)bank->slots[index].record;
-    if (v->state == 1 || v->state == 2) {
+    if (v->state == VOICE_PLAYING || v->state == VOICE_PAUSED) {
         AudioBuffer_Stop(v->buffer);
-        v->state = 0;
+        v->state = VOICE_STOPPED;
         Sound_RestoreBuffer(v->buffer);
         FillVoice(v);
     }
@@ -813,7 +813,7 @@ SoundHandle *Sound_PlaySample(SoundBank *bank, int index, int volume, int pan, u
     AudioBuffer_SetFrequency(v->buffer, frequency);
     v->frequency = frequency;
     if (AudioBuffer_Play(v->buffer, v->looping) != AUDIO_OK) return nullptr;
-    v->state = 1;
+    v->state = VOICE_PLAYING;
     return v->handle;
 }
 
@@ -826,9 +826,9 @@ SoundHandle *Sound_PlaySampleDefault(SoundBank *bank, int index)
 
 void Sound_StopSample(SoundVoice *v)
 {
-    if (!v || v->state == 0) return;
+    if (!v || v->state == VOICE_STOPPED) return;
     AudioBuffer_Stop(v->buffer);
-    v->state = 0;
+    v->state = VOICE_STOPPED;
     v->looping = 0;
     if (v->loopStart > 0) v->loopReached = 0;
     Sound_RestoreBuffer(v->buffer);
@@ -854,25 +854,25 @@ void Sound_StopAll()
 void Sound_PauseAll()
 {
     ForEachVoice([](SoundVoice *v) {
-        if (v->state != 1) return;
+        if (v->state != VOICE_PLAYING) return;
         AudioBuffer_Stop(v->buffer);
-        v->state = 2;
+        v->state = VOICE_PAUSED;
     });
 }
 
 void Sound_ResumeAll()
 {
     ForEachVoice([](SoundVoice *v) {
-        if (v->state != 2) return;
+        if (v->state != VOICE_PAUSED) return;
         AudioBuffer_Play(v->buffer, v->looping);
-        v->state = 1;
+        v->state = VOICE_PLAYING;
     });
 }
 
 int Sound_CountPlaying()
 {
     int n = 0;
-    ForEachVoice([&n](SoundVoice *v) { n += (v->state == 1 || v->state == 2) ? 1 : 0; });
+    ForEachVoice([&n](SoundVoice *v) { n += (v->state == VOICE_PLAYING || v->state == VOICE_PAUSED) ? 1 : 0; });
     return n;
 }
 
@@ -880,7 +880,7 @@ void Sound_SetMasterVolume(int volume)
 {
     s.master = volume;
     ForEachVoice([](SoundVoice *v) {
-        if (v->state == 1 || v->state == 2) ApplyVolume(v);
+        if (v->state == VOICE_PLAYING || v->state == VOICE_PAUSED) ApplyVolume(v);
     });
 }
 
@@ -895,7 +895,7 @@ void Sound_SetVoiceVolume(SoundVoice *v, int volume)
     ApplyVolume(v);
 }
 
-int Sound_GetVoiceVolume(const SoundVoice *v) { return v && v->state != 0 ? v->volume : -1; }
+int Sound_GetVoiceVolume(const SoundVoice *v) { return v && v->state != VOICE_STOPPED ? v->volume : -1; }
 
 void Sound_SetVoiceFrequency(SoundVoice *v, uint32_t hz)
 {
@@ -904,7 +904,7 @@ void Sound_SetVoiceFrequency(SoundVoice *v, uint32_t hz)
     v->frequency = hz;
 }
 
-int Sound_GetVoiceFrequency(const SoundVoice *v) { return v && v->state != 0 ? (int)v->frequency : -1; }
+int Sound_GetVoiceFrequency(const SoundVoice *v) { return v && v->state != VOICE_STOPPED ? (int)v->frequency : -1; }
 
 int Sound_SetVoicePan(SoundVoice *v, int pan)
 {
@@ -914,10 +914,10 @@ int Sound_SetVoicePan(SoundVoice *v, int pan)
     return 1;
 }
 
-int Sound_GetVoicePan(const SoundVoice *v) { return v && v->state != 0 ? Sound_MillibelsToPan(v->panMb) : -1; }
-int Sound_IsVoicePlaying(const SoundVoice *v) { return v && (v->state == 1 || v->state == 2) ? 1 : 0; }
+int Sound_GetVoicePan(const SoundVoice *v) { return v && v->state != VOICE_STOPPED ? Sound_MillibelsToPan(v->panMb) : -1; }
+int Sound_IsVoicePlaying(const SoundVoice *v) { return v && (v->state == VOICE_PLAYING || v->state == VOICE_PAUSED) ? 1 : 0; }
 int Sound_IsVoiceLooping(const SoundVoice *v) { return v ? v->looping : 0; }
-int Sound_GetVoiceState(const SoundVoice *v) { return v ? v->state : 0; }
+int Sound_GetVoiceState(const SoundVoice *v) { return v ? v->state : VOICE_STOPPED; }
 
 void Sound_SetVoiceFollowUp(SoundVoice *v, Stream *stream, int volume, SoundEndCallback callback, int loop,
                             const StreamSegment *segments, int segmentCount)

@@ -25,6 +25,8 @@ struct SoundParams {
 struct SoundBank;
 struct SoundVoice;
 
+enum SoundVoiceState { VOICE_STOPPED = 0, VOICE_PLAYING = 1, VOICE_PAUSED = 2 };
+
 // The bank value that names no bank.
 inline SoundBank *const SOUND_BANK_NONE = reinterpret_cast<SoundBank *>(intptr_t(-1));
 
@@ -118,7 +120,7 @@ int Sound_SetVoicePan(SoundVoice *voice, int pan);
 int Sound_GetVoicePan(const SoundVoice *voice);             // 0..128, -1 when stopped
 int Sound_IsVoicePlaying(const SoundVoice *voice);          // state playing or paused
 int Sound_IsVoiceLooping(const SoundVoice *voice);
-int Sound_GetVoiceState(const SoundVoice *voice);           // 0 stopped, 1 playing, 2 paused
+int Sound_GetVoiceState(const SoundVoice *voice);           // a SoundVoiceState
 void Sound_SetVoiceFollowUp(SoundVoice *voice, Stream *stream, int volume, SoundEndCallback callback, int loop,
                             const StreamSegment *segments, int segmentCount);
 AudioBuffer *Sound_GetVoiceBuffer(const SoundVoice *voice);

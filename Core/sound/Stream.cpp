@@ -88,7 +88,7 @@ int64_t FindTag(FileHandle file, uint32_t from, uint32_t bound, const char *tag)
     uint64_t pos = from;
     while (pos + 4 <= bound) {
         uint32_t n = (uint32_t)(bound - pos < sizeof piece ? bound - pos : sizeof piece);
-        if (File_Seek(file, (int32_t)pos, 0, nullptr) != FILE_STATUS_OK) return -1;
+        if (File_Seek(file, (int32_t)pos, FILE_SEEK_START, nullptr) != FILE_STATUS_OK) return -1;
         if (File_Read(file, piece, n) != FILE_STATUS_OK) return -1;
         for (uint32_t i = 0; i + 4 <= n; i++)
             if (std::memcmp(piece + i, tag, 4) == 0) return (int64_t)(pos + i);
@@ -103,13 +103,13 @@ bool ParseWav(Stream *st, uint32_t start, uint32_t bound)
 {
     uint8_t head[12];
     if ((uint64_t)start + 12 > bound) return false;
-    if (File_Seek(st->file, (int32_t)start, 0, nullptr) != FILE_STATUS_OK) return false;
+    if (File_Seek(st->file, (int32_t)start, FILE_SEEK_START, nullptr) != FILE_STATUS_OK) return false;
     if (File_Read(st->file, head, 12) != FILE_STATUS_OK) return false;
     if (std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) return false;
     int64_t fmt = FindTag(st->file, start + 12, bound, "fmt ");
     if (fmt < 0 || (uint64_t)fmt + 24 > bound) return false;
     uint8_t f[24];
-    if (File_Seek(st->file, (int32_t)fmt, 0, nullptr) != FILE_STATUS_OK) return false;
+    if (File_Seek(st->file, (int32_t)fmt, FILE_SEEK_START, nullptr) != FILE_STATUS_OK) return false;
     if (File_Read(st->file, f, 24) != FILE_STATUS_OK) return false;
     if (LittleEndian_U32(f + 4) < 16) return false;
     st->format.formatTag = LittleEndian_U16(f + 8);
@@ -129,7 +129,7 @@ bool ParseWav(Stream *st, uint32_t start, uint32_t bound)
     int64_t data = FindTag(st->file, (uint32_t)after, bound, "data");
     if (data < 0 || (uint64_t)data + 8 > bound) return false;
     uint8_t d[8];
-    if (File_Seek(st->file, (int32_t)data, 0, nullptr) != FILE_STATUS_OK) return false;
+    if (File_Seek(st->file, (int32_t)data, FILE_SEEK_START, nullptr) != FILE_STATUS_OK) return false;
     if (File_Read(st->file, d, 8) != FILE_STATUS_OK) return false;
     uint32_t size = LittleEndian_U32(d + 4);
     // The chunk must not claim more bytes than the file holds.
@@ -139,7 +139,7 @@ bool ParseWav(Stream *st, uint32_t start, uint32_t bound)
     return true;
 }
 
-bool SeekTo(Stream *st, uint32_t offset) { return File_Seek(st->file, (int32_t)offset, 0, nullptr) == FILE_STATUS_OK; }
+bool SeekTo(Stream *st, uint32_t offset) { return File_Seek(st->file, (int32_t)offset, FILE_SEEK_START, nullptr) == FILE_STATUS_OK; }
 
 // The current segment has run out: moves to what follows. false when the
 // stream has nothing more to play.

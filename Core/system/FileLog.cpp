@@ -68,7 +68,7 @@ void FileLog_WriteFileOnly(const char *text)
     int32_t root = System_GetFileRoot();
     System_SetFileRoot(FILE_ROOT_LOG);
     if (File_Open(&g_log.handle, kLogName, nullptr, FILE_FLAG_WRITE) == FILE_STATUS_OK) {
-        File_Seek(g_log.handle, 0, 2, nullptr);
+        File_Seek(g_log.handle, 0, FILE_SEEK_END, nullptr);
         // Line ends as the log's readers expect them: CR LF.
         const char *run = text;
         while (const char *lf = std::strchr(run, '\n')) {

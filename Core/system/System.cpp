@@ -44,11 +44,11 @@ int ComputeCpuLevel()
         OsCpu_Query(0x80000001u, r);
         if (r[3] & (1u << 31)) features |= 8; // 3DNow!
     }
-    if (features & 8) return 4;
-    if (features & 4) return 3;
-    if (features & 2) return 2;
-    if (features & 1) return 1;
-    return 0;
+    if (features & 8) return CPULEVEL_3DNOW;
+    if (features & 4) return CPULEVEL_SSE2;
+    if (features & 2) return CPULEVEL_SSE;
+    if (features & 1) return CPULEVEL_MMX;
+    return CPULEVEL_PLAIN;
 }
 
 template <typename T, int N>

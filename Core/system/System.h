@@ -44,7 +44,14 @@ void System_SetWindow(void *window);
 void *System_GetWindow();
 void *System_GetInstance();
 
-// 4 with 3DNow!, 3 with SSE2, 2 with SSE, 1 with MMX, else 0.
+// The best instruction set the processor offers, in this order.
+enum SystemCpuLevel {
+    CPULEVEL_PLAIN = 0,
+    CPULEVEL_MMX = 1,
+    CPULEVEL_SSE = 2,
+    CPULEVEL_SSE2 = 3,
+    CPULEVEL_3DNOW = 4,
+};
 int System_GetCpuLevel();
 // 0 Windows 95 family, 1 NT family, 2 other. This platform reports the NT family.
 int System_GetOsFamily();

@@ -34,19 +34,19 @@ Tables MakeTables()
         t.byte[f.property] = (uint8_t)f.byte;
         t.mask[f.property] = f.mask;
     }
-    for (int p = 0; p < ANIMFLAGS_PROPERTIES; p++) t.source[p] = 1;
-    t.source[ANIMPROP_MOVE_ANIM] = t.source[ANIMPROP_MOVE_MIRRORED] = 0;
+    for (int p = 0; p < ANIMFLAGS_PROPERTIES; p++) t.source[p] = ANIMPROPSOURCE_ROW;
+    t.source[ANIMPROP_MOVE_ANIM] = t.source[ANIMPROP_MOVE_MIRRORED] = ANIMPROPSOURCE_MOVE_LIST;
     for (int p = 0; p <= 102; p++) t.described[p] = 1;
     t.extra[102] = 1;
-    for (int p = ANIMPROP_MOVE_WORD_A; p <= ANIMPROP_MOVE_KEEPS_TURN; p++) t.source[p] = 0;
-    t.kind[ANIMPROP_MOVE_ANIM] = 1;
-    t.kind[ANIMPROP_PLAY_MODE] = 1;
-    t.kind[ANIMPROP_FIXED_RATE_VALUE] = t.kind[ANIMPROP_STEP_SCALE_VALUE] = 2;
-    t.kind[ANIMPROP_KEEPER_CLASS] = t.kind[ANIMPROP_RECEPTION_CLASS] = 5;
-    t.kind[ANIMPROP_NO_ENERGY_DRAIN] = 6;
-    t.kind[ANIMPROP_MOVE_WORD_A] = 7;
-    t.kind[ANIMPROP_MOVE_WORD_B] = 8;
-    t.kind[ANIMPROP_MOVE_DIRECTION] = t.kind[ANIMPROP_SECOND_DIRECTION] = 9;
+    for (int p = ANIMPROP_MOVE_WORD_A; p <= ANIMPROP_MOVE_KEEPS_TURN; p++) t.source[p] = ANIMPROPSOURCE_MOVE_LIST;
+    t.kind[ANIMPROP_MOVE_ANIM] = ANIMPROPKIND_INTEGER;
+    t.kind[ANIMPROP_PLAY_MODE] = ANIMPROPKIND_INTEGER;
+    t.kind[ANIMPROP_FIXED_RATE_VALUE] = t.kind[ANIMPROP_STEP_SCALE_VALUE] = ANIMPROPKIND_FLOAT;
+    t.kind[ANIMPROP_KEEPER_CLASS] = t.kind[ANIMPROP_RECEPTION_CLASS] = ANIMPROPKIND_PAIR;
+    t.kind[ANIMPROP_NO_ENERGY_DRAIN] = ANIMPROPKIND_ROW_VALUE;
+    t.kind[ANIMPROP_MOVE_WORD_A] = ANIMPROPKIND_MOVE_VALUE;
+    t.kind[ANIMPROP_MOVE_WORD_B] = ANIMPROPKIND_MOVE_VALUE2;
+    t.kind[ANIMPROP_MOVE_DIRECTION] = t.kind[ANIMPROP_SECOND_DIRECTION] = ANIMPROPKIND_DIRECTION;
     memcpy(t.rows, kAnimPropRows, sizeof(t.rows));
     memcpy(t.moves, kAnimMoveRows, sizeof(t.moves));
     return t;
@@ -173,14 +173,14 @@ int AnimFlags_GetAnimProperty(void *holder, int animId, int mirrored, int proper
     int kind = AnimFlags_GetKind(property);
     int *ih = static_cast<int *>(holder);
     switch (kind) {
-    case 0: AnimFlags_Test(ih, animId, property); return kind;
-    case 1: AnimFlags_GetValue2(ih, animId, property); return kind;
-    case 2: AnimFlags_GetFloat(static_cast<float *>(holder), animId, property); return kind;
-    case 3:
-    case 4: if (ih) *ih = 0; return kind;
-    case 5: AnimFlags_GetPair(ih, animId, property); return kind;
-    case 6: AnimFlags_GetValue84(ih, animId, property); return kind;
-    case 9: AnimFlags_GetDirectionMirrored(ih, animId, mirrored, property); return kind;
+    case ANIMPROPKIND_FLAG: AnimFlags_Test(ih, animId, property); return kind;
+    case ANIMPROPKIND_INTEGER: AnimFlags_GetValue2(ih, animId, property); return kind;
+    case ANIMPROPKIND_FLOAT: AnimFlags_GetFloat(static_cast<float *>(holder), animId, property); return kind;
+    case ANIMPROPKIND_BLANK_3:
+    case ANIMPROPKIND_BLANK_4: if (ih) *ih = 0; return kind;
+    case ANIMPROPKIND_PAIR: AnimFlags_GetPair(ih, animId, property); return kind;
+    case ANIMPROPKIND_ROW_VALUE: AnimFlags_GetValue84(ih, animId, property); return kind;
+    case ANIMPROPKIND_DIRECTION: AnimFlags_GetDirectionMirrored(ih, animId, mirrored, property); return kind;
     default: return kind;
     }
 }
@@ -196,14 +196,14 @@ int AnimFlags_GetMoveRowProperty(void *holder, int move, int property)
     int *ih = static_cast<int *>(holder);
     int v = 0;
     switch (kind) {
-    case 0:
+    case ANIMPROPKIND_FLAG:
         if (r && property == ANIMPROP_MOVE_MIRRORED) v = r->mirrored;
         else if (r && property >= ANIMPROP_MOVE_DRIBBLE_KICK_A && property <= ANIMPROP_MOVE_KEEPS_TURN)
             v = (r->flags >> (property - ANIMPROP_MOVE_DRIBBLE_KICK_A)) & 1;
         break;
-    case 1: v = (r && property == ANIMPROP_MOVE_ANIM) ? r->animId : 0; break;
-    case 7: v = (r && property == ANIMPROP_MOVE_WORD_A) ? r->value86 : 0; break;
-    case 8: v = property == ANIMPROP_MOVE_WORD_B ? (r ? r->value87 : 0) : 3; break;
+    case ANIMPROPKIND_INTEGER: v = (r && property == ANIMPROP_MOVE_ANIM) ? r->animId : 0; break;
+    case ANIMPROPKIND_MOVE_VALUE: v = (r && property == ANIMPROP_MOVE_WORD_A) ? r->value86 : 0; break;
+    case ANIMPROPKIND_MOVE_VALUE2: v = property == ANIMPROP_MOVE_WORD_B ? (r ? r->value87 : 0) : 3; break;
     default: return kind;
     }
     if (ih) *ih = v;
@@ -212,7 +212,7 @@ int AnimFlags_GetMoveRowProperty(void *holder, int move, int property)
 
 int AnimFlags_GetMoveProperty(void *holder, int move, int property)
 {
-    if (AnimFlags_GetSource(property) == 0) return AnimFlags_GetMoveRowProperty(holder, move, property);
+    if (AnimFlags_GetSource(property) == ANIMPROPSOURCE_MOVE_LIST) return AnimFlags_GetMoveRowProperty(holder, move, property);
     const AnimMoveRow *r = AnimFlags_GetMoveRow(move);
     return AnimFlags_GetAnimProperty(holder, r ? r->animId : -1, r ? r->mirrored : 0, property);
 }
@@ -242,16 +242,19 @@ int AnimFlags_GetTransitionClass(const Man *man, int kind)
 {
     const int finishing = AnimProp_IsCurrentFinishing(man) ? 1 : 2;
     switch (kind) {
-    case 0: return AnimProp_CurrentFlag3Checked(man) ? 0 : finishing;
-    case 1: return AnimProp_IsCurrentFlag4OrFresh(man) ? 1 : finishing;
-    case 2: return 0;
-    case 3: return AnimProp_CurrentFlag3(man) ? 0 : finishing;
-    case 4: return AnimProp_IsManFresh(man) ? 1 : finishing;
+    case ANIMTRANSITION_UNLESS_FLAG3_CHECKED: return AnimProp_CurrentFlag3Checked(man) ? 0 : finishing;
+    case ANIMTRANSITION_FLAG4_OR_FRESH: return AnimProp_IsCurrentFlag4OrFresh(man) ? 1 : finishing;
+    case ANIMTRANSITION_ALWAYS: return 0;
+    case ANIMTRANSITION_UNLESS_FLAG3: return AnimProp_CurrentFlag3(man) ? 0 : finishing;
+    case ANIMTRANSITION_FRESH: return AnimProp_IsManFresh(man) ? 1 : finishing;
     default: return 2;
     }
 }
 
-int AnimFlags_ModeForFlag(int flag) { return flag == 0 ? 1 : (flag == 1 ? 5 : 0); }
+int AnimFlags_ModeForFlag(int flag)
+{
+    return flag == 0 ? MANANIM_MODE_NOW : (flag == 1 ? MANANIM_MODE_QUEUE : MANANIM_MODE_AT_END);
+}
 
 void AnimFlags_Init() {}
 void AnimFlags_Restart() {}

@@ -9,6 +9,31 @@ constexpr int ANIMFLAGS_ROWS = 1087;   // 1086 slots and the closing row
 constexpr int ANIMFLAGS_MOVES = 1453;
 constexpr int ANIMFLAGS_PROPERTIES = 104;
 
+// Where a property is read from, and what kind of value it is.
+enum AnimPropSource { ANIMPROPSOURCE_MOVE_LIST = 0, ANIMPROPSOURCE_ROW = 1 };
+enum AnimPropKind {
+    ANIMPROPKIND_FLAG = 0,        // a row's flag bit, or a move-list field
+    ANIMPROPKIND_INTEGER = 1,     // the row's play mode, or the move's animation id
+    ANIMPROPKIND_FLOAT = 2,       // the playback rates
+    ANIMPROPKIND_BLANK_3 = 3,     // no property has it; reads as 0
+    ANIMPROPKIND_BLANK_4 = 4,     // no property has it; reads as 0
+    ANIMPROPKIND_PAIR = 5,        // integer pairs
+    ANIMPROPKIND_ROW_VALUE = 6,   // the row's energy value
+    ANIMPROPKIND_MOVE_VALUE = 7,  // the move list's first value
+    ANIMPROPKIND_MOVE_VALUE2 = 8, // the move list's second value
+    ANIMPROPKIND_DIRECTION = 9,   // direction codes
+};
+
+// How a transition is judged (AnimFlags_GetTransitionClass); its answer is
+// a transition class 0, 1 or 2.
+enum AnimTransitionKind {
+    ANIMTRANSITION_UNLESS_FLAG3_CHECKED = 0,
+    ANIMTRANSITION_FLAG4_OR_FRESH = 1,
+    ANIMTRANSITION_ALWAYS = 2, // always class 0
+    ANIMTRANSITION_UNLESS_FLAG3 = 3,
+    ANIMTRANSITION_FRESH = 4,
+};
+
 // Property numbers. Flag properties are bits of an animation's row; value
 // properties are words of the row; move properties come from the move list.
 // Where the game gives a property no meaning of its own, the name says who

@@ -386,7 +386,7 @@ int FootballerAnim_AutoFaceAngle(Footballer *f, float *outAngle)
 
 void FootballerAnim_UpdateCondition(Footballer *f)
 {
-    if (!f || Competition_GetKind() == 7) return;
+    if (!f || Competition_GetKind() == COMPETITION_PRACTICE) return;
     const int team = Footballer_GetTeam(f), slot = Footballer_GetSlot(f);
     int rest = 0;
     int value84 = 0;

@@ -537,10 +537,10 @@ int Kit_GetLiveCount() { return s.liveCount; }
 int Kit_StyleLoadsPart(int style, int part)
 {
     if (part < 0 || part >= KIT_PARTS) return 0;
-    if (part == 0) return style == 0 || style == 1;
+    if (part == 0) return style == KIT_STYLE_KEEPER_LONG || style == KIT_STYLE_KEEPER_SHORT;
     if (part <= 7) return 1;
-    if (part <= 9) return style == 1 || style == 4;
-    return style == 0 || style == 3;
+    if (part <= 9) return style == KIT_STYLE_KEEPER_SHORT || style == KIT_STYLE_SHORT;
+    return style == KIT_STYLE_KEEPER_LONG || style == KIT_STYLE_LONG;
 }
 
 int Kit_PartEntry(int part, int32_t design)
@@ -709,7 +709,7 @@ void Kit_SetTextColours(Kit *kit, int32_t teamId, int32_t strip, int32_t style)
     kit->numberColour2 = Kit_GetTextColour(v[1]);
     kit->nameColour1 = Kit_GetTextColour(v[2]);
     kit->nameColour2 = Kit_GetTextColour(v[3]);
-    const int fixedStyle = style == 3 || style == 4;
+    const int fixedStyle = style == KIT_STYLE_LONG || style == KIT_STYLE_SHORT;
     if (teamId == 6075 && strip == 0 && fixedStyle) {
         kit->numberColour1 = kit->numberColour2 = kit->nameColour1 = kit->nameColour2 = 0xffeeccc9u;
     } else if (teamId == 6206 && strip == 1 && fixedStyle) {
@@ -828,21 +828,21 @@ int Kit_HasStyle(int32_t teamId, int32_t kitChoice, int32_t, int32_t style)
 {
     static const int8_t kSleeveIndex[23] = {5, 1, 4, 2, 6, 7, 0, 8, 3, 12, 10, 9, 13, 14, 11, 15, 19, 20, 21, 18, 22, 16, 17};
     // Sleeve tables by that index: every finished kit has both outfield
-    // sleeves (2) and only long keeper sleeves (0).
+    // sleeves and only long keeper sleeves.
     static const int8_t kOutfieldSleeves[23] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
     static const int8_t kKeeperSleeves[23] = {};
     if (kitChoice == -1) {
-        if (!WorldDb_IsEditionClub(teamId)) return style != 1;
+        if (!WorldDb_IsEditionClub(teamId)) return style != KIT_STYLE_KEEPER_SHORT;
         kitChoice = WorldDb_GetEditionClubIndex(teamId);
     }
     // A choice the table does not hold answers as a club without finished kits.
-    if (kitChoice < 0 || kitChoice >= 23) return style != 1;
+    if (kitChoice < 0 || kitChoice >= 23) return style != KIT_STYLE_KEEPER_SHORT;
     const int outfield = kOutfieldSleeves[kSleeveIndex[kitChoice]], keeper = kKeeperSleeves[kSleeveIndex[kitChoice]];
     switch (style) {
-    case 0: return keeper == 0 || keeper == 2;
-    case 1: return keeper == 1 || keeper == 2;
-    case 3: return outfield == 0 || outfield == 2;
-    case 4: return outfield == 1 || outfield == 2;
+    case KIT_STYLE_KEEPER_LONG: return keeper == KIT_SLEEVES_LONG || keeper == KIT_SLEEVES_BOTH;
+    case KIT_STYLE_KEEPER_SHORT: return keeper == KIT_SLEEVES_SHORT || keeper == KIT_SLEEVES_BOTH;
+    case KIT_STYLE_LONG: return outfield == KIT_SLEEVES_LONG || outfield == KIT_SLEEVES_BOTH;
+    case KIT_STYLE_SHORT: return outfield == KIT_SLEEVES_SHORT || outfield == KIT_SLEEVES_BOTH;
     default: return 0;
     }
 }

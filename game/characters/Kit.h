@@ -29,6 +29,9 @@ constexpr int KIT_FONTS = 3;
 enum : int { KIT_STYLE_KEEPER_LONG = 0, KIT_STYLE_KEEPER_SHORT = 1, KIT_STYLE_TRAINING = 2,
              KIT_STYLE_LONG = 3, KIT_STYLE_SHORT = 4 };
 
+// The sleeves a club's finished kits come with.
+enum : int { KIT_SLEEVES_LONG = 0, KIT_SLEEVES_SHORT = 1, KIT_SLEEVES_BOTH = 2 };
+
 // One strip of a KITS.DAT record: shirt design and colours, shorts design
 // and colours, sock colours (colours are kit colour indices 0..35).
 struct KitStrip {

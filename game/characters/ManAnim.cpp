@@ -65,7 +65,7 @@ int ManAnim_CheckCutIn(Man *man)
     if (!man) return 0;
     const AnimQueueEntry *e = AnimQueue_Peek(&man->queue);
     if (!e) return 0;
-    if (e->mode == 2 || e->mode == 3) {
+    if (e->mode == MANANIM_MODE_AT_EVENT2 || e->mode == MANANIM_MODE_AT_EVENT3) {
         const float c = AnimChannel_GetTime(&man->player, man->channel);
         const float p = man->channel ? c - (float)Man_GetAnimStep() * man->channel->params.timeScale : c;
         if (!EventPassed(man->clip, e->mode, p, c)) return 0;

@@ -64,7 +64,10 @@ int ManAnim_IsBlendEnabled();
 // type-2 or type-3 event frame, 5 queues behind the current animation;
 // every other mode starts when the current animation ends. Every mode but 5
 // empties the queue first.
+constexpr int MANANIM_MODE_AT_END = 0;
 constexpr int MANANIM_MODE_NOW = 1;
+constexpr int MANANIM_MODE_AT_EVENT2 = 2;
+constexpr int MANANIM_MODE_AT_EVENT3 = 3;
 constexpr int MANANIM_MODE_QUEUE = 5;
 constexpr int MANANIM_QUEUE = ANIMQUEUE_SIZE;
 // Queues an animation with the caller's bent working copy (null: the

@@ -7,7 +7,7 @@
 namespace {
 
 int s_teamCount;
-int s_kind = 8;
+int s_kind = COMPETITION_NONE;
 int s_round;
 CompetitionRules s_activeRules = {8, 0, 0, 0};
 int32_t s_userClub[4] = {-1, -1, -1, -1};
@@ -119,7 +119,7 @@ void Competition_Reset()
     s_eventCount = 0;
     s_committedEvents = 0;
     s_teamCount = 0;
-    s_kind = 8;
+    s_kind = COMPETITION_NONE;
     s_matchLength = 4;
     s_round = 0;
     s_activeRules = CompetitionRules{8, 0, 0, 0};
@@ -286,18 +286,18 @@ namespace {
 // every other competition league rounds (2).
 int RoundKindOfCompetition(int kind)
 {
-    if (kind == 0) return 0;
-    if (kind == 3) return 1;
-    return 2;
+    if (kind == COMPETITION_SINGLE_MATCH) return ROUND_SINGLE_MATCH;
+    if (kind == COMPETITION_CUP) return ROUND_CUP;
+    return ROUND_LEAGUE;
 }
 } // namespace
 
 int Competition_GetTieBreakAtMinute(int round, const uint8_t *fixture, int minute)
 {
-    if (s_kind == 8 || round < 0 || round >= kRounds) return 0;
+    if (s_kind == COMPETITION_NONE || round < 0 || round >= kRounds) return 0;
     const int roundKind = RoundKindOfCompetition(s_kind);
-    if (roundKind == 0) return s_extraTimeRule;
-    if (roundKind != 1) return 0;
+    if (roundKind == ROUND_SINGLE_MATCH) return s_extraTimeRule;
+    if (roundKind != ROUND_CUP) return 0;
     // Every stored tie is a single leg: no fixture has a first leg.
     if (minute == 0) return s_extraTimeRule;
     if (!fixture) return 0;
@@ -343,13 +343,13 @@ int32_t LineupPlayer(const uint8_t *fixture, int side, int slot)
 
 int Competition_AddFixtureEvent(uint8_t *fixture, int side, int32_t playerId, int minute, int kind)
 {
-    if (!fixture || kind < 0 || kind > 10 || side < 0 || side > 1) return 0;
-    if (kind >= 7) return 1;
+    if (!fixture || kind < FIXTUREEVENT_GOAL || kind > FIXTUREEVENT_SUB_ON || side < 0 || side > 1) return 0;
+    if (kind >= FIXTUREEVENT_BOOKING) return 1;
     if (s_eventCount == s_committedEvents) LittleEndian_Put16(fixture + kFixtureFirstEvent, (uint16_t)s_eventCount);
     const int count = FixtureEventCount(fixture);
     if (FixtureFirstEvent(fixture) + count != s_eventCount) return 0;
     if (s_eventCount >= COMPETITION_MAX_EVENTS || count < 0 || count >= COMPETITION_MAX_FIXTURE_EVENTS) return 0;
-    const int lineup = kind == 2 ? 1 - side : side;
+    const int lineup = kind == FIXTUREEVENT_OWN_GOAL ? 1 - side : side;
     int slot = -1;
     for (int i = 0; i < 16 && slot < 0; i++)
         if (LineupPlayer(fixture, lineup, i) == playerId) slot = i;
@@ -384,7 +384,7 @@ int32_t Competition_GetEventPlayerId(const uint8_t *fixture, const uint16_t *eve
 {
     if (!fixture || !event) return -1;
     const int side = (*event >> 7) & 1, kind = (*event >> 8) & 0xf, slot = *event >> 12;
-    return LineupPlayer(fixture, kind == 2 ? 1 - side : side, slot);
+    return LineupPlayer(fixture, kind == FIXTUREEVENT_OWN_GOAL ? 1 - side : side, slot);
 }
 
 int Competition_GetEventCount() { return s_eventCount; }

@@ -7,6 +7,33 @@
 #pragma once
 #include <cstdint>
 
+enum CompetitionKind {
+    COMPETITION_SINGLE_MATCH = 0, // a friendly or single match
+    COMPETITION_REPLAY = 1,       // a match rebuilt from a saved replay: no results kept
+    COMPETITION_LEAGUE = 2,
+    COMPETITION_CUP = 3,
+    COMPETITION_SEASON = 4,
+    COMPETITION_SUPER_LEAGUE = 5,
+    COMPETITION_PRACTICE = 7, // no results kept
+    COMPETITION_NONE = 8,
+};
+
+// Kinds of a round, which the match info also carries for the match in
+// hand; the developer boot sets the tool kinds.
+enum RoundKind {
+    ROUND_SINGLE_MATCH = 0,
+    ROUND_CUP = 1,
+    ROUND_LEAGUE = 2,
+    ROUND_REPLAY = 3,
+    ROUND_BALL_TOOL = 7,
+    ROUND_CPL_TOOL = 8,
+    ROUND_PRACTICE = 11,
+    ROUND_MECHANICS_EDITOR = 12,
+    ROUND_HEAD_VIEWER = 13,
+    ROUND_TRAINING_GAMES = 14,
+    ROUND_UNSET = 18, // a new match info record
+};
+
 struct Competition {
     int kind;
 };
@@ -159,6 +186,21 @@ int Competition_RestoreUserTeamSheet(int32_t clubId, int side);
 // event's index at offset 78, its count at offset 6.
 constexpr int COMPETITION_MAX_EVENTS = 3000;
 constexpr int COMPETITION_MAX_FIXTURE_EVENTS = 127;
+
+// Kinds of a fixture's events; the last four are accepted and not stored.
+enum FixtureEventKind {
+    FIXTUREEVENT_GOAL = 0,
+    FIXTUREEVENT_PENALTY_GOAL = 1,
+    FIXTUREEVENT_OWN_GOAL = 2,
+    FIXTUREEVENT_SHOOTOUT_SCORED = 3,
+    FIXTUREEVENT_PENALTY_MISSED = 4,
+    FIXTUREEVENT_SHOOTOUT_MISSED = 5,
+    FIXTUREEVENT_SENT_OFF = 6,
+    FIXTUREEVENT_BOOKING = 7,
+    FIXTUREEVENT_INJURY = 8,
+    FIXTUREEVENT_SUB_OFF = 9,
+    FIXTUREEVENT_SUB_ON = 10,
+};
 
 // Appends an event of the fixture; 1 when stored, or for kinds 7 to 10
 // (booking, injury, substitutions), which are accepted and not stored. 0 when

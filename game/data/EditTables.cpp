@@ -259,55 +259,55 @@ int EditTables_GetPlayerCategory(int32_t playerId)
     if (WorldDb_IsCustomPlayer(playerId)) return EditTables_GetCustomCategory(CustomRecord(playerId));
     const int line = WorldDb_GetPlayerPosition(playerId, 0);
     const int line2 = WorldDb_GetPlayerPosition(playerId, 1);
-    const bool l = WorldDb_GetPlayerPositionFlag(playerId, 0, 0) != 0;
-    const bool c = WorldDb_GetPlayerPositionFlag(playerId, 0, 1) != 0;
-    const bool r = WorldDb_GetPlayerPositionFlag(playerId, 0, 2) != 0;
+    const bool l = WorldDb_GetPlayerPositionFlag(playerId, 0, WORLDDB_FLANK_LEFT) != 0;
+    const bool c = WorldDb_GetPlayerPositionFlag(playerId, 0, WORLDDB_FLANK_CENTRE) != 0;
+    const bool r = WorldDb_GetPlayerPositionFlag(playerId, 0, WORLDDB_FLANK_RIGHT) != 0;
     auto s = [playerId](int skill) { return EditTables_GetSkill(playerId, skill); };
     switch (line) {
-    case 0: return 20;
-    case 1: {
+    case WORLDDB_LINE_GOALKEEPER: return EDITTABLES_CATEGORY_GOALKEEPER;
+    case WORLDDB_LINE_DEFENDER: {
         const bool flanked = !c || ((l || r) && s(4) >= s(3));
         if (flanked && (l || r)) {
-            if (r && !l) return 3;
-            if (l && !r) return 5;
-            return c ? 2 : 4;
+            if (r && !l) return EDITTABLES_CATEGORY_RIGHT_FULL_BACK;
+            if (l && !r) return EDITTABLES_CATEGORY_LEFT_FULL_BACK;
+            return c ? EDITTABLES_CATEGORY_MARKER : EDITTABLES_CATEGORY_FULL_BACK;
         }
-        if (s(3) > s(1) && s(3) > s(4)) return 1;
-        if (s(1) > s(3) && s(1) > s(4)) return 0;
-        return 2;
+        if (s(3) > s(1) && s(3) > s(4)) return EDITTABLES_CATEGORY_STOPPER;
+        if (s(1) > s(3) && s(1) > s(4)) return EDITTABLES_CATEGORY_SWEEPER;
+        return EDITTABLES_CATEGORY_MARKER;
     }
-    case 2: {
+    case WORLDDB_LINE_MIDFIELDER: {
         const bool flanked = !c || ((l || r) && s(4) + s(9) >= s(0) + s(1));
         if (flanked) {
-            if (line2 == 1) {
-                if (l && r && c) return s(0) < s(4) ? 11 : 7;
-                if (l && r) return 9;
-                if (l) return 10;
-                if (r) return 8;
-                return 12;
+            if (line2 == WORLDDB_LINE_DEFENDER) {
+                if (l && r && c) return s(0) < s(4) ? EDITTABLES_CATEGORY_UTILITY : EDITTABLES_CATEGORY_ANCHOR;
+                if (l && r) return EDITTABLES_CATEGORY_WING_BACK;
+                if (l) return EDITTABLES_CATEGORY_LEFT_WING_BACK;
+                if (r) return EDITTABLES_CATEGORY_RIGHT_WING_BACK;
+                return EDITTABLES_CATEGORY_GENERAL;
             }
-            if (l && r && c) return s(1) < s(4) ? 15 : 13;
-            if (l && r) return 15;
-            if (l) return 16;
-            if (r) return 14;
-            return 12;
+            if (l && r && c) return s(1) < s(4) ? EDITTABLES_CATEGORY_WINGER : EDITTABLES_CATEGORY_PLAYMAKER;
+            if (l && r) return EDITTABLES_CATEGORY_WINGER;
+            if (l) return EDITTABLES_CATEGORY_LEFT_WINGER;
+            if (r) return EDITTABLES_CATEGORY_RIGHT_WINGER;
+            return EDITTABLES_CATEGORY_GENERAL;
         }
         const int32_t a = s(0) + s(6), b = s(0) + s(7), d = s(7) + s(1), e = s(1) + s(9);
-        if (a > b && a > d && a > e) return 6;
-        if (b > a && b > d && b > e) return 7;
-        if (a >= d || b >= d || e >= d) return 13;
-        return 12;
+        if (a > b && a > d && a > e) return EDITTABLES_CATEGORY_HATCHET;
+        if (b > a && b > d && b > e) return EDITTABLES_CATEGORY_ANCHOR;
+        if (a >= d || b >= d || e >= d) return EDITTABLES_CATEGORY_PLAYMAKER;
+        return EDITTABLES_CATEGORY_GENERAL;
     }
-    case 3: {
-        if (!c && l && r) return 15;
-        if (!c && l) return 16;
-        if (!c && r) return 14;
+    case WORLDDB_LINE_FORWARD: {
+        if (!c && l && r) return EDITTABLES_CATEGORY_WINGER;
+        if (!c && l) return EDITTABLES_CATEGORY_LEFT_WINGER;
+        if (!c && r) return EDITTABLES_CATEGORY_RIGHT_WINGER;
         const int32_t a = s(3) + s(6), b = s(2) + s(5), d = s(4) + s(2);
-        if (a > b && a > d) return 17;
-        if (b > a && b > d) return 18;
-        return 19;
+        if (a > b && a > d) return EDITTABLES_CATEGORY_TARGET_MAN;
+        if (b > a && b > d) return EDITTABLES_CATEGORY_STRIKER;
+        return EDITTABLES_CATEGORY_POACHER;
     }
-    default: return 12;
+    default: return EDITTABLES_CATEGORY_GENERAL;
     }
 }
 
@@ -487,37 +487,39 @@ int EditTables_SetCustomCategory(int k, uint8_t *record)
 {
     if (!record || !CategoryOk(k)) return 0;
     auto a = [record](int attribute) { return EditTables_GetCustomAttribute(record, attribute); };
-    int line = 1, code = 2;
+    int line = WORLDDB_LINE_DEFENDER, code = CUSTOMPOS_CENTRE;
     switch (k) {
-    case 0: code = (a(8) >= a(10) && a(8) >= a(0)) ? 2 : 6; break;
-    case 1:
-    case 2: code = 2; break;
-    case 3: code = 1; break;
-    case 4: code = 6; break;
-    case 5: code = 0; break;
-    case 6:
-    case 7: line = 2, code = 2; break;
-    case 8: line = 2, code = 1; break;
-    case 9:
-    case 11: line = 2, code = 6; break;
-    case 10: line = 2, code = 0; break;
-    case 12: {
+    case EDITTABLES_CATEGORY_SWEEPER: code = (a(8) >= a(10) && a(8) >= a(0)) ? CUSTOMPOS_CENTRE : CUSTOMPOS_ALL; break;
+    case EDITTABLES_CATEGORY_STOPPER:
+    case EDITTABLES_CATEGORY_MARKER: code = CUSTOMPOS_CENTRE; break;
+    case EDITTABLES_CATEGORY_RIGHT_FULL_BACK: code = CUSTOMPOS_RIGHT; break;
+    case EDITTABLES_CATEGORY_FULL_BACK: code = CUSTOMPOS_ALL; break;
+    case EDITTABLES_CATEGORY_LEFT_FULL_BACK: code = CUSTOMPOS_LEFT; break;
+    case EDITTABLES_CATEGORY_HATCHET:
+    case EDITTABLES_CATEGORY_ANCHOR: line = WORLDDB_LINE_MIDFIELDER, code = CUSTOMPOS_CENTRE; break;
+    case EDITTABLES_CATEGORY_RIGHT_WING_BACK: line = WORLDDB_LINE_MIDFIELDER, code = CUSTOMPOS_RIGHT; break;
+    case EDITTABLES_CATEGORY_WING_BACK:
+    case EDITTABLES_CATEGORY_UTILITY: line = WORLDDB_LINE_MIDFIELDER, code = CUSTOMPOS_ALL; break;
+    case EDITTABLES_CATEGORY_LEFT_WING_BACK: line = WORLDDB_LINE_MIDFIELDER, code = CUSTOMPOS_LEFT; break;
+    case EDITTABLES_CATEGORY_GENERAL: {
         const int32_t v = a(2) + a(8);
-        line = 2, code = (v < a(11) + a(1) || v < a(11) + a(2) || v < a(8) + a(9)) ? 6 : 2;
+        line = WORLDDB_LINE_MIDFIELDER;
+        code = (v < a(11) + a(1) || v < a(11) + a(2) || v < a(8) + a(9)) ? CUSTOMPOS_ALL : CUSTOMPOS_CENTRE;
         break;
     }
-    case 13: {
+    case EDITTABLES_CATEGORY_PLAYMAKER: {
         const int32_t v = a(8) + a(9);
-        line = 2, code = (v < a(11) + a(1) || v < a(11) + a(2) || v < a(2) + a(9)) ? 6 : 2;
+        line = WORLDDB_LINE_MIDFIELDER;
+        code = (v < a(11) + a(1) || v < a(11) + a(2) || v < a(2) + a(9)) ? CUSTOMPOS_ALL : CUSTOMPOS_CENTRE;
         break;
     }
-    case 14:
-    case 15: line = 3, code = 6; break;
-    case 16: line = 3, code = 0; break;
-    case 17:
-    case 18:
-    case 19: line = 3, code = 2; break;
-    default: line = 0, code = 7; break;
+    case EDITTABLES_CATEGORY_RIGHT_WINGER:
+    case EDITTABLES_CATEGORY_WINGER: line = WORLDDB_LINE_FORWARD, code = CUSTOMPOS_ALL; break;
+    case EDITTABLES_CATEGORY_LEFT_WINGER: line = WORLDDB_LINE_FORWARD, code = CUSTOMPOS_LEFT; break;
+    case EDITTABLES_CATEGORY_TARGET_MAN:
+    case EDITTABLES_CATEGORY_STRIKER:
+    case EDITTABLES_CATEGORY_POACHER: line = WORLDDB_LINE_FORWARD, code = CUSTOMPOS_CENTRE; break;
+    default: line = WORLDDB_LINE_GOALKEEPER, code = CUSTOMPOS_NONE; break;
     }
     Put32(record + CUSTOMPLAYER_LINE, line);
     Put32(record + CUSTOMPLAYER_FLAGS, code);

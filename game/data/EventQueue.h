@@ -9,6 +9,35 @@
 constexpr int EVENTQUEUE_COUNT = 5;
 constexpr int EVENTQUEUE_CAPACITY = 100;
 
+// Queues and their messages.
+enum : int {
+    EVENTQ_NOTICES = 0,
+    EVENTQ_REQUESTS = 1,
+    EVENTQ_PROGRAM = 2,
+
+    REQUEST_LEAVE_MATCH = 1,
+    REQUEST_START_MATCH = 2,
+    REQUEST_RESUME = 3,
+    REQUEST_RESTART = 4,
+    REQUEST_RESUME_REPLAY = 5,
+    REQUEST_RESUME_PLAIN = 6,
+    REQUEST_USER_REPLAY = 22,
+
+    // Queue 0 as the menu driver reads it.
+    NOTICE_END_MENU_FRAME = 1,
+    NOTICE_ENTER_MENU = 2,
+    NOTICE_PAUSE_MENU = 3,
+    NOTICE_PAUSE_NO_CHECK = 6,
+    NOTICE_END_OF_MATCH = 7,
+    NOTICE_RECORD_RESULT = 8,
+    NOTICE_LAYOUT_PORT = 9,
+    NOTICE_TEAM_MANAGEMENT = 10,
+    NOTICE_LEFT_MATCH = 19,
+    NOTICE_REPLAY_STOPPED = 20,
+
+    PROGRAM_QUIT = 11,
+};
+
 struct EventPair {
     int32_t message;
     int32_t parameter;

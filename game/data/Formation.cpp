@@ -31,7 +31,10 @@ FormationGroupQuery s_groupQuery;
 uint8_t s_positions[FORMATION_POSITION_BYTES];
 bool s_loaded;
 
-bool Paired(int role) { return role == 1 || role == 4 || role == 8 || role == 10; }
+bool Paired(int role)
+{
+    return role == ROLE_FULL_BACK || role == ROLE_WING_BACK || role == ROLE_WIDE_MIDFIELDER || role == ROLE_WINGER;
+}
 } // namespace
 
 int Formation_GetSlotRole(int formation, int slot)
@@ -52,12 +55,12 @@ int Formation_GetSlotFlank(int formation, int slot)
 int Formation_RoleMatches(int role, int family)
 {
     switch (family) {
-    case 11: return role == 1 || role == 4;
-    case 12: return role == 2 || role == 3;
-    case 13: return role == 5;
-    case 14: return role == 6 || role == 8;
-    case 15: return role == 4 || role == 8;
-    default: return family >= 0 && family <= 10 && role == family;
+    case ROLEFAMILY_FULL_BACKS: return role == ROLE_FULL_BACK || role == ROLE_WING_BACK;
+    case ROLEFAMILY_CENTRAL_DEFENDERS: return role == ROLE_SWEEPER || role == ROLE_CENTRE_BACK;
+    case ROLEFAMILY_DEFENSIVE_MIDFIELDER: return role == ROLE_DEFENSIVE_MIDFIELDER;
+    case ROLEFAMILY_MIDFIELDERS: return role == ROLE_CENTRAL_MIDFIELDER || role == ROLE_WIDE_MIDFIELDER;
+    case ROLEFAMILY_WIDE_PLAYERS: return role == ROLE_WING_BACK || role == ROLE_WIDE_MIDFIELDER;
+    default: return family >= ROLE_GOALKEEPER && family <= ROLE_WINGER && role == family;
     }
 }
 
@@ -90,7 +93,7 @@ void Formation_GetDiagramLayout(int formation, FormationDiagramPoint out[11])
         const int role = kRoles[formation][slot];
         const int line = kDiagramLine[role];
         lines[line][count[line]++] = slot;
-        if (role == 4) wingBacks[line]++;
+        if (role == ROLE_WING_BACK) wingBacks[line]++;
     }
     for (int line = 0; line < 7; line++) {
         const int n = count[line], w = wingBacks[line];
@@ -156,9 +159,9 @@ const int8_t kTargetOffset[3][11][2] = {
 int Formation_IsPhase(int kind, float x, float sign)
 {
     switch (kind) {
-    case 0: return sign * x > 9.999f;
-    case 1: return 1;
-    case 2: return sign * x < -29.999f;
+    case FORMATIONPHASE_ATTACK: return sign * x > 9.999f;
+    case FORMATIONPHASE_ANY: return 1;
+    case FORMATIONPHASE_DEFENCE: return sign * x < -29.999f;
     default: return 0;
     }
 }
@@ -168,11 +171,11 @@ int Formation_GetSlotTarget(Vector4 *out, int side, int slot)
     if (!out) return 0;
     *out = Vector4{0.0f, 0.0f, 0.0f, 0.0f};
     const int32_t restart = SetPieceState_GetRestartType();
-    if (SetPieceState_IsInProgress() && (restart == 1 || restart == 10 || restart == 11)) return 0;
+    if (SetPieceState_IsInProgress() && (restart == RESTART_KICKOFF_AFTER_GOAL || restart == RESTART_KICKOFF_PERIOD || restart == RESTART_KICKOFF_PERIOD_2)) return 0;
     if (!MatchEntities_GetMan(side, slot)) return 0;
     const int formation = TeamSheet_GetActiveFormation(side);
     const int role = Formation_GetSlotRole(formation, slot);
-    if (role > 10) return 0;
+    if (role > ROLE_WINGER) return 0;
     const int flank = Formation_GetSlotFlank(formation, slot);
     const int attack = MatchEntities_GetAttackSign(side);
     const float flankSign = flank == 1 ? 0.0f : ((flank == 0) == (attack == -1) ? 1.0f : -1.0f);
@@ -180,8 +183,8 @@ int Formation_GetSlotTarget(Vector4 *out, int side, int slot)
     if (Possession_HasTeamPossession()) {
         const float x = Ball_GetPosition(MatchEntities_GetBall())->x;
         if (Possession_GetTeam() == side) {
-            if (Formation_IsPhase(0, x, (float)attack)) phase = 1;
-        } else if (Formation_IsPhase(2, x, (float)attack)) {
+            if (Formation_IsPhase(FORMATIONPHASE_ATTACK, x, (float)attack)) phase = 1;
+        } else if (Formation_IsPhase(FORMATIONPHASE_DEFENCE, x, (float)attack)) {
             phase = 2;
         }
     }

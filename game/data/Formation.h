@@ -10,6 +10,32 @@ constexpr int FORMATION_NO_ROLE = 16;
 constexpr int FORMATION_POSITION_ROWS = 172;
 constexpr int FORMATION_POSITION_BYTES = FORMATION_POSITION_ROWS * 11 * 12;
 
+enum FormationRole {
+    ROLE_GOALKEEPER = 0,
+    ROLE_FULL_BACK = 1, // paired
+    ROLE_SWEEPER = 2,
+    ROLE_CENTRE_BACK = 3,
+    ROLE_WING_BACK = 4, // paired
+    ROLE_DEFENSIVE_MIDFIELDER = 5,
+    ROLE_CENTRAL_MIDFIELDER = 6,
+    ROLE_ATTACKING_MIDFIELDER = 7,
+    ROLE_WIDE_MIDFIELDER = 8, // paired
+    ROLE_STRIKER = 9,
+    ROLE_WINGER = 10, // paired
+};
+
+// Families of roles beside the single roles 0..10 (Formation_RoleMatches).
+enum FormationRoleFamily {
+    ROLEFAMILY_FULL_BACKS = 11,    // full backs and wing backs
+    ROLEFAMILY_CENTRAL_DEFENDERS = 12,
+    ROLEFAMILY_DEFENSIVE_MIDFIELDER = 13,
+    ROLEFAMILY_MIDFIELDERS = 14,   // central and wide midfielders
+    ROLEFAMILY_WIDE_PLAYERS = 15,  // wing backs and wide midfielders
+};
+
+// Kinds of Formation_IsPhase.
+enum FormationPhase { FORMATIONPHASE_ATTACK = 0, FORMATIONPHASE_ANY = 1, FORMATIONPHASE_DEFENCE = 2 };
+
 // The role code (0 goalkeeper .. 10 winger); 16 for a formation above 12 or a
 // slot outside 0..10.
 int Formation_GetSlotRole(int formation, int slot);

@@ -83,6 +83,13 @@ int GameSettings_GetScoreDisplay();
 void GameSettings_SetScoreDisplay(int mode);
 
 // Settings outside the record.
+enum GameLanguage {
+    GAMELANG_ENGLISH = 0,
+    GAMELANG_FRENCH = 1,
+    GAMELANG_ITALIAN = 2,
+    GAMELANG_SPANISH = 3,
+    GAMELANG_GERMAN = 4,
+};
 int GameSettings_GetLanguage();
 // An index outside 0..4 stores 0; returns 1.
 int GameSettings_SetLanguage(int index);

@@ -30,7 +30,7 @@ MatchInfoPortQuery s_primaryPort;
 
 void MatchInfo_Create()
 {
-    s_store = MatchInfoRecord{18, 4, -1, -1, 1, -1, -1, -1, -1, 2, 2};
+    s_store = MatchInfoRecord{ROUND_UNSET, 4, -1, -1, 1, -1, -1, -1, -1, 2, 2};
     s_info = &s_store;
 }
 
@@ -38,7 +38,7 @@ void MatchInfo_Free() { s_info = nullptr; }
 int MatchInfo_Exists() { return s_info ? 1 : 0; }
 MatchInfoRecord *MatchInfo_GetRecord() { return s_info; }
 
-int MatchInfo_GetRoundKind() { return s_info ? s_info->roundKind : 18; }
+int MatchInfo_GetRoundKind() { return s_info ? s_info->roundKind : ROUND_UNSET; }
 int MatchInfo_GetGameSpeed() { return s_info ? s_info->gameSpeed : -1; }
 int MatchInfo_GetHomeKit() { return s_info ? s_info->homeKit : 2; }
 int MatchInfo_GetAwayKit() { return s_info ? s_info->awayKit : 2; }

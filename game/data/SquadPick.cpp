@@ -116,10 +116,18 @@ int32_t EntryOf(const SquadPick *p, int index) { return index < 11 ? p->eleven[i
 
 bool Unavailable(int32_t id) { return Competition_IsPlayerInjured(id) || Competition_IsPlayerSuspended(id); }
 
-bool LeftCategory(int c) { return c == 5 || c == 10 || c == 16; }
-bool RightCategory(int c) { return c == 3 || c == 8 || c == 14; }
-bool LeftKind(int k) { return k == 1 || k == 6 || k == 10; }
-bool RightKind(int k) { return k == 3 || k == 8 || k == 12; }
+bool LeftCategory(int c)
+{
+    return c == EDITTABLES_CATEGORY_LEFT_FULL_BACK || c == EDITTABLES_CATEGORY_LEFT_WING_BACK ||
+           c == EDITTABLES_CATEGORY_LEFT_WINGER;
+}
+bool RightCategory(int c)
+{
+    return c == EDITTABLES_CATEGORY_RIGHT_FULL_BACK || c == EDITTABLES_CATEGORY_RIGHT_WING_BACK ||
+           c == EDITTABLES_CATEGORY_RIGHT_WINGER;
+}
+bool LeftKind(int k) { return k == PICKKIND_LEFT_BACK || k == PICKKIND_LEFT_MIDFIELDER || k == PICKKIND_LEFT_FORWARD; }
+bool RightKind(int k) { return k == PICKKIND_RIGHT_BACK || k == PICKKIND_RIGHT_MIDFIELDER || k == PICKKIND_RIGHT_FORWARD; }
 
 float FitFactor(int fit, int skill)
 {
@@ -134,8 +142,8 @@ float FitFactor(int fit, int skill)
 
 int FitOf(int category, int kind)
 {
-    if (category == EDITTABLES_CATEGORY_GOALKEEPER) return kind == 0 ? 0 : 3;
-    if (kind == 0) return 4;
+    if (category == EDITTABLES_CATEGORY_GOALKEEPER) return kind == PICKKIND_GOALKEEPER ? 0 : 3;
+    if (kind == PICKKIND_GOALKEEPER) return 4;
     const bool catCentral = !LeftCategory(category) && !RightCategory(category);
     const bool kindCentral = !LeftKind(kind) && !RightKind(kind);
     if (catCentral || kindCentral) return 0;

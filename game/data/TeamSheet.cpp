@@ -7,6 +7,7 @@
 #include "game/data/SaveGame.h"
 #include "game/data/WorldDb.h"
 #include "game/data/Competition.h"
+#include "game/data/Formation.h"
 #include "game/data/SquadPick.h"
 #include "game/match/Condition.h"
 #include "game/match/FootballerModels.h"
@@ -310,11 +311,11 @@ int TeamSheet_GetInjuryState(int side, int index)
     if (!SideOk(side) || index < 0 || index >= TEAMSHEET_ENTRIES) return 0;
     const int32_t id = TeamSheet_GetPlayer(side, index);
     if (id == -1) return 0;
-    if (!s_inMatch) return Competition_IsPlayerInjured(id) ? 2 : 0;
+    if (!s_inMatch) return Competition_IsPlayerInjured(id) ? INJURY_BAD : INJURY_NONE;
     const int man = ManOfEntry(side, index);
     if (man < 0) return 0;
     const int32_t injury = Condition_GetInjury(side, man);
-    return (injury == 1 || injury == 2) ? injury : 0;
+    return (injury == INJURY_INJURED || injury == INJURY_BAD) ? injury : INJURY_NONE;
 }
 int TeamSheet_IsSheetValid(int side) { return SideOk(side) ? s_sheetValid[side] : 0; }
 SaveBuffer *TeamSheet_GetSaveBuffer(int side) { return SideOk(side) ? &s_save[side] : nullptr; }
@@ -395,7 +396,7 @@ void TeamSheet_AutoSelect(int side, int32_t clubId, int mode, int keep)
     s_sheet[side][OFS_CLUBFORMATION] = (uint8_t)WorldDb_GetClubStyleByte(clubId, 0);
     int formation = s_sheet[side][OFS_FORMATION];
     if (!keep && mode == 1) {
-        if (formation == 12) formation = s_sheet[side][OFS_BASE];
+        if (formation == FORMATION_CUSTOM) formation = s_sheet[side][OFS_BASE];
     } else if (!keep && mode == 0) {
         formation = SquadPick_ChooseBestFormation(pick);
         if (formation >= 0 && formation <= 12) s_sheet[side][OFS_FORMATION] = (uint8_t)formation;
@@ -411,7 +412,7 @@ void TeamSheet_AutoSelect(int side, int32_t clubId, int mode, int keep)
 
     if (keep) {
         formation = s_sheet[side][OFS_FORMATION];
-        if (formation == 12) formation = s_sheet[side][OFS_BASE];
+        if (formation == FORMATION_CUSTOM) formation = s_sheet[side][OFS_BASE];
         SquadPick_SetFormation(pick, SquadPick_MapFormation(formation));
     }
     const int pickerFormation = SquadPick_MapFormation(formation);
@@ -443,11 +444,11 @@ void TeamSheet_ApplyPickerTakers(int side, int32_t clubId)
         int index = id >= 0 ? TeamSheet_FindPlayer(side, id) : -1;
         if (index < 1 || index > 10) continue;
         switch (k) {
-        case 0: captain = index; break;
-        case 1: takers[4] = index; break;
-        case 2: takers[0] = takers[1] = index; break;
-        case 3: takers[2] = index; break;
-        case 4: takers[3] = index; break;
+        case CLUBPLAYER_CAPTAIN: captain = index; break;
+        case CLUBPLAYER_PENALTY_TAKER: takers[TAKER_PENALTY] = index; break;
+        case CLUBPLAYER_FREE_KICK_TAKER: takers[TAKER_FREE_KICK_1] = takers[TAKER_FREE_KICK_2] = index; break;
+        case CLUBPLAYER_CORNER_TAKER: takers[TAKER_CORNER_1] = index; break;
+        case CLUBPLAYER_CORNER_TAKER_2: takers[TAKER_CORNER_2] = index; break;
         }
     }
     // Nobody to choose: the stored index stays.

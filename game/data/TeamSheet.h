@@ -40,7 +40,15 @@ void TeamSheet_SwapEntries(int side, int a, int b);
 int32_t TeamSheet_GetCaptain(int side);
 int32_t TeamSheet_GetCaptainIndex(int side);
 void TeamSheet_SetCaptainIndex(int side, int index);
-// Taker kinds: 0 and 1 free kicks, 2 and 3 corners, 4 penalties; -1 out of range.
+// Set-piece takers: free kicks and corners have one per side of the pitch.
+enum TeamSheetTaker {
+    TAKER_FREE_KICK_1 = 0,
+    TAKER_FREE_KICK_2 = 1,
+    TAKER_CORNER_1 = 2,
+    TAKER_CORNER_2 = 3,
+    TAKER_PENALTY = 4,
+};
+// The taker of a TeamSheetTaker kind; -1 out of range.
 int32_t TeamSheet_GetTaker(int side, int kind);
 void TeamSheet_SetTaker(int side, int kind, int index);
 int32_t TeamSheet_GetRoutine(int side, int i);

@@ -63,6 +63,15 @@ enum {
     WORLDDB_SIZE_MISMATCH = 3 // the sections the header counts do not fit the file
 };
 
+// The line of a player's position, and the flank flags of a position.
+enum WorldDbLine {
+    WORLDDB_LINE_GOALKEEPER = 0,
+    WORLDDB_LINE_DEFENDER = 1,
+    WORLDDB_LINE_MIDFIELDER = 2,
+    WORLDDB_LINE_FORWARD = 3,
+};
+enum WorldDbFlank { WORLDDB_FLANK_LEFT = 0, WORLDDB_FLANK_CENTRE = 1, WORLDDB_FLANK_RIGHT = 2 };
+
 // Loading and checks.
 // Allocates the database and loads whichever of the three files exist;
 // a missing or unusable file leaves its sections null (one report each).
@@ -110,6 +119,14 @@ int WorldDb_RemoveClubPlayer(int32_t clubId, int32_t playerId);
 int WorldDb_AddClubPlayer(int32_t clubId, int32_t playerId);
 int32_t WorldDb_FindPlayerClub(int32_t playerId);
 int32_t WorldDb_GetClubStyleByte(int32_t clubId, int k);
+// A club's preferred players.
+enum WorldDbClubPlayer {
+    CLUBPLAYER_CAPTAIN = 0,
+    CLUBPLAYER_PENALTY_TAKER = 1,
+    CLUBPLAYER_FREE_KICK_TAKER = 2,
+    CLUBPLAYER_CORNER_TAKER = 3,
+    CLUBPLAYER_CORNER_TAKER_2 = 4,
+};
 int32_t WorldDb_GetClubSpecialPlayer(int32_t clubId, int k);
 int32_t WorldDb_GetClubKitValue(int32_t clubId, int k);
 const uint8_t *WorldDb_GetClubKit(int32_t clubId, int kit);

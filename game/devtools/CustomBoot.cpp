@@ -120,7 +120,7 @@ void CustomBoot_Start()
 
     // Without named teams, two clubs of the edition; then the first match's
     // round kind, ports and menu set-up.
-    RenderState_Set(1, nullptr);
+    RenderState_Set(STATERENDER_LOAD_AT_START, nullptr);
     if (Competition_GetTeamCount() == 0) {
         const int home = WorldDb_GetEditionClub();
         const int away = WorldDb_GetEditionClubAt(13);

@@ -1,6 +1,7 @@
 #include "game/devtools/DebugMenuScreen.h"
 
 #include "game/control/PadInput.h"
+#include "game/data/EventQueue.h"
 #include "game/presentation/Replay.h"
 #include "game/ui/Layout.h"
 #include "game/ui/PanelTween.h"
@@ -53,7 +54,7 @@ void NextTool()
     ShowTool();
 }
 
-void MatchReset() { Menu_ReturnToGame(4); }
+void MatchReset() { Menu_ReturnToGame(REQUEST_RESTART); }
 
 void ToggleDevButtons()
 {

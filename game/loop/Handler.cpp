@@ -146,9 +146,9 @@ void RestPlace(int team, int slot, float *x, float *z)
 int AnimObjectsMode(int competitionKind, int roundKind)
 {
     switch (competitionKind) {
-    case 2: return 1;
-    case 3: return 0;
-    case 4: return roundKind == 2 ? 3 : 2;
+    case COMPETITION_LEAGUE: return 1;
+    case COMPETITION_CUP: return 0;
+    case COMPETITION_SEASON: return roundKind == ROUND_LEAGUE ? 3 : 2;
     default: return ANIMOBJECTS_DEFAULT_VARIANT;
     }
 }
@@ -240,12 +240,12 @@ void Handler_PrepareTeams()
 {
     if (MatchScenario_IsActive()) MatchScenario_Apply(MSS_FORMATIONS);
     TeamSheet_SetInMatch(0);
-    if (Competition_GetKind() == 1) {
+    if (Competition_GetKind() == COMPETITION_REPLAY) {
         // The preset table is data; without it the sheets fill the players.
         TeamSheet_FillMatchPlayers();
         return;
     }
-    if (Competition_GetKind() == 7) TeamSheet_EnsureGoalkeepers();
+    if (Competition_GetKind() == COMPETITION_PRACTICE) TeamSheet_EnsureGoalkeepers();
     TeamSheet_FillMatchPlayers();
 }
 
@@ -304,7 +304,7 @@ int Handler_Init()
         MatchEntities_BindMen();
         ForEachActiveMan([](Footballer *f) {
             Man *man = Footballer_GetMan(f);
-            ManAnim_PlayDefault(man, 1, kRestartAnim);
+            ManAnim_PlayDefault(man, MANANIM_MODE_NOW, kRestartAnim);
             Man_Update(man);
         });
     }
@@ -327,7 +327,7 @@ int Handler_Init()
     AnimBank_SetInMatch(1);
     Handler_SetupTwoLegTie();
     Transition_Init();
-    RenderState_Set(8, nullptr);
+    RenderState_Set(STATERENDER_REFRESH_PALETTES, nullptr);
     // The mechanics tables and the cutscene archive.
     Handler_LoadMechanics();
     Cutscene_LoadArchive(1);
@@ -419,7 +419,7 @@ void Handler_StartMatch()
     MatchPhase_Reset();
     Hud_InitPanels();
     // The match enters its first stoppage.
-    MatchPhase_RequestTransition(1);
+    MatchPhase_RequestTransition(MATCHTRANSITION_TO_STOPPAGE);
     MatchPhase_Update();
 }
 
@@ -448,7 +448,7 @@ void Handler_RestartMatch()
     if (MatchScenario_IsActive())
         MatchScenario_Apply(MSS_SUBSTITUTES | MSS_SCORE | MSS_SENT_OFF | MSS_BOOKED | MSS_INJURED | MSS_FORMATIONS);
     // The first stoppage again, and the men's frame start.
-    MatchPhase_RequestTransition(1);
+    MatchPhase_RequestTransition(MATCHTRANSITION_TO_STOPPAGE);
     MatchPhase_Update();
     MatchPhase_ClearPendingTransition();
     FrameStartMenSteps();
@@ -507,7 +507,7 @@ void Handler_LoadMen()
     BodyLoad_LoadShared();
     HeadLoad_LoadGenericParts();
     NonPlayer_Reset();
-    if (MatchInfo_GetRoundKind() == 13) {
+    if (MatchInfo_GetRoundKind() == ROUND_HEAD_VIEWER) {
         // The head viewer creates no footballers.
         LoadManModule();
         ManIterator it;
@@ -719,7 +719,7 @@ void Handler_Update()
     Receive_Update();
     MatchStats_Update();
     // Whether the statistics may show; presentation and transition frame steps.
-    s.statsScreenShown = MatchPhase_GetState() == 1 && Presentation_StatsMayShow() ? 1 : 0;
+    s.statsScreenShown = MatchPhase_GetState() == MATCHSTATE_STOPPAGE && Presentation_StatsMayShow() ? 1 : 0;
     Presentation_FrameStep();
     Transition_Update();
     // The statistics screen waits 15 frames before it is pushed.
@@ -753,13 +753,13 @@ void Handler_ComputeFrameFlags()
         tick = 0;
     } else if (replay || Cutscene_IsPlaying() || DeveloperToolTakesOver()) {
         tick = 0;
-    } else if (MatchPhase_GetState() == 1 && Presentation_IsStepRunning() && Presentation_GetStepKind() != 20) {
+    } else if (MatchPhase_GetState() == MATCHSTATE_STOPPAGE && Presentation_IsStepRunning() && Presentation_GetStepKind() != 20) {
         tick = Presentation_GetTickSwitch();
     }
     s.switches[HANDLER_SWITCH_TICK] = tick;
 
     s.updateReplay = 1;
-    s.followCamera = replay != 5 ? 1 : 0;
+    s.followCamera = replay != REPLAY_SET_PIECE ? 1 : 0;
     s.audioDirectorOn = DeveloperToolTakesOver() || MatchEntities_IsKeeperPractice() ? 0 : 1;
     s.restartNow = s.restartRequested && !replay ? 1 : 0;
 
@@ -781,7 +781,7 @@ void Handler_UpdateControllers()
     // while the play is stopped.
     if (host->areUsedPortsConnected() && readsPads) {
         const bool cpuOnly = ActiveMan_IsCpuOnlyMatch() != 0;
-        const bool stopped = MatchPhase_GetState() == 1 || Replay_IsActive();
+        const bool stopped = MatchPhase_GetState() == MATCHSTATE_STOPPAGE || Replay_IsActive();
         for (int port = 0; port < 4; port++) {
             const bool playing = PadSlot_IsActive(port) != 0;
             if (!playing && !(cpuOnly && stopped)) continue;
@@ -835,7 +835,7 @@ void Handler_UpdateCameraTargets()
     Vector4 careerData[2];
     Footballer *career = CareerPlayer_GetFocusMode() == 1 ? CareerPlayer_GetMan() : nullptr;
     const int replay = Replay_IsActive();
-    if (replay == 2 || replay == 3) {
+    if (replay == REPLAY_USER || replay == REPLAY_OFFSIDE_CHECK) {
         pla = ballData;
     } else if (career) {
         FootballerTarget(career, careerData);
@@ -886,7 +886,7 @@ void Handler_SetTickSwitches()
 {
     // A presentation scene in a stoppage sets the logic, action and
     // presentation switches for its step; otherwise play goes on.
-    if (MatchPhase_GetState() == 1 && Presentation_IsStepRunning()) {
+    if (MatchPhase_GetState() == MATCHSTATE_STOPPAGE && Presentation_IsStepRunning()) {
         for (int kind = HANDLER_SWITCH_LOGIC; kind <= HANDLER_SWITCH_PRESENTATION; kind++)
             s.switches[kind] = Presentation_GetSwitch(kind);
     } else {

@@ -252,7 +252,10 @@ void HandlerLists_ClearEachMansRequests()
     ForEachActiveMan([](Footballer *f) { FootballerAnim_ClearRequests(f); });
 }
 
-void HandlerLists_SetMenCollisionForPlay() { MenCollision_SetEnabled(1, MatchPhase_GetState() == 3 ? 1 : 0); }
+void HandlerLists_SetMenCollisionForPlay()
+{
+    MenCollision_SetEnabled(1, MatchPhase_GetState() == MATCHSTATE_IN_PLAY ? 1 : 0);
+}
 
 
 void HandlerLists_ReadEnteredRestart()
@@ -266,25 +269,28 @@ void HandlerLists_ReadEnteredRestart()
 void HandlerLists_ClearEachMansActionState()
 {
     ForEachActiveMan([](Footballer *f) {
-        const bool keeperRestart = (s_entered.type == 8 || s_entered.type == 9) && Footballer_GetSlot(f) == 0 &&
-                                   Footballer_GetTeam(f) == s_entered.team;
+        const bool keeperRestart = (s_entered.type == RESTART_KEEPER_HOLDS || s_entered.type == 9 /* never set */) &&
+                                   Footballer_GetSlot(f) == 0 && Footballer_GetTeam(f) == s_entered.team;
         FootballerAnim_ClearActionState(f, keeperRestart ? 0 : 1);
     });
 }
 
 void HandlerLists_ClearBallTouchMode() { Ball_ClearTouchMode(MatchEntities_GetBall()); }
 
-int HandlerLists_EnteredRestartPlacesMen() { return s_entered.type >= 1 && s_entered.type <= 7 ? 1 : 0; }
+int HandlerLists_EnteredRestartPlacesMen()
+{
+    return s_entered.type >= RESTART_KICKOFF_AFTER_GOAL && s_entered.type <= RESTART_PENALTY ? 1 : 0;
+}
 
 void HandlerLists_EachManPlaysRestartAnim()
 {
-    ForEachActiveMan([](Footballer *f) { ManAnim_PlayDefault(Footballer_GetMan(f), 1, kRestartAnim); });
+    ForEachActiveMan([](Footballer *f) { ManAnim_PlayDefault(Footballer_GetMan(f), MANANIM_MODE_NOW, kRestartAnim); });
 }
 
 // Logic: switch 1 gates the requests; once the shoot-out is decided nobody
 // plays any more, so the AI, the action updates, the set-piece taker and
 // the action execution stop, and with them the presentation's tick step.
-int HandlerLists_ShootoutDecided() { return MatchPhase_GetPeriod() == 5 && Shootout_IsOver() ? 1 : 0; }
+int HandlerLists_ShootoutDecided() { return MatchPhase_GetPeriod() == MATCHPERIOD_SHOOTOUT && Shootout_IsOver() ? 1 : 0; }
 int HandlerLists_LogicOn() { return Switch(HANDLER_SWITCH_LOGIC) ? 1 : 0; }
 int HandlerLists_PlayGoesOn() { return HandlerLists_LogicOn() && !HandlerLists_ShootoutDecided() ? 1 : 0; }
 int HandlerLists_LogicOnWithBufferedRequests() { return HandlerLists_LogicOn() && ActionRequest_HasBuffered() ? 1 : 0; }

@@ -74,7 +74,7 @@ void CareerPlayer_Update()
     Footballer *previous = s.man;
     Store(found, team, slot);
     if (found && s.man != previous && s.focusAllowed) s.focusMode = 1;
-    if (MatchPhase_GetPeriod() == 5) {
+    if (MatchPhase_GetPeriod() == MATCHPERIOD_SHOOTOUT) {
         if (s.focusAllowed) s.focusMode = 0;
         s.focusAllowed = 0;
     }

@@ -118,7 +118,7 @@ int32_t Condition_CountFitPlayers(int team)
     int32_t n = s_available[team];
     for (int i = 0; i < s_squadSize[team]; i++) {
         const Condition &c = s_table[team][i];
-        if (!c.sentOff && (c.injury == 1 || c.injury == 2)) n--;
+        if (!c.sentOff && (c.injury == INJURY_INJURED || c.injury == INJURY_BAD)) n--;
     }
     return n;
 }

@@ -7,11 +7,18 @@
 
 struct Footballer;
 
+enum ConditionInjury {
+    INJURY_NONE = 0,
+    INJURY_INJURED = 1,
+    INJURY_BAD = 2,
+    INJURY_NOT_COUNTED = 3,
+};
+
 struct Condition {
     int32_t sentOff;
     int32_t bookings;
     int32_t substitutedOff;
-    int32_t injury; // 0 none, 1 injured, 2 badly, 3 not counted
+    int32_t injury; // ConditionInjury
     int32_t initialStamina;
     int32_t entryMinute;
     float stamina;

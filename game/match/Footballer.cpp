@@ -40,7 +40,7 @@ void Footballer_Reset(Footballer *f, ManRef id, float x, float y, float z)
     f->watchTimer = Clock_GetMilliseconds();
     f->stickInput = kOrigin;
     f->challenger = ManRef{-1, -1};
-    f->playOption = 17;
+    f->playOption = PLAYOPTION_NONE;
     f->spareScale = 1.0f;
     f->actionKind = 32;
     f->targetPosition = kOrigin;
@@ -288,30 +288,30 @@ int32_t Footballer_GetDuelRole(const Footballer *f) { return f->duelRole; }
 void Footballer_SetDuelRole(Footballer *f, int32_t role) { f->duelRole = role; }
 
 int32_t Footballer_GetPlayState(const Footballer *f) { return f->playState; }
-int Footballer_IsAboutToPlay(const Footballer *f) { return f->playState == 1 || f->playState == 2; }
-void Footballer_StartPlay(Footballer *f) { f->playState = 1; }
-void Footballer_HoldPlayState(Footballer *f) { f->playState = 3; }
+int Footballer_IsAboutToPlay(const Footballer *f) { return f->playState == PLAYSTATE_ABOUT_TO_PLAY || f->playState == PLAYSTATE_PLAYING; }
+void Footballer_StartPlay(Footballer *f) { f->playState = PLAYSTATE_ABOUT_TO_PLAY; }
+void Footballer_HoldPlayState(Footballer *f) { f->playState = PLAYSTATE_HELD; }
 
 void Footballer_AdvancePlayState(Footballer *f)
 {
-    if (f->playState == 1 || f->playState == 2) {
-        f->playState = 2;
+    if (f->playState == PLAYSTATE_ABOUT_TO_PLAY || f->playState == PLAYSTATE_PLAYING) {
+        f->playState = PLAYSTATE_PLAYING;
     } else {
-        f->playState = 0;
-        f->playOption = 17;
+        f->playState = PLAYSTATE_NONE;
+        f->playOption = PLAYOPTION_NONE;
     }
 }
 
 void Footballer_ClearPlayState(Footballer *f, int keepHeld)
 {
-    if (keepHeld && f->playState == 3) return;
-    f->playState = 0;
-    f->playOption = 17;
+    if (keepHeld && f->playState == PLAYSTATE_HELD) return;
+    f->playState = PLAYSTATE_NONE;
+    f->playOption = PLAYOPTION_NONE;
 }
 
 void Footballer_ReleasePlayState(Footballer *f)
 {
-    if (f->playState == 3) f->playState = 1;
+    if (f->playState == PLAYSTATE_HELD) f->playState = PLAYSTATE_ABOUT_TO_PLAY;
 }
 
 void Footballer_SetPlayOption(Footballer *f, int32_t option) { f->playOption = option; }

@@ -58,7 +58,7 @@ struct Footballer {
     int32_t collisionContact;
     int32_t frameFlag;
     int32_t contactOpponent;
-    int32_t playState;  // 0 none, 1 about to play, 2 playing, 3 held
+    int32_t playState;  // FootballerPlayState
     int32_t playOption; // 17 when none
     int32_t running;
     uint64_t watchTimer; // milliseconds

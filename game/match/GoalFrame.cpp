@@ -27,7 +27,6 @@ constexpr float kWoodRadius = 0.06f;
 constexpr float kBarY = 2.5f;
 constexpr float kNetBack = 54.435f;
 constexpr float kWoodRestitution = 0.5f;
-constexpr int kEventPost = 51, kEventBar = 52, kEventNet = 53;
 
 struct GoalFrameState {
     Vector4 start;
@@ -107,7 +106,7 @@ void PostsAndBar(BallState *ball, float sign)
         Ball_SetMotionChanged(ball);
         RecordContact(ball, P, 1.0f - g + g * t);
         g = g * t + (1.0f - g);
-        MatchStats_AddBallEvent(best == 2 ? kEventBar : kEventPost);
+        MatchStats_AddBallEvent(best == 2 ? MATCHEVENT_HIT_BAR : MATCHEVENT_HIT_POST);
         excluded = best;
         B = ball->position;
     }
@@ -197,7 +196,7 @@ void Net(BallState *ball, float sign)
         if (best == kRoof && Vel.y > -0.2f && Vel.y < 0.0f) {
             // A slow ball settles on the roof of the net.
             Vel.y = 0.0f;
-            MatchStats_AddBallEvent(kEventNet);
+            MatchStats_AddBallEvent(MATCHEVENT_BALL_IN_NET);
         }
         Vector4 onWall = bestQ;
         SetAxis(&onWall, walls[best].axis, walls[best].value);
@@ -214,7 +213,7 @@ void Net(BallState *ball, float sign)
         P1 = position;
         Vel = velocity;
         D = Vector4{P1.x - P0.x, P1.y - P0.y, P1.z - P0.z, 0.0f};
-        MatchStats_AddBallEvent(kEventNet);
+        MatchStats_AddBallEvent(MATCHEVENT_BALL_IN_NET);
         excluded = best;
     }
     PushOut(&P1, r);
@@ -243,7 +242,7 @@ void GoalFrame_StoreBallStart(const BallState *ball)
 int GoalFrame_IsActive()
 {
     if (SetPieceState_IsInProgress() && SetPieceState_GetRestartType() == RESTART_KEEPER_HOLDS) return 0;
-    if (MatchPhase_GetState() == 1) {
+    if (MatchPhase_GetState() == MATCHSTATE_STOPPAGE) {
         const Footballer *holder = Possession_GetHolder();
         if (holder && Footballer_GetSlot(holder) == 0) return 0;
     }

@@ -122,7 +122,7 @@ void MatchClock_Tick()
     s.tickMs += 20;
     int32_t state = MatchPhase_GetState();
     bool advances = (state == MATCHSTATE_IN_PLAY ||
-                     (state == MATCHSTATE_RESTART_PENDING && SetPieceState_GetRestartType() == 8)) &&
+                     (state == MATCHSTATE_RESTART_PENDING && SetPieceState_GetRestartType() == RESTART_KEEPER_HOLDS)) &&
                     !s.debugPaused;
     if (advances) {
         if (s.running) s.elapsedMs += s.rate * 20;
@@ -251,7 +251,7 @@ void MatchClock_SplitMs(int32_t ms, int32_t *outMinutes, int32_t *outSeconds)
     if (outSeconds) *outSeconds = ms / 1000 - minutes * 60;
 }
 
-int MatchClock_IsStoppedForTransition() { return !s.running && MatchPhase_GetPendingTransition() == 3; }
+int MatchClock_IsStoppedForTransition() { return !s.running && MatchPhase_GetPendingTransition() == MATCHTRANSITION_ADVANCE; }
 void MatchClock_SetRate(int32_t rate) { s.rate = rate; }
 int32_t MatchClock_GetRate() { return s.rate; }
 

@@ -313,15 +313,15 @@ int MatchEntities_FindRoutineSlot(int team, int routine)
 void MatchEntities_ApplyRoutine(int team, int routine)
 {
     if (!ValidTeam(team)) return;
-    int r = routine == s.activeRoutine[team] ? 0 : routine;
+    int r = routine == s.activeRoutine[team] ? MATCHROUTINE_NONE : routine;
     int menBySlot[SLOTS];
     TeamShape_GetMenBySlot(team, menBySlot);
-    if (r == 0) {
+    if (r == MATCHROUTINE_NONE) {
         s.formation[team] = s.selectedFormation[team];
         TeamSheet_SetFormation(MatchEntities_TeamToSide(team), s.selectedFormation[team]);
         LoadSlotTactics(team, s.formation[team], menBySlot);
-    } else if (r == 8 || r == 9) {
-        s.formation[team] = s.altFormation[team][r - 8];
+    } else if (r == MATCHROUTINE_ALT_FORMATION_1 || r == MATCHROUTINE_ALT_FORMATION_2) {
+        s.formation[team] = s.altFormation[team][r - MATCHROUTINE_ALT_FORMATION_1];
         LoadSlotTactics(team, s.formation[team], menBySlot);
     }
     s.activeRoutine[team] = r;
@@ -333,7 +333,7 @@ int MatchEntities_TeamToSide(int team) { return (team == 0 || team == 1) ? team 
 
 int MatchEntities_ClampFormation(int formation) { return (formation >= 0 && formation <= 11) ? formation : 12; }
 int MatchEntities_ClampFormation13(int formation) { return (formation >= 0 && formation <= 11) ? formation : 13; }
-int MatchEntities_ChoiceToRoutine(int choice) { return (choice >= 0 && choice <= 8) ? choice + 1 : 10; }
+int MatchEntities_ChoiceToRoutine(int choice) { return (choice >= 0 && choice <= 8) ? choice + 1 : MATCHROUTINE_OTHER; }
 int MatchEntities_RoutineToChoice(int routine) { return (routine >= 1 && routine <= 9) ? routine - 1 : 9; }
 
 int MatchEntities_PadPosition(int position)
@@ -401,8 +401,8 @@ void MatchEntities_LoadTeamTactics()
         s.altFormation[t][1] = TeamSheet_GetAltFormation(side, 1);
         s.selectedFormation[t] = TeamSheet_GetFormation(side);
         s.baseFormation[t] = TeamSheet_GetBaseFormation(side);
-        if (s.activeRoutine[t] == 8) s.formation[t] = s.altFormation[t][0];
-        else if (s.activeRoutine[t] == 9) s.formation[t] = s.altFormation[t][1];
+        if (s.activeRoutine[t] == MATCHROUTINE_ALT_FORMATION_1) s.formation[t] = s.altFormation[t][0];
+        else if (s.activeRoutine[t] == MATCHROUTINE_ALT_FORMATION_2) s.formation[t] = s.altFormation[t][1];
         else s.formation[t] = s.selectedFormation[t];
 
         for (int slot = 0; slot < SLOTS; slot++) {

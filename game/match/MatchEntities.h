@@ -100,6 +100,15 @@ void MatchEntities_LatchTouchEvent(int kind);
 int MatchEntities_WasControlGained();
 int MatchEntities_WasBallTouched();
 
+// Routines 1 to 9 stand for the team sheet's set-play choices 0 to 8; the
+// last two switch to the alternative formations.
+enum MatchRoutine {
+    MATCHROUTINE_NONE = 0,
+    MATCHROUTINE_ALT_FORMATION_1 = 8,
+    MATCHROUTINE_ALT_FORMATION_2 = 9,
+    MATCHROUTINE_OTHER = 10, // any other set-play choice
+};
+
 // The formation in force, with 12 (own shape) replaced by the base formation.
 int MatchEntities_GetFormation(int team);
 void MatchEntities_SetFormation(int team, int formation, int writeBack);

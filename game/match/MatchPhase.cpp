@@ -17,8 +17,8 @@ void MatchPhase_Reset()
 {
     s.prevState = s.state;
     s.state = MATCHSTATE_IDLE;
-    s.period = 1;
-    s.transition = 0;
+    s.period = MATCHPERIOD_FIRST_HALF;
+    s.transition = MATCHTRANSITION_NONE;
     s.pending = 0;
     s.matchOver = 0;
     s.forceApply = 0;
@@ -33,7 +33,7 @@ void MatchPhase_RequestTransition(int32_t transition)
 
 void MatchPhase_RequestAdvanceFromRestart()
 {
-    if (s.state == MATCHSTATE_RESTART_PENDING) MatchPhase_RequestTransition(4);
+    if (s.state == MATCHSTATE_RESTART_PENDING) MatchPhase_RequestTransition(MATCHTRANSITION_ADVANCE_RESTART_TAKEN);
 }
 
 void MatchPhase_ClearPendingTransition() { s.pending = 0; }
@@ -52,12 +52,12 @@ void MatchPhase_Update()
 void MatchPhase_ApplyTransition(int32_t transition)
 {
     switch (transition) {
-    case 1: Enter(MATCHSTATE_STOPPAGE); break;
-    case 2: Enter(MATCHSTATE_IDLE); break;
-    case 3:
-    case 4:
-    case 5: MatchPhase_Advance(); break;
-    case 6: Enter(MATCHSTATE_IN_PLAY); break;
+    case MATCHTRANSITION_TO_STOPPAGE: Enter(MATCHSTATE_STOPPAGE); break;
+    case MATCHTRANSITION_TO_IDLE: Enter(MATCHSTATE_IDLE); break;
+    case MATCHTRANSITION_ADVANCE:
+    case MATCHTRANSITION_ADVANCE_RESTART_TAKEN:
+    case MATCHTRANSITION_ADVANCE_STOP_PLAY: MatchPhase_Advance(); break;
+    case MATCHTRANSITION_TO_PLAY: Enter(MATCHSTATE_IN_PLAY); break;
     default: break;
     }
 }
@@ -113,7 +113,7 @@ void MatchPhase_InitForKickOff()
     s.forceApply = 1;
     s.prevState = MATCHSTATE_IN_PLAY;
     s.state = MATCHSTATE_STOPPAGE;
-    s.transition = 3;
+    s.transition = MATCHTRANSITION_ADVANCE;
 }
 
 const MatchPhaseRecord *MatchPhase_GetRecord() { return &s; }

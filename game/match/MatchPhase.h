@@ -12,6 +12,27 @@ enum MatchState {
     MATCHSTATE_IN_PLAY = 3,
 };
 
+enum MatchPeriod {
+    MATCHPERIOD_FIRST_HALF = 1,
+    MATCHPERIOD_SECOND_HALF = 2,
+    MATCHPERIOD_EXTRA_FIRST_HALF = 3,
+    MATCHPERIOD_EXTRA_SECOND_HALF = 4,
+    MATCHPERIOD_SHOOTOUT = 5,
+};
+
+// Requested transitions. The three advances act alike; they differ only in
+// who asks: the presentation director, a restart being taken, the referee
+// stopping play.
+enum MatchTransition {
+    MATCHTRANSITION_NONE = 0,
+    MATCHTRANSITION_TO_STOPPAGE = 1,
+    MATCHTRANSITION_TO_IDLE = 2,
+    MATCHTRANSITION_ADVANCE = 3,
+    MATCHTRANSITION_ADVANCE_RESTART_TAKEN = 4,
+    MATCHTRANSITION_ADVANCE_STOP_PLAY = 5,
+    MATCHTRANSITION_TO_PLAY = 6,
+};
+
 struct MatchPhaseRecord {
     int32_t state;
     int32_t prevState;

@@ -34,16 +34,16 @@ void ApplyStartMinute()
     int32_t b = m * 60000;
     if (m >= 45 && m <= 89) {
         MatchClock_StartSecondHalf();
-        MatchPhase_SetPeriod(2);
+        MatchPhase_SetPeriod(MATCHPERIOD_SECOND_HALF);
         MatchEntities_SwapEnds();
     } else if (m >= 90) {
         MatchClock_Rescale(MatchClock_TimeToMs(0, 30, 0));
         if (m > 104) {
             MatchClock_StartSecondHalf();
-            MatchPhase_SetPeriod(4);
+            MatchPhase_SetPeriod(MATCHPERIOD_EXTRA_SECOND_HALF);
             MatchEntities_SwapEnds();
         } else {
-            MatchPhase_SetPeriod(3);
+            MatchPhase_SetPeriod(MATCHPERIOD_EXTRA_FIRST_HALF);
         }
         b -= 5400000;
     }
@@ -131,7 +131,7 @@ void Apply(int32_t step)
     case MSS_BOOKED: ForSlotsIn(1, [](int t, int slot) { Condition_Book(t, slot); }); break;
     case MSS_INJURED:
         ForSlotsIn(3, [](int t, int slot) {
-            Condition_SetInjury(t, slot, 2);
+            Condition_SetInjury(t, slot, INJURY_BAD);
             MatchEntities_SetManActive(ManRef{t, slot}, 0);
         });
         break;
@@ -207,15 +207,15 @@ void MatchScenario_ApplyVenue()
 int MatchScenario_Outcome()
 {
     int winner;
-    if (!TeamStats_GetWinner(&winner, nullptr)) return 1;
-    return winner == s.record.word[MSW_USER_TEAM] ? 2 : 0;
+    if (!TeamStats_GetWinner(&winner, nullptr)) return SCENARIO_NO_WINNER;
+    return winner == s.record.word[MSW_USER_TEAM] ? SCENARIO_WON : SCENARIO_LOST;
 }
 
 int MatchScenario_IsWon()
 {
     const int outcome = MatchScenario_Outcome();
-    if (s.record.word[MSW_RESULT_KIND] == 0) return outcome != 0 ? 1 : 0;
-    return outcome == 2 ? 1 : 0;
+    if (s.record.word[MSW_RESULT_KIND] == 0) return outcome != SCENARIO_LOST ? 1 : 0;
+    return outcome == SCENARIO_WON ? 1 : 0;
 }
 
 const MatchScenarioRecord *MatchScenario_GetRecord() { return &s.record; }

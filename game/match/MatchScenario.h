@@ -73,7 +73,8 @@ void MatchScenario_Apply(int32_t steps);
 int MatchScenario_IsApplied(int32_t step);
 // Competition step (when not yet applied), then kits and venue.
 void MatchScenario_ApplyVenue();
-// 1 no winner, 2 the user's team won, 0 the other team won.
+enum MatchScenarioOutcome { SCENARIO_LOST = 0, SCENARIO_NO_WINNER = 1, SCENARIO_WON = 2 };
+// Whether the user's team won (a MatchScenarioOutcome).
 int MatchScenario_Outcome();
 // Result kind 0: 1 for a draw or a user win; kind 1: 1 only for a user win.
 int MatchScenario_IsWon();

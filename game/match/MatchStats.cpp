@@ -54,45 +54,45 @@ bool ValidKind(int kind) { return kind >= 0 && kind < MATCHSTATS_KINDS; }
 int KickEventKind(int kickKind)
 {
     switch (kickKind) {
-    case 5: case 6: return 8;
-    case 10: case 11: case 14: case 15: return 9;
-    case 1: case 20: return 12;
-    case 2: case 3: return 13;
-    case 4: return 15;
-    case 27: return 17;
-    case 22: return 18;
-    case 7: case 8: case 9: return 19;
-    case 12: return 21;
-    case 13: return 22;
-    case 19: return 23;
-    case 26: return 25;
-    case 18: return 27;
+    case 5: case 6: return MATCHEVENT_KICK_5_6;
+    case 10: case 11: case 14: case 15: return MATCHEVENT_KICK_10_11_14_15;
+    case 1: case 20: return MATCHEVENT_KICK_1_20;
+    case 2: case 3: return MATCHEVENT_KICK_2_3;
+    case 4: return MATCHEVENT_KICK_4;
+    case 27: return MATCHEVENT_KICK_27;
+    case 22: return MATCHEVENT_KICK_22;
+    case 7: case 8: case 9: return MATCHEVENT_CROSS;
+    case 12: return MATCHEVENT_KICK_12;
+    case 13: return MATCHEVENT_KICK_13;
+    case 19: return MATCHEVENT_KICK_19;
+    case 26: return MATCHEVENT_KICK_26;
+    case 18: return MATCHEVENT_KICK_18;
     case 16: case 17: {
         // A free kick counts as attacking in the awarded team's half, unless
         // the referee's decision is the ball going out.
-        if (Restart_GetDecisionKind() == 1) return 12;
+        if (Restart_GetDecisionKind() == DECISION_BALL_OUT) return MATCHEVENT_KICK_1_20;
         BallState *ball = Ball_GetBall();
         float x = ball ? ball->position.x : 0.0f;
-        return (float)MatchEntities_GetAttackSign(SetPieceState_GetTeam()) * x > 0.0f ? 21 : 12;
+        return (float)MatchEntities_GetAttackSign(SetPieceState_GetTeam()) * x > 0.0f ? MATCHEVENT_KICK_12 : MATCHEVENT_KICK_1_20;
     }
-    default: return 0;
+    default: return MATCHEVENT_NONE;
     }
 }
 
 void PostRestartEvent()
 {
     switch (SetPieceState_GetRestartType()) {
-    case RESTART_KICKOFF_AFTER_GOAL: MatchStats_AddBallEvent(7); break;
+    case RESTART_KICKOFF_AFTER_GOAL: MatchStats_AddBallEvent(MATCHEVENT_KICKOFF_AFTER_GOAL); break;
     case RESTART_CORNER:
         if (Possession_HasHolder())
-            MatchStats_AddEvent(MatchEvent{Possession_GetTeam(), Possession_GetHolderSlot(), 48});
+            MatchStats_AddEvent(MatchEvent{Possession_GetTeam(), Possession_GetHolderSlot(), MATCHEVENT_CORNER});
         else
-            MatchStats_AddBallEvent(48);
+            MatchStats_AddBallEvent(MATCHEVENT_CORNER);
         break;
-    case RESTART_THROW_IN: MatchStats_AddBallEvent(26); break;
+    case RESTART_THROW_IN: MatchStats_AddBallEvent(MATCHEVENT_THROW_IN); break;
     case RESTART_FREE_KICK_NEAR:
-    case RESTART_FREE_KICK: MatchStats_AddBallEvent(54); break;
-    case RESTART_PENALTY: MatchStats_AddBallEvent(63); break;
+    case RESTART_FREE_KICK: MatchStats_AddBallEvent(MATCHEVENT_FREE_KICK); break;
+    case RESTART_PENALTY: MatchStats_AddBallEvent(MATCHEVENT_PENALTY); break;
     default: break;
     }
 }
@@ -102,7 +102,7 @@ void PostRestartEvent()
 int MatchStats_AddEvent(MatchEvent event)
 {
     if (!ValidKind(event.kind)) return -1;
-    if ((ReplayActive() || CutscenePlaying()) && event.kind != MATCHSTATS_CUTSCENE_EVENT) return -1;
+    if ((ReplayActive() || CutscenePlaying()) && event.kind != MATCHEVENT_CUTSCENE) return -1;
 
     int team = event.team;
     int slot = event.player;
@@ -263,7 +263,7 @@ void MatchStats_Update()
     }
 
     if (MatchPhase_JustEnteredRestart()) PostRestartEvent();
-    if (MatchPhase_GetState() == MATCHSTATE_IN_PLAY) MatchStats_AddBallEvent(1);
+    if (MatchPhase_GetState() == MATCHSTATE_IN_PLAY) MatchStats_AddBallEvent(MATCHEVENT_BALL_IN_PLAY);
 
     for (int32_t &f : s.framesSince)
         if (f < INT32_MAX) f++;

@@ -15,7 +15,59 @@ constexpr int MATCHSTATS_KINDS = 68;      // counted kinds 0..67
 constexpr int MATCHSTATS_TIMED_KINDS = 67; // kinds 0..66 have a frames-since counter
 constexpr int MATCHSTATS_PLAYER_EVENTS = 7;
 constexpr int MATCHSTATS_BENCH = 3;
-constexpr int MATCHSTATS_CUTSCENE_EVENT = 46;
+
+// The kinds the match posts; the others are posted only by the developer
+// phrase player. A higher kind outranks a lower one as the frame's event.
+// Kick events are frame-only: set from the last kick's kind (named after the
+// kick kinds that give them), never counted.
+enum MatchEventKind {
+    MATCHEVENT_NONE = 0,
+    MATCHEVENT_BALL_IN_PLAY = 1,
+    MATCHEVENT_CONTROL_KEPT = 2,
+    MATCHEVENT_KICKOFF_AFTER_GOAL = 7,
+    MATCHEVENT_KICK_5_6 = 8,
+    MATCHEVENT_KICK_10_11_14_15 = 9,
+    MATCHEVENT_KICK_1_20 = 12, // also a free kick outside the attacking half
+    MATCHEVENT_KICK_2_3 = 13,
+    MATCHEVENT_KICK_4 = 15,
+    MATCHEVENT_KICK_27 = 17,
+    MATCHEVENT_KICK_22 = 18,
+    MATCHEVENT_CROSS = 19, // kick kinds 7 to 9
+    MATCHEVENT_KICK_12 = 21, // also a free kick in the attacking half
+    MATCHEVENT_KICK_13 = 22,
+    MATCHEVENT_KICK_19 = 23,
+    MATCHEVENT_KICK_26 = 25,
+    MATCHEVENT_THROW_IN = 26,
+    MATCHEVENT_KICK_18 = 27,
+    MATCHEVENT_KEEPER_WINS_BALL = 29,
+    MATCHEVENT_REPLAY = 45,
+    MATCHEVENT_CUTSCENE = 46, // counted even while a cutscene or replay plays
+    MATCHEVENT_CORNER = 48,
+    MATCHEVENT_HIT_POST = 51,
+    MATCHEVENT_HIT_BAR = 52,
+    MATCHEVENT_BALL_IN_NET = 53,
+    MATCHEVENT_FREE_KICK = 54,
+    MATCHEVENT_OUTFIELD_WINS_BALL = 57,
+    MATCHEVENT_OFFSIDE = 58,
+    MATCHEVENT_FOUL = 59,
+    MATCHEVENT_BOOKING = 60,
+    MATCHEVENT_SENDING_OFF = 61,
+    MATCHEVENT_SHOOTOUT_NEXT_KICKER = 62,
+    MATCHEVENT_PENALTY = 63,
+    MATCHEVENT_OWN_GOAL = 64,
+    MATCHEVENT_GOAL = 65,
+    MATCHEVENT_SHOOTOUT_KICK = 66,
+};
+
+// The per-player events, each remembering the man of its last occurrence.
+enum MatchPlayerEvent {
+    PLAYEREVENT_FOULED = 0,
+    PLAYEREVENT_OFFENDER = 1,
+    PLAYEREVENT_SUB_ON = 2,  // team and bench squad slot
+    PLAYEREVENT_SUB_OFF = 3, // team and pitch slot
+    PLAYEREVENT_INJURED = 4,
+    PLAYEREVENT_OFFENDER_2 = 6, // the same man as PLAYEREVENT_OFFENDER
+};
 
 // team or player -1: the last man in contact with the ball.
 struct MatchEvent {

@@ -287,7 +287,7 @@ void MenCollision_KeepInBounds()
     ManIterator it;
     for (Footballer *f = MatchEntities_FirstActiveMan(&it); f; f = MatchEntities_NextActiveMan(&it)) {
         Vector4 p = f->position;
-        if (MatchPhase_GetState() != 2 && (std::fabs(p.x) > 53.46f || std::fabs(p.z) > 35.8025f)) {
+        if (MatchPhase_GetState() != MATCHSTATE_RESTART_PENDING && (std::fabs(p.x) > 53.46f || std::fabs(p.z) > 35.8025f)) {
             const ManRef id = Footballer_GetId(f);
             if (CareerPlayer_Is(id.team, id.slot) && !CutscenePlaying() && CareerPlayer_GetFocusMode() == 1) {
                 const float mx = kGoalLine + kFocusMargin, mz = kTouchLine + kFocusMargin;

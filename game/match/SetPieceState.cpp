@@ -100,15 +100,15 @@ float AimAtGoal()
 void CameraForType(int32_t type, bool setSteps)
 {
     if (type == RESTART_KEEPER_HOLDS) {
-        s.cameraMode = 2;
+        s.cameraMode = SETPIECE_CAMERA_BALL_IN_HANDS;
     } else if (type == RESTART_KICKOFF_AFTER_GOAL || type == RESTART_KICKOFF_PERIOD) {
-        s.cameraMode = 1;
+        s.cameraMode = SETPIECE_CAMERA_KICKOFF;
     } else if (type == RESTART_PENALTY) {
-        s.cameraMode = 3;
-        if (setSteps) s.penaltyStep = 0;
+        s.cameraMode = SETPIECE_CAMERA_PENALTY;
+        if (setSteps) s.penaltyStep = PENALTYSTEP_COUNTDOWN;
     } else {
-        s.cameraMode = 0;
-        if (setSteps) s.takeStep = 0;
+        s.cameraMode = SETPIECE_CAMERA_NORMAL;
+        if (setSteps) s.takeStep = TAKESTEP_AIM;
     }
 }
 
@@ -131,10 +131,10 @@ void SetPieceState_SetDefenderPadSlot(int32_t slot) { s_defenderPadSlot = slot; 
 void SetPieceState_Reset()
 {
     s_takerPadSlot = s_defenderPadSlot = -1;
-    s.takeStep = 6;
-    s.controlStep = 6;
-    s.penaltyStep = 3;
-    s.kickOffStep = 4;
+    s.takeStep = TAKESTEP_IDLE;
+    s.controlStep = CONTROLSTEP_IDLE;
+    s.penaltyStep = PENALTYSTEP_IDLE;
+    s.kickOffStep = KICKOFFSTEP_IDLE;
     s.inProgress = 0;
     s.restartType = RESTART_NONE;
     s.team = s.taker = s.receiver = s.secondTaker = -1;
@@ -144,7 +144,7 @@ void SetPieceState_Reset()
     s.takerFlags[1] = 1;
     s.takerFlags[2] = 0;
     s.takerFlags[3] = 0;
-    s.cameraMode = 4;
+    s.cameraMode = SETPIECE_CAMERA_RESET;
     s.kick.kind = 16;
     s.kick.kickClass = 9;
     s.delayActive = 0;
@@ -177,9 +177,11 @@ void SetPieceState_Begin()
     int32_t type = s.restartType;
     CameraForType(type, true);
     switch (type) {
-    case 1: case 4: s.typeParam = 0.5f; break;
-    case 2: s.typeParam = 3.0f; break;
-    case 3: case 5: case 6: case 7: s.typeParam = 2.0f; break;
+    case RESTART_KICKOFF_AFTER_GOAL: case RESTART_THROW_IN: s.typeParam = 0.5f; break;
+    case RESTART_GOAL_KICK: s.typeParam = 3.0f; break;
+    case RESTART_CORNER: case RESTART_FREE_KICK_NEAR: case RESTART_FREE_KICK: case RESTART_PENALTY:
+        s.typeParam = 2.0f;
+        break;
     default: break;
     }
     int sign = MatchEntities_GetAttackSign(s.team);
@@ -504,8 +506,8 @@ int SetPieceState_IsFlaggedMan(int32_t man)
 
 int SetPieceState_CanAim()
 {
-    bool step = s.takeStep == 0 || s.takeStep == 1 || s.takeStep == 3;
-    return g_tweak.showBall && s.cameraMode == 0 && step && s.control.words[1] != 0;
+    bool step = s.takeStep == TAKESTEP_AIM || s.takeStep == TAKESTEP_FINE_ADJUST || s.takeStep == TAKESTEP_POWER_BAR;
+    return g_tweak.showBall && s.cameraMode == SETPIECE_CAMERA_NORMAL && step && s.control.words[1] != 0;
 }
 
 int SetPieceState_IsPenaltySituation()

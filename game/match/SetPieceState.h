@@ -23,6 +23,51 @@ enum RestartType {
     RESTART_KICKOFF_PERIOD_2 = 11,
 };
 
+// Which taking control runs the restart.
+enum SetPieceCameraMode {
+    SETPIECE_CAMERA_NORMAL = 0,
+    SETPIECE_CAMERA_KICKOFF = 1,
+    SETPIECE_CAMERA_BALL_IN_HANDS = 2,
+    SETPIECE_CAMERA_PENALTY = 3,
+    SETPIECE_CAMERA_RESET = 4,
+};
+
+// Steps of the aim-and-bar taker (camera mode normal).
+enum SetPieceTakeStep {
+    TAKESTEP_AIM = 0,
+    TAKESTEP_FINE_ADJUST = 1,
+    TAKESTEP_THROW_RUN_UP = 2,
+    TAKESTEP_POWER_BAR = 3,
+    TAKESTEP_KICK_CHOSEN = 4,
+    TAKESTEP_KICK_POSTED = 5,
+    TAKESTEP_IDLE = 6,
+};
+
+// Steps of the keeper's ball-in-hands control.
+enum SetPieceControlStep {
+    CONTROLSTEP_HOLDING = 0,
+    CONTROLSTEP_CAUGHT = 1,
+    CONTROLSTEP_TURNING = 2,
+    CONTROLSTEP_WALKING_BACK = 4,
+    CONTROLSTEP_KICK_POSTED = 5,
+    CONTROLSTEP_IDLE = 6,
+};
+
+enum SetPieceKickOffStep {
+    KICKOFFSTEP_WAITING = 0,
+    KICKOFFSTEP_START = 1,
+    KICKOFFSTEP_KICK_CHOSEN = 2,
+    KICKOFFSTEP_KICK_POSTED = 3,
+    KICKOFFSTEP_IDLE = 4,
+};
+
+enum SetPiecePenaltyStep {
+    PENALTYSTEP_COUNTDOWN = 0,
+    PENALTYSTEP_AIM = 1,
+    PENALTYSTEP_SHOT_TAKEN = 2,
+    PENALTYSTEP_IDLE = 3,
+};
+
 struct SetPieceTarget {
     Vector4 a;
     Vector4 b;

@@ -14,9 +14,9 @@ void TeamFocus_Stop() {}
 void TeamFocus_Update()
 {
     const int period = MatchPhase_GetPeriod();
-    if (period >= 0 && period <= 4) {
+    if (period >= 0 && period <= MATCHPERIOD_EXTRA_SECOND_HALF) {
         for (int t = 0; t < 2; t++) s_focusSlot[t] = ActiveMan_GetNearestToBall(t);
-    } else if (period == 5) {
+    } else if (period == MATCHPERIOD_SHOOTOUT) {
         const int kicking = SetPieceState_GetTeam(), taker = SetPieceState_GetTaker();
         // Until the next kick is set up the previous focus stays.
         if ((kicking == 0 || kicking == 1) && taker != -1) {

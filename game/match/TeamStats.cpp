@@ -130,7 +130,7 @@ void WritePackedWords(uint8_t *f, int team)
     LittleEndian_Put32(f + kFixturePacked + team * 8 + 4, b);
 }
 
-bool Stores() { return Competition_GetKind() != 1; }
+bool Stores() { return Competition_GetKind() != COMPETITION_REPLAY; }
 
 // Crossing of team t's goal line between a and b (x = -sign(t) x 52.46).
 bool Crosses(const Vector4 *a, const Vector4 *b, int team, float *outT)
@@ -201,7 +201,7 @@ void TeamStats_AddGoal(int team, int penalty, int withScorer, int postEvent)
     }
     if (!withScorer) {
         *e = GoalEntry{0, penalty, team, TEAMSTATS_UNSET, TEAMSTATS_UNSET, TEAMSTATS_UNSET, 0, 0.0f};
-        if (postEvent) Post(team, TEAMSTATS_UNSET, 65);
+        if (postEvent) Post(team, TEAMSTATS_UNSET, MATCHEVENT_GOAL);
         ClearPass(&s.pending);
         ClearPass(&s.last);
         return;
@@ -223,7 +223,7 @@ void TeamStats_AddGoal(int team, int penalty, int withScorer, int postEvent)
     if (!MatchEntities_IsValidTeam(scorer.team)) {
         // Nobody to credit: keep it as an awarded goal.
         *e = GoalEntry{0, penalty, team, TEAMSTATS_UNSET, TEAMSTATS_UNSET, TEAMSTATS_UNSET, 0, 0.0f};
-        if (postEvent) Post(team, TEAMSTATS_UNSET, 65);
+        if (postEvent) Post(team, TEAMSTATS_UNSET, MATCHEVENT_GOAL);
         ClearPass(&s.pending);
         ClearPass(&s.last);
         return;
@@ -265,7 +265,7 @@ void TeamStats_AddGoal(int team, int penalty, int withScorer, int postEvent)
             }
         }
     }
-    if (postEvent) Post(scorer.team, scorer.slot, ownGoal ? 64 : 65);
+    if (postEvent) Post(scorer.team, scorer.slot, ownGoal ? MATCHEVENT_OWN_GOAL : MATCHEVENT_GOAL);
     if (!ownGoal && s.last.team == scorer.team && CtrlOk(s.last.controller) && s.last.slot >= 0 &&
         s.last.slot < TEAMSTATS_PLAYERS && !GivesNoAssist(s.kickKind)) {
         AddController(s.last.team, s.last.controller, TSC_ASSISTS);
@@ -367,10 +367,10 @@ void TeamStats_Update()
             Footballer *offender = FoulReport_GetOffender(), *victim = FoulReport_GetVictim();
             if (FoulReport_IsFoul() && offender && victim) {
                 const ManRef o = Footballer_GetId(offender), v = Footballer_GetId(victim);
-                MatchStats_NotePlayerEvent(6, o.team, o.slot);
-                MatchStats_NotePlayerEvent(1, o.team, o.slot);
-                MatchStats_NotePlayerEvent(0, v.team, v.slot);
-                if (FoulReport_GetInjury()) MatchStats_NotePlayerEvent(4, v.team, v.slot);
+                MatchStats_NotePlayerEvent(PLAYEREVENT_OFFENDER_2, o.team, o.slot);
+                MatchStats_NotePlayerEvent(PLAYEREVENT_OFFENDER, o.team, o.slot);
+                MatchStats_NotePlayerEvent(PLAYEREVENT_FOULED, v.team, v.slot);
+                if (FoulReport_GetInjury()) MatchStats_NotePlayerEvent(PLAYEREVENT_INJURED, v.team, v.slot);
             } else if (ChallengeReport_IsWon()) {
                 AddController(ct, ControllerOf(ct, cs), TSC_TACKLES_WON);
                 AddPlayer(ct, cs, TSP_TACKLES_WON);
@@ -403,9 +403,9 @@ void TeamStats_Update()
         if (MatchEntities_WasControlGained() && holder) {
             const int ht = Footballer_GetTeam(holder);
             if (Possession_GetLastContactTeam(nullptr) == ht)
-                Post(ht, Footballer_GetSlot(holder), 2);
+                Post(ht, Footballer_GetSlot(holder), MATCHEVENT_CONTROL_KEPT);
             else
-                MatchStats_AddBallEvent(Footballer_GetSlot(holder) == 0 ? 29 : 57);
+                MatchStats_AddBallEvent(Footballer_GetSlot(holder) == 0 ? MATCHEVENT_KEEPER_WINS_BALL : MATCHEVENT_OUTFIELD_WINS_BALL);
         }
 
         if (s.shotState == 2 && !Aftertouch_IsActive()) {
@@ -506,7 +506,7 @@ void TeamStats_AddCaution(int team, int slot)
     AddController(team, c, TSC_YELLOW_CARDS);
     AddController(team, c, TSC_BOOKINGS);
     AddPlayer(team, slot, TSP_BOOKINGS);
-    Post(team, slot, 60);
+    Post(team, slot, MATCHEVENT_BOOKING);
 }
 
 void TeamStats_AddSecondCaution(int team, int slot)
@@ -518,7 +518,7 @@ void TeamStats_AddSecondCaution(int team, int slot)
     AddController(team, c, TSC_YELLOW_CARDS, -1);
     AddController(team, c, TSC_BOOKINGS);
     AddPlayer(team, slot, TSP_BOOKINGS);
-    Post(team, slot, 60);
+    Post(team, slot, MATCHEVENT_BOOKING);
 }
 
 void TeamStats_AddRedCard(int team, int slot)
@@ -533,7 +533,7 @@ void TeamStats_AddRedCard(int team, int slot)
         rec.sendingsOff[stored] =
             TeamStatsSendingOff{RecordIndex(team, slot), TeamStats_GetPeriodEndMinute(ClockMinute())};
     AddPlayer(team, slot, TSP_SENDINGS_OFF);
-    Post(team, slot, 61);
+    Post(team, slot, MATCHEVENT_SENDING_OFF);
 }
 
 void TeamStats_AddInfringement(ManRef offender, ManRef victim, int kind)
@@ -541,11 +541,11 @@ void TeamStats_AddInfringement(ManRef offender, ManRef victim, int kind)
     if (!MatchEntities_IsValidTeam(offender.team) || (kind != 0 && kind != 1)) return;
     if (kind == 1) {
         s.team[offender.team].offsides++;
-        MatchStats_AddBallEvent(58);
+        MatchStats_AddBallEvent(MATCHEVENT_OFFSIDE);
         return;
     }
     s.team[offender.team].fouls++;
-    MatchStats_AddBallEvent(59);
+    MatchStats_AddBallEvent(MATCHEVENT_FOUL);
     AddController(offender.team, ControllerOf(offender.team, offender.slot), TSC_FOULS_COMMITTED);
     AddPlayer(offender.team, offender.slot, TSP_FOULS);
     if (MatchEntities_IsValidTeam(victim.team)) AddController(victim.team, ControllerOf(victim.team, victim.slot), TSC_FOULS_SUFFERED);
@@ -586,8 +586,8 @@ void TeamStats_RecordSubstitution(int team, int onSquadSlot, int offSlot)
         rec.substitutionEntries[rec.substitutions] =
             TeamStatsSubstitution{RecordIndex(team, onSquadSlot), RecordIndex(team, offSlot), ClockMinute()};
     rec.substitutions++;
-    MatchStats_NotePlayerEvent(2, team, onSquadSlot);
-    MatchStats_NotePlayerEvent(3, team, offSlot);
+    MatchStats_NotePlayerEvent(PLAYEREVENT_SUB_ON, team, onSquadSlot);
+    MatchStats_NotePlayerEvent(PLAYEREVENT_SUB_OFF, team, offSlot);
 }
 
 void TeamStats_CountKick(int team, int slot)
@@ -638,10 +638,10 @@ int32_t TeamStats_GetPeriodEndMinute(int32_t minute)
 {
     if (!MatchClock_IsInStoppageTime()) return minute + 1;
     switch (MatchPhase_GetPeriod()) {
-    case 1: return 45;
-    case 2: return 90;
-    case 3: return 105;
-    case 4: return 120;
+    case MATCHPERIOD_FIRST_HALF: return 45;
+    case MATCHPERIOD_SECOND_HALF: return 90;
+    case MATCHPERIOD_EXTRA_FIRST_HALF: return 105;
+    case MATCHPERIOD_EXTRA_SECOND_HALF: return 120;
     default: return TEAMSTATS_UNSET;
     }
 }
@@ -698,7 +698,7 @@ const TeamStatsSubstitution *TeamStats_GetSubstitutionEntry(int team, int index)
 int TeamStats_IsShotKind(int kind)
 {
     if (kind >= 12 && kind <= 15) return 1;
-    return ((kind == 16 || kind == 17) && SetPieceState_GetRestartType() == 5) ? 1 : 0;
+    return ((kind == 16 || kind == 17) && SetPieceState_GetRestartType() == RESTART_FREE_KICK_NEAR) ? 1 : 0;
 }
 int TeamStats_IsCrossKind(int kind) { return (kind >= 7 && kind <= 9) ? 1 : 0; }
 int TeamStats_IsCountedKind(int kind) { return ((kind >= 1 && kind <= 22) || (kind >= 26 && kind <= 30)) ? 1 : 0; }
@@ -818,25 +818,25 @@ void TeamStats_StoreResult()
         const int penalties = r.penaltyKicks < TEAMSTATS_PENALTIES ? r.penaltyKicks : TEAMSTATS_PENALTIES;
         for (int i = 0; i < penalties; i++)
             MatchInfo_AddMatchEvent(t, PlayerIdOfRecord(r.penalties[i].player), r.penalties[i].minute,
-                                    r.penalties[i].scored ? 1 : 4);
+                                    r.penalties[i].scored ? FIXTUREEVENT_PENALTY_GOAL : FIXTUREEVENT_PENALTY_MISSED);
         const int kicks = r.shootoutKicks < TEAMSTATS_SHOOTOUT ? r.shootoutKicks : TEAMSTATS_SHOOTOUT;
         for (int i = 0; i < kicks; i++)
             MatchInfo_AddMatchEvent(t, PlayerIdOfRecord(r.shootout[i].player), r.shootout[i].kick,
-                                    r.shootout[i].scored ? 3 : 5);
+                                    r.shootout[i].scored ? FIXTUREEVENT_SHOOTOUT_SCORED : FIXTUREEVENT_SHOOTOUT_MISSED);
         for (const TeamStatsSendingOff &o : r.sendingsOff)
-            if (o.player != TEAMSTATS_UNSET) MatchInfo_AddMatchEvent(t, PlayerIdOfRecord(o.player), o.minute, 6);
+            if (o.player != TEAMSTATS_UNSET) MatchInfo_AddMatchEvent(t, PlayerIdOfRecord(o.player), o.minute, FIXTUREEVENT_SENT_OFF);
         const int subs = r.substitutions < TEAMSTATS_SUBSTITUTIONS ? r.substitutions : TEAMSTATS_SUBSTITUTIONS;
         for (int i = 0; i < subs; i++) {
             const TeamStatsSubstitution &u = r.substitutionEntries[i];
-            MatchInfo_AddMatchEvent(t, PlayerIdOfRecord(u.playerOff), u.minute, 9);
-            MatchInfo_AddMatchEvent(t, PlayerIdOfRecord(u.playerOn), u.minute, 10);
+            MatchInfo_AddMatchEvent(t, PlayerIdOfRecord(u.playerOff), u.minute, FIXTUREEVENT_SUB_OFF);
+            MatchInfo_AddMatchEvent(t, PlayerIdOfRecord(u.playerOn), u.minute, FIXTUREEVENT_SUB_ON);
         }
         const int goals = r.goals < TEAMSTATS_GOALS ? r.goals : TEAMSTATS_GOALS;
         for (int i = 0; i < goals; i++) {
             const GoalEntry &g = r.goalEntries[i];
             if (g.penalty) continue;
             MatchInfo_AddMatchEvent(t, g.player == TEAMSTATS_UNSET ? -1 : PlayerIdOfRecord(g.player), g.minute,
-                                    g.ownGoal ? 2 : 0);
+                                    g.ownGoal ? FIXTUREEVENT_OWN_GOAL : FIXTUREEVENT_GOAL);
         }
     }
 }
@@ -852,7 +852,7 @@ void TeamStats_WriteToDatabase()
         const TeamStatsRecord &r = s.team[t];
         for (int i = 0; i < squad; i++) {
             const int32_t id = MatchPlayer_GetPlayerId(t, i);
-            if (Condition_GetInjury(t, i) == 2) Competition_GiveRandomInjury(id);
+            if (Condition_GetInjury(t, i) == INJURY_BAD) Competition_GiveRandomInjury(id);
             const int sentOff = Condition_IsSentOff(t, i);
             if (sentOff) Competition_AddPlayerCard(id, 1);
             Competition_AddPlayerBookings(id, Condition_GetBookings(t, i),

@@ -27,10 +27,10 @@ void CrowdMood_Update()
         s_scoringSide = 2;
     } else if (s_noReplayLastFrame) {
         ManRef man{-1, -1};
-        if (MatchStats_GetFrameEvent(&man) == 65 && (man.team == 0 || man.team == 1)) s_scoringSide = man.team;
+        if (MatchStats_GetFrameEvent(&man) == MATCHEVENT_GOAL && (man.team == 0 || man.team == 1)) s_scoringSide = man.team;
         if (s_scoringSide == 2) {
             int mood = 0;
-            if (Presentation_IsStepRunning() && Presentation_GetStepKind() == 2)
+            if (Presentation_IsStepRunning() && Presentation_GetStepKind() == PRESSTEP_REPLAY)
                 mood = 2;
             else if (AudioDirector_GetExcitement(0) + AudioDirector_GetExcitement(1) > 0.65f)
                 mood = 1;

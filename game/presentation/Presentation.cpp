@@ -9,11 +9,8 @@
 #include "game/rules/Shootout.h"
 
 namespace {
-constexpr int kNoScene = 20;
-constexpr int kStepRunning = 2, kStepIdle = 3;
-
-int s_scene = kNoScene;
-int s_stepState = kStepIdle;
+int s_scene = PRESSCENE_NONE;
+int s_stepState = PRESSTATE_IDLE;
 int s_stepKind;
 int s_statsShown;
 int s_substitutionCount;
@@ -26,22 +23,25 @@ constexpr int kStoppagePause = 25;
 int s_waited;
 int s_periodChange;
 
-int IsStatsScene() { return s_scene == 8 || s_scene == 9 || s_scene == 15; }
+int IsStatsScene()
+{
+    return s_scene == PRESSCENE_MATCH_DECIDED || s_scene == PRESSCENE_MATCH_OVER || s_scene == PRESSCENE_SHOOTOUT_WON;
+}
 } // namespace
 
-int Presentation_IsStepRunning() { return s_stepState == kStepRunning; }
+int Presentation_IsStepRunning() { return s_stepState == PRESSTATE_RUNNING; }
 int Presentation_GetStepKind() { return s_stepKind; }
 
 void Presentation_StartStep(int kind)
 {
     s_stepKind = kind;
-    s_stepState = kStepRunning;
+    s_stepState = PRESSTATE_RUNNING;
 }
 
 void Presentation_EndScene()
 {
-    s_stepState = kStepIdle;
-    s_scene = kNoScene;
+    s_stepState = PRESSTATE_IDLE;
+    s_scene = PRESSCENE_NONE;
 }
 
 int Presentation_GetScene() { return s_scene; }
@@ -57,7 +57,8 @@ const PresentationRequest *Presentation_GetRequest() { return &s_request; }
 void Presentation_NoteSubstitutions(int count)
 {
     s_substitutionCount = count;
-    if (s_scene != 7 && s_scene != 10 && s_scene != 11) s_substitutionsPending = 1;
+    if (s_scene != PRESSCENE_HALF_TIME && s_scene != PRESSCENE_BEFORE_EXTRA_TIME && s_scene != PRESSCENE_EXTRA_TIME_INTERVAL)
+        s_substitutionsPending = 1;
 }
 
 int Presentation_GetSubstitutionCount() { return s_substitutionCount; }
@@ -65,8 +66,8 @@ int Presentation_AreSubstitutionsPending() { return s_substitutionsPending; }
 
 void Presentation_Init()
 {
-    s_scene = kNoScene;
-    s_stepState = kStepIdle;
+    s_scene = PRESSCENE_NONE;
+    s_stepState = PRESSTATE_IDLE;
     s_statsShown = 0;
     s_substitutionCount = 0;
     s_substitutionsPending = 0;
@@ -91,10 +92,10 @@ void Presentation_Update()
         s_periodChange = 0;
         const int period = Restart_GetNextPeriod();
         MatchPhase_SetPeriod(period);
-        if (period >= 2 && period <= 4) MatchEntities_SwapEnds();
+        if (period >= MATCHPERIOD_SECOND_HALF && period <= MATCHPERIOD_EXTRA_SECOND_HALF) MatchEntities_SwapEnds();
         Referee_PreparePeriod(period);
         // The shoot-out is not played yet: the match ends where it would start.
-        if (period == 5 && !Shootout_IsActive()) {
+        if (period == MATCHPERIOD_SHOOTOUT && !Shootout_IsActive()) {
             MatchPhase_SetMatchOver();
             return;
         }
@@ -103,7 +104,7 @@ void Presentation_Update()
     // then every queued change is made before play restarts.
     Restart_DoCpuSubstitutions();
     Substitution_ExecuteAll();
-    MatchPhase_RequestTransition(3);
+    MatchPhase_RequestTransition(MATCHTRANSITION_ADVANCE);
 }
 void Presentation_InitMatchValues() {}
 void Presentation_Tick() {}

@@ -8,6 +8,46 @@
 // request; every update switch of a step kind answers 1.
 #pragma once
 
+// The scene a stoppage shows.
+enum PresentationScene {
+    PRESSCENE_MATCH_START = 0,
+    PRESSCENE_PERIOD_START = 1,
+    PRESSCENE_GOAL_KICK = 2,
+    PRESSCENE_THROW_IN = 3,
+    PRESSCENE_CORNER = 4,
+    PRESSCENE_GOAL = 5,
+    PRESSCENE_HALF_TIME = 7,
+    PRESSCENE_MATCH_DECIDED = 8, // the ball went out with the match decided
+    PRESSCENE_MATCH_OVER = 9,
+    PRESSCENE_BEFORE_EXTRA_TIME = 10,
+    PRESSCENE_EXTRA_TIME_INTERVAL = 11,
+    PRESSCENE_BEFORE_SHOOTOUT = 12,
+    PRESSCENE_SHOOTOUT_GOAL = 13,
+    PRESSCENE_SHOOTOUT_MISS = 14,
+    PRESSCENE_SHOOTOUT_WON = 15,
+    PRESSCENE_FREE_KICK = 16, // or a penalty
+    PRESSCENE_OFFSIDE = 17,
+    PRESSCENE_KEEPER_HOLDS = 18,
+    PRESSCENE_SUBSTITUTIONS = 19,
+    PRESSCENE_NONE = 20,
+};
+
+enum PresentationStepKind {
+    PRESSTEP_CUTSCENE = 1,
+    PRESSTEP_REPLAY = 2,
+    PRESSTEP_PAUSE = 3,
+    PRESSTEP_INTERVAL = 5,
+    PRESSTEP_INTRO = 6,
+    PRESSTEP_HAND_OFF = 8,
+};
+
+enum PresentationStepState {
+    PRESSTATE_CUTSCENE_REQUESTED = 0,
+    PRESSTATE_RUNNING_CUTSCENE = 1, // with its cutscene or replay
+    PRESSTATE_RUNNING = 2,          // without a cutscene
+    PRESSTATE_IDLE = 3,
+};
+
 // 1 while a presentation step runs without a cutscene.
 int Presentation_IsStepRunning();
 // The kind of the current step (0 when none has run).

@@ -23,7 +23,7 @@ int Replay_UsesDirectorCamera() { return s_mode ? 1 : 0; }
 
 void Replay_Stop()
 {
-    s_mode = 0;
+    s_mode = REPLAY_NONE;
     s_startPort = -1;
     s_userPaused = 0;
     if (s_stoppedHook) s_stoppedHook();
@@ -32,7 +32,7 @@ void Replay_Stop()
 void Replay_StartUserReplay(int port)
 {
     if (!Replay_IsUserReplayAllowed()) return;
-    s_mode = 2;
+    s_mode = REPLAY_USER;
     s_startPort = port;
     s_userPaused = 0;
 }
@@ -41,7 +41,7 @@ int Replay_GetStartPort() { return s_startPort; }
 
 void Replay_StartGoal(int)
 {
-    s_mode = 6;
+    s_mode = REPLAY_GOAL;
     s_startPort = -1;
 }
 
@@ -60,7 +60,7 @@ ReplayBallContact *Replay_GetBallContactRecord() { return &s_ballContact; }
 
 void Replay_Reset()
 {
-    s_mode = 0;
+    s_mode = REPLAY_NONE;
     s_startPort = -1;
     s_userPaused = 0;
     s_recording = 0;

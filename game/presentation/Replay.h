@@ -18,8 +18,16 @@ constexpr uint32_t REPLAY_SAVE_BYTES = 319232;
 // game data); 0, or the save layer's error when there is no room.
 int Replay_AllocSaveBuffer(SaveBuffer *save);
 
-// The replay mode: 0 none, 1 highlight, 2 user replay, 3 offside check,
-// 5 set piece, 6 goal.
+enum ReplayMode {
+    REPLAY_NONE = 0,
+    REPLAY_HIGHLIGHT = 1,
+    REPLAY_USER = 2,
+    REPLAY_OFFSIDE_CHECK = 3,
+    REPLAY_SET_PIECE = 5,
+    REPLAY_GOAL = 6,
+};
+
+// The ReplayMode in force.
 int Replay_IsActive();
 // 1 while the replay drives the camera unsmoothed: user and offside-check
 // replays, and any other replay (no director shot keeps the match camera).
@@ -54,7 +62,8 @@ typedef int (*ReplayUserReplayRule)();
 void Replay_SetUserReplayRule(ReplayUserReplayRule rule);
 // 1 when a user replay may start now.
 int Replay_IsUserReplayAllowed();
-// The replay camera's state (2: playback under user control).
+// The replay camera's state.
+constexpr int REPLAYCAMERA_USER = 2; // playback under user control
 int Replay_GetCameraState();
 // Sets the replay-control panel to its first pair of button pictures.
 void Replay_ResetControlButtons();

@@ -4,9 +4,6 @@
 
 namespace {
 int s_loads;
-// The game's request that starts a match (queue 1).
-constexpr int kRequestStartMatch = 2;
-constexpr int kRequestQueue = 1;
 } // namespace
 
 void MatchOverlay_ResetTimers() {}
@@ -14,7 +11,7 @@ void MatchOverlay_ResetTimers() {}
 void MatchOverlay_RunMatchLoad()
 {
     s_loads++;
-    EventQueue_Post(kRequestQueue, kRequestStartMatch);
+    EventQueue_Post(EVENTQ_REQUESTS, REQUEST_START_MATCH);
 }
 
 int MatchOverlay_GetLoadCount() { return s_loads; }

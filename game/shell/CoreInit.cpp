@@ -52,6 +52,7 @@
 #include "Core/system/Timer.h"
 #include "Core/text/Font.h"
 #include "Core/text/Language.h"
+#include "game/data/Competition.h"
 #include "game/data/MatchInfo.h"
 #include "game/presentation/Hud.h"
 #include "game/presentation/Replay.h"
@@ -539,8 +540,8 @@ intptr_t Core_WindowProc(OsWindow *window, int32_t kind, intptr_t wParam, intptr
         OsWindow_PostQuitMessage(0);
         return OsWindow_DefaultProc(window, OSMSG_KEYDOWN, OS_VK_ESCAPE, 0);
     case OSMSG_ACTIVATE_APP:
-        if (MatchFlow_GetState() == MATCHFLOW_MATCH_RUNNING && MatchInfo_GetRoundKind() == 3 &&
-            Replay_GetCameraState() != 2) {
+        if (MatchFlow_GetState() == MATCHFLOW_MATCH_RUNNING && MatchInfo_GetRoundKind() == ROUND_REPLAY &&
+            Replay_GetCameraState() != REPLAYCAMERA_USER) {
             Replay_ResetControlButtons();
             Hud_SetPanelLayout(2);
             Replay_TogglePause();

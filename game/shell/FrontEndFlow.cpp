@@ -22,8 +22,8 @@ int FrontEndFlow_IsLeaveRequested() { return s_flow.leaveRequested; }
 
 void FrontEndFlow_ReturnToFrontEnd()
 {
-    StateRender_SetState(8, nullptr);
+    StateRender_SetState(STATERENDER_REFRESH_PALETTES, nullptr);
     if (!FeMusic_IsPlaying()) FeMusic_Play(1);
-    StateRender_SetState(10, nullptr);
+    StateRender_SetState(STATERENDER_RETURN_TO_FRONT_END, nullptr);
     s_flow.leaveRequested = 0;
 }

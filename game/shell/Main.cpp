@@ -201,7 +201,7 @@ void Main_GameInitialise()
     StateRender_Init();
     StartScrn_LoadSplashPicture(1);
     StartScrn_DrawSplashPicture(1);
-    StateRender_SetState(1, nullptr);
+    StateRender_SetState(STATERENDER_LOAD_AT_START, nullptr);
 
     // Cameras (the camera behaviours and targets are registered here with
     // the camera system), then the tweak variables.

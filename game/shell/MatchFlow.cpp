@@ -60,7 +60,7 @@ void TearDownMatch()
 {
     PadMap_ClearPortsInUse();
     PadMap_ClearPortAssignments();
-    StateRender_SetState(3, nullptr);
+    StateRender_SetState(STATERENDER_POST_MATCH, nullptr);
     GameSettings_SetDirty(0);
     Handler_DeInit();
     EventQueue_Post(EVENTQ_NOTICES, NOTICE_LEFT_MATCH);

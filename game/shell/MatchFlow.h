@@ -4,6 +4,7 @@
 // event queues (queue 1 requests to the game, queue 0 notices to the front
 // end, queue 2 the quit message).
 #pragma once
+#include "game/data/EventQueue.h"
 
 enum MatchFlowState {
     MATCHFLOW_FRONT_END = 0,
@@ -11,30 +12,6 @@ enum MatchFlowState {
     MATCHFLOW_MATCH_RUNNING = 2,
     MATCHFLOW_MATCH_PAUSED = 3,
     MATCHFLOW_LEAVING_MATCH = 4,
-};
-
-// Queues and their messages.
-enum : int {
-    EVENTQ_NOTICES = 0,
-    EVENTQ_REQUESTS = 1,
-    EVENTQ_PROGRAM = 2,
-
-    REQUEST_LEAVE_MATCH = 1,
-    REQUEST_START_MATCH = 2,
-    REQUEST_RESUME = 3,
-    REQUEST_RESTART = 4,
-    REQUEST_RESUME_REPLAY = 5,
-    REQUEST_RESUME_PLAIN = 6,
-    REQUEST_USER_REPLAY = 22,
-
-    NOTICE_PAUSE_MENU = 3,
-    NOTICE_PAUSE_NO_CHECK = 6,
-    NOTICE_END_OF_MATCH = 7,
-    NOTICE_TEAM_MANAGEMENT = 10,
-    NOTICE_LEFT_MATCH = 19,
-    NOTICE_REPLAY_STOPPED = 20,
-
-    PROGRAM_QUIT = 11,
 };
 
 // Controller actions read by the pause check.

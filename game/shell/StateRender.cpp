@@ -34,11 +34,10 @@ constexpr int kLoadingFrontEndSteps = 40;
 constexpr float kLoadingTextX = 320.0f;
 constexpr float kLoadingTextY = 435.0f;
 constexpr float kLoadingTextYSplash = 475.0f;
-constexpr int kPostMatchScreenlessKind = 8; // none or a friendly
 constexpr int kMaxSlowMotionFrames = 21;
 
 struct State {
-    int state = 5;
+    int state = STATERENDER_MATCH_AND_MENUS;
     int running = 0;
     StateRenderHooks hooks{};
     uint64_t lastPresentMs = 0;
@@ -75,10 +74,10 @@ void ClearToBlack()
 const char *LoadingText(int language)
 {
     switch (language) {
-    case 1: return "Chargement...";
-    case 2: return "Caricamento In Corso...";
-    case 3: return "Cargando...";
-    case 4: return "Laden...";
+    case GAMELANG_FRENCH: return "Chargement...";
+    case GAMELANG_ITALIAN: return "Caricamento In Corso...";
+    case GAMELANG_SPANISH: return "Cargando...";
+    case GAMELANG_GERMAN: return "Laden...";
     default: return "Loading...";
     }
 }
@@ -97,7 +96,7 @@ void PostMatchStep()
     MenuNav_PollPorts();
     FrontEnd_Update();
     Cutscene_LoadArchive(0);
-    if (Competition_GetKind() != kPostMatchScreenlessKind) ScreenStack_Push("MatchScore");
+    if (Competition_GetKind() != COMPETITION_NONE) ScreenStack_Push("MatchScore");
     Cutscene_LoadArchive(1);
 }
 
@@ -123,29 +122,29 @@ void Enter(int state)
 {
     s.state = state;
     switch (state) {
-    case 0:
-    case 1:
-    case 2:
-        Enter(4);
+    case STATERENDER_LOAD:
+    case STATERENDER_LOAD_AT_START:
+    case STATERENDER_LOAD_FOR_MENUS:
+        Enter(STATERENDER_LOADING);
         break;
-    case 3:
+    case STATERENDER_POST_MATCH:
         PostMatchStep();
-        Enter(4);
+        Enter(STATERENDER_LOADING);
         break;
-    case 4:
+    case STATERENDER_LOADING:
         LoadingStep();
         break;
-    case 8:
+    case STATERENDER_REFRESH_PALETTES:
         Texture_RefreshAllFromPalettes();
-        Enter(5);
+        Enter(STATERENDER_MATCH_AND_MENUS);
         if (TestScreen_GetMenuMode() == 1) TestScreen_SetMenuMode(0);
         break;
-    case 9:
-    case 10:
-    case 11:
-        Enter(5);
+    case STATERENDER_SHOW_9:
+    case STATERENDER_RETURN_TO_FRONT_END:
+    case STATERENDER_SHOW_11:
+        Enter(STATERENDER_MATCH_AND_MENUS);
         break;
-    default: // 5, 6, 7 and anything above 11
+    default: // held states, and anything above 11
         break;
     }
 }
@@ -162,7 +161,7 @@ int SlowMotionFrames()
 void StateRender_Init()
 {
     MemCheck_BeginSection(&s_initSection, "StateRender_Init");
-    s.state = 5;
+    s.state = STATERENDER_MATCH_AND_MENUS;
     s.running = 1;
     const RenderStateHooks hooks = {StateRender_SetState, StateRender_GetState};
     RenderState_SetHooks(&hooks);
@@ -184,7 +183,7 @@ void StateRender_SetState(int state, int *previous)
     if (!s.running) return;
     if (previous) *previous = s.state;
     if (state == s.state) return;
-    if (s.state == 4) Graphics_SetVBlankCallback(nullptr);
+    if (s.state == STATERENDER_LOADING) Graphics_SetVBlankCallback(nullptr);
     Enter(state);
 }
 
@@ -193,7 +192,7 @@ void StateRender_GetState(int *out)
     if (out) *out = s.state;
 }
 
-int StateRender_IsPadLost() { return s.state == 6 ? 1 : 0; }
+int StateRender_IsPadLost() { return s.state == STATERENDER_PAD_LOST ? 1 : 0; }
 
 void StateRender_DrawLoadingFrame()
 {
@@ -232,20 +231,20 @@ void StateRender_DrawLoadingFrame()
 
 void StateRender_Update()
 {
-    if (s.state == 2) {
+    if (s.state == STATERENDER_LOAD_FOR_MENUS) {
         BeginScene();
         FrontEnd_Render();
         EndScene();
         return;
     }
-    if (s.state != 5 && s.state != 6) return;
+    if (s.state != STATERENDER_MATCH_AND_MENUS && s.state != STATERENDER_PAD_LOST) return;
     const int frames = SlowMotionFrames();
     for (int i = 0; i < frames; i++) {
         BeginScene();
         ClearToBlack();
         if (s.hooks.renderMatch) s.hooks.renderMatch();
         Menu_Render();
-        if (s.state == 6) PadMap_DrawReconnectMessage();
+        if (s.state == STATERENDER_PAD_LOST) PadMap_DrawReconnectMessage();
         EndScene();
     }
 }

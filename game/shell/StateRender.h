@@ -11,6 +11,10 @@
 // straight to 5. A state above 11 is kept as given and draws nothing.
 #pragma once
 
+// The states' names are in game/common/RenderState.h, where the lower
+// floors that ask for a state see them.
+#include "game/common/RenderState.h"
+
 // Memory-checked start: state 5, running; installs the render-state hooks
 // of game/common/RenderState.h (they stay installed after the stop).
 void StateRender_Init();

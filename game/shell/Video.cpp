@@ -248,13 +248,13 @@ int Video_Start(int command, int loop)
     s.loop = loop;
     s.playing = 1;
     switch (command) {
-    case 0: s.paused = 1; break;
-    case 1: s.paused = 0; break;
-    case 2:
-    case 3:
+    case VIDEOSTART_PAUSE: s.paused = 1; break;
+    case VIDEOSTART_RESUME: s.paused = 0; break;
+    case VIDEOSTART_REWIND:
+    case VIDEOSTART_REWIND_AND_RESUME:
         VideoDecoder_GotoFrame(s.stream, 1);
         s.shownLast = 0;
-        if (command == 3) s.paused = 0;
+        if (command == VIDEOSTART_REWIND_AND_RESUME) s.paused = 0;
         break;
     default: break;
     }

@@ -46,8 +46,15 @@ void Video_SetArchive(int fileId);
 int Video_OpenFromArchive(const char *name, int loop);
 // Leaves archive mode, closing the archive when it is open.
 void Video_ClearArchive();
-// Starts the open video: command 0 pauses, 1 resumes, 2 rewinds, 3 rewinds
-// and resumes; any command stores `loop`.
+enum VideoStartCommand {
+    VIDEOSTART_PAUSE = 0,
+    VIDEOSTART_RESUME = 1,
+    VIDEOSTART_REWIND = 2,
+    VIDEOSTART_REWIND_AND_RESUME = 3,
+};
+
+// Starts the open video with a VideoStartCommand; any command (known or
+// not) stores `loop`.
 int Video_Start(int command, int loop);
 // Pauses a started video.
 void Video_Pause();

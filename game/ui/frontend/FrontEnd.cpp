@@ -139,7 +139,7 @@ void FrontEnd_Init()
     s.running = 1;
     s_scriptBytes = ScriptHost_ArenaUsed();
     ScriptHost_Close();
-    RenderState_Set(8, nullptr);
+    RenderState_Set(STATERENDER_REFRESH_PALETTES, nullptr);
     StartScrn_FreeSplashPictures();
     if (SaveGame_AllocBuffer(&s_dataEdit, FRONTEND_DATAEDIT_BYTES) != 0)
         Report("Front end: no room for the data editor's record\n");

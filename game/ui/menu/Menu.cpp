@@ -31,14 +31,11 @@ struct State {
 State s;
 MenuHooks s_hooks;
 
-constexpr int kNotices = 0;  // the game's notices to the menus
-constexpr int kRequests = 1; // the menus' answers to the game
-
 void StartClosing(int result)
 {
     s.mode = MENU_MODE_CLOSING;
     s.countdown = 1;
-    EventQueue_Post(kRequests, result);
+    EventQueue_Post(EVENTQ_REQUESTS, result);
 }
 
 void EnterMenuStopRumble()
@@ -51,11 +48,11 @@ void EnterMenuStopRumble()
 int FrontEndStep()
 {
     int result;
-    if (EventQueue_HasEvents(kNotices)) {
+    if (EventQueue_HasEvents(EVENTQ_NOTICES)) {
         EventPair pair = {0, 0};
-        EventQueue_Pop(kNotices, &pair);
-        result = pair.message == 1 ? 1 : 0;
-        if (pair.message == 19) Menu_ResetLayoutMenu();
+        EventQueue_Pop(EVENTQ_NOTICES, &pair);
+        result = pair.message == NOTICE_END_MENU_FRAME ? 1 : 0;
+        if (pair.message == NOTICE_LEFT_MATCH) Menu_ResetLayoutMenu();
     } else {
         FxManager_UpdateTime();
         FeMusic_UpdateSound();
@@ -69,10 +66,10 @@ int FrontEndStep()
 void ActOnNotice(const EventPair &pair)
 {
     switch (pair.message) {
-    case 2:
+    case NOTICE_ENTER_MENU:
         Menu_EnterMenuMode();
         break;
-    case 3: {
+    case NOTICE_PAUSE_MENU: {
         EnterMenuStopRumble();
         PauseMen_SetFlag(pair.parameter);
         int unloaded = Cutscene_IsArchiveLoaded() ? 1 : 0;
@@ -82,26 +79,26 @@ void ActOnNotice(const EventPair &pair)
         if (!ScreenStack_IsCurrentScreenNamed("MatchStats")) ScreenStack_Push("PauseMen");
         break;
     }
-    case 6:
+    case NOTICE_PAUSE_NO_CHECK:
         Menu_EnterMenuMode();
         Layout_SetActivePort(pair.parameter);
         PadMap_StopAllRumble();
         break;
-    case 7:
-    case 8:
-    case 20:
+    case NOTICE_END_OF_MATCH:
+    case NOTICE_RECORD_RESULT:
+    case NOTICE_REPLAY_STOPPED:
         EnterMenuStopRumble();
         Menu_RecordMatchResult();
         break;
-    case 9:
+    case NOTICE_LAYOUT_PORT:
         EnterMenuStopRumble();
         Layout_SetActivePort(pair.parameter);
         break;
-    case 10:
+    case NOTICE_TEAM_MANAGEMENT:
         EnterMenuStopRumble();
-        Menu_ReturnToGame(3);
+        Menu_ReturnToGame(REQUEST_RESUME);
         break;
-    case 19:
+    case NOTICE_LEFT_MATCH:
         Menu_ResetLayoutMenu();
         break;
     default:
@@ -115,9 +112,9 @@ void ActOnNotice(const EventPair &pair)
 int Menu_UpdatePauseFlow()
 {
     int result = 1;
-    if (EventQueue_HasEvents(kNotices)) {
+    if (EventQueue_HasEvents(EVENTQ_NOTICES)) {
         EventPair pair = {0, 0};
-        EventQueue_Pop(kNotices, &pair);
+        EventQueue_Pop(EVENTQ_NOTICES, &pair);
         ActOnNotice(pair);
         result = 0;
     }
@@ -196,11 +193,11 @@ void Menu_ReturnToGame(int result)
     Audio_ResumeStreams();
 }
 
-void Menu_ReturnToGameDefault() { Menu_ReturnToGame(6); }
+void Menu_ReturnToGameDefault() { Menu_ReturnToGame(REQUEST_RESUME_PLAIN); }
 
 void Menu_QuitMatchToMenu()
 {
-    RenderState_Set(2, nullptr);
+    RenderState_Set(STATERENDER_LOAD_FOR_MENUS, nullptr);
     Competition_SetChangedFlag(1);
     StartClosing(2);
     Audio_StopAllVoices();
@@ -210,13 +207,13 @@ void Menu_QuitMatchToMenu()
 void Menu_RecordMatchResult()
 {
     int kind = Competition_GetKind();
-    if (kind != 1 && kind != 7) {
+    if (kind != COMPETITION_REPLAY && kind != COMPETITION_PRACTICE) {
         Competition_RecordResult(MatchInfo_GetRound(), MatchInfo_GetFixture());
-        if (kind != 0) Competition_SimulateCpuFixtures(0);
+        if (kind != COMPETITION_SINGLE_MATCH) Competition_SimulateCpuFixtures(0);
         if (Competition_IsRoundComplete()) Competition_AdvanceRound();
     }
     if (s_hooks.requestLeaveMatch) s_hooks.requestLeaveMatch();
-    else EventQueue_Post(kRequests, 1);
+    else EventQueue_Post(EVENTQ_REQUESTS, REQUEST_LEAVE_MATCH);
 }
 
 void Menu_ResetLayoutMenu()

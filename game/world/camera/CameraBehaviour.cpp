@@ -125,12 +125,12 @@ bool IsEndView()
 float SetPieceZoomOut(int restartType)
 {
     switch (restartType) {
-    case 1: return g_tweak.zoomoutKickoff;
-    case 2: return g_tweak.zoomoutGoalKick;
-    case 3: return g_tweak.zoomoutCorner;
-    case 4: return g_tweak.zoomoutThrowin;
-    case 5:
-    case 6: return g_tweak.zoomoutFreeKick;
+    case RESTART_KICKOFF_AFTER_GOAL: return g_tweak.zoomoutKickoff;
+    case RESTART_GOAL_KICK: return g_tweak.zoomoutGoalKick;
+    case RESTART_CORNER: return g_tweak.zoomoutCorner;
+    case RESTART_THROW_IN: return g_tweak.zoomoutThrowin;
+    case RESTART_FREE_KICK_NEAR:
+    case RESTART_FREE_KICK: return g_tweak.zoomoutFreeKick;
     default: return 1.0f;
     }
 }
@@ -170,7 +170,7 @@ void Lookahead(const CameraPreset *p, const Cache &c, Vector4 &target, bool endV
     }
     st.previousTarget = target;
 
-    if (SetPieceState_IsInProgress() && SetPieceState_GetRestartType() == 1) return;
+    if (SetPieceState_IsInProgress() && SetPieceState_GetRestartType() == RESTART_KICKOFF_AFTER_GOAL) return;
     if (amount <= 0.1f) return;
 
     const float damp = g_tweak.lookaheadDampingFraction;

@@ -266,9 +266,9 @@ int Transition_Finish()
 
 void Transition_Update()
 {
-    int renderState = 5;
+    int renderState = STATERENDER_MATCH_AND_MENUS;
     RenderState_Get(&renderState);
-    if (renderState == 6) return;
+    if (renderState == STATERENDER_PAD_LOST) return;
     float step = (float)FrameTiming_GetMsPerFrame() * 0.001f * FrameTiming_GetTicksPerSecond();
     if (!(step > 0.0f) || !std::isfinite(step)) step = 1.0f;
     const float duration = s.durationF > 0.0f ? s.durationF : 1.0f;
