@@ -5,7 +5,7 @@
 // real.
 #include "game/actions/ActionAnim.h"
 #include "game/actions/ActionExec.h"
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/actions/MoveChoice.h"
 #include "game/actions/Run.h"
 #include "game/match/Footballer.h"

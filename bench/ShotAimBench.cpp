@@ -3,7 +3,7 @@
 // bending ball for a fan of directions and keeps the one landing nearest the
 // target.
 #include "game/actions/ActionExec.h"
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/actions/ActionUpdate.h"
 #include "game/actions/KickAction.h"
 #include "game/actions/KickExec.h"

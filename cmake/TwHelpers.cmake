@@ -31,7 +31,7 @@ function(tw_add_test_dir dir)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   string(REPLACE "/" "_" name "test_${dir}")
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} tw_test_support GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} tw_test_support tw_test_main GTest::gtest)
   # Discovered tests take one ENVIRONMENT entry only; the test command of the
   # README exports the rest (audio driver, source and build folders).
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

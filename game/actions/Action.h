@@ -4,7 +4,7 @@
 // with the code.
 #pragma once
 #include "Core/math/MathFunctions.h"
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 
 struct Footballer;
 

@@ -5,7 +5,7 @@
 #include "game/characters/AnimBank.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
-#include "game/characters/FootballerAnim.h"
+#include "game/match/FootballerAnim.h"
 #include "game/match/Angle.h"
 #include "game/match/BallPath.h"
 #include "game/match/Footballer.h"

@@ -5,7 +5,7 @@
 // lands on the predicted ball.
 #pragma once
 #include "Core/math/MathFunctions.h"
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 
 #include <cstdint>
 

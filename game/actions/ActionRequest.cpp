@@ -375,7 +375,7 @@ int ActionRequest_ConvertCode(const SituationRecord *s, int code, int team, int 
 #include "game/common/Tweak.h"
 #include "game/control/Aftertouch.h"
 #include "game/control/SetPieceButtons.h"
-#include "game/match/CareerPlayer.h"
+#include "game/data/CareerPlayer.h"
 #include "game/rules/SetPieceStart.h"
 #include "game/control/Support.h"
 #include "game/keeper/GKAction.h"

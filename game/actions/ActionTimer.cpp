@@ -71,10 +71,10 @@ void ActionTimer_UpdateDeferred()
     s_pass.countdown -= (float)FrameTiming_GetMsPerFrame();
 }
 
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/actions/AnimProp.h"
 #include "game/characters/AnimFlags.h"
-#include "game/characters/FootballerAnim.h"
+#include "game/match/FootballerAnim.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
 #include "game/match/Footballer.h"

@@ -2,7 +2,7 @@
 
 #include "game/actions/Action.h"
 #include "game/actions/ActionChain.h"
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/actions/ActionRequest.h"
 #include "game/actions/ActionTimer.h"
 #include "game/actions/AnimProp.h"

@@ -2,7 +2,7 @@
 
 #include "Core/system/CRand.h"
 #include "game/actions/ActionChain.h"
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/actions/ActionExec.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/KickExec.h"
@@ -11,7 +11,7 @@
 #include "game/characters/AnimInfo.h"
 #include "game/actions/Receive.h"
 #include "game/actions/Run.h"
-#include "game/characters/FootballerAnim.h"
+#include "game/match/FootballerAnim.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"

@@ -4,7 +4,7 @@
 // frame start unless posted again.
 #pragma once
 #include "Core/math/MathFunctions.h"
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 
 #include <cstdint>
 

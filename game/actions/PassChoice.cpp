@@ -1,7 +1,7 @@
 #include "game/actions/PassChoice.h"
 
 #include "Core/math/MathFunctions.h"
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/actions/KickExec.h"
 #include "game/characters/AnimInfo.h"
 #include "game/control/PassTarget.h"

@@ -2,7 +2,7 @@
 
 #include "Core/math/MathFunctions.h"
 #include "game/actions/ActionChain.h"
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/KickExec.h"
 #include "game/actions/Run.h"

@@ -9,7 +9,7 @@
 #include "game/actions/ManState.h"
 #include "game/ai/Intercept.h"
 #include "game/ai/PlayerAI.h"
-#include "game/characters/FootballerAnim.h"
+#include "game/match/FootballerAnim.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"

@@ -7,7 +7,7 @@
 #include "game/control/PadSlot.h"
 #include "game/data/Competition.h"
 #include "game/common/DebugMenu.h"
-#include "game/match/CareerPlayer.h"
+#include "game/data/CareerPlayer.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"

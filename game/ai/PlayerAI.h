@@ -7,7 +7,7 @@
 
 #include "Core/math/MathFunctions.h"
 #include "game/actions/ActionChain.h"
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 
 struct Footballer;
 

@@ -12,7 +12,7 @@
 #include "game/actions/ManState.h"
 #include "game/actions/Run.h"
 #include "game/characters/ManAnim.h"
-#include "game/characters/FootballerAnim.h"
+#include "game/match/FootballerAnim.h"
 #include "game/characters/Man.h"
 #include "game/control/Selection.h"
 #include "game/match/Angle.h"

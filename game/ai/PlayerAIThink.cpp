@@ -16,7 +16,7 @@
 #include "game/ai/PlayerAIMove.h"
 #include "game/ai/PlayerAIReach.h"
 #include "game/characters/AnimFlags.h"
-#include "game/characters/FootballerAnim.h"
+#include "game/match/FootballerAnim.h"
 #include "game/characters/Man.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"

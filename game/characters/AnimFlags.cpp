@@ -1,6 +1,5 @@
 #include "game/characters/AnimFlags.h"
 
-#include "game/actions/AnimProp.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimFlagBits.h"
 #include "game/characters/AnimFlagsData.h"
@@ -240,13 +239,15 @@ int AnimFlags_GetMovePropertyF(const AnimMoveQuery *query)
 
 int AnimFlags_GetTransitionClass(const Man *man, int kind)
 {
-    const int finishing = AnimProp_IsCurrentFinishing(man) ? 1 : 2;
+    // A property of the animation the man is playing.
+    auto currentHas = [man](int property) { return AnimFlags_Test(nullptr, ManAnim_GetAnimId(man), property) != 0; };
+    const int finishing = ManAnim_IsFinishing(man) ? 1 : 2;
     switch (kind) {
-    case ANIMTRANSITION_UNLESS_FLAG3_CHECKED: return AnimProp_CurrentFlag3Checked(man) ? 0 : finishing;
-    case ANIMTRANSITION_FLAG4_OR_FRESH: return AnimProp_IsCurrentFlag4OrFresh(man) ? 1 : finishing;
+    case ANIMTRANSITION_UNLESS_FLAG3_CHECKED: return currentHas(ANIMPROP_INTERRUPTIBLE) ? 0 : finishing;
+    case ANIMTRANSITION_FLAG4_OR_FRESH: return (ManAnim_IsFresh(man) || currentHas(ANIMPROP_LEAVE_AT_ONCE)) ? 1 : finishing;
     case ANIMTRANSITION_ALWAYS: return 0;
-    case ANIMTRANSITION_UNLESS_FLAG3: return AnimProp_CurrentFlag3(man) ? 0 : finishing;
-    case ANIMTRANSITION_FRESH: return AnimProp_IsManFresh(man) ? 1 : finishing;
+    case ANIMTRANSITION_UNLESS_FLAG3: return currentHas(ANIMPROP_INTERRUPTIBLE) ? 0 : finishing;
+    case ANIMTRANSITION_FRESH: return ManAnim_IsFresh(man) ? 1 : finishing;
     default: return 2;
     }
 }

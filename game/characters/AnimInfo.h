@@ -6,62 +6,9 @@
 // what they changed.
 #pragma once
 #include "Core/math/MathFunctions.h"
+#include "game/match/AnimInfoTypes.h"
 
 #include <cstdint>
-
-struct AnimInfo {
-    Vector4 displacement;
-    Vector4 turn;            // (0, turn, 0, 1)
-    Vector4 referenceOffset; // (0, 1, 0, 1)
-    Vector4 contact1;
-    Vector4 ballDirection1;
-    Vector4 ballPosition1;
-    Vector4 contact2;
-    Vector4 ballDirection2;
-    Vector4 ballPosition2;
-    Vector4 rootStart;       // bank units and axes
-    Vector4 target;
-    float reachCorner1[2];
-    float reachCorner2[2];
-    float facingOverride;
-    float distance;
-    float raise;
-    float contactFrame1;
-    float contactFrame2;
-    float turnAdjustment;
-    uint16_t frameCount;
-    uint16_t startFrame;
-    uint8_t infoFlags;
-};
-
-enum : uint8_t {
-    ANIMINFO_HAS_CONTACTS = 0x01,
-    ANIMINFO_ALIGNED = 0x04,
-    ANIMINFO_SPECIAL = 0x10,
-};
-
-// A working copy: the info and what a caller changed in it.
-struct AnimInfoCopy {
-    AnimInfo info;
-    uint32_t runtimeFlags;
-};
-
-enum : uint32_t {
-    ANIMINFO_FRAMES_SET = 0x1,
-    ANIMINFO_DISTANCE_SCALED = 0x2,
-    ANIMINFO_DISPLACEMENT_SCALED = 0x4,
-    ANIMINFO_TURN_SET = 0x8,
-    ANIMINFO_RAISED = 0x10,
-    ANIMINFO_MIRRORED = 0x20,
-    ANIMINFO_FACING_OVERRIDE = 0x40,
-    ANIMINFO_TARGET = 0x80,
-    ANIMINFO_DISPLACEMENT_SET = 0x100,
-    ANIMINFO_CONTACT_ALIGNED = 0x200,
-    ANIMINFO_TURN_ADJUSTED = 0x400,
-    // The entry's own animation id replaces the one its move resolves to
-    // (a contact variant of a run).
-    ANIMINFO_ANIM_REPLACED = 0x800,
-};
 
 // Table build (from the bank load) and release.
 int AnimInfo_BuildTable();

@@ -60,15 +60,7 @@ float ManAnim_WrapAngleDiff(float a, float b);
 float ManAnim_GetMaxBlendTime();
 int ManAnim_IsBlendEnabled();
 
-// Play modes: 1 starts at the next update, 2 and 3 at the current clip's
-// type-2 or type-3 event frame, 5 queues behind the current animation;
-// every other mode starts when the current animation ends. Every mode but 5
-// empties the queue first.
-constexpr int MANANIM_MODE_AT_END = 0;
-constexpr int MANANIM_MODE_NOW = 1;
-constexpr int MANANIM_MODE_AT_EVENT2 = 2;
-constexpr int MANANIM_MODE_AT_EVENT3 = 3;
-constexpr int MANANIM_MODE_QUEUE = 5;
+// Play modes: MANANIM_MODE_* (beside the animation records).
 constexpr int MANANIM_QUEUE = ANIMQUEUE_SIZE;
 // Queues an animation with the caller's bent working copy (null: the
 // bank's own info, no modifiers). The first request on a fresh Man plays at

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "Core/math/MathFunctions.h"
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/match/MatchEntities.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "game/control/PassTarget.h"
 
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/actions/ActionRequest.h"
 #include "game/actions/ActionTimer.h"
 #include "game/actions/AnimProp.h"
@@ -9,7 +9,7 @@
 #include "game/actions/ManState.h"
 #include "game/ai/CallForBall.h"
 #include "game/characters/AnimInfo.h"
-#include "game/characters/FootballerAnim.h"
+#include "game/match/FootballerAnim.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/Selection.h"
@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr float kLoft = 0.0174533f;
+constexpr float kLoft = MECHANICS_PASS_LOFT;
 constexpr float kPostZ = 3.84f;
 
 constexpr float kDefaults[PASSTARGET_TUNING_VALUES] = {

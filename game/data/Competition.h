@@ -5,18 +5,11 @@
 // tables; there is no tournament record, so no fixture has a first leg and
 // the match length answers 4.
 #pragma once
+#include "game/match/MatchEntities.h"
+
 #include <cstdint>
 
-enum CompetitionKind {
-    COMPETITION_SINGLE_MATCH = 0, // a friendly or single match
-    COMPETITION_REPLAY = 1,       // a match rebuilt from a saved replay: no results kept
-    COMPETITION_LEAGUE = 2,
-    COMPETITION_CUP = 3,
-    COMPETITION_SEASON = 4,
-    COMPETITION_SUPER_LEAGUE = 5,
-    COMPETITION_PRACTICE = 7, // no results kept
-    COMPETITION_NONE = 8,
-};
+// The competition kinds (CompetitionKind) sit with the match entities.
 
 // Kinds of a round, which the match info also carries for the match in
 // hand; the developer boot sets the tool kinds.
@@ -187,20 +180,7 @@ int Competition_RestoreUserTeamSheet(int32_t clubId, int side);
 constexpr int COMPETITION_MAX_EVENTS = 3000;
 constexpr int COMPETITION_MAX_FIXTURE_EVENTS = 127;
 
-// Kinds of a fixture's events; the last four are accepted and not stored.
-enum FixtureEventKind {
-    FIXTUREEVENT_GOAL = 0,
-    FIXTUREEVENT_PENALTY_GOAL = 1,
-    FIXTUREEVENT_OWN_GOAL = 2,
-    FIXTUREEVENT_SHOOTOUT_SCORED = 3,
-    FIXTUREEVENT_PENALTY_MISSED = 4,
-    FIXTUREEVENT_SHOOTOUT_MISSED = 5,
-    FIXTUREEVENT_SENT_OFF = 6,
-    FIXTUREEVENT_BOOKING = 7,
-    FIXTUREEVENT_INJURY = 8,
-    FIXTUREEVENT_SUB_OFF = 9,
-    FIXTUREEVENT_SUB_ON = 10,
-};
+// Kinds of a fixture's events: FixtureEventKind, with the match entities.
 
 // Appends an event of the fixture; 1 when stored, or for kinds 7 to 10
 // (booking, injury, substitutions), which are accepted and not stored. 0 when

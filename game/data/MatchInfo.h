@@ -4,6 +4,7 @@
 // default and every setter returns 0 and does nothing. Beside them one
 // working copy of the current fixture is kept.
 #pragma once
+#include "game/match/MatchEntities.h"
 #include <cstdint>
 
 // A new record (round kind 18, one user team) / frees it; the game data
@@ -48,17 +49,7 @@ int32_t MatchInfo_GetWeather();
 int32_t MatchInfo_GetTimeOfDay();
 
 // ---- controller ports ---------------------------------------------------------
-// A controller port's entry: the side it plays for (0 home, 1 away, 2 not
-// playing), a value every caller stores as 0, its slot 0..3 and the away
-// flag (1 for side 1).
-struct MatchPortEntry {
-    int32_t side;
-    int32_t value;
-    int32_t slot;
-    int32_t away;
-};
-
-// The port's entry (0 to 3; another port reads as not playing).
+// The port's entry (MatchPortEntry, beside the match entities) (0 to 3; another port reads as not playing).
 const MatchPortEntry *MatchInfo_GetPortEntry(int port);
 // Stores side, value and slot and sets the away flag; any argument out of
 // range (port 0..3, side 0..2, slot 0..3): nothing.
@@ -80,8 +71,8 @@ void MatchInfo_SetPrimaryPortQuery(MatchInfoPortQuery query);
 // ---- the current fixture ----------------------------------------------------
 // The match plays one fixture of the tournament: the record remembers its
 // round and the tournament's fixture, and keeps a working copy of its 96
-// bytes (little-endian) that the match writes its result and events into.
-constexpr int MATCHINFO_FIXTURE_BYTES = 96;
+// bytes (little-endian, MATCHINFO_FIXTURE_BYTES beside the match entities)
+// that the match writes its result and events into.
 
 // The working copy; null when there is no record.
 uint8_t *MatchInfo_GetFixture();

@@ -12,7 +12,7 @@
 #include "game/match/Condition.h"
 #include "game/match/FootballerModels.h"
 #include "game/match/MatchEntities.h"
-#include "game/match/MatchScenario.h"
+#include "game/data/MatchScenario.h"
 #include "game/match/Substitution.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "game/match/Attributes.h"
 
-#include "game/data/MatchPlayer.h"
 #include "game/match/Angle.h"
 #include "game/match/Footballer.h"
 #include "game/match/GameRandom.h"
@@ -8,6 +7,14 @@
 
 #include <cmath>
 #include <cstdio>
+
+namespace {
+
+AttributesHooks s_hooks = {};
+
+} // namespace
+
+void Attributes_SetHooks(const AttributesHooks *hooks) { s_hooks = hooks ? *hooks : AttributesHooks{}; }
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -55,7 +62,7 @@ float Draw(float low, float high) { return GameRandom_Float(low, high); }
 
 int32_t RawAttribute(ManRef man, int attribute, int flag)
 {
-    int32_t v = MatchPlayer_GetAttribute(MatchEntities_TeamToSide(man.team), man.slot, attribute);
+    int32_t v = s_hooks.matchPlayerAttribute(MatchEntities_TeamToSide(man.team), man.slot, attribute);
     if (flag == 1 && man.slot == 0 && (attribute < 0 || attribute > 5)) v = 100 - v;
     return v;
 }
@@ -88,7 +95,7 @@ int32_t Attributes_GetWithStamina(ManRef man, int attribute, int flag, int32_t s
     if (attribute == 1 || attribute == 10) blendWith = 11;
     else if (attribute == 6 || attribute == 7 || attribute == 9) blendWith = 12;
     if (blendWith >= 0) {
-        int32_t w = MatchPlayer_GetAttribute(MatchEntities_TeamToSide(man.team), man.slot, blendWith);
+        int32_t w = s_hooks.matchPlayerAttribute(MatchEntities_TeamToSide(man.team), man.slot, blendWith);
         if (man.slot == 0) w = 100 - w;
         v = (w + 2 * v) / 3;
     }
@@ -106,7 +113,7 @@ int32_t Attributes_GetWithStamina(ManRef man, int attribute, int flag, int32_t s
 
 int32_t Attributes_GetClass(ManRef man)
 {
-    int32_t foot = MatchPlayer_GetFoot(MatchEntities_TeamToSide(man.team), man.slot);
+    int32_t foot = s_hooks.matchPlayerFoot(MatchEntities_TeamToSide(man.team), man.slot);
     return foot == 0 ? 0 : (foot == 1 ? 1 : 4);
 }
 
@@ -169,7 +176,7 @@ float Attributes_Lerp(float low, float high, float percent, int count)
 
 int32_t Attributes_ChooseKickFoot(float targetAngle, float kickValue, ManRef man, int32_t *outFlag)
 {
-    int32_t foot = MatchPlayer_GetFoot(MatchEntities_TeamToSide(man.team), man.slot);
+    int32_t foot = s_hooks.matchPlayerFoot(MatchEntities_TeamToSide(man.team), man.slot);
     Footballer *f = MatchEntities_GetManByRef(man);
     float heading = f ? Footballer_GetHeading(f) : 0.0f;
     float rel = Angle_Wrap(targetAngle - heading);

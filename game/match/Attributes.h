@@ -35,3 +35,11 @@ void Attributes_SetDisabled(int flag);
 void Attributes_ToggleEnabled();
 int32_t Attributes_GetTeamValue(int team);
 void Attributes_SetTeamValue(int team, int32_t value);
+
+// The squad's attribute and foot records live with the game data above.
+struct AttributesHooks {
+    int32_t (*matchPlayerAttribute)(int side, int slot, int attribute);
+    int32_t (*matchPlayerFoot)(int side, int slot);
+};
+// Installs the calls (null clears them).
+void Attributes_SetHooks(const AttributesHooks *hooks);

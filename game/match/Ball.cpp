@@ -1,7 +1,6 @@
 #include "game/match/Ball.h"
 
 #include "Core/math/Quaternion.h"
-#include "game/control/Aftertouch.h"
 #include "game/match/Angle.h"
 #include "game/match/BallGuide.h"
 #include "game/match/BallParams.h"
@@ -16,6 +15,14 @@
 #include "game/common/Tweak.h"
 
 #include <cmath>
+
+namespace {
+
+BallHooks s_hooks = {};
+
+} // namespace
+
+void Ball_SetHooks(const BallHooks *hooks) { s_hooks = hooks ? *hooks : BallHooks{}; }
 
 namespace {
 
@@ -94,7 +101,7 @@ void Ball_Kick(BallState *ball, KickParams *kick)
     MatchStats_SetLastKick(kick);
     ball->kickStartPosition = ball->position;
     ball->justKicked = 1;
-    if (Aftertouch_IsActive()) Aftertouch_OnKick(kick);
+    if (s_hooks.aftertouchIsActive()) s_hooks.aftertouchOnKick(kick);
 
     // (p, 0, 0, 1) raised by the elevation about z, then turned to the
     // direction about y.
@@ -193,12 +200,6 @@ int Ball_IsKickedThisStep(const BallState *ball) { return ball->kickedThisStep; 
 void Ball_SetNoEvents(BallState *ball, int flag) { ball->noEvents = flag; }
 void Ball_SetNoGuide(BallState *ball, int flag) { ball->noGuide = flag; }
 int Ball_IsAbove(const BallState *ball, float height) { return ball->position.y > height; }
-
-namespace {
-BallHooks s_hooks;
-}
-
-void Ball_SetHooks(const BallHooks *hooks) { s_hooks = hooks ? *hooks : BallHooks{}; }
 
 float Ball_GetRadius()
 {

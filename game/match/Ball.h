@@ -175,13 +175,18 @@ struct ReplayBallContact {
     int32_t valid;        // 1 once written
 };
 
-// The ball model and the replay sit above the match: the game installs them
-// at start-up.
+struct KickParams;
+
+// The ball model, the replay and the aftertouch control sit above the
+// match: the game installs them at start-up.
 struct BallHooks {
     // The model's radius (unscaled when the flag is 0).
     void (*modelRadius)(float *outRadius, int scaled);
     // Where the replay keeps the contact record (none: no record is kept).
     ReplayBallContact *(*contactRecord)();
+    // A kick tells the aftertouch while it is active.
+    int (*aftertouchIsActive)();
+    void (*aftertouchOnKick)(KickParams *kick);
 };
 void Ball_SetHooks(const BallHooks *hooks);
 // Writes the replay's ball-contact record unless the ball is a copy.

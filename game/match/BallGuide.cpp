@@ -1,9 +1,16 @@
 #include "game/match/BallGuide.h"
 
 #include "Core/math/MathFunctions.h"
-#include "game/characters/ManAnim.h"
 #include "game/match/Ball.h"
 #include "game/match/FrameTiming.h"
+
+namespace {
+
+BallGuideHooks s_hooks = {};
+
+} // namespace
+
+void BallGuide_SetHooks(const BallGuideHooks *hooks) { s_hooks = hooks ? *hooks : BallGuideHooks{}; }
 
 namespace {
 
@@ -52,7 +59,7 @@ void BallGuide_Update()
         s_guide.delay = 0;
         if (s_guide.man) {
             FrameTimingSplit split;
-            FrameTiming_SplitMs(&split, s_guide.contactMs - ManAnim_GetElapsed(s_guide.man));
+            FrameTiming_SplitMs(&split, s_guide.contactMs - s_hooks.manAnimElapsed(s_guide.man));
             float frames = (float)split.frames + split.fraction;
             // A contact already due (or past) gets the whole shift at once
             // rather than a share divided by nothing or turned backwards.

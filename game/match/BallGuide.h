@@ -18,3 +18,10 @@ int BallGuide_IsWaiting();
 int BallGuide_GetShiftFrames();
 // Ends any schedule.
 void BallGuide_Cancel();
+
+// The guided man's animation clock lives with the characters above.
+struct BallGuideHooks {
+    float (*manAnimElapsed)(const Man *man);
+};
+// Installs the calls (null clears them).
+void BallGuide_SetHooks(const BallGuideHooks *hooks);

@@ -1,15 +1,18 @@
 #include "game/match/BallPath.h"
 
-#include "game/actions/AnimProp.h"
-#include "game/ai/PlayerAI.h"
-#include "game/characters/AnimBank.h"
-#include "game/characters/AnimInfo.h"
-#include "game/characters/ManAnim.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/Geom.h"
 #include "game/match/Possession.h"
+
+namespace {
+
+BallPathHooks s_hooks = {};
+
+} // namespace
+
+void BallPath_SetHooks(const BallPathHooks *hooks) { s_hooks = hooks ? *hooks : BallPathHooks{}; }
 
 namespace {
 
@@ -56,15 +59,15 @@ int ComputeReleaseIndex()
     if (!holder) return -1;
     int frames;
     if (Footballer_GetBrainState(holder) == kReleaseBrainState) {
-        frames = PlayerAI_GetReleaseFrame(holder);
+        frames = s_hooks.playerAIReleaseFrame(holder);
     } else {
         const Man *man = Footballer_GetMan(holder);
-        int anim = ManAnim_GetAnimId(man);
+        int anim = s_hooks.manAnimAnimId(man);
         AnimInfoCopy info{};
-        AnimBank_CopyInfo(&info, anim);
-        int now = (int)ManAnim_GetFrame(man);
-        int contact = (int)AnimInfo_GetContactFrame(&info);
-        int n = (AnimProp_Flag6(anim) && now < contact) ? contact - now : (int)AnimBank_GetLength(anim) - now;
+        s_hooks.animBankCopyInfo(&info, anim);
+        int now = (int)s_hooks.manAnimFrame(man);
+        int contact = (int)s_hooks.animInfoContactFrame(&info);
+        int n = (s_hooks.animPropFlag6(anim) && now < contact) ? contact - now : (int)s_hooks.animBankLength(anim) - now;
         frames = FrameTiming_MsToFrames((float)n);
         if (frames < 1) frames = 1;
         if (frames > s_path.releaseHigh) frames = s_path.releaseHigh;

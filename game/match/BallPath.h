@@ -68,3 +68,21 @@ int BallPath_LastIndexAbove(float height);
 // Shortens the prediction to `length` points (1 to 127; others are refused
 // with 1); raises the change counter.
 int BallPath_Cut(int length);
+
+struct AnimInfoCopy;
+struct Footballer;
+struct Man;
+
+// The kicker's animation (bank, property table, playback) and the player
+// AI's release frame come from the modules above the prediction.
+struct BallPathHooks {
+    int (*animPropFlag6)(int animId);
+    int (*playerAIReleaseFrame)(const Footballer *f);
+    float (*animBankLength)(int animId);
+    int (*animBankCopyInfo)(AnimInfoCopy *out, int animId);
+    float (*animInfoContactFrame)(const AnimInfoCopy *c);
+    int (*manAnimAnimId)(const Man *man);
+    float (*manAnimFrame)(const Man *man);
+};
+// Installs the calls (null clears them).
+void BallPath_SetHooks(const BallPathHooks *hooks);

@@ -1,19 +1,20 @@
 #include "game/match/Footballer.h"
 
 #include "Core/system/Clock.h"
-#include "game/actions/ActionTimer.h"
-#include "game/actions/AnimProp.h"
-#include "game/characters/ManAnim.h"
-#include "game/ai/PlayerAI.h"
-#include "game/characters/FootballerAnim.h"
-#include "game/characters/Man.h"
-#include "game/control/PassTarget.h"
-#include "game/control/Selection.h"
+#include "game/match/FootballerAnim.h"
 #include "game/match/Angle.h"
 #include "game/common/Tweak.h"
 
 #include <cmath>
 #include <cstring>
+
+namespace {
+
+FootballerHooks s_hooks = {};
+
+} // namespace
+
+void Footballer_SetHooks(const FootballerHooks *hooks) { s_hooks = hooks ? *hooks : FootballerHooks{}; }
 
 namespace {
 const Vector4 kOrigin = {0, 0, 0, 1};
@@ -80,12 +81,12 @@ void Footballer_FrameStep(Footballer *f)
 
     float target;
     if (FootballerAnim_AutoFaceAngle(f, &target) && std::fabs(target - f->rotation.yaw) > 0.2f) {
-        if (Selection_GetFlag1(0, f) == 1) {
+        if (s_hooks.selectionFlag1(0, f) == 1) {
             if (Angle_IsNegativeTurn(f->rotation.yaw, target)) f->rotation.yaw -= 0.25f;
             else f->rotation.yaw += 0.25f;
-            Man_SetFacing(Footballer_GetMan(f), f->rotation.xAngle, f->rotation.yaw, f->rotation.zAngle, 0);
+            s_hooks.manSetFacing(Footballer_GetMan(f), f->rotation.xAngle, f->rotation.yaw, f->rotation.zAngle, 0);
         } else {
-            PassTarget_UpdateForFrameStep(f);
+            s_hooks.passTargetUpdateForFrameStep(f);
         }
     }
     f->heading.angle = Heading_NegateAngle(f->rotation.yaw);
@@ -444,12 +445,11 @@ void Footballer_ResetAnimSpeed(Footballer *f)
 
 int Footballer_IsExcluded(const Footballer *f) { return f->excluded; }
 void Footballer_SetExcluded(Footballer *f, int32_t v) { f->excluded = v; }
-int Footballer_IsAnimUnlocked(const Footballer *f) { return !AnimProp_IsCurrentFlag4OrFresh(Footballer_GetMan(f)); }
+int Footballer_IsAnimUnlocked(const Footballer *f) { return !s_hooks.animPropIsCurrentFlag4OrFresh(Footballer_GetMan(f)); }
 
 void Footballer_ClearAIFlag(Footballer *f)
 {
-    PlayerAIRecord *ai = PlayerAI_GetRecord(f);
-    if (ai) ai->moveScales.set = 0;
+    s_hooks.clearAIMoveScales(f);
 }
 
 int Footballer_BitToNumber(int32_t mask)
@@ -495,7 +495,7 @@ void TakePlan(Footballer *f, int animId, const ActionPlan *plan)
     f->kickParams = plan->kick;
     f->actionValue = plan->actionValue;
     f->actionKind = plan->actionKind;
-    ActionTimer_SetContactEvent(f, plan);
+    s_hooks.actionTimerSetContactEvent(f, plan);
 }
 
 } // namespace

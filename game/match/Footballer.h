@@ -5,7 +5,7 @@
 // owned.
 #pragma once
 #include "Core/math/MathFunctions.h"
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/match/BallTypes.h"
 #include "game/match/Heading.h"
 #include "game/match/MatchEntities.h"
@@ -403,3 +403,17 @@ void Footballer_ClearAIFlag(Footballer *f);
 
 // 1, 2, 4 ... 32 -> 1..6; 128 ... 2048 -> 7..11; anything else 0.
 int Footballer_BitToNumber(int32_t mask);
+
+// The footballer's Man, the action timers, the pass target and the
+// selection live above the record; so does the player AI's record.
+struct FootballerHooks {
+    void (*actionTimerSetContactEvent)(Footballer *f, const ActionPlan *plan);
+    int (*animPropIsCurrentFlag4OrFresh)(const Man *man);
+    void (*manSetFacing)(Man *man, float xAngle, float facing, float zAngle, int withAnimation);
+    void (*passTargetUpdateForFrameStep)(Footballer *f);
+    int (*selectionFlag1)(int ignored, const Footballer *f);
+    // Clears the player AI's "move scales set" mark of the man.
+    void (*clearAIMoveScales)(Footballer *f);
+};
+// Installs the calls (null clears them).
+void Footballer_SetHooks(const FootballerHooks *hooks);

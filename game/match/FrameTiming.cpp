@@ -1,8 +1,14 @@
 #include "game/match/FrameTiming.h"
 
-#include "game/data/MatchInfo.h"
-
 #include <cmath>
+
+namespace {
+
+FrameTimingHooks s_hooks = {};
+
+} // namespace
+
+void FrameTiming_SetHooks(const FrameTimingHooks *hooks) { s_hooks = hooks ? *hooks : FrameTimingHooks{}; }
 
 float g_frameTimingBaseScale = 1.4f;
 
@@ -45,7 +51,7 @@ void FrameTiming_Init()
     s_ft.frameScale = g_frameTimingBaseScale;
     s_ft.tuningA = 1.22f;
     s_ft.tuningB = 1.0f;
-    s_ft.gameSpeed = SpeedFromPercent(MatchInfo_GetGameSpeed());
+    s_ft.gameSpeed = SpeedFromPercent(s_hooks.matchInfoGameSpeed());
     FrameTiming_Recompute();
     FrameTiming_Recompute();
     s_ft.changed = 0;

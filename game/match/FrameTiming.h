@@ -61,3 +61,10 @@ int32_t FrameTiming_IsInitialised();
 int32_t FrameTiming_MsToFrames(float ms);
 // Splits a duration to place an event inside its last tick.
 void FrameTiming_SplitMs(FrameTimingSplit *out, float ms);
+
+// The game speed is read from the match information the game data keeps.
+struct FrameTimingHooks {
+    int (*matchInfoGameSpeed)();
+};
+// Installs the calls (null clears them).
+void FrameTiming_SetHooks(const FrameTimingHooks *hooks);

@@ -1,14 +1,19 @@
 #include "game/match/MatchEntities.h"
 
 #include "Core/system/CRand.h"
-#include "game/ai/TeamShape.h"
-#include "game/data/MatchInfo.h"
-#include "game/data/TeamSheet.h"
 #include "game/match/BallTypes.h"
 #include "game/match/Footballer.h"
 #include "game/match/FootballerModels.h"
 
 #include <cstring>
+
+namespace {
+
+MatchEntitiesHooks s_hooks = {};
+
+} // namespace
+
+void MatchEntities_SetHooks(const MatchEntitiesHooks *hooks) { s_hooks = hooks ? *hooks : MatchEntitiesHooks{}; }
 
 namespace {
 constexpr int TEAMS = 2;
@@ -66,14 +71,14 @@ int OtherSide(int team) { return team == 0 ? 1 : 0; }
 bool IsHumanTeam(int team)
 {
     for (int port = 0; port < 4; port++)
-        if (MatchInfo_GetPortEntry(port)->side == team) return true;
+        if (s_hooks.matchInfoPortEntry(port)->side == team) return true;
     return false;
 }
 
 void ReadRoutines(int team)
 {
     int side = MatchEntities_TeamToSide(team);
-    for (int p = 0; p < 4; p++) s.routines[team][p] = MatchEntities_ChoiceToRoutine(TeamSheet_GetRoutine(side, kPadEntry[p]));
+    for (int p = 0; p < 4; p++) s.routines[team][p] = MatchEntities_ChoiceToRoutine(s_hooks.teamSheetRoutine(side, kPadEntry[p]));
 }
 
 // Slot tactics of a team for a formation, through the shape's slot map
@@ -81,10 +86,10 @@ void ReadRoutines(int team)
 void LoadSlotTactics(int team, int formation, const int *menBySlot)
 {
     int side = MatchEntities_TeamToSide(team);
-    bool mapped = TeamShape_IsSlotMapInForce() != 0;
+    bool mapped = s_hooks.teamShapeIsSlotMapInForce() != 0;
     for (int slot = 0; slot < SLOTS; slot++) {
         int src = (mapped && menBySlot[slot] >= 0 && menBySlot[slot] < SLOTS) ? menBySlot[slot] : slot;
-        if (formation == 12) s.slotTactics[team][slot] = SlotTactics{TeamSheet_GetSlotTacticA(side, src), TeamSheet_GetSlotTacticB(side, src)};
+        if (formation == 12) s.slotTactics[team][slot] = SlotTactics{s_hooks.teamSheetSlotTacticA(side, src), s_hooks.teamSheetSlotTacticB(side, src)};
         else s.slotTactics[team][slot] = SlotTactics{0, 0};
     }
 }
@@ -275,7 +280,7 @@ void MatchEntities_SetFormation(int team, int formation, int writeBack)
 {
     if (!ValidTeam(team)) return;
     s.formation[team] = formation;
-    if (writeBack) TeamSheet_SetFormation(MatchEntities_TeamToSide(team), formation);
+    if (writeBack) s_hooks.teamSheetSetFormation(MatchEntities_TeamToSide(team), formation);
 }
 
 void MatchEntities_SetFormationClamped(int team, int formation, int writeBack)
@@ -315,10 +320,10 @@ void MatchEntities_ApplyRoutine(int team, int routine)
     if (!ValidTeam(team)) return;
     int r = routine == s.activeRoutine[team] ? MATCHROUTINE_NONE : routine;
     int menBySlot[SLOTS];
-    TeamShape_GetMenBySlot(team, menBySlot);
+    s_hooks.teamShapeMenBySlot(team, menBySlot);
     if (r == MATCHROUTINE_NONE) {
         s.formation[team] = s.selectedFormation[team];
-        TeamSheet_SetFormation(MatchEntities_TeamToSide(team), s.selectedFormation[team]);
+        s_hooks.teamSheetSetFormation(MatchEntities_TeamToSide(team), s.selectedFormation[team]);
         LoadSlotTactics(team, s.formation[team], menBySlot);
     } else if (r == MATCHROUTINE_ALT_FORMATION_1 || r == MATCHROUTINE_ALT_FORMATION_2) {
         s.formation[team] = s.altFormation[team][r - MATCHROUTINE_ALT_FORMATION_1];
@@ -381,7 +386,7 @@ void MatchEntities_ChooseRoutines()
             do d = CRand_Next() % 7;
             while (drawn[d]);
             drawn[d] = true;
-            TeamSheet_SetRoutine(side, kPadEntry[p], d);
+            s_hooks.teamSheetSetRoutine(side, kPadEntry[p], d);
             s.routines[t][p] = d + 1;
         }
     }
@@ -390,39 +395,39 @@ void MatchEntities_ChooseRoutines()
 
 void MatchEntities_LoadTeamTactics()
 {
-    bool mapped = TeamShape_IsSlotMapInForce() != 0;
+    bool mapped = s_hooks.teamShapeIsSlotMapInForce() != 0;
     for (int t = 0; t < TEAMS; t++) {
         int side = MatchEntities_TeamToSide(t);
         int opponent = OtherSide(t);
         int menBySlot[SLOTS];
-        TeamShape_GetMenBySlot(t, menBySlot);
+        s_hooks.teamShapeMenBySlot(t, menBySlot);
         ReadRoutines(t);
-        s.altFormation[t][0] = TeamSheet_GetAltFormation(side, 0);
-        s.altFormation[t][1] = TeamSheet_GetAltFormation(side, 1);
-        s.selectedFormation[t] = TeamSheet_GetFormation(side);
-        s.baseFormation[t] = TeamSheet_GetBaseFormation(side);
+        s.altFormation[t][0] = s_hooks.teamSheetAltFormation(side, 0);
+        s.altFormation[t][1] = s_hooks.teamSheetAltFormation(side, 1);
+        s.selectedFormation[t] = s_hooks.teamSheetFormation(side);
+        s.baseFormation[t] = s_hooks.teamSheetBaseFormation(side);
         if (s.activeRoutine[t] == MATCHROUTINE_ALT_FORMATION_1) s.formation[t] = s.altFormation[t][0];
         else if (s.activeRoutine[t] == MATCHROUTINE_ALT_FORMATION_2) s.formation[t] = s.altFormation[t][1];
         else s.formation[t] = s.selectedFormation[t];
 
         for (int slot = 0; slot < SLOTS; slot++) {
-            int marked = TeamSheet_GetSlotPairMarked(side, slot);
+            int marked = s_hooks.teamSheetSlotPairMarked(side, slot);
             int target = -1;
             if (marked != -1) {
                 target = 11;
                 for (int i = 0; i < SLOTS; i++)
-                    if (TeamSheet_GetPlayer(opponent, i) == marked) {
+                    if (s_hooks.teamSheetPlayer(opponent, i) == marked) {
                         target = i;
                         break;
                     }
                 if (mapped && target >= 1 && target <= 10) target = menBySlot[target];
             }
             s.markTarget[t][slot] = target;
-            s.roleOption[t][slot] = MatchEntities_RoleOption(TeamSheet_GetSlotRoleOption(side, s.formation[t], slot));
+            s.roleOption[t][slot] = MatchEntities_RoleOption(s_hooks.teamSheetSlotRoleOption(side, s.formation[t], slot));
         }
         LoadSlotTactics(t, s.formation[t], menBySlot);
         for (int k = 0; k < 5; k++) {
-            int taker = TeamSheet_GetTaker(side, k);
+            int taker = s_hooks.teamSheetTaker(side, k);
             if (mapped && taker >= 0 && taker < SLOTS) taker = menBySlot[taker];
             if (taker < 1) taker = 1;
             if (taker > 11) taker = 11;
@@ -435,10 +440,10 @@ void MatchEntities_LoadFormations()
 {
     for (int t = 0; t < TEAMS; t++) {
         int side = MatchEntities_TeamToSide(t);
-        s.selectedFormation[t] = s.formation[t] = TeamSheet_GetFormation(side);
-        s.baseFormation[t] = TeamSheet_GetBaseFormation(side);
-        s.altFormation[t][0] = TeamSheet_GetAltFormation(side, 0);
-        s.altFormation[t][1] = TeamSheet_GetAltFormation(side, 1);
+        s.selectedFormation[t] = s.formation[t] = s_hooks.teamSheetFormation(side);
+        s.baseFormation[t] = s_hooks.teamSheetBaseFormation(side);
+        s.altFormation[t][0] = s_hooks.teamSheetAltFormation(side, 0);
+        s.altFormation[t][1] = s_hooks.teamSheetAltFormation(side, 1);
     }
 }
 
@@ -446,7 +451,7 @@ void MatchEntities_LoadSlotTactics(int team, int formation)
 {
     if (!ValidTeam(team)) return;
     int menBySlot[SLOTS];
-    TeamShape_GetMenBySlot(team, menBySlot);
+    s_hooks.teamShapeMenBySlot(team, menBySlot);
     LoadSlotTactics(team, formation, menBySlot);
 }
 

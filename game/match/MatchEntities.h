@@ -149,3 +149,66 @@ void MatchEntities_BindMen();
 float MatchEntities_GetTuningValue(int kind);
 void MatchEntities_SetTuningValue(int kind, float value);
 void MatchEntities_ResetTuningValues();
+
+// The game data's competition kinds, which the match's rules read.
+enum CompetitionKind {
+    COMPETITION_SINGLE_MATCH = 0, // a friendly or single match
+    COMPETITION_REPLAY = 1,       // a match rebuilt from a saved replay: no results kept
+    COMPETITION_LEAGUE = 2,
+    COMPETITION_CUP = 3,
+    COMPETITION_SEASON = 4,
+    COMPETITION_SUPER_LEAGUE = 5,
+    COMPETITION_PRACTICE = 7, // no results kept
+    COMPETITION_NONE = 8,
+};
+
+// Kinds of a fixture's events; the last four are accepted and not stored.
+enum FixtureEventKind {
+    FIXTUREEVENT_GOAL = 0,
+    FIXTUREEVENT_PENALTY_GOAL = 1,
+    FIXTUREEVENT_OWN_GOAL = 2,
+    FIXTUREEVENT_SHOOTOUT_SCORED = 3,
+    FIXTUREEVENT_PENALTY_MISSED = 4,
+    FIXTUREEVENT_SHOOTOUT_MISSED = 5,
+    FIXTUREEVENT_SENT_OFF = 6,
+    FIXTUREEVENT_BOOKING = 7,
+    FIXTUREEVENT_INJURY = 8,
+    FIXTUREEVENT_SUB_OFF = 9,
+    FIXTUREEVENT_SUB_ON = 10,
+};
+
+// The size of the working copy of the current fixture the match writes its
+// result and events into (kept by the game data's match information).
+constexpr int MATCHINFO_FIXTURE_BYTES = 96;
+
+// A controller port's entry in the match information the game data keeps:
+// the side it plays for (0 home, 1 away, 2 not playing), a value every
+// caller stores as 0, its slot 0..3 and the away flag (1 for side 1).
+struct MatchPortEntry {
+    int32_t side;
+    int32_t value;
+    int32_t slot;
+    int32_t away;
+};
+
+// The team sheets and ports (game data) and the team shape's slot map (AI)
+// lie above the entity store.
+struct MatchEntitiesHooks {
+    void (*teamShapeMenBySlot)(int team, int out[11]);
+    int (*teamShapeIsSlotMapInForce)();
+    const MatchPortEntry *(*matchInfoPortEntry)(int port);
+    int32_t (*teamSheetAltFormation)(int side, int i);
+    int32_t (*teamSheetBaseFormation)(int side);
+    int32_t (*teamSheetFormation)(int side);
+    int32_t (*teamSheetPlayer)(int side, int index);
+    int32_t (*teamSheetRoutine)(int side, int i);
+    int32_t (*teamSheetSlotPairMarked)(int side, int slot);
+    int32_t (*teamSheetSlotRoleOption)(int side, int formation, int slot);
+    float (*teamSheetSlotTacticA)(int side, int slot);
+    float (*teamSheetSlotTacticB)(int side, int slot);
+    int32_t (*teamSheetTaker)(int side, int kind);
+    int (*teamSheetSetFormation)(int side, int32_t formation);
+    int32_t (*teamSheetSetRoutine)(int side, int i, int32_t value);
+};
+// Installs the calls (null clears them).
+void MatchEntities_SetHooks(const MatchEntitiesHooks *hooks);

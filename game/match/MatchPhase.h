@@ -5,6 +5,16 @@
 #pragma once
 #include <cstdint>
 
+// The kinds of the referee's decisions (the rules make them; the match
+// records read them).
+enum DecisionKind {
+    DECISION_NONE = 0,
+    DECISION_BALL_OUT = 1,
+    DECISION_PERIOD = 2,
+    DECISION_FOUL = 3,
+    DECISION_STOPPAGE = 4,
+};
+
 enum MatchState {
     MATCHSTATE_IDLE = 0,
     MATCHSTATE_STOPPAGE = 1,

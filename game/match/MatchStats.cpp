@@ -1,13 +1,11 @@
 #include "game/match/MatchStats.h"
 
-#include "game/actions/BallContact.h"
 #include "game/match/Ball.h"
 #include "game/match/BallTypes.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
-#include "game/rules/Restart.h"
 
 #include <cmath>
 #include <cstring>
@@ -70,7 +68,7 @@ int KickEventKind(int kickKind)
     case 16: case 17: {
         // A free kick counts as attacking in the awarded team's half, unless
         // the referee's decision is the ball going out.
-        if (Restart_GetDecisionKind() == DECISION_BALL_OUT) return MATCHEVENT_KICK_1_20;
+        if (s_hooks.restartDecisionKind() == DECISION_BALL_OUT) return MATCHEVENT_KICK_1_20;
         BallState *ball = Ball_GetBall();
         float x = ball ? ball->position.x : 0.0f;
         return (float)MatchEntities_GetAttackSign(SetPieceState_GetTeam()) * x > 0.0f ? MATCHEVENT_KICK_12 : MATCHEVENT_KICK_1_20;
@@ -256,9 +254,9 @@ void MatchStats_Update()
     s.thisKind = 0;
 
     BallState *ball = Ball_GetBall();
-    if (ball && Ball_WasJustKicked(ball) && BallContact_GetKickFlag(MatchEntities_GetKickRecord(0)) &&
-        !CutscenePlaying()) {
-        int kind = KickEventKind(BallContact_GetLastKickType());
+    const KickRecord *kick = MatchEntities_GetKickRecord(0);
+    if (ball && Ball_WasJustKicked(ball) && kick && kick->kickFlag && !CutscenePlaying()) {
+        int kind = KickEventKind(kick->lastKickKind);
         if (kind) s.thisKind = kind;
     }
 

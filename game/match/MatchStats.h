@@ -116,10 +116,12 @@ void MatchStats_Reset();
 // restart and in-play events, counters, the delayed event.
 void MatchStats_Update();
 
-// The replay and the cutscenes sit above the match: the game installs the
-// queries at start-up (none installed: neither runs).
+// The replay and the cutscenes (none installed: neither runs) and the
+// referee's restart decision sit above the match: the game installs the
+// queries at start-up.
 struct MatchStatsHooks {
     int (*replayActive)();
     int (*cutscenePlaying)();
+    int (*restartDecisionKind)();
 };
 void MatchStats_SetHooks(const MatchStatsHooks *hooks);

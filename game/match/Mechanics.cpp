@@ -3,8 +3,6 @@
 #include "Core/system/CRand.h"
 #include "Core/system/Heap.h"
 #include "Core/system/Runtime.h"
-#include "game/actions/AnimProp.h"
-#include "game/control/PassTarget.h"
 #include "game/match/Ball.h"
 #include "game/match/FrameTiming.h"
 #include "game/common/FileTable.h"
@@ -18,6 +16,14 @@
 #include <cstring>
 #include <cstdlib>
 #include <initializer_list>
+
+namespace {
+
+MechanicsHooks s_hooks = {};
+
+} // namespace
+
+void Mechanics_SetHooks(const MechanicsHooks *hooks) { s_hooks = hooks ? *hooks : MechanicsHooks{}; }
 
 namespace {
 
@@ -319,7 +325,7 @@ void Mechanics_GetKickByDistance(KickParams *out, int distance, int power, int k
             break;
         }
     CopyKick(out, DistanceWord(distance, taken, kind, variant));
-    if (out && s_mech.loaded) out->elevation = PassTarget_GetDefaultLoft();
+    if (out && s_mech.loaded) out->elevation = MECHANICS_PASS_LOFT;
 }
 
 int Mechanics_GetRandomKickPower(int distance, int level)
@@ -440,7 +446,7 @@ int Mechanics_BuildDribbleFile()
 {
     for (int row = 0; row < 84; ++row) {
         int move = Mechanics_FindMoveForRow(row);
-        s_dribble.header[row] = move != 1452 ? AnimProp_ResolveId(move) : 0;
+        s_dribble.header[row] = move != 1452 ? s_hooks.animPropResolveId(move) : 0;
     }
     ApplyBuiltInRows();
     // Turn angles by the direction each row's moves turn through.
@@ -578,7 +584,7 @@ void SpecFor(FitSpec *spec, int section, int kind, int level, int variant, int d
         } else {
             // Ground passes carry the pass loft that the readers write in.
             spec->elevationCount = 1;
-            spec->elevations[0] = PassTarget_GetDefaultLoft();
+            spec->elevations[0] = MECHANICS_PASS_LOFT;
             spec->ground = 1;
         }
         break;

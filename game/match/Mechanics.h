@@ -60,6 +60,9 @@ void Mechanics_Update();
 void Mechanics_GetKickEntry4(KickParams *out, int distance, int level, int kind, int variant);
 // Kind 0, variant 0.
 void Mechanics_GetKickEntry(KickParams *out, int distance, int level);
+// The default loft of a pass (radians): what a kick by distance is given and
+// what the pass target aims with.
+constexpr float MECHANICS_PASS_LOFT = 0.0174533f;
 // The highest-numbered power level whose threshold x 20 exceeds the power
 // (level 0 when none), then the elevation set to the default pass loft.
 void Mechanics_GetKickByDistance(KickParams *out, int distance, int power, int kind, int variant);
@@ -166,3 +169,11 @@ typedef void (*MechanicsMissReport)(int section, int kind, int level, int varian
 // words 0). Returns the number of entries not fitted, each also handed to
 // onMiss when given.
 int Mechanics_BuildDistanceTable(uint32_t *words, MechanicsMissReport onMiss);
+
+// The dribble table's moves resolve to animations through the property
+// table above.
+struct MechanicsHooks {
+    int (*animPropResolveId)(int moveId);
+};
+// Installs the calls (null clears them).
+void Mechanics_SetHooks(const MechanicsHooks *hooks);

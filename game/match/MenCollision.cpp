@@ -1,17 +1,10 @@
 #include "game/match/MenCollision.h"
 
-#include "game/actions/BallContact.h"
-#include "game/ai/AISchedule.h"
-#include "game/ai/PlayerAI.h"
-#include "game/characters/FootballerAnim.h"
-#include "game/characters/Man.h"
-#include "game/keeper/GKPlan.h"
-#include "game/keeper/GKState.h"
+#include "game/match/FootballerAnim.h"
 #include "game/match/Angle.h"
 #include "game/match/Ball.h"
 #include "game/match/BallTypes.h"
 #include "game/match/BodyCollision.h"
-#include "game/match/CareerPlayer.h"
 #include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/Geom.h"
@@ -64,7 +57,7 @@ void FrameValues()
     s.bumpThreshold = 0.175f * f;
 }
 
-SmodelRecord *ModelOf(const Footballer *f) { return f ? Man_GetBodyModel(Footballer_GetMan(f)) : nullptr; }
+SmodelRecord *ModelOf(const Footballer *f) { return f ? s_hooks.manBodyModel(Footballer_GetMan(f)) : nullptr; }
 
 // ---- bounds -----------------------------------------------------------------
 
@@ -118,10 +111,7 @@ bool HoldsOrTouches(const Footballer *f)
 
 bool HasPlan(const Footballer *f, int32_t *frame)
 {
-    const PlayerAIRecord *r = PlayerAI_GetRecord(f);
-    if (!r || !r->reachable) return false;
-    if (frame) *frame = r->reachIndex;
-    return true;
+    return s_hooks.aiReachFrame(f, frame) != 0;
 }
 
 float Moved(const Footballer *f)
@@ -157,7 +147,7 @@ Footballer *Yielder(Footballer *p, Footballer *r)
         if (ip != ir) return ip ? r : p;
         if (!ip) continue;
         if (state == 16 || state == 256) {
-            const Footballer *winner = PlayerAI_GetBallRaceWinner();
+            const Footballer *winner = s_hooks.playerAIBallRaceWinner();
             if (winner == p) return r;
             if (winner == r) return p;
         }
@@ -246,13 +236,13 @@ bool Eligible(Footballer *f, const Footballer *holder)
     if (brain == 512) return false;
     if (brain != 0 && HasPlan(f, nullptr)) {
         if (brain == 16 || brain == 256) {
-            const Footballer *winner = PlayerAI_GetBallRaceWinner();
+            const Footballer *winner = s_hooks.playerAIBallRaceWinner();
             if (!winner || winner == f) return false;
         } else {
             return false;
         }
     }
-    if (Footballer_GetSlot(f) == 0 && GKState_GetFlag(0, 2)) return false;
+    if (Footballer_GetSlot(f) == 0 && s_hooks.keeperStateFlag(0, 2)) return false;
     if (Footballer_IsExcluded(f)) return false;
     return true;
 }
@@ -289,7 +279,7 @@ void MenCollision_KeepInBounds()
         Vector4 p = f->position;
         if (MatchPhase_GetState() != MATCHSTATE_RESTART_PENDING && (std::fabs(p.x) > 53.46f || std::fabs(p.z) > 35.8025f)) {
             const ManRef id = Footballer_GetId(f);
-            if (CareerPlayer_Is(id.team, id.slot) && !CutscenePlaying() && CareerPlayer_GetFocusMode() == 1) {
+            if (s_hooks.careerPlayerIs(id.team, id.slot) && !CutscenePlaying() && s_hooks.careerPlayerFocusMode() == 1) {
                 const float mx = kGoalLine + kFocusMargin, mz = kTouchLine + kFocusMargin;
                 p.x = p.x > mx ? mx : (p.x < -mx ? -mx : p.x);
                 p.z = p.z > mz ? mz : (p.z < -mz ? -mz : p.z);
@@ -339,8 +329,9 @@ int MenCollision_TestBall()
     Footballer *holder = Possession_GetHolder();
     if (holder && (Footballer_GetBrainState(holder) == 0 || Possession_CanManPlayBall(holder))) return 0;
     if (Possession_GetContactKind() != 0) return 0;
-    if (AISchedule_GetMode() == 4 && ball->position.y < kLowBall) return 0;
-    if (!BallContact_IsIdle(MatchEntities_GetKickRecord(0)) || MatchEntities_IsKeeperHolding()) return 0;
+    if (s_hooks.aiScheduleMode() == 4 && ball->position.y < kLowBall) return 0;
+    const KickRecord *kick = MatchEntities_GetKickRecord(0);
+    if (!kick || kick->contactState != 0 || MatchEntities_IsKeeperHolding()) return 0;
 
     const float r = Ball_GetRadius();
     float total = 0.0f;
@@ -420,8 +411,8 @@ int MenCollision_TestBodies(BodyContact *out, const MenCollisionPairQuery *query
 void MenCollision_DeflectBall(BallState *ball, Footballer *man, const BodyContact *contact)
 {
     Possession_OnDeflection(man);
-    GKPlan_ResetTeam(0);
-    GKPlan_ResetTeam(1);
+    s_hooks.keeperPlanResetTeam(0);
+    s_hooks.keeperPlanResetTeam(1);
 
     Vector4 v = ball->velocity;
     const float speed = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);

@@ -45,9 +45,24 @@ int MenCollision_TestBodies(BodyContact *out, const MenCollisionPairQuery *query
 // The ball off a struck man's body (a keeper, or anyone at a free kick).
 void MenCollision_DeflectBall(BallState *ball, Footballer *man, const BodyContact *contact);
 
-// The cutscenes sit above the match: the game installs the query at
-// start-up (none installed: no cutscene plays).
+struct Footballer;
+struct Man;
+struct SmodelRecord;
+
+// The cutscenes (none installed: no cutscene plays), the AI schedule and
+// ball race, the men's body models, the keepers' plans and the career
+// player sit above the collision step: the game installs them at start-up.
 struct MenCollisionHooks {
     int (*cutscenePlaying)();
+    int (*aiScheduleMode)();
+    Footballer *(*playerAIBallRaceWinner)();
+    SmodelRecord *(*manBodyModel)(const Man *man);
+    void (*keeperPlanResetTeam)(int team);
+    int (*keeperStateFlag)(int team, int kind);
+    int (*careerPlayerIs)(int team, int slot);
+    int (*careerPlayerFocusMode)();
+    // 1 with the frame of the man's planned ball reach when the player AI
+    // has one, 0 otherwise.
+    int (*aiReachFrame)(const Footballer *f, int32_t *frame);
 };
 void MenCollision_SetHooks(const MenCollisionHooks *hooks);

@@ -1,16 +1,8 @@
 #include "game/match/Possession.h"
 
-#include "game/actions/AnimProp.h"
-#include "game/actions/BallContact.h"
-#include "game/actions/ManAction.h"
-#include "game/actions/ManState.h"
-#include "game/ai/AISchedule.h"
-#include "game/characters/FootballerAnim.h"
-#include "game/control/ActiveMan.h"
-#include "game/control/Selection.h"
-#include "game/keeper/GKAction.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
+#include "game/match/FootballerAnim.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
@@ -20,11 +12,18 @@
 
 namespace {
 
+PossessionHooks s_hooks = {};
+
+} // namespace
+
+void Possession_SetHooks(const PossessionHooks *hooks) { s_hooks = hooks ? *hooks : PossessionHooks{}; }
+
+namespace {
+
 PossessionRecord s;
 
-// The action that the holder plays when the ball is taken from him; a man
-// already in the animation below keeps it.
-constexpr int32_t kTakenAction = ACTION_BALL_TAKEN;
+// A holder already in this animation keeps it when the ball is taken from
+// him.
 constexpr int kTakenAnimation = 1341;
 // Possession is given up when a pass has been loose this long (ms), or a
 // timed contact has waited this many ticks.
@@ -168,7 +167,7 @@ int Possession_IsManPlayingBall(const Footballer *f)
     if (!f || !Footballer_HasTouchedBall(f)) return 0;
     int32_t kind = Footballer_GetTouchKind(f);
     if (kind == 0 || kind == 6 || kind == 10) return 0;
-    return !AnimProp_IsCurrentFinishing(Footballer_GetMan(f));
+    return !s_hooks.animPropIsCurrentFinishing(Footballer_GetMan(f));
 }
 
 int Possession_CanManPlayBall(const Footballer *f)
@@ -176,7 +175,7 @@ int Possession_CanManPlayBall(const Footballer *f)
     if (!f) return 0;
     int contact = s.contactFlag && s.contactMan == f;
     if (!Footballer_HasTouchedBall(f) && !contact) return 0;
-    return !AnimProp_IsCurrentFinishing(Footballer_GetMan(f));
+    return !s_hooks.animPropIsCurrentFinishing(Footballer_GetMan(f));
 }
 
 int Possession_CanManPlayBallOrFlag(const Footballer *f)
@@ -205,9 +204,7 @@ int Possession_RequestControl(Footballer *f, int take, int kind, int force)
         if (!take) return 0;
         Footballer *holder = s.holder;
         if (holder && FootballerAnim_GetAnimId(holder) != kTakenAnimation) {
-            ManAction_ClearPending(holder);
-            ManAction_PostRequest(holder, kTakenAction);
-            ManAction_SetParams(holder, nullptr, 0);
+            s_hooks.playBallTaken(holder);
         }
         Possession_ClearHolder();
     } else if (s.contactFlag && !force && kind == 0) {
@@ -240,7 +237,7 @@ void Possession_GainControl()
     Possession_ClearContact();
 
     m->hasBall = 1;
-    if (IsKeeper(m) && AnimProp_Flag57(FootballerAnim_GetAnimId(m))) MatchEntities_SetKeeperHolding(m);
+    if (IsKeeper(m) && s_hooks.animPropFlag57(FootballerAnim_GetAnimId(m))) MatchEntities_SetKeeperHolding(m);
     int team = Footballer_GetTeam(m);
     int slot = Footballer_GetSlot(m);
     if (s.passInFlight && team == s.passTarget.team) m->gainedControl = 1;
@@ -265,8 +262,8 @@ void Possession_GainControl()
     // A keeper's catch from a kick does not make him the last toucher, unless
     // it is the kind that counts (kind 18 without the kick flag).
     int catchKind = Footballer_GetActionKind(m) == 23;
-    int countsAsTouch = BallContact_GetLastKickType() == 18 &&
-                        BallContact_GetKickFlag(MatchEntities_GetKickRecord(0)) == 0;
+    const KickRecord *kick = MatchEntities_GetKickRecord(0);
+    int countsAsTouch = kick && kick->lastKickKind == 18 && kick->kickFlag == 0;
     if (!catchKind || countsAsTouch) Possession_RecordLastToucher(m);
 
     MatchEntities_LatchTouchEvent(1);
@@ -287,7 +284,7 @@ void Possession_OnTouch(Footballer *f)
     // Unknown kinds count as a touch with no further effect.
     const TouchEffect &e = kind >= 0 && kind < 12 ? kTouch[kind] : kTouch[0];
 
-    Selection_ClearDisallowReason(8);
+    s_hooks.selectionClearDisallowReason(8);
     s.touchedThisTick = 1;
     Footballer_SetTouchedBall(f, 1);
 
@@ -308,7 +305,7 @@ void Possession_OnTouch(Footballer *f)
     if (e.endsPass) s.passInFlight = 0;
     if (e.clearsHolder) DropHolderOnly();
 
-    if (e.lockOut >= 0) Selection_DisallowMan(f, e.lockOut);
+    if (e.lockOut >= 0) s_hooks.selectionDisallowMan(f, e.lockOut);
 
     BallState *ball = MatchEntities_GetBall();
     if (ball) {
@@ -431,7 +428,7 @@ void Possession_RecordLastContact(Footballer *f)
     s.lastContactTeamFlag = 1;
     if (!IsKeeper(f)) Possession_SetLastOutfieldContactRef(id);
     s.lastContactTeamAgain = id.team;
-    s.lastContactLine = ActiveMan_GetSlotOfMan(id.team, id.slot);
+    s.lastContactLine = s_hooks.activeManSlotOfMan(id.team, id.slot);
 }
 
 void Possession_RecordLastToucher(Footballer *f)
@@ -439,7 +436,7 @@ void Possession_RecordLastToucher(Footballer *f)
     if (!f) return;
     ManRef id = Footballer_GetId(f);
     s.lastToucher = id;
-    s.lastToucherLine = ActiveMan_GetSlotOfMan(id.team, id.slot);
+    s.lastToucherLine = s_hooks.activeManSlotOfMan(id.team, id.slot);
     s.lastToucherFlag = 1;
 }
 
@@ -498,14 +495,14 @@ void Possession_EndFrame()
     if (IsPassToKeeper()) return;
 
     int lost = 0;
-    if (s.teamFlag && !s.holderFlag && !ManState_FindManWithBrainState(0) && !ManState_FindManWithBrainState(1) &&
+    if (s.teamFlag && !s.holderFlag && !s_hooks.manStateFindManWithBrainState(0) && !s_hooks.manStateFindManWithBrainState(1) &&
         (!s.contactFlag || !s.contactMan || !Footballer_IsOnBall(s.contactMan)))
         lost = 1;
     if (s.passInFlight && s.looseTime > kPassLooseLimitMs) lost = 1;
     if (s.contactKind == 1 && s.contactCounter > kTimedContactLimit) lost = 1;
     if (!lost) return;
     Possession_Reset();
-    AISchedule_SetMode(5);
+    s_hooks.aiScheduleSetMode(5);
 }
 
 void Possession_Update()
@@ -514,7 +511,7 @@ void Possession_Update()
 
     if (s.contactFlag && s.contactMan && !Footballer_IsOnBall(s.contactMan)) {
         int anim = FootballerAnim_GetAnimId(s.contactMan);
-        if (!AnimProp_Flag6(anim) && !GKAction_IsSaveAnim(anim)) Possession_ClearContact();
+        if (!s_hooks.animPropFlag6(anim) && !s_hooks.keeperActionIsSaveAnim(anim)) Possession_ClearContact();
     }
 
     int skipPassSteps = 0;

@@ -192,3 +192,24 @@ void Possession_EndFrame();
 void Possession_Update();
 // Every active man's horizontal distance to the ball.
 void Possession_UpdateBallDistances();
+
+struct Man;
+
+// A change of possession tells the actions, the AI schedule, the control
+// and the keeper above, and reads the animation property table.
+struct PossessionHooks {
+    int (*animPropFlag57)(int animId);
+    int (*animPropFlag6)(int animId);
+    int (*animPropIsCurrentFinishing)(const Man *man);
+    // The holder whose ball was taken plays the ball-taken action: his
+    // pending action dropped, the code posted with no parameters.
+    void (*playBallTaken)(Footballer *holder);
+    Footballer *(*manStateFindManWithBrainState)(int team);
+    void (*aiScheduleSetMode)(int mode);
+    int (*activeManSlotOfMan)(int side, int man);
+    void (*selectionClearDisallowReason)(int reason);
+    float (*selectionDisallowMan)(const Footballer *f, int reason);
+    int (*keeperActionIsSaveAnim)(int animId);
+};
+// Installs the calls (null clears them).
+void Possession_SetHooks(const PossessionHooks *hooks);

@@ -1,15 +1,10 @@
 #include "game/match/SetPieceState.h"
 
 #include "Core/system/CRand.h"
-#include "game/actions/KickExec.h"
-#include "game/control/Aftertouch.h"
-#include "game/control/PowerBar.h"
 #include "game/match/Angle.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/Geom.h"
 #include "game/match/MatchPhase.h"
-#include "game/rules/BallOut.h"
-#include "game/rules/Shootout.h"
 #include "game/common/Tweak.h"
 
 #include <cmath>
@@ -170,7 +165,7 @@ int SetPieceState_IsInitialised() { return s.initialised; }
 
 void SetPieceState_Begin()
 {
-    KickExec_SetSetPieceAim(-100.0f);
+    s_hooks.kickExecSetSetPieceAim(-100.0f);
     s.inProgress = 1;
     s.kick.kickClass = 9;
     s.elapsed = 0;
@@ -198,7 +193,7 @@ void SetPieceState_Begin()
         SetControl(1.0f, true, {0, 0, 0, 1, 1, 1, 0, 1, 1});
         float aim = Angle_FromSector(sign == 1 ? 4 : 12);
         s.aimAngle = s.aimTarget = s.aimBase = aim;
-        KickExec_SetSetPieceAim(aim);
+        s_hooks.kickExecSetSetPieceAim(aim);
         s.aimRange = s.tweaks[45];
         s.shape1 = 0.0f;
         s.shape2 = s.tweaks[46];
@@ -221,7 +216,7 @@ void SetPieceState_Begin()
             s.aimBase = base;
             s.aimAngle = aim;
             s.aimRange = half;
-            KickExec_SetSetPieceAim(base);
+            s_hooks.kickExecSetSetPieceAim(base);
             s.aimTarget = aim;
             s.kick.direction = base;
         }
@@ -231,7 +226,7 @@ void SetPieceState_Begin()
     case RESTART_THROW_IN:
         SetControl(1.0f, true, {0, 0, 0, 1, 1, 1, 0, 1, 0});
         s.aimAngle = AimAtGoal();
-        s.aimBase = s.kick.direction = Angle_FromSector(BallOut_GetZSign() == 1 ? 8 : 0);
+        s.aimBase = s.kick.direction = Angle_FromSector(s_hooks.ballOutZSign() == 1 ? 8 : 0);
         s.aimRange = Deg(80);
         s.shape1 = 0.0f;
         s.shape2 = 1.0f;
@@ -244,7 +239,7 @@ void SetPieceState_Begin()
         SetControl(1.0f, true, {1, 1, 1, 1, 0, 1, 0, 1, 1});
         float aim = AimAtGoal();
         s.aimAngle = s.aimTarget = s.aimBase = s.kick.direction = aim;
-        KickExec_SetSetPieceAim(aim);
+        s_hooks.kickExecSetSetPieceAim(aim);
         s.aimRange = s.tweaks[22];
         s.shape1 = s.shape2 = 0.0f;
         break;
@@ -254,7 +249,7 @@ void SetPieceState_Begin()
         s.countdown = 3.0f;
         float aim = sign == 1 ? 0.0f : kPi;
         s.aimAngle = s.aimBase = s.aimTarget = aim;
-        KickExec_SetSetPieceAim(aim);
+        s_hooks.kickExecSetSetPieceAim(aim);
         s.aimRange = Deg(60);
         s.penalty.team = s.team;
         s.penalty.taker = s.taker;
@@ -268,7 +263,7 @@ void SetPieceState_Begin()
     case RESTART_KEEPER_HOLDS:
         SetControl(1.0f, true, {0, 0, 0, 1, 0, 0, 0, 1, 0});
         s.aimAngle = s.aimBase = s.aimTarget = 0.0f;
-        KickExec_SetSetPieceAim(0.0f);
+        s_hooks.kickExecSetSetPieceAim(0.0f);
         s.aimRange = s.tweaks[22];
         s.countdown = 5.0f;
         s.shape1 = s.shape2 = 0.0f;
@@ -457,7 +452,7 @@ void SetPieceState_SetKickFromAim(int32_t kind)
     s.kick.shape1 = s.shape1;
     s.kick.shape2 = s.shape2;
     s.kick.direction = s.aimAngle;
-    s.kick.power = PowerBar_GetPower(s.team);
+    s.kick.power = s_hooks.powerBarPower(s.team);
 }
 
 void SetPieceState_GetKickRequest(SetPieceKick *out)
@@ -466,7 +461,7 @@ void SetPieceState_GetKickRequest(SetPieceKick *out)
     out->shape1 = s.shape1;
     out->shape2 = s.shape2;
     out->direction = s.aimAngle;
-    out->power = PowerBar_GetPower(s.team);
+    out->power = s_hooks.powerBarPower(s.team);
 }
 
 void SetPieceState_SetCameraRequest(int32_t a, int32_t b)
@@ -512,8 +507,8 @@ int SetPieceState_CanAim()
 
 int SetPieceState_IsPenaltySituation()
 {
-    if (Shootout_IsActive()) return 1;
-    if (Aftertouch_IsActive() && Aftertouch_GetKind() == 4) return 1;
+    if (s_hooks.shootoutIsActive()) return 1;
+    if (s_hooks.aftertouchIsActive() && s_hooks.aftertouchKind() == 4) return 1;
     return s.inProgress && s.restartType == RESTART_PENALTY;
 }
 
@@ -572,7 +567,7 @@ void SetPieceState_SmoothAim(float dt)
         s.aimTarget = ShiftByPi(s.aimTarget);
         s.aimAngle = ShiftByPi(s.aimAngle);
     }
-    KickExec_SetSetPieceAim(s.aimTarget);
+    s_hooks.kickExecSetSetPieceAim(s.aimTarget);
 }
 
 void SetPieceState_ClearTargetList(int32_t *record)

@@ -230,9 +230,16 @@ void SetPieceState_ClearTargetList(int32_t *record);
 float SetPieceState_RandomAngleNear(float a, float b);
 int32_t SetPieceState_GetMatchState();
 
-// The views sit above the match: the game installs the target look-up at
-// start-up (none installed: no target, -1).
+// The views (none installed: no target, -1), the set-piece kick, the
+// aftertouch and power bar, the ball-out record and the shoot-out sit above
+// the set-piece state: the game installs them at start-up.
 struct SetPieceStateHooks {
     int (*findViewTarget)(const char *name);
+    void (*kickExecSetSetPieceAim)(float angle);
+    int (*aftertouchKind)();
+    int (*aftertouchIsActive)();
+    float (*powerBarPower)(int team);
+    int (*ballOutZSign)();
+    int (*shootoutIsActive)();
 };
 void SetPieceState_SetHooks(const SetPieceStateHooks *hooks);

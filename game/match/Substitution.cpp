@@ -1,19 +1,11 @@
 #include "game/match/Substitution.h"
 
 #include "game/match/CpuSubs.h"
-#include "game/ai/TeamShape.h"
-#include "game/characters/Man.h"
-#include "game/data/MatchPlayer.h"
-#include "game/data/TeamSheet.h"
-#include "game/data/WorldDb.h"
-#include "game/keeper/GKReach.h"
 #include "game/match/Condition.h"
 #include "game/match/FootballerModels.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchStats.h"
 #include "game/match/TeamStats.h"
-
-#include <utility>
 
 namespace {
 SubstitutionHooks s_hooks;
@@ -49,26 +41,11 @@ State s;
 bool ValidTeam(int team) { return team == 0 || team == 1; }
 bool ValidIndex(int index) { return index >= 0 && index < SUBSTITUTION_SLOTS; }
 
-int IsKeeperKit(const Man *m) { return m && (m->kind == 1 || m->kind == 3); }
+int IsKeeperKit(const Man *m) { return s_hooks.manIsKeeperKit(m); }
 
 // The kit, build and role of two characters change hands, and their skins
 // are put on again.
-void ExchangeKits(Man *a, Man *b)
-{
-    std::swap(a->kit, b->kit);
-    std::swap(a->bodyScale, b->bodyScale);
-    std::swap(a->bodyType, b->bodyType);
-    std::swap(a->kind, b->kind);
-    Man_ApplySkinTextures(a, 0, 0);
-    Man_ApplySkinTextures(b, 0, 0);
-}
-
-void CopyPlacement(Man *to, const Man *from)
-{
-    to->position = from->position;
-    for (int i = 0; i < 4; i++) to->rotation[i] = from->rotation[i];
-    for (int i = 0; i < 4; i++) to->placement[i] = from->placement[i];
-}
+void ExchangeKits(Man *a, Man *b) { s_hooks.manExchangeKits(a, b); }
 
 void QueueAnnouncement(SubstitutionAnnouncement a)
 {
@@ -129,7 +106,7 @@ void Substitution_MarkDone(int team, int index, int kitExchanged)
     SubstitutionSlot &slot = s.slots[team][index];
     slot.state = SUBSTITUTION_DONE;
     if (kitExchanged) return;
-    QueueAnnouncement(SubstitutionAnnouncement{slot.onSlot, TeamShape_GetManInSlot(team, slot.offSlot), team, 1});
+    QueueAnnouncement(SubstitutionAnnouncement{slot.onSlot, s_hooks.teamShapeManInSlot(team, slot.offSlot), team, 1});
 }
 
 void Substitution_LimitSlots(int team, int left)
@@ -216,7 +193,7 @@ void Substitution_ExecuteAll()
         plain += Substitution_ExecuteTeam(team);
         if (CpuSubs_HasFormationChange(team)) {
             MatchEntities_SetFormationClamped(team, CpuSubs_GetFormationChange(team), 1);
-            TeamShape_Rebuild(team);
+            s_hooks.teamShapeRebuild(team);
         }
     }
     if (plain > 0 && s_hooks.noteSubstitutions) s_hooks.noteSubstitutions(plain);
@@ -227,7 +204,7 @@ int Substitution_ExecuteTeam(int team)
     int plain = 0;
     for (int index = Substitution_FindPending(team); index >= 0; index = Substitution_FindPending(team)) {
         const SubstitutionSlot slot = s.slots[team][index];
-        int off = TeamShape_GetManInSlot(team, slot.offSlot);
+        int off = s_hooks.teamShapeManInSlot(team, slot.offSlot);
         if (off < 0 || off >= kPitchSlots || slot.onSlot < kPitchSlots || slot.onSlot >= kSquadSlots) {
             // Names no man on the pitch or no substitute: used up, nothing
             // exchanged, nothing announced.
@@ -237,7 +214,7 @@ int Substitution_ExecuteTeam(int team)
         TeamStats_RecordSubstitution(team, slot.onSlot, off);
         int kit = Substitution_Swap(off, slot.onSlot, team);
         MatchStats_MoveToBench(team, off);
-        TeamSheet_ApplySubstitution(team, index);
+        s_hooks.teamSheetApplySubstitution(team, index);
         Substitution_MarkDone(team, index, kit == 1);
         if (kit != 1) plain++;
     }
@@ -249,7 +226,7 @@ int Substitution_Swap(int offSlot, int onSlot, int team)
     if (!ValidTeam(team) || offSlot < 0 || offSlot >= kPitchSlots || onSlot < kPitchSlots || onSlot >= kSquadSlots)
         return -1;
 
-    MatchPlayer_SwapSlots(team, offSlot, onSlot);
+    s_hooks.matchPlayerSwapSlots(team, offSlot, onSlot);
     int32_t minutes = 0;
     MatchClock_GetMinutesSeconds(&minutes, nullptr);
     Condition_SetEntryMinute(team, onSlot, minutes);
@@ -262,10 +239,7 @@ int Substitution_Swap(int offSlot, int onSlot, int team)
     Man *out = FootballerModels_Get(ref);
     int kit = 0;
     if (in && out) {
-        CopyPlacement(in, out);
-        in->visible = 1;
-        out->visible = 0;
-        std::swap(in->swapWord, out->swapWord);
+        s_hooks.manTakeOver(in, out);
         if (IsKeeperKit(in) != IsKeeperKit(out)) {
             ExchangeKits(in, out);
             kit = 1;
@@ -275,14 +249,14 @@ int Substitution_Swap(int offSlot, int onSlot, int team)
     FootballerModels_SetBench(team, bench, out);
     MatchEntities_BindMen();
     MatchEntities_SetManActive(ref, 1);
-    GKReach_RebuildTeam(team);
+    s_hooks.keeperReachRebuildTeam(team);
     return kit;
 }
 
 void Substitution_SwapKeeper(int team, int slot)
 {
     if (!ValidTeam(team) || slot < 1 || slot >= kPitchSlots) return;
-    MatchPlayer_SwapSlots(team, 0, slot);
+    s_hooks.matchPlayerSwapSlots(team, 0, slot);
     Condition_Swap(team, 0, slot);
 
     const ManRef keeperRef = {team, 0};
@@ -290,16 +264,13 @@ void Substitution_SwapKeeper(int team, int slot)
     Man *keeper = FootballerModels_Get(keeperRef);
     Man *other = FootballerModels_Get(otherRef);
     if (keeper && other) {
-        std::swap(keeper->position, other->position);
-        for (int i = 0; i < 4; i++) std::swap(keeper->rotation[i], other->rotation[i]);
-        std::swap(keeper->motion, other->motion);
-        for (int i = 0; i < 4; i++) std::swap(keeper->placement[i], other->placement[i]);
+        s_hooks.manTradePlaces(keeper, other);
         if (IsKeeperKit(keeper) != IsKeeperKit(other)) ExchangeKits(keeper, other);
     }
     FootballerModels_Set(keeperRef, other);
     FootballerModels_Set(otherRef, keeper);
     MatchEntities_BindMen();
-    GKReach_RebuildTeam(team);
+    s_hooks.keeperReachRebuildTeam(team);
     if (s_hooks.resetReplay) s_hooks.resetReplay();
     if (s_hooks.setReplayRecording) s_hooks.setReplayRecording(1);
 }
@@ -315,30 +286,30 @@ void Substitution_RestoreModels()
             if (!m) continue;
             int line = -1;
             for (int l = 0; l < kSquadSlots && line < 0; l++)
-                if (MatchPlayer_GetPlayerId(team, l) == m->playerId) line = l;
+                if (s_hooks.matchPlayerPlayerId(team, l) == s_hooks.manPlayerId(m)) line = l;
             if (line < 0) continue;
             if (line >= kPitchSlots) {
-                m->visible = 0;
+                s_hooks.manSetVisible(m, 0);
                 FootballerModels_SetBench(team, line - kPitchSlots, m);
                 continue;
             }
             if (line != 0 && IsKeeperKit(m)) {
                 for (int i = 1; i <= 10; i++) {
                     Man *o = men[i];
-                    if (o && o != m && WorldDb_GetPlayerPosition(o->playerId, 0) == 0) {
+                    if (o && o != m && s_hooks.worldDbPlayerPosition(s_hooks.manPlayerId(o), 0) == 0) {
                         ExchangeKits(m, o);
                         break;
                     }
                 }
             } else if (line == 0 && !IsKeeperKit(m)) {
                 for (Man *o : men) {
-                    if (o && o != m && IsKeeperKit(o) && WorldDb_GetPlayerPosition(o->playerId, 0) != 0) {
+                    if (o && o != m && IsKeeperKit(o) && s_hooks.worldDbPlayerPosition(s_hooks.manPlayerId(o), 0) != 0) {
                         ExchangeKits(m, o);
                         break;
                     }
                 }
             }
-            m->visible = 1;
+            s_hooks.manSetVisible(m, 1);
             FootballerModels_Set(ManRef{team, line}, m);
         }
     }

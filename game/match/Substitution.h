@@ -92,13 +92,32 @@ void Substitution_Init();
 void Substitution_DeInit();
 int Substitution_IsInitialised();
 
-// The presentation and the replay sit above the match: the game installs
-// them at start-up (none installed: nobody is told).
+struct Man;
+
+// The presentation and the replay (none installed: nobody is told), the
+// squad records (game data), the team shape, the men's characters and the
+// keeper's reach sit above the match: the game installs them at start-up.
 struct SubstitutionHooks {
     // Plain substitutions just made, for the substitution scene.
     void (*noteSubstitutions)(int count);
     // After a keeper swap the replay starts a new recording.
     void (*resetReplay)();
     void (*setReplayRecording)(int on);
+    int (*teamShapeManInSlot)(int team, int slot);
+    void (*teamShapeRebuild)(int team);
+    int32_t (*matchPlayerPlayerId)(int side, int slot);
+    void (*matchPlayerSwapSlots)(int side, int positionA, int positionB);
+    void (*teamSheetApplySubstitution)(int side, int substitutionSlot);
+    int (*worldDbPlayerPosition)(int32_t playerId, int k);
+    void (*keeperReachRebuildTeam)(int team);
+    // The men's characters: keeper kits, a kit changing hands, a bench man
+    // taking over, two men trading places, shown or hidden, and the player
+    // a man stands for.
+    int (*manIsKeeperKit)(const Man *man);
+    void (*manExchangeKits)(Man *a, Man *b);
+    void (*manTakeOver)(Man *in, Man *out);
+    void (*manTradePlaces)(Man *a, Man *b);
+    void (*manSetVisible)(Man *man, int visible);
+    int32_t (*manPlayerId)(const Man *man);
 };
 void Substitution_SetHooks(const SubstitutionHooks *hooks);

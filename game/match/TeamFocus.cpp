@@ -1,8 +1,15 @@
 #include "game/match/TeamFocus.h"
 
-#include "game/control/ActiveMan.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/SetPieceState.h"
+
+namespace {
+
+TeamFocusHooks s_hooks = {};
+
+} // namespace
+
+void TeamFocus_SetHooks(const TeamFocusHooks *hooks) { s_hooks = hooks ? *hooks : TeamFocusHooks{}; }
 
 namespace {
 int s_focusSlot[2];
@@ -15,7 +22,7 @@ void TeamFocus_Update()
 {
     const int period = MatchPhase_GetPeriod();
     if (period >= 0 && period <= MATCHPERIOD_EXTRA_SECOND_HALF) {
-        for (int t = 0; t < 2; t++) s_focusSlot[t] = ActiveMan_GetNearestToBall(t);
+        for (int t = 0; t < 2; t++) s_focusSlot[t] = s_hooks.activeManNearestToBall(t);
     } else if (period == MATCHPERIOD_SHOOTOUT) {
         const int kicking = SetPieceState_GetTeam(), taker = SetPieceState_GetTaker();
         // Until the next kick is set up the previous focus stays.

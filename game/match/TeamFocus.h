@@ -10,3 +10,10 @@ void TeamFocus_Stop();
 void TeamFocus_Update();
 // The team's focus slot; 0 for a team other than 0 or 1.
 int TeamFocus_GetSlot(int team);
+
+// The man nearest the ball is the control's answer.
+struct TeamFocusHooks {
+    int (*activeManNearestToBall)(int side);
+};
+// Installs the calls (null clears them).
+void TeamFocus_SetHooks(const TeamFocusHooks *hooks);

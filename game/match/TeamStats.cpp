@@ -1,13 +1,6 @@
 #include "game/match/TeamStats.h"
 
 #include "Core/file/LittleEndian.h"
-#include "game/ai/PitchZone.h"
-#include "game/control/ActiveMan.h"
-#include "game/control/Aftertouch.h"
-#include "game/data/Competition.h"
-#include "game/data/CustomSquad.h"
-#include "game/data/MatchInfo.h"
-#include "game/data/MatchPlayer.h"
 #include "game/match/BallPath.h"
 #include "game/match/Condition.h"
 #include "game/match/Footballer.h"
@@ -17,10 +10,16 @@
 #include "game/match/MatchStats.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
-#include "game/rules/ChallengeReport.h"
-#include "game/rules/Shootout.h"
 
 #include <cmath>
+
+namespace {
+
+TeamStatsHooks s_hooks = {};
+
+} // namespace
+
+void TeamStats_SetHooks(const TeamStatsHooks *hooks) { s_hooks = hooks ? *hooks : TeamStatsHooks{}; }
 
 namespace {
 constexpr float kGoalLineX = 52.46f;
@@ -57,7 +56,7 @@ bool CtrlOk(int c) { return c >= 0 && c < TEAMSTATS_CONTROLLERS; }
 int32_t *PlayerBlock(int team, int slot)
 {
     if (!MatchEntities_IsValidTeam(team)) return nullptr;
-    int32_t squad = MatchPlayer_GetSquadIndex(team, slot);
+    int32_t squad = s_hooks.matchPlayerSquadIndex(team, slot);
     if (squad < 0 || squad >= TEAMSTATS_PLAYERS) return nullptr;
     return s.team[team].player[squad];
 }
@@ -72,18 +71,18 @@ void AddController(int team, int controller, int word, int n = 1)
     if (MatchEntities_IsValidTeam(team) && CtrlOk(controller)) s.team[team].controller[controller][word] += n;
 }
 
-int ControllerOf(int team, int slot) { return ActiveMan_GetSlotOfMan(team, slot); }
+int ControllerOf(int team, int slot) { return s_hooks.activeManSlotOfMan(team, slot); }
 
 int32_t RecordIndex(int team, int slot)
 {
-    int32_t r = MatchPlayer_GetRecordIndex(team, slot);
+    int32_t r = s_hooks.matchPlayerRecordIndex(team, slot);
     return r < 0 ? TEAMSTATS_UNSET : r;
 }
 
 int32_t PlayerIdOfRecord(int32_t record)
 {
     if (record < 0 || record >= 32) return -1;
-    return MatchPlayer_GetPlayerId(-1, record);
+    return s_hooks.matchPlayerPlayerId(-1, record);
 }
 
 int32_t ClockMinute() { return MatchClock_ToMinutes(MatchClock_GetSeconds()); }
@@ -130,7 +129,7 @@ void WritePackedWords(uint8_t *f, int team)
     LittleEndian_Put32(f + kFixturePacked + team * 8 + 4, b);
 }
 
-bool Stores() { return Competition_GetKind() != COMPETITION_REPLAY; }
+bool Stores() { return s_hooks.competitionKind() != COMPETITION_REPLAY; }
 
 // Crossing of team t's goal line between a and b (x = -sign(t) x 52.46).
 bool Crosses(const Vector4 *a, const Vector4 *b, int team, float *outT)
@@ -161,7 +160,7 @@ void TeamStats_Reset()
     ClearPass(&s.last);
     s.twoLegTie = 0;
     int teams = MatchEntities_GetTeamCount();
-    s.playersPerTeam = MatchPlayer_CountUsed() / (teams > 0 ? teams : 2);
+    s.playersPerTeam = s_hooks.matchPlayerCountUsed() / (teams > 0 ? teams : 2);
     s.pathSteps = 50;
     for (TeamStatsRecord &t : s.team) {
         t.goals = t.previousLegGoals = 0;
@@ -301,7 +300,7 @@ void TeamStats_RecordKick(const Footballer *man, int kind)
         }
     }
     const Vector4 *pos = Footballer_GetPosition(man);
-    if (s.shotFlag && !Shootout_IsActive() && MatchEntities_GetAttackSign(team) * pos->x > 0.0f) {
+    if (s.shotFlag && !s_hooks.shootoutIsActive() && MatchEntities_GetAttackSign(team) * pos->x > 0.0f) {
         AddPlayer(team, slot, TSP_SHOTS);
         if (CtrlOk(controller)) {
             s.team[team].shotsAttempted++;
@@ -353,28 +352,28 @@ void TeamStats_Update()
 
         if (const BallState *ball = MatchEntities_GetBall()) {
             // A ball beyond a goal line is in no third and counts nowhere.
-            int zone = PitchZone_GetThird(&ball->position, MatchEntities_GetAttackSign(0));
+            int zone = s_hooks.pitchZoneThird(&ball->position, MatchEntities_GetAttackSign(0));
             if (zone >= 0 && zone <= 2) {
                 s.territory[2 - zone]++;
                 s.territoryTotal++;
             }
         }
 
-        if (Footballer *challenger = ChallengeReport_GetChallenger()) {
+        if (Footballer *challenger = s_hooks.challengeReportChallenger()) {
             const int ct = Footballer_GetTeam(challenger), cs = Footballer_GetSlot(challenger);
             AddController(ct, ControllerOf(ct, cs), TSC_TACKLES);
             AddPlayer(ct, cs, TSP_TACKLES);
-            Footballer *offender = FoulReport_GetOffender(), *victim = FoulReport_GetVictim();
-            if (FoulReport_IsFoul() && offender && victim) {
+            Footballer *offender = s_hooks.foulReportOffender(), *victim = s_hooks.foulReportVictim();
+            if (s_hooks.foulReportIsFoul() && offender && victim) {
                 const ManRef o = Footballer_GetId(offender), v = Footballer_GetId(victim);
                 MatchStats_NotePlayerEvent(PLAYEREVENT_OFFENDER_2, o.team, o.slot);
                 MatchStats_NotePlayerEvent(PLAYEREVENT_OFFENDER, o.team, o.slot);
                 MatchStats_NotePlayerEvent(PLAYEREVENT_FOULED, v.team, v.slot);
-                if (FoulReport_GetInjury()) MatchStats_NotePlayerEvent(PLAYEREVENT_INJURED, v.team, v.slot);
-            } else if (ChallengeReport_IsWon()) {
+                if (s_hooks.foulReportInjury()) MatchStats_NotePlayerEvent(PLAYEREVENT_INJURED, v.team, v.slot);
+            } else if (s_hooks.challengeReportIsWon()) {
                 AddController(ct, ControllerOf(ct, cs), TSC_TACKLES_WON);
                 AddPlayer(ct, cs, TSP_TACKLES_WON);
-            } else if (Footballer *challenged = ChallengeReport_GetChallenged()) {
+            } else if (Footballer *challenged = s_hooks.challengeReportChallenged()) {
                 int32_t *b = PlayerBlock(Footballer_GetTeam(challenged), Footballer_GetSlot(challenged));
                 if (b && b[TSP_SPELL_FRAMES] > 0) b[TSP_SPELL_CHALLENGES]++;
             }
@@ -408,7 +407,7 @@ void TeamStats_Update()
                 MatchStats_AddBallEvent(Footballer_GetSlot(holder) == 0 ? MATCHEVENT_KEEPER_WINS_BALL : MATCHEVENT_OUTFIELD_WINS_BALL);
         }
 
-        if (s.shotState == 2 && !Aftertouch_IsActive()) {
+        if (s.shotState == 2 && !s_hooks.aftertouchIsActive()) {
             if (holder) {
                 s.shotState = 3;
             } else {
@@ -419,7 +418,7 @@ void TeamStats_Update()
                     s.shotState = TeamStats_TestShotLine(&side);
                 } else {
                     s.shotState = TeamStats_TestShotPath(&side);
-                    if (s.shotState == 1 && !Shootout_IsActive() && s.shotFlag && MatchEntities_IsValidTeam(s.kickTeam) &&
+                    if (s.shotState == 1 && !s_hooks.shootoutIsActive() && s.shotFlag && MatchEntities_IsValidTeam(s.kickTeam) &&
                         s.kickTeam != side) {
                         s.team[s.kickTeam].shotsOnTarget++;
                         AddController(s.kickTeam, s.kickController, TSC_SHOTS_ON_TARGET);
@@ -724,7 +723,7 @@ int TeamStats_GetWinner(int *outWinner, int *outMargin)
         margin = a.goals > b.goals ? a.goals - b.goals : b.goals - a.goals;
     }
     if (winner < 0) {
-        int sa = Shootout_GetGoals(0), sb = Shootout_GetGoals(1);
+        int sa = s_hooks.shootoutGoals(0), sb = s_hooks.shootoutGoals(1);
         if (sa != sb) winner = sa > sb ? 0 : 1;
         margin = 0;
     }
@@ -754,7 +753,7 @@ void TeamStats_ComputePercentages()
     s.team[1].possessionPercent = Share(s.team[1].possessionFrames, s.totalPossession, &running, true);
 
     running = 0;
-    const bool single = ActiveMan_GetSlotCount(0) + ActiveMan_GetSlotCount(1) == 1;
+    const bool single = s_hooks.activeManSlotCount(0) + s_hooks.activeManSlotCount(1) == 1;
     for (TeamStatsRecord &t : s.team)
         for (auto &c : t.controller) {
             int32_t p = Share(c[TSC_POSSESSION_FRAMES], s.totalPossession2, &running, false);
@@ -778,7 +777,7 @@ void TeamStats_FinishMatch() { TeamStats_ComputePercentages(); }
 void TeamStats_StoreSummary()
 {
     if (!Stores()) return;
-    uint8_t *f = MatchInfo_GetFixture();
+    uint8_t *f = s_hooks.matchInfoFixture();
     if (!f) return;
     Put8(f, 4, s.team[0].goals);
     Put8(f, 5, s.team[1].goals);
@@ -807,35 +806,36 @@ void TeamStats_PackWords(int team, uint32_t *outA, uint32_t *outB)
 void TeamStats_StoreResult()
 {
     if (!Stores()) return;
-    uint8_t *f = MatchInfo_GetFixture();
+    uint8_t *f = s_hooks.matchInfoFixture();
     if (!f) return;
-    MatchInfo_ResetFixtureEvents(f);
+    s_hooks.matchInfoResetFixtureEvents(f);
     for (int t = 0; t < 2; t++) {
         const TeamStatsRecord &r = s.team[t];
         for (int i = 0; i < TEAMSTATS_PLAYERS; i++)
-            LittleEndian_Put16(f + kFixturePlayers + (t * 16 + i) * 2, (uint16_t)MatchPlayer_GetPlayerId(t, i));
+            LittleEndian_Put16(f + kFixturePlayers + (t * 16 + i) * 2, (uint16_t)s_hooks.matchPlayerPlayerId(t, i));
         WritePackedWords(f, t);
         const int penalties = r.penaltyKicks < TEAMSTATS_PENALTIES ? r.penaltyKicks : TEAMSTATS_PENALTIES;
         for (int i = 0; i < penalties; i++)
-            MatchInfo_AddMatchEvent(t, PlayerIdOfRecord(r.penalties[i].player), r.penalties[i].minute,
+            s_hooks.matchInfoAddMatchEvent(t, PlayerIdOfRecord(r.penalties[i].player), r.penalties[i].minute,
                                     r.penalties[i].scored ? FIXTUREEVENT_PENALTY_GOAL : FIXTUREEVENT_PENALTY_MISSED);
         const int kicks = r.shootoutKicks < TEAMSTATS_SHOOTOUT ? r.shootoutKicks : TEAMSTATS_SHOOTOUT;
         for (int i = 0; i < kicks; i++)
-            MatchInfo_AddMatchEvent(t, PlayerIdOfRecord(r.shootout[i].player), r.shootout[i].kick,
+            s_hooks.matchInfoAddMatchEvent(t, PlayerIdOfRecord(r.shootout[i].player), r.shootout[i].kick,
                                     r.shootout[i].scored ? FIXTUREEVENT_SHOOTOUT_SCORED : FIXTUREEVENT_SHOOTOUT_MISSED);
         for (const TeamStatsSendingOff &o : r.sendingsOff)
-            if (o.player != TEAMSTATS_UNSET) MatchInfo_AddMatchEvent(t, PlayerIdOfRecord(o.player), o.minute, FIXTUREEVENT_SENT_OFF);
+            if (o.player != TEAMSTATS_UNSET)
+                s_hooks.matchInfoAddMatchEvent(t, PlayerIdOfRecord(o.player), o.minute, FIXTUREEVENT_SENT_OFF);
         const int subs = r.substitutions < TEAMSTATS_SUBSTITUTIONS ? r.substitutions : TEAMSTATS_SUBSTITUTIONS;
         for (int i = 0; i < subs; i++) {
             const TeamStatsSubstitution &u = r.substitutionEntries[i];
-            MatchInfo_AddMatchEvent(t, PlayerIdOfRecord(u.playerOff), u.minute, FIXTUREEVENT_SUB_OFF);
-            MatchInfo_AddMatchEvent(t, PlayerIdOfRecord(u.playerOn), u.minute, FIXTUREEVENT_SUB_ON);
+            s_hooks.matchInfoAddMatchEvent(t, PlayerIdOfRecord(u.playerOff), u.minute, FIXTUREEVENT_SUB_OFF);
+            s_hooks.matchInfoAddMatchEvent(t, PlayerIdOfRecord(u.playerOn), u.minute, FIXTUREEVENT_SUB_ON);
         }
         const int goals = r.goals < TEAMSTATS_GOALS ? r.goals : TEAMSTATS_GOALS;
         for (int i = 0; i < goals; i++) {
             const GoalEntry &g = r.goalEntries[i];
             if (g.penalty) continue;
-            MatchInfo_AddMatchEvent(t, g.player == TEAMSTATS_UNSET ? -1 : PlayerIdOfRecord(g.player), g.minute,
+            s_hooks.matchInfoAddMatchEvent(t, g.player == TEAMSTATS_UNSET ? -1 : PlayerIdOfRecord(g.player), g.minute,
                                     g.ownGoal ? FIXTUREEVENT_OWN_GOAL : FIXTUREEVENT_GOAL);
         }
     }
@@ -844,36 +844,36 @@ void TeamStats_StoreResult()
 void TeamStats_WriteToDatabase()
 {
     if (!Stores()) return;
-    uint8_t *f = MatchInfo_GetFixture();
+    uint8_t *f = s_hooks.matchInfoFixture();
     const bool settled = f && ((LittleEndian_U32(f) >> 30) & 1u);
     int squad = s.playersPerTeam;
     if (squad > TEAMSTATS_PLAYERS) squad = TEAMSTATS_PLAYERS;
     for (int t = 0; t < 2; t++) {
         const TeamStatsRecord &r = s.team[t];
         for (int i = 0; i < squad; i++) {
-            const int32_t id = MatchPlayer_GetPlayerId(t, i);
-            if (Condition_GetInjury(t, i) == INJURY_BAD) Competition_GiveRandomInjury(id);
+            const int32_t id = s_hooks.matchPlayerPlayerId(t, i);
+            if (Condition_GetInjury(t, i) == INJURY_BAD) s_hooks.competitionGiveRandomInjury(id);
             const int sentOff = Condition_IsSentOff(t, i);
-            if (sentOff) Competition_AddPlayerCard(id, 1);
-            Competition_AddPlayerBookings(id, Condition_GetBookings(t, i),
+            if (sentOff) s_hooks.competitionAddPlayerCard(id, 1);
+            s_hooks.competitionAddPlayerBookings(id, Condition_GetBookings(t, i),
                                           (!sentOff && !Condition_IsSubstitutedOff(t, i)) ? 1 : 0);
         }
-        for (int i = 0; i < 11; i++) Competition_AddAppearance(MatchPlayer_GetPlayerId(t, i));
+        for (int i = 0; i < 11; i++) s_hooks.competitionAddAppearance(s_hooks.matchPlayerPlayerId(t, i));
         const int subs = r.substitutions < TEAMSTATS_SUBSTITUTIONS ? r.substitutions : TEAMSTATS_SUBSTITUTIONS;
-        for (int i = 0; i < subs; i++) Competition_AddAppearance(PlayerIdOfRecord(r.substitutionEntries[i].playerOff));
+        for (int i = 0; i < subs; i++) s_hooks.competitionAddAppearance(PlayerIdOfRecord(r.substitutionEntries[i].playerOff));
         for (int i = 0; i < squad; i++)
-            Competition_SetPlayerFitness(MatchPlayer_GetPlayerId(t, i), MatchPlayer_GetAttribute(t, i, 3));
+            s_hooks.competitionSetPlayerFitness(s_hooks.matchPlayerPlayerId(t, i), s_hooks.matchPlayerAttribute(t, i, 3));
         if (settled) continue;
         if (f) WritePackedWords(f, t);
-        const int roundKind = MatchInfo_GetRoundKind();
+        const int roundKind = s_hooks.matchInfoRoundKind();
         const int penalties = r.penaltyKicks < TEAMSTATS_PENALTIES ? r.penaltyKicks : TEAMSTATS_PENALTIES;
         for (int i = 0; i < penalties; i++)
-            if (r.penalties[i].scored) Competition_AddPlayerGoals(PlayerIdOfRecord(r.penalties[i].player), 1, roundKind);
+            if (r.penalties[i].scored) s_hooks.competitionAddPlayerGoals(PlayerIdOfRecord(r.penalties[i].player), 1, roundKind);
         const int goals = r.goals < TEAMSTATS_GOALS ? r.goals : TEAMSTATS_GOALS;
         for (int i = 0; i < goals; i++) {
             const GoalEntry &g = r.goalEntries[i];
             if (g.penalty || g.ownGoal || g.player == TEAMSTATS_UNSET) continue;
-            Competition_AddPlayerGoals(PlayerIdOfRecord(g.player), 1, roundKind);
+            s_hooks.competitionAddPlayerGoals(PlayerIdOfRecord(g.player), 1, roundKind);
         }
     }
 }
@@ -881,7 +881,7 @@ void TeamStats_WriteToDatabase()
 void TeamStats_CommitResult()
 {
     TeamStats_WriteToDatabase();
-    MatchInfo_CommitFixture();
+    s_hooks.matchInfoCommitFixture();
 }
 
 void TeamStats_StoreCareerStats(int team, int squadIndex)
@@ -889,16 +889,16 @@ void TeamStats_StoreCareerStats(int team, int squadIndex)
     if (!MatchEntities_IsValidTeam(team) || squadIndex < 0 || squadIndex >= TEAMSTATS_PLAYERS) return;
     const int32_t *p = s.team[team].player[squadIndex];
     const int32_t total = s.totalPossession;
-    CustomSquad_AddCareerStat(0, 1);
-    CustomSquad_AddCareerStat(1, total != 0 ? p[TSP_POSSESSION_FRAMES] / total : 0);
+    s_hooks.customSquadAddCareerStat(0, 1);
+    s_hooks.customSquadAddCareerStat(1, total != 0 ? p[TSP_POSSESSION_FRAMES] / total : 0);
     static const int kWordOfKey[] = {-1, -1, 2, 3, 4, -1, 6, 5, 7, 9, 8, 11, 10, 13, 12, 14, 15, 16, 17};
     for (int key = 2; key <= 18; key++) {
         if (key == 5)
-            CustomSquad_AddCareerStat(5, p[TSP_GOALS] / 3);
+            s_hooks.customSquadAddCareerStat(5, p[TSP_GOALS] / 3);
         else
-            CustomSquad_AddCareerStat(key, p[kWordOfKey[key]]);
+            s_hooks.customSquadAddCareerStat(key, p[kWordOfKey[key]]);
     }
     const double minutes = total != 0 ? static_cast<double>(ClockMinute()) * p[TSP_POSSESSION_FRAMES] / total : 0.0;
-    CustomSquad_AddCareerStat(19, static_cast<int32_t>(minutes));
+    s_hooks.customSquadAddCareerStat(19, static_cast<int32_t>(minutes));
     // The menu lists no career-point entries after a match, so no points are added.
 }

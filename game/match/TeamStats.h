@@ -190,3 +190,43 @@ void TeamStats_WriteToDatabase();
 void TeamStats_CommitResult();
 // Adds the created player's match to his career counters.
 void TeamStats_StoreCareerStats(int team, int squadIndex);
+
+struct Vector4;
+
+// The statistics are written on to the competition, squad and fixture
+// records (game data) and read the control, the pitch zones and the referee.
+struct TeamStatsHooks {
+    int (*pitchZoneThird)(const Vector4 *position, int attackSign);
+    int (*activeManSlotCount)(int side);
+    int (*activeManSlotOfMan)(int side, int man);
+    int (*aftertouchIsActive)();
+    void (*competitionAddAppearance)(int32_t playerId);
+    void (*competitionAddPlayerBookings)(int32_t playerId, int32_t bookings, int32_t stayedOn);
+    void (*competitionAddPlayerCard)(int32_t playerId, int32_t red);
+    void (*competitionAddPlayerGoals)(int32_t playerId, int32_t goals, int32_t roundKind);
+    int (*competitionKind)();
+    void (*competitionGiveRandomInjury)(int32_t playerId);
+    void (*competitionSetPlayerFitness)(int32_t playerId, int32_t fitness);
+    void (*customSquadAddCareerStat)(int key, int32_t n);
+    void (*matchInfoAddMatchEvent)(int32_t side, int32_t playerId, int32_t minute, int32_t kind);
+    void (*matchInfoCommitFixture)();
+    uint8_t *(*matchInfoFixture)();
+    int (*matchInfoRoundKind)();
+    void (*matchInfoResetFixtureEvents)(uint8_t *fixture);
+    int32_t (*matchPlayerCountUsed)();
+    int32_t (*matchPlayerAttribute)(int side, int slot, int attribute);
+    int32_t (*matchPlayerPlayerId)(int side, int slot);
+    int32_t (*matchPlayerRecordIndex)(int side, int slot);
+    int32_t (*matchPlayerSquadIndex)(int side, int slot);
+    Footballer *(*challengeReportChallenged)();
+    Footballer *(*challengeReportChallenger)();
+    int (*challengeReportIsWon)();
+    int (*foulReportInjury)();
+    Footballer *(*foulReportOffender)();
+    Footballer *(*foulReportVictim)();
+    int (*foulReportIsFoul)();
+    int (*shootoutGoals)(int team);
+    int (*shootoutIsActive)();
+};
+// Installs the calls (null clears them).
+void TeamStats_SetHooks(const TeamStatsHooks *hooks);

@@ -14,7 +14,7 @@
 #include "game/match/FootballerModels.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchPhase.h"
-#include "game/match/MatchScenario.h"
+#include "game/data/MatchScenario.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 #include "game/match/TeamStats.h"

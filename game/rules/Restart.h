@@ -8,14 +8,9 @@
 
 #include "Core/math/MathFunctions.h"
 #include "game/match/MatchEntities.h"
+#include "game/match/MatchPhase.h"
 
-enum DecisionKind {
-    DECISION_NONE = 0,
-    DECISION_BALL_OUT = 1,
-    DECISION_PERIOD = 2,
-    DECISION_FOUL = 3,
-    DECISION_STOPPAGE = 4,
-};
+// The referee's decision kinds (DecisionKind) sit with the match phase.
 
 struct RefereeDecision {
     int32_t made; // a decision was made this frame

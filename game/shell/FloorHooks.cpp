@@ -1,4 +1,5 @@
 #include "game/shell/FloorHooks.h"
+#include "game/shell/MatchHooks.h"
 
 #include "game/ai/TeamShape.h"
 #include "game/characters/ManBlend.h"
@@ -45,44 +46,8 @@ void CraneStick(int port, float *outAcross, float *outAlong)
 
 void FloorHooks_Install()
 {
-    // The match.
-    BallHooks ball = {};
-    ball.modelRadius = BallModel_GetRadius;
-    ball.contactRecord = Replay_GetBallContactRecord;
-    Ball_SetHooks(&ball);
-
-    MatchStatsHooks stats = {};
-    stats.replayActive = Replay_IsActive;
-    stats.cutscenePlaying = Cutscene_IsPlaying;
-    MatchStats_SetHooks(&stats);
-
-    MenCollisionHooks men = {};
-    men.cutscenePlaying = Cutscene_IsPlaying;
-    MenCollision_SetHooks(&men);
-
-    SubstitutionHooks subs = {};
-    subs.noteSubstitutions = Presentation_NoteSubstitutions;
-    subs.resetReplay = Replay_Reset;
-    subs.setReplayRecording = Replay_SetRecording;
-    Substitution_SetHooks(&subs);
-
-    GeomHooks geom = {};
-    geom.cameraIndex = View_GetCameraIndex;
-    Geom_SetHooks(&geom);
-
-    GoalFrameHooks goal = {};
-    goal.netImpact = GoalNet_AddImpact;
-    GoalFrame_SetHooks(&goal);
-
-    SetPieceStateHooks setPiece = {};
-    setPiece.findViewTarget = View_FindTarget;
-    SetPieceState_SetHooks(&setPiece);
-
-    StadiumCollisionHooks stadium = {};
-    stadium.modelCount = Stadium_GetCollisionModelCount;
-    stadium.model = Stadium_GetCollisionModel;
-    stadium.outerModel = Stadium_GetOuterModel;
-    StadiumCollision_SetHooks(&stadium);
+    // The match: one installer sets each match module's whole record.
+    MatchHooks_Install();
 
     // The characters.
     ManBlendHooks blend = {};

@@ -3,6 +3,7 @@
 // sizes loads, and every accessor, with arguments taken from the input, stays
 // inside the tables.
 #include "game/match/Mechanics.h"
+#include "game/shell/MatchHooks.h"
 #include "tests/support/TestEngine.h"
 
 #include <cstdint>
@@ -17,6 +18,8 @@ void Start()
     if (started) return;
     started = true;
     TestEngine_Start(4u << 20);
+    // The dribble table resolves its moves through the match floor's hooks.
+    MatchHooks_Install();
 }
 
 std::vector<uint8_t> Tile(const uint8_t *data, size_t size, size_t want)

@@ -11,7 +11,7 @@
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimInfo.h"
-#include "game/characters/FootballerAnim.h"
+#include "game/match/FootballerAnim.h"
 #include "game/characters/Man.h"
 #include "game/common/Tweak.h"
 #include "game/match/Ball.h"

@@ -15,6 +15,7 @@
 #include "game/match/BallParams.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/Mechanics.h"
+#include "game/shell/MatchHooks.h"
 
 #include <cmath>
 #include <cstdio>
@@ -118,7 +119,9 @@ int main(int argc, char **argv)
     std::snprintf(mp.dllFolder, sizeof mp.dllFolder, ".");
     MathFunctions_Init(&mp);
 
-    // The match's standard timing and surface.
+    // The match's calls up, as the game installs them; then its standard
+    // timing and surface.
+    MatchHooks_Install();
     FrameTiming_Init();
     Ball_ComputePhysicsConstants();
     BallParams_Reset();

@@ -2,7 +2,7 @@
 
 #include "game/characters/Man.h"
 #include "game/common/Tweak.h"
-#include "game/match/CareerPlayer.h"
+#include "game/data/CareerPlayer.h"
 #include "game/match/Footballer.h"
 #include "game/match/Geom.h"
 #include "game/match/MatchEntities.h"

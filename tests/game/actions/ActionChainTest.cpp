@@ -5,7 +5,7 @@
 #include "game/actions/ActionTimer.h"
 #include "game/actions/KickExec.h"
 #include "game/characters/AnimBank.h"
-#include "game/characters/FootballerAnim.h"
+#include "game/match/FootballerAnim.h"
 #include "game/match/Angle.h"
 #include "game/characters/AnimInfo.h"
 #include "game/characters/Man.h"

@@ -4,7 +4,7 @@
 // human holder's touches do the same.
 #include "game/actions/ActionAnim.h"
 #include "game/actions/ActionExec.h"
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/actions/ActionTimer.h"
 #include "game/actions/KickAction.h"
 #include "game/actions/AnimProp.h"
@@ -12,7 +12,7 @@
 #include "game/actions/ManAction.h"
 #include "game/actions/MoveChoice.h"
 #include "game/actions/Run.h"
-#include "game/characters/FootballerAnim.h"
+#include "game/match/FootballerAnim.h"
 #include "game/characters/ManAnim.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/PadSlot.h"

@@ -5,7 +5,7 @@
 #include "game/actions/KickExec.h"
 
 #include "game/actions/ActionExec.h"
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/actions/AnimProp.h"
 #include "game/ai/PlayerAI.h"
 #include "game/characters/AnimBallPos.h"

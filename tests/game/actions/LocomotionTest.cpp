@@ -4,7 +4,7 @@
 // with the receive table's animation.
 #include "game/actions/ActionAnim.h"
 #include "game/actions/ActionExec.h"
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/actions/KickAction.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/ManAction.h"

@@ -2,7 +2,7 @@
 // of the receive executor, on the small bank.
 #include "game/actions/ActionAnim.h"
 #include "game/actions/ActionExec.h"
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/actions/ActionRequest.h"
 #include "game/characters/AnimInfo.h"
 #include "game/match/Angle.h"

@@ -3,7 +3,7 @@
 // executors of codes 3 to 7 and the one-two's memory and expiry.
 #include "game/actions/PassChoice.h"
 
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/actions/KickExec.h"
 #include "game/ai/CallForBall.h"
 #include "game/characters/AnimInfo.h"

@@ -4,7 +4,7 @@
 
 #include "Core/system/CRand.h"
 #include "game/actions/ActionExec.h"
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/actions/BallContact.h"
 #include "game/actions/KickExec.h"
 #include "game/actions/ManAction.h"

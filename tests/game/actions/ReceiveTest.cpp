@@ -2,7 +2,7 @@
 // the choice of the step for a wanted facing.
 #include "game/actions/Receive.h"
 
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/actions/AnimProp.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimInfo.h"

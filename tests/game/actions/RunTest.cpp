@@ -3,7 +3,7 @@
 #include "game/actions/Run.h"
 
 #include "game/actions/ActionChain.h"
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/ActionExec.h"
 #include "game/characters/AnimBank.h"

@@ -5,7 +5,7 @@
 #include "game/data/MatchInfo.h"
 #include "game/data/TeamSheet.h"
 #include "game/common/DebugMenu.h"
-#include "game/match/CareerPlayer.h"
+#include "game/data/CareerPlayer.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"

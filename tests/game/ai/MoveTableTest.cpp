@@ -1,6 +1,6 @@
 #include "game/ai/MoveTable.h"
 
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/data/MatchPlayer.h"
 #include "game/match/Angle.h"
 #include "game/match/Footballer.h"

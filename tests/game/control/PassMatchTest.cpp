@@ -6,7 +6,7 @@
 // the goal; a man given the ball near the goal shoots, or chips, at the goal
 // mouth.
 #include "game/ai/AISchedule.h"
-#include "game/characters/FootballerAnim.h"
+#include "game/match/FootballerAnim.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/PadInput.h"
 #include "game/match/Ball.h"

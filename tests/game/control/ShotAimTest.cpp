@@ -5,7 +5,7 @@
 
 #include "Core/system/CRand.h"
 #include "game/actions/ActionExec.h"
-#include "game/actions/ActionPlan.h"
+#include "game/match/ActionPlan.h"
 #include "game/actions/ActionUpdate.h"
 #include "game/actions/KickAction.h"
 #include "game/actions/KickExec.h"

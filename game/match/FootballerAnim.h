@@ -5,6 +5,9 @@
 // and movement directions are worked out. Also the stamina and sprint
 // energy drain and the per-frame action flag resets.
 #pragma once
+#include "game/match/AnimInfoTypes.h"
+
+#include <cstdint>
 
 struct ActionPlan;
 struct Footballer;
@@ -72,3 +75,70 @@ int FootballerAnim_IsFlag21(const Footballer *f);
 int FootballerAnim_IsFree(const Footballer *f);
 int FootballerAnim_IsSpecialAnim(const Footballer *f);
 int FootballerAnim_IsNotHoldingBall(const Footballer *f);
+
+// Everything the footballer asks of his Man (placing, playback, the
+// animation bank, property table and summaries) and of the modules that
+// decide his actions (requests, timers, AI, selection, squad records) lies
+// above the match records.
+struct FootballerAnimHooks {
+    // The actions: requests, timers, the property table.
+    void (*actionRequestClearTurnRequest)();
+    int (*actionRequestPossessionSwitch)();
+    int (*actionRequestReceiveTurnSwitch)();
+    int (*actionRequestIsHumanControlled)(const Footballer *f);
+    int (*actionTimerPlayEntryAnim)(const AnimInfoCopy *copy, Man *man, int startMode, int moveId, int anim);
+    void (*footballerApplyContactClass)(Footballer *f, const ActionPlan *plan);
+    int (*manAnimStartMove)(const AnimInfoCopy *record, Man *man, int mode, int moveId);
+    int (*animPropResolveId)(int moveId);
+    int (*animPropValue2)(int animId);
+    void (*teamActionRotateByAngle)(Vector4 *dst, const Vector4 *src, float angle);
+    // The AI.
+    int (*cpuPadIsEnabled)();
+    void (*playerAIFacingTarget)(const Footballer *f, Vector4 *out);
+    // The animation table, bank and summaries.
+    int *(*animFlagsDirectionMirrored)(int *holder, int animId, int mirrored, int property);
+    int (*animFlagsValue84)(int *out, int animId, int property);
+    int (*animFlagsTest)(int *outFlag, int animId, int property);
+    int (*animBankCopyInfo)(AnimInfoCopy *out, int animId);
+    void (*animInfoContactOffset)(Vector4 *out, const AnimInfoCopy *c, float height);
+    void (*animInfoDisplacement)(Vector4 *out, const AnimInfoCopy *c);
+    void (*animInfoSecondContactOffset)(Vector4 *out, const AnimInfoCopy *c, float height);
+    float (*animInfoTurn)(const AnimInfoCopy *c);
+    void (*animInfoReset)(AnimInfo *info);
+    void (*animInfoSetFacingOverride)(AnimInfoCopy *c, float value);
+    // The Man and his playback.
+    void (*manApplyVelocity)(Man *man);
+    void (*manCopyPosition)(const Man *man, Vector4 *out);
+    float (*manAnchorFacing)(const Man *man);
+    void (*manAnchorPosition)(const Man *man, Vector4 *out);
+    void (*manFacing)(const Man *man, Vector4 *out, int withAnimation);
+    float (*manHeight)(const Man *man);
+    void (*manMoveTo)(Man *man, float x, float y, float z);
+    float (*manQuantiseAngle)(float angle);
+    void (*manSetFacing)(Man *man, float xAngle, float facing, float zAngle, int withAnimation);
+    int (*manAnimAnimId)(const Man *man);
+    int (*manAnimHasStarted)(const Man *man);
+    int (*manAnimIsFinishing)(const Man *man);
+    int (*manAnimPlay)(Man *man, int mode, int animId, const AnimInfoCopy *copy);
+    const AnimInfoCopy *(*manAnimCopy)(const Man *man);
+    float (*manAnimElapsed)(const Man *man);
+    // The selection of the men the pads drive.
+    int (*selectionFlag1)(int ignored, const Footballer *f);
+    int (*selectionFlag9)(const Footballer *f);
+    int (*selectionIsTeamMateOfControlled)(const Footballer *f);
+    // The competition and squad records.
+    int (*competitionKind)();
+    int (*competitionMatchLength)();
+    int32_t (*matchPlayerAttribute)(int side, int slot, int attribute);
+    // The Man drops the root turn of his current animation (a footballer
+    // facing by his own rule).
+    void (*discardAnimTurn)(Man *man);
+    // The working copy the Man's current animation plays with (the bank's
+    // own when he has none) and its adjusted word: non-zero when the copy's
+    // getters already give the bent, mirrored values.
+    void (*playedAnim)(Man *man, AnimInfoCopy *working, uint32_t *adjusted);
+    // The bank summary of the animation the Man is playing; 0 without one.
+    int (*currentAnimInfo)(const Man *man, AnimInfo *out);
+};
+// Installs the calls (null clears them).
+void FootballerAnim_SetHooks(const FootballerAnimHooks *hooks);

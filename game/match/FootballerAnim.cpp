@@ -1,22 +1,9 @@
-#include "game/characters/FootballerAnim.h"
+#include "game/match/FootballerAnim.h"
 
-#include "game/actions/ActionPlan.h"
-#include "game/actions/ActionRequest.h"
-#include "game/actions/ActionTimer.h"
-#include "game/actions/AnimProp.h"
-#include "game/actions/TeamAction.h"
-#include "game/ai/CpuPad.h"
-#include "game/ai/PlayerAI.h"
+#include "game/match/ActionPlan.h"
+#include "game/match/AnimProperty.h"
 
-#include "game/characters/AnimBank.h"
-#include "game/characters/AnimFlags.h"
-#include "game/characters/AnimInfo.h"
-#include "game/characters/Man.h"
-#include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
-#include "game/control/Selection.h"
-#include "game/data/Competition.h"
-#include "game/data/MatchPlayer.h"
 #include "game/match/Angle.h"
 #include "game/match/Condition.h"
 #include "game/match/Footballer.h"
@@ -26,7 +13,14 @@
 #include "game/match/Possession.h"
 
 #include <cmath>
-#include <cstring>
+
+namespace {
+
+FootballerAnimHooks s_hooks = {};
+
+} // namespace
+
+void FootballerAnim_SetHooks(const FootballerAnimHooks *hooks) { s_hooks = hooks ? *hooks : FootballerAnimHooks{}; }
 
 namespace {
 
@@ -35,9 +29,9 @@ constexpr int kNoDirection = 16;
 
 int s_movementEquation = 1;
 
-float Q(float a) { return Man_QuantiseAngle(a); }
+float Q(float a) { return s_hooks.manQuantiseAngle(a); }
 
-int Has(int animId, int property) { return AnimFlags_Test(nullptr, animId, property) ? 1 : 0; }
+int Has(int animId, int property) { return s_hooks.animFlagsTest(nullptr, animId, property) ? 1 : 0; }
 
 // v rotated about the vertical axis by `angle` (x' = x cos + z sin).
 Vector4 RotateY(const Vector4 &v, float angle)
@@ -53,7 +47,7 @@ Vector4 Add(const Vector4 &a, const Vector4 &b) { return Vector4{a.x + b.x, a.y 
 float MoveDirection(int animId, int mirrored, int property, float heading)
 {
     int code = kNoDirection;
-    AnimFlags_GetDirectionMirrored(&code, animId, mirrored, property);
+    s_hooks.animFlagsDirectionMirrored(&code, animId, mirrored, property);
     if (code == kNoDirection || code < 0) return heading;
     return Q(Q(Angle_FromSector(code) - kHalfPi) + heading);
 }
@@ -89,10 +83,10 @@ Man *PlaceMan(Footballer *f)
     r.yaw = Q(r.yaw);
     Footballer_SetRotation(f, &r);
     f->position.y = 0.0f;
-    Man_MoveTo(man, f->position.x, 0.0f, f->position.z);
+    s_hooks.manMoveTo(man, f->position.x, 0.0f, f->position.z);
     float angle = 0.0f;
     const int own = FootballerAnim_AutoFaceAngle(f, &angle);
-    Man_SetFacing(man, r.xAngle, r.yaw, r.zAngle, own ? 0 : 1);
+    s_hooks.manSetFacing(man, r.xAngle, r.yaw, r.zAngle, own ? 0 : 1);
     return man;
 }
 
@@ -103,14 +97,14 @@ void LatchOnBall(Footballer *f) { Footballer_SetOnBall(f, Footballer_GetPossessi
 int FirstMode(const Footballer *f, const Man *man, int mode)
 {
     if (f->playModeOverrideFlag) return f->playMode;
-    if (Has(ManAnim_GetAnimId(man), ANIMPROP_LEAVE_AT_ONCE)) return MANANIM_MODE_NOW;
+    if (Has(s_hooks.manAnimAnimId(man), ANIMPROP_LEAVE_AT_ONCE)) return MANANIM_MODE_NOW;
     return mode;
 }
 
 void ApplyHeadingOverride(const Footballer *f, AnimInfoCopy *record)
 {
     if (!f->headingOverrideFlag) return;
-    AnimInfo_SetFacingOverride(record, Q(Heading_NegateAngle(f->overrideHeading)));
+    s_hooks.animInfoSetFacingOverride(record, Q(Heading_NegateAngle(f->overrideHeading)));
 }
 
 } // namespace
@@ -126,11 +120,11 @@ void FootballerAnim_StartAction(Footballer *f, int moveId, const ActionPlan *r)
     f->planCopyFlag = 0;
     Footballer_SetActionKind(f, r->actionKind);
     Footballer_SetActionCode(f, moveId);
-    const int a = AnimProp_ResolveId(moveId);
+    const int a = s_hooks.animPropResolveId(moveId);
     if (Has(a, ANIMPROP_CLEARS_TOUCH)) ClearTouches(f);
-    Footballer_ApplyContactClass(f, r);
-    if (!AnimBank_CopyInfo(&f->motionParams.anim, a)) {
-        AnimInfo_Reset(&f->motionParams.anim.info);
+    s_hooks.footballerApplyContactClass(f, r);
+    if (!s_hooks.animBankCopyInfo(&f->motionParams.anim, a)) {
+        s_hooks.animInfoReset(&f->motionParams.anim.info);
         f->motionParams.anim.runtimeFlags = 0;
     }
     f->motionParams.animId = a;
@@ -167,7 +161,7 @@ void FootballerAnim_StartPlan(Footballer *f, const ActionPlan *r)
     const int n = r->chain.count < 0 ? 0 : (r->chain.count < ACTIONCHAIN_ENTRIES ? r->chain.count : ACTIONCHAIN_ENTRIES);
     for (int i = 0; i < n; i++)
         if (Has(r->chain.entries[i].animId, ANIMPROP_CLEARS_TOUCH)) ClearTouches(f);
-    Footballer_ApplyContactClass(f, r);
+    s_hooks.footballerApplyContactClass(f, r);
     KickParams k = r->kick;
     k.ground = 0;
     Footballer_SetKickParams(f, &k);
@@ -186,7 +180,7 @@ void FootballerAnim_StartPlan(Footballer *f, const ActionPlan *r)
         ActionChainEntry &e = f->chain.entries[i];
         if (e.anim.info.frameCount > 1) continue;
         AnimInfoCopy fresh;
-        if (AnimBank_CopyInfo(&fresh, AnimProp_ResolveId(e.requestedId))) e.anim = fresh;
+        if (s_hooks.animBankCopyInfo(&fresh, s_hooks.animPropResolveId(e.requestedId))) e.anim = fresh;
     }
     Footballer_SetActionValue(f, r->actionValue);
 }
@@ -202,27 +196,27 @@ void FootballerAnim_BeginStep(Footballer *f)
         const int n = f->chain.count < ACTIONCHAIN_ENTRIES ? f->chain.count : ACTIONCHAIN_ENTRIES;
         for (int i = 0; i < n; i++) {
             ActionChainEntry &e = f->chain.entries[i];
-            int mode = AnimProp_Value2(e.animId);
+            int mode = s_hooks.animPropValue2(e.animId);
             if (i > 0) {
                 mode = MANANIM_MODE_QUEUE;
             } else {
                 ApplyHeadingOverride(f, &e.anim);
                 mode = FirstMode(f, man, mode);
             }
-            ManAnim_StartMove(&e.anim, man, mode, e.requestedId);
+            s_hooks.manAnimStartMove(&e.anim, man, mode, e.requestedId);
         }
     } else if (f->actionStarted) {
         f->animStartPending = 0;
         LatchOnBall(f);
         // A single animation cuts in as the one playing allows.
-        int mode = AnimProp_Value2(ManAnim_GetAnimId(man));
+        int mode = s_hooks.animPropValue2(s_hooks.manAnimAnimId(man));
         ApplyHeadingOverride(f, &f->motionParams.anim);
         mode = FirstMode(f, man, mode);
         if (f->motionParams.anim.runtimeFlags & ANIMINFO_ANIM_REPLACED)
-            ActionTimer_PlayEntryAnim(&f->motionParams.anim, man, mode, Footballer_GetActionCode(f),
+            s_hooks.actionTimerPlayEntryAnim(&f->motionParams.anim, man, mode, Footballer_GetActionCode(f),
                                       f->motionParams.animId);
         else
-            ManAnim_StartMove(&f->motionParams.anim, man, mode, Footballer_GetActionCode(f));
+            s_hooks.manAnimStartMove(&f->motionParams.anim, man, mode, Footballer_GetActionCode(f));
     }
 }
 
@@ -236,8 +230,8 @@ void FootballerAnim_BeginPlanStep(Footballer *f)
     const int n = f->chain.count < ACTIONCHAIN_ENTRIES ? f->chain.count : ACTIONCHAIN_ENTRIES;
     for (int i = 0; i < n; i++) {
         ActionChainEntry &e = f->chain.entries[i];
-        const int mode = i > 0 ? MANANIM_MODE_QUEUE : FirstMode(f, man, AnimProp_Value2(e.animId));
-        ManAnim_Play(man, mode, e.animId, &e.anim);
+        const int mode = i > 0 ? MANANIM_MODE_QUEUE : FirstMode(f, man, s_hooks.animPropValue2(e.animId));
+        s_hooks.manAnimPlay(man, mode, e.animId, &e.anim);
     }
 }
 
@@ -245,23 +239,23 @@ void FootballerAnim_EndStep(Footballer *f)
 {
     Man *man = Footballer_GetMan(f);
     if (!f || !man) return;
-    const int a = ManAnim_GetAnimId(man);
+    const int a = s_hooks.manAnimAnimId(man);
     float angle = 0.0f;
     const int own = FootballerAnim_AutoFaceAngle(f, &angle);
     // A footballer facing by his own rule discards the animation's turn.
-    if (own) man->motion[1].y = 0.0f;
-    Man_ApplyVelocity(man);
+    if (own) s_hooks.discardAnimTurn(man);
+    s_hooks.manApplyVelocity(man);
     Vector4 p;
-    Man_CopyPosition(man, &p);
+    s_hooks.manCopyPosition(man, &p);
     Footballer_SetPosition(f, &p);
     Vector4 facing;
-    Man_GetFacing(man, &facing, own ? 0 : 1);
+    s_hooks.manFacing(man, &facing, own ? 0 : 1);
     ModelRotation r = *Footballer_GetRotation(f);
     r.xAngle = facing.x;
     r.yaw = own ? facing.y : Q(facing.y);
     r.zAngle = facing.z;
     Footballer_SetRotation(f, &r);
-    if (ManAnim_HasStarted(man)) FootballerAnim_SetupNewAnim(f, man, a);
+    if (s_hooks.manAnimHasStarted(man)) FootballerAnim_SetupNewAnim(f, man, a);
     HeadingRecord *h = Footballer_GetHeadingRecord(f);
     Heading_SetAngle(h, Heading_NegateAngleAlt(r.yaw));
     Heading_UpdateCompass(h);
@@ -281,33 +275,31 @@ void FootballerAnim_SetupNewAnim(Footballer *f, Man *man, int a)
     }
     f->headingOverrideFlag = 0;
 
-    AnimPlayParams play;
-    if (!ManAnim_GetPlayParams(man, &play)) AnimPlayParams_Init(&play);
-    const AnimInfoCopy &w = play.working;
+    AnimInfoCopy w;
+    uint32_t adjusted;
+    s_hooks.playedAnim(man, &w, &adjusted);
     const int mirrored = (w.runtimeFlags & ANIMINFO_MIRRORED) ? 1 : 0;
     Vector4 start;
-    Man_GetAnchorPosition(man, &start);
+    s_hooks.manAnchorPosition(man, &start);
     start.w = 1.0f;
     *Footballer_GetRootAnchor(f) = start;
 
     float turn, startHeading;
     Vector4 d;
-    // The first play word after the working info marks a record whose
-    // getters already give the bent, mirrored values.
-    uint32_t adjusted;
-    memcpy(&adjusted, &play.xScale, sizeof adjusted);
+    // `adjusted` marks a record whose getters already give the bent,
+    // mirrored values.
     if (adjusted) {
-        turn = -AnimInfo_GetTurn(&w);
-        startHeading = -Q(Man_GetAnchorFacing(man));
-        AnimInfo_GetDisplacement(&d, &w);
+        turn = -s_hooks.animInfoTurn(&w);
+        startHeading = -Q(s_hooks.manAnchorFacing(man));
+        s_hooks.animInfoDisplacement(&d, &w);
     } else {
         // The copy keeps turn and displacement unmirrored.
         turn = -w.info.turn.y;
         if (mirrored) turn = -turn;
-        startHeading = Heading_NegateAngleAlt(Q(Man_GetAnchorFacing(man)));
+        startHeading = Heading_NegateAngleAlt(Q(s_hooks.manAnchorFacing(man)));
         d = w.info.displacement;
         AnimInfoCopy fresh{};
-        const int haveFresh = AnimBank_CopyInfo(&fresh, a);
+        const int haveFresh = s_hooks.animBankCopyInfo(&fresh, a);
         if (haveFresh && (w.runtimeFlags & ANIMINFO_CONTACT_ALIGNED)) {
             d = fresh.info.displacement;
             d.x += w.info.contact1.x - fresh.info.contact1.x;
@@ -328,11 +320,11 @@ void FootballerAnim_SetupNewAnim(Footballer *f, Man *man, int a)
     Footballer_SetEndHeading(f, endHeading);
 
     if (adjusted) {
-        const float height = Man_GetHeight(man);
+        const float height = s_hooks.manHeight(man);
         Vector4 o;
-        AnimInfo_GetContactOffset(&o, &w, height);
+        s_hooks.animInfoContactOffset(&o, &w, height);
         *Footballer_GetAnimPointA(f) = Add(start, RotateY(o, -startHeading));
-        AnimInfo_GetSecondContactOffset(&o, &w, height);
+        s_hooks.animInfoSecondContactOffset(&o, &w, height);
         *Footballer_GetAnimPointB(f) = Add(start, RotateY(o, -startHeading));
     } else if (w.info.infoFlags & ANIMINFO_HAS_CONTACTS) {
         Vector4 p0 = w.info.contact1, p1 = w.info.contact2;
@@ -342,11 +334,11 @@ void FootballerAnim_SetupNewAnim(Footballer *f, Man *man, int a)
         }
         Vector4 r;
         if (Has(a, ANIMPROP_CLEARS_TOUCH)) {
-            TeamAction_RotateByAngle(&r, &p0, startHeading);
+            s_hooks.teamActionRotateByAngle(&r, &p0, startHeading);
             *Footballer_GetAnimPointA(f) = Add(start, r);
         }
         if (Has(a, ANIMPROP_BALL_CONTACT)) {
-            TeamAction_RotateByAngle(&r, &p1, startHeading);
+            s_hooks.teamActionRotateByAngle(&r, &p1, startHeading);
             *Footballer_GetAnimPointB(f) = Add(start, r);
         }
     } else {
@@ -356,7 +348,7 @@ void FootballerAnim_SetupNewAnim(Footballer *f, Man *man, int a)
 
     // The man on the ball begins something new: a turn the pad asked for
     // before it is dropped.
-    if (ActionRequest_GetPossessionSwitch() && Possession_GetHolder() == f) ActionRequest_ClearTurnRequest();
+    if (s_hooks.actionRequestPossessionSwitch() && Possession_GetHolder() == f) s_hooks.actionRequestClearTurnRequest();
 
     HeadingRecord *h = Footballer_GetHeadingRecord(f);
     Heading_SetStartSector(h, Heading_AngleToSector(Q(startHeading)));
@@ -372,11 +364,11 @@ void FootballerAnim_SetupNewAnim(Footballer *f, Man *man, int a)
 int FootballerAnim_AutoFaceAngle(Footballer *f, float *outAngle)
 {
     if (!f) return 0;
-    const int own = Selection_GetFlag1(0, f) == 1 ||
-                    (ActionRequest_GetReceiveTurnSwitch() && Footballer_GetBrainState(f) == 1);
+    const int own = s_hooks.selectionFlag1(0, f) == 1 ||
+                    (s_hooks.actionRequestReceiveTurnSwitch() && Footballer_GetBrainState(f) == 1);
     if (!own) return 0;
     Vector4 v;
-    PlayerAI_GetFacingTarget(f, &v);
+    s_hooks.playerAIFacingTarget(f, &v);
     if (v.x == 0.0f && v.z == 0.0f) return 0;
     const BallState *ball = Ball_GetBall();
     if (ball && Ball_IsPlaced(ball)) return 0;
@@ -386,21 +378,21 @@ int FootballerAnim_AutoFaceAngle(Footballer *f, float *outAngle)
 
 void FootballerAnim_UpdateCondition(Footballer *f)
 {
-    if (!f || Competition_GetKind() == COMPETITION_PRACTICE) return;
+    if (!f || s_hooks.competitionKind() == COMPETITION_PRACTICE) return;
     const int team = Footballer_GetTeam(f), slot = Footballer_GetSlot(f);
     int rest = 0;
     int value84 = 0;
-    const int anim = ManAnim_GetAnimId(Footballer_GetMan(f));
-    if (anim >= 0 && AnimFlags_GetValue84(&value84, anim, ANIMPROP_NO_ENERGY_DRAIN) && value84 != 0) rest = 1;
+    const int anim = s_hooks.manAnimAnimId(Footballer_GetMan(f));
+    if (anim >= 0 && s_hooks.animFlagsValue84(&value84, anim, ANIMPROP_NO_ENERGY_DRAIN) && value84 != 0) rest = 1;
     // A man a pad drives rests unless he sprints; so do his unselected team-mates.
-    if (ActionRequest_IsHumanControlled(f) && !Selection_GetFlag9(f)) rest = 1;
-    if (Selection_IsTeamMateOfControlled(f)) rest = 1;
+    if (s_hooks.actionRequestIsHumanControlled(f) && !s_hooks.selectionFlag9(f)) rest = 1;
+    if (s_hooks.selectionIsTeamMateOfControlled(f)) rest = 1;
     const int sprinting = s_movementEquation;
     float d = 0.0f;
     if (s_movementEquation) {
         if (!rest) {
             const float divisor = g_tweak.v38SprintEnergyStatDivisor;
-            const float attribute = (float)MatchPlayer_GetAttribute(team, slot, 8);
+            const float attribute = (float)s_hooks.matchPlayerAttribute(team, slot, 8);
             // Both tweaks reach 0 within their ranges: a zero denominator drains nothing.
             const float sum = divisor != 0.0f ? attribute / divisor + g_tweak.v37NormalSprintTime : 0.0f;
             d = (sum != 0.0f && std::isfinite(sum)) ? -(0.02f / sum * 100.0f) : 0.0f;
@@ -409,13 +401,13 @@ void FootballerAnim_UpdateCondition(Footballer *f)
     } else {
         d = rest ? 0.0f : -0.008f * FrameTiming_GetFrameScale();
     }
-    switch (Competition_GetMatchLength()) {
+    switch (s_hooks.competitionMatchLength()) {
     case 1: d *= 0.5f; break;
     case 2: d *= 0.33333334f; break;
     case 3: d *= 0.25f; break;
     default: break;
     }
-    if (!s_movementEquation) d *= (float)MatchPlayer_GetAttribute(team, slot, 2) * -0.01f + 2.0f;
+    if (!s_movementEquation) d *= (float)s_hooks.matchPlayerAttribute(team, slot, 2) * -0.01f + 2.0f;
     if (d > 0.0f) d = 0.0f;
     const float before = sprinting ? Condition_GetSprintEnergy(team, slot) : Condition_GetStamina(team, slot);
     float value = before + d;
@@ -459,7 +451,7 @@ void FootballerAnim_ResetPlay(Footballer *f)
     if (!f) return;
     Footballer_SetBrainSubState(f, 0);
     Footballer_ClearPlayState(f, 0);
-    if (CpuPad_IsEnabled()) Footballer_SetBrainState(f, 0);
+    if (s_hooks.cpuPadIsEnabled()) Footballer_SetBrainState(f, 0);
 }
 
 namespace {
@@ -522,16 +514,16 @@ void FootballerAnim_ClearOnBall(Footballer *f)
     Footballer_SetPossessionRequest(f, 0);
 }
 
-int FootballerAnim_GetAnimId(const Footballer *f) { return ManAnim_GetAnimId(f ? Footballer_GetMan(f) : nullptr); }
+int FootballerAnim_GetAnimId(const Footballer *f) { return s_hooks.manAnimAnimId(f ? Footballer_GetMan(f) : nullptr); }
 
 int FootballerAnim_GetTicksLeft(const Footballer *f)
 {
     const Man *man = f ? Footballer_GetMan(f) : nullptr;
-    const AnimInfoCopy *w = ManAnim_GetCopy(man);
+    const AnimInfoCopy *w = s_hooks.manAnimCopy(man);
     if (!w) return 0;
     AnimInfo bank;
-    if (!AnimInfo_GetBySlot(&bank, man->current.slot)) return 0;
-    float left = (float)bank.frameCount - ManAnim_GetElapsed(man);
+    if (!s_hooks.currentAnimInfo(man, &bank)) return 0;
+    float left = (float)bank.frameCount - s_hooks.manAnimElapsed(man);
     // A changed frame count stretches what is left; a zero count leaves it.
     if ((w->runtimeFlags & ANIMINFO_FRAMES_SET) && bank.frameCount != 0)
         left *= (float)w->info.frameCount / (float)bank.frameCount;
@@ -550,7 +542,7 @@ int FootballerAnim_IsFree(const Footballer *f)
 {
     const int a = FootballerAnim_GetAnimId(f);
     if (!Has(a, ANIMPROP_KEEPER_SAVE) && a != FOOTBALLERANIM_ANIM_HOLDING) return 1;
-    return ManAnim_IsFinishing(f ? Footballer_GetMan(f) : nullptr);
+    return s_hooks.manAnimIsFinishing(f ? Footballer_GetMan(f) : nullptr);
 }
 
 int FootballerAnim_IsSpecialAnim(const Footballer *f)

@@ -3,7 +3,7 @@
 // entry a caller may supply, the kick it carries and what the footballer
 // takes from it when it starts.
 #pragma once
-#include "game/characters/AnimInfo.h"
+#include "game/match/AnimInfoTypes.h"
 #include "game/match/BallTypes.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "game/match/MatchScenario.h"
+#include "game/data/MatchScenario.h"
 
 #include "game/data/Competition.h"
 #include "game/data/MatchInfo.h"

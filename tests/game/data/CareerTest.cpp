@@ -1,4 +1,4 @@
-#include "game/match/CareerPlayer.h"
+#include "game/data/CareerPlayer.h"
 #include "game/presentation/CrowdMood.h"
 #include "game/match/TeamFocus.h"
 

@@ -1,4 +1,4 @@
-#include "game/match/CareerPlayer.h"
+#include "game/data/CareerPlayer.h"
 
 #include "game/data/CustomSquad.h"
 #include "game/data/MatchInfo.h"
