@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Checks the include edges between the layers of the source tree.
 
-usage: check_includes.py [source-root]
+usage: check_includes.py [--bare] [source-root]
 
 Reads every #include line of the sources and headers and prints each one that
 reaches a layer its file may not see, as file:line, exiting 1 if there is any.
-The layers are platform <- Core <- game <- the programs, tools and tests; inside
-the game, the common services sit at the bottom, the shell at the top, and the
-match logic never reaches the front end.
+The layers are platform <- Core <- game <- the programs, tools and tests. Inside
+the game the folders form floors (FLOORS): a file may include its own floor and
+the floors below, never one above. The few includes that still run up a floor
+are listed one by one in ALLOWED, each with its reason; an entry that no longer
+matches an include is reported too, so the list only shrinks. --bare checks
+without ALLOWED (for trees other than this one).
 """
 
 import os
@@ -18,8 +21,6 @@ import sys
 SCANNED = ("platform", "Core", "game", "launcher", "tools", "tests", "bench")
 SUFFIXES = (".h", ".hpp", ".inl", ".c", ".cc", ".cpp")
 
-MATCH_LOGIC = ("game/match/", "game/rules/", "game/actions/", "game/control/",
-               "game/ai/", "game/keeper/", "game/characters/")
 GAME_BUT_TOP = ("game/", "!game/shell/", "!game/program/")
 GAME_TOP = ("game/shell/", "game/program/")
 SDL = r"<SDL(2/|\.h>|_)"
@@ -40,11 +41,69 @@ RULES = [
     (GAME_BUT_TOP, r"platform/", "the game reaches devices through the engine"),
     # The program's top owns the window, its message loop and the process.
     (GAME_TOP, r"platform/(?!os/)", "the game reaches devices through the engine"),
-    ("game/common/", r"game/(?!common/)", "the common services sit below every game folder"),
-    (GAME_BUT_TOP, r"game/shell/", "only the program's top includes the shell"),
-    (MATCH_LOGIC, r"game/(ui|screens|shell)/", "match logic reaches the front end through hooks"),
     ("launcher/", r"(game/(?!common/)|tools/|tests/)", "the launcher sits on the engine and the game's common services"),
     ("tools/", r"tests/", "tools are not built from test code"),
+]
+
+# The game's floors, lowest first. Folders on one floor may include each other.
+FLOORS = [
+    ("common",),
+    ("match",),  # entities, ball, clock, state records
+    ("characters", "data"),
+    ("actions",),
+    ("control", "ai", "keeper", "rules"),
+    ("presentation", "world"),
+    ("ui", "screens", "devtools"),
+    ("loop",),  # the match loop: the handler and its lists
+    ("shell",),
+    ("program",),
+]
+FLOOR = {folder: n for n, folders in enumerate(FLOORS) for folder in folders}
+
+# Includes that run up a floor and may stay for now: (including file, included
+# folder ending in "/" or header, why). An entry covers every such include of
+# that file into the folder or of that header.
+ALLOWED = [
+    ("game/actions/Action.cpp", "game/control/", "pending: actions reaches up into control"),
+    ("game/actions/ActionAnim.cpp", "game/control/", "pending: actions reaches up into control"),
+    ("game/actions/ActionAnimData.cpp", "game/control/", "pending: actions reaches up into control"),
+    ("game/actions/ActionAnimData.cpp", "game/keeper/", "pending: actions reaches up into keeper"),
+    ("game/actions/ActionExec.cpp", "game/ai/", "pending: actions reaches up into ai"),
+    ("game/actions/ActionExec.cpp", "game/control/", "pending: actions reaches up into control"),
+    ("game/actions/ActionExec.cpp", "game/keeper/", "pending: actions reaches up into keeper"),
+    ("game/actions/ActionExec.cpp", "game/presentation/", "pending: actions reaches up into presentation"),
+    ("game/actions/ActionExec.cpp", "game/rules/", "pending: actions reaches up into rules"),
+    ("game/actions/ActionMarker.cpp", "game/control/", "pending: actions reaches up into control"),
+    ("game/actions/ActionMarker.cpp", "game/presentation/", "pending: actions reaches up into presentation"),
+    ("game/actions/ActionRequest.cpp", "game/ai/", "pending: actions reaches up into ai"),
+    ("game/actions/ActionRequest.cpp", "game/control/", "pending: actions reaches up into control"),
+    ("game/actions/ActionRequest.cpp", "game/keeper/", "pending: actions reaches up into keeper"),
+    ("game/actions/ActionRequest.cpp", "game/presentation/", "pending: actions reaches up into presentation"),
+    ("game/actions/ActionRequest.cpp", "game/rules/", "pending: actions reaches up into rules"),
+    ("game/actions/ActionUpdate.cpp", "game/ai/", "pending: actions reaches up into ai"),
+    ("game/actions/ActionUpdate.cpp", "game/control/", "pending: actions reaches up into control"),
+    ("game/actions/ActionUpdate.cpp", "game/keeper/", "pending: actions reaches up into keeper"),
+    ("game/actions/AnimProp.cpp", "game/keeper/", "pending: actions reaches up into keeper"),
+    ("game/actions/BallContact.cpp", "game/control/", "pending: actions reaches up into control"),
+    ("game/actions/BallContact.cpp", "game/rules/", "pending: actions reaches up into rules"),
+    ("game/actions/KickAction.cpp", "game/control/", "pending: actions reaches up into control"),
+    ("game/actions/KickAction.cpp", "game/keeper/", "pending: actions reaches up into keeper"),
+    ("game/actions/KickExec.cpp", "game/ai/", "pending: actions reaches up into ai"),
+    ("game/actions/ManFlags.cpp", "game/control/", "pending: actions reaches up into control"),
+    ("game/actions/ManState.cpp", "game/ai/", "pending: actions reaches up into ai"),
+    ("game/actions/ManState.cpp", "game/control/", "pending: actions reaches up into control"),
+    ("game/actions/ManState.cpp", "game/rules/", "pending: actions reaches up into rules"),
+    ("game/actions/MoveChoice.cpp", "game/control/", "pending: actions reaches up into control"),
+    ("game/actions/MoveChoice.cpp", "game/rules/", "pending: actions reaches up into rules"),
+    ("game/actions/PassChoice.cpp", "game/control/", "pending: actions reaches up into control"),
+    ("game/actions/PowerKick.cpp", "game/ai/", "pending: actions reaches up into ai"),
+    ("game/actions/PowerKick.cpp", "game/control/", "pending: actions reaches up into control"),
+    ("game/actions/Receive.cpp", "game/control/", "pending: actions reaches up into control"),
+    ("game/actions/Run.cpp", "game/ai/", "pending: actions reaches up into ai"),
+    ("game/actions/Run.cpp", "game/control/", "pending: actions reaches up into control"),
+    ("game/actions/Situation.cpp", "game/ai/", "pending: actions reaches up into ai"),
+    ("game/actions/Situation.cpp", "game/control/", "pending: actions reaches up into control"),
+    ("game/actions/Situation.cpp", "game/keeper/", "pending: actions reaches up into keeper"),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*(<[^>]+>|"[^"]+")')
@@ -80,10 +139,38 @@ def resolve(root, path, written):
     return None
 
 
-def check_file(root, path):
+def game_folder(path):
+    """The game folder a path lies in ("match" for game/match/Ball.h), or None."""
+    parts = path.split("/")
+    return parts[1] if len(parts) > 2 and parts[0] == "game" else None
+
+
+def floor_break(path, target):
+    """Why path may not include target by the floors, or None when it may."""
+    mine, theirs = game_folder(path), game_folder(target)
+    if mine is None or theirs is None or mine == theirs:
+        return None
+    for folder in (mine, theirs):
+        if folder not in FLOOR:
+            return f"game/{folder} has no floor"
+    if FLOOR[theirs] <= FLOOR[mine]:
+        return None
+    return f"game/{mine} (floor {FLOOR[mine]}) may not include game/{theirs} (floor {FLOOR[theirs]})"
+
+
+def allowed_by(allowed, path, target):
+    """The index of the allow-list entry that covers the include, or None."""
+    for i, (file, what, _) in enumerate(allowed):
+        if file == path and (target == what or (what.endswith("/") and target.startswith(what))):
+            return i
+    return None
+
+
+def check_file(root, path, allowed=(), used=None):
     found = []
     rules = [r for r in RULES if covers(r[0], path)]
-    if not rules:
+    floors = game_folder(path) is not None
+    if not rules and not floors:
         return found
     with open(os.path.join(root, path), encoding="latin-1") as f:
         for number, line in enumerate(f, 1):
@@ -96,30 +183,48 @@ def check_file(root, path):
                 subject = target if pattern[0] != "<" else written
                 if subject is not None and re.match(pattern, subject):
                     found.append(f"{path}:{number}: includes {written}: {why}")
+            why = floor_break(path, target) if floors and target is not None else None
+            if why is None:
+                continue
+            entry = allowed_by(allowed, path, target)
+            if entry is None:
+                found.append(f"{path}:{number}: includes {written}: {why}")
+            elif used is not None:
+                used.add(entry)
     return found
 
 
-def check_tree(root):
-    """Every include of the tree at root that crosses a layer, as report lines."""
+def check_tree(root, allowed=()):
+    """Every include of the tree at root that crosses a layer or runs up a
+    floor without an allow-list entry, then every allow-list entry that covers
+    no include, as report lines."""
     violations = []
+    used = set()
     for top in SCANNED:
         for folder, dirs, files in os.walk(os.path.join(root, top)):
             dirs.sort()
             for name in sorted(files):
                 if name.endswith(SUFFIXES):
                     path = os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
-                    violations += check_file(root, path)
+                    violations += check_file(root, path, allowed, used)
+    for i, (file, what, why) in enumerate(allowed):
+        if i not in used:
+            violations.append(f"{file}: allow-list entry for {what} matches no include that runs up a floor"
+                              f" (remove it): {why}")
     return violations
 
 
 def main():
-    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
-                           os.path.join(os.path.dirname(__file__), ".."))
-    violations = check_tree(root)
+    args = sys.argv[1:]
+    bare = "--bare" in args
+    args = [a for a in args if a != "--bare"]
+    root = os.path.abspath(args[0] if args else os.path.join(os.path.dirname(__file__), ".."))
+    violations = check_tree(root, () if bare else ALLOWED)
     for v in violations:
         print(v)
     if violations:
-        print(f"{len(violations)} include(s) cross a layer", file=sys.stderr)
+        print(f"{len(violations)} include problem(s): an edge across a layer or up a floor, or a stale"
+              " allow-list entry", file=sys.stderr)
         return 1
     return 0
 

@@ -4,7 +4,7 @@
 #include "game/actions/ActionHooks.h"
 #include "game/common/Tweak.h"
 #include "game/data/GameSettings.h"
-#include "game/devtools/DebugDraw.h"
+#include "game/match/DebugDraw.h"
 #include "game/match/BallPath.h"
 #include "game/match/Footballer.h"
 #include "game/match/Possession.h"

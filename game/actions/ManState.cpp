@@ -8,7 +8,7 @@
 #include "game/actions/ActionHooks.h"
 #include "game/actions/Run.h"
 #include "game/common/Tweak.h"
-#include "game/devtools/DebugDraw.h"
+#include "game/match/DebugDraw.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"

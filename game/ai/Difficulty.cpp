@@ -6,7 +6,7 @@
 #include "game/ai/CpuDefend.h"
 #include "game/control/PadSlot.h"
 #include "game/data/Competition.h"
-#include "game/devtools/DebugMenu.h"
+#include "game/common/DebugMenu.h"
 #include "game/data/CareerPlayer.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"

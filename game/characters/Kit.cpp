@@ -20,7 +20,7 @@
 #include "game/data/CustomSquad.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/WorldDb.h"
-#include "game/world/screen/StateRender.h"
+#include "game/common/DeviceAccess.h"
 
 #include <cstdio>
 #include <cstring>
@@ -310,16 +310,16 @@ int ApplyNamed(SmodelRecord *model, const char *const *names, int count, const c
 void Kit_Init()
 {
     if (s.initialised) Kit_Shutdown();
-    StateRender_BeginDeviceAccess();
+    DeviceAccess_Begin();
     s.shirtBackTarget = Texture_Create("SHIRTBACK", 256, 256, GPU_FMT_X8R8G8B8, 1, TEXTURE_RENDER_TARGET);
-    StateRender_EndDeviceAccess();
+    DeviceAccess_End();
     Platform_SetTextureFilter(s.shirtBackTarget, 2, 1, 1);
     s.viewport = Viewport_Create();
     if (s.viewport) {
         Viewport_SetRenderTarget(s.viewport, s.shirtBackTarget);
-        StateRender_BeginDeviceAccess();
+        DeviceAccess_Begin();
         Viewport_CreateDepthBuffer(s.viewport, 256, 256, 75, 0);
-        StateRender_EndDeviceAccess();
+        DeviceAccess_End();
         Viewport_SetRect(s.viewport, 0, 0, 256, 256);
     }
     LoadFonts();

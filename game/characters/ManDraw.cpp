@@ -15,7 +15,7 @@
 #include "game/characters/ManSkeleton.h"
 #include "game/characters/ShirtText.h"
 #include "game/data/MatchInfo.h"
-#include "game/devtools/DebugMenu.h"
+#include "game/common/DebugMenu.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -10,7 +10,7 @@
 #include "game/control/PadInput.h"
 #include "game/control/PadSlot.h"
 #include "game/control/Selection.h"
-#include "game/devtools/DebugDraw.h"
+#include "game/match/DebugDraw.h"
 #include "game/keeper/GKPlan.h"
 #include "game/match/Ball.h"
 #include "game/match/BallTypes.h"

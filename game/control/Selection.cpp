@@ -19,7 +19,7 @@
 #include "game/control/PadSlot.h"
 #include "game/control/PowerBar.h"
 #include "game/control/Support.h"
-#include "game/devtools/DebugDraw.h"
+#include "game/match/DebugDraw.h"
 #include "game/match/Angle.h"
 #include "game/match/Ball.h"
 #include "game/match/BallPath.h"

@@ -8,7 +8,7 @@
 #include "game/data/WorldDb.h"
 #include "game/common/Ini.h"
 #include "game/ui/menu/Menu.h"
-#include "game/world/screen/StateRender.h"
+#include "game/common/RenderState.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ void CustomBoot_Start()
 
     // Without named teams, two clubs of the edition; then the first match's
     // round kind, ports and menu set-up.
-    StateRender_SetState(STATERENDER_LOAD_AT_START, nullptr);
+    RenderState_Set(STATERENDER_LOAD_AT_START, nullptr);
     if (Competition_GetTeamCount() == 0) {
         const int home = WorldDb_GetEditionClub();
         const int away = WorldDb_GetEditionClubAt(13);

@@ -5,7 +5,7 @@
 
 #include "Core/text/Font.h"
 #include "game/actions/Action.h"
-#include "game/devtools/DebugDraw.h"
+#include "game/match/DebugDraw.h"
 #include "game/devtools/DevMenu.h"
 #include "game/match/Angle.h"
 #include "game/match/Ball.h"

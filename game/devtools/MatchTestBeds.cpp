@@ -1,7 +1,7 @@
 #include "game/devtools/MatchTestBeds.h"
 
 #include "game/devtools/GKTestBed.h"
-#include "game/devtools/MatchDevTool.h"
+#include "game/common/MatchDevTool.h"
 #include "game/devtools/PhrasePlayer.h"
 #include "game/devtools/SetPieceTestBed.h"
 #include "game/match/MatchHost.h"

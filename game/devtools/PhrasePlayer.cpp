@@ -1,6 +1,6 @@
 #include "game/devtools/PhrasePlayer.h"
 
-#include "game/devtools/DebugMenu.h"
+#include "game/common/DebugMenu.h"
 #include "game/match/MatchStats.h"
 #include "game/ui/menu/PadMap.h"
 

@@ -3,7 +3,7 @@
 #include "game/match/Angle.h"
 #include "game/match/Footballer.h"
 #include "game/match/GameRandom.h"
-#include "game/devtools/DebugMenu.h"
+#include "game/common/DebugMenu.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "game/match/Geom.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/SetPieceState.h"
-#include "game/devtools/DebugMenu.h"
+#include "game/common/DebugMenu.h"
 #include "game/common/Tweak.h"
 
 #include <cmath>

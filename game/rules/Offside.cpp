@@ -1,6 +1,6 @@
 #include "game/rules/Offside.h"
 
-#include "game/devtools/MatchDevTool.h"
+#include "game/common/MatchDevTool.h"
 #include "game/match/Ball.h"
 #include "game/match/BallPath.h"
 #include "game/match/Footballer.h"

@@ -3,7 +3,7 @@
 #include "game/common/Util.h"
 #include "game/data/Competition.h"
 #include "game/data/MatchInfo.h"
-#include "game/devtools/DebugMenu.h"
+#include "game/common/DebugMenu.h"
 #include "game/match/MatchPhase.h"
 #include "game/rules/BallOut.h"
 #include "game/rules/FoulSource.h"

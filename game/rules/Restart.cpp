@@ -7,7 +7,7 @@
 #include "game/data/MatchPlayer.h"
 #include "game/data/SquadPick.h"
 #include "game/data/TeamSheet.h"
-#include "game/devtools/MatchDevTool.h"
+#include "game/common/MatchDevTool.h"
 #include "game/match/Ball.h"
 #include "game/match/Condition.h"
 #include "game/match/Footballer.h"

@@ -3,7 +3,7 @@
 #include "game/data/EventQueue.h"
 #include "game/shell/MatchFlow.h"
 #include "game/ui/menu/FeMusic.h"
-#include "game/world/screen/StateRender.h"
+#include "game/shell/StateRender.h"
 
 namespace {
 FrontEndFlowRecord s_flow;

@@ -36,7 +36,7 @@
 #include "game/ui/TextResource.h"
 #include "game/world/camera/View.h"
 #include "game/world/camera/ViewDebugFly.h"
-#include "game/world/screen/StateRender.h"
+#include "game/shell/StateRender.h"
 
 namespace {
 void DrawRefereeText(int font, float x, float y, uint32_t colour, const char *text)

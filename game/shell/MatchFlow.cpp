@@ -10,7 +10,7 @@
 #include "game/data/GameSettings.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/SquadPick.h"
-#include "game/match/Handler.h"
+#include "game/loop/Handler.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/Substitution.h"
@@ -23,7 +23,7 @@
 #include "game/rules/Restart.h"
 #include "game/screens/Dummy.h"
 #include "game/screens/TeamMgmt.h"
-#include "game/devtools/MatchDevTool.h"
+#include "game/common/MatchDevTool.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/Layout.h"
 #include "game/ui/menu/MenuNav.h"
@@ -31,7 +31,7 @@
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/world/camera/View.h"
-#include "game/world/screen/StateRender.h"
+#include "game/shell/StateRender.h"
 #include "game/world/screen/Transition.h"
 
 namespace {

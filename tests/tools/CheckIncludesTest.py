@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The include-edge check over small source trees made here: each rule's
-violation is reported as file:line and fails the run; allowed edges pass."""
+violation is reported as file:line and fails the run; allowed edges pass. The
+game's floors: an include up a floor fails unless the allow-list names it, and
+an allow-list entry that covers nothing is reported."""
 
 import importlib.util
 import os
@@ -23,11 +25,11 @@ def write_tree(root, files):
             f.write(text)
 
 
-def check(files):
+def check(files, allowed=()):
     """The report lines for a tree (path -> text)."""
     with tempfile.TemporaryDirectory() as root:
         write_tree(root, files)
-        return check_includes.check_tree(root)
+        return check_includes.check_tree(root, allowed)
 
 
 def where(lines):
@@ -60,8 +62,8 @@ class CheckIncludesTest(unittest.TestCase):
             ("game/program/E.cpp", '#include "game/shell/Main.h"', False),
             ("game/match/F.cpp", '#include "game/screens/TeamMgmt.h"', True),
             ("game/keeper/F.cpp", '#include "game/ui/menu/PadMap.h"', True),
-            ("game/match/F.cpp", '#include "game/data/MatchInfo.h"', False),
-            ("game/world/F.cpp", '#include "game/ui/Layout.h"', False),
+            ("game/match/F.cpp", '#include "game/data/MatchInfo.h"', True),
+            ("game/world/F.cpp", '#include "game/ui/Layout.h"', True),
             ("tools/bigpack/G.cpp", '#include "tests/support/BigWriter.h"', True),
             ("tools/bigpack/G.cpp", '#include "tools/common/BigWriter.h"', False),
             ("tests/Core/H.cpp", '#include "game/shell/Main.h"', False),
@@ -74,6 +76,62 @@ class CheckIncludesTest(unittest.TestCase):
             with self.subTest(path=path, line=line):
                 out = check({path: "// a module\n" + line + "\n"})
                 self.assertEqual(where(out), [path + ":2"] if reported else [], out)
+
+    def test_game_folders_include_only_their_floor_and_below(self):
+        cases = [
+            # (file, include line, reported)
+            ("game/match/A.cpp", '#include "game/common/Tweak.h"', False),
+            ("game/match/A.cpp", '#include "game/actions/Run.h"', True),
+            ("game/characters/A.cpp", '#include "game/data/Formation.h"', False),  # same floor
+            ("game/data/A.cpp", '#include "game/characters/Man.h"', False),
+            ("game/actions/A.cpp", '#include "game/control/PadSlot.h"', True),
+            ("game/keeper/A.cpp", '#include "game/rules/Offside.h"', False),
+            ("game/rules/A.cpp", '#include "game/world/camera/View.h"', True),
+            ("game/world/screen/A.cpp", '#include "game/presentation/Hud.h"', False),
+            ("game/world/screen/A.cpp", '#include "game/screens/TeamMgmt.h"', True),
+            ("game/devtools/A.cpp", '#include "game/ui/menu/Menu.h"', False),
+            ("game/devtools/A.cpp", '#include "game/loop/Handler.h"', True),
+            ("game/loop/A.cpp", '#include "game/devtools/GKTestBed.h"', False),
+            ("game/loop/A.cpp", '#include "game/shell/StateRender.h"', True),
+            ("game/shell/A.cpp", '#include "game/loop/Handler.h"', False),
+            ("game/shell/A.cpp", '#include "game/program/Main.h"', True),
+            ("game/newfolder/A.cpp", '#include "game/common/Tweak.h"', True),  # a folder needs a floor
+            ("tests/game/match/A.cpp", '#include "game/shell/Main.h"', False),
+            ("bench/A.cpp", '#include "game/loop/Handler.h"', False),
+        ]
+        for path, line, reported in cases:
+            with self.subTest(path=path, line=line):
+                out = check({path: "// a module\n" + line + "\n"})
+                self.assertEqual(where(out), [path + ":2"] if reported else [], out)
+                if reported:
+                    self.assertIn("floor", out[0])
+
+    def test_an_allowed_upward_include_passes_and_only_that_one(self):
+        tree = {
+            "game/match/Clock.cpp": '#include "game/rules/Hook.h"\n#include "game/rules/Other.h"\n'
+                                    '#include "game/ui/Menu.h"\n',
+            "game/match/Ball.cpp": '#include "game/rules/Hook.h"\n',
+        }
+        by_header = [("game/match/Clock.cpp", "game/rules/Hook.h", "the hook's installer")]
+        self.assertEqual(where(check(tree, by_header)),
+                         ["game/match/Ball.cpp:1", "game/match/Clock.cpp:2", "game/match/Clock.cpp:3"])
+        by_folder = [("game/match/Clock.cpp", "game/rules/", "pending: moves down")]
+        self.assertEqual(where(check(tree, by_folder)), ["game/match/Ball.cpp:1", "game/match/Clock.cpp:3"])
+
+    def test_a_stale_allow_list_entry_is_reported(self):
+        tree = {"game/match/Clock.cpp": '#include "game/common/Tweak.h"\n#include "game/rules/Hook.h"\n'}
+        allowed = [
+            ("game/match/Clock.cpp", "game/rules/", "pending: moves down"),
+            # The include is gone, or never ran up a floor, or the file is gone.
+            ("game/match/Clock.cpp", "game/ui/", "pending: gone"),
+            ("game/match/Clock.cpp", "game/common/Tweak.h", "same floor or below"),
+            ("game/match/Gone.cpp", "game/rules/", "pending: file removed"),
+        ]
+        out = check(tree, allowed)
+        self.assertEqual(len(out), 3, out)
+        for line, entry in zip(out, allowed[1:]):
+            self.assertTrue(line.startswith(entry[0] + ": allow-list entry for " + entry[1]), line)
+            self.assertIn("matches no include", line)
 
     def test_a_quoted_name_is_found_beside_its_file_first(self):
         # "../shell/Main.h" from game/world reaches the shell; "Local.h" beside
@@ -92,13 +150,13 @@ class CheckIncludesTest(unittest.TestCase):
                 "Core/a/B.cpp": "#include <SDL.h>\n#include <cstring>\n#include <unistd.h>\n",
                 "platform/gpu/C.h": '#pragma once\n#include "game/match/Ball.h"\n',
             })
-            done = subprocess.run([sys.executable, SCRIPT, root], capture_output=True, text=True)
+            done = subprocess.run([sys.executable, SCRIPT, "--bare", root], capture_output=True, text=True)
             self.assertEqual(done.returncode, 1)
             self.assertEqual(sorted(where(done.stdout.splitlines())),
                              ["Core/a/B.cpp:1", "Core/a/B.cpp:3", "platform/gpu/C.h:2"])
             os.remove(os.path.join(root, "Core/a/B.cpp"))
             os.remove(os.path.join(root, "platform/gpu/C.h"))
-            done = subprocess.run([sys.executable, SCRIPT, root], capture_output=True, text=True)
+            done = subprocess.run([sys.executable, SCRIPT, "--bare", root], capture_output=True, text=True)
             self.assertEqual((done.returncode, done.stdout), (0, ""))
 
 

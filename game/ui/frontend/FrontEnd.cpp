@@ -41,7 +41,7 @@
 #include "game/ui/menu/MenuInput.h"
 #include "game/world/BallModel.h"
 #include "game/world/environment/Pitch2.h"
-#include "game/world/screen/StateRender.h"
+#include "game/common/RenderState.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -139,7 +139,7 @@ void FrontEnd_Init()
     s.running = 1;
     s_scriptBytes = ScriptHost_ArenaUsed();
     ScriptHost_Close();
-    StateRender_SetState(STATERENDER_REFRESH_PALETTES, nullptr);
+    RenderState_Set(STATERENDER_REFRESH_PALETTES, nullptr);
     StartScrn_FreeSplashPictures();
     if (SaveGame_AllocBuffer(&s_dataEdit, FRONTEND_DATAEDIT_BYTES) != 0)
         Report("Front end: no room for the data editor's record\n");

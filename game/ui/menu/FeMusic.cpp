@@ -2,7 +2,7 @@
 
 #include "Core/sound/Sound.h"
 #include "Core/sound/Stream.h"
-#include "game/devtools/DebugMenu.h"
+#include "game/common/DebugMenu.h"
 
 #include <cstring>
 

@@ -20,7 +20,7 @@
 #include "game/ui/menu/MenuInput.h"
 #include "game/ui/menu/MenuResources.h"
 #include "game/world/FxManager.h"
-#include "game/world/screen/StateRender.h"
+#include "game/common/RenderState.h"
 
 namespace {
 struct State {
@@ -197,7 +197,7 @@ void Menu_ReturnToGameDefault() { Menu_ReturnToGame(REQUEST_RESUME_PLAIN); }
 
 void Menu_QuitMatchToMenu()
 {
-    StateRender_SetState(STATERENDER_LOAD_FOR_MENUS, nullptr);
+    RenderState_Set(STATERENDER_LOAD_FOR_MENUS, nullptr);
     Competition_SetChangedFlag(1);
     StartClosing(2);
     Audio_StopAllVoices();

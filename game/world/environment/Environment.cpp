@@ -9,7 +9,7 @@
 #include "game/characters/Man.h"
 #include "game/common/FileTable.h"
 #include "game/common/MemCheck.h"
-#include "game/devtools/MatchDevTool.h"
+#include "game/common/MatchDevTool.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/SetPieceState.h"

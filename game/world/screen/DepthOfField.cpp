@@ -1,7 +1,7 @@
 #include "game/world/screen/DepthOfField.h"
 
 #include "Core/math/MathFunctions.h"
-#include "game/devtools/DebugMenu.h"
+#include "game/common/DebugMenu.h"
 #include "game/presentation/Cutscene.h"
 
 #include <cfloat>

@@ -6,7 +6,7 @@
 #include "Core/system/FileLog.h"
 #include "Core/system/Heap.h"
 #include "Core/system/System.h"
-#include "game/world/screen/StateRender.h"
+#include "game/common/DeviceAccess.h"
 
 #include <cstdio>
 #include <cstring>
@@ -40,10 +40,10 @@ bool FreeName()
 uint32_t ReadFrame(GpuDevice *d, uint8_t *pixels, uint32_t width, uint32_t height, uint32_t rowBytes)
 {
     GpuSurface *surface = nullptr;
-    StateRender_BeginDeviceAccess();
+    DeviceAccess_Begin();
     if (d->CreateOffscreenPlainSurface(width, height, GPU_FMT_A8R8G8B8, GPU_POOL_SCRATCH, &surface) != GPU_OK ||
         !surface) {
-        StateRender_EndDeviceAccess();
+        DeviceAccess_End();
         return Fail("Function \"Screenshot\": IDirect3DDevice8::CreateImageSurface failed.");
     }
     uint32_t result = 0;
@@ -67,7 +67,7 @@ uint32_t ReadFrame(GpuDevice *d, uint8_t *pixels, uint32_t width, uint32_t heigh
         d->UnlockSurface(surface);
     }
     d->Release(surface);
-    StateRender_EndDeviceAccess();
+    DeviceAccess_End();
     return result;
 }
 

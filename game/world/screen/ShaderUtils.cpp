@@ -7,7 +7,7 @@
 #include "Core/system/Heap.h"
 #include "game/common/FileWrapper.h"
 #include "game/common/MemCheck.h"
-#include "game/world/screen/StateRender.h"
+#include "game/common/DeviceAccess.h"
 
 #include <cstdio>
 #include <cstring>
@@ -53,9 +53,9 @@ ShaderRecord *CreateProgram(const char *name)
     uint32_t size = 0;
     ShaderUtils_LoadShaderFile(name, &code, &size);
     if (!code) return nullptr;
-    StateRender_BeginDeviceAccess();
+    DeviceAccess_Begin();
     ShaderRecord *shader = Shader_Create(1, nullptr, 0, code, size, name);
-    StateRender_EndDeviceAccess();
+    DeviceAccess_End();
     Heap_Free(code);
     return shader;
 }

@@ -7,7 +7,8 @@
 #include "Core/scene/Camera.h"
 #include "game/match/FrameTiming.h"
 #include "game/world/screen/DepthOfField.h"
-#include "game/world/screen/StateRender.h"
+#include "game/common/DeviceAccess.h"
+#include "game/common/RenderState.h"
 
 #include <cmath>
 
@@ -85,10 +86,10 @@ void MakeResources()
         }
     }
     if (!s.copy && Texture_IsInitialised() && Graphics_HasDevice()) {
-        StateRender_BeginDeviceAccess();
+        DeviceAccess_Begin();
         uint32_t w = Graphics_GetWidth() / 2, h = Graphics_GetHeight() / 2;
         s.copy = Texture_Create("Copy", w ? w : 1, h ? h : 1, GPU_FMT_X8R8G8B8, 1, TEXTURE_RENDER_TARGET);
-        StateRender_EndDeviceAccess();
+        DeviceAccess_End();
     }
 }
 
@@ -186,10 +187,10 @@ void Transition_Reset()
 
 void Transition_Free()
 {
-    StateRender_BeginDeviceAccess();
+    DeviceAccess_Begin();
     if (s.camera) Camera_Destroy(s.camera);
     if (s.copy) Texture_Destroy(s.copy);
-    StateRender_EndDeviceAccess();
+    DeviceAccess_End();
     s.camera = nullptr;
     s.copy = nullptr;
     s.initialised = 0;
@@ -266,7 +267,7 @@ int Transition_Finish()
 void Transition_Update()
 {
     int renderState = STATERENDER_MATCH_AND_MENUS;
-    StateRender_GetState(&renderState);
+    RenderState_Get(&renderState);
     if (renderState == STATERENDER_PAD_LOST) return;
     float step = (float)FrameTiming_GetMsPerFrame() * 0.001f * FrameTiming_GetTicksPerSecond();
     if (!(step > 0.0f) || !std::isfinite(step)) step = 1.0f;

@@ -4,7 +4,7 @@
 #include "game/data/Competition.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/TeamSheet.h"
-#include "game/devtools/DebugMenu.h"
+#include "game/common/DebugMenu.h"
 #include "game/data/CareerPlayer.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"

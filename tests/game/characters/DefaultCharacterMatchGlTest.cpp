@@ -22,7 +22,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/shell/MatchFlow.h"
 #include "game/world/camera/View.h"
-#include "game/world/screen/StateRender.h"
+#include "game/common/DeviceAccess.h"
 #include "platform/gpu/GpuDevice.h"
 #include "tests/support/GlFixture.h"
 #include "tests/support/GlMatchRun.h"
@@ -151,9 +151,9 @@ TEST(DefaultCharacterMatchGlTest, TheMenWearTheirKitsNamesSkinAndShadowsAndTheRe
         }
 
         // A reference shirt back: the kit's plain back copied the way a man's is.
-        StateRender_BeginDeviceAccess();
+        DeviceAccess_Begin();
         TextureRecord *plain = Texture_Create("PLAINBACK", 256, 256, GPU_FMT_A8R8G8B8, 1, 0);
-        StateRender_EndDeviceAccess();
+        DeviceAccess_End();
         for (int team = 0; team < 2; ++team)
             for (int slot = 0; slot < 11; ++slot) {
                 Man *man = FootballerModels_Get(ManRef{team, slot});

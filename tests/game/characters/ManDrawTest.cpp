@@ -7,7 +7,7 @@
 
 #include "Core/graphics/Blitter3D.h"
 #include "game/data/MatchInfo.h"
-#include "game/devtools/DebugMenu.h"
+#include "game/common/DebugMenu.h"
 #include "game/shell/FloorHooks.h"
 #include "game/world/environment/Environment.h"
 #include "game/world/environment/LightingSetup.h"

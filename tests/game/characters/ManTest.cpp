@@ -5,7 +5,7 @@
 #include "game/characters/Man.h"
 
 #include "Core/system/Heap.h"
-#include "game/devtools/DebugMenu.h"
+#include "game/common/DebugMenu.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimInfo.h"
 #include "game/match/ActionPlan.h"

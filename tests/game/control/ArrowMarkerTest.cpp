@@ -16,7 +16,7 @@
 #include "game/control/Selection.h"
 #include "game/data/GameSettings.h"
 #include "game/data/MatchInfo.h"
-#include "game/devtools/DebugDraw.h"
+#include "game/match/DebugDraw.h"
 #include "game/match/BallPath.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"

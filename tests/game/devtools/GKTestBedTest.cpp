@@ -179,7 +179,7 @@ TEST_F(GKTestBedTest, ShutdownClosesTheMenusItOpened)
     GKTestBed_Start();
 }
 
-TEST(GKTestBedSpareTest, RecordInitialiserAndSpareAnswers)
+TEST(GKTestBedRecordTest, InitialiserClearsTheGivenRecordOrTheOwnOne)
 {
     GKTestBedRecord record = {7, 9};
     GKTestBed_InitRecord(&record);
@@ -192,17 +192,6 @@ TEST(GKTestBedSpareTest, RecordInitialiserAndSpareAnswers)
     own->first = 3;
     GKTestBed_InitRecord(own);
     EXPECT_EQ(GKTestBed_GetRecord()->first, -1);
-
-    struct Case {
-        int (*entry)();
-        int answer;
-    };
-    const Case cases[] = {{GKTestBed_Spare10, 0},  {GKTestBed_Spare11, 0},  {GKTestBed_Spare12, 0},
-                          {GKTestBed_Spare13, 0},  {GKTestBed_Spare14, 0},  {GKTestBed_Spare15, -1},
-                          {GKTestBed_Spare16, -1}, {GKTestBed_Spare17, -1}, {GKTestBed_Spare18, -1},
-                          {GKTestBed_Spare19, -1}};
-    for (const Case &c : cases) EXPECT_EQ(c.entry(), c.answer);
-    EXPECT_EQ(GKTestBed_IsActive(), 0);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "game/devtools/CustomBoot.h"
-#include "game/devtools/MatchDevTool.h"
+#include "game/common/MatchDevTool.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/devtools/DebugMenu.h"
+#include "game/common/DebugMenu.h"
 #include "game/match/MatchStats.h"
 #include "game/ui/menu/PadMap.h"
 

@@ -328,7 +328,7 @@ TEST_F(CollisionTest, EnabledSwitchTakesKindOneOnly)
 #include "game/match/Possession.h"
 #include "tests/support/ActionScene.h"
 #include "game/characters/Man.h"
-#include "game/match/HandlerLists.h"
+#include "game/loop/HandlerLists.h"
 #include "game/match/SetPieceState.h"
 
 #include <cstring>

@@ -16,7 +16,7 @@
 #include "game/data/Competition.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/MatchPlayer.h"
-#include "game/devtools/DebugMenu.h"
+#include "game/common/DebugMenu.h"
 #include "game/match/Ball.h"
 #include "game/match/BallTypes.h"
 #include "game/match/Condition.h"

@@ -25,7 +25,7 @@
 #include "game/ui/Text.h"
 #include "game/ui/TextResource.h"
 #include "game/world/camera/View.h"
-#include "game/world/screen/StateRender.h"
+#include "game/shell/StateRender.h"
 #include "tests/support/IntroVideos.h"
 #include "tests/support/MatchRun.h"
 #include "tests/support/TestPaths.h"

@@ -13,7 +13,7 @@
 #include "game/characters/Man.h"
 #include "game/screens/TeamMgmt.h"
 #include "game/world/camera/View.h"
-#include "game/world/screen/StateRender.h"
+#include "game/shell/StateRender.h"
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "tests/support/FrontEndFixture.h"

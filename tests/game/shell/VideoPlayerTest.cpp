@@ -353,15 +353,6 @@ TEST_F(VideoPlayerTest, UncheckedTwinsActBeforeTheVideoStarts)
     Video_Draw();
     EXPECT_EQ(VideoDecoder_GetFrame(Video_GetStream()), 3u);
 
-    // The spare entries answer 0 and touch nothing.
-    int (*const spares[])() = {Video_Spare0,  Video_Spare1,  Video_Spare2,  Video_Spare3,
-                               Video_Spare4,  Video_Spare5,  Video_Spare6,  Video_Spare7,
-                               Video_Spare8,  Video_Spare9,  Video_Spare10, Video_Spare11,
-                               Video_Spare12, Video_Spare13, Video_Spare14, Video_Spare15};
-    for (auto spare : spares) EXPECT_EQ(spare(), 0);
-    EXPECT_EQ(VideoDecoder_GetFrame(Video_GetStream()), 3u);
-    EXPECT_EQ(Video_IsPlaying(), 1);
-
     // The release and close twins do what the originals do.
     Video_DestroyTexture();
     EXPECT_EQ(Video_GetTexture(), nullptr);

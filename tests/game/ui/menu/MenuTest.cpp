@@ -5,7 +5,7 @@
 #include "game/data/EventQueue.h"
 #include "game/data/GameData.h"
 #include "game/data/SquadPick.h"
-#include "game/devtools/DebugMenu.h"
+#include "game/common/DebugMenu.h"
 #include "game/presentation/Cutscene.h"
 #include "game/screens/PauseMen.h"
 #include "game/shell/FrontEndFlow.h"
@@ -17,7 +17,7 @@
 #include "game/ui/menu/FeMusic.h"
 #include "game/ui/menu/Menu.h"
 #include "game/ui/menu/MenuResources.h"
-#include "game/world/screen/StateRender.h"
+#include "game/shell/StateRender.h"
 #include "tests/support/FrontEndFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // and the debug lines' steps within their bounds.
 #include "game/world/screen/DepthOfField.h"
 
-#include "game/devtools/DebugMenu.h"
+#include "game/common/DebugMenu.h"
 #include "game/presentation/Cutscene.h"
 
 #include <gtest/gtest.h>

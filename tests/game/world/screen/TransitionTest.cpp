@@ -6,7 +6,7 @@
 #include "Core/graphics/Graphics.h"
 #include "Core/graphics/Viewport.h"
 #include "game/match/FrameTiming.h"
-#include "game/world/screen/StateRender.h"
+#include "game/shell/StateRender.h"
 #include "tests/support/GlFixture.h"
 #include "tests/support/TestEngine.h"
 

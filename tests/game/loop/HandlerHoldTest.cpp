@@ -1,14 +1,14 @@
 // What holds the match tick while the frame goes on: a developer test bed
 // positioning the keeper, a cutscene, a replay; the statistics screen's delay
 // and the match length from the competition's rules.
-#include "game/match/Handler.h"
+#include "game/loop/Handler.h"
 
 #include <gtest/gtest.h>
 
 #include "game/common/Tweak.h"
 #include "game/data/Competition.h"
 #include "game/devtools/GKTestBed.h"
-#include "game/devtools/MatchDevTool.h"
+#include "game/common/MatchDevTool.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchHost.h"
 #include "game/match/MatchStats.h"

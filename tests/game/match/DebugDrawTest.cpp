@@ -1,4 +1,4 @@
-#include "game/devtools/DebugDraw.h"
+#include "game/match/DebugDraw.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/world/screen/StateRender.h"
+#include "game/shell/StateRender.h"
 
 #include "Core/graphics/Graphics.h"
 #include "Core/graphics/Texture.h"
@@ -7,6 +7,7 @@
 #include "Core/system/Clock.h"
 #include "Core/text/Font.h"
 #include "game/common/MemCheck.h"
+#include "game/common/RenderState.h"
 #include "game/common/Tweak.h"
 #include "game/data/Competition.h"
 #include "game/data/GameSettings.h"
@@ -162,6 +163,8 @@ void StateRender_Init()
     MemCheck_BeginSection(&s_initSection, "StateRender_Init");
     s.state = STATERENDER_MATCH_AND_MENUS;
     s.running = 1;
+    const RenderStateHooks hooks = {StateRender_SetState, StateRender_GetState};
+    RenderState_SetHooks(&hooks);
     MemCheck_EndSection(&s_initSection);
 }
 
@@ -246,7 +249,5 @@ void StateRender_Update()
     }
 }
 
-void StateRender_BeginDeviceAccess() {}
-void StateRender_EndDeviceAccess() {}
 
 void StateRender_SetHooks(const StateRenderHooks *hooks) { s.hooks = hooks ? *hooks : StateRenderHooks{}; }

@@ -1,14 +1,11 @@
-#include "game/devtools/DebugDraw.h"
+#include "game/match/DebugDraw.h"
 
 #include "Core/graphics/Blitter2D.h"
 #include "Core/graphics/Blitter3D.h"
 #include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
-#include "Core/text/Font.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
-#include "game/ui/TextResource.h"
-#include "game/world/BallModel.h"
 
 #include <cmath>
 #include <cstring>
@@ -20,7 +17,6 @@ constexpr float kGroundY = 0.1f;
 constexpr float kArcStep = 0.05f;
 constexpr uint32_t kShadow = 0x5A000000u;
 constexpr uint32_t kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu;
-constexpr int kLabelFont = 5;
 constexpr int kMaxDiscRows = 500;
 
 struct Sequencer {
@@ -126,21 +122,6 @@ void Arc(const Vector4 &centre, float y, const DebugArc *arc)
         previous = p;
     }
     if (!full) Flush();
-}
-
-float RaiseFor(int32_t kind)
-{
-    switch (kind) {
-    case DEBUGANCHOR_BALL: {
-        float radius = 0.0f;
-        BallModel_GetRadius(&radius, 1);
-        return radius;
-    }
-    case DEBUGANCHOR_MAN: return 1.0f;
-    case DEBUGANCHOR_GOAL_LEFT:
-    case DEBUGANCHOR_GOAL_RIGHT: return 1.25f;
-    default: return 0.0f;
-    }
 }
 
 } // namespace
@@ -413,27 +394,6 @@ void DebugDraw_GroundCross(const DebugCross *cross)
     const Vector4 lines[2][2] = {{Point(x - d, y, z - d), Point(x + d, y, z + d)},
                                  {Point(x - d, y, z + d), Point(x + d, y, z - d)}};
     Segments(lines, 2, &cross->effect, cross->perSegment != 0);
-}
-
-void DebugDraw_AnchorLabel(const DebugAnchor *anchor, const DebugLabel *label)
-{
-    CameraRecord *camera = Camera_GetCurrent();
-    FontRecord *font = TextResource_GetFont(kLabelFont);
-    if (!label || !label->text || !camera || !font) return;
-    Vector4 world, screen;
-    DebugDraw_ResolveAnchor(anchor, &world);
-    Camera_ProjectToScreen(camera, &screen, &world);
-    Font_Print(font, label->text, screen.x + label->dx, screen.y + label->dy, 0, label->colour);
-}
-
-void DebugDraw_AnchorPointer(const DebugAnchor *anchor, const DebugPointer *pointer)
-{
-    if (!pointer) return;
-    Vector4 from;
-    DebugDraw_ResolveAnchor(anchor, &from);
-    if (pointer->raise && anchor) from.y += RaiseFor(anchor->kind);
-    const Vector4 to = Point(from.x + pointer->offset[0], from.y + pointer->offset[1], from.z + pointer->offset[2]);
-    DebugDraw_LineWithShadow(&from, &to, &pointer->effect);
 }
 
 void DebugDraw_VerticalArc(const Vector4 *position, const DebugArc *arc)

@@ -1,4 +1,4 @@
-#include "game/devtools/DebugMenu.h"
+#include "game/devtools/DebugMenuScreen.h"
 
 #include "game/control/PadInput.h"
 #include "game/data/EventQueue.h"
@@ -15,13 +15,6 @@
 #include <cstdio>
 
 namespace {
-struct Bank {
-    int32_t inUse[DEBUGMENU_ITEMS_PER_BANK];
-    char text[DEBUGMENU_ITEMS_PER_BANK][64];
-    DebugMenuBinding bindings[DEBUGMENU_BINDINGS_PER_BANK];
-};
-Bank s_banks[2];
-bool s_ready;
 int s_active;
 int s_spare;
 
@@ -39,116 +32,7 @@ const char *const kToolTexts[8] = {"< AI Test Bed >", "< Ball Tool >",          
                                    "< Set Piece Test Bed >", "< Goalkeeper Test Bed >", "< Run Tool >",
                                    "< View Tool >", "< Match >"};
 
-void Ready()
-{
-    if (s_ready) return;
-    s_ready = true;
-    for (Bank &b : s_banks)
-        for (DebugMenuBinding &d : b.bindings) d = DebugMenuBinding{-1, 0, nullptr};
-}
-
-Bank *BankOf(int32_t item)
-{
-    Ready();
-    if (item < 0 || item >= 2 * DEBUGMENU_ITEMS_PER_BANK) return nullptr;
-    return &s_banks[item / DEBUGMENU_ITEMS_PER_BANK];
-}
 } // namespace
-
-int32_t DebugMenu_AddItem(int bank, const char *text)
-{
-    Ready();
-    if (bank < 0 || bank > 1) return -1;
-    Bank &b = s_banks[bank];
-    for (int i = 0; i < DEBUGMENU_ITEMS_PER_BANK; i++) {
-        if (b.inUse[i]) continue;
-        b.inUse[i] = 1;
-        std::snprintf(b.text[i], sizeof b.text[i], "%s", (text && *text) ? text : "No heading specified");
-        return bank * DEBUGMENU_ITEMS_PER_BANK + i;
-    }
-    return -1;
-}
-
-void DebugMenu_RemoveItem(int32_t item)
-{
-    Bank *b = BankOf(item);
-    if (!b) return;
-    b->inUse[item % DEBUGMENU_ITEMS_PER_BANK] = 0;
-    for (DebugMenuBinding &d : b->bindings)
-        if (d.item == item) d = DebugMenuBinding{-1, 0, nullptr};
-}
-
-void DebugMenu_BindButton(int32_t item, int32_t action, DebugMenuCallback callback)
-{
-    Bank *b = BankOf(item);
-    if (!b) return;
-    for (DebugMenuBinding &d : b->bindings)
-        if (d.item == -1) {
-            d = DebugMenuBinding{item, action, callback};
-            return;
-        }
-}
-
-void DebugMenu_SetItemText(int32_t item, const char *text)
-{
-    Bank *b = BankOf(item);
-    if (b) std::snprintf(b->text[item % DEBUGMENU_ITEMS_PER_BANK], 64, "%s", text ? text : "");
-}
-
-int DebugMenu_IsItemInUse(int32_t item)
-{
-    Bank *b = BankOf(item);
-    return b ? b->inUse[item % DEBUGMENU_ITEMS_PER_BANK] : 0;
-}
-
-const char *DebugMenu_GetItemText(int32_t item)
-{
-    Bank *b = BankOf(item);
-    return b ? b->text[item % DEBUGMENU_ITEMS_PER_BANK] : "";
-}
-
-DebugMenuBinding *DebugMenu_GetBindings(int bank)
-{
-    Ready();
-    return (bank == 0 || bank == 1) ? s_banks[bank].bindings : nullptr;
-}
-
-int DebugMenu_RunAction(int32_t item, int32_t action)
-{
-    Bank *b = BankOf(item);
-    if (!b) return 0;
-    int ran = 0;
-    for (DebugMenuBinding &d : b->bindings)
-        if (d.item == item && d.action == action && d.callback) {
-            d.callback();
-            ran++;
-        }
-    return ran;
-}
-
-void DebugMenu_Reset()
-{
-    s_ready = false;
-    for (Bank &b : s_banks) b = Bank{};
-    s_active = 0;
-    s_dev = DevLines{};
-    Ready();
-}
-
-const char (*DebugMenu_GetTexts(int bank))[64]
-{
-    Ready();
-    return (bank == 0 || bank == 1) ? s_banks[bank].text : nullptr;
-}
-
-int DebugMenu_CountInUse(int bank)
-{
-    Ready();
-    if (bank != 0 && bank != 1) return 0;
-    int n = 0;
-    for (int32_t mark : s_banks[bank].inUse) n += mark ? 1 : 0;
-    return n;
-}
 
 // ---- development lines ----------------------------------------------------
 
@@ -192,13 +76,9 @@ int32_t AddBound(int bank, const char *text, DebugMenuCallback callback)
 
 } // namespace
 
-void DebugMenu_BuildDevItems()
+void DebugMenuScreen_BuildDevItems()
 {
-    Ready();
-    for (Bank &b : s_banks) {
-        for (int32_t &mark : b.inUse) mark = 0;
-        for (DebugMenuBinding &d : b.bindings) d = DebugMenuBinding{-1, 0, nullptr};
-    }
+    DebugMenu_ClearItems();
 
     s_dev.toolChoice = 7;
     s_dev.toolItem = DebugMenu_AddItem(0, kToolTexts[7]);
@@ -229,15 +109,15 @@ void DebugMenu_BuildDevItems()
     AddBound(0, "Player Editor Tool", Nothing);
 }
 
-void DebugMenu_Start()
+void DebugMenuScreen_Start()
 {
     s_active = 1;
     s_spare = 0;
-    DebugMenu_BuildDevItems();
+    DebugMenuScreen_BuildDevItems();
 }
 
-int DebugMenu_IsActive() { return s_active; }
-int DebugMenu_GetToolChoice() { return s_dev.toolChoice; }
+int DebugMenuScreen_IsActive() { return s_active; }
+int DebugMenuScreen_GetToolChoice() { return s_dev.toolChoice; }
 
 // ---- the screen -------------------------------------------------------------
 
@@ -276,9 +156,12 @@ void InstallBindings()
         if (!kept) Layout_SetPortActionHandler(key, port, a, nullptr);
     }
     const int32_t item = s_screen.firstItem + s_screen.selected;
-    for (const DebugMenuBinding &d : s_banks[s_screen.bank].bindings)
+    const DebugMenuBinding *bindings = DebugMenu_GetBindings(s_screen.bank);
+    for (int i = 0; i < DEBUGMENU_BINDINGS_PER_BANK; i++) {
+        const DebugMenuBinding &d = bindings[i];
         if (d.item == item && d.action >= 0 && d.action < LAYOUT_ACTIONS)
             Layout_SetPortActionHandler(key, port, d.action, d.callback);
+    }
 }
 
 void SetRow(int row, const char *text)
@@ -289,7 +172,6 @@ void SetRow(int row, const char *text)
 
 void Enter(int bank)
 {
-    Ready();
     ScreenState &sc = s_screen;
     sc = ScreenState{};
     sc.bank = bank;
@@ -399,7 +281,7 @@ void DebugMenuScreen_Refresh()
     ScreenState &sc = s_screen;
     if (!sc.open) return;
     const int n = DebugMenu_CountInUse(sc.bank);
-    const char(*texts)[64] = s_banks[sc.bank].text;
+    const char(*texts)[64] = DebugMenu_GetTexts(sc.bank);
     if (sc.selected != sc.lastDrawn) {
         for (int r = 0; r < sc.rows; ++r) {
             int slot = sc.selected + r - sc.cursorRow;

@@ -1,4 +1,4 @@
-#include "game/match/Handler.h"
+#include "game/loop/Handler.h"
 
 #include "Core/scene/Camera.h"
 #include "Core/file/File.h"
@@ -38,7 +38,7 @@
 #include "game/devtools/CustomBoot.h"
 #include "game/devtools/GKTestBed.h"
 #include "game/devtools/MatchTestBeds.h"
-#include "game/devtools/MatchDevTool.h"
+#include "game/common/MatchDevTool.h"
 #include "game/keeper/GKGoalMouth.h"
 #include "game/match/Ball.h"
 #include "game/match/BodyCollision.h"
@@ -46,7 +46,7 @@
 #include "game/presentation/CrowdMood.h"
 #include "game/match/Footballer.h"
 #include "game/match/FootballerModels.h"
-#include "game/match/HandlerLists.h"
+#include "game/loop/HandlerLists.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchHost.h"
@@ -75,7 +75,7 @@
 #include "game/world/camera/ViewDebugFly.h"
 #include "game/world/environment/Environment.h"
 #include "game/world/screen/DepthOfField.h"
-#include "game/world/screen/StateRender.h"
+#include "game/common/RenderState.h"
 #include "game/world/screen/Transition.h"
 
 #include <cstring>
@@ -327,7 +327,7 @@ int Handler_Init()
     AnimBank_SetInMatch(1);
     Handler_SetupTwoLegTie();
     Transition_Init();
-    StateRender_SetState(STATERENDER_REFRESH_PALETTES, nullptr);
+    RenderState_Set(STATERENDER_REFRESH_PALETTES, nullptr);
     // The mechanics tables and the cutscene archive.
     Handler_LoadMechanics();
     Cutscene_LoadArchive(1);

@@ -1,5 +1,6 @@
 // The debug item list: developer switches registered by the modules as a
 // line of text with menu actions bound to functions, in two banks of 64.
+// The debug menu screen (game/devtools/DebugMenuScreen.h) shows and runs them.
 #pragma once
 #include <cstdint>
 
@@ -33,32 +34,6 @@ void DebugMenu_Reset();
 const char (*DebugMenu_GetTexts(int bank))[64];
 // Items of the bank in use, counted over its marks.
 int DebugMenu_CountInUse(int bank);
-
-// Marks the list active and builds the development lines.
-void DebugMenu_Start();
-int DebugMenu_IsActive();
-// Clears both banks and adds the development lines: the tool line, fly view,
-// match reset, development buttons, the edition line and the others.
-void DebugMenu_BuildDevItems();
-// The tool line's choice, 0 to 7 (7 "< Match >").
-int DebugMenu_GetToolChoice();
-
-// The "DEBUG MENU" screen over one bank, on the current layout page: rows of
-// item texts around a cursor row whose menu actions run the selected item's
-// bindings.
-void DebugMenuScreen_OpenBank0();
-void DebugMenuScreen_OpenBank1();
-// The layout handlers the screen installs.
-void DebugMenuScreen_Close();
-void DebugMenuScreen_Next();
-void DebugMenuScreen_Previous();
-void DebugMenuScreen_PageDown();
-void DebugMenuScreen_PageUp();
-// The per-frame refresh while the screen is open (nothing when closed).
-void DebugMenuScreen_Refresh();
-int DebugMenuScreen_IsOpen();
-// The selected item, 0-based within the bank.
-int DebugMenuScreen_GetSelected();
-// The row text shown on visible row r, and the counter text.
-const char *DebugMenuScreen_GetRowText(int row);
-const char *DebugMenuScreen_GetCounterText();
+// Frees every item and binding of both banks; the texts stay (the
+// development lines are built again over them).
+void DebugMenu_ClearItems();

@@ -1,4 +1,4 @@
-#include "game/match/HandlerLists.h"
+#include "game/loop/HandlerLists.h"
 
 #include <iterator>
 
@@ -78,7 +78,7 @@
 #include "game/control/TackleOutcome.h"
 #include "game/devtools/GKTestBed.h"
 #include "game/devtools/MatchTestBeds.h"
-#include "game/devtools/MatchDevTool.h"
+#include "game/common/MatchDevTool.h"
 #include "game/keeper/GKAction.h"
 #include "game/keeper/GKAttr.h"
 #include "game/keeper/GKCaption.h"
@@ -108,7 +108,7 @@
 #include "game/match/FrameTiming.h"
 #include "game/match/GameRandom.h"
 #include "game/match/GoalFrame.h"
-#include "game/match/Handler.h"
+#include "game/loop/Handler.h"
 #include "game/match/Heading.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
@@ -168,81 +168,6 @@ void ForEachActiveMan(Fn fn)
 
 bool Switch(int kind) { return Handler_GetUpdateSwitch(kind) != 0; }
 
-// ---- steps that need an argument or a walk over the men -----------------------
-
-// The animation selection editor is not built yet; its debug menu line
-// "Toggle Anim Selection Editor" joins the debug menu here.
-void AddAnimSelectionEditorItem() {}
-
-// The ball on the centre spot, its kick record cleared.
-void ResetBallOnCentreSpot()
-{
-    const Vector4 spot = {0.0f, Ball_GetRadius(), 0.0f, 1.0f};
-    Ball_Reset(MatchEntities_GetBall(), &spot);
-    KickRecord *record = MatchEntities_GetKickRecord(0);
-    if (record) *record = KickRecord{};
-}
-
-void SetupChallengesForRestart() { Challenge_Setup(1); }
-void SetManAnimStepFromFrameTiming() { Man_SetAnimStep(FrameTiming_GetFrameMsInt()); }
-void InitMoveChoiceAtFirstStart() { MoveChoice_Init(0); }
-void InitMoveChoiceAtRestart() { MoveChoice_Init(1); }
-
-void InitPossessorStages()
-{
-    for (int stage = 0; stage < 13; stage++) PossStage_Init(stage);
-}
-
-// The team shape takes the seventh turn among the twelve stage resets.
-void ResetPossessorStagesBeforeShape()
-{
-    for (int stage = 0; stage < 6; stage++) PossStage_Reset(stage);
-}
-
-void ResetPossessorStagesAfterShape()
-{
-    for (int stage = 7; stage < 12; stage++) PossStage_Reset(stage);
-}
-
-// Its result (always 1) says nothing the lists need.
-void ComputeBallPhysicsConstants() { Ball_ComputePhysicsConstants(); }
-
-void SetupPracticeMenAtStart() { Handler_SetupPracticeMen(0); }
-void SetupPracticeMenFromTick() { Handler_SetupPracticeMen(1); }
-
-void RefreshHoldCounters()
-{
-    for (int i = 0; i < 2; i++) {
-        if (Run_TakeHoldTrigger(i)) Run_SetHoldCounter(i, kHoldFrames);
-        else if (Run_GetHoldCounter(i) > 0) Run_SetHoldCounter(i, Run_GetHoldCounter(i) - 1);
-    }
-}
-
-// The flags that say an action started this frame live for one tick.
-void ResetEachMansFrame()
-{
-    ForEachActiveMan([](Footballer *f) { FootballerAnim_ResetFrame(f); });
-}
-
-// A change of control voids every man's play and request state.
-void ClearEachMansPlayState()
-{
-    ForEachActiveMan([](Footballer *f) { FootballerAnim_ClearPlayState(f); });
-}
-
-void ClearChaserOfTeamInPossession()
-{
-    const int team = Possession_GetTeam();
-    if (team == 0 || team == 1) MatchEntities_ClearChaserFlag(team);
-}
-
-void ClearEachMansRequests()
-{
-    ForEachActiveMan([](Footballer *f) { FootballerAnim_ClearRequests(f); });
-}
-
-void SetMenCollisionForPlay() { MenCollision_SetEnabled(1, MatchPhase_GetState() == MATCHSTATE_IN_PLAY ? 1 : 0); }
-
 // The restart being entered, read once at the start of the entry: the
 // restart controller's step near its end may already move the set-piece
 // state on.
@@ -252,7 +177,88 @@ struct EnteredRestart {
 };
 EnteredRestart s_entered;
 
-void ReadEnteredRestart()
+} // namespace
+
+// ---- steps that need an argument or a walk over the men, and the lists' conditions ----
+
+// The animation selection editor is not built yet; its debug menu line
+// "Toggle Anim Selection Editor" joins the debug menu here.
+void HandlerLists_AddAnimSelectionEditorItem() {}
+
+// The ball on the centre spot, its kick record cleared.
+void HandlerLists_ResetBallOnCentreSpot()
+{
+    const Vector4 spot = {0.0f, Ball_GetRadius(), 0.0f, 1.0f};
+    Ball_Reset(MatchEntities_GetBall(), &spot);
+    KickRecord *record = MatchEntities_GetKickRecord(0);
+    if (record) *record = KickRecord{};
+}
+
+void HandlerLists_SetupChallengesForRestart() { Challenge_Setup(1); }
+void HandlerLists_SetManAnimStepFromFrameTiming() { Man_SetAnimStep(FrameTiming_GetFrameMsInt()); }
+void HandlerLists_InitMoveChoiceAtFirstStart() { MoveChoice_Init(0); }
+void HandlerLists_InitMoveChoiceAtRestart() { MoveChoice_Init(1); }
+
+void HandlerLists_InitPossessorStages()
+{
+    for (int stage = 0; stage < 13; stage++) PossStage_Init(stage);
+}
+
+// The team shape takes the seventh turn among the twelve stage resets.
+void HandlerLists_ResetPossessorStagesBeforeShape()
+{
+    for (int stage = 0; stage < 6; stage++) PossStage_Reset(stage);
+}
+
+void HandlerLists_ResetPossessorStagesAfterShape()
+{
+    for (int stage = 7; stage < 12; stage++) PossStage_Reset(stage);
+}
+
+// Its result (always 1) says nothing the lists need.
+void HandlerLists_ComputeBallPhysicsConstants() { Ball_ComputePhysicsConstants(); }
+
+void HandlerLists_SetupPracticeMenAtStart() { Handler_SetupPracticeMen(0); }
+void HandlerLists_SetupPracticeMenFromTick() { Handler_SetupPracticeMen(1); }
+
+void HandlerLists_RefreshHoldCounters()
+{
+    for (int i = 0; i < 2; i++) {
+        if (Run_TakeHoldTrigger(i)) Run_SetHoldCounter(i, kHoldFrames);
+        else if (Run_GetHoldCounter(i) > 0) Run_SetHoldCounter(i, Run_GetHoldCounter(i) - 1);
+    }
+}
+
+// The flags that say an action started this frame live for one tick.
+void HandlerLists_ResetEachMansFrame()
+{
+    ForEachActiveMan([](Footballer *f) { FootballerAnim_ResetFrame(f); });
+}
+
+// A change of control voids every man's play and request state.
+void HandlerLists_ClearEachMansPlayState()
+{
+    ForEachActiveMan([](Footballer *f) { FootballerAnim_ClearPlayState(f); });
+}
+
+void HandlerLists_ClearChaserOfTeamInPossession()
+{
+    const int team = Possession_GetTeam();
+    if (team == 0 || team == 1) MatchEntities_ClearChaserFlag(team);
+}
+
+void HandlerLists_ClearEachMansRequests()
+{
+    ForEachActiveMan([](Footballer *f) { FootballerAnim_ClearRequests(f); });
+}
+
+void HandlerLists_SetMenCollisionForPlay()
+{
+    MenCollision_SetEnabled(1, MatchPhase_GetState() == MATCHSTATE_IN_PLAY ? 1 : 0);
+}
+
+
+void HandlerLists_ReadEnteredRestart()
 {
     s_entered.type = SetPieceState_GetRestartType();
     s_entered.team = SetPieceState_GetTeam();
@@ -260,20 +266,23 @@ void ReadEnteredRestart()
 
 // The keeper of the team awarded a goal kick or a keeper's free kick keeps
 // the ball; everybody else drops whatever he held.
-void ClearEachMansActionState()
+void HandlerLists_ClearEachMansActionState()
 {
     ForEachActiveMan([](Footballer *f) {
-        const bool keeperRestart = (s_entered.type == RESTART_KEEPER_HOLDS || s_entered.type == 9 /* never set */) && Footballer_GetSlot(f) == 0 &&
-                                   Footballer_GetTeam(f) == s_entered.team;
+        const bool keeperRestart = (s_entered.type == RESTART_KEEPER_HOLDS || s_entered.type == 9 /* never set */) &&
+                                   Footballer_GetSlot(f) == 0 && Footballer_GetTeam(f) == s_entered.team;
         FootballerAnim_ClearActionState(f, keeperRestart ? 0 : 1);
     });
 }
 
-void ClearBallTouchMode() { Ball_ClearTouchMode(MatchEntities_GetBall()); }
+void HandlerLists_ClearBallTouchMode() { Ball_ClearTouchMode(MatchEntities_GetBall()); }
 
-int EnteredRestartPlacesMen() { return s_entered.type >= RESTART_KICKOFF_AFTER_GOAL && s_entered.type <= RESTART_PENALTY ? 1 : 0; }
+int HandlerLists_EnteredRestartPlacesMen()
+{
+    return s_entered.type >= RESTART_KICKOFF_AFTER_GOAL && s_entered.type <= RESTART_PENALTY ? 1 : 0;
+}
 
-void EachManPlaysRestartAnim()
+void HandlerLists_EachManPlaysRestartAnim()
 {
     ForEachActiveMan([](Footballer *f) { ManAnim_PlayDefault(Footballer_GetMan(f), MANANIM_MODE_NOW, kRestartAnim); });
 }
@@ -281,43 +290,43 @@ void EachManPlaysRestartAnim()
 // Logic: switch 1 gates the requests; once the shoot-out is decided nobody
 // plays any more, so the AI, the action updates, the set-piece taker and
 // the action execution stop, and with them the presentation's tick step.
-int ShootoutDecided() { return MatchPhase_GetPeriod() == MATCHPERIOD_SHOOTOUT && Shootout_IsOver() ? 1 : 0; }
-int LogicOn() { return Switch(HANDLER_SWITCH_LOGIC) ? 1 : 0; }
-int PlayGoesOn() { return LogicOn() && !ShootoutDecided() ? 1 : 0; }
-int LogicOnWithBufferedRequests() { return LogicOn() && ActionRequest_HasBuffered() ? 1 : 0; }
-int LogicOnWithBallHeld() { return LogicOn() && Possession_GetHolder() ? 1 : 0; }
-int ActionsOn() { return PlayGoesOn() && Switch(HANDLER_SWITCH_ACTIONS) ? 1 : 0; }
-int PresentationStepOn()
+int HandlerLists_ShootoutDecided() { return MatchPhase_GetPeriod() == MATCHPERIOD_SHOOTOUT && Shootout_IsOver() ? 1 : 0; }
+int HandlerLists_LogicOn() { return Switch(HANDLER_SWITCH_LOGIC) ? 1 : 0; }
+int HandlerLists_PlayGoesOn() { return HandlerLists_LogicOn() && !HandlerLists_ShootoutDecided() ? 1 : 0; }
+int HandlerLists_LogicOnWithBufferedRequests() { return HandlerLists_LogicOn() && ActionRequest_HasBuffered() ? 1 : 0; }
+int HandlerLists_LogicOnWithBallHeld() { return HandlerLists_LogicOn() && Possession_GetHolder() ? 1 : 0; }
+int HandlerLists_ActionsOn() { return HandlerLists_PlayGoesOn() && Switch(HANDLER_SWITCH_ACTIONS) ? 1 : 0; }
+int HandlerLists_PresentationStepOn()
 {
-    return Switch(HANDLER_SWITCH_PRESENTATION) && !(LogicOn() && ShootoutDecided()) ? 1 : 0;
+    return Switch(HANDLER_SWITCH_PRESENTATION) && !(HandlerLists_LogicOn() && HandlerLists_ShootoutDecided()) ? 1 : 0;
 }
-int SetPieceTakerOn() { return PlayGoesOn() && Switch(HANDLER_SWITCH_SETPIECE) ? 1 : 0; }
+int HandlerLists_SetPieceTakerOn() { return HandlerLists_PlayGoesOn() && Switch(HANDLER_SWITCH_SETPIECE) ? 1 : 0; }
 
-void UpdatePassTargetsForHolder()
+void HandlerLists_UpdatePassTargetsForHolder()
 {
     if (Footballer *holder = Possession_GetHolder()) PassTarget_UpdateForHolder(holder);
 }
 
-void UpdatePassCandidatesForHolder()
+void HandlerLists_UpdatePassCandidatesForHolder()
 {
     if (Footballer *holder = Possession_GetHolder()) PassChoice_UpdateCandidates(holder);
 }
 
-void ExecuteEachMansAction()
+void HandlerLists_ExecuteEachMansAction()
 {
     ForEachActiveMan([](Footballer *f) { ActionExec_Update(MatchEntities_GetBall(), f); });
 }
 
-int KeeperFreeOfTestBed() { return GKTestBed_HoldsKeeper() ? 0 : 1; }
+int HandlerLists_KeeperFreeOfTestBed() { return GKTestBed_HoldsKeeper() ? 0 : 1; }
 
-int PhysicsOn() { return Switch(HANDLER_SWITCH_PHYSICS) ? 1 : 0; }
+int HandlerLists_PhysicsOn() { return Switch(HANDLER_SWITCH_PHYSICS) ? 1 : 0; }
 
-void StepEachFootballer()
+void HandlerLists_StepEachFootballer()
 {
     ForEachActiveMan([](Footballer *f) { Footballer_FrameStep(f); });
 }
 
-void PlaceEachMan()
+void HandlerLists_PlaceEachMan()
 {
     ForEachActiveMan([](Footballer *f) {
         if (Footballer_GetChain(f)->built) FootballerAnim_BeginPlanStep(f);
@@ -325,69 +334,72 @@ void PlaceEachMan()
     });
 }
 
-void TakeEachMansRootMotion()
+void HandlerLists_TakeEachMansRootMotion()
 {
     ForEachActiveMan([](Footballer *f) { FootballerAnim_EndStep(f); });
 }
 
-void StepEachMansCharacter()
+void HandlerLists_StepEachMansCharacter()
 {
     ForEachActiveMan([](Footballer *f) { ActionTimer_UpdateMan(f); });
 }
 
-void UpdateEachMansKickMarker()
+void HandlerLists_UpdateEachMansKickMarker()
 {
     ForEachActiveMan([](Footballer *f) { KickExec_UpdateMarker(f); });
 }
 
-void UpdateEachMansLookFlag()
+void HandlerLists_UpdateEachMansLookFlag()
 {
     ForEachActiveMan([](Footballer *f) { KickAction_UpdateManLookFlag(Footballer_GetMan(f)); });
 }
 
-void ClearBallMotionChanged() { Ball_ClearMotionChanged(MatchEntities_GetBall()); }
+void HandlerLists_ClearBallMotionChanged() { Ball_ClearMotionChanged(MatchEntities_GetBall()); }
 // The goal frame's per-frame reset, and where the ball starts before it moves.
-void ResetGoalFrame()
+void HandlerLists_ResetGoalFrame()
 {
     GoalFrame_FrameReset();
     GoalFrame_StoreBallStart(MatchEntities_GetBall());
 }
-void TestBallAgainstMen() { MenCollision_TestBall(); }
-void TestBallAgainstGoalFrame() { GoalFrame_Test(MatchEntities_GetBall()); }
-void TestBallAgainstStadium() { StadiumCollision_Test(MatchEntities_GetBall()); }
-int BallUpdateAllowed() { return g_tweak.allowBallUpdate ? 1 : 0; }
-void InitBallContact() { BallContact_Init(MatchEntities_GetKickRecord(0)); }
-void UpdateBallContact() { BallContact_Update(MatchEntities_GetKickRecord(0), MatchEntities_GetBall()); }
+void HandlerLists_TestBallAgainstMen() { MenCollision_TestBall(); }
+void HandlerLists_TestBallAgainstGoalFrame() { GoalFrame_Test(MatchEntities_GetBall()); }
+void HandlerLists_TestBallAgainstStadium() { StadiumCollision_Test(MatchEntities_GetBall()); }
+int HandlerLists_BallUpdateAllowed() { return g_tweak.allowBallUpdate ? 1 : 0; }
+void HandlerLists_InitBallContact() { BallContact_Init(MatchEntities_GetKickRecord(0)); }
+void HandlerLists_UpdateBallContact() { BallContact_Update(MatchEntities_GetKickRecord(0), MatchEntities_GetBall()); }
 
-void ResetBothKeeperPlans()
+void HandlerLists_ResetBothKeeperPlans()
 {
     GKPlan_ResetTeam(0);
     GKPlan_ResetTeam(1);
 }
 
-void PredictBallPath() { BallPath_Predict(MatchEntities_GetBall()); }
-void ReboundBallContact() { BallContact_OnRebound(MatchEntities_GetKickRecord(0), MatchEntities_GetBall()); }
+void HandlerLists_PredictBallPath() { BallPath_Predict(MatchEntities_GetBall()); }
+void HandlerLists_ReboundBallContact()
+{
+    BallContact_OnRebound(MatchEntities_GetKickRecord(0), MatchEntities_GetBall());
+}
 
-void SelectDefaultViewport() { Viewport_Select(Viewport_GetDefault()); }
-int NoCutsceneView() { return !Handler_GetCutsceneCamera() && !Cutscene_IsPlaying() ? 1 : 0; }
+void HandlerLists_SelectDefaultViewport() { Viewport_Select(Viewport_GetDefault()); }
+int HandlerLists_NoCutsceneView() { return !Handler_GetCutsceneCamera() && !Cutscene_IsPlaying() ? 1 : 0; }
 // The stoppage scene's flag tells the cameras whether the cutscene's camera renders.
-void SelectView()
+void HandlerLists_SelectView()
 {
     View_SetCutsceneCameraActive(Handler_GetCutsceneCamera());
     View_Select();
 }
-void RenderEnvironmentOpaque() { Environment_RenderOpaque(); }
-void RenderEnvironmentMen() { Environment_RenderMen(); }
-void RenderEnvironmentTransparent() { Environment_RenderTransparent(); }
-void GiveStoppageViewToEnvironment() { Environment_SetStoppageView(Handler_GetCutsceneCamera()); }
-int NoCutscene() { return Cutscene_IsPlaying() ? 0 : 1; }
-void DrawCutsceneStagedMen() { Cutscene_Render(1); }
-void DrawCutsceneSecondPass() { Cutscene_Render(0); }
+void HandlerLists_RenderEnvironmentOpaque() { Environment_RenderOpaque(); }
+void HandlerLists_RenderEnvironmentMen() { Environment_RenderMen(); }
+void HandlerLists_RenderEnvironmentTransparent() { Environment_RenderTransparent(); }
+void HandlerLists_GiveStoppageViewToEnvironment() { Environment_SetStoppageView(Handler_GetCutsceneCamera()); }
+int HandlerLists_NoCutscene() { return Cutscene_IsPlaying() ? 0 : 1; }
+void HandlerLists_DrawCutsceneStagedMen() { Cutscene_Render(1); }
+void HandlerLists_DrawCutsceneSecondPass() { Cutscene_Render(0); }
 
 // The men's models show whom the entity store has on the pitch (the head
 // viewer's tool 7 places its own).
-int MenModelsFollowTheStore() { return MatchDevTool_IsTool7() ? 0 : 1; }
-void ShowActiveMensModels()
+int HandlerLists_MenModelsFollowTheStore() { return MatchDevTool_IsTool7() ? 0 : 1; }
+void HandlerLists_ShowActiveMensModels()
 {
     ForEachActiveMan([](Footballer *f) {
         Man *man = Footballer_GetMan(f);
@@ -397,11 +409,16 @@ void ShowActiveMensModels()
 
 // The ball is drawn unless a cutscene draws its own or the stadium hides it
 // outside a replay.
-int BallShown() { return !Cutscene_IsPlaying() && (!StadiumCollision_IsBallOutside() || Replay_IsActive()) ? 1 : 0; }
+int HandlerLists_BallShown()
+{
+    return !Cutscene_IsPlaying() && (!StadiumCollision_IsBallOutside() || Replay_IsActive()) ? 1 : 0;
+}
 
 // The overlay's caller asks whether a set piece runs; nothing in the overlay
 // uses the answer yet.
-void QuerySetPieceState() { SetPieceState_IsInProgress(); }
+void HandlerLists_QuerySetPieceState() { SetPieceState_IsInProgress(); }
+
+namespace {
 
 // ---- the lists --------------------------------------------------------------------
 
@@ -413,7 +430,7 @@ constexpr HandlerWhen D = HANDLER_DEBUG_RESET;
 const HandlerModuleStep kInit[] = {
     {A, "RestartRole_Init", RestartRole_Init},
     // Tackle and challenge set-ups and the goal posts, once per build.
-    {F, "AnimSelectionEditor_AddDebugItem", AddAnimSelectionEditorItem},
+    {F, "AnimSelectionEditor_AddDebugItem", HandlerLists_AddAnimSelectionEditorItem},
     {F, "Challenge_Init", Challenge_Init},
     {F, "TackleAnim_Init", TackleAnim_Init},
     {F, "TackleOutcome_Init", TackleOutcome_Init},
@@ -432,13 +449,13 @@ const HandlerModuleStep kInit[] = {
     {A, "CareerPlayer_Start", CareerPlayer_Start},
     {A, "Difficulty_Init", Difficulty_Init},
     // The ball on the centre spot, the men at their rest places.
-    {A, "Ball_Reset", ResetBallOnCentreSpot},
+    {A, "Ball_Reset", HandlerLists_ResetBallOnCentreSpot},
     {A, "Handler_ResetMen", Handler_ResetMen},
     {A, "TeamStats_Reset", TeamStats_Reset},
     {A, "Substitution_Init", Substitution_Init},
     {A, "Condition_Reset", Condition_Reset},
     {A, "Presentation_InitMatchValues", Presentation_InitMatchValues},
-    {A, "Ball_ComputePhysicsConstants", ComputeBallPhysicsConstants},
+    {A, "Ball_ComputePhysicsConstants", HandlerLists_ComputeBallPhysicsConstants},
     {A, "GoalFrame_Init", GoalFrame_Init},
     {A, "StadiumCollision_Init", StadiumCollision_Init},
     {A, "Heading_InitTuning", Heading_InitTuning},
@@ -472,7 +489,7 @@ const HandlerModuleStep kInit[] = {
     {A, "ActionAnimData_Init", ActionAnimData_Init},
     {A, "KickAction_Init", KickAction_Init},
     {A, "KickAction_InitHook", KickAction_InitHook},
-    {A, "BallContact_Init", InitBallContact},
+    {A, "BallContact_Init", HandlerLists_InitBallContact},
     {A, "TeamAction_Init", TeamAction_Init},
     {A, "KickAction_ResetTouchRecords", KickAction_ResetTouchRecords},
     {A, "PassChoice_Init", PassChoice_Init},
@@ -491,7 +508,7 @@ const HandlerModuleStep kInit[] = {
     {A, "Attributes_Init", Attributes_Init},
     {A, "ManState_Init", ManState_Init},
     {F, "ActionAttr_Build", ActionAttr_Build},
-    {R, "Challenge_Setup", SetupChallengesForRestart},
+    {R, "Challenge_Setup", HandlerLists_SetupChallengesForRestart},
     {R, "TackleAnim_RestartHook", TackleAnim_RestartHook},
     {R, "Challenge_RestartHook", Challenge_RestartHook},
     {R, "ActionAttr_Build", ActionAttr_Build},
@@ -503,7 +520,7 @@ const HandlerModuleStep kInit[] = {
     {A, "PlayerAI_ClearPassReceivers", PlayerAI_ClearPassReceivers},
     {A, "OnBallEval_Init", OnBallEval_Init},
     {A, "PowerBar_Init", PowerBar_Init},
-    {A, "Man_SetAnimStep", SetManAnimStepFromFrameTiming},
+    {A, "Man_SetAnimStep", HandlerLists_SetManAnimStepFromFrameTiming},
     {A, "BallPath_Init", BallPath_Init},
     {A, "BallGuide_Init", BallGuide_Init},
     {A, "Threat_Init", Threat_Init},
@@ -526,8 +543,8 @@ const HandlerModuleStep kInit[] = {
     {A, "TeamPosition_Init", TeamPosition_Init},
     {A, "RunTarget_Init", RunTarget_Init},
     {A, "OffBallIdle_Init", OffBallIdle_Init},
-    {F, "MoveChoice_Init", InitMoveChoiceAtFirstStart},
-    {R, "MoveChoice_Init", InitMoveChoiceAtRestart},
+    {F, "MoveChoice_Init", HandlerLists_InitMoveChoiceAtFirstStart},
+    {R, "MoveChoice_Init", HandlerLists_InitMoveChoiceAtRestart},
     {A, "CallForBall_InitCallers", CallForBall_InitCallers},
     {A, "MarkHelper_Init", MarkHelper_Init},
     {A, "PitchZone_Init", PitchZone_Init},
@@ -546,7 +563,7 @@ const HandlerModuleStep kInit[] = {
     {A, "SpaceAroundHolder_Init", SpaceAroundHolder_Init},
     {A, "Pressure_Init", Pressure_Init},
     {A, "PossSituation_Init", PossSituation_Init},
-    {A, "PossStage_Init", InitPossessorStages},
+    {A, "PossStage_Init", HandlerLists_InitPossessorStages},
     {A, "PossSituation_InitDirectionTable", PossSituation_InitDirectionTable},
     {A, "PossPipeline_Init", PossPipeline_Init},
     {A, "PossessorBrain_Init", PossessorBrain_Init},
@@ -587,7 +604,7 @@ const HandlerModuleStep kInit[] = {
     {A, "CpuPad_Init", CpuPad_Init},
     // Team focus and keeper practice.
     {A, "TeamFocus_Start", TeamFocus_Start},
-    {A, "Handler_SetupPracticeMen", SetupPracticeMenAtStart},
+    {A, "Handler_SetupPracticeMen", HandlerLists_SetupPracticeMenAtStart},
     // Last: hooks that want every module above ready.
     {A, "ManFlags_StartHook", ManFlags_StartHook},
     {A, "KickExec_StartHook", KickExec_StartHook},
@@ -617,9 +634,9 @@ const HandlerModuleStep kReset[] = {
     {A, "Threat_Reset", Threat_Reset},
     // The possessor brain: situation helpers, stage modules, pipeline.
     {A, "PossSituation_Reset", PossSituation_Reset},
-    {A, "PossStage_Reset", ResetPossessorStagesBeforeShape},
+    {A, "PossStage_Reset", HandlerLists_ResetPossessorStagesBeforeShape},
     {A, "TeamShape_Reset", TeamShape_Reset},
-    {A, "PossStage_Reset", ResetPossessorStagesAfterShape},
+    {A, "PossStage_Reset", HandlerLists_ResetPossessorStagesAfterShape},
     {A, "PossPipeline_Reset", PossPipeline_Reset},
     {A, "PossPipeline_ResetHook", PossPipeline_ResetHook},
     {A, "PossPipeline_ResetContexts", PossPipeline_ResetContexts},
@@ -697,11 +714,11 @@ const HandlerModuleStep kReset[] = {
 };
 
 const HandlerFrameStep kTick[] = {
-    {"Run_SetHoldCounter", RefreshHoldCounters, Run_IsHoldSwitchOn},
+    {"Run_SetHoldCounter", HandlerLists_RefreshHoldCounters, Run_IsHoldSwitchOn},
     {"Run_UpdateLooseTouchTimers", Run_UpdateLooseTouchTimers, nullptr},
     {"Handler_TickPrepare", Handler_TickPrepare, nullptr},
     {"Handler_TickLogic", Handler_TickLogic, nullptr},
-    {"Handler_TickPhysics", Handler_TickPhysics, PhysicsOn},
+    {"Handler_TickPhysics", Handler_TickPhysics, HandlerLists_PhysicsOn},
     {"Handler_TickRules", Handler_TickRules, nullptr},
 };
 
@@ -710,33 +727,33 @@ const HandlerFrameStep kPrepare[] = {
     {"Restart_FrameStart", Restart_FrameStart, nullptr},
     {"MatchEntities_FrameStart", MatchEntities_FrameStart, nullptr},
     {"KickAction_FrameStart", KickAction_FrameStart, nullptr},
-    {"FootballerAnim_ResetFrame", ResetEachMansFrame, nullptr},
+    {"FootballerAnim_ResetFrame", HandlerLists_ResetEachMansFrame, nullptr},
     {"ManState_ResetThoughtFlags", ManState_ResetThoughtFlags, nullptr},
     {"AISchedule_FrameStart", AISchedule_FrameStart, nullptr},
     {"PlayerAI_StartFrame", PlayerAI_StartFrame, nullptr},
     // Events the previous tick published.
-    {"FootballerAnim_ClearPlayState", ClearEachMansPlayState, MatchEntities_WasControlGained},
-    {"MatchEntities_ClearChaserFlag", ClearChaserOfTeamInPossession, MatchEntities_WasControlGained},
+    {"FootballerAnim_ClearPlayState", HandlerLists_ClearEachMansPlayState, MatchEntities_WasControlGained},
+    {"MatchEntities_ClearChaserFlag", HandlerLists_ClearChaserOfTeamInPossession, MatchEntities_WasControlGained},
     {"TeamRoles_OnControlGained", TeamRoles_OnControlGained, MatchEntities_WasControlGained},
     {"PossessorBrain_ControlGained", PossessorBrain_ControlGained, MatchEntities_WasControlGained},
     {"GKPlan_ControlGained", GKPlan_ControlGained, MatchEntities_WasControlGained},
     {"PlayerAI_ControlGained", PlayerAI_ControlGained, MatchEntities_WasControlGained},
-    {"FootballerAnim_ClearRequests", ClearEachMansRequests, MatchEntities_WasBallTouched},
+    {"FootballerAnim_ClearRequests", HandlerLists_ClearEachMansRequests, MatchEntities_WasBallTouched},
     {"Handler_TickRestartEntry", Handler_TickRestartEntry, MatchPhase_JustEnteredRestart},
     {"Restart_OnPhase", Restart_OnPhase, MatchPhase_JustEnteredPlay},
     // This tick's switches and frame timing.
     {"Handler_SetTickSwitches", Handler_SetTickSwitches, nullptr},
-    {"MenCollision_SetOption", SetMenCollisionForPlay, nullptr},
+    {"MenCollision_SetOption", HandlerLists_SetMenCollisionForPlay, nullptr},
     {"Handler_RefreshFrameConstants", Handler_RefreshFrameConstants, FrameTiming_HasChanged},
     {"FrameTiming_CheckChange", FrameTiming_CheckChange, nullptr},
     {"HumanControl_CountDown", HumanControl_CountDown, nullptr},
-    {"Handler_SetupPracticeMen", SetupPracticeMenFromTick, nullptr},
+    {"Handler_SetupPracticeMen", HandlerLists_SetupPracticeMenFromTick, nullptr},
 };
 
 const HandlerFrameStep kRestartEntry[] = {
-    {"SetPieceState_GetRestartType", ReadEnteredRestart, nullptr},
-    {"FootballerAnim_ClearActionState", ClearEachMansActionState, nullptr},
-    {"Ball_ClearTouchMode", ClearBallTouchMode, nullptr},
+    {"SetPieceState_GetRestartType", HandlerLists_ReadEnteredRestart, nullptr},
+    {"FootballerAnim_ClearActionState", HandlerLists_ClearEachMansActionState, nullptr},
+    {"Ball_ClearTouchMode", HandlerLists_ClearBallTouchMode, nullptr},
     {"ActionTimer_FrameStart", ActionTimer_FrameStart, nullptr},
     {"CallForBall_RestartReset", CallForBall_RestartReset, nullptr},
     {"TeamShape_RestartReset", TeamShape_RestartReset, nullptr},
@@ -759,36 +776,36 @@ const HandlerFrameStep kRestartEntry[] = {
     {"Offside_ResetAtRestart", Offside_ResetAtRestart, nullptr},
     {"GKCover_RestartReset", GKCover_RestartReset, nullptr},
     {"Restart_OnPhase", Restart_OnPhase, nullptr},
-    {"ManAnim_PlayDefault", EachManPlaysRestartAnim, EnteredRestartPlacesMen},
+    {"ManAnim_PlayDefault", HandlerLists_EachManPlaysRestartAnim, HandlerLists_EnteredRestartPlacesMen},
 };
 
 // In dependency order.
 const HandlerFrameStep kFrameConstants[] = {
-    {"Man_SetAnimStep", SetManAnimStepFromFrameTiming, nullptr},
-    {"Ball_ComputePhysicsConstants", ComputeBallPhysicsConstants, nullptr},
+    {"Man_SetAnimStep", HandlerLists_SetManAnimStepFromFrameTiming, nullptr},
+    {"Ball_ComputePhysicsConstants", HandlerLists_ComputeBallPhysicsConstants, nullptr},
     {"Heading_InitTuning", Heading_InitTuning, nullptr},
     {"Presentation_InitFrameConstants", Presentation_InitFrameConstants, nullptr},
     {"BallParams_Reset", BallParams_Reset, nullptr},
     {"GKPlan_InitFrameConstants", GKPlan_InitFrameConstants, nullptr},
     {"OnBallEval_ResetFrame", OnBallEval_ResetFrame, nullptr},
     {"PlayerAI_InitFrameConstants", PlayerAI_InitFrameConstants, nullptr},
-    {"MenCollision_InitFrameConstants", MenCollision_Prepare, nullptr},
+    {"MenCollision_Prepare", MenCollision_Prepare, nullptr},
 };
 
 const HandlerFrameStep kLogic[] = {
-    {"ActionRequest_Update", ActionRequest_Update, LogicOn},
-    {"Aftertouch_Update", Aftertouch_Update, LogicOn},
-    {"ActionRequest_UpdateBuffered", ActionRequest_UpdateBuffered, LogicOnWithBufferedRequests},
-    {"PassTarget_UpdateForHolder", UpdatePassTargetsForHolder, LogicOnWithBallHeld},
-    {"PassChoice_UpdateCandidates", UpdatePassCandidatesForHolder, LogicOnWithBallHeld},
-    {"Handler_UpdateAI", Handler_UpdateAI, PlayGoesOn},
-    {"ActionUpdate_UpdateTeamActions", ActionUpdate_UpdateTeamActions, ActionsOn},
-    {"ActionUpdate_UpdateAll", ActionUpdate_UpdateAll, ActionsOn},
-    {"ActionUpdate_UpdateTeams", ActionUpdate_UpdateTeams, ActionsOn},
-    {"AISchedule_Update", AISchedule_Update, ActionsOn},
-    {"Presentation_Tick", Presentation_Tick, PresentationStepOn},
-    {"SetPieceStart_Tick", SetPieceStart_Tick, SetPieceTakerOn},
-    {"ActionExec_Update", ExecuteEachMansAction, PlayGoesOn},
+    {"ActionRequest_Update", ActionRequest_Update, HandlerLists_LogicOn},
+    {"Aftertouch_Update", Aftertouch_Update, HandlerLists_LogicOn},
+    {"ActionRequest_UpdateBuffered", ActionRequest_UpdateBuffered, HandlerLists_LogicOnWithBufferedRequests},
+    {"PassTarget_UpdateForHolder", HandlerLists_UpdatePassTargetsForHolder, HandlerLists_LogicOnWithBallHeld},
+    {"PassChoice_UpdateCandidates", HandlerLists_UpdatePassCandidatesForHolder, HandlerLists_LogicOnWithBallHeld},
+    {"Handler_UpdateAI", Handler_UpdateAI, HandlerLists_PlayGoesOn},
+    {"ActionUpdate_UpdateTeamActions", ActionUpdate_UpdateTeamActions, HandlerLists_ActionsOn},
+    {"ActionUpdate_UpdateAll", ActionUpdate_UpdateAll, HandlerLists_ActionsOn},
+    {"ActionUpdate_UpdateTeams", ActionUpdate_UpdateTeams, HandlerLists_ActionsOn},
+    {"AISchedule_Update", AISchedule_Update, HandlerLists_ActionsOn},
+    {"Presentation_Tick", Presentation_Tick, HandlerLists_PresentationStepOn},
+    {"SetPieceStart_Tick", SetPieceStart_Tick, HandlerLists_SetPieceTakerOn},
+    {"ActionExec_Update", HandlerLists_ExecuteEachMansAction, HandlerLists_PlayGoesOn},
 };
 
 const HandlerFrameStep kAI[] = {
@@ -834,7 +851,7 @@ const HandlerFrameStep kAI[] = {
     {"TargetZoneSupport_Update", TargetZoneSupport_Update, nullptr},
     {"TargetZoneSupport_UpdateHook", TargetZoneSupport_UpdateHook, nullptr},
     // The save itself last, unless the test bed holds the keeper.
-    {"GKSave_Update", GKSave_Update, KeeperFreeOfTestBed},
+    {"GKSave_Update", GKSave_Update, HandlerLists_KeeperFreeOfTestBed},
 };
 
 const HandlerFrameStep kPhysics[] = {
@@ -844,41 +861,41 @@ const HandlerFrameStep kPhysics[] = {
 };
 
 const HandlerFrameStep kMen[] = {
-    {"Footballer_FrameStep", StepEachFootballer, nullptr},
+    {"Footballer_FrameStep", HandlerLists_StepEachFootballer, nullptr},
     // Animation: each Man placed, stepped, his root motion taken back; then
     // every man's level, world matrix and posed skeleton.
-    {"FootballerAnim_BeginStep", PlaceEachMan, nullptr},
-    {"ActionTimer_UpdateMan", StepEachMansCharacter, nullptr},
-    {"FootballerAnim_EndStep", TakeEachMansRootMotion, nullptr},
+    {"FootballerAnim_BeginStep", HandlerLists_PlaceEachMan, nullptr},
+    {"ActionTimer_UpdateMan", HandlerLists_StepEachMansCharacter, nullptr},
+    {"FootballerAnim_EndStep", HandlerLists_TakeEachMansRootMotion, nullptr},
     {"Man_UpdateAllDetail", Man_UpdateAllDetail, nullptr},
     // The pitch grid, then men against men and the pitch bounds.
     {"PitchGrid_Update", PitchGrid_Update, nullptr},
     {"MenCollision_PushApart", MenCollision_PushApart, nullptr},
     {"MenCollision_KeepInBounds", MenCollision_KeepInBounds, nullptr},
-    {"KickExec_UpdateMarker", UpdateEachMansKickMarker, nullptr},
-    {"KickAction_UpdateManLookFlag", UpdateEachMansLookFlag, nullptr},
+    {"KickExec_UpdateMarker", HandlerLists_UpdateEachMansKickMarker, nullptr},
+    {"KickAction_UpdateManLookFlag", HandlerLists_UpdateEachMansLookFlag, nullptr},
 };
 
 const HandlerFrameStep kBall[] = {
     {"GKShotWatch_BallStep", GKShotWatch_BallStep, nullptr},
-    {"Ball_ClearMotionChanged", ClearBallMotionChanged, nullptr},
-    {"GoalFrame_FrameReset", ResetGoalFrame, nullptr},
+    {"Ball_ClearMotionChanged", HandlerLists_ClearBallMotionChanged, nullptr},
+    {"GoalFrame_FrameReset", HandlerLists_ResetGoalFrame, nullptr},
     // The ball's own step runs inside the contact update.
-    {"BallContact_Update", UpdateBallContact, BallUpdateAllowed},
+    {"BallContact_Update", HandlerLists_UpdateBallContact, HandlerLists_BallUpdateAllowed},
     // The ball against the men, the goal frame and the stadium.
-    {"MenCollision_TestBall", TestBallAgainstMen, nullptr},
-    {"GoalFrame_Test", TestBallAgainstGoalFrame, nullptr},
-    {"StadiumCollision_Test", TestBallAgainstStadium, nullptr},
+    {"MenCollision_TestBall", HandlerLists_TestBallAgainstMen, nullptr},
+    {"GoalFrame_Test", HandlerLists_TestBallAgainstGoalFrame, nullptr},
+    {"StadiumCollision_Test", HandlerLists_TestBallAgainstStadium, nullptr},
     {"Possession_OnWoodwork", Possession_OnWoodwork, GoalFrame_WasHitThisFrame},
-    {"GKPlan_ResetTeam", ResetBothKeeperPlans, GoalFrame_WasHitThisFrame},
-    {"BallPath_Predict", PredictBallPath, nullptr},
+    {"GKPlan_ResetTeam", HandlerLists_ResetBothKeeperPlans, GoalFrame_WasHitThisFrame},
+    {"BallPath_Predict", HandlerLists_PredictBallPath, nullptr},
 };
 
 const HandlerFrameStep kRules[] = {
     // Restarts, offside and the referee.
     {"Restart_Update", Restart_Update, nullptr},
     {"Offside_Update", Offside_Update, nullptr},
-    {"BallContact_OnRebound", ReboundBallContact, nullptr},
+    {"BallContact_OnRebound", HandlerLists_ReboundBallContact, nullptr},
     {"RefDecision_Update", RefDecision_Update, nullptr},
     {"PenaltyKick_Update", PenaltyKick_Update, nullptr},
     {"Restart_CountGoal", Restart_CountGoal, nullptr},
@@ -902,30 +919,30 @@ const HandlerFrameStep kRules[] = {
 };
 
 const HandlerFrameStep kRender[] = {
-    {"Viewport_Select", SelectDefaultViewport, Viewport_IsInitialised},
+    {"Viewport_Select", HandlerLists_SelectDefaultViewport, Viewport_IsInitialised},
     // The cutscene-camera word, then the camera and the opaque pass.
     {"Handler_UpdateCutsceneCamera", Handler_UpdateCutsceneCamera, nullptr},
-    {"NonPlayer_HideAll", NonPlayer_HideAll, NoCutsceneView},
-    {"Environment_SetStoppageView", GiveStoppageViewToEnvironment, nullptr},
-    {"View_Select", SelectView, nullptr},
-    {"Environment_RenderOpaque", RenderEnvironmentOpaque, nullptr},
+    {"NonPlayer_HideAll", NonPlayer_HideAll, HandlerLists_NoCutsceneView},
+    {"Environment_SetStoppageView", HandlerLists_GiveStoppageViewToEnvironment, nullptr},
+    {"View_Select", HandlerLists_SelectView, nullptr},
+    {"Environment_RenderOpaque", HandlerLists_RenderEnvironmentOpaque, nullptr},
     // A cutscene's staged men, or the ball's shadows.
-    {"Cutscene_Render", DrawCutsceneStagedMen, Cutscene_IsPlaying},
-    {"BallModel_Update", BallModel_Update, NoCutscene},
-    {"BallModel_RenderShadows", BallModel_RenderShadows, NoCutscene},
+    {"Cutscene_Render", HandlerLists_DrawCutsceneStagedMen, Cutscene_IsPlaying},
+    {"BallModel_Update", BallModel_Update, HandlerLists_NoCutscene},
+    {"BallModel_RenderShadows", BallModel_RenderShadows, HandlerLists_NoCutscene},
     // The men, the ball, then everything transparent.
-    {"ShowActiveMen", ShowActiveMensModels, MenModelsFollowTheStore},
-    {"Environment_RenderMen", RenderEnvironmentMen, nullptr},
-    {"Cutscene_Render", DrawCutsceneSecondPass, Cutscene_IsPlaying},
-    {"BallModel_Render", BallModel_Render, BallShown},
-    {"Environment_RenderTransparent", RenderEnvironmentTransparent, nullptr},
+    {"ShowActiveMen", HandlerLists_ShowActiveMensModels, HandlerLists_MenModelsFollowTheStore},
+    {"Environment_RenderMen", HandlerLists_RenderEnvironmentMen, nullptr},
+    {"Cutscene_Render", HandlerLists_DrawCutsceneSecondPass, Cutscene_IsPlaying},
+    {"BallModel_Render", BallModel_Render, HandlerLists_BallShown},
+    {"Environment_RenderTransparent", HandlerLists_RenderEnvironmentTransparent, nullptr},
     // Markers and debug drawings.
     {"Selection_RenderMarkers", Selection_RenderMarkers, nullptr},
     {"GKCover_RenderDebug", GKCover_RenderDebug, nullptr},
     {"PeriodEnd_DrawDebug", PeriodEnd_DrawDebug, RefDecision_IsDisplayOn},
     // Replay overlay and text.
     {"Replay_RenderOverlay", Replay_RenderOverlay, Replay_IsActive},
-    {"SetPieceState_IsInProgress", QuerySetPieceState, Replay_IsActive},
+    {"SetPieceState_IsInProgress", HandlerLists_QuerySetPieceState, Replay_IsActive},
     // The objects the men's animations hold.
     {"AnimObjects_RenderAll", AnimObjects_RenderAll, nullptr},
     {"Replay_RenderDebugText", Replay_RenderDebugText, nullptr},

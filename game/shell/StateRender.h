@@ -11,22 +11,12 @@
 // straight to 5. A state above 11 is kept as given and draws nothing.
 #pragma once
 
-enum StateRenderState {
-    STATERENDER_LOAD = 0,
-    STATERENDER_LOAD_AT_START = 1,
-    STATERENDER_LOAD_FOR_MENUS = 2, // draws the front end alone
-    STATERENDER_POST_MATCH = 3,
-    STATERENDER_LOADING = 4,
-    STATERENDER_MATCH_AND_MENUS = 5,
-    STATERENDER_PAD_LOST = 6,
-    STATERENDER_BLANK = 7,
-    STATERENDER_REFRESH_PALETTES = 8,
-    STATERENDER_SHOW_9 = 9,
-    STATERENDER_RETURN_TO_FRONT_END = 10,
-    STATERENDER_SHOW_11 = 11,
-};
+// The states' names are in game/common/RenderState.h, where the lower
+// floors that ask for a state see them.
+#include "game/common/RenderState.h"
 
-// Memory-checked start: state 5, running.
+// Memory-checked start: state 5, running; installs the render-state hooks
+// of game/common/RenderState.h (they stay installed after the stop).
 void StateRender_Init();
 // Memory-checked stop; requests change nothing afterwards.
 void StateRender_DeInit();
@@ -46,11 +36,6 @@ int StateRender_IsPadLost();
 void StateRender_Update();
 // The loading picture: the front end under the language's loading text.
 void StateRender_DrawLoadingFrame();
-
-// Called around the creation, locking and freeing of device resources;
-// nothing has to happen there on this device.
-void StateRender_BeginDeviceAccess();
-void StateRender_EndDeviceAccess();
 
 // The parts of a frame that the program's top owns, installed at start-up.
 // A missing hook is skipped.

@@ -2,7 +2,9 @@
 // and crosses, coloured along their segments by an effect (solid,
 // alternating, gradient, fade, rainbow) and placed at an anchor (the ball, a
 // footballer, a goal or a point). Everything is drawn at once through the 3D
-// blitter; nothing persists between frames.
+// blitter; nothing persists between frames. Labels and pointers, which need
+// the front end's fonts and the ball's model, are in
+// game/devtools/DebugAnnotate.h.
 #pragma once
 #include <cstdint>
 
@@ -53,18 +55,6 @@ struct DebugCross {
     int32_t perSegment; // each line drawn as a full line with the effect
 };
 
-struct DebugLabel {
-    const char *text;
-    float dx, dy; // screen offset in the 640 x 480 layout
-    uint32_t colour;
-};
-
-struct DebugPointer {
-    float offset[3];
-    int32_t raise; // start above the anchor: ball radius, 1.0 for a man, 1.25 for a goal
-    DebugColour effect;
-};
-
 constexpr int DEBUGDRAW_MAX_ARC_SEGMENTS = 500;
 
 DebugColour DebugDraw_SetSolidColour(DebugColour *record, uint32_t colour);
@@ -90,8 +80,6 @@ void DebugDraw_ArcAtAnchorHeight(const DebugAnchor *anchor, const DebugArc *arc)
 void DebugDraw_SectorEdges(const DebugAnchor *anchor, const DebugArc *arc);
 void DebugDraw_GroundCross(const DebugCross *cross);
 
-void DebugDraw_AnchorLabel(const DebugAnchor *anchor, const DebugLabel *label);
-void DebugDraw_AnchorPointer(const DebugAnchor *anchor, const DebugPointer *pointer);
 void DebugDraw_VerticalArc(const Vector4 *position, const DebugArc *arc);
 // flags: 1 the 12 edges in the edge colour, 2 the 6 faces in the face colour.
 void DebugDraw_OrientedBox(const Matrix *matrix, const Vector4 *minimum, const Vector4 *maximum, uint32_t faceColour,

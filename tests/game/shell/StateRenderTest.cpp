@@ -1,12 +1,13 @@
 // The render state on the headless OpenGL device: requests and their entry
 // steps, the frames each state presents, and the loading picture's pixels.
-#include "game/world/screen/StateRender.h"
+#include "game/shell/StateRender.h"
 
 #include "Core/graphics/DDS_Parser.h"
 #include "Core/graphics/Graphics.h"
 #include "Core/graphics/Texture.h"
 #include "Core/graphics/Viewport.h"
 #include "Core/text/Font.h"
+#include "game/common/RenderState.h"
 #include "game/common/Tweak.h"
 #include "game/data/Competition.h"
 #include "game/data/GameSettings.h"
@@ -204,6 +205,33 @@ TEST_F(StateRenderTest, RequestsBeforeInitAndAfterDeInitChangeNothing)
     StateRender_SetState(13, &out);
     EXPECT_EQ(out, 5);
     EXPECT_EQ(State(), 13);
+}
+
+// The front end, the match loop and the developer tools ask through the
+// common hooks, which the start installs and the stop leaves in place.
+TEST_F(StateRenderTest, LowerFloorsReachTheStateThroughTheHooksFromTheStartOn)
+{
+    RenderState_SetHooks(nullptr);
+    int out = 77;
+    RenderState_Set(13, &out);
+    RenderState_Get(&out);
+    EXPECT_EQ(out, 77);
+    EXPECT_EQ(State(), 5);
+
+    StateRender_DeInit();
+    StateRender_Init();
+    RenderState_Set(13, &out);
+    EXPECT_EQ(out, 5);
+    RenderState_Get(&out);
+    EXPECT_EQ(out, 13);
+
+    StateRender_DeInit();
+    out = 77;
+    RenderState_Set(5, &out);
+    EXPECT_EQ(out, 77);
+    RenderState_Get(&out);
+    EXPECT_EQ(out, 13);
+    StateRender_Init();
 }
 
 TEST_F(StateRenderTest, RequestingTheCurrentStateRunsNoEntryStep)

@@ -1,4 +1,4 @@
-#include "game/devtools/DebugMenu.h"
+#include "game/devtools/DebugMenuScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-class DebugMenuTest : public ::testing::Test {
+class DebugMenuScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -43,44 +43,10 @@ protected:
     }
 };
 
-TEST_F(DebugMenuTest, BanksFillReuseFreedNumbersAndNameEmptyLines)
+TEST_F(DebugMenuScreenTest, DevelopmentLinesAndTheToolLine)
 {
-    for (int i = 0; i < 64; ++i) ASSERT_EQ(DebugMenu_AddItem(0, "line"), i);
-    EXPECT_EQ(DebugMenu_AddItem(0, "one too many"), -1);
-    EXPECT_EQ(DebugMenu_AddItem(1, nullptr), 64);
-    EXPECT_STREQ(DebugMenu_GetItemText(64), "No heading specified");
-    EXPECT_EQ(DebugMenu_AddItem(1, ""), 65);
-    EXPECT_STREQ(DebugMenu_GetItemText(65), "No heading specified");
-
-    static int calls;
-    calls = 0;
-    DebugMenu_BindButton(3, 6, [] { ++calls; });
-    EXPECT_EQ(DebugMenu_RunAction(3, 6), 1);
-    DebugMenu_RemoveItem(3);
-    EXPECT_EQ(DebugMenu_RunAction(3, 6), 0) << "removing a line frees its bindings";
-    EXPECT_EQ(DebugMenu_AddItem(0, "again"), 3);
-    EXPECT_EQ(calls, 1);
-
-    // A text with a conversion in it is stored as it stands.
-    DebugMenu_SetItemText(3, "100% %s %n");
-    EXPECT_STREQ(DebugMenu_GetItemText(3), "100% %s %n");
-}
-
-TEST_F(DebugMenuTest, BindingsStopAtTheBankCapacity)
-{
-    int32_t item = DebugMenu_AddItem(0, "many");
-    for (int i = 0; i < DEBUGMENU_BINDINGS_PER_BANK + 5; ++i) DebugMenu_BindButton(item, 6, [] {});
-    int used = 0;
-    DebugMenuBinding *b = DebugMenu_GetBindings(0);
-    for (int i = 0; i < DEBUGMENU_BINDINGS_PER_BANK; ++i) used += b[i].item == item ? 1 : 0;
-    EXPECT_EQ(used, DEBUGMENU_BINDINGS_PER_BANK);
-    EXPECT_EQ(DebugMenu_GetBindings(1)[0].item, -1) << "bank 1 untouched";
-}
-
-TEST_F(DebugMenuTest, DevelopmentLinesAndTheToolLine)
-{
-    DebugMenu_Start();
-    EXPECT_TRUE(DebugMenu_IsActive());
+    DebugMenuScreen_Start();
+    EXPECT_TRUE(DebugMenuScreen_IsActive());
     EXPECT_STREQ(DebugMenu_GetItemText(0), "< Match >");
     EXPECT_STREQ(DebugMenu_GetItemText(1), "< Change SKU to  >");
     EXPECT_STREQ(DebugMenu_GetItemText(2), "Player Editor Tool");
@@ -98,7 +64,7 @@ TEST_F(DebugMenuTest, DevelopmentLinesAndTheToolLine)
     EXPECT_STREQ(DebugMenu_GetItemText(0), "< Match >");
     DebugMenu_RunAction(0, 0);
     EXPECT_STREQ(DebugMenu_GetItemText(0), "< View Tool >");
-    EXPECT_EQ(DebugMenu_GetToolChoice(), 6);
+    EXPECT_EQ(DebugMenuScreen_GetToolChoice(), 6);
 
     DebugMenu_RunAction(66, 6);
     EXPECT_STREQ(DebugMenu_GetItemText(66), "Development Buttons : On");
@@ -115,12 +81,12 @@ TEST_F(DebugMenuTest, DevelopmentLinesAndTheToolLine)
 
     // Building again starts from empty banks.
     DebugMenu_AddItem(0, "extra");
-    DebugMenu_BuildDevItems();
+    DebugMenuScreen_BuildDevItems();
     EXPECT_EQ(DebugMenu_CountInUse(0), 3);
     EXPECT_STREQ(DebugMenu_GetItemText(0), "< Match >");
 }
 
-TEST_F(DebugMenuTest, ScreenPagesThroughTheBankAndRoutesTheSelectedBindings)
+TEST_F(DebugMenuScreenTest, ScreenPagesThroughTheBankAndRoutesTheSelectedBindings)
 {
     static int ran[3];
     ran[0] = ran[1] = ran[2] = 0;

@@ -1,4 +1,4 @@
-#include "game/devtools/MatchDevTool.h"
+#include "game/common/MatchDevTool.h"
 
 #include <cstdint>
 

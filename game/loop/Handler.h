@@ -1,5 +1,5 @@
 // The match handler: build, per-frame update, tick, render and teardown of
-// a match. It walks the lists of game/match/HandlerLists.h: the two fixed
+// a match. It walks the lists of game/loop/HandlerLists.h: the two fixed
 // lists through which every match module is initialised and reset, the
 // parts of the tick and the draws of the render. A module's place in these
 // lists is part of its contract: it may rely on every module earlier in a

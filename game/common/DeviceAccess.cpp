@@ -1,0 +1,4 @@
+#include "game/common/DeviceAccess.h"
+
+void DeviceAccess_Begin() {}
+void DeviceAccess_End() {}
