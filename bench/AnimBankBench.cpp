@@ -9,6 +9,7 @@
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimInfo.h"
 #include "game/characters/BankAnim.h"
+#include "game/characters/Pose.h"
 #include "tools/animbank/AnimBankWriter.h"
 
 #include "BenchAnim.h"

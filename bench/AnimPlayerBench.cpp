@@ -10,6 +10,7 @@
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
 #include "game/characters/BankAnim.h"
+#include "game/characters/Pose.h"
 #include "tools/animbank/AnimBankWriter.h"
 
 #include "BenchAnim.h"

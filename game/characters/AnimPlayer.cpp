@@ -4,6 +4,7 @@
 #include "Core/math/Quaternion.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimInfo.h"
+#include "game/characters/Pose.h"
 
 #include <cmath>
 #include <cstring>

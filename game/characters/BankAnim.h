@@ -56,13 +56,6 @@ void BankAnim_Evaluate(Pose *pose, const BankAnim *anim, float time);
 // The root translation alone.
 void BankAnim_EvaluateRoot(const BankAnim *anim, float time, Vector4 *out);
 
-// Smallest-three unpacking of a 32-bit packed rotation.
-void Pose_UnpackRotation(Quat *out, uint32_t packed);
-// Linear blend towards b or -b, whichever is nearer; not renormalised.
-void Pose_LerpRotation(const Quat *a, const Quat *b, Quat *out, float t);
-// 4x4 matrices (rotation rows, translation row) of the first `count` bones.
-void Pose_BuildMatrices(Matrix *out, const Pose *pose, int count);
-
 // Root offset correction applied after evaluations feeding playback and
 // the AnimInfo build.
 constexpr float BANKANIM_ROOT_CORRECTION_X = 0.002809f;

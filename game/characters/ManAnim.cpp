@@ -228,71 +228,6 @@ float ManAnim_GetProgress(const Man *man)
     return ManAnim_GetElapsed(man) / length;
 }
 
-// ---- play records and the play queue --------------------------------------
-
-void AnimPlayParams_Init(AnimPlayParams *params)
-{
-    if (!params) return;
-    memset(params, 0, sizeof(*params));
-    AnimInfo_Reset(&params->working.info);
-    params->working.runtimeFlags = 0;
-    params->xScale = params->zScale = params->timeScale = 1.0f;
-}
-
-namespace {
-
-float Ratio(float num, float den) { return den != 0.0f ? num / den : 1.0f; }
-
-} // namespace
-
-void AnimPlayParams_Prepare(AnimQueueEntry *entry)
-{
-    if (!entry) return;
-    AnimPlayParams &p = entry->params;
-    const AnimInfo &w = p.working.info;
-    const uint32_t r = p.working.runtimeFlags;
-    p.xScale = p.zScale = p.timeScale = 1.0f;
-    p.turnDelta = p.raise = p.contactShiftX = p.contactShiftZ = 0.0f;
-    if (r & ANIMINFO_DISPLACEMENT_SET) p.xScale = p.zScale = 0.0f;
-    if (!r) return;
-    AnimInfo b;
-    if (!AnimInfo_GetBySlot(&b, entry->slot)) AnimInfo_Reset(&b);
-    const bool mirrored = (r & ANIMINFO_MIRRORED) != 0;
-    if (r & (ANIMINFO_DISTANCE_SCALED | ANIMINFO_DISPLACEMENT_SCALED)) {
-        if (r & ANIMINFO_DISTANCE_SCALED) {
-            p.xScale = p.zScale = Ratio(w.distance, b.distance);
-        } else if (r & ANIMINFO_DISPLACEMENT_SET) {
-            p.xScale = w.displacement.x - b.displacement.x;
-            p.zScale = w.displacement.z - b.displacement.z;
-            if (mirrored) p.zScale = -p.zScale;
-        } else {
-            p.xScale = Ratio(w.displacement.x, b.displacement.x);
-            p.zScale = Ratio(w.displacement.z, b.displacement.z);
-        }
-    }
-    if (r & ANIMINFO_RAISED) p.raise = w.raise * 100.0f;
-    if (r & ANIMINFO_TURN_SET) p.turnDelta = ManAnim_WrapAngleDiff(w.turn.y, b.turn.y);
-    if (r & ANIMINFO_TURN_ADJUSTED) p.turnDelta = w.turnAdjustment;
-    if (r & ANIMINFO_CONTACT_ALIGNED) {
-        if (w.infoFlags & ANIMINFO_ALIGNED) {
-            float ox = w.contact1.x - w.ballPosition1.x, oz = w.contact1.z - w.ballPosition1.z;
-            float vx = w.ballPosition1.x, vz = w.ballPosition1.z;
-            float angle = 0.0f;
-            if (r & ANIMINFO_TURN_SET)
-                angle = w.frameCount ? -(w.contactFrame1 / (float)w.frameCount) * p.turnDelta : 0.0f;
-            if (r & ANIMINFO_TURN_ADJUSTED) angle = -p.turnDelta;
-            AnimPlayer_RotateXZ(&vx, &vz, angle);
-            p.contactShiftX = (ox + vx) - b.contact1.x;
-            p.contactShiftZ = (oz + vz) - b.contact1.z;
-        } else {
-            p.contactShiftX = w.contact1.x - b.contact1.x;
-            p.contactShiftZ = w.contact1.z - b.contact1.z;
-        }
-        if (mirrored) p.contactShiftZ = -p.contactShiftZ;
-    }
-    if (r & ANIMINFO_FRAMES_SET) p.timeScale = w.frameCount ? (float)b.frameCount / (float)w.frameCount : 1.0f;
-}
-
 int ManAnim_GetPlayParams(const Man *man, AnimPlayParams *out)
 {
     if (!man || !out || !ValidSlot(man->current.slot)) return 0;
@@ -312,44 +247,6 @@ void ManAnim_GetInfoExtra(const Man *man, float outWords[7], uint32_t *outFlags)
     if (outFlags) *outFlags = p ? p->working.runtimeFlags : 0;
 }
 
-int ManAnim_GetQueueFlag(const Man *man) { return man && !AnimQueue_IsEmpty(&man->queue) ? 1 : 0; }
-
-void AnimQueue_Reset(AnimQueue *q)
-{
-    if (!q) return;
-    q->writeIndex = q->readIndex = q->count = 0;
-    for (AnimQueueEntry &e : q->entries) {
-        e.slot = -1;
-        e.mode = 0;
-        AnimPlayParams_Init(&e.params);
-    }
-}
-
-int AnimQueue_IsFull(const AnimQueue *q) { return !q || q->count >= ANIMQUEUE_SIZE; }
-int AnimQueue_IsEmpty(const AnimQueue *q) { return !q || q->count <= 0; }
-int AnimQueue_NextIndex(int flag, int index) { return flag ? (index + 1) % ANIMQUEUE_SIZE : -1; }
-
-int AnimQueue_Push(const AnimQueueEntry *entry, AnimQueue *q)
-{
-    if (!entry || AnimQueue_IsFull(q)) return 0;
-    q->entries[q->writeIndex] = *entry;
-    q->writeIndex = AnimQueue_NextIndex(1, q->writeIndex);
-    q->count++;
-    if (q->count > q->highWater) q->highWater = q->count;
-    return 1;
-}
-
-int AnimQueue_Pop(AnimQueueEntry *out, AnimQueue *q)
-{
-    if (AnimQueue_IsEmpty(q)) return 0;
-    if (out) *out = q->entries[q->readIndex];
-    q->readIndex = AnimQueue_NextIndex(1, q->readIndex);
-    q->count--;
-    return 1;
-}
-
-AnimQueueEntry *AnimQueue_Peek(AnimQueue *q) { return AnimQueue_IsEmpty(q) ? nullptr : &q->entries[q->readIndex]; }
-
 void ManAnim_ResetQueue(AnimQueue *q)
 {
     AnimQueue_Reset(q);
@@ -368,3 +265,5 @@ float ManAnim_WrapAngleDiff(float a, float b)
 
 float ManAnim_GetMaxBlendTime() { return 80.0f; }
 int ManAnim_IsBlendEnabled() { return 1; }
+
+int ManAnim_GetQueueFlag(const Man *man) { return man && !AnimQueue_IsEmpty(&man->queue) ? 1 : 0; }

@@ -7,52 +7,12 @@
 
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimInfo.h"
+#include "game/characters/AnimQueue.h"
 
 #include <cstdint>
 
 struct Man;
 
-// The play record a request carries: the caller's bent working copy and the
-// playback modifiers derived from it.
-struct AnimPlayParams {
-    AnimInfoCopy working;
-    float xScale;        // displacement factor, or x offset in metres with runtime flag 0x100
-    float zScale;
-    float turnDelta;     // radians added over the animation
-    float raise;         // cm
-    float timeScale;
-    float contactShiftX; // metres, game axes
-    float contactShiftZ;
-};
-
-struct AnimQueueEntry {
-    int32_t slot; // -1 empty
-    int32_t mode;
-    AnimPlayParams params;
-};
-
-constexpr int ANIMQUEUE_SIZE = 8;
-
-// A ring of requests waiting behind the current animation.
-struct AnimQueue {
-    AnimQueueEntry entries[ANIMQUEUE_SIZE];
-    int32_t writeIndex;
-    int32_t readIndex;
-    int32_t count;
-    int32_t highWater;
-};
-
-void AnimPlayParams_Init(AnimPlayParams *params);
-// Derives the playback modifiers from the working copy's runtime flags
-// against the slot's bank description.
-void AnimPlayParams_Prepare(AnimQueueEntry *entry);
-void AnimQueue_Reset(AnimQueue *queue);
-int AnimQueue_Push(const AnimQueueEntry *entry, AnimQueue *queue);
-int AnimQueue_Pop(AnimQueueEntry *out, AnimQueue *queue);
-AnimQueueEntry *AnimQueue_Peek(AnimQueue *queue);
-int AnimQueue_IsFull(const AnimQueue *queue);
-int AnimQueue_IsEmpty(const AnimQueue *queue);
-int AnimQueue_NextIndex(int flag, int index);
 void ManAnim_ResetQueue(AnimQueue *queue);
 // a - b wrapped to [-pi, pi) through a 32-bit binary angle.
 float ManAnim_WrapAngleDiff(float a, float b);

@@ -8,6 +8,7 @@
 #include "game/characters/AnimInfo.h"
 #include "game/characters/AnimPlayer.h"
 #include "game/characters/Man.h"
+#include "game/characters/Pose.h"
 
 namespace {
 ManReplayHooks s_hooks;

@@ -2,6 +2,7 @@
 // animation in it evaluates at and around its key times without reading
 // outside its entry.
 #include "game/characters/BankAnim.h"
+#include "game/characters/Pose.h"
 #include "tests/fuzz/AnimFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -12,6 +12,7 @@
 #include "game/characters/BankAnim.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
+#include "game/characters/Pose.h"
 #include "game/common/FileWrapper.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TestPaths.h"

@@ -9,6 +9,7 @@
 #include "Core/file/File.h"
 #include "Core/system/Heap.h"
 #include "Core/system/Timer.h"
+#include "game/characters/Pose.h"
 #include "game/common/FileWrapper.h"
 #include "tests/support/TestEngine.h"
 #include "tools/animbank/AnimBankWriter.h"
