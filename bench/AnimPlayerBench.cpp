@@ -7,6 +7,7 @@
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimInfo.h"
 #include "game/characters/AnimPlayer.h"
+#include "game/characters/AnimPose.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
 #include "game/characters/BankAnim.h"

@@ -1,6 +1,7 @@
 #include "game/characters/AnimPlayer.h"
 
 #include "game/characters/AnimBank.h"
+#include "game/characters/AnimPose.h"
 #include "tests/game/characters/AnimBankFixture.h"
 #include "tools/animbank/AnimBankWriter.h"
 
