@@ -170,7 +170,3 @@ void HeadLoad_FitHair(SmodelRecord *hair, const FaceSetting *face);
 // most `tries` draws; -1 when none was found (the head keeps its defaults).
 int32_t HeadLoad_DrawRandomKey(int tries);
 
-// Shares the level-0 body's skeleton and puts head (skin 0), body (skin 1)
-// and hair (skin 2) into each level's body model.
-void Man_AttachHeadAndHair(Man *man);
-

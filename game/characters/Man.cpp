@@ -5,6 +5,8 @@
 #include "Core/graphics/Viewport.h"
 #include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
+#include "Core/scene/Skin.h"
+#include "Core/scene/Smodel.h"
 #include "Core/system/CRand.h"
 #include "game/characters/BodyLoad.h"
 #include "game/characters/HeadLoad.h"
@@ -13,6 +15,7 @@
 #include "game/characters/ManHead.h"
 #include "game/characters/Model.h"
 #include "game/characters/ManBlend.h"
+#include "game/characters/Morph.h"
 #include "game/characters/NonPlayer.h"
 #include "game/common/MemCheck.h"
 #include "game/common/Tweak.h"
@@ -107,6 +110,18 @@ void InitialValues(Man *man)
     // No bones until his bodies are made: the head bend leaves the pose alone.
     for (int32_t &b : man->boneIndex) b = -1;
 }
+
+// Body material names are matched against lower-case prefixes.
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c + 32) : c; }
+
+int StartsWith(const char *name, const char *prefix)
+{
+    for (; *prefix; ++name, ++prefix)
+        if (Lower(*name) != *prefix) return 0;
+    return 1;
+}
+
+int FifthIs(const char *name, const char *word) { return strncmp(name + 4, word, 3) == 0; }
 
 } // namespace
 
@@ -596,3 +611,65 @@ void Man_SetDrawSwitches(int men, int shadows)
 int Man_GetDrawMenSwitch() { return s.drawMen; }
 int Man_GetDrawShadowsSwitch() { return s.drawShadows; }
 
+
+void Man_ApplySkinTextures(Man *man, int level, int skin)
+{
+    if (!man || level < 0 || level > 2) return;
+    man->skinLevel = level;
+    man->skin = skin;
+    SmodelRecord *body = (SmodelRecord *)man->bodies[level];
+    TextureRecord *arm = BodyLoad_GetSkinTexture(skin, 0), *upper = BodyLoad_GetSkinTexture(skin, 1),
+                  *lower = BodyLoad_GetSkinTexture(skin, 2);
+    // Far away the ear texture has the skin's colour and spares a texture.
+    if (level == 2) arm = upper = lower = (TextureRecord *)man->earTexture;
+    for (uint32_t k = 0; k < Smodel_GetSkinCount(body); ++k) {
+        SkinRecord *mesh = Smodel_GetSkin(body, k);
+        for (uint32_t t = 0; mesh && t < Skin_GetTextureCount(mesh); ++t) {
+            const char *name = Skin_GetTextureName(mesh, t);
+            if (!name || strnlen(name, SKIN_NAME_FIELD) < 7) continue;
+            if (StartsWith(name, "arm") || FifthIs(name, "arm")) Skin_SetTexture(mesh, t, arm);
+            else if (StartsWith(name, "uppr_leg") || StartsWith(name, "leg") || FifthIs(name, "leg"))
+                Skin_SetTexture(mesh, t, upper);
+            else if (StartsWith(name, "lowr_leg")) Skin_SetTexture(mesh, t, lower);
+        }
+    }
+}
+
+void Man_ApplyBodyMorphs(SmodelRecord *model, int bodyType, int level, const float *weights)
+{
+    if (!model || !weights || bodyType < 0 || bodyType >= BODYLOAD_TYPES || level < 0 || level >= BODYLOAD_LEVELS)
+        return;
+    const int a = bodyType + 6 * level;
+    static MorphRequest request;
+    request.remap = (const int32_t *)BodyLoad_GetRemapLists()[a];
+    request.remapCount = BodyLoad_GetRemapCounts()[a];
+    request.base = BodyLoad_GetBaseShapes()[a];
+    Morph_Clear(&request);
+    for (int i = 0; i < BODYLOAD_MORPHS; ++i)
+        if (weights[i] != 0.0f) Morph_Push(&request, BodyLoad_GetMorphTargets()[9 * a + i], weights[i]);
+    Morph_Apply(model, &request, 1);
+}
+
+void Man_AttachHeadAndHair(Man *man)
+{
+    if (!man) return;
+    SmodelRecord *first = (SmodelRecord *)man->bodies[0];
+    SkeletonRecord *skeleton = first ? Smodel_GetSkeleton(first) : nullptr;
+    SmodelRecord *hair = (SmodelRecord *)man->hair[0];
+    if (hair && skeleton) Smodel_SetSkeleton(hair, skeleton);
+    for (int level = 0; level < 3; level++) {
+        SmodelRecord *body = (SmodelRecord *)man->bodies[level];
+        SmodelRecord *head = (SmodelRecord *)man->heads[level];
+        if (!body) continue;
+        // One model per level draws body, head and hair on one skeleton.
+        if (skeleton) {
+            Smodel_SetSkeleton(body, skeleton);
+            if (head) Smodel_SetSkeleton(head, skeleton);
+        }
+        if (Smodel_GetSkinCount(body) < 3 && Smodel_SetSkinCount(body, 3) != 0) continue;
+        Smodel_SetSkin(body, 1, Smodel_GetSkin(body, 0));
+        Smodel_SetSkin(body, 0, head ? Smodel_GetSkin(head, 0) : nullptr);
+        if (hair) Smodel_SetSkin(body, 2, Smodel_GetSkin(hair, 0));
+    }
+    if (man->headShape) Man_PlaceEyes(man->headShape, (const Bone *)man->bones[0], &man->eyes[0], &man->eyes[1]);
+}

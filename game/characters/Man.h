@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+struct SmodelRecord;
+
 constexpr int MAN_POOL_SIZE = 45;
 constexpr int MAN_BONES = 44;
 constexpr int MAN_START_RING = 8;
@@ -213,8 +215,19 @@ void Man_GetAnchorPosition(const Man *man, Vector4 *out);
 float Man_GetAnchorFacing(const Man *man);
 int Man_IsFresh(const Man *man);
 float Man_GetAnimTimeBase(const Man *man);
-// Puts the skin textures (level 0 to 2) on the body materials.
+// The skin's textures on the body slots of that level whose names have 7
+// characters or more: "arm..." (any case) or "arm" at the fifth character
+// (exact case) the arm texture; "uppr_leg..." or "leg..." (any case) or
+// "leg" at the fifth character the upper-leg texture; "lowr_leg..." the
+// lower-leg texture. At level 2 all three take the Man's ear texture.
+// Records the level and skin on the Man.
 void Man_ApplySkinTextures(Man *man, int level, int skin);
+// Bends the body mesh (skin 1) of a body model by the type's nine morph
+// targets of that level with the nine weights.
+void Man_ApplyBodyMorphs(SmodelRecord *model, int bodyType, int level, const float *weights);
+// Shares the level-0 body's skeleton and puts head (skin 0), body (skin 1)
+// and hair (skin 2) into each level's body model.
+void Man_AttachHeadAndHair(Man *man);
 
 // The current slot, then its mode and play record (whose working info is
 // the Man's); null for a null Man.

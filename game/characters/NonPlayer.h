@@ -107,14 +107,3 @@ const char *NonPlayer_GetLastReport();
 void NonPlayer_SetFlag(int flag);
 void NonPlayer_ClearFlag();
 int NonPlayer_GetFlag();
-
-// The skin's textures on the body slots of that level whose names have 7
-// characters or more: "arm..." (any case) or "arm" at the fifth character
-// (exact case) the arm texture; "uppr_leg..." or "leg..." (any case) or
-// "leg" at the fifth character the upper-leg texture; "lowr_leg..." the
-// lower-leg texture. At level 2 all three take the Man's ear texture.
-// Records the level and skin on the Man.
-void Man_ApplySkinTextures(Man *man, int level, int skin);
-// Bends the body mesh (skin 1) of a body model by the type's nine morph
-// targets of that level with the nine weights.
-void Man_ApplyBodyMorphs(SmodelRecord *model, int bodyType, int level, const float *weights);
