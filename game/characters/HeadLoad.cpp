@@ -1,5 +1,4 @@
 #include "game/characters/HeadLoad.h"
-#include "game/characters/ManHead.h"
 
 #include "Core/file/BigFile.h"
 #include "Core/graphics/RenderState.h"
@@ -881,4 +880,14 @@ void HeadLoad_FreeWorkItem(HeadWorkItem *item)
     // A hair model never handed on is destroyed with its item.
     if (item->hairModel) Smodel_Destroy(item->hairModel);
     item->hairModel = nullptr;
+}
+
+void HeadLoad_DrawEyeballAt(NodeModelRecord *model, const Matrix *matrix)
+{
+    if (!model || !matrix) return;
+    ModelNode *root = NodeModel_GetRootNode(model);
+    if (!root) return;
+    NodeModel_SetNodeMatrix(root, matrix);
+    NodeModel_UpdateMatrices(model);
+    NodeModel_Render(model);
 }

@@ -56,6 +56,8 @@ void HeadLoad_ReleaseHair(SmodelRecord *model, int keepBlock);
 void HeadLoad_ApplyHeadTextures(SmodelRecord *head, TextureRecord *ear, TextureRecord *face);
 void HeadLoad_SetEyeColour(int eye);
 NodeModelRecord *HeadLoad_GetEyeball();
+// The eyeball's root node at that matrix, updated and drawn.
+void HeadLoad_DrawEyeballAt(NodeModelRecord *model, const Matrix *matrix);
 TSshape *HeadLoad_GetEyeballShape();
 
 const void *HeadLoad_GetRemapList();

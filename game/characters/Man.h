@@ -259,6 +259,38 @@ struct SmodelRecord;
 // reads; null while bodies are not built.
 SmodelRecord *Man_GetBodyModel(const Man *man);
 
-// Drawing, level of detail and shadows; head turning and eyes.
+// Head turning and eyes: every animation update the Man turns his head and
+// eyes toward what he watches (the ball, or one or two target points), the
+// neck and head bones of the pose are bent by the two turn angles and the
+// head bone scaled by his head size; the two eyeballs sit at fixed points of
+// the head and are drawn for men at level of detail 0.
+struct Bone;
+struct NodeModelRecord;
+
+// Moves the Man's two head turn angles toward the wanted ones by at most
+// one step of `speed` ms (the animation step), leaving them alone within the
+// 0.06 dead zone, and sets the eye angles. Without a target the head goes
+// back to straight ahead. A Man without a level-0 body or spine bone looks
+// nowhere.
+void Man_UpdateHeadTracking(Man *man, float speed);
+
+// Third turn angle := first x -0.4; the head bone's pose bent by
+// Z(third) X(first) Y(second) and scaled by headSize, the neck's by X(first).
+// A bone number outside 0..43 is left alone.
+void Man_ApplyHeadTurn(float *turn, int headBone, int neckBone, Matrix *pose, float headSize);
+
+// Eye positions in the head bone's space from points 123 and 133 of a
+// converted head shape (sixteenths); an eye the shape lacks is left as it was.
+void Man_PlaceEyes(const void *headShape, const Bone *headBone, Vector4 *eyeA, Vector4 *eyeB);
+
+// Both eyeballs, carried by the head bone's current matrix and the parent
+// (world) matrix, turned by the two eye angles.
+void Man_DrawEyes(const Matrix *parent, const Bone *headBone, const Vector4 *eyeA, const Vector4 *eyeB,
+                  const float *eyeAngles, NodeModelRecord *eyeball);
+
+// World position of the head bone; without one, the Man's position raised by
+// his height.
+void Man_GetHeadPosition(const Man *man, Vector4 *out);
+
+// Drawing, level of detail and shadows.
 #include "game/characters/ManDraw.h"
-#include "game/characters/ManHead.h"

@@ -11,7 +11,6 @@
 #include "game/characters/HeadLoad.h"
 #include "game/characters/Kit.h"
 #include "game/characters/Man.h"
-#include "game/characters/ManHead.h"
 #include "game/characters/ManSkeleton.h"
 #include "game/characters/ShirtText.h"
 #include "game/data/MatchInfo.h"

@@ -2,7 +2,8 @@
 // moving toward what a man watches by at most one step outside the dead
 // zone, the eye angles, the bend of the head and neck bones, and the eye
 // positions in the head.
-#include "game/characters/ManHead.h"
+#include "game/characters/HeadTrack.h"
+#include "game/characters/Man.h"
 
 #include "Core/scene/Skeleton.h"
 #include "Core/system/Heap.h"
