@@ -5,7 +5,6 @@
 // under 2 ms each.
 #include "game/characters/Kit.h"
 #include "game/characters/Man.h"
-#include "game/characters/ShirtText.h"
 #include "game/characters/TextTexture.h"
 
 #include "Core/graphics/Blitter2D.h"

@@ -9,9 +9,9 @@
 #include "Core/math/MathFunctions.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimPlayer.h"
+#include "game/characters/Kit.h"
 #include "game/characters/ManAnim.h"
 #include "game/characters/ManBlend.h"
-#include "game/characters/ShirtText.h"
 
 #include <cstdint>
 

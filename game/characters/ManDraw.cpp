@@ -12,7 +12,6 @@
 #include "game/characters/Kit.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManSkeleton.h"
-#include "game/characters/ShirtText.h"
 #include "game/data/MatchInfo.h"
 #include "game/common/DebugMenu.h"
 

@@ -6,7 +6,6 @@
 #include "Core/graphics/Palette.h"
 #include "Core/text/Font.h"
 #include "game/characters/Kit.h"
-#include "game/characters/ShirtText.h"
 #include "game/characters/TextTexture.h"
 #include "tests/fuzz/support/SceneFuzzSupport.h"
 #include "tools/character/KitFontWriter.h"

@@ -16,7 +16,6 @@
 #include "game/characters/Kit.h"
 #include "game/characters/Man.h"
 #include "game/characters/NonPlayer.h"
-#include "game/characters/ShirtText.h"
 #include "game/characters/TextTexture.h"
 #include "game/match/FootballerModels.h"
 #include "game/match/MatchEntities.h"

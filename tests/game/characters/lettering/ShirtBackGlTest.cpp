@@ -3,7 +3,6 @@
 // and a distant man's own shirt back holding them in level 0 with averaged
 // mips, drawn from the texture. The target is kept as
 // "test-output/ShirtBack.bmp" in the build tree for a person to look at.
-#include "game/characters/ShirtText.h"
 
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"

@@ -2,7 +2,6 @@
 // and style with the number palette, the layout of names and numbers, the
 // composed shirt backs with their mip chain, the box filter, and the kit
 // fonts missing.
-#include "game/characters/ShirtText.h"
 
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
