@@ -160,8 +160,6 @@ void Man_InitPool();
 // when the pool is used up.
 Man *Man_Allocate();
 void Man_ReleaseModels(Man *man);
-void List_PushFront(Man *man, ManList *list);
-void List_Remove(Man *man);
 Man *Man_GetFirst();
 int Man_GetActiveCount();
 int Man_GetLiveCount();
