@@ -5,6 +5,7 @@
 #include "Core/system/Heap.h"
 #include "Core/system/System.h"
 #include "game/characters/AnimBank.h"
+#include "game/characters/AnimFacing.h"
 #include "game/characters/AnimInfo.h"
 #include "game/characters/AnimPlayer.h"
 #include "game/characters/AnimPose.h"

@@ -5,8 +5,11 @@
 #include "Core/system/FileLog.h"
 #include "Core/system/Heap.h"
 #include "game/characters/AnimBallPos.h"
+#include "game/characters/AnimFacing.h"
 #include "game/characters/AnimIdRuns.h"
 #include "game/characters/AnimInfo.h"
+#include "game/characters/AnimMorph.h"
+#include "game/characters/CutsceneMorph.h"
 
 #include <cmath>
 #include <cstdio>
@@ -16,9 +19,6 @@ namespace {
 
 constexpr FileId kBankFile[2] = {96, 100};
 constexpr FileId kTableFile[2] = {97, 101};
-constexpr FileId kFacingFile[2] = {93, 98};
-constexpr FileId kMorphFile[2] = {94, 99};
-constexpr FileId kCutsceneFile = 95;
 
 struct IdRange {
     int16_t first, last;
@@ -40,9 +40,6 @@ const IdRange kSideClass2[] = {
 
 const char *const kPoseNames[4] = {"POSETYPE_DEFAULT", "POSETYPE_IDLE", "POSETYPE_RUN_LEFT_FOOT_DOWN",
                                    "POSETYPE_RUN_RIGHT_FOOT_DOWN"};
-const char *const kCutsceneNames[ANIMBANK_CUTSCENE_MORPHS] = {
-    "ANG_00_MOK", "ANG_01_MOK", "BLK_00_MOK", "BLK_01_MOK", "BLK_02_MOK", "HAP_00_MOK", "HAP_01_MOK",
-    "HAP_02_MOK", "HAP_03_MOK", "SAD_00_MOK", "SAD_01_MOK", "SPC_00_MOK", "SPC_01_MOK"};
 
 struct State {
     int frontEnd;
@@ -54,15 +51,6 @@ struct State {
     uint32_t clipCount;
     AnimSlotRecord *slots;
     int slotCount;
-    FacingTrack *facing;
-    uint16_t *facingKeys;
-    uint32_t facingCount;
-    int32_t facingSlot[ANIMBANK_SLOTS];
-    void *morphImage;
-    MorphTrackSet morph[ANIMBANK_SLOTS];
-    void *cutsceneImage;
-    MorphTrackSet *cutscene;
-    uint32_t cutsceneCount;
     int32_t idCache[ANIMBANK_IDS];
     Quat mirror[ANIMBANK_MIRROR_COUNT];
     uint8_t missingReported[FILETABLE_COUNT];
@@ -73,25 +61,6 @@ State s;
 
 
 int SlotLimit() { return s.frontEnd ? ANIMBANK_FE_SLOTS : ANIMBANK_SLOTS; }
-
-int Refuse(const char *name, const char *reason)
-{
-    AnimBank_Report(name, reason);
-    return 1;
-}
-
-// Loads a file whole, or reports it missing; null either way when absent.
-void *LoadById(FileId id, uint32_t *size, int high)
-{
-    *size = 0;
-    if (!FileTable_Exists(id)) {
-        AnimBank_ReportMissing(id);
-        return nullptr;
-    }
-    void *block = high ? FileTable_LoadFileHigh(id, size) : FileTable_LoadFile(id, size);
-    if (!block) *size = 0;
-    return block;
-}
 
 bool InRanges(const IdRange *r, int n, int id)
 {
@@ -126,6 +95,24 @@ void AnimBank_ReportMissing(FileId id)
 int AnimBank_GetReportCount() { return s.reportCount; }
 const char *AnimBank_GetLastReport() { return s.lastReport; }
 
+int AnimBank_Refuse(const char *name, const char *reason)
+{
+    AnimBank_Report(name, reason);
+    return 1;
+}
+
+void *AnimBank_LoadFile(FileId id, uint32_t *size, int high)
+{
+    *size = 0;
+    if (!FileTable_Exists(id)) {
+        AnimBank_ReportMissing(id);
+        return nullptr;
+    }
+    void *block = high ? FileTable_LoadFileHigh(id, size) : FileTable_LoadFile(id, size);
+    if (!block) *size = 0;
+    return block;
+}
+
 void AnimBank_SetInMatch(int) {}
 
 // ---- readers ------------------------------------------------------------------------
@@ -136,12 +123,12 @@ int AnimBank_ParseBank(void *image, uint32_t size, const char *name)
     uint32_t count = image ? BigFile_MemGetCount(image, size) : 0;
     if (count == 0) {
         if (image) Heap_Free(image);
-        return Refuse(name, "not an archive");
+        return AnimBank_Refuse(name, "not an archive");
     }
     BankAnim *anims = static_cast<BankAnim *>(Heap_Alloc(count * sizeof(BankAnim)));
     if (!anims) {
         Heap_Free(image);
-        return Refuse(name, "no memory for the animation records");
+        return AnimBank_Refuse(name, "no memory for the animation records");
     }
     for (uint32_t i = 0; i < count; i++) {
         void *e = BigFile_MemGetData(image, size, (int32_t)i);
@@ -154,7 +141,7 @@ int AnimBank_ParseBank(void *image, uint32_t size, const char *name)
             snprintf(why, sizeof(why), "entry %u: %s", i, kWhy[r]);
             Heap_Free(anims);
             Heap_Free(image);
-            return Refuse(name, why);
+            return AnimBank_Refuse(name, why);
         }
     }
     s.bankImage = image;
@@ -238,137 +225,13 @@ int AnimBank_ParseTable(void *blob, uint32_t size, const char *name)
         if (clips) Heap_Free(clips);
         if (slots) Heap_Free(slots);
         if (blob) Heap_Free(blob);
-        return Refuse(name, bad);
+        return AnimBank_Refuse(name, bad);
     }
     s.table = blob;
     s.clips = clips;
     s.slots = slots;
     s.clipCount = C;
     s.slotCount = (int)S;
-    return 0;
-}
-
-int AnimFacing_Parse(const void *image, uint32_t size, const char *name)
-{
-    AnimFacing_Free();
-    void *img = const_cast<void *>(image);
-    uint32_t entries = image ? BigFile_MemGetCount(image, size) : 0;
-    if (entries == 0) return Refuse(name, "not an archive");
-    if (entries < 2) return 0; // no records
-    const uint8_t *index = static_cast<const uint8_t *>(BigFile_MemGetData(img, size, 0));
-    uint32_t indexSize = BigFile_MemGetSize(image, size, 0);
-    if (!index || indexSize < 4) return Refuse(name, "index entry too short");
-    uint32_t n = LittleEndian_U32(index);
-    if ((uint64_t)n * 4 + 4 > indexSize) return Refuse(name, "index lists more slots than it holds");
-    uint32_t records = entries - 1;
-    uint64_t totalKeys = 0;
-    for (uint32_t k = 1; k < entries; k++) {
-        const uint8_t *e = static_cast<const uint8_t *>(BigFile_MemGetData(img, size, (int32_t)k));
-        uint32_t es = BigFile_MemGetSize(image, size, (int32_t)k);
-        if (!e || es < 16) return Refuse(name, "facing record too short");
-        uint32_t K = LittleEndian_U32(e);
-        if (4 + 8ull * K + 12 > es) return Refuse(name, "facing keys past their record");
-        totalKeys += K;
-    }
-    uint32_t used = n < ANIMBANK_SLOTS ? n : ANIMBANK_SLOTS;
-    for (uint32_t i = 0; i < used; i++) {
-        int32_t r = (int32_t)LittleEndian_U32(index + 4 + 4 * i);
-        if (r != -1 && (r < 0 || (uint32_t)r >= records)) return Refuse(name, "slot names a record not in the file");
-    }
-    FacingTrack *tracks = static_cast<FacingTrack *>(Heap_Alloc(records * sizeof(FacingTrack)));
-    uint16_t *keys = totalKeys ? static_cast<uint16_t *>(Heap_Alloc((uint32_t)(totalKeys * 4))) : nullptr;
-    if (!tracks || (totalKeys && !keys)) {
-        if (tracks) Heap_Free(tracks);
-        if (keys) Heap_Free(keys);
-        return Refuse(name, "no memory for the facing tracks");
-    }
-    uint16_t *next = keys;
-    for (uint32_t k = 1; k < entries; k++) {
-        const uint8_t *e = static_cast<const uint8_t *>(BigFile_MemGetData(img, size, (int32_t)k));
-        FacingTrack &t = tracks[k - 1];
-        t.keyCount = LittleEndian_U32(e);
-        t.keys = t.keyCount ? next : nullptr;
-        for (uint32_t j = 0; j < t.keyCount; j++) {
-            float a = LittleEndian_F32(e + 4 + 8 * j);
-            int32_t frame = (int32_t)LittleEndian_U32(e + 8 + 8 * j);
-            const float twoPi = 6.2831855f;
-            if (a < 0.0f) a += twoPi;
-            else if (a > twoPi) a -= twoPi;
-            float scaled = a * 10430.21875f;
-            // Out-of-range angles (not a number, several turns) wrap like any 16-bit angle.
-            uint16_t angle = std::isfinite(scaled) && fabsf(scaled) < 2.0e9f ? (uint16_t)(int32_t)scaled : 0;
-            next[0] = angle;
-            next[1] = (uint16_t)frame;
-            next += 2;
-        }
-        const uint8_t *w = e + 4 + 8 * t.keyCount;
-        t.windowStart = (int32_t)LittleEndian_U32(w);
-        t.windowPeak = (int32_t)LittleEndian_U32(w + 4);
-        t.windowEnd = (int32_t)LittleEndian_U32(w + 8);
-    }
-    for (uint32_t i = 0; i < used; i++) s.facingSlot[i] = (int32_t)LittleEndian_U32(index + 4 + 4 * i);
-    s.facing = tracks;
-    s.facingKeys = keys;
-    s.facingCount = records;
-    return 0;
-}
-
-int AnimMorph_Parse(void *image, uint32_t size, const char *name)
-{
-    AnimMorph_Free();
-    uint32_t entries = image ? BigFile_MemGetCount(image, size) : 0;
-    const char *bad = nullptr;
-    const uint8_t *index = entries ? static_cast<const uint8_t *>(BigFile_MemGetData(image, size, 0)) : nullptr;
-    uint32_t indexSize = entries ? BigFile_MemGetSize(image, size, 0) : 0;
-    uint32_t n = 0;
-    if (entries == 0) bad = "not an archive";
-    else if (!index || indexSize < 4) bad = "index entry too short";
-    else if ((n = LittleEndian_U32(index)) > (uint32_t)ANIMBANK_SLOTS) bad = "more morph slots than the bank has";
-    else if (4ull + 4ull * n > indexSize) bad = "index lists more slots than it holds";
-    for (uint32_t i = 0; !bad && i < n; i++) {
-        int32_t r = (int32_t)LittleEndian_U32(index + 4 + 4 * i);
-        if (r == -1) continue;
-        if (r < 0 || (uint32_t)r + 1 >= entries) { bad = "slot names an entry not in the file"; break; }
-        const void *data = BigFile_MemGetData(image, size, r + 1);
-        if (MorphTrack_Index(&s.morph[i], data, data ? BigFile_MemGetSize(image, size, r + 1) : 0) != MORPHTRACK_OK)
-            bad = "morph track past its entry";
-    }
-    if (bad) {
-        memset(s.morph, 0, sizeof(s.morph));
-        if (image) Heap_Free(image);
-        return Refuse(name, bad);
-    }
-    s.morphImage = image;
-    return 0;
-}
-
-int CutsceneMorph_Parse(void *image, uint32_t size, const char *name)
-{
-    CutsceneMorph_Free();
-    uint32_t entries = image ? BigFile_MemGetCount(image, size) : 0;
-    if (entries == 0) {
-        if (image) Heap_Free(image);
-        return Refuse(name, "not an archive");
-    }
-    MorphTrackSet *records = static_cast<MorphTrackSet *>(Heap_Alloc(entries * sizeof(MorphTrackSet)));
-    if (!records) {
-        Heap_Free(image);
-        return Refuse(name, "no memory for the morph records");
-    }
-    for (uint32_t i = 0; i < entries; i++) {
-        const void *data = BigFile_MemGetData(image, size, (int32_t)i);
-        if (MorphTrack_Index(&records[i], data, data ? BigFile_MemGetSize(image, size, (int32_t)i) : 0) !=
-            MORPHTRACK_OK) {
-            char why[64];
-            snprintf(why, sizeof(why), "entry %u: morph track past its entry", i);
-            Heap_Free(records);
-            Heap_Free(image);
-            return Refuse(name, why);
-        }
-    }
-    s.cutsceneImage = image;
-    s.cutscene = records;
-    s.cutsceneCount = entries;
     return 0;
 }
 
@@ -379,7 +242,7 @@ int AnimBank_LoadBank(int frontEnd)
     s.frontEnd = frontEnd ? 1 : 0;
     uint32_t size;
     FileId id = kBankFile[s.frontEnd];
-    void *image = LoadById(id, &size, 0);
+    void *image = AnimBank_LoadFile(id, &size, 0);
     if (!image) {
         AnimBank_FreeBank();
         return 1;
@@ -404,7 +267,7 @@ int AnimBank_Load(int frontEnd)
     FileId id = kTableFile[s.frontEnd];
     // The table names bank entries: without the bank it cannot be checked.
     if (bank == 0) {
-        void *blob = LoadById(id, &size, 0);
+        void *blob = AnimBank_LoadFile(id, &size, 0);
         if (blob) table = AnimBank_ParseTable(blob, size, FileTable_GetName(id));
     }
     if (table != 0) {
@@ -439,9 +302,8 @@ void AnimBank_FreeSubBanks()
     CutsceneMorph_Free();
 }
 
-void AnimFacing_Init()
+void AnimBank_BuildMirrorRotations()
 {
-    AnimFacing_Free();
     const float h = 0.70710677f; // sin and cos of pi/4
     s.mirror[ANIMBANK_MIRROR_Y_POS] = {0, h, 0, h};
     s.mirror[ANIMBANK_MIRROR_Y_NEG] = {0, -h, 0, h};
@@ -454,78 +316,6 @@ void AnimFacing_Init()
 const Quat *AnimBank_GetMirrorRotation(int which)
 {
     return (which >= 0 && which < ANIMBANK_MIRROR_COUNT) ? &s.mirror[which] : nullptr;
-}
-
-int AnimFacing_Load(int frontEnd)
-{
-    AnimFacing_Free();
-    uint32_t size;
-    FileId id = kFacingFile[frontEnd ? 1 : 0];
-    void *image = LoadById(id, &size, 1);
-    if (!image) return 1;
-    int r = AnimFacing_Parse(image, size, FileTable_GetName(id));
-    Heap_Free(image);
-    return r;
-}
-
-void AnimFacing_Free()
-{
-    if (s.facing) Heap_Free(s.facing);
-    if (s.facingKeys) Heap_Free(s.facingKeys);
-    s.facing = nullptr;
-    s.facingKeys = nullptr;
-    s.facingCount = 0;
-    for (int i = 0; i < ANIMBANK_SLOTS; i++) s.facingSlot[i] = -1;
-}
-
-int AnimMorph_Load(int frontEnd)
-{
-    AnimMorph_Free();
-    uint32_t size;
-    FileId id = kMorphFile[frontEnd ? 1 : 0];
-    void *image = LoadById(id, &size, 0);
-    if (!image) return 1;
-    return AnimMorph_Parse(image, size, FileTable_GetName(id));
-}
-
-void AnimMorph_Free()
-{
-    if (s.morphImage) Heap_Free(s.morphImage);
-    s.morphImage = nullptr;
-    memset(s.morph, 0, sizeof(s.morph));
-}
-
-const MorphTrackSet *AnimMorph_Get(int slot)
-{
-    if (slot < 0 || slot >= AnimBank_GetSlotCount() || slot >= ANIMBANK_SLOTS) return nullptr;
-    return &s.morph[slot];
-}
-
-int CutsceneMorph_Load()
-{
-    CutsceneMorph_Free();
-    uint32_t size;
-    void *image = LoadById(kCutsceneFile, &size, 0);
-    if (!image) return 1;
-    return CutsceneMorph_Parse(image, size, FileTable_GetName(kCutsceneFile));
-}
-
-void CutsceneMorph_Free()
-{
-    if (s.cutscene) Heap_Free(s.cutscene);
-    if (s.cutsceneImage) Heap_Free(s.cutsceneImage);
-    s.cutscene = nullptr;
-    s.cutsceneImage = nullptr;
-    s.cutsceneCount = 0;
-}
-
-int CutsceneMorph_GetCount() { return ANIMBANK_CUTSCENE_MORPHS; }
-int CutsceneMorph_GetIndex(int i) { return (i >= 0 && i < ANIMBANK_CUTSCENE_MORPHS) ? i : -1; }
-const char *CutsceneMorph_GetName(int i) { return CutsceneMorph_GetIndex(i) < 0 ? nullptr : kCutsceneNames[i]; }
-const MorphTrackSet *CutsceneMorph_Get(int i)
-{
-    if (CutsceneMorph_GetIndex(i) < 0 || (uint32_t)i >= s.cutsceneCount) return nullptr;
-    return &s.cutscene[i];
 }
 
 // ---- bank queries ---------------------------------------------------------------------
@@ -651,33 +441,9 @@ int AnimBank_GetSideClass(int animId)
     return 0;
 }
 
-// ---- facing tracks and windows ---------------------------------------------------------
-
-const FacingTrack *AnimFacing_GetTrack(int slot)
-{
-    if (slot < 0 || slot >= ANIMBANK_SLOTS || slot >= AnimBank_GetSlotCount() || !s.facing) return nullptr;
-    int r = s.facingSlot[slot];
-    return (r >= 0 && (uint32_t)r < s.facingCount) ? &s.facing[r] : nullptr;
-}
-
-int AnimFacing_HasTrack(int slot)
-{
-    const FacingTrack *t = AnimFacing_GetTrack(slot);
-    return t && t->keyCount > 0;
-}
+// ---- raise windows ---------------------------------------------------------------------
 
 namespace {
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kPi = 3.1415927f;
-constexpr float kAngleScale = 0.000095875264f;
-float KeyAngle(const FacingTrack *t, uint32_t k) { return (float)t->keys[2 * k] * kAngleScale; }
-float KeyFrame(const FacingTrack *t, uint32_t k) { return (float)t->keys[2 * k + 1]; }
-float Wrap(float a)
-{
-    if (a > kPi) a -= kTwoPi;
-    else if (a < -kPi) a += kTwoPi;
-    return a;
-}
 const FacingTrack *Window(int slot)
 {
     const FacingTrack *t = AnimFacing_GetTrack(slot);
@@ -685,41 +451,6 @@ const FacingTrack *Window(int slot)
     return t;
 }
 } // namespace
-
-float AnimFacing_GetAngle(int slot, float frame)
-{
-    const FacingTrack *t = AnimFacing_GetTrack(slot);
-    if (!t || t->keyCount == 0) return 0.0f;
-    uint32_t n = t->keyCount;
-    if (n == 1 || frame >= KeyFrame(t, n - 1)) return KeyAngle(t, n - 1);
-    if (frame < KeyFrame(t, 0)) return KeyAngle(t, 0);
-    for (uint32_t k = 0; k < n; k++) {
-        if (frame == KeyFrame(t, k)) return KeyAngle(t, k);
-        if (k > 0 && frame < KeyFrame(t, k)) {
-            float a0 = KeyAngle(t, k - 1), a1 = KeyAngle(t, k);
-            if (fabsf(a1 - a0) >= kPi) {
-                if (a0 < a1) a0 += kTwoPi;
-                else a1 += kTwoPi;
-            }
-            float f0 = KeyFrame(t, k - 1), f1 = KeyFrame(t, k);
-            float w = 1.0f - (f1 - frame) / (f1 - f0);
-            float a = a0 + (a1 - a0) * w;
-            if (a >= kTwoPi) a -= kTwoPi;
-            return a;
-        }
-    }
-    return KeyAngle(t, n - 1);
-}
-
-float AnimFacing_GetTotalTurn(int animId)
-{
-    const FacingTrack *t = AnimFacing_GetTrack(AnimBank_GetSlot(animId));
-    if (!t || t->keyCount < 2) return 0.0f;
-    uint32_t n = t->keyCount;
-    float d = Wrap(Wrap(KeyAngle(t, n - 1)) - Wrap(KeyAngle(t, 0)));
-    if (fabsf(d) > 3.0f && n > 2) d = Wrap(Wrap(KeyAngle(t, n - 1)) - Wrap(KeyAngle(t, n - 2)));
-    return d;
-}
 
 int AnimBank_HasWindow(int slot) { return Window(slot) != nullptr; }
 

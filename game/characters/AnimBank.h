@@ -56,14 +56,6 @@ struct AnimSlotRecord {
     AnimPart parts[ANIMBANK_MAX_PARTS];
 };
 
-struct FacingTrack {
-    uint32_t keyCount;
-    const uint16_t *keys; // keyCount x {binary angle, frame}
-    int32_t windowStart;
-    int32_t windowPeak;
-    int32_t windowEnd;
-};
-
 // ---- loading ----------------------------------------------------------------
 // Loads the match set (0) or the front-end set (1), then builds the AnimInfo
 // table. 0 when the keyframe bank and animation table loaded; otherwise the
@@ -81,14 +73,16 @@ void AnimBank_FreeSubBanks();
 // the file in the report. 0 on success.
 int AnimBank_ParseBank(void *image, uint32_t size, const char *name);
 int AnimBank_ParseTable(void *blob, uint32_t size, const char *name);
-int AnimFacing_Parse(const void *image, uint32_t size, const char *name);
-int AnimMorph_Parse(void *image, uint32_t size, const char *name);
-int CutsceneMorph_Parse(void *image, uint32_t size, const char *name);
 
 // Reports a refused or missing bank file (stderr and the file log); each
 // file id's absence is reported once per process.
 void AnimBank_Report(const char *file, const char *reason);
 void AnimBank_ReportMissing(FileId id);
+// Reports a refused file and gives the readers' refusal code, 1.
+int AnimBank_Refuse(const char *name, const char *reason);
+// Loads a file whole (high memory when `high`), or reports it missing;
+// null either way when absent.
+void *AnimBank_LoadFile(FileId id, uint32_t *size, int high);
 // Reports made so far and the last one's text ("" when none).
 int AnimBank_GetReportCount();
 const char *AnimBank_GetLastReport();
@@ -127,12 +121,7 @@ int AnimBank_IsFrontEnd();
 const char *AnimBank_GetAnimName(int animId);
 int AnimBank_GetSideClass(int animId);
 
-// ---- facing tracks and raise windows --------------------------------------------------
-// Clears the facing tracks and builds the mirror rotations.
-void AnimFacing_Init();
-int AnimFacing_Load(int frontEnd);
-void AnimFacing_Free();
-const FacingTrack *AnimFacing_GetTrack(int slot);
+// ---- mirror rotations and raise windows ------------------------------------------------
 // The rotations a mirrored pose is turned through: +-pi/2 about the
 // vertical axis and about z, A = Y- x Z-, B = Z+ x Y+.
 enum : int {
@@ -144,24 +133,10 @@ enum : int {
     ANIMBANK_MIRROR_B = 5,
     ANIMBANK_MIRROR_COUNT = 6,
 };
+// Builds the mirror rotations (the facing tracks' start-up).
+void AnimBank_BuildMirrorRotations();
 const Quat *AnimBank_GetMirrorRotation(int which);
-int AnimFacing_HasTrack(int slot);
-float AnimFacing_GetAngle(int slot, float frame);
-float AnimFacing_GetTotalTurn(int animId);
 int AnimBank_HasWindow(int slot);
 int AnimBank_ContactInRaiseWindow(int slot);
 int AnimBank_FrameInRaiseWindow(int slot, float frameOffset);
 float AnimBank_GetWindowWeight(int slot, float frame);
-
-// ---- morphs -------------------------------------------------------------------------
-int AnimMorph_Load(int frontEnd);
-void AnimMorph_Free();
-// The slot's morph track set (no data when the slot has none); none
-// outside the loaded slots.
-const MorphTrackSet *AnimMorph_Get(int slot);
-int CutsceneMorph_Load();
-void CutsceneMorph_Free();
-int CutsceneMorph_GetCount();
-int CutsceneMorph_GetIndex(int i);
-const char *CutsceneMorph_GetName(int i);
-const MorphTrackSet *CutsceneMorph_Get(int i);

@@ -3,6 +3,7 @@
 #include "Core/math/MathFunctions.h"
 #include "Core/math/Quaternion.h"
 #include "game/characters/AnimBank.h"
+#include "game/characters/AnimFacing.h"
 #include "game/characters/AnimPlayer.h"
 #include "game/characters/AnimPose.h"
 #include "game/characters/Pose.h"

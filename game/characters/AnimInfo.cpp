@@ -3,6 +3,7 @@
 #include "Core/system/Heap.h"
 #include "game/characters/AnimBallPos.h"
 #include "game/characters/AnimBank.h"
+#include "game/characters/AnimFacing.h"
 #include "game/characters/Pose.h"
 
 #include <cfloat>

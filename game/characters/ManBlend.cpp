@@ -1,6 +1,7 @@
 #include "game/characters/ManBlend.h"
 
 #include "game/characters/AnimBank.h"
+#include "game/characters/AnimMorph.h"
 #include "game/characters/HeadLoad.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"

@@ -1,6 +1,7 @@
 // Facing-track reader against arbitrary bytes, over the fixture bank's
 // slots: a file is refused, or every slot's angle, total turn and window
 // answer without reading outside the converted tracks.
+#include "game/characters/AnimFacing.h"
 #include "tests/fuzz/AnimFuzzSupport.h"
 
 #include <vector>

@@ -1,5 +1,6 @@
 // Morph-data reader against arbitrary bytes, over the fixture bank's
 // slots: a file is refused, or every indexed track lies inside its entry.
+#include "game/characters/AnimMorph.h"
 #include "game/characters/MorphTrack.h"
 #include "tests/fuzz/AnimFuzzSupport.h"
 

@@ -1,5 +1,6 @@
 // Cutscene morph reader against arbitrary bytes: an archive is refused, or
 // each of the named records' tracks lies inside its entry.
+#include "game/characters/CutsceneMorph.h"
 #include "game/characters/MorphTrack.h"
 #include "tests/fuzz/AnimFuzzSupport.h"
 

@@ -3,9 +3,12 @@
 // morphs answer, and how each reader refuses a broken file.
 #include "game/characters/AnimBallPos.h"
 #include "game/characters/AnimBank.h"
+#include "game/characters/AnimFacing.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimInfo.h"
+#include "game/characters/AnimMorph.h"
 #include "game/characters/BankAnim.h"
+#include "game/characters/CutsceneMorph.h"
 #include "game/characters/MorphTrack.h"
 
 #include <gtest/gtest.h>

@@ -3,12 +3,14 @@
 // reported once (never fatally), and every animation lookup fails softly.
 #include "game/characters/AnimBallPos.h"
 #include "game/characters/AnimBank.h"
+#include "game/characters/AnimFacing.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimInfo.h"
 
 #include <gtest/gtest.h>
 
 #include "Core/file/File.h"
+#include "game/characters/AnimMorph.h"
 #include "game/shell/CoreInit.h"
 #include "game/shell/Main.h"
 #include "game/shell/MatchFlow.h"

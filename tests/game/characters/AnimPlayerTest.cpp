@@ -1,3 +1,4 @@
+#include "game/characters/AnimFacing.h"
 #include "game/characters/AnimPlayer.h"
 
 #include "game/characters/AnimBank.h"

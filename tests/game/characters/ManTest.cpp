@@ -1,6 +1,7 @@
 // The Man: pool and lifecycle, playback on a Man over a small bank parsed in
 // memory, and the per-footballer step that turns root motion into where the
 // footballer is and will be.
+#include "game/characters/AnimFacing.h"
 #include "game/characters/Kit.h"
 #include "game/characters/Man.h"
 
