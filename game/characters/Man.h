@@ -290,5 +290,16 @@ void Man_DrawEyes(const Matrix *parent, const Bone *headBone, const Vector4 *eye
 // his height.
 void Man_GetHeadPosition(const Man *man, Vector4 *out);
 
+// Posing from a replay record, which the replay player uses instead of
+// playing animations.
+struct ManReplayRecord;
+// Poses the Man at the record's time: his pose matrices, position and
+// facing; replay time and slot recorded; the head turned and scaled.
+void Man_SetPoseFromRecord(Man *man, const ManReplayRecord *record);
+// Bends the player's evaluated pose by the record's modifiers at time t and
+// sets the Man's position and facing from the record. An animation with no
+// info leaves everything alone.
+void Man_ApplyPlayModifiers(Man *man, const ManReplayRecord *record, float time);
+
 // Drawing, level of detail and shadows.
 #include "game/characters/ManDraw.h"

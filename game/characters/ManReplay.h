@@ -34,14 +34,6 @@ struct ManReplayRecord {
     const ManReplayRecord *blendSource; // the animation blended from, or null
 };
 
-// Poses the Man at the record's time: his pose matrices, position and
-// facing; replay time and slot recorded; the head turned and scaled.
-void Man_SetPoseFromRecord(Man *man, const ManReplayRecord *record);
-// Bends the player's evaluated pose by the record's modifiers at time t and
-// sets the Man's position and facing from the record. An animation with no
-// info leaves everything alone.
-void Man_ApplyPlayModifiers(Man *man, const ManReplayRecord *record, float time);
-
 // The replay ball lives with the replay, above the characters: the game
 // installs it at start-up (none installed: the ball stays at rest and the
 // pose's ball goes nowhere).
@@ -53,3 +45,5 @@ struct ManReplayHooks {
     void (*setBallMatrix)(const Matrix *matrix);
 };
 void ManReplay_SetHooks(const ManReplayHooks *hooks);
+// The hooks installed (all null when none).
+const ManReplayHooks *ManReplay_GetHooks();
