@@ -8,6 +8,7 @@
 #include "Core/scene/Skin.h"
 #include "Core/scene/Smodel.h"
 #include "game/characters/BodyLoad.h"
+#include "game/characters/Capsule.h"
 #include "game/characters/HeadLoad.h"
 #include "game/characters/Kit.h"
 #include "game/characters/Man.h"
@@ -75,7 +76,6 @@ constexpr float kBoxHalf = 0.7f, kBoxHeight = 3.0f;
 constexpr float kFovScale = 0.7692308f; // 1 / 1.3
 constexpr uint32_t kManAlphaRef = 80;
 constexpr uint32_t kBlendFactorState = 193;
-constexpr int kCapsuleTriangles = 1024;
 constexpr float kHeadExtension = 2.0f;
 
 const ManCapsuleRow kCapsuleRows[MAN_CAPSULE_ROWS] = {
@@ -116,8 +116,6 @@ struct State {
     ManPreviewHooks preview = {nullptr, nullptr};
     // Switches, each 1 at start.
     int32_t bodyPass = 1, shadowTest = 1, playerLighting = 1, capsuleShadow = 1;
-    Blitter3DTriangle capsules[kCapsuleTriangles];
-    int32_t capsuleCount = 0;
     const void *previewKit = nullptr;
 };
 State s;
@@ -276,7 +274,7 @@ void ManDraw_ShutDown()
     if (s.lodItem >= 0) DebugMenu_RemoveItem(s.lodItem);
     if (s.specularItem >= 0) DebugMenu_RemoveItem(s.specularItem);
     s.lodItem = s.specularItem = -1;
-    s.capsuleCount = 0;
+    Capsule_Reset();
     s.previewKit = nullptr;
 }
 
@@ -546,67 +544,6 @@ int Man_GetLodOverride() { return s.lodOverride; }
 // ---- capsule shadow ---------------------------------------------------------------
 
 const ManCapsuleRow *Man_GetCapsuleRows() { return kCapsuleRows; }
-
-int Capsule_Build(const Vector4 *p1, const Vector4 *p2, const float *w)
-{
-    constexpr int kHalf = MAN_CAPSULE_SEGMENTS + 1, kLoop = 2 * kHalf;
-    if (!p1 || !p2 || !w) return 1;
-    if (s.capsuleCount + 3 * kLoop > kCapsuleTriangles) return 1;
-    // Along the segment on the ground and across it; a segment seen end on
-    // takes any direction.
-    float ux = p2->x - p1->x, uz = p2->z - p1->z;
-    const float l = std::sqrt(ux * ux + uz * uz);
-    if (l > 1e-6f) ux /= l, uz /= l;
-    else ux = 1.0f, uz = 0.0f;
-    const float nx = -uz, nz = ux;
-    // The outline: a half disc behind the first point from +n to -n, then
-    // one ahead of the second from -n to +n.
-    Vector4 inner[kLoop], outer[kLoop];
-    for (int k = 0; k < kLoop; ++k) {
-        const int second = k >= kHalf;
-        const float phi = (second ? -kPi / 2 : kPi / 2) + kPi * (float)(k % kHalf) / (float)MAN_CAPSULE_SEGMENTS;
-        const float dx = ux * cosf(phi) + nx * sinf(phi), dz = uz * cosf(phi) + nz * sinf(phi);
-        const Vector4 &c = second ? *p2 : *p1;
-        const float ri = second ? w[2] : w[0], ro = second ? w[3] : w[1];
-        inner[k] = Vector4{c.x + dx * ri, c.y, c.z + dz * ri, 1.0f};
-        outer[k] = Vector4{c.x + dx * ro, c.y, c.z + dz * ro, 1.0f};
-    }
-    const Vector4 mid{(p1->x + p2->x) * 0.5f, (p1->y + p2->y) * 0.5f, (p1->z + p2->z) * 0.5f, 1.0f};
-    constexpr uint32_t kSolid = 0xFF000000u, kClear = 0x00000000u;
-    auto add = [](const Vector4 &a, uint32_t ca, const Vector4 &b, uint32_t cb, const Vector4 &c, uint32_t cc) {
-        Blitter3DTriangle &t = s.capsules[s.capsuleCount++];
-        const Vector4 *v[3] = {&a, &b, &c};
-        for (int i = 0; i < 3; ++i) {
-            t.corner[i][0] = v[i]->x;
-            t.corner[i][1] = v[i]->y;
-            t.corner[i][2] = v[i]->z;
-            t.corner[i][3] = 1.0f;
-        }
-        t.colour[0] = ca;
-        t.colour[1] = cb;
-        t.colour[2] = cc;
-        t.spare = 0;
-    };
-    for (int k = 0; k < kLoop; ++k) {
-        const int j = (k + 1) % kLoop;
-        add(mid, kSolid, inner[k], kSolid, inner[j], kSolid);
-        add(inner[k], kSolid, outer[k], kClear, outer[j], kClear);
-        add(inner[k], kSolid, outer[j], kClear, inner[j], kSolid);
-    }
-    return 0;
-}
-
-void Capsule_Flush()
-{
-    if (s.capsuleCount > 0) Blitter3D_DrawTriangles(s.capsules, (uint32_t)s.capsuleCount);
-    s.capsuleCount = 0;
-}
-
-int Capsule_GetTriangles(const Blitter3DTriangle **out)
-{
-    if (out) *out = s.capsules;
-    return s.capsuleCount;
-}
 
 int Man_BuildCapsuleShadow(Man *man, const Vector4 *lightDirection)
 {

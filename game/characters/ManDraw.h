@@ -117,14 +117,6 @@ void Man_DrawCapsuleShadow(Man *man, const Vector4 *lightDirection);
 // The capsules of his enabled rows into the buffer without drawing them;
 // the number built.
 int Man_BuildCapsuleShadow(Man *man, const Vector4 *lightDirection);
-// One capsule's triangles into the buffer; 0, or 1 when the buffer is full
-// (nothing is added).
-int Capsule_Build(const Vector4 *p1, const Vector4 *p2, const float *halfWidths);
-// Draws and empties the buffer.
-void Capsule_Flush();
-struct Blitter3DTriangle;
-// The buffer's triangles (for the preview and tests).
-int Capsule_GetTriangles(const Blitter3DTriangle **out);
 
 // Once per rendered frame: the shadow pass under the stencil, the venue's
 // shadow parameters, then every man.

@@ -3,6 +3,7 @@
 // one-light, floodlight and blob shadows, the capsule shadow, the render
 // states around the shadow pass, the venue's shadow parameters and the
 // specular power.
+#include "game/characters/Capsule.h"
 #include "game/characters/ManDraw.h"
 
 #include "Core/graphics/Blitter3D.h"
