@@ -5,6 +5,7 @@
 #include "Core/system/Heap.h"
 #include "game/common/FeString.h"
 #include "game/presentation/Audio.h"
+#include "game/screens/ScreenBinders.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/Panel.h"
 #include "game/ui/frontend/ScreenDispatch.h"
@@ -590,3 +591,14 @@ PanelItem *Popup_FindInstance(const char *layout, const Screen *owner)
 }
 
 const char *Popup_GetLayoutName(int index) { return index >= 0 && index < POPUP_LAYOUTS ? kPopupLayouts[index] : nullptr; }
+
+int Screen_Dispatch(Screen *screen)
+{
+    if (!screen) return 0;
+    for (int i = 0; i < SCREENDISPATCH_SCREENS; i++) {
+        if (std::strcmp(screen->name, ScreenDispatch_GetName(i)) != 0) continue;
+        ScreenBinders_Bind(i, screen);
+        return i + 1;
+    }
+    return 0;
+}

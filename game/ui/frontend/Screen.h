@@ -177,3 +177,8 @@ void Popup_BuildAll();
 void Popup_FreeAll();
 PanelItem *Popup_FindInstance(const char *layout, const Screen *owner);
 const char *Popup_GetLayoutName(int index);
+
+// Hands the screen to the binder of its name; returns the binder's place in
+// the table (1 to 47), or 0 when the name matches none (the screen keeps
+// the default behaviour).
+int Screen_Dispatch(Screen *screen);
