@@ -33,6 +33,7 @@
 #include "game/common/VersionInfo.h"
 #include "game/shell/MatchFlow.h"
 #include "game/common/MemCheck.h"
+#include "game/shell/AviGrab.h"
 #include "game/shell/ScreenGrab.h"
 #include "game/shell/Video.h"
 #include "game/ui/frontend/FrontEnd.h"
