@@ -3,6 +3,8 @@
 #include "Core/system/Destruct.h"
 #include "Core/system/System.h"
 #include "platform/os/OsClock.h"
+#include "platform/os/OsCriticalSection.h"
+#include "platform/os/OsSemaphore.h"
 #include "platform/os/OsThread.h"
 
 #include <atomic>
