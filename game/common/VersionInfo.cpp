@@ -6,7 +6,7 @@
 #include "Core/system/Heap.h"
 #include "game/common/ConfigPc.h"
 #include "game/common/FileTable.h"
-#include "game/common/Platform.h"
+#include "game/common/Display.h"
 
 #include <cstdio>
 #include <cstdlib>

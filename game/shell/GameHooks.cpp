@@ -5,7 +5,7 @@
 #include "Core/graphics/Texture.h"
 #include "game/actions/ActionMarker.h"
 #include "game/common/FeString.h"
-#include "game/common/Platform.h"
+#include "game/common/Display.h"
 #include "game/common/Tweak.h"
 #include "game/common/VersionInfo.h"
 #include "game/data/Competition.h"
