@@ -20,7 +20,7 @@
 #include "game/screens/StartScrn.h"
 #include "game/data/CustomSquad.h"
 #include "game/loop/Handler.h"
-#include "game/shell/CoreInit.h"
+#include "game/shell/Core.h"
 #include "game/shell/FloorHooks.h"
 #include "game/shell/GameHooks.h"
 #include "game/devtools/CustomBoot.h"

@@ -17,7 +17,6 @@
 #include "game/presentation/Replay.h"
 #include "game/world/Crowd.h"
 #include "game/world/camera/View.h"
-#include "game/world/camera/ViewDebugFly.h"
 #include "game/world/environment/GoalNets.h"
 #include "game/world/environment/LightingSetup.h"
 #include "game/world/environment/Pitch2.h"

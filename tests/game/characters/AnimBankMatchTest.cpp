@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/file/File.h"
-#include "game/shell/CoreInit.h"
+#include "game/shell/Core.h"
 #include "game/shell/Main.h"
 #include "game/shell/MatchFlow.h"
 #include "tests/support/MatchRun.h"

@@ -1,4 +1,4 @@
-#include "game/shell/CoreInit.h"
+#include "game/shell/Core.h"
 
 #include <cstdio>
 #include <cstring>
