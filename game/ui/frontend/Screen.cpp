@@ -8,6 +8,7 @@
 #include "game/screens/ScreenBinders.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/Panel.h"
+#include "game/ui/frontend/Popup.h"
 #include "game/ui/frontend/ScreenDispatch.h"
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/frontend/ScriptHost.h"
@@ -25,12 +26,7 @@ Screen *s_screens;
 int32_t s_screenCount;
 PanelItem *s_templates;
 int32_t s_templateCount;
-PanelItem s_popups[POPUP_INSTANCES];
 int32_t s_lastSidewaysPort = -1;
-uint8_t s_popupBuilt[POPUP_INSTANCES];
-
-const char *const kPopupLayouts[POPUP_LAYOUTS] = {"Popup_YN",  "Popup_YNsm", "Popup_OK",  "Popup_OKsm", "Popup_OYN",
-                                                  "Popup_MYN", "Popup_LOK",  "Popup_LYN", "Popup_LSP",  "Popup_LS"};
 
 // The "resultmap" button names that carry an input code.
 struct ResultButton {
@@ -38,12 +34,6 @@ struct ResultButton {
     int code;
 };
 const ResultButton kResultButtons[] = {{"BACK", 5}, {"F1", 6}, {"F2", 7}, {"SELECT", 4}};
-
-void SetName(PanelItem *item, const char *name)
-{
-    std::snprintf(item->name, SCREEN_NAME_LENGTH, "%s", name);
-    item->id = FeString_Hash(item->name);
-}
 
 // The member's name up to its first '.', at most 19 characters.
 void MemberName(int32_t index, char *out)
@@ -461,7 +451,7 @@ int Screen_LoadAll()
         MemberName(i, name);
         if (!RunMember(i, name)) continue; // the record stays empty (id 0)
         Screen *screen = &s_screens[i];
-        SetName(screen, name);
+        Screen_SetItemName(screen, name);
         screen->isScreen = 1;
         screen->useAllControllers = 1;
         int32_t panels = 0;
@@ -501,8 +491,7 @@ Screen *Screen_FindById(int32_t id)
 void Screen_UpdateAll(float dt)
 {
     for (int i = 0; i < s_screenCount; i++) s_screens[i].Update(dt);
-    for (PanelItem &popup : s_popups)
-        if (popup.owner) popup.Update(dt);
+    Popup_UpdateAll(dt);
 }
 
 void Screen::Draw()
@@ -534,7 +523,7 @@ int PanelTemplate_LoadAll()
         char name[SCREEN_NAME_LENGTH];
         MemberName(i, name);
         if (!RunMember(i, name)) continue;
-        SetName(item, name);
+        Screen_SetItemName(item, name);
         ReadResultMap(item);
         ScriptHost_Pop(1);
     }
@@ -559,39 +548,6 @@ const PanelItem *PanelTemplate_Find(const char *name)
     return nullptr;
 }
 
-void Popup_BuildAll()
-{
-    for (int copy = 0; copy < 2; copy++) {
-        for (int l = 0; l < POPUP_LAYOUTS; l++) {
-            int i = copy * POPUP_LAYOUTS + l;
-            PanelItem &popup = s_popups[i];
-            std::memset(static_cast<void *>(&popup), 0, sizeof popup);
-            const PanelItem *tmpl = PanelTemplate_Find(kPopupLayouts[l]);
-            s_popupBuilt[i] = tmpl != nullptr;
-            if (!tmpl) continue;
-            SetName(&popup, kPopupLayouts[l]);
-            std::memcpy(popup.resultMap, tmpl->resultMap, sizeof popup.resultMap);
-            popup.result = -1;
-        }
-    }
-}
-
-void Popup_FreeAll()
-{
-    std::memset(static_cast<void *>(s_popups), 0, sizeof s_popups);
-    std::memset(s_popupBuilt, 0, sizeof s_popupBuilt);
-}
-
-PanelItem *Popup_FindInstance(const char *layout, const Screen *owner)
-{
-    int32_t id = layout ? FeString_Hash(layout) : 0;
-    for (int i = 0; id && i < POPUP_INSTANCES; i++)
-        if (s_popupBuilt[i] && s_popups[i].id == id && s_popups[i].owner == owner) return &s_popups[i];
-    return nullptr;
-}
-
-const char *Popup_GetLayoutName(int index) { return index >= 0 && index < POPUP_LAYOUTS ? kPopupLayouts[index] : nullptr; }
-
 int Screen_Dispatch(Screen *screen)
 {
     if (!screen) return 0;
@@ -601,4 +557,10 @@ int Screen_Dispatch(Screen *screen)
         return i + 1;
     }
     return 0;
+}
+
+void Screen_SetItemName(PanelItem *item, const char *name)
+{
+    std::snprintf(item->name, SCREEN_NAME_LENGTH, "%s", name);
+    item->id = FeString_Hash(item->name);
 }

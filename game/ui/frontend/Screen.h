@@ -35,8 +35,6 @@ constexpr int SCREEN_NAME_LENGTH = 20;
 // Seconds a fade in or out takes.
 constexpr float PANELITEM_FADE_SECONDS = 0.25f;
 constexpr int SCREEN_MAX_POPUPS = 5;
-constexpr int POPUP_LAYOUTS = 10;
-constexpr int POPUP_INSTANCES = 20;
 constexpr int SCREEN_MAX_PANELS = 16;
 
 struct PanelItem {
@@ -172,13 +170,10 @@ void PanelTemplate_FreeAll();
 int PanelTemplate_GetCount();
 const PanelItem *PanelTemplate_Find(const char *name);
 
-// The 20 popup instances, two per layout whose template loaded.
-void Popup_BuildAll();
-void Popup_FreeAll();
-PanelItem *Popup_FindInstance(const char *layout, const Screen *owner);
-const char *Popup_GetLayoutName(int index);
-
 // Hands the screen to the binder of its name; returns the binder's place in
 // the table (1 to 47), or 0 when the name matches none (the screen keeps
 // the default behaviour).
 int Screen_Dispatch(Screen *screen);
+// Names a panel item and sets its id (the hash of the name); the name is
+// cut to SCREEN_NAME_LENGTH - 1 characters.
+void Screen_SetItemName(PanelItem *item, const char *name);
