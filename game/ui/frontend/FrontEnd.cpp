@@ -23,6 +23,7 @@
 #include "game/screens/MatchOverlay.h"
 #include "game/screens/Options.h"
 #include "game/screens/StartScrn.h"
+#include "game/ui/frontend/PanelTemplate.h"
 #include "game/ui/frontend/Popup.h"
 #include "game/ui/menu/MenuNav.h"
 #include "game/ui/menu/PadMap.h"

@@ -2,6 +2,7 @@
 
 #include "game/common/FeString.h"
 #include "game/screens/SaveFlow.h"
+#include "game/ui/frontend/PanelTemplate.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
 

@@ -17,73 +17,13 @@
 #include "game/ui/gadgets/Tooltip.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 Screen *s_screens;
 int32_t s_screenCount;
-PanelItem *s_templates;
-int32_t s_templateCount;
 int32_t s_lastSidewaysPort = -1;
 
-// The "resultmap" button names that carry an input code.
-struct ResultButton {
-    const char *name;
-    int code;
-};
-const ResultButton kResultButtons[] = {{"BACK", 5}, {"F1", 6}, {"F2", 7}, {"SELECT", 4}};
-
-// The member's name up to its first '.', at most 19 characters.
-void MemberName(int32_t index, char *out)
-{
-    out[0] = 0;
-    BigFileEntry *entry = BigFile_GetEntry(index);
-    if (!entry) return;
-    int n = 0;
-    while (n < 16 && n < SCREEN_NAME_LENGTH - 1 && entry->name[n] && entry->name[n] != '.') {
-        out[n] = entry->name[n];
-        n++;
-    }
-    out[n] = 0;
-}
-
-// Runs member `index` of the open archive; true with the table the script
-// left under its name pushed.
-bool RunMember(int32_t index, const char *name)
-{
-    uint32_t size = 0;
-    char *text = static_cast<char *>(FrontEnd_LoadArchiveEntry(index, &size));
-    if (!text) return false;
-    bool ran = DoScript(text, (int32_t)size, name);
-    Heap_Free(text);
-    if (!ran || !name[0]) return false;
-    if (ScriptHost_PushPath(name, nullptr, 1)) return true;
-    ScriptHost_Pop(1);
-    return false;
-}
-
-void ReadResultMap(PanelItem *item)
-{
-    const char *texts[22];
-    int32_t n = 0;
-    if (!ScriptHost_GetStrings("resultmap", 0, texts, 22, &n)) return;
-    if (n > 22) n = 22;
-    for (int i = 0; i + 1 < n; i += 2) {
-        if (!texts[i] || !texts[i + 1]) continue;
-        for (const ResultButton &b : kResultButtons)
-            if (strcasecmp(texts[i], b.name) == 0) item->resultMap[b.code] = (int32_t)std::strtol(texts[i + 1], nullptr, 10);
-    }
-}
-
-template <class T> T *AllocTable(uint32_t count)
-{
-    if (count == 0) return nullptr;
-    T *table = static_cast<T *>(Heap_Alloc(count * (uint32_t)sizeof(T)));
-    if (table) std::memset(static_cast<void *>(table), 0, count * sizeof(T));
-    return table;
-}
 } // namespace
 
 void PanelItem::Reset()
@@ -444,12 +384,12 @@ int Screen_LoadAll()
     Screen_FreeAll();
     uint32_t count = 0;
     if (BigFile_Open("frontend\\screens.big", &count, 0) != 0) return -1;
-    s_screens = AllocTable<Screen>(count);
+    s_screens = Screen_AllocTable<Screen>(count);
     s_screenCount = s_screens ? (int32_t)count : 0;
     for (int32_t i = 0; i < s_screenCount; i++) {
         char name[SCREEN_NAME_LENGTH];
-        MemberName(i, name);
-        if (!RunMember(i, name)) continue; // the record stays empty (id 0)
+        Screen_ReadMemberName(i, name);
+        if (!Screen_RunMemberScript(i, name)) continue; // the record stays empty (id 0)
         Screen *screen = &s_screens[i];
         Screen_SetItemName(screen, name);
         screen->isScreen = 1;
@@ -510,44 +450,6 @@ void Screen_DrawAll()
         if (s_screens[i].IsVisible()) s_screens[i].Draw();
 }
 
-int PanelTemplate_LoadAll()
-{
-    PanelTemplate_FreeAll();
-    uint32_t count = 0;
-    if (BigFile_Open("frontend\\panels.big", &count, 0) != 0) return -1;
-    s_templates = AllocTable<PanelItem>(count);
-    s_templateCount = s_templates ? (int32_t)count : 0;
-    for (int32_t i = 0; i < s_templateCount; i++) {
-        PanelItem *item = &s_templates[i];
-        for (int32_t &r : item->resultMap) r = -1;
-        char name[SCREEN_NAME_LENGTH];
-        MemberName(i, name);
-        if (!RunMember(i, name)) continue;
-        Screen_SetItemName(item, name);
-        ReadResultMap(item);
-        ScriptHost_Pop(1);
-    }
-    BigFile_Close();
-    return 0;
-}
-
-void PanelTemplate_FreeAll()
-{
-    Heap_FreeIfNotNull(s_templates);
-    s_templates = nullptr;
-    s_templateCount = 0;
-}
-
-int PanelTemplate_GetCount() { return s_templateCount; }
-
-const PanelItem *PanelTemplate_Find(const char *name)
-{
-    int32_t id = name ? FeString_Hash(name) : 0;
-    for (int i = 0; id && i < s_templateCount; i++)
-        if (s_templates[i].id == id) return &s_templates[i];
-    return nullptr;
-}
-
 int Screen_Dispatch(Screen *screen)
 {
     if (!screen) return 0;
@@ -563,4 +465,30 @@ void Screen_SetItemName(PanelItem *item, const char *name)
 {
     std::snprintf(item->name, SCREEN_NAME_LENGTH, "%s", name);
     item->id = FeString_Hash(item->name);
+}
+
+void Screen_ReadMemberName(int32_t index, char *out)
+{
+    out[0] = 0;
+    BigFileEntry *entry = BigFile_GetEntry(index);
+    if (!entry) return;
+    int n = 0;
+    while (n < 16 && n < SCREEN_NAME_LENGTH - 1 && entry->name[n] && entry->name[n] != '.') {
+        out[n] = entry->name[n];
+        n++;
+    }
+    out[n] = 0;
+}
+
+bool Screen_RunMemberScript(int32_t index, const char *name)
+{
+    uint32_t size = 0;
+    char *text = static_cast<char *>(FrontEnd_LoadArchiveEntry(index, &size));
+    if (!text) return false;
+    bool ran = DoScript(text, (int32_t)size, name);
+    Heap_Free(text);
+    if (!ran || !name[0]) return false;
+    if (ScriptHost_PushPath(name, nullptr, 1)) return true;
+    ScriptHost_Pop(1);
+    return false;
 }
