@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/actions/ActionExec.h"
+#include "game/actions/KickAction.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/ManState.h"
 #include "game/control/Aftertouch.h"

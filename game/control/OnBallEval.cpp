@@ -2,7 +2,7 @@
 
 #include "Core/system/Clock.h"
 #include "game/actions/ActionAnimData.h"
-#include "game/actions/ActionExec.h"
+#include "game/actions/KickAction.h"
 #include "game/actions/ActionRequest.h"
 #include "game/actions/AnimProp.h"
 #include "game/ai/Intercept.h"

@@ -8,6 +8,7 @@
 #include "game/actions/BallContact.h"
 #include "game/actions/KickExec.h"
 #include "game/actions/ManAction.h"
+#include "game/actions/KickAction.h"
 #include "game/ai/CallForBall.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/PadSlot.h"

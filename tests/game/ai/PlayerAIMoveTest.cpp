@@ -4,6 +4,7 @@
 #include "game/actions/ActionExec.h"
 #include "game/actions/ActionRequest.h"
 #include "game/actions/ManAction.h"
+#include "game/actions/KickAction.h"
 #include "game/ai/PlayerAIMove.h"
 #include "game/control/OnBallEval.h"
 #include "game/match/Condition.h"

@@ -7,6 +7,7 @@
 #include "game/actions/ManAction.h"
 #include "game/actions/MoveChoice.h"
 #include "game/actions/ActionExec.h"
+#include "game/actions/KickAction.h"
 #include "game/match/FootballerAnim.h"
 #include "game/ai/PlayerAI.h"
 #include "game/ai/PlayerAIReach.h"
