@@ -43,9 +43,6 @@ float PowerKick_GetReach();
 // nil reach or another index.
 float PowerKick_GetConeRatio(int i);
 
-// The power kick (codes 8 and 9) with the bar's power 0..1: fills the plan,
-// keeps kicker and receiver, returns the kick animation (1452 none).
-int KickExec_PowerKick(ActionPlan *plan, BallState *ball, Footballer *f, float power);
 // After the power kick's chain fitted: the pass to its receiver starts, or
 // the pass state is cleared without one. The queued form for the brain.
 void PowerKick_StartPass(Footballer *f);
@@ -55,6 +52,8 @@ ManRef PowerKick_GetReceiver();
 ManRef PowerKick_GetKicker();
 // The length (metres) the last power kick was struck for.
 float PowerKick_GetLength();
+// Keeps the kicker, receiver and length of the power kick just struck.
+void PowerKick_SetLastKick(ManRef kicker, ManRef receiver, float length);
 // The compass sector the power kick goes along.
 int PowerKick_KickSector(Footballer *f);
 // The lead (metres, 1..6) of a receiver ahead of the kicker for a variant.

@@ -7,6 +7,7 @@
 #include "game/actions/ActionChain.h"
 #include "game/actions/ActionRequest.h"
 #include "game/actions/KickAction.h"
+#include "game/actions/KickExec.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/ManState.h"
 #include "game/actions/PassChoice.h"
