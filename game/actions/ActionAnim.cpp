@@ -1,27 +1,20 @@
 #include "game/actions/ActionAnim.h"
 
 #include <cmath>
-#include <cstddef>
-#include <initializer_list>
 
 #include "Core/math/MathFunctions.h"
 #include "game/actions/ActionChain.h"
-#include "game/actions/ActionHooks.h"
 #include "game/match/ActionPlan.h"
 #include "game/actions/ActionRequest.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/KickExec.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/Run.h"
-#include "game/characters/AnimFlags.h"
 #include "game/characters/AnimInfo.h"
-#include "game/match/FootballerAnim.h"
-#include "game/characters/ManAnim.h"
 #include "game/match/Angle.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
-#include "game/match/Possession.h"
 
 namespace {
 float PlanarLength(const Vector4 &v) { return std::sqrt(v.x * v.x + v.z * v.z); }
