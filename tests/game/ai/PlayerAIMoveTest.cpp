@@ -4,7 +4,7 @@
 #include "game/actions/ActionExec.h"
 #include "game/actions/ActionRequest.h"
 #include "game/actions/ManAction.h"
-#include "game/ai/PlayerAIMove.h"
+#include "game/ai/PlayerAI.h"
 #include "game/control/OnBallEval.h"
 #include "game/match/Condition.h"
 #include "game/match/MatchEntities.h"

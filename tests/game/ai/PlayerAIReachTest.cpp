@@ -9,7 +9,6 @@
 #include "game/actions/ActionExec.h"
 #include "game/match/FootballerAnim.h"
 #include "game/ai/PlayerAI.h"
-#include "game/ai/PlayerAIReach.h"
 #include "game/ai/ContactWindows.h"
 #include "game/characters/AnimFlags.h"
 #include "game/common/Tweak.h"
