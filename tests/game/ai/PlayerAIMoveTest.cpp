@@ -5,7 +5,7 @@
 #include "game/actions/ActionRequest.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/KickAction.h"
-#include "game/ai/PlayerAIMove.h"
+#include "game/ai/PlayerAI.h"
 #include "game/control/OnBallEval.h"
 #include "game/match/Condition.h"
 #include "game/match/MatchEntities.h"

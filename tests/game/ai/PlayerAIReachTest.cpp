@@ -10,7 +10,6 @@
 #include "game/actions/KickAction.h"
 #include "game/match/FootballerAnim.h"
 #include "game/ai/PlayerAI.h"
-#include "game/ai/PlayerAIReach.h"
 #include "game/ai/ContactWindows.h"
 #include "game/characters/AnimFlags.h"
 #include "game/common/Tweak.h"
