@@ -13,7 +13,7 @@
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/SetPieceState.h"
-#include "game/presentation/Hud.h"
+#include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
 #include "game/world/Crowd.h"
 #include "game/world/camera/View.h"
