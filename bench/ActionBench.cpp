@@ -14,6 +14,7 @@
 #include "game/actions/ManAction.h"
 #include "game/actions/ManFlags.h"
 #include "game/actions/Situation.h"
+#include "game/actions/KickAction.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/PowerBar.h"
 #include "game/match/Possession.h"

@@ -3,6 +3,8 @@
 #include "Core/system/Destruct.h"
 #include "Core/system/System.h"
 #include "platform/os/OsClock.h"
+#include "platform/os/OsCriticalSection.h"
+#include "platform/os/OsSemaphore.h"
 #include "platform/os/OsThread.h"
 
 #include <atomic>
@@ -83,7 +85,7 @@ struct SaveMailbox {
 };
 
 template <typename Message>
-bool Mailbox_Create(SaveMailbox<Message> &box)
+bool Memcard_CreateMailbox(SaveMailbox<Message> &box)
 {
     box.empty = OsSemaphore_Create(1, 1);
     box.full = OsSemaphore_Create(0, 1);
@@ -92,7 +94,7 @@ bool Mailbox_Create(SaveMailbox<Message> &box)
 }
 
 template <typename Message>
-void Mailbox_Destroy(SaveMailbox<Message> &box)
+void Memcard_DestroyMailbox(SaveMailbox<Message> &box)
 {
     if (box.empty) OsSemaphore_Destroy(box.empty);
     if (box.full) OsSemaphore_Destroy(box.full);
@@ -100,7 +102,7 @@ void Mailbox_Destroy(SaveMailbox<Message> &box)
 }
 
 template <typename Message>
-void Mailbox_Post(SaveMailbox<Message> &box, const Message &m)
+void Memcard_PostToMailbox(SaveMailbox<Message> &box, const Message &m)
 {
     OsSemaphore_Wait(box.empty, OS_WAIT_INFINITE);
     box.message = m;
@@ -108,7 +110,7 @@ void Mailbox_Post(SaveMailbox<Message> &box, const Message &m)
 }
 
 template <typename Message>
-void Mailbox_Receive(SaveMailbox<Message> &box, Message *out)
+void Memcard_ReceiveFromMailbox(SaveMailbox<Message> &box, Message *out)
 {
     OsSemaphore_Wait(box.full, OS_WAIT_INFINITE);
     *out = box.message;
@@ -116,7 +118,7 @@ void Mailbox_Receive(SaveMailbox<Message> &box, Message *out)
 }
 
 template <typename Message>
-bool Mailbox_TryReceive(SaveMailbox<Message> &box, Message *out)
+bool Memcard_TryReceiveFromMailbox(SaveMailbox<Message> &box, Message *out)
 {
     if (!box.full || !OsSemaphore_Wait(box.full, 0)) return false;
     *out = box.message;
@@ -341,7 +343,7 @@ void WorkerMain(void *)
 {
     for (;;) {
         Request r;
-        Mailbox_Receive(s_mc.requests, &r);
+        Memcard_ReceiveFromMailbox(s_mc.requests, &r);
         Reply reply;
         memset(&reply, 0, sizeof reply);
         reply.command = r.command;
@@ -374,7 +376,7 @@ void WorkerMain(void *)
         default:
             continue;
         }
-        Mailbox_Post(s_mc.replies, reply);
+        Memcard_PostToMailbox(s_mc.replies, reply);
     }
 }
 
@@ -398,7 +400,7 @@ int PostRequest(Request &r)
 void DropReplies()
 {
     Reply r;
-    while (Mailbox_TryReceive(s_mc.replies, &r)) {
+    while (Memcard_TryReceiveFromMailbox(s_mc.replies, &r)) {
     }
 }
 
@@ -455,7 +457,7 @@ void Memcard_Init(int32_t *tag)
     s_mc.tag = tag ? *tag : Memcard_GetDefaults(nullptr);
     s_workerEnded.store(0);
     s_mc.worker = nullptr;
-    if (Mailbox_Create(s_mc.requests) && Mailbox_Create(s_mc.replies))
+    if (Memcard_CreateMailbox(s_mc.requests) && Memcard_CreateMailbox(s_mc.replies))
         s_mc.worker = OsThread_Create(WorkerMain, nullptr);
     Destruct_Push(Destruct_GetMainStack(), Memcard_DeInit);
     s_mc.initialised = 1;
@@ -485,8 +487,8 @@ void Memcard_DeInit()
         OsThread_Join(s_mc.worker);
         s_mc.worker = nullptr;
     }
-    Mailbox_Destroy(s_mc.requests);
-    Mailbox_Destroy(s_mc.replies);
+    Memcard_DestroyMailbox(s_mc.requests);
+    Memcard_DestroyMailbox(s_mc.replies);
     // Asynchronous requests finish at the file layer's poll.
     for (int tries = 0; tries < 100 && AnyPending(); tries++) {
         File_PollAsync();
@@ -884,7 +886,7 @@ int Memcard_WriteDirect(int32_t slot, const void *data, uint32_t length, Memcard
 int Memcard_PollReply()
 {
     Reply r;
-    if (!s_mc.initialised || !Mailbox_TryReceive(s_mc.replies, &r)) return MEMCARD_BUSY;
+    if (!s_mc.initialised || !Memcard_TryReceiveFromMailbox(s_mc.replies, &r)) return MEMCARD_BUSY;
     switch (r.command) {
     case CMD_OPEN: return r.openCallback ? r.openCallback(r.status, r.slot, r.size) : r.status;
     case CMD_CLOSE: return r.closeCallback ? r.closeCallback(r.status) : r.status;

@@ -9,6 +9,8 @@
 #include "Core/system/Heap.h"
 #include "Core/system/System.h"
 #include "platform/os/OsClock.h"
+#include "platform/os/OsCriticalSection.h"
+#include "platform/os/OsEvent.h"
 #include "platform/os/OsThread.h"
 #include "platform/os/OsWindow.h"
 

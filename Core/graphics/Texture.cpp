@@ -8,6 +8,7 @@
 #include "Core/system/Heap.h"
 #include "Core/system/NodePool.h"
 #include "Core/system/System.h"
+#include "platform/gpu/GpuFormat.h"
 #include "platform/os/LittleEndian.h"
 
 #include <cmath>

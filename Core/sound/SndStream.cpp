@@ -4,6 +4,7 @@
 #include "Core/sound/Stream.h"
 #include "Core/system/Destruct.h"
 #include "Core/system/System.h"
+#include "platform/audio/AudioListener.h"
 
 #include <cmath>
 #include <cstring>

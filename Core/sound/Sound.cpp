@@ -7,6 +7,8 @@
 #include "Core/system/NodePool.h"
 #include "Core/system/Runtime.h"
 #include "Core/system/System.h"
+#include "platform/audio/AudioBuffer.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/os/LittleEndian.h"
 #include "platform/os/OsClock.h"
 

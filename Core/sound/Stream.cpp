@@ -5,6 +5,7 @@
 #include "Core/system/Heap.h"
 #include "Core/system/NodePool.h"
 #include "Core/system/System.h"
+#include "platform/audio/AudioBuffer.h"
 #include "platform/os/LittleEndian.h"
 
 #include <cstring>

@@ -24,21 +24,6 @@
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 
-void KickAction_ResetActionPlan(ActionPlan *plan)
-{
-    plan->flags &= (uint16_t)~0x1f;
-    plan->kickClass = 0;
-    plan->touchValue = 0;
-    plan->fitWanted = 0;
-    plan->resetNine = 9;
-    plan->handlerWords[0] = 0;
-    ActionChain_Clear(&plan->chain);
-    plan->chain.built = 0;
-    plan->params.anim.runtimeFlags = 0;
-    plan->spare = 0;
-    plan->kick = KickParams{};
-}
-
 int ActionExec_FitKick(ChainMeasure *m, ActionPlan *plan, Footballer *f, int flags)
 {
     const int ok = ActionChain_FitToTarget(m, plan, f, flags, 0);

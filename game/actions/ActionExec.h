@@ -38,5 +38,3 @@ int ActionExec_FitKick(ChainMeasure *m, ActionPlan *plan, Footballer *f, int fla
 // The directed fit of a dribble or sprint row (the plan's start mode and
 // exit sector), with the same failure rule.
 int ActionExec_FitDirected(ChainMeasure *m, ActionPlan *plan, Footballer *f);
-// The plan reset before every action.
-void KickAction_ResetActionPlan(ActionPlan *plan);

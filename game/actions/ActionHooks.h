@@ -52,10 +52,10 @@ struct ActionHooks {
     int (*playerAIReadReach)(const Footballer *f, Vector4 *outPoint, float *outTimeToReach);
     void (*playerAISetThought)(const Footballer *f, int thought);
     int (*playerAIHasThought)(const Footballer *f);
-    // ai/PlayerAIMove
+    // ai/PlayerAI: moves
     int (*playerAIExecuteMove)(Footballer *f, int kind, const Vector4 *target, float heading,
                                const PlayerAIMoveScales *scales, int extraFrames);
-    // ai/PlayerAIThink
+    // ai/PlayerAI: thinks
     void (*playerAIAfterTouchThink)(Footballer *f);
     void (*playerAIChaseThink)(Footballer *f);
     void (*playerAIHolderThink)(Footballer *f);

@@ -79,31 +79,10 @@ void ActionTimer_UpdateDeferred()
 #include "game/characters/ManAnim.h"
 #include "game/match/Footballer.h"
 
-namespace {
-// The touch kind a plan's kick class gives the footballer's contact; 0 for
-// none (a first touch without the ball makes no contact of its own).
-int ContactKindOf(const Footballer *f, const ActionPlan *plan)
-{
-    switch (plan->kickClass) {
-    case 1: return Footballer_HasBall(f) || (plan->flags & ACTIONPLAN_TOUCH_ANYWAY) ? 10 : 0;
-    case 3: case 4: case 9: return 1;
-    case 5: return 5;
-    case 6: return 8;
-    case 7: return 9;
-    case 8: return 6;
-    case 10: return 2;
-    case 12: return 4;
-    case 13: return 7;
-    case 14: return 11;
-    default: return 0;
-    }
-}
-} // namespace
-
 void ActionTimer_SetContactEvent(Footballer *f, const ActionPlan *plan)
 {
     if (!f || !plan) return;
-    const int kind = ContactKindOf(f, plan);
+    const int kind = Footballer_ContactKindOf(f, plan);
     if (plan->kickClass == 12) {
         Footballer_SetContactEvent(f, Footballer_IsContactEventPending(f), 4);
         Footballer_SetEventTargets(f, plan->params.eventA, plan->params.eventB);
@@ -135,15 +114,6 @@ int ActionTimer_PlayEntryAnim(const AnimInfoCopy *copy, Man *man, int startMode,
 int ManAnim_StartMove(const AnimInfoCopy *record, Man *man, int mode, int moveId)
 {
     return ActionTimer_PlayEntry(record, man, mode, moveId);
-}
-
-void Footballer_ApplyContactClass(Footballer *f, const ActionPlan *plan)
-{
-    if (!f || !plan) return;
-    Footballer_SetContactFlag(f, plan->kickClass != 0 ? 1 : 0);
-    // The class's contact kind, not the class itself: a receive (class 1
-    // without the ball) must not touch the ball as a pass would.
-    Footballer_SetTouchKind(f, ContactKindOf(f, plan));
 }
 
 void ActionTimer_UpdateMan(Footballer *f) { Man_Update(Footballer_GetMan(f)); }

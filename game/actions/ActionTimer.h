@@ -36,7 +36,5 @@ int ManAnim_StartMove(const AnimInfoCopy *record, Man *man, int mode, int moveId
 // The same with the animation given: a copy marked as replacing its move's
 // animation plays `anim` in its place, under the move's mirror rule.
 int ActionTimer_PlayEntryAnim(const AnimInfoCopy *copy, Man *man, int startMode, int moveId, int anim);
-// The footballer's contact flag and touch kind from the plan's kick class.
-void Footballer_ApplyContactClass(Footballer *f, const ActionPlan *plan);
 // Advances the footballer's character by one frame.
 void ActionTimer_UpdateMan(Footballer *f);

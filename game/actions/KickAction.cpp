@@ -618,3 +618,18 @@ void KickAction_OnHolderFlag42(Footballer *f)
     }
     if (!StickPushed(f)) KickAction_RequestForStandAnim(KickAction_StandAnimForStick(f), f);
 }
+
+void KickAction_ResetActionPlan(ActionPlan *plan)
+{
+    plan->flags &= (uint16_t)~0x1f;
+    plan->kickClass = 0;
+    plan->touchValue = 0;
+    plan->fitWanted = 0;
+    plan->resetNine = 9;
+    plan->handlerWords[0] = 0;
+    ActionChain_Clear(&plan->chain);
+    plan->chain.built = 0;
+    plan->params.anim.runtimeFlags = 0;
+    plan->spare = 0;
+    plan->kick = KickParams{};
+}

@@ -133,3 +133,5 @@ int KickAction_StandAnimForStick(const Footballer *f);
 void KickAction_RequestForStandAnim(int anim, Footballer *f);
 void KickAction_OnHolderFlag42(Footballer *f);
 int KickAction_IsZeroVector(const Vector4 *v);
+// The plan reset before every action.
+void KickAction_ResetActionPlan(ActionPlan *plan);

@@ -6,15 +6,18 @@
 #include "game/actions/ActionExec.h"
 #include "game/match/ActionPlan.h"
 #include "game/actions/AnimProp.h"
+#include "game/actions/PowerKick.h"
 #include "game/characters/AnimInfo.h"
 #include "game/match/FootballerAnim.h"
 #include "game/characters/Man.h"
 #include "game/match/Angle.h"
+#include "game/match/Attributes.h"
 #include "game/match/BallPath.h"
 #include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/GameRandom.h"
 #include "game/match/MatchEntities.h"
+#include "game/match/Mechanics.h"
 #include "game/match/PitchGeom.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
@@ -401,4 +404,124 @@ int KickExec_PathIndexAtHeight(Vector4 *out, float height, int start)
         return i + 1;
     }
     return -1;
+}
+
+int KickExec_PowerKick(ActionPlan *plan, BallState *, Footballer *f, float power)
+{
+    if (!plan || !f) return ACTION_NO_ANIM;
+    const int team = Footballer_GetTeam(f), slot = Footballer_GetSlot(f);
+    const int sign = PowerKick_AttackSign(f);
+    const Vector4 *p = Footballer_GetPosition(f);
+    const int sector = PowerKick_KickSector(f);
+    const float sectorAngle = Angle_FromSector(sector);
+
+    // Mates in the two cones.
+    KickMateGeometry g;
+    KickExec_MateGeometry(&g, f, p, sectorAngle);
+    const float minimum = PowerKick_GetTuning(POWERKICK_MINIMUM);
+    bool candidate[11] = {};
+    bool any = false;
+    for (int m = 0; m < 11; m++) {
+        if (!g.valid[m]) continue;
+        const float d = g.distance[m], rel = std::fabs(g.relative[m]);
+        const bool inA = rel <= PowerKick_GetTuning(POWERKICK_CONE_A_WIDTH) / 2.0f && d > minimum && d < PowerKick_GetTuning(POWERKICK_CONE_A_REACH);
+        const bool inB = rel <= PowerKick_GetTuning(POWERKICK_CONE_B_WIDTH) / 2.0f && d > minimum && d < PowerKick_GetTuning(POWERKICK_CONE_B_REACH);
+        candidate[m] = inA || inB;
+        any = any || candidate[m];
+    }
+
+    // The free mate nearest the wanted length; a caller in his window wins.
+    const float wanted = PowerKick_GetTuning(POWERKICK_REACH) * power;
+    int receiver = -1;
+    if (any) {
+        float best = PowerKick_GetTuning(POWERKICK_TOLERANCE);
+        for (int m = 0; m < 11; m++) {
+            if (!candidate[m] || !FootballerAnim_IsFree(MatchEntities_GetMan(team, m))) continue;
+            const float off = std::fabs(g.distance[m] - wanted);
+            if (off <= best) {
+                if (receiver < 0 || off < best) receiver = m;
+                best = off;
+            }
+        }
+    }
+    bool callerIsReceiver = false;
+    const int caller = ActionHooks_Get()->callForBallGetCaller(team);
+    if (caller >= 0 && caller < 11 && caller != slot && g.valid[caller] &&
+        g.distance[caller] > ActionHooks_Get()->callForBallGetLongMinDistance() &&
+        g.distance[caller] < ActionHooks_Get()->callForBallGetLongMaxDistance()) {
+        receiver = caller;
+        callerIsReceiver = true;
+    }
+
+    // No pass out of the own box while facing the own goal.
+    int facesOwn = 0, facesAttack = 0;
+    KickExec_PostArcTest(p, Footballer_GetHeading(f), -sign, &facesOwn, nullptr, nullptr);
+    KickExec_PostArcTest(p, Footballer_GetHeading(f), sign, &facesAttack, nullptr, nullptr);
+    const float ox = -(float)sign * PITCHGEOM_GOAL_LINE_X - p->x;
+    if (facesOwn && ox * ox + p->z * p->z <= PowerKick_GetTuning(POWERKICK_OWN_BOX) * PowerKick_GetTuning(POWERKICK_OWN_BOX)) {
+        receiver = -1;
+        callerIsReceiver = false;
+    }
+    plan->kickClass = receiver >= 0 ? 4 : 5;
+
+    // Length.
+    float length = wanted;
+    if (receiver > 0 && std::fabs(g.distance[receiver] - wanted) <= PowerKick_GetTuning(POWERKICK_SNAP)) length = g.distance[receiver];
+    if (receiver == 0) length = g.distance[0] * PowerKick_GetTuning(POWERKICK_KEEPER_FACTOR);
+    length = MathFunctions_Clamp(length, minimum, PowerKick_GetTuning(POWERKICK_REACH));
+    if (callerIsReceiver) length = g.distance[receiver];
+
+    // Direction, and the kick entry's variant it is led by.
+    const int variant = PowerKick_RandomVariant();
+    float direction = sectorAngle;
+    bool clearance = false;
+    if (receiver < 0) {
+        if (facesAttack || facesOwn) {
+            clearance = true;
+            const float gx = (float)(facesAttack ? sign : -sign) * PITCHGEOM_GOAL_LINE_X;
+            const float w = PowerKick_GetTuning(POWERKICK_POST_ARC);
+            const float a = std::atan2(w - p->z, gx - p->x), b = std::atan2(-w - p->z, gx - p->x);
+            // Never into the goal's mouth: out to the nearer edge.
+            if (Angle_IsBetween(direction, a, b, 0))
+                direction = std::fabs(Angle_Wrap(direction - a)) <= std::fabs(Angle_Wrap(direction - b)) ? a : b;
+        }
+    } else if (g.dx[receiver] * (float)sign < 0.0f) {
+        direction = g.angle[receiver];
+    } else {
+        const Vector4 *r = Footballer_GetPosition(MatchEntities_GetMan(team, receiver));
+        const int lead = PowerKick_Lead(p, r, sign, variant);
+        direction = std::atan2(g.dz[receiver], g.dx[receiver] + (float)(lead * sign));
+    }
+
+    // The kick entry, foot and animation.
+    KickParams &k = plan->kick;
+    k = KickParams{};
+    Mechanics_GetKickByAngle(&k, 0, (int)length, variant);
+    int foot = 0, cross = 0;
+    PowerKick_FootAndFlip(&k, f, direction, 1, &foot, &cross);
+    // Literally mask 2: the bar's 0..1 power never reaches the strong mask.
+    const int anim = KickExec_ChooseKickAnim(plan, f, direction, foot, cross, 2, 6);
+
+    // Short kicks to the keeper and short clearances go softer; the rest
+    // take the kicker's error.
+    if ((receiver == 0 || clearance) && length < PowerKick_GetTuning(POWERKICK_SHORT_KICK)) {
+        k.power *= PowerKick_GetTuning(POWERKICK_SHORT_POWER);
+    } else {
+        const float a = (float)Attributes_Get(Footballer_GetId(f), 8, 1);
+        const float a2 = std::fmax(0.0f, a - Attributes_GetFixedValue(32));
+        const int r1 = Attributes_RollChance(Attributes_GetFixedValue(28), Attributes_GetFixedValue(29), a);
+        const int r2 = Attributes_RollChance(Attributes_GetFixedValue(28), Attributes_GetFixedValue(29), a2);
+        float Q = 0.0f, range = 0.0f;
+        if (!r1 || !r2) {
+            if (receiver >= 0) Q = g.distance[receiver] * g.distance[receiver];
+            range = std::fmin(Q * Attributes_GetFixedValue(30), Attributes_GetFixedValue(31));
+        }
+        if (!r1) k.direction = Angle_Wrap(Attributes_JitterSigned(k.direction, 0.0f, range));
+        if (!Attributes_RollChance(Attributes_GetFixedValue(24), Attributes_GetFixedValue(25), a))
+            k.power = Attributes_JitterSigned(
+                k.power, 0.0f, std::fmin(Q * Attributes_GetFixedValue(26), Attributes_GetFixedValue(27)) * k.power);
+    }
+    plan->actionKind = 4;
+    PowerKick_SetLastKick(Footballer_GetId(f), ManRef{team, receiver}, length);
+    return anim;
 }

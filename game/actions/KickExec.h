@@ -159,3 +159,7 @@ float KickExec_GetTuning(int index);
 void KickExec_SetTuning(int index, float value);
 // Turn-class arc (degrees) bound 0 or 1.
 float KickExec_GetArc(int turnClass, int bound);
+
+// The power kick (codes 8 and 9) with the bar's power 0..1: fills the plan,
+// keeps kicker and receiver, returns the kick animation (1452 none).
+int KickExec_PowerKick(ActionPlan *plan, BallState *ball, Footballer *f, float power);

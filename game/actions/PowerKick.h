@@ -1,8 +1,6 @@
-// The kicks that go to a team-mate chosen by distance rather than by the pass
-// fans: the power kick (its length set by the bar, a receiver found near that
-// length) and the set-piece taker's restart kicks: the long kick, the goal
-// throw and the restart pass. Each fills a kick and records the receiver for
-// the possession code.
+// The power kick: to a team-mate chosen by distance rather than by the pass
+// fans, its length set by the bar and a receiver found near that length. It
+// fills a kick and records the receiver for the possession code.
 #pragma once
 #include "Core/math/MathFunctions.h"
 #include "game/match/MatchEntities.h"
@@ -35,7 +33,6 @@ enum PowerKickValue {
 };
 
 void PowerKick_Init();
-void RestartKick_Init();
 
 // Value i; 0 for another index. The setter refuses other indices (1) and
 // recomputes the cone-reach ratios.
@@ -46,9 +43,6 @@ float PowerKick_GetReach();
 // nil reach or another index.
 float PowerKick_GetConeRatio(int i);
 
-// The power kick (codes 8 and 9) with the bar's power 0..1: fills the plan,
-// keeps kicker and receiver, returns the kick animation (1452 none).
-int KickExec_PowerKick(ActionPlan *plan, BallState *ball, Footballer *f, float power);
 // After the power kick's chain fitted: the pass to its receiver starts, or
 // the pass state is cleared without one. The queued form for the brain.
 void PowerKick_StartPass(Footballer *f);
@@ -58,6 +52,8 @@ ManRef PowerKick_GetReceiver();
 ManRef PowerKick_GetKicker();
 // The length (metres) the last power kick was struck for.
 float PowerKick_GetLength();
+// Keeps the kicker, receiver and length of the power kick just struck.
+void PowerKick_SetLastKick(ManRef kicker, ManRef receiver, float length);
 // The compass sector the power kick goes along.
 int PowerKick_KickSector(Footballer *f);
 // The lead (metres, 1..6) of a receiver ahead of the kicker for a variant.
@@ -68,27 +64,14 @@ float PowerKick_StickTurnValue(const Footballer *f, float value);
 // Debug drawing of the two cones round the man on the ball.
 void PowerKick_DrawCones();
 
-// ---- restart kicks ------------------------------------------------------------------
-
-// The long kick band by index (0 inner distance 52.09, 1 reach 62.09, 2 cone
-// 45 degrees in radians); 0 / refused (1) for another index.
-float RestartKick_GetBand(int i);
-int RestartKick_SetBand(int i, float value);
-// The long kick, the goal throw and the restart pass (kick class 4). Each
-// returns the receiver's slot, -1 without one.
-int RestartKick_LongKick(ActionPlan *plan, BallState *ball, Footballer *taker);
-int RestartKick_GoalThrow(ActionPlan *plan, Footballer *taker, const Vector4 *takerPosition);
-int RestartKick_Pass(KickParams *out, ManRef *receiver, Footballer *taker);
-// The length (metres) the last restart kick was struck for.
-float RestartKick_GetLength();
-// The group of a mate by his distance as a fraction of 36.9 m: 0 below
-// 0.4336, 1 below 0.5962, else 2.
-int RestartKick_GoalThrowGroupOf(float fraction);
-// The candidate's distance (or value x reach without one), at least 20 and
-// at most the reach.
-float RestartKick_ClampThrowLength(int candidate, const KickMateGeometry *g, float value, float reach);
-// The angle to the candidate, or the sector's without one.
-float RestartKick_MateAngle(int candidate, const KickMateGeometry *g, int sector);
-// Wanted restart-pass timing: the lead over the planar length of pass
-// animation 929 times its frame count; 0 when that is missing or still.
-float RestartKick_PassTiming(float lead);
+// Shared with the restart kicks.
+// -1 for a man attacking toward negative x, else 1.
+int PowerKick_AttackSign(const Footballer *f);
+// A kick table variant drawn at random (0..2).
+int PowerKick_RandomVariant();
+// The kick's foot, the flip of its offset and sidespin by foot, and its
+// direction set to `direction` plus (with keepOffset) the flipped offset.
+void PowerKick_FootAndFlip(KickParams *k, const Footballer *f, float direction, int keepOffset, int *outFoot,
+                           int *outCross);
+// The pass to the receiver (slot, -1 none) starts, or the pass state is cleared.
+void PowerKick_StartOrClearPass(ManRef kicker, int team, int receiver);

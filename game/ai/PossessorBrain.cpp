@@ -9,15 +9,7 @@
 #include "game/match/PitchGeom.h"
 
 namespace {
-AIContext s_ctx[2];
 int s_lastHolder[2] = {-1, -1};
-
-void ResetContext(int team)
-{
-    s_ctx[team].decisionCode = POSSCODE_NONE;
-    s_ctx[team].moveMode = 0;
-    VirtualPad_Reset(&s_ctx[team].pad);
-}
 } // namespace
 
 void PossessorBrain_Init()
@@ -30,7 +22,7 @@ void PossessorBrain_Reset() {}
 void PossessorBrain_ResetAll()
 {
     for (int t = 0; t < 2; t++) {
-        ResetContext(t);
+        AIContext_Reset(t);
         s_lastHolder[t] = -1;
     }
 }
@@ -44,7 +36,7 @@ void PossessorBrain_Update()
     HolderWatch_GetHolder(&team, &slot);
     if (team < 0 || team > 1 || slot < 0 || ActiveMan_IsHumanControlled(team, slot)) return;
     if (s_lastHolder[team] != slot) {
-        ResetContext(team);
+        AIContext_Reset(team);
         Difficulty_ResetDelays();
         s_lastHolder[team] = slot;
         s_lastHolder[team ^ 1] = -1;
@@ -58,17 +50,12 @@ void PossessorBrain_ThinkAfresh(Footballer *f)
     if (!f) return;
     const int team = Footballer_GetTeam(f);
     if (team < 0 || team > 1) return;
-    AIContext &ctx = s_ctx[team];
+    AIContext &ctx = *AIContext_Get(team);
     VirtualPad_Reset(&ctx.pad);
     const Vector4 *pos = Footballer_GetLocation(f);
     const float goalX = PITCHGEOM_GOAL_LINE_X * (MatchEntities_GetAttackSign(team) > 0 ? 1.0f : -1.0f);
     ctx.pad.stick = Vector4{goalX - pos->x, 0.0f, -pos->z, 1.0f};
     ctx.decisionCode = Difficulty_ThrottleOnBall(POSSCODE_DRIBBLE, f, &ctx);
-}
-
-void AIContext_Reset(int team)
-{
-    if (team == 0 || team == 1) ResetContext(team);
 }
 
 void PossessorBrain_GetPad(VirtualPad *out, int team)
@@ -77,11 +64,11 @@ void PossessorBrain_GetPad(VirtualPad *out, int team)
         VirtualPad_Reset(out);
         return;
     }
-    *out = s_ctx[team].pad;
+    *out = AIContext_Get(team)->pad;
 }
 
-int PossessorBrain_GetPadMoveMode(int team) { return (team == 0 || team == 1) ? s_ctx[team].moveMode : 0; }
+int PossessorBrain_GetPadMoveMode(int team) { return (team == 0 || team == 1) ? AIContext_Get(team)->moveMode : 0; }
 int PossessorBrain_GetDecisionCode(int team)
 {
-    return (team == 0 || team == 1) ? s_ctx[team].decisionCode : POSSCODE_NONE;
+    return (team == 0 || team == 1) ? AIContext_Get(team)->decisionCode : POSSCODE_NONE;
 }

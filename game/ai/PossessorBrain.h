@@ -3,6 +3,7 @@
 // are built: it always carries on with the dribble (code 3), the stick
 // toward the attacked goal, through the difficulty throttle.
 #pragma once
+#include "game/ai/AIContext.h"
 #include "game/ai/CpuPad.h"
 
 struct Footballer;
@@ -28,13 +29,6 @@ enum PossessorCode {
     POSSCODE_NONE = 16,         // waits too
 };
 
-// The per-team brain memory that reaches the pad.
-struct AIContext {
-    int32_t decisionCode;
-    int32_t moveMode; // skill-move class of the dribble option: 0, 1 or 2
-    VirtualPad pad;
-};
-
 void PossessorBrain_Init();
 void PossessorBrain_Reset();
 void PossessorBrain_ResetAll();
@@ -45,8 +39,6 @@ void PossessorBrain_Update();
 // The brain's decision for the man as if he held the ball (the loose-ball
 // watch lets a computer chaser think ahead).
 void PossessorBrain_ThinkAfresh(Footballer *f);
-// Clears the team's brain memory (decision 16, idle pad).
-void AIContext_Reset(int team);
 void PossessorBrain_GetPad(VirtualPad *out, int team);
 int PossessorBrain_GetPadMoveMode(int team);
 // The team's last decision code (16 none).

@@ -5,6 +5,7 @@
 #include "Core/math/MathFunctions.h"
 #include "game/actions/ActionUpdate.h"
 #include "game/actions/ManState.h"
+#include "game/ai/AIContext.h"
 #include "game/ai/PitchZone.h"
 #include "game/ai/PlayerAI.h"
 #include "game/ai/PossessorBrain.h"

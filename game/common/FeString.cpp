@@ -120,7 +120,7 @@ int FeString_Decode(char *block, uint32_t blockSize, const uint8_t *data, uint32
     return FESTRING_OK;
 }
 
-int FeStringTable_Prepare(FeStringTable *table, int n)
+int FeString_PrepareTable(FeStringTable *table, int n)
 {
     if (!table || n < 0 || n >= FESTRING_TABLES) return 1;
     std::memset(table, 0, sizeof *table);
@@ -136,7 +136,7 @@ int FeStringTable_Prepare(FeStringTable *table, int n)
     return 0;
 }
 
-int FeStringTable_Load(FeStringTable *table, const char *member)
+int FeString_ReadTableMember(FeStringTable *table, const char *member)
 {
     if (!table || !member || !table->text) return 1;
     Clear(table);
@@ -169,7 +169,7 @@ int FeStringTable_Load(FeStringTable *table, const char *member)
     return 0;
 }
 
-const char *FeStringTable_Lookup(FeStringTable *table, const char *key)
+const char *FeString_LookupInTable(FeStringTable *table, const char *key)
 {
     return table && key ? StringDict_Lookup(&table->dict, key) : nullptr;
 }
@@ -180,7 +180,7 @@ int FeString_LoadTable(FeStringTables *tables, int n)
     if (!tables->tables[n]) {
         FeStringTable *t = static_cast<FeStringTable *>(Heap_Alloc(sizeof(FeStringTable)));
         if (!t) return 1;
-        if (FeStringTable_Prepare(t, n) != 0) {
+        if (FeString_PrepareTable(t, n) != 0) {
             Heap_Free(t);
             return 1;
         }
@@ -188,7 +188,7 @@ int FeString_LoadTable(FeStringTables *tables, int n)
     }
     char member[32];
     std::snprintf(member, sizeof member, "%s%s", FeString_GetLanguagePrefix(tables->prefixIndex), kTableNames[n]);
-    return FeStringTable_Load(tables->tables[n], member);
+    return FeString_ReadTableMember(tables->tables[n], member);
 }
 
 void FeString_LoadTables()
@@ -236,8 +236,8 @@ const char *FeString_Lookup(FeStringTables *tables, const char *key, int n)
 {
     if (!tables || !key) return nullptr;
     if (n >= 0 && n < FESTRING_TABLES)
-        if (const char *t = FeStringTable_Lookup(tables->tables[n], key)) return t;
-    return FeStringTable_Lookup(tables->tables[FESTRING_GLOBAL], key);
+        if (const char *t = FeString_LookupInTable(tables->tables[n], key)) return t;
+    return FeString_LookupInTable(tables->tables[FESTRING_GLOBAL], key);
 }
 
 bool FeString_LookupInto(FeStringTables *tables, const char *key, char *out, uint32_t outSize, int n)

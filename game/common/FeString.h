@@ -58,11 +58,11 @@ void FeString_LoadTables();
 // leaves the table empty (its lookups fall back to GLOBAL).
 int FeString_LoadTable(FeStringTables *tables, int n);
 // Text block and dictionary of table n's fixed sizes; 0 on success.
-int FeStringTable_Prepare(FeStringTable *table, int n);
+int FeString_PrepareTable(FeStringTable *table, int n);
 // Empties the table and loads "<member>.loc" from the open archive. A
 // damaged member is refused whole and reported by name. 0 on success.
-int FeStringTable_Load(FeStringTable *table, const char *member);
-const char *FeStringTable_Lookup(FeStringTable *table, const char *key);
+int FeString_ReadTableMember(FeStringTable *table, const char *member);
+const char *FeString_LookupInTable(FeStringTable *table, const char *key);
 // Converts a ".loc" image into `block` (n, then the 2 x n Latin-1 texts;
 // en dash to '-', curly single quotes to '\'', others their low byte, an
 // empty text to " "), refusing anything that does not fit `blockSize` or

@@ -3,8 +3,6 @@
 // deinit does not give back what its init took can be found. Checking is off
 // unless MemCheck_SetEnabled(1) is called: then every section call returns at
 // once and every balance test answers "balanced".
-//
-// Also the game's allocation entry points over the arena (Mem_New ...).
 #pragma once
 #include <cstdint>
 
@@ -50,11 +48,3 @@ void MemCheck_HeapCheck(int flag);
 // beside the error log): a header line, then one line per live arena
 // allocation. The current root is kept. 0 when written.
 int MemCheck_DumpHeap();
-
-// Allocation over the arena.
-void *Mem_New(uint32_t size);
-void *Mem_NewArray(uint32_t size);
-// where 0: top of the arena; 1: normal (bottom). Other values: normal.
-void *Mem_NewFromHeap(uint32_t size, int where);
-void Mem_Delete(void *pointer);
-void Mem_DeleteArray(void *pointer);

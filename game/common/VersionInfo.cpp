@@ -6,7 +6,7 @@
 #include "Core/system/Heap.h"
 #include "game/common/ConfigPc.h"
 #include "game/common/FileTable.h"
-#include "game/common/Platform.h"
+#include "game/common/Display.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,15 +44,6 @@ const DemoEdition kDemoEditions[VERSIONINFO_DEMO_COUNT] = {
 
 const char *const kPlatformNames[] = {"ps2", "xbox", "pc", "gamecube"};
 
-// The program's file version (major, minor, build, revision).
-const uint16_t kProgramFileVersion[4] = {1, 0, 0, 0};
-
-struct Banner {
-    char text[64];
-    int32_t visible;
-};
-
-Banner s_banner = {"unknown version", 0};
 VersionInfoFontSource s_fontSource;
 
 FontRecord *FrontEndFont(int index) { return s_fontSource ? s_fontSource(index) : nullptr; }
@@ -381,25 +372,6 @@ void VersionInfo_DrawVersionText()
     Font_Print(font, text, x, y, 0, 0xFFF0F0F0u);
 }
 
-void VersionBanner_Read()
-{
-    std::snprintf(s_banner.text, sizeof(s_banner.text), "%s", "unknown version");
-    std::snprintf(s_banner.text, sizeof(s_banner.text), "Version %u.%u.%u.%u", (unsigned)kProgramFileVersion[0],
-                  (unsigned)kProgramFileVersion[1], (unsigned)kProgramFileVersion[2],
-                  (unsigned)kProgramFileVersion[3]);
-}
-
-const char *VersionBanner_GetText() { return s_banner.text; }
-void VersionBanner_SetVisible(int flag) { s_banner.visible = flag; }
-int VersionBanner_IsVisible() { return s_banner.visible; }
-
-void VersionBanner_Draw()
-{
-    if (!s_banner.visible)
-        return;
-    FontRecord *font = FrontEndFont(3);
-    if (font)
-        Font_Print(font, s_banner.text, 20.0f, 20.0f, 0, 0xFFF0F0F0u);
-}
-
 void VersionInfo_SetFontSource(VersionInfoFontSource source) { s_fontSource = source; }
+
+FontRecord *VersionInfo_GetFont(int index) { return FrontEndFont(index); }

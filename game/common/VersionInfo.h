@@ -111,19 +111,12 @@ int VersionInfo_FormatVersionText(char *out, int size);
 // 0.015 x height, with a black shadow); unused by the game.
 void VersionInfo_DrawVersionText();
 
-// The version banner: "unknown version" until read; "Version %u.%u.%u.%u"
-// from the program's file version, most significant part first (on this
-// system executables carry no version resource: the build states it).
-void VersionBanner_Read();
-const char *VersionBanner_GetText();
-void VersionBanner_SetVisible(int flag);
-int VersionBanner_IsVisible();
-// Draws the text at (20, 20) when visible.
-void VersionBanner_Draw();
-
 // The fonts both lines are drawn with belong to the front end's text
 // resources, above this module: the game installs the lookup (front-end font
 // by index, null when missing) at start-up; without it nothing is drawn.
 struct FontRecord;
 typedef FontRecord *(*VersionInfoFontSource)(int index);
 void VersionInfo_SetFontSource(VersionInfoFontSource source);
+// The installed front-end font of that index (null when none is installed
+// or the font is missing).
+FontRecord *VersionInfo_GetFont(int index);

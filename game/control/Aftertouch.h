@@ -1,9 +1,8 @@
-// Aftertouch and auto-loft. After a human kick the stick keeps acting on
+// Aftertouch. After a human kick the stick keeps acting on
 // the ball for a short window: sideways bends the flight, pulled back lifts
 // it, pushed forward after a pull makes it dip. Volley, header and tackle
 // deflections get a one-off steer instead. One aftertouch is open at a
-// time, read from the controller of the kicker's pad slot. Auto-loft gives
-// crosses from the attacking corners and goal kicks a higher minimum loft.
+// time, read from the controller of the kicker's pad slot.
 #pragma once
 
 struct KickParams;
@@ -65,10 +64,5 @@ float Aftertouch_DeflectAngle(float stickAngle, float reference, float maxDeg, f
 // Into [-pi, pi) by whole turns.
 float Aftertouch_WrapAngle(float angle);
 int Aftertouch_IsChip();
-
-// 0 defence, 1 attack corner, -1 elsewhere.
-int AutoLoft_GetZone(const BallState *ball);
-// The kick angle by the restart type or the ball's zone.
-void AutoLoft_Apply();
-// Debug lines of the auto-loft zones on the ground.
-void AutoLoft_DrawZones();
+// The open kick's angle (degrees); auto-loft raises it.
+void Aftertouch_SetKickAngle(float degrees);

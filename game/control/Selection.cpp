@@ -14,6 +14,7 @@
 #include "game/data/GameSettings.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/Aftertouch.h"
+#include "game/control/AutoLoft.h"
 #include "game/control/Equations.h"
 #include "game/control/PadInput.h"
 #include "game/control/PadSlot.h"

@@ -19,7 +19,6 @@
 #include "game/ui/menu/PadMap.h"
 #include "game/world/camera/CameraView.h"
 #include "game/world/camera/View.h"
-#include "game/world/camera/ViewDebugFly.h"
 
 namespace {
 

@@ -72,7 +72,6 @@
 #include "game/world/camera/CameraPreset.h"
 #include "game/world/camera/CameraView.h"
 #include "game/world/camera/View.h"
-#include "game/world/camera/ViewDebugFly.h"
 #include "game/world/environment/Environment.h"
 #include "game/world/screen/DepthOfField.h"
 #include "game/common/RenderState.h"

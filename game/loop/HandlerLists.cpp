@@ -21,6 +21,7 @@
 #include "game/actions/PassChoice.h"
 #include "game/actions/PlayerMarker.h"
 #include "game/actions/PowerKick.h"
+#include "game/actions/RestartKick.h"
 #include "game/actions/Run.h"
 #include "game/actions/Situation.h"
 #include "game/actions/TeamAction.h"

@@ -8,27 +8,12 @@
 #pragma once
 #include <cstdint>
 
+#include "game/match/DebugColour.h"
 #include "game/match/MatchEntities.h"
 
 struct Vector4;
 struct Matrix;
 struct Blitter3DLine;
-
-enum DebugColourKind : int32_t {
-    DEBUGCOLOUR_SOLID = 0,
-    DEBUGCOLOUR_ALTERNATING = 1,
-    DEBUGCOLOUR_GRADIENT = 2,
-    DEBUGCOLOUR_FADE = 3,
-    DEBUGCOLOUR_RAINBOW = 4,
-};
-
-struct DebugColour {
-    int32_t kind;
-    // Gradient: 2 runs up and back down. Shapes: non-zero (arcs: 1) draws
-    // every segment as a full line with the effect.
-    int32_t parameter;
-    uint32_t colourA, colourB; // ARGB
-};
 
 enum DebugAnchorKind : int32_t {
     DEBUGANCHOR_BALL = 0,
@@ -65,10 +50,6 @@ DebugColour DebugDraw_SetRainbowColour(DebugColour *record, int32_t parameter);
 
 // The anchor's position (w = 1); the origin for an unknown kind.
 void DebugDraw_ResolveAnchor(const DebugAnchor *anchor, Vector4 *out);
-
-// The colour sequence of a multi-segment primitive (n >= 1 segments).
-void DebugColour_Begin(const DebugColour *effect, int32_t n);
-uint32_t DebugColour_Next(uint32_t *out);
 
 void DebugDraw_Line(const Vector4 *from, const Vector4 *to, const DebugColour *effect);
 void DebugDraw_LineWithShadow(const Vector4 *from, const Vector4 *to, const DebugColour *effect);

@@ -1,6 +1,7 @@
 #include "game/match/Footballer.h"
 
 #include "Core/system/Clock.h"
+#include "game/match/ActionPlan.h"
 #include "game/match/FootballerAnim.h"
 #include "game/match/Angle.h"
 #include "game/common/Tweak.h"
@@ -513,4 +514,32 @@ void Footballer_StartActionChain(Footballer *f, const ActionPlan *plan)
     TakePlan(f, plan->chain.entries[0].animId, plan);
     for (int i = 0; i < 5; i++) f->handlerWords[i] = plan->handlerWords[i];
     f->hasExit = plan->exitSector != 16;
+}
+
+// The touch kind a plan's kick class gives the footballer's contact; 0 for
+// none (a first touch without the ball makes no contact of its own).
+int Footballer_ContactKindOf(const Footballer *f, const ActionPlan *plan)
+{
+    switch (plan->kickClass) {
+    case 1: return Footballer_HasBall(f) || (plan->flags & ACTIONPLAN_TOUCH_ANYWAY) ? 10 : 0;
+    case 3: case 4: case 9: return 1;
+    case 5: return 5;
+    case 6: return 8;
+    case 7: return 9;
+    case 8: return 6;
+    case 10: return 2;
+    case 12: return 4;
+    case 13: return 7;
+    case 14: return 11;
+    default: return 0;
+    }
+}
+
+void Footballer_ApplyContactClass(Footballer *f, const ActionPlan *plan)
+{
+    if (!f || !plan) return;
+    Footballer_SetContactFlag(f, plan->kickClass != 0 ? 1 : 0);
+    // The class's contact kind, not the class itself: a receive (class 1
+    // without the ball) must not touch the ball as a pass would.
+    Footballer_SetTouchKind(f, Footballer_ContactKindOf(f, plan));
 }

@@ -417,3 +417,9 @@ struct FootballerHooks {
 };
 // Installs the calls (null clears them).
 void Footballer_SetHooks(const FootballerHooks *hooks);
+
+// The touch kind a plan's kick class gives the footballer's contact; 0 for
+// none (a first touch without the ball makes no contact of its own).
+int Footballer_ContactKindOf(const Footballer *f, const ActionPlan *plan);
+// The footballer's contact flag and touch kind from the plan's kick class.
+void Footballer_ApplyContactClass(Footballer *f, const ActionPlan *plan);

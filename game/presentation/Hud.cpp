@@ -54,5 +54,3 @@ void Hud_DrawManNameLabel(int team, int slot, float x, float y)
     if (sum > 100) Font_Print(font, name, left + 1.0f, y + 1.0f, 0, 0xFF000000u);
     Font_Print(font, name, left, y, 0, colour);
 }
-
-void Presentation_RenderPitchOverlays() {}

@@ -18,9 +18,6 @@ void Hud_GetSafeAreaMax(float *outX, float *outY);
 void Hud_Update();
 // After the match render.
 void Hud_Render();
-// From the environment's opaque pass: the on-pitch marker and the offside
-// line; nothing is drawn yet.
-void Presentation_RenderPitchOverlays();
 // Switches the HUD panels to a layout (2 while replay playback is paused).
 void Hud_SetPanelLayout(int layout);
 void Hud_DeInit();

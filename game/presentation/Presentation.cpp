@@ -119,3 +119,5 @@ void Presentation_SetPause(int, int) {}
 int Presentation_GetTickSwitch() { return 1; }
 
 void Presentation_HandleInput(const MatchPadRecord *, int) {}
+
+void Presentation_RenderPitchOverlays() {}

@@ -109,3 +109,6 @@ struct MatchPadRecord;
 // A controller's raw record while a presentation scene shows in a stoppage;
 // no scene reads controller input yet.
 void Presentation_HandleInput(const MatchPadRecord *record, int port);
+// From the environment's opaque pass: the on-pitch marker and the offside
+// line; nothing is drawn yet.
+void Presentation_RenderPitchOverlays();

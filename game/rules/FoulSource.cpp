@@ -4,7 +4,7 @@
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/TeamStats.h"
-#include "game/rules/ChallengeReport.h"
+#include "game/rules/FoulReport.h"
 #include "game/rules/Offside.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 #include "game/common/Util.h"
-#include "game/rules/ChallengeReport.h"
+#include "game/rules/FoulReport.h"
 #include "game/rules/RefereeHooks.h"
 
 #include <cmath>

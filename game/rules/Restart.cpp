@@ -21,6 +21,7 @@
 #include "game/rules/BallOut.h"
 #include "game/rules/ChallengeEval.h"
 #include "game/rules/ChallengeReport.h"
+#include "game/rules/FoulReport.h"
 #include "game/rules/FoulSource.h"
 #include "game/rules/Offside.h"
 #include "game/rules/PenaltyKick.h"

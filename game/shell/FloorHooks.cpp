@@ -6,8 +6,6 @@
 #include "game/ai/Intercept.h"
 #include "game/ai/PitchZone.h"
 #include "game/ai/PlayerAI.h"
-#include "game/ai/PlayerAIMove.h"
-#include "game/ai/PlayerAIThink.h"
 #include "game/ai/TeamShape.h"
 #include "game/characters/ManBlend.h"
 #include "game/characters/ManDraw.h"

@@ -5,7 +5,7 @@
 #include "Core/graphics/Texture.h"
 #include "game/actions/ActionMarker.h"
 #include "game/common/FeString.h"
-#include "game/common/Platform.h"
+#include "game/common/Display.h"
 #include "game/common/Tweak.h"
 #include "game/common/VersionInfo.h"
 #include "game/data/Competition.h"
@@ -24,7 +24,7 @@
 #include "game/screens/Dummy.h"
 #include "game/screens/FePreview.h"
 #include "game/screens/TeamMgmt.h"
-#include "game/shell/CoreInit.h"
+#include "game/shell/Core.h"
 #include "game/shell/FrontEndFlow.h"
 #include "game/shell/MatchFlow.h"
 #include "game/ui/menu/Menu.h"
@@ -35,7 +35,6 @@
 #include "game/ui/Layout.h"
 #include "game/ui/TextResource.h"
 #include "game/world/camera/View.h"
-#include "game/world/camera/ViewDebugFly.h"
 #include "game/shell/StateRender.h"
 
 namespace {

@@ -58,6 +58,7 @@
 #include "game/presentation/Replay.h"
 #include "game/rules/BallOut.h"
 #include "game/rules/ChallengeReport.h"
+#include "game/rules/FoulReport.h"
 #include "game/rules/Restart.h"
 #include "game/rules/Shootout.h"
 #include "game/world/BallModel.h"

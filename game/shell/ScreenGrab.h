@@ -1,9 +1,7 @@
-// Developer frame capture. The screen grab writes the current frame as a
+// Developer frame capture: the screen grab writes the current frame as a
 // bitmap ("scrgrabs\img000.bmp", numbered on) when its controller button is
-// pressed; the video grab, switched by its own button, writes every frame
-// while it records ("avigrabs\00000001.bmp", ...). Both are switched on in
-// the developer settings ([screengrab] and [avigrab]: enabled, pad, button)
-// and polled at the start of every frame.
+// pressed. Switched on in the developer settings ([screengrab]: enabled,
+// pad, button) and polled at the start of every frame.
 #pragma once
 #include <cstdint>
 
@@ -33,15 +31,8 @@ int ScreenGrab_GetState();
 int ScreenGrab_GetPort();
 int ScreenGrab_GetButton();
 
-// Clears the state and reads [avigrab] (only enabled = 1 switches it on).
-void AviGrab_Init();
-int AviGrab_IsEnabled();
-int AviGrab_IsRecording();
-uint32_t AviGrab_GetFrameCount();
-// Per frame: a press of the trigger starts or stops recording; while
-// recording the frame is captured into the free buffer and written.
-void AviGrab_Update();
-// Writes the current buffer's `length` bytes as the next numbered frame;
-// its completion (at the next file poll) frees the buffer and flips to the
-// other one. 0 when the write was started.
-int AviGrab_WriteFrame(uint32_t length);
+// Whether the controller button `button` of `port` is pressed this frame
+// (false for a port not connected or a button out of range).
+bool ScreenGrab_IsTriggerPressed(int port, int button);
+// The developer setting `key` of `section`, `fallback` when it is missing.
+int ScreenGrab_ReadSetting(const char *key, const char *section, int32_t fallback);

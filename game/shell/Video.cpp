@@ -12,7 +12,7 @@
 #include "game/common/BigFileWrapper.h"
 #include "game/common/FileTable.h"
 #include "game/common/FileWrapper.h"
-#include "game/shell/CoreInit.h"
+#include "game/shell/Core.h"
 #include "game/ui/menu/PadMap.h"
 #include "platform/os/OsClock.h"
 

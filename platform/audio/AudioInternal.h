@@ -68,21 +68,12 @@ struct AudioState {
     int eaxSupported;
 };
 
-AudioState &Audio_State();
+// The device's state, shared by the device, listener, buffer and mixer files.
+AudioState &AudioDevice_State();
+// Checks the device and brings positions up to date; every listener and
+// buffer call starts here.
+bool AudioDevice_Ready(AudioState &s);
+void AudioDevice_Copy3(float dst[3], const float src[3]);
 
 const AudioBackendOps *AudioNull_GetOps();
 const AudioBackendOps *AudioSdl_GetOps();
-
-// Moves a playing buffer by `delta` (32.32 frames): raises the notifications
-// it passes and stops a one-shot buffer at its end.
-void AudioMix_Move(AudioBuffer *buffer, uint64_t delta);
-// Mixes every playing buffer into `out` (frames x 2 floats, added to what
-// is there) at `rate` Hz and moves them on. Takes the lock itself, only to
-// copy the buffers' parameters before the mix and to move them after it; a
-// buffer the main thread stopped, moved or released meanwhile is left as set.
-void AudioMix_Render(float *out, uint32_t frames, uint32_t rate);
-// Returns once no mix is reading samples (call before freeing a buffer's
-// samples, holding the lock so no new mix can start).
-void AudioMix_WaitForMix();
-// Stops a buffer and raises its stop notification.
-void AudioMix_StopBuffer(AudioBuffer *buffer);

@@ -1,6 +1,6 @@
 // Moving play positions and mixing buffers: shared by the SDL backend (from
 // its audio callback) and the null backend (from the clock).
-#include "platform/audio/AudioInternal.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/os/LittleEndian.h"
 
 #include <cmath>
@@ -54,13 +54,13 @@ void Place3D(const AudioListenerVectors &listener, const float *pos, float minDi
 
 } // namespace
 
-void AudioMix_StopBuffer(AudioBuffer *b)
+void AudioMixer_StopBuffer(AudioBuffer *b)
 {
     b->playing = 0;
     if (b->notifyOnStop) b->signalled = 1;
 }
 
-void AudioMix_Move(AudioBuffer *b, uint64_t delta)
+void AudioMixer_Move(AudioBuffer *b, uint64_t delta)
 {
     if (!b->playing || delta == 0 || b->frameCount == 0) return;
     const uint64_t ring = (uint64_t)b->frameCount << 32;
@@ -71,7 +71,7 @@ void AudioMix_Move(AudioBuffer *b, uint64_t delta)
     if (!b->looping && end >= ring) {
         RaiseCrossed(b, fromByte, b->size);
         b->position = 0;
-        AudioMix_StopBuffer(b);
+        AudioMixer_StopBuffer(b);
         return;
     }
     RaiseCrossed(b, fromByte, (end >> 32) * align);
@@ -146,9 +146,9 @@ void MixVoice(Voice &v, float *out, uint32_t frames, uint32_t rate)
 
 } // namespace
 
-void AudioMix_Render(float *out, uint32_t frames, uint32_t rate)
+void AudioMixer_Render(float *out, uint32_t frames, uint32_t rate)
 {
-    AudioState &s = Audio_State();
+    AudioState &s = AudioDevice_State();
     std::unique_lock<std::recursive_mutex> lk(s.lock);
     if (!s.open || rate == 0) return;
     // A short hold: copy what the mix reads, then let the main thread in.
@@ -194,11 +194,11 @@ void AudioMix_Render(float *out, uint32_t frames, uint32_t rate)
         if (!b->inUse || !b->playing || b->lost || b->data != v.data || b->position != v.position ||
             b->looping != v.looping)
             continue;
-        AudioMix_Move(b, v.moved);
+        AudioMixer_Move(b, v.moved);
     }
 }
 
-void AudioMix_WaitForMix()
+void AudioMixer_WaitForMix()
 {
     std::lock_guard<std::mutex> data(g_mixData);
 }

@@ -225,8 +225,6 @@ enum GpuFvf : uint32_t {
     GPU_FVF_TEX1 = 0x100, GPU_FVF_TEX2 = 0x200,
     GPU_FVF_LASTBETA_UBYTE4 = 0x1000,
 };
-// Size code of texture set i lives in bits 16 + 2i: 0 two floats, 1 three, 2 four, 3 one.
-constexpr uint32_t GpuFvf_TexCoordSize(int set, uint32_t code) { return code << (16 + 2 * set); }
 
 enum GpuDeclType : uint8_t {
     GPU_DECLTYPE_FLOAT1 = 0, GPU_DECLTYPE_FLOAT2, GPU_DECLTYPE_FLOAT3, GPU_DECLTYPE_FLOAT4,
@@ -610,20 +608,7 @@ int GpuDevice_DefaultBackend();
 GpuDevice *GpuDevice_Create(int backend);
 void GpuDevice_Destroy(GpuDevice *device);
 
-// Helpers shared by the backends and the engine.
-// Vertex size in bytes of a fixed vertex format.
-uint32_t GpuFvf_GetSize(uint32_t fvf);
-// Bytes per pixel of an uncompressed format (0 for compressed and unknown ones).
-uint32_t GpuFormat_BytesPerPixel(uint32_t format);
-int GpuFormat_IsDepth(uint32_t format);
-int GpuFormat_IsCompressed(uint32_t format);
-// Byte size of one row (of 4x4 blocks for compressed formats) and the number of rows.
-uint32_t GpuFormat_RowBytes(uint32_t format, uint32_t width);
-uint32_t GpuFormat_RowCount(uint32_t format, uint32_t height);
 // The value a fresh device holds for a render state.
 uint32_t GpuDevice_DefaultRenderState(uint32_t state);
 uint32_t GpuDevice_DefaultTextureStageState(int stage, uint32_t type);
 uint32_t GpuDevice_DefaultSamplerState(uint32_t type);
-// Vertex elements equivalent to a fixed vertex format; returns the count
-// written (without the end marker, which is written too). out holds 16.
-int GpuFvf_ToElements(uint32_t fvf, GpuVertexElement *out);

@@ -3,7 +3,7 @@
 #include "Core/file/File.h"
 #include "Core/graphics/Graphics.h"
 #include "Core/system/CRand.h"
-#include "game/shell/CoreInit.h"
+#include "game/shell/Core.h"
 #include "game/shell/GameHooks.h"
 #include "game/shell/Main.h"
 #include "game/shell/MatchFlow.h"

@@ -11,7 +11,7 @@
 #include "Core/math/MathFunctions.h"
 #include <cstdio>
 #include "game/match/TeamStats.h"
-#include "game/shell/CoreInit.h"
+#include "game/shell/Core.h"
 #include "game/shell/Main.h"
 #include "game/shell/MatchFlow.h"
 #include "game/shell/FloorHooks.h"

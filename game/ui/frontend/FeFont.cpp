@@ -94,7 +94,7 @@ int FeFont_LoadAll()
         if (font) {
             FeFontEntry *entry = &s_entries[s_count++];
             entry->font = font;
-            FeFontEntry_SetName(entry, base);
+            FeFont_SetEntryName(entry, base);
             FeFont_SetFlags(entry, FONT_BILINEAR);
         } else {
             if (texture && !TextureInUse(texture, 0)) Texture_Destroy(texture);
@@ -140,17 +140,17 @@ void FeFont_SetFlags(FeFontEntry *entry, uint32_t flags)
 int32_t FeFont_GetCount() { return s_count; }
 FeFontEntry *FeFont_GetEntry(int32_t index) { return index >= 0 && index < s_count ? &s_entries[index] : nullptr; }
 
-void FeFontEntry_SetName(FeFontEntry *entry, const char *name)
+void FeFont_SetEntryName(FeFontEntry *entry, const char *name)
 {
     if (entry) std::snprintf(entry->name, sizeof entry->name, "%s", name ? name : "");
 }
 
-const char *FeFontEntry_GetName(const FeFontEntry *entry) { return entry ? entry->name : nullptr; }
-void FeFontEntry_SetFont(FeFontEntry *entry, FontRecord *font)
+const char *FeFont_GetEntryName(const FeFontEntry *entry) { return entry ? entry->name : nullptr; }
+void FeFont_SetEntryFont(FeFontEntry *entry, FontRecord *font)
 {
     if (entry) entry->font = font;
 }
-void FeFontEntry_Clear(FeFontEntry *entry)
+void FeFont_ClearEntry(FeFontEntry *entry)
 {
     if (entry) std::memset(entry, 0, sizeof *entry);
 }

@@ -28,7 +28,7 @@ int FeFont_AllocAll(int32_t count);
 int32_t FeFont_GetCount();
 // Entry i (0..count - 1) or null.
 FeFontEntry *FeFont_GetEntry(int32_t index);
-void FeFontEntry_SetName(FeFontEntry *entry, const char *name);
-const char *FeFontEntry_GetName(const FeFontEntry *entry);
-void FeFontEntry_SetFont(FeFontEntry *entry, FontRecord *font);
-void FeFontEntry_Clear(FeFontEntry *entry);
+void FeFont_SetEntryName(FeFontEntry *entry, const char *name);
+const char *FeFont_GetEntryName(const FeFontEntry *entry);
+void FeFont_SetEntryFont(FeFontEntry *entry, FontRecord *font);
+void FeFont_ClearEntry(FeFontEntry *entry);

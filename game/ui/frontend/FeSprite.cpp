@@ -78,11 +78,11 @@ void Leave()
     if (s.loading < 0) return;
     FeSpriteRecord *r = &s.records[s.loading];
     if (r->uvGiven) {
-        if (r->texture) FeSpriteRecord_SetUV(r, true);
+        if (r->texture) FeSprite_SetUV(r, true);
     } else {
         WholeTexture(r);
     }
-    FeSpriteRecord_UpdateSize(r);
+    FeSprite_UpdateSize(r);
     s.loading = -1;
 }
 
@@ -95,7 +95,7 @@ void Leaf(const char *key, int type)
     int32_t n = 0;
     if (!std::strcmp(key, "texture") && type == LUA_TSTRING) {
         CopyName(r->textureName, lua_tostring(L, -1));
-        if (!r->loadOnDemand) FeSpriteRecord_LoadTexture(r, r->textureName, true, nullptr);
+        if (!r->loadOnDemand) FeSprite_LoadSpriteTexture(r, r->textureName, true, nullptr);
     } else if (!std::strcmp(key, "colour") && type == LUA_TTABLE) {
         ScriptHost_GetNumbers(nullptr, 0, v, 4, &n);
         uint32_t c[4];
@@ -149,7 +149,7 @@ int FeSprite_LoadAll()
             if (n > 0) {
                 s.records = static_cast<FeSpriteRecord *>(Heap_Alloc((uint32_t)s.capacity * sizeof(FeSpriteRecord)));
                 if (!s.records) s.capacity = 0;
-                for (int32_t i = 0; i < s.capacity; ++i) FeSpriteRecord_Reset(&s.records[i]);
+                for (int32_t i = 0; i < s.capacity; ++i) FeSprite_Reset(&s.records[i]);
                 if (s.records) ScriptHost_WalkTable(Enter, Leave, Leaf, 1);
             } else {
                 s.capacity = 0;
@@ -181,7 +181,7 @@ FeSpriteRecord *FeSprite_Add(const char *name)
 {
     if (!s.records || s.count >= s.capacity) return nullptr;
     FeSpriteRecord *r = &s.records[s.count++];
-    FeSpriteRecord_Reset(r);
+    FeSprite_Reset(r);
     r->uvGiven = 0;
     CopyName(r->name, name);
     return r;
@@ -197,10 +197,10 @@ void FeSprite_UnloadTexture(const char *name) { FeSprite_ReleaseTexture(FeSprite
 void FeSprite_LoadOnDemand(FeSpriteRecord *r)
 {
     if (!r || r->texture) return;
-    FeSpriteRecord_LoadTextureFromArchive(r, kArchive);
-    if (r->uvGiven) FeSpriteRecord_SetUV(r, true);
+    FeSprite_LoadSpriteTextureFromArchive(r, kArchive);
+    if (r->uvGiven) FeSprite_SetUV(r, true);
     else WholeTexture(r);
-    FeSpriteRecord_UpdateSize(r);
+    FeSprite_UpdateSize(r);
 }
 
 void FeSprite_ReleaseTexture(FeSpriteRecord *r)
@@ -213,7 +213,7 @@ void FeSprite_ReleaseTexture(FeSpriteRecord *r)
     r->texture = nullptr;
 }
 
-void FeSpriteRecord_Reset(FeSpriteRecord *r)
+void FeSprite_Reset(FeSpriteRecord *r)
 {
     if (!r) return;
     std::memset(r, 0, sizeof *r);
@@ -223,10 +223,10 @@ void FeSpriteRecord_Reset(FeSpriteRecord *r)
     r->frameCount = 1;
     r->secondFrame = 1;
     r->framesPerRow = 1;
-    FeSpriteRecord_SetPosition(r, 0, 0);
+    FeSprite_SetPosition(r, 0, 0);
 }
 
-bool FeSpriteRecord_LoadTexture(FeSpriteRecord *r, const char *textureName, bool fromArchive, const char *prefix)
+bool FeSprite_LoadSpriteTexture(FeSpriteRecord *r, const char *textureName, bool fromArchive, const char *prefix)
 {
     if (!r || !textureName || !textureName[0]) return false;
     char key[FESPRITE_TEXTURE_KEY + 1];
@@ -244,22 +244,22 @@ bool FeSpriteRecord_LoadTexture(FeSpriteRecord *r, const char *textureName, bool
             Platform_TextureGroupHook(Platform_GetTextureGroup());
         }
     }
-    FeSpriteRecord_UpdateSize(r);
+    FeSprite_UpdateSize(r);
     return r->texture != nullptr;
 }
 
-bool FeSpriteRecord_LoadTextureFromArchive(FeSpriteRecord *r, const char *archive)
+bool FeSprite_LoadSpriteTextureFromArchive(FeSpriteRecord *r, const char *archive)
 {
     if (!r) return false;
-    if (!archive) return FeSpriteRecord_LoadTexture(r, r->textureName, false, nullptr);
+    if (!archive) return FeSprite_LoadSpriteTexture(r, r->textureName, false, nullptr);
     if (BigFile_IsOpen()) BigFile_Close();
     if (BigFile_Open(archive, nullptr, 0) != 0) return false;
-    bool ok = FeSpriteRecord_LoadTexture(r, r->textureName, true, nullptr);
+    bool ok = FeSprite_LoadSpriteTexture(r, r->textureName, true, nullptr);
     BigFile_Close();
     return ok;
 }
 
-void FeSpriteRecord_SetUV(FeSpriteRecord *r, bool fromRect)
+void FeSprite_SetUV(FeSpriteRecord *r, bool fromRect)
 {
     if (!r || !r->texture) return;
     float w = (float)Texture_GetWidth(r->texture), h = (float)Texture_GetHeight(r->texture);
@@ -280,7 +280,7 @@ void FeSpriteRecord_SetUV(FeSpriteRecord *r, bool fromRect)
     }
 }
 
-void FeSpriteRecord_UpdateSize(FeSpriteRecord *r)
+void FeSprite_UpdateSize(FeSpriteRecord *r)
 {
     if (!r || !r->texture) return;
     float w = (float)Texture_GetWidth(r->texture), h = (float)Texture_GetHeight(r->texture);
@@ -290,7 +290,7 @@ void FeSpriteRecord_UpdateSize(FeSpriteRecord *r)
     r->draw.yBottom = r->draw.yTop + r->frameHeight;
 }
 
-void FeSpriteRecord_SetX(FeSpriteRecord *r, float x)
+void FeSprite_SetX(FeSpriteRecord *r, float x)
 {
     if (!r) return;
     r->draw.xLeft = x - r->hotspotX;
@@ -299,7 +299,7 @@ void FeSpriteRecord_SetX(FeSpriteRecord *r, float x)
     else r->draw.xRight = r->draw.xLeft;
 }
 
-void FeSpriteRecord_SetY(FeSpriteRecord *r, float y)
+void FeSprite_SetY(FeSpriteRecord *r, float y)
 {
     if (!r) return;
     r->draw.yTop = y - r->hotspotY;
@@ -308,25 +308,25 @@ void FeSpriteRecord_SetY(FeSpriteRecord *r, float y)
     else r->draw.yBottom = r->draw.yTop;
 }
 
-void FeSpriteRecord_SetPosition(FeSpriteRecord *r, float x, float y)
+void FeSprite_SetPosition(FeSpriteRecord *r, float x, float y)
 {
-    FeSpriteRecord_SetX(r, x);
-    FeSpriteRecord_SetY(r, y);
+    FeSprite_SetX(r, x);
+    FeSprite_SetY(r, y);
 }
 
-void FeSpriteRecord_SetHighlightName(FeSpriteRecord *r, const char *name)
+void FeSprite_SetHighlightName(FeSpriteRecord *r, const char *name)
 {
     if (r) CopyName(r->highlightName, name);
 }
 
-void FeSpriteRecord_Draw(FeSpriteRecord *r)
+void FeSprite_Draw(FeSpriteRecord *r)
 {
     if (!r || !r->texture) return;
     Texture_Set(r->texture, 0);
     Blitter2D_DrawSprites(&r->draw, 1);
 }
 
-void FeSpriteRecord_DrawFrame(FeSpriteRecord *r, int32_t n)
+void FeSprite_DrawFrame(FeSpriteRecord *r, int32_t n)
 {
     if (!r || !r->texture) return;
     Blitter2DSprite kept = r->draw;
@@ -346,6 +346,6 @@ void FeSpriteRecord_DrawFrame(FeSpriteRecord *r, int32_t n)
     }
     if (r->xMirror) std::swap(r->draw.uLeft, r->draw.uRight);
     if (r->yMirror) std::swap(r->draw.vTop, r->draw.vBottom);
-    FeSpriteRecord_Draw(r);
+    FeSprite_Draw(r);
     r->draw = kept;
 }

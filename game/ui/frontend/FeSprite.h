@@ -54,25 +54,25 @@ void FeSprite_LoadOnDemand(FeSpriteRecord *sprite);
 void FeSprite_ReleaseTexture(FeSpriteRecord *sprite);
 
 // ---- one record
-void FeSpriteRecord_Reset(FeSpriteRecord *sprite);
+void FeSprite_Reset(FeSpriteRecord *sprite);
 // Shares the live texture of the name's first 15 characters, or reads
 // "<name>.dds" (from the open archive, or as a plain file under `prefix`).
 // True when the record has a texture.
-bool FeSpriteRecord_LoadTexture(FeSpriteRecord *sprite, const char *textureName, bool fromArchive,
+bool FeSprite_LoadSpriteTexture(FeSpriteRecord *sprite, const char *textureName, bool fromArchive,
                                 const char *prefix);
 // Opens `archive` (closing any open one), loads the record's texture from
 // it and closes it; a null archive reads the plain file.
-bool FeSpriteRecord_LoadTextureFromArchive(FeSpriteRecord *sprite, const char *archive);
+bool FeSprite_LoadSpriteTextureFromArchive(FeSpriteRecord *sprite, const char *archive);
 // From the uv rectangle (fromRect) or from the base corner and frame size.
-void FeSpriteRecord_SetUV(FeSpriteRecord *sprite, bool fromRect);
+void FeSprite_SetUV(FeSpriteRecord *sprite, bool fromRect);
 // Frame size from the coordinates and texture; the rectangle follows.
-void FeSpriteRecord_UpdateSize(FeSpriteRecord *sprite);
-void FeSpriteRecord_SetX(FeSpriteRecord *sprite, float x);
-void FeSpriteRecord_SetY(FeSpriteRecord *sprite, float y);
-void FeSpriteRecord_SetPosition(FeSpriteRecord *sprite, float x, float y);
-void FeSpriteRecord_SetHighlightName(FeSpriteRecord *sprite, const char *name);
+void FeSprite_UpdateSize(FeSpriteRecord *sprite);
+void FeSprite_SetX(FeSpriteRecord *sprite, float x);
+void FeSprite_SetY(FeSpriteRecord *sprite, float y);
+void FeSprite_SetPosition(FeSpriteRecord *sprite, float x, float y);
+void FeSprite_SetHighlightName(FeSpriteRecord *sprite, const char *name);
 // Draws the record as it is (nothing without a texture).
-void FeSpriteRecord_Draw(FeSpriteRecord *sprite);
+void FeSprite_Draw(FeSpriteRecord *sprite);
 // Draws frame n of the grid (n <= 0: the sprite as is), mirrored as set;
 // the record's coordinates are the same afterwards.
-void FeSpriteRecord_DrawFrame(FeSpriteRecord *sprite, int32_t n);
+void FeSprite_DrawFrame(FeSpriteRecord *sprite, int32_t n);

@@ -5,8 +5,10 @@
 #include "Core/system/Heap.h"
 #include "game/common/FeString.h"
 #include "game/presentation/Audio.h"
+#include "game/screens/ScreenBinders.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/Panel.h"
+#include "game/ui/frontend/Popup.h"
 #include "game/ui/frontend/ScreenDispatch.h"
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/frontend/ScriptHost.h"
@@ -15,84 +17,13 @@
 #include "game/ui/gadgets/Tooltip.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 Screen *s_screens;
 int32_t s_screenCount;
-PanelItem *s_templates;
-int32_t s_templateCount;
-PanelItem s_popups[POPUP_INSTANCES];
 int32_t s_lastSidewaysPort = -1;
-uint8_t s_popupBuilt[POPUP_INSTANCES];
 
-const char *const kPopupLayouts[POPUP_LAYOUTS] = {"Popup_YN",  "Popup_YNsm", "Popup_OK",  "Popup_OKsm", "Popup_OYN",
-                                                  "Popup_MYN", "Popup_LOK",  "Popup_LYN", "Popup_LSP",  "Popup_LS"};
-
-// The "resultmap" button names that carry an input code.
-struct ResultButton {
-    const char *name;
-    int code;
-};
-const ResultButton kResultButtons[] = {{"BACK", 5}, {"F1", 6}, {"F2", 7}, {"SELECT", 4}};
-
-void SetName(PanelItem *item, const char *name)
-{
-    std::snprintf(item->name, SCREEN_NAME_LENGTH, "%s", name);
-    item->id = FeString_Hash(item->name);
-}
-
-// The member's name up to its first '.', at most 19 characters.
-void MemberName(int32_t index, char *out)
-{
-    out[0] = 0;
-    BigFileEntry *entry = BigFile_GetEntry(index);
-    if (!entry) return;
-    int n = 0;
-    while (n < 16 && n < SCREEN_NAME_LENGTH - 1 && entry->name[n] && entry->name[n] != '.') {
-        out[n] = entry->name[n];
-        n++;
-    }
-    out[n] = 0;
-}
-
-// Runs member `index` of the open archive; true with the table the script
-// left under its name pushed.
-bool RunMember(int32_t index, const char *name)
-{
-    uint32_t size = 0;
-    char *text = static_cast<char *>(FrontEnd_LoadArchiveEntry(index, &size));
-    if (!text) return false;
-    bool ran = DoScript(text, (int32_t)size, name);
-    Heap_Free(text);
-    if (!ran || !name[0]) return false;
-    if (ScriptHost_PushPath(name, nullptr, 1)) return true;
-    ScriptHost_Pop(1);
-    return false;
-}
-
-void ReadResultMap(PanelItem *item)
-{
-    const char *texts[22];
-    int32_t n = 0;
-    if (!ScriptHost_GetStrings("resultmap", 0, texts, 22, &n)) return;
-    if (n > 22) n = 22;
-    for (int i = 0; i + 1 < n; i += 2) {
-        if (!texts[i] || !texts[i + 1]) continue;
-        for (const ResultButton &b : kResultButtons)
-            if (strcasecmp(texts[i], b.name) == 0) item->resultMap[b.code] = (int32_t)std::strtol(texts[i + 1], nullptr, 10);
-    }
-}
-
-template <class T> T *AllocTable(uint32_t count)
-{
-    if (count == 0) return nullptr;
-    T *table = static_cast<T *>(Heap_Alloc(count * (uint32_t)sizeof(T)));
-    if (table) std::memset(static_cast<void *>(table), 0, count * sizeof(T));
-    return table;
-}
 } // namespace
 
 void PanelItem::Reset()
@@ -453,14 +384,14 @@ int Screen_LoadAll()
     Screen_FreeAll();
     uint32_t count = 0;
     if (BigFile_Open("frontend\\screens.big", &count, 0) != 0) return -1;
-    s_screens = AllocTable<Screen>(count);
+    s_screens = Screen_AllocTable<Screen>(count);
     s_screenCount = s_screens ? (int32_t)count : 0;
     for (int32_t i = 0; i < s_screenCount; i++) {
         char name[SCREEN_NAME_LENGTH];
-        MemberName(i, name);
-        if (!RunMember(i, name)) continue; // the record stays empty (id 0)
+        Screen_ReadMemberName(i, name);
+        if (!Screen_RunMemberScript(i, name)) continue; // the record stays empty (id 0)
         Screen *screen = &s_screens[i];
-        SetName(screen, name);
+        Screen_SetItemName(screen, name);
         screen->isScreen = 1;
         screen->useAllControllers = 1;
         int32_t panels = 0;
@@ -500,8 +431,7 @@ Screen *Screen_FindById(int32_t id)
 void Screen_UpdateAll(float dt)
 {
     for (int i = 0; i < s_screenCount; i++) s_screens[i].Update(dt);
-    for (PanelItem &popup : s_popups)
-        if (popup.owner) popup.Update(dt);
+    Popup_UpdateAll(dt);
 }
 
 void Screen::Draw()
@@ -520,73 +450,45 @@ void Screen_DrawAll()
         if (s_screens[i].IsVisible()) s_screens[i].Draw();
 }
 
-int PanelTemplate_LoadAll()
+int Screen_Dispatch(Screen *screen)
 {
-    PanelTemplate_FreeAll();
-    uint32_t count = 0;
-    if (BigFile_Open("frontend\\panels.big", &count, 0) != 0) return -1;
-    s_templates = AllocTable<PanelItem>(count);
-    s_templateCount = s_templates ? (int32_t)count : 0;
-    for (int32_t i = 0; i < s_templateCount; i++) {
-        PanelItem *item = &s_templates[i];
-        for (int32_t &r : item->resultMap) r = -1;
-        char name[SCREEN_NAME_LENGTH];
-        MemberName(i, name);
-        if (!RunMember(i, name)) continue;
-        SetName(item, name);
-        ReadResultMap(item);
-        ScriptHost_Pop(1);
+    if (!screen) return 0;
+    for (int i = 0; i < SCREENDISPATCH_SCREENS; i++) {
+        if (std::strcmp(screen->name, ScreenDispatch_GetName(i)) != 0) continue;
+        ScreenBinders_Bind(i, screen);
+        return i + 1;
     }
-    BigFile_Close();
     return 0;
 }
 
-void PanelTemplate_FreeAll()
+void Screen_SetItemName(PanelItem *item, const char *name)
 {
-    Heap_FreeIfNotNull(s_templates);
-    s_templates = nullptr;
-    s_templateCount = 0;
+    std::snprintf(item->name, SCREEN_NAME_LENGTH, "%s", name);
+    item->id = FeString_Hash(item->name);
 }
 
-int PanelTemplate_GetCount() { return s_templateCount; }
-
-const PanelItem *PanelTemplate_Find(const char *name)
+void Screen_ReadMemberName(int32_t index, char *out)
 {
-    int32_t id = name ? FeString_Hash(name) : 0;
-    for (int i = 0; id && i < s_templateCount; i++)
-        if (s_templates[i].id == id) return &s_templates[i];
-    return nullptr;
-}
-
-void Popup_BuildAll()
-{
-    for (int copy = 0; copy < 2; copy++) {
-        for (int l = 0; l < POPUP_LAYOUTS; l++) {
-            int i = copy * POPUP_LAYOUTS + l;
-            PanelItem &popup = s_popups[i];
-            std::memset(static_cast<void *>(&popup), 0, sizeof popup);
-            const PanelItem *tmpl = PanelTemplate_Find(kPopupLayouts[l]);
-            s_popupBuilt[i] = tmpl != nullptr;
-            if (!tmpl) continue;
-            SetName(&popup, kPopupLayouts[l]);
-            std::memcpy(popup.resultMap, tmpl->resultMap, sizeof popup.resultMap);
-            popup.result = -1;
-        }
+    out[0] = 0;
+    BigFileEntry *entry = BigFile_GetEntry(index);
+    if (!entry) return;
+    int n = 0;
+    while (n < 16 && n < SCREEN_NAME_LENGTH - 1 && entry->name[n] && entry->name[n] != '.') {
+        out[n] = entry->name[n];
+        n++;
     }
+    out[n] = 0;
 }
 
-void Popup_FreeAll()
+bool Screen_RunMemberScript(int32_t index, const char *name)
 {
-    std::memset(static_cast<void *>(s_popups), 0, sizeof s_popups);
-    std::memset(s_popupBuilt, 0, sizeof s_popupBuilt);
+    uint32_t size = 0;
+    char *text = static_cast<char *>(FrontEnd_LoadArchiveEntry(index, &size));
+    if (!text) return false;
+    bool ran = DoScript(text, (int32_t)size, name);
+    Heap_Free(text);
+    if (!ran || !name[0]) return false;
+    if (ScriptHost_PushPath(name, nullptr, 1)) return true;
+    ScriptHost_Pop(1);
+    return false;
 }
-
-PanelItem *Popup_FindInstance(const char *layout, const Screen *owner)
-{
-    int32_t id = layout ? FeString_Hash(layout) : 0;
-    for (int i = 0; id && i < POPUP_INSTANCES; i++)
-        if (s_popupBuilt[i] && s_popups[i].id == id && s_popups[i].owner == owner) return &s_popups[i];
-    return nullptr;
-}
-
-const char *Popup_GetLayoutName(int index) { return index >= 0 && index < POPUP_LAYOUTS ? kPopupLayouts[index] : nullptr; }

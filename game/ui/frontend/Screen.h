@@ -1,11 +1,12 @@
-// Stands in for the script-described screens, panel templates and popups
-// until their gadgets and panels are built: a screen is a named record from
-// "frontend\screens.big" with its open/close transition, its stacked popups
-// and the default input handling; a panel template is a named record from
-// "frontend\panels.big" with its popup result map. Every item keeps the
-// transition calls it received, in order.
+// Stands in for the script-described screens until their gadgets and panels
+// are built: a screen is a named record from "frontend\screens.big" with its
+// open/close transition, its stacked popups and the default input handling.
+// Every item keeps the transition calls it received, in order.
 #pragma once
+#include "Core/system/Heap.h"
+
 #include <cstdint>
+#include <cstring>
 
 struct Screen;
 struct Panel;
@@ -35,8 +36,6 @@ constexpr int SCREEN_NAME_LENGTH = 20;
 // Seconds a fade in or out takes.
 constexpr float PANELITEM_FADE_SECONDS = 0.25f;
 constexpr int SCREEN_MAX_POPUPS = 5;
-constexpr int POPUP_LAYOUTS = 10;
-constexpr int POPUP_INSTANCES = 20;
 constexpr int SCREEN_MAX_PANELS = 16;
 
 struct PanelItem {
@@ -166,14 +165,25 @@ void Screen_UpdateAll(float dt);
 // Draws every visible screen (one still fading counts), in table order.
 void Screen_DrawAll();
 
-// Panel templates from "frontend\panels.big": name and popup result map.
-int PanelTemplate_LoadAll();
-void PanelTemplate_FreeAll();
-int PanelTemplate_GetCount();
-const PanelItem *PanelTemplate_Find(const char *name);
-
-// The 20 popup instances, two per layout whose template loaded.
-void Popup_BuildAll();
-void Popup_FreeAll();
-PanelItem *Popup_FindInstance(const char *layout, const Screen *owner);
-const char *Popup_GetLayoutName(int index);
+// Hands the screen to the binder of its name; returns the binder's place in
+// the table (1 to 47), or 0 when the name matches none (the screen keeps
+// the default behaviour).
+int Screen_Dispatch(Screen *screen);
+// Names a panel item and sets its id (the hash of the name); the name is
+// cut to SCREEN_NAME_LENGTH - 1 characters.
+void Screen_SetItemName(PanelItem *item, const char *name);
+// The name of member `index` of the open archive up to its first '.', at
+// most 19 characters (empty when there is no such member).
+void Screen_ReadMemberName(int32_t index, char *out);
+// Runs member `index` of the open archive; true with the table the script
+// left under its name pushed.
+bool Screen_RunMemberScript(int32_t index, const char *name);
+// A zeroed table of `count` records from the arena; null for 0 or when the
+// arena is full.
+template <class T> T *Screen_AllocTable(uint32_t count)
+{
+    if (count == 0) return nullptr;
+    T *table = static_cast<T *>(Heap_Alloc(count * (uint32_t)sizeof(T)));
+    if (table) std::memset(static_cast<void *>(table), 0, count * sizeof(T));
+    return table;
+}

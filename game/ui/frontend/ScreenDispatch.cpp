@@ -1,8 +1,5 @@
 #include "game/ui/frontend/ScreenDispatch.h"
 
-#include "game/screens/ScreenBinders.h"
-#include "game/ui/frontend/Screen.h"
-
 #include <cstring>
 
 namespace {
@@ -14,17 +11,6 @@ const char *const kNames[SCREENDISPATCH_SCREENS] = {
     "TopScorers", "Debug",      "ManageCust", "Friendly",   "CustomSel",  "CupIntro",   "Penalty",    "NameEdMenu",
     "Upgrade",    "Unlock",     "Load",       "SelMemCrd",  "LoadCust",   "GmeScTool",  "MatchStats"};
 } // namespace
-
-int Screen_Dispatch(Screen *screen)
-{
-    if (!screen) return 0;
-    for (int i = 0; i < SCREENDISPATCH_SCREENS; i++) {
-        if (std::strcmp(screen->name, kNames[i]) != 0) continue;
-        ScreenBinders_Bind(i, screen);
-        return i + 1;
-    }
-    return 0;
-}
 
 const char *ScreenDispatch_GetName(int index)
 {

@@ -1,7 +1,6 @@
 #include "game/ui/frontend/ScreenStack.h"
 
 #include "Core/system/FileLog.h"
-#include "game/screens/SaveFlow.h"
 #include "game/ui/frontend/Screen.h"
 
 #include <cstdio>
@@ -14,20 +13,6 @@ struct Stack {
     int32_t refused;
 };
 Stack s;
-
-struct PopupRequest {
-    float x, y;
-    char layout[POPUP_TEXT_LENGTH];
-    int32_t resultKind = POPUP_DEFAULT_RESULT_KIND;
-    char text[POPUP_TEXT_LENGTH];
-    char text2[POPUP_TEXT_LENGTH];
-    char focus[POPUP_TEXT_LENGTH];
-    int32_t pending;
-    int32_t port;
-    int32_t literal;
-    int32_t progressTotal;
-};
-PopupRequest s_request;
 
 bool PushEntry(PanelItem *item)
 {
@@ -69,10 +54,6 @@ void PopDownTo(const PanelItem *target)
     }
 }
 
-void Copy(char *dst, const char *src)
-{
-    std::snprintf(dst, POPUP_TEXT_LENGTH, "%s", src ? src : "");
-}
 } // namespace
 
 void ScreenStack_Reset()
@@ -202,60 +183,3 @@ bool ScreenStack_IsCurrentScreenBusy()
 }
 
 int ScreenStack_GetRefusedPushes() { return s.refused; }
-
-void Popup_Request(float, float, const char *layout, int resultKind, const char *text, const char *text2,
-                   const char *focusGadget, int port, int textIsLiteral, int progressTotal)
-{
-    // Every popup sits in the middle of the layout space.
-    s_request.x = 320.0f;
-    s_request.y = 256.0f;
-    Copy(s_request.layout, layout);
-    s_request.resultKind = resultKind;
-    Copy(s_request.text, text);
-    Copy(s_request.text2, text2);
-    Copy(s_request.focus, focusGadget);
-    s_request.port = port;
-    s_request.literal = textIsLiteral;
-    s_request.progressTotal = progressTotal;
-    s_request.pending = 1;
-}
-
-int Popup_IsPending() { return s_request.pending; }
-float Popup_GetRequestX() { return s_request.x; }
-float Popup_GetRequestY() { return s_request.y; }
-const char *Popup_GetRequestLayout() { return s_request.layout; }
-int Popup_GetRequestKind() { return s_request.resultKind; }
-
-void Popup_OpenPending()
-{
-    ScreenStack_PushPopup(s_request.layout, s_request.resultKind, s_request.port);
-    s_request.pending = 0;
-}
-
-bool Popup_IsAnyPortOnPopup()
-{
-    Screen *screen = ScreenStack_GetCurrentScreen();
-    if (!screen) return false;
-    for (int port = 0; port < 4; port++) {
-        PanelItem *panel = screen->GetPortPanel(port);
-        if (panel && panel->stackedPopup) return true;
-    }
-    return false;
-}
-
-void Popup_CloseCurrent()
-{
-    Screen *screen = ScreenStack_GetCurrentScreen();
-    PanelItem *panel = screen ? screen->GetPortPanel(0) : nullptr;
-    if (panel && panel->stackedPopup) screen->ClosePopup(panel);
-}
-
-void Popup_CheckDeviceLost()
-{
-    Screen *screen = ScreenStack_GetCurrentScreen();
-    PanelItem *panel = screen ? screen->GetPortPanel(0) : nullptr;
-    if (!panel || !panel->stackedPopup || panel->resultKind != 41) return;
-    if (SaveFlow_CheckDevice() != 0) return;
-    panel->result = -3;
-    ScreenStack_Pop(1);
-}

@@ -9,8 +9,6 @@ struct PanelItem;
 struct Screen;
 
 constexpr int SCREENSTACK_CAPACITY = 50;
-constexpr int POPUP_TEXT_LENGTH = 256;
-constexpr int POPUP_DEFAULT_RESULT_KIND = 42;
 
 // The input codes the front end sends to the current screen.
 enum ScreenInputCode : int32_t {
@@ -55,20 +53,3 @@ int ScreenStack_IsCurrentScreenNamed(const char *text);
 bool ScreenStack_IsCurrentScreenBusy();
 // Pushes refused because the stack was full, since start-up.
 int ScreenStack_GetRefusedPushes();
-
-// One pending popup request, opened at the front end's next input pass.
-void Popup_Request(float x, float y, const char *layout, int resultKind, const char *text, const char *text2,
-                   const char *focusGadget, int port, int textIsLiteral, int progressTotal);
-int Popup_IsPending();
-// Opens the pending popup on the current screen; the request is cleared either way.
-void Popup_OpenPending();
-// The request as recorded (position, layout, kind, port).
-float Popup_GetRequestX();
-float Popup_GetRequestY();
-const char *Popup_GetRequestLayout();
-int Popup_GetRequestKind();
-bool Popup_IsAnyPortOnPopup();
-void Popup_CloseCurrent();
-// A save-device popup (result kind 41) on port 0 whose device failed
-// closes with result -3.
-void Popup_CheckDeviceLost();

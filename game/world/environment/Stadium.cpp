@@ -18,7 +18,7 @@
 #include "game/common/BigFileWrapper.h"
 #include "game/common/FileWrapper.h"
 #include "game/common/MemCheck.h"
-#include "game/common/Platform.h"
+#include "game/common/RenderTarget.h"
 #include "game/common/VersionInfo.h"
 #include "game/data/TeamSheet.h"
 #include "game/data/WorldDb.h"

@@ -1,5 +1,6 @@
 #include "platform/audio/null/AudioNull.h"
 #include "platform/audio/AudioInternal.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/os/OsClock.h"
 
 #include <cstdio>
@@ -30,7 +31,7 @@ int Enumerate(AudioEnumCallback callback, void *user)
 int Open(int index, uint32_t *outRate, uint32_t *outChannels)
 {
     if (s_openFails || index < 0 || index >= s_deviceCount) return AUDIO_ERR_NODRIVER;
-    Audio_State().eaxSupported = s_eaxSupported;
+    AudioDevice_State().eaxSupported = s_eaxSupported;
     s_lastCounter = OsClock_GetCounter();
     *outRate = 44100;
     *outChannels = 2;
@@ -41,7 +42,7 @@ void Close() {}
 
 void Sync()
 {
-    AudioState &s = Audio_State();
+    AudioState &s = AudioDevice_State();
     uint64_t now = OsClock_GetCounter();
     uint64_t freq = OsClock_GetFrequency();
     // The fake clock may be reset behind our back: never move backwards.
@@ -53,7 +54,7 @@ void Sync()
         if (!b->inUse || !b->playing) continue;
         unsigned __int128 d = (unsigned __int128)elapsed * b->frequency;
         d = (d << 32) / freq;
-        AudioMix_Move(b, d > (unsigned __int128)UINT64_MAX / 2 ? UINT64_MAX / 2 : (uint64_t)d);
+        AudioMixer_Move(b, d > (unsigned __int128)UINT64_MAX / 2 ? UINT64_MAX / 2 : (uint64_t)d);
     }
 }
 
@@ -70,7 +71,7 @@ void AudioNull_SetEaxSupported(int supported) { s_eaxSupported = supported ? 1 :
 
 void AudioNull_LoseBuffer(AudioBuffer *buffer, int failedRestores)
 {
-    AudioState &s = Audio_State();
+    AudioState &s = AudioDevice_State();
     std::lock_guard<std::recursive_mutex> g(s.lock);
     if (!buffer || !buffer->inUse) return;
     buffer->playing = 0;
@@ -81,7 +82,7 @@ void AudioNull_LoseBuffer(AudioBuffer *buffer, int failedRestores)
 
 int AudioNull_GetRestoreCalls(AudioBuffer *buffer)
 {
-    AudioState &s = Audio_State();
+    AudioState &s = AudioDevice_State();
     std::lock_guard<std::recursive_mutex> g(s.lock);
     return buffer ? buffer->restoreCalls : 0;
 }

@@ -6,6 +6,7 @@
 // to the null backend only and stay set until changed.
 #pragma once
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioBuffer.h"
 
 // Makes AudioDevice_Enumerate fail (AUDIO_ERR_NODRIVER).
 void AudioNull_SetEnumerateFails(int fails);

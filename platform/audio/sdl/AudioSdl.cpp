@@ -2,6 +2,7 @@
 // lock only to copy and to move the buffers; everything else happens on the
 // main thread.
 #include "platform/audio/AudioInternal.h"
+#include "platform/audio/AudioMixer.h"
 
 #include <SDL.h>
 
@@ -41,7 +42,7 @@ void Callback(void *, Uint8 *stream, int len)
         return;
     }
     std::memset(s_mix.data(), 0, frames * 2 * sizeof(float));
-    AudioMix_Render(s_mix.data(), frames, s_rate);
+    AudioMixer_Render(s_mix.data(), frames, s_rate);
     for (uint32_t i = 0; i < frames * 2; i++) {
         float v = s_mix[i] * 32767.0f;
         if (v > 32767.0f) v = 32767.0f;

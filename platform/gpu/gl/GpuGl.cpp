@@ -1,6 +1,8 @@
 #include "platform/gpu/gl/GpuGl.h"
 
 #include "platform/gpu/GpuDeviceState.h"
+#include "platform/gpu/GpuFormat.h"
+#include "platform/gpu/GpuFvf.h"
 #include "platform/gpu/gl/GpuGlSource.h"
 #include "platform/os/OsWindow.h"
 #include "platform/os/sdl/OsWindowSdl.h"

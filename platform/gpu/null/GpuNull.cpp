@@ -1,6 +1,7 @@
 #include "platform/gpu/null/GpuNull.h"
 
 #include "platform/gpu/GpuDeviceState.h"
+#include "platform/gpu/GpuFormat.h"
 
 #include <cstdarg>
 #include <cstdio>

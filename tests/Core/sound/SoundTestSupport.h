@@ -7,6 +7,7 @@
 #include "Core/sound/Sound.h"
 #include "Core/sound/Stream.h"
 #include "Core/system/Runtime.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/null/AudioNull.h"
 #include "platform/os/OsClock.h"
 #include "tests/support/TestEngine.h"

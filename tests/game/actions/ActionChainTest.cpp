@@ -4,6 +4,7 @@
 #include "game/actions/ActionExec.h"
 #include "game/actions/ActionTimer.h"
 #include "game/actions/KickExec.h"
+#include "game/actions/KickAction.h"
 #include "game/characters/AnimBank.h"
 #include "game/match/FootballerAnim.h"
 #include "game/match/Angle.h"

@@ -11,6 +11,7 @@
 #include "game/actions/AnimProp.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/Run.h"
+#include "game/actions/KickAction.h"
 #include "game/common/Tweak.h"
 #include "game/match/FootballerAnim.h"
 #include "game/characters/AnimBank.h"

@@ -11,6 +11,7 @@
 #include "game/actions/ManFlags.h"
 #include "game/actions/PassChoice.h"
 #include "game/actions/Situation.h"
+#include "game/actions/KickAction.h"
 #include "game/characters/ManAnim.h"
 #include "game/data/MatchInfo.h"
 #include "game/common/Tweak.h"

@@ -6,7 +6,7 @@
 #include "game/actions/ActionRequest.h"
 #include "game/characters/AnimInfo.h"
 #include "game/match/Angle.h"
-#include "game/ai/PlayerAIMove.h"
+#include "game/ai/PlayerAI.h"
 #include "game/match/Condition.h"
 #include "game/match/MatchClock.h"
 #include "game/rules/FoulSource.h"

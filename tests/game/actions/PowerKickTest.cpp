@@ -1,6 +1,7 @@
 // The power kick (cones, receiver by length, snap, keeper, caller, lead, own
 // goal) and the restart kicks of the set-piece taker, per attack direction.
 #include "game/actions/PowerKick.h"
+#include "game/actions/RestartKick.h"
 
 #include "Core/system/CRand.h"
 #include "game/actions/ActionExec.h"
@@ -8,6 +9,7 @@
 #include "game/actions/BallContact.h"
 #include "game/actions/KickExec.h"
 #include "game/actions/ManAction.h"
+#include "game/actions/KickAction.h"
 #include "game/ai/CallForBall.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/PadSlot.h"

@@ -6,6 +6,7 @@
 #include "game/match/ActionPlan.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/ActionExec.h"
+#include "game/actions/KickAction.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/ManAnim.h"

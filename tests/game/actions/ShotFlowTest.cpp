@@ -8,6 +8,7 @@
 #include "game/actions/KickExec.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/PowerKick.h"
+#include "game/actions/RestartKick.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/Aftertouch.h"
 #include "game/control/PadSlot.h"

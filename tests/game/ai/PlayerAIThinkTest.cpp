@@ -3,11 +3,10 @@
 // share (contest odds, statistics, request-option match, assistance).
 #include "game/actions/ManAction.h"
 #include "game/actions/ActionChain.h"
-#include "game/ai/PlayerAIMove.h"
+#include "game/ai/PlayerAI.h"
 #include "game/characters/Man.h"
 #include "game/match/FrameTiming.h"
 #include "game/ai/PitchZone.h"
-#include "game/ai/PlayerAIThink.h"
 #include "game/match/Ball.h"
 #include "game/match/BallPath.h"
 #include "game/match/Condition.h"

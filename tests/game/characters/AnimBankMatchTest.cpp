@@ -11,7 +11,7 @@
 
 #include "Core/file/File.h"
 #include "game/characters/AnimMorph.h"
-#include "game/shell/CoreInit.h"
+#include "game/shell/Core.h"
 #include "game/shell/Main.h"
 #include "game/shell/MatchFlow.h"
 #include "tests/support/MatchRun.h"

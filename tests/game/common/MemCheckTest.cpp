@@ -7,6 +7,7 @@
 #include "Core/file/File.h"
 #include "Core/system/Heap.h"
 #include "Core/system/System.h"
+#include "game/common/Mem.h"
 #include "game/common/MemCheck.h"
 #include "tests/support/TestEngine.h"
 

@@ -1,4 +1,6 @@
+#include "game/common/Display.h"
 #include "game/common/Platform.h"
+#include "game/common/RenderTarget.h"
 
 #include "Core/file/File.h"
 #include "Core/graphics/Blitter2D.h"

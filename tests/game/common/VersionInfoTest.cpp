@@ -1,4 +1,5 @@
 #include "game/common/VersionInfo.h"
+#include "game/common/VersionBanner.h"
 
 #include "Core/file/File.h"
 #include "Core/graphics/Blitter2D.h"

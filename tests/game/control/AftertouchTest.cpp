@@ -2,6 +2,7 @@
 // computer's minimum pull, the end checks, deflections, auto-loft zones, the
 // human chip and the challenge deflection's advance.
 #include "game/control/Aftertouch.h"
+#include "game/control/AutoLoft.h"
 
 #include "game/actions/BallContact.h"
 #include "game/common/Tweak.h"

@@ -7,7 +7,6 @@
 #include "game/match/Possession.h"
 #include "game/presentation/BallPathDisplay.h"
 #include "game/world/camera/View.h"
-#include "game/world/camera/ViewDebugFly.h"
 #include "tests/game/devtools/TestBedFixture.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "game/match/FrameTiming.h"
 #include "game/presentation/Replay.h"
 #include "game/rules/ChallengeReport.h"
+#include "game/rules/FoulReport.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
 #include "tests/Core/math/MathTestSupport.h"

@@ -3,7 +3,7 @@
 // the corner ball, the period end held back by a card, the tie-break rule
 // the match takes from its competition, and the debug item and display.
 #include "game/rules/BallOut.h"
-#include "game/rules/ChallengeReport.h"
+#include "game/rules/FoulReport.h"
 #include "game/rules/Offside.h"
 #include "game/rules/PenaltyKick.h"
 #include "game/rules/PeriodEnd.h"

@@ -20,7 +20,7 @@
 #include "game/match/TeamStats.h"
 #include "game/rules/RefDecision.h"
 #include "game/rules/Restart.h"
-#include "game/shell/CoreInit.h"
+#include "game/shell/Core.h"
 #include "game/shell/GameHooks.h"
 #include "game/match/Footballer.h"
 #include "game/shell/Main.h"

@@ -14,7 +14,7 @@
 #include "game/match/Ball.h"
 #include "game/presentation/Audio.h"
 #include "game/presentation/Replay.h"
-#include "game/shell/CoreInit.h"
+#include "game/shell/Core.h"
 #include "game/shell/Main.h"
 #include "game/ui/Layout.h"
 #include "game/ui/menu/Menu.h"

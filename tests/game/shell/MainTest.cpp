@@ -14,7 +14,7 @@
 #include "game/characters/Man.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
-#include "game/shell/CoreInit.h"
+#include "game/shell/Core.h"
 #include "game/shell/Main.h"
 #include "platform/os/OsInstance.h"
 #include "platform/os/OsMessageBox.h"

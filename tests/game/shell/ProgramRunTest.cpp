@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "game/shell/CoreInit.h"
+#include "game/shell/Core.h"
 #include "platform/os/OsInstance.h"
 #include "tools/common/DdsWriter.h"
 #include "tests/support/IntroVideos.h"

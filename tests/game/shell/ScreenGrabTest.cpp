@@ -1,5 +1,6 @@
 // Screen and video grabbing: the settings that arm them, numbering that goes
 // on after earlier grabs, and grabs of the frame on the recording device.
+#include "game/shell/AviGrab.h"
 #include "game/shell/ScreenGrab.h"
 
 #include <gtest/gtest.h>

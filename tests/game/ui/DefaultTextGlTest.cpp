@@ -95,7 +95,7 @@ TEST_F(DefaultTextGl, SpriteFrameMirroredAndTextWhereMeasured)
     ASSERT_NE(arrow, nullptr);
     ASSERT_NE(arrow->texture, nullptr);
     Texture_SetFilter(arrow->texture, GPU_TEXF_POINT, GPU_TEXF_POINT, GPU_TEXF_NONE);
-    FeSpriteRecord_SetPosition(arrow, 40, 40);
+    FeSprite_SetPosition(arrow, 40, 40);
     EXPECT_FLOAT_EQ(arrow->draw.xRight - arrow->draw.xLeft, 8);
     arrow->draw.xRight = 40 + 64;
     arrow->draw.yBottom = 40 + 64;
@@ -106,7 +106,7 @@ TEST_F(DefaultTextGl, SpriteFrameMirroredAndTextWhereMeasured)
     ASSERT_GT(w, 0);
     Viewport_ClearAll(kBack);
     Graphics_BeginScene();
-    FeSpriteRecord_DrawFrame(arrow, 1);
+    FeSprite_DrawFrame(arrow, 1);
     Font_PrintEx(font, text, 200, 300, FONT_LEFT | FONT_TOP, 0xFFFF0000u, 1.0f);
     Graphics_EndScene();
     ReadFrame();
@@ -144,26 +144,26 @@ TEST_F(DefaultTextGl, FrameFiveOfFourPerRowIsTheSecondOfTheSecondRow)
         for (int x = 0; x < 16; ++x) px[y * 16 + x] = cell((y / 4) * 4 + x / 4);
     std::vector<uint8_t> dds = DdsWriter_Write(21, 16, 8, px.data(), 1, 1);
     FeSpriteRecord r;
-    FeSpriteRecord_Reset(&r);
+    FeSprite_Reset(&r);
     r.texture = Texture_Load(dds.data(), (uint32_t)dds.size(), "cells", 0, 0, 0);
     ASSERT_NE(r.texture, nullptr);
     Texture_SetFilter(r.texture, GPU_TEXF_POINT, GPU_TEXF_POINT, GPU_TEXF_NONE);
     r.uv[0] = 0, r.uv[1] = 4, r.uv[2] = 0, r.uv[3] = 4;
     r.uvGiven = 1;
     r.framesPerRow = 4;
-    FeSpriteRecord_SetUV(&r, true);
-    FeSpriteRecord_UpdateSize(&r);
+    FeSprite_SetUV(&r, true);
+    FeSprite_UpdateSize(&r);
     EXPECT_FLOAT_EQ(r.frameWidth, 4);
     struct Case {
         int frame;
         int cell;
     } cases[] = {{0, 0}, {1, 1}, {3, 3}, {5, 5}, {7, 7}};
     for (const Case &c : cases) {
-        FeSpriteRecord_SetPosition(&r, 100, 100);
+        FeSprite_SetPosition(&r, 100, 100);
         r.draw.xRight = r.draw.yBottom = 140;
         Viewport_ClearAll(kBack);
         Graphics_BeginScene();
-        FeSpriteRecord_DrawFrame(&r, c.frame);
+        FeSprite_DrawFrame(&r, c.frame);
         Graphics_EndScene();
         ReadFrame();
         EXPECT_EQ(At(120, 120), cell(c.cell) & 0xFFFFFFu) << c.frame;
@@ -204,11 +204,11 @@ TEST_F(DefaultTextGl, ScreenPicturesAndTeamKitsOfTheirOwn)
     for (int i = 0; i < 2; ++i) {
         FeSpriteRecord *r = shirts[i];
         Texture_SetFilter(r->texture, GPU_TEXF_POINT, GPU_TEXF_POINT, GPU_TEXF_NONE);
-        FeSpriteRecord_SetPosition(r, 100, 100);
+        FeSprite_SetPosition(r, 100, 100);
         r->draw.xRight = r->draw.yBottom = 164; // 16 texels, 4 units each
         Viewport_ClearAll(kBack);
         Graphics_BeginScene();
-        FeSpriteRecord_DrawFrame(r, 8); // a plain shirt: the body in the first colour
+        FeSprite_DrawFrame(r, 8); // a plain shirt: the body in the first colour
         Graphics_EndScene();
         ReadFrame();
         seen[i] = At(100 + 8 * 4 + 2, 100 + 10 * 4 + 2);

@@ -115,10 +115,10 @@ TEST_F(TextResourceTest, EntryNamesAreCutToNineteen)
 {
     ASSERT_EQ(FeFont_AllocAll(1), 0);
     FeFontEntry e{};
-    FeFontEntry_SetName(&e, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    EXPECT_STREQ(FeFontEntry_GetName(&e), "ABCDEFGHIJKLMNOPQRS");
-    FeFontEntry_Clear(&e);
-    EXPECT_STREQ(FeFontEntry_GetName(&e), "");
+    FeFont_SetEntryName(&e, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_STREQ(FeFont_GetEntryName(&e), "ABCDEFGHIJKLMNOPQRS");
+    FeFont_ClearEntry(&e);
+    EXPECT_STREQ(FeFont_GetEntryName(&e), "");
 }
 
 TEST_F(TextResourceTest, EverySlotGivesTheDefaultFont)

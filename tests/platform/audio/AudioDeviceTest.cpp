@@ -1,4 +1,7 @@
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioBuffer.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioInternal.h"
 #include "platform/audio/null/AudioNull.h"
 #include "platform/os/OsClock.h"
@@ -285,7 +288,7 @@ protected:
     void Render(float out[8])
     {
         std::memset(out, 0, 8 * sizeof(float));
-        AudioMix_Render(out, 4, 1000);
+        AudioMixer_Render(out, 4, 1000);
     }
 };
 
@@ -323,7 +326,7 @@ TEST_F(AudioMixTest, MixRunsBesideTheMainThreadsCallsAndReleases)
         std::vector<float> out(2 * 64);
         while (!stop) {
             std::fill(out.begin(), out.end(), 0.0f);
-            AudioMix_Render(out.data(), 64, 22050);
+            AudioMixer_Render(out.data(), 64, 22050);
             for (float v : out) ASSERT_TRUE(std::isfinite(v));
         }
     });

@@ -2,6 +2,8 @@
 #include "Core/file/File.h"
 #include "game/shell/GameHooks.h"
 #include "game/ui/frontend/FrontEnd.h"
+#include "game/ui/frontend/PanelTemplate.h"
+#include "game/ui/frontend/Popup.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenDispatch.h"
 #include "game/ui/frontend/ScreenStack.h"

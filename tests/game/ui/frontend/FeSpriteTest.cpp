@@ -79,7 +79,7 @@ TEST_F(FeSpriteTest, ScriptKeysFillTheRecords)
     EXPECT_EQ(g->framesPerRow, 4);
     EXPECT_EQ(g->xMirror, 1);
     EXPECT_STREQ(g->highlightName, "GridHi");
-    FeSpriteRecord_SetPosition(g, 100, 50);
+    FeSprite_SetPosition(g, 100, 50);
     EXPECT_FLOAT_EQ(g->draw.xLeft, 98);
     EXPECT_FLOAT_EQ(g->draw.xRight, 114);
     EXPECT_FLOAT_EQ(g->draw.yTop, 47);
@@ -110,10 +110,10 @@ TEST_F(FeSpriteTest, LoadOnDemandWaitsUntilAskedAndReleasesAgain)
     // The key stood after "texture" in no particular order: still not loaded.
     EXPECT_EQ(r->texture, nullptr);
     // Unloaded, the uv rectangle gives the size.
-    FeSpriteRecord_SetPosition(r, 10, 10);
+    FeSprite_SetPosition(r, 10, 10);
     EXPECT_FLOAT_EQ(r->draw.xRight - r->draw.xLeft, 4);
     EXPECT_FLOAT_EQ(r->draw.yBottom - r->draw.yTop, 8);
-    FeSpriteRecord_Draw(r); // nothing without a texture
+    FeSprite_Draw(r); // nothing without a texture
 
     FeSprite_LoadTexture("Later");
     ASSERT_NE(r->texture, nullptr);
@@ -144,8 +144,8 @@ TEST_F(FeSpriteTest, TexturesAreSharedByTheirFirstFifteenCharacters)
     TextureRecord *shared = Texture_Load(image.data(), (uint32_t)image.size(), "abcdefghijklmno", 0, 0, 0);
     ASSERT_NE(shared, nullptr);
     FeSpriteRecord *a = FeSprite_Find("A"), *b = FeSprite_Find("B");
-    EXPECT_TRUE(FeSpriteRecord_LoadTexture(a, a->textureName, false, nullptr));
-    EXPECT_TRUE(FeSpriteRecord_LoadTexture(b, b->textureName, false, nullptr));
+    EXPECT_TRUE(FeSprite_LoadSpriteTexture(a, a->textureName, false, nullptr));
+    EXPECT_TRUE(FeSprite_LoadSpriteTexture(b, b->textureName, false, nullptr));
     EXPECT_EQ(a->texture, shared);
     EXPECT_EQ(b->texture, shared);
     // Releasing one keeps the texture the other still draws with.
@@ -195,8 +195,8 @@ TEST_F(FeSpriteTest, ScriptNumbersOutsideTheirFieldsAreClamped)
     EXPECT_EQ(s->secondFrame, 0);
     EXPECT_EQ(s->framesPerRow, 1); // never a zero divisor
     EXPECT_EQ(s->colour, 0xFFFF007Fu);
-    FeSpriteRecord_DrawFrame(s, 3);
-    FeSpriteRecord_DrawFrame(FeSprite_Find("Z"), 3); // no texture: nothing
+    FeSprite_DrawFrame(s, 3);
+    FeSprite_DrawFrame(FeSprite_Find("Z"), 3); // no texture: nothing
 }
 
 TEST_F(FeSpriteTest, DrawingAFrameLeavesTheRecordAsItWas)
@@ -206,10 +206,10 @@ TEST_F(FeSpriteTest, DrawingAFrameLeavesTheRecordAsItWas)
     ASSERT_EQ(FeSprite_LoadAll(), 0);
     ASSERT_EQ(Blitter2D_Init(nullptr), 0);
     FeSpriteRecord *m = FeSprite_Find("M");
-    FeSpriteRecord_SetPosition(m, 20, 30);
+    FeSprite_SetPosition(m, 20, 30);
     Blitter2DSprite before = m->draw;
     for (int n : {0, 5, -1}) {
-        FeSpriteRecord_DrawFrame(m, n);
+        FeSprite_DrawFrame(m, n);
         EXPECT_EQ(std::memcmp(&before, &m->draw, sizeof before), 0) << n;
     }
 }

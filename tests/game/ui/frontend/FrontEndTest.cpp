@@ -5,6 +5,7 @@
 #include "game/screens/GmeScTool.h"
 #include "game/screens/MatchOverlay.h"
 #include "game/data/SquadPick.h"
+#include "game/ui/frontend/Popup.h"
 #include "game/world/BallModel.h"
 #include "game/world/environment/Pitch2.h"
 #include "game/ui/frontend/FrontEnd.h"

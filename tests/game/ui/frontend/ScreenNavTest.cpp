@@ -5,7 +5,7 @@
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/menu/PadMap.h"
-#include "game/ui/gadgets/GadgetFactory.h"
+#include "game/ui/gadgets/Gadget.h"
 #include "game/ui/gadgets/GameGadget.h"
 #include "game/ui/gadgets/SelectableButton.h"
 #include "game/ui/gadgets/Tooltip.h"

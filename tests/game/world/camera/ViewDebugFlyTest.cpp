@@ -7,7 +7,7 @@
 #include "game/characters/Man.h"
 #include "game/common/Ini.h"
 #include "game/match/MatchHost.h"
-#include "game/world/camera/ViewDebugFly.h"
+#include "game/world/camera/View.h"
 #include "platform/input/InputDevice.h"
 #include "platform/input/scripted/InputScripted.h"
 

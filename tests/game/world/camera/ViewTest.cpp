@@ -2,7 +2,6 @@
 // ball-box ring, loading presets from the settings file and saving them.
 #include "tests/game/world/camera/CameraFixture.h"
 
-#include "game/world/camera/ViewDebugFly.h"
 
 #include <cmath>
 #include <cstring>

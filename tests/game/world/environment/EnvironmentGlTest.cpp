@@ -7,7 +7,7 @@
 #include "game/world/environment/Stadium.h"
 
 #include "Core/text/Font.h"
-#include "game/common/Platform.h"
+#include "game/common/RenderTarget.h"
 #include "game/world/camera/View.h"
 #include "tests/game/world/environment/EnvironmentGlFixture.h"
 

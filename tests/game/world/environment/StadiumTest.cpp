@@ -8,7 +8,7 @@
 #include "Core/file/BigFile.h"
 #include "Core/system/CRand.h"
 #include "Core/system/Heap.h"
-#include "game/common/Platform.h"
+#include "game/common/RenderTarget.h"
 #include "game/common/VersionInfo.h"
 #include "game/match/Ball.h"
 #include "game/match/BallTypes.h"

@@ -1,7 +1,7 @@
 // The engine's start loads the shader variants from the data set and makes
 // set 0 current (in a child process: the start opens the program's window).
 #include "Core/graphics/ShaderManager.h"
-#include "game/shell/CoreInit.h"
+#include "game/shell/Core.h"
 #include "game/world/screen/ShaderUtils.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TestPaths.h"

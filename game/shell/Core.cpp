@@ -1,4 +1,4 @@
-#include "game/shell/CoreInit.h"
+#include "game/shell/Core.h"
 
 #include <cstdio>
 #include <cstring>
@@ -60,7 +60,8 @@
 #include "game/common/FileWrapper.h"
 #include "game/shell/MatchFlow.h"
 #include "game/common/MemCheck.h"
-#include "game/common/Platform.h"
+#include "game/common/Display.h"
+#include "game/common/RenderTarget.h"
 #include "game/world/environment/LightingSetup.h"
 #include "game/world/screen/ShaderUtils.h"
 #include "platform/os/OsFiles.h"
