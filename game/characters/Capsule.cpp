@@ -1,7 +1,7 @@
 #include "game/characters/Capsule.h"
 
 #include "Core/graphics/Blitter3D.h"
-#include "game/characters/ManDraw.h"
+#include "game/characters/Man.h"
 
 #include <cmath>
 

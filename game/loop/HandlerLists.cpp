@@ -58,7 +58,6 @@
 #include "game/match/FootballerAnim.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
-#include "game/characters/ManDraw.h"
 #include "game/characters/NonPlayer.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"

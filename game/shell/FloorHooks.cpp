@@ -1,4 +1,5 @@
 #include "game/shell/FloorHooks.h"
+#include "game/characters/Man.h"
 #include "game/shell/MatchHooks.h"
 
 #include "game/actions/ActionHooks.h"
@@ -8,7 +9,6 @@
 #include "game/ai/PlayerAI.h"
 #include "game/ai/TeamShape.h"
 #include "game/characters/ManBlend.h"
-#include "game/characters/ManDraw.h"
 #include "game/characters/ManReplay.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/Aftertouch.h"
@@ -132,7 +132,7 @@ void FloorHooks_Install()
     draw.shadowDetail = Environment_GetShadowDetail;
     draw.playerShadowOn = Environment_IsPlayerShadowOn;
     draw.lightingIndices = Environment_GetLightingIndices;
-    ManDraw_SetHooks(&draw);
+    Man_SetDrawHooks(&draw);
 
     // The game data.
     GameDataHooks data = {};

@@ -4,6 +4,7 @@
 #include "Core/text/Language.h"
 #include "Core/graphics/Texture.h"
 #include "game/actions/ActionMarker.h"
+#include "game/characters/Man.h"
 #include "game/common/FeString.h"
 #include "game/common/Display.h"
 #include "game/common/Tweak.h"
@@ -20,7 +21,6 @@
 #include "game/presentation/Replay.h"
 #include "game/rules/RefSource.h"
 #include "game/rules/RefereeHooks.h"
-#include "game/characters/ManDraw.h"
 #include "game/screens/Dummy.h"
 #include "game/screens/FePreview.h"
 #include "game/screens/TeamMgmt.h"
@@ -106,7 +106,7 @@ void GameHooks_Install()
     RefereeHooks_Set(&referee);
 
     const ManPreviewHooks preview = {FrontEnd_PreviewRowPrepare, FrontEnd_PreviewRowHairPass};
-    ManDraw_SetPreviewHooks(&preview);
+    Man_SetPreviewHooks(&preview);
 
     Formation_SetTextLookup(FrontEndText);
     TeamSheetHooks sheet = {};

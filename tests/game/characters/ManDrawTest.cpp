@@ -4,9 +4,9 @@
 // states around the shadow pass, the venue's shadow parameters and the
 // specular power.
 #include "game/characters/Capsule.h"
-#include "game/characters/ManDraw.h"
 
 #include "Core/graphics/Blitter3D.h"
+#include "game/characters/Man.h"
 #include "game/data/MatchInfo.h"
 #include "game/common/DebugMenu.h"
 #include "game/shell/FloorHooks.h"
@@ -494,7 +494,7 @@ TEST_F(ManDrawTest, ThePreviewDrawsOneManAskingItsRowAndPutsHisModelBack)
     const uint32_t blend = RenderState_GetValue(GPU_RS_ALPHABLENDENABLE);
     const uint32_t ref = RenderState_GetValue(GPU_RS_ALPHAREF);
     const ManPreviewHooks hooks = {PrepareRow, HairPass};
-    ManDraw_SetPreviewHooks(&hooks);
+    Man_SetPreviewHooks(&hooks);
     GpuNull_ClearLog(gpu);
     Man_DrawPreview(3, man);
     EXPECT_EQ(s_preparedRow, 3);
@@ -510,7 +510,7 @@ TEST_F(ManDrawTest, ThePreviewDrawsOneManAskingItsRowAndPutsHisModelBack)
     EXPECT_EQ(light.x, 0.0f);
     EXPECT_EQ(light.w, 1.0f);
     // Without hooks the row asks nothing and the drawing goes on.
-    ManDraw_SetPreviewHooks(nullptr);
+    Man_SetPreviewHooks(nullptr);
     s_preparedRow = -1;
     Man_DrawPreview(4, man);
     EXPECT_EQ(s_preparedRow, -1);
@@ -619,7 +619,7 @@ TEST_F(ManDrawTest, TheVenueChoosesTheShadowRowAndTheLightFadesItsAlpha)
 TEST_F(ManDrawTest, SpecularPowerByModeAndButtonsHeldToItsRange)
 {
     DebugMenu_Reset();
-    ManDraw_Init();
+    Man_InitDraw();
     int32_t item = -1;
     for (int32_t i = 0; i < 256; i++)
         if (DebugMenu_IsItemInUse(i) && !strncmp(DebugMenu_GetItemText(i), "Specular", 8)) item = i;
@@ -642,7 +642,7 @@ TEST_F(ManDrawTest, SpecularPowerByModeAndButtonsHeldToItsRange)
     EXPECT_STREQ(DebugMenu_GetItemText(item), "Specular Power - 100 percent");
     DebugMenu_RunAction(item, 6);
     EXPECT_EQ(Man_GetSpecularPower(), 990);
-    ManDraw_ShutDown();
+    Man_ShutDownDraw();
     EXPECT_EQ(DebugMenu_IsItemInUse(item), 0);
 }
 

@@ -5,7 +5,6 @@
 // drawn for the near men and the men's shadows are on. The last frame is
 // kept as "test-output/MatchMen.bmp" in the build tree for a person to look
 // at.
-#include "game/characters/ManDraw.h"
 
 #include "Core/scene/Smodel.h"
 #include "game/characters/Man.h"

@@ -85,7 +85,6 @@
 #include "game/characters/AnimObjects.h"
 #include "game/match/FootballerAnim.h"
 #include "game/characters/ManAnim.h"
-#include "game/characters/ManDraw.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/Aftertouch.h"
 #include "game/control/Challenge.h"
