@@ -16,26 +16,11 @@ namespace {
 constexpr float kTwoPi = 6.28318531f;
 constexpr float kTiny = 1.1920929e-7f;
 
-float Heading(const Matrix &m) { return atan2f(m.m[8], m.m[10]); }
-
-// Turns the rotation rows of a matrix about the vertical axis.
-void RotateMatrix(Matrix *m, float angle)
-{
-    for (int r = 0; r < 3; r++) AnimPlayer_RotateXZ(&m->m[r * 4 + 0], &m->m[r * 4 + 2], angle);
-}
-
 float WrapPositive(float a)
 {
     if (a < 0.0f) a += kTwoPi;
     else if (a >= kTwoPi) a -= kTwoPi;
     return a;
-}
-
-void Evaluate(AnimPlayer *p, const BankAnim *anim, float time)
-{
-    BankAnim_Evaluate(&p->pose, anim, time);
-    p->pose.translations[0].x += BANKANIM_ROOT_CORRECTION_X;
-    p->pose.translations[0].z += BANKANIM_ROOT_CORRECTION_Z;
 }
 
 // This step's root delta from the channel's root matrix; returns the new
@@ -69,10 +54,10 @@ void RootMotion(AnimChannel *c, Matrix *root, float *outH, float *outD)
     }
     root->m[12] = dx;
     root->m[14] = dz;
-    float h = Heading(*root);
+    float h = AnimPlayer_MatrixHeading(*root);
     float d = h - c->heading;
     c->heading = h;
-    RotateMatrix(root, d - h);
+    AnimPlayer_RotateMatrix(root, d - h);
     // The step's movement too is taken relative to the root's heading, so a
     // clip moves the Man along his own facing whatever its rest heading.
     AnimPlayer_RotateXZ(&root->m[12], &root->m[14], d - h);
@@ -142,7 +127,7 @@ void AnimChannel_InitParams(AnimChannelParams *params)
 void AnimChannel_Update(AnimPlayer *player, AnimChannel *c, Vector4 *D, float *H)
 {
     if (!player || !c || !D || !H) return;
-    Evaluate(player, c->anim, c->params.startFrame + c->time);
+    AnimPlayer_EvaluateAnim(player, c->anim, c->params.startFrame + c->time);
     if (c->params.mirrored) AnimPose_Mirror(&player->pose, player->boneCount, player->mirrorMap);
     Matrix root;
     Pose_BuildMatrices(&root, &player->pose, 1);

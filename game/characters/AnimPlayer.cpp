@@ -14,21 +14,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-float Heading(const Matrix &m) { return atan2f(m.m[8], m.m[10]); }
-
-// Turns the rotation rows of a matrix about the vertical axis.
-void RotateMatrix(Matrix *m, float angle)
-{
-    for (int r = 0; r < 3; r++) AnimPlayer_RotateXZ(&m->m[r * 4 + 0], &m->m[r * 4 + 2], angle);
-}
-
-void Evaluate(AnimPlayer *p, const BankAnim *anim, float time)
-{
-    BankAnim_Evaluate(&p->pose, anim, time);
-    p->pose.translations[0].x += BANKANIM_ROOT_CORRECTION_X;
-    p->pose.translations[0].z += BANKANIM_ROOT_CORRECTION_Z;
-}
-
 const int32_t *BuildFootballerMap()
 {
     static int32_t map[BANKANIM_BONES];
@@ -182,7 +167,7 @@ void AnimPlayer_Update(AnimPlayer *player, float dt)
     Matrix local[BANKANIM_BONES];
     Matrix *out = player->matrices ? player->matrices : local;
     Pose_BuildMatrices(out, &player->pose, player->boneCount);
-    RotateMatrix(&out[0], H - Heading(out[0]));
+    AnimPlayer_RotateMatrix(&out[0], H - AnimPlayer_MatrixHeading(out[0]));
     out[0].m[12] = D.x;
     out[0].m[14] = D.z;
     out[0].m[13] += D.y;
@@ -198,7 +183,7 @@ void AnimPlayer_SavePose(AnimPlayer *player)
 void AnimPlayer_EvalPose(AnimPlayer *player, const BankAnim *anim, float time, int mirrored, int rootOnly)
 {
     if (!player || !anim) return;
-    Evaluate(player, anim, time);
+    AnimPlayer_EvaluateAnim(player, anim, time);
     if (mirrored) AnimPose_Mirror(&player->pose, rootOnly ? 1 : player->boneCount, player->mirrorMap);
 }
 
@@ -221,4 +206,18 @@ void AnimPlayer_BlendToSaved(AnimPlayer *player, float weight, const Vector4 *tr
         player->pose.translations[0].y += translation->y * weight;
         player->pose.translations[0].z += translation->z * weight;
     }
+}
+
+float AnimPlayer_MatrixHeading(const Matrix &m) { return atan2f(m.m[8], m.m[10]); }
+
+void AnimPlayer_RotateMatrix(Matrix *m, float angle)
+{
+    for (int r = 0; r < 3; r++) AnimPlayer_RotateXZ(&m->m[r * 4 + 0], &m->m[r * 4 + 2], angle);
+}
+
+void AnimPlayer_EvaluateAnim(AnimPlayer *p, const BankAnim *anim, float time)
+{
+    BankAnim_Evaluate(&p->pose, anim, time);
+    p->pose.translations[0].x += BANKANIM_ROOT_CORRECTION_X;
+    p->pose.translations[0].z += BANKANIM_ROOT_CORRECTION_Z;
 }

@@ -52,3 +52,9 @@ void AnimPlayer_BlendToSaved(AnimPlayer *player, float weight, const Vector4 *tr
 // Rotates (x, z) about the vertical axis so that a heading atan2(x, z)
 // grows by `angle`.
 void AnimPlayer_RotateXZ(float *x, float *z, float angle);
+// The heading of a matrix's rotation about the vertical axis.
+float AnimPlayer_MatrixHeading(const Matrix &m);
+// Turns the rotation rows of a matrix about the vertical axis.
+void AnimPlayer_RotateMatrix(Matrix *m, float angle);
+// The animation's pose at `time` into the player's pose, root corrected.
+void AnimPlayer_EvaluateAnim(AnimPlayer *p, const BankAnim *anim, float time);

@@ -13,3 +13,6 @@ void HeadTrack_TargetAngles(float *a, float *b, const Vector4 *target, const Vec
 // Thin wrappers kept for callers that want the library's arctangents.
 float HeadTrack_Atan(float x);
 float HeadTrack_Atan2(float y, float x);
+// Makes v.xyz unit length and returns the old length; 0 (v unchanged) when
+// there is no length to keep.
+float HeadTrack_Normalise(Vector4 *v);

@@ -150,19 +150,6 @@ constexpr float kEyeFirst = 0.4f, kEyeSecond = 0.1f, kDeadZone = 0.06f;
 constexpr int kEyePointA = 123, kEyePointB = 133;
 
 
-float Dot(const Vector4 &a, const Vector4 &b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-// Unit length; 0 when there is no length to keep.
-float Normalise(Vector4 *v)
-{
-    const float l = std::sqrt(Dot(*v, *v));
-    if (!(l > 1e-12f)) return 0.0f;
-    v->x /= l;
-    v->y /= l;
-    v->z /= l;
-    return l;
-}
-
 int BoneInRange(int bone) { return bone >= 0 && bone < MAN_BONES; }
 
 // The pose's own turn of a bone: about y from its first row, about x from
@@ -766,7 +753,7 @@ void Man_UpdateHeadTracking(Man *man, float speed)
         Camera_MatrixMultiply(&spine, Skeleton_GetBoneMatrix(spineBone), world);
         Camera_MatrixMultiply(&headM, Skeleton_GetBoneMatrix(headBone), world);
         Vector4 forward{spine.m[8], spine.m[9], spine.m[10], 0.0f};
-        Normalise(&forward);
+        HeadTrack_Normalise(&forward);
         const Vector4 up{spine.m[0], spine.m[1], spine.m[2], 0.0f};
         const Vector4 side{spine.m[4], spine.m[5], spine.m[6], 0.0f};
         const Vector4 head{headM.m[12], headM.m[13], headM.m[14], 1.0f};
