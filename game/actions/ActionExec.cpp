@@ -416,7 +416,7 @@ void ActionExec_RunPending(BallState *ball, Footballer *f)
         code = ManAction_GetActionCode(f);
         ManAction_SetActionPending(f, 0);
     }
-    plan.actionKind = 0;
+    plan.actionKind = KICKKIND_NONE;
     Footballer_SetInputSector(f, ManAction_GetDirection(f));
     const int anim = ActionExec_Execute(&plan, ball, f, code);
     if (ActionAttr_HasStartMode(ActionAttr_GetRow(code))) {

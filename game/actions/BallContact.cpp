@@ -104,10 +104,10 @@ void Trap(const BallContactContext *c, KickRecord *record, BallState *ball)
     if (c->involved) point.y = Footballer_GetActionValue(man);
     if (point.y < Ball_GetRadius()) point.y = Ball_GetRadius();
     point.w = 1.0f;
-    if (Footballer_GetActionKind(man) != 31) Ball_Place(ball, &point);
+    if (Footballer_GetActionKind(man) != KICKKIND_TRAP) Ball_Place(ball, &point);
     if (!c->holder) Possession_GainControl();
     if (record) record->contactState = 1;
-    if (Footballer_GetTouchKind(man) != 11)
+    if (Footballer_GetTouchKind(man) != TOUCHKIND_TRAP)
         Ball_RecordContact(ball, &point, &saved, c->firstFraction, Ball_GetVelocity(ball), Ball_GetSideSpin(ball),
                            Ball_GetTopSpin(ball), 0);
 }
@@ -117,11 +117,11 @@ void KickStep(const BallContactContext *c, KickRecord *record, BallState *ball)
     Footballer *man = c->man;
     const int touch = Footballer_GetTouchKind(man);
     Vector4 point = *Footballer_GetAnimPointB(man);
-    if (touch == 0 || touch == 10 || point.y < Ball_GetRadius()) point.y = Ball_GetRadius();
+    if (touch == TOUCHKIND_NONE || touch == 10 || point.y < Ball_GetRadius()) point.y = Ball_GetRadius();
     if (c->keepHeight || c->involved) point.y = ball->position.y;
     point.w = 1.0f;
     BallContact_OnContact(man, record, ball, &point);
-    if (touch == 11) {
+    if (touch == TOUCHKIND_TRAP) {
         Ball_Update(ball);
         return;
     }
@@ -212,7 +212,7 @@ void BallContact_Update(KickRecord *record, BallState *ball)
         break;
     }
     if (c.phase >= BALLCONTACT_TRAP && c.phase <= BALLCONTACT_TRAP_AND_KICK && c.man &&
-        Footballer_GetTouchKind(c.man) != 11) {
+        Footballer_GetTouchKind(c.man) != TOUCHKIND_TRAP) {
         Ball_SetMotionChanged(ball);
         if (c.phase != BALLCONTACT_TRAP) BallPath_Predict(ball);
     }
@@ -256,11 +256,11 @@ void BallContact_OnContact(Footballer *f, KickRecord *record, BallState *ball, c
 {
     if (!f || !ball) return;
     const int touch = Footballer_GetTouchKind(f);
-    if (touch != 11 && point) Ball_Place(ball, point);
-    if (touch == 0) {
-        if (record) record->lastKickKind = 0;
-    } else if (touch == 11) {
-        if (record) record->lastKickKind = 31;
+    if (touch != TOUCHKIND_TRAP && point) Ball_Place(ball, point);
+    if (touch == TOUCHKIND_NONE) {
+        if (record) record->lastKickKind = KICKKIND_NONE;
+    } else if (touch == TOUCHKIND_TRAP) {
+        if (record) record->lastKickKind = KICKKIND_TRAP;
     } else {
         // The man's own kick stays as planned; the ball's kick may be shaped.
         KickParams kick = *Footballer_GetKickParams(f);
@@ -299,7 +299,7 @@ void BallContact_ApplyChallengeDeflection(KickRecord *record, BallState *ball)
     Vector4 point = d.point;
     point.w = 1.0f;
     Ball_Place(ball, &point);
-    if (record) record->lastKickKind = 29;
+    if (record) record->lastKickKind = KICKKIND_REBOUND;
     const int challengeKind = d.challenger ? Footballer_GetChallengeKind(d.challenger) : 0;
     const bool slide = challengeKind == 7 || challengeKind == 8;
     if (g_tweak.enableAftertouch && d.challenger && slide) ActionHooks_Get()->aftertouchStart(d.challenger, 3);
@@ -315,7 +315,7 @@ void BallContact_ApplyChallengeDeflection(KickRecord *record, BallState *ball)
     }
     if (d.holder) ActionHooks_Get()->selectionDisallowMan(d.holder, slide ? 0 : 4);
     if (d.challenger) {
-        Footballer_SetTouchKind(d.challenger, 4);
+        Footballer_SetTouchKind(d.challenger, TOUCHKIND_CHALLENGE);
         Possession_OnTouch(d.challenger);
     }
     if (record) record->contactState = 0;
@@ -350,7 +350,7 @@ void BallContact_PredictKick(float t, const BallState *ball, const KickParams *k
 void BallContact_OnRebound(KickRecord *record, BallState *)
 {
     if (!record) return;
-    record->lastKickKind = 29;
+    record->lastKickKind = KICKKIND_REBOUND;
 }
 
 int BallContact_IsIdle(const KickRecord *record) { return record && record->contactState == 0; }
@@ -359,7 +359,7 @@ int BallContact_GetKickFlag(const KickRecord *record) { return record ? record->
 int BallContact_GetLastKickType()
 {
     const KickRecord *record = MatchEntities_GetKickRecord(0);
-    return record ? record->lastKickKind : 0;
+    return record ? record->lastKickKind : KICKKIND_NONE;
 }
 
 void BallContact_Arm(KickRecord *record)

@@ -278,7 +278,7 @@ int KickAction_Cross(ActionPlan *plan, BallState *, Footballer *f, int code)
     const int anim = KickExec_ChooseKickAnim(plan, f, plan->kick.direction, foot, crossFlag, 2, 3);
     plan->kickClass = 10;
     const bool cross = code == ACTION_CROSS || code == ACTION_CROSS_RELEASE || code == ACTION_CROSS_FIRST_TIME;
-    plan->actionKind = cross ? 9 : code == ACTION_SPARE_KICK_FIRST_TIME ? 8 : 7;
+    plan->actionKind = cross ? KICKKIND_CROSS : code == ACTION_SPARE_KICK_FIRST_TIME ? KICKKIND_SPARE_CROSS_FIRST_TIME : KICKKIND_SPARE_CROSS;
     plan->kick.direction = KickAction_CrossDirectionAtContact(anim, angleError + bend);
     plan->kick.power *= g_tweak.crossPowerModifier;
     return anim;
@@ -355,7 +355,7 @@ int KickAction_PowerShot(ActionPlan *plan, BallState *, Footballer *f)
     int foot = 4, crossFlag = 0;
     KickAction_ComputeShot(f, &plan->kick, &foot, &crossFlag, 0);
     plan->kickClass = 10;
-    plan->actionKind = 12;
+    plan->actionKind = KICKKIND_POWER_SHOT;
     return KickExec_ChooseKickAnim(plan, f, plan->kick.direction, foot, crossFlag, 4, 4);
 }
 
@@ -364,7 +364,7 @@ void KickAction_Volley(ActionPlan *plan, Footballer *f)
     if (!plan || !f) return;
     KickAction_ComputeShot(f, &plan->kick, nullptr, nullptr, 1);
     plan->kickClass = 10;
-    plan->actionKind = 27;
+    plan->actionKind = KICKKIND_VOLLEY_OR_HEADER;
 }
 
 void KickAction_Header(ActionPlan *plan, Footballer *f)
@@ -372,7 +372,7 @@ void KickAction_Header(ActionPlan *plan, Footballer *f)
     if (!plan || !f) return;
     KickAction_ComputeShot(f, &plan->kick, nullptr, nullptr, 2);
     plan->kickClass = 10;
-    plan->actionKind = 27;
+    plan->actionKind = KICKKIND_VOLLEY_OR_HEADER;
 }
 
 int KickAction_PenaltyShot(ActionPlan *plan, BallState *, Footballer *f)
@@ -388,7 +388,7 @@ int KickAction_PenaltyShot(ActionPlan *plan, BallState *, Footballer *f)
     int32_t crossFlag = 0;
     const int foot = Attributes_ChooseKickFoot(Footballer_GetHeading(f), k.power, Id(f), &crossFlag);
     plan->kickClass = 10;
-    plan->actionKind = 12;
+    plan->actionKind = KICKKIND_POWER_SHOT;
     return KickExec_ChooseKickAnim(plan, f, k.direction, foot, crossFlag, 4, 4);
 }
 
@@ -452,7 +452,7 @@ int KickAction_Strike(ActionPlan *plan, float *outValue, BallState *, Footballer
     const bool strong = raw > s_k.strongStrike;
     Footballer_SetTouchKind(f, strong ? 6 : 5);
     plan->kickClass = strong ? 8 : 5;
-    plan->actionKind = 26;
+    plan->actionKind = KICKKIND_STRIKE;
     if (ActionChain_AddAnimAtRate(&plan->chain, anim, 1.0f) && plan->chain.count > 0) {
         const float E = straight ? 1.42f - 0.04f * A : 1.5f - 0.05f * A;
         AnimInfoCopy &c = plan->chain.entries[plan->chain.count - 1].anim;
@@ -530,7 +530,7 @@ void KickAction_SetDribbleKick(ActionPlan *plan, int anim, int sector, int half)
     }
     plan->handlerWords[0] = 0;
     plan->handlerWords[3] = 1;
-    plan->actionKind = 28;
+    plan->actionKind = KICKKIND_DRIBBLE_TOUCH;
 }
 
 int KickAction_DribbleTouch(int anim, ActionPlan *plan, Footballer *f, int, int sector, int half)

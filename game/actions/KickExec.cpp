@@ -521,7 +521,7 @@ int KickExec_PowerKick(ActionPlan *plan, BallState *, Footballer *f, float power
             k.power = Attributes_JitterSigned(
                 k.power, 0.0f, std::fmin(Q * Attributes_GetFixedValue(26), Attributes_GetFixedValue(27)) * k.power);
     }
-    plan->actionKind = 4;
+    plan->actionKind = KICKKIND_POWER_KICK;
     PowerKick_SetLastKick(Footballer_GetId(f), ManRef{team, receiver}, length);
     return anim;
 }

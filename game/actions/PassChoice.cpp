@@ -312,7 +312,7 @@ int PassChoice_ExecPrimaryPass(ActionPlan *plan, BallState *, Footballer *f)
     if (kick.power > 50.0f) kick.power = 50.0f;
     plan->kick = kick;
     plan->kickClass = 3;
-    plan->actionKind = 2;
+    plan->actionKind = KICKKIND_PRIMARY_PASS;
     const int anim = ActionHooks_Get()->passTargetChoosePassAnim(plan, f, kick.direction, foot, 0);
     // The backward passes stay soft.
     const bool back = anim == PASSCHOICE_ANIM_BACK_PASS || anim == PASSCHOICE_ANIM_BACK_PASS_OTHER_FOOT ||
@@ -340,7 +340,7 @@ int PassChoice_ExecSecondaryPass(ActionPlan *plan, BallState *, Footballer *f)
     kick.direction = Angle_Wrap(kick.direction + Geom_RandFloat(-w, w));
     plan->kick = kick;
     plan->kickClass = 3;
-    plan->actionKind = 3;
+    plan->actionKind = KICKKIND_SECONDARY_PASS;
     // Foot class 4, power and play masks 4.
     return KickExec_ChooseKickAnim(plan, f, kick.direction, foot, 2, 4, 4);
 }

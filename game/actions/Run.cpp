@@ -683,7 +683,7 @@ void SetKickedTouch(ActionPlan *plan, Footballer *f, MoveRecord *move, int m)
         plan->kick.power = base * pace;
         plan->kick.elevation = 0.0174533f;
         plan->kick.direction = Angle_FromSector(move->targetSector);
-        plan->actionKind = 28;
+        plan->actionKind = KICKKIND_DRIBBLE_TOUCH;
         if (plan->flags & ACTIONPLAN_PARAMS) {
             const float sprint = Run_GetPaceFactor(f, 1, move->dribble);
             plan->params.anim.info.frameCount =

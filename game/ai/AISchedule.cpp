@@ -74,7 +74,7 @@ bool IsIn(int v, std::initializer_list<int> set)
 int LastKickKind()
 {
     const KickRecord *k = MatchEntities_GetKickRecord(0);
-    return k ? k->lastKickKind : 0;
+    return k ? k->lastKickKind : KICKKIND_NONE;
 }
 
 Snapshot TakeSnapshot()
@@ -90,7 +90,7 @@ Snapshot TakeSnapshot()
     n.touched = Possession_WasTouchedLastFrame() ? 1 : 0;
     const BallState *ball = MatchEntities_GetBall();
     n.onGround = ball && Ball_IsOnGround(ball) ? 1 : 0;
-    n.highBall = IsIn(LastKickKind(), {8, 9, 17}) && n.touched && PlayerAI_PathRisesAbove2();
+    n.highBall = IsIn(LastKickKind(), {KICKKIND_SPARE_CROSS_FIRST_TIME, KICKKIND_CROSS, 17}) && n.touched && PlayerAI_PathRisesAbove2();
     return n;
 }
 
@@ -197,7 +197,7 @@ bool BallLoose(const Snapshot &n)
         if (!Possession_IsTouchedSincePass()) return false;
         if (!Possession_HasTeamPossession() && !Possession_HasContactMan()) return true;
         const Footballer *r = PassReceiver();
-        return LastKickKind() == 3 || PlayerAI_GetPlanKind(r) == PLAYERAI_KIND_UNREACHABLE ||
+        return LastKickKind() == KICKKIND_SECONDARY_PASS || PlayerAI_GetPlanKind(r) == PLAYERAI_KIND_UNREACHABLE ||
                !HasState(r, {BRAIN_RECEIVER});
     }
     case AIMODE_HOLDER:

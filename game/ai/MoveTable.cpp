@@ -383,7 +383,7 @@ int MoveTable_ChooseMove(const Footballer *man, ActionPlan *plan, const MoveRequ
         k.topspin = -0.006f;
         plan->kick = k;
         plan->kickClass = 13;
-        plan->actionKind = 28;
+        plan->actionKind = KICKKIND_DRIBBLE_TOUCH;
     }
     return row.animation;
 }

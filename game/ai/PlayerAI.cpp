@@ -933,7 +933,7 @@ int PlayerAI_PlanReceive(PlayerAIRecord *r, Footballer *f)
     if (!r || !f) return 0;
     const int kick = BallContact_GetLastKickType();
     int ok = 0;
-    if (kick == 2) {
+    if (kick == KICKKIND_PRIMARY_PASS) {
         const int index = FindRunCrossing(f);
         if (index >= 0) ok = ReceiveAt(f, r, index);
         if (!ok) {
@@ -2309,7 +2309,7 @@ void ReceiverRun(Footballer *f, bool announce)
     const ManRef passer = Possession_GetPasserRef();
     const Footballer *p = MatchEntities_GetMan(passer.team, passer.slot);
     const int kind = p ? Footballer_GetActionKind(p) : 0;
-    const bool through = kind == 2 || kind == 3;
+    const bool through = kind == KICKKIND_PRIMARY_PASS || kind == KICKKIND_SECONDARY_PASS;
     if (!through) {
         // Under a touch mode a man the computer moves (control mode 2) is
         // left to the idle men; otherwise he calls for the ball.

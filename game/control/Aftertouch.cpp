@@ -115,7 +115,7 @@ void Chip(KickParams *kick)
     if (Possession_HasTeamPossession() && holder) {
         Selection_DisallowMan(holder, SELECTION_DISALLOW_CHIPPED);
         if (ActiveMan_IsHumanControlled(Footballer_GetTeam(holder), Footballer_GetSlot(holder))) {
-            Footballer_SetActionKind(holder, 13);
+            Footballer_SetActionKind(holder, KICKKIND_CHIP);
             BallContact_ApplyChip(kick);
         }
     }

@@ -614,7 +614,7 @@ int PassTarget_ExecPass(ActionPlan *plan, BallState *, Footballer *f)
     if (!plan || !f) return ACTION_NO_ANIM;
     const int anim = PassTarget_ChoosePassAnim(plan, f, s.result.kick.direction, s.result.foot, 0);
     plan->kickClass = 3;
-    plan->actionKind = 1;
+    plan->actionKind = KICKKIND_PASS;
     plan->kick = s.result.kick;
     return anim;
 }

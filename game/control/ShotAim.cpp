@@ -595,7 +595,7 @@ int ShotAim_AimShot(ActionPlan *plan, BallState *ball, Footballer *f, int attrib
     s.power = power;
     s.elevation = elev;
     s.direction = D;
-    plan->actionKind = mode == SHOTAIM_MODE_CHIP ? 13 : 12;
+    plan->actionKind = mode == SHOTAIM_MODE_CHIP ? KICKKIND_CHIP : KICKKIND_POWER_SHOT;
     Footballer_SetTouchKind(f, 2);
 
     // 13. The kick animation.

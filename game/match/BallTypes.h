@@ -50,9 +50,31 @@ struct KickParams {
 };
 static_assert(sizeof(KickParams) == 24, "six words");
 
+// A kick's kind: the footballer's action kind, kept by the kick record as
+// the last kick kind at contact. Numbers missing here are written by
+// animation data and set pieces.
+enum KickKind : int32_t {
+    KICKKIND_NONE = 0,
+    KICKKIND_PASS = 1,
+    KICKKIND_PRIMARY_PASS = 2,
+    KICKKIND_SECONDARY_PASS = 3,
+    KICKKIND_POWER_KICK = 4,
+    KICKKIND_SPARE_CROSS = 7,
+    KICKKIND_SPARE_CROSS_FIRST_TIME = 8,
+    KICKKIND_CROSS = 9,
+    KICKKIND_POWER_SHOT = 12,
+    KICKKIND_CHIP = 13,
+    KICKKIND_STRIKE = 26,
+    KICKKIND_VOLLEY_OR_HEADER = 27,
+    KICKKIND_DRIBBLE_TOUCH = 28,
+    KICKKIND_REBOUND = 29, // off the goal frame or the stadium
+    KICKKIND_TRAP = 31,    // a trap touch
+    KICKKIND_UNSET = 32,   // a footballer's kind before his first action
+};
+
 struct KickRecord {
     int32_t contactState;  // 0 idle, 1 armed or in progress
-    int32_t lastKickKind;  // 29 after a rebound, 31 for touch kind 11
+    int32_t lastKickKind;  // KickKind
     int32_t contactFlag;
     int32_t kickFlag;
     int32_t contactFlag2;

@@ -44,7 +44,7 @@ void Footballer_Reset(Footballer *f, ManRef id, float x, float y, float z)
     f->challenger = ManRef{-1, -1};
     f->playOption = PLAYOPTION_NONE;
     f->spareScale = 1.0f;
-    f->actionKind = 32;
+    f->actionKind = KICKKIND_UNSET;
     f->targetPosition = kOrigin;
     f->duelRole = 2;
     f->animSpeed = 1.0f;

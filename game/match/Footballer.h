@@ -244,6 +244,12 @@ int32_t Footballer_GetInterceptIndex(const Footballer *f, int flag);
 void Footballer_SetInterceptIndex(Footballer *f, int32_t i);
 int32_t Footballer_GetContactFlag(const Footballer *f);
 void Footballer_SetContactFlag(Footballer *f, int32_t v);
+// The kind of a man's touch of the ball, read by possession when he touches it.
+enum TouchKind : int32_t {
+    TOUCHKIND_NONE = 0,
+    TOUCHKIND_CHALLENGE = 4, // the challenger who knocked the ball away
+    TOUCHKIND_TRAP = 11,
+};
 int32_t Footballer_GetTouchKind(const Footballer *f);
 void Footballer_SetTouchKind(Footballer *f, int32_t kind);
 int32_t Footballer_GetTouchEnable(const Footballer *f);

@@ -116,7 +116,7 @@ void FootballerAnim_StartAction(Footballer *f, int moveId, const ActionPlan *r)
     f->animStartPending = 1;
     f->motionParams.anim.runtimeFlags = 0;
     Footballer_SetContactFlag(f, 0);
-    Footballer_SetTouchKind(f, 0);
+    Footballer_SetTouchKind(f, TOUCHKIND_NONE);
     f->planCopyFlag = 0;
     Footballer_SetActionKind(f, r->actionKind);
     Footballer_SetActionCode(f, moveId);
@@ -156,7 +156,7 @@ void FootballerAnim_StartPlan(Footballer *f, const ActionPlan *r)
     f->actionStarted = 1;
     f->animStartPending = 1;
     Footballer_SetContactFlag(f, 0);
-    Footballer_SetTouchKind(f, 0);
+    Footballer_SetTouchKind(f, TOUCHKIND_NONE);
     Footballer_SetActionKind(f, r->actionKind);
     const int n = r->chain.count < 0 ? 0 : (r->chain.count < ACTIONCHAIN_ENTRIES ? r->chain.count : ACTIONCHAIN_ENTRIES);
     for (int i = 0; i < n; i++)
