@@ -235,13 +235,13 @@ void BallContact_ApplyKick(KickParams *kick, Footballer *f, BallState *ball)
     const int kind = Footballer_GetActionKind(f);
     if (record) record->lastKickKind = kind;
     if (g_tweak.enableAftertouch) {
-        if (kind == 10 || kind == 11 || kind == 14 || kind == 15) {
+        if (kind == KICKKIND_VOLLEY_PASS || kind == 11 || kind == KICKKIND_VOLLEY_SHOT || kind == 15) {
             ActionHooks_Get()->aftertouchStart(f, 2);
             ActionHooks_Get()->selectionDisallowMan(f, 5);
-        } else if (kind == 13 &&
+        } else if (kind == KICKKIND_CHIP &&
                    ActionHooks_Get()->activeManIsHumanControlled(Footballer_GetTeam(f), Footballer_GetSlot(f))) {
             BallContact_ApplyChip(kick);
-        } else if (kind == 29) {
+        } else if (kind == KICKKIND_REBOUND) {
             for (int t = 0; t < 2; t++) {
                 const Footballer *keeper = MatchEntities_GetMan(t, 0);
                 if (keeper && Footballer_GetKeeperPlanFlag(keeper)) return;

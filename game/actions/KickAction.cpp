@@ -278,7 +278,9 @@ int KickAction_Cross(ActionPlan *plan, BallState *, Footballer *f, int code)
     const int anim = KickExec_ChooseKickAnim(plan, f, plan->kick.direction, foot, crossFlag, 2, 3);
     plan->kickClass = 10;
     const bool cross = code == ACTION_CROSS || code == ACTION_CROSS_RELEASE || code == ACTION_CROSS_FIRST_TIME;
-    plan->actionKind = cross ? KICKKIND_CROSS : code == ACTION_SPARE_KICK_FIRST_TIME ? KICKKIND_SPARE_CROSS_FIRST_TIME : KICKKIND_SPARE_CROSS;
+    plan->actionKind = cross                                    ? KICKKIND_CROSS
+                       : code == ACTION_SPARE_KICK_FIRST_TIME ? KICKKIND_SPARE_CROSS_FIRST_TIME
+                                                              : KICKKIND_SPARE_CROSS;
     plan->kick.direction = KickAction_CrossDirectionAtContact(anim, angleError + bend);
     plan->kick.power *= g_tweak.crossPowerModifier;
     return anim;

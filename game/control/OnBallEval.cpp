@@ -902,7 +902,7 @@ int ShotKick(Footballer *f, int mode, ActionPlan *plan)
         const int attribute = Attributes_Get(Footballer_GetId(f), 10, 1);
         ShotAim_AimShot(plan, MatchEntities_GetBall(), f, attribute, KickAction_GetTuning(2), mode, elevation, &aim,
                         SHOTAIM_MODE_NORMAL);
-        plan->actionKind = 14;
+        plan->actionKind = KICKKIND_VOLLEY_SHOT;
         plan->kick.direction = aim.direction;
         const Vector4 *stick = ManAction_GetDirection(f);
         if (stick && (stick->x != 0.0f || stick->z != 0.0f) && std::fabs(stick->z) > 0.5f) {
@@ -959,9 +959,9 @@ int OnBallEval_BuildDefaultKick(Footballer *f, int mode, ActionPlan *plan, float
 
 int OnBallEval_ActionKindForRow(int rowKind, int playOption)
 {
-    if (PassOption(playOption)) return rowKind == 2 ? 10 : 11;
-    if (ShotOption(playOption)) return rowKind == 2 ? 14 : 15;
-    return 10;
+    if (PassOption(playOption)) return rowKind == 2 ? KICKKIND_VOLLEY_PASS : 11;
+    if (ShotOption(playOption)) return rowKind == 2 ? KICKKIND_VOLLEY_SHOT : 15;
+    return KICKKIND_VOLLEY_PASS;
 }
 
 void OnBallEval_PostTarget(ShotAimTarget *out, const Footballer *f)
@@ -1042,7 +1042,7 @@ void OnBallEval_RowKick(Footballer *f, int row, int classMask)
     const int attribute = Attributes_Get(Footballer_GetId(f), 7, 1);
     ShotAim_AimShot(plan, MatchEntities_GetBall(), f, attribute, bar, shotKind, elevation, &aim, SHOTAIM_MODE_NORMAL);
     // The aimed shot writes its own kind; a kind-2 row stays a volley shot.
-    if (r->kind == 2) plan->actionKind = 14;
+    if (r->kind == 2) plan->actionKind = KICKKIND_VOLLEY_SHOT;
     if (classMask == 130) OnBallEval_PostTarget(&aim, f);
     plan->kick.direction = OnBallEval_DirectionFromContact(row, f, &aim.point);
     OnBallEval_ClampShotDirection(f, plan);

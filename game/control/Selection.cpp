@@ -311,7 +311,8 @@ void UpdateFlags(int i)
         if (!setPiece && m) {
             const int bs = Footballer_GetBrainState(m);
             clear = clear || bs == BRAIN_SHORT_LIST || bs == BRAIN_AFTER_TOUCH || holder == m ||
-                    Footballer_IsOnBall(m) || Footballer_GetTouchKind(m) == 7 || Footballer_GetActionKind(m) == KICKKIND_DRIBBLE_TOUCH;
+                    Footballer_IsOnBall(m) || Footballer_GetTouchKind(m) == 7 ||
+                    Footballer_GetActionKind(m) == KICKKIND_DRIBBLE_TOUCH;
         }
         if (!setPiece && s.ballBounced) clear = true;
         if (clear) r.flags &= ~SELECTION_SET_PIECE;

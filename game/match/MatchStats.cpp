@@ -53,17 +53,17 @@ int KickEventKind(int kickKind)
 {
     switch (kickKind) {
     case 5: case 6: return MATCHEVENT_KICK_5_6;
-    case 10: case 11: case 14: case 15: return MATCHEVENT_KICK_10_11_14_15;
-    case 1: case 20: return MATCHEVENT_KICK_1_20;
-    case 2: case 3: return MATCHEVENT_KICK_2_3;
-    case 4: return MATCHEVENT_KICK_4;
-    case 27: return MATCHEVENT_KICK_27;
+    case KICKKIND_VOLLEY_PASS: case 11: case KICKKIND_VOLLEY_SHOT: case 15: return MATCHEVENT_KICK_10_11_14_15;
+    case KICKKIND_PASS: case 20: return MATCHEVENT_KICK_1_20;
+    case KICKKIND_PRIMARY_PASS: case KICKKIND_SECONDARY_PASS: return MATCHEVENT_KICK_2_3;
+    case KICKKIND_POWER_KICK: return MATCHEVENT_KICK_4;
+    case KICKKIND_VOLLEY_OR_HEADER: return MATCHEVENT_KICK_27;
     case 22: return MATCHEVENT_KICK_22;
-    case 7: case 8: case 9: return MATCHEVENT_CROSS;
-    case 12: return MATCHEVENT_KICK_12;
-    case 13: return MATCHEVENT_KICK_13;
+    case KICKKIND_SPARE_CROSS: case KICKKIND_SPARE_CROSS_FIRST_TIME: case KICKKIND_CROSS: return MATCHEVENT_CROSS;
+    case KICKKIND_POWER_SHOT: return MATCHEVENT_KICK_12;
+    case KICKKIND_CHIP: return MATCHEVENT_KICK_13;
     case 19: return MATCHEVENT_KICK_19;
-    case 26: return MATCHEVENT_KICK_26;
+    case KICKKIND_STRIKE: return MATCHEVENT_KICK_26;
     case 18: return MATCHEVENT_KICK_18;
     case 16: case 17: {
         // A free kick counts as attacking in the awarded team's half, unless

@@ -166,7 +166,7 @@ int Possession_IsManPlayingBall(const Footballer *f)
 {
     if (!f || !Footballer_HasTouchedBall(f)) return 0;
     int32_t kind = Footballer_GetTouchKind(f);
-    if (kind == 0 || kind == 6 || kind == 10) return 0;
+    if (kind == TOUCHKIND_NONE || kind == 6 || kind == 10) return 0;
     return !s_hooks.animPropIsCurrentFinishing(Footballer_GetMan(f));
 }
 
@@ -288,7 +288,7 @@ void Possession_OnTouch(Footballer *f)
     s.touchedThisTick = 1;
     Footballer_SetTouchedBall(f, 1);
 
-    if (kind == 4) Possession_ClearContact();
+    if (kind == TOUCHKIND_CHALLENGE) Possession_ClearContact();
     if (e.recordsContact) Possession_RecordLastContact(f);
     if (e.recordsToucher) Possession_RecordLastToucher(f);
     if (kind == 10 && Footballer_GetTouchEnable(f)) Footballer_SetTouchFlags(f, 1, 1);

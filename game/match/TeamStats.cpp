@@ -307,7 +307,7 @@ void TeamStats_RecordKick(const Footballer *man, int kind)
             AddController(team, controller, TSC_SHOTS);
         }
     }
-    if (kind != 28 && kind != 30) {
+    if (kind != KICKKIND_DRIBBLE_TOUCH && kind != 30) {
         s.pending.kind = kind;
         s.pending.team = team;
         s.pending.controller = controller;
@@ -696,10 +696,10 @@ const TeamStatsSubstitution *TeamStats_GetSubstitutionEntry(int team, int index)
 
 int TeamStats_IsShotKind(int kind)
 {
-    if (kind >= 12 && kind <= 15) return 1;
+    if (kind >= KICKKIND_POWER_SHOT && kind <= 15) return 1;
     return ((kind == 16 || kind == 17) && SetPieceState_GetRestartType() == RESTART_FREE_KICK_NEAR) ? 1 : 0;
 }
-int TeamStats_IsCrossKind(int kind) { return (kind >= 7 && kind <= 9) ? 1 : 0; }
+int TeamStats_IsCrossKind(int kind) { return (kind >= KICKKIND_SPARE_CROSS && kind <= KICKKIND_CROSS) ? 1 : 0; }
 int TeamStats_IsCountedKind(int kind) { return ((kind >= 1 && kind <= 22) || (kind >= 26 && kind <= 30)) ? 1 : 0; }
 
 // ---- result -------------------------------------------------------------------------------

@@ -70,7 +70,9 @@ bool KickKindExcludes()
         const int r = SetPieceState_GetRestartType();
         return r == 1 || r == 2 || r == 3 || r == 8;
     }
-    if ((kind >= 1 && kind <= 15) || kind == 21 || kind == 22 || kind == 27 || kind == 29 || kind == 30) return false;
+    if ((kind >= KICKKIND_PASS && kind <= 15) || kind == 21 || kind == 22 || kind == KICKKIND_VOLLEY_OR_HEADER ||
+        kind == KICKKIND_REBOUND || kind == 30)
+        return false;
     return true;
 }
 
