@@ -587,7 +587,7 @@ void ActionUpdate_Recover(ActionPlan *plan, Footballer *f, int anim)
         tweak = g_tweak.justBeenSlideTackled;
         break;
     default:
-        ActionHooks_Get()->selectionDisallowMan(f, 5);
+        ActionHooks_Get()->selectionDisallowMan(f, SELECTION_DISALLOW_HEAD_OR_VOLLEY);
         return;
     }
     if (lockout >= 0 && tweak != 0.0f) {

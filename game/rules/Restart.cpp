@@ -568,14 +568,14 @@ int Restart_EvaluatePeriodEnd()
 void Restart_ForceStoppage()
 {
     s_dec.kind = DECISION_STOPPAGE;
-    MatchPhase_RequestTransition(5);
+    MatchPhase_RequestTransition(MATCHTRANSITION_ADVANCE_STOP_PLAY);
 }
 
 void Restart_RequestStop(const RefereeDecision *d)
 {
     if (d->kind == DECISION_PERIOD && (d->periodType == PERIODEVENT_START || d->periodType == PERIODEVENT_MAPPED))
         return;
-    MatchPhase_RequestTransition(5);
+    MatchPhase_RequestTransition(MATCHTRANSITION_ADVANCE_STOP_PLAY);
 }
 
 void Restart_ClampToGoalLine(int attackSign, int oneSided, float distance, float *x)
