@@ -423,7 +423,7 @@ void Restart_DoCpuSubstitutions()
 
 void Restart_BeginShootout(int period)
 {
-    if (period != 5) return;
+    if (period != MATCHPERIOD_SHOOTOUT) return;
     s.mode = RESTART_MODE_SHOOTOUT;
     if (Shootout_IsActive()) Shootout_SetUpKick(Shootout_GetKickingTeam(), 1);
 }
