@@ -204,7 +204,7 @@ void Action_Request144(Footballer *f, const ActionParamBlock *params, int presen
     ManAction_ClearPending(f);
     ManAction_PostAction(f, ACTION_REACTION_REPORTED_KEEP_CHAIN);
     ManAction_SetParams(f, params, present);
-    Footballer_SetBrainState(f, 0);
+    Footballer_SetBrainState(f, BRAIN_NONE);
 }
 
 void Action_Request145(Footballer *f)

@@ -170,14 +170,14 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         ActionHooks_Get()->challengeSetup(plan, ball, f);
         ActionHooks_Get()->tackleOutcomeRecordTackle(f);
         ActionHooks_Get()->selectionMarkChallenge(f);
-        if (IsHuman(f)) ActionHooks_Get()->aftertouchArm(1, f);
+        if (IsHuman(f)) ActionHooks_Get()->aftertouchArm(AFTERTOUCH_DEFLECT_TACKLE, f);
         break;
     case ACTION_SLIDE_TACKLE:
         Note(f, 11);
         ActionHooks_Get()->slideSetup(plan, ball, f);
         ActionHooks_Get()->tackleOutcomeRecordTackle(f);
         ActionHooks_Get()->selectionMarkChallenge(f);
-        if (IsHuman(f)) ActionHooks_Get()->aftertouchArm(0, f);
+        if (IsHuman(f)) ActionHooks_Get()->aftertouchArm(AFTERTOUCH_DEFLECT_SLIDE, f);
         break;
     case ACTION_RUN:
     case ACTION_RUN_SHIELDED:

@@ -5,6 +5,8 @@
 // calls at start-up; a field is named after the call it stands for.
 #pragma once
 #include "Core/math/MathFunctions.h"
+#include "game/match/ControlTypes.h"
+#include "game/match/PitchZoneTypes.h"
 
 #include <cstdint>
 

@@ -661,7 +661,7 @@ bool NoDirection(const Footballer *f)
 
 bool InZone6(const Footballer *f)
 {
-    return ActionHooks_Get()->pitchZoneIsIn(6, Footballer_GetPosition(f),
+    return ActionHooks_Get()->pitchZoneIsIn(PITCHZONE_ATTACKING_WIDE_30, Footballer_GetPosition(f),
                                             MatchEntities_GetAttackSign(Footballer_GetTeam(f))) != 0;
 }
 
@@ -740,7 +740,7 @@ int ShotAndTackle(BallState *ball, Footballer *f, int depth)
         if (s.possession == 1 && Fits(ACTION_SLIDE_TACKLE)) return ACTION_SLIDE_TACKLE;
         if (s.possession == 3 && Fits(ACTION_CHALLENGE)) return ACTION_CHALLENGE;
         if (Fits(ACTION_BAR_PLAIN_PRESS7)) {
-            ActionHooks_Get()->aftertouchStart(f, 1);
+            ActionHooks_Get()->aftertouchStart(f, AFTERTOUCH_KICK);
             return ACTION_BAR_PLAIN_PRESS7;
         }
         return 0;
@@ -889,7 +889,7 @@ int Released(int button, Footballer *f)
     case 7: {
         if (human) return 0;
         const int c = Fits(ActionHooks_Get()->powerBarGetKickVariant(team) ? ACTION_AIMED_SHOT : ACTION_SHOT);
-        if (c && Footballer_HasBall(f)) ActionHooks_Get()->aftertouchStart(f, 1);
+        if (c && Footballer_HasBall(f)) ActionHooks_Get()->aftertouchStart(f, AFTERTOUCH_KICK);
         return c;
     }
     default:

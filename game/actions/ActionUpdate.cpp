@@ -240,22 +240,22 @@ void ActionUpdate_ApplyRequest(Footballer *f)
         Footballer_SetRunVariantFlag(f, variant);
     }
     switch (c) {
-    case ACTION_PASS_REQUEST_FIRST_TIME: PlayOption(f, 0); break;
-    case ACTION_POWER_KICK_FIRST_TIME: PlayOption(f, 1); break;
-    case ACTION_AIMED_SHOT_FIRST_TIME: PlayOption(f, 3); break;
-    case ACTION_GOAL_STRIKE_BAR7_FIRST_TIME: PlayOption(f, 4); break;
-    case ACTION_GOAL_STRIKE_ZONE6_FIRST_TIME: PlayOption(f, 5); break;
-    case ACTION_GOAL_STRIKE_FIRST_TIME: PlayOption(f, 6); break;
-    case ACTION_ONE_TWO_PASS_FIRST_FIRST_TIME: case ACTION_PASS_FIRST_FIRST_TIME: PlayOption(f, 7); break;
-    case ACTION_ONE_TWO_PASS_SECOND_FIRST_TIME: case ACTION_PASS_SECOND_FIRST_TIME: PlayOption(f, 8); break;
-    case ACTION_FALLBACK_PASS: PlayOption(f, 10); break;
-    case ACTION_FALLBACK_KICK: PlayOption(f, 11); break;
-    case ACTION_FALLBACK_SHOT: PlayOption(f, 9); break;
-    case ACTION_PASS_TO_RECEIVER_FIRST_TIME: PlayOption(f, 15); break;
-    case ACTION_POWER_SHOT_FIRST_TIME: PlayOption(f, 16); break;
-    case ACTION_CROSS_VARIANT_FIRST_TIME: PlayOption(f, 12); break;
-    case ACTION_SPARE_KICK_FIRST_TIME: PlayOption(f, 13); break;
-    case ACTION_CROSS_FIRST_TIME: PlayOption(f, 14); break;
+    case ACTION_PASS_REQUEST_FIRST_TIME: PlayOption(f, PLAYOPTION_PASS); break;
+    case ACTION_POWER_KICK_FIRST_TIME: PlayOption(f, PLAYOPTION_POWER_KICK); break;
+    case ACTION_AIMED_SHOT_FIRST_TIME: PlayOption(f, PLAYOPTION_AIMED_SHOT); break;
+    case ACTION_GOAL_STRIKE_BAR7_FIRST_TIME: PlayOption(f, PLAYOPTION_STRIKE_A); break;
+    case ACTION_GOAL_STRIKE_ZONE6_FIRST_TIME: PlayOption(f, PLAYOPTION_STRIKE_B); break;
+    case ACTION_GOAL_STRIKE_FIRST_TIME: PlayOption(f, PLAYOPTION_STRIKE_C); break;
+    case ACTION_ONE_TWO_PASS_FIRST_FIRST_TIME: case ACTION_PASS_FIRST_FIRST_TIME: PlayOption(f, PLAYOPTION_PRIMARY_PASS); break;
+    case ACTION_ONE_TWO_PASS_SECOND_FIRST_TIME: case ACTION_PASS_SECOND_FIRST_TIME: PlayOption(f, PLAYOPTION_SECONDARY_PASS); break;
+    case ACTION_FALLBACK_PASS: PlayOption(f, PLAYOPTION_FALLBACK_PASS); break;
+    case ACTION_FALLBACK_KICK: PlayOption(f, PLAYOPTION_FALLBACK_POWER_KICK); break;
+    case ACTION_FALLBACK_SHOT: PlayOption(f, PLAYOPTION_FALLBACK_SHOT); break;
+    case ACTION_PASS_TO_RECEIVER_FIRST_TIME: PlayOption(f, PLAYOPTION_PASS_TO_TARGET); break;
+    case ACTION_POWER_SHOT_FIRST_TIME: PlayOption(f, PLAYOPTION_POWER_SHOT); break;
+    case ACTION_CROSS_VARIANT_FIRST_TIME: PlayOption(f, PLAYOPTION_CROSS_A); break;
+    case ACTION_SPARE_KICK_FIRST_TIME: PlayOption(f, PLAYOPTION_CROSS_B); break;
+    case ACTION_CROSS_FIRST_TIME: PlayOption(f, PLAYOPTION_CROSS_C); break;
     case ACTION_SHOT_FIRST_TIME: case ACTION_BAR_PRESS7_FIRST_TIME:
         PlayOption(f, ActionRequest_IsHumanControlled(f) ? 16 : 2);
         u.firstTimeShotStamp[team] = MatchClock_GetTickMs();
@@ -314,7 +314,7 @@ void ActionUpdate_ActionTransitions(Footballer *f)
             const bool special = Run_IsSpecialRunAnim(f) != 0;
             if (!run.stored) {
                 if (!hasDir) run.direction = Vector4{0, 0, 0, 0};
-                else if (Footballer_GetBrainState(f) == 32 && !special) run.direction = Unit(Footballer_GetHeading(f));
+                else if (Footballer_GetBrainState(f) == BRAIN_HOLDER && !special) run.direction = Unit(Footballer_GetHeading(f));
                 else if (special) run.direction = *dir;
                 else run.direction = Unit(Footballer_GetEndHeading(f));
                 run.stored = 1;
@@ -327,7 +327,7 @@ void ActionUpdate_ActionTransitions(Footballer *f)
                         posted83 = true;
                     } else {
                         const Vector4 v = Unit(Footballer_GetEndHeading(f));
-                        ManAction_PostAction(f, Footballer_GetBrainState(f) == 32 ? ACTION_SPRINT_DRIBBLE : ACTION_DRIBBLE);
+                        ManAction_PostAction(f, Footballer_GetBrainState(f) == BRAIN_HOLDER ? ACTION_SPRINT_DRIBBLE : ACTION_DRIBBLE);
                         ManAction_SetDirection(f, &v);
                     }
                 }
@@ -587,7 +587,7 @@ void ActionUpdate_Recover(ActionPlan *plan, Footballer *f, int anim)
         tweak = g_tweak.justBeenSlideTackled;
         break;
     default:
-        ActionHooks_Get()->selectionDisallowMan(f, 5);
+        ActionHooks_Get()->selectionDisallowMan(f, SELECTION_DISALLOW_HEAD_OR_VOLLEY);
         return;
     }
     if (lockout >= 0 && tweak != 0.0f) {
@@ -610,7 +610,7 @@ void ActionUpdate_ApplyReaction(Footballer *f)
     case 4: Action_Request143(f); break;
     default:
         Action_Request144(f, nullptr, 0);
-        Footballer_SetBrainState(f, 0);
+        Footballer_SetBrainState(f, BRAIN_NONE);
         break;
     }
 }
@@ -618,7 +618,7 @@ void ActionUpdate_ApplyReaction(Footballer *f)
 void ActionUpdate_IdleTurns(Footballer *f)
 {
     const int team = TeamOf(f), slot = Footballer_GetSlot(f);
-    if (slot == 0 || ManAction_IsRequestPending(f) || ManAction_IsActionPending(f) || Footballer_GetBrainState(f) != 0)
+    if (slot == 0 || ManAction_IsRequestPending(f) || ManAction_IsActionPending(f) || Footballer_GetBrainState(f) != BRAIN_NONE)
         return;
     if (Possession_IsPassInFlight() && Possession_IsPassToMan() && Possession_GetPassTargetTeam() == team &&
         Possession_GetPassTargetSlot() == slot)
@@ -689,7 +689,7 @@ void ActionUpdate_UpdateOneTwo()
     if (!ended && passer) {
         const Vector4 *pp = Footballer_GetPosition(passer);
         ended = !(std::fabs(pp->x) < 50.46f && std::fabs(pp->z) < 35.0025f) || PassChoice_IsOneTwoExpired() ||
-                Footballer_GetBrainState(passer) != 0;
+                Footballer_GetBrainState(passer) != BRAIN_NONE;
     }
     if (!passer) ended = true;
     if (ended) MatchEntities_SetTouchMode(0);
@@ -777,9 +777,9 @@ void ActionUpdate_UpdateTeams()
                 ActionUpdate_ApplyReaction(f);
             if (active && ManFlags_TestEffective(team, slot, 9)) ActionUpdate_IdleTurns(f);
             ActionUpdate_CheckRecovery(f);
-            if (active && Footballer_GetBrainState(f) == 1 && Footballer_GetActionFlagB(f)) Possession_ReleaseHolder();
-            if (active && ManFlags_TestEffective(team, slot, 10) && Footballer_GetPlayState(f) == 1 &&
-                Footballer_GetPlayOption(f) == 2 && Footballer_GetBallDistance(f) > reach) {
+            if (active && Footballer_GetBrainState(f) == BRAIN_RECEIVER && Footballer_GetActionFlagB(f)) Possession_ReleaseHolder();
+            if (active && ManFlags_TestEffective(team, slot, 10) && Footballer_GetPlayState(f) == PLAYSTATE_ABOUT_TO_PLAY &&
+                Footballer_GetPlayOption(f) == PLAYOPTION_SHOT && Footballer_GetBallDistance(f) > reach) {
                 ActionHooks_Get()->powerBarReset(team);
                 Footballer_ClearPlayState(f, 0);
                 u.firstTimeShotStamp[team] = 0;

@@ -236,8 +236,8 @@ void BallContact_ApplyKick(KickParams *kick, Footballer *f, BallState *ball)
     if (record) record->lastKickKind = kind;
     if (g_tweak.enableAftertouch) {
         if (kind == KICKKIND_VOLLEY_PASS || kind == 11 || kind == KICKKIND_VOLLEY_SHOT || kind == 15) {
-            ActionHooks_Get()->aftertouchStart(f, 2);
-            ActionHooks_Get()->selectionDisallowMan(f, 5);
+            ActionHooks_Get()->aftertouchStart(f, AFTERTOUCH_VOLLEY_DEFLECT);
+            ActionHooks_Get()->selectionDisallowMan(f, SELECTION_DISALLOW_HEAD_OR_VOLLEY);
         } else if (kind == KICKKIND_CHIP &&
                    ActionHooks_Get()->activeManIsHumanControlled(Footballer_GetTeam(f), Footballer_GetSlot(f))) {
             BallContact_ApplyChip(kick);
@@ -246,7 +246,7 @@ void BallContact_ApplyKick(KickParams *kick, Footballer *f, BallState *ball)
                 const Footballer *keeper = MatchEntities_GetMan(t, 0);
                 if (keeper && Footballer_GetKeeperPlanFlag(keeper)) return;
             }
-            ActionHooks_Get()->aftertouchStart(f, 3);
+            ActionHooks_Get()->aftertouchStart(f, AFTERTOUCH_TACKLE_DEFLECT);
         }
     }
     Ball_Kick(ball, kick);
@@ -302,7 +302,7 @@ void BallContact_ApplyChallengeDeflection(KickRecord *record, BallState *ball)
     if (record) record->lastKickKind = KICKKIND_REBOUND;
     const int challengeKind = d.challenger ? Footballer_GetChallengeKind(d.challenger) : 0;
     const bool slide = challengeKind == 7 || challengeKind == 8;
-    if (g_tweak.enableAftertouch && d.challenger && slide) ActionHooks_Get()->aftertouchStart(d.challenger, 3);
+    if (g_tweak.enableAftertouch && d.challenger && slide) ActionHooks_Get()->aftertouchStart(d.challenger, AFTERTOUCH_TACKLE_DEFLECT);
     KickParams kick = {d.kick[0], d.kick[1], d.kick[2], d.kick[3], d.kick[4], (int32_t)d.kick[5]};
     Ball_Kick(ball, &kick);
     Ball_SetMotionChanged(ball);
@@ -313,7 +313,7 @@ void BallContact_ApplyChallengeDeflection(KickRecord *record, BallState *ball)
         ball->position.y += ball->velocity.y * rest;
         ball->position.z += ball->velocity.z * rest;
     }
-    if (d.holder) ActionHooks_Get()->selectionDisallowMan(d.holder, slide ? 0 : 4);
+    if (d.holder) ActionHooks_Get()->selectionDisallowMan(d.holder, slide ? SELECTION_DISALLOW_BEEN_SLIDE_TACKLED : SELECTION_DISALLOW_BEEN_TACKLED);
     if (d.challenger) {
         Footballer_SetTouchKind(d.challenger, TOUCHKIND_CHALLENGE);
         Possession_OnTouch(d.challenger);

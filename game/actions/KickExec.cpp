@@ -280,7 +280,7 @@ int KickExec_AppendKickAnim(ActionPlan *plan, int anim, Footballer *f, int force
     plan->flags |= ACTIONPLAN_KEEP_CHAIN;
     const int ok = ActionChain_AddAnimAtRate(&plan->chain, anim, 1.0f);
     if (ok && fit) {
-        if (Footballer_GetBrainState(f) == 32) {
+        if (Footballer_GetBrainState(f) == BRAIN_HOLDER) {
             FitHolderKick(plan, f);
         } else {
             ChainMeasure m;

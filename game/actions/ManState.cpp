@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kNoOption = 17;
-
 struct ReceiverEntry {
     int flagA;      // receiver flag
     int flagB;      // loose-turn flag
@@ -102,13 +100,13 @@ void ManState_EnterBrainState(Footballer *f, int state)
     const int team = Footballer_GetTeam(f), slot = Footballer_GetSlot(f);
     switch (state) {
     case 0:
-        Footballer_SetBrainState(f, 0);
+        Footballer_SetBrainState(f, BRAIN_NONE);
         ActionHooks_Get()->playerAIResetMan(team, slot);
         break;
     case 1:
         ReceiverEntryFlags(f);
-        Footballer_SetBrainState(f, 1);
-        Footballer_SetPlayOption(f, kNoOption);
+        Footballer_SetBrainState(f, BRAIN_RECEIVER);
+        Footballer_SetPlayOption(f, PLAYOPTION_NONE);
         ActionHooks_Get()->playerAIResetForState(f, 0);
         break;
     case 2:
@@ -118,42 +116,42 @@ void ManState_EnterBrainState(Footballer *f, int state)
         ActionHooks_Get()->playerAIResetForState(f, 0);
         break;
     case 16:
-        Footballer_SetBrainState(f, 16);
+        Footballer_SetBrainState(f, BRAIN_AIR);
         Footballer_SetBrainSubState(f, 4);
         ActionHooks_Get()->playerAIPickFirstTouchTarget(f);
-        Footballer_SetPlayOption(f, kNoOption);
+        Footballer_SetPlayOption(f, PLAYOPTION_NONE);
         ActionHooks_Get()->playerAIResetForState(f, 1);
         break;
     case 32:
-        Footballer_SetBrainState(f, 32);
+        Footballer_SetBrainState(f, BRAIN_HOLDER);
         Footballer_SetBrainSubState(f, 1);
         ActionHooks_Get()->playerAIResetForHolder(f);
         break;
     case 128:
-        Footballer_SetBrainState(f, 128);
+        Footballer_SetBrainState(f, BRAIN_ONE_TWO);
         Footballer_SetBrainSubState(f, 7);
         break;
     case 256:
-        Footballer_SetBrainState(f, 256);
+        Footballer_SetBrainState(f, BRAIN_CHASER);
         Footballer_SetBrainSubState(f, 0);
         ActionHooks_Get()->playerAIResetForState(f, 1);
-        Footballer_SetPlayOption(f, kNoOption);
+        Footballer_SetPlayOption(f, PLAYOPTION_NONE);
         break;
     case 512:
-        Footballer_SetBrainState(f, 512);
+        Footballer_SetBrainState(f, BRAIN_AFTER_TOUCH);
         Footballer_SetBrainSubState(f, 0);
         ActionHooks_Get()->playerAIResetForState(f, 1);
         break;
     case 1024:
-        Footballer_SetBrainState(f, 1024);
+        Footballer_SetBrainState(f, BRAIN_SHORT_LIST);
         Footballer_SetBrainSubState(f, 1);
         ActionHooks_Get()->playerAIResetForState(f, 0);
-        Footballer_SetPlayOption(f, kNoOption);
+        Footballer_SetPlayOption(f, PLAYOPTION_NONE);
         break;
     case 2048:
-        Footballer_SetBrainState(f, 2048);
+        Footballer_SetBrainState(f, BRAIN_HUMAN_CHASER);
         Footballer_SetBrainSubState(f, 1);
-        Footballer_SetPlayOption(f, kNoOption);
+        Footballer_SetPlayOption(f, PLAYOPTION_NONE);
         ActionHooks_Get()->playerAIResetForState(f, 1);
         break;
     default:
@@ -165,14 +163,14 @@ void ManState_EnterBrainState(Footballer *f, int state)
 void ManState_Leave(Footballer *f)
 {
     if (!InStore(f)) return;
-    Footballer_SetBrainState(f, 0);
+    Footballer_SetBrainState(f, BRAIN_NONE);
     ActionHooks_Get()->playerAIResetMan(Footballer_GetTeam(f), Footballer_GetSlot(f));
     ActionHooks_Get()->playerAIDropStalePlay(f);
 }
 
 void ManState_ClearUnlessOneTwo(Footballer *f)
 {
-    if (f && Footballer_GetBrainState(f) != 128) Footballer_SetBrainState(f, 0);
+    if (f && Footballer_GetBrainState(f) != BRAIN_ONE_TWO) Footballer_SetBrainState(f, BRAIN_NONE);
 }
 
 void ManState_ClearAll()
@@ -180,7 +178,7 @@ void ManState_ClearAll()
     for (int team = 0; team < 2; team++)
         for (int slot = 0; slot < 11; slot++) {
             Footballer *f = MatchEntities_GetMan(team, slot);
-            if (f && MatchEntities_IsManActive(team, slot)) Footballer_SetBrainState(f, 0);
+            if (f && MatchEntities_IsManActive(team, slot)) Footballer_SetBrainState(f, BRAIN_NONE);
         }
 }
 
@@ -188,21 +186,21 @@ void ManState_Think(Footballer *f)
 {
     if (!InStore(f)) return;
     switch (Footballer_GetBrainState(f)) {
-    case 1: ActionHooks_Get()->playerAIReceiverThink(f); break;
-    case 2:
-    case 4:
-    case 1024:
-    case 2048:
+    case BRAIN_RECEIVER: ActionHooks_Get()->playerAIReceiverThink(f); break;
+    case BRAIN_LOOSE:
+    case BRAIN_LOOSE_ASSIST:
+    case BRAIN_SHORT_LIST:
+    case BRAIN_HUMAN_CHASER:
         // The run module holds the team's loose runs for a while after a
         // loose touch; the chasers wait for it.
         if (!(g_tweak.turfoLoseBallRuns && Run_IsLooseTouchActive(Footballer_GetTeam(f))))
             ActionHooks_Get()->playerAIChaseThink(f);
         break;
-    case 16:
-    case 256: ActionHooks_Get()->playerAIChaseThink(f); break;
-    case 32: ActionHooks_Get()->playerAIHolderThink(f); break;
-    case 128: ActionHooks_Get()->playerAIOneTwoThink(f, Possession_WasTouchedLastFrame()); break;
-    case 512: ActionHooks_Get()->playerAIAfterTouchThink(f); break;
+    case BRAIN_AIR:
+    case BRAIN_CHASER: ActionHooks_Get()->playerAIChaseThink(f); break;
+    case BRAIN_HOLDER: ActionHooks_Get()->playerAIHolderThink(f); break;
+    case BRAIN_ONE_TWO: ActionHooks_Get()->playerAIOneTwoThink(f, Possession_WasTouchedLastFrame()); break;
+    case BRAIN_AFTER_TOUCH: ActionHooks_Get()->playerAIAfterTouchThink(f); break;
     default: break;
     }
     ActionHooks_Get()->playerAISetThought(f, 1);
@@ -225,7 +223,7 @@ Footballer *ManState_FindManWithBrainState(int team)
     if (team < 0 || team > 1) return nullptr;
     for (int slot = 0; slot < 11; slot++) {
         Footballer *f = MatchEntities_GetMan(team, slot);
-        if (f && Footballer_GetBrainState(f) != 0) return f;
+        if (f && Footballer_GetBrainState(f) != BRAIN_NONE) return f;
     }
     return nullptr;
 }
@@ -256,14 +254,14 @@ void ManState_FindBallSeeker(int team, Footballer **outMan, Vector4 *outPoint, i
             Footballer *f = MatchEntities_GetMan(team, slot);
             if (!f) continue;
             switch (Footballer_GetBrainState(f)) {
-            case 2: case 4: case 8: case 2048:
+            case BRAIN_LOOSE: case BRAIN_LOOSE_ASSIST: case BRAIN_LOOSE_KEEPER: case BRAIN_HUMAN_CHASER:
                 if (ActionHooks_Get()->playerAIIsReachable(f) && TimeToReach(f) < best) {
                     best = TimeToReach(f);
                     seeker = f;
                 }
                 break;
-            case 1: case 32: case 256: case 512: seeker = f; break;
-            case 16: air = f; break;
+            case BRAIN_RECEIVER: case BRAIN_HOLDER: case BRAIN_CHASER: case BRAIN_AFTER_TOUCH: seeker = f; break;
+            case BRAIN_AIR: air = f; break;
             default: break;
             }
         }

@@ -5,24 +5,9 @@
 // here and runs each man's think through ManState_Think, which dispatches on
 // his state to the player AI's thinks.
 #pragma once
+#include "game/match/Footballer.h"
 
-struct Footballer;
 struct Vector4;
-
-enum BrainState {
-    BRAIN_NONE = 0,
-    BRAIN_RECEIVER = 1,       // "R"
-    BRAIN_LOOSE = 2,          // "L"
-    BRAIN_LOOSE_ASSIST = 4,   // "LA"
-    BRAIN_LOOSE_KEEPER = 8,   // "LGK", never entered here
-    BRAIN_AIR = 16,           // "AIR"
-    BRAIN_HOLDER = 32,        // "SD"
-    BRAIN_ONE_TWO = 128,      // "1-2"
-    BRAIN_CHASER = 256,       // "ALA": the interception pick's chaser
-    BRAIN_AFTER_TOUCH = 512,  // "PAA"
-    BRAIN_SHORT_LIST = 1024,  // no label
-    BRAIN_HUMAN_CHASER = 2048 // "L2"
-};
 
 // The label the debug display prints for a state; null for 0, 1024 and any
 // value that is no state.

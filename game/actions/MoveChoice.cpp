@@ -559,7 +559,7 @@ int MoveChoice_ChooseMove(Footballer *f)
     mv.plan = &s_plans[id.team][id.slot];
     mv.anim = FootballerAnim_GetAnimId(f);
     mv.foot = Receive_ChooseTrapForCurrent(f);
-    if (SetPieceState_IsInProgress() && SetPieceState_GetRestartType() == 11) {
+    if (SetPieceState_IsInProgress() && SetPieceState_GetRestartType() == RESTART_KICKOFF_PERIOD_2) {
         const BallState *ball = MatchEntities_GetBall();
         Vector4 t = *Footballer_GetTargetPosition(f);
         t.x = 0.0f;

@@ -173,7 +173,7 @@ void Receive_BuildContext(ReceiveContext *c, const Footballer *f, int kind, int 
     int side = AnimProp_Value28(a);
     if (c->mirrored) side = (16 - side) & 15;
     c->ballSideSector = side;
-    const int brain = Footballer_GetBrainState(f) != 0;
+    const int brain = Footballer_GetBrainState(f) != BRAIN_NONE;
     c->plain = Receive_IsPlainAnim(f, a, Footballer_HasBall(f));
     c->trap = c->plain && (AnimProp_HasFlag(a, ANIMPROP_LOCOMOTION_C) || AnimProp_HasFlag(a, ANIMPROP_LOCOMOTION_A));
     if (brain || c->setPiece) c->plain = c->trap = 0;

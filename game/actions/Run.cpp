@@ -583,7 +583,7 @@ int Run_HandleMove(ActionPlan *plan, BallState *ball, Footballer *f, int code, i
     Footballer_SetAnimSpeed(f, Run_GetPaceFactor(f, sprint, holds));
     MoveRecord move;
     Run_SetMoveTarget(&move, f, code, holds, 0, hasTarget, ball ? &ball->position : nullptr);
-    if (Footballer_GetBrainState(f) == 16 && Footballer_GetBrainSubState(f) == 5) return Run_TurnOnSpot(plan, f);
+    if (Footballer_GetBrainState(f) == BRAIN_AIR && Footballer_GetBrainSubState(f) == 5) return Run_TurnOnSpot(plan, f);
     if (autoHome) Run_AutoHome(f);
     return Run_ExecMove(plan, f, code, &move);
 }
@@ -615,7 +615,7 @@ int Run_ExecMove(ActionPlan *plan, Footballer *f, int code, MoveRecord *move)
     if (!move->dribble) {
         if (move->directed) Run_DribbleTouch(plan, f, code, move);
         else Run_RunFree(plan, f, code, move);
-    } else if (Footballer_GetBrainState(f) == 0 && move->kind != 5) {
+    } else if (Footballer_GetBrainState(f) == BRAIN_NONE && move->kind != 5) {
         Run_LooseBallDribble(plan, f, code, move);
     } else {
         Run_DribbleTouch(plan, f, code, move);
@@ -1599,7 +1599,7 @@ void Run_SelectTurnTableFor(const Footballer *f)
     const Man *man = Footballer_GetMan(f);
     const int running = man && AnimProp_HasFlag(ManAnim_GetAnimId(man), ANIMPROP_ENDS_TURN);
     const int padMan = ActionHooks_Get()->activeManGetSlotOfFootballer(f, nullptr) != 0;
-    s_forcedTable = (!padMan || running || Footballer_GetBrainState(f) != 0) ? 1 : 0;
+    s_forcedTable = (!padMan || running || Footballer_GetBrainState(f) != BRAIN_NONE) ? 1 : 0;
 }
 
 void Run_ReleaseTurnTable() { s_forcedTable = -1; }

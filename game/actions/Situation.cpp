@@ -79,7 +79,7 @@ void Situation_FillBallRelation(BallState *ball, const Footballer *f, SituationR
     s->barState6 = ActionHooks_Get()->powerBarIsWaitingRelease(team);
     s->barBusy = Flag(s->barCharging || s->barReleased);
     s->barAtMax = ActionHooks_Get()->powerBarHasReachedMax(team, f);
-    s->inZone6 = ActionHooks_Get()->pitchZoneIsIn(6, Footballer_GetPosition(f), MatchEntities_GetAttackSign(team));
+    s->inZone6 = ActionHooks_Get()->pitchZoneIsIn(PITCHZONE_ATTACKING_WIDE_30, Footballer_GetPosition(f), MatchEntities_GetAttackSign(team));
     s->contactExists = Flag(Possession_HasContactMan());
     const Footballer *contact = Possession_GetContactMan();
     if (s->contactExists && contact == f) {
@@ -151,8 +151,8 @@ void Situation_FillChallenge(BallState *ball, const Footballer *f, SituationReco
     s->canPlayBall = Flag(Possession_CanManPlayBall(f));
     s->edgeTest = ActionHooks_Get()->challengePassesEdgeTest(f);
     s->slideChance = Flag(d <= ActionHooks_Get()->challengeGetTuning(13) &&
-                          (ActionHooks_Get()->pitchZoneIsIn(34, p, sign) ||
-                           ActionHooks_Get()->pitchZoneIsIn(35, p, sign) || s->edgeTest));
+                          (ActionHooks_Get()->pitchZoneIsIn(PITCHZONE_OWN_HALF, p, sign) ||
+                           ActionHooks_Get()->pitchZoneIsIn(PITCHZONE_ATTACKED_HALF, p, sign) || s->edgeTest));
 }
 
 void Situation_FillPossession(BallState *ball, const Footballer *f, SituationRecord *s)

@@ -4,22 +4,12 @@
 // deflections get a one-off steer instead. One aftertouch is open at a
 // time, read from the controller of the kicker's pad slot.
 #pragma once
+#include "game/match/ControlTypes.h"
 
 struct KickParams;
 struct Footballer;
 struct BallState;
 struct Vector4;
-
-// What opened the window.
-enum AftertouchKind {
-    AFTERTOUCH_NONE = 0,
-    AFTERTOUCH_KICK = 1,
-    AFTERTOUCH_VOLLEY_DEFLECT = 2, // volley or header deflection
-    AFTERTOUCH_TACKLE_DEFLECT = 3, // slide tackle or tackle deflection
-    AFTERTOUCH_DIRECT_FREE_KICK = 4,
-    AFTERTOUCH_SET_PIECE = 5,
-};
-enum AftertouchDeflectKind { AFTERTOUCH_DEFLECT_SLIDE = 0, AFTERTOUCH_DEFLECT_TACKLE = 1 };
 
 struct AftertouchState {
     int active, pending, applied, pullLocked;

@@ -353,7 +353,7 @@ int PadInput_IsSetPiecePad(int port)
 
 int PadInput_CanSwitchRoutine(int port)
 {
-    if (MatchPhase_GetPeriod() == 5) return 0;
+    if (MatchPhase_GetPeriod() == MATCHPERIOD_SHOOTOUT) return 0;
     if (SetPieceState_IsInProgress()) {
         const int type = SetPieceState_GetRestartType();
         if (type == RESTART_CORNER || type == RESTART_FREE_KICK_NEAR || type == RESTART_FREE_KICK ||

@@ -5,6 +5,7 @@
 // candidate, to which the active-man module may switch the controller. Also
 // the list of men kept out of selection for a while and the sprint bars.
 #pragma once
+#include "game/match/ControlTypes.h"
 
 struct Footballer;
 struct Vector4;
@@ -118,19 +119,6 @@ void Selection_SetStickAngle(const Footballer *f, float angle);
 void Selection_MarkChallenge(const Footballer *f);
 // Bit 4 off again once the man's kick has gone through the aftertouch.
 void Selection_ClearChallenge(const Footballer *f);
-
-// Why a man is kept out of automatic selection.
-enum SelectionDisallowReason {
-    SELECTION_DISALLOW_BEEN_SLIDE_TACKLED = 0,
-    SELECTION_DISALLOW_DONE_SLIDE_TACKLE = 1,
-    SELECTION_DISALLOW_KICKED_BALL = 2,
-    SELECTION_DISALLOW_PASSED = 3,
-    SELECTION_DISALLOW_BEEN_TACKLED = 4,
-    SELECTION_DISALLOW_HEAD_OR_VOLLEY = 5,
-    SELECTION_DISALLOW_PASSED_OVER = 6, // the next candidate was asked for
-    SELECTION_DISALLOW_CHIPPED = 7,
-    SELECTION_DISALLOW_FREE_KICK_TAKER = 8,
-};
 
 // Keeps the man out of automatic selection for the reason's time (reasons
 // above 8 or below 0 count as 4) scaled by his recovery; returns that time

@@ -69,7 +69,7 @@ enum KickKind : int32_t {
     KICKKIND_STRIKE = 26,
     KICKKIND_VOLLEY_OR_HEADER = 27,
     KICKKIND_DRIBBLE_TOUCH = 28,
-    KICKKIND_REBOUND = 29, // off the goal frame or the stadium
+    KICKKIND_REBOUND = 29, // off the goal frame or the stadium, or knocked away in a challenge
     KICKKIND_TRAP = 31,    // a trap touch
     KICKKIND_UNSET = 32,   // a footballer's kind before his first action
 };

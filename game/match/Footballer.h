@@ -365,6 +365,21 @@ int Footballer_IsKeeperFlipped(const Footballer *f);
 
 // Player AI.
 // Stored only while "Allow Ball Update" is on.
+// What the AI wants of the man this frame (entered and run by the actions).
+enum BrainState {
+    BRAIN_NONE = 0,
+    BRAIN_RECEIVER = 1,       // "R"
+    BRAIN_LOOSE = 2,          // "L"
+    BRAIN_LOOSE_ASSIST = 4,   // "LA"
+    BRAIN_LOOSE_KEEPER = 8,   // "LGK", never entered here
+    BRAIN_AIR = 16,           // "AIR"
+    BRAIN_HOLDER = 32,        // "SD"
+    BRAIN_ONE_TWO = 128,      // "1-2"
+    BRAIN_CHASER = 256,       // "ALA": the interception pick's chaser
+    BRAIN_AFTER_TOUCH = 512,  // "PAA"
+    BRAIN_SHORT_LIST = 1024,  // no label
+    BRAIN_HUMAN_CHASER = 2048 // "L2"
+};
 void Footballer_SetBrainState(Footballer *f, int32_t state);
 int32_t Footballer_GetBrainState(const Footballer *f);
 void Footballer_SetBrainSubState(Footballer *f, int32_t state);

@@ -365,7 +365,7 @@ int FootballerAnim_AutoFaceAngle(Footballer *f, float *outAngle)
 {
     if (!f) return 0;
     const int own = s_hooks.selectionFlag1(0, f) == 1 ||
-                    (s_hooks.actionRequestReceiveTurnSwitch() && Footballer_GetBrainState(f) == 1);
+                    (s_hooks.actionRequestReceiveTurnSwitch() && Footballer_GetBrainState(f) == BRAIN_RECEIVER);
     if (!own) return 0;
     Vector4 v;
     s_hooks.playerAIFacingTarget(f, &v);
@@ -451,7 +451,7 @@ void FootballerAnim_ResetPlay(Footballer *f)
     if (!f) return;
     Footballer_SetBrainSubState(f, 0);
     Footballer_ClearPlayState(f, 0);
-    if (s_hooks.cpuPadIsEnabled()) Footballer_SetBrainState(f, 0);
+    if (s_hooks.cpuPadIsEnabled()) Footballer_SetBrainState(f, BRAIN_NONE);
 }
 
 namespace {

@@ -140,13 +140,13 @@ Footballer *Yielder(Footballer *p, Footballer *r)
     if (ph != rh) return ph ? r : p;
 
     // A man in the state keeps his place against one who is not; when both
-    // share it, the ball race (states 16 and 256) and then the tie-break decide.
+    // share it, the ball race (air and chaser) and then the tie-break decide.
     const int32_t bp = Footballer_GetBrainState(p), br = Footballer_GetBrainState(r);
-    for (int32_t state : {1, 512, 16, 256, 2048, 1024}) {
+    for (int32_t state : {BRAIN_RECEIVER, BRAIN_AFTER_TOUCH, BRAIN_AIR, BRAIN_CHASER, BRAIN_HUMAN_CHASER, BRAIN_SHORT_LIST}) {
         const bool ip = bp == state, ir = br == state;
         if (ip != ir) return ip ? r : p;
         if (!ip) continue;
-        if (state == 16 || state == 256) {
+        if (state == BRAIN_AIR || state == BRAIN_CHASER) {
             const Footballer *winner = s_hooks.playerAIBallRaceWinner();
             if (winner == p) return r;
             if (winner == r) return p;
@@ -160,7 +160,7 @@ Footballer *Yielder(Footballer *p, Footballer *r)
 
 bool Plain(const Footballer *f)
 {
-    return !HoldsOrTouches(f) && Footballer_GetBrainState(f) == 0 && Footballer_GetBrainSubState(f) == 0 &&
+    return !HoldsOrTouches(f) && Footballer_GetBrainState(f) == BRAIN_NONE && Footballer_GetBrainSubState(f) == 0 &&
            !(Footballer_IsInChallenge(f) && Footballer_GetDuelRole(f) == 0);
 }
 
@@ -233,9 +233,9 @@ bool Eligible(Footballer *f, const Footballer *holder)
     if (holder && Footballer_GetTeam(f) == Footballer_GetTeam(holder)) return false;
     if (FootballerAnim_IsSpecialAnim(f)) return false;
     const int32_t brain = Footballer_GetBrainState(f);
-    if (brain == 512) return false;
-    if (brain != 0 && HasPlan(f, nullptr)) {
-        if (brain == 16 || brain == 256) {
+    if (brain == BRAIN_AFTER_TOUCH) return false;
+    if (brain != BRAIN_NONE && HasPlan(f, nullptr)) {
+        if (brain == BRAIN_AIR || brain == BRAIN_CHASER) {
             const Footballer *winner = s_hooks.playerAIBallRaceWinner();
             if (!winner || winner == f) return false;
         } else {
@@ -327,7 +327,7 @@ int MenCollision_TestBall()
     BallState *ball = MatchEntities_GetBall();
     if (!ball) return 0;
     Footballer *holder = Possession_GetHolder();
-    if (holder && (Footballer_GetBrainState(holder) == 0 || Possession_CanManPlayBall(holder))) return 0;
+    if (holder && (Footballer_GetBrainState(holder) == BRAIN_NONE || Possession_CanManPlayBall(holder))) return 0;
     if (Possession_GetContactKind() != 0) return 0;
     if (s_hooks.aiScheduleMode() == 4 && ball->position.y < kLowBall) return 0;
     const KickRecord *kick = MatchEntities_GetKickRecord(0);

@@ -1,6 +1,7 @@
 #include "game/match/Possession.h"
 
 #include "game/match/Ball.h"
+#include "game/match/ControlTypes.h"
 #include "game/match/Footballer.h"
 #include "game/match/FootballerAnim.h"
 #include "game/match/FrameTiming.h"
@@ -51,16 +52,16 @@ struct TouchEffect {
     int recordsToucher;
     int endsPass;
     int clearsHolder;
-    int lockOut; // selection lock-out reason, -1 none
+    int lockOut; // SelectionDisallowReason, -1 none
 };
 // Kind 1 clears the team only for a pass without receiver (handled apart).
 constexpr TouchEffect kTouch[12] = {
     {0, 0, 0, 0, 0, -1}, // 0
-    {0, 1, 1, 0, 1, 3},  // 1
-    {1, 1, 1, 0, 1, 2},  // 2
-    {1, 1, 1, 0, 1, 2},  // 3
+    {0, 1, 1, 0, 1, SELECTION_DISALLOW_PASSED}, // 1
+    {1, 1, 1, 0, 1, SELECTION_DISALLOW_KICKED_BALL}, // 2
+    {1, 1, 1, 0, 1, SELECTION_DISALLOW_KICKED_BALL}, // 3
     {1, 1, 1, 0, 1, -1}, // 4
-    {1, 1, 1, 1, 1, 2},  // 5
+    {1, 1, 1, 1, 1, SELECTION_DISALLOW_KICKED_BALL}, // 5
     {0, 0, 0, 0, 0, -1}, // 6
     {1, 1, 1, 0, 1, -1}, // 7
     {1, 1, 0, 0, 1, -1}, // 8

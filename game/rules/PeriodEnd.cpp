@@ -63,7 +63,7 @@ void PeriodEnd_Update()
     if (state == MATCHSTATE_STOPPAGE) {
         const int period = MatchPhase_GetPeriod();
         if (MatchPhase_JustEnteredStoppage() && MatchPhase_GetPrevState() == MATCHSTATE_IDLE &&
-            (period == 1 || period == 3 || period == 5)) {
+            (period == MATCHPERIOD_FIRST_HALF || period == MATCHPERIOD_EXTRA_FIRST_HALF || period == MATCHPERIOD_SHOOTOUT)) {
             s.flag = 1;
             s.type = PERIODEVENT_START;
         }

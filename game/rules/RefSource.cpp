@@ -51,7 +51,7 @@ void RefSource_Gather(RefereeDecision *d)
     if (!d) return;
     if (s.enabled[DECISION_BALL_OUT - 1] && BallOut_IsOut()) {
         const int period = MatchPhase_GetPeriod();
-        if (RefDecision_GetTieBreakRule() == TIEBREAK_GOLDEN_GOAL && (period == 3 || period == 4) &&
+        if (RefDecision_GetTieBreakRule() == TIEBREAK_GOLDEN_GOAL && (period == MATCHPERIOD_EXTRA_FIRST_HALF || period == MATCHPERIOD_EXTRA_SECOND_HALF) &&
             BallOut_GetType() == BALLOUT_GOAL)
             s.decided = 1;
         d->made = 1;

@@ -423,7 +423,7 @@ void Restart_DoCpuSubstitutions()
 
 void Restart_BeginShootout(int period)
 {
-    if (period != 5) return;
+    if (period != MATCHPERIOD_SHOOTOUT) return;
     s.mode = RESTART_MODE_SHOOTOUT;
     if (Shootout_IsActive()) Shootout_SetUpKick(Shootout_GetKickingTeam(), 1);
 }
@@ -550,15 +550,15 @@ int Restart_EvaluatePeriodEnd()
         return result;
     };
     switch (MatchPhase_GetPeriod()) {
-    case 1: return stop(PERIODEND_HALF_TIME);
-    case 2:
+    case MATCHPERIOD_FIRST_HALF: return stop(PERIODEND_HALF_TIME);
+    case MATCHPERIOD_SECOND_HALF:
         // A decided match answers the period number.
         if (hasWinner || rule == TIEBREAK_NONE || rule == TIEBREAK_DRAW_STANDS) return decide(2);
         return stop(rule == TIEBREAK_PENALTIES ? PERIODEND_SHOOTOUT : PERIODEND_EXTRA_TIME);
-    case 3:
+    case MATCHPERIOD_EXTRA_FIRST_HALF:
         if (rule == TIEBREAK_LEAD_AT_EXTRA_HALF && TeamStats_GetGoals(0) != TeamStats_GetGoals(1)) return decide(3);
         return stop(PERIODEND_EXTRA_TIME_SECOND_HALF);
-    case 4:
+    case MATCHPERIOD_EXTRA_SECOND_HALF:
         if (hasWinner) return decide(4);
         return stop(PERIODEND_SHOOTOUT);
     default: return stop(MatchPhase_GetPeriod());
@@ -568,14 +568,14 @@ int Restart_EvaluatePeriodEnd()
 void Restart_ForceStoppage()
 {
     s_dec.kind = DECISION_STOPPAGE;
-    MatchPhase_RequestTransition(5);
+    MatchPhase_RequestTransition(MATCHTRANSITION_ADVANCE_STOP_PLAY);
 }
 
 void Restart_RequestStop(const RefereeDecision *d)
 {
     if (d->kind == DECISION_PERIOD && (d->periodType == PERIODEVENT_START || d->periodType == PERIODEVENT_MAPPED))
         return;
-    MatchPhase_RequestTransition(5);
+    MatchPhase_RequestTransition(MATCHTRANSITION_ADVANCE_STOP_PLAY);
 }
 
 void Restart_ClampToGoalLine(int attackSign, int oneSided, float distance, float *x)
@@ -637,13 +637,13 @@ void Restart_Start()
 void Restart_PrepareNextPeriod()
 {
     switch (MatchPhase_GetPeriod()) {
-    case 2:
-    case 4:
+    case MATCHPERIOD_SECOND_HALF:
+    case MATCHPERIOD_EXTRA_SECOND_HALF:
         MatchClock_StartSecondHalf();
         Condition_TopUpSprintEnergy();
         break;
-    case 3: MatchClock_Rescale(MatchClock_TimeToMs(0, 30, 0)); break;
-    case 5: MatchClock_Pause(); break;
+    case MATCHPERIOD_EXTRA_FIRST_HALF: MatchClock_Rescale(MatchClock_TimeToMs(0, 30, 0)); break;
+    case MATCHPERIOD_SHOOTOUT: MatchClock_Pause(); break;
     default: break;
     }
 }

@@ -1,0 +1,28 @@
+// Codes of the human controls that the actions and the match pass up
+// through their hooks: the aftertouch kinds and the reasons a man is kept out
+// of automatic selection. They live here, below both callers and owners.
+#pragma once
+
+// What opened an aftertouch window.
+enum AftertouchKind {
+    AFTERTOUCH_NONE = 0,
+    AFTERTOUCH_KICK = 1,
+    AFTERTOUCH_VOLLEY_DEFLECT = 2, // volley or header deflection
+    AFTERTOUCH_TACKLE_DEFLECT = 3, // slide tackle or tackle deflection
+    AFTERTOUCH_DIRECT_FREE_KICK = 4,
+    AFTERTOUCH_SET_PIECE = 5,
+};
+enum AftertouchDeflectKind { AFTERTOUCH_DEFLECT_SLIDE = 0, AFTERTOUCH_DEFLECT_TACKLE = 1 };
+
+// Why a man is kept out of automatic selection.
+enum SelectionDisallowReason {
+    SELECTION_DISALLOW_BEEN_SLIDE_TACKLED = 0,
+    SELECTION_DISALLOW_DONE_SLIDE_TACKLE = 1,
+    SELECTION_DISALLOW_KICKED_BALL = 2,
+    SELECTION_DISALLOW_PASSED = 3,
+    SELECTION_DISALLOW_BEEN_TACKLED = 4,
+    SELECTION_DISALLOW_HEAD_OR_VOLLEY = 5,
+    SELECTION_DISALLOW_PASSED_OVER = 6, // the next candidate was asked for
+    SELECTION_DISALLOW_CHIPPED = 7,
+    SELECTION_DISALLOW_FREE_KICK_TAKER = 8,
+};
