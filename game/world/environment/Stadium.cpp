@@ -204,6 +204,10 @@ TextureRecord *MakeTexture(const void *image, uint32_t size, int entry)
     void *data = BigFile_MemGetData(const_cast<void *>(image), size, entry);
     const uint32_t length = BigFile_MemGetSize(image, size, entry);
     if (!data || !length || !name[0]) return nullptr;
+    // The texture reader hands back a texture of a taken name without a new
+    // reference: such an entry is left to its owner, so the unload destroys
+    // only what this load made.
+    if (Texture_Find(name)) return nullptr;
     return BigFileWrapper_CreateTexture(data, length, 0, name, nullptr, -1, 0);
 }
 
