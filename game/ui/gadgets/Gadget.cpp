@@ -8,6 +8,8 @@
 #include "game/ui/frontend/ScriptHost.h"
 #include "game/ui/gadgets/TextBox.h"
 
+#include <lua.hpp>
+
 #include <cmath>
 #include <cstring>
 
@@ -32,14 +34,20 @@ void ReadJustifyWords(uint8_t *h, uint8_t *v)
     }
 }
 
-// Reads a pair {a, b} into the outputs; entries that are missing or not
-// numbers keep the current values.
+// Reads a pair {a, b}; a value that is not a table of two finite numbers
+// leaves both outputs as they are.
 bool ReadPair(float *a, float *b)
 {
-    float v[2] = {*a, *b};
-    int32_t n = 0;
-    if (!ScriptHost_GetNumbers(nullptr, 0, v, 2, &n)) return false;
-    if (!std::isfinite(v[0]) || !std::isfinite(v[1])) return false;
+    lua_State *L = ScriptHost_GetState();
+    if (!L || !lua_istable(L, -1)) return false;
+    float v[2];
+    for (int i = 0; i < 2; i++) {
+        lua_rawgeti(L, -1, i + 1);
+        const bool number = lua_type(L, -1) == LUA_TNUMBER;
+        v[i] = number ? (float)lua_tonumber(L, -1) : 0.0f;
+        lua_pop(L, 1);
+        if (!number || !std::isfinite(v[i])) return false;
+    }
     *a = v[0], *b = v[1];
     return true;
 }
