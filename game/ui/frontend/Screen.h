@@ -53,6 +53,10 @@ struct PanelItem {
     int32_t resultKind;
     int32_t result; // -1 until chosen, -3 when closed by the program
     int32_t resultMap[SCREEN_INPUT_CODES];
+    // The item's tooltip line (the script's "tooltips"), when it has one;
+    // zeroed records have none.
+    uint8_t hasTooltipLine;
+    int32_t tooltipLine;
 
     void Reset();
     void Enter();

@@ -241,8 +241,13 @@ void Tooltip_Refresh(int compact)
     Screen *screen = ScreenStack_GetCurrentScreen();
     Panel *tooltip = TooltipPanel(screen);
     if (!tooltip) return;
-    if (Panel *active = screen->GetPortPanelRecord(0)) {
-        if (SelectableButton *focused = active->GetFocusedSelectable()) Tooltip_MergeLine(focused->GetTooltipLine());
+    if (!compact && screen->hasTooltipLine) Tooltip_MergeLine(screen->tooltipLine);
+    // Port 0's active panel (a stacked popup while one is open), then the
+    // focused gadget of its panel.
+    if (PanelItem *active = screen->GetPortPanel(0); active && active != screen && active->hasTooltipLine)
+        Tooltip_MergeLine(active->tooltipLine);
+    if (Panel *panel = screen->GetPortPanelRecord(0)) {
+        if (SelectableButton *focused = panel->GetFocusedSelectable()) Tooltip_MergeLine(focused->GetTooltipLine());
     }
     if (compact) Tooltip_LayoutCompact(tooltip);
     else Tooltip_LayoutFull(tooltip);

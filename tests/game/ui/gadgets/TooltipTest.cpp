@@ -243,3 +243,37 @@ TEST_F(FooterBar, AttachSkipsMissingGadgetsAndLaysOutTwoButtonsAboutTheMiddle)
     bar.SelectButton(7, 1); // no such button: nothing
     EXPECT_EQ(panel.GetFocused(), &buttons[2]);
 }
+
+// The current line: the screen's own, then port 0's panel, then its focused
+// gadget, later ones overwriting; compact leaves the screen's out.
+TEST_F(FooterBar, RefreshMergesScreenPanelAndFocusedGadgetLines)
+{
+    ScriptHost_Open();
+    TooltipPanel tip;
+    ASSERT_EQ(screen->AddPanel(&tip.panel), 0);
+    static const char *texts[] = {"screen back", "screen select", "panel select", "button select", "panel F1"};
+    const int32_t s = Tooltip_ReadLine(0), p = Tooltip_ReadLine(0), g = Tooltip_ReadLine(0);
+    ASSERT_GE(g, 0);
+    Tooltip_GetLine(s)[TOOLTIPKEY_BACK] = texts[0];
+    Tooltip_GetLine(s)[TOOLTIPKEY_SELECT] = texts[1];
+    Tooltip_GetLine(p)[TOOLTIPKEY_SELECT] = texts[2];
+    Tooltip_GetLine(p)[TOOLTIPKEY_F1] = texts[4];
+    Tooltip_GetLine(g)[TOOLTIPKEY_SELECT] = texts[3];
+    screen->hasTooltipLine = 1, screen->tooltipLine = s;
+    panel.hasTooltipLine = 1, panel.tooltipLine = p;
+    buttons[0].tooltipLine = g;
+    panel.SetFocus(&buttons[0]);
+    ASSERT_EQ(screen->SetPortPanel(&panel, 0), 0);
+    Tooltip_Refresh(0);
+    const char **current = Tooltip_GetCurrent();
+    EXPECT_STREQ(current[TOOLTIPKEY_BACK], "screen back");
+    EXPECT_STREQ(current[TOOLTIPKEY_F1], "panel F1");
+    EXPECT_STREQ(current[TOOLTIPKEY_SELECT], "button select");
+    EXPECT_FALSE(tip.Text(TOOLTIPKEY_F1)->IsHidden());
+    Tooltip_Refresh(1);
+    EXPECT_EQ(current[TOOLTIPKEY_BACK], nullptr);
+    EXPECT_TRUE(tip.Text(TOOLTIPKEY_F1)->IsHidden());
+    EXPECT_FALSE(tip.Text(TOOLTIPKEY_SELECT)->IsHidden());
+    screen->hasTooltipLine = 0;
+    ScriptHost_Close();
+}
