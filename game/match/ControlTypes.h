@@ -26,3 +26,14 @@ enum SelectionDisallowReason {
     SELECTION_DISALLOW_CHIPPED = 7,
     SELECTION_DISALLOW_FREE_KICK_TAKER = 8,
 };
+
+// The four main buttons among a controller's action slots (0 to 3 are the
+// digital directions). At a set piece the shoot button charges the long
+// kick, the pass button takes the short one, the alternative button the
+// third kick; at a penalty each of them picks the defending keeper's dive.
+enum PadButton {
+    PAD_BUTTON_FOURTH = 4, // the computer's quick pass; at a penalty the keeper's dive only
+    PAD_BUTTON_SHOOT = 5,
+    PAD_BUTTON_PASS = 6,
+    PAD_BUTTON_ALTERNATIVE = 7,
+};
