@@ -208,6 +208,7 @@ void FloorHooks_Install()
     actions.onBallEvalResetLanding = OnBallEval_ResetLanding;
     actions.padSlotGetTeam = PadSlot_GetTeam;
     actions.padSlotIsActive = PadSlot_IsActive;
+    actions.padSlotGetTeamPad = PadSlot_GetTeamPad;
     actions.passTargetBuildFans = PassTarget_BuildFans;
     actions.passTargetChoosePassAnim = PassTarget_ChoosePassAnim;
     actions.passTargetChooseReceiver = PassTarget_ChooseReceiver;

@@ -4,6 +4,7 @@
 #include "Core/text/Language.h"
 #include "Core/graphics/Texture.h"
 #include "game/actions/ActionMarker.h"
+#include "game/actions/Rumble.h"
 #include "game/characters/Man.h"
 #include "game/common/FeString.h"
 #include "game/common/Display.h"
@@ -118,4 +119,6 @@ void GameHooks_Install()
     MatchInfo_SetPrimaryPortQuery(Layout_GetPrimaryPort);
     const ActionMarkerHooks marker = {FindSprite, SetSprite};
     ActionMarker_SetHooks(&marker);
+    const RumbleHooks rumble = {PadMap_Rumble, PadMap_GetTimeMs};
+    Rumble_SetHooks(&rumble);
 }
