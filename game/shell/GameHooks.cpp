@@ -4,7 +4,6 @@
 #include "Core/text/Language.h"
 #include "Core/graphics/Texture.h"
 #include "game/actions/ActionMarker.h"
-#include "game/actions/Rumble.h"
 #include "game/characters/Man.h"
 #include "game/common/FeString.h"
 #include "game/common/Display.h"
@@ -119,6 +118,4 @@ void GameHooks_Install()
     MatchInfo_SetPrimaryPortQuery(Layout_GetPrimaryPort);
     const ActionMarkerHooks marker = {FindSprite, SetSprite};
     ActionMarker_SetHooks(&marker);
-    const RumbleHooks rumble = {PadMap_Rumble, PadMap_GetTimeMs};
-    Rumble_SetHooks(&rumble);
 }
