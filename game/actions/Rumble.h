@@ -5,6 +5,8 @@
 // on the controllers of the side the event names. The controllers belong to
 // the front end, which installs the calls at start-up.
 #pragma once
+#include "game/match/ControlTypes.h"
+
 #include <cstdint>
 
 struct Footballer;
@@ -17,18 +19,6 @@ struct RumbleHooks {
 };
 // Installs the calls (null clears them). Without them nothing rumbles.
 void Rumble_SetHooks(const RumbleHooks *hooks);
-
-// Rumble kinds as the controllers define them: 1 lasts 4000 ms; 2 and 3
-// 60 ms, 4 and 5 90 ms, 6 and 7 140 ms, the odd ones strong.
-enum RumbleKind {
-    RUMBLE_LONG = 1,
-    RUMBLE_SHORT_WEAK = 2,
-    RUMBLE_SHORT_STRONG = 3,
-    RUMBLE_MEDIUM_WEAK = 4,
-    RUMBLE_MEDIUM_STRONG = 5,
-    RUMBLE_LONG_WEAK = 6,
-    RUMBLE_LONG_STRONG = 7,
-};
 
 // The shortest time between two challenge rumbles, ms.
 constexpr uint64_t RUMBLE_CHALLENGE_GAP_MS = 2500;
