@@ -230,7 +230,8 @@ int MoveChoice_Type0(MoveChoiceMove &mv)
     case 3: case 6: anim = Run_ChooseStopAnim(mv.plan, mv.f); break;
     case 4: anim = Resolved(mv.t < 0.0f ? 265 : 264); break;
     case 5:
-        if (std::fabs(mv.ballAngle) > 45.0f / kDeg && std::fabs(mv.ballAngle) < 135.0f / kDeg) anim = MoveChoice_Type4(mv);
+        if (std::fabs(mv.ballAngle) > 45.0f / kDeg && std::fabs(mv.ballAngle) < 135.0f / kDeg)
+            anim = MoveChoice_Type4(mv);
         else anim = Run_ChooseStopAnim(mv.plan, mv.f);
         break;
     case 7: anim = Resolved(Footed(mv, 383, 384)); break;

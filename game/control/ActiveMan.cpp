@@ -256,8 +256,10 @@ void ActiveMan_SwitchAfterKickOutOfPossession(int side, int j, Footballer *m)
 
 void ActiveMan_SwitchAfterKick(int side, int j, Footballer *m)
 {
-    if (Possession_HasTeamPossession() && Possession_GetTeam() == side) ActiveMan_SwitchAfterKickInPossession(side, j, m);
-    else ActiveMan_SwitchAfterKickOutOfPossession(side, j, m);
+    if (Possession_HasTeamPossession() && Possession_GetTeam() == side)
+        ActiveMan_SwitchAfterKickInPossession(side, j, m);
+    else
+        ActiveMan_SwitchAfterKickOutOfPossession(side, j, m);
 }
 
 void ActiveMan_UpdateSlot(int side, int j)
