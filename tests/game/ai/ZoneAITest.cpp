@@ -39,6 +39,8 @@ protected:
         MatchInfo_ResetPorts();
         CRand_Seed(3);
         MatchEntities_InitMatch();
+        for (int t = 0; t < 2; t++)
+            if (MatchEntities_GetActiveRoutine(t)) MatchEntities_ApplyRoutine(t, MatchEntities_GetActiveRoutine(t));
         MatchPhase_Reset();
         TeamShape_Init();
         halvek = g_tweak.halvekFormations;
@@ -69,7 +71,8 @@ protected:
         ball->position = Vector4{x, 0.11f, z, 1.0f};
         ball->velocity = Vector4{0.0f, 0.0f, 0.0f, 0.0f};
         BallPath_Predict(ball);
-        for (int pass = 0; pass < 3; pass++)
+        // The reaction gates let a man's spot move only 0.05 from him a pass.
+        for (int pass = 0; pass < 60; pass++)
             for (int t = 0; t < 2; t++) {
                 TeamShape_Rebuild(t);
                 for (int m = 0; m < 11; m++) {
