@@ -576,18 +576,33 @@ TEST_F(TeamShapeSpotTest, ReferencePointTakesTheFirstBrainStateMansTarget)
     TeamShape_GetReferencePoint(&r);
     EXPECT_FLOAT_EQ(r.x, 10.0f);
     EXPECT_FLOAT_EQ(r.z, 5.0f);
-    // The first such man without a valid target leaves the ball's path to
-    // decide, whatever a later man knows.
+    // Team 0's first such man without a valid target hands the lead to team
+    // 1's first man; a later man of team 0 is not asked.
     rf->reachable = 0;
+    Footballer *second = MatchEntities_GetMan(0, 9);
+    Footballer_Reset(second, ManRef{0, 9}, 0.0f, 0.0f, 0.0f);
+    Footballer_SetBrainState(second, BRAIN_HOLDER);
+    PlayerAI_GetRecord(second)->reachPoint = Vector4{40.0f, 0.0f, 0.0f, 1.0f};
+    PlayerAI_GetRecord(second)->reachable = 1;
+    TeamShape_FindReferencePoint();
+    TeamShape_GetReferencePoint(&r);
+    EXPECT_FLOAT_EQ(r.x, -30.0f);
+    EXPECT_FLOAT_EQ(r.z, -5.0f);
+    // Nobody with a valid target: the ball's path decides.
+    rl->reachable = 0;
     TeamShape_FindReferencePoint();
     TeamShape_GetReferencePoint(&r);
     EXPECT_NEAR(r.x, -12.0f, 0.01f);
     EXPECT_NEAR(r.z, 4.0f, 0.01f);
-    // Without him the next man in team order leads.
-    Footballer_SetBrainState(first, BRAIN_NONE);
+    // A state without a target of its own (the aerial ball's) gives none.
+    Footballer_SetBrainState(first, BRAIN_AIR);
+    rf->reachable = 1;
     TeamShape_FindReferencePoint();
     TeamShape_GetReferencePoint(&r);
-    EXPECT_FLOAT_EQ(r.x, -30.0f);
+    EXPECT_NEAR(r.x, -12.0f, 0.01f);
+    Footballer_SetBrainState(first, BRAIN_NONE);
+    Footballer_SetBrainState(second, BRAIN_NONE);
+    rl->reachable = 1;
     // A holder comes before all of them.
     Place(0, 6, 3.0f, -2.0f);
     Possession_GiveBallTo(MatchEntities_GetMan(0, 6));
