@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -328,6 +329,88 @@ TEST_F(GadgetGl, ButtonsHighlightsArrowsTeamStarsProgressAndEdit)
     EXPECT_GT(Ink(300, 320, 340, 344, blue), 10);
     EXPECT_EQ(At(449, 343), 0x000099u);
     EXPECT_EQ(At(450, 343), kBack);
+}
+
+// What a gadget draws: nothing when hidden or without colour or sprite, its
+// own colour once set, else the panel's default colour, its state's sprite
+// (a disabled gadget keeps its own state), and button texts dimmed by state.
+TEST_F(GadgetGl, TheDrawChoiceAndButtonTextAlphas)
+{
+    FeSpriteRecord *tick = FeSprite_Find("Tick"), *cross = FeSprite_Find("Cross");
+    ASSERT_NE(tick, nullptr);
+    ASSERT_NE(cross, nullptr);
+    struct Case {
+        const char *what;
+        bool hidden, ownColour, sprites, disabled;
+        int32_t state;
+        uint32_t defaultColour;
+        const char *expect; // "back", "own", "default", "tick", "cross"
+    } cases[] = {
+        {"hidden", true, true, false, false, 0, 0xFF0000FFu, "back"},
+        {"own colour", false, true, false, false, 0, 0xFF0000FFu, "own"},
+        {"default colour", false, false, false, false, 0, 0xFF0000FFu, "default"},
+        {"nothing", false, false, false, false, 0, 0x00000000u, "back"},
+        {"state sprite", false, true, true, false, 0, 0xFF0000FFu, "tick"},
+        {"focused sprite", false, true, true, false, GADGET_STATE_FOCUSED, 0xFF0000FFu, "cross"},
+        {"disabled keeps its state", false, true, true, true, GADGET_STATE_FOCUSED, 0xFF0000FFu, "tick"},
+        {"no sprite for the state", false, true, true, false, GADGET_STATE_SELECTED, 0xFF0000FFu, "own"},
+    };
+    for (const Case &c : cases) {
+        PlainBox g;
+        g.SetPosition(100, 100);
+        g.SetSize(64, 64);
+        g.SetEdgedStretch(false);
+        if (c.ownColour) g.SetColour(255, 255, 255, 255);
+        if (c.sprites) {
+            g.sprites[0] = tick, g.sprites[3] = tick, g.sprites[4] = cross;
+            Texture_SetFilter(tick->texture, GPU_TEXF_POINT, GPU_TEXF_POINT, GPU_TEXF_NONE);
+        }
+        if (c.disabled) g.SetState(GADGET_STATE_DISABLED);
+        g.SetHidden(c.hidden);
+        Begin();
+        g.Draw(c.state, 0, 0, 0, 1, 1, 1, c.defaultColour);
+        End();
+        const std::string e = c.expect;
+        // Texel (4, 4) is green in the tick and red in the cross; 8 pixels a texel.
+        const uint32_t centre = At(100 + 8 * 4 + 4, 100 + 8 * 4 + 4), corner = At(101, 101);
+        if (e == "back") {
+            EXPECT_EQ(corner, kBack) << c.what;
+        } else if (e == "own") {
+            EXPECT_EQ(corner, 0xFFFFFFu) << c.what;
+        } else if (e == "default") {
+            EXPECT_EQ(corner, 0x0000FFu) << c.what;
+        } else if (e == "tick") {
+            EXPECT_GT(G(centre), 0xA0u) << c.what << std::hex << centre;
+            EXPECT_LT(R(centre), 0x60u) << c.what;
+        } else {
+            EXPECT_GT(R(centre), 0xA0u) << c.what;
+            EXPECT_LT(G(centre), 0x60u) << c.what;
+        }
+    }
+
+    // Button text: full alpha focused, 0.6 otherwise, 0.3 disabled (also focused).
+    struct Alpha {
+        int32_t state;
+        bool disabled;
+        uint32_t brightest;
+    } alphas[] = {{GADGET_STATE_FOCUSED, false, 0xFF}, {0, false, 0x99}, {GADGET_STATE_FOCUSED, true, 0x4C}};
+    for (const Alpha &a : alphas) {
+        SelectableButton b;
+        b.SetPosition(100, 300);
+        b.SetSize(200, 30);
+        b.SetColour(0, 0, 0, 255);
+        b.SetFont("SwissLi_13");
+        ASSERT_NE(b.font, nullptr);
+        b.SetText("IIIIIIII");
+        if (a.disabled) b.SetState(GADGET_STATE_DISABLED);
+        Begin();
+        b.Draw(a.state, 0, 0, 0, 1, 1, 1, 0xFFFFFFFFu);
+        End();
+        uint32_t brightest = 0;
+        for (int y = 300; y < 330; y++)
+            for (int x = 100; x < 300; x++) brightest = std::max(brightest, G(At(x, y)));
+        EXPECT_NEAR((int)brightest, (int)a.brightest, 6) << a.state << " " << a.disabled;
+    }
 }
 
 TEST_F(GadgetGl, TooltipLineWithKeyIcons)

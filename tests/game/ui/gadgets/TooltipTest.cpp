@@ -242,6 +242,14 @@ TEST_F(FooterBar, AttachSkipsMissingGadgetsAndLaysOutTwoButtonsAboutTheMiddle)
     EXPECT_EQ(lefts[0].GetState(), GADGET_STATE_NORMAL);
     bar.SelectButton(7, 1); // no such button: nothing
     EXPECT_EQ(panel.GetFocused(), &buttons[2]);
+    // With the pointer moved there too.
+    screen->SetPortPanel(nullptr, 0);
+    bar.SelectButton(0, 1);
+    EXPECT_EQ(screen->GetPortPanelRecord(0), &panel);
+    EXPECT_EQ(panel.GetFocused(), &buttons[0]);
+    bar.UpdateHighlight();
+    EXPECT_EQ(rights[0].GetState(), GADGET_STATE_PRESSED);
+    EXPECT_EQ(rights[2].GetState(), GADGET_STATE_NORMAL);
 }
 
 // The current line: the screen's own, then port 0's panel, then its focused
