@@ -6,6 +6,7 @@
 #include "game/ui/frontend/FeSprite.h"
 #include "game/ui/frontend/ScriptHost.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -22,6 +23,13 @@ int32_t Part8(float v)
 uint32_t Argb(int32_t r, int32_t g, int32_t b, int32_t a)
 {
     return ((uint32_t)a & 0xFF) << 24 | ((uint32_t)r & 0xFF) << 16 | ((uint32_t)g & 0xFF) << 8 | ((uint32_t)b & 0xFF);
+}
+
+// value + delta held to the int32 range.
+int32_t AddSaturated(int32_t value, int64_t delta)
+{
+    const int64_t r = (int64_t)value + delta;
+    return r > INT32_MAX ? INT32_MAX : r < INT32_MIN ? INT32_MIN : (int32_t)r;
 }
 
 uint32_t WithAlpha(uint32_t argb, float f)
@@ -136,7 +144,7 @@ uint32_t SettingButton::StepLeft()
         if (*boundFloat > minimum) *boundFloat -= step, changed = true;
         else if (!noWrap) *boundFloat = maximum, changed = true;
     } else if (boundInt) {
-        if ((float)*boundInt > minimum) *boundInt -= Gadget_ToInt(step), changed = true;
+        if ((float)*boundInt > minimum) *boundInt = AddSaturated(*boundInt, -(int64_t)Gadget_ToInt(step)), changed = true;
         else if (!noWrap) *boundInt = Gadget_ToInt(maximum), changed = true;
     } else if (boundToggle) {
         if (*boundToggle == 1) *boundToggle = 0, changed = true;
@@ -165,7 +173,7 @@ uint32_t SettingButton::StepRight()
         if (*boundFloat < maximum) *boundFloat += step, changed = true;
         else if (!noWrap) *boundFloat = minimum, changed = true;
     } else if (boundInt) {
-        if ((float)*boundInt < maximum) *boundInt += Gadget_ToInt(step), changed = true;
+        if ((float)*boundInt < maximum) *boundInt = AddSaturated(*boundInt, Gadget_ToInt(step)), changed = true;
         else if (!noWrap) *boundInt = Gadget_ToInt(minimum), changed = true;
     } else if (boundToggle) {
         *boundToggle = *boundToggle == 1 ? 0 : 1;

@@ -268,6 +268,18 @@ TEST(SettingSteps, BoundFloatIntegerAndToggle)
     }
 }
 
+TEST(SettingSteps, HugeStepsHoldTheIntegerInRange)
+{
+    int32_t v = -5;
+    SettingButton b;
+    b.BindValue(-1e30f, 1e30f, 1e30f, nullptr, nullptr, &v, nullptr);
+    b.StepLeft();
+    EXPECT_EQ(v, INT32_MIN);
+    v = 5;
+    b.StepRight();
+    EXPECT_EQ(v, INT32_MAX);
+}
+
 TEST(SettingArrows, WhichArrowsShowAndWhereThePointerHitsThem)
 {
     struct Case {
