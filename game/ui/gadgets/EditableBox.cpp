@@ -22,6 +22,7 @@ void CopyText(char *dst, const char *src) { std::snprintf(dst, EDITBUFFER_SIZE, 
 } // namespace
 
 const char *EditBuffer_GetSaveBuffer() { return s_saveBuffer; }
+TimerRecord *EditBuffer_GetBlinkTimer() { return s_blinkTimer; }
 
 EditBuffer::EditBuffer()
 {

@@ -84,6 +84,9 @@ private:
 
 // The text from before the current edit (one for all buffers).
 const char *EditBuffer_GetSaveBuffer();
+// The millisecond timer the cursors blink by (null while no buffer lives
+// or timers are not running).
+struct TimerRecord *EditBuffer_GetBlinkTimer();
 
 typedef void (*EditableBoxCallback)(struct EditableBox *box);
 

@@ -329,6 +329,27 @@ TEST_F(GadgetGl, ButtonsHighlightsArrowsTeamStarsProgressAndEdit)
     EXPECT_GT(Ink(300, 320, 340, 344, blue), 10);
     EXPECT_EQ(At(449, 343), 0x000099u);
     EXPECT_EQ(At(450, 343), kBack);
+
+    // The cursor (a space shown as "_" after "Ab") blinks: shown in the first
+    // half of each 500 ms, left out in the second, the text keeping its place.
+    TimerRecord *blink = EditBuffer_GetBlinkTimer();
+    ASSERT_NE(blink, nullptr);
+    Timer_Stop(blink);
+    const int ab = (int)Font_GetStringWidth(edit->GetFontRecord(), "Ab", nullptr);
+    int inkAt[2], textInk[2];
+    const uint64_t times[2] = {100, 300};
+    for (int i = 0; i < 2; i++) {
+        Timer_SetElapsed(blink, TIMER_MILLISECONDS, times[i]);
+        Begin();
+        edit->Draw(GADGET_STATE_FOCUSED, 0, 0, 0, 1, 1, 1, 0xFFFFFFFFu);
+        End();
+        textInk[i] = Ink(304, 320, 304 + ab, 344, blue);
+        inkAt[i] = Ink(304 + ab, 320, 304 + ab + 12, 344, blue);
+    }
+    EXPECT_GT(inkAt[0], 3);
+    EXPECT_EQ(inkAt[1], 0);
+    EXPECT_EQ(textInk[0], textInk[1]);
+    Timer_Start(blink);
 }
 
 // What a gadget draws: nothing when hidden or without colour or sprite, its
