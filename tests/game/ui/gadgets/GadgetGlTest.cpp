@@ -99,7 +99,13 @@ protected:
         Blitter2D_SetPixelOffset(-0.5f, -0.5f);
         Viewport_Select(nullptr);
         ASSERT_EQ(Font_Init(nullptr), 0);
-        if (!Timer_IsInitialised()) Timer_Init(nullptr);
+        if (!Timer_IsInitialised()) {
+            // As many timers as the game asks for: pulse, arrows and cursor blink each hold one.
+            TimerParams timers;
+            Timer_GetDefaults(&timers);
+            timers.timerCount = 16;
+            Timer_Init(&timers);
+        }
         StartFiles();
         ASSERT_EQ(Language_Init(nullptr), 0);
         GameHooks_Install();
