@@ -1,4 +1,5 @@
 // Selectable and list buttons, the factory, and the setting buttons.
+#include "Core/system/Timer.h"
 #include "game/common/FeString.h"
 #include "game/ui/gadgets/EditableBox.h"
 #include "game/ui/gadgets/GadgetFactory.h"
@@ -398,4 +399,31 @@ TEST_F(GadgetTest, SettingKeywordsAndTheImageVariants)
     EXPECT_EQ(copy.itemSprites[1], nullptr);
     EXPECT_EQ(copy.buttonColour, d.buttonColour);
     EXPECT_EQ(copy.GetItemCount(), 0);
+}
+
+TEST_F(GadgetTest, ASteppedArrowLightsUntilItsTimeIsUp)
+{
+    LoadSprites();
+    if (!Timer_IsInitialised()) {
+        TimerParams timers;
+        Timer_GetDefaults(&timers);
+        timers.timerCount = 16;
+        Timer_Init(&timers);
+    }
+    SettingButton b;
+    b.AddItem("a");
+    b.AddItem("b");
+    b.arrowLightTime = 60000;
+    b.StepLeft();
+    EXPECT_EQ(b.arrowsLit, 1);
+    EXPECT_EQ(b.leftArrow, FeSprite_Find("LeftArrowHighlight"));
+    EXPECT_EQ(b.rightArrow, FeSprite_Find("RightArrow"));
+    b.UpdateArrowHighlight();
+    EXPECT_EQ(b.arrowsLit, 1);
+    EXPECT_TRUE(SettingButton_IsArrowTimerRunning(60000));
+    b.arrowLightTime = 0; // the time is up: the arrows go back and the timer goes
+    b.UpdateArrowHighlight();
+    EXPECT_EQ(b.arrowsLit, 0);
+    EXPECT_EQ(b.leftArrow, FeSprite_Find("LeftArrow"));
+    EXPECT_FALSE(SettingButton_IsArrowTimerRunning(60000));
 }

@@ -120,6 +120,7 @@ protected:
     {
         for (auto &g : gadgets) Gadget_Destroy(g.second);
         gadgets.clear();
+        SettingButton_IsArrowTimerRunning(0); // a lit arrow's timer goes with these timers
         Gadget_SetFactoryHook(nullptr);
         if (ScriptHost_IsOpen()) ScriptHost_Close();
         FeSprite_FreeAll();
@@ -267,7 +268,8 @@ TEST_F(GadgetGl, ButtonsHighlightsArrowsTeamStarsProgressAndEdit)
     team->SetNumber(7);
     stars->SetValue(10.0f);
     progress->SetValue(0.5f);
-    setting->StepRight(); // lights the right arrow
+    setting->arrowLightTime = 60000; // lit for the whole test, however slow the machine
+    setting->StepRight();            // lights the right arrow
     EXPECT_EQ(setting->GetSelectedItem(), 1);
     edit->SetText("");
     edit->LoadEditText();
