@@ -91,14 +91,15 @@ void PanelTween_Update()
     EnsureSlots();
     for (TweenSlot &t : s_slots) {
         if (!t.running) continue;
-        t.counter++;
-        if (t.counter > t.steps) {
+        // Compared before counting: the 8-bit counter must not wrap at 255 steps.
+        if (t.counter >= t.steps) {
             t.running = 0;
             PanelTweenDone done = t.onDone;
             t.onDone = nullptr;
             if (done) done();
             t.alpha = t.targetAlpha;
         } else {
+            t.counter++;
             t.x += t.dx;
             t.y += t.dy;
             t.alpha += t.dalpha;
