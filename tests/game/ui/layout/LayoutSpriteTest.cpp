@@ -455,15 +455,7 @@ TEST_F(LayoutSprites, HorizontalScrollBarsAndSliderKnobs)
 
 TEST_F(LayoutSprites, ListRowsLightTheHighlightedRowAndMarkTheChosenOne)
 {
-    for (int r = 0; r < 3; r++) {
-        Add(0, 20.0f * r, 100, 18, 24004);
-        Add(0, 20.0f * r, 100, 18, 24005);
-    }
-    Add(0, 0, 5, 5, 24007);
-    Add(0, 0, 5, 5, 24008);
-    // The rows of groups 24004 and 24005 were added interleaved: give each
-    // group three consecutive slots instead.
-    Layout_ResetSprites();
+    // Each group's rows are consecutive slots.
     for (int g : {24004, 24005})
         for (int r = 0; r < 3; r++) Add(0, 20.0f * r, 100, 18, g);
     Add(0, 0, 5, 5, 24007);
