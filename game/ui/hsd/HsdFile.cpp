@@ -18,6 +18,11 @@ uint32_t PayloadBytes(uint32_t word) { return Bits(word, 4, 16); }
 // -1 when a count or record reaches past the payload.
 int64_t WalkLists(HsdPayload p, int upTo, HsdListView *lists)
 {
+    // An empty payload holds no records in any list.
+    if (p.size == 0) {
+        for (int list = 0; lists && list < upTo; list++) lists[list] = HsdListView{p.data, 0, 0};
+        return 0;
+    }
     uint64_t at = 0;
     for (int list = 0; list < upTo; list++) {
         if (at + 4 > p.size) return -1;
@@ -95,6 +100,9 @@ int HsdFile_Open(HsdFile *file, const void *data, uint32_t size, int checkMagic)
     at += 4;
     // A record that fails its payload check is reported as such, not as short.
     auto walk = [&](uint32_t count) -> int {
+        // Every record has at least its header: a count the rest of the file
+        // cannot hold is refused before any record is walked.
+        if ((uint64_t)count * HSD_RECORD_HEADER > size - at) return HSD_TRUNCATED;
         for (uint32_t i = 0; i < count; i++) {
             if (at + HSD_RECORD_HEADER > size) return HSD_TRUNCATED;
             const uint32_t bytes = PayloadBytes(U32(d + at));
