@@ -24,7 +24,8 @@ int TestFonts_Start(const std::string &folder)
     for (int c = 33; c < 256; c++) {
         if (c >= 127 && c < 160) continue;
         const int i = (int)d.glyphs.size();
-        d.glyphs.push_back({(uint8_t)c, (uint16_t)(i % 32 * 8), (uint16_t)(i / 32 * 8), 6, 8, {}});
+        const uint16_t w = c >= 'a' && c <= 'z' ? 3 : 6;
+        d.glyphs.push_back({(uint8_t)c, (uint16_t)(i % 32 * 8), (uint16_t)(i / 32 * 8), w, 8, {}});
     }
     std::vector<uint8_t> pcf = PcfBuild(d);
     std::vector<uint8_t> big = BigWriter_Build({{"SwissLi_13.dds", std::string(dds.begin(), dds.end())},
