@@ -31,7 +31,8 @@ int HsdUi_ParseLayout(const void *buffer, uint32_t size)
     HsdFile file;
     const int result = HsdFile_Open(&file, buffer, size, 1);
     if (result != HSD_OK) {
-        Report(result);
+        // No file at all is the missing-file case: no scenes, nothing to report.
+        if (buffer) Report(result);
         return result;
     }
     s_groupCount = (int)(file.groupCount < (uint32_t)HSD_MAX_GROUPS ? file.groupCount : (uint32_t)HSD_MAX_GROUPS);
