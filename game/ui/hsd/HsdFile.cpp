@@ -155,11 +155,6 @@ HsdPayload HsdFile_GetScene(const HsdFile *file, uint32_t i)
     return NthRecord(file->data, file->scenesAt, i);
 }
 
-HsdPayload HsdFile_PayloadAt(const uint8_t *record)
-{
-    return record ? HsdPayload{record + HSD_RECORD_HEADER, PayloadBytes(U32(record))} : HsdPayload{nullptr, 0};
-}
-
 HsdGroupRef HsdFile_ReadGroupRef(const uint8_t *r)
 {
     const uint32_t w0 = U32(r), w1 = U32(r + 4);

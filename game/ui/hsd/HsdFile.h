@@ -157,8 +157,6 @@ const char *HsdFile_ResultText(int result);
 // Payload of group or scene i of an opened file; {null, 0} outside the range.
 HsdPayload HsdFile_GetGroup(const HsdFile *file, uint32_t i);
 HsdPayload HsdFile_GetScene(const HsdFile *file, uint32_t i);
-// A payload of a record of the file (bits 4-19 of the record's first word).
-HsdPayload HsdFile_PayloadAt(const uint8_t *record);
 // 0 and the list, or 1 when the payload's lists do not fit it.
 int HsdFile_GetList(HsdPayload payload, int list, HsdListView *out);
 // Checks a payload's eight lists against its size: 0 when they fill it.

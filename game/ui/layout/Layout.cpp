@@ -784,7 +784,6 @@ struct LayerViewport {
 
 LayerViewport s_viewports[LAYOUT_PANEL_LAYERS] = {};
 ViewportRecord *s_defaultViewport;
-int s_viewportsReady;
 bool s_viewportsCleared;
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < LAYOUT_PANEL_LAYERS; }
@@ -823,7 +822,6 @@ void Layout_InitLayerViewports()
     s_viewportsCleared = true;
     for (LayerViewport &v : s_viewports) v = LayerViewport{nullptr, LAYOUT_VIEWPORT_CLIP, 0, 0, 255};
     s_defaultViewport = nullptr;
-    s_viewportsReady = 1;
 }
 
 void Layout_CreateLayerViewport(int layer, float x, float y, float w, float h, int mode)
