@@ -135,7 +135,7 @@ void FrontEnd_Init()
     Screen_LoadAll();
     Popup_BuildAll();
     Background_Init();
-    Background_SetTextureArchive("frontend\\textures.big");
+    Background_SetFallbackArchive("frontend\\textures.big");
     Background_SetArchive("frontend\\textures.big");
     Tweak_LoadScript(TweakMenu_GetPages());
     s.running = 1;

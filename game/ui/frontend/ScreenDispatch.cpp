@@ -16,3 +16,5 @@ const char *ScreenDispatch_GetName(int index)
 {
     return index >= 0 && index < SCREENDISPATCH_SCREENS ? kNames[index] : nullptr;
 }
+
+void ScreenDispatch_BindTemplate(PanelTemplate *) {}
