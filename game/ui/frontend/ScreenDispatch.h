@@ -11,3 +11,6 @@ struct PanelTemplate;
 // Binds a template's handlers by its name; templates without code of their
 // own keep none.
 void ScreenDispatch_BindTemplate(PanelTemplate *panelTemplate);
+// Installs the handlers of the templates with code of their own ("Header",
+// ...); the template, or null when its name has none.
+PanelTemplate *PanelTemplate_Dispatch(PanelTemplate *panelTemplate);
