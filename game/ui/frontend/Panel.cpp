@@ -131,8 +131,6 @@ void Panel::UpdateSlide()
 {
     if (!homeComputed) {
         GetOrigin(&originOffsetX, &originOffsetY);
-        originOffsetX -= x;
-        originOffsetY -= y;
         homeX = x, homeY = y;
         homeComputed = 1;
     }
