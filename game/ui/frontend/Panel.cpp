@@ -431,11 +431,16 @@ void Panel::GetBounds(float *right, float *left, float *bottom, float *top) cons
 
 bool Panel::DrawGadget(int index, int active, uint32_t colour)
 {
+    float ox = 0.0f, oy = 0.0f;
+    GetOrigin(&ox, &oy);
+    return DrawGadgetAt(index, active, colour, ox, oy);
+}
+
+bool Panel::DrawGadgetAt(int index, int active, uint32_t colour, float ox, float oy)
+{
     Gadget *g = gadgets[index];
     const bool asFocused = active && g == focused;
     const int32_t state = asFocused ? GADGET_STATE_FOCUSED : g->GetState();
-    float ox = 0.0f, oy = 0.0f;
-    GetOrigin(&ox, &oy);
     const Gadget *from = g->IsAutoResize() && g->resizeFromId ? FindGadgetById((int32_t)g->resizeFromId) : nullptr;
     const Gadget *anchor = g->anchorToId ? FindGadgetById((int32_t)g->anchorToId) : nullptr;
     g->ApplyResizeAndAnchor(from, anchor);
@@ -449,16 +454,16 @@ void Panel::Draw(int active, uint32_t colour, int gadgetLayer)
     bool focusedDrawn = false;
     const int first = gadgetLayer < 0 ? 0 : gadgetLayer;
     const int last = gadgetLayer < 0 ? PANEL_LAYERS - 1 : gadgetLayer;
+    float ox = 0.0f, oy = 0.0f;
+    GetOrigin(&ox, &oy);
     for (int k = first; k <= last; k++)
         for (int i = 0; i < gadgetCount; i++) {
             Gadget *g = gadgets[i];
             if (g->layer != k || g->IsHidden()) continue;
-            focusedDrawn |= DrawGadget(i, active, colour);
+            focusedDrawn |= DrawGadgetAt(i, active, colour, ox, oy);
         }
     if (!focusedDrawn || !highlightSprite) return;
     SelectableButton *button = GetFocusedSelectable();
-    float ox = 0.0f, oy = 0.0f;
-    GetOrigin(&ox, &oy);
     if (button && button->DrawHighlight(layer, alpha, colourScale, ox, oy, highlightSprite)) return;
     // The default highlight: the sprite stretched over the focused gadget,
     // grown by the sprite's hotspot, one layer up.

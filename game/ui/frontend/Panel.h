@@ -144,6 +144,8 @@ struct Panel : PanelItem {
     void Draw(int active, uint32_t colour, int gadgetLayer);
     // Returns whether the gadget was drawn focused.
     bool DrawGadget(int index, int active, uint32_t colour);
+    // The same with the panel's origin already known.
+    bool DrawGadgetAt(int index, int active, uint32_t colour, float ox, float oy);
 };
 
 // ---- panel templates of "frontend\panels.big"

@@ -1041,6 +1041,13 @@ void Screen::Draw()
         Background_Draw(this, (int32_t)(progress * 255.0f));
     }
     const bool onlyPopups = HasPopup() && hideOthersUnderPopup;
+    // The gadget layers each panel uses: the walk skips the empty ones.
+    uint8_t used[SCREEN_MAX_PANELS] = {};
+    for (int i = 0; i < panelRecordCount; i++)
+        for (int g = 0; g < panels[i]->gadgetCount; g++) {
+            const int32_t k = panels[i]->gadgets[g]->layer;
+            if (k >= 0 && k < PANEL_LAYERS) used[i] |= (uint8_t)(1u << k);
+        }
     for (int pass = 0; pass < 2; pass++) {
         if (pass == 1) {
             if (midDraw) midDraw(this);
@@ -1050,7 +1057,7 @@ void Screen::Draw()
             for (int gadgetLayer = 0; gadgetLayer < PANEL_LAYERS; gadgetLayer++)
                 for (int i = 0; i < panelRecordCount; i++) {
                     Panel *panel = panels[i];
-                    if (panel->layer != panelLayer) continue;
+                    if (panel->layer != panelLayer || !(used[i] & (1u << gadgetLayer))) continue;
                     if ((panel->id == tooltipId) != (pass == 1)) continue;
                     if (onlyPopups && !panel->stackedPopup) continue;
                     panel->Draw(IsPortPanel(panel) ? 1 : 0, colour, gadgetLayer);
