@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <string>
 
 // The shipped front-end scripts all load, every screen finds its binder,
@@ -90,6 +91,15 @@ TEST(FrontEndDefaultData, EveryShippedScriptLoadsAndBinds)
         for (int i = 0; i < 30; i++) Screen_UpdateAll(FRONTEND_STEP);
     }
     EXPECT_EQ(ScreenStack_GetDepth(), 2);
+    // Every background a script names, and those the screens' code names,
+    // is a picture of the texture archive: a missing one would keep its
+    // screen from drawing at all.
+    std::vector<std::string> backgrounds = {"m_men_bg"};
+    for (int i = 0; i < Screen_GetCount(); i++)
+        if (const char *b = Screen_GetByIndex(i)->backgroundName) backgrounds.push_back(b);
+    ASSERT_EQ(BigFile_Open("frontend\\textures.big", nullptr, 0), 0);
+    for (const std::string &b : backgrounds) EXPECT_GE(BigFile_Find((b + ".dds").c_str()), 0) << b;
+    BigFile_Close();
     EXPECT_NE(FrontEnd_GetMenuColour(), 1u); // no section yet
     EXPECT_NE(FrontEnd_GetSectionColour(0, 0), 0u);
     EXPECT_NE(FrontEnd_GetSectionColour(7, 3), 0u);
