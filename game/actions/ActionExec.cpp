@@ -356,7 +356,7 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         ActionHooks_Get()->setPieceAnimStep245(plan);
         break;
     case ACTION_SET_PIECE_KICK:
-        if (SetPieceState_GetKickKind() == 11 && IsHuman(f)) anim = KickAction_PenaltyShot(plan, ball, f);
+        if (SetPieceState_GetKickKind() == SETPIECEKICK_PENALTY && IsHuman(f)) anim = KickAction_PenaltyShot(plan, ball, f);
         else ActionHooks_Get()->setPieceAnimKick(plan);
         break;
     case ACTION_THROW_IN_READY:

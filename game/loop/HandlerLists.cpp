@@ -269,7 +269,7 @@ void HandlerLists_ReadEnteredRestart()
 void HandlerLists_ClearEachMansActionState()
 {
     ForEachActiveMan([](Footballer *f) {
-        const bool keeperRestart = (s_entered.type == RESTART_KEEPER_HOLDS || s_entered.type == 9 /* never set */) &&
+        const bool keeperRestart = (s_entered.type == RESTART_KEEPER_HOLDS || s_entered.type == RESTART_NEVER_SET) &&
                                    Footballer_GetSlot(f) == 0 && Footballer_GetTeam(f) == s_entered.team;
         FootballerAnim_ClearActionState(f, keeperRestart ? 0 : 1);
     });
