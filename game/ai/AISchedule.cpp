@@ -189,7 +189,7 @@ bool BallLoose(const Snapshot &n)
     if (n.touched) {
         const Footballer *lc = LastContactMan();
         if (lc && !TouchKindIs(lc, {0, 6, 10}) &&
-            !(Footballer_GetTouchKind(lc) == 1 && Possession_IsPassInFlight() && Possession_GetPassKind() == 0))
+            !(Footballer_GetTouchKind(lc) == TOUCHKIND_PASS && Possession_IsPassInFlight() && Possession_GetPassKind() == 0))
             return true;
         return s.mode == AIMODE_HIGH_BALL && HighBallLoose();
     }

@@ -918,7 +918,7 @@ int ShotKick(Footballer *f, int mode, ActionPlan *plan)
         }
     }
     plan->kickClass = 10;
-    Footballer_SetTouchKind(f, 2);
+    Footballer_SetTouchKind(f, TOUCHKIND_SHOT);
     OnBallEval_ClampShotDirection(f, plan);
     return mask;
 }

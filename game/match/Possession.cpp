@@ -54,20 +54,20 @@ struct TouchEffect {
     int clearsHolder;
     int lockOut; // SelectionDisallowReason, -1 none
 };
-// Kind 1 clears the team only for a pass without receiver (handled apart).
+// TOUCHKIND_PASS clears the team only for a pass without receiver (handled apart).
 constexpr TouchEffect kTouch[12] = {
-    {0, 0, 0, 0, 0, -1}, // 0
-    {0, 1, 1, 0, 1, SELECTION_DISALLOW_PASSED}, // 1
-    {1, 1, 1, 0, 1, SELECTION_DISALLOW_KICKED_BALL}, // 2
+    {0, 0, 0, 0, 0, -1}, // 0 TOUCHKIND_NONE
+    {0, 1, 1, 0, 1, SELECTION_DISALLOW_PASSED}, // 1 TOUCHKIND_PASS
+    {1, 1, 1, 0, 1, SELECTION_DISALLOW_KICKED_BALL}, // 2 TOUCHKIND_SHOT
     {1, 1, 1, 0, 1, SELECTION_DISALLOW_KICKED_BALL}, // 3
-    {1, 1, 1, 0, 1, -1}, // 4
+    {1, 1, 1, 0, 1, -1}, // 4 TOUCHKIND_CHALLENGE
     {1, 1, 1, 1, 1, SELECTION_DISALLOW_KICKED_BALL}, // 5
     {0, 0, 0, 0, 0, -1}, // 6
     {1, 1, 1, 0, 1, -1}, // 7
-    {1, 1, 0, 0, 1, -1}, // 8
-    {0, 1, 1, 0, 1, -1}, // 9
+    {1, 1, 0, 0, 1, -1}, // 8 TOUCHKIND_KEEPER_CLEARANCE
+    {0, 1, 1, 0, 1, -1}, // 9 TOUCHKIND_KEEPER_CONTACT
     {0, 0, 0, 0, 0, -1}, // 10
-    {1, 0, 0, 1, 1, -1}, // 11
+    {1, 0, 0, 1, 1, -1}, // 11 TOUCHKIND_TRAP
 };
 
 } // namespace
@@ -294,7 +294,7 @@ void Possession_OnTouch(Footballer *f)
     if (e.recordsToucher) Possession_RecordLastToucher(f);
     if (kind == 10 && Footballer_GetTouchEnable(f)) Footballer_SetTouchFlags(f, 1, 1);
 
-    if (kind == 2) {
+    if (kind == TOUCHKIND_SHOT) {
         s.kind2Flag = 1;
         s.kind2ThisTick = 1;
         s.kind2Toucher = Footballer_GetId(f);
@@ -302,7 +302,7 @@ void Possession_OnTouch(Footballer *f)
     s.touchedSincePass = 1;
     s.timeSinceTouch = 0;
 
-    if (e.clearsTeam || (kind == 1 && !s.passToMan)) s.teamFlag = 0;
+    if (e.clearsTeam || (kind == TOUCHKIND_PASS && !s.passToMan)) s.teamFlag = 0;
     if (e.endsPass) s.passInFlight = 0;
     if (e.clearsHolder) DropHolderOnly();
 
