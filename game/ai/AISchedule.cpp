@@ -189,7 +189,7 @@ bool BallLoose(const Snapshot &n)
     if (n.touched) {
         const Footballer *lc = LastContactMan();
         if (lc && !TouchKindIs(lc, {0, 6, 10}) &&
-            !(Footballer_GetTouchKind(lc) == TOUCHKIND_PASS && Possession_IsPassInFlight() && Possession_GetPassKind() == 0))
+            !(Footballer_GetTouchKind(lc) == TOUCHKIND_PASS && Possession_IsPassInFlight() && Possession_GetPassKind() == POSSESSION_PASS))
             return true;
         return s.mode == AIMODE_HIGH_BALL && HighBallLoose();
     }
@@ -339,7 +339,7 @@ void AISchedule_DecideMode()
     const Snapshot n = TakeSnapshot();
     const bool on = !n.interrupted;
     Footballer *r = PassReceiver();
-    if (Possession_GetPassStartedLastFrame() && Possession_GetPassKind() == 0 && r && !Footballer_GetFrameFlag(r) &&
+    if (Possession_GetPassStartedLastFrame() && Possession_GetPassKind() == POSSESSION_PASS && r && !Footballer_GetFrameFlag(r) &&
         on) {
         AISchedule_SetMode(AIMODE_PASS);
         return;

@@ -2177,7 +2177,7 @@ void PlayerAI_ChaseThink(Footballer *f)
         const int margin = (int)(8.0f / FrameTiming_GetFrameScale());
         bool promote = r->reachable && earliest == f &&
                        (lead == f || !lead || r->reachIndex + margin < PlayerAI_GetReachIndex(lead));
-        if (promote && Possession_IsPassInFlight() && Possession_GetPassKind() == 0) {
+        if (promote && Possession_IsPassInFlight() && Possession_GetPassKind() == POSSESSION_PASS) {
             Footballer *opp = PlayerAI_FindEarliestChaser(1 - team);
             if (opp && PlayerAI_GetReachIndex(opp) <= r->reachIndex) promote = false;
         }
@@ -2548,7 +2548,7 @@ void PlayerAI_FirstTouchThink(Footballer *f)
     Vector4 target;
     int frames;
     PlayerAI_GetFirstTouchTarget(f, &target, &frames);
-    if (Possession_IsPassInFlight() && Possession_GetPassKind() != 0 && !Possession_IsTouchedSincePass()) {
+    if (Possession_IsPassInFlight() && Possession_GetPassKind() != POSSESSION_PASS && !Possession_IsTouchedSincePass()) {
         r->fresh = 0;
         Action_Request225(f);
         return;

@@ -346,6 +346,12 @@ Footballer *Possession_StartPass(ManRef passer, ManRef target, int kind)
     return s.passToMan ? MatchEntities_GetManChecked(target.team, target.slot) : nullptr;
 }
 
+void Possession_StartPassOrClear(ManRef passer, ManRef target, int kind)
+{
+    if (target.slot >= 0) Possession_StartPass(passer, target, kind);
+    else Possession_ClearPassState();
+}
+
 void Possession_QueuePass(ManRef passer, ManRef target, int kind)
 {
     s.queuedPasser = passer;
