@@ -225,8 +225,8 @@ void PassChoice_UpdateCandidatesForHeading(Footballer *f, float heading)
     ActionHooks_Get()->passTargetSetTuning(1, s.k.searchFanDistance);
     ActionHooks_Get()->passTargetSetTuning(6, s.k.searchFanDistance);
     PassFan fans[2];
-    ActionHooks_Get()->passTargetBuildFans(&fans[0], &t, sector, f, 0, 0.0f);
-    ActionHooks_Get()->passTargetBuildFans(&fans[1], &t, sector, f, 3, 10.0f);
+    ActionHooks_Get()->passTargetBuildFans(&fans[0], &t, sector, f, PASSDISTANCE_PRIMARY, 0.0f);
+    ActionHooks_Get()->passTargetBuildFans(&fans[1], &t, sector, f, PASSDISTANCE_SECONDARY, 10.0f);
     ActionHooks_Get()->passTargetSetTuning(1, keep1);
     ActionHooks_Get()->passTargetSetTuning(6, keep6);
 

@@ -836,11 +836,11 @@ void DefaultPassKick(KickParams *kick, float direction)
 int PassKick(Footballer *f, int mode, ActionPlan *plan, float *outDistance)
 {
     const int option = Footballer_GetPlayOption(f);
-    const int kind = (option == PLAYOPTION_PASS || option == PLAYOPTION_FALLBACK_PASS) ? 1 : 2;
+    const int kind = (option == PLAYOPTION_PASS || option == PLAYOPTION_FALLBACK_PASS) ? PASSDISTANCE_SHORT : PASSDISTANCE_LONG;
     float h0 = Footballer_GetHeading(f);
     int useStick = 1;
     const Vector4 *p = Footballer_GetPosition(f);
-    if (kind == 2 && PitchZone_IsIn(PITCHZONE_ATTACKING_WIDE_30, p, AttackSign(f))) {
+    if (kind == PASSDISTANCE_LONG && PitchZone_IsIn(PITCHZONE_ATTACKING_WIDE_30, p, AttackSign(f))) {
         useStick = 0;
         h0 = p->z >= 0.0f ? -kPi / 2.0f : kPi / 2.0f;
     }
@@ -856,11 +856,11 @@ int PassKick(Footballer *f, int mode, ActionPlan *plan, float *outDistance)
         const float direction = pass.kick.direction;
         KickParams entry{};
         bool table = false;
-        if (kind == 1 && d >= 1 && d < 60) {
+        if (kind == PASSDISTANCE_SHORT && d >= 1 && d < 60) {
             Mechanics_GetKickEntry4(&entry, d, 0, 2, Mechanics_RandomVariant(2));
             entry.power *= T(13);
             table = true;
-        } else if (kind == 2 && d >= 5 && d < 65) {
+        } else if (kind == PASSDISTANCE_LONG && d >= 5 && d < 65) {
             Mechanics_GetKickByAngle(&entry, d < kAngleTableSwitch ? 0 : 1, d, Mechanics_RandomVariant(3));
             entry.power *= T(14);
             table = true;

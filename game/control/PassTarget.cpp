@@ -62,10 +62,10 @@ float Lead(int kind) { return (kind >= 0 && kind <= 2) ? s.tuning[13 - kind] : 0
 float MaxDistance(int kind)
 {
     switch (kind) {
-    case 0: return s.tuning[1];
-    case 1: return s.tuning[3];
-    case 2: return s.tuning[5];
-    case 3: return 35.0f;
+    case PASSDISTANCE_PRIMARY: return s.tuning[1];
+    case PASSDISTANCE_SHORT: return s.tuning[3];
+    case PASSDISTANCE_LONG: return s.tuning[5];
+    case PASSDISTANCE_SECONDARY: return 35.0f;
     default: return 0.0f;
     }
 }
@@ -92,7 +92,7 @@ void Compute(Footballer *f, float heading, float facing, TurnRule rule, int powe
     const int sector = KickExec_AngleToSector(heading);
     const int turn = KickExec_ClassifyTurn(facing, Angle_FromSector(sector), 0);
     KickMateGeometry mates;
-    PassTarget_ComputePass(sector, f, &mates, 0, 0, &s.result);
+    PassTarget_ComputePass(sector, f, &mates, 0, PASSDISTANCE_PRIMARY, &s.result);
     const int c = rule == TURN_ZERO ? 0 : turn;
     if (power) PassTarget_ComputePower(&mates, f, s.result.receiver.slot, c);
     s.result.turnClass = c;
@@ -189,7 +189,7 @@ int PassTarget_EvaluateHeading(Footballer *f, float heading)
     const float end = Footballer_GetEndHeading(f);
     const int sector = KickExec_AngleToSector(PendingHeading(f, heading));
     KickMateGeometry mates;
-    PassTarget_ComputePass(sector, f, &mates, 0, 0, &s.result);
+    PassTarget_ComputePass(sector, f, &mates, 0, PASSDISTANCE_PRIMARY, &s.result);
     const int c = KickExec_ClassifyTurn(end, s.result.kick.direction, 0);
     PassTarget_ComputePower(&mates, f, s.result.receiver.slot, c);
     s.result.turnClass = c;
@@ -214,7 +214,8 @@ void PassTarget_ProbeHeading(Footballer *f, float heading, int *outHasReceiver, 
     ResetResult(&r);
     if (f) {
         KickMateGeometry mates;
-        PassTarget_ComputePass(KickExec_AngleToSector(PendingHeading(f, heading)), f, &mates, 0, 0, &r);
+        PassTarget_ComputePass(KickExec_AngleToSector(PendingHeading(f, heading)), f, &mates, 0, PASSDISTANCE_PRIMARY,
+                               &r);
     }
     if (outHasReceiver) *outHasReceiver = r.hasReceiver;
     if (outSlot) *outSlot = r.receiver.slot;
