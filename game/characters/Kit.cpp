@@ -266,9 +266,10 @@ void ApplyShared(Kit *kit, SmodelRecord *model)
             }
             if (SameName(name, "hgglove")) tex = s.shared[1], found = 1;
             else if (SameName(name, "boot")) tex = DefaultBoot(), found = 1;
-            else if (strnlen(name, SKIN_NAME_FIELD) >= 4 && Util_ToLowerAscii(name[0]) == 'k' && Util_ToLowerAscii(name[1]) == 'i' &&
-                     Util_ToLowerAscii(name[2]) == 't' && name[3] == '_') {
-                const int front = strnlen(name, SKIN_NAME_FIELD) >= 8 && Util_ToLowerAscii(name[6]) == 'f' && Util_ToLowerAscii(name[7]) == 'r';
+            else if (strnlen(name, SKIN_NAME_FIELD) >= 4 && Util_ToLowerAscii(name[0]) == 'k' &&
+                     Util_ToLowerAscii(name[1]) == 'i' && Util_ToLowerAscii(name[2]) == 't' && name[3] == '_') {
+                const int front = strnlen(name, SKIN_NAME_FIELD) >= 8 && Util_ToLowerAscii(name[6]) == 'f' &&
+                                  Util_ToLowerAscii(name[7]) == 'r';
                 const int index = kit->style == KIT_STYLE_TRAINING ? (front ? 9 : 8) : (front ? 7 : 6);
                 tex = s.shared[index];
                 found = 1;

@@ -523,7 +523,8 @@ int OnBallEval_Decide(const Footballer *f, const OnBallCandidate *c, int humanTe
     if (human) return ONBALL_DECISION_WAIT;
     if (!OnBallEval_TargetPointFree(f) || c->anim == ACTION_NO_ANIM) return ONBALL_DECISION_NONE;
     if (PassOption(Footballer_GetPlayOption(f)))
-        return c->row >= 0 && OnBallEval_GetRow(c->row)->kind == ONBALL_ROW_VOLLEY ? ONBALL_DECISION_NONE : ONBALL_DECISION_WAIT;
+        return c->row >= 0 && OnBallEval_GetRow(c->row)->kind == ONBALL_ROW_VOLLEY ? ONBALL_DECISION_NONE
+                                                                                 : ONBALL_DECISION_WAIT;
     return ONBALL_DECISION_WAIT;
 }
 
@@ -836,7 +837,8 @@ void DefaultPassKick(KickParams *kick, float direction)
 int PassKick(Footballer *f, int mode, ActionPlan *plan, float *outDistance)
 {
     const int option = Footballer_GetPlayOption(f);
-    const int kind = (option == PLAYOPTION_PASS || option == PLAYOPTION_FALLBACK_PASS) ? PASSDISTANCE_SHORT : PASSDISTANCE_LONG;
+    const int kind =
+        (option == PLAYOPTION_PASS || option == PLAYOPTION_FALLBACK_PASS) ? PASSDISTANCE_SHORT : PASSDISTANCE_LONG;
     float h0 = Footballer_GetHeading(f);
     int useStick = 1;
     const Vector4 *p = Footballer_GetPosition(f);

@@ -63,10 +63,10 @@ constexpr TouchEffect kTouch[12] = {
     {1, 1, 1, 0, 1, -1}, // 4 TOUCHKIND_CHALLENGE
     {1, 1, 1, 1, 1, SELECTION_DISALLOW_KICKED_BALL}, // 5
     {0, 0, 0, 0, 0, -1}, // 6
-    {1, 1, 1, 0, 1, -1}, // 7
+    {1, 1, 1, 0, 1, -1}, // 7 TOUCHKIND_DRIBBLE_KICK
     {1, 1, 0, 0, 1, -1}, // 8 TOUCHKIND_KEEPER_CLEARANCE
     {0, 1, 1, 0, 1, -1}, // 9 TOUCHKIND_KEEPER_CONTACT
-    {0, 0, 0, 0, 0, -1}, // 10
+    {0, 0, 0, 0, 0, -1}, // 10 TOUCHKIND_FIRST_TOUCH
     {1, 0, 0, 1, 1, -1}, // 11 TOUCHKIND_TRAP
 };
 
@@ -167,7 +167,7 @@ int Possession_IsManPlayingBall(const Footballer *f)
 {
     if (!f || !Footballer_HasTouchedBall(f)) return 0;
     int32_t kind = Footballer_GetTouchKind(f);
-    if (kind == TOUCHKIND_NONE || kind == 6 || kind == 10) return 0;
+    if (kind == TOUCHKIND_NONE || kind == 6 || kind == TOUCHKIND_FIRST_TOUCH) return 0;
     return !s_hooks.animPropIsCurrentFinishing(Footballer_GetMan(f));
 }
 
@@ -292,7 +292,7 @@ void Possession_OnTouch(Footballer *f)
     if (kind == TOUCHKIND_CHALLENGE) Possession_ClearContact();
     if (e.recordsContact) Possession_RecordLastContact(f);
     if (e.recordsToucher) Possession_RecordLastToucher(f);
-    if (kind == 10 && Footballer_GetTouchEnable(f)) Footballer_SetTouchFlags(f, 1, 1);
+    if (kind == TOUCHKIND_FIRST_TOUCH && Footballer_GetTouchEnable(f)) Footballer_SetTouchFlags(f, 1, 1);
 
     if (kind == TOUCHKIND_SHOT) {
         s.kind2Flag = 1;
@@ -310,7 +310,7 @@ void Possession_OnTouch(Footballer *f)
 
     BallState *ball = MatchEntities_GetBall();
     if (ball) {
-        int soft = kind == 10 && s.holderFlag && s.holder && Footballer_GetTouchFlag(s.holder) == 0;
+        int soft = kind == TOUCHKIND_FIRST_TOUCH && s.holderFlag && s.holder && Footballer_GetTouchFlag(s.holder) == 0;
         Ball_SetTouchMode(ball, soft ? 1 : 0);
     }
 

@@ -94,7 +94,10 @@ bool IsPassKind(int k, int hasReceiver)
     return passLike && hasReceiver;
 }
 
-bool GivesNoAssist(int k) { return k == 16 || k == 17 || (k >= KICKKIND_NO_ASSIST_FIRST && k <= KICKKIND_NO_ASSIST_LAST) || k == 25; }
+bool GivesNoAssist(int k)
+{
+    return k == 16 || k == 17 || (k >= KICKKIND_NO_ASSIST_FIRST && k <= KICKKIND_NO_ASSIST_LAST) || k == 25;
+}
 
 void ClearPass(Pass *p) { *p = Pass{0, TEAMSTATS_UNSET, TEAMSTATS_UNSET, TEAMSTATS_UNSET, 0}; }
 
