@@ -6,6 +6,7 @@
 #include "game/actions/ActionMarker.h"
 #include "game/characters/Man.h"
 #include "game/common/FeString.h"
+#include "game/keeper/GKReach.h"
 #include "game/common/Display.h"
 #include "game/common/Tweak.h"
 #include "game/common/VersionInfo.h"
@@ -70,6 +71,7 @@ void GameHooks_Install()
     tweak.offsideDelay = RefSource_OnOffsideDelayTweak;
     tweak.formationTest = SquadPick_RunFormationTest;
     tweak.toggleFreeCam = View_OnToggleFreeCam;
+    tweak.shotStoppingLevel = GKReach_Rebuild;
     Tweak_SetHooks(&tweak);
 
     FeStringHooks strings = {};
