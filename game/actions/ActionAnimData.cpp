@@ -221,11 +221,12 @@ constexpr std::array<OptionRow, kOptionRows> kOptionTable = MakeOptionRows();
 // A keeper save's row on the reach table's scale: the table multiplies the
 // forward and sideways factors by about 0.015 for a perfect keeper at the
 // default level, so a perfect keeper reaches 1 to 1.5 times the contact
-// offset and a poor one little beyond the near corner.
+// offset and a poor one little beyond the near corner. The floor reaches
+// down to a ball rolling along the ground.
 constexpr OptionRow KeeperSaveRow(int i)
 {
     return {70.0f + 4.0f * (float)((i * 7) % 9), 1.3f + 0.05f * (float)((i * 5) % 7),
-            70.0f + 4.0f * (float)((i * 3) % 9), 0.0f, 0.5f + 0.05f * (float)(i % 5), 0.0f};
+            70.0f + 4.0f * (float)((i * 3) % 9), 0.0f, 0.2f + 0.05f * (float)(i % 5), 0.0f};
 }
 
 // ---- save time windows -------------------------------------------------------------

@@ -48,6 +48,9 @@ float Progress(const AnimRole &r, float u) { return r.family == FAM_RUN ? u : Sm
 
 float HeadingAt(const AnimRole &r, float u) { return r.turn * Smooth(u); }
 
+// The root's height above the ground at rest, centimetres.
+constexpr float kRootRestHeight = 100.0f;
+
 float LiftAt(const AnimRole &r, float t)
 {
     if (!r.window || r.contact == 0) return 0.0f;
@@ -155,7 +158,13 @@ std::vector<AnimBankWriterBallKey> BallTrack(const AnimRole &r)
         k = {key(0.0f, 0, r.ballY - 15.0f, -10.0f), key(tc, r.ballX, r.ballY, r.ballZ),
              key(after, r.ballX, r.ballY + 20.0f, r.ballZ + 220.0f)};
         break;
-    case FAM_GK_SAVE:
+    case FAM_GK_SAVE: {
+        // The keeper's hands meet the ball at the role's height above the
+        // ground: the track is kept relative to the root, which stands at
+        // its rest height plus the save's lift.
+        AnimRole h = r;
+        h.ballY = r.ballY - kRootRestHeight - LiftAt(r, tc);
+        const AnimRole &r = h;
         if (r.holds) {
             // Caught at the reach point and gathered to the chest.
             k = {key(before, r.ballX, r.ballY, r.ballZ + 400.0f), key(tc, r.ballX, r.ballY, r.ballZ),
@@ -167,6 +176,7 @@ std::vector<AnimBankWriterBallKey> BallTrack(const AnimRole &r)
                  key(after + 40.0f, r.ballX * 1.6f, r.ballY + 40.0f, r.ballZ + 160.0f)};
         }
         break;
+    }
     case FAM_RECEIVE:
         k = {key(before, r.ballX, r.ballY, r.ballZ + 150.0f), key(tc, r.ballX, r.ballY, r.ballZ),
              key(D, 0.0f, 11.0f, 45.0f)};
