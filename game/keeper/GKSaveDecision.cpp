@@ -80,20 +80,10 @@ void GKSaveDecision_OnShot(int team)
     const KeeperArcRecord *arc = GKCover_GetRecord(team);
     const bool p67 = arc && arc->chosenSaveHalves;
 
-    int shooterAttr, keeperAttr, range;
-    if (kind == GKSAVEDECISION_KICK_HEADER) {
-        shooterAttr = MatchPlayer_GetAttribute(shooter.team, shooter.slot, 10);
-        keeperAttr = MatchPlayer_GetAttribute(team, 0, 17);
-        range = g_tweak.catchParryHeader;
-    } else if (inArea) {
-        shooterAttr = MatchPlayer_GetAttribute(shooter.team, shooter.slot, 7);
-        keeperAttr = MatchPlayer_GetAttribute(team, 0, 13);
-        range = g_tweak.catchParryCloseRange;
-    } else {
-        shooterAttr = MatchPlayer_GetAttribute(shooter.team, shooter.slot, 6);
-        keeperAttr = MatchPlayer_GetAttribute(team, 0, 16);
-        range = g_tweak.catchParryFarRange;
-    }
+    const GKShotRow row = GKSaveDecision_GetShotRow(kind, inArea);
+    const int shooterAttr = MatchPlayer_GetAttribute(shooter.team, shooter.slot, row.shooterAttribute);
+    const int keeperAttr = MatchPlayer_GetAttribute(team, 0, row.keeperAttribute);
+    const int range = row.range;
     const int keeper14 = MatchPlayer_GetAttribute(team, 0, 14);
 
     const int sp = (int)(v * 100.0f);
@@ -115,6 +105,13 @@ void GKSaveDecision_OnShot(int team)
     if (SetPieceState_IsPenaltySituation()) g_tweak.shotStoppingLevel *= 0.53f;
     GKReach_Rebuild();
     g_tweak.shotStoppingLevel = base;
+}
+
+GKShotRow GKSaveDecision_GetShotRow(int kickKind, int inArea)
+{
+    if (kickKind == GKSAVEDECISION_KICK_HEADER) return GKShotRow{10, 17, g_tweak.catchParryHeader};
+    if (inArea) return GKShotRow{7, 13, g_tweak.catchParryCloseRange};
+    return GKShotRow{6, 16, g_tweak.catchParryFarRange};
 }
 
 float GKSaveDecision_BodyReach(float ms, int nearParry)

@@ -51,5 +51,14 @@ int GKSaveDecision_GetNotedAttribute();
 int GKSaveDecision_AverageKeeperAttr(int team);
 int GKSaveDecision_GetParry(int team);
 int GKSaveDecision_GetBeaten(int team);
+// The attributes and the catch-parry range a shot is judged by: a header
+// (kick kind 15) anywhere, else a shot from inside the keeper's area, else
+// one from further out.
+struct GKShotRow {
+    int shooterAttribute;
+    int keeperAttribute;
+    int range;
+};
+GKShotRow GKSaveDecision_GetShotRow(int kickKind, int inArea);
 // The body reach of the save decision: lo..hi by the time to contact.
 float GKSaveDecision_BodyReach(float msToContact, int nearParry);
