@@ -346,6 +346,8 @@ void ActionAnimData_BuildOptionRecords()
         // The row pointer advances even when the store is full; a bank with
         // more such animations than rows keeps taking the last row.
         const int index = row < kOptionRows ? row : kOptionRows - 1;
+        // A keeper save's row is on the reach table's scale: on the option
+        // scale no save would fit the keeper's reach table at all.
         const OptionRow o =
             AnimProp_HasFlag(animId, ANIMPROP_KEEPER_SAVE) ? KeeperSaveRow(index) : kOptionTable[index];
         row++;

@@ -320,7 +320,9 @@ TEST_F(DefaultAnimSet, KeeperPropertiesFollowTheZoneTable)
     EXPECT_EQ(Flag(929, 58), 1);
     for (int slot = 0; slot < ANIMBANK_SLOTS; slot++) {
         const int id = AnimBank_GetAnimId(slot);
-        if (Flag(id, 58)) EXPECT_EQ(Flag(id, 62) | Flag(id, 57), 0) << id;
+        if (Flag(id, 58)) {
+            EXPECT_EQ(Flag(id, 62) | Flag(id, 57), 0) << id;
+        }
     }
 }
 
