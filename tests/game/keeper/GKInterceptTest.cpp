@@ -151,6 +151,37 @@ TEST_F(GKInterceptTest, ABallOverTheGoalLineIsPulledBack)
     EXPECT_EQ(s->ballPoint.y, 1.0f);
 }
 
+TEST_F(GKInterceptTest, ChasersMeetingPointsComeBeforeTheBallsPath)
+{
+    // A loose ball rolling across; each side's chaser is the player AI's
+    // lead chaser with his meeting point.
+    ActionScene::LaunchBall(Vector4{X(30.0f), r, 0.0f, 1.0f}, Vector4{0.0f, 0.0f, 0.2f, 0.0f});
+    auto chase = [](int team, int slot, const Vector4 &meet) {
+        Footballer *f = ActionScene::Man(team, slot);
+        Footballer_SetBrainState(f, BRAIN_CHASER);
+        PlayerAIRecord *rec = PlayerAI_GetRecord(f);
+        rec->reachable = 1;
+        rec->reachIndex = 12;
+        rec->reachPoint = meet;
+    };
+    const Vector4 own{X(30.0f), r, 3.0f, 1.0f}, theirs{X(30.0f), r, 5.0f, 1.0f};
+    chase(0, 6, own);
+    PlayerAI_UpdateLeadChasers();
+    GKIntercept_Update();
+    const KeeperSituation *s = GKIntercept_GetRecord(0);
+    EXPECT_NEAR(s->ballPoint.z, 3.0f, 1e-5f) << "his own side's meeting point";
+    chase(1, 8, theirs);
+    PlayerAI_UpdateLeadChasers();
+    GKIntercept_Update();
+    EXPECT_NEAR(s->ballPoint.z, 5.0f, 1e-5f) << "the opponents' meeting point comes first";
+    for (const auto &m : {ManRef{0, 6}, ManRef{1, 8}}) {
+        Footballer *f = ActionScene::Man(m.team, m.slot);
+        Footballer_SetBrainState(f, BRAIN_NONE);
+        PlayerAI_GetRecord(f)->reachable = 0;
+    }
+    PlayerAI_UpdateLeadChasers();
+}
+
 TEST_F(GKInterceptTest, ArrivalsCompareUnsigned)
 {
     Footballer *f = ActionScene::Man(1, 3);

@@ -99,6 +99,7 @@ TEST_F(GKSaveDecisionTest, Kinds)
         float aSide;
         bool ownTouch;
         int kind, current;
+        float aSpeed = 1.0f;
     } cases[] = {
         {true, false, true, true, 0.5f, false, GKDECISION_A_NOT_BEATEN, KEEPERPLAN_A},   // A within body reach
         {true, false, true, true, 3.0f, true, GKDECISION_A, KEEPERPLAN_A},               // his side touched last
@@ -106,12 +107,14 @@ TEST_F(GKSaveDecisionTest, Kinds)
         {true, false, true, true, 5.0f, false, GKDECISION_B_NOT_BEATEN, KEEPERPLAN_B},   // only B fits
         {false, false, true, true, 0.0f, false, GKDECISION_B_NOT_BEATEN, KEEPERPLAN_B},  // only B
         {true, true, false, false, 5.0f, true, GKDECISION_A, KEEPERPLAN_A},              // only A
+        {true, false, true, true, 5.0f, false, GKDECISION_A_NOT_BEATEN, KEEPERPLAN_A, 0.2f}, // a slow ball: A
+        {true, false, true, true, 5.0f, false, GKDECISION_B_NOT_BEATEN, KEEPERPLAN_B, 0.21f},
     };
     for (const auto &c : cases) {
         GKPlan_ResetPlan(&plan);
         Possession_Init();
         if (c.ownTouch) Possession_RecordLastContact(keeper);
-        if (c.hasA) Fill(KEEPERPLAN_A, c.aSide, 1.0f, 5, c.fitsA);
+        if (c.hasA) Fill(KEEPERPLAN_A, c.aSide, c.aSpeed, 5, c.fitsA);
         if (c.hasB) Fill(KEEPERPLAN_B, 5.0f, 1.0f, 5, c.fitsB);
         Fill(KEEPERPLAN_C, 0.0f);
         GKSaveDecision_Decide(0, &plan);
