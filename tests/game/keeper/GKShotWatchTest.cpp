@@ -81,6 +81,11 @@ TEST_F(GKShotWatchTest, RefusedShots)
 
 TEST_F(GKShotWatchTest, KickPointAtTheContact)
 {
+    // A game speed whose tick does not divide the contact time: the kick
+    // point lies between two path steps.
+    const float tuning = FrameTiming_GetTuning();
+    FrameTiming_SetTuning(32.0f);
+    FrameTiming_Recompute();
     Chain(ACTIONBANK_KICK1, 1);
     Shoot(ACTIONBANK_KICK1);
     const GKShotWatchRecord *w = GKShotWatch_GetRecord(0);
@@ -90,6 +95,7 @@ TEST_F(GKShotWatchTest, KickPointAtTheContact)
     const float t = 510.0f / FrameTiming_GetFrameMs();
     const int n = (int)t;
     const float f = t - (float)n;
+    EXPECT_GT(f, 0.05f);
     EXPECT_NEAR(w->contactFraction, f, 1e-4f);
     const Vector4 &a = BallPath_GetPoint(n)->position, &b = BallPath_GetPoint(n + 1)->position;
     EXPECT_NEAR(w->kickPoint.x, a.x + (b.x - a.x) * f, 1e-4f);
@@ -104,6 +110,8 @@ TEST_F(GKShotWatchTest, KickPointAtTheContact)
     EXPECT_EQ(w->kick.ground, 0);
     EXPECT_EQ(w->shooter.team, 1);
     EXPECT_EQ(w->shooter.slot, 9);
+    FrameTiming_SetTuning(tuning);
+    FrameTiming_Recompute();
 }
 
 TEST_F(GKShotWatchTest, AContactBeyondThePathTakesItsLastStep)
