@@ -1,4 +1,9 @@
 #include "game/rules/SetPieceSeq.h"
 
-void SetPieceSeq_Init() {}
+namespace {
+int s_stage = SETPIECESEQ_IN_PLAY;
+}
+
+void SetPieceSeq_Init() { s_stage = SETPIECESEQ_IN_PLAY; }
 void SetPieceSeq_Update() {}
+int SetPieceSeq_GetStage() { return s_stage; }
