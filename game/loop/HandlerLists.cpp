@@ -36,7 +36,6 @@
 #include "game/match/CpuSubs.h"
 #include "game/ai/Difficulty.h"
 #include "game/ai/InterceptPlan.h"
-#include "game/ai/MarkHelper.h"
 #include "game/ai/MarkRunners.h"
 #include "game/ai/OffBallIdle.h"
 #include "game/ai/PitchZone.h"
@@ -53,6 +52,7 @@
 #include "game/ai/TeamRoles.h"
 #include "game/ai/TeamShape.h"
 #include "game/ai/Threat.h"
+#include "game/ai/ZoneAI.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimObjects.h"
 #include "game/match/FootballerAnim.h"
@@ -540,13 +540,14 @@ const HandlerModuleStep kInit[] = {
     {A, "TargetZoneSupport_Init", TargetZoneSupport_Init},
     // Team AI.
     {A, "TeamShape_InitRecords", TeamShape_InitRecords},
+    {A, "TeamRoles_Init", TeamRoles_Init},
     {A, "TeamPosition_Init", TeamPosition_Init},
     {A, "RunTarget_Init", RunTarget_Init},
     {A, "OffBallIdle_Init", OffBallIdle_Init},
     {F, "MoveChoice_Init", HandlerLists_InitMoveChoiceAtFirstStart},
     {R, "MoveChoice_Init", HandlerLists_InitMoveChoiceAtRestart},
     {A, "CallForBall_InitCallers", CallForBall_InitCallers},
-    {A, "MarkHelper_Init", MarkHelper_Init},
+    {A, "ZoneAI_Init", ZoneAI_Init},
     {A, "PitchZone_Init", PitchZone_Init},
     // Rules, pitch grid, collisions.
     {A, "Restart_Init", Restart_Init},
@@ -629,7 +630,8 @@ const HandlerModuleStep kReset[] = {
     {A, "OffBallIdle_Reset", OffBallIdle_Reset},
     {A, "MoveChoice_Reset", MoveChoice_Reset},
     {A, "CallForBall_Reset", CallForBall_Reset},
-    {A, "MarkHelper_Reset", MarkHelper_Reset},
+    {A, "ZoneAI_Reset", ZoneAI_Reset},
+    {A, "TeamRoles_Reset", TeamRoles_Reset},
     {A, "PitchZone_Reset", PitchZone_Reset},
     {A, "Threat_Reset", Threat_Reset},
     // The possessor brain: situation helpers, stage modules, pipeline.
@@ -734,7 +736,6 @@ const HandlerFrameStep kPrepare[] = {
     // Events the previous tick published.
     {"FootballerAnim_ClearPlayState", HandlerLists_ClearEachMansPlayState, MatchEntities_WasControlGained},
     {"MatchEntities_ClearChaserFlag", HandlerLists_ClearChaserOfTeamInPossession, MatchEntities_WasControlGained},
-    {"TeamRoles_OnControlGained", TeamRoles_OnControlGained, MatchEntities_WasControlGained},
     {"PossessorBrain_ControlGained", PossessorBrain_ControlGained, MatchEntities_WasControlGained},
     {"GKPlan_ControlGained", GKPlan_ControlGained, MatchEntities_WasControlGained},
     {"PlayerAI_ControlGained", PlayerAI_ControlGained, MatchEntities_WasControlGained},
@@ -756,6 +757,7 @@ const HandlerFrameStep kRestartEntry[] = {
     {"Ball_ClearTouchMode", HandlerLists_ClearBallTouchMode, nullptr},
     {"ActionTimer_FrameStart", ActionTimer_FrameStart, nullptr},
     {"CallForBall_RestartReset", CallForBall_RestartReset, nullptr},
+    {"TeamRoles_Tick", TeamRoles_Tick, nullptr},
     {"TeamShape_RestartReset", TeamShape_RestartReset, nullptr},
     {"TeamShape_ResetBrainWatch", TeamShape_ResetBrainWatch, nullptr},
     {"GKAttr_RestartReset", GKAttr_RestartReset, nullptr},
@@ -824,7 +826,7 @@ const HandlerFrameStep kAI[] = {
     {"OffBallIdle_Update", OffBallIdle_Update, nullptr},
     {"PlayerRuns_Update", PlayerRuns_Update, nullptr},
     {"MarkRunners_Update", MarkRunners_Update, nullptr},
-    {"MarkHelper_Update", MarkHelper_Update, nullptr},
+    {"ZoneAI_Update", ZoneAI_Update, nullptr},
     {"PossSituation_Update", PossSituation_Update, nullptr},
     {"PossStage_Update", PossStage_Update, nullptr},
     {"SpaceAroundHolder_Update", SpaceAroundHolder_Update, nullptr},
@@ -914,7 +916,6 @@ const HandlerFrameStep kRules[] = {
     {"PowerBar_Update", PowerBar_Update, nullptr},
     {"CallForBall_Validate", CallForBall_Validate, nullptr},
     {"CareerPlayer_Update", CareerPlayer_Update, nullptr},
-    {"TeamRoles_Update", TeamRoles_Update, nullptr},
     {"Support_UpdateGrid", Support_UpdateGrid, nullptr},
 };
 

@@ -64,7 +64,6 @@
 #include "game/match/CpuSubs.h"
 #include "game/ai/Difficulty.h"
 #include "game/ai/InterceptPlan.h"
-#include "game/ai/MarkHelper.h"
 #include "game/ai/MarkRunners.h"
 #include "game/ai/OffBallIdle.h"
 #include "game/ai/PitchZone.h"
@@ -81,6 +80,7 @@
 #include "game/ai/TeamRoles.h"
 #include "game/ai/TeamShape.h"
 #include "game/ai/Threat.h"
+#include "game/ai/ZoneAI.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimObjects.h"
 #include "game/match/FootballerAnim.h"
@@ -241,10 +241,11 @@ const Expected kInitList[] = {
     {A, "SetPieceTaker_InitFlags", SetPieceTaker_InitFlags}, {A, "MoveInstr_Init", MoveInstr_Init},
     {A, "TargetZone_Init", TargetZone_Init}, {A, "SetPiecePosHelper_Init", SetPiecePosHelper_Init},
     {A, "TargetZoneSupport_Init", TargetZoneSupport_Init}, {A, "TeamShape_InitRecords", TeamShape_InitRecords},
+    {A, "TeamRoles_Init", TeamRoles_Init},
     {A, "TeamPosition_Init", TeamPosition_Init}, {A, "RunTarget_Init", RunTarget_Init},
     {A, "OffBallIdle_Init", OffBallIdle_Init}, {F, "MoveChoice_Init", HandlerLists_InitMoveChoiceAtFirstStart},
     {R, "MoveChoice_Init", HandlerLists_InitMoveChoiceAtRestart},
-    {A, "CallForBall_InitCallers", CallForBall_InitCallers}, {A, "MarkHelper_Init", MarkHelper_Init},
+    {A, "CallForBall_InitCallers", CallForBall_InitCallers}, {A, "ZoneAI_Init", ZoneAI_Init},
     {A, "PitchZone_Init", PitchZone_Init}, {A, "Restart_Init", Restart_Init},
     {A, "RefDecision_Init", RefDecision_Init}, {A, "PitchGrid_Init", PitchGrid_Init},
     {A, "Offside_Init", Offside_Init}, {A, "MenCollision_Init", MenCollision_Init},
@@ -286,7 +287,8 @@ const Expected kResetList[] = {
     {A, "TeamPosition_Reset", TeamPosition_Reset}, {A, "ActionRequest_Reset", ActionRequest_Reset},
     {A, "ActionRequest_BufferReset", ActionRequest_BufferReset}, {A, "RunTarget_Reset", RunTarget_Reset},
     {A, "OffBallIdle_Reset", OffBallIdle_Reset}, {A, "MoveChoice_Reset", MoveChoice_Reset},
-    {A, "CallForBall_Reset", CallForBall_Reset}, {A, "MarkHelper_Reset", MarkHelper_Reset},
+    {A, "CallForBall_Reset", CallForBall_Reset}, {A, "ZoneAI_Reset", ZoneAI_Reset},
+    {A, "TeamRoles_Reset", TeamRoles_Reset},
     {A, "PitchZone_Reset", PitchZone_Reset}, {A, "Threat_Reset", Threat_Reset},
     {A, "PossSituation_Reset", PossSituation_Reset},
     {A, "PossStage_Reset", HandlerLists_ResetPossessorStagesBeforeShape},
@@ -353,7 +355,6 @@ const std::vector<HandlerFrameStep> kPrepareList = {
     {"PlayerAI_StartFrame", PlayerAI_StartFrame, nullptr},
     {"FootballerAnim_ClearPlayState", HandlerLists_ClearEachMansPlayState, MatchEntities_WasControlGained},
     {"MatchEntities_ClearChaserFlag", HandlerLists_ClearChaserOfTeamInPossession, MatchEntities_WasControlGained},
-    {"TeamRoles_OnControlGained", TeamRoles_OnControlGained, MatchEntities_WasControlGained},
     {"PossessorBrain_ControlGained", PossessorBrain_ControlGained, MatchEntities_WasControlGained},
     {"GKPlan_ControlGained", GKPlan_ControlGained, MatchEntities_WasControlGained},
     {"PlayerAI_ControlGained", PlayerAI_ControlGained, MatchEntities_WasControlGained},
@@ -374,6 +375,7 @@ const std::vector<HandlerFrameStep> kRestartEntryList = {
     {"Ball_ClearTouchMode", HandlerLists_ClearBallTouchMode, nullptr},
     {"ActionTimer_FrameStart", ActionTimer_FrameStart, nullptr},
     {"CallForBall_RestartReset", CallForBall_RestartReset, nullptr},
+    {"TeamRoles_Tick", TeamRoles_Tick, nullptr},
     {"TeamShape_RestartReset", TeamShape_RestartReset, nullptr},
     {"TeamShape_ResetBrainWatch", TeamShape_ResetBrainWatch, nullptr},
     {"GKAttr_RestartReset", GKAttr_RestartReset, nullptr},
@@ -431,7 +433,7 @@ const std::vector<HandlerFrameStep> kAIList = {
     {"SetPieceSeq_Update", SetPieceSeq_Update, nullptr}, {"TeamShape_Update", TeamShape_Update, nullptr},
     {"TeamPosition_Update", TeamPosition_Update, nullptr}, {"RunTarget_Update", RunTarget_Update, nullptr},
     {"OffBallIdle_Update", OffBallIdle_Update, nullptr}, {"PlayerRuns_Update", PlayerRuns_Update, nullptr},
-    {"MarkRunners_Update", MarkRunners_Update, nullptr}, {"MarkHelper_Update", MarkHelper_Update, nullptr},
+    {"MarkRunners_Update", MarkRunners_Update, nullptr}, {"ZoneAI_Update", ZoneAI_Update, nullptr},
     {"PossSituation_Update", PossSituation_Update, nullptr}, {"PossStage_Update", PossStage_Update, nullptr},
     {"SpaceAroundHolder_Update", SpaceAroundHolder_Update, nullptr},
     {"TeamShape_UpdateBrainWatch", TeamShape_UpdateBrainWatch, nullptr},
@@ -493,7 +495,7 @@ const std::vector<HandlerFrameStep> kRulesList = {
     {"TeamStats_Update", TeamStats_Update, nullptr}, {"MatchTick_Advance", MatchTick_Advance, nullptr},
     {"MatchEntities_PublishTouchEvents", MatchEntities_PublishTouchEvents, nullptr},
     {"PowerBar_Update", PowerBar_Update, nullptr}, {"CallForBall_Validate", CallForBall_Validate, nullptr},
-    {"CareerPlayer_Update", CareerPlayer_Update, nullptr}, {"TeamRoles_Update", TeamRoles_Update, nullptr},
+    {"CareerPlayer_Update", CareerPlayer_Update, nullptr},
     {"Support_UpdateGrid", Support_UpdateGrid, nullptr},
 };
 
