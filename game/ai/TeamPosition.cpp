@@ -16,6 +16,7 @@ constexpr Vector4 kIdle{0.0f, 0.0f, 0.0f, 1.0f};
 struct State {
     Vector4 target[2][11];
     Vector4 lastFree[2][11];
+    int haveFree[2][11]; // a free target was computed since the reset
     Vector4 lastBall;
     int haveLastBall; // a frame has run since the reset
     int freeze;
@@ -44,8 +45,11 @@ void RefreshCounts()
 void ResetKeepingTargets()
 {
     RefreshCounts();
-    for (auto &team : s.lastFree)
-        for (Vector4 &v : team) v = kIdle;
+    for (int t = 0; t < 2; t++)
+        for (int m = 0; m < 11; m++) {
+            s.lastFree[t][m] = kIdle;
+            s.haveFree[t][m] = 0;
+        }
     s.lastBall = kIdle;
     s.haveLastBall = 0;
     s.freeze = 0;
@@ -78,7 +82,9 @@ void TeamPosition_UpdateMan(int man, int team, int attackSign)
     TeamShape_GetManSpot(&spot, team, man);
     spot.w = 1.0f;
     Vector4 &last = s.lastFree[team][man];
-    if (s.freeze) {
+    // A man with no free target since the reset has no depth to keep: he
+    // takes his spot as if there were no freeze.
+    if (s.freeze && s.haveFree[team][man]) {
         Vector4 t{last.x, last.y, spot.z, last.w};
         last.z = spot.z;
         RunTarget_KeepClearOfHolder(team, &t);
@@ -93,6 +99,7 @@ void TeamPosition_UpdateMan(int man, int team, int attackSign)
     RunTarget_KeepClearOfHolder(team, &spot);
     s.target[team][man] = spot;
     last = spot;
+    s.haveFree[team][man] = 1;
 }
 
 void TeamPosition_Update()
