@@ -1,5 +1,6 @@
-// Goalkeeper positioning. A stand-in until the goalkeeper AI is built: its
-// entries, called by the match handler, do nothing.
+// Goalkeeper positioning. A stand-in until the goalkeeper AI is built: in
+// play a keeper whom no pad drives and who is not on the ball walks to his
+// target (his shape spot); nothing else is chosen yet.
 #pragma once
 
 struct Vector4;

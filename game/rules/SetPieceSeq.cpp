@@ -1,9 +1,11 @@
 #include "game/rules/SetPieceSeq.h"
 
-namespace {
-int s_stage = SETPIECESEQ_IN_PLAY;
-}
+#include "game/match/MatchPhase.h"
 
-void SetPieceSeq_Init() { s_stage = SETPIECESEQ_IN_PLAY; }
+void SetPieceSeq_Init() {}
 void SetPieceSeq_Update() {}
-int SetPieceSeq_GetStage() { return s_stage; }
+
+// No restart is sequenced yet: outside play the men stay where the restart
+// put them (the placed stage asks nothing of the team AI), and in play the
+// open-play moves run.
+int SetPieceSeq_GetStage() { return MatchPhase_GetState() == MATCHSTATE_IN_PLAY ? SETPIECESEQ_IN_PLAY : SETPIECESEQ_PLACED; }

@@ -1,6 +1,7 @@
 // Set-piece sequencing. A stand-in until the laws of the game and the set
-// pieces are built: it stays in its in-play stage, so the set-piece passes of
-// the team AI never run.
+// pieces are built: it sequences nothing, so it is in its in-play stage while
+// the ball is in play and in its placed stage (the men left where the restart
+// put them) otherwise.
 #pragma once
 
 // The sequencing stages.
@@ -14,5 +15,5 @@ enum SetPieceSeqStage {
 
 void SetPieceSeq_Init();
 void SetPieceSeq_Update();
-// The current stage (SETPIECESEQ_IN_PLAY while no restart is sequenced).
+// The current stage.
 int SetPieceSeq_GetStage();
