@@ -66,7 +66,25 @@ protected:
         ZoneAI_Init();
         PlaceBall(0.0f, 0.0f);
     }
-    void TearDown() override { Tweak_ResetValues(); }
+    // What the other suites of the program take as found.
+    void TearDown() override
+    {
+        Tweak_ResetValues();
+        MatchEntities_SetShootOutMode(0, 0);
+        MatchEntities_SetShootOutMode(1, 0);
+        SetPieceState_SetInProgress(0);
+        Possession_Init();
+        PlayerRuns_Init();
+        MarkRunners_Init();
+        IdleMen_Init();
+        TeamPosition_Init();
+        RunTarget_Init();
+        ActiveMan_Init();
+        MatchPhase_Reset();
+        // The men go back to the centre spot, as a fresh program has them.
+        for (int t = 0; t < 2; t++)
+            for (int m = 0; m < 11; m++) Footballer_Reset(Man(t, m), ManRef{t, m}, 0.0f, 0.0f, 0.0f);
+    }
 
     static Footballer *Man(int team, int slot) { return MatchEntities_GetMan(team, slot); }
     static void Put(int team, int slot, float x, float z, float heading = 0.0f)
