@@ -421,10 +421,10 @@ void MarkRunners_Refresh()
         }
         Vector4 p;
         MarkRunners_PredictRunner(&p, att, m.runner);
-        if (p.x != r.target.x || p.y != r.target.y || p.z != r.target.z || p.w != r.target.w) {
-            r.target = p;
-            MarkRunners_MarkPosition(&m.markPosition, m.runner, &r.target, def, d, r.kind);
-        }
+        if (p.x != r.target.x || p.y != r.target.y || p.z != r.target.z || p.w != r.target.w) r.target = p;
+        // Recomputed every frame: the ball and the defence line move even
+        // while the runner's target stands.
+        MarkRunners_MarkPosition(&m.markPosition, m.runner, &r.target, def, d, r.kind);
     }
 }
 
