@@ -91,6 +91,7 @@ struct ActionHooks {
     // control/PadSlot
     int (*padSlotGetTeam)(int port);
     int (*padSlotIsActive)(int port);
+    int (*padSlotGetTeamPad)(int side, int n);
     // control/PassTarget
     void (*passTargetBuildFans)(PassFan *fan, const KickMateGeometry *mates, int sector, const Footballer *passer,
                                 int distanceKind, float minimum);

@@ -625,14 +625,13 @@ bool BrainTarget(const Footballer *f, Vector4 *out)
     return valid != 0;
 }
 
-// The first man with a brain state, team 0's men before team 1's.
-const Footballer *FirstBrainMan()
+// The team's first man with a brain state, null when none has one.
+const Footballer *FirstBrainMan(int team)
 {
-    for (int t = 0; t < TEAMS; t++)
-        for (int m = 0; m < MEN; m++) {
-            const Footballer *f = MatchEntities_GetMan(t, m);
-            if (f && Footballer_GetBrainState(f) != BRAIN_NONE) return f;
-        }
+    for (int m = 0; m < MEN; m++) {
+        const Footballer *f = MatchEntities_GetMan(team, m);
+        if (f && Footballer_GetBrainState(f) != BRAIN_NONE) return f;
+    }
     return nullptr;
 }
 
@@ -919,13 +918,15 @@ void TeamShape_FindReferencePoint()
         s.referencePoint = Vector4{p->x + lx, p->y, p->z + lz, 1.0f};
         return;
     }
-    // The first man with a brain state leads the shapes while he knows where
-    // he is going.
-    Vector4 target;
-    if (const Footballer *f = FirstBrainMan(); f && BrainTarget(f, &target)) {
-        s.referencePoint = target;
-        s.referencePoint.w = 1.0f;
-        return;
+    // A team's first man with a brain state leads the shapes while he knows
+    // where he is going; team 0 is asked first.
+    for (int t = 0; t < TEAMS; t++) {
+        Vector4 target;
+        if (const Footballer *f = FirstBrainMan(t); f && BrainTarget(f, &target)) {
+            s.referencePoint = target;
+            s.referencePoint.w = 1.0f;
+            return;
+        }
     }
     // The earliest point of the ball's path that a controlled man reaches.
     int best = -1;

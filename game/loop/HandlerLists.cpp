@@ -19,7 +19,8 @@
 #include "game/actions/ManState.h"
 #include "game/actions/MoveChoice.h"
 #include "game/actions/PassChoice.h"
-#include "game/actions/PlayerMarker.h"
+#include "game/actions/ActionMarker.h"
+#include "game/actions/Rumble.h"
 #include "game/actions/PowerKick.h"
 #include "game/actions/RestartKick.h"
 #include "game/actions/Run.h"
@@ -71,6 +72,7 @@
 #include "game/control/PowerBar.h"
 #include "game/control/RestartRole.h"
 #include "game/control/Selection.h"
+#include "game/control/SetPieceButtons.h"
 #include "game/control/ShotAim.h"
 #include "game/control/Support.h"
 #include "game/control/TackleAnim.h"
@@ -478,7 +480,9 @@ const HandlerModuleStep kInit[] = {
     {A, "KickExec_Init", KickExec_Init},
     {A, "PowerKick_Init", PowerKick_Init},
     {A, "RestartKick_Init", RestartKick_Init},
-    {A, "PlayerMarker_Init", PlayerMarker_Init},
+    {A, "ActionMarker_Init", ActionMarker_Init},
+    {A, "Rumble_Init", Rumble_Init},
+    {A, "SetPieceButtons_Init", SetPieceButtons_Init},
     {A, "Run_ResetTurnBudget", Run_ResetTurnBudget},
     {F, "Run_ClearSprintTurnMode", Run_ClearSprintTurnMode},
     {A, "Run_InitStepTables", Run_InitStepTables},
@@ -686,6 +690,8 @@ const HandlerModuleStep kReset[] = {
     {D, "TackleEditor_Reset", TackleEditor_Reset},
     {D, "TackleAnim_Reset", TackleAnim_Reset},
     {A, "ChallengeReport_Reset", ChallengeReport_Reset},
+    {A, "SetPieceButtons_Reset", SetPieceButtons_Reset},
+    {A, "Rumble_DeInit", Rumble_DeInit},
     {A, "Situation_ResetHook", Situation_ResetHook},
     // The debug tools and the modules they drive.
     {D, "AnimFlags_Reset", AnimFlags_Reset},
@@ -914,6 +920,7 @@ const HandlerFrameStep kRules[] = {
     {"CallForBall_Validate", CallForBall_Validate, nullptr},
     {"CareerPlayer_Update", CareerPlayer_Update, nullptr},
     {"Support_UpdateGrid", Support_UpdateGrid, nullptr},
+    {"SetPieceButtons_Tick", SetPieceButtons_Tick, nullptr},
 };
 
 const HandlerFrameStep kRender[] = {
@@ -936,6 +943,7 @@ const HandlerFrameStep kRender[] = {
     {"Environment_RenderTransparent", HandlerLists_RenderEnvironmentTransparent, nullptr},
     // Markers and debug drawings.
     {"Selection_RenderMarkers", Selection_RenderMarkers, nullptr},
+    {"ActionMarker_RenderHook", ActionMarker_RenderHook, nullptr},
     {"GKCover_RenderDebug", GKCover_RenderDebug, nullptr},
     {"PeriodEnd_DrawDebug", PeriodEnd_DrawDebug, RefDecision_IsDisplayOn},
     // Replay overlay and text.

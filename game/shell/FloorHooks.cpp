@@ -3,6 +3,7 @@
 #include "game/shell/MatchHooks.h"
 
 #include "game/actions/ActionHooks.h"
+#include "game/actions/Rumble.h"
 #include "game/ai/CallForBall.h"
 #include "game/ai/Intercept.h"
 #include "game/ai/PitchZone.h"
@@ -101,6 +102,8 @@ int HasThought(const Footballer *f)
 
 void FloorHooks_Install()
 {
+    const RumbleHooks rumble = {PadMap_Rumble, PadMap_GetTimeMs};
+    Rumble_SetHooks(&rumble);
     // The match: one installer sets each match module's whole record.
     MatchHooks_Install();
 
@@ -208,6 +211,7 @@ void FloorHooks_Install()
     actions.onBallEvalResetLanding = OnBallEval_ResetLanding;
     actions.padSlotGetTeam = PadSlot_GetTeam;
     actions.padSlotIsActive = PadSlot_IsActive;
+    actions.padSlotGetTeamPad = PadSlot_GetTeamPad;
     actions.passTargetBuildFans = PassTarget_BuildFans;
     actions.passTargetChoosePassAnim = PassTarget_ChoosePassAnim;
     actions.passTargetChooseReceiver = PassTarget_ChooseReceiver;

@@ -16,6 +16,7 @@
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
 #include "game/characters/Pose.h"
+#include "game/match/AnimInfoTypes.h"
 #include "game/common/FileWrapper.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TestPaths.h"
@@ -384,6 +385,56 @@ TEST_F(DefaultAnimSet, SoakOfMenPlayingEveryAnimation)
     }
     EXPECT_GT(played, ANIMBANK_SLOTS);
     for (Man *m : men) Man_Destroy(m);
+    Man_UnLoad();
+}
+
+// The off-ball move of a man sent to a point is renewed only when his
+// animation finishes or may be left at once (property 4): every locomotion
+// cycle the move choice plays must do one or the other, or a man whose
+// target lies behind him runs on without end.
+TEST_F(DefaultAnimSet, LocomotionCyclesOfTheMoveChoiceComeToAnEnd)
+{
+    LoadMatch();
+    ManLoadParams p;
+    Man_GetDefaultLoadParams(&p);
+    p.defaultAnim = 908;
+    p.homeStrip = p.awayStrip = 0;
+    Man_Load(&p);
+    Man_SetAnimStep(34);
+    ManDesc d;
+    Man_InitDesc(&d);
+    d.height = 1.85f;
+    Man *man = Man_Create(&d);
+    ASSERT_NE(man, nullptr);
+    // The walks, jogs, runs, turn backs, support, overlap and offside-step
+    // runs of the locomotion choice, and the plain receive run it plays
+    // from standing with the run handler's contact variants.
+    const int moves[] = {13,  35,  36,  73,  272, 278, 279, 284, 285, 297,  298,  299,  300,  369,  370,  371, 374,
+                         378, 379, 380, 381, 383, 384, 1101, 1102, 1103, 1104, 1105, 1130, 1131, 1136, 1137, 1138};
+    std::vector<int> cycles;
+    for (int move : moves) cycles.push_back(AnimFlags_GetMoveRow(move)->animId);
+    for (int id = 1222; id <= 1229; id++) cycles.push_back(id);
+    int runs = 0;
+    for (int id : cycles) {
+        ASSERT_GE(AnimBank_GetSlot(id), 0) << id;
+        if (AnimFlags_GetValue2(nullptr, id, ANIMPROP_PLAY_MODE) != MANANIM_MODE_QUEUE) continue;
+        runs++;
+        if (Flag(id, ANIMPROP_LEAVE_AT_ONCE)) continue;
+        Man_SetPosition(man, 0.0f, 0.0f, 0.0f);
+        ASSERT_EQ(ManAnim_Play(man, MANANIM_MODE_NOW, id, nullptr), 1) << id;
+        Man_Update(man);
+        // Played once with nothing behind it, it finishes within its length.
+        const int ticks = (int)(AnimBank_GetLengthBySlot(AnimBank_GetSlot(id)) / 34.0f) + 2;
+        int finishing = 0;
+        for (int t = 0; t < ticks && !finishing; t++) {
+            finishing = ManAnim_IsFinishing(man);
+            Man_Update(man);
+            Man_ApplyVelocity(man);
+        }
+        EXPECT_TRUE(finishing) << "cycle " << id << " never ends";
+    }
+    EXPECT_GE(runs, 9) << "the plain run and the receive run with its variants are cycles";
+    Man_Destroy(man);
     Man_UnLoad();
 }
 

@@ -48,7 +48,8 @@
 #include "game/actions/ManState.h"
 #include "game/actions/MoveChoice.h"
 #include "game/actions/PassChoice.h"
-#include "game/actions/PlayerMarker.h"
+#include "game/actions/ActionMarker.h"
+#include "game/actions/Rumble.h"
 #include "game/actions/PowerKick.h"
 #include "game/actions/RestartKick.h"
 #include "game/actions/Situation.h"
@@ -96,6 +97,7 @@
 #include "game/control/PowerBar.h"
 #include "game/control/RestartRole.h"
 #include "game/control/Selection.h"
+#include "game/control/SetPieceButtons.h"
 #include "game/control/ShotAim.h"
 #include "game/control/Support.h"
 #include "game/control/TackleAnim.h"
@@ -210,7 +212,8 @@ const Expected kInitList[] = {
     {R, "InterceptPlan_Restart", InterceptPlan_Restart}, {R, "CallForBall_Restart", CallForBall_Restart},
     {A, "ActiveMan_Init", ActiveMan_Init}, {A, "KickExec_Init", KickExec_Init},
     {A, "PowerKick_Init", PowerKick_Init}, {A, "RestartKick_Init", RestartKick_Init},
-    {A, "PlayerMarker_Init", PlayerMarker_Init}, {A, "Run_ResetTurnBudget", Run_ResetTurnBudget},
+    {A, "ActionMarker_Init", ActionMarker_Init}, {A, "Rumble_Init", Rumble_Init},
+    {A, "SetPieceButtons_Init", SetPieceButtons_Init}, {A, "Run_ResetTurnBudget", Run_ResetTurnBudget},
     {F, "Run_ClearSprintTurnMode", Run_ClearSprintTurnMode}, {A, "Run_InitStepTables", Run_InitStepTables},
     {A, "Run_BuildTurnTables", Run_BuildTurnTables}, {A, "PassTarget_Init", PassTarget_Init},
     {A, "ShotAim_Init", ShotAim_Init}, {A, "KickExec_InitHook", KickExec_InitHook},
@@ -321,7 +324,8 @@ const Expected kResetList[] = {
     {A, "SetPieceMarking_Reset", SetPieceMarking_Reset}, {A, "GKSave_Reset", GKSave_Reset},
     {A, "ActionUpdate_Reset", ActionUpdate_Reset}, {A, "PassChoice_Reset", PassChoice_Reset},
     {D, "TackleEditor_Reset", TackleEditor_Reset}, {D, "TackleAnim_Reset", TackleAnim_Reset},
-    {A, "ChallengeReport_Reset", ChallengeReport_Reset}, {A, "Situation_ResetHook", Situation_ResetHook},
+    {A, "ChallengeReport_Reset", ChallengeReport_Reset}, {A, "SetPieceButtons_Reset", SetPieceButtons_Reset},
+    {A, "Rumble_DeInit", Rumble_DeInit}, {A, "Situation_ResetHook", Situation_ResetHook},
     {D, "AnimFlags_Reset", AnimFlags_Reset}, {D, "ActionTimer_Reset", ActionTimer_Reset},
     {D, "TackleAnim_ClearRegistrations", TackleAnim_ClearRegistrations},
     {D, "TackleOutcome_Reset", TackleOutcome_Reset}, {D, "Challenge_Reset", Challenge_Reset},
@@ -498,6 +502,7 @@ const std::vector<HandlerFrameStep> kRulesList = {
     {"PowerBar_Update", PowerBar_Update, nullptr}, {"CallForBall_Validate", CallForBall_Validate, nullptr},
     {"CareerPlayer_Update", CareerPlayer_Update, nullptr},
     {"Support_UpdateGrid", Support_UpdateGrid, nullptr},
+    {"SetPieceButtons_Tick", SetPieceButtons_Tick, nullptr},
 };
 
 const std::vector<HandlerFrameStep> kRenderList = {
@@ -516,6 +521,7 @@ const std::vector<HandlerFrameStep> kRenderList = {
     {"BallModel_Render", BallModel_Render, HandlerLists_BallShown},
     {"Environment_RenderTransparent", HandlerLists_RenderEnvironmentTransparent, nullptr},
     {"Selection_RenderMarkers", Selection_RenderMarkers, nullptr},
+    {"ActionMarker_RenderHook", ActionMarker_RenderHook, nullptr},
     {"GKCover_RenderDebug", GKCover_RenderDebug, nullptr},
     {"PeriodEnd_DrawDebug", PeriodEnd_DrawDebug, RefDecision_IsDisplayOn},
     {"Replay_RenderOverlay", Replay_RenderOverlay, Replay_IsActive},
