@@ -1,6 +1,7 @@
 #include "game/control/ActiveMan.h"
 
 #include "game/actions/ManState.h"
+#include "game/ai/PitchZone.h"
 #include "game/ai/PlayerAI.h"
 #include "game/match/FootballerAnim.h"
 #include "game/common/Tweak.h"
@@ -591,8 +592,12 @@ float ActiveMan_DistanceToIntercept(int side, int man)
     if (Possession_GetContactMan() == f) return 0.0f;
     const int state = Footballer_GetBrainState(f);
     if (state == BRAIN_LOOSE || state == BRAIN_LOOSE_ASSIST || state == BRAIN_AIR || state == BRAIN_CHASER ||
-        state == BRAIN_AFTER_TOUCH || state == BRAIN_HUMAN_CHASER)
-        return 0.0f;
+        state == BRAIN_AFTER_TOUCH || state == BRAIN_HUMAN_CHASER) {
+        // Only the man who wins the race to the ball (or anyone, while the
+        // race is undecided) counts as already there.
+        const Footballer *winner = PlayerAI_GetBallRaceWinner();
+        if (!winner || winner == f) return 0.0f;
+    }
     const int n = BallPath_GetLength();
     int i = Footballer_GetInterceptIndex(f, 0);
     if (n <= 0) return Horizontal(p, ball);
@@ -607,8 +612,11 @@ float ActiveMan_DistanceInPossession(int side, int man)
     const Footballer *f = ManIfValid(side, man);
     if (!f) return kNoCandidateDistance;
     const Vector4 *p = Footballer_GetLocation(f);
-    const Vector4 t = *BallPosition();
+    Vector4 t = *BallPosition();
     const int sign = MatchEntities_GetAttackSign(side);
+    // Out wide in the attacking end the target is pulled halfway in to the
+    // middle, so the man nearer the centre is preferred.
+    if (PitchZone_IsIn(PITCHZONE_ATTACKING_WIDE_30, &t, sign)) t.z *= 0.5f;
     const bool behind = sign >= 0 ? p->x < t.x : p->x > t.x;
     const float w = behind ? kBehindWeight : 1.0f;
     const float dx = (p->x - t.x) * w, dz = p->z - t.z;

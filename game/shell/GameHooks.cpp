@@ -32,7 +32,7 @@
 #include "game/ui/frontend/FeSprite.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/ScriptHost.h"
-#include "game/ui/Layout.h"
+#include "game/ui/layout/Layout.h"
 #include "game/ui/TextResource.h"
 #include "game/world/camera/View.h"
 #include "game/shell/StateRender.h"

@@ -1,6 +1,7 @@
 // Active men: slots from the controller table, the initial men, control
 // modes, slot cycling, the candidate distances and every switch rule.
 #include "game/ai/IdleMen.h"
+#include "game/ai/PitchZone.h"
 #include "game/ai/PlayerAI.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
@@ -157,6 +158,20 @@ TEST_F(ActiveManTest, DistancesBySituation)
     EXPECT_NEAR(ActiveMan_Distance(0, 6, 0), 20.0f, 1e-4f);
     EXPECT_EQ(ActiveMan_GetSituation(0), 0);
     EXPECT_EQ(ActiveMan_GetSituation(1), 3);
+}
+
+TEST_F(ActiveManTest, WideInTheAttackingEndTheTargetIsPulledHalfwayIn)
+{
+    ClearPitch();
+    // Side 0 attacks +x; the ball is out wide near the far corner.
+    const float x = PitchZone_GetWideX() + 5.0f;
+    Ball(x, 20.0f);
+    ActionScene::Place(Man(0, 6), x + 4.0f, 4.0f, 0.0f);
+    EXPECT_NEAR(ActiveMan_DistanceInPossession(0, 6), std::sqrt(16.0f + 36.0f), 1e-3f);
+    // Level with the middle of the pitch the ball counts where it is.
+    Ball(0.0f, 20.0f);
+    ActionScene::Place(Man(0, 6), 4.0f, 4.0f, 0.0f);
+    EXPECT_NEAR(ActiveMan_DistanceInPossession(0, 6), std::sqrt(16.0f + 256.0f), 1e-3f);
 }
 
 TEST_F(ActiveManTest, ClearlyBetterUsesTheSituationsMargin)
@@ -425,6 +440,28 @@ TEST_F(ActiveManTest, DistancesToTheReceiverAndToTheInterceptPoint)
     Possession_Init();
     Footballer_SetBrainState(Man(0, 5), BRAIN_LOOSE);
     EXPECT_FLOAT_EQ(ActiveMan_DistanceToIntercept(0, 5), 0.0f);
+    // ...unless the race to the ball is decided for someone else.
+    PlayerAI_ClearBallRace();
+    Footballer *rival = Man(1, 6);
+    Footballer_SetBrainState(Man(0, 5), BRAIN_CHASER);
+    Footballer_SetBrainState(rival, BRAIN_CHASER);
+    const auto plan = [](Footballer *f, float x, float time) {
+        PlayerAIRecord *r = PlayerAI_GetRecord(f);
+        r->reachable = 1;
+        r->planKind = 8;
+        r->moveTarget = r->reachPoint = Vector4{x, 0.0f, 0.0f, 1.0f};
+        r->timeToReach = time;
+        r->reachIndex = 10;
+        return r;
+    };
+    PlayerAIRecord *mine = plan(Man(0, 5), 0.0f, 500.0f);
+    plan(rival, 3.0f, 200.0f);
+    PlayerAI_RunBallRace(Man(0, 5), mine);
+    ASSERT_EQ(PlayerAI_GetBallRaceWinner(), rival);
+    EXPECT_NEAR(ActiveMan_DistanceToIntercept(0, 5), 10.0f, 1e-4f);
+    PlayerAI_ClearBallRace();
+    EXPECT_FLOAT_EQ(ActiveMan_DistanceToIntercept(0, 5), 0.0f);
+    Footballer_SetBrainState(rival, 0);
     Footballer_SetBrainState(Man(0, 5), 0);
     // A man outside the side answers the farthest distance.
     EXPECT_GT(ActiveMan_DistanceToHolder(0, 11), 100.0f);
