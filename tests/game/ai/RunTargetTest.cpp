@@ -1,5 +1,9 @@
 #include "tests/game/ai/OffBallFixture.h"
 
+#include "game/characters/Man.h"
+#include "game/characters/ManAnim.h"
+#include "tests/support/ActionScene.h"
+
 #include <cmath>
 
 namespace {
@@ -287,4 +291,75 @@ TEST_F(RunTargetTest, OffsideLatchHoldsOneReportForASecond)
     }
     EXPECT_EQ(RunTarget_IsOffsideLatched(), 0);
     EXPECT_EQ(RunTarget_GetLatchedSlot(), -1);
+}
+
+// The holder's and the runner's current animations, through the action
+// scene's bank.
+TEST(RunTargetAnimTest, AHolderStridingOutKeepsMatesFurtherAheadAndARunnerRunsOnHisWay)
+{
+    ActionScene scene;
+    ASSERT_TRUE(scene.bank.loaded);
+    MatchEntities_SetAttackSign(0, 1);
+    MatchEntities_SetAttackSign(1, -1);
+    Possession_Init();
+    RunTarget_Init();
+    Footballer *holder = ActionScene::Man(0, 5);
+    ActionScene::Place(holder, 0.0f, 0.0f, 0.0f);
+    ActionBank::SetProperty(ACTIONBANK_STEP, 13);
+    ASSERT_EQ(ManAnim_Play(Footballer_GetMan(holder), MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_STEP), nullptr), 1);
+    Man_Update(Footballer_GetMan(holder));
+    ActionScene::Place(holder, 0.0f, 0.0f, 0.0f);
+    Possession_GiveBallTo(holder);
+    Possession_EndFrame();
+    Possession_EndFrame();
+    struct Case {
+        float tx, tz;
+        int moved;
+        float ex, ez;
+    } cases[] = {
+        {12.0f, 0.0f, 1, 15.0f, 0.0f},  // straight ahead: 15 m
+        {12.0f, 3.0f, 1, 15.0f * 12.0f / std::sqrt(153.0f), 15.0f * 3.0f / std::sqrt(153.0f)}, // 14 degrees off
+        {0.0f, 12.0f, 0, 0.0f, 12.0f},  // to his side: 10 m
+        {-8.0f, 0.0f, 1, -10.0f, 0.0f}, // behind him
+    };
+    for (const Case &c : cases) {
+        Vector4 t{c.tx, 0.0f, c.tz, 1.0f};
+        EXPECT_EQ(RunTarget_KeepClearOfHolder(0, &t), c.moved) << c.tx << "," << c.tz;
+        EXPECT_NEAR(t.x, c.ex, 1e-3f) << c.tx << "," << c.tz;
+        EXPECT_NEAR(t.z, c.ez, 1e-3f) << c.tx << "," << c.tz;
+    }
+    ActionBank::SetProperty(ACTIONBANK_STEP, 13, false);
+
+    // A runner whose animation has property 14 merges a second pattern
+    // started at his heading (here +z, sector 0) into the one along the
+    // attack (sector 4); one without it keeps the attack's pattern alone.
+    Footballer *runner = ActionScene::Man(0, 7);
+    ActionScene::Place(runner, -5.0f, 0.0f, 1.5707964f);
+    for (bool running : {true, false}) {
+        ActionBank::SetProperty(ACTIONBANK_STEP, 14, running);
+        ASSERT_EQ(ManAnim_Play(Footballer_GetMan(runner), MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_STEP), nullptr), 1);
+        Man_Update(Footballer_GetMan(runner));
+        ActionScene::Place(runner, -5.0f, 0.0f, 1.5707964f);
+        RunPattern p;
+        RunTarget_PlacePattern(&p, kRunBasePattern, 4);
+        if (running) {
+            RunPattern q;
+            RunTarget_PlacePattern(&q, kRunBasePattern, 0);
+            RunTarget_MergePatterns(&p, &q);
+        }
+        float free[kRunSectors];
+        RunTarget_FreeDistances(0, 7, free, 15.0f);
+        const Vector4 from = *Footballer_GetPosition(runner);
+        for (uint32_t seed : {3u, 4u, 5u}) {
+            CRand_Seed(seed);
+            Vector4 expected{};
+            const int any = RunTarget_Pick(&expected, &p, free, &from);
+            CRand_Seed(seed);
+            Vector4 out{};
+            ASSERT_EQ(RunTarget_RoleRun(&out, 0, 7), any) << running << " " << seed;
+            EXPECT_NEAR(out.x, expected.x, 1e-4f) << running << " " << seed;
+            EXPECT_NEAR(out.z, expected.z, 1e-4f) << running << " " << seed;
+        }
+    }
+    ActionBank::SetProperty(ACTIONBANK_STEP, 14, false);
 }
