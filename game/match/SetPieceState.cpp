@@ -274,6 +274,7 @@ void SetPieceState_Begin()
 }
 
 int SetPieceState_IsInProgress() { return s.inProgress; }
+int SetPieceState_IsPickedMan(int) { return 0; }
 void SetPieceState_SetInProgress(int v) { s.inProgress = v; }
 int32_t SetPieceState_GetRestartType() { return s.restartType; }
 

@@ -140,6 +140,9 @@ void SetPieceState_Begin();
 int SetPieceState_IsInitialised();
 
 int SetPieceState_IsInProgress();
+// 1 when the slot is one of the up to two men the set-piece positioning
+// picked for the restart; never, until the set pieces are built.
+int SetPieceState_IsPickedMan(int slot);
 void SetPieceState_SetInProgress(int v);
 int32_t SetPieceState_GetRestartType();
 // Also sets the camera mode (and a step) for the type.
