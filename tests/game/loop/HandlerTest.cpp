@@ -164,7 +164,7 @@
 #include "game/rules/ShortPass.h"
 #include "game/rules/TargetZone.h"
 #include "game/rules/TargetZoneSupport.h"
-#include "game/world/BallModel.h"
+#include "game/world/environment/BallModel.h"
 #include "tests/Core/math/MathTestSupport.h"
 
 namespace {
