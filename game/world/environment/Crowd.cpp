@@ -329,8 +329,10 @@ int Crowd_Init(const CrowdParams *params)
         ModelNode *root = NodeModel_GetRootNode(model);
         NodeModel_SetSubtreeClipMode(root, 1, 1);
         NodeModel_SetSubtreeLighting(root, 1, 0);
-        for (ModelNode *n = root; n; n = NodeModel_GetNextNode(n))
+        for (ModelNode *n = root; n; n = NodeModel_GetNextNode(n)) {
             for (MeshInstance *m = NodeModel_GetNodeMesh(n); m; m = NodeModel_GetNextMesh(m)) NodeModel_UpdateMeshBox(m);
+            NodeModel_UpdateNodeBox(n);
+        }
         NodeModel_UpdateMatrices(model);
         NodeModel_UpdateBounds(model);
 
@@ -419,8 +421,9 @@ int Crowd_GetReaction(int side) { return side >= 0 && side < CROWD_SIDES ? s.rea
 
 float Crowd_FrameMs(float seconds)
 {
-    if (!(seconds >= 0.0f)) seconds = 0.0f;
-    if (seconds > CROWD_LONG_FRAME_S) seconds = CROWD_LONG_FRAME_AS_S;
+    // Before the first present the engine knows no frame time: a frame of
+    // none would hold the crowd still, so it counts like a long one.
+    if (!(seconds > 0.0f) || seconds > CROWD_LONG_FRAME_S) seconds = CROWD_LONG_FRAME_AS_S;
     return seconds * 1000.0f;
 }
 
@@ -456,8 +459,12 @@ void Crowd_SetStadiumView(int fullStadium)
     for (ModelNode *n = NodeModel_GetRootNode(s.stands.nodeModel); n; n = NodeModel_GetNextNode(n)) {
         int show = !(NodeModel_GetNodeId(n) & CROWD_STADIUM_VIEW_BIT) || fullStadium;
         if (show && haveCamera && NodeModel_GetNodeMesh(n)) {
-            Vector4 lo, hi;
-            NodeModel_GetNodeBox(n, &lo, &hi);
+            const Vector4 *corners = NodeModel_GetNodeCorners(n);
+            Vector4 lo = corners[0], hi = corners[0];
+            for (int c = 1; c < 8; ++c) {
+                lo.x = fminf(lo.x, corners[c].x), lo.y = fminf(lo.y, corners[c].y), lo.z = fminf(lo.z, corners[c].z);
+                hi.x = fmaxf(hi.x, corners[c].x), hi.y = fmaxf(hi.y, corners[c].y), hi.z = fmaxf(hi.z, corners[c].z);
+            }
             // The box around the node's bounding sphere.
             const float cx = (lo.x + hi.x) * 0.5f, cy = (lo.y + hi.y) * 0.5f, cz = (lo.z + hi.z) * 0.5f;
             const float dx = hi.x - cx, dy = hi.y - cy, dz = hi.z - cz;

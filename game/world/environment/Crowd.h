@@ -121,7 +121,8 @@ const CrowdTrack *Crowd_GetTrackState(int side);
 
 // ---- what the tests and the replay ask
 
-// Milliseconds an update counts for a frame of `seconds`.
+// Milliseconds an update counts for a frame of `seconds`: frames longer than
+// 0.1 s, and a frame time not known yet (0), count as 20 ms.
 float Crowd_FrameMs(float seconds);
 // The texture index a track asks for within its side's frames.
 int Crowd_GetTrackTextureIndex(int side);

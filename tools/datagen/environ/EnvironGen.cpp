@@ -567,7 +567,8 @@ std::vector<uint8_t> EnvironGen_StandsModel()
 {
     const float hl = PITCH_LENGTH / 2, hw = PITCH_WIDTH / 2;
     BlobNodeModel model;
-    model.meshFlags = MESH_LIT;
+    // The crowd's view test takes each node's bounds from its vertices.
+    model.meshFlags = MESH_LIT | MESH_KEEP_ARRAYS;
     // Crowd surfaces 0.1 m in front of the stands' faces, one texture
     // repeat every 4 m.
     model.meshes.push_back(Quad({hl + 8.9f, 1.0f, 44.0f}, {0, 0, -88.0f}, {0, 10.0f, 0}, 22.0f, 2.5f)); // away end
@@ -690,7 +691,8 @@ std::vector<uint8_t> EnvironGen_BallArchive()
     e.push_back({"ballshad.dds", Str(Texture(P8, 16, 16, shade, 0))});
     for (int kind = 0; kind < 2; ++kind) {
         BlobNodeModel ball;
-        ball.meshFlags = MESH_LIT;
+        // The radius is half the ball's extent, read from its vertices.
+        ball.meshFlags = MESH_LIT | MESH_KEEP_ARRAYS;
         ball.meshes.push_back(ModelWriter_Ball(ENVIRONGEN_BALL_RADIUS, kind ? 8 : 12, kind ? 16 : 24, 0));
         ball.listed = {true};
         ball.textureNames = {kind ? "altball0" : "ball0"};
