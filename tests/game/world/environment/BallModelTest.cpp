@@ -44,9 +44,9 @@ protected:
         MatchInfo_Free();
         EnvironmentFixture::TearDown();
     }
-    static void Venue(int weather, int night)
+    static void Venue(int weather, int night, int stadium = 0)
     {
-        MatchInfo_SetVenue(0, weather, night);
+        MatchInfo_SetVenue(stadium, weather, night);
         FxManager_ResetForMatch();
     }
     // The camera at `eye`, looking at the centre spot.
@@ -248,11 +248,15 @@ TEST_F(BallModelTest, BallShadowsOnePerSunOrFloodlightEachPixelDarkenedOnce)
 {
     struct Case {
         const char *name;
-        int weather, night, shadows;
-    } cases[] = {{"day", 0, 0, 1}, {"night", 0, 1, 4}, {"night rain", 1, 1, 4}};
+        int weather, night, stadium, shadows;
+        int invisible; // the sun's shadow in heavy rain has alpha 0
+    } cases[] = {{"day", 0, 0, 0, 1, 0},
+                 {"night", 0, 1, 0, 4, 0},
+                 {"night rain", 1, 1, 0, 4, 0},
+                 {"heavy rain without floodlights", 2, 0, 10, 1, 1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Venue(c.weather, c.night);
+        Venue(c.weather, c.night, c.stadium);
         ASSERT_EQ(BallModel_Load(), 0);
         BallModel_Update();
         RenderState_SetStencilEnable(0);
@@ -266,6 +270,7 @@ TEST_F(BallModelTest, BallShadowsOnePerSunOrFloodlightEachPixelDarkenedOnce)
         const uint32_t a = LightingSetup_GetShadowColour(&at) >> 24;
         ASSERT_FALSE(log.factors.empty());
         EXPECT_EQ(log.factors.front(), a << 24 | a << 16 | a << 8 | a);
+        if (c.invisible) EXPECT_EQ(log.factors.front(), 0u);
         // The stencil is off again afterwards.
         EXPECT_EQ(RenderState_SetStencilEnable(0), 0u);
         BallModel_Unload();
