@@ -41,11 +41,14 @@ int ActionAnim_IsWithinTurnRange(const RunMoveState *state)
 
 int ActionAnim_ChooseReceiveOrTurn(ActionPlan *plan, Footballer *f, RunMoveState *state, int kind)
 {
-    if (ActionAnim_IsWithinTurnRange(state)) {
-        if (state->flag9 || state->flag11) return Run_ChooseTurnOnSpot(state, plan);
-        return Run_ChooseSettleAnim(plan, nullptr, f, 0);
-    }
+    if (ActionAnim_IsWithinTurnRange(state)) return ActionAnim_ChooseTurn(plan, f, state);
     return Run_ChooseReceiveTurn(f, plan, state, kind);
+}
+
+int ActionAnim_ChooseTurn(ActionPlan *plan, Footballer *f, RunMoveState *state)
+{
+    if (state->flag9 || state->flag11) return Run_ChooseTurnOnSpot(state, plan);
+    return Run_ChooseSettleAnim(plan, nullptr, f, 0);
 }
 
 int ActionAnim_ChooseFacingStep(ActionPlan *plan, Footballer *f, const RunMoveState *state)

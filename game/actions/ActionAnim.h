@@ -29,6 +29,9 @@ void ActionAnim_ResetPassResult(PassResult *r);
 // The turn test and choice of the receive executor.
 int ActionAnim_IsWithinTurnRange(const RunMoveState *state);
 int ActionAnim_ChooseReceiveOrTurn(ActionPlan *plan, Footballer *f, RunMoveState *state, int kind);
+// A turn inside the turn range: on the spot for a state that may turn there,
+// else the settle animation.
+int ActionAnim_ChooseTurn(ActionPlan *plan, Footballer *f, RunMoveState *state);
 int ActionAnim_ChooseFacingStep(ActionPlan *plan, Footballer *f, const RunMoveState *state);
 int ActionAnim_ChooseStepTowards(ActionPlan *plan, Footballer *f, int now);
 int ActionAnim_ChooseTurnStep(ActionPlan *plan, Footballer *f, int now);

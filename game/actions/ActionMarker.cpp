@@ -107,3 +107,6 @@ void ActionMarker_DrawAutoHome(int team)
     const Vector4 start = {from->x, 0.3f, from->z, 1.0f};
     DebugDraw_Line(&start, &target, &colour);
 }
+
+void ActionMarker_Init() {}
+void ActionMarker_RenderHook() {}

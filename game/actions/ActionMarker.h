@@ -37,3 +37,8 @@ void ActionMarker_DrawArrow(const Vector4 *position, float angle, float length, 
 // opposition-home frames ahead and a line to it from the selected man, while
 // a human drives the team and the opponents hold the ball.
 void ActionMarker_DrawAutoHome(int team);
+
+// The match-module init and the match render's hook: the marker keeps
+// nothing between frames, so both do nothing.
+void ActionMarker_Init();
+void ActionMarker_RenderHook();

@@ -933,10 +933,10 @@ void ActionRequest_DispatchSetPiecePressed(int button, Footballer *f)
     s_req.latches[button] = 0;
     if (SetPieceState_IsDelayActive()) return;
     switch (button) {
-    case 4: ActionHooks_Get()->setPieceButtonsPress4(f); break;
-    case 5: ActionHooks_Get()->setPieceButtonsPress5(f); break;
-    case 6: ActionHooks_Get()->setPieceButtonsPress6(f); break;
-    case 7: ActionHooks_Get()->setPieceButtonsPress7(f); break;
+    case PAD_BUTTON_FOURTH: ActionHooks_Get()->setPieceButtonsPress4(f); break;
+    case PAD_BUTTON_SHOOT: ActionHooks_Get()->setPieceButtonsPress5(f); break;
+    case PAD_BUTTON_PASS: ActionHooks_Get()->setPieceButtonsPress6(f); break;
+    case PAD_BUTTON_ALTERNATIVE: ActionHooks_Get()->setPieceButtonsPress7(f); break;
     case 8: CareerPlayer_ToggleFocus(); break;
     default: break;
     }
@@ -946,10 +946,10 @@ void ActionRequest_DispatchSetPieceDown(int button, Footballer *f)
 {
     if (SetPieceState_IsDelayActive()) return;
     switch (button) {
-    case 4: ActionHooks_Get()->setPieceButtonsHold4(f); break;
-    case 5: ActionHooks_Get()->setPieceButtonsHold5(f); break;
-    case 6: ActionHooks_Get()->setPieceButtonsHold6(f); break;
-    case 7: ActionHooks_Get()->setPieceButtonsHold7(f); break;
+    case PAD_BUTTON_FOURTH: ActionHooks_Get()->setPieceButtonsHold4(f); break;
+    case PAD_BUTTON_SHOOT: ActionHooks_Get()->setPieceButtonsHold5(f); break;
+    case PAD_BUTTON_PASS: ActionHooks_Get()->setPieceButtonsHold6(f); break;
+    case PAD_BUTTON_ALTERNATIVE: ActionHooks_Get()->setPieceButtonsHold7(f); break;
     default: break;
     }
 }
@@ -958,8 +958,8 @@ void ActionRequest_DispatchSetPieceReleased(int button, Footballer *f)
 {
     if (SetPieceState_IsDelayActive()) return;
     const int type = SetPieceState_GetRestartType();
-    if (button == 5) ActionHooks_Get()->setPieceButtonsRelease5(f);
-    else if (button == 7) ActionHooks_Get()->setPieceButtonsRelease7(f);
+    if (button == PAD_BUTTON_SHOOT) ActionHooks_Get()->setPieceButtonsRelease5(f);
+    else if (button == PAD_BUTTON_ALTERNATIVE) ActionHooks_Get()->setPieceButtonsRelease7(f);
     else if (button == 13 && (type == 3 || type == 5 || type == 6)) ActionHooks_Get()->setPieceStartSwitchRestart();
 }
 

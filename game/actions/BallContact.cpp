@@ -356,6 +356,12 @@ void BallContact_OnRebound(KickRecord *record, BallState *)
 int BallContact_IsIdle(const KickRecord *record) { return record && record->contactState == 0; }
 int BallContact_GetKickFlag(const KickRecord *record) { return record ? record->kickFlag : 0; }
 
+int BallContact_GetKickSubFlag()
+{
+    const KickRecord *record = MatchEntities_GetKickRecord(0);
+    return record ? record->contactFlag2 : 0;
+}
+
 int BallContact_GetLastKickType()
 {
     const KickRecord *record = MatchEntities_GetKickRecord(0);

@@ -138,24 +138,72 @@ int ManAction_IsCrossRequested(const Footballer *f)
     return b && b->requestPending && b->requestCode >= ACTION_CROSS && b->requestCode <= ACTION_CROSS_VARIANT_RELEASE;
 }
 
-#define VECTOR_ACCESS(Set, Get, field)                                                                                \
-    void ManAction_##Set(Footballer *f, const Vector4 *v)                                                             \
-    {                                                                                                                 \
-        ManActionBlock *b = BlockOf(f);                                                                               \
-        if (b && v) b->field = *v;                                                                                    \
-    }                                                                                                                 \
-    const Vector4 *ManAction_##Get(const Footballer *f)                                                               \
-    {                                                                                                                 \
-        const ManActionBlock *b = BlockOf(f);                                                                         \
-        return b ? &b->field : &kZero;                                                                                \
-    }
-VECTOR_ACCESS(SetDirection, GetDirection, direction)
-VECTOR_ACCESS(SetStick, GetStick, stick)
-VECTOR_ACCESS(SetPrevStick, GetPrevStick, previousStick)
-VECTOR_ACCESS(SetVectorA, GetVectorA, vectorA)
-VECTOR_ACCESS(SetVectorB, GetVectorB, vectorB)
-VECTOR_ACCESS(SetVectorC, GetVectorC, vectorC)
-#undef VECTOR_ACCESS
+void ManAction_SetDirection(Footballer *f, const Vector4 *v)
+{
+    ManActionBlock *b = BlockOf(f);
+    if (b && v) b->direction = *v;
+}
+const Vector4 *ManAction_GetDirection(const Footballer *f)
+{
+    const ManActionBlock *b = BlockOf(f);
+    return b ? &b->direction : &kZero;
+}
+
+void ManAction_SetStick(Footballer *f, const Vector4 *v)
+{
+    ManActionBlock *b = BlockOf(f);
+    if (b && v) b->stick = *v;
+}
+const Vector4 *ManAction_GetStick(const Footballer *f)
+{
+    const ManActionBlock *b = BlockOf(f);
+    return b ? &b->stick : &kZero;
+}
+
+void ManAction_SetPrevStick(Footballer *f, const Vector4 *v)
+{
+    ManActionBlock *b = BlockOf(f);
+    if (b && v) b->previousStick = *v;
+}
+const Vector4 *ManAction_GetPrevStick(const Footballer *f)
+{
+    const ManActionBlock *b = BlockOf(f);
+    return b ? &b->previousStick : &kZero;
+}
+
+void ManAction_SetVectorA(Footballer *f, const Vector4 *v)
+{
+    ManActionBlock *b = BlockOf(f);
+    if (b && v) b->vectorA = *v;
+}
+const Vector4 *ManAction_GetVectorA(const Footballer *f)
+{
+    const ManActionBlock *b = BlockOf(f);
+    return b ? &b->vectorA : &kZero;
+}
+
+void ManAction_SetVectorB(Footballer *f, const Vector4 *v)
+{
+    ManActionBlock *b = BlockOf(f);
+    if (b && v) b->vectorB = *v;
+}
+const Vector4 *ManAction_GetVectorB(const Footballer *f)
+{
+    const ManActionBlock *b = BlockOf(f);
+    return b ? &b->vectorB : &kZero;
+}
+
+void ManAction_SetVectorC(Footballer *f, const Vector4 *v)
+{
+    ManActionBlock *b = BlockOf(f);
+    if (b && v) b->vectorC = *v;
+}
+const Vector4 *ManAction_GetVectorC(const Footballer *f)
+{
+    const ManActionBlock *b = BlockOf(f);
+    return b ? &b->vectorC : &kZero;
+}
+
 
 void ManAction_SetHoldTime(Footballer *f, float ms)
 {

@@ -94,25 +94,8 @@ void ResetPlans()
         }
 }
 
-// What one call works with.
-struct Move {
-    int anim;
-    Vector4 toTarget;
-    float facing;
-    float ballDistance;
-    float ballAngle;
-    float d;
-    float t;
-    int type;
-    int m;
-    int foot;
-    ActionPlan *plan;
-    Footballer *f;
-    int team;
-    int slot;
-};
 
-int Footed(const Move &mv, int a, int b) { return mv.foot == 0 ? a : b; }
+int Footed(const MoveChoiceMove &mv, int a, int b) { return mv.foot == 0 ? a : b; }
 
 // The move's animation into the plan's parameters (once); its id or -1.
 int Params(ActionPlan *plan, int move)
@@ -129,10 +112,10 @@ int Params(ActionPlan *plan, int move)
 // A fixed result: the move, or none when it plays nothing.
 int Resolved(int move) { return AnimProp_ResolveId(move) < 0 ? ACTION_NO_ANIM : move; }
 
-int Type4(Move &mv);
-int Type0(Move &mv);
+} // namespace
 
-int Type2(Move &mv)
+
+int MoveChoice_Type2(MoveChoiceMove &mv)
 {
     int move;
     switch (mv.m) {
@@ -161,7 +144,7 @@ int Type2(Move &mv)
     return move;
 }
 
-int Type3(Move &mv)
+int MoveChoice_Type3(MoveChoiceMove &mv)
 {
     switch (mv.m) {
     case 1: return Resolved(225);
@@ -175,7 +158,7 @@ int Type3(Move &mv)
     }
 }
 
-int Type6(Move &mv)
+int MoveChoice_Type6(MoveChoiceMove &mv)
 {
     switch (mv.m) {
     case 1: return Resolved(225);
@@ -195,7 +178,7 @@ int Type6(Move &mv)
     }
 }
 
-int Type4(Move &mv)
+int MoveChoice_Type4(MoveChoiceMove &mv)
 {
     switch (mv.m) {
     case 1: return Resolved(225);
@@ -221,7 +204,7 @@ int Type4(Move &mv)
 }
 
 // Overlap run for a man ahead of his own holder (type 0 result none).
-int OverlapRun(Move &mv)
+static int OverlapRun(MoveChoiceMove &mv)
 {
     const Footballer *holder = Possession_HasHolder() ? Possession_GetHolder() : nullptr;
     if (!holder || Footballer_GetTeam(holder) != mv.team || holder == mv.f) return ACTION_NO_ANIM;
@@ -240,14 +223,15 @@ int OverlapRun(Move &mv)
     return chain->count > 0 ? chain->entries[0].requestedId : ACTION_NO_ANIM;
 }
 
-int Type0(Move &mv)
+int MoveChoice_Type0(MoveChoiceMove &mv)
 {
     int anim = ACTION_NO_ANIM;
     switch (mv.m) {
     case 3: case 6: anim = Run_ChooseStopAnim(mv.plan, mv.f); break;
     case 4: anim = Resolved(mv.t < 0.0f ? 265 : 264); break;
     case 5:
-        if (std::fabs(mv.ballAngle) > 45.0f / kDeg && std::fabs(mv.ballAngle) < 135.0f / kDeg) anim = Type4(mv);
+        if (std::fabs(mv.ballAngle) > 45.0f / kDeg && std::fabs(mv.ballAngle) < 135.0f / kDeg)
+            anim = MoveChoice_Type4(mv);
         else anim = Run_ChooseStopAnim(mv.plan, mv.f);
         break;
     case 7: anim = Resolved(Footed(mv, 383, 384)); break;
@@ -282,7 +266,7 @@ int Type0(Move &mv)
 // A man on a set-piece run beside his own holder, facing the attacked half
 // and well short of his target with no opponent near, runs the support run
 // in place of the plain runs.
-int SupportRun(const Move &mv, int anim)
+static int SupportRun(const MoveChoiceMove &mv, int anim)
 {
     const int played = anim == ACTION_NO_ANIM ? -1 : AnimProp_ResolveId(anim);
     if (played != MOVECHOICE_ANIM_PLAIN_RUN_A && played != MOVECHOICE_ANIM_PLAIN_RUN_B) return anim;
@@ -306,7 +290,7 @@ int SupportRun(const Move &mv, int anim)
     return straight ? MOVECHOICE_ANIM_SUPPORT_STRAIGHT_BALL_POS : MOVECHOICE_ANIM_SUPPORT_ANGLED_BALL_POS;
 }
 
-int Type5(Move &mv)
+int MoveChoice_Type5(MoveChoiceMove &mv)
 {
     switch (mv.m) {
     case 2:
@@ -315,7 +299,7 @@ int Type5(Move &mv)
     case 3: return Resolved(Footed(mv, 320, 321));
     case 6:
         if (std::fabs(mv.t) > 157.5f / kDeg) return Resolved(Footed(mv, 284, 285));
-        return Type0(mv);
+        return MoveChoice_Type0(mv);
     default: break;
     }
     // The movement handler's run toward the target.
@@ -331,7 +315,7 @@ int Type5(Move &mv)
     return Params(mv.plan, run) < 0 ? ACTION_NO_ANIM : run;
 }
 
-int Type7(Move &mv)
+int MoveChoice_Type7(MoveChoiceMove &mv)
 {
     if (mv.m == 5) return Resolved(Footed(mv, 380, 381));
     if (mv.m == 7) {
@@ -340,18 +324,18 @@ int Type7(Move &mv)
         Run_SetMoveTarget(&move, mv.f, ACTION_LOCOMOTION_SPRINT, 0, 0, 1, tp);
         return Run_ExecMove(mv.plan, mv.f, ACTION_LOCOMOTION_SPRINT, &move);
     }
-    return Type5(mv);
+    return MoveChoice_Type5(mv);
 }
 
-int Type1(Move &mv)
+int MoveChoice_Type1(MoveChoiceMove &mv)
 {
     if (mv.m == 0) return Run_ChooseSettleAnim(mv.plan, nullptr, mv.f, 1);
     if (mv.m == 1) return Run_ChooseSettleAnim(mv.plan, nullptr, mv.f, 0);
-    return Type0(mv);
+    return MoveChoice_Type0(mv);
 }
 
 // The scripted step up to the offside line, at most once per 300 ms.
-int OffsideStep(Move &mv, int anim)
+static int OffsideStep(MoveChoiceMove &mv, int anim)
 {
     const int other = 1 - mv.team;
     bool wanted = false;
@@ -389,8 +373,6 @@ int OffsideStep(Move &mv, int anim)
     s_scripted[mv.team][mv.slot] = 1;
     return chain->count > 0 ? chain->entries[0].requestedId : anim;
 }
-} // namespace
-
 void MoveChoice_Init(int)
 {
     Measure();
@@ -552,7 +534,7 @@ int MoveChoice_ChooseMove(Footballer *f)
     if (!f) return 0;
     const ManRef id = Footballer_GetId(f);
     if (!ValidMan(id.team, id.slot)) return 0;
-    Move mv{};
+    MoveChoiceMove mv{};
     mv.f = f;
     mv.team = id.team;
     mv.slot = id.slot;
@@ -588,14 +570,14 @@ int MoveChoice_ChooseMove(Footballer *f)
     s_scripted[id.team][id.slot] = 0;
     int anim;
     switch (mv.type) {
-    case 1: anim = Type1(mv); break;
-    case 2: anim = Type2(mv); break;
-    case 3: anim = Type3(mv); break;
-    case 4: anim = Type4(mv); break;
-    case 5: anim = Type5(mv); break;
-    case 6: anim = Type6(mv); break;
-    case 7: anim = Type7(mv); break;
-    default: anim = Type0(mv); break;
+    case 1: anim = MoveChoice_Type1(mv); break;
+    case 2: anim = MoveChoice_Type2(mv); break;
+    case 3: anim = MoveChoice_Type3(mv); break;
+    case 4: anim = MoveChoice_Type4(mv); break;
+    case 5: anim = MoveChoice_Type5(mv); break;
+    case 6: anim = MoveChoice_Type6(mv); break;
+    case 7: anim = MoveChoice_Type7(mv); break;
+    default: anim = MoveChoice_Type0(mv); break;
     }
     anim = OffsideStep(mv, anim);
     s_anim[id.team][id.slot] = anim;

@@ -3,6 +3,8 @@
 // asks MoveChoice_ChooseMove for a man, which prepares his plan and
 // remembers the animation; the executor of code 119 then plays it.
 #pragma once
+#include "Core/math/MathFunctions.h"
+
 #include <cstdint>
 
 struct Footballer;
@@ -48,6 +50,36 @@ float MoveChoice_GetDistance(int which);
 // Chooses the man's locomotion toward his target position; 1 when an
 // animation was chosen.
 int MoveChoice_ChooseMove(Footballer *f);
+
+// What one choice works with: the man, his plan, the target offset and
+// angle, the ball's distance and angle, the motion class and move type.
+struct MoveChoiceMove {
+    int anim;
+    Vector4 toTarget;
+    float facing;
+    float ballDistance;
+    float ballAngle;
+    float d;
+    float t;
+    int type;
+    int m;
+    int foot;
+    ActionPlan *plan;
+    Footballer *f;
+    int team;
+    int slot;
+};
+// The animation for each move type of MoveChoice_MoveType, with the plan
+// prepared where the type needs it.
+int MoveChoice_Type0(MoveChoiceMove &mv);
+int MoveChoice_Type1(MoveChoiceMove &mv);
+int MoveChoice_Type2(MoveChoiceMove &mv);
+int MoveChoice_Type3(MoveChoiceMove &mv);
+int MoveChoice_Type4(MoveChoiceMove &mv);
+int MoveChoice_Type5(MoveChoiceMove &mv);
+int MoveChoice_Type6(MoveChoiceMove &mv);
+int MoveChoice_Type7(MoveChoiceMove &mv);
+
 // Executor of code 119: copies the man's prepared plan and returns the
 // remembered animation (1452 none).
 int MoveChoice_Exec(ActionPlan *plan, Footballer *f);

@@ -1631,7 +1631,8 @@ int EstimateStep(Footballer *f, RunMoveState *st, const Vector4 *target, int kin
         *contextBuilt = 1;
     }
     ActionPlan scratch{};
-    const int move = ActionAnim_ChooseReceiveOrTurn(&scratch, f, st, kind);
+    const int move = ActionAnim_IsWithinTurnRange(st) ? ActionAnim_ChooseTurn(&scratch, f, st)
+                                                      : ActionAnim_ChooseReceiveOrTurn(&scratch, f, st, kind);
     if (move < 0 || move == ACTION_NO_ANIM) return -1;
     int anim = AnimProp_ResolveId(move);
     if (anim < 0) return -1;

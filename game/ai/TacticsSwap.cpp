@@ -101,8 +101,11 @@ int Bonus(int team, int routine)
     }
 }
 
-void ChooseRoutine(int team)
+} // namespace
+
+void TacticsSwap_ChooseRoutine(int team)
 {
+    if (team != 0 && team != 1) return;
     int weight[kRoutines] = {};
     int sum = 0;
     for (int r = 0; r < kRoutines; r++) {
@@ -110,6 +113,8 @@ void ChooseRoutine(int team)
         weight[r] = kBaseWeight + Bonus(team, r);
         sum += weight[r];
     }
+    // A team that holds no routine has nothing to choose: no draw either.
+    if (sum <= 0) return;
     int k = GameRandom_SequenceRange(1, sum);
     for (int r = 0; r < kRoutines; r++) {
         if (!MatchEntities_HasRoutine(team, r)) continue;
@@ -121,8 +126,9 @@ void ChooseRoutine(int team)
     }
 }
 
-void UpdateActive(int team)
+void TacticsSwap_UpdateActive(int team)
 {
+    if (team != 0 && team != 1) return;
     const TeamRecord &rec = s_rec[team];
     const bool over = Passed(rec.endMinute, rec.endSecond, Now());
     const int active = MatchEntities_GetActiveRoutine(team);
@@ -131,8 +137,9 @@ void UpdateActive(int team)
     if (over || lostForwards) TacticsSwap_PressRoutineSlot(MatchEntities_FindRoutineSlot(team, active), team);
 }
 
-void UpdateIdle(int team)
+void TacticsSwap_UpdateIdle(int team)
 {
+    if (team != 0 && team != 1) return;
     TeamRecord &rec = s_rec[team];
     const ShownTime now = Now();
     const int decide = TacticsSwap_IsDecisionMinute();
@@ -153,11 +160,9 @@ void UpdateIdle(int team)
             rec.endSecond %= 60;
             rec.endMinute += 1;
         }
-        ChooseRoutine(team);
+        TacticsSwap_ChooseRoutine(team);
     }
 }
-
-} // namespace
 
 void TacticsSwap_ResetTeams()
 {
@@ -198,8 +203,8 @@ void TacticsSwap_Update()
         if (HasHumanMan(t)) continue;
         VirtualPad_Reset(&s_pad[t]);
         s_override[t] = 0;
-        if (s_rec[t].inForce) UpdateActive(t);
-        else UpdateIdle(t);
+        if (s_rec[t].inForce) TacticsSwap_UpdateActive(t);
+        else TacticsSwap_UpdateIdle(t);
     }
 }
 

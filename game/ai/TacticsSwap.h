@@ -13,6 +13,18 @@ void TacticsSwap_ResetTeams();
 // Per frame while "Allow Swap Tactics" is on.
 void TacticsSwap_Update();
 int TacticsSwap_IsOn();
+// A team whose routine is in force: presses its slot again (switching it
+// off) once the end time has passed, or when routine 7 has lost its second
+// forward.
+void TacticsSwap_UpdateActive(int team);
+// A team without one: on a decision minute schedules a start (20 per cent,
+// skipped once after a routine ended); once the start time has passed, sets
+// the end time and chooses.
+void TacticsSwap_UpdateIdle(int team);
+// Presses the slot of a routine drawn by weight (20, plus 100 for a
+// situation bonus) among those the team holds; nothing (and no draw) when it
+// holds none.
+void TacticsSwap_ChooseRoutine(int team);
 // 1 on the first ask of a minute that is a multiple of 5 (one latch for both
 // teams).
 int TacticsSwap_IsDecisionMinute();

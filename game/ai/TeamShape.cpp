@@ -172,33 +172,6 @@ void MeasureDistances(int team)
     }
 }
 
-void UpdateSpots(int team)
-{
-    const bool turned = MatchEntities_GetAttackSign(team) < 0;
-    Vector4 r = s.referencePoint;
-    if (turned) {
-        r.x = -r.x;
-        r.z = -r.z;
-    }
-    for (int m = 0; m < MEN; m++) {
-        Vector4 &spot = s.spots[team][m];
-        TeamShape_GetSpot(&spot, &r, team, m, 0);
-        if (turned) {
-            spot.x = -spot.x;
-            spot.z = -spot.z;
-        }
-    }
-    // Routine 7: the forwards change sides.
-    if (MatchEntities_IsActiveRoutine(team, 7)) {
-        const int *line = s.rec[team].lines[10];
-        int men[LINE], n = 0;
-        for (int i = 0; i < LINE; i++)
-            if (IsActive(team, line[i])) men[n++] = line[i];
-        if (n == 2 || n == 3) std::swap(s.spots[team][men[0]], s.spots[team][men[n - 1]]);
-        else if (n == 4) std::swap(s.spots[team][men[1]], s.spots[team][men[2]]);
-    }
-}
-
 void RefreshRecord(int team)
 {
     TeamShape_RefreshGroups(team);
@@ -637,6 +610,31 @@ float BlendAfterGain(float own, float computed)
     return own + t * (computed - own);
 }
 
+// The target of a man's brain state when it reports a valid one: the
+// receiver, loose-ball and holder states plan to a reach point.
+bool BrainTarget(const Footballer *f, Vector4 *out)
+{
+    int valid = 0;
+    switch (Footballer_GetBrainState(f)) {
+    case BRAIN_RECEIVER: PlayerAI_GetReceiverTarget(f, out, &valid); break;
+    case BRAIN_LOOSE:
+    case BRAIN_LOOSE_ASSIST: PlayerAI_GetLooseBallTarget(f, out, &valid); break;
+    case BRAIN_HOLDER: PlayerAI_GetHolderTarget(f, out, &valid); break;
+    default: break;
+    }
+    return valid != 0;
+}
+
+// The team's first man with a brain state, null when none has one.
+const Footballer *FirstBrainMan(int team)
+{
+    for (int m = 0; m < MEN; m++) {
+        const Footballer *f = MatchEntities_GetMan(team, m);
+        if (f && Footballer_GetBrainState(f) != BRAIN_NONE) return f;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void TeamShape_SetDepthCurve(int group, const float values[8])
@@ -874,6 +872,34 @@ void TeamShape_GetSpot(Vector4 *out, const Vector4 *reference, int team, int man
         out->x = 0.0f;
 }
 
+void TeamShape_UpdateSpots(int team)
+{
+    if (!MatchEntities_IsValidTeam(team)) return;
+    const bool turned = MatchEntities_GetAttackSign(team) < 0;
+    Vector4 r = s.referencePoint;
+    if (turned) {
+        r.x = -r.x;
+        r.z = -r.z;
+    }
+    for (int m = 0; m < MEN; m++) {
+        Vector4 &spot = s.spots[team][m];
+        TeamShape_GetSpot(&spot, &r, team, m, 0);
+        if (turned) {
+            spot.x = -spot.x;
+            spot.z = -spot.z;
+        }
+    }
+    // Routine 7: the forwards change sides.
+    if (MatchEntities_IsActiveRoutine(team, 7)) {
+        const int *line = s.rec[team].lines[10];
+        int men[LINE], n = 0;
+        for (int i = 0; i < LINE; i++)
+            if (IsActive(team, line[i])) men[n++] = line[i];
+        if (n == 2 || n == 3) std::swap(s.spots[team][men[0]], s.spots[team][men[n - 1]]);
+        else if (n == 4) std::swap(s.spots[team][men[1]], s.spots[team][men[2]]);
+    }
+}
+
 void TeamShape_FindReferencePoint()
 {
     ActionUpdate_PathPoint(0, &s.ballNow);
@@ -891,6 +917,16 @@ void TeamShape_FindReferencePoint()
         if (lx * sign < 0.0f) lx = 0.0f;
         s.referencePoint = Vector4{p->x + lx, p->y, p->z + lz, 1.0f};
         return;
+    }
+    // A team's first man with a brain state leads the shapes while he knows
+    // where he is going; team 0 is asked first.
+    for (int t = 0; t < TEAMS; t++) {
+        Vector4 target;
+        if (const Footballer *f = FirstBrainMan(t); f && BrainTarget(f, &target)) {
+            s.referencePoint = target;
+            s.referencePoint.w = 1.0f;
+            return;
+        }
     }
     // The earliest point of the ball's path that a controlled man reaches.
     int best = -1;
@@ -946,7 +982,7 @@ void TeamShape_Rebuild(int team)
     TeamShape_RefreshActive();
     s.rec[team].formation = MatchEntities_GetFormation(team);
     RefreshRecord(team);
-    UpdateSpots(team);
+    TeamShape_UpdateSpots(team);
 }
 
 // ---- handler entries ----
@@ -980,7 +1016,7 @@ void TeamShape_InitRecords()
         s.rec[t].formation = MatchEntities_GetFormation(t);
         s.rec[t].widest[0] = s.rec[t].widest[1] = -1;
         RefreshRecord(t);
-        UpdateSpots(t);
+        TeamShape_UpdateSpots(t);
         MeasureDistances(t);
     }
 }
@@ -997,7 +1033,7 @@ void TeamShape_Update()
     MeasureDistances(t);
     TeamShape_CheckFormation(t);
     RefreshRecord(t); // men sent off since the last turn leave their lines
-    UpdateSpots(t);
+    TeamShape_UpdateSpots(t);
     TeamShape_FindWidestDefenders(t);
     if (Possession_HasTeamPossession() && Possession_GetHoldTime() > 1000) s.settledTeam = Possession_GetTeam();
     s.teamToggle = 1 - t;

@@ -139,6 +139,9 @@ int TeamShape_GetSettledTeam();
 // The man's current spot (pitch frame).
 void TeamShape_GetManSpot(Vector4 *out, int team, int man);
 float TeamShape_GetSpotDistance(int team, int man);
+// Recomputes the team's spots from the current reference point (its record
+// as it stands).
+void TeamShape_UpdateSpots(int team);
 // Recomputes the team's record and spots at once.
 void TeamShape_Rebuild(int team);
 // The man the loose-ball watch last let the brain think for, -1 none.

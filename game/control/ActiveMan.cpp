@@ -1,6 +1,7 @@
 #include "game/control/ActiveMan.h"
 
 #include "game/actions/ManState.h"
+#include "game/ai/PitchZone.h"
 #include "game/ai/PlayerAI.h"
 #include "game/match/FootballerAnim.h"
 #include "game/common/Tweak.h"
@@ -118,14 +119,16 @@ void RefreshHasCpuSlot()
     }
 }
 
-void EmptySlot(int side, int j)
+} // namespace
+
+void ActiveMan_EmptySlot(int side, int j)
 {
     Slot &sl = s_side[side].slot[j];
     if (ManOk(sl.man)) s_side[side].slotOfMan[sl.man] = kNoMan;
     sl.man = kNoMan;
 }
 
-void UpdateControlModes()
+void ActiveMan_UpdateControlModes()
 {
     const bool allCpu = SetPieceState_IsInProgress() && SetPieceState_GetRestartType() == RESTART_KICKOFF_PERIOD_2;
     for (int side = 0; side < 2; side++) {
@@ -145,12 +148,12 @@ void UpdateControlModes()
     }
 }
 
-bool IsModeActive(int side, int man)
+static bool IsModeActive(int side, int man)
 {
     return ManOk(man) && (s_side[side].mode[man] == CONTROL_HUMAN || s_side[side].mode[man] == CONTROL_CPU_SLOT);
 }
 
-void AssignInitialMen(int side)
+void ActiveMan_AssignInitialMen(int side)
 {
     Side &s = s_side[side];
     int next = kFirstInitialMan;
@@ -166,7 +169,7 @@ void AssignInitialMen(int side)
     }
 }
 
-void SetCounts()
+void ActiveMan_CountSlots()
 {
     for (int side = 0; side < 2; side++) {
         int n = PadSlot_CountTeamPads(side);
@@ -175,15 +178,15 @@ void SetCounts()
     }
 }
 
-void SetSlotCount(int side, int count)
+static void SetSlotCount(int side, int count)
 {
     Side &s = s_side[side];
     // Lowering a count empties only the slot at the old count's last index.
-    if (count < s.count && s.count > 0) EmptySlot(side, s.count - 1);
+    if (count < s.count && s.count > 0) ActiveMan_EmptySlot(side, s.count - 1);
     s.count = count;
 }
 
-void UpdateCounts()
+static void UpdateCounts()
 {
     if (!s_career.on) {
         for (Side &s : s_side) s.count = s.savedCount;
@@ -201,13 +204,13 @@ void UpdateCounts()
     }
 }
 
-void SetPassSwitch(Slot &sl)
+static void SetPassSwitch(Slot &sl)
 {
     sl.passSwitch = 1;
     sl.passSwitchTime = MatchClock_GetPlayedSeconds();
 }
 
-void SwitchToHolder()
+void ActiveMan_SwitchToHolder()
 {
     if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY) return;
     Footballer *h = Possession_FindHolder();
@@ -217,7 +220,7 @@ void SwitchToHolder()
     ActiveMan_Assign(side, ActiveMan_NextSlot(side), man);
 }
 
-void SwitchToReceiver()
+void ActiveMan_SwitchToReceiver()
 {
     if (!Possession_IsPassInFlight() || Possession_GetPassKind() != 0 || !Possession_IsTouchedSincePass()) return;
     const ManRef r = Possession_GetPassTargetRef();
@@ -229,26 +232,38 @@ void SwitchToReceiver()
     if (SlotOk(s)) SetPassSwitch(s_side[r.team].slot[s]);
 }
 
-void SwitchAfterKick(int side, int j, Footballer *m)
+void ActiveMan_SwitchAfterKickInPossession(int side, int j, Footballer *m)
 {
-    Slot &sl = s_side[side].slot[j];
-    Footballer *c = nullptr;
-    if (Possession_HasTeamPossession() && Possession_GetTeam() == side) {
-        if (SetPieceState_GetRestartType() == RESTART_KICKOFF_AFTER_GOAL && SetPieceState_IsInProgress()) return;
-        if (Possession_GetHolder() == m) return;
-        const ManRef r = Possession_GetPassTargetRef();
-        if (Possession_IsPassInFlight() && r.team == side && r.slot == Footballer_GetSlot(m)) return;
-        if (Footballer_GetBrainState(m) == BRAIN_AIR) return;
-        c = ActiveMan_ChooseCandidate(side, 0);
-    } else {
-        c = ActiveMan_ChooseCandidate(side, ActiveMan_IsGoalSide(m) ? 0 : ACTIVEMAN_PREFER_GOAL_SIDE);
-    }
+    if (!SideOk(side) || !SlotOk(j) || !m) return;
+    if (SetPieceState_GetRestartType() == RESTART_KICKOFF_AFTER_GOAL && SetPieceState_IsInProgress()) return;
+    if (Possession_GetHolder() == m) return;
+    const ManRef r = Possession_GetPassTargetRef();
+    if (Possession_IsPassInFlight() && r.team == side && r.slot == Footballer_GetSlot(m)) return;
+    if (Footballer_GetBrainState(m) == BRAIN_AIR) return;
+    Footballer *c = ActiveMan_ChooseCandidate(side, 0);
     if (!c) return;
-    SetPassSwitch(sl);
+    SetPassSwitch(s_side[side].slot[j]);
     ActiveMan_Assign(side, j, Footballer_GetSlot(c));
 }
 
-void UpdateSlot(int side, int j)
+void ActiveMan_SwitchAfterKickOutOfPossession(int side, int j, Footballer *m)
+{
+    if (!SideOk(side) || !SlotOk(j) || !m) return;
+    Footballer *c = ActiveMan_ChooseCandidate(side, ActiveMan_IsGoalSide(m) ? 0 : ACTIVEMAN_PREFER_GOAL_SIDE);
+    if (!c) return;
+    SetPassSwitch(s_side[side].slot[j]);
+    ActiveMan_Assign(side, j, Footballer_GetSlot(c));
+}
+
+void ActiveMan_SwitchAfterKick(int side, int j, Footballer *m)
+{
+    if (Possession_HasTeamPossession() && Possession_GetTeam() == side)
+        ActiveMan_SwitchAfterKickInPossession(side, j, m);
+    else
+        ActiveMan_SwitchAfterKickOutOfPossession(side, j, m);
+}
+
+void ActiveMan_UpdateSlot(int side, int j)
 {
     Side &s = s_side[side];
     Slot &sl = s.slot[j];
@@ -260,7 +275,7 @@ void UpdateSlot(int side, int j)
     bool assigned = false, emptied = false;
     if (!career && !holds && sl.man == 0 && (!g_tweak.keeperSelectOnPass || s.cpuSide)) {
         Footballer *keeper = m;
-        EmptySlot(side, j);
+        ActiveMan_EmptySlot(side, j);
         Footballer *c = ActiveMan_ChooseCandidate(side, ACTIVEMAN_NOT_CHASER);
         if (c && ActiveMan_IsClearlyBetter(keeper, c)) {
             ActiveMan_Assign(side, j, Footballer_GetSlot(c));
@@ -274,7 +289,7 @@ void UpdateSlot(int side, int j)
         sl.passSwitch = 0;
     if (!assigned && !career && sl.kick) {
         sl.kick = 0;
-        if (!emptied && m) SwitchAfterKick(side, j, m);
+        if (!emptied && m) ActiveMan_SwitchAfterKick(side, j, m);
     }
     if (s.cpuSide && !assigned && !career && ManOk(sl.man) && ActiveMan_IsUnsuitable(side, sl.man, 0)) {
         Footballer *c = ActiveMan_ChooseCandidate(side, ACTIVEMAN_NOT_CHASER);
@@ -282,7 +297,7 @@ void UpdateSlot(int side, int j)
     }
 }
 
-void SwitchToFanCandidate(int side, int j)
+void ActiveMan_SwitchToFanCandidate(int side, int j)
 {
     const int type = SetPieceState_GetRestartType();
     const int c = Selection_GetCandidateOfSlot(side, j);
@@ -296,7 +311,7 @@ void SwitchToFanCandidate(int side, int j)
 
 // The side's first active man in the brain state (with a reach plan when
 // asked), -1 when none.
-int FindInBrainState(int side, int state, bool needsReach)
+static int FindInBrainState(int side, int state, bool needsReach)
 {
     for (int m = 0; m < kMen; m++) {
         const Footballer *f = MatchEntities_GetMan(side, m);
@@ -307,7 +322,7 @@ int FindInBrainState(int side, int state, bool needsReach)
     return kNoMan;
 }
 
-void UpdateCpuTeam(int side)
+void ActiveMan_UpdateCpuTeam(int side)
 {
     // The landing-point man of a high ball, then the man planning to reach it.
     const int high = FindInBrainState(side, 16, false);
@@ -316,27 +331,27 @@ void UpdateCpuTeam(int side)
     if (reach != kNoMan && !IsModeActive(side, reach)) ActiveMan_Assign(side, ActiveMan_NextSlot(side), reach);
 }
 
-void UpdateTeam(int side)
+void ActiveMan_UpdateTeam(int side)
 {
     Side &s = s_side[side];
     const int pads = PadSlot_CountTeamPads(side);
     for (int j = 0; j < s.count; j++) {
-        UpdateSlot(side, j);
-        if (g_tweak.allowBallUpdate && pads > 0) SwitchToFanCandidate(side, j);
+        ActiveMan_UpdateSlot(side, j);
+        if (g_tweak.allowBallUpdate && pads > 0) ActiveMan_SwitchToFanCandidate(side, j);
     }
-    if (pads == 0) UpdateCpuTeam(side);
+    if (pads == 0) ActiveMan_UpdateCpuTeam(side);
 }
 
-void DropInactive()
+void ActiveMan_DropInactive()
 {
     for (int side = 0; side < 2; side++)
         for (int j = 0; j < kSlots; j++) {
             const int m = s_side[side].slot[j].man;
-            if (ManOk(m) && !MatchEntities_IsManActive(side, m)) EmptySlot(side, j);
+            if (ManOk(m) && !MatchEntities_IsManActive(side, m)) ActiveMan_EmptySlot(side, j);
         }
 }
 
-int Cycle(int side, int *index)
+static int Cycle(int side, int *index)
 {
     Side &s = s_side[side];
     if (s.count <= 0) return 0;
@@ -349,19 +364,17 @@ int Cycle(int side, int *index)
     return result;
 }
 
-float AheadWeighted(int side, const Vector4 *p, const Vector4 *t)
+static float AheadWeighted(int side, const Vector4 *p, const Vector4 *t)
 {
     const int sign = MatchEntities_GetAttackSign(side);
     const bool ahead = sign >= 0 ? p->x > t->x : p->x < t->x;
     return Horizontal(p, t) * (ahead ? kAheadWeight : 1.0f);
 }
 
-} // namespace
-
 void ActiveMan_Init()
 {
     for (Side &s : s_side) s = EmptySide();
-    SetCounts();
+    ActiveMan_CountSlots();
     RefreshKinds();
     RefreshHasCpuSlot();
     RefreshCareerLock();
@@ -369,8 +382,8 @@ void ActiveMan_Init()
         for (int j = 0; j < s_side[side].count; j++)
             s_side[side].slot[j].autoSwitch = PadSlot_HasTeamPad(side, j) ? PadSlot_GetSwitchMode(side, j) : 1;
     Selection_Init();
-    for (int side = 0; side < 2; side++) AssignInitialMen(side);
-    UpdateControlModes();
+    for (int side = 0; side < 2; side++) ActiveMan_AssignInitialMen(side);
+    ActiveMan_UpdateControlModes();
 }
 
 void ActiveMan_Update()
@@ -380,12 +393,12 @@ void ActiveMan_Update()
     RefreshCareerLock();
     UpdateCounts();
     RefreshKinds();
-    SwitchToHolder();
-    SwitchToReceiver();
-    for (int side = 0; side < 2; side++) UpdateTeam(side);
-    DropInactive();
+    ActiveMan_SwitchToHolder();
+    ActiveMan_SwitchToReceiver();
+    for (int side = 0; side < 2; side++) ActiveMan_UpdateTeam(side);
+    ActiveMan_DropInactive();
     RefreshHasCpuSlot();
-    UpdateControlModes();
+    ActiveMan_UpdateControlModes();
 }
 
 void ActiveMan_SetSlots(int side, int count, int humanSlots)
@@ -397,11 +410,11 @@ void ActiveMan_SetSlots(int side, int count, int humanSlots)
     for (int j = 0; j < kSlots; j++) {
         s.slot[j].kind = j >= s.count ? SLOT_NONE : j < humanSlots ? SLOT_HUMAN : SLOT_CPU;
         if (s.slot[j].kind == SLOT_HUMAN) s.cpuSide = 0;
-        if (j >= s.count) EmptySlot(side, j);
+        if (j >= s.count) ActiveMan_EmptySlot(side, j);
     }
     s_cpuOnly = s_side[0].cpuSide && s_side[1].cpuSide ? 1 : 0;
     RefreshHasCpuSlot();
-    UpdateControlModes();
+    ActiveMan_UpdateControlModes();
 }
 
 void ActiveMan_Assign(int side, int slot, int man)
@@ -411,8 +424,8 @@ void ActiveMan_Assign(int side, int slot, int man)
     Slot &sl = s.slot[slot];
     if (man == kNoMan) {
         if (sl.man != kNoMan) sl.changed = 1;
-        EmptySlot(side, slot);
-        UpdateControlModes();
+        ActiveMan_EmptySlot(side, slot);
+        ActiveMan_UpdateControlModes();
         return;
     }
     if (!MatchEntities_IsManActive(side, man) || sl.man == man) return;
@@ -430,7 +443,7 @@ void ActiveMan_Assign(int side, int slot, int man)
         s.slot[previousSlot].man = kNoMan;
         s.slot[previousSlot].changed = 1;
     }
-    UpdateControlModes();
+    ActiveMan_UpdateControlModes();
 }
 
 void ActiveMan_AssignMan(int side, int man, int slot) { ActiveMan_Assign(side, slot, man); }
@@ -446,8 +459,8 @@ void ActiveMan_SwapSlots(int side, int a, int b)
         if (fa) Footballer_ClearPlayState(fa, 0);
         if (fb) Footballer_ClearPlayState(fb, 0);
     }
-    EmptySlot(side, a);
-    EmptySlot(side, b);
+    ActiveMan_EmptySlot(side, a);
+    ActiveMan_EmptySlot(side, b);
     if (ManOk(mb)) ActiveMan_Assign(side, a, mb);
     if (ManOk(ma)) ActiveMan_Assign(side, b, ma);
 }
@@ -547,45 +560,76 @@ int ActiveMan_GetSituation(int side)
     return passToMan ? ACTIVEMAN_PASS_TO_MAN : ACTIVEMAN_OPPONENTS_HOLD;
 }
 
-float ActiveMan_Distance(int side, int man, int situation)
+static const Footballer *ManIfValid(int side, int man)
 {
-    const Footballer *f = SideOk(side) && ManOk(man) ? MatchEntities_GetMan(side, man) : nullptr;
+    return SideOk(side) && ManOk(man) ? MatchEntities_GetMan(side, man) : nullptr;
+}
+
+float ActiveMan_DistanceToHolder(int side, int man)
+{
+    const Footballer *f = ManIfValid(side, man);
+    if (!f) return kNoCandidateDistance;
+    const Footballer *t = Possession_GetContactMan();
+    if (!t) t = Possession_GetHolder();
+    return AheadWeighted(side, Footballer_GetLocation(f), t ? Footballer_GetLocation(t) : BallPosition());
+}
+
+float ActiveMan_DistanceToReceiver(int side, int man)
+{
+    const Footballer *f = ManIfValid(side, man);
+    if (!f) return kNoCandidateDistance;
+    const ManRef r = Possession_GetPassTargetRef();
+    const Footballer *t = MatchEntities_GetManChecked(r.team, r.slot);
+    return AheadWeighted(side, Footballer_GetLocation(f), t ? Footballer_GetLocation(t) : BallPosition());
+}
+
+float ActiveMan_DistanceToIntercept(int side, int man)
+{
+    const Footballer *f = ManIfValid(side, man);
     if (!f) return kNoCandidateDistance;
     const Vector4 *p = Footballer_GetLocation(f);
     const Vector4 *ball = BallPosition();
+    if (Possession_GetContactMan() == f) return 0.0f;
+    const int state = Footballer_GetBrainState(f);
+    if (state == BRAIN_LOOSE || state == BRAIN_LOOSE_ASSIST || state == BRAIN_AIR || state == BRAIN_CHASER ||
+        state == BRAIN_AFTER_TOUCH || state == BRAIN_HUMAN_CHASER) {
+        // Only the man who wins the race to the ball (or anyone, while the
+        // race is undecided) counts as already there.
+        const Footballer *winner = PlayerAI_GetBallRaceWinner();
+        if (!winner || winner == f) return 0.0f;
+    }
+    const int n = BallPath_GetLength();
+    int i = Footballer_GetInterceptIndex(f, 0);
+    if (n <= 0) return Horizontal(p, ball);
+    if (i < 0) i = 0;
+    if (i >= n) i = n - 1;
+    const BallPathPoint *pt = BallPath_GetPoint(i);
+    return pt ? Horizontal(p, &pt->position) : Horizontal(p, ball);
+}
+
+float ActiveMan_DistanceInPossession(int side, int man)
+{
+    const Footballer *f = ManIfValid(side, man);
+    if (!f) return kNoCandidateDistance;
+    const Vector4 *p = Footballer_GetLocation(f);
+    Vector4 t = *BallPosition();
+    const int sign = MatchEntities_GetAttackSign(side);
+    // Out wide in the attacking end the target is pulled halfway in to the
+    // middle, so the man nearer the centre is preferred.
+    if (PitchZone_IsIn(PITCHZONE_ATTACKING_WIDE_30, &t, sign)) t.z *= 0.5f;
+    const bool behind = sign >= 0 ? p->x < t.x : p->x > t.x;
+    const float w = behind ? kBehindWeight : 1.0f;
+    const float dx = (p->x - t.x) * w, dz = p->z - t.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+float ActiveMan_Distance(int side, int man, int situation)
+{
     switch (situation) {
-    case ACTIVEMAN_OPPONENTS_HOLD: {
-        const Footballer *t = Possession_GetContactMan();
-        if (!t) t = Possession_GetHolder();
-        return AheadWeighted(side, p, t ? Footballer_GetLocation(t) : ball);
-    }
-    case ACTIVEMAN_PASS_TO_MAN: {
-        const ManRef r = Possession_GetPassTargetRef();
-        const Footballer *t = MatchEntities_GetManChecked(r.team, r.slot);
-        return AheadWeighted(side, p, t ? Footballer_GetLocation(t) : ball);
-    }
-    case ACTIVEMAN_LOOSE: {
-        if (Possession_GetContactMan() == f) return 0.0f;
-        const int state = Footballer_GetBrainState(f);
-        if (state == BRAIN_LOOSE || state == BRAIN_LOOSE_ASSIST || state == BRAIN_AIR || state == BRAIN_CHASER ||
-            state == BRAIN_AFTER_TOUCH || state == BRAIN_HUMAN_CHASER)
-            return 0.0f;
-        const int n = BallPath_GetLength();
-        int i = Footballer_GetInterceptIndex(f, 0);
-        if (n <= 0) return Horizontal(p, ball);
-        if (i < 0) i = 0;
-        if (i >= n) i = n - 1;
-        const BallPathPoint *pt = BallPath_GetPoint(i);
-        return pt ? Horizontal(p, &pt->position) : Horizontal(p, ball);
-    }
-    default: {
-        Vector4 t = *ball;
-        const int sign = MatchEntities_GetAttackSign(side);
-        const bool behind = sign >= 0 ? p->x < t.x : p->x > t.x;
-        const float w = behind ? kBehindWeight : 1.0f;
-        const float dx = (p->x - t.x) * w, dz = p->z - t.z;
-        return std::sqrt(dx * dx + dz * dz);
-    }
+    case ACTIVEMAN_OPPONENTS_HOLD: return ActiveMan_DistanceToHolder(side, man);
+    case ACTIVEMAN_PASS_TO_MAN: return ActiveMan_DistanceToReceiver(side, man);
+    case ACTIVEMAN_LOOSE: return ActiveMan_DistanceToIntercept(side, man);
+    default: return ActiveMan_DistanceInPossession(side, man);
     }
 }
 

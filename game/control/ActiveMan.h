@@ -85,6 +85,15 @@ int ActiveMan_GetSituation(int side);
 // The man's distance to the play for situation s (weighted as the switch
 // rules measure it).
 float ActiveMan_Distance(int side, int man, int situation);
+// The distance of each situation: to the contact man or holder (else the
+// ball) and to the pass receiver (else the ball), twice when ahead of it in
+// the attack direction; to his intercept point on the predicted path (0 for
+// the contact man and the men racing for a loose ball); to the ball with the
+// along-pitch part twice when behind it.
+float ActiveMan_DistanceToHolder(int side, int man);
+float ActiveMan_DistanceToReceiver(int side, int man);
+float ActiveMan_DistanceToIntercept(int side, int man);
+float ActiveMan_DistanceInPossession(int side, int man);
 // Candidate search flags.
 enum { ACTIVEMAN_NOT_CHASER = 0x1, ACTIVEMAN_PREFER_GOAL_SIDE = 0x2 };
 // The best outfield man (flags above) who is in no slot; null when none.
@@ -100,6 +109,40 @@ int ActiveMan_IsClearlyBetter(const Footballer *m, const Footballer *c);
 int ActiveMan_NextSlot(int side);
 int ActiveMan_NextSetPieceSlot(int side);
 int ActiveMan_PickSlotToReplace(int side);
+
+// The steps of the per-frame update, each its own rule.
+// Counts from the active ports (at least one slot a side).
+void ActiveMan_CountSlots();
+// Slots 0.. take men 10, 9, ... (active, never the keeper); the career slot
+// its man.
+void ActiveMan_AssignInitialMen(int side);
+// The slot and its man's slot become -1.
+void ActiveMan_EmptySlot(int side, int slot);
+// Every man's control mode from the slots, the chaser and the keeper rules.
+void ActiveMan_UpdateControlModes();
+// In play a holder who is nobody's active man takes the next slot.
+void ActiveMan_SwitchToHolder();
+// The receiver of a touched pass takes the next slot (not the passer's).
+void ActiveMan_SwitchToReceiver();
+// After the slot's man kicked: a candidate takes the slot, by whether his
+// side is in possession.
+void ActiveMan_SwitchAfterKick(int side, int slot, Footballer *m);
+// Nothing at a kick-off, while m holds the ball, receives the pass or waits
+// for a high ball.
+void ActiveMan_SwitchAfterKickInPossession(int side, int slot, Footballer *m);
+// Prefers a goal-side candidate when m is not goal-side.
+void ActiveMan_SwitchAfterKickOutOfPossession(int side, int slot, Footballer *m);
+// Keeper release, pass-switch expiry, the kick flag and (computer sides) an
+// unsuitable man replaced.
+void ActiveMan_UpdateSlot(int side, int slot);
+// A human side's slot takes its selection fans' candidate.
+void ActiveMan_SwitchToFanCandidate(int side, int slot);
+// A side without controllers: the high-ball man, then the man with a reach
+// plan, take the next slots.
+void ActiveMan_UpdateCpuTeam(int side);
+void ActiveMan_UpdateTeam(int side);
+// Men no longer active leave their slots.
+void ActiveMan_DropInactive();
 
 // The set-piece start: 1 when the taker is given to a human slot (its number
 // in *outSlot); 0 with the computer slot (or 0) otherwise.

@@ -106,10 +106,12 @@ void DeflectionSteer(BallState *ball)
     Ball_SetMotionChanged(ball);
 }
 
+} // namespace
+
 // The stick let go during a shot's charge makes it a chip. The gesture is
 // read as the ball is kicked, after the contact has shaped the kick by the
 // kicker's action kind, so the chip is given to the kick in hand here.
-void Chip(KickParams *kick)
+void Aftertouch_Chip(KickParams *kick)
 {
     Footballer *holder = Possession_GetHolder();
     if (Possession_HasTeamPossession() && holder) {
@@ -122,8 +124,6 @@ void Chip(KickParams *kick)
     s.chipMade = 0;
     Aftertouch_End(0);
 }
-
-} // namespace
 
 int Aftertouch_IsActive() { return s.active; }
 int Aftertouch_GetKind() { return s.kind; }
@@ -274,7 +274,7 @@ void ApplyToKick(KickParams *kick)
     case AFTERTOUCH_KICK:
     case AFTERTOUCH_SET_PIECE: {
         if (Aftertouch_IsChip() && s.padSlot >= 0) {
-            Chip(kick);
+            Aftertouch_Chip(kick);
             return;
         }
         kick->elevation = Elevation();
@@ -326,19 +326,25 @@ void Aftertouch_End(int resetKeepers)
 
 void Aftertouch_Init() { Defaults(); }
 
-void Aftertouch_Update()
+int Aftertouch_CheckEnd()
 {
-    if (!g_tweak.enableAftertouch || (!s.active && !s.pending)) return;
     if (s.pending && !s.active) {
         const Man *m = s.kicker ? Footballer_GetMan(s.kicker) : nullptr;
         if (m && AnimProp_Flag51(ManAnim_GetAnimId(m))) Aftertouch_End(0);
-        return;
+        return 1;
     }
     const Footballer *holder = Possession_FindHolder();
     if ((holder && holder != s.kicker) || Possession_WasDeflectedLastFrame() || GoalFrame_WasHitThisFrame()) {
         Aftertouch_End(0);
-        return;
+        return 1;
     }
+    return 0;
+}
+
+void Aftertouch_Update()
+{
+    if (!g_tweak.enableAftertouch || (!s.active && !s.pending)) return;
+    if (Aftertouch_CheckEnd()) return;
     s.chipMade = 0;
     BallState *ball = MatchEntities_GetBall();
     if (s.window >= 0.0f) {

@@ -44,6 +44,11 @@ void Aftertouch_End(int resetKeepers);
 // Per-match entries and steps called by the match handler.
 void Aftertouch_Init();
 void Aftertouch_Update();
+// The end checks at the top of the update: a window waiting for its kick
+// ends when the kicker's animation can no longer kick; an open one when
+// another man holds the ball, the ball was deflected or hit the frame.
+// 1 when the update is to stop here.
+int Aftertouch_CheckEnd();
 
 // The stick of a pad slot's controller as pitch components; 1 when pushed
 // (not both components below the dead zone). *outAngle = atan2(-y, x).
@@ -54,5 +59,8 @@ float Aftertouch_DeflectAngle(float stickAngle, float reference, float maxDeg, f
 // Into [-pi, pi) by whole turns.
 float Aftertouch_WrapAngle(float angle);
 int Aftertouch_IsChip();
+// Makes the kick in hand a chip for a human holder; the holder is kept from
+// reselection for a while either way, and the window ends.
+void Aftertouch_Chip(KickParams *kick);
 // The open kick's angle (degrees); auto-loft raises it.
 void Aftertouch_SetKickAngle(float degrees);

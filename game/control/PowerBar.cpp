@@ -207,22 +207,59 @@ void PowerBar_SetPower(int team, float value)
     if (PowerBar *b = Bar(team)) b->power = value;
 }
 
-#define POWERBAR_FIELD(name, expr)                                                                                     \
-    int PowerBar_##name(int team)                                                                                      \
-    {                                                                                                                  \
-        const PowerBar *b = Bar(team);                                                                                 \
-        return b ? (expr) : 0;                                                                                         \
-    }
-POWERBAR_FIELD(GetButton, b->button)
-POWERBAR_FIELD(GetState, b->state)
-POWERBAR_FIELD(IsShown, b->shown)
-POWERBAR_FIELD(IsEnabled, b->enabled)
-POWERBAR_FIELD(GetKickVariant, b->kickVariant)
-POWERBAR_FIELD(IsCharging, b->state == POWERBAR_CHARGING ? 1 : 0)
-POWERBAR_FIELD(IsReleased, b->state == POWERBAR_RELEASED ? 1 : 0)
-POWERBAR_FIELD(IsKickMade, b->state == POWERBAR_KICK_MADE ? 1 : 0)
-POWERBAR_FIELD(IsWaitingRelease, b->state == POWERBAR_WAIT_RELEASE ? 1 : 0)
-#undef POWERBAR_FIELD
+int PowerBar_GetButton(int team)
+{
+    const PowerBar *b = Bar(team);
+    return b ? (b->button) : 0;
+}
+
+int PowerBar_GetState(int team)
+{
+    const PowerBar *b = Bar(team);
+    return b ? (b->state) : 0;
+}
+
+int PowerBar_IsShown(int team)
+{
+    const PowerBar *b = Bar(team);
+    return b ? (b->shown) : 0;
+}
+
+int PowerBar_IsEnabled(int team)
+{
+    const PowerBar *b = Bar(team);
+    return b ? (b->enabled) : 0;
+}
+
+int PowerBar_GetKickVariant(int team)
+{
+    const PowerBar *b = Bar(team);
+    return b ? (b->kickVariant) : 0;
+}
+
+int PowerBar_IsCharging(int team)
+{
+    const PowerBar *b = Bar(team);
+    return b ? (b->state == POWERBAR_CHARGING ? 1 : 0) : 0;
+}
+
+int PowerBar_IsReleased(int team)
+{
+    const PowerBar *b = Bar(team);
+    return b ? (b->state == POWERBAR_RELEASED ? 1 : 0) : 0;
+}
+
+int PowerBar_IsKickMade(int team)
+{
+    const PowerBar *b = Bar(team);
+    return b ? (b->state == POWERBAR_KICK_MADE ? 1 : 0) : 0;
+}
+
+int PowerBar_IsWaitingRelease(int team)
+{
+    const PowerBar *b = Bar(team);
+    return b ? (b->state == POWERBAR_WAIT_RELEASE ? 1 : 0) : 0;
+}
 
 void PowerBar_SetKickVariant(int team, int flag)
 {

@@ -171,8 +171,12 @@ void SetPassingFans(Record &r)
     for (int f = 0; f < SELECTION_FANS; f++) r.fans[f] = SelectionFan{d[f], w[f] * MATHFUNCTIONS_DEG};
 }
 
-void ScaleFans(Record &r)
+} // namespace
+
+void Selection_ScaleFans(int record)
 {
+    if (!Used(record)) return;
+    Record &r = s.records[record];
     if (!g_tweak.usePassingEquation) return;
     float a;
     if (g_tweak.forcePassingStat) a = g_tweak.forcedValue12 * 0.01f;
@@ -189,18 +193,22 @@ void ScaleFans(Record &r)
     }
 }
 
-void SetupFans(Record &r)
+void Selection_SetupFans(int record)
 {
+    if (!Used(record)) return;
+    Record &r = s.records[record];
     if (SetPieceState_IsInProgress()) {
         for (int f = 0; f < SELECTION_FANS; f++) r.fans[f] = kSetPieceFans[f];
-        ScaleFans(r);
+        Selection_ScaleFans(record);
     } else if (r.flags & SELECTION_OFF_BALL) {
         SetOffBallFans(r);
     } else {
         SetPassingFans(r);
-        ScaleFans(r);
+        Selection_ScaleFans(record);
     }
 }
+
+namespace {
 
 const Vector4 *BallPos() { return Ball_GetPosition(MatchEntities_GetBall()); }
 
@@ -252,8 +260,12 @@ bool OpponentsHaveBall(int side)
     return Possession_HasTeamPossession() && Possession_GetTeam() == 1 - side;
 }
 
-bool IsLocked(const Record &r)
+} // namespace
+
+int Selection_IsLocked(int record)
 {
+    if (!Used(record)) return 0;
+    const Record &r = s.records[record];
     const Footballer *m = ManOf(r.side, r.selected);
     if (!m) return false;
     const Vector4 *ball = BallPos();
@@ -270,8 +282,9 @@ bool IsLocked(const Record &r)
     return dot > 0.0f;
 }
 
-void UpdateFlags(int i)
+void Selection_UpdateFlags(int i)
 {
+    if (!Used(i)) return;
     Record &r = s.records[i];
     Footballer *m = ManOf(r.side, r.selected);
     r.flags &= ~SELECTION_BRAIN1;
@@ -321,7 +334,7 @@ void UpdateFlags(int i)
         s.setPieceHolder = holder;
     }
 
-    r.flags = IsLocked(r) ? r.flags | SELECTION_LOCKED : r.flags & ~SELECTION_LOCKED;
+    r.flags = Selection_IsLocked(i) ? r.flags | SELECTION_LOCKED : r.flags & ~SELECTION_LOCKED;
 
     const int held = PadInput_IsButtonHeld(r.port, 11);
     if (held != ((r.flags & SELECTION_SPRINT) ? 1 : 0) && m && HasDirection(m)) {
@@ -330,8 +343,9 @@ void UpdateFlags(int i)
     }
 }
 
-void UpdateOrigin(int i)
+void Selection_UpdateOrigin(int i)
 {
+    if (!Used(i)) return;
     Record &r = s.records[i];
     const Footballer *m = ManOf(r.side, r.selected);
     float tx, tz;
@@ -372,8 +386,10 @@ void UpdateOrigin(int i)
     }
 }
 
-int BestInFan(const Record &r, int f, const int *list, int count, int excluded)
+int Selection_BestInFan(int record, int f, const int *list, int count, int excluded)
 {
+    if (!Used(record) || f < 0 || f >= SELECTION_FANS || !list) return kNone;
+    const Record &r = s.records[record];
     int best = kNone;
     float bestScore = -9999999.0f;
     const float dir = r.fanDirection;
@@ -399,8 +415,9 @@ int BestInFan(const Record &r, int f, const int *list, int count, int excluded)
     return best;
 }
 
-void FindCandidate(int i)
+void Selection_FindCandidate(int i)
 {
+    if (!Used(i)) return;
     Record &r = s.records[i];
     int lists[SELECTION_FANS][kMen];
     int counts[SELECTION_FANS] = {};
@@ -439,28 +456,31 @@ void FindCandidate(int i)
     r.candidate = kNone;
     for (int f = 0; f < SELECTION_FANS && r.candidate == kNone; f++) {
         if (counts[f] == 1) r.candidate = lists[f][0];
-        else if (counts[f] > 1) r.candidate = BestInFan(r, f, lists[f], counts[f], kNone);
+        else if (counts[f] > 1) r.candidate = Selection_BestInFan(i, f, lists[f], counts[f], kNone);
     }
     r.second = kNone;
     if (!offBall && r.candidate != kNone)
         for (int f = 0; f < SELECTION_FANS && r.second == kNone; f++)
-            if (counts[f] > 0) r.second = BestInFan(r, f, lists[f], counts[f], r.candidate);
+            if (counts[f] > 0) r.second = Selection_BestInFan(i, f, lists[f], counts[f], r.candidate);
     if (offBall && r.candidate == kNone) r.candidate = old;
 }
 
-void UpdateRecord(int i)
+void Selection_UpdateRecord(int i)
 {
+    if (!Used(i)) return;
     Record &r = s.records[i];
     r.changeTimer -= kTimerStep;
     if (r.changeTimer < 0.0f) r.changeTimer = 0.0f;
-    if (PadSlot_IsInputEnabled()) UpdateFlags(i);
-    SetupFans(r);
-    UpdateOrigin(i);
+    if (PadSlot_IsInputEnabled()) Selection_UpdateFlags(i);
+    Selection_SetupFans(i);
+    Selection_UpdateOrigin(i);
     Selection_UpdateAirPlan(i);
     Geom_SmoothApproach(&r.originX, r.targetX, &r.velX, g_tweak.dampingFactor, kFanStep);
     Geom_SmoothApproach(&r.originZ, r.targetZ, &r.velZ, g_tweak.dampingFactor, kFanStep);
-    FindCandidate(i);
+    Selection_FindCandidate(i);
 }
+
+namespace {
 
 DisallowEntry *EntryOf(const Footballer *f)
 {
@@ -471,7 +491,7 @@ DisallowEntry *EntryOf(const Footballer *f)
 
 const Record *RecordOfMan(const Footballer *f)
 {
-    const int i = Selection_FindRecordOfFootballer(f);
+    const int i = Selection_FindRecordOfMan(f);
     return i >= 0 ? &s.records[i] : nullptr;
 }
 
@@ -509,7 +529,7 @@ void Selection_UpdateArrows()
     Selection_UpdateDisallowed();
     s.ballBounced = Ball_HasBouncedSinceKick(MatchEntities_GetBall()) ? 1 : 0;
     for (int i = 0; i < SELECTION_RECORDS; i++)
-        if (Used(i)) UpdateRecord(i);
+        if (Used(i)) Selection_UpdateRecord(i);
 }
 
 int Selection_GetRecord(int record, SelectionView *out)
@@ -649,6 +669,11 @@ int Selection_FindRecordOfFootballer(const Footballer *f)
     return f ? Selection_FindRecordByRef(Footballer_GetTeam(f), Footballer_GetSlot(f)) : kNone;
 }
 
+int Selection_FindRecordOfMan(const Footballer *f)
+{
+    return f ? Selection_FindRecordByRef(Footballer_GetTeam(f), Footballer_GetSlot(f)) : kNone;
+}
+
 int Selection_IsControlled(const Footballer *f) { return Selection_FindRecordOfFootballer(f) >= 0 ? 1 : 0; }
 
 int Selection_GetTargetPoint(const Footballer *f, Vector4 *out)
@@ -677,7 +702,7 @@ int Selection_GetFlag9(const Footballer *f)
     return r && (r->flags & SELECTION_SPRINT) ? 1 : 0;
 }
 
-int Selection_IsTeamMateOfControlled(const Footballer *f)
+int Selection_HasNoRecordButTeamHas(const Footballer *f)
 {
     if (!f || Selection_IsControlled(f)) return 0;
     return Selection_SideHasRecord(Footballer_GetTeam(f));

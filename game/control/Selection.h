@@ -95,11 +95,27 @@ Footballer *Selection_GetSelectedFootballer(int record);
 Footballer *Selection_GetCandidateFootballer(int record);
 int Selection_GetRecordPad(int record);
 Footballer *Selection_GetManOfPad(int port);
+// The steps of a record's per-frame update (records not in use are left
+// alone): the state flags, the fans and their passing-equation scaling, the
+// fan origin and the candidate search.
+void Selection_UpdateRecord(int record);
+void Selection_UpdateFlags(int record);
+void Selection_SetupFans(int record);
+void Selection_ScaleFans(int record);
+void Selection_UpdateOrigin(int record);
+void Selection_FindCandidate(int record);
+// 1 when the ball is within the lock radius of the selected man, or within
+// the directing radius with the stick pointing at it.
+int Selection_IsLocked(int record);
+// The best of the fan's listed men (not `excluded`), -1 when none.
+int Selection_BestInFan(int record, int fan, const int *list, int count, int excluded);
 int Selection_SideHasRecord(int side);
 // 1 when a selection record belongs to the side (a human plays it).
 int Selection_TeamIsSelected(int side);
 // The record selecting the man, -1 when none.
 int Selection_FindRecordOfFootballer(const Footballer *f);
+// The record of the man's side whose selected slot is his, -1 when none.
+int Selection_FindRecordOfMan(const Footballer *f);
 int Selection_FindRecordByRef(int side, int slot);
 // 1 when a record selects the man.
 int Selection_IsControlled(const Footballer *f);
@@ -111,7 +127,7 @@ int Selection_HasRecordWithoutStick(const Footballer *f);
 int Selection_GetFlag1(int ignored, const Footballer *f);
 int Selection_GetFlag9(const Footballer *f);
 // 1 when the man has no record while a record of his side exists.
-int Selection_IsTeamMateOfControlled(const Footballer *f);
+int Selection_HasNoRecordButTeamHas(const Footballer *f);
 int Selection_GetSetPieceFlag(const Footballer *f);
 int Selection_GetTeamSetPieceFlag(int side);
 int Selection_FindTeamFlag9(int side);

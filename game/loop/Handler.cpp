@@ -8,6 +8,7 @@
 #include "game/actions/ManAction.h"
 #include "game/actions/ManFlags.h"
 #include "game/actions/Receive.h"
+#include "game/actions/Rumble.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimObjects.h"
 #include "game/characters/BodyLoad.h"
@@ -696,6 +697,7 @@ void Handler_Update()
             Handler_SetupTwoLegTie();
         }
         Handler_Tick();
+        Rumble_Update();
         View_UpdateFrameTime();
     }
     // The replay records, and the ball model follows the ball.

@@ -19,7 +19,8 @@
 #include "game/actions/ManState.h"
 #include "game/actions/MoveChoice.h"
 #include "game/actions/PassChoice.h"
-#include "game/actions/PlayerMarker.h"
+#include "game/actions/ActionMarker.h"
+#include "game/actions/Rumble.h"
 #include "game/actions/PowerKick.h"
 #include "game/actions/RestartKick.h"
 #include "game/actions/Run.h"
@@ -36,7 +37,6 @@
 #include "game/match/CpuSubs.h"
 #include "game/ai/Difficulty.h"
 #include "game/ai/InterceptPlan.h"
-#include "game/ai/MarkHelper.h"
 #include "game/ai/MarkRunners.h"
 #include "game/ai/OffBallIdle.h"
 #include "game/ai/PitchZone.h"
@@ -53,6 +53,7 @@
 #include "game/ai/TeamRoles.h"
 #include "game/ai/TeamShape.h"
 #include "game/ai/Threat.h"
+#include "game/ai/ZoneAI.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimObjects.h"
 #include "game/match/FootballerAnim.h"
@@ -71,6 +72,7 @@
 #include "game/control/PowerBar.h"
 #include "game/control/RestartRole.h"
 #include "game/control/Selection.h"
+#include "game/control/SetPieceButtons.h"
 #include "game/control/ShotAim.h"
 #include "game/control/Support.h"
 #include "game/control/TackleAnim.h"
@@ -477,7 +479,9 @@ const HandlerModuleStep kInit[] = {
     {A, "KickExec_Init", KickExec_Init},
     {A, "PowerKick_Init", PowerKick_Init},
     {A, "RestartKick_Init", RestartKick_Init},
-    {A, "PlayerMarker_Init", PlayerMarker_Init},
+    {A, "ActionMarker_Init", ActionMarker_Init},
+    {A, "Rumble_Init", Rumble_Init},
+    {A, "SetPieceButtons_Init", SetPieceButtons_Init},
     {A, "Run_ResetTurnBudget", Run_ResetTurnBudget},
     {F, "Run_ClearSprintTurnMode", Run_ClearSprintTurnMode},
     {A, "Run_InitStepTables", Run_InitStepTables},
@@ -540,13 +544,14 @@ const HandlerModuleStep kInit[] = {
     {A, "TargetZoneSupport_Init", TargetZoneSupport_Init},
     // Team AI.
     {A, "TeamShape_InitRecords", TeamShape_InitRecords},
+    {A, "TeamRoles_Init", TeamRoles_Init},
     {A, "TeamPosition_Init", TeamPosition_Init},
     {A, "RunTarget_Init", RunTarget_Init},
     {A, "OffBallIdle_Init", OffBallIdle_Init},
     {F, "MoveChoice_Init", HandlerLists_InitMoveChoiceAtFirstStart},
     {R, "MoveChoice_Init", HandlerLists_InitMoveChoiceAtRestart},
     {A, "CallForBall_InitCallers", CallForBall_InitCallers},
-    {A, "MarkHelper_Init", MarkHelper_Init},
+    {A, "ZoneAI_Init", ZoneAI_Init},
     {A, "PitchZone_Init", PitchZone_Init},
     // Rules, pitch grid, collisions.
     {A, "Restart_Init", Restart_Init},
@@ -629,7 +634,8 @@ const HandlerModuleStep kReset[] = {
     {A, "OffBallIdle_Reset", OffBallIdle_Reset},
     {A, "MoveChoice_Reset", MoveChoice_Reset},
     {A, "CallForBall_Reset", CallForBall_Reset},
-    {A, "MarkHelper_Reset", MarkHelper_Reset},
+    {A, "ZoneAI_Reset", ZoneAI_Reset},
+    {A, "TeamRoles_Reset", TeamRoles_Reset},
     {A, "PitchZone_Reset", PitchZone_Reset},
     {A, "Threat_Reset", Threat_Reset},
     // The possessor brain: situation helpers, stage modules, pipeline.
@@ -658,7 +664,7 @@ const HandlerModuleStep kReset[] = {
     {A, "GKShotWatch_Reset", GKShotWatch_Reset},
     {A, "GKRecover_Reset", GKRecover_Reset},
     {A, "GKShotWatch_ResetAll", GKShotWatch_ResetAll},
-    {A, "GKSaveHierarchy_Reset", GKSaveHierarchy_Reset},
+    {A, "GKSaveHierarchy_DeInit", GKSaveHierarchy_DeInit},
     {A, "GKReach_Reset", GKReach_Reset},
     {A, "RunTarget_ResetPadOverrides", RunTarget_ResetPadOverrides},
     {A, "Difficulty_Reset", Difficulty_Reset},
@@ -687,6 +693,8 @@ const HandlerModuleStep kReset[] = {
     {D, "TackleEditor_Reset", TackleEditor_Reset},
     {D, "TackleAnim_Reset", TackleAnim_Reset},
     {A, "ChallengeReport_Reset", ChallengeReport_Reset},
+    {A, "SetPieceButtons_Reset", SetPieceButtons_Reset},
+    {A, "Rumble_DeInit", Rumble_DeInit},
     {A, "Situation_ResetHook", Situation_ResetHook},
     // The debug tools and the modules they drive.
     {D, "AnimFlags_Reset", AnimFlags_Reset},
@@ -734,7 +742,6 @@ const HandlerFrameStep kPrepare[] = {
     // Events the previous tick published.
     {"FootballerAnim_ClearPlayState", HandlerLists_ClearEachMansPlayState, MatchEntities_WasControlGained},
     {"MatchEntities_ClearChaserFlag", HandlerLists_ClearChaserOfTeamInPossession, MatchEntities_WasControlGained},
-    {"TeamRoles_OnControlGained", TeamRoles_OnControlGained, MatchEntities_WasControlGained},
     {"PossessorBrain_ControlGained", PossessorBrain_ControlGained, MatchEntities_WasControlGained},
     {"GKPlan_ControlGained", GKPlan_ControlGained, MatchEntities_WasControlGained},
     {"PlayerAI_ControlGained", PlayerAI_ControlGained, MatchEntities_WasControlGained},
@@ -756,19 +763,20 @@ const HandlerFrameStep kRestartEntry[] = {
     {"Ball_ClearTouchMode", HandlerLists_ClearBallTouchMode, nullptr},
     {"ActionTimer_FrameStart", ActionTimer_FrameStart, nullptr},
     {"CallForBall_RestartReset", CallForBall_RestartReset, nullptr},
+    {"TeamRoles_Tick", TeamRoles_Tick, nullptr},
     {"TeamShape_RestartReset", TeamShape_RestartReset, nullptr},
     {"TeamShape_ResetBrainWatch", TeamShape_ResetBrainWatch, nullptr},
-    {"GKAttr_RestartReset", GKAttr_RestartReset, nullptr},
+    {"GKAttr_OnRestart", GKAttr_OnRestart, nullptr},
     {"GKMode_RestartReset", GKMode_RestartReset, nullptr},
     {"GKRecover_RestartReset", GKRecover_RestartReset, nullptr},
     {"GKPosition_RestartReset", GKPosition_RestartReset, nullptr},
-    {"GKIntercept_RestartReset", GKIntercept_RestartReset, nullptr},
+    {"GKIntercept_OnRestart", GKIntercept_OnRestart, nullptr},
     {"InterceptPlan_RestartReset", InterceptPlan_RestartReset, nullptr},
     {"OffBallIdle_RestartReset", OffBallIdle_RestartReset, nullptr},
     {"TeamPosition_RestartReset", TeamPosition_RestartReset, nullptr},
     {"PossessorBrain_ResetAll", PossessorBrain_ResetAll, nullptr},
     {"GKPlan_RestartReset", GKPlan_RestartReset, nullptr},
-    {"GKShotWatch_RestartReset", GKShotWatch_RestartReset, nullptr},
+    {"GKShotWatch_ResetAll", GKShotWatch_ResetAll, nullptr},
     {"KickAction_RestartReset", KickAction_RestartReset, nullptr},
     {"ManState_RestartReset", ManState_RestartReset, nullptr},
     {"PlayerAI_RestartReset", PlayerAI_RestartReset, nullptr},
@@ -810,11 +818,11 @@ const HandlerFrameStep kLogic[] = {
 
 const HandlerFrameStep kAI[] = {
     // Goalkeepers first.
-    {"GKShotWatch_FrameStep", GKShotWatch_FrameStep, nullptr},
-    {"GKCover_Update", GKCover_Update, nullptr},
+    {"GKShotWatch_Update", GKShotWatch_Update, nullptr},
+    {"GKAttr_Update", GKAttr_Update, nullptr},
     {"GKPlan_Update", GKPlan_Update, nullptr},
     {"GKRecover_Update", GKRecover_Update, nullptr},
-    {"GKShotWatch_Update", GKShotWatch_Update, nullptr},
+    {"GKShotWatch_Expire", GKShotWatch_Expire, nullptr},
     // Team AI and the possessor brain.
     {"Threat_Update", Threat_Update, nullptr},
     {"SetPieceSeq_Update", SetPieceSeq_Update, nullptr},
@@ -824,7 +832,7 @@ const HandlerFrameStep kAI[] = {
     {"OffBallIdle_Update", OffBallIdle_Update, nullptr},
     {"PlayerRuns_Update", PlayerRuns_Update, nullptr},
     {"MarkRunners_Update", MarkRunners_Update, nullptr},
-    {"MarkHelper_Update", MarkHelper_Update, nullptr},
+    {"ZoneAI_Update", ZoneAI_Update, nullptr},
     {"PossSituation_Update", PossSituation_Update, nullptr},
     {"PossStage_Update", PossStage_Update, nullptr},
     {"SpaceAroundHolder_Update", SpaceAroundHolder_Update, nullptr},
@@ -914,8 +922,8 @@ const HandlerFrameStep kRules[] = {
     {"PowerBar_Update", PowerBar_Update, nullptr},
     {"CallForBall_Validate", CallForBall_Validate, nullptr},
     {"CareerPlayer_Update", CareerPlayer_Update, nullptr},
-    {"TeamRoles_Update", TeamRoles_Update, nullptr},
     {"Support_UpdateGrid", Support_UpdateGrid, nullptr},
+    {"SetPieceButtons_Tick", SetPieceButtons_Tick, nullptr},
 };
 
 const HandlerFrameStep kRender[] = {
@@ -938,6 +946,7 @@ const HandlerFrameStep kRender[] = {
     {"Environment_RenderTransparent", HandlerLists_RenderEnvironmentTransparent, nullptr},
     // Markers and debug drawings.
     {"Selection_RenderMarkers", Selection_RenderMarkers, nullptr},
+    {"ActionMarker_RenderHook", ActionMarker_RenderHook, nullptr},
     {"GKCover_RenderDebug", GKCover_RenderDebug, nullptr},
     {"PeriodEnd_DrawDebug", PeriodEnd_DrawDebug, RefDecision_IsDisplayOn},
     // Replay overlay and text.

@@ -1,6 +1,7 @@
 // Codes of the human controls that the actions and the match pass up
-// through their hooks: the aftertouch kinds and the reasons a man is kept out
-// of automatic selection. They live here, below both callers and owners.
+// through their hooks: the aftertouch kinds, the reasons a man is kept out
+// of automatic selection, the main pad buttons and the rumble kinds. They
+// live here, below both callers and owners.
 #pragma once
 
 // What opened an aftertouch window.
@@ -25,4 +26,27 @@ enum SelectionDisallowReason {
     SELECTION_DISALLOW_PASSED_OVER = 6, // the next candidate was asked for
     SELECTION_DISALLOW_CHIPPED = 7,
     SELECTION_DISALLOW_FREE_KICK_TAKER = 8,
+};
+
+// The four main buttons among a controller's action slots (0 to 3 are the
+// digital directions). At a set piece the shoot button charges the long
+// kick, the pass button takes the short one, the alternative button the
+// third kick; at a penalty each of them picks the defending keeper's dive.
+enum PadButton {
+    PAD_BUTTON_FOURTH = 4, // the computer's quick pass; at a penalty the keeper's dive only
+    PAD_BUTTON_SHOOT = 5,
+    PAD_BUTTON_PASS = 6,
+    PAD_BUTTON_ALTERNATIVE = 7,
+};
+
+// Rumble kinds as the controllers define them: 1 lasts 4000 ms; 2 and 3
+// 60 ms, 4 and 5 90 ms, 6 and 7 140 ms, the odd ones strong.
+enum PadRumbleKind {
+    RUMBLE_LONG = 1,
+    RUMBLE_SHORT_WEAK = 2,
+    RUMBLE_SHORT_STRONG = 3,
+    RUMBLE_MEDIUM_WEAK = 4,
+    RUMBLE_MEDIUM_STRONG = 5,
+    RUMBLE_LONG_WEAK = 6,
+    RUMBLE_LONG_STRONG = 7,
 };

@@ -1,10 +1,11 @@
 #include "game/rules/ChallengeReport.h"
 
+#include "game/actions/Rumble.h"
 #include "game/match/Footballer.h"
 
 namespace {
 Footballer *s_challenger, *s_challenged;
-int s_won, s_contact;
+int s_won, s_contact, s_kind;
 } // namespace
 
 Footballer *ChallengeReport_GetChallenger() { return s_challenger; }
@@ -22,7 +23,19 @@ void ChallengeReport_Clear()
 {
     ChallengeReport_Set(nullptr, nullptr, 0);
     s_contact = 0;
+    s_kind = 0;
 }
+
+void ChallengeReport_SetChallenge(Footballer *challenger, Footballer *challenged, int kind, int contact, int foul)
+{
+    s_challenger = challenger;
+    s_challenged = challenged;
+    s_kind = kind;
+    s_contact = contact ? 1 : 0;
+    Rumble_OnChallenge(challenged, challenger, contact, foul, kind);
+}
+
+int ChallengeReport_GetKind() { return s_kind; }
 
 int ChallengeReport_HasContact() { return s_contact; }
 void ChallengeReport_SetContact(int contact) { s_contact = contact ? 1 : 0; }

@@ -15,6 +15,12 @@ Footballer *ChallengeReport_GetChallenged();
 // 1 when the challenge won the ball and was no foul.
 int ChallengeReport_IsWon();
 void ChallengeReport_Set(Footballer *challenger, Footballer *challenged, int won);
+// A resolved challenge of the kind (1..8) put in the report: the two men,
+// whether it made contact and whether it was the stronger outcome (a foul).
+// The controllers of the men feel it (the rumble after the tick).
+void ChallengeReport_SetChallenge(Footballer *challenger, Footballer *challenged, int kind, int contact, int foul);
+// The kind of the challenge last put in the report, 0 when none.
+int ChallengeReport_GetKind();
 void ChallengeReport_Clear();
 // Whether the challenge touched a man this frame; cleared first thing in the
 // referee's step.

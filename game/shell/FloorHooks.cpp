@@ -3,6 +3,7 @@
 #include "game/shell/MatchHooks.h"
 
 #include "game/actions/ActionHooks.h"
+#include "game/actions/Rumble.h"
 #include "game/ai/CallForBall.h"
 #include "game/ai/Intercept.h"
 #include "game/ai/PitchZone.h"
@@ -101,6 +102,8 @@ int HasThought(const Footballer *f)
 
 void FloorHooks_Install()
 {
+    const RumbleHooks rumble = {PadMap_Rumble, PadMap_GetTimeMs};
+    Rumble_SetHooks(&rumble);
     // The match: one installer sets each match module's whole record.
     MatchHooks_Install();
 
@@ -175,6 +178,7 @@ void FloorHooks_Install()
     actions.playerAIGetLookTarget = PlayerAI_GetLookTarget;
     actions.playerAIHandOverAction = PlayerAI_HandOverAction;
     actions.playerAIIsReachable = PlayerAI_IsReachable;
+    actions.playerAIGetLeadChaser = PlayerAI_GetLeadChaser;
     actions.playerAIResetForHolder = PlayerAI_ResetForHolder;
     actions.playerAIResetForState = PlayerAI_ResetForState;
     actions.playerAIResetMan = PlayerAI_ResetMan;
@@ -208,6 +212,7 @@ void FloorHooks_Install()
     actions.onBallEvalResetLanding = OnBallEval_ResetLanding;
     actions.padSlotGetTeam = PadSlot_GetTeam;
     actions.padSlotIsActive = PadSlot_IsActive;
+    actions.padSlotGetTeamPad = PadSlot_GetTeamPad;
     actions.passTargetBuildFans = PassTarget_BuildFans;
     actions.passTargetChoosePassAnim = PassTarget_ChoosePassAnim;
     actions.passTargetChooseReceiver = PassTarget_ChooseReceiver;
@@ -280,7 +285,6 @@ void FloorHooks_Install()
     actions.gkPlanHasCandidate = GKPlan_HasCandidate;
     actions.gkPlanTakeChain = GKPlan_TakeChain;
     actions.gkRecoverTakeChain = GKRecover_TakeChain;
-    actions.gkSaveGetSaveList = GKSave_GetSaveList;
     actions.gkSaveIsSaving = GKSave_IsSaving;
     actions.gkSaveTakeChain = GKSave_TakeChain;
     actions.gkSaveDecisionNoteKick = GKSaveDecision_NoteKick;

@@ -220,7 +220,7 @@ void MatchHooks_Install()
         .manAnimElapsed = ManAnim_GetElapsed,
         .selectionFlag1 = Selection_GetFlag1,
         .selectionFlag9 = Selection_GetFlag9,
-        .selectionIsTeamMateOfControlled = Selection_IsTeamMateOfControlled,
+        .selectionIsTeamMateOfControlled = Selection_HasNoRecordButTeamHas,
         .competitionKind = Competition_GetKind,
         .competitionMatchLength = Competition_GetMatchLength,
         .matchPlayerAttribute = MatchPlayer_GetAttribute,

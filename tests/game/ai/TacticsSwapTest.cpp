@@ -6,6 +6,7 @@
 #include "game/control/PadSlot.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/TeamSheet.h"
+#include "game/match/GameRandom.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
 #include "tests/support/ActionScene.h"
@@ -120,6 +121,39 @@ TEST_F(TacticsSwapTest, ARoutineInForceIsSwitchedOffOnceItsTimeHasPassed)
     EXPECT_FLOAT_EQ(pad.stick.x, dir[slot][0]);
     EXPECT_FLOAT_EQ(pad.stick.z, dir[slot][1]);
     MatchEntities_ApplyRoutineSlot(1, slot); // off again
+}
+
+TEST_F(TacticsSwapTest, ATeamThatHoldsNoRoutineChoosesNothingAndDrawsNothing)
+{
+    // Only the two alternative formations on the sheet: none of routines 0..6.
+    const int side = MatchEntities_TeamToSide(1);
+    int kept[4];
+    for (int i = 0; i < 4; i++) {
+        kept[i] = TeamSheet_GetRoutine(side, i);
+        TeamSheet_SetRoutine(side, i, i % 2 ? 8 : 7);
+    }
+    MatchEntities_LoadTeamTactics();
+    for (int r = 0; r < 7; r++) ASSERT_FALSE(MatchEntities_HasRoutine(1, r)) << r;
+    GameRandom_SetSequenceIndex(3);
+    TacticsSwap_ChooseRoutine(1);
+    EXPECT_EQ(TacticsSwap_HasOverride(1), 0);
+    // The sequence has not moved.
+    const int next = GameRandom_NextSequenceValue();
+    GameRandom_SetSequenceIndex(3);
+    EXPECT_EQ(next, GameRandom_NextSequenceValue());
+    // A team that holds one does choose, with one draw.
+    TeamSheet_SetRoutine(side, 0, 2);
+    MatchEntities_LoadTeamTactics();
+    GameRandom_SetSequenceIndex(3);
+    TacticsSwap_ChooseRoutine(1);
+    EXPECT_EQ(TacticsSwap_HasOverride(1), 1);
+    GameRandom_SetSequenceIndex(4);
+    const int afterOneDraw = GameRandom_NextSequenceValue();
+    GameRandom_SetSequenceIndex(3);
+    GameRandom_NextSequenceValue();
+    EXPECT_EQ(GameRandom_NextSequenceValue(), afterOneDraw);
+    for (int i = 0; i < 4; i++) TeamSheet_SetRoutine(side, i, kept[i]);
+    MatchEntities_LoadTeamTactics();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Core/system/CRand.h"
+#include "game/ai/PlayerAI.h"
 #include "game/ai/TeamShape.h"
+#include "game/match/Attributes.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/TeamSheet.h"
 #include "game/match/Footballer.h"
@@ -63,6 +65,9 @@ protected:
         MatchInfo_ResetPorts();
         CRand_Seed(3);
         MatchEntities_InitMatch();
+        // A routine left on by an earlier test would bend every spot.
+        for (int t = 0; t < 2; t++)
+            if (MatchEntities_GetActiveRoutine(t)) MatchEntities_ApplyRoutine(t, MatchEntities_GetActiveRoutine(t));
         MatchPhase_Reset();
         TeamShape_Init();
         SetFormation(0, 0);
@@ -266,7 +271,8 @@ protected:
     // Every man stands on his spot, so no gap or distance skews the shape.
     static void Settle()
     {
-        for (int pass = 0; pass < 3; pass++)
+        // The reaction gates let a man's spot move only 0.05 from him a pass.
+        for (int pass = 0; pass < 60; pass++)
             for (int t = 0; t < 2; t++) {
                 TeamShape_Rebuild(t);
                 for (int m = 0; m < 11; m++) {
@@ -423,4 +429,188 @@ TEST_F(TeamShapeSpotTest, ForwardsOfRoutineOneStayInTheAttackedHalf)
     TeamShape_Rebuild(0);
     TeamShape_GetManSpot(&spot, 0, 9);
     EXPECT_FLOAT_EQ(spot.x, 0.0f);
+}
+
+TEST_F(TeamShapeSpotTest, RoutineSevenSwapsTheForwardsEndsOrMiddle)
+{
+    // In possession (every team, by the override) the forwards follow the
+    // shape at once. Two forwards (shape 0): first and last change spots.
+    TeamShape_SetAttackOverride(1, 1);
+    PlaceBall(10.0f, 5.0f);
+    Settle();
+    Vector4 a, b, a7, b7;
+    TeamShape_GetManSpot(&a, 0, 9);
+    TeamShape_GetManSpot(&b, 0, 10);
+    MatchEntities_ApplyRoutine(0, 7);
+    ASSERT_TRUE(MatchEntities_IsActiveRoutine(0, 7));
+    TeamShape_Rebuild(0);
+    TeamShape_GetManSpot(&a7, 0, 9);
+    TeamShape_GetManSpot(&b7, 0, 10);
+    EXPECT_FLOAT_EQ(a7.x, b.x);
+    EXPECT_FLOAT_EQ(a7.z, b.z);
+    EXPECT_FLOAT_EQ(b7.x, a.x);
+    EXPECT_FLOAT_EQ(b7.z, a.z);
+    // Four forwards (shape 1's line 7 8 9 10): the two in the middle swap,
+    // the ends keep theirs.
+    MatchEntities_ApplyRoutine(0, 7); // off again
+    SetFormation(0, 1);
+    TeamShape_SetAttackOverride(1, 1); // the records' init cleared it
+    Settle();
+    Vector4 before[11], after[11];
+    for (int m = 7; m <= 10; m++) TeamShape_GetManSpot(&before[m], 0, m);
+    MatchEntities_ApplyRoutine(0, 7);
+    TeamShape_Rebuild(0);
+    for (int m = 7; m <= 10; m++) TeamShape_GetManSpot(&after[m], 0, m);
+    EXPECT_FLOAT_EQ(after[8].z, before[9].z);
+    EXPECT_FLOAT_EQ(after[9].z, before[8].z);
+    EXPECT_FLOAT_EQ(after[7].z, before[7].z);
+    EXPECT_FLOAT_EQ(after[10].z, before[10].z);
+}
+
+TEST_F(TeamShapeSpotTest, RoutineSixSendsTheFarFullBackIntoMidfield)
+{
+    // Team 0 holds the ball in the attacked half, left of the axis (z < 0):
+    // full-back 1 (first of the line, the +z side) is the far one.
+    PlaceBall(0.0f, 0.0f);
+    Settle();
+    Place(0, 6, 20.0f, -15.0f);
+    Possession_GiveBallTo(MatchEntities_GetMan(0, 6));
+    TeamShape_SetSettledTeam(0);
+    for (int i = 0; i < 20 && Possession_GetHoldTime() <= 200; i++) Possession_Update();
+    TeamShape_Rebuild(0);
+    Vector4 plain1, plain4;
+    TeamShape_GetManSpot(&plain1, 0, 1);
+    TeamShape_GetManSpot(&plain4, 0, 4);
+    MatchEntities_ApplyRoutine(0, 6);
+    ASSERT_TRUE(MatchEntities_IsActiveRoutine(0, 6));
+    TeamShape_Rebuild(0);
+    Vector4 r, overlap, near;
+    TeamShape_GetReferencePoint(&r);
+    ASSERT_GT(r.x, 0.0f);
+    ASSERT_LT(r.z, 0.0f);
+    TeamShape_GetManSpot(&overlap, 0, 1);
+    TeamShape_GetManSpot(&near, 0, 4);
+    // The midfield's depth at the reference level, and the place of the
+    // first of four midfielders: 1 - 2/5 of the half width.
+    const Vector4 level = {r.x, r.y, 0.0f, 1.0f};
+    EXPECT_FLOAT_EQ(overlap.x, TeamShape_GetDepth(&level, 6, 0, 0, 1, 0, 1) * 52.46f);
+    EXPECT_FLOAT_EQ(overlap.z, 0.6f * 34.8025f);
+    EXPECT_GT(overlap.x, plain1.x + 5.0f);
+    // The full-back on the ball's side keeps his spot.
+    EXPECT_FLOAT_EQ(near.x, plain4.x);
+    EXPECT_FLOAT_EQ(near.z, plain4.z);
+    // In the own half there is no overlap.
+    Place(0, 6, -20.0f, -15.0f);
+    TeamShape_Rebuild(0);
+    TeamShape_GetManSpot(&overlap, 0, 1);
+    EXPECT_LT(overlap.z, 0.6f * 34.8025f - 1.0f);
+}
+
+TEST_F(TeamShapeSpotTest, PlaceInLineIsWeightedByTheOthersDistanceFromTheirSpots)
+{
+    // Striker 10 stands 8 m off his spot, striker 9 on his: for 9 the other
+    // weighs 1 - 0.8, so his line counts 1.2 men; for 10 both weigh 1.
+    PlaceBall(0.0f, 0.0f);
+    Settle();
+    Vector4 spot;
+    TeamShape_GetManSpot(&spot, 0, 10);
+    Place(0, 10, spot.x - 8.0f, spot.z);
+    TeamShape_Rebuild(0);
+    const float d9 = TeamShape_GetSpotDistance(0, 9), d10 = TeamShape_GetSpotDistance(0, 10);
+    ASSERT_NEAR(d9, 0.0f, 1e-3f);
+    ASSERT_NEAR(d10, 8.0f, 1e-3f);
+    const Vector4 centre = {0.0f, 0.0f, 0.0f, 1.0f};
+    const float other = 1.0f - (d10 - d9) * 0.1f;
+    const float w9 = 1.0f / (1.0f + other + 1.0f); // p = 1 of n = 1 + other, D = n + 1
+    EXPECT_NEAR(TeamShape_GetWidth(&centre, 10, 0, 0.0f, 1, 0, 9, 0, 1), 1.0f - 2.0f * w9, 1e-5f);
+    // Man 10 sees a full line of two: 3/5.
+    EXPECT_NEAR(TeamShape_GetWidth(&centre, 10, 0, 0.0f, 1, 0, 10, 0, 1), 1.0f - 2.0f * 0.6f, 1e-5f);
+}
+
+TEST_F(TeamShapeSpotTest, ReactionTimeHoldsBothTeamsAfterAGainUnlessTheTeamIsSettled)
+{
+    PlaceBall(0.0f, 0.0f);
+    Settle();
+    Possession_GiveBallTo(MatchEntities_GetMan(0, 6));
+    TeamShape_SetSettledTeam(-1);
+    const int a = Attributes_Get(ManRef{0, 7}, 12, 0);
+    const int limit = 150 + (int)(8.5f * (float)(100 - a));
+    ASSERT_LT(Possession_GetHoldTime(), limit);
+    EXPECT_EQ(TeamShape_MayReact(6, 0, 7, 0, 0.5f), 0);
+    EXPECT_EQ(TeamShape_MayReact(6, 1, 7, 1, 0.5f), 0);
+    // The team that has held the ball before reacts at once.
+    TeamShape_SetSettledTeam(0);
+    EXPECT_EQ(TeamShape_MayReact(6, 0, 7, 0, 0.5f), 1);
+    EXPECT_EQ(TeamShape_GetSettledTeam(), 0);
+    // Otherwise the man waits out his reaction time.
+    TeamShape_SetSettledTeam(1);
+    while (Possession_GetHoldTime() < limit - 30) Possession_Update();
+    EXPECT_EQ(TeamShape_MayReact(6, 0, 7, 0, 0.5f), 0);
+    while (Possession_GetHoldTime() < limit) Possession_Update();
+    EXPECT_EQ(TeamShape_MayReact(6, 0, 7, 0, 0.5f), 1);
+    // Past a second of holding, the update names the holder's team settled.
+    while (Possession_GetHoldTime() <= 1000) Possession_Update();
+    TeamShape_Update();
+    EXPECT_EQ(TeamShape_GetSettledTeam(), 0);
+}
+
+TEST_F(TeamShapeSpotTest, ReferencePointTakesTheFirstBrainStateMansTarget)
+{
+    const int allow = g_tweak.allowBallUpdate;
+    g_tweak.allowBallUpdate = 1;
+    PlaceBall(-12.0f, 4.0f);
+    Footballer *first = MatchEntities_GetMan(0, 8), *later = MatchEntities_GetMan(1, 3);
+    Footballer_Reset(first, ManRef{0, 8}, -5.0f, 0.0f, 0.0f);
+    Footballer_Reset(later, ManRef{1, 3}, 5.0f, 0.0f, 0.0f);
+    Footballer_SetBrainState(first, BRAIN_RECEIVER);
+    Footballer_SetBrainState(later, BRAIN_LOOSE);
+    PlayerAIRecord *rf = PlayerAI_GetRecord(first), *rl = PlayerAI_GetRecord(later);
+    ASSERT_NE(rf, nullptr);
+    ASSERT_NE(rl, nullptr);
+    rf->reachPoint = Vector4{10.0f, 0.0f, 5.0f, 1.0f};
+    rf->reachable = 1;
+    rl->reachPoint = Vector4{-30.0f, 0.0f, -5.0f, 1.0f};
+    rl->reachable = 1;
+    Vector4 r;
+    TeamShape_FindReferencePoint();
+    TeamShape_GetReferencePoint(&r);
+    EXPECT_FLOAT_EQ(r.x, 10.0f);
+    EXPECT_FLOAT_EQ(r.z, 5.0f);
+    // Team 0's first such man without a valid target hands the lead to team
+    // 1's first man; a later man of team 0 is not asked.
+    rf->reachable = 0;
+    Footballer *second = MatchEntities_GetMan(0, 9);
+    Footballer_Reset(second, ManRef{0, 9}, 0.0f, 0.0f, 0.0f);
+    Footballer_SetBrainState(second, BRAIN_HOLDER);
+    PlayerAI_GetRecord(second)->reachPoint = Vector4{40.0f, 0.0f, 0.0f, 1.0f};
+    PlayerAI_GetRecord(second)->reachable = 1;
+    TeamShape_FindReferencePoint();
+    TeamShape_GetReferencePoint(&r);
+    EXPECT_FLOAT_EQ(r.x, -30.0f);
+    EXPECT_FLOAT_EQ(r.z, -5.0f);
+    // Nobody with a valid target: the ball's path decides.
+    rl->reachable = 0;
+    TeamShape_FindReferencePoint();
+    TeamShape_GetReferencePoint(&r);
+    EXPECT_NEAR(r.x, -12.0f, 0.01f);
+    EXPECT_NEAR(r.z, 4.0f, 0.01f);
+    // A state without a target of its own (the aerial ball's) gives none.
+    Footballer_SetBrainState(first, BRAIN_AIR);
+    rf->reachable = 1;
+    TeamShape_FindReferencePoint();
+    TeamShape_GetReferencePoint(&r);
+    EXPECT_NEAR(r.x, -12.0f, 0.01f);
+    Footballer_SetBrainState(first, BRAIN_NONE);
+    Footballer_SetBrainState(second, BRAIN_NONE);
+    rl->reachable = 1;
+    // A holder comes before all of them.
+    Place(0, 6, 3.0f, -2.0f);
+    Possession_GiveBallTo(MatchEntities_GetMan(0, 6));
+    TeamShape_FindReferencePoint();
+    TeamShape_GetReferencePoint(&r);
+    EXPECT_GE(r.x, 3.0f);
+    EXPECT_NEAR(r.z, -2.0f, 8.0f);
+    Footballer_SetBrainState(later, BRAIN_NONE);
+    rl->reachable = 0;
+    g_tweak.allowBallUpdate = allow;
 }

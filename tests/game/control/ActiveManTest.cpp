@@ -1,6 +1,7 @@
 // Active men: slots from the controller table, the initial men, control
 // modes, slot cycling, the candidate distances and every switch rule.
 #include "game/ai/IdleMen.h"
+#include "game/ai/PitchZone.h"
 #include "game/ai/PlayerAI.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
@@ -16,6 +17,7 @@
 #include "game/rules/SetPieceStart.h"
 #include "tests/support/ActionScene.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,6 +158,20 @@ TEST_F(ActiveManTest, DistancesBySituation)
     EXPECT_NEAR(ActiveMan_Distance(0, 6, 0), 20.0f, 1e-4f);
     EXPECT_EQ(ActiveMan_GetSituation(0), 0);
     EXPECT_EQ(ActiveMan_GetSituation(1), 3);
+}
+
+TEST_F(ActiveManTest, WideInTheAttackingEndTheTargetIsPulledHalfwayIn)
+{
+    ClearPitch();
+    // Side 0 attacks +x; the ball is out wide near the far corner.
+    const float x = PitchZone_GetWideX() + 5.0f;
+    Ball(x, 20.0f);
+    ActionScene::Place(Man(0, 6), x + 4.0f, 4.0f, 0.0f);
+    EXPECT_NEAR(ActiveMan_DistanceInPossession(0, 6), std::sqrt(16.0f + 36.0f), 1e-3f);
+    // Level with the middle of the pitch the ball counts where it is.
+    Ball(0.0f, 20.0f);
+    ActionScene::Place(Man(0, 6), 4.0f, 4.0f, 0.0f);
+    EXPECT_NEAR(ActiveMan_DistanceInPossession(0, 6), std::sqrt(16.0f + 256.0f), 1e-3f);
 }
 
 TEST_F(ActiveManTest, ClearlyBetterUsesTheSituationsMargin)
@@ -398,6 +414,104 @@ TEST_F(ActiveManTest, ASwitchMarksTheLeftManDeselectedOnAHumanSide)
     ActiveMan_Assign(1, 0, 7);
     EXPECT_EQ(IdleMen_IsDeselected(1, 10), 0);
     IdleMen_ClearDeselected();
+}
+
+TEST_F(ActiveManTest, DistancesToTheReceiverAndToTheInterceptPoint)
+{
+    ClearPitch();
+    Ball(0.0f, 0.0f);
+    ActionScene::Place(Man(0, 5), -6.0f, 8.0f, 0.0f);
+    ActionScene::Place(Man(0, 6), 6.0f, 8.0f, 0.0f);
+    // The opponents' pass to their man 6 at (0, 3): ahead of him counts twice.
+    ActionScene::Place(Man(1, 6), 0.0f, 3.0f, 0.0f);
+    Possession_StartPass(ManRef{1, 10}, ManRef{1, 6}, 0);
+    const float near = std::sqrt(36.0f + 25.0f);
+    EXPECT_NEAR(ActiveMan_DistanceToReceiver(0, 5), near, 1e-4f);
+    EXPECT_NEAR(ActiveMan_DistanceToReceiver(0, 6), 2.0f * near, 1e-4f);
+    EXPECT_FLOAT_EQ(ActiveMan_Distance(0, 6, ACTIVEMAN_PASS_TO_MAN), ActiveMan_DistanceToReceiver(0, 6));
+    // A ball at rest: his intercept point is the ball; no weighting.
+    Possession_Init();
+    Ball(0.0f, 0.0f);
+    EXPECT_NEAR(ActiveMan_DistanceToIntercept(0, 6), 10.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(ActiveMan_Distance(0, 6, ACTIVEMAN_LOOSE), ActiveMan_DistanceToIntercept(0, 6));
+    // The contact man and a man racing for the loose ball are at it.
+    Possession_SetContactMan(Man(0, 6));
+    EXPECT_FLOAT_EQ(ActiveMan_DistanceToIntercept(0, 6), 0.0f);
+    Possession_Init();
+    Footballer_SetBrainState(Man(0, 5), BRAIN_LOOSE);
+    EXPECT_FLOAT_EQ(ActiveMan_DistanceToIntercept(0, 5), 0.0f);
+    // ...unless the race to the ball is decided for someone else.
+    PlayerAI_ClearBallRace();
+    Footballer *rival = Man(1, 6);
+    Footballer_SetBrainState(Man(0, 5), BRAIN_CHASER);
+    Footballer_SetBrainState(rival, BRAIN_CHASER);
+    const auto plan = [](Footballer *f, float x, float time) {
+        PlayerAIRecord *r = PlayerAI_GetRecord(f);
+        r->reachable = 1;
+        r->planKind = 8;
+        r->moveTarget = r->reachPoint = Vector4{x, 0.0f, 0.0f, 1.0f};
+        r->timeToReach = time;
+        r->reachIndex = 10;
+        return r;
+    };
+    PlayerAIRecord *mine = plan(Man(0, 5), 0.0f, 500.0f);
+    plan(rival, 3.0f, 200.0f);
+    PlayerAI_RunBallRace(Man(0, 5), mine);
+    ASSERT_EQ(PlayerAI_GetBallRaceWinner(), rival);
+    EXPECT_NEAR(ActiveMan_DistanceToIntercept(0, 5), 10.0f, 1e-4f);
+    PlayerAI_ClearBallRace();
+    EXPECT_FLOAT_EQ(ActiveMan_DistanceToIntercept(0, 5), 0.0f);
+    Footballer_SetBrainState(rival, 0);
+    Footballer_SetBrainState(Man(0, 5), 0);
+    // A man outside the side answers the farthest distance.
+    EXPECT_GT(ActiveMan_DistanceToHolder(0, 11), 100.0f);
+    EXPECT_GT(ActiveMan_DistanceInPossession(2, 5), 100.0f);
+}
+
+TEST_F(ActiveManTest, SwitchAfterAKickInAndOutOfPossession)
+{
+    ClearPitch();
+    Ball(0.0f, 0.0f);
+    Footballer *kicker = Man(0, 10);
+    ActionScene::Place(kicker, 5.0f, 0.0f, 0.0f);
+    ActionScene::Place(Man(0, 4), 2.0f, 0.0f, 0.0f);  // nearest, not goal-side
+    ActionScene::Place(Man(0, 3), -6.0f, 0.0f, 0.0f); // goal-side (side 0 attacks +x)
+    // Out of possession, the kicker not goal-side: the goal-side man.
+    ActiveMan_SwitchAfterKickOutOfPossession(0, 0, kicker);
+    EXPECT_EQ(ActiveMan_GetMan(0, 0), 3);
+    EXPECT_EQ(ActiveMan_GetPassSwitch(0, 0), 1);
+    // The kicker goal-side of the ball: simply the nearest.
+    ActiveMan_Assign(0, 0, 10);
+    ActionScene::Place(kicker, -1.0f, 0.0f, 0.0f);
+    ActiveMan_SwitchAfterKickOutOfPossession(0, 0, kicker);
+    EXPECT_EQ(ActiveMan_GetMan(0, 0), 4);
+
+    // In possession (man 4 holds the ball): no switch while the kicker holds
+    // it, receives the pass or waits for a high ball; otherwise the nearest.
+    ActiveMan_Assign(0, 0, 10);
+    Possession_GiveBallTo(kicker);
+    ActiveMan_SwitchAfterKickInPossession(0, 0, kicker);
+    EXPECT_EQ(ActiveMan_GetMan(0, 0), 10);
+    Possession_GiveBallTo(Man(0, 4));
+    Possession_StartPass(ManRef{0, 4}, ManRef{0, 10}, 0);
+    ActiveMan_SwitchAfterKickInPossession(0, 0, kicker);
+    EXPECT_EQ(ActiveMan_GetMan(0, 0), 10);
+    Possession_Init();
+    Possession_GiveBallTo(Man(0, 4));
+    Footballer_SetBrainState(kicker, BRAIN_AIR);
+    ActiveMan_SwitchAfterKickInPossession(0, 0, kicker);
+    EXPECT_EQ(ActiveMan_GetMan(0, 0), 10);
+    Footballer_SetBrainState(kicker, 0);
+    ActiveMan_SwitchAfterKick(0, 0, kicker); // in possession: the same branch
+    EXPECT_EQ(ActiveMan_GetMan(0, 0), 4);
+    // After a kick-off nothing moves.
+    ActiveMan_Assign(0, 0, 10);
+    SetPieceState_SetInProgress(1);
+    SetPieceState_SetRestartType(RESTART_KICKOFF_AFTER_GOAL);
+    ActiveMan_SwitchAfterKickInPossession(0, 0, kicker);
+    EXPECT_EQ(ActiveMan_GetMan(0, 0), 10);
+    SetPieceState_Reset();
+    Possession_Init();
 }
 
 } // namespace

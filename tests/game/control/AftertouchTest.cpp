@@ -430,4 +430,19 @@ TEST_F(AftertouchTest, SteeringShowsOnThePredictedPath)
     }
 }
 
+TEST_F(AftertouchTest, TheEndCheckStopsTheUpdateOnlyWhenTheWindowEnds)
+{
+    Stick(1.0f, 0.0f);
+    Aftertouch_Start(kicker, 1);
+    Kick();
+    Aftertouch_Update();
+    ASSERT_EQ(Aftertouch_IsActive(), 1);
+    EXPECT_EQ(Aftertouch_CheckEnd(), 0);
+    EXPECT_EQ(Aftertouch_IsActive(), 1);
+    ASSERT_EQ(Possession_RequestControl(computer, 1, 0, 1), 1);
+    Possession_GainControl();
+    EXPECT_EQ(Aftertouch_CheckEnd(), 1);
+    EXPECT_EQ(Aftertouch_IsActive(), 0);
+}
+
 } // namespace

@@ -48,7 +48,8 @@
 #include "game/actions/ManState.h"
 #include "game/actions/MoveChoice.h"
 #include "game/actions/PassChoice.h"
-#include "game/actions/PlayerMarker.h"
+#include "game/actions/ActionMarker.h"
+#include "game/actions/Rumble.h"
 #include "game/actions/PowerKick.h"
 #include "game/actions/RestartKick.h"
 #include "game/actions/Situation.h"
@@ -64,7 +65,6 @@
 #include "game/match/CpuSubs.h"
 #include "game/ai/Difficulty.h"
 #include "game/ai/InterceptPlan.h"
-#include "game/ai/MarkHelper.h"
 #include "game/ai/MarkRunners.h"
 #include "game/ai/OffBallIdle.h"
 #include "game/ai/PitchZone.h"
@@ -81,6 +81,7 @@
 #include "game/ai/TeamRoles.h"
 #include "game/ai/TeamShape.h"
 #include "game/ai/Threat.h"
+#include "game/ai/ZoneAI.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimObjects.h"
 #include "game/match/FootballerAnim.h"
@@ -96,6 +97,7 @@
 #include "game/control/PowerBar.h"
 #include "game/control/RestartRole.h"
 #include "game/control/Selection.h"
+#include "game/control/SetPieceButtons.h"
 #include "game/control/ShotAim.h"
 #include "game/control/Support.h"
 #include "game/control/TackleAnim.h"
@@ -210,7 +212,8 @@ const Expected kInitList[] = {
     {R, "InterceptPlan_Restart", InterceptPlan_Restart}, {R, "CallForBall_Restart", CallForBall_Restart},
     {A, "ActiveMan_Init", ActiveMan_Init}, {A, "KickExec_Init", KickExec_Init},
     {A, "PowerKick_Init", PowerKick_Init}, {A, "RestartKick_Init", RestartKick_Init},
-    {A, "PlayerMarker_Init", PlayerMarker_Init}, {A, "Run_ResetTurnBudget", Run_ResetTurnBudget},
+    {A, "ActionMarker_Init", ActionMarker_Init}, {A, "Rumble_Init", Rumble_Init},
+    {A, "SetPieceButtons_Init", SetPieceButtons_Init}, {A, "Run_ResetTurnBudget", Run_ResetTurnBudget},
     {F, "Run_ClearSprintTurnMode", Run_ClearSprintTurnMode}, {A, "Run_InitStepTables", Run_InitStepTables},
     {A, "Run_BuildTurnTables", Run_BuildTurnTables}, {A, "PassTarget_Init", PassTarget_Init},
     {A, "ShotAim_Init", ShotAim_Init}, {A, "KickExec_InitHook", KickExec_InitHook},
@@ -242,10 +245,11 @@ const Expected kInitList[] = {
     {A, "SetPieceTaker_InitFlags", SetPieceTaker_InitFlags}, {A, "MoveInstr_Init", MoveInstr_Init},
     {A, "TargetZone_Init", TargetZone_Init}, {A, "SetPiecePosHelper_Init", SetPiecePosHelper_Init},
     {A, "TargetZoneSupport_Init", TargetZoneSupport_Init}, {A, "TeamShape_InitRecords", TeamShape_InitRecords},
+    {A, "TeamRoles_Init", TeamRoles_Init},
     {A, "TeamPosition_Init", TeamPosition_Init}, {A, "RunTarget_Init", RunTarget_Init},
     {A, "OffBallIdle_Init", OffBallIdle_Init}, {F, "MoveChoice_Init", HandlerLists_InitMoveChoiceAtFirstStart},
     {R, "MoveChoice_Init", HandlerLists_InitMoveChoiceAtRestart},
-    {A, "CallForBall_InitCallers", CallForBall_InitCallers}, {A, "MarkHelper_Init", MarkHelper_Init},
+    {A, "CallForBall_InitCallers", CallForBall_InitCallers}, {A, "ZoneAI_Init", ZoneAI_Init},
     {A, "PitchZone_Init", PitchZone_Init}, {A, "Restart_Init", Restart_Init},
     {A, "RefDecision_Init", RefDecision_Init}, {A, "PitchGrid_Init", PitchGrid_Init},
     {A, "Offside_Init", Offside_Init}, {A, "MenCollision_Init", MenCollision_Init},
@@ -287,7 +291,8 @@ const Expected kResetList[] = {
     {A, "TeamPosition_Reset", TeamPosition_Reset}, {A, "ActionRequest_Reset", ActionRequest_Reset},
     {A, "ActionRequest_BufferReset", ActionRequest_BufferReset}, {A, "RunTarget_Reset", RunTarget_Reset},
     {A, "OffBallIdle_Reset", OffBallIdle_Reset}, {A, "MoveChoice_Reset", MoveChoice_Reset},
-    {A, "CallForBall_Reset", CallForBall_Reset}, {A, "MarkHelper_Reset", MarkHelper_Reset},
+    {A, "CallForBall_Reset", CallForBall_Reset}, {A, "ZoneAI_Reset", ZoneAI_Reset},
+    {A, "TeamRoles_Reset", TeamRoles_Reset},
     {A, "PitchZone_Reset", PitchZone_Reset}, {A, "Threat_Reset", Threat_Reset},
     {A, "PossSituation_Reset", PossSituation_Reset},
     {A, "PossStage_Reset", HandlerLists_ResetPossessorStagesBeforeShape},
@@ -303,7 +308,7 @@ const Expected kResetList[] = {
     {A, "PlayerRuns_DeInit", PlayerRuns_DeInit}, {A, "MarkRunners_Reset", MarkRunners_Reset},
     {A, "GKPlan_Reset", GKPlan_Reset}, {A, "GKSaveDecision_Reset", GKSaveDecision_Reset},
     {A, "GKShotWatch_Reset", GKShotWatch_Reset}, {A, "GKRecover_Reset", GKRecover_Reset},
-    {A, "GKShotWatch_ResetAll", GKShotWatch_ResetAll}, {A, "GKSaveHierarchy_Reset", GKSaveHierarchy_Reset},
+    {A, "GKShotWatch_ResetAll", GKShotWatch_ResetAll}, {A, "GKSaveHierarchy_DeInit", GKSaveHierarchy_DeInit},
     {A, "GKReach_Reset", GKReach_Reset}, {A, "RunTarget_ResetPadOverrides", RunTarget_ResetPadOverrides},
     {A, "Difficulty_Reset", Difficulty_Reset}, {A, "TargetZoneSupport_Reset", TargetZoneSupport_Reset},
     {A, "ActionAnimData_Reset", ActionAnimData_Reset}, {A, "GKState_Reset", GKState_Reset},
@@ -319,7 +324,8 @@ const Expected kResetList[] = {
     {A, "SetPieceMarking_Reset", SetPieceMarking_Reset}, {A, "GKSave_Reset", GKSave_Reset},
     {A, "ActionUpdate_Reset", ActionUpdate_Reset}, {A, "PassChoice_Reset", PassChoice_Reset},
     {D, "TackleEditor_Reset", TackleEditor_Reset}, {D, "TackleAnim_Reset", TackleAnim_Reset},
-    {A, "ChallengeReport_Reset", ChallengeReport_Reset}, {A, "Situation_ResetHook", Situation_ResetHook},
+    {A, "ChallengeReport_Reset", ChallengeReport_Reset}, {A, "SetPieceButtons_Reset", SetPieceButtons_Reset},
+    {A, "Rumble_DeInit", Rumble_DeInit}, {A, "Situation_ResetHook", Situation_ResetHook},
     {D, "AnimFlags_Reset", AnimFlags_Reset}, {D, "ActionTimer_Reset", ActionTimer_Reset},
     {D, "TackleAnim_ClearRegistrations", TackleAnim_ClearRegistrations},
     {D, "TackleOutcome_Reset", TackleOutcome_Reset}, {D, "Challenge_Reset", Challenge_Reset},
@@ -354,7 +360,6 @@ const std::vector<HandlerFrameStep> kPrepareList = {
     {"PlayerAI_StartFrame", PlayerAI_StartFrame, nullptr},
     {"FootballerAnim_ClearPlayState", HandlerLists_ClearEachMansPlayState, MatchEntities_WasControlGained},
     {"MatchEntities_ClearChaserFlag", HandlerLists_ClearChaserOfTeamInPossession, MatchEntities_WasControlGained},
-    {"TeamRoles_OnControlGained", TeamRoles_OnControlGained, MatchEntities_WasControlGained},
     {"PossessorBrain_ControlGained", PossessorBrain_ControlGained, MatchEntities_WasControlGained},
     {"GKPlan_ControlGained", GKPlan_ControlGained, MatchEntities_WasControlGained},
     {"PlayerAI_ControlGained", PlayerAI_ControlGained, MatchEntities_WasControlGained},
@@ -375,19 +380,20 @@ const std::vector<HandlerFrameStep> kRestartEntryList = {
     {"Ball_ClearTouchMode", HandlerLists_ClearBallTouchMode, nullptr},
     {"ActionTimer_FrameStart", ActionTimer_FrameStart, nullptr},
     {"CallForBall_RestartReset", CallForBall_RestartReset, nullptr},
+    {"TeamRoles_Tick", TeamRoles_Tick, nullptr},
     {"TeamShape_RestartReset", TeamShape_RestartReset, nullptr},
     {"TeamShape_ResetBrainWatch", TeamShape_ResetBrainWatch, nullptr},
-    {"GKAttr_RestartReset", GKAttr_RestartReset, nullptr},
+    {"GKAttr_OnRestart", GKAttr_OnRestart, nullptr},
     {"GKMode_RestartReset", GKMode_RestartReset, nullptr},
     {"GKRecover_RestartReset", GKRecover_RestartReset, nullptr},
     {"GKPosition_RestartReset", GKPosition_RestartReset, nullptr},
-    {"GKIntercept_RestartReset", GKIntercept_RestartReset, nullptr},
+    {"GKIntercept_OnRestart", GKIntercept_OnRestart, nullptr},
     {"InterceptPlan_RestartReset", InterceptPlan_RestartReset, nullptr},
     {"OffBallIdle_RestartReset", OffBallIdle_RestartReset, nullptr},
     {"TeamPosition_RestartReset", TeamPosition_RestartReset, nullptr},
     {"PossessorBrain_ResetAll", PossessorBrain_ResetAll, nullptr},
     {"GKPlan_RestartReset", GKPlan_RestartReset, nullptr},
-    {"GKShotWatch_RestartReset", GKShotWatch_RestartReset, nullptr},
+    {"GKShotWatch_ResetAll", GKShotWatch_ResetAll, nullptr},
     {"KickAction_RestartReset", KickAction_RestartReset, nullptr},
     {"ManState_RestartReset", ManState_RestartReset, nullptr},
     {"PlayerAI_RestartReset", PlayerAI_RestartReset, nullptr},
@@ -426,13 +432,13 @@ const std::vector<HandlerFrameStep> kLogicList = {
 };
 
 const std::vector<HandlerFrameStep> kAIList = {
-    {"GKShotWatch_FrameStep", GKShotWatch_FrameStep, nullptr}, {"GKCover_Update", GKCover_Update, nullptr},
+    {"GKShotWatch_Update", GKShotWatch_Update, nullptr}, {"GKAttr_Update", GKAttr_Update, nullptr},
     {"GKPlan_Update", GKPlan_Update, nullptr}, {"GKRecover_Update", GKRecover_Update, nullptr},
-    {"GKShotWatch_Update", GKShotWatch_Update, nullptr}, {"Threat_Update", Threat_Update, nullptr},
+    {"GKShotWatch_Expire", GKShotWatch_Expire, nullptr}, {"Threat_Update", Threat_Update, nullptr},
     {"SetPieceSeq_Update", SetPieceSeq_Update, nullptr}, {"TeamShape_Update", TeamShape_Update, nullptr},
     {"TeamPosition_Update", TeamPosition_Update, nullptr}, {"RunTarget_Update", RunTarget_Update, nullptr},
     {"OffBallIdle_Update", OffBallIdle_Update, nullptr}, {"PlayerRuns_Update", PlayerRuns_Update, nullptr},
-    {"MarkRunners_Update", MarkRunners_Update, nullptr}, {"MarkHelper_Update", MarkHelper_Update, nullptr},
+    {"MarkRunners_Update", MarkRunners_Update, nullptr}, {"ZoneAI_Update", ZoneAI_Update, nullptr},
     {"PossSituation_Update", PossSituation_Update, nullptr}, {"PossStage_Update", PossStage_Update, nullptr},
     {"SpaceAroundHolder_Update", SpaceAroundHolder_Update, nullptr},
     {"TeamShape_UpdateBrainWatch", TeamShape_UpdateBrainWatch, nullptr},
@@ -494,8 +500,9 @@ const std::vector<HandlerFrameStep> kRulesList = {
     {"TeamStats_Update", TeamStats_Update, nullptr}, {"MatchTick_Advance", MatchTick_Advance, nullptr},
     {"MatchEntities_PublishTouchEvents", MatchEntities_PublishTouchEvents, nullptr},
     {"PowerBar_Update", PowerBar_Update, nullptr}, {"CallForBall_Validate", CallForBall_Validate, nullptr},
-    {"CareerPlayer_Update", CareerPlayer_Update, nullptr}, {"TeamRoles_Update", TeamRoles_Update, nullptr},
+    {"CareerPlayer_Update", CareerPlayer_Update, nullptr},
     {"Support_UpdateGrid", Support_UpdateGrid, nullptr},
+    {"SetPieceButtons_Tick", SetPieceButtons_Tick, nullptr},
 };
 
 const std::vector<HandlerFrameStep> kRenderList = {
@@ -514,6 +521,7 @@ const std::vector<HandlerFrameStep> kRenderList = {
     {"BallModel_Render", BallModel_Render, HandlerLists_BallShown},
     {"Environment_RenderTransparent", HandlerLists_RenderEnvironmentTransparent, nullptr},
     {"Selection_RenderMarkers", Selection_RenderMarkers, nullptr},
+    {"ActionMarker_RenderHook", ActionMarker_RenderHook, nullptr},
     {"GKCover_RenderDebug", GKCover_RenderDebug, nullptr},
     {"PeriodEnd_DrawDebug", PeriodEnd_DrawDebug, RefDecision_IsDisplayOn},
     {"Replay_RenderOverlay", Replay_RenderOverlay, Replay_IsActive},

@@ -1,3 +1,0 @@
-#include "game/actions/PlayerMarker.h"
-
-void PlayerMarker_Init() {}

@@ -1,0 +1,3 @@
+#include "game/rules/KickOffTake.h"
+
+void KickOffTake_OnPress(Footballer *) {}

@@ -1,0 +1,9 @@
+#include "game/rules/PenaltyTake.h"
+
+void PenaltyTake_OnPress(Footballer *) {}
+void PenaltyTake_OnHeld(Footballer *) {}
+void PenaltyTake_Shoot(Footballer *) {}
+void PenaltyTake_OnStick(Footballer *, const Vector4 *) {}
+void PenaltyTake_KeeperPickZone(Footballer *) {}
+void PenaltyTake_KeeperHoldZone(Footballer *) {}
+void PenaltyTake_KeeperStick(Footballer *, const Vector4 *) {}

@@ -1,0 +1,19 @@
+// The taking of penalties: the taker's charge, shot and aim, and the
+// defending keeper's dive zone. A stand-in until the set-piece taking is
+// built: the human controls do nothing yet.
+#pragma once
+
+struct Footballer;
+struct Vector4;
+
+// The taker: button 5 or 7 pressed and held charge the bar; button 5
+// released shoots (for the taking side only); the main stick aims.
+void PenaltyTake_OnPress(Footballer *man);
+void PenaltyTake_OnHeld(Footballer *man);
+void PenaltyTake_Shoot(Footballer *man);
+void PenaltyTake_OnStick(Footballer *man, const Vector4 *stick);
+// The defending keeper: a press picks his dive zone from his stick, a hold
+// while the stick is pushed too; the main stick is his requested direction.
+void PenaltyTake_KeeperPickZone(Footballer *keeper);
+void PenaltyTake_KeeperHoldZone(Footballer *keeper);
+void PenaltyTake_KeeperStick(Footballer *keeper, const Vector4 *stick);
