@@ -270,7 +270,9 @@ TEST_F(BallModelTest, BallShadowsOnePerSunOrFloodlightEachPixelDarkenedOnce)
         const uint32_t a = LightingSetup_GetShadowColour(&at) >> 24;
         ASSERT_FALSE(log.factors.empty());
         EXPECT_EQ(log.factors.front(), a << 24 | a << 16 | a << 8 | a);
-        if (c.invisible) EXPECT_EQ(log.factors.front(), 0u);
+        if (c.invisible) {
+            EXPECT_EQ(log.factors.front(), 0u);
+        }
         // The stencil is off again afterwards.
         EXPECT_EQ(RenderState_SetStencilEnable(0), 0u);
         BallModel_Unload();
