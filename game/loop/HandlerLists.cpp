@@ -153,7 +153,7 @@
 #include "game/rules/ShortPass.h"
 #include "game/rules/TargetZone.h"
 #include "game/rules/TargetZoneSupport.h"
-#include "game/world/BallModel.h"
+#include "game/world/environment/BallModel.h"
 #include "game/world/camera/View.h"
 #include "game/world/environment/Environment.h"
 

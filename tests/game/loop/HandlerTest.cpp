@@ -167,7 +167,8 @@
 #include "game/rules/ShortPass.h"
 #include "game/rules/TargetZone.h"
 #include "game/rules/TargetZoneSupport.h"
-#include "game/world/BallModel.h"
+#include "game/world/environment/BallModel.h"
+#include "game/world/environment/Crowd.h"
 #include "tests/Core/math/MathTestSupport.h"
 
 namespace {
@@ -1064,8 +1065,10 @@ TEST_F(HandlerTest, EnvironmentIsBuiltForTheMatchVenueClubsAndGraphicsOptions)
     EXPECT_EQ(p->scoreboardOn, ConfigPc_IsOptionEnabled(2));
     EXPECT_EQ(p->playerShadowOn, ConfigPc_IsOptionEnabled(3));
     EXPECT_EQ(p->pitchWearOn, ConfigPc_IsOptionEnabled(4));
-    // The other switches keep their defaults.
-    EXPECT_EQ(p->stadiumOn + p->crowdOn + p->pitchOn + p->skyOn + p->menOn + p->effectsOn + p->lightingOn, 7);
+    // The other switches keep their defaults; the crowd's stays on only
+    // when its stands and textures could be built.
+    EXPECT_EQ(p->stadiumOn + p->pitchOn + p->skyOn + p->menOn + p->effectsOn + p->lightingOn, 6);
+    EXPECT_EQ(p->crowdOn, Crowd_IsBuilt());
     EXPECT_EQ(Handler_DeInit(), 1);
     EXPECT_EQ(Environment_IsBuilt(), 0);
     MatchInfo_Free();
