@@ -455,7 +455,13 @@ void Layout_GetPackName(int pass, int part, char *out, int size)
         out[0] = 0;
         return;
     }
-    const char *prefix = pass == LAYOUT_PASS_GENERIC ? kPrefixes[LAYOUT_EDITIONS] : Layout_GetEditionPrefix(VersionInfo_GetSku(nullptr));
+    const int edition = VersionInfo_GetSku(nullptr);
+    // Without a known edition there are no edition packs.
+    if (pass == LAYOUT_PASS_EDITION && (edition < 0 || edition >= LAYOUT_EDITIONS)) {
+        out[0] = 0;
+        return;
+    }
+    const char *prefix = pass == LAYOUT_PASS_GENERIC ? kPrefixes[LAYOUT_EDITIONS] : kPrefixes[edition];
     std::snprintf(out, (size_t)size, "%s%s_%s%s", "hsd\\", prefix, kParts[part], ".b64");
 }
 
@@ -469,7 +475,7 @@ void Layout_LoadTexturePacks()
             const int k = PackIndex(pass, part);
             char name[64];
             Layout_GetPackName(pass, part, name, sizeof name);
-            int count = CountArchive(name);
+            int count = name[0] ? CountArchive(name) : -1;
             if (count < 0) {
                 d.packFirst[k] = d.packCount[k] = -1;
                 continue;

@@ -479,9 +479,8 @@ void Layout_LinkPage(int linkRows, int anyRow, int linkColumns, int anyColumn)
             const LayoutItem &a = items[j - 1], &b = items[j];
             bool before = b.y < a.y;
             if (b.y == a.y) {
-                if (TypeOf(&b) == LAYOUT_ITEM_STATIC) before = false;
-                else if (TypeOf(&a) == LAYOUT_ITEM_STATIC && b.x == a.x) before = true;
-                else before = b.x < a.x;
+                if (b.x != a.x) before = b.x < a.x;
+                else before = TypeOf(&a) == LAYOUT_ITEM_STATIC && TypeOf(&b) != LAYOUT_ITEM_STATIC;
             }
             if (!before) break;
             std::swap(items[j - 1], items[j]);
