@@ -157,15 +157,34 @@ struct Packet {
 
 int ElementPanel(const Packet &p, int own) { return p.on ? p.panelLayer : own; }
 
+// The first sprite each definition key made in the instantiation under way,
+// so an instance's items take its own sprites, not the first instance's.
+struct MadeSprite {
+    uint32_t key;
+    int slot;
+};
+MadeSprite s_made[LAYOUT_ELEMENT_DEFS];
+int s_madeCount;
+
+int MadeSlot(uint32_t key)
+{
+    for (int i = 0; i < s_madeCount; i++)
+        if (s_made[i].key == key) return s_made[i].slot;
+    return Layout_GetSpriteIndex((int32_t)key, 0);
+}
+
 void AddSpriteFromDefinition(const HsdElementDef &e, const Packet &p, int rowOffset)
 {
     TextureRecord *texture = Layout_GetPackTexture(e.texture);
     if (!texture) texture = Layout_GetPackTexture(LAYOUT_FALLBACK_SLOT);
     if (!texture) return;
     const int ox = p.on ? p.x : 0, oy = p.on ? p.y : 0;
-    Layout_AddSprite(texture, e.colourEntry, (float)(e.x + ox), (float)(e.y + rowOffset + oy), (float)e.width,
+    const int slot = Layout_AddSprite(texture, e.colourEntry, (float)(e.x + ox), (float)(e.y + rowOffset + oy), (float)e.width,
                      (float)e.height, (float)e.texWidth, (float)e.texHeight, (int32_t)e.key, e.bucket,
                      ElementPanel(p, e.layer), p.on ? p.instance : -1);
+    bool known = false;
+    for (int i = 0; i < s_madeCount; i++) known = known || s_made[i].key == e.key;
+    if (slot >= 0 && !known && s_madeCount < LAYOUT_ELEMENT_DEFS) s_made[s_madeCount++] = MadeSprite{e.key, slot};
 }
 
 // Binary search of the element definitions (sorted by key); -1 when none.
@@ -191,6 +210,7 @@ int Instantiate(HsdPayload payload, const Packet &p)
         HsdFile_GetList(payload, HSD_LIST_MENU_ITEMS, &items) != 0)
         return 1;
     const int ox = p.on ? p.x : 0, oy = p.on ? p.y : 0;
+    s_madeCount = 0;
     for (uint32_t i = 0; i < texts.count; i++) {
         const HsdTextDef t = HsdFile_ReadText(texts.first + i * HSD_TEXT_DEF_SIZE);
         const int repeat = t.repeat > 0 ? t.repeat : 1;
@@ -236,6 +256,7 @@ int Instantiate(HsdPayload payload, const Packet &p)
         AddSpriteFromDefinition(HsdFile_ReadElement(elements.first + i * HSD_ELEMENT_DEF_SIZE), p, 0);
     }
     PlaceItemsFrom(firstItem);
+    s_madeCount = 0;
     return 0;
 }
 
@@ -247,7 +268,7 @@ void PlaceItemsFrom(int first)
         for (int k = 0; k < n; k++) {
             uint32_t &e = item->elements[k];
             if ((e & 0x1Fu) == LAYOUT_ELEM_TEXT) continue;
-            const int slot = Layout_GetSpriteIndex((int32_t)(e >> 16), 0);
+            const int slot = MadeSlot(e >> 16);
             e = (e & ~(0x7FFu << 5)) | ((uint32_t)(slot < 0 ? 0 : slot) & 0x7FFu) << 5;
         }
         if (n > 0) {

@@ -102,7 +102,7 @@ HsdWriterFile Layout()
     // Group 2: a small panel placed as record instances.
     f.groups.resize(3);
     HsdWriterPayload &panel = f.groups[2];
-    panel.elements = {Box(1201, 20, 20, 120, 40, 20, 4, 0)};
+    panel.elements = {Box(21201, 20, 20, 120, 40, 20, 4, 0)};
     panel.texts = {Label(10500, 80, 30, kCentre, 20, 5)};
 
     // Scene 14: a list of six rows (four visible) with its row highlight and
@@ -112,17 +112,17 @@ HsdWriterFile Layout()
     rows.repeat = 4;
     rows.stepY = 24;
     sample.texts = {rows, Label(10610, 140, 250, kLeft, 12, 3), Label(10620, 140, 300, kLeft, 12, 3)};
-    sample.elements = {Box(1301, 130, 98, 300, 20, 12, 1, 2),  Box(1302, 440, 98, 10, 96, 12, 1, 1),
-                       Box(1303, 440, 98, 10, 20, 12, 2, 2),   Box(1304, 440, 110, 10, 8, 12, 2, 2),
-                       Box(1305, 440, 118, 10, 8, 12, 2, 2),   Box(1306, 300, 302, 120, 6, 12, 1, 1),
-                       Box(1307, 300, 298, 10, 14, 12, 2, 2)};
+    sample.elements = {Box(21301, 130, 98, 300, 20, 12, 1, 2),  Box(21302, 440, 98, 10, 96, 12, 1, 1),
+                       Box(21303, 440, 98, 10, 20, 12, 2, 2),   Box(21304, 440, 110, 10, 8, 12, 2, 2),
+                       Box(21305, 440, 118, 10, 8, 12, 2, 2),   Box(21306, 300, 302, 120, 6, 12, 1, 1),
+                       Box(21307, 300, 298, 10, 14, 12, 2, 2)};
     HsdWriterMenuItem list;
     list.type = 4;
     list.key = 40600;
     list.rowPitch = 24;
     list.visibleRows = 4;
     list.panelLayer = 12;
-    list.pairs = {{6, 10600}, {4, 1301}, {13, 1302}, {14, 1303}, {16, 1304}, {15, 1305}};
+    list.pairs = {{6, 10600}, {4, 21301}, {13, 21302}, {14, 21303}, {16, 21304}, {15, 21305}};
     HsdWriterMenuItem counter;
     counter.type = 1;
     counter.key = 40610;
@@ -132,7 +132,7 @@ HsdWriterFile Layout()
     slider.type = 3;
     slider.key = 40620;
     slider.panelLayer = 12;
-    slider.pairs = {{6, 10620}, {10, 1306}, {9, 1307}};
+    slider.pairs = {{6, 10620}, {10, 21306}, {9, 21307}};
     sample.menuItems = {list, counter, slider};
 
     // Colour entries: the frame, the title bar and the cursor bar.
