@@ -165,6 +165,26 @@ struct MadeSprite {
 };
 MadeSprite s_made[LAYOUT_ELEMENT_DEFS];
 int s_madeCount;
+struct MadeText {
+    uint32_t key;
+    float x, y;
+};
+MadeText s_madeTexts[LAYOUT_ELEMENT_DEFS];
+int s_madeTextCount;
+
+// The position of an item's first element: this instantiation's own sprite
+// or text when it made one.
+void FirstElementPosition(uint32_t element, float *x, float *y)
+{
+    if ((element & 0x1Fu) == LAYOUT_ELEM_TEXT)
+        for (int i = 0; i < s_madeTextCount; i++)
+            if (s_madeTexts[i].key == element >> 16) {
+                *x = s_madeTexts[i].x;
+                *y = s_madeTexts[i].y;
+                return;
+            }
+    Layout_GetElementPosition(element, x, y);
+}
 
 int MadeSlot(uint32_t key)
 {
@@ -210,9 +230,11 @@ int Instantiate(HsdPayload payload, const Packet &p)
         HsdFile_GetList(payload, HSD_LIST_MENU_ITEMS, &items) != 0)
         return 1;
     const int ox = p.on ? p.x : 0, oy = p.on ? p.y : 0;
-    s_madeCount = 0;
+    s_madeCount = s_madeTextCount = 0;
     for (uint32_t i = 0; i < texts.count; i++) {
         const HsdTextDef t = HsdFile_ReadText(texts.first + i * HSD_TEXT_DEF_SIZE);
+        if (s_madeTextCount < LAYOUT_ELEMENT_DEFS)
+            s_madeTexts[s_madeTextCount++] = MadeText{t.key, (float)(t.x + ox), (float)(t.y + oy)};
         const int repeat = t.repeat > 0 ? t.repeat : 1;
         for (int n = 0; n < repeat; n++)
             Text_AddFromLayout((int32_t)t.key, t.printFlags, t.shadow, t.outline, t.letterSpacing, (float)t.scale, t.font,
@@ -256,7 +278,7 @@ int Instantiate(HsdPayload payload, const Packet &p)
         AddSpriteFromDefinition(HsdFile_ReadElement(elements.first + i * HSD_ELEMENT_DEF_SIZE), p, 0);
     }
     PlaceItemsFrom(firstItem);
-    s_madeCount = 0;
+    s_madeCount = s_madeTextCount = 0;
     return 0;
 }
 
@@ -273,7 +295,7 @@ void PlaceItemsFrom(int first)
         }
         if (n > 0) {
             float x = 0.0f, y = 0.0f;
-            Layout_GetElementPosition(item->elements[0], &x, &y);
+            FirstElementPosition(item->elements[0], &x, &y);
             item->x += x;
             item->y += y;
         }
@@ -360,6 +382,8 @@ void Layout_ReleaseMenuData()
     d.currentScene = -1;
     d.loaded = 0;
     Layout_FreeColourEntries();
+    // Without the data the colours are the before-load ones again.
+    for (int i = 0; i < LAYOUT_SET_COLOURS; i++) d.base[i] = d.palette[i] = LAYOUT_UNLOADED_COLOUR;
 }
 
 int Layout_IsMenuDataLoaded() { return d.loaded; }

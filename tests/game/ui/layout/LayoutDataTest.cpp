@@ -2,6 +2,7 @@
 // and their textures, the start-up from the layout file, the instantiation
 // of scenes and record instances, and page definitions.
 #include "Core/file/File.h"
+#include "Core/graphics/Blitter2D.h"
 #include "Core/system/System.h"
 #include "Core/system/Timer.h"
 #include "game/common/FileWrapper.h"
@@ -94,7 +95,7 @@ HsdWriterFile LayoutFile()
     group.texts = {Label(10200, 20, 12, 0)};
     HsdWriterMenuItem g;
     g.key = 600;
-    g.pairs = {{0, 22001}};
+    g.pairs = {{6, 10200}, {10, 22001}};
     group.menuItems = {g};
     HsdWriterColourEntry c;
     for (int i = 0; i < 4; i++) {
@@ -329,10 +330,11 @@ TEST_F(LayoutData, RecordInstancesOffsetTheirPartsAndKeepTheirLayers)
     EXPECT_EQ((int)(Layout_GetSprite(1)->word0 & 0x1Fu), 1);
     EXPECT_EQ(Text_GetItemRecord(10200, 1)->instance, 1);
     EXPECT_FLOAT_EQ(Text_GetItemX(10200, 1), 320.0f);
-    // The instance's item: the offset once, from its first element.
+    // The instance's item: the offset once, from its own first element.
     EXPECT_EQ(Layout_GetItemCount(), 3);
     LayoutItem *second = Layout_GetItemByIndex(1);
-    EXPECT_FLOAT_EQ(second->x, 310.0f);
+    EXPECT_FLOAT_EQ(second->x, 320.0f);
+    EXPECT_FLOAT_EQ(second->y, 62.0f);
     // Eight a layer, then refused; ids stay within 0..30.
     for (int i = 0; i < 6; i++) EXPECT_EQ(Layout_AddRecordInstance(1, 0, 0, 5, 9), 0);
     EXPECT_EQ(Layout_AddRecordInstance(1, 0, 0, 5, 9), 1);
@@ -345,6 +347,30 @@ TEST_F(LayoutData, RecordInstancesOffsetTheirPartsAndKeepTheirLayers)
             EXPECT_LE(id, 30);
         }
     EXPECT_EQ(Layout_AddRecordInstance(2, 0, 0, 5, 9), 1); // no such group
+}
+
+TEST_F(LayoutData, AGroupPlacedTwiceDrawsTwiceAndHiddenPanelsNotAtAll)
+{
+    WriteAll();
+    Layout_LoadMenuData();
+    Layout_LoadTexturePack(0, 1);
+    ASSERT_EQ(Blitter2D_Init(nullptr), 0);
+    PanelTween_ShowAllNow();
+    auto draws = [&] {
+        GpuNull_ClearLog(gpu);
+        Layout_RenderMenu();
+        return GpuNull_Count(gpu, "DrawIndexedPrimitive") + GpuNull_Count(gpu, "DrawPrimitive");
+    };
+    const int none = draws();
+    ASSERT_EQ(Layout_AddRecordInstance(1, 100, 200, 5, 9), 0);
+    const int one = draws();
+    ASSERT_EQ(Layout_AddRecordInstance(1, 300, 50, 8, 10), 0);
+    const int two = draws();
+    EXPECT_GT(one, none);
+    EXPECT_EQ(two - one, one - none);
+    PanelTween_HideLayerNow(10);
+    EXPECT_EQ(draws(), one);
+    Blitter2D_DeInit();
 }
 
 // A definition: children, the two skipped lists, page elements, 16-byte
