@@ -120,7 +120,10 @@ void Layout_UnloadMenuData()
     MenuNav_DeInit();
     PanelTween_Disable();
     Layout_ClearPacksLoaded();
+    // The timer module may already be down at program end; the record is
+    // forgotten either way, so a later start never uses a stale one.
     if (s.timer) Timer_Destroy(&s.timer);
+    s.timer = nullptr;
     Layout_ClearInstances();
     Layout_ReleaseMenuData();
 }

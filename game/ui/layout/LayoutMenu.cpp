@@ -3,7 +3,6 @@
 #include "Core/graphics/RenderState.h"
 #include "Core/system/FileLog.h"
 #include "Core/text/Font.h"
-#include "Core/system/Timer.h"
 #include "game/presentation/Audio.h"
 #include "game/ui/layout/Layout.h"
 #include "game/ui/layout/LayoutItem.h"
@@ -43,7 +42,6 @@ struct ScreenIdState {
     const LayoutScreenCallbacks *callbacks;
     int32_t top;
     int32_t ids[LAYOUT_SCREEN_IDS];
-    TimerRecord *timer;
 };
 
 struct MenuState {
@@ -329,11 +327,10 @@ bool CounterCanMove(const LayoutItem *item, int action)
 
 void Layout_Init()
 {
-    s.screen = ScreenIdState{LAYOUT_DEFAULT_SCREEN_ID, LAYOUT_DEFAULT_SCREEN_ID, nullptr, -1, {}, nullptr};
+    s.screen = ScreenIdState{LAYOUT_DEFAULT_SCREEN_ID, LAYOUT_DEFAULT_SCREEN_ID, nullptr, -1, {}};
     s.hasScreenState = 1;
     MenuNav_Init();
     Layout_CreatePage();
-    if (Timer_IsInitialised()) s.screen.timer = Timer_Create();
     Layout_CreateSpriteTable();
     Layout_InitLayerViewports();
     s.initialised = 1;
@@ -345,7 +342,6 @@ void Layout_Shutdown()
     if (Text_IsInitialised()) Text_Reset();
     Layout_FreePage();
     MenuNav_DeInit();
-    if (s.screen.timer) Timer_Destroy(&s.screen.timer);
     Layout_SetPageDefinitions(nullptr, 0, nullptr, 0);
     s.hasScreenState = 0;
     s.screen.callbacks = nullptr;
@@ -1200,10 +1196,9 @@ int Layout_PeekScreenId(int n)
 
 void Layout_ClearScreenIds() { s.screen.top = -1; }
 
-uint32_t Layout_GetElapsedMs()
-{
-    return s.screen.timer ? (uint32_t)Timer_GetElapsed(s.screen.timer, TIMER_MILLISECONDS) : 0;
-}
+// The timer pool is small (a match uses nearly all of it): the runtime reads
+// the layout menu's one timer rather than holding a second.
+uint32_t Layout_GetElapsedMs() { return Layout_GetMenuElapsedMs(); }
 
 // ---- text areas -------------------------------------------------------------------------------
 

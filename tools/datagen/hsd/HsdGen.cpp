@@ -134,6 +134,9 @@ HsdWriterFile Layout()
     slider.panelLayer = 12;
     slider.pairs = {{6, 10620}, {10, 21306}, {9, 21307}};
     sample.menuItems = {list, counter, slider};
+    HsdWriterPageElement part;
+    part.firstKind = 1;
+    sample.pageElements = {part};
 
     // Colour entries: the frame, the title bar and the cursor bar.
     HsdWriterColourEntry dark, bar, cursor;
