@@ -59,11 +59,17 @@ void Layout_UpdateMenu()
     for (int port = 0; port < LAYOUT_PORTS; port++) {
         s.action[port] = MenuNav_GetPortAction(port);
         if (s.action[port] != LAYOUT_ACTION_NONE) s.amount[port] = MenuNav_GetPortAmount(port);
-        int suppress = 0;
-        if (Layout_GetScreenCallbacks())
-            suppress = Layout_HandleAction(port, s.action[port], s.amount[port], LAYOUT_PAGE_ID_MENU,
-                                           MenuNav_GetPortDiagonal(port));
-        MenuNav_SetSuppress(port, suppress);
+        // An action the page consumed is held back until its release (the
+        // navigation clears the flag when the port goes idle); one it left
+        // is not, and an idle frame leaves the flag alone, or every press
+        // would be swallowed.
+        if (!Layout_GetScreenCallbacks()) {
+            MenuNav_SetSuppress(port, 0);
+            continue;
+        }
+        const int left = Layout_HandleAction(port, s.action[port], s.amount[port], LAYOUT_PAGE_ID_MENU,
+                                             MenuNav_GetPortDiagonal(port));
+        if (s.action[port] != LAYOUT_ACTION_NONE) MenuNav_SetSuppress(port, left == 0);
     }
     Layout_UpdatePulse();
     PanelTween_Update();

@@ -59,8 +59,8 @@ protected:
 
 TEST_F(LayoutDriver, ActionsReachThePageOnlyWithATable)
 {
-    // Nothing pressed: every action is none; a focused item does not consume
-    // it, so with a table every port's suppress flag is 1, without one 0.
+    // Nothing pressed: without a table every port's suppress flag is 0; with
+    // one an idle frame leaves the flag to the navigation.
     ASSERT_EQ(Layout_AddItemFromRecord(1, 0, 0, 0, 0, 0, 0, 0, nullptr), 0);
     Layout_LinkPage(1, 0, 1, 1);
     Layout_SetPortFocus(0, 1);
@@ -73,6 +73,7 @@ TEST_F(LayoutDriver, ActionsReachThePageOnlyWithATable)
     EXPECT_EQ(Layout_GetLastAction(), LAYOUT_ACTION_NONE);
     table.entries[LAYOUT_SCREEN_CB_FRAME] = Record<5>;
     Layout_SetScreenCallbacks(&table);
+    MenuNav_SetSuppress(0, 1);
     Layout_UpdateMenu();
     EXPECT_EQ(MenuNav_GetSuppress(0), 1);
     EXPECT_EQ(g_calls, std::vector<int>{5});
