@@ -155,6 +155,12 @@ struct Packet {
     int x, y, layer, panelLayer, instance;
 };
 
+Packet PacketOf(const LayoutPlacement *placement)
+{
+    if (!placement) return Packet{false, 0, 0, 0, 0, -1};
+    return Packet{true, placement->x, placement->y, placement->layer, placement->panelLayer, placement->instance};
+}
+
 int ElementPanel(const Packet &p, int own) { return p.on ? p.panelLayer : own; }
 
 // The first sprite each definition key made in the instantiation under way,
@@ -193,11 +199,11 @@ int MadeSlot(uint32_t key)
     return Layout_GetSpriteIndex((int32_t)key, 0);
 }
 
-void AddSpriteFromDefinition(const HsdElementDef &e, const Packet &p, int rowOffset)
+int AddSpriteFromDefinition(const HsdElementDef &e, const Packet &p, int rowOffset)
 {
     TextureRecord *texture = Layout_GetPackTexture(e.texture);
     if (!texture) texture = Layout_GetPackTexture(LAYOUT_FALLBACK_SLOT);
-    if (!texture) return;
+    if (!texture) return -1;
     const int ox = p.on ? p.x : 0, oy = p.on ? p.y : 0;
     const int slot = Layout_AddSprite(texture, e.colourEntry, (float)(e.x + ox), (float)(e.y + rowOffset + oy), (float)e.width,
                      (float)e.height, (float)e.texWidth, (float)e.texHeight, (int32_t)e.key, e.bucket,
@@ -205,6 +211,7 @@ void AddSpriteFromDefinition(const HsdElementDef &e, const Packet &p, int rowOff
     bool known = false;
     for (int i = 0; i < s_madeCount; i++) known = known || s_made[i].key == e.key;
     if (slot >= 0 && !known && s_madeCount < LAYOUT_ELEMENT_DEFS) s_made[s_madeCount++] = MadeSprite{e.key, slot};
+    return slot;
 }
 
 // Binary search of the element definitions (sorted by key); -1 when none.
@@ -590,6 +597,18 @@ int Layout_GetPackCount(int pass, int part) { return ValidPack(pass, part) ? d.p
 
 // ---- instantiation ---------------------------------------------------------------------------
 
+int Layout_InstantiateRecord(const uint8_t *payload, uint32_t size, const LayoutPlacement *placement)
+{
+    const HsdPayload p{payload, size};
+    if (!payload || HsdFile_CheckPayload(p) != 0) return 1;
+    return Instantiate(p, PacketOf(placement));
+}
+
+int Layout_AddSpriteFromDefinition(const HsdElementDef *element, const LayoutPlacement *placement, int rowOffset)
+{
+    return element ? AddSpriteFromDefinition(*element, PacketOf(placement), rowOffset) : -1;
+}
+
 int Layout_AddRecordInstance(int group, int x, int y, int layer, int panelLayer)
 {
     if (!d.loaded || group < 0 || group >= d.groupCount) return 1;
@@ -604,8 +623,8 @@ int Layout_AddRecordInstance(int group, int x, int y, int layer, int panelLayer)
     d.nextInstance = (d.nextInstance + 1) % LAYOUT_INSTANCE_IDS;
     const int panel = panelLayer & 0x1F;
     d.instances[drawLayer][d.instanceCount[drawLayer]++] = LayerInstance{id, panel};
-    const Packet p{true, x & 0x7FF, y & 0x7FF, drawLayer, panel, id};
-    Instantiate(d.groups[group], p);
+    const LayoutPlacement p{x & 0x7FF, y & 0x7FF, drawLayer, panel, id};
+    Layout_InstantiateRecord(d.groups[group].data, d.groups[group].size, &p);
     Relink();
     return 0;
 }
@@ -613,8 +632,7 @@ int Layout_AddRecordInstance(int group, int x, int y, int layer, int panelLayer)
 int Layout_ShowScene(int scene)
 {
     if (!d.loaded || scene < 0 || scene >= d.sceneCount) return 1;
-    const Packet none{false, 0, 0, 0, 0, -1};
-    Instantiate(d.scenes[scene], none);
+    Layout_InstantiateRecord(d.scenes[scene].data, d.scenes[scene].size, nullptr);
     d.currentScene = scene;
     Relink();
     return 0;

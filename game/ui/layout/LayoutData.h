@@ -103,6 +103,23 @@ const char *Layout_GetEditionPrefix(int edition);
 
 // ---- instantiation ---------------------------------------------------------------------------
 
+// Where a record instance goes: offset, the draw layer whose instance list
+// holds it, its panel layer and instance id.
+struct LayoutPlacement {
+    int x, y;
+    int layer;
+    int panelLayer;
+    int instance;
+};
+struct HsdElementDef;
+// Turns a group's or scene's payload (checked first) into text items, menu
+// items and layout sprites, at a placement or (null) where its entries say;
+// then places the new items. 0, or 1 for a payload that does not hold together.
+int Layout_InstantiateRecord(const uint8_t *payload, uint32_t size, const LayoutPlacement *placement);
+// One element definition as a layout sprite, `rowOffset` lower; its slot, or
+// -1 when neither its texture nor the fallback slot 185 is loaded.
+int Layout_AddSpriteFromDefinition(const HsdElementDef *element, const LayoutPlacement *placement, int rowOffset);
+
 // A group at a position as a record instance on a layer; then relinks.
 // 0, or 1 when refused (no data, bad group, the layer's instances full).
 int Layout_AddRecordInstance(int group, int x, int y, int layer, int panelLayer);
