@@ -93,6 +93,8 @@ int SlotOf(int32_t key)
 {
     const int found = FindKey(key);
     if (found >= 0) return found;
+    // The none key names no item: it never takes a slot.
+    if (key == LAYOUT_NONE_KEY) return -1;
     if (s.keyCount >= LAYOUT_ITEM_SLOTS) {
         char text[96];
         std::snprintf(text, sizeof text, "key %d refused: the page already uses 16 keys", key);

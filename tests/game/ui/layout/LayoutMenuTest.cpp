@@ -83,7 +83,9 @@ TEST_F(LayoutMenu, KeysUsedBeforeTheirItemsFollowTheirSlotsThroughLinking)
     // A key first used by a screen keeps what the screen gave it.
     Layout_SetCounterMax(77, 9);
     EXPECT_EQ(Layout_GetCounterMax(77), 9);
-    // Sixteen keys fill the registry: a seventeenth is refused.
+    // The none key never takes a slot; sixteen keys fill the registry and a
+    // seventeenth is refused.
+    EXPECT_EQ(Layout_GetItem(LAYOUT_NONE_KEY), nullptr);
     for (int32_t k = 100; Layout_GetItem(k); k++) {}
     EXPECT_EQ(Layout_GetItem(5000), nullptr);
     // A new page starts a new registry.
