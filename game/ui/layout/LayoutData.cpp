@@ -711,7 +711,9 @@ int Layout_BuildFromDefinition(uint8_t *blob, uint32_t size, uint32_t at, int x,
     for (uint32_t i = 0; i < children; i++, pos += LAYOUT_DEF_CHILD_SIZE) {
         const uint32_t position = Get32(blob + pos);
         const uint32_t index = Get32(blob + pos + 8);
-        if (index == 0 || index == 3 || index == 34) continue;
+        bool skipped = false;
+        for (uint32_t k : LAYOUT_DEF_SKIPPED) skipped = skipped || index == k;
+        if (skipped) continue;
         uint32_t childAt = 0;
         if (Layout_FindDefinition(d.definitions, d.definitionsSize, (int)std::min<uint32_t>(index, 0x7FFFFFFF), &childAt) != 0)
             continue;

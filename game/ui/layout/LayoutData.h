@@ -43,6 +43,8 @@ constexpr uint32_t LAYOUT_DEF_ELEMENT_SIZE = 52;
 constexpr uint32_t LAYOUT_DEF_ENTRY_SIZE = 16;
 constexpr int LAYOUT_DEF_TEXT_AREA = 6;
 constexpr int LAYOUT_DEF_DEPTH = 8; // children nest at most this deep
+// Definition indices a child never builds.
+constexpr uint32_t LAYOUT_DEF_SKIPPED[3] = {0, 3, 34};
 
 // ---- start-up ---------------------------------------------------------------------------
 

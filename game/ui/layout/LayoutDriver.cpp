@@ -74,7 +74,7 @@ void Layout_UpdateMenu()
     Layout_UpdatePulse();
     PanelTween_Update();
     Layout_CallScreenCallback(LAYOUT_SCREEN_CB_FRAME);
-    for (int group = 0; group < 32; group++) Layout_RefreshGroup(0, group);
+    for (int group = 0; group < LAYOUT_ITEM_GROUPS; group++) Layout_RefreshGroup(LAYOUT_REFRESH_FOCUSED, group);
     if (s.frameCallback && !s.guard) {
         s.guard = 1;
         s.frameCallback();

@@ -242,8 +242,8 @@ int32_t Walk(int port, int32_t start, int direction)
 void SpecialPair(int pageId, int32_t *k1, int32_t *k2)
 {
     const bool special = (pageId >= 25 && pageId <= 27) || (pageId >= 30 && pageId <= 36);
-    *k1 = special ? 110 : 1;
-    *k2 = special ? 111 : 2;
+    *k1 = special ? LAYOUT_SPECIAL_K1 : LAYOUT_PLAIN_K1;
+    *k2 = special ? LAYOUT_SPECIAL_K2 : LAYOUT_PLAIN_K2;
 }
 
 bool Consumes(const LayoutItem *item, int action)
@@ -1014,17 +1014,17 @@ int Layout_GetCurrentItemValue() { return s.currentValue; }
 
 void Layout_RefreshGroup(int mode, int group)
 {
-    if (!s_page || mode == 1) return;
+    if (!s_page || mode == LAYOUT_REFRESH_NOTHING) return;
     for (int i = 0; i < s_page->itemCount; i++) {
         LayoutItem &item = s_page->items[i];
         if (GroupOf(&item) != group) continue;
-        if (mode == 0) {
+        if (mode == LAYOUT_REFRESH_FOCUSED) {
             if (!(item.flags & LAYOUT_FLAG_ACTIVE)) continue;
             const int32_t key = KeyOf(item.word0);
             bool focused = false;
             for (int p = 0; p < LAYOUT_PORTS; p++) focused = focused || s_page->focus[p] == key;
             if (focused) Change(&item, LAYOUT_CHANGE_FOCUSED);
-        } else if (mode == 2 && PanelTween_IsLayerActive(LayerOf(&item))) {
+        } else if (mode == LAYOUT_REFRESH_OUTLINE && PanelTween_IsLayerActive(LayerOf(&item))) {
             MenuInput_DrawItemOutline(&item);
         }
     }

@@ -93,6 +93,13 @@ enum {
     LAYOUT_SOUND_NONE = -1,
 };
 constexpr int LAYOUT_PAGE_ID_MENU = 41; // the page id of the layout menu's own frame
+// The key pair that moves skip between (K1, K2): the special pair on pages
+// 25 to 27 and 30 to 36, the plain pair elsewhere.
+constexpr int32_t LAYOUT_SPECIAL_K1 = 110, LAYOUT_SPECIAL_K2 = 111;
+constexpr int32_t LAYOUT_PLAIN_K1 = 1, LAYOUT_PLAIN_K2 = 2;
+// Group refresh modes.
+enum { LAYOUT_REFRESH_FOCUSED = 0, LAYOUT_REFRESH_NOTHING = 1, LAYOUT_REFRESH_OUTLINE = 2 };
+constexpr int LAYOUT_ITEM_GROUPS = 32;
 
 typedef void (*LayoutHandler)();
 struct LayoutItem;
