@@ -331,6 +331,15 @@ void Layout_Init()
 {
     s.screen = ScreenIdState{LAYOUT_DEFAULT_SCREEN_ID, LAYOUT_DEFAULT_SCREEN_ID, nullptr, -1, {}};
     s.hasScreenState = 1;
+    s.activePort = 0;
+    s.defaultFocusIndex = 0;
+    s.listWrap = 0;
+    s.navSounds = 1;
+    s.historyTracking = 0;
+    for (int p = 0; p < LAYOUT_PORTS; p++) {
+        s.highlight[p] = LAYOUT_DEFAULT_HIGHLIGHT;
+        s.paging[p] = 1;
+    }
     MenuNav_Init();
     Layout_CreatePage();
     Layout_CreateSpriteTable();
