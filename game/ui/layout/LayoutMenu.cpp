@@ -951,7 +951,8 @@ int Layout_HandleAction(int port, int action, float value, int pageId, int alter
     case LAYOUT_ITEM_COUNTER:
     case LAYOUT_ITEM_SLIDER:
         if (action == LAYOUT_ACTION_RIGHT) {
-            if (++item->counterValue >= item->counterMax) item->counterValue = (int16_t)(item->counterMax - 1);
+            if (++item->counterValue >= item->counterMax)
+                item->counterValue = (int16_t)(item->counterMax > 0 ? item->counterMax - 1 : 0);
         } else if (action == LAYOUT_ACTION_LEFT) {
             if (--item->counterValue < 0) item->counterValue = 0;
         }

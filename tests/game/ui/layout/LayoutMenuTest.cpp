@@ -267,6 +267,11 @@ TEST_F(LayoutMenu, CountersClampOrWrapAndRunTheirHandlers)
         EXPECT_EQ(Layout_GetCounterValue(1), c.want) << c.type << " " << c.start;
         EXPECT_EQ(g_calls.size(), 1u);
     }
+    // A counter without values stays at 0.
+    Layout_SetCounterMax(1, 0);
+    Layout_SetCounterValue(1, 0);
+    Layout_HandleAction(0, 1, 1.0f, 40, LAYOUT_ACTION_NONE);
+    EXPECT_EQ(Layout_GetCounterValue(1), 0);
     // Without focus: not consumed, no handler.
     Layout_SetPortFocus(0, LAYOUT_NONE_KEY);
     g_calls.clear();
