@@ -12,6 +12,7 @@
 #include "game/control/PadSlot.h"
 #include "game/control/Selection.h"
 #include "game/keeper/GKPlan.h"
+#include "game/keeper/GKShotWatch.h"
 #include "game/match/Ball.h"
 #include "game/match/BallTypes.h"
 #include "game/match/Footballer.h"
@@ -299,7 +300,7 @@ void Aftertouch_OnKick(KickParams *kick)
     // opened for: it leaves the aftertouch to the shot.
     if (s.kind == AFTERTOUCH_KICK || s.kind == AFTERTOUCH_SET_PIECE) {
         const int touch = s.kicker ? Footballer_GetTouchKind(s.kicker) : 0;
-        if (touch == 10 || touch == 7) return;
+        if (touch == TOUCHKIND_FIRST_TOUCH || touch == TOUCHKIND_DRIBBLE_KICK) return;
     }
     s.applied = 1;
     ApplyToKick(kick);
@@ -311,8 +312,11 @@ void Aftertouch_End(int resetKeepers)
 {
     Defaults();
     if (resetKeepers) {
-        GKPlan_ResetTeam(0);
-        GKPlan_ResetTeam(1);
+        // The keepers judged the flight before it was steered: they look again.
+        for (int team = 0; team < 2; team++) {
+            GKPlan_ResetTeam(team);
+            GKShotWatch_ResetTeam(team);
+        }
     }
     // The chasers planned against the steered flight: it is settled now.
     for (int team = 0; team < 2; team++)

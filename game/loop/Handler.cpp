@@ -69,7 +69,7 @@
 #include "game/presentation/Replay.h"
 #include "game/rules/Restart.h"
 #include "game/rules/SetPieceStart.h"
-#include "game/world/BallModel.h"
+#include "game/world/environment/BallModel.h"
 #include "game/world/camera/CameraPreset.h"
 #include "game/world/camera/CameraView.h"
 #include "game/world/camera/View.h"
@@ -291,7 +291,10 @@ int Handler_Init()
     FootballerModels_Reset();
     Handler_LoadMen();
     Environment_Init(&environment);
-    BallModel_Load();
+    BallModelParams ball;
+    BallModel_GetDefaultParams(&ball);
+    ball.design = BallModel_GetDesign();
+    BallModel_Load(&ball);
     Receive_Start();
     // Per-man flags and the goal mouth.
     ManFlags_Start();

@@ -64,8 +64,8 @@
 #include "game/rules/SetPieceWall.h"
 #include "game/ui/TextResource.h"
 #include "game/ui/menu/PadMap.h"
-#include "game/world/BallModel.h"
-#include "game/world/GoalNet.h"
+#include "game/world/environment/BallModel.h"
+#include "game/world/environment/GoalNets.h"
 #include "game/world/camera/CameraBehaviour.h"
 #include "game/world/camera/View.h"
 #include "game/world/environment/Environment.h"
@@ -178,6 +178,7 @@ void FloorHooks_Install()
     actions.playerAIGetLookTarget = PlayerAI_GetLookTarget;
     actions.playerAIHandOverAction = PlayerAI_HandOverAction;
     actions.playerAIIsReachable = PlayerAI_IsReachable;
+    actions.playerAIGetLeadChaser = PlayerAI_GetLeadChaser;
     actions.playerAIResetForHolder = PlayerAI_ResetForHolder;
     actions.playerAIResetForState = PlayerAI_ResetForState;
     actions.playerAIResetMan = PlayerAI_ResetMan;
@@ -284,7 +285,6 @@ void FloorHooks_Install()
     actions.gkPlanHasCandidate = GKPlan_HasCandidate;
     actions.gkPlanTakeChain = GKPlan_TakeChain;
     actions.gkRecoverTakeChain = GKRecover_TakeChain;
-    actions.gkSaveGetSaveList = GKSave_GetSaveList;
     actions.gkSaveIsSaving = GKSave_IsSaving;
     actions.gkSaveTakeChain = GKSave_TakeChain;
     actions.gkSaveDecisionNoteKick = GKSaveDecision_NoteKick;

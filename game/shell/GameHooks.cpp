@@ -15,6 +15,7 @@
 #include "game/data/MatchInfo.h"
 #include "game/data/SquadPick.h"
 #include "game/data/TeamSheet.h"
+#include "game/keeper/GKReach.h"
 #include "game/match/BallParams.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
@@ -70,6 +71,7 @@ void GameHooks_Install()
     tweak.offsideDelay = RefSource_OnOffsideDelayTweak;
     tweak.formationTest = SquadPick_RunFormationTest;
     tweak.toggleFreeCam = View_OnToggleFreeCam;
+    tweak.shotStoppingLevel = GKReach_Rebuild;
     Tweak_SetHooks(&tweak);
 
     FeStringHooks strings = {};

@@ -42,7 +42,7 @@
 #include "game/ui/menu/FeMusic.h"
 #include "game/ui/menu/Menu.h"
 #include "game/ui/menu/MenuInput.h"
-#include "game/world/BallModel.h"
+#include "game/world/environment/BallModel.h"
 #include "game/world/environment/Pitch2.h"
 #include "game/common/RenderState.h"
 
@@ -834,3 +834,6 @@ void FrontEnd_LoadRewardRecord(int32_t out[3])
     uint8_t *u = FrontEnd_GetUnlockBlock();
     for (int i = 0; i < 3; i++) out[i] = u ? Word(u, 4 + i) : -1;
 }
+
+void FrontEnd_PreviewRowPrepare(int) {}
+int FrontEnd_PreviewRowHairPass(int) { return 0; }

@@ -204,3 +204,9 @@ void FrontEnd_GetPlayerRewardInfo(uint8_t *rewardByte, int32_t *rewardWord);
 void FrontEnd_SaveRewardRecord(const int32_t words[3]);
 // {-1, -1, -1} when the settings are not loaded.
 void FrontEnd_LoadRewardRecord(int32_t out[3]);
+
+// A player preview row's own render set-up before the head is drawn: the
+// rows have none yet, so nothing happens.
+void FrontEnd_PreviewRowPrepare(int row);
+// Nonzero when the row wants the hair drawn again by itself: no row does.
+int FrontEnd_PreviewRowHairPass(int row);
