@@ -480,10 +480,11 @@ Panel *Screen::GetPortPanelRecord(int port)
 }
 
 namespace {
-bool GadgetContains(const Gadget *g, float x, float y)
+bool GadgetContains(const Panel *panel, const Gadget *g, float x, float y)
 {
-    float l = 0.0f, t = 0.0f;
-    g->GetAnchoredPosition(0.0f, 0.0f, &l, &t);
+    float ox = 0.0f, oy = 0.0f, l = 0.0f, t = 0.0f;
+    panel->GetOrigin(&ox, &oy);
+    g->GetAnchoredPosition(ox, oy, &l, &t);
     return x >= l && x < l + g->width && y >= t && y < t + g->height;
 }
 
@@ -500,7 +501,7 @@ Gadget *PanelHit(Panel *panel, float x, float y, int *arrow)
 {
     for (int g = 0; g < panel->gadgetCount; g++) {
         Gadget *gadget = panel->gadgets[g];
-        if (Gadget_AsSelectable(gadget) && !gadget->IsHidden() && !gadget->IsDisabled() && GadgetContains(gadget, x, y)) {
+        if (Gadget_AsSelectable(gadget) && !gadget->IsHidden() && !gadget->IsDisabled() && GadgetContains(panel, gadget, x, y)) {
             *arrow = 0;
             return gadget;
         }

@@ -1,3 +1,4 @@
+#include "Core/graphics/Blitter2D.h"
 #include "game/common/FeString.h"
 #include "game/ui/frontend/FeSprite.h"
 #include "game/ui/gadgets/Background.h"
@@ -400,4 +401,42 @@ TEST(PanelLoader, GridCellsPastTheRoomAreDropped)
     EXPECT_EQ(p.gadgetCount, 0);
     ScriptHost_Close();
     TestEngine_Stop();
+}
+
+// A screen script with more panels than a screen can hold keeps the first
+// ones it reaches (room is left for the five popup records).
+TEST_F(PanelLoad, PanelsPastAScreensRoomAreRefused)
+{
+    std::string script = "StartScrn = { Panels = {";
+    for (int i = 0; i < 70; i++) script += " P" + std::to_string(i) + " = { panel = \"GridT\" },";
+    script += " } }";
+    Start(script, {{"GridT", kGridPanel}});
+    Screen *s = Screen_FindByName("StartScrn");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->panelCount, SCREEN_MAX_PANELS - SCREEN_MAX_POPUPS);
+    EXPECT_EQ(s->panelRecordCount, SCREEN_MAX_PANELS - SCREEN_MAX_POPUPS);
+    // Popups still find their spare records.
+    Settle();
+    EXPECT_NE(ScreenStack_PushPopup("Popup_YN", 1, 0), nullptr);
+    EXPECT_EQ(s->panelRecordCount, SCREEN_MAX_PANELS - SCREEN_MAX_POPUPS + 1);
+}
+
+// The pointer finds a stacked popup's buttons first and nothing beneath it.
+TEST_F(PanelLoad, APopupHoldsThePointer)
+{
+    Start(kGridScreen, {{"GridT", kGridPanel}});
+    Screen *s = ScreenStack_GetCurrentScreen();
+    Settle();
+    float sx = 1.0f, sy = 1.0f;
+    Blitter2D_GetScale(&sx, &sy);
+    if (sx <= 0.0f) sx = 1.0f;
+    if (sy <= 0.0f) sy = 1.0f;
+    Panel *grid = s->FindPanel("Grid");
+    EXPECT_EQ(s->MouseHitTest(150 * sx, 60 * sy), grid->FindGadget("B")); // the grid's first cell
+    Panel *popup = static_cast<Panel *>(ScreenStack_PushPopup("Popup_YN", 1, 0));
+    ASSERT_NE(popup, nullptr);
+    Settle();
+    EXPECT_EQ(s->MouseHitTest(150 * sx, 60 * sy), nullptr); // under the popup's hold
+    EXPECT_EQ(s->MouseHitTest(250 * sx, 276 * sy), popup->FindGadget("Yes"));
+    EXPECT_EQ(popup->GetFocused(), popup->FindGadget("Yes"));
 }
