@@ -2,6 +2,7 @@
 
 #include "Core/file/BigFile.h"
 #include "Core/system/Heap.h"
+#include "Core/system/Runtime.h"
 #include "game/common/FeString.h"
 #include "game/ui/frontend/Panel.h"
 #include "game/ui/frontend/ScreenDispatch.h"
@@ -89,7 +90,12 @@ int PanelTemplate_LoadAll()
     for (int32_t i = 0; i < s_templateCount; i++) {
         char name[SCREEN_NAME_LENGTH];
         Screen_ReadMemberName(i, name);
-        if (!Screen_RunMemberScript(i, name)) continue;
+        if (!Screen_RunMemberScript(i, name)) {
+            char message[96];
+            std::snprintf(message, sizeof message, "Error in lua script '%s'", name);
+            Runtime_Report(message, 1);
+            continue; // an unnamed template no lookup finds
+        }
         BuildTemplate(&s_templates[i], name);
         ScriptHost_Pop(1);
     }
