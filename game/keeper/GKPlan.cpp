@@ -61,7 +61,6 @@ struct PlannerState {
     int32_t initialised;
     ActionChain chains[2];
     Vector4 opponents[11];
-    uint64_t now;
 };
 
 PlannerState s;
@@ -659,7 +658,7 @@ void GKPlan_Evaluate(int team, KeeperPlan *plan)
             UpdateRows(&cur[2], &best[2], T, W, b, speed, false);
         }
     }
-    const uint64_t now = s.now;
+    const uint64_t now = MatchTick_Get();
     for (int r = 0; r < 2; r++) {
         PlanCandidate *c = &plan->candidates[r];
         if (best[r].saveAnimId == -1 || TooLate(best[r])) {
@@ -700,12 +699,16 @@ void GKPlan_MarkDue(KeeperPlan *plan, uint64_t now, int *outAny, int *outCommitt
     if (outDecide) *outDecide = dueA || dueB || dueC;
 }
 
+int GKPlan_SmotherFits(float distSq, float keeperX)
+{
+    return distSq > 1.0f && distSq < 6.0f && kGoalLine - fabsf(keeperX) < 2.0f;
+}
+
 // ---- the frame -------------------------------------------------------------------------------------
 
 void GKPlan_Update()
 {
     GKPlan_ResetAll();
-    s.now = MatchTick_Get();
     int wait = 0;
     bool engagedAny = false;
     const int teams = MatchEntities_GetTeamCount();
@@ -754,7 +757,7 @@ void GKPlan_Update()
         }
         GKPlan_MarkReady(plan);
         int any = 0, committing = 0, decide = 0;
-        GKPlan_MarkDue(plan, s.now, &any, &committing, &decide);
+        GKPlan_MarkDue(plan, MatchTick_Get(), &any, &committing, &decide);
         if (decide) GKSaveDecision_Decide(t, plan);
         else plan->current = KEEPERPLAN_C;
         if (plan->current < 0 || !plan->candidates[plan->current].due) {
@@ -767,8 +770,7 @@ void GKPlan_Update()
             int index = 0;
             Vector4 point{};
             BallPath_FindClosestPoint(kp, &index, &point);
-            const float d = ActionAnimData_DistanceSqXZ(&point, kp);
-            if (d > 1.0f && d < 6.0f && kGoalLine - fabsf(kp->x) < 2.0f)
+            if (GKPlan_SmotherFits(ActionAnimData_DistanceSqXZ(&point, kp), kp->x))
                 GKPlan_PlanSmother(t, &point, sit.over ? GKPLAN_ANIM_SMOTHER_HIGH : GKPLAN_ANIM_SMOTHER_LOW);
         }
         GKPlan_Execute(t, &wait);
@@ -821,12 +823,12 @@ void GKPlan_Execute(int team, int *wait)
     if (KeeperArcRecord *arc = GKCover_GetRecord(team)) arc->midRange = midRange;
     bool committed = false;
     if (exists && !current()->enable) {
-        if (!Reached(current()->startTick, s.now) && !midRange) {
+        if (!Reached(current()->startTick, MatchTick_Get()) && !midRange) {
             *wait = 1;
             GKPlan_Replan(team, plan);
         }
         PlanCandidate *c = current();
-        if (c && c->startTick != -1 && Reached(c->startTick, s.now)) {
+        if (c && c->startTick != -1 && Reached(c->startTick, MatchTick_Get())) {
             if (BusyAnim(anim)) GKPlan_ResetTeam(team);
             else if (c->saveAnimId != -1) {
                 GKPlan_Commit(team, c->saveAnimId, 0);
@@ -834,7 +836,7 @@ void GKPlan_Execute(int team, int *wait)
             }
         }
     } else if (exists) {
-        if (Reached(current()->startTick, s.now)) {
+        if (Reached(current()->startTick, MatchTick_Get())) {
             if (BusyAnim(anim)) GKPlan_ResetTeam(team);
             else {
                 GKPlan_Commit(team, current()->saveAnimId, 1);
@@ -852,7 +854,7 @@ void GKPlan_Execute(int team, int *wait)
     if (plan->current >= 0) {
         for (int i = 0; i < 3; i++) {
             PlanCandidate &c = plan->candidates[i];
-            if (i != plan->current && Has(c) && Reached(c.startTick, s.now)) GKPlan_ResetCandidate(&c);
+            if (i != plan->current && Has(c) && Reached(c.startTick, MatchTick_Get())) GKPlan_ResetCandidate(&c);
         }
     }
 }
@@ -987,7 +989,7 @@ void GKPlan_PlanSmother(int team, const Vector4 *point, int animId)
     c.ready = c.filled = 1;
     c.ballSpeed = 0;
     c.saveAnimId = animId;
-    c.startTick = c.contactTick = (int32_t)(uint32_t)s.now;
+    c.startTick = c.contactTick = (int32_t)(uint32_t)MatchTick_Get();
     plan->current = KEEPERPLAN_C;
 }
 

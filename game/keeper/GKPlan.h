@@ -223,6 +223,9 @@ void GKPlan_BuildChain(int team, int saveId);
 int GKPlan_LastBounce(int contactStep);
 void GKPlan_GuideBall(int team, float drop, int raised, int contactStep);
 void GKPlan_PlanSmother(int team, const Vector4 *point, int animId);
+// A ball passing at this squared distance from a keeper at this x can be
+// smothered: 1 < d2 < 6 and the keeper within 2 m of his goal line.
+int GKPlan_SmotherFits(float distSq, float keeperX);
 void GKPlan_UpdateOwnPass(int team);
 
 // Mover helpers for the rush geometry.
