@@ -195,8 +195,10 @@ void ChooseSaveScaled(const ChoiceQuery *q, int team)
     int n = 0;
     for (int i = 0; i < GKPLAN_SAVES; i++) {
         if (!GKPlan_SaveFitsZone(i, q->zoneCode)) continue;
+        // The keeper's own reach record: the animations' option rows for
+        // keeper saves are kept on the reach table's scale, not in metres.
         Vector4 p{q->target.x, 0.8f * q->target.y, 0.8f * fabsf(q->target.z), 1};
-        if (ActionAnimData_ClampToReach(s.saveIds[i], s.reachAxes, &p)) continue;
+        if (GKReach_Test(team, i, s.reachAxes, &p)) continue;
         list[n++] = i;
     }
     float rank = Unset();

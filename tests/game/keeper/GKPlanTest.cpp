@@ -9,6 +9,7 @@
 #include "game/keeper/GKIntercept.h"
 #include "game/keeper/GKPlan.h"
 #include "game/keeper/GKReach.h"
+#include "game/keeper/GKRecover.h"
 #include "game/keeper/GKSave.h"
 #include "game/keeper/GKSaveDecision.h"
 #include "game/keeper/GKSaveHierarchy.h"
@@ -43,6 +44,7 @@ protected:
         GKAttr_Init();
         GKIntercept_Init();
         GKSaveHierarchy_Init();
+        GKRecover_Init();
         GKReach_Init();
         GKSaveDecision_Init();
         GKSave_Init();
