@@ -38,7 +38,7 @@
 #include "game/ai/Difficulty.h"
 #include "game/ai/InterceptPlan.h"
 #include "game/ai/MarkRunners.h"
-#include "game/ai/OffBallIdle.h"
+#include "game/ai/IdleMen.h"
 #include "game/ai/PitchZone.h"
 #include "game/ai/PlayerAI.h"
 #include "game/ai/PossPipeline.h"
@@ -147,6 +147,7 @@
 #include "game/rules/SetPieceStart.h"
 #include "game/rules/SetPieceTaker.h"
 #include "game/rules/SetPieceTaking.h"
+#include "game/rules/SetPieceAITuning.h"
 #include "game/rules/SetPieceTuning.h"
 #include "game/rules/Shootout.h"
 #include "game/rules/ShortPass.h"
@@ -271,7 +272,7 @@ void HandlerLists_ReadEnteredRestart()
 void HandlerLists_ClearEachMansActionState()
 {
     ForEachActiveMan([](Footballer *f) {
-        const bool keeperRestart = (s_entered.type == RESTART_KEEPER_HOLDS || s_entered.type == 9 /* never set */) &&
+        const bool keeperRestart = (s_entered.type == RESTART_KEEPER_HOLDS || s_entered.type == RESTART_NEVER_SET) &&
                                    Footballer_GetSlot(f) == 0 && Footballer_GetTeam(f) == s_entered.team;
         FootballerAnim_ClearActionState(f, keeperRestart ? 0 : 1);
     });
@@ -535,6 +536,7 @@ const HandlerModuleStep kInit[] = {
     {A, "SetPieceTaker_InitCross", SetPieceTaker_InitCross},
     {A, "SetPieceTaker_InitShot", SetPieceTaker_InitShot},
     {A, "SetPieceTuning_Init", SetPieceTuning_Init},
+    {A, "SetPieceAITuning_Init", SetPieceAITuning_Init},
     {A, "SetPieceTaker_Reset", SetPieceTaker_Reset},
     {A, "ShortPass_Init", ShortPass_Init},
     {A, "SetPieceTaker_InitFlags", SetPieceTaker_InitFlags},
@@ -547,7 +549,7 @@ const HandlerModuleStep kInit[] = {
     {A, "TeamRoles_Init", TeamRoles_Init},
     {A, "TeamPosition_Init", TeamPosition_Init},
     {A, "RunTarget_Init", RunTarget_Init},
-    {A, "OffBallIdle_Init", OffBallIdle_Init},
+    {A, "IdleMen_Init", IdleMen_Init},
     {F, "MoveChoice_Init", HandlerLists_InitMoveChoiceAtFirstStart},
     {R, "MoveChoice_Init", HandlerLists_InitMoveChoiceAtRestart},
     {A, "CallForBall_InitCallers", CallForBall_InitCallers},
@@ -601,7 +603,6 @@ const HandlerModuleStep kInit[] = {
     {A, "GKAction_Init", GKAction_Init},
     {A, "GKSaveHierarchy_Init", GKSaveHierarchy_Init},
     {A, "GKCaption_Init", GKCaption_Init},
-    {A, "RunTarget_InitPadOverrides", RunTarget_InitPadOverrides},
     {A, "CpuSubs_Init", CpuSubs_Init},
     {A, "TargetZoneSupport_InitHook", TargetZoneSupport_InitHook},
     {A, "GKSave_Init", GKSave_Init},
@@ -627,11 +628,8 @@ const HandlerModuleStep kReset[] = {
     {A, "BallGuide_Cancel", BallGuide_Cancel},
     {A, "TeamShape_Reset", TeamShape_Reset},
     {A, "CpuPad_Reset", CpuPad_Reset},
-    {A, "TeamPosition_Reset", TeamPosition_Reset},
     {A, "ActionRequest_Reset", ActionRequest_Reset},
     {A, "ActionRequest_BufferReset", ActionRequest_BufferReset},
-    {A, "RunTarget_Reset", RunTarget_Reset},
-    {A, "OffBallIdle_Reset", OffBallIdle_Reset},
     {A, "MoveChoice_Reset", MoveChoice_Reset},
     {A, "CallForBall_Reset", CallForBall_Reset},
     {A, "ZoneAI_Reset", ZoneAI_Reset},
@@ -658,7 +656,7 @@ const HandlerModuleStep kReset[] = {
     {A, "FreeKickWall_Reset", FreeKickWall_Reset},
     {A, "SetPiecePos_ClearSequenceStartFlag", SetPiecePos_ClearSequenceStartFlag},
     {A, "PlayerRuns_DeInit", PlayerRuns_DeInit},
-    {A, "MarkRunners_Reset", MarkRunners_Reset},
+    {A, "MarkRunners_ResetAll", MarkRunners_ResetAll},
     {A, "GKPlan_Reset", GKPlan_Reset},
     {A, "GKSaveDecision_Reset", GKSaveDecision_Reset},
     {A, "GKShotWatch_Reset", GKShotWatch_Reset},
@@ -666,7 +664,6 @@ const HandlerModuleStep kReset[] = {
     {A, "GKShotWatch_ResetAll", GKShotWatch_ResetAll},
     {A, "GKSaveHierarchy_DeInit", GKSaveHierarchy_DeInit},
     {A, "GKReach_Reset", GKReach_Reset},
-    {A, "RunTarget_ResetPadOverrides", RunTarget_ResetPadOverrides},
     {A, "Difficulty_Reset", Difficulty_Reset},
     {A, "TargetZoneSupport_Reset", TargetZoneSupport_Reset},
     {A, "ActionAnimData_Reset", ActionAnimData_Reset},
@@ -772,8 +769,8 @@ const HandlerFrameStep kRestartEntry[] = {
     {"GKPosition_RestartReset", GKPosition_RestartReset, nullptr},
     {"GKIntercept_OnRestart", GKIntercept_OnRestart, nullptr},
     {"InterceptPlan_RestartReset", InterceptPlan_RestartReset, nullptr},
-    {"OffBallIdle_RestartReset", OffBallIdle_RestartReset, nullptr},
-    {"TeamPosition_RestartReset", TeamPosition_RestartReset, nullptr},
+    {"IdleMen_ResetTargets", IdleMen_ResetTargets, nullptr},
+    {"TeamPosition_ResetForRestart", TeamPosition_ResetForRestart, nullptr},
     {"PossessorBrain_ResetAll", PossessorBrain_ResetAll, nullptr},
     {"GKPlan_RestartReset", GKPlan_RestartReset, nullptr},
     {"GKShotWatch_ResetAll", GKShotWatch_ResetAll, nullptr},
@@ -829,7 +826,7 @@ const HandlerFrameStep kAI[] = {
     {"TeamShape_Update", TeamShape_Update, nullptr},
     {"TeamPosition_Update", TeamPosition_Update, nullptr},
     {"RunTarget_Update", RunTarget_Update, nullptr},
-    {"OffBallIdle_Update", OffBallIdle_Update, nullptr},
+    {"IdleMen_Update", IdleMen_Update, nullptr},
     {"PlayerRuns_Update", PlayerRuns_Update, nullptr},
     {"MarkRunners_Update", MarkRunners_Update, nullptr},
     {"ZoneAI_Update", ZoneAI_Update, nullptr},

@@ -626,3 +626,6 @@ void FrontEnd_LocaliseCompetitionNames()
     }
     FrontEnd_LoadDataEdit();
 }
+
+void FrontEnd_PreviewRowPrepare(int) {}
+int FrontEnd_PreviewRowHairPass(int) { return 0; }

@@ -1,12 +1,13 @@
 #include "game/ui/layout/Layout.h"
 
+#include "Core/graphics/Colour.h"
+#include "Core/graphics/Palette.h"
 #include "Core/graphics/RenderState.h"
 #include "Core/graphics/Texture.h"
 #include "Core/graphics/Viewport.h"
 #include "Core/system/Clock.h"
 #include "game/ui/layout/PanelTween.h"
 #include "game/ui/layout/Text.h"
-#include "game/ui/menu/PaletteColours.h"
 
 #include <cmath>
 

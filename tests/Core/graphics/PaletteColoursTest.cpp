@@ -1,5 +1,5 @@
 #include "Core/graphics/Palette.h"
-#include "game/ui/menu/PaletteColours.h"
+#include "Core/graphics/Colour.h"
 #include "tests/Core/graphics/TextureFixture.h"
 
 #include <gtest/gtest.h>

@@ -12,3 +12,9 @@ void Colour_HsvToRgb(float h, float s, float v, float *r, float *g, float *b);
 void Colour_ArgbToHsv(uint32_t argb, float *h, float *s, float *v, float *alpha);
 // Channels truncated (x 255, no rounding), held to 0..255.
 void Colour_HsvToArgb(uint32_t *out, float h, float s, float v, float alpha);
+
+// Each byte a + percent x (b - a) / 100 (integer division); nothing when
+// any pointer is null. Colours as four bytes red, green, blue, alpha.
+void Colour_LerpBytesPercent(uint8_t *destination, const uint8_t *a, const uint8_t *b, int32_t percent);
+// Each channel of two packed colours a + t x (b - a), truncated towards zero.
+uint32_t Colour_Lerp(uint32_t a, uint32_t b, float t);

@@ -1,4 +1,4 @@
-#include "game/characters/Colour.h"
+#include "Core/graphics/Colour.h"
 
 #include <cmath>
 
@@ -71,4 +71,20 @@ void Colour_HsvToArgb(uint32_t *out, float h, float s, float v, float alpha)
     float r, g, b;
     Colour_HsvToRgb(h, s, v, &r, &g, &b);
     *out = Byte(alpha) << 24 | Byte(r) << 16 | Byte(g) << 8 | Byte(b);
+}
+
+void Colour_LerpBytesPercent(uint8_t *destination, const uint8_t *a, const uint8_t *b, int32_t percent)
+{
+    if (!destination || !a || !b) return;
+    for (int i = 0; i < 4; ++i) destination[i] = (uint8_t)(a[i] + percent * (b[i] - a[i]) / 100);
+}
+
+uint32_t Colour_Lerp(uint32_t a, uint32_t b, float t)
+{
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        float ca = (float)(a >> shift & 0xFF), cb = (float)(b >> shift & 0xFF);
+        out |= ((uint32_t)(int32_t)(ca + t * (cb - ca)) & 0xFF) << shift;
+    }
+    return out;
 }
