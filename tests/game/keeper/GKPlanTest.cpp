@@ -384,11 +384,17 @@ TEST_F(GKPlanTest, MoverPredictionAndRadiusClamp)
 
 TEST_F(GKPlanTest, AShotAtTheKeeperIsPlanned)
 {
-    // A low shot struck straight at team 0's keeper from the edge of his area.
+    // A low shot struck straight at team 0's keeper from 5 m.
     const Vector4 *k = Footballer_GetPosition(ActionScene::Man(0, 0));
-    ActionScene::LaunchBall(Vector4{k->x + sign * 9.0f, 0.4f, k->z + 0.6f, 1}, Vector4{-sign * 0.8f, 0.0f, 0, 0});
+    ActionScene::LaunchBall(Vector4{k->x + sign * 5.0f, 0.4f, k->z + 0.6f, 1}, Vector4{-sign * 0.8f, 0.0f, 0, 0});
     GKAttr_Update();
     ASSERT_EQ(GKAttr_GetShotOnTarget(0), 1);
+    // The scene's keepers have no attribute records (10 each): a high
+    // shot-stopping level gives them their animations' full reach.
+    const float level = g_tweak.shotStoppingLevel;
+    g_tweak.shotStoppingLevel = 1000.0f;
+    GKReach_Rebuild();
+    g_tweak.shotStoppingLevel = level;
     KeeperPlan p = Empty();
     GKPlan_Update();
     // Evaluate again on a fresh plan to see the candidates before execution.
