@@ -1,6 +1,8 @@
 #include "Core/graphics/Palette.h"
 
+#include "Core/graphics/Colour.h"
 #include "Core/graphics/Graphics.h"
+#include "Core/graphics/Texture.h"
 #include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
 #include "Core/system/NodePool.h"
@@ -9,6 +11,12 @@
 #include <cstring>
 
 namespace {
+
+// The layout drawing's colours, taken from the palette texture "ge_pal":
+// four bytes red, green, blue, alpha each.
+uint8_t s_colours[PALETTE_COLOURS][4];
+
+bool ValidColour(int32_t index) { return index >= 0 && index < PALETTE_COLOURS; }
 
 struct State {
     int initialised;
@@ -231,3 +239,38 @@ uint32_t Palette_GetRed(uint32_t c) { return c >> 16 & 0xFF; }
 uint32_t Palette_GetGreen(uint32_t c) { return c >> 8 & 0xFF; }
 uint32_t Palette_GetBlue(uint32_t c) { return c & 0xFF; }
 uint32_t Palette_GetAlpha(uint32_t c) { return c >> 24; }
+
+void Palette_Load()
+{
+    TextureRecord *t = Texture_Find("ge_pal");
+    PaletteRecord *p = t ? Texture_GetPalette(t) : nullptr;
+    const uint32_t *colours = p ? Palette_GetColours(p) : nullptr;
+    if (!colours) return;
+    int32_t n = Palette_GetSize(p) == 0 ? 16 : 256;
+    for (int32_t i = 0; i < PALETTE_COLOURS && i < n; ++i) {
+        uint32_t c = colours[i];
+        s_colours[i][0] = (uint8_t)(c >> 16);
+        s_colours[i][1] = (uint8_t)(c >> 8);
+        s_colours[i][2] = (uint8_t)c;
+        s_colours[i][3] = (uint8_t)(c >> 24);
+    }
+}
+
+uint8_t *Palette_GetColourBytes(int32_t index) { return ValidColour(index) ? s_colours[index] : nullptr; }
+
+uint32_t Palette_GetColour(int32_t index)
+{
+    if (!ValidColour(index)) return 0;
+    const uint8_t *c = s_colours[index];
+    return (uint32_t)c[3] << 24 | (uint32_t)c[0] << 16 | (uint32_t)c[1] << 8 | c[2];
+}
+
+void Palette_CopyColour(uint8_t *destination, int32_t index)
+{
+    if (destination && ValidColour(index)) std::memcpy(destination, s_colours[index], 4);
+}
+
+uint32_t Palette_LerpColours(int32_t i, int32_t j, float t)
+{
+    return Colour_Lerp(Palette_GetColour(ValidColour(i) ? i : 0), Palette_GetColour(ValidColour(j) ? j : 0), t);
+}

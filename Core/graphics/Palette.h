@@ -73,3 +73,19 @@ uint32_t Palette_GetRed(uint32_t colour);
 uint32_t Palette_GetGreen(uint32_t colour);
 uint32_t Palette_GetBlue(uint32_t colour);
 uint32_t Palette_GetAlpha(uint32_t colour);
+
+// The layout drawing's 65-colour palette, taken from the palette texture
+// "ge_pal". Colours are kept as four bytes red, green, blue, alpha; packed
+// colours are ARGB.
+enum { PALETTE_COLOURS = 65 };
+// Copies the first 65 entries of the texture "ge_pal"'s palette (as far as
+// it has them); nothing when the texture or its palette is missing.
+void Palette_Load();
+// The colour's four bytes; null for an index outside 0..64.
+uint8_t *Palette_GetColourBytes(int32_t index);
+// Packed ARGB; 0 for an index outside 0..64.
+uint32_t Palette_GetColour(int32_t index);
+// Copies the four bytes; nothing for a null destination or a bad index.
+void Palette_CopyColour(uint8_t *destination, int32_t index);
+// Colour_Lerp of palette colours i and j (a bad index counts as colour 0).
+uint32_t Palette_LerpColours(int32_t i, int32_t j, float t);

@@ -14,10 +14,10 @@ sprites = {
   UpArrowHighlight = { texture = "fe_sheet", uv = { 24, 0, 32, 8 } },
   DownArrowHighlight = { texture = "fe_sheet", uv = { 24, 0, 32, 8 }, ymirror = true },
   Star = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, hotspot = { 4, 4 } },
-  Purple_Star = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, hotspot = { 4, 4 }, colour = { 0.6, 0.2, 0.8, 1 } },
-  Red_Star = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, hotspot = { 4, 4 }, colour = { 0.9, 0.15, 0.15, 1 } },
-  Orange_Star = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, hotspot = { 4, 4 }, colour = { 1, 0.55, 0.1, 1 } },
-  Yellow_Star = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, hotspot = { 4, 4 }, colour = { 1, 0.9, 0.1, 1 } },
+  Purple_Star = { texture = "fe_icons", uv = { 96, 16, 104, 24 }, hotspot = { 4, 4 } },
+  Red_Star = { texture = "fe_icons", uv = { 104, 16, 112, 24 }, hotspot = { 4, 4 } },
+  Orange_Star = { texture = "fe_icons", uv = { 112, 16, 120, 24 }, hotspot = { 4, 4 } },
+  Yellow_Star = { texture = "fe_icons", uv = { 120, 16, 128, 24 }, hotspot = { 4, 4 } },
   Tick = { texture = "fe_sheet", uv = { 8, 8, 16, 16 } },
   Cross = { texture = "fe_sheet", uv = { 16, 8, 24, 16 } },
   Rep_R = { texture = "fe_sheet", uv = { 24, 8, 32, 16 } },
@@ -34,6 +34,18 @@ sprites = {
   ToolTip_Right = { texture = "fe_sheet", uv = { 16, 24, 24, 32 } },
   ToolTip_Back = { texture = "fe_sheet", uv = { 0, 0, 8, 8 }, xmirror = true },
   ToolTip_Select = { texture = "fe_sheet", uv = { 8, 8, 16, 16 } },
+  -- The footer bar's parts: plain, and lit for the focused button.
+  TT_Left = { texture = "fe_sheet", uv = { 0, 24, 8, 32 } },
+  TT_Mid = { texture = "fe_sheet", uv = { 8, 24, 16, 32 } },
+  TT_Right = { texture = "fe_sheet", uv = { 16, 24, 24, 32 } },
+  TT_Left_Hi = { texture = "fe_icons", uv = { 96, 32, 104, 40 } },
+  TT_Mid_Hi = { texture = "fe_icons", uv = { 104, 32, 112, 40 } },
+  TT_Right_Hi = { texture = "fe_icons", uv = { 112, 32, 120, 40 } },
+  -- The controller keys' icons in the tooltip line.
+  Key_Back = { texture = "fe_icons", uv = { 96, 24, 104, 32 } },
+  Key_Select = { texture = "fe_icons", uv = { 104, 24, 112, 32 } },
+  Key_F1 = { texture = "fe_icons", uv = { 112, 24, 120, 32 } },
+  Key_F2 = { texture = "fe_icons", uv = { 120, 24, 128, 32 } },
   Highlighter = { texture = "fe_sheet", uv = { 24, 24, 32, 32 }, colour = { 1, 1, 1, 0.35 } },
   White = { texture = "fe_sheet", uv = { 24, 24, 32, 32 } },
   -- Kit shirts, one frame per kit style; palette entries 10 and 14 take the
@@ -48,6 +60,14 @@ sprites = {
   FullTimeBig = { texture = "fe_icons", uv = { 0, 64, 48, 112 } },
   ExtraTimeBig = { texture = "fe_icons", uv = { 48, 64, 96, 112 } },
 }
+
+-- The tooltip line's key icons: key name, sprite name, in pairs.
+ToolTipSprites = { "BACK", "Key_Back", "SELECT", "Key_Select", "F1", "Key_F1", "F2", "Key_F2",
+                   "PADLR", "LeftArrow", "PADUD", "UpArrow" }
+
+-- The split-list screens' star column and list background width.
+SplitListStarColumn = 420
+SplitListBGwidth = 560
 
 -- The menu sections' colours {r, g, b, a}.
 MENUCOLOUR_FRIENDLY = { 0.10, 0.45, 0.85, 1 }

@@ -218,6 +218,16 @@ constexpr std::array<OptionRow, kOptionRows> MakeOptionRows()
     return t;
 }
 constexpr std::array<OptionRow, kOptionRows> kOptionTable = MakeOptionRows();
+// A keeper save's row on the reach table's scale: the table multiplies the
+// forward and sideways factors by about 0.015 for a perfect keeper at the
+// default level, so a perfect keeper reaches 1 to 1.5 times the contact
+// offset and a poor one little beyond the near corner. The floor reaches
+// down to a ball rolling along the ground.
+constexpr OptionRow KeeperSaveRow(int i)
+{
+    return {70.0f + 4.0f * (float)((i * 7) % 9), 1.3f + 0.05f * (float)((i * 5) % 7),
+            70.0f + 4.0f * (float)((i * 3) % 9), 0.0f, 0.2f + 0.05f * (float)(i % 5), 0.0f};
+}
 
 // ---- save time windows -------------------------------------------------------------
 struct SaveWindow {
@@ -335,7 +345,11 @@ void ActionAnimData_BuildOptionRecords()
         if (!qualifies || IsKeyedSaveAnim(animId)) continue;
         // The row pointer advances even when the store is full; a bank with
         // more such animations than rows keeps taking the last row.
-        const OptionRow &o = kOptionTable[row < kOptionRows ? row : kOptionRows - 1];
+        const int index = row < kOptionRows ? row : kOptionRows - 1;
+        // A keeper save's row is on the reach table's scale: on the option
+        // scale no save would fit the keeper's reach table at all.
+        const OptionRow o =
+            AnimProp_HasFlag(animId, ANIMPROP_KEEPER_SAVE) ? KeeperSaveRow(index) : kOptionTable[index];
         row++;
         ActionAnimData *r = NewRecord(slot);
         if (!r) continue;

@@ -137,7 +137,7 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
             ManAction_DropOneShotRequest(f);
             anim = KickAction_PowerShot(plan, ball, f);
         } else {
-            anim = AimShot(plan, ball, f, ActionHooks_Get()->powerBarGetPower(Footballer_GetTeam(f)), 0);
+            anim = AimShot(plan, ball, f, ActionHooks_Get()->powerBarGetPower(Footballer_GetTeam(f)), SHOTAIM_MODE_NORMAL);
         }
         ShotWatch(f, anim, plan);
         break;
@@ -146,7 +146,8 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         Note(f, 9);
         // A human's aimed shot always goes at the same strength.
         anim =
-            AimShot(plan, ball, f, IsHuman(f) ? 0.65f : ActionHooks_Get()->powerBarGetPower(Footballer_GetTeam(f)), 2);
+            AimShot(plan, ball, f, IsHuman(f) ? 0.65f : ActionHooks_Get()->powerBarGetPower(Footballer_GetTeam(f)),
+                    SHOTAIM_MODE_CHIP);
         ShotWatch(f, anim, plan);
         break;
     case ACTION_GOAL_STRIKE_BAR7:
@@ -356,7 +357,7 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         ActionHooks_Get()->setPieceAnimStep245(plan);
         break;
     case ACTION_SET_PIECE_KICK:
-        if (SetPieceState_GetKickKind() == 11 && IsHuman(f)) anim = KickAction_PenaltyShot(plan, ball, f);
+        if (SetPieceState_GetKickKind() == SETPIECEKICK_PENALTY && IsHuman(f)) anim = KickAction_PenaltyShot(plan, ball, f);
         else ActionHooks_Get()->setPieceAnimKick(plan);
         break;
     case ACTION_THROW_IN_READY:

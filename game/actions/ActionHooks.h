@@ -15,7 +15,6 @@ struct ActionPlan;
 struct BallState;
 struct ChallengeDeflection;
 struct Footballer;
-struct GKSaveListEntry;
 struct KickMateGeometry;
 struct ManRef;
 struct ObstacleList;
@@ -44,6 +43,8 @@ struct ActionHooks {
     int (*playerAIGetLookTarget)(const Footballer *f, Vector4 *out);
     int (*playerAIHandOverAction)(ActionPlan *plan, Footballer *f, int code);
     int (*playerAIIsReachable)(const Footballer *f);
+    // The team's lead chaser of the loose ball; null when none.
+    Footballer *(*playerAIGetLeadChaser)(int team);
     void (*playerAIResetForHolder)(const Footballer *f);
     void (*playerAIResetForState)(const Footballer *f, int clearEpisode);
     void (*playerAIResetMan)(int team, int slot);
@@ -187,7 +188,6 @@ struct ActionHooks {
     // keeper/GKRecover
     void (*gkRecoverTakeChain)(ActionPlan *plan, Footballer *keeper);
     // keeper/GKSave
-    const GKSaveListEntry *(*gkSaveGetSaveList)();
     int (*gkSaveIsSaving)(int team);
     void (*gkSaveTakeChain)(ActionPlan *plan, Footballer *keeper);
     // keeper/GKSaveDecision

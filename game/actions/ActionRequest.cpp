@@ -530,7 +530,8 @@ bool IsRelevant(const BufferedRequest &r, const Footballer *m, int team, int slo
     if (r.state == 0) return true;
     if (r.team != team || r.slot != slot) return false;
     if (Footballer_HasBall(m)) return true;
-    const bool passToMan = Possession_IsPassInFlight() && Possession_GetPassKind() == 0 && Possession_IsPassToMan();
+    const bool passToMan =
+        Possession_IsPassInFlight() && Possession_GetPassKind() == POSSESSION_PASS && Possession_IsPassToMan();
     if (passToMan && Possession_GetPassTargetTeam() == team && Possession_GetPassTargetSlot() == slot) return true;
     if (!Possession_HasTeamPossession() || (!Possession_HasHolder() && !passToMan)) return true;
     if (Possession_HasContactMan() && Possession_GetContactMan() == m) return true;

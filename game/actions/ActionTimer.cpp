@@ -111,9 +111,4 @@ int ActionTimer_PlayEntryAnim(const AnimInfoCopy *copy, Man *man, int startMode,
     return ManAnim_Play(man, startMode, anim, &c);
 }
 
-int ManAnim_StartMove(const AnimInfoCopy *record, Man *man, int mode, int moveId)
-{
-    return ActionTimer_PlayEntry(record, man, mode, moveId);
-}
-
 void ActionTimer_UpdateMan(Footballer *f) { Man_Update(Footballer_GetMan(f)); }

@@ -29,10 +29,9 @@ struct Man;
 // Gives the footballer the contact event of the plan's kick class.
 void ActionTimer_SetContactEvent(Footballer *f, const ActionPlan *plan);
 // Plays one entry of a chain the footballer keeps whole: the move resolved,
-// mirrored by the move's rule, the length divided by the rate value.
+// mirrored by the move's rule, the length divided by the rate value. The
+// characters play a single move through it (ManAnim_StartMove).
 int ActionTimer_PlayEntry(const AnimInfoCopy *copy, Man *man, int startMode, int moveId);
-// The same for a single move (the animation step's start of an action).
-int ManAnim_StartMove(const AnimInfoCopy *record, Man *man, int mode, int moveId);
 // The same with the animation given: a copy marked as replacing its move's
 // animation plays `anim` in its place, under the move's mirror rule.
 int ActionTimer_PlayEntryAnim(const AnimInfoCopy *copy, Man *man, int startMode, int moveId, int anim);

@@ -156,6 +156,44 @@ void AnimProp_SetManHandle(Man **handle, Man *man)
 
 Man *AnimProp_GetMan(Man *const *handle) { return handle ? *handle : nullptr; }
 
-const GKSaveListEntry *AnimProp_GetKeeperSaveList() { return ActionHooks_Get()->gkSaveGetSaveList(); }
+namespace {
+// The saves in the order of the keeper's ranking table, with their speed
+// factors.
+constexpr struct {
+    int32_t id;
+    float speed;
+} kKeeperSaves[ANIMPROP_KEEPER_SAVES] = {
+    {1487, 0.7625f},    {1808, 0.7625f},    {1811, 0.61f},      {1814, 0.983871f},  {1802, 0.910448f},
+    {1817, 0.976f},     {1805, 0.910448f},  {1490, 0.841379f},  {1493, 0.910448f},  {1820, 0.726191f},
+    {1823, 0.730539f},  {1826, 0.730539f},  {1496, 0.813333f},  {1829, 0.685393f},  {1832, 0.976f},
+    {1484, 0.910448f},  {1482, 0.813333f},  {1835, 0.813333f},  {1470, 0.7625f},    {1467, 0.813333f},
+    {1464, 0.813333f},  {1461, 0.813333f},  {1458, 0.813333f},  {1479, 0.910448f},  {1476, 0.871429f},
+    {1473, 0.871429f},  {481, 0.451852f},   {482, 0.530435f},   {1402, 0.7625f},    {1414, 0.61f},
+    {1413, 0.61f},      {1412, 0.61f},      {1411, 0.61f},      {444, 0.953125f},   {443, 0.841379f},
+    {447, 0.813333f},   {446, 0.7625f},     {445, 0.705202f},   {451, 0.7625f},     {452, 0.813333f},
+    {453, 0.677778f},   {421, 0.743902f},   {420, 0.677778f},   {419, 0.677778f},   {1499, 0.841379f},
+    {473, 1.22f},       {466, 0.903704f},   {425, 0.813333f},   {405, 0.677778f},   {402, 0.7625f},
+    {406, 0.677778f},   {1861, 1.0f},       {1864, 1.0f},       {1867, 1.0f},       {1870, 1.0f},
+    {1409, 1.0f},
+};
+KeeperSaveList s_saveList;
+GKSaveListEntry s_saveEntries[ANIMPROP_KEEPER_SAVES];
+} // namespace
 
-void AnimProp_Init() {}
+const GKSaveListEntry *AnimProp_GetKeeperSaveList() { return s_saveEntries; }
+
+void AnimProp_CopyKeeperSaveList(KeeperSaveList *dst)
+{
+    if (dst) *dst = s_saveList;
+}
+
+void AnimProp_BuildKeeperSaveList()
+{
+    for (int i = 0; i < ANIMPROP_KEEPER_SAVES; i++) {
+        s_saveList.animIds[i] = kKeeperSaves[i].id;
+        s_saveList.speedFactors[i] = kKeeperSaves[i].speed;
+        s_saveEntries[i] = GKSaveListEntry{kKeeperSaves[i].id, kKeeperSaves[i].speed, 1};
+    }
+}
+
+void AnimProp_Init() { AnimProp_BuildKeeperSaveList(); }

@@ -5,6 +5,8 @@
 #pragma once
 #include "game/characters/AnimFlags.h"
 
+#include <cstdint>
+
 struct Man;
 
 // The animation a move plays (move property 0); -1 for an unknown move.
@@ -114,8 +116,25 @@ int AnimProp_IsCurrentFinishing(const Man *man);
 // for no handle).
 void AnimProp_SetManHandle(Man **handle, Man *man);
 Man *AnimProp_GetMan(Man *const *handle);
-struct GKSaveListEntry;
-// The keeper's save-animation list, built by the goalkeeper code.
+// The keeper's save repertoire: 56 save animations in a fixed order, each
+// with a speed factor multiplied into its contact time.
+constexpr int ANIMPROP_KEEPER_SAVES = 56;
+struct KeeperSaveList {
+    int32_t animIds[ANIMPROP_KEEPER_SAVES];
+    float speedFactors[ANIMPROP_KEEPER_SAVES];
+};
+// One save of the list as the action code reads it: its id, its speed
+// factor and whether it may be chosen (every save may).
+struct GKSaveListEntry {
+    int32_t animId;
+    float value;
+    uint8_t enabled;
+};
+// The list as entries, built at match init (all zero before).
 const GKSaveListEntry *AnimProp_GetKeeperSaveList();
-// Match init; the keeper save list waits for the goalkeeper code.
+// Copies the whole list into the caller's record (nothing for null).
+void AnimProp_CopyKeeperSaveList(KeeperSaveList *dst);
+// Writes the 56 ids and speed factors in their order.
+void AnimProp_BuildKeeperSaveList();
+// Match init: builds the keeper save list.
 void AnimProp_Init();

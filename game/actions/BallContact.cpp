@@ -99,7 +99,7 @@ void Trap(const BallContactContext *c, KickRecord *record, BallState *ball)
     Ball_Roll(ball, c->firstFraction);
     const Matrix saved = *Ball_GetOrientation(ball);
     Vector4 point = *Footballer_GetAnimPointA(man);
-    if (Footballer_GetTouchKind(man) == 10) point.y = Ball_GetRadius();
+    if (Footballer_GetTouchKind(man) == TOUCHKIND_FIRST_TOUCH) point.y = Ball_GetRadius();
     if (c->keepHeight) point.y = ball->position.y;
     if (c->involved) point.y = Footballer_GetActionValue(man);
     if (point.y < Ball_GetRadius()) point.y = Ball_GetRadius();
@@ -117,7 +117,8 @@ void KickStep(const BallContactContext *c, KickRecord *record, BallState *ball)
     Footballer *man = c->man;
     const int touch = Footballer_GetTouchKind(man);
     Vector4 point = *Footballer_GetAnimPointB(man);
-    if (touch == TOUCHKIND_NONE || touch == 10 || point.y < Ball_GetRadius()) point.y = Ball_GetRadius();
+    if (touch == TOUCHKIND_NONE || touch == TOUCHKIND_FIRST_TOUCH || point.y < Ball_GetRadius())
+        point.y = Ball_GetRadius();
     if (c->keepHeight || c->involved) point.y = ball->position.y;
     point.w = 1.0f;
     BallContact_OnContact(man, record, ball, &point);
@@ -355,6 +356,12 @@ void BallContact_OnRebound(KickRecord *record, BallState *)
 
 int BallContact_IsIdle(const KickRecord *record) { return record && record->contactState == 0; }
 int BallContact_GetKickFlag(const KickRecord *record) { return record ? record->kickFlag : 0; }
+
+int BallContact_GetKickSubFlag()
+{
+    const KickRecord *record = MatchEntities_GetKickRecord(0);
+    return record ? record->contactFlag2 : 0;
+}
 
 int BallContact_GetLastKickType()
 {

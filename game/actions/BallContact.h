@@ -82,6 +82,8 @@ void BallContact_OnRebound(KickRecord *record, BallState *ball);
 // The kick record's words.
 int BallContact_IsIdle(const KickRecord *record);
 int BallContact_GetKickFlag(const KickRecord *record);
+// The match kick record's secondary flag word.
+int BallContact_GetKickSubFlag();
 int BallContact_GetLastKickType();
 // State 1, contact flags and idle count cleared.
 void BallContact_Arm(KickRecord *record);

@@ -476,7 +476,8 @@ void KickAction_StrikeAtGoal(float *, BallState *ball, Footballer *f)
     ShotAimTarget aim;
     ActionHooks_Get()->shotAimComputeTarget(f, &aim, 16);
     ActionHooks_Get()->shotAimAimShot(&scratch, ball, f, Attributes_Get(Id(f), 7, 0),
-                                      ActionHooks_Get()->powerBarGetPower(Footballer_GetTeam(f)), 0, 0.0f, &aim, 3);
+                                      ActionHooks_Get()->powerBarGetPower(Footballer_GetTeam(f)), 0, 0.0f, &aim,
+                                      SHOTAIM_MODE_STRIKE);
     ActionHooks_Get()->gkShotWatchOnShot(f, KICKACTION_ANIM_STRIKE_SIDE_B, &scratch);
 }
 

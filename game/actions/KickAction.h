@@ -21,6 +21,9 @@ struct ShotAimTarget {
     Vector4 point;
 };
 
+// How a shot is struck.
+enum ShotAimMode { SHOTAIM_MODE_NORMAL = 0, SHOTAIM_MODE_LOW = 1, SHOTAIM_MODE_CHIP = 2, SHOTAIM_MODE_STRIKE = 3 };
+
 // The strikes: to side A or B (their special forms after a property 9-11
 // or special run animation), and straight ahead (the second for a current
 // reception class of 1).

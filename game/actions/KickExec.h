@@ -120,6 +120,15 @@ struct PassResult {
     int32_t distance;         // whole metres; 20 without a receiver
 };
 
+// The distance band a receiver search keeps to; the first three take their
+// limits from the pass tuning values.
+enum PassDistanceKind : int32_t {
+    PASSDISTANCE_PRIMARY = 0,   // values 0, 1 (5..30 m): the pass targeting's own search
+    PASSDISTANCE_SHORT = 1,     // values 2, 3 (1..20 m)
+    PASSDISTANCE_LONG = 2,      // values 4, 5 (20..40 m)
+    PASSDISTANCE_SECONDARY = 3, // the pass choice's second search
+};
+
 // The candidates of one direction: flags per slot of the primary fan (the
 // direction's own 8-way sector) and the secondary fan (its two neighbours).
 struct PassFan {

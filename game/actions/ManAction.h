@@ -194,6 +194,7 @@ enum ActionCode : int32_t {
     ACTION_SET_PIECE_IDLE = 223,            // stand at the set piece
     ACTION_TURN_TO_BALL = 224,
     ACTION_FACE_BALL_IDLE = 225,
+    ACTION_UNUSED_226 = 226,                // no row: only listed among the codes a loose turn may follow
     ACTION_SETTLE = 228,
     ACTION_KEEPER_SAVE = 239,
     ACTION_KEEPER_PLAN = 240,

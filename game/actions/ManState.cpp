@@ -6,6 +6,7 @@
 #include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
 #include "game/actions/ActionHooks.h"
+#include "game/actions/ManAction.h"
 #include "game/actions/Run.h"
 #include "game/common/Tweak.h"
 #include "game/match/DebugDraw.h"
@@ -55,7 +56,8 @@ void ReceiverEntryFlags(Footballer *f)
     s_receiver.flagB = 0;
     if (g_tweak.looseTurns) {
         switch (Footballer_GetActionCode(f)) {
-        case 0: case 221: case 222: case 225: case 226:
+        case ACTION_NONE: case ACTION_STAND: case ACTION_STAND_TAKER: case ACTION_FACE_BALL_IDLE:
+        case ACTION_UNUSED_226:
             s_receiver.flagB = 1;
             s_receiver.valueC = 99999.0f;
             break;

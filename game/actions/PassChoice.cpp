@@ -45,9 +45,6 @@ struct Module {
 };
 Module s = {kConstants, {}, {}, 0, 0, {-1, -1}, {-1, -1}, 0, 0};
 
-ManRef Ref(const Footballer *f) { return ManRef{Footballer_GetTeam(f), Footballer_GetSlot(f)}; }
-
-
 float Fixed(int i) { return Attributes_GetFixedValue(i); }
 
 float SquaredDistanceTo(const Footballer *kicker, ManRef r)
@@ -101,7 +98,7 @@ void BuildCandidate(int which, Footballer *f, const KickMateGeometry *t, int rec
 // for both.
 void PowerStep(const Footballer *f, float out[2])
 {
-    const float attribute = (float)Attributes_Get(Ref(f), 8, 1);
+    const float attribute = (float)Attributes_Get(Footballer_GetId(f), 8, 1);
     for (int i = 0; i < 2; i++) {
         PassCandidate *c = &s.cand[i];
         float b;
@@ -228,8 +225,8 @@ void PassChoice_UpdateCandidatesForHeading(Footballer *f, float heading)
     ActionHooks_Get()->passTargetSetTuning(1, s.k.searchFanDistance);
     ActionHooks_Get()->passTargetSetTuning(6, s.k.searchFanDistance);
     PassFan fans[2];
-    ActionHooks_Get()->passTargetBuildFans(&fans[0], &t, sector, f, 0, 0.0f);
-    ActionHooks_Get()->passTargetBuildFans(&fans[1], &t, sector, f, 3, 10.0f);
+    ActionHooks_Get()->passTargetBuildFans(&fans[0], &t, sector, f, PASSDISTANCE_PRIMARY, 0.0f);
+    ActionHooks_Get()->passTargetBuildFans(&fans[1], &t, sector, f, PASSDISTANCE_SECONDARY, 10.0f);
     ActionHooks_Get()->passTargetSetTuning(1, keep1);
     ActionHooks_Get()->passTargetSetTuning(6, keep6);
 
@@ -253,7 +250,7 @@ void PassChoice_UpdateCandidatesForHeading(Footballer *f, float heading)
         if (free != p->direction) {
             if (p->receiver.slot != 0) {
                 // A field player is passed to along his lead, with the error.
-                const float attribute = (float)Attributes_Get(Ref(f), 8, 1);
+                const float attribute = (float)Attributes_Get(Footballer_GetId(f), 8, 1);
                 if (!Attributes_RollChance(Fixed(12), Fixed(13), attribute) && p->receiver.slot >= 0) {
                     float spread = SquaredDistanceTo(f, p->receiver) * Fixed(14);
                     if (spread > Fixed(15)) spread = Fixed(15);
@@ -306,7 +303,7 @@ int PassChoice_ExecPrimaryPass(ActionPlan *plan, BallState *, Footballer *f)
     KickParams kick;
     Mechanics_GetKickByDistance(&kick, (int)c->distance, s.timing, 0, Mechanics_RandomVariant(1));
     int32_t cross = 0;
-    const int foot = Attributes_ChooseKickFoot(c->direction, c->powerFactor, Ref(f), &cross);
+    const int foot = Attributes_ChooseKickFoot(c->direction, c->powerFactor, Footballer_GetId(f), &cross);
     ApplyKickOffset(&kick, c->direction, foot, cross);
     kick.power *= c->powerFactor;
     if (kick.power > 50.0f) kick.power = 50.0f;
@@ -331,9 +328,9 @@ int PassChoice_ExecSecondaryPass(ActionPlan *plan, BallState *, Footballer *f)
     Mechanics_GetKickByRange(&kick, (int)distance, Mechanics_RandomVariant(1));
     kick.power *= c->powerFactor;
     int32_t cross = 0;
-    const int foot = Attributes_ChooseKickFoot(c->direction, c->powerFactor, Ref(f), &cross);
+    const int foot = Attributes_ChooseKickFoot(c->direction, c->powerFactor, Footballer_GetId(f), &cross);
     ApplyKickOffset(&kick, c->direction, foot, cross);
-    const float m = MathFunctions_Clamp(distance - (float)Attributes_Get(Ref(f), 8, 1) * 0.01f, 10.0f, 40.0f);
+    const float m = MathFunctions_Clamp(distance - (float)Attributes_Get(Footballer_GetId(f), 8, 1) * 0.01f, 10.0f, 40.0f);
     const float u = (m - 10.0f) / 30.0f;
     kick.power += Geom_RandFloat(0.0f, s.k.secondaryPowerJitter * u);
     const float w = (s.k.secondarySpreadLowDeg + u * (s.k.secondarySpreadHighDeg - s.k.secondarySpreadLowDeg)) * MATHFUNCTIONS_DEG;
@@ -354,7 +351,7 @@ int PassChoice_PassToTarget(ActionPlan *plan, BallState *ball, Footballer *f)
     MatchEntities_SetPassEvalFlag(0);
     s.pending = 0;
     if (ActionHooks_Get()->passTargetHasReceiver()) {
-        s.passer = Ref(f);
+        s.passer = Footballer_GetId(f);
         s.receiver = *ActionHooks_Get()->passTargetGetReceiver();
         s.pending = 1;
     }
@@ -371,14 +368,12 @@ void PassChoice_CommitReceiver(Footballer *)
 
 void PassChoice_StartPass(Footballer *f)
 {
-    if (!f) return;
-    if (s.cand[0].receiver.slot < 0) Possession_ClearPassState();
-    else Possession_StartPass(Ref(f), s.cand[0].receiver, 0);
+    if (f) Possession_StartPassOrClear(Footballer_GetId(f), s.cand[0].receiver, POSSESSION_PASS);
 }
 
 void PassChoice_QueuePass(Footballer *f)
 {
-    if (f) Possession_QueuePass(Ref(f), s.cand[0].receiver, 0);
+    if (f) Possession_QueuePass(Footballer_GetId(f), s.cand[0].receiver, POSSESSION_PASS);
 }
 
 void PassChoice_KickByDistance(KickParams *out, int distance, int power)

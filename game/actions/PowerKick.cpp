@@ -59,12 +59,6 @@ void PowerKick_FootAndFlip(KickParams *k, const Footballer *f, float direction, 
     if (outCross) *outCross = cross;
 }
 
-void PowerKick_StartOrClearPass(ManRef kicker, int team, int receiver)
-{
-    if (receiver >= 0) Possession_StartPass(kicker, ManRef{team, receiver}, 1);
-    else Possession_ClearPassState();
-}
-
 // ---- module values ----------------------------------------------------------------
 
 void PowerKick_Init()
@@ -134,13 +128,13 @@ float PowerKick_StickTurnValue(const Footballer *f, float value)
 void PowerKick_StartPass(Footballer *f)
 {
     if (!f) return;
-    PowerKick_StartOrClearPass(Footballer_GetId(f), s.receiver.team, s.receiver.slot);
+    Possession_StartPassOrClear(Footballer_GetId(f), s.receiver, POSSESSION_PASS_POWER_KICK);
 }
 
 void PowerKick_QueuePass(Footballer *f)
 {
     if (!f) return;
-    if (s.receiver.slot >= 0) Possession_QueuePass(Footballer_GetId(f), s.receiver, 1);
+    if (s.receiver.slot >= 0) Possession_QueuePass(Footballer_GetId(f), s.receiver, POSSESSION_PASS_POWER_KICK);
     else Possession_ClearPassState();
 }
 

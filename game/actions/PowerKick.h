@@ -73,5 +73,3 @@ int PowerKick_RandomVariant();
 // direction set to `direction` plus (with keepOffset) the flipped offset.
 void PowerKick_FootAndFlip(KickParams *k, const Footballer *f, float direction, int keepOffset, int *outFoot,
                            int *outCross);
-// The pass to the receiver (slot, -1 none) starts, or the pass state is cleared.
-void PowerKick_StartOrClearPass(ManRef kicker, int team, int receiver);

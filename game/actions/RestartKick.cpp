@@ -115,7 +115,7 @@ int RestartKick_LongKick(ActionPlan *plan, BallState *, Footballer *taker)
             }
         }
     }
-    PowerKick_StartOrClearPass(id, team, receiver);
+    Possession_StartPassOrClear(id, ManRef{team, receiver}, POSSESSION_PASS_POWER_KICK);
     const float length = receiver >= 0 ? g.distance[receiver] : reach;
     float direction = sectorAngle;
     if (receiver >= 0) {
@@ -170,7 +170,7 @@ int RestartKick_GoalThrow(ActionPlan *plan, Footballer *taker, const Vector4 *ta
             }
         }
     }
-    PowerKick_StartOrClearPass(id, team, receiver);
+    Possession_StartPassOrClear(id, ManRef{team, receiver}, POSSESSION_PASS_POWER_KICK);
     float length = RestartKick_ClampThrowLength(receiver, receiver >= 0 ? &g : nullptr, 1.0f, reach);
     const float direction = RestartKick_MateAngle(receiver, receiver >= 0 ? &g : nullptr, sector);
     if (Unit() < MathFunctions_Clamp(0.05f * (length - 20.0f), 0.0f, 1.0f)) length -= Unit() * (100.0f - a15) * 0.1f;

@@ -84,7 +84,7 @@ void Situation_FillBallRelation(BallState *ball, const Footballer *f, SituationR
     const Footballer *contact = Possession_GetContactMan();
     if (s->contactExists && contact == f) {
         s->isContactMan = 1;
-        s->contactKind7 = Flag(Footballer_GetContactFlag(f) && Footballer_GetTouchKind(f) == 7);
+        s->contactKind7 = Flag(Footballer_GetContactFlag(f) && Footballer_GetTouchKind(f) == TOUCHKIND_DRIBBLE_KICK);
         s->contactKind30 = Flag(!s->contactKind7 && Footballer_GetContactFlag(f) && Footballer_GetActionKind(f) == 30);
     }
     s->touchMode = MatchEntities_GetTouchMode();

@@ -188,8 +188,9 @@ bool BallLoose(const Snapshot &n)
     if (n.deflectionOrFrame || n.challenge) return true;
     if (n.touched) {
         const Footballer *lc = LastContactMan();
-        if (lc && !TouchKindIs(lc, {0, 6, 10}) &&
-            !(Footballer_GetTouchKind(lc) == 1 && Possession_IsPassInFlight() && Possession_GetPassKind() == 0))
+        if (lc && !TouchKindIs(lc, {TOUCHKIND_NONE, 6, TOUCHKIND_FIRST_TOUCH}) &&
+            !(Footballer_GetTouchKind(lc) == TOUCHKIND_PASS && Possession_IsPassInFlight() &&
+              Possession_GetPassKind() == POSSESSION_PASS))
             return true;
         return s.mode == AIMODE_HIGH_BALL && HighBallLoose();
     }
@@ -339,8 +340,8 @@ void AISchedule_DecideMode()
     const Snapshot n = TakeSnapshot();
     const bool on = !n.interrupted;
     Footballer *r = PassReceiver();
-    if (Possession_GetPassStartedLastFrame() && Possession_GetPassKind() == 0 && r && !Footballer_GetFrameFlag(r) &&
-        on) {
+    if (Possession_GetPassStartedLastFrame() && Possession_GetPassKind() == POSSESSION_PASS && r &&
+        !Footballer_GetFrameFlag(r) && on) {
         AISchedule_SetMode(AIMODE_PASS);
         return;
     }
@@ -350,11 +351,11 @@ void AISchedule_DecideMode()
         return;
     }
     if (s.mode != AIMODE_PLAYED && on) {
-        bool played = n.contact && TouchKindIs(n.contact, {0, 10});
+        bool played = n.contact && TouchKindIs(n.contact, {TOUCHKIND_NONE, TOUCHKIND_FIRST_TOUCH});
         if (!played && n.holder) {
             if (s.mode == AIMODE_HOLDER)
                 played = Footballer_GetBrainState(n.holder) != BRAIN_HOLDER && !Footballer_GetTouchEnable(n.holder) &&
-                         TouchKindIs(n.holder, {0, 10});
+                         TouchKindIs(n.holder, {TOUCHKIND_NONE, TOUCHKIND_FIRST_TOUCH});
             else
                 played = TouchKindIs(n.holder, {6});
         }
@@ -367,7 +368,7 @@ void AISchedule_DecideMode()
         AISchedule_SetMode(AIMODE_HIGH_BALL);
         return;
     }
-    if (n.touched && TouchKindIs(LastContactMan(), {7}) && on) {
+    if (n.touched && TouchKindIs(LastContactMan(), {TOUCHKIND_DRIBBLE_KICK}) && on) {
         AISchedule_SetMode(AIMODE_AFTER_TOUCH);
         return;
     }

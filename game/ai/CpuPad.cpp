@@ -57,6 +57,11 @@ int CpuPad_IsPadDriven(int slot, int team)
     return driven;
 }
 
+int CpuPad_IsHolderMate(int team, int slot)
+{
+    return Possession_HasHolder() && Possession_GetTeam() == team && Possession_GetHolderSlot() != slot ? 1 : 0;
+}
+
 void CpuPad_PreloadPower(int team, const VirtualPad *pad)
 {
     PowerBar_Reset(team);

@@ -16,6 +16,8 @@ int CpuPad_IsEnabled();
 VirtualPad *CpuPad_GetManPad(int team, int slot);
 // 1 when the man's pads are fed this frame.
 int CpuPad_IsPadDriven(int slot, int team);
+// 1 when a man holds the ball, the man's team has it and he is not the holder.
+int CpuPad_IsHolderMate(int team, int slot);
 // Feeds one pad for the man at (team, slot).
 void CpuPad_Feed(VirtualPad *pad, int team, int slot);
 // The power-bar preload of an aimed kick.

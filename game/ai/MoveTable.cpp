@@ -268,8 +268,8 @@ int WantedDelta(const MoveRequest *r)
     if (p.x == 0.0f && p.z == 0.0f) return r->headingGiven ? MOVETABLE_NO_TURN : 0;
     int d = Run_TurnSectorDelta(std::atan2(p.z, p.x) - r->heading);
     // A race won on one side leaves no room to turn toward the other.
-    if (r->sideCode == 2 && d >= 1 && d <= 7) d = 0;
-    if (r->sideCode == 3 && d >= -7 && d <= -1) d = 0;
+    if (r->sideCode == MOVETABLE_SIDE_LOSER_NEGATIVE && d >= 1 && d <= 7) d = 0;
+    if (r->sideCode == MOVETABLE_SIDE_LOSER_POSITIVE && d >= -7 && d <= -1) d = 0;
     return d;
 }
 

@@ -34,6 +34,14 @@ struct MoveTableRow {
 };
 
 // What the caller knows of the meeting.
+// Where the loser of a ball race lies, in the frame of his ball heading:
+// the winner's table keeps him from turning towards that side.
+enum MoveTableSide : int32_t {
+    MOVETABLE_SIDE_LOSER_NEGATIVE = 2, // no turn of deltas 1..7
+    MOVETABLE_SIDE_LOSER_POSITIVE = 3, // no turn of deltas -7..-1
+    MOVETABLE_SIDE_NONE = 4,
+};
+
 struct MoveRequest {
     int32_t heightClass;  // 0..4; 5 (the ground) and above have no move
     int32_t headingGiven; // 1: heading is the one to meet the ball with; 0: the man's own
@@ -44,7 +52,7 @@ struct MoveRequest {
     float ballHeading;
     float approachHeading;
     Vector4 ballVelocity; // metres per frame
-    int32_t sideCode;     // 2 or 3 from a ball race, 4 none
+    int32_t sideCode;     // MoveTableSide
 };
 
 // Row i of the table, null outside it.

@@ -1677,7 +1677,7 @@ struct RaceState {
 
 struct ThinkState {
     RaceState race;
-    int raceSide = 4;
+    int raceSide = MOVETABLE_SIDE_NONE;
     int lastHeightClass;
     int turnStarted;
     int afterTouchLatch;
@@ -1740,7 +1740,7 @@ Vector4 BesideTarget(const Vector4 &won, const Vector4 &loserAt, float ballHeadi
     Vector4 local;
     ActionChain_ToLocal(&local, &rel, ballHeading);
     const bool positive = local.z > 0.0f;
-    if (side) *side = positive ? 3 : 2;
+    if (side) *side = positive ? MOVETABLE_SIDE_LOSER_POSITIVE : MOVETABLE_SIDE_LOSER_NEGATIVE;
     const Vector4 offset = {-0.3f, 0.0f, positive ? 0.5f : -0.5f, 0.0f};
     Vector4 world;
     ActionChain_ToWorld(&world, &offset, ballHeading);
@@ -1922,7 +1922,7 @@ void PlayerAI_RunBallRace(Footballer *f, PlayerAIRecord *r)
     const float bearing = std::atan2(wt.z - lp->z, wt.x - lp->x);
     const float turn = std::remainder(lr->ballHeading - bearing, kTwoPi);
     const Vector4 offset = {0.0f, 0.0f, turn < 0.0f ? 1.0f : -1.0f, 0.0f};
-    think.raceSide = 4;
+    think.raceSide = MOVETABLE_SIDE_NONE;
     Vector4 world;
     ActionChain_ToWorld(&world, &offset, bearing);
     *lt = Vector4{wt.x + world.x, wt.y, wt.z + world.z, 1.0f};
@@ -2099,7 +2099,7 @@ int PlayerAI_PlanReachAction(Footballer *f, PlayerAIRecord *r, int playFlag, int
             q.ballHeading = r->ballHeading;
             q.approachHeading = r->approachHeading;
             q.ballVelocity = r->ballVelocity;
-            q.sideCode = raceWinner ? think.raceSide : 4;
+            q.sideCode = raceWinner ? think.raceSide : MOVETABLE_SIDE_NONE;
             anim = MoveTable_ChooseMove(f, &plan, &q);
         }
         if (anim != ACTION_NO_ANIM && anim != 0 && !plan.chain.built) ActionChain_AddAnim(&plan.chain, anim, 0);
@@ -2177,7 +2177,7 @@ void PlayerAI_ChaseThink(Footballer *f)
         const int margin = (int)(8.0f / FrameTiming_GetFrameScale());
         bool promote = r->reachable && earliest == f &&
                        (lead == f || !lead || r->reachIndex + margin < PlayerAI_GetReachIndex(lead));
-        if (promote && Possession_IsPassInFlight() && Possession_GetPassKind() == 0) {
+        if (promote && Possession_IsPassInFlight() && Possession_GetPassKind() == POSSESSION_PASS) {
             Footballer *opp = PlayerAI_FindEarliestChaser(1 - team);
             if (opp && PlayerAI_GetReachIndex(opp) <= r->reachIndex) promote = false;
         }
@@ -2548,7 +2548,7 @@ void PlayerAI_FirstTouchThink(Footballer *f)
     Vector4 target;
     int frames;
     PlayerAI_GetFirstTouchTarget(f, &target, &frames);
-    if (Possession_IsPassInFlight() && Possession_GetPassKind() != 0 && !Possession_IsTouchedSincePass()) {
+    if (Possession_IsPassInFlight() && Possession_GetPassKind() != POSSESSION_PASS && !Possession_IsTouchedSincePass()) {
         r->fresh = 0;
         Action_Request225(f);
         return;
@@ -2595,7 +2595,7 @@ void PlayerAI_FirstTouchThink(Footballer *f)
         q.ballHeading = r->ballHeading;
         q.approachHeading = r->approachHeading;
         q.ballVelocity = r->ballVelocity;
-        q.sideCode = 4;
+        q.sideCode = MOVETABLE_SIDE_NONE;
         const int anim = MoveTable_ChooseMove(f, &plan, &q);
         if (anim != ACTION_NO_ANIM && !plan.chain.built) ActionChain_AddAnim(&plan.chain, anim, 0);
         ChainMeasure m{};

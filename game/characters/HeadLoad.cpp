@@ -112,9 +112,7 @@ const void *Target(int group, int i)
 int NameAt(const char *name, int at, const char *word)
 {
     for (int i = 0; word[i]; ++i) {
-        char c = name[at + i];
-        if (c >= 'A' && c <= 'Z') c = (char)(c + 32);
-        if (c != word[i]) return 0;
+        if (Util_ToLowerAscii(name[at + i]) != word[i]) return 0;
     }
     return 1;
 }

@@ -2,7 +2,7 @@
 
 #include "Core/graphics/Palette.h"
 #include "Core/math/MathFunctions.h"
-#include "game/characters/Colour.h"
+#include "Core/graphics/Colour.h"
 
 namespace {
 

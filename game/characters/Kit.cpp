@@ -19,6 +19,7 @@
 #include "game/common/FileTable.h"
 #include "game/common/FileWrapper.h"
 #include "game/common/Platform.h"
+#include "game/common/Util.h"
 #include "game/data/CustomSquad.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/WorldDb.h"
@@ -84,13 +85,11 @@ ArchiveReport s_report = {"kits", 0, {}, {}, 0};
 
 void Report(const char *text) { ArchiveReport_WriteText(&s_report, text); }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c + 32) : c; }
-
 int SameName(const char *a, const char *b)
 {
     if (!a || !b) return 0;
     for (; *a && *b; ++a, ++b)
-        if (Lower(*a) != Lower(*b)) return 0;
+        if (Util_ToLowerAscii(*a) != Util_ToLowerAscii(*b)) return 0;
     return *a == *b;
 }
 
@@ -267,9 +266,10 @@ void ApplyShared(Kit *kit, SmodelRecord *model)
             }
             if (SameName(name, "hgglove")) tex = s.shared[1], found = 1;
             else if (SameName(name, "boot")) tex = DefaultBoot(), found = 1;
-            else if (strnlen(name, SKIN_NAME_FIELD) >= 4 && Lower(name[0]) == 'k' && Lower(name[1]) == 'i' &&
-                     Lower(name[2]) == 't' && name[3] == '_') {
-                const int front = strnlen(name, SKIN_NAME_FIELD) >= 8 && Lower(name[6]) == 'f' && Lower(name[7]) == 'r';
+            else if (strnlen(name, SKIN_NAME_FIELD) >= 4 && Util_ToLowerAscii(name[0]) == 'k' &&
+                     Util_ToLowerAscii(name[1]) == 'i' && Util_ToLowerAscii(name[2]) == 't' && name[3] == '_') {
+                const int front = strnlen(name, SKIN_NAME_FIELD) >= 8 && Util_ToLowerAscii(name[6]) == 'f' &&
+                                  Util_ToLowerAscii(name[7]) == 'r';
                 const int index = kit->style == KIT_STYLE_TRAINING ? (front ? 9 : 8) : (front ? 7 : 6);
                 tex = s.shared[index];
                 found = 1;

@@ -130,12 +130,10 @@ void InitialValues(Man *man)
 }
 
 // Body material names are matched against lower-case prefixes.
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c + 32) : c; }
-
 int StartsWith(const char *name, const char *prefix)
 {
     for (; *prefix; ++name, ++prefix)
-        if (Lower(*name) != *prefix) return 0;
+        if (Util_ToLowerAscii(*name) != *prefix) return 0;
     return 1;
 }
 

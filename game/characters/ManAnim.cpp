@@ -11,6 +11,8 @@
 
 namespace {
 
+ManAnimHooks s_hooks;
+
 int ValidSlot(int slot) { return slot >= 0 && slot < ANIMBANK_SLOTS; }
 
 // The working copy a request without a play record carries: the bank's own
@@ -37,6 +39,13 @@ int EventPassed(const AnimClip *clip, int type, float from, float to)
 }
 
 } // namespace
+
+void ManAnim_SetHooks(const ManAnimHooks *hooks) { s_hooks = hooks ? *hooks : ManAnimHooks{}; }
+
+int ManAnim_StartMove(const AnimInfoCopy *record, Man *man, int mode, int moveId)
+{
+    return s_hooks.playMove ? s_hooks.playMove(record, man, mode, moveId) : 0;
+}
 
 int ManAnim_Play(Man *man, int mode, int animId, const AnimInfoCopy *copy)
 {

@@ -27,6 +27,17 @@ constexpr int MANANIM_QUEUE = ANIMQUEUE_SIZE;
 // once whatever its mode. 1 when queued; 0 without a Man, for an id without
 // a slot, or for mode 5 on a full queue.
 int ManAnim_Play(Man *man, int mode, int animId, const AnimInfoCopy *copy);
+
+// A move names its animation through the actions' property table, which
+// lies above the characters: the game installs the player at start-up.
+struct ManAnimHooks {
+    int (*playMove)(const AnimInfoCopy *record, Man *man, int mode, int moveId);
+};
+void ManAnim_SetHooks(const ManAnimHooks *hooks);
+// Plays a move on the Man: its animation resolved, mirrored by the move's
+// rule, the length divided by the rate value. 0 when nothing was queued or
+// no player is installed.
+int ManAnim_StartMove(const AnimInfoCopy *record, Man *man, int mode, int moveId);
 // Starts the next queued animation now when its mode's moment has come
 // (called first in Man_Update); 1 when it did.
 int ManAnim_CheckCutIn(Man *man);

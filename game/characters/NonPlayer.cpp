@@ -49,8 +49,6 @@ ArchiveReport s_report = {"non-player archive", 0, {}, {}, 0};
 
 void Report(const char *text) { ArchiveReport_Write(&s_report, kArchive, text); }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c + 32) : c; }
-
 // An empty entry makes no texture.
 TextureRecord *EntryTexture(uint8_t *image, uint32_t size, int index)
 {
@@ -276,7 +274,7 @@ void NonPlayer_DressMesh(SkinRecord *mesh, TextureRecord *const *textures, int c
             // The texture name may run on past the slot name; a shorter one
             // ends in its terminator, which no slot character equals.
             for (size_t c = 2; c < length && match; ++c)
-                match = c < sizeof texName && Lower(name[c]) == Lower(texName[c]);
+                match = c < sizeof texName && Util_ToLowerAscii(name[c]) == Util_ToLowerAscii(texName[c]);
             if (match) Skin_SetTexture(mesh, t, textures[i]);
         }
     }

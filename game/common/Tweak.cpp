@@ -315,6 +315,11 @@ void Tweak_OnBallSurface()
     if (s_hooks.ballSurface) s_hooks.ballSurface();
 }
 
+void Tweak_OnShotStoppingLevel()
+{
+    if (s_hooks.shotStoppingLevel) s_hooks.shotStoppingLevel();
+}
+
 void Tweak_OnOffsideDelay()
 {
     if (s_hooks.offsideDelay) s_hooks.offsideDelay();

@@ -77,6 +77,7 @@ struct TweakHooks {
     void (*offsideDelay)();                                   // "Offside Delay"
     void (*formationTest)(int32_t on);                        // "Run new formations setup test"
     void (*toggleFreeCam)();                                  // "Toggle FreeCam": the debug fly camera
+    void (*shotStoppingLevel)();                              // "Shot Stopping Level": the keeper reach tables
 };
 // Copies the hooks; null removes them all.
 void Tweak_SetHooks(const TweakHooks *hooks);
@@ -90,5 +91,6 @@ void Tweak_OnFreezeTime();
 void Tweak_OnEndPeriod();
 void Tweak_OnBallSurface();
 void Tweak_OnOffsideDelay();
+void Tweak_OnShotStoppingLevel();
 void Tweak_OnToggleFreeCam();
 void Tweak_OnNothing();

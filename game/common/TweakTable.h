@@ -141,7 +141,7 @@ TWEAK_INT(scoreChance, "Score Chance", -90, -100, 0, 1, nullptr)
 TWEAK_INT(catchParryFarRange, "CatchParryFarRange", 50, 0, 100, 1, nullptr)
 TWEAK_INT(catchParryCloseRange, "CatchParryCloseRange", 50, 0, 100, 1, nullptr)
 TWEAK_INT(catchParryHeader, "CatchParryHeader", 50, 0, 100, 1, nullptr)
-TWEAK_FLOAT(shotStoppingLevel, "Shot Stopping Level", 1.5f, 1.0f, 3.0f, 0.05f, nullptr)  /* callback: keeper save tables */
+TWEAK_FLOAT(shotStoppingLevel, "Shot Stopping Level", 1.5f, 1.0f, 3.0f, 0.05f, Tweak_OnShotStoppingLevel)
 TWEAK_FLOAT(farShotStoppingLevel, "Far shot stopping Level", 2.6f, 1.0f, 5.0f, 0.05f, nullptr)
 TWEAK_FLOAT(closeShotStoppingLevel, "Close Shot stopping Level", 3.3f, 1.0f, 5.0f, 0.05f, nullptr)
 TWEAK_FLOAT(aiMovementSpeed, "AI Movement Speed", 1.0f, 0.05f, 1.0f, 0.05f, nullptr)

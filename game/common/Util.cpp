@@ -73,6 +73,8 @@ void Util_ToUpperLatin1(char *text)
     }
 }
 
+char Util_ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? (char)(c + 32) : c; }
+
 void Util_ToLowerLatin1(char *text)
 {
     for (uint8_t *p = (uint8_t *)text; p && *p; ++p) {

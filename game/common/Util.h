@@ -23,6 +23,9 @@ int Util_HasNonSpace(const char *text);
 void Util_ToUpperLatin1(char *text);
 // In place, the inverse of Util_ToUpperLatin1.
 void Util_ToLowerLatin1(char *text);
+// ASCII capitals to lower case; every other byte as it is (for matching
+// file and material names).
+char Util_ToLowerAscii(char c);
 // In place: accented letters to their plain letters (for sorting names).
 void Util_StripAccents(char *text);
 void Util_ReverseString(char *text);

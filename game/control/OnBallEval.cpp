@@ -496,7 +496,7 @@ void OnBallEval_CheckFastBall(const Footballer *f, OnBallCandidate *c, int human
     }
     const Vector4 &v = c->ballVelocity;
     const float speed = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z) * FrameTiming_GetTicksPerSecond();
-    c->fastBall = c->found && c->row >= 0 && OnBallEval_GetRow(c->row)->kind == 2 && speed > s.tuning[22];
+    c->fastBall = c->found && c->row >= 0 && OnBallEval_GetRow(c->row)->kind == ONBALL_ROW_VOLLEY && speed > s.tuning[22];
 }
 
 int OnBallEval_TargetPointFree(const Footballer *f)
@@ -523,7 +523,8 @@ int OnBallEval_Decide(const Footballer *f, const OnBallCandidate *c, int humanTe
     if (human) return ONBALL_DECISION_WAIT;
     if (!OnBallEval_TargetPointFree(f) || c->anim == ACTION_NO_ANIM) return ONBALL_DECISION_NONE;
     if (PassOption(Footballer_GetPlayOption(f)))
-        return c->row >= 0 && OnBallEval_GetRow(c->row)->kind == 2 ? ONBALL_DECISION_NONE : ONBALL_DECISION_WAIT;
+        return c->row >= 0 && OnBallEval_GetRow(c->row)->kind == ONBALL_ROW_VOLLEY ? ONBALL_DECISION_NONE
+                                                                                 : ONBALL_DECISION_WAIT;
     return ONBALL_DECISION_WAIT;
 }
 
@@ -836,11 +837,12 @@ void DefaultPassKick(KickParams *kick, float direction)
 int PassKick(Footballer *f, int mode, ActionPlan *plan, float *outDistance)
 {
     const int option = Footballer_GetPlayOption(f);
-    const int kind = (option == PLAYOPTION_PASS || option == PLAYOPTION_FALLBACK_PASS) ? 1 : 2;
+    const int kind =
+        (option == PLAYOPTION_PASS || option == PLAYOPTION_FALLBACK_PASS) ? PASSDISTANCE_SHORT : PASSDISTANCE_LONG;
     float h0 = Footballer_GetHeading(f);
     int useStick = 1;
     const Vector4 *p = Footballer_GetPosition(f);
-    if (kind == 2 && PitchZone_IsIn(PITCHZONE_ATTACKING_WIDE_30, p, AttackSign(f))) {
+    if (kind == PASSDISTANCE_LONG && PitchZone_IsIn(PITCHZONE_ATTACKING_WIDE_30, p, AttackSign(f))) {
         useStick = 0;
         h0 = p->z >= 0.0f ? -kPi / 2.0f : kPi / 2.0f;
     }
@@ -856,11 +858,11 @@ int PassKick(Footballer *f, int mode, ActionPlan *plan, float *outDistance)
         const float direction = pass.kick.direction;
         KickParams entry{};
         bool table = false;
-        if (kind == 1 && d >= 1 && d < 60) {
+        if (kind == PASSDISTANCE_SHORT && d >= 1 && d < 60) {
             Mechanics_GetKickEntry4(&entry, d, 0, 2, Mechanics_RandomVariant(2));
             entry.power *= T(13);
             table = true;
-        } else if (kind == 2 && d >= 5 && d < 65) {
+        } else if (kind == PASSDISTANCE_LONG && d >= 5 && d < 65) {
             Mechanics_GetKickByAngle(&entry, d < kAngleTableSwitch ? 0 : 1, d, Mechanics_RandomVariant(3));
             entry.power *= T(14);
             table = true;
@@ -918,7 +920,7 @@ int ShotKick(Footballer *f, int mode, ActionPlan *plan)
         }
     }
     plan->kickClass = 10;
-    Footballer_SetTouchKind(f, 2);
+    Footballer_SetTouchKind(f, TOUCHKIND_SHOT);
     OnBallEval_ClampShotDirection(f, plan);
     return mask;
 }
@@ -959,8 +961,8 @@ int OnBallEval_BuildDefaultKick(Footballer *f, int mode, ActionPlan *plan, float
 
 int OnBallEval_ActionKindForRow(int rowKind, int playOption)
 {
-    if (PassOption(playOption)) return rowKind == 2 ? KICKKIND_VOLLEY_PASS : 11;
-    if (ShotOption(playOption)) return rowKind == 2 ? KICKKIND_VOLLEY_SHOT : 15;
+    if (PassOption(playOption)) return rowKind == ONBALL_ROW_VOLLEY ? KICKKIND_VOLLEY_PASS : 11;
+    if (ShotOption(playOption)) return rowKind == ONBALL_ROW_VOLLEY ? KICKKIND_VOLLEY_SHOT : 15;
     return KICKKIND_VOLLEY_PASS;
 }
 
@@ -1010,16 +1012,16 @@ void OnBallEval_RowKick(Footballer *f, int row, int classMask)
     const int option = Footballer_GetPlayOption(f);
     if (PassOption(option)) {
         if (k.passDistance > PassTarget_GetTuning(7)) {
-            const int attribute = r->kind == 2 ? 7 : 10;
+            const int attribute = r->kind == ONBALL_ROW_VOLLEY ? 7 : 10;
             plan->kick.power *= PassTarget_JitterPowerFactor(f, attribute, k.passDistance, 1.0f);
         }
         if (k.passState == 1) k.passState = 2;
-        if (r->kind != 2 && plan->kick.power > kMaxRowPassPower) plan->kick.power = kMaxRowPassPower;
+        if (r->kind != ONBALL_ROW_VOLLEY && plan->kick.power > kMaxRowPassPower) plan->kick.power = kMaxRowPassPower;
         return;
     }
     if (!ShotOption(option)) return;
     if (k.far) {
-        if (r->kind == 2) KickAction_Volley(plan, f);
+        if (r->kind == ONBALL_ROW_VOLLEY) KickAction_Volley(plan, f);
         float &power = plan->kick.power;
         power = power < kVolleyPowerLow ? kVolleyPowerLow : power > kVolleyPowerHigh ? kVolleyPowerHigh : power;
         return;
@@ -1027,7 +1029,7 @@ void OnBallEval_RowKick(Footballer *f, int row, int classMask)
     const int level = r->level[1] < 0 ? 0 : r->level[1] > 2 ? 2 : r->level[1];
     float elevation, bar;
     int shotKind;
-    if (r->kind == 2) {
+    if (r->kind == ONBALL_ROW_VOLLEY) {
         const float d = GoalLineDistance(f);
         elevation = d < 10.0f ? T(37) : d < 15.0f ? T(38) : T(39);
         bar = T(43 + level);
@@ -1042,7 +1044,7 @@ void OnBallEval_RowKick(Footballer *f, int row, int classMask)
     const int attribute = Attributes_Get(Footballer_GetId(f), 7, 1);
     ShotAim_AimShot(plan, MatchEntities_GetBall(), f, attribute, bar, shotKind, elevation, &aim, SHOTAIM_MODE_NORMAL);
     // The aimed shot writes its own kind; a kind-2 row stays a volley shot.
-    if (r->kind == 2) plan->actionKind = KICKKIND_VOLLEY_SHOT;
+    if (r->kind == ONBALL_ROW_VOLLEY) plan->actionKind = KICKKIND_VOLLEY_SHOT;
     if (classMask == 130) OnBallEval_PostTarget(&aim, f);
     plan->kick.direction = OnBallEval_DirectionFromContact(row, f, &aim.point);
     OnBallEval_ClampShotDirection(f, plan);
@@ -1065,7 +1067,7 @@ void OnBallEval_BuildRowKick(Footballer *f, int classMask, const OnBallCandidate
         if (!ActionRequest_IsHumanControlled(f) && T(28) == 1.0f && c->speedRatio >= T(29)) {
             const ManRef id = Footballer_GetId(f);
             int a;
-            if (row->kind == 2) {
+            if (row->kind == ONBALL_ROW_VOLLEY) {
                 const int stamina = Condition_GetStaminaPercent(id.team, id.slot);
                 a = (Attributes_Get(id, 7, 1) + Attributes_GetWithStamina(id, 6, 1, stamina)) / 2 - 1;
             } else {

@@ -37,10 +37,13 @@ enum : int32_t {
     ONBALL_FLAG_ASKED = 0x100,  // dropped unless the caller allows it
 };
 
+// The row kind of a volley: its shots keep the volley power range.
+constexpr int32_t ONBALL_ROW_VOLLEY = 2;
+
 // One constant option row.
 struct OnBallRow {
     int32_t anim; // logical animation id
-    int32_t kind; // 0, 1, 2: the kind of kick the animation plays
+    int32_t kind; // 0, 1 or ONBALL_ROW_VOLLEY: the kind of kick the animation plays
     float rate;   // playback rate
     int32_t level[4]; // L3, L4, L5, L6
     int32_t flags;

@@ -47,8 +47,6 @@ struct Module {
 };
 Module s;
 
-ManRef Ref(const Footballer *f) { return ManRef{Footballer_GetTeam(f), Footballer_GetSlot(f)}; }
-
 void ResetResult(PassResult *r)
 {
     *r = PassResult{};
@@ -64,10 +62,10 @@ float Lead(int kind) { return (kind >= 0 && kind <= 2) ? s.tuning[13 - kind] : 0
 float MaxDistance(int kind)
 {
     switch (kind) {
-    case 0: return s.tuning[1];
-    case 1: return s.tuning[3];
-    case 2: return s.tuning[5];
-    case 3: return 35.0f;
+    case PASSDISTANCE_PRIMARY: return s.tuning[1];
+    case PASSDISTANCE_SHORT: return s.tuning[3];
+    case PASSDISTANCE_LONG: return s.tuning[5];
+    case PASSDISTANCE_SECONDARY: return 35.0f;
     default: return 0.0f;
     }
 }
@@ -94,7 +92,7 @@ void Compute(Footballer *f, float heading, float facing, TurnRule rule, int powe
     const int sector = KickExec_AngleToSector(heading);
     const int turn = KickExec_ClassifyTurn(facing, Angle_FromSector(sector), 0);
     KickMateGeometry mates;
-    PassTarget_ComputePass(sector, f, &mates, 0, 0, &s.result);
+    PassTarget_ComputePass(sector, f, &mates, 0, PASSDISTANCE_PRIMARY, &s.result);
     const int c = rule == TURN_ZERO ? 0 : turn;
     if (power) PassTarget_ComputePower(&mates, f, s.result.receiver.slot, c);
     s.result.turnClass = c;
@@ -191,11 +189,11 @@ int PassTarget_EvaluateHeading(Footballer *f, float heading)
     const float end = Footballer_GetEndHeading(f);
     const int sector = KickExec_AngleToSector(PendingHeading(f, heading));
     KickMateGeometry mates;
-    PassTarget_ComputePass(sector, f, &mates, 0, 0, &s.result);
+    PassTarget_ComputePass(sector, f, &mates, 0, PASSDISTANCE_PRIMARY, &s.result);
     const int c = KickExec_ClassifyTurn(end, s.result.kick.direction, 0);
     PassTarget_ComputePower(&mates, f, s.result.receiver.slot, c);
     s.result.turnClass = c;
-    s.result.foot = Attributes_ChooseKickFoot(s.result.kick.direction, s.result.kick.power, Ref(f), nullptr);
+    s.result.foot = Attributes_ChooseKickFoot(s.result.kick.direction, s.result.kick.power, Footballer_GetId(f), nullptr);
     return s.result.foot;
 }
 
@@ -216,7 +214,8 @@ void PassTarget_ProbeHeading(Footballer *f, float heading, int *outHasReceiver, 
     ResetResult(&r);
     if (f) {
         KickMateGeometry mates;
-        PassTarget_ComputePass(KickExec_AngleToSector(PendingHeading(f, heading)), f, &mates, 0, 0, &r);
+        PassTarget_ComputePass(KickExec_AngleToSector(PendingHeading(f, heading)), f, &mates, 0, PASSDISTANCE_PRIMARY,
+                               &r);
     }
     if (outHasReceiver) *outHasReceiver = r.hasReceiver;
     if (outSlot) *outSlot = r.receiver.slot;
@@ -461,7 +460,7 @@ float PassTarget_FindGap(const ObstacleList *list, const PassLine *line, float m
 float PassTarget_ApplyDirectionError(const Footballer *passer, float direction, int receiver, const PassAim *aim)
 {
     if (!passer) return direction;
-    const int attribute = Attributes_Get(Ref(passer), 8, 1);
+    const int attribute = Attributes_Get(Footballer_GetId(passer), 8, 1);
     const int ok = Attributes_RollChance(Attributes_GetFixedValue(4), Attributes_GetFixedValue(5), (float)attribute);
     if (g_tweak.turfoAutopass || ok) return direction;
     float spread = Attributes_GetFixedValue(6);
@@ -541,7 +540,7 @@ int PassTarget_LeadLevel(int passKind)
 float PassTarget_JitterPowerFactor(const Footballer *passer, int attribute, float distance, float factor)
 {
     if (!passer) return factor;
-    const int value = Attributes_Get(Ref(passer), attribute, 1);
+    const int value = Attributes_Get(Footballer_GetId(passer), attribute, 1);
     if (Attributes_RollChance(Attributes_GetFixedValue(0), Attributes_GetFixedValue(1), (float)value)) return factor;
     const float cut = factor * (0.01f * distance < 0.25f ? 0.01f * distance : 0.25f);
     factor = Attributes_Jitter(factor, -cut, 0.0f);
@@ -569,7 +568,7 @@ void PassTarget_ComputePower(const KickMateGeometry *t, Footballer *passer, int 
         const float kept = r->kick.direction;
         Mechanics_GetKickByDistance(&r->kick, distance, level, 0, variant);
         int32_t cross = 0;
-        r->foot = Attributes_ChooseKickFoot(kept, r->kick.power, Ref(passer), &cross);
+        r->foot = Attributes_ChooseKickFoot(kept, r->kick.power, Footballer_GetId(passer), &cross);
         KickExec_FlipByFoot(&r->kick, r->foot, cross);
         r->kick.direction = Angle_Wrap(kept + r->kick.direction);
         power = r->kick.power * factor;
@@ -588,7 +587,7 @@ int PassTarget_ChoosePassAnim(ActionPlan *plan, Footballer *f, float heading, in
                              ? Footballer_GetHeading(f)
                              : Footballer_GetEndHeading(f);
     const int e = (KickExec_AngleToSector(Angle_Wrap(heading - facing)) + 12) % 16;
-    const int g = Attributes_Get(Ref(f), 9, 1);
+    const int g = Attributes_Get(Footballer_GetId(f), 9, 1);
     float m = ((float)g - 70.0f) / (90.0f - 70.0f);
     m = m < 0.0f ? 0.0f : m > 1.0f ? 1.0f : m;
     const bool skilled = g >= 70 && GameRandom_Float(0.0f, 1.0f) <= 0.1f + m * (0.5f - 0.1f);
@@ -627,12 +626,12 @@ void PassTarget_StartPass(Footballer *f, ActionPlan *plan)
         if (plan) plan->kickClass = 5;
         return;
     }
-    Possession_StartPass(Ref(f), s.result.receiver, 0);
+    Possession_StartPass(Footballer_GetId(f), s.result.receiver, POSSESSION_PASS);
 }
 
 void PassTarget_QueuePass(Footballer *f, ManRef receiver)
 {
-    if (f) Possession_QueuePass(Ref(f), receiver, 0);
+    if (f) Possession_QueuePass(Footballer_GetId(f), receiver, POSSESSION_PASS);
 }
 
 // ---- the module result ------------------------------------------------------

@@ -596,7 +596,7 @@ int ShotAim_AimShot(ActionPlan *plan, BallState *ball, Footballer *f, int attrib
     s.elevation = elev;
     s.direction = D;
     plan->actionKind = mode == SHOTAIM_MODE_CHIP ? KICKKIND_CHIP : KICKKIND_POWER_SHOT;
-    Footballer_SetTouchKind(f, 2);
+    Footballer_SetTouchKind(f, TOUCHKIND_SHOT);
 
     // 13. The kick animation.
     if (kind == 3) {

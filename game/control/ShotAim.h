@@ -37,9 +37,6 @@ void ShotAim_AwayFromKeeper(Footballer *f, Vector4 *target);
 // distance from goal; also kept as the module's last pair.
 void ShotAim_BarCurve(float bar, float distance, float *outPower, float *outElevation);
 
-// How a shot is struck.
-enum ShotAimMode { SHOTAIM_MODE_NORMAL = 0, SHOTAIM_MODE_LOW = 1, SHOTAIM_MODE_CHIP = 2, SHOTAIM_MODE_STRIKE = 3 };
-
 // Fills the plan's kick for a shot; returns the kick animation (kind 0), 1452
 // for the other kinds. Kind 0 a shot, 1 and 2 the computer's other shots, 3
 // from the strike at goal.

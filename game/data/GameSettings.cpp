@@ -187,7 +187,7 @@ int GameSettings_SetLanguage(int index)
 }
 
 int GameSettings_GetEditionValue() { return s_speech; }
-void TextResource_LanguageSet(int index) { s_speech = index; }
+void GameSettings_SetEditionValue(int index) { s_speech = index; }
 int GameSettings_IsWidescreen() { return s_widescreen; }
 int GameSettings_GetReservedWord() { return 0; }
 int GameSettings_IsDirty() { return s_dirty; }

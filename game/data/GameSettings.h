@@ -93,9 +93,9 @@ enum GameLanguage {
 int GameSettings_GetLanguage();
 // An index outside 0..4 stores 0; returns 1.
 int GameSettings_SetLanguage(int index);
-// The speech language.
+// The speech language (an index 0..6).
 int GameSettings_GetEditionValue();
-void TextResource_LanguageSet(int index);
+void GameSettings_SetEditionValue(int index);
 // 1 for 16:9, 0 for 4:3.
 int GameSettings_IsWidescreen();
 int GameSettings_GetReservedWord();

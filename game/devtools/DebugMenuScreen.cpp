@@ -3,9 +3,9 @@
 #include "game/control/PadInput.h"
 #include "game/data/EventQueue.h"
 #include "game/presentation/Replay.h"
-#include "game/ui/Layout.h"
-#include "game/ui/PanelTween.h"
-#include "game/ui/Text.h"
+#include "game/ui/layout/Layout.h"
+#include "game/ui/layout/PanelTween.h"
+#include "game/ui/layout/Text.h"
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/menu/Menu.h"
 #include "game/ui/menu/PadMap.h"
@@ -167,7 +167,7 @@ void InstallBindings()
 void SetRow(int row, const char *text)
 {
     std::snprintf(s_screen.rowText[row], sizeof s_screen.rowText[row], "%s", text);
-    Text_ChangeItemText(s_screen.textKeys[row], s_screen.rowText[row]);
+    Text_ChangeItemText(s_screen.textKeys[row], 0, nullptr, s_screen.rowText[row]);
 }
 
 void Enter(int bank)
@@ -176,9 +176,9 @@ void Enter(int bank)
     sc = ScreenState{};
     sc.bank = bank;
     if (bank == 0) {
-        PanelTween_SetLayerActive(0, 1);
-        PanelTween_SetLayerActive(7, 1);
-        PanelTween_SetLayerActive(11, 0);
+        PanelTween_Show(0, nullptr);
+        PanelTween_Show(7, nullptr);
+        PanelTween_Hide(11, nullptr);
         static const int32_t texts[5] = {10984, 10980, 10979, 10978, 10977};
         sc.rows = 5;
         for (int r = 0; r < 5; ++r) {
@@ -196,6 +196,7 @@ void Enter(int bank)
         for (int r = 0; r < 11; ++r) {
             sc.textKeys[r] = texts[r];
             sc.actionKeys[r] = 40529 + r;
+            Text_SetItemColour(texts[r], 0, 255);
         }
         sc.cursorRow = 5;
         sc.counterKey = 11444;
@@ -218,7 +219,7 @@ void Enter(int bank)
     Layout_SetPortActionHandler(CursorKey(), port, 2, DebugMenuScreen_Previous);
     Layout_SetPortActionHandler(CursorKey(), port, 14, DebugMenuScreen_PageDown);
     Layout_SetPortActionHandler(CursorKey(), port, 11, DebugMenuScreen_PageUp);
-    Text_SetItemText(sc.titleKey, "DEBUG MENU");
+    Text_SetItemText(sc.titleKey, 0, "DEBUG MENU", 0, 0);
     InstallBindings();
     sc.open = 1;
 }
@@ -271,7 +272,7 @@ void DebugMenuScreen_Close()
     const int port = Layout_GetActivePort();
     for (int a = 0; a < LAYOUT_ACTIONS; ++a) Layout_SetPortActionHandler(CursorKey(), port, a, nullptr);
     s_screen.counter[0] = 0;
-    Text_ChangeItemText(s_screen.counterKey, "");
+    Text_ChangeItemText(s_screen.counterKey, 0, nullptr, "");
     s_screen.open = 0;
     ScreenStack_Pop(1);
 }
@@ -292,7 +293,7 @@ void DebugMenuScreen_Refresh()
         SetRow(sc.cursorRow, texts[sc.selected]);
     }
     std::snprintf(sc.counter, sizeof sc.counter, "Debug item %d of %d", sc.selected + 1, n);
-    Text_ChangeItemText(sc.counterKey, sc.counter);
+    Text_ChangeItemText(sc.counterKey, 0, nullptr, sc.counter);
 }
 
 int DebugMenuScreen_IsOpen() { return s_screen.open; }

@@ -4,6 +4,10 @@
 
 // 1 for the keyed goalkeeper save animations.
 int GKAction_IsSaveAnim(int animId);
+struct Vector4;
+// A keyed save's contact offset and contact time; the origin and 0 while no
+// save is keyed. 0 for an animation that is not keyed.
+int GKAction_GetSaveAnimInfo(int animId, Vector4 *outOffset, float *outTime);
 
 // Per-match entries and steps called by the match handler.
 void GKAction_Init();

@@ -74,6 +74,16 @@ enum KickKind : int32_t {
     KICKKIND_UNSET = 32,   // a footballer's kind before his first action
 };
 
+// Ends of the kind ranges the statistics and the offside test read.
+constexpr int32_t KICKKIND_PASS_LIKE_LAST = 6;      // pass-like kinds: KICKKIND_PASS..this
+constexpr int32_t KICKKIND_SHOT_FIRST = KICKKIND_POWER_SHOT;
+constexpr int32_t KICKKIND_SHOT_LAST = 15;          // shots: KICKKIND_SHOT_FIRST..this
+constexpr int32_t KICKKIND_NO_ASSIST_FIRST = 19;
+constexpr int32_t KICKKIND_NO_ASSIST_LAST = 22;
+constexpr int32_t KICKKIND_COUNTED_LAST = 22;       // counted kicks: KICKKIND_PASS..this
+constexpr int32_t KICKKIND_COUNTED_LATE_FIRST = KICKKIND_STRIKE;
+constexpr int32_t KICKKIND_COUNTED_LATE_LAST = 30;  // and KICKKIND_COUNTED_LATE_FIRST..this
+
 struct KickRecord {
     int32_t contactState;  // 0 idle, 1 armed or in progress
     int32_t lastKickKind;  // KickKind

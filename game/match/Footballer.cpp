@@ -521,17 +521,18 @@ void Footballer_StartActionChain(Footballer *f, const ActionPlan *plan)
 int Footballer_ContactKindOf(const Footballer *f, const ActionPlan *plan)
 {
     switch (plan->kickClass) {
-    case 1: return Footballer_HasBall(f) || (plan->flags & ACTIONPLAN_TOUCH_ANYWAY) ? 10 : 0;
-    case 3: case 4: case 9: return 1;
+    case 1:
+        return Footballer_HasBall(f) || (plan->flags & ACTIONPLAN_TOUCH_ANYWAY) ? TOUCHKIND_FIRST_TOUCH : TOUCHKIND_NONE;
+    case 3: case 4: case 9: return TOUCHKIND_PASS;
     case 5: return 5;
-    case 6: return 8;
-    case 7: return 9;
+    case 6: return TOUCHKIND_KEEPER_CLEARANCE;
+    case 7: return TOUCHKIND_KEEPER_CONTACT;
     case 8: return 6;
-    case 10: return 2;
-    case 12: return 4;
-    case 13: return 7;
-    case 14: return 11;
-    default: return 0;
+    case 10: return TOUCHKIND_SHOT;
+    case 12: return TOUCHKIND_CHALLENGE;
+    case 13: return TOUCHKIND_DRIBBLE_KICK;
+    case 14: return TOUCHKIND_TRAP;
+    default: return TOUCHKIND_NONE;
     }
 }
 

@@ -247,7 +247,13 @@ void Footballer_SetContactFlag(Footballer *f, int32_t v);
 // The kind of a man's touch of the ball, read by possession when he touches it.
 enum TouchKind : int32_t {
     TOUCHKIND_NONE = 0,
+    TOUCHKIND_PASS = 1,      // locks the passer out of selection as having passed
+    TOUCHKIND_SHOT = 2,      // possession remembers the last such touch and its man
     TOUCHKIND_CHALLENGE = 4, // the challenger who knocked the ball away
+    TOUCHKIND_DRIBBLE_KICK = 7,     // the move table's dribble kick
+    TOUCHKIND_KEEPER_CLEARANCE = 8, // a keeper's directed clearance; he is not the last toucher
+    TOUCHKIND_KEEPER_CONTACT = 9,   // any other keeper contact, played without power
+    TOUCHKIND_FIRST_TOUCH = 10,     // a first touch of the ball at his feet
     TOUCHKIND_TRAP = 11,
 };
 int32_t Footballer_GetTouchKind(const Footballer *f);

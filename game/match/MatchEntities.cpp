@@ -44,6 +44,7 @@ struct Store {
     int activeRoutine[TEAMS];
     int routines[TEAMS][4];
     int keeperPractice;
+    int shootOut[TEAMS];
     int markTarget[TEAMS][SLOTS];
     int roleOption[TEAMS][SLOTS];
     SlotTactics slotTactics[TEAMS][SLOTS];
@@ -298,6 +299,11 @@ int MatchEntities_GetMarkTarget(int team, int slot) { return Valid(team, slot) ?
 int MatchEntities_GetSlotRoleOption(int team, int slot) { return Valid(team, slot) ? s.roleOption[team][slot] : 0; }
 SlotTactics MatchEntities_GetSlotTactics(int team, int slot) { return Valid(team, slot) ? s.slotTactics[team][slot] : SlotTactics{0, 0}; }
 int MatchEntities_IsActiveRoutine(int team, int routine) { return ValidTeam(team) && s.activeRoutine[team] == routine; }
+int MatchEntities_IsShootOutMode(int team) { return ValidTeam(team) ? s.shootOut[team] : 0; }
+void MatchEntities_SetShootOutMode(int team, int flag)
+{
+    if (ValidTeam(team)) s.shootOut[team] = flag ? 1 : 0;
+}
 int MatchEntities_GetActiveRoutine(int team) { return ValidTeam(team) ? s.activeRoutine[team] : 0; }
 
 int MatchEntities_GetRoutineAt(int team, int position)
@@ -461,6 +467,7 @@ void MatchEntities_InitMatch()
     MatchEntities_ChooseRoutines();
     MatchEntities_LoadFormations();
     s.touchMode = 0;
+    s.shootOut[0] = s.shootOut[1] = 0;
     s.passEval = 1;
     s.controlGained = s.ballTouched = 0;
     s.latchPending = 0;

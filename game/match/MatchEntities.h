@@ -120,6 +120,10 @@ int MatchEntities_GetMarkTarget(int team, int slot);
 int MatchEntities_GetSlotRoleOption(int team, int slot);
 SlotTactics MatchEntities_GetSlotTactics(int team, int slot);
 int MatchEntities_IsActiveRoutine(int team, int routine);
+// The team's penalty shoot-out flag (0 for a bad team); set for the whole
+// shoot-out, cleared at match init.
+int MatchEntities_IsShootOutMode(int team);
+void MatchEntities_SetShootOutMode(int team, int flag);
 int MatchEntities_GetActiveRoutine(int team);
 int MatchEntities_GetRoutineAt(int team, int position);
 int MatchEntities_HasRoutine(int team, int routine);

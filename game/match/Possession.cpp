@@ -54,20 +54,20 @@ struct TouchEffect {
     int clearsHolder;
     int lockOut; // SelectionDisallowReason, -1 none
 };
-// Kind 1 clears the team only for a pass without receiver (handled apart).
+// TOUCHKIND_PASS clears the team only for a pass without receiver (handled apart).
 constexpr TouchEffect kTouch[12] = {
-    {0, 0, 0, 0, 0, -1}, // 0
-    {0, 1, 1, 0, 1, SELECTION_DISALLOW_PASSED}, // 1
-    {1, 1, 1, 0, 1, SELECTION_DISALLOW_KICKED_BALL}, // 2
+    {0, 0, 0, 0, 0, -1}, // 0 TOUCHKIND_NONE
+    {0, 1, 1, 0, 1, SELECTION_DISALLOW_PASSED}, // 1 TOUCHKIND_PASS
+    {1, 1, 1, 0, 1, SELECTION_DISALLOW_KICKED_BALL}, // 2 TOUCHKIND_SHOT
     {1, 1, 1, 0, 1, SELECTION_DISALLOW_KICKED_BALL}, // 3
-    {1, 1, 1, 0, 1, -1}, // 4
+    {1, 1, 1, 0, 1, -1}, // 4 TOUCHKIND_CHALLENGE
     {1, 1, 1, 1, 1, SELECTION_DISALLOW_KICKED_BALL}, // 5
     {0, 0, 0, 0, 0, -1}, // 6
-    {1, 1, 1, 0, 1, -1}, // 7
-    {1, 1, 0, 0, 1, -1}, // 8
-    {0, 1, 1, 0, 1, -1}, // 9
-    {0, 0, 0, 0, 0, -1}, // 10
-    {1, 0, 0, 1, 1, -1}, // 11
+    {1, 1, 1, 0, 1, -1}, // 7 TOUCHKIND_DRIBBLE_KICK
+    {1, 1, 0, 0, 1, -1}, // 8 TOUCHKIND_KEEPER_CLEARANCE
+    {0, 1, 1, 0, 1, -1}, // 9 TOUCHKIND_KEEPER_CONTACT
+    {0, 0, 0, 0, 0, -1}, // 10 TOUCHKIND_FIRST_TOUCH
+    {1, 0, 0, 1, 1, -1}, // 11 TOUCHKIND_TRAP
 };
 
 } // namespace
@@ -167,7 +167,7 @@ int Possession_IsManPlayingBall(const Footballer *f)
 {
     if (!f || !Footballer_HasTouchedBall(f)) return 0;
     int32_t kind = Footballer_GetTouchKind(f);
-    if (kind == TOUCHKIND_NONE || kind == 6 || kind == 10) return 0;
+    if (kind == TOUCHKIND_NONE || kind == 6 || kind == TOUCHKIND_FIRST_TOUCH) return 0;
     return !s_hooks.animPropIsCurrentFinishing(Footballer_GetMan(f));
 }
 
@@ -292,9 +292,9 @@ void Possession_OnTouch(Footballer *f)
     if (kind == TOUCHKIND_CHALLENGE) Possession_ClearContact();
     if (e.recordsContact) Possession_RecordLastContact(f);
     if (e.recordsToucher) Possession_RecordLastToucher(f);
-    if (kind == 10 && Footballer_GetTouchEnable(f)) Footballer_SetTouchFlags(f, 1, 1);
+    if (kind == TOUCHKIND_FIRST_TOUCH && Footballer_GetTouchEnable(f)) Footballer_SetTouchFlags(f, 1, 1);
 
-    if (kind == 2) {
+    if (kind == TOUCHKIND_SHOT) {
         s.kind2Flag = 1;
         s.kind2ThisTick = 1;
         s.kind2Toucher = Footballer_GetId(f);
@@ -302,7 +302,7 @@ void Possession_OnTouch(Footballer *f)
     s.touchedSincePass = 1;
     s.timeSinceTouch = 0;
 
-    if (e.clearsTeam || (kind == 1 && !s.passToMan)) s.teamFlag = 0;
+    if (e.clearsTeam || (kind == TOUCHKIND_PASS && !s.passToMan)) s.teamFlag = 0;
     if (e.endsPass) s.passInFlight = 0;
     if (e.clearsHolder) DropHolderOnly();
 
@@ -310,7 +310,7 @@ void Possession_OnTouch(Footballer *f)
 
     BallState *ball = MatchEntities_GetBall();
     if (ball) {
-        int soft = kind == 10 && s.holderFlag && s.holder && Footballer_GetTouchFlag(s.holder) == 0;
+        int soft = kind == TOUCHKIND_FIRST_TOUCH && s.holderFlag && s.holder && Footballer_GetTouchFlag(s.holder) == 0;
         Ball_SetTouchMode(ball, soft ? 1 : 0);
     }
 
@@ -344,6 +344,12 @@ Footballer *Possession_StartPass(ManRef passer, ManRef target, int kind)
     s.passer = passer;
     s.passKind = kind;
     return s.passToMan ? MatchEntities_GetManChecked(target.team, target.slot) : nullptr;
+}
+
+void Possession_StartPassOrClear(ManRef passer, ManRef target, int kind)
+{
+    if (target.slot >= 0) Possession_StartPass(passer, target, kind);
+    else Possession_ClearPassState();
 }
 
 void Possession_QueuePass(ManRef passer, ManRef target, int kind)

@@ -150,9 +150,17 @@ void Possession_GiveBallTo(Footballer *f);
 void Possession_OnTouch(Footballer *f);
 // The ball came off the man.
 void Possession_OnDeflection(Footballer *f);
+// The kind of a pass: which kick made it.
+enum PossessionPassKind : int32_t {
+    POSSESSION_PASS = 0,            // a pass action's pass
+    POSSESSION_PASS_POWER_KICK = 1, // a kick to a mate chosen by distance: the power kick, the taker's long kicks
+};
 // A pass starts; passer and target in the same slot give a pass without a
 // receiver. Returns the target's record (null without a receiver).
 Footballer *Possession_StartPass(ManRef passer, ManRef target, int kind);
+// The pass starts when the target has a slot; otherwise the pass state is
+// cleared. What every kicker does once his kick's chain fits.
+void Possession_StartPassOrClear(ManRef passer, ManRef target, int kind);
 // Stores a pass to start later; its flag is 1 when the target's slot is not -1.
 void Possession_QueuePass(ManRef passer, ManRef target, int kind);
 // Starts the queued pass and clears its flag; without one clears the pass state.

@@ -140,7 +140,7 @@ void SetPieceState_Reset()
     s.takerFlags[2] = 0;
     s.takerFlags[3] = 0;
     s.cameraMode = SETPIECE_CAMERA_RESET;
-    s.kick.kind = 16;
+    s.kick.kind = SETPIECEKICK_NONE;
     s.kick.kickClass = 9;
     s.delayActive = 0;
 }
@@ -274,6 +274,7 @@ void SetPieceState_Begin()
 }
 
 int SetPieceState_IsInProgress() { return s.inProgress; }
+int SetPieceState_IsPickedMan(int) { return 0; }
 void SetPieceState_SetInProgress(int v) { s.inProgress = v; }
 int32_t SetPieceState_GetRestartType() { return s.restartType; }
 
@@ -515,9 +516,9 @@ int SetPieceState_IsPenaltySituation()
 int SetPieceState_KickStyleForType(int32_t type)
 {
     switch (type) {
-    case 2: case 4: case 5: return 1;
-    case 6: case 7: return 4;
-    case 11: return 3;
+    case RESTART_GOAL_KICK: case RESTART_THROW_IN: case RESTART_FREE_KICK_NEAR: return 1;
+    case RESTART_FREE_KICK: case RESTART_PENALTY: return 4;
+    case RESTART_KICKOFF_PERIOD_2: return 3;
     default: return 0;
     }
 }

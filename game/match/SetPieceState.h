@@ -32,6 +32,7 @@ enum RestartType {
     RESTART_FREE_KICK = 6,
     RESTART_PENALTY = 7,
     RESTART_KEEPER_HOLDS = 8,
+    RESTART_NEVER_SET = 9, // nothing sets it; the restart entry still tests it beside 8
     RESTART_KICKOFF_PERIOD = 10,
     RESTART_KICKOFF_PERIOD_2 = 11,
 };
@@ -99,8 +100,30 @@ struct SetPiecePenalty {
     int32_t last;
 };
 
+// The kind word of the restart kick: which kick the taker plays.
+enum SetPieceKickKind {
+    SETPIECEKICK_KICKOFF_PASS = 0,
+    SETPIECEKICK_GOAL_KICK_PASS = 1,
+    SETPIECEKICK_GOAL_KICK = 2, // power-bar kick
+    SETPIECEKICK_CORNER_SHORT = 3,
+    SETPIECEKICK_CORNER = 4, // power-bar cross
+    SETPIECEKICK_LOFTED_TOPSPIN = 5,
+    SETPIECEKICK_THROW_IN_SHORT = 6,
+    SETPIECEKICK_THROW_IN_LONG = 7,
+    SETPIECEKICK_FREE_KICK_PASS = 8,
+    SETPIECEKICK_FREE_KICK = 9, // power-bar kick
+    SETPIECEKICK_FREE_KICK_SECOND = 10, // second button, shot-style topspin
+    SETPIECEKICK_PENALTY = 11,
+    SETPIECEKICK_KEEPER_PUT_DOWN = 12,
+    SETPIECEKICK_KEEPER_THROW = 13,
+    SETPIECEKICK_KEEPER_LONG_THROW = 14,
+    SETPIECEKICK_KEEPER_DROP_KICK = 15,
+    SETPIECEKICK_NONE = 16, // and above: nothing is built
+};
+
 struct SetPieceKick {
-    int32_t kind, kickClass, extra;
+    int32_t kind; // SetPieceKickKind
+    int32_t kickClass, extra;
     float shape1, shape2;
     float direction, power;
 };
@@ -117,6 +140,9 @@ void SetPieceState_Begin();
 int SetPieceState_IsInitialised();
 
 int SetPieceState_IsInProgress();
+// 1 when the slot is one of the up to two men the set-piece positioning
+// picked for the restart; never, until the set pieces are built.
+int SetPieceState_IsPickedMan(int slot);
 void SetPieceState_SetInProgress(int v);
 int32_t SetPieceState_GetRestartType();
 // Also sets the camera mode (and a step) for the type.

@@ -89,12 +89,15 @@ int32_t ClockMinute() { return MatchClock_ToMinutes(MatchClock_GetSeconds()); }
 
 bool IsPassKind(int k, int hasReceiver)
 {
-    if (k >= 7 && k <= 9) return true;
-    bool passLike = (k >= 1 && k <= 6) || k == 10 || k == 11 || k == 20 || k == 21;
+    if (k >= KICKKIND_SPARE_CROSS && k <= KICKKIND_CROSS) return true;
+    bool passLike = (k >= KICKKIND_PASS && k <= KICKKIND_PASS_LIKE_LAST) || k == 10 || k == 11 || k == 20 || k == 21;
     return passLike && hasReceiver;
 }
 
-bool GivesNoAssist(int k) { return k == 16 || k == 17 || (k >= 19 && k <= 22) || k == 25; }
+bool GivesNoAssist(int k)
+{
+    return k == 16 || k == 17 || (k >= KICKKIND_NO_ASSIST_FIRST && k <= KICKKIND_NO_ASSIST_LAST) || k == 25;
+}
 
 void ClearPass(Pass *p) { *p = Pass{0, TEAMSTATS_UNSET, TEAMSTATS_UNSET, TEAMSTATS_UNSET, 0}; }
 
@@ -152,7 +155,7 @@ void TeamStats_Reset()
     s.territoryTotal = 0;
     for (int i = 0; i < 3; i++) s.territory[i] = s.territoryPercent[i] = 0;
     s.shotFlag = 0;
-    s.kickKind = 32;
+    s.kickKind = KICKKIND_UNSET;
     s.shotState = 3;
     s.kickTeam = s.kickSlot = s.kickController = s.kickGoalSide = TEAMSTATS_UNSET;
     s.kickPosition = Vector4{};
@@ -696,11 +699,12 @@ const TeamStatsSubstitution *TeamStats_GetSubstitutionEntry(int team, int index)
 
 int TeamStats_IsShotKind(int kind)
 {
-    if (kind >= KICKKIND_POWER_SHOT && kind <= 15) return 1;
+    if (kind >= KICKKIND_SHOT_FIRST && kind <= KICKKIND_SHOT_LAST) return 1;
     return ((kind == 16 || kind == 17) && SetPieceState_GetRestartType() == RESTART_FREE_KICK_NEAR) ? 1 : 0;
 }
 int TeamStats_IsCrossKind(int kind) { return (kind >= KICKKIND_SPARE_CROSS && kind <= KICKKIND_CROSS) ? 1 : 0; }
-int TeamStats_IsCountedKind(int kind) { return ((kind >= 1 && kind <= 22) || (kind >= 26 && kind <= 30)) ? 1 : 0; }
+int TeamStats_IsCountedKind(int kind) { return ((kind >= KICKKIND_PASS && kind <= KICKKIND_COUNTED_LAST) ||
+            (kind >= KICKKIND_COUNTED_LATE_FIRST && kind <= KICKKIND_COUNTED_LATE_LAST)) ? 1 : 0; }
 
 // ---- result -------------------------------------------------------------------------------
 

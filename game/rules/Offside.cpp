@@ -68,10 +68,11 @@ bool KickKindExcludes()
     const int kind = TeamStats_GetLastKickKind();
     if (kind == 16 || kind == 17 || kind == 20) {
         const int r = SetPieceState_GetRestartType();
-        return r == 1 || r == 2 || r == 3 || r == 8;
+        return r == RESTART_KICKOFF_AFTER_GOAL || r == RESTART_GOAL_KICK || r == RESTART_CORNER ||
+               r == RESTART_KEEPER_HOLDS;
     }
-    if ((kind >= KICKKIND_PASS && kind <= 15) || kind == 21 || kind == 22 || kind == KICKKIND_VOLLEY_OR_HEADER ||
-        kind == KICKKIND_REBOUND || kind == 30)
+    if ((kind >= KICKKIND_PASS && kind <= KICKKIND_SHOT_LAST) || kind == 21 || kind == 22 ||
+        kind == KICKKIND_VOLLEY_OR_HEADER || kind == KICKKIND_REBOUND || kind == 30)
         return false;
     return true;
 }

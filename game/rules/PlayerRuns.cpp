@@ -4,10 +4,7 @@
 
 namespace {
 constexpr int kSlots = 6;
-struct RunSlot {
-    int team, slot, phase, kind;
-    Vector4 target;
-};
+using RunSlot = PlayerRunSlot;
 RunSlot s_runs[kSlots];
 int s_team = -1;
 
@@ -72,4 +69,20 @@ int PlayerRuns_HasSetPieceRun(int team, int slot)
 {
     const int kind = PlayerRuns_GetKind(team, slot);
     return kind == RUNKIND_SET_PIECE || kind == RUNKIND_FREE_KICK ? 1 : 0;
+}
+
+const PlayerRunSlot *PlayerRuns_GetSlot(int team, int slot) { return Find(team, slot); }
+
+int PlayerRuns_GetTarget(Vector4 *out, int team, int slot)
+{
+    const RunSlot *r = Find(team, slot);
+    if (!r || !out) return 0;
+    *out = r->target;
+    return 1;
+}
+
+int PlayerRuns_IsReady(int team, int slot)
+{
+    const RunSlot *r = Find(team, slot);
+    return r && (r->kind == RUNKIND_SET_PIECE || r->kind == RUNKIND_FREE_KICK) && r->phase != RUNPHASE_WAITING ? 1 : 0;
 }

@@ -21,11 +21,23 @@ enum PlayerRunPhase {
 };
 enum PlayerRunKind { RUNKIND_BOX = 0, RUNKIND_SET_PIECE = 4, RUNKIND_FREE_KICK = 5, RUNKIND_NONE = 6 };
 
+// A run slot: its team and man (-1 when free), phase, kind and target.
+struct PlayerRunSlot {
+    int team, slot, phase, kind;
+    Vector4 target;
+};
+
 // Starts a run for a man of the run team (a phase and a kind above).
 // 0 without a run team, for a bad slot or when 6 runs exist.
 int PlayerRuns_Start(int slot, const Vector4 *target, int phase, int kind);
 // 1 when the man is on a run (running or holding, not of kind 2).
 int PlayerRuns_HasRun(int team, int slot);
+// The man's run slot in any phase, null when he holds none.
+const PlayerRunSlot *PlayerRuns_GetSlot(int team, int slot);
+// 1 with the run's target in out; 0 and out untouched when he has no run.
+int PlayerRuns_GetTarget(Vector4 *out, int team, int slot);
+// 1 when the man's set-piece run is ready to go (no longer waiting).
+int PlayerRuns_IsReady(int team, int slot);
 // The kind of the man's run, RUNKIND_NONE when he has none.
 int PlayerRuns_GetKind(int team, int slot);
 // The set-piece run test of the locomotion choice: the man holds a

@@ -4,3 +4,6 @@
 
 // 0 when the chosen save device reports a failure status, else 1.
 int SaveFlow_CheckDevice();
+// Progress of the save or load under way, in steps; 0 until the save
+// screens report it.
+int SaveFlow_GetProgress();

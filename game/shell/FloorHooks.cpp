@@ -199,6 +199,7 @@ void FloorHooks_Install()
     actions.playerAIIsReachable = PlayerAI_IsReachable;
     actions.playerAIGetBallRaceWinner = PlayerAI_GetBallRaceWinner;
     actions.playerAIGetReachIndex = PlayerAI_GetReachIndex;
+    actions.playerAIGetLeadChaser = PlayerAI_GetLeadChaser;
     actions.playerAIResetForHolder = PlayerAI_ResetForHolder;
     actions.playerAIResetForState = PlayerAI_ResetForState;
     actions.playerAIResetMan = PlayerAI_ResetMan;
@@ -307,7 +308,6 @@ void FloorHooks_Install()
     actions.gkPlanHasCandidate = GKPlan_HasCandidate;
     actions.gkPlanTakeChain = GKPlan_TakeChain;
     actions.gkRecoverTakeChain = GKRecover_TakeChain;
-    actions.gkSaveGetSaveList = GKSave_GetSaveList;
     actions.gkSaveIsSaving = GKSave_IsSaving;
     actions.gkSaveTakeChain = GKSave_TakeChain;
     actions.gkSaveDecisionNoteKick = GKSaveDecision_NoteKick;

@@ -3,7 +3,7 @@
 #include "game/match/MatchHost.h"
 #include "game/screens/TeamMgmt.h"
 #include "game/shell/MatchFlow.h"
-#include "game/ui/Layout.h"
+#include "game/ui/layout/Layout.h"
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/frontend/ScreenStack.h"
 

@@ -15,6 +15,7 @@
 #include "game/data/MatchInfo.h"
 #include "game/data/SquadPick.h"
 #include "game/data/TeamSheet.h"
+#include "game/keeper/GKReach.h"
 #include "game/match/BallParams.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
@@ -32,7 +33,7 @@
 #include "game/ui/frontend/FeSprite.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/ScriptHost.h"
-#include "game/ui/Layout.h"
+#include "game/ui/layout/Layout.h"
 #include "game/ui/TextResource.h"
 #include "game/world/camera/View.h"
 #include "game/shell/StateRender.h"
@@ -70,6 +71,7 @@ void GameHooks_Install()
     tweak.offsideDelay = RefSource_OnOffsideDelayTweak;
     tweak.formationTest = SquadPick_RunFormationTest;
     tweak.toggleFreeCam = View_OnToggleFreeCam;
+    tweak.shotStoppingLevel = GKReach_Rebuild;
     Tweak_SetHooks(&tweak);
 
     FeStringHooks strings = {};

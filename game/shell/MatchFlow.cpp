@@ -25,7 +25,7 @@
 #include "game/screens/TeamMgmt.h"
 #include "game/common/MatchDevTool.h"
 #include "game/ui/frontend/FrontEnd.h"
-#include "game/ui/Layout.h"
+#include "game/ui/layout/Layout.h"
 #include "game/ui/menu/MenuNav.h"
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/frontend/Screen.h"

@@ -180,6 +180,8 @@ void MatchHooks_Install()
         .clearAIMoveScales = ClearAIMoveScales,
     };
     Footballer_SetHooks(&footballer);
+    static const ManAnimHooks manAnim = {.playMove = ActionTimer_PlayEntry};
+    ManAnim_SetHooks(&manAnim);
     static const FootballerAnimHooks footballerAnim = {
         .actionRequestClearTurnRequest = ActionRequest_ClearTurnRequest,
         .actionRequestPossessionSwitch = ActionRequest_GetPossessionSwitch,

@@ -68,6 +68,7 @@ int32_t TextResource_SetLanguage(int32_t language)
 
 int32_t TextResource_GetLanguage() { return s.language; }
 void TextResource_LanguageSet() {}
+void TextResource_LanguageSet(int index) { GameSettings_SetEditionValue(index); }
 
 FontRecord *TextResource_GetFont(int index)
 {

@@ -22,6 +22,8 @@ int32_t TextResource_SetLanguage(int32_t language);
 int32_t TextResource_GetLanguage();
 // The start-up step that stores the speech language (nothing here).
 void TextResource_LanguageSet();
+// Stores the speech language (an index 0..6) in the game settings.
+void TextResource_LanguageSet(int index);
 
 // The font in slot `index`, or the default font for an empty slot or an
 // index outside 0..6.

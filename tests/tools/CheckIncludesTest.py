@@ -63,7 +63,7 @@ class CheckIncludesTest(unittest.TestCase):
             ("game/match/F.cpp", '#include "game/screens/TeamMgmt.h"', True),
             ("game/keeper/F.cpp", '#include "game/ui/menu/PadMap.h"', True),
             ("game/match/F.cpp", '#include "game/data/MatchInfo.h"', True),
-            ("game/world/F.cpp", '#include "game/ui/Layout.h"', True),
+            ("game/world/F.cpp", '#include "game/ui/layout/Layout.h"', True),
             ("tools/bigpack/G.cpp", '#include "tests/support/BigWriter.h"', True),
             ("tools/bigpack/G.cpp", '#include "tools/common/BigWriter.h"', False),
             ("tests/Core/H.cpp", '#include "game/shell/Main.h"', False),

@@ -32,7 +32,7 @@
 #include "game/ui/frontend/FeSprite.h"
 #include "game/common/FeString.h"
 #include "game/ui/gadgets/Background.h"
-#include "game/ui/gadgets/Gadget.h"
+#include "game/ui/gadgets/GadgetFactory.h"
 #include "game/ui/gadgets/GameGadget.h"
 #include "game/ui/gadgets/Tooltip.h"
 #include "game/ui/frontend/Screen.h"
@@ -626,3 +626,6 @@ void FrontEnd_LocaliseCompetitionNames()
     }
     FrontEnd_LoadDataEdit();
 }
+
+void FrontEnd_PreviewRowPrepare(int) {}
+int FrontEnd_PreviewRowHairPass(int) { return 0; }

@@ -155,3 +155,9 @@ void *FrontEnd_LoadArchiveEntry(int32_t index, uint32_t *outSize);
 
 // The front end's resources' lookup table (nothing is kept in it).
 void FrontEnd_FreeResourceTable();
+
+// A player preview row's own render set-up before the head is drawn: the
+// rows have none yet, so nothing happens.
+void FrontEnd_PreviewRowPrepare(int row);
+// Nonzero when the row wants the hair drawn again by itself: no row does.
+int FrontEnd_PreviewRowHairPass(int row);

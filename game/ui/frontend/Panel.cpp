@@ -4,12 +4,13 @@
 #include "game/presentation/Audio.h"
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/gadgets/SelectableButton.h"
+#include "game/ui/gadgets/TextBox.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
-bool CanTakeFocus(const Gadget *g) { return !g->hidden && !g->IsDisabled(); }
+bool CanTakeFocus(const Gadget *g) { return !g->IsHidden() && !g->IsDisabled(); }
 } // namespace
 
 void Panel::Clear()
@@ -61,7 +62,7 @@ int Panel::AddGadget(Gadget *gadget)
 Gadget *Panel::FindGadgetById(int32_t gadgetId)
 {
     for (int i = 0; i < gadgetCount; i++)
-        if (gadgets[i]->id == gadgetId) return gadgets[i];
+        if (gadgets[i]->id == (uint32_t)gadgetId) return gadgets[i];
     return nullptr;
 }
 
@@ -72,15 +73,16 @@ Gadget *Panel::GetFocused() { return focus >= 0 && focus < gadgetCount ? gadgets
 SelectableButton *Panel::GetFocusedSelectable()
 {
     Gadget *g = GetFocused();
-    return g ? g->AsSelectable() : nullptr;
+    return Gadget_AsSelectable(g);
 }
 
 void Panel::SetFocus(Gadget *gadget)
 {
-    if (!gadget || !gadget->AsSelectable()) return;
+    SelectableButton *button = Gadget_AsSelectable(gadget);
+    if (!button) return;
     for (int i = 0; i < gadgetCount; i++) {
         if (gadgets[i] != gadget) continue;
-        if (i != focus) gadget->AsSelectable()->OnFocus();
+        if (i != focus) button->OnFocus();
         focus = i;
         return;
     }
@@ -91,7 +93,7 @@ int Panel::EnsureFocus()
     Gadget *g = GetFocused();
     if (!g || CanTakeFocus(g)) return 0;
     for (int i = focus + 1; i < gadgetCount; i++) {
-        if (!CanTakeFocus(gadgets[i]) || !gadgets[i]->AsSelectable()) continue;
+        if (!CanTakeFocus(gadgets[i]) || !Gadget_AsSelectable(gadgets[i])) continue;
         SetFocus(gadgets[i]);
         return 0;
     }
@@ -101,7 +103,7 @@ int Panel::EnsureFocus()
 bool Panel::HasNoSelectableGadget()
 {
     for (int i = 0; i < gadgetCount; i++)
-        if (gadgets[i]->AsSelectable() && !gadgets[i]->IsDisabled()) return false;
+        if (Gadget_AsSelectable(gadgets[i]) && !gadgets[i]->IsDisabled()) return false;
     return true;
 }
 
@@ -122,10 +124,17 @@ int Panel::FocusMove(int direction)
     // walk after every gadget was tried once.
     SelectableButton *g = focused;
     for (int steps = 0; steps < gadgetCount; steps++) {
-        Gadget *next = FindGadgetById(g->links[direction]);
-        if (!next || !next->AsSelectable()) return 1;
+        // The link operation: a family that steps a value with left and
+        // right does so here and answers no neighbour.
+        const uint32_t linked = direction == PANELDIR_UP     ? g->GetUpId()
+                                : direction == PANELDIR_DOWN ? g->GetDownId()
+                                : direction == PANELDIR_LEFT ? g->GetLeftId()
+                                                             : g->GetRightId();
+        Gadget *next = linked ? FindGadgetById((int32_t)linked) : nullptr;
+        SelectableButton *nextButton = Gadget_AsSelectable(next);
+        if (!nextButton) return 1;
         if (!CanTakeFocus(next)) {
-            g = next->AsSelectable();
+            g = nextButton;
             continue;
         }
         Audio_PlaySound(sound);
@@ -144,7 +153,7 @@ void Panel::Select()
 {
     SelectableButton *g = GetFocusedSelectable();
     if (!g) return;
-    const int32_t answer = g->popupResult;
+    const int32_t answer = g->GetPopupResult();
     g->Press();
     g->OnSelect();
     if (answer == 0) return;

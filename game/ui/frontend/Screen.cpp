@@ -230,6 +230,13 @@ Panel *Screen::GetPortPanelRecord(int port)
 }
 
 namespace {
+bool GadgetContains(const Gadget *g, float x, float y)
+{
+    float l = 0.0f, t = 0.0f;
+    g->GetAnchoredPosition(0.0f, 0.0f, &l, &t);
+    return x >= l && x < l + g->width && y >= t && y < t + g->height;
+}
+
 bool ArrowHolds(Gadget *gadget, bool left, float x, float y)
 {
     float ax = 0, ay = 0, aw = 0, ah = 0;
@@ -243,7 +250,7 @@ Gadget *PanelHit(Panel *panel, float x, float y, int *arrow)
 {
     for (int g = 0; g < panel->gadgetCount; g++) {
         Gadget *gadget = panel->gadgets[g];
-        if (gadget->AsSelectable() && !gadget->hidden && !gadget->IsDisabled() && gadget->Contains(x, y)) {
+        if (Gadget_AsSelectable(gadget) && !gadget->IsHidden() && !gadget->IsDisabled() && GadgetContains(gadget, x, y)) {
             *arrow = 0;
             return gadget;
         }
@@ -258,6 +265,13 @@ Gadget *PanelHit(Panel *panel, float x, float y, int *arrow)
     return nullptr;
 }
 } // namespace
+
+Gadget *Screen::FindGadgetById(uint32_t gadgetId)
+{
+    for (int i = 0; i < panelRecordCount; i++)
+        if (Gadget *g = panels[i] ? panels[i]->FindGadgetById((int32_t)gadgetId) : nullptr) return g;
+    return nullptr;
+}
 
 Gadget *Screen::MouseHitTest(float x, float y, int *leftArrow, int *rightArrow)
 {
@@ -290,10 +304,11 @@ int Screen::MouseSelect(float x, float y)
     int left = 0, right = 0;
     Gadget *gadget = MouseHitTest(x, y, &left, &right);
     if (!gadget) return 0;
-    SelectableButton *button = gadget->AsSelectable();
+    SelectableButton *button = Gadget_AsSelectable(gadget);
     if (left || right) {
-        if (button && left) button->StepLeft();
-        if (button && right) button->StepRight();
+        // The left and right link operations step a setting's value.
+        if (button && left) button->GetLeftId();
+        if (button && right) button->GetRightId();
         return 1;
     }
     Select(0);

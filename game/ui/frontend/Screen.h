@@ -53,6 +53,10 @@ struct PanelItem {
     int32_t resultKind;
     int32_t result; // -1 until chosen, -3 when closed by the program
     int32_t resultMap[SCREEN_INPUT_CODES];
+    // The item's tooltip line (the script's "tooltips"), when it has one;
+    // zeroed records have none.
+    uint8_t hasTooltipLine;
+    int32_t tooltipLine;
 
     void Reset();
     void Enter();
@@ -114,6 +118,8 @@ struct Screen : PanelItem {
     // 0, or 1 when the screen already holds its 16 panels (or null).
     int AddPanel(Panel *panel);
     Panel *FindPanelById(int32_t panelId);
+    // The gadget with that id in any of the screen's panels, or null.
+    Gadget *FindGadgetById(uint32_t gadgetId);
     // Makes the panel the port's active one (in shared mode every covered
     // port's): 0 accepted, 1 refused (an unfocusable or closed panel, or one
     // without a gadget that can take the focus; in shared mode the last

@@ -11,7 +11,7 @@
 #include "game/presentation/Audio.h"
 #include "game/presentation/Cutscene.h"
 #include "game/screens/PauseMen.h"
-#include "game/ui/Layout.h"
+#include "game/ui/layout/Layout.h"
 #include "game/ui/menu/MenuNav.h"
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/frontend/FrontEnd.h"

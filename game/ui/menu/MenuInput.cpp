@@ -14,9 +14,9 @@
 #include "game/common/ConfigPc.h"
 #include "game/common/FileTable.h"
 #include "game/presentation/Audio.h"
-#include "game/ui/Layout.h"
-#include "game/ui/PanelTween.h"
-#include "game/ui/Text.h"
+#include "game/ui/layout/Layout.h"
+#include "game/ui/layout/PanelTween.h"
+#include "game/ui/layout/Text.h"
 #include "game/world/screen/Screenshot.h"
 
 #include <cmath>
@@ -750,7 +750,9 @@ void MenuInput_GetElementRect(uint32_t element, int row, MenuRect *out)
         r.x = Text_GetItemX(group, row);
         r.y = Text_GetItemY(group, row);
         Text_GetItemExtent(group, row, &r.w, &r.h);
-        uint32_t align = Text_GetItemAlignment(group, row);
+        // The text items' print flags: right-aligned (20) carries 4, centred
+        // (18) carries 2.
+        const uint32_t align = (uint32_t)Text_GetItemAlignment(group, row);
         if (align & 4u) r.x -= r.w;
         else if (align & 2u) r.x -= r.w * 0.5f;
         if (align & 0x40u) r.y -= r.h;

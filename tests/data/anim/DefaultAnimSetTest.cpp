@@ -263,6 +263,69 @@ TEST_F(DefaultAnimSet, KeeperSavesAndMoves)
     EXPECT_GT(raised, 5);
 }
 
+// The keeper's properties agree with the planner's zone table: every save,
+// follow-up and smother is a save animation; each save either pushes the
+// ball away (56) or holds it (57); the low ones also carry 59 and 70, the
+// ones that go down 60 and 61; the busy properties and the shooting one
+// stay off the keeper's saves. Each save meets the ball within the
+// planner's ten-step look-ahead once its speed factor applies.
+TEST_F(DefaultAnimSet, KeeperPropertiesFollowTheZoneTable)
+{
+    LoadMatch();
+    const int saves[56] = {1487, 1808, 1811, 1814, 1802, 1817, 1805, 1490, 1493, 1820, 1823, 1826, 1496, 1829,
+                           1832, 1484, 1482, 1835, 1470, 1467, 1464, 1461, 1458, 1479, 1476, 1473, 481,  482,
+                           1402, 1414, 1413, 1412, 1411, 444,  443,  447,  446,  445,  451,  452,  453,  421,
+                           420,  419,  1499, 473,  466,  425,  405,  402,  406,  1861, 1864, 1867, 1870, 1409};
+    const float speed[56] = {0.7625f, 0.7625f, 0.61f, 0.983871f, 0.910448f, 0.976f, 0.910448f, 0.841379f,
+                             0.910448f, 0.726191f, 0.730539f, 0.730539f, 0.813333f, 0.685393f, 0.976f,
+                             0.910448f, 0.813333f, 0.813333f, 0.7625f, 0.813333f, 0.813333f, 0.813333f,
+                             0.813333f, 0.910448f, 0.871429f, 0.871429f, 0.451852f, 0.530435f, 0.7625f,
+                             0.61f, 0.61f, 0.61f, 0.61f, 0.953125f, 0.841379f, 0.813333f, 0.7625f,
+                             0.705202f, 0.7625f, 0.813333f, 0.677778f, 0.743902f, 0.677778f, 0.677778f,
+                             0.841379f, 1.22f, 0.903704f, 0.813333f, 0.677778f, 0.7625f, 0.677778f,
+                             1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    int push = 0, hold = 0, low = 0, inLookAhead = 0;
+    for (int i = 0; i < 56; i++) {
+        const int id = saves[i];
+        EXPECT_EQ(Flag(id, 62), 1) << id;
+        EXPECT_NE(Flag(id, 56), Flag(id, 57)) << id << " either pushes the ball away or holds it";
+        push += Flag(id, 56);
+        hold += Flag(id, 57);
+        if (Flag(id, 59)) {
+            low++;
+            EXPECT_EQ(Flag(id, 70), 1) << id;
+            EXPECT_EQ(Flag(id, 60) & Flag(id, 61), 1) << id;
+        }
+        EXPECT_EQ(Flag(id, 69) & Flag(id, 70), 0) << id << " is not high and low at once";
+        for (int p : {21, 51, 58}) EXPECT_EQ(Flag(id, p), 0) << id << " property " << p;
+        AnimInfo info;
+        ASSERT_EQ(AnimBank_GetInfo(&info, id), 1);
+        const float ticks = info.contactFrame1 * speed[i] / 34.0f;
+        inLookAhead += ticks >= 2.0f && ticks <= 9.0f;
+    }
+    EXPECT_GE(push, 20);
+    EXPECT_GE(hold, 20);
+    EXPECT_GE(low, 8);
+    EXPECT_GE(inLookAhead, 50);
+    // The follow-ups and smothers are save animations the planner must not
+    // take for busy ones.
+    for (int id : {1465, 1466, 1459, 1460, 1800, 1801, 1836, 1837, 1862, 1872, 1859, 1860}) {
+        EXPECT_EQ(Flag(id, 62), 1) << id;
+        EXPECT_EQ(Flag(id, 21) | Flag(id, 51), 0) << id;
+    }
+    // The keeper's standing, stepping and rush moves leave the planner on.
+    for (int id : {416, 956, 1442, 1443, 1444, 1445, 1446, 1447, 1448, 1449, 1450, 1848, 1849, 1850, 908})
+        EXPECT_EQ(Flag(id, 21) | Flag(id, 51), 0) << id;
+    // Only shooting animations carry 58; the strike every shot plays does.
+    EXPECT_EQ(Flag(929, 58), 1);
+    for (int slot = 0; slot < ANIMBANK_SLOTS; slot++) {
+        const int id = AnimBank_GetAnimId(slot);
+        if (Flag(id, 58)) {
+            EXPECT_EQ(Flag(id, 62) | Flag(id, 57), 0) << id;
+        }
+    }
+}
+
 TEST_F(DefaultAnimSet, KicksAndReceivesMeetTheBall)
 {
     LoadMatch();

@@ -190,15 +190,25 @@ TEST_F(ReachDataTest, OptionRecordsTakeTheRowsInSlotOrder)
         size_t row;
         float ly;
     } cases[] = {{0, 0.6f}, {11, 0.6f}, {12, 0.7f}, {17, 0.7f}};
+    int fixed = 0;
     for (const Case &c : cases) {
         ActionAnimData r;
         ASSERT_EQ(ActionAnimData_GetRecord(&r, slots[c.row]), 1) << c.row;
+        if (AnimProp_HasFlag(AnimBank_GetAnimId(slots[c.row]), 62)) {
+            // A keeper save's row is on the keeper reach table's scale.
+            EXPECT_GE(r.highFactorX, 70.0f) << c.row;
+            EXPECT_GE(r.highFactorZ, 70.0f) << c.row;
+            EXPECT_EQ(r.lowFactorX, 0.0f) << c.row;
+            continue;
+        }
         const float got[] = {r.highFactorX, r.highFactorY, r.highFactorZ, r.lowFactorX, r.lowFactorY, r.lowFactorZ};
         const float want[] = {1.5f, 1.5f, 1.5f, 0, c.ly, 0};
         for (int k = 0; k < 6; k++) EXPECT_FLOAT_EQ(got[k], want[k]) << "row " << c.row << " #" << k;
         EXPECT_EQ(r.highTimeFactor, 1.0f);
         EXPECT_EQ(r.lowExtraFactor, 1.0f);
+        fixed++;
     }
+    EXPECT_GT(fixed, 0);
 }
 
 TEST_F(ReachDataTest, OptionAndSaveBoxesWithoutExtentTakeTheFactors)

@@ -5,7 +5,10 @@
 #include "game/ai/CpuDefend.h"
 #include "game/ai/CpuPad.h"
 #include "game/ai/Difficulty.h"
-#include "game/ai/OffBallIdle.h"
+#include "game/ai/IdleMen.h"
+#include "game/ai/MarkRunners.h"
+#include "game/ai/RunTarget.h"
+#include "game/ai/TeamPosition.h"
 #include "game/ai/PossessorBrain.h"
 #include "game/ai/TacticsSwap.h"
 #include "game/ai/TeamShape.h"
@@ -60,6 +63,10 @@ Result PlayFrames(int frames, int holder = -1, const std::function<void()> &afte
     CpuPad_Init();
     TeamShape_Init();
     TeamShape_InitRecords();
+    TeamPosition_Init();
+    IdleMen_Init();
+    MarkRunners_Init();
+    RunTarget_Init();
     if (holder >= 0) {
         Possession_GiveBallTo(ActionScene::Man(0, holder));
         Possession_EndFrame();
@@ -70,7 +77,10 @@ Result PlayFrames(int frames, int holder = -1, const std::function<void()> &afte
         for (int t = 0; t < 2; t++)
             for (int m = 0; m < 11; m++) ManAction_FrameReset(ActionScene::Man(t, m));
         TeamShape_Update();
-        OffBallIdle_Update();
+        TeamPosition_Update();
+        RunTarget_Update();
+        IdleMen_Update();
+        MarkRunners_Update();
         PossessorBrain_Update();
         CpuDefend_UpdateAll();
         CpuPad_UpdateAll();

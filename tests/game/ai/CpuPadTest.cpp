@@ -3,7 +3,8 @@
 #include "game/actions/ManAction.h"
 #include "game/ai/CpuPad.h"
 #include "game/ai/Difficulty.h"
-#include "game/ai/OffBallIdle.h"
+#include "game/ai/IdleMen.h"
+#include "game/ai/TeamPosition.h"
 #include "game/ai/PossessorBrain.h"
 #include "game/ai/TacticsSwap.h"
 #include "game/ai/TeamShape.h"
@@ -255,23 +256,29 @@ TEST_F(CpuPadTest, AnOverridePadSwitchesTheRoutineOnce)
     EXPECT_EQ(TacticsSwap_HasOverride(1), 1);
 }
 
-TEST_F(CpuPadTest, MenNoPadDrivesWalkToTheirShapeSpots)
+TEST_F(CpuPadTest, MenNoPadDrivesWalkToTheirPositioningTargets)
 {
     TeamShape_Init();
     TeamShape_InitRecords();
+    TeamPosition_Init();
+    IdleMen_Init();
     Hold(0, 5);
-    OffBallIdle_Update();
+    TeamPosition_Update();
+    IdleMen_Update();
     for (int t = 0; t < 2; t++) {
-        for (int m = 0; m < 11; m++) {
+        for (int m = 1; m < 11; m++) {
             const bool driven = (t == 0 && m == 5) || (t == 1 && m == 10);
             EXPECT_EQ(Fed(t, m), !driven) << t << " " << m;
             if (driven) continue;
-            EXPECT_EQ(ManAction_GetActionCode(Man(t, m)), 119);
-            Vector4 spot, pos;
-            TeamShape_GetManSpot(&spot, t, m);
+            EXPECT_EQ(ManAction_GetActionCode(Man(t, m)), 119) << t << " " << m;
+            Vector4 target, pos;
+            TeamPosition_GetTarget(&target, t, m);
             MatchEntities_GetManPosition(&pos, t, m);
-            EXPECT_FLOAT_EQ(ManAction_GetDirection(Man(t, m))->x, spot.x - pos.x);
-            EXPECT_FLOAT_EQ(ManAction_GetDirection(Man(t, m))->z, spot.z - pos.z);
+            EXPECT_FLOAT_EQ(ManAction_GetDirection(Man(t, m))->x, target.x - pos.x);
+            EXPECT_FLOAT_EQ(ManAction_GetDirection(Man(t, m))->z, target.z - pos.z);
         }
     }
+    // The keepers are left to their own positioning.
+    EXPECT_NE(ManAction_GetActionCode(Man(0, 0)), 119);
+    EXPECT_NE(ManAction_GetActionCode(Man(1, 0)), 119);
 }

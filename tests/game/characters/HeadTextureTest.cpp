@@ -3,7 +3,7 @@
 // hair tint's dark entries; the numbering of built head textures, the
 // sorting of head work items, hair fitting, face values as face settings
 // and the bounded random-key draw.
-#include "game/characters/Colour.h"
+#include "Core/graphics/Colour.h"
 #include "game/characters/HeadLoad.h"
 #include "game/characters/HeadTint.h"
 #include "game/characters/ManBlend.h"

@@ -67,6 +67,16 @@ TEST(UtilStrings, Latin1CaseConversion)
     }
 }
 
+// Names of files and materials match in ASCII only: accented capitals and
+// the neighbours of the letter range stay as they are.
+TEST(UtilStrings, AsciiLowerCase)
+{
+    struct Case {
+        uint8_t in, lower;
+    } cases[] = {{'A', 'a'}, {'Z', 'z'}, {'a', 'a'}, {'@', '@'}, {'[', '['}, {'1', '1'}, {0xC9, 0xC9}, {0xFF, 0xFF}};
+    for (const Case &c : cases) EXPECT_EQ((uint8_t)Util_ToLowerAscii((char)c.in), c.lower) << (int)c.in;
+}
+
 TEST(UtilStrings, StripAccentsForSorting)
 {
     char text[] = "\xC9mile M\xFCller Pe\xF1" "a \xC7" "a\xDF";

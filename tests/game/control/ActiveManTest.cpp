@@ -403,7 +403,7 @@ TEST_F(ActiveManTest, ComputerSideTakesItsReachingMan)
 
 TEST_F(ActiveManTest, ASwitchMarksTheLeftManDeselectedOnAHumanSide)
 {
-    IdleMen_ClearDeselected();
+    IdleMen_Init();
     ActiveMan_Assign(0, 0, 7);
     EXPECT_EQ(IdleMen_IsDeselected(0, 10), 1);
     EXPECT_EQ(IdleMen_IsDeselected(0, 7), 0);
@@ -413,7 +413,7 @@ TEST_F(ActiveManTest, ASwitchMarksTheLeftManDeselectedOnAHumanSide)
     // A computer side has no selection record: nothing is noted.
     ActiveMan_Assign(1, 0, 7);
     EXPECT_EQ(IdleMen_IsDeselected(1, 10), 0);
-    IdleMen_ClearDeselected();
+    IdleMen_Init();
 }
 
 TEST_F(ActiveManTest, DistancesToTheReceiverAndToTheInterceptPoint)

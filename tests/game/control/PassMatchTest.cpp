@@ -7,6 +7,7 @@
 // mouth.
 #include "game/ai/AISchedule.h"
 #include "game/match/FootballerAnim.h"
+#include "game/characters/ManAnim.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/PadInput.h"
 #include "game/match/Ball.h"
@@ -182,6 +183,10 @@ void PlaceWithBall(int man, int sign, float x, float z)
     }
     Footballer_SetPosition(f, &at);
     Footballer_SetHeading(f, sign > 0 ? 0.0f : 3.1415927f);
+    // He starts afresh from where he stands: standing, with no target of
+    // the computer's left over from his old place.
+    Footballer_SetTargetPosition(f, &at);
+    ManAnim_PlayDefault(Footballer_GetMan(f), MANANIM_MODE_NOW, 908);
     ActiveMan_Assign(0, 0, man);
     at.x += 0.5f * (float)sign;
     at.y = Ball_GetRadius();

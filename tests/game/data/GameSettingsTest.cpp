@@ -8,6 +8,7 @@
 #include "game/common/VersionInfo.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveGame.h"
+#include "game/ui/TextResource.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "game/presentation/Replay.h"
-#include "game/ui/Layout.h"
-#include "game/ui/Text.h"
+#include "game/ui/layout/Layout.h"
+#include "game/ui/layout/PanelTween.h"
+#include "game/ui/layout/Text.h"
 #include "game/world/environment/Pitch2.h"
 #include "tests/support/TestEngine.h"
 
@@ -86,6 +87,31 @@ TEST_F(DebugMenuScreenTest, DevelopmentLinesAndTheToolLine)
     EXPECT_STREQ(DebugMenu_GetItemText(0), "< Match >");
 }
 
+TEST_F(DebugMenuScreenTest, EnteringShowsTheBanksPanels)
+{
+    PanelTween_ResetAll();
+    PanelTween_SetLayerActive(7, 0);
+    AddBank0Rows();
+    DebugMenuScreen_OpenBank0();
+    // Layer 7 fades in, layer 11 fades out; layer 0 was shown already.
+    EXPECT_EQ(PanelTween_IsLayerActive(0), 1);
+    EXPECT_EQ(PanelTween_IsLayerActive(7), 1);
+    EXPECT_EQ(PanelTween_IsLayerActive(11), 0);
+    EXPECT_EQ(PanelTween_IsRunning(7), 1);
+    EXPECT_EQ(PanelTween_IsRunning(11), 1);
+    EXPECT_EQ(PanelTween_IsRunning(0), 0);
+    DebugMenuScreen_Close();
+
+    // Bank 1's rows take the full override alpha.
+    DebugMenuScreen_OpenBank1();
+    for (int32_t key : {11447, 11455, 11474, 11475}) {
+        const LayoutTextItem *t = Text_GetItemRecord(key, 0);
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->flags & TEXT_FLAG_OVERRIDE) << key;
+        EXPECT_EQ(Text_GetItemAlpha(key, 0), 255) << key;
+    }
+}
+
 TEST_F(DebugMenuScreenTest, ScreenPagesThroughTheBankAndRoutesTheSelectedBindings)
 {
     static int ran[3];
@@ -97,7 +123,7 @@ TEST_F(DebugMenuScreenTest, ScreenPagesThroughTheBankAndRoutesTheSelectedBinding
 
     DebugMenuScreen_OpenBank0();
     ASSERT_TRUE(DebugMenuScreen_IsOpen());
-    EXPECT_STREQ(Text_GetItemText(10985), "DEBUG MENU");
+    EXPECT_STREQ(Text_GetItemString(10985, 0), "DEBUG MENU");
     EXPECT_EQ(Layout_GetPortFocus(Layout_GetActivePort()), 40276);
     EXPECT_TRUE(Layout_GetItem(40276)->flags & 2u);
     EXPECT_FALSE(Layout_GetItem(40275)->flags & 2u);
@@ -106,7 +132,9 @@ TEST_F(DebugMenuScreenTest, ScreenPagesThroughTheBankAndRoutesTheSelectedBinding
     EXPECT_EQ(std::string(DebugMenuScreen_GetRowText(1)), "");
     EXPECT_EQ(std::string(DebugMenuScreen_GetRowText(2)), "first");
     EXPECT_EQ(std::string(DebugMenuScreen_GetRowText(3)), "second");
-    EXPECT_STREQ(Text_GetItemText(10979), "first");
+    // Row texts cross-fade in, upper-cased.
+    EXPECT_STREQ(Text_GetItemString(10979, 0), "FIRST");
+    EXPECT_EQ(Text_IsItemChanging(10979, 0), -1);
 
     // The cursor row carries the selected line's bindings.
     Handler(40276, 6)();
@@ -129,7 +157,7 @@ TEST_F(DebugMenuScreenTest, ScreenPagesThroughTheBankAndRoutesTheSelectedBinding
     Handler(40274, 8)(); // close from any row
     EXPECT_FALSE(DebugMenuScreen_IsOpen());
     EXPECT_EQ(Handler(40276, 6), nullptr);
-    EXPECT_STREQ(Text_GetItemText(10007), "");
+    EXPECT_STREQ(Text_GetItemString(10007, 0), "");
 }
 
 } // namespace

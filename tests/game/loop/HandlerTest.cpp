@@ -66,7 +66,7 @@
 #include "game/ai/Difficulty.h"
 #include "game/ai/InterceptPlan.h"
 #include "game/ai/MarkRunners.h"
-#include "game/ai/OffBallIdle.h"
+#include "game/ai/IdleMen.h"
 #include "game/ai/PitchZone.h"
 #include "game/ai/PlayerAI.h"
 #include "game/ai/PossPipeline.h"
@@ -164,6 +164,7 @@
 #include "game/rules/SetPieceStart.h"
 #include "game/rules/SetPieceTaker.h"
 #include "game/rules/SetPieceTaking.h"
+#include "game/rules/SetPieceAITuning.h"
 #include "game/rules/SetPieceTuning.h"
 #include "game/rules/Shootout.h"
 #include "game/rules/ShortPass.h"
@@ -242,13 +243,14 @@ const Expected kInitList[] = {
     {A, "SetPieceKick_Init", SetPieceKick_Init}, {A, "SetPieceDistrib_Init", SetPieceDistrib_Init},
     {A, "SetPieceTaker_InitCross", SetPieceTaker_InitCross},
     {A, "SetPieceTaker_InitShot", SetPieceTaker_InitShot}, {A, "SetPieceTuning_Init", SetPieceTuning_Init},
+    {A, "SetPieceAITuning_Init", SetPieceAITuning_Init},
     {A, "SetPieceTaker_Reset", SetPieceTaker_Reset}, {A, "ShortPass_Init", ShortPass_Init},
     {A, "SetPieceTaker_InitFlags", SetPieceTaker_InitFlags}, {A, "MoveInstr_Init", MoveInstr_Init},
     {A, "TargetZone_Init", TargetZone_Init}, {A, "SetPiecePosHelper_Init", SetPiecePosHelper_Init},
     {A, "TargetZoneSupport_Init", TargetZoneSupport_Init}, {A, "TeamShape_InitRecords", TeamShape_InitRecords},
     {A, "TeamRoles_Init", TeamRoles_Init},
     {A, "TeamPosition_Init", TeamPosition_Init}, {A, "RunTarget_Init", RunTarget_Init},
-    {A, "OffBallIdle_Init", OffBallIdle_Init}, {F, "MoveChoice_Init", HandlerLists_InitMoveChoiceAtFirstStart},
+    {A, "IdleMen_Init", IdleMen_Init}, {F, "MoveChoice_Init", HandlerLists_InitMoveChoiceAtFirstStart},
     {R, "MoveChoice_Init", HandlerLists_InitMoveChoiceAtRestart},
     {A, "CallForBall_InitCallers", CallForBall_InitCallers}, {A, "ZoneAI_Init", ZoneAI_Init},
     {A, "PitchZone_Init", PitchZone_Init}, {A, "Restart_Init", Restart_Init},
@@ -274,7 +276,7 @@ const Expected kInitList[] = {
     {A, "GKShotWatch_Init", GKShotWatch_Init}, {A, "GKPlan_Init", GKPlan_Init},
     {A, "GKSaveDecision_Init", GKSaveDecision_Init}, {A, "GKAction_Init", GKAction_Init},
     {A, "GKSaveHierarchy_Init", GKSaveHierarchy_Init}, {A, "GKCaption_Init", GKCaption_Init},
-    {A, "RunTarget_InitPadOverrides", RunTarget_InitPadOverrides}, {A, "CpuSubs_Init", CpuSubs_Init},
+    {A, "CpuSubs_Init", CpuSubs_Init},
     {A, "TargetZoneSupport_InitHook", TargetZoneSupport_InitHook}, {A, "GKSave_Init", GKSave_Init},
     {A, "SetPieceMarking_Init", SetPieceMarking_Init}, {A, "CpuPad_Init", CpuPad_Init},
     {A, "TeamFocus_Start", TeamFocus_Start},
@@ -289,9 +291,8 @@ const Expected kResetList[] = {
     {A, "CareerPlayer_Reset", CareerPlayer_Reset}, {A, "RestartRole_Reset", RestartRole_Reset},
     {A, "BallPath_Disable", BallPath_Disable}, {A, "BallGuide_Cancel", BallGuide_Cancel},
     {A, "TeamShape_Reset", TeamShape_Reset}, {A, "CpuPad_Reset", CpuPad_Reset},
-    {A, "TeamPosition_Reset", TeamPosition_Reset}, {A, "ActionRequest_Reset", ActionRequest_Reset},
-    {A, "ActionRequest_BufferReset", ActionRequest_BufferReset}, {A, "RunTarget_Reset", RunTarget_Reset},
-    {A, "OffBallIdle_Reset", OffBallIdle_Reset}, {A, "MoveChoice_Reset", MoveChoice_Reset},
+    {A, "ActionRequest_Reset", ActionRequest_Reset},
+    {A, "ActionRequest_BufferReset", ActionRequest_BufferReset}, {A, "MoveChoice_Reset", MoveChoice_Reset},
     {A, "CallForBall_Reset", CallForBall_Reset}, {A, "ZoneAI_Reset", ZoneAI_Reset},
     {A, "TeamRoles_Reset", TeamRoles_Reset},
     {A, "PitchZone_Reset", PitchZone_Reset}, {A, "Threat_Reset", Threat_Reset},
@@ -306,11 +307,11 @@ const Expected kResetList[] = {
     {A, "GKGoalMouth_ClearRushes", GKGoalMouth_ClearRushes}, {A, "PlayerRuns_Reset", PlayerRuns_Reset},
     {A, "SetPiecePos_Reset", SetPiecePos_Reset}, {A, "FreeKickWall_Reset", FreeKickWall_Reset},
     {A, "SetPiecePos_ClearSequenceStartFlag", SetPiecePos_ClearSequenceStartFlag},
-    {A, "PlayerRuns_DeInit", PlayerRuns_DeInit}, {A, "MarkRunners_Reset", MarkRunners_Reset},
+    {A, "PlayerRuns_DeInit", PlayerRuns_DeInit}, {A, "MarkRunners_ResetAll", MarkRunners_ResetAll},
     {A, "GKPlan_Reset", GKPlan_Reset}, {A, "GKSaveDecision_Reset", GKSaveDecision_Reset},
     {A, "GKShotWatch_Reset", GKShotWatch_Reset}, {A, "GKRecover_Reset", GKRecover_Reset},
-    {A, "GKShotWatch_ResetAll", GKShotWatch_ResetAll}, {A, "GKSaveHierarchy_Reset", GKSaveHierarchy_Reset},
-    {A, "GKReach_Reset", GKReach_Reset}, {A, "RunTarget_ResetPadOverrides", RunTarget_ResetPadOverrides},
+    {A, "GKShotWatch_ResetAll", GKShotWatch_ResetAll}, {A, "GKSaveHierarchy_DeInit", GKSaveHierarchy_DeInit},
+    {A, "GKReach_Reset", GKReach_Reset},
     {A, "Difficulty_Reset", Difficulty_Reset}, {A, "TargetZoneSupport_Reset", TargetZoneSupport_Reset},
     {A, "ActionAnimData_Reset", ActionAnimData_Reset}, {A, "GKState_Reset", GKState_Reset},
     {A, "GKRecover_ClearRequests", GKRecover_ClearRequests}, {A, "GKIntercept_Reset", GKIntercept_Reset},
@@ -385,17 +386,17 @@ const std::vector<HandlerFrameStep> kRestartEntryList = {
     {"TeamRoles_Tick", TeamRoles_Tick, nullptr},
     {"TeamShape_RestartReset", TeamShape_RestartReset, nullptr},
     {"TeamShape_ResetBrainWatch", TeamShape_ResetBrainWatch, nullptr},
-    {"GKAttr_RestartReset", GKAttr_RestartReset, nullptr},
+    {"GKAttr_OnRestart", GKAttr_OnRestart, nullptr},
     {"GKMode_RestartReset", GKMode_RestartReset, nullptr},
     {"GKRecover_RestartReset", GKRecover_RestartReset, nullptr},
     {"GKPosition_RestartReset", GKPosition_RestartReset, nullptr},
-    {"GKIntercept_RestartReset", GKIntercept_RestartReset, nullptr},
+    {"GKIntercept_OnRestart", GKIntercept_OnRestart, nullptr},
     {"InterceptPlan_RestartReset", InterceptPlan_RestartReset, nullptr},
-    {"OffBallIdle_RestartReset", OffBallIdle_RestartReset, nullptr},
-    {"TeamPosition_RestartReset", TeamPosition_RestartReset, nullptr},
+    {"IdleMen_ResetTargets", IdleMen_ResetTargets, nullptr},
+    {"TeamPosition_ResetForRestart", TeamPosition_ResetForRestart, nullptr},
     {"PossessorBrain_ResetAll", PossessorBrain_ResetAll, nullptr},
     {"GKPlan_RestartReset", GKPlan_RestartReset, nullptr},
-    {"GKShotWatch_RestartReset", GKShotWatch_RestartReset, nullptr},
+    {"GKShotWatch_ResetAll", GKShotWatch_ResetAll, nullptr},
     {"KickAction_RestartReset", KickAction_RestartReset, nullptr},
     {"ManState_RestartReset", ManState_RestartReset, nullptr},
     {"PlayerAI_RestartReset", PlayerAI_RestartReset, nullptr},
@@ -434,12 +435,12 @@ const std::vector<HandlerFrameStep> kLogicList = {
 };
 
 const std::vector<HandlerFrameStep> kAIList = {
-    {"GKShotWatch_FrameStep", GKShotWatch_FrameStep, nullptr}, {"GKCover_Update", GKCover_Update, nullptr},
+    {"GKShotWatch_Update", GKShotWatch_Update, nullptr}, {"GKAttr_Update", GKAttr_Update, nullptr},
     {"GKPlan_Update", GKPlan_Update, nullptr}, {"GKRecover_Update", GKRecover_Update, nullptr},
-    {"GKShotWatch_Update", GKShotWatch_Update, nullptr}, {"Threat_Update", Threat_Update, nullptr},
+    {"GKShotWatch_Expire", GKShotWatch_Expire, nullptr}, {"Threat_Update", Threat_Update, nullptr},
     {"SetPieceSeq_Update", SetPieceSeq_Update, nullptr}, {"TeamShape_Update", TeamShape_Update, nullptr},
     {"TeamPosition_Update", TeamPosition_Update, nullptr}, {"RunTarget_Update", RunTarget_Update, nullptr},
-    {"OffBallIdle_Update", OffBallIdle_Update, nullptr}, {"PlayerRuns_Update", PlayerRuns_Update, nullptr},
+    {"IdleMen_Update", IdleMen_Update, nullptr}, {"PlayerRuns_Update", PlayerRuns_Update, nullptr},
     {"MarkRunners_Update", MarkRunners_Update, nullptr}, {"ZoneAI_Update", ZoneAI_Update, nullptr},
     {"PossSituation_Update", PossSituation_Update, nullptr}, {"PossStage_Update", PossStage_Update, nullptr},
     {"SpaceAroundHolder_Update", SpaceAroundHolder_Update, nullptr},

@@ -191,6 +191,27 @@ TEST_F(PossessionTest, PassWithoutReceiver)
     }
 }
 
+// A kick without a receiver ends the pass before it: the old pass must not
+// stay in flight; with one, the new pass replaces it.
+TEST_F(PossessionTest, StartPassOrClearByTargetSlot)
+{
+    struct Case {
+        int targetSlot;
+        int inFlight, toMan;
+    } cases[] = {{7, 1, 1}, {0, 1, 1}, {-1, 0, 0}};
+    for (const Case &c : cases) {
+        Possession_StartPass(ManRef{1, 4}, ManRef{1, 9}, POSSESSION_PASS);
+        Possession_StartPassOrClear(ManRef{0, 5}, ManRef{0, c.targetSlot}, POSSESSION_PASS_POWER_KICK);
+        EXPECT_EQ(Possession_IsPassInFlight(), c.inFlight) << c.targetSlot;
+        EXPECT_EQ(Possession_IsPassToMan(), c.toMan) << c.targetSlot;
+        if (c.inFlight) {
+            EXPECT_EQ(Possession_GetPassTargetSlot(), c.targetSlot);
+            EXPECT_EQ(Possession_GetPassKind(), POSSESSION_PASS_POWER_KICK);
+            EXPECT_EQ(Possession_GetPasserRef().team, 0);
+        }
+    }
+}
+
 TEST_F(PossessionTest, QueuedPassStartsOnRequest)
 {
     Possession_QueuePass(ManRef{0, 2}, ManRef{0, -1}, 4);

@@ -114,7 +114,9 @@ AnimRole GetUp(int id) { return Base(id, FAM_GETUP, 1200); }
 AnimRole GkSave(int id, int side, float height, float reach, bool catches)
 {
     AnimRole r = Base(id, FAM_GK_SAVE, 1200);
-    r.contact = 360 + 20 * (id % 5);
+    // The hands meet the ball early: with the save list's speed factors the
+    // contact falls within the planner's ten-step look-ahead.
+    r.contact = 200 + 10 * (id % 5);
     r.side = side * reach * 0.6f;
     r.forward = side == 0 ? 40.0f : 20.0f;
     // A straight save still reaches a little to one side of the body.
@@ -165,7 +167,8 @@ AnimRole SaveRole(const Save &s)
     int side = s.hierarchyClass == 0 ? 1 : (s.hierarchyClass == 2 ? -1 : 0);
     float height = (s.id % 3 == 0) ? 40.0f : (s.id % 3 == 1 ? 110.0f : 190.0f);
     float reach = 80.0f + 35.0f * (float)s.level;
-    return GkSave(s.id, side, height, reach, s.id % 2 == 0);
+    // Half the saves catch the ball, half push it away.
+    return GkSave(s.id, side, height, reach, s.id % 2 == 0 || s.id == 1487);
 }
 
 bool In(int id, int a, int b) { return id >= a && id <= b; }
@@ -240,6 +243,13 @@ const int kAnimCatalogueSaves[56] = {
     1832, 1484, 1482, 1835, 1470, 1467, 1464, 1461, 1458, 1479, 1476, 1473, 481,  482,
     1402, 1414, 1413, 1412, 1411, 444,  443,  447,  446,  445,  451,  452,  453,  421,
     420,  419,  1499, 473,  466,  425,  405,  402,  406,  1861, 1864, 1867, 1870, 1409};
+
+const int kAnimCatalogueSaveFollowUps[62] = {
+    1465, 1468, 1471, 1474, 1480, 1477, 1483, 1836, 1485, 1488, 1491, 1494, 1497, 1459, 1462, 1800,
+    1803, 1806, 1809, 1812, 1815, 1818, 1821, 1824, 1827, 1830, 1833, 1862, 1865, 1868, 1871,
+    1466, 1469, 1472, 1475, 1481, 1478, 1858, 1837, 1486, 1489, 1492, 1495, 1498, 1460, 1463, 1801,
+    1804, 1807, 1810, 1813, 1816, 1819, 1822, 1825, 1828, 1831, 1834, 1863, 1866, 1869, 1872};
+const int kAnimCatalogueSmothers[2] = {1859, 1860};
 
 namespace {
 // The runs and turning runs the receive and touch tables give a man on the

@@ -58,3 +58,7 @@ std::vector<AnimMove> AnimCatalogue_Moves();
 // The ids that must carry property 4, and the keeper's save list.
 extern const int kAnimCatalogueProperty4[7];
 extern const int kAnimCatalogueSaves[56];
+// The keyed saves' hold follow-ups, then their parry follow-ups (31 each).
+extern const int kAnimCatalogueSaveFollowUps[62];
+// The keeper's smothers of a ball rolling past him.
+extern const int kAnimCatalogueSmothers[2];

@@ -48,6 +48,9 @@ float Progress(const AnimRole &r, float u) { return r.family == FAM_RUN ? u : Sm
 
 float HeadingAt(const AnimRole &r, float u) { return r.turn * Smooth(u); }
 
+// The root's height above the ground at rest, centimetres.
+constexpr float kRootRestHeight = 100.0f;
+
 float LiftAt(const AnimRole &r, float t)
 {
     if (!r.window || r.contact == 0) return 0.0f;
@@ -155,7 +158,13 @@ std::vector<AnimBankWriterBallKey> BallTrack(const AnimRole &r)
         k = {key(0.0f, 0, r.ballY - 15.0f, -10.0f), key(tc, r.ballX, r.ballY, r.ballZ),
              key(after, r.ballX, r.ballY + 20.0f, r.ballZ + 220.0f)};
         break;
-    case FAM_GK_SAVE:
+    case FAM_GK_SAVE: {
+        // The keeper's hands meet the ball at the role's height above the
+        // ground: the track is kept relative to the root, which stands at
+        // its rest height plus the save's lift.
+        AnimRole h = r;
+        h.ballY = r.ballY - kRootRestHeight - LiftAt(r, tc);
+        const AnimRole &r = h;
         if (r.holds) {
             // Caught at the reach point and gathered to the chest.
             k = {key(before, r.ballX, r.ballY, r.ballZ + 400.0f), key(tc, r.ballX, r.ballY, r.ballZ),
@@ -167,6 +176,7 @@ std::vector<AnimBankWriterBallKey> BallTrack(const AnimRole &r)
                  key(after + 40.0f, r.ballX * 1.6f, r.ballY + 40.0f, r.ballZ + 160.0f)};
         }
         break;
+    }
     case FAM_RECEIVE:
         k = {key(before, r.ballX, r.ballY, r.ballZ + 150.0f), key(tc, r.ballX, r.ballY, r.ballZ),
              key(D, 0.0f, 11.0f, 45.0f)};
@@ -343,6 +353,26 @@ const FlagCount kCounts[] = {
     {75, 2}, {76, 989}, {77, 9}, {78, 132}, {80, 10}, {82, 1}, {83, 25}, {85, 993}, {99, 953}, {100, 44},
     {101, 2}};
 
+bool IsListSave(int id)
+{
+    for (int s : kAnimCatalogueSaves)
+        if (s == id) return true;
+    return false;
+}
+bool IsHoldFollowUp(int id)
+{
+    for (int i = 0; i < 31; i++)
+        if (kAnimCatalogueSaveFollowUps[i] == id) return true;
+    return false;
+}
+bool IsSaveFollowUp(int id)
+{
+    for (int s : kAnimCatalogueSaveFollowUps)
+        if (s == id) return true;
+    return false;
+}
+bool IsSmother(int id) { return id == kAnimCatalogueSmothers[0] || id == kAnimCatalogueSmothers[1]; }
+
 // The families a property is meant for; they are served first.
 bool Prefers(int property, const AnimRole &r)
 {
@@ -355,7 +385,9 @@ bool Prefers(int property, const AnimRole &r)
     case 9: return f == FAM_STAND || f == FAM_IDLE;
     case 10: return f == FAM_TURN;
     case 13: case 43: case 52: return f == FAM_RECEIVE;
-    case 21: case 51: case 58: return f == FAM_GK_MOVE || f == FAM_GETUP;
+    // Busy animations stop the keeper planner: never a save or a keeper move.
+    case 21: case 51: return f == FAM_GETUP || f == FAM_FALL || f == FAM_REACT || f == FAM_CELEBRATE;
+    case 58: return f == FAM_KICK;
     case 25: case 40: case 42: case 49: return f == FAM_KICK;
     case 30: case 100: case 45: return f == FAM_TACKLE;
     case 46: case 47: return f == FAM_FALL;
@@ -374,7 +406,16 @@ bool Prefers(int property, const AnimRole &r)
 bool Refuses(int property, const AnimRole &r)
 {
     switch (property) {
-    case 62: case 56: case 59: case 60: case 61: return r.family != FAM_GK_SAVE;
+    case 62: return r.family != FAM_GK_SAVE && !IsSaveFollowUp(r.id);
+    case 56: return r.family != FAM_GK_SAVE || r.holds; // the saves that push the ball away
+    case 59: return r.family != FAM_GK_SAVE || (IsListSave(r.id) && r.ballY >= 80.0f); // low saves
+    case 60: case 61: return r.family != FAM_GK_SAVE;
+    case 69: return IsListSave(r.id) && r.ballY < 80.0f;  // high saves are never low ones
+    case 70: return IsListSave(r.id) && r.ballY >= 150.0f;
+    case 58: return r.family != FAM_KICK; // only shooting animations
+    case 21: case 51:
+        return r.family == FAM_GK_SAVE || r.family == FAM_GK_MOVE || r.family == FAM_STAND || r.family == FAM_STEP ||
+               IsListSave(r.id) || IsSaveFollowUp(r.id);
     case 9: return r.family != FAM_STAND && r.family != FAM_IDLE && r.family != FAM_REACT && r.family != FAM_GK_MOVE;
     case 13: return r.family != FAM_RECEIVE; // receives that the challenge reaction may choose
     case 25: return r.family != FAM_KICK;    // the pass animations
@@ -387,14 +428,28 @@ bool Refuses(int property, const AnimRole &r)
 }
 
 // Animations a property is stated for: the standing animation is the
-// sample of the standing class, and the save list is the save animations.
-bool Pinned(int property, int id)
+// sample of the standing class; the keeper's properties follow the
+// planner's zone table: every save, follow-up and smother is a save
+// animation; the saves that push the ball away carry 56, the catches and
+// holds 57, the low saves at a holder's feet 59, the saves going down for a
+// loose ball 60 and 61, and the diving, high and low saves 67, 69 and 70.
+bool Pinned(int property, const AnimRole &r)
 {
+    const int id = r.id;
     if (property == 9 || property == 3) return id == 908;
-    if (property == 62)
-        for (int s : kAnimCatalogueSaves)
-            if (s == id) return true;
-    return false;
+    const bool save = IsListSave(id);
+    const bool low = r.ballY < 80.0f, high = r.ballY >= 150.0f;
+    switch (property) {
+    case 62: return save || IsSaveFollowUp(id) || IsSmother(id);
+    case 56: return save && !r.holds;
+    case 57: return (save && r.holds) || IsHoldFollowUp(id);
+    case 59: case 70: return save && low;
+    case 60: case 61: return save && !high;
+    case 67: return save && r.side != 0.0f;
+    case 69: return save && high;
+    case 58: return id == 929; // the strike every shot plays
+    default: return false;
+    }
 }
 
 uint32_t Mix(uint32_t x)
@@ -461,7 +516,7 @@ std::vector<PropRow> PropertyRows()
         std::vector<int> o = order;
         std::stable_sort(o.begin(), o.end(), [&](int a, int b) {
             // The standing animation is the sample of the standing class.
-            bool ka = Pinned(fc.property, roles[a].id), kb = Pinned(fc.property, roles[b].id);
+            bool ka = Pinned(fc.property, roles[a]), kb = Pinned(fc.property, roles[b]);
             if (ka != kb) return ka;
             bool pa = Prefers(fc.property, roles[a]), pb = Prefers(fc.property, roles[b]);
             if (pa != pb) return pa;

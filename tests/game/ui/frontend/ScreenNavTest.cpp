@@ -5,7 +5,7 @@
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/menu/PadMap.h"
-#include "game/ui/gadgets/Gadget.h"
+#include "game/ui/gadgets/GadgetFactory.h"
 #include "game/ui/gadgets/GameGadget.h"
 #include "game/ui/gadgets/SelectableButton.h"
 #include "game/ui/gadgets/Tooltip.h"
@@ -38,8 +38,9 @@ struct TestButton : SelectableButton {
     bool OnDelete() override { return ++deletes, true; }
     bool OnBack() override { return ++backs, usesBack; }
     bool ClaimsInput(int code) override { return code == claimedCode; }
-    void StepLeft() override { steps--; }
-    void StepRight() override { steps++; }
+    // The link operations of left and right are where value steps happen.
+    uint32_t GetLeftId() override { return steps--, 0u; }
+    uint32_t GetRightId() override { return steps++, 0u; }
     static int Rect(const float *r, float *x, float *y, float *w, float *h)
     {
         if (r[2] <= 0) return 0;
@@ -75,7 +76,7 @@ struct NavScreen {
         b.SetLink(SELECTLINK_DOWN, "c");
         c.SetLink(SELECTLINK_UP, "b");
         b.SetLink(SELECTLINK_UP, "a");
-        b.hidden = 1;
+        b.SetHidden(true);
         left.AddGadget(&a);
         left.AddGadget(&b);
         left.AddGadget(&c);
@@ -93,7 +94,15 @@ struct NavScreen {
         EXPECT_EQ(screen.SetPortPanel(&left, 0), 0);
     }
     const char *PortPanel(int port) { return screen.portPanels[port] ? screen.portPanels[port]->name : "-"; }
-    const char *Focus(Panel &p) { return p.GetFocused() ? p.GetFocused()->name : "-"; }
+    const char *NameOf(const Gadget *g)
+    {
+        const TestButton *all[] = {&a, &b, &c, &r, &l};
+        const char *names[] = {"a", "b", "c", "r", "l"};
+        for (int i = 0; i < 5; i++)
+            if (g == all[i]) return names[i];
+        return g ? "?" : nullptr;
+    }
+    const char *Focus(Panel &p) { return p.GetFocused() ? NameOf(p.GetFocused()) : "-"; }
 };
 } // namespace
 
@@ -173,14 +182,15 @@ TEST(GadgetFactory, FamiliesByExactNameAndTheHookForTheRest)
         {"ColourSettingButton", 2, 1}, {"ProgressBar", 1, 1}, {"Unknown", 0, 1}, {"", 0, 1},
     };
     static int asked;
+    TestEngine_Start();
     GadgetFactoryHook old = Gadget_GetFactoryHook();
     Gadget_SetFactoryHook([](const char *family) { return asked++, GameGadget_Create(family); });
     for (const Case &c : cases) {
         asked = 0;
         Gadget *g = Gadget_Create(c.family);
-        EXPECT_EQ(g ? (g->AsSelectable() ? 2 : 1) : 0, c.made) << c.family;
+        EXPECT_EQ(g ? (g->IsSelectable() ? 2 : 1) : 0, c.made) << c.family;
         EXPECT_EQ(asked, c.hookAsked) << c.family;
-        delete g;
+        Gadget_Destroy(g);
     }
     // Without a hook, unknown names make nothing; the framework still works.
     Gadget_SetFactoryHook(nullptr);
@@ -188,8 +198,9 @@ TEST(GadgetFactory, FamiliesByExactNameAndTheHookForTheRest)
     EXPECT_EQ(Gadget_Create(nullptr), nullptr);
     Gadget *list = Gadget_Create("ListButton");
     ASSERT_NE(list, nullptr);
-    delete list;
+    Gadget_Destroy(list);
     Gadget_SetFactoryHook(old);
+    TestEngine_Stop();
 }
 
 TEST(GadgetFactory, ListButtonCyclesItsIndexAndKeepsTheFocus)
@@ -207,19 +218,21 @@ TEST(GadgetFactory, ListButtonCyclesItsIndexAndKeepsTheFocus)
         b.Next();
         EXPECT_EQ(b.GetIndex(), c.next) << c.count << " " << c.index;
     }
-    // Left and right step the index; the panel keeps the focus on it.
+    // Left and right step the index in place of a link: in a panel without
+    // side neighbours the focus stays on it.
     NavScreen n;
     ListButton list;
     list.SetName("list");
     list.count = 2;
-    n.left.AddGadget(&list);
-    n.left.SetFocus(&list);
+    n.low.AddGadget(&list);
+    n.low.SetFocus(&list);
+    ASSERT_EQ(n.screen.SetPortPanel(&n.low, 0), 0);
     n.screen.Input(0, SCREENINPUT_RIGHT);
     EXPECT_EQ(list.GetIndex(), 1);
-    EXPECT_STREQ(n.PortPanel(0), "Left");
+    EXPECT_STREQ(n.PortPanel(0), "Low");
     n.screen.Input(0, SCREENINPUT_LEFT);
     EXPECT_EQ(list.GetIndex(), 0);
-    EXPECT_STREQ(n.Focus(n.left), "list");
+    EXPECT_EQ(n.low.GetFocused(), &list);
 }
 
 TEST(ScreenNav, SidewaysMovesRecordThePortAndNoPanelMovesKeepsTheFocusInThePanel)
@@ -250,7 +263,7 @@ TEST(ScreenNav, RingsOfHiddenGadgetsOrRefusingPanelsEndTheMove)
     n.b.SetLink(SELECTLINK_DOWN, "c");
     n.c.SetLink(SELECTLINK_DOWN, "b");
     n.left.SetFocus(&n.c);
-    n.c.hidden = 1;
+    n.c.SetHidden(true);
     n.dead.SetLink(PANELDIR_DOWN, "Dead");
     n.screen.MoveDown(0); // would walk b, c, b, ... and Dead, Dead, ... for ever
     EXPECT_STREQ(n.PortPanel(0), "Left");
@@ -268,7 +281,7 @@ TEST(ScreenNav, PortPanelRefusesUnfocusableClosedAndGadgetlessPanels)
         int result;
     };
     n.low.closed = 1;
-    n.l.state = GADGET_STATE_DISABLED;
+    n.l.SetState(GADGET_STATE_DISABLED);
     const Case cases[] = {
         {&n.dead, 1, 1}, {&n.low, 1, 1}, {&empty, 1, 1}, {&n.right, 4, 2}, {&n.right, -1, 2},
         {nullptr, 0, 0}, {&n.right, 1, 0},
@@ -277,7 +290,7 @@ TEST(ScreenNav, PortPanelRefusesUnfocusableClosedAndGadgetlessPanels)
     EXPECT_STREQ(n.PortPanel(0), "-");
     EXPECT_STREQ(n.PortPanel(1), "Right");
     // A panel whose focused gadget became hidden moves its focus on.
-    n.a.hidden = 1;
+    n.a.SetHidden(true);
     EXPECT_EQ(n.screen.SetPortPanel(&n.left, 3), 0);
     EXPECT_STREQ(n.Focus(n.left), "c");
 }
@@ -324,7 +337,7 @@ TEST(ScreenNav, ThePointerFocusesTheSelectableGadgetUnderIt)
     };
     for (const Case &c : cases) {
         Gadget *g = n.screen.MouseHitTest(c.x, c.y);
-        EXPECT_STREQ(g ? g->name : nullptr, c.hit) << c.x << "," << c.y;
+        EXPECT_STREQ(n.NameOf(g), c.hit) << c.x << "," << c.y;
         EXPECT_STREQ(n.PortPanel(0), c.panel) << c.x << "," << c.y;
     }
     EXPECT_STREQ(n.Focus(n.left), "c");
@@ -368,7 +381,7 @@ TEST(ScreenNav, ThePointerFindsArrowsInsideTheContentOfHitTestablePanels)
         n.screen.selectPressed = 0;
         int left = -1, right = -1;
         Gadget *g = n.screen.MouseHitTest(c.x, c.y, &left, &right);
-        EXPECT_STREQ(g ? g->name : nullptr, c.hit) << c.x << "," << c.y;
+        EXPECT_STREQ(n.NameOf(g), c.hit) << c.x << "," << c.y;
         EXPECT_EQ(left, c.left) << c.x << "," << c.y;
         EXPECT_EQ(right, c.right) << c.x << "," << c.y;
         EXPECT_STREQ(n.PortPanel(0), c.panel) << c.x << "," << c.y;
@@ -407,7 +420,7 @@ TEST(ScreenNav, ContentBoundsAreTheUnionOfTheGadgetRectangles)
     Gadget g1, g2;
     g1.x = 10, g1.y = 50, g1.width = 20, g1.height = 5;
     g2.x = 40, g2.y = 20, g2.width = 10, g2.height = 10;
-    g2.hidden = 1; // hidden gadgets count as well
+    g2.SetHidden(true); // hidden gadgets count as well
     p.AddGadget(&g1);
     p.AddGadget(&g2);
     p.GetContentBounds(&r, &l, &b, &t);

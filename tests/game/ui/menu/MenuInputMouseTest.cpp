@@ -1,11 +1,13 @@
 #include "Core/input/Mouse.h"
-#include "game/ui/Layout.h"
-#include "game/ui/PanelTween.h"
-#include "game/ui/Text.h"
+#include "game/ui/layout/Layout.h"
+#include "game/ui/layout/PanelTween.h"
+#include "game/ui/layout/Text.h"
 #include "game/ui/menu/MenuInput.h"
 #include "platform/input/InputDevice.h"
 #include "platform/input/scripted/InputScripted.h"
+#include "tests/Core/graphics/TextureFixture.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/TestFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +17,18 @@ namespace {
 
 // Scripted mouse frames through the menus' sampler, on a page of layout
 // items built in the test. The blitter is not started: scale 1, so layout
-// units are screen pixels (with the readers' 5 taken off x).
-class MenuMouse : public ::testing::Test {
+// units are screen pixels (with the readers' 5 taken off x). Text items are
+// measured in the test font.
+class MenuMouse : public TextureFixture {
 protected:
     uint64_t now = 1000;
+    TestTempDir dir;
 
     void SetUp() override
     {
-        TestEngine_Start();
+        TextureFixture::SetUp();
+        ASSERT_EQ(TestFonts_Start(dir.path), 0);
+        Layout_CreateSpriteTable();
         ASSERT_EQ(InputDevice_SelectBackend(INPUT_BACKEND_SCRIPTED), INPUT_OK);
         InputScripted_Reset();
         Mouse_Init(nullptr);
@@ -41,7 +47,8 @@ protected:
     {
         MenuInput_StartRepeat(nullptr, 0.0f);
         MenuInput_StartDrag(nullptr, 0);
-        TestEngine_Stop();
+        TestFonts_Stop();
+        TextureFixture::TearDown();
         InputDevice_SelectBackend(INPUT_BACKEND_SDL);
     }
     // One menu frame: cursor (layout x, so 5 is added), buttons, the clock step.
@@ -70,13 +77,25 @@ protected:
         Layout_SetPortActionHandler(key, 0, 3, Record<3>);
         Layout_SetPortActionHandler(key, 0, 6, Record<6>);
     }
+    static void Sprite(float x, float y, float w, float h, int32_t group)
+    {
+        ASSERT_GE(Layout_AddSprite(nullptr, 0, x, y, w, h, 0, 0, group, 0, 0, LAYOUT_NO_INSTANCE), 0);
+    }
+    // A text item of block `key`, row n, at (x, y).
+    static void TextAt(int32_t key, int n, float x, float y, int alignment, const char *text)
+    {
+        Text_EnsureItem(key, n);
+        Text_SetItemPosition(key, n, x, y);
+        Text_SetItemAlignment(key, n, alignment);
+        Text_SetItemText(key, n, text, 0, 0);
+    }
     // An item whose elements are sprites of groups 100.. laid out as given.
     LayoutItem *AddItem(int32_t key, int type, std::vector<std::pair<int, MenuRect>> elements, int visibleRows = 0)
     {
         std::vector<int32_t> pairs;
         for (auto &e : elements) {
-            int32_t group = 100 + (int32_t)pairs.size() / 2 + key * 10;
-            Layout_AddSprite(e.second.x, e.second.y, e.second.w, e.second.h, group);
+            int32_t group = 20100 + (int32_t)pairs.size() / 2 + key * 10;
+            Sprite(e.second.x, e.second.y, e.second.w, e.second.h, group);
             pairs.push_back(e.first);
             pairs.push_back(group);
         }
@@ -210,32 +229,35 @@ TEST_F(MenuMouse, CursorsInsideAndOutsideTheHitRectangle)
 TEST_F(MenuMouse, ElementRectanglesFromTextItemsAndSprites)
 {
     struct Case {
-        uint32_t alignment;
-        float x, y;
+        int alignment;
+        float dx, dy; // in widths and heights of the text
     };
-    // A 40 x 10 text at (200, 100).
-    const Case cases[] = {{0, 200, 100}, {2, 180, 100}, {4, 160, 100}, {0x20, 200, 95}, {0x40, 200, 90}, {0x44, 160, 90}};
+    // A text at (200, 100) by the text items' print flags: 18 centred, 20
+    // right-aligned, 0x20 and 0x40 middle and bottom.
+    const Case cases[] = {{17, 0, 0}, {18, -0.5f, 0}, {20, -1, 0}, {0x21, 0, -0.5f}, {0x41, 0, -1}, {0x44, -1, -1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.alignment);
-        TextItem *t = Text_EnsureItem(55, 1);
-        ASSERT_NE(t, nullptr);
-        *t = TextItem{55, 1, 200, 100, 40, 10, c.alignment, {}};
+        TextAt(10055, 1, 200, 100, c.alignment, "WIDE TEXT");
+        float w = 0, h = 0;
+        Text_GetItemExtent(10055, 1, &w, &h);
+        ASSERT_GT(w, 20.0f);
+        ASSERT_GT(h, 0.0f);
         MenuRect r;
-        MenuInput_GetElementRect(6u | 55u << 16, 1, &r);
-        EXPECT_EQ(r.x, c.x);
-        EXPECT_EQ(r.y, c.y);
-        EXPECT_EQ(r.w, 40.0f);
-        EXPECT_EQ(r.h, 10.0f);
+        MenuInput_GetElementRect(6u | 10055u << 16, 1, &r);
+        EXPECT_EQ(r.x, 200 + c.dx * w);
+        EXPECT_EQ(r.y, 100 + c.dy * h);
+        EXPECT_EQ(r.w, w);
+        EXPECT_EQ(r.h, h);
     }
-    // Zero sizes become 10; a sprite element's row picks the group's nth sprite.
-    *Text_EnsureItem(56, 0) = TextItem{56, 0, 5, 6, 0, 0, 0, {}};
+    // Zero sizes become 10 (an empty text still has a line's height); a
+    // sprite element's row picks the group's nth sprite.
+    TextAt(10056, 0, 5, 6, 17, "");
     MenuRect r;
-    MenuInput_GetElementRect(22u | 56u << 16, 0, &r);
+    MenuInput_GetElementRect(22u | 10056u << 16, 0, &r);
     EXPECT_EQ(r.w, 10.0f);
-    EXPECT_EQ(r.h, 10.0f);
-    Layout_AddSprite(1, 2, 3, 4, 900);
-    Layout_AddSprite(11, 12, 13, 0, 900);
-    MenuInput_GetElementRect(16u | 900u << 16, 1, &r);
+    Sprite(1, 2, 3, 4, 20900);
+    Sprite(11, 12, 13, 0, 20900);
+    MenuInput_GetElementRect(16u | 20900u << 16, 1, &r);
     EXPECT_EQ(r.x, 11.0f);
     EXPECT_EQ(r.y, 12.0f);
     EXPECT_EQ(r.w, 13.0f);
@@ -340,9 +362,11 @@ TEST_F(MenuMouse, SpinnerThumbDragMovesTheIndexByTheTrack)
 
 TEST_F(MenuMouse, ListRowsSelectOnAReleaseNearThePress)
 {
-    // Rows 0..2 are text items 20 units apart; the list shows 3 of 10 rows from row 4.
-    for (int row = 0; row < 3; row++) *Text_EnsureItem(77, row) = TextItem{77, row, 100, 100 + 20.0f * row, 80, 15, 0, {}};
-    std::vector<int32_t> pairs{6, 77};
+    // Rows 0..2 are text items 20 units apart (8 high, 78 wide); the list
+    // shows 3 of 10 rows from row 4.
+    for (int row = 0; row < 3; row++) TextAt(10077, row, 100, 100 + 20.0f * row, 17, "ABCDEFGHIJKLM");
+    ASSERT_GT(Text_GetItemWidth(10077, 0), 60.0f);
+    std::vector<int32_t> pairs{6, 10077};
     ASSERT_EQ(Layout_AddItemFromRecord(9, 4, 0, 3, 0, 0, 0, 1, pairs.data()), 0);
     LayoutItem *list = Layout_GetItem(9);
     list->mouseEnabled = 1;

@@ -10,7 +10,7 @@
 #include "game/screens/PauseMen.h"
 #include "game/shell/FrontEndFlow.h"
 #include "game/shell/GameHooks.h"
-#include "game/ui/Layout.h"
+#include "game/ui/layout/Layout.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
