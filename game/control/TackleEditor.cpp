@@ -2,6 +2,8 @@
 
 #include "game/common/DebugMenu.h"
 
+#include <cstring>
+
 namespace {
 
 struct State {
@@ -13,6 +15,7 @@ struct State {
 };
 State s = {{}, 0, 0, -1, nullptr};
 
+constexpr const char *kText = "Toggle Anim Selection Editor";
 // A fixed look over the centre circle from the side.
 constexpr Vector4 kFlyPosition = {0.0f, 8.0f, -25.0f, 1.0f};
 
@@ -26,8 +29,10 @@ void TackleEditor_SetHooks(const TackleEditorHooks *hooks)
 
 void TackleEditor_AddDebugItem()
 {
-    if (s.item >= 0 && DebugMenu_IsItemInUse(s.item)) return;
-    s.item = DebugMenu_AddItem(TACKLEEDITOR_DEBUG_BANK, "Toggle Anim Selection Editor");
+    // Once per program: the item stays while the debug menu keeps it (a
+    // cleared menu may have given its number to another line since).
+    if (s.item >= 0 && DebugMenu_IsItemInUse(s.item) && std::strcmp(DebugMenu_GetItemText(s.item), kText) == 0) return;
+    s.item = DebugMenu_AddItem(TACKLEEDITOR_DEBUG_BANK, kText);
     if (s.item >= 0) DebugMenu_BindButton(s.item, TACKLEEDITOR_PAD_BUTTON, TackleEditor_Toggle);
 }
 

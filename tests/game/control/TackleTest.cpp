@@ -8,8 +8,11 @@
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimInfo.h"
+#include "game/characters/Man.h"
+#include "game/characters/ManAnim.h"
 #include "game/common/DebugMenu.h"
 #include "game/common/Tweak.h"
+#include "game/control/ActiveMan.h"
 #include "game/control/TackleAnim.h"
 #include "game/control/TackleEditor.h"
 #include "game/match/ActionPlan.h"
@@ -67,6 +70,7 @@ protected:
     {
         Tackle_Reset();
         TackleAnim_Reset();
+        ActiveMan_Init();
     }
 
     // The ball launched straight up so that it stands at the contact's
@@ -322,6 +326,35 @@ TEST_F(TackleTest, DuelBlocksOnlyWithTsTacklingOff)
     g_tweak.tsTackling = 1;
 }
 
+TEST_F(TackleTest, CheckStandingNeedsAnAnimationThatMayBeLeft)
+{
+    Scene(0.0f, Vector4{0.2f, 0.0f, 0.2f, 0.0f});
+    ActionScene::Place(holder, Footballer_GetPosition(man)->x + 1.0f, Footballer_GetPosition(man)->z + 0.5f, 0.0f);
+    ::Man *body = Footballer_GetMan(man);
+    // Playing the plain stand: neither interruptible nor finishing.
+    ASSERT_EQ(ManAnim_Play(body, MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_STAND), nullptr), 1);
+    Man_Update(body);
+    EXPECT_EQ(Tackle_CheckStanding(ActionScene::Ball(), man), 0);
+    // Property 3 (interruptible): the tackle may start now.
+    ASSERT_EQ(ManAnim_Play(body, MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_FLAG3), nullptr), 1);
+    Man_Update(body);
+    EXPECT_EQ(Tackle_CheckStanding(ActionScene::Ball(), man), 1);
+    // The automatic update posts 138 for an eligible man.
+    Footballer_SetBallDistance(man, 1.0f);
+    EXPECT_EQ(Tackle_IsEligible(man), 0) << "a plain computer man (control mode 2)";
+    ActiveMan_SetSlots(0, 1, 0);
+    ActiveMan_Assign(0, 0, 5);
+    ActiveMan_UpdateControlModes();
+    ASSERT_EQ(ActiveMan_GetControlMode(0, 5), CONTROL_CPU_SLOT);
+    ASSERT_EQ(Tackle_IsEligible(man), 1);
+    Tackle_UpdateMan(man);
+    EXPECT_EQ(ManAction_IsActionPending(man), 1);
+    EXPECT_EQ(ManAction_GetActionCode(man), TACKLE_ACTION);
+    // No fitting row: no tackle however free the man is.
+    ActionScene::Place(man, 20.0f, 20.0f, 0.0f);
+    EXPECT_EQ(Tackle_CheckStanding(ActionScene::Ball(), man), 0);
+}
+
 TEST(TackleResultTest, Codes)
 {
     struct Case {
@@ -334,7 +367,11 @@ TEST_F(TackleTest, EligibilityNeedsTheOtherTeamOnTheBallNearby)
 {
     Scene(0.0f, Vector4{0.2f, 0.0f, 0.2f, 0.0f});
     Footballer_SetBallDistance(man, 1.0f);
+    ActiveMan_SetSlots(0, 1, 0);
+    ActiveMan_Assign(0, 0, 5);
+    ActiveMan_UpdateControlModes();
     const int base = Tackle_IsEligible(man);
+    ASSERT_EQ(base, 1);
     Footballer_SetBallDistance(man, 5.0f);
     EXPECT_EQ(Tackle_IsEligible(man), 0) << "5 m is not below 5 m";
     Footballer_SetBallDistance(man, 1.0f);
