@@ -89,7 +89,7 @@ Footballer *NearestOpponent(const Footballer *ballMan)
     return best;
 }
 
-void StartStance(Footballer *ballMan, Footballer *c)
+void Shield_StartStance(Footballer *ballMan, Footballer *c)
 {
     if (!ballMan || !c || ManAction_IsRequestPending(ballMan)) return;
     const int code = Footballer_GetActionCode(ballMan);
@@ -99,7 +99,7 @@ void StartStance(Footballer *ballMan, Footballer *c)
     Post(ballMan, ACTION_SHIELD_STANCE);
 }
 
-bool BackTurned(const Footballer *ballMan, const Footballer *c)
+bool Shield_BackTurned(const Footballer *ballMan, const Footballer *c)
 {
     if (!Turned(ballMan) && !Has(ballMan, SHIELD_PROP_TURNED_C)) return false;
     const Vector4 *dir = ManAction_GetDirection(c);
@@ -112,7 +112,7 @@ bool BackTurned(const Footballer *ballMan, const Footballer *c)
     return !Shield_Faces(ballMan, c);
 }
 
-void Contest(Footballer *ballMan, Footballer *c)
+void Shield_Contest(Footballer *ballMan, Footballer *c)
 {
     if (!c || !Shield_IsInRange()) return;
     const int a = Footballer_GetActionCode(c);
@@ -129,7 +129,7 @@ void Contest(Footballer *ballMan, Footballer *c)
         }
         return;
     }
-    if (BackTurned(ballMan, c)) {
+    if (Shield_BackTurned(ballMan, c)) {
         static const int kRequests[] = {65, 66, 67, 68, 69, 70, 71, 72, 74, 75, 79, 83, 85};
         static const int kActions[] = {0, 74, 75, 128, 129, 131, 132};
         const bool ok = ManAction_IsRequestPending(c) ? IsOneOf(ManAction_GetRequestCode(c), kRequests, 13)
@@ -146,7 +146,7 @@ void Contest(Footballer *ballMan, Footballer *c)
     }
 }
 
-void FollowUps()
+void Shield_FollowUps()
 {
     ManIterator it;
     for (Footballer *f = MatchEntities_FirstActiveMan(&it); f; f = MatchEntities_NextActiveMan(&it)) {
@@ -207,9 +207,9 @@ void Shield_Update()
     if (ballMan) Footballer_SetDuelRole(ballMan, SHIELD_ROLE_BALL_MAN);
     if (challenger) Footballer_SetDuelRole(challenger, SHIELD_ROLE_CHALLENGER);
     if (g_tweak.disableAutoShielding) return;
-    StartStance(ballMan, challenger);
-    Contest(ballMan, challenger);
-    FollowUps();
+    Shield_StartStance(ballMan, challenger);
+    Shield_Contest(ballMan, challenger);
+    Shield_FollowUps();
 }
 
 void Shield_Reset() { s = State{nullptr, nullptr}; }

@@ -91,6 +91,15 @@ int Challenge_PassesEdgeTest(const Footballer *)
     return PitchGeom_IsInsidePitch(&e) ? 0 : 1;
 }
 
+void Challenge_EdgeFacts(Vector4 *outEdge, int32_t *outInside, int32_t *outOpponentHalf, int32_t *outOwnHalf,
+                         const Footballer *f)
+{
+    ActionChain_BallPositionAt(outEdge, Challenge_GetTuning(14) * FrameTiming_GetFrameMs());
+    *outInside = PitchGeom_IsInsidePitch(outEdge);
+    *outOpponentHalf = Challenge_IsInOpponentHalf(f);
+    *outOwnHalf = Challenge_IsInOwnHalf(f);
+}
+
 int Challenge_IsInOpponentHalf(const Footballer *f)
 {
     if (!f) return 0;
@@ -198,35 +207,44 @@ int Challenge_ChooseAnim(ActionPlan *plan, ChallengeGeometry *g)
     return id;
 }
 
+int Challenge_FitChain(ChainMeasure *outMeasure, ActionPlan *plan, const ChallengeGeometry *g)
+{
+    ReachRequest r = {g->aimContact, g->distribute, 0, 0, 1, 0.0f, 0.0f, 10000.0f};
+    if (g->fixedChoice && g->approach == CHALLENGE_APPROACH_FRONT) {
+        r.check = 0;
+        r.correct = 0;
+    } else if (g->fixedChoice) {
+        r.check = 1;
+        Tackle_GetReachBand(&r.minReach, &r.maxReach, &plan->chain, g->phaseClass, g->height);
+    }
+    int inReach = 0;
+    Tackle_FitChain(&inReach, outMeasure, g->man, &plan->chain, &r);
+    return inReach;
+}
+
+void Challenge_FillPlan(ActionPlan *plan, const ChallengeGeometry *g, const ChainMeasure *m)
+{
+    plan->params.animId = CHALLENGE_PARAM_ANIM;
+    plan->params.requestedId = std::bit_cast<int32_t>(m->contactDistance);
+    plan->flags = (uint16_t)((plan->flags & 0xE03F) | 0x30);
+    plan->params.eventA = std::bit_cast<int32_t>(Tackle_GetChainEndHeading(plan));
+    plan->params.eventB = std::bit_cast<int32_t>(ChallengeEval_GetParam(1));
+    plan->handlerWords[0] = 1;
+    plan->handlerWords[1] = g->holderTeam;
+    plan->handlerWords[2] = g->holderSlot;
+    plan->handlerWords[3] = CHALLENGE_HANDLER_KIND;
+    plan->handlerWords[4] = 0;
+    plan->kickClass = TACKLE_KICK_CLASS;
+}
+
 int Challenge_Setup(ActionPlan *plan, BallState *ball, Footballer *f)
 {
     if (!plan || !ball || !f) return TACKLE_RESULT_OUT_OF_REACH;
     ChallengeGeometry g;
     Challenge_Measure(&g, ball, f);
     Challenge_ChooseAnim(plan, &g);
-
-    ReachRequest r = {g.aimContact, g.distribute, 0, 0, 1, 0.0f, 0.0f, 10000.0f};
-    if (g.fixedChoice && g.approach == CHALLENGE_APPROACH_FRONT) {
-        r.check = 0;
-        r.correct = 0;
-    } else if (g.fixedChoice) {
-        r.check = 1;
-        Tackle_GetReachBand(&r.minReach, &r.maxReach, &plan->chain, g.phaseClass, g.height);
-    }
-    int inReach = 0;
     ChainMeasure m = {};
-    Tackle_FitChain(&inReach, &m, f, &plan->chain, &r);
-
-    plan->params.animId = CHALLENGE_PARAM_ANIM;
-    plan->params.requestedId = std::bit_cast<int32_t>(m.contactDistance);
-    plan->flags = (uint16_t)((plan->flags & 0xE03F) | 0x30);
-    plan->params.eventA = std::bit_cast<int32_t>(Tackle_GetChainEndHeading(plan));
-    plan->params.eventB = std::bit_cast<int32_t>(ChallengeEval_GetParam(1));
-    plan->handlerWords[0] = 1;
-    plan->handlerWords[1] = g.holderTeam;
-    plan->handlerWords[2] = g.holderSlot;
-    plan->handlerWords[3] = CHALLENGE_HANDLER_KIND;
-    plan->handlerWords[4] = 0;
-    plan->kickClass = TACKLE_KICK_CLASS;
+    const int inReach = Challenge_FitChain(&m, plan, &g);
+    Challenge_FillPlan(plan, &g, &m);
     return Tackle_ResultCode(inReach, 0, 0);
 }

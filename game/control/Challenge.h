@@ -11,6 +11,7 @@
 
 struct ActionPlan;
 struct BallState;
+struct ChainMeasure;
 struct Footballer;
 
 constexpr int CHALLENGE_TUNING_COUNT = 21;
@@ -77,7 +78,17 @@ int Challenge_ChooseLooseAnim(ChallengeGeometry *g);
 int Challenge_MirrorAnim(int id);
 // Chooses the animation into the plan's chain; the id.
 int Challenge_ChooseAnim(ActionPlan *plan, ChallengeGeometry *g);
+// Fits the chain toward the ball (a table choice corrected without a band,
+// a front approach never corrected, other fixed choices within the reach
+// band); 1 when the ball is reached.
+int Challenge_FitChain(ChainMeasure *outMeasure, ActionPlan *plan, const ChallengeGeometry *g);
+// The plan's words of a challenge after the fit.
+void Challenge_FillPlan(ActionPlan *plan, const ChallengeGeometry *g, const ChainMeasure *m);
 
+// The pitch facts of a slide: the predicted ball 5 frames ahead, whether it
+// is inside the pitch, and the man's half.
+void Challenge_EdgeFacts(Vector4 *outEdge, int32_t *outInside, int32_t *outOpponentHalf, int32_t *outOwnHalf,
+                         const Footballer *f);
 // 1 when the predicted ball 5 frames ahead lies outside the pitch.
 int Challenge_PassesEdgeTest(const Footballer *f);
 // The man in the attacked half (zone 35) or in his own half (zone 34).

@@ -65,10 +65,7 @@ const Vector4 *Slide_GetContactDisplacement() { return &s.contactDisplacement; }
 void Slide_Measure(SlideGeometry *g, BallState *ball, Footballer *f)
 {
     *g = SlideGeometry{};
-    ActionChain_BallPositionAt(&g->edge, Challenge_GetTuning(14) * FrameTiming_GetFrameMs());
-    g->inside = PitchGeom_IsInsidePitch(&g->edge);
-    g->opponentHalf = Challenge_IsInOpponentHalf(f);
-    g->ownHalf = Challenge_IsInOwnHalf(f);
+    Challenge_EdgeFacts(&g->edge, &g->inside, &g->opponentHalf, &g->ownHalf, f);
     g->t = ContactFrames();
     Tackle_GetTargetPoint(&g->target, ball, nullptr, g->t, 1.0f);
     g->m = *Footballer_GetPosition(f);
@@ -169,42 +166,56 @@ float Slide_PowerForSector(int sector)
     }
 }
 
-int Slide_Setup(ActionPlan *plan, BallState *ball, Footballer *f)
+void Slide_BuildChain(ActionPlan *plan, const SlideGeometry *g)
 {
-    if (!plan || !ball || !f) return TACKLE_RESULT_OUT_OF_REACH;
-    SlideGeometry g;
-    Slide_Measure(&g, ball, f);
-    Slide_ChooseDirections(&g, MatchEntities_GetAttackSign(Footballer_GetTeam(f)));
-
-    const int first = g.side == 1 ? SLIDE_ANIM_START_RIGHT : SLIDE_ANIM_START_LEFT;
+    const int first = g->side == 1 ? SLIDE_ANIM_START_RIGHT : SLIDE_ANIM_START_LEFT;
     ActionChain_Clear(&plan->chain);
     ActionChain_AddAnimAtRate(&plan->chain, first, 1.0f);
     ActionChain_AddAnimAtRate(&plan->chain, first + 2, 1.0f);
-    ActionChain_AddAnimAtRate(&plan->chain, Slide_EndAnim(g.sector, g.side), 1.0f);
+    ActionChain_AddAnimAtRate(&plan->chain, Slide_EndAnim(g->sector, g->side), 1.0f);
+}
 
+int Slide_FitChain(ChainMeasure *outMeasure, ActionPlan *plan, Footballer *f, const SlideGeometry *g)
+{
     ReachRequest r = {1, 1, 0, 1, 1, 0.0f, 0.0f, 0.0f};
-    Tackle_GetReachBand(&r.minReach, &r.maxReach, &plan->chain, g.phaseClass, g.height);
+    Tackle_GetReachBand(&r.minReach, &r.maxReach, &plan->chain, g->phaseClass, g->height);
     int inReach = 0;
-    ChainMeasure m = {};
-    Tackle_FitChain(&inReach, &m, f, &plan->chain, &r);
+    Tackle_FitChain(&inReach, outMeasure, f, &plan->chain, &r);
+    return inReach;
+}
 
-    const float power = Slide_PowerForSector(g.sector);
+void Slide_FillPlan(ActionPlan *plan, const SlideGeometry *g, const ChainMeasure *m)
+{
     plan->params.animId = 0;
-    plan->params.requestedId = std::bit_cast<int32_t>(m.contactDistance);
+    plan->params.requestedId = std::bit_cast<int32_t>(m->contactDistance);
     plan->flags = (uint16_t)((plan->flags & 0xE03F) | 0x30);
-    plan->params.eventA = std::bit_cast<int32_t>(g.direction);
-    plan->params.eventB = std::bit_cast<int32_t>(power);
+    plan->params.eventA = std::bit_cast<int32_t>(g->direction);
+    plan->params.eventB = std::bit_cast<int32_t>(Slide_PowerForSector(g->sector));
     plan->handlerWords[0] = 1;
     plan->handlerWords[1] = -1;
     plan->handlerWords[2] = -1;
     plan->handlerWords[3] = SLIDE_HANDLER_KIND;
     plan->handlerWords[4] = 0;
     plan->kickClass = TACKLE_KICK_CLASS;
+}
 
-    const bool facing = fabsf(g.k) < Challenge_GetTuning(7);
-    if (g_tweak.enableAftertouch == 1 && g.dist2 <= 25.0f && facing) {
+int Slide_IsFacingTarget(const SlideGeometry *g) { return fabsf(g->k) < Challenge_GetTuning(7) ? 1 : 0; }
+
+int Slide_Setup(ActionPlan *plan, BallState *ball, Footballer *f)
+{
+    if (!plan || !ball || !f) return TACKLE_RESULT_OUT_OF_REACH;
+    SlideGeometry g;
+    Slide_Measure(&g, ball, f);
+    Slide_ChooseDirections(&g, MatchEntities_GetAttackSign(Footballer_GetTeam(f)));
+    Slide_BuildChain(plan, &g);
+    ChainMeasure m = {};
+    const int inReach = Slide_FitChain(&m, plan, f, &g);
+    Slide_FillPlan(plan, &g, &m);
+    // Close and facing the target with aftertouch on: the man takes the
+    // ball at once and the slide plays it on along its direction.
+    if (g_tweak.enableAftertouch == 1 && g.dist2 <= 25.0f && Slide_IsFacingTarget(&g)) {
         Possession_RequestControl(f, 0, 0, 0);
-        plan->kick.power = power;
+        plan->kick.power = Slide_PowerForSector(g.sector);
         plan->kick.elevation = 0.0f;
         plan->kick.direction = g.direction;
         plan->kick.ground = 1;

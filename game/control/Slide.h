@@ -8,6 +8,7 @@
 
 struct ActionPlan;
 struct BallState;
+struct ChainMeasure;
 struct Footballer;
 
 // The slide animations.
@@ -56,6 +57,14 @@ int Slide_Setup(ActionPlan *plan, BallState *ball, Footballer *f);
 // Steps of the set-up.
 void Slide_Measure(SlideGeometry *g, BallState *ball, Footballer *f);
 void Slide_ChooseDirections(SlideGeometry *g, int attackSign);
+// The chain: the start by side, its follow-on, the end by sector.
+void Slide_BuildChain(ActionPlan *plan, const SlideGeometry *g);
+// Fits the chain toward the ball within the reach band; 1 when reached.
+int Slide_FitChain(ChainMeasure *outMeasure, ActionPlan *plan, Footballer *f, const SlideGeometry *g);
+// The plan's words of a slide after the fit.
+void Slide_FillPlan(ActionPlan *plan, const SlideGeometry *g, const ChainMeasure *m);
+// |k| < pi/2: the man faces the target.
+int Slide_IsFacingTarget(const SlideGeometry *g);
 // The third animation by the end sector; 1452 for an odd sector.
 int Slide_EndAnim(int sector, int side);
 // Slide power by the end sector.
