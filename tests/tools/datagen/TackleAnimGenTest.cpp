@@ -66,12 +66,15 @@ TEST(TackleAnimGenTest, EveryTableRowPlaysATackleThatMeetsAGroundBall)
         EXPECT_NE(AnimProp_ResolveId(move), kStandAnim) << move;
         EXPECT_EQ(FitsAtBoxCentre(row, man), move) << "challenge move " << move;
     }
-    // The slides: every animation of the chain has a contact.
+    // The slides: every animation of the chain has a contact and the
+    // slide's properties 30 and 21.
     for (int move = SLIDE_ANIM_START_RIGHT; move <= 532; move++) {
         AnimInfoCopy c{};
         ASSERT_EQ(AnimBank_CopyInfo(&c, AnimProp_ResolveId(move)), 1) << move;
         EXPECT_NE(AnimProp_ResolveId(move), kStandAnim) << move;
         EXPECT_GT(AnimInfo_GetContactFrame(&c), 0.0f) << move;
+        EXPECT_EQ(AnimProp_HasFlag(AnimProp_ResolveId(move), 30), 1) << move;
+        EXPECT_EQ(AnimProp_HasFlag(AnimProp_ResolveId(move), 21), 1) << move;
     }
 }
 

@@ -351,6 +351,15 @@ bool HasSlot(int id)
 }
 } // namespace
 
+std::vector<int> AnimCatalogue_SlideAnims()
+{
+    // The even ids of the 1702..1760 block are tackles.
+    std::vector<int> ids;
+    for (int id = 1702; id <= 1760 && ids.size() < 12; id += 2)
+        if (HasSlot(id)) ids.push_back(id);
+    return ids;
+}
+
 std::vector<AnimMove> AnimCatalogue_Moves()
 {
     // A move the tables below do not name plays the match animation of its
@@ -444,7 +453,11 @@ std::vector<AnimMove> AnimCatalogue_Moves()
     for (int k = 463; k <= 490; k++) tackle(k);
     for (int k : {499, 500}) tackle(k);
     for (int k = 501; k <= 508; k++) tackle(k);
-    for (int k = 517; k <= 532; k++) tackle(k);
+    for (int k = 517; k <= 520; k++) tackle(k);
+    // The slides play tackles of their own: they alone carry the slide's
+    // properties.
+    const std::vector<int> slides = AnimCatalogue_SlideAnims();
+    for (int k = 521; k <= 532; k++) m[k] = {slides[(size_t)(k - 521)], 0};
     m[1452] = {-1, 0};
     return m;
 }
