@@ -222,7 +222,7 @@ void ActiveMan_SwitchToHolder()
 
 void ActiveMan_SwitchToReceiver()
 {
-    if (!Possession_IsPassInFlight() || Possession_GetPassKind() != 0 || !Possession_IsTouchedSincePass()) return;
+    if (!Possession_IsPassInFlight() || Possession_GetPassKind() != POSSESSION_PASS || !Possession_IsTouchedSincePass()) return;
     const ManRef r = Possession_GetPassTargetRef();
     if (!SideOk(r.team) || !ManOk(r.slot) || IsModeActive(r.team, r.slot)) return;
     int s = ActiveMan_NextSlot(r.team);

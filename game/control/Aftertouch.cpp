@@ -299,7 +299,7 @@ void Aftertouch_OnKick(KickParams *kick)
     // opened for: it leaves the aftertouch to the shot.
     if (s.kind == AFTERTOUCH_KICK || s.kind == AFTERTOUCH_SET_PIECE) {
         const int touch = s.kicker ? Footballer_GetTouchKind(s.kicker) : 0;
-        if (touch == 10 || touch == 7) return;
+        if (touch == TOUCHKIND_FIRST_TOUCH || touch == TOUCHKIND_DRIBBLE_KICK) return;
     }
     s.applied = 1;
     ApplyToKick(kick);

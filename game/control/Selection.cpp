@@ -592,7 +592,7 @@ int Selection_CanSwitchTo(int side, int n, int c)
     if (r.flags & SELECTION_SET_PIECE) {
         SetPieceKick kick;
         SetPieceState_GetKickParams(&kick);
-        if (kick.kind == 6) return 0;
+        if (kick.kind == SETPIECEKICK_THROW_IN_SHORT) return 0;
     }
     const int first = RecordOfSide(side, 0);
     const Footballer *fm = first >= 0 ? ManOf(side, s.records[first].selected) : nullptr;
