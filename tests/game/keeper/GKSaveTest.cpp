@@ -183,6 +183,16 @@ TEST_F(GKSaveTest, HolderPointAheadOfTheHolder)
     const Vector4 b = GKSave_HolderPoint();
     EXPECT_FLOAT_EQ(b.x, 3.0f);
     EXPECT_FLOAT_EQ(b.z, 4.0f);
+    // A holder standing (neither property 40 nor 41): half a metre ahead
+    // of him along his end heading.
+    Footballer *holder = ActionScene::Man(1, 9);
+    ActionScene::Place(holder, 10.0f, 5.0f, 0.0f);
+    Possession_GiveBallTo(holder);
+    ASSERT_TRUE(Possession_HasHolder());
+    const float h = Footballer_GetEndHeading(holder);
+    const Vector4 p = GKSave_HolderPoint();
+    EXPECT_NEAR(p.x, 10.0f + 0.5f * std::cos(h), 1e-4f);
+    EXPECT_NEAR(p.z, 5.0f + 0.5f * std::sin(h), 1e-4f);
 }
 
 TEST_F(GKSaveTest, AimAtTheKeeperTakesHisHeading)
