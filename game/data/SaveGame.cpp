@@ -14,6 +14,7 @@
 #include "Core/text/Language.h"
 #include "game/common/Ini.h"
 #include "game/common/VersionInfo.h"
+#include "game/data/Competition.h"
 
 namespace {
 
@@ -101,7 +102,20 @@ SaveState s_state = {-1, 0, {nullptr, nullptr}, 0, 0, 0, {}};
 SaveSlot s_lastSlot;
 char s_defaultNames[SAVEGAME_LANGUAGE_NAMES][SAVEGAME_DEFAULT_NAME_SIZE];
 SaveGameHooks s_hooks;
-SaveGamePayloadCheck s_checks[SAVEKIND_COUNT];
+void SaveLog(const char *format, ...);
+
+// The tournament record's counts and indices are followed by everything
+// that reads it: a loaded record is checked before it is taken.
+int CheckTournament(const uint8_t *payload, uint32_t size)
+{
+    int check = Competition_CheckRecord(payload, size);
+    if (check != TOURNAMENT_CHECK_OK) SaveLog("save: tournament record refused (check %d)\n", check);
+    return check;
+}
+const SaveGamePayloadCheck kDefaultChecks[SAVEKIND_COUNT] = {nullptr, nullptr, nullptr, CheckTournament,
+                                                             nullptr, nullptr, nullptr, nullptr};
+SaveGamePayloadCheck s_checks[SAVEKIND_COUNT] = {nullptr, nullptr, nullptr, CheckTournament,
+                                                 nullptr, nullptr, nullptr, nullptr};
 uint32_t s_waitTimeoutMs = 30000;
 // The header stays put while the worker writes it.
 uint8_t s_header[SAVEGAME_HEADER_BYTES];
@@ -291,7 +305,7 @@ void SaveGame_SetHooks(const SaveGameHooks *hooks)
 
 void SaveGame_SetPayloadCheck(int kind, SaveGamePayloadCheck check)
 {
-    if (kind >= 0 && kind < SAVEKIND_COUNT) s_checks[kind] = check;
+    if (kind >= 0 && kind < SAVEKIND_COUNT) s_checks[kind] = check ? check : kDefaultChecks[kind];
 }
 
 void SaveGame_SetWaitTimeoutMs(uint32_t ms) { s_waitTimeoutMs = ms; }

@@ -189,7 +189,8 @@ struct SaveGameHooks {
 void SaveGame_SetHooks(const SaveGameHooks *hooks);
 
 // Checks a payload of a kind after its signature passed (counts, indices,
-// terminated names): 0 when usable. One per kind; null for none.
+// terminated names): 0 when usable. One per kind; null restores the kind's
+// own check (the tournament record's counts and indices for kind 3).
 typedef int (*SaveGamePayloadCheck)(const uint8_t *payload, uint32_t size);
 void SaveGame_SetPayloadCheck(int kind, SaveGamePayloadCheck check);
 

@@ -4,6 +4,7 @@
 #include "Core/file/Memcard.h"
 #include "Core/text/Language.h"
 #include "game/common/VersionInfo.h"
+#include "game/data/Competition.h"
 #include "game/data/SaveGame.h"
 #include "tests/support/TestEngine.h"
 
@@ -21,6 +22,16 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// A tournament record whose counts and indices hold: the checked words
+// cleared, the rest left as it was.
+void MakeUsableRecord(uint8_t *r)
+{
+    std::memset(r, 0, TOURNAMENT_TEAM_IDS);
+    std::memset(r + TOURNAMENT_ROUNDS, 0xFF, TOURNAMENT_ROUND_BYTES * TOURNAMENT_MAX_ROUNDS);
+    std::memset(r + TOURNAMENT_FIXTURE_COUNT, 0, TOURNAMENT_HUMANS - TOURNAMENT_FIXTURE_COUNT);
+}
+
 
 class SaveGameTest : public ::testing::Test {
 protected:
@@ -55,6 +66,7 @@ protected:
         SaveBuffer b;
         EXPECT_EQ(SaveGame_AllocBuffer(&b, payload), 0);
         for (uint32_t i = 0; i < payload; i++) b.payload[i] = (uint8_t)(i * 7 + seed);
+        if (payload == TOURNAMENT_BYTES) MakeUsableRecord(b.payload);
         buffers.push_back(b);
         return b;
     }
@@ -467,6 +479,87 @@ TEST_F(SaveGameTest, WarnValueAndDefaultNames)
     SaveGame_SetDefaultNames();
     for (int i = 0; i < 5; i++) EXPECT_STREQ(SaveGame_GetDefaultName(i), "Main Game Save");
     EXPECT_STREQ(SaveGame_GetDefaultName(5), "");
+}
+
+} // namespace
+
+namespace {
+
+// Every count or index that readers of the record follow, pushed one past
+// its limit: the save is refused as unusable and the caller's copy kept.
+TEST_F(SaveGameTest, TournamentCountsAndIndicesAreChecked)
+{
+    ASSERT_EQ(MakeFolder("Main Game Save", SAVEFOLDER_MAIN), 0);
+    struct Case {
+        const char *what;
+        uint32_t at;
+        int32_t value;
+        int width; // 4 word, 2 half, 1 byte
+    };
+    const uint32_t fixture0 = TOURNAMENT_FIXTURES;
+    const uint32_t round0 = TOURNAMENT_ROUNDS;
+    const Case cases[] = {
+        {"kind 9", TOURNAMENT_KIND, 9, 4},
+        {"skill 6", TOURNAMENT_SKILL, 6, 4},
+        {"length 5", TOURNAMENT_MATCH_LENGTH, 5, 4},
+        {"extra time 6", TOURNAMENT_EXTRA_TIME, 6, 4},
+        {"legs 3", TOURNAMENT_LEGS, 3, 4},
+        {"49 teams", TOURNAMENT_TEAM_COUNT, 49, 4},
+        {"negative teams", TOURNAMENT_TEAM_COUNT, -1, 4},
+        {"33 humans", TOURNAMENT_HUMAN_COUNT, 33, 4},
+        {"round index 50", TOURNAMENT_ROUND_INDEX, 50, 4},
+        {"553 fixtures", TOURNAMENT_FIXTURE_COUNT, 553, 4},
+        {"3001 events", TOURNAMENT_EVENT_COUNT, 3001, 4},
+        {"committed past the events", TOURNAMENT_COMMITTED_EVENTS, 11, 4},
+        {"round slot 552", round0 + ROUND_FIXTURE_SLOTS + 2, 552, 2},
+        {"round slot -2", round0 + ROUND_FIXTURE_SLOTS, -2, 2},
+        {"events past the list", fixture0 + FIXTURE_FIRST_EVENT, 6, 2},
+        {"negative first event", fixture0 + FIXTURE_FIRST_EVENT, -1, 2},
+        {"negative event count", fixture0 + FIXTURE_EVENT_COUNT, -3, 1},
+    };
+    auto image = [](uint8_t *r) {
+        // One round with one fixture holding events 5..9 of 10.
+        r[TOURNAMENT_ROUNDS + 3] = 0;
+        std::memset(r + TOURNAMENT_ROUNDS + ROUND_FIXTURE_SLOTS, 0xFF, 32);
+        LittleEndian_Put16(r + TOURNAMENT_ROUNDS + ROUND_FIXTURE_SLOTS, 0);
+        LittleEndian_Put32(r + TOURNAMENT_FIXTURE_COUNT, 1);
+        LittleEndian_Put32(r + TOURNAMENT_EVENT_COUNT, 10);
+        LittleEndian_Put32(r + TOURNAMENT_COMMITTED_EVENTS, 10);
+        r[TOURNAMENT_FIXTURES + FIXTURE_EVENT_COUNT] = 5;
+        LittleEndian_Put16(r + TOURNAMENT_FIXTURES + FIXTURE_FIRST_EVENT, 5);
+        std::memset(r + TOURNAMENT_NAME, 'x', 23);
+    };
+    SaveBuffer good = Buffer(TOURNAMENT_BYTES, 3);
+    image(good.payload);
+    EXPECT_EQ(Competition_CheckRecord(good.payload, TOURNAMENT_BYTES), 0);
+    EXPECT_NE(Competition_CheckRecord(good.payload, TOURNAMENT_BYTES - 1), 0);
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back({"name not terminated", TOURNAMENT_NAME + 23, 'x', 1});
+    for (const Case &c : all) {
+        SCOPED_TRACE(c.what);
+        SaveBuffer bad = Buffer(TOURNAMENT_BYTES, 3);
+        image(bad.payload);
+        if (c.width == 4) LittleEndian_Put32(bad.payload + c.at, (uint32_t)c.value);
+        else if (c.width == 2) LittleEndian_Put16(bad.payload + c.at, (uint16_t)c.value);
+        else bad.payload[c.at] = (uint8_t)c.value;
+        EXPECT_NE(Competition_CheckRecord(bad.payload, TOURNAMENT_BYTES), 0);
+        SaveSlot w = Slot(SAVEKIND_TOURNAMENTS, 4, bad);
+        ASSERT_EQ(SaveGame_Write(&w, 0, nullptr, 0, 0), 0);
+        SaveBuffer live = Buffer(TOURNAMENT_BYTES, 0);
+        std::memcpy(live.payload, good.payload, TOURNAMENT_BYTES);
+        SaveSlot r = Slot(SAVEKIND_TOURNAMENTS, 4, live);
+        EXPECT_EQ(SaveGame_Read(&r, 0, nullptr), 18);
+        EXPECT_EQ(std::memcmp(live.payload, good.payload, TOURNAMENT_BYTES), 0);
+        SaveSlot last;
+        SaveGame_GetLastSlot(&last);
+        EXPECT_EQ(last.reason, SAVEREASON_CONTENT);
+    }
+    SaveSlot w = Slot(SAVEKIND_TOURNAMENTS, 4, good);
+    ASSERT_EQ(SaveGame_Write(&w, 0, nullptr, 0, 0), 0);
+    SaveBuffer in = Buffer(TOURNAMENT_BYTES, 0);
+    SaveSlot r = Slot(SAVEKIND_TOURNAMENTS, 4, in);
+    EXPECT_EQ(SaveGame_Read(&r, 0, nullptr), 0);
+    EXPECT_EQ(std::memcmp(in.payload, good.payload, TOURNAMENT_BYTES), 0);
 }
 
 } // namespace
