@@ -169,6 +169,7 @@ int OnWriteDone(void *, uint32_t, int32_t, int32_t, int32_t status)
 int WaitForWorker()
 {
     uint64_t end = Clock_GetMilliseconds() + s_waitTimeoutMs;
+    int polls = 0;
     while (s_state.waiting) {
         Memcard_PollReply();
         if (!s_state.waiting) break;
@@ -178,7 +179,9 @@ int WaitForWorker()
             SaveLog("save: the save worker did not answer\n");
             return SAVEGAME_WRITE_FAILED;
         }
-        Clock_Sleep(1);
+        // A write usually answers within a few milliseconds: poll at once
+        // for a while, then back off so a slow disk does not spin a core.
+        Clock_Sleep(++polls < 2000 ? 0 : 1);
     }
     return s_state.workerResult == MEMCARD_OK ? SAVEGAME_OK : SAVEGAME_WRITE_FAILED;
 }
