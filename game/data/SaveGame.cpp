@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "Core/file/Crc.h"
 #include "Core/file/File.h"
@@ -112,10 +113,16 @@ int CheckTournament(const uint8_t *payload, uint32_t size)
     if (check != TOURNAMENT_CHECK_OK) SaveLog("save: tournament record refused (check %d)\n", check);
     return check;
 }
-const SaveGamePayloadCheck kDefaultChecks[SAVEKIND_COUNT] = {nullptr, nullptr, nullptr, CheckTournament,
-                                                             nullptr, nullptr, nullptr, nullptr};
-SaveGamePayloadCheck s_checks[SAVEKIND_COUNT] = {nullptr, nullptr, nullptr, CheckTournament,
-                                                 nullptr, nullptr, nullptr, nullptr};
+int CheckSaveInfo(const uint8_t *payload, uint32_t size)
+{
+    int check = SaveGame_CheckSaveInfo(payload, size);
+    if (check != 0) SaveLog("save: folder record refused: a name is not terminated\n");
+    return check;
+}
+const SaveGamePayloadCheck kDefaultChecks[SAVEKIND_COUNT] = {nullptr, CheckSaveInfo, nullptr, CheckTournament,
+                                                             nullptr, nullptr,       nullptr, nullptr};
+SaveGamePayloadCheck s_checks[SAVEKIND_COUNT] = {nullptr, CheckSaveInfo, nullptr, CheckTournament,
+                                                 nullptr, nullptr,       nullptr, nullptr};
 uint32_t s_waitTimeoutMs = 30000;
 // The header stays put while the worker writes it.
 uint8_t s_header[SAVEGAME_HEADER_BYTES];
@@ -299,6 +306,20 @@ bool FolderExists(int32_t device, const char *name)
 }
 
 } // namespace
+
+int SaveGame_CheckSaveInfo(const uint8_t *payload, uint32_t size)
+{
+    if (!payload || size < SAVEINFO_BYTES) return 1;
+    auto terminated = [&](uint32_t at) { return std::memchr(payload + at, 0, SAVEINFO_TEXT_BYTES) != nullptr; };
+    for (uint32_t n = 0; n < (uint32_t)SAVEGAME_TOURNAMENT_SLOTS; n++) {
+        const uint32_t entry = SAVEINFO_TOURNAMENT_SLOTS + n * SAVEINFO_TOURNAMENT_SLOT_BYTES;
+        if (!terminated(entry + SAVEINFO_SLOT_COMPETITION_NAME) || !terminated(entry + SAVEINFO_SLOT_CLUB_NAME))
+            return 1;
+    }
+    for (uint32_t at : {SAVEINFO_REPLAY_NAME, SAVEINFO_REPLAY_HOME_NAME, SAVEINFO_REPLAY_AWAY_NAME})
+        if (!terminated(SAVEINFO_REPLAY_HEADER + at)) return 1;
+    return 0;
+}
 
 void SaveGame_SetHooks(const SaveGameHooks *hooks)
 {

@@ -85,6 +85,17 @@ constexpr uint32_t SAVEINFO_REPLAY_HEADER = 2912;   // 320 bytes
 constexpr uint32_t SAVEINFO_REPLAY_HEADER_BYTES = 320;
 constexpr uint32_t SAVEINFO_FLAGS = 3232;           // 64 bytes
 constexpr uint32_t SAVEINFO_FLAGS_BYTES = 64;
+// Texts of 32 characters inside the record, each zero-terminated: the
+// tournament slot entries' competition and club names, and the replay
+// header's replay, home and away names.
+constexpr uint32_t SAVEINFO_TEXT_BYTES = 32;
+constexpr uint32_t SAVEINFO_SLOT_COMPETITION_NAME = 28;
+constexpr uint32_t SAVEINFO_SLOT_CLUB_NAME = 64;
+constexpr uint32_t SAVEINFO_REPLAY_NAME = 0;
+constexpr uint32_t SAVEINFO_REPLAY_HOME_NAME = 72;
+constexpr uint32_t SAVEINFO_REPLAY_AWAY_NAME = 104;
+// 0 when every text of a SaveInfo payload is terminated.
+int SaveGame_CheckSaveInfo(const uint8_t *payload, uint32_t size);
 struct SaveInfoRecord {
     uint8_t bytes[SAVEINFO_BYTES];
 };

@@ -347,6 +347,8 @@ TEST_F(SaveGameTest, FolderValidationByVersionAndKind)
     SaveBuffer in = Buffer(1868, 0);
     SaveSlot read = Slot(SAVEKIND_SETTINGS, 0, in);
     EXPECT_EQ(SaveGame_Read(&read, 0, nullptr), 18);
+    SaveGame_GetLastSlot(&last);
+    EXPECT_EQ(last.reason, SAVEREASON_VERSION);
     EXPECT_EQ(SaveGame_Write(&read, 0, nullptr, 0, 0), 18);
     EXPECT_FALSE(fs::exists(PathOf("Main Game Save", "Settings0.dat")));
 }
@@ -369,6 +371,42 @@ TEST_F(SaveGameTest, PayloadCheckRefusesAfterTheSignature)
     SaveSlot last;
     SaveGame_GetLastSlot(&last);
     EXPECT_EQ(last.reason, SAVEREASON_CONTENT);
+}
+
+// A folder record whose names run past their 32 bytes is damaged.
+TEST_F(SaveGameTest, FolderRecordNamesMustBeTerminated)
+{
+    SaveInfoRecord info;
+    SaveFolderRequest r{};
+    r.folderKind = SAVEFOLDER_MAIN;
+    r.device = SAVEGAME_DEVICE_HARD_DISK;
+    std::strcpy(r.name, "Main Game Save");
+    ASSERT_EQ(SaveGame_CreateFolder(&r, nullptr, &info), 0);
+    EXPECT_EQ(SaveGame_CheckSaveInfo(info.bytes, SAVEINFO_BYTES), 0);
+    const uint32_t texts[] = {SAVEINFO_TOURNAMENT_SLOTS + SAVEINFO_SLOT_COMPETITION_NAME,
+                              SAVEINFO_TOURNAMENT_SLOTS + 10 * 100 + SAVEINFO_SLOT_CLUB_NAME,
+                              SAVEINFO_REPLAY_HEADER + SAVEINFO_REPLAY_NAME,
+                              SAVEINFO_REPLAY_HEADER + SAVEINFO_REPLAY_AWAY_NAME};
+    SaveBuffer none{};
+    SaveSlot main = Slot(SAVEKIND_SETTINGS, 0, none);
+    for (uint32_t at : texts) {
+        SCOPED_TRACE(at);
+        SaveBuffer bad = Buffer(SAVEINFO_BYTES, 0);
+        std::memcpy(bad.payload, info.bytes, SAVEINFO_BYTES);
+        std::memset(bad.payload + at, 'n', 31);
+        EXPECT_EQ(SaveGame_CheckSaveInfo(bad.payload, SAVEINFO_BYTES), 0); // 31 characters fit
+        bad.payload[at + 31] = 'n';
+        SaveSlot w = Slot(SAVEKIND_SAVEINFO, 0, bad);
+        ASSERT_EQ(SaveGame_Write(&w, 1, nullptr, 0, 0), 0);
+        EXPECT_EQ(SaveGame_ValidateFolder(&main), 18);
+    }
+    // Names outside the save root are refused too.
+    SaveFolderRequest outside{};
+    outside.folderKind = SAVEFOLDER_REPLAY;
+    outside.device = SAVEGAME_DEVICE_HARD_DISK;
+    std::strcpy(outside.name, "../Escaped");
+    EXPECT_NE(SaveGame_CreateFolder(&outside, nullptr, nullptr), 0);
+    EXPECT_FALSE(fs::exists(docs.File("docs") + "/Escaped"));
 }
 
 TEST_F(SaveGameTest, ListingSortsFoldersByTheirRecord)
