@@ -138,7 +138,11 @@ void Competition_RunDevTest(int32_t fixturesSetupTest, int32_t matchesTest)
 
 namespace {
 int s_matchLength = 4; // 90 game minutes in five real ones
-}
+int32_t s_skillLevel = 2;
+int32_t s_extraTimeRule;
+int s_recordedResults;
+int s_changed;
+} // namespace
 
 int Competition_GetKind() { return s_kind; }
 void Competition_SetKind(int kind) { s_kind = kind; }
@@ -156,7 +160,9 @@ void Competition_Reset()
     s_committedEvents = 0;
     s_teamCount = 0;
     s_kind = COMPETITION_NONE;
-    s_matchLength = 4;
+    // A fresh competition plays the middle length and has not been saved.
+    s_matchLength = 2;
+    s_changed = 1;
     s_round = 0;
     s_activeRules = CompetitionRules{8, 0, 0, 0};
     s_playerCount = 0;
@@ -275,12 +281,6 @@ int Competition_SetMatchLength(int length)
     return 1;
 }
 
-namespace {
-int32_t s_skillLevel = 2;
-int32_t s_extraTimeRule;
-int s_recordedResults;
-int s_changed;
-} // namespace
 
 int Competition_FindNextUserRound()
 {
