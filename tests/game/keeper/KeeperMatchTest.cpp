@@ -184,6 +184,12 @@ void PlayShot(const ShotCase &c)
     const int shooter = 9, watcher = 1;
     const int32_t aftertouch = g_tweak.enableAftertouch;
     g_tweak.enableAftertouch = 0;
+    // The cases' button timings are set for a full bar at 0.902 (shot power
+    // 72); the shooter's own power, weighted by his slot, would move it.
+    const int32_t forceStat = g_tweak.forceShotPowerStat;
+    const float forcedValue = g_tweak.forcedValue;
+    g_tweak.forceShotPowerStat = 1;
+    g_tweak.forcedValue = 72.0f;
     int placed = -1, sign = 1, kickedAt = -1, crossedAt = -1, lastState = GKSHOTWATCH_IDLE;
     std::vector<int> states;
     bool havePath = false;
@@ -258,6 +264,8 @@ void PlayShot(const ShotCase &c)
         1);
     ScriptedPads_Remove();
     g_tweak.enableAftertouch = aftertouch;
+    g_tweak.forceShotPowerStat = forceStat;
+    g_tweak.forcedValue = forcedValue;
     ASSERT_GE(placed, 0) << "play never started";
     ASSERT_GE(kickedAt, 0) << "the shot never left the foot";
     ASSERT_GE(crossedAt, 0) << "the ball never crossed the goal line";

@@ -99,7 +99,9 @@ AnimRole Tackle(int id)
     r.contact = 400;
     r.forward = 150.0f + 10.0f * (float)(id % 5);
     r.ballX = 15.0f;
-    r.ballY = 11.0f;
+    // The ball on the ground: the track is measured from the root, which
+    // stands 109 cm up at the contact, and the ball's centre is 11 cm up.
+    r.ballY = 11.0f - 109.0f;
     r.ballZ = 70.0f;
     return r;
 }
@@ -349,6 +351,15 @@ bool HasSlot(int id)
 }
 } // namespace
 
+std::vector<int> AnimCatalogue_SlideAnims()
+{
+    // The even ids of the 1702..1760 block are tackles.
+    std::vector<int> ids;
+    for (int id = 1702; id <= 1760 && ids.size() < 12; id += 2)
+        if (HasSlot(id)) ids.push_back(id);
+    return ids;
+}
+
 std::vector<AnimMove> AnimCatalogue_Moves()
 {
     // A move the tables below do not name plays the match animation of its
@@ -424,6 +435,29 @@ std::vector<AnimMove> AnimCatalogue_Moves()
     // fast a man covers ground by them.
     m[584] = {1926, 0};
     m[574] = {2030, 0};
+    // Tackles, challenges and slides: every move of the standing tackle
+    // table, the challenge tables and fixed choices and the slide chain
+    // plays a tackle (the bank's ids of those numbers are keeper saves,
+    // headers and volleys, or have no slot and stood still). They share the
+    // tackle animations of the 209..258 block in turn.
+    std::vector<int> tackles;
+    for (int id = 209; id <= 258; id++)
+        if (HasSlot(id) && id != 221) tackles.push_back(id); // 221 is the on-the-spot step
+    size_t next = 0;
+    auto tackle = [&](int move) {
+        m[move] = {tackles[next % tackles.size()], 0};
+        next++;
+    };
+    for (int k = 435; k <= 462; k++)
+        if (k != 457 && k != 458) tackle(k);
+    for (int k = 463; k <= 490; k++) tackle(k);
+    for (int k : {499, 500}) tackle(k);
+    for (int k = 501; k <= 508; k++) tackle(k);
+    for (int k = 517; k <= 520; k++) tackle(k);
+    // The slides play tackles of their own: they alone carry the slide's
+    // properties.
+    const std::vector<int> slides = AnimCatalogue_SlideAnims();
+    for (int k = 521; k <= 532; k++) m[k] = {slides[(size_t)(k - 521)], 0};
     m[1452] = {-1, 0};
     return m;
 }
