@@ -27,7 +27,7 @@
 #include "game/control/HumanControl.h"
 #include "game/control/PadInput.h"
 #include "game/control/PadSlot.h"
-#include "game/control/TackleEditor.h"
+#include "game/control/TackleAnim.h"
 #include "game/data/Competition.h"
 #include "game/data/Formation.h"
 #include "game/data/GameSettings.h"
@@ -748,7 +748,7 @@ void Handler_Update()
 void Handler_ComputeFrameFlags()
 {
     const int connected = MatchHost_Get()->areUsedPortsConnected();
-    const int editorOpen = TackleEditor_IsOpen();
+    const int editorOpen = TackleAnim_IsEditorOn();
     const int replay = Replay_IsActive();
     s.simulate = ((!View_DebugFlyHasPad() && connected) || editorOpen) ? 1 : 0;
 
