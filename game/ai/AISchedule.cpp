@@ -90,7 +90,7 @@ Snapshot TakeSnapshot()
     n.touched = Possession_WasTouchedLastFrame() ? 1 : 0;
     const BallState *ball = MatchEntities_GetBall();
     n.onGround = ball && Ball_IsOnGround(ball) ? 1 : 0;
-    n.highBall = IsIn(LastKickKind(), {KICKKIND_SPARE_CROSS_FIRST_TIME, KICKKIND_CROSS, 17}) && n.touched &&
+    n.highBall = IsIn(LastKickKind(), {KICKKIND_SPARE_CROSS_FIRST_TIME, KICKKIND_CROSS, KICKKIND_FREE_KICK_B}) && n.touched &&
                  PlayerAI_PathRisesAbove2();
     return n;
 }

@@ -260,12 +260,12 @@ void Possession_GainControl()
 
     Possession_RecordLastContact(m);
 
-    // A keeper's catch from a kick does not make him the last toucher, unless
-    // it is the kind that counts (kind 18 without the kick flag).
-    int catchKind = Footballer_GetActionKind(m) == 23;
+    // A keeper's directed clearance does not make him the last toucher, unless
+    // the last kick was a throw-in without the kick flag.
+    int clearance = Footballer_GetActionKind(m) == KICKKIND_KEEPER_CLEARANCE;
     const KickRecord *kick = MatchEntities_GetKickRecord(0);
-    int countsAsTouch = kick && kick->lastKickKind == 18 && kick->kickFlag == 0;
-    if (!catchKind || countsAsTouch) Possession_RecordLastToucher(m);
+    int countsAsTouch = kick && kick->lastKickKind == KICKKIND_THROW_IN && kick->kickFlag == 0;
+    if (!clearance || countsAsTouch) Possession_RecordLastToucher(m);
 
     MatchEntities_LatchTouchEvent(1);
 }
