@@ -188,7 +188,7 @@ bool BallLoose(const Snapshot &n)
     if (n.deflectionOrFrame || n.challenge) return true;
     if (n.touched) {
         const Footballer *lc = LastContactMan();
-        if (lc && !TouchKindIs(lc, {TOUCHKIND_NONE, 6, TOUCHKIND_FIRST_TOUCH}) &&
+        if (lc && !TouchKindIs(lc, {TOUCHKIND_NONE, TOUCHKIND_STRONG_KICK, TOUCHKIND_FIRST_TOUCH}) &&
             !(Footballer_GetTouchKind(lc) == TOUCHKIND_PASS && Possession_IsPassInFlight() &&
               Possession_GetPassKind() == POSSESSION_PASS))
             return true;
@@ -357,7 +357,7 @@ void AISchedule_DecideMode()
                 played = Footballer_GetBrainState(n.holder) != BRAIN_HOLDER && !Footballer_GetTouchEnable(n.holder) &&
                          TouchKindIs(n.holder, {TOUCHKIND_NONE, TOUCHKIND_FIRST_TOUCH});
             else
-                played = TouchKindIs(n.holder, {6});
+                played = TouchKindIs(n.holder, {TOUCHKIND_STRONG_KICK});
         }
         if (played) {
             AISchedule_SetMode(AIMODE_PLAYED);

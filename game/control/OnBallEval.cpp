@@ -883,7 +883,7 @@ int PassKick(Footballer *f, int mode, ActionPlan *plan, float *outDistance)
     }
     if (outDistance) *outDistance = k.passDistance;
     plan->kickClass = 3;
-    Footballer_SetTouchKind(f, 5);
+    Footballer_SetTouchKind(f, TOUCHKIND_KICK);
     return 1;
 }
 
