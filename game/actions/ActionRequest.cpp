@@ -777,7 +777,7 @@ int Pressed(int button, BallState *ball, Footballer *f)
         if (human) return 0;
         if (Fits(ACTION_PASS_FIRST)) return ACTION_PASS_FIRST;
         if (Fits(ACTION_KEEPER_MODE2_REQUEST)) {
-            ActionRequest_SetKeeperModeRequest(team, 1);
+            ActionRequest_SetKeeperModeRequest(team, KEEPERMODE_REQUEST_HELD);
             return ACTION_KEEPER_MODE2_REQUEST;
         }
         return 0;
@@ -829,7 +829,7 @@ int HeldDown(int button, Footballer *f)
         if (human) return 0;
         int c = 0;
         if ((s_req.passHold >= 400 || s.possession == 3) && Fits(ACTION_KEEPER_MODE2_REQUEST)) {
-            ActionRequest_SetKeeperModeRequest(team, 1);
+            ActionRequest_SetKeeperModeRequest(team, KEEPERMODE_REQUEST_HELD);
             c = ACTION_KEEPER_MODE2_REQUEST;
         }
         s_req.passHold += FrameTiming_GetMsPerFrame();
@@ -874,7 +874,7 @@ int Released(int button, Footballer *f)
     case 4: {
         if (human) return 0;
         const int c = Fits(ACTION_KEEPER_MODE3_REQUEST);
-        if (c) ActionRequest_SetKeeperModeRequest(team, 2);
+        if (c) ActionRequest_SetKeeperModeRequest(team, KEEPERMODE_REQUEST_RELEASED);
         s_req.passHold = 0;
         return c;
     }

@@ -487,7 +487,7 @@ void AISchedule_AssignLooseBall(int team)
     for (int m = 0; m < kMen; m++) {
         const Footballer *f = ManAt(team, m);
         if (!f || (!pick && contact) || !MatchEntities_IsManActive(team, m) || IsNominated(team, m)) continue;
-        eligible[m] = m == 0 ? ManFlags_TestEffective(team, 0, 19) || ManFlags_TestEffective(team, 0, 2) || keeperMode == 2
+        eligible[m] = m == 0 ? ManFlags_TestEffective(team, 0, 19) || ManFlags_TestEffective(team, 0, 2) || keeperMode == TEAMKEEPER_MODE_BUTTON_HELD
                              : ManFlags_TestEffective(team, m, 2) != 0;
     }
 
@@ -507,7 +507,7 @@ void AISchedule_AssignLooseBall(int team)
             const Footballer *f = ManAt(team, m);
             if (!f) continue;
             const int cm = ActiveMan_GetControlMode(side, m);
-            const bool controlled = cm == CONTROL_HUMAN || cm == CONTROL_CPU_SLOT || (m == 0 && keeperMode == 2);
+            const bool controlled = cm == CONTROL_HUMAN || cm == CONTROL_CPU_SLOT || (m == 0 && keeperMode == TEAMKEEPER_MODE_BUTTON_HELD);
             humanBusy[m] = controlled && (Footballer_IsRunning(f) || Footballer_IsAboutToPlay(f));
         }
         if (padMan >= 0) {
