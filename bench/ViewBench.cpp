@@ -10,7 +10,7 @@
 #include "Core/system/Heap.h"
 #include "Core/system/System.h"
 #include "game/characters/Man.h"
-#include "game/world/BallModel.h"
+#include "game/world/environment/BallModel.h"
 #include "game/world/camera/CameraBehaviour.h"
 #include "game/world/camera/CameraPreset.h"
 #include "game/world/camera/View.h"

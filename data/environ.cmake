@@ -1,7 +1,9 @@
 # The match world: the stadium's condition archives "environ\stadia\generic\
 # g00.b2k".."g10.b2k", the mowing masks and grass "environ\pitch\new\", the
 # pitch-line sets "environ\pitch\Lines*.b64", the boards "environ\stadia\
-# ad.big" and "shaders\pitchlines.vso", made by environgen and read back
+# ad.big", "shaders\pitchlines.vso", the crowd textures "environ\stadia\
+# crowdta?.b2k", the skies "environ\skies.big" and the ball "objects\football\
+# fb_kit.big", made by environgen and read back
 # through the game's readers; the score font "environ\stadia\scorebrd.big"
 # (entry 0 the description, entry 1 the glyph atlas) from fontgen.
 set(TW_ENVIRON_OUTPUTS)
@@ -16,14 +18,16 @@ foreach(f LinesDD LinesDF LinesDLR LinesDHR LinesNF LinesNLR LinesNHR)
   list(APPEND TW_ENVIRON_OUTPUTS ${TW_DATA_DIR}/environ/pitch/${f}.b64)
 endforeach()
 list(APPEND TW_ENVIRON_OUTPUTS ${TW_DATA_DIR}/environ/pitch/new/mow.big ${TW_DATA_DIR}/environ/pitch/new/grass.big
-     ${TW_DATA_DIR}/environ/stadia/ad.big ${TW_DATA_DIR}/shaders/pitchlines.vso)
+     ${TW_DATA_DIR}/environ/stadia/ad.big ${TW_DATA_DIR}/shaders/pitchlines.vso
+     ${TW_DATA_DIR}/environ/stadia/crowdtai.b2k ${TW_DATA_DIR}/environ/stadia/crowdtad.b2k
+     ${TW_DATA_DIR}/environ/skies.big ${TW_DATA_DIR}/objects/football/fb_kit.big)
 add_custom_command(
   OUTPUT ${TW_ENVIRON_OUTPUTS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TW_DATA_DIR}/environ/stadia/generic ${TW_DATA_DIR}/environ/pitch/new
-          ${TW_DATA_DIR}/shaders
+          ${TW_DATA_DIR}/shaders ${TW_DATA_DIR}/objects/football
   COMMAND environgen ${TW_DATA_DIR}
   DEPENDS environgen
-  COMMENT "Default data: stadium, pitch, lines and boards")
+  COMMENT "Default data: stadium, crowd, sky, ball, pitch, lines and boards")
 
 set(TW_SCORE_STAGE ${PROJECT_BINARY_DIR}/data/scorebrd)
 add_custom_command(

@@ -60,6 +60,10 @@ struct ActionHooks {
                                const PlayerAIMoveScales *scales, int extraFrames);
     // ai/PlayerAI: thinks
     void (*playerAIAfterTouchThink)(Footballer *f);
+    // ai/PlayerAI: the ball race's winner (none while undecided) and the
+    // reach index of a man's plan.
+    Footballer *(*playerAIGetBallRaceWinner)();
+    int (*playerAIGetReachIndex)(const Footballer *f);
     void (*playerAIChaseThink)(Footballer *f);
     void (*playerAIHolderThink)(Footballer *f);
     void (*playerAIOneTwoThink)(Footballer *f, int touchedLastFrame);
@@ -167,6 +171,7 @@ struct ActionHooks {
     int (*supportIsSupporter)(const Footballer *f);
     // control/Tackle
     int (*tackleCheckStanding)(BallState *ball, Footballer *f);
+    void (*tackleUpdateMan)(Footballer *f);
     void (*tackleTakePlan)(ActionPlan *plan, Footballer *f);
     // control/TackleOutcome
     void (*tackleOutcomeRecordTackle)(const Footballer *challenger);
@@ -197,6 +202,8 @@ struct ActionHooks {
     // presentation/CutsceneActor
     void (*cutsceneActorStep)(ActionPlan *plan);
     void (*cutsceneActorTurn)(ActionPlan *plan);
+    // rules/ChallengeEval
+    float (*challengeEvalGetDistance)(const Footballer *a, const Footballer *b);
     // rules/ChallengeReport
     void (*challengeReportClearDeflection)();
     const ChallengeDeflection *(*challengeReportGetDeflection)();

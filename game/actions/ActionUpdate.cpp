@@ -772,9 +772,7 @@ void ActionUpdate_UpdateTeams()
             if (!f) continue;
             Footballer_SetStickInput(f, ManAction_GetDirection(f));
             const bool active = ActionUpdate_IsManPlaying(team, slot) != 0;
-            if (active && ManFlags_TestEffective(team, slot, 3) &&
-                ActionHooks_Get()->tackleCheckStanding(MatchEntities_GetBall(), f))
-                Action_Request138(f);
+            if (active && ManFlags_TestEffective(team, slot, 3)) ActionHooks_Get()->tackleUpdateMan(f);
             if (active && ManFlags_TestEffective(team, slot, 8) && Footballer_IsReactionPending(f))
                 ActionUpdate_ApplyReaction(f);
             if (active && ManFlags_TestEffective(team, slot, 9)) ActionUpdate_IdleTurns(f);

@@ -12,6 +12,7 @@
 #include "game/control/PadSlot.h"
 #include "game/control/Selection.h"
 #include "game/keeper/GKPlan.h"
+#include "game/keeper/GKShotWatch.h"
 #include "game/match/Ball.h"
 #include "game/match/BallTypes.h"
 #include "game/match/Footballer.h"
@@ -311,8 +312,11 @@ void Aftertouch_End(int resetKeepers)
 {
     Defaults();
     if (resetKeepers) {
-        GKPlan_ResetTeam(0);
-        GKPlan_ResetTeam(1);
+        // The keepers judged the flight before it was steered: they look again.
+        for (int team = 0; team < 2; team++) {
+            GKPlan_ResetTeam(team);
+            GKShotWatch_ResetTeam(team);
+        }
     }
     // The chasers planned against the steered flight: it is settled now.
     for (int team = 0; team < 2; team++)

@@ -4,7 +4,7 @@
 #include "Core/scene/Camera.h"
 #include "Core/text/Font.h"
 #include "game/ui/TextResource.h"
-#include "game/world/BallModel.h"
+#include "game/world/environment/BallModel.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "game/control/HumanControl.h"
 #include "game/control/PadInput.h"
 #include "game/control/PadSlot.h"
-#include "game/control/TackleEditor.h"
+#include "game/control/TackleAnim.h"
 #include "game/data/Competition.h"
 #include "game/data/Formation.h"
 #include "game/data/GameSettings.h"
@@ -69,7 +69,7 @@
 #include "game/presentation/Replay.h"
 #include "game/rules/Restart.h"
 #include "game/rules/SetPieceStart.h"
-#include "game/world/BallModel.h"
+#include "game/world/environment/BallModel.h"
 #include "game/world/camera/CameraPreset.h"
 #include "game/world/camera/CameraView.h"
 #include "game/world/camera/View.h"
@@ -291,7 +291,10 @@ int Handler_Init()
     FootballerModels_Reset();
     Handler_LoadMen();
     Environment_Init(&environment);
-    BallModel_Load();
+    BallModelParams ball;
+    BallModel_GetDefaultParams(&ball);
+    ball.design = BallModel_GetDesign();
+    BallModel_Load(&ball);
     Receive_Start();
     // Per-man flags and the goal mouth.
     ManFlags_Start();
@@ -745,7 +748,7 @@ void Handler_Update()
 void Handler_ComputeFrameFlags()
 {
     const int connected = MatchHost_Get()->areUsedPortsConnected();
-    const int editorOpen = TackleEditor_IsOpen();
+    const int editorOpen = TackleAnim_IsEditorOn();
     const int replay = Replay_IsActive();
     s.simulate = ((!View_DebugFlyHasPad() && connected) || editorOpen) ? 1 : 0;
 

@@ -12,6 +12,7 @@
 #include "game/actions/ActionUpdate.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/BallContact.h"
+#include "game/actions/Shield.h"
 #include "game/actions/KickAction.h"
 #include "game/actions/KickExec.h"
 #include "game/actions/ManAction.h"
@@ -64,6 +65,8 @@
 #include "game/control/ActiveMan.h"
 #include "game/control/Aftertouch.h"
 #include "game/control/Challenge.h"
+#include "game/control/Slide.h"
+#include "game/control/Tackle.h"
 #include "game/control/HumanControl.h"
 #include "game/control/PadInput.h"
 #include "game/control/OnBallEval.h"
@@ -153,7 +156,7 @@
 #include "game/rules/ShortPass.h"
 #include "game/rules/TargetZone.h"
 #include "game/rules/TargetZoneSupport.h"
-#include "game/world/BallModel.h"
+#include "game/world/environment/BallModel.h"
 #include "game/world/camera/View.h"
 #include "game/world/environment/Environment.h"
 
@@ -184,9 +187,9 @@ EnteredRestart s_entered;
 
 // ---- steps that need an argument or a walk over the men, and the lists' conditions ----
 
-// The animation selection editor is not built yet; its debug menu line
-// "Toggle Anim Selection Editor" joins the debug menu here.
-void HandlerLists_AddAnimSelectionEditorItem() {}
+// The tackle table registry of eight and the debug menu line "Toggle Anim
+// Selection Editor".
+void HandlerLists_InitTackleAnim() { TackleAnim_Init(TACKLEANIM_MAX_TABLES); }
 
 // The ball on the centre spot, its kick record cleared.
 void HandlerLists_ResetBallOnCentreSpot()
@@ -197,7 +200,6 @@ void HandlerLists_ResetBallOnCentreSpot()
     if (record) *record = KickRecord{};
 }
 
-void HandlerLists_SetupChallengesForRestart() { Challenge_Setup(1); }
 void HandlerLists_SetManAnimStepFromFrameTiming() { Man_SetAnimStep(FrameTiming_GetFrameMsInt()); }
 void HandlerLists_InitMoveChoiceAtFirstStart() { MoveChoice_Init(0); }
 void HandlerLists_InitMoveChoiceAtRestart() { MoveChoice_Init(1); }
@@ -433,9 +435,11 @@ constexpr HandlerWhen D = HANDLER_DEBUG_RESET;
 const HandlerModuleStep kInit[] = {
     {A, "RestartRole_Init", RestartRole_Init},
     // Tackle and challenge set-ups and the goal posts, once per build.
-    {F, "AnimSelectionEditor_AddDebugItem", HandlerLists_AddAnimSelectionEditorItem},
+    {F, "TackleAnim_Init", HandlerLists_InitTackleAnim},
+    {F, "Tackle_Init", Tackle_Init},
     {F, "Challenge_Init", Challenge_Init},
-    {F, "TackleAnim_Init", TackleAnim_Init},
+    {F, "Slide_Init", Slide_Init},
+    {F, "Challenge_InitAnimData", Challenge_InitAnimData},
     {F, "TackleOutcome_Init", TackleOutcome_Init},
     {F, "PitchGeom_InitPosts", PitchGeom_InitPosts},
     {A, "ChallengeAngle_Init", ChallengeAngle_Init},
@@ -513,7 +517,6 @@ const HandlerModuleStep kInit[] = {
     {A, "Attributes_Init", Attributes_Init},
     {A, "ManState_Init", ManState_Init},
     {F, "ActionAttr_Build", ActionAttr_Build},
-    {R, "Challenge_Setup", HandlerLists_SetupChallengesForRestart},
     {R, "TackleAnim_RestartHook", TackleAnim_RestartHook},
     {R, "Challenge_RestartHook", Challenge_RestartHook},
     {R, "ActionAttr_Build", ActionAttr_Build},
@@ -686,6 +689,7 @@ const HandlerModuleStep kReset[] = {
     {A, "SetPieceMarking_Reset", SetPieceMarking_Reset},
     {A, "GKSave_Reset", GKSave_Reset},
     {A, "ActionUpdate_Reset", ActionUpdate_Reset},
+    {A, "Shield_Reset", Shield_Reset},
     {A, "PassChoice_Reset", PassChoice_Reset},
     {D, "TackleEditor_Reset", TackleEditor_Reset},
     {D, "TackleAnim_Reset", TackleAnim_Reset},
@@ -696,7 +700,7 @@ const HandlerModuleStep kReset[] = {
     // The debug tools and the modules they drive.
     {D, "AnimFlags_Reset", AnimFlags_Reset},
     {D, "ActionTimer_Reset", ActionTimer_Reset},
-    {D, "TackleAnim_ClearRegistrations", TackleAnim_ClearRegistrations},
+    {D, "Tackle_Reset", Tackle_Reset},
     {D, "TackleOutcome_Reset", TackleOutcome_Reset},
     {D, "Challenge_Reset", Challenge_Reset},
     {D, "Challenge_ResetSlide", Challenge_ResetSlide},

@@ -69,9 +69,8 @@ HandlerFrameList HandlerLists_Frame(int id);
 // its arguments, a walk over the active men, or a value the step reads
 // first. Each row names the module function it stands for; the steps are
 // here so that a row can be checked for the function it really runs.
-void HandlerLists_AddAnimSelectionEditorItem();
+void HandlerLists_InitTackleAnim();
 void HandlerLists_ResetBallOnCentreSpot();
-void HandlerLists_SetupChallengesForRestart();
 void HandlerLists_SetManAnimStepFromFrameTiming();
 void HandlerLists_InitMoveChoiceAtFirstStart();
 void HandlerLists_InitMoveChoiceAtRestart();

@@ -22,3 +22,10 @@ void Audio_ReleaseBanks() { Audio_StopStreams(); }
 
 void Audio_PlaySound(int) {}
 int Audio_IsSoundPlaying(int) { return 0; }
+
+void Audio_GetSoundParams(int, SoundPlayParams *params)
+{
+    if (params) *params = SoundPlayParams{256, 64, 0};
+}
+
+int Audio_PlayVoice(int, const SoundPlayParams *) { return -1; }

@@ -29,3 +29,16 @@ void Audio_ReleaseBanks();
 void Audio_PlaySound(int soundId);
 // 1 while a voice plays the sound; none does yet.
 int Audio_IsSoundPlaying(int soundId);
+
+// How a sound effect plays: volume 0..256, pan 0..128, and the index of its
+// pitch variation.
+struct SoundPlayParams {
+    int volume;
+    int pan;
+    int pitchVariation;
+};
+// The sound's default play parameters (full volume, centre, no variation).
+void Audio_GetSoundParams(int soundId, SoundPlayParams *params);
+// Plays a sound effect on a voice with the parameters; the voice, or -1 when
+// none plays (none does yet).
+int Audio_PlayVoice(int soundId, const SoundPlayParams *params);

@@ -4,7 +4,7 @@
 #include "game/presentation/AudioDirector.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
-#include "game/world/Crowd.h"
+#include "game/world/environment/Crowd.h"
 
 namespace {
 int s_noReplayLastFrame;
@@ -34,11 +34,11 @@ void CrowdMood_Update()
                 mood = 2;
             else if (AudioDirector_GetExcitement(0) + AudioDirector_GetExcitement(1) > 0.65f)
                 mood = 1;
-            Crowd_SetSideMood(0, mood);
-            Crowd_SetSideMood(1, mood);
+            Crowd_SetReaction(0, mood);
+            Crowd_SetReaction(1, mood);
         } else {
-            Crowd_SetSideMood(s_scoringSide, 2);
-            Crowd_SetSideMood(1 - s_scoringSide, 1);
+            Crowd_SetReaction(s_scoringSide, 2);
+            Crowd_SetReaction(1 - s_scoringSide, 1);
         }
     }
     s_noReplayLastFrame = replayNow ? 0 : 1;

@@ -15,3 +15,13 @@ int ChallengeEval_CheckKickContact();
 // Each in-play frame from the referee: the evaluation, then, failing that,
 // the kick-contact check; a resolved challenge fills the reports.
 void ChallengeEval_UpdateReports();
+
+struct Footballer;
+
+// The challenge parameters: 0 the ball radius (the body-test radius), then
+// 4, 5, 9, 12, 5; 0 outside 0..5. The tackle and challenge plans carry
+// value 1 or 2 as the referee's challenge value.
+constexpr int CHALLENGEEVAL_PARAMS = 6;
+float ChallengeEval_GetParam(int index);
+// The horizontal distance of two men; 0 when either is missing.
+float ChallengeEval_GetDistance(const Footballer *a, const Footballer *b);

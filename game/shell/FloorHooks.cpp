@@ -25,8 +25,10 @@
 #include "game/control/Slide.h"
 #include "game/control/Support.h"
 #include "game/control/Tackle.h"
+#include "game/control/TackleEditor.h"
 #include "game/control/TackleOutcome.h"
 #include "game/data/Formation.h"
+#include "game/devtools/DevMenu.h"
 #include "game/data/GameData.h"
 #include "game/data/SquadPick.h"
 #include "game/data/TeamSheet.h"
@@ -53,6 +55,7 @@
 #include "game/presentation/Hud.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
+#include "game/rules/ChallengeEval.h"
 #include "game/rules/ChallengeReport.h"
 #include "game/rules/Offside.h"
 #include "game/rules/PlayerRuns.h"
@@ -64,8 +67,8 @@
 #include "game/rules/SetPieceWall.h"
 #include "game/ui/TextResource.h"
 #include "game/ui/menu/PadMap.h"
-#include "game/world/BallModel.h"
-#include "game/world/GoalNet.h"
+#include "game/world/environment/BallModel.h"
+#include "game/world/environment/GoalNets.h"
 #include "game/world/camera/CameraBehaviour.h"
 #include "game/world/camera/View.h"
 #include "game/world/environment/Environment.h"
@@ -97,6 +100,22 @@ int HasThought(const Footballer *f)
 {
     const PlayerAIRecord *r = PlayerAI_GetRecord(f);
     return r ? r->thought : 0;
+}
+
+// The anim selection editor's menu: a title and no entries yet.
+char s_editorTitle[] = "Anim Selection Editor";
+DevMenu s_editorMenu = {s_editorTitle, nullptr, nullptr, 0, 0, 0, nullptr, 0};
+void *ShowTackleEditorMenu()
+{
+    DevMenu *saved = *DevMenu_GetCurrentSlot();
+    DevMenu_SetCurrent(&s_editorMenu);
+    DevMenu_SetVisible(1);
+    return saved;
+}
+void RestoreMenu(void *saved)
+{
+    DevMenu_SetVisible(0);
+    DevMenu_SetCurrent(static_cast<DevMenu *>(saved));
 }
 } // namespace
 
@@ -178,6 +197,8 @@ void FloorHooks_Install()
     actions.playerAIGetLookTarget = PlayerAI_GetLookTarget;
     actions.playerAIHandOverAction = PlayerAI_HandOverAction;
     actions.playerAIIsReachable = PlayerAI_IsReachable;
+    actions.playerAIGetBallRaceWinner = PlayerAI_GetBallRaceWinner;
+    actions.playerAIGetReachIndex = PlayerAI_GetReachIndex;
     actions.playerAIGetLeadChaser = PlayerAI_GetLeadChaser;
     actions.playerAIResetForHolder = PlayerAI_ResetForHolder;
     actions.playerAIResetForState = PlayerAI_ResetForState;
@@ -276,13 +297,15 @@ void FloorHooks_Install()
     actions.supportGetActiveMan = Support_GetActiveMan;
     actions.supportIsSupporter = Support_IsSupporter;
     actions.tackleCheckStanding = Tackle_CheckStanding;
+    actions.tackleUpdateMan = Tackle_UpdateMan;
+    actions.challengeEvalGetDistance = ChallengeEval_GetDistance;
     actions.tackleTakePlan = Tackle_TakePlan;
     actions.tackleOutcomeRecordTackle = TackleOutcome_RecordTackle;
     actions.gkActionIsSaveAnim = GKAction_IsSaveAnim;
     actions.gkActionPrepareContact = GKAction_PrepareContact;
     actions.gkDistributionTakeChain = GKDistribution_TakeChain;
     actions.gkModeLatchKeeperModes = GKMode_LatchKeeperModes;
-    actions.gkPlanHasCandidate = GKPlan_HasCandidate;
+    actions.gkPlanHasCandidate = GKPlan_IsKeeperBusy;
     actions.gkPlanTakeChain = GKPlan_TakeChain;
     actions.gkRecoverTakeChain = GKRecover_TakeChain;
     actions.gkSaveIsSaving = GKSave_IsSaving;
@@ -338,6 +361,15 @@ void FloorHooks_Install()
     selection.presentationStepRunning = Presentation_IsStepRunning;
     selection.drawManNameLabel = Hud_DrawManNameLabel;
     Selection_SetHooks(&selection);
+
+    TackleEditorHooks editor = {};
+    editor.menuShowEditor = ShowTackleEditorMenu;
+    editor.menuRestore = RestoreMenu;
+    editor.viewStartDebugFly = View_StartDebugFly;
+    editor.viewStopDebugFly = View_StopDebugFly;
+    editor.viewSetDebugFlyPosition = View_SetDebugFlyPosition;
+    editor.viewSetCamera = View_SetCamera;
+    TackleEditor_SetHooks(&editor);
 
     // The world and the presentation.
     CameraBehaviour_SetStickHook(CraneStick);

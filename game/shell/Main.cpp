@@ -172,6 +172,8 @@ void Main_GameInitialise()
     Text_Init();
     MemCheck_EndSection(&s_textSection);
     Layout_Init();
+    // The layout menus' file, colour set and packs; the HUD reads the same file.
+    Layout_LoadMenuData();
     View_PreInit();
     PadMap_InitTimers();
     PadMap_Init(ConfigPc_GetPlayers());
@@ -305,6 +307,7 @@ void Main_GameShutdown()
     Menu_Shutdown();
     MatchFlow_ClearInitialised();
     Hud_DeInit();
+    Layout_UnloadMenuData();
     FrontEnd_Shutdown();
     FrontEnd_FreeSquadPicks();
     SaveGame_Shutdown();

@@ -61,8 +61,8 @@
 #include "game/rules/FoulReport.h"
 #include "game/rules/Restart.h"
 #include "game/rules/Shootout.h"
-#include "game/world/BallModel.h"
-#include "game/world/GoalNet.h"
+#include "game/world/environment/BallModel.h"
+#include "game/world/environment/GoalNets.h"
 #include "game/world/camera/View.h"
 #include "game/world/environment/Stadium.h"
 
@@ -136,7 +136,7 @@ void MatchHooks_Install()
     };
     Geom_SetHooks(&geom);
     static const GoalFrameHooks goalFrame = {
-        .netImpact = GoalNet_AddImpact,
+        .netImpact = GoalNets_AddImpact,
     };
     GoalFrame_SetHooks(&goalFrame);
     static const StadiumCollisionHooks stadiumCollision = {

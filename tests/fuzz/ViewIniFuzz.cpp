@@ -5,7 +5,7 @@
 #include "Core/file/INIFile.h"
 #include "Core/scene/Camera.h"
 #include "Core/system/System.h"
-#include "game/world/BallModel.h"
+#include "game/world/environment/BallModel.h"
 #include "game/world/camera/CameraPreset.h"
 #include "game/world/camera/CameraView.h"
 #include "game/world/camera/View.h"

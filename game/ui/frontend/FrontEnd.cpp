@@ -41,7 +41,7 @@
 #include "game/ui/menu/FeMusic.h"
 #include "game/ui/menu/Menu.h"
 #include "game/ui/menu/MenuInput.h"
-#include "game/world/BallModel.h"
+#include "game/world/environment/BallModel.h"
 #include "game/world/environment/Pitch2.h"
 #include "game/common/RenderState.h"
 

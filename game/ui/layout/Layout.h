@@ -1,120 +1,16 @@
-// The layout menus. The runtime part stands in until it is built: its
-// primary and active ports, one page of items (key, type, flags, list and
-// counter fields, elements, per-port action handlers), the focus and
-// highlight colour of each port, and the colour set (every colour 0xFFFF8000
-// until the colour sets are loaded). Items are found by key; the navigation
-// and sounds of the real menu are not here.
-//
-// The drawing part is complete: the layout sprites and lines with their 32
-// draw lists, the 32 panel-layer viewports, the focus pulse, the visuals of
-// the items' elements and their scroll bars.
+// The layout menus' drawing: the layout sprites and lines with their 32 draw
+// lists, the 32 panel-layer viewports, the focus pulse, the visuals of the
+// items' elements and their scroll bars. The runtime (items, focus, actions)
+// is LayoutMenu.h, the data they draw with LayoutData.h and the frame loop
+// LayoutDriver.h; this header offers all of them.
 #pragma once
 #include "Core/graphics/Blitter2D.h"
 
 #include <cstdint>
 
-void Layout_Init();
-// The menus' shutdown: the layout runtime is no longer initialised.
-void Layout_Shutdown();
-int Layout_IsInitialised();
-// The layout menu's primary port (0 to 3).
-int Layout_GetPrimaryPort();
-// The port that drives the layout menu (0 to 3).
-void Layout_SetActivePort(int port);
-int Layout_GetActivePort();
-
-constexpr int32_t LAYOUT_NONE_KEY = 40579; // no item, no focus
-constexpr int LAYOUT_ITEM_SLOTS = 16;      // the builders stop at 15 items
-constexpr int LAYOUT_PORTS = 4;
-constexpr int LAYOUT_ACTIONS = 22;
-constexpr int LAYOUT_MAX_ELEMENTS = 63;
-
-typedef void (*LayoutHandler)();
-struct LayoutItem;
-// An item's own mouse handling; answers a menu action or 22.
-typedef int (*LayoutMouseHandler)(LayoutItem *item);
-
-struct LayoutItem {
-    uint32_t word0;      // key bits 0-16 (signed), type bits 17-24, group bits 25-31
-    uint32_t flags;      // bit 0 active, 1 selectable, 2 exclusive, 10-15 layer, 28-31 port
-    int8_t value;        // counters and buttons: the value; lists: the highlighted row
-    int8_t chosenRow;
-    int8_t topRow;       // first visible row of a list
-    int8_t rowCount;
-    uint16_t shape;      // visible rows bits 0-5, element count bits 6-11
-    int16_t counterMax, counterValue;
-    float x, y;
-    uint32_t elements[LAYOUT_MAX_ELEMENTS]; // kind bits 0-4, sprite index 5-15, group or text block 16-31
-    LayoutHandler handlers[LAYOUT_PORTS][LAYOUT_ACTIONS];
-    // What the menus' mouse keeps per item.
-    int32_t mouseEnabled;
-    LayoutMouseHandler mouseHandler;
-    int32_t mouseWords[2];
-};
-
-// Empties the page: no items, no focus on any port.
-void Layout_CreatePage();
-// Appends an item; `elementPairs` holds `elementCount` pairs {kind, group or
-// text block id}. 0, or 1 when the page holds 15 items already.
-int Layout_AddItemFromRecord(int32_t key, int type, int code, int visibleRows, int layer, float x, float y,
-                             int elementCount, const int32_t *elementPairs);
-int Layout_GetItemCount();
-// Null when no item has the key.
-LayoutItem *Layout_GetItem(int32_t key);
-LayoutItem *Layout_GetItemByIndex(int index);
-int32_t Layout_GetItemKey(const LayoutItem *item);
-int Layout_GetItemType(const LayoutItem *item);
-int Layout_GetItemLayer(int32_t key);
-int Layout_GetItemFlag2(int32_t key);
-void Layout_SetItemFlag2(int32_t key, int on);
-int Layout_GetElementCount(const LayoutItem *item);
-void Layout_SetElementCount(LayoutItem *item, int count);
-int Layout_GetListRows(int32_t key);
-void Layout_SetListRows(int32_t key, int rows);
-int Layout_GetListCount(int32_t key);
-void Layout_SetListCount(int32_t key, int count);
-int Layout_GetListTop(int32_t key);
-void Layout_SetListTop(int32_t key, int row);
-int Layout_GetItemValue(int32_t key);
-void Layout_SetItemValue(int32_t key, int value);
-int Layout_GetCounterValue(int32_t key);
-void Layout_SetCounterValue(int32_t key, int value);
-int Layout_GetCounterMax(int32_t key);
-void Layout_SetCounterMax(int32_t key, int value);
-void Layout_SetItemPort(int32_t key, int port);
-void Layout_SetPortActionHandler(int32_t key, int port, int action, LayoutHandler handler);
-
-int32_t Layout_GetPortFocus(int port);
-// The active port's focus becomes the key (the none key does nothing);
-// returns the focus before.
-int32_t Layout_FocusKey(int32_t key);
-// The feedback sound of an action on an item; nothing is heard here.
-void Layout_PlayNavSound(LayoutItem *item, int action, int source);
-
-// UI texture packs: the five parts ("fe", "gen", "load", "osd", "tr") of the
-// generic pass 0 and the edition's pass 1. Nothing loads them yet, so every
-// pack's slot run is empty.
-constexpr int LAYOUT_PACK_PARTS = 5;
-constexpr int LAYOUT_PACK_SLOTS = 277;
-struct TextureRecord;
-// Destroys every texture of the pack's slot run; nothing for a bad pass or part.
-void Layout_FreeTexturePack(int pass, int part);
-// The texture in a global slot; null when its pack or image was not loaded.
-TextureRecord *Layout_GetPackTexture(int slot);
-
-// Per-port highlight colour index into the colour set (default 2; 6 for a
-// port outside 0..3).
-int Layout_GetHighlightColour(int port);
-void Layout_SetHighlightColour(int port, int colour);
-
-// ---- colour set -------------------------------------------------------------
-
-constexpr uint32_t LAYOUT_UNLOADED_COLOUR = 0xFFFF8000u; // every colour before the sets load
-constexpr int LAYOUT_SET_COLOURS = 64;
-// An ARGB colour of the active set (0xFFFF8000 until one is loaded).
-uint32_t Layout_GetPaletteColour(int index);
-// The corner colour (0..3) of a colour entry, with the entry's alpha.
-uint32_t Layout_GetCornerColour(int entry, int corner);
+#include "game/ui/layout/LayoutData.h"
+#include "game/ui/layout/LayoutMenu.h"
+#include "game/ui/layout/LayoutDriver.h"
 
 // ---- layout sprites and lines ---------------------------------------------------
 
@@ -289,10 +185,6 @@ enum {
     LAYOUT_ELEM_THUMB_MIDDLE = 16,
 };
 
-// Item types and the change codes of their callbacks.
-enum { LAYOUT_ITEM_BUTTON = 0, LAYOUT_ITEM_COUNTER = 1, LAYOUT_ITEM_WRAP_COUNTER = 2, LAYOUT_ITEM_SLIDER = 3,
-       LAYOUT_ITEM_LIST = 4 };
-enum { LAYOUT_CHANGE_FOCUSED = 2, LAYOUT_CHANGE_UNFOCUSED = 3 };
 constexpr uint32_t LAYOUT_ITEM_STEADY_FLAG = 1u << 7; // no pulsing highlight
 
 void Layout_SetHighlightMode(int mode);

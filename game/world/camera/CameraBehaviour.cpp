@@ -9,7 +9,7 @@
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 #include "game/presentation/Replay.h"
-#include "game/world/BallModel.h"
+#include "game/world/environment/BallModel.h"
 #include "game/world/camera/CameraPreset.h"
 #include "game/world/camera/CameraView.h"
 #include "game/world/camera/View.h"

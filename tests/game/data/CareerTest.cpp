@@ -18,9 +18,21 @@
 #include "game/presentation/AudioDirector.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
-#include "game/world/Crowd.h"
+#include "game/world/environment/Crowd.h"
 
 #include <gtest/gtest.h>
+
+
+namespace {
+// The reaction a side's crowd is in: the loop its track's end action starts
+// (a side that never changed runs the idle loop with no end action).
+int Reaction(int side)
+{
+    int32_t track[CROWD_TRACK_WORDS];
+    Crowd_GetTrack(side, track);
+    return track[4] < 0 ? 0 : track[4];
+}
+} // namespace
 
 namespace {
 
@@ -43,7 +55,7 @@ protected:
         MatchInfo_ResetPorts();
         MatchInfo_SetPort(0, 0, 0, 0);
         MatchPlayer_Fill(0, 8, CUSTOMSQUAD_CREATED_PLAYER);
-        Crowd_ResetMoods();
+        Crowd_ResetReactions();
         AudioDirector_SetExcitement(0, 0.0f);
         AudioDirector_SetExcitement(1, 0.0f);
     }
@@ -173,20 +185,20 @@ TEST_F(CareerTest, CrowdMoodFollowsGoalsExcitementAndReplays)
     AudioDirector_SetExcitement(0, 0.4f);
     AudioDirector_SetExcitement(1, 0.3f);
     CrowdMood_Update(); // counts as just after a replay: nothing is set
-    EXPECT_EQ(Crowd_GetSideMood(0), 0);
+    EXPECT_EQ(Reaction(0), 0);
     CrowdMood_Update();
-    EXPECT_EQ(Crowd_GetSideMood(0), 1);
-    EXPECT_EQ(Crowd_GetSideMood(1), 1);
+    EXPECT_EQ(Reaction(0), 1);
+    EXPECT_EQ(Reaction(1), 1);
     Presentation_StartStep(2);
     CrowdMood_Update();
-    EXPECT_EQ(Crowd_GetSideMood(0), 2);
-    EXPECT_EQ(Crowd_GetSideMood(1), 2);
+    EXPECT_EQ(Reaction(0), 2);
+    EXPECT_EQ(Reaction(1), 2);
     MatchStats_AddEvent(MatchEvent{1, 9, 65});
     MatchStats_Update();
     CrowdMood_Update();
     EXPECT_EQ(CrowdMood_GetScoringSide(), 1);
-    EXPECT_EQ(Crowd_GetSideMood(1), 2);
-    EXPECT_EQ(Crowd_GetSideMood(0), 1);
+    EXPECT_EQ(Reaction(1), 2);
+    EXPECT_EQ(Reaction(0), 1);
     Replay_StartGoal(1);
     CrowdMood_Update();
     Replay_Reset();

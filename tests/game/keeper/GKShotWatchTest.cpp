@@ -3,6 +3,7 @@
 // watch expires.
 #include "game/actions/ActionChain.h"
 #include "game/characters/AnimInfo.h"
+#include "game/control/Aftertouch.h"
 #include "game/characters/Man.h"
 #include "game/keeper/GKShotWatch.h"
 #include "game/match/ActionPlan.h"
@@ -181,3 +182,17 @@ TEST_F(GKShotWatchTest, ExpiryAtTheKickTickOrWhenTheShooterLosesTheBall)
 }
 
 } // namespace
+
+// A steered flight is not the one the keeper judged: the aftertouch's end
+// sends the watch back to idle when it resets the keepers, and only then.
+TEST_F(GKShotWatchTest, TheAftertouchEndResetsTheWatchWithTheKeepers)
+{
+    for (const int resetKeepers : {0, 1}) {
+        GKShotWatch_ResetAll();
+        Chain(ACTIONBANK_KICK1);
+        Shoot(ACTIONBANK_KICK1);
+        ASSERT_EQ(GKShotWatch_GetState(0), GKSHOTWATCH_ANNOUNCED);
+        Aftertouch_End(resetKeepers);
+        EXPECT_EQ(GKShotWatch_GetState(0), resetKeepers ? GKSHOTWATCH_IDLE : GKSHOTWATCH_ANNOUNCED) << resetKeepers;
+    }
+}

@@ -144,26 +144,7 @@ bool Crossing(const Vector4 *p, int n, float line, Vector4 *out)
     return false;
 }
 
-// Presses the stick direction (of 8) whose world direction lies nearest (dx, dz).
-void Steer(float dx, float dz)
-{
-    static const int dirs[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
-    int best = 0;
-    float bestDot = -1e9f;
-    for (int i = 0; i < 8; i++) {
-        float ex, ey;
-        PadInput_RotateForCamera((float)dirs[i][0], (float)dirs[i][1], &ex, &ey);
-        const float d = (ex * dx - ey * dz) / std::sqrt(ex * ex + ey * ey);
-        if (d > bestDot) {
-            bestDot = d;
-            best = i;
-        }
-    }
-    if (dirs[best][0] > 0) ScriptedPads_Press(0, 1);
-    if (dirs[best][0] < 0) ScriptedPads_Press(0, 0);
-    if (dirs[best][1] > 0) ScriptedPads_Press(0, 3);
-    if (dirs[best][1] < 0) ScriptedPads_Press(0, 2);
-}
+void Steer(float dx, float dz) { ScriptedPads_Steer(0, dx, dz); }
 
 struct ShotCase {
     const char *name;
@@ -184,6 +165,12 @@ void PlayShot(const ShotCase &c)
     const int shooter = 9, watcher = 1;
     const int32_t aftertouch = g_tweak.enableAftertouch;
     g_tweak.enableAftertouch = 0;
+    // The cases' button timings are set for a full bar at 0.902 (shot power
+    // 72); the shooter's own power, weighted by his slot, would move it.
+    const int32_t forceStat = g_tweak.forceShotPowerStat;
+    const float forcedValue = g_tweak.forcedValue;
+    g_tweak.forceShotPowerStat = 1;
+    g_tweak.forcedValue = 72.0f;
     int placed = -1, sign = 1, kickedAt = -1, crossedAt = -1, lastState = GKSHOTWATCH_IDLE;
     std::vector<int> states;
     bool havePath = false;
@@ -258,6 +245,8 @@ void PlayShot(const ShotCase &c)
         1);
     ScriptedPads_Remove();
     g_tweak.enableAftertouch = aftertouch;
+    g_tweak.forceShotPowerStat = forceStat;
+    g_tweak.forcedValue = forcedValue;
     ASSERT_GE(placed, 0) << "play never started";
     ASSERT_GE(kickedAt, 0) << "the shot never left the foot";
     ASSERT_GE(crossedAt, 0) << "the ball never crossed the goal line";

@@ -92,6 +92,7 @@
 #include "game/control/HumanControl.h"
 #include "game/control/PadInput.h"
 #include "game/control/OnBallEval.h"
+#include "game/actions/Shield.h"
 #include "game/control/PadSlot.h"
 #include "game/control/PassTarget.h"
 #include "game/control/PowerBar.h"
@@ -100,6 +101,8 @@
 #include "game/control/SetPieceButtons.h"
 #include "game/control/ShotAim.h"
 #include "game/control/Support.h"
+#include "game/control/Slide.h"
+#include "game/control/Tackle.h"
 #include "game/control/TackleAnim.h"
 #include "game/control/TackleEditor.h"
 #include "game/control/TackleOutcome.h"
@@ -167,7 +170,8 @@
 #include "game/rules/ShortPass.h"
 #include "game/rules/TargetZone.h"
 #include "game/rules/TargetZoneSupport.h"
-#include "game/world/BallModel.h"
+#include "game/world/environment/BallModel.h"
+#include "game/world/environment/Crowd.h"
 #include "tests/Core/math/MathTestSupport.h"
 
 namespace {
@@ -188,9 +192,9 @@ struct Expected {
 
 const Expected kInitList[] = {
     {A, "RestartRole_Init", RestartRole_Init},
-    {F, "AnimSelectionEditor_AddDebugItem", HandlerLists_AddAnimSelectionEditorItem},
-    {F, "Challenge_Init", Challenge_Init}, {F, "TackleAnim_Init", TackleAnim_Init},
-    {F, "TackleOutcome_Init", TackleOutcome_Init}, {F, "PitchGeom_InitPosts", PitchGeom_InitPosts},
+    {F, "TackleAnim_Init", HandlerLists_InitTackleAnim}, {F, "Tackle_Init", Tackle_Init},
+    {F, "Challenge_Init", Challenge_Init}, {F, "Slide_Init", Slide_Init},
+    {F, "Challenge_InitAnimData", Challenge_InitAnimData}, {F, "TackleOutcome_Init", TackleOutcome_Init}, {F, "PitchGeom_InitPosts", PitchGeom_InitPosts},
     {A, "ChallengeAngle_Init", ChallengeAngle_Init}, {A, "Situation_Init", Situation_Init},
     {A, "FrameTiming_Init", FrameTiming_Init}, {A, "MatchTick_Reset", MatchTick_Reset},
     {A, "PadSlot_Init", PadSlot_Init}, {A, "PadInput_Init", PadInput_Init},
@@ -228,7 +232,6 @@ const Expected kInitList[] = {
     {R, "AISchedule_Restart", AISchedule_Restart}, {R, "AISupport_Restart", AISupport_Restart},
     {R, "AISchedule_RestartThinkOrder", AISchedule_RestartThinkOrder}, {A, "Attributes_Init", Attributes_Init},
     {A, "ManState_Init", ManState_Init}, {F, "ActionAttr_Build", ActionAttr_Build},
-    {R, "Challenge_Setup", HandlerLists_SetupChallengesForRestart},
     {R, "TackleAnim_RestartHook", TackleAnim_RestartHook}, {R, "Challenge_RestartHook", Challenge_RestartHook},
     {R, "ActionAttr_Build", ActionAttr_Build}, {A, "PlayerAI_InitAll", PlayerAI_InitAll},
     {A, "PlayerAI_ClearBallRace", PlayerAI_ClearBallRace},
@@ -322,12 +325,13 @@ const Expected kResetList[] = {
     {A, "MoveInstr_Reset", MoveInstr_Reset}, {A, "TargetZone_Reset", TargetZone_Reset},
     {A, "SetPiecePosHelper_Reset", SetPiecePosHelper_Reset},
     {A, "SetPieceMarking_Reset", SetPieceMarking_Reset}, {A, "GKSave_Reset", GKSave_Reset},
-    {A, "ActionUpdate_Reset", ActionUpdate_Reset}, {A, "PassChoice_Reset", PassChoice_Reset},
+    {A, "ActionUpdate_Reset", ActionUpdate_Reset}, {A, "Shield_Reset", Shield_Reset},
+    {A, "PassChoice_Reset", PassChoice_Reset},
     {D, "TackleEditor_Reset", TackleEditor_Reset}, {D, "TackleAnim_Reset", TackleAnim_Reset},
     {A, "ChallengeReport_Reset", ChallengeReport_Reset}, {A, "SetPieceButtons_Reset", SetPieceButtons_Reset},
     {A, "Rumble_DeInit", Rumble_DeInit}, {A, "Situation_ResetHook", Situation_ResetHook},
     {D, "AnimFlags_Reset", AnimFlags_Reset}, {D, "ActionTimer_Reset", ActionTimer_Reset},
-    {D, "TackleAnim_ClearRegistrations", TackleAnim_ClearRegistrations},
+    {D, "Tackle_Reset", Tackle_Reset},
     {D, "TackleOutcome_Reset", TackleOutcome_Reset}, {D, "Challenge_Reset", Challenge_Reset},
     {D, "Challenge_ResetSlide", Challenge_ResetSlide}, {D, "Challenge_ResetAnimData", Challenge_ResetAnimData},
     {D, "CallForBall_ResetCallers", CallForBall_ResetCallers}, {D, "Intercept_Reset", Intercept_Reset},
@@ -1064,8 +1068,10 @@ TEST_F(HandlerTest, EnvironmentIsBuiltForTheMatchVenueClubsAndGraphicsOptions)
     EXPECT_EQ(p->scoreboardOn, ConfigPc_IsOptionEnabled(2));
     EXPECT_EQ(p->playerShadowOn, ConfigPc_IsOptionEnabled(3));
     EXPECT_EQ(p->pitchWearOn, ConfigPc_IsOptionEnabled(4));
-    // The other switches keep their defaults.
-    EXPECT_EQ(p->stadiumOn + p->crowdOn + p->pitchOn + p->skyOn + p->menOn + p->effectsOn + p->lightingOn, 7);
+    // The other switches keep their defaults; the crowd's stays on only
+    // when its stands and textures could be built.
+    EXPECT_EQ(p->stadiumOn + p->pitchOn + p->skyOn + p->menOn + p->effectsOn + p->lightingOn, 6);
+    EXPECT_EQ(p->crowdOn, Crowd_IsBuilt());
     EXPECT_EQ(Handler_DeInit(), 1);
     EXPECT_EQ(Environment_IsBuilt(), 0);
     MatchInfo_Free();

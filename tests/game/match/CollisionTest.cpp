@@ -10,7 +10,7 @@
 #include "game/match/StadiumCollision.h"
 #include "game/presentation/Replay.h"
 #include "game/shell/FloorHooks.h"
-#include "game/world/GoalNet.h"
+#include "game/world/environment/GoalNets.h"
 #include "game/world/environment/Stadium.h"
 #include "game/common/Tweak.h"
 #include "Core/scene/Skeleton.h"
@@ -235,14 +235,19 @@ TEST_F(CollisionTest, NothingIsTestedWhileAKeeperHoldsTheBall)
 
 TEST_F(CollisionTest, TheBackOfTheNetReturnsATenth)
 {
-    const int impacts = GoalNet_GetImpactCount();
+    // The net takes up to two impacts at once: start from none.
+    GoalNets_DeInit();
+    GoalNetsReplayState net;
     BallState b = Moving(P(53.8f, 1.0f, 0.0f), P(54.6f, 1.0f, 0.0f));
     b.sidespin = 1.0f;
     GoalFrame_Test(&b);
     EXPECT_NEAR(b.velocity.x, -0.08f, 1e-4f);
     EXPECT_NEAR(b.sidespin, 0.1f, 1e-5f);
     EXPECT_LT(b.position.x, 54.435f - r + 1e-4f) << "kept inside the net";
-    EXPECT_EQ(GoalNet_GetImpactCount(), impacts + 1);
+    GoalNets_GetReplayState(&net);
+    EXPECT_EQ(net.count, 1);
+    EXPECT_EQ(net.goalEnd, 1);
+    EXPECT_GE(net.amplitude[0], GOALNETS_MIN_AMPLITUDE);
 
     // The same at the other end, mirrored.
     BallState m = Moving(P(-53.8f, 1.0f, 0.0f), P(-54.6f, 1.0f, 0.0f));

@@ -99,7 +99,9 @@ AnimRole Tackle(int id)
     r.contact = 400;
     r.forward = 150.0f + 10.0f * (float)(id % 5);
     r.ballX = 15.0f;
-    r.ballY = 11.0f;
+    // The ball on the ground: the track is measured from the root, which
+    // stands 109 cm up at the contact, and the ball's centre is 11 cm up.
+    r.ballY = 11.0f - 109.0f;
     r.ballZ = 70.0f;
     return r;
 }
@@ -190,11 +192,14 @@ AnimRole Named(int id, bool *found)
     case 1849: return GkMove(id, 120.0f, 0.0f, 700);
     case 1850: return GkMove(id, -60.0f, 0.0f, 700);
     // Shuffles and side steps of the keeper's move table.
-    case 1442: return GkMove(id, 0.0f, -120.0f, 700);
-    case 1443: return GkMove(id, 0.0f, 120.0f, 700);
-    case 1444: return GkMove(id, 150.0f, 0.0f, 700);
-    case 1445: return GkMove(id, 60.0f, 130.0f, 700);
-    case 1446: return GkMove(id, -80.0f, 60.0f, 700);
+    // Unmirrored, each travels along its move-table sector: 1442 ahead,
+    // 1443 ahead and to the right, 1444 to the left, 1445 back and to the
+    // right, 1446 straight back (bank +x is the keeper's right).
+    case 1442: return GkMove(id, 120.0f, 0.0f, 700);
+    case 1443: return GkMove(id, 85.0f, 85.0f, 700);
+    case 1444: return GkMove(id, 0.0f, -150.0f, 700);
+    case 1445: return GkMove(id, -90.0f, 90.0f, 700);
+    case 1446: return GkMove(id, -120.0f, 0.0f, 700);
     case 1447: case 1448: return GkMove(id, 0.0f, 40.0f, 600);
     case 1449: case 1450: return GkMove(id, 0.0f, -40.0f, 600);
     case 437: case 417: return GkMove(id, 0.0f, 0.0f, 700);
@@ -204,8 +209,9 @@ AnimRole Named(int id, bool *found)
     case 914: case 915: case 916: case 917: case 942: case 943: case 944: case 945:
         return GkMove(id, 30.0f, (id % 2) ? 50.0f : -50.0f, 800);
     case 1559: case 1560: case 1561: case 1562: return GetUp(id);
+    // The keeper's get-ups rise from the ground without the ball.
     case 1838: case 1839: case 1840: case 1841: case 1842: case 1843: case 1844:
-    case 1851: case 1852: case 1853: return GkDistrib(id);
+    case 1851: case 1852: case 1853: return GetUp(id);
     case 1857: case 1858: case 1863: case 1866: case 1869: case 1872: case 1498: case 1807: case 1801:
     case 1486: case 1460: case 1463: case 1466: case 1469: case 1472: case 1475: case 1478: case 1481:
     case 1403: return GetUp(id);
@@ -349,6 +355,15 @@ bool HasSlot(int id)
 }
 } // namespace
 
+std::vector<int> AnimCatalogue_SlideAnims()
+{
+    // The even ids of the 1702..1760 block are tackles.
+    std::vector<int> ids;
+    for (int id = 1702; id <= 1760 && ids.size() < 12; id += 2)
+        if (HasSlot(id)) ids.push_back(id);
+    return ids;
+}
+
 std::vector<AnimMove> AnimCatalogue_Moves()
 {
     // A move the tables below do not name plays the match animation of its
@@ -424,6 +439,29 @@ std::vector<AnimMove> AnimCatalogue_Moves()
     // fast a man covers ground by them.
     m[584] = {1926, 0};
     m[574] = {2030, 0};
+    // Tackles, challenges and slides: every move of the standing tackle
+    // table, the challenge tables and fixed choices and the slide chain
+    // plays a tackle (the bank's ids of those numbers are keeper saves,
+    // headers and volleys, or have no slot and stood still). They share the
+    // tackle animations of the 209..258 block in turn.
+    std::vector<int> tackles;
+    for (int id = 209; id <= 258; id++)
+        if (HasSlot(id) && id != 221) tackles.push_back(id); // 221 is the on-the-spot step
+    size_t next = 0;
+    auto tackle = [&](int move) {
+        m[move] = {tackles[next % tackles.size()], 0};
+        next++;
+    };
+    for (int k = 435; k <= 462; k++)
+        if (k != 457 && k != 458) tackle(k);
+    for (int k = 463; k <= 490; k++) tackle(k);
+    for (int k : {499, 500}) tackle(k);
+    for (int k = 501; k <= 508; k++) tackle(k);
+    for (int k = 517; k <= 520; k++) tackle(k);
+    // The slides play tackles of their own: they alone carry the slide's
+    // properties.
+    const std::vector<int> slides = AnimCatalogue_SlideAnims();
+    for (int k = 521; k <= 532; k++) m[k] = {slides[(size_t)(k - 521)], 0};
     m[1452] = {-1, 0};
     return m;
 }

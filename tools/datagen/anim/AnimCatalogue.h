@@ -55,6 +55,9 @@ AnimRole AnimCatalogue_MatchRole(int id);
 AnimRole AnimCatalogue_FrontEndRole(int slot);
 // The 1453 moves; move 1452 stands for no animation (-1).
 std::vector<AnimMove> AnimCatalogue_Moves();
+// The animations the slide moves (521..532) play, in move order; they carry
+// the slide's properties 30 and 21.
+std::vector<int> AnimCatalogue_SlideAnims();
 // The ids that must carry property 4, and the keeper's save list.
 extern const int kAnimCatalogueProperty4[7];
 extern const int kAnimCatalogueSaves[56];

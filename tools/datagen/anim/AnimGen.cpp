@@ -437,6 +437,11 @@ bool Pinned(int property, const AnimRole &r)
 {
     const int id = r.id;
     if (property == 9 || property == 3) return id == 908;
+    // The slides are served first with the slide's properties.
+    if (property == ANIMPROP_CONTACT_TIMED || property == ANIMPROP_BUSY) {
+        for (int s : AnimCatalogue_SlideAnims())
+            if (s == id) return true;
+    }
     const bool save = IsListSave(id);
     const bool low = r.ballY < 80.0f, high = r.ballY >= 150.0f;
     switch (property) {

@@ -4,7 +4,9 @@
 #include "tools/common/DdsWriter.h"
 #include "tools/model/ModelWriter.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -99,6 +101,40 @@ std::vector<uint8_t> FlatChain(const std::vector<FlatPart> &parts)
 
 uint32_t Grey(uint32_t v) { return 0xFF000000u | v << 16 | v << 8 | v; }
 
+struct V3 {
+    float x, y, z;
+};
+
+// A grid of na x nb vertices, `na` along `u` and `nb` along `v`
+// from `origin`, one strip per row, the texture repeating every half metre.
+ModelMesh NetGrid(V3 origin, V3 u, V3 v, int na, int nb)
+{
+    ModelMesh m;
+    const float lu = sqrtf(u.x * u.x + u.y * u.y + u.z * u.z), lv = sqrtf(v.x * v.x + v.y * v.y + v.z * v.z);
+    for (int j = 0; j < nb; ++j)
+        for (int i = 0; i < na; ++i) {
+            const float a = (float)i / (float)(na - 1), b = (float)j / (float)(nb - 1);
+            ModelVertex vx{};
+            vx.x = origin.x + u.x * a + v.x * b;
+            vx.y = origin.y + u.y * a + v.y * b;
+            vx.z = origin.z + u.z * a + v.z * b;
+            vx.ny = 1.0f;
+            vx.u = a * lu * 2.0f;
+            vx.v = b * lv * 2.0f;
+            vx.r = vx.g = vx.b = vx.a = 255;
+            m.vertices.push_back(vx);
+        }
+    for (int j = 0; j + 1 < nb; ++j) {
+        std::vector<uint32_t> strip;
+        for (int i = 0; i < na; ++i) {
+            strip.push_back((uint32_t)(j * na + i));
+            strip.push_back((uint32_t)((j + 1) * na + i));
+        }
+        m.strips.push_back(strip);
+    }
+    return m;
+}
+
 std::vector<FlatPart> StadiumParts()
 {
     std::vector<FlatPart> p;
@@ -127,11 +163,13 @@ std::vector<FlatPart> StadiumParts()
     // Goal-net parts: back, two sides and roof at each end.
     for (int end = 0; end < 2; ++end) {
         const float s = end == 0 ? -1.0f : 1.0f;
-        const float gx = s * (hl + 1.0f);
-        p.push_back({ModelWriter_Box(0.05f, 2.44f, 7.32f, 0), "net", 22, gx + s * 1.0f, 1.22f, 0});
-        p.push_back({ModelWriter_Box(2.0f, 2.44f, 0.05f, 0), "net", 23, gx, 1.22f, -3.66f});
-        p.push_back({ModelWriter_Box(2.0f, 2.44f, 0.05f, 0), "net", 24, gx, 1.22f, 3.66f});
-        p.push_back({ModelWriter_Box(2.0f, 0.05f, 7.32f, 0), "net", 25, gx, 2.44f, 0});
+        // Vertex grids (a box has no inner vertices to ripple), in the nets'
+        // part order: side at +z, side at -z, roof, back.
+        const float x0 = s * hl, x1 = s * (hl + 2.0f);
+        p.push_back({NetGrid({x0, 0, 3.66f}, {x1 - x0, 0, 0}, {0, 2.44f, 0}, 9, 11), "net", 22, 0, 0, 0});
+        p.push_back({NetGrid({x0, 0, -3.66f}, {x1 - x0, 0, 0}, {0, 2.44f, 0}, 9, 11), "net", 23, 0, 0, 0});
+        p.push_back({NetGrid({x0, 2.44f, -3.66f}, {x1 - x0, 0, 0}, {0, 0, 7.32f}, 9, 25), "net", 24, 0, 0, 0});
+        p.push_back({NetGrid({x1, 0, -3.66f}, {0, 2.44f, 0}, {0, 0, 7.32f}, 11, 25), "net", 25, 0, 0, 0});
     }
     // Collision walls in front of the board rows and behind the goals, and
     // the outer box.
@@ -246,11 +284,12 @@ std::vector<uint8_t> EnvironGen_StadiumPack()
 std::vector<uint8_t> EnvironGen_ConditionArchive()
 {
     const std::string stadium = Str(EnvironGen_StadiumPack());
+    const std::string stands = Str(EnvironGen_StandsModel());
     std::vector<BigWriterEntry> packs;
     for (int tod = 0; tod < 2; ++tod)
         for (int weather = 0; weather < 3; ++weather) {
             std::vector<BigWriterEntry> resident = {{"stadium.big", stadium},
-                                                    {"dummy.dat", "0"},
+                                                    {"stands.blb", stands},
                                                     {"lights.ini", EnvironGen_LightList(tod, weather)},
                                                     {"dummy.dat", "0"}};
             // The set-up pack holds nothing this stadium needs beyond the resident one.
@@ -390,6 +429,291 @@ std::string EnvironGen_PitchLinesShader()
            "}\n";
 }
 
+namespace {
+
+constexpr uint32_t CROWD_STRIDE = 43776;
+constexpr uint32_t CROWD_SIZE = 32;                                  // square frames
+constexpr uint32_t CROWD_FRAME_BYTES = 1024 + CROWD_SIZE * CROWD_SIZE; // palette, one level
+constexpr int CROWD_COLOUR_GROUPS = 16;
+
+// A team colour per crowd set 0..15 (sets 16..23 show those of 8..15).
+constexpr uint32_t kCrowdColours[CROWD_COLOUR_GROUPS] = {
+    0xFFC81E1Eu, 0xFF1E3CC8u, 0xFFF0F0F0u, 0xFF1E8C3Cu, 0xFFE6C81Eu, 0xFF781E96u, 0xFFE6781Eu, 0xFF50B4F0u,
+    0xFF8C1E3Cu, 0xFF202020u, 0xFF3CC8B4u, 0xFFDCDCDCu, 0xFF141414u, 0xFF1E1E78u, 0xFFB4B4B4u, 0xFFF08CB4u};
+
+std::string CrowdName(int set)
+{
+    char name[33] = {};
+    snprintf(name, sizeof(name), "crw%02d_00", set);
+    return std::string(name, 32);
+}
+
+// One frame of a crowd: rows of supporters in the team colour on grey
+// seats; frame index 0..76 over the three sets (cheering, excited, idle),
+// each bouncing by its own amount so the frames visibly move.
+void CrowdFrame(uint8_t *out, uint32_t colour, int frame)
+{
+    const uint32_t palette[5] = {0x00000000u, 0xFF4A4A52u, 0xFFE0B090u, colour, 0xFFF8F8F8u};
+    for (int i = 0; i < 256; ++i) {
+        const uint32_t c = i < 5 ? palette[i] : 0xFF000000u;
+        out[i * 4 + 0] = (uint8_t)(c >> 16);
+        out[i * 4 + 1] = (uint8_t)(c >> 8);
+        out[i * 4 + 2] = (uint8_t)c;
+        out[i * 4 + 3] = (uint8_t)(c >> 24);
+    }
+    const int set = frame < 31 ? 0 : frame < 62 ? 1 : 2;
+    const int local = set == 0 ? frame : set == 1 ? frame - 31 : frame - 62;
+    const int amplitude = set == 0 ? 3 : set == 1 ? 2 : 1;
+    uint8_t *texels = out + 1024;
+    for (uint32_t y = 0; y < CROWD_SIZE; ++y)
+        for (uint32_t x = 0; x < CROWD_SIZE; ++x) texels[y * CROWD_SIZE + x] = 1;
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col) {
+            const int phase = (local + col * 3 + row * 5) % 8;
+            const int lift = (int)lroundf((float)amplitude * fabsf(sinf((float)phase * 0.3927f)));
+            const int cx = col * 8 + 4, top = row * 8 + 2 - lift;
+            for (int dy = 0; dy < 7; ++dy)
+                for (int dx = -2; dx < 2; ++dx) {
+                    const int px = cx + dx, py = top + dy;
+                    if (px < 0 || py < 0 || px >= (int)CROWD_SIZE || py >= (int)CROWD_SIZE) continue;
+                    const uint8_t c = dy < 2 ? (dx == -2 ? 1 : 2) : dy == 4 && set == 0 ? 4 : 3;
+                    texels[py * CROWD_SIZE + px] = c;
+                }
+            // Arms up while cheering.
+            if (set == 0 && phase > 3)
+                for (int dy = -2; dy < 2; ++dy) {
+                    const int py = top + dy;
+                    if (py < 0) continue;
+                    texels[py * CROWD_SIZE + cx - 3] = 3;
+                    texels[py * CROWD_SIZE + cx + 2] = 3;
+                }
+        }
+}
+
+// A BIGF image whose directory entries may share data: entry i is
+// (name, offset into `blob`, size).
+struct SharedEntry {
+    std::string name;
+    uint32_t offset, size;
+};
+std::vector<uint8_t> SharedArchive(const std::vector<SharedEntry> &entries, const std::vector<uint8_t> &blob)
+{
+    const uint32_t base = 36 + 24 * (uint32_t)entries.size();
+    std::vector<uint8_t> out(base, 0);
+    memcpy(out.data(), "BIGF", 4);
+    BigWriter_Put32(out, 4, (uint32_t)entries.size());
+    BigWriter_Put32(out, 8, base);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const size_t at = 36 + 24 * i;
+        memcpy(out.data() + at, entries[i].name.data(), entries[i].name.size() < 16 ? entries[i].name.size() : 16);
+        BigWriter_Put32(out, at + 16, entries[i].size);
+        BigWriter_Put32(out, at + 20, entries[i].offset);
+    }
+    out.insert(out.end(), blob.begin(), blob.end());
+    return out;
+}
+
+ModelMesh Quad(V3 origin, V3 u, V3 v, float uRepeat, float vRepeat)
+{
+    ModelMesh m;
+    for (int k = 0; k < 4; ++k) {
+        const float a = k & 2 ? 1.0f : 0.0f, b = k & 1 ? 1.0f : 0.0f;
+        ModelVertex vx{};
+        vx.x = origin.x + u.x * a + v.x * b;
+        vx.y = origin.y + u.y * a + v.y * b;
+        vx.z = origin.z + u.z * a + v.z * b;
+        vx.ny = 1.0f;
+        vx.u = a * uRepeat;
+        vx.v = (1.0f - b) * vRepeat;
+        vx.r = vx.g = vx.b = vx.a = 255;
+        m.vertices.push_back(vx);
+    }
+    m.strips.push_back({0, 1, 2, 3});
+    return m;
+}
+
+std::vector<uint8_t> NodeBlob(const BlobNodeModel &model)
+{
+    BlobWriter w;
+    ModelWriter_BlobNodeModel(w, model);
+    return w.Finish();
+}
+
+// A flat disc on y = 0 of `radius`, as a fan of strips.
+ModelMesh Disc(float radius, int segments)
+{
+    ModelMesh m;
+    ModelVertex centre{};
+    centre.ny = 1.0f;
+    centre.u = centre.v = 0.5f;
+    centre.r = centre.g = centre.b = centre.a = 255;
+    m.vertices.push_back(centre);
+    for (int i = 0; i <= segments; ++i) {
+        const float a = 6.2831853f * (float)i / (float)segments;
+        ModelVertex v = centre;
+        v.x = radius * cosf(a);
+        v.z = radius * sinf(a);
+        v.u = 0.5f + 0.5f * cosf(a);
+        v.v = 0.5f + 0.5f * sinf(a);
+        m.vertices.push_back(v);
+    }
+    for (int i = 0; i < segments; ++i) m.strips.push_back({0, (uint32_t)(i + 1), (uint32_t)(i + 2)});
+    return m;
+}
+
+} // namespace
+
+std::vector<uint8_t> EnvironGen_StandsModel()
+{
+    const float hl = PITCH_LENGTH / 2, hw = PITCH_WIDTH / 2;
+    BlobNodeModel model;
+    // The crowd's view test takes each node's bounds from its vertices.
+    model.meshFlags = MESH_LIT | MESH_KEEP_ARRAYS;
+    // Crowd surfaces 0.1 m in front of the stands' faces, one texture
+    // repeat every 4 m.
+    model.meshes.push_back(Quad({hl + 8.9f, 1.0f, 44.0f}, {0, 0, -88.0f}, {0, 10.0f, 0}, 22.0f, 2.5f)); // away end
+    model.meshes.push_back(Quad({-64.0f, 1.0f, hw + 6.9f}, {128.0f, 0, 0}, {0, 10.0f, 0}, 32.0f, 2.5f));
+    model.meshes.push_back(Quad({64.0f, 1.0f, -hw - 6.9f}, {-128.0f, 0, 0}, {0, 10.0f, 0}, 32.0f, 2.5f));
+    model.meshes.push_back(Quad({-hl - 8.9f, 1.0f, -44.0f}, {0, 0, 88.0f}, {0, 10.0f, 0}, 22.0f, 2.5f));
+    // The part hidden during play (the stadium's block behind the far stand).
+    model.meshes.push_back(Quad({-10.0f, 1.0f, -hw - 19.9f}, {20.0f, 0, 0}, {0, 18.0f, 0}, 5.0f, 4.5f));
+    model.listed = {true, true, true, true, true};
+    model.textureNames = {"crowd", "crowd", "crowd", "crowd", "crowd"};
+    BlobNode root;
+    BlobNode away;
+    away.parent = 0;
+    away.id = 1u << 30;
+    away.instances.push_back({0, 0, 0});
+    BlobNode home;
+    home.parent = 0;
+    home.id = 1;
+    home.instances = {{1, 1, 0}, {2, 2, 0}, {3, 3, 0}};
+    BlobNode hidden;
+    hidden.parent = 2;
+    hidden.id = 1u << 16;
+    hidden.instances.push_back({4, 4, 0});
+    model.nodes = {root, away, home, hidden};
+    return NodeBlob(model);
+}
+
+std::vector<uint8_t> EnvironGen_CrowdHeaderArchive()
+{
+    std::vector<BigWriterEntry> e;
+    for (int set = 0; set < ENVIRONGEN_CROWD_SETS; ++set) {
+        std::vector<uint8_t> h(56, 0);
+        BigWriter_Put32(h, 8, ENVIRONGEN_CROWD_FRAMES);
+        const std::string name = CrowdName(set);
+        memcpy(h.data() + 12, name.data(), 32);
+        const uint32_t group = (uint32_t)(set < CROWD_COLOUR_GROUPS ? set : set - 8);
+        h[12 + 32] = (uint8_t)CROWD_SIZE;
+        h[12 + 34] = (uint8_t)CROWD_SIZE;
+        h[12 + 36] = 1;
+        h[12 + 38] = 0; // palettised
+        BigWriter_Put32(h, 12 + 40, group * CROWD_FRAME_BYTES);
+        char entry[17];
+        snprintf(entry, sizeof(entry), "crowd%02d.hdr", set);
+        e.push_back({entry, Str(h)});
+    }
+    return BigWriter_Build(e, 16);
+}
+
+std::vector<uint8_t> EnvironGen_CrowdDataArchive()
+{
+    // Every frame slot holds the frame of each colour group side by side, so
+    // the 24 entries share one block.
+    std::vector<uint8_t> blob((size_t)(ENVIRONGEN_CROWD_FRAMES - 1) * CROWD_STRIDE + CROWD_SIZE * CROWD_FRAME_BYTES, 0);
+    for (int f = 0; f < ENVIRONGEN_CROWD_FRAMES; ++f)
+        for (int g = 0; g < CROWD_COLOUR_GROUPS; ++g)
+            CrowdFrame(blob.data() + (size_t)f * CROWD_STRIDE + (size_t)g * CROWD_FRAME_BYTES, kCrowdColours[g], f);
+    std::vector<SharedEntry> entries;
+    for (int set = 0; set < ENVIRONGEN_CROWD_SETS; ++set) {
+        char entry[17];
+        snprintf(entry, sizeof(entry), "crowd%02d.dat", set);
+        entries.push_back({entry, 0, (uint32_t)blob.size()});
+    }
+    return SharedArchive(entries, blob);
+}
+
+std::vector<uint8_t> EnvironGen_SkyArchive()
+{
+    // Top colour and horizon colour of each sky, by entry 1..7.
+    static constexpr uint32_t tops[7] = {0xFF2060C0u, 0xFF5070A0u, 0xFF506070u, 0xFF040818u, 0xFF0C1020u, 0xFF101418u, 0xFF3070D0u};
+    static constexpr uint32_t horizons[7] = {0xFFB0D0F0u, 0xFFA0B0C0u, 0xFF8890A0u, 0xFF202840u, 0xFF283040u, 0xFF303438u, 0xFFF0C090u};
+    std::vector<BigWriterEntry> e;
+    BlobNodeModel dome;
+    dome.meshFlags = 0;
+    dome.meshes.push_back(ModelWriter_Ball(300.0f, 12, 24, 0));
+    dome.listed = {true};
+    dome.textureNames = {"sky"};
+    BlobNode root;
+    root.instances.push_back({0, 0, 0});
+    dome.nodes.push_back(root);
+    e.push_back({"skydome.blb", Str(NodeBlob(dome))});
+    for (int i = 0; i < 7; ++i) {
+        // v runs from the top of the dome (0) to its bottom (1): the colour
+        // reaches the horizon's halfway down and stays.
+        auto gradient = [](uint32_t, uint32_t y, uint32_t sky) {
+            const uint32_t top = tops[sky], horizon = horizons[sky];
+            const float t = fminf(1.0f, (float)y / 16.0f);
+            uint32_t c = 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const float a = (float)((top >> shift) & 0xFF), b = (float)((horizon >> shift) & 0xFF);
+                c |= (uint32_t)(a + (b - a) * t) << shift;
+            }
+            return c;
+        };
+        char name[17];
+        snprintf(name, sizeof(name), "sky%d.dds", i + 1);
+        e.push_back({name, Str(Texture(ARGB, 8, 32, gradient, (uint32_t)i))});
+    }
+    return BigWriter_Build(e, 16);
+}
+
+std::vector<uint8_t> EnvironGen_BallArchive()
+{
+    static const uint32_t panels[ENVIRONGEN_BALL_DESIGNS] = {0xFF101010u, 0xFFC81E1Eu, 0xFF1E3CC8u,
+                                                             0xFF1E8C3Cu, 0xFFE6781Eu, 0xFF781E96u};
+    std::vector<BigWriterEntry> e;
+    BlobNodeModel shadow;
+    shadow.meshes.push_back(Disc(ENVIRONGEN_BALL_RADIUS * 1.2f, 16));
+    shadow.listed = {true};
+    shadow.textureNames = {"ballshad"};
+    BlobNode root;
+    root.instances.push_back({0, 0, 0});
+    shadow.nodes.push_back(root);
+    e.push_back({"ballshad.blb", Str(NodeBlob(shadow))});
+    // Black, by alpha only, fading out toward the rim.
+    auto shade = [](uint32_t x, uint32_t y, uint32_t) {
+        const float dx = ((float)x - 7.5f) / 8.0f, dy = ((float)y - 7.5f) / 8.0f;
+        const float d = sqrtf(dx * dx + dy * dy);
+        return (uint32_t)(d >= 1.0f ? 0 : (int)(255.0f * (1.0f - d * d))) << 24;
+    };
+    e.push_back({"ballshad.dds", Str(Texture(P8, 16, 16, shade, 0))});
+    for (int kind = 0; kind < 2; ++kind) {
+        BlobNodeModel ball;
+        // The radius is half the ball's extent, read from its vertices.
+        ball.meshFlags = MESH_LIT | MESH_KEEP_ARRAYS;
+        ball.meshes.push_back(ModelWriter_Ball(ENVIRONGEN_BALL_RADIUS, kind ? 8 : 12, kind ? 16 : 24, 0));
+        ball.listed = {true};
+        ball.textureNames = {kind ? "altball0" : "ball0"};
+        ball.nodes.push_back(root);
+        e.push_back({kind ? "altball.blb" : "ball.blb", Str(NodeBlob(ball))});
+        for (int d = 0; d < ENVIRONGEN_BALL_DESIGNS; ++d) {
+            // White with panel markings: five dark patches per band of the
+            // sphere's u, v mapping, palettised so the fade palettes apply.
+            auto pattern = [](uint32_t x, uint32_t y, uint32_t seed) {
+                const uint32_t cx = (x + (y / 8) * 4) % 8, cy = y % 8;
+                const bool mark = (cx >= 2 && cx <= 5 && cy >= 2 && cy <= 5);
+                return mark ? seed : 0xFFF4F4F4u;
+            };
+            char name[17];
+            snprintf(name, sizeof(name), kind ? "altball%d.dds" : "ball%d.dds", d);
+            e.push_back({name, Str(Texture(P8, 32, 32, pattern, panels[d]))});
+        }
+    }
+    return BigWriter_Build(e, 16);
+}
+
 std::vector<EnvironFile> EnvironGen_All()
 {
     std::vector<EnvironFile> out;
@@ -405,6 +729,10 @@ std::vector<EnvironFile> EnvironGen_All()
     const std::vector<uint8_t> set = EnvironGen_LinesArchive(0xFFF0F0F0u);
     for (const char *name : lines) out.push_back({std::string("environ/pitch/") + name + ".b64", set});
     out.push_back({"environ/stadia/ad.big", EnvironGen_AdArchive()});
+    out.push_back({"environ/stadia/crowdtai.b2k", EnvironGen_CrowdHeaderArchive()});
+    out.push_back({"environ/stadia/crowdtad.b2k", EnvironGen_CrowdDataArchive()});
+    out.push_back({"environ/skies.big", EnvironGen_SkyArchive()});
+    out.push_back({"objects/football/fb_kit.big", EnvironGen_BallArchive()});
     const std::string shader = EnvironGen_PitchLinesShader();
     out.push_back({"shaders/pitchlines.vso", std::vector<uint8_t>(shader.begin(), shader.end())});
     return out;

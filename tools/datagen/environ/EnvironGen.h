@@ -35,6 +35,25 @@ std::vector<uint8_t> EnvironGen_AdArchive(int count = 6);
 // The GLSL body of "shaders\pitchlines.vso".
 std::string EnvironGen_PitchLinesShader();
 
+// The stands' crowd surfaces (resident pack entry 1): a node model whose
+// root's first child (id bit 30) holds the away end, its sibling the rest,
+// and a node of id bit 16 seen only in the full-stadium view.
+std::vector<uint8_t> EnvironGen_StandsModel();
+// "crowdtai.b2k" (24 header entries) and "crowdtad.b2k" (24 data entries
+// sharing one block: every set's frames lie side by side in each 43,776-byte
+// frame slot).
+constexpr int ENVIRONGEN_CROWD_SETS = 24;
+constexpr int ENVIRONGEN_CROWD_FRAMES = 77; // 31 + 31 + 15
+std::vector<uint8_t> EnvironGen_CrowdHeaderArchive();
+std::vector<uint8_t> EnvironGen_CrowdDataArchive();
+// "environ\skies.big": the dome, six condition skies and stadium 10's.
+std::vector<uint8_t> EnvironGen_SkyArchive();
+// "objects\football\fb_kit.big": shadow disc and texture, the standard
+// ball and designs 0..5, the alternative ball and its designs.
+constexpr int ENVIRONGEN_BALL_DESIGNS = 6;
+constexpr float ENVIRONGEN_BALL_RADIUS = 0.11f;
+std::vector<uint8_t> EnvironGen_BallArchive();
+
 // Everything above under its data-folder path (the score font is made by
 // the font tool).
 std::vector<EnvironFile> EnvironGen_All();

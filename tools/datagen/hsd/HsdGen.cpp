@@ -1,15 +1,25 @@
-// hsdgen <output>: writes the default HSD layout file. Scene 10 holds the
-// DEBUG MENU page (its frame in group 0, bank 1's rows in group 1); the other
-// scenes are empty until their screens are laid out.
+// hsdgen <HSDExpNw.bin> [<HSDPal.bin> <pack folder> <edition prefix>]:
+// writes the default HSD layout file and, when asked, the 23 colour sets and
+// the UI texture packs. Scene 10 holds the DEBUG MENU page (its frame in
+// group 0, bank 1's rows in group 1); scene 14 is a sample page with a list,
+// a counter and a slider, and group 2 a panel placed as record instances.
+// Every output is read back through the game's own readers before it is
+// written.
+#include "Core/file/BigFile.h"
 #include "game/ui/hsd/HsdUi.h"
+#include "game/ui/layout/LayoutData.h"
+#include "tools/common/BigWriter.h"
+#include "tools/common/DdsWriter.h"
 #include "tools/common/HsdWriter.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kDebugMenuScene = 10;
+constexpr int kSampleScene = 14;
 constexpr int kCentre = 18, kLeft = 17;
 
 HsdWriterElement Box(uint32_t key, int x, int y, int w, int h, int layer, int bucket, uint16_t colourEntry)
@@ -89,6 +99,45 @@ HsdWriterFile Layout()
     }
     page.elements = {Box(1003, 130, 158 + 40 * 2, 380, 20, 7, 1, 2)};
 
+    // Group 2: a small panel placed as record instances.
+    f.groups.resize(3);
+    HsdWriterPayload &panel = f.groups[2];
+    panel.elements = {Box(21201, 20, 20, 120, 40, 20, 4, 0)};
+    panel.texts = {Label(10500, 80, 30, kCentre, 20, 5)};
+
+    // Scene 14: a list of six rows (four visible) with its row highlight and
+    // scroll bar, a counter and a slider.
+    HsdWriterPayload &sample = f.scenes[kSampleScene];
+    HsdWriterText rows = Label(10600, 140, 100, kLeft, 12, 3);
+    rows.repeat = 4;
+    rows.stepY = 24;
+    sample.texts = {rows, Label(10610, 140, 250, kLeft, 12, 3), Label(10620, 140, 300, kLeft, 12, 3)};
+    sample.elements = {Box(21301, 130, 98, 300, 20, 12, 1, 2),  Box(21302, 440, 98, 10, 96, 12, 1, 1),
+                       Box(21303, 440, 98, 10, 20, 12, 2, 2),   Box(21304, 440, 110, 10, 8, 12, 2, 2),
+                       Box(21305, 440, 118, 10, 8, 12, 2, 2),   Box(21306, 300, 302, 120, 6, 12, 1, 1),
+                       Box(21307, 300, 298, 10, 14, 12, 2, 2)};
+    HsdWriterMenuItem list;
+    list.type = 4;
+    list.key = 40600;
+    list.rowPitch = 24;
+    list.visibleRows = 4;
+    list.panelLayer = 12;
+    list.pairs = {{6, 10600}, {4, 21301}, {13, 21302}, {14, 21303}, {16, 21304}, {15, 21305}};
+    HsdWriterMenuItem counter;
+    counter.type = 1;
+    counter.key = 40610;
+    counter.panelLayer = 12;
+    counter.pairs = {{6, 10610}};
+    HsdWriterMenuItem slider;
+    slider.type = 3;
+    slider.key = 40620;
+    slider.panelLayer = 12;
+    slider.pairs = {{6, 10620}, {10, 21306}, {9, 21307}};
+    sample.menuItems = {list, counter, slider};
+    HsdWriterPageElement part;
+    part.firstKind = 1;
+    sample.pageElements = {part};
+
     // Colour entries: the frame, the title bar and the cursor bar.
     HsdWriterColourEntry dark, bar, cursor;
     for (int c = 0; c < 4; c++) {
@@ -100,6 +149,96 @@ HsdWriterFile Layout()
     }
     f.colours = {dark, bar, cursor};
     return f;
+}
+
+// The colour sets: a 20-byte header, then 23 sets of 63 big-endian A, R, G,
+// B colours with 4 bytes of padding each. Entry 0 is a dark panel, 1 a title
+// bar, 2 the focus highlight, 3 the plain text; the rest a ramp. Each set
+// shifts the hues a little so the editions differ.
+std::vector<uint8_t> Palette()
+{
+    std::vector<uint8_t> b(LAYOUT_COLOUR_SETS_AT + LAYOUT_COLOUR_SET_STRIDE * LAYOUT_COLOUR_SETS, 0);
+    const char header[] = "HSDPAL";
+    for (size_t i = 0; i < sizeof header - 1; i++) b[i] = (uint8_t)header[i];
+    for (int set = 0; set < LAYOUT_COLOUR_SETS; set++)
+        for (int i = 0; i < LAYOUT_FILE_COLOURS; i++) {
+            uint32_t argb;
+            switch (i) {
+            case 0: argb = 0xFF101820u + (uint32_t)set; break;
+            case 1: argb = 0xFF2050A0u + ((uint32_t)set << 16); break;
+            case 2: argb = 0xFFFFD020u; break;
+            case 3: argb = 0xFFF0F0F0u; break;
+            default: {
+                const uint32_t v = (uint32_t)(i * 4 + set) & 0xFFu;
+                argb = 0xFF000000u | v << 16 | (255 - v) << 8 | (v * 3 & 0xFFu);
+            }
+            }
+            uint8_t *p = b.data() + LAYOUT_COLOUR_SETS_AT + LAYOUT_COLOUR_SET_STRIDE * (uint32_t)set + 4u * (uint32_t)i;
+            p[0] = (uint8_t)(argb >> 24);
+            p[1] = (uint8_t)(argb >> 16);
+            p[2] = (uint8_t)(argb >> 8);
+            p[3] = (uint8_t)argb;
+        }
+    return b;
+}
+
+bool WriteFile(const std::string &path, const std::vector<uint8_t> &data)
+{
+    FILE *out = std::fopen(path.c_str(), "wb");
+    const bool ok = out && std::fwrite(data.data(), 1, data.size(), out) == data.size();
+    if (out && std::fclose(out) != 0) return false;
+    return ok;
+}
+
+// Image counts of the generic packs (fe, gen, load, osd, tr): "gen" holds
+// slot 185, the layout menus' fallback; the edition's packs follow.
+const int kGenericImages[LAYOUT_PACK_PARTS] = {40, 150, 8, 8, 8};
+constexpr int kEditionImages = 4;
+const char *const kPartNames[LAYOUT_PACK_PARTS] = {"fe", "gen", "load", "osd", "tr"};
+
+// A pack of 8 x 8 white images with a soft edge: the sprites take their
+// colours from the corner colours.
+std::vector<uint8_t> Pack(const std::string &stem, int images)
+{
+    std::vector<BigWriterEntry> entries;
+    uint32_t pixels[64];
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++) pixels[y * 8 + x] = (x == 0 || y == 0 || x == 7 || y == 7) ? 0xC0FFFFFFu : 0xFFFFFFFFu;
+    const std::vector<uint8_t> dds = DdsWriter_Write(21, 8, 8, pixels, 1, 1);
+    for (int i = 0; i < images; i++) {
+        char name[17];
+        std::snprintf(name, sizeof name, "%s%03d.dds", stem.c_str(), i);
+        entries.push_back(BigWriterEntry{name, std::string(dds.begin(), dds.end())});
+    }
+    return BigWriter_Build(entries);
+}
+
+int WritePacks(const std::string &folder, const std::string &edition)
+{
+    int slots = 0;
+    for (int pass = 0; pass < 2; pass++)
+        for (int part = 0; part < LAYOUT_PACK_PARTS; part++) {
+            const std::string prefix = pass == 0 ? "g" : edition;
+            const int images = pass == 0 ? kGenericImages[part] : kEditionImages;
+            std::vector<uint8_t> pack = Pack(prefix.substr(0, 2) + kPartNames[part], images);
+            if (BigFile_MemGetCount(pack.data(), (uint32_t)pack.size()) != (uint32_t)images) {
+                std::fprintf(stderr, "hsdgen: pack %s_%s does not read back\n", prefix.c_str(), kPartNames[part]);
+                return 1;
+            }
+            const std::string path = folder + "/" + prefix + "_" + kPartNames[part] + ".b64";
+            std::string error;
+            if (!BigWriter_WriteFile(path, pack, &error)) {
+                std::fprintf(stderr, "hsdgen: cannot write %s: %s\n", path.c_str(), error.c_str());
+                return 1;
+            }
+            slots += images;
+        }
+    if (slots > LAYOUT_PACK_SLOTS || kGenericImages[0] + kGenericImages[1] <= LAYOUT_FALLBACK_SLOT) {
+        std::fprintf(stderr, "hsdgen: the packs' slots do not fit the table\n");
+        return 1;
+    }
+    std::printf("hsdgen: %s: ten UI packs, %d texture slots\n", folder.c_str(), slots);
+    return 0;
 }
 
 // The keys the DEBUG MENU screen looks up, each of them in its scene.
@@ -122,8 +261,8 @@ bool CheckDebugMenuKeys()
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: hsdgen <output HSDExpNw.bin>\n");
+    if (argc != 2 && argc != 5) {
+        std::fprintf(stderr, "usage: hsdgen <HSDExpNw.bin> [<HSDPal.bin> <pack folder> <edition prefix>]\n");
         return 2;
     }
     const std::vector<uint8_t> file = HsdWriter_Build(Layout());
@@ -143,5 +282,18 @@ int main(int argc, char **argv)
     }
     std::printf("hsdgen: %s: %d groups, %d scenes, %zu bytes\n", argv[1], HsdUi_GetGroupCount(), HsdUi_GetSceneCount(),
                 file.size());
-    return 0;
+    if (argc == 2) return 0;
+
+    const std::vector<uint8_t> palette = Palette();
+    for (int set = 0; set < LAYOUT_COLOUR_SETS; set++)
+        if (Layout_ReadColourSet(palette.data(), (uint32_t)palette.size(), set) != 0) {
+            std::fprintf(stderr, "hsdgen: colour set %d does not read back\n", set);
+            return 1;
+        }
+    if (!WriteFile(argv[2], palette)) {
+        std::fprintf(stderr, "hsdgen: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    std::printf("hsdgen: %s: %d colour sets\n", argv[2], LAYOUT_COLOUR_SETS);
+    return WritePacks(argv[3], argv[4]);
 }

@@ -6,7 +6,7 @@
 #include "game/screens/MatchOverlay.h"
 #include "game/data/SquadPick.h"
 #include "game/ui/frontend/Popup.h"
-#include "game/world/BallModel.h"
+#include "game/world/environment/BallModel.h"
 #include "game/world/environment/Pitch2.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/Screen.h"

@@ -102,6 +102,9 @@ protected:
         EXPECT_EQ(Layout_AddItemFromRecord(key, type, 0, visibleRows, 0, 0, 0, (int)elements.size(), pairs.data()), 0);
         LayoutItem *item = Layout_GetItem(key);
         item->mouseEnabled = 1;
+        // The mouse is measured against the sprites as placed here: the
+        // item's own visuals (scroll bar thumbs) must not move them.
+        item->changeCallback = nullptr;
         SetHandlers(key);
         return item;
     }

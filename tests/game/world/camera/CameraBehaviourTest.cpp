@@ -9,7 +9,7 @@
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 #include "game/presentation/Replay.h"
-#include "game/world/BallModel.h"
+#include "game/world/environment/BallModel.h"
 #include "game/world/camera/CameraBehaviour.h"
 
 #include <algorithm>

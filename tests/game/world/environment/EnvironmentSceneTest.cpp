@@ -86,11 +86,12 @@ TEST_F(EnvironmentSceneTest, ThreePassesDrawTheSceneInTheirOrder)
     EXPECT_GT(Draws(f.opaque), 0);
     EXPECT_EQ(Draws(f.men), 0); // the men come with their renderer
     EXPECT_GT(Draws(f.transparent), 0);
-    // The grass is drawn with the z comparison "always", which is put back
-    // before the pass ends.
+    // The sky is drawn first, then the grass with the z comparison
+    // "always", which is put back before the pass ends.
     int always = IndexOf(f.opaque, "SetRenderState 23 8");
     ASSERT_GE(always, 0);
-    EXPECT_LT(always, IndexOf(f.opaque, "Draw"));
+    EXPECT_LT(IndexOf(f.opaque, "Draw"), always);
+    EXPECT_GT(IndexOf(f.opaque, "Draw", always), always);
     EXPECT_GT(IndexOf(f.opaque, "SetRenderState 23 ", always + 1), always);
     // The men pass turns the alpha test on.
     EXPECT_GE(IndexOf(f.men, "SetRenderState 15 1"), 0);
