@@ -6,6 +6,7 @@
 #include "Core/system/Timer.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/Shield.h"
+#include "game/control/Slide.h"
 #include "game/characters/AnimBallPos.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimFacing.h"
@@ -454,6 +455,19 @@ TEST_F(DefaultAnimSet, ShieldingDuelsPlayShieldingAnimations)
         for (int slot = 0; slot < ANIMBANK_SLOTS; slot++) n += Flag(AnimBank_GetAnimId(slot), c[0]);
         EXPECT_EQ(n, c[1]) << "property " << c[0];
     }
+}
+
+// The slide chain the game measures at match start reaches the ball about
+// 2.5 m ahead, in front of the man and on the ground.
+TEST_F(DefaultAnimSet, SlideChainReachesAboutTwoAndAHalfMetres)
+{
+    LoadMatch();
+    Slide_Init();
+    const Vector4 *d = Slide_GetContactDisplacement();
+    const float reach = sqrtf(d->x * d->x + d->z * d->z);
+    EXPECT_GT(reach, 2.2f);
+    EXPECT_LT(reach, 2.8f);
+    EXPECT_GT(Slide_GetContactTime(), 0.0f);
 }
 
 // Men playing every animation in turn for a few thousand ticks stay

@@ -149,6 +149,17 @@ AnimRole Shield(int id)
     return r;
 }
 
+// A slide: the man goes down and slides in, meeting the ball on the ground
+// halfway through; the slide chain's first contact is about 2.5 m ahead.
+AnimRole SlideRole(int id)
+{
+    AnimRole r = Tackle(id);
+    r.length = 1300;
+    r.contact = 650;
+    r.forward = 350.0f + 5.0f * (float)(id % 5);
+    return r;
+}
+
 AnimRole Fall(int id) { AnimRole r = Base(id, FAM_FALL, 1000); r.forward = 60.0f; return r; }
 AnimRole GetUp(int id) { return Base(id, FAM_GETUP, 1200); }
 
@@ -222,6 +233,8 @@ AnimRole Named(int id, bool *found)
     *found = true;
     if (const Save *s = FindSave(id)) return SaveRole(*s);
     if (AnimCatalogue_ShieldFamily(id) >= 0) return Shield(id);
+    for (int slide : AnimCatalogue_SlideAnims())
+        if (slide == id) return SlideRole(id);
     switch (id) {
     // The standing animation every unnamed move plays, and its neighbours.
     case 908: return Stand(id);
