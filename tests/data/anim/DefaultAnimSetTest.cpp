@@ -4,6 +4,8 @@
 // every animation stays sane, and a second generation gives the same bytes.
 #include "Core/file/File.h"
 #include "Core/system/Timer.h"
+#include "game/actions/ActionChain.h"
+#include "game/actions/ActionUpdate.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/Shield.h"
 #include "game/control/Slide.h"
@@ -31,6 +33,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -468,6 +471,61 @@ TEST_F(DefaultAnimSet, SlideChainReachesAboutTwoAndAHalfMetres)
     EXPECT_GT(reach, 2.2f);
     EXPECT_LT(reach, 2.8f);
     EXPECT_GT(Slide_GetContactTime(), 0.0f);
+}
+
+// The recoveries play animations of their own: the turn after a slide
+// turns by its class (the mirrored man's move the same way), and no
+// recovery classes as one itself, so none starts another.
+TEST_F(DefaultAnimSet, RecoveriesPlayRecoveryAnimations)
+{
+    LoadMatch();
+    auto turnOf = [](int move) {
+        ActionChain chain;
+        ActionChain_Clear(&chain);
+        EXPECT_TRUE(ActionChain_AddAnimAtRate(&chain, move, 1.0f)) << move;
+        ChainMeasure m = {};
+        ActionChain_MeasureTurn(&m, &chain);
+        return m.totalTurn;
+    };
+    struct Turn {
+        int turnClass, move, mirroredMove;
+    } turns[] = {{0, 386, 385},  {2, 388, 399},  {4, 390, 397},   {6, 392, 395},
+                 {8, 394, 393},  {-2, 400, 387}, {-4, 398, 389}, {-6, 396, 391}};
+    for (const Turn &t : turns) {
+        SCOPED_TRACE(testing::Message() << "class " << t.turnClass);
+        const float a = turnOf(t.move), b = turnOf(t.mirroredMove);
+        EXPECT_NEAR(fabsf(a), (float)abs(t.turnClass) * kPi / 8.0f, 0.05f);
+        if (abs(t.turnClass) != 8) {
+            EXPECT_NEAR(a, b, 0.05f) << "the mirrored man turns the same way";
+        }
+    }
+    // The opposite classes turn the other way.
+    for (const auto &pair : {std::pair{388, 400}, std::pair{390, 398}, std::pair{392, 396}}) {
+        EXPECT_NEAR(turnOf(pair.first), -turnOf(pair.second), 0.05f) << pair.first;
+        EXPECT_GT(fabsf(turnOf(pair.first)), 0.3f) << pair.first;
+    }
+    std::vector<int> ids;
+    for (int move : {385, 386, 387, 388, 389, 390, 391, 392, 393, 394, 395, 396, 397, 398, 399, 400, 401, 402, 562,
+                     1146, 1147}) {
+        const AnimMoveRow *m = AnimFlags_GetMoveRow(move);
+        ASSERT_NE(m, nullptr) << move;
+        const int id = m->animId;
+        SCOPED_TRACE(testing::Message() << "move " << move << " animation " << id);
+        ASSERT_GE(AnimBank_GetSlot(id), 0);
+        EXPECT_NE(id, 908) << "not the standing animation";
+        EXPECT_EQ(Flag(id, 62), 0) << "not a keeper save";
+        int kind = -1;
+        ActionUpdate_ClassifyRecovery(nullptr, &kind, nullptr, id);
+        EXPECT_EQ(kind, 0);
+        if (m->mirrored) {
+            EXPECT_EQ(Flag(id, 99), 1) << "the mirror takes effect";
+        }
+        ids.push_back(id);
+    }
+    // 1146 is 1147 mirrored; the other kinds each have their own.
+    EXPECT_EQ(AnimFlags_GetMoveRow(1146)->animId, AnimFlags_GetMoveRow(1147)->animId);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::unique(ids.begin(), ids.end()) - ids.begin(), 12);
 }
 
 // Men playing every animation in turn for a few thousand ticks stay

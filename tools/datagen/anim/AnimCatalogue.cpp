@@ -160,6 +160,30 @@ AnimRole SlideRole(int id)
     return r;
 }
 
+// The recoveries: the get-up and turn after a slide, by the turn's class in
+// sixteenths of a circle (positive to the right); the header's landing; the
+// get-up after being slid on; the recovery of the kind that goes by the
+// animation. They play ids of the 1701..1760 block that no move and no code
+// names.
+const int kRecoveryTurnClasses[8] = {0, 2, 4, 6, 8, -2, -4, -6}; // ids 1735..1742
+constexpr int kRecoveryFirst = 1735, kRecoveryLast = 1746;
+
+AnimRole Recovery(int id)
+{
+    if (id <= kRecoveryFirst + 7) {
+        AnimRole r = Base(id, FAM_GETUP, 1200);
+        r.turn = -(float)kRecoveryTurnClasses[id - kRecoveryFirst] * kPi / 8.0f;
+        r.forward = 20.0f;
+        return r;
+    }
+    switch (id - kRecoveryFirst) {
+    case 8: return Base(id, FAM_GETUP, 1200);             // after being slid on, the other kind
+    case 9: { AnimRole r = Base(id, FAM_GETUP, 800); r.forward = 30.0f; return r; } // header landing
+    case 10: return Base(id, FAM_GETUP, 1400);            // after being slid on
+    default: return Base(id, FAM_GETUP, 1000);            // by the animation
+    }
+}
+
 AnimRole Fall(int id) { AnimRole r = Base(id, FAM_FALL, 1000); r.forward = 60.0f; return r; }
 AnimRole GetUp(int id) { return Base(id, FAM_GETUP, 1200); }
 
@@ -233,6 +257,7 @@ AnimRole Named(int id, bool *found)
     *found = true;
     if (const Save *s = FindSave(id)) return SaveRole(*s);
     if (AnimCatalogue_ShieldFamily(id) >= 0) return Shield(id);
+    if (In(id, kRecoveryFirst, kRecoveryLast)) return Recovery(id);
     for (int slide : AnimCatalogue_SlideAnims())
         if (slide == id) return SlideRole(id);
     switch (id) {
@@ -383,6 +408,8 @@ AnimRole Role(int id)
 }
 } // namespace
 
+bool AnimCatalogue_IsRecovery(int id) { return In(id, kRecoveryFirst, kRecoveryLast); }
+
 AnimRole AnimCatalogue_MatchRole(int id)
 {
     AnimRole r = Role(id);
@@ -519,6 +546,21 @@ std::vector<AnimMove> AnimCatalogue_Moves()
     // mirrored for the positive bearings.
     for (int f = 0; f < ANIMSHIELD_FAMILIES; f++)
         for (int k = 0; k < 6; k++) m[ANIMSHIELD_FIRST_MOVE + 6 * f + k] = {kAnimCatalogueShieldAnims[f][k / 2], k % 2};
+    // The recoveries: each turn class plays its animation; the mirrored
+    // man's move for a class plays the other sign's mirrored, turning the
+    // same way.
+    const int turnMoves[8][2] = {{386, 385}, {388, 399}, {390, 397}, {392, 395},
+                                 {394, 393}, {400, 387}, {398, 389}, {396, 391}};
+    const int opposite[8] = {0, 5, 6, 7, 4, 1, 2, 3};
+    for (int c = 0; c < 8; c++) {
+        m[turnMoves[c][0]] = {kRecoveryFirst + c, 0};
+        m[turnMoves[c][1]] = {kRecoveryFirst + opposite[c], 1};
+    }
+    m[401] = {kRecoveryFirst + 8, 0};
+    m[402] = {kRecoveryFirst + 9, 0};
+    m[562] = {kRecoveryFirst + 10, 0};
+    m[1147] = {kRecoveryFirst + 11, 0};
+    m[1146] = {kRecoveryFirst + 11, 1};
     m[1452] = {-1, 0};
     return m;
 }

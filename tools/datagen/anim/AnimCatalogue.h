@@ -76,6 +76,9 @@ constexpr int ANIMSHIELD_FIRST_MOVE = 1230;
 extern const int kAnimCatalogueShieldAnims[ANIMSHIELD_FAMILIES][3];
 // The family of a shielding animation id, -1 for any other id.
 int AnimCatalogue_ShieldFamily(int id);
+// Whether an id is one of the recovery animations (after a slide, a header
+// or being slid on).
+bool AnimCatalogue_IsRecovery(int id);
 // The ids that must carry property 4, and the keeper's save list.
 extern const int kAnimCatalogueProperty4[7];
 extern const int kAnimCatalogueSaves[56];

@@ -415,6 +415,8 @@ bool Pinned(int property, const AnimRole &r);
 // is fine; a standing animation that clears the touch state is not).
 bool Refuses(int property, const AnimRole &r)
 {
+    // A recovery never classes as one itself, so it cannot start another.
+    if (AnimCatalogue_IsRecovery(r.id) && (property == 20 || property == 30)) return true;
     // A shielding animation carries the duel's properties only where stated.
     if (r.family == FAM_SHIELD && IsShieldProperty(property) && !Pinned(property, r)) return true;
     switch (property) {
@@ -453,6 +455,8 @@ bool Pinned(int property, const AnimRole &r)
     // shields (14); the challenger's push carries the contest (36); held
     // off and round are followed up (53, 54); the positive bearings play
     // them mirrored (99).
+    // The recoveries' mirrored moves take effect.
+    if (property == 99 && AnimCatalogue_IsRecovery(id)) return true;
     const int shield = AnimCatalogue_ShieldFamily(id);
     if (shield >= 0 && IsShieldProperty(property)) {
         switch (property) {
