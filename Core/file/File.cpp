@@ -36,6 +36,7 @@ struct FileSlot {
     uint64_t osPosition;  // where the next system read or write happens
     int pending;
     int replace;          // written to a temporary file, renamed at close
+    int damaged;          // a write failed: a replacement never goes in place
     char tempPath[OS_PATH_MAX];
     char targetPath[OS_PATH_MAX];
 };
@@ -553,7 +554,7 @@ int File_Close(FileHandle handle)
     int ok = 1;
     if (s->replace) {
         // The new contents reach the disk before they replace the old file.
-        ok = OsFiles_Sync(s->fd) == 0;
+        ok = !s->damaged && OsFiles_Sync(s->fd) == 0;
         ok = (OsFiles_Close(s->fd) == 0) && ok;
         if (ok) ok = OsFiles_Rename(s->tempPath, s->targetPath) == 0;
         if (!ok) OsFiles_Remove(s->tempPath);
@@ -610,6 +611,7 @@ int File_Write(FileHandle handle, const void *buffer, uint32_t length)
     if (length == 0) return FILE_STATUS_OK;
     int64_t put = OsFiles_WriteAt(s->fd, buffer, length, s->osPosition);
     if (put < 0) {
+        s->damaged = 1;
         ReportError(FILE_ERR_WRITE_FAILED);
         return FILE_STATUS_FAILED;
     }
@@ -617,6 +619,7 @@ int File_Write(FileHandle handle, const void *buffer, uint32_t length)
     s->position += (uint32_t)put;
     if (s->position > s->size) s->size = s->position;
     if ((uint64_t)put < length) {
+        s->damaged = 1;
         ReportError(FILE_ERR_WRITE_FAILED);
         return FILE_STATUS_WRITE_ERROR;
     }

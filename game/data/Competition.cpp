@@ -42,6 +42,42 @@ int s_fixtureCount[kRounds];
 
 } // namespace
 
+int Competition_CheckRecord(const uint8_t *record, uint32_t size)
+{
+    if (!record || size < TOURNAMENT_BYTES) return TOURNAMENT_CHECK_SIZE;
+    auto word = [&](uint32_t at) { return LittleEndian_S32(record + at); };
+    auto within = [](int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; };
+    if (!within(word(TOURNAMENT_KIND), 0, 8) || !within(word(TOURNAMENT_SKILL), 0, 5) ||
+        !within(word(TOURNAMENT_MATCH_LENGTH), 0, 4) || !within(word(TOURNAMENT_EXTRA_TIME), 0, 5) ||
+        !within(word(TOURNAMENT_LEGS), 0, 2))
+        return TOURNAMENT_CHECK_SETTINGS;
+    if (!std::memchr(record + TOURNAMENT_NAME, 0, TOURNAMENT_NAME_BYTES)) return TOURNAMENT_CHECK_NAME;
+    if (!within(word(TOURNAMENT_TEAM_COUNT), 0, TOURNAMENT_MAX_TEAMS) ||
+        !within(word(TOURNAMENT_HUMAN_COUNT), 0, TOURNAMENT_MAX_HUMANS))
+        return TOURNAMENT_CHECK_TEAMS;
+    if (!within(word(TOURNAMENT_ROUND_INDEX), 0, TOURNAMENT_MAX_ROUNDS - 1)) return TOURNAMENT_CHECK_ROUND_INDEX;
+    const int32_t fixtures = word(TOURNAMENT_FIXTURE_COUNT);
+    if (!within(fixtures, 0, TOURNAMENT_MAX_FIXTURES)) return TOURNAMENT_CHECK_FIXTURES;
+    for (int r = 0; r < TOURNAMENT_MAX_ROUNDS; r++) {
+        const uint8_t *round = record + TOURNAMENT_ROUNDS + r * TOURNAMENT_ROUND_BYTES;
+        if (round[3] == ROUND_END_MARKER) break;
+        for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++) {
+            int16_t slot = LittleEndian_S16(round + ROUND_FIXTURE_SLOTS + 2 * i);
+            if (slot != -1 && !within(slot, 0, TOURNAMENT_MAX_FIXTURES - 1)) return TOURNAMENT_CHECK_FIXTURES;
+        }
+    }
+    const int32_t events = word(TOURNAMENT_EVENT_COUNT);
+    if (!within(events, 0, TOURNAMENT_MAX_EVENTS) || !within(word(TOURNAMENT_COMMITTED_EVENTS), 0, events))
+        return TOURNAMENT_CHECK_EVENTS;
+    for (int f = 0; f < fixtures; f++) {
+        const uint8_t *fixture = record + TOURNAMENT_FIXTURES + f * TOURNAMENT_FIXTURE_BYTES;
+        const int8_t count = (int8_t)fixture[FIXTURE_EVENT_COUNT];
+        const int16_t first = LittleEndian_S16(fixture + FIXTURE_FIRST_EVENT);
+        if (count < 0 || (count > 0 && (first < 0 || first + count > events))) return TOURNAMENT_CHECK_EVENTS;
+    }
+    return TOURNAMENT_CHECK_OK;
+}
+
 void Competition_Restart(Competition *) {}
 
 void Competition_InitRules(CompetitionRules *rules)
@@ -102,7 +138,11 @@ void Competition_RunDevTest(int32_t fixturesSetupTest, int32_t matchesTest)
 
 namespace {
 int s_matchLength = 4; // 90 game minutes in five real ones
-}
+int32_t s_skillLevel = 2;
+int32_t s_extraTimeRule;
+int s_recordedResults;
+int s_changed;
+} // namespace
 
 int Competition_GetKind() { return s_kind; }
 void Competition_SetKind(int kind) { s_kind = kind; }
@@ -120,7 +160,9 @@ void Competition_Reset()
     s_committedEvents = 0;
     s_teamCount = 0;
     s_kind = COMPETITION_NONE;
-    s_matchLength = 4;
+    // A fresh competition plays the middle length and has not been saved.
+    s_matchLength = 2;
+    s_changed = 1;
     s_round = 0;
     s_activeRules = CompetitionRules{8, 0, 0, 0};
     s_playerCount = 0;
@@ -239,12 +281,6 @@ int Competition_SetMatchLength(int length)
     return 1;
 }
 
-namespace {
-int32_t s_skillLevel = 2;
-int32_t s_extraTimeRule;
-int s_recordedResults;
-int s_changed;
-} // namespace
 
 int Competition_FindNextUserRound()
 {

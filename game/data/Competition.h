@@ -204,3 +204,90 @@ int Competition_GetCommittedEventCount();
 // last commit are dropped (a restarted match).
 void Competition_CommitEvents();
 void Competition_RollbackEvents();
+
+// ---- the tournament record's layout ----------------------------------------------
+// The record is a file format (saved whole as a "Tournaments" file): every
+// value little-endian at these offsets from the start of the payload.
+constexpr uint32_t TOURNAMENT_BYTES = 82848;
+constexpr int TOURNAMENT_MAX_TEAMS = 48;
+constexpr int TOURNAMENT_PLAYERS_PER_TEAM = 16;
+constexpr int TOURNAMENT_MAX_ROUNDS = 50;
+constexpr int TOURNAMENT_ROUND_SLOTS = 16;
+constexpr int TOURNAMENT_MAX_FIXTURES = 552;
+constexpr int TOURNAMENT_MAX_EVENTS = 3000;
+constexpr int TOURNAMENT_MAX_HUMANS = 32;
+constexpr int TOURNAMENT_NAME_BYTES = 24;
+
+constexpr uint32_t TOURNAMENT_KIND = 0x0;
+constexpr uint32_t TOURNAMENT_SKILL = 0x4;
+constexpr uint32_t TOURNAMENT_MATCH_LENGTH = 0x8;
+constexpr uint32_t TOURNAMENT_EXTRA_TIME = 0xC;
+constexpr uint32_t TOURNAMENT_LEGS = 0x10;
+constexpr uint32_t TOURNAMENT_NAME = 0x14;
+constexpr uint32_t TOURNAMENT_ROUND_INDEX = 0x2C;
+constexpr uint32_t TOURNAMENT_TEAM_COUNT = 0x30;
+constexpr uint32_t TOURNAMENT_GROUP_COUNT = 0x34;
+constexpr uint32_t TOURNAMENT_QUALIFIERS = 0x38;
+constexpr uint32_t TOURNAMENT_SQUAD_CHANGES = 0x3C;
+constexpr uint32_t TOURNAMENT_GOAL_RECORDS = 0x40;
+constexpr uint32_t TOURNAMENT_TEAM_IDS = 0x44;
+constexpr uint32_t TOURNAMENT_COMPLETED = 0x104;
+constexpr uint32_t TOURNAMENT_TEAM_ENTRIES = 0x108;
+constexpr uint32_t TOURNAMENT_TEAM_ENTRY_BYTES = 16;
+constexpr uint32_t TOURNAMENT_PLAYER_STATS = 0x408;
+constexpr uint32_t TOURNAMENT_PLAYER_STATS_BYTES = 12;
+constexpr uint32_t TOURNAMENT_TABLE_ROWS = 0x2808;
+constexpr uint32_t TOURNAMENT_TABLE_ROW_BYTES = 56;
+constexpr uint32_t TOURNAMENT_ROUNDS = 0x3288;
+constexpr uint32_t TOURNAMENT_ROUND_BYTES = 36;
+constexpr uint32_t TOURNAMENT_FIXTURES = 0x3990;
+constexpr uint32_t TOURNAMENT_FIXTURE_BYTES = 96;
+constexpr uint32_t TOURNAMENT_EVENTS = 0x10890;
+constexpr uint32_t TOURNAMENT_FIXTURE_COUNT = 0x12000;
+constexpr uint32_t TOURNAMENT_EVENT_COUNT = 0x12004;
+constexpr uint32_t TOURNAMENT_COMMITTED_EVENTS = 0x12008;
+constexpr uint32_t TOURNAMENT_CHANGED = 0x1200C;
+constexpr uint32_t TOURNAMENT_HUMAN_COUNT = 0x12010;
+constexpr uint32_t TOURNAMENT_HUMANS = 0x12014;
+constexpr uint32_t TOURNAMENT_HUMAN_CLUBS = 0x12114;
+constexpr uint32_t TOURNAMENT_SHEET_SAVED = 0x12194;
+constexpr uint32_t TOURNAMENT_SHEETS = 0x12214;
+constexpr uint32_t TOURNAMENT_SHEET_BYTES = 268;
+constexpr uint32_t TOURNAMENT_DISPLAY_TYPE = 0x14394;
+constexpr uint32_t TOURNAMENT_PRIZE = 0x14398;
+constexpr uint32_t TOURNAMENT_ORIGIN = 0x1439C;
+// Within a round: kind, stage, leg, number, then 16 int16 fixture indices.
+constexpr uint32_t ROUND_FIXTURE_SLOTS = 4;
+constexpr uint8_t ROUND_END_MARKER = 0xFF;
+// Within a fixture.
+constexpr uint32_t FIXTURE_EVENT_COUNT = 6;
+constexpr uint32_t FIXTURE_FIRST_EVENT = 78;
+
+static_assert(TOURNAMENT_TEAM_IDS + 4 * TOURNAMENT_MAX_TEAMS == TOURNAMENT_COMPLETED);
+static_assert(TOURNAMENT_TEAM_ENTRIES + TOURNAMENT_TEAM_ENTRY_BYTES * TOURNAMENT_MAX_TEAMS == TOURNAMENT_PLAYER_STATS);
+static_assert(TOURNAMENT_PLAYER_STATS + TOURNAMENT_PLAYER_STATS_BYTES * TOURNAMENT_PLAYERS_PER_TEAM * TOURNAMENT_MAX_TEAMS ==
+              TOURNAMENT_TABLE_ROWS);
+static_assert(TOURNAMENT_TABLE_ROWS + TOURNAMENT_TABLE_ROW_BYTES * TOURNAMENT_MAX_TEAMS == TOURNAMENT_ROUNDS);
+static_assert(TOURNAMENT_ROUNDS + TOURNAMENT_ROUND_BYTES * TOURNAMENT_MAX_ROUNDS == TOURNAMENT_FIXTURES);
+static_assert(ROUND_FIXTURE_SLOTS + 2 * TOURNAMENT_ROUND_SLOTS == TOURNAMENT_ROUND_BYTES);
+static_assert(TOURNAMENT_FIXTURES + TOURNAMENT_FIXTURE_BYTES * TOURNAMENT_MAX_FIXTURES == TOURNAMENT_EVENTS);
+static_assert(TOURNAMENT_EVENTS + 2 * TOURNAMENT_MAX_EVENTS <= TOURNAMENT_FIXTURE_COUNT);
+static_assert(TOURNAMENT_HUMANS + 8 * TOURNAMENT_MAX_HUMANS == TOURNAMENT_HUMAN_CLUBS);
+static_assert(TOURNAMENT_SHEET_SAVED + 4 * TOURNAMENT_MAX_HUMANS == TOURNAMENT_SHEETS);
+static_assert(TOURNAMENT_SHEETS + TOURNAMENT_SHEET_BYTES * TOURNAMENT_MAX_HUMANS == TOURNAMENT_DISPLAY_TYPE);
+static_assert(TOURNAMENT_ORIGIN + 4 == TOURNAMENT_BYTES);
+
+// Why a loaded record is refused (0 usable).
+enum TournamentCheck {
+    TOURNAMENT_CHECK_OK = 0,
+    TOURNAMENT_CHECK_SIZE = 1,
+    TOURNAMENT_CHECK_SETTINGS = 2,  // kind, skill, length, extra time or legs out of range
+    TOURNAMENT_CHECK_NAME = 3,      // the name is not terminated
+    TOURNAMENT_CHECK_TEAMS = 4,     // more than 48 teams, or more than 32 humans
+    TOURNAMENT_CHECK_ROUND_INDEX = 5,
+    TOURNAMENT_CHECK_FIXTURES = 6,  // more than 552 fixtures, or a round slot past them
+    TOURNAMENT_CHECK_EVENTS = 7,    // more than 3000 events, or a fixture's events outside the list
+};
+// Checks the counts and indices of a record read from outside before
+// anything follows them; one of TournamentCheck.
+int Competition_CheckRecord(const uint8_t *record, uint32_t size);

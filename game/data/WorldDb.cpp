@@ -298,13 +298,15 @@ void WorldDb_CheckAllClubs()
                     if (playerId == -1) break;
                     uint8_t *p = Player(playerId);
                     if (!edition && p) p[13] = (uint8_t)(int8_t)(((int8_t)p[13] + 5) % 99 + 1);
+                    // Every player examined counts for the highest id, the
+                    // refused one too; only the ones after him are skipped.
+                    if (playerId > maxPlayer) maxPlayer = playerId;
                     bool ok = true;
                     for (int a = 0; a < WORLDDB_ATTRIBUTE_COUNT && ok; a++) {
                         int32_t v = WorldDb_GetPlayerAttribute(playerId, a);
                         ok = v >= 0 && v <= 100;
                     }
                     if (!ok) break;
-                    if (playerId > maxPlayer) maxPlayer = playerId;
                 }
             }
     db->maxPlayerIndex = maxPlayer;

@@ -1,6 +1,7 @@
 // Goalkeeper cover: the keeper's spot on his goal arc. A stand-in until the
-// goal-arc positioning is built: its entries, called by the match handler,
-// do nothing; the per-team arc record is kept for the modules that read it.
+// goal-arc positioning is built: the per-team arc record stays as its team
+// init leaves it (held at the spot, movement kind 11), the update refines
+// nothing and the spot is where the keeper stands.
 #pragma once
 #include "Core/math/MathFunctions.h"
 
@@ -24,9 +25,23 @@ struct KeeperArcRecord {
     int32_t chosenSaveHalves; // that save's animation has property 67
 };
 
+struct KeeperMoveRequest;
+
+// The movement kinds save execution reads.
+enum GKCoverMoveKind : int32_t {
+    GKCOVER_MOVE_TO_SPOT = 8,
+    GKCOVER_MOVE_PENALTY = 10,
+    GKCOVER_MOVE_HELD = 11,
+};
+
 void GKCover_Init();
+// The team's record back to its start: held, movement kind 11.
+void GKCover_InitTeam(int team);
 void GKCover_RestartReset();
-void GKCover_Update();
+// Save execution's call with the team's move request.
+void GKCover_Update(KeeperMoveRequest *request);
+// The keeper's spot on his arc.
+void GKCover_GetArcPosition(int team, Vector4 *out);
 void GKCover_RenderDebug();
 // The team's record; null for a bad team.
 KeeperArcRecord *GKCover_GetRecord(int team);

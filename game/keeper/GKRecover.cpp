@@ -1,6 +1,8 @@
 #include "game/keeper/GKRecover.h"
 
-void GKRecover_Init() {}
+#include "game/keeper/GKAction.h"
+
+void GKRecover_Init() { GKAction_MeasureKeyedSaves(); }
 void GKRecover_Reset() {}
 void GKRecover_ClearRequests() {}
 void GKRecover_RestartReset() {}

@@ -305,7 +305,7 @@ void FloorHooks_Install()
     actions.gkActionPrepareContact = GKAction_PrepareContact;
     actions.gkDistributionTakeChain = GKDistribution_TakeChain;
     actions.gkModeLatchKeeperModes = GKMode_LatchKeeperModes;
-    actions.gkPlanHasCandidate = GKPlan_HasCandidate;
+    actions.gkPlanHasCandidate = GKPlan_IsKeeperBusy;
     actions.gkPlanTakeChain = GKPlan_TakeChain;
     actions.gkRecoverTakeChain = GKRecover_TakeChain;
     actions.gkSaveIsSaving = GKSave_IsSaving;

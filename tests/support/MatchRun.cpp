@@ -5,6 +5,7 @@
 #include "Core/system/CRand.h"
 #include "Core/system/Timer.h"
 #include "game/common/FileWrapper.h"
+#include "game/data/Competition.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/MatchTick.h"
@@ -90,6 +91,9 @@ MatchRunResult MatchRun_Play(uint32_t seed, int paced, int maxFrames,
     MatchRun_StartEngine(data.path);
 
     Main_GameInitialise();
+    // The recorded matches play the longest length; a fresh competition
+    // would play the middle one.
+    Competition_SetMatchLength(4);
     // The maths library lies beside the game program, not beside this one.
     if (!MathFunctions_IsInitialised()) {
         MathFunctionsParams math;

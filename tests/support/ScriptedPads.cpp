@@ -1,7 +1,9 @@
 #include "tests/support/ScriptedPads.h"
 
+#include <cmath>
 #include <cstring>
 
+#include "game/control/PadInput.h"
 #include "game/ui/menu/PadMap.h"
 
 namespace {
@@ -77,4 +79,24 @@ void ScriptedPads_ClearActions()
 {
     for (ScriptedPort &p : g_ports)
         memset(&p.actions, 0, sizeof(p.actions));
+}
+
+void ScriptedPads_Steer(int port, float dx, float dz)
+{
+    static const int dirs[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    int best = 0;
+    float bestDot = -1e9f;
+    for (int i = 0; i < 8; i++) {
+        float ex, ey;
+        PadInput_RotateForCamera((float)dirs[i][0], (float)dirs[i][1], &ex, &ey);
+        const float d = (ex * dx - ey * dz) / std::sqrt(ex * ex + ey * ey);
+        if (d > bestDot) {
+            bestDot = d;
+            best = i;
+        }
+    }
+    if (dirs[best][0] > 0) ScriptedPads_Press(port, 1);
+    if (dirs[best][0] < 0) ScriptedPads_Press(port, 0);
+    if (dirs[best][1] > 0) ScriptedPads_Press(port, 3);
+    if (dirs[best][1] < 0) ScriptedPads_Press(port, 2);
 }

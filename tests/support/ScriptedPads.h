@@ -14,5 +14,8 @@ void ScriptedPads_Press(int port, int action);
 void ScriptedPads_Release(int port, int action);
 // Every action of every port idle (connections stay).
 void ScriptedPads_ClearActions();
+// Presses on a port the stick direction (of 8) whose world direction, as
+// the current camera turns the stick, lies nearest (dx, dz).
+void ScriptedPads_Steer(int port, float dx, float dz);
 // Sets a port's 20 device actions whole.
 void ScriptedPads_SetDevice(int port, const struct PadActionRecord *actions);

@@ -607,10 +607,11 @@ void PadMap_DrawReconnectMessage()
     float advance, xScale, yScale;
     Font_GetStyle(font, &flags, &advance, &xScale, &yScale);
     Font_SetStyle(font, flags, advance, 1.0f, 1.0f);
-    SaveMessageRequest request{};
-    request.messageId = SAVEGAME_MESSAGE_CONTROLLER_OUT;
-    request.choice = 1;
-    request.saveKind = 8;
+    SaveMessage request;
+    SaveGame_InitMessage(&request);
+    request.messageId = SAVEMESSAGE_CONTROLLER_OUT;
+    request.folderKindWord = SAVEFOLDER_MAIN;
+    request.device = 0;
     char text[256];
     SaveGame_FormatMessage(&request, 0, text, (int)sizeof text);
     // A heavy black outline under the light text.

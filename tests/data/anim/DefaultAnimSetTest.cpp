@@ -265,6 +265,26 @@ TEST_F(DefaultAnimSet, KeeperSavesAndMoves)
         AnimInfoCopy c = Copy(id);
         EXPECT_GT(AnimInfo_GetDistance(&c), 0.5f) << id;
     }
+    // Unmirrored, the direction moves travel along their move-table sectors
+    // (the angle of the travel, atan2(z, x) in the keeper's frame).
+    const struct {
+        int id;
+        float degrees;
+    } directions[] = {{1442, 0.0f}, {1443, -45.0f}, {1444, 90.0f}, {1445, -135.0f}, {1446, 180.0f}};
+    for (const auto &dir : directions) {
+        AnimInfoCopy c = Copy(dir.id);
+        AnimInfo_GetDisplacement(&d, &c);
+        const float a = atan2f(d.z, d.x) * 57.29578f;
+        float diff = fabsf(a - dir.degrees);
+        if (diff > 180.0f) diff = 360.0f - diff;
+        EXPECT_LT(diff, 10.0f) << dir.id << " travels at " << a;
+    }
+    // The get-ups rise without touching the ball.
+    for (int id : {1838, 1839, 1840, 1841, 1842, 1843, 1844, 1851, 1852, 1853}) {
+        AnimInfo info;
+        ASSERT_EQ(AnimBank_GetInfo(&info, id), 1);
+        EXPECT_EQ(info.infoFlags & ANIMINFO_HAS_CONTACTS, 0) << id;
+    }
     // High saves raise the keeper through a window around the contact.
     int raised = 0;
     for (int id : saves) raised += AnimBank_ContactInRaiseWindow(AnimBank_GetSlot(id));

@@ -3,6 +3,7 @@
 // records and a full store, the corners, the clamps per axis and side of z,
 // the save-time windows, the angle limits and the default record.
 #include "game/actions/ActionAnimData.h"
+#include "game/actions/ActionHooks.h"
 
 #include "game/actions/AnimProp.h"
 #include "game/characters/AnimBank.h"
@@ -19,8 +20,11 @@ namespace {
 constexpr float kDeg = 0.017453292f;
 constexpr int kFixedBuilds = 52;
 
+// The keeper's keyed saves have no option record: their reach is their
+// contact point.
 bool Qualifies(int animId)
 {
+    if (ActionHooks_Get()->gkActionIsSaveAnim(animId)) return false;
     return AnimProp_HasFlag(animId, 50) || OnBallEval_IsOptionAnim(animId) || AnimProp_HasFlag(animId, 62) ||
            AnimProp_HasFlag(animId, 57) || AnimProp_HasFlag(animId, 56);
 }

@@ -457,6 +457,7 @@ TEST_F(FootballerStepTest, ConditionDrain)
     }
     Tweak_ResetValues();
     Competition_Reset();
+    Competition_SetMatchLength(4);
     // Team-mates of a man a pad drives rest; a pad on the other side does
     // not make them rest.
     for (int side = 0; side < 2; side++) {

@@ -25,26 +25,7 @@
 
 namespace {
 
-// Presses the stick direction (of 8) whose world direction lies nearest (dx, dz).
-void Steer(float dx, float dz)
-{
-    static const int dirs[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
-    int best = 0;
-    float bestDot = -1e9f;
-    for (int i = 0; i < 8; i++) {
-        float ex, ey;
-        PadInput_RotateForCamera((float)dirs[i][0], (float)dirs[i][1], &ex, &ey);
-        const float d = (ex * dx - ey * dz) / std::sqrt(ex * ex + ey * ey);
-        if (d > bestDot) {
-            bestDot = d;
-            best = i;
-        }
-    }
-    if (dirs[best][0] > 0) ScriptedPads_Press(0, 1);
-    if (dirs[best][0] < 0) ScriptedPads_Press(0, 0);
-    if (dirs[best][1] > 0) ScriptedPads_Press(0, 3);
-    if (dirs[best][1] < 0) ScriptedPads_Press(0, 2);
-}
+void Steer(float dx, float dz) { ScriptedPads_Steer(0, dx, dz); }
 
 // The outfield mate of side 0 nearest `from` beyond 6 m; -1 when none.
 int NearestMate(int from)

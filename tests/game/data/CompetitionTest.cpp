@@ -20,6 +20,24 @@ protected:
     void TearDown() override { SetUp(); }
 };
 
+// A reset starts a fresh, unsaved competition at the middle length; the
+// skill level and extra-time rule are the player's and stay.
+TEST_F(CompetitionTest, ResetGivesAFreshUnsavedCompetition)
+{
+    Competition_SetKind(COMPETITION_LEAGUE);
+    Competition_SetMatchLength(4);
+    Competition_SetChangedFlag(0);
+    Competition_SetSkillLevel(5);
+    Competition_SetExtraTimeRule(3);
+    Competition_Reset();
+    EXPECT_EQ(Competition_GetKind(), COMPETITION_NONE);
+    EXPECT_EQ(Competition_GetMatchLength(), 2);
+    EXPECT_EQ(Competition_GetChangedFlag(), 1);
+    EXPECT_EQ(Competition_GetSkillLevel(), 5);
+    EXPECT_EQ(Competition_GetExtraTimeRule(), 3);
+    EXPECT_EQ(Competition_GetTeamCount(), 0);
+}
+
 TEST_F(CompetitionTest, SettersKeepTheOldValueOutOfRange)
 {
     struct Case {

@@ -203,7 +203,7 @@ TEST_F(WorldDbTest, StartUpPassRenumbersAndStopsAtABadAttribute)
     EXPECT_EQ(WorldDb_GetPlayerShirt(10), 26);
     EXPECT_EQ(WorldDb_GetPlayerShirt(12), 28); // renumbered, then refused
     EXPECT_EQ(WorldDb_GetPlayerShirt(13), 23); // skipped
-    EXPECT_EQ(WorldDb_GetMaxPlayerIndex(), 11);
+    EXPECT_EQ(WorldDb_GetMaxPlayerIndex(), 12); // the refused player was examined; 13 was not
     EXPECT_EQ(WorldDb_GetMaxClubId(), std::max({ClubId(0), ClubId(1), ClubId(2)}));
 }
 

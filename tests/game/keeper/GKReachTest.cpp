@@ -21,13 +21,21 @@ protected:
         ActionAnimData_Init();
         GKReach_Init();
     }
-    // A save with a box of some extent on every axis.
+    // A save with a box of some extent on every axis. The keepers of this
+    // fixture have no attribute records, so the scaled boxes may be flat
+    // on the ground plane: then a scaled save with height to its box.
     static int WideSave()
     {
         for (int i = 0; i < GKREACH_SAVES; i++) {
             const ActionAnimData *r = GKReach_GetRecord(0, i);
             if (r->highCorner.x - r->lowCorner.x > 0.01f && r->highCorner.z - r->lowCorner.z > 0.01f &&
                 r->highCorner.y - r->lowCorner.y > 0.01f)
+                return i;
+        }
+        for (int i = 0; i < GKREACH_SAVES; i++) {
+            const ActionAnimData *r = GKReach_GetRecord(0, i);
+            const int id = AnimProp_GetKeeperSaveList()[i].animId;
+            if (GKReach_GetCategory(id) != GKREACH_CATEGORY_NONE && r->highCorner.y - r->lowCorner.y > 0.01f)
                 return i;
         }
         return -1;

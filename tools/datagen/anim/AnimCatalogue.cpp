@@ -274,11 +274,14 @@ AnimRole Named(int id, bool *found)
     case 1849: return GkMove(id, 120.0f, 0.0f, 700);
     case 1850: return GkMove(id, -60.0f, 0.0f, 700);
     // Shuffles and side steps of the keeper's move table.
-    case 1442: return GkMove(id, 0.0f, -120.0f, 700);
-    case 1443: return GkMove(id, 0.0f, 120.0f, 700);
-    case 1444: return GkMove(id, 150.0f, 0.0f, 700);
-    case 1445: return GkMove(id, 60.0f, 130.0f, 700);
-    case 1446: return GkMove(id, -80.0f, 60.0f, 700);
+    // Unmirrored, each travels along its move-table sector: 1442 ahead,
+    // 1443 ahead and to the right, 1444 to the left, 1445 back and to the
+    // right, 1446 straight back (bank +x is the keeper's right).
+    case 1442: return GkMove(id, 120.0f, 0.0f, 700);
+    case 1443: return GkMove(id, 85.0f, 85.0f, 700);
+    case 1444: return GkMove(id, 0.0f, -150.0f, 700);
+    case 1445: return GkMove(id, -90.0f, 90.0f, 700);
+    case 1446: return GkMove(id, -120.0f, 0.0f, 700);
     case 1447: case 1448: return GkMove(id, 0.0f, 40.0f, 600);
     case 1449: case 1450: return GkMove(id, 0.0f, -40.0f, 600);
     case 437: case 417: return GkMove(id, 0.0f, 0.0f, 700);
@@ -288,8 +291,9 @@ AnimRole Named(int id, bool *found)
     case 914: case 915: case 916: case 917: case 942: case 943: case 944: case 945:
         return GkMove(id, 30.0f, (id % 2) ? 50.0f : -50.0f, 800);
     case 1559: case 1560: case 1561: case 1562: return GetUp(id);
+    // The keeper's get-ups rise from the ground without the ball.
     case 1838: case 1839: case 1840: case 1841: case 1842: case 1843: case 1844:
-    case 1851: case 1852: case 1853: return GkDistrib(id);
+    case 1851: case 1852: case 1853: return GetUp(id);
     case 1857: case 1858: case 1863: case 1866: case 1869: case 1872: case 1498: case 1807: case 1801:
     case 1486: case 1460: case 1463: case 1466: case 1469: case 1472: case 1475: case 1478: case 1481:
     case 1403: return GetUp(id);

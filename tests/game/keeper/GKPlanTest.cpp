@@ -1,0 +1,407 @@
+// The keeper planner on the generated animation set: due flags and drops of
+// a plan's candidates, zone codes and the saves they admit, the penalty
+// area, the smother's bounds, execution's shared wait word and the chain it
+// hands the executor, and a shot at the keeper planned end to end.
+#include "game/actions/ActionAnimData.h"
+#include "game/actions/AnimProp.h"
+#include "game/common/Tweak.h"
+#include "game/keeper/GKAttr.h"
+#include "game/keeper/GKIntercept.h"
+#include "game/keeper/GKPlan.h"
+#include "game/keeper/GKReach.h"
+#include "game/keeper/GKRecover.h"
+#include "game/keeper/GKSave.h"
+#include "game/keeper/GKSaveDecision.h"
+#include "game/keeper/GKSaveHierarchy.h"
+#include "game/keeper/GKShotWatch.h"
+#include "game/keeper/GKState.h"
+#include "game/match/Ball.h"
+#include "game/match/Footballer.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/MatchTick.h"
+#include "game/match/Possession.h"
+#include "tests/support/ActionScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr uint64_t kNow = 1000;
+
+class GKPlanTest : public ::testing::Test {
+protected:
+    ActionScene scene{true};
+    int sign = 1;
+    void SetUp() override
+    {
+        ASSERT_TRUE(scene.bank.loaded);
+        AnimProp_Init();
+        ActionAnimData_Init();
+        Possession_Init();
+        GKShotWatch_Init();
+        GKAttr_Init();
+        GKIntercept_Init();
+        GKSaveHierarchy_Init();
+        GKRecover_Init();
+        GKReach_Init();
+        GKSaveDecision_Init();
+        GKSave_Init();
+        GKState_Init();
+        GKPlan_Init();
+        MatchTick_Set(kNow);
+        sign = MatchEntities_GetAttackSign(0);
+        g_tweak.simpleGk = 0;
+        // Team 0's keeper just off his line, facing up the pitch.
+        ActionScene::Place(ActionScene::Man(0, 0), -sign * 51.66f, 0.0f, sign > 0 ? 0.0f : 3.1415927f);
+    }
+    void TearDown() override { g_tweak.simpleGk = 0; }
+    static PlanCandidate Filled(int startAhead, int zone = 3)
+    {
+        PlanCandidate c{};
+        GKPlan_ResetCandidate(&c);
+        c.filled = c.ready = 1;
+        c.zoneCode = zone;
+        c.enable = zone >= 1 && zone <= 8;
+        c.saveAnimId = 1487;
+        c.saveIndex = 0;
+        c.startTick = (int32_t)(kNow + startAhead);
+        c.contactTick = c.startTick + 3;
+        c.target = Vector4{0.5f, 0.5f, 1.0f, 1};
+        return c;
+    }
+    static KeeperPlan Empty()
+    {
+        KeeperPlan p{};
+        GKPlan_ResetPlan(&p);
+        return p;
+    }
+};
+
+TEST_F(GKPlanTest, DistantCandidatesAreDropped)
+{
+    const struct {
+        int a, b; // start ticks ahead; -100 absent
+        bool keepA, keepB, keepC;
+    } cases[] = {
+        {4, 0, false, false, false}, // A four ahead: all three
+        {3, 0, true, true, true},    // three ahead: kept
+        {-100, 4, false, false, false},
+        {0, 4, true, false, false}, // B four ahead: B and C
+        {3, 3, true, true, true},
+    };
+    for (const auto &c : cases) {
+        KeeperPlan p = Empty();
+        if (c.a != -100) p.candidates[0] = Filled(c.a);
+        p.candidates[1] = Filled(c.b);
+        p.candidates[2] = Filled(0, 0);
+        GKPlan_DropDistant(&p, kNow);
+        EXPECT_EQ(p.candidates[0].filled != 0, c.keepA) << c.a << " " << c.b;
+        EXPECT_EQ(p.candidates[1].filled != 0, c.keepB) << c.a << " " << c.b;
+        EXPECT_EQ(p.candidates[2].filled != 0, c.keepC) << c.a << " " << c.b;
+    }
+}
+
+TEST_F(GKPlanTest, DueFlagsAnyCommittingDecide)
+{
+    const struct {
+        int a, zoneA, b, zoneB; // -100 absent
+        bool c;
+        int dueA, dueB, dueC, any, committing, decide;
+    } cases[] = {
+        {3, 3, -100, 0, false, 0, 0, 0, 1, 0, 0},  // kept but not due until its start
+        {0, 3, -100, 0, false, 1, 0, 0, 1, 1, 1},  // start reached
+        {-2, 3, -100, 0, false, 1, 0, 0, 1, 1, 1}, // start passed
+        {3, 8, -100, 0, false, 1, 0, 0, 1, 1, 1},  // holder shaping: due at once
+        {-100, 0, 3, 8, false, 0, 1, 0, 1, 1, 1},
+        {3, 1, -100, 0, false, 1, 0, 0, 1, 1, 1},  // immediate
+        {3, 3, 0, 2, false, 0, 1, 0, 1, 0, 1},     // B due while A waits: not committing
+        {-100, 0, -100, 0, true, 0, 0, 1, 1, 1, 1},
+        {3, 3, 3, 2, true, 0, 0, 1, 1, 0, 1},      // C due, A and B waiting
+        {-100, 0, -100, 0, false, 0, 0, 0, 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        KeeperPlan p = Empty();
+        if (c.a != -100) p.candidates[0] = Filled(c.a, c.zoneA);
+        if (c.b != -100) p.candidates[1] = Filled(c.b, c.zoneB);
+        if (c.c) p.candidates[2] = Filled(0, 0);
+        int any = -1, committing = -1, decide = -1;
+        GKPlan_MarkDue(&p, kNow, &any, &committing, &decide);
+        EXPECT_EQ(p.candidates[0].due, c.dueA) << c.a << " " << c.zoneA << " " << c.b;
+        EXPECT_EQ(p.candidates[1].due, c.dueB) << c.a << " " << c.zoneA << " " << c.b;
+        EXPECT_EQ(p.candidates[2].due, c.dueC) << c.a << " " << c.zoneA << " " << c.b;
+        EXPECT_EQ(any, c.any) << c.a << " " << c.zoneA << " " << c.b;
+        EXPECT_EQ(committing, c.committing) << c.a << " " << c.zoneA << " " << c.b;
+        EXPECT_EQ(decide, c.decide) << c.a << " " << c.zoneA << " " << c.b;
+    }
+    // Zone 1 is not immediate once the decision says the shot does not beat him.
+    KeeperPlan p = Empty();
+    p.candidates[0] = Filled(3, 1);
+    p.decisionKind = GKDECISION_A_NOT_BEATEN;
+    GKPlan_MarkDue(&p, kNow, nullptr, nullptr, nullptr);
+    EXPECT_EQ(p.candidates[0].due, 0);
+}
+
+TEST_F(GKPlanTest, SimpleKeeperIgnoresWideRowC)
+{
+    g_tweak.simpleGk = 1;
+    for (const auto &c : {std::pair{5.0f, 1}, std::pair{5.01f, 0}, std::pair{-5.01f, 0}}) {
+        KeeperPlan p = Empty();
+        p.candidates[2] = Filled(0, 0);
+        p.candidates[2].target.z = c.first;
+        GKPlan_MarkDue(&p, kNow, nullptr, nullptr, nullptr);
+        EXPECT_EQ(p.candidates[2].due, c.second) << c.first;
+    }
+    g_tweak.simpleGk = 0;
+    KeeperPlan p = Empty();
+    p.candidates[2] = Filled(0, 0);
+    p.candidates[2].target.z = 9.0f;
+    GKPlan_MarkDue(&p, kNow, nullptr, nullptr, nullptr);
+    EXPECT_EQ(p.candidates[2].due, 1);
+}
+
+TEST_F(GKPlanTest, FilledCandidateTimesFromItsStep)
+{
+    PlanRow row{};
+    row.target = Vector4{1, 2, 3, 1};
+    row.ballPoint = Vector4{4, 5, 6, 1};
+    row.ballSpeed = 0.7f;
+    row.saveAnimId = 1487;
+    row.saveIndex = 0;
+    row.step = 7;
+    PlanCandidate c{};
+    GKPlan_FillCandidate(&c, &row, 3, 1, kNow, 5);
+    EXPECT_EQ(c.startTick, (int32_t)(kNow + 2));
+    EXPECT_EQ(c.contactTick, (int32_t)(kNow + 7));
+    EXPECT_EQ(c.filled, 1);
+    EXPECT_EQ(c.ready, 1);
+    EXPECT_EQ(c.enable, 1);
+    EXPECT_EQ(c.lead, 0);
+    EXPECT_FLOAT_EQ(c.ballSpeed, 0.7f);
+}
+
+TEST_F(GKPlanTest, ZoneFlagsFollowTheSaveProperties)
+{
+    for (int i = 0; i < GKPLAN_SAVES; i++) {
+        const int id = AnimProp_GetKeeperSaveList()[i].animId;
+        const bool p56 = AnimProp_Flag56(id), p57 = AnimProp_Flag57(id), p59 = AnimProp_Flag59(id);
+        EXPECT_EQ(GKPlan_SaveFitsZone(i, 0), p56) << id;
+        EXPECT_EQ(GKPlan_SaveFitsZone(i, 2), p56) << id;
+        EXPECT_EQ(GKPlan_SaveFitsZone(i, 1), p57) << id;
+        EXPECT_EQ(GKPlan_SaveFitsZone(i, 3), p56 || p57) << id;
+        EXPECT_EQ(GKPlan_SaveFitsZone(i, 4), p59 && (p56 || p57)) << id;
+        EXPECT_EQ(GKPlan_SaveFitsZone(i, 6), AnimProp_Flag61(id) != 0) << id;
+        EXPECT_EQ(GKPlan_SaveFitsZone(i, 7), AnimProp_Flag60(id) != 0) << id;
+        EXPECT_EQ(GKPlan_SaveFitsZone(i, 8), p59 && p57) << id;
+        EXPECT_EQ(GKPlan_SaveFitsZone(i, 9), 0) << id;
+        const SaveAnimRecord *r = GKPlan_GetSaveAnimRecord(i);
+        EXPECT_GE(r->contactFrames, 0) << id;
+        EXPECT_GE(r->contactFrames, GKPlan_GetMinContactFrames());
+    }
+}
+
+TEST_F(GKPlanTest, ZoneCodesOfTheBallAtAStep)
+{
+    Footballer *keeper = ActionScene::Man(0, 0);
+    auto S = [](int holder, int notTurned, int special, int sub, int p76, int nearOpp, int free, int slow) {
+        StepSituation s{};
+        s.opponentHolder = holder;
+        s.holderNotTurnedAway = notTurned;
+        s.holderSpecial = special;
+        s.kickSubFlag = sub;
+        s.holderProperty76 = p76;
+        s.looseNearOpponent = nearOpp;
+        s.looseFree = free;
+        s.slowBall = slow;
+        return s;
+    };
+    // The keeper 2.7 m from the ball.
+    Footballer_SetBallDistance(keeper, 2.7f);
+    const struct {
+        StepSituation s;
+        int code;
+    } cases[] = {
+        {S(1, 0, 0, 0, 0, 0, 0, 0), 9}, // the holder turned away
+        {S(1, 0, 1, 0, 0, 0, 0, 0), 5}, // turned away but playing a special move
+        {S(1, 1, 0, 1, 0, 0, 0, 0), 9}, // kick under way
+        {S(1, 1, 0, 0, 1, 0, 0, 0), 4},
+        {S(1, 1, 0, 0, 0, 0, 0, 0), 5},
+        {S(0, 0, 0, 0, 0, 1, 0, 0), 7},
+        {S(0, 0, 0, 0, 0, 0, 1, 0), 6},
+        {S(0, 0, 0, 0, 0, 0, 0, 0), 3},
+        {S(0, 0, 0, 0, 0, 0, 0, 1), 3}, // slow, but within 2.8 m
+    };
+    for (const auto &c : cases) EXPECT_EQ(GKPlan_ZoneCode(0, &c.s), c.code) << c.code;
+    // Beyond 2.8 m a slow ball counts for nothing.
+    Footballer_SetBallDistance(keeper, 2.81f);
+    const StepSituation slow = S(0, 0, 0, 0, 0, 0, 0, 1);
+    EXPECT_EQ(GKPlan_ZoneCode(0, &slow), 9);
+    Footballer_SetBallDistance(keeper, 2.8f);
+    EXPECT_EQ(GKPlan_ZoneCode(0, &slow), 3);
+}
+
+TEST_F(GKPlanTest, OpponentsNearALooseBall)
+{
+    GKPlan_StoreOpponents(0);
+    const Vector4 *o = Footballer_GetPosition(ActionScene::Man(1, 5));
+    const Vector4 near{o->x + 3.7f, 0, o->z, 1};
+    EXPECT_EQ(GKPlan_IsNearOpponent(&near), 1);
+    const Vector4 far{o->x + 3.75f, 0, o->z, 1};
+    bool anyOther = false;
+    for (int i = 0; i < 11; i++) {
+        const Vector4 *p = Footballer_GetPosition(ActionScene::Man(1, i));
+        const float dx = p->x - far.x, dz = p->z - far.z;
+        anyOther |= dx * dx + dz * dz < 14.0f;
+    }
+    if (!anyOther) {
+        EXPECT_EQ(GKPlan_IsNearOpponent(&far), 0);
+    }
+}
+
+TEST_F(GKPlanTest, PenaltyAreaCornersAndTheShrunkArea)
+{
+    Vector4 q[4];
+    GKPlan_PenaltyAreaQuad(1, q);
+    EXPECT_FLOAT_EQ(q[0].x, -52.46f);
+    EXPECT_FLOAT_EQ(q[0].z, 20.22f);
+    EXPECT_FLOAT_EQ(q[2].x, -35.83f);
+    EXPECT_FLOAT_EQ(q[2].z, -20.22f);
+    GKPlan_PenaltyAreaQuad(-1, q);
+    EXPECT_FLOAT_EQ(q[1].x, 52.46f);
+    EXPECT_FLOAT_EQ(q[3].x, 35.83f);
+    Footballer *keeper = ActionScene::Man(0, 0);
+    const struct {
+        float x, z;
+        int in;
+    } cases[] = {{51.0f, 0.0f, 1}, {37.83f, 18.22f, 1}, {37.8f, 0.0f, 0}, {45.0f, 18.3f, 0}, {52.46f, -18.0f, 1}};
+    for (const auto &c : cases) {
+        ActionScene::Place(keeper, -sign * c.x, c.z, 0.0f);
+        EXPECT_EQ(GKPlan_InShrunkArea(0), c.in) << c.x << " " << c.z;
+    }
+}
+
+TEST_F(GKPlanTest, SmotherBounds)
+{
+    const struct {
+        float d2, x;
+        int fits;
+    } cases[] = {{1.0f, 51.5f, 0}, {6.0f, 51.5f, 0}, {1.01f, 51.5f, 1}, {5.99f, -51.5f, 1},
+                 {3.0f, 50.46f, 0}, {3.0f, 50.47f, 1}};
+    for (const auto &c : cases) EXPECT_EQ(GKPlan_SmotherFits(c.d2, c.x), c.fits) << c.d2 << " " << c.x;
+    const Vector4 *k = Footballer_GetPosition(ActionScene::Man(0, 0));
+    const Vector4 point{k->x, 0.1f, k->z + 1.5f, 1};
+    GKPlan_PlanSmother(0, &point, GKPLAN_ANIM_SMOTHER_LOW);
+    const KeeperPlan *p = GKPlan_GetPlan(0);
+    EXPECT_EQ(p->current, KEEPERPLAN_C);
+    const PlanCandidate &c = p->candidates[KEEPERPLAN_C];
+    EXPECT_EQ(c.saveAnimId, GKPLAN_ANIM_SMOTHER_LOW);
+    EXPECT_EQ(c.startTick, (int32_t)kNow);
+    EXPECT_EQ(c.contactTick, (int32_t)kNow);
+    EXPECT_NEAR(std::fabs(c.target.z), 1.5f, 1e-5f);
+    EXPECT_EQ(c.enable, 0);
+    EXPECT_EQ(GKPlan_IsPlanned(0), 1);
+}
+
+TEST_F(GKPlanTest, SharedWaitWordHoldsTheOtherKeeper)
+{
+    // Team 1 has nothing planned: with the frame's wait word set by team 0
+    // its keeper is asked to hold as well.
+    int wait = 1;
+    GKPlan_Execute(1, &wait);
+    EXPECT_EQ(GKSave_IsHoldRequested(1), 1);
+    GKSave_Init();
+    wait = 0;
+    GKPlan_Execute(1, &wait);
+    EXPECT_EQ(GKSave_IsHoldRequested(1), 0);
+}
+
+TEST_F(GKPlanTest, CommittedSmotherIsTakenByTheExecutor)
+{
+    const Vector4 *k = Footballer_GetPosition(ActionScene::Man(0, 0));
+    const Vector4 point{k->x, 0.1f, k->z + 1.5f, 1};
+    GKPlan_PlanSmother(0, &point, GKPLAN_ANIM_SMOTHER_LOW);
+    KeeperPlan *p = GKPlan_GetPlan(0);
+    GKPlan_MarkReady(p);
+    int wait = 0;
+    GKPlan_Execute(0, &wait);
+    const ActionChain *prepared = GKPlan_GetPreparedChain(0);
+    ASSERT_EQ(prepared->count, 1);
+    EXPECT_EQ(prepared->entries[0].animId, GKPLAN_ANIM_SMOTHER_LOW);
+    EXPECT_EQ(prepared->entries[0].requestedId, GKPLAN_REQUEST_ID);
+    // Span at least one frame: the stretched length stays positive.
+    EXPECT_GT(prepared->entries[0].anim.info.frameCount, 0);
+    ActionPlan plan{};
+    plan.flags = 0xffff;
+    GKPlan_TakeChain(&plan, ActionScene::Man(0, 0));
+    EXPECT_EQ(plan.chain.count, 1);
+    EXPECT_EQ(plan.flags & ACTIONPLAN_HAS_MODE, 0);
+    EXPECT_EQ(GKPlan_GetPreparedChain(0)->count, 0);
+}
+
+TEST_F(GKPlanTest, DueCandidateIsCommittedFromStanding)
+{
+    Footballer *keeper = ActionScene::Man(0, 0);
+    KeeperPlan p = Empty();
+    p.candidates[0] = Filled(0, 3);
+    p.current = KEEPERPLAN_A;
+    GKPlan_SetPlan(0, &p);
+    GKPlan_SetPlanHeading(0, Footballer_GetHeading(keeper));
+    int wait = 0;
+    GKPlan_Execute(0, &wait);
+    ASSERT_EQ(GKPlan_GetPreparedChain(0)->count, 1);
+    EXPECT_EQ(GKPlan_GetPreparedChain(0)->entries[0].animId, 1487);
+    EXPECT_EQ(wait, 0);
+}
+
+TEST_F(GKPlanTest, MoverPredictionAndRadiusClamp)
+{
+    Vector4 pos{1, 0, 2, 1};
+    GKPlanMover m{};
+    m.position = &pos;
+    m.sector = 4; // +x
+    m.motionClass = 2;
+    Vector4 out;
+    GKPlanRecord_PredictMover(&m, 0.5f, &out);
+    EXPECT_NEAR(out.x, 4.0f, 1e-5f);
+    EXPECT_NEAR(out.z, 2.0f, 1e-5f);
+    m.sector = 0;
+    m.motionClass = 1;
+    GKPlanRecord_PredictMover(&m, 1.0f, &out);
+    EXPECT_NEAR(out.z, 5.0f, 1e-5f);
+    const Vector4 c{0, 0, 0, 1};
+    const Vector4 in{1, 5, 0, 1}, far{4, 2, 0, 1};
+    EXPECT_EQ(GKPlanRecord_ClampToRadius(&out, &c, &in, 2.0f), 0);
+    EXPECT_FLOAT_EQ(out.x, 1.0f);
+    EXPECT_EQ(GKPlanRecord_ClampToRadius(&out, &c, &far, 2.0f), 1);
+    EXPECT_FLOAT_EQ(out.x, 2.0f);
+    EXPECT_FLOAT_EQ(out.y, 1.0f); // the whole vector scales
+    EXPECT_EQ(GKPlanRecord_ClampToRadius(&out, &c, &c, 2.0f), 1);
+    char text[64];
+    GKPlan_DescribePlan(0, text, sizeof(text));
+    EXPECT_STREQ(text, "No valid plan");
+}
+
+TEST_F(GKPlanTest, AShotAtTheKeeperIsPlanned)
+{
+    // A low shot struck straight at team 0's keeper from 5 m.
+    const Vector4 *k = Footballer_GetPosition(ActionScene::Man(0, 0));
+    ActionScene::LaunchBall(Vector4{k->x + sign * 5.0f, 0.4f, k->z + 0.6f, 1}, Vector4{-sign * 0.8f, 0.0f, 0, 0});
+    GKAttr_Update();
+    ASSERT_EQ(GKAttr_GetShotOnTarget(0), 1);
+    // The scene's keepers have no attribute records (10 each): a high
+    // shot-stopping level gives them their animations' full reach.
+    const float level = g_tweak.shotStoppingLevel;
+    g_tweak.shotStoppingLevel = 1000.0f;
+    GKReach_Rebuild();
+    g_tweak.shotStoppingLevel = level;
+    KeeperPlan p = Empty();
+    GKPlan_Update();
+    // Evaluate again on a fresh plan to see the candidates before execution.
+    GKPlan_Evaluate(0, &p);
+    bool any = false;
+    for (const PlanCandidate &c : p.candidates) any |= c.filled != 0;
+    EXPECT_TRUE(any);
+}
+
+} // namespace

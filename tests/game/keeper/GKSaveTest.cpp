@@ -1,0 +1,263 @@
+// Save execution on the generated animation set: the distance bands and
+// their hysteresis, the rush classes, the approach kinds by the previous
+// kind, the holder point, the aim geometry, the hold and the re-posting of
+// an unchanged direction move.
+#include "game/actions/ActionAnimData.h"
+#include "game/actions/AnimProp.h"
+#include "game/keeper/GKAttr.h"
+#include "game/keeper/GKCover.h"
+#include "game/keeper/GKIntercept.h"
+#include "game/keeper/GKSave.h"
+#include "game/keeper/GKShotWatch.h"
+#include "game/keeper/GKState.h"
+#include "game/match/Ball.h"
+#include "game/match/Footballer.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/MatchPhase.h"
+#include "game/match/Possession.h"
+#include "tests/support/ActionScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class GKSaveTest : public ::testing::Test {
+protected:
+    ActionScene scene{true};
+    int sign = 1;
+    void SetUp() override
+    {
+        ASSERT_TRUE(scene.bank.loaded);
+        AnimProp_Init();
+        ActionAnimData_Init();
+        Possession_Init();
+        GKShotWatch_Init();
+        GKAttr_Init();
+        GKIntercept_Init();
+        GKState_Init();
+        GKCover_Init();
+        GKSave_Init();
+        sign = MatchEntities_GetAttackSign(0);
+        ActionScene::Place(ActionScene::Man(0, 0), -sign * 50.0f, 0.0f, sign > 0 ? 0.0f : 3.1415927f);
+    }
+    static SaveSituation Sit(std::initializer_list<int> on)
+    {
+        SaveSituation s{};
+        for (int i : on) s.s[i] = 1;
+        s.s[GKSIT_STATE] = MATCHSTATE_IN_PLAY;
+        return s;
+    }
+};
+
+TEST_F(GKSaveTest, DistanceBandsMoveWithTheLastClass)
+{
+    const struct {
+        int last;
+        float d;
+        int cls;
+    } cases[] = {
+        {0, 0.38f, 0}, {1, 0.38f, 1}, {3, 0.38f, 1}, {5, 0.38f, 1}, {0, 0.40f, 0}, {0, 19.5f, 4},
+        {1, 19.5f, 5}, {4, 19.5f, 5}, {0, 20.0f, 4}, {0, 25.0f, 5}, {4, 1.8f, 3},  {2, 2.25f, 3},
+    };
+    for (const auto &c : cases) {
+        GKSave_SetDistanceClass(0, c.last);
+        EXPECT_EQ(GKSave_DistanceClass(0, GKSAVEKIND_BALL, c.d), c.cls) << c.last << " " << c.d;
+        EXPECT_EQ(GKSave_GetDistanceClass(0), c.cls);
+    }
+    // Out of his area the keeper keeps class 0, unless he rushes.
+    GKCover_GetRecord(0)->outOfArea = 1;
+    EXPECT_EQ(GKSave_DistanceClass(0, GKSAVEKIND_BALL, 10.0f), 0);
+    EXPECT_EQ(GKSave_DistanceClass(0, GKSAVEKIND_RUSH, 0.5f), 0);
+    GKCover_GetRecord(0)->outOfArea = 0;
+}
+
+TEST_F(GKSaveTest, RushClassesAndCodes)
+{
+    EXPECT_EQ(GKSave_DistanceClass(0, GKSAVEKIND_RUSH, 1.19f), 0);
+    const int far = GKSave_DistanceClass(0, GKSAVEKIND_RUSH, 1.2f);
+    EXPECT_EQ(far, MatchEntities_GetKeeperMode(0) == 1 ? 2 : 5);
+    const struct {
+        float ball;
+        int code;
+    } cases[] = {{1.1f, 10}, {1.2f, 9}, {4.99f, 9}, {5.0f, 8}};
+    for (const auto &c : cases) EXPECT_EQ(GKSave_MoveCode(0, GKSAVEKIND_RUSH, 0, 0, 3.0f, c.ball), c.code) << c.ball;
+}
+
+TEST_F(GKSaveTest, MoveCodesByClassAndAngle)
+{
+    KeeperArcRecord *arc = GKCover_GetRecord(0);
+    // Kind 3 gives the candidate code itself; angle class 0 for kind 3.
+    const struct {
+        float d;
+        int code;
+    } toPoint[] = {{0.3f, 10}, {0.6f, 8}, {1.0f, 8}, {2.0f, 1}, {10.0f, 0}, {30.0f, 2}};
+    for (const auto &c : toPoint) {
+        GKSave_SetDistanceClass(0, 0);
+        EXPECT_EQ(GKSave_MoveCode(0, GKSAVEKIND_TO_POINT, 0, 2.0f, c.d, 5.0f), c.code) << c.d;
+        EXPECT_EQ(arc->raceBlocked, 1);
+    }
+    // Other kinds follow the arc record: held there, its movement kind.
+    GKSave_SetDistanceClass(0, 0);
+    EXPECT_EQ(GKSave_MoveCode(0, GKSAVEKIND_BALL, 0, 0, 30.0f, 5.0f), GKCOVER_MOVE_HELD);
+    EXPECT_EQ(arc->raceBlocked, 0);
+    arc->moveKind = GKCOVER_MOVE_TO_SPOT;
+    EXPECT_EQ(GKSave_MoveCode(0, GKSAVEKIND_BALL, 0, 0, 30.0f, 5.0f), GKCOVER_MOVE_TO_SPOT);
+    arc->atPosition = 1;
+    EXPECT_EQ(GKSave_MoveCode(0, GKSAVEKIND_BALL, 0, 0, 30.0f, 5.0f), GKSAVEMOVE_READY);
+    // The arc's own positioning turns any kind into a move to a point.
+    arc->atPosition = 0;
+    arc->aiPositioning = 1;
+    GKSave_SetDistanceClass(0, 0);
+    EXPECT_EQ(GKSave_MoveCode(0, GKSAVEKIND_BALL, 0, 2.5f, 30.0f, 5.0f), 4);
+    EXPECT_EQ(arc->raceBlocked, 1);
+    EXPECT_EQ(GKSave_AngleClass(0.5235988f), 0);
+    EXPECT_EQ(GKSave_AngleClass(-2.0f), 1);
+    EXPECT_EQ(GKSave_AngleClass(2.1f), 2);
+}
+
+TEST_F(GKSaveTest, KindsByThePreviousKind)
+{
+    const struct {
+        int pk;
+        std::initializer_list<int> on;
+        int kind;
+    } cases[] = {
+        {0, {GKSIT_BALL_AHEAD, GKSIT_NEAR_POSTS}, 0},
+        {1, {GKSIT_TARGET_VERY_NEAR}, 0},
+        {0, {GKSIT_IN_OWN_AREA, GKSIT_BALL_BEYOND_CUT, GKSIT_HELD, GKSIT_CUT_OFF_CLOSE}, 2},
+        {0, {GKSIT_CUT_OFF_CLOSE}, 1},
+        {0, {}, 3},
+        {2, {GKSIT_NEAR_POSTS, GKSIT_NEAR_LINE}, 0},
+        {2, {GKSIT_CUT_OFF_CLOSE, GKSIT_BALL_BEYOND_CUT, GKSIT_HELD}, 2},
+        {2, {GKSIT_CUT_OFF_CLOSE}, 3},
+        {3, {GKSIT_NEAR_LINE, GKSIT_NEAR_POSTS, GKSIT_IN_OWN_AREA}, 5},
+        {4, {GKSIT_NEAR_LINE, GKSIT_NEAR_POSTS, GKSIT_IN_OWN_AREA, GKSIT_CUT_OFF_CLOSE}, 0},
+        {3, {GKSIT_NEAR_LINE, GKSIT_NEAR_POSTS, GKSIT_IN_OWN_AREA, GKSIT_CUT_OFF_CLOSE, GKSIT_OWN_HELD}, 5},
+        {3, {}, 3},
+        {3, {GKSIT_CUT_OFF_CLOSE, GKSIT_IN_OWN_AREA, GKSIT_BALL_BEYOND_CUT, GKSIT_HELD}, 2},
+        {3, {GKSIT_CUT_OFF_CLOSE, GKSIT_OWN_HELD}, 3},
+        {4, {GKSIT_CUT_OFF_CLOSE}, 0},
+        {5, {GKSIT_BALL_AHEAD}, 0},
+        {5, {}, 5},
+        {7, {GKSIT_CUT_OFF_CLOSE}, 0},
+    };
+    for (const auto &c : cases) {
+        const SaveSituation s = Sit(c.on);
+        EXPECT_EQ(GKSave_ChooseKindByPrevious(&s, c.pk), c.kind) << c.pk << " " << c.kind;
+    }
+}
+
+TEST_F(GKSaveTest, KindsByStateRushAndNearness)
+{
+    SaveSituation s = Sit({});
+    s.s[GKSIT_STATE] = 1;
+    EXPECT_EQ(GKSave_ChooseKind(&s, 0, 0), GKSAVEKIND_STOPPED);
+    s.s[GKSIT_STATE] = 2;
+    EXPECT_EQ(GKSave_ChooseKind(&s, 3, 0), GKSAVEKIND_BALL);
+    s = Sit({GKSIT_RUSH, GKSIT_WAITING});
+    EXPECT_EQ(GKSave_ChooseKind(&s, 0, 0), GKSAVEKIND_RUSH);
+    // Near: waiting with a valid situation, keeper between or not.
+    s = Sit({GKSIT_WAITING, GKSIT_SITUATION_VALID});
+    EXPECT_EQ(GKSave_ChooseKindNear(&s), 1);
+    s = Sit({GKSIT_WAITING, GKSIT_SITUATION_VALID, GKSIT_KEEPER_BETWEEN});
+    EXPECT_EQ(GKSave_ChooseKindNear(&s), 0);
+    s = Sit({GKSIT_TARGET_NEAR});
+    EXPECT_EQ(GKSave_ChooseKindNear(&s), -1); // no valid situation, target not very near
+    s = Sit({GKSIT_TARGET_NEAR, GKSIT_TARGET_VERY_NEAR});
+    EXPECT_EQ(GKSave_ChooseKindNear(&s), 0);
+    s = Sit({GKSIT_GOALWARD});
+    EXPECT_EQ(GKSave_ChooseKindNear(&s), -1);
+    // Undecided near: the previous kind's table, then the arc's positioning.
+    EXPECT_EQ(GKSave_ChooseKind(&s, 0, 0), 3);
+    s = Sit({GKSIT_TARGET_VERY_NEAR});
+    GKCover_GetRecord(0)->aiPositioning = 1;
+    EXPECT_EQ(GKSave_ChooseKind(&s, 0, 0), 3);
+}
+
+TEST_F(GKSaveTest, HolderPointAheadOfTheHolder)
+{
+    // Nobody holds the ball: the ball itself.
+    ActionScene::LaunchBall(Vector4{3, 0.11f, 4, 1}, Vector4{0, 0, 0, 0});
+    const Vector4 b = GKSave_HolderPoint();
+    EXPECT_FLOAT_EQ(b.x, 3.0f);
+    EXPECT_FLOAT_EQ(b.z, 4.0f);
+    // A holder standing (neither property 40 nor 41): half a metre ahead
+    // of him along his end heading.
+    Footballer *holder = ActionScene::Man(1, 9);
+    ActionScene::Place(holder, 10.0f, 5.0f, 0.0f);
+    Possession_GiveBallTo(holder);
+    ASSERT_TRUE(Possession_HasHolder());
+    const float h = Footballer_GetEndHeading(holder);
+    const Vector4 p = GKSave_HolderPoint();
+    EXPECT_NEAR(p.x, 10.0f + 0.5f * std::cos(h), 1e-4f);
+    EXPECT_NEAR(p.z, 5.0f + 0.5f * std::sin(h), 1e-4f);
+}
+
+TEST_F(GKSaveTest, AimAtTheKeeperTakesHisHeading)
+{
+    Footballer *keeper = ActionScene::Man(0, 0);
+    ActionScene::Place(keeper, -sign * 50.0f, 1.0f, 0.7f);
+    const Vector4 A = *Footballer_GetPosition(keeper);
+    const Vector4 zero{0, 0, 0, 0};
+    SaveGeometry g{};
+    GKSave_Geometry(&A, 0, &A, &zero, &g);
+    EXPECT_FLOAT_EQ(g.aimDistance, 0.0f);
+    EXPECT_FLOAT_EQ(g.aimAngle, Footballer_GetHeading(keeper));
+    // An aim 2 m to his left (local +z).
+    const float h = Footballer_GetHeading(keeper);
+    const Vector4 left{A.x - 2.0f * std::sin(h), 0, A.z + 2.0f * std::cos(h), 1};
+    GKSave_Geometry(&left, 0, &A, &zero, &g);
+    EXPECT_NEAR(g.aimDistance, 2.0f, 1e-4f);
+    EXPECT_NEAR(g.aimAngle, 1.5707963f, 1e-3f);
+}
+
+TEST_F(GKSaveTest, HoldIsChainedAndTakenWithTheExecutorFlags)
+{
+    GKSave_RequestHold(0);
+    GKSave_Update();
+    const ActionChain *c = GKSave_GetPreparedChain(0);
+    ASSERT_EQ(c->count, 1);
+    EXPECT_EQ(c->entries[0].animId, GKSAVE_ANIM_HOLD);
+    EXPECT_EQ(c->entries[0].requestedId, GKSAVETABLE_REQUEST_ID);
+    EXPECT_EQ(GKSave_IsHoldRequested(0), 0); // cleared at the end of the frame
+    ActionPlan plan{};
+    plan.flags = 0xffff;
+    GKSave_TakeChain(&plan, ActionScene::Man(0, 0));
+    EXPECT_EQ(plan.chain.count, 1);
+    EXPECT_EQ(plan.flags, (uint16_t)((0xffff & 0xE03F) | 0x30));
+    EXPECT_EQ(GKSave_GetPreparedChain(0)->count, 0);
+}
+
+TEST_F(GKSaveTest, PendingRequestIsConsumedAndExecuted)
+{
+    KeeperMoveRequest r{};
+    GKSave_InitMoveRequest(&r);
+    EXPECT_EQ(r.team, -1);
+    const Vector4 *k = Footballer_GetPosition(ActionScene::Man(0, 0));
+    r.target = Vector4{k->x, 0, k->z + 3.0f, 1};
+    r.rushTarget = r.rushLookPoint = r.target;
+    r.rushVelocity = Vector4{0, 0, 0, 0};
+    GKSave_SubmitMoveRequest(0, &r);
+    EXPECT_EQ(GKSave_HasPendingRequest(0), 1);
+    GKSave_Update();
+    EXPECT_EQ(GKSave_HasPendingRequest(0), 0);
+    // A fresh keeper is ready: a selection was posted with a move code.
+    EXPECT_GE(GKSave_GetLastMoveCode(0), 0);
+    EXPECT_EQ(GKSave_GetPreparedChain(0)->count, 1);
+}
+
+TEST_F(GKSaveTest, FitFlagsByRoomInFrontOfTheLine)
+{
+    for (int i = 0; i < 4; i++) EXPECT_GT(GKSave_GetFitThreshold(i), 0.0f) << i;
+    Footballer *keeper = ActionScene::Man(0, 0);
+    ActionScene::Place(keeper, -sign * 52.4f, 0.0f, 0.0f);
+    GKSave_UpdateFitFlags(0);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(GKSave_GetFitFlag(0, i), 0) << i;
+    ActionScene::Place(keeper, -sign * 45.0f, 0.0f, 0.0f);
+    GKSave_UpdateFitFlags(0);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(GKSave_GetFitFlag(0, i), 1) << i;
+}
+
+} // namespace
