@@ -672,7 +672,7 @@ int Strike(const Footballer *f)
     const int c = Fits(ActionHooks_Get()->powerBarGetButton(team) == 7 ? ACTION_GOAL_STRIKE_BAR7
                        : InZone6(f)                   ? ACTION_GOAL_STRIKE_ZONE6
                                                       : ACTION_GOAL_STRIKE);
-    if (c) s_req.latches[5] = s_req.latches[6] = s_req.latches[7] = 1;
+    if (c) s_req.latches[PAD_BUTTON_SHOOT] = s_req.latches[PAD_BUTTON_PASS] = s_req.latches[PAD_BUTTON_ALTERNATIVE] = 1;
     return c;
 }
 
@@ -687,19 +687,19 @@ int RunCode(const Footballer *f)
     const int team = Footballer_GetTeam(f);
     const Vector4 *d = ManAction_GetDirection(f);
     const bool dir = d->x != 0.0f || d->z != 0.0f;
-    const bool b7 = Down(7) && ActionHooks_Get()->activeManGetSlotCount(team) == 1 && s_req.situation.possession == 3;
-    if (Down(6)) {
-        if (Down(13)) return b7 ? ACTION_RUN_VARIANT_SUPPORT_REQUEST : ACTION_RUN_VARIANT_REQUEST;
-        if (Down(11) && dir) return b7 ? ACTION_SPRINT_SUPPORT_REQUEST : ACTION_SPRINT_REQUEST;
+    const bool b7 = Down(PAD_BUTTON_ALTERNATIVE) && ActionHooks_Get()->activeManGetSlotCount(team) == 1 && s_req.situation.possession == 3;
+    if (Down(PAD_BUTTON_PASS)) {
+        if (Down(PAD_BUTTON_RESTART_SWITCH)) return b7 ? ACTION_RUN_VARIANT_SUPPORT_REQUEST : ACTION_RUN_VARIANT_REQUEST;
+        if (Down(PAD_BUTTON_SPRINT) && dir) return b7 ? ACTION_SPRINT_SUPPORT_REQUEST : ACTION_SPRINT_REQUEST;
         return b7 ? ACTION_RUN_SUPPORT_REQUEST : ACTION_RUN_REQUEST;
     }
-    if (Down(7)) return Down(11) && dir ? ACTION_SUPPORT_SPRINT_BUTTON_REQUEST : ACTION_SUPPORT_REQUEST;
+    if (Down(PAD_BUTTON_ALTERNATIVE)) return Down(PAD_BUTTON_SPRINT) && dir ? ACTION_SUPPORT_SPRINT_BUTTON_REQUEST : ACTION_SUPPORT_REQUEST;
     return 0;
 }
 
 int Sprint(Footballer *f)
 {
-    if (Down(13) && !(s_req.holdTimes[13] > s_req.holdTimes[11])) return 0;
+    if (Down(PAD_BUTTON_RESTART_SWITCH) && !(s_req.holdTimes[PAD_BUTTON_RESTART_SWITCH] > s_req.holdTimes[PAD_BUTTON_SPRINT])) return 0;
     if (ManAction_IsRequestPending(f) || !Condition_HasSprintEnergy(f)) return 0;
     const Vector4 *d = ManAction_GetDirection(f);
     if (d->x == 0.0f && d->z == 0.0f) return 0;
@@ -746,7 +746,7 @@ int ShotAndTackle(BallState *ball, Footballer *f, int depth)
         }
         return 0;
     }
-    const int charge = Down(10) ? ACTION_BAR_RESET_VARIANT_PRESS5 : ACTION_BAR_RESET_PRESS5;
+    const int charge = Down(PAD_BUTTON_CALL_FOR_BALL) ? ACTION_BAR_RESET_VARIANT_PRESS5 : ACTION_BAR_RESET_PRESS5;
     for (int c : {(int)ACTION_FALLBACK_KICK, (int)ACTION_ONE_TWO_PASS_SECOND, charge, (int)ACTION_CHALLENGE,
                   (int)ACTION_SLIDE_TACKLE})
         if (Fits(c)) return c;
@@ -793,8 +793,8 @@ int Pressed(int button, BallState *ball, Footballer *f)
         }
         if (Fits(ACTION_ONE_TWO_PASS_FIRST)) return ACTION_ONE_TWO_PASS_FIRST;
         if (Fits(ACTION_FALLBACK_PASS)) return ACTION_FALLBACK_PASS;
-        if (Down(10) && Fits(ACTION_PASS_TO_RECEIVER)) {
-            s_req.latches[10] = 1;
+        if (Down(PAD_BUTTON_CALL_FOR_BALL) && Fits(ACTION_PASS_TO_RECEIVER)) {
+            s_req.latches[PAD_BUTTON_CALL_FOR_BALL] = 1;
             return ACTION_PASS_TO_RECEIVER;
         }
         return Fits(ACTION_PASS_REQUEST);
@@ -802,17 +802,17 @@ int Pressed(int button, BallState *ball, Footballer *f)
         if (human) return 0;
         if (Fits(ACTION_FALLBACK_SHOT)) return ACTION_FALLBACK_SHOT;
         if (!s_req.situation.ballInAttackHalf) return 0;
-        const int c = Fits(Down(10) ? ACTION_BAR_RESET_VARIANT_PRESS7 : ACTION_BAR_PLAIN_PRESS7);
+        const int c = Fits(Down(PAD_BUTTON_CALL_FOR_BALL) ? ACTION_BAR_RESET_VARIANT_PRESS7 : ACTION_BAR_PLAIN_PRESS7);
         if (c) {
             const int pad = ActionHooks_Get()->activeManGetSlotOfMan(team, Footballer_GetSlot(f));
             if (pad >= 0) ActionUpdate_WatchRotation(pad);
         }
         return c;
     }
-    case 10:
+    case PAD_BUTTON_CALL_FOR_BALL:
         CallForBall(f);
         return 0;
-    case 12:
+    case PAD_BUTTON_ABOUT_TO_PLAY:
         return Footballer_IsAboutToPlay(f) ? 0 : ACTION_MARK_ABOUT_TO_PLAY_B;
     default:
         return 0;
@@ -837,7 +837,7 @@ int HeldDown(int button, Footballer *f)
     }
     case PAD_BUTTON_SHOOT:
         if (human) return Fits(s.barAtMax ? ACTION_SHOT : ACTION_BAR_PRESS7);
-        if (s.barAtMax) return Down(6) ? Strike(f) : Fits(KickChoice(f));
+        if (s.barAtMax) return Down(PAD_BUTTON_PASS) ? Strike(f) : Fits(KickChoice(f));
         return Fits(ACTION_BAR_PRESS5);
     case PAD_BUTTON_PASS: {
         if (g_tweak.disablePass) return 0;
@@ -859,7 +859,7 @@ int HeldDown(int button, Footballer *f)
         if (Fits(c)) return c;
         return Fits(RunCode(f));
     }
-    case 11:
+    case PAD_BUTTON_SPRINT:
         return Sprint(f);
     default:
         return 0;
@@ -880,7 +880,7 @@ int Released(int button, Footballer *f)
     }
     case PAD_BUTTON_SHOOT:
         if (human) return Fits(ACTION_SHOT);
-        return Down(6) ? Strike(f) : Fits(KickChoice(f));
+        return Down(PAD_BUTTON_PASS) ? Strike(f) : Fits(KickChoice(f));
     case PAD_BUTTON_PASS:
         if (g_tweak.disablePass || !human) return 0;
         if (NoDirection(f) || s_req.passHold >= 15) return 0;
@@ -938,7 +938,7 @@ void ActionRequest_DispatchSetPiecePressed(int button, Footballer *f)
     case PAD_BUTTON_SHOOT: ActionHooks_Get()->setPieceButtonsPress5(f); break;
     case PAD_BUTTON_PASS: ActionHooks_Get()->setPieceButtonsPress6(f); break;
     case PAD_BUTTON_ALTERNATIVE: ActionHooks_Get()->setPieceButtonsPress7(f); break;
-    case 8: CareerPlayer_ToggleFocus(); break;
+    case PAD_BUTTON_CAREER_FOCUS: CareerPlayer_ToggleFocus(); break;
     default: break;
     }
 }
@@ -994,14 +994,14 @@ int ActionRequest_DispatchMove(int, BallState *ball, Footballer *f, const Vector
     const bool human = ActionRequest_IsHumanControlled(f);
     const bool withBall = Footballer_HasBall(f) != 0;
     int code;
-    if (Down(11) && Condition_HasSprintEnergy(f) && dir) {
+    if (Down(PAD_BUTTON_SPRINT) && Condition_HasSprintEnergy(f) && dir) {
         code = ACTION_SPRINT;
         if (withBall) {
             if (runKind == 1 || runKind == 2) Footballer_SetRequestValue(f, runKind);
             code = ACTION_SPRINT_DRIBBLE;
         }
     } else if (!withBall) {
-        code = Down(10) && !s_req.latches[10] && Fits(ACTION_STAND_OFF_BALL) ? ACTION_STAND_OFF_BALL
+        code = Down(PAD_BUTTON_CALL_FOR_BALL) && !s_req.latches[PAD_BUTTON_CALL_FOR_BALL] && Fits(ACTION_STAND_OFF_BALL) ? ACTION_STAND_OFF_BALL
                : pushed                                                       ? ACTION_RUN
                                                                               : ACTION_STOP_MOVING;
     } else if (pushed) {

@@ -37,6 +37,11 @@ enum PadButton {
     PAD_BUTTON_SHOOT = 5,
     PAD_BUTTON_PASS = 6,
     PAD_BUTTON_ALTERNATIVE = 7,
+    PAD_BUTTON_CAREER_FOCUS = 8,     // toggles the career player's focus
+    PAD_BUTTON_CALL_FOR_BALL = 10,   // pressed: call for the ball; held: the variant of a pass or shot
+    PAD_BUTTON_SPRINT = 11,
+    PAD_BUTTON_ABOUT_TO_PLAY = 12,
+    PAD_BUTTON_RESTART_SWITCH = 13,  // the set-piece restart switch; held in open play: the run variant
 };
 
 // Rumble kinds as the controllers define them: 1 lasts 4000 ms; 2 and 3
