@@ -961,6 +961,21 @@ void GKPlan_BuildChain(int team, int saveId)
     }
     AnimInfo_SetFrameCount(&entry->anim, frames);
     if (!raised && cand.enable) GKPlan_GuideBall(team, D.y, 0, span);
+    // The contact the executor turns into the keeper's kick: where the save
+    // meets the ball in the world, and how hard it goes back.
+    // A plan built without a stored heading turns by the keeper's own.
+    const float heading = plan->plannedHeading == Unset() ? Footballer_GetHeading(keeper) : plan->plannedHeading;
+    const float ch = cosf(-heading), sh = sinf(-heading);
+    const Vector4 *P = Footballer_GetPosition(keeper);
+    const Vector4 C{T2.x * ch + T2.z * sh + P->x, T2.y + P->y, -T2.x * sh + T2.z * ch + P->z, 1};
+    GKAction_SetContactTarget(&C);
+    GKAction_SetContactPower(cand.ballSpeed);
+    GKAction_SetContactHeading(heading);
+    int kind = GKCONTACT_NONE;
+    if (AnimProp_Flag56(saveId)) kind = GKCONTACT_CLEARANCE;
+    if (AnimProp_Flag57(saveId)) kind = GKCONTACT_TOUCH;
+    GKAction_SetContactKind(kind);
+    GKAction_SetContactAnim(saveId);
     if (!side && AnimProp_Flag56(saveId)) Footballer_SetKeeperFlip(keeper);
     else Footballer_ClearKeeperFlip(keeper);
 }

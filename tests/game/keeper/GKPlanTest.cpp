@@ -5,6 +5,7 @@
 #include "game/actions/ActionAnimData.h"
 #include "game/actions/AnimProp.h"
 #include "game/common/Tweak.h"
+#include "game/keeper/GKAction.h"
 #include "game/keeper/GKAttr.h"
 #include "game/keeper/GKIntercept.h"
 #include "game/keeper/GKPlan.h"
@@ -50,6 +51,7 @@ protected:
         GKSave_Init();
         GKState_Init();
         GKPlan_Init();
+        GKAction_Init();
         MatchTick_Set(kNow);
         sign = MatchEntities_GetAttackSign(0);
         g_tweak.simpleGk = 0;
@@ -334,6 +336,10 @@ TEST_F(GKPlanTest, CommittedSmotherIsTakenByTheExecutor)
     ActionPlan plan{};
     plan.flags = 0xffff;
     GKPlan_TakeChain(&plan, ActionScene::Man(0, 0));
+    EXPECT_EQ(GKAction_GetContact()->anim, GKPLAN_ANIM_SMOTHER_LOW);
+    GKAction_PrepareContact(&plan, ActionScene::Ball(), ActionScene::Man(0, 0));
+    EXPECT_NE(plan.kickClass, GKACTION_KICK_CLASS_NONE);
+    EXPECT_EQ(GKAction_GetContact()->anim, -1);
     EXPECT_EQ(plan.chain.count, 1);
     EXPECT_EQ(plan.flags & ACTIONPLAN_HAS_MODE, 0);
     EXPECT_EQ(GKPlan_GetPreparedChain(0)->count, 0);
@@ -352,6 +358,23 @@ TEST_F(GKPlanTest, DueCandidateIsCommittedFromStanding)
     ASSERT_EQ(GKPlan_GetPreparedChain(0)->count, 1);
     EXPECT_EQ(GKPlan_GetPreparedChain(0)->entries[0].animId, 1487);
     EXPECT_EQ(wait, 0);
+    // The contact waits for the executor: the save, the candidate's ball
+    // speed and the planned heading, at a point within the keeper's reach.
+    const GKPendingContact *c = GKAction_GetContact();
+    EXPECT_EQ(c->anim, 1487);
+    EXPECT_FLOAT_EQ(c->power, p.candidates[0].ballSpeed);
+    EXPECT_FLOAT_EQ(c->heading, Footballer_GetHeading(keeper));
+    const int expectedKind = AnimProp_Flag57(1487) ? GKCONTACT_TOUCH
+                             : AnimProp_Flag56(1487) ? GKCONTACT_CLEARANCE
+                                                     : GKCONTACT_NONE;
+    EXPECT_EQ(c->kind, expectedKind);
+    const Vector4 *k = Footballer_GetPosition(keeper);
+    const float dx = c->target.x - k->x, dz = c->target.z - k->z;
+    EXPECT_GT(dx * dx + dz * dz, 0.0f);
+    EXPECT_LT(dx * dx + dz * dz, 9.0f);
+    // The save's side of the keeper is the target's side.
+    const float side = sign > 0 ? dz : -dz;
+    EXPECT_GT(side, 0.0f);
 }
 
 TEST_F(GKPlanTest, MoverPredictionAndRadiusClamp)
