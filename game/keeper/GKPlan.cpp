@@ -283,7 +283,7 @@ void GKPlan_ResetSituations()
 {
     GKState_Update();
     for (int t = 0; t < 2; t++) ResetSituation(&s.situations[t]);
-    // The shot watch keeps its own path flag; its team resets clear it.
+    GKShotWatch_ClearPath();
 }
 
 void GKPlan_InitFrameConstants()
@@ -590,7 +590,7 @@ void GKPlan_FillCandidate(PlanCandidate *c, const PlanRow *row, int zoneCode, in
     c->contactTick = (int32_t)(uint32_t)(now + (uint64_t)(int64_t)row->step);
 }
 
-void GKPlan_DropDistant(KeeperPlan *plan, uint64_t now)
+void GKPlan_DropDistant(int team, KeeperPlan *plan, uint64_t now)
 {
     PlanCandidate *c = plan->candidates;
     if (c[KEEPERPLAN_A].filled && TicksAhead(c[KEEPERPLAN_A].startTick, now) >= GKPLAN_DROP_AHEAD) {
@@ -599,6 +599,7 @@ void GKPlan_DropDistant(KeeperPlan *plan, uint64_t now)
         GKPlan_ResetCandidate(&c[KEEPERPLAN_B]);
         GKPlan_ResetCandidate(&c[KEEPERPLAN_C]);
     }
+    if (GKShotWatch_GetDropRowA(team) && c[KEEPERPLAN_A].filled) GKPlan_ResetCandidate(&c[KEEPERPLAN_A]);
 }
 
 void GKPlan_Evaluate(int team, KeeperPlan *plan)
@@ -677,7 +678,7 @@ void GKPlan_Evaluate(int team, KeeperPlan *plan)
         GKPlan_FillCandidate(&plan->candidates[KEEPERPLAN_C], &row, 0, 0, now,
                              s.records[best[2].saveIndex].contactFrames);
     }
-    GKPlan_DropDistant(plan, now);
+    GKPlan_DropDistant(team, plan, now);
 }
 
 void GKPlan_MarkReady(KeeperPlan *plan)

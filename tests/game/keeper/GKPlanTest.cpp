@@ -98,11 +98,29 @@ TEST_F(GKPlanTest, DistantCandidatesAreDropped)
         if (c.a != -100) p.candidates[0] = Filled(c.a);
         p.candidates[1] = Filled(c.b);
         p.candidates[2] = Filled(0, 0);
-        GKPlan_DropDistant(&p, kNow);
+        GKPlan_DropDistant(0, &p, kNow);
         EXPECT_EQ(p.candidates[0].filled != 0, c.keepA) << c.a << " " << c.b;
         EXPECT_EQ(p.candidates[1].filled != 0, c.keepB) << c.a << " " << c.b;
         EXPECT_EQ(p.candidates[2].filled != 0, c.keepC) << c.a << " " << c.b;
     }
+}
+
+TEST_F(GKPlanTest, ShotWatchWordDropsCandidateAOnly)
+{
+    KeeperPlan p = Empty();
+    p.candidates[0] = Filled(0);
+    p.candidates[1] = Filled(0);
+    p.candidates[2] = Filled(0, 0);
+    GKShotWatch_SetDropRowA(1, 1); // the other team's word: nothing dropped
+    GKPlan_DropDistant(0, &p, kNow);
+    EXPECT_NE(p.candidates[0].filled, 0);
+    GKShotWatch_SetDropRowA(0, 1);
+    GKPlan_DropDistant(0, &p, kNow);
+    EXPECT_EQ(p.candidates[0].filled, 0);
+    EXPECT_NE(p.candidates[1].filled, 0);
+    EXPECT_NE(p.candidates[2].filled, 0);
+    GKShotWatch_Init(); // a new match starts with the word clear
+    EXPECT_EQ(GKShotWatch_GetDropRowA(0), 0);
 }
 
 TEST_F(GKPlanTest, DueFlagsAnyCommittingDecide)
