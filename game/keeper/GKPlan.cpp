@@ -14,6 +14,7 @@
 #include "game/keeper/GKAction.h"
 #include "game/keeper/GKAttr.h"
 #include "game/keeper/GKCover.h"
+#include "game/keeper/GKGoalMouth.h"
 #include "game/keeper/GKIntercept.h"
 #include "game/keeper/GKReach.h"
 #include "game/keeper/GKSave.h"
@@ -750,10 +751,10 @@ void GKPlan_Update()
         if (engaged) {
             const int anim = CurrentAnim(keeper);
             Footballer_ClearValueOverride(keeper);
-            // A rushing keeper replans by distance; the rush's goal-mouth
-            // test is not in place, so he does not replan at all then.
-            if (!AnyFilledReady(*plan) && !BusyAnim(anim) && !rush) {
-                plan->replanByDistance = 0;
+            // A rushing keeper replans by distance, and only while he can
+            // still go for the holder.
+            if (!AnyFilledReady(*plan) && !BusyAnim(anim) && (!rush || GKGoalMouth_CanChallengeHolder(t))) {
+                plan->replanByDistance = rush ? 1 : 0;
                 GKPlan_Evaluate(t, plan);
                 plan->plannedHeading = Footballer_GetHeading(keeper);
             }

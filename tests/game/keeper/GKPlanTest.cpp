@@ -445,4 +445,42 @@ TEST_F(GKPlanTest, AShotAtTheKeeperIsPlanned)
     EXPECT_TRUE(any);
 }
 
+TEST_F(GKPlanTest, RushingKeeperReplansOnlyWhileHeCanChallenge)
+{
+    // A shot at the keeper while an opponent facing him holds the ball: a
+    // rushing keeper plans only while the holder is near enough to be
+    // challenged (2.9 m); one who is not rushing plans either way.
+    const Vector4 *k = Footballer_GetPosition(ActionScene::Man(0, 0));
+    const float level = g_tweak.shotStoppingLevel;
+    g_tweak.shotStoppingLevel = 1000.0f;
+    GKReach_Rebuild();
+    g_tweak.shotStoppingLevel = level;
+    Footballer *holder = ActionScene::Man(1, 9);
+    const float towardKeeper = sign > 0 ? 3.1415927f : 0.0f;
+    const struct {
+        int rush;
+        float distance;
+        bool planned;
+    } cases[] = {
+        {1, 1.0f, true},
+        {1, 3.5f, false},
+        {0, 3.5f, true},
+    };
+    for (const auto &c : cases) {
+        GKPlan_Init();
+        GKSave_Init();
+        Possession_Init();
+        ActionScene::LaunchBall(Vector4{k->x + sign * 5.0f, 0.4f, k->z + 0.6f, 1}, Vector4{-sign * 0.8f, 0.0f, 0, 0});
+        GKAttr_Update();
+        GKSave_SetAIRush(0, c.rush);
+        ActionScene::Place(holder, k->x + sign * c.distance, k->z, towardKeeper);
+        Footballer_SetEndHeading(holder, towardKeeper);
+        Possession_GiveBallTo(holder);
+        ActionScene::Ball()->position = *Footballer_GetPosition(holder);
+        GKPlan_Update();
+        EXPECT_EQ(GKPlan_IsKeeperBusy(0) != 0, c.planned) << c.rush << " " << c.distance;
+    }
+    GKSave_Init();
+}
+
 } // namespace
