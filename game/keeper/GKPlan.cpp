@@ -13,6 +13,7 @@
 #include "game/common/Tweak.h"
 #include "game/keeper/GKAction.h"
 #include "game/keeper/GKAttr.h"
+#include "game/keeper/GKCaption.h"
 #include "game/keeper/GKCover.h"
 #include "game/keeper/GKGoalMouth.h"
 #include "game/keeper/GKIntercept.h"
@@ -777,6 +778,7 @@ void GKPlan_Update()
             if (GKPlan_SmotherFits(ActionAnimData_DistanceSqXZ(&point, kp), kp->x))
                 GKPlan_PlanSmother(t, &point, sit.over ? GKPLAN_ANIM_SMOTHER_HIGH : GKPLAN_ANIM_SMOTHER_LOW);
         }
+        GKCaption_SetNoPlan(!AnyFilledReady(*plan) && engaged && !any ? 1 : 0);
         GKPlan_Execute(t, &wait);
         plan->waiting = any && !committing;
     }
@@ -879,6 +881,8 @@ void GKPlan_Commit(int team, int saveId, int enable)
     }
     Footballer_ClearKeeperPlanFlag(keeper);
     if (AnimProp_Flag56(saveId) && enable) Footballer_SetKeeperPlanFlag(keeper);
+    static_assert(sizeof(PlanCandidate) == GKCAPTION_CANDIDATE_WORDS * 4, "the caption copies a candidate word for word");
+    GKCaption_SetPlanCandidate(&cand);
     Action_Request240(keeper);
 }
 

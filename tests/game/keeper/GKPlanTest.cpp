@@ -7,6 +7,7 @@
 #include "game/common/Tweak.h"
 #include "game/keeper/GKAction.h"
 #include "game/keeper/GKAttr.h"
+#include "game/keeper/GKCaption.h"
 #include "game/keeper/GKIntercept.h"
 #include "game/keeper/GKPlan.h"
 #include "game/keeper/GKReach.h"
@@ -52,6 +53,7 @@ protected:
         GKState_Init();
         GKPlan_Init();
         GKAction_Init();
+        GKCaption_Init();
         MatchTick_Set(kNow);
         sign = MatchEntities_GetAttackSign(0);
         g_tweak.simpleGk = 0;
@@ -376,6 +378,11 @@ TEST_F(GKPlanTest, DueCandidateIsCommittedFromStanding)
     ASSERT_EQ(GKPlan_GetPreparedChain(0)->count, 1);
     EXPECT_EQ(GKPlan_GetPreparedChain(0)->entries[0].animId, 1487);
     EXPECT_EQ(wait, 0);
+    // The captions keep the committed candidate word for word.
+    const SaveDescription *d = GKCaption_GetDescription();
+    EXPECT_EQ((int32_t)d->planCandidate[GKCAPTION_WORD_KIND], 3);
+    EXPECT_EQ((int32_t)d->planCandidate[GKCAPTION_WORD_ANIM], 1487);
+    EXPECT_EQ(d->animationSet, 0);
     // The contact waits for the executor: the save, the candidate's ball
     // speed and the planned heading, at a point within the keeper's reach.
     const GKPendingContact *c = GKAction_GetContact();
@@ -479,6 +486,8 @@ TEST_F(GKPlanTest, RushingKeeperReplansOnlyWhileHeCanChallenge)
         ActionScene::Ball()->position = *Footballer_GetPosition(holder);
         GKPlan_Update();
         EXPECT_EQ(GKPlan_IsKeeperBusy(0) != 0, c.planned) << c.rush << " " << c.distance;
+        // An engaged keeper left without a plan is noted for the captions.
+        EXPECT_EQ(GKCaption_GetDescription()->noPlan, c.planned ? 0 : 1) << c.rush << " " << c.distance;
     }
     GKSave_Init();
 }
