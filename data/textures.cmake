@@ -14,10 +14,11 @@ foreach(cursor IN LISTS TW_CURSORS)
 endforeach()
 # The front end's sprite textures "frontend\textures.big" (named by
 # "frontend\sprites.lua"), each "<member>:<format>:<picture>": the sprite
-# sheet and the pictures sheet (A8R8G8B8), and the kit shirts twice as P8
+# sheet, the pictures sheet and the main menu's background (A8R8G8B8), and
+# the kit shirts twice as P8
 # (each team's icon recolours its own palette).
 set(TW_FE_TEXTURE_STAGE ${PROJECT_BINARY_DIR}/data/fe_textures)
-set(TW_FE_TEXTURES fe_sheet:A8R8G8B8:fe_sheet fe_icons:A8R8G8B8:fe_icons kits_home:P8:kits kits_away:P8:kits)
+set(TW_FE_TEXTURES fe_sheet:A8R8G8B8:fe_sheet fe_icons:A8R8G8B8:fe_icons m_men_bg:A8R8G8B8:m_men_bg kits_home:P8:kits kits_away:P8:kits)
 set(TW_FE_TEXTURE_ENTRIES)
 foreach(spec IN LISTS TW_FE_TEXTURES)
   string(REPLACE ":" ";" parts ${spec})

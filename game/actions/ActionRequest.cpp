@@ -773,17 +773,17 @@ int Pressed(int button, BallState *ball, Footballer *f)
     const bool human = ActionRequest_IsHumanControlled(f);
     const int team = Footballer_GetTeam(f);
     switch (button) {
-    case 4:
+    case PAD_BUTTON_FOURTH:
         if (human) return 0;
         if (Fits(ACTION_PASS_FIRST)) return ACTION_PASS_FIRST;
         if (Fits(ACTION_KEEPER_MODE2_REQUEST)) {
-            ActionRequest_SetKeeperModeRequest(team, 1);
+            ActionRequest_SetKeeperModeRequest(team, KEEPERMODE_REQUEST_HELD);
             return ACTION_KEEPER_MODE2_REQUEST;
         }
         return 0;
-    case 5:
+    case PAD_BUTTON_SHOOT:
         return ShotAndTackle(ball, f, 0);
-    case 6:
+    case PAD_BUTTON_PASS:
         if (g_tweak.disablePass) return 0;
         if (human) {
             if (NoDirection(f)) return 0;
@@ -798,7 +798,7 @@ int Pressed(int button, BallState *ball, Footballer *f)
             return ACTION_PASS_TO_RECEIVER;
         }
         return Fits(ACTION_PASS_REQUEST);
-    case 7: {
+    case PAD_BUTTON_ALTERNATIVE: {
         if (human) return 0;
         if (Fits(ACTION_FALLBACK_SHOT)) return ACTION_FALLBACK_SHOT;
         if (!s_req.situation.ballInAttackHalf) return 0;
@@ -825,21 +825,21 @@ int HeldDown(int button, Footballer *f)
     const int team = Footballer_GetTeam(f);
     const SituationRecord &s = s_req.situation;
     switch (button) {
-    case 4: {
+    case PAD_BUTTON_FOURTH: {
         if (human) return 0;
         int c = 0;
         if ((s_req.passHold >= 400 || s.possession == 3) && Fits(ACTION_KEEPER_MODE2_REQUEST)) {
-            ActionRequest_SetKeeperModeRequest(team, 1);
+            ActionRequest_SetKeeperModeRequest(team, KEEPERMODE_REQUEST_HELD);
             c = ACTION_KEEPER_MODE2_REQUEST;
         }
         s_req.passHold += FrameTiming_GetMsPerFrame();
         return c;
     }
-    case 5:
+    case PAD_BUTTON_SHOOT:
         if (human) return Fits(s.barAtMax ? ACTION_SHOT : ACTION_BAR_PRESS7);
         if (s.barAtMax) return Down(6) ? Strike(f) : Fits(KickChoice(f));
         return Fits(ACTION_BAR_PRESS5);
-    case 6: {
+    case PAD_BUTTON_PASS: {
         if (g_tweak.disablePass) return 0;
         if (!human) return Fits(RunCode(f));
         if (NoDirection(f) || s.possession != 2 || !s.holderExists || s_req.autoPassCountdown == 0) return 0;
@@ -851,7 +851,7 @@ int HeldDown(int button, Footballer *f)
         }
         return Fits(ACTION_FALLBACK_PASS);
     }
-    case 7: {
+    case PAD_BUTTON_ALTERNATIVE: {
         if (human) return 0;
         int c = s.barAtMax ? (ActionHooks_Get()->powerBarGetKickVariant(team) ? ACTION_AIMED_SHOT : ACTION_SHOT)
                            : ACTION_BAR_PRESS7;
@@ -871,23 +871,23 @@ int Released(int button, Footballer *f)
     const bool human = ActionRequest_IsHumanControlled(f);
     const int team = Footballer_GetTeam(f);
     switch (button) {
-    case 4: {
+    case PAD_BUTTON_FOURTH: {
         if (human) return 0;
         const int c = Fits(ACTION_KEEPER_MODE3_REQUEST);
-        if (c) ActionRequest_SetKeeperModeRequest(team, 2);
+        if (c) ActionRequest_SetKeeperModeRequest(team, KEEPERMODE_REQUEST_RELEASED);
         s_req.passHold = 0;
         return c;
     }
-    case 5:
+    case PAD_BUTTON_SHOOT:
         if (human) return Fits(ACTION_SHOT);
         return Down(6) ? Strike(f) : Fits(KickChoice(f));
-    case 6:
+    case PAD_BUTTON_PASS:
         if (g_tweak.disablePass || !human) return 0;
         if (NoDirection(f) || s_req.passHold >= 15) return 0;
         s_req.passHold = 150;
         // Posted whether it fits or not.
         return Fits(ACTION_PASS_REQUEST) ? ACTION_PASS_REQUEST : ACTION_FALLBACK_PASS;
-    case 7: {
+    case PAD_BUTTON_ALTERNATIVE: {
         if (human) return 0;
         const int c = Fits(ActionHooks_Get()->powerBarGetKickVariant(team) ? ACTION_AIMED_SHOT : ACTION_SHOT);
         if (c && Footballer_HasBall(f)) ActionHooks_Get()->aftertouchStart(f, AFTERTOUCH_KICK);

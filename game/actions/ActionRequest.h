@@ -107,6 +107,11 @@ void ActionRequest_SetModuleWord(int index, int32_t value);
 void ActionRequest_SetCallLock(int team, int padSlot);
 int ActionRequest_GetCallLock(int team, int padSlot);
 void ActionRequest_ClearCallLocks();
+// The keeper-mode request a computer man's button 4 leaves for the team, 0 for none.
+enum KeeperModeRequest : int32_t {
+    KEEPERMODE_REQUEST_HELD = 1,
+    KEEPERMODE_REQUEST_RELEASED = 2,
+};
 void ActionRequest_SetKeeperModeRequest(int team, int value);
 int ActionRequest_GetKeeperModeRequest(int team);
 // 1 when a buffered request waits to be retried.

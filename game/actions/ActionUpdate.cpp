@@ -220,8 +220,10 @@ void ActionUpdate_ApplyRequest(Footballer *f)
         MatchEntities_SetTouchMode(2);
     if (c == ACTION_KEEPER_MODE2_REQUEST && !Possession_HasTeamPossession()) Footballer_SetActionFlagA(f, 1);
     const int keeperRequest = ActionRequest_GetKeeperModeRequest(team);
-    if (c == ACTION_KEEPER_MODE2_REQUEST || keeperRequest == 1) MatchEntities_SetKeeperMode(team, 2);
-    else if (c == ACTION_KEEPER_MODE3_REQUEST || keeperRequest == 2) MatchEntities_SetKeeperMode(team, 3);
+    if (c == ACTION_KEEPER_MODE2_REQUEST || keeperRequest == KEEPERMODE_REQUEST_HELD)
+        MatchEntities_SetKeeperMode(team, TEAMKEEPER_MODE_BUTTON_HELD);
+    else if (c == ACTION_KEEPER_MODE3_REQUEST || keeperRequest == KEEPERMODE_REQUEST_RELEASED)
+        MatchEntities_SetKeeperMode(team, TEAMKEEPER_MODE_BUTTON_RELEASED);
     if (c >= ACTION_RUN_REQUEST && c <= ACTION_RUN_VARIANT_SUPPORT_REQUEST) {
         const bool variant = c == ACTION_RUN_VARIANT_REQUEST || c == ACTION_RUN_VARIANT_SUPPORT_REQUEST;
         const bool run = c == ACTION_RUN_REQUEST || c == ACTION_RUN_SUPPORT_REQUEST || c == ACTION_SPRINT_REQUEST ||

@@ -236,7 +236,8 @@ void BallContact_ApplyKick(KickParams *kick, Footballer *f, BallState *ball)
     const int kind = Footballer_GetActionKind(f);
     if (record) record->lastKickKind = kind;
     if (g_tweak.enableAftertouch) {
-        if (kind == KICKKIND_VOLLEY_PASS || kind == 11 || kind == KICKKIND_VOLLEY_SHOT || kind == 15) {
+        if (kind == KICKKIND_VOLLEY_PASS || kind == KICKKIND_ONBALL_PASS || kind == KICKKIND_VOLLEY_SHOT ||
+            kind == KICKKIND_ONBALL_SHOT) {
             ActionHooks_Get()->aftertouchStart(f, AFTERTOUCH_VOLLEY_DEFLECT);
             ActionHooks_Get()->selectionDisallowMan(f, SELECTION_DISALLOW_HEAD_OR_VOLLEY);
         } else if (kind == KICKKIND_CHIP &&

@@ -452,7 +452,7 @@ int KickAction_Strike(ActionPlan *plan, float *outValue, BallState *, Footballer
     k.topspin = s_k.strikeTopspin;
     k.ground = 0;
     const bool strong = raw > s_k.strongStrike;
-    Footballer_SetTouchKind(f, strong ? 6 : 5);
+    Footballer_SetTouchKind(f, strong ? TOUCHKIND_STRONG_KICK : TOUCHKIND_KICK);
     plan->kickClass = strong ? 8 : 5;
     plan->actionKind = KICKKIND_STRIKE;
     if (ActionChain_AddAnimAtRate(&plan->chain, anim, 1.0f) && plan->chain.count > 0) {

@@ -82,16 +82,16 @@ float DistanceXZ(const Vector4 *a, const Vector4 *b)
 const char *ManState_GetLabel(int state)
 {
     switch (state) {
-    case 1: return "R";
-    case 2: return "L";
-    case 4: return "LA";
-    case 8: return "LGK";
-    case 16: return "AIR";
-    case 32: return "SD";
-    case 128: return "1-2";
-    case 256: return "ALA";
-    case 512: return "PAA";
-    case 2048: return "L2";
+    case BRAIN_RECEIVER: return "R";
+    case BRAIN_LOOSE: return "L";
+    case BRAIN_LOOSE_ASSIST: return "LA";
+    case BRAIN_LOOSE_KEEPER: return "LGK";
+    case BRAIN_AIR: return "AIR";
+    case BRAIN_HOLDER: return "SD";
+    case BRAIN_ONE_TWO: return "1-2";
+    case BRAIN_CHASER: return "ALA";
+    case BRAIN_AFTER_TOUCH: return "PAA";
+    case BRAIN_HUMAN_CHASER: return "L2";
     default: return nullptr;
     }
 }
@@ -101,56 +101,56 @@ void ManState_EnterBrainState(Footballer *f, int state)
     if (!InStore(f)) return;
     const int team = Footballer_GetTeam(f), slot = Footballer_GetSlot(f);
     switch (state) {
-    case 0:
+    case BRAIN_NONE:
         Footballer_SetBrainState(f, BRAIN_NONE);
         ActionHooks_Get()->playerAIResetMan(team, slot);
         break;
-    case 1:
+    case BRAIN_RECEIVER:
         ReceiverEntryFlags(f);
         Footballer_SetBrainState(f, BRAIN_RECEIVER);
         Footballer_SetPlayOption(f, PLAYOPTION_NONE);
         ActionHooks_Get()->playerAIResetForState(f, 0);
         break;
-    case 2:
-    case 4:
+    case BRAIN_LOOSE:
+    case BRAIN_LOOSE_ASSIST:
         Footballer_SetBrainState(f, state);
         Footballer_SetBrainSubState(f, 1);
         ActionHooks_Get()->playerAIResetForState(f, 0);
         break;
-    case 16:
+    case BRAIN_AIR:
         Footballer_SetBrainState(f, BRAIN_AIR);
         Footballer_SetBrainSubState(f, 4);
         ActionHooks_Get()->playerAIPickFirstTouchTarget(f);
         Footballer_SetPlayOption(f, PLAYOPTION_NONE);
         ActionHooks_Get()->playerAIResetForState(f, 1);
         break;
-    case 32:
+    case BRAIN_HOLDER:
         Footballer_SetBrainState(f, BRAIN_HOLDER);
         Footballer_SetBrainSubState(f, 1);
         ActionHooks_Get()->playerAIResetForHolder(f);
         break;
-    case 128:
+    case BRAIN_ONE_TWO:
         Footballer_SetBrainState(f, BRAIN_ONE_TWO);
         Footballer_SetBrainSubState(f, 7);
         break;
-    case 256:
+    case BRAIN_CHASER:
         Footballer_SetBrainState(f, BRAIN_CHASER);
         Footballer_SetBrainSubState(f, 0);
         ActionHooks_Get()->playerAIResetForState(f, 1);
         Footballer_SetPlayOption(f, PLAYOPTION_NONE);
         break;
-    case 512:
+    case BRAIN_AFTER_TOUCH:
         Footballer_SetBrainState(f, BRAIN_AFTER_TOUCH);
         Footballer_SetBrainSubState(f, 0);
         ActionHooks_Get()->playerAIResetForState(f, 1);
         break;
-    case 1024:
+    case BRAIN_SHORT_LIST:
         Footballer_SetBrainState(f, BRAIN_SHORT_LIST);
         Footballer_SetBrainSubState(f, 1);
         ActionHooks_Get()->playerAIResetForState(f, 0);
         Footballer_SetPlayOption(f, PLAYOPTION_NONE);
         break;
-    case 2048:
+    case BRAIN_HUMAN_CHASER:
         Footballer_SetBrainState(f, BRAIN_HUMAN_CHASER);
         Footballer_SetBrainSubState(f, 1);
         Footballer_SetPlayOption(f, PLAYOPTION_NONE);

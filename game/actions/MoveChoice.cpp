@@ -119,13 +119,13 @@ int MoveChoice_Type2(MoveChoiceMove &mv)
 {
     int move;
     switch (mv.m) {
-    case 1: move = 225; break;
-    case 2: move = Footed(mv, 2, 3); break;
-    case 3: move = Footed(mv, 320, 321); break;
-    case 4: move = mv.t < 0.0f ? 267 : 266; break;
-    case 5: move = Footed(mv, 369, 370); break;
-    case 6: move = Footed(mv, 295, 296); break;
-    case 7: move = Footed(mv, 383, 384); break;
+    case MOVECHOICE_MOTION_LOCOMOTION: move = 225; break;
+    case MOVECHOICE_MOTION_SETTLE_B: move = Footed(mv, 2, 3); break;
+    case MOVECHOICE_MOTION_SETTLE_C: move = Footed(mv, 320, 321); break;
+    case MOVECHOICE_MOTION_TRAP_CLASS: move = mv.t < 0.0f ? 267 : 266; break;
+    case MOVECHOICE_MOTION_ENDS_TURN: move = Footed(mv, 369, 370); break;
+    case MOVECHOICE_MOTION_SETTLE_A: move = Footed(mv, 295, 296); break;
+    case MOVECHOICE_MOTION_ENDS_TURN_SPRINT: move = Footed(mv, 383, 384); break;
     default: move = 371; break;
     }
     const int anim = Params(mv.plan, move);
@@ -147,13 +147,13 @@ int MoveChoice_Type2(MoveChoiceMove &mv)
 int MoveChoice_Type3(MoveChoiceMove &mv)
 {
     switch (mv.m) {
-    case 1: return Resolved(225);
-    case 2: return Resolved(Footed(mv, 375, 376));
-    case 3: return Resolved(315);
-    case 4: return Resolved(mv.t < 0.0f ? 265 : 264);
-    case 5: return Resolved(Footed(mv, 37, 38));
-    case 6: return Resolved(Footed(mv, 295, 296));
-    case 7: return Resolved(Footed(mv, 383, 384));
+    case MOVECHOICE_MOTION_LOCOMOTION: return Resolved(225);
+    case MOVECHOICE_MOTION_SETTLE_B: return Resolved(Footed(mv, 375, 376));
+    case MOVECHOICE_MOTION_SETTLE_C: return Resolved(315);
+    case MOVECHOICE_MOTION_TRAP_CLASS: return Resolved(mv.t < 0.0f ? 265 : 264);
+    case MOVECHOICE_MOTION_ENDS_TURN: return Resolved(Footed(mv, 37, 38));
+    case MOVECHOICE_MOTION_SETTLE_A: return Resolved(Footed(mv, 295, 296));
+    case MOVECHOICE_MOTION_ENDS_TURN_SPRINT: return Resolved(Footed(mv, 383, 384));
     default: return Resolved(318);
     }
 }
@@ -161,19 +161,19 @@ int MoveChoice_Type3(MoveChoiceMove &mv)
 int MoveChoice_Type6(MoveChoiceMove &mv)
 {
     switch (mv.m) {
-    case 1: return Resolved(225);
-    case 2: return Resolved(Footed(mv, 375, 376));
-    case 3: return Resolved(Footed(mv, 320, 321));
-    case 4: return Resolved(mv.t < 0.0f ? 265 : 264);
-    case 5: return Resolved(mv.ballAngle > 0.0f ? Footed(mv, 299, 300) : Footed(mv, 297, 298));
-    case 6: {
+    case MOVECHOICE_MOTION_LOCOMOTION: return Resolved(225);
+    case MOVECHOICE_MOTION_SETTLE_B: return Resolved(Footed(mv, 375, 376));
+    case MOVECHOICE_MOTION_SETTLE_C: return Resolved(Footed(mv, 320, 321));
+    case MOVECHOICE_MOTION_TRAP_CLASS: return Resolved(mv.t < 0.0f ? 265 : 264);
+    case MOVECHOICE_MOTION_ENDS_TURN: return Resolved(mv.ballAngle > 0.0f ? Footed(mv, 299, 300) : Footed(mv, 297, 298));
+    case MOVECHOICE_MOTION_SETTLE_A: {
         const int move = Footed(mv, 278, 279);
         if (!ActionChain_AddAnimAtRate(&mv.plan->chain, move, 1.0f)) return ACTION_NO_ANIM;
         ActionChainEntry *e = ActionChain_GetEntry(&mv.plan->chain, mv.plan->chain.count - 1);
         if (e) AnimInfo_SetTurn(&e->anim, Angle_Wrap(kPi - mv.t));
         return e ? e->requestedId : ACTION_NO_ANIM;
     }
-    case 7: return Resolved(Footed(mv, 383, 384));
+    case MOVECHOICE_MOTION_ENDS_TURN_SPRINT: return Resolved(Footed(mv, 383, 384));
     default: return Resolved(272);
     }
 }
@@ -181,12 +181,12 @@ int MoveChoice_Type6(MoveChoiceMove &mv)
 int MoveChoice_Type4(MoveChoiceMove &mv)
 {
     switch (mv.m) {
-    case 1: return Resolved(225);
-    case 2: return Resolved(mv.t <= 0.0f ? 255 : 254);
-    case 3: return Resolved(Footed(mv, 320, 321));
-    case 5: return Resolved(mv.ballAngle <= 0.0f ? Footed(mv, 250, 252) : Footed(mv, 253, 251));
-    case 6: return Resolved(Footed(mv, 295, 296));
-    case 7: return Resolved(Footed(mv, 383, 384));
+    case MOVECHOICE_MOTION_LOCOMOTION: return Resolved(225);
+    case MOVECHOICE_MOTION_SETTLE_B: return Resolved(mv.t <= 0.0f ? 255 : 254);
+    case MOVECHOICE_MOTION_SETTLE_C: return Resolved(Footed(mv, 320, 321));
+    case MOVECHOICE_MOTION_ENDS_TURN: return Resolved(mv.ballAngle <= 0.0f ? Footed(mv, 250, 252) : Footed(mv, 253, 251));
+    case MOVECHOICE_MOTION_SETTLE_A: return Resolved(Footed(mv, 295, 296));
+    case MOVECHOICE_MOTION_ENDS_TURN_SPRINT: return Resolved(Footed(mv, 383, 384));
     default: break;
     }
     const int move = MoveChoice_AngleTableAnim(mv.t);
@@ -227,15 +227,15 @@ int MoveChoice_Type0(MoveChoiceMove &mv)
 {
     int anim = ACTION_NO_ANIM;
     switch (mv.m) {
-    case 3: case 6: anim = Run_ChooseStopAnim(mv.plan, mv.f); break;
-    case 4: anim = Resolved(mv.t < 0.0f ? 265 : 264); break;
-    case 5:
+    case MOVECHOICE_MOTION_SETTLE_C: case MOVECHOICE_MOTION_SETTLE_A: anim = Run_ChooseStopAnim(mv.plan, mv.f); break;
+    case MOVECHOICE_MOTION_TRAP_CLASS: anim = Resolved(mv.t < 0.0f ? 265 : 264); break;
+    case MOVECHOICE_MOTION_ENDS_TURN:
         if (std::fabs(mv.ballAngle) > 45.0f / kDeg && std::fabs(mv.ballAngle) < 135.0f / kDeg)
             anim = MoveChoice_Type4(mv);
         else anim = Run_ChooseStopAnim(mv.plan, mv.f);
         break;
-    case 7: anim = Resolved(Footed(mv, 383, 384)); break;
-    case 0:
+    case MOVECHOICE_MOTION_ENDS_TURN_SPRINT: anim = Resolved(Footed(mv, 383, 384)); break;
+    case MOVECHOICE_MOTION_NONE:
         if (AnimProp_HasFlag(mv.anim, ANIMPROP_LOCOMOTION_B) && mv.d > 1.0f) {
             Vector4 local;
             ActionChain_ToLocal(&local, &mv.toTarget, mv.facing);
@@ -293,11 +293,11 @@ static int SupportRun(const MoveChoiceMove &mv, int anim)
 int MoveChoice_Type5(MoveChoiceMove &mv)
 {
     switch (mv.m) {
-    case 2:
+    case MOVECHOICE_MOTION_SETTLE_B:
         if (std::fabs(mv.t) < 45.0f / kDeg) return Resolved(Footed(mv, 378, 379));
         return Run_ChooseSettleAnim(mv.plan, nullptr, mv.f, 1);
-    case 3: return Resolved(Footed(mv, 320, 321));
-    case 6:
+    case MOVECHOICE_MOTION_SETTLE_C: return Resolved(Footed(mv, 320, 321));
+    case MOVECHOICE_MOTION_SETTLE_A:
         if (std::fabs(mv.t) > 157.5f / kDeg) return Resolved(Footed(mv, 284, 285));
         return MoveChoice_Type0(mv);
     default: break;
@@ -317,8 +317,8 @@ int MoveChoice_Type5(MoveChoiceMove &mv)
 
 int MoveChoice_Type7(MoveChoiceMove &mv)
 {
-    if (mv.m == 5) return Resolved(Footed(mv, 380, 381));
-    if (mv.m == 7) {
+    if (mv.m == MOVECHOICE_MOTION_ENDS_TURN) return Resolved(Footed(mv, 380, 381));
+    if (mv.m == MOVECHOICE_MOTION_ENDS_TURN_SPRINT) {
         MoveRecord move;
         const Vector4 *tp = Footballer_GetTargetPosition(mv.f);
         Run_SetMoveTarget(&move, mv.f, ACTION_LOCOMOTION_SPRINT, 0, 0, 1, tp);
@@ -329,8 +329,8 @@ int MoveChoice_Type7(MoveChoiceMove &mv)
 
 int MoveChoice_Type1(MoveChoiceMove &mv)
 {
-    if (mv.m == 0) return Run_ChooseSettleAnim(mv.plan, nullptr, mv.f, 1);
-    if (mv.m == 1) return Run_ChooseSettleAnim(mv.plan, nullptr, mv.f, 0);
+    if (mv.m == MOVECHOICE_MOTION_NONE) return Run_ChooseSettleAnim(mv.plan, nullptr, mv.f, 1);
+    if (mv.m == MOVECHOICE_MOTION_LOCOMOTION) return Run_ChooseSettleAnim(mv.plan, nullptr, mv.f, 0);
     return MoveChoice_Type0(mv);
 }
 
@@ -398,14 +398,14 @@ void MoveChoice_SetFacingPoint(const Vector4 *point)
 
 int MoveChoice_MotionClass(int anim)
 {
-    if (AnimProp_HasFlag(anim, ANIMPROP_ENDS_TURN_SPRINT)) return 7;
-    if (AnimProp_HasFlag(anim, ANIMPROP_ENDS_TURN)) return 5;
-    if (AnimProp_HasFlag(anim, ANIMPROP_SETTLE_PAIR_A)) return 6;
-    if (AnimProp_HasFlag(anim, ANIMPROP_SETTLE_PAIR_B)) return 2;
-    if (AnimProp_HasFlag(anim, ANIMPROP_SETTLE_PAIR_C)) return 3;
-    if (AnimProp_HasFlag(anim, ANIMPROP_TRAP_CLASS)) return 4;
-    if (AnimProp_HasFlag(anim, ANIMPROP_LOCOMOTION_A)) return 1;
-    return 0;
+    if (AnimProp_HasFlag(anim, ANIMPROP_ENDS_TURN_SPRINT)) return MOVECHOICE_MOTION_ENDS_TURN_SPRINT;
+    if (AnimProp_HasFlag(anim, ANIMPROP_ENDS_TURN)) return MOVECHOICE_MOTION_ENDS_TURN;
+    if (AnimProp_HasFlag(anim, ANIMPROP_SETTLE_PAIR_A)) return MOVECHOICE_MOTION_SETTLE_A;
+    if (AnimProp_HasFlag(anim, ANIMPROP_SETTLE_PAIR_B)) return MOVECHOICE_MOTION_SETTLE_B;
+    if (AnimProp_HasFlag(anim, ANIMPROP_SETTLE_PAIR_C)) return MOVECHOICE_MOTION_SETTLE_C;
+    if (AnimProp_HasFlag(anim, ANIMPROP_TRAP_CLASS)) return MOVECHOICE_MOTION_TRAP_CLASS;
+    if (AnimProp_HasFlag(anim, ANIMPROP_LOCOMOTION_A)) return MOVECHOICE_MOTION_LOCOMOTION;
+    return MOVECHOICE_MOTION_NONE;
 }
 
 int MoveChoice_AngleTableAnim(float t)
@@ -486,19 +486,19 @@ int MoveChoice_MoveTypeFor(const Footballer *f, int m, float d, float t, float b
 {
     const float at = std::fabs(t) * kDeg, ab = std::fabs(ballAngle) * kDeg;
     const bool far = ballDistance > kFarBall;
-    const bool m01 = m == 0 || m == 1;
+    const bool m01 = m == MOVECHOICE_MOTION_NONE || m == MOVECHOICE_MOTION_LOCOMOTION;
     const float *k = s_k;
     const int team = f ? Footballer_GetTeam(f) : 0;
     bool keepRunning;
     if (m01) keepRunning = d > 4.0f;
-    else if (m == 4) keepRunning = d > k[MOVECHOICE_K52];
-    else if (m == 6) keepRunning = d > 10.0f;
+    else if (m == MOVECHOICE_MOTION_TRAP_CLASS) keepRunning = d > k[MOVECHOICE_K52];
+    else if (m == MOVECHOICE_MOTION_SETTLE_A) keepRunning = d > 10.0f;
     else keepRunning = d > k[MOVECHOICE_K34];
-    const bool turnBack = (m == 5 && at < 22.5f && d > k[MOVECHOICE_K39] && d < 10.0f && ab > 135.0f) ||
+    const bool turnBack = (m == MOVECHOICE_MOTION_ENDS_TURN && at < 22.5f && d > k[MOVECHOICE_K39] && d < 10.0f && ab > 135.0f) ||
                           (m01 && d > k[MOVECHOICE_K36] && d < 4.0f && at > 157.5f && ab < 45.0f) ||
-                          (m == 6 && d > k[MOVECHOICE_K37] && at > 157.5f && ab < 90.0f);
+                          (m == MOVECHOICE_MOTION_SETTLE_A && d > k[MOVECHOICE_K37] && at > 157.5f && ab < 90.0f);
     const bool forwardWalk = far && ((m01 && d > k[MOVECHOICE_K43] && at < 45.0f) ||
-                                     (m == 2 && d > k[MOVECHOICE_K44] && at < 45.0f));
+                                     (m == MOVECHOICE_MOTION_SETTLE_B && d > k[MOVECHOICE_K44] && at < 45.0f));
     const bool backWalk = far && ((m01 && d > k[MOVECHOICE_K41] && at > 157.5f) ||
                                   (m == 3 && d > k[MOVECHOICE_K42] && at > 157.5f));
     const float side90 = std::fabs(at - 90.0f);

@@ -88,8 +88,18 @@ int MoveChoice_Exec(ActionPlan *plan, Footballer *f);
 void MoveChoice_SetFacingPoint(const Vector4 *point);
 
 // The parts of the choice, for the AI and the tests.
-// Motion class of an animation by its properties (13 -> 7, 14 -> 5, 16 ->
-// 6, 17 -> 2, 18 -> 3, 19 -> 4, 9 -> 1, else 0).
+// Motion class of an animation, by the first of its properties that gives
+// one, tested from the sprint turn step down to plain locomotion.
+enum MoveChoiceMotion : int32_t {
+    MOVECHOICE_MOTION_NONE = 0,
+    MOVECHOICE_MOTION_LOCOMOTION = 1,        // ANIMPROP_LOCOMOTION_A
+    MOVECHOICE_MOTION_SETTLE_B = 2,          // ANIMPROP_SETTLE_PAIR_B
+    MOVECHOICE_MOTION_SETTLE_C = 3,          // ANIMPROP_SETTLE_PAIR_C
+    MOVECHOICE_MOTION_TRAP_CLASS = 4,        // ANIMPROP_TRAP_CLASS
+    MOVECHOICE_MOTION_ENDS_TURN = 5,         // ANIMPROP_ENDS_TURN
+    MOVECHOICE_MOTION_SETTLE_A = 6,          // ANIMPROP_SETTLE_PAIR_A
+    MOVECHOICE_MOTION_ENDS_TURN_SPRINT = 7,  // ANIMPROP_ENDS_TURN_SPRINT
+};
 int MoveChoice_MotionClass(int anim);
 // Move type 0..7 for motion class m, target distance d, target angle t and
 // ball angle b (radians, relative to the facing), ball distance.

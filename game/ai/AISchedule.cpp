@@ -90,7 +90,7 @@ Snapshot TakeSnapshot()
     n.touched = Possession_WasTouchedLastFrame() ? 1 : 0;
     const BallState *ball = MatchEntities_GetBall();
     n.onGround = ball && Ball_IsOnGround(ball) ? 1 : 0;
-    n.highBall = IsIn(LastKickKind(), {KICKKIND_SPARE_CROSS_FIRST_TIME, KICKKIND_CROSS, 17}) && n.touched &&
+    n.highBall = IsIn(LastKickKind(), {KICKKIND_SPARE_CROSS_FIRST_TIME, KICKKIND_CROSS, KICKKIND_FREE_KICK_B}) && n.touched &&
                  PlayerAI_PathRisesAbove2();
     return n;
 }
@@ -188,7 +188,7 @@ bool BallLoose(const Snapshot &n)
     if (n.deflectionOrFrame || n.challenge) return true;
     if (n.touched) {
         const Footballer *lc = LastContactMan();
-        if (lc && !TouchKindIs(lc, {TOUCHKIND_NONE, 6, TOUCHKIND_FIRST_TOUCH}) &&
+        if (lc && !TouchKindIs(lc, {TOUCHKIND_NONE, TOUCHKIND_STRONG_KICK, TOUCHKIND_FIRST_TOUCH}) &&
             !(Footballer_GetTouchKind(lc) == TOUCHKIND_PASS && Possession_IsPassInFlight() &&
               Possession_GetPassKind() == POSSESSION_PASS))
             return true;
@@ -357,7 +357,7 @@ void AISchedule_DecideMode()
                 played = Footballer_GetBrainState(n.holder) != BRAIN_HOLDER && !Footballer_GetTouchEnable(n.holder) &&
                          TouchKindIs(n.holder, {TOUCHKIND_NONE, TOUCHKIND_FIRST_TOUCH});
             else
-                played = TouchKindIs(n.holder, {6});
+                played = TouchKindIs(n.holder, {TOUCHKIND_STRONG_KICK});
         }
         if (played) {
             AISchedule_SetMode(AIMODE_PLAYED);
@@ -487,7 +487,7 @@ void AISchedule_AssignLooseBall(int team)
     for (int m = 0; m < kMen; m++) {
         const Footballer *f = ManAt(team, m);
         if (!f || (!pick && contact) || !MatchEntities_IsManActive(team, m) || IsNominated(team, m)) continue;
-        eligible[m] = m == 0 ? ManFlags_TestEffective(team, 0, 19) || ManFlags_TestEffective(team, 0, 2) || keeperMode == 2
+        eligible[m] = m == 0 ? ManFlags_TestEffective(team, 0, 19) || ManFlags_TestEffective(team, 0, 2) || keeperMode == TEAMKEEPER_MODE_BUTTON_HELD
                              : ManFlags_TestEffective(team, m, 2) != 0;
     }
 
@@ -507,7 +507,7 @@ void AISchedule_AssignLooseBall(int team)
             const Footballer *f = ManAt(team, m);
             if (!f) continue;
             const int cm = ActiveMan_GetControlMode(side, m);
-            const bool controlled = cm == CONTROL_HUMAN || cm == CONTROL_CPU_SLOT || (m == 0 && keeperMode == 2);
+            const bool controlled = cm == CONTROL_HUMAN || cm == CONTROL_CPU_SLOT || (m == 0 && keeperMode == TEAMKEEPER_MODE_BUTTON_HELD);
             humanBusy[m] = controlled && (Footballer_IsRunning(f) || Footballer_IsAboutToPlay(f));
         }
         if (padMan >= 0) {

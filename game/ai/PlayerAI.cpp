@@ -2251,7 +2251,7 @@ void PlayerAI_ChaseThink(Footballer *f)
             PlayerAI_StoreEvaluatedPlan(f, r, mayRequest);
             int granted = 0;
             if (mayRequest && PlayerAI_DecideTaker(f, 1)) granted = Possession_RequestControl(f, 0, 0, 0);
-            if (!((r->plan.actionKind == 10 || r->plan.actionKind == 14) && !granted)) {
+            if (!((r->plan.actionKind == KICKKIND_VOLLEY_PASS || r->plan.actionKind == KICKKIND_VOLLEY_SHOT) && !granted)) {
                 PlayerAI_HandOverEvaluated(f, &r->plan);
                 think.lastHeightClass = r->heightClass;
             }
@@ -2679,7 +2679,7 @@ void PlayerAI_FirstTouchThink(Footballer *f)
                 PlayerAI_ScheduleBallGuide(f);
             }
         }
-        if (granted || (!setUp && r->plan.actionKind != 10 && r->plan.actionKind != 14)) {
+        if (granted || (!setUp && r->plan.actionKind != KICKKIND_VOLLEY_PASS && r->plan.actionKind != KICKKIND_VOLLEY_SHOT)) {
             if (fromCollect) PlayerAI_StoreEvaluatedPlan(f, r, 0);
             PlayerAI_HandOverEvaluated(f, &r->plan);
             think.lastHeightClass = MoveTable_HeightClass(target.y);
@@ -2862,7 +2862,7 @@ void PlayerAI_AfterTouchThink(Footballer *f)
             r->waiting = 0;
             PlayerAI_StoreEvaluatedPlan(f, r, 0);
             const int granted = Possession_RequestControl(f, 0, 0, 1);
-            if ((r->plan.actionKind == 10 || r->plan.actionKind == 14) && granted) {
+            if ((r->plan.actionKind == KICKKIND_VOLLEY_PASS || r->plan.actionKind == KICKKIND_VOLLEY_SHOT) && granted) {
                 PlayerAI_HandOverEvaluated(f, &r->plan);
                 think.lastHeightClass = r->heightClass;
                 PlayerAI_ScheduleBallGuide(f);

@@ -48,7 +48,6 @@ constexpr float kKeepAwayAhead = 15.0f;
 constexpr float kKeepAwayNormal = 10.0f;
 constexpr float kInvGoalDistance = 0.019062143f; // 1 / 52.46
 constexpr float kLatchSeconds = 1.0f;
-constexpr int kRoleOptionForward = 1, kRoleOptionDiagonalIn = 3, kRoleOptionDiagonalOut = 4;
 constexpr int kRoutineWide = 2, kRoutineInside = 3;
 constexpr int kSprintProperty = 13, kRunProperty = 14;
 
@@ -367,11 +366,11 @@ int RunTarget_RoleRun(Vector4 *out, int team, int slot)
     } else {
         const int option = MatchEntities_GetSlotRoleOption(team, slot);
         const float fs = (float)s;
-        if (option == kRoleOptionForward) {
+        if (option == SLOTROLE_OPTION_FORWARD) {
             second = DirectionSector(fs, 0.0f);
-        } else if (option == kRoleOptionDiagonalIn) {
+        } else if (option == SLOTROLE_OPTION_TOWARD_PLUS_Z) {
             second = DirectionSector(fs, fs);
-        } else if (option == kRoleOptionDiagonalOut) {
+        } else if (option == SLOTROLE_OPTION_TOWARD_MINUS_Z) {
             second = DirectionSector(fs, -fs);
         } else {
             const int role = TeamShape_GetActiveRole(team, slot);

@@ -687,7 +687,7 @@ float TeamShape_GetDepth(const Vector4 *r, int g, int out, int team, int man, in
     // The full-back on the side away from the ball drops into the back line.
     if (g == SHAPE_GROUP_FB && !out) {
         const bool first = IsFirstOfLine(team, SHAPE_GROUP_FB, man);
-        if ((first && r->z < 0.0f) || (!first && r->z > 0.0f) || option == 2) {
+        if ((first && r->z < 0.0f) || (!first && r->z > 0.0f) || option == SLOTROLE_OPTION_HOLD) {
             g = SHAPE_GROUP_DEF;
             d = Curve(SHAPE_GROUP_DEF, 0, u);
         }
@@ -707,24 +707,24 @@ float TeamShape_GetDepth(const Vector4 *r, int g, int out, int team, int man, in
             if (PitchZone_IsIn(PITCHZONE_OWN_WIDE_30, &s.ballNow, (int)sign)) d = -0.9475791f;
             else if (b < s.curves[SHAPE_GROUP_DEF][6]) d = b;
         }
-        if ((g == SHAPE_GROUP_DEF || g == SHAPE_GROUP_FB) && mode == 0) {
+        if ((g == SHAPE_GROUP_DEF || g == SHAPE_GROUP_FB) && mode == SHAPESPOT_IN_PLAY) {
             const float m = MidLineGap(team);
             if (m > 10.0f) d += MathFunctions_Clamp(m / 30.0f, 0.0f, 1.0f) * (Curve(SHAPE_GROUP_MID, 1, u) - d);
         }
-        if (g == SHAPE_GROUP_WIDEMID && mode == 0 && option != 2) {
+        if (g == SHAPE_GROUP_WIDEMID && mode == SHAPESPOT_IN_PLAY && option != SLOTROLE_OPTION_HOLD) {
             const bool first = IsFirstOfLine(team, SHAPE_GROUP_WIDEMID, man);
             if ((first && r->z < 0.0f) || (!first && r->z > 0.0f)) {
                 d = (d + Curve(SHAPE_GROUP_ATTMID, 1, u)) * 0.5f;
                 g = SHAPE_GROUP_ATTMID;
             }
         }
-    } else if (g == SHAPE_GROUP_WIDEMID && mode == 0) {
+    } else if (g == SHAPE_GROUP_WIDEMID && mode == SHAPESPOT_IN_PLAY) {
         const bool first = IsFirstOfLine(team, SHAPE_GROUP_WIDEMID, man);
         if ((first && r->z > 0.0f) || (!first && r->z < 0.0f))
             d += std::fabs(r->z) / kHalfWidth * (Curve(SHAPE_GROUP_ATT, 0, u) - d);
     }
-    if (!out && option == 1) d += 0.15f;
-    if (!out && option == 2) d -= 0.15f;
+    if (!out && option == SLOTROLE_OPTION_FORWARD) d += 0.15f;
+    if (!out && option == SLOTROLE_OPTION_HOLD) d -= 0.15f;
 
     const float m0 = ManPosition(team, man).x * sign / kHalfLength;
     if (!TeamShape_MayReact(g, team, man, out, d - m0) && std::fabs(d - m0) > 0.1f)
@@ -787,15 +787,15 @@ float TeamShape_GetWidth(const Vector4 *r, int g, int out, float d, int in, int 
     float z = h * (1.0f - 2.0f * w);
 
     const Vector4 *ball = Ball();
-    if (out && mode == 0 && PitchZone_IsIn(PITCHZONE_OWN_HALF, ball, (int)sign)) {
+    if (out && mode == SHAPESPOT_IN_PLAY && PitchZone_IsIn(PITCHZONE_OWN_HALF, ball, (int)sign)) {
         const int flank = PitchZone_GetFlank(ball);
         if ((flank == PITCHZONE_FLANK_LEFT && s.rec[team].widest[0] == man) ||
             (flank == PITCHZONE_FLANK_RIGHT && s.rec[team].widest[1] == man))
             z = ball->z / kHalfWidth * sign;
     }
     const int option = MatchEntities_GetSlotRoleOption(team, man);
-    if (in && option == 3) z += 0.25f;
-    if (in && option == 4) z -= 0.25f;
+    if (in && option == SLOTROLE_OPTION_TOWARD_PLUS_Z) z += 0.25f;
+    if (in && option == SLOTROLE_OPTION_TOWARD_MINUS_Z) z -= 0.25f;
     if (g_tweak.halvekFormations) {
         Vector4 target;
         if (Formation_GetSlotTarget(&target, team, man)) z += target.z;
@@ -858,7 +858,7 @@ void TeamShape_GetSpot(Vector4 *out, const Vector4 *reference, int team, int man
         const bool farSide = first ? rt.z < 0.0f : rt.z > 0.0f;
         if (farSide && PitchZone_GetHalf(&rt, 1) == PITCHZONE_ATTACKED_HALF && rt.x != 0.0f && rt.z != 0.0f) {
             const Vector4 level = {rt.x, rt.y, 0.0f, 1.0f};
-            const float depth = TeamShape_GetDepth(&level, SHAPE_GROUP_MID, 0, team, man, 0, 1);
+            const float depth = TeamShape_GetDepth(&level, SHAPE_GROUP_MID, 0, team, man, SHAPESPOT_IN_PLAY, 1);
             const int n = TeamShape_CountLineMen(team, SHAPE_GROUP_MID);
             const float p = first ? 1.0f : (float)n;
             const float width = 1.0f - 2.0f * p / (float)(n + 1);
@@ -883,7 +883,7 @@ void TeamShape_UpdateSpots(int team)
     }
     for (int m = 0; m < MEN; m++) {
         Vector4 &spot = s.spots[team][m];
-        TeamShape_GetSpot(&spot, &r, team, m, 0);
+        TeamShape_GetSpot(&spot, &r, team, m, SHAPESPOT_IN_PLAY);
         if (turned) {
             spot.x = -spot.x;
             spot.z = -spot.z;

@@ -111,8 +111,12 @@ int TeamShape_GetWidestDefender(int team, int side);
 // units (depth -1 own goal line .. +1 attacked one, width +-1 touchline to
 // touchline) and scaled to metres at the end.
 
-// One man's spot in the team frame for the reference point r (team frame);
-// mode 0 in play, 1 for set-piece placements.
+// How a spot is worked: in play it takes the gap and flank adjustments.
+enum ShapeSpotMode : int32_t {
+    SHAPESPOT_IN_PLAY = 0,
+    SHAPESPOT_SET_PIECE = 1, // set-piece placements
+};
+// One man's spot in the team frame for the reference point r (team frame).
 void TeamShape_GetSpot(Vector4 *out, const Vector4 *r, int team, int man, int mode);
 // The two halves of a spot, normalised. `out` 1 out of possession, `in` 1
 // in it; with full 0 the raw curve values (no gates, blends or options).

@@ -507,7 +507,7 @@ int ActiveMan_IsActive(int side, int man) { return SideOk(side) && IsModeActive(
 int ActiveMan_IsUserControlled(int side, int man)
 {
     if (ActiveMan_GetControlMode(side, man) == CONTROL_HUMAN) return 1;
-    return man == 0 && SideOk(side) && MatchEntities_GetKeeperMode(side) == 2 ? 1 : 0;
+    return man == 0 && SideOk(side) && MatchEntities_GetKeeperMode(side) == TEAMKEEPER_MODE_BUTTON_HELD ? 1 : 0;
 }
 
 int ActiveMan_IsHumanControlled(int side, int man)

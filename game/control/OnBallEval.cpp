@@ -883,7 +883,7 @@ int PassKick(Footballer *f, int mode, ActionPlan *plan, float *outDistance)
     }
     if (outDistance) *outDistance = k.passDistance;
     plan->kickClass = 3;
-    Footballer_SetTouchKind(f, 5);
+    Footballer_SetTouchKind(f, TOUCHKIND_KICK);
     return 1;
 }
 
@@ -961,8 +961,8 @@ int OnBallEval_BuildDefaultKick(Footballer *f, int mode, ActionPlan *plan, float
 
 int OnBallEval_ActionKindForRow(int rowKind, int playOption)
 {
-    if (PassOption(playOption)) return rowKind == ONBALL_ROW_VOLLEY ? KICKKIND_VOLLEY_PASS : 11;
-    if (ShotOption(playOption)) return rowKind == ONBALL_ROW_VOLLEY ? KICKKIND_VOLLEY_SHOT : 15;
+    if (PassOption(playOption)) return rowKind == ONBALL_ROW_VOLLEY ? KICKKIND_VOLLEY_PASS : KICKKIND_ONBALL_PASS;
+    if (ShotOption(playOption)) return rowKind == ONBALL_ROW_VOLLEY ? KICKKIND_VOLLEY_SHOT : KICKKIND_ONBALL_SHOT;
     return KICKKIND_VOLLEY_PASS;
 }
 

@@ -324,7 +324,7 @@ void Selection_UpdateFlags(int i)
         if (!setPiece && m) {
             const int bs = Footballer_GetBrainState(m);
             clear = clear || bs == BRAIN_SHORT_LIST || bs == BRAIN_AFTER_TOUCH || holder == m ||
-                    Footballer_IsOnBall(m) || Footballer_GetTouchKind(m) == 7 ||
+                    Footballer_IsOnBall(m) || Footballer_GetTouchKind(m) == TOUCHKIND_DRIBBLE_KICK ||
                     Footballer_GetActionKind(m) == KICKKIND_DRIBBLE_TOUCH;
         }
         if (!setPiece && s.ballBounced) clear = true;
@@ -600,7 +600,7 @@ int Selection_CanSwitchTo(int side, int n, int c)
         const bool inPossession = Possession_HasTeamPossession() && Possession_GetTeam() == side;
         const int bs = Footballer_GetBrainState(fm);
         if ((inPossession && bs == 1) || Possession_GetHolder() == fm || Footballer_IsOnBall(fm) || bs == 512 ||
-            Footballer_GetTouchKind(fm) == 7 || Footballer_GetActionKind(fm) == KICKKIND_DRIBBLE_TOUCH)
+            Footballer_GetTouchKind(fm) == TOUCHKIND_DRIBBLE_KICK || Footballer_GetActionKind(fm) == KICKKIND_DRIBBLE_TOUCH)
             return 0;
     }
     if (!offBall) return 1;

@@ -9,6 +9,7 @@
 #include "game/control/Tackle.h"
 #include "game/match/ActionPlan.h"
 #include "game/match/Angle.h"
+#include "game/match/BallTypes.h"
 #include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
@@ -219,8 +220,8 @@ int Slide_Setup(ActionPlan *plan, BallState *ball, Footballer *f)
         plan->kick.elevation = 0.0f;
         plan->kick.direction = g.direction;
         plan->kick.ground = 1;
-        Footballer_SetTouchKind(f, SLIDE_TOUCH_KIND);
-        plan->actionKind = SLIDE_ACTION_KIND;
+        Footballer_SetTouchKind(f, TOUCHKIND_CHALLENGE);
+        plan->actionKind = KICKKIND_REBOUND;
     }
     return Tackle_ResultCode(inReach, 0, 0);
 }

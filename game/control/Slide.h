@@ -21,11 +21,9 @@ constexpr float SLIDE_MEASURE_HEIGHT = 1.85f;
 constexpr float SLIDE_GOAL_LINE_X = 52.46f;
 constexpr float SLIDE_TOUCHLINE_Z = 34.8025f;
 constexpr float SLIDE_POST_Z = 3.72f;
-// The plan's contact handler word of a slide, and the ball taker's touch
-// kind and action kind.
+// The plan's contact handler word of a slide. The ball taker's touch kind
+// is the challenge's and his action kind the rebound's.
 constexpr int SLIDE_HANDLER_KIND = 7;
-constexpr int SLIDE_TOUCH_KIND = 4;
-constexpr int SLIDE_ACTION_KIND = 29;
 
 // The working record of one slide set-up.
 struct SlideGeometry {

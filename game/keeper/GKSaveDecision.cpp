@@ -109,7 +109,8 @@ void GKSaveDecision_OnShot(int team)
 
 GKShotRow GKSaveDecision_GetShotRow(int kickKind, int inArea)
 {
-    if (kickKind == GKSAVEDECISION_KICK_HEADER) return GKShotRow{10, 17, g_tweak.catchParryHeader};
+    // The on-ball shot takes the header row.
+    if (kickKind == KICKKIND_ONBALL_SHOT) return GKShotRow{10, 17, g_tweak.catchParryHeader};
     if (inArea) return GKShotRow{7, 13, g_tweak.catchParryCloseRange};
     return GKShotRow{6, 16, g_tweak.catchParryFarRange};
 }

@@ -20,9 +20,6 @@ enum GKDecisionKind : int32_t {
     GKDECISION_C_ALSO = 6,       // behaves as 3
 };
 
-// The last kick kind of a header.
-constexpr int GKSAVEDECISION_KICK_HEADER = 15;
-
 // Match start: reach-test axes 14, initialised flag; reset clears the flag.
 void GKSaveDecision_Init();
 void GKSaveDecision_Reset();

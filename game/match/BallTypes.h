@@ -51,8 +51,9 @@ struct KickParams {
 static_assert(sizeof(KickParams) == 24, "six words");
 
 // A kick's kind: the footballer's action kind, kept by the kick record as
-// the last kick kind at contact. Numbers missing here are written by
-// animation data and set pieces.
+// the last kick kind at contact. Each is named after the kick that writes it.
+// Kinds 5, 6 and 30 are read (pass-like, counted, no offside exclusion) but
+// no kick writes them, so they have no name.
 enum KickKind : int32_t {
     KICKKIND_NONE = 0,
     KICKKIND_PASS = 1,
@@ -63,9 +64,21 @@ enum KickKind : int32_t {
     KICKKIND_SPARE_CROSS_FIRST_TIME = 8,
     KICKKIND_CROSS = 9,
     KICKKIND_VOLLEY_PASS = 10,
+    KICKKIND_ONBALL_PASS = 11,        // the on-ball pass off a non-volley row
     KICKKIND_POWER_SHOT = 12,
     KICKKIND_CHIP = 13,
     KICKKIND_VOLLEY_SHOT = 14,
+    KICKKIND_ONBALL_SHOT = 15,        // the on-ball shot off a non-volley row; the keeper's save table reads it as a header
+    KICKKIND_FREE_KICK_A = 16,        // 16 and 17: the two free-kick kinds the statistics, offside and
+    KICKKIND_FREE_KICK_B = 17,        // ball-out rules read; no kick writes either
+    KICKKIND_THROW_IN = 18,           // short and long throw-ins
+    KICKKIND_PENALTY = 19,            // the set-piece penalty kick
+    KICKKIND_RESTART_PASS = 20,       // kick-off pass, passed goal kick, short corner, free kick to a man
+    KICKKIND_KEEPER_THROW = 21,       // the keeper's throw, near or long
+    KICKKIND_KEEPER_DROP_KICK = 22,
+    KICKKIND_KEEPER_CLEARANCE = 23,   // the keeper's directed clearance
+    KICKKIND_KEEPER_CONTACT = 24,     // any other keeper contact, played without power
+    KICKKIND_KEEPER_PUT_DOWN = 25,    // the keeper drops the ball to his feet and plays on
     KICKKIND_STRIKE = 26,
     KICKKIND_VOLLEY_OR_HEADER = 27,
     KICKKIND_DRIBBLE_TOUCH = 28,
@@ -77,10 +90,10 @@ enum KickKind : int32_t {
 // Ends of the kind ranges the statistics and the offside test read.
 constexpr int32_t KICKKIND_PASS_LIKE_LAST = 6;      // pass-like kinds: KICKKIND_PASS..this
 constexpr int32_t KICKKIND_SHOT_FIRST = KICKKIND_POWER_SHOT;
-constexpr int32_t KICKKIND_SHOT_LAST = 15;          // shots: KICKKIND_SHOT_FIRST..this
-constexpr int32_t KICKKIND_NO_ASSIST_FIRST = 19;
-constexpr int32_t KICKKIND_NO_ASSIST_LAST = 22;
-constexpr int32_t KICKKIND_COUNTED_LAST = 22;       // counted kicks: KICKKIND_PASS..this
+constexpr int32_t KICKKIND_SHOT_LAST = KICKKIND_ONBALL_SHOT;          // shots: KICKKIND_SHOT_FIRST..this
+constexpr int32_t KICKKIND_NO_ASSIST_FIRST = KICKKIND_PENALTY;
+constexpr int32_t KICKKIND_NO_ASSIST_LAST = KICKKIND_KEEPER_DROP_KICK;
+constexpr int32_t KICKKIND_COUNTED_LAST = KICKKIND_KEEPER_DROP_KICK;       // counted kicks: KICKKIND_PASS..this
 constexpr int32_t KICKKIND_COUNTED_LATE_FIRST = KICKKIND_STRIKE;
 constexpr int32_t KICKKIND_COUNTED_LATE_LAST = 30;  // and KICKKIND_COUNTED_LATE_FIRST..this
 

@@ -524,10 +524,10 @@ int Footballer_ContactKindOf(const Footballer *f, const ActionPlan *plan)
     case 1:
         return Footballer_HasBall(f) || (plan->flags & ACTIONPLAN_TOUCH_ANYWAY) ? TOUCHKIND_FIRST_TOUCH : TOUCHKIND_NONE;
     case 3: case 4: case 9: return TOUCHKIND_PASS;
-    case 5: return 5;
+    case 5: return TOUCHKIND_KICK;
     case 6: return TOUCHKIND_KEEPER_CLEARANCE;
     case 7: return TOUCHKIND_KEEPER_CONTACT;
-    case 8: return 6;
+    case 8: return TOUCHKIND_STRONG_KICK;
     case 10: return TOUCHKIND_SHOT;
     case 12: return TOUCHKIND_CHALLENGE;
     case 13: return TOUCHKIND_DRIBBLE_KICK;

@@ -245,11 +245,14 @@ void Footballer_SetInterceptIndex(Footballer *f, int32_t i);
 int32_t Footballer_GetContactFlag(const Footballer *f);
 void Footballer_SetContactFlag(Footballer *f, int32_t v);
 // The kind of a man's touch of the ball, read by possession when he touches it.
+// Kind 3 has a row in possession's table, but no kick gives it.
 enum TouchKind : int32_t {
     TOUCHKIND_NONE = 0,
-    TOUCHKIND_PASS = 1,      // locks the passer out of selection as having passed
-    TOUCHKIND_SHOT = 2,      // possession remembers the last such touch and its man
-    TOUCHKIND_CHALLENGE = 4, // the challenger who knocked the ball away
+    TOUCHKIND_PASS = 1,             // locks the passer out of selection as having passed
+    TOUCHKIND_SHOT = 2,             // possession remembers the last such touch and its man
+    TOUCHKIND_CHALLENGE = 4,        // the challenger who knocked the ball away
+    TOUCHKIND_KICK = 5,             // lofted kicks, the strike below its strong threshold, the on-ball pass
+    TOUCHKIND_STRONG_KICK = 6,      // the strike past its strong threshold, the keeper putting the ball down
     TOUCHKIND_DRIBBLE_KICK = 7,     // the move table's dribble kick
     TOUCHKIND_KEEPER_CLEARANCE = 8, // a keeper's directed clearance; he is not the last toucher
     TOUCHKIND_KEEPER_CONTACT = 9,   // any other keeper contact, played without power

@@ -352,7 +352,7 @@ int MatchEntities_PadPosition(int position)
     return (position >= 0 && position < 4) ? kPadEntry[position] : 4;
 }
 
-int MatchEntities_RoleOption(int option) { return (option >= 1 && option <= 4) ? option : 0; }
+int MatchEntities_RoleOption(int option) { return (option >= SLOTROLE_OPTION_FORWARD && option <= SLOTROLE_OPTION_TOWARD_MINUS_Z) ? option : SLOTROLE_OPTION_NONE; }
 
 void MatchEntities_Reset()
 {

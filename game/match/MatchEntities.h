@@ -76,6 +76,15 @@ void MatchEntities_ClearChaserFlag(int team);
 int MatchEntities_HasChaser(int team);
 void MatchEntities_SetChaser(int team, int slot);
 int MatchEntities_GetChaser(int team);
+// A team's keeper mode for this frame: the keeper AI sets 1; the computer's
+// defending men set 2 and 3 with button 4 held and released. While it is 2
+// the keeper counts as controlled and may be picked to go for the ball.
+enum TeamKeeperMode : int32_t {
+    TEAMKEEPER_MODE_NONE = 0,
+    TEAMKEEPER_MODE_KEEPER_AI = 1,
+    TEAMKEEPER_MODE_BUTTON_HELD = 2,
+    TEAMKEEPER_MODE_BUTTON_RELEASED = 3,
+};
 void MatchEntities_SetKeeperMode(int team, int mode);
 void MatchEntities_ClearKeeperMode(int team);
 int MatchEntities_GetKeeperMode(int team);
@@ -117,6 +126,15 @@ void MatchEntities_SetFormationClamped(int team, int formation, int writeBack);
 void MatchEntities_SetBaseFormation(int team, int formation);
 int MatchEntities_GetSetPieceTaker(int team, int kind);
 int MatchEntities_GetMarkTarget(int team, int slot);
+// A slot's role option from the team sheet: how the man plays his spot and
+// runs while his team has the ball (z in the team's own frame).
+enum SlotRoleOption : int32_t {
+    SLOTROLE_OPTION_NONE = 0,
+    SLOTROLE_OPTION_FORWARD = 1,       // steps up and runs straight ahead
+    SLOTROLE_OPTION_HOLD = 2,          // drops back, a full-back joins the back line, makes no box runs
+    SLOTROLE_OPTION_TOWARD_PLUS_Z = 3, // drifts and runs toward +z
+    SLOTROLE_OPTION_TOWARD_MINUS_Z = 4,
+};
 int MatchEntities_GetSlotRoleOption(int team, int slot);
 SlotTactics MatchEntities_GetSlotTactics(int team, int slot);
 int MatchEntities_IsActiveRoutine(int team, int routine);

@@ -53,19 +53,19 @@ int KickEventKind(int kickKind)
 {
     switch (kickKind) {
     case 5: case 6: return MATCHEVENT_KICK_5_6;
-    case KICKKIND_VOLLEY_PASS: case 11: case KICKKIND_VOLLEY_SHOT: case 15: return MATCHEVENT_KICK_10_11_14_15;
-    case KICKKIND_PASS: case 20: return MATCHEVENT_KICK_1_20;
+    case KICKKIND_VOLLEY_PASS: case KICKKIND_ONBALL_PASS: case KICKKIND_VOLLEY_SHOT: case KICKKIND_ONBALL_SHOT: return MATCHEVENT_KICK_10_11_14_15;
+    case KICKKIND_PASS: case KICKKIND_RESTART_PASS: return MATCHEVENT_KICK_1_20;
     case KICKKIND_PRIMARY_PASS: case KICKKIND_SECONDARY_PASS: return MATCHEVENT_KICK_2_3;
     case KICKKIND_POWER_KICK: return MATCHEVENT_KICK_4;
     case KICKKIND_VOLLEY_OR_HEADER: return MATCHEVENT_KICK_27;
-    case 22: return MATCHEVENT_KICK_22;
+    case KICKKIND_KEEPER_DROP_KICK: return MATCHEVENT_KICK_22;
     case KICKKIND_SPARE_CROSS: case KICKKIND_SPARE_CROSS_FIRST_TIME: case KICKKIND_CROSS: return MATCHEVENT_CROSS;
     case KICKKIND_POWER_SHOT: return MATCHEVENT_KICK_12;
     case KICKKIND_CHIP: return MATCHEVENT_KICK_13;
-    case 19: return MATCHEVENT_KICK_19;
+    case KICKKIND_PENALTY: return MATCHEVENT_KICK_19;
     case KICKKIND_STRIKE: return MATCHEVENT_KICK_26;
-    case 18: return MATCHEVENT_KICK_18;
-    case 16: case 17: {
+    case KICKKIND_THROW_IN: return MATCHEVENT_KICK_18;
+    case KICKKIND_FREE_KICK_A: case KICKKIND_FREE_KICK_B: {
         // A free kick counts as attacking in the awarded team's half, unless
         // the referee's decision is the ball going out.
         if (s_hooks.restartDecisionKind() == DECISION_BALL_OUT) return MATCHEVENT_KICK_1_20;

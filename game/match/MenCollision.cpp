@@ -374,7 +374,7 @@ int MenCollision_TestBall()
         }
         const KickRecord *kick = MatchEntities_GetKickRecord(0);
         if (!keeper) Possession_RecordLastToucher(struck);
-        else if (kick && kick->lastKickKind == 18 && !kick->kickFlag) Possession_RecordLastToucher(struck);
+        else if (kick && kick->lastKickKind == KICKKIND_THROW_IN && !kick->kickFlag) Possession_RecordLastToucher(struck);
         ball->referencePosition = best.centre;
     }
     return lastHit;

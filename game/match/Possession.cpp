@@ -59,10 +59,10 @@ constexpr TouchEffect kTouch[12] = {
     {0, 0, 0, 0, 0, -1}, // 0 TOUCHKIND_NONE
     {0, 1, 1, 0, 1, SELECTION_DISALLOW_PASSED}, // 1 TOUCHKIND_PASS
     {1, 1, 1, 0, 1, SELECTION_DISALLOW_KICKED_BALL}, // 2 TOUCHKIND_SHOT
-    {1, 1, 1, 0, 1, SELECTION_DISALLOW_KICKED_BALL}, // 3
+    {1, 1, 1, 0, 1, SELECTION_DISALLOW_KICKED_BALL}, // 3: no kick class writes it
     {1, 1, 1, 0, 1, -1}, // 4 TOUCHKIND_CHALLENGE
-    {1, 1, 1, 1, 1, SELECTION_DISALLOW_KICKED_BALL}, // 5
-    {0, 0, 0, 0, 0, -1}, // 6
+    {1, 1, 1, 1, 1, SELECTION_DISALLOW_KICKED_BALL}, // 5 TOUCHKIND_KICK
+    {0, 0, 0, 0, 0, -1}, // 6 TOUCHKIND_STRONG_KICK
     {1, 1, 1, 0, 1, -1}, // 7 TOUCHKIND_DRIBBLE_KICK
     {1, 1, 0, 0, 1, -1}, // 8 TOUCHKIND_KEEPER_CLEARANCE
     {0, 1, 1, 0, 1, -1}, // 9 TOUCHKIND_KEEPER_CONTACT
@@ -167,7 +167,7 @@ int Possession_IsManPlayingBall(const Footballer *f)
 {
     if (!f || !Footballer_HasTouchedBall(f)) return 0;
     int32_t kind = Footballer_GetTouchKind(f);
-    if (kind == TOUCHKIND_NONE || kind == 6 || kind == TOUCHKIND_FIRST_TOUCH) return 0;
+    if (kind == TOUCHKIND_NONE || kind == TOUCHKIND_STRONG_KICK || kind == TOUCHKIND_FIRST_TOUCH) return 0;
     return !s_hooks.animPropIsCurrentFinishing(Footballer_GetMan(f));
 }
 
@@ -260,12 +260,12 @@ void Possession_GainControl()
 
     Possession_RecordLastContact(m);
 
-    // A keeper's catch from a kick does not make him the last toucher, unless
-    // it is the kind that counts (kind 18 without the kick flag).
-    int catchKind = Footballer_GetActionKind(m) == 23;
+    // A keeper's directed clearance does not make him the last toucher, unless
+    // the last kick was a throw-in without the kick flag.
+    int clearance = Footballer_GetActionKind(m) == KICKKIND_KEEPER_CLEARANCE;
     const KickRecord *kick = MatchEntities_GetKickRecord(0);
-    int countsAsTouch = kick && kick->lastKickKind == 18 && kick->kickFlag == 0;
-    if (!catchKind || countsAsTouch) Possession_RecordLastToucher(m);
+    int countsAsTouch = kick && kick->lastKickKind == KICKKIND_THROW_IN && kick->kickFlag == 0;
+    if (!clearance || countsAsTouch) Possession_RecordLastToucher(m);
 
     MatchEntities_LatchTouchEvent(1);
 }

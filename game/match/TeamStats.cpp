@@ -90,13 +90,15 @@ int32_t ClockMinute() { return MatchClock_ToMinutes(MatchClock_GetSeconds()); }
 bool IsPassKind(int k, int hasReceiver)
 {
     if (k >= KICKKIND_SPARE_CROSS && k <= KICKKIND_CROSS) return true;
-    bool passLike = (k >= KICKKIND_PASS && k <= KICKKIND_PASS_LIKE_LAST) || k == 10 || k == 11 || k == 20 || k == 21;
+    bool passLike = (k >= KICKKIND_PASS && k <= KICKKIND_PASS_LIKE_LAST) || k == KICKKIND_VOLLEY_PASS ||
+                    k == KICKKIND_ONBALL_PASS || k == KICKKIND_RESTART_PASS || k == KICKKIND_KEEPER_THROW;
     return passLike && hasReceiver;
 }
 
 bool GivesNoAssist(int k)
 {
-    return k == 16 || k == 17 || (k >= KICKKIND_NO_ASSIST_FIRST && k <= KICKKIND_NO_ASSIST_LAST) || k == 25;
+    return k == KICKKIND_FREE_KICK_A || k == KICKKIND_FREE_KICK_B ||
+           (k >= KICKKIND_NO_ASSIST_FIRST && k <= KICKKIND_NO_ASSIST_LAST) || k == KICKKIND_KEEPER_PUT_DOWN;
 }
 
 void ClearPass(Pass *p) { *p = Pass{0, TEAMSTATS_UNSET, TEAMSTATS_UNSET, TEAMSTATS_UNSET, 0}; }
@@ -700,7 +702,7 @@ const TeamStatsSubstitution *TeamStats_GetSubstitutionEntry(int team, int index)
 int TeamStats_IsShotKind(int kind)
 {
     if (kind >= KICKKIND_SHOT_FIRST && kind <= KICKKIND_SHOT_LAST) return 1;
-    return ((kind == 16 || kind == 17) && SetPieceState_GetRestartType() == RESTART_FREE_KICK_NEAR) ? 1 : 0;
+    return ((kind == KICKKIND_FREE_KICK_A || kind == KICKKIND_FREE_KICK_B) && SetPieceState_GetRestartType() == RESTART_FREE_KICK_NEAR) ? 1 : 0;
 }
 int TeamStats_IsCrossKind(int kind) { return (kind >= KICKKIND_SPARE_CROSS && kind <= KICKKIND_CROSS) ? 1 : 0; }
 int TeamStats_IsCountedKind(int kind) { return ((kind >= KICKKIND_PASS && kind <= KICKKIND_COUNTED_LAST) ||

@@ -95,12 +95,12 @@ void DecideGoal(BallOutRecord *r, int kind, int kickFlag, int xSign)
     const int attacker = AttackerOf(xSign), defender = 1 - attacker;
     r->type = BALLOUT_GOAL;
     r->team = attacker;
-    if (kickFlag || kind < 16 || kind > 18) return;
-    if (kind == 16 || kind == 17) {
+    if (kickFlag || kind < KICKKIND_FREE_KICK_A || kind > KICKKIND_THROW_IN) return;
+    if (kind == KICKKIND_FREE_KICK_A || kind == KICKKIND_FREE_KICK_B) {
         if (known && last.team == defender) r->type = BALLOUT_CORNER;
         return;
     }
-    // Kind 18.
+    // A throw-in.
     if (!known) {
         r->type = BALLOUT_CORNER;
         return;
@@ -116,14 +116,14 @@ void CloseMiss(const Vector4 &at, int kind)
                 (h < kBarHeight + kMissBand && z > kPostZ && z < kPostZ + kMissBand);
     const ManRef contact = Possession_GetLastContactRef();
     const bool keeper = contact.team >= 0 && contact.slot == 0;
-    if (!close && (kind == 23 || keeper)) {
+    if (!close && (kind == KICKKIND_KEEPER_CLEARANCE || keeper)) {
         RefereeHooks_SetKeeperTouch(1);
         close = 1;
     } else {
         RefereeHooks_SetKeeperTouch(0);
     }
     RefereeHooks_SetCloseMiss(close);
-    if (close && kind != 23 && !keeper && contact.team >= 0) TeamStats_CountKick(contact.team, contact.slot);
+    if (close && kind != KICKKIND_KEEPER_CLEARANCE && !keeper && contact.team >= 0) TeamStats_CountKick(contact.team, contact.slot);
 }
 
 // The crossing test on record r; `judgeAlways` leaves out the on-pitch

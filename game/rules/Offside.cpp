@@ -66,12 +66,13 @@ float DistanceToAttackedLine(int team, int slot)
 bool KickKindExcludes()
 {
     const int kind = TeamStats_GetLastKickKind();
-    if (kind == 16 || kind == 17 || kind == 20) {
+    if (kind == KICKKIND_FREE_KICK_A || kind == KICKKIND_FREE_KICK_B || kind == KICKKIND_RESTART_PASS) {
         const int r = SetPieceState_GetRestartType();
         return r == RESTART_KICKOFF_AFTER_GOAL || r == RESTART_GOAL_KICK || r == RESTART_CORNER ||
                r == RESTART_KEEPER_HOLDS;
     }
-    if ((kind >= KICKKIND_PASS && kind <= KICKKIND_SHOT_LAST) || kind == 21 || kind == 22 ||
+    if ((kind >= KICKKIND_PASS && kind <= KICKKIND_SHOT_LAST) || kind == KICKKIND_KEEPER_THROW ||
+        kind == KICKKIND_KEEPER_DROP_KICK ||
         kind == KICKKIND_VOLLEY_OR_HEADER || kind == KICKKIND_REBOUND || kind == 30)
         return false;
     return true;

@@ -150,9 +150,10 @@ void PlayBuiltIn(int fileId, int loop, int skippable)
     Core_BeginScene();
     ClearScreen(1, 0xFF000000u);
     Core_EndScene();
-    for (uint32_t count = 1;; ++count) {
+    for (;;) {
         Core_BeginScene();
-        ClearScreen(3, (count & 1) ? 0xFF0000FFu : 0xFF00FF00u);
+        // The frame's letterbox bands show whatever is cleared: black.
+        ClearScreen(3, 0xFF000000u);
         DecodeAndDraw(1);
         Core_EndScene();
         if (s.failed || (!s.loop && s.shownLast)) break;

@@ -1,6 +1,13 @@
--- The "ReplayMenu" screen: one main panel; its binder fills in the behaviour.
+-- The "ReplayMenu" screen: its header, the footer line and one focusable gadget;
+-- the screen's own gadgets come with its binder.
 ReplayMenu = {
+  title = "STR_REPLAYCAPS",
+  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
+  defaultpanel = "Body",
   Panels = {
-    Main = { x = SCREENWIDTH / 2, y = SCREENHEIGHT / 2, template = "Header", Gadgets = {} },
+    Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
+    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
+             highlightspr = "Highlighter" },
+    Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
   },
 }

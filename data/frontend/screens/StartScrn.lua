@@ -1,6 +1,11 @@
--- The "StartScrn" screen: one main panel; its binder fills in the behaviour.
+-- The start screen: the game's name, "Press Return" and a button that leads
+-- on to the main menu.
 StartScrn = {
+  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" } },
+  defaultpanel = "Logo",
   Panels = {
-    Main = { x = SCREENWIDTH / 2, y = SCREENHEIGHT / 2, template = "Header", Gadgets = {} },
+    Logo = { panel = "StartLogo", pos = { 320, 240 }, justifypanel = { "center", "center" }, layer = 1,
+             highlightspr = "Highlighter" },
+    Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
   },
 }

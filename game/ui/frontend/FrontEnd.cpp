@@ -12,6 +12,7 @@
 #include "game/data/Competition.h"
 #include "game/data/CustomSquad.h"
 #include "game/data/DataEdit.h"
+#include "game/data/GameSettings.h"
 #include "game/data/SaveGame.h"
 #include "game/data/WorldDb.h"
 #include "game/data/MatchInfo.h"
@@ -135,7 +136,7 @@ void FrontEnd_Init()
     Screen_LoadAll();
     Popup_BuildAll();
     Background_Init();
-    Background_SetTextureArchive("frontend\\textures.big");
+    Background_SetFallbackArchive("frontend\\textures.big");
     Background_SetArchive("frontend\\textures.big");
     Tweak_LoadScript(TweakMenu_GetPages());
     s.running = 1;
@@ -625,6 +626,213 @@ void FrontEnd_LocaliseCompetitionNames()
         }
     }
     FrontEnd_LoadDataEdit();
+}
+
+// ---- rewards
+
+namespace {
+const char *const kRewardKinds[REWARD_NONE] = {"SHIRT", "SHORTS", "BOOTS", "PITCH", "BALL", "HAIRSTYLE", "PLAYER"};
+constexpr uint32_t kRewardKindAt = 24, kRewardNumberAt = 28, kPlayerWordAt = 28, kPlayerByteAt = 32;
+constexpr int kProgressGroupBase = 6, kProgressGroupWords = 30, kProgressFirstWords = 25;
+char s_rewardName[48];
+
+int32_t Word(const uint8_t *block, int index)
+{
+    int32_t v;
+    std::memcpy(&v, block + index * 4, 4);
+    return v;
+}
+
+void SetWord(uint8_t *block, int index, int32_t v) { std::memcpy(block + index * 4, &v, 4); }
+
+int32_t FieldAt(const uint8_t *entry, uint32_t offset)
+{
+    int32_t v;
+    std::memcpy(&v, entry + offset, 4);
+    return v;
+}
+
+uint8_t *TopEntry(uint8_t *comps, int i) { return comps + kTopBase + (uint32_t)i * kTopBytes; }
+uint8_t *Group(uint8_t *comps, int g) { return comps + kGroupBase + (uint32_t)g * kGroupBytes; }
+uint8_t *FirstEntry(uint8_t *comps, int g, int i) { return Group(comps, g) + kFirstList + (uint32_t)i * kFirstBytes; }
+uint8_t *SecondEntry(uint8_t *comps, int g, int i) { return Group(comps, g) + kSecondList + (uint32_t)i * kSecondBytes; }
+
+// Both lists counted by their own word, each at most the five a list holds.
+int FirstCount(uint8_t *comps, int g) { return ListCount(Group(comps, g)); }
+int SecondCount(uint8_t *comps, int g) { return ListCount(Group(comps, g) + 4); }
+
+void Select(int32_t kind, int32_t a, int32_t b, int32_t c)
+{
+    uint8_t *u = FrontEnd_GetUnlockBlock();
+    if (!u) return;
+    SetWord(u, 0, kind), SetWord(u, 1, a), SetWord(u, 2, b), SetWord(u, 3, c);
+}
+
+// The progress word of the selection, or -1.
+int ProgressIndex()
+{
+    uint8_t *u = FrontEnd_GetUnlockBlock();
+    if (!u) return -1;
+    const int32_t kind = Word(u, 0), a = Word(u, 1), b = Word(u, 2), sub = ~Word(u, 3);
+    if (kind == REWARDSEL_TOP && a >= 0 && a < kTops) return a;
+    if (a < 0 || a >= kGroups || b < 0 || b >= kListCapacity) return -1;
+    const int base = kProgressGroupBase + kProgressGroupWords * a;
+    if (kind == REWARDSEL_GROUP) return base + kProgressFirstWords + b;
+    if (kind == REWARDSEL_PLAYER && sub >= 0 && sub < kListCapacity) return base + b * kListCapacity + sub;
+    return -1;
+}
+
+// The selected entry (top or first-list), or null.
+uint8_t *SelectedEntry(int32_t *kind)
+{
+    uint8_t *u = FrontEnd_GetUnlockBlock();
+    uint8_t *comps = FrontEnd_GetCompsTable();
+    if (!u || !comps) return nullptr;
+    *kind = Word(u, 0);
+    const int32_t a = Word(u, 1), b = Word(u, 2);
+    if (*kind == REWARDSEL_TOP) return a >= 0 && a < kTops ? TopEntry(comps, a) : nullptr;
+    if (a < 0 || a >= kGroups || b < 0 || b >= kListCapacity) return nullptr;
+    if (*kind == REWARDSEL_GROUP) return FirstEntry(comps, a, b);
+    if (*kind == REWARDSEL_PLAYER) return SecondEntry(comps, a, b);
+    return nullptr;
+}
+
+const char *RewardName(const uint8_t *entry)
+{
+    const int32_t kind = FieldAt(entry, kRewardKindAt);
+    if (kind < 0 || kind >= REWARD_NONE) return nullptr;
+    std::snprintf(s_rewardName, sizeof s_rewardName, "%s_%d", kRewardKinds[kind], (int)FieldAt(entry, kRewardNumberAt));
+    return s_rewardName;
+}
+} // namespace
+
+uint8_t *FrontEnd_GetUnlockBlock() { return GameSettings_GetUnlockBlock(); }
+uint8_t *FrontEnd_GetProgressBlock() { return GameSettings_GetProgressBlock(); }
+uint8_t *FrontEnd_GetCompsTable() { return DataEdit_GetCompsTable(); }
+
+void FrontEnd_ResetRewards()
+{
+    uint8_t *u = FrontEnd_GetUnlockBlock();
+    if (!u) return;
+    SetWord(u, 0, REWARDSEL_NONE);
+    for (int i = 1; i < FRONTEND_UNLOCK_WORDS; i++) SetWord(u, i, -1);
+    if (uint8_t *p = FrontEnd_GetProgressBlock()) std::memset(p, 0, FRONTEND_PROGRESS_WORDS * 4);
+}
+
+void FrontEnd_UnlockAll()
+{
+    uint8_t *p = FrontEnd_GetProgressBlock();
+    if (!FrontEnd_GetUnlockBlock() || !p) return;
+    for (int i = 0; i < kTops; i++) SetWord(p, i, 1);
+    for (int g = 0; g < kGroups; g++)
+        for (int w = 0; w < kProgressGroupWords; w++) SetWord(p, kProgressGroupBase + kProgressGroupWords * g + w, 1);
+}
+
+void FrontEnd_SelectTopReward(int index) { Select(REWARDSEL_TOP, index, -1, ~0); }
+void FrontEnd_SelectGroupReward(int group, int index) { Select(REWARDSEL_GROUP, group, index, ~0); }
+void FrontEnd_SelectPlayerReward(int group, int index, int sub) { Select(REWARDSEL_PLAYER, group, index, ~sub); }
+
+void FrontEnd_SelectRewardByKey(int32_t key)
+{
+    uint8_t *comps = FrontEnd_GetCompsTable();
+    if (!comps || !FrontEnd_GetUnlockBlock()) return;
+    for (int i = 0; i < kTops; i++)
+        if (FieldAt(TopEntry(comps, i), 0) == key) return FrontEnd_SelectTopReward(i);
+    for (int g = 0; g < kGroups; g++)
+        for (int i = 0; i < FirstCount(comps, g); i++)
+            if (FieldAt(FirstEntry(comps, g, i), 0) == key) return FrontEnd_SelectGroupReward(g, i);
+}
+
+void FrontEnd_SelectPlayerRewardByKey(int32_t key, int sub)
+{
+    uint8_t *comps = FrontEnd_GetCompsTable();
+    if (!comps || !FrontEnd_GetUnlockBlock()) return;
+    for (int g = 0; g < kGroups; g++)
+        for (int i = 0; i < SecondCount(comps, g); i++)
+            if (FieldAt(SecondEntry(comps, g, i), 0) == key) return FrontEnd_SelectPlayerReward(g, i, sub);
+}
+
+int FrontEnd_IsPlayerRewardKey(int32_t key)
+{
+    uint8_t *comps = FrontEnd_GetCompsTable();
+    if (!comps || !FrontEnd_GetUnlockBlock()) return 0;
+    for (int g = 0; g < kGroups; g++)
+        for (int i = 0; i < SecondCount(comps, g); i++)
+            if (FieldAt(SecondEntry(comps, g, i), 0) == key) return 1;
+    return 0;
+}
+
+int32_t FrontEnd_GetRewardKind()
+{
+    int32_t kind = REWARDSEL_NONE;
+    const uint8_t *entry = SelectedEntry(&kind);
+    if (!entry) return REWARD_NONE;
+    if (kind == REWARDSEL_PLAYER) return REWARD_PLAYER;
+    return FieldAt(entry, kRewardKindAt);
+}
+
+int32_t FrontEnd_GetRewardKey()
+{
+    int32_t kind = REWARDSEL_NONE;
+    const uint8_t *entry = SelectedEntry(&kind);
+    return entry ? FieldAt(entry, 0) : -1;
+}
+
+int32_t FrontEnd_GetRewardValue()
+{
+    uint8_t *p = FrontEnd_GetProgressBlock();
+    const int i = ProgressIndex();
+    return p && i >= 0 ? Word(p, i) : 0;
+}
+
+void FrontEnd_SetRewardValue(int32_t value)
+{
+    uint8_t *p = FrontEnd_GetProgressBlock();
+    const int i = ProgressIndex();
+    if (p && i >= 0) SetWord(p, i, value);
+}
+
+const char *FrontEnd_GetRewardNameByKey(int32_t key)
+{
+    uint8_t *comps = FrontEnd_GetCompsTable();
+    if (!comps || !FrontEnd_GetUnlockBlock()) return nullptr;
+    for (int i = 0; i < kTops; i++)
+        if (FieldAt(TopEntry(comps, i), 0) == key) return RewardName(TopEntry(comps, i));
+    for (int g = 0; g < kGroups; g++)
+        for (int i = 0; i < FirstCount(comps, g); i++)
+            if (FieldAt(FirstEntry(comps, g, i), 0) == key) return RewardName(FirstEntry(comps, g, i));
+    return nullptr;
+}
+
+const char *FrontEnd_GetRewardName(int index, int entry, int top)
+{
+    uint8_t *comps = FrontEnd_GetCompsTable();
+    if (!comps || !FrontEnd_GetUnlockBlock()) return nullptr;
+    if (top) return index >= 0 && index < kTops ? RewardName(TopEntry(comps, index)) : nullptr;
+    if (index < 0 || index >= kGroups || entry < 0 || entry >= kListCapacity) return nullptr;
+    return RewardName(FirstEntry(comps, index, entry));
+}
+
+void FrontEnd_GetPlayerRewardInfo(uint8_t *rewardByte, int32_t *rewardWord)
+{
+    int32_t kind = REWARDSEL_NONE;
+    const uint8_t *entry = SelectedEntry(&kind);
+    const bool player = entry && kind == REWARDSEL_PLAYER;
+    if (rewardByte) *rewardByte = player ? entry[kPlayerByteAt] : 255;
+    if (rewardWord) *rewardWord = player ? FieldAt(entry, kPlayerWordAt) : -1;
+}
+
+void FrontEnd_SaveRewardRecord(const int32_t words[3])
+{
+    uint8_t *u = FrontEnd_GetUnlockBlock();
+    if (!u || !words) return;
+    for (int i = 0; i < 3; i++) SetWord(u, 4 + i, words[i]);
+}
+
+void FrontEnd_LoadRewardRecord(int32_t out[3])
+{
+    uint8_t *u = FrontEnd_GetUnlockBlock();
+    for (int i = 0; i < 3; i++) out[i] = u ? Word(u, 4 + i) : -1;
 }
 
 void FrontEnd_PreviewRowPrepare(int) {}

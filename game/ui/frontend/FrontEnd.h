@@ -156,6 +156,55 @@ void *FrontEnd_LoadArchiveEntry(int32_t index, uint32_t *outSize);
 // The front end's resources' lookup table (nothing is kept in it).
 void FrontEnd_FreeResourceTable();
 
+// ---- rewards: what a competition unlocks and how far the player got
+enum FrontEndRewardKind : int32_t {
+    REWARD_SHIRT = 0,
+    REWARD_SHORTS = 1,
+    REWARD_BOOTS = 2,
+    REWARD_PITCH = 3,
+    REWARD_BALL = 4,
+    REWARD_HAIRSTYLE = 5,
+    REWARD_PLAYER = 6,
+    REWARD_NONE = 7,
+};
+// What the selection word 0 says was chosen.
+enum FrontEndRewardSelection : int32_t {
+    REWARDSEL_GROUP = 0,  // a first-list entry of a group
+    REWARDSEL_TOP = 1,    // a top entry
+    REWARDSEL_PLAYER = 2, // a second-list entry of a group
+    REWARDSEL_NONE = 3,
+};
+constexpr int FRONTEND_UNLOCK_WORDS = 7;
+constexpr int FRONTEND_PROGRESS_WORDS = 276;
+
+uint8_t *FrontEnd_GetUnlockBlock();
+uint8_t *FrontEnd_GetProgressBlock();
+uint8_t *FrontEnd_GetCompsTable();
+// Selection none and every progress word 0.
+void FrontEnd_ResetRewards();
+void FrontEnd_UnlockAll();
+void FrontEnd_SelectTopReward(int index);
+void FrontEnd_SelectGroupReward(int group, int index);
+void FrontEnd_SelectPlayerReward(int group, int index, int sub);
+// Top entries first, then every group's first list; nothing when absent.
+void FrontEnd_SelectRewardByKey(int32_t key);
+void FrontEnd_SelectPlayerRewardByKey(int32_t key, int sub);
+int FrontEnd_IsPlayerRewardKey(int32_t key);
+int32_t FrontEnd_GetRewardKind();
+// -1 without a selection.
+int32_t FrontEnd_GetRewardKey();
+int32_t FrontEnd_GetRewardValue();
+void FrontEnd_SetRewardValue(int32_t value);
+// "%s_%d" of the kind's name and the entry's number ("BALL_3"), in one
+// shared buffer replaced by the next call; null when absent.
+const char *FrontEnd_GetRewardNameByKey(int32_t key);
+const char *FrontEnd_GetRewardName(int index, int entry, int top);
+// A second-list selection's player reward byte and word; else 255 and -1.
+void FrontEnd_GetPlayerRewardInfo(uint8_t *rewardByte, int32_t *rewardWord);
+void FrontEnd_SaveRewardRecord(const int32_t words[3]);
+// {-1, -1, -1} when the settings are not loaded.
+void FrontEnd_LoadRewardRecord(int32_t out[3]);
+
 // A player preview row's own render set-up before the head is drawn: the
 // rows have none yet, so nothing happens.
 void FrontEnd_PreviewRowPrepare(int row);

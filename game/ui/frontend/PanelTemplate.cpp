@@ -2,17 +2,23 @@
 
 #include "Core/file/BigFile.h"
 #include "Core/system/Heap.h"
+#include "Core/system/Runtime.h"
 #include "game/common/FeString.h"
-#include "game/ui/frontend/Screen.h"
+#include "game/ui/frontend/Panel.h"
+#include "game/ui/frontend/ScreenDispatch.h"
 #include "game/ui/frontend/ScriptHost.h"
+#include "game/ui/gadgets/Tooltip.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <strings.h>
 
 namespace {
 
-PanelItem *s_templates;
+PanelTemplate *s_templates;
 int32_t s_templateCount;
+PanelTemplate *s_current;
 
 // The "resultmap" button names that carry an input code.
 struct ResultButton {
@@ -34,25 +40,66 @@ void ReadResultMap(PanelItem *item)
     }
 }
 
+// Template i from the table on top of the script stack.
+void BuildTemplate(PanelTemplate *t, const char *name)
+{
+    s_current = t;
+    PanelTemplate_SetName(t, name);
+    int32_t lines = 0;
+    if (ScriptHost_PushPath("tooltips", &lines, 0)) {
+        t->tooltipsId = Tooltip_ReadLine(1);
+        t->hasTooltipLine = 1;
+        t->tooltipLine = t->tooltipsId;
+    }
+    ScriptHost_Pop(1);
+    ReadResultMap(t);
+    float wh[2];
+    int32_t n = 0;
+    if (ScriptHost_GetNumbers("wh", 0, wh, 2, &n) && n == 2) {
+        t->width = wh[0], t->height = wh[1];
+        t->sized = 1;
+    }
+    ScreenDispatch_BindTemplate(t);
+}
+
 } // namespace
+
+int PanelTemplate_AllocAll(int count)
+{
+    PanelTemplate_FreeAll();
+    if (count <= 0) return 0;
+    s_templates = Screen_AllocTable<PanelTemplate>((uint32_t)count);
+    if (!s_templates) return -1;
+    s_templateCount = count;
+    for (int i = 0; i < count; i++) {
+        PanelTemplate *t = &s_templates[i];
+        t->Reset();
+        t->tooltipsId = -1;
+        t->tooltipLine = -1;
+        for (int32_t &r : t->resultMap) r = -1;
+    }
+    return 0;
+}
 
 int PanelTemplate_LoadAll()
 {
     PanelTemplate_FreeAll();
     uint32_t count = 0;
     if (BigFile_Open("frontend\\panels.big", &count, 0) != 0) return -1;
-    s_templates = Screen_AllocTable<PanelItem>(count);
-    s_templateCount = s_templates ? (int32_t)count : 0;
+    PanelTemplate_AllocAll((int)count);
     for (int32_t i = 0; i < s_templateCount; i++) {
-        PanelItem *item = &s_templates[i];
-        for (int32_t &r : item->resultMap) r = -1;
         char name[SCREEN_NAME_LENGTH];
         Screen_ReadMemberName(i, name);
-        if (!Screen_RunMemberScript(i, name)) continue;
-        Screen_SetItemName(item, name);
-        ReadResultMap(item);
+        if (!Screen_RunMemberScript(i, name)) {
+            char message[96];
+            std::snprintf(message, sizeof message, "Error in lua script '%s'", name);
+            Runtime_Report(message, 1);
+            continue; // an unnamed template no lookup finds
+        }
+        BuildTemplate(&s_templates[i], name);
         ScriptHost_Pop(1);
     }
+    s_current = nullptr;
     BigFile_Close();
     return 0;
 }
@@ -62,14 +109,26 @@ void PanelTemplate_FreeAll()
     Heap_FreeIfNotNull(s_templates);
     s_templates = nullptr;
     s_templateCount = 0;
+    s_current = nullptr;
 }
 
 int PanelTemplate_GetCount() { return s_templateCount; }
+PanelTemplate *PanelTemplate_GetByIndex(int index) { return index >= 0 && index < s_templateCount ? &s_templates[index] : nullptr; }
 
-const PanelItem *PanelTemplate_Find(const char *name)
+PanelTemplate *PanelTemplate_Find(const char *name)
 {
-    int32_t id = name ? FeString_Hash(name) : 0;
-    for (int i = 0; id && i < s_templateCount; i++)
-        if (s_templates[i].id == id) return &s_templates[i];
+    if (!name || !name[0]) return nullptr;
+    for (int i = 0; i < s_templateCount; i++)
+        if (s_templates[i].name[0] && std::strcmp(s_templates[i].name, name) == 0) return &s_templates[i];
     return nullptr;
+}
+
+PanelTemplate *PanelTemplate_GetCurrent() { return s_current; }
+void PanelTemplate_SetCurrent(PanelTemplate *panelTemplate) { s_current = panelTemplate; }
+
+void PanelTemplate_SetName(PanelTemplate *panelTemplate, const char *name)
+{
+    if (!panelTemplate) return;
+    std::snprintf(panelTemplate->name, PANELTEMPLATE_NAME_LENGTH, "%s", name ? name : "");
+    panelTemplate->id = FeString_Hash(panelTemplate->name);
 }

@@ -2,7 +2,9 @@
 
 #include "game/common/FeString.h"
 #include "game/screens/SaveFlow.h"
+#include "game/ui/frontend/Panel.h"
 #include "game/ui/frontend/PanelTemplate.h"
+#include "game/ui/frontend/ScriptHost.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
 
@@ -11,7 +13,7 @@
 
 namespace {
 
-PanelItem s_popups[POPUP_INSTANCES];
+Panel s_popups[POPUP_INSTANCES];
 uint8_t s_popupBuilt[POPUP_INSTANCES];
 
 const char *const kPopupLayouts[POPUP_LAYOUTS] = {"Popup_YN",  "Popup_YNsm", "Popup_OK",  "Popup_OKsm", "Popup_OYN",
@@ -43,25 +45,37 @@ void Popup_BuildAll()
     for (int copy = 0; copy < 2; copy++) {
         for (int l = 0; l < POPUP_LAYOUTS; l++) {
             int i = copy * POPUP_LAYOUTS + l;
-            PanelItem &popup = s_popups[i];
-            std::memset(static_cast<void *>(&popup), 0, sizeof popup);
-            const PanelItem *tmpl = PanelTemplate_Find(kPopupLayouts[l]);
+            Panel &popup = s_popups[i];
+            popup.Reset();
+            PanelTemplate *tmpl = PanelTemplate_Find(kPopupLayouts[l]);
             s_popupBuilt[i] = tmpl != nullptr;
+            popup.SetName(kPopupLayouts[l]);
             if (!tmpl) continue;
-            Screen_SetItemName(&popup, kPopupLayouts[l]);
+            popup.BindTemplate(kPopupLayouts[l]);
+            popup.CopyHandlers(tmpl);
             std::memcpy(popup.resultMap, tmpl->resultMap, sizeof popup.resultMap);
-            popup.result = -1;
+            popup.hasTooltipLine = tmpl->hasTooltipLine;
+            popup.tooltipLine = tmpl->tooltipLine;
+            char path[64];
+            std::snprintf(path, sizeof path, "%s.Gadgets", kPopupLayouts[l]);
+            if (ScriptHost_PushPath(path, nullptr, 1)) Panel_LoadGadgets(&popup);
+            ScriptHost_Pop(1);
+            popup.PrepareGadgets();
+            popup.SetHighlightSprite("Highlighter");
         }
     }
 }
 
 void Popup_FreeAll()
 {
-    std::memset(static_cast<void *>(s_popups), 0, sizeof s_popups);
-    std::memset(s_popupBuilt, 0, sizeof s_popupBuilt);
+    for (int i = 0; i < POPUP_INSTANCES; i++) {
+        s_popups[i].DestroyGadgets();
+        s_popups[i].Reset();
+        s_popupBuilt[i] = 0;
+    }
 }
 
-PanelItem *Popup_FindInstance(const char *layout, const Screen *owner)
+Panel *Popup_FindInstance(const char *layout, const Screen *owner)
 {
     int32_t id = layout ? FeString_Hash(layout) : 0;
     for (int i = 0; id && i < POPUP_INSTANCES; i++)
@@ -69,11 +83,7 @@ PanelItem *Popup_FindInstance(const char *layout, const Screen *owner)
     return nullptr;
 }
 
-void Popup_UpdateAll(float dt)
-{
-    for (PanelItem &popup : s_popups)
-        if (popup.owner) popup.Update(dt);
-}
+void Popup_UpdateAll(float) {}
 
 const char *Popup_GetLayoutName(int index) { return index >= 0 && index < POPUP_LAYOUTS ? kPopupLayouts[index] : nullptr; }
 
@@ -102,7 +112,10 @@ int Popup_GetRequestKind() { return s_request.resultKind; }
 
 void Popup_OpenPending()
 {
-    ScreenStack_PushPopup(s_request.layout, s_request.resultKind, s_request.port);
+    PanelItem *popup = ScreenStack_PushPopup(s_request.layout, s_request.resultKind, s_request.port);
+    if (popup && popup->owner)
+        popup->owner->SetPopupText(static_cast<Panel *>(popup), s_request.text, s_request.focus, s_request.literal,
+                                   s_request.progressTotal);
     s_request.pending = 0;
 }
 

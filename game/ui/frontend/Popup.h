@@ -4,6 +4,7 @@
 #include <cstdint>
 
 struct PanelItem;
+struct Panel;
 struct Screen;
 
 constexpr int POPUP_LAYOUTS = 10;
@@ -14,7 +15,8 @@ constexpr int POPUP_DEFAULT_RESULT_KIND = 42;
 // The 20 popup instances, two per layout whose template loaded.
 void Popup_BuildAll();
 void Popup_FreeAll();
-PanelItem *Popup_FindInstance(const char *layout, const Screen *owner);
+Panel *Popup_FindInstance(const char *layout, const Screen *owner);
+// Popups live in their owners' panel records; nothing to step here.
 // Steps the transition of every popup that has an owner.
 void Popup_UpdateAll(float dt);
 const char *Popup_GetLayoutName(int index);

@@ -1,7 +1,7 @@
-// Stands in for the script-described screens until their gadgets and panels
-// are built: a screen is a named record from "frontend\screens.big" with its
-// open/close transition, its stacked popups and the default input handling.
-// Every item keeps the transition calls it received, in order.
+// The script-described screens: each is a record from "frontend\screens.big"
+// made of panels of gadgets, with its open/close transition, its stacked
+// popups (copied into spare panel records), the focus of each controller
+// port and the default input handling.
 #pragma once
 #include "Core/system/Heap.h"
 
@@ -10,44 +10,56 @@
 
 struct Screen;
 struct Panel;
+struct PanelItem;
 struct Gadget;
 struct FeSpriteRecord;
 
-// The transition calls a panel item receives.
-enum PanelItemCall : uint8_t {
-    PANELCALL_ENTER = 1,
-    PANELCALL_CLOSE,
-    PANELCALL_EXIT,
-    PANELCALL_RESUME,
-    PANELCALL_COVER_DONE,
-    PANELCALL_EXIT_DONE,
-};
-
+// Transition states of a panel item.
 enum PanelItemState : int32_t {
-    PANELITEM_CLOSED,
-    PANELITEM_OPENING,
-    PANELITEM_OPEN,
-    PANELITEM_CLOSING,
+    PANELITEM_OPENING = 0,
+    PANELITEM_CLOSING = 1,
+    PANELITEM_OPEN = 2,
+    PANELITEM_CLOSED = 3,
+    PANELITEM_TIMED_OPENING = 4,
+    PANELITEM_TIMED_CLOSING = 5,
+    PANELITEM_TIMED_OPENED = 6,
 };
 
-constexpr int PANELITEM_CALL_LOG = 32;
 constexpr int SCREEN_INPUT_CODES = 12;
 constexpr int SCREEN_NAME_LENGTH = 20;
-// Seconds a fade in or out takes.
-constexpr float PANELITEM_FADE_SECONDS = 0.25f;
+constexpr int PANEL_NAME_LENGTH = 25;
+// Progress per second of a plain open or close (1/8 s each).
+constexpr float PANELITEM_PLAIN_RATE = 8.0f;
 constexpr int SCREEN_MAX_POPUPS = 5;
-constexpr int SCREEN_MAX_PANELS = 16;
+// Panels a screen can hold, popup records included (a 6-bit count).
+constexpr int SCREEN_MAX_PANELS = 63;
 
+// (screen, port, code) -> 1 run the default handling, 0 consumed.
+typedef int (*ScreenInputFilter)(Screen *screen, int port, int code);
+typedef void (*PanelItemTickHandler)(PanelItem *item, int kind, float value);
+typedef void (*PanelItemHandler)(PanelItem *item);
+
+// What panel templates, panels and screens share: the handlers a binder
+// attaches and the open/close transition. Records are plain (zeroed tables);
+// the kind bytes route each operation to the screen's or panel's own.
 struct PanelItem {
-    char name[SCREEN_NAME_LENGTH + 6];
+    char name[PANEL_NAME_LENGTH + 1];
     int32_t id;
     uint8_t isScreen;
+    uint8_t isPanel;
     uint8_t exiting;
     uint8_t stackedPopup;
+    PanelItemTickHandler tickHandler;
+    PanelItemHandler enterHandler;
+    PanelItemHandler exitDoneHandler;
+    PanelItemHandler coverDoneHandler;
+    PanelItemHandler resumeHandler;
+    ScreenInputFilter inputFilter; // screens only
     int32_t state;
-    float timer; // seconds left of the current fade
-    uint8_t calls[PANELITEM_CALL_LOG];
-    int32_t callCount;
+    float progress; // 0 invisible .. 1 fully shown
+    float speed;    // progress per second of the timed transitions
+    float delay;    // seconds before a timed transition moves
+    float timer;    // seconds waited so far
     // Popup fields.
     Screen *owner;
     int32_t resultKind;
@@ -58,49 +70,87 @@ struct PanelItem {
     uint8_t hasTooltipLine;
     int32_t tooltipLine;
 
+    // Closed, no handlers, every number 0.
     void Reset();
     void Enter();
-    void Close();
-    void Exit();
+    void OnExitDone();
+    void OnCoverDone();
     void Resume();
-    // Steps the fade; a finished fade out calls the cover-done or exit-done step.
-    void Update(float dt);
-    // The per-frame event (a screen clears its select-pressed flag).
+    void Exit();
     void Tick(int kind, float value);
-    // The screen's input operation; nothing for a popup panel.
     void Input(int port, int code);
+    // Steps the transition; true while the item is not closed.
+    bool Update(float dt);
+    void Open();
+    void Close();
+    void OpenTimed(float speed, float delay);
+    void CloseTimed(float speed, float delay);
+    bool IsTransitioning() const;
     bool IsScreen() const { return isScreen != 0; }
-    bool IsTransitioning() const { return state == PANELITEM_OPENING || state == PANELITEM_CLOSING; }
     bool IsVisible() const { return state != PANELITEM_CLOSED; }
-    void Record(PanelItemCall call);
+    // Tick, enter, exit-done and input filter from a template; its enter
+    // handler also resumes.
+    void CopyHandlers(const PanelItem *from);
+
+    // The shared steps, whatever the kind.
+    void ItemEnter();
+    void ItemResume();
+    void ItemExit();
+    bool ItemUpdate(float dt);
+    void ItemOpen() { state = PANELITEM_OPENING; }
+    void ItemClose() { state = PANELITEM_CLOSING; }
 };
 
-// (screen, port, code) -> 1 run the default handling, 0 consumed.
-typedef int (*ScreenInputFilter)(Screen *screen, int port, int code);
 // A binder's drawing step around the screen's panels.
 typedef void (*ScreenDrawHandler)(Screen *screen);
 
+typedef void (*ScreenPopupClosedHandler)(Screen *screen, int resultKind, int result);
+
 struct Screen : PanelItem {
     uint8_t selectPressed;
-    int32_t panelCount; // panels of the script's "Panels" table
-    PanelItem *popups[SCREEN_MAX_POPUPS];
+    uint8_t visible;        // the screen or one of its panels is still showing
+    int32_t loaderCursor;   // panel being filled while loading (-1 before the first)
+    const char *title;      // localised "title", null when none
+    const char *subtitle;
+    int32_t panelCount;     // panels of the script's "Panels" table
+    Panel *records;         // the loaded panels and the spare popup records (owned)
+    int32_t recordCount;
+    Panel *panels[SCREEN_MAX_PANELS]; // drawing and navigation order, popups last
+    int32_t panelRecordCount;
+    PanelItem *popups[SCREEN_MAX_POPUPS]; // the stacked popups, oldest first
     int32_t popupCount;
-    ScreenInputFilter inputFilter;
     int32_t launchPending; // 1 while a match launch it asked for is being prepared
     ScreenDrawHandler preDraw; // before anything of the screen
     ScreenDrawHandler midDraw; // before the top pass (the tooltip line)
-    Panel *panels[SCREEN_MAX_PANELS]; // the screen's own panels (not owned)
-    int32_t panelRecordCount;
-    Panel *portPanels[4]; // each port's active panel among them, or null
+    ScreenPopupClosedHandler popupClosedHandler;
+    Panel *portPanels[4];      // each port's active panel, or null
+    Panel *savedPortPanels[4]; // the port panels as they were when the first popup opened
+    uint8_t hideOthersUnderPopup; // only stacked popups draw while one is open
     uint8_t noPanelMoves;  // the focus never leaves a panel
     uint8_t keepTooltip;   // input leaves the tooltip line as it is
     uint8_t useAllControllers; // one active panel shared by all four ports (loaded screens: on)
     uint8_t inUseControllers;  // the shared panel covers only the ports marked in use
+    uint32_t colour;           // default ARGB of every gadget draw
     const char *backgroundName;      // the script's "background" text, null when none
     FeSpriteRecord *backgroundSprite; // the sprite showing the background, null when none
 
-    // Starts the opening transition (no enter step runs).
+    // Panels enter, then the screen; its background picture loads.
+    void Enter();
+    void OnExitDone();
+    void OnCoverDone();
+    void Resume();
+    void Exit();
+    void Tick(int kind, float value);
+    // Steps the screen and its panels; stacked popups that finished closing
+    // are closed, and the screen's exit-done or cover-done runs once it is
+    // no longer visible. True while visible.
+    bool Update(float dt);
+    // Every panel but stacked popups opens; the screen opens.
     void Open();
+    void Close();
+    bool IsTransitioning() const;
+    void OpenTimedAll();
+    void CloseTimedAll();
 
     void Input(int port, int code);
     // Popup result maps of the stacked popups; true when one took the code.
@@ -115,22 +165,41 @@ struct Screen : PanelItem {
     void MoveRight(int port);
     // The delete input: the focused selectable gadget of port 0's panel.
     void GadgetAction();
-    // 0, or 1 when the screen already holds its 16 panels (or null).
+    // 0, or 1 when the screen already holds SCREEN_MAX_PANELS panels (or null).
     int AddPanel(Panel *panel);
+    Panel *FindPanel(const char *panelName);
     Panel *FindPanelById(int32_t panelId);
+    // The first panel of exactly that name, then its gadget of that name.
+    Gadget *FindPanelGadget(const char *panelName, const char *gadgetName);
+    Gadget *FindGadget(const char *gadgetName);
     // The gadget with that id in any of the screen's panels, or null.
     Gadget *FindGadgetById(uint32_t gadgetId);
+    // The focused gadget of port 0's active panel, or null.
+    Gadget *GetFocusedGadget();
+    bool IsPortPanel(const Panel *panel) const;
     // Makes the panel the port's active one (in shared mode every covered
     // port's): 0 accepted, 1 refused (an unfocusable or closed panel, or one
     // without a gadget that can take the focus; in shared mode the last
     // port's answer), 2 for a bad port. Null always succeeds.
     int SetPortPanel(Panel *panel, int port);
+    // Port -1 clears all four.
+    void ClearPortPanel(int port);
+    void SetBackgroundName(const char *text) { backgroundName = text; }
+    const char *GetBackgroundName() const { return backgroundName; }
+    void SetColour(int r, int g, int b, int a);
+    void SetColourRaw(uint32_t argb) { colour = argb; }
+    void SetUseAllControllers(bool on) { useAllControllers = on; }
+    void SetInUseControllers(bool on) { inUseControllers = on; }
+    void SetNoPanelMoves(bool on) { noPanelMoves = on; }
+    void SetKeepTooltip(bool on) { keepTooltip = on; }
+    // The panel at the loader cursor (the first when the cursor is -1).
+    Panel *GetLoaderPanel();
     // The gadget under the pointer (screen pixels, turned into layout units
     // by the 2D scale), searched from the last panel to the first among
     // hit-testable, focusable panels whose content holds the point: a
     // selectable, visible, enabled gadget, else one whose left, then right
-    // arrow holds it (that flag set). It becomes port 0's focus. Null when
-    // none, or when a popup is stacked (it holds the pointer).
+    // arrow holds it (that flag set). It becomes port 0's focus. The search
+    // stops at port 0's panel when that is a stacked popup.
     Gadget *MouseHitTest(float x, float y, int *leftArrow = nullptr, int *rightArrow = nullptr);
     // Hit test; an arrow steps the gadget's value that way, a plain hit sets
     // the select-pressed flag and selects in port 0's panel. 1 when something was hit.
@@ -141,12 +210,24 @@ struct Screen : PanelItem {
     // The port's active panel: the newest stacked popup, else the port's
     // panel record, else the screen itself when its script has panels, else null.
     PanelItem *GetPortPanel(int port);
-    // Copies a free instance of the layout in as a stacked popup; null when
-    // there is no such layout, no free instance or 5 popups are open.
+    // Copies a free instance of the layout into a spare record as a stacked
+    // popup at (x, y); null when there is no such layout, no free instance,
+    // no spare record or 5 popups are open.
+    Panel *OpenPopup(float x, float y, const char *layout, int resultKind, const char *text, const char *text2,
+                     const char *focusGadget, int port, int textIsLiteral, PanelItemTickHandler inputHandler,
+                     int progressTotal);
     PanelItem *OpenPopup(const char *layout, int resultKind, int port);
+    // A popup drawn inside the screen, not put on the screen stack.
+    Panel *OpenInlinePopup(float x, float y, const char *layout, int resultKind, const char *text, const char *text2,
+                           const char *focusGadget, int port, int textIsLiteral);
+    // A requested popup's text, focus gadget and progress total, after the
+    // stack opened it.
+    void SetPopupText(Panel *popup, const char *text, const char *focusGadget, int textIsLiteral, int progressTotal);
     void ClosePopup(PanelItem *popup);
-    // Pre-draw handler, the panels, then the mid-draw handler and a depth
-    // clear before the top pass, so the tooltip line is above everything.
+    void RemoveInlinePopup(Panel *popup);
+    // Background (when named: nothing until its picture is in), then the
+    // panels by panel layer and gadget layer; the mid-draw handler and a
+    // depth clear come before the "Tooltip" panel, so it is above everything.
     void Draw();
 };
 
@@ -161,6 +242,9 @@ void Screen_SetLaunchPending(Screen *screen, int pending);
 // Screens table: built from "frontend\screens.big"; each screen is bound by
 // name. A member whose script fails keeps an empty record (id 0).
 int Screen_LoadAll();
+// Frees any previous table and makes `count` empty screens.
+int Screen_AllocAll(int count);
+// Frees every screen's panels (their gadgets destroyed), then the table.
 void Screen_FreeAll();
 int Screen_GetCount();
 Screen *Screen_GetByIndex(int index);

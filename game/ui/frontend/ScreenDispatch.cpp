@@ -1,5 +1,8 @@
 #include "game/ui/frontend/ScreenDispatch.h"
 
+#include "game/screens/InMatch.h"
+#include "game/ui/frontend/Panel.h"
+
 #include <cstring>
 
 namespace {
@@ -16,3 +19,16 @@ const char *ScreenDispatch_GetName(int index)
 {
     return index >= 0 && index < SCREENDISPATCH_SCREENS ? kNames[index] : nullptr;
 }
+
+PanelTemplate *PanelTemplate_Dispatch(PanelTemplate *panelTemplate)
+{
+    if (!panelTemplate) return nullptr;
+    // The other six templates' handlers come with their screens.
+    if (std::strcmp(panelTemplate->name, "Header") == 0) {
+        panelTemplate->enterHandler = InMatch_HeaderEnter;
+        return panelTemplate;
+    }
+    return nullptr;
+}
+
+void ScreenDispatch_BindTemplate(PanelTemplate *panelTemplate) { PanelTemplate_Dispatch(panelTemplate); }

@@ -3,6 +3,7 @@
 #include "platform/gpu/GpuDeviceState.h"
 #include "platform/gpu/GpuFormat.h"
 #include "platform/gpu/GpuFvf.h"
+#include "platform/gpu/gl/GpuGlDrawable.h"
 #include "platform/gpu/gl/GpuGlSource.h"
 #include "platform/os/OsWindow.h"
 #include "platform/os/sdl/OsWindowSdl.h"
@@ -550,6 +551,8 @@ public:
         if (!device) return GPU_ERR_INVALID_CALL;
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(window, &dw, &dh);
+        // The size the window really has, when SDL's answer is not it.
+        GpuGlDrawable_GetRealSize(&dw, &dh);
         GLuint source = 0;
         GpuSurface *resolve = nullptr;
         GpuSurface *shown = Resolved(backBuffer, &resolve);
@@ -559,9 +562,21 @@ public:
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        // The whole back buffer, aspect kept, centred in the window with
+        // black bands where the shapes differ.
+        const int bw = (int)shown->desc.width, bh = (int)shown->desc.height;
+        int x0 = 0, y0 = 0, x1 = dw, y1 = dh;
+        GpuGl_FitPresent(bw, bh, dw, dh, &x0, &y0, &x1, &y1);
+        if (x0 > 0 || y0 > 0 || x1 < dw || y1 < dh) {
+            GLfloat clear[4];
+            glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glClearColor(clear[0], clear[1], clear[2], clear[3]);
+        }
         // Stored top row first: flip onto the window.
-        glBlitFramebuffer(0, 0, (GLint)shown->desc.width, (GLint)shown->desc.height, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
-                          ((int)shown->desc.width == dw && (int)shown->desc.height == dh) ? GL_NEAREST : GL_LINEAR);
+        glBlitFramebuffer(0, 0, bw, bh, x0, y1, x1, y0, GL_COLOR_BUFFER_BIT,
+                          (bw == x1 - x0 && bh == y1 - y0) ? GL_NEAREST : GL_LINEAR);
         SDL_GL_SwapWindow(window);
         if (resolve) Release(resolve);
         fboDirty = 1;
@@ -1779,4 +1794,20 @@ GpuDevice *GpuGl_Create()
     static int loaded = 0;
     if (!loaded && SDL_GL_LoadLibrary(nullptr) == 0) loaded = 1;
     return new GlDevice();
+}
+
+void GpuGl_FitPresent(int bw, int bh, int dw, int dh, int *x0, int *y0, int *x1, int *y1)
+{
+    *x0 = 0, *y0 = 0, *x1 = dw, *y1 = dh;
+    if (bw <= 0 || bh <= 0 || dw <= 0 || dh <= 0) return;
+    // Integer cross-multiplication: the side that fits exactly stays exact.
+    if ((int64_t)dw * bh > (int64_t)dh * bw) {
+        const int w = (int)((int64_t)dh * bw / bh);
+        *x0 = (dw - w) / 2;
+        *x1 = *x0 + w;
+    } else {
+        const int h = (int)((int64_t)dw * bh / bw);
+        *y0 = (dh - h) / 2;
+        *y1 = *y0 + h;
+    }
 }

@@ -25,3 +25,8 @@
 // window of its own when none is given. All calls on the thread that made
 // the device.
 GpuDevice *GpuGl_Create();
+
+// Where a back buffer of bw x bh goes in a window of dw x dh: as large as
+// fits with its shape kept, centred (the rest stays for black bands).
+// Window rows are counted from the bottom, as GL counts them.
+void GpuGl_FitPresent(int bw, int bh, int dw, int dh, int *x0, int *y0, int *x1, int *y1);

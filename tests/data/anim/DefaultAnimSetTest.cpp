@@ -4,6 +4,11 @@
 // every animation stays sane, and a second generation gives the same bytes.
 #include "Core/file/File.h"
 #include "Core/system/Timer.h"
+#include "game/actions/ActionChain.h"
+#include "game/actions/ActionUpdate.h"
+#include "game/actions/ManAction.h"
+#include "game/actions/Shield.h"
+#include "game/control/Slide.h"
 #include "game/characters/AnimBallPos.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimFacing.h"
@@ -16,6 +21,7 @@
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
 #include "game/characters/Pose.h"
+#include "game/match/ActionPlan.h"
 #include "game/match/AnimInfoTypes.h"
 #include "game/common/FileWrapper.h"
 #include "tests/support/TestEngine.h"
@@ -23,9 +29,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -395,6 +403,149 @@ TEST_F(DefaultAnimSet, PropertyCounts)
         EXPECT_EQ(r->flags[10] | r->flags[11], 0);
     }
     EXPECT_EQ(AnimFlags_GetRow(ANIMBANK_SLOTS)->animId, -1);
+}
+
+// The shielding duel's codes choose moves that play shielding animations:
+// each bearing band its own animation, the positive bands mirrored, and
+// each family with the properties the duel reads off it.
+TEST_F(DefaultAnimSet, ShieldingDuelsPlayShieldingAnimations)
+{
+    LoadMatch();
+    enum Kind { STANCE, CONTEST, HELD, HELD_END, ROUND, ROUND_END };
+    struct Code {
+        int code;
+        Kind kind;
+    } codes[] = {{ACTION_SHIELD_STANCE, STANCE},          {ACTION_SHIELD_CONTEST_LOST, CONTEST},
+                 {ACTION_SHIELD_NO_CONTEST, CONTEST},     {ACTION_SHIELD_CONTEST_HELD, HELD},
+                 {ACTION_SHIELD_CONTEST_HELD_END, HELD_END}, {ACTION_SHIELD_CONTEST_ROUND, ROUND},
+                 {ACTION_SHIELD_CONTEST_ROUND_END, ROUND_END}};
+    const float challengerBands[] = {-11.25f, 11.25f, -45.0f, 45.0f, -123.75f, 123.75f};
+    const float stanceBands[] = {-175.0f, 175.0f, -145.0f, 145.0f, -60.0f, 60.0f};
+    std::vector<int> held, round;
+    for (const Code &c : codes) {
+        std::vector<int> seen;
+        for (int band = 0; band < 6; band++) {
+            const float bearing = (c.kind == STANCE ? stanceBands : challengerBands)[band];
+            const int move = Shield_AnimForBearing(c.code, bearing);
+            ASSERT_NE(move, ACTION_NO_ANIM) << c.code << " " << bearing;
+            const AnimMoveRow *m = AnimFlags_GetMoveRow(move);
+            ASSERT_NE(m, nullptr) << move;
+            const int id = m->animId;
+            SCOPED_TRACE(testing::Message() << "code " << c.code << " move " << move << " animation " << id);
+            ASSERT_GE(AnimBank_GetSlot(id), 0) << "the move plays an animation of the bank";
+            EXPECT_NE(id, 908) << "not the standing animation";
+            EXPECT_EQ(m->mirrored, bearing > 0.0f ? 1 : 0) << "the positive band plays its pair mirrored";
+            if (m->mirrored) {
+                EXPECT_EQ(Flag(id, 99), 1) << "the mirror takes effect";
+            }
+            if (band % 2 == 0) {
+                seen.push_back(id);
+            } else {
+                EXPECT_EQ(id, seen.back()) << "a band pair plays one animation";
+            }
+            // The stance turns the ball man's back (45 or 31: the close duel
+            // range and wide facing limit) and shields (40 or 14).
+            const bool turned = Flag(id, 45) || Flag(id, 31), shielding = Flag(id, 40) || Flag(id, 14);
+            EXPECT_EQ(turned, c.kind == STANCE);
+            EXPECT_EQ(shielding, c.kind == STANCE);
+            // The challenger's push carries the contest; held off and round
+            // are followed up, their follow-ups not again.
+            EXPECT_EQ(Flag(id, 36), c.kind == CONTEST ? 1 : 0);
+            EXPECT_EQ(Flag(id, 53), c.kind == HELD ? 1 : 0);
+            EXPECT_EQ(Flag(id, 54), c.kind == ROUND ? 1 : 0);
+            if (c.kind == HELD) held.push_back(id);
+            if (c.kind == ROUND) round.push_back(id);
+        }
+        if (c.kind == STANCE || c.kind == CONTEST || c.kind == HELD || c.kind == ROUND) {
+            EXPECT_TRUE(seen[0] != seen[1] && seen[1] != seen[2] && seen[0] != seen[2]) << "three bands, three animations";
+        }
+    }
+    // Only the held-off and round animations are followed up: a man
+    // finishing any other animation is never sent into a duel's follow-up.
+    for (int slot = 0; slot < ANIMBANK_SLOTS; slot++) {
+        const int id = AnimBank_GetAnimId(slot);
+        if (Flag(id, 53)) {
+            EXPECT_NE(std::find(held.begin(), held.end(), id), held.end()) << id;
+        }
+        if (Flag(id, 54)) {
+            EXPECT_NE(std::find(round.begin(), round.end(), id), round.end()) << id;
+        }
+    }
+    // The counts of the duel's properties stay as stated.
+    const int counts[][2] = {{45, 2}, {31, 6}, {40, 167}, {14, 325}, {36, 4}, {53, 3}, {54, 3}};
+    for (const auto &c : counts) {
+        int n = 0;
+        for (int slot = 0; slot < ANIMBANK_SLOTS; slot++) n += Flag(AnimBank_GetAnimId(slot), c[0]);
+        EXPECT_EQ(n, c[1]) << "property " << c[0];
+    }
+}
+
+// The slide chain the game measures at match start reaches the ball about
+// 2.5 m ahead, in front of the man and on the ground.
+TEST_F(DefaultAnimSet, SlideChainReachesAboutTwoAndAHalfMetres)
+{
+    LoadMatch();
+    Slide_Init();
+    const Vector4 *d = Slide_GetContactDisplacement();
+    const float reach = sqrtf(d->x * d->x + d->z * d->z);
+    EXPECT_GT(reach, 2.2f);
+    EXPECT_LT(reach, 2.8f);
+    EXPECT_GT(Slide_GetContactTime(), 0.0f);
+}
+
+// The recoveries play animations of their own: the turn after a slide
+// turns by its class (the mirrored man's move the same way), and no
+// recovery classes as one itself, so none starts another.
+TEST_F(DefaultAnimSet, RecoveriesPlayRecoveryAnimations)
+{
+    LoadMatch();
+    auto turnOf = [](int move) {
+        ActionChain chain;
+        ActionChain_Clear(&chain);
+        EXPECT_TRUE(ActionChain_AddAnimAtRate(&chain, move, 1.0f)) << move;
+        ChainMeasure m = {};
+        ActionChain_MeasureTurn(&m, &chain);
+        return m.totalTurn;
+    };
+    struct Turn {
+        int turnClass, move, mirroredMove;
+    } turns[] = {{0, 386, 385},  {2, 388, 399},  {4, 390, 397},   {6, 392, 395},
+                 {8, 394, 393},  {-2, 400, 387}, {-4, 398, 389}, {-6, 396, 391}};
+    for (const Turn &t : turns) {
+        SCOPED_TRACE(testing::Message() << "class " << t.turnClass);
+        const float a = turnOf(t.move), b = turnOf(t.mirroredMove);
+        EXPECT_NEAR(fabsf(a), (float)abs(t.turnClass) * kPi / 8.0f, 0.05f);
+        if (abs(t.turnClass) != 8) {
+            EXPECT_NEAR(a, b, 0.05f) << "the mirrored man turns the same way";
+        }
+    }
+    // The opposite classes turn the other way.
+    for (const auto &pair : {std::pair{388, 400}, std::pair{390, 398}, std::pair{392, 396}}) {
+        EXPECT_NEAR(turnOf(pair.first), -turnOf(pair.second), 0.05f) << pair.first;
+        EXPECT_GT(fabsf(turnOf(pair.first)), 0.3f) << pair.first;
+    }
+    std::vector<int> ids;
+    for (int move : {385, 386, 387, 388, 389, 390, 391, 392, 393, 394, 395, 396, 397, 398, 399, 400, 401, 402, 562,
+                     1146, 1147}) {
+        const AnimMoveRow *m = AnimFlags_GetMoveRow(move);
+        ASSERT_NE(m, nullptr) << move;
+        const int id = m->animId;
+        SCOPED_TRACE(testing::Message() << "move " << move << " animation " << id);
+        ASSERT_GE(AnimBank_GetSlot(id), 0);
+        EXPECT_NE(id, 908) << "not the standing animation";
+        EXPECT_EQ(Flag(id, 62), 0) << "not a keeper save";
+        int kind = -1;
+        ActionUpdate_ClassifyRecovery(nullptr, &kind, nullptr, id);
+        EXPECT_EQ(kind, 0);
+        if (m->mirrored) {
+            EXPECT_EQ(Flag(id, 99), 1) << "the mirror takes effect";
+        }
+        ids.push_back(id);
+    }
+    // 1146 is 1147 mirrored; the other kinds each have their own.
+    EXPECT_EQ(AnimFlags_GetMoveRow(1146)->animId, AnimFlags_GetMoveRow(1147)->animId);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::unique(ids.begin(), ids.end()) - ids.begin(), 12);
 }
 
 // Men playing every animation in turn for a few thousand ticks stay

@@ -278,8 +278,8 @@ TEST_F(ChallengeTest, ASlideCloseAndFacingTakesTheBallOnlyWithAftertouch)
     g_tweak.enableAftertouch = 1;
     plan = ActionPlan{};
     Slide_Setup(&plan, ActionScene::Ball(), man);
-    EXPECT_EQ(plan.actionKind, SLIDE_ACTION_KIND);
-    EXPECT_EQ(Footballer_GetTouchKind(man), SLIDE_TOUCH_KIND);
+    EXPECT_EQ(plan.actionKind, KICKKIND_REBOUND);
+    EXPECT_EQ(Footballer_GetTouchKind(man), TOUCHKIND_CHALLENGE);
     EXPECT_EQ(plan.kick.ground, 1);
     EXPECT_EQ(plan.kick.elevation, 0.0f);
     EXPECT_EQ(plan.kick.power, std::bit_cast<float>(plan.params.eventB));

@@ -59,8 +59,8 @@ TEST_F(GKSaveDecisionTest, ShotRows)
         int kind, inArea;
         int shooter, keeper;
         int32_t *range;
-    } cases[] = {{GKSAVEDECISION_KICK_HEADER, 1, 10, 17, &g_tweak.catchParryHeader},
-                 {GKSAVEDECISION_KICK_HEADER, 0, 10, 17, &g_tweak.catchParryHeader},
+    } cases[] = {{KICKKIND_ONBALL_SHOT, 1, 10, 17, &g_tweak.catchParryHeader},
+                 {KICKKIND_ONBALL_SHOT, 0, 10, 17, &g_tweak.catchParryHeader},
                  {12, 1, 7, 13, &g_tweak.catchParryCloseRange},
                  {12, 0, 6, 16, &g_tweak.catchParryFarRange}};
     for (const auto &c : cases) {

@@ -198,10 +198,10 @@ TEST_F(GameInitTest, WithoutCustomBootTheShippedFrontEndRuns)
         EventPair p = {0, 0};
         EventQueue_Pop(EVENTQ_NOTICES, &p);
     }
-    for (int frame = 0; frame < 14; frame++) Main_GameFrame();
+    for (int frame = 0; frame < 5; frame++) Main_GameFrame();
     EXPECT_EQ(start->state, PANELITEM_OPENING);
-    EXPECT_NEAR(start->timer, PANELITEM_FADE_SECONDS - 14.0f / 60.0f, 1e-4f);
-    for (int frame = 0; frame < 2; frame++) Main_GameFrame();
+    EXPECT_NEAR(start->progress, PANELITEM_PLAIN_RATE * 5.0f / 60.0f, 1e-4f);
+    for (int frame = 0; frame < 3; frame++) Main_GameFrame();
     EXPECT_EQ(start->state, PANELITEM_OPEN);
     EXPECT_EQ(Menu_GetMode(), MENU_MODE_MENU);
     Main_GameShutdown();

@@ -123,11 +123,11 @@ TEST_F(VideoPlayerTest, IntroPlaysEveryFrameLetterBoxedAndLeavesNothingOpen)
     Video_PlayFullScreen(FILEID_VIDEO_STING, 0, 1);
     EXPECT_STREQ(Video_GetLastError(), "");
     EXPECT_EQ(Video_GetFramesDrawn(), 50);
-    // The last frame stays on screen: the title in the middle, the clear
-    // colour of the last count (50, even: green) in the border rows.
+    // The last frame stays on screen: the title in the middle, black bands
+    // in the border rows.
     EXPECT_GT(NearWhiteIn(0, 40, 160, 88), 200);
-    EXPECT_EQ(GlFixture_Pixel(80, 1), 0x00FF00u);
-    EXPECT_EQ(GlFixture_Pixel(80, 126), 0x00FF00u);
+    EXPECT_EQ(GlFixture_Pixel(80, 1), 0x000000u);
+    EXPECT_EQ(GlFixture_Pixel(80, 126), 0x000000u);
     if (::testing::Test::HasFailure()) GlFixture_SaveBitmap(TestPaths_BuildFile("test-output/video-intro.bmp"));
     // 320 x 240 in the 512-high layout: scaled by two, 16 units of border.
     const VideoQuad *q = Video_GetQuad();

@@ -4,6 +4,26 @@
 
 #include <cmath>
 
+// Ids of the 1200 block with no other role: the turning runs 1248..1255 and
+// the touch runs keep theirs, and the moves without a slot of their own
+// borrow these.
+const int kAnimCatalogueShieldAnims[ANIMSHIELD_FAMILIES][3] = {
+    {1230, 1231, 1256}, // contest
+    {1262, 1263, 1266}, // held off
+    {1264, 1264, 1264}, // held-off settle, one for every band
+    {1267, 1269, 1270}, // round
+    {1265, 1265, 1265}, // round run-on, one for every band
+    {1271, 1272, 1273}, // stance
+};
+
+int AnimCatalogue_ShieldFamily(int id)
+{
+    for (int f = 0; f < ANIMSHIELD_FAMILIES; f++)
+        for (int b = 0; b < 3; b++)
+            if (kAnimCatalogueShieldAnims[f][b] == id) return f;
+    return -1;
+}
+
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -106,6 +126,64 @@ AnimRole Tackle(int id)
     return r;
 }
 
+// A shielding animation played for the negative bearing band it serves
+// (the positive band plays it mirrored): the challenger steps in toward the
+// ball man, is held off or gets round him; the ball man turns his back.
+AnimRole Shield(int id)
+{
+    const int family = AnimCatalogue_ShieldFamily(id);
+    int band = 0;
+    while (band < 2 && kAnimCatalogueShieldAnims[family][band] != id) band++;
+    // Band centres in degrees: the challenger's bands, then the stance's.
+    const float contestBands[3] = {-11.25f, -45.0f, -123.75f}, stanceBands[3] = {-173.75f, -145.0f, -61.25f};
+    const float b = (family == ANIMSHIELD_STANCE ? stanceBands[band] : contestBands[band]) * kPi / 180.0f;
+    AnimRole r = Base(id, FAM_SHIELD, 800);
+    switch (family) {
+    case ANIMSHIELD_CONTEST: r.length = 700; r.turn = 0.5f * b; r.forward = 25.0f; break;
+    case ANIMSHIELD_HELD: r.length = 900; r.turn = 0.25f * b; r.forward = -35.0f; break;
+    case ANIMSHIELD_HELD_END: r.length = 600; r.forward = -15.0f; break;
+    case ANIMSHIELD_ROUND: r.length = 900; r.turn = b; r.forward = 110.0f; r.side = 50.0f; break;
+    case ANIMSHIELD_ROUND_END: r.length = 600; r.forward = 120.0f; break;
+    default: r.turn = b + kPi; r.forward = -10.0f; break; // back to the challenger
+    }
+    return r;
+}
+
+// A slide: the man goes down and slides in, meeting the ball on the ground
+// halfway through; the slide chain's first contact is about 2.5 m ahead.
+AnimRole SlideRole(int id)
+{
+    AnimRole r = Tackle(id);
+    r.length = 1300;
+    r.contact = 650;
+    r.forward = 350.0f + 5.0f * (float)(id % 5);
+    return r;
+}
+
+// The recoveries: the get-up and turn after a slide, by the turn's class in
+// sixteenths of a circle (positive to the right); the header's landing; the
+// get-up after being slid on; the recovery of the kind that goes by the
+// animation. They play ids of the 1701..1760 block that no move and no code
+// names.
+const int kRecoveryTurnClasses[8] = {0, 2, 4, 6, 8, -2, -4, -6}; // ids 1735..1742
+constexpr int kRecoveryFirst = 1735, kRecoveryLast = 1746;
+
+AnimRole Recovery(int id)
+{
+    if (id <= kRecoveryFirst + 7) {
+        AnimRole r = Base(id, FAM_GETUP, 1200);
+        r.turn = -(float)kRecoveryTurnClasses[id - kRecoveryFirst] * kPi / 8.0f;
+        r.forward = 20.0f;
+        return r;
+    }
+    switch (id - kRecoveryFirst) {
+    case 8: return Base(id, FAM_GETUP, 1200);             // after being slid on, the other kind
+    case 9: { AnimRole r = Base(id, FAM_GETUP, 800); r.forward = 30.0f; return r; } // header landing
+    case 10: return Base(id, FAM_GETUP, 1400);            // after being slid on
+    default: return Base(id, FAM_GETUP, 1000);            // by the animation
+    }
+}
+
 AnimRole Fall(int id) { AnimRole r = Base(id, FAM_FALL, 1000); r.forward = 60.0f; return r; }
 AnimRole GetUp(int id) { return Base(id, FAM_GETUP, 1200); }
 
@@ -178,6 +256,10 @@ AnimRole Named(int id, bool *found)
 {
     *found = true;
     if (const Save *s = FindSave(id)) return SaveRole(*s);
+    if (AnimCatalogue_ShieldFamily(id) >= 0) return Shield(id);
+    if (In(id, kRecoveryFirst, kRecoveryLast)) return Recovery(id);
+    for (int slide : AnimCatalogue_SlideAnims())
+        if (slide == id) return SlideRole(id);
     switch (id) {
     // The standing animation every unnamed move plays, and its neighbours.
     case 908: return Stand(id);
@@ -330,6 +412,8 @@ AnimRole Role(int id)
 }
 } // namespace
 
+bool AnimCatalogue_IsRecovery(int id) { return In(id, kRecoveryFirst, kRecoveryLast); }
+
 AnimRole AnimCatalogue_MatchRole(int id)
 {
     AnimRole r = Role(id);
@@ -462,6 +546,25 @@ std::vector<AnimMove> AnimCatalogue_Moves()
     // properties.
     const std::vector<int> slides = AnimCatalogue_SlideAnims();
     for (int k = 521; k <= 532; k++) m[k] = {slides[(size_t)(k - 521)], 0};
+    // The shielding duel's families: each band pair plays one animation,
+    // mirrored for the positive bearings.
+    for (int f = 0; f < ANIMSHIELD_FAMILIES; f++)
+        for (int k = 0; k < 6; k++) m[ANIMSHIELD_FIRST_MOVE + 6 * f + k] = {kAnimCatalogueShieldAnims[f][k / 2], k % 2};
+    // The recoveries: each turn class plays its animation; the mirrored
+    // man's move for a class plays the other sign's mirrored, turning the
+    // same way.
+    const int turnMoves[8][2] = {{386, 385}, {388, 399}, {390, 397}, {392, 395},
+                                 {394, 393}, {400, 387}, {398, 389}, {396, 391}};
+    const int opposite[8] = {0, 5, 6, 7, 4, 1, 2, 3};
+    for (int c = 0; c < 8; c++) {
+        m[turnMoves[c][0]] = {kRecoveryFirst + c, 0};
+        m[turnMoves[c][1]] = {kRecoveryFirst + opposite[c], 1};
+    }
+    m[401] = {kRecoveryFirst + 8, 0};
+    m[402] = {kRecoveryFirst + 9, 0};
+    m[562] = {kRecoveryFirst + 10, 0};
+    m[1147] = {kRecoveryFirst + 11, 0};
+    m[1146] = {kRecoveryFirst + 11, 1};
     m[1452] = {-1, 0};
     return m;
 }

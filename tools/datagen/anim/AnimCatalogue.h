@@ -24,6 +24,7 @@ enum AnimFamily : int {
     FAM_GK_DISTRIB, // keeper throw or kick from the hands
     FAM_REACT,      // wall, set-piece stand, appeal, reaction
     FAM_CELEBRATE,  // celebration
+    FAM_SHIELD,     // shielding duel: the ball man's stance, the challenger's contest
     FAM_COUNT
 };
 
@@ -58,6 +59,26 @@ std::vector<AnimMove> AnimCatalogue_Moves();
 // The animations the slide moves (521..532) play, in move order; they carry
 // the slide's properties 30 and 21.
 std::vector<int> AnimCatalogue_SlideAnims();
+// The shielding duel's move families, each six moves from its first move
+// in bearing-band pairs (the negative band plays the animation, the positive
+// band the same one mirrored).
+enum AnimShieldFamily : int {
+    ANIMSHIELD_CONTEST,   // 1230..1235: the challenger's push at the ball man (contest lost or none)
+    ANIMSHIELD_HELD,      // 1236..1241: held off
+    ANIMSHIELD_HELD_END,  // 1242..1247: settling after being held off
+    ANIMSHIELD_ROUND,     // 1248..1253: getting round the ball man
+    ANIMSHIELD_ROUND_END, // 1254..1259: running on after getting round
+    ANIMSHIELD_STANCE,    // 1260..1265: the ball man turning his back
+    ANIMSHIELD_FAMILIES
+};
+constexpr int ANIMSHIELD_FIRST_MOVE = 1230;
+// The animations of each family by band pair (small, middle, large bearing).
+extern const int kAnimCatalogueShieldAnims[ANIMSHIELD_FAMILIES][3];
+// The family of a shielding animation id, -1 for any other id.
+int AnimCatalogue_ShieldFamily(int id);
+// Whether an id is one of the recovery animations (after a slide, a header
+// or being slid on).
+bool AnimCatalogue_IsRecovery(int id);
 // The ids that must carry property 4, and the keeper's save list.
 extern const int kAnimCatalogueProperty4[7];
 extern const int kAnimCatalogueSaves[56];

@@ -401,10 +401,24 @@ bool Prefers(int property, const AnimRole &r)
     }
 }
 
+// The properties the shielding duel reads off its animations.
+bool IsShieldProperty(int property)
+{
+    switch (property) {
+    case 9: case 14: case 31: case 36: case 40: case 45: case 53: case 54: case 99: return true;
+    default: return false;
+    }
+}
+bool Pinned(int property, const AnimRole &r);
+
 // Properties a family must never carry (a run that is not interruptible
 // is fine; a standing animation that clears the touch state is not).
 bool Refuses(int property, const AnimRole &r)
 {
+    // A recovery never classes as one itself, so it cannot start another.
+    if (AnimCatalogue_IsRecovery(r.id) && (property == 20 || property == 30)) return true;
+    // A shielding animation carries the duel's properties only where stated.
+    if (r.family == FAM_SHIELD && IsShieldProperty(property) && !Pinned(property, r)) return true;
     switch (property) {
     case 62: return r.family != FAM_GK_SAVE && !IsSaveFollowUp(r.id);
     case 56: return r.family != FAM_GK_SAVE || r.holds; // the saves that push the ball away
@@ -437,6 +451,23 @@ bool Pinned(int property, const AnimRole &r)
 {
     const int id = r.id;
     if (property == 9 || property == 3) return id == 908;
+    // The shielding duel: the stance turns the ball man's back (31) and
+    // shields (14); the challenger's push carries the contest (36); held
+    // off and round are followed up (53, 54); the positive bearings play
+    // them mirrored (99).
+    // The recoveries' mirrored moves take effect.
+    if (property == 99 && AnimCatalogue_IsRecovery(id)) return true;
+    const int shield = AnimCatalogue_ShieldFamily(id);
+    if (shield >= 0 && IsShieldProperty(property)) {
+        switch (property) {
+        case 31: case 14: return shield == ANIMSHIELD_STANCE;
+        case 36: return shield == ANIMSHIELD_CONTEST;
+        case 53: return shield == ANIMSHIELD_HELD;
+        case 54: return shield == ANIMSHIELD_ROUND;
+        case 99: return true;
+        default: return false;
+        }
+    }
     // The slides are served first with the slide's properties.
     if (property == ANIMPROP_CONTACT_TIMED || property == ANIMPROP_BUSY) {
         for (int s : AnimCatalogue_SlideAnims())

@@ -3,7 +3,10 @@
 #include "game/shell/GameHooks.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/PanelTemplate.h"
+#include "Core/text/Language.h"
+#include "game/ui/frontend/Panel.h"
 #include "game/ui/frontend/Popup.h"
+#include "game/ui/menu/MenuInput.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenDispatch.h"
 #include "game/ui/frontend/ScreenStack.h"
@@ -14,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <string>
 
 // The shipped front-end scripts all load, every screen finds its binder,
@@ -39,12 +44,62 @@ TEST(FrontEndDefaultData, EveryShippedScriptLoadsAndBinds)
     for (int i = 0; i < SCREENDISPATCH_SCREENS; i++) {
         Screen *screen = Screen_FindByName(ScreenDispatch_GetName(i));
         ASSERT_NE(screen, nullptr) << ScreenDispatch_GetName(i);
-        EXPECT_EQ(screen->panelCount, 1) << screen->name;
+        EXPECT_GE(screen->panelCount, 1) << screen->name;
+        // Every laid-out screen has its header, its footer and a panel a port can take.
+        if (!std::strcmp(screen->name, "Dummy") || !std::strcmp(screen->name, "CntConfig2")) continue;
+        EXPECT_NE(screen->FindPanel("Tooltip"), nullptr) << screen->name;
+        EXPECT_NE(screen->GetPortPanelRecord(0), nullptr) << screen->name;
+        if (std::strcmp(screen->name, "StartScrn") != 0) {
+            EXPECT_NE(screen->FindPanelGadget("Header", "TitleText"), nullptr) << screen->name;
+            EXPECT_NE(screen->title, nullptr) << screen->name;
+        }
     }
-    EXPECT_EQ(PanelTemplate_GetCount(), 18);
-    for (int l = 0; l < POPUP_LAYOUTS; l++) EXPECT_NE(Popup_FindInstance(Popup_GetLayoutName(l), nullptr), nullptr);
-    EXPECT_EQ(ScreenStack_GetDepth(), 1);
-    EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("StartScrn"));
+    EXPECT_EQ(PanelTemplate_GetCount(), 21);
+    for (int l = 0; l < POPUP_LAYOUTS; l++) {
+        Panel *popup = Popup_FindInstance(Popup_GetLayoutName(l), nullptr);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_NE(popup->FindGadget("Text"), nullptr) << popup->name;
+    }
+    // The start screen leads to the main menu; its nine buttons lead on.
+    Screen *start = ScreenStack_GetCurrentScreen();
+    for (int i = 0; i < 30; i++) Screen_UpdateAll(FRONTEND_STEP);
+    start->Input(0, SCREENINPUT_SELECT);
+    ASSERT_TRUE(ScreenStack_IsCurrentScreenNamed("TestScreen"));
+    Screen *menu = ScreenStack_GetCurrentScreen();
+    for (int i = 0; i < 30; i++) Screen_UpdateAll(FRONTEND_STEP);
+    EXPECT_STREQ(Language_GetString("STR_MAIN_MENU", LANGUAGE_FRONTEND), menu->title);
+    const struct {
+        const char *button;
+        const char *opens; // null: the binder acts
+    } kMenu[] = {{"Friendly", "Friendly"},     {"Retro_Turfo", nullptr},    {"Preset_Competition", "TeamSelect"},
+                 {"DIY_Competition", "DIYSel"}, {"Custom_Career", "LoadCust"}, {"Name_Editor", "NameEdMenu"},
+                 {"Options", "Options"},       {"Extras", nullptr},         {"Load", "Load"}};
+    for (const auto &c : kMenu) {
+        Gadget *button = menu->FindGadget(c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        EXPECT_NE(menu->FindGadget((std::string("SB_") + c.button).c_str()), nullptr) << c.button;
+        menu->GetPortPanelRecord(0)->SetFocus(button);
+        menu->Input(0, SCREENINPUT_SELECT);
+        if (!c.opens) {
+            EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("TestScreen")) << c.button;
+            continue;
+        }
+        EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed(c.opens)) << c.button;
+        for (int i = 0; i < 30; i++) Screen_UpdateAll(FRONTEND_STEP);
+        ScreenStack_GetCurrentScreen()->Input(0, SCREENINPUT_BACK);
+        EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("TestScreen")) << c.button;
+        for (int i = 0; i < 30; i++) Screen_UpdateAll(FRONTEND_STEP);
+    }
+    EXPECT_EQ(ScreenStack_GetDepth(), 2);
+    // Every background a script names, and those the screens' code names,
+    // is a picture of the texture archive: a missing one would keep its
+    // screen from drawing at all.
+    std::vector<std::string> backgrounds = {"m_men_bg"};
+    for (int i = 0; i < Screen_GetCount(); i++)
+        if (const char *b = Screen_GetByIndex(i)->backgroundName) backgrounds.push_back(b);
+    ASSERT_EQ(BigFile_Open("frontend\\textures.big", nullptr, 0), 0);
+    for (const std::string &b : backgrounds) EXPECT_GE(BigFile_Find((b + ".dds").c_str()), 0) << b;
+    BigFile_Close();
     EXPECT_NE(FrontEnd_GetMenuColour(), 1u); // no section yet
     EXPECT_NE(FrontEnd_GetSectionColour(0, 0), 0u);
     EXPECT_NE(FrontEnd_GetSectionColour(7, 3), 0u);

@@ -82,7 +82,7 @@ TEST(FrontEndSetup, StartAndShutdownReadyAndReleaseThePreviewBackgroundsAndEditR
     EXPECT_EQ(Tooltip_IsInitialised(), 1);
     EXPECT_EQ(Background_IsInitialised(), 1);
     EXPECT_STREQ(Background_GetArchive(), "frontend\\textures.big");
-    EXPECT_STREQ(Background_GetTextureArchive(), "frontend\\textures.big");
+    EXPECT_STREQ(Background_GetFallbackArchive(), "frontend\\textures.big");
     SaveBuffer *edit = FrontEnd_GetDataEditBuffer();
     ASSERT_TRUE(edit->valid);
     EXPECT_GE(edit->payloadSize, FRONTEND_DATAEDIT_BYTES);

@@ -38,11 +38,32 @@ protected:
     {
         for (int i = 0; i < 30; i++) Screen_UpdateAll(FRONTEND_STEP);
     }
-    static std::vector<int> Calls(const PanelItem *item) { return {item->calls, item->calls + item->callCount}; }
-    static void ClearCalls()
+    // The handler steps each screen received, watched through handlers
+    // the test installs on every screen.
+    enum Step { ENTER = 1, EXIT_DONE, COVER_DONE, RESUME };
+    static std::vector<std::pair<const PanelItem *, int>> &Log()
     {
-        for (int i = 0; i < Screen_GetCount(); i++) Screen_GetByIndex(i)->callCount = 0;
+        static std::vector<std::pair<const PanelItem *, int>> log;
+        return log;
     }
+    static void Watch()
+    {
+        for (int i = 0; i < Screen_GetCount(); i++) {
+            Screen *screen = Screen_GetByIndex(i);
+            screen->enterHandler = [](PanelItem *item) { Log().push_back({item, ENTER}); };
+            screen->exitDoneHandler = [](PanelItem *item) { Log().push_back({item, EXIT_DONE}); };
+            screen->coverDoneHandler = [](PanelItem *item) { Log().push_back({item, COVER_DONE}); };
+            screen->resumeHandler = [](PanelItem *item) { Log().push_back({item, RESUME}); };
+        }
+    }
+    static std::vector<int> Calls(const PanelItem *item)
+    {
+        std::vector<int> steps;
+        for (auto &e : Log())
+            if (e.first == item) steps.push_back(e.second);
+        return steps;
+    }
+    static void ClearCalls() { Log().clear(); }
     FrontEndFixture *fixture = nullptr;
 };
 } // namespace
@@ -70,29 +91,31 @@ TEST_F(FrontEndTest, StackAppliesTransitionsInOrder)
     Screen *a = Screen_FindByName("StartScrn");
     Screen *b = Screen_FindByName("Second");
     Settle();
+    Watch();
     ClearCalls();
     ScreenStack_Push("Second");
     Settle();
-    EXPECT_EQ(Calls(a), (std::vector<int>{PANELCALL_CLOSE, PANELCALL_COVER_DONE}));
-    EXPECT_EQ(Calls(b), (std::vector<int>{PANELCALL_ENTER}));
+    EXPECT_EQ(Calls(a), (std::vector<int>{COVER_DONE}));
+    EXPECT_EQ(Calls(b), (std::vector<int>{ENTER}));
     ScreenStack_Pop(1);
     Settle();
-    EXPECT_EQ(Calls(b), (std::vector<int>{PANELCALL_ENTER, PANELCALL_EXIT, PANELCALL_EXIT_DONE}));
-    EXPECT_EQ(Calls(a), (std::vector<int>{PANELCALL_CLOSE, PANELCALL_COVER_DONE, PANELCALL_RESUME}));
+    EXPECT_EQ(Calls(b), (std::vector<int>{ENTER, EXIT_DONE}));
+    EXPECT_EQ(Calls(a), (std::vector<int>{COVER_DONE, RESUME}));
 
     // Replace exits down to the newest screen and enters the new one.
     ScreenStack_Push("Second");
     ClearCalls();
     EXPECT_EQ(ScreenStack_Replace("Third"), Screen_FindByName("Third"));
-    EXPECT_EQ(Calls(b), (std::vector<int>{PANELCALL_EXIT}));
+    EXPECT_EQ(b->exiting, 1);
+    EXPECT_EQ(b->state, PANELITEM_CLOSING);
     EXPECT_EQ(ScreenStack_GetDepth(), 2);
 
     // Go back pops with an immediate finish, then resumes.
     ScreenStack_Push("Second");
     ClearCalls();
     EXPECT_EQ(ScreenStack_GoBack("StartScrn"), a);
-    EXPECT_EQ(Calls(b), (std::vector<int>{PANELCALL_EXIT, PANELCALL_EXIT_DONE}));
-    EXPECT_EQ(Calls(a), (std::vector<int>{PANELCALL_RESUME}));
+    EXPECT_EQ(Calls(b), (std::vector<int>{EXIT_DONE}));
+    EXPECT_EQ(Calls(a), (std::vector<int>{RESUME}));
     EXPECT_EQ(ScreenStack_GetDepth(), 1);
 }
 
@@ -128,7 +151,8 @@ TEST_F(FrontEndTest, PopupsCloseByResultMapAndBackButNeverResumeTheScreen)
 {
     Screen *start = Screen_FindByName("StartScrn");
     Settle();
-    start->callCount = 0;
+    Watch();
+    ClearCalls();
     // A pending request opens at the input pass, in the middle of the screen.
     Popup_Request(5, 7, "Popup_YN", 0, "t", nullptr, nullptr, 0, 0, 0);
     EXPECT_EQ(Popup_GetRequestX(), 320.0f);

@@ -536,14 +536,18 @@ TEST(ScreenNav, SharedModeGivesThePanelToEveryCoveredPort)
     ASSERT_EQ(n.screen.SetPortPanel(&n.left, 0), 0);
     const char *expected[] = {"Right", "Left", "Right", "Left"};
     for (int port = 0; port < 4; port++) EXPECT_STREQ(n.PortPanel(port), expected[port]) << port;
-    // A progress popup without a selectable gadget is still taken; an empty panel is not.
+    // A progress popup whose only button is disabled is still taken; an
+    // empty panel is not.
     Panel progress, empty;
     progress.Clear();
     progress.SetName("Progress");
     empty.Clear();
     Gadget bar;
     bar.SetName("ProgressBar");
+    TestButton cancel;
+    cancel.SetState(GADGET_STATE_DISABLED);
     progress.AddGadget(&bar);
+    progress.AddGadget(&cancel);
     EXPECT_EQ(n.screen.SetPortPanel(&empty, 0), 1);
     EXPECT_EQ(n.screen.SetPortPanel(&progress, 0), 0);
     EXPECT_STREQ(n.PortPanel(3), "Progress");

@@ -205,7 +205,7 @@ TEST_F(FooterBar, AttachSkipsMissingGadgetsAndLaysOutTwoButtonsAboutTheMiddle)
     EXPECT_EQ(bar.leftEdges[1], nullptr);
     EXPECT_TRUE(buttons[0].IsColourSet());
     EXPECT_EQ(buttons[0].colour >> 24, 0xFFu);
-    EXPECT_EQ(panel.GetFocused(), nullptr); // no T3 to focus
+    EXPECT_EQ(panel.GetFocused(), &buttons[0]); // no T3 to focus: the first button keeps it
 
     // Three visible buttons stay where the script put them.
     bar.Layout();

@@ -72,7 +72,8 @@ protected:
         Menu_Update();
         Drain(kRequests);
     }
-    static float StartTimer() { return Screen_FindByName("StartScrn")->timer; }
+    // Time left of the start screen's opening, from its progress.
+    static float StartTimer() { return (1.0f - Screen_FindByName("StartScrn")->progress) / PANELITEM_PLAIN_RATE; }
     FrontEndFixture *fixture = nullptr;
 };
 } // namespace

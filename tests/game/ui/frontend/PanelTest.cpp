@@ -1,0 +1,442 @@
+#include "Core/graphics/Blitter2D.h"
+#include "game/common/FeString.h"
+#include "game/ui/frontend/FeSprite.h"
+#include "game/ui/gadgets/Background.h"
+#include "game/ui/frontend/FrontEnd.h"
+#include "game/ui/frontend/Panel.h"
+#include "game/ui/frontend/PanelTemplate.h"
+#include "game/ui/frontend/Popup.h"
+#include "game/ui/frontend/Screen.h"
+#include "game/ui/frontend/ScreenStack.h"
+#include "game/ui/frontend/ScriptHost.h"
+#include "game/ui/gadgets/GadgetFactory.h"
+#include "game/ui/gadgets/SelectableButton.h"
+#include "tests/support/FrontEndFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// ---- the transition machine
+
+TEST(PanelTransition, PlainOpenTakesAnEighthOfASecondAndTimedOpeningWaitsItsDelay)
+{
+    Panel p;
+    p.Reset();
+    EXPECT_EQ(p.state, PANELITEM_CLOSED);
+    p.Open();
+    for (int i = 0; i < 7; i++) p.Update(1.0f / 64.0f);
+    EXPECT_EQ(p.state, PANELITEM_OPENING);
+    p.Update(1.0f / 64.0f);
+    EXPECT_EQ(p.state, PANELITEM_OPEN);
+    EXPECT_FLOAT_EQ(p.alpha, 1.0f);
+    p.Close();
+    for (int i = 0; i < 8; i++) p.Update(1.0f / 64.0f);
+    EXPECT_EQ(p.state, PANELITEM_CLOSED);
+    EXPECT_EQ(p.closed, 1);
+
+    p.OpenTimedFrom(PANELSLIDE_NONE, 8.0f, 0.5f);
+    EXPECT_EQ(p.closed, 0);
+    for (int i = 0; i < 32; i++) p.Update(1.0f / 64.0f); // 0.5 s waited
+    EXPECT_FLOAT_EQ(p.progress, 0.0f);
+    p.Update(1.0f / 64.0f);
+    EXPECT_GT(p.progress, 0.0f);
+    for (int i = 0; i < 8; i++) p.Update(1.0f / 64.0f);
+    EXPECT_EQ(p.state, PANELITEM_OPEN); // the timed opening ends as a plain open
+}
+
+TEST(PanelTransition, SkipNextOpenSkipsOnceAndSlidesComeFromTheirSide)
+{
+    Panel p;
+    p.Reset();
+    p.skipNextOpen = 1;
+    p.Open();
+    EXPECT_EQ(p.state, PANELITEM_CLOSED);
+    EXPECT_EQ(p.skipNextOpen, 0);
+    p.x = 100, p.y = 200;
+    p.boundsLeft = 100, p.boundsRight = 300, p.boundsTop = 200, p.boundsBottom = 250;
+    p.OpenTimedFrom(PANELSLIDE_TOP, 4.0f, 0.0f);
+    p.Update(0.125f); // progress 0.5
+    EXPECT_FLOAT_EQ(p.y, 200.0f - 0.5f * (50.0f + 200.0f));
+    EXPECT_FLOAT_EQ(p.x, 100.0f);
+    for (int i = 0; i < 4; i++) p.Update(0.125f);
+    EXPECT_EQ(p.state, PANELITEM_OPEN);
+    EXPECT_FLOAT_EQ(p.y, 200.0f); // home again
+}
+
+TEST(PanelTransition, HandlersRunOnEnterResumeAndExitDone)
+{
+    static std::vector<std::string> log;
+    log.clear();
+    PanelTemplate t{};
+    t.Reset();
+    t.enterHandler = [](PanelItem *) { log.push_back("enter"); };
+    t.exitDoneHandler = [](PanelItem *) { log.push_back("exit-done"); };
+    Panel p;
+    p.Reset();
+    p.CopyHandlers(&t);
+    p.Enter();
+    p.Resume(); // the template's enter handler also resumes
+    p.OnExitDone();
+    EXPECT_EQ(log, (std::vector<std::string>{"enter", "enter", "exit-done"}));
+}
+
+// ---- gadgets, focus and geometry
+
+namespace {
+struct Buttons {
+    Panel panel;
+    SelectableButton b[4];
+    Buttons()
+    {
+        panel.Reset();
+        const char *names[] = {"a", "b", "c", "d"};
+        for (int i = 0; i < 4; i++) {
+            b[i].SetName(names[i]);
+            panel.AddGadget(&b[i]);
+        }
+    }
+};
+} // namespace
+
+TEST(PanelFocus, UpSkipsHiddenAndDisabledAndARingEndsTheWalk)
+{
+    Buttons t;
+    // d -> c (hidden) -> b (disabled) -> a
+    t.b[3].SetLink(SELECTLINK_UP, "c");
+    t.b[2].SetLink(SELECTLINK_UP, "b");
+    t.b[1].SetLink(SELECTLINK_UP, "a");
+    t.b[2].SetHidden(true);
+    t.b[1].SetState(GADGET_STATE_DISABLED);
+    t.panel.SetFocus(&t.b[3]);
+    EXPECT_EQ(t.panel.FocusUp(), 0);
+    EXPECT_EQ(t.panel.GetFocused(), &t.b[0]);
+    // a ring of hidden gadgets: a -> c -> b -> c ...
+    t.b[0].SetLink(SELECTLINK_UP, "c");
+    t.b[1].SetLink(SELECTLINK_UP, "c");
+    t.b[2].SetLink(SELECTLINK_UP, "b");
+    EXPECT_EQ(t.panel.FocusUp(), 1);
+    EXPECT_EQ(t.panel.GetFocused(), &t.b[0]);
+}
+
+TEST(PanelFocus, FirstSelectableTakesFocusAndEnterPrefersTheDefaultGadget)
+{
+    static int changes;
+    changes = 0;
+    Buttons t;
+    EXPECT_EQ(t.panel.GetFocused(), &t.b[0]);
+    EXPECT_EQ(t.panel.unfocusable, 0);
+    t.panel.focusChangedHandler = [](Panel *, Gadget *) { changes++; };
+    t.panel.SetDefaultGadget("c");
+    t.panel.Enter();
+    EXPECT_EQ(t.panel.GetFocused(), &t.b[2]);
+    EXPECT_EQ(changes, 1);
+    t.panel.SetFocus(&t.b[2]); // no change, no call
+    EXPECT_EQ(changes, 1);
+    // Focus lost to a hidden gadget moves on past it.
+    t.b[2].SetHidden(true);
+    EXPECT_EQ(t.panel.EnsureFocus(), 0);
+    EXPECT_EQ(t.panel.GetFocused(), &t.b[3]);
+    t.b[3].SetHidden(true);
+    EXPECT_EQ(t.panel.EnsureFocus(), 1);
+}
+
+TEST(PanelGadgets, TheHundredAndFiftyFirstGadgetIsRefused)
+{
+    Panel p;
+    p.Reset();
+    std::vector<Gadget> gadgets(PANEL_GADGETS + 1);
+    for (int i = 0; i < PANEL_GADGETS; i++) ASSERT_TRUE(p.AddGadget(&gadgets[i]));
+    EXPECT_FALSE(p.AddGadget(&gadgets[PANEL_GADGETS]));
+    EXPECT_EQ(p.gadgetCount, PANEL_GADGETS);
+    EXPECT_EQ(p.unfocusable, 1); // nothing selectable
+}
+
+TEST(PanelGeometry, SizedTemplateBoundsFollowTheJustification)
+{
+    PanelTemplate t{};
+    t.Reset();
+    t.width = 200, t.height = 100, t.sized = 1;
+    Panel p;
+    p.Reset();
+    p.panelTemplate = &t;
+    p.x = 320, p.y = 256;
+    p.justifyH = PANEL_JUSTIFY_CENTRE, p.justifyV = PANEL_JUSTIFY_CENTRE;
+    p.ExtendBounds(0, 0, 10, 10);
+    EXPECT_FLOAT_EQ(p.boundsLeft, 220.0f);
+    EXPECT_FLOAT_EQ(p.boundsRight, 420.0f);
+    EXPECT_FLOAT_EQ(p.boundsTop, 206.0f);
+    EXPECT_FLOAT_EQ(p.boundsBottom, 306.0f);
+    float ox = 0, oy = 0;
+    p.GetOrigin(&ox, &oy);
+    EXPECT_FLOAT_EQ(ox, 220.0f);
+    EXPECT_FLOAT_EQ(oy, 206.0f);
+    // Without a size the bounds grow by every rectangle.
+    Panel q;
+    q.Reset();
+    q.ExtendBounds(10, 20, 30, 40);
+    q.ExtendBounds(-5, 30, 10, 10);
+    EXPECT_FLOAT_EQ(q.boundsLeft, -5.0f);
+    EXPECT_FLOAT_EQ(q.boundsRight, 40.0f);
+    EXPECT_FLOAT_EQ(q.boundsTop, 20.0f);
+    EXPECT_FLOAT_EQ(q.boundsBottom, 60.0f);
+}
+
+TEST(PanelGeometry, IndexDistanceAndCursorIndex)
+{
+    Buttons t;
+    EXPECT_EQ(t.panel.GetIndexDistance(&t.b[3], &t.b[1]), 2);
+    EXPECT_EQ(t.panel.GetIndexDistance(&t.b[1], &t.b[3]), 1); // from is not before it
+    SelectableButton stranger;
+    EXPECT_EQ(t.panel.GetIndexDistance(&stranger, &t.b[0]), -1);
+    EXPECT_EQ(t.panel.SetCursorIndex(&t.b[2]), 2);
+    EXPECT_EQ(t.panel.SetCursorIndex(&stranger), 4);
+}
+
+// ---- loading from scripts
+
+namespace {
+class PanelLoad : public ::testing::Test {
+protected:
+    void Start(const std::string &screen, const std::vector<std::pair<std::string, std::string>> &panels)
+    {
+        TestEngine_Start();
+        std::vector<std::pair<std::string, std::string>> all = panels;
+        for (const char *n : {"Popup_YN", "Popup_YNsm", "Popup_OK", "Popup_OKsm", "Popup_OYN", "Popup_MYN", "Popup_LOK",
+                              "Popup_LYN", "Popup_LSP", "Popup_LS"})
+            all.push_back({n, std::string(n) +
+                                  " = { wh = {200, 100}, resultmap = {\"BACK\", \"0\"}, Gadgets = {"
+                                  " Text = { family = \"TextBox\", pos = {10, 10}, wh = {180, 40} },"
+                                  " Yes = { family = \"SelectableButton\", pos = {10, 60}, wh = {80, 20}, popupresult = 1, right = \"No\" },"
+                                  " No = { family = \"SelectableButton\", pos = {110, 60}, wh = {80, 20}, popupresult = 2, left = \"Yes\" } } }"});
+        fixture = new FrontEndFixture({{"StartScrn", screen}, {"Second", FrontEndFixture::ScreenScript("Second")}}, all,
+                                      "sprites = { White = { texture = \"none\" } }");
+        FrontEnd_Init();
+    }
+    void TearDown() override
+    {
+        if (!fixture) return;
+        FrontEnd_Shutdown();
+        delete fixture;
+        TestEngine_Stop();
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 30; i++) Screen_UpdateAll(FRONTEND_STEP);
+    }
+    FrontEndFixture *fixture = nullptr;
+};
+
+const char *kGridScreen = "StartScrn = { defaultpanel = \"Grid\", title = \"OK\", Panels = {"
+                          " Grid = { panel = \"GridT\", pos = {100, 50}, layer = 2, up = \"Other\", defaultbutton = \"B_01_01\" },"
+                          " Other = { panel = \"Nothing\", pos = {0, 0}, justifypanel = {\"center\", \"bottom\"}, layer = 9 } } }";
+const char *kGridPanel = "GridT = { Gadgets = {"
+                         " B = { family = \"SelectableButton\", pos = {0, 0}, wh = {100, 20}, grid = {3, 2, 4, 4} },"
+                         " X = { family = \"NoSuchFamily\", pos = {1, 1} },"
+                         " C = { family = \"SelectableButton\", pos = {0, 200}, wh = {10, 10}, grid = {2, 1, 4, 4} } } }";
+} // namespace
+
+TEST_F(PanelLoad, GridsNameOffsetAndLinkTheirCellsAndUnknownFamiliesAreSkipped)
+{
+    Start(kGridScreen, {{"GridT", kGridPanel}});
+    Screen *s = Screen_FindByName("StartScrn");
+    ASSERT_NE(s, nullptr);
+    Panel *grid = s->FindPanel("Grid");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->gadgetCount, 6 + 2);
+    for (const char *n : {"B", "B_01_00", "B_02_00", "B_00_01", "B_01_01", "B_02_01", "C", "C_01_00"})
+        EXPECT_NE(grid->FindGadget(n), nullptr) << n;
+    Gadget *b = grid->FindGadget("B");
+    SelectableButton *b11 = Gadget_AsSelectable(grid->FindGadget("B_01_01"));
+    ASSERT_NE(b11, nullptr);
+    EXPECT_FLOAT_EQ(b11->x - b->x, 104.0f);
+    EXPECT_FLOAT_EQ(b11->y - b->y, 24.0f);
+    EXPECT_EQ(b11->GetUpId(), (uint32_t)FeString_Hash("B_01_00"));
+    EXPECT_EQ(b11->GetLeftId(), (uint32_t)FeString_Hash("B_00_01"));
+    EXPECT_EQ(b11->GetRightId(), (uint32_t)FeString_Hash("B_02_01"));
+    // Panel keys.
+    EXPECT_FLOAT_EQ(grid->x, 100.0f);
+    EXPECT_EQ(grid->layer, 2);
+    EXPECT_EQ(grid->links[PANELDIR_UP], FeString_Hash("Other"));
+    Panel *other = s->FindPanel("Other");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->panelTemplate, nullptr); // no template of that name
+    EXPECT_EQ(other->layer, PANEL_LAYERS - 1);
+    EXPECT_EQ(other->justifyV, PANEL_JUSTIFY_BOTTOM);
+    EXPECT_EQ(s->GetPortPanelRecord(0), grid);
+    Settle();
+    EXPECT_EQ(grid->GetFocused(), b11); // the default button on entering
+}
+
+TEST_F(PanelLoad, PopupsAnswerWithTheFocusedButtonAndGiveThePortsBack)
+{
+    Start(kGridScreen, {{"GridT", kGridPanel}});
+    static int kind, answer;
+    kind = answer = -1;
+    Screen *s = ScreenStack_GetCurrentScreen();
+    s->popupClosedHandler = [](Screen *, int k, int r) { kind = k, answer = r; };
+    Settle();
+    Panel *grid = s->FindPanel("Grid");
+    Panel *popup = static_cast<Panel *>(ScreenStack_PushPopup("Popup_YN", 7, 0));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->owner, s);
+    EXPECT_EQ(popup->stackedPopup, 1);
+    EXPECT_EQ(s->GetPortPanelRecord(0), popup);
+    EXPECT_GT(popup->layer, grid->layer);
+    EXPECT_NE(popup->FindGadget("Text"), nullptr); // the instance's gadgets come along
+    Settle();
+    s->Input(0, SCREENINPUT_RIGHT);
+    EXPECT_EQ(popup->GetFocused(), popup->FindGadget("No"));
+    s->Input(0, SCREENINPUT_SELECT);
+    EXPECT_EQ(kind, 7);
+    EXPECT_EQ(answer, 2);
+    EXPECT_FALSE(s->HasPopup());
+    EXPECT_EQ(s->GetPortPanelRecord(0), grid); // the saved ports come back
+    EXPECT_EQ(ScreenStack_GetTop(), s);
+    // Both instances of a layout can be out at once, a third cannot.
+    ASSERT_NE(ScreenStack_PushPopup("Popup_OK", 1, 0), nullptr);
+    ASSERT_NE(ScreenStack_PushPopup("Popup_OK", 1, 0), nullptr);
+    EXPECT_EQ(ScreenStack_PushPopup("Popup_OK", 1, 0), nullptr);
+    EXPECT_EQ(s->popupCount, 2);
+    s->Input(0, SCREENINPUT_BACK); // the result map answers back with 0
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(s->popupCount, 1);
+    EXPECT_EQ(s->GetPortPanel(0), s->popups[0]); // the popup below takes port 0 again
+}
+
+TEST_F(PanelLoad, InlinePopupsLeaveWithTheirAnswerAndFreeTheirInstance)
+{
+    Start(kGridScreen, {{"GridT", kGridPanel}});
+    static int answer;
+    answer = -1;
+    Screen *s = ScreenStack_GetCurrentScreen();
+    s->popupClosedHandler = [](Screen *, int, int r) { answer = r; };
+    Settle();
+    const int before = s->panelRecordCount;
+    Panel *popup = s->OpenInlinePopup(320, 256, "Popup_YN", 3, nullptr, nullptr, "No", 0, 0);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(s->panelRecordCount, before + 1);
+    EXPECT_FALSE(s->HasPopup()); // not stacked
+    EXPECT_EQ(popup->GetFocused(), popup->FindGadget("No"));
+    Settle();
+    s->Input(0, SCREENINPUT_SELECT);
+    Settle();
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(s->panelRecordCount, before);
+    EXPECT_NE(Popup_FindInstance("Popup_YN", nullptr), nullptr);
+    s->RemoveInlinePopup(popup); // gone already: the handler hears of it
+    EXPECT_EQ(answer, 9999999);
+}
+
+TEST_F(PanelLoad, AScreenNamingAMissingBackgroundDrawsNothing)
+{
+    Start("StartScrn = { background = \"nowhere\", defaultpanel = \"Grid\", Panels = { Grid = { panel = \"GridT\" } } }",
+          {{"GridT", kGridPanel}});
+    Screen *s = ScreenStack_GetCurrentScreen();
+    Settle();
+    // The slot's sprite holds no picture (this data has no sprite table, so
+    // the test gives the screen one of its own).
+    FeSpriteRecord empty;
+    FeSprite_Reset(&empty);
+    if (!s->backgroundSprite) Screen_SetBackgroundSprite(s, &empty);
+    EXPECT_EQ(s->backgroundSprite->texture, nullptr);
+    static int drawn;
+    drawn = 0;
+    s->preDraw = [](Screen *) { drawn++; };
+    s->midDraw = [](Screen *) { drawn += 10; };
+    s->Draw();
+    EXPECT_EQ(drawn, 1); // the pre-draw step only: no panel pass
+    s->backgroundName = nullptr;
+    s->Draw();
+    EXPECT_EQ(drawn, 12); // both passes now
+    Screen_SetBackgroundSprite(s, nullptr);
+}
+
+// The grid gaps persist from one gadget table to the next: a grid of two
+// numbers reuses them.
+TEST(PanelLoader, ATwoNumberGridReusesThePreviousGaps)
+{
+    TestEngine_Start();
+    ScriptHost_Open();
+    ASSERT_TRUE(DoScript("T1 = { B = { family = 'SelectableButton', wh = {100, 20}, grid = {2, 1, 4, 6} } }"
+                         "T2 = { C = { family = 'SelectableButton', wh = {10, 10}, grid = {1, 2} } }",
+                         -1, "grids"));
+    Panel_ResetLoader();
+    Panel first, second;
+    first.Reset();
+    second.Reset();
+    ASSERT_TRUE(ScriptHost_PushPath("T1", nullptr, 1));
+    Panel_LoadGadgets(&first);
+    ScriptHost_Pop(1);
+    ASSERT_TRUE(ScriptHost_PushPath("T2", nullptr, 1));
+    Panel_LoadGadgets(&second);
+    ScriptHost_Pop(1);
+    ASSERT_EQ(first.gadgetCount, 2);
+    ASSERT_EQ(second.gadgetCount, 2);
+    EXPECT_FLOAT_EQ(first.FindGadget("B_01_00")->x, 104.0f);
+    EXPECT_FLOAT_EQ(second.FindGadget("C_00_01")->y, 16.0f);
+    first.DestroyGadgets();
+    second.DestroyGadgets();
+    ScriptHost_Close();
+    TestEngine_Stop();
+}
+
+// A grid that would pass the panel's room stops there; the cells refused
+// are destroyed, not kept.
+TEST(PanelLoader, GridCellsPastTheRoomAreDropped)
+{
+    TestEngine_Start();
+    ScriptHost_Open();
+    ASSERT_TRUE(DoScript("T = { G = { family = 'TextBox', wh = {1, 1}, grid = {20, 20, 0, 0} } }", -1, "big"));
+    Panel p;
+    p.Reset();
+    ASSERT_TRUE(ScriptHost_PushPath("T", nullptr, 1));
+    Panel_LoadGadgets(&p);
+    ScriptHost_Pop(1);
+    EXPECT_EQ(p.gadgetCount, PANEL_GADGETS);
+    EXPECT_NE(p.FindGadget("G_09_07"), nullptr); // cell 150 in row-major order
+    EXPECT_EQ(p.FindGadget("G_10_07"), nullptr);
+    p.DestroyGadgets();
+    EXPECT_EQ(p.gadgetCount, 0);
+    ScriptHost_Close();
+    TestEngine_Stop();
+}
+
+// A screen script with more panels than a screen can hold keeps the first
+// ones it reaches (room is left for the five popup records).
+TEST_F(PanelLoad, PanelsPastAScreensRoomAreRefused)
+{
+    std::string script = "StartScrn = { Panels = {";
+    for (int i = 0; i < 70; i++) script += " P" + std::to_string(i) + " = { panel = \"GridT\" },";
+    script += " } }";
+    Start(script, {{"GridT", kGridPanel}});
+    Screen *s = Screen_FindByName("StartScrn");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->panelCount, SCREEN_MAX_PANELS - SCREEN_MAX_POPUPS);
+    EXPECT_EQ(s->panelRecordCount, SCREEN_MAX_PANELS - SCREEN_MAX_POPUPS);
+    // Popups still find their spare records.
+    Settle();
+    EXPECT_NE(ScreenStack_PushPopup("Popup_YN", 1, 0), nullptr);
+    EXPECT_EQ(s->panelRecordCount, SCREEN_MAX_PANELS - SCREEN_MAX_POPUPS + 1);
+}
+
+// The pointer finds a stacked popup's buttons first and nothing beneath it.
+TEST_F(PanelLoad, APopupHoldsThePointer)
+{
+    Start(kGridScreen, {{"GridT", kGridPanel}});
+    Screen *s = ScreenStack_GetCurrentScreen();
+    Settle();
+    float sx = 1.0f, sy = 1.0f;
+    Blitter2D_GetScale(&sx, &sy);
+    if (sx <= 0.0f) sx = 1.0f;
+    if (sy <= 0.0f) sy = 1.0f;
+    Panel *grid = s->FindPanel("Grid");
+    EXPECT_EQ(s->MouseHitTest(150 * sx, 60 * sy), grid->FindGadget("B")); // the grid's first cell
+    Panel *popup = static_cast<Panel *>(ScreenStack_PushPopup("Popup_YN", 1, 0));
+    ASSERT_NE(popup, nullptr);
+    Settle();
+    EXPECT_EQ(s->MouseHitTest(150 * sx, 60 * sy), nullptr); // under the popup's hold
+    EXPECT_EQ(s->MouseHitTest(250 * sx, 276 * sy), popup->FindGadget("Yes"));
+    EXPECT_EQ(popup->GetFocused(), popup->FindGadget("Yes"));
+}

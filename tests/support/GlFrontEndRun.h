@@ -1,0 +1,27 @@
+// The game's own start to its front end on the offscreen GL device: the
+// engine's start-up, the game hooks, the game's initialise (the intro videos
+// go to IntroVideos' player, which plays nothing) and frames over a copy of
+// the build's default data set, with scripted controller ports (port 1
+// connected, a pad) and null sound. Every frame is drawn to the GL back buffer,
+// which GlFixture reads. Ends with the game's and the engine's shutdown.
+//
+// One run per process at a time; the engine's globals are the game's own.
+#pragma once
+#include <functional>
+#include <string>
+
+struct GlFrontEndRunResult {
+    int engineStarted; // Core_Initialise succeeded
+    int frames;        // game frames run
+    unsigned width, height; // the back buffer
+};
+
+// Runs up to `maxFrames` game frames (the clock put 20 ms on before each).
+// `eachFrame` runs before (after 0) and after (after 1) every frame; it
+// answers false to end the run. On failure the reason goes to *error.
+GlFrontEndRunResult GlFrontEndRun_Play(int maxFrames, const std::function<bool(int frame, int after)> &eachFrame,
+                                       std::string *error = nullptr);
+
+// Holds these menu slots (PadMap key slots: 3 down, 6 select, 5 back, ...)
+// on port 1 from the next frame on; an empty list releases everything.
+void GlFrontEndRun_Hold(std::initializer_list<int> slots);
