@@ -2,7 +2,17 @@
 
 #include "Core/math/MathFunctions.h"
 #include "game/actions/ActionChain.h"
+#include "game/actions/AnimProp.h"
 #include "game/characters/AnimInfo.h"
+#include "game/common/Tweak.h"
+#include "game/match/ActionPlan.h"
+#include "game/match/Angle.h"
+#include "game/match/Ball.h"
+#include "game/match/BallTypes.h"
+#include "game/match/Footballer.h"
+#include "game/match/MatchEntities.h"
+
+#include <cmath>
 
 namespace {
 
@@ -18,6 +28,44 @@ const GKKeyedSaveRow kRows[GKACTION_KEYED_SAVES] = {
 };
 
 GKKeyedSaveData s_data[GKACTION_KEYED_SAVES];
+
+struct {
+    GKPendingContact contact;
+    int initialised;
+    int clearedForward;
+} s;
+
+// About the vertical axis, the match's turning convention.
+Vector4 RotateY(const Vector4 &v, float angle)
+{
+    const float c = cosf(angle), sn = sinf(angle);
+    return Vector4{v.x * c + v.z * sn, v.y, -v.x * sn + v.z * c, 0.0f};
+}
+
+Vector4 Normalised(const Vector4 &v)
+{
+    const float len = sqrtf(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (len <= 0.0f) return Vector4{0, 0, 0, 0};
+    return Vector4{v.x / len, v.y / len, v.z / len, 0.0f};
+}
+
+// Whether the keeper plays the contact animation mirrored: the plan's own
+// entry knows; without one the keeper's flip stands for it.
+bool PlaysMirrored(const ActionPlan *plan, const Footballer *keeper, int anim)
+{
+    for (int i = 0; i < plan->chain.count && i < ACTIONCHAIN_ENTRIES; i++) {
+        const ActionChainEntry &e = plan->chain.entries[i];
+        if (e.animId == anim) return (e.anim.runtimeFlags & ANIMINFO_MIRRORED) != 0;
+    }
+    return Footballer_IsKeeperFlipped(keeper) != 0;
+}
+
+void ClearKick(ActionPlan *plan)
+{
+    plan->kickClass = GKACTION_KICK_CLASS_NONE;
+    plan->kick = KickParams{};
+    plan->actionKind = KICKKIND_NONE;
+}
 
 } // namespace
 
@@ -79,6 +127,88 @@ int GKAction_GetSaveAnimInfo(int animId, Vector4 *outOffset, float *outTime)
     return 1;
 }
 
-void GKAction_Init() {}
+int GKAction_IsSaveFollowUp(int animId)
+{
+    for (int i = 0; i < GKACTION_KEYED_SAVES; i++)
+        if (kRows[i].hold == animId || kRows[i].parry == animId) return 1;
+    return 0;
+}
 
-void GKAction_PrepareContact(ActionPlan *, BallState *, Footballer *) {}
+void GKAction_ClearContact()
+{
+    s.contact = GKPendingContact{};
+    s.contact.kind = GKCONTACT_NONE;
+    s.contact.anim = -1;
+}
+
+void GKAction_ClearContactCopy() { GKAction_ClearContact(); }
+
+void GKAction_Init()
+{
+    GKAction_ClearContact();
+    s.clearedForward = 0;
+    s.initialised = 1;
+}
+
+void GKAction_Reset() { s.initialised = 0; }
+
+void GKAction_SetContactTarget(const Vector4 *target)
+{
+    if (target) s.contact.target = *target;
+}
+void GKAction_SetContactKind(int kind) { s.contact.kind = kind; }
+void GKAction_SetContactPower(float power) { s.contact.power = power; }
+void GKAction_SetContactHeading(float heading) { s.contact.heading = heading; }
+void GKAction_SetContactAnim(int animId) { s.contact.anim = animId; }
+const GKPendingContact *GKAction_GetContact() { return &s.contact; }
+int GKAction_GetClearedForward() { return s.clearedForward; }
+
+void GKAction_PrepareContact(ActionPlan *plan, BallState *ball, Footballer *keeper)
+{
+    if (!plan) return;
+    GKPendingContact &c = s.contact;
+    if (c.anim < 0 || !keeper) {
+        ClearKick(plan);
+        GKAction_ClearContact();
+        return;
+    }
+    plan->kickClass = GKACTION_KICK_CLASS_PENDING;
+    const float p = c.kind == GKCONTACT_CLEARANCE ? c.power : 0.0f;
+
+    AnimInfoCopy info{};
+    AnimBank_CopyInfo(&info, c.anim);
+    const float zSign = PlaysMirrored(plan, keeper, c.anim) ? -1.0f : 1.0f;
+    const Vector4 &bd = info.info.ballDirection1;
+    const Vector4 &cp = info.info.contact1;
+    c.dirA = Normalised(RotateY(Vector4{bd.x, bd.y, bd.z * zSign, 0}, -c.heading));
+    c.dirB = Normalised(RotateY(Vector4{-cp.x, -cp.y, -cp.z * zSign, 0}, -c.heading));
+
+    KickParams &k = plan->kick;
+    if (c.kind == GKCONTACT_CLEARANCE) {
+        // Back along the ball's path; a ball at rest gives no direction.
+        Vector4 dir{0, 0, 0, 0};
+        if (ball) dir = Normalised(Vector4{-ball->velocity.x, -ball->velocity.y, -ball->velocity.z, 0});
+        dir = Vector4{dir.x * p, dir.y * p, dir.z * p, 0};
+        const float h = sqrtf(dir.x * dir.x + dir.z * dir.z);
+        const float reduction = g_tweak.contactPowerReduction < 1.0f ? g_tweak.contactPowerReduction : 1.0f;
+        k.power = Ball_PerSecond(p) * reduction;
+        const float clamp = g_tweak.contactAngleClamp * MATHFUNCTIONS_DEG;
+        float elevation = Angle_FromBinary(Angle_ToBinary(atan2f(dir.y, h)));
+        if (elevation > clamp) elevation = clamp;
+        k.elevation = elevation;
+        k.direction = atan2f(dir.z, dir.x);
+        const int sign = MatchEntities_GetAttackSign(Footballer_GetTeam(keeper));
+        s.clearedForward = dir.x * (float)sign > 0.0f ? 1 : 0;
+        plan->kickClass = GKACTION_KICK_CLASS_CLEARANCE;
+        plan->actionKind = GKACTION_KICK_KIND_CLEARANCE;
+        Footballer_SetTouchKind(keeper, TOUCHKIND_KEEPER_CLEARANCE);
+    } else {
+        k.power = k.elevation = k.direction = 0.0f;
+        plan->kickClass = GKACTION_KICK_CLASS_TOUCH;
+        plan->actionKind = GKACTION_KICK_KIND_TOUCH;
+        Footballer_SetTouchKind(keeper, TOUCHKIND_KEEPER_CONTACT);
+    }
+    k.sidespin = 0.0f;
+    k.topspin = GKACTION_CONTACT_TOPSPIN;
+    GKAction_ClearContact();
+}

@@ -13,7 +13,9 @@
 #include "game/common/Tweak.h"
 #include "game/keeper/GKAction.h"
 #include "game/keeper/GKAttr.h"
+#include "game/keeper/GKCaption.h"
 #include "game/keeper/GKCover.h"
+#include "game/keeper/GKGoalMouth.h"
 #include "game/keeper/GKIntercept.h"
 #include "game/keeper/GKReach.h"
 #include "game/keeper/GKSave.h"
@@ -283,7 +285,7 @@ void GKPlan_ResetSituations()
 {
     GKState_Update();
     for (int t = 0; t < 2; t++) ResetSituation(&s.situations[t]);
-    // The shot watch keeps its own path flag; its team resets clear it.
+    GKShotWatch_ClearPath();
 }
 
 void GKPlan_InitFrameConstants()
@@ -590,7 +592,7 @@ void GKPlan_FillCandidate(PlanCandidate *c, const PlanRow *row, int zoneCode, in
     c->contactTick = (int32_t)(uint32_t)(now + (uint64_t)(int64_t)row->step);
 }
 
-void GKPlan_DropDistant(KeeperPlan *plan, uint64_t now)
+void GKPlan_DropDistant(int team, KeeperPlan *plan, uint64_t now)
 {
     PlanCandidate *c = plan->candidates;
     if (c[KEEPERPLAN_A].filled && TicksAhead(c[KEEPERPLAN_A].startTick, now) >= GKPLAN_DROP_AHEAD) {
@@ -599,6 +601,7 @@ void GKPlan_DropDistant(KeeperPlan *plan, uint64_t now)
         GKPlan_ResetCandidate(&c[KEEPERPLAN_B]);
         GKPlan_ResetCandidate(&c[KEEPERPLAN_C]);
     }
+    if (GKShotWatch_GetDropRowA(team) && c[KEEPERPLAN_A].filled) GKPlan_ResetCandidate(&c[KEEPERPLAN_A]);
 }
 
 void GKPlan_Evaluate(int team, KeeperPlan *plan)
@@ -677,7 +680,7 @@ void GKPlan_Evaluate(int team, KeeperPlan *plan)
         GKPlan_FillCandidate(&plan->candidates[KEEPERPLAN_C], &row, 0, 0, now,
                              s.records[best[2].saveIndex].contactFrames);
     }
-    GKPlan_DropDistant(plan, now);
+    GKPlan_DropDistant(team, plan, now);
 }
 
 void GKPlan_MarkReady(KeeperPlan *plan)
@@ -749,10 +752,10 @@ void GKPlan_Update()
         if (engaged) {
             const int anim = CurrentAnim(keeper);
             Footballer_ClearValueOverride(keeper);
-            // A rushing keeper replans by distance; the rush's goal-mouth
-            // test is not in place, so he does not replan at all then.
-            if (!AnyFilledReady(*plan) && !BusyAnim(anim) && !rush) {
-                plan->replanByDistance = 0;
+            // A rushing keeper replans by distance, and only while he can
+            // still go for the holder.
+            if (!AnyFilledReady(*plan) && !BusyAnim(anim) && (!rush || GKGoalMouth_CanChallengeHolder(t))) {
+                plan->replanByDistance = rush ? 1 : 0;
                 GKPlan_Evaluate(t, plan);
                 plan->plannedHeading = Footballer_GetHeading(keeper);
             }
@@ -775,6 +778,7 @@ void GKPlan_Update()
             if (GKPlan_SmotherFits(ActionAnimData_DistanceSqXZ(&point, kp), kp->x))
                 GKPlan_PlanSmother(t, &point, sit.over ? GKPLAN_ANIM_SMOTHER_HIGH : GKPLAN_ANIM_SMOTHER_LOW);
         }
+        GKCaption_SetNoPlan(!AnyFilledReady(*plan) && engaged && !any ? 1 : 0);
         GKPlan_Execute(t, &wait);
         plan->waiting = any && !committing;
     }
@@ -877,6 +881,8 @@ void GKPlan_Commit(int team, int saveId, int enable)
     }
     Footballer_ClearKeeperPlanFlag(keeper);
     if (AnimProp_Flag56(saveId) && enable) Footballer_SetKeeperPlanFlag(keeper);
+    static_assert(sizeof(PlanCandidate) == GKCAPTION_CANDIDATE_WORDS * 4, "the caption copies a candidate word for word");
+    GKCaption_SetPlanCandidate(&cand);
     Action_Request240(keeper);
 }
 
@@ -961,6 +967,21 @@ void GKPlan_BuildChain(int team, int saveId)
     }
     AnimInfo_SetFrameCount(&entry->anim, frames);
     if (!raised && cand.enable) GKPlan_GuideBall(team, D.y, 0, span);
+    // The contact the executor turns into the keeper's kick: where the save
+    // meets the ball in the world, and how hard it goes back.
+    // A plan built without a stored heading turns by the keeper's own.
+    const float heading = plan->plannedHeading == Unset() ? Footballer_GetHeading(keeper) : plan->plannedHeading;
+    const float ch = cosf(-heading), sh = sinf(-heading);
+    const Vector4 *P = Footballer_GetPosition(keeper);
+    const Vector4 C{T2.x * ch + T2.z * sh + P->x, T2.y + P->y, -T2.x * sh + T2.z * ch + P->z, 1};
+    GKAction_SetContactTarget(&C);
+    GKAction_SetContactPower(cand.ballSpeed);
+    GKAction_SetContactHeading(heading);
+    int kind = GKCONTACT_NONE;
+    if (AnimProp_Flag56(saveId)) kind = GKCONTACT_CLEARANCE;
+    if (AnimProp_Flag57(saveId)) kind = GKCONTACT_TOUCH;
+    GKAction_SetContactKind(kind);
+    GKAction_SetContactAnim(saveId);
     if (!side && AnimProp_Flag56(saveId)) Footballer_SetKeeperFlip(keeper);
     else Footballer_ClearKeeperFlip(keeper);
 }

@@ -198,7 +198,9 @@ void GKPlan_BuildSaveFlags();
 void GKPlan_Evaluate(int team, KeeperPlan *plan);
 void GKPlan_MarkReady(KeeperPlan *plan);
 void GKPlan_MarkDue(KeeperPlan *plan, uint64_t now, int *outAny, int *outCommitting, int *outDecide);
-void GKPlan_DropDistant(KeeperPlan *plan, uint64_t now);
+// Drops candidates that start 4 or more frames ahead, and candidate A when
+// the team's shot watch asks for it.
+void GKPlan_DropDistant(int team, KeeperPlan *plan, uint64_t now);
 void GKPlan_FillCandidate(PlanCandidate *c, const PlanRow *row, int zoneCode, int enable, uint64_t now,
                           int contactFrames);
 int GKPlan_SaveFitsZone(int index, int zoneCode);

@@ -93,7 +93,7 @@ void GKShotWatch_OnShot(const Footballer *shooter, int moveId, const ActionPlan 
     w.state = GKSHOTWATCH_ANNOUNCED;
     w.kick = plan->kick;
     w.kick.ground = 0;
-    w.spare = 0;
+    w.dropRowA = 0;
 
     ChainMeasure m;
     ActionChain_Measure(&m, &plan->chain, h);
@@ -176,6 +176,15 @@ Vector4 GKShotWatch_GetKickPoint(int team)
 const GKShotWatchRecord *GKShotWatch_GetRecord(int team) { return ValidTeam(team) ? &s.watch[team] : nullptr; }
 int GKShotWatch_GetState(int team) { return ValidTeam(team) ? s.watch[team].state : GKSHOTWATCH_IDLE; }
 int GKShotWatch_IsPathValid() { return s.pathValid; }
+
+void GKShotWatch_ClearPath() { s.pathValid = 0; }
+
+int GKShotWatch_GetDropRowA(int team) { return ValidTeam(team) ? s.watch[team].dropRowA : 0; }
+
+void GKShotWatch_SetDropRowA(int team, int value)
+{
+    if (ValidTeam(team)) s.watch[team].dropRowA = value;
+}
 int GKShotWatch_IsInitialised() { return s.initialised; }
 void GKShotWatch_SetEnabled(int on) { s.enabled = on ? 1 : 0; }
 int GKShotWatch_IsEnabled() { return s.enabled; }

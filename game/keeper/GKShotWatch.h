@@ -22,7 +22,7 @@ enum GKShotWatchState : int32_t {
 struct GKShotWatchRecord {
     int32_t state;
     KickParams kick; // the shooter's kick; its ground word stored as 0
-    int32_t spare;
+    int32_t dropRowA; // set: the planner drops its candidate A (0 when a shot is announced)
     Vector4 kickPoint;      // the ball at the shooter's first contact, at the shot's contact height
     float contactFraction;  // fractional part of the contact time in frames
     uint64_t kickTick;      // now + the frames to contact, rounded up
@@ -66,6 +66,11 @@ Vector4 GKShotWatch_GetKickPoint(int team);
 const GKShotWatchRecord *GKShotWatch_GetRecord(int team);
 int GKShotWatch_GetState(int team);
 int GKShotWatch_IsPathValid();
+// Invalidates the predicted shot path: the planner reads the ball path again.
+void GKShotWatch_ClearPath();
+// The team's drop-row-A word (0 for a bad team).
+int GKShotWatch_GetDropRowA(int team);
+void GKShotWatch_SetDropRowA(int team, int value);
 int GKShotWatch_IsInitialised();
 // The module's enable word (1 at start).
 void GKShotWatch_SetEnabled(int on);

@@ -5,7 +5,9 @@
 #include "game/actions/ActionAnimData.h"
 #include "game/actions/AnimProp.h"
 #include "game/common/Tweak.h"
+#include "game/keeper/GKAction.h"
 #include "game/keeper/GKAttr.h"
+#include "game/keeper/GKCaption.h"
 #include "game/keeper/GKIntercept.h"
 #include "game/keeper/GKPlan.h"
 #include "game/keeper/GKReach.h"
@@ -50,6 +52,8 @@ protected:
         GKSave_Init();
         GKState_Init();
         GKPlan_Init();
+        GKAction_Init();
+        GKCaption_Init();
         MatchTick_Set(kNow);
         sign = MatchEntities_GetAttackSign(0);
         g_tweak.simpleGk = 0;
@@ -96,11 +100,29 @@ TEST_F(GKPlanTest, DistantCandidatesAreDropped)
         if (c.a != -100) p.candidates[0] = Filled(c.a);
         p.candidates[1] = Filled(c.b);
         p.candidates[2] = Filled(0, 0);
-        GKPlan_DropDistant(&p, kNow);
+        GKPlan_DropDistant(0, &p, kNow);
         EXPECT_EQ(p.candidates[0].filled != 0, c.keepA) << c.a << " " << c.b;
         EXPECT_EQ(p.candidates[1].filled != 0, c.keepB) << c.a << " " << c.b;
         EXPECT_EQ(p.candidates[2].filled != 0, c.keepC) << c.a << " " << c.b;
     }
+}
+
+TEST_F(GKPlanTest, ShotWatchWordDropsCandidateAOnly)
+{
+    KeeperPlan p = Empty();
+    p.candidates[0] = Filled(0);
+    p.candidates[1] = Filled(0);
+    p.candidates[2] = Filled(0, 0);
+    GKShotWatch_SetDropRowA(1, 1); // the other team's word: nothing dropped
+    GKPlan_DropDistant(0, &p, kNow);
+    EXPECT_NE(p.candidates[0].filled, 0);
+    GKShotWatch_SetDropRowA(0, 1);
+    GKPlan_DropDistant(0, &p, kNow);
+    EXPECT_EQ(p.candidates[0].filled, 0);
+    EXPECT_NE(p.candidates[1].filled, 0);
+    EXPECT_NE(p.candidates[2].filled, 0);
+    GKShotWatch_Init(); // a new match starts with the word clear
+    EXPECT_EQ(GKShotWatch_GetDropRowA(0), 0);
 }
 
 TEST_F(GKPlanTest, DueFlagsAnyCommittingDecide)
@@ -334,6 +356,10 @@ TEST_F(GKPlanTest, CommittedSmotherIsTakenByTheExecutor)
     ActionPlan plan{};
     plan.flags = 0xffff;
     GKPlan_TakeChain(&plan, ActionScene::Man(0, 0));
+    EXPECT_EQ(GKAction_GetContact()->anim, GKPLAN_ANIM_SMOTHER_LOW);
+    GKAction_PrepareContact(&plan, ActionScene::Ball(), ActionScene::Man(0, 0));
+    EXPECT_NE(plan.kickClass, GKACTION_KICK_CLASS_NONE);
+    EXPECT_EQ(GKAction_GetContact()->anim, -1);
     EXPECT_EQ(plan.chain.count, 1);
     EXPECT_EQ(plan.flags & ACTIONPLAN_HAS_MODE, 0);
     EXPECT_EQ(GKPlan_GetPreparedChain(0)->count, 0);
@@ -352,6 +378,28 @@ TEST_F(GKPlanTest, DueCandidateIsCommittedFromStanding)
     ASSERT_EQ(GKPlan_GetPreparedChain(0)->count, 1);
     EXPECT_EQ(GKPlan_GetPreparedChain(0)->entries[0].animId, 1487);
     EXPECT_EQ(wait, 0);
+    // The captions keep the committed candidate word for word.
+    const SaveDescription *d = GKCaption_GetDescription();
+    EXPECT_EQ((int32_t)d->planCandidate[GKCAPTION_WORD_KIND], 3);
+    EXPECT_EQ((int32_t)d->planCandidate[GKCAPTION_WORD_ANIM], 1487);
+    EXPECT_EQ(d->animationSet, 0);
+    // The contact waits for the executor: the save, the candidate's ball
+    // speed and the planned heading, at a point within the keeper's reach.
+    const GKPendingContact *c = GKAction_GetContact();
+    EXPECT_EQ(c->anim, 1487);
+    EXPECT_FLOAT_EQ(c->power, p.candidates[0].ballSpeed);
+    EXPECT_FLOAT_EQ(c->heading, Footballer_GetHeading(keeper));
+    const int expectedKind = AnimProp_Flag57(1487) ? GKCONTACT_TOUCH
+                             : AnimProp_Flag56(1487) ? GKCONTACT_CLEARANCE
+                                                     : GKCONTACT_NONE;
+    EXPECT_EQ(c->kind, expectedKind);
+    const Vector4 *k = Footballer_GetPosition(keeper);
+    const float dx = c->target.x - k->x, dz = c->target.z - k->z;
+    EXPECT_GT(dx * dx + dz * dz, 0.0f);
+    EXPECT_LT(dx * dx + dz * dz, 9.0f);
+    // The save's side of the keeper is the target's side.
+    const float side = sign > 0 ? dz : -dz;
+    EXPECT_GT(side, 0.0f);
 }
 
 TEST_F(GKPlanTest, MoverPredictionAndRadiusClamp)
@@ -402,6 +450,46 @@ TEST_F(GKPlanTest, AShotAtTheKeeperIsPlanned)
     bool any = false;
     for (const PlanCandidate &c : p.candidates) any |= c.filled != 0;
     EXPECT_TRUE(any);
+}
+
+TEST_F(GKPlanTest, RushingKeeperReplansOnlyWhileHeCanChallenge)
+{
+    // A shot at the keeper while an opponent facing him holds the ball: a
+    // rushing keeper plans only while the holder is near enough to be
+    // challenged (2.9 m); one who is not rushing plans either way.
+    const Vector4 *k = Footballer_GetPosition(ActionScene::Man(0, 0));
+    const float level = g_tweak.shotStoppingLevel;
+    g_tweak.shotStoppingLevel = 1000.0f;
+    GKReach_Rebuild();
+    g_tweak.shotStoppingLevel = level;
+    Footballer *holder = ActionScene::Man(1, 9);
+    const float towardKeeper = sign > 0 ? 3.1415927f : 0.0f;
+    const struct {
+        int rush;
+        float distance;
+        bool planned;
+    } cases[] = {
+        {1, 1.0f, true},
+        {1, 3.5f, false},
+        {0, 3.5f, true},
+    };
+    for (const auto &c : cases) {
+        GKPlan_Init();
+        GKSave_Init();
+        Possession_Init();
+        ActionScene::LaunchBall(Vector4{k->x + sign * 5.0f, 0.4f, k->z + 0.6f, 1}, Vector4{-sign * 0.8f, 0.0f, 0, 0});
+        GKAttr_Update();
+        GKSave_SetAIRush(0, c.rush);
+        ActionScene::Place(holder, k->x + sign * c.distance, k->z, towardKeeper);
+        Footballer_SetEndHeading(holder, towardKeeper);
+        Possession_GiveBallTo(holder);
+        ActionScene::Ball()->position = *Footballer_GetPosition(holder);
+        GKPlan_Update();
+        EXPECT_EQ(GKPlan_IsKeeperBusy(0) != 0, c.planned) << c.rush << " " << c.distance;
+        // An engaged keeper left without a plan is noted for the captions.
+        EXPECT_EQ(GKCaption_GetDescription()->noPlan, c.planned ? 0 : 1) << c.rush << " " << c.distance;
+    }
+    GKSave_Init();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "game/common/Tweak.h"
 #include "game/keeper/GKPlan.h"
 #include "game/keeper/GKReach.h"
+#include "game/keeper/GKRecover.h"
 #include "game/keeper/GKSaveDecision.h"
 #include "game/keeper/GKShotWatch.h"
 #include "game/match/ActionPlan.h"
@@ -29,6 +30,8 @@ protected:
         Possession_Init();
         AnimProp_Init();
         ActionAnimData_Init();
+        // Measured on this bank, not left over from a test on the full set.
+        GKRecover_Init();
         GKReach_Init();
         GKShotWatch_Init();
         GKSaveDecision_Init();

@@ -5,6 +5,7 @@
 #include "game/characters/AnimInfo.h"
 #include "game/control/Aftertouch.h"
 #include "game/characters/Man.h"
+#include "game/keeper/GKPlan.h"
 #include "game/keeper/GKShotWatch.h"
 #include "game/match/ActionPlan.h"
 #include "game/match/Ball.h"
@@ -146,6 +147,19 @@ TEST_F(GKShotWatchTest, PredictedFlightFromTheKickPoint)
     EXPECT_EQ(GKShotWatch_GetPathPoint(99).x, GKShotWatch_GetPathPoint(35).x) << "steps past the flight clamp";
     GKShotWatch_SetEnabled(0);
     EXPECT_EQ(GKShotWatch_GetPathPoint(0).x, pathStart.x) << "switched off: the ball path";
+}
+
+TEST_F(GKShotWatchTest, ControlGainedDropsThePredictedPathButNotTheWatch)
+{
+    Chain(ACTIONBANK_KICK1, 1);
+    Shoot(ACTIONBANK_KICK1);
+    GKShotWatch_Update();
+    ASSERT_EQ(GKShotWatch_IsPathValid(), 1);
+    GKPlan_ResetSituations();
+    EXPECT_EQ(GKShotWatch_IsPathValid(), 0);
+    EXPECT_EQ(GKShotWatch_GetState(0), GKSHOTWATCH_ANNOUNCED);
+    const Vector4 pathStart = BallPath_GetPoint(0)->position;
+    EXPECT_EQ(GKShotWatch_GetPathPoint(0).x, pathStart.x) << "the keepers read the ball path again";
 }
 
 TEST_F(GKShotWatchTest, ExpiryAtTheKickTickOrWhenTheShooterLosesTheBall)
