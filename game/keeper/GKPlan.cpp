@@ -24,6 +24,7 @@
 #include "game/keeper/GKShotWatch.h"
 #include "game/keeper/GKState.h"
 #include "game/match/Angle.h"
+#include "game/match/BallTypes.h"
 #include "game/match/BallGuide.h"
 #include "game/match/BallPath.h"
 #include "game/match/Footballer.h"
@@ -739,7 +740,7 @@ void GKPlan_Update()
         const Footballer *last = Possession_GetLastContact(&lastFlag, nullptr);
         const int kick = BallContact_GetLastKickType();
         const bool touchedLast = last == keeper && !BallContact_GetKickFlag(MatchEntities_GetKickRecord(0)) &&
-                                 kick != 23 && kick != 24;
+                                 kick != KICKKIND_KEEPER_CLEARANCE && kick != KICKKIND_KEEPER_CONTACT;
         if (!GKPlan_InShrunkArea(t) || s.ownPass[t] || touchedLast) {
             GKPlan_ResetPlan(plan);
             plan->waiting = 0;
@@ -1024,7 +1025,8 @@ void GKPlan_UpdateOwnPass(int team)
     const bool valid = flag && last.team >= 0;
     if (Possession_WasTouchedLastFrame() && Possession_IsPassInFlight()) {
         const int kick = BallContact_GetLastKickType();
-        if (valid && last.team == team && kick != 0 && kick != 11 && kick != 15 && kick != 29) {
+        if (valid && last.team == team && kick != KICKKIND_NONE && kick != KICKKIND_ONBALL_PASS &&
+            kick != KICKKIND_ONBALL_SHOT && kick != KICKKIND_REBOUND) {
             s.ownPass[team] = 1;
             s.ownPass[1 - team] = 0;
         } else {

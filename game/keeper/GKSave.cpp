@@ -487,7 +487,7 @@ int GKSave_DistanceClass(int team, int k, float aimDistance)
 {
     int e;
     if (k == GKSAVEKIND_RUSH) {
-        e = aimDistance < 1.2f ? 0 : MatchEntities_GetKeeperMode(team) == 1 ? 2 : 5;
+        e = aimDistance < 1.2f ? 0 : MatchEntities_GetKeeperMode(team) == TEAMKEEPER_MODE_KEEPER_AI ? 2 : 5;
     } else {
         const int r = ValidTeam(team) ? s.distanceClass[team] : 0;
         e = 5;

@@ -52,14 +52,16 @@ static_assert(sizeof(KickParams) == 24, "six words");
 
 // A kick's kind: the footballer's action kind, kept by the kick record as
 // the last kick kind at contact. Each is named after the kick that writes it.
-// Kinds 5, 6 and 30 are read (pass-like, counted, no offside exclusion) but
-// no kick writes them, so they have no name.
+// The spare kinds 5, 6 and 30 are read (pass-like, counted, no offside
+// exclusion) but no kick writes them.
 enum KickKind : int32_t {
     KICKKIND_NONE = 0,
     KICKKIND_PASS = 1,
     KICKKIND_PRIMARY_PASS = 2,
     KICKKIND_SECONDARY_PASS = 3,
     KICKKIND_POWER_KICK = 4,
+    KICKKIND_SPARE_PASS_A = 5,
+    KICKKIND_SPARE_PASS_B = 6,
     KICKKIND_SPARE_CROSS = 7,
     KICKKIND_SPARE_CROSS_FIRST_TIME = 8,
     KICKKIND_CROSS = 9,
@@ -83,19 +85,20 @@ enum KickKind : int32_t {
     KICKKIND_VOLLEY_OR_HEADER = 27,
     KICKKIND_DRIBBLE_TOUCH = 28,
     KICKKIND_REBOUND = 29, // off the goal frame or the stadium, or knocked away in a challenge
+    KICKKIND_SPARE_LATE = 30,
     KICKKIND_TRAP = 31,    // a trap touch
     KICKKIND_UNSET = 32,   // a footballer's kind before his first action
 };
 
 // Ends of the kind ranges the statistics and the offside test read.
-constexpr int32_t KICKKIND_PASS_LIKE_LAST = 6;      // pass-like kinds: KICKKIND_PASS..this
+constexpr int32_t KICKKIND_PASS_LIKE_LAST = KICKKIND_SPARE_PASS_B;      // pass-like kinds: KICKKIND_PASS..this
 constexpr int32_t KICKKIND_SHOT_FIRST = KICKKIND_POWER_SHOT;
 constexpr int32_t KICKKIND_SHOT_LAST = KICKKIND_ONBALL_SHOT;          // shots: KICKKIND_SHOT_FIRST..this
 constexpr int32_t KICKKIND_NO_ASSIST_FIRST = KICKKIND_PENALTY;
 constexpr int32_t KICKKIND_NO_ASSIST_LAST = KICKKIND_KEEPER_DROP_KICK;
 constexpr int32_t KICKKIND_COUNTED_LAST = KICKKIND_KEEPER_DROP_KICK;       // counted kicks: KICKKIND_PASS..this
 constexpr int32_t KICKKIND_COUNTED_LATE_FIRST = KICKKIND_STRIKE;
-constexpr int32_t KICKKIND_COUNTED_LATE_LAST = 30;  // and KICKKIND_COUNTED_LATE_FIRST..this
+constexpr int32_t KICKKIND_COUNTED_LATE_LAST = KICKKIND_SPARE_LATE;  // and KICKKIND_COUNTED_LATE_FIRST..this
 
 struct KickRecord {
     int32_t contactState;  // 0 idle, 1 armed or in progress

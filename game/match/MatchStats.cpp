@@ -52,7 +52,7 @@ bool ValidKind(int kind) { return kind >= 0 && kind < MATCHSTATS_KINDS; }
 int KickEventKind(int kickKind)
 {
     switch (kickKind) {
-    case 5: case 6: return MATCHEVENT_KICK_5_6;
+    case KICKKIND_SPARE_PASS_A: case KICKKIND_SPARE_PASS_B: return MATCHEVENT_KICK_5_6;
     case KICKKIND_VOLLEY_PASS: case KICKKIND_ONBALL_PASS: case KICKKIND_VOLLEY_SHOT: case KICKKIND_ONBALL_SHOT: return MATCHEVENT_KICK_10_11_14_15;
     case KICKKIND_PASS: case KICKKIND_RESTART_PASS: return MATCHEVENT_KICK_1_20;
     case KICKKIND_PRIMARY_PASS: case KICKKIND_SECONDARY_PASS: return MATCHEVENT_KICK_2_3;
