@@ -419,25 +419,25 @@ int GKSave_ChooseKindByPrevious(const SaveSituation *sit, int pk)
                s12 = v[12];
     const bool both = s10 && s11, all = s9 && s10 && s11;
     switch (pk) {
-    case 0:
-    case 1:
-        if ((s5 && s2) || s6) return 0;
-        if (all && s4) return 2;
-        if (s4) return 1;
-        return 3;
-    case 2:
-        if (s2 && s0) return 0;
-        if (s4 && both) return 2;
-        return 3;
-    case 3:
-    case 4:
-        if (s0 && s2 && s9) return (!s4 || s12) ? 5 : 0;
-        if (!s4) return 3;
-        if (all && !s12) return 2;
-        if (s12) return 3;
-        return 0;
-    case 5: return (s5 || s6) ? 0 : 5;
-    default: return 0;
+    case GKSAVEKIND_BALL:
+    case GKSAVEKIND_BALL_POINT:
+        if ((s5 && s2) || s6) return GKSAVEKIND_BALL;
+        if (all && s4) return GKSAVEKIND_CUT_OFF;
+        if (s4) return GKSAVEKIND_BALL_POINT;
+        return GKSAVEKIND_TO_POINT;
+    case GKSAVEKIND_CUT_OFF:
+        if (s2 && s0) return GKSAVEKIND_BALL;
+        if (s4 && both) return GKSAVEKIND_CUT_OFF;
+        return GKSAVEKIND_TO_POINT;
+    case GKSAVEKIND_TO_POINT:
+    case GKSAVEKIND_RUSH:
+        if (s0 && s2 && s9) return (!s4 || s12) ? GKSAVEKIND_5 : GKSAVEKIND_BALL;
+        if (!s4) return GKSAVEKIND_TO_POINT;
+        if (all && !s12) return GKSAVEKIND_CUT_OFF;
+        if (s12) return GKSAVEKIND_TO_POINT;
+        return GKSAVEKIND_BALL;
+    case GKSAVEKIND_5: return (s5 || s6) ? GKSAVEKIND_BALL : GKSAVEKIND_5;
+    default: return GKSAVEKIND_BALL;
     }
 }
 
