@@ -68,7 +68,7 @@ int ActionAnim_ChooseFacingStep(ActionPlan *plan, Footballer *f, const RunMoveSt
 int ActionAnim_ExecReceive(ActionPlan *plan, Footballer *f, int code)
 {
     if (!plan || !f) return ACTION_NO_ANIM;
-    plan->kickClass = 1;
+    plan->kickClass = KICKCLASS_FIRST_TOUCH;
     const int kind = ActionRequest_MoveClassOf(code);
     RunMoveState state;
     Run_GetMoveState(f, Footballer_GetTargetPosition(f), &state, kind, code);

@@ -83,7 +83,7 @@ void ActionTimer_SetContactEvent(Footballer *f, const ActionPlan *plan)
 {
     if (!f || !plan) return;
     const int kind = Footballer_ContactKindOf(f, plan);
-    if (plan->kickClass == 12) {
+    if (plan->kickClass == KICKCLASS_CHALLENGE) {
         Footballer_SetContactEvent(f, Footballer_IsContactEventPending(f), 4);
         Footballer_SetEventTargets(f, plan->params.eventA, plan->params.eventB);
         return;

@@ -597,7 +597,7 @@ void ActionUpdate_Recover(ActionPlan *plan, Footballer *f, int anim)
         // The recovery lasts as long as the man is kept out of selection.
         if (added) AnimInfo_SetFrameCount(&chain->entries[chain->count - 1].anim, (uint32_t)ActionUpdate_RecoveryMs(t));
     }
-    plan->kickClass = 1;
+    plan->kickClass = KICKCLASS_FIRST_TOUCH;
 }
 
 void ActionUpdate_ApplyReaction(Footballer *f)

@@ -276,7 +276,7 @@ int KickAction_Cross(ActionPlan *plan, BallState *, Footballer *f, int code)
     int32_t crossFlag = 0;
     const int foot = Attributes_ChooseKickFoot(plan->kick.direction, plan->kick.power, Id(f), &crossFlag);
     const int anim = KickExec_ChooseKickAnim(plan, f, plan->kick.direction, foot, crossFlag, 2, 3);
-    plan->kickClass = 10;
+    plan->kickClass = KICKCLASS_SHOT;
     const bool cross = code == ACTION_CROSS || code == ACTION_CROSS_RELEASE || code == ACTION_CROSS_FIRST_TIME;
     plan->actionKind = cross                                    ? KICKKIND_CROSS
                        : code == ACTION_SPARE_KICK_FIRST_TIME ? KICKKIND_SPARE_CROSS_FIRST_TIME
@@ -356,7 +356,7 @@ int KickAction_PowerShot(ActionPlan *plan, BallState *, Footballer *f)
     if (!plan || !f) return ACTION_NO_ANIM;
     int foot = 4, crossFlag = 0;
     KickAction_ComputeShot(f, &plan->kick, &foot, &crossFlag, 0);
-    plan->kickClass = 10;
+    plan->kickClass = KICKCLASS_SHOT;
     plan->actionKind = KICKKIND_POWER_SHOT;
     return KickExec_ChooseKickAnim(plan, f, plan->kick.direction, foot, crossFlag, 4, 4);
 }
@@ -365,7 +365,7 @@ void KickAction_Volley(ActionPlan *plan, Footballer *f)
 {
     if (!plan || !f) return;
     KickAction_ComputeShot(f, &plan->kick, nullptr, nullptr, 1);
-    plan->kickClass = 10;
+    plan->kickClass = KICKCLASS_SHOT;
     plan->actionKind = KICKKIND_VOLLEY_OR_HEADER;
 }
 
@@ -373,7 +373,7 @@ void KickAction_Header(ActionPlan *plan, Footballer *f)
 {
     if (!plan || !f) return;
     KickAction_ComputeShot(f, &plan->kick, nullptr, nullptr, 2);
-    plan->kickClass = 10;
+    plan->kickClass = KICKCLASS_SHOT;
     plan->actionKind = KICKKIND_VOLLEY_OR_HEADER;
 }
 
@@ -389,7 +389,7 @@ int KickAction_PenaltyShot(ActionPlan *plan, BallState *, Footballer *f)
     k.direction = KickExec_GetSetPieceAim() + (float)(CRand_Next() % 1000) * 0.001f * spread - spread * 0.5f;
     int32_t crossFlag = 0;
     const int foot = Attributes_ChooseKickFoot(Footballer_GetHeading(f), k.power, Id(f), &crossFlag);
-    plan->kickClass = 10;
+    plan->kickClass = KICKCLASS_SHOT;
     plan->actionKind = KICKKIND_POWER_SHOT;
     return KickExec_ChooseKickAnim(plan, f, k.direction, foot, crossFlag, 4, 4);
 }
@@ -400,7 +400,7 @@ int KickAction_FirstTouchDirection(ActionPlan *plan, BallState *, Footballer *f)
     const float angle = Angle_FromSector(Angle_VectorToSector(Stick(f), 8));
     if (std::fabs(Angle_Wrap(angle - Footballer_GetHeading(f))) > MATHFUNCTIONS_PI / 8.0f) return 0;
     plan->kick = KickParams{0.0f, 0.0f, angle, 0.0f, 0.0f, 0};
-    plan->kickClass = 1;
+    plan->kickClass = KICKCLASS_FIRST_TOUCH;
     return 1;
 }
 
@@ -625,7 +625,7 @@ void KickAction_OnHolderFlag42(Footballer *f)
 void KickAction_ResetActionPlan(ActionPlan *plan)
 {
     plan->flags &= (uint16_t)~0x1f;
-    plan->kickClass = 0;
+    plan->kickClass = KICKCLASS_NONE;
     plan->touchValue = 0;
     plan->fitWanted = 0;
     plan->resetNine = 9;

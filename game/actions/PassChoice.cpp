@@ -308,7 +308,7 @@ int PassChoice_ExecPrimaryPass(ActionPlan *plan, BallState *, Footballer *f)
     kick.power *= c->powerFactor;
     if (kick.power > 50.0f) kick.power = 50.0f;
     plan->kick = kick;
-    plan->kickClass = 3;
+    plan->kickClass = KICKCLASS_PASS;
     plan->actionKind = KICKKIND_PRIMARY_PASS;
     const int anim = ActionHooks_Get()->passTargetChoosePassAnim(plan, f, kick.direction, foot, 0);
     // The backward passes stay soft.
@@ -336,7 +336,7 @@ int PassChoice_ExecSecondaryPass(ActionPlan *plan, BallState *, Footballer *f)
     const float w = (s.k.secondarySpreadLowDeg + u * (s.k.secondarySpreadHighDeg - s.k.secondarySpreadLowDeg)) * MATHFUNCTIONS_DEG;
     kick.direction = Angle_Wrap(kick.direction + Geom_RandFloat(-w, w));
     plan->kick = kick;
-    plan->kickClass = 3;
+    plan->kickClass = KICKCLASS_PASS;
     plan->actionKind = KICKKIND_SECONDARY_PASS;
     // Foot class 4, power and play masks 4.
     return KickExec_ChooseKickAnim(plan, f, kick.direction, foot, 2, 4, 4);

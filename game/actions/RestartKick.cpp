@@ -131,7 +131,7 @@ int RestartKick_LongKick(ActionPlan *plan, BallState *, Footballer *taker)
     k = KickParams{};
     Mechanics_GetKickByAngleFirst(&k, (int)length, PowerKick_RandomVariant());
     PowerKick_FootAndFlip(&k, taker, direction, 1, nullptr, nullptr);
-    plan->kickClass = 4;
+    plan->kickClass = KICKCLASS_RESTART_KICK;
     return receiver;
 }
 
@@ -180,7 +180,7 @@ int RestartKick_GoalThrow(ActionPlan *plan, Footballer *taker, const Vector4 *ta
     Mechanics_GetKickByIndex(&k, (int)length, PowerKick_RandomVariant());
     PowerKick_FootAndFlip(&k, taker, direction, 0, nullptr, nullptr);
     k.sidespin = 0.0f;
-    plan->kickClass = 4;
+    plan->kickClass = KICKCLASS_RESTART_KICK;
     return receiver;
 }
 

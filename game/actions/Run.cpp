@@ -413,7 +413,7 @@ int Run_TurnTowards(ActionPlan *plan, const Vector4 *ballPosition, Footballer *f
     if (ActionHooks_Get()->activeManGetSlotOfFootballer(f, nullptr))
         move = p10 && !p11 ? 81 : p11 ? 82 : ACTION_ANIM_STAND;
     else move = p10 ? ACTION_ANIM_ON_THE_SPOT : p11 ? 82 : ACTION_ANIM_STAND;
-    plan->kickClass = 1;
+    plan->kickClass = KICKCLASS_FIRST_TOUCH;
     const int anim = AnimProp_ResolveId(move);
     if (anim >= 0 && !(plan->flags & ACTIONPLAN_PARAMS) && AnimBank_CopyInfo(&plan->params.anim, anim))
         plan->flags |= ACTIONPLAN_PARAMS;
@@ -610,7 +610,7 @@ int Run_ExecMove(ActionPlan *plan, Footballer *f, int code, MoveRecord *move)
 {
     if (!plan || !f || !move) return ACTION_NO_ANIM;
     Footballer_SetAnimSpeed(f, Run_GetPaceFactor(f, move->kind == 5, move->dribble));
-    if (code != ACTION_LOOSE_BALL_DRIBBLE) plan->kickClass = 1;
+    if (code != ACTION_LOOSE_BALL_DRIBBLE) plan->kickClass = KICKCLASS_FIRST_TOUCH;
     const int current = FootballerAnim_GetAnimId(f);
     if (!move->dribble) {
         if (move->directed) Run_DribbleTouch(plan, f, code, move);
@@ -783,7 +783,7 @@ int Run_DribbleTouch(ActionPlan *plan, Footballer *f, int code, MoveRecord *move
 int Run_PlanDribbleTouch(Footballer *f, ActionPlan *plan, const Vector4 *stick, int code)
 {
     if (!plan || !f) return ACTION_NO_ANIM;
-    plan->kickClass = 1;
+    plan->kickClass = KICKCLASS_FIRST_TOUCH;
     MoveRecord move;
     Run_SetMoveTarget(&move, f, code, HoldsBall(f), 0, 0, nullptr);
     return DribbleTouchFrom(plan, f, code, &move, stick, nullptr, nullptr);
@@ -792,7 +792,7 @@ int Run_PlanDribbleTouch(Footballer *f, ActionPlan *plan, const Vector4 *stick, 
 int Run_PlanTouchToward(Footballer *f, ActionPlan *plan, const Vector4 *stick, float from, float to, int code)
 {
     if (!plan || !f) return ACTION_NO_ANIM;
-    plan->kickClass = 1;
+    plan->kickClass = KICKCLASS_FIRST_TOUCH;
     MoveRecord move;
     Run_SetMoveTarget(&move, f, code, HoldsBall(f), 0, 0, nullptr);
     return DribbleTouchFrom(plan, f, code, &move, stick, &from, &to);
@@ -891,7 +891,7 @@ int Run_ReceiveTrap(ActionPlan *plan, BallState *, Footballer *f)
         e->anim.runtimeFlags |= ANIMINFO_FRAMES_SET;
         AnimInfo_SetFacingOverride(&e->anim, -Angle_FromSector(Footballer_GetEndHeadingSector(f) & 15));
     }
-    plan->kickClass = 1;
+    plan->kickClass = KICKCLASS_FIRST_TOUCH;
     return e ? e->requestedId : ACTION_NO_ANIM;
 }
 

@@ -382,7 +382,7 @@ int MoveTable_ChooseMove(const Footballer *man, ActionPlan *plan, const MoveRequ
         k.sidespin = 0.0f;
         k.topspin = -0.006f;
         plan->kick = k;
-        plan->kickClass = 13;
+        plan->kickClass = KICKCLASS_DRIBBLE_KICK;
         plan->actionKind = KICKKIND_DRIBBLE_TOUCH;
     }
     return row.animation;

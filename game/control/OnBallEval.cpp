@@ -882,7 +882,7 @@ int PassKick(Footballer *f, int mode, ActionPlan *plan, float *outDistance)
         DefaultPassKick(&plan->kick, Footballer_GetHeading(f));
     }
     if (outDistance) *outDistance = k.passDistance;
-    plan->kickClass = 3;
+    plan->kickClass = KICKCLASS_PASS;
     Footballer_SetTouchKind(f, TOUCHKIND_KICK);
     return 1;
 }
@@ -919,7 +919,7 @@ int ShotKick(Footballer *f, int mode, ActionPlan *plan)
             }
         }
     }
-    plan->kickClass = 10;
+    plan->kickClass = KICKCLASS_SHOT;
     Footballer_SetTouchKind(f, TOUCHKIND_SHOT);
     OnBallEval_ClampShotDirection(f, plan);
     return mask;

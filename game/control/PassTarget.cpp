@@ -612,7 +612,7 @@ int PassTarget_ExecPass(ActionPlan *plan, BallState *, Footballer *f)
 {
     if (!plan || !f) return ACTION_NO_ANIM;
     const int anim = PassTarget_ChoosePassAnim(plan, f, s.result.kick.direction, s.result.foot, 0);
-    plan->kickClass = 3;
+    plan->kickClass = KICKCLASS_PASS;
     plan->actionKind = KICKKIND_PASS;
     plan->kick = s.result.kick;
     return anim;
@@ -623,7 +623,7 @@ void PassTarget_StartPass(Footballer *f, ActionPlan *plan)
     if (!f) return;
     if (s.result.receiver.slot == -1) {
         Possession_ClearPassState();
-        if (plan) plan->kickClass = 5;
+        if (plan) plan->kickClass = KICKCLASS_KICK;
         return;
     }
     Possession_StartPass(Footballer_GetId(f), s.result.receiver, POSSESSION_PASS);

@@ -514,7 +514,7 @@ int ShotAim_AimShot(ActionPlan *plan, BallState *ball, Footballer *f, int attrib
     k.elevation = elev;
     k.direction = D;
     k.topspin = -0.004f;
-    plan->kickClass = 10;
+    plan->kickClass = KICKCLASS_SHOT;
     k.sidespin = GameRandom_Float(-0.005f, 0.005f);
 
     // 5. A finished stick spin curls the shot round to the gesture's target.
@@ -640,6 +640,6 @@ void ShotAim_FreeKickShot(ActionPlan *plan, Footballer *f)
     k.elevation = elev;
     k.direction = direction;
     k.topspin = -0.004f;
-    plan->kickClass = 10;
+    plan->kickClass = KICKCLASS_SHOT;
     Aftertouch_Start(f, AFTERTOUCH_DIRECT_FREE_KICK);
 }

@@ -62,7 +62,7 @@ bool PlaysMirrored(const ActionPlan *plan, const Footballer *keeper, int anim)
 
 void ClearKick(ActionPlan *plan)
 {
-    plan->kickClass = GKACTION_KICK_CLASS_NONE;
+    plan->kickClass = KICKCLASS_NONE;
     plan->kick = KickParams{};
     plan->actionKind = KICKKIND_NONE;
 }
@@ -172,7 +172,7 @@ void GKAction_PrepareContact(ActionPlan *plan, BallState *ball, Footballer *keep
         GKAction_ClearContact();
         return;
     }
-    plan->kickClass = GKACTION_KICK_CLASS_PENDING;
+    plan->kickClass = KICKCLASS_KICK;
     const float p = c.kind == GKCONTACT_CLEARANCE ? c.power : 0.0f;
 
     AnimInfoCopy info{};
@@ -199,13 +199,13 @@ void GKAction_PrepareContact(ActionPlan *plan, BallState *ball, Footballer *keep
         k.direction = atan2f(dir.z, dir.x);
         const int sign = MatchEntities_GetAttackSign(Footballer_GetTeam(keeper));
         s.clearedForward = dir.x * (float)sign > 0.0f ? 1 : 0;
-        plan->kickClass = GKACTION_KICK_CLASS_CLEARANCE;
-        plan->actionKind = GKACTION_KICK_KIND_CLEARANCE;
+        plan->kickClass = KICKCLASS_KEEPER_CLEARANCE;
+        plan->actionKind = KICKKIND_KEEPER_CLEARANCE;
         Footballer_SetTouchKind(keeper, TOUCHKIND_KEEPER_CLEARANCE);
     } else {
         k.power = k.elevation = k.direction = 0.0f;
-        plan->kickClass = GKACTION_KICK_CLASS_TOUCH;
-        plan->actionKind = GKACTION_KICK_KIND_TOUCH;
+        plan->kickClass = KICKCLASS_KEEPER_TOUCH;
+        plan->actionKind = KICKKIND_KEEPER_CONTACT;
         Footballer_SetTouchKind(keeper, TOUCHKIND_KEEPER_CONTACT);
     }
     k.sidespin = 0.0f;

@@ -49,13 +49,6 @@ enum GKContactKind : int32_t {
     GKCONTACT_NONE = 3,
 };
 
-// The kick classes and kick kinds a keeper contact leaves on the plan.
-constexpr int32_t GKACTION_KICK_CLASS_NONE = 0;
-constexpr int32_t GKACTION_KICK_CLASS_PENDING = 5;
-constexpr int32_t GKACTION_KICK_CLASS_CLEARANCE = 6;
-constexpr int32_t GKACTION_KICK_CLASS_TOUCH = 7;
-constexpr int32_t GKACTION_KICK_KIND_CLEARANCE = 23;
-constexpr int32_t GKACTION_KICK_KIND_TOUCH = 24;
 // The fifth kick word of every keeper contact.
 constexpr float GKACTION_CONTACT_TOPSPIN = -0.001f;
 

@@ -72,6 +72,24 @@ enum : uint16_t {
     ACTIONPLAN_HAS_MODE = 0x10,    // bits 5..12 hold the start mode
 };
 
+// A plan's kick class: which contact event the footballer gets when the plan
+// is handed over (and so the touch kind of his contact).
+enum KickClass : int32_t {
+    KICKCLASS_NONE = 0,
+    KICKCLASS_FIRST_TOUCH = 1,  // only when he holds the ball, or the plan says so anyway
+    KICKCLASS_PASS = 3,
+    KICKCLASS_RESTART_KICK = 4, // the set-piece taker's kicks
+    KICKCLASS_KICK = 5,         // a strike, or the keeper's pending contact
+    KICKCLASS_KEEPER_CLEARANCE = 6,
+    KICKCLASS_KEEPER_TOUCH = 7,
+    KICKCLASS_STRONG_KICK = 8,  // a strike by a man above the strong-strike threshold
+    KICKCLASS_SET_PIECE = 9,    // the set piece's own kick record
+    KICKCLASS_SHOT = 10,
+    KICKCLASS_CHALLENGE = 12,
+    KICKCLASS_DRIBBLE_KICK = 13,
+    KICKCLASS_TRAP = 14,
+};
+
 struct ActionPlan {
     ActionChain chain;
     ActionParamBlock params;

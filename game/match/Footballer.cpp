@@ -521,17 +521,17 @@ void Footballer_StartActionChain(Footballer *f, const ActionPlan *plan)
 int Footballer_ContactKindOf(const Footballer *f, const ActionPlan *plan)
 {
     switch (plan->kickClass) {
-    case 1:
+    case KICKCLASS_FIRST_TOUCH:
         return Footballer_HasBall(f) || (plan->flags & ACTIONPLAN_TOUCH_ANYWAY) ? TOUCHKIND_FIRST_TOUCH : TOUCHKIND_NONE;
-    case 3: case 4: case 9: return TOUCHKIND_PASS;
-    case 5: return TOUCHKIND_KICK;
-    case 6: return TOUCHKIND_KEEPER_CLEARANCE;
-    case 7: return TOUCHKIND_KEEPER_CONTACT;
-    case 8: return TOUCHKIND_STRONG_KICK;
-    case 10: return TOUCHKIND_SHOT;
-    case 12: return TOUCHKIND_CHALLENGE;
-    case 13: return TOUCHKIND_DRIBBLE_KICK;
-    case 14: return TOUCHKIND_TRAP;
+    case KICKCLASS_PASS: case KICKCLASS_RESTART_KICK: case KICKCLASS_SET_PIECE: return TOUCHKIND_PASS;
+    case KICKCLASS_KICK: return TOUCHKIND_KICK;
+    case KICKCLASS_KEEPER_CLEARANCE: return TOUCHKIND_KEEPER_CLEARANCE;
+    case KICKCLASS_KEEPER_TOUCH: return TOUCHKIND_KEEPER_CONTACT;
+    case KICKCLASS_STRONG_KICK: return TOUCHKIND_STRONG_KICK;
+    case KICKCLASS_SHOT: return TOUCHKIND_SHOT;
+    case KICKCLASS_CHALLENGE: return TOUCHKIND_CHALLENGE;
+    case KICKCLASS_DRIBBLE_KICK: return TOUCHKIND_DRIBBLE_KICK;
+    case KICKCLASS_TRAP: return TOUCHKIND_TRAP;
     default: return TOUCHKIND_NONE;
     }
 }
@@ -539,7 +539,7 @@ int Footballer_ContactKindOf(const Footballer *f, const ActionPlan *plan)
 void Footballer_ApplyContactClass(Footballer *f, const ActionPlan *plan)
 {
     if (!f || !plan) return;
-    Footballer_SetContactFlag(f, plan->kickClass != 0 ? 1 : 0);
+    Footballer_SetContactFlag(f, plan->kickClass != KICKCLASS_NONE ? 1 : 0);
     // The class's contact kind, not the class itself: a receive (class 1
     // without the ball) must not touch the ball as a pass would.
     Footballer_SetTouchKind(f, Footballer_ContactKindOf(f, plan));

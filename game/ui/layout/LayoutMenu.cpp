@@ -251,15 +251,15 @@ bool Consumes(const LayoutItem *item, int action)
     const uint32_t c = item->flags >> LAYOUT_FLAG_CONSUMED_SHIFT & 0x3Fu;
     const uint32_t sel = c & LAYOUT_CONSUME_SELECT;
     switch (action) {
-    case 0: return c & LAYOUT_CONSUME_LEFT;
-    case 1: return c & LAYOUT_CONSUME_RIGHT;
-    case 2: return c & LAYOUT_CONSUME_UP;
-    case 3: return c & LAYOUT_CONSUME_DOWN;
-    case 6: return sel;
-    case 16: return (c & LAYOUT_CONSUME_LEFT) || sel;
-    case 17: return (c & LAYOUT_CONSUME_RIGHT) || sel;
-    case 18: return (c & LAYOUT_CONSUME_UP) || sel;
-    case 19: return (c & LAYOUT_CONSUME_DOWN) || sel;
+    case LAYOUT_ACTION_LEFT: return c & LAYOUT_CONSUME_LEFT;
+    case LAYOUT_ACTION_RIGHT: return c & LAYOUT_CONSUME_RIGHT;
+    case LAYOUT_ACTION_UP: return c & LAYOUT_CONSUME_UP;
+    case LAYOUT_ACTION_DOWN: return c & LAYOUT_CONSUME_DOWN;
+    case LAYOUT_ACTION_SELECT: return sel;
+    case LAYOUT_ACTION_UP_RIGHT: return (c & LAYOUT_CONSUME_LEFT) || sel;
+    case LAYOUT_ACTION_DOWN_RIGHT: return (c & LAYOUT_CONSUME_RIGHT) || sel;
+    case LAYOUT_ACTION_DOWN_LEFT: return (c & LAYOUT_CONSUME_UP) || sel;
+    case LAYOUT_ACTION_UP_LEFT: return (c & LAYOUT_CONSUME_DOWN) || sel;
     default: return false;
     }
 }
@@ -558,10 +558,10 @@ void Layout_SetNavLink(int32_t key, int direction, int32_t target)
     LayoutNavEntry *e = Layout_FindNavEntry(key);
     if (!e) return;
     switch (direction) {
-    case 0: e->left = target; break;
-    case 1: e->right = target; break;
-    case 2: e->up = target; break;
-    case 3: e->down = target; break;
+    case LAYOUT_ACTION_LEFT: e->left = target; break;
+    case LAYOUT_ACTION_RIGHT: e->right = target; break;
+    case LAYOUT_ACTION_UP: e->up = target; break;
+    case LAYOUT_ACTION_DOWN: e->down = target; break;
     default: break;
     }
 }

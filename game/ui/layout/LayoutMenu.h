@@ -35,6 +35,11 @@ enum {
     LAYOUT_ACTION_SELECT = 6,
     LAYOUT_ACTION_BACK2 = 8,
     LAYOUT_ACTION_SELECT2 = 9,
+    // The diagonals the menu navigation makes of two directions at once.
+    LAYOUT_ACTION_UP_RIGHT = 16,
+    LAYOUT_ACTION_DOWN_RIGHT = 17,
+    LAYOUT_ACTION_DOWN_LEFT = 18,
+    LAYOUT_ACTION_UP_LEFT = 19,
     LAYOUT_ACTION_NONE = 22,
 };
 

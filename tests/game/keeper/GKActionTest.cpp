@@ -87,7 +87,7 @@ TEST_F(GKActionTest, SettersFillAndClearEmptiesThePendingContact)
 TEST_F(GKActionTest, WithoutAPendingAnimationThePlanCarriesNoKick)
 {
     const ActionPlan plan = Prepare(Vector4{-sign * 0.4f, 0, 0, 0});
-    EXPECT_EQ(plan.kickClass, GKACTION_KICK_CLASS_NONE);
+    EXPECT_EQ(plan.kickClass, KICKCLASS_NONE);
     EXPECT_EQ(plan.actionKind, KICKKIND_NONE);
     EXPECT_FLOAT_EQ(plan.kick.power, 0.0f);
     EXPECT_EQ(Footballer_GetTouchKind(keeper), TOUCHKIND_NONE);
@@ -99,8 +99,8 @@ TEST_F(GKActionTest, ClearanceGoesBackAlongTheBallsPath)
     Pend(GKCONTACT_CLEARANCE, 0.4f);
     // The ball comes at the keeper's goal and a little across.
     const ActionPlan plan = Prepare(Vector4{-sign * 0.4f, 0.0f, 0.1f, 0});
-    EXPECT_EQ(plan.kickClass, GKACTION_KICK_CLASS_CLEARANCE);
-    EXPECT_EQ(plan.actionKind, GKACTION_KICK_KIND_CLEARANCE);
+    EXPECT_EQ(plan.kickClass, KICKCLASS_KEEPER_CLEARANCE);
+    EXPECT_EQ(plan.actionKind, KICKKIND_KEEPER_CLEARANCE);
     EXPECT_EQ(Footballer_GetTouchKind(keeper), TOUCHKIND_KEEPER_CLEARANCE);
     EXPECT_NEAR(plan.kick.power, Ball_PerSecond(0.4f) * 0.5f, 1e-4f);
     EXPECT_NEAR(plan.kick.direction, atan2f(-0.1f, sign * 0.4f), 1e-5f);
@@ -153,8 +153,8 @@ TEST_F(GKActionTest, OtherKindsTouchWithoutPower)
         Footballer_SetTouchKind(keeper, TOUCHKIND_NONE);
         Pend(kind, 0.4f);
         const ActionPlan plan = Prepare(Vector4{-sign * 0.4f, -0.3f, 0, 0});
-        EXPECT_EQ(plan.kickClass, GKACTION_KICK_CLASS_TOUCH) << kind;
-        EXPECT_EQ(plan.actionKind, GKACTION_KICK_KIND_TOUCH) << kind;
+        EXPECT_EQ(plan.kickClass, KICKCLASS_KEEPER_TOUCH) << kind;
+        EXPECT_EQ(plan.actionKind, KICKKIND_KEEPER_CONTACT) << kind;
         EXPECT_EQ(Footballer_GetTouchKind(keeper), TOUCHKIND_KEEPER_CONTACT) << kind;
         EXPECT_FLOAT_EQ(plan.kick.power, 0.0f);
         EXPECT_FLOAT_EQ(plan.kick.elevation, 0.0f);

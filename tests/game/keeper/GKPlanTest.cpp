@@ -358,7 +358,7 @@ TEST_F(GKPlanTest, CommittedSmotherIsTakenByTheExecutor)
     GKPlan_TakeChain(&plan, ActionScene::Man(0, 0));
     EXPECT_EQ(GKAction_GetContact()->anim, GKPLAN_ANIM_SMOTHER_LOW);
     GKAction_PrepareContact(&plan, ActionScene::Ball(), ActionScene::Man(0, 0));
-    EXPECT_NE(plan.kickClass, GKACTION_KICK_CLASS_NONE);
+    EXPECT_NE(plan.kickClass, KICKCLASS_NONE);
     EXPECT_EQ(GKAction_GetContact()->anim, -1);
     EXPECT_EQ(plan.chain.count, 1);
     EXPECT_EQ(plan.flags & ACTIONPLAN_HAS_MODE, 0);
