@@ -437,15 +437,15 @@ int GKPlan_SaveFitsZone(int index, int code)
     if (index < 0 || index >= GKPLAN_SAVES) return 0;
     const uint8_t *f = s.zoneFlags[index].f;
     switch (code) {
-    case 0:
-    case 2: return f[1];
-    case 1: return f[0];
-    case 3: return f[0] || f[1];
-    case 4:
-    case 5: return f[4] || f[5];
-    case 6: return f[3];
-    case 7: return f[2];
-    case 8: return f[4];
+    case GKZONE_ON_TARGET:
+    case GKZONE_2: return f[1];
+    case GKZONE_IMMEDIATE: return f[0];
+    case GKZONE_LOOSE_MOVING: return f[0] || f[1];
+    case GKZONE_HOLDER_76:
+    case GKZONE_HOLDER: return f[4] || f[5];
+    case GKZONE_LOOSE_FREE: return f[3];
+    case GKZONE_LOOSE_NEAR: return f[2];
+    case GKZONE_HOLDER_SHAPING: return f[4];
     default: return 0;
     }
 }

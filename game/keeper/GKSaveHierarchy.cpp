@@ -120,12 +120,16 @@ int GKSaveHierarchy_ChooseByDistance(const int *entries, int count, float *outRa
 int GKSaveHierarchy_GetClass(int index)
 {
     if (!ValidIndex(index)) return GKSAVECLASS_OTHER;
-    switch (kTable[index].tableClass) {
-    case 0: case 1: return GKSAVECLASS_RIGHT;
-    case 4: case 5: return GKSAVECLASS_STRAIGHT;
-    case 2: case 3: case 6: return GKSAVECLASS_LEFT;
-    default: return GKSAVECLASS_OTHER;
-    }
+    // Rows: an entry's table class (0..6); values: the side the save goes to.
+    // A table class outside the rows has no side.
+    static const int kSideOfTableClass[] = {
+        GKSAVECLASS_RIGHT, GKSAVECLASS_RIGHT,    GKSAVECLASS_LEFT, GKSAVECLASS_LEFT,
+        GKSAVECLASS_STRAIGHT, GKSAVECLASS_STRAIGHT, GKSAVECLASS_LEFT,
+    };
+    const int tableClass = kTable[index].tableClass;
+    if (tableClass < 0 || tableClass >= (int)(sizeof kSideOfTableClass / sizeof kSideOfTableClass[0]))
+        return GKSAVECLASS_OTHER;
+    return kSideOfTableClass[tableClass];
 }
 
 int GKSaveHierarchy_GetProperty67(int index)

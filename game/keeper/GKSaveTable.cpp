@@ -7,6 +7,7 @@
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimInfo.h"
 #include "game/characters/Man.h"
+#include "game/keeper/GKSave.h"
 #include "game/match/Angle.h"
 #include "game/match/Footballer.h"
 #include "game/match/Geom.h"
@@ -151,17 +152,17 @@ const GKSaveTableLoose *GKSaveTable_GetLoose(int index)
 int GKSaveTable_RequestedState(int moveCode)
 {
     switch (moveCode) {
-    case 0:
-    case 1: return GKSTATE_4;
-    case 2: return GKSTATE_5;
+    case GKSAVEMOVE_0:
+    case GKSAVEMOVE_1: return GKSTATE_4;
+    case GKSAVEMOVE_2: return GKSTATE_5;
     case 3: return GKSTATE_7;
-    case 4: return GKSTATE_8;
+    case GKSAVEMOVE_4: return GKSTATE_8;
     case 5:
     case 6:
     case 7:
-    case 8: return GKSTATE_DIRECTION;
-    case 9: return GKSTATE_RUSH;
-    case 10: return GKSTATE_STAND;
+    case GKSAVEMOVE_DIRECTION: return GKSTATE_DIRECTION;
+    case GKSAVEMOVE_RUSH: return GKSTATE_RUSH;
+    case GKSAVEMOVE_STAND: return GKSTATE_STAND;
     default: return GKSTATE_READY;
     }
 }

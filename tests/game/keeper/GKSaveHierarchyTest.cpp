@@ -116,4 +116,20 @@ TEST_F(GKSaveHierarchyTest, ClassMap)
         EXPECT_EQ(GKSaveHierarchy_GetProperty67(i), AnimProp_Flag67(GKSaveHierarchy_GetEntry(i)->animId));
 }
 
+// The side table gives every entry the side the table class named before:
+// classes 0 and 1 right, 4 and 5 straight, 2, 3 and 6 left, any other none.
+TEST_F(GKSaveHierarchyTest, ClassMapCoversEveryEntry)
+{
+    for (int i = 0; i < GKSAVEHIERARCHY_ENTRIES; i++) {
+        int expected;
+        switch (GKSaveHierarchy_GetEntry(i)->tableClass) {
+        case 0: case 1: expected = GKSAVECLASS_RIGHT; break;
+        case 4: case 5: expected = GKSAVECLASS_STRAIGHT; break;
+        case 2: case 3: case 6: expected = GKSAVECLASS_LEFT; break;
+        default: expected = GKSAVECLASS_OTHER; break;
+        }
+        EXPECT_EQ(GKSaveHierarchy_GetClass(i), expected) << i;
+    }
+}
+
 } // namespace
