@@ -1,5 +1,7 @@
 #include "game/characters/Pose.h"
 
+#include "Core/math/Quaternion.h"
+
 #include <cmath>
 
 namespace {
@@ -49,23 +51,9 @@ void Pose_BuildMatrices(Matrix *out, const Pose *pose, int count)
     for (int i = 0; i < count && i < BANKANIM_BONES; i++) {
         const Quat &q = pose->rotations[i];
         const Vector4 &t = pose->translations[i];
-        float x = q.x, y = q.y, z = q.z, w = q.w;
-        float *m = out[i].m;
-        m[0] = 1 - 2 * y * y - 2 * z * z;
-        m[1] = 2 * x * y + 2 * z * w;
-        m[2] = 2 * x * z - 2 * y * w;
-        m[3] = 0;
-        m[4] = 2 * x * y - 2 * z * w;
-        m[5] = 1 - 2 * x * x - 2 * z * z;
-        m[6] = 2 * y * z + 2 * x * w;
-        m[7] = 0;
-        m[8] = 2 * x * z + 2 * y * w;
-        m[9] = 2 * y * z - 2 * x * w;
-        m[10] = 1 - 2 * x * x - 2 * y * y;
-        m[11] = 0;
-        m[12] = t.x;
-        m[13] = t.y;
-        m[14] = t.z;
-        m[15] = 1;
+        Quaternion_ToMatrix(&out[i], &q);
+        out[i].m[12] = t.x;
+        out[i].m[13] = t.y;
+        out[i].m[14] = t.z;
     }
 }
