@@ -20,6 +20,7 @@ enum MemcardStatus {
     MEMCARD_OK = 0,
     MEMCARD_NEW_DEVICE = 1,    // the device is new (reported once)
     MEMCARD_NO_DEVICE = 6,
+    MEMCARD_UNUSABLE = 7,      // the device is there but cannot be used (not reported by this storage)
     MEMCARD_NOT_FOUND = 8,     // file not found or not removable
     MEMCARD_EXISTS = 9,
     MEMCARD_NOT_EMPTY = 10,    // folder not empty

@@ -507,24 +507,25 @@ int MoveChoice_MoveTypeFor(const Footballer *f, int m, float d, float t, float b
                           (m == 4 && d > k[MOVECHOICE_K50] && d < k[MOVECHOICE_K51] && side90 < 22.5f && ab < 45.0f) ||
                           (m01 && side90 < 22.5f && d > k[MOVECHOICE_K47] && d < k[MOVECHOICE_K48] && ab < 45.0f);
     const int restart = SetPieceState_GetRestartType();
-    if (MatchPhase_GetState() == MATCHSTATE_STOPPAGE && restart != 8 && restart != 11) return 2;
+    if (MatchPhase_GetState() == MATCHSTATE_STOPPAGE && restart != 8 && restart != 11) return MOVECHOICE_TYPE_FORWARD_WALK;
     if (sprintable) {
         const bool ownBall = Possession_HasTeamPossession() && Possession_GetTeam() == team;
-        return !ownBall ? 7 : 5;
+        return !ownBall ? MOVECHOICE_TYPE_SPRINT : MOVECHOICE_TYPE_RUN;
     }
-    if (sideStep) return 4;
-    if (turnBack) return 6;
-    if (keepRunning) return 5;
-    if (forwardWalk) return 2;
-    if (backWalk) return 3;
-    int type = !s_support && ballDistance <= kNearBall && !SetPieceState_IsInProgress() ? 1 : 0;
+    if (sideStep) return MOVECHOICE_TYPE_SIDE_STEP;
+    if (turnBack) return MOVECHOICE_TYPE_TURN_BACK;
+    if (keepRunning) return MOVECHOICE_TYPE_RUN;
+    if (forwardWalk) return MOVECHOICE_TYPE_FORWARD_WALK;
+    if (backWalk) return MOVECHOICE_TYPE_BACK_WALK;
+    int type = !s_support && ballDistance <= kNearBall && !SetPieceState_IsInProgress() ? MOVECHOICE_TYPE_NEAR_BALL
+                                                                                         : MOVECHOICE_TYPE_STOP;
     if (SetPieceState_IsInProgress() && restart == 8 && f) {
         Vector4 spot;
         SetPieceState_GetTakerSpot(&spot);
         const Vector4 *p = Footballer_GetPosition(f);
         const bool inBox = std::fabs(p->x) > 36.0f && std::fabs(p->z) < 20.16f;
         const float dx = spot.x - p->x, dz = spot.z - p->z;
-        if (inBox || dx * dx + dz * dz > 4.0f) type = 5;
+        if (inBox || dx * dx + dz * dz > 4.0f) type = MOVECHOICE_TYPE_RUN;
     }
     return type;
 }
@@ -570,13 +571,13 @@ int MoveChoice_ChooseMove(Footballer *f)
     s_scripted[id.team][id.slot] = 0;
     int anim;
     switch (mv.type) {
-    case 1: anim = MoveChoice_Type1(mv); break;
-    case 2: anim = MoveChoice_Type2(mv); break;
-    case 3: anim = MoveChoice_Type3(mv); break;
-    case 4: anim = MoveChoice_Type4(mv); break;
-    case 5: anim = MoveChoice_Type5(mv); break;
-    case 6: anim = MoveChoice_Type6(mv); break;
-    case 7: anim = MoveChoice_Type7(mv); break;
+    case MOVECHOICE_TYPE_NEAR_BALL: anim = MoveChoice_Type1(mv); break;
+    case MOVECHOICE_TYPE_FORWARD_WALK: anim = MoveChoice_Type2(mv); break;
+    case MOVECHOICE_TYPE_BACK_WALK: anim = MoveChoice_Type3(mv); break;
+    case MOVECHOICE_TYPE_SIDE_STEP: anim = MoveChoice_Type4(mv); break;
+    case MOVECHOICE_TYPE_RUN: anim = MoveChoice_Type5(mv); break;
+    case MOVECHOICE_TYPE_TURN_BACK: anim = MoveChoice_Type6(mv); break;
+    case MOVECHOICE_TYPE_SPRINT: anim = MoveChoice_Type7(mv); break;
     default: anim = MoveChoice_Type0(mv); break;
     }
     anim = OffsideStep(mv, anim);

@@ -69,6 +69,17 @@ struct MoveChoiceMove {
     int team;
     int slot;
 };
+// Move types of MoveChoice_MoveType.
+enum MoveChoiceType : int32_t {
+    MOVECHOICE_TYPE_STOP = 0,         // stop or turn on the spot (the fallback)
+    MOVECHOICE_TYPE_NEAR_BALL = 1,    // settle near the ball, no support duty
+    MOVECHOICE_TYPE_FORWARD_WALK = 2, // also every stoppage but restarts 8 and 11
+    MOVECHOICE_TYPE_BACK_WALK = 3,
+    MOVECHOICE_TYPE_SIDE_STEP = 4,
+    MOVECHOICE_TYPE_RUN = 5,          // keep running; also a sprint-able man with his side on the ball
+    MOVECHOICE_TYPE_TURN_BACK = 6,
+    MOVECHOICE_TYPE_SPRINT = 7,       // a sprint-able man while his side is without the ball
+};
 // The animation for each move type of MoveChoice_MoveType, with the plan
 // prepared where the type needs it.
 int MoveChoice_Type0(MoveChoiceMove &mv);

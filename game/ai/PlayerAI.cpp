@@ -613,7 +613,7 @@ int KindForResult(int result, int canStartNow)
     switch (result) {
     case PLAYERAI_REACH_SPRINT: return canStartNow ? PLAYERAI_KIND_SPRINT_NOW : PLAYERAI_KIND_SPRINT;
     case PLAYERAI_REACH_RUN: return canStartNow ? PLAYERAI_KIND_RUN_NOW : PLAYERAI_KIND_RUN;
-    case 1: return canStartNow ? PLAYERAI_KIND_WAIT_NOW : PLAYERAI_KIND_WAIT;
+    case PLAYERAI_REACH_STANDING: return canStartNow ? PLAYERAI_KIND_WAIT_NOW : PLAYERAI_KIND_WAIT;
     default: return PLAYERAI_KIND_NONE;
     }
 }

@@ -251,7 +251,14 @@ int PlayerAI_FitSprintScales(PlayerAIMoveScales *out, float distanceSq, float ti
 
 // What the point reach test tries, and how the man reaches the point.
 enum PlayerAIReachTry { PLAYERAI_TRY_RUN = 0, PLAYERAI_TRY_SPRINT = 1, PLAYERAI_TRY_EITHER = 2 };
-enum PlayerAIReachResult { PLAYERAI_REACH_NONE = 0, PLAYERAI_REACH_RUN = 2, PLAYERAI_REACH_SPRINT = 3 };
+// STANDING: no run needed, he receives where he stands (the point reach
+// test itself answers only NONE, RUN or SPRINT).
+enum PlayerAIReachResult {
+    PLAYERAI_REACH_NONE = 0,
+    PLAYERAI_REACH_STANDING = 1,
+    PLAYERAI_REACH_RUN = 2,
+    PLAYERAI_REACH_SPRINT = 3,
+};
 
 // The point reach test for path index `index`: how he reaches it.
 // PLAYERAI_TRY_EITHER tries a sprint, then a run. Outputs (may be null): the move scales and where his approach ends.

@@ -15,6 +15,8 @@ struct ChainMeasure;
 struct Footballer;
 
 constexpr int CHALLENGE_TUNING_COUNT = 21;
+// Tunings 15..18: the slide kick power by the slide's end sector, strongest first.
+constexpr int CHALLENGE_TUNING_SLIDE_POWER = 15;
 constexpr int CHALLENGE_LOOSE_ROWS = 8;
 constexpr int CHALLENGE_HOLDER_ROWS = 16;
 // The fixed challenge animations (463..476) and their mirrored forms.

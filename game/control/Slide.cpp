@@ -142,29 +142,26 @@ void Slide_ChooseDirections(SlideGeometry *g, int sgn)
 
 int Slide_EndAnim(int sector, int side)
 {
-    switch (sector) {
-    case 0: return side == 1 ? 526 : 525;
-    case 2: return 528;
-    case 4: return 530;
-    case 6: return 532;
-    case 8: return 525;
-    case 10: return 531;
-    case 12: return 529;
-    case 14: return 527;
-    default: return ACTION_NO_ANIM;
-    }
+    // Rows: the slide's direction sector 0..15; values: the animation that
+    // ends the slide. Odd sectors and sectors outside the table have none;
+    // straight ahead on the right side ends with its own animation.
+    constexpr int kNone = ACTION_NO_ANIM;
+    static const int kEndAnims[SLIDE_SECTORS] = {
+        525, kNone, 528, kNone, 530, kNone, 532, kNone, 525, kNone, 531, kNone, 529, kNone, 527, kNone,
+    };
+    if (sector < 0 || sector >= SLIDE_SECTORS) return ACTION_NO_ANIM;
+    if (sector == 0 && side == 1) return SLIDE_ANIM_END_AHEAD;
+    return kEndAnims[sector];
 }
 
 float Slide_PowerForSector(int sector)
 {
-    switch (sector) {
-    case 0: return Challenge_GetTuning(15);
-    case 2:
-    case 14: return Challenge_GetTuning(16);
-    case 4:
-    case 12: return Challenge_GetTuning(17);
-    default: return Challenge_GetTuning(18);
-    }
+    // Rows: the slide's direction sector 0..15; values: which of the four
+    // slide power tunings (0 straight ahead, strongest, .. 3 the rest)
+    // applies. Sectors outside the table take the last.
+    static const int8_t kPowerRank[SLIDE_SECTORS] = {0, 3, 1, 3, 2, 3, 3, 3, 3, 3, 3, 3, 2, 3, 1, 3};
+    const int rank = sector >= 0 && sector < SLIDE_SECTORS ? kPowerRank[sector] : 3;
+    return Challenge_GetTuning(CHALLENGE_TUNING_SLIDE_POWER + rank);
 }
 
 void Slide_BuildChain(ActionPlan *plan, const SlideGeometry *g)

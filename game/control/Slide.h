@@ -15,6 +15,8 @@ struct Footballer;
 constexpr int SLIDE_ANIM_START_RIGHT = 521;
 constexpr int SLIDE_ANIM_START_LEFT = 522;
 constexpr int SLIDE_ANIM_END_AHEAD = 526;
+// The direction sectors a slide's end is chosen by.
+constexpr int SLIDE_SECTORS = 16;
 // The man height the slide is measured for.
 constexpr float SLIDE_MEASURE_HEIGHT = 1.85f;
 // The pitch's half length and half width (m), and the posts' z.

@@ -758,7 +758,7 @@ int SaveGame_GetDeviceState(int32_t device)
     case MEMCARD_OK:
     case MEMCARD_NEW_DEVICE: return SAVEGAME_OK;
     case MEMCARD_NO_DEVICE: return SAVEGAME_NO_DEVICE;
-    case 7: return SAVEGAME_DEVICE_UNUSABLE;
+    case MEMCARD_UNUSABLE: return SAVEGAME_DEVICE_UNUSABLE;
     default: return SAVEGAME_DEVICE_NOT_READY;
     }
 }

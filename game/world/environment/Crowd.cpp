@@ -199,23 +199,14 @@ void FreeAll()
 
 int Crowd_GetKitSet(int32_t kit)
 {
-    switch (kit) {
-    case 0: case 11: case 12: case 34: return 2;
-    case 1: case 20: return 11;
-    case 2: case 4: case 5: case 6: return 0;
-    case 3: case 15: case 16: case 28: case 29: case 32: return 4;
-    case 7: return 12;
-    case 8: case 33: return 13;
-    case 9: case 10: case 19: return 14;
-    case 13: case 14: case 17: case 18: return 7;
-    case 21: case 22: return 8;
-    case 23: case 24: return 5;
-    case 25: return 15;
-    case 26: case 27: return 6;
-    case 30: case 31: return 10;
-    case 35: return 9;
-    default: return -1;
-    }
+    // Rows: kit colour index 0..35; values: the crowd colour set its
+    // supporters wear. Kits outside the table have no set (-1).
+    static const int8_t kKitSets[CROWD_KIT_COLOURS] = {
+        2, 11, 0, 4, 0, 0, 0, 12, 13, 14, 14, 2,
+        2, 7, 7, 4, 4, 7, 7, 14, 11, 8, 8, 5,
+        5, 15, 6, 6, 4, 4, 10, 10, 4, 13, 2, 9,
+    };
+    return kit >= 0 && kit < CROWD_KIT_COLOURS ? kKitSets[kit] : -1;
 }
 
 void Crowd_ChooseSets(int32_t kitA, int32_t kitB, int32_t *setA, int32_t *setB)

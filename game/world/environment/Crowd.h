@@ -12,6 +12,7 @@ constexpr int CROWD_SIDES = 2;
 constexpr int CROWD_MAX_FRAMES = 99;           // of one colour set
 constexpr uint32_t CROWD_FRAME_STRIDE = 43776; // data bytes from one frame to the next
 constexpr uint32_t CROWD_HEADER_ENTRY_SIZE = 56; // frame count at 8, texture header at 12
+constexpr int CROWD_KIT_COLOURS = 36;          // kit colour indices with a colour set
 constexpr int CROWD_RANDOM_SETS = 15;            // the fallback's rand() modulus
 constexpr int CROWD_SAME_SET_STEP = 8;           // team B's set when both teams share one
 constexpr float CROWD_STEP_MS = 66.666664f;      // one animation frame

@@ -138,7 +138,7 @@ void PushAroundBall(int goal)
             float c[3] = {v.x, v.y, v.z};
             const float dx = c[0] - centre[0], dy = c[1] - centre[1], dz = c[2] - centre[2];
             if (sqrtf(dx * dx + dy * dy + dz * dz) >= reach) continue;
-            const PushRow &row = kPush[flag == GOALNETS_HELD ? 3 : part];
+            const PushRow &row = kPush[flag == GOALNETS_HELD ? GOALNETS_PART_BACK : part];
             const float *n = row.normal[goal];
             float d2 = 0.0f;
             const float delta[3] = {dx, dy, dz};
@@ -173,17 +173,17 @@ void GoalNets_GetPartAxis(int goal, int part, int *axis, float *sign)
     static const float signs[GOALNETS_PARTS] = {1.0f, -1.0f, -1.0f, 1.0f};
     const int p = part >= 0 && part < GOALNETS_PARTS ? part : 0;
     if (axis) *axis = axes[p];
-    if (sign) *sign = p == 3 && goal == 1 ? -1.0f : signs[p];
+    if (sign) *sign = p == GOALNETS_PART_BACK && goal == 1 ? -1.0f : signs[p];
 }
 
 uint8_t GoalNets_FlagVertex(int part, const Vector4 *v, const Vector4 *lo, const Vector4 *hi)
 {
     switch (part) {
-    case 0:
-    case 1:
+    case GOALNETS_PART_SIDE_A:
+    case GOALNETS_PART_SIDE_B:
         return Near(v->y, lo->y) || Near(v->y, hi->y) || Near(v->x, lo->x) || Near(v->x, hi->x) ? GOALNETS_PINNED
                                                                                                  : GOALNETS_FREE;
-    case 2: {
+    case GOALNETS_PART_ROOF: {
         const float X = fmaxf(fabsf(lo->x), fabsf(hi->x)), x0 = fminf(fabsf(lo->x), fabsf(hi->x));
         const float Z = fabsf(hi->z);
         const float g = 0.25f + (Z > 0.0f ? 0.25f * (Z - fabsf(v->z)) / Z : 0.0f);
@@ -192,7 +192,7 @@ uint8_t GoalNets_FlagVertex(int part, const Vector4 *v, const Vector4 *lo, const
         if (outer && !zEdge) return GOALNETS_HELD;
         return outer || fabsf(v->x) - x0 < GOALNETS_NEAR || zEdge ? GOALNETS_PINNED : GOALNETS_FREE;
     }
-    case 3: {
+    case GOALNETS_PART_BACK: {
         const float Z = fabsf(hi->z);
         const float g = 0.25f + (Z > 0.0f ? 0.125f * (Z - fabsf(v->z)) / Z : 0.0f);
         const bool zEdge = Near(v->z, lo->z) || Near(v->z, hi->z);

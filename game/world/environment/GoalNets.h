@@ -9,6 +9,14 @@
 
 constexpr int GOALNETS_GOALS = 2; // 0 at negative x, 1 at positive x
 constexpr int GOALNETS_PARTS = 4;
+// The net parts of a goal: the two side walls ripple along z, the roof
+// along y and the back along x.
+enum GoalNetsPart {
+    GOALNETS_PART_SIDE_A = 0,
+    GOALNETS_PART_SIDE_B = 1,
+    GOALNETS_PART_ROOF = 2,
+    GOALNETS_PART_BACK = 3,
+};
 constexpr int GOALNETS_IMPACTS = 2;
 constexpr float GOALNETS_NEAR = 0.25f;            // "near an edge" in metres
 constexpr float GOALNETS_MIN_AMPLITUDE = 0.25f;
