@@ -500,11 +500,11 @@ int MoveChoice_MoveTypeFor(const Footballer *f, int m, float d, float t, float b
     const bool forwardWalk = far && ((m01 && d > k[MOVECHOICE_K43] && at < 45.0f) ||
                                      (m == MOVECHOICE_MOTION_SETTLE_B && d > k[MOVECHOICE_K44] && at < 45.0f));
     const bool backWalk = far && ((m01 && d > k[MOVECHOICE_K41] && at > 157.5f) ||
-                                  (m == 3 && d > k[MOVECHOICE_K42] && at > 157.5f));
+                                  (m == MOVECHOICE_MOTION_SETTLE_C && d > k[MOVECHOICE_K42] && at > 157.5f));
     const float side90 = std::fabs(at - 90.0f);
-    const bool sideStep = (m == 5 && d > k[MOVECHOICE_K45] && d < k[MOVECHOICE_K46] && ab > 45.0f && ab < 135.0f &&
+    const bool sideStep = (m == MOVECHOICE_MOTION_ENDS_TURN && d > k[MOVECHOICE_K45] && d < k[MOVECHOICE_K46] && ab > 45.0f && ab < 135.0f &&
                            at < 22.5f) ||
-                          (m == 4 && d > k[MOVECHOICE_K50] && d < k[MOVECHOICE_K51] && side90 < 22.5f && ab < 45.0f) ||
+                          (m == MOVECHOICE_MOTION_TRAP_CLASS && d > k[MOVECHOICE_K50] && d < k[MOVECHOICE_K51] && side90 < 22.5f && ab < 45.0f) ||
                           (m01 && side90 < 22.5f && d > k[MOVECHOICE_K47] && d < k[MOVECHOICE_K48] && ab < 45.0f);
     const int restart = SetPieceState_GetRestartType();
     if (MatchPhase_GetState() == MATCHSTATE_STOPPAGE && restart != 8 && restart != 11) return MOVECHOICE_TYPE_FORWARD_WALK;
