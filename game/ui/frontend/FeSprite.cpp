@@ -130,7 +130,11 @@ int FeSprite_LoadAll()
     uint32_t size = 0;
     char *text = static_cast<char *>(FrontEnd_LoadFile("frontend\\", "sprites.lua", &size, 0));
     if (!text) return 1;
-    DoScript(text, (int32_t)size, "TurfoFEInitialiseSprites");
+    // A script that fails or is stopped (endless loop, runaway pattern) has
+    // been reported with its line; say which file it was, and go on with
+    // whatever sprites it declared before it stopped.
+    if (!DoScript(text, (int32_t)size, "TurfoFEInitialiseSprites"))
+        ScriptHost_Emit("frontend\\sprites.lua: the sprite script stopped with the error above\n");
     if (BigFile_Open(kArchive, nullptr, 0) != 0) {
         Heap_Free(text);
         return 1;

@@ -29,6 +29,16 @@ constexpr int SCRIPTHOST_MAX_STRINGS = 512;
 // Instructions one chunk or call may run before it is stopped as an error.
 constexpr uint32_t SCRIPTHOST_INSTRUCTION_BUDGET = 50000000;
 
+// Pattern matches (string.find, match, gmatch, gsub) run inside one call
+// the instruction budget cannot interrupt, so they are bounded before they
+// start: a subject longer than this is refused...
+constexpr uint32_t SCRIPTHOST_PATTERN_SUBJECT_LIMIT = 65536;
+// ...and so is a pattern whose worst case on its subject passes this many
+// steps (each `*`, `+` or `-` item can multiply the work by the subject's
+// length, each `?` by two, an unanchored search by the length once more).
+// The refusal is a script error naming the script and line.
+constexpr double SCRIPTHOST_PATTERN_WORK_LIMIT = 1e8;
+
 // Closed host (no interpreter, no arena).
 void ScriptHost_Construct();
 // Creates the arena and interpreter, opens the base, table, math and string
