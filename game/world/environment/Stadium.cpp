@@ -566,7 +566,10 @@ int Stadium_WalkPack(const void *image, uint32_t size, StadiumPackEntries *out)
         if (!strcasecmp(name, "dummy.dat")) continue;
         const uint8_t *data = (const uint8_t *)BigFile_MemGetData(const_cast<void *>(image), size, (int)i);
         const uint32_t length = BigFile_MemGetSize(image, size, (int)i);
-        if (!data || !length) continue;
+        // An entry whose bytes lie outside the image: the pack was cut short
+        // or its directory is damaged, so none of it is trusted.
+        if (!data) return STADIUM_BAD_PACK;
+        if (!length) continue;
         switch (i) {
         case 0: out->model = data, out->modelSize = length; break;
         case 1: break;
@@ -664,6 +667,13 @@ int Stadium_Load(int stadium)
     }
     int result = STADIUM_OK;
     for (int which = 0; which < 2 && result == STADIUM_OK; ++which) result = ReadPack(which);
+    if (result != STADIUM_OK) {
+        // A damaged pack leaves the whole stadium out: what the packs read
+        // so far took is given back at once, and nothing half-built is drawn.
+        MemCheck_EndSection(&s_loadSection);
+        Stadium_Unload();
+        return result;
+    }
     // Both packs' chains are walked as one: resident first.
     FModelRecord *tail = nullptr;
     for (ModelBlob &b : s.blobs) {
