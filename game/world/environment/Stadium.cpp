@@ -206,8 +206,11 @@ TextureRecord *MakeTexture(const void *image, uint32_t size, int entry)
     if (!data || !length || !name[0]) return nullptr;
     // The texture reader hands back a texture of a taken name without a new
     // reference: such an entry is left to its owner, so the unload destroys
-    // only what this load made.
-    if (Texture_Find(name)) return nullptr;
+    // only what this load made. The name asked for is the one the texture
+    // gets (the entry's without its extension: "grass.dat" is "grass").
+    char textureName[BIGFILE_NAME_SIZE + 1];
+    BigFileWrapper_GetTextureName(name, textureName, sizeof(textureName));
+    if (!textureName[0] || Texture_Find(textureName)) return nullptr;
     return BigFileWrapper_CreateTexture(data, length, 0, name, nullptr, -1, 0);
 }
 

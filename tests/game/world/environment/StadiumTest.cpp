@@ -582,3 +582,32 @@ TEST_F(StadiumTest, DamagedPackLeavesTheStadiumOutAndGivesEverythingBack)
         EXPECT_EQ(Heap_GetStats(0, 1)->bytesInUse <= heap, true) << c.what;
     }
 }
+
+// A pack texture whose name another owner already holds is left to that
+// owner, whether the entry is named like the texture or with an extension
+// the texture's name drops; the unload then leaves it alive.
+TEST_F(StadiumTest, TexturesOfTakenNamesStayWithTheirOwner)
+{
+    uint32_t px[16];
+    for (uint32_t &p : px) p = 0xFF808080u;
+    const std::vector<uint8_t> dds = DdsWriter_Write(21, 4, 4, px, 1, 1);
+    const std::string image(dds.begin(), dds.end());
+    TextureRecord *owned = Texture_Load(dds.data(), (uint32_t)dds.size(), "grass", 0, 0, 0);
+    ASSERT_NE(owned, nullptr);
+    for (const char *entry : {"grass", "grass.dat", "GRASS.dds"}) {
+        // Entries 3 and 4 are the shadow and mud textures, 5 on are further ones.
+        for (int at = 3; at <= 5; at++) {
+            std::vector<BigWriterEntry> entries = {
+                {"m.blb", ""}, {"dummy.dat", "0"}, {"s.ini", "[default]\n"}, {"shadow.dds", ""}, {"mud.dds", ""}};
+            if (at < 5) entries[(size_t)at] = {entry, image};
+            else entries.push_back({entry, image});
+            const std::vector<uint8_t> pack = BigWriter_Build(entries);
+            const uint32_t textures = Texture_GetPoolStats()->usedCount;
+            Load(-1, &pack);
+            Stadium_Unload();
+            EXPECT_EQ(Texture_Find("grass"), owned) << entry << " at " << at;
+            EXPECT_EQ(Texture_GetPoolStats()->usedCount, textures) << entry << " at " << at;
+        }
+    }
+    Texture_Destroy(owned);
+}
