@@ -1,16 +1,18 @@
-// A named pipe where the game expects a data, settings or registry file: no
-// writer ever comes, so an open that waits on it would hang the start for
-// ever. Every reader must refuse it at once as a file it cannot read. Each
-// case runs in a child process under a watchdog, so a reader that blocks
-// fails the test instead of hanging it.
+// A named pipe where the game expects a data, settings, registry or lock
+// file: no writer ever comes, so an open that waits on it would hang the
+// start for ever. Every reader must refuse it at once as a file it cannot
+// read. Each case runs in a child process under a watchdog, so a reader
+// that blocks fails the test instead of hanging it.
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
 #include "Core/file/Registry.h"
 #include "Core/system/System.h"
 #include "game/common/ConfigPc.h"
 #include "game/data/WorldDb.h"
+#include "game/shell/Core.h"
 #include "platform/input/InputDevice.h"
 #include "platform/os/OsFiles.h"
+#include "platform/os/OsInstance.h"
 #include "platform/os/OsPath.h"
 #include "platform/os/OsRegistry.h"
 #include "tests/support/TestEngine.h"
@@ -35,7 +37,7 @@ constexpr int kRefused = 0;
 constexpr int kAccepted = 1;
 
 struct Folders {
-    std::string data, docs, config, user;
+    std::string data, docs, config, user, runtime;
 };
 
 // True when the data file at `path` (the game's form) does not open.
@@ -91,6 +93,14 @@ const PipeCase kCases[] = {
          InputDevice_Close();
          return true;
      }},
+    {"single-instance lock", [](const Folders &f) {
+         char path[512];
+         setenv("XDG_RUNTIME_DIR", f.runtime.c_str(), 1);
+         OsInstance_GetLockPath(CORE_INSTANCE_NAME, path, sizeof(path));
+         unsetenv("XDG_RUNTIME_DIR");
+         return std::string(path);
+     },
+     [] { return OsInstance_Acquire(CORE_INSTANCE_NAME) == OSINSTANCE_ERROR; }},
     {"user's pad mappings", [](const Folders &f) { return f.config + "/gamecontrollerdb.txt"; },
      [] {
          InputDevice_SelectBackend(INPUT_BACKEND_SDL);
@@ -110,7 +120,9 @@ protected:
         f.docs = tmp.File("docs");
         f.config = tmp.File("config");
         f.user = f.docs + "/Turfwise Soccer 2006";
-        for (const std::string &d : {f.data, f.docs, f.config, f.user}) std::filesystem::create_directories(d);
+        f.runtime = tmp.File("run");
+        for (const std::string &d : {f.data, f.docs, f.config, f.user, f.runtime})
+            std::filesystem::create_directories(d);
     }
 };
 
@@ -126,6 +138,7 @@ TEST_P(NamedPipeFilesTest, PipeIsRefusedAtOnce)
     if (pid == 0) {
         setenv("TW_DOCUMENTS_DIR", f.docs.c_str(), 1);
         setenv("TW_CONFIG_DIR", f.config.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", f.runtime.c_str(), 1);
         TestEngine_Start();
         File_SetDataFolder(f.data.c_str());
         FileParams fp;
