@@ -68,7 +68,7 @@ void Enter(const char *key)
     CopyName(r->name, key);
     // Read on entering, so it counts wherever it stands among the keys.
     lua_State *L = ScriptHost_GetState();
-    lua_getfield(L, -1, "loadondemand");
+    ScriptHost_RawGetField(-1, "loadondemand");
     if (lua_type(L, -1) == LUA_TBOOLEAN) r->loadOnDemand = lua_toboolean(L, -1) ? 1 : 0;
     lua_pop(L, 1);
 }
@@ -141,7 +141,7 @@ int FeSprite_LoadAll()
     }
     lua_State *L = ScriptHost_GetState();
     if (L) {
-        lua_getglobal(L, "sprites");
+        ScriptHost_RawGetGlobal("sprites");
         if (lua_istable(L, -1)) {
             int32_t n = 0;
             lua_pushnil(L);

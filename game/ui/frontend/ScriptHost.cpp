@@ -210,12 +210,12 @@ bool PushPathValue(const char *path, int fromGlobals)
         std::memcpy(part, p, len);
         part[len] = 0;
         if (first) {
-            if (fromGlobals) lua_getglobal(l, part);
-            else if (lua_istable(l, -1)) lua_getfield(l, -1, part);
+            if (fromGlobals) ScriptHost_RawGetGlobal(part);
+            else if (lua_istable(l, -1)) ScriptHost_RawGetField(-1, part);
             else lua_pushnil(l);
             first = false;
         } else {
-            lua_getfield(l, -1, part);
+            ScriptHost_RawGetField(-1, part);
             lua_remove(l, -2);
         }
         if (!dot) break;
@@ -279,6 +279,31 @@ void Walk(ScriptHostEnter enter, ScriptHostLeave leave, ScriptHostLeaf leaf, int
     }
 }
 } // namespace
+
+void ScriptHost_RawGetGlobal(const char *name)
+{
+    lua_State *l = L();
+    if (!l) return;
+    if (!name) {
+        lua_pushnil(l);
+        return;
+    }
+    lua_pushstring(l, name);
+    lua_rawget(l, LUA_GLOBALSINDEX);
+}
+
+void ScriptHost_RawGetField(int index, const char *key)
+{
+    lua_State *l = L();
+    if (!l) return;
+    if (!lua_istable(l, index) || !key) {
+        lua_pushnil(l);
+        return;
+    }
+    if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(l) + index + 1;
+    lua_pushstring(l, key);
+    lua_rawget(l, index);
+}
 
 void ScriptHost_SetInstructionBudget(uint32_t instructions)
 {
@@ -400,7 +425,7 @@ bool GlobalCall(const char *name, double number)
     if (!L() || !name) return false;
     int top = lua_gettop(L());
     bool ok = false;
-    lua_getglobal(L(), name);
+    ScriptHost_RawGetGlobal(name);
     if (lua_isfunction(L(), -1)) {
         lua_pushnumber(L(), number);
         ok = ScriptHost_ProtectedCall(1, 0, "during GlobalCall(arg1)");
@@ -554,7 +579,7 @@ bool ScriptHost_GetBool(const char *path, int fromGlobals, uint8_t *out)
 const char *ScriptHost_GetGlobalString(const char *name)
 {
     if (!L()) return nullptr;
-    if (name) lua_getglobal(L(), name);
+    if (name) ScriptHost_RawGetGlobal(name);
     else if (lua_gettop(L()) == 0) return nullptr;
     const char *text = nullptr;
     int type = lua_type(L(), -1);

@@ -70,6 +70,13 @@ void ScriptHost_SetGlobalFloat(const char *name, float value);
 void ScriptHost_SetGlobalBool(const char *name, bool value);
 void ScriptHost_SetGlobalString(const char *name, const char *value);
 
+// Raw lookups, pushing the value (nil when missing or not a table): no
+// metamethod of the script's runs, since loaders read outside the protected
+// call and its budget, where a script error cannot be caught. Every reader
+// below reads this way.
+void ScriptHost_RawGetGlobal(const char *name);
+void ScriptHost_RawGetField(int index, const char *key);
+
 // Readers: `path` is a dotted name looked up from the globals (fromGlobals)
 // or from the table on top of the stack; a null path reads the top value in
 // place. With a path the value is pushed, read and popped again.

@@ -255,3 +255,27 @@ TEST_F(FeSpriteTest, ScriptThatNeverEndsIsStoppedAndReported)
     ScriptHost_SetInstructionBudget(SCRIPTHOST_INSTRUCTION_BUDGET);
     ScriptHost_SetMessageSink(nullptr);
 }
+
+// The loader reads what the script left with raw lookups: a metatable of the
+// script's whose lookups never end (and would run outside the protected
+// call, where an error ends the program) is never run.
+TEST_F(FeSpriteTest, ScriptMetatablesAreNotRunByTheLoader)
+{
+    Write(R"(local spin = { __index = function() while true do end end }
+        sprites = { Early = setmetatable({ texture = "t" }, spin) }
+        setmetatable(sprites, spin)
+        setmetatable(_G, spin))",
+          {{"t.dds", Dds(8, 8)}});
+    ScriptHost_SetInstructionBudget(2000000);
+    alarm(60); // a regression ends the test program instead of hanging it
+    EXPECT_EQ(FeSprite_LoadAll(), 0);
+    alarm(0);
+    ScriptHost_SetInstructionBudget(SCRIPTHOST_INSTRUCTION_BUDGET);
+    FeSpriteRecord *early = FeSprite_Find("Early");
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->loadOnDemand, 0);
+    EXPECT_NE(early->texture, nullptr);
+    float missing = 0;
+    EXPECT_FALSE(ScriptHost_GetNumber("nothing.here", 1, &missing));
+    EXPECT_EQ(ScriptHost_GetGlobalString("nothing"), nullptr);
+}
