@@ -161,15 +161,19 @@ int IsBackBufferFormat(uint32_t f)
            f == GPU_FMT_A1R5G5B5;
 }
 
+// A program: the two shaders, or for the fixed-function combiner the
+// general one's sampler kinds or the specialised one's key (the other zero).
 struct ProgramKey {
     GpuShader *vs;
     GpuShader *ps;
     uint32_t kinds;
+    GpuGlFixedKey fixed;
     bool operator<(const ProgramKey &o) const
     {
         if (vs != o.vs) return vs < o.vs;
         if (ps != o.ps) return ps < o.ps;
-        return kinds < o.kinds;
+        if (kinds != o.kinds) return kinds < o.kinds;
+        return fixed < o.fixed;
     }
 };
 
@@ -208,6 +212,9 @@ public:
     std::map<ProgramKey, Program> programs;
     GLuint fixedVs = 0;
     std::map<uint32_t, GLuint> fixedPs;
+    std::map<GpuGlFixedKey, GLuint> specialisedPs;
+    int generalFixed = 0; // 1: the general eight-stage combiner for every draw
+    GpuGlShaderStats stats = {};
 
     GlDevice() { ResetStates(); }
     // Objects still held by their users when the device object goes are
@@ -519,6 +526,8 @@ public:
         fixedVs = 0;
         for (auto &e : fixedPs) glDeleteShader(e.second);
         fixedPs.clear();
+        for (auto &e : specialisedPs) glDeleteShader(e.second);
+        specialisedPs.clear();
         glDeleteFramebuffers(1, &fbo);
         glDeleteFramebuffers(1, &readFbo);
         glDeleteFramebuffers(1, &drawFbo);
@@ -1287,20 +1296,49 @@ public:
     // ---------------------------------------------------------------- programs
     GLint Loc(GLuint p, const char *name) { return glGetUniformLocation(p, name); }
 
+    // The key of the specialised combiner for the stage states and
+    // textures now set.
+    GpuGlFixedKey FixedKeyNow(uint32_t kinds) const
+    {
+        GpuGlStageState st[8];
+        for (int i = 0; i < 8; ++i) {
+            const uint32_t *t = tss[i];
+            st[i] = GpuGlStageState{t[GPU_TSS_COLOROP], t[GPU_TSS_COLORARG1], t[GPU_TSS_COLORARG2], t[GPU_TSS_COLORARG0],
+                                    t[GPU_TSS_ALPHAOP], t[GPU_TSS_ALPHAARG1], t[GPU_TSS_ALPHAARG2], t[GPU_TSS_ALPHAARG0],
+                                    t[GPU_TSS_RESULTARG], textures[i] ? (int)((kinds >> (2 * i)) & 3) : -1};
+        }
+        return GpuGlSource_FixedKey(st, rs[GPU_RS_SPECULARENABLE] ? 1 : 0);
+    }
+
     Program *GetProgram(uint32_t kinds)
     {
-        ProgramKey key{vs, ps, ps ? 0u : kinds};
+        ProgramKey key{vs, ps, 0u, {}};
+        if (!ps) {
+            if (generalFixed) key.kinds = kinds;
+            else key.fixed = FixedKeyNow(kinds);
+        }
         auto it = programs.find(key);
         if (it != programs.end()) return it->second.id ? &it->second : nullptr;
+        const uint64_t t0 = SDL_GetPerformanceCounter();
         GLuint vid = vs ? vs->id : 0;
         if (!vid) {
             if (!fixedVs) fixedVs = Compile(GL_VERTEX_SHADER, GpuGlSource_Vertex(nullptr, 0));
             vid = fixedVs;
         }
         GLuint fid = ps ? ps->id : 0;
-        if (!fid) {
+        if (!fid && generalFixed) {
             auto f = fixedPs.find(key.kinds);
-            if (f == fixedPs.end()) f = fixedPs.emplace(key.kinds, Compile(GL_FRAGMENT_SHADER, GpuGlSource_Fragment(nullptr, 0, key.kinds))).first;
+            if (f == fixedPs.end()) {
+                f = fixedPs.emplace(key.kinds, Compile(GL_FRAGMENT_SHADER, GpuGlSource_Fragment(nullptr, 0, key.kinds))).first;
+                stats.generalShaders++;
+            }
+            fid = f->second;
+        } else if (!fid) {
+            auto f = specialisedPs.find(key.fixed);
+            if (f == specialisedPs.end()) {
+                f = specialisedPs.emplace(key.fixed, Compile(GL_FRAGMENT_SHADER, GpuGlSource_FixedFragment(key.fixed))).first;
+                stats.specialisedShaders++;
+            }
             fid = f->second;
         }
         Program pr{};
@@ -1344,6 +1382,9 @@ public:
             }
         }
         auto res = programs.emplace(key, pr);
+        stats.programs++;
+        stats.buildMicroseconds +=
+            (SDL_GetPerformanceCounter() - t0) * 1000000ull / SDL_GetPerformanceFrequency();
         return pr.id ? &res.first->second : nullptr;
     }
 
@@ -1810,4 +1851,26 @@ void GpuGl_FitPresent(int bw, int bh, int dw, int dh, int *x0, int *y0, int *x1,
         *y0 = (dh - h) / 2;
         *y1 = *y0 + h;
     }
+}
+
+namespace {
+
+GlDevice *GlOf(GpuDevice *device) { return dynamic_cast<GlDevice *>(device); }
+
+} // namespace
+
+int GpuGl_SetGeneralFixedShader(GpuDevice *device, int general)
+{
+    GlDevice *d = GlOf(device);
+    if (!d) return GPU_ERR_INVALID_CALL;
+    d->generalFixed = general ? 1 : 0;
+    return GPU_OK;
+}
+
+int GpuGl_GetShaderStats(GpuDevice *device, GpuGlShaderStats *out)
+{
+    GlDevice *d = GlOf(device);
+    if (!d || !out) return GPU_ERR_INVALID_CALL;
+    *out = d->stats;
+    return GPU_OK;
 }
