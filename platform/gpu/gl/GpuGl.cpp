@@ -166,12 +166,14 @@ int IsBackBufferFormat(uint32_t f)
 struct ProgramKey {
     GpuShader *vs;
     GpuShader *ps;
+    int general;
     uint32_t kinds;
     GpuGlFixedKey fixed;
     bool operator<(const ProgramKey &o) const
     {
         if (vs != o.vs) return vs < o.vs;
         if (ps != o.ps) return ps < o.ps;
+        if (general != o.general) return general < o.general;
         if (kinds != o.kinds) return kinds < o.kinds;
         return fixed < o.fixed;
     }
@@ -1312,8 +1314,9 @@ public:
 
     Program *GetProgram(uint32_t kinds)
     {
-        ProgramKey key{vs, ps, 0u, {}};
+        ProgramKey key{vs, ps, 0, 0u, {}};
         if (!ps) {
+            key.general = generalFixed;
             if (generalFixed) key.kinds = kinds;
             else key.fixed = FixedKeyNow(kinds);
         }
