@@ -276,7 +276,8 @@ public:
         if (!big) {
             // Displays without a mode list of their own (the off-screen
             // driver) offer the common sizes.
-            static const uint32_t sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1280, 1024}, {1920, 1080}};
+            static const uint32_t sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1280, 800}, {1280, 1024},
+                                                {1920, 1080}};
             for (auto &sz : sizes) out.push_back(GpuDisplayMode{sz[0], sz[1], 60, GPU_FMT_X8R8G8B8});
         }
         return out;
@@ -444,6 +445,20 @@ public:
     {
         if (!window || window == ownWindow) return;
         if (!p->windowed) {
+            // Without a window manager to grant full screen the window keeps
+            // the size it was made with; it takes the mode's size first so
+            // the picture has the window the player asked for either way.
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            GpuGlDrawable_GetRealSize(&w, &h);
+            if (w != (int)p->backBufferWidth || h != (int)p->backBufferHeight) {
+                SDL_SetWindowFullscreen(window, 0);
+                SDL_SetWindowSize(window, (int)p->backBufferWidth, (int)p->backBufferHeight);
+                SDL_Rect bounds{};
+                if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window) < 0 ? 0 : SDL_GetWindowDisplayIndex(window),
+                                         &bounds) == 0)
+                    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            }
             SDL_DisplayMode mode{};
             mode.w = (int)p->backBufferWidth;
             mode.h = (int)p->backBufferHeight;
