@@ -8,6 +8,10 @@
 // eight-stage one; and how many combiners and programs the match built and
 // how long building them took.
 //
+// Beside the wall time, the processor time the whole process (the game and
+// the rasteriser's threads) spent on each frame: on a busy machine it
+// still shows the work a frame takes.
+//
 // The budget, on 2 cores with LP_NUM_THREADS=2 (e.g. `taskset -c 0,1`):
 // p99 at most 20 ms at 640x480 and at most 40 ms at 1280x720, all options
 // on, specialised.
@@ -24,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -41,6 +46,14 @@ void Finish(GpuDevice *d)
     while (d->GetQueryData(q, nullptr, 0, GPU_GETDATA_FLUSH) == GPU_S_FALSE) {
     }
     d->Release(q);
+}
+
+double ProcessCpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (double)(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
+           (double)(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
 double Percentile(std::vector<double> v, double p)
@@ -66,12 +79,14 @@ void BM_MatchFrame(benchmark::State &state)
     snprintf(settings, sizeof settings, "[graphics]\nres_x=%d\nres_y=%d\n%s", width, height,
              options ? "OPT_DOF=1\nOPT_STADSHAD=1\nOPT_SCORE=1\nOPT_PLAYERSHAD=1\nOPT_PITCHDEG=1\n" : "");
     o.settings = settings;
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     GpuGlShaderStats before{}, after{};
     uint32_t drawnWidth = 0;
     for (auto _ : state) {
         ms.clear();
+        cpu.clear();
         std::chrono::steady_clock::time_point start;
+        double cpuStart = 0.0;
         std::string error;
         const GlMatchRunResult r = GlMatchRun_Play(o, [&](int frame, int after_) {
             GpuDevice *d = Graphics_GetDevice();
@@ -82,12 +97,15 @@ void BM_MatchFrame(benchmark::State &state)
                 }
                 Finish(d);
                 start = std::chrono::steady_clock::now();
+                cpuStart = ProcessCpuMs();
                 return;
             }
             Finish(d);
             const auto end = std::chrono::steady_clock::now();
-            if (frame >= kUncovered && MatchFlow_GetState() == MATCHFLOW_MATCH_RUNNING)
+            if (frame >= kUncovered && MatchFlow_GetState() == MATCHFLOW_MATCH_RUNNING) {
                 ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+                cpu.push_back(ProcessCpuMs() - cpuStart);
+            }
             if (frame == o.maxFrames - 1) GpuGl_GetShaderStats(d, &after);
         }, &error);
         if (!r.started) {
@@ -98,6 +116,7 @@ void BM_MatchFrame(benchmark::State &state)
     }
     state.counters["p50_ms"] = Percentile(ms, 0.5);
     state.counters["p99_ms"] = Percentile(ms, 0.99);
+    state.counters["cpu_p50_ms"] = Percentile(cpu, 0.5);
     state.counters["frames"] = (double)ms.size();
     state.counters["backbuffer_w"] = drawnWidth;
     state.counters["combiners"] = general ? after.generalShaders : after.specialisedShaders;

@@ -21,6 +21,9 @@
 
 namespace {
 
+// A binding the cache cannot vouch for: bound again at the next draw.
+constexpr GLuint kUnknownBinding = 0xFFFFFFFFu;
+
 struct GlFormat {
     GLenum internal, format, type;
     GLint swizzle[4];
@@ -199,6 +202,12 @@ public:
     GLuint fbo = 0, readFbo = 0, drawFbo = 0, vao = 0, streamVbo = 0, streamIbo = 0;
     GLuint samplers[8] = {};
     int samplerDirty[8] = {};
+    // What the context has bound now, so that draws change only what moved:
+    // the texture (and its target) on each stage's unit, and the vertex
+    // arrays enabled (a bit per attribute slot).
+    GLuint boundTexture[8] = {};
+    GLenum boundTarget[8] = {};
+    uint32_t attribsOn = 0;
     int rsDirty = 1;
     uint32_t constantsVersion = 1, pixelConstantsVersion = 1, intConstantsVersion = 1;
     float world[16], view[16], proj[16], texMatrix[8][16];
@@ -510,6 +519,10 @@ public:
         glGenBuffers(1, &streamVbo);
         glGenBuffers(1, &streamIbo);
         glGenSamplers(8, samplers);
+        for (int i = 0; i < 8; ++i) glBindSampler((GLuint)i, samplers[i]);
+        for (int i = 0; i < 8; ++i) boundTexture[i] = 0, boundTarget[i] = GL_TEXTURE_2D;
+        attribsOn = 0;
+        for (GLuint i = 0; i < GPU_ATTR_COUNT; ++i) AttribDefault(i);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         ResetStates();
@@ -766,7 +779,12 @@ public:
             break;
         }
         case GPU_RES_TEXTURE:
-            if (context) glDeleteTextures(1, &((GpuTexture *)r)->id);
+            if (context) {
+                // Deleting unbinds it; its name may come back for another.
+                for (int i = 0; i < 8; ++i)
+                    if (boundTexture[i] == ((GpuTexture *)r)->id) boundTexture[i] = kUnknownBinding;
+                glDeleteTextures(1, &((GpuTexture *)r)->id);
+            }
             break;
         case GPU_RES_VERTEXBUFFER:
             if (context) glDeleteBuffers(1, &((GpuVertexBuffer *)r)->id);
@@ -960,7 +978,7 @@ public:
         t->data.resize((size_t)faces * levels);
         t->lockFlags.assign((size_t)faces * levels, 0);
         glGenTextures(1, &t->id);
-        glBindTexture(target, t->id);
+        BindForUpdate(target, t->id);
         glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, (GLint)levels - 1);
         glTexParameteriv(target, GL_TEXTURE_SWIZZLE_RGBA, f.swizzle);
         glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -1060,7 +1078,7 @@ public:
         GlFormat f = FormatOf(t->format);
         GLsizei w = (GLsizei)Dim(t->width, level), h = (GLsizei)Dim(t->height, level);
         const uint8_t *data = t->data[i].data();
-        glBindTexture(t->target, t->id);
+        BindForUpdate(t->target, t->id);
         if (t->target == GL_TEXTURE_3D) {
             GLsizei d = (GLsizei)Dim(t->depth, level);
             if (GpuFormat_IsCompressed(t->format))
@@ -1080,7 +1098,7 @@ public:
     void GenerateMipSubLevels(GpuTexture *t) override
     {
         if (!t) return;
-        glBindTexture(t->target, t->id);
+        BindForUpdate(t->target, t->id);
         glGenerateMipmap(t->target);
     }
     int SetTexture(int stage, GpuTexture *t) override
@@ -1583,13 +1601,17 @@ public:
         *kinds = 0;
         for (int i = 0; i < 8; ++i) {
             GpuTexture *t = textures[i];
-            glActiveTexture(GL_TEXTURE0 + (GLenum)i);
+            const GLenum target = t ? t->target : GL_TEXTURE_2D;
+            const GLuint id = t ? t->id : 0;
             if (t) {
-                glBindTexture(t->target, t->id);
                 uint32_t kind = t->target == GL_TEXTURE_CUBE_MAP ? 1u : t->target == GL_TEXTURE_3D ? 2u : 0u;
                 *kinds |= kind << (2 * i);
-            } else {
-                glBindTexture(GL_TEXTURE_2D, 0);
+            }
+            if (boundTexture[i] != id || boundTarget[i] != target) {
+                glActiveTexture(GL_TEXTURE0 + (GLenum)i);
+                glBindTexture(target, id);
+                boundTexture[i] = id;
+                boundTarget[i] = target;
             }
             if (!samplerDirty[i]) continue;
             samplerDirty[i] = 0;
@@ -1610,11 +1632,29 @@ public:
             glSamplerParameteri(sm, GL_TEXTURE_MIN_FILTER, minFilter);
             glSamplerParameterf(sm, GL_TEXTURE_LOD_BIAS, std::bit_cast<float>(ss[i][GPU_SAMP_MIPMAPLODBIAS]));
         }
-        for (int i = 0; i < 8; ++i) glBindSampler((GLuint)i, samplers[i]);
         glActiveTexture(GL_TEXTURE0);
     }
 
-    void SetAttribute(GLuint slot, const GpuVertexElement &e, uint32_t stride, uintptr_t base)
+    // Texture uploads bind on unit 0, which the stages' cache must then
+    // read again.
+    void BindForUpdate(GLenum target, GLuint id)
+    {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(target, id);
+        boundTexture[0] = kUnknownBinding;
+    }
+
+    // The value an attribute reads when no array feeds it: white diffuse,
+    // black specular, positions and texture coordinates at w 1.
+    static void AttribDefault(GLuint slot)
+    {
+        if (slot == GPU_ATTR_COLOR0) glVertexAttrib4f(slot, 1, 1, 1, 1);
+        else if (slot == GPU_ATTR_NORMAL || slot == GPU_ATTR_COLOR1) glVertexAttrib4f(slot, 0, 0, 0, 0);
+        else glVertexAttrib4f(slot, 0, 0, 0, 1);
+    }
+
+    // Points the slot at the element; false for a type it cannot read.
+    bool SetAttribute(GLuint slot, const GpuVertexElement &e, uint32_t stride, uintptr_t base)
     {
         const void *ptr = (const void *)(base + e.offset);
         GLsizei st = (GLsizei)stride;
@@ -1634,9 +1674,9 @@ public:
         case GPU_DECLTYPE_USHORT4N: glVertexAttribPointer(slot, 4, GL_UNSIGNED_SHORT, GL_TRUE, st, ptr); break;
         case GPU_DECLTYPE_FLOAT16_2: glVertexAttribPointer(slot, 2, GL_HALF_FLOAT, GL_FALSE, st, ptr); break;
         case GPU_DECLTYPE_FLOAT16_4: glVertexAttribPointer(slot, 4, GL_HALF_FLOAT, GL_FALSE, st, ptr); break;
-        default: return;
+        default: return false;
         }
-        glEnableVertexAttribArray(slot);
+        return true;
     }
 
     // Binds vertex inputs, program and states; false when nothing can be drawn.
@@ -1661,12 +1701,7 @@ public:
         bool pretransformed = false;
         for (auto &e : elements) pretransformed |= e.usage == GPU_DECLUSAGE_POSITIONT;
 
-        for (GLuint i = 0; i < GPU_ATTR_COUNT; ++i) glDisableVertexAttribArray(i);
-        glVertexAttrib4f(GPU_ATTR_POSITION, 0, 0, 0, 1);
-        glVertexAttrib4f(GPU_ATTR_NORMAL, 0, 0, 0, 0);
-        glVertexAttrib4f(GPU_ATTR_COLOR0, 1, 1, 1, 1);
-        glVertexAttrib4f(GPU_ATTR_COLOR1, 0, 0, 0, 0);
-        for (GLuint i = 0; i < 8; ++i) glVertexAttrib4f(GPU_ATTR_TEXCOORD0 + i, 0, 0, 0, 1);
+        uint32_t want = 0;
         if (upVertices) {
             glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
             glBufferData(GL_ARRAY_BUFFER, upBytes, upVertices, GL_STREAM_DRAW);
@@ -1676,14 +1711,25 @@ public:
             if (slot < 0 || e.stream >= 8) continue;
             if (upVertices) {
                 if (e.stream != 0) continue;
-                SetAttribute((GLuint)slot, e, upStride, 0);
+                if (SetAttribute((GLuint)slot, e, upStride, 0)) want |= 1u << slot;
             } else {
                 const Stream &st = streams[e.stream];
                 if (!st.buffer) continue;
                 glBindBuffer(GL_ARRAY_BUFFER, st.buffer->id);
-                SetAttribute((GLuint)slot, e, st.stride, st.offset);
+                if (SetAttribute((GLuint)slot, e, st.stride, st.offset)) want |= 1u << slot;
             }
         }
+        // Only the arrays that come or go are switched; one that goes leaves
+        // its slot's value undefined, so the default is put back.
+        for (GLuint i = 0; i < GPU_ATTR_COUNT; ++i) {
+            const uint32_t bit = 1u << i;
+            if ((want & bit) && !(attribsOn & bit)) glEnableVertexAttribArray(i);
+            if (!(want & bit) && (attribsOn & bit)) {
+                glDisableVertexAttribArray(i);
+                AttribDefault(i);
+            }
+        }
+        attribsOn = want;
 
         Program *p = GetProgram(kinds);
         if (!p) return false;
