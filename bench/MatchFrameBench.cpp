@@ -5,8 +5,9 @@
 // finished it. Reports the frame time's median and 99th percentile at
 // 640x480 and 1280x720, graphics options off and all on, with the stage
 // combiners specialised on each draw's states beside the general
-// eight-stage one; and how many combiners and programs the match built and
-// how long building them took.
+// eight-stage one; and how many combiners and programs the match built, how
+// long compiling and linking them took, and how long the first frames took
+// (where the driver builds each state variant it meets).
 //
 // Beside the wall time, the processor time the whole process (the game and
 // the rasteriser's threads) spent on each frame: on a busy machine it
@@ -80,11 +81,13 @@ void BM_MatchFrame(benchmark::State &state)
              options ? "OPT_DOF=1\nOPT_STADSHAD=1\nOPT_SCORE=1\nOPT_PLAYERSHAD=1\nOPT_PITCHDEG=1\n" : "");
     o.settings = settings;
     std::vector<double> ms, cpu;
+    double firstFrames = 0.0, slowest = 0.0;
     GpuGlShaderStats before{}, after{};
     uint32_t drawnWidth = 0;
     for (auto _ : state) {
         ms.clear();
         cpu.clear();
+        firstFrames = slowest = 0.0;
         std::chrono::steady_clock::time_point start;
         double cpuStart = 0.0;
         std::string error;
@@ -102,8 +105,14 @@ void BM_MatchFrame(benchmark::State &state)
             }
             Finish(d);
             const auto end = std::chrono::steady_clock::now();
+            const double frameMs = std::chrono::duration<double, std::milli>(end - start).count();
+            // The frames up to the uncovered picture are the ones that meet
+            // each shader and state variant first.
+            if (frame < kUncovered) firstFrames += frameMs;
+            slowest = std::max(slowest, frameMs);
+            if (frame == o.maxFrames - 1) drawnWidth = Graphics_GetWidth();
             if (frame >= kUncovered && MatchFlow_GetState() == MATCHFLOW_MATCH_RUNNING) {
-                ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+                ms.push_back(frameMs);
                 cpu.push_back(ProcessCpuMs() - cpuStart);
             }
             if (frame == o.maxFrames - 1) GpuGl_GetShaderStats(d, &after);
@@ -112,7 +121,6 @@ void BM_MatchFrame(benchmark::State &state)
             state.SkipWithError(error.empty() ? "the match did not start" : error.c_str());
             return;
         }
-        drawnWidth = r.width;
     }
     state.counters["p50_ms"] = Percentile(ms, 0.5);
     state.counters["p99_ms"] = Percentile(ms, 0.99);
@@ -121,6 +129,8 @@ void BM_MatchFrame(benchmark::State &state)
     state.counters["backbuffer_w"] = drawnWidth;
     state.counters["combiners"] = general ? after.generalShaders : after.specialisedShaders;
     state.counters["programs"] = after.programs;
+    state.counters["first_frames_ms"] = firstFrames;
+    state.counters["slowest_ms"] = slowest;
     state.counters["build_ms"] = (double)after.buildMicroseconds / 1000.0;
     state.counters["built_in_match"] = after.programs - before.programs;
 }
