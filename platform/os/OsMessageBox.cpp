@@ -49,9 +49,11 @@ int ShowSdl(const char *text, const char *title, int style)
     data.numbuttons = count;
     data.buttons = buttons;
     int answer = -1;
-    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0)
+    if (SDL_ShowMessageBox(&data, &answer) != 0) {
+        std::fprintf(stderr, "(the box could not be shown: %s)\n", SDL_GetError());
         return -1;
-    return answer;
+    }
+    return answer < 0 ? -1 : answer;
 }
 
 // The box waits for a click that may never come, and a thread waiting in

@@ -670,13 +670,6 @@ int Stadium_Load(int stadium)
     }
     int result = STADIUM_OK;
     for (int which = 0; which < 2 && result == STADIUM_OK; ++which) result = ReadPack(which);
-    if (result != STADIUM_OK) {
-        // A damaged pack leaves the whole stadium out: what the packs read
-        // so far took is given back at once, and nothing half-built is drawn.
-        MemCheck_EndSection(&s_loadSection);
-        Stadium_Unload();
-        return result;
-    }
     // Both packs' chains are walked as one: resident first.
     FModelRecord *tail = nullptr;
     for (ModelBlob &b : s.blobs) {
@@ -698,6 +691,13 @@ int Stadium_Load(int stadium)
     s.lastGoals[0] = s.lastGoals[1] = -1;
     s.loaded = 1;
     MemCheck_EndSection(&s_loadSection);
+    if (result != STADIUM_OK) {
+        // A damaged pack leaves the whole stadium out: everything the load
+        // took is given back at once, and nothing half-built is drawn. The
+        // load still went through every step first, so the match draws the
+        // same random numbers (the boards' picks) with or without it.
+        Stadium_Unload();
+    }
     return result;
 }
 
