@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -58,6 +59,8 @@ struct PipeCase {
     // no answer to give, simply came back).
     bool (*read)();
 };
+
+void PrintTo(const PipeCase &c, std::ostream *os) { *os << c.what; }
 
 const PipeCase kCases[] = {
     {"config.ini", [](const Folders &f) { return f.data + "/ini/config.ini"; },
