@@ -243,7 +243,15 @@ float AnimPlayer_MatrixHeading(const Matrix &m) { return atan2f(m.m[8], m.m[10])
 
 void AnimPlayer_RotateMatrix(Matrix *m, float angle)
 {
-    for (int r = 0; r < 3; r++) AnimPlayer_RotateXZ(&m->m[r * 4 + 0], &m->m[r * 4 + 2], angle);
+    // One sine and cosine for the three rows (AnimPlayer_RotateXZ's sums).
+    const float c = cosf(angle), s = sinf(angle);
+    for (int r = 0; r < 3; r++) {
+        float &x = m->m[r * 4 + 0], &z = m->m[r * 4 + 2];
+        const float nx = x * c + z * s;
+        const float nz = -x * s + z * c;
+        x = nx;
+        z = nz;
+    }
 }
 
 void AnimPlayer_EvaluateAnim(AnimPlayer *p, const BankAnim *anim, float time)

@@ -493,9 +493,7 @@ void Man_Update(Man *man)
     man->motion[0] = {root.m[12] * 0.01f, 0.0f, root.m[14] * 0.01f, 0.0f};
     const float turn = atan2f(root.m[8], root.m[10]);
     man->motion[1] = {0.0f, turn, 0.0f, 0.0f};
-    AnimPlayer_RotateXZ(&root.m[0], &root.m[2], -turn);
-    AnimPlayer_RotateXZ(&root.m[4], &root.m[6], -turn);
-    AnimPlayer_RotateXZ(&root.m[8], &root.m[10], -turn);
+    AnimPlayer_RotateMatrix(&root, -turn);
     root.m[12] = 0.0f;
     root.m[14] = 0.0f;
     if (man->overrideMorph && man->overrideMorph->data) man->overrideMorphTime += step;
