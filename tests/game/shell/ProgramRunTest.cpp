@@ -255,8 +255,10 @@ struct TestDisplay {
             dup2(null, 1);
             dup2(null, 2);
             std::string fd = std::to_string(fds[1]);
-            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                  (char *)nullptr);
+            // -noreset: a server resetting after its last client left refuses
+            // the next connection for a moment.
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "640x480x24",
+                  "-nolisten", "tcp", (char *)nullptr);
             _exit(91);
         }
         close(fds[1]);
@@ -294,8 +296,15 @@ TEST_F(ProgramRunTest, SecondCopysUnansweredBoxEndsOnASignalWithExitCodeOne)
     unsetenv("SDL_VIDEODRIVER");
     setenv("DISPLAY", display.name.c_str(), 1);
     for (int sig : {SIGTERM, SIGINT}) {
-        // Long enough for the box to be up.
-        RunResult r = Run({"--data", dir.File("data"), "--frames", "5"}, sig, 1500);
+        // Long enough for the box to be up. A box the display could not
+        // show (a busy X server refusing the connection) tests nothing: the
+        // run is tried again.
+        RunResult r;
+        for (int attempt = 0; attempt < 3; attempt++) {
+            r = Run({"--data", dir.File("data"), "--frames", "5"}, sig, 1500);
+            if (r.err.find("(the box could not be shown") == std::string::npos)
+                break;
+        }
         EXPECT_EQ(r.exitCode, 1) << sig << "\n" << r.output;
         EXPECT_LE(r.signalToExitMs, 2000) << sig;
         EXPECT_NE(r.err.find("Application already running"), std::string::npos) << r.output;
