@@ -341,13 +341,13 @@ void Layout_LoadMenuData()
     if (!FileTable_Exists(kLayoutFileId)) return;
     uint32_t size = 0;
     uint8_t *file = (uint8_t *)FileTable_LoadFile(kLayoutFileId, &size);
-    if (!file) return;
-    const int result = Layout_ParseMenuData(file, size);
+    const int result = file ? Layout_ParseMenuData(file, size) : HSD_TRUNCATED;
     if (result != HSD_OK) {
-        char text[128];
-        std::snprintf(text, sizeof text, "layout file not loaded: %s", HsdFile_ResultText(result));
+        char text[160];
+        std::snprintf(text, sizeof text, "layout file \"%s\" not loaded: %s", FileTable_GetName(kLayoutFileId),
+                      HsdFile_ResultText(result));
         Layout_Report(text);
-        Heap_Free(file);
+        if (file) Heap_Free(file);
         return;
     }
     d.ownedFile = file;
@@ -466,8 +466,9 @@ void Layout_LoadColourSet(int set)
     uint32_t size = 0;
     uint8_t *data = FileTable_Exists(kColourFileId) ? (uint8_t *)FileTable_LoadFile(kColourFileId, &size) : nullptr;
     if (Layout_ReadColourSet(data, size, set) != 0) {
-        char text[96];
-        std::snprintf(text, sizeof text, "colour set %d cannot be read: the red fallback is used", set);
+        char text[160];
+        std::snprintf(text, sizeof text, "colour set %d of \"%s\" cannot be read: the red fallback is used", set,
+                      FileTable_GetName(kColourFileId));
         Layout_Report(text);
     }
     if (data) Heap_Free(data);
@@ -558,8 +559,15 @@ void Layout_LoadTexturePack(int pass, int part)
     if (!File_Exists(name)) return;
     uint32_t size = 0;
     void *block = FileWrapper_LoadFile(name, &size, 1);
-    if (!block) return;
-    const uint32_t entries = BigFile_MemGetCount(block, size);
+    const uint32_t entries = block ? BigFile_MemGetCount(block, size) : 0;
+    if (!block || entries == 0) {
+        char text[160];
+        std::snprintf(text, sizeof text, "texture pack \"%s\" refused: not an archive; its pictures are left out", name);
+        Layout_Report(text);
+        if (block) Heap_Free(block);
+        return;
+    }
+    int refused = 0;
     const int firstFilter = Display_GetSizeClass();
     for (int i = 0; i < d.packCount[k]; i++) {
         const int slot = d.packFirst[k] + i;
@@ -569,14 +577,23 @@ void Layout_LoadTexturePack(int pass, int part)
         void *data = BigFile_MemGetData(block, size, i);
         const uint32_t entrySize = BigFile_MemGetSize(block, size, i);
         const char *entryName = BigFile_MemGetName(block, size, i);
-        if (!data || entrySize == 0 || !entryName) continue;
+        if (!data || entrySize == 0 || !entryName) {
+            refused = 1;
+            continue;
+        }
         char full[BIGFILE_NAME_SIZE + 1] = {};
         std::memcpy(full, entryName, strnlen(entryName, BIGFILE_NAME_SIZE));
         TextureRecord *texture = BigFileWrapper_CreateTexture(data, entrySize, 0, full, nullptr, 0, 0);
         if (texture) Platform_SetTextureFilter(texture, firstFilter, 1, 1);
+        else refused = 1;
         d.slots[slot] = texture;
     }
     Heap_Free(block);
+    if (refused) {
+        char text[160];
+        std::snprintf(text, sizeof text, "texture pack \"%s\" holds pictures that cannot be read; they are left out", name);
+        Layout_Report(text);
+    }
 }
 
 void Layout_FreeTexturePack(int pass, int part)

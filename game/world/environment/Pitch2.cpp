@@ -1,5 +1,6 @@
 #include "game/world/environment/Pitch2.h"
 
+#include "game/common/DataReport.h"
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
 #include "Core/graphics/Palette.h"
@@ -156,8 +157,8 @@ int LoadGrass(int timeOfDay)
     int result = PITCH2_OK;
     int pattern = s.pattern;
     if (pattern < 0 || pattern >= PITCH2_PATTERNS || count < (uint32_t)(PITCH2_ENTRIES_PER_PATTERN * (pattern + 1))) {
-        char text[96];
-        snprintf(text, sizeof(text), "Pitch2: grass archive lacks mowing pattern %d; pattern 0 used", pattern);
+        char text[128];
+        snprintf(text, sizeof(text), "Pitch2: \"%s\" lacks mowing pattern %d; pattern 0 used", GRASS_ARCHIVE, pattern);
         Report(text);
         result = PITCH2_PATTERN_MISSING;
         pattern = 0;
@@ -219,8 +220,8 @@ int Pitch2_Init(int weather, int timeOfDay, int stadium)
     s.timeOfDay = timeOfDay == 1 ? 1 : 0;
     const int masks = LoadMasks(s.timeOfDay);
     const int grass = LoadGrass(s.timeOfDay);
-    if (masks) Report("Pitch2: mowing masks not loaded");
-    if (grass == PITCH2_NO_ARCHIVE || grass == PITCH2_BAD_ENTRY) Report("Pitch2: grass archive refused");
+    if (masks) DataReport_File("Pitch2", MOW_ARCHIVE, "refused: mowing masks not loaded");
+    if (grass == PITCH2_NO_ARCHIVE || grass == PITCH2_BAD_ENTRY) DataReport_File("Pitch2", GRASS_ARCHIVE, "refused");
     // The first update of a match rebuilds every palette entry, even when the
     // last match ended on the minute this update asks for.
     s.currentWear = 100.0f;
