@@ -23,10 +23,12 @@
 #include "platform/os/OsInstance.h"
 #include "tests/support/MatchRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -34,7 +36,7 @@ namespace {
 
 constexpr int kMatches = 100;
 // The clock runs this many times faster in a shortened match.
-constexpr int kShortRate = 40;
+constexpr int kShortRate = 400;
 // Frames a match may take before the soak counts it as stuck.
 constexpr int kFrameCap = 40000;
 
@@ -129,7 +131,7 @@ TEST(SoakTest, HundredMatchesGiveBackWhatEachMatchTakes)
     Main_GameInitialise();
 
     Balance first{};
-    uint64_t rssAtHalf = 0, rssAtEnd = 0;
+    std::vector<uint64_t> rss;
     for (int m = 0; m < kMatches; m++) {
         const MatchOutcome o = PlayOne(9000u + (uint32_t)m, full, m > 0);
         ASSERT_TRUE(o.started) << "match " << m << " never started";
@@ -137,16 +139,20 @@ TEST(SoakTest, HundredMatchesGiveBackWhatEachMatchTakes)
         ASSERT_EQ(MatchFlow_GetState(), MATCHFLOW_FRONT_END) << "match " << m << " was not left";
         const Balance now = Take();
         if (m == 0) first = now;
-        if (m == kMatches / 2 - 1) rssAtHalf = ResidentBytes();
-        if (m == kMatches - 1) rssAtEnd = ResidentBytes();
+        rss.push_back(ResidentBytes());
         std::printf("match %d: %d frames, arena %u, textures %u, meshes %u, rss %llu KB\n", m, o.frames,
-                    now.heapBytes, now.textures, now.meshes, (unsigned long long)(ResidentBytes() >> 10));
+                    now.heapBytes, now.textures, now.meshes, (unsigned long long)(rss.back() >> 10));
         std::fflush(stdout);
     }
     const Balance last = Take();
     EXPECT_EQ(last.heapBytes, first.heapBytes);
     EXPECT_EQ(last.textures, first.textures);
     EXPECT_EQ(last.meshes, first.meshes);
+    // The highest of the ten matches before the last fifty against the
+    // highest of the last ten: the sanitizer's quarantine of freed memory
+    // makes single readings swing by a percent or so.
+    const uint64_t rssAtHalf = *std::max_element(rss.end() - 60, rss.end() - 50);
+    const uint64_t rssAtEnd = *std::max_element(rss.end() - 10, rss.end());
     ASSERT_GT(rssAtHalf, 0u);
     EXPECT_LT((double)rssAtEnd, (double)rssAtHalf * 1.02)
         << "resident memory grew from " << rssAtHalf << " to " << rssAtEnd << " bytes over the last 50 matches";

@@ -1,5 +1,6 @@
 #include "game/ui/frontend/FeSprite.h"
 
+#include "game/common/DataReport.h"
 #include "Core/file/BigFile.h"
 #include "Core/graphics/Texture.h"
 #include "Core/math/MathFunctions.h"
@@ -129,9 +130,14 @@ int FeSprite_LoadAll()
     FeSprite_FreeAll();
     uint32_t size = 0;
     char *text = static_cast<char *>(FrontEnd_LoadFile("frontend\\", "sprites.lua", &size, 0));
-    if (!text) return 1;
-    DoScript(text, (int32_t)size, "TurfoFEInitialiseSprites");
+    if (!text) {
+        DataReport_File("Sprites", "frontend\\sprites.lua", "refused: empty; the menus have no pictures");
+        return 1;
+    }
+    if (!DoScript(text, (int32_t)size, "TurfoFEInitialiseSprites"))
+        DataReport_File("Sprites", "frontend\\sprites.lua", "refused: the script does not run; the menus have no pictures");
     if (BigFile_Open(kArchive, nullptr, 0) != 0) {
+        DataReport_File("Sprites", kArchive, "refused: not an archive; the menus have no pictures");
         Heap_Free(text);
         return 1;
     }

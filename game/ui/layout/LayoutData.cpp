@@ -132,20 +132,26 @@ void CollectPageElements()
 int PackIndex(int pass, int part) { return pass * LAYOUT_PACK_PARTS + part; }
 bool ValidPack(int pass, int part) { return pass >= 0 && pass < LAYOUT_PACK_PASSES && part >= 0 && part < LAYOUT_PACK_PARTS; }
 
-// The entry count of a pack's archive, or -1 when it cannot be read.
+// The entry count of a pack's archive; -1 when it is missing, -2 when it is
+// not an archive or its directory does not fit.
 int CountArchive(const char *path)
 {
     FileHandle handle = -1;
     uint32_t fileSize = 0;
     if (File_Open(&handle, path, &fileSize, FILE_FLAG_READ) != 0) return -1;
-    uint8_t header[8] = {};
-    const bool read = File_Read(handle, header, sizeof header) == 0;
+    uint8_t header[36] = {};
+    const bool read = fileSize >= sizeof header && File_Read(handle, header, sizeof header) == 0;
+    const uint32_t count = Get32(header + 4), dataBase = Get32(header + 8);
+    // The directory must fit in the file, and every entry's bytes too: a
+    // cut pack is refused at the start, not when a screen first shows it.
+    bool whole = read && std::memcmp(header, "BIGF", 4) == 0 && count <= (fileSize - 36u) / 24u;
+    for (uint32_t i = 0; whole && i < count; i++) {
+        uint8_t entry[24];
+        whole = File_Read(handle, entry, sizeof entry) == 0 &&
+                (uint64_t)dataBase + Get32(entry + 20) + Get32(entry + 16) <= fileSize;
+    }
     File_Close(handle);
-    if (!read || std::memcmp(header, "BIGF", 4) != 0) return -1;
-    const uint32_t count = Get32(header + 4);
-    // The directory must fit in the file.
-    if (fileSize < 36u || count > (fileSize - 36u) / 24u) return -1;
-    return (int)count;
+    return whole ? (int)count : -2;
 }
 
 // ---- instantiation ----
@@ -465,6 +471,15 @@ void Layout_LoadColourSet(int set)
     }
     uint32_t size = 0;
     uint8_t *data = FileTable_Exists(kColourFileId) ? (uint8_t *)FileTable_LoadFile(kColourFileId, &size) : nullptr;
+    // Every set is checked to be there, not only the one shown: a short file
+    // is damaged whichever set the edition picks.
+    const uint32_t whole = LAYOUT_COLOUR_SETS_AT + LAYOUT_COLOUR_SET_STRIDE * (LAYOUT_COLOUR_SETS - 1) + 4u * LAYOUT_FILE_COLOURS;
+    if (data && size < whole) {
+        char text[160];
+        std::snprintf(text, sizeof text, "colour file \"%s\" is shorter than its %d colour sets", FileTable_GetName(kColourFileId),
+                      LAYOUT_COLOUR_SETS);
+        Layout_Report(text);
+    }
     if (Layout_ReadColourSet(data, size, set) != 0) {
         char text[160];
         std::snprintf(text, sizeof text, "colour set %d of \"%s\" cannot be read: the red fallback is used", set,
@@ -529,6 +544,12 @@ void Layout_LoadTexturePacks()
             char name[64];
             Layout_GetPackName(pass, part, name, sizeof name);
             int count = name[0] ? CountArchive(name) : -1;
+            if (count == -2) {
+                char text[160];
+                std::snprintf(text, sizeof text, "texture pack \"%s\" refused: not an archive; its pictures are left out",
+                              name);
+                Layout_Report(text);
+            }
             if (count < 0) {
                 d.packFirst[k] = d.packCount[k] = -1;
                 continue;

@@ -206,6 +206,8 @@ int BallModel_Load(const BallModelParams *params)
     uint32_t size = 0;
     void *image = File_Exists(ARCHIVE) ? FileWrapper_LoadFile(ARCHIVE, &size, 1) : nullptr;
     const uint32_t count = image ? BigFile_MemGetCount(image, size) : 0;
+    // Only one design's entries are read: a cut elsewhere is named too.
+    if (image && !BigFile_MemIsWhole(image, size)) DataReport_File("BallModel", ARCHIVE, "is cut short or damaged");
     const int standard = p.kind == BALLMODEL_KIND_STANDARD;
     const int modelEntry = standard ? BALLMODEL_ENTRY_STANDARD_MODEL : BALLMODEL_ENTRY_ALTERNATIVE_MODEL;
     const int textureBase = standard ? BALLMODEL_ENTRY_STANDARD_TEXTURE : BALLMODEL_ENTRY_ALTERNATIVE_TEXTURE;

@@ -154,6 +154,8 @@ int LoadGrass(int timeOfDay)
         Heap_Free(image);
         return PITCH2_NO_ARCHIVE;
     }
+    // Only one pattern's entries are read: a cut elsewhere is named too.
+    if (!BigFile_MemIsWhole(image, size)) DataReport_File("Pitch2", GRASS_ARCHIVE, "is cut short or damaged");
     int result = PITCH2_OK;
     int pattern = s.pattern;
     if (pattern < 0 || pattern >= PITCH2_PATTERNS || count < (uint32_t)(PITCH2_ENTRIES_PER_PATTERN * (pattern + 1))) {
@@ -165,7 +167,10 @@ int LoadGrass(int timeOfDay)
     }
     s.loadedPattern = pattern;
     const int c = Pitch2_GetGrassEntry(pattern, timeOfDay);
-    for (int i = 0; i < TEX_COUNT; ++i) s.textures[i] = EntryTexture(image, size, c + i);
+    for (int i = 0; i < TEX_COUNT; ++i) {
+        s.textures[i] = EntryTexture(image, size, c + i);
+        if (!s.textures[i]) result = PITCH2_BAD_ENTRY;
+    }
     SetGrassTexture(s.textures[TEX_A], BLEND_ONE, BLEND_ZERO, 1);
     SetGrassTexture(s.textures[TEX_B], BLEND_DESTALPHA, BLEND_INVDESTALPHA, 1);
     SetGrassTexture(s.textures[TEX_P], BLEND_SRCALPHA, BLEND_INVDESTALPHA, 0);

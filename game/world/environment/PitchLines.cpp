@@ -200,7 +200,10 @@ void PitchLines_Reset()
     if (s.shader || !File_Exists(SHADER_FILE)) return;
     uint32_t size = 0;
     void *code = FileWrapper_LoadFile(SHADER_FILE, &size, 1);
-    if (!code) return;
+    if (!code) {
+        DataReport_File("PitchLines", SHADER_FILE, "refused: empty; the markings draw without their fade");
+        return;
+    }
     s.shader = Shader_Create(1, nullptr, 0, code, size, "pitchlines");
     Heap_Free(code);
 }

@@ -250,6 +250,44 @@ std::vector<uint8_t> Damaged(const std::string &original, Damage d, std::mt19937
     return bytes;
 }
 
+// Damage that a start may take without a word, and why. Everything else
+// that is cut, emptied or filled with noise must be named.
+struct Unseen {
+    const char *ending; // the file name ends so (any case)
+    Damage damage;
+    const char *why;
+};
+const Unseen kUnseen[] = {
+    // Shader text is checked by the drawing device when it compiles it; the
+    // null device the walk runs on takes any text that is not empty.
+    {".vso", kTruncated, "shader text is the drawing device's to compile"},
+    {".vso", kRandom, "shader text is the drawing device's to compile"},
+    {".pso", kTruncated, "shader text is the drawing device's to compile"},
+    {".pso", kRandom, "shader text is the drawing device's to compile"},
+    // Fixed-size tables of plain values with no mark or check sum: noise of
+    // the right size cannot be told from data.
+    {"COMPS.DAT", kRandom, "a table of plain values"},
+    {"KITS.DAT", kRandom, "a table of plain values"},
+    {"PSCTBL.DAT", kRandom, "a table of plain values"},
+    {"SPUTBL.DAT", kRandom, "a table of plain values"},
+    {"Position.bin", kRandom, "a table of plain values"},
+    {"HSDPal.bin", kRandom, "a table of plain values"},
+    // An intro video cut short plays the frames it holds and ends early.
+    {".vid", kTruncated, "a cut video plays up to the cut"},
+};
+
+const char *UnseenWhy(const std::string &file, Damage d)
+{
+    const std::string name = Lower(file);
+    for (const Unseen &u : kUnseen) {
+        const std::string ending = Lower(u.ending);
+        if (u.damage == d && name.size() >= ending.size() &&
+            name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+            return u.why;
+    }
+    return nullptr;
+}
+
 // Judges one damaged start; "" when the game behaved.
 std::string Judge(const Outcome &o, Damage d, const std::string &file, const std::string &cleanLog)
 {
@@ -258,7 +296,7 @@ std::string Judge(const Outcome &o, Damage d, const std::string &file, const std
     if (o.kind == Outcome::Signalled) return "crashed with signal " + std::to_string(o.code);
     if (o.code == kChildNoEngine) return "the engine did not start";
     if (o.code == kChildReached) {
-        if (d != kBitFlip && named.empty()) return "started on the damaged file without a word";
+        if (d != kBitFlip && named.empty() && !UnseenWhy(file, d)) return "started on the damaged file without a word";
         return "";
     }
     if (o.code == kChildNoMatch) return "never reached the match, without ending";
