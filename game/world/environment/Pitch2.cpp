@@ -70,6 +70,10 @@ TextureRecord *EntryTexture(void *image, uint32_t size, int entry)
     char path[17];
     memcpy(path, name, 16);
     path[16] = 0;
+    // A name already in use is another texture's (the loader hands that one
+    // back): taking it would free it at the pitch's unload.
+    char texture[17];
+    if (Texture_Find(BigFileWrapper_GetTextureName(path, texture, sizeof texture))) return nullptr;
     return BigFileWrapper_CreateTexture(data, length, 0, path, nullptr, -1, 0);
 }
 
