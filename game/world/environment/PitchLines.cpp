@@ -234,10 +234,6 @@ int PitchLines_Load(int weather, int timeOfDay, int stadium)
         char name[17];
         memcpy(name, entry, 16);
         name[16] = 0;
-        // A name already in use is another texture's (the loader hands that
-        // one back): taking it would free it with the markings.
-        char texture[17];
-        if (Texture_Find(BigFileWrapper_GetTextureName(name, texture, sizeof texture))) continue;
         TextureRecord *t = BigFileWrapper_CreateTexture(data, BigFile_MemGetSize(image, size, e), 0, name, nullptr, -1, 0);
         if (!t) continue;
         Texture_SetAddressMode(t, ADDRESS_WRAP, ADDRESS_WRAP);
