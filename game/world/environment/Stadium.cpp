@@ -310,7 +310,9 @@ void LoadAdvertising()
         if (image) Heap_Free(image);
         return;
     }
-    int refused = 0;
+    // Boards take entries at random: a cut anywhere is named, not only one
+    // that a board happens to draw.
+    int refused = !BigFile_MemIsWhole(image, size);
     const int length = kBoardSets[set].textures;
     TextureRecord *chosen[10] = {};
     int firstTaken = 0;
@@ -341,7 +343,7 @@ void LoadAdvertising()
         }
     }
     Heap_Free(image);
-    if (refused) DataReport_File("Stadium", AD_ARCHIVE, "holds a picture that cannot be read; its boards keep their own");
+    if (refused) DataReport_File("Stadium", AD_ARCHIVE, "is cut short or holds a picture that cannot be read; its boards keep their own");
     for (int b = 0; b < s.boardCount; ++b) {
         const uint32_t slot = (FModel_GetFlags(s.boards[b]) >> 6) & 0x1FF;
         const int number = Stadium_GetBoardTexture(set, (int)slot);
