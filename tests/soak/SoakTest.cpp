@@ -157,8 +157,12 @@ TEST(SoakTest, HundredMatchesGiveBackWhatEachMatchTakes)
     EXPECT_LT((double)rssAtEnd, (double)rssAtHalf * 1.02)
         << "resident memory grew from " << rssAtHalf << " to " << rssAtEnd << " bytes over the last 50 matches";
 
+    // The game shuts down; the engine under it stays up until the process
+    // ends. Closing the video system unloads the EGL driver the window
+    // loaded, and the one block that driver never frees would then show
+    // as a leak of an unknown library, past the system libraries'
+    // suppressions.
     Main_GameShutdown();
-    Core_Shutdown();
     OsInstance_Release();
     File_SetDataFolder(nullptr);
     OsClock_SetFakeStep(0);
