@@ -1827,6 +1827,13 @@ public:
         return GPU_OK;
     }
 
+    int GetProgramStats(uint32_t *programs, uint64_t *buildMicroseconds) override
+    {
+        if (programs) *programs = stats.programs;
+        if (buildMicroseconds) *buildMicroseconds = stats.buildMicroseconds;
+        return GPU_OK;
+    }
+
     // ---------------------------------------------------------------- queries
     int CreateQuery(uint32_t type, GpuQuery **out) override
     {
