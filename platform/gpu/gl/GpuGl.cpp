@@ -1760,6 +1760,7 @@ public:
         glUniform4fv(p->fogColor, 1, fogColour);
         if (!vs) UploadFixedVertex(p, elements, pretransformed);
         if (!ps) UploadFixedPixel(p);
+        stats.draws++;
         return true;
     }
 
