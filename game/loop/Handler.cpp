@@ -134,7 +134,9 @@ void WarmUpDraws()
     constexpr uint32_t kBlack = 0xFF000000u;
     uint32_t before = 0, after = 0;
     uint64_t buildBefore = 0, buildAfter = 0;
-    const int counted = d->GetProgramStats(&before, &buildBefore) == GPU_OK;
+    // A device that builds no shader programs (the null device) has nothing
+    // to warm up.
+    if (d->GetProgramStats(&before, &buildBefore) != GPU_OK) return;
     const auto start = std::chrono::steady_clock::now();
     Graphics_BeginScene();
     Viewport_Select(nullptr);
@@ -147,11 +149,8 @@ void WarmUpDraws()
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     d->GetProgramStats(&after, &buildAfter);
     char line[160];
-    if (counted)
-        snprintf(line, sizeof line, "Match warm-up: %u shader variants built (%.1f ms compiling), frame drawn in %.1f ms\n",
-                 after - before, (double)(buildAfter - buildBefore) / 1000.0, ms);
-    else
-        snprintf(line, sizeof line, "Match warm-up: frame drawn in %.1f ms\n", ms);
+    snprintf(line, sizeof line, "Match warm-up: %u shader variants built (%.1f ms compiling), frame drawn in %.1f ms\n",
+             after - before, (double)(buildAfter - buildBefore) / 1000.0, ms);
     FileLog_DebugOutput(line);
 }
 
