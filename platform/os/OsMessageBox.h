@@ -21,8 +21,15 @@ enum OsBoxAnswer {
     OSBOX_ANSWER_NO = 7,
 };
 
-// Shows a box and waits for the answer (one of OsBoxAnswer).
+// Shows a box and waits for the answer (one of OsBoxAnswer). A quit signal
+// (OsWindow_InstallQuitSignals) takes the box down and gives the answer of
+// a run without a display, and once one has arrived no box is shown; the
+// caller sees it with OsWindow_HasQuitSignal.
 int OsMessageBox_Show(const char *text, const char *title, int style);
+
+// 1 when a box can be put before someone who can answer it (a display, or a
+// sink installed), 0 when a box would only go to stderr.
+int OsMessageBox_CanShow();
 
 // A sink replaces the display: it receives every box and returns the answer.
 typedef int (*OsMessageBoxSink)(const char *text, const char *title, int style);
