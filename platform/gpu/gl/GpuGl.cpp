@@ -21,6 +21,8 @@
 #include <vector>
 
 namespace {
+// A texture level whose memory copy was given back after its upload.
+constexpr uint32_t kLevelInGlOnly = 0x40000000u;
 
 // A binding the cache cannot vouch for: bound again at the next draw.
 constexpr GLuint kUnknownBinding = 0xFFFFFFFFu;
@@ -1053,7 +1055,12 @@ public:
         size_t i = (size_t)face * t->levels + (size_t)level;
         uint32_t row = GpuFormat_RowBytes(t->format, w), rows = GpuFormat_RowCount(t->format, h);
         auto &mem = t->data[i];
-        if (mem.empty()) mem.assign((size_t)row * rows * d, 0);
+        if (mem.empty()) {
+            mem.assign((size_t)row * rows * d, 0);
+            // The copy was given back after the last upload: GL holds the
+            // pixels, and a lock that keeps them reads them back.
+            if ((t->lockFlags[i] & kLevelInGlOnly) && !(flags & GPU_LOCK_DISCARD)) ReadTextureLevel(t, face, level, &mem);
+        }
         t->lockFlags[i] = flags | 0x80000000u;
         uint8_t *bits = mem.data();
         if (rect) {
@@ -1094,7 +1101,24 @@ public:
                 glTexSubImage2D(t2, level, 0, 0, w, h, f.format, f.type, data);
         }
         if (level == 0 && (t->usage & GPU_USAGE_AUTOGENMIPMAP)) glGenerateMipmap(t->target);
+        // Once uploaded the pixels live in GL: keeping a copy of every level
+        // of every texture doubled their memory. Dynamic textures, locked
+        // every frame, keep theirs.
+        if (!(t->usage & GPU_USAGE_DYNAMIC)) {
+            std::vector<uint8_t>().swap(t->data[i]);
+            t->lockFlags[i] = kLevelInGlOnly;
+        }
         return GPU_OK;
+    }
+    // Fills `mem` (sized for the level) with the level's pixels as GL holds them.
+    void ReadTextureLevel(GpuTexture *t, int face, int level, std::vector<uint8_t> *mem)
+    {
+        GlFormat f = FormatOf(t->format);
+        glBindTexture(t->target, t->id);
+        const GLenum target =
+            t->target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + (GLenum)face : t->target;
+        if (GpuFormat_IsCompressed(t->format)) glGetCompressedTexImage(target, level, mem->data());
+        else glGetTexImage(target, level, f.format, f.type, mem->data());
     }
     void GenerateMipSubLevels(GpuTexture *t) override
     {
