@@ -29,7 +29,8 @@ install_missing() {
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
-# Each step's wall time, printed at the end of the log whatever the outcome.
+# Each step's wall time, printed at the end of the log whatever the outcome,
+# after the tests' summary.
 STEP_TIMES=()
 step() {
     local name="$1" start=$SECONDS rc=0
@@ -41,6 +42,7 @@ step() {
     return "$rc"
 }
 print_steps() {
+    [ -f build-test/ctest.log ] && test_summary build-test/ctest.log build-test/ctest-rerun.log
     [ ${#STEP_TIMES[@]} -eq 0 ] && return 0
     echo "==== Wall time per step"
     printf '  %s\n' "${STEP_TIMES[@]}"
@@ -49,19 +51,18 @@ print_steps() {
 
 # Every ctest test. A test that fails is run once more: the system's GL and
 # sound stacks under the sanitizers can fail a run on a loaded machine, and
-# one such run must not hide the state of the rest. A test that passes on its
-# second run is listed as flaky; whatever failed a run, its output follows the
-# summary, at the end of the log, with the ten slowest tests.
+# one such run must not hide the state of the rest. At the end of the log
+# (print_steps) come the ten slowest tests, the tests that passed only on
+# their second run (flaky), those that failed both, and the output of every
+# failed run.
 run_tests() {
     local dir=build-test log=build-test/ctest.log relog=build-test/ctest-rerun.log rc=0
-    rm -f "$relog"
     (cd "$dir" && ctest --output-on-failure -j "$(jobs)") 2>&1 | tee "$log" || rc=$?
     if [ "$rc" -ne 0 ]; then
         echo "Running the tests that failed once more"
         rc=0
         (cd "$dir" && ctest --output-on-failure --rerun-failed -j "$(jobs)") 2>&1 | tee "$relog" || rc=$?
     fi
-    test_summary "$log" "$relog"
     return "$rc"
 }
 
@@ -90,7 +91,7 @@ test_summary() {
         fi
         echo "---- Output of the runs that failed (first run, then the second):"
         for f in "$log" "$relog"; do
-            awk '/^ *([0-9]+\/[0-9]+ )?Test +#[0-9]+: / { show = ($0 ~ /\*\*\*|Failed|Exception/) }
+            awk '/^ *([0-9]+\/[0-9]+ )?Test +#[0-9]+: / { show = ($0 ~ /\*\*\*/) }
                  /^ *Start +[0-9]+: / { show = 0 }
                  show' "$f" | tail -n 400
         done
@@ -185,6 +186,7 @@ play)
     exec ./TurfwiseSoccer2006 "$@"
     ;;
 test)
+    rm -f build-test/ctest.log build-test/ctest-rerun.log
     trap print_steps EXIT
     step apt install_missing
     step configure configure_test
