@@ -4,7 +4,17 @@
 // frame so the present never waits), on one core. Reports ticks per second,
 // microseconds per tick (median and 99th percentile) and match seconds per
 // wall second. The goal is at least 100x real time.
+//
+// Run twice on the same seeded match: "tick:first" is the tick as it was
+// first built (slot -> id by scanning the id runs, every man posed in full
+// at every update, every queue entry rewritten on each play), "tick:now"
+// the tick as the game runs it (a slot -> id table, only the root evaluated
+// for men nobody draws, a play resetting only the queue's indices). Both
+// play the same match; the second should be at least 1.5x faster.
 #include "Core/graphics/Graphics.h"
+#include "game/characters/AnimBank.h"
+#include "game/characters/Man.h"
+#include "game/characters/ManAnim.h"
 #include "game/match/MatchTick.h"
 #include "platform/gpu/null/GpuNull.h"
 #include "tests/support/MatchRun.h"
@@ -28,6 +38,14 @@ void PinToOneCore()
     sched_setaffinity(0, sizeof set, &set);
 }
 
+// The first-built tick's three paths on (1) or off (0).
+void UseFirstTick(int on)
+{
+    AnimBank_SetScanLookup(on);
+    Man_SetPoseAll(on);
+    ManAnim_SetClearQueueOnPlay(on);
+}
+
 void BM_Match(benchmark::State &state)
 {
     if (MatchRun_BuiltData().empty()) {
@@ -35,6 +53,7 @@ void BM_Match(benchmark::State &state)
         return;
     }
     PinToOneCore();
+    UseFirstTick(state.range(0) == 0);
     std::vector<double> tickMicros;
     MatchRunResult r{};
     double wall = 0.0;
@@ -60,6 +79,7 @@ void BM_Match(benchmark::State &state)
         });
         wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
+    UseFirstTick(0);
     if (!r.ended || tickMicros.empty()) {
         state.SkipWithError("the match did not run to its end");
         return;
@@ -76,7 +96,9 @@ void BM_Match(benchmark::State &state)
     state.counters["match_s_per_wall_s"] = (double)tickMicros.size() * 0.02 / (total / 1e6);
     state.counters["wall_s_with_startup"] = wall;
     state.counters["clock_s"] = r.clockSeconds;
+    // Both paths must play the same match.
+    state.counters["goals"] = r.goals[0] * 100 + r.goals[1];
 }
-BENCHMARK(BM_Match)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Match)->ArgName("tick")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -419,13 +419,47 @@ int AnimBank_GetAnimId(int slot)
     return AnimBank_MapSlotToMatchId(slot);
 }
 
-int AnimBank_MapSlotToMatchId(int slot)
+int AnimBank_ScanSlotToMatchId(int slot)
 {
     if (slot < 0 || slot >= ANIMBANK_SLOTS) return -1;
     for (const AnimIdRun &r : kAnimIdRuns)
         if (slot >= r.slot && slot <= r.slot + (r.last - r.first)) return r.first + (slot - r.slot);
     return -1;
 }
+
+namespace {
+
+// Slot -> match id, built once from the runs: the per-tick lookups (every
+// animation property test goes through it) must not scan the runs.
+struct SlotIdTable {
+    int16_t ids[ANIMBANK_SLOTS]{};
+};
+constexpr SlotIdTable BuildSlotIds()
+{
+    SlotIdTable t;
+    for (int16_t &id : t.ids) id = -1;
+    // The scan answers with the first run holding a slot: fill from the last
+    // run back so that the first one's id is the one left.
+    for (int i = (int)(sizeof(kAnimIdRuns) / sizeof(kAnimIdRuns[0])) - 1; i >= 0; i--) {
+        const AnimIdRun &r = kAnimIdRuns[i];
+        for (int k = 0; k <= r.last - r.first; k++)
+            if (r.slot + k >= 0 && r.slot + k < ANIMBANK_SLOTS) t.ids[r.slot + k] = (int16_t)(r.first + k);
+    }
+    return t;
+}
+constexpr SlotIdTable kSlotIds = BuildSlotIds();
+
+int scanLookup;
+
+} // namespace
+
+int AnimBank_MapSlotToMatchId(int slot)
+{
+    if (scanLookup) return AnimBank_ScanSlotToMatchId(slot);
+    return (slot >= 0 && slot < ANIMBANK_SLOTS) ? kSlotIds.ids[slot] : -1;
+}
+
+void AnimBank_SetScanLookup(int on) { scanLookup = on ? 1 : 0; }
 
 int AnimBank_IsFrontEnd() { return s.frontEnd; }
 const char *AnimBank_GetAnimName(int) { return "Unknown"; }

@@ -117,6 +117,11 @@ int AnimBank_GetSlot(int animId);
 int AnimBank_GetAnimId(int slot);
 // The match id of a slot whatever the mode (-1 outside 0..1085).
 int AnimBank_MapSlotToMatchId(int slot);
+// The same answer found by scanning the id runs (what the table is built from).
+int AnimBank_ScanSlotToMatchId(int slot);
+// 1: AnimBank_MapSlotToMatchId scans the runs instead of reading the table
+// (the comparison for the benchmarks; 0 at start).
+void AnimBank_SetScanLookup(int on);
 int AnimBank_IsFrontEnd();
 const char *AnimBank_GetAnimName(int animId);
 int AnimBank_GetSideClass(int animId);

@@ -127,8 +127,19 @@ void AnimChannel_InitParams(AnimChannelParams *params)
 void AnimChannel_Update(AnimPlayer *player, AnimChannel *c, Vector4 *D, float *H)
 {
     if (!player || !c || !D || !H) return;
-    AnimPlayer_EvaluateAnim(player, c->anim, c->params.startFrame + c->time);
-    if (c->params.mirrored) AnimPose_Mirror(&player->pose, player->boneCount, player->mirrorMap);
+    const float at = c->params.startFrame + c->time;
+    if (player->posing) {
+        AnimPlayer_EvaluateAnim(player, c->anim, at);
+        if (c->params.mirrored) AnimPose_Mirror(&player->pose, player->boneCount, player->mirrorMap);
+    } else {
+        // Mirroring the root alone turns it exactly as mirroring every bone does.
+        AnimPlayer_EvaluateRoot(player, c->anim, at);
+        if (c->params.mirrored) AnimPose_Mirror(&player->pose, 1, player->mirrorMap);
+    }
+    // Each evaluation overwrites the pose: the last channel's is the one shown.
+    player->poseAnim = c->anim;
+    player->poseTime = at;
+    player->poseMirrored = c->params.mirrored ? 1 : 0;
     Matrix root;
     Pose_BuildMatrices(&root, &player->pose, 1);
     float h = 0.0f, d = 0.0f;

@@ -64,8 +64,11 @@ const AnimPropRow *RowOf(int animId) { return AnimFlags_GetRow(AnimBank_GetSlot(
 
 int FlagOf(const AnimPropRow *r, int property)
 {
-    if (!r || !Known(property) || !T().mask[property]) return 0;
-    return (r->flags[T().byte[property]] & T().mask[property]) != 0;
+    // Asked many times a tick per man: reach the tables once.
+    if (!r || !Known(property)) return 0;
+    const Tables &t = T();
+    const uint8_t mask = t.mask[property];
+    return mask && (r->flags[t.byte[property]] & mask) != 0;
 }
 
 } // namespace

@@ -72,6 +72,7 @@ void AnimPlayer_Init(AnimPlayer *player, int boneCount, const int32_t *mirrorMap
     player->active = nullptr;
     player->activeCount = 0;
     player->lastReleasedSlot = ANIMPLAYER_FIRST_RELEASED_SLOT;
+    player->posing = 1;
 }
 
 void AnimPlayer_Free(AnimPlayer *player)
@@ -81,6 +82,8 @@ void AnimPlayer_Free(AnimPlayer *player)
     player->active = nullptr;
     player->activeCount = 0;
     player->freeList = nullptr;
+    player->poseAnim = nullptr;
+    player->poseStale = 0;
 }
 
 AnimChannel *AnimPlayer_StartChannel(AnimPlayer *player, const BankAnim *anim, const AnimChannelParams *params,
@@ -166,11 +169,37 @@ void AnimPlayer_Update(AnimPlayer *player, float dt)
     }
     Matrix local[BANKANIM_BONES];
     Matrix *out = player->matrices ? player->matrices : local;
-    Pose_BuildMatrices(out, &player->pose, player->boneCount);
+    Pose_BuildMatrices(out, &player->pose, player->posing ? player->boneCount : 1);
+    player->poseStale = player->posing ? 0 : 1;
     AnimPlayer_RotateMatrix(&out[0], H - AnimPlayer_MatrixHeading(out[0]));
     out[0].m[12] = D.x;
     out[0].m[14] = D.z;
     out[0].m[13] += D.y;
+}
+
+void AnimPlayer_SetPosing(AnimPlayer *player, int posing)
+{
+    if (player) player->posing = posing ? 1 : 0;
+}
+
+int AnimPlayer_Pose(AnimPlayer *player)
+{
+    if (!player || !player->poseStale) return 0;
+    player->poseStale = 0;
+    const Quat rootRotation = player->pose.rotations[0];
+    const Vector4 rootTranslation = player->pose.translations[0];
+    if (player->poseAnim) {
+        AnimPlayer_EvaluateAnim(player, player->poseAnim, player->poseTime);
+        if (player->poseMirrored) AnimPose_Mirror(&player->pose, player->boneCount, player->mirrorMap);
+    }
+    // The root is the update's: evaluated alike, and turned and moved since.
+    player->pose.rotations[0] = rootRotation;
+    player->pose.translations[0] = rootTranslation;
+    if (!player->matrices || player->boneCount < 2) return 1;
+    const Matrix root = player->matrices[0];
+    Pose_BuildMatrices(player->matrices, &player->pose, player->boneCount);
+    player->matrices[0] = root;
+    return 1;
 }
 
 void AnimPlayer_SavePose(AnimPlayer *player)
@@ -183,6 +212,8 @@ void AnimPlayer_SavePose(AnimPlayer *player)
 void AnimPlayer_EvalPose(AnimPlayer *player, const BankAnim *anim, float time, int mirrored, int rootOnly)
 {
     if (!player || !anim) return;
+    // The caller builds the matrices from this pose: nothing is left to catch up.
+    player->poseStale = 0;
     AnimPlayer_EvaluateAnim(player, anim, time);
     if (mirrored) AnimPose_Mirror(&player->pose, rootOnly ? 1 : player->boneCount, player->mirrorMap);
 }
@@ -212,12 +243,27 @@ float AnimPlayer_MatrixHeading(const Matrix &m) { return atan2f(m.m[8], m.m[10])
 
 void AnimPlayer_RotateMatrix(Matrix *m, float angle)
 {
-    for (int r = 0; r < 3; r++) AnimPlayer_RotateXZ(&m->m[r * 4 + 0], &m->m[r * 4 + 2], angle);
+    // One sine and cosine for the three rows (AnimPlayer_RotateXZ's sums).
+    const float c = cosf(angle), s = sinf(angle);
+    for (int r = 0; r < 3; r++) {
+        float &x = m->m[r * 4 + 0], &z = m->m[r * 4 + 2];
+        const float nx = x * c + z * s;
+        const float nz = -x * s + z * c;
+        x = nx;
+        z = nz;
+    }
 }
 
 void AnimPlayer_EvaluateAnim(AnimPlayer *p, const BankAnim *anim, float time)
 {
     BankAnim_Evaluate(&p->pose, anim, time);
+    p->pose.translations[0].x += BANKANIM_ROOT_CORRECTION_X;
+    p->pose.translations[0].z += BANKANIM_ROOT_CORRECTION_Z;
+}
+
+void AnimPlayer_EvaluateRoot(AnimPlayer *p, const BankAnim *anim, float time)
+{
+    BankAnim_EvaluateRootBone(&p->pose, anim, time);
     p->pose.translations[0].x += BANKANIM_ROOT_CORRECTION_X;
     p->pose.translations[0].z += BANKANIM_ROOT_CORRECTION_Z;
 }

@@ -27,6 +27,13 @@ struct AnimPlayer {
     float *anchorFacing;
     Vector4 *anchorPosition;
     int32_t lastReleasedSlot;
+    // Posing every bone at each update (1 after init) or the root alone,
+    // with the rest built when the drawing side asks (AnimPlayer_Pose).
+    int32_t posing;
+    int32_t poseStale;          // the matrices past the root lag the update
+    const BankAnim *poseAnim;   // the last channel evaluated: what shows
+    float poseTime;
+    int32_t poseMirrored;
 };
 
 // The 44-bone footballer skeleton's mirror pairs.
@@ -41,8 +48,16 @@ AnimChannel *AnimPlayer_StartChannel(AnimPlayer *player, const BankAnim *anim, c
 void AnimPlayer_ReleaseChannel(AnimPlayer *player, AnimChannel *channel);
 // Advances every channel by dt and builds the pose matrices; the root matrix
 // then carries this update's turn (its heading) and movement (translation
-// x and z, cm, world axes; y is the pose height plus the raise).
+// x and z, cm, world axes; y is the pose height plus the raise). Without
+// `posing` only the root is evaluated and built (the same root, bit for
+// bit) and the other matrices wait for AnimPlayer_Pose.
 void AnimPlayer_Update(AnimPlayer *player, float dt);
+// Whether updates pose every bone (1) or the root alone (0).
+void AnimPlayer_SetPosing(AnimPlayer *player, int posing);
+// Brings the matrices past the root up to the last update: the channel that
+// showed last evaluated in full at its time, the root left as the update
+// made it. 1 when it built them, 0 when they were already current.
+int AnimPlayer_Pose(AnimPlayer *player);
 
 // Setting a pose from a record (replays).
 void AnimPlayer_SavePose(AnimPlayer *player);
@@ -58,3 +73,5 @@ float AnimPlayer_MatrixHeading(const Matrix &m);
 void AnimPlayer_RotateMatrix(Matrix *m, float angle);
 // The animation's pose at `time` into the player's pose, root corrected.
 void AnimPlayer_EvaluateAnim(AnimPlayer *p, const BankAnim *anim, float time);
+// The same for the root bone alone.
+void AnimPlayer_EvaluateRoot(AnimPlayer *p, const BankAnim *anim, float time);

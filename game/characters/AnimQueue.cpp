@@ -2,8 +2,15 @@
 
 void AnimQueue_Reset(AnimQueue *q)
 {
+    // Entries are only read below the count and every push writes its whole
+    // entry, so emptying the ring needs no entry touched.
+    if (q) q->writeIndex = q->readIndex = q->count = 0;
+}
+
+void AnimQueue_Clear(AnimQueue *q)
+{
     if (!q) return;
-    q->writeIndex = q->readIndex = q->count = 0;
+    AnimQueue_Reset(q);
     for (AnimQueueEntry &e : q->entries) {
         e.slot = -1;
         e.mode = 0;

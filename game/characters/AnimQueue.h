@@ -22,7 +22,10 @@ struct AnimQueue {
     int32_t highWater;
 };
 
+// Empties the ring (indices and count; the entries stay as they were).
 void AnimQueue_Reset(AnimQueue *queue);
+// Empties the ring and sets every entry to none with default parameters.
+void AnimQueue_Clear(AnimQueue *queue);
 int AnimQueue_Push(const AnimQueueEntry *entry, AnimQueue *queue);
 int AnimQueue_Pop(AnimQueueEntry *out, AnimQueue *queue);
 AnimQueueEntry *AnimQueue_Peek(AnimQueue *queue);

@@ -159,3 +159,30 @@ void BankAnim_EvaluateRoot(const BankAnim *anim, float time, Vector4 *out)
     float f = KeyFraction(anim, time, &k);
     RootAt(anim, k, f, out);
 }
+
+void BankAnim_EvaluateRootBone(Pose *pose, const BankAnim *anim, float time)
+{
+    uint32_t k;
+    float f = KeyFraction(anim, time, &k);
+    // Ranges run upwards, so the root can only open one; a later range
+    // holding it again overwrites, as the full evaluation does.
+    uint32_t word = 0;
+    for (int r = 0; r < anim->rangeCount; r++) {
+        const int first = anim->ranges[2 * r], last = anim->ranges[2 * r + 1];
+        if (first == 0) {
+            const uint8_t *w0 = anim->keys + 4u * (anim->boneWords * k + word);
+            Quat a, b;
+            Pose_UnpackRotation(&a, LittleEndian_U32(w0));
+            Pose_UnpackRotation(&b, LittleEndian_U32(w0 + 4u * anim->boneWords));
+            Pose_LerpRotation(&a, &b, &pose->rotations[0], f);
+        }
+        word += (uint32_t)(last - first + 1);
+    }
+    uint32_t word2 = 0;
+    for (int r = 0; r < anim->staticRangeCount; r++) {
+        const int first = anim->staticRanges[2 * r], last = anim->staticRanges[2 * r + 1];
+        if (first == 0) Pose_UnpackRotation(&pose->rotations[0], LittleEndian_U32(anim->statics + 4u * word2));
+        word2 += (uint32_t)(last - first + 1);
+    }
+    RootAt(anim, k, f, &pose->translations[0]);
+}

@@ -55,6 +55,10 @@ void BankAnim_FindKeys(const BankAnim *anim, float time, uint32_t *outLo, uint32
 void BankAnim_Evaluate(Pose *pose, const BankAnim *anim, float time);
 // The root translation alone.
 void BankAnim_EvaluateRoot(const BankAnim *anim, float time, Vector4 *out);
+// What BankAnim_Evaluate writes for the root bone alone (its rotation, when
+// a range holds it, and the root translation), bit for bit the same values:
+// the root is all that moves a Man nobody looks at.
+void BankAnim_EvaluateRootBone(Pose *pose, const BankAnim *anim, float time);
 
 // Root offset correction applied after evaluations feeding playback and
 // the AnimInfo build.

@@ -73,10 +73,12 @@ struct State {
     int32_t drawShadows;
     CameraRecord *camera;
     ViewportRecord *viewport;
+    // Every man posed at every update (0: only as the drawing side asks).
+    int32_t poseAll;
 };
 
 State s = {{}, {nullptr}, {nullptr}, 0, 0, 0, {}, {nullptr, nullptr, nullptr, nullptr}, 20, 0, {}, {}, {}, {}, 1, 1, 1, 1,
-           nullptr, nullptr};
+           nullptr, nullptr, 0};
 
 const char *const kBoneNames[3] = {"Plyr_Bip Head", "Plyr_Bip Neck", "Plyr_Bip Spine1"};
 
@@ -482,6 +484,8 @@ void Man_Update(Man *man)
         ManAnim_StartNextPart(man, step - overshoot, 0);
     }
     man->inViewCopy = man->inView;
+    // The match needs only the root; the drawing side poses the rest.
+    AnimPlayer_SetPosing(player, s.poseAll);
     AnimPlayer_Update(player, step);
     // Root motion becomes velocity and turn; the root bone keeps only its
     // height and its pose relative to the facing.
@@ -489,15 +493,24 @@ void Man_Update(Man *man)
     man->motion[0] = {root.m[12] * 0.01f, 0.0f, root.m[14] * 0.01f, 0.0f};
     const float turn = atan2f(root.m[8], root.m[10]);
     man->motion[1] = {0.0f, turn, 0.0f, 0.0f};
-    AnimPlayer_RotateXZ(&root.m[0], &root.m[2], -turn);
-    AnimPlayer_RotateXZ(&root.m[4], &root.m[6], -turn);
-    AnimPlayer_RotateXZ(&root.m[8], &root.m[10], -turn);
+    AnimPlayer_RotateMatrix(&root, -turn);
     root.m[12] = 0.0f;
     root.m[14] = 0.0f;
     if (man->overrideMorph && man->overrideMorph->data) man->overrideMorphTime += step;
     if (s.headTracking) Man_UpdateHeadTracking(man, step);
-    Man_ApplyHeadTurn(man->headTurn, man->boneIndex[0], man->boneIndex[1], man->pose, man->headSize);
+    // A pose left for later gets the head turn when it is built.
+    if (!player->poseStale)
+        Man_ApplyHeadTurn(man->headTurn, man->boneIndex[0], man->boneIndex[1], man->pose, man->headSize);
 }
+
+void Man_UpdatePose(Man *man)
+{
+    if (man && AnimPlayer_Pose(&man->player))
+        Man_ApplyHeadTurn(man->headTurn, man->boneIndex[0], man->boneIndex[1], man->pose, man->headSize);
+}
+
+void Man_SetPoseAll(int on) { s.poseAll = on ? 1 : 0; }
+int Man_GetPoseAll() { return s.poseAll; }
 
 void Man_UpdateAllAndTurn()
 {
@@ -760,6 +773,7 @@ void Man_UpdateHeadTracking(Man *man, float speed)
         else a1 = a0, b1 = b0;
 
         // What the animation already turns the neck and head by.
+        AnimPlayer_Pose(&man->player);
         float nA = 0.0f, nB = 0.0f, hA = 0.0f, hB = 0.0f;
         if (BoneInRange(man->boneIndex[1])) PoseAngles(man->pose[man->boneIndex[1]], &nA, &nB);
         if (BoneInRange(man->boneIndex[0])) PoseAngles(man->pose[man->boneIndex[0]], &hA, &hB);
@@ -970,6 +984,7 @@ void Man_SetPoseFromRecord(Man *man, const ManReplayRecord *r)
     }
 
     Pose_BuildMatrices(man->pose, &player->pose, MAN_BONES);
+    player->poseStale = 0;
     Matrix &root = man->pose[0];
     float x = root.m[12], z = root.m[14];
     AnimPlayer_RotateXZ(&x, &z, man->rotation[1]);

@@ -245,6 +245,16 @@ int Man_GetMorphSwitch();
 void Man_SetHeadTrackingSwitch(int on);
 int Man_GetHeadTrackingSwitch();
 void Man_SetDrawSwitches(int men, int shadows);
+// Every man posed in full at every update (1), or (0, the default) each
+// update evaluates only the root that moves him and his other bones are
+// posed when the drawing side asks (Man_UpdatePose). Both give the same
+// motion and the same drawn pose; 1 is the comparison for the benchmarks.
+void Man_SetPoseAll(int on);
+int Man_GetPoseAll();
+// Brings the Man's pose matrices up to his last update (with the head turn)
+// when they lag it: what the skeleton and anything reading bones past the
+// root call first.
+void Man_UpdatePose(Man *man);
 int Man_GetDrawMenSwitch();
 int Man_GetDrawShadowsSwitch();
 

@@ -12,6 +12,7 @@
 namespace {
 
 ManAnimHooks s_hooks;
+int s_clearOnPlay;
 
 int ValidSlot(int slot) { return slot >= 0 && slot < ANIMBANK_SLOTS; }
 
@@ -40,6 +41,8 @@ int EventPassed(const AnimClip *clip, int type, float from, float to)
 
 } // namespace
 
+void ManAnim_SetClearQueueOnPlay(int on) { s_clearOnPlay = on ? 1 : 0; }
+
 void ManAnim_SetHooks(const ManAnimHooks *hooks) { s_hooks = hooks ? *hooks : ManAnimHooks{}; }
 
 int ManAnim_StartMove(const AnimInfoCopy *record, Man *man, int mode, int moveId)
@@ -62,7 +65,10 @@ int ManAnim_Play(Man *man, int mode, int animId, const AnimInfoCopy *copy)
     DefaultParams(&entry.params, slot);
     if (copy) entry.params.working = *copy;
     AnimPlayParams_Prepare(&entry);
-    if (mode != MANANIM_MODE_QUEUE) AnimQueue_Reset(&man->queue);
+    if (mode != MANANIM_MODE_QUEUE) {
+        if (s_clearOnPlay) AnimQueue_Clear(&man->queue);
+        else AnimQueue_Reset(&man->queue);
+    }
     else if (AnimQueue_IsFull(&man->queue)) return 0;
     return AnimQueue_Push(&entry, &man->queue);
 }
@@ -258,7 +264,7 @@ void ManAnim_GetInfoExtra(const Man *man, float outWords[7], uint32_t *outFlags)
 
 void ManAnim_ResetQueue(AnimQueue *q)
 {
-    AnimQueue_Reset(q);
+    AnimQueue_Clear(q);
     if (q) q->highWater = 0;
 }
 

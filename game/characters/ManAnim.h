@@ -14,6 +14,9 @@
 struct Man;
 
 void ManAnim_ResetQueue(AnimQueue *queue);
+// 1: a play that replaces the queue clears every entry rather than only
+// emptying the ring (the comparison for the benchmarks; 0 at start).
+void ManAnim_SetClearQueueOnPlay(int on);
 // a - b wrapped to [-pi, pi) through a 32-bit binary angle.
 float ManAnim_WrapAngleDiff(float a, float b);
 // The replay playback's blend limit (frames) and its switch.

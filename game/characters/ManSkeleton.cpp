@@ -21,6 +21,7 @@ void ManSkeleton_WorldMatrix(const Man *man, Matrix *out)
 void ManSkeleton_Update(Man *man)
 {
     if (!man || !man->bodies[0]) return;
+    Man_UpdatePose(man);
     Matrix world;
     ManSkeleton_WorldMatrix(man, &world);
     SmodelRecord *first = (SmodelRecord *)man->bodies[0];

@@ -57,7 +57,7 @@ void GlFrontEndRun_Hold(std::initializer_list<int> slots)
 }
 
 GlFrontEndRunResult GlFrontEndRun_Play(int maxFrames, const std::function<bool(int frame, int after)> &eachFrame,
-                                       std::string *error)
+                                       std::string *error, const std::string &settings)
 {
     GlFrontEndRunResult r{};
     const std::string built = MatchRun_BuiltData();
@@ -73,6 +73,8 @@ GlFrontEndRunResult GlFrontEndRun_Play(int maxFrames, const std::function<bool(i
     TestWriteFile(data.File("tw.ini"), tw.data(), tw.size());
     const std::string registry = "[HKLM\\SOFTWARE\\Wendmoor\\Turfwise Soccer 2006]\nLanguage=English\n";
     TestWriteFile(user.File("registry.ini"), registry.data(), registry.size());
+    if (!settings.empty())
+        TestWriteFile(user.File("Turfwise Soccer 2006/configpc.ini"), settings.data(), settings.size());
 
     std::vector<EnvSetting> saved;
     Put(saved, "TW_DOCUMENTS_DIR", user.path);

@@ -19,8 +19,10 @@ struct GlFrontEndRunResult {
 // Runs up to `maxFrames` game frames (the clock put 20 ms on before each).
 // `eachFrame` runs before (after 0) and after (after 1) every frame; it
 // answers false to end the run. On failure the reason goes to *error.
+// `settings` (may be empty) is the launcher's settings file ("configpc.ini"
+// in the user folder), e.g. "[graphics]\nres_x=1280\nres_y=720\n".
 GlFrontEndRunResult GlFrontEndRun_Play(int maxFrames, const std::function<bool(int frame, int after)> &eachFrame,
-                                       std::string *error = nullptr);
+                                       std::string *error = nullptr, const std::string &settings = {});
 
 // Holds these menu slots (PadMap key slots: 3 down, 6 select, 5 back, ...)
 // on port 1 from the next frame on; an empty list releases everything.

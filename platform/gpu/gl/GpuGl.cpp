@@ -21,6 +21,9 @@
 
 namespace {
 
+// A binding the cache cannot vouch for: bound again at the next draw.
+constexpr GLuint kUnknownBinding = 0xFFFFFFFFu;
+
 struct GlFormat {
     GLenum internal, format, type;
     GLint swizzle[4];
@@ -161,15 +164,21 @@ int IsBackBufferFormat(uint32_t f)
            f == GPU_FMT_A1R5G5B5;
 }
 
+// A program: the two shaders, or for the fixed-function combiner the
+// general one's sampler kinds or the specialised one's key (the other zero).
 struct ProgramKey {
     GpuShader *vs;
     GpuShader *ps;
+    int general;
     uint32_t kinds;
+    GpuGlFixedKey fixed;
     bool operator<(const ProgramKey &o) const
     {
         if (vs != o.vs) return vs < o.vs;
         if (ps != o.ps) return ps < o.ps;
-        return kinds < o.kinds;
+        if (general != o.general) return general < o.general;
+        if (kinds != o.kinds) return kinds < o.kinds;
+        return fixed < o.fixed;
     }
 };
 
@@ -193,6 +202,12 @@ public:
     GLuint fbo = 0, readFbo = 0, drawFbo = 0, vao = 0, streamVbo = 0, streamIbo = 0;
     GLuint samplers[8] = {};
     int samplerDirty[8] = {};
+    // What the context has bound now, so that draws change only what moved:
+    // the texture (and its target) on each stage's unit, and the vertex
+    // arrays enabled (a bit per attribute slot).
+    GLuint boundTexture[8] = {};
+    GLenum boundTarget[8] = {};
+    uint32_t attribsOn = 0;
     int rsDirty = 1;
     uint32_t constantsVersion = 1, pixelConstantsVersion = 1, intConstantsVersion = 1;
     float world[16], view[16], proj[16], texMatrix[8][16];
@@ -208,6 +223,9 @@ public:
     std::map<ProgramKey, Program> programs;
     GLuint fixedVs = 0;
     std::map<uint32_t, GLuint> fixedPs;
+    std::map<GpuGlFixedKey, GLuint> specialisedPs;
+    int generalFixed = 0; // 1: the general eight-stage combiner for every draw
+    GpuGlShaderStats stats = {};
 
     GlDevice() { ResetStates(); }
     // Objects still held by their users when the device object goes are
@@ -267,7 +285,8 @@ public:
         if (!big) {
             // Displays without a mode list of their own (the off-screen
             // driver) offer the common sizes.
-            static const uint32_t sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1280, 1024}, {1920, 1080}};
+            static const uint32_t sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1280, 800}, {1280, 1024},
+                                                {1920, 1080}};
             for (auto &sz : sizes) out.push_back(GpuDisplayMode{sz[0], sz[1], 60, GPU_FMT_X8R8G8B8});
         }
         return out;
@@ -435,6 +454,20 @@ public:
     {
         if (!window || window == ownWindow) return;
         if (!p->windowed) {
+            // Without a window manager to grant full screen the window keeps
+            // the size it was made with; it takes the mode's size first so
+            // the picture has the window the player asked for either way.
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            GpuGlDrawable_GetRealSize(&w, &h);
+            if (w != (int)p->backBufferWidth || h != (int)p->backBufferHeight) {
+                SDL_SetWindowFullscreen(window, 0);
+                SDL_SetWindowSize(window, (int)p->backBufferWidth, (int)p->backBufferHeight);
+                SDL_Rect bounds{};
+                if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window) < 0 ? 0 : SDL_GetWindowDisplayIndex(window),
+                                         &bounds) == 0)
+                    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            }
             SDL_DisplayMode mode{};
             mode.w = (int)p->backBufferWidth;
             mode.h = (int)p->backBufferHeight;
@@ -486,6 +519,10 @@ public:
         glGenBuffers(1, &streamVbo);
         glGenBuffers(1, &streamIbo);
         glGenSamplers(8, samplers);
+        for (int i = 0; i < 8; ++i) glBindSampler((GLuint)i, samplers[i]);
+        for (int i = 0; i < 8; ++i) boundTexture[i] = 0, boundTarget[i] = GL_TEXTURE_2D;
+        attribsOn = 0;
+        for (GLuint i = 0; i < GPU_ATTR_COUNT; ++i) AttribDefault(i);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         ResetStates();
@@ -519,6 +556,8 @@ public:
         fixedVs = 0;
         for (auto &e : fixedPs) glDeleteShader(e.second);
         fixedPs.clear();
+        for (auto &e : specialisedPs) glDeleteShader(e.second);
+        specialisedPs.clear();
         glDeleteFramebuffers(1, &fbo);
         glDeleteFramebuffers(1, &readFbo);
         glDeleteFramebuffers(1, &drawFbo);
@@ -740,7 +779,12 @@ public:
             break;
         }
         case GPU_RES_TEXTURE:
-            if (context) glDeleteTextures(1, &((GpuTexture *)r)->id);
+            if (context) {
+                // Deleting unbinds it; its name may come back for another.
+                for (int i = 0; i < 8; ++i)
+                    if (boundTexture[i] == ((GpuTexture *)r)->id) boundTexture[i] = kUnknownBinding;
+                glDeleteTextures(1, &((GpuTexture *)r)->id);
+            }
             break;
         case GPU_RES_VERTEXBUFFER:
             if (context) glDeleteBuffers(1, &((GpuVertexBuffer *)r)->id);
@@ -934,7 +978,7 @@ public:
         t->data.resize((size_t)faces * levels);
         t->lockFlags.assign((size_t)faces * levels, 0);
         glGenTextures(1, &t->id);
-        glBindTexture(target, t->id);
+        BindForUpdate(target, t->id);
         glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, (GLint)levels - 1);
         glTexParameteriv(target, GL_TEXTURE_SWIZZLE_RGBA, f.swizzle);
         glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -1034,7 +1078,7 @@ public:
         GlFormat f = FormatOf(t->format);
         GLsizei w = (GLsizei)Dim(t->width, level), h = (GLsizei)Dim(t->height, level);
         const uint8_t *data = t->data[i].data();
-        glBindTexture(t->target, t->id);
+        BindForUpdate(t->target, t->id);
         if (t->target == GL_TEXTURE_3D) {
             GLsizei d = (GLsizei)Dim(t->depth, level);
             if (GpuFormat_IsCompressed(t->format))
@@ -1054,7 +1098,7 @@ public:
     void GenerateMipSubLevels(GpuTexture *t) override
     {
         if (!t) return;
-        glBindTexture(t->target, t->id);
+        BindForUpdate(t->target, t->id);
         glGenerateMipmap(t->target);
     }
     int SetTexture(int stage, GpuTexture *t) override
@@ -1287,20 +1331,50 @@ public:
     // ---------------------------------------------------------------- programs
     GLint Loc(GLuint p, const char *name) { return glGetUniformLocation(p, name); }
 
+    // The key of the specialised combiner for the stage states and
+    // textures now set.
+    GpuGlFixedKey FixedKeyNow(uint32_t kinds) const
+    {
+        GpuGlStageState st[8];
+        for (int i = 0; i < 8; ++i) {
+            const uint32_t *t = tss[i];
+            st[i] = GpuGlStageState{t[GPU_TSS_COLOROP], t[GPU_TSS_COLORARG1], t[GPU_TSS_COLORARG2], t[GPU_TSS_COLORARG0],
+                                    t[GPU_TSS_ALPHAOP], t[GPU_TSS_ALPHAARG1], t[GPU_TSS_ALPHAARG2], t[GPU_TSS_ALPHAARG0],
+                                    t[GPU_TSS_RESULTARG], textures[i] ? (int)((kinds >> (2 * i)) & 3) : -1};
+        }
+        return GpuGlSource_FixedKey(st, rs[GPU_RS_SPECULARENABLE] ? 1 : 0);
+    }
+
     Program *GetProgram(uint32_t kinds)
     {
-        ProgramKey key{vs, ps, ps ? 0u : kinds};
+        ProgramKey key{vs, ps, 0, 0u, {}};
+        if (!ps) {
+            key.general = generalFixed;
+            if (generalFixed) key.kinds = kinds;
+            else key.fixed = FixedKeyNow(kinds);
+        }
         auto it = programs.find(key);
         if (it != programs.end()) return it->second.id ? &it->second : nullptr;
+        const uint64_t t0 = SDL_GetPerformanceCounter();
         GLuint vid = vs ? vs->id : 0;
         if (!vid) {
             if (!fixedVs) fixedVs = Compile(GL_VERTEX_SHADER, GpuGlSource_Vertex(nullptr, 0));
             vid = fixedVs;
         }
         GLuint fid = ps ? ps->id : 0;
-        if (!fid) {
+        if (!fid && generalFixed) {
             auto f = fixedPs.find(key.kinds);
-            if (f == fixedPs.end()) f = fixedPs.emplace(key.kinds, Compile(GL_FRAGMENT_SHADER, GpuGlSource_Fragment(nullptr, 0, key.kinds))).first;
+            if (f == fixedPs.end()) {
+                f = fixedPs.emplace(key.kinds, Compile(GL_FRAGMENT_SHADER, GpuGlSource_Fragment(nullptr, 0, key.kinds))).first;
+                stats.generalShaders++;
+            }
+            fid = f->second;
+        } else if (!fid) {
+            auto f = specialisedPs.find(key.fixed);
+            if (f == specialisedPs.end()) {
+                f = specialisedPs.emplace(key.fixed, Compile(GL_FRAGMENT_SHADER, GpuGlSource_FixedFragment(key.fixed))).first;
+                stats.specialisedShaders++;
+            }
             fid = f->second;
         }
         Program pr{};
@@ -1344,6 +1418,9 @@ public:
             }
         }
         auto res = programs.emplace(key, pr);
+        stats.programs++;
+        stats.buildMicroseconds +=
+            (SDL_GetPerformanceCounter() - t0) * 1000000ull / SDL_GetPerformanceFrequency();
         return pr.id ? &res.first->second : nullptr;
     }
 
@@ -1524,13 +1601,17 @@ public:
         *kinds = 0;
         for (int i = 0; i < 8; ++i) {
             GpuTexture *t = textures[i];
-            glActiveTexture(GL_TEXTURE0 + (GLenum)i);
+            const GLenum target = t ? t->target : GL_TEXTURE_2D;
+            const GLuint id = t ? t->id : 0;
             if (t) {
-                glBindTexture(t->target, t->id);
                 uint32_t kind = t->target == GL_TEXTURE_CUBE_MAP ? 1u : t->target == GL_TEXTURE_3D ? 2u : 0u;
                 *kinds |= kind << (2 * i);
-            } else {
-                glBindTexture(GL_TEXTURE_2D, 0);
+            }
+            if (boundTexture[i] != id || boundTarget[i] != target) {
+                glActiveTexture(GL_TEXTURE0 + (GLenum)i);
+                glBindTexture(target, id);
+                boundTexture[i] = id;
+                boundTarget[i] = target;
             }
             if (!samplerDirty[i]) continue;
             samplerDirty[i] = 0;
@@ -1551,11 +1632,29 @@ public:
             glSamplerParameteri(sm, GL_TEXTURE_MIN_FILTER, minFilter);
             glSamplerParameterf(sm, GL_TEXTURE_LOD_BIAS, std::bit_cast<float>(ss[i][GPU_SAMP_MIPMAPLODBIAS]));
         }
-        for (int i = 0; i < 8; ++i) glBindSampler((GLuint)i, samplers[i]);
         glActiveTexture(GL_TEXTURE0);
     }
 
-    void SetAttribute(GLuint slot, const GpuVertexElement &e, uint32_t stride, uintptr_t base)
+    // Texture uploads bind on unit 0, which the stages' cache must then
+    // read again.
+    void BindForUpdate(GLenum target, GLuint id)
+    {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(target, id);
+        boundTexture[0] = kUnknownBinding;
+    }
+
+    // The value an attribute reads when no array feeds it: white diffuse,
+    // black specular, positions and texture coordinates at w 1.
+    static void AttribDefault(GLuint slot)
+    {
+        if (slot == GPU_ATTR_COLOR0) glVertexAttrib4f(slot, 1, 1, 1, 1);
+        else if (slot == GPU_ATTR_NORMAL || slot == GPU_ATTR_COLOR1) glVertexAttrib4f(slot, 0, 0, 0, 0);
+        else glVertexAttrib4f(slot, 0, 0, 0, 1);
+    }
+
+    // Points the slot at the element; false for a type it cannot read.
+    bool SetAttribute(GLuint slot, const GpuVertexElement &e, uint32_t stride, uintptr_t base)
     {
         const void *ptr = (const void *)(base + e.offset);
         GLsizei st = (GLsizei)stride;
@@ -1575,9 +1674,9 @@ public:
         case GPU_DECLTYPE_USHORT4N: glVertexAttribPointer(slot, 4, GL_UNSIGNED_SHORT, GL_TRUE, st, ptr); break;
         case GPU_DECLTYPE_FLOAT16_2: glVertexAttribPointer(slot, 2, GL_HALF_FLOAT, GL_FALSE, st, ptr); break;
         case GPU_DECLTYPE_FLOAT16_4: glVertexAttribPointer(slot, 4, GL_HALF_FLOAT, GL_FALSE, st, ptr); break;
-        default: return;
+        default: return false;
         }
-        glEnableVertexAttribArray(slot);
+        return true;
     }
 
     // Binds vertex inputs, program and states; false when nothing can be drawn.
@@ -1602,12 +1701,7 @@ public:
         bool pretransformed = false;
         for (auto &e : elements) pretransformed |= e.usage == GPU_DECLUSAGE_POSITIONT;
 
-        for (GLuint i = 0; i < GPU_ATTR_COUNT; ++i) glDisableVertexAttribArray(i);
-        glVertexAttrib4f(GPU_ATTR_POSITION, 0, 0, 0, 1);
-        glVertexAttrib4f(GPU_ATTR_NORMAL, 0, 0, 0, 0);
-        glVertexAttrib4f(GPU_ATTR_COLOR0, 1, 1, 1, 1);
-        glVertexAttrib4f(GPU_ATTR_COLOR1, 0, 0, 0, 0);
-        for (GLuint i = 0; i < 8; ++i) glVertexAttrib4f(GPU_ATTR_TEXCOORD0 + i, 0, 0, 0, 1);
+        uint32_t want = 0;
         if (upVertices) {
             glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
             glBufferData(GL_ARRAY_BUFFER, upBytes, upVertices, GL_STREAM_DRAW);
@@ -1617,14 +1711,25 @@ public:
             if (slot < 0 || e.stream >= 8) continue;
             if (upVertices) {
                 if (e.stream != 0) continue;
-                SetAttribute((GLuint)slot, e, upStride, 0);
+                if (SetAttribute((GLuint)slot, e, upStride, 0)) want |= 1u << slot;
             } else {
                 const Stream &st = streams[e.stream];
                 if (!st.buffer) continue;
                 glBindBuffer(GL_ARRAY_BUFFER, st.buffer->id);
-                SetAttribute((GLuint)slot, e, st.stride, st.offset);
+                if (SetAttribute((GLuint)slot, e, st.stride, st.offset)) want |= 1u << slot;
             }
         }
+        // Only the arrays that come or go are switched; one that goes leaves
+        // its slot's value undefined, so the default is put back.
+        for (GLuint i = 0; i < GPU_ATTR_COUNT; ++i) {
+            const uint32_t bit = 1u << i;
+            if ((want & bit) && !(attribsOn & bit)) glEnableVertexAttribArray(i);
+            if (!(want & bit) && (attribsOn & bit)) {
+                glDisableVertexAttribArray(i);
+                AttribDefault(i);
+            }
+        }
+        attribsOn = want;
 
         Program *p = GetProgram(kinds);
         if (!p) return false;
@@ -1810,4 +1915,26 @@ void GpuGl_FitPresent(int bw, int bh, int dw, int dh, int *x0, int *y0, int *x1,
         *y0 = (dh - h) / 2;
         *y1 = *y0 + h;
     }
+}
+
+namespace {
+
+GlDevice *GlOf(GpuDevice *device) { return dynamic_cast<GlDevice *>(device); }
+
+} // namespace
+
+int GpuGl_SetGeneralFixedShader(GpuDevice *device, int general)
+{
+    GlDevice *d = GlOf(device);
+    if (!d) return GPU_ERR_INVALID_CALL;
+    d->generalFixed = general ? 1 : 0;
+    return GPU_OK;
+}
+
+int GpuGl_GetShaderStats(GpuDevice *device, GpuGlShaderStats *out)
+{
+    GlDevice *d = GlOf(device);
+    if (!d || !out) return GPU_ERR_INVALID_CALL;
+    *out = d->stats;
+    return GPU_OK;
 }

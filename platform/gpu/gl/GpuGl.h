@@ -30,3 +30,19 @@ GpuDevice *GpuGl_Create();
 // fits with its shape kept, centred (the rest stays for black bands).
 // Window rows are counted from the bottom, as GL counts them.
 void GpuGl_FitPresent(int bw, int bh, int dw, int dh, int *x0, int *y0, int *x1, int *y1);
+
+// The fixed-function pixel pipeline is drawn by stage combiners built for
+// the stage states each draw uses (the default), or by the general one that
+// reads every stage's states at run time (kept to compare against).
+// GPU_ERR_INVALID_CALL when the device is not an OpenGL one.
+int GpuGl_SetGeneralFixedShader(GpuDevice *device, int general);
+
+// What the device has built since it was made: programs linked, stage
+// combiners compiled (specialised and general), and the time spent.
+struct GpuGlShaderStats {
+    uint32_t programs;
+    uint32_t specialisedShaders;
+    uint32_t generalShaders;
+    uint64_t buildMicroseconds;
+};
+int GpuGl_GetShaderStats(GpuDevice *device, GpuGlShaderStats *out);

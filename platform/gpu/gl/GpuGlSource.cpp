@@ -1,6 +1,7 @@
 #include "platform/gpu/gl/GpuGlSource.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -416,7 +417,106 @@ std::string FixedFragment(uint32_t stageKinds)
     return s;
 }
 
+// Which of arg1, arg2, arg0 an operation reads (bits 0, 1, 2), as ffOp
+// evaluates them.
+uint32_t ArgsRead(uint32_t op)
+{
+    switch (op) {
+    case 1: return 0;
+    case 2: return 1;
+    case 3: return 2;
+    case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16:
+    case 18: case 19: case 20: case 21: case 24:
+        return 3;
+    case 25: case 26: return 7;
+    default: return 1; // what ffOp does not know passes arg1 on
+    }
+}
+
+// The operations that read the stage's texture alpha whatever the arguments.
+bool ReadsTextureAlpha(uint32_t op) { return op == 13 || op == 15; }
+
+// Fits a stage state into the key's byte; the general shader reads values
+// past a byte as unknown ones, as this clamp keeps them.
+uint8_t Byte(uint32_t v) { return v > 255 ? 255 : (uint8_t)v; }
+
+// An argument as ffArg reads it: the selector and the two modifier bits.
+uint8_t ArgByte(uint32_t a) { return (uint8_t)(a & 0x3F); }
+
 } // namespace
+
+GpuGlFixedKey GpuGlSource_FixedKey(const GpuGlStageState stages[8], int specular)
+{
+    GpuGlFixedKey key;
+    std::memset(&key, 0, sizeof key);
+    key.specular = specular ? 1 : 0;
+    for (int i = 0; i < 8; ++i) {
+        const GpuGlStageState &in = stages[i];
+        if (in.colourOp == 1) break;
+        GpuGlFixedStage &st = key.stages[i];
+        st.colourOp = Byte(in.colourOp);
+        st.alphaOp = Byte(in.alphaOp);
+        st.toTemp = in.result == 5 ? 1 : 0;
+        const uint32_t colourArgs[3] = {in.colourArg1, in.colourArg2, in.colourArg0};
+        const uint32_t alphaArgs[3] = {in.alphaArg1, in.alphaArg2, in.alphaArg0};
+        const uint32_t colourRead = ArgsRead(st.colourOp), alphaRead = ArgsRead(st.alphaOp);
+        bool texture = ReadsTextureAlpha(st.colourOp) || ReadsTextureAlpha(st.alphaOp);
+        for (int a = 0; a < 3; ++a) {
+            if (colourRead & (1u << a)) {
+                st.colourArg[a] = ArgByte(colourArgs[a]);
+                texture |= (colourArgs[a] & 15) == 2;
+            }
+            if (alphaRead & (1u << a)) {
+                st.alphaArg[a] = ArgByte(alphaArgs[a]);
+                texture |= (alphaArgs[a] & 15) == 2;
+            }
+        }
+        if (texture && in.textureKind >= 0) st.texture = (uint8_t)(1 + (in.textureKind & 3));
+        key.stageCount = (uint8_t)(i + 1);
+    }
+    return key;
+}
+
+std::string GpuGlSource_FixedFragment(const GpuGlFixedKey &key)
+{
+    std::string s = kFragmentPrelude;
+    s += kFixedFragmentHead;
+    char line[320];
+    for (int i = 0; i < key.stageCount; ++i) {
+        const GpuGlFixedStage &st = key.stages[i];
+        if (!st.texture) continue;
+        snprintf(line, sizeof line, "uniform %s s%d;\n", SamplerType(st.texture - 1u), i);
+        s += line;
+    }
+    s += "void main()\n{\n    vec4 cur = oD0;\n    vec4 temp = vec4(0.0);\n";
+    for (int i = 0; i < key.stageCount; ++i) {
+        const GpuGlFixedStage &st = key.stages[i];
+        if (st.texture)
+            snprintf(line, sizeof line, "    {\n        vec4 tex = texture(s%d, oT%d.%s);\n", i, i,
+                     st.texture == 1 ? "xy" : "xyz");
+        else
+            snprintf(line, sizeof line, "    {\n        vec4 tex = vec4(1.0);\n");
+        s += line;
+        snprintf(line, sizeof line,
+                 "        vec4 c = ffOp(%d, ffArg(%d, cur, tex, temp), ffArg(%d, cur, tex, temp), ffArg(%d, cur, tex, temp), cur, tex);\n",
+                 st.colourOp, st.colourArg[0], st.colourArg[1], st.colourArg[2]);
+        s += line;
+        if (st.alphaOp == 1)
+            snprintf(line, sizeof line, "        float a = cur.a;\n");
+        else
+            snprintf(line, sizeof line,
+                     "        float a = ffOp(%d, ffArg(%d, cur, tex, temp), ffArg(%d, cur, tex, temp), ffArg(%d, cur, tex, temp), cur, tex).a;\n",
+                     st.alphaOp, st.alphaArg[0], st.alphaArg[1], st.alphaArg[2]);
+        s += line;
+        s += st.toTemp ? "        temp = clamp(vec4(c.rgb, a), 0.0, 1.0);\n    }\n"
+                       : "        cur = clamp(vec4(c.rgb, a), 0.0, 1.0);\n    }\n";
+    }
+    s += "    oC0 = cur;\n";
+    if (key.specular) s += "    oC0.rgb = clamp(oC0.rgb + oD1.rgb, 0.0, 1.0);\n";
+    s += "}\n";
+    s += kFragmentEpilogue;
+    return s;
+}
 
 std::string GpuGlSource_Vertex(const char *body, uint32_t size)
 {

@@ -3,7 +3,45 @@
 // vertex and pixel pipelines.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
+
+// What the fixed-function combiner needs of one texture stage: the device's
+// stage states as set, and the kind of texture bound (-1 none, 0 2D,
+// 1 cube, 2 volume).
+struct GpuGlStageState {
+    uint32_t colourOp, colourArg1, colourArg2, colourArg0;
+    uint32_t alphaOp, alphaArg1, alphaArg2, alphaArg0;
+    uint32_t result;
+    int textureKind;
+};
+
+// One stage of a specialised combiner: only what changes its pixels.
+// Arguments an operation does not read are 0, `texture` is 0 when the
+// stage reads no texture, else 1 + its kind; `toTemp` 1 when the stage
+// writes the temporary register.
+struct GpuGlFixedStage {
+    uint8_t colourOp, alphaOp, toTemp, texture;
+    uint8_t colourArg[3]; // arg1, arg2, arg0
+    uint8_t alphaArg[3];
+};
+
+// The cache key of a specialised fixed-function fragment shader: the
+// stages up to the first disabled one (the rest zero), and whether
+// specular is added. Bytes only, so equal states compare equal bytewise.
+struct GpuGlFixedKey {
+    uint8_t stageCount;
+    uint8_t specular;
+    GpuGlFixedStage stages[8];
+    bool operator<(const GpuGlFixedKey &o) const { return std::memcmp(this, &o, sizeof *this) < 0; }
+    bool operator==(const GpuGlFixedKey &o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+};
+static_assert(sizeof(GpuGlFixedKey) == 2 + 8 * 10, "the key is compared bytewise");
+
+// The key of the stage combiner that draws like the general one for these
+// eight stages: stages after the first disabled one, arguments their
+// operation ignores and textures no argument reads do not enter it.
+GpuGlFixedKey GpuGlSource_FixedKey(const GpuGlStageState stages[8], int specular);
 
 // Complete vertex shader text around the body of a .vso file (or the
 // fixed-function vertex shader when body is null).
@@ -12,3 +50,7 @@ std::string GpuGlSource_Vertex(const char *body, uint32_t size);
 // fixed-function stage combiner when body is null; stageKinds gives the
 // sampler kind of each stage in two bits (0 2D, 1 cube, 2 volume).
 std::string GpuGlSource_Fragment(const char *body, uint32_t size, uint32_t stageKinds);
+// Complete fragment shader text of the fixed-function stage combiner
+// specialised on `key`: only its stages, their operations and arguments
+// fixed in the text, no texture read that no argument uses.
+std::string GpuGlSource_FixedFragment(const GpuGlFixedKey &key);

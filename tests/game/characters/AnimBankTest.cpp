@@ -90,6 +90,49 @@ TEST(BankAnimTest, KeySearchAtBeforeAndAfterKeys)
     EXPECT_FLOAT_EQ(pose.translations[0].x, 25.0f);
 }
 
+TEST(BankAnimTest, RootBoneAloneIsWhatTheFullEvaluationWritesForIt)
+{
+    const uint32_t turnA = AnimBankWriter_PackRotation(0, 0.38268343f, 0, 0.9238795f);
+    const uint32_t turnB = AnimBankWriter_PackRotation(0, 0.70710678f, 0, 0.70710678f);
+    const uint32_t other = AnimBankWriter_PackRotation(0.5f, 0.5f, 0.5f, 0.5f);
+    // The root animated (opening the first range), static, animated and then
+    // static again (the later write holds), and in no range at all (kept).
+    struct Case {
+        const char *name;
+        std::vector<std::pair<uint8_t, uint8_t>> ranges, statics;
+    } cases[] = {
+        {"animated", {{0, 3}, {10, 11}}, {{4, 9}}},
+        {"static", {{2, 3}}, {{0, 1}, {4, 43}}},
+        {"animated then static", {{0, 1}}, {{0, 0}, {5, 6}}},
+        {"in no range", {{1, 2}}, {{3, 3}}},
+    };
+    for (const Case &c : cases) {
+        AnimBankWriterAnim w;
+        w.times = {0, 20, 60};
+        w.ranges = c.ranges;
+        w.staticRanges = c.statics;
+        int animated = 0, statics = 0;
+        for (auto r : c.ranges) animated += r.second - r.first + 1;
+        for (auto r : c.statics) statics += r.second - r.first + 1;
+        for (size_t k = 0; k < w.times.size(); k++) {
+            for (int b = 0; b < animated; b++) w.keys.push_back(b == 0 ? (k == 1 ? turnB : turnA) : other);
+            for (float v : {3.0f * k, 1.0f, -7.0f * k, 1.0f}) w.roots.push_back(v);
+        }
+        for (int b = 0; b < statics; b++) w.statics.push_back(b == 0 ? turnB : other);
+        const std::string e = AnimBankWriter_Anim(w);
+        BankAnim a;
+        ASSERT_EQ(BankAnim_Parse(&a, e.data(), (uint32_t)e.size()), BANKANIM_OK) << c.name;
+        for (float t : {-1.0f, 0.0f, 7.0f, 20.0f, 33.0f, 60.0f, 80.0f}) {
+            Pose full{}, root{};
+            full.rotations[0] = root.rotations[0] = {0.1f, 0.2f, 0.3f, 0.9f};
+            BankAnim_Evaluate(&full, &a, t);
+            BankAnim_EvaluateRootBone(&root, &a, t);
+            EXPECT_EQ(memcmp(&full.rotations[0], &root.rotations[0], sizeof(Quat)), 0) << c.name << " at " << t;
+            EXPECT_EQ(memcmp(&full.translations[0], &root.translations[0], sizeof(Vector4)), 0) << c.name << " at " << t;
+        }
+    }
+}
+
 TEST(BankAnimTest, RefusesBadEntries)
 {
     std::string one = AnimBankWriter_Anim(TwoBoneAnim({0}));

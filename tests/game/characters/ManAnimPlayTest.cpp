@@ -39,10 +39,24 @@ TEST(AnimQueueTest, RingOfEightWithHighWaterMark)
     }
     EXPECT_EQ(out.slot, 99);
     EXPECT_EQ(AnimQueue_Pop(&out, &q), 0);
+    // A play's reset empties the ring without rewriting its entries; what
+    // was pushed before never comes back out.
+    AnimQueue_Push(&extra, &q);
     AnimQueue_Reset(&q);
     EXPECT_EQ(q.highWater, 8); // only the Man's reset clears it
-    EXPECT_EQ(q.entries[5].slot, -1);
+    EXPECT_TRUE(AnimQueue_IsEmpty(&q));
+    EXPECT_EQ(q.readIndex, 0);
+    EXPECT_EQ(q.writeIndex, 0);
+    EXPECT_EQ(AnimQueue_Peek(&q), nullptr);
+    EXPECT_EQ(AnimQueue_Pop(&out, &q), 0);
+    AnimQueueEntry fresh = Entry(7, 5);
+    ASSERT_EQ(AnimQueue_Push(&fresh, &q), 1);
+    ASSERT_EQ(AnimQueue_Pop(&out, &q), 1);
+    EXPECT_EQ(out.slot, 7);
+    // The Man's reset at allocation clears every entry as well.
     ManAnim_ResetQueue(&q);
+    EXPECT_EQ(q.entries[0].slot, -1);
+    EXPECT_EQ(q.entries[5].slot, -1);
     EXPECT_EQ(q.highWater, 0);
     EXPECT_EQ(AnimQueue_NextIndex(1, 7), 0);
     EXPECT_EQ(AnimQueue_NextIndex(0, 3), -1);

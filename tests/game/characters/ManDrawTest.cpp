@@ -5,6 +5,10 @@
 // specular power.
 #include "game/characters/Capsule.h"
 
+#include "game/characters/AnimFacing.h"
+#include "game/characters/AnimPlayer.h"
+#include "tools/animbank/AnimBankWriter.h"
+
 #include "Core/graphics/Blitter3D.h"
 #include "game/characters/Man.h"
 #include "game/data/MatchInfo.h"
@@ -261,6 +265,47 @@ TEST_F(ManDrawTest, PlacementScalesTurnsAndMovesTheBodiesAndPosesTheSkeleton)
     Man_RenderAll();
     Man_GetDetailCounters(&before);
     EXPECT_EQ(before.updated, after.updated + 1) << "a placed frame is not placed again";
+}
+
+// A man whose updates evaluated only his root is posed when the frame
+// places him: his skeleton shows what a man posed at every update shows.
+TEST_F(ManDrawTest, PlacementPosesAManWhoseUpdatesLeftHisPoseForTheDrawing)
+{
+    AnimFacing_Init();
+    // Every bone turning about x by its own amount over the keys.
+    AnimBankWriterAnim w;
+    w.times = {0, 100};
+    w.ranges = {{0, BANKANIM_BONES - 1}};
+    for (int k = 0; k < 2; k++) {
+        for (int b = 0; b < BANKANIM_BONES; b++) {
+            const float a = 0.03f * (float)(b + 1) * (float)(k + 1);
+            w.keys.push_back(AnimBankWriter_PackRotation(std::sin(a * 0.5f), 0, 0, std::cos(a * 0.5f)));
+        }
+        for (float v : {0.0f, 95.0f, 10.0f * (float)k, 1.0f}) w.roots.push_back(v);
+    }
+    const std::string bytes = AnimBankWriter_Anim(w);
+    BankAnim anim;
+    ASSERT_EQ(BankAnim_Parse(&anim, bytes.data(), (uint32_t)bytes.size()), BANKANIM_OK);
+    Man *posed = Make(true), *asked = Make(true);
+    for (Man *m : {posed, asked}) {
+        Man_SetPosition(m, 0, 0, 10);
+        ASSERT_NE(AnimPlayer_StartChannel(&m->player, &anim, nullptr, 100, &m->rotation[1], &m->position.x,
+                                          &m->position.z),
+                  nullptr);
+        AnimPlayer_SetPosing(&m->player, m == posed);
+        for (int i = 0; i < 3; i++) AnimPlayer_Update(&m->player, 20.0f);
+        m->position = {0, 0, 10, 1};
+        m->rotation[1] = 0.0f;
+    }
+    ASSERT_EQ(asked->player.poseStale, 1);
+    Man_UpdateAllDetail();
+    EXPECT_EQ(asked->player.poseStale, 0);
+    for (int bone : {1, 2, 12, 20, 30, 40}) {
+        const Vector4 a = BoneInWorld(posed, bone), b = BoneInWorld(asked, bone);
+        EXPECT_NEAR(a.x, b.x, 1e-4f) << bone;
+        EXPECT_NEAR(a.y, b.y, 1e-4f) << bone;
+        EXPECT_NEAR(a.z, b.z, 1e-4f) << bone;
+    }
 }
 
 // ---- shadows -----------------------------------------------------------------------

@@ -788,6 +788,35 @@ TEST_F(ManTest, IdlePhasesHeadTurnAndEyes)
     Man_SetHeadTrackingSwitch(1);
 }
 
+// A man whose pose is left to the drawing side moves as one posed at every
+// update, and his pose, built on request (once, however often it is asked
+// for), is the same, head turn and all.
+TEST_F(ManTest, PoseBuiltOnRequestIsThePoseBuiltAtEveryUpdate)
+{
+    Man_SetHeadTrackingSwitch(0);
+    Man *every = NewMan(), *asked = NewMan();
+    ASSERT_NE(every, nullptr);
+    ASSERT_NE(asked, nullptr);
+    ASSERT_EQ(asked->boneIndex[0], 5);
+    for (Man *m : {every, asked}) {
+        Man_SetHeadTurn(m, 0.2f, -0.4f);
+        ASSERT_EQ(ManAnim_Play(m, 1, Id(SLOT_TWO), nullptr), 1);
+    }
+    for (int step = 0; step < 12; step++) {
+        Man_SetPoseAll(1);
+        Man_Update(every);
+        Man_SetPoseAll(0);
+        Man_Update(asked);
+        EXPECT_EQ(memcmp(&every->pose[0], &asked->pose[0], sizeof(Matrix)), 0) << step;
+        EXPECT_EQ(memcmp(every->motion, asked->motion, sizeof(every->motion)), 0) << step;
+        if (step % 4 != 3) continue;
+        Man_UpdatePose(asked);
+        Man_UpdatePose(asked);
+        EXPECT_EQ(memcmp(every->pose, asked->pose, sizeof(every->pose)), 0) << step;
+    }
+    Man_SetHeadTrackingSwitch(1);
+}
+
 // Start-up makes the level-of-detail tool and the specular item; their
 // buttons step the override round and the power; shutdown removes them.
 TEST(ManModuleTest, DebugItemsStepTheOverrideAndSpecular)
