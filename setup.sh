@@ -42,6 +42,8 @@ step() {
     return "$rc"
 }
 print_steps() {
+    # The summary never changes the run's exit status.
+    set +e
     [ -f build-test/ctest.log ] && test_summary build-test/ctest.log build-test/ctest-rerun.log
     [ ${#STEP_TIMES[@]} -eq 0 ] && return 0
     echo "==== Wall time per step"
@@ -76,7 +78,8 @@ test_results() {
 test_summary() {
     local log="$1" relog="$2"
     echo "==== Ten slowest tests"
-    test_results "$log" | sort -k2,2 -g -r | head -n 10 | awk '{ printf "  %8.2f s  %s\n", $2, $1 }'
+    # awk, not head: nothing in the pipe may stop reading early (pipefail).
+    test_results "$log" | sort -k2,2 -g -r | awk 'NR <= 10 { printf "  %8.2f s  %s\n", $2, $1 }'
     if [ -f "$relog" ]; then
         local flaky failed
         flaky=$(test_results "$relog" | awk '$3 == "passed" { print $1 }')
