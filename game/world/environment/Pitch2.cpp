@@ -1,11 +1,14 @@
 #include "game/world/environment/Pitch2.h"
 
+#include "game/common/DataReport.h"
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
 #include "Core/graphics/Palette.h"
 #include "Core/graphics/RenderState.h"
 #include "Core/graphics/Texture.h"
 #include "Core/scene/FModel.h"
+#include "Core/scene/Material.h"
+#include "Core/scene/TSshape.h"
 #include "Core/system/FileLog.h"
 #include "Core/system/Heap.h"
 #include "game/common/BigFileWrapper.h"
@@ -69,6 +72,10 @@ TextureRecord *EntryTexture(void *image, uint32_t size, int entry)
     char path[17];
     memcpy(path, name, 16);
     path[16] = 0;
+    // A name already in use is another texture's (the loader hands that one
+    // back): taking it would free it at the pitch's unload.
+    char texture[17];
+    if (Texture_Find(BigFileWrapper_GetTextureName(path, texture, sizeof texture))) return nullptr;
     return BigFileWrapper_CreateTexture(data, length, 0, path, nullptr, -1, 0);
 }
 
@@ -153,18 +160,23 @@ int LoadGrass(int timeOfDay)
         Heap_Free(image);
         return PITCH2_NO_ARCHIVE;
     }
+    // Only one pattern's entries are read: a cut elsewhere is named too.
+    if (!BigFile_MemIsWhole(image, size)) DataReport_File("Pitch2", GRASS_ARCHIVE, "is cut short or damaged");
     int result = PITCH2_OK;
     int pattern = s.pattern;
     if (pattern < 0 || pattern >= PITCH2_PATTERNS || count < (uint32_t)(PITCH2_ENTRIES_PER_PATTERN * (pattern + 1))) {
-        char text[96];
-        snprintf(text, sizeof(text), "Pitch2: grass archive lacks mowing pattern %d; pattern 0 used", pattern);
+        char text[128];
+        snprintf(text, sizeof(text), "Pitch2: \"%s\" lacks mowing pattern %d; pattern 0 used", GRASS_ARCHIVE, pattern);
         Report(text);
         result = PITCH2_PATTERN_MISSING;
         pattern = 0;
     }
     s.loadedPattern = pattern;
     const int c = Pitch2_GetGrassEntry(pattern, timeOfDay);
-    for (int i = 0; i < TEX_COUNT; ++i) s.textures[i] = EntryTexture(image, size, c + i);
+    for (int i = 0; i < TEX_COUNT; ++i) {
+        s.textures[i] = EntryTexture(image, size, c + i);
+        if (!s.textures[i]) result = PITCH2_BAD_ENTRY;
+    }
     SetGrassTexture(s.textures[TEX_A], BLEND_ONE, BLEND_ZERO, 1);
     SetGrassTexture(s.textures[TEX_B], BLEND_DESTALPHA, BLEND_INVDESTALPHA, 1);
     SetGrassTexture(s.textures[TEX_P], BLEND_SRCALPHA, BLEND_INVDESTALPHA, 0);
@@ -219,8 +231,8 @@ int Pitch2_Init(int weather, int timeOfDay, int stadium)
     s.timeOfDay = timeOfDay == 1 ? 1 : 0;
     const int masks = LoadMasks(s.timeOfDay);
     const int grass = LoadGrass(s.timeOfDay);
-    if (masks) Report("Pitch2: mowing masks not loaded");
-    if (grass == PITCH2_NO_ARCHIVE || grass == PITCH2_BAD_ENTRY) Report("Pitch2: grass archive refused");
+    if (masks) DataReport_File("Pitch2", MOW_ARCHIVE, "refused: mowing masks not loaded");
+    if (grass == PITCH2_NO_ARCHIVE || grass == PITCH2_BAD_ENTRY) DataReport_File("Pitch2", GRASS_ARCHIVE, "refused");
     // The first update of a match rebuilds every palette entry, even when the
     // last match ended on the minute this update asks for.
     s.currentWear = 100.0f;
@@ -298,6 +310,28 @@ void Pitch2_SetLayerOn(int layer, int on)
 
 int Pitch2_IsLayerOn(int layer) { return layer >= 0 && layer < PITCH2_LAYERS ? s.layerOn[layer] : 0; }
 int Pitch2_HasLayerModel(int layer) { return layer >= 0 && layer < PITCH2_LAYERS && s.layers[layer].chain; }
+
+int Pitch2_IsLayerOpaque(int layer)
+{
+    if (layer < 0 || layer >= PITCH2_LAYERS || !s.layers[layer].chain) return 0;
+    for (FModelRecord *m = s.layers[layer].chain; m; m = FModel_GetNext(m)) {
+        TSshape *shape = FModel_GetShape(m);
+        const uint32_t count = shape ? TSshape_GetMaterialCount(shape) : 0;
+        if (!count) return 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            MaterialRecord *material = TSshape_GetMaterial(shape, i);
+            if (!material || !material->layerCount) return 0;
+            for (uint32_t k = 0; k < material->layerCount; ++k) {
+                const MaterialLayer *l = Material_GetLayer(material, k);
+                if (!l || !l->texture) return 0;
+                uint32_t src = 0, dest = 0, op = 0;
+                Texture_GetBlend(l->texture, &src, &dest, &op);
+                if (src != BLEND_ONE || dest != BLEND_ZERO || op != BLENDOP_ADD) return 0;
+            }
+        }
+    }
+    return 1;
+}
 
 void Pitch2_SetWearOverride(int percent)
 {

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -1759,6 +1760,7 @@ public:
         glUniform4fv(p->fogColor, 1, fogColour);
         if (!vs) UploadFixedVertex(p, elements, pretransformed);
         if (!ps) UploadFixedPixel(p);
+        stats.draws++;
         return true;
     }
 
@@ -1827,6 +1829,13 @@ public:
         return GPU_OK;
     }
 
+    int GetProgramStats(uint32_t *programs, uint64_t *buildMicroseconds) override
+    {
+        if (programs) *programs = stats.programs;
+        if (buildMicroseconds) *buildMicroseconds = stats.buildMicroseconds;
+        return GPU_OK;
+    }
+
     // ---------------------------------------------------------------- queries
     int CreateQuery(uint32_t type, GpuQuery **out) override
     {
@@ -1889,6 +1898,13 @@ public:
 
 GpuDevice *GpuGl_Create()
 {
+    // A software rasteriser allocates and frees buffers of tens of kilobytes
+    // on every draw (constants, vertex outputs); with the C library's default
+    // thresholds each is a fresh mapping, or a heap top given back, that is
+    // faulted in again page by page: thousands of page faults a frame.
+    // Keeping up to 16 MB of freed memory costs a few megabytes at most.
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 16 << 20);
     OsWindow_ChooseVideoDriver();
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "OpenGL device: no video: %s\n", SDL_GetError());

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Core/system/Runtime.h"
 #include "game/shell/Core.h"
 #include "platform/os/OsInstance.h"
 #include "tools/common/DdsWriter.h"
@@ -223,7 +224,8 @@ TEST_F(ProgramRunTest, UnusableDocumentsFolderIsReportedOnceAndTheGameRuns)
     EXPECT_EQ(TestReadFile(file), "x");
 }
 
-TEST_F(ProgramRunTest, SecondCopyIsRefusedWithExitCodeZero)
+// With no display nobody can answer the box: the refusal is a failure.
+TEST_F(ProgramRunTest, SecondCopyWithoutADisplayIsRefusedWithAFailureCode)
 {
     char path[512];
     OsInstance_GetLockPath(CORE_INSTANCE_NAME, path, sizeof(path));
@@ -232,7 +234,7 @@ TEST_F(ProgramRunTest, SecondCopyIsRefusedWithExitCodeZero)
     ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0); // the first copy
     RunResult r = Run({"--data", dir.File("data"), "--frames", "5"});
     close(fd);
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("Application already running"), std::string::npos) << r.output;
 }
 
@@ -356,7 +358,7 @@ TEST_F(ProgramRunTest, SignalsEndEveryStateWithinTwoSeconds)
 TEST_F(ProgramRunTest, MissingDataEndsWithTheFatalReportOnStderr)
 {
     RunResult r = Run({"--data", dir.File("nowhere"), "--frames", "5"});
-    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.exitCode, RUNTIME_EXIT_CODE);
     // The first data file the engine opens is the mouse pointer.
     EXPECT_NE(r.err.find("Open failed for data file \"pc\\pointer.dds\""), std::string::npos) << r.output;
     // The fatal report is kept in the error log as well, and shown once.
