@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # One-step set-up on a fresh Debian 12 machine.
 #   ./setup.sh play   install what is missing, build, start the game
-#   ./setup.sh test   install what is missing, build with sanitizers, run every test,
-#                     then build the fuzz targets with clang and run each from its corpus
+#   ./setup.sh test   install what is missing, build once with clang, ASan and UBSan (the
+#                     tests, the benchmarks and the fuzz targets share the libraries),
+#                     run every test, then fuzz each target from its corpus
 # Safe to run again: packages already present are not touched, builds are incremental.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -11,7 +12,7 @@ PACKAGES=(cmake ninja-build g++ pkg-config python3 libsdl2-dev liblua5.1-0-dev l
           libgl1-mesa-dri libegl1 libegl-mesa0 libgtest-dev libbenchmark-dev
           libfreetype-dev fonts-dejavu-core libgtk-3-dev xvfb xauth
           libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
-          clang llvm libclang-rt-dev)
+          clang llvm libclang-rt-dev lld)
 
 install_missing() {
     local missing=()
@@ -28,62 +29,151 @@ install_missing() {
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
+# Each step's wall time, printed at the end of the log whatever the outcome,
+# after the tests' summary.
+STEP_TIMES=()
+step() {
+    local name="$1" start=$SECONDS rc=0
+    shift
+    echo "==== ${name}"
+    "$@" || rc=$?
+    STEP_TIMES+=("$(printf '%-12s %4d min %02d s%s' "$name" $(((SECONDS - start) / 60)) $(((SECONDS - start) % 60)) \
+        "$([ "$rc" -eq 0 ] || echo "  (failed)")")")
+    return "$rc"
+}
+print_steps() {
+    # The summary never changes the run's exit status.
+    set +e
+    [ -f build-test/ctest.log ] && test_summary build-test/ctest.log build-test/ctest-rerun.log
+    [ ${#STEP_TIMES[@]} -eq 0 ] && return 0
+    echo "==== Wall time per step"
+    printf '  %s\n' "${STEP_TIMES[@]}"
+    printf '  %-12s %4d min %02d s\n' total $((SECONDS / 60)) $((SECONDS % 60))
+}
+
 # Every ctest test. A test that fails is run once more: the system's GL and
 # sound stacks under the sanitizers can fail a run on a loaded machine, and
-# one such run must not hide the state of the rest. Whatever failed a run,
-# its output follows the summary, at the end of the log.
+# one such run must not hide the state of the rest. At the end of the log
+# (print_steps) come the ten slowest tests, the tests that passed only on
+# their second run (flaky), those that failed both, and the output of every
+# failed run.
 run_tests() {
-    local log=build-test/ctest.log rc=0
-    (cd build-test && ctest --output-on-failure --repeat until-pass:2 -j "$(jobs)") 2>&1 | tee "$log" || rc=$?
-    if grep -qE '^ *([0-9]+/[0-9]+ )?Test +#[0-9]+: .*\*\*\*' "$log"; then
-        echo "---- Runs that failed (the test passed only where a later run says so):"
-        awk '/^ *([0-9]+\/[0-9]+ )?Test +#[0-9]+: / { show = ($0 ~ /\*\*\*/) }
-             /^ *Start +[0-9]+: / { show = 0 }
-             show' "$log" | tail -n 400
+    local dir=build-test log=build-test/ctest.log relog=build-test/ctest-rerun.log rc=0
+    (cd "$dir" && ctest --output-on-failure -j "$(jobs)") 2>&1 | tee "$log" || rc=$?
+    if [ "$rc" -ne 0 ]; then
+        echo "Running the tests that failed once more"
+        rc=0
+        (cd "$dir" && ctest --output-on-failure --rerun-failed -j "$(jobs)") 2>&1 | tee "$relog" || rc=$?
     fi
     return "$rc"
 }
 
-# Fuzzing: every tests/fuzz/<Name>Fuzz.cpp becomes libfuzzer_<Name>Fuzz in
-# build-fuzz (clang, ASan + UBSan, no recovery). Each runs for
-# TW_FUZZ_SECONDS (default 20) from its seeds in tests/fuzz/corpus/<Name>Fuzz/,
-# several at once; new inputs go to build-fuzz/fuzz-corpus/, findings to
-# build-fuzz/fuzz-findings/. Any finding fails the step.
-fuzz() {
-    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DTW_FUZZ=ON -DTW_SANITIZE=ON -DTW_BENCH=OFF
-    local targets
-    targets=$(cd tests/fuzz && ls *Fuzz.cpp | sed 's/\.cpp$//; s/^/libfuzzer_/')
-    # shellcheck disable=SC2086
-    cmake --build build-fuzz -j "$(jobs)" --target $targets
-    local seconds="${TW_FUZZ_SECONDS:-20}"
-    rm -rf build-fuzz/fuzz-findings build-fuzz/fuzz-logs
-    mkdir -p build-fuzz/fuzz-findings build-fuzz/fuzz-logs
+# ctest's result lines: "<name> <seconds> <passed|failed>", one per run.
+test_results() {
+    [ -f "$1" ] || return 0
+    sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) \.*([^0-9]*) +([0-9.]+) sec.*/\1 \3 \2/p' "$1" |
+        awk '{ print $1, $2, ($3 == "Passed" ? "passed" : "failed") }'
+}
+
+test_summary() {
+    local log="$1" relog="$2"
+    echo "==== Ten slowest tests"
+    # awk, not head: nothing in the pipe may stop reading early (pipefail).
+    test_results "$log" | sort -k2,2 -g -r | awk 'NR <= 10 { printf "  %8.2f s  %s\n", $2, $1 }'
+    if [ -f "$relog" ]; then
+        local flaky failed
+        flaky=$(test_results "$relog" | awk '$3 == "passed" { print $1 }')
+        failed=$(test_results "$relog" | awk '$3 == "failed" { print $1 }')
+        if [ -n "$flaky" ]; then
+            echo "==== Flaky: failed once, passed on the second run"
+            printf '  %s\n' $flaky
+        fi
+        if [ -n "$failed" ]; then
+            echo "==== Failed twice"
+            printf '  %s\n' $failed
+        fi
+        echo "---- Output of the runs that failed (first run, then the second):"
+        for f in "$log" "$relog"; do
+            awk '/^ *([0-9]+\/[0-9]+ )?Test +#[0-9]+: / { show = ($0 ~ /\*\*\*/) }
+                 /^ *Start +[0-9]+: / { show = 0 }
+                 show' "$f" | tail -n 400
+        done
+    fi
+}
+
+sanitizer_env() {
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
     export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}"
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-    export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy TW_FUZZ_SECONDS="$seconds"
-    echo "Fuzzing each target for ${seconds} s"
+    # No display and no sound card needed: SDL runs offscreen and silent.
+    export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+}
+
+# The one CI build: clang with ASan and UBSan; every library carries the
+# fuzzer's coverage hooks, so the test programs (their own main) and the
+# libFuzzer programs link the same objects. Line tables only and -O1: the
+# sanitizers' reports keep file and line, the compile stays cheap.
+configure_test() {
+    local cheap="-O1 -g1 -DNDEBUG" link=()
+    if command -v ld.lld >/dev/null 2>&1; then
+        link=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld
+              -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld)
+    fi
+    CC=clang CXX=clang++ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="$cheap" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$cheap" \
+        "${link[@]}" -DTW_SANITIZE=ON -DTW_FUZZ=ON
+}
+
+fuzz_targets() { (cd tests/fuzz && ls *Fuzz.cpp | sed 's/\.cpp$//'); }
+
+build_fuzz() {
+    # shellcheck disable=SC2046
+    cmake --build build-test -j "$(jobs)" --target $(fuzz_targets | sed 's/^/libfuzzer_/')
+}
+
+# Fuzzing: every tests/fuzz/<Name>Fuzz.cpp is libfuzzer_<Name>Fuzz in
+# build-test. Each runs from its seeds in tests/fuzz/corpus/<Name>Fuzz/, as
+# many at once as there are cores, for TW_FUZZ_SECONDS each; by default the
+# time is shared so the whole step takes about five minutes whatever the
+# number of targets and cores (at least 5 s each). New inputs go to
+# build-test/fuzz-corpus/, findings to build-test/fuzz-findings/. Any finding
+# fails the step.
+fuzz() {
+    local targets count seconds
+    targets=$(fuzz_targets)
+    count=$(echo "$targets" | wc -w)
+    seconds=$((300 * $(jobs) / count))
+    [ "$seconds" -lt 5 ] && seconds=5
+    seconds="${TW_FUZZ_SECONDS:-$seconds}"
+    rm -rf build-test/fuzz-findings build-test/fuzz-logs
+    mkdir -p build-test/fuzz-findings build-test/fuzz-logs
+    export TW_FUZZ_SECONDS="$seconds"
+    echo "Fuzzing ${count} targets for ${seconds} s each, $(jobs) at once"
     # One job per target; a job prints its name when it fails.
     local failed
-    failed=$(for t in $targets; do echo "${t#libfuzzer_}"; done | xargs -P "$(jobs)" -I{} sh -c '
+    failed=$(echo "$targets" | xargs -P "$(jobs)" -I{} sh -c '
         name="$1"
-        mkdir -p "build-fuzz/fuzz-corpus/$name"
-        if ! "build-fuzz/tests/libfuzzer_$name" -max_total_time="$TW_FUZZ_SECONDS" -rss_limit_mb=2048 \
-                -timeout=25 -print_final_stats=1 -artifact_prefix="build-fuzz/fuzz-findings/$name-" \
-                "build-fuzz/fuzz-corpus/$name" "tests/fuzz/corpus/$name" \
-                > "build-fuzz/fuzz-logs/$name.txt" 2>&1; then
+        mkdir -p "build-test/fuzz-corpus/$name"
+        if ! "build-test/tests/libfuzzer_$name" -max_total_time="$TW_FUZZ_SECONDS" -rss_limit_mb=2048 \
+                -timeout=25 -print_final_stats=1 -artifact_prefix="build-test/fuzz-findings/$name-" \
+                "build-test/fuzz-corpus/$name" "tests/fuzz/corpus/$name" \
+                > "build-test/fuzz-logs/$name.txt" 2>&1; then
             echo "$name"
         fi' sh {})
     if [ -n "$failed" ]; then
         for name in $failed; do
-            echo "---- $name found a fault (build-fuzz/fuzz-logs/$name.txt):"
-            tail -n 60 "build-fuzz/fuzz-logs/$name.txt"
+            echo "---- $name found a fault (build-test/fuzz-logs/$name.txt):"
+            tail -n 60 "build-test/fuzz-logs/$name.txt"
         done
         echo "Fuzzing failed:" $failed >&2
         return 1
     fi
-    echo "Fuzzing: no findings in $(echo "$targets" | wc -w) targets"
+    echo "Fuzzing: no findings in ${count} targets"
+}
+
+# The standing match-throughput figures (printed, never a pass mark).
+bench() {
+    if [ -x build-test/bench/bench_MatchBench ]; then build-test/bench/bench_MatchBench; fi
 }
 
 case "${1:-}" in
@@ -99,18 +189,21 @@ play)
     exec ./TurfwiseSoccer2006 "$@"
     ;;
 test)
-    install_missing
-    cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON
-    cmake --build build-test -j "$(jobs)"
-    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
-    export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}"
-    export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-    # No display and no sound card needed: SDL runs offscreen and silent.
-    export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-    run_tests
-    # The standing match-throughput figures (printed, never a pass mark).
-    if [ -x build-test/bench/bench_MatchBench ]; then build-test/bench/bench_MatchBench; fi
-    fuzz
+    rm -f build-test/ctest.log build-test/ctest-rerun.log
+    trap print_steps EXIT
+    step apt install_missing
+    step configure configure_test
+    step build cmake --build build-test -j "$(jobs)"
+    # Built with the rest above; this only checks that every target is there.
+    step "fuzz build" build_fuzz
+    sanitizer_env
+    # A failed test fails the run, after the benchmark and the fuzzing have
+    # had their say.
+    rc=0
+    step tests run_tests || rc=$?
+    step benchmark bench
+    step "fuzz run" fuzz || rc=$?
+    exit "$rc"
     ;;
 *)
     echo "usage: $0 play|test" >&2

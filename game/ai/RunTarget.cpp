@@ -34,7 +34,6 @@ namespace {
 
 constexpr float kHalfLength = 52.46f;
 constexpr float kHalfWidth = 34.8025f;
-constexpr float kPi = 3.1415927f;
 constexpr float kPiOver8 = 0.3926991f;
 constexpr float kEdgeProbe = 15.0f;
 constexpr float kMateGap = 10.0f;

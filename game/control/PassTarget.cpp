@@ -27,7 +27,6 @@
 namespace {
 
 constexpr float kLoft = MECHANICS_PASS_LOFT;
-constexpr float kPostZ = 3.84f;
 
 constexpr float kDefaults[PASSTARGET_TUNING_VALUES] = {
     5.0f,  30.0f, 1.0f,  20.0f, 20.0f, 40.0f,    30.0f,   7.5f,   17.0f,   6.0f,

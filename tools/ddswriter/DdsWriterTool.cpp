@@ -56,9 +56,9 @@ int main(int argc, char **argv)
     }
     uint32_t colours[256];
     int defined[256] = {};
-    colours['.'] = 0x00000000u, defined['.'] = 1;
-    colours['#'] = 0xFF000000u, defined['#'] = 1;
-    colours['o'] = 0xFFFFFFFFu, defined['o'] = 1;
+    colours[uint8_t('.')] = 0x00000000u, defined[uint8_t('.')] = 1;
+    colours[uint8_t('#')] = 0xFF000000u, defined[uint8_t('#')] = 1;
+    colours[uint8_t('o')] = 0xFFFFFFFFu, defined[uint8_t('o')] = 1;
     std::vector<std::string> rows;
     char line[1024];
     while (fgets(line, sizeof line, in)) {

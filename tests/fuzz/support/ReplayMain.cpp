@@ -2,6 +2,8 @@
 // folders given on the command line is fed to LLVMFuzzerTestOneInput once.
 // A crash or sanitizer report fails the test, and so does a folder that is
 // missing or cannot be read (a renamed target must not replay nothing).
+// Arguments starting with '-' are libFuzzer's options and are passed over,
+// so the replay test's command is the same whichever program runs it.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +17,7 @@ int main(int argc, char **argv)
 {
     namespace fs = std::filesystem;
     for (int i = 1; i < argc; i++) {
+        if (argv[i][0] == '-') continue;
         std::error_code ec;
         if (!fs::is_directory(argv[i], ec)) {
             std::fprintf(stderr, "corpus folder %s is missing\n", argv[i]);
@@ -25,6 +28,7 @@ int main(int argc, char **argv)
     // The empty input always runs: readers must refuse it cleanly.
     LLVMFuzzerTestOneInput(nullptr, 0);
     for (int i = 1; i < argc; i++) {
+        if (argv[i][0] == '-') continue;
         std::error_code ec;
         fs::recursive_directory_iterator it(argv[i], ec), end;
         for (; !ec && it != end; it.increment(ec)) {

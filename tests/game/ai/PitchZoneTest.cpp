@@ -15,10 +15,6 @@ protected:
     void SetUp() override { PitchZone_Init(); }
 };
 
-// The zone codes PitchZone_IsIn can answer true.
-const int kAnswered[] = {0, 1, 2, 6, 7, 8, 9, 10, 13, 14, 15, 18, 19, 20, 21, 22, 23,
-                         27, 28, 31, 32, 33, 34, 35, 38, 39, 42, 43, 44, 45, 46, 47, 48};
-
 std::set<int> TrueCodes(const Vector4 &p, int sign)
 {
     std::set<int> out;

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 float F(uint32_t w)
 {
     float f;

@@ -240,7 +240,7 @@ std::string HairColour(const HairStyle &h)
 std::string HairBack(const HairStyle &h)
 {
     const uint32_t dark = 0x201810u;
-    return Picture(256, 128, [&h, dark](int x, int y) -> uint32_t {
+    return Picture(256, 128, [&h](int x, int y) -> uint32_t {
         const float th = HeadGen_PixelTheta(y, 128), ph = HeadGen_PixelPhi(x, 256);
         if (h.band && th >= 44.0f && th < 50.0f) return h.band;
         if (h.parting < 360.0f && std::fabs(ph - h.parting) < 1.5f && th < 62.0f) return 150u << 24 | dark;

@@ -74,6 +74,23 @@ const char *const kNationEnd[] = {"mara", "adia", "ovia", "istan", "ania", "oria
 
 template <size_t N> const char *Pick(Rng &r, const char *const (&table)[N]) { return table[r.Next() % N]; }
 
+// A name's parts are drawn one statement at a time, last part first (the
+// order the data set has always had): within one expression the order of the
+// draws is up to the compiler, and GCC and clang pick differently.
+template <size_t A, size_t B>
+std::string PickName(Rng &r, const char *const (&first)[A], const char *const (&last)[B])
+{
+    const char *end = Pick(r, last);
+    return std::string(Pick(r, first)) + end;
+}
+template <size_t A, size_t B, size_t C>
+std::string PickName(Rng &r, const char *const (&first)[A], const char *const (&mid)[B], const char *const (&last)[C])
+{
+    const char *end = Pick(r, last);
+    const char *middle = Pick(r, mid);
+    return std::string(Pick(r, first)) + middle + end;
+}
+
 std::string Upper(const std::string &s)
 {
     std::string u;
@@ -93,7 +110,7 @@ std::string KeyOf(const std::string &name)
 
 std::string PlaceName(Rng &r)
 {
-    std::string s = std::string(Pick(r, kPlaceStart)) + Pick(r, kPlaceMid) + Pick(r, kPlaceEnd);
+    std::string s = PickName(r, kPlaceStart, kPlaceMid, kPlaceEnd);
     return s.substr(0, 10);
 }
 
@@ -215,12 +232,12 @@ void WorldGen_Build(uint32_t seed, WorldGenOutput *out)
     {
         std::set<std::string> seen;
         while (firstNames.size() < 160) {
-            std::string f = std::string(Pick(r, kFirstStart)) + Pick(r, kFirstEnd);
+            std::string f = PickName(r, kFirstStart, kFirstEnd);
             if (seen.insert(f).second) firstNames.push_back(WorldDbWriter_AddFirstName(&names, f));
         }
     }
     auto surname = [&]() {
-        std::string s = std::string(Pick(r, kSurStart)) + Pick(r, kSurMid) + Pick(r, kSurEnd);
+        std::string s = PickName(r, kSurStart, kSurMid, kSurEnd);
         return WorldDbWriter_AddSurname(&names, s.substr(0, 15));
     };
 
@@ -273,7 +290,7 @@ void WorldGen_Build(uint32_t seed, WorldGenOutput *out)
         for (int i = 0; WorldGen_NationalIds[region][i] >= 0; i++) {
             std::string name;
             do {
-                name = std::string(Pick(r, kNationStart)) + Pick(r, kNationEnd);
+                name = PickName(r, kNationStart, kNationEnd);
             } while (!usedNames.insert(name).second);
             addTeam(WorldGen_NationalIds[region][i], name, 8, 0, Clamp(50 + r.Range(0, 38), 30, 90));
         }
