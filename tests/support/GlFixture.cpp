@@ -8,6 +8,9 @@
 #include "Core/graphics/Texture.h"
 #include "Core/graphics/Viewport.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -53,10 +56,23 @@ int GlFixture_Start(const GlFixtureOptions &o, std::string *error)
     return 0;
 }
 
+namespace {
+// Keeps every library loaded now (the GL and EGL drivers the window brought
+// in) mapped until the process ends. The drivers keep blocks of their own to
+// the end; once the window's shut-down unloads them, the leak check sees
+// those blocks come from an unknown module, which no suppression can name.
+int PinLoadedLibrary(struct dl_phdr_info *info, size_t, void *)
+{
+    if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+} // namespace
+
 void GlFixture_Adopt(uint32_t width, uint32_t height)
 {
     g_width = width;
     g_height = height;
+    dl_iterate_phdr(PinLoadedLibrary, nullptr);
 }
 
 uint32_t GlFixture_Width() { return g_width; }

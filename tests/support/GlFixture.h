@@ -19,7 +19,8 @@ struct GlFixtureOptions {
 int GlFixture_Start(const GlFixtureOptions &options, std::string *error = nullptr);
 
 // For a device the game's own start made (GlMatchRun): the reads and
-// bitmaps below cover a back buffer of this size.
+// bitmaps below cover a back buffer of this size. The drivers loaded by then
+// stay loaded until the process ends.
 void GlFixture_Adopt(uint32_t width, uint32_t height);
 
 uint32_t GlFixture_Width();
