@@ -1,6 +1,8 @@
 #include "game/keeper/GKPosition.h"
 
 #include "game/actions/AnimProp.h"
+#include "game/actions/ManAction.h"
+#include "game/actions/MoveChoice.h"
 #include "game/actions/ManFlags.h"
 #include "game/ai/PitchZone.h"
 #include "game/characters/ManAnim.h"
@@ -545,6 +547,33 @@ void GKPosition_SubmitMove(int team, int rushFlag)
     GKSave_SubmitMoveRequest(team, &r);
 }
 
+int GKPosition_WalkBackToArea(int team)
+{
+    // Save execution's moves are steps around the spot; a keeper left far
+    // from it (the men's walk-on, a long run out) walks back the way the
+    // other men move, unless he is rushing or racing. The arc is still
+    // refreshed so the spot he walks to is this frame's.
+    Footballer *keeper = MatchEntities_GetMan(team, 0);
+    if (!keeper || MatchPhase_GetState() != MATCHSTATE_IN_PLAY || s.rushOn[team]) return 0;
+    const KeeperArcRecord *arc = GKCover_GetRecord(team);
+    if (!arc || arc->raceState == GKCOVER_RACE_RACING || arc->shotStruck) return 0;
+    const Vector4 k = *Footballer_GetPosition(keeper);
+    Vector4 spot;
+    GKCover_GetArcPosition(team, &spot);
+    const bool inArea = PitchZone_IsIn(GKPOSITION_ZONE_OWN_AREA, &k, MatchEntities_GetAttackSign(team)) != 0;
+    if (inArea && DistSqXZ(k, spot) <= GKPOSITION_WALK_BACK * GKPOSITION_WALK_BACK) return 0;
+    KeeperMoveRequest r{};
+    GKSave_InitMoveRequest(&r);
+    r.team = team;
+    GKCover_Update(&r);
+    GKCover_GetArcPosition(team, &spot);
+    Footballer_SetTargetPosition(keeper, &spot);
+    const Man *man = Footballer_GetMan(keeper);
+    if (man && (AnimProp_IsCurrentFinishing(man) || AnimProp_IsCurrentFlag4OrFresh(man)) && MoveChoice_ChooseMove(keeper))
+        ManAction_PostAction(keeper, ACTION_LOCOMOTION);
+    return 1;
+}
+
 void GKPosition_MoveKeepers()
 {
     for (int t = 0; t < 2 && t < MatchEntities_GetTeamCount(); t++) {
@@ -565,6 +594,7 @@ void GKPosition_MoveKeepers()
             continue;
         }
         ClampToPitch(&s.target[t]);
+        if (GKPosition_WalkBackToArea(t)) continue;
         int rushFlag = s.keeperModeValue[t] == GKKEEPERMODE_HUMAN_RUSH;
         const int submit = GKPosition_PrepareRush(t, rushFlag);
         if (p21) rushFlag = 0;

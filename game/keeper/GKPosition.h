@@ -61,6 +61,8 @@ constexpr float GKPOSITION_AT_TARGET_SQ = 1.0f;
 constexpr float GKPOSITION_PROJECT_MIN_SQ = 0.04f;
 constexpr float GKPOSITION_SETPIECE_EXTEND = 104.92f;
 constexpr int GKPOSITION_ZONE_OWN_AREA = 38;
+// Farther than this from his arc spot (or outside his area) a keeper walks back.
+constexpr float GKPOSITION_WALK_BACK = 4.0f;
 // Kick kinds that are not a plain touch of the keeper's.
 constexpr int GKPOSITION_KICK_KIND_A = 29;
 constexpr int GKPOSITION_KICK_KIND_B = 30;
@@ -117,6 +119,10 @@ void GKPosition_UpdateConditions(int team);
 void GKPosition_DecideRush(int team);
 int GKPosition_PrepareRush(int team, int rushFlag);
 void GKPosition_SubmitMove(int team, int rushFlag);
+// A keeper outside his area or more than 4 m from his arc spot in play
+// (not rushing, racing or facing a struck shot) walks back to the spot as
+// the other men move; 1 when he did.
+int GKPosition_WalkBackToArea(int team);
 int GKPosition_IsBallInShotRange(int team);
 int GKPosition_IsKeeperOffLine(int team);
 int GKPosition_IsBallInFrontOfGoal(int team);
