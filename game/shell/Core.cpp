@@ -66,6 +66,7 @@
 #include "game/world/screen/ShaderUtils.h"
 #include "platform/os/OsFiles.h"
 #include "platform/os/OsInstance.h"
+#include "platform/os/OsWindow.h"
 
 namespace {
 
@@ -495,6 +496,7 @@ void Core_SetInactive(int flag)
 }
 
 int Core_IsInactive() { return s_inactive; }
+int Core_IsQuitPending() { return OsWindow_IsQuitPending(); }
 void Core_SetReady(int flag) { s_ready = flag ? 1 : 0; }
 int Core_IsReady() { return s_ready; }
 void Core_SkipNextSize() { s_skipNextSize = 1; }

@@ -43,6 +43,10 @@ int Core_IsInactive();
 // `ready` is set at the end of the game's start-up; frames run only then.
 void Core_SetReady(int flag);
 int Core_IsReady();
+// 1 once the program has been asked to end (a quit signal, or the window's
+// close or quit waiting); loops outside the frame loop stop on it so the
+// frame loop can end the game within moments.
+int Core_IsQuitPending();
 // A scene outside the frame loop (videos, loading and splash frames).
 void Core_BeginScene();
 void Core_EndScene();

@@ -345,7 +345,8 @@ int WinMain(void *instance, void *, const char *, int)
         // A second copy of the game is no failure; anything else is.
         if (Core_GetStartupFailure() == CORE_STARTUP_ALREADY_RUNNING) {
             OsMessageBox_Show("Application already running", "Error", OSBOX_ERROR_OK);
-            return 0;
+            // Stopped by a signal rather than answered: that is no normal end.
+            return OsWindow_HasQuitSignal() ? 1 : 0;
         }
         OsMessageBox_Show("The game could not start: the window could not be made", "Error", OSBOX_ERROR_OK);
         return 1;

@@ -157,6 +157,8 @@ void PlayBuiltIn(int fileId, int loop, int skippable)
         DecodeAndDraw(1);
         Core_EndScene();
         if (s.failed || (!s.loop && s.shownLast)) break;
+        // Asked to end: the frame loop ends the game, the video must not hold it.
+        if (Core_IsQuitPending()) break;
         if (skippable) {
             PadMap_Update();
             if (Keyboard_IsKeyDown(kEscKey)) break;

@@ -28,17 +28,38 @@ int OsFiles_Open(const char *path, int readAccess, int writeAccess, int mode)
     else if (mode == OS_CREATE_ALWAYS) flags |= O_CREAT | O_TRUNC;
     // Truncating needs write access on this system.
     if ((flags & O_TRUNC) && !writeAccess) flags = (flags & ~O_ACCMODE) | O_RDWR;
+    // Without blocking: opening a named pipe or a device blocks until some
+    // other process answers, which may be never. Only plain files are kept.
+    flags |= O_NONBLOCK;
     int fd;
     do fd = open(path, flags, 0666); while (fd < 0 && errno == EINTR);
     // The folder may have a new entry: its kept listing is stale.
     if (flags & O_CREAT) OsPath_ForgetFolderOf(path);
     if (fd < 0) return -1;
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    int why = 0;
+    if (fstat(fd, &st) != 0) why = errno;
+    else if (S_ISDIR(st.st_mode)) why = EISDIR;
+    else if (!S_ISREG(st.st_mode)) why = EINVAL;
+    else {
+        const int fileFlags = fcntl(fd, F_GETFL);
+        if (fileFlags < 0 || fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK) != 0) why = errno;
+    }
+    if (why) {
         close(fd);
+        errno = why;
         return -1;
     }
     return fd;
+}
+
+FILE *OsFiles_OpenStream(const char *path)
+{
+    int fd = OsFiles_Open(path, 1, 0, OS_OPEN_EXISTING);
+    if (fd < 0) return nullptr;
+    FILE *f = fdopen(fd, "rb");
+    if (!f) close(fd);
+    return f;
 }
 
 namespace {
@@ -172,7 +193,7 @@ int OsFiles_IsFile(const char *path)
 {
     if (!path || !*path) return 0;
     struct stat st;
-    if (stat(path, &st) != 0 || S_ISDIR(st.st_mode)) return 0;
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
     return access(path, R_OK) == 0 ? 1 : 0;
 }
 

@@ -3,6 +3,7 @@
 // paths (see OsPath_ToNative).
 #pragma once
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 
 enum OsOpenMode {
@@ -11,8 +12,14 @@ enum OsOpenMode {
     OS_CREATE_ALWAYS = 2,     // created, or truncated when present
 };
 
-// A descriptor, or -1. Folders are refused.
+// A descriptor (blocking), or -1. Anything but a plain file (a folder, a
+// named pipe, a device, a socket) is refused without waiting on it; errno
+// then says EISDIR or EINVAL. Every reader of files goes through this or
+// OsFiles_OpenStream.
 int OsFiles_Open(const char *path, int readAccess, int writeAccess, int mode);
+// The same check for readers that want a C stream: a "rb" stream over an
+// existing plain file, or null (errno as for OsFiles_Open). fclose closes it.
+FILE *OsFiles_OpenStream(const char *path);
 // A new empty file beside `target` ("<target>.tmpXXXXXX"), open for reading
 // and writing; its path goes to tempOut. -1 on failure.
 int OsFiles_CreateTempBeside(const char *target, char *tempOut, size_t tempSize);
@@ -37,7 +44,7 @@ int OsFiles_Sync(int fd);
 // The size of an open file, or -1.
 int64_t OsFiles_GetSize(int fd);
 
-int OsFiles_IsFile(const char *path);   // 1 when a file (not a folder) opens for reading
+int OsFiles_IsFile(const char *path);   // 1 when a plain file that opens for reading
 int OsFiles_IsDir(const char *path);    // 1 when the folder exists
 // Removes a file (not a folder): 0, or -1.
 int OsFiles_Remove(const char *path);

@@ -1,5 +1,7 @@
 #include "platform/os/OsInfo.h"
 
+#include "platform/os/OsFiles.h"
+
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +26,7 @@ void OsInfo_GetUserName(char *out, size_t size)
 // The first "cpu MHz" line of /proc/cpuinfo.
 int OsInfo_GetProcessorMHz()
 {
-    FILE *f = std::fopen("/proc/cpuinfo", "r");
+    FILE *f = OsFiles_OpenStream("/proc/cpuinfo");
     if (!f) return 0;
     char line[256];
     int mhz = 0;

@@ -1,9 +1,15 @@
 #include "platform/os/OsMessageBox.h"
 
+#include "platform/os/OsWindow.h"
+
 #include <SDL.h>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 OsMessageBoxSink s_sink = nullptr;
@@ -43,9 +49,51 @@ int ShowSdl(const char *text, const char *title, int style)
     data.numbuttons = count;
     data.buttons = buttons;
     int answer = -1;
-    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0)
+    if (SDL_ShowMessageBox(&data, &answer) != 0) {
+        std::fprintf(stderr, "(the box could not be shown: %s)\n", SDL_GetError());
         return -1;
-    return answer;
+    }
+    return answer < 0 ? -1 : answer;
+}
+
+// The box waits for a click that may never come, and a thread waiting in
+// it sees no signal. So it is shown by a child process in a process group
+// of its own (the display library may start helpers of its own there too),
+// and this thread waits for the child while watching for a quit signal; on
+// one the whole group is ended and the box goes with it.
+// The answer, -1 when no box could be shown, or kInterrupted.
+constexpr int kInterrupted = -2;
+constexpr int kNoAnswer = 255;
+
+int ShowInChild(const char *text, const char *title, int style)
+{
+    const pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        setpgid(0, 0);
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
+        signal(SIGHUP, SIG_DFL);
+        const int answer = ShowSdl(text, title, style);
+        _exit(answer > 0 && answer < kNoAnswer ? answer : kNoAnswer);
+    }
+    setpgid(pid, pid); // also here: the group exists before either side goes on
+    for (;;) {
+        int status = 0;
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            return WIFEXITED(status) && WEXITSTATUS(status) != kNoAnswer ? WEXITSTATUS(status) : -1;
+        if (r < 0 && errno != EINTR)
+            return -1;
+        if (OsWindow_HasQuitSignal()) {
+            kill(-pid, SIGKILL);
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            return kInterrupted;
+        }
+        usleep(20000);
+    }
 }
 } // namespace
 
@@ -57,8 +105,9 @@ int OsMessageBox_Show(const char *text, const char *title, int style)
         return s_sink(text, title, style);
     std::fprintf(stderr, "[%s] %s\n", title, text);
     std::fflush(stderr);
-    if (HaveDisplay()) {
-        int answer = ShowSdl(text, title, style);
+    // Once the program has been asked to end, nobody is waited for.
+    if (HaveDisplay() && !OsWindow_HasQuitSignal()) {
+        int answer = ShowInChild(text, title, style);
         if (answer >= 0)
             return answer;
     }

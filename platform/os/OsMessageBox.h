@@ -21,7 +21,10 @@ enum OsBoxAnswer {
     OSBOX_ANSWER_NO = 7,
 };
 
-// Shows a box and waits for the answer (one of OsBoxAnswer).
+// Shows a box and waits for the answer (one of OsBoxAnswer). A quit signal
+// (OsWindow_InstallQuitSignals) takes the box down and gives the answer of
+// a run without a display, and once one has arrived no box is shown; the
+// caller sees it with OsWindow_HasQuitSignal.
 int OsMessageBox_Show(const char *text, const char *title, int style);
 
 // A sink replaces the display: it receives every box and returns the answer.

@@ -1,5 +1,7 @@
 #include "platform/os/OsPath.h"
 
+#include "platform/os/OsFiles.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -92,7 +94,7 @@ std::string UserDirsValue(const char *key)
     if (const char *h = AbsoluteEnv("HOME")) home = h;
     std::string config = ConfigHome();
     if (config.empty()) return std::string();
-    FILE *f = std::fopen((config + "/user-dirs.dirs").c_str(), "r");
+    FILE *f = OsFiles_OpenStream((config + "/user-dirs.dirs").c_str());
     if (!f) return std::string();
     std::string found;
     char line[OS_PATH_MAX + 64];

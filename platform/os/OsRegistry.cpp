@@ -1,5 +1,6 @@
 #include "platform/os/OsRegistry.h"
 
+#include "platform/os/OsFiles.h"
 #include "platform/os/OsPath.h"
 
 #include <cerrno>
@@ -65,7 +66,7 @@ bool Load(std::vector<RegKey> &keys)
     std::string folder;
     if (!StoreFolder(folder)) return true;
     std::string path = folder + "/" + kFileName;
-    FILE *f = fopen(path.c_str(), "rb");
+    FILE *f = OsFiles_OpenStream(path.c_str());
     if (!f) return errno == ENOENT || errno == ENOTDIR;
     std::string text;
     char buf[4096];

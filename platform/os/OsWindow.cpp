@@ -24,6 +24,8 @@ OsMessage s_queue[QUEUE_CAPACITY];
 int s_head;
 int s_count;
 volatile sig_atomic_t s_quitSignal;
+// A quit signal once taken into the queue: the request outlives the message.
+int s_quitTaken;
 
 int Push(const OsMessage &m)
 {
@@ -128,6 +130,7 @@ void Pump()
 {
     if (s_quitSignal) {
         s_quitSignal = 0;
+        s_quitTaken = 1;
         OsWindow_PostQuitMessage(0);
     }
     if (!s_videoStarted)
@@ -340,7 +343,21 @@ void OsWindow_ClearMessages()
     s_head = 0;
     s_count = 0;
     s_quitSignal = 0;
+    s_quitTaken = 0;
 }
+
+int OsWindow_IsQuitPending()
+{
+    Pump();
+    if (s_quitTaken) return 1;
+    for (int i = 0; i < s_count; i++) {
+        const int32_t kind = s_queue[(s_head + i) % QUEUE_CAPACITY].kind;
+        if (kind == OSMSG_QUIT || kind == OSMSG_CLOSE) return 1;
+    }
+    return 0;
+}
+
+int OsWindow_HasQuitSignal() { return s_quitSignal || s_quitTaken ? 1 : 0; }
 
 void OsWindow_InstallQuitSignals()
 {

@@ -111,3 +111,12 @@ void OsWindow_ClearMessages();
 
 // SIGINT and SIGTERM post the quit message (code 0).
 void OsWindow_InstallQuitSignals();
+// 1 once the program has been asked to end: a quit signal has arrived, or
+// the quit message or a close of the window waits in the queue. Takes the
+// window's pending events into the queue first (main thread). Loops that
+// run outside the frame loop (videos, loading, waits) ask it and stop, so
+// the frame loop meets the quit and ends the game in order.
+int OsWindow_IsQuitPending();
+// 1 once a quit signal has arrived (it stays set); safe on any thread, for
+// waits that cannot take window events (a message box).
+int OsWindow_HasQuitSignal();

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -321,6 +323,20 @@ TEST_F(SettingsTest, MissingFileAndUnreadableFile)
     Settings_SetDefaults(0, 1);
     EXPECT_EQ(Settings_Save(), 0);
     EXPECT_TRUE(std::filesystem::is_directory(FilePath()));
+}
+
+// A named pipe in the file's place is refused at once as a file that cannot
+// be opened (an open that waited for a writer would hang the launcher).
+TEST_F(SettingsTest, NamedPipeIsRefusedWithoutWaiting)
+{
+    std::filesystem::create_directories(userDir);
+    ASSERT_EQ(mkfifo(FilePath().c_str(), 0600), 0);
+    alarm(20); // a regression ends the test program instead of hanging it
+    const int result = Settings_Load();
+    alarm(0);
+    EXPECT_NE(result, SETTINGS_LOAD_OK);
+    EXPECT_NE(result, SETTINGS_LOAD_MISSING);
+    EXPECT_NE(result, SETTINGS_LOAD_CORRUPT);
 }
 
 TEST_F(SettingsTest, ControllerRecordsAreBounded)

@@ -68,7 +68,7 @@ void Enter(const char *key)
     CopyName(r->name, key);
     // Read on entering, so it counts wherever it stands among the keys.
     lua_State *L = ScriptHost_GetState();
-    lua_getfield(L, -1, "loadondemand");
+    ScriptHost_RawGetField(-1, "loadondemand");
     if (lua_type(L, -1) == LUA_TBOOLEAN) r->loadOnDemand = lua_toboolean(L, -1) ? 1 : 0;
     lua_pop(L, 1);
 }
@@ -130,14 +130,18 @@ int FeSprite_LoadAll()
     uint32_t size = 0;
     char *text = static_cast<char *>(FrontEnd_LoadFile("frontend\\", "sprites.lua", &size, 0));
     if (!text) return 1;
-    DoScript(text, (int32_t)size, "TurfoFEInitialiseSprites");
+    // A script that fails or is stopped (endless loop, runaway pattern) has
+    // been reported with its line; say which file it was, and go on with
+    // whatever sprites it declared before it stopped.
+    if (!DoScript(text, (int32_t)size, "TurfoFEInitialiseSprites"))
+        ScriptHost_Emit("frontend\\sprites.lua: the sprite script stopped with the error above\n");
     if (BigFile_Open(kArchive, nullptr, 0) != 0) {
         Heap_Free(text);
         return 1;
     }
     lua_State *L = ScriptHost_GetState();
     if (L) {
-        lua_getglobal(L, "sprites");
+        ScriptHost_RawGetGlobal("sprites");
         if (lua_istable(L, -1)) {
             int32_t n = 0;
             lua_pushnil(L);

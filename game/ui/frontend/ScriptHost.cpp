@@ -90,6 +90,108 @@ void BudgetHook(lua_State *l, lua_Debug *)
     lua_error(l);
 }
 
+// Pattern matches. The instruction budget cannot stop one: the count hook
+// only runs between the interpreter's own instructions, and Lua's matcher
+// backtracks inside one C call. Each repetition item (`*`, `+`, `-`) can
+// multiply the work by the subject's length and each `?` by two, and an
+// unanchored search tries every start; a match whose worst case passes the
+// limit is refused before it starts, as is any subject past the length cap.
+double PatternWorstCase(const char *p, size_t plen, size_t subjectLength, bool mayAnchor)
+{
+    int repeats = 0, optionals = 0;
+    size_t i = 0;
+    bool anchored = mayAnchor && plen > 0 && p[0] == '^';
+    if (anchored) i = 1;
+    while (i < plen) {
+        const char c = p[i];
+        if (c == '(' || c == ')') {
+            i++;
+            continue;
+        }
+        if (c == '%' && i + 1 < plen && p[i + 1] == 'b') {
+            i += 4; // %bxy scans once, with no backtracking
+            continue;
+        }
+        if (c == '%' && i + 1 < plen && p[i + 1] == 'f') {
+            i += 2; // the frontier's set follows as a single item
+            if (i < plen && p[i] == '[') {
+                i++;
+                if (i < plen && p[i] == '^') i++;
+                if (i < plen && p[i] == ']') i++;
+                while (i < plen && p[i] != ']') i += (p[i] == '%' && i + 1 < plen) ? 2 : 1;
+                i++;
+            }
+            continue;
+        }
+        if (c == '%') {
+            i += 2;
+        } else if (c == '[') {
+            i++;
+            if (i < plen && p[i] == '^') i++;
+            if (i < plen && p[i] == ']') i++;
+            while (i < plen && p[i] != ']') i += (p[i] == '%' && i + 1 < plen) ? 2 : 1;
+            i++;
+        } else {
+            i++;
+        }
+        if (i < plen && (p[i] == '*' || p[i] == '+' || p[i] == '-')) {
+            repeats++;
+            i++;
+        } else if (i < plen && p[i] == '?') {
+            optionals++;
+            i++;
+        }
+    }
+    const double n = (double)subjectLength + 1.0;
+    double work = anchored ? 1.0 : n;
+    for (int r = 0; r < repeats && work <= SCRIPTHOST_PATTERN_WORK_LIMIT; r++) work *= n;
+    for (int q = 0; q < optionals && work <= SCRIPTHOST_PATTERN_WORK_LIMIT; q++) work *= 2.0;
+    return work;
+}
+
+// string.find, match, gmatch and gsub with their checks in front; the
+// library's own function is the closure's first upvalue, which one it is
+// (0 to 3, in that order) the second.
+int GuardedPatternCall(lua_State *l)
+{
+    size_t subjectLength = 0, patternLength = 0;
+    luaL_checklstring(l, 1, &subjectLength);
+    const char *pattern = luaL_checklstring(l, 2, &patternLength);
+    const int kind = (int)lua_tointeger(l, lua_upvalueindex(2));
+    // string.find with `plain` set compares bytes only.
+    const bool plain = kind == 0 && lua_toboolean(l, 4);
+    if (!plain) {
+        if (subjectLength > SCRIPTHOST_PATTERN_SUBJECT_LIMIT)
+            return luaL_error(l, "pattern match refused: the subject is %d bytes, more than %d",
+                              (int)subjectLength, (int)SCRIPTHOST_PATTERN_SUBJECT_LIMIT);
+        // gmatch takes a leading '^' as a plain character.
+        if (PatternWorstCase(pattern, patternLength, subjectLength, kind != 2) > SCRIPTHOST_PATTERN_WORK_LIMIT)
+            return luaL_error(l, "pattern match refused: \"%s\" could run for ever on a subject of %d bytes",
+                              pattern, (int)subjectLength);
+    }
+    lua_pushvalue(l, lua_upvalueindex(1));
+    lua_insert(l, 1);
+    lua_call(l, lua_gettop(l) - 1, LUA_MULTRET);
+    return lua_gettop(l);
+}
+
+void GuardPatternFunctions(lua_State *l)
+{
+    static const char *const names[] = {"find", "match", "gmatch", "gsub"};
+    lua_getglobal(l, "string");
+    if (!lua_istable(l, -1)) {
+        lua_pop(l, 1);
+        return;
+    }
+    for (int k = 0; k < 4; k++) {
+        lua_getfield(l, -1, names[k]);
+        lua_pushinteger(l, k);
+        lua_pushcclosure(l, GuardedPatternCall, 2);
+        lua_setfield(l, -2, names[k]);
+    }
+    lua_pop(l, 1);
+}
+
 // Pushes the value at `path`; true when it is a table.
 bool PushPathValue(const char *path, int fromGlobals)
 {
@@ -108,12 +210,12 @@ bool PushPathValue(const char *path, int fromGlobals)
         std::memcpy(part, p, len);
         part[len] = 0;
         if (first) {
-            if (fromGlobals) lua_getglobal(l, part);
-            else if (lua_istable(l, -1)) lua_getfield(l, -1, part);
+            if (fromGlobals) ScriptHost_RawGetGlobal(part);
+            else if (lua_istable(l, -1)) ScriptHost_RawGetField(-1, part);
             else lua_pushnil(l);
             first = false;
         } else {
-            lua_getfield(l, -1, part);
+            ScriptHost_RawGetField(-1, part);
             lua_remove(l, -2);
         }
         if (!dot) break;
@@ -178,6 +280,31 @@ void Walk(ScriptHostEnter enter, ScriptHostLeave leave, ScriptHostLeaf leaf, int
 }
 } // namespace
 
+void ScriptHost_RawGetGlobal(const char *name)
+{
+    lua_State *l = L();
+    if (!l) return;
+    if (!name) {
+        lua_pushnil(l);
+        return;
+    }
+    lua_pushstring(l, name);
+    lua_rawget(l, LUA_GLOBALSINDEX);
+}
+
+void ScriptHost_RawGetField(int index, const char *key)
+{
+    lua_State *l = L();
+    if (!l) return;
+    if (!lua_istable(l, index) || !key) {
+        lua_pushnil(l);
+        return;
+    }
+    if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(l) + index + 1;
+    lua_pushstring(l, key);
+    lua_rawget(l, index);
+}
+
 void ScriptHost_SetInstructionBudget(uint32_t instructions)
 {
     s_budgetSteps = instructions / kBudgetStep;
@@ -230,6 +357,9 @@ void ScriptHost_Open()
     lua_setglobal(l, "dofile");
     lua_pushnil(l);
     lua_setglobal(l, "loadfile");
+    // Strings share one metatable whose __index is this same table, so
+    // s:find(...) goes through the guard as well.
+    GuardPatternFunctions(l);
     lua_sethook(l, BudgetHook, LUA_MASKCOUNT, kBudgetStep);
     static const ScriptHostFunction vorn[] = {{"print", ScriptHost_Print}, {nullptr, nullptr}};
     ScriptHost_RegisterLibrary("vorn", vorn);
@@ -295,7 +425,7 @@ bool GlobalCall(const char *name, double number)
     if (!L() || !name) return false;
     int top = lua_gettop(L());
     bool ok = false;
-    lua_getglobal(L(), name);
+    ScriptHost_RawGetGlobal(name);
     if (lua_isfunction(L(), -1)) {
         lua_pushnumber(L(), number);
         ok = ScriptHost_ProtectedCall(1, 0, "during GlobalCall(arg1)");
@@ -449,7 +579,7 @@ bool ScriptHost_GetBool(const char *path, int fromGlobals, uint8_t *out)
 const char *ScriptHost_GetGlobalString(const char *name)
 {
     if (!L()) return nullptr;
-    if (name) lua_getglobal(L(), name);
+    if (name) ScriptHost_RawGetGlobal(name);
     else if (lua_gettop(L()) == 0) return nullptr;
     const char *text = nullptr;
     int type = lua_type(L(), -1);

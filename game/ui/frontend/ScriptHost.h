@@ -29,6 +29,16 @@ constexpr int SCRIPTHOST_MAX_STRINGS = 512;
 // Instructions one chunk or call may run before it is stopped as an error.
 constexpr uint32_t SCRIPTHOST_INSTRUCTION_BUDGET = 50000000;
 
+// Pattern matches (string.find, match, gmatch, gsub) run inside one call
+// the instruction budget cannot interrupt, so they are bounded before they
+// start: a subject longer than this is refused...
+constexpr uint32_t SCRIPTHOST_PATTERN_SUBJECT_LIMIT = 65536;
+// ...and so is a pattern whose worst case on its subject passes this many
+// steps (each `*`, `+` or `-` item can multiply the work by the subject's
+// length, each `?` by two, an unanchored search by the length once more).
+// The refusal is a script error naming the script and line.
+constexpr double SCRIPTHOST_PATTERN_WORK_LIMIT = 1e8;
+
 // Closed host (no interpreter, no arena).
 void ScriptHost_Construct();
 // Creates the arena and interpreter, opens the base, table, math and string
@@ -59,6 +69,13 @@ void ScriptHost_SetGlobalInt(const char *name, int32_t value);
 void ScriptHost_SetGlobalFloat(const char *name, float value);
 void ScriptHost_SetGlobalBool(const char *name, bool value);
 void ScriptHost_SetGlobalString(const char *name, const char *value);
+
+// Raw lookups, pushing the value (nil when missing or not a table): no
+// metamethod of the script's runs, since loaders read outside the protected
+// call and its budget, where a script error cannot be caught. Every reader
+// below reads this way.
+void ScriptHost_RawGetGlobal(const char *name);
+void ScriptHost_RawGetField(int index, const char *key);
 
 // Readers: `path` is a dotted name looked up from the globals (fromGlobals)
 // or from the table on top of the stack; a null path reads the top value in

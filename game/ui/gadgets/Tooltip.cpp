@@ -93,7 +93,7 @@ void Tooltip_Init()
     s_initialised = 1;
     lua_State *L = ScriptHost_GetState();
     if (!L) return;
-    lua_getglobal(L, "ToolTipSprites");
+    ScriptHost_RawGetGlobal("ToolTipSprites");
     if (lua_istable(L, -1) && lua_objlen(L, -1) > 1) {
         ReadPairs(TOOLTIPKEY_COUNT * 4, [](const char *key, const char *sprite) {
             const int32_t k = Tooltip_FindKey(key);

@@ -29,6 +29,9 @@
 #include "game/world/fx/FxWeather.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -76,6 +79,26 @@ void Report(const char *text)
     if (FileLog_IsInitialised()) FileLog_Write(text);
 }
 
+// True when entry `index` of a read pack is a "dummy.dat" placeholder.
+bool IsPlaceholder(Pack &pack, int index)
+{
+    if (!pack.image) return false;
+    const char *name = BigFile_MemGetName(pack.image, pack.size, index);
+    if (!name) return false;
+    char text[17] = {};
+    std::memcpy(text, name, 16);
+    return strcasecmp(text, "dummy.dat") == 0;
+}
+
+// One report line naming the archive it is about.
+void ReportArchive(const char *what, FileId archive)
+{
+    const char *name = FileTable_GetName(archive);
+    char text[256];
+    std::snprintf(text, sizeof text, "Environment: \"%s\": %s\n", name ? name : "?", what);
+    Report(text);
+}
+
 // Reads one entry of the open archive whole into a fresh block and records
 // its four entries; a pack that is not a whole image of at least four
 // entries is refused (freed, nothing recorded).
@@ -108,7 +131,7 @@ void LoadConditionData()
     int32_t stadium = s.params.stadium;
     if (stadium < 0 || stadium > 10) {
         s.conditionStatus |= ENVIRONMENT_STATUS_STADIUM_FALLBACK;
-        Report("Environment: stadium number outside 0..10, stadium 0's archive is used");
+        Report("Environment: stadium number outside 0..10, stadium 0's archive is used\n");
     }
     FileId archive = Environment_GetArchiveFileId(stadium);
     int32_t entry = Environment_GetResidentEntry(s.params.timeOfDay, s.params.weather);
@@ -128,10 +151,15 @@ void LoadConditionData()
         s.conditionStatus |= ENVIRONMENT_STATUS_NO_ARCHIVE;
     }
     if (s.conditionStatus & ~ENVIRONMENT_STATUS_STADIUM_FALLBACK)
-        Report("Environment: the stadium's condition packs could not be read whole");
+        ReportArchive("the stadium's condition packs could not be read whole", archive);
 
-    Stadium_SetSources(s.resident.entries[0].data, s.resident.entries[0].size, s.setup.entries[0].data,
-                       s.setup.entries[0].size);
+    // A condition pack with no stadium pack of its own holds a placeholder
+    // entry there; the stadium is told there is none rather than handed a
+    // pack it would take for a damaged one.
+    const bool residentStadium = !IsPlaceholder(s.resident, 0), setupStadium = !IsPlaceholder(s.setup, 0);
+    Stadium_SetSources(residentStadium ? s.resident.entries[0].data : nullptr,
+                       residentStadium ? s.resident.entries[0].size : 0,
+                       setupStadium ? s.setup.entries[0].data : nullptr, setupStadium ? s.setup.entries[0].size : 0);
     Crowd_SetSources(s.resident.entries[1].data, s.resident.entries[1].size, s.setup.entries[1].data,
                      s.setup.entries[1].size);
     LightingSetup_SetSource(static_cast<const char *>(s.resident.entries[2].data), s.resident.entries[2].size);
@@ -243,7 +271,11 @@ int Environment_Init(const EnvironmentParams *params)
             stadium.weather = p.weather;
             stadium.timeOfDay = p.timeOfDay;
             Stadium_Reset(&stadium);
-            Stadium_Load(p.stadium);
+            const int loaded = Stadium_Load(p.stadium);
+            // A damaged pack is left out whole; the match goes on without it.
+            if (loaded == STADIUM_BAD_PACK || loaded == STADIUM_BAD_MODEL)
+                ReportArchive("the stadium pack is damaged: the match goes on without the stadium",
+                              Environment_GetArchiveFileId(p.stadium));
             Environment_InitShadowMap();
         }
         if (p.goalNetsOn) GoalNets_Init();
@@ -304,7 +336,7 @@ int Environment_DeInit()
     MemCheck_EndSection(&s.deinitSection);
     if (result == 0) {
         s.balanced = MemCheck_IsBalanced(&s.initSection, &s.deinitSection);
-        if (!s.balanced) Report("Environment: the match environment did not free what it built");
+        if (!s.balanced) Report("Environment: the match environment did not free what it built\n");
     }
     return result;
 }

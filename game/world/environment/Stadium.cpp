@@ -206,8 +206,11 @@ TextureRecord *MakeTexture(const void *image, uint32_t size, int entry)
     if (!data || !length || !name[0]) return nullptr;
     // The texture reader hands back a texture of a taken name without a new
     // reference: such an entry is left to its owner, so the unload destroys
-    // only what this load made.
-    if (Texture_Find(name)) return nullptr;
+    // only what this load made. The name asked for is the one the texture
+    // gets (the entry's without its extension: "grass.dat" is "grass").
+    char textureName[BIGFILE_NAME_SIZE + 1];
+    BigFileWrapper_GetTextureName(name, textureName, sizeof(textureName));
+    if (!textureName[0] || Texture_Find(textureName)) return nullptr;
     return BigFileWrapper_CreateTexture(data, length, 0, name, nullptr, -1, 0);
 }
 
@@ -566,7 +569,10 @@ int Stadium_WalkPack(const void *image, uint32_t size, StadiumPackEntries *out)
         if (!strcasecmp(name, "dummy.dat")) continue;
         const uint8_t *data = (const uint8_t *)BigFile_MemGetData(const_cast<void *>(image), size, (int)i);
         const uint32_t length = BigFile_MemGetSize(image, size, (int)i);
-        if (!data || !length) continue;
+        // An entry whose bytes lie outside the image: the pack was cut short
+        // or its directory is damaged, so none of it is trusted.
+        if (!data) return STADIUM_BAD_PACK;
+        if (!length) continue;
         switch (i) {
         case 0: out->model = data, out->modelSize = length; break;
         case 1: break;
@@ -685,6 +691,13 @@ int Stadium_Load(int stadium)
     s.lastGoals[0] = s.lastGoals[1] = -1;
     s.loaded = 1;
     MemCheck_EndSection(&s_loadSection);
+    if (result != STADIUM_OK) {
+        // A damaged pack leaves the whole stadium out: everything the load
+        // took is given back at once, and nothing half-built is drawn. The
+        // load still went through every step first, so the match draws the
+        // same random numbers (the boards' picks) with or without it.
+        Stadium_Unload();
+    }
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/input/InputBackend.h"
 #include "platform/input/InputKeys.h"
 #include "platform/input/sdl/InputSdl.h"
+#include "platform/os/OsFiles.h"
 #include "platform/os/OsPath.h"
 
 #include <SDL2/SDL.h>
@@ -212,6 +213,16 @@ int SDLCALL WatchEvents(void *, SDL_Event *ev)
     return 1;
 }
 
+// One mapping file, opened through the file layer so that a named pipe in
+// its place is refused rather than waited on; a missing file adds nothing.
+void AddMappingsFrom(const std::string &path)
+{
+    FILE *f = OsFiles_OpenStream(path.c_str());
+    if (!f) return;
+    if (SDL_RWops *rw = SDL_RWFromFP(f, SDL_TRUE)) SDL_GameControllerAddMappingsFromRW(rw, 1);
+    else fclose(f);
+}
+
 void LoadMappings()
 {
     // The shipped database from the data folder first, then the user's own
@@ -220,12 +231,12 @@ void LoadMappings()
     const char *data = OsPath_GetDataFolder();
     if (data && *data) {
         std::string shipped = std::string(data) + "/gamecontrollerdb.txt";
-        SDL_GameControllerAddMappingsFromFile(shipped.c_str());
+        AddMappingsFrom(shipped);
     }
     char folder[OS_PATH_MAX];
     if (OsPath_GetConfigFolder(folder, sizeof folder)) {
         std::string user = std::string(folder) + "/gamecontrollerdb.txt";
-        SDL_GameControllerAddMappingsFromFile(user.c_str());
+        AddMappingsFrom(user);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
+#include <ctime>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -27,6 +29,7 @@ struct RunResult {
     std::string out;    // stdout
     std::string err;    // stderr
     std::string output; // both
+    int signalToExitMs = -1; // from the signal to the program's end
 };
 
 // 1 once a running copy holds the single-instance lock.
@@ -69,11 +72,18 @@ RunResult RunProgram(const std::string &program, const std::string &folder, cons
         execv(program.c_str(), argv.data());
         _exit(91);
     }
+    auto nowMs = [] {
+        timespec t;
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return (int64_t)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+    };
+    int64_t signalAt = -1;
     if (signalNumber) {
         for (int i = 0; i < 3000 && !InstanceLockHeld(); i++)
             usleep(2000);
         usleep((useconds_t)signalAfterMs * 1000);
         kill(pid, signalNumber);
+        signalAt = nowMs();
     }
     // A program that does not end is a failure, not a hung test run.
     int status = 0;
@@ -84,10 +94,12 @@ RunResult RunProgram(const std::string &program, const std::string &folder, cons
             waitpid(pid, &status, 0);
             break;
         }
-        usleep(10000);
-        waitedMs += 10;
+        usleep(5000);
+        waitedMs += 5;
     }
     RunResult r;
+    if (signalAt >= 0)
+        r.signalToExitMs = (int)(nowMs() - signalAt);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     r.out = TestReadFile(outLog);
     r.err = TestReadFile(errLog);
@@ -222,6 +234,123 @@ TEST_F(ProgramRunTest, SecondCopyIsRefusedWithExitCodeZero)
     close(fd);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.err.find("Application already running"), std::string::npos) << r.output;
+}
+
+// An X server of the test's own for runs that need a display; skipped
+// where none can be started.
+struct TestDisplay {
+    pid_t pid = -1;
+    std::string name;
+    TestDisplay()
+    {
+        if (access("/usr/bin/Xvfb", X_OK) != 0)
+            return;
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            std::string fd = std::to_string(fds[1]);
+            // -noreset: a server resetting after its last client left refuses
+            // the next connection for a moment.
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "640x480x24",
+                  "-nolisten", "tcp", (char *)nullptr);
+            _exit(91);
+        }
+        close(fds[1]);
+        char buf[32] = {};
+        ssize_t n = read(fds[0], buf, sizeof(buf) - 1); // the server writes its number once it is ready
+        close(fds[0]);
+        if (n > 0 && buf[0] >= '0' && buf[0] <= '9')
+            name = ":" + std::string(buf, buf + std::strspn(buf, "0123456789"));
+    }
+    ~TestDisplay()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// The second copy's box waits for a click nobody gives: a signal takes it
+// down and ends the program at once with exit code 1.
+TEST_F(ProgramRunTest, SecondCopysUnansweredBoxEndsOnASignalWithExitCodeOne)
+{
+    TestDisplay display;
+    if (display.name.empty())
+        GTEST_SKIP() << "no X server to show the box on";
+    char path[512];
+    OsInstance_GetLockPath(CORE_INSTANCE_NAME, path, sizeof(path));
+    int fd = open(path, O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0); // the first copy
+    const char *driver = getenv("SDL_VIDEODRIVER");
+    const std::string keptDriver = driver ? driver : "";
+    const char *x = getenv("DISPLAY");
+    const std::string keptDisplay = x ? x : "";
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("DISPLAY", display.name.c_str(), 1);
+    for (int sig : {SIGTERM, SIGINT}) {
+        // Long enough for the box to be up. A box the display could not
+        // show (a busy X server refusing the connection) tests nothing: the
+        // run is tried again.
+        RunResult r;
+        for (int attempt = 0; attempt < 3; attempt++) {
+            r = Run({"--data", dir.File("data"), "--frames", "5"}, sig, 1500);
+            if (r.err.find("(the box could not be shown") == std::string::npos)
+                break;
+        }
+        EXPECT_EQ(r.exitCode, 1) << sig << "\n" << r.output;
+        EXPECT_LE(r.signalToExitMs, 2000) << sig;
+        EXPECT_NE(r.err.find("Application already running"), std::string::npos) << r.output;
+    }
+    close(fd);
+    if (keptDriver.empty())
+        unsetenv("SDL_VIDEODRIVER");
+    else
+        setenv("SDL_VIDEODRIVER", keptDriver.c_str(), 1);
+    if (keptDisplay.empty())
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", keptDisplay.c_str(), 1);
+}
+
+// SIGTERM and SIGINT end the game through its orderly shutdown within 2 s
+// whatever it is doing: the intro video, start-up loading, the menus, a
+// match being loaded and a match under way (the built data, with and
+// without a match straight away).
+TEST_F(ProgramRunTest, SignalsEndEveryStateWithinTwoSeconds)
+{
+    const std::string built = TestPaths_BuildFile("bin/data");
+    ASSERT_TRUE(std::filesystem::is_directory(built)) << "the build makes " << built;
+    const std::string data = dir.File("full"), booted = dir.File("booted");
+    std::filesystem::copy(built, data, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(built, booted, std::filesystem::copy_options::recursive);
+    const std::string boot = "[ini]\nsave=0\n[CustomBoot]\nCustomBootEnabled=1\nNumPlayers=0\n";
+    ASSERT_TRUE(TestWriteFile(booted + "/tw.ini", boot.data(), boot.size()));
+    const struct {
+        const char *state;
+        const std::string *folder;
+        int afterMs;
+        int signal;
+    } cases[] = {
+        {"intro video", &data, 300, SIGTERM},
+        {"start-up", &data, 2500, SIGINT},
+        {"menus", &data, 7000, SIGTERM},
+        {"match loading", &booted, 1000, SIGINT},
+        {"match", &booted, 9000, SIGTERM},
+        {"match", &booted, 12000, SIGINT},
+    };
+    for (const auto &c : cases) {
+        RunResult r = Run({"--data", *c.folder}, c.signal, c.afterMs);
+        EXPECT_EQ(r.exitCode, 0) << c.state << " after " << c.afterMs << " ms\n" << r.output;
+        EXPECT_LE(r.signalToExitMs, 2000) << c.state << " after " << c.afterMs << " ms";
+    }
 }
 
 TEST_F(ProgramRunTest, MissingDataEndsWithTheFatalReportOnStderr)

@@ -9,6 +9,7 @@
 #include "tools/common/BigWriter.h"
 
 #include <cstring>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -215,3 +216,66 @@ TEST_F(FeSpriteTest, DrawingAFrameLeavesTheRecordAsItWas)
 }
 
 } // namespace
+
+namespace {
+std::string g_messages;
+void KeepMessage(const char *text) { g_messages += text; }
+} // namespace
+
+// A sprite script that never ends, by an endless loop or by a pattern match
+// that backtracks for ever, is stopped and reported with the file and the
+// line; the sprites it declared before that are still built.
+TEST_F(FeSpriteTest, ScriptThatNeverEndsIsStoppedAndReported)
+{
+    const struct {
+        const char *what;
+        const char *stopper; // the script's line 2
+        const char *error;
+    } cases[] = {
+        {"endless loop", "while true do end", "instruction budget exceeded"},
+        {"backtracking pattern", "x = string.rep('a', 60):find('a*a*a*a*a*a*a*b')", "pattern match refused"},
+        {"backtracking pattern, as a method", "for w in string.rep('a', 40):gmatch('.-.-.-.-.-.-b') do end",
+         "pattern match refused"},
+    };
+    ScriptHost_SetMessageSink(KeepMessage);
+    ScriptHost_SetInstructionBudget(2000000);
+    for (const auto &c : cases) {
+        g_messages.clear();
+        Write(std::string("sprites = { Early = { texture = \"t\" } }\n") + c.stopper + "\nsprites = nil\n",
+              {{"t.dds", Dds(8, 8)}});
+        alarm(60); // a regression ends the test program instead of hanging it
+        EXPECT_EQ(FeSprite_LoadAll(), 0) << c.what;
+        alarm(0);
+        EXPECT_NE(FeSprite_Find("Early"), nullptr) << c.what;
+        EXPECT_NE(g_messages.find(":2: "), std::string::npos) << c.what << ": " << g_messages;
+        EXPECT_NE(g_messages.find(c.error), std::string::npos) << c.what << ": " << g_messages;
+        EXPECT_NE(g_messages.find("frontend\\sprites.lua"), std::string::npos) << c.what << ": " << g_messages;
+        FeSprite_FreeAll();
+    }
+    ScriptHost_SetInstructionBudget(SCRIPTHOST_INSTRUCTION_BUDGET);
+    ScriptHost_SetMessageSink(nullptr);
+}
+
+// The loader reads what the script left with raw lookups: a metatable of the
+// script's whose lookups never end (and would run outside the protected
+// call, where an error ends the program) is never run.
+TEST_F(FeSpriteTest, ScriptMetatablesAreNotRunByTheLoader)
+{
+    Write(R"(local spin = { __index = function() while true do end end }
+        sprites = { Early = setmetatable({ texture = "t" }, spin) }
+        setmetatable(sprites, spin)
+        setmetatable(_G, spin))",
+          {{"t.dds", Dds(8, 8)}});
+    ScriptHost_SetInstructionBudget(2000000);
+    alarm(60); // a regression ends the test program instead of hanging it
+    EXPECT_EQ(FeSprite_LoadAll(), 0);
+    alarm(0);
+    ScriptHost_SetInstructionBudget(SCRIPTHOST_INSTRUCTION_BUDGET);
+    FeSpriteRecord *early = FeSprite_Find("Early");
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->loadOnDemand, 0);
+    EXPECT_NE(early->texture, nullptr);
+    float missing = 0;
+    EXPECT_FALSE(ScriptHost_GetNumber("nothing.here", 1, &missing));
+    EXPECT_EQ(ScriptHost_GetGlobalString("nothing"), nullptr);
+}

@@ -32,3 +32,45 @@ TEST(ScriptHostSafety, NoFileLoadersAndEndlessLoopsAreStopped)
     ScriptHost_SetMessageSink(nullptr);
     TestEngine_Stop();
 }
+
+// Pattern matches are bounded before they start; the everyday ones still
+// give the library's answers, also as string methods.
+TEST(ScriptHostSafety, PatternMatchesAreBoundedBeforeTheyStart)
+{
+    TestEngine_Start();
+    ScriptHost_Construct();
+    ScriptHost_SetMessageSink(Sink);
+    ScriptHost_Open();
+    const struct {
+        const char *script;
+        const char *expect; // the global `r` afterwards, or null when refused
+    } cases[] = {
+        {"r = ('  Friendly match  '):match('^%s*(.-)%s*$')", "Friendly match"},
+        {"r = string.gsub('a,b,,c', ',+', ';')", "a;b;c"},
+        {"r = '' for w in ('one two three'):gmatch('%a+') do r = r .. w:sub(1, 1) end", "ott"},
+        {"r = tostring(string.find('x' .. string.rep('.', 100000) .. 'y', 'y', 1, true))", "100002"},
+        {"r = tostring(string.find(string.rep('ab', 200) .. 'c', '[ab]*c'))", "1"},
+        {"r = tostring(('(a(b)c)'):find('%b()'))", "1"},
+        {"r = tostring(string.find(string.rep('a', 60), 'a*a*a*a*a*a*a*b'))", nullptr},
+        {"r = string.gsub(string.rep('a', 50), '.-.-.-.-.-b', '')", nullptr},
+        {"r = tostring(string.match(string.rep('a', 30), '^a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?b'))",
+         nullptr},
+        {"r = tostring(string.find(string.rep('a', 70000), 'b'))", nullptr},
+    };
+    for (const auto &c : cases) {
+        g_text.clear();
+        ScriptHost_SetGlobalString("r", "unset");
+        const bool ran = DoScript(c.script, -1, "patterns");
+        if (c.expect) {
+            EXPECT_TRUE(ran) << c.script << "\n" << g_text;
+            EXPECT_STREQ(ScriptHost_GetGlobalString("r"), c.expect) << c.script;
+        } else {
+            EXPECT_FALSE(ran) << c.script;
+            EXPECT_NE(g_text.find("patterns\"]:1: pattern match refused"), std::string::npos) << c.script << "\n"
+                                                                                           << g_text;
+        }
+    }
+    ScriptHost_Close();
+    ScriptHost_SetMessageSink(nullptr);
+    TestEngine_Stop();
+}

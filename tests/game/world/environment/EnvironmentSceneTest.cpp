@@ -5,12 +5,20 @@
 #include "game/world/environment/LightingSetup.h"
 #include "game/world/environment/Stadium.h"
 
+#include "Core/file/BigFile.h"
+#include "Core/file/File.h"
+#include "Core/scene/TSshape.h"
+#include "Core/system/FileLog.h"
+#include "Core/system/Heap.h"
 #include "Core/text/Font.h"
+#include "game/common/FileTable.h"
 #include "game/common/RenderTarget.h"
 #include "game/world/camera/View.h"
 #include "tests/game/world/environment/EnvironmentFixture.h"
+#include "tools/datagen/environ/EnvironGen.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -143,6 +151,60 @@ TEST_F(EnvironmentSceneTest, TheGeneratedStadiumGivesTheLightPickItsShadow)
     ASSERT_EQ(Environment_Init(&p), 0);
     Vector4 centre = {0, 0, 0, 1};
     EXPECT_EQ(Environment_LightObject(&centre), 1.0f);
+}
+
+// Every stadium pack of every condition in a generated condition archive,
+// with its model scrambled in place.
+std::vector<uint8_t> ArchiveWithDamagedStadiums()
+{
+    std::vector<uint8_t> archive = EnvironGen_ConditionArchive();
+    const uint32_t size = (uint32_t)archive.size();
+    for (uint32_t i = 0; i < BigFile_MemGetCount(archive.data(), size); i++) {
+        uint8_t *pack = (uint8_t *)BigFile_MemGetData(archive.data(), size, (int32_t)i);
+        const uint32_t packSize = BigFile_MemGetSize(archive.data(), size, (int32_t)i);
+        uint8_t *stadium = pack ? (uint8_t *)BigFile_MemGetData(pack, packSize, 0) : nullptr;
+        const uint32_t stadiumSize = pack ? BigFile_MemGetSize(pack, packSize, 0) : 0;
+        StadiumPackEntries e;
+        if (!stadium || Stadium_WalkPack(stadium, stadiumSize, &e) != 0 || !e.model) continue;
+        uint8_t *model = const_cast<uint8_t *>(e.model);
+        for (uint32_t b = 16; b < e.modelSize; b += 7) model[b] ^= 0x5A;
+    }
+    return archive;
+}
+
+// A damaged stadium pack: the match is built without the stadium, says so
+// once naming the archive, and its unload balances.
+TEST_F(EnvironmentSceneTest, DamagedStadiumIsLeftOutWithOneReportNamingTheArchive)
+{
+    TestTempDir logDir;
+    FileParams fp;
+    File_GetDefaults(&fp);
+    std::snprintf(fp.root2Folder, sizeof(fp.root2Folder), "%s", logDir.path.c_str());
+    File_Init(&fp);
+    FileLog_Init(nullptr);
+    EnvironmentParams p;
+    Environment_GetDefaultParams(&p);
+    const char *name = FileTable_GetName(Environment_GetArchiveFileId(p.stadium));
+    ASSERT_NE(name, nullptr);
+    std::string path = name;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    std::vector<uint8_t> archive = ArchiveWithDamagedStadiums();
+    ASSERT_TRUE(TestWriteFile(data.File(path), archive.data(), archive.size()));
+
+    const uint32_t textures = Texture_GetPoolStats()->usedCount, meshes = TSshape_GetPoolStats()->used;
+    ASSERT_EQ(Environment_Init(&p), 0);
+    EXPECT_FALSE(Stadium_IsLoaded());
+    EXPECT_EQ(Stadium_GetGroupCount(0) + Stadium_GetGroupCount(1) + Stadium_GetGroupCount(2), 0);
+    DrawFrame(); // the rest of the scene still draws
+    Environment_DeInit();
+    EXPECT_EQ(Texture_GetPoolStats()->usedCount, textures);
+    EXPECT_EQ(TSshape_GetPoolStats()->used, meshes);
+
+    const std::string log = TestReadFile(logDir.File("error.txt"));
+    const std::string report = std::string("Environment: \"") + name + "\": the stadium pack is damaged";
+    const size_t at = log.find(report);
+    EXPECT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find("Environment:", at + 1), std::string::npos) << log;
 }
 
 } // namespace

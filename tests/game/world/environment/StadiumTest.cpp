@@ -18,6 +18,7 @@
 #include "game/common/Tweak.h"
 #include "game/presentation/Replay.h"
 #include "Core/text/Font.h"
+#include "Core/scene/TSshape.h"
 #include "tests/game/world/environment/EnvironmentFixture.h"
 #include "tests/support/TestPaths.h"
 #include "tests/Core/math/MathTestSupport.h"
@@ -188,10 +189,11 @@ TEST_F(StadiumTest, PackWalkSkipsDummiesAndRefusesNonArchives)
     ASSERT_EQ(Stadium_WalkPack(image.data(), (uint32_t)image.size(), &e), STADIUM_OK);
     EXPECT_EQ(e.model, nullptr);
     EXPECT_EQ(e.ini, nullptr);
-    // An entry pointing past the image has no data.
+    // An entry pointing past the image: the pack is damaged, none of it is
+    // taken.
     std::vector<uint8_t> broken = stadiumPack;
     BigWriter_Put32(broken, 36 + 24 * 2 + 20, 0x7FFFFFF0u);
-    ASSERT_EQ(Stadium_WalkPack(broken.data(), (uint32_t)broken.size(), &e), STADIUM_OK);
+    ASSERT_EQ(Stadium_WalkPack(broken.data(), (uint32_t)broken.size(), &e), STADIUM_BAD_PACK);
     EXPECT_EQ(e.ini, nullptr);
     EXPECT_EQ(Stadium_WalkPack(stadiumPack.data(), 20, &e), STADIUM_BAD_PACK);
     EXPECT_EQ(Stadium_WalkPack(nullptr, 0, &e), STADIUM_BAD_PACK);
@@ -526,3 +528,86 @@ TEST_F(ScoreboardTest, TwoScrollingScreensShareOneFill)
 }
 
 } // namespace
+
+// A damaged pack leaves the whole stadium out: whatever the load took
+// before it met the damage (textures of a good pack, the model's meshes) is
+// given back by the load itself, and nothing of it is drawn or collided with.
+TEST_F(StadiumTest, DamagedPackLeavesTheStadiumOutAndGivesEverythingBack)
+{
+    WriteWorld();
+    StadiumPackEntries e;
+    ASSERT_EQ(Stadium_WalkPack(stadiumPack.data(), (uint32_t)stadiumPack.size(), &e), 0);
+    ASSERT_NE(e.model, nullptr);
+    ASSERT_GT(e.textureCount, 0); // textures are read before the model
+    const size_t modelAt = (size_t)(e.model - stadiumPack.data());
+    std::vector<uint8_t> badModel = stadiumPack;
+    // Keep the blob's first words, scramble its pointers and counts.
+    for (size_t i = modelAt + 16; i < modelAt + e.modelSize; i += 7) badModel[i] ^= 0x5A;
+    std::vector<uint8_t> cut(stadiumPack.begin(), stadiumPack.begin() + (ptrdiff_t)(stadiumPack.size() / 2));
+
+    const struct {
+        const char *what;
+        const std::vector<uint8_t> *resident, *setup;
+        int result;
+    } cases[] = {
+        {"model damaged", &badModel, nullptr, STADIUM_BAD_MODEL},
+        {"pack cut short", &cut, nullptr, STADIUM_BAD_PACK},
+        {"good resident pack, damaged set-up pack", &stadiumPack, &badModel, STADIUM_BAD_MODEL},
+    };
+    for (const auto &c : cases) {
+        const uint32_t textures = Texture_GetPoolStats()->usedCount, meshes = TSshape_GetPoolStats()->used;
+        const uint32_t heap = Heap_GetStats(0, 1)->bytesInUse;
+        StadiumParams p;
+        memset(&p, 0, sizeof(p));
+        p.boardSet = -1;
+        Stadium_Reset(&p);
+        Stadium_SetSources(c.resident->data(), (uint32_t)c.resident->size(), c.setup ? c.setup->data() : nullptr,
+                           c.setup ? (uint32_t)c.setup->size() : 0);
+        EXPECT_EQ(Stadium_Load(1), c.result) << c.what;
+        EXPECT_FALSE(Stadium_IsLoaded()) << c.what;
+        EXPECT_EQ(Texture_GetPoolStats()->usedCount, textures) << c.what;
+        EXPECT_EQ(TSshape_GetPoolStats()->used, meshes) << c.what;
+        EXPECT_EQ(Heap_GetStats(0, 1)->bytesInUse, heap) << c.what;
+        StadiumShadowMap shadow;
+        EXPECT_FALSE(Stadium_GetShadow(&shadow)) << c.what;
+        EXPECT_EQ(Stadium_GetMudTexture(), nullptr) << c.what;
+        EXPECT_EQ(Stadium_GetCollisionModelCount(), 0) << c.what;
+        Clear();
+        Stadium_Cull(1);
+        for (int g = 0; g < 3; ++g) Stadium_RenderGroup(g);
+        Stadium_RenderShadow();
+        EXPECT_EQ(Count("DrawIndexedPrimitive"), 0) << c.what;
+        Stadium_Unload(); // a second unload finds nothing left to give
+        Stadium_FreeViews();
+        EXPECT_EQ(Heap_GetStats(0, 1)->bytesInUse <= heap, true) << c.what;
+    }
+}
+
+// A pack texture whose name another owner already holds is left to that
+// owner, whether the entry is named like the texture or with an extension
+// the texture's name drops; the unload then leaves it alive.
+TEST_F(StadiumTest, TexturesOfTakenNamesStayWithTheirOwner)
+{
+    uint32_t px[16];
+    for (uint32_t &p : px) p = 0xFF808080u;
+    const std::vector<uint8_t> dds = DdsWriter_Write(21, 4, 4, px, 1, 1);
+    const std::string image(dds.begin(), dds.end());
+    TextureRecord *owned = Texture_Load(dds.data(), (uint32_t)dds.size(), "grass", 0, 0, 0);
+    ASSERT_NE(owned, nullptr);
+    for (const char *entry : {"grass", "grass.dat", "GRASS.dds"}) {
+        // Entries 3 and 4 are the shadow and mud textures, 5 on are further ones.
+        for (int at = 3; at <= 5; at++) {
+            std::vector<BigWriterEntry> entries = {
+                {"m.blb", ""}, {"dummy.dat", "0"}, {"s.ini", "[default]\n"}, {"shadow.dds", ""}, {"mud.dds", ""}};
+            if (at < 5) entries[(size_t)at] = {entry, image};
+            else entries.push_back({entry, image});
+            const std::vector<uint8_t> pack = BigWriter_Build(entries);
+            const uint32_t textures = Texture_GetPoolStats()->usedCount;
+            Load(-1, &pack);
+            Stadium_Unload();
+            EXPECT_EQ(Texture_Find("grass"), owned) << entry << " at " << at;
+            EXPECT_EQ(Texture_GetPoolStats()->usedCount, textures) << entry << " at " << at;
+        }
+    }
+    Texture_Destroy(owned);
+}
