@@ -75,11 +75,8 @@ void GKCover_InitTeam(int team)
     if (!ValidTeam(team)) return;
     KeeperArcRecord &r = s_records[team];
     const int32_t race = r.raceState;
-    const int32_t cls = r.chosenSaveClass, halves = r.chosenSaveHalves;
     r = KeeperArcRecord{};
     r.raceState = race;
-    r.chosenSaveClass = cls;
-    r.chosenSaveHalves = halves;
     const float gx = -kGoalLine * Sign(team);
     r.goalCentre = Vector4{gx, 0, 0, 0};
     r.postA = Vector4{gx, 0, kPost, 1};
