@@ -114,6 +114,8 @@ int OsMessageBox_Show(const char *text, const char *title, int style)
     return style == OSBOX_QUESTION_YESNO ? s_headlessAnswer : OSBOX_ANSWER_OK;
 }
 
+int OsMessageBox_CanShow() { return s_sink || HaveDisplay() ? 1 : 0; }
+
 void OsMessageBox_SetSink(OsMessageBoxSink sink) { s_sink = sink; }
 OsMessageBoxSink OsMessageBox_GetSink() { return s_sink; }
 void OsMessageBox_SetHeadlessAnswer(int answer) { s_headlessAnswer = answer; }

@@ -27,6 +27,10 @@ enum OsBoxAnswer {
 // caller sees it with OsWindow_HasQuitSignal.
 int OsMessageBox_Show(const char *text, const char *title, int style);
 
+// 1 when a box can be put before someone who can answer it (a display, or a
+// sink installed), 0 when a box would only go to stderr.
+int OsMessageBox_CanShow();
+
 // A sink replaces the display: it receives every box and returns the answer.
 typedef int (*OsMessageBoxSink)(const char *text, const char *title, int style);
 void OsMessageBox_SetSink(OsMessageBoxSink sink); // null restores the default

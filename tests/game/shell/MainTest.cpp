@@ -364,6 +364,7 @@ TEST(MainRunTest, SecondInstanceIsRefused)
     ASSERT_TRUE(PrepareChildEnvironment(dir)) << "the build makes " << BuildBinFolder() << "/libVectaCPU.so and bin/introgen";
     int other = HoldLockAsAnotherInstance(CORE_INSTANCE_NAME);
     ASSERT_GE(other, 0);
+    // The printing sink stands for a player who answers the box.
     EXPECT_EXIT(RunGameForFrames(dir.path, 5), ::testing::ExitedWithCode(0),
                 "\\[Error\\] Application already running");
     close(other);

@@ -223,7 +223,8 @@ TEST_F(ProgramRunTest, UnusableDocumentsFolderIsReportedOnceAndTheGameRuns)
     EXPECT_EQ(TestReadFile(file), "x");
 }
 
-TEST_F(ProgramRunTest, SecondCopyIsRefusedWithExitCodeZero)
+// With no display nobody can answer the box: the refusal is a failure.
+TEST_F(ProgramRunTest, SecondCopyWithoutADisplayIsRefusedWithAFailureCode)
 {
     char path[512];
     OsInstance_GetLockPath(CORE_INSTANCE_NAME, path, sizeof(path));
@@ -232,7 +233,7 @@ TEST_F(ProgramRunTest, SecondCopyIsRefusedWithExitCodeZero)
     ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0); // the first copy
     RunResult r = Run({"--data", dir.File("data"), "--frames", "5"});
     close(fd);
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("Application already running"), std::string::npos) << r.output;
 }
 
