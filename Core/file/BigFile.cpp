@@ -471,6 +471,14 @@ bool EntryInside(const void *image, uint32_t imageSize, const uint8_t *entry)
 
 uint32_t BigFile_MemGetCount(const void *image, uint32_t imageSize) { return ImageCount(image, imageSize); }
 
+int BigFile_MemIsWhole(const void *image, uint32_t imageSize)
+{
+    const uint32_t count = ImageCount(image, imageSize);
+    for (uint32_t i = 0; i < count; i++)
+        if (!EntryInside(image, imageSize, ImageEntry(image, imageSize, (int32_t)i))) return 0;
+    return count > 0;
+}
+
 void *BigFile_MemGetData(void *image, uint32_t imageSize, int32_t index)
 {
     const uint8_t *e = ImageEntry(image, imageSize, index);

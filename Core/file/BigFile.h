@@ -120,3 +120,7 @@ uint32_t BigFile_MemGetSize(const void *image, uint32_t imageSize, int32_t index
 // Index of the first entry named `name` ignoring case, or -1; a name of 16
 // characters or more is never found.
 int32_t BigFile_MemFind(void *image, uint32_t imageSize, const char *name);
+// 1 when the image is a BIGF image with at least one entry and every entry's
+// bytes lie inside it; a loader that reads only some entries uses it to tell
+// a cut or damaged archive from a whole one.
+int BigFile_MemIsWhole(const void *image, uint32_t imageSize);

@@ -11,6 +11,7 @@
 #include "Core/scene/PreProc.h"
 #include "Core/scene/Skeleton.h"
 #include "Core/system/Destruct.h"
+#include "Core/system/FileLog.h"
 #include "Core/system/Heap.h"
 #include "Core/system/NodePool.h"
 #include "Core/system/System.h"
@@ -47,6 +48,7 @@ struct SkinState {
     TextureRecord *toonHair;
     int resourcesLoaded;
     int shadersMade;
+    int toonReported; // a refused toon archive was named once
     int outlinePass;
     int shadowPass;
     int hairPass;
@@ -79,13 +81,26 @@ void *ReadWhole(const char *path, uint32_t *size)
     return data;
 }
 
+// A data file the skinned drawing goes on without, named where the player
+// sees it.
+void ReportFile(const char *path, const char *text)
+{
+    char line[200];
+    snprintf(line, sizeof line, "Skin: \"%s\" %s", path, text);
+    if (FileLog_IsInitialised()) FileLog_Write(line);
+    else fprintf(stderr, "%s\n", line);
+}
+
 ShaderRecord *LoadShader(int isVertex, const char *path)
 {
     uint32_t size = 0;
     void *code = ReadWhole(path, &size);
-    if (!code) return nullptr;
-    ShaderRecord *r = Shader_Create(isVertex, nullptr, 0, code, size, isVertex ? "SkinCommon VShader" : "SkinCommon PShader");
-    Heap_Free(code);
+    ShaderRecord *r = nullptr;
+    if (code) {
+        r = Shader_Create(isVertex, nullptr, 0, code, size, isVertex ? "SkinCommon VShader" : "SkinCommon PShader");
+        Heap_Free(code);
+    }
+    if (!r) ReportFile(path, "refused: empty or not a shader the device takes; skinned models draw without it");
     return r;
 }
 
@@ -714,11 +729,17 @@ void LoadResources()
         s.shadersMade = 1;
     }
     if (BigFile_IsOpen()) return; // someone else's archive: try at the next draw
-    if (BigFile_Open("toon\\toon.big", nullptr, FILE_FLAG_READ) != 0) return;
+    if (BigFile_Open("toon\\toon.big", nullptr, FILE_FLAG_READ) != 0) {
+        // Reported once: the load is tried again at every draw.
+        if (!s.toonReported) ReportFile("toon\\toon.big", "refused: not an archive; skinned models draw without shading ramps");
+        s.toonReported = 1;
+        return;
+    }
     s.toonWhite = LoadFromArchive("ToonWhite.dds", "ToonWhite");
     BigFile_Find("ToonWhteN.dds");
     s.toonHair = LoadFromArchive("ToonHair.dds", "ToonHair");
     BigFile_Close();
+    if (!s.toonWhite || !s.toonHair) ReportFile("toon\\toon.big", "holds a shading ramp that cannot be read");
     s.resourcesLoaded = 1;
 }
 

@@ -18,7 +18,7 @@ enum RuntimeSeverity {
 };
 
 // Exit code of the process after a fatal report or a "No" answer.
-constexpr int RUNTIME_EXIT_CODE = 3;
+constexpr int RUNTIME_EXIT_CODE = 1;
 
 int32_t Runtime_GetDefaults(RuntimeParams *params);
 void Runtime_Init(RuntimeParams *params);

@@ -109,7 +109,10 @@ void *AnimBank_LoadFile(FileId id, uint32_t *size, int high)
         return nullptr;
     }
     void *block = high ? FileTable_LoadFileHigh(id, size) : FileTable_LoadFile(id, size);
-    if (!block) *size = 0;
+    if (!block) {
+        *size = 0;
+        AnimBank_Report(FileTable_GetName(id), "empty");
+    }
     return block;
 }
 

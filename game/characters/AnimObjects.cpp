@@ -194,6 +194,15 @@ int AnimObjects_LoadImage(uint8_t *image, uint32_t size)
         if (!s.models[i] && !IsOtherVariant(i, kVariantModel)) s.models[i] = EntryModel(image, size, i);
     for (int i = 0; i < ANIMOBJECTS_TABLES; ++i)
         if (!s.tables[i]) s.tables[i] = EntryTable(image, size, ANIMOBJECTS_FIRST_TABLE + i);
+    // A short or damaged archive loads what it can; the rest is named.
+    bool missing = false;
+    for (int i = 0; i < ANIMOBJECTS_TEXTURES; ++i)
+        if (!s.textures[i] && !IsOtherVariant(ANIMOBJECTS_FIRST_TEXTURE + i, kVariantTexture)) missing = true;
+    for (int i = 0; i < ANIMOBJECTS_MODELS; ++i)
+        if (!s.models[i] && !IsOtherVariant(i, kVariantModel)) missing = true;
+    for (int i = 0; i < ANIMOBJECTS_TABLES; ++i)
+        if (!s.tables[i]) missing = true;
+    if (missing) Report("holds entries that cannot be read; those objects are left out");
     return ANIMOBJECTS_LOAD_OK;
 }
 

@@ -1,5 +1,6 @@
 #include "game/common/FeString.h"
 
+#include "game/common/DataReport.h"
 #include "Core/file/BigFile.h"
 #include "Core/file/LittleEndian.h"
 #include "Core/system/FileLog.h"
@@ -35,11 +36,13 @@ void *ReadFromArchive(const char *name, uint32_t *outSize)
 
 int32_t Language() { return s_hooks.language ? s_hooks.language() : 0; }
 
+constexpr const char *kArchive = "frontend\\strings\\lang.big";
+
 void Report(const char *member, const char *why)
 {
     char text[160];
-    std::snprintf(text, sizeof text, "String table %s.loc refused: %s\n", member, why);
-    if (FileLog_IsInitialised()) FileLog_Write(text);
+    std::snprintf(text, sizeof text, "string table %s.loc refused: %s", member, why);
+    DataReport_File("Strings", kArchive, text);
 }
 
 const char *Why(int result)
@@ -145,7 +148,10 @@ int FeString_ReadTableMember(FeStringTable *table, const char *member)
     uint32_t size = 0;
     uint8_t *data = static_cast<uint8_t *>(s_hooks.readFile ? s_hooks.readFile(name, &size)
                                                              : ReadFromArchive(name, &size));
-    if (!data) return 1;
+    if (!data) {
+        if (!s_hooks.readFile) Report(member, "missing or unreadable");
+        return 1;
+    }
     uint32_t count = 0;
     // Decoded into the block only when whole: a refused member leaves no half table.
     int result = FeString_Decode(table->text, table->textSize, data, size, (uint32_t)table->dict.capacity, &count);
@@ -194,7 +200,8 @@ int FeString_LoadTable(FeStringTables *tables, int n)
 void FeString_LoadTables()
 {
     FeStringTables *t = &s_tables;
-    int open = BigFile_Open("frontend\\strings\\lang.big", nullptr, 0) == 0;
+    int open = BigFile_Open(kArchive, nullptr, 0) == 0;
+    if (!open) DataReport_File("Strings", kArchive, "refused: not an archive; the game has no text");
     t->prefixIndex = FeString_PrefixIndexForLanguage(Language());
     for (int n = 0; n < FESTRING_TABLES; ++n) {
         if (open) FeString_LoadTable(t, n);
@@ -209,7 +216,8 @@ void FeString_SetLanguage(FeStringTables *tables, int32_t prefixIndex)
 {
     if (!tables || tables->prefixIndex == prefixIndex) return;
     tables->prefixIndex = prefixIndex;
-    int open = BigFile_Open("frontend\\strings\\lang.big", nullptr, 0) == 0;
+    int open = BigFile_Open(kArchive, nullptr, 0) == 0;
+    if (!open) DataReport_File("Strings", kArchive, "refused: not an archive; the game has no text");
     for (int n = 0; n < FESTRING_TABLES; ++n) {
         if (!tables->tables[n]) continue;
         if (open) FeString_LoadTable(tables, n);

@@ -1,5 +1,6 @@
 #include "game/common/Ini.h"
 
+#include "game/common/DataReport.h"
 #include "Core/file/INIFile.h"
 #include "Core/math/MathFunctions.h"
 #include "Core/system/Heap.h"
@@ -40,10 +41,12 @@ void LoadLayer(Layer *layer, FileId id)
 {
     uint32_t size = 0;
     void *block = FileTable_LoadFileHigh(id, &size);
-    if (!block)
-        return;
-    layer->loaded = INIFile_Load(&layer->doc, (const char *)block, size, INI_LAYER_ARENA) ? 1 : 0;
-    Heap_Free(block);
+    if (block)
+        layer->loaded = INIFile_Load(&layer->doc, (const char *)block, size, INI_LAYER_ARENA) ? 1 : 0;
+    if (!layer->loaded)
+        DataReport_File("Settings", FileTable_GetName(id), "refused: empty or not settings text; its settings are left out");
+    if (block)
+        Heap_Free(block);
 }
 
 void FreeLayer(Layer *layer)

@@ -1,5 +1,6 @@
 #include "game/common/VersionInfo.h"
 
+#include "game/common/DataReport.h"
 #include "Core/text/Font.h"
 
 #include "Core/file/INIFile.h"
@@ -148,6 +149,20 @@ void ReadConfig(IniDocument *doc)
     }
 }
 
+// The version record's first key: a file that parses as settings without it
+// is not the version file.
+bool HasVersionRecord(const void *block, uint32_t size)
+{
+    IniDocument doc = {};
+    if (!block || !INIFile_Load(&doc, (const char *)block, size, 0))
+        return false;
+    const char *text = nullptr;
+    const bool found = INIFile_GetString(&doc, &text, "config", "version_major") != 0 ||
+                       INIFile_GetInt(&doc, nullptr, "config", "version_major") != 0;
+    INIFile_Free(&doc);
+    return found;
+}
+
 void StartIniModule()
 {
     if (INIFile_IsInitialised())
@@ -178,7 +193,9 @@ void VersionInfo_Load()
     StartIniModule();
     uint32_t size = 0;
     void *block = FileTable_LoadFileHigh(FILEID_CONFIG_INI, &size);
-    VersionInfo_LoadFromText((const char *)block, block ? size : 0);
+    if (!VersionInfo_LoadFromText((const char *)block, block ? size : 0) || !block || !HasVersionRecord(block, size))
+        DataReport_File("Version", FileTable_GetName(FILEID_CONFIG_INI),
+                        "refused: empty or not settings text; the version settings are left at their defaults");
     if (block)
         Heap_Free(block);
     ConfigPc_Load();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/common/DataReport.h"
 #include "Core/file/LittleEndian.h"
 #include "Core/file/File.h"
 #include "game/data/CustomSquad.h"
@@ -161,6 +162,7 @@ int ReadExact(const char *path, uint8_t *dest, uint32_t size)
     int result = 0;
     if (actual == size) result = File_Read(handle, dest, size) == 0 ? 1 : 0;
     File_Close(handle);
+    if (result == 0) DataReport_File("Edit tables", path, "refused: not the size of its table; the table is left out");
     return result;
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/common/DataReport.h"
 #include "Core/math/MathFunctions.h"
 #include "Core/system/Heap.h"
 #include "game/common/FileTable.h"
@@ -126,9 +127,13 @@ int Formation_LoadPositions()
     if (!FileTable_Exists(id)) return 1;
     uint32_t size = 0;
     uint8_t *image = (uint8_t *)FileTable_LoadFile(id, &size);
-    if (!image) return 1;
+    if (!image) {
+        DataReport_File("Formation", FileTable_GetName(id), "refused: empty");
+        return 1;
+    }
     const int result = Formation_SetPositionImage(image, size);
     Heap_FreeIfNotNull(image);
+    if (result) DataReport_File("Formation", FileTable_GetName(id), "refused: not the size of the position table");
     return result;
 }
 

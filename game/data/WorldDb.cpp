@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/common/DataReport.h"
 #include "Core/file/LittleEndian.h"
 #include "Core/system/CRand.h"
 #include "Core/system/Heap.h"
@@ -245,6 +246,9 @@ void LoadOne(WorldDb *db, FileId id, ImageReader read)
     int result = read(db, image, image ? size : 0);
     if (result != WORLDDB_OK) {
         Report(name, result);
+        // Present but unusable is damage, not a choice: say so where a
+        // player sees it.
+        DataReport_File("World database", name, "refused: short or inconsistent; its records are left out");
         Heap_FreeIfNotNull(image);
     }
 }

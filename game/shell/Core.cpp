@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/common/DataReport.h"
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
 #include "Core/file/FileQueue.h"
@@ -372,6 +373,8 @@ int Core_Initialise(const CoreStartup *startup)
     Blitter3D_GetDefaults(&blitter3d);
     uint32_t facingSize = 0;
     void *facing = Core_LoadFile("Shaders\\Facing_fog.vso", &facingSize);
+    if (!facing)
+        DataReport_File("Core", "Shaders\\Facing_fog.vso", "refused: empty or unreadable; facing sprites draw without fog");
     blitter3d.pShaderData = facing;
     blitter3d.shaderDataSize = facingSize;
     Blitter3D_Init(&blitter3d);
@@ -614,14 +617,17 @@ void Core_LoadMouseCursor()
 {
     uint32_t size = 0;
     void *image = FileTable_LoadFileHigh(FILEID_POINTER, &size);
-    if (!image)
+    TextureRecord *texture = nullptr;
+    if (image) {
+        // A8R8G8B8 when the device takes it for plain textures, else A4R4G4B4.
+        uint32_t format = Texture_IsFormatSupported(GPU_FMT_A8R8G8B8, 0) ? GPU_FMT_A8R8G8B8 : GPU_FMT_A4R4G4B4;
+        texture = Texture_Load(image, size, "Pointer", format, 0, 0);
+        Heap_Free(image);
+    }
+    if (!texture) {
+        DataReport_File("Core", FileTable_GetName(FILEID_POINTER), "refused: not a picture; no mouse pointer is shown");
         return;
-    // A8R8G8B8 when the device takes it for plain textures, else A4R4G4B4.
-    uint32_t format = Texture_IsFormatSupported(GPU_FMT_A8R8G8B8, 0) ? GPU_FMT_A8R8G8B8 : GPU_FMT_A4R4G4B4;
-    TextureRecord *texture = Texture_Load(image, size, "Pointer", format, 0, 0);
-    Heap_Free(image);
-    if (!texture)
-        return;
+    }
     CursorRecord *cursor = Cursor_Create(texture, 9, 3);
     if (cursor)
         Cursor_Select(cursor);

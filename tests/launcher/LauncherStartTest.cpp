@@ -1,3 +1,4 @@
+#include "Core/system/Runtime.h"
 #include "launcher/Launcher.h"
 
 #include "Core/file/Registry.h"
@@ -149,7 +150,7 @@ TEST_F(LauncherStartTest, NoUsableModeIsAFatalReport)
             std::fprintf(stderr, "went on\n");
             std::exit(0);
         },
-        ::testing::ExitedWithCode(3), "Fatal Error.*STR_PC_INVALIDGFXCARD");
+        ::testing::ExitedWithCode(RUNTIME_EXIT_CODE), "Fatal Error.*STR_PC_INVALIDGFXCARD");
 }
 
 // The program's run: the please-wait window goes before the start dialog,

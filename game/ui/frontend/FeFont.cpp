@@ -1,5 +1,6 @@
 #include "game/ui/frontend/FeFont.h"
 
+#include "game/common/DataReport.h"
 #include "Core/file/BigFile.h"
 #include "Core/graphics/Texture.h"
 #include "Core/system/FileLog.h"
@@ -17,11 +18,13 @@ FeFontEntry *s_entries;
 int32_t s_allocated;
 int32_t s_count;
 
+constexpr const char *kArchive = "frontend\\fonts.big";
+
 void Report(const char *member, const char *why)
 {
     char text[128];
-    std::snprintf(text, sizeof text, "Font %s skipped: %s\n", member, why);
-    if (FileLog_IsInitialised()) FileLog_Write(text);
+    std::snprintf(text, sizeof text, "font %s skipped: %s", member, why);
+    DataReport_File("Fonts", kArchive, text);
 }
 
 // Two fonts of one base name share its texture: it goes with the last.
@@ -57,7 +60,11 @@ int FeFont_LoadAll()
 {
     if (s_count > 0) return 0;
     uint32_t members = 0;
-    if (BigFile_Open("frontend\\fonts.big", &members, 0) != 0) return 1;
+    if (BigFile_Open(kArchive, &members, 0) != 0 || members < 2) {
+        if (BigFile_IsOpen()) BigFile_Close();
+        DataReport_File("Fonts", kArchive, "refused: not an archive of fonts; the menus have no text");
+        return 1;
+    }
     // Lookups lower the stored names, so the names are copied first: the
     // fonts keep their names' case.
     char(*names)[BIGFILE_NAME_SIZE + 1] = nullptr;

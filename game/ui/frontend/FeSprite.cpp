@@ -1,5 +1,6 @@
 #include "game/ui/frontend/FeSprite.h"
 
+#include "game/common/DataReport.h"
 #include "Core/file/BigFile.h"
 #include "Core/graphics/Texture.h"
 #include "Core/math/MathFunctions.h"
@@ -129,13 +130,19 @@ int FeSprite_LoadAll()
     FeSprite_FreeAll();
     uint32_t size = 0;
     char *text = static_cast<char *>(FrontEnd_LoadFile("frontend\\", "sprites.lua", &size, 0));
-    if (!text) return 1;
+    if (!text) {
+        DataReport_File("Sprites", "frontend\\sprites.lua", "refused: empty; the menus have no pictures");
+        return 1;
+    }
     // A script that fails or is stopped (endless loop, runaway pattern) has
     // been reported with its line; say which file it was, and go on with
     // whatever sprites it declared before it stopped.
-    if (!DoScript(text, (int32_t)size, "TurfoFEInitialiseSprites"))
+    if (!DoScript(text, (int32_t)size, "TurfoFEInitialiseSprites")) {
         ScriptHost_Emit("frontend\\sprites.lua: the sprite script stopped with the error above\n");
+        DataReport_File("Sprites", "frontend\\sprites.lua", "the script stopped; the sprites it declared before are kept");
+    }
     if (BigFile_Open(kArchive, nullptr, 0) != 0) {
+        DataReport_File("Sprites", kArchive, "refused: not an archive; the menus have no pictures");
         Heap_Free(text);
         return 1;
     }

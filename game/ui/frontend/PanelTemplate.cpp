@@ -1,5 +1,6 @@
 #include "game/ui/frontend/PanelTemplate.h"
 
+#include "game/common/DataReport.h"
 #include "Core/file/BigFile.h"
 #include "Core/system/Heap.h"
 #include "Core/system/Runtime.h"
@@ -85,14 +86,18 @@ int PanelTemplate_LoadAll()
 {
     PanelTemplate_FreeAll();
     uint32_t count = 0;
-    if (BigFile_Open("frontend\\panels.big", &count, 0) != 0) return -1;
+    if (BigFile_Open("frontend\\panels.big", &count, 0) != 0 || count == 0) {
+        if (BigFile_IsOpen()) BigFile_Close();
+        DataReport_File("Front end", "frontend\\panels.big", "refused: not an archive of scripts");
+        return -1;
+    }
     PanelTemplate_AllocAll((int)count);
     for (int32_t i = 0; i < s_templateCount; i++) {
         char name[SCREEN_NAME_LENGTH];
         Screen_ReadMemberName(i, name);
         if (!Screen_RunMemberScript(i, name)) {
-            char message[96];
-            std::snprintf(message, sizeof message, "Error in lua script '%s'", name);
+            char message[160];
+            std::snprintf(message, sizeof message, "Error in lua script '%s' of frontend\\panels.big", name);
             Runtime_Report(message, 1);
             continue; // an unnamed template no lookup finds
         }

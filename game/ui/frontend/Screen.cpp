@@ -1,5 +1,6 @@
 #include "game/ui/frontend/Screen.h"
 
+#include "game/common/DataReport.h"
 #include "Core/file/BigFile.h"
 #include "Core/graphics/Blitter2D.h"
 #include "Core/system/Heap.h"
@@ -976,14 +977,18 @@ int Screen_LoadAll()
     Screen_FreeAll();
     s_loading = nullptr;
     uint32_t count = 0;
-    if (BigFile_Open("frontend\\screens.big", &count, 0) != 0) return -1;
+    if (BigFile_Open("frontend\\screens.big", &count, 0) != 0 || count == 0) {
+        if (BigFile_IsOpen()) BigFile_Close();
+        DataReport_File("Front end", "frontend\\screens.big", "refused: not an archive of scripts");
+        return -1;
+    }
     Screen_AllocAll((int)count);
     for (int32_t i = 0; i < s_screenCount; i++) {
         char name[SCREEN_NAME_LENGTH];
         Screen_ReadMemberName(i, name);
         if (!Screen_RunMemberScript(i, name)) {
-            char message[96];
-            std::snprintf(message, sizeof message, "Error in lua script '%s'", name);
+            char message[160];
+            std::snprintf(message, sizeof message, "Error in lua script '%s' of frontend\\screens.big", name);
             Runtime_Report(message, 1);
             continue; // the record stays empty (id 0)
         }

@@ -132,20 +132,26 @@ void CollectPageElements()
 int PackIndex(int pass, int part) { return pass * LAYOUT_PACK_PARTS + part; }
 bool ValidPack(int pass, int part) { return pass >= 0 && pass < LAYOUT_PACK_PASSES && part >= 0 && part < LAYOUT_PACK_PARTS; }
 
-// The entry count of a pack's archive, or -1 when it cannot be read.
+// The entry count of a pack's archive; -1 when it is missing, -2 when it is
+// not an archive or its directory does not fit.
 int CountArchive(const char *path)
 {
     FileHandle handle = -1;
     uint32_t fileSize = 0;
     if (File_Open(&handle, path, &fileSize, FILE_FLAG_READ) != 0) return -1;
-    uint8_t header[8] = {};
-    const bool read = File_Read(handle, header, sizeof header) == 0;
+    uint8_t header[36] = {};
+    const bool read = fileSize >= sizeof header && File_Read(handle, header, sizeof header) == 0;
+    const uint32_t count = Get32(header + 4), dataBase = Get32(header + 8);
+    // The directory must fit in the file, and every entry's bytes too: a
+    // cut pack is refused at the start, not when a screen first shows it.
+    bool whole = read && std::memcmp(header, "BIGF", 4) == 0 && count <= (fileSize - 36u) / 24u;
+    for (uint32_t i = 0; whole && i < count; i++) {
+        uint8_t entry[24];
+        whole = File_Read(handle, entry, sizeof entry) == 0 &&
+                (uint64_t)dataBase + Get32(entry + 20) + Get32(entry + 16) <= fileSize;
+    }
     File_Close(handle);
-    if (!read || std::memcmp(header, "BIGF", 4) != 0) return -1;
-    const uint32_t count = Get32(header + 4);
-    // The directory must fit in the file.
-    if (fileSize < 36u || count > (fileSize - 36u) / 24u) return -1;
-    return (int)count;
+    return whole ? (int)count : -2;
 }
 
 // ---- instantiation ----
@@ -341,13 +347,13 @@ void Layout_LoadMenuData()
     if (!FileTable_Exists(kLayoutFileId)) return;
     uint32_t size = 0;
     uint8_t *file = (uint8_t *)FileTable_LoadFile(kLayoutFileId, &size);
-    if (!file) return;
-    const int result = Layout_ParseMenuData(file, size);
+    const int result = file ? Layout_ParseMenuData(file, size) : HSD_TRUNCATED;
     if (result != HSD_OK) {
-        char text[128];
-        std::snprintf(text, sizeof text, "layout file not loaded: %s", HsdFile_ResultText(result));
+        char text[160];
+        std::snprintf(text, sizeof text, "layout file \"%s\" not loaded: %s", FileTable_GetName(kLayoutFileId),
+                      HsdFile_ResultText(result));
         Layout_Report(text);
-        Heap_Free(file);
+        if (file) Heap_Free(file);
         return;
     }
     d.ownedFile = file;
@@ -465,9 +471,19 @@ void Layout_LoadColourSet(int set)
     }
     uint32_t size = 0;
     uint8_t *data = FileTable_Exists(kColourFileId) ? (uint8_t *)FileTable_LoadFile(kColourFileId, &size) : nullptr;
+    // Every set is checked to be there, not only the one shown: a short file
+    // is damaged whichever set the edition picks.
+    const uint32_t whole = LAYOUT_COLOUR_SETS_AT + LAYOUT_COLOUR_SET_STRIDE * (LAYOUT_COLOUR_SETS - 1) + 4u * LAYOUT_FILE_COLOURS;
+    if (data && size < whole) {
+        char text[160];
+        std::snprintf(text, sizeof text, "colour file \"%s\" is shorter than its %d colour sets", FileTable_GetName(kColourFileId),
+                      LAYOUT_COLOUR_SETS);
+        Layout_Report(text);
+    }
     if (Layout_ReadColourSet(data, size, set) != 0) {
-        char text[96];
-        std::snprintf(text, sizeof text, "colour set %d cannot be read: the red fallback is used", set);
+        char text[160];
+        std::snprintf(text, sizeof text, "colour set %d of \"%s\" cannot be read: the red fallback is used", set,
+                      FileTable_GetName(kColourFileId));
         Layout_Report(text);
     }
     if (data) Heap_Free(data);
@@ -528,6 +544,12 @@ void Layout_LoadTexturePacks()
             char name[64];
             Layout_GetPackName(pass, part, name, sizeof name);
             int count = name[0] ? CountArchive(name) : -1;
+            if (count == -2) {
+                char text[160];
+                std::snprintf(text, sizeof text, "texture pack \"%s\" refused: not an archive; its pictures are left out",
+                              name);
+                Layout_Report(text);
+            }
             if (count < 0) {
                 d.packFirst[k] = d.packCount[k] = -1;
                 continue;
@@ -558,8 +580,15 @@ void Layout_LoadTexturePack(int pass, int part)
     if (!File_Exists(name)) return;
     uint32_t size = 0;
     void *block = FileWrapper_LoadFile(name, &size, 1);
-    if (!block) return;
-    const uint32_t entries = BigFile_MemGetCount(block, size);
+    const uint32_t entries = block ? BigFile_MemGetCount(block, size) : 0;
+    if (!block || entries == 0) {
+        char text[160];
+        std::snprintf(text, sizeof text, "texture pack \"%s\" refused: not an archive; its pictures are left out", name);
+        Layout_Report(text);
+        if (block) Heap_Free(block);
+        return;
+    }
+    int refused = 0;
     const int firstFilter = Display_GetSizeClass();
     for (int i = 0; i < d.packCount[k]; i++) {
         const int slot = d.packFirst[k] + i;
@@ -569,14 +598,23 @@ void Layout_LoadTexturePack(int pass, int part)
         void *data = BigFile_MemGetData(block, size, i);
         const uint32_t entrySize = BigFile_MemGetSize(block, size, i);
         const char *entryName = BigFile_MemGetName(block, size, i);
-        if (!data || entrySize == 0 || !entryName) continue;
+        if (!data || entrySize == 0 || !entryName) {
+            refused = 1;
+            continue;
+        }
         char full[BIGFILE_NAME_SIZE + 1] = {};
         std::memcpy(full, entryName, strnlen(entryName, BIGFILE_NAME_SIZE));
         TextureRecord *texture = BigFileWrapper_CreateTexture(data, entrySize, 0, full, nullptr, 0, 0);
         if (texture) Platform_SetTextureFilter(texture, firstFilter, 1, 1);
+        else refused = 1;
         d.slots[slot] = texture;
     }
     Heap_Free(block);
+    if (refused) {
+        char text[160];
+        std::snprintf(text, sizeof text, "texture pack \"%s\" holds pictures that cannot be read; they are left out", name);
+        Layout_Report(text);
+    }
 }
 
 void Layout_FreeTexturePack(int pass, int part)

@@ -1,5 +1,6 @@
 #include "game/ui/menu/MenuInput.h"
 
+#include "game/common/DataReport.h"
 #include "Core/file/File.h"
 #include "Core/graphics/Blitter2D.h"
 #include "Core/graphics/Cursor.h"
@@ -402,11 +403,14 @@ void MenuInput_LoadCursors()
         if (!Texture_IsInitialised() || !File_IsInitialised() || !FileTable_Exists(FILEID_POINTER + i)) continue;
         uint32_t size = 0;
         void *image = FileTable_LoadFile(FILEID_POINTER + i, &size);
-        if (!image) continue;
-        char name[24];
-        std::snprintf(name, sizeof name, "cursor_texture_%i", i);
-        s.textures[i] = Texture_Load(image, size, name, format, 0, 0);
-        Heap_Free(image);
+        if (image) {
+            char name[24];
+            std::snprintf(name, sizeof name, "cursor_texture_%i", i);
+            s.textures[i] = Texture_Load(image, size, name, format, 0, 0);
+            Heap_Free(image);
+        }
+        if (!s.textures[i])
+            DataReport_File("Menu cursors", FileTable_GetName(FILEID_POINTER + i), "refused: not a picture; that cursor is not shown");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/world/camera/View.h"
 
+#include "game/common/DataReport.h"
 #include "Core/file/INIFile.h"
 #include "Core/input/Keyboard.h"
 #include "Core/system/Destruct.h"
@@ -94,8 +95,11 @@ void LoadDocument()
     uint32_t size = 0;
     void *text = FileTable_Exists(FILEID_VIEW_INI) ? FileTable_LoadFile(FILEID_VIEW_INI, &size) : nullptr;
     if (text) {
-        INIFile_Load(&s.doc, (const char *)text, size, 0);
+        if (!INIFile_Load(&s.doc, (const char *)text, size, 0))
+            DataReport_File("View", FileTable_GetName(FILEID_VIEW_INI), "refused: not settings text; the cameras take their defaults");
         Heap_Free(text);
+    } else if (FileTable_Exists(FILEID_VIEW_INI)) {
+        DataReport_File("View", FileTable_GetName(FILEID_VIEW_INI), "refused: empty; the cameras take their defaults");
     }
     if (!s.doc.buckets) INIFile_Create(&s.doc, 0);
     s.loaded = 1;
@@ -168,6 +172,14 @@ void View_BuildPresets()
     CameraBehaviour_RegisterGame();
     for (const char *name : kGameTargets) AddNamedTarget(name);
     for (int i = 0; i < VIEW_PRESET_COUNT; i++) View_CreatePresetFromIni(i, kPresetNames[i]);
+    // A file that reads as settings but holds none of the presets is not
+    // the camera file.
+    int found = 0;
+    const char *text = nullptr;
+    for (const char *name : kPresetNames)
+        if (s.doc.buckets && INIFile_GetString(&s.doc, &text, name, "Behaviour0Name")) found++;
+    if (!found && FileTable_Exists(FILEID_VIEW_INI))
+        DataReport_File("View", FileTable_GetName(FILEID_VIEW_INI), "holds none of the camera presets; the cameras take their defaults");
 }
 
 void View_ReleaseIni() { FreeDocument(); }

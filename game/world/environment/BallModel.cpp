@@ -1,5 +1,6 @@
 #include "game/world/environment/BallModel.h"
 
+#include "game/common/DataReport.h"
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
 #include "Core/graphics/Palette.h"
@@ -61,11 +62,6 @@ struct BallModelState {
 BallModelState s;
 int s_design;
 int s_haveOrientation;
-
-void Report(const char *text)
-{
-    if (FileLog_IsInitialised()) FileLog_Write(text);
-}
 
 int EntryCount(PaletteRecord *palette) { return Palette_GetSize(palette) == 0 ? 16 : 256; }
 
@@ -210,6 +206,8 @@ int BallModel_Load(const BallModelParams *params)
     uint32_t size = 0;
     void *image = File_Exists(ARCHIVE) ? FileWrapper_LoadFile(ARCHIVE, &size, 1) : nullptr;
     const uint32_t count = image ? BigFile_MemGetCount(image, size) : 0;
+    // Only one design's entries are read: a cut elsewhere is named too.
+    if (image && !BigFile_MemIsWhole(image, size)) DataReport_File("BallModel", ARCHIVE, "is cut short or damaged");
     const int standard = p.kind == BALLMODEL_KIND_STANDARD;
     const int modelEntry = standard ? BALLMODEL_ENTRY_STANDARD_MODEL : BALLMODEL_ENTRY_ALTERNATIVE_MODEL;
     const int textureBase = standard ? BALLMODEL_ENTRY_STANDARD_TEXTURE : BALLMODEL_ENTRY_ALTERNATIVE_TEXTURE;
@@ -218,7 +216,7 @@ int BallModel_Load(const BallModelParams *params)
     int design = p.design;
     if (design < 0 || (uint64_t)textureBase + (uint64_t)design >= textureEnd ||
         (uint64_t)textureBase + (uint64_t)design >= count) {
-        if (design != 0) Report("BallModel: the ball design has no texture; design 0 is used");
+        if (design != 0) DataReport_File("BallModel", ARCHIVE, "has no texture for the ball design; design 0 is used");
         design = 0;
     }
     const int textureEntry = textureBase + design;
@@ -245,7 +243,7 @@ int BallModel_Load(const BallModelParams *params)
     }
     if (image) Heap_Free(image);
     if (!ok) {
-        Report("BallModel: the ball archive lacks entries the ball needs; no ball is drawn");
+        DataReport_File("BallModel", ARCHIVE, "lacks entries the ball needs or holds damaged ones; no ball is drawn");
         FreeAll();
         s.radius = 0.0f;
         return 0;

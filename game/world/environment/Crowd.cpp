@@ -1,5 +1,6 @@
 #include "game/world/environment/Crowd.h"
 
+#include "game/common/DataReport.h"
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
 #include "Core/graphics/Graphics.h"
@@ -19,6 +20,7 @@
 #include "game/presentation/Replay.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -367,7 +369,12 @@ int Crowd_Init(const CrowdParams *params)
         s.textureIndex[0] = s.textureIndex[1] = 0;
         s.built = 1;
     } else {
-        Report("Crowd: the stands or the crowd textures are missing; the crowd is left out");
+        {
+        char text[160];
+        snprintf(text, sizeof text, "or \"%s\" lacks the stands or the crowd textures; the crowd is left out",
+                 DATA_ARCHIVE);
+        DataReport_File("Crowd", HEADER_ARCHIVE, text);
+    }
         FreeAll();
     }
     MemCheck_EndSection(&s_initSection);

@@ -1,5 +1,6 @@
 #include "game/world/environment/Pitch2.h"
 
+#include "game/common/DataReport.h"
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
 #include "Core/graphics/Palette.h"
@@ -69,6 +70,10 @@ TextureRecord *EntryTexture(void *image, uint32_t size, int entry)
     char path[17];
     memcpy(path, name, 16);
     path[16] = 0;
+    // A name already in use is another texture's (the loader hands that one
+    // back): taking it would free it at the pitch's unload.
+    char texture[17];
+    if (Texture_Find(BigFileWrapper_GetTextureName(path, texture, sizeof texture))) return nullptr;
     return BigFileWrapper_CreateTexture(data, length, 0, path, nullptr, -1, 0);
 }
 
@@ -153,18 +158,23 @@ int LoadGrass(int timeOfDay)
         Heap_Free(image);
         return PITCH2_NO_ARCHIVE;
     }
+    // Only one pattern's entries are read: a cut elsewhere is named too.
+    if (!BigFile_MemIsWhole(image, size)) DataReport_File("Pitch2", GRASS_ARCHIVE, "is cut short or damaged");
     int result = PITCH2_OK;
     int pattern = s.pattern;
     if (pattern < 0 || pattern >= PITCH2_PATTERNS || count < (uint32_t)(PITCH2_ENTRIES_PER_PATTERN * (pattern + 1))) {
-        char text[96];
-        snprintf(text, sizeof(text), "Pitch2: grass archive lacks mowing pattern %d; pattern 0 used", pattern);
+        char text[128];
+        snprintf(text, sizeof(text), "Pitch2: \"%s\" lacks mowing pattern %d; pattern 0 used", GRASS_ARCHIVE, pattern);
         Report(text);
         result = PITCH2_PATTERN_MISSING;
         pattern = 0;
     }
     s.loadedPattern = pattern;
     const int c = Pitch2_GetGrassEntry(pattern, timeOfDay);
-    for (int i = 0; i < TEX_COUNT; ++i) s.textures[i] = EntryTexture(image, size, c + i);
+    for (int i = 0; i < TEX_COUNT; ++i) {
+        s.textures[i] = EntryTexture(image, size, c + i);
+        if (!s.textures[i]) result = PITCH2_BAD_ENTRY;
+    }
     SetGrassTexture(s.textures[TEX_A], BLEND_ONE, BLEND_ZERO, 1);
     SetGrassTexture(s.textures[TEX_B], BLEND_DESTALPHA, BLEND_INVDESTALPHA, 1);
     SetGrassTexture(s.textures[TEX_P], BLEND_SRCALPHA, BLEND_INVDESTALPHA, 0);
@@ -219,8 +229,8 @@ int Pitch2_Init(int weather, int timeOfDay, int stadium)
     s.timeOfDay = timeOfDay == 1 ? 1 : 0;
     const int masks = LoadMasks(s.timeOfDay);
     const int grass = LoadGrass(s.timeOfDay);
-    if (masks) Report("Pitch2: mowing masks not loaded");
-    if (grass == PITCH2_NO_ARCHIVE || grass == PITCH2_BAD_ENTRY) Report("Pitch2: grass archive refused");
+    if (masks) DataReport_File("Pitch2", MOW_ARCHIVE, "refused: mowing masks not loaded");
+    if (grass == PITCH2_NO_ARCHIVE || grass == PITCH2_BAD_ENTRY) DataReport_File("Pitch2", GRASS_ARCHIVE, "refused");
     // The first update of a match rebuilds every palette entry, even when the
     // last match ended on the minute this update asks for.
     s.currentWear = 100.0f;

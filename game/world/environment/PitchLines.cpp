@@ -1,5 +1,6 @@
 #include "game/world/environment/PitchLines.h"
 
+#include "game/common/DataReport.h"
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
 #include "Core/graphics/RenderState.h"
@@ -199,7 +200,10 @@ void PitchLines_Reset()
     if (s.shader || !File_Exists(SHADER_FILE)) return;
     uint32_t size = 0;
     void *code = FileWrapper_LoadFile(SHADER_FILE, &size, 1);
-    if (!code) return;
+    if (!code) {
+        DataReport_File("PitchLines", SHADER_FILE, "refused: empty; the markings draw without their fade");
+        return;
+    }
     s.shader = Shader_Create(1, nullptr, 0, code, size, "pitchlines");
     Heap_Free(code);
 }
@@ -215,11 +219,12 @@ int PitchLines_Load(int weather, int timeOfDay, int stadium)
     uint32_t size = 0;
     // A missing file is a refused load, not the file layer's fatal report.
     const char *path = PitchLines_GetFileName(weather, timeOfDay, stadium);
-    void *image = File_Exists(path) ? FileWrapper_LoadFile(path, &size, 1) : nullptr;
-    if (!image) return PITCHLINES_NO_FILE;
-    const uint32_t count = BigFile_MemGetCount(image, size);
+    if (!File_Exists(path)) return PITCHLINES_NO_FILE;
+    void *image = FileWrapper_LoadFile(path, &size, 1);
+    const uint32_t count = image ? BigFile_MemGetCount(image, size) : 0;
     if (count == 0) {
-        Heap_Free(image);
+        DataReport_File("PitchLines", path, "refused: not an archive; no pitch markings are drawn");
+        if (image) Heap_Free(image);
         return PITCHLINES_NO_FILE;
     }
     for (int e = 0; e < 3 && (uint32_t)e < count; ++e) {
@@ -260,6 +265,8 @@ int PitchLines_Load(int weather, int timeOfDay, int stadium)
             });
         }
         result = PITCHLINES_OK;
+    } else {
+        DataReport_File("PitchLines", path, "refused: the markings' model is missing or damaged");
     }
     Heap_Free(image);
     return result;

@@ -1,5 +1,6 @@
 #include "game/world/environment/Sky.h"
 
+#include "game/common/DataReport.h"
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
 #include "Core/graphics/RenderState.h"
@@ -83,7 +84,7 @@ int Sky_Init(const SkyParams *params)
     }
     if (image) Heap_Free(image);
     if (!s.loaded) {
-        Report("Sky: the sky archive lacks the model or the image for these conditions; no sky is drawn");
+        DataReport_File("Sky", ARCHIVE, "lacks the model or the image for these conditions; no sky is drawn");
         Free();
     }
     MemCheck_EndSection(&s_initSection);

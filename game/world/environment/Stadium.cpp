@@ -1,5 +1,6 @@
 #include "game/world/environment/Stadium.h"
 
+#include "game/common/DataReport.h"
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
 #include "Core/file/INIFile.h"
@@ -303,14 +304,18 @@ void LoadAdvertising()
     const int set = s.params.boardSet;
     if (set < 0 || set >= STADIUM_BOARD_SETS) return;
     uint32_t size = 0;
-    void *image = File_Exists(AD_ARCHIVE) ? FileWrapper_LoadFile(AD_ARCHIVE, &size, 1) : nullptr;
-    if (!image) return;
-    const uint32_t count = BigFile_MemGetCount(image, size);
-    // An empty archive leaves the boards as they are.
+    if (!File_Exists(AD_ARCHIVE)) return;
+    void *image = FileWrapper_LoadFile(AD_ARCHIVE, &size, 1);
+    const uint32_t count = image ? BigFile_MemGetCount(image, size) : 0;
+    // An empty or damaged archive leaves the boards as they are.
     if (count == 0) {
-        Heap_Free(image);
+        DataReport_File("Stadium", AD_ARCHIVE, "refused: not an archive of pictures; the boards keep their own");
+        if (image) Heap_Free(image);
         return;
     }
+    // Boards take entries at random: a cut anywhere is named, not only one
+    // that a board happens to draw.
+    int refused = !BigFile_MemIsWhole(image, size);
     const int length = kBoardSets[set].textures;
     TextureRecord *chosen[10] = {};
     int firstTaken = 0;
@@ -332,6 +337,7 @@ void LoadAdvertising()
             if (!found && s.adCount < STADIUM_MAX_AD_TEXTURES) {
                 found = MakeTexture(image, size, entry);
                 if (found) s.ads[s.adCount++] = found;
+                else refused = 1;
             }
             if (found) {
                 chosen[position] = found;
@@ -340,6 +346,7 @@ void LoadAdvertising()
         }
     }
     Heap_Free(image);
+    if (refused) DataReport_File("Stadium", AD_ARCHIVE, "is cut short or holds a picture that cannot be read; its boards keep their own");
     for (int b = 0; b < s.boardCount; ++b) {
         const uint32_t slot = (FModel_GetFlags(s.boards[b]) >> 6) & 0x1FF;
         const int number = Stadium_GetBoardTexture(set, (int)slot);
@@ -361,9 +368,14 @@ void LoadAdvertising()
 void LoadScoreFont()
 {
     uint32_t size = 0;
-    void *image = File_Exists(SCORE_ARCHIVE) ? FileWrapper_LoadFile(SCORE_ARCHIVE, &size, 1) : nullptr;
-    if (!image) return;
-    if (BigFile_MemGetCount(image, size) >= 2) {
+    if (!File_Exists(SCORE_ARCHIVE)) return;
+    void *image = FileWrapper_LoadFile(SCORE_ARCHIVE, &size, 1);
+    if (!image || BigFile_MemGetCount(image, size) < 2) {
+        DataReport_File("Stadium", SCORE_ARCHIVE, "refused: not an archive of a font and its picture; no scoreboard text");
+        if (image) Heap_Free(image);
+        return;
+    }
+    {
         s.fontTexture = MakeTexture(image, size, 1);
         const void *pcf = BigFile_MemGetData(image, size, 0);
         if (s.fontTexture && pcf) s.font = Font_Create(pcf, BigFile_MemGetSize(image, size, 0), s.fontTexture);
@@ -373,6 +385,8 @@ void LoadScoreFont()
             Font_GetStyle(s.font, &flags, &advance, &xs, &ys);
             Font_SetStyle(s.font, flags, advance, 1.0f, 1.0f);
             Texture_SetFilter(s.fontTexture, FILTER_LINEAR, FILTER_LINEAR, FILTER_POINT);
+        } else {
+            DataReport_File("Stadium", SCORE_ARCHIVE, "refused: the font or its picture cannot be read; no scoreboard text");
         }
     }
     Heap_Free(image);

@@ -1,5 +1,6 @@
 #include "game/world/screen/ShaderUtils.h"
 
+#include "game/common/DataReport.h"
 #include "Core/file/File.h"
 #include "Core/graphics/Shader.h"
 #include "Core/graphics/ShaderManager.h"
@@ -52,11 +53,18 @@ ShaderRecord *CreateProgram(const char *name)
     void *code = nullptr;
     uint32_t size = 0;
     ShaderUtils_LoadShaderFile(name, &code, &size);
-    if (!code) return nullptr;
-    DeviceAccess_Begin();
-    ShaderRecord *shader = Shader_Create(1, nullptr, 0, code, size, name);
-    DeviceAccess_End();
-    Heap_Free(code);
+    ShaderRecord *shader = nullptr;
+    if (code) {
+        DeviceAccess_Begin();
+        shader = Shader_Create(1, nullptr, 0, code, size, name);
+        DeviceAccess_End();
+        Heap_Free(code);
+    }
+    if (!shader) {
+        char path[FILE_MAX_PATH];
+        ShaderUtils_MapFileName(name, path, sizeof path);
+        DataReport_File("ShaderUtils", path, "refused: empty or not a shader the device takes");
+    }
     return shader;
 }
 

@@ -421,4 +421,33 @@ TEST(BigFileMem, RefusesImagesThatDoNotHold)
     EXPECT_EQ(BigFile_MemGetCount(image.data(), size), 0u);
 }
 
+// Whole means every entry inside the image: the check a loader that reads
+// only some entries uses to name an archive cut elsewhere.
+TEST(BigFileMem, WholeOnlyWhenEveryEntryLiesInside)
+{
+    const std::vector<uint8_t> whole = BigWriter_Build(kEntries);
+    const uint32_t size = (uint32_t)whole.size();
+    std::vector<uint8_t> farOffset = whole;
+    BigWriter_Put32(farOffset, 36 + 24 * 2 + 20, 0xFFFFFFF0u); // the third entry points past the end
+    std::vector<uint8_t> notBig = whole;
+    notBig[0] = 'b';
+    const std::vector<uint8_t> empty = BigWriter_Build({});
+    struct Case {
+        const char *what;
+        const std::vector<uint8_t> *image;
+        uint32_t size;
+        int whole;
+    } cases[] = {
+        {"the whole archive", &whole, size, 1},
+        {"cut in the last entry's data", &whole, size - 3, 0},
+        {"cut inside the directory", &whole, 40, 0},
+        {"an entry pointing past the end", &farOffset, size, 0},
+        {"not an archive", &notBig, size, 0},
+        {"an archive of no entries", &empty, (uint32_t)empty.size(), 0},
+        {"no bytes", &whole, 0, 0},
+    };
+    for (const Case &c : cases) EXPECT_EQ(BigFile_MemIsWhole(c.image->data(), c.size), c.whole) << c.what;
+    EXPECT_EQ(BigFile_MemIsWhole(nullptr, 100), 0);
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "Core/system/Runtime.h"
 #include "tests/Core/input/InputFixture.h"
 
 #include <cstring>
@@ -82,7 +83,7 @@ TEST_F(InputTest, InitWithoutInputInterfaceIsFatal)
             ForceFeedback_Init(nullptr);
             Controller_Init(nullptr);
         },
-        ::testing::ExitedWithCode(3), "DirectInput has not successfully initialised");
+        ::testing::ExitedWithCode(RUNTIME_EXIT_CODE), "DirectInput has not successfully initialised");
 }
 
 TEST_F(PadTest, LayoutOfAPad)

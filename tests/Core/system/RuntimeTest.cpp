@@ -78,7 +78,7 @@ TEST_F(RuntimeTest, ErrorAnsweredNoShutsDownAndExits)
             OsProcess_SetExitHook(ExitHook);
             Runtime_Report("odd", RUNTIME_ERROR);
         },
-        testing::ExitedWithCode(RUNTIME_EXIT_CODE), "^\\[deinitA\\]\\[exit 3\\]$");
+        testing::ExitedWithCode(RUNTIME_EXIT_CODE), "^\\[deinitA\\]\\[exit 1\\]$");
 }
 
 TEST_F(RuntimeTest, FatalRunsEveryDeinitOnceThenTheExitHook)
@@ -90,7 +90,7 @@ TEST_F(RuntimeTest, FatalRunsEveryDeinitOnceThenTheExitHook)
             OsProcess_SetExitHook(ExitHook);
             Runtime_Report("broken", RUNTIME_FATAL);
         },
-        testing::ExitedWithCode(RUNTIME_EXIT_CODE), "^\\[deinitB\\]\\[deinitA\\]\\[exit 3\\]$");
+        testing::ExitedWithCode(RUNTIME_EXIT_CODE), "^\\[deinitB\\]\\[deinitA\\]\\[exit 1\\]$");
 }
 
 TEST_F(RuntimeTest, ReportFromADeinitStillRunsEachDeinitOnce)
@@ -103,7 +103,7 @@ TEST_F(RuntimeTest, ReportFromADeinitStillRunsEachDeinitOnce)
             OsProcess_SetExitHook(ExitHook);
             Runtime_Report("broken", RUNTIME_FATAL);
         },
-        testing::ExitedWithCode(RUNTIME_EXIT_CODE), "^\\[deinitB\\]\\[reporting\\]\\[deinitA\\]\\[exit 3\\]$");
+        testing::ExitedWithCode(RUNTIME_EXIT_CODE), "^\\[deinitB\\]\\[reporting\\]\\[deinitA\\]\\[exit 1\\]$");
 }
 
 TEST(RuntimeDefaults, UnknownSeverityIsFatal)

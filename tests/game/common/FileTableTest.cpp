@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/system/Runtime.h"
 #include "Core/file/File.h"
 #include "Core/system/Heap.h"
 #include "Core/system/Timer.h"
@@ -185,7 +186,7 @@ TEST_F(FileWrapperTest, MissingDataFileEndsThroughTheFatalReportNamingIt)
             OsMessageBox_SetSink(ShowToStderr);
             FileTable_LoadFile(FILEID_VIEW_INI, nullptr);
         },
-        ::testing::ExitedWithCode(3),
+        ::testing::ExitedWithCode(RUNTIME_EXIT_CODE),
         "\\[Fatal Error\\] Open failed for data file \"ini\\\\View\\.ini\" \\(FILE_STATUS_OPEN_FAILED\\)\n.*/ini/View\\.ini");
 }
 
@@ -200,7 +201,7 @@ TEST_F(FileWrapperTest, MissingArchiveEndsThroughTheFatalReportNamingIt)
             BigFileWrapper_Init(nullptr);
             FileTable_OpenArchive(64, nullptr);
         },
-        ::testing::ExitedWithCode(3), "\\[Fatal Error\\].*environ\\\\skies\\.big");
+        ::testing::ExitedWithCode(RUNTIME_EXIT_CODE), "\\[Fatal Error\\].*environ\\\\skies\\.big");
 }
 
 // Archives through the file table: an archive named by number opens, its
@@ -254,7 +255,7 @@ TEST_F(ArchiveWrapperTest, UnreadableEntryEndsThroughTheFatalReportNamingIt)
             char buffer[64];
             FileTable_ReadEntry(1, buffer, sizeof(buffer)); // runs past the end of the archive
         },
-        ::testing::ExitedWithCode(3), "\\[Fatal Error\\] Read failed .*skies\\.big\" entry \"sky2\\.dds\"");
+        ::testing::ExitedWithCode(RUNTIME_EXIT_CODE), "\\[Fatal Error\\] Read failed .*skies\\.big\" entry \"sky2\\.dds\"");
 }
 
 std::vector<int> g_ran;

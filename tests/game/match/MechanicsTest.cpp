@@ -1,5 +1,6 @@
 // The kick and dribble tables: fitting with the ball physics, loading by
 // file number with exact sizes, and the accessors' clamps and look-ups.
+#include "Core/system/Runtime.h"
 #include "Core/file/File.h"
 #include "Core/system/Timer.h"
 #include "game/characters/AnimFlags.h"
@@ -464,7 +465,7 @@ TEST_F(MechanicsTest, DamagedKickTableEndsThroughTheFatalReportNamingIt)
             OsMessageBox_SetSink(ShowToStderr);
             Mechanics_Load();
         },
-        ::testing::ExitedWithCode(3), "\\[Fatal Error\\].*mech\\\\distance\\.bin.*out of range \\(value 3600\\)");
+        ::testing::ExitedWithCode(RUNTIME_EXIT_CODE), "\\[Fatal Error\\].*mech\\\\distance\\.bin.*out of range \\(value 3600\\)");
 }
 
 TEST_F(MechanicsTest, DamagedDribbleFileEndsThroughTheFatalReportNamingIt)
@@ -479,7 +480,7 @@ TEST_F(MechanicsTest, DamagedDribbleFileEndsThroughTheFatalReportNamingIt)
             OsMessageBox_SetSink(ShowToStderr);
             Mechanics_Load();
         },
-        ::testing::ExitedWithCode(3), "\\[Fatal Error\\].*mech\\\\Dribble\\.bin.*out of range \\(value 5\\)");
+        ::testing::ExitedWithCode(RUNTIME_EXIT_CODE), "\\[Fatal Error\\].*mech\\\\Dribble\\.bin.*out of range \\(value 5\\)");
 }
 
 TEST_F(MechanicsTest, ShortKickTableEndsThroughTheFatalReportNamingIt)
@@ -490,7 +491,7 @@ TEST_F(MechanicsTest, ShortKickTableEndsThroughTheFatalReportNamingIt)
             OsMessageBox_SetSink(ShowToStderr);
             Mechanics_Load();
         },
-        ::testing::ExitedWithCode(3), "\\[Fatal Error\\].*mech\\\\distance\\.bin.* 87579 bytes.*87588");
+        ::testing::ExitedWithCode(RUNTIME_EXIT_CODE), "\\[Fatal Error\\].*mech\\\\distance\\.bin.* 87579 bytes.*87588");
 }
 
 TEST_F(MechanicsTest, LongDribbleFileEndsThroughTheFatalReportNamingIt)
@@ -501,7 +502,7 @@ TEST_F(MechanicsTest, LongDribbleFileEndsThroughTheFatalReportNamingIt)
             OsMessageBox_SetSink(ShowToStderr);
             Mechanics_Load();
         },
-        ::testing::ExitedWithCode(3), "\\[Fatal Error\\].*mech\\\\Dribble\\.bin.* 6960 bytes.*6912");
+        ::testing::ExitedWithCode(RUNTIME_EXIT_CODE), "\\[Fatal Error\\].*mech\\\\Dribble\\.bin.* 6960 bytes.*6912");
 }
 
 TEST_F(MechanicsTest, DeveloperToolWritesTheDribbleRows)

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Core/system/Runtime.h"
 #include "game/shell/Core.h"
 #include "platform/os/OsInstance.h"
 #include "tools/common/DdsWriter.h"
@@ -357,7 +358,7 @@ TEST_F(ProgramRunTest, SignalsEndEveryStateWithinTwoSeconds)
 TEST_F(ProgramRunTest, MissingDataEndsWithTheFatalReportOnStderr)
 {
     RunResult r = Run({"--data", dir.File("nowhere"), "--frames", "5"});
-    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.exitCode, RUNTIME_EXIT_CODE);
     // The first data file the engine opens is the mouse pointer.
     EXPECT_NE(r.err.find("Open failed for data file \"pc\\pointer.dds\""), std::string::npos) << r.output;
     // The fatal report is kept in the error log as well, and shown once.

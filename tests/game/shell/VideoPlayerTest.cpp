@@ -3,6 +3,7 @@
 // file the decoder cannot read or a missing one; the in-frame player's
 // commands, loop and pause; a video read in place from an archive entry,
 // and a decoded frame of the intro on screen with the title's pixels.
+#include "Core/system/Runtime.h"
 #include "Core/file/BigFile.h"
 #include "Core/graphics/Graphics.h"
 #include "Core/graphics/Texture.h"
@@ -208,7 +209,7 @@ TEST_F(VideoPlayerTest, UndecodableVideoEndsAtOnceWithAReport)
 TEST_F(VideoPlayerTest, MissingVideoIsTheFileWrappersReport)
 {
     Start(false);
-    EXPECT_EXIT(Video_PlayFullScreen(FILEID_VIDEO_STING, 0, 1), ::testing::ExitedWithCode(3),
+    EXPECT_EXIT(Video_PlayFullScreen(FILEID_VIDEO_STING, 0, 1), ::testing::ExitedWithCode(RUNTIME_EXIT_CODE),
                 "Open failed for data file \"frontend.sting.vid\"");
 }
 
