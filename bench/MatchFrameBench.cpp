@@ -10,8 +10,8 @@
 // (where the driver builds each state variant it meets).
 //
 // Beside the wall time, the processor time the whole process (the game and
-// the rasteriser's threads) spent on each frame: on a busy machine it
-// still shows the work a frame takes.
+// the rasteriser's threads) spent on each frame, the draw calls and the page
+// faults a frame: on a busy machine they still show the work a frame takes.
 //
 // The budget, on 2 cores with LP_NUM_THREADS=2 (e.g. `taskset -c 0,1`):
 // p99 at most 20 ms at 640x480 and at most 40 ms at 1280x720, all options
@@ -49,6 +49,13 @@ void Finish(GpuDevice *d)
     d->Release(q);
 }
 
+long PageFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt + u.ru_majflt;
+}
+
 double ProcessCpuMs()
 {
     rusage u{};
@@ -80,16 +87,20 @@ void BM_MatchFrame(benchmark::State &state)
     snprintf(settings, sizeof settings, "[graphics]\nres_x=%d\nres_y=%d\n%s", width, height,
              options ? "OPT_DOF=1\nOPT_STADSHAD=1\nOPT_SCORE=1\nOPT_PLAYERSHAD=1\nOPT_PITCHDEG=1\n" : "");
     o.settings = settings;
-    std::vector<double> ms, cpu;
+    std::vector<double> ms, cpu, draws, faults;
     double firstFrames = 0.0, slowest = 0.0;
     GpuGlShaderStats before{}, after{};
     uint32_t drawnWidth = 0;
     for (auto _ : state) {
         ms.clear();
         cpu.clear();
+        draws.clear();
+        faults.clear();
         firstFrames = slowest = 0.0;
         std::chrono::steady_clock::time_point start;
         double cpuStart = 0.0;
+        long faultsStart = 0;
+        uint64_t drawsStart = 0;
         std::string error;
         const GlMatchRunResult r = GlMatchRun_Play(o, [&](int frame, int after_) {
             GpuDevice *d = Graphics_GetDevice();
@@ -99,6 +110,10 @@ void BM_MatchFrame(benchmark::State &state)
                     GpuGl_GetShaderStats(d, &before);
                 }
                 Finish(d);
+                GpuGlShaderStats now{};
+                GpuGl_GetShaderStats(d, &now);
+                drawsStart = now.draws;
+                faultsStart = PageFaults();
                 start = std::chrono::steady_clock::now();
                 cpuStart = ProcessCpuMs();
                 return;
@@ -114,6 +129,10 @@ void BM_MatchFrame(benchmark::State &state)
             if (frame >= kUncovered && MatchFlow_GetState() == MATCHFLOW_MATCH_RUNNING) {
                 ms.push_back(frameMs);
                 cpu.push_back(ProcessCpuMs() - cpuStart);
+                GpuGlShaderStats now{};
+                GpuGl_GetShaderStats(d, &now);
+                draws.push_back((double)(now.draws - drawsStart));
+                faults.push_back((double)(PageFaults() - faultsStart));
             }
             if (frame == o.maxFrames - 1) GpuGl_GetShaderStats(d, &after);
         }, &error);
@@ -125,6 +144,8 @@ void BM_MatchFrame(benchmark::State &state)
     state.counters["p50_ms"] = Percentile(ms, 0.5);
     state.counters["p99_ms"] = Percentile(ms, 0.99);
     state.counters["cpu_p50_ms"] = Percentile(cpu, 0.5);
+    state.counters["draws_p50"] = Percentile(draws, 0.5);
+    state.counters["faults_p50"] = Percentile(faults, 0.5);
     state.counters["frames"] = (double)ms.size();
     state.counters["backbuffer_w"] = drawnWidth;
     state.counters["combiners"] = general ? after.generalShaders : after.specialisedShaders;

@@ -162,6 +162,52 @@ void DestroySkin(SkinRecord *k)
 
 uint32_t PackBytes(uint32_t a, uint32_t b, uint32_t c) { return (a & 0xFF) << 16 | (b & 0xFF) << 8 | (c & 0xFF); }
 
+// Walks the batches whose strips can be joined: each gets its joined strip's
+// place after the skin's own indices; with `out` the indices are written
+// there too. Returns how many indices the joined strips take.
+uint32_t JoinStrips(SkinRecord *k, uint16_t *out)
+{
+    uint32_t at = k->indexCount;
+    for (uint32_t i = 0; i < k->slotCount; ++i) {
+        SkinSlot &slot = k->slots[i];
+        SkinBatch *batches = slot.batches ? (SkinBatch *)slot.batches->object : nullptr;
+        for (uint32_t b = 0; batches && b < slot.batchCount; ++b) {
+            SkinBatch &batch = batches[b];
+            batch.joined = SkinStrip{0xFFFFFFFFu, 0, at, 0};
+            uint32_t drawn = 0, n = 0;
+            for (uint32_t j = 0; j < batch.stripCount; ++j)
+                if (batch.strips[j].indexCount >= 3) ++drawn;
+            if (drawn < 2) {
+                batch.joined = SkinStrip{};
+                continue;
+            }
+            auto put = [&](uint16_t index) {
+                if (out) out[at + n] = index;
+                ++n;
+            };
+            for (uint32_t j = 0; j < batch.stripCount; ++j) {
+                const SkinStrip &st = batch.strips[j];
+                if (st.indexCount < 3) continue;
+                const uint16_t *own = out ? k->indices + st.firstIndex : nullptr;
+                if (n) {
+                    // The next strip starts on an even place so that its
+                    // triangles keep their winding; the joins have no area.
+                    const uint16_t last = out ? out[at + n - 1] : 0;
+                    put(last);
+                    if (n % 2 == 0) put(last);
+                    put(own ? own[0] : 0);
+                }
+                for (uint32_t q = 0; q < st.indexCount; ++q) put(own ? own[q] : 0);
+                if (st.minVertex < batch.joined.minVertex) batch.joined.minVertex = st.minVertex;
+                if (st.maxVertex > batch.joined.maxVertex) batch.joined.maxVertex = st.maxVertex;
+            }
+            batch.joined.indexCount = n;
+            at += n;
+        }
+    }
+    return at - k->indexCount;
+}
+
 void Fill(SkinRecord *k)
 {
     if (!(k->flags & SKIN_DIRTY) || !k->vertexBuffer || !k->indexBuffer || !k->vertices || !k->indices) return;
@@ -197,8 +243,12 @@ void Fill(SkinRecord *k)
         d->UnlockVertexBuffer((GpuVertexBuffer *)k->vertexBuffer->object);
     }
     out = nullptr;
-    if (d->LockIndexBuffer((GpuIndexBuffer *)k->indexBuffer->object, 0, k->indexCount * 2, &out, 0) == GPU_OK && out) {
+    const uint32_t joined = JoinStrips(k, nullptr);
+    if (d->LockIndexBuffer((GpuIndexBuffer *)k->indexBuffer->object, 0, (k->indexCount + joined) * 2, &out, 0) ==
+            GPU_OK &&
+        out) {
         memcpy(out, k->indices, k->indexCount * 2);
+        JoinStrips(k, (uint16_t *)out);
         d->UnlockIndexBuffer((GpuIndexBuffer *)k->indexBuffer->object);
     }
     k->flags &= ~(uint32_t)SKIN_DIRTY;
@@ -216,7 +266,8 @@ int CreateBuffers(SkinRecord *k)
     GpuIndexBuffer *ib = nullptr;
     if (d->CreateVertexBuffer(VertexSize(k->flags) * k->vertexCount, usage, 0, GPU_POOL_MANAGED, &vb) != GPU_OK)
         return SKIN_OUT_OF_MEMORY;
-    if (d->CreateIndexBuffer(k->indexCount * 2, usage, GPU_FMT_INDEX16, GPU_POOL_MANAGED, &ib) != GPU_OK) {
+    const uint32_t joined = JoinStrips(k, nullptr);
+    if (d->CreateIndexBuffer((k->indexCount + joined) * 2, usage, GPU_FMT_INDEX16, GPU_POOL_MANAGED, &ib) != GPU_OK) {
         d->Release(vb);
         return SKIN_OUT_OF_MEMORY;
     }
@@ -756,6 +807,12 @@ void DrawBatches(GpuDevice *d, const SkinSlot &slot, SkeletonRecord *skeleton)
     const SkinBatch *batches = slot.batches ? (const SkinBatch *)slot.batches->object : nullptr;
     for (uint32_t b = 0; batches && b < slot.batchCount; ++b) {
         UploadPalette(batches[b], skeleton);
+        const SkinStrip &joined = batches[b].joined;
+        if (joined.indexCount >= 3) {
+            d->DrawIndexedPrimitive(GPU_PT_TRIANGLESTRIP, 0, joined.minVertex, joined.maxVertex - joined.minVertex + 1,
+                                    joined.firstIndex, joined.indexCount - 2);
+            continue;
+        }
         for (uint32_t k = 0; k < batches[b].stripCount; ++k) {
             const SkinStrip &st = batches[b].strips[k];
             if (st.indexCount < 3) continue;

@@ -56,6 +56,10 @@ struct SkinBatch {
     uint32_t paletteSize;
     uint32_t palette[SKIN_MAX_PALETTE]; // bone indices of the skeleton
     uint32_t owned;
+    // The batch's strips joined by degenerate triangles into one strip that
+    // the index buffer holds after the skin's own indices, so a batch is one
+    // draw; count 0 when the batch draws its strips one by one.
+    SkinStrip joined;
 };
 
 struct SkinSlot {

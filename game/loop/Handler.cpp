@@ -1,9 +1,15 @@
 #include "game/loop/Handler.h"
 
+#include <chrono>
+#include <cstdio>
+
 #include "Core/scene/Camera.h"
 #include "Core/file/File.h"
 #include "Core/math/MathFunctions.h"
 #include "Core/system/CRand.h"
+#include "Core/graphics/Graphics.h"
+#include "Core/graphics/Viewport.h"
+#include "Core/system/FileLog.h"
 #include "game/actions/ActionRequest.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/ManFlags.h"
@@ -114,6 +120,39 @@ MemCheckSection s_loadMenSection;
 MemCheckSection s_unloadSection;
 
 bool PositioningTestBed() { return GKTestBed_IsPositioning() != 0; }
+
+// A software rasteriser builds each shader and state variant the first time
+// a draw meets it, which can hold a frame up for seconds on a busy machine.
+// So the match's frame is drawn once, unseen, at the end of the build while
+// the loading screen still shows: only drawing state moves (levels of
+// detail, culling, the shirt backs), nothing of the match.
+void WarmUpDraws()
+{
+    if (!Graphics_HasDevice() || !Viewport_IsInitialised()) return;
+    GpuDevice *d = Graphics_GetDevice();
+    if (!d) return;
+    constexpr uint32_t kBlack = 0xFF000000u;
+    uint32_t before = 0, after = 0;
+    uint64_t buildBefore = 0, buildAfter = 0;
+    // A device that builds no shader programs (the null device) has nothing
+    // to warm up.
+    if (d->GetProgramStats(&before, &buildBefore) != GPU_OK) return;
+    const auto start = std::chrono::steady_clock::now();
+    Graphics_BeginScene();
+    Viewport_Select(nullptr);
+    Viewport_ClearAll(kBlack);
+    Handler_Render();
+    // Nothing of it may show if a present came before the next frame's clear.
+    Viewport_Select(nullptr);
+    Viewport_ClearAll(kBlack);
+    Graphics_EndScene();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    d->GetProgramStats(&after, &buildAfter);
+    char line[160];
+    snprintf(line, sizeof line, "Match warm-up: %u shader variants built (%.1f ms compiling), frame drawn in %.1f ms\n",
+             after - before, (double)(buildAfter - buildBefore) / 1000.0, ms);
+    FileLog_DebugOutput(line);
+}
 
 bool Switch(int kind) { return Handler_GetUpdateSwitch(kind) != 0; }
 
@@ -347,6 +386,7 @@ int Handler_Init()
     s.built = 1;
     s.restartNow = 0;
     s.padState = 0;
+    WarmUpDraws();
     return 0;
 }
 

@@ -7,7 +7,9 @@
 #include "Core/graphics/Texture.h"
 #include "Core/graphics/VideoTexture.h"
 #include "Core/graphics/Viewport.h"
+#include "Core/input/Controller.h"
 #include "Core/input/Keyboard.h"
+#include "Core/input/Mouse.h"
 #include "Core/system/FileLog.h"
 #include "game/common/BigFileWrapper.h"
 #include "game/common/FileTable.h"
@@ -23,6 +25,7 @@ namespace {
 constexpr float kLayoutWidth = 640.0f;
 constexpr int32_t kTallHeight = 512, kShortHeight = 480, kShortDrop = 16;
 constexpr int32_t kEscKey = 1;
+constexpr int32_t kMouseButtons = 3; // left, right, middle
 constexpr const char *kTextureName = "Video1";
 // Render states the quad is drawn without: alpha test, alpha blend, depth.
 constexpr uint32_t kSavedStates[3] = {15, 27, 7};
@@ -42,25 +45,45 @@ struct VideoState {
 VideoState s = {nullptr, -1, nullptr, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0};
 VideoQuad s_quad;
 VideoFullScreenPlayer s_fullScreenPlayer;
-char s_lastError[200];
+char s_lastError[400];
+char s_what[128];          // the open video's file, for reports
 uint32_t s_archiveCount;
+int s_libraryReported;     // the missing decoding libraries are reported once a run
 
-void NoteFailure(const char *what, const char *why)
+void Report(const char *text)
 {
-    std::snprintf(s_lastError, sizeof(s_lastError), "Video: %s cannot be played (%s)", what, why);
+    std::snprintf(s_lastError, sizeof(s_lastError), "%s", text);
     char line[sizeof(s_lastError) + 2];
     std::snprintf(line, sizeof(line), "%s\n", s_lastError);
     FileLog_Write(line);
+}
+
+void NoteFailure(const char *what, const char *why)
+{
+    char text[sizeof(s_lastError)];
+    std::snprintf(text, sizeof(text), "Video: %s cannot be played (%s)", what, why);
+    Report(text);
 }
 
 int OpenStream(int osHandle, uint64_t offset, uint64_t length, int loop, const char *what)
 {
     VideoStream *stream = nullptr;
     const int r = VideoDecoder_OpenFile(osHandle, offset, length, &stream);
+    if (r == VIDEO_ERR_NO_LIBRARY) {
+        // Every video is skipped the same way: one report says why.
+        char text[sizeof(s_lastError)];
+        std::snprintf(text, sizeof(text), "Video: videos are skipped, the video libraries cannot be loaded (%s)",
+                      VideoDecoder_GetLibraryError());
+        if (!s_libraryReported) Report(text);
+        else std::snprintf(s_lastError, sizeof(s_lastError), "%s", text);
+        s_libraryReported = 1;
+        return VIDEOPLAYER_BAD_VIDEO;
+    }
     if (r != VIDEO_OK) {
         NoteFailure(what, VideoDecoder_GetResultName(r));
         return VIDEOPLAYER_BAD_VIDEO;
     }
+    std::snprintf(s_what, sizeof(s_what), "%s", what);
     uint32_t w = 0, h = 0;
     VideoDecoder_GetSize(stream, &w, &h);
     s.stream = stream;
@@ -74,7 +97,7 @@ int OpenStream(int osHandle, uint64_t offset, uint64_t length, int loop, const c
 
 void Fail(const char *why)
 {
-    NoteFailure("the open video", why);
+    NoteFailure(s_what, why);
     s.failed = 1;
 }
 
@@ -88,8 +111,16 @@ void DecodeAndDraw(int wait)
             while (VideoDecoder_Wait(s.stream)) OsClock_Sleep(1);
         }
         if (!VideoDecoder_Wait(s.stream)) {
+            const uint32_t claimed = VideoDecoder_GetFrameCount(s.stream);
             int r = VideoDecoder_DecodeFrame(s.stream);
             if (r != VIDEO_OK && r != VIDEO_ERR_END) return Fail(VideoDecoder_GetResultName(r));
+            if (r == VIDEO_ERR_END) {
+                // Damaged or cut short: its last good frame shows and ends it.
+                char text[sizeof(s_lastError)];
+                std::snprintf(text, sizeof(text), "Video: %s ends early, after frame %u of %u (%s)", s_what,
+                              VideoDecoder_GetFrameCount(s.stream), claimed, VideoDecoder_GetResultName(r));
+                Report(text);
+            }
             r = VideoTexture_CopyFrame(s.stream, s.texture);
             if (r != VIDEO_OK) return Fail(VideoDecoder_GetResultName(r));
             s.framesDrawn++;
@@ -121,6 +152,19 @@ void ClearScreen(uint32_t flags, uint32_t colour)
     if (!Viewport_IsInitialised()) return;
     Viewport_Select(Viewport_GetDefault());
     Viewport_Clear(flags, colour);
+}
+
+// A skippable video ends on Esc held, or on any key, pad button or mouse
+// button pressed while it plays.
+int SkipAsked()
+{
+    PadMap_Update();
+    if (Keyboard_IsKeyDown(kEscKey) || Controller_AnyInput()) return 1;
+    if (!Mouse_IsInitialised()) return 0;
+    Mouse_Update();
+    for (int32_t b = 0; b < kMouseButtons; ++b)
+        if (Mouse_IsButtonPressed(b)) return 1;
+    return 0;
 }
 
 void PlayBuiltIn(int fileId, int loop, int skippable)
@@ -159,10 +203,7 @@ void PlayBuiltIn(int fileId, int loop, int skippable)
         if (s.failed || (!s.loop && s.shownLast)) break;
         // Asked to end: the frame loop ends the game, the video must not hold it.
         if (Core_IsQuitPending()) break;
-        if (skippable) {
-            PadMap_Update();
-            if (Keyboard_IsKeyDown(kEscKey)) break;
-        }
+        if (skippable && SkipAsked()) break;
     }
     Cursor_Show(cursorShown);
     Video_Release();

@@ -1,9 +1,12 @@
 // Video playback: the full-screen intro videos and an in-frame player.
 //
-// A full-screen video plays in its own loop until its last frame (or Esc
-// when skippable), drawn letter-boxed in the front end's layout. A video the
-// decoder cannot read ends at once without drawing and is noted in the error
-// log; a missing file is the file wrappers' report like any other data file.
+// A full-screen video plays in its own loop until its last frame (or, when
+// skippable, Esc held or any key, pad button or mouse button pressed), drawn
+// letter-boxed in the front end's layout. A video the decoder cannot read
+// ends at once without drawing, one that turns out damaged part way ends on
+// its last good frame, and either is noted once in the error log naming the
+// file; without the decoding libraries every video is skipped with one note.
+// A missing file is the file wrappers' report like any other data file.
 // Tests may install a full-screen player of their own
 // (Video_SetFullScreenPlayer).
 #pragma once
@@ -29,8 +32,8 @@ int Video_IsPlaying();
 // closed).
 void Video_Reset();
 // Plays a video file (by file id) full screen, in its own loop; `loop` 1
-// rewinds at the end (it then ends only when skipped); skipping with Esc
-// allowed when `skippable` is 1.
+// rewinds at the end (it then ends only when skipped); skipping allowed
+// when `skippable` is 1.
 void Video_PlayFullScreen(int fileId, int loop, int skippable);
 // Closes the video, destroys the texture, closes the file (shutdown).
 void Video_Release();

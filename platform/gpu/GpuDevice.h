@@ -596,6 +596,14 @@ public:
     virtual int SetCursorProperties(uint32_t hotX, uint32_t hotY, GpuSurface *surface) { (void)hotX; (void)hotY; (void)surface; return GPU_OK; }
     virtual void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) { (void)x; (void)y; (void)flags; }
     virtual int ShowCursor(int show) { (void)show; return 0; }
+    // How many shader programs the backend has built so far and the time
+    // building them took; a backend that builds none answers not available.
+    virtual int GetProgramStats(uint32_t *programs, uint64_t *buildMicroseconds)
+    {
+        if (programs) *programs = 0;
+        if (buildMicroseconds) *buildMicroseconds = 0;
+        return GPU_ERR_NOT_AVAILABLE;
+    }
 };
 
 // ---------------------------------------------------------------- backends

@@ -26,7 +26,7 @@ struct GpuTexture : GpuResource {
     uint32_t id;     // the backend's name for the texture
     uint32_t target; // the backend's kind of texture (2D, cube, volume)
     uint32_t width, height, depth, levels, usage, format, pool, faces;
-    std::vector<std::vector<uint8_t>> data; // locked levels' bytes, face x level
+    std::vector<std::vector<uint8_t>> data; // a locked level's bytes, face x level (kept only by dynamic textures after the unlock)
     std::vector<uint32_t> lockFlags;        // face x level
 };
 struct GpuVertexBuffer : GpuResource {

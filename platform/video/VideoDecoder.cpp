@@ -160,11 +160,13 @@ int VideoDecoder_GotoFrame(VideoStream *stream, uint32_t frame)
     return VIDEO_OK;
 }
 
+const char *VideoDecoder_GetLibraryError() { return VideoFfmpeg_GetLibraryError(); }
+
 const char *VideoDecoder_GetResultName(int result)
 {
     static const char *const names[] = {
         "VIDEO_OK",    "VIDEO_ERR_INVALID", "VIDEO_ERR_OPEN", "VIDEO_ERR_NO_VIDEO",
-        "VIDEO_ERR_SIZE", "VIDEO_ERR_DECODE", "VIDEO_ERR_END", "VIDEO_ERR_NO_MEMORY",
+        "VIDEO_ERR_SIZE", "VIDEO_ERR_DECODE", "VIDEO_ERR_END", "VIDEO_ERR_NO_MEMORY", "VIDEO_ERR_NO_LIBRARY",
     };
     return result >= 0 && result < static_cast<int>(sizeof(names) / sizeof(names[0])) ? names[result] : "UNKNOWN";
 }

@@ -10,11 +10,15 @@
 // Backends are chosen before a stream is opened: "ffmpeg" reads the intro
 // container and its codec as well as open ones (WebM/Matroska with VP8 or
 // VP9); "null" ignores the bytes and gives a fixed number of solid frames.
+// The ffmpeg backend loads its libraries when its first stream opens: a
+// program that plays no video never loads them, and without them every
+// open ends in VIDEO_ERR_NO_LIBRARY.
 // The environment variable TW_VIDEO_BACKEND=null picks the null backend.
 //
 // Every damaged, truncated or hostile file ends in a result code: nothing is
-// read outside the given range, and sizes beyond VIDEO_MAX_WIDTH x
-// VIDEO_MAX_HEIGHT are refused. Results are VideoResult codes, 0 for success.
+// read outside the given range, sizes beyond VIDEO_MAX_WIDTH x
+// VIDEO_MAX_HEIGHT are refused, and so is any decoded frame whose size or
+// pixel format is not the one the stream opened with. Results are VideoResult codes, 0 for success.
 #pragma once
 #include <cstdint>
 
@@ -27,6 +31,7 @@ enum VideoResult {
     VIDEO_ERR_DECODE = 5,    // the data cannot be decoded (or took too long)
     VIDEO_ERR_END = 6,       // the data ended before the current frame
     VIDEO_ERR_NO_MEMORY = 7,
+    VIDEO_ERR_NO_LIBRARY = 8, // the decoding libraries could not be loaded
 };
 
 enum VideoBackendKind {
@@ -96,6 +101,10 @@ int VideoDecoder_CopyFrame(VideoStream *stream, void *dst, int32_t pitch, uint32
 void VideoDecoder_NextFrame(VideoStream *stream);
 // Makes `frame` (cut to 1 .. frame count) current; the next decode produces it.
 int VideoDecoder_GotoFrame(VideoStream *stream, uint32_t frame);
+
+// Why the decoding libraries could not be loaded (the loader's own text,
+// naming the library), or "" when they are loaded or not tried yet.
+const char *VideoDecoder_GetLibraryError();
 
 // The result as text ("VIDEO_ERR_DECODE"), "UNKNOWN" for other values.
 const char *VideoDecoder_GetResultName(int result);

@@ -37,6 +37,12 @@ struct VideoStream {
 
 const VideoBackendOps *VideoNull_GetOps();
 const VideoBackendOps *VideoFfmpeg_GetOps();
+// The file names of the four libraries the ffmpeg backend loads, in load
+// order (avutil, swscale, avcodec, avformat); null (or a null entry) for the
+// default. The next open loads them anew. Only while no stream is open.
+void VideoFfmpeg_SetLibraryNames(const char *const names[4]);
+// The loader's report of the last failed load, "" otherwise.
+const char *VideoFfmpeg_GetLibraryError();
 // The null backend's clip for new streams.
 VideoNullClip VideoNull_GetClip();
 void VideoNull_SetClip(const VideoNullClip *clip);

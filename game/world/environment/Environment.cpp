@@ -382,8 +382,11 @@ int Environment_RenderOpaque()
     if (p.pitchOn) {
         RenderState_SetAlphaTestEnable(0);
         zFunc = RenderState_SetZFunc(kZFuncAlways);
-        RenderState_SetAlphaBlendEnable(1);
+        // A base layer that covers what lies under it blends to the same
+        // picture without reading the screen back.
+        RenderState_SetAlphaBlendEnable(Pitch2_IsLayerOpaque(0) ? 0 : 1);
         Pitch2_RenderLayer(0);
+        RenderState_SetAlphaBlendEnable(1);
         int pattern = Pitch2_GetPattern();
         if (pattern < 3 || pattern > 7) Pitch2_RenderLayer(1);
     }

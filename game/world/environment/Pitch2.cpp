@@ -7,6 +7,8 @@
 #include "Core/graphics/RenderState.h"
 #include "Core/graphics/Texture.h"
 #include "Core/scene/FModel.h"
+#include "Core/scene/Material.h"
+#include "Core/scene/TSshape.h"
 #include "Core/system/FileLog.h"
 #include "Core/system/Heap.h"
 #include "game/common/BigFileWrapper.h"
@@ -308,6 +310,28 @@ void Pitch2_SetLayerOn(int layer, int on)
 
 int Pitch2_IsLayerOn(int layer) { return layer >= 0 && layer < PITCH2_LAYERS ? s.layerOn[layer] : 0; }
 int Pitch2_HasLayerModel(int layer) { return layer >= 0 && layer < PITCH2_LAYERS && s.layers[layer].chain; }
+
+int Pitch2_IsLayerOpaque(int layer)
+{
+    if (layer < 0 || layer >= PITCH2_LAYERS || !s.layers[layer].chain) return 0;
+    for (FModelRecord *m = s.layers[layer].chain; m; m = FModel_GetNext(m)) {
+        TSshape *shape = FModel_GetShape(m);
+        const uint32_t count = shape ? TSshape_GetMaterialCount(shape) : 0;
+        if (!count) return 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            MaterialRecord *material = TSshape_GetMaterial(shape, i);
+            if (!material || !material->layerCount) return 0;
+            for (uint32_t k = 0; k < material->layerCount; ++k) {
+                const MaterialLayer *l = Material_GetLayer(material, k);
+                if (!l || !l->texture) return 0;
+                uint32_t src = 0, dest = 0, op = 0;
+                Texture_GetBlend(l->texture, &src, &dest, &op);
+                if (src != BLEND_ONE || dest != BLEND_ZERO || op != BLENDOP_ADD) return 0;
+            }
+        }
+    }
+    return 1;
+}
 
 void Pitch2_SetWearOverride(int percent)
 {

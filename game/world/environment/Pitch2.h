@@ -43,6 +43,11 @@ void Pitch2_SetLayerOn(int layer, int on);
 int Pitch2_IsLayerOn(int layer);
 // Whether the layer's model was loaded.
 int Pitch2_HasLayerModel(int layer);
+// 1 when every material of the layer's model has textures that all blend
+// one, zero, add: the layer covers what lies under it, so it can be drawn
+// with blending off for the same picture. 0 without a model or with any
+// untextured or blending material.
+int Pitch2_IsLayerOpaque(int layer);
 
 // Wear debug hooks: an override percentage applied over all entries at each
 // update (percent < 0 ends it), and the full-wear flag, which forces minute

@@ -15,11 +15,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace {
+// A texture level whose memory copy was given back after its upload.
+constexpr uint32_t kLevelInGlOnly = 0x40000000u;
 
 // A binding the cache cannot vouch for: bound again at the next draw.
 constexpr GLuint kUnknownBinding = 0xFFFFFFFFu;
@@ -1052,7 +1055,12 @@ public:
         size_t i = (size_t)face * t->levels + (size_t)level;
         uint32_t row = GpuFormat_RowBytes(t->format, w), rows = GpuFormat_RowCount(t->format, h);
         auto &mem = t->data[i];
-        if (mem.empty()) mem.assign((size_t)row * rows * d, 0);
+        if (mem.empty()) {
+            mem.assign((size_t)row * rows * d, 0);
+            // The copy was given back after the last upload: GL holds the
+            // pixels, and a lock that keeps them reads them back.
+            if ((t->lockFlags[i] & kLevelInGlOnly) && !(flags & GPU_LOCK_DISCARD)) ReadTextureLevel(t, face, level, &mem);
+        }
         t->lockFlags[i] = flags | 0x80000000u;
         uint8_t *bits = mem.data();
         if (rect) {
@@ -1093,7 +1101,24 @@ public:
                 glTexSubImage2D(t2, level, 0, 0, w, h, f.format, f.type, data);
         }
         if (level == 0 && (t->usage & GPU_USAGE_AUTOGENMIPMAP)) glGenerateMipmap(t->target);
+        // Once uploaded the pixels live in GL: keeping a copy of every level
+        // of every texture doubled their memory. Dynamic textures, locked
+        // every frame, keep theirs.
+        if (!(t->usage & GPU_USAGE_DYNAMIC)) {
+            std::vector<uint8_t>().swap(t->data[i]);
+            t->lockFlags[i] = kLevelInGlOnly;
+        }
         return GPU_OK;
+    }
+    // Fills `mem` (sized for the level) with the level's pixels as GL holds them.
+    void ReadTextureLevel(GpuTexture *t, int face, int level, std::vector<uint8_t> *mem)
+    {
+        GlFormat f = FormatOf(t->format);
+        glBindTexture(t->target, t->id);
+        const GLenum target =
+            t->target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + (GLenum)face : t->target;
+        if (GpuFormat_IsCompressed(t->format)) glGetCompressedTexImage(target, level, mem->data());
+        else glGetTexImage(target, level, f.format, f.type, mem->data());
     }
     void GenerateMipSubLevels(GpuTexture *t) override
     {
@@ -1759,6 +1784,7 @@ public:
         glUniform4fv(p->fogColor, 1, fogColour);
         if (!vs) UploadFixedVertex(p, elements, pretransformed);
         if (!ps) UploadFixedPixel(p);
+        stats.draws++;
         return true;
     }
 
@@ -1827,6 +1853,13 @@ public:
         return GPU_OK;
     }
 
+    int GetProgramStats(uint32_t *programs, uint64_t *buildMicroseconds) override
+    {
+        if (programs) *programs = stats.programs;
+        if (buildMicroseconds) *buildMicroseconds = stats.buildMicroseconds;
+        return GPU_OK;
+    }
+
     // ---------------------------------------------------------------- queries
     int CreateQuery(uint32_t type, GpuQuery **out) override
     {
@@ -1889,6 +1922,13 @@ public:
 
 GpuDevice *GpuGl_Create()
 {
+    // A software rasteriser allocates and frees buffers of tens of kilobytes
+    // on every draw (constants, vertex outputs); with the C library's default
+    // thresholds each is a fresh mapping, or a heap top given back, that is
+    // faulted in again page by page: thousands of page faults a frame.
+    // Keeping up to 16 MB of freed memory costs a few megabytes at most.
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 16 << 20);
     OsWindow_ChooseVideoDriver();
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "OpenGL device: no video: %s\n", SDL_GetError());

@@ -44,5 +44,6 @@ struct GpuGlShaderStats {
     uint32_t specialisedShaders;
     uint32_t generalShaders;
     uint64_t buildMicroseconds;
+    uint64_t draws; // draw calls sent to OpenGL
 };
 int GpuGl_GetShaderStats(GpuDevice *device, GpuGlShaderStats *out);

@@ -18,6 +18,7 @@
 #include "tools/model/ModelWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 
@@ -486,15 +487,105 @@ TEST_F(SkinBlobTest, FigureRoundTripsThroughABlob)
     }
     EXPECT_STREQ(Skin_GetTextureName(Smodel_GetSkin(m, 2), 1), "");
 
-    // Body: 18 faces, head 6, the hair's textured slot 6; its nameless slot is not drawn.
+    // Body, head and the hair's textured slot, one batch each: their strips
+    // go down joined, one draw a batch; the nameless hair slot is not drawn.
     Clear();
     Smodel_Draw(m, 1);
-    EXPECT_EQ(Count("DrawIndexedPrimitive"), 18 + 6 + 6);
+    EXPECT_EQ(Count("DrawIndexedPrimitive"), 3);
 
     Smodel_Destroy(m);
     EXPECT_EQ(Skin_GetUsedCount(), 0u);
     EXPECT_EQ(Skeleton_GetUsedCount(), 0u);
     EXPECT_EQ(Smodel_GetUsedCount(), 0u);
+}
+
+// The triangles a strip of indices draws, each with its winding (odd
+// places turned back) and started at its smallest index; degenerate ones
+// (an index twice) draw nothing and are left out.
+std::vector<std::array<uint32_t, 3>> StripTriangles(const uint16_t *indices, uint32_t count)
+{
+    std::vector<std::array<uint32_t, 3>> out;
+    for (uint32_t i = 0; i + 2 < count; ++i) {
+        uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a == b || b == c || a == c) continue;
+        if (i & 1) std::swap(a, b);
+        while (a > b || a > c) {
+            const uint32_t t = a;
+            a = b, b = c, c = t;
+        }
+        out.push_back({a, b, c});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(SkinBlobTest, ABatchsStripsAreDrawnAsOneStripWithTheSameTriangles)
+{
+    // Strips of odd and even lengths (and one too short to draw) in one
+    // batch: the joins must keep every strip's winding.
+    BlobSkinnedModel source = ModelWriter_BlobFigure();
+    BlobSkin &body = source.skins[0];
+    ASSERT_GE(body.vertices.size(), 16u);
+    const std::vector<std::vector<uint16_t>> strips = {{0, 1, 2, 3, 4}, {5, 6}, {7, 8, 9}, {10, 11, 12, 13}, {14, 15, 1}};
+    BlobSkinBatch batch = body.slots[0].batches[0];
+    batch.strips.clear();
+    std::vector<uint16_t> expected;
+    for (const auto &st : strips) {
+        BlobSkinStrip b{*std::min_element(st.begin(), st.end()), *std::max_element(st.begin(), st.end()),
+                        (uint32_t)body.indices.size(), (uint32_t)st.size()};
+        body.indices.insert(body.indices.end(), st.begin(), st.end());
+        batch.strips.push_back(b);
+    }
+    body.slots.resize(1);
+    body.slots[0].batches = {batch};
+    BlobWriter w;
+    ModelWriter_BlobSkinnedModel(w, source);
+    SmodelRecord *m = LoadBlob(w);
+    ASSERT_NE(m, nullptr);
+    SkinRecord *skin = Smodel_GetSkin(m, 0);
+    ASSERT_NE(skin, nullptr);
+    // The skin's own indices and strips are left as read.
+    EXPECT_EQ(skin->indexCount, body.indices.size());
+    const SkinBatch *read = (const SkinBatch *)skin->slots[0].batches->object;
+    ASSERT_EQ(read->stripCount, strips.size());
+    const SkinStrip &joined = read->joined;
+    EXPECT_EQ(joined.firstIndex, skin->indexCount);
+    EXPECT_EQ(joined.minVertex, 0u);
+    EXPECT_EQ(joined.maxVertex, 15u);
+
+    // One draw of the joined strip.
+    skin->slots[0].texture = Texture_Find("kit");
+    Clear();
+    SmodelRecord *only = Smodel_Create();
+    Smodel_SetSkinCount(only, 1);
+    Skin_AddRef(skin);
+    Smodel_SetSkin(only, 0, skin);
+    Smodel_SetSkeleton(only, Smodel_GetSkeleton(m));
+    Smodel_Draw(only, 0);
+    EXPECT_EQ(Count("DrawIndexedPrimitive"), 1);
+    EXPECT_EQ(Has("DrawIndexedPrimitive 5 0 0 16 " + std::to_string(joined.firstIndex) + " " +
+                  std::to_string(joined.indexCount - 2)),
+              1);
+
+    // The index buffer holds the joined strip after the skin's own indices,
+    // and it draws exactly the strips' triangles, each the same way round.
+    GpuDevice *d = Graphics_GetDevice();
+    void *data = nullptr;
+    GpuIndexBuffer *ib = (GpuIndexBuffer *)skin->indexBuffer->object;
+    ASSERT_EQ(d->LockIndexBuffer(ib, 0, 0, &data, 0), GPU_OK);
+    const uint16_t *all = (const uint16_t *)data;
+    std::vector<std::array<uint32_t, 3>> want;
+    for (const auto &st : strips) {
+        auto t = StripTriangles(st.data(), (uint32_t)st.size());
+        want.insert(want.end(), t.begin(), t.end());
+    }
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(StripTriangles(all + joined.firstIndex, joined.indexCount), want);
+    EXPECT_TRUE(std::equal(all, all + skin->indexCount, body.indices.begin()));
+    d->UnlockIndexBuffer(ib);
+    Smodel_SetSkeleton(only, nullptr);
+    Smodel_Destroy(only);
+    Smodel_Destroy(m);
 }
 
 TEST_F(SkinBlobTest, SkinsRestoredByTheTableAreSharedNotReadAgain)

@@ -9,6 +9,7 @@
 #include "Core/graphics/Texture.h"
 #include "Core/graphics/Viewport.h"
 #include "Core/input/Keyboard.h"
+#include "Core/input/Mouse.h"
 #include "game/common/BigFileWrapper.h"
 #include "game/common/FileTable.h"
 #include "game/common/FileWrapper.h"
@@ -18,6 +19,7 @@
 #include "platform/input/scripted/InputScripted.h"
 #include "platform/os/OsClock.h"
 #include "platform/video/VideoDecoder.h"
+#include "platform/video/VideoInternal.h"
 #include "tools/common/BigWriter.h"
 #include "tests/support/GlFixture.h"
 #include "tests/support/TestEngine.h"
@@ -25,7 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,6 +95,7 @@ protected:
         ASSERT_EQ(InputDevice_SelectBackend(INPUT_BACKEND_SCRIPTED), INPUT_OK);
         InputScripted_Reset();
         Keyboard_Init(nullptr);
+        Mouse_Init(nullptr);
         if (gl) {
             std::string error;
             ASSERT_EQ(GlFixture_Start(GlFixtureOptions{}, &error), 0) << error;
@@ -103,6 +109,7 @@ protected:
         InputDevice_SelectBackend(INPUT_BACKEND_SDL);
         VideoDecoder_SetBackend(VIDEO_BACKEND_FFMPEG);
         VideoDecoder_SetNullClip(nullptr);
+        VideoFfmpeg_SetLibraryNames(nullptr);
         OsClock_SetFake(0);
     }
     void Put(const std::string &path, const std::string &bytes)
@@ -143,26 +150,110 @@ TEST_F(VideoPlayerTest, IntroPlaysEveryFrameLetterBoxedAndLeavesNothingOpen)
     EXPECT_EQ(Video_IsPlaying(), 0); // the full-screen player never counts as in-frame playing
 }
 
-TEST_F(VideoPlayerTest, EscEndsASkippableVideoAfterTheCurrentFrame)
+// The picture fills its letterbox, the right way up: each pixel of the quad
+// (160 x 120 at rows 4 to 123) is the 2 x 2 block of the decoded frame under
+// it, and the rows above and below are black. A quad that maps part of the
+// texture (a quarter scaled up), a flipped one, or rows past the frame show
+// up as pixels that match nothing.
+TEST_F(VideoPlayerTest, IntroPictureFillsItsLetterboxTexelForTexel)
+{
+    const std::string intro = BuiltIntro();
+    ASSERT_FALSE(intro.empty());
+    Put("frontend/sting.vid", intro);
+    Start();
+    Video_PlayFullScreen(FILEID_VIDEO_STING, 0, 1);
+    ASSERT_EQ(Video_GetFramesDrawn(), 50);
+
+    VideoStream *stream = nullptr;
+    ASSERT_EQ(VideoDecoder_OpenMemory(intro.data(), intro.size(), &stream), VIDEO_OK);
+    ASSERT_EQ(VideoDecoder_GotoFrame(stream, 50), VIDEO_OK);
+    ASSERT_EQ(VideoDecoder_DecodeFrame(stream), VIDEO_OK);
+    std::vector<uint32_t> frame(320 * 240);
+    ASSERT_EQ(VideoDecoder_CopyFrame(stream, frame.data(), 320 * 4, 240), VIDEO_OK);
+    VideoDecoder_Close(stream);
+
+    auto channel = [](uint32_t v, int shift) { return static_cast<int>((v >> shift) & 0xFF); };
+    // The 2 x 2 block under screen pixel (x, y), moved by (ox, oy) texels:
+    // the device may place the picture half a screen pixel off (a texel
+    // here), which is not what this test is about.
+    auto blockNear = [&](uint32_t screen, int x, int y, int ox, int oy) {
+        for (int shift = 0; shift <= 16; shift += 8) {
+            int sum = 0;
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    const int fx = std::clamp(2 * x + dx + ox, 0, 319), fy = std::clamp(2 * (y - 4) + dy + oy, 0, 239);
+                    sum += channel(frame[fy * 320 + fx], shift);
+                }
+            }
+            if (std::abs(sum / 4 - channel(screen, shift)) > 16) return false;
+        }
+        return true;
+    };
+    int matched = 0, total = 0;
+    for (int y = 4; y < 124; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            const uint32_t screen = GlFixture_Pixel(x, y);
+            bool near = false;
+            for (int oy = -1; oy <= 0 && !near; ++oy)
+                for (int ox = -1; ox <= 0 && !near; ++ox) near = blockNear(screen, x, y, ox, oy);
+            matched += near;
+            total++;
+        }
+    }
+    EXPECT_GE(matched * 100, total * 98) << matched << " of " << total;
+    for (int x = 0; x < 160; x += 8) {
+        for (int y : {0, 3, 124, 127}) EXPECT_EQ(GlFixture_Pixel(x, y), 0x000000u) << x << "," << y;
+    }
+    if (::testing::Test::HasFailure()) GlFixture_SaveBitmap(TestPaths_BuildFile("test-output/video-letterbox.bmp"));
+}
+
+// Any key or mouse button pressed while a skippable video plays ends it
+// after the current frame; a video that is not skippable plays on.
+TEST_F(VideoPlayerTest, AnyKeyOrClickEndsASkippableVideoAfterTheCurrentFrame)
 {
     struct Case {
         int32_t key;
+        int32_t button; // mouse button, -1 for none
         int skippable;
         int frames;
     };
-    const Case cases[] = {{0x01, 1, 1}, {0x01, 0, 6}, {0x39, 1, 6}, {0, 1, 6}};
+    const Case cases[] = {
+        {0x01, -1, 1, 1}, {0x01, -1, 0, 6}, {0x39, -1, 1, 1}, {0x1C, -1, 1, 1}, {0xC8, -1, 1, 1},
+        {0, 0, 1, 1},     {0, 1, 1, 1},     {0, 0, 0, 6},     {0, -1, 1, 6},
+    };
     Start();
     VideoDecoder_SetBackend(VIDEO_BACKEND_NULL);
     const VideoNullClip clip = {32, 16, 6, 25, 0xFF4080C0u};
     VideoDecoder_SetNullClip(&clip);
     Put("frontend/attract.vid", "any bytes: the null backend does not read them");
     for (const Case &c : cases) {
+        // Everything up first, so the key or button goes down during the video.
         InputScripted_Reset();
+        Keyboard_Update();
+        Mouse_Update();
         if (c.key) InputScripted_SetKey(c.key, 1);
+        if (c.button >= 0) InputScripted_SetMouseButton(c.button, 1);
         Video_PlayFullScreen(FILEID_VIDEO_ATTRACT, 0, c.skippable);
-        EXPECT_EQ(Video_GetFramesDrawn(), c.frames) << "key " << c.key << " skippable " << c.skippable;
+        EXPECT_EQ(Video_GetFramesDrawn(), c.frames)
+            << "key " << c.key << " button " << c.button << " skippable " << c.skippable;
     }
     EXPECT_EQ(OpenFiles(), 0);
+}
+
+// A key held down since before the video (the one that started the game,
+// say) does not skip it; Esc held does, as it always has.
+TEST_F(VideoPlayerTest, KeyHeldFromBeforeTheVideoDoesNotSkipIt)
+{
+    Start();
+    VideoDecoder_SetBackend(VIDEO_BACKEND_NULL);
+    const VideoNullClip clip = {32, 16, 6, 25, 0xFF4080C0u};
+    VideoDecoder_SetNullClip(&clip);
+    Put("frontend/attract.vid", "x");
+    InputScripted_Reset();
+    InputScripted_SetKey(0x1C, 1);
+    Keyboard_Update();
+    Video_PlayFullScreen(FILEID_VIDEO_ATTRACT, 0, 1);
+    EXPECT_EQ(Video_GetFramesDrawn(), 6);
 }
 
 // A looping full-screen video runs on past its last frame until skipped; one
@@ -200,6 +291,56 @@ TEST_F(VideoPlayerTest, UndecodableVideoEndsAtOnceWithAReport)
     EXPECT_NE(std::string(Video_GetLastError()).find("frontend\\sting.vid"), std::string::npos)
         << Video_GetLastError();
     EXPECT_NE(std::string(Video_GetLastError()).find("VIDEO_ERR_OPEN"), std::string::npos) << Video_GetLastError();
+    EXPECT_EQ(Texture_Find("Video1"), nullptr);
+    EXPECT_EQ(OpenFiles(), 0);
+}
+
+// The intro with a few bytes flipped (a fuzz finding) used to stop the
+// program inside the converter once its data ran out early. It plays the
+// frames it holds, ends with one report naming the file, and leaves nothing
+// open.
+TEST_F(VideoPlayerTest, DamagedIntroEndsWithOneReportNamingTheFile)
+{
+    Put("frontend/sting.vid", TestReadFile(TestPaths_SourceFile("tests/fuzz/corpus/VideoFuzz/finding-sting-bitflip")));
+    Start();
+    ::testing::internal::CaptureStderr();
+    Video_PlayFullScreen(FILEID_VIDEO_STING, 0, 1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_GT(Video_GetFramesDrawn(), 40);
+    EXPECT_LT(Video_GetFramesDrawn(), 50);
+    const std::string report = Video_GetLastError();
+    EXPECT_NE(report.find("frontend\\sting.vid"), std::string::npos) << report;
+    size_t lines = 0;
+    for (size_t at = err.find("Video:"); at != std::string::npos; at = err.find("Video:", at + 1)) lines++;
+    EXPECT_EQ(lines, 1u) << err;
+    EXPECT_EQ(Video_GetStream(), nullptr);
+    EXPECT_EQ(Texture_Find("Video1"), nullptr);
+    EXPECT_EQ(OpenFiles(), 0);
+    // The last good frame was drawn: the picture fills the letterbox.
+    EXPECT_NE(GlFixture_Pixel(80, 64), 0x000000u);
+}
+
+// Without the decoding libraries both intros are skipped at once, with one
+// report that names the library, and the start-up goes on.
+TEST_F(VideoPlayerTest, MissingLibrariesSkipEveryVideoWithOneReport)
+{
+    const std::string intro = BuiltIntro();
+    Put("frontend/sting.vid", intro);
+    Put("frontend/attract.vid", intro);
+    Start();
+    const char *const missing[4] = {"libtw-no-such-util.so.0", nullptr, nullptr, nullptr};
+    VideoFfmpeg_SetLibraryNames(missing);
+    ::testing::internal::CaptureStderr();
+    Video_PlayFullScreen(FILEID_VIDEO_STING, 0, 1);
+    EXPECT_EQ(Video_GetFramesDrawn(), 0);
+    Video_PlayFullScreen(FILEID_VIDEO_ATTRACT, 0, 1);
+    EXPECT_EQ(Video_GetFramesDrawn(), 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string(Video_GetLastError()).find("libtw-no-such-util.so.0"), std::string::npos)
+        << Video_GetLastError();
+    size_t lines = 0;
+    for (size_t at = err.find("Video:"); at != std::string::npos; at = err.find("Video:", at + 1)) lines++;
+    EXPECT_EQ(lines, 1u) << err;
     EXPECT_EQ(Texture_Find("Video1"), nullptr);
     EXPECT_EQ(OpenFiles(), 0);
 }

@@ -1,6 +1,7 @@
 // Draws through the OpenGL device (headless under SDL's off-screen driver)
 // and checks the pixels it reads back.
 #include "platform/gpu/GpuDevice.h"
+#include "platform/gpu/GpuDeviceState.h"
 
 #include <gtest/gtest.h>
 
@@ -450,6 +451,64 @@ TEST_F(GlPixels, TextureStagesModulateAndAddTheTextureFactor)
     EXPECT_TRUE(Near(px[32 * kSize + 32], 128, 64, 64)) << (int)px[32 * kSize + 32].r << " "
                                                          << (int)px[32 * kSize + 32].g << " " << (int)px[32 * kSize + 32].b;
     dev->SetTexture(0, nullptr);
+    dev->Release(tex);
+}
+
+// A texture's bytes are not kept beside GL once a level is uploaded; a
+// later lock that keeps the contents reads them back, so a partial update
+// leaves the rest of the level as it was. Every format kind: plain, packed,
+// block-compressed, and a cube face.
+TEST_F(GlPixels, TextureLevelsAreGivenBackAfterUploadAndReadBackOnTheNextLock)
+{
+    struct Case {
+        const char *name;
+        uint32_t format;
+        bool cube;
+    };
+    const Case cases[] = {
+        {"A8R8G8B8", GPU_FMT_A8R8G8B8, false},
+        {"R5G6B5", GPU_FMT_R5G6B5, false},
+        {"DXT1", GPU_FMT_DXT1, false},
+        {"A8R8G8B8 cube", GPU_FMT_A8R8G8B8, true},
+    };
+    for (const Case &c : cases) {
+        GpuTexture *tex = nullptr;
+        const int made = c.cube ? dev->CreateCubeTexture(8, 2, 0, c.format, GPU_POOL_MANAGED, &tex)
+                                : dev->CreateTexture(8, 8, 2, 0, c.format, GPU_POOL_MANAGED, &tex);
+        ASSERT_EQ(made, GPU_OK) << c.name;
+        const int face = c.cube ? 3 : 0, index = face * 2 + 1; // level 1 (4 x 4) of the face
+        GpuLockedBox box{};
+        ASSERT_EQ(dev->LockTexture(tex, face, 1, nullptr, &box, 0), GPU_OK) << c.name;
+        const size_t bytes = (size_t)box.slicePitch;
+        std::vector<uint8_t> first(bytes);
+        for (size_t i = 0; i < bytes; ++i) first[i] = (uint8_t)(i * 37 + 11);
+        memcpy(box.bits, first.data(), bytes);
+        ASSERT_EQ(dev->UnlockTexture(tex, face, 1), GPU_OK);
+        EXPECT_TRUE(tex->data[index].empty()) << c.name << ": the copy stays after the upload";
+
+        // The second lock sees the first one's bytes; its change goes up with them.
+        ASSERT_EQ(dev->LockTexture(tex, face, 1, nullptr, &box, 0), GPU_OK);
+        EXPECT_EQ(std::vector<uint8_t>((uint8_t *)box.bits, (uint8_t *)box.bits + bytes), first) << c.name;
+        ((uint8_t *)box.bits)[0] ^= 0xFF;
+        first[0] ^= 0xFF;
+        ASSERT_EQ(dev->UnlockTexture(tex, face, 1), GPU_OK);
+        ASSERT_EQ(dev->LockTexture(tex, face, 1, nullptr, &box, GPU_LOCK_READONLY), GPU_OK);
+        EXPECT_EQ(std::vector<uint8_t>((uint8_t *)box.bits, (uint8_t *)box.bits + bytes), first) << c.name;
+        dev->UnlockTexture(tex, face, 1);
+        dev->Release(tex);
+    }
+}
+
+// A dynamic texture, locked every frame (the video's), keeps its copy.
+TEST_F(GlPixels, DynamicTextureKeepsItsBytesBetweenLocks)
+{
+    GpuTexture *tex = nullptr;
+    ASSERT_EQ(dev->CreateTexture(4, 4, 1, GPU_USAGE_DYNAMIC, GPU_FMT_X8R8G8B8, GPU_POOL_DEFAULT, &tex), GPU_OK);
+    GpuLockedBox box{};
+    ASSERT_EQ(dev->LockTexture(tex, 0, 0, nullptr, &box, GPU_LOCK_DISCARD), GPU_OK);
+    memset(box.bits, 0x5A, 64);
+    ASSERT_EQ(dev->UnlockTexture(tex, 0, 0), GPU_OK);
+    EXPECT_EQ(tex->data[0].size(), 64u);
     dev->Release(tex);
 }
 

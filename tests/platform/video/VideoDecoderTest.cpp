@@ -4,15 +4,24 @@
 // damaged files, which end in result codes.
 #include "platform/os/OsClock.h"
 #include "platform/video/VideoDecoder.h"
+#include "platform/video/VideoInternal.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <elf.h>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+extern "C" {
+#include <libavformat/version_major.h>
+#include <libavutil/macros.h>
+}
 
 #include "tests/support/TestEngine.h"
 #include "tests/support/TestPaths.h"
@@ -293,7 +302,8 @@ TEST(VideoDecoderTest, DamagedFramesEndTheVideoWithAResult)
     for (int guard = 0; guard < 200; ++guard) {
         const int r = VideoDecoder_DecodeFrame(s);
         if (r != VIDEO_OK) {
-            EXPECT_TRUE(r == VIDEO_ERR_END || r == VIDEO_ERR_DECODE) << VideoDecoder_GetResultName(r);
+            EXPECT_TRUE(r == VIDEO_ERR_END || r == VIDEO_ERR_DECODE || r == VIDEO_ERR_SIZE)
+                << VideoDecoder_GetResultName(r);
             break;
         }
         EXPECT_EQ(VideoDecoder_CopyFrame(s, px.data(), 320 * 4, 240), VIDEO_OK);
@@ -301,6 +311,169 @@ TEST(VideoDecoderTest, DamagedFramesEndTheVideoWithAResult)
         VideoDecoder_NextFrame(s);
     }
     VideoDecoder_Close(s);
+}
+
+// The intro with a few bytes flipped (a fuzz finding): two of its frames no
+// longer decode, so the data end before the 50 frames it claims. The last
+// good frame must stay in the picture: the decoder empties the frame it
+// decodes into before it says the data ended, and copying that empty frame
+// stopped the program inside the converter.
+TEST(VideoDecoderTest, DataEndingEarlyKeepsTheLastGoodPictureToCopy)
+{
+    const std::string bytes =
+        TestReadFile(TestPaths_SourceFile("tests/fuzz/corpus/VideoFuzz/finding-sting-bitflip"));
+    ASSERT_FALSE(bytes.empty());
+    VideoStream *s = nullptr;
+    ASSERT_EQ(VideoDecoder_OpenMemory(bytes.data(), bytes.size(), &s), VIDEO_OK);
+    ASSERT_EQ(VideoDecoder_GetFrameCount(s), 50u);
+    Picture last;
+    int r = VIDEO_OK;
+    for (int guard = 0; guard < 60 && r == VIDEO_OK; ++guard) {
+        r = VideoDecoder_DecodeFrame(s);
+        if (r != VIDEO_OK) break;
+        last = Copy(s);
+        VideoDecoder_NextFrame(s);
+    }
+    ASSERT_EQ(r, VIDEO_ERR_END) << VideoDecoder_GetResultName(r);
+    EXPECT_LT(VideoDecoder_GetFrameCount(s), 50u);
+    EXPECT_EQ(VideoDecoder_GetFrame(s), VideoDecoder_GetFrameCount(s));
+    const Picture kept = Copy(s);
+    EXPECT_EQ(kept.pixels, last.pixels);
+    // Asked again, the decode stays at the end with the same picture.
+    EXPECT_EQ(VideoDecoder_DecodeFrame(s), VIDEO_OK);
+    EXPECT_EQ(Copy(s).pixels, last.pixels);
+    VideoDecoder_Close(s);
+}
+
+// Damage that makes the decoder hand on a frame of another size than the
+// stream's: the frame is refused, and the picture already held still copies
+// at the stream's size.
+TEST(VideoDecoderTest, FrameOfAnotherSizeIsRefusedAndThePictureKept)
+{
+    std::string bytes = IntroBytes();
+    ASSERT_FALSE(bytes.empty());
+    for (size_t i = 400; i < bytes.size(); i += 97) bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+    VideoStream *s = nullptr;
+    ASSERT_EQ(VideoDecoder_OpenMemory(bytes.data(), bytes.size(), &s), VIDEO_OK);
+    int r = VIDEO_OK, good = 0;
+    Picture last;
+    for (int guard = 0; guard < 60 && r == VIDEO_OK; ++guard) {
+        r = VideoDecoder_DecodeFrame(s);
+        if (r != VIDEO_OK) break;
+        last = Copy(s);
+        good++;
+        VideoDecoder_NextFrame(s);
+    }
+    ASSERT_EQ(r, VIDEO_ERR_SIZE) << VideoDecoder_GetResultName(r) << " after " << good << " frames";
+    ASSERT_GT(good, 0);
+    EXPECT_EQ(Copy(s).pixels, last.pixels);
+    VideoDecoder_Close(s);
+}
+
+std::string FfmpegLibrary() { return "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR); }
+
+bool FfmpegLoaded()
+{
+    void *h = dlopen(FfmpegLibrary().c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (h) dlclose(h);
+    return h != nullptr;
+}
+
+// Runs in a process of its own (nothing else has opened a video there): the
+// libraries come in with the first video the ffmpeg backend opens, not
+// before; the null backend never needs them.
+TEST(VideoDecoderLibraryTest, LibrariesLoadAtTheFirstOpenOnly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string bytes = IntroBytes();
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EXIT(
+        {
+            int step = 1;
+            if (FfmpegLoaded()) std::_Exit(step);
+            step++;
+            VideoDecoder_SetBackend(VIDEO_BACKEND_NULL);
+            VideoStream *s = nullptr;
+            if (VideoDecoder_OpenMemory("", 0, &s) != VIDEO_OK) std::_Exit(step);
+            VideoDecoder_Close(s);
+            step++;
+            if (FfmpegLoaded()) std::_Exit(step);
+            step++;
+            VideoDecoder_SetBackend(VIDEO_BACKEND_FFMPEG);
+            if (VideoDecoder_OpenMemory(bytes.data(), bytes.size(), &s) != VIDEO_OK) std::_Exit(step);
+            VideoDecoder_Close(s);
+            step++;
+            if (!FfmpegLoaded()) std::_Exit(step);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// Without the libraries every open is refused with one result, the reason
+// names the library, and nothing is left behind; once they can be found
+// again, videos play.
+TEST(VideoDecoderLibraryTest, MissingLibraryRefusesEveryOpenWithItsName)
+{
+    const std::string bytes = IntroBytes();
+    ASSERT_FALSE(bytes.empty());
+    const char *const missing[4] = {nullptr, nullptr, "libtw-no-such-codec.so.0", nullptr};
+    VideoFfmpeg_SetLibraryNames(missing);
+    EXPECT_STREQ(VideoDecoder_GetLibraryError(), "");
+    for (int i = 0; i < 2; ++i) {
+        VideoStream *s = reinterpret_cast<VideoStream *>(1);
+        EXPECT_EQ(VideoDecoder_OpenMemory(bytes.data(), bytes.size(), &s), VIDEO_ERR_NO_LIBRARY) << i;
+        EXPECT_EQ(s, nullptr);
+        EXPECT_NE(std::string(VideoDecoder_GetLibraryError()).find("libtw-no-such-codec.so.0"), std::string::npos)
+            << VideoDecoder_GetLibraryError();
+    }
+    EXPECT_STREQ(VideoDecoder_GetResultName(VIDEO_ERR_NO_LIBRARY), "VIDEO_ERR_NO_LIBRARY");
+    VideoFfmpeg_SetLibraryNames(nullptr);
+    VideoStream *s = nullptr;
+    ASSERT_EQ(VideoDecoder_OpenMemory(bytes.data(), bytes.size(), &s), VIDEO_OK);
+    EXPECT_STREQ(VideoDecoder_GetLibraryError(), "");
+    EXPECT_EQ(VideoDecoder_DecodeFrame(s), VIDEO_OK);
+    VideoDecoder_Close(s);
+}
+
+// The libraries this ELF file asks the loader for at start (DT_NEEDED).
+std::vector<std::string> NeededLibraries(const std::string &path)
+{
+    std::vector<std::string> out;
+    const std::string file = TestReadFile(path);
+    if (file.size() < sizeof(Elf64_Ehdr)) return out;
+    Elf64_Ehdr eh;
+    std::memcpy(&eh, file.data(), sizeof(eh));
+    if (std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 || eh.e_ident[EI_CLASS] != ELFCLASS64) return out;
+    auto section = [&](size_t i, Elf64_Shdr *sh) {
+        const uint64_t at = eh.e_shoff + i * sizeof(Elf64_Shdr);
+        if (at + sizeof(Elf64_Shdr) > file.size()) return false;
+        std::memcpy(sh, file.data() + at, sizeof(*sh));
+        return sh->sh_offset + sh->sh_size <= file.size();
+    };
+    for (size_t i = 0; i < eh.e_shnum; ++i) {
+        Elf64_Shdr dyn, str;
+        if (!section(i, &dyn) || dyn.sh_type != SHT_DYNAMIC || !section(dyn.sh_link, &str)) continue;
+        for (uint64_t at = dyn.sh_offset; at + sizeof(Elf64_Dyn) <= dyn.sh_offset + dyn.sh_size;
+             at += sizeof(Elf64_Dyn)) {
+            Elf64_Dyn d;
+            std::memcpy(&d, file.data() + at, sizeof(d));
+            if (d.d_tag == DT_NEEDED && d.d_un.d_val < str.sh_size)
+                out.emplace_back(file.data() + str.sh_offset + d.d_un.d_val);
+        }
+    }
+    return out;
+}
+
+// The game starts without the decoding libraries: the program does not ask
+// the loader for any of them (nor for what they pull in).
+TEST(VideoDecoderLibraryTest, GameProgramNeedsNoDecodingLibraryToStart)
+{
+    const std::vector<std::string> needed = NeededLibraries(TestPaths_BuildFile("bin/TurfwiseSoccer2006"));
+    ASSERT_FALSE(needed.empty()) << "the build makes bin/TurfwiseSoccer2006";
+    for (const std::string &name : needed) {
+        EXPECT_EQ(name.rfind("libav", 0), std::string::npos) << name;
+        EXPECT_EQ(name.rfind("libsw", 0), std::string::npos) << name;
+    }
 }
 
 } // namespace

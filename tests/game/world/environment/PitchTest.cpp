@@ -204,6 +204,29 @@ TEST_F(PitchTest, LayersDrawWithTheirColourWrites)
     EXPECT_EQ(Count("DrawIndexedPrimitive"), 0);
 }
 
+TEST_F(PitchTest, OnlyALayerWhoseTexturesBlendOneZeroCoversWhatLiesUnderIt)
+{
+    Pitch2_DeInit();
+    WriteWorld();
+    Pitch2_Reset();
+    EXPECT_EQ(Pitch2_IsLayerOpaque(0), 0); // no model loaded
+    Pitch2_SetPattern(0);
+    ASSERT_EQ(Pitch2_Init(0, 0, 0), PITCH2_OK);
+    EXPECT_EQ(Pitch2_IsLayerOpaque(0), 1);
+    for (int layer : {1, 2, 3, -1, 4}) EXPECT_EQ(Pitch2_IsLayerOpaque(layer), 0) << layer;
+    // Base grass that blends by its alpha no longer covers.
+    TextureRecord *grass = Texture_Find("grassa00");
+    ASSERT_NE(grass, nullptr);
+    Texture_SetBlend(grass, GPU_BLEND_SRCALPHA, GPU_BLEND_INVSRCALPHA, GPU_BLENDOP_ADD);
+    EXPECT_EQ(Pitch2_IsLayerOpaque(0), 0);
+    Texture_SetBlend(grass, GPU_BLEND_ONE, GPU_BLEND_ZERO, GPU_BLENDOP_REVSUBTRACT);
+    EXPECT_EQ(Pitch2_IsLayerOpaque(0), 0);
+    Texture_SetBlend(grass, GPU_BLEND_ONE, GPU_BLEND_ZERO, GPU_BLENDOP_ADD);
+    EXPECT_EQ(Pitch2_IsLayerOpaque(0), 1);
+    Pitch2_DeInit();
+    EXPECT_EQ(Pitch2_IsLayerOpaque(0), 0);
+}
+
 TEST_F(PitchTest, LineSetLoadsAndTexturesPastEightAreFreed)
 {
     WriteWorld();
