@@ -180,8 +180,8 @@ struct ActionHooks {
     void (*gkActionPrepareContact)(ActionPlan *plan, BallState *ball, Footballer *keeper);
     // keeper/GKDistribution
     void (*gkDistributionTakeChain)(ActionPlan *plan, Footballer *keeper);
-    // keeper/GKMode
-    void (*gkModeLatchKeeperModes)();
+    // keeper/GKPosition
+    void (*gkPositionRefreshKeeperModes)();
     // keeper/GKPlan
     int (*gkPlanHasCandidate)(int team);
     void (*gkPlanTakeChain)(ActionPlan *plan, Footballer *keeper);

@@ -754,7 +754,7 @@ void ActionUpdate_UpdateTeams()
     }
     ActionHooks_Get()->playerAIUpdatePathFacts();
     ActionUpdate_UpdateInterceptMen();
-    ActionHooks_Get()->gkModeLatchKeeperModes();
+    ActionHooks_Get()->gkPositionRefreshKeeperModes();
     TeamAction_Update();
     ManRef nominated;
     if (SetPieceState_GetNominatedMan(&nominated)) {

@@ -91,7 +91,6 @@ struct State {
     OnBallCandidate last;
     ActionPlan plan;
     bool rowsBuilt;
-    bool dataBuilt;
 } s;
 
 void BuildRows()
@@ -253,7 +252,6 @@ void OnBallEval_ResetFrame()
         if (d.framesToContact > hi) hi = d.framesToContact;
         if (s.rows[i].anim == ONBALL_ANIM_TRAP) s.trapRow = i;
     }
-    s.dataBuilt = true;
     if (hi < 0) lo = hi = 0;
     s.earliest = lo - 1 < 0 ? 0 : lo - 1;
     s.latest = hi + 1;
@@ -287,10 +285,14 @@ int OnBallEval_GetSampleCount() { return s.sampleCount; }
 
 int OnBallEval_IsOptionAnim(int animId)
 {
-    // Before the first reset no row has an animation.
-    if (animId < 0 || !s.dataBuilt) return 0;
-    for (const OnBallRowData &d : s.data)
-        if (d.anim == animId) return 1;
+    // Answered from the rows themselves, not from the data a reset builds:
+    // the action records ask before this match's reset, and the data left
+    // by an earlier match would make a second match build other records.
+    if (animId < 0) return 0;
+    if (!s.rowsBuilt) BuildRows();
+    AnimInfo info;
+    for (const OnBallRow &r : s.rows)
+        if (AnimProp_ResolveId(r.anim) == animId) return AnimBank_GetInfo(&info, animId) ? 1 : 0;
     return 0;
 }
 

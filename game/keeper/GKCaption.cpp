@@ -9,6 +9,7 @@ struct {
     int index;
     int outputMode;
     int initialised;
+    int rushFlag;
 } s;
 
 uint32_t Bits(float f)
@@ -47,6 +48,8 @@ void GKCaption_SetPlanCandidate(const void *words)
 }
 
 void GKCaption_SetNoPlan(int value) { s.description.noPlan = value; }
+void GKCaption_SetRushFlag(int value) { s.rushFlag = value; }
+int GKCaption_GetRushFlag() { return s.rushFlag; }
 
 const SaveDescription *GKCaption_GetDescription() { return &s.description; }
 

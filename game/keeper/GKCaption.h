@@ -29,5 +29,8 @@ void GKCaption_ResetDescription(SaveDescription *d);
 // The planner's chosen candidate (its 20 words); clears the animation-set flag.
 void GKCaption_SetPlanCandidate(const void *words);
 void GKCaption_SetNoPlan(int value);
+// Whether a keeper is rushing, for the caption's choice.
+void GKCaption_SetRushFlag(int value);
+int GKCaption_GetRushFlag();
 const SaveDescription *GKCaption_GetDescription();
 int GKCaption_GetIndex();

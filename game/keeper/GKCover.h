@@ -1,7 +1,11 @@
-// Goalkeeper cover: the keeper's spot on his goal arc. A stand-in until the
-// goal-arc positioning is built: the per-team arc record stays as its team
-// init leaves it (held at the spot, movement kind 11), the update refines
-// nothing and the spot is where the keeper stands.
+// Goalkeeper cover: the keeper's spot on his goal arc, an elliptical
+// quarter-arc each side from his home point just in front of the goal
+// centre to each post. The computer picks the spot that covers the ball (or
+// a struck shot), steps him off his line as the ball comes near and races
+// for loose balls in his area; a human steers the same arc and home point
+// with the right stick and, once it is released, the computer takes over
+// again after a tunable wait. It also shuffles a free-kick wall against the
+// keeper's side.
 #pragma once
 #include "Core/math/MathFunctions.h"
 
@@ -26,6 +30,7 @@ struct KeeperArcRecord {
 };
 
 struct KeeperMoveRequest;
+struct Footballer;
 
 // The movement kinds save execution reads.
 enum GKCoverMoveKind : int32_t {
@@ -34,14 +39,86 @@ enum GKCoverMoveKind : int32_t {
     GKCOVER_MOVE_HELD = 11,
 };
 
+// Race states.
+enum GKCoverRaceState : int32_t {
+    GKCOVER_RACE_NORMAL = 1,
+    GKCOVER_RACE_STEPPING_OUT = 3,
+    GKCOVER_RACE_RACING = 4,
+};
+
+// The arc and the stick.
+constexpr float GKCOVER_ARC_MIN = 0.2f;
+constexpr float GKCOVER_ARC_MAX = 1.8f;
+constexpr float GKCOVER_SLERP_THETA = 1.57f;
+constexpr float GKCOVER_NEAR = 0.3f;               // per axis: at the spot
+constexpr float GKCOVER_ARC_SEARCH_RANGE_SQ = 500.0f; // 22.36 m from the goal centre
+constexpr float GKCOVER_ARC_SEARCH_STEP = 0.05f;
+constexpr float GKCOVER_ARC_SEARCH_TOLERANCE = 0.05f;
+constexpr float GKCOVER_STICK_SIDE = 0.8f;
+constexpr float GKCOVER_STICK_FORWARD = 0.6f;
+constexpr float GKCOVER_FAR_FROM_GOAL = 8.315f;
+constexpr float GKCOVER_MID_FROM_GOAL = 4.989f;
+constexpr int GKCOVER_RACE_ANIM = 929;
+constexpr int GKCOVER_WALL_SHUFFLE_ANIM = 948;
+constexpr float GKCOVER_WALL_STEP = 0.1f;
+constexpr float GKCOVER_RACE_NONE = 99999.0f;
+constexpr float GKCOVER_RACE_FRAMES_LIMIT = 1000.0f;
+// The restart types that hand the keeper the ball.
+constexpr int GKCOVER_RESTART_GOAL_KICK = 2;
+constexpr int GKCOVER_RESTART_KEEPER_BALL = 8;
+constexpr int GKCOVER_RESTART_9 = 9;
+constexpr int GKCOVER_RESTART_CORNER = 3;
+constexpr int GKCOVER_RESTART_5 = 5;
+// The right stick: the last pair of the pad's twenty actions.
+constexpr int GKCOVER_STICK_X_ACTION = 18;
+constexpr int GKCOVER_STICK_Y_ACTION = 19;
+
 void GKCover_Init();
 // The team's record back to its start: held, movement kind 11.
 void GKCover_InitTeam(int team);
-void GKCover_RestartReset();
 // Save execution's call with the team's move request.
 void GKCover_Update(KeeperMoveRequest *request);
-// The keeper's spot on his arc.
+// The keeper's spot on his arc (the ball's point while the arc search
+// finds none).
 void GKCover_GetArcPosition(int team, Vector4 *out);
-void GKCover_RenderDebug();
+// The debug view, while "Display Goalie Movement" is on.
+void GKCover_DrawDebug();
 // The team's record; null for a bad team.
 KeeperArcRecord *GKCover_GetRecord(int team);
+// 1 = the spot is on the arc, 0 = the spot is the ball.
+int GKCover_GetArcMode();
+void GKCover_OnWallSetup();
+int GKCover_ShuffleWallIfSet(KeeperArcRecord *record, KeeperMoveRequest *request);
+int GKCover_ShuffleWall(int team);
+void GKCover_SendWallToSpots(int team);
+float GKCover_GetStickSpeed();
+// The team's right stick as (x, 0, y, 1), y turned to point away from the
+// own goal; zero when no pad controls the team.
+void GKCover_ReadStick(int team, Vector4 *out);
+
+// The steps of a frame, open for tests.
+void GKCover_BeginFrame(KeeperArcRecord *r);
+void GKCover_ChooseArcParameter(int team);
+void GKCover_StepTowardBall(int team);
+void GKCover_RaceForBall(int team);
+void GKCover_UpdateWithoutStick(int team);
+void GKCover_ApplyStick(int team, float sx, float sy, KeeperMoveRequest *request);
+void GKCover_CheckShot(int team);
+int GKCover_StepOut(int team, const Vector4 *toward);
+void GKCover_StepBack(int team, const Vector4 *toward);
+void GKCover_ShiftArcDown(int team, int stick);
+void GKCover_ShiftArcUp(int team, int stick);
+void GKCover_SaveAIState(int team);
+void GKCover_RestoreAIState(int team);
+void GKCover_ResetHome(int team);
+// Without a point: the keeper inside his area box (|z| <= 18.22, 37.83 m
+// from halfway); with one: the point in the penalty area (20.22, 35.83).
+int GKCover_IsInOwnArea(int team, const Vector4 *point);
+// Within 0.3 m per axis on x and z.
+int GKCover_IsNear(const Vector4 *a, const Vector4 *b);
+int GKCover_CompareAxes(const Vector4 *a, const Vector4 *b, float limit);
+// Frames the race animation needs to carry the man to the ball; -1 without travel.
+float GKCover_FramesToReach(const Footballer *man, const Vector4 *ball);
+// sin((1-m)th)/sin th x post + sin(m th)/sin th x home on x and z.
+void GKCover_Slerp(Vector4 *out, const Vector4 *home, const Vector4 *post, float m);
+void GKCover_ShiftX(Vector4 *v, float dx);

@@ -412,7 +412,7 @@ int Handler_DeInit()
     AudioDirector_DeInit();
     // The men, the environment, the ball model and the team sheets' flags.
     ManFlags_Stop();
-    GKGoalMouth_End();
+    GKGoalMouth_Stop();
     BodyCollision_DeInit();
     Environment_DeInit();
     Handler_Unload();

@@ -370,6 +370,7 @@ void HandlerLists_TestBallAgainstMen() { MenCollision_TestBall(); }
 void HandlerLists_TestBallAgainstGoalFrame() { GoalFrame_Test(MatchEntities_GetBall()); }
 void HandlerLists_TestBallAgainstStadium() { StadiumCollision_Test(MatchEntities_GetBall()); }
 int HandlerLists_BallUpdateAllowed() { return g_tweak.allowBallUpdate ? 1 : 0; }
+int HandlerLists_GoalieMovementShown() { return g_tweak.displayGoalieMovement ? 1 : 0; }
 void HandlerLists_InitBallContact() { BallContact_Init(MatchEntities_GetKickRecord(0)); }
 void HandlerLists_UpdateBallContact() { BallContact_Update(MatchEntities_GetKickRecord(0), MatchEntities_GetBall()); }
 
@@ -768,9 +769,9 @@ const HandlerFrameStep kRestartEntry[] = {
     {"TeamShape_RestartReset", TeamShape_RestartReset, nullptr},
     {"TeamShape_ResetBrainWatch", TeamShape_ResetBrainWatch, nullptr},
     {"GKAttr_OnRestart", GKAttr_OnRestart, nullptr},
-    {"GKMode_RestartReset", GKMode_RestartReset, nullptr},
+    {"GKMode_OnRestart", GKMode_OnRestart, nullptr},
     {"GKRecover_RestartReset", GKRecover_RestartReset, nullptr},
-    {"GKPosition_RestartReset", GKPosition_RestartReset, nullptr},
+    {"GKPosition_OnRestart", GKPosition_OnRestart, nullptr},
     {"GKIntercept_OnRestart", GKIntercept_OnRestart, nullptr},
     {"InterceptPlan_RestartReset", InterceptPlan_RestartReset, nullptr},
     {"IdleMen_ResetTargets", IdleMen_ResetTargets, nullptr},
@@ -783,7 +784,7 @@ const HandlerFrameStep kRestartEntry[] = {
     {"PlayerAI_RestartReset", PlayerAI_RestartReset, nullptr},
     {"AISchedule_RestartReset", AISchedule_RestartReset, nullptr},
     {"Offside_ResetAtRestart", Offside_ResetAtRestart, nullptr},
-    {"GKCover_RestartReset", GKCover_RestartReset, nullptr},
+    {"GKCover_Init", GKCover_Init, nullptr},
     {"Restart_OnPhase", Restart_OnPhase, nullptr},
     {"ManAnim_PlayDefault", HandlerLists_EachManPlaysRestartAnim, HandlerLists_EnteredRestartPlacesMen},
 };
@@ -948,7 +949,7 @@ const HandlerFrameStep kRender[] = {
     // Markers and debug drawings.
     {"Selection_RenderMarkers", Selection_RenderMarkers, nullptr},
     {"ActionMarker_RenderHook", ActionMarker_RenderHook, nullptr},
-    {"GKCover_RenderDebug", GKCover_RenderDebug, nullptr},
+    {"GKCover_DrawDebug", GKCover_DrawDebug, HandlerLists_GoalieMovementShown},
     {"PeriodEnd_DrawDebug", PeriodEnd_DrawDebug, RefDecision_IsDisplayOn},
     // Replay overlay and text.
     {"Replay_RenderOverlay", Replay_RenderOverlay, Replay_IsActive},

@@ -136,5 +136,7 @@ int HandlerLists_PhysicsOn();
 int HandlerLists_BallUpdateAllowed();
 int HandlerLists_NoCutsceneView();
 int HandlerLists_NoCutscene();
+// "Display Goalie Movement" is on.
+int HandlerLists_GoalieMovementShown();
 int HandlerLists_MenModelsFollowTheStore();
 int HandlerLists_BallShown();

@@ -35,7 +35,7 @@
 #include "game/data/WorldDb.h"
 #include "game/keeper/GKAction.h"
 #include "game/keeper/GKDistribution.h"
-#include "game/keeper/GKMode.h"
+#include "game/keeper/GKPosition.h"
 #include "game/keeper/GKPlan.h"
 #include "game/keeper/GKRecover.h"
 #include "game/keeper/GKSave.h"
@@ -304,7 +304,7 @@ void FloorHooks_Install()
     actions.gkActionIsSaveAnim = GKAction_IsSaveAnim;
     actions.gkActionPrepareContact = GKAction_PrepareContact;
     actions.gkDistributionTakeChain = GKDistribution_TakeChain;
-    actions.gkModeLatchKeeperModes = GKMode_LatchKeeperModes;
+    actions.gkPositionRefreshKeeperModes = GKPosition_RefreshKeeperModes;
     actions.gkPlanHasCandidate = GKPlan_IsKeeperBusy;
     actions.gkPlanTakeChain = GKPlan_TakeChain;
     actions.gkRecoverTakeChain = GKRecover_TakeChain;

@@ -101,6 +101,28 @@ TEST_F(ReachDataTest, StoreHoldsEveryBuildAndTheOptionRecords)
     EXPECT_EQ(ActionAnimData_GetRecordCount(), kFixedBuilds + (int)options);
 }
 
+// The records are built at match init, before the on-ball table's own
+// reset: the rows' animations must count as options already then, or a
+// second match (after a reset has filled the table) builds other records.
+TEST_F(ReachDataTest, OptionRowAnimationsGetRecordsBeforeAndAfterTheOnBallReset)
+{
+    int rowAnims = 0;
+    for (int i = 0; i < ONBALL_ROWS; i++) {
+        const int id = AnimProp_ResolveId(OnBallEval_GetRow(i)->anim);
+        AnimInfo info;
+        if (id < 0 || !AnimBank_GetInfo(&info, id) || ActionHooks_Get()->gkActionIsSaveAnim(id)) continue;
+        EXPECT_EQ(OnBallEval_IsOptionAnim(id), 1) << id;
+        ActionAnimData r;
+        EXPECT_EQ(ActionAnimData_Get(id, &r), 1) << id;
+        rowAnims++;
+    }
+    ASSERT_GT(rowAnims, 0) << "the generated bank has none of the on-ball rows' animations";
+    const int before = ActionAnimData_GetRecordCount();
+    OnBallEval_Init();
+    ActionAnimData_Init();
+    EXPECT_EQ(ActionAnimData_GetRecordCount(), before);
+}
+
 TEST_F(ReachDataTest, FixedBuildFactors)
 {
     auto F = ActionAnimData_StretchFactor;
@@ -217,9 +239,10 @@ TEST_F(ReachDataTest, OptionRecordsTakeTheRowsInSlotOrder)
 
 TEST_F(ReachDataTest, OptionAndSaveBoxesWithoutExtentTakeTheFactors)
 {
-    // Property 50 or 62: a high corner component at or below 1e-6 (the
-    // contact point behind, or on the mid-line) becomes the factor, and its
-    // low component the low factor. Property 56 or 57 alone keeps it.
+    // Property 50 or 62, or an on-ball row's animation: a high corner
+    // component at or below 1e-6 (the contact point behind, or on the
+    // mid-line) becomes the factor, and its low component the low factor.
+    // Property 56 or 57 alone keeps it.
     int replaced = 0, kept = 0;
     for (int s : OptionSlots()) {
         const int id = AnimBank_GetAnimId(s);
@@ -231,7 +254,7 @@ TEST_F(ReachDataTest, OptionAndSaveBoxesWithoutExtentTakeTheFactors)
         const float lf[3] = {r.lowFactorX, r.lowFactorY, r.lowFactorZ};
         const float hc[3] = {r.highCorner.x, r.highCorner.y, r.highCorner.z};
         const float lc[3] = {r.lowCorner.x, r.lowCorner.y, r.lowCorner.z};
-        const bool boxed = AnimProp_HasFlag(id, 50) || AnimProp_HasFlag(id, 62);
+        const bool boxed = AnimProp_HasFlag(id, 50) || OnBallEval_IsOptionAnim(id) || AnimProp_HasFlag(id, 62);
         for (int k = 0; k < 3; k++) {
             float h = pc[k] * hf[k], l = pc[k] * lf[k];
             if (k == 2) {

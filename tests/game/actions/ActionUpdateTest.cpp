@@ -25,6 +25,7 @@
 #include "game/data/CustomSquad.h"
 #include "game/data/MatchPlayer.h"
 #include "game/keeper/GKMode.h"
+#include "game/keeper/GKPosition.h"
 #include "game/match/Ball.h"
 #include "game/data/CareerPlayer.h"
 #include "game/match/MatchClock.h"
@@ -690,7 +691,7 @@ TEST_F(ActionUpdateTest, CareerPlayersCallShoutsOneOfTheCallSounds)
     CareerPlayer_Start();
 }
 
-// The per-team update latches the keeper modes of the frame and refreshes
+// The per-team update refreshes the keeper-mode values of the frame and refreshes
 // the predicted path's facts for the planners.
 TEST_F(ActionUpdateTest, TeamsUpdateLatchesKeeperModesAndPathFacts)
 {
@@ -698,14 +699,14 @@ TEST_F(ActionUpdateTest, TeamsUpdateLatchesKeeperModesAndPathFacts)
     MatchEntities_SetKeeperMode(1, 3);
     ActionScene::LaunchBall(Vector4{0, 0.11f, 0, 1}, Vector4{0.3f, 0.25f, 0, 0});
     ActionUpdate_UpdateTeams();
-    EXPECT_EQ(GKMode_GetLatchedKeeperMode(0), 0);
-    EXPECT_EQ(GKMode_GetLatchedKeeperMode(1), 3);
-    EXPECT_EQ(GKMode_GetLatchedKeeperMode(2), 0);
-    EXPECT_EQ(GKMode_GetLatchedKeeperMode(-1), 0);
+    EXPECT_EQ(GKPosition_GetKeeperModeValue(0), 0);
+    EXPECT_EQ(GKPosition_GetKeeperModeValue(1), 3);
+    EXPECT_EQ(GKPosition_GetKeeperModeValue(2), 0);
+    EXPECT_EQ(GKPosition_GetKeeperModeValue(-1), 0);
     EXPECT_EQ(PlayerAI_PathRisesAbove2(), 1);
     MatchEntities_ClearKeeperMode(1);
     ActionUpdate_UpdateTeams();
-    EXPECT_EQ(GKMode_GetLatchedKeeperMode(1), 0);
+    EXPECT_EQ(GKPosition_GetKeeperModeValue(1), 0);
 
     // Nobody can intercept inside the path: each team's interception man is
     // the one nearest where the path ends.

@@ -30,13 +30,14 @@ TEST_F(TeamPositionTest, TargetsAreSpotsAndTheKeepersTheirKeeperTarget)
     Spots();
     TeamPosition_Update();
     for (int t = 0; t < 2; t++)
-        for (int m = 0; m < 11; m++) {
+        for (int m = 1; m < 11; m++) {
             EXPECT_FLOAT_EQ(Target(t, m).x, Spot(t, m).x) << t << " " << m;
             EXPECT_FLOAT_EQ(Target(t, m).z, Spot(t, m).z) << t << " " << m;
         }
     Vector4 keeper;
     GKPosition_GetTarget(&keeper, 1);
     EXPECT_FLOAT_EQ(Target(1, 0).x, keeper.x);
+    EXPECT_FLOAT_EQ(Target(1, 0).z, keeper.z);
     // A restart keeps the targets.
     const Vector4 before = Target(0, 7);
     TeamPosition_ResetForRestart();

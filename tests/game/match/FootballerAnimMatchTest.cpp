@@ -46,6 +46,8 @@ TEST(FootballerAnimMatchTest, MovesStartOnceAndFrameFlagsLiveOneTick)
         ticked++;
         EachActiveMan([&](Footballer *f) {
             if (f->actionCode == kNoCode) {
+                // A chain plan (a keeper's move) starts without a move code.
+                if (f->actionStarted && f->chain.count > 0) return;
                 // No action this tick: the prepare step cleared the flags.
                 if (f->actionStarted || f->actionFlagA || f->moveSpeedScale != 1.0f) staleFlags++;
                 return;

@@ -85,7 +85,7 @@ TEST(MatchDeterminismTest, ASeededComputerMatchPlaysAsRecorded)
     EXPECT_EQ(r.ticks, 15827ull);
     EXPECT_EQ(r.phase, 3);
     EXPECT_EQ(last.stats, 0x8a07f7d67b77c20dull);
-    EXPECT_EQ(last.positions, 0x988557820a4c96afull);
+    EXPECT_EQ(last.positions, 0x6277cfcea9d077a7ull);
 }
 
 } // namespace

@@ -1,0 +1,233 @@
+// The goal arc: the spot along it, the right stick's thresholds and limits,
+// the hold after a release or a re-initialisation, stepping out with the
+// ball, and the arc search falling back to the ball.
+#include "game/keeper/GKCover.h"
+#include "game/keeper/GKIntercept.h"
+#include "game/keeper/GKMode.h"
+#include "game/keeper/GKPosition.h"
+#include "game/keeper/GKSave.h"
+#include "game/match/Ball.h"
+#include "game/match/BallTypes.h"
+#include "game/match/FrameTiming.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/Possession.h"
+#include "tests/support/ActionScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class GKCoverTest : public ::testing::Test {
+protected:
+    ActionScene scene;
+    int sign = 1;
+    KeeperArcRecord *arc = nullptr;
+    void SetUp() override
+    {
+        Possession_Init();
+        GKCover_Init();
+        sign = MatchEntities_GetAttackSign(0);
+        arc = GKCover_GetRecord(0);
+        for (int t = 0; t < 2; t++)
+            for (int s = 0; s < 11; s++)
+                ActionScene::Place(ActionScene::Man(t, s), 10.0f + (float)s, t ? 30.0f : -30.0f, 0.0f);
+        Keeper(0.8f, 0.0f);
+        Ball(30.0f, 0.0f);
+    }
+    float X(float fromOwnLine) const { return -sign * (52.46f - fromOwnLine); }
+    void Keeper(float fromLine, float z) { ActionScene::Place(ActionScene::Man(0, 0), X(fromLine), z, 0.0f); }
+    void Ball(float fromLine, float z)
+    {
+        ActionScene::LaunchBall(Vector4{X(fromLine), 0.11f, z, 1.0f}, Vector4{0, 0, 0, 0});
+    }
+    Vector4 Spot()
+    {
+        Vector4 s;
+        GKCover_GetArcPosition(0, &s);
+        return s;
+    }
+};
+
+TEST_F(GKCoverTest, InitLeavesTheKeeperHeldAtHome)
+{
+    EXPECT_NEAR(arc->home.x, X(0.8f), 1e-4f);
+    EXPECT_EQ(arc->arcParam, 1.0f);
+    EXPECT_EQ(arc->moveKind, GKCOVER_MOVE_HELD);
+    EXPECT_EQ(arc->aiControl, 0);
+    const Vector4 s = Spot();
+    EXPECT_NEAR(s.x, X(0.8f), 1e-4f);
+    EXPECT_NEAR(s.z, 0.0f, 1e-4f);
+    EXPECT_EQ(GKCover_GetRecord(2), nullptr);
+}
+
+TEST_F(GKCoverTest, ArcEndsAreUsedAsPointTwoAndOnePointEight)
+{
+    const struct {
+        float set, used;
+    } cases[] = {{0.0f, 0.2f}, {-1.0f, 0.2f}, {2.0f, 1.8f}, {5.0f, 1.8f}};
+    for (const auto &c : cases) {
+        arc->arcParam = c.set;
+        const Vector4 s = Spot();
+        EXPECT_EQ(arc->arcParam, c.used);
+        arc->arcParam = c.used;
+        const Vector4 u = Spot();
+        EXPECT_EQ(s.x, u.x);
+        EXPECT_EQ(s.z, u.z);
+    }
+    // Toward postA (z +3.72) below 1, toward postB above; never at a post.
+    arc->arcParam = 0.2f;
+    const Vector4 a = Spot();
+    EXPECT_GT(a.z, 3.0f);
+    EXPECT_LT(a.z, 3.72f);
+    arc->arcParam = 1.8f;
+    EXPECT_LT(Spot().z, -3.0f);
+}
+
+TEST_F(GKCoverTest, SideStickThresholdsAndLimitsByDistanceFromGoal)
+{
+    const struct {
+        float keeperOut;    // metres out from the goal line
+        float sx;
+        float start, expected;
+    } cases[] = {
+        {1.0f, -0.79f, 1.0f, 1.0f},  // inside the dead zone
+        {1.0f, -0.81f, 1.0f, 0.98f}, // one step of 0.2 x stick speed
+        {1.0f, 0.81f, 1.0f, 1.02f},
+        {1.0f, -0.81f, 0.01f, 0.0f}, // near the goal the whole arc
+        {6.0f, -0.81f, 0.41f, 0.4f}, // 4.989 m out: 0.4 to 1.6
+        {6.0f, 0.81f, 1.59f, 1.6f},
+        {6.0f, -0.81f, 0.4f, 0.4f},
+        {9.0f, -0.81f, 0.71f, 0.7f}, // 8.315 m out: 0.7 to 1.3
+        {9.0f, 0.81f, 1.29f, 1.3f},
+        {9.0f, 0.81f, 1.3f, 1.3f},
+    };
+    for (const auto &c : cases) {
+        GKCover_InitTeam(0);
+        Keeper(c.keeperOut, 0.0f);
+        arc->arcParam = c.start;
+        KeeperMoveRequest r{};
+        GKCover_ApplyStick(0, c.sx, 0.0f, &r);
+        EXPECT_NEAR(arc->arcParam, c.expected, 1e-5f) << c.keeperOut << " " << c.sx << " " << c.start;
+        EXPECT_EQ(r.stickMoved, 1);
+        EXPECT_EQ(arc->aiControl, 0);
+    }
+}
+
+TEST_F(GKCoverTest, ForwardStickStepsOutOnlyPastTheThreshold)
+{
+    Ball(12.0f, 0.0f);
+    KeeperMoveRequest r{};
+    GKCover_ApplyStick(0, 0.0f, -0.59f, &r);
+    EXPECT_NEAR(arc->home.x, X(0.8f), 1e-4f);
+    GKCover_ApplyStick(0, 0.0f, -0.61f, &r);
+    EXPECT_NEAR(arc->home.x, X(0.8f + 0.1f), 1e-4f);
+    EXPECT_EQ(arc->moveNeeded, 1);
+    // Back: home reset, then a step back toward it.
+    GKCover_ApplyStick(0, 0.0f, 0.61f, &r);
+    EXPECT_NEAR(arc->home.x, X(0.8f), 1e-4f);
+}
+
+TEST_F(GKCoverTest, StickOutsideTheAreaOnlyMarksIt)
+{
+    Keeper(20.0f, 0.0f);
+    KeeperMoveRequest r{};
+    GKCover_ApplyStick(0, -1.0f, -1.0f, &r);
+    EXPECT_EQ(arc->outOfArea, 1);
+    EXPECT_EQ(arc->arcParam, 1.0f);
+    EXPECT_NEAR(arc->home.x, X(0.8f), 1e-4f);
+    EXPECT_EQ(r.stickMoved, 1);
+}
+
+TEST_F(GKCoverTest, HeldOneSecondAfterAReleaseThenTheComputersValuesReturn)
+{
+    // The stick moves the arc; the computer's values were saved first.
+    arc->savedValid = 0;
+    KeeperMoveRequest r{};
+    GKCover_ApplyStick(0, -1.0f, 0.0f, &r);
+    const float human = arc->arcParam;
+    EXPECT_LT(human, 1.0f);
+    const int frames = (int)std::ceil(1000.0 / FrameTiming_GetMsPerFrame());
+    for (int i = 1; i < frames; i++) {
+        GKCover_UpdateWithoutStick(0);
+        ASSERT_EQ(arc->aiControl, 0) << i;
+        ASSERT_EQ(arc->atPosition, 1) << i;
+    }
+    GKCover_UpdateWithoutStick(0);
+    EXPECT_EQ(arc->aiControl, 1);
+    EXPECT_EQ(arc->waitTimer, 0u);
+    EXPECT_EQ(arc->savedValid, 0);
+}
+
+TEST_F(GKCoverTest, HeldOneSecondAfterReinitialisationToo)
+{
+    GKCover_InitTeam(0);
+    const int frames = (int)std::ceil(1000.0 / FrameTiming_GetMsPerFrame());
+    for (int i = 1; i < frames; i++) GKCover_UpdateWithoutStick(0);
+    EXPECT_EQ(arc->aiControl, 0);
+    GKCover_UpdateWithoutStick(0);
+    EXPECT_EQ(arc->aiControl, 1);
+    // Under the computer the keeper is no longer held.
+    GKCover_UpdateWithoutStick(0);
+    EXPECT_EQ(arc->atPosition, 0);
+}
+
+TEST_F(GKCoverTest, FarBallKeepsTheCentreNearBallFollowsItsLine)
+{
+    arc->arcParam = 0.5f;
+    Ball(30.0f, 5.0f);
+    GKCover_ChooseArcParameter(0);
+    EXPECT_EQ(arc->arcParam, 1.0f);
+    EXPECT_EQ(GKCover_GetArcMode(), 1);
+    // Inside 22.36 m the spot leaves the centre for the ball's line to the
+    // goal centre (the search band and its lead keep it within 1.5 m of it).
+    for (float z : {6.0f, -6.0f, 12.0f, -12.0f}) {
+        Ball(10.0f, z);
+        GKCover_ChooseArcParameter(0);
+        EXPECT_EQ(GKCover_GetArcMode(), 1) << z;
+        EXPECT_NE(arc->arcParam, 1.0f) << z;
+        const Vector4 sp = Spot();
+        const Vector4 b = MatchEntities_GetBall()->position;
+        const float gx = X(0.0f);
+        const float cross = (sp.x - b.x) * (0.0f - b.z) - (sp.z - b.z) * (gx - b.x);
+        EXPECT_LT(std::fabs(cross) / std::hypot(gx - b.x, b.z), 1.5f) << z;
+    }
+}
+
+TEST_F(GKCoverTest, ArcSearchWithoutAHitMakesTheBallTheSpot)
+{
+    // Straight in front of the goal centre, inside the arc: equal z never
+    // settles a hit, so the spot becomes the ball.
+    arc->arcParam = 0.6f;
+    Ball(0.3f, 0.0f);
+    GKCover_ChooseArcParameter(0);
+    EXPECT_EQ(GKCover_GetArcMode(), 0);
+    EXPECT_EQ(arc->arcParam, 0.6f);
+    const Vector4 s = Spot();
+    EXPECT_NEAR(s.x, X(0.3f), 1e-4f);
+    EXPECT_EQ(arc->followBall, 1);
+    EXPECT_EQ(arc->aiPositioning, 1);
+}
+
+TEST_F(GKCoverTest, SteppingOutOneMetreForEveryFivePointEight)
+{
+    arc->stepOutAllowed = 1;
+    Ball(11.6f, 0.0f); // the point 2 m out; the keeper stands 0.8 m out
+    GKCover_StepTowardBall(0);
+    EXPECT_EQ(arc->raceState, GKCOVER_RACE_STEPPING_OUT);
+    EXPECT_NEAR(arc->home.x, X(0.9f), 1e-4f);
+    // Already there: the home stays.
+    GKCover_InitTeam(0);
+    arc->stepOutAllowed = 1;
+    Keeper(2.0f, 0.0f);
+    GKCover_StepTowardBall(0);
+    EXPECT_NEAR(arc->home.x, X(0.8f), 1e-4f);
+    // Not allowed: the home goes back to its default spot.
+    arc->home.x = X(3.0f);
+    arc->stepOutAllowed = 0;
+    GKCover_StepTowardBall(0);
+    EXPECT_NEAR(arc->home.x, X(0.8f), 1e-4f);
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+// Keeper positioning, mode and rush geometry on small scenes: the mode rule
+// step by step, the cover, arc and set-piece points, and where a rushing
+// keeper meets an attacker.
+#include "game/keeper/GKGoalMouth.h"
+#include "game/keeper/GKIntercept.h"
+#include "game/keeper/GKMode.h"
+#include "game/keeper/GKPosition.h"
+#include "game/match/Ball.h"
+#include "game/match/BallTypes.h"
+#include "game/match/Footballer.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/Possession.h"
+#include "tests/support/ActionScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+
+KeeperSituation Situation(int opp, int wide, int wedge, int area, int held, int phase, int code, int beatsOpp,
+                          int beatsMates)
+{
+    KeeperSituation s{};
+    s.opponentHolds = opp;
+    s.inWideOwnEnd = wide;
+    s.inApproachWedge = wedge;
+    s.inOwnPenaltyArea = area;
+    s.ballHeld = held;
+    s.phaseState = phase;
+    s.goalAreaCode = code;
+    s.keeperBeatsOpponents = beatsOpp;
+    s.keeperBeatsTeamMates = beatsMates;
+    return s;
+}
+
+TEST(GKModeTest, TheRuleStepByStep)
+{
+    const struct {
+        KeeperSituation s;
+        int mode;
+    } cases[] = {
+        // An opponent holds it in the wedge (not wide) or in the area: the arc.
+        {Situation(1, 0, 1, 0, 1, 3, 45, 0, 0), GKMODE_APPROACH},
+        {Situation(1, 0, 0, 1, 1, 3, 45, 0, 0), GKMODE_APPROACH},
+        // ... wide and in the wedge as well: the cover line.
+        {Situation(1, 1, 1, 1, 1, 3, 45, 0, 0), GKMODE_WIDE_WEDGE},
+        // Wide outside the wedge: the plain cover point, whoever holds it.
+        {Situation(0, 1, 0, 0, 1, 3, 51, 0, 0), GKMODE_WIDE},
+        {Situation(0, 1, 0, 0, 0, 3, 43, 1, 1), GKMODE_WIDE},
+        {Situation(0, 1, 1, 0, 0, 3, 51, 0, 0), GKMODE_WIDE_WEDGE},
+        // A held ball elsewhere keeps 0.
+        {Situation(0, 0, 0, 0, 1, 3, 51, 0, 0), GKMODE_HELD},
+        // Loose: 43 wins the ball point outright, 44 and 45 only with both flags.
+        {Situation(0, 0, 0, 0, 0, 3, 43, 0, 0), GKMODE_NEAR_GOAL},
+        {Situation(0, 0, 0, 0, 0, 3, 44, 1, 1), GKMODE_NEAR_GOAL},
+        {Situation(0, 0, 0, 0, 0, 3, 45, 1, 1), GKMODE_NEAR_GOAL},
+        {Situation(0, 0, 0, 0, 0, 3, 44, 1, 0), GKMODE_WIDE_WEDGE},
+        {Situation(0, 0, 0, 0, 0, 3, 45, 0, 1), GKMODE_WIDE_WEDGE},
+        {Situation(0, 0, 0, 0, 0, 3, 51, 1, 1), GKMODE_LOOSE_AWAY},
+        // Play stopped overrides everything.
+        {Situation(1, 0, 1, 0, 1, 1, 45, 0, 0), GKMODE_STOPPED},
+        {Situation(0, 0, 0, 0, 0, 1, 43, 0, 0), GKMODE_STOPPED},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(GKMode_Decide(&c.s, &c.s), c.mode)
+            << c.s.opponentHolds << c.s.inWideOwnEnd << c.s.inApproachWedge << c.s.inOwnPenaltyArea << c.s.ballHeld
+            << " phase " << c.s.phaseState << " code " << c.s.goalAreaCode;
+}
+
+class GKPositionTest : public ::testing::Test {
+protected:
+    ActionScene scene;
+    int sign = 1;
+    float r = 0.11f;
+    void SetUp() override
+    {
+        Possession_Init();
+        GKIntercept_Init();
+        GKMode_Init();
+        GKPosition_Init();
+        sign = MatchEntities_GetAttackSign(0);
+        r = Ball_GetRadius();
+        for (int t = 0; t < 2; t++)
+            for (int s = 0; s < 11; s++)
+                ActionScene::Place(ActionScene::Man(t, s), 10.0f + (float)s, t ? 30.0f : -30.0f, 0.0f);
+        ActionScene::Place(ActionScene::Man(0, 0), X(1.0f), 0.0f, 0.0f);
+    }
+    // x measured from team 0's own goal line toward the pitch.
+    float X(float fromOwnLine) const { return -sign * (52.46f - fromOwnLine); }
+    // The ball held by a team-0 mate at (x, z): the ball point is the ball.
+    void HoldAt(float x, float z)
+    {
+        ActionScene::LaunchBall(Vector4{x, r, z, 1.0f}, Vector4{0, 0, 0, 0});
+        Possession_GiveBallTo(ActionScene::Man(0, 5));
+        GKIntercept_UpdateOne(0);
+    }
+};
+
+TEST_F(GKPositionTest, ModeSevenFromARestartUntilTheNextUpdate)
+{
+    HoldAt(0.0f, 0.0f);
+    GKMode_Update();
+    EXPECT_EQ(GKMode_Get(0), GKMODE_HELD);
+    GKMode_OnRestart();
+    EXPECT_EQ(GKMode_Get(0), GKMODE_NONE);
+    Vector4 t;
+    GKPosition_ComputeTarget(&t, 0);
+    EXPECT_EQ(t.x, 0.0f);
+    EXPECT_EQ(t.z, 0.0f);
+    GKMode_Update();
+    EXPECT_EQ(GKMode_Get(0), GKMODE_HELD);
+}
+
+TEST_F(GKPositionTest, CoverPointOnTheHalfwayCentre)
+{
+    HoldAt(0.0f, 0.0f);
+    Vector4 plain, projected;
+    GKPosition_ComputeCoverPoint(&plain, 0, 0);
+    // 52.46 / 14 in front plus the 0.75 m floor; 0.12 m toward the ball's side.
+    EXPECT_NEAR(plain.x, -sign * 47.963f, 1e-3f);
+    EXPECT_NEAR(plain.z, 3.02f - 34.8025f / 12.0f, 1e-4f);
+    // Projected onto the ball-to-arc-point line: the pitch's long axis.
+    GKPosition_ComputeCoverPoint(&projected, 0, 1);
+    EXPECT_NEAR(projected.x, plain.x, 1e-3f);
+    EXPECT_NEAR(projected.z, 0.0f, 1e-4f);
+}
+
+TEST_F(GKPositionTest, CoverPointNeverNearerTheLineThanTheFloor)
+{
+    HoldAt(X(0.0f), 0.0f);
+    Vector4 t;
+    GKPosition_ComputeCoverPoint(&t, 0, 1);
+    EXPECT_NEAR(std::fabs(t.x), 51.71f, 1e-3f);
+    EXPECT_LT(-sign * t.x, 52.46f - 0.75f + 1e-3f);
+}
+
+TEST_F(GKPositionTest, ArcPointByTheBallToGoalLine)
+{
+    const struct {
+        float x, z, expectX, expectZ;
+    } cases[] = {
+        {X(30.0f), 0.0f, X(5.0f), 0.0f},     // straight in front: 5 m out at the centre
+        {X(22.46f), 30.0f, X(0.8f), 2.5f},   // the line meets the arc segment at 5/8 of it
+        {X(22.46f), -30.0f, X(0.8f), -2.5f},
+    };
+    for (const auto &c : cases) {
+        HoldAt(c.x, c.z);
+        Vector4 a;
+        GKPosition_ComputeArcPoint(&a, 0);
+        EXPECT_NEAR(a.x, c.expectX, 2e-3f) << c.x << " " << c.z;
+        EXPECT_NEAR(a.z, c.expectZ, 2e-3f) << c.x << " " << c.z;
+    }
+}
+
+TEST_F(GKPositionTest, StoppageAndBallPointTargets)
+{
+    Vector4 t;
+    GKPosition_GetStoppageSpot(&t, 0);
+    EXPECT_NEAR(t.x, -sign * 48.46f, 1e-4f);
+    HoldAt(X(3.0f), 5.0f);
+    GKPosition_GetBallPointTarget(&t, 0);
+    EXPECT_NEAR(t.x, X(3.0f), 1e-3f);
+    EXPECT_NEAR(t.z, 5.0f, 1e-3f);
+}
+
+TEST_F(GKPositionTest, SetPieceSpotWithAndWithoutProjection)
+{
+    const Vector4 p{X(12.46f), 0.0f, 30.0f, 1.0f};
+    Vector4 plain;
+    GKPosition_SetPieceCoverPoint(&p, 0, 0, &p, &plain);
+    EXPECT_NEAR(plain.x, X(12.46f / 14.0f + 0.75f), 1e-3f);
+    EXPECT_NEAR(plain.z, 3.72f - 4.8025f / 12.0f, 1e-3f);
+    // Projected: on the line from the ball through the angle-cover point,
+    // so between the ball and the goal and nearer the goal than the ball.
+    Vector4 projected;
+    GKPosition_SetPieceCoverPoint(&p, 0, 1, &p, &projected);
+    EXPECT_GT(std::hypot(projected.x - plain.x, projected.z - plain.z), 0.01f);
+    const float cross = (projected.x - p.x) * (0.0f - p.z) - (projected.z - p.z) * (X(0.0f) - p.x);
+    EXPECT_LT(std::fabs(cross) / std::hypot(X(0.0f) - p.x, p.z), 3.0f);
+    GKPosition_SetPieceCoverPoint(nullptr, 0, 0, nullptr, &projected);
+    EXPECT_EQ(projected.x, 0.0f);
+}
+
+// The rush: time 1 s, reach 4.2 m, minimum step 0.84 m.
+class GKRushTest : public GKPositionTest {
+protected:
+    Footballer *keeper = nullptr;
+    Footballer *attacker = nullptr;
+    GKPlanMover mover{};
+    void SetUp() override
+    {
+        GKPositionTest::SetUp();
+        GKGoalMouth_SetRushConstants(1.0f, 4.2f, 0.84f);
+        keeper = ActionScene::Man(0, 0);
+        attacker = ActionScene::Man(1, 9);
+    }
+    Vector4 Rush(float attackerFromLine, float attackerZ, float heading, float keeperFromLine, float keeperZ,
+                 Vector4 *look = nullptr)
+    {
+        ActionScene::Place(keeper, X(keeperFromLine), keeperZ, 0.0f);
+        ActionScene::Place(attacker, X(attackerFromLine), attackerZ, heading);
+        ActionScene::LaunchBall(Vector4{X(attackerFromLine), r, attackerZ, 1}, Vector4{0, 0, 0, 0});
+        mover = GKPlanMover{0, 0, attacker, Footballer_GetPosition(attacker), -1};
+        Vector4 t{}, l{};
+        GKGoalMouth_ComputeRushTarget(&mover, keeper, &t, &l);
+        if (look) *look = l;
+        return t;
+    }
+};
+
+TEST_F(GKRushTest, StandingAttackerFarOffTakesTheFullReach)
+{
+    const Vector4 t = Rush(12.0f, 0.0f, sign > 0 ? kPi : 0.0f, 2.0f, 0.0f);
+    EXPECT_NEAR(t.x, X(2.0f + 4.2f), 1e-3f);
+    EXPECT_NEAR(t.z, 0.0f, 1e-3f);
+}
+
+TEST_F(GKRushTest, StandingAttackerStopsTheKeeperTheMarginShort)
+{
+    // Facing the goal: 0.5 m short; turned away from it: 2.0 m short.
+    const Vector4 facing = Rush(6.0f, 0.0f, sign > 0 ? kPi : 0.0f, 2.0f, 0.0f);
+    EXPECT_NEAR(facing.x, X(5.5f), 1e-3f);
+    const Vector4 away = Rush(6.0f, 0.0f, sign > 0 ? 0.0f : kPi, 2.0f, 0.0f);
+    EXPECT_NEAR(away.x, X(4.0f), 1e-3f);
+}
+
+TEST_F(GKRushTest, KeeperBeyondTheReachTakesTheMinimumStepPulledBackToTheRadius)
+{
+    const Vector4 t = Rush(12.0f, 0.0f, sign > 0 ? kPi : 0.0f, 2.0f, 6.0f);
+    const Vector4 k = *Footballer_GetPosition(keeper);
+    EXPECT_NEAR(std::hypot(t.x - k.x, t.z - k.z), 4.2f, 1e-3f);
+    // Toward the goal-to-attacker line, a little way out along it.
+    EXPECT_LT(std::fabs(t.z), 6.0f);
+}
+
+TEST_F(GKRushTest, LooksAtTheBallOnlyWhenCloseToTheAttackersRun)
+{
+    Vector4 look;
+    const BallState *b = MatchEntities_GetBall();
+    Rush(2.6f, 0.3f, sign > 0 ? kPi : 0.0f, 2.0f, 0.0f, &look);
+    EXPECT_EQ(look.x, b->position.x);
+    EXPECT_EQ(look.y, b->position.y);
+    Rush(12.0f, 0.0f, sign > 0 ? kPi : 0.0f, 2.0f, 0.0f, &look);
+    EXPECT_NEAR(look.x, X(12.0f), 1e-3f);
+    EXPECT_EQ(look.y, 0.0f);
+}
+
+TEST_F(GKRushTest, VelocityIsMetresPerMillisecondOverTheRushTime)
+{
+    ActionScene::Place(keeper, X(2.0f), 0.0f, 0.0f);
+    const Vector4 target{X(6.0f), 0.0f, 2.0f, 1.0f};
+    Vector4 v;
+    GKGoalMouth_VelocityTo(keeper, &target, &v);
+    EXPECT_NEAR(v.x, sign * 4.0f / 1000.0f, 1e-6f);
+    EXPECT_NEAR(v.z, 2.0f / 1000.0f, 1e-6f);
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+// Keeper positioning in a real computer-v-computer match through the game
+// frame: once a keeper is back in his area and his arc spot has stayed put,
+// he stands on it; in play he leaves his area only to engage, rush or race.
+#include "game/ai/PitchZone.h"
+#include "game/keeper/GKCover.h"
+#include "game/keeper/GKPlan.h"
+#include "game/keeper/GKPosition.h"
+#include "game/keeper/GKSave.h"
+#include "game/match/FrameTiming.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/MatchPhase.h"
+#include "game/match/Possession.h"
+#include "game/match/SetPieceState.h"
+#include "tests/support/MatchRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// How long the spot must have stayed put: save execution's steps close the
+// last few metres slowly.
+constexpr int kSettleMs = 10000;
+
+float DistXZ(const Vector4 &a, const Vector4 &b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+TEST(KeeperPositionMatchTest, KeeperStandsOnHisArcSpotAndStaysInHisArea)
+{
+    ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the default data set has not been built";
+    Vector4 lastSpot[2]{};
+    int stillMs[2] = {0, 0};
+    int arrived[2] = {0, 0};
+    int checked = 0, off = 0, outside = 0;
+    const MatchRunResult r = MatchRun_Play(4242, 0, 30000, [&](int frame, int after) {
+        if (!after) return;
+        for (int t = 0; t < 2; t++) {
+            Vector4 spot, k;
+            GKCover_GetArcPosition(t, &spot);
+            MatchEntities_GetManPosition(&k, t, 0);
+            const KeeperArcRecord *arc = GKCover_GetRecord(t);
+            const bool inPlay = MatchPhase_GetState() == MATCHSTATE_IN_PLAY && !SetPieceState_IsInProgress();
+            const bool busy = GKSave_IsSaving(t) || GKPosition_IsRushOn(t) || arc->raceState == GKCOVER_RACE_RACING ||
+                              GKPosition_IsKeeperEngaged(t) || GKPlan_IsKeeperBusy(t) ||
+                              (Possession_HasHolder() && Possession_GetTeam() == t && Possession_GetHolderSlot() == 0);
+            const bool inArea = PitchZone_IsIn(38, &k, MatchEntities_GetAttackSign(t)) != 0;
+            // The men walk on from wherever the last stoppage left them.
+            if (!inPlay) arrived[t] = 0;
+            else if (inArea) arrived[t] = 1;
+            if (DistXZ(spot, lastSpot[t]) > 0.02f || !inPlay || busy || !arrived[t]) stillMs[t] = 0;
+            else stillMs[t] += FrameTiming_GetMsPerFrame();
+            lastSpot[t] = spot;
+            if (inPlay && !busy && arrived[t] && !inArea && outside++ < 5)
+                ADD_FAILURE() << "frame " << frame << " team " << t << " keeper left his area: " << k.x << " " << k.z;
+            if (stillMs[t] < kSettleMs) continue;
+            checked++;
+            if (DistXZ(k, spot) > 0.5f && off++ < 5)
+                ADD_FAILURE() << "frame " << frame << " team " << t << " keeper " << k.x << " " << k.z << " spot "
+                              << spot.x << " " << spot.z;
+        }
+    });
+    ASSERT_TRUE(r.started);
+    EXPECT_GT(checked, 1000);
+    EXPECT_EQ(off, 0);
+    EXPECT_EQ(outside, 0);
+}
+
+} // namespace
