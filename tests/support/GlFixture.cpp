@@ -24,6 +24,16 @@ int Fail(std::string *error, const char *what)
     return 1;
 }
 
+// Keeps every library loaded now (the GL and EGL drivers the window brought
+// in) mapped until the process ends. The drivers keep blocks of their own to
+// the end; once the window's shut-down unloads them, the leak check sees
+// those blocks come from an unknown module, which no suppression can name.
+int PinLoadedLibrary(struct dl_phdr_info *info, size_t, void *)
+{
+    if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
 } // namespace
 
 int GlFixture_Start(const GlFixtureOptions &o, std::string *error)
@@ -53,20 +63,10 @@ int GlFixture_Start(const GlFixtureOptions &o, std::string *error)
     Blitter2D_SetScale((float)o.width / 640.0f, (float)o.height / 512.0f);
     Viewport_SetRect(nullptr, 0, 0, (int32_t)o.width, (int32_t)o.height);
     Viewport_Select(nullptr);
+    dl_iterate_phdr(PinLoadedLibrary, nullptr);
     return 0;
 }
 
-namespace {
-// Keeps every library loaded now (the GL and EGL drivers the window brought
-// in) mapped until the process ends. The drivers keep blocks of their own to
-// the end; once the window's shut-down unloads them, the leak check sees
-// those blocks come from an unknown module, which no suppression can name.
-int PinLoadedLibrary(struct dl_phdr_info *info, size_t, void *)
-{
-    if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    return 0;
-}
-} // namespace
 
 void GlFixture_Adopt(uint32_t width, uint32_t height)
 {

@@ -120,9 +120,11 @@ TEST_F(DecompressTest, StopsAtTheDeclaredSize)
     // The output block holds exactly the declared size; nothing is written past it.
     EXPECT_EQ(Expand(ChunkWriter_ZqpkBlock(5, 12, 4, w.bytes), &len), "aaaaa");
     EXPECT_EQ(len, 5u);
-    EXPECT_EQ(Expand(ChunkWriter_ZqpkBlock(19, 12, 4, w.bytes), &len), std::string(18, 'a') + "b");
+    std::string whole(18, 'a');
+    whole += 'b';
+    EXPECT_EQ(Expand(ChunkWriter_ZqpkBlock(19, 12, 4, w.bytes), &len), whole);
     // A stream shorter than its declared size gives what it has.
-    EXPECT_EQ(Expand(ChunkWriter_ZqpkBlock(25, 12, 4, w.bytes), &len), std::string(18, 'a') + "b");
+    EXPECT_EQ(Expand(ChunkWriter_ZqpkBlock(25, 12, 4, w.bytes), &len), whole);
     EXPECT_EQ(len, 19u);
 }
 
