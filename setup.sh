@@ -102,7 +102,10 @@ test_summary() {
 }
 
 sanitizer_env() {
-    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+    # intercept_tls_get_addr=0: the leak check's tracking of dynamic TLS
+    # blocks goes wrong on the software GL driver's many threads (the check
+    # then reads a stale block and ends the test with a crash of its own).
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0}"
     export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}"
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
     # No display and no sound card needed: SDL runs offscreen and silent.
