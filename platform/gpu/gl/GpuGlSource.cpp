@@ -1,4 +1,5 @@
 #include "platform/gpu/gl/GpuGlSource.h"
+#include "platform/gpu/GpuDevice.h"
 
 #include <cstdio>
 #include <cstring>
@@ -422,19 +423,23 @@ std::string FixedFragment(uint32_t stageKinds)
 uint32_t ArgsRead(uint32_t op)
 {
     switch (op) {
-    case 1: return 0;
-    case 2: return 1;
-    case 3: return 2;
-    case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16:
-    case 18: case 19: case 20: case 21: case 24:
+    case GPU_TOP_DISABLE: return 0;
+    case GPU_TOP_SELECTARG1: return 1;
+    case GPU_TOP_SELECTARG2: return 2;
+    case GPU_TOP_MODULATE: case GPU_TOP_MODULATE2X: case GPU_TOP_MODULATE4X: case GPU_TOP_ADD:
+    case GPU_TOP_ADDSIGNED: case GPU_TOP_ADDSIGNED2X: case GPU_TOP_SUBTRACT: case GPU_TOP_ADDSMOOTH:
+    case GPU_TOP_BLENDDIFFUSEALPHA: case GPU_TOP_BLENDTEXTUREALPHA: case GPU_TOP_BLENDFACTORALPHA:
+    case GPU_TOP_BLENDTEXTUREALPHAPM: case GPU_TOP_BLENDCURRENTALPHA: case GPU_TOP_MODULATEALPHA_ADDCOLOR:
+    case GPU_TOP_MODULATECOLOR_ADDALPHA: case GPU_TOP_MODULATEINVALPHA_ADDCOLOR:
+    case GPU_TOP_MODULATEINVCOLOR_ADDALPHA: case GPU_TOP_DOTPRODUCT3:
         return 3;
-    case 25: case 26: return 7;
+    case GPU_TOP_MULTIPLYADD: case GPU_TOP_LERP: return 7;
     default: return 1; // what ffOp does not know passes arg1 on
     }
 }
 
 // The operations that read the stage's texture alpha whatever the arguments.
-bool ReadsTextureAlpha(uint32_t op) { return op == 13 || op == 15; }
+bool ReadsTextureAlpha(uint32_t op) { return op == GPU_TOP_BLENDTEXTUREALPHA || op == GPU_TOP_BLENDTEXTUREALPHAPM; }
 
 // Fits a stage state into the key's byte; the general shader reads values
 // past a byte as unknown ones, as this clamp keeps them.
@@ -456,7 +461,7 @@ GpuGlFixedKey GpuGlSource_FixedKey(const GpuGlStageState stages[8], int specular
         GpuGlFixedStage &st = key.stages[i];
         st.colourOp = Byte(in.colourOp);
         st.alphaOp = Byte(in.alphaOp);
-        st.toTemp = in.result == 5 ? 1 : 0;
+        st.toTemp = in.result == GPU_TA_TEMP ? 1 : 0;
         const uint32_t colourArgs[3] = {in.colourArg1, in.colourArg2, in.colourArg0};
         const uint32_t alphaArgs[3] = {in.alphaArg1, in.alphaArg2, in.alphaArg0};
         const uint32_t colourRead = ArgsRead(st.colourOp), alphaRead = ArgsRead(st.alphaOp);
@@ -464,11 +469,11 @@ GpuGlFixedKey GpuGlSource_FixedKey(const GpuGlStageState stages[8], int specular
         for (int a = 0; a < 3; ++a) {
             if (colourRead & (1u << a)) {
                 st.colourArg[a] = ArgByte(colourArgs[a]);
-                texture |= (colourArgs[a] & 15) == 2;
+                texture |= (colourArgs[a] & GPU_TA_SELECTMASK) == GPU_TA_TEXTURE;
             }
             if (alphaRead & (1u << a)) {
                 st.alphaArg[a] = ArgByte(alphaArgs[a]);
-                texture |= (alphaArgs[a] & 15) == 2;
+                texture |= (alphaArgs[a] & GPU_TA_SELECTMASK) == GPU_TA_TEXTURE;
             }
         }
         if (texture && in.textureKind >= 0) st.texture = (uint8_t)(1 + (in.textureKind & 3));
