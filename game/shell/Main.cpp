@@ -343,12 +343,12 @@ int WinMain(void *instance, void *, const char *, int)
     snprintf(startup.appName, sizeof(startup.appName), "%s", "Turfwise Soccer");
     if (!Core_Initialise(&startup)) {
         // A second copy of the game answered by the player is no failure;
-        // one that nobody could answer (no display, or a signal took the box
-        // down) ends with a failure code so a script or service sees it.
+        // one that nobody answered (no display, a box the display refused,
+        // or a signal took the box down) ends with a failure code so a
+        // script or service sees it.
         if (Core_GetStartupFailure() == CORE_STARTUP_ALREADY_RUNNING) {
-            const int answerable = OsMessageBox_CanShow();
             OsMessageBox_Show("Application already running", "Error", OSBOX_ERROR_OK);
-            return !answerable || OsWindow_HasQuitSignal() ? 1 : 0;
+            return OsMessageBox_WasAnswered() && !OsWindow_HasQuitSignal() ? 0 : 1;
         }
         OsMessageBox_Show("The game could not start: the window could not be made", "Error", OSBOX_ERROR_OK);
         return 1;

@@ -14,6 +14,7 @@
 namespace {
 OsMessageBoxSink s_sink = nullptr;
 int s_headlessAnswer = OSBOX_ANSWER_YES;
+int s_answered = 0;
 
 bool HaveDisplay()
 {
@@ -101,20 +102,25 @@ int OsMessageBox_Show(const char *text, const char *title, int style)
 {
     if (!text) text = "";
     if (!title) title = "";
-    if (s_sink)
+    s_answered = 0;
+    if (s_sink) {
+        s_answered = 1;
         return s_sink(text, title, style);
+    }
     std::fprintf(stderr, "[%s] %s\n", title, text);
     std::fflush(stderr);
     // Once the program has been asked to end, nobody is waited for.
     if (HaveDisplay() && !OsWindow_HasQuitSignal()) {
         int answer = ShowInChild(text, title, style);
-        if (answer >= 0)
+        if (answer >= 0) {
+            s_answered = 1;
             return answer;
+        }
     }
     return style == OSBOX_QUESTION_YESNO ? s_headlessAnswer : OSBOX_ANSWER_OK;
 }
 
-int OsMessageBox_CanShow() { return s_sink || HaveDisplay() ? 1 : 0; }
+int OsMessageBox_WasAnswered() { return s_answered; }
 
 void OsMessageBox_SetSink(OsMessageBoxSink sink) { s_sink = sink; }
 OsMessageBoxSink OsMessageBox_GetSink() { return s_sink; }

@@ -27,9 +27,10 @@ enum OsBoxAnswer {
 // caller sees it with OsWindow_HasQuitSignal.
 int OsMessageBox_Show(const char *text, const char *title, int style);
 
-// 1 when a box can be put before someone who can answer it (a display, or a
-// sink installed), 0 when a box would only go to stderr.
-int OsMessageBox_CanShow();
+// 1 when the last box was answered (by someone at the display, or by an
+// installed sink); 0 when it could not be shown (no display, the display
+// refused it) or a quit signal took it down, so its answer is the default.
+int OsMessageBox_WasAnswered();
 
 // A sink replaces the display: it receives every box and returns the answer.
 typedef int (*OsMessageBoxSink)(const char *text, const char *title, int style);
