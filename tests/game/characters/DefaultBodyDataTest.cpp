@@ -215,8 +215,11 @@ TEST_F(DefaultBodyDataTest, BodyMorphsBendTheBodyAndWeightZeroLeavesIt)
 // outfield kits of the matching sleeves; training bodies under any kit.
 TEST_F(DefaultBodyDataTest, EachBodyTypesSlotsAreAllDressedByItsKitStylesSkinAndBoots)
 {
+    // Reports count up over the program's life: earlier tests feed the kit
+    // loader damaged archives on purpose.
+    const int reportsBefore = Kit_GetReportCount();
     Kit_Init();
-    EXPECT_EQ(Kit_GetReportCount(), 0) << Kit_GetLastReport();
+    EXPECT_EQ(Kit_GetReportCount(), reportsBefore) << Kit_GetLastReport();
     for (int t = 0; t < BODYLOAD_TYPES; ++t) BodyLoad_LoadBodyType(t);
     const std::string table = TestReadFile(data.File("worlddat/KITS.DAT"));
     ASSERT_EQ(table.size(), KIT_FILE_BYTES);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/common/ConfigPc.h"
+#include "game/data/Competition.h"
 #include "game/data/MatchInfo.h"
 #include "game/shell/FloorHooks.h"
 #include "game/world/environment/Environment.h"
@@ -579,6 +580,9 @@ protected:
         MathTest_Start();
         Tweak_ResetValues();
         MatchDevTool_SetTool(0);
+        // The setting a match has with no competition record; an earlier test
+        // in this program may have reset the record to its own default.
+        Competition_SetMatchLength(4);
         g_front = FakeFrontEnd{0, 1, 0, 0, 0};
         MatchHost_Set(&kFakeHost);
         Handler_StartModules();
