@@ -12,13 +12,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace {
 
 const char *const kKeyboardGuidText = "{00000000-0000-0000-494E-564100000002}";
 const char *const kNoDeviceGuidText = "{00000000-0000-0000-4B45-594200000001}";
 const char *const kPadGuidText = "{6F1D2B61-D5A0-11CF-BFC7-444553540000}";
+
+// Config text from pieces. Appending into one string keeps GCC 12's bounds
+// check quiet, where long chains of + on temporaries trip it falsely.
+std::string Join(std::initializer_list<std::string_view> pieces)
+{
+    std::string text;
+    for (std::string_view piece : pieces) text.append(piece);
+    return text;
+}
 
 class ConfigPcTest : public ::testing::Test {
 protected:
@@ -110,9 +121,9 @@ TEST_F(ConfigPcTest, MalformedGuidTextsAreRefused)
 
 TEST_F(ConfigPcTest, KeyboardPlayerGetsItsKeysAndMissingIdsReadNoKey)
 {
-    WriteConfig(std::string("[controllers]\r\nnumcontrollers=1\r\n[players]\r\nplayer1=") + kKeyboardGuidText +
-                "\r\n[controller1]\r\nuid=" + kKeyboardGuidText +
-                "\r\nOPT_VIBRATION=1\r\nid_0_0=203\r\nid_0_12=205\r\nid_1_19=30\r\nid_1_3=999\r\n");
+    WriteConfig(Join({"[controllers]\r\nnumcontrollers=1\r\n[players]\r\nplayer1=", kKeyboardGuidText,
+                      "\r\n[controller1]\r\nuid=", kKeyboardGuidText,
+                      "\r\nOPT_VIBRATION=1\r\nid_0_0=203\r\nid_0_12=205\r\nid_1_19=30\r\nid_1_3=999\r\n"}));
     ConfigPc_Load();
     EXPECT_EQ(ConfigPc_GetNumControllers(), 1);
     const PlayerConfig *p = ConfigPc_GetPlayers();
@@ -134,10 +145,10 @@ TEST_F(ConfigPcTest, KeyboardPlayerGetsItsKeysAndMissingIdsReadNoKey)
 
 TEST_F(ConfigPcTest, PadAndNoDevicePlayers)
 {
-    WriteConfig(std::string("[controllers]\r\nnumcontrollers=2\r\n[players]\r\nplayer1=") + kNoDeviceGuidText +
-                "\r\nplayer2=" + kPadGuidText + "\r\nplayer3=" + kPadGuidText + "\r\n[controller1]\r\nuid=" +
-                kNoDeviceGuidText + "\r\nOPT_VIBRATION=1\r\n[controller2]\r\nuid=" + kPadGuidText +
-                "\r\nOPT_VIBRATION=0\r\naction_id_map_0=3\r\naction_id_map_1=0\r\naction_id_map_31=7\r\n");
+    WriteConfig(Join({"[controllers]\r\nnumcontrollers=2\r\n[players]\r\nplayer1=", kNoDeviceGuidText, "\r\nplayer2=",
+                      kPadGuidText, "\r\nplayer3=", kPadGuidText, "\r\n[controller1]\r\nuid=", kNoDeviceGuidText,
+                      "\r\nOPT_VIBRATION=1\r\n[controller2]\r\nuid=", kPadGuidText,
+                      "\r\nOPT_VIBRATION=0\r\naction_id_map_0=3\r\naction_id_map_1=0\r\naction_id_map_31=7\r\n"}));
     ConfigPc_Load();
     const PlayerConfig *p = ConfigPc_GetPlayers();
     // The no-device record is matched (its vibration read) but maps nothing.
@@ -167,10 +178,11 @@ TEST_F(ConfigPcTest, PadAndNoDevicePlayers)
 
 TEST_F(ConfigPcTest, OfSeveralSectionsWithTheSameUidTheLastWins)
 {
-    WriteConfig(std::string("[controllers]\r\nnumcontrollers=3\r\n[players]\r\nplayer1=") + kKeyboardGuidText +
-                "\r\n[controller1]\r\nuid=" + kKeyboardGuidText + "\r\nOPT_VIBRATION=1\r\nid_0_0=16\r\nid_0_1=17\r\n" +
-                "[controller2]\r\nuid=" + kPadGuidText + "\r\nOPT_VIBRATION=1\r\n" + "[controller3]\r\nuid=" +
-                kKeyboardGuidText + "\r\nOPT_VIBRATION=0\r\nid_0_0=30\r\n");
+    WriteConfig(Join({"[controllers]\r\nnumcontrollers=3\r\n[players]\r\nplayer1=", kKeyboardGuidText,
+                      "\r\n[controller1]\r\nuid=", kKeyboardGuidText,
+                      "\r\nOPT_VIBRATION=1\r\nid_0_0=16\r\nid_0_1=17\r\n", "[controller2]\r\nuid=", kPadGuidText,
+                      "\r\nOPT_VIBRATION=1\r\n", "[controller3]\r\nuid=", kKeyboardGuidText,
+                      "\r\nOPT_VIBRATION=0\r\nid_0_0=30\r\n"}));
     ConfigPc_Load();
     const PlayerConfig *p = ConfigPc_GetPlayers();
     EXPECT_EQ(p[0].kind, CONFIGPC_KIND_KEYBOARD);
@@ -181,8 +193,8 @@ TEST_F(ConfigPcTest, OfSeveralSectionsWithTheSameUidTheLastWins)
 
 TEST_F(ConfigPcTest, ControllerCountBeyondTheLauncherCapacityIsBounded)
 {
-    std::string text = std::string("[controllers]\r\nnumcontrollers=2000000000\r\n[players]\r\nplayer1=") +
-                       kPadGuidText + "\r\n[controller9]\r\nuid=" + kPadGuidText + "\r\nOPT_VIBRATION=1\r\n";
+    std::string text = Join({"[controllers]\r\nnumcontrollers=2000000000\r\n[players]\r\nplayer1=", kPadGuidText,
+                             "\r\n[controller9]\r\nuid=", kPadGuidText, "\r\nOPT_VIBRATION=1\r\n"});
     WriteConfig(text);
     ConfigPc_Load();
     EXPECT_EQ(ConfigPc_GetNumControllers(), 2000000000);
@@ -197,14 +209,15 @@ TEST_F(ConfigPcTest, ReadsTheFileAsTheLauncherWritesIt)
     std::string text = "[controller1]\r\n\r\n";
     for (int set = 1; set >= 0; set--)
         for (int slot = 19; slot >= 0; slot--)
-            text += "id_" + std::to_string(set) + "_" + std::to_string(slot) + "=" +
-                    std::to_string(set == 0 && slot == 12 ? 0xCB : set == 0 && slot == 4 ? 0x2C : 0xFFFF) + "\r\n";
-    text += std::string("type=keyboard\r\nuid=") + kKeyboardGuidText + "\r\nOPT_VIBRATION=1\r\n";
+            text += Join({"id_", std::to_string(set), "_", std::to_string(slot), "=",
+                          std::to_string(set == 0 && slot == 12 ? 0xCB : set == 0 && slot == 4 ? 0x2C : 0xFFFF),
+                          "\r\n"});
+    text += Join({"type=keyboard\r\nuid=", kKeyboardGuidText, "\r\nOPT_VIBRATION=1\r\n"});
     text += "\r\n[graphics]\r\n\r\nOPT_HIGHDETAIL=1\r\nOPT_PITCHDEG=1\r\nOPT_PLAYERSHAD=0\r\nOPT_SCORE=1\r\n"
             "OPT_STADSHAD=1\r\nOPT_DOF=1\r\nmultisample_quality=2\r\nres_y=768\r\nres_x=1024\r\nrefresh=75\r\n";
     text += "\r\n[controllers]\r\n\r\nnumcontrollers=1\r\n";
-    text += std::string("\r\n[players]\r\n\r\nplayer4=") + kNoDeviceGuidText + "\r\nplayer3=" + kNoDeviceGuidText +
-            "\r\nplayer2=" + kNoDeviceGuidText + "\r\nplayer1=" + kKeyboardGuidText + "\r\n";
+    text += Join({"\r\n[players]\r\n\r\nplayer4=", kNoDeviceGuidText, "\r\nplayer3=", kNoDeviceGuidText,
+                  "\r\nplayer2=", kNoDeviceGuidText, "\r\nplayer1=", kKeyboardGuidText, "\r\n"});
     WriteConfig(text);
     ConfigPc_Load();
 

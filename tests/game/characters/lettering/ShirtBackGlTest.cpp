@@ -115,7 +115,9 @@ protected:
     static void Save(const std::vector<uint32_t> &p, const char *file)
     {
         namespace fs = std::filesystem;
-        const std::string path = TestPaths_BuildFile(std::string("test-output/") + file);
+        std::string relative = "test-output/";
+        relative.append(file);
+        const std::string path = TestPaths_BuildFile(relative);
         fs::create_directories(fs::path(path).parent_path());
         std::ofstream out(path, std::ios::binary);
         const uint32_t size = 54 + 256 * 256 * 3;
