@@ -19,6 +19,7 @@
 #include "game/match/PitchGeom.h"
 #include "game/match/SetPieceState.h"
 #include "game/rules/SetPieceMarkerPairs.h"
+#include "game/rules/SetPieceSeq.h"
 #include "game/rules/SetPieceSupport.h"
 
 namespace {
@@ -181,6 +182,8 @@ void SetPiecePos_Init()
 
 void SetPiecePos_DeInit() { SetPieceSupport_DeInit(); }
 
+// The sequence's start flag is set at its initialisation and read by
+// nothing; the sequence keeps no such word, so there is nothing to clear.
 void SetPiecePos_ClearSequenceStartFlag() {}
 
 // ---- targets -----------------------------------------------------------------------------------------
@@ -858,7 +861,9 @@ int SetPiecePos_IsInAttackZone(float x, float z)
     return x >= kAttackZoneX0 && x <= kHalfLength && std::fabs(z) <= kHalfWidth ? 1 : 0;
 }
 
-int SetPiecePos_GetSequenceStoppageFlag() { return 0; }
+// The sequence has no word of its own for it: play has stopped and the
+// restart is not yet pending while the sequence is in its stopped stage.
+int SetPiecePos_GetSequenceStoppageFlag() { return SetPieceSeq_GetStage() == SETPIECESEQ_STOPPED ? 1 : 0; }
 
 // ---- grid and layouts --------------------------------------------------------------------------------
 
