@@ -168,21 +168,31 @@ int IsBackBufferFormat(uint32_t f)
 }
 
 // A program: the two shaders, or for the fixed-function combiner the
-// general one's sampler kinds or the specialised one's key (the other zero).
+// general one's sampler kinds or the specialised one's key (the other zero);
+// outside the general mode, the alpha test and fog fixed in its tail.
 struct ProgramKey {
     GpuShader *vs;
     GpuShader *ps;
     int general;
     uint32_t kinds;
     GpuGlFixedKey fixed;
+    GpuGlTailKey tail;
     bool operator<(const ProgramKey &o) const
     {
         if (vs != o.vs) return vs < o.vs;
         if (ps != o.ps) return ps < o.ps;
         if (general != o.general) return general < o.general;
         if (kinds != o.kinds) return kinds < o.kinds;
+        if (!(tail == o.tail)) return tail < o.tail;
         return fixed < o.fixed;
     }
+};
+
+// A combiner specialised on its stages and its tail.
+struct SpecialisedKey {
+    GpuGlFixedKey fixed;
+    GpuGlTailKey tail;
+    bool operator<(const SpecialisedKey &o) const { return tail == o.tail ? fixed < o.fixed : tail < o.tail; }
 };
 
 struct Program {
@@ -226,7 +236,10 @@ public:
     std::map<ProgramKey, Program> programs;
     GLuint fixedVs = 0;
     std::map<uint32_t, GLuint> fixedPs;
-    std::map<GpuGlFixedKey, GLuint> specialisedPs;
+    std::map<SpecialisedKey, GLuint> specialisedPs;
+    // Pixel shader bodies, and their builds with a fixed tail.
+    std::map<GpuShader *, std::string> pixelBodies;
+    std::map<std::pair<GpuShader *, GpuGlTailKey>, GLuint> pixelTails;
     int generalFixed = 0; // 1: the general eight-stage combiner for every draw
     GpuGlShaderStats stats = {};
 
@@ -561,6 +574,8 @@ public:
         fixedPs.clear();
         for (auto &e : specialisedPs) glDeleteShader(e.second);
         specialisedPs.clear();
+        for (auto &e : pixelTails) glDeleteShader(e.second);
+        pixelTails.clear();
         glDeleteFramebuffers(1, &fbo);
         glDeleteFramebuffers(1, &readFbo);
         glDeleteFramebuffers(1, &drawFbo);
@@ -767,6 +782,15 @@ public:
                 ++it;
             }
         }
+        for (auto it = pixelTails.begin(); it != pixelTails.end();) {
+            if (it->first.first == shader) {
+                glDeleteShader(it->second);
+                it = pixelTails.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        pixelBodies.erase(shader);
     }
 
     int ReleaseResource(GpuResource *r) override
@@ -1267,6 +1291,7 @@ public:
         if (!id) return GPU_ERR_INVALID_CALL;
         GpuShader *s = Make<GpuShader>(vertex ? GPU_RES_VERTEXSHADER : GPU_RES_PIXELSHADER);
         s->id = id;
+        if (!vertex) pixelBodies[s] = std::string((const char *)code, size);
         *out = s;
         return GPU_OK;
     }
@@ -1372,12 +1397,14 @@ public:
 
     Program *GetProgram(uint32_t kinds)
     {
-        ProgramKey key{vs, ps, 0, 0u, {}};
+        ProgramKey key{vs, ps, generalFixed, 0u, {}, {}};
         if (!ps) {
-            key.general = generalFixed;
             if (generalFixed) key.kinds = kinds;
             else key.fixed = FixedKeyNow(kinds);
         }
+        if (!generalFixed)
+            key.tail = GpuGlSource_TailKey(rs[GPU_RS_ALPHATESTENABLE] ? 1 : 0, rs[GPU_RS_ALPHAFUNC],
+                                           rs[GPU_RS_FOGENABLE] ? 1 : 0, rs[GPU_RS_FOGTABLEMODE]);
         auto it = programs.find(key);
         if (it != programs.end()) return it->second.id ? &it->second : nullptr;
         const uint64_t t0 = SDL_GetPerformanceCounter();
@@ -1387,7 +1414,17 @@ public:
             vid = fixedVs;
         }
         GLuint fid = ps ? ps->id : 0;
-        if (!fid && generalFixed) {
+        if (ps && !generalFixed) {
+            auto f = pixelTails.find({ps, key.tail});
+            if (f == pixelTails.end()) {
+                auto body = pixelBodies.find(ps);
+                const GLuint id = body == pixelBodies.end() ? 0
+                                  : Compile(GL_FRAGMENT_SHADER, GpuGlSource_Fragment(body->second.data(),
+                                                                                     (uint32_t)body->second.size(), key.tail));
+                f = pixelTails.emplace(std::make_pair(ps, key.tail), id).first;
+            }
+            fid = f->second;
+        } else if (!fid && generalFixed) {
             auto f = fixedPs.find(key.kinds);
             if (f == fixedPs.end()) {
                 f = fixedPs.emplace(key.kinds, Compile(GL_FRAGMENT_SHADER, GpuGlSource_Fragment(nullptr, 0, key.kinds))).first;
@@ -1395,9 +1432,10 @@ public:
             }
             fid = f->second;
         } else if (!fid) {
-            auto f = specialisedPs.find(key.fixed);
+            const SpecialisedKey sk{key.fixed, key.tail};
+            auto f = specialisedPs.find(sk);
             if (f == specialisedPs.end()) {
-                f = specialisedPs.emplace(key.fixed, Compile(GL_FRAGMENT_SHADER, GpuGlSource_FixedFragment(key.fixed))).first;
+                f = specialisedPs.emplace(sk, Compile(GL_FRAGMENT_SHADER, GpuGlSource_FixedFragment(key.fixed, key.tail))).first;
                 stats.specialisedShaders++;
             }
             fid = f->second;
@@ -1569,7 +1607,10 @@ public:
     {
         if (!rsDirty) return;
         rsDirty = 0;
-        if (rs[GPU_RS_ZENABLE]) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+        // A depth test that passes every pixel and writes nothing is no test:
+        // with it off, the rasteriser may drop what an opaque draw covers.
+        const bool depthIdle = rs[GPU_RS_ZFUNC] == GPU_CMP_ALWAYS && !rs[GPU_RS_ZWRITEENABLE];
+        if (rs[GPU_RS_ZENABLE] && !depthIdle) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
         glDepthMask(rs[GPU_RS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
         glDepthFunc(CompareOf(rs[GPU_RS_ZFUNC]));
         if (rs[GPU_RS_ALPHABLENDENABLE]) glEnable(GL_BLEND); else glDisable(GL_BLEND);
