@@ -289,6 +289,20 @@ TEST_F(PanelLoad, PopupsAnswerWithTheFocusedButtonAndGiveThePortsBack)
     s->Input(0, SCREENINPUT_RIGHT);
     EXPECT_EQ(popup->GetFocused(), popup->FindGadget("No"));
     s->Input(0, SCREENINPUT_SELECT);
+    // Answered, the popup leaves the stack and fades out before it closes.
+    EXPECT_EQ(ScreenStack_GetTop(), s);
+    EXPECT_EQ(popup->state, PANELITEM_CLOSING);
+    EXPECT_TRUE(s->HasPopup());
+    EXPECT_EQ(answer, -1);
+    s->Input(0, SCREENINPUT_SELECT); // input waits for the fade: the screen stays
+    s->Input(0, SCREENINPUT_BACK);
+    EXPECT_EQ(ScreenStack_GetTop(), s);
+    EXPECT_EQ(ScreenStack_GetDepth(), 1);
+    Screen_UpdateAll(FRONTEND_STEP);
+    EXPECT_TRUE(s->HasPopup());
+    EXPECT_GT(popup->progress, 0.0f);
+    EXPECT_LT(popup->progress, 1.0f);
+    Settle();
     EXPECT_EQ(kind, 7);
     EXPECT_EQ(answer, 2);
     EXPECT_FALSE(s->HasPopup());
@@ -299,10 +313,28 @@ TEST_F(PanelLoad, PopupsAnswerWithTheFocusedButtonAndGiveThePortsBack)
     ASSERT_NE(ScreenStack_PushPopup("Popup_OK", 1, 0), nullptr);
     EXPECT_EQ(ScreenStack_PushPopup("Popup_OK", 1, 0), nullptr);
     EXPECT_EQ(s->popupCount, 2);
+    Settle();
     s->Input(0, SCREENINPUT_BACK); // the result map answers back with 0
+    Settle();
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(s->popupCount, 1);
     EXPECT_EQ(s->GetPortPanel(0), s->popups[0]); // the popup below takes port 0 again
+    // A popup opened while the one before still fades gets the ports once
+    // that one is gone, and the screen's own ports come back after both.
+    s->Input(0, SCREENINPUT_BACK);
+    Panel *next = static_cast<Panel *>(ScreenStack_PushPopup("Popup_YN", 4, 0));
+    ASSERT_NE(next, nullptr);
+    Settle();
+    EXPECT_EQ(s->popupCount, 1);
+    EXPECT_EQ(s->popups[0], next);
+    EXPECT_EQ(s->GetPortPanelRecord(0), next);
+    EXPECT_EQ(ScreenStack_GetTop(), next);
+    s->Input(0, SCREENINPUT_BACK);
+    Settle();
+    EXPECT_FALSE(s->HasPopup());
+    EXPECT_EQ(s->GetPortPanelRecord(0), grid);
+    EXPECT_EQ(Popup_FindInstance("Popup_OK", s), nullptr); // every instance is free again
+    EXPECT_EQ(Popup_FindInstance("Popup_YN", s), nullptr);
 }
 
 TEST_F(PanelLoad, InlinePopupsLeaveWithTheirAnswerAndFreeTheirInstance)
