@@ -330,6 +330,52 @@ void FeSprite_SetHighlightName(FeSpriteRecord *r, const char *name)
     if (r) CopyName(r->highlightName, name);
 }
 
+namespace {
+uint32_t PackArgb(int r, int g, int b, int a)
+{
+    auto byte = [](int v) { return (uint32_t)(v < 0 ? 0 : v > 255 ? 255 : v); };
+    return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
+}
+} // namespace
+
+void FeSprite_SetTextureRect(FeSpriteRecord *r, float uLeft, float vTop, float uRight, float vBottom)
+{
+    if (!r) return;
+    FeSprite_SetTextureCoords(r, uLeft, vTop, uRight, vBottom);
+    r->baseU = uLeft;
+    r->baseV = vTop;
+    FeSprite_UpdateSize(r);
+}
+
+void FeSprite_SetTextureCoords(FeSpriteRecord *r, float uLeft, float vTop, float uRight, float vBottom)
+{
+    if (!r) return;
+    r->draw.uLeft = uLeft;
+    r->draw.vTop = vTop;
+    r->draw.uRight = uRight;
+    r->draw.vBottom = vBottom;
+}
+
+void FeSprite_SetColour(FeSpriteRecord *r, int red, int green, int blue, int alpha)
+{
+    if (r) r->draw.colour = PackArgb(red, green, blue, alpha);
+}
+
+void FeSprite_SetDefaultColour(FeSpriteRecord *r, int red, int green, int blue, int alpha)
+{
+    if (r) r->colour = PackArgb(red, green, blue, alpha);
+}
+
+float FeSprite_GetTextureWidth(const FeSpriteRecord *r)
+{
+    return r && r->texture ? (float)Texture_GetWidth(r->texture) : 0.0f;
+}
+
+float FeSprite_GetTextureHeight(const FeSpriteRecord *r)
+{
+    return r && r->texture ? (float)Texture_GetHeight(r->texture) : 0.0f;
+}
+
 void FeSprite_Draw(FeSpriteRecord *r)
 {
     if (!r || !r->texture) return;

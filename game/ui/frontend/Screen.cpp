@@ -304,8 +304,20 @@ void Screen::CloseTimedAll()
     CloseTimed(8.0f, 0.0f);
 }
 
+namespace {
+// The newest stacked popup has been answered and is fading out: until it is
+// gone the screen takes no input (a second answer would pop the screen).
+bool PopupFadingOut(const Screen *screen)
+{
+    if (screen->popupCount <= 0) return false;
+    const int32_t state = screen->popups[screen->popupCount - 1]->state;
+    return state == PANELITEM_CLOSING || state == PANELITEM_TIMED_CLOSING || state == PANELITEM_CLOSED;
+}
+} // namespace
+
 void Screen::Input(int port, int code)
 {
+    if (PopupFadingOut(this)) return;
     if (HasPopup()) {
         if (ApplyPopupResultMap(port, code)) return;
     } else if (inputFilter) {
@@ -529,6 +541,7 @@ Gadget *Screen::MouseHitTest(float x, float y, int *leftArrow, int *rightArrow)
 {
     if (leftArrow) *leftArrow = 0;
     if (rightArrow) *rightArrow = 0;
+    if (PopupFadingOut(this)) return nullptr;
     // The pointer reports screen pixels; the panels are laid out in 640 x 512.
     float sx, sy;
     Blitter2D_GetScale(&sx, &sy);
