@@ -440,3 +440,47 @@ TEST_F(SetPiecePosTest, PenaltyPlacesComeFromTheLayoutNegatedByTheAttack)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SetPiecePosTest, ANearFreeKickBuildsItsWallFromTheMarkedMenWithStandInsForMenOutOfPlay)
+{
+    // Team 0 attacks +x; the ball 22 m from goal, just right of centre:
+    // both mirror flags set, so side 0 (defenders swap 4/5 and 8/9,
+    // takers 8/9). Cell: column 3, row 0.
+    const float bx = 30.46f, bz = -2.0f;
+    const int cell = 3 * 7 + 0;
+    for (int s = 0; s < 11; s++) {
+        Entry(58 + cell, s, -20.0f - (float)s, 3.0f, 0);
+        Entry(114 + cell, s, -40.0f, (float)s, s == 10 ? 0u : 1u);
+    }
+    Entry(58 + cell, 8, 45.0f, 0.0f, 1); // the second man's mark
+    for (int s : {5, 6, 7}) Entry(114 + cell, s, 44.0f, 0.0f, 0); // wall marks
+    Load();
+    SetInactive(1, 6);
+    Restart(RESTART_FREE_KICK_NEAR, 0, bx, bz);
+    SetPiecePos_NearFreeKick();
+    EXPECT_EQ(SetPiecePos_GetSecondMan(), 9);
+    // Man 4 reads slot 5's mark; man 6 is out of play and man 10, the
+    // spare unflagged man, takes his place at the end of the wall.
+    const KeeperArcRecord *cover = GKCover_GetRecord(1);
+    ASSERT_EQ(cover->wallLast, 2);
+    EXPECT_EQ(cover->wallSlots[0], 4);
+    EXPECT_EQ(cover->wallSlots[1], 7);
+    EXPECT_EQ(cover->wallSlots[2], 10);
+    EXPECT_NEAR(Dist(Target(1, 4), bx, bz), 9.144f, 1e-4f);
+    EXPECT_NEAR(Dist(Target(1, 7), Target(1, 4).x, Target(1, 4).z), 0.6f, 1e-4f);
+    EXPECT_NEAR(Dist(Target(1, 10), Target(1, 4).x, Target(1, 4).z), 1.2f, 1e-4f);
+    // Toward the near post (z < 0 side).
+    const float gx = 52.46f - bx, gz = -3.72f - bz, gl = std::hypot(gx, gz);
+    EXPECT_NEAR(Target(1, 4).x, bx + gx / gl * 9.144f, 1e-4f);
+    EXPECT_NEAR(Target(1, 4).z, bz + gz / gl * 9.144f, 1e-4f);
+    // The wall men mark nobody; the other men keep their flags.
+    const int *flags = SetPiecePos_GetMarkingFlags();
+    for (int s = 1; s < 11; s++) EXPECT_EQ(flags[s], s == 4 || s == 6 || s == 7 || s == 10 ? 0 : 1) << s;
+    // Mirrored to the ball's end and side: a marker stored at (-40, z).
+    EXPECT_FLOAT_EQ(Target(1, 1).x, 40.0f);
+    EXPECT_FLOAT_EQ(Target(1, 1).z, -1.0f);
+}
+
+} // namespace
