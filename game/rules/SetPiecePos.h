@@ -113,6 +113,10 @@ void SetPiecePos_BuildWall(int team, const int *list, int count);
 // The laws' distances and the jitter.
 void SetPiecePos_KeepOnside(int team, float margin);
 void SetPiecePos_PushOutOfCircle(Vector4 *target, const Vector4 *ball);
+// A kick-off target nearer than 9.15 m to the centre spot goes out along its
+// direction to 10.15 m plus 3 m per man of the team moved so far (`moved`
+// counts them, this one included).
+void SetPiecePos_PushOutOfCentreCircle(Vector4 *target, int *moved, int attackSign);
 void SetPiecePos_Jitter(Vector4 *target, float xMin, float xMax, float zMin, float zMax);
 
 // Receivers' places after the taker choice.
