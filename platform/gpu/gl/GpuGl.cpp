@@ -2062,6 +2062,14 @@ int GpuGl_SetGeneralFixedShader(GpuDevice *device, int general)
     return GPU_OK;
 }
 
+int GpuGl_Finish(GpuDevice *device)
+{
+    GlDevice *gl = GlOf(device);
+    if (!gl || !gl->context) return GPU_ERR_INVALID_CALL;
+    glFinish();
+    return GPU_OK;
+}
+
 int GpuGl_GetShaderStats(GpuDevice *device, GpuGlShaderStats *out)
 {
     GlDevice *d = GlOf(device);

@@ -325,6 +325,8 @@ TEST_F(GlShaders, StatesDifferingOnlyInUnusedStagesShareOneCombiner)
     ASSERT_EQ(GpuGl_GetShaderStats(dev, &after), GPU_OK);
     EXPECT_EQ(after.specialisedShaders, before.specialisedShaders + 1);
     EXPECT_EQ(GpuGl_SetGeneralFixedShader(nullptr, 1), GPU_ERR_INVALID_CALL);
+    EXPECT_EQ(GpuGl_Finish(nullptr), GPU_ERR_INVALID_CALL);
+    EXPECT_EQ(GpuGl_Finish(dev), GPU_OK);
 }
 
 GpuGlStageState Off()
