@@ -34,6 +34,7 @@ struct WrapperState {
 };
 
 WrapperState s;
+FileWrapperQuitCheck s_quitCheck;
 MemCheckSection s_initSection;
 MemCheckSection s_deinitSection;
 
@@ -107,7 +108,7 @@ int FileWrapper_Retry(FileWrapperAttempt attempt, void *context, const char *wha
         status = attempt(context);
         if (status == 0)
             return 0;
-        if (n >= attempts)
+        if (n >= attempts || (s_quitCheck && s_quitCheck()))
             break;
         if (s.params.verbose && n == 1) {
             char note[FILE_MAX_PATH + 96];
@@ -130,6 +131,8 @@ int FileWrapper_Retry(FileWrapperAttempt attempt, void *context, const char *wha
     Runtime_Report(message, RUNTIME_FATAL);
     return status;
 }
+
+void FileWrapper_SetQuitCheck(FileWrapperQuitCheck check) { s_quitCheck = check; }
 
 namespace {
 
