@@ -108,7 +108,11 @@ int FileWrapper_Retry(FileWrapperAttempt attempt, void *context, const char *wha
         status = attempt(context);
         if (status == 0)
             return 0;
-        if (n >= attempts || (s_quitCheck && s_quitCheck()))
+        if (n >= attempts)
+            break;
+        // Asked to end: a failure is not waited out. Busy (requests still
+        // pending) clears as they complete, so that one is still waited for.
+        if (status != FILE_STATUS_BUSY && s_quitCheck && s_quitCheck())
             break;
         if (s.params.verbose && n == 1) {
             char note[FILE_MAX_PATH + 96];

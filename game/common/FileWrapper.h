@@ -78,7 +78,8 @@ int FileWrapper_GetTraceSwitch(int index);
 // path it stands for).
 // A pending quit (FileWrapper_SetQuitCheck) ends the retries after the
 // attempt that failed: the failure is reported at once instead of holding
-// the quit for the whole run of attempts.
+// the quit for the whole run of attempts. A busy file (requests pending)
+// is still waited for.
 typedef int (*FileWrapperAttempt)(void *context);
 int FileWrapper_Retry(FileWrapperAttempt attempt, void *context, const char *what, const char *path, int isFilePath);
 // The program's "asked to end" question (1 when a quit is pending), asked

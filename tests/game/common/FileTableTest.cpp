@@ -197,6 +197,11 @@ int FailingAttempt(void *)
     return FILE_STATUS_OPEN_FAILED;
 }
 int QuitAfterTwoAttempts() { return g_attempts >= 2; }
+int BusyTwice(void *)
+{
+    return ++g_attempts <= 2 ? FILE_STATUS_BUSY : FILE_STATUS_OK;
+}
+int AlwaysQuitting() { return 1; }
 int ShowWithAttempts(const char *text, const char *title, int)
 {
     fprintf(stderr, "[%s] %s, after %d attempts\n", title, text, g_attempts);
@@ -216,6 +221,15 @@ TEST_F(FileWrapperTest, PendingQuitEndsTheRetriesAtOnceWithTheReport)
         },
         ::testing::ExitedWithCode(RUNTIME_EXIT_CODE),
         "\\[Fatal Error\\] Open failed for data file \"ini\\\\View\\.ini\" \\(FILE_STATUS_OPEN_FAILED\\), after 2 attempts");
+}
+
+TEST_F(FileWrapperTest, PendingQuitStillWaitsForABusyFile)
+{
+    g_attempts = 0;
+    FileWrapper_SetQuitCheck(AlwaysQuitting);
+    EXPECT_EQ(FileWrapper_Retry(BusyTwice, nullptr, "Read", "ini\\View.ini", 0), 0);
+    EXPECT_EQ(g_attempts, 3);
+    FileWrapper_SetQuitCheck(nullptr);
 }
 
 TEST_F(FileWrapperTest, MissingArchiveEndsThroughTheFatalReportNamingIt)
