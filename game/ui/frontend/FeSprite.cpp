@@ -135,11 +135,12 @@ int FeSprite_LoadAll()
         return 1;
     }
     // A script that fails or is stopped (endless loop, runaway pattern) has
-    // been reported with its line; say which file it was, and go on with
-    // whatever sprites it declared before it stopped.
+    // been reported with its line through the script host's sink; say there
+    // which file it was, once, and go on with whatever sprites it declared
+    // before it stopped.
     if (!DoScript(text, (int32_t)size, "TurfoFEInitialiseSprites")) {
-        ScriptHost_Emit("frontend\\sprites.lua: the sprite script stopped with the error above\n");
-        DataReport_File("Sprites", "frontend\\sprites.lua", "the script stopped; the sprites it declared before are kept");
+        ScriptHost_Emit("Sprites: \"frontend\\sprites.lua\" stopped with the error above; the sprites it declared "
+                        "before are kept\n");
     }
     if (BigFile_Open(kArchive, nullptr, 0) != 0) {
         DataReport_File("Sprites", kArchive, "refused: not an archive; the menus have no pictures");
