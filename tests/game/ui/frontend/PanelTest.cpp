@@ -445,7 +445,10 @@ TEST_F(PanelLoad, PanelsPastAScreensRoomAreRefused)
     std::string script = "StartScrn = { Panels = {";
     for (int i = 0; i < 70; i++) script += " P" + std::to_string(i) + " = { panel = \"GridT\" },";
     script += " } }";
+    ::testing::internal::CaptureStderr();
     Start(script, {{"GridT", kGridPanel}});
+    const std::string reports = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(reports.find("Screen script 'StartScrn': only 58 of its 70 panels are kept"), std::string::npos) << reports;
     Screen *s = Screen_FindByName("StartScrn");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->panelCount, SCREEN_MAX_PANELS - SCREEN_MAX_POPUPS);
