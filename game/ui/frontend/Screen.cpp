@@ -671,23 +671,14 @@ int HighestLayer(const Screen *screen)
     return top;
 }
 
-// Copies a free instance of the layout into the next spare record.
+// A free instance of the layout, copied into the next spare record; the
+// instance is the screen's until the popup closes.
 Panel *TakePopupRecord(Screen *screen, const char *layout)
 {
-    if (screen->popupCount >= SCREEN_MAX_POPUPS || screen->panelRecordCount >= SCREEN_MAX_PANELS) return nullptr;
-    Panel *record = nullptr;
-    for (int r = screen->panelCount; r < screen->recordCount && !record; r++) {
-        bool used = false;
-        for (int i = 0; i < screen->panelRecordCount; i++) used = used || screen->panels[i] == &screen->records[r];
-        if (!used) record = &screen->records[r];
-    }
-    if (!record) return nullptr;
     Panel *instance = Popup_FindInstance(layout, nullptr);
     if (!instance) return nullptr;
-    instance->owner = screen;
-    std::memcpy(static_cast<void *>(record), static_cast<const void *>(instance), sizeof *record);
-    record->owner = screen;
-    screen->panels[screen->panelRecordCount++] = record;
+    Panel *record = screen->AddPopupPanel(instance);
+    if (record) instance->owner = screen;
     return record;
 }
 
@@ -734,6 +725,22 @@ Panel *Screen::OpenPopup(float px, float py, const char *layout, int kind, const
     popup->layer = HighestLayer(this) + 1 < PANEL_LAYERS ? HighestLayer(this) + 1 : PANEL_LAYERS - 1;
     SetPopupTextAndFocus(popup, layout, text, focusGadget, textIsLiteral, true);
     return popup;
+}
+
+Panel *Screen::AddPopupPanel(const Panel *instance)
+{
+    if (!instance || popupCount >= SCREEN_MAX_POPUPS || panelRecordCount >= SCREEN_MAX_PANELS) return nullptr;
+    Panel *record = nullptr;
+    for (int r = panelCount; r < recordCount && !record; r++) {
+        bool used = false;
+        for (int i = 0; i < panelRecordCount; i++) used = used || panels[i] == &records[r];
+        if (!used) record = &records[r];
+    }
+    if (!record) return nullptr;
+    std::memcpy(static_cast<void *>(record), static_cast<const void *>(instance), sizeof *record);
+    record->owner = this;
+    panels[panelRecordCount++] = record;
+    return record;
 }
 
 PanelItem *Screen::OpenPopup(const char *layout, int kind, int port)

@@ -71,7 +71,7 @@ const char *Background_GetFallbackArchive() { return s.fallback; }
 FeSpriteRecord *Background_Show(Screen *screen)
 {
     if (!screen) return nullptr;
-    screen->backgroundSprite = nullptr;
+    screen->SetBackgroundSprite(nullptr);
     if (!screen->backgroundName || !screen->backgroundName[0]) return nullptr;
     const int slot = s.current == -1 ? 0 : 1 - s.current;
     FeSpriteRecord *r = s.sprites[slot];
@@ -84,7 +84,7 @@ FeSpriteRecord *Background_Show(Screen *screen)
     r->draw.xRight = r->draw.xLeft + 640.0f;
     r->draw.yBottom = r->draw.yTop + 512.0f;
     s.current = slot;
-    screen->backgroundSprite = r;
+    screen->SetBackgroundSprite(r);
     s.loaded[slot] = 1;
     return r;
 }
@@ -100,7 +100,7 @@ void Background_ReleaseForScreen(Screen *screen)
 {
     if (!screen || !screen->backgroundSprite) return;
     FeSpriteRecord *r = screen->backgroundSprite;
-    screen->backgroundSprite = nullptr;
+    screen->SetBackgroundSprite(nullptr);
     for (int slot = 0; slot < BACKGROUND_SLOTS; slot++) {
         if (s.sprites[slot] != r) continue;
         s.loaded[slot] = 0;
@@ -119,7 +119,4 @@ void Background_Draw(Screen *screen, int32_t alpha)
 int Background_GetCurrentSlot() { return s.current; }
 int Background_IsSlotLoaded(int slot) { return slot >= 0 && slot < BACKGROUND_SLOTS ? s.loaded[slot] : 0; }
 FeSpriteRecord *Background_GetSprite(int slot) { return slot >= 0 && slot < BACKGROUND_SLOTS ? s.sprites[slot] : nullptr; }
-void Screen_SetBackgroundSprite(Screen *screen, FeSpriteRecord *sprite)
-{
-    if (screen) screen->backgroundSprite = sprite;
-}
+

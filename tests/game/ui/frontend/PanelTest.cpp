@@ -374,7 +374,7 @@ TEST_F(PanelLoad, AScreenNamingAMissingBackgroundDrawsNothing)
     // the test gives the screen one of its own).
     FeSpriteRecord empty;
     FeSprite_Reset(&empty);
-    if (!s->backgroundSprite) Screen_SetBackgroundSprite(s, &empty);
+    if (!s->backgroundSprite) s->SetBackgroundSprite(&empty);
     EXPECT_EQ(s->backgroundSprite->texture, nullptr);
     static int drawn;
     drawn = 0;
@@ -385,7 +385,7 @@ TEST_F(PanelLoad, AScreenNamingAMissingBackgroundDrawsNothing)
     s->backgroundName = nullptr;
     s->Draw();
     EXPECT_EQ(drawn, 12); // both passes now
-    Screen_SetBackgroundSprite(s, nullptr);
+    s->SetBackgroundSprite(nullptr);
 }
 
 // The grid gaps persist from one gadget table to the next: a grid of two
@@ -445,7 +445,10 @@ TEST_F(PanelLoad, PanelsPastAScreensRoomAreRefused)
     std::string script = "StartScrn = { Panels = {";
     for (int i = 0; i < 70; i++) script += " P" + std::to_string(i) + " = { panel = \"GridT\" },";
     script += " } }";
+    ::testing::internal::CaptureStderr();
     Start(script, {{"GridT", kGridPanel}});
+    const std::string reports = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(reports.find("Screen script 'StartScrn': only 58 of its 70 panels are kept"), std::string::npos) << reports;
     Screen *s = Screen_FindByName("StartScrn");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->panelCount, SCREEN_MAX_PANELS - SCREEN_MAX_POPUPS);
@@ -593,4 +596,26 @@ TEST_F(PanelLoad, PortPanelsInSingleAndSharedModeAroundPopups)
     Settle();
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(ports(), "BBBB");
+}
+
+// Five stacked popups fit on a screen; a sixth is refused and its instance
+// stays free, and closing one makes room again.
+TEST_F(PanelLoad, ASixthStackedPopupIsRefused)
+{
+    Start(kGridScreen, {{"GridT", kGridPanel}});
+    Screen *s = ScreenStack_GetCurrentScreen();
+    Settle();
+    const int records = s->panelRecordCount;
+    for (const char *layout : {"Popup_YN", "Popup_YNsm", "Popup_OK", "Popup_OKsm", "Popup_OYN"})
+        ASSERT_NE(ScreenStack_PushPopup(layout, 1, 0), nullptr) << layout;
+    EXPECT_EQ(s->popupCount, SCREEN_MAX_POPUPS);
+    EXPECT_EQ(ScreenStack_PushPopup("Popup_MYN", 1, 0), nullptr);
+    EXPECT_EQ(Popup_FindInstance("Popup_MYN", s), nullptr);
+    EXPECT_EQ(s->panelRecordCount, records + SCREEN_MAX_POPUPS);
+    Settle();
+    s->Input(0, SCREENINPUT_BACK);
+    Settle();
+    EXPECT_EQ(s->popupCount, SCREEN_MAX_POPUPS - 1);
+    EXPECT_NE(ScreenStack_PushPopup("Popup_MYN", 1, 0), nullptr);
+    EXPECT_NE(Popup_FindInstance("Popup_MYN", s), nullptr);
 }
