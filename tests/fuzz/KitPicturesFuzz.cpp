@@ -82,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     return DataFileFuzz_Entry(
         data, size, 1u << 20,
-        [] { return std::vector<DataFileFuzzFile>{{kFiles[0], 24, 65521}, {kFiles[1], 24, 4093}}; }, WholeLoad,
+        [] { return std::vector<DataFileFuzzFile>{{kFiles[0], 8, 65521}, {kFiles[1], 8, 4093}}; }, WholeLoad,
         Run);
 }
