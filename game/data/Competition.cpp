@@ -148,6 +148,13 @@ int Competition_GetKind() { return s_kind; }
 void Competition_SetKind(int kind) { s_kind = kind; }
 
 namespace {
+int s_completed;
+}
+int Competition_IsCompleted() { return s_completed; }
+void Competition_SetCompleted(int flag) { s_completed = flag ? 1 : 0; }
+int Competition_IsFinished() { return 0; }
+
+namespace {
 uint16_t s_events[COMPETITION_MAX_EVENTS];
 int s_eventCount;
 int s_committedEvents;

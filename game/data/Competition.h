@@ -70,6 +70,12 @@ void Competition_RunDevTest(int32_t fixturesSetupTest, int32_t matchesTest);
 // ---- results and the competition in force -----------------------------------
 // Competition kind 0 to 8 (8 = none or friendly; kind 1 stores no result).
 int Competition_GetKind();
+// The competition-completed flag (a champion was crowned).
+int Competition_IsCompleted();
+void Competition_SetCompleted(int flag);
+// 1 when the competition's last round has been played: not known before the
+// round table is built, so 0.
+int Competition_IsFinished();
 void Competition_SetKind(int kind);
 // Clears the competition: no teams, no user teams, no player records, no
 // stored fixtures, kind 8, round 0.
