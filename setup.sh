@@ -12,6 +12,7 @@ PACKAGES=(cmake ninja-build g++ pkg-config python3 libsdl2-dev liblua5.1-0-dev l
           libgl1-mesa-dri libegl1 libegl-mesa0 libgtest-dev libbenchmark-dev
           libfreetype-dev fonts-dejavu-core libgtk-3-dev xvfb xauth
           libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
+          libx11-dev libxtst-dev
           clang llvm libclang-rt-dev lld)
 
 install_missing() {

@@ -124,6 +124,8 @@ void Offside_EvaluateCandidate(int team, int slot, int passer)
     const float ballX = Ball_GetPosition(MatchEntities_GetBall())->x;
     if (!(a * x > 0.0f) || !(a * x > a * ballX)) return;
     if (KickKindExcludes()) return;
+    // With fewer than two opponents there is no line to be beyond.
+    if (s.line[team].second >= kNoOpponents) return;
     const float lineX = a * (kHalfLength - s.line[team].second);
     const int n = BallPath_ClampToRelease(kLookAhead);
     bool reaches = true;

@@ -5,6 +5,7 @@
 #include "Core/graphics/Viewport.h"
 #include "Core/input/Controller.h"
 #include "Core/system/Clock.h"
+#include "Core/system/FileLog.h"
 #include "Core/text/Font.h"
 #include "game/common/MemCheck.h"
 #include "game/common/RenderState.h"
@@ -24,6 +25,7 @@
 #include "game/ui/menu/PadMap.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -121,6 +123,9 @@ void LoadingStep()
 void Enter(int state)
 {
     s.state = state;
+    char note[40];
+    std::snprintf(note, sizeof note, "Render state: %d\n", state);
+    FileLog_DebugOutput(note);
     switch (state) {
     case STATERENDER_LOAD:
     case STATERENDER_LOAD_AT_START:

@@ -54,6 +54,16 @@ void PopDownTo(const PanelItem *target)
     }
 }
 
+// Under the debug output, names the screen now on top, so a run watched from
+// outside can tell which screen shows.
+void NoteTop()
+{
+    if (s.top < 0 || !s.entries[s.top] || !s.entries[s.top]->IsScreen()) return;
+    char text[96];
+    std::snprintf(text, sizeof text, "Screen: %s\n", s.entries[s.top]->name);
+    FileLog_DebugOutput(text);
+}
+
 } // namespace
 
 void ScreenStack_Reset()
@@ -72,6 +82,7 @@ Screen *ScreenStack_Push(const char *name)
     if (s.top >= 0) s.entries[s.top]->Close();
     PushEntry(screen);
     screen->Enter();
+    NoteTop();
     return screen;
 }
 
@@ -104,6 +115,7 @@ Screen *ScreenStack_Replace(const char *name)
     }
     PushEntry(screen);
     screen->Enter();
+    NoteTop();
     return screen;
 }
 
@@ -114,8 +126,9 @@ void ScreenStack_Pop(int count)
     PanelItem *old = PopEntry();
     old->Exit();
     for (int i = 1; i < n; i++) PopEntry();
+    // A popped popup fades out; its screen closes it once the fade is over.
     if (old->IsScreen() && s.top >= 0) s.entries[s.top]->Resume();
-    else if (!old->IsScreen() && old->owner) old->owner->ClosePopup(old);
+    if (old->IsScreen()) NoteTop();
 }
 
 Screen *ScreenStack_GoBack(const char *name)
@@ -125,6 +138,7 @@ Screen *ScreenStack_GoBack(const char *name)
     if (!IsBelowTop(screen)) return ScreenStack_Push(name);
     PopDownTo(screen);
     screen->Resume();
+    NoteTop();
     return screen;
 }
 

@@ -450,16 +450,23 @@ TEST_F(WorldGenTest, SetPieceLayoutsKeepMenOnThePitchAndOnTheirSide)
     rows.push_back({57, 0, "penalty"});
     rows.push_back({56, 1, "penalty"});
     for (const Layout &l : rows) {
-        int atBall = 0, markers = 0;
+        int atBall = 0, markers = 0, marks = 0;
         for (int s = 0; s < 11; s++) {
             const uint8_t *e = Formation_GetPositionEntry(l.row, s);
             ASSERT_NE(e, nullptr);
             const float x = EntryFloat(e, 0), z = EntryFloat(e, 1);
             const uint32_t flag = LittleEndian_U32(e + 8);
             ASSERT_TRUE(std::isfinite(x) && std::isfinite(z)) << l.row;
+            EXPECT_LE(flag, 1u);
+            // A mark at the far end names a man (the second at the ball, a
+            // wall man) whose place the set piece works out: no place to check.
+            if (x >= 35.83f && x <= 52.46f && std::fabs(z) <= 34.8025f) {
+                marks++;
+                if (l.side == 0) atBall += (int)flag;
+                continue;
+            }
             EXPECT_LE(std::fabs(x), 52.46f) << l.what << " row " << l.row << " slot " << s;
             EXPECT_LE(std::fabs(z), 34.8025f) << l.what << " row " << l.row << " slot " << s;
-            EXPECT_LE(flag, 1u);
             if (l.side == 1) {
                 EXPECT_LE(x, 0.0f) << l.what << " row " << l.row << " slot " << s;
             }
@@ -479,7 +486,32 @@ TEST_F(WorldGenTest, SetPieceLayoutsKeepMenOnThePitchAndOnTheirSide)
         if (std::strcmp(l.what, "corner defence") == 0) {
             EXPECT_GE(markers, 4) << l.row;
         }
+        // One second man on every taking row; a wall only on free kicks.
+        if (l.side == 0 && l.row != 57) {
+            EXPECT_EQ(marks, 1) << l.what << " row " << l.row;
+        } else if (std::strcmp(l.what, "free-kick defence") == 0) {
+            EXPECT_EQ(marks, WorldGen_FreeKickWallSize(l.row - 114)) << l.row;
+        } else {
+            EXPECT_EQ(marks, 0) << l.what << " row " << l.row;
+        }
     }
+    // Walls by distance: the biggest centrally near goal, few far out.
+    // Cells are column x 7 + row; column 7 is at the goal line, row 0 central.
+    struct WallCase {
+        int column, across;
+        int least, most;
+    } walls[] = {
+        {5, 0, 6, 6}, // about 14 m out, in front of goal
+        {3, 0, 4, 6}, // about 24 m out, in front of goal
+        {0, 0, 0, 2}, // over 40 m out
+        {7, 6, 0, 2}, // by the corner flag
+    };
+    for (const WallCase &w : walls) {
+        const int n = WorldGen_FreeKickWallSize(w.column * 7 + w.across);
+        EXPECT_GE(n, w.least) << w.column << "," << w.across;
+        EXPECT_LE(n, w.most) << w.column << "," << w.across;
+    }
+    for (int c = 0; c < 56; c++) EXPECT_LE(WorldGen_FreeKickWallSize(c), 6);
     // The corner taker stands at the corner of the stored end and side.
     for (int r : attack) {
         bool corner = false;

@@ -53,3 +53,6 @@ void WorldGen_Build(uint32_t seed, WorldGenOutput *out);
 std::vector<uint8_t> WorldGen_Positions();
 // The formation roles the layouts are made for (formation 0..12, slot 0..10).
 int WorldGen_SlotRole(int formation, int slot);
+// Men in the wall of a near free kick's defending row, by grid cell 0..55
+// (0 outside): up to 6 centrally near goal, fewer out wide and far out.
+int WorldGen_FreeKickWallSize(int cell);

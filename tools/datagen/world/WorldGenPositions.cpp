@@ -3,6 +3,12 @@
 // on the side z >= 0; the set-piece code mirrors them to the ball. A man's
 // third word is 1 for the men at the ball (taking side) or for a marker
 // (defending side), else 0.
+//
+// An entry at the other end (x 35.83..52.46, |z| <= 34.8025) is no place but
+// a mark: on a taking row (corners, near free kicks) it names the second man
+// at the ball, who stands where the chosen taker's place is; on a near free
+// kick's defending row it names a man of the wall, whose place the wall
+// gives.
 #include "tools/datagen/world/WorldGen.h"
 
 #include <cmath>
@@ -20,6 +26,10 @@ const int kRoles[13][11] = {
 
 constexpr float kHalfLength = 52.46f;
 constexpr float kHalfWidth = 34.8025f;
+// Where the marks are written: inside the far end's zone.
+constexpr float kMarkX = 44.0f;
+constexpr float kMarkStep = 0.5f;
+constexpr int kMaxWall = 6;
 
 struct Spot {
     float x, z;
@@ -97,7 +107,7 @@ Row CornerAttack(int formation)
     row.s[taker] = Inside(-52.0f, 34.0f, 1);
     row.set[taker] = true;
     if (second > 0) {
-        row.s[second] = Inside(-47.5f, 30.0f, 1);
+        row.s[second] = Spot{kMarkX, 0.0f, 1};
         row.set[second] = true;
     }
     static const float box[][2] = {{-49.5f, 3.0f}, {-47.0f, -4.0f}, {-46.5f, 6.5f}, {-48.0f, -8.5f},
@@ -208,7 +218,7 @@ Row FreeKick(int cell, bool taking)
     if (taking) {
         row.s[0] = Inside(35.0f, 0.0f, 0);
         row.s[7] = Inside(bx + 0.8f, bz + 0.4f, 1);  // the taker
-        row.s[6] = Inside(bx + 1.5f, bz - 2.5f, 1);  // the second man at the ball
+        row.s[6] = Spot{kMarkX, 0.0f, 1};            // the second man at the ball
         row.set[0] = row.set[6] = row.set[7] = true;
         // Attackers on the line of the last defenders, the rest behind.
         const float line = bx - 14.0f < -46.0f ? -46.0f : bx - 14.0f;
@@ -234,16 +244,11 @@ Row FreeKick(int cell, bool taking)
     // between ball and goal, markers in the area, a forward up.
     row.s[0] = Inside(-51.5f, bz * 0.1f, 0);
     row.set[0] = true;
-    int wall = column <= 1 ? (across <= 3 ? 4 : 3) : column <= 3 ? 2 : 0;
-    if (across >= 5 && wall > 0) wall = wall > 2 ? wall - 2 : 1;
-    const float gx = -kHalfLength - bx, gz = 0.0f - bz;
-    const float gl = std::sqrt(gx * gx + gz * gz);
-    const float ux = gx / gl, uz = gz / gl;
-    static const int wallSlots[4] = {6, 7, 5, 8};
+    const int wall = WorldGen_FreeKickWallSize(cell);
+    static const int wallSlots[kMaxWall] = {6, 7, 5, 8, 9, 4};
     for (int w = 0; w < wall; w++) {
         const int s = wallSlots[w];
-        const float off = 0.6f * (float)((w + 1) / 2) * (w % 2 ? 1.0f : -1.0f);
-        row.s[s] = Inside(bx + ux * 9.5f - uz * off, bz + uz * 9.5f + ux * off, 0);
+        row.s[s] = Spot{kMarkX + kMarkStep * (float)w, 0.0f, 0};
         row.set[s] = true;
     }
     const float deep = bx - 10.0f < -47.0f ? -47.0f : bx - 10.0f;
@@ -280,6 +285,25 @@ void PutRow(std::vector<uint8_t> &out, int index, const Row &row)
 }
 
 } // namespace
+
+int WorldGen_FreeKickWallSize(int cell)
+{
+    if (cell < 0 || cell >= 56) return 0;
+    const int column = cell / 7, across = cell % 7;
+    const float bx = -(9.538181f + ((float)column + 0.5f) * 5.365227f);
+    const float bz = ((float)across + 0.5f) * 4.971786f;
+    // Distance and angle from the middle of the goal.
+    const float dx = bx + kHalfLength, dz = bz;
+    const float d = std::sqrt(dx * dx + dz * dz);
+    const float angle = std::atan2(dz, dx) * 57.29578f;
+    int wall = d <= 22.0f ? 6 : d <= 27.0f ? 5 : d <= 32.0f ? 4 : d <= 37.0f ? 3 : d <= 42.0f ? 2 : 1;
+    // The wider the angle, the less of the goal a wall has to cover.
+    if (angle > 60.0f) wall -= 3;
+    else if (angle > 45.0f) wall -= 2;
+    else if (angle > 30.0f) wall -= 1;
+    if (d > 45.0f) wall = 0;
+    return wall < 0 ? 0 : wall > kMaxWall ? kMaxWall : wall;
+}
 
 int WorldGen_SlotRole(int formation, int slot)
 {
