@@ -217,6 +217,9 @@ void SetPiecePos_Setup()
     SetPieceState_ClearFlaggedMen();
     SetPiecePos_ClearTargets();
     ResetFlags();
+    // The shapes' restart mode (full width for the defending side) while
+    // the placements are worked out.
+    TeamShape_SetWidthMode(0);
     switch (SetPieceState_GetRestartType()) {
     case RESTART_KICKOFF_AFTER_GOAL: SetPiecePos_KickOffAfterGoal(); break;
     case RESTART_GOAL_KICK:
@@ -230,6 +233,7 @@ void SetPiecePos_Setup()
     case RESTART_PENALTY:
         // Penalty places stand as the layout gives them: no onside limit.
         SetPiecePos_Penalty();
+        TeamShape_SetWidthMode(1);
         return;
     case RESTART_KEEPER_HOLDS:
         SetPiecePos_KeeperHolds();
@@ -239,6 +243,7 @@ void SetPiecePos_Setup()
     default: break;
     }
     if (ValidTeam(TakingTeam())) SetPiecePos_KeepOnside(TakingTeam(), kSetPieceOnsideMargin);
+    TeamShape_SetWidthMode(1);
 }
 
 void SetPiecePos_KickOffAfterGoal()

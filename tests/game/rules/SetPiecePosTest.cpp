@@ -437,6 +437,8 @@ TEST_F(SetPiecePosTest, PenaltyPlacesComeFromTheLayoutNegatedByTheAttack)
     SetPiecePos_Setup();
     EXPECT_FLOAT_EQ(Target(0, 10).x, 2.0f);
     EXPECT_FLOAT_EQ(Target(0, 10).z, 6.0f);
+    // The shapes are back out of their restart mode.
+    EXPECT_EQ(TeamShape_GetWidthMode(), 1);
 }
 
 } // namespace
