@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const CrowdParams params = {0, 0};
         if (Crowd_Init(&params) != CROWD_OK) abort();
         Crowd_DeInit();
-        DataFileFuzz_Mutations(seed, 256, 263, Run);
+        DataFileFuzz_Mutations(seed, 64, seed.size() / 16 + 1, Run);
     }
     if (size > (1u << 20)) return 0;
     Run(data, size);

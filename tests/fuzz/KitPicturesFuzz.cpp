@@ -16,8 +16,9 @@
 namespace {
 
 const char *const kFiles[2] = {"kits/kits.big", "kits/common.big"};
-// The files the kits read besides: fonts and the kit table.
-const char *const kOthers[2] = {"kits/fonts/KitFonts.big", "worlddat/KITS.DAT"};
+// The kit table. The shirt fonts are left out: they have a target of their
+// own, and reading them at every start would only slow this one.
+const char *const kTable = "worlddat/KITS.DAT";
 // The first and a later club of the default kit table.
 int32_t g_teams[2];
 
@@ -55,15 +56,14 @@ void WholeLoad()
 {
     Font_Init(nullptr);
     MatchInfo_Create();
-    for (const char *other : kOthers) {
-        const std::vector<uint8_t> seed = DataFileFuzz_Seed(other);
-        DataFileFuzz_Put(other, seed.data(), seed.size());
-        if (other == kOthers[1]) {
-            if (seed.size() != KIT_FILE_BYTES) abort();
-            memcpy(&g_teams[0], seed.data(), 4);
-            memcpy(&g_teams[1], seed.data() + 100 * KIT_RECORD_BYTES, 4);
-        }
-    }
+    const std::vector<uint8_t> table = DataFileFuzz_Seed(kTable);
+    DataFileFuzz_Put(kTable, table.data(), table.size());
+    if (table.size() != KIT_FILE_BYTES) abort();
+    memcpy(&g_teams[0], table.data(), 4);
+    memcpy(&g_teams[1], table.data() + 100 * KIT_RECORD_BYTES, 4);
+    // The missing fonts are reported at the first start only.
+    Kit_Init();
+    Kit_Shutdown();
     // The defaults make every part a style loads, and common pictures.
     const int reports = Kit_GetReportCount();
     Kit_Init();
@@ -82,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     return DataFileFuzz_Entry(
         data, size, 1u << 20,
-        [] { return std::vector<DataFileFuzzFile>{{kFiles[0], 48, 32749}, {kFiles[1], 48, 4093}}; }, WholeLoad,
+        [] { return std::vector<DataFileFuzzFile>{{kFiles[0], 8, 65521}, {kFiles[1], 8, 4093}}; }, WholeLoad,
         Run);
 }

@@ -8,7 +8,9 @@
 #include <ctime>
 #include <cstdlib>
 #include <fcntl.h>
+#include <dlfcn.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -51,8 +53,27 @@ bool InstanceLockHeld()
 // `folder`, which the run must leave alone). With a signal given, it is sent
 // `signalAfterMs` after the program has taken its single-instance lock (its
 // start-up is then under way).
+// What a run does to the program once it is under way: true once done
+// (a signal sent, a window closed), false when it could not be done.
+using Poke = std::function<bool(pid_t)>;
+
+RunResult RunProgram(const std::string &program, const std::string &folder, const std::string &logs,
+                     const std::vector<std::string> &args, int afterMs, const Poke &poke);
+
 RunResult RunProgram(const std::string &program, const std::string &folder, const std::string &logs,
                      const std::vector<std::string> &args, int signalNumber = 0, int signalAfterMs = 0)
+{
+    if (!signalNumber)
+        return RunProgram(program, folder, logs, args, 0, Poke());
+    return RunProgram(program, folder, logs, args, signalAfterMs,
+                      [signalNumber](pid_t pid) { return kill(pid, signalNumber) == 0; });
+}
+
+// Runs the program as above; with `poke` given, it is called `afterMs`
+// after the program has taken its single-instance lock, and the time to the
+// program's end is measured from its return.
+RunResult RunProgram(const std::string &program, const std::string &folder, const std::string &logs,
+                     const std::vector<std::string> &args, int afterMs, const Poke &poke)
 {
     std::string outLog = logs + "/stdout.txt", errLog = logs + "/stderr.txt";
     pid_t pid = fork();
@@ -79,12 +100,12 @@ RunResult RunProgram(const std::string &program, const std::string &folder, cons
         return (int64_t)t.tv_sec * 1000 + t.tv_nsec / 1000000;
     };
     int64_t signalAt = -1;
-    if (signalNumber) {
+    if (poke) {
         for (int i = 0; i < 3000 && !InstanceLockHeld(); i++)
             usleep(2000);
-        usleep((useconds_t)signalAfterMs * 1000);
-        kill(pid, signalNumber);
-        signalAt = nowMs();
+        usleep((useconds_t)afterMs * 1000);
+        if (poke(pid))
+            signalAt = nowMs();
     }
     // A program that does not end is a failure, not a hung test run.
     int status = 0;
@@ -279,6 +300,82 @@ struct TestDisplay {
     }
 };
 
+// Asks the window of process `pid` on X display `name` to close, as a
+// window manager's close button does (the WM_DELETE_WINDOW message of
+// WM_PROTOCOLS). The X library is loaded at run time, and the few of its
+// types used are spelled out here, so the test program neither links it
+// nor takes its header's macros. False when there is no such window.
+bool CloseWindowOf(const std::string &name, pid_t pid)
+{
+    using Window = unsigned long;
+    using Atom = unsigned long;
+    struct ClientMessage {
+        int type;
+        unsigned long serial;
+        int sendEvent;
+        void *display;
+        Window window;
+        Atom messageType;
+        int format;
+        long data[5];
+    };
+    union Event {
+        ClientMessage message;
+        long pad[24];
+    };
+    constexpr int kClientMessage = 33, kAnyPropertyType = 0;
+    void *x = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!x)
+        return false;
+    auto openDisplay = (void *(*)(const char *))dlsym(x, "XOpenDisplay");
+    auto closeDisplay = (int (*)(void *))dlsym(x, "XCloseDisplay");
+    auto rootWindow = (Window(*)(void *))dlsym(x, "XDefaultRootWindow");
+    auto internAtom = (Atom(*)(void *, const char *, int))dlsym(x, "XInternAtom");
+    auto queryTree = (int (*)(void *, Window, Window *, Window *, Window **, unsigned *))dlsym(x, "XQueryTree");
+    auto getProperty = (int (*)(void *, Window, Atom, long, long, int, Atom, Atom *, int *, unsigned long *,
+                                unsigned long *, unsigned char **))dlsym(x, "XGetWindowProperty");
+    auto sendEvent = (int (*)(void *, Window, int, long, Event *))dlsym(x, "XSendEvent");
+    auto xFree = (int (*)(void *))dlsym(x, "XFree");
+    auto flush = (int (*)(void *))dlsym(x, "XFlush");
+    void *d = openDisplay && closeDisplay ? openDisplay(name.c_str()) : nullptr;
+    bool sent = false;
+    if (d && rootWindow && internAtom && queryTree && getProperty && sendEvent && xFree && flush) {
+        const Atom pidAtom = internAtom(d, "_NET_WM_PID", 0), protocols = internAtom(d, "WM_PROTOCOLS", 0),
+                   close = internAtom(d, "WM_DELETE_WINDOW", 0);
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (queryTree(d, rootWindow(d), &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && !sent; i++) {
+                Atom type = 0;
+                int format = 0;
+                unsigned long items = 0, after = 0;
+                unsigned char *value = nullptr;
+                if (getProperty(d, children[i], pidAtom, 0, 1, 0, kAnyPropertyType, &type, &format, &items, &after,
+                                &value) == 0 &&
+                    value && items == 1 && format == 32 && (pid_t) * (unsigned long *)value == pid) {
+                    Event e;
+                    memset(&e, 0, sizeof(e));
+                    e.message.type = kClientMessage;
+                    e.message.window = children[i];
+                    e.message.messageType = protocols;
+                    e.message.format = 32;
+                    e.message.data[0] = (long)close;
+                    sent = sendEvent(d, children[i], 0, 0, &e) != 0;
+                    flush(d);
+                }
+                if (value)
+                    xFree(value);
+            }
+            if (children)
+                xFree(children);
+        }
+    }
+    if (d)
+        closeDisplay(d);
+    dlclose(x);
+    return sent;
+}
+
 // The second copy's box waits for a click nobody gives: a signal takes it
 // down and ends the program at once with exit code 1.
 TEST_F(ProgramRunTest, SecondCopysUnansweredBoxEndsOnASignalWithExitCodeOne)
@@ -353,6 +450,63 @@ TEST_F(ProgramRunTest, SignalsEndEveryStateWithinTwoSeconds)
         EXPECT_EQ(r.exitCode, 0) << c.state << " after " << c.afterMs << " ms\n" << r.output;
         EXPECT_LE(r.signalToExitMs, 2000) << c.state << " after " << c.afterMs << " ms";
     }
+}
+
+// Closing the window ends the game through its orderly shutdown within 2 s
+// with exit code 0, whatever it is doing: the intro video, the menus, a
+// match being loaded and a match under way. Runs on an X server of its own,
+// where the close comes as a window manager's close button sends it.
+TEST_F(ProgramRunTest, WindowCloseEndsEveryStateWithinTwoSeconds)
+{
+    TestDisplay display;
+    if (display.name.empty())
+        GTEST_SKIP() << "no X server to open the window on";
+    const std::string built = TestPaths_BuildFile("bin/data");
+    ASSERT_TRUE(std::filesystem::is_directory(built)) << "the build makes " << built;
+    const std::string data = dir.File("full"), booted = dir.File("booted");
+    std::filesystem::copy(built, data, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(built, booted, std::filesystem::copy_options::recursive);
+    const std::string boot = "[ini]\nsave=0\n[CustomBoot]\nCustomBootEnabled=1\nNumPlayers=0\n";
+    ASSERT_TRUE(TestWriteFile(booted + "/tw.ini", boot.data(), boot.size()));
+    const char *driver = getenv("SDL_VIDEODRIVER");
+    const std::string keptDriver = driver ? driver : "";
+    const char *x = getenv("DISPLAY");
+    const std::string keptDisplay = x ? x : "";
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("DISPLAY", display.name.c_str(), 1);
+    const struct {
+        const char *state;
+        const std::string *folder;
+        int afterMs;
+    } cases[] = {
+        {"intro video", &data, 300},
+        {"menus", &data, 7000},
+        {"match loading", &booted, 1000},
+        {"match", &booted, 9000},
+    };
+    for (const auto &c : cases) {
+        const std::string name = display.name;
+        // The window may still be on its way: looked for again for a while.
+        RunResult r = RunProgram(program, cwd, dir.path, {"--data", *c.folder}, c.afterMs, [name](pid_t pid) {
+            for (int i = 0; i < 100; i++) {
+                if (CloseWindowOf(name, pid))
+                    return true;
+                usleep(20000);
+            }
+            return false;
+        });
+        EXPECT_GE(r.signalToExitMs, 0) << c.state << ": no window of the game was found to close\n" << r.output;
+        EXPECT_EQ(r.exitCode, 0) << c.state << " after " << c.afterMs << " ms\n" << r.output;
+        EXPECT_LE(r.signalToExitMs, 2000) << c.state << " after " << c.afterMs << " ms";
+    }
+    if (keptDriver.empty())
+        unsetenv("SDL_VIDEODRIVER");
+    else
+        setenv("SDL_VIDEODRIVER", keptDriver.c_str(), 1);
+    if (keptDisplay.empty())
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", keptDisplay.c_str(), 1);
 }
 
 TEST_F(ProgramRunTest, MissingDataEndsWithTheFatalReportOnStderr)
