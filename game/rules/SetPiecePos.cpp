@@ -124,7 +124,8 @@ Vector4 ManPlace(int team, int slot)
     return Point(p->x, p->z);
 }
 
-// The layout entry of a formation slot in a row; false when there is none.
+// The layout entry of a formation slot in a row; false when there is none
+// or when it is no point of the pitch (a damaged table).
 bool LayoutEntry(int row, int slot, float *x, float *z, int *flag)
 {
     const uint8_t *e = Formation_GetPositionEntry(row, slot);
@@ -134,7 +135,7 @@ bool LayoutEntry(int row, int slot, float *x, float *z, int *flag)
     uint32_t v;
     std::memcpy(&v, e + 8, 4);
     *flag = (int)v;
-    return true;
+    return std::isfinite(*x) && std::isfinite(*z) && std::fabs(*x) <= kHalfLength && std::fabs(*z) <= kHalfWidth;
 }
 
 // Fills a team's targets from a layout row, mirrored to the ball's end and
@@ -925,7 +926,5 @@ SetPiecePosFlagPair SetPiecePos_PickFlag(int a, int b, int flag)
 }
 
 // Entries kept for their callers until those move to the entries above.
-void SetPiecePos_Reset() {}
 void SetPiecePos_MemberAnim(ActionPlan *, Footballer *) {}
-void SetPiecePos_FollowUp() { SetPiecePos_SetUpDefence(); }
 void SetPiecePos_SnapshotMen() {}
