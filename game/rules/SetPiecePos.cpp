@@ -124,7 +124,8 @@ Vector4 ManPlace(int team, int slot)
     return Point(p->x, p->z);
 }
 
-// The layout entry of a formation slot in a row; false when there is none.
+// The layout entry of a formation slot in a row; false when there is none
+// or when it is no point of the pitch (a damaged table).
 bool LayoutEntry(int row, int slot, float *x, float *z, int *flag)
 {
     const uint8_t *e = Formation_GetPositionEntry(row, slot);
@@ -134,7 +135,7 @@ bool LayoutEntry(int row, int slot, float *x, float *z, int *flag)
     uint32_t v;
     std::memcpy(&v, e + 8, 4);
     *flag = (int)v;
-    return true;
+    return std::isfinite(*x) && std::isfinite(*z) && std::fabs(*x) <= kHalfLength && std::fabs(*z) <= kHalfWidth;
 }
 
 // Fills a team's targets from a layout row, mirrored to the ball's end and
@@ -217,6 +218,9 @@ void SetPiecePos_Setup()
     SetPieceState_ClearFlaggedMen();
     SetPiecePos_ClearTargets();
     ResetFlags();
+    // The shapes' restart mode (full width for the defending side) while
+    // the placements are worked out.
+    TeamShape_SetWidthMode(0);
     switch (SetPieceState_GetRestartType()) {
     case RESTART_KICKOFF_AFTER_GOAL: SetPiecePos_KickOffAfterGoal(); break;
     case RESTART_GOAL_KICK:
@@ -230,6 +234,7 @@ void SetPiecePos_Setup()
     case RESTART_PENALTY:
         // Penalty places stand as the layout gives them: no onside limit.
         SetPiecePos_Penalty();
+        TeamShape_SetWidthMode(1);
         return;
     case RESTART_KEEPER_HOLDS:
         SetPiecePos_KeeperHolds();
@@ -239,6 +244,7 @@ void SetPiecePos_Setup()
     default: break;
     }
     if (ValidTeam(TakingTeam())) SetPiecePos_KeepOnside(TakingTeam(), kSetPieceOnsideMargin);
+    TeamShape_SetWidthMode(1);
 }
 
 void SetPiecePos_KickOffAfterGoal()
@@ -920,7 +926,5 @@ SetPiecePosFlagPair SetPiecePos_PickFlag(int a, int b, int flag)
 }
 
 // Entries kept for their callers until those move to the entries above.
-void SetPiecePos_Reset() {}
 void SetPiecePos_MemberAnim(ActionPlan *, Footballer *) {}
-void SetPiecePos_FollowUp() { SetPiecePos_SetUpDefence(); }
 void SetPiecePos_SnapshotMen() {}

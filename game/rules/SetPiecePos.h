@@ -138,7 +138,5 @@ int SetPiecePos_GetSecondMan();
 // Entries kept for their callers until those move to the entries above.
 struct ActionPlan;
 struct Footballer;
-void SetPiecePos_Reset();
 void SetPiecePos_MemberAnim(ActionPlan *plan, Footballer *f);
-void SetPiecePos_FollowUp();
 void SetPiecePos_SnapshotMen();

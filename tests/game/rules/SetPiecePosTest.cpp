@@ -437,6 +437,8 @@ TEST_F(SetPiecePosTest, PenaltyPlacesComeFromTheLayoutNegatedByTheAttack)
     SetPiecePos_Setup();
     EXPECT_FLOAT_EQ(Target(0, 10).x, 2.0f);
     EXPECT_FLOAT_EQ(Target(0, 10).z, 6.0f);
+    // The shapes are back out of their restart mode.
+    EXPECT_EQ(TeamShape_GetWidthMode(), 1);
 }
 
 } // namespace
@@ -481,6 +483,28 @@ TEST_F(SetPiecePosTest, ANearFreeKickBuildsItsWallFromTheMarkedMenWithStandInsFo
     // Mirrored to the ball's end and side: a marker stored at (-40, z).
     EXPECT_FLOAT_EQ(Target(1, 1).x, 40.0f);
     EXPECT_FLOAT_EQ(Target(1, 1).z, -1.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SetPiecePosTest, ALayoutEntryOffThePitchLeavesTheManWhereHeStands)
+{
+    const float nan = std::nanf("");
+    Entry(kCornerTakingRow0, 4, nan, 3.0f);
+    Entry(kCornerTakingRow0, 5, -40.0f, 1e30f);
+    Entry(kCornerTakingRow0, 6, -60.0f, 3.0f);
+    Entry(kCornerTakingRow0, 7, -40.0f, 3.0f);
+    Load();
+    Restart(RESTART_CORNER, 1, -52.46f, 34.8025f);
+    SetPiecePos_Corner();
+    for (int s : {4, 5, 6}) {
+        const Vector4 *place = Footballer_GetLocation(MatchEntities_GetMan(1, s));
+        EXPECT_FLOAT_EQ(Target(1, s).x, place->x) << s;
+        EXPECT_FLOAT_EQ(Target(1, s).z, place->z) << s;
+    }
+    EXPECT_FLOAT_EQ(Target(1, 7).x, -40.0f);
 }
 
 } // namespace

@@ -1,4 +1,0 @@
-#include "game/rules/SetPieceMarking.h"
-
-void SetPieceMarking_Init() {}
-void SetPieceMarking_Reset() {}

@@ -1,6 +1,0 @@
-// Set-piece marking. A stand-in until the laws of the game and the set pieces
-// are built: its entries, called by the match handler, do nothing.
-#pragma once
-
-void SetPieceMarking_Init();
-void SetPieceMarking_Reset();

@@ -1,4 +1,0 @@
-#include "game/rules/SetPiecePosHelper.h"
-
-void SetPiecePosHelper_Init() {}
-void SetPiecePosHelper_Reset() {}
