@@ -68,6 +68,7 @@ protected:
         Presentation_SetScene(0);
         Presentation_SetStatsShown(0);
         MatchHost_Set(nullptr);
+        TestRecord_Stop();
         TestEngine_Stop();
     }
 };
