@@ -352,6 +352,7 @@ protected:
     {
         Footballer_SetMan(f, nullptr);
         AnimFlags_RestoreDefaults();
+        TestRecord_Stop();
         ManTest::TearDown();
     }
     // Animation property 2 (the play mode) and property 4 of a slot.

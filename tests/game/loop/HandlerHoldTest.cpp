@@ -67,6 +67,7 @@ protected:
         Replay_Reset();
         Presentation_Init();
         MatchHost_Set(nullptr);
+        TestRecord_Stop();
         TestEngine_Stop();
     }
 };

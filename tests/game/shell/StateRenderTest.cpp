@@ -116,6 +116,7 @@ protected:
         g_tweak.slowMotion = 0.0f;
         FrontEnd_Shutdown();
         delete fixture;
+        TestRecord_Stop();
         TestEngine_Stop();
     }
 

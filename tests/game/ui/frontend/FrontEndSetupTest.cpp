@@ -80,6 +80,7 @@ TEST(FrontEndSetup, ClubNamesCompareWithoutCaseAndNoClubComparesEqual)
 TEST(FrontEndSetup, StartAndShutdownReadyAndReleaseThePreviewBackgroundsAndEditRecord)
 {
     TestEngine_Start();
+    TestRecord_Start();
     FrontEndFixture fixture;
     FrontEnd_Init();
     EXPECT_EQ(FePreview_IsRunning(), 1);
@@ -106,6 +107,6 @@ TEST(FrontEndSetup, StartAndShutdownReadyAndReleaseThePreviewBackgroundsAndEditR
     FrontEnd_LoadDataEdit(); // nothing to fill
     FrontEnd_ApplyDataEdit();
     FrontEnd_Shutdown();
-    Competition_Reset();
+    TestRecord_Stop();
     TestEngine_Stop();
 }
