@@ -15,6 +15,7 @@
 #include "platform/input/InputDevice.h"
 #include "platform/input/scripted/InputScripted.h"
 #include "tests/support/FrontEndFixture.h"
+#include "tools/common/BigWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -202,7 +203,9 @@ TEST(PanelGeometry, IndexDistanceAndCursorIndex)
 namespace {
 class PanelLoad : public ::testing::Test {
 protected:
-    void Start(const std::string &screen, const std::vector<std::pair<std::string, std::string>> &panels)
+    // With sprites, a texture archive holding one unreadable picture backs them.
+    void Start(const std::string &screen, const std::vector<std::pair<std::string, std::string>> &panels,
+               const std::string &sprites = "sprites = { White = { texture = \"none\" } }", bool withTextures = false)
     {
         TestEngine_Start();
         std::vector<std::pair<std::string, std::string>> all = panels;
@@ -214,7 +217,11 @@ protected:
                                   " Yes = { family = \"SelectableButton\", pos = {10, 60}, wh = {80, 20}, popupresult = 1, right = \"No\" },"
                                   " No = { family = \"SelectableButton\", pos = {110, 60}, wh = {80, 20}, popupresult = 2, left = \"Yes\" } } }"});
         fixture = new FrontEndFixture({{"StartScrn", screen}, {"Second", FrontEndFixture::ScreenScript("Second")}}, all,
-                                      "sprites = { White = { texture = \"none\" } }");
+                                      sprites);
+        if (withTextures) {
+            std::vector<uint8_t> big = BigWriter_Build({{"none.dds", std::string("not a picture")}});
+            ASSERT_TRUE(TestWriteFile(fixture->dir.File("frontend/textures.big"), big.data(), big.size()));
+        }
         FrontEnd_Init();
     }
     void TearDown() override
@@ -618,4 +625,31 @@ TEST_F(PanelLoad, ASixthStackedPopupIsRefused)
     EXPECT_EQ(s->popupCount, SCREEN_MAX_POPUPS - 1);
     EXPECT_NE(ScreenStack_PushPopup("Popup_MYN", 1, 0), nullptr);
     EXPECT_NE(Popup_FindInstance("Popup_MYN", s), nullptr);
+}
+
+// A gadget the script gives a sprite but no size takes the sprite's size,
+// and the panel's bounds grow by it; a scripted size stays.
+TEST_F(PanelLoad, AGadgetWithoutASizeTakesItsSpritesSize)
+{
+    Start("StartScrn = { defaultpanel = \"S\", Panels = { S = { panel = \"SprT\", pos = {0, 0} } } }",
+          {{"SprT", "SprT = { Gadgets = {"
+                    " A = { family = \"PlainBox\", pos = {10, 5}, sprite = \"Box\" },"
+                    " B = { family = \"PlainBox\", pos = {0, 0}, wh = {7, 9}, sprite = \"Box\" } } }"}},
+          "sprites = { Box = { texture = \"none\", uv = { 0, 0, 40, 16 } } }", true);
+    Screen *s = Screen_FindByName("StartScrn");
+    ASSERT_NE(s, nullptr);
+    Panel *p = s->FindPanel("S");
+    ASSERT_NE(p, nullptr);
+    Gadget *a = p->FindGadget("A"), *b = p->FindGadget("B");
+    ASSERT_TRUE(a && b);
+    EXPECT_FLOAT_EQ(a->width, 40.0f);
+    EXPECT_FLOAT_EQ(a->height, 16.0f);
+    EXPECT_FLOAT_EQ(b->width, 7.0f);
+    EXPECT_FLOAT_EQ(b->height, 9.0f);
+    float right = 0, left = 0, bottom = 0, top = 0;
+    p->GetBounds(&right, &left, &bottom, &top);
+    EXPECT_FLOAT_EQ(left, 0.0f);
+    EXPECT_FLOAT_EQ(right, 50.0f);
+    EXPECT_FLOAT_EQ(top, 0.0f);
+    EXPECT_FLOAT_EQ(bottom, 21.0f);
 }
