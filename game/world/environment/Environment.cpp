@@ -3,6 +3,7 @@
 #include "Core/file/BigFile.h"
 #include "Core/graphics/RenderState.h"
 #include "Core/graphics/Viewport.h"
+#include "Core/scene/Camera.h"
 #include "Core/system/CRand.h"
 #include "Core/system/FileLog.h"
 #include "Core/system/Heap.h"
@@ -38,6 +39,13 @@ namespace {
 constexpr FileId kFirstGenericArchive = 50; // g01: stadium 0
 constexpr FileId kStadiumTenArchive = 49;   // g00
 constexpr uint32_t kZFuncAlways = 8;
+// Stencil functions and operations, as the device numbers them.
+constexpr uint32_t kStencilNotEqual = 6, kStencilAlways = 8;
+constexpr uint32_t kStencilKeep = 1, kStencilReplace = 3;
+// The stencil bit the pitch base marks for the sky, cleared before anyone
+// else reads the stencil.
+constexpr uint32_t kSkyStencilBit = 0x80;
+constexpr uint32_t kClearStencil = 4; // Viewport_Clear's flag
 constexpr int kStadiumCamPreset = 28;
 
 struct Pack {
@@ -371,21 +379,70 @@ int Environment_WorkOutFullStadium(int replay, int setPiece, int stoppage, int p
     return wide && offPlay ? 1 : 0;
 }
 
+// Draws the sky after the opaque pitch base, only where the base left the
+// stencil's top bit clear: the same picture as the sky drawn first and
+// covered, without shading the sky under the pitch. The sky is drawn with
+// the states it met before the pitch's; the bit is cleared after.
+void RenderSkyAroundPitch(uint32_t alphaTest, uint32_t zFunc, uint32_t colourMask)
+{
+    const uint32_t test = RenderState_SetAlphaTestEnable(alphaTest);
+    const uint32_t func = RenderState_SetZFunc(zFunc);
+    const uint32_t mask = RenderState_SetColorWriteEnable(colourMask);
+    const uint32_t blend = RenderState_SetAlphaBlendEnable(0);
+    const uint32_t stencilFunc = RenderState_SetStencilFunc(kStencilNotEqual);
+    const uint32_t stencilPass = RenderState_SetStencilPass(kStencilKeep);
+    const uint32_t writeMask = RenderState_SetStencilWriteMask(0);
+    Sky_Render();
+    RenderState_SetStencilWriteMask(writeMask);
+    RenderState_SetStencilPass(stencilPass);
+    RenderState_SetStencilFunc(stencilFunc);
+    RenderState_SetAlphaBlendEnable(blend);
+    RenderState_SetColorWriteEnable(mask);
+    RenderState_SetZFunc(func);
+    RenderState_SetAlphaTestEnable(test);
+    Viewport_Clear(kClearStencil, 0);
+}
+
 int Environment_RenderOpaque()
 {
     const EnvironmentParams &p = s.params;
     uint32_t blend = RenderState_SetAlphaBlendEnable(0);
     if (p.lightingOn) LightingSetup_ApplyFrame();
-    if (p.skyOn) Sky_Render();
+    const int baseOpaque = p.pitchOn && Pitch2_IsLayerOn(0) && Pitch2_IsLayerOpaque(0);
+    const int skyAfterBase = p.skyOn && baseOpaque && Sky_IsLoaded() && Camera_GetCurrent();
+    if (p.skyOn && !skyAfterBase) Sky_Render();
+    // The sky leaves depth writes on.
     uint32_t zWrite = RenderState_SetZWriteEnable(0);
+    if (skyAfterBase) zWrite = 1;
     uint32_t zFunc = 0;
     if (p.pitchOn) {
-        RenderState_SetAlphaTestEnable(0);
+        const uint32_t alphaTest = RenderState_SetAlphaTestEnable(0);
         zFunc = RenderState_SetZFunc(kZFuncAlways);
         // A base layer that covers what lies under it blends to the same
         // picture without reading the screen back.
-        RenderState_SetAlphaBlendEnable(Pitch2_IsLayerOpaque(0) ? 0 : 1);
-        Pitch2_RenderLayer(0);
+        RenderState_SetAlphaBlendEnable(baseOpaque ? 0 : 1);
+        if (skyAfterBase) {
+            const uint32_t colourMask = RenderState_SetColorWriteEnable(Pitch2_GetColourMask(0));
+            const uint32_t stencil = RenderState_SetStencilEnable(1);
+            const uint32_t stencilFunc = RenderState_SetStencilFunc(kStencilAlways);
+            const uint32_t stencilPass = RenderState_SetStencilPass(kStencilReplace);
+            const uint32_t ref = RenderState_SetStencilRef(kSkyStencilBit);
+            const uint32_t readMask = RenderState_SetStencilMask(kSkyStencilBit);
+            const uint32_t writeMask = RenderState_SetStencilWriteMask(kSkyStencilBit);
+            Pitch2_RenderLayer(0);
+            RenderSkyAroundPitch(alphaTest, zFunc, colourMask);
+            RenderState_SetZWriteEnable(0);
+            RenderState_SetZFunc(kZFuncAlways);
+            RenderState_SetAlphaTestEnable(0);
+            RenderState_SetStencilWriteMask(writeMask);
+            RenderState_SetStencilMask(readMask);
+            RenderState_SetStencilRef(ref);
+            RenderState_SetStencilPass(stencilPass);
+            RenderState_SetStencilFunc(stencilFunc);
+            RenderState_SetStencilEnable(stencil);
+        } else {
+            Pitch2_RenderLayer(0);
+        }
         RenderState_SetAlphaBlendEnable(1);
         int pattern = Pitch2_GetPattern();
         if (pattern < 3 || pattern > 7) Pitch2_RenderLayer(1);

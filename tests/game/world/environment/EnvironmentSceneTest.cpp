@@ -94,13 +94,30 @@ TEST_F(EnvironmentSceneTest, ThreePassesDrawTheSceneInTheirOrder)
     EXPECT_GT(Draws(f.opaque), 0);
     EXPECT_EQ(Draws(f.men), 0); // the men come with their renderer
     EXPECT_GT(Draws(f.transparent), 0);
-    // The sky is drawn first, then the grass with the z comparison
-    // "always", which is put back before the pass ends.
+    // The grass's opaque base comes first, with the z comparison "always"
+    // (put back before the pass ends), marking the stencil; then the sky,
+    // only where the base left the stencil unmarked; then the mark is
+    // cleared.
     int always = IndexOf(f.opaque, "SetRenderState 23 8");
     ASSERT_GE(always, 0);
-    EXPECT_LT(IndexOf(f.opaque, "Draw"), always);
-    EXPECT_GT(IndexOf(f.opaque, "Draw", always), always);
+    EXPECT_GT(IndexOf(f.opaque, "Draw"), always);
+    const int base = IndexOf(f.opaque, "Draw", always);
+    ASSERT_GT(base, always);
+    const int marked = IndexOf(f.opaque, "SetRenderState 55 3"); // stencil pass: replace
+    EXPECT_GE(marked, 0);
+    EXPECT_LT(marked, base);
+    const int unmarkedOnly = IndexOf(f.opaque, "SetRenderState 56 6", base); // stencil: not equal
+    ASSERT_GT(unmarkedOnly, base);
+    const int sky = IndexOf(f.opaque, "Draw", unmarkedOnly);
+    ASSERT_GT(sky, unmarkedOnly);
+    EXPECT_GT(IndexOf(f.opaque, "Clear 0 4 ", sky), sky);
     EXPECT_GT(IndexOf(f.opaque, "SetRenderState 23 ", always + 1), always);
+    // With the sky switched off, no stencil is marked.
+    Environment_SetSkyOn(0);
+    Frame noSky = DrawFrame();
+    EXPECT_LT(IndexOf(noSky.opaque, "SetRenderState 55 3"), 0);
+    EXPECT_LT(IndexOf(noSky.opaque, "Clear"), 0);
+    Environment_SetSkyOn(1);
     // The men pass turns the alpha test on.
     EXPECT_GE(IndexOf(f.men, "SetRenderState 15 1"), 0);
 }
