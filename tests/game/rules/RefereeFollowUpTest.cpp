@@ -202,7 +202,7 @@ TEST_F(RefereeFollowUpTest, TheTieBreakRuleComesFromTheCompetitionFixture)
         MatchInfo_SetFixture(0, fixture);
         Competition_SetExtraTimeRule(c.extraTime);
         RefDecision_Init();
-        EXPECT_EQ(RefDecision_GetTieBreakRule(), c.rule) << c.kind << " " << c.extraTime;
+        EXPECT_EQ(RefDecision_GetTieBreakRule(), c.rule) << c.roundKind << " " << c.extraTime;
     }
 }
 
