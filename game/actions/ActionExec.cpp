@@ -303,7 +303,7 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         anim = ACTIONEXEC_ANIM_IDLE_END_TURN_B;
         break;
     case ACTION_SET_PIECE_RUN_UP:
-        ActionHooks_Get()->setPieceAnimRunUp(f, plan);
+        ActionHooks_Get()->setPieceKickSideStep(f, plan);
         break;
     case ACTION_WAIT_THEN_PLAY:
         Run_FinishThenPlay(plan, f);
@@ -318,7 +318,7 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         anim = ACTION_ANIM_ON_THE_SPOT;
         break;
     case ACTION_SET_PIECE_IDLE:
-        ActionHooks_Get()->setPieceAnimIdle(plan);
+        ActionHooks_Get()->setPieceKickStand(plan);
         break;
     case ACTION_TURN_TO_BALL:
         anim = Run_TurnTowards(plan, ballPosition, f);
@@ -354,23 +354,23 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         ActionHooks_Get()->setPiecePosMemberAnim(plan, f);
         break;
     case ACTION_PENALTY_TAKER_READY:
-        ActionHooks_Get()->setPieceAnimStep245(plan);
+        ActionHooks_Get()->setPieceKickPenaltyReady(plan);
         break;
     case ACTION_SET_PIECE_KICK:
         if (SetPieceState_GetKickKind() == SETPIECEKICK_PENALTY && IsHuman(f)) anim = KickAction_PenaltyShot(plan, ball, f);
-        else ActionHooks_Get()->setPieceAnimKick(plan);
+        else ActionHooks_Get()->setPieceKickKick(plan);
         break;
     case ACTION_THROW_IN_READY:
         anim = ACTIONEXEC_ANIM_THROW_IN_READY;
         break;
     case ACTION_THROW_IN_TURN_TO_AIM:
-        ActionHooks_Get()->setPieceAnimStep248(&plan->chain);
+        ActionHooks_Get()->setPieceKickThrowerTurn(&plan->chain);
         break;
     case ACTION_THROW_IN_RUN_UP:
-        ActionHooks_Get()->setPieceAnimStep249(&plan->chain);
+        ActionHooks_Get()->setPieceKickThrowRunUp(&plan->chain);
         break;
     case ACTION_BALL_IN_HANDS_STEP:
-        ActionHooks_Get()->setPieceAnimStep250(&plan->chain);
+        ActionHooks_Get()->setPieceKickKeeperBounce(&plan->chain);
         break;
     case ACTION_KEEPER_HOLD_POSTURE:
         ActionHooks_Get()->keeperHoldPosture(plan);
@@ -379,10 +379,10 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         ActionHooks_Get()->keeperHoldTurn(plan);
         break;
     case ACTION_SET_PIECE_RESTLESS:
-        ActionHooks_Get()->setPieceAnimStep255(&plan->chain);
+        ActionHooks_Get()->setPieceKickRestless(plan);
         break;
     case ACTION_SET_PIECE_WALK_TO_BALL:
-        ActionHooks_Get()->setPieceAnimStep256(&plan->chain);
+        ActionHooks_Get()->setPieceKickWalkToBall(&plan->chain);
         break;
     case ACTION_BALL_TAKEN:
         anim = Run_PlayFootedAnim(plan, f);

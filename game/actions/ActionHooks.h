@@ -219,16 +219,16 @@ struct ActionHooks {
     // rules/Restart
     const RefereeDecision *(*restartGetDecision)();
     int (*restartHasDecision)();
-    // rules/SetPieceAnim
-    void (*setPieceAnimIdle)(ActionPlan *plan);
-    void (*setPieceAnimKick)(ActionPlan *plan);
-    void (*setPieceAnimRunUp)(Footballer *f, ActionPlan *plan);
-    void (*setPieceAnimStep245)(ActionPlan *plan);
-    void (*setPieceAnimStep248)(ActionChain *chain);
-    void (*setPieceAnimStep249)(ActionChain *chain);
-    void (*setPieceAnimStep250)(ActionChain *chain);
-    void (*setPieceAnimStep255)(ActionChain *chain);
-    void (*setPieceAnimStep256)(ActionChain *chain);
+    // rules/SetPieceKick
+    void (*setPieceKickSideStep)(Footballer *f, ActionPlan *plan);
+    void (*setPieceKickStand)(ActionPlan *plan);
+    void (*setPieceKickPenaltyReady)(ActionPlan *plan);
+    void (*setPieceKickKick)(ActionPlan *plan);
+    void (*setPieceKickThrowerTurn)(ActionChain *chain);
+    void (*setPieceKickThrowRunUp)(ActionChain *chain);
+    void (*setPieceKickKeeperBounce)(ActionChain *chain);
+    void (*setPieceKickRestless)(ActionPlan *plan);
+    void (*setPieceKickWalkToBall)(ActionChain *chain);
     // rules/SetPiecePos
     void (*setPiecePosMemberAnim)(ActionPlan *plan, Footballer *f);
     // rules/SetPieceStart

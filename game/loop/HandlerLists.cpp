@@ -142,7 +142,7 @@
 #include "game/rules/RefDecision.h"
 #include "game/rules/Restart.h"
 #include "game/rules/SetPieceDistrib.h"
-#include "game/rules/SetPieceKick.h"
+#include "game/rules/SetPieceExec.h"
 #include "game/rules/SetPieceMarkerPairs.h"
 #include "game/rules/SetPiecePos.h"
 #include "game/rules/StoppageReaction.h"
@@ -535,7 +535,7 @@ const HandlerModuleStep kInit[] = {
     {A, "Threat_Init", Threat_Init},
     {A, "TeamShape_Init", TeamShape_Init},
     // Set pieces.
-    {A, "SetPieceKick_Init", SetPieceKick_Init},
+    {A, "SetPieceExec_Init", SetPieceExec_Init},
     {A, "SetPieceDistrib_Init", SetPieceDistrib_Init},
     {A, "SetPieceTaker_InitCross", SetPieceTaker_InitCross},
     {A, "SetPieceTaker_InitShot", SetPieceTaker_InitShot},
@@ -678,7 +678,7 @@ const HandlerModuleStep kReset[] = {
     {A, "TeamFocus_Stop", TeamFocus_Stop},
     // Set-piece AI.
     {A, "SetPieceDistrib_Reset", SetPieceDistrib_Reset},
-    {A, "SetPieceKick_Reset", SetPieceKick_Reset},
+    {A, "SetPieceExec_Reset", SetPieceExec_Reset},
     {A, "SetPieceTuning_Reset", SetPieceTuning_Reset},
     {A, "SetPieceTaker_ResetCross", SetPieceTaker_ResetCross},
     {A, "SetPieceTaker_ResetShot", SetPieceTaker_ResetShot},
@@ -850,7 +850,7 @@ const HandlerFrameStep kAI[] = {
     {"TacticsSwap_Update", TacticsSwap_Update, TacticsSwap_IsOn},
     // Set-piece AI.
     {"SetPieceTaker_Update", SetPieceTaker_Update, nullptr},
-    {"SetPieceKick_Update", SetPieceKick_Update, nullptr},
+    {"SetPieceExec_Update", SetPieceExec_Update, nullptr},
     {"SetPieceTaker_UpdateCross", SetPieceTaker_UpdateCross, nullptr},
     {"SetPieceTaker_UpdateShot", SetPieceTaker_UpdateShot, nullptr},
     {"ShortPass_Update", ShortPass_Update, nullptr},

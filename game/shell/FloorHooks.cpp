@@ -66,7 +66,7 @@
 #include "game/rules/PlayerRuns.h"
 #include "game/rules/RefereeHooks.h"
 #include "game/rules/Restart.h"
-#include "game/rules/SetPieceAnim.h"
+#include "game/rules/SetPieceKick.h"
 #include "game/rules/SetPiecePos.h"
 #include "game/rules/SetPieceStart.h"
 #include "game/rules/SetPieceWall.h"
@@ -333,15 +333,15 @@ void FloorHooks_Install()
     actions.refereeHooksDrawDebugText = RefereeHooks_DrawDebugText;
     actions.restartGetDecision = Restart_GetDecision;
     actions.restartHasDecision = Restart_HasDecision;
-    actions.setPieceAnimIdle = SetPieceAnim_Idle;
-    actions.setPieceAnimKick = SetPieceAnim_Kick;
-    actions.setPieceAnimRunUp = SetPieceAnim_RunUp;
-    actions.setPieceAnimStep245 = SetPieceAnim_Step245;
-    actions.setPieceAnimStep248 = SetPieceAnim_Step248;
-    actions.setPieceAnimStep249 = SetPieceAnim_Step249;
-    actions.setPieceAnimStep250 = SetPieceAnim_Step250;
-    actions.setPieceAnimStep255 = SetPieceAnim_Step255;
-    actions.setPieceAnimStep256 = SetPieceAnim_Step256;
+    actions.setPieceKickSideStep = SetPieceKick_SideStep;
+    actions.setPieceKickStand = SetPieceKick_Stand;
+    actions.setPieceKickPenaltyReady = SetPieceKick_PenaltyReady;
+    actions.setPieceKickKick = SetPieceKick_Kick;
+    actions.setPieceKickThrowerTurn = SetPieceKick_ThrowerTurn;
+    actions.setPieceKickThrowRunUp = SetPieceKick_ThrowRunUp;
+    actions.setPieceKickKeeperBounce = SetPieceKick_KeeperBounce;
+    actions.setPieceKickRestless = SetPieceKick_Restless;
+    actions.setPieceKickWalkToBall = SetPieceKick_WalkToBall;
     actions.setPiecePosMemberAnim = SetPiecePos_MemberAnim;
     actions.setPieceStartOnTaken = SetPieceStart_OnTaken;
     actions.setPieceStartSwitchRestart = SetPieceStart_SwitchRestart;

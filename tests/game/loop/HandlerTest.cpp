@@ -157,7 +157,7 @@
 #include "game/rules/RefDecision.h"
 #include "game/rules/Restart.h"
 #include "game/rules/SetPieceDistrib.h"
-#include "game/rules/SetPieceKick.h"
+#include "game/rules/SetPieceExec.h"
 #include "game/rules/SetPieceMarkerPairs.h"
 #include "game/rules/SetPiecePos.h"
 #include "game/rules/StoppageReaction.h"
@@ -242,7 +242,7 @@ const Expected kInitList[] = {
     {A, "PowerBar_Init", PowerBar_Init}, {A, "Man_SetAnimStep", HandlerLists_SetManAnimStepFromFrameTiming},
     {A, "BallPath_Init", BallPath_Init}, {A, "BallGuide_Init", BallGuide_Init},
     {A, "Threat_Init", Threat_Init}, {A, "TeamShape_Init", TeamShape_Init},
-    {A, "SetPieceKick_Init", SetPieceKick_Init}, {A, "SetPieceDistrib_Init", SetPieceDistrib_Init},
+    {A, "SetPieceExec_Init", SetPieceExec_Init}, {A, "SetPieceDistrib_Init", SetPieceDistrib_Init},
     {A, "SetPieceTaker_InitCross", SetPieceTaker_InitCross},
     {A, "SetPieceTaker_InitShot", SetPieceTaker_InitShot}, {A, "SetPieceTuning_Init", SetPieceTuning_Init},
     {A, "SetPieceAITuning_Init", SetPieceAITuning_Init},
@@ -318,7 +318,7 @@ const Expected kResetList[] = {
     {A, "ActionAnimData_Reset", ActionAnimData_Reset}, {A, "GKState_Reset", GKState_Reset},
     {A, "GKRecover_ClearRequests", GKRecover_ClearRequests}, {A, "GKIntercept_Reset", GKIntercept_Reset},
     {A, "TargetZoneSupport_ResetHook", TargetZoneSupport_ResetHook}, {A, "TeamFocus_Stop", TeamFocus_Stop},
-    {A, "SetPieceDistrib_Reset", SetPieceDistrib_Reset}, {A, "SetPieceKick_Reset", SetPieceKick_Reset},
+    {A, "SetPieceDistrib_Reset", SetPieceDistrib_Reset}, {A, "SetPieceExec_Reset", SetPieceExec_Reset},
     {A, "SetPieceTuning_Reset", SetPieceTuning_Reset},
     {A, "SetPieceTaker_ResetCross", SetPieceTaker_ResetCross},
     {A, "SetPieceTaker_ResetShot", SetPieceTaker_ResetShot},
@@ -453,7 +453,7 @@ const std::vector<HandlerFrameStep> kAIList = {
     {"GKMode_Update", GKMode_Update, nullptr}, {"GKPosition_Update", GKPosition_Update, nullptr},
     {"TacticsSwap_Update", TacticsSwap_Update, TacticsSwap_IsOn},
     {"SetPieceTaker_Update", SetPieceTaker_Update, nullptr},
-    {"SetPieceKick_Update", SetPieceKick_Update, nullptr},
+    {"SetPieceExec_Update", SetPieceExec_Update, nullptr},
     {"SetPieceTaker_UpdateCross", SetPieceTaker_UpdateCross, nullptr},
     {"SetPieceTaker_UpdateShot", SetPieceTaker_UpdateShot, nullptr},
     {"ShortPass_Update", ShortPass_Update, nullptr}, {"MoveInstr_Update", MoveInstr_Update, nullptr},
