@@ -89,7 +89,7 @@ void PlaceEveryManAtHisTarget()
     SetPieceState_SetBallSpot(&s.ballSpot);
     SetPieceState_SetRestartType(kContinuousRestartType);
     SetPiecePos_Setup();
-    SetPiecePos_FollowUp();
+    SetPiecePos_SetUpDefence();
     SetPiecePos_SnapshotMen();
     for (int team = 0; team < 2; team++) {
         for (int slot = 0; slot < 11; slot++) {

@@ -143,9 +143,9 @@
 #include "game/rules/Restart.h"
 #include "game/rules/SetPieceDistrib.h"
 #include "game/rules/SetPieceKick.h"
-#include "game/rules/SetPieceMarking.h"
+#include "game/rules/SetPieceMarkerPairs.h"
 #include "game/rules/SetPiecePos.h"
-#include "game/rules/SetPiecePosHelper.h"
+#include "game/rules/StoppageReaction.h"
 #include "game/rules/SetPieceSeq.h"
 #include "game/rules/SetPieceStart.h"
 #include "game/rules/SetPieceTaker.h"
@@ -546,7 +546,7 @@ const HandlerModuleStep kInit[] = {
     {A, "SetPieceTaker_InitFlags", SetPieceTaker_InitFlags},
     {A, "MoveInstr_Init", MoveInstr_Init},
     {A, "TargetZone_Init", TargetZone_Init},
-    {A, "SetPiecePosHelper_Init", SetPiecePosHelper_Init},
+    {A, "StoppageReaction_Init", StoppageReaction_Init},
     {A, "TargetZoneSupport_Init", TargetZoneSupport_Init},
     // Team AI.
     {A, "TeamShape_InitRecords", TeamShape_InitRecords},
@@ -610,7 +610,7 @@ const HandlerModuleStep kInit[] = {
     {A, "CpuSubs_Init", CpuSubs_Init},
     {A, "TargetZoneSupport_InitHook", TargetZoneSupport_InitHook},
     {A, "GKSave_Init", GKSave_Init},
-    {A, "SetPieceMarking_Init", SetPieceMarking_Init},
+    {A, "SetPieceMarkerPairs_Init", SetPieceMarkerPairs_Init},
     {A, "CpuPad_Init", CpuPad_Init},
     // Team focus and keeper practice.
     {A, "TeamFocus_Start", TeamFocus_Start},
@@ -656,7 +656,7 @@ const HandlerModuleStep kReset[] = {
     {A, "GKMode_Reset", GKMode_Reset},
     {A, "GKGoalMouth_ClearRushes", GKGoalMouth_ClearRushes},
     {A, "PlayerRuns_Reset", PlayerRuns_Reset},
-    {A, "SetPiecePos_Reset", SetPiecePos_Reset},
+    {A, "SetPiecePos_DeInit", SetPiecePos_DeInit},
     {A, "FreeKickWall_Reset", FreeKickWall_Reset},
     {A, "SetPiecePos_ClearSequenceStartFlag", SetPiecePos_ClearSequenceStartFlag},
     {A, "PlayerRuns_DeInit", PlayerRuns_DeInit},
@@ -686,8 +686,8 @@ const HandlerModuleStep kReset[] = {
     {A, "ShortPass_Reset", ShortPass_Reset},
     {A, "MoveInstr_Reset", MoveInstr_Reset},
     {A, "TargetZone_Reset", TargetZone_Reset},
-    {A, "SetPiecePosHelper_Reset", SetPiecePosHelper_Reset},
-    {A, "SetPieceMarking_Reset", SetPieceMarking_Reset},
+    {A, "StoppageReaction_DeInit", StoppageReaction_DeInit},
+    {A, "SetPieceMarkerPairs_Reset", SetPieceMarkerPairs_Reset},
     {A, "GKSave_Reset", GKSave_Reset},
     {A, "ActionUpdate_Reset", ActionUpdate_Reset},
     {A, "Shield_Reset", Shield_Reset},
@@ -814,7 +814,7 @@ const HandlerFrameStep kLogic[] = {
     {"ActionUpdate_UpdateTeams", ActionUpdate_UpdateTeams, HandlerLists_ActionsOn},
     {"AISchedule_Update", AISchedule_Update, HandlerLists_ActionsOn},
     {"Presentation_Tick", Presentation_Tick, HandlerLists_PresentationStepOn},
-    {"SetPieceStart_Tick", SetPieceStart_Tick, HandlerLists_SetPieceTakerOn},
+    {"SetPieceStart_Update", SetPieceStart_Update, HandlerLists_SetPieceTakerOn},
     {"ActionExec_Update", HandlerLists_ExecuteEachMansAction, HandlerLists_PlayGoesOn},
 };
 

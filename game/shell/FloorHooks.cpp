@@ -65,6 +65,7 @@
 #include "game/rules/SetPiecePos.h"
 #include "game/rules/SetPieceStart.h"
 #include "game/rules/SetPieceWall.h"
+#include "game/rules/StoppageReaction.h"
 #include "game/ui/TextResource.h"
 #include "game/ui/menu/PadMap.h"
 #include "game/world/environment/BallModel.h"
@@ -336,9 +337,10 @@ void FloorHooks_Install()
     actions.setPieceAnimStep250 = SetPieceAnim_Step250;
     actions.setPieceAnimStep255 = SetPieceAnim_Step255;
     actions.setPieceAnimStep256 = SetPieceAnim_Step256;
-    actions.setPiecePosMemberAnim = SetPiecePos_MemberAnim;
+    actions.setPiecePosMemberAnim = StoppageReaction_Execute;
     actions.setPieceStartOnTaken = SetPieceStart_OnTaken;
     actions.setPieceStartSwitchRestart = SetPieceStart_SwitchRestart;
+    actions.setPieceStartPopTargetManFlag = SetPieceStart_PopTargetManFlag;
     actions.setPieceWallMemberAnim = SetPieceWall_MemberAnim;
     actions.playerAIReadReach = ReadReach;
     actions.playerAISetThought = SetThought;

@@ -158,9 +158,9 @@
 #include "game/rules/Restart.h"
 #include "game/rules/SetPieceDistrib.h"
 #include "game/rules/SetPieceKick.h"
-#include "game/rules/SetPieceMarking.h"
+#include "game/rules/SetPieceMarkerPairs.h"
 #include "game/rules/SetPiecePos.h"
-#include "game/rules/SetPiecePosHelper.h"
+#include "game/rules/StoppageReaction.h"
 #include "game/rules/SetPieceSeq.h"
 #include "game/rules/SetPieceStart.h"
 #include "game/rules/SetPieceTaker.h"
@@ -248,7 +248,7 @@ const Expected kInitList[] = {
     {A, "SetPieceAITuning_Init", SetPieceAITuning_Init},
     {A, "SetPieceTaker_Reset", SetPieceTaker_Reset}, {A, "ShortPass_Init", ShortPass_Init},
     {A, "SetPieceTaker_InitFlags", SetPieceTaker_InitFlags}, {A, "MoveInstr_Init", MoveInstr_Init},
-    {A, "TargetZone_Init", TargetZone_Init}, {A, "SetPiecePosHelper_Init", SetPiecePosHelper_Init},
+    {A, "TargetZone_Init", TargetZone_Init}, {A, "StoppageReaction_Init", StoppageReaction_Init},
     {A, "TargetZoneSupport_Init", TargetZoneSupport_Init}, {A, "TeamShape_InitRecords", TeamShape_InitRecords},
     {A, "TeamRoles_Init", TeamRoles_Init},
     {A, "TeamPosition_Init", TeamPosition_Init}, {A, "RunTarget_Init", RunTarget_Init},
@@ -280,7 +280,7 @@ const Expected kInitList[] = {
     {A, "GKSaveHierarchy_Init", GKSaveHierarchy_Init}, {A, "GKCaption_Init", GKCaption_Init},
     {A, "CpuSubs_Init", CpuSubs_Init},
     {A, "TargetZoneSupport_InitHook", TargetZoneSupport_InitHook}, {A, "GKSave_Init", GKSave_Init},
-    {A, "SetPieceMarking_Init", SetPieceMarking_Init}, {A, "CpuPad_Init", CpuPad_Init},
+    {A, "SetPieceMarkerPairs_Init", SetPieceMarkerPairs_Init}, {A, "CpuPad_Init", CpuPad_Init},
     {A, "TeamFocus_Start", TeamFocus_Start},
     {A, "Handler_SetupPracticeMen", HandlerLists_SetupPracticeMenAtStart},
     {A, "ManFlags_StartHook", ManFlags_StartHook}, {A, "KickExec_StartHook", KickExec_StartHook},
@@ -307,7 +307,7 @@ const Expected kResetList[] = {
     {A, "MatchClock_Reset", MatchClock_Reset}, {A, "GKPosition_Reset", GKPosition_Reset},
     {A, "GKGoalMouth_Reset", GKGoalMouth_Reset}, {A, "GKMode_Reset", GKMode_Reset},
     {A, "GKGoalMouth_ClearRushes", GKGoalMouth_ClearRushes}, {A, "PlayerRuns_Reset", PlayerRuns_Reset},
-    {A, "SetPiecePos_Reset", SetPiecePos_Reset}, {A, "FreeKickWall_Reset", FreeKickWall_Reset},
+    {A, "SetPiecePos_DeInit", SetPiecePos_DeInit}, {A, "FreeKickWall_Reset", FreeKickWall_Reset},
     {A, "SetPiecePos_ClearSequenceStartFlag", SetPiecePos_ClearSequenceStartFlag},
     {A, "PlayerRuns_DeInit", PlayerRuns_DeInit}, {A, "MarkRunners_ResetAll", MarkRunners_ResetAll},
     {A, "GKPlan_Reset", GKPlan_Reset}, {A, "GKSaveDecision_Reset", GKSaveDecision_Reset},
@@ -324,8 +324,8 @@ const Expected kResetList[] = {
     {A, "SetPieceTaker_ResetShot", SetPieceTaker_ResetShot},
     {A, "SetPieceTaker_ClearFlags", SetPieceTaker_ClearFlags}, {A, "ShortPass_Reset", ShortPass_Reset},
     {A, "MoveInstr_Reset", MoveInstr_Reset}, {A, "TargetZone_Reset", TargetZone_Reset},
-    {A, "SetPiecePosHelper_Reset", SetPiecePosHelper_Reset},
-    {A, "SetPieceMarking_Reset", SetPieceMarking_Reset}, {A, "GKSave_Reset", GKSave_Reset},
+    {A, "StoppageReaction_DeInit", StoppageReaction_DeInit},
+    {A, "SetPieceMarkerPairs_Reset", SetPieceMarkerPairs_Reset}, {A, "GKSave_Reset", GKSave_Reset},
     {A, "ActionUpdate_Reset", ActionUpdate_Reset}, {A, "Shield_Reset", Shield_Reset},
     {A, "PassChoice_Reset", PassChoice_Reset},
     {D, "TackleEditor_Reset", TackleEditor_Reset}, {D, "TackleAnim_Reset", TackleAnim_Reset},
@@ -432,7 +432,7 @@ const std::vector<HandlerFrameStep> kLogicList = {
     {"ActionUpdate_UpdateTeams", ActionUpdate_UpdateTeams, HandlerLists_ActionsOn},
     {"AISchedule_Update", AISchedule_Update, HandlerLists_ActionsOn},
     {"Presentation_Tick", Presentation_Tick, HandlerLists_PresentationStepOn},
-    {"SetPieceStart_Tick", SetPieceStart_Tick, HandlerLists_SetPieceTakerOn},
+    {"SetPieceStart_Update", SetPieceStart_Update, HandlerLists_SetPieceTakerOn},
     {"ActionExec_Update", HandlerLists_ExecuteEachMansAction, HandlerLists_PlayGoesOn},
 };
 
