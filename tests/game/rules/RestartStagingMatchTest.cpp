@@ -173,13 +173,17 @@ TEST(RestartStagingMatchTest, EveryKindOfRestartIsStagedWhereItIsTaken)
                 stagedKinds++;
             }
         }
-        if (stagedAt >= 0 && frame == stagedAt + 1) EXPECT_EQ(lastStage, SETPIECESEQ_PLACED) << what;
-        if (stagedAt >= 0 && frame == stagedAt + 1) EXPECT_EQ(SetPieceSeq_GetStage() == SETPIECESEQ_SET || state == MATCHSTATE_IN_PLAY, true) << what;
+        if (stagedAt >= 0 && frame == stagedAt + 1) {
+            // Placed, then set (or already taken) one frame on.
+            EXPECT_EQ(lastStage, SETPIECESEQ_PLACED) << what;
+            EXPECT_TRUE(SetPieceSeq_GetStage() == SETPIECESEQ_SET || state == MATCHSTATE_IN_PLAY) << what;
+        }
         if (state == MATCHSTATE_RESTART_PENDING && SetPieceState_GetRestartType() == RESTART_KICKOFF_PERIOD &&
             periodKickOffReadyAt < 0 && SetPiecePos_KickOffReady())
             periodKickOffReadyAt = frame - pendingAt;
-        if (state == MATCHSTATE_RESTART_PENDING)
+        if (state == MATCHSTATE_RESTART_PENDING) {
             EXPECT_LT(frame - pendingAt, kRestartFrames) << what << ": not resumed within 40 s";
+        }
         lastStage = SetPieceSeq_GetStage();
         prevState = state;
         prevProgress = progress;

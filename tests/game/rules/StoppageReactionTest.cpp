@@ -127,8 +127,10 @@ TEST_F(StoppageReactionTest, GoalKickEnlistsUpToFourNearMenAndTheKeyManOfTheKeyT
     StoppageReaction_Assign();
     EXPECT_EQ(Enlisted(0), 0) << "the other team never reacts at a goal kick";
     EXPECT_LE(Enlisted(1), 5);
-    for (int s = 4; s < 11; s++)
-        if (s != 9) EXPECT_EQ(StoppageReaction_IsEnlisted(ManRef{1, s}), 0) << "a fifth man near the ball: " << s;
+    for (int s = 4; s < 11; s++) {
+        if (s == 9) continue;
+        EXPECT_EQ(StoppageReaction_IsEnlisted(ManRef{1, s}), 0) << "a fifth man near the ball: " << s;
+    }
     // The key man is on top of the four, when his reaction has a row.
     int listed = 0;
     for (int s = 0; s < 4; s++) listed += StoppageReaction_IsEnlisted(ManRef{1, s});
