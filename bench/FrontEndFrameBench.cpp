@@ -87,8 +87,10 @@ void BM_FrontEndFrame_PresortedPass(benchmark::State &state)
         for (const Item &it : items) {
             float ox = 0.0f, oy = 0.0f;
             it.panel->GetOrigin(&ox, &oy);
-            it.gadget->Draw(-1, ox, oy, it.panel->layer, it.panel->scale, it.panel->alpha, it.panel->colourScale,
-                            menu->colour);
+            // The active panel's focused gadget shows its focused face, as in the walk.
+            const bool focused = it.gadget == it.panel->GetFocused() && menu->IsPortPanel(it.panel);
+            it.gadget->Draw(focused ? GADGET_STATE_FOCUSED : -1, ox, oy, it.panel->layer, it.panel->scale, it.panel->alpha,
+                            it.panel->colourScale, menu->colour);
         }
     }
     Stop();

@@ -38,9 +38,12 @@ namespace {
 constexpr int kUncovered = 15;
 constexpr int kMeasured = 70;
 
-// Waits until the device has drawn everything asked of it so far.
+// Waits until the device has drawn everything asked of it so far, asleep:
+// a waiting thread that polls takes a core from the rasteriser's threads,
+// which the game, never waiting on the device, does not.
 void Finish(GpuDevice *d)
 {
+    if (GpuGl_Finish(d) == GPU_OK) return;
     GpuQuery *q = nullptr;
     if (!d || d->CreateQuery(GPU_QUERY_EVENT, &q) != GPU_OK || !q) return;
     d->IssueQuery(q, GPU_ISSUE_END);

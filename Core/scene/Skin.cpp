@@ -1252,6 +1252,15 @@ int Skin_LoadToonResources()
 
 TextureRecord *Skin_GetToonTexture(int hair) { return hair ? s.toonHair : s.toonWhite; }
 
+void Skin_UnloadToonResources()
+{
+    if (s.toonWhite) Texture_Destroy(s.toonWhite);
+    if (s.toonHair && s.toonHair != s.toonWhite) Texture_Destroy(s.toonHair);
+    s.toonWhite = s.toonHair = nullptr;
+    s.resourcesLoaded = 0;
+    s.toonReported = 0;
+}
+
 TSshapeHolder *Skin_NewHolder(void *object) { return TSshape_NewHolder(object); }
 void Skin_HolderAddRef(TSshapeHolder *holder) { TSshape_HolderAddRef(holder); }
 void *Skin_HolderRelease(TSshapeHolder *holder) { return TSshape_HolderRelease(holder); }

@@ -167,6 +167,9 @@ int Skin_GetSceneLightCount();
 // 1 once the shaders and ramps are loaded; loads them when not yet.
 int Skin_LoadToonResources();
 TextureRecord *Skin_GetToonTexture(int hair);
+// Destroys the two ramps and clears the loaded flag, so the next draw (or
+// Skin_LoadToonResources) reads "toon\toon.big" again; the shaders stay.
+void Skin_UnloadToonResources();
 
 TSshapeHolder *Skin_NewHolder(void *object);
 void Skin_HolderAddRef(TSshapeHolder *holder);

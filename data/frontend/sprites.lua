@@ -46,7 +46,12 @@ sprites = {
   Key_Select = { texture = "fe_icons", uv = { 104, 24, 112, 32 } },
   Key_F1 = { texture = "fe_icons", uv = { 112, 24, 120, 32 } },
   Key_F2 = { texture = "fe_icons", uv = { 120, 24, 128, 32 } },
-  Highlighter = { texture = "fe_sheet", uv = { 24, 24, 32, 32 }, colour = { 1, 1, 1, 0.35 } },
+  -- The focus frame: a ring drawn edge-stretched round the focused button,
+  -- clear inside so the button's text keeps its own backdrop.
+  Highlighter = { texture = "fe_icons", uv = { 96, 48, 112, 64 }, hotspot = { 3, 3 } },
+  -- The focused button's face: a dark block that the button's colour tints,
+  -- so its text stands out against the frame and the other buttons.
+  Button_Focus = { texture = "fe_icons", uv = { 116, 52, 124, 60 } },
   White = { texture = "fe_sheet", uv = { 24, 24, 32, 32 } },
   -- Kit shirts, one frame per kit style; palette entries 10 and 14 take the
   -- team's colours, so each team has a texture of its own.

@@ -34,6 +34,7 @@ struct WrapperState {
 };
 
 WrapperState s;
+FileWrapperQuitCheck s_quitCheck;
 MemCheckSection s_initSection;
 MemCheckSection s_deinitSection;
 
@@ -109,6 +110,10 @@ int FileWrapper_Retry(FileWrapperAttempt attempt, void *context, const char *wha
             return 0;
         if (n >= attempts)
             break;
+        // Asked to end: a failure is not waited out. Busy (requests still
+        // pending) clears as they complete, so that one is still waited for.
+        if (status != FILE_STATUS_BUSY && s_quitCheck && s_quitCheck())
+            break;
         if (s.params.verbose && n == 1) {
             char note[FILE_MAX_PATH + 96];
             snprintf(note, sizeof(note), "%s \"%s\": %s, retrying\n", what, path ? path : "",
@@ -130,6 +135,8 @@ int FileWrapper_Retry(FileWrapperAttempt attempt, void *context, const char *wha
     Runtime_Report(message, RUNTIME_FATAL);
     return status;
 }
+
+void FileWrapper_SetQuitCheck(FileWrapperQuitCheck check) { s_quitCheck = check; }
 
 namespace {
 

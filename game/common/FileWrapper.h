@@ -76,5 +76,13 @@ int FileWrapper_GetTraceSwitch(int index);
 // configured number of attempts, the fatal run-time report names `what`
 // and `path` with the last status (and, when `isFilePath` is 1, the system
 // path it stands for).
+// A pending quit (FileWrapper_SetQuitCheck) ends the retries after the
+// attempt that failed: the failure is reported at once instead of holding
+// the quit for the whole run of attempts. A busy file (requests pending)
+// is still waited for.
 typedef int (*FileWrapperAttempt)(void *context);
 int FileWrapper_Retry(FileWrapperAttempt attempt, void *context, const char *what, const char *path, int isFilePath);
+// The program's "asked to end" question (1 when a quit is pending), asked
+// between two attempts; null: never (the default). Kept across inits.
+typedef int (*FileWrapperQuitCheck)();
+void FileWrapper_SetQuitCheck(FileWrapperQuitCheck check);

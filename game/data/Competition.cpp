@@ -1,46 +1,1645 @@
 #include "game/data/Competition.h"
 
 #include "Core/file/LittleEndian.h"
+#include "Core/system/CRand.h"
+#include "game/data/GameData.h"
+#include "game/data/MatchInfo.h"
+#include "game/data/SaveGame.h"
+#include "game/data/TeamSheet.h"
+#include "game/data/WorldDb.h"
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+
+static_assert(TOURNAMENT_BYTES == GAMEDATA_TOURNAMENT_BYTES);
+
+// ---- the record ---------------------------------------------------------------
 
 namespace {
 
-int s_teamCount;
-int s_kind = COMPETITION_NONE;
-int s_round;
-CompetitionRules s_activeRules = {8, 0, 0, 0};
-int32_t s_userClub[4] = {-1, -1, -1, -1};
-
-struct PlayerRecord {
-    int32_t playerId;
-    int32_t appearances;
-    int32_t goals;
-    int32_t cards;
-    int32_t suspension;
-    int32_t fitness;
-    int32_t injured;
+// Team entry fields.
+constexpr uint32_t TEAM_CLUB = 0, TEAM_AGAINST = 2, TEAM_RESULTS = 4, TEAM_GROUP = 8;
+constexpr uint32_t RESULT_WON_SHIFT = 0, RESULT_LOST_SHIFT = 7, RESULT_DRAWN_SHIFT = 14, RESULT_FOR_SHIFT = 21;
+constexpr uint32_t RESULT_COUNT_MAX = 127, RESULT_FOR_MAX = 2047;
+constexpr int32_t GOALS_AGAINST_MAX = 32767;
+// Player statistics fields.
+constexpr uint32_t STATS_ID = 0, STATS_APPEARANCES = 2, STATS_INJURY_KIND = 3, STATS_PACKED = 4, STATS_CARDS = 8,
+                   STATS_FITNESS = 9, STATS_THIRD = 10;
+constexpr uint32_t TEAM_STATS_BYTES = TOURNAMENT_PLAYER_STATS_BYTES * TOURNAMENT_PLAYERS_PER_TEAM;
+struct PackedField {
+    uint32_t shift, bits;
 };
-constexpr int kPlayerRecords = 64;
-PlayerRecord s_players[kPlayerRecords];
-int s_playerCount;
+constexpr PackedField PACK_GOALS{0, 10}, PACK_OUTSIDE_LEAGUE{10, 8}, PACK_YELLOWS{18, 4}, PACK_INJURY{22, 5},
+    PACK_SUSPENSION{27, 5};
+constexpr uint32_t PACK_KEEP_ON_CLEAR = 0x3FFFFF; // bits 0-21
+constexpr int FITNESS_FULL = 100;
+constexpr int SUSPENSION_RED = 3, SUSPENSION_SHORT = 2;
+// Table rows.
+constexpr uint32_t ROW_FORM = 4;
+constexpr int ROW_FORM_BYTES = 50;
+constexpr uint8_t FORM_EMPTY = 3, FORM_LOST = 0, FORM_DRAWN = 1, FORM_WON = 2;
+// Human teams.
+constexpr uint32_t HUMAN_ENTRY_BYTES = 8;
+// Rounds.
+constexpr uint32_t ROUND_KIND = ROUND_BYTE_KIND, ROUND_STAGE = ROUND_BYTE_STAGE, ROUND_LEG = ROUND_BYTE_LEG,
+                   ROUND_NUMBER = ROUND_BYTE_NUMBER;
+// Fixtures.
+constexpr uint32_t FIXTURE_EMPTY_TEAMS = 0x3FFFFFFF;
+constexpr uint32_t FIXTURE_FLAG_BITS = 0xC0000000u;
+constexpr int8_t GOALS_NOT_PLAYED = -1;
 
-// The player's record; with `add`, a new one when he has none and there is
-// room; null otherwise.
-PlayerRecord *FindPlayer(int32_t playerId, bool add)
+CompetitionHooks s_hooks;
+
+void CompetitionLog(const char *format, ...)
 {
-    for (int i = 0; i < s_playerCount; i++)
-        if (s_players[i].playerId == playerId) return &s_players[i];
-    if (!add || s_playerCount >= kPlayerRecords) return nullptr;
-    s_players[s_playerCount] = PlayerRecord{playerId, 0, 0, 0, 0, -1, 0};
-    return &s_players[s_playerCount++];
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
 }
 
-constexpr int kRounds = 8, kFixturesPerRound = 8, kFixtureBytes = 96;
-uint8_t s_fixtures[kRounds][kFixturesPerRound][kFixtureBytes];
-int s_fixtureCount[kRounds];
+uint8_t *Rec()
+{
+    const SaveBuffer *save = GameData::GetTournamentSave();
+    if (!save || !save->valid || !save->payload || save->payloadSize < TOURNAMENT_BYTES) return nullptr;
+    return save->payload;
+}
+
+int32_t Word(const uint8_t *r, uint32_t at) { return LittleEndian_S32(r + at); }
+void PutWord(uint8_t *r, uint32_t at, int32_t v) { LittleEndian_Put32(r + at, (uint32_t)v); }
+int16_t Half(const uint8_t *p) { return LittleEndian_S16(p); }
+void PutHalf(uint8_t *p, int32_t v) { LittleEndian_Put16(p, (uint16_t)(int16_t)v); }
+
+// A 15-bit signed club field of a fixture's first word.
+int32_t ClubField(uint32_t word, int shift)
+{
+    int32_t v = (int32_t)((word >> shift) & 0x7FFFu);
+    return (v & 0x4000) ? v - 0x8000 : v;
+}
+
+int TeamCount(const uint8_t *r) { return std::clamp<int32_t>(Word(r, TOURNAMENT_TEAM_COUNT), 0, TOURNAMENT_MAX_TEAMS); }
+int HumanCount(const uint8_t *r)
+{
+    return std::clamp<int32_t>(Word(r, TOURNAMENT_HUMAN_COUNT), 0, TOURNAMENT_MAX_HUMANS);
+}
+
+uint8_t *RoundAt(uint8_t *r, int i) { return r + TOURNAMENT_ROUNDS + (uint32_t)i * TOURNAMENT_ROUND_BYTES; }
+uint8_t *FixtureAt(uint8_t *r, int i) { return r + TOURNAMENT_FIXTURES + (uint32_t)i * TOURNAMENT_FIXTURE_BYTES; }
+uint8_t *EventAt(uint8_t *r, int i) { return r + TOURNAMENT_EVENTS + 2u * (uint32_t)i; }
+bool IsEnd(const uint8_t *round) { return round[ROUND_NUMBER] == ROUND_END_MARKER; }
+
+int FindTeamIndex(const uint8_t *r, int32_t clubId)
+{
+    if (clubId == -1) return -1;
+    const int n = TeamCount(r);
+    for (int t = 0; t < n; t++)
+        if (Word(r, TOURNAMENT_TEAM_IDS + 4u * t) == clubId) return t;
+    return -1;
+}
+
+void FreshSlot(uint8_t *slot, int32_t playerId)
+{
+    PutHalf(slot + STATS_ID, playerId);
+    slot[STATS_APPEARANCES] = 0;
+    slot[STATS_INJURY_KIND] = INJURYKIND_NONE;
+    LittleEndian_Put32(slot + STATS_PACKED, 0);
+    slot[STATS_CARDS] = 0;
+    slot[STATS_FITNESS] = FITNESS_FULL;
+    slot[STATS_THIRD] = 0;
+}
+
+uint32_t GetPacked(const uint8_t *slot, PackedField f)
+{
+    return (LittleEndian_U32(slot + STATS_PACKED) >> f.shift) & ((1u << f.bits) - 1);
+}
+
+// Counters stop at their field's limit rather than spill into the next.
+void PutPacked(uint8_t *slot, PackedField f, int64_t value)
+{
+    const uint32_t mask = (1u << f.bits) - 1;
+    const uint32_t v = (uint32_t)std::clamp<int64_t>(value, 0, mask);
+    uint32_t packed = LittleEndian_U32(slot + STATS_PACKED);
+    packed = (packed & ~(mask << f.shift)) | (v << f.shift);
+    LittleEndian_Put32(slot + STATS_PACKED, packed);
+}
+
+uint8_t *TeamEntryOf(int32_t clubId)
+{
+    uint8_t *r = Rec();
+    if (!r || clubId == -1) return nullptr;
+    for (int t = 0; t < TOURNAMENT_MAX_TEAMS; t++) {
+        uint8_t *e = r + TOURNAMENT_TEAM_ENTRIES + TOURNAMENT_TEAM_ENTRY_BYTES * t;
+        if (Half(e + TEAM_CLUB) == clubId) return e;
+    }
+    return nullptr;
+}
+
+uint32_t ResultField(const uint8_t *entry, uint32_t shift, uint32_t max)
+{
+    return (LittleEndian_U32(entry + TEAM_RESULTS) >> shift) & max;
+}
+
+int AddResultField(int32_t clubId, uint32_t shift, uint32_t max, int32_t n)
+{
+    uint8_t *e = TeamEntryOf(clubId);
+    if (!e || n < 0) return 0;
+    const uint32_t now = ResultField(e, shift, max);
+    if (now + (uint32_t)n > max) return 0;
+    uint32_t packed = LittleEndian_U32(e + TEAM_RESULTS);
+    packed = (packed & ~(max << shift)) | ((now + (uint32_t)n) << shift);
+    LittleEndian_Put32(e + TEAM_RESULTS, packed);
+    return 1;
+}
+
+int HumanClubIndex(const uint8_t *r, int32_t clubId)
+{
+    if (clubId == -1) return -1;
+    const int n = HumanCount(r);
+    for (int h = 0; h < n; h++)
+        if (Word(r, TOURNAMENT_HUMAN_CLUBS + 4u * h) == clubId) return h;
+    return -1;
+}
+
+bool KeepsTeamSheets(int kind) { return kind >= COMPETITION_LEAGUE && kind <= COMPETITION_SUPER_LEAGUE; }
+
+int SetChecked(uint32_t at, int32_t value, int32_t lo, int32_t hi)
+{
+    uint8_t *r = Rec();
+    if (!r || value < lo || value > hi) return 0;
+    PutWord(r, at, value);
+    return 1;
+}
+
+int32_t GetOr(uint32_t at, int32_t fallback)
+{
+    const uint8_t *r = Rec();
+    return r ? Word(r, at) : fallback;
+}
 
 } // namespace
+
+int Competition_AllocRecord(SaveBuffer *save)
+{
+    if (!save) return 0;
+    return SaveGame_AllocBuffer(save, TOURNAMENT_BYTES) == SAVEGAME_OK ? 1 : 0;
+}
+
+void Competition_Free(SaveBuffer *save)
+{
+    if (!save || !save->valid) return;
+    Competition_Reset();
+    SaveGame_FreeBuffer(save);
+}
+
+int Competition_IsAvailable() { return Rec() ? 1 : 0; }
+uint8_t *Competition_GetRecord() { return Rec(); }
+
+void Competition_CopyRecordOut(uint8_t *destination)
+{
+    if (const uint8_t *r = Rec(); r && destination) std::memcpy(destination, r, TOURNAMENT_BYTES);
+}
+
+void Competition_CopyRecordIn(const uint8_t *source)
+{
+    if (uint8_t *r = Rec(); r && source) std::memcpy(r, source, TOURNAMENT_BYTES);
+}
+
+void Competition_Reset()
+{
+    uint8_t *r = Rec();
+    if (!r) return;
+    PutWord(r, TOURNAMENT_KIND, COMPETITION_NONE);
+    PutWord(r, TOURNAMENT_TEAM_COUNT, 0);
+    PutWord(r, TOURNAMENT_HUMAN_COUNT, 0);
+    PutWord(r, TOURNAMENT_ROUND_INDEX, 0);
+    PutWord(r, TOURNAMENT_GOAL_RECORDS, 0);
+    PutWord(r, TOURNAMENT_COMPLETED, 0);
+    PutWord(r, TOURNAMENT_FIXTURE_COUNT, 0);
+    PutWord(r, TOURNAMENT_EVENT_COUNT, 0);
+    PutWord(r, TOURNAMENT_COMMITTED_EVENTS, 0);
+    PutWord(r, TOURNAMENT_SQUAD_CHANGES, 0);
+    PutWord(r, TOURNAMENT_DISPLAY_TYPE, DISPLAYTYPE_DEFAULT);
+    PutWord(r, TOURNAMENT_MATCH_LENGTH, COMPETITION_RESET_MATCH_LENGTH);
+    PutWord(r, TOURNAMENT_CHANGED, 1);
+    Competition_ResetRoundsAndFixtures();
+    Competition_ResetTeams();
+}
+
+// ---- settings ---------------------------------------------------------------------
+
+int Competition_GetKind() { return GetOr(TOURNAMENT_KIND, COMPETITION_NONE); }
+int Competition_SetKind(int kind) { return SetChecked(TOURNAMENT_KIND, kind, 0, COMPETITION_NONE); }
+int32_t Competition_GetSkillLevel() { return GetOr(TOURNAMENT_SKILL, COMPETITION_DEFAULT_SKILL); }
+int Competition_SetSkillLevel(int32_t level) { return SetChecked(TOURNAMENT_SKILL, level, 0, 5); }
+int Competition_GetMatchLength() { return GetOr(TOURNAMENT_MATCH_LENGTH, COMPETITION_DEFAULT_MATCH_LENGTH); }
+int Competition_SetMatchLength(int length) { return SetChecked(TOURNAMENT_MATCH_LENGTH, length, 0, 4); }
+int32_t Competition_GetExtraTimeRule() { return GetOr(TOURNAMENT_EXTRA_TIME, EXTRATIME_NONE); }
+int Competition_SetExtraTimeRule(int32_t rule) { return SetChecked(TOURNAMENT_EXTRA_TIME, rule, 0, 5); }
+int32_t Competition_GetLegs() { return GetOr(TOURNAMENT_LEGS, 0); }
+int Competition_SetLegs(int32_t legs) { return SetChecked(TOURNAMENT_LEGS, legs, 0, 2); }
+
+const char *Competition_GetName()
+{
+    const uint8_t *r = Rec();
+    return r ? (const char *)(r + TOURNAMENT_NAME) : "";
+}
+
+int Competition_SetName(const char *name)
+{
+    uint8_t *r = Rec();
+    if (!r || !name) return 0;
+    std::memset(r + TOURNAMENT_NAME, 0, TOURNAMENT_NAME_BYTES);
+    std::strncpy((char *)(r + TOURNAMENT_NAME), name, TOURNAMENT_NAME_BYTES - 1);
+    return 1;
+}
+
+uint8_t *Competition_GetCurrentRound()
+{
+    uint8_t *r = Rec();
+    if (!r) return nullptr;
+    const int32_t index = Word(r, TOURNAMENT_ROUND_INDEX);
+    if (index < 0 || index >= TOURNAMENT_MAX_ROUNDS) return nullptr;
+    for (int i = 0; i <= index; i++)
+        if (IsEnd(RoundAt(r, i))) return nullptr;
+    return RoundAt(r, index);
+}
+
+void Competition_ResetRoundIndex()
+{
+    if (uint8_t *r = Rec()) PutWord(r, TOURNAMENT_ROUND_INDEX, 0);
+}
+
+int Competition_GetTeamCount()
+{
+    const uint8_t *r = Rec();
+    return r ? TeamCount(r) : 0;
+}
+
+int32_t Competition_GetGroupCount() { return GetOr(TOURNAMENT_GROUP_COUNT, 0); }
+int Competition_SetGroupCount(int32_t count) { return SetChecked(TOURNAMENT_GROUP_COUNT, count, 0, INT32_MAX); }
+int32_t Competition_GetQualifiers() { return GetOr(TOURNAMENT_QUALIFIERS, -1); }
+int Competition_SetQualifiers(int32_t q) { return SetChecked(TOURNAMENT_QUALIFIERS, q, INT32_MIN, INT32_MAX); }
+int32_t Competition_GetDisplayType() { return GetOr(TOURNAMENT_DISPLAY_TYPE, DISPLAYTYPE_DEFAULT); }
+int Competition_SetDisplayType(int32_t type) { return SetChecked(TOURNAMENT_DISPLAY_TYPE, type, INT32_MIN, INT32_MAX); }
+int32_t Competition_GetPrizeId() { return GetOr(TOURNAMENT_PRIZE, -1); }
+int Competition_SetPrizeId(int32_t prize) { return SetChecked(TOURNAMENT_PRIZE, prize, INT32_MIN, INT32_MAX); }
+int32_t Competition_GetOrigin() { return GetOr(TOURNAMENT_ORIGIN, -1); }
+int Competition_SetOrigin(int32_t origin) { return SetChecked(TOURNAMENT_ORIGIN, origin, INT32_MIN, INT32_MAX); }
+int Competition_IsCompleted() { return GetOr(TOURNAMENT_COMPLETED, 0) != 0 ? 1 : 0; }
+int Competition_SetCompleted(int completed) { return SetChecked(TOURNAMENT_COMPLETED, completed, INT32_MIN, INT32_MAX); }
+void Competition_SetChangedFlag(int changed) { SetChecked(TOURNAMENT_CHANGED, changed, INT32_MIN, INT32_MAX); }
+int Competition_GetChangedFlag() { return GetOr(TOURNAMENT_CHANGED, 0); }
+int32_t Competition_GetGoalRecordCount() { return GetOr(TOURNAMENT_GOAL_RECORDS, 0); }
+int32_t Competition_GetSquadChangeCount() { return GetOr(TOURNAMENT_SQUAD_CHANGES, 0); }
+
+// ---- teams -------------------------------------------------------------------------
+
+int Competition_AddTeam(int32_t clubId)
+{
+    uint8_t *r = Rec();
+    if (!r) return 0;
+    const int t = TeamCount(r);
+    if (t >= TOURNAMENT_MAX_TEAMS) return 0;
+    PutWord(r, TOURNAMENT_TEAM_IDS + 4u * t, clubId);
+    PutWord(r, TOURNAMENT_TABLE_ROWS + TOURNAMENT_TABLE_ROW_BYTES * t, clubId);
+    uint8_t *e = r + TOURNAMENT_TEAM_ENTRIES + TOURNAMENT_TEAM_ENTRY_BYTES * t;
+    PutHalf(e + TEAM_CLUB, clubId);
+    PutHalf(e + TEAM_AGAINST, 0);
+    LittleEndian_Put32(e + TEAM_RESULTS, 0);
+    int32_t ids[WORLDDB_SQUAD_SIZE];
+    if (!WorldDb_GetClubPlayerIds(clubId, ids))
+        for (int32_t &id : ids) id = -1;
+    for (int p = 0; p < TOURNAMENT_PLAYERS_PER_TEAM; p++)
+        FreshSlot(r + TOURNAMENT_PLAYER_STATS + TEAM_STATS_BYTES * t + TOURNAMENT_PLAYER_STATS_BYTES * p, ids[p]);
+    PutWord(r, TOURNAMENT_TEAM_COUNT, t + 1);
+    return 1;
+}
+
+int Competition_ReplacePlayer(int32_t clubId, int32_t playerId)
+{
+    uint8_t *r = Rec();
+    if (!r) return 0;
+    const int t = FindTeamIndex(r, clubId);
+    int32_t ids[WORLDDB_SQUAD_SIZE];
+    if (t < 0 || playerId == -1 || !WorldDb_GetClubPlayerIds(clubId, ids)) return 0;
+    for (int p = 0; p < TOURNAMENT_PLAYERS_PER_TEAM; p++) {
+        if (ids[p] != playerId) continue;
+        uint8_t *slot = r + TOURNAMENT_PLAYER_STATS + TEAM_STATS_BYTES * t + TOURNAMENT_PLAYER_STATS_BYTES * p;
+        const uint32_t outside = GetPacked(slot, PACK_OUTSIDE_LEAGUE);
+        FreshSlot(slot, playerId);
+        PutPacked(slot, PACK_OUTSIDE_LEAGUE, outside);
+        PutWord(r, TOURNAMENT_SQUAD_CHANGES, Word(r, TOURNAMENT_SQUAD_CHANGES) + 1);
+        return 1;
+    }
+    return 0;
+}
+
+int32_t Competition_GetTeamId(int index)
+{
+    const uint8_t *r = Rec();
+    if (!r || index < 0 || index >= TeamCount(r)) return -1;
+    return Word(r, TOURNAMENT_TEAM_IDS + 4u * index);
+}
+
+void Competition_SwapTeams(int i, int j)
+{
+    uint8_t *r = Rec();
+    if (!r) return;
+    const int n = TeamCount(r);
+    if (i < 0 || j < 0 || i >= n || j >= n) return;
+    const int32_t a = Word(r, TOURNAMENT_TEAM_IDS + 4u * i);
+    PutWord(r, TOURNAMENT_TEAM_IDS + 4u * i, Word(r, TOURNAMENT_TEAM_IDS + 4u * j));
+    PutWord(r, TOURNAMENT_TEAM_IDS + 4u * j, a);
+}
+
+uint8_t *Competition_FindTeamEntry(int32_t clubId) { return TeamEntryOf(clubId); }
+
+int32_t Competition_GetWon(int32_t clubId)
+{
+    const uint8_t *e = TeamEntryOf(clubId);
+    return e ? (int32_t)ResultField(e, RESULT_WON_SHIFT, RESULT_COUNT_MAX) : 0;
+}
+
+int32_t Competition_GetLost(int32_t clubId)
+{
+    const uint8_t *e = TeamEntryOf(clubId);
+    return e ? (int32_t)ResultField(e, RESULT_LOST_SHIFT, RESULT_COUNT_MAX) : 0;
+}
+
+int32_t Competition_GetDrawn(int32_t clubId)
+{
+    const uint8_t *e = TeamEntryOf(clubId);
+    return e ? (int32_t)ResultField(e, RESULT_DRAWN_SHIFT, RESULT_COUNT_MAX) : 0;
+}
+
+int32_t Competition_GetGoalsFor(int32_t clubId)
+{
+    const uint8_t *e = TeamEntryOf(clubId);
+    return e ? (int32_t)ResultField(e, RESULT_FOR_SHIFT, RESULT_FOR_MAX) : 0;
+}
+
+int32_t Competition_GetGoalsAgainst(int32_t clubId)
+{
+    const uint8_t *e = TeamEntryOf(clubId);
+    return e ? Half(e + TEAM_AGAINST) : 0;
+}
+
+int Competition_AddWin(int32_t clubId) { return AddResultField(clubId, RESULT_WON_SHIFT, RESULT_COUNT_MAX, 1); }
+int Competition_AddDraw(int32_t clubId) { return AddResultField(clubId, RESULT_DRAWN_SHIFT, RESULT_COUNT_MAX, 1); }
+int Competition_AddLoss(int32_t clubId) { return AddResultField(clubId, RESULT_LOST_SHIFT, RESULT_COUNT_MAX, 1); }
+int Competition_AddGoalsFor(int32_t clubId, int32_t n) { return AddResultField(clubId, RESULT_FOR_SHIFT, RESULT_FOR_MAX, n); }
+
+int Competition_AddGoalsAgainst(int32_t clubId, int32_t n)
+{
+    uint8_t *e = TeamEntryOf(clubId);
+    if (!e || n < 0) return 0;
+    const int32_t total = Half(e + TEAM_AGAINST) + n;
+    if (total > GOALS_AGAINST_MAX) return 0;
+    PutHalf(e + TEAM_AGAINST, total);
+    return 1;
+}
+
+int32_t Competition_GetPoints(int32_t clubId) { return 3 * Competition_GetWon(clubId) + Competition_GetDrawn(clubId); }
+
+int Competition_SetTeamGroup(int32_t clubId, int32_t group)
+{
+    uint8_t *e = TeamEntryOf(clubId);
+    if (!e) return 0;
+    PutWord(e, TEAM_GROUP, group);
+    return 1;
+}
+
+int32_t Competition_GetTeamGroup(int32_t clubId)
+{
+    const uint8_t *e = TeamEntryOf(clubId);
+    return e ? Word(e, TEAM_GROUP) : -1;
+}
+
+void Competition_ResetTeamResults()
+{
+    uint8_t *r = Rec();
+    if (!r) return;
+    for (int t = 0; t < TOURNAMENT_MAX_TEAMS; t++) {
+        uint8_t *e = r + TOURNAMENT_TEAM_ENTRIES + TOURNAMENT_TEAM_ENTRY_BYTES * t;
+        PutHalf(e + TEAM_CLUB, -1);
+        PutHalf(e + TEAM_AGAINST, 0);
+        LittleEndian_Put32(e + TEAM_RESULTS, 0);
+        PutWord(e, TEAM_GROUP, -1);
+    }
+}
+
+uint8_t *Competition_FindTableRow(int32_t clubId)
+{
+    uint8_t *r = Rec();
+    if (!r || clubId == -1) return nullptr;
+    const int n = TeamCount(r);
+    for (int t = 0; t < n; t++) {
+        uint8_t *row = r + TOURNAMENT_TABLE_ROWS + TOURNAMENT_TABLE_ROW_BYTES * t;
+        if (Word(row, 0) == clubId) return row;
+    }
+    return nullptr;
+}
+
+int Competition_SetRowResult(int32_t clubId, int32_t ownGoals, int32_t otherGoals)
+{
+    uint8_t *row = Competition_FindTableRow(clubId);
+    if (!row) return 0;
+    for (int i = 0; i < ROW_FORM_BYTES; i++) {
+        uint8_t &form = row[ROW_FORM + i];
+        if ((form & 7) != FORM_EMPTY) continue;
+        form = ownGoals > otherGoals ? FORM_WON : ownGoals == otherGoals ? FORM_DRAWN : FORM_LOST;
+        return 1;
+    }
+    return 0;
+}
+
+int Competition_SetRowValue(int32_t clubId, int32_t value)
+{
+    uint8_t *row = Competition_FindTableRow(clubId);
+    if (!row) return 0;
+    int last = -1;
+    for (int i = 0; i < ROW_FORM_BYTES && (row[ROW_FORM + i] & 7) != FORM_EMPTY; i++) last = i;
+    if (last < 0) return 0;
+    row[ROW_FORM + last] = (uint8_t)((row[ROW_FORM + last] & 7) | (value & 0x1F) << 3);
+    return 1;
+}
+
+void Competition_ResetTeams()
+{
+    uint8_t *r = Rec();
+    if (!r) return;
+    PutWord(r, TOURNAMENT_TEAM_COUNT, 0);
+    PutWord(r, TOURNAMENT_HUMAN_COUNT, 0);
+    for (int t = 0; t < TOURNAMENT_MAX_TEAMS; t++) {
+        PutWord(r, TOURNAMENT_TEAM_IDS + 4u * t, -1);
+        uint8_t *row = r + TOURNAMENT_TABLE_ROWS + TOURNAMENT_TABLE_ROW_BYTES * t;
+        std::memset(row + ROW_FORM, FORM_EMPTY, ROW_FORM_BYTES);
+    }
+    for (int h = 0; h < TOURNAMENT_MAX_HUMANS; h++) {
+        PutWord(r, TOURNAMENT_HUMANS + HUMAN_ENTRY_BYTES * h, -1);
+        PutWord(r, TOURNAMENT_HUMANS + HUMAN_ENTRY_BYTES * h + 4, -1);
+        PutWord(r, TOURNAMENT_HUMAN_CLUBS + 4u * h, -1);
+        PutWord(r, TOURNAMENT_SHEET_SAVED + 4u * h, 0);
+    }
+    Competition_ResetTeamResults();
+}
+
+// ---- human teams ---------------------------------------------------------------------
+
+int Competition_AddUserTeam(int userIndex, int32_t clubId)
+{
+    uint8_t *r = Rec();
+    if (!r) return 0;
+    const int h = HumanCount(r);
+    if (h >= TOURNAMENT_MAX_HUMANS) return 0;
+    PutWord(r, TOURNAMENT_HUMANS + HUMAN_ENTRY_BYTES * h, clubId);
+    PutWord(r, TOURNAMENT_HUMANS + HUMAN_ENTRY_BYTES * h + 4, userIndex);
+    PutWord(r, TOURNAMENT_HUMAN_CLUBS + 4u * h, clubId);
+    PutWord(r, TOURNAMENT_HUMAN_COUNT, h + 1);
+    return 1;
+}
+
+int Competition_GetUserTeamCount()
+{
+    const uint8_t *r = Rec();
+    return r ? HumanCount(r) : 0;
+}
+
+int32_t Competition_GetUserTeamClub(int index)
+{
+    const uint8_t *r = Rec();
+    if (!r || index < 0 || index >= HumanCount(r)) return -1;
+    return Word(r, TOURNAMENT_HUMANS + HUMAN_ENTRY_BYTES * index);
+}
+
+int Competition_IsUserTeam(int32_t clubId) { return Competition_GetUserOfTeam(clubId) != -1 ? 1 : 0; }
+
+int Competition_GetUserOfTeam(int32_t clubId)
+{
+    const uint8_t *r = Rec();
+    if (!r || clubId == -1) return -1;
+    const int n = HumanCount(r);
+    for (int h = 0; h < n; h++)
+        if (Word(r, TOURNAMENT_HUMANS + HUMAN_ENTRY_BYTES * h) == clubId)
+            return Word(r, TOURNAMENT_HUMANS + HUMAN_ENTRY_BYTES * h + 4);
+    return -1;
+}
+
+int32_t Competition_GetClubOfUser(int userIndex)
+{
+    const uint8_t *r = Rec();
+    if (!r) return -1;
+    const int n = HumanCount(r);
+    for (int h = 0; h < n; h++)
+        if (Word(r, TOURNAMENT_HUMANS + HUMAN_ENTRY_BYTES * h + 4) == userIndex)
+            return Word(r, TOURNAMENT_HUMANS + HUMAN_ENTRY_BYTES * h);
+    return -1;
+}
+
+void Competition_SaveUserTeamSheet(int32_t clubId, int side)
+{
+    uint8_t *r = Rec();
+    if (!r || !KeepsTeamSheets(Word(r, TOURNAMENT_KIND))) return;
+    const int h = HumanClubIndex(r, clubId);
+    const SaveBuffer *sheet = TeamSheet_GetSaveBuffer(side);
+    if (h < 0 || !sheet || !sheet->payload || sheet->payloadSize < TOURNAMENT_SHEET_BYTES) return;
+    std::memcpy(r + TOURNAMENT_SHEETS + TOURNAMENT_SHEET_BYTES * h, sheet->payload, TOURNAMENT_SHEET_BYTES);
+    PutWord(r, TOURNAMENT_SHEET_SAVED + 4u * h, 1);
+}
+
+int Competition_RestoreUserTeamSheet(int32_t clubId, int side)
+{
+    const uint8_t *r = Rec();
+    if (!r || !KeepsTeamSheets(Word(r, TOURNAMENT_KIND))) return 0;
+    const int h = HumanClubIndex(r, clubId);
+    if (h < 0 || Word(r, TOURNAMENT_SHEET_SAVED + 4u * h) == 0) return 0;
+    // A sheet from a loaded file goes through the sheet's own checks.
+    return TeamSheet_LoadRaw(side, r + TOURNAMENT_SHEETS + TOURNAMENT_SHEET_BYTES * h, TOURNAMENT_SHEET_BYTES) == 0 ? 1
+                                                                                                                     : 0;
+}
+
+// ---- player statistics ---------------------------------------------------------------
+
+uint8_t *Competition_FindPlayerStats(int32_t playerId)
+{
+    uint8_t *r = Rec();
+    if (!r || playerId < 0) return nullptr;
+    const int n = TeamCount(r);
+    for (int t = 0; t < n; t++)
+        for (int p = 0; p < TOURNAMENT_PLAYERS_PER_TEAM; p++) {
+            uint8_t *slot = r + TOURNAMENT_PLAYER_STATS + TEAM_STATS_BYTES * t + TOURNAMENT_PLAYER_STATS_BYTES * p;
+            if (Half(slot + STATS_ID) == playerId) return slot;
+        }
+    return nullptr;
+}
+
+void Competition_AddAppearance(int32_t playerId)
+{
+    if (uint8_t *s = Competition_FindPlayerStats(playerId); s && s[STATS_APPEARANCES] < 0xFF) s[STATS_APPEARANCES]++;
+}
+
+int32_t Competition_GetAppearances(int32_t playerId)
+{
+    const uint8_t *s = Competition_FindPlayerStats(playerId);
+    return s ? s[STATS_APPEARANCES] : 0;
+}
+
+int32_t Competition_GetGoals(int32_t playerId)
+{
+    const uint8_t *s = Competition_FindPlayerStats(playerId);
+    return s ? (int32_t)GetPacked(s, PACK_GOALS) : 0;
+}
+
+int32_t Competition_GetGoalsOutsideLeague(int32_t playerId)
+{
+    const uint8_t *s = Competition_FindPlayerStats(playerId);
+    return s ? (int32_t)GetPacked(s, PACK_OUTSIDE_LEAGUE) : 0;
+}
+
+void Competition_AddPlayerGoals(int32_t playerId, int32_t goals, int32_t stage)
+{
+    uint8_t *s = Competition_FindPlayerStats(playerId);
+    if (!s) return;
+    PutPacked(s, PACK_GOALS, (int64_t)GetPacked(s, PACK_GOALS) + goals);
+    if (stage != STAGE_LEAGUE_WEEK) PutPacked(s, PACK_OUTSIDE_LEAGUE, (int64_t)GetPacked(s, PACK_OUTSIDE_LEAGUE) + goals);
+    uint8_t *r = Rec();
+    PutWord(r, TOURNAMENT_GOAL_RECORDS, Word(r, TOURNAMENT_GOAL_RECORDS) + 1);
+}
+
+int32_t Competition_GetPlayerBookings(int32_t playerId, int flag)
+{
+    const uint8_t *s = Competition_FindPlayerStats(playerId);
+    if (!s) return 0;
+    return flag ? (int32_t)GetPacked(s, PACK_YELLOWS) : s[STATS_THIRD];
+}
+
+int32_t Competition_GetPlayerCards(int32_t playerId)
+{
+    const uint8_t *s = Competition_FindPlayerStats(playerId);
+    return s ? s[STATS_CARDS] : 0;
+}
+
+void Competition_AddPlayerCard(int32_t playerId, int32_t red)
+{
+    uint8_t *s = Competition_FindPlayerStats(playerId);
+    if (!s) return;
+    if (s[STATS_CARDS] < 0xFF) s[STATS_CARDS]++;
+    if (red) PutPacked(s, PACK_SUSPENSION, SUSPENSION_RED);
+}
+
+void Competition_SetSuspension(int32_t playerId, int32_t longer)
+{
+    if (uint8_t *s = Competition_FindPlayerStats(playerId))
+        PutPacked(s, PACK_SUSPENSION, longer ? SUSPENSION_RED : SUSPENSION_SHORT);
+}
+
+int32_t Competition_GetSuspension(int32_t playerId)
+{
+    const uint8_t *s = Competition_FindPlayerStats(playerId);
+    return s ? (int32_t)GetPacked(s, PACK_SUSPENSION) : 0;
+}
+
+int Competition_IsPlayerSuspended(int32_t playerId) { return Competition_GetSuspension(playerId) != 0 ? 1 : 0; }
+
+int32_t Competition_GetInjuryRounds(int32_t playerId)
+{
+    const uint8_t *s = Competition_FindPlayerStats(playerId);
+    return s ? (int32_t)GetPacked(s, PACK_INJURY) : 0;
+}
+
+int Competition_IsPlayerInjured(int32_t playerId) { return Competition_GetInjuryRounds(playerId) != 0 ? 1 : 0; }
+
+int32_t Competition_GetInjuryKind(int32_t playerId)
+{
+    const uint8_t *s = Competition_FindPlayerStats(playerId);
+    return s ? s[STATS_INJURY_KIND] : INJURYKIND_NONE;
+}
+
+void Competition_ClearInjuryAndSuspension(int32_t playerId)
+{
+    if (uint8_t *s = Competition_FindPlayerStats(playerId))
+        LittleEndian_Put32(s + STATS_PACKED, LittleEndian_U32(s + STATS_PACKED) & PACK_KEEP_ON_CLEAR);
+}
+
+namespace {
+struct InjuryKind {
+    int min, max, weight;
+};
+constexpr InjuryKind kInjuryKinds[INJURYKIND_COUNT] = {{1, 2, 60}, {1, 2, 40}, {2, 3, 20}, {1, 4, 20}, {3, 5, 20},
+                                                       {4, 6, 15}, {5, 7, 15}, {6, 8, 5},  {8, 10, 5}};
+constexpr int kInjuryWeightTotal = 200;
+} // namespace
+
+int32_t Competition_GiveRandomInjury(int32_t playerId)
+{
+    uint8_t *s = Competition_FindPlayerStats(playerId);
+    if (!s) return INJURYKIND_NONE;
+    const int r = CRand_Next() % kInjuryWeightTotal;
+    int kind = 0, sum = 0;
+    for (int k = 0; k < INJURYKIND_COUNT; k++) {
+        sum += kInjuryKinds[k].weight;
+        kind = k;
+        if (sum >= r) break;
+    }
+    const InjuryKind &ik = kInjuryKinds[kind];
+    const int rounds = ik.min == ik.max ? ik.min + 1 : ik.min + 1 + CRand_Next() % (ik.max - ik.min);
+    s[STATS_INJURY_KIND] = (uint8_t)kind;
+    PutPacked(s, PACK_INJURY, rounds);
+    return kind;
+}
+
+int32_t Competition_GetPlayerFitness(int32_t playerId)
+{
+    const uint8_t *s = Competition_FindPlayerStats(playerId);
+    return s ? s[STATS_FITNESS] : FITNESS_FULL;
+}
+
+int Competition_SetPlayerFitness(int32_t playerId, int32_t fitness)
+{
+    uint8_t *s = Competition_FindPlayerStats(playerId);
+    if (!s || fitness < 0 || fitness > FITNESS_FULL) return 0;
+    s[STATS_FITNESS] = (uint8_t)fitness;
+    return 1;
+}
+
+void Competition_RecordBooking(int32_t, int32_t, int32_t) {}
+
+// ---- rounds and fixtures -----------------------------------------------------------
+
+void Competition_ResetRoundsAndFixtures()
+{
+    uint8_t *r = Rec();
+    if (!r) return;
+    std::memset(r + TOURNAMENT_ROUNDS, 0xFF, TOURNAMENT_ROUND_BYTES * TOURNAMENT_MAX_ROUNDS);
+    for (int f = 0; f < TOURNAMENT_MAX_FIXTURES; f++) {
+        uint8_t *fx = FixtureAt(r, f);
+        std::memset(fx, 0, TOURNAMENT_FIXTURE_BYTES);
+        LittleEndian_Put32(fx + FIXTURE_TEAMS, FIXTURE_EMPTY_TEAMS);
+        fx[FIXTURE_HOME_GOALS] = (uint8_t)GOALS_NOT_PLAYED;
+        fx[FIXTURE_AWAY_GOALS] = (uint8_t)GOALS_NOT_PLAYED;
+    }
+    PutWord(r, TOURNAMENT_FIXTURE_COUNT, 0);
+}
+
+int Competition_InitRounds(int count)
+{
+    if (!Rec() || count < 0 || count > TOURNAMENT_MAX_ROUNDS) return 0;
+    Competition_ResetRoundsAndFixtures();
+    uint8_t *r = Rec();
+    for (int i = 0; i < count; i++) RoundAt(r, i)[ROUND_NUMBER] = (uint8_t)i;
+    return 1;
+}
+
+uint8_t *Competition_GetRound(int number)
+{
+    uint8_t *r = Rec();
+    if (!r || number < 0 || number >= ROUND_END_MARKER) return nullptr;
+    for (int i = 0; i < TOURNAMENT_MAX_ROUNDS && !IsEnd(RoundAt(r, i)); i++)
+        if (RoundAt(r, i)[ROUND_NUMBER] == number) return RoundAt(r, i);
+    return nullptr;
+}
+
+int Competition_GetRoundIndex(const uint8_t *round)
+{
+    const uint8_t *r = Rec();
+    if (!r || !round || round < r + TOURNAMENT_ROUNDS) return -1;
+    const ptrdiff_t at = round - (r + TOURNAMENT_ROUNDS);
+    if (at % TOURNAMENT_ROUND_BYTES != 0 || at / TOURNAMENT_ROUND_BYTES >= TOURNAMENT_MAX_ROUNDS) return -1;
+    return (int)(at / TOURNAMENT_ROUND_BYTES);
+}
+
+uint8_t *Competition_NextRound(const uint8_t *round)
+{
+    const int i = Competition_GetRoundIndex(round);
+    if (i < 0 || i + 1 >= TOURNAMENT_MAX_ROUNDS) return nullptr;
+    uint8_t *next = RoundAt(Rec(), i + 1);
+    return IsEnd(next) ? nullptr : next;
+}
+
+uint8_t *Competition_PreviousRound(const uint8_t *round)
+{
+    const int i = Competition_GetRoundIndex(round);
+    return i > 0 ? RoundAt(Rec(), i - 1) : nullptr;
+}
+
+int Competition_CountRounds()
+{
+    uint8_t *r = Rec();
+    if (!r) return 0;
+    int n = 0;
+    while (n < TOURNAMENT_MAX_ROUNDS && !IsEnd(RoundAt(r, n))) n++;
+    return n;
+}
+
+int32_t Competition_GetFixtureCount() { return GetOr(TOURNAMENT_FIXTURE_COUNT, 0); }
+
+int Competition_AddFixture(uint8_t *round, int32_t homeClub, int32_t awayClub)
+{
+    uint8_t *r = Rec();
+    if (!r || Competition_GetRoundIndex(round) < 0) return 0;
+    const int32_t index = Word(r, TOURNAMENT_FIXTURE_COUNT);
+    if (index < 0 || index >= TOURNAMENT_MAX_FIXTURES) return 0;
+    for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++) {
+        uint8_t *slot = round + ROUND_FIXTURE_SLOTS + 2 * i;
+        if (Half(slot) != -1) continue;
+        PutHalf(slot, index);
+        uint8_t *fx = FixtureAt(r, index);
+        const uint32_t word = (LittleEndian_U32(fx + FIXTURE_TEAMS) & FIXTURE_FLAG_BITS) |
+                              ((uint32_t)homeClub & 0x7FFFu) | ((uint32_t)awayClub & 0x7FFFu) << 15;
+        LittleEndian_Put32(fx + FIXTURE_TEAMS, word);
+        PutWord(r, TOURNAMENT_FIXTURE_COUNT, index + 1);
+        return 1;
+    }
+    return 0;
+}
+
+uint8_t *Competition_GetRoundFixture(const uint8_t *round, int i)
+{
+    uint8_t *r = Rec();
+    if (!r || Competition_GetRoundIndex(round) < 0 || i < 0 || i >= TOURNAMENT_ROUND_SLOTS) return nullptr;
+    const int16_t slot = Half(round + ROUND_FIXTURE_SLOTS + 2 * i);
+    if (slot < 0 || slot >= TOURNAMENT_MAX_FIXTURES) return nullptr;
+    return FixtureAt(r, slot);
+}
+
+int Competition_CountFixtures(const uint8_t *round)
+{
+    if (Competition_GetRoundIndex(round) < 0) return 0;
+    int n = 0;
+    for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++)
+        if (Half(round + ROUND_FIXTURE_SLOTS + 2 * i) != -1) n++;
+    return n;
+}
+
+int32_t Competition_GetFixtureHome(const uint8_t *fixture)
+{
+    return fixture ? ClubField(LittleEndian_U32(fixture + FIXTURE_TEAMS), 0) : -1;
+}
+
+int32_t Competition_GetFixtureAway(const uint8_t *fixture)
+{
+    return fixture ? ClubField(LittleEndian_U32(fixture + FIXTURE_TEAMS), 15) : -1;
+}
+
+namespace {
+// Walks from the round towards one end for the nearest round with the
+// wanted leg and the same stage, and in it the fixture whose home team is
+// this fixture's away team.
+int FindOtherLeg(uint8_t **outRound, uint8_t **outFixture, const uint8_t *round, const uint8_t *fixture, int ownLeg,
+                 int otherLeg, bool forward)
+{
+    if (!round || !fixture || Competition_GetRoundIndex(round) < 0 || round[ROUND_LEG] != ownLeg) return 0;
+    const int32_t away = Competition_GetFixtureAway(fixture);
+    for (uint8_t *other = forward ? Competition_NextRound(round) : Competition_PreviousRound(round); other;
+         other = forward ? Competition_NextRound(other) : Competition_PreviousRound(other)) {
+        if (other[ROUND_LEG] != otherLeg || other[ROUND_STAGE] != round[ROUND_STAGE]) continue;
+        for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++) {
+            uint8_t *f = Competition_GetRoundFixture(other, i);
+            if (f && Competition_GetFixtureHome(f) == away) {
+                if (outRound) *outRound = other;
+                if (outFixture) *outFixture = f;
+                return 1;
+            }
+        }
+        return 0;
+    }
+    return 0;
+}
+} // namespace
+
+int Competition_FindFirstLeg(uint8_t **outRound, uint8_t **outFixture, const uint8_t *round, const uint8_t *fixture)
+{
+    return FindOtherLeg(outRound, outFixture, round, fixture, LEG_SECOND, LEG_FIRST, false);
+}
+
+int Competition_FindSecondLeg(uint8_t **outRound, uint8_t **outFixture, const uint8_t *round, const uint8_t *fixture)
+{
+    return FindOtherLeg(outRound, outFixture, round, fixture, LEG_FIRST, LEG_SECOND, true);
+}
+
+int Competition_GetFirstLegScores(const uint8_t *round, const uint8_t *fixture, int *outHome, int *outAway)
+{
+    uint8_t *firstFixture = nullptr;
+    if (!Competition_FindFirstLeg(nullptr, &firstFixture, round, fixture)) return 0;
+    if (outHome) *outHome = (int8_t)firstFixture[FIXTURE_HOME_GOALS];
+    if (outAway) *outAway = (int8_t)firstFixture[FIXTURE_AWAY_GOALS];
+    return 1;
+}
+
+// ---- match events -----------------------------------------------------------------
+
+namespace {
+int FixtureEventCount(const uint8_t *fixture) { return static_cast<int8_t>(fixture[FIXTURE_EVENT_COUNT]); }
+int FixtureFirstEvent(const uint8_t *fixture) { return Half(fixture + FIXTURE_FIRST_EVENT); }
+
+int32_t LineupPlayer(const uint8_t *fixture, int side, int slot)
+{
+    return Half(fixture + FIXTURE_LINEUPS + (side * TOURNAMENT_PLAYERS_PER_TEAM + slot) * 2);
+}
+
+constexpr uint32_t EVENT_MINUTE_MASK = 0x7F, EVENT_SIDE_SHIFT = 7, EVENT_KIND_SHIFT = 8, EVENT_SLOT_SHIFT = 12;
+} // namespace
+
+int Competition_AddFixtureEvent(uint8_t *fixture, int side, int32_t playerId, int minute, int kind)
+{
+    uint8_t *r = Rec();
+    if (!r || !fixture || kind < FIXTUREEVENT_GOAL || kind > FIXTUREEVENT_SUB_ON || side < 0 || side > 1) return 0;
+    if (kind >= FIXTUREEVENT_BOOKING) return 1;
+    const int32_t events = Word(r, TOURNAMENT_EVENT_COUNT);
+    if (events == Word(r, TOURNAMENT_COMMITTED_EVENTS)) PutHalf(fixture + FIXTURE_FIRST_EVENT, events);
+    const int count = FixtureEventCount(fixture);
+    if (FixtureFirstEvent(fixture) + count != events) return 0;
+    if (events < 0 || events >= COMPETITION_MAX_EVENTS || count < 0 || count >= COMPETITION_MAX_FIXTURE_EVENTS) return 0;
+    const int lineup = kind == FIXTUREEVENT_OWN_GOAL ? 1 - side : side;
+    int slot = -1;
+    for (int i = 0; i < TOURNAMENT_PLAYERS_PER_TEAM && slot < 0; i++)
+        if (LineupPlayer(fixture, lineup, i) == playerId) slot = i;
+    if (slot < 0) return 0;
+    LittleEndian_Put16(EventAt(r, events), (uint16_t)(((uint32_t)minute & EVENT_MINUTE_MASK) | side << EVENT_SIDE_SHIFT |
+                                                      kind << EVENT_KIND_SHIFT | slot << EVENT_SLOT_SHIFT));
+    fixture[FIXTURE_EVENT_COUNT] = (uint8_t)(count + 1);
+    PutWord(r, TOURNAMENT_EVENT_COUNT, events + 1);
+    return 1;
+}
+
+int Competition_AddTeamEvent(uint8_t *fixture, int32_t clubId, int32_t playerId, int minute, int kind)
+{
+    if (!fixture) return 0;
+    return Competition_AddFixtureEvent(fixture, clubId == Competition_GetFixtureHome(fixture) ? 0 : 1, playerId, minute,
+                                       kind);
+}
+
+const uint8_t *Competition_GetFixtureEvent(const uint8_t *fixture, int index)
+{
+    uint8_t *r = Rec();
+    if (!r || !fixture || index < 0 || index >= FixtureEventCount(fixture)) return nullptr;
+    const int at = FixtureFirstEvent(fixture) + index;
+    return (at >= 0 && at < Word(r, TOURNAMENT_EVENT_COUNT) && at < COMPETITION_MAX_EVENTS) ? EventAt(r, at) : nullptr;
+}
+
+const uint8_t *Competition_GetLastFixtureEvent(const uint8_t *fixture)
+{
+    return fixture ? Competition_GetFixtureEvent(fixture, FixtureEventCount(fixture) - 1) : nullptr;
+}
+
+int32_t Competition_GetEventPlayerId(const uint8_t *fixture, const uint8_t *event)
+{
+    if (!fixture || !event) return -1;
+    const uint32_t e = LittleEndian_U16(event);
+    const int side = (e >> EVENT_SIDE_SHIFT) & 1, kind = (e >> EVENT_KIND_SHIFT) & 0xF, slot = e >> EVENT_SLOT_SHIFT;
+    return LineupPlayer(fixture, kind == FIXTUREEVENT_OWN_GOAL ? 1 - side : side, slot);
+}
+
+int Competition_GetEventCount() { return GetOr(TOURNAMENT_EVENT_COUNT, 0); }
+int Competition_GetCommittedEventCount() { return GetOr(TOURNAMENT_COMMITTED_EVENTS, 0); }
+
+void Competition_CommitEvents()
+{
+    if (uint8_t *r = Rec()) PutWord(r, TOURNAMENT_COMMITTED_EVENTS, Word(r, TOURNAMENT_EVENT_COUNT));
+}
+
+void Competition_RollbackEvents()
+{
+    if (uint8_t *r = Rec()) PutWord(r, TOURNAMENT_EVENT_COUNT, Word(r, TOURNAMENT_COMMITTED_EVENTS));
+}
+
+void Competition_RollbackEventsAgain() { Competition_RollbackEvents(); }
+
+// ---- rules and set-up ----------------------------------------------------------------
+
+void Competition_SetHooks(const CompetitionHooks *hooks) { s_hooks = hooks ? *hooks : CompetitionHooks{}; }
+
+namespace {
+void ClearLists(Competition *c)
+{
+    std::memset(c->table, 0xFF, sizeof c->table);
+    std::memset(c->results, 0xFF, sizeof c->results);
+    std::memset(c->upcoming, 0xFF, sizeof c->upcoming);
+    std::memset(c->scorers, 0xFF, sizeof c->scorers);
+    // Names are references into the world database: none yet.
+    for (CompetitionTableRow &row : c->table) row.name = nullptr;
+    for (CompetitionListEntry &e : c->results) e.homeName = e.awayName = nullptr;
+    for (CompetitionListEntry &e : c->upcoming) e.homeName = e.awayName = nullptr;
+}
+} // namespace
+
+void Competition_InitRules(CompetitionRules *rules)
+{
+    if (!rules) return;
+    rules->kind = COMPETITION_NONE;
+    rules->teamCount = rules->legs = rules->groupCount = 0;
+    rules->teamsAdded = rules->roundCount = rules->fixturesPerRound = 0;
+    for (CompetitionRulesTeam &t : rules->teams) t = CompetitionRulesTeam{-1, -1};
+    std::memset(rules->name, 0, sizeof rules->name);
+    rules->qualifiers = 0;
+    rules->displayType = DISPLAYTYPE_DEFAULT;
+    rules->prizeId = -1;
+}
+
+void Competition_DestroyRules(CompetitionRules *) {}
+
+void Competition_Construct(Competition *competition)
+{
+    if (!competition) return;
+    std::memset(&competition->rules, 0, sizeof competition->rules);
+    Competition_InitRules(&competition->rules);
+    ClearLists(competition);
+}
+
+namespace {
+
+int32_t TeamAt(int i) { return Competition_GetTeamId(i); }
+
+void SetRoundBytes(uint8_t *round, int kind, int stage, int leg)
+{
+    round[ROUND_KIND] = (uint8_t)kind;
+    round[ROUND_STAGE] = (uint8_t)stage;
+    round[ROUND_LEG] = (uint8_t)leg;
+}
+
+// The number of times n can be halved before it reaches 1.
+int Halvings(int n)
+{
+    int b = 0;
+    while (n > 1) {
+        n /= 2;
+        b++;
+    }
+    return b;
+}
+
+bool IsPowerOfTwo(int n) { return n >= 2 && (n & (n - 1)) == 0; }
+
+void Shuffle(int32_t *ids, int n, int swaps)
+{
+    for (int s = 0; s < swaps; s++) {
+        const int i = CRand_Next() % n;
+        const int j = CRand_Next() % n;
+        std::swap(ids[i], ids[j]);
+    }
+}
+
+// What every generator checks first.
+int CheckTeams(const CompetitionRules *rules)
+{
+    if (rules->teamCount > RULES_MAX_TEAMS) return COMPSTART_TOO_MANY_TEAMS;
+    if (rules->teamsAdded < rules->teamCount) return COMPSTART_TEAMS_MISSING;
+    return COMPSTART_OK;
+}
+
+void FinishGenerator(int kind)
+{
+    Competition_SetKind(kind);
+    Competition_ResetRoundIndex();
+}
+
+// The circle method over n teams: step d's fixtures, as (home index, away
+// index) into the team list.
+struct Circle {
+    int a[RULES_MAX_TEAMS / 2], b[RULES_MAX_TEAMS / 2];
+    int f;
+};
+
+void CircleInit(Circle *c, int n)
+{
+    c->f = n / 2;
+    for (int i = 0; i < c->f; i++) {
+        c->a[i] = n - 1 - i;
+        c->b[i] = i;
+    }
+}
+
+void CircleStep(const Circle *c, int d, uint8_t *round)
+{
+    if (d < c->f) Competition_AddFixture(round, TeamAt(c->b[0]), TeamAt(c->a[0]));
+    else Competition_AddFixture(round, TeamAt(c->a[0]), TeamAt(c->b[0]));
+    for (int i = 1; i < c->f; i++) Competition_AddFixture(round, TeamAt(c->b[i]), TeamAt(c->a[i]));
+}
+
+void CircleRotate(Circle *c)
+{
+    const int f = c->f;
+    if (f < 2) return;
+    const int oldB0 = c->b[0], oldALast = c->a[f - 1];
+    for (int i = f - 1; i >= 2; i--) c->a[i] = c->a[i - 1];
+    c->a[1] = oldB0;
+    for (int i = 0; i + 1 < f; i++) c->b[i] = c->b[i + 1];
+    c->b[f - 1] = oldALast;
+}
+
+int LeagueRoundNumber(int d, int f) { return d < f ? 2 * d : 2 * (d - f) + 1; }
+
+// Copies a round's fixtures in slot order into another, mirrored on request.
+void CopyFixtures(const uint8_t *from, uint8_t *to, bool mirror)
+{
+    for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++) {
+        const uint8_t *f = Competition_GetRoundFixture(from, i);
+        if (!f) continue;
+        const int32_t home = Competition_GetFixtureHome(f), away = Competition_GetFixtureAway(f);
+        if (mirror) Competition_AddFixture(to, away, home);
+        else Competition_AddFixture(to, home, away);
+    }
+}
+
+int Refuse(int why, const char *what)
+{
+    CompetitionLog("competition: set-up refused: %s\n", what);
+    return why;
+}
+
+} // namespace
+
+void Competition_SortRoundByHomeName(uint8_t *round)
+{
+    if (Competition_GetRoundIndex(round) < 0) return;
+    int16_t slots[TOURNAMENT_ROUND_SLOTS];
+    for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++) slots[i] = Half(round + ROUND_FIXTURE_SLOTS + 2 * i);
+    auto homeName = [](int16_t slot) {
+        const char *name = WorldDb_GetClubName(Competition_GetFixtureHome(FixtureAt(Rec(), slot)));
+        return name ? name : "";
+    };
+    std::stable_sort(slots, slots + TOURNAMENT_ROUND_SLOTS, [&](int16_t x, int16_t y) {
+        const bool xEmpty = x < 0 || x >= TOURNAMENT_MAX_FIXTURES, yEmpty = y < 0 || y >= TOURNAMENT_MAX_FIXTURES;
+        if (xEmpty || yEmpty) return !xEmpty && yEmpty;
+        return std::strcmp(homeName(x), homeName(y)) < 0;
+    });
+    for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++) PutHalf(round + ROUND_FIXTURE_SLOTS + 2 * i, slots[i]);
+}
+
+int Competition_MakePairingTable(int m, int8_t (*pairs)[2], int capacity)
+{
+    if (m < 2 || m > RULES_MAX_TEAMS || !pairs) return 0;
+    int order[RULES_MAX_TEAMS];
+    int8_t mark[RULES_MAX_TEAMS][RULES_MAX_TEAMS];
+    for (int i = 0; i < m; i++) order[i] = i;
+    std::memset(mark, -1, sizeof mark);
+    for (int j = 0; j < m; j++) {
+        for (int k = 0; k < m / 2; k++) mark[order[k]][order[m - 1 - k]] = (int8_t)j;
+        const int len = (m % 2) ? m : m - 1;
+        const int first = order[0];
+        for (int i = 0; i + 1 < len; i++) order[i] = order[i + 1];
+        order[len - 1] = first;
+    }
+    int n = 0;
+    for (int j = 0; j < m; j++)
+        for (int away = 0; away < m; away++)
+            for (int home = 0; home < m; home++)
+                if (mark[home][away] == j && n < capacity) {
+                    pairs[n][0] = (int8_t)home;
+                    pairs[n][1] = (int8_t)away;
+                    n++;
+                }
+    return n;
+}
+
+int Competition_GenerateSingle(CompetitionRules *rules)
+{
+    if (const int why = CheckTeams(rules)) return why;
+    if (Competition_GetTeamCount() < 2) return Refuse(COMPSTART_TEAMS_MISSING, "a single match needs two teams");
+    Competition_InitRounds(1);
+    uint8_t *round = Competition_GetRound(0);
+    SetRoundBytes(round, ROUND_SINGLE_MATCH, STAGE_GROUP, LEG_SINGLE);
+    Competition_AddFixture(round, TeamAt(0), TeamAt(1));
+    FinishGenerator(rules->kind);
+    return COMPSTART_OK;
+}
+
+int Competition_GenerateLeague(CompetitionRules *rules)
+{
+    if (const int why = CheckTeams(rules)) return why;
+    const int n = rules->teamCount, legs = rules->legs;
+    if (n < 2) return Refuse(COMPSTART_TEAMS_MISSING, "a league needs two teams");
+    if (legs < 1 || legs > 2) return Refuse(COMPSTART_BAD_LEGS, "a league plays one or two legs");
+    const int f = n / 2, cycle = n - 1;
+    if (cycle * legs > TOURNAMENT_MAX_ROUNDS) return Refuse(COMPSTART_TOO_MANY_ROUNDS, "the league needs over 50 rounds");
+    if (f > TOURNAMENT_ROUND_SLOTS) return Refuse(COMPSTART_ROUND_TOO_FULL, "over 16 fixtures a round");
+    rules->roundCount = cycle * legs;
+    rules->fixturesPerRound = f;
+    Competition_SetLegs(legs);
+    Competition_InitRounds(cycle * legs);
+    Circle c;
+    CircleInit(&c, n);
+    for (int d = 0; d < cycle; d++) {
+        uint8_t *round = Competition_GetRound(LeagueRoundNumber(d, f));
+        SetRoundBytes(round, ROUND_LEAGUE, STAGE_LEAGUE_WEEK, LEG_SINGLE);
+        CircleStep(&c, d, round);
+        Competition_SortRoundByHomeName(round);
+        CircleRotate(&c);
+    }
+    for (int k = 1; k < legs; k++)
+        for (int i = 0; i < cycle; i++) {
+            const uint8_t *from = Competition_GetRound(i);
+            uint8_t *to = Competition_GetRound(i + cycle * k);
+            SetRoundBytes(to, from[ROUND_KIND], from[ROUND_STAGE], from[ROUND_LEG]);
+            CopyFixtures(from, to, k % 2 == 1);
+            Competition_SortRoundByHomeName(to);
+        }
+    FinishGenerator(rules->kind);
+    return COMPSTART_OK;
+}
+
+namespace {
+// Knockout rounds from round `first` on: one round per stage, or a pair of
+// legs, up to the final.
+void MarkKnockoutRounds(int first, int stage, int legs)
+{
+    int number = first;
+    for (; stage <= STAGE_FINAL; stage++) {
+        if (legs == 1 || stage == STAGE_FINAL) {
+            SetRoundBytes(Competition_GetRound(number++), ROUND_CUP, stage, LEG_SINGLE);
+        } else {
+            SetRoundBytes(Competition_GetRound(number++), ROUND_CUP, stage, LEG_FIRST);
+            SetRoundBytes(Competition_GetRound(number++), ROUND_CUP, stage, LEG_SECOND);
+        }
+    }
+}
+} // namespace
+
+int Competition_GenerateKnockout(CompetitionRules *rules)
+{
+    if (const int why = CheckTeams(rules)) return why;
+    const int n = rules->teamCount, legs = rules->legs;
+    if (!IsPowerOfTwo(n)) return Refuse(COMPSTART_NOT_POWER_OF_TWO, "a knockout needs 2, 4, 8, 16 or 32 teams");
+    if (legs < 1 || legs > 2) return Refuse(COMPSTART_BAD_LEGS, "a cup plays one or two legs");
+    const int b = Halvings(n);
+    const int firstStage = 7 - b;
+    const int rounds = legs == 1 ? b : (n == 2 ? 2 : b * legs - 1);
+    rules->roundCount = rounds;
+    rules->fixturesPerRound = n / 2;
+    Competition_SetLegs(legs);
+    Competition_InitRounds(rounds);
+    int32_t drawn[RULES_MAX_TEAMS];
+    for (int i = 0; i < n; i++) drawn[i] = TeamAt(i);
+    Shuffle(drawn, n, 4 * n);
+    const int named = firstStage == STAGE_SECOND_ROUND ? STAGE_FIRST_ROUND : firstStage;
+    uint8_t *first = Competition_GetRound(0);
+    SetRoundBytes(first, ROUND_CUP, named, legs == 1 ? LEG_SINGLE : LEG_FIRST);
+    uint8_t *second = legs == 2 ? Competition_GetRound(1) : nullptr;
+    if (second) SetRoundBytes(second, ROUND_CUP, named, LEG_SECOND);
+    for (int i = 0; i + 1 < n; i += 2) {
+        Competition_AddFixture(first, drawn[i], drawn[i + 1]);
+        if (second) Competition_AddFixture(second, drawn[i + 1], drawn[i]);
+    }
+    MarkKnockoutRounds(legs, firstStage + 1, legs);
+    FinishGenerator(rules->kind);
+    return COMPSTART_OK;
+}
+
+int Competition_GenerateGroups(CompetitionRules *rules)
+{
+    if (const int why = CheckTeams(rules)) return why;
+    const int groups = rules->groupCount, legs = rules->legs;
+    if (groups < 2 || groups % 2 != 0) return Refuse(COMPSTART_BAD_GROUPS, "a group cup needs an even group count");
+    if (legs < 1 || legs > 2) return Refuse(COMPSTART_BAD_LEGS, "a cup plays one or two legs");
+    const int m = rules->teamsPerGroup, q = rules->qualifiers;
+    if (m < 2) return Refuse(COMPSTART_TEAMS_MISSING, "a group needs two teams");
+    const int c = q * groups;
+    const int k = c < 2 ? 0 : Halvings(c);
+    const int firstStage = 7 - k;
+    const int r = (m % 2 == 0) ? m - 1 : m;
+    const int s = r * legs;
+    // Without a knockout (fewer than two qualifiers) the group rounds are all.
+    const int total = k == 0 ? s : (legs == 1 ? s + k : s + legs * k - 1);
+    if (total > TOURNAMENT_MAX_ROUNDS) return Refuse(COMPSTART_TOO_MANY_ROUNDS, "the cup needs over 50 rounds");
+    if (groups * (m / 2) > TOURNAMENT_ROUND_SLOTS || c / 2 > TOURNAMENT_ROUND_SLOTS)
+        return Refuse(COMPSTART_ROUND_TOO_FULL, "over 16 fixtures a round");
+    rules->roundCount = total;
+    rules->fixturesPerRound = groups * (m / 2);
+    Competition_SetGroupCount(groups);
+    Competition_SetLegs(legs);
+    Competition_InitRounds(total);
+    int8_t pairs[RULES_MAX_TEAMS * RULES_MAX_TEAMS][2];
+    const int pairCount = Competition_MakePairingTable(m, pairs, RULES_MAX_TEAMS * RULES_MAX_TEAMS);
+    for (int g = 0; g < groups; g++)
+        for (int j = 0; j < m; j++) Competition_SetTeamGroup(TeamAt(g * m + j), g);
+    int next = 0;
+    for (int i = 0; i < r; i++) {
+        uint8_t *round = Competition_GetRound(i);
+        SetRoundBytes(round, ROUND_CUP, STAGE_GROUP, i + 1);
+        uint8_t *back = legs == 2 ? Competition_GetRound(i + r) : nullptr;
+        if (back) SetRoundBytes(back, ROUND_CUP, STAGE_GROUP, i + r + 1);
+        for (int p = 0; p < m / 2 && next < pairCount; p++, next++) {
+            const int h = pairs[next][0], a = pairs[next][1];
+            for (int g = 0; g < groups; g++) {
+                Competition_AddFixture(round, TeamAt(g * m + h), TeamAt(g * m + a));
+                if (back) Competition_AddFixture(back, TeamAt(g * m + a), TeamAt(g * m + h));
+            }
+        }
+    }
+    if (k > 0) MarkKnockoutRounds(s, firstStage, legs);
+    FinishGenerator(rules->kind);
+    return COMPSTART_OK;
+}
+
+namespace {
+// League weeks after each cup round of a season, by legs and stage index.
+constexpr int kSeasonCupGaps[2][5] = {{16, 12, 8, 4, 0}, {32, 24, 16, 8, 0}};
+} // namespace
+
+int Competition_GenerateSeason(CompetitionRules *rules)
+{
+    if (const int why = CheckTeams(rules)) return why;
+    const int n = rules->teamCount, legs = rules->legs;
+    if (!IsPowerOfTwo(n)) return Refuse(COMPSTART_NOT_POWER_OF_TWO, "a season needs 2, 4, 8, 16 or 32 teams");
+    if (legs < 1 || legs > 2) return Refuse(COMPSTART_BAD_LEGS, "a season plays one or two legs");
+    // Its cup takes every team, so it has log2 n rounds, the last the final.
+    const int cupRounds = Halvings(n);
+    const int cycle = n - 1;
+    const int total = cupRounds + legs * cycle;
+    if (total > TOURNAMENT_MAX_ROUNDS) return Refuse(COMPSTART_TOO_MANY_ROUNDS, "the season needs over 50 rounds");
+    const int *gaps = kSeasonCupGaps[legs - 1];
+    if (gaps[5 - cupRounds] > total - 1) return Refuse(COMPSTART_TOO_MANY_ROUNDS, "the season's cup does not fit its weeks");
+    rules->roundCount = total;
+    rules->fixturesPerRound = n / 2;
+    Competition_InitRounds(total);
+    uint8_t *weeks[TOURNAMENT_MAX_ROUNDS];
+    uint8_t *cupFirst = nullptr;
+    int weekCount = 0;
+    int d = 5 - cupRounds;
+    for (int i = 0; i < total; i++) {
+        uint8_t *round = Competition_GetRound(i);
+        if (d <= 4 && total - 1 - i == gaps[d]) {
+            SetRoundBytes(round, ROUND_CUP, cupFirst ? d + 2 : STAGE_FIRST_ROUND, LEG_SINGLE);
+            if (!cupFirst) cupFirst = round;
+            d++;
+        } else {
+            SetRoundBytes(round, ROUND_LEAGUE, STAGE_LEAGUE_WEEK, LEG_SINGLE);
+            weeks[weekCount++] = round;
+        }
+    }
+    Circle c;
+    CircleInit(&c, n);
+    for (int step = 0; step < cycle; step++) {
+        int w = LeagueRoundNumber(step, c.f);
+        while (w < weekCount && Competition_CountFixtures(weeks[w]) > 0) w++;
+        if (w < weekCount) {
+            CircleStep(&c, step, weeks[w]);
+            Competition_SortRoundByHomeName(weeks[w]);
+        }
+        CircleRotate(&c);
+    }
+    for (int k = 1; k < legs; k++)
+        for (int i = 0; i < cycle && k * cycle + i < weekCount; i++) CopyFixtures(weeks[i], weeks[k * cycle + i], k % 2 == 1);
+    int32_t drawn[RULES_MAX_TEAMS];
+    for (int i = 0; i < n; i++) drawn[i] = TeamAt(i);
+    Shuffle(drawn, n, 2 * n);
+    for (int i = 0; i + 1 < n; i += 2) Competition_AddFixture(cupFirst, drawn[i], drawn[i + 1]);
+    Competition_SetExtraTimeRule(EXTRATIME_THEN_PENALTIES);
+    Competition_SetLegs(legs);
+    FinishGenerator(COMPETITION_SEASON);
+    return COMPSTART_OK;
+}
+
+void Competition_AddRulesTeams(CompetitionRules *rules)
+{
+    if (!rules) return;
+    // The list holds 32 teams: a larger count never reads past it.
+    const int n = std::clamp<int32_t>(rules->teamCount, 0, RULES_MAX_TEAMS);
+    int humans = 0;
+    for (int i = 0; i < n; i++) {
+        const CompetitionRulesTeam &t = rules->teams[i];
+        if (t.human == 1) Competition_AddUserTeam(humans++, t.clubId);
+        Competition_AddTeam(t.clubId);
+    }
+    if (n - humans < 2) return;
+    for (int s = 0; s < 4 * n; s++) {
+        const int i = CRand_Next() % n;
+        const int j = CRand_Next() % n;
+        Competition_SwapTeams(i, j);
+    }
+}
+
+int Competition_Start(Competition *competition, CompetitionRules *rules)
+{
+    if (!competition || !rules) return COMPSTART_NO_KIND;
+    Competition_Reset();
+    Competition_SetName(rules->name);
+    rules->teamsPerGroup = rules->groupCount > 0 ? rules->teamCount / rules->groupCount : 0;
+    competition->rules = *rules;
+    CompetitionRules *active = &competition->rules;
+    Competition_AddRulesTeams(active);
+    active->teamsAdded = rules->teamsAdded = Competition_GetTeamCount();
+    Competition_SetQualifiers(active->qualifiers);
+    Competition_SetDisplayType(active->displayType);
+    Competition_SetPrizeId(active->prizeId);
+    Competition_SetOrigin(active->origin);
+    int result = COMPSTART_OK;
+    if (active->groupCount <= 0) {
+        result = Refuse(COMPSTART_BAD_GROUPS, "the group count is 0");
+    } else {
+        switch (active->kind) {
+        case COMPETITION_SINGLE_MATCH: result = Competition_GenerateSingle(active); break;
+        case COMPETITION_LEAGUE: result = Competition_GenerateLeague(active); break;
+        case COMPETITION_CUP:
+            result = active->groupCount <= 1 ? Competition_GenerateKnockout(active) : Competition_GenerateGroups(active);
+            break;
+        case COMPETITION_SEASON: result = Competition_GenerateSeason(active); break;
+        default: result = Refuse(COMPSTART_NO_KIND, "the kind creates no rounds"); break;
+        }
+    }
+    if (result == COMPSTART_TOO_MANY_TEAMS) Refuse(result, "over 32 teams");
+    if (result == COMPSTART_TEAMS_MISSING && active->teamsAdded < active->teamCount) Refuse(result, "teams missing");
+    if (result != COMPSTART_OK) {
+        // Nothing half-built is left: no rounds, no kind.
+        Competition_ResetRoundsAndFixtures();
+        Competition_SetKind(COMPETITION_NONE);
+        ClearLists(competition);
+        return result;
+    }
+    if (active->kind == COMPETITION_CUP) Competition_BuildResultsList(competition);
+    Competition_BuildLeagueTable(competition);
+    return COMPSTART_OK;
+}
+
+void Competition_Restart(Competition *competition)
+{
+    if (!competition || !Rec()) return;
+    // A single match starts again from its rules; a competition under way
+    // keeps its record (a restarted match must not wipe a league's results):
+    // the match's own events are dropped by the match information.
+    if (competition->rules.kind == COMPETITION_SINGLE_MATCH) {
+        const int length = Competition_GetMatchLength();
+        CompetitionRules rules = competition->rules;
+        Competition_Start(competition, &rules);
+        Competition_SetMatchLength(length);
+    }
+    uint8_t *round = Competition_GetCurrentRound();
+    uint8_t *fixture = Competition_GetNextFixture(round);
+    MatchInfo_SetFixture(round ? round[ROUND_NUMBER] : -1, fixture);
+}
+
+void Competition_RefreshFromRecord(Competition *competition)
+{
+    const uint8_t *r = Rec();
+    if (!competition || !r) return;
+    CompetitionRules *rules = &competition->rules;
+    rules->kind = Word(r, TOURNAMENT_KIND);
+    rules->nextHumanClub = -1;
+    for (uint8_t *round = Competition_GetRound(0); round && rules->nextHumanClub == -1;
+         round = Competition_NextRound(round)) {
+        for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++) {
+            const uint8_t *f = Competition_GetRoundFixture(round, i);
+            if (!f || (int8_t)f[FIXTURE_HOME_GOALS] != GOALS_NOT_PLAYED) continue;
+            const int32_t home = Competition_GetFixtureHome(f), away = Competition_GetFixtureAway(f);
+            if (Competition_IsUserTeam(home)) rules->nextHumanClub = home;
+            else if (Competition_IsUserTeam(away)) rules->nextHumanClub = away;
+            if (rules->nextHumanClub != -1) break;
+        }
+    }
+    const int n = TeamCount(r);
+    rules->teamCount = rules->teamsAdded = n;
+    for (int i = 0; i < RULES_MAX_TEAMS; i++) {
+        const int32_t club = i < n ? Competition_GetTeamId(i) : -1;
+        rules->teams[i] = CompetitionRulesTeam{club, i < n && Competition_IsUserTeam(club) ? 1 : 0};
+    }
+    rules->groupCount = Word(r, TOURNAMENT_GROUP_COUNT);
+    rules->teamsPerGroup = rules->groupCount > 0 ? n / rules->groupCount : 0;
+    rules->legs = Word(r, TOURNAMENT_LEGS);
+    rules->qualifiers = Word(r, TOURNAMENT_QUALIFIERS);
+    std::memset(rules->name, 0, sizeof rules->name);
+    std::memcpy(rules->name, r + TOURNAMENT_NAME, TOURNAMENT_NAME_BYTES - 1);
+    rules->displayType = Word(r, TOURNAMENT_DISPLAY_TYPE);
+    rules->prizeId = Word(r, TOURNAMENT_PRIZE);
+    rules->origin = Word(r, TOURNAMENT_ORIGIN);
+    if (s_hooks.recordPrize) s_hooks.recordPrize(rules->prizeId, rules->origin);
+}
+
+void Competition_RunDevTest(int32_t fixturesSetupTest, int32_t matchesTest)
+{
+    static const int32_t kSix[] = {5800, 5816, 5851, 5853, 5861, 5908};
+    static const int32_t kTwenty[] = {5800, 5877, 5895, 5930, 5935, 5952, 6019, 6070, 6106, 5886,
+                                      6111, 6156, 6189, 6232, 6243, 6247, 6262, 6293, 6328, 6368};
+    CompetitionRules rules;
+    Competition_InitRules(&rules);
+    Competition *competition = GameData::GetCompetition();
+    if (fixturesSetupTest) {
+        rules.kind = COMPETITION_SINGLE_MATCH;
+        rules.teamCount = 2;
+        rules.legs = 1;
+        rules.groupCount = 1;
+        for (int i = 0; i < 6; i++) rules.teams[i].clubId = kSix[i];
+        Competition_Start(competition, &rules);
+    } else if (matchesTest) {
+        rules.kind = COMPETITION_CUP;
+        rules.teamCount = 16;
+        rules.legs = 1;
+        rules.groupCount = 2;
+        for (int i = 0; i < 20; i++) rules.teams[i].clubId = kTwenty[i];
+        Competition_Start(competition, &rules);
+        Competition_ProcessResults();
+    }
+    Competition_DestroyRules(&rules);
+}
+
+// ---- progress ---------------------------------------------------------------------------
+
+namespace {
+bool HasBothTeams(const uint8_t *f) { return Competition_GetFixtureHome(f) != -1 && Competition_GetFixtureAway(f) != -1; }
+bool IsPlayed(const uint8_t *f)
+{
+    return (int8_t)f[FIXTURE_HOME_GOALS] != GOALS_NOT_PLAYED && (int8_t)f[FIXTURE_AWAY_GOALS] != GOALS_NOT_PLAYED;
+}
+bool HasHumanTeam(const uint8_t *f)
+{
+    return Competition_IsUserTeam(Competition_GetFixtureHome(f)) || Competition_IsUserTeam(Competition_GetFixtureAway(f));
+}
+} // namespace
+
+void Competition_RecordResult(const uint8_t *round, const uint8_t *fixture)
+{
+    if (!Rec() || !fixture || !HasBothTeams(fixture) || !IsPlayed(fixture)) return;
+    const int32_t home = Competition_GetFixtureHome(fixture), away = Competition_GetFixtureAway(fixture);
+    const int hg = (int8_t)fixture[FIXTURE_HOME_GOALS], ag = (int8_t)fixture[FIXTURE_AWAY_GOALS];
+    if (hg > ag) {
+        Competition_AddWin(home);
+        Competition_AddLoss(away);
+    } else if (hg == ag) {
+        Competition_AddDraw(home);
+        Competition_AddDraw(away);
+    } else {
+        Competition_AddLoss(home);
+        Competition_AddWin(away);
+    }
+    Competition_AddGoalsFor(home, hg);
+    Competition_AddGoalsAgainst(home, ag);
+    Competition_AddGoalsFor(away, ag);
+    Competition_AddGoalsAgainst(away, hg);
+    if (!round || Competition_GetRoundIndex(round) < 0) return;
+    if (round[ROUND_STAGE] == STAGE_FINAL ||
+        (round[ROUND_STAGE] == STAGE_LEAGUE_WEEK && Competition_IsRoundComplete(round) && !Competition_NextRound(round)))
+        Competition_SetCompleted(1);
+}
+
+uint8_t *Competition_FindNextUserRound()
+{
+    for (uint8_t *round = Competition_GetRound(0); round; round = Competition_NextRound(round))
+        for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++) {
+            const uint8_t *f = Competition_GetRoundFixture(round, i);
+            if (f && HasBothTeams(f) && !IsPlayed(f) && HasHumanTeam(f)) return round;
+        }
+    return nullptr;
+}
+
+uint8_t *Competition_GetNextFixture(const uint8_t *round)
+{
+    if (!round || Competition_GetRoundIndex(round) < 0) return nullptr;
+    for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++) {
+        uint8_t *f = Competition_GetRoundFixture(round, i);
+        if (f && HasBothTeams(f) && !IsPlayed(f) && (round[ROUND_KIND] == ROUND_SINGLE_MATCH || HasHumanTeam(f)))
+            return f;
+    }
+    return nullptr;
+}
+
+int Competition_IsRoundComplete(const uint8_t *round)
+{
+    if (!round || Competition_GetRoundIndex(round) < 0) return 1;
+    for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++) {
+        const uint8_t *f = Competition_GetRoundFixture(round, i);
+        if (f && HasBothTeams(f) && !IsPlayed(f)) return 0;
+    }
+    return 1;
+}
+
+void Competition_SimulateCpuFixtures(int) {}
+
+void Competition_AgePlayers()
+{
+    uint8_t *r = Rec();
+    if (!r) return;
+    const int n = TeamCount(r);
+    for (int t = 0; t < n; t++)
+        for (int p = 0; p < TOURNAMENT_PLAYERS_PER_TEAM; p++) {
+            uint8_t *s = r + TOURNAMENT_PLAYER_STATS + TEAM_STATS_BYTES * t + TOURNAMENT_PLAYER_STATS_BYTES * p;
+            if (const uint32_t v = GetPacked(s, PACK_INJURY)) PutPacked(s, PACK_INJURY, v - 1);
+            if (const uint32_t v = GetPacked(s, PACK_SUSPENSION)) PutPacked(s, PACK_SUSPENSION, v - 1);
+            s[STATS_FITNESS] = (uint8_t)std::min(FITNESS_FULL, s[STATS_FITNESS] + 30);
+        }
+}
+
+int Competition_AdvanceRoundIndex()
+{
+    uint8_t *r = Rec();
+    if (!r) return 0;
+    const int32_t index = Word(r, TOURNAMENT_ROUND_INDEX);
+    if (index < 0 || index >= TOURNAMENT_MAX_ROUNDS - 1 || IsEnd(RoundAt(r, index + 1))) return 0;
+    PutWord(r, TOURNAMENT_ROUND_INDEX, index + 1);
+    return 1;
+}
+
+int Competition_AdvanceRound(Competition *)
+{
+    Competition_AgePlayers();
+    return Competition_AdvanceRoundIndex();
+}
+
+void Competition_ProcessResults()
+{
+    Competition *competition = GameData::GetCompetition();
+    Competition_AdvanceRound(competition);
+    Competition_BuildResultsList(competition);
+    Competition_BuildLeagueTable(competition);
+}
+
+void Competition_BuildLeagueTable(Competition *competition)
+{
+    if (!competition) return;
+    std::memset(competition->table, 0xFF, sizeof competition->table);
+    for (CompetitionTableRow &row : competition->table) row.name = nullptr;
+}
+
+void Competition_BuildGroupTable(Competition *competition) { Competition_BuildLeagueTable(competition); }
+
+void Competition_BuildResultsList(Competition *competition)
+{
+    if (!competition) return;
+    std::memset(competition->results, 0xFF, sizeof competition->results);
+    for (CompetitionListEntry &e : competition->results) e.homeName = e.awayName = nullptr;
+}
+
+void Competition_BuildUpcomingList(Competition *competition)
+{
+    if (!competition) return;
+    std::memset(competition->upcoming, 0xFF, sizeof competition->upcoming);
+    for (CompetitionListEntry &e : competition->upcoming) e.homeName = e.awayName = nullptr;
+}
+
+void Competition_BuildTopScorers(Competition *competition)
+{
+    if (competition) std::memset(competition->scorers, 0xFF, sizeof competition->scorers);
+}
+
+int Competition_GetTieBreakAtMinute(const uint8_t *round, const uint8_t *fixture, int minute)
+{
+    if (!Rec() || !round || Competition_GetRoundIndex(round) < 0) return EXTRATIME_NONE;
+    const int rule = Competition_GetExtraTimeRule();
+    if (round[ROUND_KIND] == ROUND_SINGLE_MATCH) return rule;
+    if (round[ROUND_KIND] != ROUND_CUP) return EXTRATIME_NONE;
+    auto atMinute = [&](bool level) {
+        if (!level) return (int)EXTRATIME_NONE;
+        if (minute >= 120) return (int)EXTRATIME_PENALTIES;
+        if (minute >= 90) return rule;
+        return (int)EXTRATIME_NONE;
+    };
+    if (round[ROUND_LEG] == LEG_SINGLE) {
+        if (minute == 0) return rule;
+        return fixture ? atMinute((int8_t)fixture[FIXTURE_HOME_GOALS] == (int8_t)fixture[FIXTURE_AWAY_GOALS])
+                       : (int)EXTRATIME_NONE;
+    }
+    if (round[ROUND_LEG] == LEG_SECOND) {
+        if (minute == 0) return rule;
+        int firstHome = 0, firstAway = 0;
+        if (!fixture || !Competition_GetFirstLegScores(round, fixture, &firstHome, &firstAway)) return EXTRATIME_NONE;
+        const int home = (int8_t)fixture[FIXTURE_HOME_GOALS], away = (int8_t)fixture[FIXTURE_AWAY_GOALS];
+        const bool level = home + firstAway == away + firstHome && home + 2 * firstAway == firstHome + 2 * away;
+        return atMinute(level);
+    }
+    return EXTRATIME_NONE;
+}
+
+// ---- checking a record read from outside ------------------------------------------
 
 int Competition_CheckRecord(const uint8_t *record, uint32_t size)
 {
@@ -78,352 +1677,3 @@ int Competition_CheckRecord(const uint8_t *record, uint32_t size)
     return TOURNAMENT_CHECK_OK;
 }
 
-void Competition_Restart(Competition *) {}
-
-void Competition_InitRules(CompetitionRules *rules)
-{
-    if (rules) *rules = CompetitionRules{8, 0, 0, 0};
-    s_teamCount = 0;
-}
-
-int Competition_AddTeam(int32_t)
-{
-    if (s_teamCount >= 48) return 0;
-    s_teamCount++;
-    return 1;
-}
-
-int Competition_GetTeamCount() { return s_teamCount; }
-
-void Competition_Start(CompetitionRules *rules)
-{
-    if (rules) s_activeRules = *rules;
-    s_round = 0;
-}
-
-const CompetitionRules *Competition_GetActiveRules() { return &s_activeRules; }
-
-void Competition_ProcessResults() { s_round++; }
-int Competition_GetRoundIndex() { return s_round; }
-void Competition_DestroyRules(CompetitionRules *) {}
-
-void Competition_RunDevTest(int32_t fixturesSetupTest, int32_t matchesTest)
-{
-    static const int32_t kSix[] = {5800, 5816, 5851, 5853, 5861, 5908};
-    static const int32_t kTwenty[] = {5800, 5877, 5895, 5930, 5935, 5952, 6019, 6070, 6106, 5886,
-                                      6111, 6156, 6189, 6232, 6243, 6247, 6262, 6293, 6328, 6368};
-    CompetitionRules rules{};
-    if (fixturesSetupTest) {
-        Competition_InitRules(&rules);
-        rules.kind = 0;
-        rules.teamCount = 2;
-        rules.legs = 1;
-        rules.groupCount = 1;
-        for (int32_t club : kSix) Competition_AddTeam(club);
-        Competition_Start(&rules);
-    } else if (matchesTest) {
-        Competition_InitRules(&rules);
-        rules.kind = 3;
-        rules.teamCount = 16;
-        rules.legs = 1;
-        rules.groupCount = 2;
-        for (int32_t club : kTwenty) Competition_AddTeam(club);
-        Competition_Start(&rules);
-        Competition_ProcessResults();
-    } else {
-        return;
-    }
-    Competition_DestroyRules(&rules);
-}
-
-namespace {
-int s_matchLength = 4; // 90 game minutes in five real ones
-int32_t s_skillLevel = 2;
-int32_t s_extraTimeRule;
-int s_recordedResults;
-int s_changed;
-} // namespace
-
-int Competition_GetKind() { return s_kind; }
-void Competition_SetKind(int kind) { s_kind = kind; }
-
-namespace {
-uint16_t s_events[COMPETITION_MAX_EVENTS];
-int s_eventCount;
-int s_committedEvents;
-} // namespace
-
-void Competition_Reset()
-{
-    Competition_ClearFixtures();
-    s_eventCount = 0;
-    s_committedEvents = 0;
-    s_teamCount = 0;
-    s_kind = COMPETITION_NONE;
-    // A fresh competition plays the middle length and has not been saved.
-    s_matchLength = 2;
-    s_changed = 1;
-    s_round = 0;
-    s_activeRules = CompetitionRules{8, 0, 0, 0};
-    s_playerCount = 0;
-    for (int32_t &c : s_userClub) c = -1;
-}
-
-int Competition_AddUserTeam(int userIndex, int32_t clubId)
-{
-    if (userIndex < 0 || userIndex > 3) return 0;
-    s_userClub[userIndex] = clubId;
-    return 1;
-}
-
-void Competition_SetMatchRules(int32_t skill, int32_t matchLength, int32_t extraTimeRule)
-{
-    Competition_SetSkillLevel(skill);
-    Competition_SetMatchLength(matchLength);
-    Competition_SetExtraTimeRule(extraTimeRule);
-}
-
-void Competition_AddAppearance(int32_t playerId)
-{
-    if (PlayerRecord *p = FindPlayer(playerId, true)) p->appearances++;
-}
-
-void Competition_AddPlayerGoals(int32_t playerId, int32_t goals, int32_t)
-{
-    if (PlayerRecord *p = FindPlayer(playerId, true)) p->goals += goals;
-}
-
-void Competition_AddPlayerCard(int32_t playerId, int32_t red)
-{
-    PlayerRecord *p = FindPlayer(playerId, true);
-    if (!p) return;
-    p->cards++;
-    if (red) p->suspension = 3;
-}
-
-void Competition_AddPlayerBookings(int32_t, int32_t, int32_t) {}
-void Competition_GiveRandomInjury(int32_t playerId)
-{
-    if (PlayerRecord *p = FindPlayer(playerId, true)) p->injured = 1;
-}
-
-void Competition_SetPlayerFitness(int32_t playerId, int32_t fitness)
-{
-    if (fitness < 0 || fitness > 100) return;
-    if (PlayerRecord *p = FindPlayer(playerId, true)) p->fitness = fitness;
-}
-
-int32_t Competition_GetAppearances(int32_t playerId)
-{
-    const PlayerRecord *p = FindPlayer(playerId, false);
-    return p ? p->appearances : 0;
-}
-
-int32_t Competition_GetGoals(int32_t playerId)
-{
-    const PlayerRecord *p = FindPlayer(playerId, false);
-    return p ? p->goals : 0;
-}
-
-int32_t Competition_GetCards(int32_t playerId)
-{
-    const PlayerRecord *p = FindPlayer(playerId, false);
-    return p ? p->cards : 0;
-}
-
-int32_t Competition_GetSuspension(int32_t playerId)
-{
-    const PlayerRecord *p = FindPlayer(playerId, false);
-    return p ? p->suspension : 0;
-}
-
-int32_t Competition_GetPlayerFitness(int32_t playerId)
-{
-    const PlayerRecord *p = FindPlayer(playerId, false);
-    return p ? p->fitness : -1;
-}
-
-int Competition_IsPlayerInjured(int32_t playerId)
-{
-    const PlayerRecord *p = FindPlayer(playerId, false);
-    return p ? p->injured : 0;
-}
-
-int Competition_AddFixture(int round, const uint8_t *fixture)
-{
-    if (round < 0 || round >= kRounds || !fixture || s_fixtureCount[round] >= kFixturesPerRound) return 0;
-    std::memcpy(s_fixtures[round][s_fixtureCount[round]++], fixture, kFixtureBytes);
-    return 1;
-}
-
-int Competition_GetFixtureCount(int round) { return (round >= 0 && round < kRounds) ? s_fixtureCount[round] : 0; }
-
-uint8_t *Competition_GetStoredFixture(int round, int fixture)
-{
-    bool ok = round >= 0 && round < kRounds && fixture >= 0 && fixture < s_fixtureCount[round];
-    return ok ? s_fixtures[round][fixture] : nullptr;
-}
-
-void Competition_ClearFixtures()
-{
-    for (int &n : s_fixtureCount) n = 0;
-}
-
-void Competition_SaveUserTeamSheet(int32_t, int) {}
-
-int Competition_GetFirstLegScores(int, int, int *, int *) { return 0; }
-int Competition_GetMatchLength() { return s_matchLength; }
-
-int Competition_SetMatchLength(int length)
-{
-    if (length < 0 || length > 4) return 0;
-    s_matchLength = length;
-    return 1;
-}
-
-
-int Competition_FindNextUserRound()
-{
-    for (int r = 0; r < kRounds; r++)
-        if (s_fixtureCount[r] > 0) return r;
-    return -1;
-}
-
-uint8_t *Competition_GetNextFixture(int round) { return Competition_GetStoredFixture(round, 0); }
-
-int Competition_GetUserOfTeam(int32_t clubId)
-{
-    for (int u = 0; u < 4; u++)
-        if (clubId != -1 && s_userClub[u] == clubId) return u;
-    return -1;
-}
-
-int Competition_SetSkillLevel(int32_t level)
-{
-    if (level < 0 || level > 5) return 0;
-    s_skillLevel = level;
-    return 1;
-}
-
-int32_t Competition_GetSkillLevel() { return s_skillLevel; }
-
-int Competition_SetExtraTimeRule(int32_t rule)
-{
-    if (rule < 0 || rule > 5) return 0;
-    s_extraTimeRule = rule;
-    return 1;
-}
-
-int32_t Competition_GetExtraTimeRule() { return s_extraTimeRule; }
-
-namespace {
-// Without a tournament record the rounds carry no kind of their own: a
-// single match plays round kind 0, a cup knockout rounds (1) of single ties,
-// every other competition league rounds (2).
-int RoundKindOfCompetition(int kind)
-{
-    if (kind == COMPETITION_SINGLE_MATCH) return ROUND_SINGLE_MATCH;
-    if (kind == COMPETITION_CUP) return ROUND_CUP;
-    return ROUND_LEAGUE;
-}
-} // namespace
-
-int Competition_GetTieBreakAtMinute(int round, const uint8_t *fixture, int minute)
-{
-    if (s_kind == COMPETITION_NONE || round < 0 || round >= kRounds) return 0;
-    const int roundKind = RoundKindOfCompetition(s_kind);
-    if (roundKind == ROUND_SINGLE_MATCH) return s_extraTimeRule;
-    if (roundKind != ROUND_CUP) return 0;
-    // Every stored tie is a single leg: no fixture has a first leg.
-    if (minute == 0) return s_extraTimeRule;
-    if (!fixture) return 0;
-    const int8_t home = (int8_t)fixture[4], away = (int8_t)fixture[5];
-    if (home != away) return 0;
-    if (minute >= 120) return 4;
-    if (minute >= 90) return s_extraTimeRule;
-    return 0;
-}
-void Competition_RecordResult(int, const uint8_t *) { s_recordedResults++; }
-int Competition_GetRecordedResults() { return s_recordedResults; }
-void Competition_SimulateCpuFixtures(int) {}
-int Competition_IsRoundComplete() { return 1; }
-void Competition_AdvanceRound() { s_round++; }
-void Competition_SetChangedFlag(int changed) { s_changed = changed; }
-int Competition_GetChangedFlag() { return s_changed; }
-
-int Competition_IsPlayerSuspended(int32_t playerId) { return Competition_GetSuspension(playerId) > 0 ? 1 : 0; }
-
-void Competition_ClearInjuryAndSuspension(int32_t playerId)
-{
-    if (PlayerRecord *p = FindPlayer(playerId, false)) {
-        p->injured = 0;
-        p->suspension = 0;
-    }
-}
-
-int Competition_RestoreUserTeamSheet(int32_t, int) { return 0; }
-
-// ---- match events -------------------------------------------------------------
-
-namespace {
-constexpr int kFixtureEventCount = 6, kFixtureLineups = 14, kFixtureFirstEvent = 78;
-
-int FixtureEventCount(const uint8_t *fixture) { return static_cast<int8_t>(fixture[kFixtureEventCount]); }
-int FixtureFirstEvent(const uint8_t *fixture) { return static_cast<int16_t>(LittleEndian_U16(fixture + kFixtureFirstEvent)); }
-
-int32_t LineupPlayer(const uint8_t *fixture, int side, int slot)
-{
-    return static_cast<int16_t>(LittleEndian_U16(fixture + kFixtureLineups + (side * 16 + slot) * 2));
-}
-} // namespace
-
-int Competition_AddFixtureEvent(uint8_t *fixture, int side, int32_t playerId, int minute, int kind)
-{
-    if (!fixture || kind < FIXTUREEVENT_GOAL || kind > FIXTUREEVENT_SUB_ON || side < 0 || side > 1) return 0;
-    if (kind >= FIXTUREEVENT_BOOKING) return 1;
-    if (s_eventCount == s_committedEvents) LittleEndian_Put16(fixture + kFixtureFirstEvent, (uint16_t)s_eventCount);
-    const int count = FixtureEventCount(fixture);
-    if (FixtureFirstEvent(fixture) + count != s_eventCount) return 0;
-    if (s_eventCount >= COMPETITION_MAX_EVENTS || count < 0 || count >= COMPETITION_MAX_FIXTURE_EVENTS) return 0;
-    const int lineup = kind == FIXTUREEVENT_OWN_GOAL ? 1 - side : side;
-    int slot = -1;
-    for (int i = 0; i < 16 && slot < 0; i++)
-        if (LineupPlayer(fixture, lineup, i) == playerId) slot = i;
-    if (slot < 0) return 0;
-    s_events[s_eventCount++] =
-        (uint16_t)((minute & 0x7f) | (side << 7) | (kind << 8) | (slot << 12));
-    fixture[kFixtureEventCount] = (uint8_t)(count + 1);
-    return 1;
-}
-
-int Competition_AddTeamEvent(uint8_t *fixture, int32_t clubId, int32_t playerId, int minute, int kind)
-{
-    if (!fixture) return 0;
-    int32_t home = (int32_t)(LittleEndian_U32(fixture) & 0x7fffu);
-    if (home & 0x4000) home -= 0x8000;
-    return Competition_AddFixtureEvent(fixture, clubId == home ? 0 : 1, playerId, minute, kind);
-}
-
-const uint16_t *Competition_GetFixtureEvent(const uint8_t *fixture, int index)
-{
-    if (!fixture || index < 0 || index >= FixtureEventCount(fixture)) return nullptr;
-    const int at = FixtureFirstEvent(fixture) + index;
-    return (at >= 0 && at < s_eventCount) ? &s_events[at] : nullptr;
-}
-
-const uint16_t *Competition_GetLastFixtureEvent(const uint8_t *fixture)
-{
-    return fixture ? Competition_GetFixtureEvent(fixture, FixtureEventCount(fixture) - 1) : nullptr;
-}
-
-int32_t Competition_GetEventPlayerId(const uint8_t *fixture, const uint16_t *event)
-{
-    if (!fixture || !event) return -1;
-    const int side = (*event >> 7) & 1, kind = (*event >> 8) & 0xf, slot = *event >> 12;
-    return LineupPlayer(fixture, kind == FIXTUREEVENT_OWN_GOAL ? 1 - side : side, slot);
-}
-
-int Competition_GetEventCount() { return s_eventCount; }
-int Competition_GetCommittedEventCount() { return s_committedEvents; }
-void Competition_CommitEvents() { s_committedEvents = s_eventCount; }
-void Competition_RollbackEvents() { s_eventCount = s_committedEvents; }

@@ -1,18 +1,25 @@
-// Stands in for the competitions of the game data (leagues, cups, fixtures,
-// the tournament's player records) until they are built: the competition in
-// force is kind 8 (none or a friendly) with no rounds; the clubs, user clubs,
-// stored fixtures and per-player statistics given to it are kept in plain
-// tables; there is no tournament record, so no fixture has a first leg and
-// the match length answers 4.
+// The tournament record and the competition set-up. The record is the one
+// 82,848-byte block that holds a running competition (settings, teams,
+// their table entries, every player's competition statistics, rounds,
+// fixtures with results, line-ups and events, the human teams and their
+// saved team sheets). It is the payload of the game data's tournament save
+// buffer and is saved and loaded whole, so every field is read and written
+// little-endian at the offsets below. Every operation answers a fixed
+// default while the record is not allocated.
+//
+// The set-up turns a rules record into a fresh tournament: teams added and
+// drawn, every round created with the fixtures known in advance.
 #pragma once
 #include "game/match/MatchEntities.h"
 
 #include <cstdint>
 
+struct SaveBuffer;
+
 // The competition kinds (CompetitionKind) sit with the match entities.
 
-// Kinds of a round, which the match info also carries for the match in
-// hand; the developer boot sets the tool kinds.
+// Kinds of a round (byte 0 of a round record), which the match info also
+// carries for the match in hand; the developer boot sets the tool kinds.
 enum RoundKind {
     ROUND_SINGLE_MATCH = 0,
     ROUND_CUP = 1,
@@ -27,183 +34,359 @@ enum RoundKind {
     ROUND_UNSET = 18, // a new match info record
 };
 
-struct Competition {
-    int kind;
+// Stage of a round (byte 1).
+enum RoundStage {
+    STAGE_GROUP = 0, // also a single match
+    STAGE_LEAGUE_WEEK = 1,
+    STAGE_FIRST_ROUND = 2,
+    STAGE_SECOND_ROUND = 3,
+    STAGE_QUARTER_FINAL = 4,
+    STAGE_SEMI_FINAL = 5,
+    STAGE_FINAL = 6,
 };
 
-// Keeps the match length and puts the next fixture into the match info
-// (there is none without a tournament record).
-void Competition_Restart(Competition *competition);
-
-// A competition's rules while it is being set up.
-struct CompetitionRules {
-    int32_t kind;       // 0 single match, 2 league, 3 cup, 4 season; 8 after construction
-    int32_t teamCount;  // at most 32
-    int32_t legs;       // 1 single ties, 2 home and away
-    int32_t groupCount; // a cup with 2 or more groups starts with a group stage
+// Leg of a round (byte 2); group rounds hold their 1-based group-stage
+// round number instead.
+enum RoundLeg {
+    LEG_SINGLE = 0,
+    LEG_FIRST = 15,
+    LEG_SECOND = 16,
 };
 
-// The rules record's constructor: kind 8, every count 0; the competition's
-// team list is emptied.
-void Competition_InitRules(CompetitionRules *rules);
-// Adds a club; 1, or 0 when 48 clubs are in already.
-int Competition_AddTeam(int32_t clubId);
-int Competition_GetTeamCount();
-// Starts the competition from the rules and the clubs added: the rules
-// become the active rules and the competition begins at round 0.
-void Competition_Start(CompetitionRules *rules);
-// The copy of the rules the competition was last started from.
-const CompetitionRules *Competition_GetActiveRules();
-// Plays out the results of the fixtures that are due: the competition moves
-// on to its next round.
-void Competition_ProcessResults();
-// The round the competition has reached since its start.
-int Competition_GetRoundIndex();
-// Releases a rules record (nothing to free).
-void Competition_DestroyRules(CompetitionRules *rules);
-// The developer's competition tests (tweak items "Run new fixtures setup
-// test" and "Run new matches test"): with the first switch on, six clubs in
-// a rules kind 0 competition are started; otherwise, with the second on,
-// twenty clubs in a kind 3 competition are started and their results played.
-void Competition_RunDevTest(int32_t fixturesSetupTest, int32_t matchesTest);
+// Injury kinds of the competition statistics: 0..8 drawn by weight.
+constexpr int INJURYKIND_COUNT = 9;
+constexpr int INJURYKIND_NONE = 10;
 
-// ---- results and the competition in force -----------------------------------
-// Competition kind 0 to 8 (8 = none or friendly; kind 1 stores no result).
-int Competition_GetKind();
-void Competition_SetKind(int kind);
-// Clears the competition: no teams, no user teams, no player records, no
-// stored fixtures, kind 8, round 0.
+// The extra-time rules (record offset 0xC).
+enum ExtraTimeRule {
+    EXTRATIME_NONE = 0,
+    EXTRATIME_THEN_PENALTIES = 1,
+    EXTRATIME_GOLDEN_GOAL = 2,
+    EXTRATIME_SILVER_GOAL = 3,
+    EXTRATIME_PENALTIES = 4,
+};
+
+// Defaults answered while the record is not allocated.
+constexpr int DISPLAYTYPE_DEFAULT = 11;
+constexpr int COMPETITION_DEFAULT_SKILL = 5;
+constexpr int COMPETITION_DEFAULT_MATCH_LENGTH = 4;
+// What a reset gives.
+constexpr int COMPETITION_RESET_MATCH_LENGTH = 2;
+// The origin of a custom-team career.
+constexpr int ORIGIN_CUSTOM_CAREER = 1;
+
+// ---- the record's storage -----------------------------------------------------
+// Allocates the record's buffer (82,848-byte payload); 1 when done.
+int Competition_AllocRecord(SaveBuffer *save);
+// Resets the record, then frees the buffer.
+void Competition_Free(SaveBuffer *save);
+// 1 while the record is allocated (the game data is loaded).
+int Competition_IsAvailable();
+// The payload, or null.
+uint8_t *Competition_GetRecord();
+// Copy all 82,848 bytes out of / into the record (nothing without one).
+void Competition_CopyRecordOut(uint8_t *destination);
+void Competition_CopyRecordIn(const uint8_t *source);
+// Kind 8, no teams, humans, rounds, fixtures or events; display type 11,
+// match length 2, changed. Skill, extra-time rule, legs, name, group count,
+// qualifiers, prize and origin are left as they are.
 void Competition_Reset();
-// Records a user's club; 1, or 0 when the index is not 0 to 3.
-int Competition_AddUserTeam(int userIndex, int32_t clubId);
-// Skill level, match length and extra-time rule of a match set up from a
-// scenario, each through its own setter (a value out of range is refused
-// and the old one kept).
-void Competition_SetMatchRules(int32_t skill, int32_t matchLength, int32_t extraTimeRule);
 
-// The tournament's per-player records (up to 64 players).
-void Competition_AddAppearance(int32_t playerId);
-void Competition_AddPlayerGoals(int32_t playerId, int32_t goals, int32_t roundKind);
-// Cards received + 1; a red card suspends for three matches.
-void Competition_AddPlayerCard(int32_t playerId, int32_t red);
-// Kept empty on purpose: bookings are not carried between matches.
-void Competition_AddPlayerBookings(int32_t playerId, int32_t bookings, int32_t stayedOn);
-// Injures the player; every kind of injury lasts at least two rounds. Its
-// random kind and length need the tournament record's injury table, so only
-// the injury itself is kept.
-void Competition_GiveRandomInjury(int32_t playerId);
-// Fitness 0 to 100; other values are refused.
-void Competition_SetPlayerFitness(int32_t playerId, int32_t fitness);
-// The player's record: appearances, goals, cards received, matches of
-// suspension left, fitness (-1 when never set); each 0 for a player without
-// a record.
-int32_t Competition_GetAppearances(int32_t playerId);
-int32_t Competition_GetGoals(int32_t playerId);
-int32_t Competition_GetCards(int32_t playerId);
-int32_t Competition_GetSuspension(int32_t playerId);
-int32_t Competition_GetPlayerFitness(int32_t playerId);
-// 1 when the player has been injured.
-int Competition_IsPlayerInjured(int32_t playerId);
-
-// Stores a fixture (96 bytes) as the next fixture of the round (0 to 7);
-// 1, or 0 when the round is out of range or holds 8 fixtures already.
-int Competition_AddFixture(int round, const uint8_t *fixture);
-// The number of fixtures stored in the round; 0 out of range.
-int Competition_GetFixtureCount(int round);
-// The stored fixture's 96 bytes; null when there is no such fixture. The
-// match writes its result back into it.
-uint8_t *Competition_GetStoredFixture(int round, int fixture);
-// Forgets every stored fixture.
-void Competition_ClearFixtures();
-
-// Copies a side's team sheet into a human club's saved sheet (competition
-// kinds 2 to 5).
-void Competition_SaveUserTeamSheet(int32_t clubId, int side);
-// First-leg scores of the fixture of that round; 1 when the fixture is a
-// second leg, 0 (outputs untouched) otherwise.
-int Competition_GetFirstLegScores(int round, int fixture, int *outHome, int *outAway);
-// The match-length setting 0 to 3 (5, 10, 15, 20 minutes); 4 when there is
-// no competition record.
-int Competition_GetMatchLength();
-// The match length setting, 0..4 (4 by default); 0 and nothing set when out
-// of range.
-int Competition_SetMatchLength(int length);
-
-// ---- the front end's match launch and result recording ----------------------
-// The first round holding a stored fixture for a user; -1 when none.
-int Competition_FindNextUserRound();
-// The round's next fixture (its first stored one); null when none.
-uint8_t *Competition_GetNextFixture(int round);
-// The user (0 to 3) whose club it is; -1 for a computer club.
-int Competition_GetUserOfTeam(int32_t clubId);
-// Computer skill level 0..5 (2 by default); 1, or 0 and nothing set when out
-// of range.
-int Competition_SetSkillLevel(int32_t level);
+// ---- settings (setters: 1, or 0 when refused) -------------------------------
+int Competition_GetKind();
+int Competition_SetKind(int kind); // 0..8
 int32_t Competition_GetSkillLevel();
-// Extra-time rule 0..5 (0 none, 1 extra time then penalties, 2 golden goal,
-// 3 silver goal, 4 straight to penalties); 1, or 0 and nothing set when out
-// of range.
-int Competition_SetExtraTimeRule(int32_t rule);
+int Competition_SetSkillLevel(int32_t level); // 0..5
+int Competition_GetMatchLength();
+int Competition_SetMatchLength(int length); // 0..4
 int32_t Competition_GetExtraTimeRule();
-// The tie-break to apply at that minute of the round's fixture (96 bytes; its
-// goals are read): 0 none, else as the extra-time rule, 4 penalties. 0 with
-// no competition or a round out of range; a single match gives the rule; a
-// cup tie the rule at minute 0, and while its goals are level 4 from minute
-// 120, the rule from 90, 0 before; a league round 0.
-int Competition_GetTieBreakAtMinute(int round, const uint8_t *fixture, int minute);
-// Records the fixture's result into its round; results recorded so far.
-void Competition_RecordResult(int round, const uint8_t *fixture);
-int Competition_GetRecordedResults();
-// The computer's fixtures of the round are played (nothing to play without
-// a tournament record).
-void Competition_SimulateCpuFixtures(int flag);
-// 1 when every fixture of the round has a result.
-int Competition_IsRoundComplete();
-// The competition moves on one round.
-void Competition_AdvanceRound();
+int Competition_SetExtraTimeRule(int32_t rule); // 0..5
+int32_t Competition_GetLegs();
+int Competition_SetLegs(int32_t legs); // 0..2
+// The name (at most 23 characters); "" without a record.
+const char *Competition_GetName();
+int Competition_SetName(const char *name);
+// The current round record (by the round index), or null.
+uint8_t *Competition_GetCurrentRound();
+void Competition_ResetRoundIndex();
+int Competition_GetTeamCount();
+int32_t Competition_GetGroupCount();
+int Competition_SetGroupCount(int32_t count);
+int32_t Competition_GetQualifiers();
+int Competition_SetQualifiers(int32_t qualifiers);
+int32_t Competition_GetDisplayType();
+int Competition_SetDisplayType(int32_t type);
+int32_t Competition_GetPrizeId();
+int Competition_SetPrizeId(int32_t prize);
+int32_t Competition_GetOrigin();
+int Competition_SetOrigin(int32_t origin);
+int Competition_IsCompleted();
+int Competition_SetCompleted(int completed);
 void Competition_SetChangedFlag(int changed);
 int Competition_GetChangedFlag();
+int32_t Competition_GetGoalRecordCount();
+int32_t Competition_GetSquadChangeCount();
 
-// 1 while the player serves a suspension.
-int Competition_IsPlayerSuspended(int32_t playerId);
-// Clears the player's injury and suspension (the squad picker needs eleven).
-void Competition_ClearInjuryAndSuspension(int32_t playerId);
-// Restores the user's saved sheet for the club into the side; 1 when one
-// was restored (no user sheets are kept yet: 0).
+// ---- teams ---------------------------------------------------------------------
+// Appends the club: its table row, its team entry and a fresh statistics
+// slot for each of its 16 world-database players; 0 when 48 are in.
+int Competition_AddTeam(int32_t clubId);
+// Gives the slot at the player's squad position a fresh slot for him (only
+// the goals outside league weeks kept); 1 when done.
+int Competition_ReplacePlayer(int32_t clubId, int32_t playerId);
+int32_t Competition_GetTeamId(int index);
+void Competition_SwapTeams(int i, int j);
+uint8_t *Competition_FindTeamEntry(int32_t clubId);
+int32_t Competition_GetWon(int32_t clubId);
+int32_t Competition_GetDrawn(int32_t clubId);
+int32_t Competition_GetLost(int32_t clubId);
+int32_t Competition_GetGoalsFor(int32_t clubId);
+int32_t Competition_GetGoalsAgainst(int32_t clubId);
+// Adders: 0 when the club has no entry or the field would pass its limit
+// (127 results, 2047 goals for, 32767 goals against).
+int Competition_AddWin(int32_t clubId);
+int Competition_AddDraw(int32_t clubId);
+int Competition_AddLoss(int32_t clubId);
+int Competition_AddGoalsFor(int32_t clubId, int32_t n);
+int Competition_AddGoalsAgainst(int32_t clubId, int32_t n);
+int32_t Competition_GetPoints(int32_t clubId);
+int Competition_SetTeamGroup(int32_t clubId, int32_t group);
+int32_t Competition_GetTeamGroup(int32_t clubId);
+void Competition_ResetTeamResults();
+uint8_t *Competition_FindTableRow(int32_t clubId);
+int Competition_SetRowResult(int32_t clubId, int32_t ownGoals, int32_t otherGoals);
+int Competition_SetRowValue(int32_t clubId, int32_t value);
+void Competition_ResetTeams();
+
+// ---- human teams -------------------------------------------------------------------
+int Competition_AddUserTeam(int userIndex, int32_t clubId); // 0 when 32 are in
+int Competition_GetUserTeamCount();
+int32_t Competition_GetUserTeamClub(int index);
+int Competition_IsUserTeam(int32_t clubId);
+int Competition_GetUserOfTeam(int32_t clubId);
+int32_t Competition_GetClubOfUser(int userIndex);
+// Competition kinds 2..5: keep the side's team sheet for the human club /
+// put it back (1 when a kept sheet was restored).
+void Competition_SaveUserTeamSheet(int32_t clubId, int side);
 int Competition_RestoreUserTeamSheet(int32_t clubId, int side);
 
-// ---- match events -------------------------------------------------------------
-// The tournament's event list: 3000 16-bit events (bits 0-6 minute, bit 7
-// side, bits 8-11 kind, bits 12-15 the player's slot in a line-up of the
-// fixture). A fixture (96 bytes) keeps its events contiguous: its first
-// event's index at offset 78, its count at offset 6.
+// ---- player statistics (by player id; without a slot: 0, fitness 100,
+// injury kind 10) -------------------------------------------------------------------
+uint8_t *Competition_FindPlayerStats(int32_t playerId);
+void Competition_AddAppearance(int32_t playerId);
+int32_t Competition_GetAppearances(int32_t playerId);
+int32_t Competition_GetGoals(int32_t playerId);
+int32_t Competition_GetGoalsOutsideLeague(int32_t playerId);
+// Goals + n, the goals outside league weeks + n unless the stage is a
+// league week, and the goal-record counter + 1. Counters stop at their
+// field's limit.
+void Competition_AddPlayerGoals(int32_t playerId, int32_t goals, int32_t stage);
+// flag set: the yellow-card bits; clear: the third counter.
+int32_t Competition_GetPlayerBookings(int32_t playerId, int flag);
+int32_t Competition_GetPlayerCards(int32_t playerId);
+// Cards received + 1; a red card suspends for 3 matches.
+void Competition_AddPlayerCard(int32_t playerId, int32_t red);
+// 0: 2 matches, 1: 3 matches.
+void Competition_SetSuspension(int32_t playerId, int32_t longer);
+int Competition_IsPlayerSuspended(int32_t playerId);
+int32_t Competition_GetSuspension(int32_t playerId);
+int Competition_IsPlayerInjured(int32_t playerId);
+int32_t Competition_GetInjuryRounds(int32_t playerId);
+int32_t Competition_GetInjuryKind(int32_t playerId);
+void Competition_ClearInjuryAndSuspension(int32_t playerId);
+// Draws an injury kind by weight and its rounds (the C-style generator);
+// the kind, or 10 when the player has no slot.
+int32_t Competition_GiveRandomInjury(int32_t playerId);
+int32_t Competition_GetPlayerFitness(int32_t playerId);
+int Competition_SetPlayerFitness(int32_t playerId, int32_t fitness); // 0..100
+// Bookings are not carried between matches: records nothing.
+void Competition_RecordBooking(int32_t playerId, int32_t bookings, int32_t stayedOn);
+
+// ---- rounds and fixtures --------------------------------------------------------
+// Resets every round and fixture and numbers rounds 0..count-1; 0 when the
+// count is above 50.
+int Competition_InitRounds(int count);
+void Competition_ResetRoundsAndFixtures();
+uint8_t *Competition_GetRound(int number);
+uint8_t *Competition_NextRound(const uint8_t *round);
+uint8_t *Competition_PreviousRound(const uint8_t *round);
+// The round's place in the round list; -1 for a pointer outside it.
+int Competition_GetRoundIndex(const uint8_t *round);
+int Competition_CountRounds();
+// Takes the next fixture for the round; 0 when 552 exist or its 16 slots
+// are full.
+int Competition_AddFixture(uint8_t *round, int32_t homeClub, int32_t awayClub);
+uint8_t *Competition_GetRoundFixture(const uint8_t *round, int i);
+int Competition_CountFixtures(const uint8_t *round);
+int32_t Competition_GetFixtureCount();
+// Fixture fields.
+int32_t Competition_GetFixtureHome(const uint8_t *fixture);
+int32_t Competition_GetFixtureAway(const uint8_t *fixture);
+// The first leg of a second-leg fixture / the second leg of a first-leg
+// fixture; 1 when found.
+int Competition_FindFirstLeg(uint8_t **outRound, uint8_t **outFixture, const uint8_t *round, const uint8_t *fixture);
+int Competition_FindSecondLeg(uint8_t **outRound, uint8_t **outFixture, const uint8_t *round, const uint8_t *fixture);
+// 1 for a second leg: the first leg's stored home and away goals.
+int Competition_GetFirstLegScores(const uint8_t *round, const uint8_t *fixture, int *outHome, int *outAway);
+
+// ---- match events ---------------------------------------------------------------
+// A fixture keeps its events contiguous in the record's list of 3000
+// 16-bit events (bits 0-6 minute, bit 7 side, bits 8-11 kind, bits 12-15
+// the player's slot in a line-up of the fixture).
 constexpr int COMPETITION_MAX_EVENTS = 3000;
 constexpr int COMPETITION_MAX_FIXTURE_EVENTS = 127;
 
 // Kinds of a fixture's events: FixtureEventKind, with the match entities.
 
-// Appends an event of the fixture; 1 when stored, or for kinds 7 to 10
-// (booking, injury, substitutions), which are accepted and not stored. 0 when
-// the fixture is not the last one to receive events, the list or the
-// fixture is full, the kind is outside 0..10, the side is not 0 or 1, or the
-// player is not in the line-up (for an own goal, kind 2, the opposing one).
+// 1 when stored, or for kinds 7 to 10, accepted and not stored. 0 when the
+// fixture is not the last one to receive events, the list or the fixture is
+// full, the kind or side is out of range, or the player is not in the
+// line-up (for an own goal the opposing one).
 int Competition_AddFixtureEvent(uint8_t *fixture, int side, int32_t playerId, int minute, int kind);
-// The same with the side taken from whether the club is the fixture's home
-// club.
 int Competition_AddTeamEvent(uint8_t *fixture, int32_t clubId, int32_t playerId, int minute, int kind);
-// The fixture's i-th event, or null.
-const uint16_t *Competition_GetFixtureEvent(const uint8_t *fixture, int index);
-// The fixture's last event, or null when it has none.
-const uint16_t *Competition_GetLastFixtureEvent(const uint8_t *fixture);
-// The player id in the line-up that the event names; -1 without an event.
-int32_t Competition_GetEventPlayerId(const uint8_t *fixture, const uint16_t *event);
-// Events stored, and the count at the last commit.
+// The event's 16 bits live in the record: a copy is handed out.
+const uint8_t *Competition_GetFixtureEvent(const uint8_t *fixture, int index);
+const uint8_t *Competition_GetLastFixtureEvent(const uint8_t *fixture);
+int32_t Competition_GetEventPlayerId(const uint8_t *fixture, const uint8_t *event);
 int Competition_GetEventCount();
 int Competition_GetCommittedEventCount();
-// A played fixture's events become permanent / the events added since the
-// last commit are dropped (a restarted match).
 void Competition_CommitEvents();
 void Competition_RollbackEvents();
+void Competition_RollbackEventsAgain();
+
+// ---- rules and set-up -------------------------------------------------------------
+constexpr int RULES_MAX_TEAMS = 32;
+constexpr int RULES_NAME_BYTES = 42;
+
+struct CompetitionRulesTeam {
+    int32_t clubId; // -1 empty
+    int32_t human;  // 1 when a controller plays the team
+};
+
+struct CompetitionRules {
+    int32_t kind;           // 0 single match, 2 league, 3 cup, 4 season; 8 after construction
+    int32_t teamCount;      // at most 32
+    int32_t legs;           // 1 single ties, 2 home and away
+    int32_t groupCount;     // at least 1; a cup with 2 or more starts with groups
+    int32_t teamsPerGroup;  // set by the start
+    int32_t teamsAdded;     // set by the start
+    int32_t roundCount;     // working values of the generators
+    int32_t fixturesPerRound;
+    CompetitionRulesTeam teams[RULES_MAX_TEAMS];
+    char name[RULES_NAME_BYTES];
+    int32_t qualifiers;     // per group: 1 or 2
+    int32_t nextHumanClub;  // whose next fixture the screens show
+    int32_t displayType;    // 11 after construction
+    int32_t prizeId;        // -1 after construction
+    int32_t origin;         // 1 for a custom-team career; left to the caller
+};
+
+constexpr int COMPETITION_LIST_ENTRIES = 48;
+constexpr int COMPETITION_TOP_SCORERS = 12;
+
+struct CompetitionTableRow {
+    int32_t clubId;
+    const char *name;
+    int32_t won, drawn, lost, goalsFor, goalsAgainst, goalDifference, points, group, awayGoals;
+};
+
+struct CompetitionListEntry {
+    int32_t home, away;
+    const char *homeName;
+    const char *awayName;
+    int32_t homeGoals, awayGoals, aggregateHome, aggregateAway, stage, leg;
+};
+
+struct CompetitionScorer {
+    int32_t playerId, goals;
+};
+
+// The working object: the tables and lists built from the record, and the
+// active rules.
+struct Competition {
+    CompetitionTableRow table[COMPETITION_LIST_ENTRIES];
+    CompetitionListEntry results[COMPETITION_LIST_ENTRIES];
+    CompetitionListEntry upcoming[COMPETITION_LIST_ENTRIES];
+    CompetitionScorer scorers[COMPETITION_TOP_SCORERS];
+    CompetitionRules rules;
+};
+
+// What the competition needs from above the game data: the settings learn
+// the prize of the competition being played (refresh from a loaded record).
+struct CompetitionHooks {
+    void (*recordPrize)(int32_t prizeId, int32_t origin);
+};
+void Competition_SetHooks(const CompetitionHooks *hooks);
+
+// Rules constructed; table and lists filled with 0xFF bytes.
+void Competition_Construct(Competition *competition);
+// kind 8; counts 0; teams -1; name zeroed; qualifiers 0; display type 11;
+// prize -1. Teams per group, next human club and origin are left.
+void Competition_InitRules(CompetitionRules *rules);
+void Competition_DestroyRules(CompetitionRules *rules);
+// Why a start was refused.
+enum CompetitionStartResult {
+    COMPSTART_OK = 0,
+    COMPSTART_TOO_MANY_TEAMS = 1,     // more than 32
+    COMPSTART_TEAMS_MISSING = 2,      // fewer teams added than asked
+    COMPSTART_NOT_POWER_OF_TWO = 3,   // a knockout or season cup of another count
+    COMPSTART_TOO_MANY_ROUNDS = 4,    // more than 50 rounds
+    COMPSTART_ROUND_TOO_FULL = 5,     // more than 16 fixtures a round
+    COMPSTART_BAD_GROUPS = 6,         // group count 0, or an odd group count in a group cup
+    COMPSTART_NO_KIND = 7,            // a kind that creates no rounds
+    COMPSTART_BAD_LEGS = 8,           // legs other than 1 or 2
+};
+// Starts a competition from the rules: reset, teams added and drawn, rounds
+// and known fixtures created, the first table built. A set-up the record
+// cannot hold creates no rounds and leaves kind 8; one of
+// CompetitionStartResult.
+int Competition_Start(Competition *competition, CompetitionRules *rules);
+// Starts again from the active rules keeping the match length, and gives
+// the match information the current round's next human fixture.
+void Competition_Restart(Competition *competition);
+// After a record has been loaded: the active rules rebuilt from it, the
+// prize told to the settings.
+void Competition_RefreshFromRecord(Competition *competition);
+void Competition_AddRulesTeams(CompetitionRules *rules);
+// The round-robin schedule of a group of m teams (m <= 32): pairs {home,
+// away} in order; the count.
+int Competition_MakePairingTable(int m, int8_t (*pairs)[2], int capacity);
+void Competition_SortRoundByHomeName(uint8_t *round);
+int Competition_GenerateSingle(CompetitionRules *rules);
+int Competition_GenerateLeague(CompetitionRules *rules);
+int Competition_GenerateKnockout(CompetitionRules *rules);
+int Competition_GenerateGroups(CompetitionRules *rules);
+int Competition_GenerateSeason(CompetitionRules *rules);
+// The developer's competition tests ("Run new fixtures setup test" and
+// "Run new matches test").
+void Competition_RunDevTest(int32_t fixturesSetupTest, int32_t matchesTest);
+
+// ---- progress (the least the front end needs) --------------------------------
+// A played fixture (both teams, both goals) into both team entries.
+void Competition_RecordResult(const uint8_t *round, const uint8_t *fixture);
+// The first round with an unplayed fixture of a human team, or null.
+uint8_t *Competition_FindNextUserRound();
+// Its first unplayed fixture with both teams (of a human team unless the
+// round kind is 0), or null.
+uint8_t *Competition_GetNextFixture(const uint8_t *round);
+// Every fixture with both teams has both goals (an empty round too).
+int Competition_IsRoundComplete(const uint8_t *round);
+// Simulating computer fixtures needs the result simulation: nothing yet.
+void Competition_SimulateCpuFixtures(int halfFlag);
+// Ages the players and moves the round index on when a next round exists.
+int Competition_AdvanceRound(Competition *competition);
+int Competition_AdvanceRoundIndex();
+void Competition_AgePlayers();
+void Competition_ProcessResults();
+// The table and list builds (filled with 0xFF bytes: empty).
+void Competition_BuildLeagueTable(Competition *competition);
+void Competition_BuildGroupTable(Competition *competition);
+void Competition_BuildResultsList(Competition *competition);
+void Competition_BuildUpcomingList(Competition *competition);
+void Competition_BuildTopScorers(Competition *competition);
+// The tie-break at a minute of the round's fixture: 0 none, else as the
+// extra-time rule, 4 penalties.
+int Competition_GetTieBreakAtMinute(const uint8_t *round, const uint8_t *fixture, int minute);
 
 // ---- the tournament record's layout ----------------------------------------------
 // The record is a file format (saved whole as a "Tournaments" file): every
@@ -257,10 +440,19 @@ constexpr uint32_t TOURNAMENT_DISPLAY_TYPE = 0x14394;
 constexpr uint32_t TOURNAMENT_PRIZE = 0x14398;
 constexpr uint32_t TOURNAMENT_ORIGIN = 0x1439C;
 // Within a round: kind, stage, leg, number, then 16 int16 fixture indices.
+constexpr uint32_t ROUND_BYTE_KIND = 0;
+constexpr uint32_t ROUND_BYTE_STAGE = 1;
+constexpr uint32_t ROUND_BYTE_LEG = 2;
+constexpr uint32_t ROUND_BYTE_NUMBER = 3;
 constexpr uint32_t ROUND_FIXTURE_SLOTS = 4;
 constexpr uint8_t ROUND_END_MARKER = 0xFF;
-// Within a fixture.
+// Within a fixture: the two 15-bit club ids and flags, the goals (-1 not
+// played), the events' count, the line-ups, the first event's index.
+constexpr uint32_t FIXTURE_TEAMS = 0;
+constexpr uint32_t FIXTURE_HOME_GOALS = 4;
+constexpr uint32_t FIXTURE_AWAY_GOALS = 5;
 constexpr uint32_t FIXTURE_EVENT_COUNT = 6;
+constexpr uint32_t FIXTURE_LINEUPS = 14;
 constexpr uint32_t FIXTURE_FIRST_EVENT = 78;
 
 static_assert(TOURNAMENT_TEAM_IDS + 4 * TOURNAMENT_MAX_TEAMS == TOURNAMENT_COMPLETED);

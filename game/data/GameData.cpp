@@ -44,14 +44,15 @@ void Init()
 {
     s_worldDb = WorldDb_Load();
     EditTables_Load(EditTables_Get());
-    SaveGame_AllocBuffer(&s_tournamentSave, GAMEDATA_TOURNAMENT_BYTES);
+    Competition_AllocRecord(&s_tournamentSave);
+    Competition_Reset();
+    Competition_Construct(&s_competition);
     GameSettings_Init(&s_settingsSave);
     if (s_hooks.allocReplaySave) s_hooks.allocReplaySave(&s_replaySave);
     s_eventQueue = EventQueue_Create();
     CustomSquad_InitCreatedPlayer(&s_createdPlayerSave);
     MatchInfo_Create();
     s_loaded = 1;
-    Competition_Reset();
     MatchPlayer_Reset();
     TeamSheet_Init();
     ResetLastMatchChoice();
@@ -62,7 +63,7 @@ void DeInit()
     EditTables_Free(EditTables_Get());
     WorldDb_Free(s_worldDb);
     s_worldDb = nullptr;
-    ReleaseSave(&s_tournamentSave);
+    Competition_Free(&s_tournamentSave);
     ReleaseSave(&s_settingsSave);
     ReleaseSave(&s_createdPlayerSave);
     ReleaseSave(&s_replaySave);

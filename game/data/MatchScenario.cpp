@@ -1,6 +1,7 @@
 #include "game/data/MatchScenario.h"
 
 #include "game/data/Competition.h"
+#include "game/data/GameData.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/TeamSheet.h"
 #include "game/match/Condition.h"
@@ -73,45 +74,45 @@ void ApplyScore()
     }
 }
 
-void PutClubs(uint8_t *fixture, int32_t clubA, int32_t clubB, int played)
-{
-    uint32_t w = (static_cast<uint32_t>(clubB) & 0x7FFFu) | (static_cast<uint32_t>(clubA) & 0x7FFFu) << 15;
-    if (played) w |= 1u << 30;
-    for (int i = 0; i < 4; i++) fixture[i] = static_cast<uint8_t>(w >> (8 * i));
-}
-
 void ApplyCompetition()
 {
     const int32_t clubA = Team(0, MST_CLUB), clubB = Team(1, MST_CLUB);
-    Competition_Reset();
-    if (Competition_GetTeamCount() == 0) {
-        Competition_AddTeam(clubA);
-        Competition_AddTeam(clubB);
-        const int user = s.record.word[MSW_USER_TEAM] == 1 ? 1 : 0;
-        Competition_AddUserTeam(0, user ? clubB : clubA);
+    const int user = s.record.word[MSW_USER_TEAM] == 1 ? 1 : 0;
+    // A single match with club B at home; one side is the user's.
+    CompetitionRules rules;
+    Competition_InitRules(&rules);
+    rules.kind = COMPETITION_SINGLE_MATCH;
+    rules.teamCount = 2;
+    rules.legs = 1;
+    rules.groupCount = 1;
+    rules.teams[0] = CompetitionRulesTeam{clubB, user ? 1 : 0};
+    rules.teams[1] = CompetitionRulesTeam{clubA, user ? 0 : 1};
+    Competition_Start(GameData::GetCompetition(), &rules);
+    Competition_DestroyRules(&rules);
+    Competition_SetSkillLevel(s.record.word[MSW_SKILL]);
+    Competition_SetMatchLength(s.record.word[MSW_MATCH_LENGTH]);
+    Competition_SetExtraTimeRule(s.record.word[MSW_EXTRA_TIME_RULE]);
+    uint8_t *round = Competition_GetRound(0);
+    if (s.record.word[MSW_FORM] == 1 && Competition_InitRounds(2)) {
+        // The second leg of a tie whose first leg, club A at home, is
+        // already played: the tie is decided on aggregate.
+        Competition_InitRounds(2);
+        uint8_t *first = Competition_GetRound(0);
+        round = Competition_GetRound(1);
+        first[ROUND_BYTE_KIND] = round[ROUND_BYTE_KIND] = ROUND_CUP;
+        first[ROUND_BYTE_STAGE] = round[ROUND_BYTE_STAGE] = STAGE_FIRST_ROUND;
+        first[ROUND_BYTE_LEG] = LEG_FIRST;
+        round[ROUND_BYTE_LEG] = LEG_SECOND;
+        Competition_AddFixture(first, clubA, clubB);
+        if (uint8_t *firstLeg = Competition_GetRoundFixture(first, 0)) {
+            firstLeg[FIXTURE_HOME_GOALS] = static_cast<uint8_t>(Team(0, MST_FIRST_LEG_GOALS));
+            firstLeg[FIXTURE_AWAY_GOALS] = static_cast<uint8_t>(Team(1, MST_FIRST_LEG_GOALS));
+        }
+        Competition_AddFixture(round, clubB, clubA);
     }
-    Competition_SetKind(0);
-    Competition_SetMatchRules(s.record.word[MSW_SKILL], s.record.word[MSW_MATCH_LENGTH],
-                             s.record.word[MSW_EXTRA_TIME_RULE]);
-    uint8_t fixture[MATCHINFO_FIXTURE_BYTES] = {};
-    int32_t round = 0;
-    if (s.record.word[MSW_FORM] == 1) {
-        // The first leg is already played: it is stored with its result so
-        // the second leg is decided on aggregate.
-        uint8_t firstLeg[MATCHINFO_FIXTURE_BYTES] = {};
-        PutClubs(firstLeg, clubA, clubB, 1);
-        firstLeg[4] = static_cast<uint8_t>(Team(1, MST_FIRST_LEG_GOALS));
-        firstLeg[5] = static_cast<uint8_t>(Team(0, MST_FIRST_LEG_GOALS));
-        Competition_AddFixture(0, firstLeg);
-        round = 1;
-    }
-    PutClubs(fixture, clubA, clubB, 0);
-    Competition_AddFixture(round, fixture);
     MatchInfo_SetRoundKind(s.record.word[MSW_FORM] == 1 ? 16 : 0);
-    // The match writes its result back into the tournament's own copy.
-    uint8_t *stored = Competition_GetStoredFixture(round, Competition_GetFixtureCount(round) - 1);
-    MatchInfo_SetFixture(round, stored);
-    if (!stored && MatchInfo_GetFixture()) std::memcpy(MatchInfo_GetFixture(), fixture, sizeof fixture);
+    // The match writes its result back into the tournament's own fixture.
+    MatchInfo_SetFixture(Competition_GetRoundIndex(round), Competition_GetRoundFixture(round, 0));
 }
 
 void Apply(int32_t step)

@@ -13,6 +13,7 @@
 #include "Core/system/Heap.h"
 #include "Core/system/System.h"
 #include "Core/text/Language.h"
+#include "game/common/FileTable.h"
 #include "game/common/Ini.h"
 #include "game/common/VersionInfo.h"
 #include "game/data/Competition.h"
@@ -357,11 +358,39 @@ int SaveGame_IsActive() { return s_state.active; }
 void SaveGame_ClearActive() { s_state.active = 0; }
 const char *SaveGame_GetWarnKey() { return "warn"; }
 
+namespace {
+constexpr FileId FILEID_SAVE_ICONS = 26;
+
+// Entries 0 and 1 of the save-icon archive, each into its own allocation;
+// a missing archive or entry leaves that icon empty.
+void LoadSaveIcons()
+{
+    uint32_t count = 0;
+    if (!File_IsInitialised() || !FileTable_Exists(FILEID_SAVE_ICONS) ||
+        FileTable_OpenArchive(FILEID_SAVE_ICONS, &count) != 0)
+        return;
+    for (uint32_t i = 0; i < 2 && i < count; i++) {
+        uint32_t size = 0;
+        if (s_state.icons[i] || FileTable_GetEntrySize((int32_t)i, &size) != 0 || size == 0) continue;
+        void *icon = Heap_Alloc(size);
+        if (!icon) continue;
+        if (FileTable_ReadEntry((int32_t)i, icon, size) != 0) {
+            Heap_Free(icon);
+            continue;
+        }
+        s_state.icons[i] = icon;
+    }
+    FileTable_CloseArchive();
+}
+} // namespace
+
 void SaveGame_Init()
 {
+    LoadSaveIcons();
     SaveGame_ResetSlot(&s_lastSlot);
     s_state.waiting = 0;
     SaveGame_SetDefaultNames();
+    s_state.iconsLoaded = 1;
     if (s_hooks.resetPopups) s_hooks.resetPopups();
 }
 

@@ -647,7 +647,7 @@ void SquadPick_FillStatus(SquadPick *p, int inMatch)
             injured = (Condition_GetInjury(p->side, man) != 0 || Competition_IsPlayerInjured(id)) ? 1 : 0;
             off = Condition_IsSubstitutedOff(p->side, man) ? 1 : 0;
         } else {
-            bookings = std::min<int32_t>(3, Competition_GetCards(id));
+            bookings = std::min<int32_t>(3, Competition_GetPlayerCards(id));
             state = std::min<int32_t>(3, Competition_GetSuspension(id));
             injured = Competition_IsPlayerInjured(id) ? 1 : 0;
         }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/data/Competition.h"
+#include "game/data/GameData.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/TeamSheet.h"
 #include "game/data/WorldDb.h"
@@ -106,14 +107,8 @@ void CustomBoot_Start()
     // Prototype teams when the keys ask for them.
     int32_t clubs[2] = {-1, -1};
     if (keys.usePrototypeTeams) {
-        const int clubA = CustomBoot_PrototypeClub(keys.teamA);
-        const int clubB = CustomBoot_PrototypeClub(keys.teamB);
-        Competition_AddTeam(clubA);
-        Competition_AddTeam(clubB);
-        Competition_AddUserTeam(0, clubA);
-        Competition_AddUserTeam(1, clubB);
-        clubs[0] = clubA;
-        clubs[1] = clubB;
+        clubs[0] = CustomBoot_PrototypeClub(keys.teamA);
+        clubs[1] = CustomBoot_PrototypeClub(keys.teamB);
         MatchInfo_SetHomeKit(0);
         MatchInfo_SetAwayKit(1);
     }
@@ -121,16 +116,26 @@ void CustomBoot_Start()
     // Without named teams, two clubs of the edition; then the first match's
     // round kind, ports and menu set-up.
     RenderState_Set(STATERENDER_LOAD_AT_START, nullptr);
-    if (Competition_GetTeamCount() == 0) {
-        const int home = WorldDb_GetEditionClub();
-        const int away = WorldDb_GetEditionClubAt(13);
-        Competition_AddTeam(home);
-        Competition_AddTeam(away);
-        Competition_AddUserTeam(0, home);
-        Competition_AddUserTeam(1, away);
-        clubs[0] = home;
-        clubs[1] = away;
+    if (clubs[0] == -1) {
+        clubs[0] = WorldDb_GetEditionClub();
+        clubs[1] = WorldDb_GetEditionClubAt(13);
     }
+    // The friendly is a single-match competition of its own, both clubs
+    // played by users; the match length chosen before stays.
+    const int matchLength = Competition_GetMatchLength();
+    CompetitionRules rules;
+    Competition_InitRules(&rules);
+    rules.kind = COMPETITION_SINGLE_MATCH;
+    rules.teamCount = 2;
+    rules.legs = 1;
+    rules.groupCount = 1;
+    rules.teams[0] = CompetitionRulesTeam{clubs[0], 1};
+    rules.teams[1] = CompetitionRulesTeam{clubs[1], 1};
+    Competition_Start(GameData::GetCompetition(), &rules);
+    Competition_DestroyRules(&rules);
+    Competition_SetMatchLength(matchLength);
+    uint8_t *round = Competition_GetRound(0);
+    MatchInfo_SetFixture(Competition_GetRoundIndex(round), Competition_GetRoundFixture(round, 0));
     // Both sheets built for the two clubs; the match records follow them.
     // The match information names the clubs as a front-end match does, so
     // the kits, the officials' dress and the stadium find their records.

@@ -258,6 +258,7 @@ int GKTestBed_IsPositioning() { return s.active && (DevMenu_IsVisible() || s.pos
 int GKTestBed_IsShotSaverActive() { return s.active && s.mode == GKTESTBED_SHOT_SAVER; }
 int GKTestBed_GetMode() { return s.active ? s.mode : GKTESTBED_NOT_SET_UP; }
 int GKTestBed_HoldsKeeper() { return s.active && s.positioning == 1; }
+int GKTestBed_Query() { return s.active && s.armed && s.positioning == 0; }
 void GKTestBed_SetPositioning(int positioning) { s.positioning = positioning; }
 int GKTestBed_GetPositioning() { return s.positioning; }
 int GKTestBed_GetAllOpponents() { return s.allOpponents; }

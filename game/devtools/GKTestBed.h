@@ -43,6 +43,9 @@ int GKTestBed_IsShotSaverActive();
 int GKTestBed_GetMode();
 // Active and positioning the keeper (his saves then wait).
 int GKTestBed_HoldsKeeper();
+// 1 while the shot saver is armed and nobody is being positioned (0 while
+// inactive): the keeper then stays where he stands.
+int GKTestBed_Query();
 
 // What is being positioned: 0 none, 1 the keeper, 2 the striker.
 void GKTestBed_SetPositioning(int positioning);

@@ -5,6 +5,7 @@
 #include "game/actions/AnimProp.h"
 #include "game/characters/AnimInfo.h"
 #include "game/common/Tweak.h"
+#include "game/keeper/GKCaption.h"
 #include "game/match/ActionPlan.h"
 #include "game/match/Angle.h"
 #include "game/match/Ball.h"
@@ -184,6 +185,7 @@ void GKAction_PrepareContact(ActionPlan *plan, BallState *ball, Footballer *keep
     c.dirB = Normalised(RotateY(Vector4{-cp.x, -cp.y, -cp.z * zSign, 0}, -c.heading));
 
     KickParams &k = plan->kick;
+    int forward = 0;
     if (c.kind == GKCONTACT_CLEARANCE) {
         // Back along the ball's path; a ball at rest gives no direction.
         Vector4 dir{0, 0, 0, 0};
@@ -198,7 +200,7 @@ void GKAction_PrepareContact(ActionPlan *plan, BallState *ball, Footballer *keep
         k.elevation = elevation;
         k.direction = atan2f(dir.z, dir.x);
         const int sign = MatchEntities_GetAttackSign(Footballer_GetTeam(keeper));
-        s.clearedForward = dir.x * (float)sign > 0.0f ? 1 : 0;
+        forward = dir.x * (float)sign > 0.0f ? 1 : 0;
         plan->kickClass = KICKCLASS_KEEPER_CLEARANCE;
         plan->actionKind = KICKKIND_KEEPER_CLEARANCE;
         Footballer_SetTouchKind(keeper, TOUCHKIND_KEEPER_CLEARANCE);
@@ -210,5 +212,9 @@ void GKAction_PrepareContact(ActionPlan *plan, BallState *ball, Footballer *keep
     }
     k.sidespin = 0.0f;
     k.topspin = GKACTION_CONTACT_TOPSPIN;
+    s.clearedForward = forward;
+    const bool followUp = GKAction_IsSaveFollowUp(c.anim) != 0;
+    if (AnimProp_Flag62(c.anim) && !followUp && !GKAction_IsSaveAnim(c.anim)) GKCaption_SetClearedForward(forward);
+    if (followUp) GKCaption_Choose();
     GKAction_ClearContact();
 }

@@ -16,8 +16,10 @@
 #include "game/keeper/GKCaption.h"
 #include "game/keeper/GKCover.h"
 #include "game/keeper/GKGoalMouth.h"
+#include "game/keeper/GKHooks.h"
 #include "game/keeper/GKIntercept.h"
 #include "game/keeper/GKReach.h"
+#include "game/keeper/GKRecover.h"
 #include "game/keeper/GKSave.h"
 #include "game/keeper/GKSaveDecision.h"
 #include "game/keeper/GKSaveHierarchy.h"
@@ -783,7 +785,7 @@ void GKPlan_Update()
         GKPlan_Execute(t, &wait);
         plan->waiting = any && !committing;
     }
-    (void)engagedAny;
+    if (!engagedAny) GKHooks_PathDisplayClearRange();
 }
 
 // ---- execution -------------------------------------------------------------------------------------
@@ -877,13 +879,24 @@ void GKPlan_Commit(int team, int saveId, int enable)
     if (enable) {
         const bool recovers = cand.zoneCode == GKZONE_HOLDER_76 || cand.zoneCode == GKZONE_HOLDER ||
                               cand.zoneCode == GKZONE_HOLDER_SHAPING;
-        // The recovery's post-save records wait for the recovery module.
-        if (!recovers) Possession_RequestControl(keeper, AnimProp_Flag59(saveId) != 0, 0, 0);
+        const int length = TicksAhead(cand.contactTick, (uint64_t)(uint32_t)cand.startTick);
+        if (recovers) GKRecover_SetCatchWindow(team, (int)(0.2f * (float)length), length, &cand.ballPoint);
+        else Possession_RequestControl(keeper, AnimProp_Flag59(saveId) != 0, 0, 0);
+        if (AnimProp_Flag56(saveId))
+            GKRecover_SetContactCheck(team, GKRECOVER_MODE_CHECK, &cand.ballPoint, (int)(0.4f * (float)length),
+                                      length);
     }
     Footballer_ClearKeeperPlanFlag(keeper);
     if (AnimProp_Flag56(saveId) && enable) Footballer_SetKeeperPlanFlag(keeper);
     static_assert(sizeof(PlanCandidate) == GKCAPTION_CANDIDATE_WORDS * 4, "the caption copies a candidate word for word");
+    static_assert(sizeof(PlanSituation) == GKCAPTION_SITUATION_WORDS * 4, "the caption copies the situation");
+    static_assert(sizeof(StepSituation) == GKCAPTION_STEP_WORDS * 4, "the caption copies a step");
     GKCaption_SetPlanCandidate(&cand);
+    const int ahead = TicksAhead(cand.contactTick, MatchTick_Get());
+    StepSituation step{};
+    GKPlan_DescribeStep(ahead > 0 ? ahead : 0, &step, team);
+    GKCaption_SetReachRecord(&s.situations[team]);
+    GKCaption_SetMeasureRecord(&step);
     Action_Request240(keeper);
 }
 
@@ -917,6 +930,7 @@ void GKPlan_BuildChain(int team, int saveId)
     const float h = KeeperHeight(keeper);
     ActionChain *chain = &s.chains[team];
     ActionChain_Clear(chain);
+    GKRecover_ClearAll(team);
     AnimInfoCopy info{};
     AnimBank_CopyInfo(&info, saveId);
     Vector4 offset{};
@@ -946,6 +960,7 @@ void GKPlan_BuildChain(int team, int saveId)
     const float toT2 = h * 0.5405405f;
     const Vector4 T2{T1.x * toT2, T1.y * toT2, T1.z * toT2, 1};
     const Vector4 D{T2.x - offset.x, T2.y - offset.y, T2.z - offset.z, 0};
+    GKCaption_SetShotVector(&T2);
     int span = TicksAhead(cand.contactTick, (uint64_t)(uint32_t)cand.startTick);
     if (span < 1) span = 1;
     float denom = FrameTiming_GetFramesPerMs() * value;
@@ -959,6 +974,7 @@ void GKPlan_BuildChain(int team, int saveId)
             AnimInfo_RaiseContactAt(&entry->anim, k * D.y, (float)entry->anim.info.frameCount, slot);
             raised = true;
         }
+        GKRecover_SetHoldCheck(team, GKRECOVER_MODE_CHECK, &cand.ballPoint);
     } else {
         ActionChain_AlignLastContact(chain, D.x, D.z, h);
         if (!AnimProp_Flag77(saveId) && AnimBank_ContactInRaiseWindow(slot)) {

@@ -1,5 +1,7 @@
 #include "game/keeper/GKSave.h"
 
+#include "Core/system/Random.h"
+
 #include "game/actions/Action.h"
 #include "game/actions/ActionChain.h"
 #include "game/actions/AnimProp.h"
@@ -11,6 +13,7 @@
 #include "game/data/MatchPlayer.h"
 #include "game/keeper/GKAttr.h"
 #include "game/keeper/GKCover.h"
+#include "game/keeper/GKHooks.h"
 #include "game/keeper/GKIntercept.h"
 #include "game/keeper/GKPlan.h"
 #include "game/keeper/GKState.h"
@@ -136,6 +139,9 @@ void GKSave_Init()
 {
     GKSave_ResetAll();
     GKSaveTable_InitTuning();
+    // The move table's random variants draw on generator 0: every match
+    // starts it from its seed, so the same match plays the same way.
+    Random_Reseed(GKSAVETABLE_RANDOM_GENERATOR);
     for (int i = 0; i < 4; i++) s.fitThreshold[i] = GKSave_FitThreshold(GKSAVE_FIT_ANIMS[i]);
     for (int t = 0; t < 2; t++) s.lastMoveCode[t] = s.lastAnim[t] = -1;
 }
@@ -254,7 +260,7 @@ int GKSave_Select(int anim, int mirrored, KeeperMoveRequest *request, int *outCo
     Footballer_ClearValueOverride(keeper);
     Vector4 A;
     int k = GKSave_AimPoint(t, request, &A);
-    // The keeper test bed's hold is not wired to the match floor.
+    if (GKHooks_TestBedActive() && GKHooks_TestBedQuery()) A = *Footballer_GetPosition(keeper);
     if (!arc->shotStruck) GKCover_GetArcPosition(t, &A);
     SaveGeometry G{};
     GKSave_Geometry(&A, t, &request->rushLookPoint, &request->rushVelocity, &G);

@@ -269,8 +269,8 @@ int GKSaveTable_Variant(int entry, const SaveSelection *s)
     }
     if (e >= 0 && e <= 3 && s->localAim.x > 0) e += 23;
     if ((e == 21 || e == 29 || e == 30 || e == 31) && !s->inPlay && !s->penaltyRestart) {
-        if ((Random_Get(0) & 1) == 0) {
-            if (Random_Get(0) % 5 == 0 && s->currentAnim != GKSAVETABLE_ANIM_DOWN_LOOP) e = GKSAVETABLE_E_DOWN_LOOP;
+        if ((Random_Get(GKSAVETABLE_RANDOM_GENERATOR) & 1) == 0) {
+            if (Random_Get(GKSAVETABLE_RANDOM_GENERATOR) % 5 == 0 && s->currentAnim != GKSAVETABLE_ANIM_DOWN_LOOP) e = GKSAVETABLE_E_DOWN_LOOP;
             else e = e == 21 ? 32 : e == 29 ? 33 : e == 30 ? 34 : 35;
         }
     }

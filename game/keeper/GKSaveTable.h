@@ -116,6 +116,8 @@ struct SaveChainData {
 };
 
 // Match start (from the save execution's init): the tuning values.
+// The generator the random variants draw on.
+constexpr int GKSAVETABLE_RANDOM_GENERATOR = 0;
 void GKSaveTable_InitTuning();
 const SaveTuning *GKSaveTable_GetTuning();
 

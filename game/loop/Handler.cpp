@@ -699,7 +699,7 @@ void Handler_SetupPracticeMen(int fromTick)
 void Handler_SetupTwoLegTie()
 {
     int home = 0, away = 0;
-    if (Competition_GetFirstLegScores(0, 0, &home, &away)) {
+    if (Competition_GetFirstLegScores(Competition_GetRound(MatchInfo_GetRound()), MatchInfo_GetFixture(), &home, &away)) {
         TeamStats_SetPreviousLegGoals(1, home);
         TeamStats_SetPreviousLegGoals(0, away);
         TeamStats_SetTwoLegTie(1);

@@ -7,6 +7,7 @@ struct PathDisplay {
     int32_t shown;
     uint32_t colours[3];
     int32_t segments;
+    int32_t range[2];
 };
 PathDisplay s;
 } // namespace
@@ -30,3 +31,17 @@ void BallPathDisplay_Refresh()
 }
 
 int BallPathDisplay_GetSegmentCount() { return s.segments; }
+
+void PathDisplay_SetRange(int32_t first, int32_t last)
+{
+    s.range[0] = first;
+    s.range[1] = last;
+}
+
+void PathDisplay_GetRange(int32_t *outFirst, int32_t *outLast)
+{
+    if (outFirst) *outFirst = s.range[0];
+    if (outLast) *outLast = s.range[1];
+}
+
+void PathDisplay_ClearRange() { s.range[0] = s.range[1] = 0; }

@@ -12,3 +12,10 @@ uint32_t BallPathDisplay_GetSegmentColour();
 // (one segment between each pair of successive points).
 void BallPathDisplay_Refresh();
 int BallPathDisplay_GetSegmentCount();
+
+// The range of path steps the display marks (two words, 0 0 when clear).
+void PathDisplay_SetRange(int32_t first, int32_t last);
+void PathDisplay_GetRange(int32_t *outFirst, int32_t *outLast);
+// Clears the range; the keeper planner calls it in a frame no keeper was
+// engaged.
+void PathDisplay_ClearRange();

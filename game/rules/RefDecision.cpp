@@ -66,7 +66,7 @@ void RefDecision_Init()
 {
     s_code = REFCODE_NONE;
     s_lastCode = REFCODE_NONE_YET;
-    const int action = Competition_GetTieBreakAtMinute(MatchInfo_GetRound(), MatchInfo_GetFixture(), 0);
+    const int action = Competition_GetTieBreakAtMinute(Competition_GetRound(MatchInfo_GetRound()), MatchInfo_GetFixture(), 0);
     s_rule = RefDecision_TieBreakFromAction(action);
     if (!s_registered) {
         s_registered = 1;

@@ -204,6 +204,7 @@ int Core_Initialise(const CoreStartup *startup)
     FileLog_GetDefaults(&fileLog);
     FileLog_Init(&fileLog);
     FileWrapper_Init(nullptr);
+    FileWrapper_SetQuitCheck(Core_IsQuitPending);
     BigFileWrapper_Init(nullptr);
     BigFileParams bigFile;
     BigFile_GetDefaults(&bigFile);

@@ -29,11 +29,13 @@
 #include "game/control/TackleOutcome.h"
 #include "game/data/Formation.h"
 #include "game/devtools/DevMenu.h"
+#include "game/devtools/GKTestBed.h"
 #include "game/data/GameData.h"
 #include "game/data/SquadPick.h"
 #include "game/data/TeamSheet.h"
 #include "game/data/WorldDb.h"
 #include "game/keeper/GKAction.h"
+#include "game/keeper/GKHooks.h"
 #include "game/keeper/GKDistribution.h"
 #include "game/keeper/GKPosition.h"
 #include "game/keeper/GKPlan.h"
@@ -49,6 +51,7 @@
 #include "game/match/SetPieceState.h"
 #include "game/match/StadiumCollision.h"
 #include "game/match/Substitution.h"
+#include "game/presentation/BallPathDisplay.h"
 #include "game/presentation/Audio.h"
 #include "game/presentation/Cutscene.h"
 #include "game/presentation/CutsceneActor.h"
@@ -372,6 +375,13 @@ void FloorHooks_Install()
     editor.viewSetDebugFlyPosition = View_SetDebugFlyPosition;
     editor.viewSetCamera = View_SetCamera;
     TackleEditor_SetHooks(&editor);
+
+    // The keepers.
+    GKHooks keeper = {};
+    keeper.testBedActive = GKTestBed_IsActive;
+    keeper.testBedQuery = GKTestBed_Query;
+    keeper.pathDisplayClearRange = PathDisplay_ClearRange;
+    GKHooks_Set(&keeper);
 
     // The world and the presentation.
     CameraBehaviour_SetStickHook(CraneStick);

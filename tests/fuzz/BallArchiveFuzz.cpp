@@ -7,9 +7,8 @@
 
 namespace {
 
-void Run(const uint8_t *data, size_t size)
+void Run(int)
 {
-    DataFileFuzz_Put("objects/football/fb_kit.big", data, size);
     const DataFileFuzzBalance before = DataFileFuzz_Take();
     for (int kind = 0; kind < 2; ++kind)
         for (int design : {0, 3, 200}) {
@@ -34,19 +33,13 @@ void Run(const uint8_t *data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    DataFileFuzz_Start();
-    static bool seeded = false;
-    if (!seeded) {
-        seeded = true;
-        const std::vector<uint8_t> seed = DataFileFuzz_Seed("objects/football/fb_kit.big");
-        // The default archive must load whole, or the mutations test nothing.
-        DataFileFuzz_Put("objects/football/fb_kit.big", seed.data(), seed.size());
-        BallModel_Load(nullptr);
-        if (!BallModel_IsLoaded()) abort();
-        BallModel_Unload();
-        DataFileFuzz_Mutations(seed, 256, 1021, Run);
-    }
-    if (size > (1u << 20)) return 0;
-    Run(data, size);
-    return 0;
+    return DataFileFuzz_Entry(
+        data, size, 1u << 20,
+        [] { return std::vector<DataFileFuzzFile>{{"objects/football/fb_kit.big", 256, 1021}}; },
+        [] {
+            BallModel_Load(nullptr);
+            if (!BallModel_IsLoaded()) abort();
+            BallModel_Unload();
+        },
+        Run);
 }

@@ -92,3 +92,51 @@ template <class Fn> void DataFileFuzz_Mutations(std::vector<uint8_t> seed, size_
     }
     for (size_t cut = 0; cut < seed.size(); cut += step) run(seed.data(), cut);
 }
+
+// One data file a target feeds: its path in the data folder and how its
+// default is stepped through before the first input (the first `head`
+// bytes each set to a few telling values, then cuts every `step` bytes).
+struct DataFileFuzzFile {
+    std::string path;
+    size_t head, step;
+};
+
+// A target's whole entry. At the first input: the data folder holds every
+// file's default, `wholeLoad()` starts what the target needs and aborts
+// unless the defaults load whole (mutations of a seed that does not load
+// test nothing), then each file's seed mutations run. Then the input: with
+// one file it is that file; with more, its first byte picks the file that
+// takes the rest. Inputs over `maxSize` are passed over. Each run puts the
+// bytes in place, calls `run(which)` (load, check, unload, balance) and puts
+// the default back. `files()` is asked once, after the modules are started.
+template <class Files, class WholeLoad, class Run>
+int DataFileFuzz_Entry(const uint8_t *data, size_t size, size_t maxSize, Files files, WholeLoad wholeLoad, Run run)
+{
+    DataFileFuzz_Start();
+    static std::vector<DataFileFuzzFile> *list = nullptr;
+    static std::vector<std::vector<uint8_t>> *defaults = nullptr;
+    auto once = [&](size_t which, const uint8_t *bytes, size_t n) {
+        DataFileFuzz_Put((*list)[which].path.c_str(), bytes, n);
+        run((int)which);
+        const std::vector<uint8_t> &original = (*defaults)[which];
+        DataFileFuzz_Put((*list)[which].path.c_str(), original.data(), original.size());
+    };
+    if (!list) {
+        list = new std::vector<DataFileFuzzFile>(files());
+        defaults = new std::vector<std::vector<uint8_t>>;
+        for (const DataFileFuzzFile &f : *list) {
+            defaults->push_back(DataFileFuzz_Seed(f.path.c_str()));
+            DataFileFuzz_Put(f.path.c_str(), defaults->back().data(), defaults->back().size());
+        }
+        wholeLoad();
+        for (size_t which = 0; which < list->size(); ++which)
+            DataFileFuzz_Mutations((*defaults)[which], (*list)[which].head, (*list)[which].step,
+                                   [&](const uint8_t *d, size_t n) { once(which, d, n); });
+    }
+    if (list->size() == 1) {
+        if (size <= maxSize) once(0, data, size);
+    } else if (size > 0 && size - 1 <= maxSize) {
+        once(data[0] % list->size(), data + 1, size - 1);
+    }
+    return 0;
+}

@@ -8,9 +8,8 @@
 
 namespace {
 
-void Run(const uint8_t *data, size_t size)
+void Run(int)
 {
-    DataFileFuzz_Put("frontend/fonts.big", data, size);
     const DataFileFuzzBalance before = DataFileFuzz_Take();
     FeFont_LoadAll();
     for (int32_t i = 0; i < FeFont_GetCount(); ++i) {
@@ -28,19 +27,12 @@ void Run(const uint8_t *data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    DataFileFuzz_Start();
-    static bool seeded = false;
-    if (!seeded) {
-        seeded = true;
-        Font_Init(nullptr);
-        const std::vector<uint8_t> seed = DataFileFuzz_Seed("frontend/fonts.big");
-        // The default archive must load fonts, or the mutations test nothing.
-        DataFileFuzz_Put("frontend/fonts.big", seed.data(), seed.size());
-        if (FeFont_LoadAll() != 0 || FeFont_GetCount() == 0) abort();
-        FeFont_FreeAll();
-        DataFileFuzz_Mutations(seed, 192, 65521, Run);
-    }
-    if (size > (4u << 20)) return 0;
-    Run(data, size);
-    return 0;
+    return DataFileFuzz_Entry(
+        data, size, 4u << 20, [] { return std::vector<DataFileFuzzFile>{{"frontend/fonts.big", 192, 65521}}; },
+        [] {
+            Font_Init(nullptr);
+            if (FeFont_LoadAll() != 0 || FeFont_GetCount() == 0) abort();
+            FeFont_FreeAll();
+        },
+        Run);
 }

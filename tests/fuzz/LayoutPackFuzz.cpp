@@ -21,16 +21,8 @@ std::string PackPath(int part)
     return path;
 }
 
-void Restore(int part)
+void Run(int part)
 {
-    const std::string path = PackPath(part);
-    const std::vector<uint8_t> original = DataFileFuzz_Seed(path.c_str());
-    DataFileFuzz_Put(path.c_str(), original.data(), original.size());
-}
-
-void Run(int part, const uint8_t *data, size_t size)
-{
-    DataFileFuzz_Put(PackPath(part).c_str(), data, size);
     const DataFileFuzzBalance before = DataFileFuzz_Take();
     Layout_LoadTexturePacks();
     Layout_LoadTexturePack(LAYOUT_PASS_GENERIC, part);
@@ -44,33 +36,28 @@ void Run(int part, const uint8_t *data, size_t size)
     for (int i = 0; i < count; ++i)
         if (Layout_GetPackTexture(first + i)) abort();
     DataFileFuzz_CheckBalance(before);
-    Restore(part);
+}
+
+std::vector<DataFileFuzzFile> Files()
+{
+    std::vector<DataFileFuzzFile> files;
+    for (int part = 0; part < LAYOUT_PACK_PARTS; ++part) files.push_back({PackPath(part), 96, 211});
+    return files;
+}
+
+void WholeLoad()
+{
+    Layout_LoadTexturePacks();
+    Layout_LoadTexturePack(LAYOUT_PASS_GENERIC, LAYOUT_PACK_FE);
+    if (Layout_GetPackCount(LAYOUT_PASS_GENERIC, LAYOUT_PACK_FE) <= 0 ||
+        !Layout_GetPackTexture(Layout_GetPackFirstSlot(LAYOUT_PASS_GENERIC, LAYOUT_PACK_FE)))
+        abort();
+    Layout_FreeTexturePack(LAYOUT_PASS_GENERIC, LAYOUT_PACK_FE);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    DataFileFuzz_Start();
-    static bool seeded = false;
-    if (!seeded) {
-        seeded = true;
-        for (int part = 0; part < LAYOUT_PACK_PARTS; ++part) Restore(part);
-        // The default front-end pack must load pictures, or the mutations
-        // test nothing.
-        Layout_LoadTexturePacks();
-        Layout_LoadTexturePack(LAYOUT_PASS_GENERIC, LAYOUT_PACK_FE);
-        if (Layout_GetPackCount(LAYOUT_PASS_GENERIC, LAYOUT_PACK_FE) <= 0 ||
-            !Layout_GetPackTexture(Layout_GetPackFirstSlot(LAYOUT_PASS_GENERIC, LAYOUT_PACK_FE)))
-            abort();
-        Layout_FreeTexturePack(LAYOUT_PASS_GENERIC, LAYOUT_PACK_FE);
-        for (int part = 0; part < LAYOUT_PACK_PARTS; ++part) {
-            const std::string path = PackPath(part);
-            DataFileFuzz_Mutations(DataFileFuzz_Seed(path.c_str()), 96, 211,
-                                   [part](const uint8_t *d, size_t n) { Run(part, d, n); });
-        }
-    }
-    if (size == 0 || size > (1u << 20)) return 0;
-    Run(data[0] % LAYOUT_PACK_PARTS, data + 1, size - 1);
-    return 0;
+    return DataFileFuzz_Entry(data, size, 1u << 20, Files, WholeLoad, Run);
 }

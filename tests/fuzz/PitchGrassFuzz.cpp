@@ -11,15 +11,8 @@ namespace {
 
 const char *const kFiles[2] = {"environ/pitch/new/grass.big", "environ/pitch/new/mow.big"};
 
-void Restore(int which)
+void Run(int)
 {
-    const std::vector<uint8_t> original = DataFileFuzz_Seed(kFiles[which]);
-    DataFileFuzz_Put(kFiles[which], original.data(), original.size());
-}
-
-void Run(int which, const uint8_t *data, size_t size)
-{
-    DataFileFuzz_Put(kFiles[which], data, size);
     const DataFileFuzzBalance before = DataFileFuzz_Take();
     for (int timeOfDay = 0; timeOfDay < 2; ++timeOfDay) {
         Pitch2_Init(0, timeOfDay, 21);
@@ -28,28 +21,18 @@ void Run(int which, const uint8_t *data, size_t size)
         Pitch2_DeInit();
         DataFileFuzz_CheckBalance(before);
     }
-    Restore(which);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    DataFileFuzz_Start();
-    static bool seeded = false;
-    if (!seeded) {
-        seeded = true;
-        Restore(0);
-        Restore(1);
-        // The default archives must set the pitch up whole, or the mutations
-        // test nothing.
-        if (Pitch2_Init(0, 0, 21) != PITCH2_OK) abort();
-        Pitch2_DeInit();
-        for (int which = 0; which < 2; ++which)
-            DataFileFuzz_Mutations(DataFileFuzz_Seed(kFiles[which]), 128, which == 0 ? 4093 : 509,
-                                   [which](const uint8_t *d, size_t n) { Run(which, d, n); });
-    }
-    if (size == 0 || size > (1u << 20)) return 0;
-    Run(data[0] & 1, data + 1, size - 1);
-    return 0;
+    return DataFileFuzz_Entry(
+        data, size, 1u << 20,
+        [] { return std::vector<DataFileFuzzFile>{{kFiles[0], 128, 4093}, {kFiles[1], 128, 509}}; },
+        [] {
+            if (Pitch2_Init(0, 0, 21) != PITCH2_OK) abort();
+            Pitch2_DeInit();
+        },
+        Run);
 }

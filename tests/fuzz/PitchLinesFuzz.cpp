@@ -19,10 +19,8 @@ std::string DayFile()
     return path;
 }
 
-void Run(const uint8_t *data, size_t size)
+void Run(int)
 {
-    const std::string path = DayFile();
-    DataFileFuzz_Put(path.c_str(), data, size);
     const DataFileFuzzBalance before = DataFileFuzz_Take();
     for (int stadium : {21, 13}) {
         if (strcmp(PitchLines_GetFileName(0, 0, stadium), PitchLines_GetFileName(0, 0, 21)) != 0) continue;
@@ -38,19 +36,11 @@ void Run(const uint8_t *data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    DataFileFuzz_Start();
-    static bool seeded = false;
-    if (!seeded) {
-        seeded = true;
-        const std::string path = DayFile();
-        const std::vector<uint8_t> seed = DataFileFuzz_Seed(path.c_str());
-        // The default file must load whole, or the mutations test nothing.
-        DataFileFuzz_Put(path.c_str(), seed.data(), seed.size());
-        if (PitchLines_Load(0, 0, 21) != PITCHLINES_OK || !PitchLines_HasModel()) abort();
-        PitchLines_Free();
-        DataFileFuzz_Mutations(seed, 256, 509, Run);
-    }
-    if (size > (1u << 20)) return 0;
-    Run(data, size);
-    return 0;
+    return DataFileFuzz_Entry(
+        data, size, 1u << 20, [] { return std::vector<DataFileFuzzFile>{{DayFile(), 256, 509}}; },
+        [] {
+            if (PitchLines_Load(0, 0, 21) != PITCHLINES_OK || !PitchLines_HasModel()) abort();
+            PitchLines_Free();
+        },
+        Run);
 }

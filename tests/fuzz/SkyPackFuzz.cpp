@@ -7,9 +7,8 @@
 
 namespace {
 
-void Run(const uint8_t *data, size_t size)
+void Run(int)
 {
-    DataFileFuzz_Put("environ/skies.big", data, size);
     const DataFileFuzzBalance before = DataFileFuzz_Take();
     const SkyParams conditions[] = {SKY_DEFAULT_PARAMS, {2, 1, 21}, {0, 0, SKY_OWN_SKY_STADIUM}};
     for (const SkyParams &p : conditions) {
@@ -27,18 +26,11 @@ void Run(const uint8_t *data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    DataFileFuzz_Start();
-    static bool seeded = false;
-    if (!seeded) {
-        seeded = true;
-        const std::vector<uint8_t> seed = DataFileFuzz_Seed("environ/skies.big");
-        // The default archive must load whole, or the mutations test nothing.
-        DataFileFuzz_Put("environ/skies.big", seed.data(), seed.size());
-        if (Sky_Init(nullptr) != SKY_OK) abort();
-        Sky_DeInit();
-        DataFileFuzz_Mutations(seed, 256, 509, Run);
-    }
-    if (size > (1u << 20)) return 0;
-    Run(data, size);
-    return 0;
+    return DataFileFuzz_Entry(
+        data, size, 1u << 20, [] { return std::vector<DataFileFuzzFile>{{"environ/skies.big", 256, 509}}; },
+        [] {
+            if (Sky_Init(nullptr) != SKY_OK) abort();
+            Sky_DeInit();
+        },
+        Run);
 }

@@ -18,12 +18,6 @@ namespace {
 const char *const kFiles[2] = {"environ/stadia/ad.big", "environ/stadia/scorebrd.big"};
 std::vector<uint8_t> *s_pack;
 
-void Restore(int which)
-{
-    const std::vector<uint8_t> original = DataFileFuzz_Seed(kFiles[which]);
-    DataFileFuzz_Put(kFiles[which], original.data(), original.size());
-}
-
 void LoadAndDraw()
 {
     StadiumParams p;
@@ -41,38 +35,25 @@ void LoadAndDraw()
     Stadium_FreeViews();
 }
 
-void Run(int which, const uint8_t *data, size_t size)
+void Run(int)
 {
-    DataFileFuzz_Put(kFiles[which], data, size);
     const DataFileFuzzBalance before = DataFileFuzz_Take();
     LoadAndDraw();
     DataFileFuzz_CheckBalance(before);
-    Restore(which);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    DataFileFuzz_Start();
-    static bool seeded = false;
-    if (!seeded) {
-        seeded = true;
-        INIFile_Init(nullptr);
-        Font_Init(nullptr);
-        s_pack = new std::vector<uint8_t>(DataFileFuzz_Seed("environ/stadia/generic/g01.b2k"));
-        Restore(0);
-        Restore(1);
-        // The default pack and archives must load and balance, or the
-        // mutations test nothing.
-        const DataFileFuzzBalance before = DataFileFuzz_Take();
-        LoadAndDraw();
-        DataFileFuzz_CheckBalance(before);
-        for (int which = 0; which < 2; ++which)
-            DataFileFuzz_Mutations(DataFileFuzz_Seed(kFiles[which]), 160, which == 0 ? 8191 : 2039,
-                                   [which](const uint8_t *d, size_t n) { Run(which, d, n); });
-    }
-    if (size == 0 || size > (1u << 20)) return 0;
-    Run(data[0] & 1, data + 1, size - 1);
-    return 0;
+    return DataFileFuzz_Entry(
+        data, size, 1u << 20,
+        [] { return std::vector<DataFileFuzzFile>{{kFiles[0], 160, 8191}, {kFiles[1], 160, 2039}}; },
+        [] {
+            INIFile_Init(nullptr);
+            Font_Init(nullptr);
+            s_pack = new std::vector<uint8_t>(DataFileFuzz_Seed("environ/stadia/generic/g01.b2k"));
+            Run(0);
+        },
+        Run);
 }

@@ -10,7 +10,7 @@ StartLogo = {
                 justifytext = { "center", "center" }, textcolour = { 1, 1, 1, 1 }, layer = 1 },
     PartThree = { family = "TextBox", pos = { 0, 76 }, wh = { 480, 24 }, font = "SwissLi_13", text = "STR_START_PART_THREE",
                   justifytext = { "center", "center" }, textcolour = { 0.75, 0.85, 1, 1 }, layer = 1 },
-    Start = { family = "SelectableButton", pos = { 150, 196 }, wh = { 180, 32 }, font = "Swiss_15", text = "STR_START_CONTINUE",
+    Start = { family = "SelectableButton", spriteset = { false, false, false, false, "Button_Focus" }, pos = { 150, 196 }, wh = { 180, 32 }, font = "Swiss_15", text = "STR_START_CONTINUE",
               justifytext = { "center", "center" }, textcolour = { 1, 1, 1, 1 }, colour = { 0.19, 0.5, 0.88, 1 },
               branch = "TestScreen", layer = 1 },
   },

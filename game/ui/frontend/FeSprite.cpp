@@ -135,11 +135,12 @@ int FeSprite_LoadAll()
         return 1;
     }
     // A script that fails or is stopped (endless loop, runaway pattern) has
-    // been reported with its line; say which file it was, and go on with
-    // whatever sprites it declared before it stopped.
+    // been reported with its line through the script host's sink; say there
+    // which file it was, once, and go on with whatever sprites it declared
+    // before it stopped.
     if (!DoScript(text, (int32_t)size, "TurfoFEInitialiseSprites")) {
-        ScriptHost_Emit("frontend\\sprites.lua: the sprite script stopped with the error above\n");
-        DataReport_File("Sprites", "frontend\\sprites.lua", "the script stopped; the sprites it declared before are kept");
+        ScriptHost_Emit("Sprites: \"frontend\\sprites.lua\" stopped with the error above; the sprites it declared "
+                        "before are kept\n");
     }
     if (BigFile_Open(kArchive, nullptr, 0) != 0) {
         DataReport_File("Sprites", kArchive, "refused: not an archive; the menus have no pictures");
@@ -328,6 +329,52 @@ void FeSprite_SetPosition(FeSpriteRecord *r, float x, float y)
 void FeSprite_SetHighlightName(FeSpriteRecord *r, const char *name)
 {
     if (r) CopyName(r->highlightName, name);
+}
+
+namespace {
+uint32_t PackArgb(int r, int g, int b, int a)
+{
+    auto byte = [](int v) { return (uint32_t)(v < 0 ? 0 : v > 255 ? 255 : v); };
+    return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
+}
+} // namespace
+
+void FeSprite_SetTextureRect(FeSpriteRecord *r, float uLeft, float vTop, float uRight, float vBottom)
+{
+    if (!r) return;
+    FeSprite_SetTextureCoords(r, uLeft, vTop, uRight, vBottom);
+    r->baseU = uLeft;
+    r->baseV = vTop;
+    FeSprite_UpdateSize(r);
+}
+
+void FeSprite_SetTextureCoords(FeSpriteRecord *r, float uLeft, float vTop, float uRight, float vBottom)
+{
+    if (!r) return;
+    r->draw.uLeft = uLeft;
+    r->draw.vTop = vTop;
+    r->draw.uRight = uRight;
+    r->draw.vBottom = vBottom;
+}
+
+void FeSprite_SetColour(FeSpriteRecord *r, int red, int green, int blue, int alpha)
+{
+    if (r) r->draw.colour = PackArgb(red, green, blue, alpha);
+}
+
+void FeSprite_SetDefaultColour(FeSpriteRecord *r, int red, int green, int blue, int alpha)
+{
+    if (r) r->colour = PackArgb(red, green, blue, alpha);
+}
+
+float FeSprite_GetTextureWidth(const FeSpriteRecord *r)
+{
+    return r && r->texture ? (float)Texture_GetWidth(r->texture) : 0.0f;
+}
+
+float FeSprite_GetTextureHeight(const FeSpriteRecord *r)
+{
+    return r && r->texture ? (float)Texture_GetHeight(r->texture) : 0.0f;
 }
 
 void FeSprite_Draw(FeSpriteRecord *r)

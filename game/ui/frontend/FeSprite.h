@@ -71,6 +71,18 @@ void FeSprite_SetX(FeSpriteRecord *sprite, float x);
 void FeSprite_SetY(FeSpriteRecord *sprite, float y);
 void FeSprite_SetPosition(FeSpriteRecord *sprite, float x, float y);
 void FeSprite_SetHighlightName(FeSpriteRecord *sprite, const char *name);
+// The four texture coordinates (0..1) with the base corner at (uLeft, vTop);
+// the frame size and rectangle follow the texture.
+void FeSprite_SetTextureRect(FeSpriteRecord *sprite, float uLeft, float vTop, float uRight, float vBottom);
+// The four texture coordinates only: base corner and size stay.
+void FeSprite_SetTextureCoords(FeSpriteRecord *sprite, float uLeft, float vTop, float uRight, float vBottom);
+// The colour it is drawn with (bytes, kept as ARGB).
+void FeSprite_SetColour(FeSpriteRecord *sprite, int r, int g, int b, int a);
+// The sprite's own colour, as the sprite table gives it (bytes, ARGB).
+void FeSprite_SetDefaultColour(FeSpriteRecord *sprite, int r, int g, int b, int a);
+// Pixel size of the loaded texture; 0 without one.
+float FeSprite_GetTextureWidth(const FeSpriteRecord *sprite);
+float FeSprite_GetTextureHeight(const FeSpriteRecord *sprite);
 // Draws the record as it is (nothing without a texture).
 void FeSprite_Draw(FeSpriteRecord *sprite);
 // Draws frame n of the grid (n <= 0: the sprite as is), mirrored as set;

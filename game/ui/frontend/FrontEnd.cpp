@@ -10,6 +10,7 @@
 #include "game/common/Tweak.h"
 #include "game/common/TweakMenu.h"
 #include "game/data/Competition.h"
+#include "game/data/GameData.h"
 #include "game/data/CustomSquad.h"
 #include "game/data/DataEdit.h"
 #include "game/data/GameSettings.h"
@@ -403,8 +404,8 @@ int FrontEnd_ApplyPortAssignments(int side)
 
 int FrontEnd_LaunchMatch()
 {
-    int round = Competition_FindNextUserRound();
-    uint8_t *fixture = round >= 0 ? Competition_GetNextFixture(round) : nullptr;
+    uint8_t *round = Competition_FindNextUserRound();
+    uint8_t *fixture = Competition_GetNextFixture(round);
     if (!fixture) {
         Report("Match launch refused: no next user round\n");
         return -1;
@@ -432,7 +433,7 @@ int FrontEnd_LaunchMatch()
     int humans = (Competition_GetUserOfTeam(home) != -1) + (Competition_GetUserOfTeam(away) != -1);
     MatchInfo_SetHumanTeams(humans);
     MatchInfo_SetRoundKind(0);
-    MatchInfo_SetFixture(round, fixture);
+    MatchInfo_SetFixture(Competition_GetRoundIndex(round), fixture);
     Menu_OnMatchSetupChanged();
     Menu_OnMatchStart();
     Menu_OnSaveList();
@@ -474,23 +475,24 @@ void FrontEnd_PrepareDefaultFriendly()
         PadMap_SetPortInUse(port, port < 2 ? 1 : 0);
         if (port >= 2) MatchInfo_SetPort(port, 2, 0, port);
     }
-    Competition_Reset();
+    // A single match, the first user at home.
+    CompetitionRules rules;
+    Competition_InitRules(&rules);
+    rules.kind = COMPETITION_SINGLE_MATCH;
+    rules.teamCount = 2;
+    rules.legs = 1;
+    rules.groupCount = 1;
+    rules.teams[0] = CompetitionRulesTeam{kHome, 1};
+    rules.teams[1] = CompetitionRulesTeam{kAway, 0};
+    Competition_Start(GameData::GetCompetition(), &rules);
+    Competition_DestroyRules(&rules);
     Competition_SetSkillLevel(2);
     Competition_SetMatchLength(0);
     Competition_SetExtraTimeRule(0);
-    if (Competition_GetTeamCount() == 0) {
-        Competition_AddTeam(kHome);
-        Competition_AddTeam(kAway);
-        Competition_AddUserTeam(0, kHome);
-    }
     MatchInfo_SetHomeClub(kHome);
     MatchInfo_SetAwayClub(kAway);
-    uint8_t fixture[MATCHINFO_FIXTURE_BYTES] = {};
-    uint32_t word = (uint32_t)kHome | (uint32_t)kAway << 15;
-    for (int i = 0; i < 4; i++) fixture[i] = (uint8_t)(word >> (8 * i));
-    Competition_AddFixture(0, fixture);
-    Competition_SetKind(0);
-    MatchInfo_SetFixture(0, Competition_GetStoredFixture(0, 0));
+    uint8_t *round = Competition_GetRound(0);
+    MatchInfo_SetFixture(Competition_GetRoundIndex(round), Competition_GetRoundFixture(round, 0));
     MatchInfo_SetHomeKit(0);
     MatchInfo_SetAwayKit(0);
     MatchInfo_SetVenue(10, 0, 0);

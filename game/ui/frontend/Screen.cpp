@@ -304,8 +304,20 @@ void Screen::CloseTimedAll()
     CloseTimed(8.0f, 0.0f);
 }
 
+namespace {
+// The newest stacked popup has been answered and is fading out: until it is
+// gone the screen takes no input (a second answer would pop the screen).
+bool PopupFadingOut(const Screen *screen)
+{
+    if (screen->popupCount <= 0) return false;
+    const int32_t state = screen->popups[screen->popupCount - 1]->state;
+    return state == PANELITEM_CLOSING || state == PANELITEM_TIMED_CLOSING || state == PANELITEM_CLOSED;
+}
+} // namespace
+
 void Screen::Input(int port, int code)
 {
+    if (PopupFadingOut(this)) return;
     if (HasPopup()) {
         if (ApplyPopupResultMap(port, code)) return;
     } else if (inputFilter) {
@@ -529,6 +541,7 @@ Gadget *Screen::MouseHitTest(float x, float y, int *leftArrow, int *rightArrow)
 {
     if (leftArrow) *leftArrow = 0;
     if (rightArrow) *rightArrow = 0;
+    if (PopupFadingOut(this)) return nullptr;
     // The pointer reports screen pixels; the panels are laid out in 640 x 512.
     float sx, sy;
     Blitter2D_GetScale(&sx, &sy);
@@ -658,23 +671,14 @@ int HighestLayer(const Screen *screen)
     return top;
 }
 
-// Copies a free instance of the layout into the next spare record.
+// A free instance of the layout, copied into the next spare record; the
+// instance is the screen's until the popup closes.
 Panel *TakePopupRecord(Screen *screen, const char *layout)
 {
-    if (screen->popupCount >= SCREEN_MAX_POPUPS || screen->panelRecordCount >= SCREEN_MAX_PANELS) return nullptr;
-    Panel *record = nullptr;
-    for (int r = screen->panelCount; r < screen->recordCount && !record; r++) {
-        bool used = false;
-        for (int i = 0; i < screen->panelRecordCount; i++) used = used || screen->panels[i] == &screen->records[r];
-        if (!used) record = &screen->records[r];
-    }
-    if (!record) return nullptr;
     Panel *instance = Popup_FindInstance(layout, nullptr);
     if (!instance) return nullptr;
-    instance->owner = screen;
-    std::memcpy(static_cast<void *>(record), static_cast<const void *>(instance), sizeof *record);
-    record->owner = screen;
-    screen->panels[screen->panelRecordCount++] = record;
+    Panel *record = screen->AddPopupPanel(instance);
+    if (record) instance->owner = screen;
     return record;
 }
 
@@ -721,6 +725,22 @@ Panel *Screen::OpenPopup(float px, float py, const char *layout, int kind, const
     popup->layer = HighestLayer(this) + 1 < PANEL_LAYERS ? HighestLayer(this) + 1 : PANEL_LAYERS - 1;
     SetPopupTextAndFocus(popup, layout, text, focusGadget, textIsLiteral, true);
     return popup;
+}
+
+Panel *Screen::AddPopupPanel(const Panel *instance)
+{
+    if (!instance || popupCount >= SCREEN_MAX_POPUPS || panelRecordCount >= SCREEN_MAX_PANELS) return nullptr;
+    Panel *record = nullptr;
+    for (int r = panelCount; r < recordCount && !record; r++) {
+        bool used = false;
+        for (int i = 0; i < panelRecordCount; i++) used = used || panels[i] == &records[r];
+        if (!used) record = &records[r];
+    }
+    if (!record) return nullptr;
+    std::memcpy(static_cast<void *>(record), static_cast<const void *>(instance), sizeof *record);
+    record->owner = this;
+    panels[panelRecordCount++] = record;
+    return record;
 }
 
 PanelItem *Screen::OpenPopup(const char *layout, int kind, int port)

@@ -186,6 +186,7 @@ struct Screen : PanelItem {
     void ClearPortPanel(int port);
     void SetBackgroundName(const char *text) { backgroundName = text; }
     const char *GetBackgroundName() const { return backgroundName; }
+    void SetBackgroundSprite(FeSpriteRecord *sprite) { backgroundSprite = sprite; }
     void SetColour(int r, int g, int b, int a);
     void SetColourRaw(uint32_t argb) { colour = argb; }
     void SetUseAllControllers(bool on) { useAllControllers = on; }
@@ -217,6 +218,9 @@ struct Screen : PanelItem {
                      const char *focusGadget, int port, int textIsLiteral, PanelItemTickHandler inputHandler,
                      int progressTotal);
     PanelItem *OpenPopup(const char *layout, int resultKind, int port);
+    // Copies a popup instance into the next spare panel record, owned by this
+    // screen; null when 5 popups are open or no record is spare.
+    Panel *AddPopupPanel(const Panel *instance);
     // A popup drawn inside the screen, not put on the screen stack.
     Panel *OpenInlinePopup(float x, float y, const char *layout, int resultKind, const char *text, const char *text2,
                            const char *focusGadget, int port, int textIsLiteral);

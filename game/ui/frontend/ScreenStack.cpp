@@ -126,8 +126,8 @@ void ScreenStack_Pop(int count)
     PanelItem *old = PopEntry();
     old->Exit();
     for (int i = 1; i < n; i++) PopEntry();
+    // A popped popup fades out; its screen closes it once the fade is over.
     if (old->IsScreen() && s.top >= 0) s.entries[s.top]->Resume();
-    else if (!old->IsScreen() && old->owner) old->owner->ClosePopup(old);
     if (old->IsScreen()) NoteTop();
 }
 

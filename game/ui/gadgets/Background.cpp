@@ -46,7 +46,7 @@ void Background_Init()
         if (!r) continue;
         r->draw.xLeft = -r->hotspotX, r->draw.yTop = -r->hotspotY;
         r->draw.xRight = 640.0f - r->hotspotX, r->draw.yBottom = 512.0f - r->hotspotY;
-        r->draw.colour = 0xFFFFFFFFu;
+        FeSprite_SetColour(r, 255, 255, 255, 255);
         r->draw.z = 1.0f;
         r->textureOption = 1;
     }
@@ -71,7 +71,7 @@ const char *Background_GetFallbackArchive() { return s.fallback; }
 FeSpriteRecord *Background_Show(Screen *screen)
 {
     if (!screen) return nullptr;
-    screen->backgroundSprite = nullptr;
+    screen->SetBackgroundSprite(nullptr);
     if (!screen->backgroundName || !screen->backgroundName[0]) return nullptr;
     const int slot = s.current == -1 ? 0 : 1 - s.current;
     FeSpriteRecord *r = s.sprites[slot];
@@ -80,13 +80,11 @@ FeSpriteRecord *Background_Show(Screen *screen)
     std::snprintf(r->textureName, sizeof r->textureName, "%s", screen->backgroundName);
     if (!(s.archive[0] && FeSprite_LoadSpriteTextureFromArchive(r, s.archive)) && s.fallback[0])
         FeSprite_LoadSpriteTextureFromArchive(r, s.fallback);
-    r->draw.uLeft = 0.0f, r->draw.uRight = 1.0f, r->draw.vTop = 0.0f, r->draw.vBottom = BACKGROUND_V_BOTTOM;
-    r->baseU = r->baseV = 0.0f;
-    FeSprite_UpdateSize(r);
+    FeSprite_SetTextureRect(r, 0.0f, 0.0f, 1.0f, BACKGROUND_V_BOTTOM);
     r->draw.xRight = r->draw.xLeft + 640.0f;
     r->draw.yBottom = r->draw.yTop + 512.0f;
     s.current = slot;
-    screen->backgroundSprite = r;
+    screen->SetBackgroundSprite(r);
     s.loaded[slot] = 1;
     return r;
 }
@@ -102,7 +100,7 @@ void Background_ReleaseForScreen(Screen *screen)
 {
     if (!screen || !screen->backgroundSprite) return;
     FeSpriteRecord *r = screen->backgroundSprite;
-    screen->backgroundSprite = nullptr;
+    screen->SetBackgroundSprite(nullptr);
     for (int slot = 0; slot < BACKGROUND_SLOTS; slot++) {
         if (s.sprites[slot] != r) continue;
         s.loaded[slot] = 0;
@@ -114,15 +112,11 @@ void Background_Draw(Screen *screen, int32_t alpha)
 {
     FeSpriteRecord *r = screen ? screen->backgroundSprite : nullptr;
     if (!r || !r->texture) return;
-    const uint32_t a = (uint32_t)(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha);
-    r->draw.colour = (a << 24) | 0x00FFFFFFu;
+    FeSprite_SetColour(r, 255, 255, 255, alpha);
     FeSprite_Draw(r);
 }
 
 int Background_GetCurrentSlot() { return s.current; }
 int Background_IsSlotLoaded(int slot) { return slot >= 0 && slot < BACKGROUND_SLOTS ? s.loaded[slot] : 0; }
 FeSpriteRecord *Background_GetSprite(int slot) { return slot >= 0 && slot < BACKGROUND_SLOTS ? s.sprites[slot] : nullptr; }
-void Screen_SetBackgroundSprite(Screen *screen, FeSpriteRecord *sprite)
-{
-    if (screen) screen->backgroundSprite = sprite;
-}
+

@@ -34,4 +34,3 @@ void Background_Draw(Screen *screen, int32_t alpha);
 int Background_GetCurrentSlot();
 int Background_IsSlotLoaded(int slot);
 FeSpriteRecord *Background_GetSprite(int slot);
-void Screen_SetBackgroundSprite(Screen *screen, FeSpriteRecord *sprite);

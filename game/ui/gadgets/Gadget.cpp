@@ -113,7 +113,7 @@ void Gadget_DrawEdgedStretch(FeSpriteRecord *s, int32_t frame, float x, float y,
                              bool stretchY)
 {
     if (!s || !s->texture) return;
-    const float texW = (float)Texture_GetWidth(s->texture), texH = (float)Texture_GetHeight(s->texture);
+    const float texW = FeSprite_GetTextureWidth(s), texH = FeSprite_GetTextureHeight(s);
     if (texW <= 0.0f || texH <= 0.0f) return;
     const float W = Gadget_SpriteWidth(s), H = Gadget_SpriteHeight(s);
     const float srcX = std::floor(texW * s->baseU), srcY = std::floor(texH * s->baseV);
@@ -142,10 +142,7 @@ void Gadget_DrawEdgedStretch(FeSpriteRecord *s, int32_t frame, float x, float y,
     for (int row = 0; row < rows; row++) {
         float sx = srcX, dx = x;
         for (int col = 0; col < cols; col++) {
-            s->draw.uLeft = sx / texW;
-            s->draw.uRight = (sx + srcCol[col]) / texW;
-            s->draw.vTop = sy / texH;
-            s->draw.vBottom = (sy + srcRow[row]) / texH;
+            FeSprite_SetTextureCoords(s, sx / texW, sy / texH, (sx + srcCol[col]) / texW, (sy + srcRow[row]) / texH);
             s->draw.xLeft = dx - s->hotspotX;
             s->draw.xRight = dx + dstCol[col] - s->hotspotX;
             s->draw.yTop = dy - s->hotspotY;
@@ -158,10 +155,7 @@ void Gadget_DrawEdgedStretch(FeSpriteRecord *s, int32_t frame, float x, float y,
         dy += dstRow[row];
     }
     // Back to the base coordinates and frame size, and the base corner.
-    s->draw.uLeft = s->baseU;
-    s->draw.vTop = s->baseV;
-    s->draw.uRight = s->baseU + s->frameWidth / texW;
-    s->draw.vBottom = s->baseV + s->frameHeight / texH;
+    FeSprite_SetTextureCoords(s, s->baseU, s->baseV, s->baseU + s->frameWidth / texW, s->baseV + s->frameHeight / texH);
     s->draw.xLeft = kept.xLeft, s->draw.xRight = kept.xRight;
     s->draw.yTop = kept.yTop, s->draw.yBottom = kept.yBottom;
 }

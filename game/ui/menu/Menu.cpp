@@ -5,6 +5,7 @@
 #include "game/characters/Man.h"
 #include "game/common/Platform.h"
 #include "game/data/Competition.h"
+#include "game/data/GameData.h"
 #include "game/data/CustomSquad.h"
 #include "game/data/EventQueue.h"
 #include "game/data/MatchInfo.h"
@@ -208,9 +209,10 @@ void Menu_RecordMatchResult()
 {
     int kind = Competition_GetKind();
     if (kind != COMPETITION_REPLAY && kind != COMPETITION_PRACTICE) {
-        Competition_RecordResult(MatchInfo_GetRound(), MatchInfo_GetFixture());
+        uint8_t *round = Competition_GetRound(MatchInfo_GetRound());
+        Competition_RecordResult(round, MatchInfo_GetFixture());
         if (kind != COMPETITION_SINGLE_MATCH) Competition_SimulateCpuFixtures(0);
-        if (Competition_IsRoundComplete()) Competition_AdvanceRound();
+        if (Competition_IsRoundComplete(round)) Competition_AdvanceRound(GameData::GetCompetition());
     }
     if (s_hooks.requestLeaveMatch) s_hooks.requestLeaveMatch();
     else EventQueue_Post(EVENTQ_REQUESTS, REQUEST_LEAVE_MATCH);

@@ -168,21 +168,31 @@ int IsBackBufferFormat(uint32_t f)
 }
 
 // A program: the two shaders, or for the fixed-function combiner the
-// general one's sampler kinds or the specialised one's key (the other zero).
+// general one's sampler kinds or the specialised one's key (the other zero);
+// outside the general mode, the alpha test and fog fixed in its tail.
 struct ProgramKey {
     GpuShader *vs;
     GpuShader *ps;
     int general;
     uint32_t kinds;
     GpuGlFixedKey fixed;
+    GpuGlTailKey tail;
     bool operator<(const ProgramKey &o) const
     {
         if (vs != o.vs) return vs < o.vs;
         if (ps != o.ps) return ps < o.ps;
         if (general != o.general) return general < o.general;
         if (kinds != o.kinds) return kinds < o.kinds;
+        if (!(tail == o.tail)) return tail < o.tail;
         return fixed < o.fixed;
     }
+};
+
+// A combiner specialised on its stages and its tail.
+struct SpecialisedKey {
+    GpuGlFixedKey fixed;
+    GpuGlTailKey tail;
+    bool operator<(const SpecialisedKey &o) const { return tail == o.tail ? fixed < o.fixed : tail < o.tail; }
 };
 
 struct Program {
@@ -193,6 +203,9 @@ struct Program {
         lightAtt, lightSpot, texIndex, texDims, texTransform, texMatrix;
     GLint tfactor, stage, colorArgs, alphaArgs, specular;
     uint32_t constantsVersion, pixelConstantsVersion, intConstantsVersion;
+    // The bytes last sent to each uniform location, so that a draw sends
+    // only the values that changed since the program last drew.
+    std::vector<std::string> sent;
 };
 
 class GlDevice : public GpuDeviceState {
@@ -226,7 +239,10 @@ public:
     std::map<ProgramKey, Program> programs;
     GLuint fixedVs = 0;
     std::map<uint32_t, GLuint> fixedPs;
-    std::map<GpuGlFixedKey, GLuint> specialisedPs;
+    std::map<SpecialisedKey, GLuint> specialisedPs;
+    // Pixel shader bodies, and their builds with a fixed tail.
+    std::map<GpuShader *, std::string> pixelBodies;
+    std::map<std::pair<GpuShader *, GpuGlTailKey>, GLuint> pixelTails;
     int generalFixed = 0; // 1: the general eight-stage combiner for every draw
     GpuGlShaderStats stats = {};
 
@@ -561,6 +577,8 @@ public:
         fixedPs.clear();
         for (auto &e : specialisedPs) glDeleteShader(e.second);
         specialisedPs.clear();
+        for (auto &e : pixelTails) glDeleteShader(e.second);
+        pixelTails.clear();
         glDeleteFramebuffers(1, &fbo);
         glDeleteFramebuffers(1, &readFbo);
         glDeleteFramebuffers(1, &drawFbo);
@@ -767,6 +785,15 @@ public:
                 ++it;
             }
         }
+        for (auto it = pixelTails.begin(); it != pixelTails.end();) {
+            if (it->first.first == shader) {
+                glDeleteShader(it->second);
+                it = pixelTails.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        pixelBodies.erase(shader);
     }
 
     int ReleaseResource(GpuResource *r) override
@@ -1267,6 +1294,7 @@ public:
         if (!id) return GPU_ERR_INVALID_CALL;
         GpuShader *s = Make<GpuShader>(vertex ? GPU_RES_VERTEXSHADER : GPU_RES_PIXELSHADER);
         s->id = id;
+        if (!vertex) pixelBodies[s] = std::string((const char *)code, size);
         *out = s;
         return GPU_OK;
     }
@@ -1372,12 +1400,14 @@ public:
 
     Program *GetProgram(uint32_t kinds)
     {
-        ProgramKey key{vs, ps, 0, 0u, {}};
+        ProgramKey key{vs, ps, generalFixed, 0u, {}, {}};
         if (!ps) {
-            key.general = generalFixed;
             if (generalFixed) key.kinds = kinds;
             else key.fixed = FixedKeyNow(kinds);
         }
+        if (!generalFixed)
+            key.tail = GpuGlSource_TailKey(rs[GPU_RS_ALPHATESTENABLE] ? 1 : 0, rs[GPU_RS_ALPHAFUNC],
+                                           rs[GPU_RS_FOGENABLE] ? 1 : 0, rs[GPU_RS_FOGTABLEMODE]);
         auto it = programs.find(key);
         if (it != programs.end()) return it->second.id ? &it->second : nullptr;
         const uint64_t t0 = SDL_GetPerformanceCounter();
@@ -1387,7 +1417,17 @@ public:
             vid = fixedVs;
         }
         GLuint fid = ps ? ps->id : 0;
-        if (!fid && generalFixed) {
+        if (ps && !generalFixed) {
+            auto f = pixelTails.find({ps, key.tail});
+            if (f == pixelTails.end()) {
+                auto body = pixelBodies.find(ps);
+                const GLuint id = body == pixelBodies.end() ? 0
+                                  : Compile(GL_FRAGMENT_SHADER, GpuGlSource_Fragment(body->second.data(),
+                                                                                     (uint32_t)body->second.size(), key.tail));
+                f = pixelTails.emplace(std::make_pair(ps, key.tail), id).first;
+            }
+            fid = f->second;
+        } else if (!fid && generalFixed) {
             auto f = fixedPs.find(key.kinds);
             if (f == fixedPs.end()) {
                 f = fixedPs.emplace(key.kinds, Compile(GL_FRAGMENT_SHADER, GpuGlSource_Fragment(nullptr, 0, key.kinds))).first;
@@ -1395,9 +1435,10 @@ public:
             }
             fid = f->second;
         } else if (!fid) {
-            auto f = specialisedPs.find(key.fixed);
+            const SpecialisedKey sk{key.fixed, key.tail};
+            auto f = specialisedPs.find(sk);
             if (f == specialisedPs.end()) {
-                f = specialisedPs.emplace(key.fixed, Compile(GL_FRAGMENT_SHADER, GpuGlSource_FixedFragment(key.fixed))).first;
+                f = specialisedPs.emplace(sk, Compile(GL_FRAGMENT_SHADER, GpuGlSource_FixedFragment(key.fixed, key.tail))).first;
                 stats.specialisedShaders++;
             }
             fid = f->second;
@@ -1449,6 +1490,53 @@ public:
         return pr.id ? &res.first->second : nullptr;
     }
 
+    // ---------------------------------------------------------------- uniforms
+    // True when the location already holds these bytes (or is not used);
+    // else records them for the caller to send.
+    static bool Unchanged(Program *p, GLint loc, const void *data, size_t bytes)
+    {
+        if (loc < 0) return true;
+        if ((size_t)loc >= p->sent.size()) p->sent.resize((size_t)loc + 1);
+        std::string &last = p->sent[(size_t)loc];
+        if (last.size() == bytes && memcmp(last.data(), data, bytes) == 0) return true;
+        last.assign((const char *)data, bytes);
+        return false;
+    }
+    static void Send1i(Program *p, GLint loc, GLint v)
+    {
+        if (!Unchanged(p, loc, &v, sizeof v)) glUniform1i(loc, v);
+    }
+    static void Send1f(Program *p, GLint loc, float v)
+    {
+        if (!Unchanged(p, loc, &v, sizeof v)) glUniform1f(loc, v);
+    }
+    static void Send4i(Program *p, GLint loc, GLint a, GLint b, GLint c, GLint d)
+    {
+        const GLint v[4] = {a, b, c, d};
+        if (!Unchanged(p, loc, v, sizeof v)) glUniform4iv(loc, 1, v);
+    }
+    static void Send4f(Program *p, GLint loc, float a, float b, float c, float d)
+    {
+        const float v[4] = {a, b, c, d};
+        if (!Unchanged(p, loc, v, sizeof v)) glUniform4fv(loc, 1, v);
+    }
+    static void Send1iv(Program *p, GLint loc, GLsizei n, const GLint *v)
+    {
+        if (!Unchanged(p, loc, v, sizeof *v * (size_t)n)) glUniform1iv(loc, n, v);
+    }
+    static void Send4iv(Program *p, GLint loc, GLsizei n, const GLint *v)
+    {
+        if (!Unchanged(p, loc, v, 4 * sizeof *v * (size_t)n)) glUniform4iv(loc, n, v);
+    }
+    static void Send4fv(Program *p, GLint loc, GLsizei n, const float *v)
+    {
+        if (!Unchanged(p, loc, v, 4 * sizeof *v * (size_t)n)) glUniform4fv(loc, n, v);
+    }
+    static void SendMatrix4fv(Program *p, GLint loc, GLsizei n, const float *v)
+    {
+        if (!Unchanged(p, loc, v, 16 * sizeof *v * (size_t)n)) glUniformMatrix4fv(loc, n, GL_FALSE, v);
+    }
+
     // Row-vector point / direction through a row-major matrix.
     static void MulPoint(const float *p, const float *m, float *out)
     {
@@ -1476,24 +1564,24 @@ public:
         if (rs[GPU_RS_SPECULARENABLE]) flags |= 128;
         if (rs[GPU_RS_LOCALVIEWER]) flags |= 256;
         if (rs[GPU_RS_RANGEFOGENABLE]) flags |= 512;
-        glUniform1i(p->flags, flags);
+        Send1i(p, p->flags, flags);
         int fogMode = rs[GPU_RS_FOGENABLE] && rs[GPU_RS_FOGTABLEMODE] == GPU_FOG_NONE ? (int)rs[GPU_RS_FOGVERTEXMODE] : 0;
-        glUniform1i(p->fogMode, fogMode);
-        glUniform4f(p->fogParams, std::bit_cast<float>(rs[GPU_RS_FOGSTART]), std::bit_cast<float>(rs[GPU_RS_FOGEND]),
+        Send1i(p, p->fogMode, fogMode);
+        Send4f(p, p->fogParams, std::bit_cast<float>(rs[GPU_RS_FOGSTART]), std::bit_cast<float>(rs[GPU_RS_FOGEND]),
                     std::bit_cast<float>(rs[GPU_RS_FOGDENSITY]), 0.0f);
-        glUniformMatrix4fv(p->world, 1, GL_FALSE, world);
-        glUniformMatrix4fv(p->view, 1, GL_FALSE, view);
-        glUniformMatrix4fv(p->proj, 1, GL_FALSE, proj);
-        glUniform4fv(p->matDiffuse, 1, &material.diffuse.r);
-        glUniform4fv(p->matAmbient, 1, &material.ambient.r);
-        glUniform4fv(p->matSpecular, 1, &material.specular.r);
-        glUniform4fv(p->matEmissive, 1, &material.emissive.r);
-        glUniform1f(p->matPower, material.power);
-        glUniform4i(p->matSource, (GLint)rs[GPU_RS_DIFFUSEMATERIALSOURCE], (GLint)rs[GPU_RS_SPECULARMATERIALSOURCE],
+        SendMatrix4fv(p, p->world, 1, world);
+        SendMatrix4fv(p, p->view, 1, view);
+        SendMatrix4fv(p, p->proj, 1, proj);
+        Send4fv(p, p->matDiffuse, 1, &material.diffuse.r);
+        Send4fv(p, p->matAmbient, 1, &material.ambient.r);
+        Send4fv(p, p->matSpecular, 1, &material.specular.r);
+        Send4fv(p, p->matEmissive, 1, &material.emissive.r);
+        Send1f(p, p->matPower, material.power);
+        Send4i(p, p->matSource, (GLint)rs[GPU_RS_DIFFUSEMATERIALSOURCE], (GLint)rs[GPU_RS_SPECULARMATERIALSOURCE],
                     (GLint)rs[GPU_RS_AMBIENTMATERIALSOURCE], (GLint)rs[GPU_RS_EMISSIVEMATERIALSOURCE]);
         float amb[4];
         ArgbToFloats(rs[GPU_RS_AMBIENT], amb);
-        glUniform4fv(p->ambient, 1, amb);
+        Send4fv(p, p->ambient, 1, amb);
         int count = 0;
         GLint types[8] = {};
         float diffuse[32] = {}, specular[32] = {}, ambient[32] = {}, pos[32] = {}, dir[32] = {}, att[32] = {}, spot[32] = {};
@@ -1518,31 +1606,31 @@ public:
             spot[4 * count + 2] = cosf(l.phi * 0.5f);
             ++count;
         }
-        glUniform1i(p->lightCount, count);
-        glUniform1iv(p->lightType, 8, types);
-        glUniform4fv(p->lightDiffuse, 8, diffuse);
-        glUniform4fv(p->lightSpecular, 8, specular);
-        glUniform4fv(p->lightAmbient, 8, ambient);
-        glUniform4fv(p->lightPos, 8, pos);
-        glUniform4fv(p->lightDir, 8, dir);
-        glUniform4fv(p->lightAtt, 8, att);
-        glUniform4fv(p->lightSpot, 8, spot);
+        Send1i(p, p->lightCount, count);
+        Send1iv(p, p->lightType, 8, types);
+        Send4fv(p, p->lightDiffuse, 8, diffuse);
+        Send4fv(p, p->lightSpecular, 8, specular);
+        Send4fv(p, p->lightAmbient, 8, ambient);
+        Send4fv(p, p->lightPos, 8, pos);
+        Send4fv(p, p->lightDir, 8, dir);
+        Send4fv(p, p->lightAtt, 8, att);
+        Send4fv(p, p->lightSpot, 8, spot);
         GLint index[8], transform[8];
         for (int i = 0; i < 8; ++i) {
             index[i] = (GLint)tss[i][GPU_TSS_TEXCOORDINDEX];
             transform[i] = (GLint)tss[i][GPU_TSS_TEXTURETRANSFORMFLAGS];
         }
-        glUniform1iv(p->texIndex, 8, index);
-        glUniform1iv(p->texDims, 8, dims);
-        glUniform1iv(p->texTransform, 8, transform);
-        glUniformMatrix4fv(p->texMatrix, 8, GL_FALSE, &texMatrix[0][0]);
+        Send1iv(p, p->texIndex, 8, index);
+        Send1iv(p, p->texDims, 8, dims);
+        Send1iv(p, p->texTransform, 8, transform);
+        SendMatrix4fv(p, p->texMatrix, 8, &texMatrix[0][0]);
     }
 
     void UploadFixedPixel(Program *p)
     {
         float tf[4];
         ArgbToFloats(rs[GPU_RS_TEXTUREFACTOR], tf);
-        glUniform4fv(p->tfactor, 1, tf);
+        Send4fv(p, p->tfactor, 1, tf);
         GLint stage[32], colour[32], alpha[32];
         for (int i = 0; i < 8; ++i) {
             stage[4 * i] = (GLint)tss[i][GPU_TSS_COLOROP];
@@ -1558,10 +1646,10 @@ public:
             alpha[4 * i + 2] = (GLint)tss[i][GPU_TSS_ALPHAARG0];
             alpha[4 * i + 3] = 0;
         }
-        glUniform4iv(p->stage, 8, stage);
-        glUniform4iv(p->colorArgs, 8, colour);
-        glUniform4iv(p->alphaArgs, 8, alpha);
-        glUniform1i(p->specular, rs[GPU_RS_SPECULARENABLE] ? 1 : 0);
+        Send4iv(p, p->stage, 8, stage);
+        Send4iv(p, p->colorArgs, 8, colour);
+        Send4iv(p, p->alphaArgs, 8, alpha);
+        Send1i(p, p->specular, rs[GPU_RS_SPECULARENABLE] ? 1 : 0);
     }
 
     // ---------------------------------------------------------------- drawing
@@ -1569,7 +1657,10 @@ public:
     {
         if (!rsDirty) return;
         rsDirty = 0;
-        if (rs[GPU_RS_ZENABLE]) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+        // A depth test that passes every pixel and writes nothing is no test:
+        // with it off, the rasteriser may drop what an opaque draw covers.
+        const bool depthIdle = rs[GPU_RS_ZFUNC] == GPU_CMP_ALWAYS && !rs[GPU_RS_ZWRITEENABLE];
+        if (rs[GPU_RS_ZENABLE] && !depthIdle) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
         glDepthMask(rs[GPU_RS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
         glDepthFunc(CompareOf(rs[GPU_RS_ZFUNC]));
         if (rs[GPU_RS_ALPHABLENDENABLE]) glEnable(GL_BLEND); else glDisable(GL_BLEND);
@@ -1760,28 +1851,28 @@ public:
         if (!p) return false;
         glUseProgram(p->id);
         if (p->constantsVersion != constantsVersion && p->c >= 0) {
-            glUniform4fv(p->c, 96, vc);
+            Send4fv(p, p->c, 96, vc);
             p->constantsVersion = constantsVersion;
         }
         if (p->intConstantsVersion != intConstantsVersion && p->ic >= 0) {
-            glUniform4iv(p->ic, VERTEX_INT_CONSTANTS, vi);
+            Send4iv(p, p->ic, VERTEX_INT_CONSTANTS, vi);
             p->intConstantsVersion = intConstantsVersion;
         }
         if (p->pixelConstantsVersion != pixelConstantsVersion && p->pc >= 0) {
-            glUniform4fv(p->pc, 32, pc);
+            Send4fv(p, p->pc, 32, pc);
             p->pixelConstantsVersion = pixelConstantsVersion;
         }
         float w = viewport.width ? (float)viewport.width : 1.0f, h = viewport.height ? (float)viewport.height : 1.0f;
-        glUniform4f(p->vp, 1.0f / w, 1.0f / h, w, h);
-        glUniform4f(p->vpOrigin, (float)viewport.x, (float)viewport.y, viewport.minZ, viewport.maxZ);
-        glUniform4f(p->alpha, rs[GPU_RS_ALPHATESTENABLE] ? 1.0f : 0.0f, (float)rs[GPU_RS_ALPHAFUNC],
+        Send4f(p, p->vp, 1.0f / w, 1.0f / h, w, h);
+        Send4f(p, p->vpOrigin, (float)viewport.x, (float)viewport.y, viewport.minZ, viewport.maxZ);
+        Send4f(p, p->alpha, rs[GPU_RS_ALPHATESTENABLE] ? 1.0f : 0.0f, (float)rs[GPU_RS_ALPHAFUNC],
                     (float)(rs[GPU_RS_ALPHAREF] & 0xFF), 0.0f);
-        glUniform4f(p->fog, rs[GPU_RS_FOGENABLE] ? 1.0f : 0.0f, (float)rs[GPU_RS_FOGTABLEMODE],
+        Send4f(p, p->fog, rs[GPU_RS_FOGENABLE] ? 1.0f : 0.0f, (float)rs[GPU_RS_FOGTABLEMODE],
                     std::bit_cast<float>(rs[GPU_RS_FOGSTART]), std::bit_cast<float>(rs[GPU_RS_FOGEND]));
-        glUniform4f(p->fog2, std::bit_cast<float>(rs[GPU_RS_FOGDENSITY]), 0, 0, 0);
+        Send4f(p, p->fog2, std::bit_cast<float>(rs[GPU_RS_FOGDENSITY]), 0, 0, 0);
         float fogColour[4];
         ArgbToFloats(rs[GPU_RS_FOGCOLOR], fogColour);
-        glUniform4fv(p->fogColor, 1, fogColour);
+        Send4fv(p, p->fogColor, 1, fogColour);
         if (!vs) UploadFixedVertex(p, elements, pretransformed);
         if (!ps) UploadFixedPixel(p);
         stats.draws++;
@@ -1968,6 +2059,14 @@ int GpuGl_SetGeneralFixedShader(GpuDevice *device, int general)
     GlDevice *d = GlOf(device);
     if (!d) return GPU_ERR_INVALID_CALL;
     d->generalFixed = general ? 1 : 0;
+    return GPU_OK;
+}
+
+int GpuGl_Finish(GpuDevice *device)
+{
+    GlDevice *gl = GlOf(device);
+    if (!gl || !gl->context) return GPU_ERR_INVALID_CALL;
+    glFinish();
     return GPU_OK;
 }
 

@@ -37,6 +37,11 @@ void GpuGl_FitPresent(int bw, int bh, int dw, int dh, int *x0, int *y0, int *x1,
 // GPU_ERR_INVALID_CALL when the device is not an OpenGL one.
 int GpuGl_SetGeneralFixedShader(GpuDevice *device, int general);
 
+// Waits, without spinning, until the device has drawn everything asked of
+// it so far. GPU_ERR_INVALID_CALL when the device is not an OpenGL one or
+// has no context.
+int GpuGl_Finish(GpuDevice *device);
+
 // What the device has built since it was made: programs linked, stage
 // combiners compiled (specialised and general), and the time spent.
 struct GpuGlShaderStats {

@@ -325,6 +325,34 @@ void main()
 }
 )";
 
+// The tail for alpha test and fog fixed at compile time: the same sums as
+// the general tail above, without the branches it does not take.
+std::string Tail(const GpuGlTailKey &key)
+{
+    std::string s = "\n#undef main\nvoid main()\n{\n    oC0 = vec4(0.0);\n    tw_user_main();\n";
+    static const char *const kCompare[] = {"", "false", "a < r", "a == r", "a <= r", "a > r", "a != r", "a >= r"};
+    if (key.alphaFunc >= GPU_CMP_NEVER && key.alphaFunc < GPU_CMP_ALWAYS) {
+        s += "    {\n        float a = floor(clamp(oC0.a, 0.0, 1.0) * 255.0 + 0.5);\n"
+             "        float r = tw_alpha.z;\n        if (!(";
+        s += kCompare[key.alphaFunc];
+        s += ")) discard;\n    }\n";
+    }
+    switch (key.fog) {
+    case GPU_GL_FOG_VERTEX: s += "    float f = oFog;\n"; break;
+    case GPU_GL_FOG_TABLE_LINEAR:
+        s += "    float f = (tw_fog.w - 1.0 / gl_FragCoord.w) / max(tw_fog.w - tw_fog.z, 1e-6);\n";
+        break;
+    case GPU_GL_FOG_TABLE_EXP: s += "    float f = exp(-(1.0 / gl_FragCoord.w) * tw_fog2.x);\n"; break;
+    case GPU_GL_FOG_TABLE_EXP2:
+        s += "    float d = 1.0 / gl_FragCoord.w;\n    float f = exp(-(d * tw_fog2.x) * (d * tw_fog2.x));\n";
+        break;
+    default: break;
+    }
+    if (key.fog != GPU_GL_FOG_OFF) s += "    oC0.rgb = mix(tw_fogColor.rgb, oC0.rgb, clamp(f, 0.0, 1.0));\n";
+    s += "}\n";
+    return s;
+}
+
 const char *kFixedFragmentHead = R"(
 uniform vec4 ff_tfactor;
 uniform ivec4 ff_stage[8];   // colour op, alpha op, result (5 = temp), has texture
@@ -482,7 +510,9 @@ GpuGlFixedKey GpuGlSource_FixedKey(const GpuGlStageState stages[8], int specular
     return key;
 }
 
-std::string GpuGlSource_FixedFragment(const GpuGlFixedKey &key)
+namespace {
+
+std::string FixedFragmentBody(const GpuGlFixedKey &key)
 {
     std::string s = kFragmentPrelude;
     s += kFixedFragmentHead;
@@ -519,7 +549,37 @@ std::string GpuGlSource_FixedFragment(const GpuGlFixedKey &key)
     s += "    oC0 = cur;\n";
     if (key.specular) s += "    oC0.rgb = clamp(oC0.rgb + oD1.rgb, 0.0, 1.0);\n";
     s += "}\n";
-    s += kFragmentEpilogue;
+    return s;
+}
+
+} // namespace
+
+std::string GpuGlSource_FixedFragment(const GpuGlFixedKey &key) { return FixedFragmentBody(key) + kFragmentEpilogue; }
+
+std::string GpuGlSource_FixedFragment(const GpuGlFixedKey &key, const GpuGlTailKey &tail)
+{
+    return FixedFragmentBody(key) + Tail(tail);
+}
+
+GpuGlTailKey GpuGlSource_TailKey(int alphaTestEnable, uint32_t alphaFunc, int fogEnable, uint32_t fogTableMode)
+{
+    GpuGlTailKey key{0, GPU_GL_FOG_OFF};
+    // The general tail passes every pixel for a function it does not know.
+    if (alphaTestEnable && alphaFunc >= GPU_CMP_NEVER && alphaFunc < GPU_CMP_ALWAYS) key.alphaFunc = (uint8_t)alphaFunc;
+    if (fogEnable) {
+        if (fogTableMode == GPU_FOG_NONE) key.fog = GPU_GL_FOG_VERTEX;
+        else if (fogTableMode == GPU_FOG_LINEAR) key.fog = GPU_GL_FOG_TABLE_LINEAR;
+        else if (fogTableMode == GPU_FOG_EXP) key.fog = GPU_GL_FOG_TABLE_EXP;
+        else key.fog = GPU_GL_FOG_TABLE_EXP2;
+    }
+    return key;
+}
+
+std::string GpuGlSource_Fragment(const char *body, uint32_t size, const GpuGlTailKey &tail)
+{
+    std::string s = kFragmentPrelude;
+    s += Body(body ? body : "", body ? size : 0);
+    s += Tail(tail);
     return s;
 }
 

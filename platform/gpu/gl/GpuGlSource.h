@@ -38,6 +38,31 @@ struct GpuGlFixedKey {
 };
 static_assert(sizeof(GpuGlFixedKey) == 2 + 8 * 10, "the key is compared bytewise");
 
+// Alpha test and fog as a draw's states set them, fixed into a fragment
+// shader's tail in place of the one that reads them from uniforms (the
+// reference value and the fog's numbers stay uniforms). `alphaFunc` is 0
+// when the test refuses no pixel (off, or a function that passes all), else
+// the compare function; `fog` is GPU_GL_FOG_OFF or how the fog factor is
+// found. A tail without a discard lets the rasteriser test depth before
+// shading and skip what later opaque draws cover.
+enum GpuGlTailFog : uint8_t {
+    GPU_GL_FOG_OFF = 0,
+    GPU_GL_FOG_VERTEX = 1, // the vertex shader's factor
+    GPU_GL_FOG_TABLE_EXP = 2,
+    GPU_GL_FOG_TABLE_EXP2 = 3,
+    GPU_GL_FOG_TABLE_LINEAR = 4,
+};
+struct GpuGlTailKey {
+    uint8_t alphaFunc;
+    uint8_t fog;
+    bool operator<(const GpuGlTailKey &o) const
+    {
+        return alphaFunc != o.alphaFunc ? alphaFunc < o.alphaFunc : fog < o.fog;
+    }
+    bool operator==(const GpuGlTailKey &o) const { return alphaFunc == o.alphaFunc && fog == o.fog; }
+};
+GpuGlTailKey GpuGlSource_TailKey(int alphaTestEnable, uint32_t alphaFunc, int fogEnable, uint32_t fogTableMode);
+
 // The key of the stage combiner that draws like the general one for these
 // eight stages: stages after the first disabled one, arguments their
 // operation ignores and textures no argument reads do not enter it.
@@ -54,3 +79,7 @@ std::string GpuGlSource_Fragment(const char *body, uint32_t size, uint32_t stage
 // specialised on `key`: only its stages, their operations and arguments
 // fixed in the text, no texture read that no argument uses.
 std::string GpuGlSource_FixedFragment(const GpuGlFixedKey &key);
+// The same with alpha test and fog fixed by `tail`.
+std::string GpuGlSource_FixedFragment(const GpuGlFixedKey &key, const GpuGlTailKey &tail);
+// A .pso body with alpha test and fog fixed by `tail`.
+std::string GpuGlSource_Fragment(const char *body, uint32_t size, const GpuGlTailKey &tail);

@@ -102,6 +102,19 @@ TEST_F(SkinTest, ToonResourcesComeFromTheDefaultData)
     EXPECT_FALSE(BigFile_IsOpen());
 }
 
+TEST_F(SkinTest, UnloadedRampsAreGivenBackAndReadAgain)
+{
+    ASSERT_EQ(Skin_LoadToonResources(), 1);
+    const uint32_t used = Texture_GetPoolStats()->usedCount;
+    Skin_UnloadToonResources();
+    EXPECT_EQ(Texture_GetPoolStats()->usedCount, used - 2);
+    EXPECT_EQ(Texture_Find("ToonWhite"), nullptr);
+    EXPECT_EQ(Skin_GetToonTexture(1), nullptr);
+    ASSERT_EQ(Skin_LoadToonResources(), 1);
+    EXPECT_EQ(Texture_GetPoolStats()->usedCount, used);
+    EXPECT_EQ(Texture_Find("ToonHair"), Skin_GetToonTexture(1));
+}
+
 TEST_F(SkinTest, AMissingRampArchiveIsTriedAgainAtTheNextDraw)
 {
     TestTempDir dir;

@@ -5,6 +5,7 @@
 #include "Core/file/File.h"
 #include "Core/system/Timer.h"
 #include "game/actions/ActionChain.h"
+#include "game/actions/AnimProp.h"
 #include "game/actions/ActionUpdate.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/Shield.h"
@@ -279,8 +280,9 @@ TEST_F(DefaultAnimSet, KeeperSavesAndMoves)
         if (diff > 180.0f) diff = 360.0f - diff;
         EXPECT_LT(diff, 10.0f) << dir.id << " travels at " << a;
     }
-    // The get-ups rise without touching the ball.
-    for (int id : {1838, 1839, 1840, 1841, 1842, 1843, 1844, 1851, 1852, 1853}) {
+    // The get-ups, the recoveries after a keyed save and their quick
+    // get-ups rise without touching the ball.
+    for (int id : {1838, 1839, 1840, 1841, 1842, 1843, 1844, 1851, 1852, 1853, 1845, 1846, 1847, 1854, 1855, 1856}) {
         AnimInfo info;
         ASSERT_EQ(AnimBank_GetInfo(&info, id), 1);
         EXPECT_EQ(info.infoFlags & ANIMINFO_HAS_CONTACTS, 0) << id;
@@ -344,6 +346,13 @@ TEST_F(DefaultAnimSet, KeeperPropertiesFollowTheZoneTable)
     // The keeper's standing, stepping and rush moves leave the planner on.
     for (int id : {416, 956, 1442, 1443, 1444, 1445, 1446, 1447, 1448, 1449, 1450, 1848, 1849, 1850, 908})
         EXPECT_EQ(Flag(id, 21) | Flag(id, 51), 0) << id;
+    // A save cuts in at once (play mode 1) whatever the keeper plays: the
+    // planner starts it at the tick that brings the hands to the ball.
+    for (int id : saves) EXPECT_EQ(AnimProp_Value2(id), 1) << id;
+    // The stances and moves save execution re-selects (the move table's
+    // keyed entries) can be left at once for a save.
+    for (int id : {918, 1540, 931, 1442, 1443, 1444, 1445, 1446, 416, 1848, 1653, 956, 959, 973, 1604})
+        EXPECT_EQ(Flag(id, 3), 1) << id;
     // Only shooting animations carry 58; the strike every shot plays does.
     EXPECT_EQ(Flag(929, 58), 1);
     for (int slot = 0; slot < ANIMBANK_SLOTS; slot++) {

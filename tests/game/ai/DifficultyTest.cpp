@@ -10,6 +10,8 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
 
+#include "tests/support/TestRecord.h"
+
 #include <gtest/gtest.h>
 #include <string>
 
@@ -37,6 +39,7 @@ protected:
         TeamSheet_ResetDefaults();
         MatchInfo_ResetPorts();
         PadSlot_Init();
+        TestRecord_Start(); // the skill level lives in the tournament record
         Competition_SetSkillLevel(2);
         MatchEntities_InitMatch();
         for (int t = 0; t < 2; t++)

@@ -29,6 +29,8 @@
 #include "tests/support/TestEngine.h"
 #include "tools/animbank/AnimBankWriter.h"
 
+#include "tests/support/TestRecord.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -339,7 +341,7 @@ protected:
         ManTest::SetUp();
         Tweak_ResetValues();
         Condition_Reset();
-        Competition_Reset();
+        TestRecord_Start(); // the competition kind and match length
         NoPads();
         f = MatchEntities_GetMan(0, 3);
         Footballer_Reset(f, ManRef{0, 3}, 2.0f, 0.0f, -1.0f);

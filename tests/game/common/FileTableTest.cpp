@@ -190,6 +190,48 @@ TEST_F(FileWrapperTest, MissingDataFileEndsThroughTheFatalReportNamingIt)
         "\\[Fatal Error\\] Open failed for data file \"ini\\\\View\\.ini\" \\(FILE_STATUS_OPEN_FAILED\\)\n.*/ini/View\\.ini");
 }
 
+int g_attempts;
+int FailingAttempt(void *)
+{
+    ++g_attempts;
+    return FILE_STATUS_OPEN_FAILED;
+}
+int QuitAfterTwoAttempts() { return g_attempts >= 2; }
+int BusyTwice(void *)
+{
+    return ++g_attempts <= 2 ? FILE_STATUS_BUSY : FILE_STATUS_OK;
+}
+int AlwaysQuitting() { return 1; }
+int ShowWithAttempts(const char *text, const char *title, int)
+{
+    fprintf(stderr, "[%s] %s, after %d attempts\n", title, text, g_attempts);
+    return OSBOX_ANSWER_OK;
+}
+
+// The default 300 attempts 10 ms apart would hold a quit for 3 s: a pending
+// quit ends them after the attempt that failed, with the usual report.
+TEST_F(FileWrapperTest, PendingQuitEndsTheRetriesAtOnceWithTheReport)
+{
+    EXPECT_EXIT(
+        {
+            OsMessageBox_SetSink(ShowWithAttempts);
+            FileWrapper_Init(nullptr);
+            FileWrapper_SetQuitCheck(QuitAfterTwoAttempts);
+            FileWrapper_Retry(FailingAttempt, nullptr, "Open", "ini\\View.ini", 0);
+        },
+        ::testing::ExitedWithCode(RUNTIME_EXIT_CODE),
+        "\\[Fatal Error\\] Open failed for data file \"ini\\\\View\\.ini\" \\(FILE_STATUS_OPEN_FAILED\\), after 2 attempts");
+}
+
+TEST_F(FileWrapperTest, PendingQuitStillWaitsForABusyFile)
+{
+    g_attempts = 0;
+    FileWrapper_SetQuitCheck(AlwaysQuitting);
+    EXPECT_EQ(FileWrapper_Retry(BusyTwice, nullptr, "Read", "ini\\View.ini", 0), 0);
+    EXPECT_EQ(g_attempts, 3);
+    FileWrapper_SetQuitCheck(nullptr);
+}
+
 TEST_F(FileWrapperTest, MissingArchiveEndsThroughTheFatalReportNamingIt)
 {
     EXPECT_EXIT(

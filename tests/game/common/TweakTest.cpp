@@ -1,5 +1,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/data/Competition.h"
+#include "game/data/GameData.h"
+#include "tests/support/TestRecord.h"
 #include "game/common/Tweak.h"
 #include "game/shell/GameHooks.h"
 #include "game/ui/frontend/ScriptHost.h"
@@ -19,6 +21,7 @@ protected:
     void SetUp() override
     {
         TestEngine_Start(16u << 20);
+        TestRecord_Start(); // the competition tests start competitions in it
         GameHooks_Install();
         TweakMenu_Reset();
         Tweak_ResetValues();
@@ -32,6 +35,7 @@ protected:
     {
         ScriptHost_Close();
         ScriptHost_FreeStrings();
+        TestRecord_Stop();
         TestEngine_Stop();
     }
     static bool Run(const std::string &script)
@@ -156,23 +160,27 @@ TEST_F(TweakTest, PlayerCountCallbackKeepsTheHighestSlots)
 
 TEST_F(TweakTest, CompetitionTestCallbacks)
 {
-    // The cup of twenty clubs is started and its first results played out.
+    // The cup of sixteen of the twenty clubs, two groups, is started and
+    // moves on a round.
     ASSERT_TRUE(Run("TSTweaks = { Run_new_matches_test = true }"));
-    EXPECT_EQ(Competition_GetTeamCount(), 20);
-    const CompetitionRules *rules = Competition_GetActiveRules();
+    EXPECT_EQ(Competition_GetTeamCount(), 16);
+    const CompetitionRules *rules = &GameData::GetCompetition()->rules;
     EXPECT_EQ(rules->kind, 3);
     EXPECT_EQ(rules->teamCount, 16);
     EXPECT_EQ(rules->legs, 1);
     EXPECT_EQ(rules->groupCount, 2);
-    EXPECT_EQ(Competition_GetRoundIndex(), 1);
-    // The single match of six clubs is only set up.
+    EXPECT_EQ(Competition_GetKind(), 3);
+    EXPECT_EQ(Competition_GetRoundIndex(Competition_GetCurrentRound()), 1);
+    // The single match of two of the six clubs is only set up.
     ASSERT_TRUE(Run("TSTweaks = { Run_new_fixtures_setup_test = true }"));
-    EXPECT_EQ(Competition_GetTeamCount(), 6);
+    EXPECT_EQ(Competition_GetTeamCount(), 2);
+    EXPECT_EQ(Competition_GetKind(), 0);
     EXPECT_EQ(rules->kind, 0);
     EXPECT_EQ(rules->teamCount, 2);
     EXPECT_EQ(rules->legs, 1);
     EXPECT_EQ(rules->groupCount, 1);
-    EXPECT_EQ(Competition_GetRoundIndex(), 0);
+    EXPECT_EQ(Competition_CountFixtures(Competition_GetRound(0)), 1);
+    EXPECT_EQ(Competition_GetRoundIndex(Competition_GetCurrentRound()), 0);
 }
 
 TEST_F(TweakTest, ScriptLineRoundTrip)

@@ -1,5 +1,6 @@
 #include "game/data/MatchInfo.h"
 #include "game/data/Competition.h"
+#include "tests/support/TestRecord.h"
 
 #include <cstring>
 
@@ -81,7 +82,7 @@ TEST(MatchInfo, PortTableKeepsSidesAndAwayFlags)
 // drops the events added since.
 TEST(MatchInfo, FixtureWorkingCopyCommitsBackAndRestartsDropEvents)
 {
-    Competition_Reset();
+    TestRecord_Start();
     MatchInfo_Free();
     EXPECT_EQ(MatchInfo_GetFixture(), nullptr);
     MatchInfo_Create();
@@ -111,7 +112,7 @@ TEST(MatchInfo, FixtureWorkingCopyCommitsBackAndRestartsDropEvents)
     EXPECT_EQ(std::memcmp(stored, f, MATCHINFO_FIXTURE_BYTES), 0);
     EXPECT_EQ(MatchInfo_GetRememberedFixture(), nullptr);
     EXPECT_EQ(Competition_GetCommittedEventCount(), 1);
-    EXPECT_EQ((*Competition_GetFixtureEvent(stored, 0) & 0x7f), 80);
+    EXPECT_EQ((*Competition_GetFixtureEvent(stored, 0) & 0x7f), 80); // the minute's bits
     // A second commit without a fixture writes nothing.
     f[4] = 9;
     MatchInfo_CommitFixture();
@@ -121,7 +122,7 @@ TEST(MatchInfo, FixtureWorkingCopyCommitsBackAndRestartsDropEvents)
     EXPECT_EQ(MatchInfo_GetRound(), -1);
     for (int i = 0; i < MATCHINFO_FIXTURE_BYTES; i++) EXPECT_EQ(f[i], 0) << i;
     MatchInfo_Free();
-    Competition_Reset();
+    TestRecord_Stop();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/data/ClubNameTable.h"
 #include "game/data/Competition.h"
 #include "game/data/TeamSheet.h"
 #include "game/data/WorldDb.h"
@@ -112,6 +113,12 @@ TEST_F(MatchPlayerTest, AttributesApplyByKindAndFitnessOverrides)
 {
     WorldDbWriter_SetAttribute(&attrib.players[2], 3, 40);
     WorldDbWriter_SetAttribute(&attrib.players[0], 15, 77);
+    // A club of players 0..15 in the competition, for player 4's fitness.
+    WorldClubSpec club;
+    club.id = (int16_t)ClubNameTable_GetEntry(0)->clubId;
+    for (int i = 0; i < 16; i++) club.players[i] = i;
+    attrib.clubs = {club};
+    attrib.lists[0][0] = {club.id};
     Start();
     // Player 0 keeps goal for side 0; player 2 is side 0 position 1.
     EXPECT_EQ(MatchPlayer_IsGoalkeeper(0, 0), 1);
@@ -120,13 +127,14 @@ TEST_F(MatchPlayerTest, AttributesApplyByKindAndFitnessOverrides)
     EXPECT_EQ(MatchPlayer_GetAttribute(0, 1, 15), 10);
     EXPECT_EQ(MatchPlayer_GetAttribute(0, 1, 8), 50);
     EXPECT_EQ(MatchPlayer_GetAttribute(0, 1, 19), 10);
-    // No competition record: attribute 3 is 100 whatever the database holds.
+    // A fresh competition slot: attribute 3 is 100 whatever the database holds.
     EXPECT_EQ(MatchPlayer_GetAttribute(0, 1, 3), 100);
     MatchPlayer_SetAttribute(0, 1, 15, 99); // not applicable: not written
     EXPECT_EQ(MatchPlayer_GetAttribute(0, 1, 15), 10);
     MatchPlayer_SetAttribute(0, 1, 8, 61);
     EXPECT_EQ(MatchPlayer_GetAttribute(0, 1, 8), 61);
-    Competition_SetPlayerFitness(4, 70);
+    ASSERT_EQ(Competition_AddTeam(club.id), 1);
+    ASSERT_EQ(Competition_SetPlayerFitness(4, 70), 1);
     MatchPlayer_Fill(0, 2, 4);
     EXPECT_EQ(MatchPlayer_GetAttribute(0, 2, 3), 70);
 }

@@ -1,6 +1,7 @@
 #include "game/data/MatchScenario.h"
 
 #include "game/data/Competition.h"
+#include "tests/support/TestRecord.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/TeamSheet.h"
 #include "game/match/Ball.h"
@@ -40,13 +41,14 @@ protected:
         Substitution_Init();
         TeamSheet_ResetDefaults();
         TeamStats_Reset();
-        Competition_Reset();
+        // The tournament record the scenario's competition is set up in.
+        TestRecord_Start();
         record = MatchScenarioRecord{};
     }
     void TearDown() override
     {
         MatchScenario_ResetAll();
-        Competition_SetKind(8);
+        TestRecord_Stop();
     }
     void TeamWord(int team, int index, int32_t value)
     {
@@ -137,13 +139,16 @@ TEST_F(MatchScenarioTest, SecondLegFixture)
     const uint8_t *f = MatchInfo_GetFixture();
     uint32_t w = f[0] | f[1] << 8 | f[2] << 16 | (uint32_t)f[3] << 24;
     EXPECT_EQ(w, 345u | 12u << 15);
-    EXPECT_EQ(Competition_GetFixtureCount(0), 1);
-    EXPECT_EQ(Competition_GetFixtureCount(1), 1);
-    const uint8_t *firstLeg = Competition_GetStoredFixture(0, 0);
+    EXPECT_EQ(Competition_CountFixtures(Competition_GetRound(0)), 1);
+    EXPECT_EQ(Competition_CountFixtures(Competition_GetRound(1)), 1);
+    // The first leg was played at team 0's ground; the second leg finds it.
+    const uint8_t *firstLeg = Competition_GetRoundFixture(Competition_GetRound(0), 0);
     ASSERT_NE(firstLeg, nullptr);
-    EXPECT_EQ(firstLeg[3] & 0x40, 0x40); // played
-    EXPECT_EQ(firstLeg[4], 3);           // team 1's first-leg goals, then team 0's
-    EXPECT_EQ(firstLeg[5], 2);
+    EXPECT_EQ(Competition_GetFixtureHome(firstLeg), 12);
+    int home = -1, away = -1;
+    ASSERT_EQ(Competition_GetFirstLegScores(Competition_GetRound(1), f, &home, &away), 1);
+    EXPECT_EQ(home, 2); // team 0's first-leg goals, then team 1's
+    EXPECT_EQ(away, 3);
     MatchScenario_Stop();
     EXPECT_EQ(MatchScenario_IsActive(), 0);
     EXPECT_EQ(MatchScenario_WasStarted(), 0);

@@ -52,6 +52,7 @@ protected:
         world.WriteRaw("PSCTBL.DAT", EditTablesWriter_Psc(psc));
         world.WriteRaw("SPUTBL.DAT", EditTablesWriter_Spu(EditSpuSpec()));
         world.Start(&attrib, &names);
+        Competition_AddTeam(ClubId(0)); // its players' competition statistics
         TeamSheet_Init();
         SquadPick_Init(&pick);
         SquadPick_Reset(&pick, 0);

@@ -181,6 +181,7 @@ TEST_F(TeamSheetTest, SuspensionAndInjuryStatesInAndOutOfAMatch)
     TeamShape_InitRecords();
     Condition_Reset();
     Competition_Reset();
+    Competition_AddTeam(ClubId(0)); // its players' competition statistics
     const int entry = 4, bench = 12;
     const int32_t id = TeamSheet_GetPlayer(0, entry), benchId = TeamSheet_GetPlayer(0, bench);
     ASSERT_NE(id, -1);

@@ -179,6 +179,24 @@ TEST_F(GKTestBedTest, ShutdownClosesTheMenusItOpened)
     GKTestBed_Start();
 }
 
+TEST_F(GKTestBedTest, QueryHoldsTheKeeperWhileTheShotSaverWaits)
+{
+    // Save execution aims the keeper at his own spot while the armed shot
+    // saver waits and nobody is being positioned.
+    EXPECT_EQ(GKTestBed_Query(), 0); // inactive
+    GKTestBed_Activate(1);
+    GKTestBed_SetPositioning(0);
+    ASSERT_EQ(GKTestBed_IsShotSaverArmed(), 1);
+    EXPECT_EQ(GKTestBed_Query(), 1);
+    for (int who : {1, 2}) {
+        GKTestBed_SetPositioning(who);
+        EXPECT_EQ(GKTestBed_Query(), 0) << who;
+    }
+    GKTestBed_SetPositioning(0);
+    GKTestBed_Activate(0);
+    EXPECT_EQ(GKTestBed_Query(), 0);
+}
+
 TEST(GKTestBedRecordTest, InitialiserClearsTheGivenRecordOrTheOwnOne)
 {
     GKTestBedRecord record = {7, 9};

@@ -5,6 +5,7 @@
 #include "game/actions/AnimProp.h"
 #include "game/common/Tweak.h"
 #include "game/keeper/GKAction.h"
+#include "game/keeper/GKCaption.h"
 #include "game/keeper/GKRecover.h"
 #include "game/match/ActionPlan.h"
 #include "game/match/Ball.h"
@@ -170,6 +171,34 @@ TEST_F(GKActionTest, FollowUpsAreTheHoldAndParryColumns)
     EXPECT_EQ(GKAction_IsSaveFollowUp(1858), 1); // parry of 1482
     EXPECT_EQ(GKAction_IsSaveFollowUp(1487), 0); // a save
     EXPECT_EQ(GKAction_IsSaveFollowUp(1846), 0); // a recovery
+}
+
+TEST_F(GKActionTest, ContactTellsTheCaptionsByTheAnimationsKind)
+{
+    // A non-keyed save (property 62) hands the clearance's forward flag to
+    // the description; a keyed follow-up has the caption chosen; a keyed
+    // save itself does neither.
+    const int plainSave = 481, followUp = 1488;
+    ASSERT_TRUE(AnimProp_Flag62(plainSave));
+    ASSERT_EQ(GKAction_IsSaveAnim(plainSave), 0);
+    const struct {
+        int anim;
+        int forward; // the description's flag afterwards
+        int index;
+    } cases[] = {
+        {plainSave, 1, GKCAPTION_INDEX_NONE},
+        {kSave, 0, GKCAPTION_INDEX_NONE},
+        {followUp, 0, GKCAPTION_INDEX_NOT_FOUND},
+    };
+    for (const auto &c : cases) {
+        GKCaption_Init();
+        Pend(GKCONTACT_CLEARANCE, 0.4f);
+        GKAction_SetContactAnim(c.anim);
+        Prepare(Vector4{-sign * 0.4f, 0, 0, 0}); // cleared up the pitch
+        EXPECT_EQ(GKAction_GetClearedForward(), 1) << c.anim;
+        EXPECT_EQ(GKCaption_GetDescription()->clearedForward, c.forward) << c.anim;
+        EXPECT_EQ(GKCaption_GetIndex(), c.index) << c.anim;
+    }
 }
 
 } // namespace

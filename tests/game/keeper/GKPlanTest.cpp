@@ -8,6 +8,7 @@
 #include "game/keeper/GKAction.h"
 #include "game/keeper/GKAttr.h"
 #include "game/keeper/GKCaption.h"
+#include "game/keeper/GKHooks.h"
 #include "game/keeper/GKIntercept.h"
 #include "game/keeper/GKPlan.h"
 #include "game/keeper/GKReach.h"
@@ -17,6 +18,7 @@
 #include "game/keeper/GKSaveHierarchy.h"
 #include "game/keeper/GKShotWatch.h"
 #include "game/keeper/GKState.h"
+#include "game/characters/ManAnim.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
@@ -490,6 +492,181 @@ TEST_F(GKPlanTest, RushingKeeperReplansOnlyWhileHeCanChallenge)
         EXPECT_EQ(GKCaption_GetDescription()->noPlan, c.planned ? 0 : 1) << c.rush << " " << c.distance;
     }
     GKSave_Init();
+}
+
+TEST_F(GKPlanTest, CommitArmsTheRecoveryRequestsAndTheCaption)
+{
+    // The contact ten ticks after the start: the catch window opens at
+    // step 2 and looks 8 steps on; the contact result is checked at step 4
+    // of 10; a keyed save is checked for holding where it ends.
+    const int keyed = 1467, plain = 481;
+    ASSERT_EQ(GKAction_IsSaveAnim(keyed), 1);
+    ASSERT_EQ(GKAction_IsSaveAnim(plain), 0);
+    const struct {
+        int anim, zone;
+        bool catchWindow, holdCheck;
+    } cases[] = {
+        {keyed, GKZONE_HOLDER, true, true},
+        {keyed, GKZONE_LOOSE_MOVING, false, true},
+        {plain, GKZONE_HOLDER_SHAPING, true, false},
+        {plain, GKZONE_LOOSE_MOVING, false, false},
+        {keyed, GKZONE_ON_TARGET, false, true}, // not enabled: only the chain's own request
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.anim * 100 + c.zone);
+        GKRecover_Init();
+        GKCaption_Init();
+        // Left over from an earlier save: the chain clears it.
+        const Vector4 old{1, 2, 3, 1};
+        GKRecover_SetCatchWindow(0, 1, 5, &old);
+        KeeperPlan p = Empty();
+        p.candidates[0] = Filled(0, c.zone);
+        p.candidates[0].saveAnimId = c.anim;
+        p.candidates[0].contactTick = p.candidates[0].startTick + 10;
+        p.candidates[0].ballPoint = Vector4{-sign * 50.0f, 0.5f, 1.0f, 1};
+        p.current = KEEPERPLAN_A;
+        GKPlan_SetPlan(0, &p);
+        GKPlan_SetPlanHeading(0, Footballer_GetHeading(ActionScene::Man(0, 0)));
+        GKPlan_Commit(0, c.anim, p.candidates[0].enable);
+        const GKCatchWindow *w = GKRecover_GetCatchWindow(0);
+        EXPECT_EQ(w->active != 0, c.catchWindow);
+        if (c.catchWindow) {
+            EXPECT_EQ(w->startStep, 2);
+            EXPECT_EQ(w->pathIndex, 8);
+            EXPECT_FLOAT_EQ(w->target.z, 1.0f);
+        }
+        const bool contactCheck = p.candidates[0].enable && AnimProp_Flag56(c.anim);
+        const GKContactCheck *k = GKRecover_GetContactCheck(0);
+        EXPECT_EQ(k->active != 0, contactCheck);
+        if (contactCheck) {
+            EXPECT_EQ(k->mode, GKRECOVER_MODE_CHECK);
+            EXPECT_EQ(k->startStep, 4);
+            EXPECT_EQ(k->span, 10);
+        }
+        const GKHoldCheck *h = GKRecover_GetHoldCheck(0);
+        EXPECT_EQ(h->active != 0, c.holdCheck);
+        if (c.holdCheck) EXPECT_EQ(h->mode, GKRECOVER_MODE_CHECK);
+        // The caption has the situation, the ball at the contact and the
+        // contact point on the target's side.
+        const SaveDescription *d = GKCaption_GetDescription();
+        EXPECT_EQ(d->situationSet, 1);
+        EXPECT_EQ(d->stepSet, 1);
+        EXPECT_EQ(d->shotVectorSet, 1);
+        EXPECT_GT(d->shotVector[2], 0.0f);
+        EXPECT_EQ(GKRecover_GetRequestActive(1, GKRECOVER_CATCH_WINDOW), 0); // the other team untouched
+    }
+}
+
+TEST_F(GKPlanTest, BusyKeeperIsResetInsteadOfCommitted)
+{
+    // A due save while the keeper plays a save (62), or an animation with
+    // property 51 or 21, resets the plan; standing, it is committed.
+    auto firstWith = [](int property) {
+        for (int id = 0; id < 2200; id++)
+            if (AnimProp_HasFlag(id, property) && !AnimProp_Flag62(id)) return id;
+        return -1;
+    };
+    const struct {
+        int anim;
+        bool committed;
+    } cases[] = {{1487, false}, {firstWith(51), false}, {firstWith(21), false}, {908, true}};
+    Footballer *keeper = ActionScene::Man(0, 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.anim);
+        ASSERT_GE(c.anim, 0);
+        GKPlan_Init();
+        GKAction_Init();
+        ManAnim_PlayDefault(Footballer_GetMan(keeper), MANANIM_MODE_NOW, c.anim);
+        ActionScene::AnimStep(keeper); // it starts at his next update
+        ASSERT_EQ(ManAnim_GetAnimId(Footballer_GetMan(keeper)), c.anim);
+        for (int enable : {0, 1}) {
+            KeeperPlan p = Empty();
+            p.candidates[0] = Filled(0, enable ? 3 : 0);
+            p.current = KEEPERPLAN_A;
+            GKPlan_SetPlan(0, &p);
+            int wait = 0;
+            GKPlan_Execute(0, &wait);
+            EXPECT_EQ(GKPlan_GetPreparedChain(0)->count, c.committed ? 1 : 0) << enable;
+            EXPECT_EQ(GKPlan_GetPlan(0)->candidates[0].filled, c.committed ? 1 : 0) << enable;
+            EXPECT_EQ(GKAction_GetContact()->anim, c.committed ? 1487 : -1) << enable;
+            GKAction_ClearContact();
+        }
+    }
+}
+
+TEST_F(GKPlanTest, OwnPassFlagFollowsTheLastToucher)
+{
+    // A pass by a team-0 man sets team 0's flag and clears team 1's; a
+    // kick of the excluded kinds does not; the flag goes when the other
+    // team touches last.
+    Footballer *passer = ActionScene::Man(0, 5), *mate = ActionScene::Man(0, 7), *other = ActionScene::Man(1, 5);
+    KickRecord *record = MatchEntities_GetKickRecord(0);
+    ASSERT_NE(record, nullptr);
+    auto pass = [&](Footballer *f, int kind) {
+        Possession_Init();
+        Footballer_SetTouchKind(f, TOUCHKIND_PASS);
+        Possession_OnTouch(f);
+        Possession_StartPass(ManRef{Footballer_GetTeam(f), Footballer_GetSlot(f)},
+                             ManRef{Footballer_GetTeam(mate), Footballer_GetSlot(mate)}, POSSESSION_PASS);
+        Possession_EndFrame();
+        record->lastKickKind = kind;
+        GKPlan_UpdateOwnPass(0);
+        GKPlan_UpdateOwnPass(1);
+    };
+    const struct {
+        int kind;
+        int flag;
+    } cases[] = {{KICKKIND_VOLLEY_PASS, 1},  {KICKKIND_KEEPER_CLEARANCE, 1}, {KICKKIND_NONE, 0},
+                 {KICKKIND_ONBALL_PASS, 0}, {KICKKIND_ONBALL_SHOT, 0},      {KICKKIND_REBOUND, 0}};
+    for (const auto &c : cases) {
+        GKPlan_Init();
+        pass(passer, c.kind);
+        ASSERT_TRUE(Possession_IsPassInFlight());
+        EXPECT_EQ(GKPlan_GetOwnPassFlag(0), c.flag) << c.kind;
+        EXPECT_EQ(GKPlan_GetOwnPassFlag(1), 0) << c.kind;
+    }
+    GKPlan_Init();
+    pass(passer, KICKKIND_VOLLEY_PASS);
+    ASSERT_EQ(GKPlan_GetOwnPassFlag(0), 1);
+    // The other team plays it: team 0's flag goes, whatever the frame.
+    Footballer_SetTouchKind(other, TOUCHKIND_PASS);
+    Possession_OnTouch(other);
+    GKPlan_UpdateOwnPass(0);
+    EXPECT_EQ(GKPlan_GetOwnPassFlag(0), 0);
+    // With the flag set the keeper plans nothing.
+    pass(passer, KICKKIND_VOLLEY_PASS);
+    const Vector4 *k = Footballer_GetPosition(ActionScene::Man(0, 0));
+    ActionScene::LaunchBall(Vector4{k->x + sign * 5.0f, 0.4f, k->z + 0.6f, 1}, Vector4{-sign * 0.8f, 0.0f, 0, 0});
+    Possession_OnTouch(passer);
+    Possession_StartPass(ManRef{0, 5}, ManRef{0, 7}, POSSESSION_PASS);
+    Possession_EndFrame();
+    GKAttr_Update();
+    GKPlan_Update();
+    EXPECT_EQ(GKPlan_GetOwnPassFlag(0), 1);
+    EXPECT_EQ(GKPlan_IsKeeperBusy(0), 0);
+}
+
+TEST_F(GKPlanTest, NoEngagedKeeperClearsThePathDisplayRange)
+{
+    int cleared = 0;
+    static int *counter;
+    counter = &cleared;
+    GKHooks hooks{};
+    hooks.pathDisplayClearRange = [] { (*counter)++; };
+    GKHooks_Set(&hooks);
+    // The ball at rest far up the pitch: nobody is engaged.
+    ActionScene::LaunchBall(Vector4{0, 0.11f, 0, 1}, Vector4{0, 0, 0, 0});
+    GKAttr_Update();
+    GKPlan_Update();
+    EXPECT_EQ(cleared, 1);
+    // A shot at team 0's keeper engages him: the range stays.
+    const Vector4 *k = Footballer_GetPosition(ActionScene::Man(0, 0));
+    ActionScene::LaunchBall(Vector4{k->x + sign * 5.0f, 0.4f, k->z + 0.6f, 1}, Vector4{-sign * 0.8f, 0.0f, 0, 0});
+    GKAttr_Update();
+    ASSERT_EQ(GKAttr_GetShotOnTarget(0), 1);
+    GKPlan_Update();
+    EXPECT_EQ(cleared, 1);
+    GKHooks_Set(nullptr);
 }
 
 } // namespace

@@ -4,6 +4,11 @@
 // an unchanged direction move.
 #include "game/actions/ActionAnimData.h"
 #include "game/actions/AnimProp.h"
+#include "game/actions/ActionChain.h"
+#include "game/actions/ManAction.h"
+#include "game/characters/AnimInfo.h"
+#include "game/characters/Man.h"
+#include "game/characters/ManAnim.h"
 #include "game/keeper/GKAttr.h"
 #include "game/keeper/GKCover.h"
 #include "game/keeper/GKIntercept.h"
@@ -258,6 +263,77 @@ TEST_F(GKSaveTest, FitFlagsByRoomInFrontOfTheLine)
     ActionScene::Place(keeper, -sign * 45.0f, 0.0f, 0.0f);
     GKSave_UpdateFitFlags(0);
     for (int i = 0; i < 4; i++) EXPECT_EQ(GKSave_GetFitFlag(0, i), 1) << i;
+}
+
+TEST_F(GKSaveTest, HoldIsReChainedOnlyWhenItFinishes)
+{
+    Footballer *keeper = ActionScene::Man(0, 0);
+    Man *man = Footballer_GetMan(keeper);
+    // Already holding, mid-way: nothing is chained or posted.
+    ManAnim_PlayDefault(man, MANANIM_MODE_NOW, GKSAVE_ANIM_HOLD);
+    ActionScene::AnimStep(keeper);
+    ActionScene::AnimStep(keeper);
+    ASSERT_EQ(ManAnim_GetAnimId(man), GKSAVE_ANIM_HOLD);
+    ASSERT_EQ(ManAnim_IsFinishing(man), 0);
+    ManAction_ClearPending(keeper);
+    GKSave_PlayHold(0);
+    EXPECT_EQ(GKSave_GetPreparedChain(0)->count, 0);
+    EXPECT_EQ(ManAction_IsActionPending(keeper), 0);
+    // As it finishes, the hold is chained again and posted.
+    for (int i = 0; i < 200 && !ManAnim_IsFinishing(man); i++) ActionScene::AnimStep(keeper);
+    ASSERT_EQ(ManAnim_GetAnimId(man), GKSAVE_ANIM_HOLD);
+    ASSERT_EQ(ManAnim_IsFinishing(man), 1);
+    GKSave_PlayHold(0);
+    ASSERT_EQ(GKSave_GetPreparedChain(0)->count, 1);
+    EXPECT_EQ(GKSave_GetPreparedChain(0)->entries[0].animId, GKSAVE_ANIM_HOLD);
+    EXPECT_EQ(ManAction_GetActionCode(keeper), ACTION_KEEPER_SAVE);
+    // Any other animation gives way to the hold at once.
+    GKSave_Init();
+    ManAction_ClearPending(keeper);
+    ManAnim_PlayDefault(man, MANANIM_MODE_NOW, GKSAVE_ANIM_DEFAULT);
+    ActionScene::AnimStep(keeper);
+    ActionScene::AnimStep(keeper);
+    GKSave_PlayHold(0);
+    EXPECT_EQ(GKSave_GetPreparedChain(0)->count, 1);
+    EXPECT_EQ(ManAction_IsActionPending(keeper), 1);
+}
+
+TEST_F(GKSaveTest, AnUnchangedDirectionMoveIsNotPostedAgain)
+{
+    // The arc asks for the direction move (code 8) while the keeper, neither
+    // fresh nor finishing, stands: the first selection is posted; the same
+    // again is not; one whose mirroring differs from what he plays is.
+    Footballer *keeper = ActionScene::Man(0, 0);
+    Man *man = Footballer_GetMan(keeper);
+    ManAnim_PlayDefault(man, MANANIM_MODE_NOW, GKSAVE_ANIM_DEFAULT);
+    ActionScene::AnimStep(keeper);
+    ActionScene::AnimStep(keeper);
+    ASSERT_EQ(ManAnim_IsFinishing(man), 0);
+    KeeperArcRecord *arc = GKCover_GetRecord(0);
+    const Vector4 *k = Footballer_GetPosition(keeper);
+    auto execute = [&](int mirrored) {
+        arc->moveKind = GKCOVER_MOVE_TO_SPOT;
+        arc->atPosition = 0;
+        arc->aiPositioning = 0;
+        arc->midRange = 0;
+        KeeperMoveRequest r{};
+        GKSave_InitMoveRequest(&r);
+        r.team = 0;
+        r.target = Vector4{k->x, 0, k->z + 3.0f, 1};
+        r.rushTarget = r.rushLookPoint = r.target;
+        ManAction_ClearPending(keeper);
+        GKSave_Execute(GKSAVE_ANIM_DEFAULT, &r, mirrored);
+        return ManAction_IsActionPending(keeper);
+    };
+    EXPECT_EQ(execute(0), 1);
+    ASSERT_EQ(GKSave_GetLastMoveCode(0), GKSAVEMOVE_DIRECTION);
+    const ActionChain first = *GKSave_GetPreparedChain(0);
+    ASSERT_EQ(first.count, 1);
+    const int mirrored = (first.entries[0].anim.runtimeFlags & ANIMINFO_MIRRORED) ? 1 : 0;
+    EXPECT_EQ(execute(mirrored), 0) << "the same move again";
+    // The chain is rewritten even so.
+    EXPECT_EQ(GKSave_GetPreparedChain(0)->count, 1);
+    EXPECT_EQ(execute(1 - mirrored), 1) << "the other mirroring";
 }
 
 } // namespace

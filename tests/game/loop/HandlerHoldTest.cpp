@@ -3,6 +3,8 @@
 // and the match length from the competition's rules.
 #include "game/loop/Handler.h"
 
+#include "tests/support/TestRecord.h"
+
 #include <gtest/gtest.h>
 
 #include "game/common/Tweak.h"
@@ -49,6 +51,7 @@ protected:
     {
         FloorHooks_Install();
         MathTest_Start();
+        TestRecord_Start(); // the match length lives in the tournament record
         Tweak_ResetValues();
         MatchDevTool_SetTool(0);
         g_host = HoldFrontEnd{};

@@ -2,6 +2,7 @@
 
 #include "game/control/ActiveMan.h"
 #include "game/data/Competition.h"
+#include "tests/support/TestRecord.h"
 #include "game/data/CustomSquad.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/MatchPlayer.h"
@@ -35,10 +36,16 @@ protected:
         Condition_Reset();
         // The match plays the tournament's one stored fixture.
         MatchInfo_Create();
-        Competition_Reset();
-        const uint8_t empty[MATCHINFO_FIXTURE_BYTES] = {};
-        Competition_AddFixture(0, empty);
-        MatchInfo_SetFixture(0, Competition_GetStoredFixture(0, 0));
+        TestRecord_Start();
+        ASSERT_EQ(Competition_InitRounds(1), 1);
+        uint8_t *round = Competition_GetRound(0);
+        round[ROUND_BYTE_KIND] = ROUND_SINGLE_MATCH;
+        round[ROUND_BYTE_STAGE] = STAGE_GROUP;
+        round[ROUND_BYTE_LEG] = LEG_SINGLE;
+        GiveSlots();
+        ASSERT_EQ(Competition_AddFixture(round, 7, 9), 1);
+        std::memset(Stored(), 0, MATCHINFO_FIXTURE_BYTES);
+        MatchInfo_SetFixture(0, Stored());
         Competition_SetKind(0);
         CustomSquad_ResetCareer();
     }
@@ -46,11 +53,29 @@ protected:
     {
         MatchInfo_SetFixture(-1, nullptr);
         MatchInfo_Free();
-        Competition_Reset();
+        TestRecord_Stop();
         ActiveMan_Init();
         Shootout_Reset();
     }
 
+    // The tournament's one fixture, which the match plays.
+    static uint8_t *Stored() { return Competition_GetRoundFixture(Competition_GetRound(0), 0); }
+    // Two teams whose statistics slots hold the default sheets' players,
+    // fitness 1 marking a slot the match has not written.
+    static void GiveSlots()
+    {
+        ASSERT_EQ(Competition_AddTeam(7), 1);
+        ASSERT_EQ(Competition_AddTeam(9), 1);
+        uint8_t *r = Competition_GetRecord();
+        for (int t = 0; t < 2; t++)
+            for (int p = 0; p < 16; p++) {
+                uint8_t *slot = r + TOURNAMENT_PLAYER_STATS + 192 * t + TOURNAMENT_PLAYER_STATS_BYTES * p;
+                const int id = t * 100 + p;
+                slot[0] = (uint8_t)id;
+                slot[1] = (uint8_t)(id >> 8);
+                slot[9] = 1;
+            }
+    }
     static Footballer *Man(int team, int slot) { return MatchEntities_GetMan(team, slot); }
     static void Goal(int team, int slot)
     {
@@ -82,7 +107,7 @@ protected:
     }
     static uint32_t CommittedWord(int offset)
     {
-        const uint8_t *f = Competition_GetStoredFixture(0, 0);
+        const uint8_t *f = Stored();
         return (uint32_t)f[offset] | (uint32_t)f[offset + 1] << 8 | (uint32_t)f[offset + 2] << 16 |
                (uint32_t)f[offset + 3] << 24;
     }
@@ -108,8 +133,8 @@ protected:
                 const int32_t id = MatchPlayer_GetPlayerId(t, i);
                 n.appearances += Competition_GetAppearances(id);
                 n.goals += Competition_GetGoals(id);
-                n.cards += Competition_GetCards(id);
-                n.fitnessSet += Competition_GetPlayerFitness(id) != -1;
+                n.cards += Competition_GetPlayerCards(id);
+                n.fitnessSet += Competition_GetPlayerFitness(id) != 1;
                 n.injured += Competition_IsPlayerInjured(id);
             }
         return n;
@@ -277,12 +302,13 @@ TEST_F(MatchResultTest, StoreResultWritesLineUpsAndEventsInOrder)
     ASSERT_EQ(f[6], n);
     ASSERT_EQ(Competition_GetEventCount(), n);
     for (int i = 0; i < n; i++) {
-        const uint16_t *e = Competition_GetFixtureEvent(f, i);
-        ASSERT_NE(e, nullptr) << i;
-        EXPECT_EQ((*e >> 7) & 1, want[i].side) << i;
-        EXPECT_EQ(Competition_GetEventPlayerId(f, e), want[i].id) << i;
-        EXPECT_EQ(*e & 0x7f, want[i].minute) << i;
-        EXPECT_EQ((*e >> 8) & 0xf, want[i].kind) << i;
+        const uint8_t *ev = Competition_GetFixtureEvent(f, i);
+        ASSERT_NE(ev, nullptr) << i;
+        const int e = ev[0] | ev[1] << 8;
+        EXPECT_EQ((e >> 7) & 1, want[i].side) << i;
+        EXPECT_EQ(Competition_GetEventPlayerId(f, ev), want[i].id) << i;
+        EXPECT_EQ(e & 0x7f, want[i].minute) << i;
+        EXPECT_EQ((e >> 8) & 0xf, want[i].kind) << i;
     }
     // Storing again (a replayed result) replaces the events, not adds to them.
     TeamStats_StoreResult();
@@ -303,7 +329,7 @@ TEST_F(MatchResultTest, CommitOrderAndValues)
     TeamStats_AddGoal(0, 1, 1, 0);
     Goal(0, 9);
     Goal(1, 2);
-    ASSERT_EQ(Competition_GetStoredFixture(0, 0)[4], 0);
+    ASSERT_EQ(Stored()[4], 0);
     TeamStats_CommitResult();
     for (int t = 0; t < 2; t++) {
         for (int i = 0; i < 16; i++) {
@@ -316,7 +342,7 @@ TEST_F(MatchResultTest, CommitOrderAndValues)
             // The scored penalty and the open-play goals; the penalty's goal
             // entry adds nothing more.
             EXPECT_EQ(Competition_GetGoals(id), id == 10 || id == 9 || id == 102 ? 1 : 0);
-            EXPECT_EQ(Competition_GetCards(id), id == 5 ? 1 : 0);
+            EXPECT_EQ(Competition_GetPlayerCards(id), id == 5 ? 1 : 0);
             EXPECT_EQ(Competition_GetSuspension(id), id == 5 ? 3 : 0); // a red card
             EXPECT_EQ(Competition_IsPlayerInjured(id), id == 3 ? 1 : 0);
         }
@@ -324,7 +350,7 @@ TEST_F(MatchResultTest, CommitOrderAndValues)
     EXPECT_EQ(Word(84), 1u); // the packed words were written again (a red card)
     // The fixture went back to the tournament last, packed words and all.
     EXPECT_EQ(MatchInfo_GetRememberedFixture(), nullptr); // forgotten once written back
-    EXPECT_EQ(std::memcmp(Competition_GetStoredFixture(0, 0), MatchInfo_GetFixture(), MATCHINFO_FIXTURE_BYTES), 0);
+    EXPECT_EQ(std::memcmp(Stored(), MatchInfo_GetFixture(), MATCHINFO_FIXTURE_BYTES), 0);
     EXPECT_EQ(CommittedWord(84), 1u);
 }
 
@@ -340,11 +366,11 @@ TEST_F(MatchResultTest, SettledFixtureGetsNoGoalsOrPackedWords)
     const Totals n = CompetitionTotals();
     EXPECT_EQ(n.goals, 0);
     EXPECT_EQ(n.cards, 1);
-    EXPECT_EQ(Competition_GetCards(104), 1);
+    EXPECT_EQ(Competition_GetPlayerCards(104), 1);
     EXPECT_EQ(n.appearances, 22);
     EXPECT_EQ(n.fitnessSet, 32);
     EXPECT_EQ(Word(80), 0u);
-    EXPECT_EQ(Competition_GetStoredFixture(0, 0)[3], 0x40); // written back
+    EXPECT_EQ(Stored()[3], 0x40); // written back
 }
 
 TEST_F(MatchResultTest, CompetitionKindOneStoresNothing)

@@ -28,6 +28,8 @@
 #include "game/match/SetPieceState.h"
 #include "game/match/TeamStats.h"
 
+#include "tests/support/TestRecord.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,6 +50,7 @@ protected:
     void SetUp() override
     {
         RefereeFixture::SetUp();
+        TestRecord_Start();
         g_lines.clear();
         RefereeHooks hooks = {};
         hooks.drawDebugText = [](int font, float x, float y, uint32_t colour, const char *text) {
@@ -58,9 +61,8 @@ protected:
     void TearDown() override
     {
         RefereeHooks_Set(nullptr);
-        Competition_Reset();
-        Competition_SetExtraTimeRule(0);
         MatchInfo_SetFixture(-1, nullptr);
+        TestRecord_Stop();
         MatchPlayer_Reset();
     }
 
@@ -184,13 +186,20 @@ TEST_F(RefereeFollowUpTest, ACardedFoulHoldsBackTheEndOfThePeriod)
 
 TEST_F(RefereeFollowUpTest, TheTieBreakRuleComesFromTheCompetitionFixture)
 {
+    // The match's round: none (-1), a single match (0), a single-leg cup
+    // tie (1) or a league week (2).
     struct Case {
-        int kind, extraTime, rule;
-    } cases[] = {{8, 2, 5}, {0, 0, 5}, {0, 2, 2}, {0, 3, 3}, {3, 4, 4}, {2, 1, 5}, {0, 5, 0}};
-    uint8_t fixture[96] = {};
-    MatchInfo_SetFixture(0, fixture);
+        int roundKind, extraTime, rule;
+    } cases[] = {{-1, 2, 5}, {0, 0, 5}, {0, 2, 2}, {0, 3, 3}, {1, 4, 4}, {2, 1, 5}, {0, 5, 0}};
     for (const Case &c : cases) {
-        Competition_SetKind(c.kind);
+        Competition_InitRounds(c.roundKind < 0 ? 0 : 1);
+        if (uint8_t *round = Competition_GetRound(0)) {
+            round[ROUND_BYTE_KIND] = (uint8_t)c.roundKind;
+            round[ROUND_BYTE_LEG] = LEG_SINGLE;
+            Competition_AddFixture(round, 3, 4);
+        }
+        uint8_t fixture[96] = {};
+        MatchInfo_SetFixture(0, fixture);
         Competition_SetExtraTimeRule(c.extraTime);
         RefDecision_Init();
         EXPECT_EQ(RefDecision_GetTieBreakRule(), c.rule) << c.kind << " " << c.extraTime;

@@ -25,6 +25,8 @@
 #include "tools/common/BigWriter.h"
 #include "tools/common/DdsWriter.h"
 
+#include "tests/support/TestRecord.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,6 +83,7 @@ protected:
     void SetUp() override
     {
         TestEngine_Start();
+        TestRecord_Start();
         GlFixtureOptions o;
         o.width = kWidth;
         o.height = kHeight;

@@ -229,6 +229,81 @@ TEST_F(GlShaders, SpecialisedCombinersDrawTheSamePixelsAsTheGeneralOne)
     }
 }
 
+// Alpha test and fog fixed in a shader's tail refuse and mix the same
+// pixels as the tail that reads them at run time, behind the stage
+// combiner and behind a pixel shader of the game's.
+TEST_F(GlShaders, FixedAlphaTestAndFogTailsDrawTheSamePixelsAsTheGeneralTail)
+{
+    const char kBody[] = "void main() { oC0 = vec4(oD0.rgb * oD1.a, oD0.a * oT0.x); }";
+    GpuShader *pixel = nullptr;
+    ASSERT_EQ(dev->CreatePixelShader(kBody, sizeof kBody - 1, &pixel), GPU_OK);
+    struct Case {
+        const char *name;
+        int alphaTest;
+        uint32_t alphaFunc;
+        int fog;
+        uint32_t fogTable;
+    } cases[] = {
+        {"never", 1, GPU_CMP_NEVER, 0, 0},         {"less", 1, GPU_CMP_LESS, 0, 0},
+        {"equal", 1, GPU_CMP_EQUAL, 0, 0},         {"less or equal", 1, GPU_CMP_LESSEQUAL, 0, 0},
+        {"greater", 1, GPU_CMP_GREATER, 0, 0},     {"not equal", 1, GPU_CMP_NOTEQUAL, 0, 0},
+        {"greater or equal", 1, GPU_CMP_GREATEREQUAL, 0, 0},
+        {"always", 1, GPU_CMP_ALWAYS, 0, 0},       {"a function past the known ones", 1, 12, 0, 0},
+        {"vertex fog", 0, GPU_CMP_GREATER, 1, GPU_FOG_NONE},
+        {"exponential table fog", 0, 0, 1, GPU_FOG_EXP},
+        {"squared exponential table fog", 0, 0, 1, GPU_FOG_EXP2},
+        {"linear table fog and a test", 1, GPU_CMP_LESSEQUAL, 1, GPU_FOG_LINEAR},
+    };
+    const Stage modulate{GPU_TOP_MODULATE, kTex, kCur, kCur, GPU_TOP_MODULATE, kTex, kCur, kCur, kCur, 0};
+    for (int shader = 0; shader < 2; ++shader)
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (shader ? " behind a pixel shader" : " behind the combiner"));
+            SetStages({modulate});
+            dev->SetPixelShader(shader ? pixel : nullptr);
+            dev->SetRenderState(GPU_RS_ALPHATESTENABLE, (uint32_t)c.alphaTest);
+            dev->SetRenderState(GPU_RS_ALPHAFUNC, c.alphaFunc);
+            dev->SetRenderState(GPU_RS_ALPHAREF, 0x70);
+            dev->SetRenderState(GPU_RS_FOGENABLE, (uint32_t)c.fog);
+            dev->SetRenderState(GPU_RS_FOGTABLEMODE, c.fogTable);
+            dev->SetRenderState(GPU_RS_FOGCOLOR, 0xFF40C0F0u);
+            float start = 0.6f, end = 1.9f, density = 0.7f;
+            uint32_t bits;
+            memcpy(&bits, &start, 4);
+            dev->SetRenderState(GPU_RS_FOGSTART, bits);
+            memcpy(&bits, &end, 4);
+            dev->SetRenderState(GPU_RS_FOGEND, bits);
+            memcpy(&bits, &density, 4);
+            dev->SetRenderState(GPU_RS_FOGDENSITY, bits);
+            const std::vector<uint32_t> special = Picture(0), general = Picture(1);
+            if (c.alphaFunc == GPU_CMP_NEVER) EXPECT_EQ(Colours(special), 1u); // the clear alone
+            else EXPECT_GT(Colours(special), 8u);
+            int differing = 0;
+            for (size_t i = 0; i < special.size(); ++i) differing += special[i] != general[i];
+            EXPECT_EQ(differing, 0);
+        }
+    dev->SetPixelShader(nullptr);
+    dev->Release(pixel);
+}
+
+// A tail without a test or fog is one shader, whatever the states they
+// would read; every function that can refuse a pixel is a shader of its own.
+TEST(GpuGlTailKey, OnlyATestThatCanRefuseAndFogThatIsOnEnterTheKey)
+{
+    const GpuGlTailKey none{0, GPU_GL_FOG_OFF};
+    EXPECT_TRUE(GpuGlSource_TailKey(0, GPU_CMP_GREATER, 0, GPU_FOG_LINEAR) == none);
+    EXPECT_TRUE(GpuGlSource_TailKey(1, GPU_CMP_ALWAYS, 0, GPU_FOG_EXP) == none);
+    EXPECT_TRUE(GpuGlSource_TailKey(1, 0, 0, 0) == none);
+    EXPECT_TRUE(GpuGlSource_TailKey(1, 99, 0, 0) == none);
+    EXPECT_EQ(GpuGlSource_TailKey(1, GPU_CMP_NEVER, 0, 0).alphaFunc, GPU_CMP_NEVER);
+    EXPECT_EQ(GpuGlSource_TailKey(1, GPU_CMP_GREATEREQUAL, 0, 0).alphaFunc, GPU_CMP_GREATEREQUAL);
+    EXPECT_EQ(GpuGlSource_TailKey(0, 0, 1, GPU_FOG_NONE).fog, GPU_GL_FOG_VERTEX);
+    EXPECT_EQ(GpuGlSource_TailKey(0, 0, 1, GPU_FOG_EXP).fog, GPU_GL_FOG_TABLE_EXP);
+    EXPECT_EQ(GpuGlSource_TailKey(0, 0, 1, GPU_FOG_EXP2).fog, GPU_GL_FOG_TABLE_EXP2);
+    EXPECT_EQ(GpuGlSource_TailKey(0, 0, 1, GPU_FOG_LINEAR).fog, GPU_GL_FOG_TABLE_LINEAR);
+    // The general tail takes an unknown table mode for the squared exponential.
+    EXPECT_EQ(GpuGlSource_TailKey(0, 0, 1, 7).fog, GPU_GL_FOG_TABLE_EXP2);
+}
+
 // Stage states that cannot change a pixel do not make another combiner.
 TEST_F(GlShaders, StatesDifferingOnlyInUnusedStagesShareOneCombiner)
 {
@@ -250,6 +325,8 @@ TEST_F(GlShaders, StatesDifferingOnlyInUnusedStagesShareOneCombiner)
     ASSERT_EQ(GpuGl_GetShaderStats(dev, &after), GPU_OK);
     EXPECT_EQ(after.specialisedShaders, before.specialisedShaders + 1);
     EXPECT_EQ(GpuGl_SetGeneralFixedShader(nullptr, 1), GPU_ERR_INVALID_CALL);
+    EXPECT_EQ(GpuGl_Finish(nullptr), GPU_ERR_INVALID_CALL);
+    EXPECT_EQ(GpuGl_Finish(dev), GPU_OK);
 }
 
 GpuGlStageState Off()

@@ -203,7 +203,9 @@ AnimRole GkSave(int id, int side, float height, float reach, bool catches)
     r.ballZ = side == 0 ? 60.0f : 30.0f;
     r.window = height > 120.0f;
     r.holds = catches;
-    r.playMode = 4;
+    // A save cuts in at once: the planner starts it at the tick that brings
+    // the hands to the ball, whatever the keeper is playing.
+    r.playMode = 1;
     r.side22 = side < 0 ? 2 : (side > 0 ? 1 : 0);
     return r;
 }
@@ -294,6 +296,8 @@ AnimRole Named(int id, bool *found)
     // The keeper's get-ups rise from the ground without the ball.
     case 1838: case 1839: case 1840: case 1841: case 1842: case 1843: case 1844:
     case 1851: case 1852: case 1853: return GetUp(id);
+    // The recoveries after a keyed save and their quick get-ups.
+    case 1845: case 1846: case 1847: case 1854: case 1855: case 1856: return GetUp(id);
     case 1857: case 1858: case 1863: case 1866: case 1869: case 1872: case 1498: case 1807: case 1801:
     case 1486: case 1460: case 1463: case 1466: case 1469: case 1472: case 1475: case 1478: case 1481:
     case 1403: return GetUp(id);
@@ -336,6 +340,8 @@ const int kAnimCatalogueSaveFollowUps[62] = {
     1466, 1469, 1472, 1475, 1481, 1478, 1858, 1837, 1486, 1489, 1492, 1495, 1498, 1460, 1463, 1801,
     1804, 1807, 1810, 1813, 1816, 1819, 1822, 1825, 1828, 1831, 1834, 1863, 1866, 1869, 1872};
 const int kAnimCatalogueSmothers[2] = {1859, 1860};
+const int kAnimCatalogueKeeperKeyedMoves[15] = {918, 1540, 931, 1442, 1443, 1444, 1445, 1446,
+                                                416, 1848, 1653, 956, 959, 973, 1604};
 
 namespace {
 // The runs and turning runs the receive and touch tables give a man on the

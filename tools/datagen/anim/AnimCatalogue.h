@@ -86,3 +86,6 @@ extern const int kAnimCatalogueSaves[56];
 extern const int kAnimCatalogueSaveFollowUps[62];
 // The keeper's smothers of a ball rolling past him.
 extern const int kAnimCatalogueSmothers[2];
+// The keeper move table's keyed entries: stances and moves save execution
+// re-selects while they play.
+extern const int kAnimCatalogueKeeperKeyedMoves[15];

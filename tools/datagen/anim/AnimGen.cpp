@@ -450,7 +450,15 @@ bool Refuses(int property, const AnimRole &r)
 bool Pinned(int property, const AnimRole &r)
 {
     const int id = r.id;
-    if (property == 9 || property == 3) return id == 908;
+    if (property == 9) return id == 908;
+    // The standing animation, and the keeper's stances and moves that save
+    // execution re-selects at any moment (the move table's keyed entries):
+    // they can be left at once, so a save or a new move cuts in.
+    if (property == 3) {
+        for (int k : kAnimCatalogueKeeperKeyedMoves)
+            if (k == id) return true;
+        return id == 908;
+    }
     // The shielding duel: the stance turns the ball man's back (31) and
     // shields (14); the challenger's push carries the contest (36); held
     // off and round are followed up (53, 54); the positive bearings play

@@ -119,7 +119,11 @@ TEST(FrontEndDefaultData, AFailingScriptIsSkipped)
                                  {"Spin", "while true do end"},
                                  {"Second", FrontEndFixture::ScreenScript("Second")}},
                                 {}, "error('no sprites')");
+        ::testing::internal::CaptureStderr();
         FrontEnd_Init();
+        const std::string reports = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(reports.find("Error in lua script 'Broken'"), std::string::npos) << reports;
+        EXPECT_NE(reports.find("Error in lua script 'Spin'"), std::string::npos) << reports;
         EXPECT_EQ(FrontEnd_IsRunning(), 1);
         EXPECT_EQ(Screen_FindByName("Broken"), nullptr);
         EXPECT_NE(Screen_FindByName("Second"), nullptr);

@@ -215,6 +215,51 @@ TEST_F(FeSpriteTest, DrawingAFrameLeavesTheRecordAsItWas)
     }
 }
 
+// The record helpers the gadgets use: a texture rectangle moves the base
+// corner and resizes the frame, plain coordinates leave both, colours are
+// packed as ARGB with out-of-range parts clamped, and a record without a
+// texture answers size 0.
+TEST_F(FeSpriteTest, TextureRectColourAndSizeHelpers)
+{
+    Write(R"(sprites = { S = { texture = "t", uv = { 0, 0, 8, 8 } }, Later = { texture = "t", loadondemand = true } })",
+          {{"t.dds", Dds(64, 32)}});
+    ASSERT_EQ(FeSprite_LoadAll(), 0);
+    FeSpriteRecord *s = FeSprite_Find("S");
+    ASSERT_NE(s, nullptr);
+    EXPECT_FLOAT_EQ(FeSprite_GetTextureWidth(s), 64);
+    EXPECT_FLOAT_EQ(FeSprite_GetTextureHeight(s), 32);
+    FeSprite_SetPosition(s, 10, 20);
+
+    FeSprite_SetTextureRect(s, 0.25f, 0.5f, 0.75f, 1.0f);
+    EXPECT_FLOAT_EQ(s->baseU, 0.25f);
+    EXPECT_FLOAT_EQ(s->baseV, 0.5f);
+    EXPECT_FLOAT_EQ(s->frameWidth, 32);
+    EXPECT_FLOAT_EQ(s->frameHeight, 16);
+    EXPECT_FLOAT_EQ(s->draw.xRight - s->draw.xLeft, 32);
+    EXPECT_FLOAT_EQ(s->draw.yBottom - s->draw.yTop, 16);
+
+    FeSprite_SetTextureCoords(s, 0.0f, 0.0f, 0.125f, 0.25f);
+    EXPECT_FLOAT_EQ(s->draw.uRight, 0.125f);
+    EXPECT_FLOAT_EQ(s->draw.vBottom, 0.25f);
+    EXPECT_FLOAT_EQ(s->baseU, 0.25f); // base and size untouched
+    EXPECT_FLOAT_EQ(s->frameWidth, 32);
+
+    const uint32_t own = s->colour;
+    FeSprite_SetColour(s, 255, 128, 0, 64);
+    EXPECT_EQ(s->draw.colour, 0x40FF8000u);
+    EXPECT_EQ(s->colour, own);
+    FeSprite_SetDefaultColour(s, 300, -5, 16, 255);
+    EXPECT_EQ(s->colour, 0xFFFF0010u);
+    EXPECT_EQ(s->draw.colour, 0x40FF8000u);
+
+    FeSpriteRecord *later = FeSprite_Find("Later");
+    ASSERT_NE(later, nullptr);
+    EXPECT_FLOAT_EQ(FeSprite_GetTextureWidth(later), 0);
+    EXPECT_FLOAT_EQ(FeSprite_GetTextureHeight(nullptr), 0);
+    FeSprite_SetTextureRect(nullptr, 0, 0, 1, 1); // null records are ignored
+    FeSprite_SetColour(nullptr, 1, 2, 3, 4);
+}
+
 } // namespace
 
 namespace {

@@ -12,6 +12,8 @@
 #include "game/ui/menu/PadMap.h"
 #include "tests/support/FrontEndFixture.h"
 
+#include "tests/support/TestRecord.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,8 +22,8 @@
 TEST(FrontEndSetup, TheDefaultFriendlyLaunchesClub6144Against6176)
 {
     TestEngine_Start();
+    TestRecord_Start();
     MatchInfo_Create(); // the game data makes it at start-up
-    Competition_Reset();
     Competition_AddTeam(1);
     FrontEnd_SetSidePlayerPort(0, 0, -1);
     FrontEnd_PrepareDefaultFriendly();
@@ -42,8 +44,10 @@ TEST(FrontEndSetup, TheDefaultFriendlyLaunchesClub6144Against6176)
     EXPECT_EQ(MatchOverlay_GetLoadCount(), loads + 1);
     EXPECT_EQ(MatchInfo_GetHomeClub(), 6144);
     EXPECT_EQ(MatchInfo_GetAwayClub(), 6176);
-    Competition_Reset();
+    EXPECT_EQ(Competition_GetKind(), COMPETITION_SINGLE_MATCH);
+    EXPECT_EQ(Competition_GetMatchLength(), 0);
     MatchInfo_Free();
+    TestRecord_Stop();
     TestEngine_Stop();
 }
 

@@ -1,6 +1,7 @@
 #include "Core/system/Heap.h"
 #include "game/common/Tweak.h"
 #include "game/data/Competition.h"
+#include "tests/support/TestRecord.h"
 #include "game/data/MatchInfo.h"
 #include "game/screens/GmeScTool.h"
 #include "game/screens/MatchOverlay.h"
@@ -31,6 +32,7 @@ protected:
     {
         FrontEnd_Shutdown();
         delete fixture;
+        TestRecord_Stop();
         TestEngine_Stop();
     }
     // Steps every transition to its end.
@@ -265,12 +267,15 @@ TEST(FrontEndSections, ArchivesAndColourPackingWithMissingGlobals)
 }
 
 namespace {
+// A single match between the clubs, the home club a user's.
 void StoreFixture(int32_t home, int32_t away)
 {
-    uint8_t fixture[96] = {};
-    uint32_t word = ((uint32_t)home & 0x7FFF) | ((uint32_t)away & 0x7FFF) << 15;
-    for (int i = 0; i < 4; i++) fixture[i] = (uint8_t)(word >> (8 * i));
-    Competition_AddFixture(0, fixture);
+    TestRecord_Start();
+    Competition_InitRounds(1);
+    uint8_t *round = Competition_GetRound(0);
+    round[ROUND_BYTE_KIND] = ROUND_SINGLE_MATCH;
+    Competition_AddUserTeam(0, home);
+    Competition_AddFixture(round, home, away);
 }
 } // namespace
 
@@ -291,7 +296,7 @@ TEST(FrontEndLaunch, FixtureIdsSignExtendAndTheSkillFollowsSide1)
         int skill;
     };
     // Side 1 human: always 3. Without a human a weak side 1 lowers it to 2.
-    const Case cases[] = {{6144, 6176, 2, 0.0f, 3}, {-1, 16383, -1, 0.0f, 2}, {-16384, 5, -1, 1000.0f, 3}};
+    const Case cases[] = {{6144, 6176, 2, 0.0f, 3}, {-2, 16383, -1, 0.0f, 2}, {-16384, 5, -1, 1000.0f, 3}};
     MatchInfo_Create(); // the launch writes the clubs into the match record
     for (const Case &c : cases) {
         Tweak_SetTeamRating(1, c.rating);
@@ -316,6 +321,7 @@ TEST(FrontEndLaunch, FixtureIdsSignExtendAndTheSkillFollowsSide1)
     FrontEnd_SetSidePlayerPort(0, 0, -1);
     FrontEnd_SetSidePlayerPort(1, 0, -1);
     MatchInfo_Free();
+    TestRecord_Stop();
 }
 
 // With the score-entry switch on, a launch hands the fixture to the score

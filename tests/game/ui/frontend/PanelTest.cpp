@@ -1,4 +1,5 @@
 #include "Core/graphics/Blitter2D.h"
+#include "Core/input/Mouse.h"
 #include "game/common/FeString.h"
 #include "game/ui/frontend/FeSprite.h"
 #include "game/ui/gadgets/Background.h"
@@ -11,6 +12,8 @@
 #include "game/ui/frontend/ScriptHost.h"
 #include "game/ui/gadgets/GadgetFactory.h"
 #include "game/ui/gadgets/SelectableButton.h"
+#include "platform/input/InputDevice.h"
+#include "platform/input/scripted/InputScripted.h"
 #include "tests/support/FrontEndFixture.h"
 
 #include <gtest/gtest.h>
@@ -289,6 +292,20 @@ TEST_F(PanelLoad, PopupsAnswerWithTheFocusedButtonAndGiveThePortsBack)
     s->Input(0, SCREENINPUT_RIGHT);
     EXPECT_EQ(popup->GetFocused(), popup->FindGadget("No"));
     s->Input(0, SCREENINPUT_SELECT);
+    // Answered, the popup leaves the stack and fades out before it closes.
+    EXPECT_EQ(ScreenStack_GetTop(), s);
+    EXPECT_EQ(popup->state, PANELITEM_CLOSING);
+    EXPECT_TRUE(s->HasPopup());
+    EXPECT_EQ(answer, -1);
+    s->Input(0, SCREENINPUT_SELECT); // input waits for the fade: the screen stays
+    s->Input(0, SCREENINPUT_BACK);
+    EXPECT_EQ(ScreenStack_GetTop(), s);
+    EXPECT_EQ(ScreenStack_GetDepth(), 1);
+    Screen_UpdateAll(FRONTEND_STEP);
+    EXPECT_TRUE(s->HasPopup());
+    EXPECT_GT(popup->progress, 0.0f);
+    EXPECT_LT(popup->progress, 1.0f);
+    Settle();
     EXPECT_EQ(kind, 7);
     EXPECT_EQ(answer, 2);
     EXPECT_FALSE(s->HasPopup());
@@ -299,10 +316,28 @@ TEST_F(PanelLoad, PopupsAnswerWithTheFocusedButtonAndGiveThePortsBack)
     ASSERT_NE(ScreenStack_PushPopup("Popup_OK", 1, 0), nullptr);
     EXPECT_EQ(ScreenStack_PushPopup("Popup_OK", 1, 0), nullptr);
     EXPECT_EQ(s->popupCount, 2);
+    Settle();
     s->Input(0, SCREENINPUT_BACK); // the result map answers back with 0
+    Settle();
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(s->popupCount, 1);
     EXPECT_EQ(s->GetPortPanel(0), s->popups[0]); // the popup below takes port 0 again
+    // A popup opened while the one before still fades gets the ports once
+    // that one is gone, and the screen's own ports come back after both.
+    s->Input(0, SCREENINPUT_BACK);
+    Panel *next = static_cast<Panel *>(ScreenStack_PushPopup("Popup_YN", 4, 0));
+    ASSERT_NE(next, nullptr);
+    Settle();
+    EXPECT_EQ(s->popupCount, 1);
+    EXPECT_EQ(s->popups[0], next);
+    EXPECT_EQ(s->GetPortPanelRecord(0), next);
+    EXPECT_EQ(ScreenStack_GetTop(), next);
+    s->Input(0, SCREENINPUT_BACK);
+    Settle();
+    EXPECT_FALSE(s->HasPopup());
+    EXPECT_EQ(s->GetPortPanelRecord(0), grid);
+    EXPECT_EQ(Popup_FindInstance("Popup_OK", s), nullptr); // every instance is free again
+    EXPECT_EQ(Popup_FindInstance("Popup_YN", s), nullptr);
 }
 
 TEST_F(PanelLoad, InlinePopupsLeaveWithTheirAnswerAndFreeTheirInstance)
@@ -339,7 +374,7 @@ TEST_F(PanelLoad, AScreenNamingAMissingBackgroundDrawsNothing)
     // the test gives the screen one of its own).
     FeSpriteRecord empty;
     FeSprite_Reset(&empty);
-    if (!s->backgroundSprite) Screen_SetBackgroundSprite(s, &empty);
+    if (!s->backgroundSprite) s->SetBackgroundSprite(&empty);
     EXPECT_EQ(s->backgroundSprite->texture, nullptr);
     static int drawn;
     drawn = 0;
@@ -350,7 +385,7 @@ TEST_F(PanelLoad, AScreenNamingAMissingBackgroundDrawsNothing)
     s->backgroundName = nullptr;
     s->Draw();
     EXPECT_EQ(drawn, 12); // both passes now
-    Screen_SetBackgroundSprite(s, nullptr);
+    s->SetBackgroundSprite(nullptr);
 }
 
 // The grid gaps persist from one gadget table to the next: a grid of two
@@ -410,7 +445,10 @@ TEST_F(PanelLoad, PanelsPastAScreensRoomAreRefused)
     std::string script = "StartScrn = { Panels = {";
     for (int i = 0; i < 70; i++) script += " P" + std::to_string(i) + " = { panel = \"GridT\" },";
     script += " } }";
+    ::testing::internal::CaptureStderr();
     Start(script, {{"GridT", kGridPanel}});
+    const std::string reports = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(reports.find("Screen script 'StartScrn': only 58 of its 70 panels are kept"), std::string::npos) << reports;
     Screen *s = Screen_FindByName("StartScrn");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->panelCount, SCREEN_MAX_PANELS - SCREEN_MAX_POPUPS);
@@ -439,4 +477,145 @@ TEST_F(PanelLoad, APopupHoldsThePointer)
     EXPECT_EQ(s->MouseHitTest(150 * sx, 60 * sy), nullptr); // under the popup's hold
     EXPECT_EQ(s->MouseHitTest(250 * sx, 276 * sy), popup->FindGadget("Yes"));
     EXPECT_EQ(popup->GetFocused(), popup->FindGadget("Yes"));
+}
+
+// Opening a popup moves the pointer: in the OK layouts onto "No" (whatever
+// the opener asked to focus, and without focusing it), in the others onto
+// the gadget the opener names, which also takes the focus; without one the
+// pointer stays where it was.
+TEST_F(PanelLoad, OkLayoutsWarpThePointerToNoOthersToTheirFocusGadget)
+{
+    Start(kGridScreen, {{"GridT", kGridPanel}});
+    ASSERT_EQ(InputDevice_SelectBackend(INPUT_BACKEND_SCRIPTED), INPUT_OK);
+    InputScripted_Reset();
+    Mouse_Init(nullptr);
+    Screen *s = ScreenStack_GetCurrentScreen();
+    Settle();
+    float sx = 1.0f, sy = 1.0f;
+    Blitter2D_GetScale(&sx, &sy);
+    // Every popup layout is 200 x 100 about (320, 256): "Yes" is centred at
+    // (270, 276) and "No" at (370, 276).
+    struct Case {
+        const char *layout, *focus, *pointerOn, *focused;
+    };
+    const Case cases[] = {
+        {"Popup_OK", "Yes", "No", nullptr}, {"Popup_OKsm", nullptr, "No", nullptr}, {"Popup_LOK", "No", "No", nullptr},
+        {"Popup_YN", "No", "No", "No"},     {"Popup_MYN", "Yes", "Yes", "Yes"},     {"Popup_LYN", nullptr, nullptr, nullptr},
+        {"Popup_YNsm", "Nowhere", nullptr, nullptr},
+    };
+    for (const Case &c : cases) {
+        Mouse_SetPosition(3, 4);
+        Popup_Request(0, 0, c.layout, 1, nullptr, nullptr, c.focus, 0, 0, 0);
+        Popup_OpenPending();
+        Panel *popup = static_cast<Panel *>(ScreenStack_GetTop());
+        ASSERT_TRUE(popup && popup->stackedPopup) << c.layout;
+        Settle();
+        const float cx = c.pointerOn ? (std::string(c.pointerOn) == "No" ? 370.0f : 270.0f) : 0.0f;
+        EXPECT_EQ(Mouse_GetX(), c.pointerOn ? (int32_t)(cx * sx) : 3) << c.layout;
+        EXPECT_EQ(Mouse_GetY(), c.pointerOn ? (int32_t)(276.0f * sy) : 4) << c.layout;
+        // Unnamed, the focus is the first selectable gadget in the list.
+        Gadget *first = nullptr;
+        for (int g = 0; g < popup->gadgetCount && !first; g++)
+            if (Gadget_AsSelectable(popup->gadgets[g])) first = popup->gadgets[g];
+        EXPECT_EQ(popup->GetFocused(), c.focused ? popup->FindGadget(c.focused) : first) << c.layout;
+        s->Input(0, SCREENINPUT_BACK);
+        Settle();
+        EXPECT_FALSE(s->HasPopup()) << c.layout;
+    }
+    Mouse_DeInit();
+    InputDevice_SelectBackend(INPUT_BACKEND_SDL);
+}
+
+namespace {
+// Two panels of two buttons side by side; each port may hold its own.
+const char *kTwoPanels = "StartScrn = { useallcontrollers = false, defaultpanel = \"A\", Panels = {"
+                         " A = { panel = \"TwoT\", pos = {100, 100}, right = \"B\", defaultbutton = \"X\" },"
+                         " B = { panel = \"TwoT\", pos = {300, 100}, left = \"A\", defaultbutton = \"X\" } } }";
+const char *kTwoT = "TwoT = { Gadgets = {"
+                    " X = { family = \"SelectableButton\", pos = {0, 0}, wh = {50, 20}, down = \"Y\" },"
+                    " Y = { family = \"SelectableButton\", pos = {0, 30}, wh = {50, 20}, up = \"X\" } } }";
+} // namespace
+
+// In single mode each port moves in its own panel and a popup opened for one
+// port takes only that port (the others wait, cleared) and hands every port
+// its panel back on closing; in shared mode a popup for any port covers all
+// four and any of them answers it.
+TEST_F(PanelLoad, PortPanelsInSingleAndSharedModeAroundPopups)
+{
+    Start(kTwoPanels, {{"TwoT", kTwoT}});
+    Screen *s = ScreenStack_GetCurrentScreen();
+    ASSERT_NE(s, nullptr);
+    Settle();
+    Panel *a = s->FindPanel("A"), *b = s->FindPanel("B");
+    ASSERT_TRUE(a && b);
+    EXPECT_FALSE(s->useAllControllers);
+    auto ports = [&] {
+        std::string out;
+        for (Panel *p : s->portPanels) out += p == a ? 'A' : p == b ? 'B' : !p ? '-' : p->stackedPopup ? 'P' : '?';
+        return out;
+    };
+    EXPECT_EQ(ports(), "A---");
+    ASSERT_EQ(s->SetPortPanel(b, 1), 0);
+    EXPECT_EQ(ports(), "AB--");
+    s->Input(1, SCREENINPUT_DOWN);
+    EXPECT_EQ(b->GetFocused(), b->FindGadget("Y"));
+    EXPECT_EQ(a->GetFocused(), a->FindGadget("X"));
+    s->Input(2, SCREENINPUT_RIGHT); // a port without a panel moves nothing
+    EXPECT_EQ(ports(), "AB--");
+    s->Input(0, SCREENINPUT_RIGHT); // out of A along its link
+    EXPECT_EQ(ports(), "BB--");
+    s->Input(0, SCREENINPUT_LEFT);
+    EXPECT_EQ(ports(), "AB--");
+
+    static int answer;
+    answer = -1;
+    s->popupClosedHandler = [](Screen *, int, int r) { answer = r; };
+    Popup_Request(0, 0, "Popup_YN", 3, nullptr, nullptr, "No", 1, 0, 0);
+    Popup_OpenPending();
+    Settle();
+    EXPECT_EQ(ports(), "-P--");
+    s->Input(0, SCREENINPUT_SELECT); // not port 0's popup
+    Settle();
+    EXPECT_EQ(answer, -1);
+    EXPECT_TRUE(s->HasPopup());
+    s->Input(1, SCREENINPUT_SELECT);
+    Settle();
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(ports(), "AB--");
+
+    s->SetUseAllControllers(true);
+    ASSERT_EQ(s->SetPortPanel(a, 2), 0);
+    EXPECT_EQ(ports(), "AAAA");
+    s->Input(3, SCREENINPUT_RIGHT); // one port moves the shared panel
+    EXPECT_EQ(ports(), "BBBB");
+    Popup_Request(0, 0, "Popup_YN", 3, nullptr, nullptr, "Yes", 2, 0, 0);
+    Popup_OpenPending();
+    Settle();
+    EXPECT_EQ(ports(), "PPPP");
+    s->Input(3, SCREENINPUT_SELECT);
+    Settle();
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(ports(), "BBBB");
+}
+
+// Five stacked popups fit on a screen; a sixth is refused and its instance
+// stays free, and closing one makes room again.
+TEST_F(PanelLoad, ASixthStackedPopupIsRefused)
+{
+    Start(kGridScreen, {{"GridT", kGridPanel}});
+    Screen *s = ScreenStack_GetCurrentScreen();
+    Settle();
+    const int records = s->panelRecordCount;
+    for (const char *layout : {"Popup_YN", "Popup_YNsm", "Popup_OK", "Popup_OKsm", "Popup_OYN"})
+        ASSERT_NE(ScreenStack_PushPopup(layout, 1, 0), nullptr) << layout;
+    EXPECT_EQ(s->popupCount, SCREEN_MAX_POPUPS);
+    EXPECT_EQ(ScreenStack_PushPopup("Popup_MYN", 1, 0), nullptr);
+    EXPECT_EQ(Popup_FindInstance("Popup_MYN", s), nullptr);
+    EXPECT_EQ(s->panelRecordCount, records + SCREEN_MAX_POPUPS);
+    Settle();
+    s->Input(0, SCREENINPUT_BACK);
+    Settle();
+    EXPECT_EQ(s->popupCount, SCREEN_MAX_POPUPS - 1);
+    EXPECT_NE(ScreenStack_PushPopup("Popup_MYN", 1, 0), nullptr);
+    EXPECT_NE(Popup_FindInstance("Popup_MYN", s), nullptr);
 }

@@ -553,3 +553,73 @@ TEST(ScreenNav, SharedModeGivesThePanelToEveryCoveredPort)
     EXPECT_STREQ(n.PortPanel(3), "Progress");
     for (int port = 0; port < 4; port++) PadMap_SetPortInUse(port, 0);
 }
+
+namespace {
+std::string g_drawn;
+// A gadget that notes its name when drawn.
+struct DrawNote : Gadget {
+    const char *note = "";
+    void Draw(int32_t, float, float, int32_t, float, float, float, uint32_t) override { g_drawn += note, g_drawn += ' '; }
+};
+} // namespace
+
+// The screen draws by panel layer, then gadget layer, then panel order; the
+// "Tooltip" panel comes last, after the mid-draw step; while a stacked popup
+// is open and the screen hides the others, only popups are drawn.
+TEST(ScreenDraw, PanelLayersThenGadgetLayersTooltipLastAndPopupsHideTheRest)
+{
+    Screen screen{};
+    Panel back, front, tooltip, pop;
+    DrawNote low, high, mid, tip, ask;
+    struct Setup {
+        Panel *panel;
+        const char *name;
+        int layer;
+    };
+    for (const Setup &s : {Setup{&tooltip, "Tooltip", 0}, Setup{&back, "Back", 2}, Setup{&front, "Front", 1}}) {
+        s.panel->Clear();
+        s.panel->SetName(s.name);
+        s.panel->layer = s.layer;
+        s.panel->state = PANELITEM_OPEN;
+        ASSERT_EQ(screen.AddPanel(s.panel), 0);
+    }
+    struct Place {
+        DrawNote *g;
+        const char *note;
+        int layer;
+        Panel *in;
+    };
+    for (const Place &p : {Place{&high, "back3", 3, &back}, Place{&low, "back0", 0, &back}, Place{&mid, "front5", 5, &front},
+                           Place{&tip, "tip", 0, &tooltip}}) {
+        p.g->note = p.note;
+        p.g->layer = p.layer;
+        p.in->AddGadget(p.g);
+    }
+    screen.midDraw = [](Screen *) { g_drawn += "| "; };
+    g_drawn.clear();
+    screen.Draw();
+    EXPECT_EQ(g_drawn, "front5 back0 back3 | tip ");
+
+    pop.Clear();
+    pop.SetName("Pop");
+    pop.layer = 0;
+    pop.state = PANELITEM_OPEN;
+    ask.note = "popup";
+    pop.AddGadget(&ask);
+    pop.stackedPopup = 1;
+    ASSERT_EQ(screen.AddPanel(&pop), 0);
+    screen.popups[screen.popupCount++] = &pop;
+    g_drawn.clear();
+    screen.Draw();
+    EXPECT_EQ(g_drawn, "popup front5 back0 back3 | tip ");
+    screen.hideOthersUnderPopup = 1;
+    g_drawn.clear();
+    screen.Draw();
+    EXPECT_EQ(g_drawn, "popup | ");
+    // A popup that has closed draws nothing, and still hides the rest.
+    pop.state = PANELITEM_CLOSED;
+    g_drawn.clear();
+    screen.Draw();
+    EXPECT_EQ(g_drawn, "| ");
+    for (Panel *p : {&back, &front, &tooltip, &pop}) p->gadgetCount = 0; // the gadgets live on the stack
+}

@@ -4,6 +4,7 @@
 #include "game/data/Competition.h"
 #include "game/data/EventQueue.h"
 #include "game/data/GameData.h"
+#include "game/data/MatchInfo.h"
 #include "game/data/SquadPick.h"
 #include "game/common/DebugMenu.h"
 #include "game/presentation/Cutscene.h"
@@ -198,13 +199,23 @@ TEST_F(MenuTest, MatchResultsAreRecordedByCompetitionKind)
         int roundsAdvanced;
     };
     const Case cases[] = {{0, 1, 1}, {1, 0, 0}, {2, 1, 1}, {7, 0, 0}, {8, 1, 1}};
+    // Two rounds; the first one's fixture, 300 v 301, was played 2-0.
+    ASSERT_EQ(Competition_InitRounds(2), 1);
+    Competition_AddTeam(300);
+    Competition_AddTeam(301);
+    uint8_t *round = Competition_GetRound(0);
+    ASSERT_EQ(Competition_AddFixture(round, 300, 301), 1);
+    uint8_t *played = Competition_GetRoundFixture(round, 0);
+    played[FIXTURE_HOME_GOALS] = 2;
+    played[FIXTURE_AWAY_GOALS] = 0;
     for (const Case &c : cases) {
         Competition_SetKind(c.kind);
-        int recorded = Competition_GetRecordedResults();
-        int round = Competition_GetRoundIndex();
+        Competition_ResetRoundIndex();
+        MatchInfo_SetFixture(0, played);
+        int recorded = Competition_GetWon(300);
         Menu_RecordMatchResult();
-        EXPECT_EQ(Competition_GetRecordedResults() - recorded, c.recorded) << c.kind;
-        EXPECT_EQ(Competition_GetRoundIndex() - round, c.roundsAdvanced) << c.kind;
+        EXPECT_EQ(Competition_GetWon(300) - recorded, c.recorded) << c.kind;
+        EXPECT_EQ(Competition_GetRoundIndex(Competition_GetCurrentRound()), c.roundsAdvanced) << c.kind;
         std::vector<EventPair> requests = Drain(kRequests);
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].message, 1); // leave the match in every case

@@ -1,0 +1,171 @@
+// The tournament record in the game program: the custom-boot friendly runs
+// on a real single-match record, which saves into the run's documents
+// folder and reads back byte for byte; damaged copies and a folder of
+// another version are refused with a reason, and the live record stays as
+// it was.
+#include "Core/file/LittleEndian.h"
+#include "game/common/VersionInfo.h"
+#include "game/data/Competition.h"
+#include "game/data/GameData.h"
+#include "game/data/MatchInfo.h"
+#include "game/data/SaveGame.h"
+#include "tests/support/GlMatchRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+SaveSlot Slot(int kind, int number, const SaveBuffer &buffer)
+{
+    SaveSlot s;
+    SaveGame_ResetSlot(&s);
+    s.saveKind = kind;
+    s.slotNumber = number;
+    s.device = SAVEGAME_DEVICE_HARD_DISK;
+    s.folderKind = SAVEFOLDER_MAIN;
+    std::strcpy(s.folderName, "Main Game Save");
+    s.buffer = buffer;
+    return s;
+}
+
+std::string FindFile(const std::string &root, const std::string &name)
+{
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it)
+        if (it->path().filename() == name) return it->path().string();
+    return "";
+}
+
+std::string Bytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Put(const std::string &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), (std::streamsize)bytes.size());
+}
+
+// Reads slot 1 into the live record's own buffer, as a load does; the
+// result, the reason kept and what the log said.
+struct ReadBack {
+    int result;
+    int reason;
+    std::string log;
+};
+
+ReadBack ReadIntoLive()
+{
+    SaveSlot r = Slot(SAVEKIND_TOURNAMENTS, 1, *GameData::GetTournamentSave());
+    testing::internal::CaptureStderr();
+    const int result = SaveGame_Read(&r, 0, nullptr);
+    ReadBack out{result, 0, testing::internal::GetCapturedStderr()};
+    SaveSlot last;
+    SaveGame_GetLastSlot(&last);
+    out.reason = last.reason;
+    return out;
+}
+
+void CheckTheRecordInTheMatch(bool *checked)
+{
+    *checked = true;
+    // The friendly: one single-match round with the custom boot's clubs,
+    // and the match plays the record's own fixture.
+    EXPECT_EQ(Competition_GetKind(), COMPETITION_SINGLE_MATCH);
+    EXPECT_EQ(Competition_GetTeamCount(), 2);
+    EXPECT_EQ(Competition_GetUserTeamCount(), 2);
+    ASSERT_EQ(Competition_CountRounds(), 1);
+    const uint8_t *round = Competition_GetRound(0);
+    EXPECT_EQ(round[ROUND_BYTE_KIND], ROUND_SINGLE_MATCH);
+    ASSERT_EQ(Competition_CountFixtures(round), 1);
+    const uint8_t *fixture = Competition_GetRoundFixture(round, 0);
+    EXPECT_EQ(MatchInfo_GetRememberedFixture(), fixture);
+    EXPECT_EQ(Competition_GetFixtureHome(fixture), MatchInfo_GetHomeClub());
+    EXPECT_EQ(Competition_GetFixtureAway(fixture), MatchInfo_GetAwayClub());
+
+    // Saved into the run's documents folder, it reads back the same.
+    SaveFolderRequest folder{};
+    folder.folderKind = SAVEFOLDER_MAIN;
+    folder.device = SAVEGAME_DEVICE_HARD_DISK;
+    std::strcpy(folder.name, "Main Game Save");
+    SaveInfoRecord info;
+    SaveGame_CreateFolder(&folder, nullptr, &info);
+    std::vector<uint8_t> live(TOURNAMENT_BYTES);
+    Competition_CopyRecordOut(live.data());
+    SaveSlot w = Slot(SAVEKIND_TOURNAMENTS, 1, *GameData::GetTournamentSave());
+    ASSERT_EQ(SaveGame_Write(&w, 0, nullptr, 0, 0), 0);
+    const std::string path = FindFile(GlMatchRun_DocumentsFolder(), "Tournaments1.dat");
+    ASSERT_FALSE(path.empty());
+    SaveBuffer in;
+    ASSERT_EQ(SaveGame_AllocBuffer(&in, TOURNAMENT_BYTES), 0);
+    SaveSlot r = Slot(SAVEKIND_TOURNAMENTS, 1, in);
+    ASSERT_EQ(SaveGame_Read(&r, 0, nullptr), 0);
+    EXPECT_EQ(std::memcmp(in.payload, live.data(), TOURNAMENT_BYTES), 0);
+    SaveGame_FreeBuffer(&in);
+
+    // Damaged copies: refused with 18 and a line saying why; the live
+    // record is untouched.
+    const std::string good = Bytes(path);
+    std::string flipped = good;
+    flipped[36 + 0x3990] ^= 0x10;
+    struct Case {
+        const char *what;
+        std::string bytes;
+        int reason;
+    } cases[] = {
+        {"a byte flipped", flipped, SAVEREASON_SIGNATURE},
+        {"a byte cut", good.substr(0, good.size() - 1), SAVEREASON_LENGTH},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(path, c.bytes);
+        const ReadBack back = ReadIntoLive();
+        EXPECT_EQ(back.result, SAVEGAME_UNUSABLE);
+        EXPECT_EQ(back.reason, c.reason);
+        EXPECT_NE(back.log.find("Tournaments1.dat"), std::string::npos) << back.log;
+        EXPECT_EQ(std::memcmp(Competition_GetRecord(), live.data(), TOURNAMENT_BYTES), 0);
+    }
+    // The good file again, in a folder another version wrote.
+    Put(path, good);
+    SaveBuffer other;
+    ASSERT_EQ(SaveGame_AllocBuffer(&other, SAVEINFO_BYTES), 0);
+    std::memcpy(other.payload, info.bytes, SAVEINFO_BYTES);
+    LittleEndian_Put32(other.payload + SAVEINFO_VERSION, (uint32_t)VersionInfo_GetSaveVersion() + 1);
+    SaveSlot infoSlot = Slot(SAVEKIND_SAVEINFO, 0, other);
+    ASSERT_EQ(SaveGame_Write(&infoSlot, 1, nullptr, 0, 0), 0);
+    SaveGame_FreeBuffer(&other);
+    const ReadBack back = ReadIntoLive();
+    EXPECT_EQ(back.result, SAVEGAME_UNUSABLE);
+    EXPECT_EQ(back.reason, SAVEREASON_VERSION);
+    EXPECT_FALSE(back.log.empty());
+    EXPECT_EQ(std::memcmp(Competition_GetRecord(), live.data(), TOURNAMENT_BYTES), 0);
+}
+
+} // namespace
+
+TEST(TournamentSaveGlTest, TheCustomBootFriendlyRecordSavesAndRefusesDamagedCopies)
+{
+    GlMatchRunOptions options;
+    options.maxFrames = 6;
+    bool checked = false;
+    std::string error;
+    const GlMatchRunResult result = GlMatchRun_Play(
+        options,
+        [&](int frame, int after) {
+            if (frame == 3 && after && !checked) CheckTheRecordInTheMatch(&checked);
+        },
+        &error);
+    ASSERT_TRUE(result.started) << error;
+    EXPECT_TRUE(checked);
+}

@@ -1,0 +1,393 @@
+// The keeper against a fixed set of sixteen shots, through the game frame.
+// Port 0's man strikes with his own shot action from 16 to 22 m at 18 to
+// 26 m/s; the kick his action makes is set to the shot of the set before
+// it leaves his foot (the shot watch is told the ball changed, as after an
+// aftertouch). Twelve shots go on target away from the keeper (low,
+// middle and high, both sides, 1.0 to 3.2 m from the goal centre) and four
+// at his body; the keeper of side 1 stands 0.8 m in front of his goal
+// centre. Each shot ends caught, kept out (touched, no goal) or conceded.
+#include "game/actions/AnimProp.h"
+#include "game/actions/ManAction.h"
+#include "game/characters/ManAnim.h"
+#include "game/common/Tweak.h"
+#include "game/control/ActiveMan.h"
+#include "game/control/PadInput.h"
+#include "game/data/MatchPlayer.h"
+#include "game/keeper/GKCaption.h"
+#include "game/keeper/GKReach.h"
+#include "game/keeper/GKShotWatch.h"
+#include "game/match/Ball.h"
+#include "game/characters/Man.h"
+#include "game/match/BodyCollision.h"
+#include "game/match/BallPath.h"
+#include "game/match/Footballer.h"
+#include "game/match/FrameTiming.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/MatchPhase.h"
+#include "game/match/Possession.h"
+#include "game/match/SetPieceState.h"
+#include "tests/support/MatchRun.h"
+#include "tests/support/ScriptedPads.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr float kGoalLine = 52.46f;
+constexpr float kPostZ = 3.66f;
+constexpr float kBarY = 2.44f;
+constexpr int kShooter = 9, kKeeperTeam = 1;
+
+struct Shot {
+    float fromGoal; // the shooter's distance from the goal line
+    float startZ;   // the shooter's z
+    float targetZ;  // where the shot crosses the goal line
+    float targetY;
+    float speed; // metres per second
+    bool atBody; // targetZ is then the offset from the keeper at the kick
+};
+
+// Low (0.3 m), middle (1.1 m) and high (1.9 m), both sides, then four at
+// the keeper's body.
+const Shot kShots[16] = {
+    {16.0f, 0.0f, -1.2f, 0.3f, 20.0f, false},  {18.0f, 2.0f, 2.6f, 0.3f, 22.0f, false},
+    {20.0f, -2.0f, 1.6f, 0.3f, 24.0f, false},  {22.0f, 1.0f, -3.0f, 0.3f, 18.0f, false},
+    {17.0f, -1.0f, 1.4f, 1.1f, 19.0f, false},  {19.0f, 1.0f, -2.2f, 1.1f, 21.0f, false},
+    {21.0f, 0.0f, 3.2f, 1.1f, 23.0f, false},   {16.0f, 2.5f, -1.0f, 1.1f, 25.0f, false},
+    {18.0f, -2.5f, 2.0f, 1.9f, 20.0f, false},  {20.0f, 0.0f, -1.8f, 1.9f, 22.0f, false},
+    {22.0f, 2.0f, 2.8f, 1.9f, 26.0f, false},   {17.0f, -2.0f, -2.9f, 1.9f, 24.0f, false},
+    {16.0f, 0.0f, 0.0f, 0.4f, 22.0f, true},    {19.0f, 1.5f, 0.2f, 1.0f, 20.0f, true},
+    {21.0f, -1.5f, -0.2f, 1.3f, 24.0f, true},  {18.0f, 0.0f, 0.0f, 0.7f, 26.0f, true},
+};
+
+struct ShotOutcome {
+    int kicked = 0;
+    int touched = 0;
+    int touchedInSave = 0; // in the save animation the planner committed through code 240
+    int caught = 0;
+    int conceded = 0;
+    int committedAnim = -1; // the last save the planner committed
+    float crossY = 0, crossZ = 0, speed = 0;
+    int keeperHasBody = 0; // the harness built collision capsules for his body
+    float passY = -1, passOff = 99; // the ball where it passed the keeper's x: height, distance beside him
+    bool keptOut() const { return touched && !conceded; }
+    bool operator==(const ShotOutcome &o) const
+    {
+        return kicked == o.kicked && touched == o.touched && touchedInSave == o.touchedInSave &&
+               caught == o.caught && conceded == o.conceded && committedAnim == o.committedAnim;
+    }
+};
+
+void Move(Footballer *f, const Vector4 &at)
+{
+    const Vector4 was = *Footballer_GetPosition(f);
+    for (Vector4 *p : {Footballer_GetAnimPointA(f), Footballer_GetAnimPointB(f)}) {
+        p->x += at.x - was.x;
+        p->z += at.z - was.z;
+    }
+    Footballer_SetPosition(f, &at);
+}
+
+// Where a ball kicked from `from` crosses the goal line x = line (0 when it
+// does not within the steps): the game's own flight, stepped on a copy.
+bool Crossing(const BallState &ball, float line, float *outY, float *outZ)
+{
+    BallState copy = ball;
+    static Vector4 pos[120], vel[120];
+    BallPath_Simulate(&copy, 120, pos, vel);
+    for (int i = 1; i < 120; i++) {
+        const float a = pos[i - 1].x - line, b = pos[i].x - line;
+        if ((a < 0) != (b < 0)) {
+            const float t = a / (a - b);
+            *outY = pos[i - 1].y + t * (pos[i].y - pos[i - 1].y);
+            *outZ = pos[i - 1].z + t * (pos[i].z - pos[i - 1].z);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The ball as a kick would launch it (the kick's velocity, no spin), without
+// the kick's bookkeeping.
+BallState Launched(const BallState &ball, const KickParams &k)
+{
+    BallState b = ball;
+    const float p = FrameTiming_GetDt() * k.power;
+    const Vector4 v{p * std::cos(k.elevation) * std::cos(k.direction), p * std::sin(k.elevation),
+                    p * std::cos(k.elevation) * std::sin(k.direction), 1.0f};
+    Ball_SetVelocity(&b, &v);
+    return b;
+}
+
+// The kick that sends the ball through the target at the shot's speed; a
+// shot at the body goes through the point of the goal line behind the
+// keeper's spot, seen from the ball.
+KickParams Aim(const BallState &ball, Shot shot, int sign, const Vector4 *keeper)
+{
+    const float line = (float)sign * kGoalLine;
+    if (shot.atBody && keeper) {
+        const Vector4 &b = ball.position;
+        const float z = keeper->z + shot.targetZ;
+        shot.targetZ = b.z + (z - b.z) * (line - b.x) / (keeper->x - b.x);
+    }
+    KickParams k{};
+    k.power = shot.speed;
+    float lo = -0.05f, hi = 0.45f;
+    const Vector4 from = ball.position;
+    k.direction = std::atan2(shot.targetZ - from.z, line - from.x);
+    for (int pass = 0; pass < 3; pass++) {
+        for (int i = 0; i < 24; i++) {
+            k.elevation = 0.5f * (lo + hi);
+            const BallState b = Launched(ball, k);
+            float y = 0, z = 0;
+            if (!Crossing(b, line, &y, &z) || y > shot.targetY) hi = k.elevation;
+            else lo = k.elevation;
+        }
+        k.elevation = 0.5f * (lo + hi);
+        // Correct the direction for where the flight actually crosses.
+        const BallState b = Launched(ball, k);
+        float y = 0, z = 0;
+        if (Crossing(b, line, &y, &z))
+            k.direction += std::atan2(shot.targetZ - from.z, line - from.x) - std::atan2(z - from.z, line - from.x);
+        lo = -0.05f;
+        hi = 0.45f;
+    }
+    return k;
+}
+
+// Presses the stick direction (of 8) whose world direction lies nearest (dx, dz).
+void Steer(float dx, float dz)
+{
+    static const int dirs[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    int best = 0;
+    float bestDot = -1e9f;
+    for (int i = 0; i < 8; i++) {
+        float ex, ey;
+        PadInput_RotateForCamera((float)dirs[i][0], (float)dirs[i][1], &ex, &ey);
+        const float d = (ex * dx - ey * dz) / std::sqrt(ex * ex + ey * ey);
+        if (d > bestDot) {
+            bestDot = d;
+            best = i;
+        }
+    }
+    if (dirs[best][0] > 0) ScriptedPads_Press(0, 1);
+    if (dirs[best][0] < 0) ScriptedPads_Press(0, 0);
+    if (dirs[best][1] > 0) ScriptedPads_Press(0, 3);
+    if (dirs[best][1] < 0) ScriptedPads_Press(0, 2);
+}
+
+ShotOutcome PlayShot(const Shot &shot, int keeperAttribute)
+{
+    const int32_t aftertouch = g_tweak.enableAftertouch;
+    g_tweak.enableAftertouch = 0;
+    int placed = -1, sign = 1, kickedAt = -1, struck = 0;
+    KickParams kick{};
+    ShotOutcome o{};
+    const MatchRunResult r = MatchRun_Play(
+        99, 0, 420,
+        [&](int frame, int after) {
+            if (frame == 0 && !after) {
+                ScriptedPads_Install();
+                ScriptedPads_Connect(0, 1);
+            }
+            if (!after) {
+                ScriptedPads_ClearActions();
+                if (placed < 0 || kickedAt >= 0) return;
+                const int t = frame - placed;
+                if (t >= 3 && t < 30) Steer((float)sign, 0.0f);
+                if (t >= 5 && t < 12) ScriptedPads_Press(0, 5);
+                if (t == 12) ScriptedPads_Release(0, 5);
+                return;
+            }
+            BallState *ball = MatchEntities_GetBall();
+            Footballer *shooter = MatchEntities_GetMan(0, kShooter);
+            Footballer *keeper = MatchEntities_GetMan(kKeeperTeam, 0);
+            if (placed < 0) {
+                if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY || SetPieceState_IsInProgress() || frame <= 30) return;
+                sign = MatchEntities_GetAttackSign(0);
+                for (int t = 0; t < 2; t++)
+                    for (int m = 1; m < 11; m++) {
+                        if (t == 0 && m == kShooter) continue;
+                        Move(MatchEntities_GetMan(t, m),
+                             Vector4{-(float)sign * (30.0f + 5.0f * (float)t), 0, -30.0f + 3.0f * (float)m, 1});
+                    }
+                for (int a = 13; a <= 18; a++) MatchPlayer_SetAttribute(kKeeperTeam, 0, a, keeperAttribute);
+                GKReach_RebuildTeam(kKeeperTeam);
+                Move(keeper, Vector4{(float)sign * (kGoalLine - 0.8f), 0, 0, 1});
+                Footballer_SetHeading(keeper, sign > 0 ? 3.1415927f : 0.0f);
+                Vector4 at = {(float)sign * (kGoalLine - shot.fromGoal), 0, shot.startZ, 1};
+                Move(shooter, at);
+                Footballer_SetHeading(shooter, sign > 0 ? 0.0f : 3.1415927f);
+                ActiveMan_Assign(0, 0, kShooter);
+                at.x += 0.5f * (float)sign;
+                at.y = Ball_GetRadius();
+                Ball_Place(ball, &at);
+                kick = Aim(*ball, shot, sign, Footballer_GetPosition(keeper));
+                placed = frame;
+                return;
+            }
+            const int t = frame - placed;
+            if (t == 1) Possession_GiveBallTo(shooter);
+            const Vector4 *v = Ball_GetVelocity(ball);
+            const float speed = std::sqrt(v->x * v->x + v->y * v->y + v->z * v->z);
+            if (kickedAt < 0 && speed > 0.12f) {
+                kickedAt = t;
+                o.kicked = 1;
+                // The ball left from the contact point of his animation: the
+                // flight is trued up from there to pass through the target.
+                const BallState b = Launched(*ball, Aim(*ball, shot, sign, Footballer_GetPosition(keeper)));
+                Ball_SetVelocity(ball, &b.velocity);
+                BallPath_Predict(ball);
+                const Vector4 &w = b.velocity;
+                o.speed = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z) / FrameTiming_GetDt();
+                float y = 0, z = 0;
+                if (Crossing(*ball, (float)sign * kGoalLine, &y, &z)) {
+                    o.crossY = y;
+                    o.crossZ = z;
+                }
+            }
+            if (kickedAt < 0) {
+                // The shot action has set its kick: the set's shot replaces it.
+                if (Footballer_GetKickParams(shooter)->power > 0.0f) {
+                    Footballer_SetKickParams(shooter, &kick);
+                    if (!struck) GKShotWatch_ResetTeam(kKeeperTeam);
+                    struck = 1;
+                }
+                return;
+            }
+            const int anim = ManAnim_GetAnimId(Footballer_GetMan(keeper));
+            if (ManAction_GetActionCode(keeper) == ACTION_KEEPER_PLAN || o.committedAnim < 0) {
+                const int committed = (int32_t)GKCaption_GetDescription()->planCandidate[GKCAPTION_WORD_ANIM];
+                if (committed >= 0) o.committedAnim = committed;
+            }
+            BodyCapsule capsules[BODYCOLLISION_CAPSULES];
+            o.keeperHasBody |= BodyCollision_BuildCapsules(Man_GetBodyModel(Footballer_GetMan(keeper)), capsules) > 0;
+            const Vector4 *kp = Footballer_GetPosition(keeper), *bp = Ball_GetPosition(ball);
+            if (o.passY < 0 && (bp->x - kp->x) * (float)sign >= 0.0f) {
+                o.passY = bp->y;
+                o.passOff = std::fabs(bp->z - kp->z);
+            }
+            int flag = 0;
+            if (!o.touched && Possession_GetLastContact(&flag, nullptr) == keeper) {
+                o.touched = 1;
+                o.touchedInSave = AnimProp_Flag62(anim) != 0 && anim == o.committedAnim;
+            }
+            if (Possession_HasHolder() && Possession_GetTeam() == kKeeperTeam && Possession_GetHolderSlot() == 0)
+                o.caught = 1;
+        },
+        1);
+    o.conceded = r.goals[0] > 0;
+    ScriptedPads_Remove();
+    g_tweak.enableAftertouch = aftertouch;
+    return o;
+}
+
+struct SetCounts {
+    int keptOutAway = 0, keptOutBody = 0, caught = 0, conceded = 0, throughBody = 0, keptOutWithoutSave = 0;
+    int keeperHasBody = 1;
+    std::map<int, int> saves; // committed save animation -> shots
+    bool operator==(const SetCounts &o) const
+    {
+        return keptOutAway == o.keptOutAway && keptOutBody == o.keptOutBody && caught == o.caught &&
+               conceded == o.conceded && saves == o.saves;
+    }
+};
+
+SetCounts PlaySet(int keeperAttribute, std::vector<ShotOutcome> *outcomes)
+{
+    SetCounts c;
+    for (const Shot &s : kShots) {
+        const ShotOutcome o = PlayShot(s, keeperAttribute);
+        if (outcomes) outcomes->push_back(o);
+        if (o.keptOut()) (s.atBody ? c.keptOutBody : c.keptOutAway)++;
+        if (o.keptOut() && !s.atBody && !o.touchedInSave) c.keptOutWithoutSave++;
+        // Through him: at his body where it passed him, untouched, in.
+        if (s.atBody && o.conceded && !o.touched && o.passOff < 0.35f && o.passY < 1.8f) c.throughBody++;
+        c.keeperHasBody &= o.keeperHasBody;
+        c.caught += o.caught;
+        c.conceded += o.conceded;
+        if (o.committedAnim >= 0) c.saves[o.committedAnim]++;
+    }
+    return c;
+}
+
+void Report(int attribute, const SetCounts &c, const std::vector<ShotOutcome> &outcomes)
+{
+    printf("keeper attributes %d: kept out %d of 12 and %d of 4 at the body, caught %d, conceded %d\n", attribute,
+           c.keptOutAway, c.keptOutBody, c.caught, c.conceded);
+    for (size_t i = 0; i < outcomes.size(); i++) {
+        const ShotOutcome &o = outcomes[i];
+        printf("  shot %2zu: %4.1f m/s crosses at z %5.2f y %4.2f, passes %4.2f m beside him  save %4d  %s\n", i,
+               o.speed, o.crossZ, o.crossY, o.passOff, o.committedAnim,
+               o.conceded ? "conceded" : o.caught ? "caught" : o.touched ? "kept out" : "missed");
+    }
+    printf("  saves chosen:");
+    for (const auto &[anim, n] : c.saves) printf(" %d x%d", anim, n);
+    printf("\n");
+}
+
+// The set is what it says: every shot is kicked at its speed and would
+// cross the goal line between the posts, away from the keeper or at him.
+void ExpectShotsAsDesigned(const std::vector<ShotOutcome> &outcomes)
+{
+    ASSERT_EQ(outcomes.size(), std::size(kShots));
+    for (size_t i = 0; i < outcomes.size(); i++) {
+        SCOPED_TRACE(i);
+        const ShotOutcome &o = outcomes[i];
+        EXPECT_EQ(o.kicked, 1);
+        EXPECT_NEAR(o.speed, kShots[i].speed, 1.0f);
+        if (!kShots[i].atBody) {
+            EXPECT_NEAR(o.crossZ, kShots[i].targetZ, 0.25f);
+        }
+        EXPECT_NEAR(o.crossY, kShots[i].targetY, 0.3f);
+        EXPECT_LT(std::fabs(o.crossZ), kPostZ - 0.2f);
+        EXPECT_LT(o.crossY, kBarY - 0.2f);
+    }
+}
+
+class KeeperShotSetTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the default data set has not been built"; }
+};
+
+TEST_F(KeeperShotSetTest, AGoodKeeperKeepsOutMostShotsAndAllAtHisBody)
+{
+    std::vector<ShotOutcome> outcomes;
+    const SetCounts c = PlaySet(99, &outcomes);
+    Report(99, c, outcomes);
+    ExpectShotsAsDesigned(outcomes);
+    EXPECT_GE(c.keptOutAway, 8);
+    EXPECT_EQ(c.keptOutBody, 4);
+    EXPECT_EQ(c.throughBody, 0);
+    // Every shot away from him that he kept out, he touched in a save the
+    // planner posted.
+    EXPECT_EQ(c.keptOutWithoutSave, 0);
+    EXPECT_EQ(PlaySet(99, nullptr), c) << "the same shots again";
+}
+
+TEST_F(KeeperShotSetTest, APoorKeeperKeepsOutFewShots)
+{
+    std::vector<ShotOutcome> outcomes;
+    const SetCounts c = PlaySet(1, &outcomes);
+    Report(1, c, outcomes);
+    ExpectShotsAsDesigned(outcomes);
+    EXPECT_LE(c.keptOutAway, 5);
+    EXPECT_EQ(c.keptOutWithoutSave, 0);
+    EXPECT_EQ(PlaySet(1, nullptr), c) << "the same shots again";
+}
+
+TEST_F(KeeperShotSetTest, ShotsAtAPoorKeepersBodyDoNotPassThroughHim)
+{
+    // Without a save, only his body stops the ball: that needs the body's
+    // collision capsules, which the harness's data set may not give him.
+    const SetCounts c = PlaySet(1, nullptr);
+    if (!c.keeperHasBody) GTEST_SKIP() << "the match harness gives the keeper no collision body";
+    EXPECT_EQ(c.throughBody, 0);
+}
+
+} // namespace
