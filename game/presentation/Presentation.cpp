@@ -27,7 +27,6 @@
 #include "game/rules/RefDecision.h"
 #include "game/rules/Referee.h"
 #include "game/rules/Restart.h"
-#include "game/rules/Shootout.h"
 #include "game/world/camera/View.h"
 #include "game/world/screen/Transition.h"
 
@@ -533,9 +532,6 @@ void Presentation_ChooseScene()
         }
     }
     Presentation_StartScene(scene);
-    // A stoppage that has no scene still moves on: nothing else would take
-    // the match out of it.
-    if (scene == PRESSCENE_NONE) MatchPhase_RequestTransition(MATCHTRANSITION_ADVANCE);
     SetPieceState_SetSceneSkipped(0);
     s.overlayMode = 0;
 }
@@ -665,7 +661,7 @@ void Presentation_UpdateStep()
     }
     const int frameMs = FrameTiming_GetMsPerFrame();
     const int withCutscene = step->event != 0 && Cutscene_IsPlaying() && !Cutscene_IsLoading();
-    const int withoutCutscene = s.stepState == PRESSTATE_RUNNING;
+    const int withoutCutscene = s.stepState == PRESSTATE_RUNNING || step->event == 0;
     if (withCutscene || withoutCutscene) {
         if (!s.uncovered && Transition_GetState() == TRANSITION_COVERED) {
             s.uncovered = 1;
@@ -720,15 +716,12 @@ void Presentation_EndScene()
     const int scene = s.scene;
     if (scene == PRESSCENE_NONE) return;
     const PresentationSceneRecord &sc = s.scenes[scene];
-    int noShootout = 0;
     StopCutscene();
     if (sc.periodAdvance) {
         const int period = Restart_GetNextPeriod();
         MatchPhase_SetPeriod(period);
         if (period != MATCHPERIOD_SHOOTOUT) MatchEntities_SwapEnds();
         Referee_PreparePeriod(period);
-        // No shoot-out could be set up: the match ends where it would start.
-        if (period == MATCHPERIOD_SHOOTOUT && !Shootout_IsActive()) noShootout = 1;
     }
     ApplyRemovals();
     const int flushAll = IsIntervalScene(scene) || MatchPhase_GetPeriod() == MATCHPERIOD_SHOOTOUT;
@@ -750,13 +743,12 @@ void Presentation_EndScene()
         Presentation_BuildSubstitutionScene(sc.stepCount > 0);
         s.substitutionCount = 0;
         Replay_Reset();
-    } else if (sc.endTransition == PRESEND_TO_IDLE || noShootout) {
+    } else if (sc.endTransition == PRESEND_TO_IDLE) {
         MatchPhase_RequestTransition(MATCHTRANSITION_TO_IDLE);
     } else if (sc.endTransition == PRESEND_ADVANCE) {
         MatchPhase_RequestTransition(MATCHTRANSITION_ADVANCE);
     }
-    if (scene == PRESSCENE_MATCH_DECIDED || scene == PRESSCENE_MATCH_OVER || scene == PRESSCENE_SHOOTOUT_WON ||
-        noShootout)
+    if (scene == PRESSCENE_MATCH_DECIDED || scene == PRESSCENE_MATCH_OVER || scene == PRESSCENE_SHOOTOUT_WON)
         MatchPhase_SetMatchOver();
     AudioDirector_SetPresentationValue(0);
     s.stepState = PRESSTATE_IDLE;
