@@ -1,3 +1,0 @@
-#include "game/rules/SetPieceDebug.h"
-
-void SetPieceDebug_Draw() {}
