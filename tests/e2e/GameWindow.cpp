@@ -63,7 +63,7 @@ float GamePicture::BrightGreen(float x0, float y0, float x1, float y1) const
 
 float GamePicture::MenuBlue(float x0, float y0, float x1, float y1) const
 {
-    return Fraction(*this, x0, y0, x1, y1, [](int r, int g, int b) { return b > 90 && b > r + 30 && b > g + 10; });
+    return Fraction(*this, x0, y0, x1, y1, [](int r, int g, int b) { return b > 60 && b > r + 30 && b > g + 20; });
 }
 
 float GamePicture::ButtonBlue(float x0, float y0, float x1, float y1) const
