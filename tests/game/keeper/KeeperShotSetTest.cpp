@@ -11,7 +11,6 @@
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
-#include "game/control/PadInput.h"
 #include "game/data/MatchPlayer.h"
 #include "game/keeper/GKCaption.h"
 #include "game/keeper/GKReach.h"
@@ -160,26 +159,7 @@ KickParams Aim(const BallState &ball, Shot shot, int sign, const Vector4 *keeper
     return k;
 }
 
-// Presses the stick direction (of 8) whose world direction lies nearest (dx, dz).
-void Steer(float dx, float dz)
-{
-    static const int dirs[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
-    int best = 0;
-    float bestDot = -1e9f;
-    for (int i = 0; i < 8; i++) {
-        float ex, ey;
-        PadInput_RotateForCamera((float)dirs[i][0], (float)dirs[i][1], &ex, &ey);
-        const float d = (ex * dx - ey * dz) / std::sqrt(ex * ex + ey * ey);
-        if (d > bestDot) {
-            bestDot = d;
-            best = i;
-        }
-    }
-    if (dirs[best][0] > 0) ScriptedPads_Press(0, 1);
-    if (dirs[best][0] < 0) ScriptedPads_Press(0, 0);
-    if (dirs[best][1] > 0) ScriptedPads_Press(0, 3);
-    if (dirs[best][1] < 0) ScriptedPads_Press(0, 2);
-}
+void Steer(float dx, float dz) { ScriptedPads_Steer(0, dx, dz); }
 
 ShotOutcome PlayShot(const Shot &shot, int keeperAttribute)
 {
