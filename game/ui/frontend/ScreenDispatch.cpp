@@ -1,6 +1,8 @@
 #include "game/ui/frontend/ScreenDispatch.h"
 
+#include "game/data/GameData.h"
 #include "game/screens/InMatch.h"
+#include "game/screens/PanelTemplates.h"
 #include "game/ui/frontend/Panel.h"
 
 #include <cstring>
@@ -23,9 +25,30 @@ const char *ScreenDispatch_GetName(int index)
 PanelTemplate *PanelTemplate_Dispatch(PanelTemplate *panelTemplate)
 {
     if (!panelTemplate) return nullptr;
-    // The other six templates' handlers come with their screens.
-    if (std::strcmp(panelTemplate->name, "Header") == 0) {
-        panelTemplate->enterHandler = InMatch_HeaderEnter;
+    // The templates with code of their own and the handlers they get
+    // (names compared exactly).
+    struct Binding {
+        const char *name;
+        PanelItemHandler enter, resume, exitDone;
+        PanelItemTickHandler tick;
+    };
+    static const Binding kBindings[] = {
+        {"Header", InMatch_HeaderEnter, nullptr, nullptr, nullptr},
+        {"TeamVTeam", TeamVTeam_OnEnter, TeamVTeam_OnEnter, nullptr, nullptr},
+        {"TeamName", TeamName_OnEnter, nullptr, nullptr, TeamName_OnUpdate},
+        {"SquadList", SquadList_OnEnter, nullptr, nullptr, SquadList_OnUpdate},
+        {"SplitList", SplitList_OnEnter, nullptr, nullptr, SplitList_OnUpdate},
+        {"NameEdit", NameEdit_OnEnter, nullptr, nullptr, NameEdit_OnUpdate},
+        {"CompName", CompName_OnEnter, nullptr, CompName_OnLeave, CompName_OnUpdate},
+    };
+    for (const Binding &b : kBindings) {
+        if (std::strcmp(panelTemplate->name, b.name) != 0) continue;
+        panelTemplate->enterHandler = b.enter;
+        if (b.resume) panelTemplate->resumeHandler = b.resume;
+        if (b.exitDone) panelTemplate->exitDoneHandler = b.exitDone;
+        if (b.tick) panelTemplate->tickHandler = b.tick;
+        // The split list reads its rows' stars from the edit tables.
+        if (b.enter == SplitList_OnEnter) SplitList_SetEditTables(GameData::GetEditTables());
         return panelTemplate;
     }
     return nullptr;

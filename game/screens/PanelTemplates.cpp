@@ -1,0 +1,25 @@
+#include "game/screens/PanelTemplates.h"
+
+namespace {
+EditTables *s_splitListTables;
+} // namespace
+
+void TeamVTeam_OnEnter(PanelItem *) {}
+
+void TeamName_OnEnter(PanelItem *) {}
+void TeamName_OnUpdate(PanelItem *, int, float) {}
+
+void SquadList_OnEnter(PanelItem *) {}
+void SquadList_OnUpdate(PanelItem *, int, float) {}
+
+void SplitList_OnEnter(PanelItem *) {}
+void SplitList_OnUpdate(PanelItem *, int, float) {}
+void SplitList_SetEditTables(EditTables *tables) { s_splitListTables = tables; }
+EditTables *SplitList_GetEditTables() { return s_splitListTables; }
+
+void NameEdit_OnEnter(PanelItem *) {}
+void NameEdit_OnUpdate(PanelItem *, int, float) {}
+
+void CompName_OnEnter(PanelItem *) {}
+void CompName_OnUpdate(PanelItem *, int, float) {}
+void CompName_OnLeave(PanelItem *) {}
