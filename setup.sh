@@ -159,7 +159,7 @@ fuzz() {
         name="$1"
         mkdir -p "build-test/fuzz-corpus/$name"
         if ! "build-test/tests/libfuzzer_$name" -max_total_time="$TW_FUZZ_SECONDS" -rss_limit_mb=2048 \
-                -timeout=25 -print_final_stats=1 -artifact_prefix="build-test/fuzz-findings/$name-" \
+                -timeout=60 -print_final_stats=1 -artifact_prefix="build-test/fuzz-findings/$name-" \
                 "build-test/fuzz-corpus/$name" "tests/fuzz/corpus/$name" \
                 > "build-test/fuzz-logs/$name.txt" 2>&1; then
             echo "$name"

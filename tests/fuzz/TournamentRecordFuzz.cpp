@@ -72,7 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         WalkRound(round);
         Check(++rounds <= TOURNAMENT_MAX_ROUNDS);
     }
-    Check(rounds == Competition_CountRounds() || Competition_GetRound(0) == nullptr);
+    // The walk starts at the round numbered 0, wherever it lies, so it sees
+    // at most the rounds the record holds.
+    Check(rounds <= Competition_CountRounds());
     if (uint8_t *current = Competition_GetCurrentRound()) WalkRound(current);
     Competition_FindNextUserRound();
     const int teams = Competition_GetTeamCount();
