@@ -486,9 +486,11 @@ TEST_F(ProgramRunTest, WindowCloseEndsEveryStateWithinTwoSeconds)
     };
     for (const auto &c : cases) {
         const std::string name = display.name;
-        // The window may still be on its way: looked for again for a while.
+        // The window may still be on its way (a sanitizer build on a loaded
+        // machine maps it seconds late): looked for again for up to a minute;
+        // the 2 s are counted from the close.
         RunResult r = RunProgram(program, cwd, dir.path, {"--data", *c.folder}, c.afterMs, [name](pid_t pid) {
-            for (int i = 0; i < 100; i++) {
+            for (int i = 0; i < 3000; i++) {
                 if (CloseWindowOf(name, pid))
                     return true;
                 usleep(20000);
