@@ -106,6 +106,14 @@ int TakingTeam() { return SetPieceState_GetTeam(); }
 
 // A man's shape spot for a reference point (pitch frame), worked in the
 // team's own frame.
+// The keeper's spot while the ball lies at `ball`: his set-piece cover point.
+Vector4 KeeperCoverSpot(int team, const Vector4 &ball)
+{
+    Vector4 t = kNoTarget;
+    GKPosition_SetPieceCoverPoint(&ball, team, 1, &ball, &t);
+    return Point(t.x, t.z);
+}
+
 Vector4 ShapeSpot(int team, int slot, const Vector4 &reference)
 {
     const float c = (float)Sign(team);
@@ -373,9 +381,7 @@ void SetPiecePos_ThrowIn()
         if (!HasActiveMen(team)) continue;
         for (int slot = 0; slot < 11; slot++) {
             if (slot == 0) {
-                Vector4 t = kNoTarget;
-                GKPosition_SetPieceCoverPoint(&ball, team, 1, &ball, &t);
-                s_targets[team][slot] = Point(t.x, t.z);
+                s_targets[team][slot] = KeeperCoverSpot(team, ball);
             } else {
                 s_targets[team][slot] = ShapeSpot(team, slot, reference);
             }
@@ -521,9 +527,7 @@ void SetPiecePos_FreeKick()
         if (!HasActiveMen(team)) continue;
         for (int slot = 0; slot < 11; slot++) {
             if (slot == 0) {
-                Vector4 t = kNoTarget;
-                GKPosition_SetPieceCoverPoint(&ball, team, 1, &ball, &t);
-                s_targets[team][slot] = Point(t.x, t.z);
+                s_targets[team][slot] = KeeperCoverSpot(team, ball);
                 continue;
             }
             Vector4 t = ShapeSpot(team, slot, reference);
