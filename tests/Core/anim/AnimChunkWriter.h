@@ -46,6 +46,12 @@ inline void AnimChunk_PutText(std::vector<uint8_t> &out, const char *four)
     for (int i = 0; i < 4; ++i) out.push_back((uint8_t)four[i]);
 }
 
+// Overwrites four characters at `at`.
+inline void AnimChunk_SetText(std::vector<uint8_t> &out, size_t at, const char *four)
+{
+    for (int i = 0; i < 4; ++i) out[at + i] = (uint8_t)four[i];
+}
+
 inline void AnimChunk_PutRanges(std::vector<uint8_t> &out, const std::vector<BoneRange> &ranges)
 {
     AnimChunk_Put32(out, (uint32_t)ranges.size());

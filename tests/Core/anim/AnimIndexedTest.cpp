@@ -161,7 +161,7 @@ TEST_F(AnimTest, PackedWithoutValueTablesSamplesIdentityAndZero)
 {
     Pair pair = MakePair();
     std::vector<uint8_t> wrong = pair.values;
-    memcpy(wrong.data() + 4, "1.01", 4);
+    AnimChunk_SetText(wrong, 4, "1.01");
     AnimRecord *a = AnimKeyframe_LoadANP(pair.anp.data(), (uint32_t)pair.anp.size(), wrong.data(),
                                          (uint32_t)wrong.size());
     ASSERT_NE(a, nullptr);

@@ -67,7 +67,7 @@ TEST_F(AnimTest, ChunkFramingAcceptsOnlyItsOwnKindAndVersion)
     };
     std::vector<uint8_t> otherVersion = AnimChunk_Ank(10, {kRoot}, {AnkTrack{}}, "1.01");
     std::vector<uint8_t> otherKind = good;
-    memcpy(otherKind.data(), "ANM ", 4);
+    AnimChunk_SetText(otherKind, 0, "ANM ");
     std::vector<uint8_t> shortHead(good.begin(), good.begin() + 6);
     const Case cases[] = {{good, true}, {otherVersion, false}, {otherKind, false}, {shortHead, false}};
     for (uint32_t flags : {0u, ANIM_FLAG_STATIC})
