@@ -125,6 +125,7 @@ void Run(const uint8_t *data, size_t size)
     if (st->dynamicAnims || st->staticAnims || st->indexedAnims || st->dynamicKeyNodes || AnimMocap_GetStats()->clips)
         abort();
     if (Heap_GetStats(0, 1)->usedBlocks != used) abort();
+    if (Heap_Check() != HEAP_CHECK_OK) abort();
 }
 
 void Mutations(const std::vector<uint8_t> &seed)

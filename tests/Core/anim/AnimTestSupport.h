@@ -5,6 +5,7 @@
 #include "Core/anim/AnimControl.h"
 #include "Core/anim/AnimKeyframe.h"
 #include "Core/anim/AnimMocap.h"
+#include "Core/system/Heap.h"
 #include "tests/Core/math/MathTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,12 @@ protected:
         ASSERT_EQ(AnimMocap_Init(nullptr), 0);
         ASSERT_EQ(AnimKeyframe_Init(nullptr), 0);
     }
-    void TearDown() override { TestEngine_Stop(); }
+    void TearDown() override
+    {
+        // Nothing written past its block.
+        EXPECT_EQ(Heap_Check(), HEAP_CHECK_OK);
+        TestEngine_Stop();
+    }
 };
 
 inline void ExpectQuatNear(const Quat &q, float x, float y, float z, float w, float tol = 1e-5f)

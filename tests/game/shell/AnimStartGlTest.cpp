@@ -8,6 +8,7 @@
 #include "Core/anim/AnimKeyframeStatic.h"
 #include "Core/anim/AnimKeyframeStaticIndexed.h"
 #include "Core/anim/AnimMocap.h"
+#include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
 #include "tests/support/GlMatchRun.h"
 
@@ -52,6 +53,8 @@ TEST(AnimStart, EngineStartsTheModulesWithDefaultCapacitiesAndShutsThemDown)
         [&](int frame, int after) {
             if (frame != 0 || after) return;
             checked = true;
+            // Every module's deinit found room on the shutdown stack.
+            EXPECT_LT(Destruct_GetCount(Destruct_GetMainStack()), (uint32_t)DESTRUCT_CAPACITY);
             for (auto probe : kProbes) EXPECT_EQ(probe(), 1);
             EXPECT_EQ(Anim_GetMaxBones(), 64);
             const uint32_t heap = Heap_GetStats(0, 1)->usedBlockBytes;
