@@ -266,12 +266,18 @@ void LoadModeBanks(int mode)
 namespace Audio {
 void Audio_Init()
 {
-    InitBankObjects();
+    // A start begins from nothing: what an earlier start held (banks, table,
+    // clock) went with the engine that made it.
+    for (int b = 0; b < AUDIO_BANK_COUNT; b++) {
+        s.bank[b] = SOUND_BANK_NONE;
+        s.loadedSize[b] = 0;
+        SetRecordHandles(b, SOUND_BANK_NONE);
+    }
     s.counters = AudioCounters{0, 0, AUDIO_VOICE_COUNT};
     s.chantBank = kChantBankDefault;
     s.clubs[0] = s.clubs[1] = -1;
-    if (!s.clock) s.clock = Timer_Create();
-    if (!s.voices) s.voices = (SoundVoiceSlot *)Heap_Alloc(AUDIO_VOICE_COUNT * sizeof(SoundVoiceSlot));
+    s.clock = Timer_Create();
+    s.voices = (SoundVoiceSlot *)Heap_Alloc(AUDIO_VOICE_COUNT * sizeof(SoundVoiceSlot));
     if (s.voices)
         for (int i = 0; i < AUDIO_VOICE_COUNT; i++) s.voices[i] = FreeTemplate();
     s.sfxVolume = GameSettings_GetSfxVolume();

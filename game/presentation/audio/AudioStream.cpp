@@ -112,7 +112,10 @@ int RejectDirectory(ChantSlot *slot, FileHandle f, int result, const char *text)
 
 void Audio_InitStreams()
 {
-    Audio_CloseChantIndex();
+    // A start begins from nothing: an index or stream of an earlier start
+    // went with the arena and the engine that held it.
+    for (auto &slot : s.chant) slot = ChantSlot{nullptr, nullptr, 0, 0};
+    s.chantOpen = 0;
     s.initialised = 1;
     s.streams[0] = s.streams[1] = STREAM_NONE;
     for (auto &ch : s.channels) {

@@ -42,7 +42,8 @@ TEST_F(AudioVoices, LevelsFollowTheVolumeClassAndCapAbove256)
         GameSettings_SetSfxVolume(c.sfx);
         GameSettings_SetCrowdVolume(c.crowd);
         GameSettings_SetMusicVolume(c.music);
-        Audio::Audio_Init(); // the sound-effect option is read at start-up
+        EventQueue_Post(AUDIO_EVENT_QUEUE, AUDIO_MSG_SFX_VOLUME); // re-reads the sound-effect option
+        Audio_Update();
         int v = Play(c.key, c.volume);
         ASSERT_GE(v, 0) << c.key;
         EXPECT_EQ(Level(v), c.level) << c.key << " " << c.volume;
