@@ -31,6 +31,15 @@ constexpr float kStartPositionScale = 0.57178795f;
 constexpr float kFadeFrameMs = 20.0f;
 constexpr int kChantBankDefault = AUDIO_BANK_SPLASH_A;
 
+// Results of loading a bank.
+enum AudioLoadResult : int {
+    AUDIO_LOAD_OK = 0,
+    AUDIO_LOAD_NO_MEMBER = 1,   // the sound archive has no member for the bank
+    AUDIO_LOAD_READ_FAILED = 2, // the member could not be read
+    AUDIO_LOAD_BAD_BANK = 3,    // empty, short or not a sample bank
+    AUDIO_LOAD_NO_MEMORY = 4,
+};
+
 struct Records {
     SoundRecord rows[AUDIO_SOUND_COUNT];
     Records()
@@ -561,13 +570,6 @@ int Audio_GetBankMember(int bank)
     for (int i = 0; i < AUDIO_BANK_COUNT; i++)
         if (kMemberOrder[i] == kBankFile[bank]) return i;
     return -1;
-}
-
-int Audio_LoadBankFromOpenArchive(int bank)
-{
-    if (bank < 0 || bank >= AUDIO_BANK_COUNT) return AUDIO_LOAD_NO_MEMBER;
-    InitBankObjects();
-    return LoadBank(bank);
 }
 
 uint64_t Audio_GetTimeMs() { return s.clock ? Timer_GetElapsed(s.clock, TIMER_MILLISECONDS) : 0; }

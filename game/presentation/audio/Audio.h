@@ -125,15 +125,6 @@ enum AudioMenuSound : int {
 constexpr int AUDIO_SOUND_MUSIC_B = 88;
 constexpr int AUDIO_SOUND_MUSIC_A = 89;
 
-// Results of loading a bank.
-enum AudioLoadResult : int {
-    AUDIO_LOAD_OK = 0,
-    AUDIO_LOAD_NO_MEMBER = 1,   // the sound archive has no member for the bank
-    AUDIO_LOAD_READ_FAILED = 2, // the member could not be read
-    AUDIO_LOAD_BAD_BANK = 3,    // empty, short or not a sample bank
-    AUDIO_LOAD_NO_MEMORY = 4,
-};
-
 // Event queue read by Audio_ReadQueue3, and its message that re-reads the
 // sound-effect volume.
 constexpr int AUDIO_EVENT_QUEUE = 3;
@@ -226,10 +217,6 @@ int Audio_GetSfxVolume();
 int Audio_GetChantSet();
 
 void Audio_UnloadBank(int bank);
-// Loads the bank from the sound archive already open as the engine's
-// archive (what a mode change does for each of its banks): an AudioLoadResult;
-// on failure the bank stays unloaded and its keys play nothing.
-int Audio_LoadBankFromOpenArchive(int bank);
 // Releases the loaded banks in the order 2, 1, 4, 0, then the chant bank.
 void Audio_ReleaseBanks();
 // Takes one message off event queue 3 (-1 when empty).

@@ -158,6 +158,3 @@ void FeMusic_ResumeAll()
     Sound_ResumeAll();
     Stream_ResumeAll();
 }
-
-void FeMusic_MatchBuilt() {}
-void FeMusic_Idle() {}

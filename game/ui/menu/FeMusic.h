@@ -64,6 +64,3 @@ void FeMusic_StartDebugStream();
 // Pause and resume every sample voice and stream (the debug bindings).
 void FeMusic_PauseAll();
 void FeMusic_ResumeAll();
-// Hooks with nothing to do (one is called when a match is built).
-void FeMusic_MatchBuilt();
-void FeMusic_Idle();
