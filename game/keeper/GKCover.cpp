@@ -298,27 +298,28 @@ void GKCover_ChooseArcParameter(int team)
                 const Vector4 p = GKShotWatch_GetPathPoint(26);
                 A = Vector4{r.goalCentre.x, p.y, p.z, 1};
             }
+            // The spot is the arc point on the ball's line to the aim: of
+            // the points seen from the ball within the tolerance of the
+            // aim's direction, the nearest to it. (Taking the first point
+            // of the band from the +z post and then leading it 0.2 toward
+            // the -z post, or 0.15 back, put the spot up to 1.8 m across
+            // the line, on the side away from the ball.)
             const float a = fabsf(atan2f(A.x - B.x, A.z - B.z));
             bool hit = false;
+            float best = GKCOVER_ARC_SEARCH_TOLERANCE, bestC = kept;
             for (int i = 0; i * GKCOVER_ARC_SEARCH_STEP < 2.0f; i++) {
                 const float C = (float)i * GKCOVER_ARC_SEARCH_STEP;
                 r.arcParam = C;
                 Vector4 S;
                 GKCover_GetArcPosition(team, &S);
-                const float sa = fabsf(atan2f(S.x - B.x, S.z - B.z));
-                if (sa > a - GKCOVER_ARC_SEARCH_TOLERANCE && sa < a + GKCOVER_ARC_SEARCH_TOLERANCE) {
-                    if (B.z > A.z) {
-                        if (C <= 1.7f) r.arcParam = C + 0.2f;
-                        hit = true;
-                        break;
-                    }
-                    if (B.z < A.z) {
-                        if (C >= 0.15f) r.arcParam = C - 0.15f;
-                        hit = true;
-                        break;
-                    }
+                const float off = fabsf(fabsf(atan2f(S.x - B.x, S.z - B.z)) - a);
+                if (off < best) {
+                    best = off;
+                    bestC = C;
+                    hit = true;
                 }
             }
+            r.arcParam = bestC;
             if (!hit) {
                 r.arcParam = kept;
                 s_arcMode = 0;

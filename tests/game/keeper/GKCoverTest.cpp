@@ -180,34 +180,54 @@ TEST_F(GKCoverTest, FarBallKeepsTheCentreNearBallFollowsItsLine)
     GKCover_ChooseArcParameter(0);
     EXPECT_EQ(arc->arcParam, 1.0f);
     EXPECT_EQ(GKCover_GetArcMode(), 1);
-    // Inside 22.36 m the spot leaves the centre for the ball's line to the
-    // goal centre (the search band and its lead keep it within 1.5 m of it).
-    for (float z : {6.0f, -6.0f, 12.0f, -12.0f}) {
-        Ball(10.0f, z);
+    // Inside 22.36 m the spot is where the ball's line to the goal centre
+    // crosses the arc, on the ball's side of the centre, whichever side.
+    const struct {
+        float fromLine, z;
+    } balls[] = {{10.0f, 6.0f}, {10.0f, -6.0f}, {10.0f, 12.0f}, {10.0f, -12.0f}, {20.0f, 2.0f}, {20.0f, -2.0f},
+                 {16.0f, 1.0f}, {16.0f, -1.0f}, {8.0f, 8.0f},   {8.0f, -8.0f},   {3.0f, 8.0f},  {3.0f, -8.0f},
+                 {18.0f, 0.0f}};
+    for (const auto &ball : balls) {
+        SCOPED_TRACE(testing::Message() << ball.fromLine << " m out, z " << ball.z);
+        Ball(ball.fromLine, ball.z);
         GKCover_ChooseArcParameter(0);
-        EXPECT_EQ(GKCover_GetArcMode(), 1) << z;
-        EXPECT_NE(arc->arcParam, 1.0f) << z;
+        EXPECT_EQ(GKCover_GetArcMode(), 1);
         const Vector4 sp = Spot();
         const Vector4 b = MatchEntities_GetBall()->position;
         const float gx = X(0.0f);
-        const float cross = (sp.x - b.x) * (0.0f - b.z) - (sp.z - b.z) * (gx - b.x);
-        EXPECT_LT(std::fabs(cross) / std::hypot(gx - b.x, b.z), 1.5f) << z;
+        // The line's z where it passes the spot.
+        const float lineZ = b.z + (sp.x - b.x) * (0.0f - b.z) / (gx - b.x);
+        EXPECT_NEAR(sp.z, lineZ, 0.25f);
+        if (ball.z != 0.0f) {
+            EXPECT_GE(sp.z * ball.z, 0.0f) << "the spot is across the centre from the ball";
+        }
     }
 }
 
 TEST_F(GKCoverTest, ArcSearchWithoutAHitMakesTheBallTheSpot)
 {
-    // Straight in front of the goal centre, inside the arc: equal z never
-    // settles a hit, so the spot becomes the ball.
-    arc->arcParam = 0.6f;
+    // Close in and just off the centre line, the ball's line to the goal
+    // centre passes between two search steps of the arc: no point is
+    // within the tolerance, so the spot becomes the ball.
+    for (float z : {0.5f, -0.5f}) {
+        SCOPED_TRACE(z);
+        GKCover_InitTeam(0);
+        arc->arcParam = 0.6f;
+        Ball(3.0f, z);
+        GKCover_ChooseArcParameter(0);
+        EXPECT_EQ(GKCover_GetArcMode(), 0);
+        EXPECT_EQ(arc->arcParam, 0.6f) << "the kept value returns";
+        const Vector4 s = Spot();
+        EXPECT_NEAR(s.x, X(3.0f), 1e-4f);
+        EXPECT_NEAR(s.z, z, 1e-4f);
+        EXPECT_EQ(arc->followBall, 1);
+        EXPECT_EQ(arc->aiPositioning, 1);
+    }
+    // Straight in front, the centre of the arc is on the line.
     Ball(0.3f, 0.0f);
     GKCover_ChooseArcParameter(0);
-    EXPECT_EQ(GKCover_GetArcMode(), 0);
-    EXPECT_EQ(arc->arcParam, 0.6f);
-    const Vector4 s = Spot();
-    EXPECT_NEAR(s.x, X(0.3f), 1e-4f);
-    EXPECT_EQ(arc->followBall, 1);
-    EXPECT_EQ(arc->aiPositioning, 1);
+    EXPECT_EQ(GKCover_GetArcMode(), 1);
+    EXPECT_EQ(arc->arcParam, 1.0f);
 }
 
 TEST_F(GKCoverTest, SteppingOutOneMetreForEveryFivePointEight)
