@@ -457,6 +457,9 @@ void GKCover_ApplyStick(int team, float sx, float sy, KeeperMoveRequest *request
     KeeperArcRecord &r = s_records[team];
     r.atPosition = 0;
     r.aiControl = 0;
+    // The wait runs from the last stick frame: a wait already running
+    // (after a re-initialisation) starts again.
+    r.waitTimer = 0;
     if (!r.savedValid) GKCover_SaveAIState(team);
     if (request) request->stickMoved = 1;
     if (PlayStopped() || r.shotStruck) return;

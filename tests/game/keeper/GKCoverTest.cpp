@@ -160,6 +160,23 @@ TEST_F(GKCoverTest, HeldOneSecondAfterAReleaseThenTheComputersValuesReturn)
     EXPECT_EQ(arc->savedValid, 0);
 }
 
+TEST_F(GKCoverTest, TheWaitRunsFromTheLastStickFrame)
+{
+    // Half the hold after a re-initialisation has run when the human takes
+    // the stick: released, he is still held the whole second.
+    GKCover_InitTeam(0);
+    const int frames = (int)std::ceil(1000.0 / FrameTiming_GetMsPerFrame());
+    for (int i = 0; i < frames / 2; i++) GKCover_UpdateWithoutStick(0);
+    KeeperMoveRequest r{};
+    for (int i = 0; i < 3; i++) GKCover_ApplyStick(0, 1.0f, 0.0f, &r);
+    for (int i = 1; i < frames; i++) {
+        GKCover_UpdateWithoutStick(0);
+        ASSERT_EQ(arc->aiControl, 0) << i;
+    }
+    GKCover_UpdateWithoutStick(0);
+    EXPECT_EQ(arc->aiControl, 1);
+}
+
 TEST_F(GKCoverTest, HeldOneSecondAfterReinitialisationToo)
 {
     GKCover_InitTeam(0);
