@@ -8,6 +8,7 @@
 #include "game/keeper/GKSave.h"
 #include "game/match/Ball.h"
 #include "game/match/BallTypes.h"
+#include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
@@ -265,6 +266,41 @@ TEST_F(GKCoverTest, SteppingOutOneMetreForEveryFivePointEight)
     arc->stepOutAllowed = 0;
     GKCover_StepTowardBall(0);
     EXPECT_NEAR(arc->home.x, X(0.8f), 1e-4f);
+}
+
+// The wall shuffle: the wall steps 0.1 m away from the half of the goal
+// the keeper covers while he shares it with a wall man; the latches stop
+// it once that half is clear until the keeper changes halves.
+TEST_F(GKCoverTest, TheWallShufflesAgainstTheKeepersHalfAndLatches)
+{
+    GKCover_Init(); // the latches start clear
+    Ball(20.0f, 0.0f);
+    arc->wallLast = 0;
+    arc->wallSlots[0] = 5;
+    auto wallMan = [&](float z) {
+        ActionScene::Place(ActionScene::Man(0, 5), X(9.15f), z, 0.0f);
+        arc->wallSpots[0] = Vector4{X(9.15f), 0, z, 1};
+    };
+    auto wallZ = [&] { return MatchEntities_GetMan(0, 5) ? Footballer_GetPosition(MatchEntities_GetMan(0, 5))->z : 0; };
+    // The half of the post at z < 0: the keeper and the wall man share it.
+    Keeper(0.5f, -1.0f);
+    wallMan(-0.5f);
+    EXPECT_EQ(GKCover_ShuffleWall(0), 1);
+    EXPECT_NEAR(arc->wallSpots[0].z, -0.4f, 1e-5f);
+    EXPECT_NEAR(wallZ(), -0.4f, 1e-5f) << "the wall man is put on his new spot";
+    // The half is clear: latched, nothing moves.
+    wallMan(0.5f);
+    EXPECT_EQ(GKCover_ShuffleWall(0), 0);
+    EXPECT_EQ(GKCover_ShuffleWall(0), 0);
+    EXPECT_NEAR(arc->wallSpots[0].z, 0.5f, 1e-5f);
+    // The keeper crosses to the other half, which the wall man is in: the
+    // wall steps the other way.
+    Keeper(0.5f, 1.0f);
+    EXPECT_EQ(GKCover_ShuffleWall(0), 1);
+    EXPECT_NEAR(arc->wallSpots[0].z, 0.4f, 1e-5f);
+    // A keeper in neither half (beyond the ball's triangles) moves nothing.
+    Keeper(0.5f, 6.0f);
+    EXPECT_EQ(GKCover_ShuffleWall(0), 0);
 }
 
 } // namespace
