@@ -8,6 +8,8 @@
 #include "game/keeper/GKSave.h"
 #include "game/match/Ball.h"
 #include "game/match/BallTypes.h"
+#include "Core/graphics/Blitter3D.h"
+#include "game/match/DebugDraw.h"
 #include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
@@ -301,6 +303,30 @@ TEST_F(GKCoverTest, TheWallShufflesAgainstTheKeepersHalfAndLatches)
     // A keeper in neither half (beyond the ball's triangles) moves nothing.
     Keeper(0.5f, 6.0f);
     EXPECT_EQ(GKCover_ShuffleWall(0), 0);
+}
+
+// The debug view ends with the red line from the keeper to the ball, a
+// tenth of a metre above the ground, and draws the last shot's predicted
+// crossing only once there is one.
+TEST_F(GKCoverTest, DebugViewLinesTheKeeperToTheBall)
+{
+    // Team 1's view is drawn last.
+    ActionScene::Place(ActionScene::Man(1, 0), 20.0f, 5.0f, 0.0f);
+    Ball(12.0f, -3.0f);
+    EXPECT_EQ(GKCover_GetDebugCrossing(), nullptr);
+    GKCover_DrawDebug();
+    const Blitter3DLine *lines = nullptr;
+    ASSERT_EQ(DebugDraw_GetLastBatch(&lines), 1);
+    EXPECT_NEAR(lines[0].end1[0], 20.0f, 1e-4f);
+    EXPECT_NEAR(lines[0].end1[2], 5.0f, 1e-4f);
+    EXPECT_NEAR(lines[0].end2[0], X(12.0f), 1e-4f);
+    EXPECT_NEAR(lines[0].end2[2], -3.0f, 1e-4f);
+    EXPECT_NEAR(lines[0].end1[1], 0.1f, 1e-6f);
+    EXPECT_EQ(lines[0].colour1, GKCOVER_VIEW_RED);
+    // The arc search remembers its aim: the goal centre without a shot.
+    GKCover_ChooseArcParameter(0);
+    EXPECT_NEAR(GKCover_GetDebugAim()->x, X(0.0f), 1e-4f);
+    EXPECT_EQ(GKCover_GetDebugAim()->z, 0.0f);
 }
 
 } // namespace
