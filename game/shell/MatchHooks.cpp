@@ -318,7 +318,11 @@ void MatchHooks_Install()
         .matchInfoAddMatchEvent = MatchInfo_AddMatchEvent,
         .matchInfoCommitFixture = MatchInfo_CommitFixture,
         .matchInfoFixture = MatchInfo_GetFixture,
-        .matchInfoRoundKind = MatchInfo_GetRoundKind,
+        .matchInfoRoundStage =
+            [] {
+                const uint8_t *round = Competition_GetRound(MatchInfo_GetRound());
+                return round ? (int)round[ROUND_BYTE_STAGE] : (int)STAGE_GROUP;
+            },
         .matchInfoResetFixtureEvents = MatchInfo_ResetFixtureEvents,
         .matchPlayerCountUsed = MatchPlayer_CountUsed,
         .matchPlayerAttribute = MatchPlayer_GetAttribute,
