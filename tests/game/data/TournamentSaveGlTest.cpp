@@ -1,6 +1,7 @@
 // The tournament record in the game program: the custom-boot friendly runs
-// on a real single-match record, which saves into the run's documents
-// folder and reads back byte for byte; damaged copies and a folder of
+// on a real single-match record; after the final whistle the menu driver's
+// result step has recorded the fixture, and the record saves into the run's
+// documents folder and reads back byte for byte; damaged copies and a folder of
 // another version are refused with a reason, and the live record stays as
 // it was.
 #include "Core/file/LittleEndian.h"
@@ -9,6 +10,9 @@
 #include "game/data/GameData.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/SaveGame.h"
+#include "game/match/TeamStats.h"
+#include "game/shell/MatchFlow.h"
+#include "game/ui/menu/Menu.h"
 #include "tests/support/GlMatchRun.h"
 
 #include <gtest/gtest.h>
@@ -77,11 +81,11 @@ ReadBack ReadIntoLive()
     return out;
 }
 
-void CheckTheRecordInTheMatch(bool *checked)
+// In the match: a friendly of one single-match round with the custom
+// boot's clubs, and the match plays the record's own fixture.
+void CheckTheRecordInTheMatch(bool *checked, int32_t *home, int32_t *away)
 {
     *checked = true;
-    // The friendly: one single-match round with the custom boot's clubs,
-    // and the match plays the record's own fixture.
     EXPECT_EQ(Competition_GetKind(), COMPETITION_SINGLE_MATCH);
     EXPECT_EQ(Competition_GetTeamCount(), 2);
     EXPECT_EQ(Competition_GetUserTeamCount(), 2);
@@ -93,6 +97,33 @@ void CheckTheRecordInTheMatch(bool *checked)
     EXPECT_EQ(MatchInfo_GetRememberedFixture(), fixture);
     EXPECT_EQ(Competition_GetFixtureHome(fixture), MatchInfo_GetHomeClub());
     EXPECT_EQ(Competition_GetFixtureAway(fixture), MatchInfo_GetAwayClub());
+    EXPECT_EQ((int8_t)fixture[FIXTURE_HOME_GOALS], -1) << "not played yet";
+    *home = Competition_GetFixtureHome(fixture);
+    *away = Competition_GetFixtureAway(fixture);
+}
+
+// After the match: the menu driver's result step has recorded the fixture;
+// the record then saves, reads back whole, and damaged copies are refused.
+void CheckTheRecordAfterTheMatch(bool *checked, int32_t home, int32_t away)
+{
+    *checked = true;
+    const uint8_t *round = Competition_GetRound(0);
+    ASSERT_NE(round, nullptr);
+    const uint8_t *fixture = Competition_GetRoundFixture(round, 0);
+    ASSERT_NE(fixture, nullptr);
+    const int hg = (int8_t)fixture[FIXTURE_HOME_GOALS], ag = (int8_t)fixture[FIXTURE_AWAY_GOALS];
+    EXPECT_GE(hg, 0);
+    EXPECT_GE(ag, 0);
+    EXPECT_EQ(Competition_GetGoalsFor(home), hg);
+    EXPECT_EQ(Competition_GetGoalsFor(away), ag);
+    EXPECT_EQ(Competition_GetWon(home) + Competition_GetDrawn(home) + Competition_GetLost(home), 1);
+    EXPECT_EQ(Competition_GetWon(away) + Competition_GetDrawn(away) + Competition_GetLost(away), 1);
+    // Every starter of both line-ups has his appearance.
+    for (int side = 0; side < 2; side++)
+        for (int slot = 0; slot < 11; slot++) {
+            const int32_t id = LittleEndian_S16(fixture + FIXTURE_LINEUPS + 32 * side + 2 * slot);
+            EXPECT_EQ(Competition_GetAppearances(id), 1) << side << " " << slot;
+        }
 
     // Saved into the run's documents folder, it reads back the same.
     SaveFolderRequest folder{};
@@ -154,18 +185,35 @@ void CheckTheRecordInTheMatch(bool *checked)
 
 } // namespace
 
-TEST(TournamentSaveGlTest, TheCustomBootFriendlyRecordSavesAndRefusesDamagedCopies)
+TEST(TournamentSaveGlTest, TheCustomBootFriendlyRecordSavesAfterTheMatchAndRefusesDamagedCopies)
 {
     GlMatchRunOptions options;
-    options.maxFrames = 6;
-    bool checked = false;
+    options.maxFrames = 12;
+    bool during = false, after = false;
+    int32_t home = -1, away = -1;
     std::string error;
     const GlMatchRunResult result = GlMatchRun_Play(
         options,
-        [&](int frame, int after) {
-            if (frame == 3 && after && !checked) CheckTheRecordInTheMatch(&checked);
+        [&](int frame, int afterFrame) {
+            if (frame == 3 && afterFrame && !during) {
+                CheckTheRecordInTheMatch(&during, &home, &away);
+                // The menu driver as a match launched from the menus leaves
+                // it (handed back to the game); the custom boot keeps the
+                // front end's mode, where the end notice is only consumed.
+                Menu_LeaveMenuMode();
+            } else if (frame == 4 && !afterFrame && during) {
+                // The final whistle as the presentation director gives it
+                // (the result counted and summed up, then the end step);
+                // this frame's notices reach the menu driver's result step.
+                TeamStats_CountWin();
+                TeamStats_ComputePercentages();
+                MatchFlow_EndMatch();
+            } else if (frame == 4 && afterFrame && during && !after) {
+                CheckTheRecordAfterTheMatch(&after, home, away);
+            }
         },
         &error);
     ASSERT_TRUE(result.started) << error;
-    EXPECT_TRUE(checked);
+    EXPECT_TRUE(during);
+    EXPECT_TRUE(after) << "the match never left";
 }
