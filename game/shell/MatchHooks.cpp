@@ -340,4 +340,12 @@ void MatchHooks_Install()
         .shootoutIsActive = Shootout_IsActive,
     };
     TeamStats_SetHooks(&teamStats);
+    // A conceded competition match reaches the match statistics.
+    static const CompetitionMatchStatsHooks competitionStats = {
+        .aggregateGoals = TeamStats_GetAggregateGoals,
+        .addGoal = [](int team) { TeamStats_AddGoal(team, 0, 0, 0); },
+        .computePercentages = TeamStats_ComputePercentages,
+        .commitResult = TeamStats_CommitResult,
+    };
+    Competition_SetMatchStatsHooks(&competitionStats);
 }
