@@ -317,9 +317,9 @@ void PlayChance(Match &m, int side, int minute)
     const int32_t c = att.player[slot].ratingC - (def.player[keeper].keeping + defending) / 2;
     int success;
     switch (kind) {
-    case SIMCHANCE_KIND_3: success = c >= 0 ? 11 + (int)(0.07f * c) : 4 + (int)(0.07f * (c + 100)); break;
-    case SIMCHANCE_KIND_4: success = c >= 0 ? 10 + (int)(0.08f * c) : 7 + (int)(0.03f * (c + 100)); break;
-    default: success = c >= 0 ? 10 + (int)(0.12f * c) : 6 + (int)(0.04f * (c + 100)); break;
+    case SIMCHANCE_KIND_3: success = c >= 0 ? 11 + (int)(0.07 * c) : 4 + (int)(0.07 * (c + 100)); break;
+    case SIMCHANCE_KIND_4: success = c >= 0 ? 10 + (int)(0.08 * c) : 7 + (int)(0.03 * (c + 100)); break;
+    default: success = c >= 0 ? 10 + (int)(0.12 * c) : 6 + (int)(0.04 * (c + 100)); break;
     }
     if (Percent(success)) {
         AddGoal(m, side, side, slot, minute, FIXTUREEVENT_GOAL);
@@ -745,8 +745,9 @@ int ResultSim_SlotPlayerAt(const ResultSimTeam *t, int slot, int minute)
 
 int32_t ResultSim_Interpolate(int32_t high, int32_t middle, int32_t low, int32_t d)
 {
-    if (d >= 0) return middle + (int32_t)((float)(high - middle) * 0.01f * (float)d);
-    return low + (int32_t)((float)(middle - low) * 0.01f * (float)(d + 100));
+    // Double precision, so hand-worked values hold: (75 - 60) x 0.01 x 20 is 3.
+    if (d >= 0) return middle + (int32_t)((double)(high - middle) * 0.01 * d);
+    return low + (int32_t)((double)(middle - low) * 0.01 * (d + 100));
 }
 
 int ResultSim_ChanceIndex(int32_t d)
@@ -773,24 +774,24 @@ void ResultSim_AreaStrengths(ResultSimTeam *t, int minute1, int minute2)
         // and no slot of any weighted class gives the area nothing.
         int denominator = 0;
         for (int j = 0; j < ROLE_CLASSES; j++) denominator += kAreaWeights[k][j] * count[j];
-        float share[ROLE_CLASSES] = {};
+        double share[ROLE_CLASSES] = {};
         for (int j = 0; j < ROLE_CLASSES; j++)
-            if (count[j] > 0 && denominator > 0) share[j] = (float)(kAreaWeights[k][j] * 100) / (float)denominator;
-        float total = 0;
+            if (count[j] > 0 && denominator > 0) share[j] = (double)(kAreaWeights[k][j] * 100) / denominator;
+        double total = 0;
         for (int s = 0; s < RESULTSIM_STARTERS; s++) {
             const int role = Formation_GetSlotRole(t->formation, s);
-            float slotSum = 0;
+            double slotSum = 0;
             for (int pass = 0; pass < 2; pass++) {
                 const int at = ResultSim_SlotPlayerAt(t, s, pass == 0 ? minute1 : minute2);
                 if (at < 0) continue;
                 const ResultSimPlayer &p = t->player[at];
                 const int32_t rating = (k >= SIMAREA_HOLDING && pass == 1) ? p.ratingA : p.ratingB;
                 for (int j = 0; j < ROLE_CLASSES; j++)
-                    if (share[j] > 0 && Formation_RoleMatches(role, j)) slotSum += std::trunc(share[j] * (float)rating);
+                    if (share[j] > 0 && Formation_RoleMatches(role, j)) slotSum += std::trunc(share[j] * rating);
             }
-            total += slotSum * 0.5f;
+            total += slotSum * 0.5;
         }
-        t->area[k] = (int32_t)(0.01f * total);
+        t->area[k] = (int32_t)(0.01 * total);
     }
 }
 

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -488,4 +490,115 @@ TEST_F(CompetitionProgressTest, WholeCompetitionsRunToTheEndAndReloadTheSame)
         EXPECT_EQ(std::memcmp(end.data(), again.data(), TOURNAMENT_BYTES), 0);
         EXPECT_EQ(Competition_GetWinner(), champion);
     }
+}
+
+namespace {
+// A single-leg cup tie between clubs 0 and 1 under an extra-time rule.
+uint8_t *CupTie(int rule, uint8_t **outRound)
+{
+    Competition_Reset();
+    Competition_AddTeam(ClubId(0));
+    Competition_AddTeam(ClubId(1));
+    Competition_SetKind(COMPETITION_CUP);
+    Competition_SetExtraTimeRule(rule);
+    Competition_InitRounds(1);
+    uint8_t *round = Competition_GetRound(0);
+    round[ROUND_BYTE_KIND] = ROUND_CUP;
+    round[ROUND_BYTE_STAGE] = STAGE_FIRST_ROUND;
+    round[ROUND_BYTE_LEG] = LEG_SINGLE;
+    Competition_AddFixture(round, ClubId(0), ClubId(1));
+    *outRound = round;
+    return Competition_GetRoundFixture(round, 0);
+}
+
+int CountEvents(const uint8_t *fixture, std::initializer_list<int> kinds)
+{
+    int n = 0;
+    for (int i = 0; i < (int8_t)fixture[FIXTURE_EVENT_COUNT]; i++) {
+        const uint8_t *e = Competition_GetFixtureEvent(fixture, i);
+        const int kind = (LittleEndian_U16(e) >> 8) & 0xF;
+        for (int k : kinds) n += kind == k;
+    }
+    return n;
+}
+} // namespace
+
+// Seeded fixtures: a cup tie under rule 0 is never left level, at most 16
+// goals a side, each goal has its event, territory adds to 100, line-ups are
+// the clubs' players, and every man who played has his appearance.
+TEST_F(CompetitionProgressTest, SimulatedFixturesKeepTheirInvariants)
+{
+    for (uint32_t seed = 1; seed <= 40; seed++) {
+        SCOPED_TRACE(seed);
+        uint8_t *round = nullptr;
+        uint8_t *f = CupTie(EXTRATIME_NONE, &round);
+        CRand_Seed(seed);
+        Competition_SimulateFixture(round, f);
+        const int hg = (int8_t)f[FIXTURE_HOME_GOALS], ag = (int8_t)f[FIXTURE_AWAY_GOALS];
+        EXPECT_NE(Competition_GetTieWinner(round, f), -1);
+        EXPECT_GE(hg, 0);
+        EXPECT_GE(ag, 0);
+        EXPECT_EQ(f[10] + f[11] + f[12], 100);
+        EXPECT_LE(f[7], 100);
+        EXPECT_EQ(CountEvents(f, {FIXTUREEVENT_GOAL, FIXTUREEVENT_PENALTY_GOAL, FIXTUREEVENT_OWN_GOAL}), hg + ag);
+        int appearances = 0;
+        for (int side = 0; side < 2; side++) {
+            int32_t squad[16];
+            ASSERT_TRUE(WorldDb_GetClubPlayerIds(ClubId(side), squad));
+            for (int s = 0; s < 16; s++) {
+                const int32_t id = LittleEndian_S16(f + FIXTURE_LINEUPS + 32 * side + 2 * s);
+                EXPECT_NE(std::find(squad, squad + 16, id), squad + 16) << id;
+                appearances += Competition_GetAppearances(id);
+            }
+        }
+        // Eleven each and at most three substitutes each.
+        EXPECT_GE(appearances, 22);
+        EXPECT_LE(appearances, 28);
+        EXPECT_EQ(Competition_GetCommittedEventCount(), Competition_GetEventCount());
+    }
+}
+
+// Rule 4: a tie level after 90 minutes goes straight to the shoot-out,
+// which always has a winner; the same seed plays the same fixture.
+TEST_F(CompetitionProgressTest, PenaltiesRuleAndDeterminism)
+{
+    int shootouts = 0;
+    for (uint32_t seed = 1; seed <= 60; seed++) {
+        uint8_t *round = nullptr;
+        uint8_t *f = CupTie(EXTRATIME_PENALTIES, &round);
+        CRand_Seed(seed);
+        Competition_SimulateFixture(round, f);
+        std::vector<uint8_t> first(f, f + TOURNAMENT_FIXTURE_BYTES);
+        if ((int8_t)f[FIXTURE_HOME_GOALS] == (int8_t)f[FIXTURE_AWAY_GOALS]) {
+            shootouts++;
+            EXPECT_NE(f[8], f[9]) << seed;
+            EXPECT_EQ(CountEvents(f, {FIXTUREEVENT_SHOOTOUT_SCORED}), f[8] + f[9]) << seed;
+        } else {
+            EXPECT_EQ(f[8] + f[9], 0) << seed;
+        }
+        f = CupTie(EXTRATIME_PENALTIES, &round);
+        CRand_Seed(seed);
+        Competition_SimulateFixture(round, f);
+        EXPECT_EQ(std::memcmp(first.data(), f, TOURNAMENT_FIXTURE_BYTES), 0) << seed;
+    }
+    EXPECT_GT(shootouts, 0) << "no level game in 60 seeds";
+}
+
+TEST_F(CompetitionProgressTest, TieBreakAtAMinute)
+{
+    uint8_t *round = nullptr;
+    uint8_t *f = CupTie(EXTRATIME_GOLDEN_GOAL, &round);
+    Score(f, 1, 1);
+    EXPECT_EQ(Competition_GetTieBreakAtMinute(round, f, 0), EXTRATIME_GOLDEN_GOAL);
+    EXPECT_EQ(Competition_GetTieBreakAtMinute(round, f, 89), EXTRATIME_NONE);
+    EXPECT_EQ(Competition_GetTieBreakAtMinute(round, f, 95), EXTRATIME_GOLDEN_GOAL);
+    for (int rule : {EXTRATIME_NONE, EXTRATIME_THEN_PENALTIES, EXTRATIME_GOLDEN_GOAL, EXTRATIME_SILVER_GOAL}) {
+        Competition_SetExtraTimeRule(rule);
+        EXPECT_EQ(Competition_GetTieBreakAtMinute(round, f, 120), EXTRATIME_PENALTIES) << rule;
+    }
+    Score(f, 2, 1);
+    EXPECT_EQ(Competition_GetTieBreakAtMinute(round, f, 95), EXTRATIME_NONE);
+    round[ROUND_BYTE_KIND] = ROUND_LEAGUE;
+    Score(f, 1, 1);
+    EXPECT_EQ(Competition_GetTieBreakAtMinute(round, f, 120), EXTRATIME_NONE);
 }
