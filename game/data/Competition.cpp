@@ -2124,6 +2124,11 @@ void Competition_ScanRounds()
 // ---- tables and lists ------------------------------------------------------------------
 
 namespace {
+// Team index + 1 by 15-bit club id, set for the teams of one table build
+// and cleared after it (club ids are 15-bit fields of the fixtures).
+int8_t s_teamOfClub[1 << 15];
+uint32_t ClubKey(int32_t club) { return (uint32_t)club & 0x7FFFu; }
+
 // Rows for every team in team order; the rest filled with 0xFF bytes.
 int FillRows(Competition *c)
 {
@@ -2134,7 +2139,15 @@ int FillRows(Competition *c)
     const int n = TeamCount(r);
     int32_t away[TOURNAMENT_MAX_TEAMS] = {};
     int32_t ids[TOURNAMENT_MAX_TEAMS];
-    for (int t = 0; t < n; t++) ids[t] = Word(r, TOURNAMENT_TEAM_IDS + 4u * t);
+    const uint8_t *entry[TOURNAMENT_MAX_TEAMS] = {};
+    for (int t = 0; t < n; t++) {
+        ids[t] = Word(r, TOURNAMENT_TEAM_IDS + 4u * t);
+        if (!s_teamOfClub[ClubKey(ids[t])]) s_teamOfClub[ClubKey(ids[t])] = (int8_t)(t + 1);
+    }
+    auto teamOf = [&](int32_t club) {
+        const int t = s_teamOfClub[ClubKey(club)] - 1;
+        return t >= 0 && ids[t] == club ? t : -1;
+    };
     // One pass over the fixtures for every team's away goals.
     for (int i = 0; i < TOURNAMENT_MAX_ROUNDS && !IsEnd(RoundAt(r, i)); i++) {
         const uint8_t *round = RoundAt(r, i);
@@ -2144,19 +2157,24 @@ int FillRows(Competition *c)
             const uint8_t *f = FixtureAt(r, slot);
             const int goals = AwayGoals(f);
             if (goals <= 0) continue;
-            const int32_t club = Competition_GetFixtureAway(f);
-            for (int t = 0; t < n; t++)
-                if (ids[t] == club) {
-                    away[t] += goals;
-                    break;
-                }
+            const int t = teamOf(Competition_GetFixtureAway(f));
+            if (t >= 0) away[t] += goals;
         }
     }
+    // The team entries, found once (their order is the order teams were added).
+    for (int e = 0; e < TOURNAMENT_MAX_TEAMS; e++) {
+        const uint8_t *at = r + TOURNAMENT_TEAM_ENTRIES + TOURNAMENT_TEAM_ENTRY_BYTES * e;
+        const int32_t club = Half(at + TEAM_CLUB);
+        if (club == -1) continue;
+        const int t = teamOf(club);
+        if (t >= 0 && !entry[t]) entry[t] = at;
+    }
     for (int t = 0; t < n; t++) {
+        s_teamOfClub[ClubKey(ids[t])] = 0;
         CompetitionTableRow &row = c->table[t];
         row.clubId = ids[t];
         row.name = ClubName(ids[t]);
-        const uint8_t *e = TeamEntryOf(ids[t]);
+        const uint8_t *e = entry[t] ? entry[t] : TeamEntryOf(ids[t]);
         row.won = e ? (int32_t)ResultField(e, RESULT_WON_SHIFT, RESULT_COUNT_MAX) : 0;
         row.drawn = e ? (int32_t)ResultField(e, RESULT_DRAWN_SHIFT, RESULT_COUNT_MAX) : 0;
         row.lost = e ? (int32_t)ResultField(e, RESULT_LOST_SHIFT, RESULT_COUNT_MAX) : 0;

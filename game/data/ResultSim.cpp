@@ -146,10 +146,7 @@ void RateForSlot(ResultSimPlayer *p)
     p->ratingC = ResultSim_RatingC(p, p->role, p->side);
 }
 
-bool Unavailable(const ResultSimPlayer *p)
-{
-    return p->id == -1 || Competition_IsPlayerInjured(p->id) || Competition_IsPlayerSuspended(p->id);
-}
+bool Unavailable(const ResultSimPlayer *p) { return p->id == -1 || p->unavailable; }
 
 // ---- the fixture being played --------------------------------------------------------
 
@@ -646,6 +643,7 @@ void ResultSim_LoadPlayer(ResultSimPlayer *p, int32_t playerId)
     }
     for (int a = 0; a < RESULTSIM_ATTRIBUTES; a++) p->attribute[a] = WorldDb_GetPlayerAttribute(playerId, a);
     p->attribute[ATTR_FITNESS] = Competition_GetPlayerFitness(playerId);
+    p->unavailable = (uint8_t)(Competition_IsPlayerInjured(playerId) || Competition_IsPlayerSuspended(playerId));
 }
 
 int32_t ResultSim_FitnessFactor(const ResultSimPlayer *p)
@@ -680,9 +678,13 @@ int32_t ResultSim_RoleRating(const ResultSimPlayer *p, int role, int side)
 {
     if (!p || role < 0 || role >= ROLE_COUNT) return 0;
     const int *mix = kRoleMix[role];
-    return (mix[0] * ResultSim_GoalkeepingRating(p) + mix[1] * ResultSim_RatingA(p, role, side) +
-            mix[2] * ResultSim_RatingB(p, role, side) + mix[3] * ResultSim_RatingC(p, role, side)) /
-           (mix[0] + mix[1] + mix[2] + mix[3]);
+    // Only the ratings the role mixes in are worked out.
+    int32_t sum = 0;
+    if (mix[0]) sum += mix[0] * ResultSim_GoalkeepingRating(p);
+    if (mix[1]) sum += mix[1] * ResultSim_RatingA(p, role, side);
+    if (mix[2]) sum += mix[2] * ResultSim_RatingB(p, role, side);
+    if (mix[3]) sum += mix[3] * ResultSim_RatingC(p, role, side);
+    return sum / (mix[0] + mix[1] + mix[2] + mix[3]);
 }
 
 int32_t ResultSim_PenaltyValue(const ResultSimPlayer *p)
@@ -767,8 +769,21 @@ int32_t ResultSim_Chances(const ResultSimTeam *x, const ResultSimTeam *y)
 
 void ResultSim_AreaStrengths(ResultSimTeam *t, int minute1, int minute2)
 {
-    int count[ROLE_CLASSES];
-    for (int j = 0; j < ROLE_CLASSES; j++) count[j] = Formation_CountRoles(t->formation, j);
+    int count[ROLE_CLASSES] = {};
+    bool matches[RESULTSIM_STARTERS][ROLE_CLASSES];
+    for (int s = 0; s < RESULTSIM_STARTERS; s++) {
+        const int role = Formation_GetSlotRole(t->formation, s);
+        for (int j = 0; j < ROLE_CLASSES; j++) {
+            matches[s][j] = Formation_RoleMatches(role, j) != 0;
+            count[j] += matches[s][j];
+        }
+    }
+    // The men on the field for each slot at the two minutes.
+    int at[RESULTSIM_STARTERS][2];
+    for (int s = 0; s < RESULTSIM_STARTERS; s++) {
+        at[s][0] = ResultSim_SlotPlayerAt(t, s, minute1);
+        at[s][1] = ResultSim_SlotPlayerAt(t, s, minute2);
+    }
     for (int k = 0; k < 4; k++) {
         // A formation with no slot of a class gives that class no share,
         // and no slot of any weighted class gives the area nothing.
@@ -779,15 +794,13 @@ void ResultSim_AreaStrengths(ResultSimTeam *t, int minute1, int minute2)
             if (count[j] > 0 && denominator > 0) share[j] = (double)(kAreaWeights[k][j] * 100) / denominator;
         double total = 0;
         for (int s = 0; s < RESULTSIM_STARTERS; s++) {
-            const int role = Formation_GetSlotRole(t->formation, s);
             double slotSum = 0;
             for (int pass = 0; pass < 2; pass++) {
-                const int at = ResultSim_SlotPlayerAt(t, s, pass == 0 ? minute1 : minute2);
-                if (at < 0) continue;
-                const ResultSimPlayer &p = t->player[at];
+                if (at[s][pass] < 0) continue;
+                const ResultSimPlayer &p = t->player[at[s][pass]];
                 const int32_t rating = (k >= SIMAREA_HOLDING && pass == 1) ? p.ratingA : p.ratingB;
                 for (int j = 0; j < ROLE_CLASSES; j++)
-                    if (share[j] > 0 && Formation_RoleMatches(role, j)) slotSum += std::trunc(share[j] * rating);
+                    if (share[j] > 0 && matches[s][j]) slotSum += std::trunc(share[j] * rating);
             }
             total += slotSum * 0.5;
         }
@@ -806,10 +819,17 @@ void ResultSim_PickLineup(ResultSimTeam *t, const ResultSimRequest *request)
     int available = 0;
     for (int p = 0; p < RESULTSIM_PLAYERS; p++)
         if (!Unavailable(&squad[p])) available++;
+    // Slots share roles and sides: each player is rated once per pair.
+    int32_t rated[RESULTSIM_PLAYERS][ROLE_COUNT][4];
+    std::memset(rated, 0xFF, sizeof rated);
     for (int s = 0; s < RESULTSIM_PLAYERS; s++) {
         SlotRoleSide(t->formation, s, &role[s], &side[s]);
-        for (int p = 0; p < RESULTSIM_PLAYERS; p++)
-            list[s][p] = Candidate{p, Unavailable(&squad[p]) ? -1 : ResultSim_RoleRating(&squad[p], role[s], side[s])};
+        const int sideKey = std::clamp(side[s], 0, 3);
+        for (int p = 0; p < RESULTSIM_PLAYERS; p++) {
+            int32_t &r = rated[p][role[s]][sideKey];
+            if (r == -1 && !Unavailable(&squad[p])) r = ResultSim_RoleRating(&squad[p], role[s], side[s]);
+            list[s][p] = Candidate{p, Unavailable(&squad[p]) ? -1 : r};
+        }
         std::stable_sort(list[s], list[s] + RESULTSIM_PLAYERS,
                          [](const Candidate &a, const Candidate &b) { return a.rating > b.rating; });
     }

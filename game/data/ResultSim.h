@@ -62,6 +62,7 @@ struct ResultSimPlayer {
     int32_t role, side;     // of the slot he fills; side 3 the bench
     int32_t keeping, ratingA, ratingB, ratingC;
     uint8_t booked, sentOff, injured, substituted;
+    uint8_t unavailable; // injured or suspended in the competition (or no player)
     int32_t replacement;    // slot of the man who came on for him, -1 none
     int32_t entered;        // minute; -1 never, 0 starters
     int32_t left;           // 90, or the minute of a substitution or sending-off
