@@ -443,6 +443,7 @@ TEST_F(CompetitionProgressTest, WholeCompetitionsRunToTheEndAndReloadTheSame)
         {"16-team two-group cup", COMPETITION_CUP, 16, 1, 2, 2},
         {"8-team two-leg league", COMPETITION_LEAGUE, 8, 2, 1, 1},
         {"32-team cup", COMPETITION_CUP, 32, 1, 1, 1},
+        {"8-team two-leg cup", COMPETITION_CUP, 8, 2, 1, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
