@@ -1800,7 +1800,6 @@ int Competition_IsChampion(int32_t clubId)
 {
     return clubId != -1 && Competition_IsFinished() && Competition_GetLeader() == clubId ? 1 : 0;
 }
-int Competition_IsChampionAgain(int32_t clubId) { return Competition_IsChampion(clubId); }
 
 int Competition_IsTeamEliminated(int32_t clubId)
 {
@@ -1958,21 +1957,28 @@ uint8_t *Competition_GetNextFixture(const uint8_t *round)
     return nullptr;
 }
 
-uint8_t *Competition_FindClubNextRound(int32_t clubId)
+namespace {
+uint8_t *ClubOpenFixtureIn(int32_t clubId, const uint8_t *round)
 {
-    for (int i = 0; uint8_t *round = RoundByIndex(i); i++)
-        if (Competition_FindClubNextFixture(clubId, round)) return round;
-    return nullptr;
-}
-
-uint8_t *Competition_FindClubNextFixture(int32_t clubId, const uint8_t *round)
-{
-    if (!round || Competition_GetRoundIndex(round) < 0) return nullptr;
     for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++) {
         uint8_t *f = Competition_GetRoundFixture(round, i);
         if (IsOpen(f) && HasClub(f, clubId)) return f;
     }
     return nullptr;
+}
+} // namespace
+
+uint8_t *Competition_FindClubNextRound(int32_t clubId)
+{
+    for (int i = 0; uint8_t *round = RoundByIndex(i); i++)
+        if (ClubOpenFixtureIn(clubId, round)) return round;
+    return nullptr;
+}
+
+uint8_t *Competition_FindClubNextFixture(int32_t clubId)
+{
+    const uint8_t *round = Competition_FindClubNextRound(clubId);
+    return round ? ClubOpenFixtureIn(clubId, round) : nullptr;
 }
 
 int Competition_HasNoFixtureLeft(int32_t clubId) { return Competition_FindClubNextRound(clubId) ? 0 : 1; }

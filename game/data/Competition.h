@@ -418,7 +418,6 @@ int32_t Competition_GetTieLoser(const uint8_t *round, const uint8_t *fixture);
 void Competition_GetDisplayScores(const uint8_t *round, const uint8_t *fixture, int *outHome, int *outAway, int aggregate);
 int32_t Competition_GetWinner();
 int Competition_IsChampion(int32_t clubId);
-int Competition_IsChampionAgain(int32_t clubId);
 int Competition_IsTeamEliminated(int32_t clubId);
 int Competition_CountUsersOut();
 
@@ -443,8 +442,9 @@ uint8_t *Competition_FindNextUserRound();
 // Its first unplayed fixture with both teams (of a human team unless the
 // round kind is 0), or null.
 uint8_t *Competition_GetNextFixture(const uint8_t *round);
+// The club's first round with an open fixture of its own, and that fixture.
 uint8_t *Competition_FindClubNextRound(int32_t clubId);
-uint8_t *Competition_FindClubNextFixture(int32_t clubId, const uint8_t *round);
+uint8_t *Competition_FindClubNextFixture(int32_t clubId);
 int Competition_HasNoFixtureLeft(int32_t clubId);
 int Competition_IsClubInKnockout(int32_t clubId);
 int Competition_IsUserRoundKnockout();

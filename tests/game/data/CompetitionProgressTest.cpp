@@ -603,3 +603,52 @@ TEST_F(CompetitionProgressTest, TieBreakAtAMinute)
     Score(f, 1, 1);
     EXPECT_EQ(Competition_GetTieBreakAtMinute(round, f, 120), EXTRATIME_NONE);
 }
+
+// Runs over the club's played fixtures in round order, a shoot-out deciding
+// a level score; a club's next fixture; knocked out of a straight cup.
+TEST_F(CompetitionProgressTest, ClubRunsAndWhoIsOut)
+{
+    ASSERT_EQ(Start(COMPETITION_LEAGUE, 6, 1, 1, 1), COMPSTART_OK);
+    const int32_t club = Competition_GetTeamId(0);
+    struct Result {
+        int own, other, ownShootout, otherShootout;
+    } results[] = {{1, 0, 0, 0}, {2, 0, 0, 0}, {0, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 4, 3}};
+    for (int r = 0; r < 5; r++) {
+        uint8_t *round = Competition_GetRound(r);
+        uint8_t *f = nullptr;
+        for (int i = 0; i < 3 && !f; i++)
+            if (Competition_GetFixtureHome(Competition_GetRoundFixture(round, i)) == club ||
+                Competition_GetFixtureAway(Competition_GetRoundFixture(round, i)) == club)
+                f = Competition_GetRoundFixture(round, i);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(Competition_FindClubNextFixture(club), f);
+        EXPECT_EQ(Competition_FindClubNextRound(club), round);
+        const Result &x = results[r];
+        if (Competition_GetFixtureHome(f) == club) Score(f, x.own, x.other, x.ownShootout, x.otherShootout);
+        else Score(f, x.other, x.own, x.otherShootout, x.ownShootout);
+    }
+    int win = -1, unbeaten = -1, clean = -1;
+    Competition_GetClubRuns(club, &win, &unbeaten, &clean);
+    EXPECT_EQ(win, 2);
+    EXPECT_EQ(unbeaten, 3);
+    EXPECT_EQ(clean, 3);
+    EXPECT_EQ(Competition_CountPlayedByClub(club), 5);
+    EXPECT_EQ(Competition_HasNoFixtureLeft(club), 1);
+    EXPECT_EQ(Competition_FindClubNextFixture(club), nullptr);
+
+    // A 4-team cup with a human club: beaten in the semi-final, it is out.
+    ASSERT_EQ(Start(COMPETITION_CUP, 4, 1, 1, 1, 0), COMPSTART_OK);
+    const int32_t human = ClubId(0);
+    uint8_t *sf = Competition_GetRound(0);
+    for (int i = 0; i < 2; i++) {
+        uint8_t *f = Competition_GetRoundFixture(sf, i);
+        const bool humanHome = Competition_GetFixtureHome(f) == human, humanAway = Competition_GetFixtureAway(f) == human;
+        Score(f, humanHome ? 0 : 2, humanAway ? 0 : (humanHome ? 2 : 1));
+        Competition_RecordResult(sf, f);
+    }
+    EXPECT_EQ(Competition_IsKnockoutOnly(), 1);
+    EXPECT_EQ(Competition_IsTeamEliminated(human), 1);
+    EXPECT_EQ(Competition_CountUsersOut(), 1);
+    const int32_t through = Competition_GetTieWinner(sf, Competition_GetRoundFixture(sf, 0));
+    EXPECT_EQ(Competition_IsTeamEliminated(through), 0);
+}
