@@ -4,6 +4,8 @@
 #include "Core/system/CRand.h"
 #include "game/data/GameData.h"
 #include "game/data/MatchInfo.h"
+#include "game/data/ResultSim.h"
+#include "Core/text/Language.h"
 #include "game/data/SaveGame.h"
 #include "game/data/TeamSheet.h"
 #include "game/data/WorldDb.h"
@@ -1476,22 +1478,97 @@ void Competition_RunDevTest(int32_t fixturesSetupTest, int32_t matchesTest)
 // ---- progress ---------------------------------------------------------------------------
 
 namespace {
+constexpr uint32_t FIXTURE_HOME_SHOOTOUT = 8, FIXTURE_AWAY_SHOOTOUT = 9;
+constexpr uint32_t FIXTURE_CONCEDED = 1u << 30;
+constexpr int CONCEDE_LEAD = 3;
+constexpr int QUALIFIERS_ONE = 1, QUALIFIERS_TWO = 2;
+
+CompetitionMatchStatsHooks s_statsHooks;
+
+int HomeGoals(const uint8_t *f) { return (int8_t)f[FIXTURE_HOME_GOALS]; }
+int AwayGoals(const uint8_t *f) { return (int8_t)f[FIXTURE_AWAY_GOALS]; }
 bool HasBothTeams(const uint8_t *f) { return Competition_GetFixtureHome(f) != -1 && Competition_GetFixtureAway(f) != -1; }
-bool IsPlayed(const uint8_t *f)
-{
-    return (int8_t)f[FIXTURE_HOME_GOALS] != GOALS_NOT_PLAYED && (int8_t)f[FIXTURE_AWAY_GOALS] != GOALS_NOT_PLAYED;
-}
+bool IsPlayed(const uint8_t *f) { return HomeGoals(f) != GOALS_NOT_PLAYED && AwayGoals(f) != GOALS_NOT_PLAYED; }
 bool HasHumanTeam(const uint8_t *f)
 {
     return Competition_IsUserTeam(Competition_GetFixtureHome(f)) || Competition_IsUserTeam(Competition_GetFixtureAway(f));
 }
+bool IsOpen(const uint8_t *f) { return f && HasBothTeams(f) && !IsPlayed(f); }
+bool HasClub(const uint8_t *f, int32_t club)
+{
+    return f && club != -1 && (Competition_GetFixtureHome(f) == club || Competition_GetFixtureAway(f) == club);
+}
+// An open fixture a human plays (any open fixture in a single-match round).
+bool IsOpenForUser(const uint8_t *round, const uint8_t *f)
+{
+    return IsOpen(f) && (round[ROUND_KIND] == ROUND_SINGLE_MATCH || HasHumanTeam(f));
+}
+
+int RoundTotal()
+{
+    return Competition_CountRounds();
+}
+uint8_t *RoundByIndex(int i)
+{
+    uint8_t *r = Rec();
+    return (r && i >= 0 && i < RoundTotal()) ? RoundAt(r, i) : nullptr;
+}
+int CurrentIndex()
+{
+    const uint8_t *r = Rec();
+    return r ? Word(r, TOURNAMENT_ROUND_INDEX) : -1;
+}
+bool RoundHasResult(const uint8_t *round)
+{
+    for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++) {
+        const uint8_t *f = Competition_GetRoundFixture(round, i);
+        if (f && HasBothTeams(f) && IsPlayed(f)) return true;
+    }
+    return false;
+}
+// The first later round of the same kind with a higher stage.
+uint8_t *NextStageRound(const uint8_t *round)
+{
+    for (uint8_t *next = Competition_NextRound(round); next; next = Competition_NextRound(next))
+        if (next[ROUND_KIND] == round[ROUND_KIND] && next[ROUND_STAGE] > round[ROUND_STAGE]) return next;
+    return nullptr;
+}
+// Ties of a drawn stage: one leg in the round, or the first leg there and
+// the return match in the round after it.
+int PlacePairs(uint8_t *round, const int32_t *home, const int32_t *away, int n, bool singleLeg)
+{
+    uint8_t *second = singleLeg ? nullptr : Competition_NextRound(round);
+    if (!singleLeg && !second) return 0;
+    if (Competition_CountFixtures(round) != 0 || (second && Competition_CountFixtures(second) != 0)) {
+        CompetitionLog("competition: the next stage is already drawn\n");
+        return 0;
+    }
+    for (int i = 0; i < n; i++) {
+        if (!Competition_AddFixture(round, home[i], away[i])) return 0;
+        if (second && !Competition_AddFixture(second, away[i], home[i])) return 0;
+    }
+    return 1;
+}
+const char *ClubName(int32_t club)
+{
+    const char *name = WorldDb_GetClubName(club);
+    return name ? name : "";
+}
+const char *Key(const char *key) { return Language_GetString(key, LANGUAGE_FRONTEND); }
+int32_t s_sortedTeams[TOURNAMENT_MAX_TEAMS];
+int s_sortedCount;
 } // namespace
+
+void Competition_SetMatchStatsHooks(const CompetitionMatchStatsHooks *hooks)
+{
+    s_statsHooks = hooks ? *hooks : CompetitionMatchStatsHooks{};
+}
 
 void Competition_RecordResult(const uint8_t *round, const uint8_t *fixture)
 {
     if (!Rec() || !fixture || !HasBothTeams(fixture) || !IsPlayed(fixture)) return;
     const int32_t home = Competition_GetFixtureHome(fixture), away = Competition_GetFixtureAway(fixture);
-    const int hg = (int8_t)fixture[FIXTURE_HOME_GOALS], ag = (int8_t)fixture[FIXTURE_AWAY_GOALS];
+    const int hg = HomeGoals(fixture), ag = AwayGoals(fixture);
     if (hg > ag) {
         Competition_AddWin(home);
         Competition_AddLoss(away);
@@ -1506,44 +1583,34 @@ void Competition_RecordResult(const uint8_t *round, const uint8_t *fixture)
     Competition_AddGoalsAgainst(home, ag);
     Competition_AddGoalsFor(away, ag);
     Competition_AddGoalsAgainst(away, hg);
+    Competition_SetChangedFlag(1);
     if (!round || Competition_GetRoundIndex(round) < 0) return;
     if (round[ROUND_STAGE] == STAGE_FINAL ||
         (round[ROUND_STAGE] == STAGE_LEAGUE_WEEK && Competition_IsRoundComplete(round) && !Competition_NextRound(round)))
         Competition_SetCompleted(1);
 }
 
-uint8_t *Competition_FindNextUserRound()
+void Competition_SimulateFixture(const uint8_t *round, uint8_t *fixture)
 {
-    for (uint8_t *round = Competition_GetRound(0); round; round = Competition_NextRound(round))
-        for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++) {
-            const uint8_t *f = Competition_GetRoundFixture(round, i);
-            if (f && HasBothTeams(f) && !IsPlayed(f) && HasHumanTeam(f)) return round;
-        }
-    return nullptr;
+    ResultSim_Begin();
+    ResultSim_PlayFixture(round, fixture);
+    ResultSim_End();
 }
 
-uint8_t *Competition_GetNextFixture(const uint8_t *round)
+void Competition_SimulateCpuFixtures(int halfFlag)
 {
-    if (!round || Competition_GetRoundIndex(round) < 0) return nullptr;
+    uint8_t *round = Competition_GetCurrentRound();
+    if (!round || Competition_CountFixtures(round) == 0 || Competition_IsRoundComplete(round)) return;
+    if (round[ROUND_KIND] == ROUND_SINGLE_MATCH) return;
     for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++) {
         uint8_t *f = Competition_GetRoundFixture(round, i);
-        if (f && HasBothTeams(f) && !IsPlayed(f) && (round[ROUND_KIND] == ROUND_SINGLE_MATCH || HasHumanTeam(f)))
-            return f;
+        if (!IsOpen(f) || HasHumanTeam(f)) continue;
+        if (halfFlag != 0 && (CRand_Next() & 1) == 0) continue;
+        Competition_SimulateFixture(round, f);
+        Competition_RecordResult(round, f);
+        Competition_SetChangedFlag(1);
     }
-    return nullptr;
 }
-
-int Competition_IsRoundComplete(const uint8_t *round)
-{
-    if (!round || Competition_GetRoundIndex(round) < 0) return 1;
-    for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++) {
-        const uint8_t *f = Competition_GetRoundFixture(round, i);
-        if (f && HasBothTeams(f) && !IsPlayed(f)) return 0;
-    }
-    return 1;
-}
-
-void Competition_SimulateCpuFixtures(int) {}
 
 void Competition_AgePlayers()
 {
@@ -1569,46 +1636,822 @@ int Competition_AdvanceRoundIndex()
     return 1;
 }
 
+int Competition_IsFinished()
+{
+    const int index = CurrentIndex();
+    if (index >= TOURNAMENT_MAX_ROUNDS - 1) return 1;
+    const uint8_t *round = Competition_GetCurrentRound();
+    return round && !Competition_NextRound(round) ? 1 : 0;
+}
+
 int Competition_AdvanceRound(Competition *)
 {
+    uint8_t *current = Competition_GetCurrentRound();
+    if (current && current[ROUND_KIND] == ROUND_CUP &&
+        (!Competition_FindFirstOpenRound() || Competition_IsCurrentRoundKnockout()))
+        Competition_DrawAfterRound(current);
     Competition_AgePlayers();
     return Competition_AdvanceRoundIndex();
 }
 
-void Competition_ProcessResults()
+void Competition_DrawAfterRound(const uint8_t *round)
+{
+    if (!round || Competition_GetRoundIndex(round) < 0) return;
+    const int stage = round[ROUND_STAGE], leg = round[ROUND_LEG];
+    if (stage == STAGE_GROUP)
+        Competition_DrawFromGroups(round);
+    else if (stage >= STAGE_FIRST_ROUND && stage <= STAGE_SEMI_FINAL && (leg == LEG_SINGLE || leg == LEG_SECOND))
+        Competition_DrawNextStage(round);
+}
+
+int Competition_DrawNextStage(const uint8_t *round)
+{
+    if (!Rec() || Competition_GetRoundIndex(round) < 0) return 0;
+    int32_t winners[TOURNAMENT_ROUND_SLOTS];
+    int n = 0;
+    for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++) {
+        uint8_t *f = Competition_GetRoundFixture(round, i);
+        if (!f) continue;
+        const int32_t w = Competition_GetTieWinner(round, f);
+        if (w == -1) {
+            CompetitionLog("competition: a tie of round %d is undecided: no draw\n", round[ROUND_NUMBER]);
+            return 0;
+        }
+        winners[n++] = w;
+    }
+    if (n < 2 || n % 2 != 0) {
+        CompetitionLog("competition: %d winners cannot be paired: no draw\n", n);
+        return 0;
+    }
+    uint8_t *next = NextStageRound(round);
+    if (!next) return 0;
+    int32_t home[TOURNAMENT_ROUND_SLOTS / 2], away[TOURNAMENT_ROUND_SLOTS / 2];
+    for (int i = 0; i < n / 2; i++) {
+        home[i] = winners[2 * i];
+        away[i] = winners[2 * i + 1];
+    }
+    const bool single = Competition_GetLegs() == 1 || Competition_GetKind() == COMPETITION_SEASON ||
+                        next[ROUND_STAGE] == STAGE_FINAL;
+    return PlacePairs(next, home, away, n / 2, single);
+}
+
+int Competition_DrawFromGroups(const uint8_t *round)
 {
     Competition *competition = GameData::GetCompetition();
-    Competition_AdvanceRound(competition);
-    Competition_BuildResultsList(competition);
-    Competition_BuildLeagueTable(competition);
+    if (!Rec() || !competition || Competition_GetRoundIndex(round) < 0) return 0;
+    const int groups = Competition_GetGroupCount(), q = Competition_GetQualifiers();
+    const int teams = Competition_GetTeamCount();
+    if (groups < 2 || groups % 2 != 0 || (q != QUALIFIERS_ONE && q != QUALIFIERS_TWO) || teams % groups != 0) {
+        CompetitionLog("competition: %d groups with %d qualifiers cannot be drawn\n", groups, q);
+        return 0;
+    }
+    const int m = teams / groups;
+    if (m < q || groups * q / 2 > TOURNAMENT_ROUND_SLOTS) return 0;
+    Competition_BuildGroupTable(competition);
+    auto winner = [&](int b) { return competition->table[b * m].clubId; };
+    auto runnerUp = [&](int b) { return competition->table[b * m + 1].clubId; };
+    int32_t home[TOURNAMENT_ROUND_SLOTS], away[TOURNAMENT_ROUND_SLOTS];
+    int n = 0;
+    for (int b = 0; b + 1 < groups; b += 2) {
+        home[n] = winner(b);
+        away[n++] = q == QUALIFIERS_ONE ? winner(b + 1) : runnerUp(b + 1);
+    }
+    if (q == QUALIFIERS_TWO)
+        for (int b = 0; b + 1 < groups; b += 2) {
+            home[n] = runnerUp(b);
+            away[n++] = winner(b + 1);
+        }
+    uint8_t *next = NextStageRound(round);
+    if (!next) return 0;
+    const bool single = Competition_GetLegs() == 1 || next[ROUND_STAGE] == STAGE_FINAL;
+    return PlacePairs(next, home, away, n, single);
 }
+
+// ---- winners ---------------------------------------------------------------------------
+
+int32_t Competition_GetFixtureWinner(const uint8_t *fixture)
+{
+    if (!fixture || !HasBothTeams(fixture) || !IsPlayed(fixture)) return -1;
+    const int hg = HomeGoals(fixture), ag = AwayGoals(fixture);
+    if (hg == ag) return -1;
+    return hg > ag ? Competition_GetFixtureHome(fixture) : Competition_GetFixtureAway(fixture);
+}
+
+int32_t Competition_GetTieWinner(const uint8_t *round, const uint8_t *fixture)
+{
+    if (!round || !fixture || !HasBothTeams(fixture) || !IsPlayed(fixture)) return -1;
+    const int32_t home = Competition_GetFixtureHome(fixture), away = Competition_GetFixtureAway(fixture);
+    auto pick = [&](int x, int y) { return x > y ? home : x < y ? away : (int32_t)-1; };
+    const int leg = round[ROUND_LEG];
+    const int hs = fixture[FIXTURE_HOME_SHOOTOUT], as = fixture[FIXTURE_AWAY_SHOOTOUT];
+    if (leg <= 10 || leg == LEG_FIRST) {
+        const int32_t w = pick(HomeGoals(fixture), AwayGoals(fixture));
+        return w != -1 ? w : pick(hs, as);
+    }
+    if (leg != LEG_SECOND) return -1;
+    uint8_t *firstRound = nullptr, *first = nullptr;
+    if (!Competition_FindFirstLeg(&firstRound, &first, round, fixture) || !IsPlayed(first)) return -1;
+    const int hg = HomeGoals(fixture), ag = AwayGoals(fixture);
+    // X is this leg's home team (away in the first leg), Y its away team.
+    const int32_t aggregate = pick(hg + AwayGoals(first), ag + HomeGoals(first));
+    if (aggregate != -1) return aggregate;
+    const int32_t awayRule = pick(hg + 2 * AwayGoals(first), HomeGoals(first) + 2 * ag);
+    if (awayRule != -1) return awayRule;
+    return pick(hs, as);
+}
+
+int32_t Competition_GetTieLoser(const uint8_t *round, const uint8_t *fixture)
+{
+    const int32_t w = Competition_GetTieWinner(round, fixture);
+    if (w == -1) return -1;
+    const int32_t home = Competition_GetFixtureHome(fixture);
+    return w == home ? Competition_GetFixtureAway(fixture) : home;
+}
+
+void Competition_GetDisplayScores(const uint8_t *round, const uint8_t *fixture, int *outHome, int *outAway, int aggregate)
+{
+    int home = fixture ? HomeGoals(fixture) : -1, away = fixture ? AwayGoals(fixture) : -1;
+    int firstHome = 0, firstAway = 0;
+    if (aggregate && fixture && Competition_GetFirstLegScores(round, fixture, &firstHome, &firstAway)) {
+        home += std::max(firstAway, 0);
+        away += std::max(firstHome, 0);
+    }
+    if (outHome) *outHome = home;
+    if (outAway) *outAway = away;
+}
+
+int32_t Competition_GetWinner()
+{
+    if (!Rec() || !Competition_IsCompleted()) return -1;
+    if (Competition_GetKind() == COMPETITION_LEAGUE) {
+        if (!Competition_IsFinished()) return -1;
+        return Competition_GetLeader();
+    }
+    const uint8_t *final = Competition_FindFinal();
+    if (!final) return -1;
+    const uint8_t *last = nullptr;
+    for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++)
+        if (const uint8_t *f = Competition_GetRoundFixture(final, i)) last = f;
+    const int32_t w = last ? Competition_GetTieWinner(final, last) : -1;
+    return w != -1 && FindTeamIndex(Rec(), w) >= 0 ? w : -1;
+}
+
+int Competition_IsChampion(int32_t clubId)
+{
+    return clubId != -1 && Competition_IsFinished() && Competition_GetLeader() == clubId ? 1 : 0;
+}
+
+int Competition_IsTeamEliminated(int32_t clubId)
+{
+    const uint8_t *latest = Competition_FindClubLatestRound(clubId);
+    if (!latest || latest[ROUND_STAGE] != Competition_GetLatestStage()) return 0;
+    const uint8_t *f = Competition_FindTeamFixture(clubId);
+    if (Competition_IsKnockoutOnly()) {
+        const int32_t loser = f ? Competition_GetTieLoser(latest, f) : -1;
+        return loser == clubId ? 1 : 0;
+    }
+    if (!Competition_HasNoFixtureLeft(clubId)) return 0;
+    const bool wonFinal = latest[ROUND_STAGE] == STAGE_FINAL && f && Competition_GetTieWinner(latest, f) == clubId;
+    return wonFinal ? 0 : 1;
+}
+
+int Competition_CountUsersOut()
+{
+    int n = 0;
+    for (int i = 0; i < Competition_GetUserTeamCount(); i++)
+        n += Competition_IsTeamEliminated(Competition_GetUserTeamClub(i));
+    return n;
+}
+
+// ---- queries -------------------------------------------------------------------------
+
+int Competition_IsRoundComplete(const uint8_t *round)
+{
+    if (!round || Competition_GetRoundIndex(round) < 0) return 1;
+    for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++)
+        if (IsOpen(Competition_GetRoundFixture(round, i))) return 0;
+    return 1;
+}
+
+int Competition_IsUserRoundComplete(const uint8_t *round)
+{
+    if (!round || Competition_GetRoundIndex(round) < 0) return 1;
+    for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++) {
+        const uint8_t *f = Competition_GetRoundFixture(round, i);
+        if (IsOpen(f) && HasHumanTeam(f)) return 0;
+    }
+    return 1;
+}
+
+int Competition_CountPlayedFixtures(const uint8_t *round)
+{
+    int n = 0;
+    for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++) {
+        const uint8_t *f = Competition_GetRoundFixture(round, i);
+        if (f && HasBothTeams(f) && IsPlayed(f)) n++;
+    }
+    return n;
+}
+
+int Competition_CountOpenUserFixtures()
+{
+    const uint8_t *round = Competition_GetCurrentRound();
+    if (!round) return 0;
+    int n = 0;
+    for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++)
+        if (IsOpenForUser(round, Competition_GetRoundFixture(round, i))) n++;
+    return n;
+}
+
+uint8_t *Competition_FindFirstOpenRound()
+{
+    for (int i = 0; uint8_t *round = RoundByIndex(i); i++)
+        if (!Competition_IsRoundComplete(round)) return round;
+    return nullptr;
+}
+
+uint8_t *Competition_FindFirstEmptyRound()
+{
+    for (int i = 0; uint8_t *round = RoundByIndex(i); i++)
+        if (Competition_CountFixtures(round) == 0) return round;
+    return nullptr;
+}
+
+uint8_t *Competition_GetLastPlayedRound()
+{
+    for (int i = RoundTotal() - 1; i >= 0; i--)
+        if (RoundHasResult(RoundByIndex(i))) return RoundByIndex(i);
+    return nullptr;
+}
+
+uint8_t *Competition_GetLatestCompleteRound()
+{
+    for (int i = RoundTotal() - 1; i >= 0; i--) {
+        uint8_t *round = RoundByIndex(i);
+        if (Competition_CountFixtures(round) > 0 && Competition_IsRoundComplete(round)) return round;
+    }
+    return nullptr;
+}
+
+uint8_t *Competition_FindFinal()
+{
+    const uint8_t *from = Competition_GetLatestCompleteRound();
+    for (int i = from ? Competition_GetRoundIndex(from) : -1; i >= 0; i--) {
+        uint8_t *round = RoundByIndex(i);
+        if (round[ROUND_KIND] == ROUND_CUP && round[ROUND_STAGE] == STAGE_FINAL) return round;
+    }
+    return nullptr;
+}
+
+int Competition_GetLatestStage()
+{
+    const uint8_t *round = Competition_GetLastPlayedRound();
+    return round ? round[ROUND_STAGE] : -1;
+}
+
+int Competition_IsCurrentRoundKnockout()
+{
+    const uint8_t *round = Competition_FindFirstOpenRound();
+    if (!round) round = Competition_FindFirstEmptyRound();
+    return round && round[ROUND_STAGE] != STAGE_GROUP ? 1 : 0;
+}
+
+int Competition_IsGroupRoundPlayed()
+{
+    if (Competition_GetKind() != COMPETITION_CUP) return 0;
+    const uint8_t *round = Competition_FindFirstOpenRound();
+    return round && round[ROUND_STAGE] == STAGE_GROUP ? 1 : 0;
+}
+
+int Competition_IsLatestRoundGroup()
+{
+    if (Competition_GetKind() != COMPETITION_CUP) return 0;
+    const uint8_t *round = Competition_GetLastPlayedRound();
+    return round && round[ROUND_STAGE] == STAGE_GROUP ? 1 : 0;
+}
+
+int Competition_IsKnockoutOnly()
+{
+    if (Competition_GetKind() != COMPETITION_CUP) return 0;
+    const uint8_t *round = RoundByIndex(0);
+    return round && round[ROUND_STAGE] != STAGE_GROUP ? 1 : 0;
+}
+
+uint8_t *Competition_FindNextUserRound()
+{
+    for (int i = 0; uint8_t *round = RoundByIndex(i); i++)
+        for (int s = 0; s < TOURNAMENT_ROUND_SLOTS; s++) {
+            const uint8_t *f = Competition_GetRoundFixture(round, s);
+            if (IsOpen(f) && HasHumanTeam(f)) return round;
+        }
+    return nullptr;
+}
+
+uint8_t *Competition_GetNextFixture(const uint8_t *round)
+{
+    if (!round || Competition_GetRoundIndex(round) < 0) return nullptr;
+    for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++) {
+        uint8_t *f = Competition_GetRoundFixture(round, i);
+        if (IsOpenForUser(round, f)) return f;
+    }
+    return nullptr;
+}
+
+namespace {
+uint8_t *ClubOpenFixtureIn(int32_t clubId, const uint8_t *round)
+{
+    for (int i = 0; i < TOURNAMENT_ROUND_SLOTS; i++) {
+        uint8_t *f = Competition_GetRoundFixture(round, i);
+        if (IsOpen(f) && HasClub(f, clubId)) return f;
+    }
+    return nullptr;
+}
+} // namespace
+
+uint8_t *Competition_FindClubNextRound(int32_t clubId)
+{
+    for (int i = 0; uint8_t *round = RoundByIndex(i); i++)
+        if (ClubOpenFixtureIn(clubId, round)) return round;
+    return nullptr;
+}
+
+uint8_t *Competition_FindClubNextFixture(int32_t clubId)
+{
+    const uint8_t *round = Competition_FindClubNextRound(clubId);
+    return round ? ClubOpenFixtureIn(clubId, round) : nullptr;
+}
+
+int Competition_HasNoFixtureLeft(int32_t clubId) { return Competition_FindClubNextRound(clubId) ? 0 : 1; }
+
+int Competition_IsClubInKnockout(int32_t clubId)
+{
+    const uint8_t *round = Competition_FindClubNextRound(clubId);
+    return !round || round[ROUND_STAGE] != STAGE_GROUP ? 1 : 0;
+}
+
+int Competition_IsUserRoundKnockout()
+{
+    const uint8_t *round = Competition_FindNextUserRound();
+    return round && round[ROUND_STAGE] != STAGE_GROUP ? 1 : 0;
+}
+
+int Competition_CountUsersWithoutFixture()
+{
+    int n = 0;
+    for (int i = 0; i < Competition_GetUserTeamCount(); i++)
+        n += Competition_HasNoFixtureLeft(Competition_GetUserTeamClub(i));
+    return n;
+}
+
+uint8_t *Competition_FindClubLatestRound(int32_t clubId)
+{
+    const uint8_t *from = Competition_GetLastPlayedRound();
+    for (int i = from ? Competition_GetRoundIndex(from) : -1; i >= 0; i--) {
+        uint8_t *round = RoundByIndex(i);
+        for (int s = 0; s < TOURNAMENT_ROUND_SLOTS; s++)
+            if (HasClub(Competition_GetRoundFixture(round, s), clubId)) return round;
+    }
+    return nullptr;
+}
+
+uint8_t *Competition_FindTeamFixture(int32_t clubId)
+{
+    const uint8_t *round = Competition_FindClubLatestRound(clubId);
+    for (int s = 0; round && s < TOURNAMENT_ROUND_SLOTS; s++) {
+        uint8_t *f = Competition_GetRoundFixture(round, s);
+        if (HasClub(f, clubId)) return f;
+    }
+    return nullptr;
+}
+
+int Competition_CountPlayedByClub(int32_t clubId)
+{
+    int n = 0;
+    for (int i = 0; uint8_t *round = RoundByIndex(i); i++)
+        for (int s = 0; s < TOURNAMENT_ROUND_SLOTS; s++) {
+            const uint8_t *f = Competition_GetRoundFixture(round, s);
+            if (HasClub(f, clubId) && IsPlayed(f)) n++;
+        }
+    return n;
+}
+
+int32_t Competition_GetAwayGoals(int32_t clubId)
+{
+    int32_t n = 0;
+    for (int i = 0; uint8_t *round = RoundByIndex(i); i++)
+        for (int s = 0; s < TOURNAMENT_ROUND_SLOTS; s++) {
+            const uint8_t *f = Competition_GetRoundFixture(round, s);
+            if (f && clubId != -1 && Competition_GetFixtureAway(f) == clubId && AwayGoals(f) > 0) n += AwayGoals(f);
+        }
+    return n;
+}
+
+int Competition_CountAvailablePlayers(int32_t clubId)
+{
+    int32_t ids[WORLDDB_SQUAD_SIZE];
+    if (!WorldDb_GetClubPlayerIds(clubId, ids)) return 0;
+    int n = 0;
+    for (int32_t id : ids)
+        if (id != -1 && Competition_GetInjuryRounds(id) < 2 && Competition_GetSuspension(id) < 2) n++;
+    return n;
+}
+
+int Competition_HasSpareSquad(int32_t clubId) { return Competition_CountAvailablePlayers(clubId) > 16 ? 1 : 0; }
+
+void Competition_GetClubRuns(int32_t clubId, int *outWinning, int *outUnbeaten, int *outCleanSheets)
+{
+    int win = 0, unbeaten = 0, clean = 0, bestWin = 0, bestUnbeaten = 0, bestClean = 0;
+    for (int i = 0; uint8_t *round = RoundByIndex(i); i++)
+        for (int s = 0; s < TOURNAMENT_ROUND_SLOTS; s++) {
+            const uint8_t *f = Competition_GetRoundFixture(round, s);
+            if (!HasClub(f, clubId) || !HasBothTeams(f) || !IsPlayed(f)) continue;
+            const bool home = Competition_GetFixtureHome(f) == clubId;
+            int own = home ? HomeGoals(f) : AwayGoals(f), other = home ? AwayGoals(f) : HomeGoals(f);
+            const int hs = f[FIXTURE_HOME_SHOOTOUT], as = f[FIXTURE_AWAY_SHOOTOUT];
+            const int conceded = other;
+            if (own == other && (hs != 0 || as != 0)) {
+                own = home ? hs : as;
+                other = home ? as : hs;
+            }
+            win = own > other ? win + 1 : 0;
+            unbeaten = own >= other ? unbeaten + 1 : 0;
+            clean = conceded == 0 ? clean + 1 : 0;
+            bestWin = std::max(bestWin, win);
+            bestUnbeaten = std::max(bestUnbeaten, unbeaten);
+            bestClean = std::max(bestClean, clean);
+        }
+    if (outWinning) *outWinning = bestWin;
+    if (outUnbeaten) *outUnbeaten = bestUnbeaten;
+    if (outCleanSheets) *outCleanSheets = bestClean;
+}
+
+int Competition_CountGroupClubsIn(int group, int subgroup)
+{
+    const uint8_t *r = Rec();
+    if (!r) return 0;
+    int n = 0;
+    const int count = WorldDb_GetGroupClubCount(group, subgroup);
+    for (int i = 0; i < count; i++)
+        if (FindTeamIndex(r, WorldDb_GetGroupClub(group, subgroup, i)) >= 0) n++;
+    return n;
+}
+
+int Competition_IsEditionClubHuman()
+{
+    const int32_t club = WorldDb_GetEditionClub();
+    return club != -1 && Competition_IsUserTeam(club) ? 1 : 0;
+}
+
+int Competition_SortTeamsByName()
+{
+    const uint8_t *r = Rec();
+    s_sortedCount = 0;
+    if (!r) return 0;
+    const bool season = Competition_GetKind() == COMPETITION_SEASON;
+    const int32_t group = WorldDb_GetEditionClubGroup();
+    for (int t = 0; t < TeamCount(r); t++) {
+        const int32_t club = Word(r, TOURNAMENT_TEAM_IDS + 4u * t);
+        if (season && WorldDb_GetClubGroup(club) != group) continue;
+        s_sortedTeams[s_sortedCount++] = club;
+    }
+    std::stable_sort(s_sortedTeams, s_sortedTeams + s_sortedCount,
+                     [](int32_t a, int32_t b) { return std::strcmp(ClubName(a), ClubName(b)) < 0; });
+    return s_sortedCount;
+}
+
+int32_t Competition_GetSortedTeam(int i) { return i >= 0 && i < s_sortedCount ? s_sortedTeams[i] : -1; }
+
+void Competition_ScanRounds()
+{
+    for (int i = 0; RoundByIndex(i); i++) {
+    }
+}
+
+// ---- tables and lists ------------------------------------------------------------------
+
+namespace {
+// Team index + 1 by 15-bit club id, set for the teams of one table build
+// and cleared after it (club ids are 15-bit fields of the fixtures).
+int8_t s_teamOfClub[1 << 15];
+uint32_t ClubKey(int32_t club) { return (uint32_t)club & 0x7FFFu; }
+
+// Rows for every team in team order; the rest filled with 0xFF bytes.
+int FillRows(Competition *c)
+{
+    std::memset(c->table, 0xFF, sizeof c->table);
+    for (CompetitionTableRow &row : c->table) row.name = nullptr;
+    uint8_t *r = Rec();
+    if (!r) return 0;
+    const int n = TeamCount(r);
+    int32_t away[TOURNAMENT_MAX_TEAMS] = {};
+    int32_t ids[TOURNAMENT_MAX_TEAMS];
+    const uint8_t *entry[TOURNAMENT_MAX_TEAMS] = {};
+    for (int t = 0; t < n; t++) {
+        ids[t] = Word(r, TOURNAMENT_TEAM_IDS + 4u * t);
+        if (!s_teamOfClub[ClubKey(ids[t])]) s_teamOfClub[ClubKey(ids[t])] = (int8_t)(t + 1);
+    }
+    auto teamOf = [&](int32_t club) {
+        const int t = s_teamOfClub[ClubKey(club)] - 1;
+        return t >= 0 && ids[t] == club ? t : -1;
+    };
+    // One pass over the fixtures for every team's away goals.
+    for (int i = 0; i < TOURNAMENT_MAX_ROUNDS && !IsEnd(RoundAt(r, i)); i++) {
+        const uint8_t *round = RoundAt(r, i);
+        for (int s = 0; s < TOURNAMENT_ROUND_SLOTS; s++) {
+            const int16_t slot = Half(round + ROUND_FIXTURE_SLOTS + 2 * s);
+            if (slot < 0 || slot >= TOURNAMENT_MAX_FIXTURES) continue;
+            const uint8_t *f = FixtureAt(r, slot);
+            const int goals = AwayGoals(f);
+            if (goals <= 0) continue;
+            const int t = teamOf(Competition_GetFixtureAway(f));
+            if (t >= 0) away[t] += goals;
+        }
+    }
+    // The team entries, found once (their order is the order teams were added).
+    for (int e = 0; e < TOURNAMENT_MAX_TEAMS; e++) {
+        const uint8_t *at = r + TOURNAMENT_TEAM_ENTRIES + TOURNAMENT_TEAM_ENTRY_BYTES * e;
+        const int32_t club = Half(at + TEAM_CLUB);
+        if (club == -1) continue;
+        const int t = teamOf(club);
+        if (t >= 0 && !entry[t]) entry[t] = at;
+    }
+    for (int t = 0; t < n; t++) {
+        s_teamOfClub[ClubKey(ids[t])] = 0;
+        CompetitionTableRow &row = c->table[t];
+        row.clubId = ids[t];
+        row.name = ClubName(ids[t]);
+        const uint8_t *e = entry[t] ? entry[t] : TeamEntryOf(ids[t]);
+        row.won = e ? (int32_t)ResultField(e, RESULT_WON_SHIFT, RESULT_COUNT_MAX) : 0;
+        row.drawn = e ? (int32_t)ResultField(e, RESULT_DRAWN_SHIFT, RESULT_COUNT_MAX) : 0;
+        row.lost = e ? (int32_t)ResultField(e, RESULT_LOST_SHIFT, RESULT_COUNT_MAX) : 0;
+        row.goalsFor = e ? (int32_t)ResultField(e, RESULT_FOR_SHIFT, RESULT_FOR_MAX) : 0;
+        row.goalsAgainst = e ? Half(e + TEAM_AGAINST) : 0;
+        row.goalDifference = row.goalsFor - row.goalsAgainst;
+        row.points = 3 * row.won + row.drawn;
+        row.group = e ? Word(e, TEAM_GROUP) : -1;
+        row.awayGoals = away[t];
+    }
+    return n;
+}
+
+bool LeagueBefore(const CompetitionTableRow &a, const CompetitionTableRow &b)
+{
+    if (a.points != b.points) return a.points > b.points;
+    if (a.goalDifference != b.goalDifference) return a.goalDifference > b.goalDifference;
+    if (a.goalsFor != b.goalsFor) return a.goalsFor > b.goalsFor;
+    if (a.awayGoals != b.awayGoals) return a.awayGoals > b.awayGoals;
+    return std::strcmp(a.name ? a.name : "", b.name ? b.name : "") < 0;
+}
+
+void FillEntry(CompetitionListEntry &e, const uint8_t *round, const uint8_t *f)
+{
+    e.home = Competition_GetFixtureHome(f);
+    e.away = Competition_GetFixtureAway(f);
+    e.homeName = ClubName(e.home);
+    e.awayName = ClubName(e.away);
+    e.stage = round[ROUND_STAGE];
+    e.leg = round[ROUND_LEG];
+}
+
+void ClearEntries(CompetitionListEntry *list)
+{
+    std::memset(list, 0xFF, sizeof(CompetitionListEntry) * COMPETITION_LIST_ENTRIES);
+    for (int i = 0; i < COMPETITION_LIST_ENTRIES; i++) list[i].homeName = list[i].awayName = nullptr;
+}
+} // namespace
 
 void Competition_BuildLeagueTable(Competition *competition)
 {
     if (!competition) return;
-    std::memset(competition->table, 0xFF, sizeof competition->table);
-    for (CompetitionTableRow &row : competition->table) row.name = nullptr;
+    const int n = FillRows(competition);
+    std::sort(competition->table, competition->table + n, LeagueBefore);
 }
 
-void Competition_BuildGroupTable(Competition *competition) { Competition_BuildLeagueTable(competition); }
+const CompetitionTableRow *Competition_GetLeagueTable()
+{
+    Competition *c = GameData::GetCompetition();
+    if (!c) return nullptr;
+    Competition_BuildLeagueTable(c);
+    return c->table;
+}
+
+int32_t Competition_GetLeader()
+{
+    const CompetitionTableRow *table = Competition_GetLeagueTable();
+    return table && Competition_GetTeamCount() > 0 ? table[0].clubId : -1;
+}
+
+int Competition_GetLeaguePosition(int32_t clubId)
+{
+    const CompetitionTableRow *table = Competition_GetLeagueTable();
+    for (int i = 0; table && clubId != -1 && i < Competition_GetTeamCount(); i++)
+        if (table[i].clubId == clubId) return i;
+    return -1;
+}
+
+void Competition_BuildGroupTable(Competition *competition)
+{
+    if (!competition) return;
+    const int n = FillRows(competition);
+    std::sort(competition->table, competition->table + n, [](const CompetitionTableRow &a, const CompetitionTableRow &b) {
+        if (a.group != b.group) return a.group > b.group;
+        return LeagueBefore(a, b);
+    });
+}
+
+const CompetitionTableRow *Competition_GetGroupTable()
+{
+    Competition *c = GameData::GetCompetition();
+    if (!c) return nullptr;
+    Competition_BuildGroupTable(c);
+    return c->table;
+}
+
+int Competition_GetGroupPosition(int32_t clubId)
+{
+    const CompetitionTableRow *table = Competition_GetGroupTable();
+    const int n = Competition_GetTeamCount();
+    for (int i = 0; table && clubId != -1 && i < n; i++) {
+        if (table[i].clubId != clubId) continue;
+        int place = 0;
+        for (int j = 0; j < i; j++)
+            if (table[j].group == table[i].group) place++;
+        return place;
+    }
+    return -1;
+}
+
+int32_t Competition_GetUserTeamGroup()
+{
+    const CompetitionTableRow *table = Competition_GetGroupTable();
+    for (int i = 0; table && i < Competition_GetTeamCount(); i++)
+        if (Competition_IsUserTeam(table[i].clubId)) return table[i].group;
+    return -1;
+}
+
+int Competition_GetTablePosition(int32_t clubId)
+{
+    if (Competition_GetKind() == COMPETITION_LEAGUE) return Competition_GetLeaguePosition(clubId) + 1;
+    const uint8_t *round = Competition_GetCurrentRound();
+    if (!round || round[ROUND_STAGE] != STAGE_GROUP) return 0;
+    return Competition_GetGroupPosition(clubId) + 1;
+}
 
 void Competition_BuildResultsList(Competition *competition)
 {
     if (!competition) return;
-    std::memset(competition->results, 0xFF, sizeof competition->results);
-    for (CompetitionListEntry &e : competition->results) e.homeName = e.awayName = nullptr;
+    ClearEntries(competition->results);
+    const int stage = Competition_GetLatestStage();
+    if (stage < 0) return;
+    const bool twoLegs = Competition_GetLegs() == 2;
+    int n = 0;
+    for (int i = 0; uint8_t *round = RoundByIndex(i); i++) {
+        if (round[ROUND_STAGE] != stage) continue;
+        for (int s = 0; s < TOURNAMENT_ROUND_SLOTS && n < COMPETITION_LIST_ENTRIES; s++) {
+            const uint8_t *f = Competition_GetRoundFixture(round, s);
+            if (!f || !HasBothTeams(f) || !IsPlayed(f)) continue;
+            CompetitionListEntry &e = competition->results[n++];
+            FillEntry(e, round, f);
+            Competition_GetDisplayScores(round, f, &e.homeGoals, &e.awayGoals, 0);
+            e.aggregateHome = e.aggregateAway = 0;
+            if (twoLegs && round[ROUND_LEG] == LEG_SECOND)
+                Competition_GetDisplayScores(round, f, &e.aggregateHome, &e.aggregateAway, 1);
+        }
+    }
+}
+
+const CompetitionListEntry *Competition_GetResultsList()
+{
+    Competition *c = GameData::GetCompetition();
+    if (!c) return nullptr;
+    Competition_BuildResultsList(c);
+    return c->results;
 }
 
 void Competition_BuildUpcomingList(Competition *competition)
 {
     if (!competition) return;
-    std::memset(competition->upcoming, 0xFF, sizeof competition->upcoming);
-    for (CompetitionListEntry &e : competition->upcoming) e.homeName = e.awayName = nullptr;
+    ClearEntries(competition->upcoming);
+    int n = 0;
+    for (int i = std::max(CurrentIndex(), 0); uint8_t *round = RoundByIndex(i); i++)
+        for (int s = 0; s < TOURNAMENT_ROUND_SLOTS && n < COMPETITION_LIST_ENTRIES; s++) {
+            const uint8_t *f = Competition_GetRoundFixture(round, s);
+            if (IsOpen(f)) FillEntry(competition->upcoming[n++], round, f);
+        }
+}
+
+const CompetitionListEntry *Competition_GetUpcomingList()
+{
+    Competition *c = GameData::GetCompetition();
+    if (!c) return nullptr;
+    Competition_BuildUpcomingList(c);
+    return c->upcoming;
 }
 
 void Competition_BuildTopScorers(Competition *competition)
 {
-    if (competition) std::memset(competition->scorers, 0xFF, sizeof competition->scorers);
+    if (!competition) return;
+    for (CompetitionScorer &e : competition->scorers) e = CompetitionScorer{-1, 0};
+    const uint8_t *r = Rec();
+    if (!r) return;
+    CompetitionScorer *list = competition->scorers;
+    for (int t = 0; t < TeamCount(r); t++) {
+        int32_t ids[WORLDDB_SQUAD_SIZE];
+        if (!WorldDb_GetClubPlayerIds(Word(r, TOURNAMENT_TEAM_IDS + 4u * t), ids)) continue;
+        for (int p = 0; p < WORLDDB_SQUAD_SIZE && ids[p] != -1; p++) {
+            const int32_t goals = Competition_GetGoals(ids[p]);
+            if (goals <= list[COMPETITION_TOP_SCORERS - 1].goals) continue;
+            int at = 0;
+            while (list[at].goals >= goals) at++;
+            for (int k = COMPETITION_TOP_SCORERS - 1; k > at; k--) list[k] = list[k - 1];
+            list[at] = CompetitionScorer{ids[p], goals};
+        }
+    }
+}
+
+const CompetitionScorer *Competition_GetTopScorers()
+{
+    Competition *c = GameData::GetCompetition();
+    if (!c) return nullptr;
+    Competition_BuildTopScorers(c);
+    return c->scorers;
+}
+
+// ---- playing rounds out ----------------------------------------------------------------
+
+void Competition_EnterResult(int homeGoals, int awayGoals)
+{
+    uint8_t *round = Competition_GetCurrentRound();
+    uint8_t *f = Competition_GetNextFixture(round);
+    if (!f) return;
+    Competition_SimulateFixture(round, f);
+    f[FIXTURE_HOME_GOALS] = (uint8_t)(int8_t)std::clamp(homeGoals, 0, 127);
+    f[FIXTURE_AWAY_GOALS] = (uint8_t)(int8_t)std::clamp(awayGoals, 0, 127);
+    Competition_RecordResult(round, f);
+    if (round[ROUND_KIND] == ROUND_SINGLE_MATCH) return;
+    Competition_SimulateCpuFixtures(0);
+    if (Competition_IsRoundComplete(round)) {
+        Competition_SetChangedFlag(1);
+        Competition_AdvanceRound(GameData::GetCompetition());
+    }
+}
+
+void Competition_SimulateRemaining()
+{
+    for (int guard = 0; guard < TOURNAMENT_MAX_ROUNDS; guard++) {
+        uint8_t *round = Competition_GetCurrentRound();
+        if (!round) return;
+        for (int s = 0; s < TOURNAMENT_ROUND_SLOTS; s++) {
+            uint8_t *f = Competition_GetRoundFixture(round, s);
+            if (!IsOpen(f)) continue;
+            Competition_SimulateFixture(round, f);
+            Competition_RecordResult(round, f);
+        }
+        if (!Competition_AdvanceRound(GameData::GetCompetition())) return;
+    }
+}
+
+void Competition_PlayOutRound()
+{
+    uint8_t *round = Competition_GetCurrentRound();
+    if (!round) return;
+    if (uint8_t *f = Competition_GetNextFixture(round)) {
+        Competition_SimulateFixture(round, f);
+        Competition_RecordResult(round, f);
+        if (Competition_IsRoundComplete(round)) Competition_AdvanceRound(GameData::GetCompetition());
+        return;
+    }
+    if (Competition_GetKind() == COMPETITION_SEASON && round[ROUND_KIND] == ROUND_CUP) {
+        Competition_SimulateCpuFixtures(0);
+        Competition_AdvanceRound(GameData::GetCompetition());
+        return;
+    }
+    Competition_SimulateRemaining();
+}
+
+void Competition_ProcessResults()
+{
+    Competition *competition = GameData::GetCompetition();
+    Competition_PlayOutRound();
+    Competition_BuildResultsList(competition);
+    Competition_BuildLeagueTable(competition);
+}
+
+void Competition_ConcedeMatch(int side)
+{
+    const CompetitionMatchStatsHooks &h = s_statsHooks;
+    if (side == 0 || side == 1) {
+        const int other = 1 - side;
+        // Bounded: a hook that adds nothing must not hang the concession.
+        for (int guard = 0; guard < 64 && h.aggregateGoals && h.addGoal &&
+                            h.aggregateGoals(other) - h.aggregateGoals(side) < CONCEDE_LEAD;
+             guard++)
+            h.addGoal(other);
+    }
+    if (uint8_t *f = MatchInfo_GetFixture())
+        LittleEndian_Put32(f + FIXTURE_TEAMS, LittleEndian_U32(f + FIXTURE_TEAMS) | FIXTURE_CONCEDED);
+    if (h.computePercentages) h.computePercentages();
+    if (h.commitResult) h.commitResult();
 }
 
 int Competition_GetTieBreakAtMinute(const uint8_t *round, const uint8_t *fixture, int minute)
@@ -1637,6 +2480,80 @@ int Competition_GetTieBreakAtMinute(const uint8_t *round, const uint8_t *fixture
         return atMinute(level);
     }
     return EXTRATIME_NONE;
+}
+
+// ---- names -----------------------------------------------------------------------------
+
+int Competition_GetRoundTitleNumber(const uint8_t *round)
+{
+    if (!round || Competition_GetRoundIndex(round) < 0) return 0;
+    if (Competition_GetKind() != COMPETITION_SEASON) return round[ROUND_NUMBER];
+    int weeks = 0;
+    for (int i = 0; i < Competition_GetRoundIndex(round); i++)
+        if (RoundByIndex(i) && RoundByIndex(i)[ROUND_KIND] == ROUND_LEAGUE) weeks++;
+    return weeks;
+}
+
+const char *Competition_GetRoundName(const uint8_t *round)
+{
+    static char week[64];
+    if (Competition_GetKind() == COMPETITION_SINGLE_MATCH) return "FRIENDLY";
+    if (!round) return "";
+    switch (round[ROUND_STAGE]) {
+    case STAGE_FIRST_ROUND: return Key("STR_MATCHROUND_1STROUND");
+    case STAGE_SECOND_ROUND: return Key("STR_MATCHROUND_2NDROUND");
+    case STAGE_QUARTER_FINAL: return Key("STR_MATCHROUND_QUARTERFINAL");
+    case STAGE_SEMI_FINAL: return Key("STR_MATCHROUND_SEMIFINAL");
+    case STAGE_FINAL: return Key("STR_MATCHROUND_FINAL");
+    case STAGE_GROUP:
+    case STAGE_LEAGUE_WEEK:
+        std::snprintf(week, sizeof week, "%s %d", Key("STR_WEEK"), Competition_GetRoundTitleNumber(round) + 1);
+        return week;
+    default: return "";
+    }
+}
+
+char *Competition_FormatRoundTitle(char *out, int size, const uint8_t *round)
+{
+    if (!out || size <= 0) return out;
+    out[0] = 0;
+    const char *name = Competition_GetName();
+    const bool legged = round && (round[ROUND_LEG] == LEG_FIRST || round[ROUND_LEG] == LEG_SECOND);
+    auto knockout = [&](const char *title) {
+        if (legged)
+            std::snprintf(out, (size_t)size, "%s %s %s", title, Competition_GetRoundName(round),
+                          Key(round[ROUND_LEG] == LEG_FIRST ? "STR_FIRSTLEG" : "STR_SECONDLEG"));
+        else
+            std::snprintf(out, (size_t)size, "%s %s", title, Competition_GetRoundName(round));
+    };
+    const int number = round ? round[ROUND_NUMBER] : 0;
+    switch (Competition_GetKind()) {
+    case COMPETITION_LEAGUE:
+        std::snprintf(out, (size_t)size, "%s, %s %d", name, Key("STR_WEEK"), number + 1);
+        break;
+    case COMPETITION_CUP:
+        knockout(name);
+        break;
+    case COMPETITION_SEASON:
+        if (round && round[ROUND_KIND] == ROUND_CUP)
+            std::snprintf(out, (size_t)size, "%s %s", Key("STR_DOMESTIC_CUP"), Competition_GetRoundName(round));
+        else if (round && round[ROUND_KIND] == ROUND_LEAGUE)
+            std::snprintf(out, (size_t)size, "%s, %s %d", Key("STR_DOMESTIC_LEAGUE"), Key("STR_WEEK"),
+                          Competition_GetRoundTitleNumber(round) + 1);
+        break;
+    case COMPETITION_SUPER_LEAGUE:
+        if (round && round[ROUND_STAGE] == STAGE_GROUP)
+            std::snprintf(out, (size_t)size, "%s, %s %d", Key("STR_TITLE_SUPERLEAGUE"), Key("STR_WEEK"), number + 1);
+        else
+            knockout(Key("STR_TITLE_SUPERLEAGUE"));
+        break;
+    case COMPETITION_PRACTICE:
+        break;
+    default:
+        std::snprintf(out, (size_t)size, "%s", Key("STR_NULL"));
+        break;
+    }
+    return out;
 }
 
 // ---- checking a record read from outside ------------------------------------------

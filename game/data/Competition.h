@@ -361,29 +361,129 @@ int Competition_GenerateSeason(CompetitionRules *rules);
 // "Run new matches test").
 void Competition_RunDevTest(int32_t fixturesSetupTest, int32_t matchesTest);
 
-// ---- progress (the least the front end needs) --------------------------------
-// A played fixture (both teams, both goals) into both team entries.
+// ---- progress -------------------------------------------------------------------
+// A played fixture (both teams, both goals) into both team entries; sets the
+// changed flag, and the completed flag at a final or the last league week
+// complete.
 void Competition_RecordResult(const uint8_t *round, const uint8_t *fixture);
+// Plays the fixture in the result simulation.
+void Competition_SimulateFixture(const uint8_t *round, uint8_t *fixture);
+// The current round's open computer fixtures (outside single-match rounds)
+// simulated and recorded: all with 0, else each on an odd random number.
+void Competition_SimulateCpuFixtures(int halfFlag);
+// Draws the next stage when due, ages the players, and moves the round
+// index on; 1 when it moved.
+int Competition_AdvanceRound(Competition *competition);
+int Competition_AdvanceRoundIndex();
+// The current round is the last one.
+int Competition_IsFinished();
+// Injury rounds and suspensions -1, fitness +30 (at most 100).
+void Competition_AgePlayers();
+// After a group round the draw from the groups, after a single-leg round or
+// a second leg of stage 2..5 the draw from the winners.
+void Competition_DrawAfterRound(const uint8_t *round);
+// The next stage from the round's tie winners, paired in slot order; 0 (and
+// nothing drawn) for an undecided tie, an odd count, no next stage or a next
+// stage already drawn.
+int Competition_DrawNextStage(const uint8_t *round);
+// The knockout stage from the group table's winners (and runners-up); 0 for
+// an odd group count or qualifiers other than 1 or 2.
+int Competition_DrawFromGroups(const uint8_t *round);
+// The current round's next human fixture simulated, then given this score
+// and recorded; the round's computer fixtures follow (developer score entry).
+void Competition_EnterResult(int homeGoals, int awayGoals);
+void Competition_PlayOutRound();
+void Competition_SimulateRemaining();
+void Competition_ProcessResults();
+// The side (0 or 1; -1 none) gives the match up: the other side leads by 3,
+// the fixture is marked conceded, the result is committed.
+void Competition_ConcedeMatch(int side);
+// The match statistics a concession reaches, installed from above.
+struct CompetitionMatchStatsHooks {
+    int (*aggregateGoals)(int team);
+    void (*addGoal)(int team); // a goal without scorer
+    void (*computePercentages)();
+    void (*commitResult)();
+};
+void Competition_SetMatchStatsHooks(const CompetitionMatchStatsHooks *hooks);
+
+// ---- winners ---------------------------------------------------------------------
+// One match: the club with more goals; -1 unplayed or level.
+int32_t Competition_GetFixtureWinner(const uint8_t *fixture);
+// The tie: second legs on aggregate, then away goals doubled, then the
+// second leg's shoot-out; -1 undecided.
+int32_t Competition_GetTieWinner(const uint8_t *round, const uint8_t *fixture);
+int32_t Competition_GetTieLoser(const uint8_t *round, const uint8_t *fixture);
+// The fixture's goals; with `aggregate` at a second leg plus the first leg's.
+void Competition_GetDisplayScores(const uint8_t *round, const uint8_t *fixture, int *outHome, int *outAway, int aggregate);
+int32_t Competition_GetWinner();
+int Competition_IsChampion(int32_t clubId);
+int Competition_IsTeamEliminated(int32_t clubId);
+int Competition_CountUsersOut();
+
+// ---- queries ---------------------------------------------------------------------
+// Every fixture with both teams has both goals (an empty round too).
+int Competition_IsRoundComplete(const uint8_t *round);
+int Competition_IsUserRoundComplete(const uint8_t *round);
+int Competition_CountPlayedFixtures(const uint8_t *round);
+int Competition_CountOpenUserFixtures();
+uint8_t *Competition_FindFirstOpenRound();
+uint8_t *Competition_FindFirstEmptyRound();
+uint8_t *Competition_GetLastPlayedRound();
+uint8_t *Competition_GetLatestCompleteRound();
+uint8_t *Competition_FindFinal();
+int Competition_GetLatestStage(); // -1 before any result
+int Competition_IsCurrentRoundKnockout();
+int Competition_IsGroupRoundPlayed();
+int Competition_IsLatestRoundGroup();
+int Competition_IsKnockoutOnly();
 // The first round with an unplayed fixture of a human team, or null.
 uint8_t *Competition_FindNextUserRound();
 // Its first unplayed fixture with both teams (of a human team unless the
 // round kind is 0), or null.
 uint8_t *Competition_GetNextFixture(const uint8_t *round);
-// Every fixture with both teams has both goals (an empty round too).
-int Competition_IsRoundComplete(const uint8_t *round);
-// Simulating computer fixtures needs the result simulation: nothing yet.
-void Competition_SimulateCpuFixtures(int halfFlag);
-// Ages the players and moves the round index on when a next round exists.
-int Competition_AdvanceRound(Competition *competition);
-int Competition_AdvanceRoundIndex();
-void Competition_AgePlayers();
-void Competition_ProcessResults();
-// The table and list builds (filled with 0xFF bytes: empty).
+// The club's first round with an open fixture of its own, and that fixture.
+uint8_t *Competition_FindClubNextRound(int32_t clubId);
+uint8_t *Competition_FindClubNextFixture(int32_t clubId);
+int Competition_HasNoFixtureLeft(int32_t clubId);
+int Competition_IsClubInKnockout(int32_t clubId);
+int Competition_IsUserRoundKnockout();
+int Competition_CountUsersWithoutFixture();
+uint8_t *Competition_FindClubLatestRound(int32_t clubId);
+uint8_t *Competition_FindTeamFixture(int32_t clubId);
+int Competition_CountPlayedByClub(int32_t clubId);
+int32_t Competition_GetAwayGoals(int32_t clubId);
+int Competition_CountAvailablePlayers(int32_t clubId);
+int Competition_HasSpareSquad(int32_t clubId);
+void Competition_GetClubRuns(int32_t clubId, int *outWinning, int *outUnbeaten, int *outCleanSheets);
+int Competition_CountGroupClubsIn(int group, int subgroup);
+int Competition_IsEditionClubHuman();
+int Competition_SortTeamsByName(); // the count sorted
+int32_t Competition_GetSortedTeam(int i);
+void Competition_ScanRounds();
+
+// ---- tables and lists (the getters rebuild before answering) ----------------------
 void Competition_BuildLeagueTable(Competition *competition);
+const CompetitionTableRow *Competition_GetLeagueTable();
+int32_t Competition_GetLeader();
+int Competition_GetLeaguePosition(int32_t clubId);
 void Competition_BuildGroupTable(Competition *competition);
+const CompetitionTableRow *Competition_GetGroupTable();
+int Competition_GetGroupPosition(int32_t clubId);
+int32_t Competition_GetUserTeamGroup();
+int Competition_GetTablePosition(int32_t clubId);
 void Competition_BuildResultsList(Competition *competition);
+const CompetitionListEntry *Competition_GetResultsList();
 void Competition_BuildUpcomingList(Competition *competition);
+const CompetitionListEntry *Competition_GetUpcomingList();
 void Competition_BuildTopScorers(Competition *competition);
+const CompetitionScorer *Competition_GetTopScorers();
+
+// ---- names -----------------------------------------------------------------------
+const char *Competition_GetRoundName(const uint8_t *round);
+char *Competition_FormatRoundTitle(char *out, int size, const uint8_t *round);
+int Competition_GetRoundTitleNumber(const uint8_t *round);
+
 // The tie-break at a minute of the round's fixture: 0 none, else as the
 // extra-time rule, 4 penalties.
 int Competition_GetTieBreakAtMinute(const uint8_t *round, const uint8_t *fixture, int minute);

@@ -871,15 +871,15 @@ void TeamStats_WriteToDatabase()
             s_hooks.competitionSetPlayerFitness(s_hooks.matchPlayerPlayerId(t, i), s_hooks.matchPlayerAttribute(t, i, 3));
         if (settled) continue;
         if (f) WritePackedWords(f, t);
-        const int roundKind = s_hooks.matchInfoRoundKind();
+        const int stage = s_hooks.matchInfoRoundStage();
         const int penalties = r.penaltyKicks < TEAMSTATS_PENALTIES ? r.penaltyKicks : TEAMSTATS_PENALTIES;
         for (int i = 0; i < penalties; i++)
-            if (r.penalties[i].scored) s_hooks.competitionAddPlayerGoals(PlayerIdOfRecord(r.penalties[i].player), 1, roundKind);
+            if (r.penalties[i].scored) s_hooks.competitionAddPlayerGoals(PlayerIdOfRecord(r.penalties[i].player), 1, stage);
         const int goals = r.goals < TEAMSTATS_GOALS ? r.goals : TEAMSTATS_GOALS;
         for (int i = 0; i < goals; i++) {
             const GoalEntry &g = r.goalEntries[i];
             if (g.penalty || g.ownGoal || g.player == TEAMSTATS_UNSET) continue;
-            s_hooks.competitionAddPlayerGoals(PlayerIdOfRecord(g.player), 1, roundKind);
+            s_hooks.competitionAddPlayerGoals(PlayerIdOfRecord(g.player), 1, stage);
         }
     }
 }

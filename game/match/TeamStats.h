@@ -203,7 +203,7 @@ struct TeamStatsHooks {
     void (*competitionAddAppearance)(int32_t playerId);
     void (*competitionAddPlayerBookings)(int32_t playerId, int32_t bookings, int32_t stayedOn);
     void (*competitionAddPlayerCard)(int32_t playerId, int32_t red);
-    void (*competitionAddPlayerGoals)(int32_t playerId, int32_t goals, int32_t roundKind);
+    void (*competitionAddPlayerGoals)(int32_t playerId, int32_t goals, int32_t stage);
     int (*competitionKind)();
     void (*competitionGiveRandomInjury)(int32_t playerId);
     void (*competitionSetPlayerFitness)(int32_t playerId, int32_t fitness);
@@ -211,7 +211,9 @@ struct TeamStatsHooks {
     void (*matchInfoAddMatchEvent)(int32_t side, int32_t playerId, int32_t minute, int32_t kind);
     void (*matchInfoCommitFixture)();
     uint8_t *(*matchInfoFixture)();
-    int (*matchInfoRoundKind)();
+    // The stage of the round the match's fixture belongs to (a league week
+    // keeps its goals out of the goals outside league weeks).
+    int (*matchInfoRoundStage)();
     void (*matchInfoResetFixtureEvents)(uint8_t *fixture);
     int32_t (*matchPlayerCountUsed)();
     int32_t (*matchPlayerAttribute)(int side, int slot, int attribute);

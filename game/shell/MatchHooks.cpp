@@ -318,7 +318,11 @@ void MatchHooks_Install()
         .matchInfoAddMatchEvent = MatchInfo_AddMatchEvent,
         .matchInfoCommitFixture = MatchInfo_CommitFixture,
         .matchInfoFixture = MatchInfo_GetFixture,
-        .matchInfoRoundKind = MatchInfo_GetRoundKind,
+        .matchInfoRoundStage =
+            [] {
+                const uint8_t *round = Competition_GetRound(MatchInfo_GetRound());
+                return round ? (int)round[ROUND_BYTE_STAGE] : (int)STAGE_GROUP;
+            },
         .matchInfoResetFixtureEvents = MatchInfo_ResetFixtureEvents,
         .matchPlayerCountUsed = MatchPlayer_CountUsed,
         .matchPlayerAttribute = MatchPlayer_GetAttribute,
@@ -336,4 +340,12 @@ void MatchHooks_Install()
         .shootoutIsActive = Shootout_IsActive,
     };
     TeamStats_SetHooks(&teamStats);
+    // A conceded competition match reaches the match statistics.
+    static const CompetitionMatchStatsHooks competitionStats = {
+        .aggregateGoals = TeamStats_GetAggregateGoals,
+        .addGoal = [](int team) { TeamStats_AddGoal(team, 0, 0, 0); },
+        .computePercentages = TeamStats_ComputePercentages,
+        .commitResult = TeamStats_CommitResult,
+    };
+    Competition_SetMatchStatsHooks(&competitionStats);
 }

@@ -160,8 +160,8 @@ TEST_F(TweakTest, PlayerCountCallbackKeepsTheHighestSlots)
 
 TEST_F(TweakTest, CompetitionTestCallbacks)
 {
-    // The cup of sixteen of the twenty clubs, two groups, is started and
-    // moves on a round.
+    // The cup of sixteen of the twenty clubs, two groups, is started and,
+    // with no human club, played out to its last round.
     ASSERT_TRUE(Run("TSTweaks = { Run_new_matches_test = true }"));
     EXPECT_EQ(Competition_GetTeamCount(), 16);
     const CompetitionRules *rules = &GameData::GetCompetition()->rules;
@@ -170,7 +170,8 @@ TEST_F(TweakTest, CompetitionTestCallbacks)
     EXPECT_EQ(rules->legs, 1);
     EXPECT_EQ(rules->groupCount, 2);
     EXPECT_EQ(Competition_GetKind(), 3);
-    EXPECT_EQ(Competition_GetRoundIndex(Competition_GetCurrentRound()), 1);
+    EXPECT_EQ(Competition_GetRoundIndex(Competition_GetCurrentRound()), Competition_CountRounds() - 1);
+    EXPECT_EQ(Competition_CountPlayedFixtures(Competition_GetRound(0)), 8);
     // The single match of two of the six clubs is only set up.
     ASSERT_TRUE(Run("TSTweaks = { Run_new_fixtures_setup_test = true }"));
     EXPECT_EQ(Competition_GetTeamCount(), 2);

@@ -354,6 +354,33 @@ TEST_F(MatchResultTest, CommitOrderAndValues)
     EXPECT_EQ(CommittedWord(84), 1u);
 }
 
+// Goals count outside league weeks by the stage of the match's round, not
+// by its kind: a league week (kind 2, stage 1) keeps them out, a cup final
+// (kind 1, stage 6) and a single match (kind 0, stage 0) count them.
+TEST_F(MatchResultTest, GoalsOutsideLeagueWeeksFollowTheRoundsStage)
+{
+    struct Case {
+        int kind, stage, outside;
+    };
+    const Case cases[] = {{ROUND_LEAGUE, STAGE_LEAGUE_WEEK, 0}, {ROUND_CUP, STAGE_FINAL, 1},
+                          {ROUND_SINGLE_MATCH, STAGE_GROUP, 1}, {ROUND_CUP, STAGE_FIRST_ROUND, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stage);
+        Fresh();
+        uint8_t *round = Competition_GetRound(0);
+        round[ROUND_BYTE_KIND] = (uint8_t)c.kind;
+        round[ROUND_BYTE_STAGE] = (uint8_t)c.stage;
+        Competition_SetKind(c.kind == ROUND_LEAGUE ? COMPETITION_LEAGUE : COMPETITION_CUP);
+        Goal(0, 9);
+        TeamStats_AddPenaltyKick(0, 10, 1, 30);
+        TeamStats_CommitResult();
+        EXPECT_EQ(Competition_GetGoals(9), 1);
+        EXPECT_EQ(Competition_GetGoals(10), 1);
+        EXPECT_EQ(Competition_GetGoalsOutsideLeague(9), c.outside);
+        EXPECT_EQ(Competition_GetGoalsOutsideLeague(10), c.outside);
+    }
+}
+
 // A settled result (a conceded match) gets the players' cards, appearances
 // and fitness, but no goals and no packed words.
 TEST_F(MatchResultTest, SettledFixtureGetsNoGoalsOrPackedWords)
