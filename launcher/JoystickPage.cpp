@@ -120,9 +120,8 @@ void ButtonAssignField_SetValue(ButtonAssignField *field, int32_t value)
     field->value = value;
     if (!field->created)
         return;
-    if (field->armed)
-        std::snprintf(field->text, sizeof(field->text), "%s", Launcher_Text("STR_PC_PRESSBUTTON"));
-    else if (value == -1)
+    // A value set while armed shows at once: the user sees the capture.
+    if (value == -1)
         std::snprintf(field->text, sizeof(field->text), "%s", Launcher_Text("STR_PC_UNASSIGNED"));
     else
         std::snprintf(field->text, sizeof(field->text), "%s %d", Launcher_Text("STR_PC_ASSIGNEDBUTTON"), value);
@@ -131,7 +130,10 @@ void ButtonAssignField_SetValue(ButtonAssignField *field, int32_t value)
 void ButtonAssignField_SetArmed(ButtonAssignField *field, int32_t armed)
 {
     field->armed = armed ? 1 : 0;
-    ButtonAssignField_SetValue(field, field->value);
+    if (field->armed && field->created)
+        std::snprintf(field->text, sizeof(field->text), "%s", Launcher_Text("STR_PC_PRESSBUTTON"));
+    else
+        ButtonAssignField_SetValue(field, field->value);
 }
 
 int32_t ButtonAssignField_SetFontWeight(int32_t, int32_t normal) { return normal ? 400 : 900; }

@@ -67,10 +67,11 @@ struct ButtonAssignField {
     int32_t created = 0;
     char text[JOYSTICKPAGE_NAME + 16] = {};
 };
-// The value and, when the field exists, its text ("Button 3", the
-// unassigned text, or the press-a-button text while armed).
+// The value and, when the field exists, its text ("Button 3" or the
+// unassigned text).
 void ButtonAssignField_SetValue(ButtonAssignField *field, int32_t value);
-// Arms (focus gained) or disarms (focus lost) the field.
+// Arms (focus gained: the press-a-button text) or disarms (focus lost: the
+// value's text) the field.
 void ButtonAssignField_SetArmed(ButtonAssignField *field, int32_t armed);
 // Weight 400 (normal) or 900 (heavy) for a control's font.
 int32_t ButtonAssignField_SetFontWeight(int32_t control, int32_t normal);

@@ -87,10 +87,12 @@ TEST_F(JoystickPageTest, APressedButtonMovesToTheArmedField)
     InputScripted_SetPadButton(slot, 3, 1);
     JoystickPage_Tick(page.get());
     EXPECT_EQ(page->fields[0].value, 3);
+    EXPECT_STREQ(page->fields[0].text, "STR_PC_ASSIGNEDBUTTON 3");
     EXPECT_EQ(page->fields[2].value, -1);
     EXPECT_STREQ(page->fields[2].text, "STR_PC_UNASSIGNED");
     JoystickPage_SetFocus(page.get(), 0, 0);
     EXPECT_STREQ(page->fields[0].text, "STR_PC_ASSIGNEDBUTTON 3");
+    EXPECT_EQ(page->fields[0].armed, 0);
 }
 
 TEST_F(JoystickPageTest, ButtonsPastThirtyTwoAreNotRead)

@@ -49,8 +49,13 @@ gboolean StepTick(gpointer data)
 }
 
 // A stuck script must not hang the run: every window is closed.
-gboolean GiveUp(gpointer)
+gboolean GiveUp(gpointer data)
 {
+    auto *d = static_cast<Steps *>(data);
+    if (d->next < d->steps.size()) {
+        ADD_FAILURE() << "gave up at step " << d->next;
+        d->steps.resize(d->next); // no step runs on closing windows
+    }
     const ControllerPagesWindows *p = ControllerPages_GetWindows();
     const LauncherGtkWindows *w = LauncherGtk_GetWindows();
     if (p->keyboardPage) gtk_dialog_response(GTK_DIALOG(p->keyboardPage), KEYBOARDPAGE_CANCEL);
@@ -217,10 +222,11 @@ protected:
     void Run(Steps *steps)
     {
         g_timeout_add(5, StepTick, steps);
-        guint guard = g_timeout_add_seconds(60, GiveUp, nullptr);
+        guint guard = g_timeout_add_seconds(60, GiveUp, steps);
+        size_t count = steps->steps.size();
         LauncherGtk_RunStartDialog();
         g_source_remove(guard);
-        EXPECT_EQ(steps->next, steps->steps.size()) << "the script stopped at this step";
+        EXPECT_EQ(steps->next, count) << "the script stopped at this step";
     }
 };
 
