@@ -3,6 +3,7 @@
 #include "launcher/Launcher.h"
 
 #include "Core/input/Keyboard.h"
+#include "platform/input/InputKeys.h"
 
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,20 @@ const RowInfo kRows[KEYBOARDPAGE_ROWS] = {
     {"SUBS", "Bench", SETTINGS_SLOT_BENCH},
     {"STR_GOALIE", "GoalKeeper Control", SETTINGS_SLOT_KEEPER},
     {"STR_REPLAY", "Replay", SETTINGS_SLOT_REPLAY},
+};
+
+// Keys the game's own names leave blank (it names keys as the menus show
+// them): a capture field must still show which key it holds.
+struct ExtraName {
+    int32_t code;
+    const char *name;
+};
+const ExtraName kExtraNames[] = {
+    {KEY_SPACE, "Space"},           {KEY_LEFT_SHIFT, "Left Shift"},     {KEY_RIGHT_SHIFT, "Right Shift"},
+    {KEY_LEFT_CONTROL, "Left Ctrl"}, {KEY_RIGHT_CONTROL, "Right Ctrl"}, {KEY_LEFT_ALT, "Left Alt"},
+    {KEY_RIGHT_ALT, "Right Alt"},   {KEY_CAPS_LOCK, "Caps Lock"},       {KEY_NUM_LOCK, "Num Lock"},
+    {KEY_KEYPAD_ENTER, "Num Enter"}, {KEY_KEYPAD_DIVIDE, "Num /"},      {KEY_LEFT_WINDOWS, "Left Windows"},
+    {KEY_RIGHT_WINDOWS, "Right Windows"}, {KEY_APPLICATION, "Application"},
 };
 
 char s_rowNames[KEYBOARDPAGE_ROWS][KEYBOARDPAGE_NAME];
@@ -80,10 +95,14 @@ void KeyboardPage_Init(KeyboardPage *page)
     EnsureNames();
     for (int code = 0; code < 256; code++) {
         char name[32];
-        if (Keyboard_GetKeyName(code, name))
+        if (Keyboard_GetKeyName(code, name) && name[0] != ' ')
             std::snprintf(page->keyNames[code], KEYBOARDPAGE_NAME, "%s", name);
         else
             page->keyNames[code][0] = '\0';
+    }
+    for (const ExtraName &extra : kExtraNames) {
+        if (!page->keyNames[extra.code][0])
+            std::snprintf(page->keyNames[extra.code], KEYBOARDPAGE_NAME, "%s", extra.name);
     }
     page->timerRunning = 1;
     static const char *const kTitles[4] = {"STR_PC_P1KEYBOARDCONFIG", "STR_PC_P2KEYBOARDCONFIG",

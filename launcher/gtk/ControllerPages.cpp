@@ -149,8 +149,8 @@ int RunKeyboardPage(KeyboardPage *page)
     gtk_grid_set_row_spacing(GTK_GRID(grid), 6);
     gtk_grid_set_column_spacing(GTK_GRID(grid), 16);
     gtk_container_set_border_width(GTK_CONTAINER(grid), 12);
-    gtk_grid_attach(GTK_GRID(grid), Label(Text("STR_PC_ASSIGNEDKEY"), "column-header"), 1, 0, 1, 1);
-    gtk_grid_attach(GTK_GRID(grid), Label(Text("STR_PC_ALTERNATEKEY"), "column-header"), 2, 0, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), Label(Text("STR_PC_ASSIGNEDKEY")), 1, 0, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), Label(Text("STR_PC_ALTERNATEKEY")), 2, 0, 1, 1);
     FieldRef refs[KEYBOARDPAGE_ROWS][KEYBOARDPAGE_SETS];
     int line = 1;
     for (int r = 0; r < KEYBOARDPAGE_ROWS; r++) {
@@ -173,6 +173,8 @@ int RunKeyboardPage(KeyboardPage *page)
     g_signal_connect(v.dialog, "key-release-event", G_CALLBACK(OnKeyboardKey), &v);
     KeyboardView_Show(&v);
     gtk_widget_show_all(v.dialog);
+    // No field is armed until the user picks one.
+    gtk_widget_grab_focus(gtk_dialog_get_widget_for_response(GTK_DIALOG(v.dialog), KEYBOARDPAGE_OK));
     s_windows.keyboardPage = v.dialog;
     for (int r = 0; r < KEYBOARDPAGE_ROWS; r++)
         for (int s = 0; s < KEYBOARDPAGE_SETS; s++)
@@ -258,7 +260,7 @@ int RunJoystickPage(JoystickPage *page)
     gtk_grid_set_row_spacing(GTK_GRID(grid), 6);
     gtk_grid_set_column_spacing(GTK_GRID(grid), 16);
     gtk_container_set_border_width(GTK_CONTAINER(grid), 12);
-    gtk_grid_attach(GTK_GRID(grid), Label(Text("STR_PC_ASSIGNEDBUTTON"), "column-header"), 1, 0, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), Label(Text("STR_PC_ASSIGNEDBUTTON")), 1, 0, 1, 1);
     FieldRef refs[JOYSTICKPAGE_FIELDS];
     for (int f = 0; f < JOYSTICKPAGE_FIELDS; f++) {
         gtk_grid_attach(GTK_GRID(grid), Label(LauncherGtk_Utf8(page->actionNames[f])), 0, f + 1, 1, 1);
@@ -276,6 +278,7 @@ int RunJoystickPage(JoystickPage *page)
     JoystickView_Show(&v);
     g_signal_connect(v.vibration, "toggled", G_CALLBACK(OnVibrationToggled), &v);
     gtk_widget_show_all(v.dialog);
+    gtk_widget_grab_focus(gtk_dialog_get_widget_for_response(GTK_DIALOG(v.dialog), JOYSTICKPAGE_OK));
     s_windows.joystickPage = v.dialog;
     for (int f = 0; f < JOYSTICKPAGE_FIELDS; f++)
         s_windows.padFields[f] = v.fields[f];

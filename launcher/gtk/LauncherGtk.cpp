@@ -24,9 +24,11 @@ const char *const kStyle =
     "#graphics-page label, #graphics-page checkbutton { color: white; background-color: transparent; }\n"
     "#graphics-page scale trough { background-color: rgb(83,103,194); }\n"
     "#controllers-page { background-image: linear-gradient(to bottom, rgb(111,163,210), rgb(83,103,194)); }\n"
-    "#controllers-page label { color: white; background-color: transparent; }\n"
-    "#keyboard-page entry, #joystick-page entry { background-color: rgb(111,163,210); }\n"
-    "#column-header { color: white; }\n";
+    "#controllers-page > label { color: white; background-color: transparent; }\n"
+    "#keyboard-page, #joystick-page { background-image: linear-gradient(to bottom, rgb(111,163,210),"
+    " rgb(83,103,194)); }\n"
+    "#keyboard-page grid > label, #joystick-page grid > label, #joystick-page checkbutton { color: white; }\n"
+    "#keyboard-page entry, #joystick-page entry { background-color: rgb(111,163,210); }\n";
 
 // Texts are Latin-1 inside the launcher; GTK takes UTF-8.
 } // namespace

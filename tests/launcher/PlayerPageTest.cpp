@@ -276,6 +276,10 @@ TEST_F(KeyboardPageTest, OpensWithTheStoredKeysAndTheirNames)
     EXPECT_EQ(page->fields[KEYBOARD_ROW_PASS][1].code, SETTINGS_NO_KEY);
     EXPECT_STREQ(page->fields[KEYBOARD_ROW_PASS][1].text, "");
     EXPECT_STREQ(page->title, "STR_PC_P1KEYBOARDCONFIG");
+    // Keys the game's names leave blank still show.
+    EXPECT_STREQ(page->fields[KEYBOARD_ROW_SPRINT][0].text, "Space");
+    EXPECT_STREQ(page->fields[KEYBOARD_ROW_KEEPER][0].text, "Right Shift");
+    EXPECT_STREQ(page->keyNames[0], "");
 }
 
 TEST_F(KeyboardPageTest, TheHighestPressedKeyIsCapturedOnlyIntoTheFocusedField)
