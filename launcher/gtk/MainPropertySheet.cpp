@@ -75,9 +75,14 @@ GtkWidget *GraphicsView_Build(GraphicsPageView *v)
     return grid;
 }
 
-gboolean BackToControllers(gpointer data)
+MainPropertySheet *s_open;
+
+// Runs after the switch; the sheet may have closed since.
+gboolean BackToControllers(gpointer)
 {
-    auto *sheet = static_cast<MainPropertySheet *>(data);
+    MainPropertySheet *sheet = s_open;
+    if (!sheet)
+        return G_SOURCE_REMOVE;
     gtk_notebook_set_current_page(GTK_NOTEBOOK(sheet->notebook),
                                   gtk_notebook_page_num(GTK_NOTEBOOK(sheet->notebook), sheet->controllersPage));
     return G_SOURCE_REMOVE;
@@ -90,14 +95,12 @@ void OnSwitchPage(GtkNotebook *notebook, GtkWidget *page, guint, gpointer data)
     auto *sheet = static_cast<MainPropertySheet *>(data);
     GtkWidget *current = gtk_notebook_get_nth_page(notebook, gtk_notebook_get_current_page(notebook));
     if (current == sheet->controllersPage && page != current && !PlayerPage_CanLeave(&sheet->controllers->page)) {
-        g_idle_add(BackToControllers, sheet);
+        g_idle_add(BackToControllers, nullptr);
         return;
     }
     if (page == sheet->graphicsPage)
         sheet->graphics.state.shown = 1;
 }
-
-MainPropertySheet *s_open;
 
 } // namespace
 
