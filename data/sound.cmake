@@ -1,7 +1,9 @@
-# The default sound data: small sample banks of generated tones and noise
-# bursts, made with sndbank, so the game has something to play without the
-# original recordings. "audio\snd_res.big" holds the five banks the game
-# loads, in its member order: crowd, splash, effects, menu, splash.
+# The default sound data, generated: "audio\snd_res.big" with the five sample
+# banks the game loads (in its member order: crowd, splash, effects, menu,
+# splash), made by sndresgen from the game's sound table so every sound
+# record has its sample at its rate and length, and the crowd stream
+# "audio\crd_en1.big". The banks' own files are written beside it with
+# sndbank, for tools and tests that read a bank on its own.
 set(SOUND_DATA_DIR ${TW_DATA_DIR}/audio)
 set(SOUND_BANKS)
 
@@ -32,14 +34,14 @@ tw_sound_bank(splash.big
 tw_sound_bank(crdmen1.big
   hum.wav=tone:110:1000:22050:3000:loop
   cheer.wav=noise:800:22050:5000:5)
-tw_sound_bank(snd_res.big
-  crdmen1.big=@${SOUND_DATA_DIR}/crdmen1.big
-  splash.big=@${SOUND_DATA_DIR}/splash.big
-  sfx.big=@${SOUND_DATA_DIR}/sfx.big
-  SndMenu.big=@${SOUND_DATA_DIR}/SndMenu.big
-  splash.big=@${SOUND_DATA_DIR}/splash.big)
-add_custom_command(OUTPUT ${SOUND_DATA_DIR}/snd_res.big APPEND
-  DEPENDS ${SOUND_DATA_DIR}/crdmen1.big ${SOUND_DATA_DIR}/splash.big ${SOUND_DATA_DIR}/sfx.big ${SOUND_DATA_DIR}/SndMenu.big)
+
+add_custom_command(
+  OUTPUT ${SOUND_DATA_DIR}/snd_res.big ${SOUND_DATA_DIR}/crd_en1.big
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${SOUND_DATA_DIR}
+  COMMAND sndresgen ${SOUND_DATA_DIR}/snd_res.big ${SOUND_DATA_DIR}/crd_en1.big
+  DEPENDS sndresgen ${PROJECT_SOURCE_DIR}/game/presentation/audio/SoundTable.h
+  COMMENT "Default data: audio/snd_res.big, audio/crd_en1.big")
+list(APPEND SOUND_BANKS ${SOUND_DATA_DIR}/snd_res.big ${SOUND_DATA_DIR}/crd_en1.big)
 
 add_custom_target(sound_data DEPENDS ${SOUND_BANKS})
 add_dependencies(default_data sound_data)

@@ -14,6 +14,7 @@
 #include "game/keeper/GKSaveDecision.h"
 #include "game/keeper/GKShotWatch.h"
 #include "game/match/BallTypes.h"
+#include "game/match/DebugDraw.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/Footballer.h"
 #include "game/match/Geom.h"
@@ -25,6 +26,7 @@
 #include "game/match/TeamStats.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -35,6 +37,10 @@ constexpr int kPorts = 4;
 KeeperArcRecord s_records[2];
 int s_arcMode = 1;
 int s_latchA[2], s_latchB[2];
+// For the debug view: the arc search's aim point and the predicted
+// goal-line crossing of the last struck shot.
+Vector4 s_debugAim{0, 0, 0, 1}, s_debugCrossing{0, 0, 0, 1};
+int s_debugCrossingSet;
 
 bool ValidTeam(int t) { return t == 0 || t == 1; }
 float Sign(int team) { return (float)MatchEntities_GetAttackSign(team); }
@@ -93,6 +99,7 @@ void GKCover_Init()
 {
     for (int t = 0; t < 2; t++) {
         s_latchA[t] = s_latchB[t] = 0;
+        s_debugCrossingSet = 0;
         s_records[t].raceState = GKCOVER_RACE_NORMAL;
         GKCover_InitTeam(t);
     }
@@ -297,28 +304,32 @@ void GKCover_ChooseArcParameter(int team)
             if (r.shotStruck) {
                 const Vector4 p = GKShotWatch_GetPathPoint(26);
                 A = Vector4{r.goalCentre.x, p.y, p.z, 1};
+                s_debugCrossing = A;
+                s_debugCrossingSet = 1;
             }
+            s_debugAim = A;
+            // The spot is the arc point on the ball's line to the aim: of
+            // the points seen from the ball within the tolerance of the
+            // aim's direction, the nearest to it. (Taking the first point
+            // of the band from the +z post and then leading it 0.2 toward
+            // the -z post, or 0.15 back, put the spot up to 1.8 m across
+            // the line, on the side away from the ball.)
             const float a = fabsf(atan2f(A.x - B.x, A.z - B.z));
             bool hit = false;
+            float best = GKCOVER_ARC_SEARCH_TOLERANCE, bestC = kept;
             for (int i = 0; i * GKCOVER_ARC_SEARCH_STEP < 2.0f; i++) {
                 const float C = (float)i * GKCOVER_ARC_SEARCH_STEP;
                 r.arcParam = C;
                 Vector4 S;
                 GKCover_GetArcPosition(team, &S);
-                const float sa = fabsf(atan2f(S.x - B.x, S.z - B.z));
-                if (sa > a - GKCOVER_ARC_SEARCH_TOLERANCE && sa < a + GKCOVER_ARC_SEARCH_TOLERANCE) {
-                    if (B.z > A.z) {
-                        if (C <= 1.7f) r.arcParam = C + 0.2f;
-                        hit = true;
-                        break;
-                    }
-                    if (B.z < A.z) {
-                        if (C >= 0.15f) r.arcParam = C - 0.15f;
-                        hit = true;
-                        break;
-                    }
+                const float off = fabsf(fabsf(atan2f(S.x - B.x, S.z - B.z)) - a);
+                if (off < best) {
+                    best = off;
+                    bestC = C;
+                    hit = true;
                 }
             }
+            r.arcParam = bestC;
             if (!hit) {
                 r.arcParam = kept;
                 s_arcMode = 0;
@@ -456,6 +467,9 @@ void GKCover_ApplyStick(int team, float sx, float sy, KeeperMoveRequest *request
     KeeperArcRecord &r = s_records[team];
     r.atPosition = 0;
     r.aiControl = 0;
+    // The wait runs from the last stick frame: a wait already running
+    // (after a re-initialisation) starts again.
+    r.waitTimer = 0;
     if (!r.savedValid) GKCover_SaveAIState(team);
     if (request) request->stickMoved = 1;
     if (PlayStopped() || r.shotStruck) return;
@@ -595,8 +609,67 @@ void GKCover_Update(KeeperMoveRequest *request)
     else r.moveKind = penalty ? GKCOVER_MOVE_PENALTY : GKCOVER_MOVE_HELD;
 }
 
+namespace {
+// The spot as GKCover_GetArcPosition gives it, without its write-backs.
+Vector4 SpotForView(const KeeperArcRecord &r)
+{
+    if (!s_arcMode) {
+        const Vector4 b = BallPos();
+        return Vector4{b.x, 0, b.z, 1};
+    }
+    const float p = fminf(fmaxf(r.arcParam, GKCOVER_ARC_MIN), GKCOVER_ARC_MAX);
+    Vector4 home = r.home, post = p <= 1.0f ? r.postA : r.postB, out;
+    GKCover_ShiftX(&home, -r.goalCentre.x);
+    GKCover_ShiftX(&post, -r.goalCentre.x);
+    GKCover_Slerp(&out, &home, &post, p <= 1.0f ? p : 2.0f - p);
+    GKCover_ShiftX(&out, r.goalCentre.x);
+    return out;
+}
+
+void Circle(const Vector4 &at, uint32_t colour)
+{
+    DebugColour c;
+    DebugDraw_SetSolidColour(&c, colour);
+    const DebugAnchor anchor{DEBUGANCHOR_POINT, ManRef{0, 0}, &at};
+    const DebugArc arc{0.0f, 2.0f * 3.14159265f, GKCOVER_VIEW_RADIUS, c};
+    DebugDraw_GroundArc(&anchor, &arc);
+}
+
+void Line(Vector4 a, Vector4 b, uint32_t colour)
+{
+    DebugColour c;
+    DebugDraw_SetSolidColour(&c, colour);
+    a.y = b.y = GKCOVER_VIEW_HEIGHT;
+    DebugDraw_Line(&a, &b, &c);
+}
+} // namespace
+
 void GKCover_DrawDebug()
 {
-    // The debug view's drawing lives with the development overlay; the match
-    // floor has no line or circle drawing of its own.
+    for (int t = 0; t < 2 && t < MatchEntities_GetTeamCount(); t++) {
+        const KeeperArcRecord &r = s_records[t];
+        // The two halves of the arc, post to home.
+        for (const Vector4 *postPtr : {&r.postA, &r.postB}) {
+            Vector4 home = r.home, post = *postPtr, prev{};
+            GKCover_ShiftX(&home, -r.goalCentre.x);
+            GKCover_ShiftX(&post, -r.goalCentre.x);
+            for (int i = 0; i <= GKCOVER_VIEW_STEPS; i++) {
+                Vector4 q;
+                GKCover_Slerp(&q, &home, &post, (float)i / (float)GKCOVER_VIEW_STEPS);
+                GKCover_ShiftX(&q, r.goalCentre.x);
+                if (i > 0) Line(prev, q, GKCOVER_VIEW_RED);
+                prev = q;
+            }
+        }
+        const Vector4 k = KeeperPos(t), b = BallPos();
+        Circle(SpotForView(r), GKCOVER_VIEW_RED);
+        Circle(k, GKCOVER_VIEW_YELLOW);
+        Circle(b, GKCOVER_VIEW_CYAN);
+        for (int i = 0; i <= r.wallLast && i < 11; i++) Circle(r.wallSpots[i], GKCOVER_VIEW_GREY);
+        Line(k, b, GKCOVER_VIEW_RED);
+    }
+    if (s_debugCrossingSet) Circle(s_debugCrossing, GKCOVER_VIEW_GREEN);
 }
+
+const Vector4 *GKCover_GetDebugAim() { return &s_debugAim; }
+const Vector4 *GKCover_GetDebugCrossing() { return s_debugCrossingSet ? &s_debugCrossing : nullptr; }

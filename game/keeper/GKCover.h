@@ -82,7 +82,21 @@ void GKCover_Update(KeeperMoveRequest *request);
 // finds none).
 void GKCover_GetArcPosition(int team, Vector4 *out);
 // The debug view, while "Display Goalie Movement" is on.
+// The debug view: the arc halves, the spot, keeper, ball and wall men,
+// the keeper-to-ball line and the last shot's predicted crossing.
 void GKCover_DrawDebug();
+// What the view shows of the arc search: its last aim point, and the last
+// struck shot's predicted goal-line crossing (null before any).
+const Vector4 *GKCover_GetDebugAim();
+const Vector4 *GKCover_GetDebugCrossing();
+constexpr int GKCOVER_VIEW_STEPS = 50; // slerp steps of 0.02
+constexpr float GKCOVER_VIEW_HEIGHT = 0.1f;
+constexpr float GKCOVER_VIEW_RADIUS = 0.5f;
+constexpr uint32_t GKCOVER_VIEW_RED = 0xFFFF0000u;
+constexpr uint32_t GKCOVER_VIEW_YELLOW = 0xFFFFFF00u;
+constexpr uint32_t GKCOVER_VIEW_CYAN = 0xFF00FFFFu;
+constexpr uint32_t GKCOVER_VIEW_GREY = 0xFFC0C0C0u;
+constexpr uint32_t GKCOVER_VIEW_GREEN = 0xFF00FF00u;
 // The team's record; null for a bad team.
 KeeperArcRecord *GKCover_GetRecord(int team);
 // 1 = the spot is on the arc, 0 = the spot is the ball.

@@ -1,5 +1,6 @@
 #include "game/keeper/GKGoalMouth.h"
 
+#include "Core/graphics/Blitter3D.h"
 #include "Core/math/MathFunctions.h"
 #include "game/actions/ActionAnimData.h"
 #include "game/characters/AnimInfo.h"
@@ -278,9 +279,19 @@ void GKGoalMouth_BuildCoverQuads()
 
 void GKGoalMouth_DrawCoverQuads()
 {
-    // The overlay keeps its quads for the development view, which draws them
-    // from GKGoalMouth_GetCoverQuad; nothing is drawn from the match floor.
-    if (MatchEntities_GetTeamCount() < 1 || !s.enabled) return;
+    if (MatchEntities_GetTeamCount() < 1 || !s.enabled || !s.buffer || s.count <= 0) return;
+    Blitter3DQuad quads[GKGOALMOUTH_QUAD_CAPACITY] = {};
+    const int n = s.count < GKGOALMOUTH_QUAD_CAPACITY ? s.count : GKGOALMOUTH_QUAD_CAPACITY;
+    for (int i = 0; i < n; i++)
+        for (int c = 0; c < 4; c++) {
+            const Vector4 &p = s.buffer[i].corners[c];
+            quads[i].corner[c][0] = p.x;
+            quads[i].corner[c][1] = p.y;
+            quads[i].corner[c][2] = p.z;
+            quads[i].corner[c][3] = p.w;
+            quads[i].colour[c] = s.buffer[i].colours[c];
+        }
+    Blitter3D_DrawQuads(quads, (uint32_t)n);
 }
 
 void GKGoalMouth_EnableCoverQuads(int on) { s.enabled = on ? 1 : 0; }

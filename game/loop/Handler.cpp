@@ -423,7 +423,7 @@ int Handler_DeInit()
     BallModel_Unload();
     // Audio back to the front end; match players and aspect released.
     Audio_StopAllVoices();
-    Audio_StopStreams();
+    Audio_StopAllChannels();
     Audio_SetGameMode(0, -1, -1);
     MatchPlayer_ClearUsed();
     View_SetAspect(0);

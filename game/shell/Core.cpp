@@ -4,6 +4,10 @@
 #include <cstring>
 
 #include "game/common/DataReport.h"
+#include "Core/anim/Anim.h"
+#include "Core/anim/AnimControl.h"
+#include "Core/anim/AnimKeyframe.h"
+#include "Core/anim/AnimMocap.h"
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
 #include "Core/file/FileQueue.h"
@@ -442,9 +446,9 @@ int Core_Initialise(const CoreStartup *startup)
     smodel.models = 384;
     Smodel_Init(&smodel);
 
-    // 40: flat models, volume textures, the random generators, then Anim,
-    //     AnimControl, AnimMocap, AnimKeyframe (started here once the
-    //     modules exist).
+    // 40: flat models, volume textures, the random generators, then the
+    //     skeletal animation modules with their defaults (the keyframe front
+    //     end last: it starts the three key encodings).
     FModelParams fModel;
     FModel_GetDefaults(&fModel);
     FModel_Init(&fModel);
@@ -454,6 +458,18 @@ int Core_Initialise(const CoreStartup *startup)
     RandomParams random;
     Random_GetDefaults(&random);
     Random_Init(&random);
+    AnimParams anim;
+    Anim_GetDefaults(&anim);
+    Anim_Init(&anim);
+    AnimControlParams animControl;
+    AnimControl_GetDefaults(&animControl);
+    AnimControl_Init(&animControl);
+    AnimMocapParams animMocap;
+    AnimMocap_GetDefaults(&animMocap);
+    AnimMocap_Init(&animMocap);
+    AnimKeyframeParams animKeyframe;
+    AnimKeyframe_GetDefaults(&animKeyframe);
+    AnimKeyframe_Init(&animKeyframe);
 
     // 41: the shared render target.
     RenderTarget_Create();

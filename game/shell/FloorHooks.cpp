@@ -316,7 +316,7 @@ void FloorHooks_Install()
     actions.gkSaveDecisionNoteKick = GKSaveDecision_NoteKick;
     actions.gkShotWatchOnShot = GKShotWatch_OnShot;
     actions.audioIsSoundPlaying = Audio_IsSoundPlaying;
-    actions.audioPlaySound = Audio_PlaySound;
+    actions.audioPlaySound = [](int key) { Audio_PlaySound(key); };
     actions.cutsceneIsPlaying = Cutscene_IsPlaying;
     actions.cutsceneActorStep = CutsceneActor_Step;
     actions.cutsceneActorTurn = CutsceneActor_Turn;

@@ -313,7 +313,7 @@ void Main_GameShutdown()
     SaveGame_Shutdown();
     View_DeInit();
     Audio_StopAllVoices();
-    Audio_StopStreams();
+    Audio_StopAllChannels();
     Audio_DeInit();
     Text_DeInit();
     TextResource_DeInit();

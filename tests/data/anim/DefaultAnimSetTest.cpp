@@ -293,6 +293,92 @@ TEST_F(DefaultAnimSet, KeeperSavesAndMoves)
     EXPECT_GT(raised, 5);
 }
 
+// What save execution reads off the keeper's move table beyond the moves
+// themselves: the feet of the mirroring rule 0 (a transition starts on the
+// foot its from-state's stance ends on), the turns of the rule-2 variants
+// (each set of four turns further, in the upgrade order), the keyed saves'
+// holds keeping the ball to their end and their parries carrying none, and
+// property 55 on the three ball-in-hands animations alone.
+TEST_F(DefaultAnimSet, KeeperMoveTableFeetTurnsFollowUpsAndBallInHands)
+{
+    LoadMatch();
+    struct Entry {
+        int anim, rule, from, to;
+    };
+    // The move table's entries of rules 0, 1 and 2 that lead into or out
+    // of the states of the rule-0 entries.
+    const Entry entries[] = {{1512, 1, 1, 8}, {989, 0, 4, 8},  {978, 0, 8, 1},  {939, 0, 4, 1},  {977, 0, 7, 1},
+                             {918, 1, 1, 3},  {1579, 0, 3, 1}, {965, 0, 3, 4},  {1539, 1, 1, 4}, {998, 0, 5, 4},
+                             {997, 0, 4, 5},  {932, 0, 8, 4},  {976, 1, 1, 7},  {931, 0, 8, 8},  {956, 0, 3, 3},
+                             {959, 0, 7, 7},  {973, 0, 4, 4},  {1604, 0, 5, 5}};
+    int links = 0, leadFeet[2] = {0, 0};
+    for (const Entry &e : entries) {
+        if (e.rule != 0) continue;
+        leadFeet[AnimProp_Value22(e.anim) != 0]++;
+        for (const Entry &c : entries) {
+            if (c.to != e.from) continue;
+            links++;
+            EXPECT_EQ(AnimProp_Value23(c.anim), AnimProp_Value22(e.anim))
+                << c.anim << " ends on another foot than " << e.anim << " starts on: the step would be mirrored";
+        }
+        if (e.from == e.to) {
+            EXPECT_EQ(AnimProp_Value22(e.anim), AnimProp_Value23(e.anim)) << e.anim << " is a stance";
+        }
+    }
+    EXPECT_GT(links, 20);
+    EXPECT_GT(leadFeet[0], 0) << "both feet lead somewhere";
+    EXPECT_GT(leadFeet[1], 0);
+
+    // Rule 2: the variants turn by the upgrade they stand for.
+    const int turning[3][4] = {{944, 945, 942, 943}, {1559, 1560, 1561, 1562}, {916, 917, 914, 915}};
+    const float lower[4] = {22.5f, 67.5f, 112.5f, 157.5f};
+    for (const auto &set : turning)
+        for (int i = 0; i < 4; i++) {
+            AnimInfoCopy c = Copy(set[i]);
+            const float degrees = fabsf(AnimInfo_GetTurn(&c)) * 57.29578f;
+            EXPECT_GT(degrees, lower[i]) << set[i];
+            EXPECT_LT(degrees, i < 3 ? lower[i + 1] + 22.5f : 180.0f) << set[i];
+        }
+
+    // The keyed saves' follow-ups.
+    const int holds[31] = {1465, 1468, 1471, 1474, 1480, 1477, 1483, 1836, 1485, 1488, 1491,
+                           1494, 1497, 1459, 1462, 1800, 1803, 1806, 1809, 1812, 1815, 1818,
+                           1821, 1824, 1827, 1830, 1833, 1862, 1865, 1868, 1871};
+    const int parries[31] = {1466, 1469, 1472, 1475, 1481, 1478, 1858, 1837, 1486, 1489, 1492,
+                             1495, 1498, 1460, 1463, 1801, 1804, 1807, 1810, 1813, 1816, 1819,
+                             1822, 1825, 1828, 1831, 1834, 1863, 1866, 1869, 1872};
+    for (int id : holds) {
+        AnimInfo info;
+        ASSERT_EQ(AnimBank_GetInfo(&info, id), 1) << id;
+        ASSERT_TRUE(info.infoFlags & ANIMINFO_HAS_CONTACTS) << id << " holds no ball";
+        EXPECT_EQ(info.contactFrame1, 0.0f) << id << " has the ball from its first frame";
+        EXPECT_NEAR(info.contactFrame2, (float)info.frameCount, 1.0f) << id << " keeps it to its end";
+        EXPECT_EQ(Flag(id, 57), 1) << id;
+    }
+    for (int id : parries) {
+        AnimInfo info;
+        ASSERT_EQ(AnimBank_GetInfo(&info, id), 1) << id;
+        EXPECT_EQ(info.infoFlags & ANIMINFO_HAS_CONTACTS, 0) << id << " has let the ball go";
+        EXPECT_EQ(Flag(id, 57), 0) << id;
+    }
+
+    // Property 55: the standing, walking and restless moves with the ball
+    // in hands play animations of their own, and only those carry it.
+    std::vector<int> inHands;
+    for (int move : {1021, 1033, 1089}) {
+        const AnimMoveRow *m = AnimFlags_GetMoveRow(move);
+        ASSERT_NE(m, nullptr) << move;
+        EXPECT_NE(m->animId, 908) << move << " plays the standing animation every man plays";
+        EXPECT_EQ(Flag(m->animId, 55), 1) << move;
+        inHands.push_back(m->animId);
+    }
+    std::sort(inHands.begin(), inHands.end());
+    EXPECT_EQ(std::unique(inHands.begin(), inHands.end()) - inHands.begin(), 3);
+    int marked = 0;
+    for (int slot = 0; slot < ANIMBANK_SLOTS; slot++) marked += Flag(AnimBank_GetAnimId(slot), 55);
+    EXPECT_EQ(marked, 3);
+}
+
 // The keeper's properties agree with the planner's zone table: every save,
 // follow-up and smother is a save animation; each save either pushes the
 // ball away (56) or holds it (57); the low ones also carry 59 and 70, the

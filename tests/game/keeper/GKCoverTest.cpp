@@ -8,6 +8,9 @@
 #include "game/keeper/GKSave.h"
 #include "game/match/Ball.h"
 #include "game/match/BallTypes.h"
+#include "Core/graphics/Blitter3D.h"
+#include "game/match/DebugDraw.h"
+#include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
@@ -160,6 +163,23 @@ TEST_F(GKCoverTest, HeldOneSecondAfterAReleaseThenTheComputersValuesReturn)
     EXPECT_EQ(arc->savedValid, 0);
 }
 
+TEST_F(GKCoverTest, TheWaitRunsFromTheLastStickFrame)
+{
+    // Half the hold after a re-initialisation has run when the human takes
+    // the stick: released, he is still held the whole second.
+    GKCover_InitTeam(0);
+    const int frames = (int)std::ceil(1000.0 / FrameTiming_GetMsPerFrame());
+    for (int i = 0; i < frames / 2; i++) GKCover_UpdateWithoutStick(0);
+    KeeperMoveRequest r{};
+    for (int i = 0; i < 3; i++) GKCover_ApplyStick(0, 1.0f, 0.0f, &r);
+    for (int i = 1; i < frames; i++) {
+        GKCover_UpdateWithoutStick(0);
+        ASSERT_EQ(arc->aiControl, 0) << i;
+    }
+    GKCover_UpdateWithoutStick(0);
+    EXPECT_EQ(arc->aiControl, 1);
+}
+
 TEST_F(GKCoverTest, HeldOneSecondAfterReinitialisationToo)
 {
     GKCover_InitTeam(0);
@@ -180,34 +200,54 @@ TEST_F(GKCoverTest, FarBallKeepsTheCentreNearBallFollowsItsLine)
     GKCover_ChooseArcParameter(0);
     EXPECT_EQ(arc->arcParam, 1.0f);
     EXPECT_EQ(GKCover_GetArcMode(), 1);
-    // Inside 22.36 m the spot leaves the centre for the ball's line to the
-    // goal centre (the search band and its lead keep it within 1.5 m of it).
-    for (float z : {6.0f, -6.0f, 12.0f, -12.0f}) {
-        Ball(10.0f, z);
+    // Inside 22.36 m the spot is where the ball's line to the goal centre
+    // crosses the arc, on the ball's side of the centre, whichever side.
+    const struct {
+        float fromLine, z;
+    } balls[] = {{10.0f, 6.0f}, {10.0f, -6.0f}, {10.0f, 12.0f}, {10.0f, -12.0f}, {20.0f, 2.0f}, {20.0f, -2.0f},
+                 {16.0f, 1.0f}, {16.0f, -1.0f}, {8.0f, 8.0f},   {8.0f, -8.0f},   {3.0f, 8.0f},  {3.0f, -8.0f},
+                 {18.0f, 0.0f}};
+    for (const auto &ball : balls) {
+        SCOPED_TRACE(testing::Message() << ball.fromLine << " m out, z " << ball.z);
+        Ball(ball.fromLine, ball.z);
         GKCover_ChooseArcParameter(0);
-        EXPECT_EQ(GKCover_GetArcMode(), 1) << z;
-        EXPECT_NE(arc->arcParam, 1.0f) << z;
+        EXPECT_EQ(GKCover_GetArcMode(), 1);
         const Vector4 sp = Spot();
         const Vector4 b = MatchEntities_GetBall()->position;
         const float gx = X(0.0f);
-        const float cross = (sp.x - b.x) * (0.0f - b.z) - (sp.z - b.z) * (gx - b.x);
-        EXPECT_LT(std::fabs(cross) / std::hypot(gx - b.x, b.z), 1.5f) << z;
+        // The line's z where it passes the spot.
+        const float lineZ = b.z + (sp.x - b.x) * (0.0f - b.z) / (gx - b.x);
+        EXPECT_NEAR(sp.z, lineZ, 0.25f);
+        if (ball.z != 0.0f) {
+            EXPECT_GE(sp.z * ball.z, 0.0f) << "the spot is across the centre from the ball";
+        }
     }
 }
 
 TEST_F(GKCoverTest, ArcSearchWithoutAHitMakesTheBallTheSpot)
 {
-    // Straight in front of the goal centre, inside the arc: equal z never
-    // settles a hit, so the spot becomes the ball.
-    arc->arcParam = 0.6f;
+    // Close in and just off the centre line, the ball's line to the goal
+    // centre passes between two search steps of the arc: no point is
+    // within the tolerance, so the spot becomes the ball.
+    for (float z : {0.5f, -0.5f}) {
+        SCOPED_TRACE(z);
+        GKCover_InitTeam(0);
+        arc->arcParam = 0.6f;
+        Ball(3.0f, z);
+        GKCover_ChooseArcParameter(0);
+        EXPECT_EQ(GKCover_GetArcMode(), 0);
+        EXPECT_EQ(arc->arcParam, 0.6f) << "the kept value returns";
+        const Vector4 s = Spot();
+        EXPECT_NEAR(s.x, X(3.0f), 1e-4f);
+        EXPECT_NEAR(s.z, z, 1e-4f);
+        EXPECT_EQ(arc->followBall, 1);
+        EXPECT_EQ(arc->aiPositioning, 1);
+    }
+    // Straight in front, the centre of the arc is on the line.
     Ball(0.3f, 0.0f);
     GKCover_ChooseArcParameter(0);
-    EXPECT_EQ(GKCover_GetArcMode(), 0);
-    EXPECT_EQ(arc->arcParam, 0.6f);
-    const Vector4 s = Spot();
-    EXPECT_NEAR(s.x, X(0.3f), 1e-4f);
-    EXPECT_EQ(arc->followBall, 1);
-    EXPECT_EQ(arc->aiPositioning, 1);
+    EXPECT_EQ(GKCover_GetArcMode(), 1);
+    EXPECT_EQ(arc->arcParam, 1.0f);
 }
 
 TEST_F(GKCoverTest, SteppingOutOneMetreForEveryFivePointEight)
@@ -228,6 +268,65 @@ TEST_F(GKCoverTest, SteppingOutOneMetreForEveryFivePointEight)
     arc->stepOutAllowed = 0;
     GKCover_StepTowardBall(0);
     EXPECT_NEAR(arc->home.x, X(0.8f), 1e-4f);
+}
+
+// The wall shuffle: the wall steps 0.1 m away from the half of the goal
+// the keeper covers while he shares it with a wall man; the latches stop
+// it once that half is clear until the keeper changes halves.
+TEST_F(GKCoverTest, TheWallShufflesAgainstTheKeepersHalfAndLatches)
+{
+    GKCover_Init(); // the latches start clear
+    Ball(20.0f, 0.0f);
+    arc->wallLast = 0;
+    arc->wallSlots[0] = 5;
+    auto wallMan = [&](float z) {
+        ActionScene::Place(ActionScene::Man(0, 5), X(9.15f), z, 0.0f);
+        arc->wallSpots[0] = Vector4{X(9.15f), 0, z, 1};
+    };
+    auto wallZ = [&] { return MatchEntities_GetMan(0, 5) ? Footballer_GetPosition(MatchEntities_GetMan(0, 5))->z : 0; };
+    // The half of the post at z < 0: the keeper and the wall man share it.
+    Keeper(0.5f, -1.0f);
+    wallMan(-0.5f);
+    EXPECT_EQ(GKCover_ShuffleWall(0), 1);
+    EXPECT_NEAR(arc->wallSpots[0].z, -0.4f, 1e-5f);
+    EXPECT_NEAR(wallZ(), -0.4f, 1e-5f) << "the wall man is put on his new spot";
+    // The half is clear: latched, nothing moves.
+    wallMan(0.5f);
+    EXPECT_EQ(GKCover_ShuffleWall(0), 0);
+    EXPECT_EQ(GKCover_ShuffleWall(0), 0);
+    EXPECT_NEAR(arc->wallSpots[0].z, 0.5f, 1e-5f);
+    // The keeper crosses to the other half, which the wall man is in: the
+    // wall steps the other way.
+    Keeper(0.5f, 1.0f);
+    EXPECT_EQ(GKCover_ShuffleWall(0), 1);
+    EXPECT_NEAR(arc->wallSpots[0].z, 0.4f, 1e-5f);
+    // A keeper in neither half (beyond the ball's triangles) moves nothing.
+    Keeper(0.5f, 6.0f);
+    EXPECT_EQ(GKCover_ShuffleWall(0), 0);
+}
+
+// The debug view ends with the red line from the keeper to the ball, a
+// tenth of a metre above the ground, and draws the last shot's predicted
+// crossing only once there is one.
+TEST_F(GKCoverTest, DebugViewLinesTheKeeperToTheBall)
+{
+    // Team 1's view is drawn last.
+    ActionScene::Place(ActionScene::Man(1, 0), 20.0f, 5.0f, 0.0f);
+    Ball(12.0f, -3.0f);
+    EXPECT_EQ(GKCover_GetDebugCrossing(), nullptr);
+    GKCover_DrawDebug();
+    const Blitter3DLine *lines = nullptr;
+    ASSERT_EQ(DebugDraw_GetLastBatch(&lines), 1);
+    EXPECT_NEAR(lines[0].end1[0], 20.0f, 1e-4f);
+    EXPECT_NEAR(lines[0].end1[2], 5.0f, 1e-4f);
+    EXPECT_NEAR(lines[0].end2[0], X(12.0f), 1e-4f);
+    EXPECT_NEAR(lines[0].end2[2], -3.0f, 1e-4f);
+    EXPECT_NEAR(lines[0].end1[1], 0.1f, 1e-6f);
+    EXPECT_EQ(lines[0].colour1, GKCOVER_VIEW_RED);
+    // The arc search remembers its aim: the goal centre without a shot.
+    GKCover_ChooseArcParameter(0);
+    EXPECT_NEAR(GKCover_GetDebugAim()->x, X(0.0f), 1e-4f);
+    EXPECT_EQ(GKCover_GetDebugAim()->z, 0.0f);
 }
 
 } // namespace

@@ -184,6 +184,46 @@ TEST_F(GKPositionTest, SetPieceSpotWithAndWithoutProjection)
     EXPECT_EQ(projected.x, 0.0f);
 }
 
+// Shot range: the ball within 19.13 m of the own goal line and 17 m of the
+// goal centre.
+TEST_F(GKPositionTest, ShotRangeByTheLineAndTheGoalCentre)
+{
+    const struct {
+        float fromLine, z;
+        int inRange;
+    } cases[] = {{19.0f, 0.0f, 0}, {16.9f, 0.0f, 1}, {17.1f, 0.0f, 0}, {10.0f, 13.0f, 1},
+                 {10.0f, -14.0f, 0}, {2.0f, 16.0f, 1}, {19.3f, 1.0f, 0}};
+    for (const auto &c : cases) {
+        ActionScene::LaunchBall(Vector4{X(c.fromLine), r, c.z, 1.0f}, Vector4{0, 0, 0, 0});
+        EXPECT_EQ(GKPosition_IsBallInShotRange(0), c.inRange) << c.fromLine << " m out, z " << c.z;
+    }
+}
+
+// The clear path: a team mate in the triangle from the keeper toward the
+// ball an opponent holds, or within 3 m of the ball, blocks it.
+TEST_F(GKPositionTest, ClearPathToTheBallTriangleAndBallRadius)
+{
+    ActionScene::Place(ActionScene::Man(0, 0), X(1.0f), 0.0f, 0.0f);
+    ActionScene::LaunchBall(Vector4{X(11.0f), r, 0.0f, 1.0f}, Vector4{0, 0, 0, 0});
+    Possession_GiveBallTo(ActionScene::Man(1, 9));
+    ActionScene::Place(ActionScene::Man(1, 9), X(11.5f), 0.0f, 0.0f);
+    // Ten metres from the keeper: the triangle reaches 10 m out, 3.5 m to
+    // each side at its far end.
+    const struct {
+        float fromLine, z;
+        int clear;
+    } mates[] = {{6.0f, 0.0f, 0},  {6.0f, 1.5f, 0},  {6.0f, 2.0f, 1}, {10.0f, 3.0f, 0},
+                 {13.5f, 1.0f, 0}, {14.5f, 0.0f, 1}, {3.0f, -8.0f, 1}};
+    for (const auto &m : mates) {
+        ActionScene::Place(ActionScene::Man(0, 4), X(m.fromLine), m.z, 0.0f);
+        EXPECT_EQ(GKMode_IsPathToBallClear(0), m.clear) << "mate " << m.fromLine << " m out, z " << m.z;
+    }
+    // While his own team holds the ball the path counts as clear.
+    ActionScene::Place(ActionScene::Man(0, 4), X(6.0f), 0.0f, 0.0f);
+    Possession_GiveBallTo(ActionScene::Man(0, 7));
+    EXPECT_EQ(GKMode_IsPathToBallClear(0), 1);
+}
+
 // The rush: time 1 s, reach 4.2 m, minimum step 0.84 m.
 class GKRushTest : public GKPositionTest {
 protected:

@@ -1,6 +1,7 @@
 // Keeper positioning in a real computer-v-computer match through the game
 // frame: once a keeper is back in his area and his arc spot has stayed put,
-// he stands on it; in play he leaves his area only to engage, rush or race.
+// he stands on it; with the ball far off that spot is 0.8 m in front of his
+// goal centre; in play he leaves his area only to engage, rush or race.
 #include "game/ai/PitchZone.h"
 #include "game/keeper/GKCover.h"
 #include "game/keeper/GKPlan.h"
@@ -31,7 +32,8 @@ TEST(KeeperPositionMatchTest, KeeperStandsOnHisArcSpotAndStaysInHisArea)
     Vector4 lastSpot[2]{};
     int stillMs[2] = {0, 0};
     int arrived[2] = {0, 0};
-    int checked = 0, off = 0, outside = 0;
+    int checked = 0, off = 0, outside = 0, farChecked = 0, farOff = 0;
+    int farBefore[2] = {0, 0};
     const MatchRunResult r = MatchRun_Play(4242, 0, 30000, [&](int frame, int after) {
         if (!after) return;
         for (int t = 0; t < 2; t++) {
@@ -52,6 +54,20 @@ TEST(KeeperPositionMatchTest, KeeperStandsOnHisArcSpotAndStaysInHisArea)
             lastSpot[t] = spot;
             if (inPlay && !busy && arrived[t] && !inArea && outside++ < 5)
                 ADD_FAILURE() << "frame " << frame << " team " << t << " keeper left his area: " << k.x << " " << k.z;
+            // With the ball more than 22.36 m from his goal centre the
+            // computer's spot is 0.8 m in front of it (from the second
+            // such frame: the home point steps back within a frame).
+            const BallState *ball = MatchEntities_GetBall();
+            const float gx = -(float)MatchEntities_GetAttackSign(t) * 52.46f;
+            const bool far = inPlay && ball && std::hypot(ball->position.x - gx, ball->position.z) > 22.4f &&
+                             arc->aiControl && !arc->shotStruck && arc->raceState == GKCOVER_RACE_NORMAL;
+            if (far && farBefore[t]) {
+                farChecked++;
+                if (std::hypot(spot.x - (gx - (gx > 0 ? 0.8f : -0.8f)), spot.z) > 0.05f && farOff++ < 5)
+                    ADD_FAILURE() << "frame " << frame << " team " << t << " spot " << spot.x << " " << spot.z
+                                  << " with the ball far";
+            }
+            farBefore[t] = far;
             if (stillMs[t] < kSettleMs) continue;
             checked++;
             if (DistXZ(k, spot) > 0.5f && off++ < 5)
@@ -63,6 +79,8 @@ TEST(KeeperPositionMatchTest, KeeperStandsOnHisArcSpotAndStaysInHisArea)
     EXPECT_GT(checked, 1000);
     EXPECT_EQ(off, 0);
     EXPECT_EQ(outside, 0);
+    EXPECT_GT(farChecked, 1000);
+    EXPECT_EQ(farOff, 0);
 }
 
 } // namespace

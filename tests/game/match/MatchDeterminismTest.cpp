@@ -85,7 +85,7 @@ TEST(MatchDeterminismTest, ASeededComputerMatchPlaysAsRecorded)
     EXPECT_EQ(r.ticks, 15827ull);
     EXPECT_EQ(r.phase, 3);
     EXPECT_EQ(last.stats, 0x8a07f7d67b77c20dull);
-    EXPECT_EQ(last.positions, 0x88f399c266d3a51aull);
+    EXPECT_EQ(last.positions, 0x62f07d8837eaf142ull);
 }
 
 } // namespace

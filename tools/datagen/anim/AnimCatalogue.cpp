@@ -218,6 +218,73 @@ AnimRole GkMove(int id, float forward, float side, int length)
     return r;
 }
 
+// The foot the keeper leads with in each state of his move table (the
+// stances of states 3, 5 and 8 lead with one foot, 4 and 7 with the other).
+// A stance carries its state's foot at both ends (properties 22 and 23); a
+// transition starts on its from-state's foot and ends on its to-state's, so
+// a keeper stepping along the table keeps his feet and save execution
+// mirrors a move only after one that ends on the other foot.
+int StateFoot(int state) { return (state == 4 || state == 7) ? 0 : 1; }
+
+struct KeeperFeet {
+    int id, from, to;
+};
+// The move table's entries of mirroring rule 0, by their states.
+const KeeperFeet kRuleZeroMoves[14] = {{989, 4, 8}, {978, 8, 1},  {939, 4, 1}, {977, 7, 1}, {1579, 3, 1},
+                                       {965, 3, 4}, {998, 5, 4},  {997, 4, 5}, {932, 8, 4}, {931, 8, 8},
+                                       {956, 3, 3}, {959, 7, 7},  {973, 4, 4}, {1604, 5, 5}};
+// The entries of other rules that lead into those states end on their foot.
+const KeeperFeet kIntoStanceMoves[4] = {{918, 1, 3}, {1539, 1, 4}, {1512, 1, 8}, {976, 1, 7}};
+
+AnimRole WithFeet(AnimRole r)
+{
+    for (const KeeperFeet &k : kRuleZeroMoves)
+        if (k.id == r.id) {
+            r.side22 = StateFoot(k.from);
+            r.end23 = StateFoot(k.to);
+        }
+    for (const KeeperFeet &k : kIntoStanceMoves)
+        if (k.id == r.id) r.end23 = StateFoot(k.to);
+    return r;
+}
+
+// The move table's turning variants (mirroring rule 2): each set of four
+// turns by the upgrade it stands for (past 22.5, 67.5, 112.5 and 157.5
+// degrees off the aim), anticlockwise unmirrored.
+constexpr float kKeeperTurns[4] = {45.0f, 90.0f, 135.0f, 170.0f};
+const int kTurningMoves[3][4] = {{944, 945, 942, 943}, {1559, 1560, 1561, 1562}, {916, 917, 914, 915}};
+
+float KeeperTurn(int id)
+{
+    for (const auto &set : kTurningMoves)
+        for (int i = 0; i < 4; i++)
+            if (set[i] == id) return kKeeperTurns[i] * kPi / 180.0f;
+    return 0.0f;
+}
+
+// The follow-ups of the keyed saves: a hold starts with the ball gathered
+// where the save's track left it and keeps it to its end; a parry has let
+// it go and carries no ball.
+AnimRole GkFollowUp(int id, bool hold)
+{
+    AnimRole r = Base(id, FAM_GK_SAVE, 900);
+    r.forward = 10.0f;
+    r.ballY = 60.0f;
+    r.ballZ = 30.0f;
+    r.holds = hold;
+    r.followUp = hold ? 1 : 2;
+    return r;
+}
+
+// The keeper's ball-in-hands animations: standing, walking on and the
+// restless shift while he waits to release it.
+AnimRole GkInHands(int id, float forward, int length)
+{
+    AnimRole r = GkMove(id, forward, 0.0f, length);
+    r.playMode = 4;
+    return r;
+}
+
 AnimRole GkDistrib(int id)
 {
     AnimRole r = Base(id, FAM_GK_DISTRIB, 1400);
@@ -258,6 +325,8 @@ AnimRole Named(int id, bool *found)
 {
     *found = true;
     if (const Save *s = FindSave(id)) return SaveRole(*s);
+    for (int i = 0; i < 62; i++)
+        if (kAnimCatalogueSaveFollowUps[i] == id) return GkFollowUp(id, i < 31);
     if (AnimCatalogue_ShieldFamily(id) >= 0) return Shield(id);
     if (In(id, kRecoveryFirst, kRecoveryLast)) return Recovery(id);
     for (int slide : AnimCatalogue_SlideAnims())
@@ -290,9 +359,19 @@ AnimRole Named(int id, bool *found)
     case 1512: case 989: case 978: case 939: case 977: case 918: case 1579: case 965: case 1539:
     case 998: case 997: case 932: case 976: case 1540: case 931: case 973: case 959: case 1604:
         return GkMove(id, 20.0f, 0.0f, 800);
-    case 914: case 915: case 916: case 917: case 942: case 943: case 944: case 945:
-        return GkMove(id, 30.0f, (id % 2) ? 50.0f : -50.0f, 800);
-    case 1559: case 1560: case 1561: case 1562: return GetUp(id);
+    case 914: case 915: case 916: case 917: case 942: case 943: case 944: case 945: {
+        AnimRole r = GkMove(id, 30.0f, (id % 2) ? 50.0f : -50.0f, 800);
+        r.turn = KeeperTurn(id);
+        return r;
+    }
+    case 1559: case 1560: case 1561: case 1562: {
+        AnimRole r = GetUp(id);
+        r.turn = KeeperTurn(id);
+        return r;
+    }
+    case 1873: return GkInHands(id, 0.0f, 1000);  // standing with the ball
+    case 1874: return GkInHands(id, 60.0f, 800);  // walking with it
+    case 1875: return GkInHands(id, 0.0f, 1600);  // restless
     // The keeper's get-ups rise from the ground without the ball.
     case 1838: case 1839: case 1840: case 1841: case 1842: case 1843: case 1844:
     case 1851: case 1852: case 1853: return GetUp(id);
@@ -340,6 +419,7 @@ const int kAnimCatalogueSaveFollowUps[62] = {
     1466, 1469, 1472, 1475, 1481, 1478, 1858, 1837, 1486, 1489, 1492, 1495, 1498, 1460, 1463, 1801,
     1804, 1807, 1810, 1813, 1816, 1819, 1822, 1825, 1828, 1831, 1834, 1863, 1866, 1869, 1872};
 const int kAnimCatalogueSmothers[2] = {1859, 1860};
+const int kAnimCatalogueBallInHands[3] = {1873, 1874, 1875};
 const int kAnimCatalogueKeeperKeyedMoves[15] = {918, 1540, 931, 1442, 1443, 1444, 1445, 1446,
                                                 416, 1848, 1653, 956, 959, 973, 1604};
 
@@ -422,7 +502,7 @@ bool AnimCatalogue_IsRecovery(int id) { return In(id, kRecoveryFirst, kRecoveryL
 
 AnimRole AnimCatalogue_MatchRole(int id)
 {
-    AnimRole r = Role(id);
+    AnimRole r = WithFeet(Role(id));
     return IsTouchRun(id) ? WithTouch(r) : r;
 }
 
@@ -571,6 +651,11 @@ std::vector<AnimMove> AnimCatalogue_Moves()
     m[562] = {kRecoveryFirst + 10, 0};
     m[1147] = {kRecoveryFirst + 11, 0};
     m[1146] = {kRecoveryFirst + 11, 1};
+    // The keeper with the ball in his hands at a restart: standing (and
+    // the standing pair of his holding moves), walking on, restless.
+    m[1021] = {kAnimCatalogueBallInHands[0], 0};
+    m[1033] = {kAnimCatalogueBallInHands[1], 0};
+    m[1089] = {kAnimCatalogueBallInHands[2], 0};
     m[1452] = {-1, 0};
     return m;
 }

@@ -41,6 +41,8 @@ struct AnimRole {
     int holds;      // 1: the ball stays with the man after the contact (catch, trap)
     int playMode;   // property 2
     int side22;     // property 22
+    int end23;      // property 23 of a keeper move: the foot it ends on
+    int followUp;   // 1: a keyed save's hold, 2: its parry
     int variant;    // varies the limb motion between like animations
     int touch;      // 1: a dribble touch: the foot meets the ball once and pushes it on
 };
@@ -86,6 +88,9 @@ extern const int kAnimCatalogueSaves[56];
 extern const int kAnimCatalogueSaveFollowUps[62];
 // The keeper's smothers of a ball rolling past him.
 extern const int kAnimCatalogueSmothers[2];
+// The keeper's ball-in-hands animations (standing, walking, restless): the
+// moves 1021, 1033 and 1089 play them; they alone carry property 55.
+extern const int kAnimCatalogueBallInHands[3];
 // The keeper move table's keyed entries: stances and moves save execution
 // re-selects while they play.
 extern const int kAnimCatalogueKeeperKeyedMoves[15];

@@ -130,7 +130,7 @@ AnimBankWriterAnim BuildClip(const AnimRole &r)
 }
 
 // ---- ball tracks ------------------------------------------------------------------------
-bool HasBall(const AnimRole &r) { return r.contact > 0; }
+bool HasBall(const AnimRole &r) { return r.contact > 0 || r.followUp == 1; }
 
 std::vector<AnimBankWriterBallKey> BallTrack(const AnimRole &r)
 {
@@ -145,6 +145,11 @@ std::vector<AnimBankWriterBallKey> BallTrack(const AnimRole &r)
     };
     float before = std::max(20.0f, tc - 100.0f), after = std::min(D - 20.0f, tc + 80.0f);
     std::vector<AnimBankWriterBallKey> k;
+    if (r.followUp == 1) {
+        // A keyed save's hold: the ball stays gathered at the chest, where
+        // the save's track left it, from the first frame to the last.
+        return {key(0.0f, 0.0f, 60.0f, 30.0f), key(D * 0.5f, 0.0f, 55.0f, 32.0f), key(D, 0.0f, 60.0f, 30.0f)};
+    }
     if (r.touch) {
         // A touch: the ball rolls in to the foot and is pushed on along the
         // ground, one contact for the trap and the push.
@@ -451,6 +456,12 @@ bool Pinned(int property, const AnimRole &r)
 {
     const int id = r.id;
     if (property == 9) return id == 908;
+    // The keeper's ball-in-hands animations, and only they.
+    if (property == 55) {
+        for (int k : kAnimCatalogueBallInHands)
+            if (k == id) return true;
+        return false;
+    }
     // The standing animation, and the keeper's stances and moves that save
     // execution re-selects at any moment (the move table's keyed entries):
     // they can be left at once, so a save or a new move cuts in.
@@ -540,7 +551,7 @@ std::vector<PropRow> PropertyRows()
         p.id = r.id;
         p.playMode = r.playMode;
         p.p22 = r.side22;
-        p.p23 = r.family == FAM_GK_SAVE ? (r.ballY < 80.0f ? 0 : (r.ballY < 150.0f ? 1 : 2)) : 0;
+        p.p23 = r.family == FAM_GK_SAVE ? (r.ballY < 80.0f ? 0 : (r.ballY < 150.0f ? 1 : 2)) : r.end23;
         p.r79 = p.r81 = 1.0f;
         p.v84 = (r.family == FAM_STAND || r.family == FAM_IDLE || r.family == FAM_REACT ||
                  r.family == FAM_CELEBRATE) ? 1 : 0;

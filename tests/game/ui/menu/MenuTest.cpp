@@ -19,6 +19,7 @@
 #include "game/ui/menu/Menu.h"
 #include "game/ui/menu/MenuResources.h"
 #include "game/shell/StateRender.h"
+#include "tests/game/presentation/audio/AudioTestSupport.h"
 #include "tests/support/FrontEndFixture.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,7 @@ protected:
     }
     void TearDown() override
     {
+        if (soundStarted) Audio_DeInit();
         Menu_Shutdown();
         FrontEnd_Shutdown();
         delete fixture;
@@ -75,7 +77,23 @@ protected:
     }
     // Time left of the start screen's opening, from its progress.
     static float StartTimer() { return (1.0f - Screen_FindByName("StartScrn")->progress) / PANELITEM_PLAIN_RATE; }
+    // The front end's music banks on the null sound device, so a track
+    // really plays.
+    void StartSound()
+    {
+        ASSERT_EQ(AudioDevice_SetBackend(AUDIO_BACKEND_NULL), AUDIO_OK);
+        ASSERT_EQ(Sound_Init(nullptr), 1);
+        SndStream_Init(nullptr);
+        Stream_Init(nullptr);
+        if (!BigFile_IsInitialised()) BigFile_Init(nullptr);
+        const std::string res = AudioTest_SoundArchive();
+        ASSERT_TRUE(TestWriteFile(fixture->dir.File("audio/snd_res.big"), res.data(), res.size()));
+        Audio::Audio_Init();
+        soundStarted = true;
+        Audio_SetGameMode(AUDIO_MODE_FRONT_END, -1, -1);
+    }
     FrontEndFixture *fixture = nullptr;
+    bool soundStarted = false;
 };
 } // namespace
 
@@ -244,6 +262,7 @@ TEST_F(MenuTest, StartUpReadiesTheLoadersAndFlowRecordShutdownStopsTheLayout)
     int32_t item = FeMusic_GetDebugItem();
     ASSERT_GE(item, 0);
     EXPECT_STREQ(DebugMenu_GetItemText(item), FEMUSIC_DEBUG_HEADING);
+    StartSound();
     FeMusic_Play(1);
     EXPECT_EQ(DebugMenu_RunAction(item, 13), 1); // bound, does nothing
     EXPECT_EQ(FeMusic_IsPlaying(), 1);
@@ -265,6 +284,7 @@ TEST_F(MenuTest, StartUpReadiesTheLoadersAndFlowRecordShutdownStopsTheLayout)
 
 TEST_F(MenuTest, ARecordedResultSetsTheShellsLeaveFlagAndTheReturnClearsIt)
 {
+    StartSound();
     FeMusic_Stop();
     Menu_RecordMatchResult();
     EXPECT_EQ(FrontEndFlow_IsLeaveRequested(), 1);
