@@ -29,6 +29,7 @@ extern char **environ;
 namespace {
 
 LauncherUi s_ui;
+LauncherPageRunners s_runners;
 int s_languageIndex = -1;
 int32_t s_maxMultisampleQuality = 0;
 
@@ -78,6 +79,49 @@ void Launcher_Message(const char *text, int icon)
         s_ui.message(text, icon);
     else
         DefaultMessage(text, icon);
+}
+
+int Launcher_Ask(const char *text, int icon)
+{
+    if (s_ui.ask)
+        return s_ui.ask(text, icon) ? 1 : 0;
+    DefaultMessage(text, icon);
+    return 1;
+}
+
+void Launcher_SetPageRunners(const LauncherPageRunners *runners)
+{
+    s_runners = runners ? *runners : LauncherPageRunners{};
+}
+
+const LauncherPageRunners *Launcher_GetPageRunners() { return &s_runners; }
+
+int Launcher_ReadLine(const char *text, uint32_t length, uint32_t *pos, char *out, int outSize)
+{
+    if (outSize > 0)
+        out[0] = '\0';
+    if (!text || !pos || *pos >= length)
+        return 0;
+    uint32_t start = *pos;
+    uint32_t end = start;
+    while (end < length && text[end] != '\r')
+        end++;
+    *pos = end < length ? end + 1 : length;
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
+    while (start < end && space(text[start]))
+        start++;
+    while (end > start && space(text[end - 1]))
+        end--;
+    // Only white space left before the end of the text: no more lines.
+    if (start == end && *pos >= length)
+        return 0;
+    int n = 0;
+    if (outSize > 0) {
+        for (uint32_t i = start; i < end && n < outSize - 1; i++)
+            out[n++] = text[i] ? text[i] : ' ';
+        out[n] = '\0';
+    }
+    return 1;
 }
 
 // ---- language --------------------------------------------------------------

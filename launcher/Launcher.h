@@ -26,9 +26,38 @@ struct LauncherUi {
     void (*hidePleaseWait)();
     // The start dialog, run modally until it ends.
     void (*runStartDialog)();
+    // A modal question with Yes and No: 1 for Yes.
+    int (*ask)(const char *text, int icon);
 };
 void Launcher_SetUi(const LauncherUi *ui); // null: the defaults
 void Launcher_Message(const char *text, int icon);
+// Asks a Yes/No question; without a window for it the answer is Yes (the
+// question goes to stderr).
+int Launcher_Ask(const char *text, int icon);
+
+struct KeyboardPage;
+struct JoystickPage;
+struct ActionMappingDialog;
+// The modal pages the controller pages open. Each runs its page until it
+// ends and answers LAUNCHER_DIALOG_OK or LAUNCHER_DIALOG_CANCEL; a runner
+// left null ends its page with Cancel at once.
+struct LauncherPageRunners {
+    int (*keyboardPage)(KeyboardPage *page);
+    int (*joystickPage)(JoystickPage *page);
+    int (*actionMapping)(ActionMappingDialog *dialog);
+};
+enum LauncherDialogResult {
+    LAUNCHER_DIALOG_CANCEL = 0,
+    LAUNCHER_DIALOG_OK = 1,
+};
+void Launcher_SetPageRunners(const LauncherPageRunners *runners); // null: none
+const LauncherPageRunners *Launcher_GetPageRunners();
+
+// Reads the next line of a text from *pos: up to a carriage return (or the
+// end), white space trimmed at both ends, at most outSize - 1 characters
+// kept (the rest of a longer line is skipped). 1 with a line, 0 at the end
+// of the text (trailing white space is no line).
+int Launcher_ReadLine(const char *text, uint32_t length, uint32_t *pos, char *out, int outSize);
 
 // Registry language names (case ignored) as 0 English .. 6 Dutch; -1 none.
 int Launcher_LanguageIndex(const char *name);

@@ -135,6 +135,17 @@ void Settings_ApplyKeyboardDefaults(int table)
     }
 }
 
+int32_t Settings_GetDefaultKey(int table, int slot, int set)
+{
+    if ((table != 0 && table != 1) || (set != 0 && set != 1))
+        return -1;
+    for (const DefaultKeys &d : kDefaultKeys) {
+        if (d.slot == slot)
+            return d.keys[table][set];
+    }
+    return -1;
+}
+
 void Settings_SetDefaultPadMap(int record)
 {
     ControllerSettings *c = Settings_GetController(record);

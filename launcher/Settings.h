@@ -100,6 +100,9 @@ int Settings_LoadText(const char *text, uint32_t length);
 void Settings_SetDefaults(int lowEndCard, int pixelShader11);
 // Default key table 0 or 1 into the keyboard record, both sets, action slots only.
 void Settings_ApplyKeyboardDefaults(int table);
+// Key table 0 or 1's code of an action slot and set (0 assigned, 1
+// alternate); -1 for a slot without an action or a table outside 0..1.
+int32_t Settings_GetDefaultKey(int table, int slot, int set);
 // Entries 0..7 of the record's pad map = 0, 1, 2, -1, -1, -1, -1, -1.
 void Settings_SetDefaultPadMap(int record);
 

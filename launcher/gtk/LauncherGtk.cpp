@@ -22,7 +22,13 @@ const char *const kStyle =
     " font-size: 10px; }\n"
     "#graphics-page { background-image: linear-gradient(to bottom, rgb(111,163,210), rgb(83,103,194)); }\n"
     "#graphics-page label, #graphics-page checkbutton { color: white; background-color: transparent; }\n"
-    "#graphics-page scale trough { background-color: rgb(83,103,194); }\n";
+    "#graphics-page scale trough { background-color: rgb(83,103,194); }\n"
+    "#controllers-page { background-image: linear-gradient(to bottom, rgb(111,163,210), rgb(83,103,194)); }\n"
+    "#controllers-page > label { color: white; background-color: transparent; }\n"
+    "#keyboard-page, #joystick-page { background-image: linear-gradient(to bottom, rgb(111,163,210),"
+    " rgb(83,103,194)); }\n"
+    "#keyboard-page grid > label, #joystick-page grid > label, #joystick-page checkbutton { color: white; }\n"
+    "#keyboard-page entry, #joystick-page entry { background-color: rgb(111,163,210); }\n";
 
 // Texts are Latin-1 inside the launcher; GTK takes UTF-8.
 } // namespace
@@ -63,6 +69,12 @@ void GtkMessage(const char *text, int icon)
                           : icon == LAUNCHER_ICON_WARNING ? GTK_MESSAGE_WARNING
                                                           : GTK_MESSAGE_INFO;
     RunBox(text, "Turfwise Soccer 2006", type, GTK_BUTTONS_OK);
+}
+
+int GtkAsk(const char *text, int icon)
+{
+    (void)icon;
+    return RunBox(text, "Turfwise Soccer 2006", GTK_MESSAGE_WARNING, GTK_BUTTONS_YES_NO) == GTK_RESPONSE_YES ? 1 : 0;
 }
 
 // The engine's boxes (run-time reports).
@@ -182,6 +194,12 @@ const LauncherGtkWindows *LauncherGtk_GetWindows()
     s_windows.antialiasing = sheet ? sheet->graphics.scale : nullptr;
     s_windows.highDetail = sheet ? sheet->graphics.check : nullptr;
     s_windows.defaults = sheet ? sheet->graphics.defaults : nullptr;
+    s_windows.notebook = sheet ? sheet->notebook : nullptr;
+    for (int r = 0; r < 4; r++) {
+        s_windows.players[r] = sheet && sheet->controllers ? sheet->controllers->lists[r] : nullptr;
+        s_windows.configure[r] = sheet && sheet->controllers ? sheet->controllers->configure[r] : nullptr;
+    }
+    s_windows.controllerDefaults = sheet && sheet->controllers ? sheet->controllers->defaults : nullptr;
     return &s_windows;
 }
 
@@ -192,7 +210,9 @@ void LauncherGtk_InstallUi()
     ui.showPleaseWait = ShowPleaseWait;
     ui.hidePleaseWait = HidePleaseWait;
     ui.runStartDialog = LauncherGtk_RunStartDialog;
+    ui.ask = GtkAsk;
     Launcher_SetUi(&ui);
+    ControllerPages_InstallRunners();
     OsMessageBox_SetSink(GtkBoxSink);
 }
 

@@ -1,5 +1,5 @@
 // The launcher's windows: the "PLEASE WAIT" window, the start dialog, the
-// settings sheet with its graphics page, and message boxes. Everything they
+// settings sheet with its controller and graphics pages, and message boxes. Everything they
 // decide is done by the logic modules; these are views over them. GTK is
 // used on the main thread only.
 #pragma once
@@ -16,6 +16,10 @@ struct LauncherGtkWindows {
     GtkWidget *antialiasing; // scale 0..maximum quality
     GtkWidget *highDetail;   // check box
     GtkWidget *defaults;     // "Set Defaults" button
+    GtkWidget *notebook;     // the sheet's pages
+    GtkWidget *players[4];   // the controllers page's device lists
+    GtkWidget *configure[4]; // its Configure buttons
+    GtkWidget *controllerDefaults; // its "Set Defaults" button
 };
 const LauncherGtkWindows *LauncherGtk_GetWindows();
 

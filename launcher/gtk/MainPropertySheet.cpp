@@ -2,6 +2,7 @@
 
 #include "launcher/GraphicsPage.h"
 #include "launcher/Launcher.h"
+#include "launcher/Pads.h"
 #include "launcher/gtk/LauncherGtk.h"
 
 namespace {
@@ -74,15 +75,32 @@ GtkWidget *GraphicsView_Build(GraphicsPageView *v)
     return grid;
 }
 
+MainPropertySheet *s_open;
+
+// Runs after the switch; the sheet may have closed since.
+gboolean BackToControllers(gpointer)
+{
+    MainPropertySheet *sheet = s_open;
+    if (!sheet)
+        return G_SOURCE_REMOVE;
+    gtk_notebook_set_current_page(GTK_NOTEBOOK(sheet->notebook),
+                                  gtk_notebook_page_num(GTK_NOTEBOOK(sheet->notebook), sheet->controllersPage));
+    return G_SOURCE_REMOVE;
+}
+
 // The graphics page's choices reach the store only when it was opened.
-void OnSwitchPage(GtkNotebook *, GtkWidget *page, guint, gpointer data)
+// Leaving the controllers page needs a device for player one.
+void OnSwitchPage(GtkNotebook *notebook, GtkWidget *page, guint, gpointer data)
 {
     auto *sheet = static_cast<MainPropertySheet *>(data);
+    GtkWidget *current = gtk_notebook_get_nth_page(notebook, gtk_notebook_get_current_page(notebook));
+    if (current == sheet->controllersPage && page != current && !PlayerPage_CanLeave(&sheet->controllers->page)) {
+        g_idle_add(BackToControllers, nullptr);
+        return;
+    }
     if (page == sheet->graphicsPage)
         sheet->graphics.state.shown = 1;
 }
-
-MainPropertySheet *s_open;
 
 } // namespace
 
@@ -90,8 +108,12 @@ MainPropertySheet *s_open;
 
 void MainPropertySheet_AddPages(MainPropertySheet *sheet)
 {
-    // The controllers, keyboard and joystick pages go in front of this one;
-    // the audio page is never added.
+    // The controllers page opens the keyboard and joystick pages itself; the
+    // audio page is never added.
+    sheet->controllers = new PlayerPageView{};
+    sheet->controllersPage = PlayerPageView_Build(sheet->controllers);
+    gtk_notebook_append_page(GTK_NOTEBOOK(sheet->notebook), sheet->controllersPage,
+                             TextLabel("STR_PC_OPTIONS_CONTOLLERS"));
     sheet->graphicsPage = GraphicsView_Build(&sheet->graphics);
     sheet->graphics.state.shown = 0;
     g_signal_connect(sheet->notebook, "switch-page", G_CALLBACK(OnSwitchPage), sheet);
@@ -111,13 +133,21 @@ int MainPropertySheet_Run(GtkWindow *parent)
     gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(sheet.dialog))), sheet.notebook, TRUE, TRUE, 0);
     gtk_widget_show_all(sheet.dialog);
     s_open = &sheet;
-    int saved = gtk_dialog_run(GTK_DIALOG(sheet.dialog)) == GTK_RESPONSE_OK;
+    int saved = 0;
+    for (;;) {
+        saved = gtk_dialog_run(GTK_DIALOG(sheet.dialog)) == GTK_RESPONSE_OK;
+        // Save applies the pages: the controllers page must be left whole.
+        if (!saved || PlayerPage_CanLeave(&sheet.controllers->page))
+            break;
+    }
     if (saved) {
         GraphicsView_Take(&sheet.graphics);
         GraphicsPage_Ok(&sheet.graphics.state);
     }
     s_open = nullptr;
     gtk_widget_destroy(sheet.dialog);
+    Pads_Release();
+    delete sheet.controllers;
     return saved;
 }
 

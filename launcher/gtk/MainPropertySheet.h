@@ -1,7 +1,8 @@
-// The settings sheet: a modal notebook of pages with Save and Cancel. Only
-// the graphics page is on it; the controller pages go in front of it.
+// The settings sheet: a modal notebook of pages with Save and Cancel: the
+// controllers page first, then the graphics page.
 #pragma once
 #include "launcher/GraphicsPage.h"
+#include "launcher/gtk/ControllerPages.h"
 
 #include <gtk/gtk.h>
 
@@ -19,6 +20,8 @@ struct MainPropertySheet {
     GtkWidget *notebook;
     GtkWidget *graphicsPage;
     GraphicsPageView graphics;
+    GtkWidget *controllersPage;
+    PlayerPageView *controllers; // heap: the page holds eight pad pages
 };
 
 // Builds the sheet's pages into its notebook (the audio page is not added).

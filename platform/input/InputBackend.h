@@ -53,6 +53,8 @@ struct InputBackend {
 
     int (*clipboardSet)(const char *latin1);
     int32_t (*clipboardGet)(char *out, int32_t size);
+
+    int (*padGetImageInfo)(InputPad *pad, InputPadImageHeader *header, InputPadImageEntry *entries, int32_t capacity);
 };
 
 const InputBackend *InputSdl_GetBackend();

@@ -1,6 +1,7 @@
 #include "platform/input/InputDevice.h"
 
 #include "platform/input/InputBackend.h"
+#include "platform/input/InputKeys.h"
 
 #include <cstring>
 
@@ -113,6 +114,13 @@ int InputDevice_PadAcquire(InputPad *pad) { return TW_INPUT_PAD_CALL(padAcquire,
 int InputDevice_PadUnacquire(InputPad *pad) { return TW_INPUT_PAD_CALL(padUnacquire, pad); }
 int InputDevice_PadRead(InputPad *pad, InputPadState *out) { return TW_INPUT_PAD_CALL(padRead, pad, out); }
 
+int InputDevice_PadGetImageInfo(InputPad *pad, InputPadImageHeader *header, InputPadImageEntry *entries,
+                                int32_t capacity)
+{
+    if (!header || capacity < 0 || (capacity > 0 && !entries)) return INPUT_ERR_INVALID_PARAM;
+    return TW_INPUT_PAD_CALL(padGetImageInfo, pad, header, entries, capacity);
+}
+
 int InputDevice_EffectCreate(InputPad *pad, const InputEffectParams *params, InputEffect **out)
 {
     if (out) *out = nullptr;
@@ -219,4 +227,35 @@ int32_t InputDevice_Latin1ToUtf8(const char *latin1, char *out, int32_t size)
     }
     out[n] = 0;
     return n;
+}
+
+namespace {
+// Linux key codes past the first 83 (which are the set-1 codes themselves).
+struct LinuxKey {
+    int16_t code;
+    uint8_t key;
+};
+const LinuxKey kLinuxKeys[] = {
+    {86, KEY_BACKSLASH},   {87, KEY_F11},           {88, KEY_F12},          {89, KEY_INTERNATIONAL1},
+    {92, KEY_CONVERT},     {93, KEY_KANA},          {94, KEY_NO_CONVERT},   {96, KEY_KEYPAD_ENTER},
+    {97, KEY_RIGHT_CONTROL}, {98, KEY_KEYPAD_DIVIDE}, {99, KEY_PRINT_SCREEN}, {100, KEY_RIGHT_ALT},
+    {102, KEY_HOME},       {103, KEY_UP},           {104, KEY_PAGE_UP},     {105, KEY_LEFT},
+    {106, KEY_RIGHT},      {107, KEY_END},          {108, KEY_DOWN},        {109, KEY_PAGE_DOWN},
+    {110, KEY_INSERT},     {111, KEY_DELETE},       {113, KEY_MUTE},        {114, KEY_VOLUME_DOWN},
+    {115, KEY_VOLUME_UP},  {116, KEY_POWER},        {117, KEY_KEYPAD_EQUALS}, {119, KEY_PAUSE},
+    {121, KEY_KEYPAD_COMMA}, {124, KEY_YEN},        {125, KEY_LEFT_WINDOWS}, {126, KEY_RIGHT_WINDOWS},
+    {127, KEY_APPLICATION}, {140, KEY_CALCULATOR},  {142, KEY_SLEEP},       {155, KEY_MAIL},
+    {156, KEY_WEB_FAVORITES}, {157, KEY_MY_COMPUTER}, {158, KEY_WEB_BACK},  {159, KEY_WEB_FORWARD},
+    {163, KEY_NEXT_TRACK}, {164, KEY_PLAY_PAUSE},   {165, KEY_PREVIOUS_TRACK}, {166, KEY_MEDIA_STOP},
+    {172, KEY_WEB_HOME},   {173, KEY_WEB_REFRESH},  {183, KEY_F13},         {184, KEY_F14},
+    {185, KEY_F15},        {217, KEY_WEB_SEARCH},   {226, KEY_MEDIA_SELECT},
+};
+} // namespace
+
+int InputDevice_KeyFromLinuxCode(int32_t code)
+{
+    if (code >= KEY_ESCAPE && code <= KEY_KEYPAD_PERIOD) return code;
+    for (const LinuxKey &k : kLinuxKeys)
+        if (k.code == code) return k.key;
+    return 0;
 }

@@ -166,6 +166,65 @@ int InputDevice_PadUnacquire(InputPad *pad);
 // INPUT_ERR_INPUT_LOST once the pad has been unplugged.
 int InputDevice_PadRead(InputPad *pad, InputPadState *out);
 
+// ---- Pad pictures -----------------------------------------------------------
+//
+// Some pads describe themselves as pictures: one picture per view, and per
+// control an overlay picture, a callout line and a callout box. Paths are
+// picture files (PNG) the caller reads.
+
+constexpr int INPUT_IMAGE_PATH = 260;
+constexpr int INPUT_IMAGE_LINE_POINTS = 5;
+
+// What an entry describes (flags).
+enum InputImageFlag {
+    INPUT_IMAGE_VIEW = 0x01,    // a view's picture
+    INPUT_IMAGE_OVERLAY = 0x02, // a control's overlay, line and box
+};
+
+// Control ids: the instance number in bits 8 to 23, the type in the low byte.
+enum InputObjectType {
+    INPUT_OBJECT_RELATIVE_AXIS = 0x01,
+    INPUT_OBJECT_ABSOLUTE_AXIS = 0x02,
+    INPUT_OBJECT_BUTTON = 0x04,
+    INPUT_OBJECT_HAT = 0x10,
+};
+constexpr uint32_t InputDevice_ObjectId(uint32_t type, uint32_t instance) { return (instance & 0xFFFF) << 8 | type; }
+
+// Text alignment bits of a callout box (left and top when clear).
+enum InputImageAlign {
+    INPUT_IMAGE_ALIGN_RIGHT = 0x02,
+    INPUT_IMAGE_ALIGN_BOTTOM = 0x08,
+};
+
+struct InputRect {
+    int32_t left, top, right, bottom;
+};
+
+struct InputPadImageEntry {
+    char path[INPUT_IMAGE_PATH]; // the view's or the overlay's picture; may be empty
+    uint32_t flags;              // InputImageFlag
+    int32_t viewId;
+    InputRect overlayRect;
+    uint32_t objectId;           // the control (overlay entries)
+    uint32_t lineCount;
+    int32_t line[INPUT_IMAGE_LINE_POINTS][2];
+    InputRect calloutRect;
+    uint32_t textAlign;          // InputImageAlign
+};
+
+struct InputPadImageHeader {
+    int32_t viewCount;
+    int32_t buttons, axes, hats;
+    int32_t entryCount; // entries the pad offers
+};
+
+// The pad's picture description: the header, and up to `capacity` entries
+// (entries may be null with capacity 0 to learn the count).
+// INPUT_ERR_UNSUPPORTED when the pad has none (always on the system backend:
+// Linux has no source of pad pictures).
+int InputDevice_PadGetImageInfo(InputPad *pad, InputPadImageHeader *header, InputPadImageEntry *entries,
+                                int32_t capacity);
+
 // ---- Force feedback -----------------------------------------------------------
 
 enum InputEffectType {
@@ -241,3 +300,7 @@ int32_t InputDevice_ClipboardGet(char *out, int32_t size);
 int32_t InputDevice_Utf8ToLatin1(const char *utf8, char *out, int32_t size);
 // Latin-1 to UTF-8. Returns the length.
 int32_t InputDevice_Latin1ToUtf8(const char *latin1, char *out, int32_t size);
+// The key code (InputKeys.h) of a Linux input key code (an X server's key
+// code less 8); 0 for keys the game has no code for. Agrees with the system
+// backend's own table for every key.
+int InputDevice_KeyFromLinuxCode(int32_t code);

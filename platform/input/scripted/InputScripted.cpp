@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr int MOUSE_BUFFER = 320;
@@ -45,6 +46,13 @@ struct Scripted {
 
 Scripted s;
 int s_defaultsSet = 0;
+
+// Pad pictures, by slot (none while the header's view count is 0).
+struct ScriptedImage {
+    InputPadImageHeader header;
+    std::vector<InputPadImageEntry> entries;
+};
+ScriptedImage s_images[INPUT_SCRIPTED_MAX_PADS];
 
 void SetDefaults()
 {
@@ -345,6 +353,19 @@ int32_t ClipboardGet(char *out, int32_t size)
     return n;
 }
 
+int PadGetImageInfo(InputPad *pad, InputPadImageHeader *header, InputPadImageEntry *entries, int32_t capacity)
+{
+    ScriptedPad *p = PadAt(pad->index);
+    if (!p) return INPUT_ERR_HANDLE;
+    const ScriptedImage &image = s_images[pad->index];
+    if (image.header.viewCount == 0) return INPUT_ERR_UNSUPPORTED;
+    *header = image.header;
+    header->entryCount = (int32_t)image.entries.size();
+    for (int32_t i = 0; i < capacity && i < header->entryCount; i++)
+        entries[i] = image.entries[(size_t)i];
+    return INPUT_OK;
+}
+
 const InputBackend kBackend = {
     Open, Close,
     KeyboardAcquire, KeyboardRead, KeyboardCapsLock,
@@ -353,6 +374,7 @@ const InputBackend kBackend = {
     EffectCreate, EffectSetParams, EffectStart, EffectStop, EffectUnload, EffectRelease,
     PadSetAutoCenter, PadGetAutoCenter, PadSetGain, PadGetGain, PadSendCommand,
     ClipboardSet, ClipboardGet,
+    PadGetImageInfo,
 };
 } // namespace
 
@@ -370,6 +392,10 @@ void InputScripted_Reset()
     s.overflow = 0;
     s.cursorX = s.cursorY = 0;
     memset(s.pads, 0, sizeof s.pads);
+    for (ScriptedImage &image : s_images) {
+        image.header = InputPadImageHeader{};
+        image.entries.clear();
+    }
     memset(s.effects, 0, sizeof s.effects);
     s.effectCount = 0;
     SetDefaults();
@@ -436,6 +462,8 @@ int InputScripted_AddPad(const InputPadInfo *info)
         ScriptedPad &p = s.pads[i];
         if (p.used) continue;
         memset(&p, 0, sizeof p);
+        s_images[i].header = InputPadImageHeader{};
+        s_images[i].entries.clear();
         p.used = 1;
         p.attached = 1;
         p.pollResult = INPUT_OK;
@@ -547,3 +575,12 @@ int32_t InputScripted_GetPadAutoCenter(int slot)
 }
 
 const char *InputScripted_GetClipboard() { return s.clipboard.c_str(); }
+
+void InputScripted_SetPadImage(int slot, const InputPadImageHeader *header, const InputPadImageEntry *entries,
+                               int32_t count)
+{
+    if (!PadAt(slot)) return;
+    ScriptedImage &image = s_images[slot];
+    image.header = header ? *header : InputPadImageHeader{};
+    image.entries.assign(entries, entries + (entries && count > 0 ? count : 0));
+}

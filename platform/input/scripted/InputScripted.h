@@ -45,6 +45,10 @@ void InputScripted_UnplugPad(int slot);
 void InputScripted_ReplugPad(int slot);
 // What polls answer (default INPUT_OK).
 void InputScripted_SetPadPollResult(int slot, int result);
+// The pad's picture description (InputDevice_PadGetImageInfo); a header
+// with no views (or null) takes it away again.
+void InputScripted_SetPadImage(int slot, const InputPadImageHeader *header, const InputPadImageEntry *entries,
+                               int32_t count);
 // How many reads the pad has answered with its state.
 int32_t InputScripted_GetPadReadCount(int slot);
 

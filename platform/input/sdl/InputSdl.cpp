@@ -1003,6 +1003,8 @@ const InputBackend kBackend = {
     [](InputPad *h, int32_t *gain) { return PadGetGain(P(h), gain); },
     [](InputPad *h, int32_t command) { return PadSendCommand(P(h), command); },
     ClipboardSet, ClipboardGet,
+    // SDL knows no pad pictures.
+    [](InputPad *, InputPadImageHeader *, InputPadImageEntry *, int32_t) { return (int)INPUT_ERR_UNSUPPORTED; },
 };
 } // namespace
 
