@@ -2,6 +2,7 @@
 
 #include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
+#include "Core/system/NodePool.h"
 #include "Core/system/System.h"
 
 #include <cmath>
@@ -313,4 +314,40 @@ void Anim_HermiteTranslation(Vector4 *out, const Vector4 *k, const Vector4 *n, c
     Vector4 r{h0 * k->x + h1 * n->x + h2 * mk->x + h3 * mn->x, h0 * k->y + h1 * n->y + h2 * mk->y + h3 * mn->y,
               h0 * k->z + h1 * n->z + h2 * mk->z + h3 * mn->z, 1.0f};
     *out = r;
+}
+
+AnimRecord *Anim_NewKeyframeRecord(NodePool *pool, uint32_t nodeSize, const AnimClassTable *classTable,
+                                   const KeyframeTable *keyframeTable, uint32_t trackSize, float duration,
+                                   const BoneRange *ranges, uint16_t rangeCount, uint32_t flags)
+{
+    const int32_t tracks = Anim_CountTracks(ranges, rangeCount);
+    if (tracks < 0) return nullptr;
+    const uint32_t rangeBytes = (rangeCount * (uint32_t)sizeof(BoneRange) + 15u) & ~15u;
+    const uint32_t size = rangeBytes + (uint32_t)tracks * trackSize;
+    AnimRecord *a = (AnimRecord *)NodePool_Alloc(pool, nullptr);
+    if (!a) return nullptr;
+    void *data = Heap_AllocAligned(size ? size : 16, 16);
+    if (!data) {
+        NodePool_Free(pool, a);
+        return nullptr;
+    }
+    AnimRecord *link = a->poolLink;
+    memset(a, 0, nodeSize);
+    a->poolLink = link;
+    memset(data, 0, size ? size : 16);
+    a->classTable = classTable;
+    a->keyframeTable = keyframeTable;
+    a->data = data;
+    a->dataSize = size;
+    a->flags = flags;
+    a->duration = duration;
+    a->ranges = (BoneRange *)data;
+    if (rangeCount) memcpy(a->ranges, ranges, rangeCount * sizeof(BoneRange));
+    a->rangeCount = rangeCount;
+    a->trackCount = (uint16_t)tracks;
+    a->loopRotation = Quat{0, 0, 0, 1};
+    a->loopTranslation = Vector4{0, 0, 0, 0};
+    a->dirty = 1;
+    a->tracks = (char *)data + rangeBytes;
+    return a;
 }

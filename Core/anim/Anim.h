@@ -130,6 +130,17 @@ void Anim_Retarget(BonePose *pose, const BoneRange *ranges, uint32_t rangeCount,
 // past the pose, or the tracks would not fit the pose (the loaders refuse).
 int32_t Anim_CountTracks(const BoneRange *ranges, uint32_t rangeCount);
 
+struct NodePool;
+// A keyframe animation's record from `pool` (nodes of `nodeSize` bytes with
+// the record at their start, zeroed) and one 16-byte aligned, zeroed block
+// holding a copy of the bone ranges and the record's tracks of `trackSize`
+// bytes; the fields every keyframe kind shares are set. The kind links its
+// tracks and counts its statistics. Null when the ranges are refused or
+// memory runs out (nothing kept).
+AnimRecord *Anim_NewKeyframeRecord(NodePool *pool, uint32_t nodeSize, const AnimClassTable *classTable,
+                                   const KeyframeTable *keyframeTable, uint32_t trackSize, float duration,
+                                   const BoneRange *ranges, uint16_t rangeCount, uint32_t flags);
+
 // Interpolation rules shared by every kind (u the fraction from k to n).
 // Linear toward n, or toward -n when the four-component dot is negative.
 void Anim_LerpRotation(Quat *out, const Quat *k, const Quat *n, float u);

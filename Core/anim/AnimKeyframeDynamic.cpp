@@ -394,35 +394,11 @@ DynamicStats *AnimKeyframeDynamic_GetStats() { return &s.stats; }
 AnimRecord *AnimKeyframeDynamic_Create(float duration, const BoneRange *ranges, uint16_t rangeCount, uint32_t flags)
 {
     if (!s.initialised) return nullptr;
-    int32_t tracks = Anim_CountTracks(ranges, rangeCount);
-    if (tracks < 0) return nullptr;
-    uint32_t rangeBytes = (rangeCount * (uint32_t)sizeof(BoneRange) + 15u) & ~15u;
-    uint32_t size = rangeBytes + (uint32_t)tracks * (uint32_t)sizeof(DynamicTrack);
-    AnimRecord *a = (AnimRecord *)NodePool_Alloc(&s.anims, nullptr);
+    AnimRecord *a = Anim_NewKeyframeRecord(&s.anims, (uint32_t)sizeof(AnimRecord), &kClass, &kTable,
+                                           (uint32_t)sizeof(DynamicTrack), duration, ranges, rangeCount, flags);
     if (!a) return nullptr;
-    void *data = Heap_AllocAligned(size ? size : 16, 16);
-    if (!data) {
-        NodePool_Free(&s.anims, a);
-        return nullptr;
-    }
-    AnimRecord *link = a->poolLink;
-    memset(a, 0, sizeof *a);
-    a->poolLink = link;
-    memset(data, 0, size ? size : 16);
-    a->classTable = &kClass;
-    a->keyframeTable = &kTable;
-    a->data = data;
-    a->dataSize = size;
-    a->flags = flags;
-    a->duration = duration;
-    a->ranges = (BoneRange *)data;
-    if (rangeCount) memcpy(a->ranges, ranges, rangeCount * sizeof(BoneRange));
-    a->rangeCount = rangeCount;
-    a->trackCount = (uint16_t)tracks;
-    a->loopRotation = Quat{0, 0, 0, 1};
-    a->loopTranslation = Vector4{0, 0, 0, 0};
-    a->dirty = 1;
-    a->tracks = (char *)data + rangeBytes;
+    const int32_t tracks = a->trackCount;
+    const uint32_t size = a->dataSize;
     for (int32_t i = 0; i < tracks; ++i) Tracks(a)[i].anim = a;
     s.stats.anims++;
     s.stats.bytes += (uint32_t)sizeof(AnimRecord) + size;

@@ -362,37 +362,12 @@ AnimRecord *AnimKeyframeStaticIndexed_Create(float duration, const BoneRange *ra
                                              uint32_t flags)
 {
     if (!s.initialised) return nullptr;
-    int32_t tracks = Anim_CountTracks(ranges, rangeCount);
-    if (tracks < 0) return nullptr;
-    uint32_t rangeBytes = (rangeCount * (uint32_t)sizeof(BoneRange) + 15u) & ~15u;
-    uint32_t size = rangeBytes + (uint32_t)tracks * (uint32_t)sizeof(IndexedTrack);
-    IndexedAnim *ia = (IndexedAnim *)NodePool_Alloc(&s.anims, nullptr);
-    if (!ia) return nullptr;
-    void *data = Heap_AllocAligned(size ? size : 16, 16);
-    if (!data) {
-        NodePool_Free(&s.anims, ia);
-        return nullptr;
-    }
-    AnimRecord *link = ia->head.poolLink;
-    memset(ia, 0, sizeof *ia);
-    AnimRecord *a = &ia->head;
-    a->poolLink = link;
-    memset(data, 0, size ? size : 16);
-    a->classTable = &kClass;
-    a->keyframeTable = &kTable;
-    a->data = data;
-    a->dataSize = size;
-    a->flags = flags;
-    a->duration = duration;
-    a->ranges = (BoneRange *)data;
-    if (rangeCount) memcpy(a->ranges, ranges, rangeCount * sizeof(BoneRange));
-    a->rangeCount = rangeCount;
-    a->trackCount = (uint16_t)tracks;
-    a->loopRotation = Quat{0, 0, 0, 1};
-    a->loopTranslation = Vector4{0, 0, 0, 0};
-    a->dirty = 1;
-    a->tracks = (char *)data + rangeBytes;
-    ia->format = s.params.format;
+    AnimRecord *a = Anim_NewKeyframeRecord(&s.anims, (uint32_t)sizeof(IndexedAnim), &kClass, &kTable,
+                                           (uint32_t)sizeof(IndexedTrack), duration, ranges, rangeCount, flags);
+    if (!a) return nullptr;
+    const int32_t tracks = a->trackCount;
+    const uint32_t size = a->dataSize;
+    ((IndexedAnim *)a)->format = s.params.format;
     for (int32_t i = 0; i < tracks; ++i) Tracks(a)[i].anim = a;
     s.stats.anims++;
     s.stats.bytes += (uint32_t)sizeof(IndexedAnim) + size;
