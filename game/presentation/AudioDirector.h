@@ -21,3 +21,7 @@ void AudioDirector_SetExcitement(int index, float value);
 void AudioDirector_Init(int mode);
 void AudioDirector_DeInit();
 void AudioDirector_Update(int on);
+// The presentation value (the director writes 0 at scene ends); busy while
+// it is 1 or 2.
+void AudioDirector_SetPresentationValue(int value);
+int AudioDirector_IsPresentationBusy();

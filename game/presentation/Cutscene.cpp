@@ -8,14 +8,15 @@ namespace {
 constexpr int kIdle = 0, kLoading = 1, kPlaying = 2;
 int s_state = kIdle;
 int s_archiveLoaded;
+int s_enabled = 1;
 } // namespace
 
 int Cutscene_IsLoading() { return s_state == kLoading; }
 int Cutscene_IsPlaying() { return s_state == kPlaying; }
 
-int Cutscene_HasMan(const Man *) { return 0; }
+int Cutscene_IsManStaged(const Man *) { return 0; }
 
-void Cutscene_GetManPosition(const Man *man, Vector4 *out)
+void Cutscene_GetStagedPosition(const Man *man, Vector4 *out)
 {
     if (!man || !out) return;
     const Matrix &root = man->pose[0];
@@ -57,8 +58,16 @@ void Cutscene_DeInit()
 void Cutscene_Render(int) {}
 void Cutscene_Stop() { s_state = kIdle; }
 void Cutscene_Reset() { s_state = kIdle; }
-void Cutscene_Pause() {}
-void Cutscene_Resume() {}
+void Cutscene_SetPaused(int) {}
+
+void Cutscene_Service()
+{
+    if (s_state == kPlaying && !s_enabled) s_state = kIdle;
+}
+
+int Cutscene_GetRemainingMs() { return 0; }
+void Cutscene_SetEnabled(int enabled) { s_enabled = enabled ? 1 : 0; }
+int Cutscene_IsEnabled() { return s_enabled; }
 
 CameraRecord *Cutscene_GetCamera() { return nullptr; }
 CameraView *Cutscene_GetView() { return nullptr; }

@@ -12,10 +12,10 @@ int Cutscene_IsPlaying();
 struct Man;
 // 1 when the playing cutscene stages this Man: the stand-in's cutscenes
 // have no members, so none.
-int Cutscene_HasMan(const Man *man);
+int Cutscene_IsManStaged(const Man *man);
 // The Man's place inside the playing cutscene: his pose's root translation
 // times his scale x 0.01, turned by his facing, added to his position (w 1).
-void Cutscene_GetManPosition(const Man *man, Vector4 *out);
+void Cutscene_GetStagedPosition(const Man *man, Vector4 *out);
 
 // Called once the cutscene's members are loaded.
 typedef void (*CutsceneLoadedCallback)();
@@ -35,8 +35,18 @@ void Cutscene_Render(int shadowPass);
 void Cutscene_Stop();
 // Back to no cutscene at a restart of the match.
 void Cutscene_Reset();
-// Holds and resumes the playing cutscene while a used port is disconnected.
-void Cutscene_Pause();
+// Holds (1) and resumes (0) the playing cutscene while a used port is
+// disconnected.
+void Cutscene_SetPaused(int paused);
+// Per frame while a presentation step runs: a playing cutscene is advanced
+// while cutscenes are enabled and stopped otherwise.
+void Cutscene_Service();
+// The playing cutscene's remaining time in milliseconds (0 when none plays;
+// the stand-in's cutscenes have no length).
+int Cutscene_GetRemainingMs();
+// The match handler's switch that lets cutscenes play.
+void Cutscene_SetEnabled(int enabled);
+int Cutscene_IsEnabled();
 struct CameraRecord;
 struct CameraView;
 // The cutscene player's camera for the camera system: the player keeps no
@@ -44,4 +54,3 @@ struct CameraView;
 CameraRecord *Cutscene_GetCamera();
 CameraView *Cutscene_GetView();
 void Cutscene_ApplyCamera();
-void Cutscene_Resume();

@@ -1,6 +1,7 @@
 // Stands in for the binders of the front-end screens until the screens are
 // built: a binder installs no handler, so every screen keeps the default
-// behaviour.
+// behaviour, except the match statistics (binder 46), which counts as shown
+// on entry and closes on its first tick so that no match waits on it.
 #pragma once
 
 struct Screen;

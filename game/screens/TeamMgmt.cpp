@@ -58,6 +58,7 @@ void TeamMgmt_LoadSideFromTeamSheet(int side)
 }
 
 void TeamMgmt_UpdateSide(int) {}
+void TeamMgmt_SortAvailable(int side, int) { TeamMgmt_UpdateSide(side); }
 
 void TeamMgmt_CaptureSlotOrder(int) {}
 void TeamMgmt_ClearSideActive(int) {}

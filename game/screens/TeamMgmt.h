@@ -16,6 +16,9 @@ void TeamMgmt_MarkSideDirty(int side);
 void TeamMgmt_LoadSideFromTeamSheet(int side);
 // The side's list refresh.
 void TeamMgmt_UpdateSide(int side);
+// Rebuilds and sorts the side's management list (apply 1 also applies it
+// to the team sheet): the list refresh.
+void TeamMgmt_SortAvailable(int side, int apply);
 // Captures the slot order of the eleven rows on the pitch.
 void TeamMgmt_CaptureSlotOrder(int side);
 void TeamMgmt_ClearSideActive(int side);
