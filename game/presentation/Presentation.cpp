@@ -27,6 +27,7 @@
 #include "game/rules/RefDecision.h"
 #include "game/rules/Referee.h"
 #include "game/rules/Restart.h"
+#include "game/rules/Shootout.h"
 #include "game/world/camera/View.h"
 #include "game/world/screen/Transition.h"
 
@@ -532,6 +533,9 @@ void Presentation_ChooseScene()
         }
     }
     Presentation_StartScene(scene);
+    // A stoppage that has no scene still moves on: nothing else would take
+    // the match out of it.
+    if (scene == PRESSCENE_NONE) MatchPhase_RequestTransition(MATCHTRANSITION_ADVANCE);
     SetPieceState_SetSceneSkipped(0);
     s.overlayMode = 0;
 }
@@ -661,7 +665,7 @@ void Presentation_UpdateStep()
     }
     const int frameMs = FrameTiming_GetMsPerFrame();
     const int withCutscene = step->event != 0 && Cutscene_IsPlaying() && !Cutscene_IsLoading();
-    const int withoutCutscene = s.stepState == PRESSTATE_RUNNING || step->event == 0;
+    const int withoutCutscene = s.stepState == PRESSTATE_RUNNING;
     if (withCutscene || withoutCutscene) {
         if (!s.uncovered && Transition_GetState() == TRANSITION_COVERED) {
             s.uncovered = 1;
@@ -716,12 +720,15 @@ void Presentation_EndScene()
     const int scene = s.scene;
     if (scene == PRESSCENE_NONE) return;
     const PresentationSceneRecord &sc = s.scenes[scene];
+    int noShootout = 0;
     StopCutscene();
     if (sc.periodAdvance) {
         const int period = Restart_GetNextPeriod();
         MatchPhase_SetPeriod(period);
         if (period != MATCHPERIOD_SHOOTOUT) MatchEntities_SwapEnds();
         Referee_PreparePeriod(period);
+        // No shoot-out could be set up: the match ends where it would start.
+        if (period == MATCHPERIOD_SHOOTOUT && !Shootout_IsActive()) noShootout = 1;
     }
     ApplyRemovals();
     const int flushAll = IsIntervalScene(scene) || MatchPhase_GetPeriod() == MATCHPERIOD_SHOOTOUT;
@@ -743,12 +750,13 @@ void Presentation_EndScene()
         Presentation_BuildSubstitutionScene(sc.stepCount > 0);
         s.substitutionCount = 0;
         Replay_Reset();
-    } else if (sc.endTransition == PRESEND_TO_IDLE) {
+    } else if (sc.endTransition == PRESEND_TO_IDLE || noShootout) {
         MatchPhase_RequestTransition(MATCHTRANSITION_TO_IDLE);
     } else if (sc.endTransition == PRESEND_ADVANCE) {
         MatchPhase_RequestTransition(MATCHTRANSITION_ADVANCE);
     }
-    if (scene == PRESSCENE_MATCH_DECIDED || scene == PRESSCENE_MATCH_OVER || scene == PRESSCENE_SHOOTOUT_WON)
+    if (scene == PRESSCENE_MATCH_DECIDED || scene == PRESSCENE_MATCH_OVER || scene == PRESSCENE_SHOOTOUT_WON ||
+        noShootout)
         MatchPhase_SetMatchOver();
     AudioDirector_SetPresentationValue(0);
     s.stepState = PRESSTATE_IDLE;

@@ -78,14 +78,14 @@ TEST(MatchDeterminismTest, ASeededComputerMatchPlaysAsRecorded)
     std::printf("frames %d goals %d-%d clock %d ticks %llu phase %d stats %016llx positions %016llx\n", r.frames,
                 r.goals[0], r.goals[1], (int)r.clockSeconds, (unsigned long long)r.ticks, r.phase,
                 (unsigned long long)last.stats, (unsigned long long)last.positions);
-    EXPECT_EQ(r.frames, 15827);
+    EXPECT_EQ(r.frames, 16885);
     EXPECT_EQ(r.goals[0], 0);
     EXPECT_EQ(r.goals[1], 0);
-    EXPECT_EQ(r.clockSeconds, 5534);
-    EXPECT_EQ(r.ticks, 15827ull);
-    EXPECT_EQ(r.phase, 3);
-    EXPECT_EQ(last.stats, 0x8a07f7d67b77c20dull);
-    EXPECT_EQ(last.positions, 0x88f399c266d3a51aull);
+    EXPECT_EQ(r.clockSeconds, 5475);
+    EXPECT_EQ(r.ticks, 15813ull);
+    EXPECT_EQ(r.phase, 1);
+    EXPECT_EQ(last.stats, 0xac58bdd42b14a8b4ull);
+    EXPECT_EQ(last.positions, 0xe07f4b9d4e1beb3bull);
 }
 
 } // namespace

@@ -447,7 +447,10 @@ TEST_F(PresentationTest, StoppageLatchIsSetOnEntryAndClearedOutOfTheStoppage)
     // No decision yet (code 19): no scene, and the latch is consumed.
     Presentation_Update();
     EXPECT_EQ(Presentation_GetScene(), PRESSCENE_NONE);
-    MatchPhase_Update(); // the entered flag goes
+    // A stoppage without a scene still moves the match on.
+    EXPECT_EQ(MatchPhase_GetPendingTransition(), MATCHTRANSITION_ADVANCE);
+    MatchPhase_Update(); // the entered flag goes, the phase advances
+    EXPECT_EQ(MatchPhase_GetState(), MATCHSTATE_RESTART_PENDING);
     Presentation_LatchStoppage();
     Presentation_Update();
     EXPECT_EQ(Presentation_GetScene(), PRESSCENE_NONE);
@@ -462,6 +465,26 @@ TEST_F(PresentationTest, GravityPerFrameFromTheFrameTime)
     EXPECT_NEAR(Gravity_GetPerFrame(), 0.004136f, 1e-6f);
     Gravity_Reset();
     EXPECT_FLOAT_EQ(Gravity_GetPerFrame(), step * step * 10.34f);
+}
+
+} // namespace
+
+namespace {
+
+// Before the shoot-out: the hand-off, then period 5; with no shoot-out set
+// up the match ends there rather than wait in a stoppage.
+TEST_F(PresentationTest, ShootoutSceneWithNoShootoutEndsTheMatch)
+{
+    InStoppage();
+    MatchPhase_SetPeriod(4);
+    Presentation_SetEnabled(PRESSWITCH_PAUSES, 0);
+    Presentation_StartScene(PRESSCENE_BEFORE_SHOOTOUT);
+    ASSERT_EQ(Presentation_GetStepKind(), PRESSTEP_HAND_OFF);
+    RunScene(10);
+    EXPECT_EQ(Presentation_GetScene(), PRESSCENE_NONE);
+    EXPECT_EQ(MatchPhase_GetPeriod(), 5);
+    EXPECT_EQ(MatchPhase_IsMatchOver(), 1);
+    EXPECT_EQ(MatchPhase_GetPendingTransition(), MATCHTRANSITION_TO_IDLE);
 }
 
 } // namespace
