@@ -1,7 +1,8 @@
 // Stands in for the binders of the front-end screens until the screens are
 // built: a binder installs no handler, so every screen keeps the default
 // behaviour, except the match statistics (binder 46), which counts as shown
-// on entry and closes on its first tick so that no match waits on it.
+// on entry and closes itself after three seconds so that no match waits on
+// it.
 #pragma once
 
 struct Screen;
