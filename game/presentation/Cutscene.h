@@ -1,8 +1,12 @@
 // Stands in for the cutscene archive and player until they are built: the
-// archive holds no members, so a cutscene started on an open archive has
-// nothing to load and plays at once, until it is stopped; nothing is drawn.
+// archive holds no members, so the director finds no script to play; a
+// cutscene started directly on an open archive has nothing to load and plays
+// at once, until it is stopped; nothing is drawn. The staging the director
+// sets (mirrors, offset, cast table) is kept.
 #pragma once
 #include "Core/math/MathFunctions.h"
+
+#include <cstdint>
 
 // 1 while a cutscene loads (never: there is nothing to load).
 int Cutscene_IsLoading();
@@ -22,6 +26,9 @@ typedef void (*CutsceneLoadedCallback)();
 // Starts the cutscene of that category and variant; 0 (and nothing starts)
 // when the archive is not open, else 1.
 int Cutscene_Play(int category, int variant, CutsceneLoadedCallback loaded, int loop);
+// 1 when the open archive holds the script "%.2d_%.2d.cut" of that category
+// and variant.
+int Cutscene_HasScript(int category, int variant);
 
 // Opens (1) or closes (0) the archive.
 void Cutscene_LoadArchive(int load);
@@ -54,3 +61,21 @@ struct CameraView;
 CameraRecord *Cutscene_GetCamera();
 CameraView *Cutscene_GetView();
 void Cutscene_ApplyCamera();
+
+// ---- staging, set by the cutscene director before a cutscene starts ----------
+constexpr int CUTSCENE_CAST_ENTRIES = 32; // 2 sides x 16
+constexpr float CUTSCENE_OFFSET_MAX_X = 46.0f, CUTSCENE_OFFSET_MAX_Z = 29.0f;
+void Cutscene_SetMirrorX(int flag);
+void Cutscene_SetMirrorZ(int flag);
+int Cutscene_GetMirrorX();
+int Cutscene_GetMirrorZ();
+// The position offset, limited to x -46..46 and z -29..29.
+void Cutscene_SetOffset(float x, float z);
+void Cutscene_GetOffset(float *x, float *z);
+// The cast table: entry side x 16 + slot holds a man index (0..15 team 0,
+// 16..31 team 1; 11..15 of a team are bench men). Reset gives the identity.
+void Cutscene_ResetCast();
+void Cutscene_LoadCast(const int8_t table[CUTSCENE_CAST_ENTRIES]);
+int Cutscene_GetCastEntry(int index);
+// Swaps two cast entries (out-of-range indices do nothing).
+void Cutscene_SwapCast(int a, int b);
