@@ -474,36 +474,21 @@ int Audio_FindSegment(int slotIndex, const char *name)
 
 // ---- segment kinds ----------------------------------------------------------------
 
+namespace {
+// The stadium values that have a crowd segment of their own, from the
+// first, and the "ST_%02d" number each one plays.
+constexpr int kFirstStadiumWithSegment = 11;
+constexpr int kStadiumWithoutSegment = 99;
+constexpr int kStadiumSegment[] = {
+    10, 5, 8, 7, 2, 2, 6, 6, 16, 3, 1, 12, 14, 4, 13, 9, 12, 15, 17, 17, 21, 18, 20, 19, 22, // values 11..35
+};
+constexpr int kStadiumSegmentCount = (int)(sizeof kStadiumSegment / sizeof kStadiumSegment[0]);
+} // namespace
+
 int Audio_StadiumSegmentNumber(int value)
 {
-    switch (value) {
-    case 11: return 10;
-    case 12: return 5;
-    case 13: return 8;
-    case 14: return 7;
-    case 15:
-    case 16: return 2;
-    case 17:
-    case 18: return 6;
-    case 19: return 16;
-    case 20: return 3;
-    case 21: return 1;
-    case 22:
-    case 27: return 12;
-    case 23: return 14;
-    case 24: return 4;
-    case 25: return 13;
-    case 26: return 9;
-    case 28: return 15;
-    case 29:
-    case 30: return 17;
-    case 31: return 21;
-    case 32: return 18;
-    case 33: return 20;
-    case 34: return 19;
-    case 35: return 22;
-    default: return 99;
-    }
+    const int i = value - kFirstStadiumWithSegment;
+    return i >= 0 && i < kStadiumSegmentCount ? kStadiumSegment[i] : kStadiumWithoutSegment;
 }
 
 int Audio_BuildSegmentName(int kind, int value, int parameter, char *out, int size)
