@@ -394,7 +394,7 @@ void JoystickPage_Close(JoystickPage *page)
 
 void JoystickPage_OnCommand(JoystickPage *page, int32_t control, int32_t code)
 {
-    if (code != 0)
+    if (code != JOYSTICKPAGE_COMMAND_CLICKED)
         return;
     switch (control) {
     case JOYSTICKPAGE_FIELD_PASS: JoystickPage_CaptureAction(page, JOYSTICK_ACTION_PASS); break;
@@ -408,6 +408,11 @@ void JoystickPage_CaptureAction(JoystickPage *page, int action)
 {
     if (action < 0 || action >= JOYSTICKPAGE_BUTTON_FIELDS)
         return;
+    // The dialog takes the focus: no field of the page stays armed under it.
+    for (int f = 0; f < JOYSTICKPAGE_FIELDS; f++) {
+        if (page->fields[f].armed)
+            JoystickPage_SetFocus(page, f, 0);
+    }
     Pads_Release();
     Pads_Enumerate();
     ActionMappingDialog dialog;

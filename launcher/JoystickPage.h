@@ -49,6 +49,9 @@ enum JoystickPageControl {
     JOYSTICKPAGE_VIBRATION = 1073,
 };
 
+// The notification code of a click (a field's click is its command).
+constexpr int32_t JOYSTICKPAGE_COMMAND_CLICKED = 0;
+
 // Set-up failures of the pad, each with its text.
 enum JoystickSetupResult {
     JOYSTICK_SETUP_OK = 0,
@@ -129,8 +132,11 @@ void JoystickPage_SetFocus(JoystickPage *page, int field, int focused);
 int JoystickPage_Ok(JoystickPage *page);
 // The page ends (OK or Cancel): the step stops, the pad is unacquired.
 void JoystickPage_Close(JoystickPage *page);
-// Commands of the page: fields 1, 3 and 4 with code 0 capture actions 0, 2, 3.
+// Commands of the page: clicks on fields 1, 3 and 4 capture actions 0, 2, 3.
 void JoystickPage_OnCommand(JoystickPage *page, int32_t control, int32_t code);
+// Waits for a button in the action-mapping dialog (the pads enumerated
+// again first) and gives it to the action's field unless a button field
+// holds it already.
 void JoystickPage_CaptureAction(JoystickPage *page, int action);
 
 // The mapping text file. Import reads the page's block (a file error tells

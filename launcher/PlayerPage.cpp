@@ -73,6 +73,8 @@ void PlayerPage_Init(PlayerPage *page)
     PlayerPage_FillLists(page);
 }
 
+void PlayerPage_Tick(PlayerPage *page) { (void)page; }
+
 void PlayerPage_FillLists(PlayerPage *page)
 {
     int32_t pads = Pads_Count();

@@ -13,6 +13,7 @@ constexpr int PLAYERPAGE_ROWS = 4;
 constexpr int PLAYERPAGE_MAX_PADS = 8;
 constexpr int PLAYERPAGE_MAX_ENTRIES = 1 + PLAYERPAGE_MAX_PADS;
 constexpr int PLAYERPAGE_TEXT = 256;
+constexpr int PLAYERPAGE_TIMER_MS = 1000;
 
 // Entry kinds (the low byte of an entry's item value; the high byte is the
 // pad's index among the pad pages).
@@ -48,6 +49,9 @@ struct PlayerPage {
 
 // The page's opening: pads enumerated again, texts, lists, bound to the store.
 void PlayerPage_Init(PlayerPage *page);
+// The page's 1000 ms timer, started with its window: the page has nothing
+// to poll, so a tick changes nothing.
+void PlayerPage_Tick(PlayerPage *page);
 void PlayerPage_FillLists(PlayerPage *page);
 // Chooses every player's entry from the store's devices.
 void PlayerPage_Bind(PlayerPage *page);

@@ -3,6 +3,7 @@
 #include "launcher/ActionMappingDialog.h"
 #include "launcher/JoystickPage.h"
 #include "launcher/Launcher.h"
+#include "launcher/LauncherBitmap.h"
 #include "launcher/gtk/LauncherGtk.h"
 
 #include "platform/input/InputDevice.h"
@@ -23,6 +24,38 @@ GtkWidget *Label(const std::string &utf8, const char *name = nullptr)
     if (name)
         gtk_widget_set_name(label, name);
     return label;
+}
+
+// The picture control: the page's bitmap behind its controls, stretched to
+// cover the page when the controls need more room than the picture has.
+gboolean DrawPicture(GtkWidget *widget, cairo_t *cr, gpointer data)
+{
+    auto *bitmap = static_cast<cairo_surface_t *>(data);
+    double w = gtk_widget_get_allocated_width(widget), h = gtk_widget_get_allocated_height(widget);
+    double bw = cairo_image_surface_get_width(bitmap), bh = cairo_image_surface_get_height(bitmap);
+    cairo_save(cr);
+    cairo_scale(cr, w / bw, h / bh);
+    cairo_set_source_surface(cr, bitmap, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    return FALSE; // the controls are drawn over it
+}
+
+// A page holding `controls` over bitmap `bitmapId`.
+GtkWidget *PicturePage(GtkWidget *controls, int bitmapId)
+{
+    GtkWidget *page = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_box_pack_start(GTK_BOX(page), controls, TRUE, TRUE, 0);
+    g_object_set_data(G_OBJECT(page), "bitmap-id", GINT_TO_POINTER(bitmapId));
+    cairo_surface_t *bitmap = LauncherBitmap_Create(bitmapId);
+    if (!bitmap)
+        return page;
+    gtk_widget_set_size_request(page, cairo_image_surface_get_width(bitmap), cairo_image_surface_get_height(bitmap));
+    g_object_set_data_full(G_OBJECT(page), "bitmap", bitmap,
+                           [](gpointer b) { cairo_surface_destroy(static_cast<cairo_surface_t *>(b)); });
+    g_signal_connect(page, "draw", G_CALLBACK(DrawPicture), bitmap);
+    return page;
 }
 
 // A read-only, centred, bordered capture field of 120 x 20 pixels.
@@ -80,6 +113,20 @@ void OnRefresh(GtkButton *, gpointer data)
     auto *view = static_cast<PlayerPageView *>(data);
     PlayerPage_Refresh(&view->page);
     PlayerPageView_Show(view);
+}
+
+gboolean PlayerTick(gpointer data)
+{
+    PlayerPage_Tick(&static_cast<PlayerPageView *>(data)->page);
+    return G_SOURCE_CONTINUE;
+}
+
+void OnPlayerPageDestroyed(GtkWidget *, gpointer data)
+{
+    auto *view = static_cast<PlayerPageView *>(data);
+    if (view->timer)
+        g_source_remove(view->timer);
+    view->timer = 0;
 }
 
 // ---- keyboard page ----------------------------------------------------------------
@@ -168,7 +215,8 @@ int RunKeyboardPage(KeyboardPage *page)
         }
         line++;
     }
-    gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(v.dialog))), grid, TRUE, TRUE, 0);
+    GtkWidget *picture = PicturePage(grid, LAUNCHERBITMAP_KEYBOARD_PAGE);
+    gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(v.dialog))), picture, TRUE, TRUE, 0);
     g_signal_connect(v.dialog, "key-press-event", G_CALLBACK(OnKeyboardKey), &v);
     g_signal_connect(v.dialog, "key-release-event", G_CALLBACK(OnKeyboardKey), &v);
     KeyboardView_Show(&v);
@@ -176,6 +224,7 @@ int RunKeyboardPage(KeyboardPage *page)
     // No field is armed until the user picks one.
     gtk_widget_grab_focus(gtk_dialog_get_widget_for_response(GTK_DIALOG(v.dialog), KEYBOARDPAGE_OK));
     s_windows.keyboardPage = v.dialog;
+    s_windows.keyboardPicture = picture;
     for (int r = 0; r < KEYBOARDPAGE_ROWS; r++)
         for (int s = 0; s < KEYBOARDPAGE_SETS; s++)
             s_windows.keyFields[r][s] = v.fields[r][s];
@@ -198,6 +247,7 @@ int RunKeyboardPage(KeyboardPage *page)
     g_source_remove(timer);
     page->timerRunning = 0;
     s_windows.keyboardPage = nullptr;
+    s_windows.keyboardPicture = nullptr;
     for (auto &row : s_windows.keyFields)
         for (GtkWidget *&f : row)
             f = nullptr;
@@ -207,11 +257,19 @@ int RunKeyboardPage(KeyboardPage *page)
 
 // ---- joystick page -------------------------------------------------------------------
 
+struct JoystickView;
+struct PadCommand {
+    JoystickView *view;
+    int field;
+};
+
 struct JoystickView {
     JoystickPage *page;
     GtkWidget *dialog;
     GtkWidget *fields[JOYSTICKPAGE_FIELDS];
     GtkWidget *vibration;
+    PadCommand command;
+    guint pendingCommand; // a click's command waiting for the main loop
 };
 
 void JoystickView_Show(JoystickView *v)
@@ -237,6 +295,30 @@ gboolean OnPadFieldFocus(GtkWidget *, GdkEventFocus *event, gpointer data)
     auto *v = static_cast<JoystickView *>(ref->view);
     JoystickPage_SetFocus(v->page, ref->row, event->in);
     JoystickView_Show(v);
+    return FALSE;
+}
+
+// A click on a field is the field's command to the page (some fields then
+// wait for the pad in the action-mapping dialog). It runs once the click is
+// over, with the field's focus settled.
+gboolean RunPadCommand(gpointer data)
+{
+    auto *command = static_cast<PadCommand *>(data);
+    JoystickView *v = command->view;
+    v->pendingCommand = 0;
+    JoystickPage_OnCommand(v->page, JOYSTICKPAGE_FIELD_FIRST + command->field, JOYSTICKPAGE_COMMAND_CLICKED);
+    JoystickView_Show(v);
+    return G_SOURCE_REMOVE;
+}
+
+gboolean OnPadFieldClick(GtkWidget *, GdkEventButton *event, gpointer data)
+{
+    auto *ref = static_cast<FieldRef *>(data);
+    auto *v = static_cast<JoystickView *>(ref->view);
+    if (event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_PRIMARY || v->pendingCommand)
+        return FALSE;
+    v->command = {v, ref->row};
+    v->pendingCommand = g_idle_add(RunPadCommand, &v->command);
     return FALSE;
 }
 
@@ -268,13 +350,24 @@ int RunJoystickPage(JoystickPage *page)
         refs[f] = {&v, f, 0};
         g_signal_connect(field, "focus-in-event", G_CALLBACK(OnPadFieldFocus), &refs[f]);
         g_signal_connect(field, "focus-out-event", G_CALLBACK(OnPadFieldFocus), &refs[f]);
+        g_signal_connect(field, "button-press-event", G_CALLBACK(OnPadFieldClick), &refs[f]);
         gtk_grid_attach(GTK_GRID(grid), field, 1, f + 1, 1, 1);
         v.fields[f] = field;
     }
     v.vibration = gtk_check_button_new_with_label(Text("VIBRATION").c_str());
     gtk_widget_set_sensitive(v.vibration, page->vibrationEnabled ? TRUE : FALSE);
     gtk_grid_attach(GTK_GRID(grid), v.vibration, 0, JOYSTICKPAGE_FIELDS + 1, 2, 1);
-    gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(v.dialog))), grid, TRUE, TRUE, 0);
+    // The hint and the Sticks button belong to the picture layout, which the
+    // page never enters: both stay hidden.
+    GtkWidget *hint = gtk_label_new(Text("STR_PC_SETTINGS_LABEL_ASSIGN").c_str());
+    gtk_label_set_justify(GTK_LABEL(hint), GTK_JUSTIFY_CENTER);
+    gtk_widget_set_no_show_all(hint, TRUE);
+    gtk_grid_attach(GTK_GRID(grid), hint, 0, JOYSTICKPAGE_FIELDS + 2, 2, 1);
+    GtkWidget *sticks = gtk_button_new_with_label("Sticks");
+    gtk_widget_set_no_show_all(sticks, TRUE);
+    gtk_grid_attach(GTK_GRID(grid), sticks, 0, JOYSTICKPAGE_FIELDS + 3, 1, 1);
+    GtkWidget *picture = PicturePage(grid, LAUNCHERBITMAP_JOYSTICK_PAGE);
+    gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(v.dialog))), picture, TRUE, TRUE, 0);
     JoystickView_Show(&v);
     g_signal_connect(v.vibration, "toggled", G_CALLBACK(OnVibrationToggled), &v);
     gtk_widget_show_all(v.dialog);
@@ -283,6 +376,9 @@ int RunJoystickPage(JoystickPage *page)
     for (int f = 0; f < JOYSTICKPAGE_FIELDS; f++)
         s_windows.padFields[f] = v.fields[f];
     s_windows.vibration = v.vibration;
+    s_windows.joystickPicture = picture;
+    s_windows.assignHint = hint;
+    s_windows.sticks = sticks;
     guint timer = g_timeout_add(JOYSTICKPAGE_TIMER_MS, JoystickTick, &v);
     int result = LAUNCHER_DIALOG_CANCEL;
     for (;;) {
@@ -300,8 +396,13 @@ int RunJoystickPage(JoystickPage *page)
         break;
     }
     g_source_remove(timer);
+    if (v.pendingCommand)
+        g_source_remove(v.pendingCommand);
     s_windows.joystickPage = nullptr;
     s_windows.vibration = nullptr;
+    s_windows.joystickPicture = nullptr;
+    s_windows.assignHint = nullptr;
+    s_windows.sticks = nullptr;
     for (GtkWidget *&f : s_windows.padFields)
         f = nullptr;
     gtk_widget_destroy(v.dialog);
@@ -331,13 +432,25 @@ int RunActionMapping(ActionMappingDialog *dialog)
 {
     MappingView v = {};
     v.dialog = dialog;
-    v.window = gtk_dialog_new_with_buttons("Action mapping", nullptr, GTK_DIALOG_MODAL, Text("STR_PC_CANCEL").c_str(),
+    GtkWindow *parent = s_windows.joystickPage ? GTK_WINDOW(s_windows.joystickPage) : nullptr;
+    v.window = gtk_dialog_new_with_buttons("Action mapping", parent, GTK_DIALOG_MODAL, Text("STR_PC_CANCEL").c_str(),
                                            GTK_RESPONSE_CANCEL, nullptr);
-    GtkWidget *box = gtk_dialog_get_content_area(GTK_DIALOG(v.window));
-    gtk_box_pack_start(GTK_BOX(box), Label("Press a button on controller for:"), FALSE, FALSE, 4);
+    gtk_widget_set_name(v.window, "action-mapping");
+    GtkWidget *grid = gtk_grid_new();
+    gtk_grid_set_row_spacing(GTK_GRID(grid), 6);
+    gtk_grid_set_column_spacing(GTK_GRID(grid), 12);
+    gtk_container_set_border_width(GTK_CONTAINER(grid), 12);
+    gtk_grid_attach(GTK_GRID(grid), Label("Press a button on controller for:"), 0, 0, 1, 1);
     v.feedback = gtk_label_new(dialog->feedback);
+    s_windows.actionFeedback = v.feedback;
     gtk_label_set_xalign(GTK_LABEL(v.feedback), 1.0f);
-    gtk_box_pack_start(GTK_BOX(box), v.feedback, FALSE, FALSE, 4);
+    gtk_widget_set_hexpand(v.feedback, TRUE);
+    gtk_grid_attach(GTK_GRID(grid), v.feedback, 1, 0, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), Label("Attack:"), 0, 1, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), Label(dialog->attack), 1, 1, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), Label("Defend:"), 0, 2, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), Label(dialog->defend), 1, 2, 1, 1);
+    gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(v.window))), grid, TRUE, TRUE, 0);
     gtk_widget_show_all(v.window);
     s_windows.actionMapping = v.window;
     guint timer = dialog->timerRunning ? g_timeout_add(ACTIONMAPPING_TIMER_MS, MappingTick, &v) : 0;
@@ -347,6 +460,7 @@ int RunActionMapping(ActionMappingDialog *dialog)
     if (!dialog->ended)
         ActionMappingDialog_Cancel(dialog);
     s_windows.actionMapping = nullptr;
+    s_windows.actionFeedback = nullptr;
     gtk_widget_destroy(v.window);
     return response == GTK_RESPONSE_OK && dialog->result == LAUNCHER_DIALOG_OK ? LAUNCHER_DIALOG_OK
                                                                               : LAUNCHER_DIALOG_CANCEL;
@@ -360,7 +474,6 @@ GtkWidget *PlayerPageView_Build(PlayerPageView *view)
 {
     PlayerPage_Init(&view->page);
     GtkWidget *grid = gtk_grid_new();
-    gtk_widget_set_name(grid, "controllers-page");
     gtk_grid_set_row_spacing(GTK_GRID(grid), 8);
     gtk_grid_set_column_spacing(GTK_GRID(grid), 12);
     gtk_container_set_border_width(GTK_CONTAINER(grid), 12);
@@ -384,9 +497,13 @@ GtkWidget *PlayerPageView_Build(PlayerPageView *view)
     gtk_box_pack_start(GTK_BOX(buttons), view->defaults, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(buttons), view->refresh, FALSE, FALSE, 0);
     gtk_grid_attach(GTK_GRID(grid), buttons, 0, PLAYERPAGE_ROWS, 3, 1);
-    view->root = grid;
+    view->root = PicturePage(grid, LAUNCHERBITMAP_CONTROLLERS_PAGE);
+    gtk_widget_set_name(view->root, "controllers-page");
+    // The page's one-second timer lives as long as its window.
+    view->timer = g_timeout_add(PLAYERPAGE_TIMER_MS, PlayerTick, view);
+    g_signal_connect(view->root, "destroy", G_CALLBACK(OnPlayerPageDestroyed), view);
     PlayerPageView_Show(view);
-    return grid;
+    return view->root;
 }
 
 void PlayerPageView_Show(PlayerPageView *view)

@@ -18,6 +18,7 @@ struct PlayerPageView {
     GtkWidget *defaults;
     GtkWidget *refresh;
     int updating; // 1 while the view fills its lists (no selection events)
+    unsigned timer; // the page's 1000 ms timer while its window exists
 };
 
 // Builds the controllers page (its logic initialised) and answers its widget.
@@ -34,6 +35,13 @@ struct ControllerPagesWindows {
     GtkWidget *padFields[JOYSTICKPAGE_FIELDS];
     GtkWidget *vibration;
     GtkWidget *actionMapping;
+    GtkWidget *actionFeedback; // the mapping dialog's feedback text
+    // The pages' pictures (each draws its bitmap behind the page's controls).
+    GtkWidget *keyboardPicture;
+    GtkWidget *joystickPicture;
+    // The joystick page's picture-layout controls (hidden).
+    GtkWidget *assignHint;
+    GtkWidget *sticks;
 };
 const ControllerPagesWindows *ControllerPages_GetWindows();
 // Gives the logic its modal pages.

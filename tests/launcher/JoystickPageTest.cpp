@@ -226,8 +226,12 @@ TEST_F(JoystickPageTest, TheMappingDialogGivesAFreeButtonToItsAction)
     slot = AddPad("Pad", 10);
     Open();
     SetValues({0, 1, 2, 3, 4, 5, 6, 7});
+    // The field clicked is armed by its focus; under the dialog it is not, so
+    // the page's own step cannot take the button the dialog waits for.
+    JoystickPage_SetFocus(page.get(), JOYSTICK_ACTION_SPRINT, 1);
     int pressed = 8;
     PadHooks().mapping = [&](ActionMappingDialog *d) {
+        EXPECT_EQ(page->fields[JOYSTICK_ACTION_SPRINT].armed, 0);
         EXPECT_STREQ(d->feedback, "(Press button)");
         EXPECT_EQ(ActionMappingDialog_Tick(d), 0);
         InputScripted_SetPadButton(slot, pressed, 1);

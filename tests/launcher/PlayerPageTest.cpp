@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -195,6 +196,29 @@ TEST_F(PlayerPageTest, OnlyTheFirstEightPadsAreListed)
     EXPECT_EQ(page->padCount, PLAYERPAGE_MAX_PADS);
     EXPECT_EQ(page->lists[0].count, 1 + PLAYERPAGE_MAX_PADS);
     EXPECT_STREQ(page->lists[0].texts[8], "Pad 7");
+}
+
+TEST_F(PlayerPageTest, TheTimerTickChangesNothing)
+{
+    AddPad("Pad", 6, {0, 1}, "{56781234-0000-0000-0000-504944564944}", 0, 1);
+    AddPad("Pad", 6, {0, 1}, "{56781234-0000-0000-0000-504944564944}", 0, 2);
+    PlayerPage_Init(page.get());
+    Choose(1, "Pad 1");
+    auto lists = std::make_unique<PlayerPageList[]>(PLAYERPAGE_ROWS);
+    int32_t configure[PLAYERPAGE_ROWS];
+    for (int r = 0; r < PLAYERPAGE_ROWS; r++) {
+        lists[r] = page->lists[r];
+        configure[r] = page->configureEnabled[r];
+    }
+    SettingsGuid players[PLAYERPAGE_ROWS];
+    for (int p = 0; p < PLAYERPAGE_ROWS; p++)
+        players[p] = *Settings_GetPlayerGuid(p);
+    PlayerPage_Tick(page.get());
+    for (int r = 0; r < PLAYERPAGE_ROWS; r++) {
+        EXPECT_EQ(std::memcmp(&page->lists[r], &lists[r], sizeof(PlayerPageList)), 0) << r;
+        EXPECT_EQ(page->configureEnabled[r], configure[r]) << r;
+        EXPECT_TRUE(Settings_GuidEquals(Settings_GetPlayerGuid(r), &players[r])) << r;
+    }
 }
 
 TEST_F(PlayerPageTest, LeavingWithoutPlayerOneIsRefused)

@@ -9,6 +9,7 @@
 #include "launcher/Settings.h"
 #include "launcher/gtk/ControllerPages.h"
 #include "launcher/gtk/LauncherGtk.h"
+#include "launcher/gtk/MainPropertySheet.h"
 
 #include "Core/file/File.h"
 #include "Core/graphics/Graphics.h"
@@ -118,6 +119,40 @@ void Key(GtkWidget *window, int linuxCode, bool press)
     gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
     gtk_widget_event(window, event);
     gdk_event_free(event);
+}
+
+// A click of the first mouse button on a widget.
+void Click(GtkWidget *widget)
+{
+    GdkEvent *event = gdk_event_new(GDK_BUTTON_PRESS);
+    event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
+    event->button.send_event = TRUE;
+    event->button.time = GDK_CURRENT_TIME;
+    event->button.button = GDK_BUTTON_PRIMARY;
+    event->button.x = event->button.y = 5;
+    GdkSeat *seat = gdk_display_get_default_seat(gdk_display_get_default());
+    gdk_event_set_device(event, gdk_seat_get_pointer(seat));
+    gtk_widget_event(widget, event);
+    gdk_event_free(event);
+}
+
+// The widget as drawn on screen, in an image of its size.
+cairo_surface_t *Draw(GtkWidget *widget)
+{
+    cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, gtk_widget_get_allocated_width(widget),
+                                                    gtk_widget_get_allocated_height(widget));
+    cairo_t *cr = cairo_create(s);
+    gtk_widget_draw(widget, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    return s;
+}
+
+uint32_t Pixel(cairo_surface_t *s, int x, int y)
+{
+    uint32_t p;
+    std::memcpy(&p, cairo_image_surface_get_data(s) + (size_t)y * (size_t)cairo_image_surface_get_stride(s) + (size_t)x * 4, 4);
+    return p;
 }
 
 std::vector<std::string> Entries(GtkWidget *combo)
@@ -271,6 +306,7 @@ TEST_F(ControllerPagesGtkTest, PagesAssignDevicesKeysAndButtonsAndSaveWritesThem
             if (!pages->keyboardPage) return false;
             for (int r = 0; r < KEYBOARDPAGE_ROWS; r++)
                 EXPECT_NE(pages->keyFields[r][0], nullptr) << r;
+            EXPECT_EQ(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(pages->keyboardPicture), "bitmap-id")), 169);
             EXPECT_EQ(gtk_entry_get_text(GTK_ENTRY(pages->keyFields[KEYBOARD_ROW_PASS][0])), passName);
             Focus(pages->keyFields[KEYBOARD_ROW_PASS][0], true);
             Key(pages->keyboardPage, 16, true); // Q
@@ -374,6 +410,90 @@ TEST_F(ControllerPagesGtkTest, PagesAssignDevicesKeysAndButtonsAndSaveWritesThem
         EXPECT_TRUE(Has(presetText, "action_id_map_" + std::to_string(e) + "=" + std::to_string(want[e])))
             << presetText;
     EXPECT_TRUE(Has(text, "id_0_4=" + std::to_string(KEY_Q))) << text;
+}
+
+TEST_F(ControllerPagesGtkTest, PicturesTimerAndAFieldClickThatRunsTheMappingDialog)
+{
+    const int pad = AddPad("Name", 10, "{56781234-0000-0000-0000-504944564944}", 1);
+    const ControllerPagesWindows *pages = ControllerPages_GetWindows();
+    auto w = [] { return LauncherGtk_GetWindows(); };
+    guint timer = 0;
+    int ticks = 0;
+    Steps s;
+    s.steps = {
+        [&] {
+            if (!w()->startDialog) return false;
+            gtk_dialog_response(GTK_DIALOG(w()->startDialog), LAUNCHERGTK_SETTINGS);
+            return true;
+        },
+        [&] {
+            if (!w()->sheet || !gtk_widget_get_mapped(w()->players[0])) return false;
+            // The controllers page: its picture behind the controls and its
+            // one-second timer running.
+            const MainPropertySheet *sheet = MainPropertySheet_GetOpen();
+            GtkWidget *page = sheet->controllersPage;
+            EXPECT_EQ(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(page), "bitmap-id")), 173);
+            cairo_surface_t *grab = Draw(page);
+            uint32_t corner = Pixel(grab, 2, 2);
+            EXPECT_NEAR((int)((corner >> 16) & 0xFF), 111, 6);
+            EXPECT_NEAR((int)((corner >> 8) & 0xFF), 163, 6);
+            EXPECT_NEAR((int)(corner & 0xFF), 210, 6);
+            cairo_surface_destroy(grab);
+            timer = sheet->controllers->timer;
+            EXPECT_NE(timer, 0u);
+            EXPECT_NE(g_main_context_find_source_by_id(nullptr, timer), nullptr);
+            gtk_combo_box_set_active(GTK_COMBO_BOX(w()->players[0]), IndexOf(w()->players[0], "Name"));
+            ClickLater(w()->configure[0]);
+            return true;
+        },
+        [&] {
+            if (!pages->joystickPage) return false;
+            EXPECT_EQ(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(pages->joystickPicture), "bitmap-id")), 171);
+            // The picture layout's hint and Sticks button exist, hidden.
+            if (!pages->sticks || !pages->assignHint) return ADD_FAILURE() << "no Sticks button or hint", true;
+            EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(pages->sticks)), "Sticks");
+            EXPECT_FALSE(gtk_widget_get_visible(pages->sticks));
+            EXPECT_FALSE(gtk_widget_get_visible(pages->assignHint));
+            // Kick's field is not one that waits in the dialog.
+            Click(pages->padFields[JOYSTICK_ACTION_KICK]);
+            ticks = 0;
+            return true;
+        },
+        [&] {
+            EXPECT_EQ(pages->actionMapping, nullptr);
+            if (++ticks < 20) return false;
+            // Sprint's field does.
+            Click(pages->padFields[JOYSTICK_ACTION_SPRINT]);
+            return true;
+        },
+        [&] {
+            if (!pages->actionMapping) return false;
+            EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(pages->actionFeedback)), "(Press button)");
+            InputScripted_SetPadButton(pad, 7, 1);
+            return true;
+        },
+        [&] {
+            if (pages->actionMapping) return false;
+            InputScripted_SetPadButton(pad, 7, 0);
+            EXPECT_EQ(std::string(gtk_entry_get_text(GTK_ENTRY(pages->padFields[JOYSTICK_ACTION_SPRINT]))),
+                      "Button 7");
+            RespondLater(pages->joystickPage, JOYSTICKPAGE_CANCEL);
+            return true;
+        },
+        [&] {
+            if (pages->joystickPage) return false;
+            gtk_dialog_response(GTK_DIALOG(w()->sheet), GTK_RESPONSE_CANCEL);
+            return true;
+        },
+        [&] {
+            if (w()->sheet || !w()->startDialog) return false;
+            // The timer went with the page.
+            EXPECT_EQ(g_main_context_find_source_by_id(nullptr, timer), nullptr);
+            gtk_dialog_response(GTK_DIALOG(w()->startDialog), LAUNCHERGTK_QUIT);
+            return true;
+        },
+    };
+    Run(&s);
 }
 
 } // namespace
