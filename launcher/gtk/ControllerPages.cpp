@@ -196,8 +196,8 @@ int RunKeyboardPage(KeyboardPage *page)
     gtk_grid_set_row_spacing(GTK_GRID(grid), 6);
     gtk_grid_set_column_spacing(GTK_GRID(grid), 16);
     gtk_container_set_border_width(GTK_CONTAINER(grid), 12);
-    gtk_grid_attach(GTK_GRID(grid), Label(Text("STR_PC_ASSIGNEDKEY")), 1, 0, 1, 1);
-    gtk_grid_attach(GTK_GRID(grid), Label(Text("STR_PC_ALTERNATEKEY")), 2, 0, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), Label(Text("STR_PC_ASSIGNEDKEY"), "column-header"), 1, 0, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), Label(Text("STR_PC_ALTERNATEKEY"), "column-header"), 2, 0, 1, 1);
     FieldRef refs[KEYBOARDPAGE_ROWS][KEYBOARDPAGE_SETS];
     int line = 1;
     for (int r = 0; r < KEYBOARDPAGE_ROWS; r++) {
@@ -342,7 +342,7 @@ int RunJoystickPage(JoystickPage *page)
     gtk_grid_set_row_spacing(GTK_GRID(grid), 6);
     gtk_grid_set_column_spacing(GTK_GRID(grid), 16);
     gtk_container_set_border_width(GTK_CONTAINER(grid), 12);
-    gtk_grid_attach(GTK_GRID(grid), Label(Text("STR_PC_ASSIGNEDBUTTON")), 1, 0, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), Label(Text("STR_PC_ASSIGNEDBUTTON"), "column-header"), 1, 0, 1, 1);
     FieldRef refs[JOYSTICKPAGE_FIELDS];
     for (int f = 0; f < JOYSTICKPAGE_FIELDS; f++) {
         gtk_grid_attach(GTK_GRID(grid), Label(LauncherGtk_Utf8(page->actionNames[f])), 0, f + 1, 1, 1);

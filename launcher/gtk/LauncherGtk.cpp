@@ -23,9 +23,10 @@ const char *const kStyle =
     "#graphics-page { background-image: linear-gradient(to bottom, rgb(111,163,210), rgb(83,103,194)); }\n"
     "#graphics-page label, #graphics-page checkbutton { color: white; background-color: transparent; }\n"
     "#graphics-page scale trough { background-color: rgb(83,103,194); }\n"
-    "#controllers-page grid > label { color: white; background-color: transparent; }\n"
+    "#controllers-page grid > label { background-color: transparent; }\n"
     "#keyboard-page, #joystick-page { background-color: rgb(83,103,194); }\n"
-    "#keyboard-page grid > label, #joystick-page grid > label, #joystick-page checkbutton { color: white; }\n"
+    "#keyboard-page grid > label, #joystick-page grid > label { background-color: transparent; }\n"
+    "#keyboard-page #column-header, #joystick-page #column-header { color: white; }\n"
     "#keyboard-page entry, #joystick-page entry { background-color: rgb(111,163,210); }\n";
 
 // Texts are Latin-1 inside the launcher; GTK takes UTF-8.

@@ -477,6 +477,17 @@ TEST_F(ControllerPagesGtkTest, PicturesTimerAndAFieldClickThatRunsTheMappingDial
             InputScripted_SetPadButton(pad, 7, 0);
             EXPECT_EQ(std::string(gtk_entry_get_text(GTK_ENTRY(pages->padFields[JOYSTICK_ACTION_SPRINT]))),
                       "Button 7");
+            // The pads were listed again for the dialog: the page still reads its own.
+            Focus(pages->padFields[JOYSTICK_ACTION_PASS], true);
+            ticks = 0;
+            return true;
+        },
+        [&] {
+            if (++ticks == 40) InputScripted_SetPadButton(pad, 9, 1);
+            if (std::string(gtk_entry_get_text(GTK_ENTRY(pages->padFields[JOYSTICK_ACTION_PASS]))) != "Button 9")
+                return false;
+            InputScripted_SetPadButton(pad, 9, 0);
+            Focus(pages->padFields[JOYSTICK_ACTION_PASS], false);
             RespondLater(pages->joystickPage, JOYSTICKPAGE_CANCEL);
             return true;
         },
