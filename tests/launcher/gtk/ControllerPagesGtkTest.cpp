@@ -450,7 +450,10 @@ TEST_F(ControllerPagesGtkTest, PicturesTimerAndAFieldClickThatRunsTheMappingDial
             if (!pages->joystickPage) return false;
             EXPECT_EQ(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(pages->joystickPicture), "bitmap-id")), 171);
             // The picture layout's hint and Sticks button exist, hidden.
-            if (!pages->sticks || !pages->assignHint) return ADD_FAILURE() << "no Sticks button or hint", true;
+            if (!pages->sticks || !pages->assignHint) {
+                ADD_FAILURE() << "no Sticks button or hint";
+                return true;
+            }
             EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(pages->sticks)), "Sticks");
             EXPECT_FALSE(gtk_widget_get_visible(pages->sticks));
             EXPECT_FALSE(gtk_widget_get_visible(pages->assignHint));
