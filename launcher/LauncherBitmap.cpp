@@ -14,6 +14,7 @@ struct BitmapSize {
 const BitmapSize kSizes[] = {
     {LAUNCHERBITMAP_KEYBOARD_PAGE, 483, 440},
     {LAUNCHERBITMAP_JOYSTICK_PAGE, 453, 361},
+    {LAUNCHERBITMAP_GRAPHICS_PAGE, 428, 244},
     {LAUNCHERBITMAP_CONTROLLERS_PAGE, 471, 267},
 };
 
@@ -135,6 +136,30 @@ void Ball(cairo_t *cr, double cx, double cy, double r)
     cairo_fill(cr);
 }
 
+// A monitor on its stand, a pitch on its screen.
+void Screen(cairo_t *cr, double cx, double cy, double width)
+{
+    double h = width * 0.62;
+    Rgb(cr, 255, 255, 255, 0.30);
+    cairo_set_line_width(cr, 3);
+    RoundedBox(cr, cx - width / 2, cy - h / 2, width, h, 6);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 1.5);
+    double m = 10, iw = width - 2 * m, ih = h - 2 * m;
+    cairo_rectangle(cr, cx - iw / 2, cy - ih / 2, iw, ih);
+    cairo_move_to(cr, cx, cy - ih / 2);
+    cairo_line_to(cr, cx, cy + ih / 2);
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, cy, ih / 5, 0, 2 * kPi);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 3);
+    cairo_move_to(cr, cx, cy + h / 2);
+    cairo_line_to(cr, cx, cy + h / 2 + 10);
+    cairo_move_to(cr, cx - 22, cy + h / 2 + 10);
+    cairo_line_to(cr, cx + 22, cy + h / 2 + 10);
+    cairo_stroke(cr);
+}
+
 } // namespace
 
 int LauncherBitmap_GetSize(int id, int *width, int *height)
@@ -172,6 +197,7 @@ cairo_surface_t *LauncherBitmap_Create(int id)
         Pad(cr, w - 90, h - 80, 120);
         Ball(cr, w - 60, 48, 22);
         break;
+    case LAUNCHERBITMAP_GRAPHICS_PAGE: Screen(cr, w - 70, 118, 76); break;
     default: break;
     }
     cairo_destroy(cr);

@@ -1,5 +1,5 @@
-// The dialogs' pictures: the artwork that the controllers, keyboard and
-// joystick pages show behind their controls. They are drawn, not read from
+// The dialogs' pictures: the artwork that the controllers, keyboard,
+// joystick and graphics pages show behind their controls. They are drawn, not read from
 // files, so the launcher needs no picture data of its own.
 #pragma once
 #include <cairo.h>
@@ -8,6 +8,7 @@
 enum LauncherBitmapId {
     LAUNCHERBITMAP_KEYBOARD_PAGE = 169,
     LAUNCHERBITMAP_JOYSTICK_PAGE = 171,
+    LAUNCHERBITMAP_GRAPHICS_PAGE = 172,
     LAUNCHERBITMAP_CONTROLLERS_PAGE = 173,
 };
 

@@ -26,38 +26,6 @@ GtkWidget *Label(const std::string &utf8, const char *name = nullptr)
     return label;
 }
 
-// The picture control: the page's bitmap behind its controls, stretched to
-// cover the page when the controls need more room than the picture has.
-gboolean DrawPicture(GtkWidget *widget, cairo_t *cr, gpointer data)
-{
-    auto *bitmap = static_cast<cairo_surface_t *>(data);
-    double w = gtk_widget_get_allocated_width(widget), h = gtk_widget_get_allocated_height(widget);
-    double bw = cairo_image_surface_get_width(bitmap), bh = cairo_image_surface_get_height(bitmap);
-    cairo_save(cr);
-    cairo_scale(cr, w / bw, h / bh);
-    cairo_set_source_surface(cr, bitmap, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    return FALSE; // the controls are drawn over it
-}
-
-// A page holding `controls` over bitmap `bitmapId`.
-GtkWidget *PicturePage(GtkWidget *controls, int bitmapId)
-{
-    GtkWidget *page = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    gtk_box_pack_start(GTK_BOX(page), controls, TRUE, TRUE, 0);
-    g_object_set_data(G_OBJECT(page), "bitmap-id", GINT_TO_POINTER(bitmapId));
-    cairo_surface_t *bitmap = LauncherBitmap_Create(bitmapId);
-    if (!bitmap)
-        return page;
-    gtk_widget_set_size_request(page, cairo_image_surface_get_width(bitmap), cairo_image_surface_get_height(bitmap));
-    g_object_set_data_full(G_OBJECT(page), "bitmap", bitmap,
-                           [](gpointer b) { cairo_surface_destroy(static_cast<cairo_surface_t *>(b)); });
-    g_signal_connect(page, "draw", G_CALLBACK(DrawPicture), bitmap);
-    return page;
-}
-
 // A read-only, centred, bordered capture field of 120 x 20 pixels.
 GtkWidget *CaptureField()
 {
@@ -215,7 +183,7 @@ int RunKeyboardPage(KeyboardPage *page)
         }
         line++;
     }
-    GtkWidget *picture = PicturePage(grid, LAUNCHERBITMAP_KEYBOARD_PAGE);
+    GtkWidget *picture = LauncherGtk_PicturePage(grid, LAUNCHERBITMAP_KEYBOARD_PAGE);
     gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(v.dialog))), picture, TRUE, TRUE, 0);
     g_signal_connect(v.dialog, "key-press-event", G_CALLBACK(OnKeyboardKey), &v);
     g_signal_connect(v.dialog, "key-release-event", G_CALLBACK(OnKeyboardKey), &v);
@@ -366,7 +334,7 @@ int RunJoystickPage(JoystickPage *page)
     GtkWidget *sticks = gtk_button_new_with_label("Sticks");
     gtk_widget_set_no_show_all(sticks, TRUE);
     gtk_grid_attach(GTK_GRID(grid), sticks, 0, JOYSTICKPAGE_FIELDS + 3, 1, 1);
-    GtkWidget *picture = PicturePage(grid, LAUNCHERBITMAP_JOYSTICK_PAGE);
+    GtkWidget *picture = LauncherGtk_PicturePage(grid, LAUNCHERBITMAP_JOYSTICK_PAGE);
     gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(v.dialog))), picture, TRUE, TRUE, 0);
     JoystickView_Show(&v);
     g_signal_connect(v.vibration, "toggled", G_CALLBACK(OnVibrationToggled), &v);
@@ -497,7 +465,7 @@ GtkWidget *PlayerPageView_Build(PlayerPageView *view)
     gtk_box_pack_start(GTK_BOX(buttons), view->defaults, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(buttons), view->refresh, FALSE, FALSE, 0);
     gtk_grid_attach(GTK_GRID(grid), buttons, 0, PLAYERPAGE_ROWS, 3, 1);
-    view->root = PicturePage(grid, LAUNCHERBITMAP_CONTROLLERS_PAGE);
+    view->root = LauncherGtk_PicturePage(grid, LAUNCHERBITMAP_CONTROLLERS_PAGE);
     gtk_widget_set_name(view->root, "controllers-page");
     // The page's one-second timer lives as long as its window.
     view->timer = g_timeout_add(PLAYERPAGE_TIMER_MS, PlayerTick, view);

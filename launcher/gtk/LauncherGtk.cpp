@@ -1,6 +1,7 @@
 #include "launcher/gtk/LauncherGtk.h"
 
 #include "launcher/Launcher.h"
+#include "launcher/LauncherBitmap.h"
 #include "launcher/Settings.h"
 #include "launcher/gtk/MainPropertySheet.h"
 
@@ -20,8 +21,7 @@ LauncherGtkWindows s_windows;
 const char *const kStyle =
     "#start-dialog button { font-family: \"Helvetica Bold\", Helvetica, sans-serif; font-weight: 400;"
     " font-size: 10px; }\n"
-    "#graphics-page { background-image: linear-gradient(to bottom, rgb(111,163,210), rgb(83,103,194)); }\n"
-    "#graphics-page label, #graphics-page checkbutton { color: white; background-color: transparent; }\n"
+    "#graphics-page grid > label, #graphics-page checkbutton { color: white; background-color: transparent; }\n"
     "#graphics-page scale trough { background-color: rgb(83,103,194); }\n"
     "#controllers-page grid > label { background-color: transparent; }\n"
     "#keyboard-page, #joystick-page { background-color: rgb(83,103,194); }\n"
@@ -29,9 +29,41 @@ const char *const kStyle =
     "#keyboard-page #column-header, #joystick-page #column-header { color: white; }\n"
     "#keyboard-page entry, #joystick-page entry { background-color: rgb(111,163,210); }\n";
 
-// Texts are Latin-1 inside the launcher; GTK takes UTF-8.
+// The picture control: the page's bitmap behind its controls, stretched to
+// cover the page when the controls need more room than the picture has.
+gboolean DrawPicture(GtkWidget *widget, cairo_t *cr, gpointer data)
+{
+    auto *bitmap = static_cast<cairo_surface_t *>(data);
+    double w = gtk_widget_get_allocated_width(widget), h = gtk_widget_get_allocated_height(widget);
+    double bw = cairo_image_surface_get_width(bitmap), bh = cairo_image_surface_get_height(bitmap);
+    cairo_save(cr);
+    cairo_scale(cr, w / bw, h / bh);
+    cairo_set_source_surface(cr, bitmap, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    return FALSE; // the controls are drawn over it
+}
+
 } // namespace
 
+// A page holding `controls` over bitmap `bitmapId`.
+GtkWidget *LauncherGtk_PicturePage(GtkWidget *controls, int bitmapId)
+{
+    GtkWidget *page = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_box_pack_start(GTK_BOX(page), controls, TRUE, TRUE, 0);
+    g_object_set_data(G_OBJECT(page), "bitmap-id", GINT_TO_POINTER(bitmapId));
+    cairo_surface_t *bitmap = LauncherBitmap_Create(bitmapId);
+    if (!bitmap)
+        return page;
+    gtk_widget_set_size_request(page, cairo_image_surface_get_width(bitmap), cairo_image_surface_get_height(bitmap));
+    g_object_set_data_full(G_OBJECT(page), "bitmap", bitmap,
+                           [](gpointer b) { cairo_surface_destroy(static_cast<cairo_surface_t *>(b)); });
+    g_signal_connect(page, "draw", G_CALLBACK(DrawPicture), bitmap);
+    return page;
+}
+
+// Texts are Latin-1 inside the launcher; GTK takes UTF-8.
 std::string LauncherGtk_Utf8(const char *latin1)
 {
     gchar *u = g_convert(latin1 ? latin1 : "", -1, "UTF-8", "ISO-8859-1", nullptr, nullptr, nullptr);

@@ -31,6 +31,9 @@ enum LauncherGtkResponse {
     LAUNCHERGTK_QUIT = 1045,
 };
 
+// A page holding `controls` over its picture, bitmap `bitmapId` of
+// LauncherBitmap.h (the id is kept as the widget's "bitmap-id" data).
+GtkWidget *LauncherGtk_PicturePage(GtkWidget *controls, int bitmapId);
 // Latin-1 text (the launcher's) as the UTF-8 GTK takes.
 std::string LauncherGtk_Utf8(const char *latin1);
 // Gives the logic its windows (message boxes, the please-wait window) and

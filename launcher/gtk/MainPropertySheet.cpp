@@ -2,6 +2,7 @@
 
 #include "launcher/GraphicsPage.h"
 #include "launcher/Launcher.h"
+#include "launcher/LauncherBitmap.h"
 #include "launcher/Pads.h"
 #include "launcher/gtk/LauncherGtk.h"
 
@@ -38,7 +39,6 @@ GtkWidget *GraphicsView_Build(GraphicsPageView *v)
 {
     GraphicsPage_Init(&v->state, Launcher_GetMaxMultisampleQualityValue());
     GtkWidget *grid = gtk_grid_new();
-    gtk_widget_set_name(grid, "graphics-page");
     gtk_grid_set_row_spacing(GTK_GRID(grid), 8);
     gtk_grid_set_column_spacing(GTK_GRID(grid), 12);
     gtk_container_set_border_width(GTK_CONTAINER(grid), 12);
@@ -72,7 +72,9 @@ GtkWidget *GraphicsView_Build(GraphicsPageView *v)
     gtk_grid_attach(GTK_GRID(grid), TextLabel("STR_PC_PLEASE_NOTE_MESS4"), 0, 5, 2, 1);
     GraphicsView_Show(v);
     v->defaults = defaults;
-    return grid;
+    GtkWidget *page = LauncherGtk_PicturePage(grid, LAUNCHERBITMAP_GRAPHICS_PAGE);
+    gtk_widget_set_name(page, "graphics-page");
+    return page;
 }
 
 MainPropertySheet *s_open;

@@ -29,6 +29,7 @@ TEST(LauncherBitmapTest, EachPageBitmapHasItsSizeAndIsDrawnTheSameEachTime)
     const Case cases[] = {
         {LAUNCHERBITMAP_KEYBOARD_PAGE, 483, 440},
         {LAUNCHERBITMAP_JOYSTICK_PAGE, 453, 361},
+        {LAUNCHERBITMAP_GRAPHICS_PAGE, 428, 244},
         {LAUNCHERBITMAP_CONTROLLERS_PAGE, 471, 267},
     };
     for (const Case &c : cases) {
@@ -66,7 +67,7 @@ TEST(LauncherBitmapTest, EachPageBitmapHasItsSizeAndIsDrawnTheSameEachTime)
 TEST(LauncherBitmapTest, AnUnknownBitmapIsNone)
 {
     int w = 7, h = 9;
-    for (int id : {0, 151, 170, 172, 174, -1}) {
+    for (int id : {0, 151, 170, 174, -1}) {
         EXPECT_EQ(LauncherBitmap_GetSize(id, &w, &h), 0) << id;
         EXPECT_EQ(LauncherBitmap_Create(id), nullptr) << id;
     }

@@ -433,6 +433,7 @@ TEST_F(ControllerPagesGtkTest, PicturesTimerAndAFieldClickThatRunsTheMappingDial
             const MainPropertySheet *sheet = MainPropertySheet_GetOpen();
             GtkWidget *page = sheet->controllersPage;
             EXPECT_EQ(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(page), "bitmap-id")), 173);
+            EXPECT_EQ(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(sheet->graphicsPage), "bitmap-id")), 172);
             cairo_surface_t *grab = Draw(page);
             uint32_t corner = Pixel(grab, 2, 2);
             EXPECT_NEAR((int)((corner >> 16) & 0xFF), 111, 6);
