@@ -865,3 +865,45 @@ TEST_F(CompetitionProgressTest, GoalMinutesSpread)
     EXPECT_EQ(none.home[0], 0xFF);
     EXPECT_EQ(none.away[0], 0xFF);
 }
+
+// An edition club's preset eleven starts, slot for slot, while fewer than
+// three of it are out; the ones out are left out. Three out and the picker
+// chooses the eleven itself.
+TEST_F(CompetitionProgressTest, PresetElevenStartsUnlessThreeAreOut)
+{
+    world.Stop();
+    const int32_t club = ClubId(1);
+    attrib.edition.push_back(club);
+    WorldLineupSpec preset;
+    preset.club = club;
+    preset.lineup[0][0] = 16; // the keeper, then the squad from its end
+    for (int i = 1; i < 11; i++) preset.lineup[0][i] = 32 - i;
+    attrib.lineups.push_back(preset);
+    world.Start(&attrib, &names);
+    Competition_Construct(Comp());
+    ASSERT_EQ(Start(COMPETITION_LEAGUE, 4, 1, 1, 1), COMPSTART_OK);
+    auto pick = [&] {
+        ResultSimRequest r = NoRequest();
+        EXPECT_EQ(ResultSim_PickSquadLineup(club, &r), RESULTSIM_OK);
+        return r;
+    };
+    ResultSimRequest r = pick();
+    for (int s = 0; s < 11; s++) EXPECT_EQ(r.ids[s], preset.lineup[0][s]) << s;
+
+    Competition_SetSuspension(preset.lineup[0][3], 1);
+    Competition_SetSuspension(preset.lineup[0][7], 1);
+    r = pick();
+    for (int s = 0; s < 11; s++) {
+        if (s == 3 || s == 7) {
+            EXPECT_FALSE(Holds(r.ids, 16, preset.lineup[0][s])) << s;
+        } else {
+            EXPECT_EQ(r.ids[s], preset.lineup[0][s]) << s;
+        }
+    }
+
+    Competition_SetSuspension(preset.lineup[0][9], 1);
+    r = pick();
+    int kept = 0;
+    for (int s = 1; s < 11; s++) kept += r.ids[s] == preset.lineup[0][s];
+    EXPECT_LT(kept, 10 - 3) << "the preset should no longer place its men";
+}
