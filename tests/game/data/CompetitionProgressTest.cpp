@@ -751,7 +751,7 @@ TEST_F(CompetitionProgressTest, SquadLineupPicker)
 }
 
 // A fixture against a custom team with no squad yet: its side of the
-// line-ups stays empty, nobody of it appears, and the cup tie is decided.
+// line-ups stays empty, and the cup tie is still decided.
 TEST_F(CompetitionProgressTest, FixtureAgainstAnEmptyCustomTeam)
 {
     Competition_Reset();
@@ -768,7 +768,14 @@ TEST_F(CompetitionProgressTest, FixtureAgainstAnEmptyCustomTeam)
     Competition_SimulateFixture(round, f);
     for (int s = 0; s < 16; s++) EXPECT_EQ(LittleEndian_S16(f + FIXTURE_LINEUPS + 32 + 2 * s), -1) << s;
     EXPECT_EQ((int8_t)f[FIXTURE_AWAY_GOALS], 0);
-    EXPECT_NE(Competition_GetTieWinner(round, f), -1);
+    // Nobody beats an empty goal, so the tie ends 0-0 and the shoot-out
+    // stays level for seven kicks each: then the home side's kick scores.
+    EXPECT_EQ((int8_t)f[FIXTURE_HOME_GOALS], 0);
+    EXPECT_EQ(f[8], 1);
+    EXPECT_EQ(f[9], 0);
+    EXPECT_EQ(CountEvents(f, {FIXTUREEVENT_SHOOTOUT_MISSED}), 7);
+    EXPECT_EQ(CountEvents(f, {FIXTUREEVENT_SHOOTOUT_SCORED}), 1);
+    EXPECT_EQ(Competition_GetTieWinner(round, f), ClubId(0));
 }
 
 namespace {
