@@ -1801,6 +1801,8 @@ int Competition_IsChampion(int32_t clubId)
     return clubId != -1 && Competition_IsFinished() && Competition_GetLeader() == clubId ? 1 : 0;
 }
 
+int Competition_IsChampionAgain(int32_t clubId) { return Competition_IsChampion(clubId); }
+
 int Competition_IsTeamEliminated(int32_t clubId)
 {
     const uint8_t *latest = Competition_FindClubLatestRound(clubId);

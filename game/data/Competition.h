@@ -417,7 +417,10 @@ int32_t Competition_GetTieLoser(const uint8_t *round, const uint8_t *fixture);
 // The fixture's goals; with `aggregate` at a second leg plus the first leg's.
 void Competition_GetDisplayScores(const uint8_t *round, const uint8_t *fixture, int *outHome, int *outAway, int aggregate);
 int32_t Competition_GetWinner();
+// 1 when the last round is current and the club tops the league table; the
+// second entry answers the same.
 int Competition_IsChampion(int32_t clubId);
+int Competition_IsChampionAgain(int32_t clubId);
 int Competition_IsTeamEliminated(int32_t clubId);
 int Competition_CountUsersOut();
 

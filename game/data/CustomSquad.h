@@ -41,6 +41,10 @@ void CustomSquad_CloseHeadArchive();
 const uint8_t *CustomSquad_GetPlayerRecord(int32_t playerId);
 // The working team record of a custom club id (-2..-11); null likewise.
 const uint8_t *CustomSquad_GetTeam(int32_t clubId);
+// Rebuilds a custom team's club record and its 16 players' views in the
+// variant (0 or 1), so the world-database accessors answer for them; with
+// the custom squads not built there is nothing to rebuild.
+void CustomSquad_PrepareTeamViews(int32_t clubId, int variant);
 
 // Head parameters (80 bytes of signed 16-bit words) for database player
 // `playerId` from his four appearance codes: A the skin tone, shade and the

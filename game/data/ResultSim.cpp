@@ -4,6 +4,7 @@
 #include "Core/system/CRand.h"
 #include "Core/system/Heap.h"
 #include "game/data/Competition.h"
+#include "game/data/CustomSquad.h"
 #include "game/data/Formation.h"
 #include "game/data/WorldDb.h"
 
@@ -551,12 +552,11 @@ void ShootoutKick(Match &m, int side, int kick, int *kicks)
         scored = side == 0;
     } else {
         const int keeper = KeeperAt(m.team[1 - side], EXTRA_END);
+        // As a penalty in play: with no keeper on the field it is a miss.
         int success = 0;
         if (taker >= 0 && keeper >= 0)
             success = ResultSim_Interpolate(90, 75, 40,
                                             ResultSim_PenaltyValue(&t.player[taker]) - m.team[1 - side].player[keeper].keeping);
-        else if (taker >= 0)
-            success = 100;
         scored = taker >= 0 && Percent(success);
     }
     if (scored) t.shootoutGoals++;
@@ -601,6 +601,13 @@ void StoreSide(uint8_t *at, const ResultSimTeam &t)
     at[4] = (uint8_t)t.sendingsOff;
     at[5] = (uint8_t)t.corners;
     LittleEndian_Put16(at + 6, (uint16_t)(((uint32_t)t.offsides & 0x3F) | ((uint32_t)t.shots & 0x3FF) << 6));
+}
+
+// A custom team's club record and player views are built on demand: make
+// them before the squad is read.
+void PrepareCustomTeam(int32_t club)
+{
+    if (WorldDb_GetClubGroup(club) == WORLDDB_GROUP_CUSTOM) CustomSquad_PrepareTeamViews(club, 0);
 }
 
 void BuildTeam(ResultSimTeam *t, int32_t club, ResultSimPlayer *players)
@@ -917,11 +924,12 @@ void ResultSim_PickLineup(ResultSimTeam *t, const ResultSimRequest *request)
         p.replacement = -1;
         RateForSlot(&p);
     }
-    // An unavailable starter (a preset or requested one) makes way for the
-    // best available bench player.
+    // An unavailable starter makes way for the best available bench player,
+    // and so does an empty starting slot (left open when the requested men
+    // took the bench): a side never starts a man short with one sitting there.
     for (int pass = 0; pass < 2; pass++)
         for (int s = 0; s < RESULTSIM_STARTERS; s++) {
-            if (t->player[s].id == -1 || !Unavailable(&t->player[s])) continue;
+            if (t->player[s].id != -1 && !Unavailable(&t->player[s])) continue;
             int best = -1, bestRating = -999;
             for (int b = RESULTSIM_STARTERS; b < RESULTSIM_PLAYERS; b++) {
                 if (t->player[b].id == -1 || Unavailable(&t->player[b])) continue;
@@ -952,6 +960,8 @@ int32_t ResultSim_PlayFixture(const uint8_t *round, uint8_t *fixture)
     if (!round || !fixture) return -1;
     const int32_t home = Competition_GetFixtureHome(fixture), away = Competition_GetFixtureAway(fixture);
     if (home == -1 || away == -1) return -1;
+    PrepareCustomTeam(home);
+    PrepareCustomTeam(away);
     auto *players = static_cast<ResultSimPlayer *>(Heap_Alloc(sizeof(ResultSimPlayer) * 2 * RESULTSIM_PLAYERS));
     if (!players) return -1;
     Match m{};
@@ -1004,6 +1014,22 @@ int32_t ResultSim_PlayFixture(const uint8_t *round, uint8_t *fixture)
     return home;
 }
 
+int ResultSim_PickSquadLineup(int32_t clubId, ResultSimRequest *squad)
+{
+    if (!squad) return RESULTSIM_NO_SQUAD;
+    PrepareCustomTeam(clubId);
+    auto *players = static_cast<ResultSimPlayer *>(Heap_Alloc(sizeof(ResultSimPlayer) * RESULTSIM_PLAYERS));
+    if (!players) return RESULTSIM_NO_MEMORY;
+    ResultSimTeam team;
+    BuildTeam(&team, clubId, players);
+    const ResultSimRequest request = *squad;
+    ResultSim_PickLineup(&team, &request);
+    for (int s = 0; s < RESULTSIM_PLAYERS; s++) squad->ids[s] = players[s].id;
+    for (int list = 0; list < SIMRANK_COUNT; list++) squad->takers[list] = players[team.rank[list][0]].id;
+    Heap_Free(players);
+    return RESULTSIM_OK;
+}
+
 void ResultSim_SpreadGoalMinutes(const uint8_t *round, const uint8_t *fixture, uint8_t *homeMinutes,
                                  uint8_t *awayMinutes, int size)
 {
@@ -1011,19 +1037,28 @@ void ResultSim_SpreadGoalMinutes(const uint8_t *round, const uint8_t *fixture, u
     const int goals[2] = {std::max<int>((int8_t)fixture[FX_HOME_GOALS], 0), std::max<int>((int8_t)fixture[FX_AWAY_GOALS], 0)};
     const int rule = Competition_GetTieBreakAtMinute(round, fixture, 0);
     const bool shootout = fixture[FX_HOME_SHOOTOUT] != 0 || fixture[FX_AWAY_SHOOTOUT] != 0;
-    const bool margin1 = std::abs(goals[0] - goals[1]) == 1;
+    const int margin = std::abs(goals[0] - goals[1]);
     const bool extra = shootout || ((rule == EXTRATIME_THEN_PENALTIES || rule == EXTRATIME_SILVER_GOAL ||
-                                     (rule == EXTRATIME_GOLDEN_GOAL && margin1)) &&
+                                     (rule == EXTRATIME_GOLDEN_GOAL && margin == 1)) &&
                                     Rand(2) == 1);
+    // Extra time follows a level 90 minutes: only the winner's margin can
+    // fall after it. A shoot-out followed a level extra time, and a second
+    // leg's extra time depends on the first leg: their goals stay in 0..90.
+    const bool secondLeg = round && round[ROUND_BYTE_LEG] == LEG_SECOND;
+    const int winner = goals[0] > goals[1] ? 0 : goals[1] > goals[0] ? 1 : -1;
+    const int lateSpan = rule == EXTRATIME_THEN_PENALTIES ? EXTRA_END - MINUTES : 16;
     uint8_t *minutes[2] = {homeMinutes, awayMinutes};
     for (int side = 0; side < 2; side++) {
+        const int late = extra && !shootout && !secondLeg && side == winner ? margin : 0;
         int next = 0;
-        while (next < size && minutes[side][next] != 0xFF) next++;
-        for (int g = 0; g < goals[side] && next < size; g++) {
+        for (int g = 0; g < goals[side]; g++) {
+            // Each goal takes the next free entry; minutes already there stay.
+            while (next < size && minutes[side][next] != 0xFF) next++;
+            if (next >= size) break;
             int minute;
             if (!extra) minute = Rand(93);
-            else if (g == goals[side] - 1 && !shootout) minute = 91 + Rand(rule == EXTRATIME_THEN_PENALTIES ? 30 : 16);
-            else minute = Rand(91);
+            else if (g >= goals[side] - late) minute = MINUTES + 1 + Rand(lateSpan);
+            else minute = Rand(MINUTES + 1);
             minutes[side][next++] = (uint8_t)minute;
         }
     }

@@ -21,6 +21,11 @@ constexpr int RESULTSIM_MAX_CHANCES = 63;
 constexpr int RESULTSIM_BENCH_SIDE = 3;
 constexpr int RESULTSIM_NO_ENTRY = -1; // never took the field
 
+// Result codes.
+constexpr int RESULTSIM_OK = 0;
+constexpr int RESULTSIM_NO_SQUAD = -1;  // no squad given
+constexpr int RESULTSIM_NO_MEMORY = -2; // the heap had no room for the players
+
 // Areas of a team.
 enum ResultSimArea {
     SIMAREA_ATTACK = 0,
@@ -99,6 +104,11 @@ int32_t ResultSim_PlayFixture(const uint8_t *round, uint8_t *fixture);
 void ResultSim_LoadPlayer(ResultSimPlayer *player, int32_t playerId);
 // The line-up picker for a team whose 16 players hold the club's squad.
 void ResultSim_PickLineup(ResultSimTeam *team, const ResultSimRequest *request);
+// The picker for a club's squad (a custom team's views are prepared first)
+// with `squad` as the requested line-up: writes back the chosen ids by slot
+// (-1 for a slot nobody could fill) and, for each ranking list, the id at
+// its top. RESULTSIM_OK, or a result code; `squad` is untouched on failure.
+int ResultSim_PickSquadLineup(int32_t clubId, ResultSimRequest *squad);
 
 // Ratings (integer arithmetic, divisions truncate).
 int32_t ResultSim_FitnessFactor(const ResultSimPlayer *player);
@@ -126,6 +136,12 @@ int32_t ResultSim_Chances(const ResultSimTeam *team, const ResultSimTeam *other)
 int ResultSim_ChanceIndex(int32_t difference);
 
 // Goal minutes for the fixture's stored goals into two arrays of `size`
-// bytes (0xFF free entries, filled from the first free one).
+// bytes (0xFF free entries, filled from the first free one; goals beyond
+// the last free entry are left out). A match decided in normal time gets
+// minutes 0..92. One that went to extra time (shoot-out goals, or at random
+// under the extra-time rules that can decide a tie there) keeps the score
+// level at 90: the winner's goals beyond the margin stay in 0..90 and the
+// margin goes to extra time, 91..106 under golden and silver goal, 91..120
+// (both halves) under full extra time.
 void ResultSim_SpreadGoalMinutes(const uint8_t *round, const uint8_t *fixture, uint8_t *homeMinutes,
                                  uint8_t *awayMinutes, int size);

@@ -362,7 +362,7 @@ int32_t WorldDb_GetGroupClub(int group, int list, int i)
 
 int32_t WorldDb_GetClubGroup(int32_t clubId)
 {
-    if (CustomClub(clubId)) return 10;
+    if (CustomClub(clubId)) return WORLDDB_GROUP_CUSTOM;
     int g, l, i;
     FindInLists(clubId, &g, &l, &i);
     return g < 0 ? 0 : g;

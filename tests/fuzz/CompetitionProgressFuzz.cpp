@@ -10,6 +10,7 @@
 #include "game/data/ClubNameTable.h"
 #include "game/data/Competition.h"
 #include "game/data/GameData.h"
+#include "game/data/ResultSim.h"
 #include "tests/support/TestWorld.h"
 
 #include <cstdint>
@@ -83,6 +84,7 @@ void AskEverything(Competition *c)
         Competition_IsTeamEliminated(club);
         Competition_IsClubInKnockout(club);
         Competition_CountPlayedByClub(club);
+        Check(Competition_IsChampion(club) == Competition_IsChampionAgain(club));
         int a, b, d;
         Competition_GetClubRuns(club, &a, &b, &d);
     }
@@ -96,6 +98,11 @@ void AskEverything(Competition *c)
                 Competition_GetTieWinner(round, f);
                 int h, w;
                 Competition_GetDisplayScores(round, f, &h, &w, 1);
+                // Goal minutes never run past the entries given.
+                uint8_t minutes[2][17];
+                std::memset(minutes, 0xFF, sizeof minutes);
+                ResultSim_SpreadGoalMinutes(round, f, minutes[0], minutes[1], 16);
+                Check(minutes[0][16] == 0xFF && minutes[1][16] == 0xFF);
             }
     }
 }

@@ -10,6 +10,7 @@
 #include "game/data/ClubNameTable.h"
 #include "game/data/GameData.h"
 #include "game/data/MatchInfo.h"
+#include "game/data/ResultSim.h"
 #include "game/data/WorldDb.h"
 #include "tests/support/TestWorld.h"
 
@@ -475,6 +476,7 @@ TEST_F(CompetitionProgressTest, WholeCompetitionsRunToTheEndAndReloadTheSame)
             EXPECT_EQ(champion, human);
         } else {
             EXPECT_EQ(Competition_GetLeader(), human);
+            EXPECT_EQ(Competition_IsChampion(human), 1);
         }
         EXPECT_GT(Competition_GetGoalRecordCount(), 0);
         std::vector<uint8_t> end(TOURNAMENT_BYTES);
@@ -555,6 +557,14 @@ TEST_F(CompetitionProgressTest, SimulatedFixturesKeepTheirInvariants)
         // Eleven each and at most three substitutes each.
         EXPECT_GE(appearances, 22);
         EXPECT_LE(appearances, 28);
+        // At most two injuries and three sendings-off a side; 2 to 10 fouls.
+        EXPECT_LE(CountEvents(f, {FIXTUREEVENT_INJURY}), 4);
+        EXPECT_LE(CountEvents(f, {FIXTUREEVENT_SENT_OFF}), 6);
+        for (int side = 0; side < 2; side++) {
+            const uint32_t fouls = LittleEndian_U32(f + 80 + 8 * side) & 0x7FF;
+            EXPECT_GE(fouls, 2u);
+            EXPECT_LE(fouls, 10u);
+        }
         EXPECT_EQ(Competition_GetCommittedEventCount(), Competition_GetEventCount());
     }
 }
@@ -651,4 +661,256 @@ TEST_F(CompetitionProgressTest, ClubRunsAndWhoIsOut)
     EXPECT_EQ(Competition_CountUsersOut(), 1);
     const int32_t through = Competition_GetTieWinner(sf, Competition_GetRoundFixture(sf, 0));
     EXPECT_EQ(Competition_IsTeamEliminated(through), 0);
+}
+
+// The champion of a league: only once the last round is current, and only
+// the club on top; both entries answer alike.
+TEST_F(CompetitionProgressTest, ChampionOnceTheLastRoundIsCurrent)
+{
+    ASSERT_EQ(Start(COMPETITION_LEAGUE, 4, 1, 1, 1), COMPSTART_OK);
+    uint8_t *round = Competition_GetRound(0);
+    for (int i = 0; i < 2; i++) {
+        uint8_t *f = Competition_GetRoundFixture(round, i);
+        Score(f, 3, 0);
+        Competition_RecordResult(round, f);
+    }
+    const int32_t leader = Competition_GetLeader();
+    ASSERT_NE(leader, -1);
+    EXPECT_EQ(Competition_IsChampion(leader), 0);
+    EXPECT_EQ(Competition_IsChampionAgain(leader), 0);
+    Competition_AdvanceRound(Comp());
+    Competition_SimulateRemaining();
+    ASSERT_EQ(Competition_IsFinished(), 1);
+    const int32_t top = Competition_GetLeader();
+    for (int c = 0; c < 4; c++) {
+        const int expected = ClubId(c) == top ? 1 : 0;
+        EXPECT_EQ(Competition_IsChampion(ClubId(c)), expected) << c;
+        EXPECT_EQ(Competition_IsChampionAgain(ClubId(c)), expected) << c;
+    }
+    EXPECT_EQ(Competition_IsChampion(-1), 0);
+}
+
+namespace {
+ResultSimRequest NoRequest()
+{
+    ResultSimRequest r;
+    for (int32_t &id : r.ids) id = -1;
+    for (int32_t &id : r.takers) id = -1;
+    return r;
+}
+bool Holds(const int32_t *ids, int n, int32_t id) { return std::find(ids, ids + n, id) != ids + n; }
+} // namespace
+
+// A squad's line-up: picked from nothing, the keeper goes in goal; a
+// requested line-up is kept slot for slot with its takers on top; an
+// unavailable player is left out and the bench fills his starting slot;
+// a player of another club is ignored.
+TEST_F(CompetitionProgressTest, SquadLineupPicker)
+{
+    ASSERT_EQ(Start(COMPETITION_LEAGUE, 4, 1, 1, 1), COMPSTART_OK);
+    const int32_t club = ClubId(0);
+    int32_t squad[16];
+    ASSERT_TRUE(WorldDb_GetClubPlayerIds(club, squad));
+
+    ResultSimRequest r = NoRequest();
+    ASSERT_EQ(ResultSim_PickSquadLineup(club, &r), RESULTSIM_OK);
+    EXPECT_EQ(r.ids[0], squad[0]) << "the only keeper starts in goal";
+    EXPECT_EQ(std::set<int32_t>(r.ids, r.ids + 16).size(), 16u);
+    for (int32_t id : r.ids) EXPECT_TRUE(Holds(squad, 16, id)) << id;
+    for (int32_t id : r.takers) EXPECT_TRUE(Holds(r.ids, RESULTSIM_STARTERS, id)) << id;
+
+    // The squad reversed: the keeper asked to sit on the bench stays there.
+    ResultSimRequest want = NoRequest();
+    for (int s = 0; s < 16; s++) want.ids[s] = squad[15 - s];
+    for (int32_t &id : want.takers) id = want.ids[4];
+    want.takers[SIMRANK_OVERALL] = want.ids[15]; // a substitute takes nothing
+    r = want;
+    ASSERT_EQ(ResultSim_PickSquadLineup(club, &r), RESULTSIM_OK);
+    for (int s = 0; s < 16; s++) EXPECT_EQ(r.ids[s], want.ids[s]) << s;
+    for (int list = SIMRANK_PENALTY; list < SIMRANK_COUNT; list++) EXPECT_EQ(r.takers[list], want.ids[4]) << list;
+    EXPECT_NE(r.takers[SIMRANK_OVERALL], want.ids[15]);
+
+    // Suspended: slot 4 is filled from the bench, which is a man short.
+    const int32_t out = want.ids[4];
+    Competition_SetSuspension(out, 1);
+    want.ids[7] = squad[0] + 16; // the next club's keeper
+    r = want;
+    ASSERT_EQ(ResultSim_PickSquadLineup(club, &r), RESULTSIM_OK);
+    EXPECT_FALSE(Holds(r.ids, 16, out));
+    EXPECT_FALSE(Holds(r.ids, 16, squad[0] + 16));
+    for (int s = 0; s < RESULTSIM_STARTERS; s++) EXPECT_NE(r.ids[s], -1) << s;
+    EXPECT_EQ(std::count(r.ids, r.ids + 16, -1), 1);
+    for (int32_t id : r.takers) EXPECT_NE(id, out);
+
+    // A custom team whose squads are not there yet has nobody to pick.
+    r = NoRequest();
+    ASSERT_EQ(ResultSim_PickSquadLineup(-2, &r), RESULTSIM_OK);
+    for (int32_t id : r.ids) EXPECT_EQ(id, -1);
+    for (int32_t id : r.takers) EXPECT_EQ(id, -1);
+    EXPECT_EQ(ResultSim_PickSquadLineup(club, nullptr), RESULTSIM_NO_SQUAD);
+}
+
+// A fixture against a custom team with no squad yet: its side of the
+// line-ups stays empty, and the cup tie is still decided.
+TEST_F(CompetitionProgressTest, FixtureAgainstAnEmptyCustomTeam)
+{
+    Competition_Reset();
+    Competition_AddTeam(ClubId(0));
+    Competition_AddTeam(-2);
+    Competition_SetKind(COMPETITION_CUP);
+    Competition_InitRounds(1);
+    uint8_t *round = Competition_GetRound(0);
+    round[ROUND_BYTE_KIND] = ROUND_CUP;
+    round[ROUND_BYTE_STAGE] = STAGE_FIRST_ROUND;
+    round[ROUND_BYTE_LEG] = LEG_SINGLE;
+    Competition_AddFixture(round, ClubId(0), -2);
+    uint8_t *f = Competition_GetRoundFixture(round, 0);
+    Competition_SimulateFixture(round, f);
+    for (int s = 0; s < 16; s++) EXPECT_EQ(LittleEndian_S16(f + FIXTURE_LINEUPS + 32 + 2 * s), -1) << s;
+    EXPECT_EQ((int8_t)f[FIXTURE_AWAY_GOALS], 0);
+    // Nobody beats an empty goal, so the tie ends 0-0 and the shoot-out
+    // stays level for seven kicks each: then the home side's kick scores.
+    EXPECT_EQ((int8_t)f[FIXTURE_HOME_GOALS], 0);
+    EXPECT_EQ(f[8], 1);
+    EXPECT_EQ(f[9], 0);
+    EXPECT_EQ(CountEvents(f, {FIXTUREEVENT_SHOOTOUT_MISSED}), 7);
+    EXPECT_EQ(CountEvents(f, {FIXTUREEVENT_SHOOTOUT_SCORED}), 1);
+    EXPECT_EQ(Competition_GetTieWinner(round, f), ClubId(0));
+}
+
+namespace {
+struct Spread {
+    uint8_t home[10], away[10];
+};
+Spread SpreadOf(const uint8_t *round, const uint8_t *fixture)
+{
+    Spread s;
+    std::memset(&s, 0xFF, sizeof s);
+    ResultSim_SpreadGoalMinutes(round, fixture, s.home, s.away, 10);
+    return s;
+}
+std::vector<int> Minutes(const uint8_t *entries)
+{
+    std::vector<int> m;
+    for (int i = 0; i < 10 && entries[i] != 0xFF; i++) m.push_back(entries[i]);
+    return m;
+}
+int Before(const std::vector<int> &m, int minute) { return (int)std::count_if(m.begin(), m.end(), [&](int x) { return x <= minute; }); }
+} // namespace
+
+// Goal minutes: normal time in 0..92 (stoppage time included); extra time
+// only for the winner's margin after a level 90 minutes (one golden goal in 91..106, full extra
+// time up to 120); a shoot-out's goals all in normal time; entries already
+// used are kept and the arrays never overrun.
+TEST_F(CompetitionProgressTest, GoalMinutesSpread)
+{
+    uint8_t *round = nullptr;
+    uint8_t *f = CupTie(EXTRATIME_NONE, &round);
+    Score(f, 3, 1);
+    for (uint32_t seed = 1; seed <= 20; seed++) {
+        CRand_Seed(seed);
+        const Spread s = SpreadOf(round, f);
+        const std::vector<int> h = Minutes(s.home), a = Minutes(s.away);
+        ASSERT_EQ(h.size(), 3u);
+        ASSERT_EQ(a.size(), 1u);
+        EXPECT_EQ(Before(h, 92) + Before(a, 92), 4);
+        EXPECT_EQ(s.home[3], 0xFF);
+    }
+    struct Case {
+        int rule, home, away, homeShootout, awayShootout, lastMinute;
+    } cases[] = {
+        {EXTRATIME_GOLDEN_GOAL, 2, 1, 0, 0, 106},
+        {EXTRATIME_SILVER_GOAL, 1, 3, 0, 0, 106},
+        {EXTRATIME_THEN_PENALTIES, 3, 1, 0, 0, 120},
+        {EXTRATIME_THEN_PENALTIES, 1, 1, 4, 3, 90},
+        {EXTRATIME_PENALTIES, 2, 2, 3, 5, 90},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        f = CupTie(c.rule, &round);
+        Score(f, c.home, c.away, c.homeShootout, c.awayShootout);
+        const int margin = std::abs(c.home - c.away);
+        int extraTimes = 0;
+        for (uint32_t seed = 1; seed <= 30; seed++) {
+            CRand_Seed(seed);
+            const Spread s = SpreadOf(round, f);
+            const std::vector<int> h = Minutes(s.home), a = Minutes(s.away);
+            ASSERT_EQ((int)h.size(), c.home);
+            ASSERT_EQ((int)a.size(), c.away);
+            const int lateHome = c.home - Before(h, 90), lateAway = c.away - Before(a, 90);
+            for (int m : h) EXPECT_LE(m, c.lastMinute);
+            for (int m : a) EXPECT_LE(m, c.lastMinute);
+            // Normal time runs to 92: only a later minute shows extra time,
+            // which puts every goal of the first 90 minutes in 0..90.
+            if (Before(h, 92) + Before(a, 92) == c.home + c.away) continue;
+            extraTimes++;
+            // Level at 90: the late goals are the winner's margin.
+            EXPECT_EQ(Before(h, 90), Before(a, 90)) << seed;
+            EXPECT_EQ(lateHome + lateAway, margin) << seed;
+        }
+        if (c.lastMinute > 90) {
+            EXPECT_GT(extraTimes, 0) << "no extra time in 30 seeds";
+        } else {
+            EXPECT_EQ(extraTimes, 0);
+        }
+    }
+
+    // Used entries stay; a full array takes no more; an unplayed fixture none.
+    f = CupTie(EXTRATIME_NONE, &round);
+    Score(f, 3, 0);
+    uint8_t home[5] = {10, 0xFF, 20, 0xFF, 0x77}, away[2] = {0xFF, 0x77};
+    ResultSim_SpreadGoalMinutes(round, f, home, away, 4);
+    EXPECT_EQ(home[0], 10);
+    EXPECT_EQ(home[2], 20);
+    EXPECT_LE(home[1], 92);
+    EXPECT_LE(home[3], 92);
+    EXPECT_EQ(home[4], 0x77) << "past the given size";
+    EXPECT_EQ(away[0], 0xFF);
+    f[FIXTURE_HOME_GOALS] = 0xFF;
+    f[FIXTURE_AWAY_GOALS] = 0xFF;
+    const Spread none = SpreadOf(round, f);
+    EXPECT_EQ(none.home[0], 0xFF);
+    EXPECT_EQ(none.away[0], 0xFF);
+}
+
+// An edition club's preset eleven starts, slot for slot, while fewer than
+// three of it are out; the ones out are left out. Three out and the picker
+// chooses the eleven itself.
+TEST_F(CompetitionProgressTest, PresetElevenStartsUnlessThreeAreOut)
+{
+    world.Stop();
+    const int32_t club = ClubId(1);
+    attrib.edition.push_back(club);
+    WorldLineupSpec preset;
+    preset.club = club;
+    preset.lineup[0][0] = 16; // the keeper, then the squad from its end
+    for (int i = 1; i < 11; i++) preset.lineup[0][i] = 32 - i;
+    attrib.lineups.push_back(preset);
+    world.Start(&attrib, &names);
+    Competition_Construct(Comp());
+    ASSERT_EQ(Start(COMPETITION_LEAGUE, 4, 1, 1, 1), COMPSTART_OK);
+    auto pick = [&] {
+        ResultSimRequest r = NoRequest();
+        EXPECT_EQ(ResultSim_PickSquadLineup(club, &r), RESULTSIM_OK);
+        return r;
+    };
+    ResultSimRequest r = pick();
+    for (int s = 0; s < 11; s++) EXPECT_EQ(r.ids[s], preset.lineup[0][s]) << s;
+
+    Competition_SetSuspension(preset.lineup[0][3], 1);
+    Competition_SetSuspension(preset.lineup[0][7], 1);
+    r = pick();
+    for (int s = 0; s < 11; s++) {
+        if (s == 3 || s == 7) {
+            EXPECT_FALSE(Holds(r.ids, 16, preset.lineup[0][s])) << s;
+        } else {
+            EXPECT_EQ(r.ids[s], preset.lineup[0][s]) << s;
+        }
+    }
+
+    Competition_SetSuspension(preset.lineup[0][9], 1);
+    r = pick();
+    int kept = 0;
+    for (int s = 1; s < 11; s++) kept += r.ids[s] == preset.lineup[0][s];
+    EXPECT_LT(kept, 10 - 3) << "the preset should no longer place its men";
 }

@@ -183,3 +183,29 @@ TEST_F(ResultSimTest, ActiveFlag)
     ResultSim_End();
     EXPECT_EQ(ResultSim_IsActive(), 0);
 }
+
+// Area strengths by hand for 4-4-2 with every man rated 10: area 0 weighs
+// the two strikers (share 4000/90) and the two wide midfielders of the
+// wide-players family (share 500/90); 4-4-2 has no slot of the other
+// weighted classes. Each slot's term is truncated, so 2 x 444 + 2 x 55 =
+// 998 gives 9, not 10. A
+// formation with no slot of any weighted class (the custom one before it is
+// set, all keepers) rates every area 0 instead of dividing by zero.
+TEST_F(ResultSimTest, AreaStrengthsByHand)
+{
+    ResultSimPlayer players[RESULTSIM_PLAYERS];
+    for (int s = 0; s < RESULTSIM_PLAYERS; s++) {
+        players[s] = Midfielder();
+        players[s].id = s < RESULTSIM_STARTERS ? s + 1 : -1;
+        players[s].entered = s < RESULTSIM_STARTERS ? 0 : RESULTSIM_NO_ENTRY;
+        players[s].ratingA = players[s].ratingB = 10;
+    }
+    ResultSimTeam team{};
+    team.player = players;
+    team.formation = 0;
+    ResultSim_AreaStrengths(&team, 0, 90);
+    EXPECT_EQ(team.area[SIMAREA_ATTACK], 9);
+    team.formation = FORMATION_CUSTOM;
+    ResultSim_AreaStrengths(&team, 0, 90);
+    for (int k = 0; k < 4; k++) EXPECT_EQ(team.area[k], 0) << k;
+}
