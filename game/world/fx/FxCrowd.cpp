@@ -264,6 +264,19 @@ int FxCrowd_ExtractFromModel(NodeModelRecord *model)
         for (ModelNode *child = NodeModel_GetFirstChild(n); child; child = NodeModel_GetNextSibling(child))
             for (MeshInstance *m = NodeModel_GetNodeMesh(child); m; m = NodeModel_GetNextMesh(m))
                 ExtractGroupPoints(m, child, &g);
+        // A group node without bounds of its own is boxed round its points.
+        bool flat = g.boxMax.x - g.boxMin.x <= 0.0f && g.boxMax.y - g.boxMin.y <= 0.0f &&
+                    g.boxMax.z - g.boxMin.z <= 0.0f;
+        if (flat && g.confettiCount + g.streamerCount > 0) {
+            g.boxMin = g.boxMax = g.confettiCount ? g.confetti[0] : g.streamer[0];
+            auto grow = [&](const Vector4 &p) {
+                g.boxMin.x = std::fmin(g.boxMin.x, p.x), g.boxMax.x = std::fmax(g.boxMax.x, p.x);
+                g.boxMin.y = std::fmin(g.boxMin.y, p.y), g.boxMax.y = std::fmax(g.boxMax.y, p.y);
+                g.boxMin.z = std::fmin(g.boxMin.z, p.z), g.boxMax.z = std::fmax(g.boxMax.z, p.z);
+            };
+            for (int k = 0; k < g.confettiCount; k++) grow(g.confetti[k]);
+            for (int k = 0; k < g.streamerCount; k++) grow(g.streamer[k]);
+        }
     }
     // The floodlight lamps.
     for (ModelNode *n = NodeModel_GetFirstChild(root); n; n = NodeModel_GetNextSibling(n)) {
@@ -448,8 +461,12 @@ void FxCrowd_Update()
         }
     }
     if (replay) {
+        // Cleared and held: particles emitted after the clear would only
+        // flicker at the spawn points for a frame.
         FxParticles_KillAll(s.confetti);
         FxParticles_KillAll(s.rolls);
+        FxParticles_Stop(s.confetti);
+        FxParticles_Stop(s.rolls);
     } else if (fx->confettiOn) {
         FxParticles_Start(s.confetti);
         FxParticles_Start(s.rolls);

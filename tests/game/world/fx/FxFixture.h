@@ -17,6 +17,7 @@
 #include "game/world/fx/FxManager.h"
 #include "game/world/fx/FxParticles.h"
 #include "game/world/fx/FxWeather.h"
+#include "tests/Core/math/MathTestSupport.h"
 #include "tools/common/DdsWriter.h"
 
 #include <cstring>
@@ -27,6 +28,9 @@ protected:
     void SetUp() override
     {
         EnvironmentFixture::SetUp();
+        MathFunctionsParams math;
+        MathTest_FillParams(&math, 1, MathTest_LibraryFolder());
+        ASSERT_EQ(MathFunctions_Init(&math), 0);
         BigFileParams bp;
         BigFile_GetDefaults(&bp);
         BigFile_Init(&bp);
