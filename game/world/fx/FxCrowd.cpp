@@ -351,6 +351,9 @@ void FxCrowd_Init()
     MemCheck_BeginSection(&s_extractSection, "FxCrowd_Init - Crowd Data Extract");
     s.readCursor = 0;
     FxCrowd_ExtractCrowdData(s.model, s.modelLength);
+    // The blob lives in the short-lived set-up pack: it is read once here and
+    // never kept.
+    FxCrowd_SetCrowdModel(nullptr, 0);
     MemCheck_EndSection(&s_extractSection);
     AddCrowdPage();
     FxCrowd_InitFlashQuads();

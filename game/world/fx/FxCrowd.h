@@ -81,7 +81,8 @@ void FxCrowd_ResetFlashes();
 void FxCrowd_SetStadiumView(int flag);
 int FxCrowd_GetStadiumView();
 // The crowd-effect model blob (entry 3 of the set-up condition pack), kept
-// by address until the next init reads it.
+// by address until the next init reads it (then forgotten: the pack is
+// short-lived).
 void FxCrowd_SetCrowdModel(const void *data, uint32_t length);
 // A byte of the model at the cursor, moving the cursor by step; 0 past its end.
 uint8_t FxCrowd_ReadDataByte(int step);

@@ -61,7 +61,9 @@ void Project(CameraRecord *camera, const Vector4 &p, float vx, float vy, float v
 
 void FillQuad(Blitter3DQuad &q, const FxLamp &l, const Vector4 &g1, const Vector4 &g2, float size, uint32_t colour)
 {
-    const float sign1[4] = {1, 0, -1, 0}, sign2[4] = {0, 1, 0, -1};
+    // Top left, top right, bottom left, bottom right, as the texture
+    // coordinates run (u 0 1 0 1, v 0 0 1 1).
+    const float sign1[4] = {1, 0, 0, -1}, sign2[4] = {0, 1, -1, 0};
     for (int c = 0; c < 4; c++) {
         q.corner[c][0] = l.x + (g1.x * sign1[c] + g2.x * sign2[c]) * size;
         q.corner[c][1] = l.y + (g1.y * sign1[c] + g2.y * sign2[c]) * size;

@@ -110,7 +110,6 @@ void FxManager_Init()
     FxManager_LoadTextures();
     AddMainPage();
     s.setUp = 1;
-    s.debugItem = -1;
     FxManager_ResetForMatch();
     MemCheck_EndSection(&s_initSection);
 }
