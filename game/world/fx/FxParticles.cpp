@@ -39,15 +39,36 @@ Vector4 Rotate(const Vector4 &v, const Matrix &m)
                    v.x * m.m[2] + v.y * m.m[6] + v.z * m.m[10], 0.0f};
 }
 
+Matrix Multiply(const Matrix &a, const Matrix &b)
+{
+    Matrix out;
+    for (int r = 0; r < 4; r++)
+        for (int c = 0; c < 4; c++) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; k++) sum += a.m[r * 4 + k] * b.m[k * 4 + c];
+            out.m[r * 4 + c] = sum;
+        }
+    return out;
+}
+
+// Rotation about z, then x, then y (the engine's ZXY order), in plain float
+// arithmetic: the particles need no vector library.
+Matrix RotationZXY(const float angle[3])
+{
+    Matrix z, x, y;
+    MathFunctions_MatrixRotationZ(&z, angle[2]);
+    MathFunctions_MatrixRotationX(&x, angle[0]);
+    MathFunctions_MatrixRotationY(&y, angle[1]);
+    return Multiply(Multiply(z, x), y);
+}
+
 void BuildCorners(FxParticleSystem *system, FxParticleKind *kind)
 {
     float size = kind->scale * kind->size;
     if (system->t.renderMode == FXRENDER_FACING) {
         static const Vector4 unit[4] = {
             {-0.5f, 0.5f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.0f, 0.0f}, {-0.5f, -0.5f, 0.0f, 0.0f}, {0.5f, -0.5f, 0.0f, 0.0f}};
-        Vector4 angles = {kind->angle[0], kind->angle[1], kind->angle[2], 0.0f};
-        Matrix m;
-        MathFunctions_MatrixRotationZXY(&m, &angles);
+        Matrix m = RotationZXY(kind->angle);
         for (int i = 0; i < 4; i++) {
             Vector4 c = Rotate(unit[i], m);
             kind->corner[i] = Vector4{c.x * size, c.y * size, c.z * size, 0.0f};
