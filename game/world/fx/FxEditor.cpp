@@ -220,6 +220,8 @@ void FxEditor_DeInit()
     s.debugItem = -1;
     s.initialised = 0;
     s.shown = 0;
+    // The fonts belong to the front end and may go before the next init.
+    for (FontRecord *&f : s.fonts) f = nullptr;
 }
 
 int FxEditor_IsInitialised() { return s.initialised; }

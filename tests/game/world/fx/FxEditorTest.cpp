@@ -180,4 +180,36 @@ TEST_F(FxEditorTest, ShownEditorDrawsRowsAndAValueBarWhileEditing)
     EXPECT_GT(Count("Draw"), plain);
 }
 
+// The pads reach the editor through the hook the game installs, once a frame
+// from the effect update while the editor is shown.
+FxEditorInput g_scripted;
+int ScriptedInput(FxEditorInput *out)
+{
+    *out = g_scripted;
+    return 0;
+}
+
+TEST_F(FxEditorTest, TheEffectUpdateFeedsThePadsToTheShownEditor)
+{
+    FxEditor_DeInit();
+    const FxEditorHooks hooks = {nullptr, ScriptedInput};
+    FxEditor_SetHooks(&hooks);
+    FxMain_Init();
+    memset(&g_scripted, 0, sizeof(g_scripted));
+    g_scripted.pressed[FXEDITOR_SLOT_SELECT] = 1;
+    FxMain_Update(); // hidden: nothing happens
+    EXPECT_EQ(FxEditor_GetPage(0)->state, FXEDITOR_HIGHLIGHTED);
+    FxEditor_Toggle();
+    FxMain_Update(); // page "Main" opens
+    FxMain_Update(); // its section opens on "Use fast random nums"
+    FxMain_Update(); // editing it
+    memset(&g_scripted, 0, sizeof(g_scripted));
+    g_scripted.pressed[FXEDITOR_SLOT_DECREASE] = g_scripted.held[FXEDITOR_SLOT_DECREASE] = 1;
+    EXPECT_EQ(FxManager_GetTuning()->useFastRandom, 1); // switched on by the layer
+    FxMain_Update();
+    EXPECT_EQ(FxManager_GetTuning()->useFastRandom, 0);
+    FxMain_DeInit();
+    FxEditor_SetHooks(nullptr);
+}
+
 } // namespace
