@@ -3,7 +3,8 @@
 # pitch-line sets "environ\pitch\Lines*.b64", the boards "environ\stadia\
 # ad.big", "shaders\pitchlines.vso", the crowd textures "environ\stadia\
 # crowdta?.b2k", the skies "environ\skies.big" and the ball "objects\football\
-# fb_kit.big", made by environgen and read back
+# fb_kit.big", the effect textures "Specfx\fx_std.big" and "shaders\Rain.vso",
+# made by environgen and read back
 # through the game's readers; the score font "environ\stadia\scorebrd.big"
 # (entry 0 the description, entry 1 the glyph atlas) from fontgen.
 set(TW_ENVIRON_OUTPUTS)
@@ -20,11 +21,12 @@ endforeach()
 list(APPEND TW_ENVIRON_OUTPUTS ${TW_DATA_DIR}/environ/pitch/new/mow.big ${TW_DATA_DIR}/environ/pitch/new/grass.big
      ${TW_DATA_DIR}/environ/stadia/ad.big ${TW_DATA_DIR}/shaders/pitchlines.vso
      ${TW_DATA_DIR}/environ/stadia/crowdtai.b2k ${TW_DATA_DIR}/environ/stadia/crowdtad.b2k
-     ${TW_DATA_DIR}/environ/skies.big ${TW_DATA_DIR}/objects/football/fb_kit.big)
+     ${TW_DATA_DIR}/environ/skies.big ${TW_DATA_DIR}/objects/football/fb_kit.big
+     ${TW_DATA_DIR}/Specfx/fx_std.big ${TW_DATA_DIR}/shaders/Rain.vso)
 add_custom_command(
   OUTPUT ${TW_ENVIRON_OUTPUTS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TW_DATA_DIR}/environ/stadia/generic ${TW_DATA_DIR}/environ/pitch/new
-          ${TW_DATA_DIR}/shaders ${TW_DATA_DIR}/objects/football
+          ${TW_DATA_DIR}/shaders ${TW_DATA_DIR}/objects/football ${TW_DATA_DIR}/Specfx
   COMMAND environgen ${TW_DATA_DIR}
   DEPENDS environgen
   COMMENT "Default data: stadium, crowd, sky, ball, pitch, lines and boards")

@@ -47,6 +47,7 @@ void Replay_StartGoal(int)
 
 void Replay_TogglePause() { s_userPaused = !s_userPaused; }
 int Replay_IsUserPaused() { return s_userPaused; }
+float Replay_GetAnimationRate() { return 1.0f; }
 void Replay_SetRequest(int request) { s_request = request; }
 int Replay_GetRequest() { return s_request; }
 void Replay_ClearRequest() { s_request = 0; }

@@ -50,6 +50,9 @@ void Replay_StartGoal(int team);
 // Toggles the user's pause of the playback.
 void Replay_TogglePause();
 int Replay_IsUserPaused();
+// Animation rate of the playback: 1 outside replays; no playback runs yet,
+// so it is always 1.
+float Replay_GetAnimationRate();
 // The replay's request word, set by the replay controls; cleared once the
 // game has taken the request.
 void Replay_SetRequest(int request);

@@ -69,6 +69,7 @@
 #include "game/rules/SetPieceStart.h"
 #include "game/rules/SetPieceWall.h"
 #include "game/ui/TextResource.h"
+#include "game/ui/layout/LayoutMenu.h"
 #include "game/ui/menu/PadMap.h"
 #include "game/world/environment/BallModel.h"
 #include "game/world/environment/GoalNets.h"
@@ -77,6 +78,7 @@
 #include "game/world/environment/Environment.h"
 #include "game/world/environment/LightingSetup.h"
 #include "game/world/environment/Stadium.h"
+#include "game/world/fx/FxEditor.h"
 
 namespace {
 void CraneStick(int port, float *outAcross, float *outAlong)
@@ -119,6 +121,17 @@ void RestoreMenu(void *saved)
 {
     DevMenu_SetVisible(0);
     DevMenu_SetCurrent(static_cast<DevMenu *>(saved));
+}
+} // namespace
+
+namespace {
+// The effects editor reads the layout menu's primary port.
+int ReadFxEditorInput(FxEditorInput *out)
+{
+    PadActionRecord record;
+    PadMap_GetActionRecord(&record, Layout_GetPrimaryPort());
+    for (int i = 0; i < FXEDITOR_SLOTS; i++) out->held[i] = record.held[i], out->pressed[i] = record.pressed[i];
+    return 0;
 }
 } // namespace
 
@@ -384,4 +397,6 @@ void FloorHooks_Install()
     // The world and the presentation.
     CameraBehaviour_SetStickHook(CraneStick);
     Hud_SetFontSource(TextResource_GetFont);
+    const FxEditorHooks fxEditor = {TextResource_GetFont, ReadFxEditorInput};
+    FxEditor_SetHooks(&fxEditor);
 }

@@ -20,7 +20,7 @@
 #include "game/ui/menu/FeMusic.h"
 #include "game/ui/menu/MenuInput.h"
 #include "game/ui/menu/MenuResources.h"
-#include "game/world/FxManager.h"
+#include "game/world/fx/FxManager.h"
 #include "game/common/RenderState.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "Core/graphics/RenderState.h"
 #include "Core/scene/Light.h"
 #include "game/common/MemCheck.h"
-#include "game/world/FxManager.h"
+#include "game/world/fx/FxManager.h"
 #include "game/world/environment/Environment.h"
 
 #include <cmath>

@@ -1,11 +1,18 @@
-// Stands in for the effect layer until it is built: building it for a match
-// gives the effect manager its match settings (rain, floodlights); no
-// particle, rain or glow is made or drawn.
+// The effect layer of the match environment: builds, updates, draws and
+// frees the effect modules (editor, manager, particles, lights, crowd
+// effects, weather) in a fixed order.
 #pragma once
+
+constexpr int FXMAIN_PARTICLE_SYSTEMS = 2;
+constexpr int FXMAIN_QUADS_PER_BATCH = 32;
 
 void FxMain_Init();
 void FxMain_Update();
 void FxMain_DeInit();
+void FxMain_Reset();
+int FxMain_IsInitialised();
+// Flips "Render All FX"; the new value.
+int FxMain_ToggleAll();
 // The particles, and the late effects at the end of the transparent pass.
 void FxMain_RenderParticles();
 void FxMain_RenderLate();

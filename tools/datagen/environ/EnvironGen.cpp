@@ -285,6 +285,7 @@ std::vector<uint8_t> EnvironGen_ConditionArchive()
 {
     const std::string stadium = Str(EnvironGen_StadiumPack());
     const std::string stands = Str(EnvironGen_StandsModel());
+    const std::string crowdFx = Str(EnvironGen_CrowdEffectModel());
     std::vector<BigWriterEntry> packs;
     for (int tod = 0; tod < 2; ++tod)
         for (int weather = 0; weather < 3; ++weather) {
@@ -294,7 +295,7 @@ std::vector<uint8_t> EnvironGen_ConditionArchive()
                                                     {"dummy.dat", "0"}};
             // The set-up pack holds nothing this stadium needs beyond the resident one.
             std::vector<BigWriterEntry> setup = {
-                {"dummy.dat", "0"}, {"dummy.dat", "0"}, {"dummy.dat", "0"}, {"dummy.dat", "0"}};
+                {"dummy.dat", "0"}, {"dummy.dat", "0"}, {"dummy.dat", "0"}, {"crowdfx.blb", crowdFx}};
             char name[17];
             snprintf(name, sizeof(name), "res_%d%d.big", tod, weather);
             packs.push_back({name, Str(BigWriter_Build(resident, 16))});
@@ -735,5 +736,198 @@ std::vector<EnvironFile> EnvironGen_All()
     out.push_back({"objects/football/fb_kit.big", EnvironGen_BallArchive()});
     const std::string shader = EnvironGen_PitchLinesShader();
     out.push_back({"shaders/pitchlines.vso", std::vector<uint8_t>(shader.begin(), shader.end())});
+    const std::string rain = EnvironGen_RainShader();
+    out.push_back({"shaders/Rain.vso", std::vector<uint8_t>(rain.begin(), rain.end())});
+    out.push_back({"Specfx/fx_std.big", EnvironGen_EffectArchive()});
     return out;
+}
+
+// ---------------------------------------------------------------- effect layer
+
+namespace {
+
+constexpr uint32_t FX_GROUP_NODE = 16;
+constexpr uint32_t FX_POINT_MATERIAL = 16;
+constexpr uint32_t FX_STREAMER_SUBTYPE = 1u << 27;
+constexpr uint32_t FX_LIGHT_NODE = 6;
+constexpr uint32_t FX_MARKER_FLAG = 0x40000;
+constexpr uint32_t FX_MESH_KEEP_ARRAYS = 2;
+
+// A mesh of loose points: one strip through them all.
+ModelMesh PointMesh(const std::vector<std::array<float, 3>> &points, const std::vector<uint32_t> &colours,
+                    float u = 0.0f, float v = 0.0f)
+{
+    ModelMesh m;
+    std::vector<uint32_t> strip;
+    for (size_t i = 0; i < points.size(); ++i) {
+        ModelVertex vx{};
+        vx.x = points[i][0], vx.y = points[i][1], vx.z = points[i][2];
+        vx.ny = 1.0f;
+        vx.u = u, vx.v = v;
+        const uint32_t c = colours.empty() ? 0xFFFFFFFFu : colours[i % colours.size()];
+        vx.a = (uint8_t)(c >> 24), vx.r = (uint8_t)(c >> 16), vx.g = (uint8_t)(c >> 8), vx.b = (uint8_t)c;
+        m.vertices.push_back(vx);
+        strip.push_back((uint32_t)i);
+    }
+    // A strip needs three indices: repeat the last point.
+    while (strip.size() < 3) strip.push_back(strip.empty() ? 0 : strip.back());
+    m.strips.push_back(strip);
+    return m;
+}
+
+// Where crowd group g stands: a stretch of stand front (start, along) at
+// seat height.
+void GroupStretch(int g, int groups, float start[3], float along[3])
+{
+    const float hl = PITCH_LENGTH / 2, hw = PITCH_WIDTH / 2;
+    const int side = g % 4;
+    const float share = 1.0f / (float)((groups + 3) / 4);
+    const float from = (float)(g / 4) * share;
+    if (side < 2) {
+        const float z = side == 0 ? hw + 8.0f : -hw - 8.0f;
+        start[0] = -60.0f + 120.0f * from, start[1] = 4.0f, start[2] = z;
+        along[0] = 120.0f * share, along[1] = 0.0f, along[2] = 0.0f;
+    } else {
+        const float x = side == 2 ? hl + 10.0f : -hl - 10.0f;
+        start[0] = x, start[1] = 4.0f, start[2] = -40.0f + 80.0f * from;
+        along[0] = 0.0f, along[1] = 0.0f, along[2] = 80.0f * share;
+    }
+}
+
+uint32_t FxPixelPlain(uint32_t, uint32_t, uint32_t) { return 0xFFFFFFFFu; }
+uint32_t FxPixelRound(uint32_t x, uint32_t y, uint32_t seed)
+{
+    const float dx = ((float)x - 7.5f) / 7.5f, dy = ((float)y - 7.5f) / 7.5f;
+    float a = 1.0f - std::sqrt(dx * dx + dy * dy);
+    if (a < 0.0f) a = 0.0f;
+    return ((uint32_t)(a * 255.0f) << 24) | (seed & 0x00FFFFFFu);
+}
+uint32_t FxPixelStreamer(uint32_t x, uint32_t, uint32_t) { return (x % 4 == 0) ? 0xFFD8D8D8u : 0xFFFFFFFFu; }
+
+} // namespace
+
+std::vector<std::array<float, 3>> EnvironGen_FxLampPositions(const EnvironFxModel &spec, int bank)
+{
+    const float hl = PITCH_LENGTH / 2, hw = PITCH_WIDTH / 2;
+    const float sx = (bank & 1) ? -1.0f : 1.0f, sz = (bank & 2) ? -1.0f : 1.0f;
+    // Banks at the corners behind the stands, lamps across the bank.
+    const float cx = sx * (hl + 14.0f), cz = sz * (hw + 12.0f);
+    std::vector<std::array<float, 3>> out;
+    for (int i = 0; i < spec.lampsPerBank; ++i) {
+        const float across = (float)(i % 3) * 1.5f - 1.5f, up = (float)(i / 3) * 1.5f;
+        out.push_back({cx + across * sz * 0.7f, spec.lampHeight + up, cz - across * sx * 0.7f});
+    }
+    return out;
+}
+
+std::vector<uint8_t> EnvironGen_CrowdEffectModel(const EnvironFxModel &spec)
+{
+    BlobNodeModel model;
+    model.meshFlags = FX_MESH_KEEP_ARRAYS;
+    BlobNode root;
+    model.nodes.push_back(root);
+    static const uint32_t confettiColours[] = {0xFFE03030u, 0xFF3060E0u, 0xFFF0E040u, 0xFFF0F0F0u, 0xFF30C060u};
+    for (int g = 0; g < spec.groups; ++g) {
+        float start[3], along[3];
+        GroupStretch(g, spec.groups, start, along);
+        std::vector<std::array<float, 3>> confetti, streamers;
+        for (int i = 0; i < spec.confettiPoints; ++i) {
+            const float t = spec.confettiPoints > 1 ? (float)i / (float)(spec.confettiPoints - 1) : 0.5f;
+            const float row = (float)(i % 3) * 2.0f;
+            confetti.push_back({start[0] + along[0] * t, start[1] + row, start[2] + along[2] * t});
+            streamers.push_back({start[0] + along[0] * t, start[1] + row + 1.0f, start[2] + along[2] * t});
+        }
+        const uint32_t first = (uint32_t)model.meshes.size();
+        model.meshes.push_back(PointMesh(confetti, std::vector<uint32_t>(std::begin(confettiColours), std::end(confettiColours))));
+        model.meshes.push_back(PointMesh(streamers, {0xFFC0C0C0u}));
+        model.textureNames.push_back("fx_points");
+        model.textureNames.push_back("fx_points");
+        BlobNode group;
+        group.parent = 0;
+        group.id = FX_GROUP_NODE;
+        model.nodes.push_back(group);
+        BlobNode points;
+        points.parent = (int32_t)model.nodes.size() - 1;
+        points.instances.push_back({first, FX_POINT_MATERIAL, 0});
+        points.instances.push_back({first + 1, FX_POINT_MATERIAL | FX_STREAMER_SUBTYPE, 0});
+        model.nodes.push_back(points);
+    }
+    for (int b = 0; b < spec.lightBanks; ++b) {
+        const std::vector<std::array<float, 3>> lamps = EnvironGen_FxLampPositions(spec, b);
+        const uint32_t first = (uint32_t)model.meshes.size();
+        // Texture coordinates size the coronas: u 0.8 (corona), v 0.5 (mask).
+        model.meshes.push_back(PointMesh(lamps, {0xFFFFF4D8u}, 0.8f, 0.5f));
+        // The marker lies towards the centre spot, below the lamps.
+        const std::array<float, 3> &l = lamps.front();
+        const float dx = -l[0], dy = -l[1], dz = -l[2];
+        const float len = std::sqrt(dx * dx + dy * dy + dz * dz);
+        model.meshes.push_back(PointMesh({{l[0] + dx / len * 3.0f, l[1] + dy / len * 3.0f, l[2] + dz / len * 3.0f}}, {}));
+        model.textureNames.push_back("fx_lamp");
+        model.textureNames.push_back("fx_lamp");
+        BlobNode bank;
+        bank.parent = 0;
+        bank.id = FX_LIGHT_NODE;
+        model.nodes.push_back(bank);
+        const int32_t bankIndex = (int32_t)model.nodes.size() - 1;
+        BlobNode lampNode;
+        lampNode.parent = bankIndex;
+        lampNode.instances.push_back({first, 0, 0});
+        model.nodes.push_back(lampNode);
+        BlobNode marker;
+        marker.parent = bankIndex;
+        marker.id = FX_MARKER_FLAG;
+        marker.instances.push_back({first + 1, 0, 0});
+        model.nodes.push_back(marker);
+    }
+    model.listed.assign(model.meshes.size(), true);
+    return NodeBlob(model);
+}
+
+std::vector<uint8_t> EnvironGen_EffectArchive()
+{
+    std::vector<BigWriterEntry> e;
+    for (int i = 0; i < ENVIRONGEN_FX_TEXTURES; ++i) {
+        char name[17];
+        snprintf(name, sizeof(name), "fx%02d.dds", i);
+        std::vector<uint8_t> image;
+        switch (i) {
+        case 1: image = Texture(ARGB, 16, 16, FxPixelStreamer, 0); break;
+        case 7: image = Texture(ARGB, 16, 16, FxPixelRound, 0xFFFFF0D0u); break; // glow and mask
+        case 8: image = Texture(ARGB, 16, 16, FxPixelRound, 0xFFFFFFFFu); break; // camera flash
+        default: image = Texture(ARGB, 8, 8, FxPixelPlain, 0); break;            // confetti, toilet roll, plain
+        }
+        e.push_back({name, Str(image)});
+    }
+    for (int i = 1; i <= 5; ++i) {
+        char name[17];
+        snprintf(name, sizeof(name), "rain%d.dds", i);
+        e.push_back({name, Str(Texture(ARGB, 16, 16, FxPixelRound, 0xFFB0C8E0u + (uint32_t)i * 0x040404u))});
+    }
+    return BigWriter_Build(e, 16);
+}
+
+std::string EnvironGen_RainShader()
+{
+    // c51 zero, c52 one, c53 depth, c54 time, c55 box, c56 1 / box, c57
+    // origin, c58 corner, c59 frame seconds, c60 velocity; world x view x
+    // projection in c2..c5. Each drop sits in the box that follows the
+    // camera; its second vertex trails up the fall by the streak offset.
+    return "// Rain streaks: drop position, colour, streak offset, end flag.\n"
+           "layout(location = TW_POSITION) in vec3 a_position;\n"
+           "layout(location = TW_COLOR0) in vec4 a_colour;\n"
+           "layout(location = TW_TEXCOORD0) in vec3 a_offset;\n"
+           "layout(location = TW_TEXCOORD1) in float a_end;\n"
+           "\n"
+           "void main()\n"
+           "{\n"
+           "    vec3 box = c[55].xyz;\n"
+           "    vec3 w = c[58].xyz + mod(a_position + c[57].xyz - c[58].xyz, box);\n"
+           "    vec3 streak = -c[60].xyz * 0.03 + a_offset * 0.05;\n"
+           "    w += streak * a_end;\n"
+           "    vec4 p = vec4(w, 1.0);\n"
+           "    gl_Position = vec4(dot(p, c[2]), dot(p, c[3]), dot(p, c[4]), dot(p, c[5]));\n"
+           "    float fade = clamp(c[53].z * c[53].w * 2.0 - gl_Position.w * c[53].w, 0.0, 1.0);\n"
+           "    oD0 = vec4(a_colour.rgb, a_colour.a * fade);\n"
+           "    oT0 = vec4(0.0, 0.0, 0.0, 1.0);\n"
+           "}\n";
 }

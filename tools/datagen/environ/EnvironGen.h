@@ -4,6 +4,7 @@
 // output is a pure function of its arguments, so two runs give the same
 // bytes. The tests write the same images into their fixture folders.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +54,30 @@ std::vector<uint8_t> EnvironGen_SkyArchive();
 constexpr int ENVIRONGEN_BALL_DESIGNS = 6;
 constexpr float ENVIRONGEN_BALL_RADIUS = 0.11f;
 std::vector<uint8_t> EnvironGen_BallArchive();
+
+// The crowd-effect model (set-up pack entry 3): `groups` crowd groups (node
+// type 16) over the stands, each with `confettiPoints` confetti points and
+// as many streamer points, and `lightBanks` floodlight banks (node type 6)
+// whose textured vertices are the lamps, each with a direction marker
+// towards the pitch. Lamps stand 1.5 m apart in rows of three.
+struct EnvironFxModel {
+    int groups = 4;
+    int confettiPoints = 32;
+    int lightBanks = 4;
+    int lampsPerBank = 6;
+    float lampHeight = 30.0f;
+};
+std::vector<uint8_t> EnvironGen_CrowdEffectModel(const EnvironFxModel &spec = EnvironFxModel());
+// The lamp positions of bank b of that model (world space).
+std::vector<std::array<float, 3>> EnvironGen_FxLampPositions(const EnvironFxModel &spec, int bank);
+// "Specfx\fx_std.big": the effect textures in index order (0 confetti,
+// 1 streamer, 7 glow and mask, 8 camera flash, 9 toilet roll, the others
+// plain), then "rain1" to "rain5".
+constexpr int ENVIRONGEN_FX_TEXTURES = 10;
+std::vector<uint8_t> EnvironGen_EffectArchive();
+// The GLSL body of "shaders\Rain.vso": rain streaks from the drop vertices
+// and ten constants from c51.
+std::string EnvironGen_RainShader();
 
 // Everything above under its data-folder path (the score font is made by
 // the font tool).

@@ -8,7 +8,7 @@
 #include "game/data/MatchInfo.h"
 #include "game/match/Ball.h"
 #include "game/shell/FloorHooks.h"
-#include "game/world/FxManager.h"
+#include "game/world/fx/FxManager.h"
 #include "game/world/camera/View.h"
 #include "game/world/environment/LightingSetup.h"
 #include "tests/game/world/environment/EnvironmentFixture.h"

@@ -17,7 +17,7 @@
 #include "game/common/FileWrapper.h"
 #include "game/common/MemCheck.h"
 #include "game/data/MatchInfo.h"
-#include "game/world/FxManager.h"
+#include "game/world/fx/FxManager.h"
 #include "game/world/camera/View.h"
 #include "game/world/environment/Environment.h"
 #include "game/world/environment/LightingSetup.h"

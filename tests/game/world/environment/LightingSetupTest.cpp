@@ -7,7 +7,7 @@
 #include "Core/file/INIFile.h"
 #include "Core/scene/Light.h"
 #include "game/data/MatchInfo.h"
-#include "game/world/FxManager.h"
+#include "game/world/fx/FxManager.h"
 #include "game/world/environment/LightingSetup.h"
 #include "tests/support/TestEngine.h"
 

@@ -8,7 +8,7 @@
 #include "game/match/Ball.h"
 #include "game/match/MatchEntities.h"
 #include "game/shell/MatchFlow.h"
-#include "game/world/FxManager.h"
+#include "game/world/fx/FxManager.h"
 #include "game/world/camera/View.h"
 #include "game/world/environment/BallModel.h"
 #include "game/world/environment/Crowd.h"
