@@ -25,8 +25,11 @@ constexpr int AUDIO_FILE_CHANT_ARCHIVE = 115;
 // How often opening the chant archive or its stream is tried.
 constexpr int AUDIO_OPEN_ATTEMPTS = 3;
 constexpr uint32_t AUDIO_OPEN_RETRY_MS = 10;
-// A custom team's club number in the chant names.
+// A custom team's club number in the chant names, and the custom teams'
+// club ids in the game data.
 constexpr int AUDIO_CUSTOM_CLUB = 6144;
+constexpr int AUDIO_FIRST_CUSTOM_CLUB_ID = -11;
+constexpr int AUDIO_LAST_CUSTOM_CLUB_ID = -2;
 
 // Channel states.
 enum AudioChannelState : int {
@@ -161,3 +164,14 @@ int Audio_HasSegment(int kind, int parameter, int value);
 int Audio_BuildSegmentName(int kind, int value, int parameter, char *out, int size);
 // The "ST_%02d" number for a stadium value (99 for values without one).
 int Audio_StadiumSegmentNumber(int value);
+// The club number a club's chant names carry: the club id, 6144 for every
+// custom team.
+int Audio_ChantClubNumber(int clubId);
+
+// Reads the game settings' edition value; every edition answers 0.
+int Audio_QueryEdition();
+// The square root; 0 for a value that is not positive.
+float Audio_Sqrt(float value);
+// Entry points that do nothing.
+void Audio_StreamsReserved0();
+void Audio_StreamsReserved1();
