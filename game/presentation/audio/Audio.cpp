@@ -151,11 +151,17 @@ void Release(SoundVoiceSlot *v)
     s.counters.free++;
 }
 
-// Sends a voice's stored change through the engine, or starts it.
+// The engine level of a volume asked for after the start. The option of the
+// sound's class applies when a voice starts; later changes come from
+// callers that scale by the options themselves (the crowd layers), so they
+// are sent as they stand.
+int RequestLevel(float volume) { return (int)(volume * (float)AUDIO_LEVEL_FULL); }
+
+// Starts a voice whose start was put off, from its stored parameters.
 void StartPending(SoundVoiceSlot *v)
 {
     const SoundRecord *r = v->sound;
-    v->handle = Sound_PlaySample(r->bankHandle, r->sample, LevelFor(r, v->params.volume),
+    v->handle = Sound_PlaySample(r->bankHandle, r->sample, RequestLevel(v->params.volume),
                                  (int)(v->params.pan * 64.0f + 64.0f), v->params.frequency, nullptr, 0,
                                  v->params.engineOption);
     v->pending = AUDIO_PENDING_NONE;
@@ -675,7 +681,7 @@ void Audio_Update()
             return;
         }
         case AUDIO_PENDING_VOLUME:
-            SndStream_SetVolume(v->handle, LevelFor(v->sound, v->params.volume));
+            SndStream_SetVolume(v->handle, RequestLevel(v->params.volume));
             v->pending = AUDIO_PENDING_NONE;
             break;
         default: break;

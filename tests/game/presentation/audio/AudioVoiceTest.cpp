@@ -290,6 +290,24 @@ TEST_F(AudioVoices, APendingStopFreesTheVoiceAtTheUpdate)
     EXPECT_EQ(Play(37), v);
 }
 
+// The class's option scales a voice's level when it starts; a later change
+// is sent as asked (the crowd layers scale their volumes by the option
+// themselves), so the option is not applied twice.
+TEST_F(AudioVoices, ChangedVolumesAreSentAsAskedAndTheOptionAppliesAtTheStart)
+{
+    GameSettings_SetCrowdVolume(40);
+    const int v = Play(35, 1.0f);
+    ASSERT_GE(v, 0);
+    EXPECT_EQ(Level(v), (int)(40.0f / 79.0f * 256.0f));
+    ASSERT_EQ(Audio_SetVoiceVolume(v, 0.5f), 1);
+    Audio_Update();
+    EXPECT_EQ(Level(v), 128);
+    ASSERT_EQ(Audio_SetVoiceFade(v, AUDIO_FADE_OUT_8), 1);
+    Tick(20);
+    Tick(20); // a fade step is a change request, sent at the next update
+    EXPECT_EQ(Level(v), (int)((0.5f - 8.0f * 20.0f / 6380.0f) * 256.0f));
+}
+
 TEST_F(AudioVoices, FadesStepByTheSoundsLengthAndEnd)
 {
     // A falling fade of kind 6 on a 5480 ms crowd loop: 20/5480 a frame.
