@@ -307,7 +307,7 @@ void Audio_SetUpChantIndex(int homeClubId, int awayClubId)
     Audio_FreeChantIndex(AUDIO_CHANT_SLOT);
     Audio_FreeChantDirectory(AUDIO_CHANT_SLOT);
     s.chantOpen = 0;
-    if (homeClubId < 0 || awayClubId < 0) return;
+    if (!Audio_IsChantClub(homeClubId) || !Audio_IsChantClub(awayClubId)) return;
     if (Audio_LoadChantDirectory(AUDIO_CHANT_SLOT) != AUDIO_CHANT_OK) return;
     if (Audio_BuildChantIndex(AUDIO_CHANT_SLOT) == AUDIO_CHANT_OK) s.chantOpen = 1;
     Audio_FreeChantDirectory(AUDIO_CHANT_SLOT);
@@ -490,6 +490,11 @@ int Audio_StadiumSegmentNumber(int value)
 {
     const int i = value - kFirstStadiumWithSegment;
     return i >= 0 && i < kStadiumSegmentCount ? kStadiumSegment[i] : kStadiumWithoutSegment;
+}
+
+int Audio_IsChantClub(int clubId)
+{
+    return clubId >= 0 || (clubId >= AUDIO_FIRST_CUSTOM_CLUB_ID && clubId <= AUDIO_LAST_CUSTOM_CLUB_ID) ? 1 : 0;
 }
 
 int Audio_ChantClubNumber(int clubId)

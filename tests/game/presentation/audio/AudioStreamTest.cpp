@@ -206,9 +206,16 @@ TEST_F(ChantIndex, TheMatchBuildsTheIndexAndTheFrontEndReleasesIt)
 
 TEST_F(ChantIndex, ClubsThatAreNotValidBuildNoIndex)
 {
-    Audio_SetGameMode(AUDIO_MODE_MATCH, -1, 4);
-    EXPECT_EQ(Audio_IsChantIndexOpen(), 0);
-    EXPECT_EQ(Audio_GetSegmentCount(1), 0);
+    // No club (-1) and ids outside the custom teams' build none; a custom
+    // team is a club like any other.
+    struct Case {
+        int home, away, open;
+    } cases[] = {{-1, 4, 0}, {4, -1, 0}, {-12, 4, 0}, {4, -2, 1}, {-11, 0, 1}, {-7, -3, 1}};
+    for (const Case &c : cases) {
+        Audio_SetGameMode(AUDIO_MODE_MATCH, c.home, c.away);
+        EXPECT_EQ(Audio_IsChantIndexOpen(), c.open) << c.home << " " << c.away;
+        EXPECT_EQ(Audio_GetSegmentCount(1), c.open ? (int)names.size() : 0) << c.home << " " << c.away;
+    }
 }
 
 TEST_F(ChantIndex, FindSegmentCutsTheNameAndMatchesWildcardsIgnoringCase)
