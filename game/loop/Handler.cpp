@@ -68,6 +68,7 @@
 #include "game/match/TeamStats.h"
 #include "game/presentation/Audio.h"
 #include "game/presentation/AudioDirector.h"
+#include "game/ui/menu/FeMusic.h"
 #include "game/presentation/Cutscene.h"
 #include "game/presentation/CutsceneDirector.h"
 #include "game/presentation/Hud.h"
@@ -293,6 +294,7 @@ int Handler_Init()
     // The build's memory section, on an empty section list.
     MemCheck_ResetList();
     MemCheck_BeginSection(&s_initSection, "Handler_Init");
+    if (FeMusic_GetState() == FEMUSIC_DEBUG_STOPPED) FeMusic_MatchBuilt();
     // The match data loads in the background while the loading screen draws.
     FileWrapper_BeginBackground();
     // Team sheets backed up, the users' sheets stored with the competition.

@@ -312,8 +312,13 @@ void Main_GameShutdown()
     FrontEnd_FreeSquadPicks();
     SaveGame_Shutdown();
     View_DeInit();
+    // Every voice stopped, then the banks, the crowd stream and the chant
+    // index released before the engine that holds them goes.
     Audio_StopAllVoices();
     Audio_StopAllChannels();
+    Audio_ReleaseBanks();
+    Audio_OpenMatchStream(AUDIO_STREAM_CLOSE);
+    Audio_CloseChantIndex();
     Audio_DeInit();
     Text_DeInit();
     TextResource_DeInit();

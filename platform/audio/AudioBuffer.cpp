@@ -73,7 +73,7 @@ int AudioBuffer_GetStatus(AudioBuffer *buffer, uint32_t *status)
     AudioState &s = AudioDevice_State();
     Guard g(s.lock);
     if (!Valid(s, buffer) || !status) return AUDIO_ERR_INVALIDPARAM;
-    AudioDevice_Ready(s);
+    AudioDevice_Ready(s, buffer);
     *status = 0;
     if (buffer->playing) *status |= AUDIO_STATUS_PLAYING | (buffer->looping ? AUDIO_STATUS_LOOPING : 0);
     if (buffer->lost) *status |= AUDIO_STATUS_BUFFERLOST;
@@ -149,7 +149,7 @@ int AudioBuffer_Play(AudioBuffer *buffer, int looping)
     AudioState &s = AudioDevice_State();
     Guard g(s.lock);
     if (!Valid(s, buffer)) return AUDIO_ERR_INVALIDPARAM;
-    AudioDevice_Ready(s);
+    AudioDevice_Ready(s, buffer);
     if (buffer->lost) return AUDIO_ERR_BUFFERLOST;
     buffer->looping = looping ? 1 : 0;
     buffer->playing = 1;
@@ -161,7 +161,7 @@ int AudioBuffer_Stop(AudioBuffer *buffer)
     AudioState &s = AudioDevice_State();
     Guard g(s.lock);
     if (!Valid(s, buffer)) return AUDIO_ERR_INVALIDPARAM;
-    AudioDevice_Ready(s);
+    AudioDevice_Ready(s, buffer);
     if (buffer->playing) AudioMixer_StopBuffer(buffer);
     return AUDIO_OK;
 }
@@ -171,7 +171,7 @@ int AudioBuffer_SetCurrentPosition(AudioBuffer *buffer, uint32_t position)
     AudioState &s = AudioDevice_State();
     Guard g(s.lock);
     if (!Valid(s, buffer)) return AUDIO_ERR_INVALIDPARAM;
-    AudioDevice_Ready(s);
+    AudioDevice_Ready(s, buffer);
     if (position >= buffer->size) return AUDIO_ERR_INVALIDPARAM;
     buffer->position = (uint64_t)(position / buffer->format.blockAlign) << 32;
     return AUDIO_OK;
@@ -182,7 +182,7 @@ int AudioBuffer_GetCurrentPosition(AudioBuffer *buffer, uint32_t *play, uint32_t
     AudioState &s = AudioDevice_State();
     Guard g(s.lock);
     if (!Valid(s, buffer)) return AUDIO_ERR_INVALIDPARAM;
-    AudioDevice_Ready(s);
+    AudioDevice_Ready(s, buffer);
     uint32_t p = (uint32_t)(buffer->position >> 32) * buffer->format.blockAlign;
     if (play) *play = p;
     if (write) *write = p;
@@ -196,7 +196,7 @@ int AudioBuffer_SetVolume(AudioBuffer *buffer, int32_t millibels)
     if (!Valid(s, buffer)) return AUDIO_ERR_INVALIDPARAM;
     if (!(buffer->flags & AUDIO_BUF_CTRLVOLUME)) return AUDIO_ERR_CONTROLUNAVAIL;
     if (millibels < AUDIO_VOLUME_MIN || millibels > 0) return AUDIO_ERR_INVALIDPARAM;
-    AudioDevice_Ready(s);
+    AudioDevice_Ready(s, buffer);
     buffer->volume = millibels;
     return AUDIO_OK;
 }
@@ -217,7 +217,7 @@ int AudioBuffer_SetPan(AudioBuffer *buffer, int32_t millibels)
     if (!Valid(s, buffer)) return AUDIO_ERR_INVALIDPARAM;
     if (!(buffer->flags & AUDIO_BUF_CTRLPAN)) return AUDIO_ERR_CONTROLUNAVAIL;
     if (millibels < AUDIO_PAN_LEFT || millibels > AUDIO_PAN_RIGHT) return AUDIO_ERR_INVALIDPARAM;
-    AudioDevice_Ready(s);
+    AudioDevice_Ready(s, buffer);
     buffer->pan = millibels;
     return AUDIO_OK;
 }
@@ -240,7 +240,7 @@ int AudioBuffer_SetFrequency(AudioBuffer *buffer, uint32_t hz)
     if (!(buffer->flags & AUDIO_BUF_CTRLFREQUENCY)) return AUDIO_ERR_CONTROLUNAVAIL;
     if (hz == 0) hz = buffer->format.samplesPerSec;
     if (hz < AUDIO_MIN_FREQUENCY || hz > AUDIO_MAX_FREQUENCY) return AUDIO_ERR_INVALIDPARAM;
-    AudioDevice_Ready(s);
+    AudioDevice_Ready(s, buffer);
     buffer->frequency = hz;
     return AUDIO_OK;
 }
@@ -261,7 +261,7 @@ int AudioBuffer_SetNotificationPositions(AudioBuffer *buffer, const uint32_t *of
     if (!Valid(s, buffer)) return AUDIO_ERR_INVALIDPARAM;
     if (!(buffer->flags & AUDIO_BUF_CTRLPOSITIONNOTIFY)) return AUDIO_ERR_CONTROLUNAVAIL;
     if (count < 0 || count > AUDIO_MAX_NOTIFICATIONS || (count > 0 && !offsets)) return AUDIO_ERR_INVALIDPARAM;
-    AudioDevice_Ready(s);
+    AudioDevice_Ready(s, buffer);
     if (buffer->playing) return AUDIO_ERR_INVALIDCALL;
     for (int i = 0; i < count; i++)
         if (offsets[i] != AUDIO_NOTIFY_STOP && offsets[i] >= buffer->size) return AUDIO_ERR_INVALIDPARAM;
@@ -282,7 +282,7 @@ int AudioBuffer_TakeNotification(AudioBuffer *buffer)
     AudioState &s = AudioDevice_State();
     Guard g(s.lock);
     if (!Valid(s, buffer)) return 0;
-    AudioDevice_Ready(s);
+    AudioDevice_Ready(s, buffer);
     int r = buffer->signalled;
     buffer->signalled = 0;
     return r;
@@ -299,7 +299,7 @@ int Set3D(AudioBuffer *buffer, int deferred, void (*apply)(AudioBuffer *b, float
     Guard g(s.lock);
     if (!Valid(s, buffer)) return AUDIO_ERR_INVALIDPARAM;
     if (!(buffer->flags & AUDIO_BUF_CTRL3D)) return AUDIO_ERR_CONTROLUNAVAIL;
-    AudioDevice_Ready(s);
+    AudioDevice_Ready(s, buffer);
     if (!buffer->pending3d) {
         AudioDevice_Copy3(buffer->pendPos3d, buffer->pos3d);
         AudioDevice_Copy3(buffer->pendVel3d, buffer->vel3d);

@@ -30,10 +30,10 @@ AudioState &AudioDevice_State()
     static AudioState *s = new AudioState(); // never destroyed: the mix thread may outlive statics
     return *s;
 }
-bool AudioDevice_Ready(AudioState &s)
+bool AudioDevice_Ready(AudioState &s, AudioBuffer *buffer)
 {
     if (!s.open) return false;
-    s.ops->sync();
+    s.ops->sync(buffer);
     return true;
 }
 

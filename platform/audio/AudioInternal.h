@@ -33,6 +33,8 @@ struct AudioBuffer {
     float pendPos3d[3], pendVel3d[3], pendMinDistance, pendMaxDistance;
     int pending3d;
     AudioEaxBuffer eax;
+    // Null backend: the OS clock count up to which the position has moved.
+    uint64_t syncedAt;
 };
 
 struct AudioListenerVectors {
@@ -46,8 +48,13 @@ struct AudioBackendOps {
     int (*open)(int index, uint32_t *outRate, uint32_t *outChannels);
     // Called without the device lock held (the mix thread takes it).
     void (*close)();
-    // Brings play positions up to date before any query (under the lock).
-    void (*sync)();
+    // Brings the buffer's play position up to date before a call on it
+    // (under the lock); null for calls on the device or the listener, which
+    // no play position answers. A backend that mixes in its own time (SDL)
+    // does nothing; the null backend moves only the buffer asked about, so a
+    // frame's calls cost what they would on a real mixer, not one walk of
+    // every buffer per call.
+    void (*sync)(AudioBuffer *buffer);
 };
 
 struct AudioState {
@@ -70,9 +77,9 @@ struct AudioState {
 
 // The device's state, shared by the device, listener, buffer and mixer files.
 AudioState &AudioDevice_State();
-// Checks the device and brings positions up to date; every listener and
-// buffer call starts here.
-bool AudioDevice_Ready(AudioState &s);
+// Checks the device and brings the buffer's position up to date (none for
+// listener calls); every listener and buffer call starts here.
+bool AudioDevice_Ready(AudioState &s, AudioBuffer *buffer = nullptr);
 void AudioDevice_Copy3(float dst[3], const float src[3]);
 
 const AudioBackendOps *AudioNull_GetOps();

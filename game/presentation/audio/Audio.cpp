@@ -12,6 +12,7 @@
 #include "game/presentation/audio/AudioStream.h"
 #include "game/presentation/audio/SoundTable.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -52,8 +53,15 @@ struct Records {
 };
 Records s_records;
 
+// One bit per voice, set while the voice holds a sound: the per-frame walk
+// and the searches by key visit only live voices, and the first free voice
+// is the lowest clear bit.
+constexpr int kLiveWords = AUDIO_VOICE_COUNT / 64;
+static_assert(AUDIO_VOICE_COUNT % 64 == 0, "the live mask has whole words");
+
 struct State {
     SoundVoiceSlot *voices;
+    uint64_t live[kLiveWords];
     TimerRecord *clock;
     AudioCounters counters;
     uint32_t loadedSize[AUDIO_BANK_COUNT];
@@ -61,9 +69,10 @@ struct State {
     int chantBank;
     int clubs[2];
     int sfxVolume;
+    int flag; // set and cleared, never read
     int initialised;
 };
-State s = {nullptr, nullptr, {0, 0, AUDIO_VOICE_COUNT}, {}, {}, kChantBankDefault, {-1, -1}, 0, 0};
+State s = {nullptr, {}, nullptr, {0, 0, AUDIO_VOICE_COUNT}, {}, {}, kChantBankDefault, {-1, -1}, 0, 0, 0};
 
 void InitBankObjects()
 {
@@ -84,6 +93,29 @@ SoundVoiceSlot FreeTemplate()
     v.params.frequency = 22050;
     v.params.pan = 0.0f;
     return v;
+}
+
+void MarkLive(int voice) { s.live[voice >> 6] |= 1ull << (voice & 63); }
+void MarkFree(int voice) { s.live[voice >> 6] &= ~(1ull << (voice & 63)); }
+void ClearLive()
+{
+    for (auto &w : s.live) w = 0;
+}
+
+// The lowest free voice, -1 when all are busy.
+int FirstFreeVoice()
+{
+    for (int w = 0; w < kLiveWords; w++)
+        if (~s.live[w]) return w * 64 + std::countr_zero(~s.live[w]);
+    return -1;
+}
+
+// Calls f(index) for each live voice, lowest first; f may free the voice.
+template <typename F> void ForEachLive(F f)
+{
+    if (!s.voices) return;
+    for (int w = 0; w < kLiveWords; w++)
+        for (uint64_t bits = s.live[w]; bits; bits &= bits - 1) f(w * 64 + std::countr_zero(bits));
 }
 
 SoundVoiceSlot *VoiceAt(int voice)
@@ -112,17 +144,24 @@ void Release(SoundVoiceSlot *v)
 {
     if (v->free) return;
     const bool looping = v->sound && v->sound->looping;
+    MarkFree((int)(v - s.voices));
     *v = FreeTemplate();
     s.counters.active--;
     if (looping) s.counters.looping--;
     s.counters.free++;
 }
 
-// Sends a voice's stored change through the engine, or starts it.
+// The engine level of a volume asked for after the start. The option of the
+// sound's class applies when a voice starts; later changes come from
+// callers that scale by the options themselves (the crowd layers), so they
+// are sent as they stand.
+int RequestLevel(float volume) { return (int)(volume * (float)AUDIO_LEVEL_FULL); }
+
+// Starts a voice whose start was put off, from its stored parameters.
 void StartPending(SoundVoiceSlot *v)
 {
     const SoundRecord *r = v->sound;
-    v->handle = Sound_PlaySample(r->bankHandle, r->sample, LevelFor(r, v->params.volume),
+    v->handle = Sound_PlaySample(r->bankHandle, r->sample, RequestLevel(v->params.volume),
                                  (int)(v->params.pan * 64.0f + 64.0f), v->params.frequency, nullptr, 0,
                                  v->params.engineOption);
     v->pending = AUDIO_PENDING_NONE;
@@ -287,6 +326,7 @@ void Audio_Init()
     s.clubs[0] = s.clubs[1] = -1;
     s.clock = Timer_Create();
     s.voices = (SoundVoiceSlot *)Heap_Alloc(AUDIO_VOICE_COUNT * sizeof(SoundVoiceSlot));
+    ClearLive();
     if (s.voices)
         for (int i = 0; i < AUDIO_VOICE_COUNT; i++) s.voices[i] = FreeTemplate();
     s.sfxVolume = GameSettings_GetSfxVolume();
@@ -298,6 +338,7 @@ void Audio_DeInit()
 {
     if (s.voices) Heap_Free(s.voices);
     s.voices = nullptr;
+    ClearLive();
     if (s.clock) Timer_Destroy(&s.clock);
     s.clock = nullptr;
     s.initialised = 0;
@@ -360,22 +401,21 @@ int Audio_PlayVoice(int key, const SoundPlayParams *params)
     SoundHandle *handle =
         Sound_PlaySample(r->bankHandle, r->sample, level, pan, p.frequency, nullptr, position, p.engineOption);
     if (!handle) return -1;
-    for (int i = 0; s.voices && i < AUDIO_VOICE_COUNT; i++) {
-        SoundVoiceSlot &v = s.voices[i];
-        if (!v.free) continue;
-        v = FreeTemplate();
-        v.handle = handle;
-        v.sound = r;
-        v.free = 0;
-        v.params = p;
-        v.startTime = start;
-        s.counters.active++;
-        s.counters.free--;
-        if (r->looping) s.counters.looping++;
-        return i;
-    }
+    const int i = s.voices ? FirstFreeVoice() : -1;
     // Every voice busy: the sound plays on, out of reach of voice ids.
-    return -1;
+    if (i < 0) return -1;
+    SoundVoiceSlot &v = s.voices[i];
+    v = FreeTemplate();
+    v.handle = handle;
+    v.sound = r;
+    v.free = 0;
+    v.params = p;
+    v.startTime = start;
+    MarkLive(i);
+    s.counters.active++;
+    s.counters.free--;
+    if (r->looping) s.counters.looping++;
+    return i;
 }
 
 int Audio_PlaySound(int key)
@@ -414,23 +454,27 @@ void Audio_StopVoice(int voice)
 
 void Audio_StopSound(int key)
 {
-    for (int i = 0; s.voices && i < AUDIO_VOICE_COUNT; i++)
-        if (!s.voices[i].free && s.voices[i].sound && s.voices[i].sound->key == key) Audio_StopVoice(i);
+    ForEachLive([key](int i) {
+        if (s.voices[i].sound && s.voices[i].sound->key == key) Audio_StopVoice(i);
+    });
 }
 
 void Audio_StopAllVoices()
 {
     if (s.voices)
         for (int i = 0; i < AUDIO_VOICE_COUNT; i++) s.voices[i] = FreeTemplate();
+    ClearLive();
     s.counters = AudioCounters{0, 0, AUDIO_VOICE_COUNT};
     SndStream_StopAll();
 }
 
 int Audio_IsSoundPlaying(int key)
 {
-    for (int i = 0; s.voices && i < AUDIO_VOICE_COUNT; i++)
-        if (!s.voices[i].free && s.voices[i].sound && s.voices[i].sound->key == key) return 1;
-    return 0;
+    int playing = 0;
+    ForEachLive([key, &playing](int i) {
+        if (s.voices[i].sound && s.voices[i].sound->key == key) playing = 1;
+    });
+    return playing;
 }
 
 int Audio_SetVoiceVolume(int voice, float volume)
@@ -626,30 +670,34 @@ int Audio_ReadQueue3()
 void Audio_Update()
 {
     Audio_ReadQueue3();
-    for (int i = 0; s.voices && i < AUDIO_VOICE_COUNT; i++) {
+    ForEachLive([](int i) {
         SoundVoiceSlot *v = &s.voices[i];
-        if (v->free) continue;
         switch (v->pending) {
         case AUDIO_PENDING_START: StartPending(v); break;
         case AUDIO_PENDING_STOP: {
             SoundHandle *h = v->handle;
             Release(v);
             if (h && SndStream_IsPlaying(h)) SndStream_Stop(&h);
-            continue;
+            return;
         }
         case AUDIO_PENDING_VOLUME:
-            SndStream_SetVolume(v->handle, LevelFor(v->sound, v->params.volume));
+            SndStream_SetVolume(v->handle, RequestLevel(v->params.volume));
             v->pending = AUDIO_PENDING_NONE;
             break;
         default: break;
         }
         if (v->params.fade != AUDIO_FADE_NONE) FadeStep(v);
-    }
+    });
     Sound_Update();
     Stream_Update();
     SndStream_Update();
-    for (int i = 0; s.voices && i < AUDIO_VOICE_COUNT; i++) {
+    ForEachLive([](int i) {
         SoundVoiceSlot *v = &s.voices[i];
-        if (!v->free && v->pending != AUDIO_PENDING_START && !SndStream_IsPlaying(v->handle)) Release(v);
-    }
+        if (v->pending != AUDIO_PENDING_START && !SndStream_IsPlaying(v->handle)) Release(v);
+    });
 }
+
+void Audio_SetFlag() { s.flag = 1; }
+void Audio_ClearFlag() { s.flag = 0; }
+void Audio_Reserved0() {}
+void Audio_Reserved1() {}

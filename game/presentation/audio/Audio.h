@@ -224,3 +224,10 @@ int Audio_ReadQueue3();
 // Once per frame: pending changes and fades, the engine's updates, then the
 // finished voices freed.
 void Audio_Update();
+
+// A flag that nothing reads, its setter and clearer, and entry points that
+// do nothing.
+void Audio_SetFlag();
+void Audio_ClearFlag();
+void Audio_Reserved0();
+void Audio_Reserved1();

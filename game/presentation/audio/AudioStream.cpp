@@ -10,6 +10,7 @@
 #include "game/presentation/audio/Audio.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -306,7 +307,7 @@ void Audio_SetUpChantIndex(int homeClubId, int awayClubId)
     Audio_FreeChantIndex(AUDIO_CHANT_SLOT);
     Audio_FreeChantDirectory(AUDIO_CHANT_SLOT);
     s.chantOpen = 0;
-    if (homeClubId < 0 || awayClubId < 0) return;
+    if (!Audio_IsChantClub(homeClubId) || !Audio_IsChantClub(awayClubId)) return;
     if (Audio_LoadChantDirectory(AUDIO_CHANT_SLOT) != AUDIO_CHANT_OK) return;
     if (Audio_BuildChantIndex(AUDIO_CHANT_SLOT) == AUDIO_CHANT_OK) s.chantOpen = 1;
     Audio_FreeChantDirectory(AUDIO_CHANT_SLOT);
@@ -491,6 +492,16 @@ int Audio_StadiumSegmentNumber(int value)
     return i >= 0 && i < kStadiumSegmentCount ? kStadiumSegment[i] : kStadiumWithoutSegment;
 }
 
+int Audio_IsChantClub(int clubId)
+{
+    return clubId >= 0 || (clubId >= AUDIO_FIRST_CUSTOM_CLUB_ID && clubId <= AUDIO_LAST_CUSTOM_CLUB_ID) ? 1 : 0;
+}
+
+int Audio_ChantClubNumber(int clubId)
+{
+    return clubId >= AUDIO_FIRST_CUSTOM_CLUB_ID && clubId <= AUDIO_LAST_CUSTOM_CLUB_ID ? AUDIO_CUSTOM_CLUB : clubId;
+}
+
 int Audio_BuildSegmentName(int kind, int value, int parameter, char *out, int size)
 {
     if (!out || size <= 0) return 0;
@@ -504,7 +515,8 @@ int Audio_BuildSegmentName(int kind, int value, int parameter, char *out, int si
     case AUDIO_SEG_CLUB_NAME:
     case AUDIO_SEG_PC_CLUB_NAME: {
         const char letter = parameter == 1 ? 'b' : 'a';
-        std::snprintf(out, (size_t)size, kind == AUDIO_SEG_CLUB_NAME ? "c%c%d%c" : "PC%c%d%c", 'S', value, letter);
+        std::snprintf(out, (size_t)size, kind == AUDIO_SEG_CLUB_NAME ? "c%c%d%c" : "PC%c%d%c", 'S',
+                      Audio_ChantClubNumber(value), letter);
         return 1;
     }
     case AUDIO_SEG_STADIUM_NAME:
@@ -526,3 +538,15 @@ int Audio_SegmentFor(int kind, int value, int)
 }
 
 int Audio_HasSegment(int kind, int parameter, int value) { return Audio_SegmentFor(kind, value, parameter) != 0 ? 1 : 0; }
+
+int Audio_QueryEdition()
+{
+    // The edition is read, but every edition streams the same chant set.
+    (void)GameSettings_GetEditionValue();
+    return 0;
+}
+
+float Audio_Sqrt(float value) { return value > 0.0f ? std::sqrt(value) : 0.0f; }
+
+void Audio_StreamsReserved0() {}
+void Audio_StreamsReserved1() {}

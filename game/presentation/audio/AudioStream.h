@@ -25,8 +25,11 @@ constexpr int AUDIO_FILE_CHANT_ARCHIVE = 115;
 // How often opening the chant archive or its stream is tried.
 constexpr int AUDIO_OPEN_ATTEMPTS = 3;
 constexpr uint32_t AUDIO_OPEN_RETRY_MS = 10;
-// A custom team's club number in the chant names.
+// A custom team's club number in the chant names, and the custom teams'
+// club ids in the game data.
 constexpr int AUDIO_CUSTOM_CLUB = 6144;
+constexpr int AUDIO_FIRST_CUSTOM_CLUB_ID = -11;
+constexpr int AUDIO_LAST_CUSTOM_CLUB_ID = -2;
 
 // Channel states.
 enum AudioChannelState : int {
@@ -125,8 +128,8 @@ void Audio_ResumeStreams();
 // as the stream (a few attempts, then none with a report).
 void Audio_OpenMatchStream(int mode);
 
-// Frees the current index; with both club ids valid (>= 0) loads the chant
-// archive's directory into slot 1 and builds its index.
+// Frees the current index; with both club ids valid (Audio_IsChantClub)
+// loads the chant archive's directory into slot 1 and builds its index.
 void Audio_SetUpChantIndex(int homeClubId, int awayClubId);
 // Reads the chant archive's header and directory into the slot: an
 // AudioChantResult; on failure the slot stays empty and it is reported.
@@ -161,3 +164,17 @@ int Audio_HasSegment(int kind, int parameter, int value);
 int Audio_BuildSegmentName(int kind, int value, int parameter, char *out, int size);
 // The "ST_%02d" number for a stadium value (99 for values without one).
 int Audio_StadiumSegmentNumber(int value);
+// 1 for a club id a match can have: a club of the world data (>= 0) or a
+// custom team (-11..-2); -1 is no club.
+int Audio_IsChantClub(int clubId);
+// The club number a club's chant names carry: the club id, 6144 for every
+// custom team.
+int Audio_ChantClubNumber(int clubId);
+
+// Reads the game settings' edition value; every edition answers 0.
+int Audio_QueryEdition();
+// The square root; 0 for a value that is not positive.
+float Audio_Sqrt(float value);
+// Entry points that do nothing.
+void Audio_StreamsReserved0();
+void Audio_StreamsReserved1();

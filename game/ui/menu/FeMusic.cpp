@@ -158,3 +158,6 @@ void FeMusic_ResumeAll()
     Sound_ResumeAll();
     Stream_ResumeAll();
 }
+
+void FeMusic_MatchBuilt() {}
+void FeMusic_Idle() {}

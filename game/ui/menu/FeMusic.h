@@ -64,3 +64,7 @@ void FeMusic_StartDebugStream();
 // Pause and resume every sample voice and stream (the debug bindings).
 void FeMusic_PauseAll();
 void FeMusic_ResumeAll();
+// Hooks with nothing to do: the match build calls the first while the debug
+// stream is stopped.
+void FeMusic_MatchBuilt();
+void FeMusic_Idle();

@@ -12,7 +12,6 @@ int s_enumerateFails = 0;
 int s_openFails = 0;
 int s_deviceCount = 1;
 int s_eaxSupported = 1;
-uint64_t s_lastCounter = 0;
 
 int Enumerate(AudioEnumCallback callback, void *user)
 {
@@ -32,7 +31,6 @@ int Open(int index, uint32_t *outRate, uint32_t *outChannels)
 {
     if (s_openFails || index < 0 || index >= s_deviceCount) return AUDIO_ERR_NODRIVER;
     AudioDevice_State().eaxSupported = s_eaxSupported;
-    s_lastCounter = OsClock_GetCounter();
     *outRate = 44100;
     *outChannels = 2;
     return AUDIO_OK;
@@ -40,22 +38,23 @@ int Open(int index, uint32_t *outRate, uint32_t *outChannels)
 
 void Close() {}
 
-void Sync()
+// Moves the buffer by the clock time since it was last moved. Only the
+// buffer asked about is brought up to date: its position depends on nothing
+// but its own frequency and the clock, so moving each buffer when it is
+// looked at gives what moving all of them at every call would, without a
+// walk of every buffer per call.
+void Sync(AudioBuffer *b)
 {
-    AudioState &s = AudioDevice_State();
-    uint64_t now = OsClock_GetCounter();
-    uint64_t freq = OsClock_GetFrequency();
+    if (!b) return;
+    const uint64_t now = OsClock_GetCounter();
+    const uint64_t freq = OsClock_GetFrequency();
     // The fake clock may be reset behind our back: never move backwards.
-    uint64_t elapsed = now > s_lastCounter ? now - s_lastCounter : 0;
-    s_lastCounter = now;
-    if (elapsed == 0 || freq == 0) return;
-    for (uint32_t i = 0; i < s.capacity; i++) {
-        AudioBuffer *b = &s.buffers[i];
-        if (!b->inUse || !b->playing) continue;
-        unsigned __int128 d = (unsigned __int128)elapsed * b->frequency;
-        d = (d << 32) / freq;
-        AudioMixer_Move(b, d > (unsigned __int128)UINT64_MAX / 2 ? UINT64_MAX / 2 : (uint64_t)d);
-    }
+    const uint64_t elapsed = now > b->syncedAt ? now - b->syncedAt : 0;
+    b->syncedAt = now;
+    if (elapsed == 0 || freq == 0 || !b->inUse || !b->playing) return;
+    unsigned __int128 d = (unsigned __int128)elapsed * b->frequency;
+    d = (d << 32) / freq;
+    AudioMixer_Move(b, d > (unsigned __int128)UINT64_MAX / 2 ? UINT64_MAX / 2 : (uint64_t)d);
 }
 
 const AudioBackendOps s_ops = {"null", Enumerate, Open, Close, Sync};

@@ -108,7 +108,7 @@ void Close()
     StopSubsystem();
 }
 
-void Sync() {}
+void Sync(AudioBuffer *) {}
 
 const AudioBackendOps s_ops = {"sdl", Enumerate, Open, Close, Sync};
 

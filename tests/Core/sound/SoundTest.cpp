@@ -608,39 +608,31 @@ TEST_F(SoundStartTest, NoReverbWithoutSupport)
 
 namespace {
 
-// The default data's banks, made by sndbank, load as the game loads them.
+// The default sound archive's members are sample banks that load as the
+// game loads them, each with one sample per sound of its bank, and the
+// crowd loops loop.
 TEST_F(SoundTest, DefaultDataBanksLoad)
 {
-    std::string dir = TestPaths_BuildFile("bin/data/audio/");
-    std::string res = TestReadFile(dir + "snd_res.big");
-    ASSERT_FALSE(res.empty()) << "the build makes " << dir << "snd_res.big";
-    struct Bank {
-        const char *file;
-        int32_t count;
-    } banks[] = {{"sfx.big", 5}, {"SndMenu.big", 4}, {"splash.big", 1}, {"crdmen1.big", 2}};
-    for (const Bank &b : banks) {
-        std::string img = TestReadFile(dir + b.file);
-        int32_t count = 0;
-        SoundBank *bank = Sound_LoadBank(img.data(), (uint32_t)img.size(), &count, 0);
-        ASSERT_NE(bank, SOUND_BANK_NONE) << b.file;
-        EXPECT_EQ(count, b.count) << b.file;
-        for (int32_t i = 0; i < count; i++) EXPECT_NE(Sound_PlaySampleDefault(bank, i), nullptr) << b.file << " " << i;
-        Sound_UnloadBank(&bank);
-    }
-    // The resident archive's members are banks themselves.
+    std::string res = TestReadFile(TestPaths_BuildFile("bin/data/audio/snd_res.big"));
+    ASSERT_FALSE(res.empty()) << "the build makes bin/data/audio/snd_res.big";
+    // Members in archive order: crowd, splash, effects, menu, splash.
+    const int32_t samples[] = {50, 1, 26, 9, 1};
     ASSERT_EQ(BigFile_MemGetCount(res.data(), (uint32_t)res.size()), 5u);
     for (int32_t m = 0; m < 5; m++) {
         void *member = BigFile_MemGetData(res.data(), (uint32_t)res.size(), m);
         uint32_t size = BigFile_MemGetSize(res.data(), (uint32_t)res.size(), m);
+        ASSERT_NE(member, nullptr) << m;
         std::vector<uint8_t> copy((uint8_t *)member, (uint8_t *)member + size);
-        SoundBank *bank = Sound_LoadBank(copy.data(), size, nullptr, 0);
-        EXPECT_NE(bank, SOUND_BANK_NONE) << m;
+        int32_t count = 0;
+        SoundBank *bank = Sound_LoadBank(copy.data(), size, &count, 0);
+        ASSERT_NE(bank, SOUND_BANK_NONE) << m;
+        EXPECT_EQ(count, samples[m]) << m;
+        for (int32_t i = 0; i < count; i++) EXPECT_NE(Sound_PlaySampleDefault(bank, i), nullptr) << m << " " << i;
+        if (m == 0) {
+            EXPECT_EQ(SndStream_IsLooping(Sound_PlaySampleDefault(bank, 0)), 1);
+        }
         Sound_UnloadBank(&bank);
     }
-    // The looped hum loops.
-    std::string crowd = TestReadFile(dir + "crdmen1.big");
-    SoundBank *bank = Sound_LoadBank(crowd.data(), (uint32_t)crowd.size(), nullptr, 0);
-    EXPECT_EQ(SndStream_IsLooping(Sound_PlaySampleDefault(bank, 0)), 1);
 }
 
 } // namespace

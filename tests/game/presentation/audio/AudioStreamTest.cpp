@@ -148,11 +148,16 @@ TEST_F(AudioStreams, SegmentKinds)
                  {AUDIO_SEG_CLUB_NAME, 12, 3, "cS12a"}, {AUDIO_SEG_CLUB_NAME, 12, 1, "cS12b"},
                  {AUDIO_SEG_PC_CLUB_NAME, 40, 0, "PCS40a"}, {AUDIO_SEG_STADIUM_NAME, 11, 1, "ST_10_b"},
                  {AUDIO_SEG_STADIUM_NAME, 35, 0, "ST_22_a"}, {AUDIO_SEG_STADIUM_NAME, 36, 0, "ST_99_a"},
-                 {AUDIO_SEG_STADIUM_NAME, 27, 0, "ST_12_a"}};
+                 {AUDIO_SEG_STADIUM_NAME, 27, 0, "ST_12_a"},
+                 // Every custom team (club ids -11..-2) chants as club 6144;
+                 // the ids either side of them are not custom.
+                 {AUDIO_SEG_CLUB_NAME, -2, 0, "cS6144a"}, {AUDIO_SEG_PC_CLUB_NAME, -11, 1, "PCS6144b"},
+                 {AUDIO_SEG_CLUB_NAME, -7, 1, "cS6144b"}, {AUDIO_SEG_CLUB_NAME, -1, 0, "cS-1a"},
+                 {AUDIO_SEG_PC_CLUB_NAME, -12, 0, "PCS-12a"}, {AUDIO_SEG_CLUB_NAME, 0, 0, "cS0a"}};
     for (const Name &n : names) {
         char out[32];
         EXPECT_EQ(Audio_BuildSegmentName(n.kind, n.value, n.parameter, out, sizeof out), 1);
-        EXPECT_STREQ(out, n.name);
+        EXPECT_STREQ(out, n.name) << n.kind << " " << n.value;
     }
     char out[8] = "x";
     EXPECT_EQ(Audio_BuildSegmentName(AUDIO_SEG_INDEX, 1, 0, out, sizeof out), 0);
@@ -201,9 +206,16 @@ TEST_F(ChantIndex, TheMatchBuildsTheIndexAndTheFrontEndReleasesIt)
 
 TEST_F(ChantIndex, ClubsThatAreNotValidBuildNoIndex)
 {
-    Audio_SetGameMode(AUDIO_MODE_MATCH, -1, 4);
-    EXPECT_EQ(Audio_IsChantIndexOpen(), 0);
-    EXPECT_EQ(Audio_GetSegmentCount(1), 0);
+    // No club (-1) and ids outside the custom teams' build none; a custom
+    // team is a club like any other.
+    struct Case {
+        int home, away, open;
+    } cases[] = {{-1, 4, 0}, {4, -1, 0}, {-12, 4, 0}, {4, -2, 1}, {-11, 0, 1}, {-7, -3, 1}};
+    for (const Case &c : cases) {
+        Audio_SetGameMode(AUDIO_MODE_MATCH, c.home, c.away);
+        EXPECT_EQ(Audio_IsChantIndexOpen(), c.open) << c.home << " " << c.away;
+        EXPECT_EQ(Audio_GetSegmentCount(1), c.open ? (int)names.size() : 0) << c.home << " " << c.away;
+    }
 }
 
 TEST_F(ChantIndex, FindSegmentCutsTheNameAndMatchesWildcardsIgnoringCase)

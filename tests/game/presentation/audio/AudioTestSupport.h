@@ -68,6 +68,15 @@ inline std::string AudioTest_ChantArchive(const std::vector<std::string> &names)
     return AudioTest_Image(e);
 }
 
+// Puts a voice in a pending state. Nothing the game calls asks for a pending
+// start or stop, so the tests reach those steps of the update by setting
+// the voice table's own field.
+inline void AudioTest_SetPending(int voice, int pending)
+{
+    const SoundVoiceSlot *v = Audio_GetVoice(voice);
+    if (v) const_cast<SoundVoiceSlot *>(v)->pending = pending;
+}
+
 inline int AudioTest_LiveBlocks()
 {
     HeapAllocationInfo info;

@@ -224,6 +224,90 @@ TEST_F(AudioVoices, ChangeRequestsAreCheckedThenAppliedAtTheUpdate)
     EXPECT_EQ(Audio_SetVoiceFade(300, 1), 0);
 }
 
+// A pending start plays the voice's sound again from its stored parameters
+// at the next update; the voice is kept though its engine sound has ended,
+// takes changes without losing the start, and stopping it cancels the start.
+TEST_F(AudioVoices, APendingStartPlaysAtTheUpdateAndCanBeCancelled)
+{
+    const int v = Play(35, 0.5f, 0.5f);
+    ASSERT_GE(v, 0);
+    SoundHandle *h = Audio_GetVoiceHandle(v);
+    SndStream_Stop(&h);
+    AudioTest_SetPending(v, AUDIO_PENDING_START);
+    EXPECT_EQ(Audio_SetVoiceVolume(v, 0.25f), 1);
+    EXPECT_EQ(Audio_GetVoicePending(v), AUDIO_PENDING_START) << "a change does not replace the start";
+    Audio_Update();
+    EXPECT_EQ(Audio_IsVoiceFree(v), 0);
+    EXPECT_EQ(Audio_GetVoicePending(v), AUDIO_PENDING_NONE);
+    ASSERT_NE(Audio_GetVoiceHandle(v), nullptr);
+    EXPECT_EQ(SndStream_IsPlaying(Audio_GetVoiceHandle(v)), 1);
+    EXPECT_EQ(Level(v), 64) << "the crowd option at 79, volume 0.25";
+    int32_t mb = 0;
+    AudioBuffer_GetPan(Sound_GetVoiceBuffer((SoundVoice *)Audio_GetVoiceHandle(v)->record), &mb);
+    EXPECT_EQ(mb, Sound_PanToMillibels(96)) << "pan 0.5 x 64 + 64";
+
+    // Stopping a voice whose start is still pending frees it and leaves the
+    // engine alone (the sound it would start is not its own yet).
+    const int w = Play(36);
+    ASSERT_GE(w, 0);
+    SoundHandle *playing = Audio_GetVoiceHandle(w);
+    AudioTest_SetPending(w, AUDIO_PENDING_START);
+    AudioCounters before;
+    Audio_GetCounters(&before);
+    Audio_StopVoice(w);
+    EXPECT_EQ(Audio_IsVoiceFree(w), 1);
+    EXPECT_EQ(SndStream_IsPlaying(playing), 1);
+    AudioCounters after;
+    Audio_GetCounters(&after);
+    EXPECT_EQ(after.active, before.active - 1);
+    EXPECT_EQ(after.looping, before.looping - 1);
+    EXPECT_EQ(after.free, before.free + 1);
+}
+
+// A pending stop refuses changes, then frees the voice and stops its sound
+// at the next update.
+TEST_F(AudioVoices, APendingStopFreesTheVoiceAtTheUpdate)
+{
+    const int v = Play(35);
+    const int other = Play(36);
+    ASSERT_GE(v, 0);
+    SoundHandle *h = Audio_GetVoiceHandle(v);
+    AudioTest_SetPending(v, AUDIO_PENDING_STOP);
+    EXPECT_EQ(Audio_SetVoiceVolume(v, 0.5f), 0);
+    EXPECT_EQ(Audio_SetVoicePan(v, 0.5f), 0);
+    EXPECT_EQ(Audio_GetVoicePending(v), AUDIO_PENDING_STOP);
+    EXPECT_EQ(SndStream_IsPlaying(h), 1) << "nothing stops before the update";
+    Audio_Update();
+    EXPECT_EQ(Audio_IsVoiceFree(v), 1);
+    EXPECT_EQ(SndStream_IsPlaying(h), 0);
+    EXPECT_EQ(Audio_IsVoiceFree(other), 0);
+    AudioCounters c;
+    Audio_GetCounters(&c);
+    EXPECT_EQ(c.active, 1);
+    EXPECT_EQ(c.looping, 1);
+    EXPECT_EQ(c.free, AUDIO_VOICE_COUNT - 1);
+    // The freed voice is the first free one again.
+    EXPECT_EQ(Play(37), v);
+}
+
+// The class's option scales a voice's level when it starts; a later change
+// is sent as asked (the crowd layers scale their volumes by the option
+// themselves), so the option is not applied twice.
+TEST_F(AudioVoices, ChangedVolumesAreSentAsAskedAndTheOptionAppliesAtTheStart)
+{
+    GameSettings_SetCrowdVolume(40);
+    const int v = Play(35, 1.0f);
+    ASSERT_GE(v, 0);
+    EXPECT_EQ(Level(v), (int)(40.0f / 79.0f * 256.0f));
+    ASSERT_EQ(Audio_SetVoiceVolume(v, 0.5f), 1);
+    Audio_Update();
+    EXPECT_EQ(Level(v), 128);
+    ASSERT_EQ(Audio_SetVoiceFade(v, AUDIO_FADE_OUT_8), 1);
+    Tick(20);
+    Tick(20); // a fade step is a change request, sent at the next update
+    EXPECT_EQ(Level(v), (int)((0.5f - 8.0f * 20.0f / 6380.0f) * 256.0f));
+}
+
 TEST_F(AudioVoices, FadesStepByTheSoundsLengthAndEnd)
 {
     // A falling fade of kind 6 on a 5480 ms crowd loop: 20/5480 a frame.

@@ -1,6 +1,7 @@
 // A custom-boot match started as the game starts it, with null sound: the
 // match has its banks, chant index and crowd stream; leaving it brings the
-// front end's banks back, and mode changes over and over leak nothing.
+// front end's banks back, and mode changes over and over leak nothing; the
+// game's shutdown releases what the match's sound held.
 #include "game/loop/Handler.h"
 #include "game/presentation/Audio.h"
 #include "tests/game/presentation/audio/AudioTestSupport.h"
@@ -53,6 +54,10 @@ TEST(MatchSoundGl, TheMatchHasItsBanksIndexAndStreamAndLeavingBringsTheFrontEndB
                 AudioCounters c;
                 Audio_GetCounters(&c);
                 EXPECT_EQ(c.active, 1);
+                // The program ends with the match's sound still set up.
+                Audio_SetGameMode(AUDIO_MODE_MATCH, 0, 0);
+                Audio_PlaySound(35);
+                ASSERT_EQ(Audio_IsChantIndexOpen(), 1);
                 checked++;
             }
         },
@@ -60,6 +65,12 @@ TEST(MatchSoundGl, TheMatchHasItsBanksIndexAndStreamAndLeavingBringsTheFrontEndB
     ASSERT_EQ(r.engineStarted, 1) << error;
     ASSERT_EQ(r.started, 1) << error;
     EXPECT_EQ(checked, 2);
+    // The game's shutdown released the banks, the chant index and the stream.
+    EXPECT_EQ(Loaded(), std::vector<int>{});
+    EXPECT_EQ(Audio_IsChantIndexOpen(), 0);
+    for (int slot = 0; slot < AUDIO_CHANT_SLOTS; slot++) EXPECT_EQ(Audio_GetSegmentCount(slot), 0) << slot;
+    EXPECT_EQ(Audio_GetStreamRecord(0), STREAM_NONE);
+    EXPECT_EQ(Audio_IsInitialised(), 0);
 }
 
 } // namespace
