@@ -40,6 +40,7 @@
 #include "game/ai/InterceptPlan.h"
 #include "game/ai/MarkRunners.h"
 #include "game/ai/IdleMen.h"
+#include "game/ai/HolderWatch.h"
 #include "game/ai/PitchZone.h"
 #include "game/ai/PlayerAI.h"
 #include "game/ai/PossPipeline.h"
@@ -48,7 +49,7 @@
 #include "game/ai/PossessorBrain.h"
 #include "game/ai/Pressure.h"
 #include "game/ai/RunTarget.h"
-#include "game/ai/SpaceAroundHolder.h"
+#include "game/ai/SpaceSectors.h"
 #include "game/ai/TacticsSwap.h"
 #include "game/ai/TeamPosition.h"
 #include "game/ai/TeamRoles.h"
@@ -571,7 +572,8 @@ const HandlerModuleStep kInit[] = {
     {A, "GameRandom_ResetSequence", GameRandom_ResetSequence},
     {A, "Handler_SetupClock", Handler_SetupClock},
     // The CPU possessor brain.
-    {A, "SpaceAroundHolder_Init", SpaceAroundHolder_Init},
+    {A, "SpaceSectors_Init", SpaceSectors_Init},
+    {A, "HolderWatch_Init", HolderWatch_Init},
     {A, "Pressure_Init", Pressure_Init},
     {A, "PossSituation_Init", PossSituation_Init},
     {A, "PossStage_Init", HandlerLists_InitPossessorStages},
@@ -777,6 +779,7 @@ const HandlerFrameStep kRestartEntry[] = {
     {"IdleMen_ResetTargets", IdleMen_ResetTargets, nullptr},
     {"TeamPosition_ResetForRestart", TeamPosition_ResetForRestart, nullptr},
     {"PossessorBrain_ResetAll", PossessorBrain_ResetAll, nullptr},
+    {"HolderWatch_Init", HolderWatch_Init, nullptr},
     {"GKPlan_RestartReset", GKPlan_RestartReset, nullptr},
     {"GKShotWatch_ResetAll", GKShotWatch_ResetAll, nullptr},
     {"KickAction_RestartReset", KickAction_RestartReset, nullptr},
@@ -835,9 +838,9 @@ const HandlerFrameStep kAI[] = {
     {"PlayerRuns_Update", PlayerRuns_Update, nullptr},
     {"MarkRunners_Update", MarkRunners_Update, nullptr},
     {"ZoneAI_Update", ZoneAI_Update, nullptr},
-    {"PossSituation_Update", PossSituation_Update, nullptr},
+    {"HolderWatch_Update", HolderWatch_Update, nullptr},
     {"PossStage_Update", PossStage_Update, nullptr},
-    {"SpaceAroundHolder_Update", SpaceAroundHolder_Update, nullptr},
+    {"SpaceSectors_Update", SpaceSectors_Update, nullptr},
     {"TeamShape_UpdateBrainWatch", TeamShape_UpdateBrainWatch, nullptr},
     {"PossessorBrain_Update", PossessorBrain_Update, nullptr},
     {"CpuDefend_UpdateAll", CpuDefend_UpdateAll, nullptr},

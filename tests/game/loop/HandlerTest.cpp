@@ -76,7 +76,8 @@
 #include "game/ai/PossessorBrain.h"
 #include "game/ai/Pressure.h"
 #include "game/ai/RunTarget.h"
-#include "game/ai/SpaceAroundHolder.h"
+#include "game/ai/SpaceSectors.h"
+#include "game/ai/HolderWatch.h"
 #include "game/ai/TacticsSwap.h"
 #include "game/ai/TeamPosition.h"
 #include "game/ai/TeamRoles.h"
@@ -260,7 +261,7 @@ const Expected kInitList[] = {
     {A, "Offside_Init", Offside_Init}, {A, "MenCollision_Init", MenCollision_Init},
     {A, "MatchClock_Init", MatchClock_Init}, {A, "Angle_Init", Angle_Init},
     {A, "GameRandom_ResetSequence", GameRandom_ResetSequence}, {A, "Handler_SetupClock", Handler_SetupClock},
-    {A, "SpaceAroundHolder_Init", SpaceAroundHolder_Init}, {A, "Pressure_Init", Pressure_Init},
+    {A, "SpaceSectors_Init", SpaceSectors_Init}, {A, "HolderWatch_Init", HolderWatch_Init}, {A, "Pressure_Init", Pressure_Init},
     {A, "PossSituation_Init", PossSituation_Init}, {A, "PossStage_Init", HandlerLists_InitPossessorStages},
     {A, "PossSituation_InitDirectionTable", PossSituation_InitDirectionTable},
     {A, "PossPipeline_Init", PossPipeline_Init}, {A, "PossessorBrain_Init", PossessorBrain_Init},
@@ -397,6 +398,7 @@ const std::vector<HandlerFrameStep> kRestartEntryList = {
     {"IdleMen_ResetTargets", IdleMen_ResetTargets, nullptr},
     {"TeamPosition_ResetForRestart", TeamPosition_ResetForRestart, nullptr},
     {"PossessorBrain_ResetAll", PossessorBrain_ResetAll, nullptr},
+    {"HolderWatch_Init", HolderWatch_Init, nullptr},
     {"GKPlan_RestartReset", GKPlan_RestartReset, nullptr},
     {"GKShotWatch_ResetAll", GKShotWatch_ResetAll, nullptr},
     {"KickAction_RestartReset", KickAction_RestartReset, nullptr},
@@ -444,8 +446,8 @@ const std::vector<HandlerFrameStep> kAIList = {
     {"TeamPosition_Update", TeamPosition_Update, nullptr}, {"RunTarget_Update", RunTarget_Update, nullptr},
     {"IdleMen_Update", IdleMen_Update, nullptr}, {"PlayerRuns_Update", PlayerRuns_Update, nullptr},
     {"MarkRunners_Update", MarkRunners_Update, nullptr}, {"ZoneAI_Update", ZoneAI_Update, nullptr},
-    {"PossSituation_Update", PossSituation_Update, nullptr}, {"PossStage_Update", PossStage_Update, nullptr},
-    {"SpaceAroundHolder_Update", SpaceAroundHolder_Update, nullptr},
+    {"HolderWatch_Update", HolderWatch_Update, nullptr}, {"PossStage_Update", PossStage_Update, nullptr},
+    {"SpaceSectors_Update", SpaceSectors_Update, nullptr},
     {"TeamShape_UpdateBrainWatch", TeamShape_UpdateBrainWatch, nullptr},
     {"PossessorBrain_Update", PossessorBrain_Update, nullptr},
     {"CpuDefend_UpdateAll", CpuDefend_UpdateAll, nullptr}, {"CpuPad_UpdateAll", CpuPad_UpdateAll, nullptr},
