@@ -40,7 +40,9 @@
 #include "game/ai/InterceptPlan.h"
 #include "game/ai/MarkRunners.h"
 #include "game/ai/IdleMen.h"
+#include "game/ai/BrainWatch.h"
 #include "game/ai/HolderWatch.h"
+#include "game/ai/KickoffPlan.h"
 #include "game/ai/PitchZone.h"
 #include "game/ai/PlayerAI.h"
 #include "game/ai/PossPipeline.h"
@@ -580,7 +582,8 @@ const HandlerModuleStep kInit[] = {
     {A, "PossSituation_InitDirectionTable", PossSituation_InitDirectionTable},
     {A, "PossPipeline_Init", PossPipeline_Init},
     {A, "PossessorBrain_Init", PossessorBrain_Init},
-    {A, "TeamShape_ResetBrainWatch", TeamShape_ResetBrainWatch},
+    {A, "KickoffPlan_Reset", KickoffPlan_Reset},
+    {A, "BrainWatch_Init", BrainWatch_Init},
     {A, "PossPipeline_InitHook", PossPipeline_InitHook},
     {A, "TacticsSwap_Init", TacticsSwap_Init},
     {A, "CallForBall_InitHook", CallForBall_InitHook},
@@ -769,7 +772,8 @@ const HandlerFrameStep kRestartEntry[] = {
     {"CallForBall_RestartReset", CallForBall_RestartReset, nullptr},
     {"TeamRoles_Tick", TeamRoles_Tick, nullptr},
     {"TeamShape_RestartReset", TeamShape_RestartReset, nullptr},
-    {"TeamShape_ResetBrainWatch", TeamShape_ResetBrainWatch, nullptr},
+    {"KickoffPlan_Reset", KickoffPlan_Reset, nullptr},
+    {"BrainWatch_Init", BrainWatch_Init, nullptr},
     {"GKAttr_OnRestart", GKAttr_OnRestart, nullptr},
     {"GKMode_OnRestart", GKMode_OnRestart, nullptr},
     {"GKRecover_RestartReset", GKRecover_RestartReset, nullptr},
@@ -839,9 +843,9 @@ const HandlerFrameStep kAI[] = {
     {"MarkRunners_Update", MarkRunners_Update, nullptr},
     {"ZoneAI_Update", ZoneAI_Update, nullptr},
     {"HolderWatch_Update", HolderWatch_Update, nullptr},
-    {"PossStage_Update", PossStage_Update, nullptr},
+    {"KickoffPlan_Update", KickoffPlan_Update, nullptr},
     {"SpaceSectors_Update", SpaceSectors_Update, nullptr},
-    {"TeamShape_UpdateBrainWatch", TeamShape_UpdateBrainWatch, nullptr},
+    {"BrainWatch_Update", BrainWatch_Update, nullptr},
     {"PossessorBrain_Update", PossessorBrain_Update, nullptr},
     {"CpuDefend_UpdateAll", CpuDefend_UpdateAll, nullptr},
     {"CpuPad_UpdateAll", CpuPad_UpdateAll, nullptr},

@@ -77,7 +77,9 @@
 #include "game/ai/Pressure.h"
 #include "game/ai/RunTarget.h"
 #include "game/ai/SpaceSectors.h"
+#include "game/ai/BrainWatch.h"
 #include "game/ai/HolderWatch.h"
+#include "game/ai/KickoffPlan.h"
 #include "game/ai/TacticsSwap.h"
 #include "game/ai/TeamPosition.h"
 #include "game/ai/TeamRoles.h"
@@ -265,7 +267,8 @@ const Expected kInitList[] = {
     {A, "PossSituation_Init", PossSituation_Init}, {A, "PossStage_Init", HandlerLists_InitPossessorStages},
     {A, "PossSituation_InitDirectionTable", PossSituation_InitDirectionTable},
     {A, "PossPipeline_Init", PossPipeline_Init}, {A, "PossessorBrain_Init", PossessorBrain_Init},
-    {A, "TeamShape_ResetBrainWatch", TeamShape_ResetBrainWatch},
+    {A, "KickoffPlan_Reset", KickoffPlan_Reset},
+    {A, "BrainWatch_Init", BrainWatch_Init},
     {A, "PossPipeline_InitHook", PossPipeline_InitHook}, {A, "TacticsSwap_Init", TacticsSwap_Init},
     {A, "CallForBall_InitHook", CallForBall_InitHook}, {A, "CpuDefend_Init", CpuDefend_Init},
     {A, "GKIntercept_Init", GKIntercept_Init}, {A, "GKMode_Init", GKMode_Init},
@@ -388,7 +391,8 @@ const std::vector<HandlerFrameStep> kRestartEntryList = {
     {"CallForBall_RestartReset", CallForBall_RestartReset, nullptr},
     {"TeamRoles_Tick", TeamRoles_Tick, nullptr},
     {"TeamShape_RestartReset", TeamShape_RestartReset, nullptr},
-    {"TeamShape_ResetBrainWatch", TeamShape_ResetBrainWatch, nullptr},
+    {"KickoffPlan_Reset", KickoffPlan_Reset, nullptr},
+    {"BrainWatch_Init", BrainWatch_Init, nullptr},
     {"GKAttr_OnRestart", GKAttr_OnRestart, nullptr},
     {"GKMode_OnRestart", GKMode_OnRestart, nullptr},
     {"GKRecover_RestartReset", GKRecover_RestartReset, nullptr},
@@ -446,9 +450,9 @@ const std::vector<HandlerFrameStep> kAIList = {
     {"TeamPosition_Update", TeamPosition_Update, nullptr}, {"RunTarget_Update", RunTarget_Update, nullptr},
     {"IdleMen_Update", IdleMen_Update, nullptr}, {"PlayerRuns_Update", PlayerRuns_Update, nullptr},
     {"MarkRunners_Update", MarkRunners_Update, nullptr}, {"ZoneAI_Update", ZoneAI_Update, nullptr},
-    {"HolderWatch_Update", HolderWatch_Update, nullptr}, {"PossStage_Update", PossStage_Update, nullptr},
+    {"HolderWatch_Update", HolderWatch_Update, nullptr}, {"KickoffPlan_Update", KickoffPlan_Update, nullptr},
     {"SpaceSectors_Update", SpaceSectors_Update, nullptr},
-    {"TeamShape_UpdateBrainWatch", TeamShape_UpdateBrainWatch, nullptr},
+    {"BrainWatch_Update", BrainWatch_Update, nullptr},
     {"PossessorBrain_Update", PossessorBrain_Update, nullptr},
     {"CpuDefend_UpdateAll", CpuDefend_UpdateAll, nullptr}, {"CpuPad_UpdateAll", CpuPad_UpdateAll, nullptr},
     {"GKState_Update", GKState_Update, nullptr}, {"GKIntercept_Update", GKIntercept_Update, nullptr},
