@@ -1,6 +1,12 @@
 #include "game/ai/PossStage.h"
 
+#include "game/actions/AnimProp.h"
 #include "game/ai/Difficulty.h"
+#include "game/ai/HolderWatch.h"
+#include "game/ai/KickoffPlan.h"
+#include "game/ai/SpaceSectors.h"
+#include "game/ai/TeamRoles.h"
+#include "game/ai/TeamShape.h"
 #include "game/ai/PitchZone.h"
 #include "game/ai/PossSituation.h"
 #include "game/actions/KickAction.h"
@@ -13,6 +19,9 @@
 #include "game/match/Angle.h"
 #include "game/match/Attributes.h"
 #include "game/match/Footballer.h"
+#include "game/match/FootballerAnim.h"
+#include "game/match/SetPieceState.h"
+#include "game/rules/Offside.h"
 #include "game/match/Geom.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/PitchGeom.h"
@@ -523,4 +532,261 @@ int ThroughPass_Check(const BrainFrame *f)
     const int rt = PitchZone_GetThird(p, f->attackSign);
     if (ht > PITCHZONE_MIDDLE_THIRD || rt > PITCHZONE_MIDDLE_THIRD) return 0;
     return !r->diverted;
+}
+
+// ---- pass stages ----
+
+namespace {
+constexpr float kMinPassDistance = 5.0f;
+constexpr float kFalloffStart = 10.0f, kFalloffEnd = 25.0f;
+constexpr float kBehindAngle = kPi - 0.5f;
+constexpr float kLaneFactor = 0.5f, kBehindFactor = 0.25f;
+constexpr float kKindWeight[3] = {1.0f, 1.0f, 1.0f};
+constexpr float kScoreMax = 1000.0f;
+constexpr float kScoreFloor = -1.0f;
+constexpr float kForcedScore = 30.0f;
+constexpr float kSecondFar = 30.0f;
+constexpr int kRoleForwardFirst = 8, kRoleForwardLast = 10;
+constexpr float kTurnLimitB = 1.745329f; // 100 degrees
+constexpr float kDrivenReach = 50.0f;    // the driven kick's longest carry
+constexpr float kSpreadB[kSkillLevels] = {0.2f, 0.15f, 0.1f, 0.05f, 0.0f};
+constexpr float kFreeRadius = 12.0f;
+constexpr float kFreeAngle = 0.3490658f; // 20 degrees
+
+int Offside(int team, int slot) { return Offside_IsInOffsidePosition(team, slot); }
+} // namespace
+
+int PassPlan_HasReceiver(const PassPlan *p)
+{
+    return p->valid && p->team != -1 && p->holderSlot != -1 && p->receiver != -1 && p->receiver != p->holderSlot;
+}
+
+void PassPlan_Start(PassPlan *p, const BrainFrame *f)
+{
+    if (!HolderWatch_IsNewCpuPossession() && f->holder && p->valid) return;
+    p->started = 1;
+    p->team = f->team;
+    p->holderSlot = f->slot;
+    p->receiver = -1;
+    p->secondReceiver = -1;
+    p->valid = 1;
+}
+
+void ReceiverScore_Rate(ReceiverScores *s, const BrainFrame *f, const PassPlan *plan, const PressureRecord *pressure)
+{
+    for (int i = 0; i < kMen; i++) {
+        s->score[i] = 0.0f;
+        s->kind[i] = PASSKIND_OTHER;
+    }
+    s->valid = 0;
+    if (!MatchEntities_IsValidTeam(plan->team) || plan->holderSlot < 0 || plan->holderSlot >= kMen || !f->holder) return;
+    const int team = plan->team, holder = plan->holderSlot;
+    const Vector4 *ball = &MatchEntities_GetBall()->position;
+    const SpaceSectorTable *space = SpaceSectors_Get();
+    const float heading = Footballer_GetHeading(f->holder);
+    for (int i = 0; i < kMen; i++) {
+        if (i == holder || !MatchEntities_IsManActive(team, i)) continue;
+        const Vector4 *p = Pos(team, i);
+        float sc = Threat_Rate(p, f->attackSign) - (float)Pressure_OnMan(pressure, i);
+        if (sc < 0.0f) sc = 0.0f;
+        if (sc > kScoreMax) sc = kScoreMax;
+        const float d = std::sqrt(Dist2(p, ball));
+        if (d < kMinPassDistance) sc = 0.0f;
+        if (d > kFalloffStart) sc *= Clamp01(1.0f - (d - kFalloffStart) / (kFalloffEnd - kFalloffStart));
+        const float dir = std::atan2(p->z - ball->z, p->x - ball->x);
+        const int sector = Angle_ToSector(dir, 16);
+        if (space->freeDistance[sector] < d) sc *= kLaneFactor;
+        if (std::fabs(Angle_Wrap(dir - heading)) > kBehindAngle) sc *= kBehindFactor;
+        int flag47 = 0;
+        const int anim = FootballerAnim_GetAnimId(MatchEntities_GetMan(team, i));
+        if (AnimProp_Flag46(anim, &flag47) || AnimProp_Flag51(anim)) sc = 0.0f;
+        const int kind = TeamRoles_IsSupport(team, holder, i)    ? PASSKIND_SUPPORT
+                         : TeamRoles_IsRolePair(team, holder, i) ? PASSKIND_ROLE_PAIR
+                                                                 : PASSKIND_OTHER;
+        s->kind[i] = kind;
+        s->score[i] = kKindWeight[kind] * sc;
+    }
+    s->valid = 1;
+}
+
+void ReceiverScore_RateThreat(ReceiverScores *s, const BrainFrame *f, const PassPlan *plan)
+{
+    s->inDefendingThird = f->holder && PitchZone_GetThird(&f->position, f->attackSign) == PITCHZONE_DEFENDING_THIRD;
+    s->threatValid = plan->started && MatchEntities_IsValidTeam(plan->team) && plan->holderSlot >= 0 &&
+                     plan->holderSlot < kMen;
+    for (int i = 0; i < kMen; i++) {
+        s->threat[i] = 0.0f;
+        if (!s->threatValid || i == plan->holderSlot || !MatchEntities_IsManActive(plan->team, i)) continue;
+        s->threat[i] = Threat_Rate(Pos(plan->team, i), f->attackSign);
+    }
+}
+
+void ReceiverScore_Run(ReceiverScores *s, const BrainFrame *f, const PassPlan *plan, const PressureRecord *pressure)
+{
+    if (!plan->started || SetPieceState_IsInProgress()) {
+        ReceiverScores_Reset(s);
+        return;
+    }
+    ReceiverScore_Rate(s, f, plan, pressure);
+    ReceiverScore_RateThreat(s, f, plan);
+}
+
+void ReceiverChoice_Pick(ReceiverChoice *c, const BrainFrame *f, PassPlan *plan, const ReceiverScores *s)
+{
+    const int team = plan->team;
+    c->best = -1;
+    c->bestScore = kScoreFloor;
+    for (int i = 0; i < kMen; i++) {
+        if (!MatchEntities_IsValidTeam(team) || Offside(team, i)) continue;
+        if (s->score[i] > c->bestScore) {
+            c->best = i;
+            c->bestScore = s->score[i];
+        }
+    }
+    // Without a receiver the plan keeps its reset kind (no slot to read).
+    plan->kind = c->best >= 0 ? s->kind[c->best] : PASSKIND_NONE;
+    if (c->best < 0) c->bestScore = 0.0f;
+
+    c->second = -1;
+    c->secondScore = kScoreFloor;
+    if (!MatchEntities_IsValidTeam(team) || !f->holder) return;
+    if (s->inDefendingThird) {
+        int farSeen = 0, forwardSeen = 0, sideSeen = 0;
+        for (int i = 0; i < kMen; i++) {
+            if (i == plan->holderSlot || !MatchEntities_IsManActive(team, i) || Offside(team, i)) continue;
+            const Vector4 *p = Pos(team, i);
+            const int farMan = Dist2(p, &f->position) > kSecondFar * kSecondFar;
+            const int role = TeamShape_GetActiveRole(team, i);
+            const int forward = role >= kRoleForwardFirst && role <= kRoleForwardLast;
+            const int sameSide = (p->z > 0.0f) == (f->position.z > 0.0f);
+            const float t = s->threat[i];
+            int first = 0;
+            if (c->second < 0) first = 1;
+            if (farMan && !farSeen) {
+                first = 1;
+                farSeen = 1;
+            }
+            if (forward && !forwardSeen && (farMan || !farSeen)) {
+                first = 1;
+                forwardSeen = 1;
+            }
+            if (sameSide && !sideSeen && (forward || !forwardSeen) && (farMan || !farSeen)) {
+                first = 1;
+                sideSeen = 1;
+            }
+            if (first || (t > c->secondScore && (sameSide || !sideSeen) && (forward || !forwardSeen) &&
+                          (farMan || !farSeen))) {
+                c->second = i;
+                c->secondScore = t;
+            }
+        }
+    } else {
+        const float here = Threat_Rate(&f->position, f->attackSign);
+        for (int i = 0; i < kMen; i++) {
+            if (i == plan->holderSlot || !MatchEntities_IsManActive(team, i) || Offside(team, i)) continue;
+            if (!(Dist2(Pos(team, i), &f->position) > kSecondFar * kSecondFar)) continue;
+            if (s->threat[i] > here && s->threat[i] > c->secondScore) {
+                c->second = i;
+                c->secondScore = s->threat[i];
+            }
+        }
+    }
+    if (c->second < 0) c->secondScore = 0.0f;
+}
+
+void ReceiverChoice_Run(ReceiverChoice *c, const BrainFrame *f, PassPlan *plan, ReceiverScores *s)
+{
+    if (plan->started && KickoffPlan_IsActive() && KickoffPlan_GetTeam() == f->team) {
+        const int to = KickoffPlan_GetPassTo();
+        if (to >= 0 && to < kMen) {
+            s->valid = 1;
+            for (int i = 0; i < kMen; i++) s->score[i] = 0.0f;
+            s->score[to] = kForcedScore;
+            s->kind[to] = PASSKIND_SUPPORT;
+        }
+    }
+    ReceiverChoice_Pick(c, f, plan, s);
+    plan->team = f->team;
+    plan->holderSlot = f->slot;
+    plan->receiver = c->best;
+    plan->secondReceiver = c->second;
+    plan->valid = c->best != -1;
+    if (HolderWatch_IsNewCpuPossession()) ReceiverChoice_Reset(c);
+}
+
+void PassDirection_Run(PassDirection *d, const BrainFrame *f, const PassPlan *plan, const DribbleSectors *sectors)
+{
+    if (!PassPlan_HasReceiver(plan) || !f->holder) {
+        BrainOption_Clear(&d->option);
+        d->resultOK = 0;
+        return;
+    }
+    const Vector4 *r = Pos(plan->team, plan->receiver);
+    const float heading = std::atan2(r->z - f->position.z, r->x - f->position.x);
+    PassTarget_EvaluateHeading(f->holder, heading);
+    const PassResult *res = PassTarget_GetResult();
+    d->resultOK = res && res->hasReceiver && res->receiver.team == plan->team && res->receiver.slot == plan->receiver;
+    d->obstructed = res ? res->diverted : 0;
+    d->passHeading = PassTarget_GetDirection();
+    d->headingDiff = Angle_Wrap(PassTarget_GetDirection() - PassTarget_GetAimDirection());
+    const int c = Angle_ToSector(heading, 16);
+    const int k = DribbleSectors_Choose(sectors->entries, c);
+    BrainOption_Clear(&d->option);
+    d->option.ball = MatchEntities_GetBall();
+    d->option.man = f->holder;
+    d->option.valid = 1;
+    d->option.pad.stick = *PossSituation_Direction(k);
+    d->sectorDelta = Angle_SectorDelta(k, c);
+}
+
+int PassOptions_SecondReceiverFree(const BrainFrame *f, const PassPlan *plan, const ReceiverScores *s)
+{
+    if (!plan->valid || plan->secondReceiver < 0 || plan->secondReceiver >= kMen) return 0;
+    if (s->inDefendingThird) return 1;
+    const Vector4 *r = Pos(plan->team, plan->secondReceiver);
+    const float attack = f->attackSign > 0 ? 0.0f : kPi;
+    for (int m = 0; m < kMen; m++) {
+        if (!MatchEntities_IsManActive(f->opponent, m)) continue;
+        const Vector4 *o = Pos(f->opponent, m);
+        if (Dist2(o, r) > kFreeRadius * kFreeRadius) continue;
+        const float a = std::atan2(o->z - r->z, o->x - r->x);
+        if (std::fabs(Angle_Wrap(a - attack)) <= kFreeAngle) return 0;
+    }
+    return 1;
+}
+
+void PassOptions_Run(PassOptions *o, const BrainFrame *f, const PassDirection *dir, const PassPlan *plan,
+                     const ReceiverScores *s)
+{
+    BrainOption_Clear(&o->optionA);
+    BrainOption_Clear(&o->optionB);
+    o->turnNeeded = 0;
+    if (!f->holder) return;
+    if (PassPlan_HasReceiver(plan) && dir->resultOK) {
+        const Vector4 *r = Pos(plan->team, plan->receiver);
+        o->optionA.ball = MatchEntities_GetBall();
+        o->optionA.man = f->holder;
+        o->optionA.pad.stick = Vector4{r->x - f->position.x, 0.0f, r->z - f->position.z, 1.0f};
+        o->optionA.pad.button6 = kPadPressed;
+        o->optionA.valid = 1;
+    }
+    if (!PassOptions_SecondReceiverFree(f, plan, s)) return;
+    const Vector4 *r = Pos(plan->team, plan->secondReceiver);
+    const Vector4 d{r->x - f->position.x, 0.0f, r->z - f->position.z, 1.0f};
+    BrainOption &b = o->optionB;
+    b.ball = MatchEntities_GetBall();
+    b.man = f->holder;
+    b.pad.stick = d;
+    b.valid = 1;
+    const float off = std::fabs(Angle_Wrap(std::atan2(d.z, d.x) - Footballer_GetHeading(f->holder)));
+    if (off > kTurnLimitB) {
+        o->turnNeeded = 1;
+        return;
+    }
+    float power = std::sqrt(d.x * d.x + d.z * d.z) / kDrivenReach;
+    const float spread = kSpreadB[TeamLevel(f->team)];
+    if (spread > 0.0f) power += Geom_RandFloat(-spread, spread);
+    b.pad.power = Clamp01(power);
+    b.pad.aim = 1;
+    b.pad.button5 = kPadHeld;
 }

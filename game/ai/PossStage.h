@@ -77,3 +77,28 @@ int CrossTargets_RunOK(const CrossTargets *targets, const BrainFrame *frame, con
 // the holder, both are in the attacking or middle third, the holder is more
 // than 15 m from the goal mouth and the pass is not diverted.
 int ThroughPass_Check(const BrainFrame *frame);
+
+// Pass stages. The plan is kept across a possession; the scores, choice,
+// direction and options are rebuilt each run.
+void PassPlan_Start(PassPlan *plan, const BrainFrame *frame);
+int PassPlan_HasReceiver(const PassPlan *plan);
+// Scores every teammate as a receiver (reset when the plan was not started
+// or a set piece is on).
+void ReceiverScore_Run(ReceiverScores *scores, const BrainFrame *frame, const PassPlan *plan,
+                       const PressureRecord *pressure);
+void ReceiverScore_Rate(ReceiverScores *scores, const BrainFrame *frame, const PassPlan *plan,
+                        const PressureRecord *pressure);
+void ReceiverScore_RateThreat(ReceiverScores *scores, const BrainFrame *frame, const PassPlan *plan);
+// Picks the best and the second receiver and writes them into the plan.
+void ReceiverChoice_Run(ReceiverChoice *choice, const BrainFrame *frame, PassPlan *plan, ReceiverScores *scores);
+void ReceiverChoice_Pick(ReceiverChoice *choice, const BrainFrame *frame, PassPlan *plan,
+                         const ReceiverScores *scores);
+// The pass result toward the planned receiver and the free sector nearest
+// his direction.
+void PassDirection_Run(PassDirection *direction, const BrainFrame *frame, const PassPlan *plan,
+                       const DribbleSectors *sectors);
+// Option A (a pass to the planned receiver) and option B (a driven kick to
+// the second receiver).
+void PassOptions_Run(PassOptions *options, const BrainFrame *frame, const PassDirection *direction,
+                     const PassPlan *plan, const ReceiverScores *scores);
+int PassOptions_SecondReceiverFree(const BrainFrame *frame, const PassPlan *plan, const ReceiverScores *scores);

@@ -9,6 +9,7 @@
 #include "game/ai/Difficulty.h"
 #include "game/ai/KickoffPlan.h"
 #include "game/ai/PossStage.h"
+#include "game/ai/TeamShape.h"
 #include "game/control/ShotAim.h"
 
 namespace {
@@ -277,4 +278,176 @@ TEST_F(CrossTargetsTest, NobodyReachableChoosesLineOneAndOutsideZoneSixNothingCh
     CrossTargets_Reset(&targets);
     Run(0.0f, 30.0f);
     EXPECT_EQ(targets.line, -1) << "not in zone 6: left as it was";
+}
+
+namespace {
+class PassStageTest : public BrainTest {
+protected:
+    void SetUp() override
+    {
+        BrainTest::SetUp();
+        Difficulty_SetLevel(0, 4);
+        PassPlan_Reset(&plan);
+        ReceiverScores_Reset(&scores);
+        ReceiverChoice_Reset(&choice);
+        PassOptions_Reset(&options);
+        PassDirection_Reset(&direction);
+    }
+    void TearDown() override
+    {
+        Difficulty_SetLevel(0, 2);
+        BrainTest::TearDown();
+    }
+    // Side 0's man 9 holds at the point, facing +x, under a computer slot.
+    void Holder(float x, float z, float heading = 0.0f)
+    {
+        Put(0, 9, x, z, heading);
+        PlaceBall(x, z);
+        CpuHold(0, 9);
+        SpaceSectors_Update();
+        Frame(&frame, 0, 9);
+        Pressure_Run(&frame.pressure, &frame);
+        PassPlan_Start(&plan, &frame);
+    }
+    void Score() { ReceiverScore_Run(&scores, &frame, &plan, &frame.pressure); }
+    static float Plain(float x, float z)
+    {
+        const Vector4 p = V(x, z);
+        return Threat_Rate(&p, 1);
+    }
+    BrainFrame frame;
+    PassPlan plan;
+    ReceiverScores scores;
+    ReceiverChoice choice;
+    PassOptions options;
+    PassDirection direction;
+};
+} // namespace
+
+TEST_F(PassStageTest, ReceiverScoresFallOffWithDistanceAndBehindAndTheirLane)
+{
+    Put(0, 2, 4.9f, 0.0f);   // too near
+    Put(0, 3, 8.0f, 0.0f);   // full score
+    Put(0, 4, 17.5f, 10.0f); // about half way down the falloff
+    Put(0, 5, 0.0f, 25.0f);  // 25 m: nothing left
+    Put(0, 6, -8.0f, 0.0f);  // behind him
+    Holder(0.0f, 0.0f);
+    ASSERT_EQ(plan.started, 1);
+    Score();
+    ASSERT_EQ(scores.valid, 1);
+    EXPECT_EQ(scores.score[2], 0.0f);
+    EXPECT_NEAR(scores.score[3], Plain(8.0f, 0.0f), 1e-4f);
+    const float d4 = std::sqrt(17.5f * 17.5f + 100.0f);
+    EXPECT_NEAR(scores.score[4], Plain(17.5f, 10.0f) * (1.0f - (d4 - 10.0f) / 15.0f), 1e-4f);
+    EXPECT_EQ(scores.score[5], 0.0f);
+    EXPECT_NEAR(scores.score[6], Plain(-8.0f, 0.0f) * 0.25f, 1e-4f);
+    EXPECT_EQ(scores.score[9], 0.0f) << "never the holder";
+    EXPECT_EQ(scores.threatValid, 1);
+    EXPECT_NEAR(scores.threat[3], Plain(8.0f, 0.0f), 1e-4f);
+    EXPECT_EQ(scores.threat[9], 0.0f);
+
+    // An opponent in the lane short of him halves it (and presses him).
+    Put(1, 4, 4.0f, 0.2f);
+    Holder(0.0f, 0.0f);
+    Score();
+    const float pressed = Plain(8.0f, 0.0f) - (float)Pressure_OnMan(&frame.pressure, 3);
+    EXPECT_NEAR(scores.score[3], pressed * 0.5f, 1e-4f);
+
+    // A set piece in progress: no scores.
+    SetPieceState_SetInProgress(1);
+    Score();
+    EXPECT_EQ(scores.valid, 0);
+    SetPieceState_SetInProgress(0);
+}
+
+TEST_F(PassStageTest, ChoiceTakesTheBestOnsideManAndWithoutOneKeepsThePlanKindAtItsResetValue)
+{
+    // Side 1's second-last man at x = 30 sets the offside line.
+    Put(1, 0, 51.0f, 0.0f);
+    Put(1, 1, 20.0f, 25.0f);
+    Put(1, 2, 30.0f, -25.0f);
+    Put(0, 3, 29.5f, 4.0f);
+    Put(0, 4, 29.5f, -4.5f);
+    Put(0, 5, 32.0f, 3.0f); // beyond the line: offside
+    Holder(25.0f, 0.0f);
+    Offside_UpdateLines();
+    Score();
+    ASSERT_EQ(Offside_IsInOffsidePosition(0, 5), 1);
+    ASSERT_GT(scores.score[5], scores.score[3]);
+    ReceiverChoice_Run(&choice, &frame, &plan, &scores);
+    const int want = scores.score[4] > scores.score[3] ? 4 : 3;
+    // Read before the new-possession reset of the record: the plan keeps it.
+    EXPECT_EQ(plan.receiver, want);
+    EXPECT_EQ(plan.kind, scores.kind[want]);
+    EXPECT_EQ(plan.valid, 1);
+    EXPECT_EQ(PassPlan_HasReceiver(&plan), 1);
+    EXPECT_EQ(choice.best, -1) << "a new possession clears the record after use";
+    HolderWatch_Update(); // the next frame: same holder
+    ReceiverChoice_Run(&choice, &frame, &plan, &scores);
+    EXPECT_EQ(choice.best, want);
+
+    // No team: no receiver, and the kind stays at its reset value.
+    plan.team = 2;
+    plan.kind = PASSKIND_NONE;
+    ReceiverChoice_Pick(&choice, &frame, &plan, &scores);
+    EXPECT_EQ(choice.best, -1);
+    EXPECT_EQ(plan.kind, PASSKIND_NONE);
+}
+
+TEST_F(PassStageTest, SecondReceiverFromTheDefendingThirdPrefersAFarForwardOnTheHoldersSide)
+{
+    int forward = -1;
+    for (int m = 1; m < 11 && forward < 0; m++) {
+        const int role = TeamShape_GetActiveRole(0, m);
+        if (role >= 8 && role <= 10 && m != 9) forward = m;
+    }
+    ASSERT_GE(forward, 0) << "the shape should have a forward";
+    int other = forward == 7 ? 6 : 7;
+    ASSERT_LT(TeamShape_GetActiveRole(0, other), 8);
+    Put(0, forward, -5.0f, 12.0f); // 35 m away, the holder's side
+    Put(0, other, 2.0f, -20.0f);   // farther, more threat, other side
+    Holder(-40.0f, 10.0f);
+    Score();
+    ASSERT_EQ(scores.inDefendingThird, 1);
+    ASSERT_GT(scores.threat[other], scores.threat[forward]);
+    ReceiverChoice_Run(&choice, &frame, &plan, &scores);
+    EXPECT_EQ(plan.secondReceiver, forward);
+}
+
+TEST_F(PassStageTest, OptionBCarriesAPoweredKickAheadAndOnlyATurnBehind)
+{
+    Holder(-40.0f, 0.0f);
+    scores.inDefendingThird = 1;
+    plan.valid = 1;
+    plan.secondReceiver = 7;
+    Put(0, 7, -20.0f, 0.0f);
+    PassOptions_Run(&options, &frame, &direction, &plan, &scores);
+    EXPECT_EQ(options.optionA.valid, 0) << "no planned receiver";
+    ASSERT_EQ(options.optionB.valid, 1);
+    EXPECT_EQ(options.turnNeeded, 0);
+    EXPECT_EQ(options.optionB.pad.button5, kPadHeld);
+    EXPECT_EQ(options.optionB.pad.aim, 1);
+    EXPECT_NEAR(options.optionB.pad.power, 20.0f / 50.0f, 1e-5f) << "level 4: no spread";
+    EXPECT_NEAR(options.optionB.pad.stick.x, 20.0f, 1e-5f);
+    Put(0, 7, -52.0f, 0.0f);
+    PassOptions_Run(&options, &frame, &direction, &plan, &scores);
+    EXPECT_EQ(options.optionB.valid, 1);
+    EXPECT_EQ(options.turnNeeded, 1);
+    EXPECT_EQ(options.optionB.pad.button5, kPadIdle);
+}
+
+TEST_F(PassStageTest, SecondReceiverMarkedGoalSideIsNotFreeOutsideTheDefendingThird)
+{
+    Holder(0.0f, 0.0f);
+    scores.inDefendingThird = 0;
+    plan.valid = 1;
+    plan.secondReceiver = 7;
+    Put(0, 7, 20.0f, 5.0f);
+    EXPECT_EQ(PassOptions_SecondReceiverFree(&frame, &plan, &scores), 1);
+    Put(1, 4, 30.0f, 7.0f); // 10 m goal-side, 11 degrees off
+    EXPECT_EQ(PassOptions_SecondReceiverFree(&frame, &plan, &scores), 0);
+    scores.inDefendingThird = 1;
+    EXPECT_EQ(PassOptions_SecondReceiverFree(&frame, &plan, &scores), 1);
+    plan.secondReceiver = -1;
+    EXPECT_EQ(PassOptions_SecondReceiverFree(&frame, &plan, &scores), 0);
 }
