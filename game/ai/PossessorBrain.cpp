@@ -2,15 +2,11 @@
 
 #include "game/ai/Difficulty.h"
 #include "game/ai/HolderWatch.h"
-#include "game/control/ActiveMan.h"
+#include "game/ai/KickoffPlan.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/PitchGeom.h"
-
-namespace {
-int s_lastHolder[2] = {-1, -1};
-} // namespace
 
 void PossessorBrain_Init()
 {
@@ -21,10 +17,7 @@ void PossessorBrain_Reset() {}
 
 void PossessorBrain_ResetAll()
 {
-    for (int t = 0; t < 2; t++) {
-        AIContext_Reset(t);
-        s_lastHolder[t] = -1;
-    }
+    for (int t = 0; t < 2; t++) AIContext_Reset(t);
 }
 
 void PossessorBrain_ControlGained() {}
@@ -34,12 +27,11 @@ void PossessorBrain_Update()
 {
     int team = -1, slot = -1;
     HolderWatch_GetHolder(&team, &slot);
-    if (team < 0 || team > 1 || slot < 0 || ActiveMan_IsHumanControlled(team, slot)) return;
-    if (s_lastHolder[team] != slot) {
-        AIContext_Reset(team);
+    if (!HolderWatch_IsCpuHolder()) return;
+    if (HolderWatch_HasChanged()) {
+        PossessorBrain_ResetAll();
+        KickoffPlan_OnNewHolder();
         Difficulty_ResetDelays();
-        s_lastHolder[team] = slot;
-        s_lastHolder[team ^ 1] = -1;
     }
     if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY) return;
     PossessorBrain_ThinkAfresh(MatchEntities_GetMan(team, slot));

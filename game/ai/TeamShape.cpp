@@ -5,10 +5,8 @@
 #include "Core/math/MathFunctions.h"
 #include "game/actions/ActionUpdate.h"
 #include "game/actions/ManState.h"
-#include "game/ai/AIContext.h"
 #include "game/ai/PitchZone.h"
 #include "game/ai/PlayerAI.h"
-#include "game/ai/PossessorBrain.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
 #include "game/data/Formation.h"
@@ -96,7 +94,6 @@ struct State {
     float tacticScale[2];
     float narrowMin;
     float curves[GROUPS][8];
-    int brainWatchLast[TEAMS];
     int initialised;
 };
 
@@ -130,7 +127,6 @@ State s = [] {
     st.widthMode = 1;
     st.tacticScale[0] = st.tacticScale[1] = 5.0f;
     st.narrowMin = 0.4f;
-    st.brainWatchLast[0] = st.brainWatchLast[1] = -1;
     return st;
 }();
 
@@ -1021,8 +1017,6 @@ void TeamShape_InitRecords()
     }
 }
 
-void TeamShape_ResetBrainWatch() { s.brainWatchLast[0] = s.brainWatchLast[1] = -1; }
-int TeamShape_GetBrainWatchMan(int team) { return MatchEntities_IsValidTeam(team) ? s.brainWatchLast[team] : -1; }
 void TeamShape_Reset() { s.initialised = 0; }
 
 void TeamShape_Update()
@@ -1040,35 +1034,3 @@ void TeamShape_Update()
 }
 
 void TeamShape_RestartReset() {}
-
-void TeamShape_UpdateBrainWatch()
-{
-    if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY) return;
-    if (Possession_HasHolder()) {
-        TeamShape_ResetBrainWatch();
-        return;
-    }
-    if (Possession_GetTimeSinceTouch() <= 200) return;
-    constexpr int kChaseStates = BRAIN_RECEIVER | BRAIN_LOOSE | BRAIN_LOOSE_ASSIST | BRAIN_LOOSE_KEEPER | BRAIN_AIR |
-                                 BRAIN_HOLDER | BRAIN_ONE_TWO | BRAIN_CHASER | BRAIN_AFTER_TOUCH | BRAIN_HUMAN_CHASER;
-    for (int t = 0; t < TEAMS; t++) {
-        // The lead chaser with a reach plan, else the first landing-point man.
-        int m = -1;
-        for (int j = 0; j < MEN && m < 0; j++) {
-            const Footballer *f = MatchEntities_GetMan(t, j);
-            if (f && (Footballer_GetBrainState(f) & kChaseStates) && PlayerAI_IsReachable(f)) m = j;
-        }
-        for (int j = 0; j < MEN && m < 0; j++) {
-            const Footballer *f = MatchEntities_GetMan(t, j);
-            if (f && Footballer_GetBrainState(f) == BRAIN_AIR) m = j;
-        }
-        if (m < 0) {
-            s.brainWatchLast[t] = -1;
-            continue;
-        }
-        const bool cpuSlotMan = ActiveMan_GetControlMode(t, m) == CONTROL_CPU_SLOT;
-        if (cpuSlotMan && m != s.brainWatchLast[t]) AIContext_Reset(t);
-        if (cpuSlotMan) PossessorBrain_ThinkAfresh(MatchEntities_GetMan(t, m));
-        s.brainWatchLast[t] = m;
-    }
-}

@@ -148,15 +148,10 @@ float TeamShape_GetSpotDistance(int team, int man);
 void TeamShape_UpdateSpots(int team);
 // Recomputes the team's record and spots at once.
 void TeamShape_Rebuild(int team);
-// The man the loose-ball watch last let the brain think for, -1 none.
-int TeamShape_GetBrainWatchMan(int team);
 
 // Per-match entries and steps called by the match handler.
 void TeamShape_Init();          // slot map identity, initialised flag
 void TeamShape_InitRecords();   // the records for the current formations
-void TeamShape_ResetBrainWatch();
 void TeamShape_Reset();
 void TeamShape_Update();        // one team per frame: formation, spots, widest
-// A computer chaser of a loose ball thinks as its holder would.
-void TeamShape_UpdateBrainWatch();
 void TeamShape_RestartReset();

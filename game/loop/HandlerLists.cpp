@@ -40,6 +40,9 @@
 #include "game/ai/InterceptPlan.h"
 #include "game/ai/MarkRunners.h"
 #include "game/ai/IdleMen.h"
+#include "game/ai/BrainWatch.h"
+#include "game/ai/HolderWatch.h"
+#include "game/ai/KickoffPlan.h"
 #include "game/ai/PitchZone.h"
 #include "game/ai/PlayerAI.h"
 #include "game/ai/PossPipeline.h"
@@ -48,7 +51,7 @@
 #include "game/ai/PossessorBrain.h"
 #include "game/ai/Pressure.h"
 #include "game/ai/RunTarget.h"
-#include "game/ai/SpaceAroundHolder.h"
+#include "game/ai/SpaceSectors.h"
 #include "game/ai/TacticsSwap.h"
 #include "game/ai/TeamPosition.h"
 #include "game/ai/TeamRoles.h"
@@ -571,14 +574,16 @@ const HandlerModuleStep kInit[] = {
     {A, "GameRandom_ResetSequence", GameRandom_ResetSequence},
     {A, "Handler_SetupClock", Handler_SetupClock},
     // The CPU possessor brain.
-    {A, "SpaceAroundHolder_Init", SpaceAroundHolder_Init},
+    {A, "SpaceSectors_Init", SpaceSectors_Init},
+    {A, "HolderWatch_Init", HolderWatch_Init},
     {A, "Pressure_Init", Pressure_Init},
     {A, "PossSituation_Init", PossSituation_Init},
     {A, "PossStage_Init", HandlerLists_InitPossessorStages},
     {A, "PossSituation_InitDirectionTable", PossSituation_InitDirectionTable},
     {A, "PossPipeline_Init", PossPipeline_Init},
     {A, "PossessorBrain_Init", PossessorBrain_Init},
-    {A, "TeamShape_ResetBrainWatch", TeamShape_ResetBrainWatch},
+    {A, "KickoffPlan_Reset", KickoffPlan_Reset},
+    {A, "BrainWatch_Init", BrainWatch_Init},
     {A, "PossPipeline_InitHook", PossPipeline_InitHook},
     {A, "TacticsSwap_Init", TacticsSwap_Init},
     {A, "CallForBall_InitHook", CallForBall_InitHook},
@@ -767,7 +772,8 @@ const HandlerFrameStep kRestartEntry[] = {
     {"CallForBall_RestartReset", CallForBall_RestartReset, nullptr},
     {"TeamRoles_Tick", TeamRoles_Tick, nullptr},
     {"TeamShape_RestartReset", TeamShape_RestartReset, nullptr},
-    {"TeamShape_ResetBrainWatch", TeamShape_ResetBrainWatch, nullptr},
+    {"KickoffPlan_Reset", KickoffPlan_Reset, nullptr},
+    {"BrainWatch_Init", BrainWatch_Init, nullptr},
     {"GKAttr_OnRestart", GKAttr_OnRestart, nullptr},
     {"GKMode_OnRestart", GKMode_OnRestart, nullptr},
     {"GKRecover_RestartReset", GKRecover_RestartReset, nullptr},
@@ -777,6 +783,7 @@ const HandlerFrameStep kRestartEntry[] = {
     {"IdleMen_ResetTargets", IdleMen_ResetTargets, nullptr},
     {"TeamPosition_ResetForRestart", TeamPosition_ResetForRestart, nullptr},
     {"PossessorBrain_ResetAll", PossessorBrain_ResetAll, nullptr},
+    {"HolderWatch_Init", HolderWatch_Init, nullptr},
     {"GKPlan_RestartReset", GKPlan_RestartReset, nullptr},
     {"GKShotWatch_ResetAll", GKShotWatch_ResetAll, nullptr},
     {"KickAction_RestartReset", KickAction_RestartReset, nullptr},
@@ -835,10 +842,10 @@ const HandlerFrameStep kAI[] = {
     {"PlayerRuns_Update", PlayerRuns_Update, nullptr},
     {"MarkRunners_Update", MarkRunners_Update, nullptr},
     {"ZoneAI_Update", ZoneAI_Update, nullptr},
-    {"PossSituation_Update", PossSituation_Update, nullptr},
-    {"PossStage_Update", PossStage_Update, nullptr},
-    {"SpaceAroundHolder_Update", SpaceAroundHolder_Update, nullptr},
-    {"TeamShape_UpdateBrainWatch", TeamShape_UpdateBrainWatch, nullptr},
+    {"HolderWatch_Update", HolderWatch_Update, nullptr},
+    {"KickoffPlan_Update", KickoffPlan_Update, nullptr},
+    {"SpaceSectors_Update", SpaceSectors_Update, nullptr},
+    {"BrainWatch_Update", BrainWatch_Update, nullptr},
     {"PossessorBrain_Update", PossessorBrain_Update, nullptr},
     {"CpuDefend_UpdateAll", CpuDefend_UpdateAll, nullptr},
     {"CpuPad_UpdateAll", CpuPad_UpdateAll, nullptr},

@@ -2,6 +2,7 @@
 #include "game/actions/ManAction.h"
 #include "game/actions/ActionAnim.h"
 #include "game/actions/MoveChoice.h"
+#include "game/ai/HolderWatch.h"
 #include "game/ai/CpuDefend.h"
 #include "game/ai/CpuPad.h"
 #include "game/ai/Difficulty.h"
@@ -81,6 +82,7 @@ Result PlayFrames(int frames, int holder = -1, const std::function<void()> &afte
         RunTarget_Update();
         IdleMen_Update();
         MarkRunners_Update();
+        HolderWatch_Update();
         PossessorBrain_Update();
         CpuDefend_UpdateAll();
         CpuPad_UpdateAll();

@@ -1,6 +1,7 @@
 #include "Core/system/CRand.h"
 #include "game/actions/ActionRequest.h"
 #include "game/actions/ManAction.h"
+#include "game/ai/HolderWatch.h"
 #include "game/ai/CpuPad.h"
 #include "game/ai/Difficulty.h"
 #include "game/ai/IdleMen.h"
@@ -187,6 +188,7 @@ TEST_F(CpuPadTest, OnlyTheComputerHolderOfATeamIsFed)
 {
     Hold(0, 5);
     for (int m = 0; m < 11; m++) CpuPad_GetManPad(0, m)->stick.x = 1.0f;
+    HolderWatch_Update();
     PossessorBrain_Update();
     CpuPad_UpdateAll();
     EXPECT_TRUE(Fed(0, 5));
@@ -204,6 +206,7 @@ TEST_F(CpuPadTest, StoppedPossessorControlsStandTheHolder)
 {
     Hold(0, 5);
     g_tweak.stopCpuPossessorControls = 1;
+    HolderWatch_Update();
     PossessorBrain_Update();
     CpuPad_UpdateAll();
     EXPECT_EQ(ManAction_GetActionCode(Man(0, 5)), 73);

@@ -76,7 +76,10 @@
 #include "game/ai/PossessorBrain.h"
 #include "game/ai/Pressure.h"
 #include "game/ai/RunTarget.h"
-#include "game/ai/SpaceAroundHolder.h"
+#include "game/ai/SpaceSectors.h"
+#include "game/ai/BrainWatch.h"
+#include "game/ai/HolderWatch.h"
+#include "game/ai/KickoffPlan.h"
 #include "game/ai/TacticsSwap.h"
 #include "game/ai/TeamPosition.h"
 #include "game/ai/TeamRoles.h"
@@ -260,11 +263,12 @@ const Expected kInitList[] = {
     {A, "Offside_Init", Offside_Init}, {A, "MenCollision_Init", MenCollision_Init},
     {A, "MatchClock_Init", MatchClock_Init}, {A, "Angle_Init", Angle_Init},
     {A, "GameRandom_ResetSequence", GameRandom_ResetSequence}, {A, "Handler_SetupClock", Handler_SetupClock},
-    {A, "SpaceAroundHolder_Init", SpaceAroundHolder_Init}, {A, "Pressure_Init", Pressure_Init},
+    {A, "SpaceSectors_Init", SpaceSectors_Init}, {A, "HolderWatch_Init", HolderWatch_Init}, {A, "Pressure_Init", Pressure_Init},
     {A, "PossSituation_Init", PossSituation_Init}, {A, "PossStage_Init", HandlerLists_InitPossessorStages},
     {A, "PossSituation_InitDirectionTable", PossSituation_InitDirectionTable},
     {A, "PossPipeline_Init", PossPipeline_Init}, {A, "PossessorBrain_Init", PossessorBrain_Init},
-    {A, "TeamShape_ResetBrainWatch", TeamShape_ResetBrainWatch},
+    {A, "KickoffPlan_Reset", KickoffPlan_Reset},
+    {A, "BrainWatch_Init", BrainWatch_Init},
     {A, "PossPipeline_InitHook", PossPipeline_InitHook}, {A, "TacticsSwap_Init", TacticsSwap_Init},
     {A, "CallForBall_InitHook", CallForBall_InitHook}, {A, "CpuDefend_Init", CpuDefend_Init},
     {A, "GKIntercept_Init", GKIntercept_Init}, {A, "GKMode_Init", GKMode_Init},
@@ -387,7 +391,8 @@ const std::vector<HandlerFrameStep> kRestartEntryList = {
     {"CallForBall_RestartReset", CallForBall_RestartReset, nullptr},
     {"TeamRoles_Tick", TeamRoles_Tick, nullptr},
     {"TeamShape_RestartReset", TeamShape_RestartReset, nullptr},
-    {"TeamShape_ResetBrainWatch", TeamShape_ResetBrainWatch, nullptr},
+    {"KickoffPlan_Reset", KickoffPlan_Reset, nullptr},
+    {"BrainWatch_Init", BrainWatch_Init, nullptr},
     {"GKAttr_OnRestart", GKAttr_OnRestart, nullptr},
     {"GKMode_OnRestart", GKMode_OnRestart, nullptr},
     {"GKRecover_RestartReset", GKRecover_RestartReset, nullptr},
@@ -397,6 +402,7 @@ const std::vector<HandlerFrameStep> kRestartEntryList = {
     {"IdleMen_ResetTargets", IdleMen_ResetTargets, nullptr},
     {"TeamPosition_ResetForRestart", TeamPosition_ResetForRestart, nullptr},
     {"PossessorBrain_ResetAll", PossessorBrain_ResetAll, nullptr},
+    {"HolderWatch_Init", HolderWatch_Init, nullptr},
     {"GKPlan_RestartReset", GKPlan_RestartReset, nullptr},
     {"GKShotWatch_ResetAll", GKShotWatch_ResetAll, nullptr},
     {"KickAction_RestartReset", KickAction_RestartReset, nullptr},
@@ -444,9 +450,9 @@ const std::vector<HandlerFrameStep> kAIList = {
     {"TeamPosition_Update", TeamPosition_Update, nullptr}, {"RunTarget_Update", RunTarget_Update, nullptr},
     {"IdleMen_Update", IdleMen_Update, nullptr}, {"PlayerRuns_Update", PlayerRuns_Update, nullptr},
     {"MarkRunners_Update", MarkRunners_Update, nullptr}, {"ZoneAI_Update", ZoneAI_Update, nullptr},
-    {"PossSituation_Update", PossSituation_Update, nullptr}, {"PossStage_Update", PossStage_Update, nullptr},
-    {"SpaceAroundHolder_Update", SpaceAroundHolder_Update, nullptr},
-    {"TeamShape_UpdateBrainWatch", TeamShape_UpdateBrainWatch, nullptr},
+    {"HolderWatch_Update", HolderWatch_Update, nullptr}, {"KickoffPlan_Update", KickoffPlan_Update, nullptr},
+    {"SpaceSectors_Update", SpaceSectors_Update, nullptr},
+    {"BrainWatch_Update", BrainWatch_Update, nullptr},
     {"PossessorBrain_Update", PossessorBrain_Update, nullptr},
     {"CpuDefend_UpdateAll", CpuDefend_UpdateAll, nullptr}, {"CpuPad_UpdateAll", CpuPad_UpdateAll, nullptr},
     {"GKState_Update", GKState_Update, nullptr}, {"GKIntercept_Update", GKIntercept_Update, nullptr},

@@ -1,4 +1,0 @@
-#include "game/ai/SpaceAroundHolder.h"
-
-void SpaceAroundHolder_Init() {}
-void SpaceAroundHolder_Update() {}

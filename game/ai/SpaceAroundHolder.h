@@ -1,6 +1,0 @@
-// Space sectors around the ball holder. A stand-in until the team AI is
-// built: its entries, called by the match handler, do nothing.
-#pragma once
-
-void SpaceAroundHolder_Init();
-void SpaceAroundHolder_Update();
