@@ -579,7 +579,7 @@ void DrawSorted()
     for (uint32_t i = 0; i < BankSize(); ++i) {
         ParticleSlot *p = &b->slots[i];
         if (p->state == PARTICLE_FREE || !p->system) continue;
-        if (p->system->drawMode != PARTICLE_DRAW_FACING || !p->system->sorted) continue;
+        if (p->system->drawMode != PARTICLE_DRAW_FACING || !p->system->sorted || !p->system->visible) continue;
         const float d = forward.x * (p->drawn.x - eye.x) + forward.y * (p->drawn.y - eye.y) +
                         forward.z * (p->drawn.z - eye.z);
         if (d > 0) s.sortList[s.sortCount++] = SortEntry{p, d};
@@ -746,6 +746,18 @@ void Particle_DestroySystem(ParticleSystem *sys)
 {
     if (!IsSystem(sys)) return;
     Particle_KillSystemParticles(sys);
+    // Particles left in the other banks would point at a record that is
+    // about to be reused: they go too.
+    for (int k = 0; k < s.params.banks; ++k) {
+        ParticleBank &b = s.banks[k];
+        for (uint32_t i = 0; i < BankSize(); ++i) {
+            ParticleSlot &p = b.slots[i];
+            if (p.state == PARTICLE_FREE || p.system != sys) continue;
+            p.state = PARTICLE_FREE;
+            p.system = nullptr;
+            if (b.live) --b.live;
+        }
+    }
     ReleaseInstances(sys);
     FreeRecord(&s.systems, sys, sizeof *sys);
 }

@@ -196,7 +196,16 @@ TEST_F(ParticleDrawTest, SortedParticlesBehindTheCameraAreNotDrawn)
     EXPECT_EQ(Blitter3D_IsSorting(), 1);
     Place(sys, 1, 3);
     Particle_Render();
-    EXPECT_EQ(Draws(GPU_PT_TRIANGLESTRIP, true).size(), 1u);
+    EXPECT_EQ(Draws(GPU_PT_TRIANGLESTRIP, true), (std::vector<uint32_t>{2}));
+
+    // A hidden sorted system stays out of another's sorted pass.
+    ParticleSystem *hidden = System(10, 1);
+    Particle_SetDrawFacing(hidden, nullptr);
+    Place(hidden, 3, 6);
+    Particle_SetVisible(hidden, 0);
+    Clear();
+    Particle_Render();
+    EXPECT_EQ(Draws(GPU_PT_TRIANGLESTRIP, true), (std::vector<uint32_t>{2}));
 }
 
 TEST_F(ParticleDrawTest, UnsortedQuadsGoOutPerBatchSize)

@@ -400,6 +400,15 @@ TEST_F(ParticleTest, BanksHoldTheirOwnParticles)
     const float y = Slot(0)->position.y;
     Particle_UpdateAll();
     EXPECT_GT(Slot(0)->position.y, y);
+
+    // Destroying the system frees its particles in every bank.
+    Particle_SelectBank(1);
+    Particle_Emit(sys);
+    EXPECT_EQ(Live(1), 3u);
+    Particle_DestroySystem(sys);
+    EXPECT_EQ(Live(0), 0u);
+    EXPECT_EQ(Live(1), 0u);
+    for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(Slot(i, 0)->state, PARTICLE_FREE);
 }
 
 // --- Forces ---
