@@ -8,10 +8,14 @@
 #include "Core/graphics/RenderState.h"
 #include "Core/graphics/Viewport.h"
 #include "Core/scene/Camera.h"
+#include "Core/scene/Material.h"
+#include "Core/scene/PreProc.h"
+#include "Core/scene/TSshape.h"
 #include "tests/Core/math/MathTestSupport.h"
 #include "tests/support/GlFixture.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TestPaths.h"
+#include "tools/model/ModelWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -266,6 +270,38 @@ TEST_F(ParticleGl, DebugBoxShowsItsEdges)
     EXPECT_EQ(GlFixture_ReadBackBuffer(), ray);
     EXPECT_TRUE(ShowsNear(0.5f, 0, 5, kRed));
     EXPECT_FALSE(ShowsNear(2.0f, 0, 5, kRed));
+}
+
+TEST_F(ParticleGl, ShapeNormalsGoThroughTheMatrix)
+{
+    PreProc_Init(nullptr);
+    ASSERT_EQ(Material_Init(nullptr), 0);
+    ASSERT_EQ(TSshape_Init(nullptr), 0);
+    // A 2 x 2 square at y 0 with its normals up.
+    std::vector<uint8_t> record = ModelWriter_MeshRecord(ModelWriter_Pitch(2, 2, -1));
+    TSshape *shape = TSshape_Alloc();
+    ASSERT_EQ(TSshape_Build(shape, record.data(), (uint32_t)record.size(), nullptr, 0, nullptr, 0, nullptr, nullptr,
+                            nullptr, TSSHAPE_BUILD_LIT),
+              TSSHAPE_OK);
+    // Without a matrix, from 5 m back: a line up from each corner.
+    Look({0, 0, -5, 1}, {0, 0, 1, 0});
+    Begin();
+    EXPECT_EQ(GraphicsDebug_DrawShapeNormals(shape, nullptr, 0.8f, kGreen), 4);
+    End();
+    EXPECT_TRUE(ShowsNear(1, 0.4f, 1, kGreen));
+    EXPECT_TRUE(ShowsNear(-1, 0.4f, -1, kGreen));
+    EXPECT_FALSE(ShowsNear(1, -0.4f, 1, kGreen));
+    // A quarter turn about z (up becomes -x) and 5 m forward: the corner
+    // (1, 0, 1) lands at (0, 1, 6) and its normal points to -x, unmoved by
+    // the translation.
+    Look({0, 0, 0, 1}, {0, 0, 1, 0});
+    Matrix m{};
+    m.m[1] = 1, m.m[4] = -1, m.m[10] = 1, m.m[15] = 1, m.m[14] = 5;
+    Begin();
+    EXPECT_EQ(GraphicsDebug_DrawShapeNormals(shape, &m, 0.8f, kGreen), 4);
+    End();
+    EXPECT_TRUE(ShowsNear(-0.4f, 1, 6, kGreen));
+    EXPECT_FALSE(ShowsNear(0.4f, 1, 6, kGreen));
 }
 
 } // namespace
