@@ -1,6 +1,13 @@
 #include "Core/scene/InstancedModel.h"
 
 #include "Core/file/LittleEndian.h"
+#include "Core/graphics/RenderState.h"
+#include "Core/graphics/Shader.h"
+#include "Core/graphics/Texture.h"
+#include "Core/scene/Camera.h"
+#include "Core/scene/Light.h"
+#include "Core/scene/Material.h"
+#include "Core/scene/TSshape.h"
 #include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
 #include "Core/system/NodePool.h"
@@ -12,12 +19,19 @@ namespace {
 
 constexpr uint32_t kInstanceChunk = 14;
 
+struct Deferred {
+    MeshInstance *instance;
+    ModelNode *node;
+    float depth;
+};
+
 struct State {
     int initialised;
     InstancedModelParams params;
     NodePool pool;
     void *memory;
     InstancedModelStats stats;
+    Deferred *deferred;
 };
 State s;
 
@@ -53,6 +67,46 @@ void PutOnRoot(InstancedModelRecord *r, uint32_t index)
     NodeModel_SetNodeId(root, r->instances[index].id);
 }
 
+// A material of the instance's meshes whose vertex shader is a program:
+// the world matrix and lights then go to its constants too.
+int NeedsConstants(const MeshInstance *m)
+{
+    for (TSshape *mesh = m->mesh; mesh; mesh = mesh->next) {
+        const uint32_t count = TSshape_GetMaterialCount(mesh);
+        for (uint32_t i = 0; i < count; ++i) {
+            MaterialRecord *mat = TSshape_GetMaterial(mesh, i);
+            if (mat && mat->vertexShader && !Shader_IsFixedFunction(mat->vertexShader)) return 1;
+        }
+    }
+    return 0;
+}
+
+// The first instance drawn of a node sets its matrix and lights.
+void DrawSortedInstance(MeshInstance *m, ModelNode *n, int first)
+{
+    RenderState_SetShadeMode(m->renderMode & NODEMODEL_RENDER_FLAT ? GPU_SHADE_FLAT : GPU_SHADE_GOURAUD);
+    RenderState_SetFillMode(m->renderMode & NODEMODEL_RENDER_POINTS      ? GPU_FILL_POINT
+                            : m->renderMode & NODEMODEL_RENDER_WIREFRAME ? GPU_FILL_WIREFRAME
+                                                                         : GPU_FILL_SOLID);
+    const int untextured = (m->renderMode & NODEMODEL_RENDER_UNTEXTURED) != 0;
+    int stages = 1;
+    if (untextured) {
+        for (int st = 0; st < 4; ++st) Texture_Set(nullptr, st);
+        stages = Texture_AllStagesEnabled();
+        Texture_EnableStages(0);
+    }
+    RenderState_SetCullMode(m->entryFlags & NODEMODEL_ENTRY_CULL ? GPU_CULL_CW : GPU_CULL_NONE);
+    if (first) {
+        const int skip = NeedsConstants(m) ? 0 : 1;
+        Camera_SetWorldMatrix(&n->world, skip);
+        Light_Apply(skip);
+        Light_SetObjectMatrix(&n->world, (int)n->scaled, skip);
+    }
+    const int clip = (int)(m->flags >> 8 & 0xF), lighting = (int)(m->flags & 0xFF);
+    for (TSshape *mesh = m->mesh; mesh; mesh = mesh->next) TSshape_Draw(mesh, clip, lighting);
+    if (untextured) Texture_EnableStages(stages);
+}
+
 } // namespace
 
 int32_t InstancedModel_GetDefaults(InstancedModelParams *params)
@@ -61,6 +115,7 @@ int32_t InstancedModel_GetDefaults(InstancedModelParams *params)
     if (params) {
         params->tag = tag;
         params->capacity = 64;
+        params->deferred = 64;
     }
     return tag;
 }
@@ -78,6 +133,15 @@ int InstancedModel_Init(InstancedModelParams *params)
         if (!s.memory) return 1;
     }
     NodePool_Init(&s.pool, capacity, sizeof(InstancedModelRecord), s.memory, 0);
+    if (s.params.deferred < 0) s.params.deferred = 0;
+    if (s.params.deferred) {
+        s.deferred = (Deferred *)Heap_Alloc((uint32_t)s.params.deferred * (uint32_t)sizeof(Deferred));
+        if (!s.deferred) {
+            Heap_FreeIfNotNull(s.memory);
+            memset(&s, 0, sizeof s);
+            return 1;
+        }
+    }
     Destruct_Push(Destruct_GetMainStack(), InstancedModel_DeInit);
     s.stats = {capacity, 0, 0};
     s.initialised = 1;
@@ -89,6 +153,7 @@ void InstancedModel_DeInit()
     if (!s.initialised) return;
     while (void *n = NodePool_First(&s.pool)) InstancedModel_Destroy((InstancedModelRecord *)n);
     Heap_FreeIfNotNull(s.memory);
+    Heap_FreeIfNotNull(s.deferred);
     memset(&s, 0, sizeof s);
 }
 
@@ -280,3 +345,42 @@ void InstancedModel_Render(InstancedModelRecord *r)
 }
 
 void InstancedModel_Invalidate(InstancedModelRecord *r) { r->current = -1; }
+
+void InstancedModel_DrawSorted(NodeModelRecord *models)
+{
+    RenderState_ResetClipLightCache();
+    const uint32_t capacity = s.initialised ? (uint32_t)s.params.deferred : 0;
+    uint32_t deferred = 0;
+    for (NodeModelRecord *model = models; model; model = model->nextModel)
+        for (ModelNode *n = model->root; n; n = NodeModel_GetNextNode(n)) {
+            int first = 1;
+            for (MeshInstance *m = n->firstInstance; m; m = m->next) {
+                if (!(m->flags & NODEMODEL_INSTANCE_VISIBLE)) continue;
+                if (deferred < capacity && (m->entryFlags & NODEMODEL_ENTRY_TRANSPARENT)) {
+                    s.deferred[deferred++] = Deferred{m, n, 0};
+                    continue;
+                }
+                DrawSortedInstance(m, n, first);
+                first = 0;
+            }
+        }
+    if (deferred) {
+        CameraRecord *cam = Camera_GetCurrent();
+        for (uint32_t i = 0; i < deferred; ++i) {
+            const Matrix &w = s.deferred[i].node->world;
+            Vector4 p{w.m[12], w.m[13], w.m[14], 1}, v{0, 0, 0, 1};
+            if (cam) Camera_TransformPoint(&v, &p, Camera_GetViewMatrix(cam));
+            s.deferred[i].depth = v.z;
+        }
+        // Deepest first (the earlier on a tie); the last entry fills the slot drawn.
+        while (deferred) {
+            uint32_t best = 0;
+            for (uint32_t i = 1; i < deferred; ++i)
+                if (s.deferred[i].depth > s.deferred[best].depth) best = i;
+            DrawSortedInstance(s.deferred[best].instance, s.deferred[best].node, 1);
+            s.deferred[best] = s.deferred[--deferred];
+        }
+    }
+    RenderState_SetShadeMode(GPU_SHADE_GOURAUD);
+    RenderState_SetFillMode(GPU_FILL_SOLID);
+}

@@ -11,6 +11,7 @@
 struct InstancedModelParams {
     int32_t tag;
     int32_t capacity; // records, 64
+    int32_t deferred; // instances held back for the sorted pass, 64 (0: none)
 };
 
 constexpr uint32_t INSTANCEDMODEL_ENTRY_SIZE = 72;     // matrix, id word, user word
@@ -86,3 +87,10 @@ void InstancedModel_PrepareInstance(InstancedModelRecord *record, uint32_t index
 void InstancedModel_Render(InstancedModelRecord *record);
 // No current instance: the next selection sets the root node again.
 void InstancedModel_Invalidate(InstancedModelRecord *record);
+
+// Draws a list of node models (linked through nextModel), each walked depth
+// first. Visible mesh instances whose entry flags carry the transparent bit
+// are held back while the deferred list has room and drawn after the rest,
+// deepest in view space first (list order on equal depth). Leaves shade mode
+// smooth and fill mode solid.
+void InstancedModel_DrawSorted(NodeModelRecord *models);
