@@ -383,7 +383,9 @@ void ContSelect_RefreshPorts()
         if (!own->IsVisible()) own->Open();
         if (Gadget *picture = Find(own, "ContImage")) {
             picture->SetState(GADGET_STATE_NORMAL);
-            picture->SetSprite(GADGET_STATE_NORMAL, PadMap_IsKeyboardPort(port) ? "PC_Keys" : "PC_ContPad");
+            // The picture shows whatever state the focus gives it.
+            const char *sprite = PadMap_IsKeyboardPort(port) ? "PC_Keys" : "PC_ContPad";
+            for (int state = 0; state < GADGET_STATES; state++) picture->SetSprite(state, sprite);
         }
         // The popup port's active panel is the popup, which the stack keeps.
         if (s.screen && port != s.popupPort && s.screen->GetPortPanelRecord(port) != own) s.screen->SetPortPanel(own, port);
