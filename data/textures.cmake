@@ -14,11 +14,12 @@ foreach(cursor IN LISTS TW_CURSORS)
 endforeach()
 # The front end's sprite textures "frontend\textures.big" (named by
 # "frontend\sprites.lua"), each "<member>:<format>:<picture>": the sprite
-# sheet, the pictures sheet and the main menu's background (A8R8G8B8), and
+# sheet, the pictures sheet and the backgrounds of the main menu, the team
+# choice and the controller choice (A8R8G8B8), and
 # the kit shirts twice as P8
 # (each team's icon recolours its own palette).
 set(TW_FE_TEXTURE_STAGE ${PROJECT_BINARY_DIR}/data/fe_textures)
-set(TW_FE_TEXTURES fe_sheet:A8R8G8B8:fe_sheet fe_icons:A8R8G8B8:fe_icons m_men_bg:A8R8G8B8:m_men_bg kits_home:P8:kits kits_away:P8:kits)
+set(TW_FE_TEXTURES fe_sheet:A8R8G8B8:fe_sheet fe_icons:A8R8G8B8:fe_icons m_men_bg:A8R8G8B8:m_men_bg team_sel:A8R8G8B8:team_sel cont_slpc:A8R8G8B8:cont_slpc kits_home:P8:kits kits_away:P8:kits)
 set(TW_FE_TEXTURE_ENTRIES)
 foreach(spec IN LISTS TW_FE_TEXTURES)
   string(REPLACE ":" ";" parts ${spec})
@@ -34,5 +35,9 @@ foreach(spec IN LISTS TW_FE_TEXTURES)
   list(APPEND TW_FE_TEXTURE_ENTRIES ${t}.dds=${TW_FE_TEXTURE_STAGE}/${t}.dds)
 endforeach()
 tw_bigpack(${TW_DATA_DIR}/frontend/textures.big ENTRIES ${TW_FE_TEXTURE_ENTRIES})
-add_custom_target(texture_data DEPENDS ${TW_CURSOR_FILES} ${TW_DATA_DIR}/frontend/textures.big)
+# The friendly section's archive: the backgrounds its screens name.
+tw_bigpack(${TW_DATA_DIR}/frontend/friendly.big ENTRIES team_sel.dds=${TW_FE_TEXTURE_STAGE}/team_sel.dds
+           cont_slpc.dds=${TW_FE_TEXTURE_STAGE}/cont_slpc.dds)
+add_custom_target(texture_data DEPENDS ${TW_CURSOR_FILES} ${TW_DATA_DIR}/frontend/textures.big
+                  ${TW_DATA_DIR}/frontend/friendly.big)
 add_dependencies(default_data texture_data)

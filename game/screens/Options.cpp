@@ -1,5 +1,7 @@
 #include "game/screens/Options.h"
 
+#include "game/data/GameSettings.h"
+
 namespace {
 int s_arrows[4];
 }
@@ -10,3 +12,5 @@ void Options_SetPortArrows(int port, int arrowMode)
 }
 
 int Options_GetPortArrows(int port) { return port >= 0 && port < 4 ? s_arrows[port] : 0; }
+
+int Options_GetPlayerArrows() { return GameSettings_GetPlayerArrows(); }

@@ -5,3 +5,5 @@
 void Options_SetPortArrows(int port, int arrowMode);
 // The port's arrow option; 0 for a port outside 0 to 3.
 int Options_GetPortArrows(int port);
+// The settings' player-arrow option shown to a user who picks his arrows.
+int Options_GetPlayerArrows();

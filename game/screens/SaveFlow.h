@@ -7,3 +7,9 @@ int SaveFlow_CheckDevice();
 // Progress of the save or load under way, in steps; 0 until the save
 // screens report it.
 int SaveFlow_GetProgress();
+
+typedef void (*SaveFlowDone)(int result);
+// Starts a save or load flow; nothing happens until the save screens are
+// built.
+void SaveFlow_Start(int direction, int a, int saveKind, int b, int returnKind, SaveFlowDone done,
+                    int competitionKind);

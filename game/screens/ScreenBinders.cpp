@@ -1,3 +1,30 @@
 #include "game/screens/ScreenBinders.h"
 
-void ScreenBinders_Bind(int, Screen *) {}
+#include "game/screens/ContSelect.h"
+#include "game/screens/Friendly.h"
+#include "game/screens/TestScreen.h"
+#include "game/ui/frontend/ScreenDispatch.h"
+
+#include <cstring>
+
+namespace {
+struct BinderRow {
+    const char *name;
+    void (*bind)(Screen *screen);
+};
+
+// The screens with code of their own; the others keep the default behaviour.
+const BinderRow kBinders[] = {
+    {"TestScreen", TestScreen_Bind},
+    {"ContSelect", ContSelect_Bind},
+    {"Friendly", Friendly_Bind},
+};
+} // namespace
+
+void ScreenBinders_Bind(int binder, Screen *screen)
+{
+    const char *name = ScreenDispatch_GetName(binder);
+    if (!name || !screen) return;
+    for (const BinderRow &row : kBinders)
+        if (std::strcmp(row.name, name) == 0) row.bind(screen);
+}

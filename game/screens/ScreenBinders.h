@@ -1,6 +1,6 @@
-// Stands in for the binders of the front-end screens until the screens are
-// built: a binder installs no handler, so every screen keeps the default
-// behaviour.
+// The binders of the front-end screens with code of their own: a binder
+// installs the screen's handlers and finds its gadgets; every other screen
+// keeps the default behaviour.
 #pragma once
 
 struct Screen;

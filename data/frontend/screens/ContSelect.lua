@@ -1,13 +1,16 @@
--- The "ContSelect" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The controller choice: the four controllers in the middle, the two
+-- sides' boxes over them, the footer line.
 ContSelect = {
   title = "CONTROLLER_SELECT",
-  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" }, { "PADLR", "STR_HELPTEXT_SIDE" } },
+  defaultpanel = "Controller1",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
+    TeamPair = { panel = "TeamPair", pos = { 20, 96 }, layer = 1 },
+    Controller1 = { panel = "ContPanel", pos = { 220, 136 }, layer = 1, highlightspr = "Highlighter" },
+    Controller2 = { panel = "ContPanel", pos = { 220, 216 }, layer = 1, highlightspr = "Highlighter" },
+    Controller3 = { panel = "ContPanel", pos = { 220, 296 }, layer = 1, highlightspr = "Highlighter" },
+    Controller4 = { panel = "ContPanel", pos = { 220, 376 }, layer = 1, highlightspr = "Highlighter" },
     Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
   },
 }

@@ -54,7 +54,7 @@ TEST(FrontEndDefaultData, EveryShippedScriptLoadsAndBinds)
             EXPECT_NE(screen->title, nullptr) << screen->name;
         }
     }
-    EXPECT_EQ(PanelTemplate_GetCount(), 21);
+    EXPECT_EQ(PanelTemplate_GetCount(), 26);
     for (int l = 0; l < POPUP_LAYOUTS; l++) {
         Panel *popup = Popup_FindInstance(Popup_GetLayoutName(l), nullptr);
         ASSERT_NE(popup, nullptr);
@@ -73,7 +73,7 @@ TEST(FrontEndDefaultData, EveryShippedScriptLoadsAndBinds)
         const char *opens; // null: the binder acts
     } kMenu[] = {{"Friendly", "Friendly"},     {"Retro_Turfo", nullptr},    {"Preset_Competition", "TeamSelect"},
                  {"DIY_Competition", "DIYSel"}, {"Custom_Career", "LoadCust"}, {"Name_Editor", "NameEdMenu"},
-                 {"Options", "Options"},       {"Extras", nullptr},         {"Load", "Load"}};
+                 {"Options", "Options"},       {"Extras", nullptr},         {"Load", nullptr}};
     for (const auto &c : kMenu) {
         Gadget *button = menu->FindGadget(c.button);
         ASSERT_NE(button, nullptr) << c.button;

@@ -1,0 +1,3 @@
+#include "game/screens/CustomTeam.h"
+
+int32_t CustomTeam_GetSelectedIndex() { return CUSTOMTEAM_NONE_SELECTED; }

@@ -1,0 +1,3 @@
+#include "game/screens/Load.h"
+
+void Load_SetMode(int, int) {}

@@ -1,0 +1,63 @@
+// Scripts are data: each screen bound to a script with none of its panels
+// or gadgets runs its entry, frames, every input and its drawing unharmed.
+#include "game/data/Competition.h"
+#include "game/data/GameData.h"
+#include "game/screens/ContSelect.h"
+#include "game/screens/Friendly.h"
+#include "game/screens/TestScreen.h"
+#include "game/ui/frontend/FrontEnd.h"
+#include "tests/game/screens/ScreenTestSupport.h"
+#include "tests/support/ScriptedPads.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PlaceholderScripts, EveryScreenRunsWithoutItsGadgets)
+{
+    WorldAttribSpec attrib;
+    WorldNamesSpec names;
+    TestWorld_MakePlayers(&attrib, &names, 2, {0});
+    TestWorld world;
+    world.Start(&attrib, &names);
+    ScriptedPads_Install();
+    for (int p = 0; p < 4; p++) ScriptedPads_Connect(p, 1);
+    const struct {
+        const char *name;
+        void (*bind)(Screen *);
+    } screensToTry[] = {{"TestScreen", TestScreen_Bind}, {"Friendly", Friendly_Bind}, {"ContSelect", ContSelect_Bind}};
+    for (const auto &c : screensToTry) {
+        SCOPED_TRACE(c.name);
+        ScreenSet screens;
+        screens.Make({"Base", c.name, "ContSelect", "MatchCond", "MatchScore"});
+        Panel *body = screens.AddPanel(c.name, "Body");
+        screens.Add<SelectableButton>(body, "Body");
+        Screen *screen = Screen_FindByName(c.name);
+        c.bind(screen);
+        FriendlySetup setup{};
+        Friendly_Setup(&setup);
+        FrontEnd_SetSideControl(0, 1);
+        FrontEnd_SetSideControl(1, 1);
+        for (int code = SCREENINPUT_LEFT; code <= SCREENINPUT_DELETE; code++)
+            for (int port = -1; port <= 4; port++) {
+                if (!ScreenStack_IsCurrentScreenNamed(c.name)) ScreenStack_Push(c.name);
+                if (screen->tickHandler) screen->tickHandler(screen, 0, 1.0f / 60.0f);
+                if (screen->inputFilter) screen->inputFilter(screen, port, code);
+                if (screen->midDraw) screen->midDraw(screen);
+                if (screen->resumeHandler) screen->resumeHandler(screen);
+            }
+        if (screen->popupClosedHandler) {
+            for (int id : {1, 18, 19, 9999999})
+                for (int answer : {1, 2, 9999999}) screen->popupClosedHandler(screen, id, answer);
+        }
+        Friendly_OnRandom(nullptr);
+        Friendly_OnDone(nullptr);
+        screens.Free();
+    }
+    ScriptedPads_Remove();
+    Competition_Reset();
+    world.Stop();
+}
+
+} // namespace
