@@ -1183,7 +1183,12 @@ int PlayerAI_PlanChase(Footballer *f, PlayerAIRecord *r)
                 crossed = PlayerAI_PlanByCrossing(f, &byCrossing, &pick, choice);
         }
     }
-    const int searchFrom = ContactWindows_LastLowEnd(&second);
+    // The search starts where the ball came down into the ground band (the
+    // last window's entry), not at its exit: the exit of a window that runs
+    // to rest is the path's last step, which the coarse search never
+    // reaches, so a ball at rest or rolling was never chased.
+    int searchFrom = ContactWindows_LastLowEnd(&second);
+    if (searchFrom != -1) searchFrom = second.windows[second.count - 1][CONTACT_WINDOW_ENTRY].step;
     if (searchFrom != -1 && searchFrom < BallPath_GetLength()) searched = PlayerAI_PlanBySearch(f, &bySearch, 16, searchFrom);
     Stamp(r);
     int ok = 0;

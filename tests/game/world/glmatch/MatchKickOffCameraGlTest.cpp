@@ -10,6 +10,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/shell/MatchFlow.h"
 #include "game/world/camera/View.h"
+#include "game/match/MatchPhase.h"
 #include "tests/support/GlMatchRun.h"
 
 #include <cmath>
@@ -32,11 +33,16 @@ TEST(MatchKickOffCameraGlTest, TheFirstMatchPictureShowsTheBallAndTheMenFromAfar
 {
     std::string error;
     GlMatchRunOptions o;
-    o.maxFrames = kUncovered + 5;
+    // The picture once the kick-off is staged (the harness puts the men on
+    // their places then, where the game walks them on from the line-up).
+    o.maxFrames = 60;
+    bool shot = false;
     int checked = 0, ballIn = 0, menIn = 0;
     Vector4 camera{}, ball{}, ballOnScreen{};
     const GlMatchRunResult r = GlMatchRun_Play(o, [&](int frame, int after) {
-        if (!after || MatchFlow_GetState() != MATCHFLOW_MATCH_RUNNING || frame != o.maxFrames - 1) return;
+        if (!after || shot || MatchFlow_GetState() != MATCHFLOW_MATCH_RUNNING || frame < kUncovered) return;
+        if (MatchPhase_GetState() != MATCHSTATE_RESTART_PENDING) return;
+        shot = true;
         CameraRecord *engineCamera = View_GetCamera();
         if (!engineCamera) return;
         checked = 1;
