@@ -39,8 +39,11 @@ void KickOffTake_Update()
 {
     const int team = SetPieceState_GetTeam();
     if (SetPieceState_GetRestartType() == RESTART_KICKOFF_PERIOD) {
-        if (SetPieceState_GetKickOffStep() != KICKOFFSTEP_START || !SetPiecePos_KickOffReady()) return;
-        if (!MenAtTheirPlaces() && SetPieceState_GetElapsed() < kKickOffWalkLimitS) return;
+        if (SetPieceState_GetKickOffStep() != KICKOFFSTEP_START) return;
+        // A man who stopped short of his place inside the centre circle
+        // must not hold the match up: at the limit it is taken as it stands.
+        const bool ready = SetPiecePos_KickOffReady() && MenAtTheirPlaces();
+        if (!ready && SetPieceState_GetElapsed() < kKickOffWalkLimitS) return;
         if (Footballer *taker = MatchEntities_GetManChecked(team, SetPieceState_GetTaker()))
             Possession_GiveBallTo(taker);
         if (Footballer *receiver = MatchEntities_GetManChecked(team, SetPieceState_GetReceiver()))

@@ -72,6 +72,21 @@ void Inject(const Forced &r)
     s_hasPending = true;
 }
 
+// Whether another man's place lies within a metre of this man's.
+bool SharesPlace(int team, int slot)
+{
+    Vector4 mine;
+    SetPiecePos_GetManTarget(&mine, team, slot);
+    for (int t = 0; t < 2; t++)
+        for (int s = 0; s < 11; s++) {
+            if ((t == team && s == slot) || !MatchEntities_IsManActive(t, s)) continue;
+            Vector4 other;
+            SetPiecePos_GetManTarget(&other, t, s);
+            if (std::hypot(other.x - mine.x, other.z - mine.z) < 1.0f) return true;
+        }
+    return false;
+}
+
 // What a staged restart looks like in the frame it becomes pending.
 void CheckStaged(const std::string &what)
 {
@@ -123,7 +138,9 @@ void CheckStaged(const std::string &what)
             SetPiecePos_GetManTarget(&target, t, s);
             const Vector4 *p = Footballer_GetLocation(f);
             // Put there this frame; his animation's step may carry him a
-            // little since.
+            // little since. Two men whose places (nearly) coincide are
+            // pushed apart by the collisions at once.
+            if (SharesPlace(t, s)) continue;
             EXPECT_NEAR(p->x, target.x, 0.5f) << what << " man " << t << "/" << s;
             EXPECT_NEAR(p->z, target.z, 0.5f) << what << " man " << t << "/" << s;
             const float face = std::atan2(spot.z - p->z, spot.x - p->x);
@@ -214,7 +231,7 @@ TEST(RestartStagingMatchTest, ScorersReactAfterAGoal)
     ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the default data set has not been built";
     const Vector4 none = {0, 0, 0, 1};
     bool requested = false, seen = false;
-    int most = 0, prevState = -1;
+    int most = 0, prevState = -1, keyTeam = -1;
     MatchRun_Play(5, 0, 8000, [&](int frame, int after) {
         const int state = MatchPhase_GetState();
         if (!after) {
@@ -227,12 +244,18 @@ TEST(RestartStagingMatchTest, ScorersReactAfterAGoal)
         }
         if (requested && state == MATCHSTATE_STOPPAGE && StoppageReaction_IsEnabled()) {
             seen = true;
-            // Up to four men near the ball and the scorer; the other side's
+            // Up to four men near the ball and the key man (the scorer, or
+            // the conceding side's man for an own goal); the other side's
             // near men with their own reactions.
+            if (keyTeam < 0) {
+                StoppageContext ctx;
+                ASSERT_EQ(StoppageReaction_BuildContext(&ctx), 1);
+                keyTeam = ctx.keyTeam;
+            }
             int n = 0, other = 0;
             for (int s = 0; s < 11; s++) {
-                n += StoppageReaction_IsEnlisted(ManRef{0, s});
-                other += StoppageReaction_IsEnlisted(ManRef{1, s});
+                n += StoppageReaction_IsEnlisted(ManRef{keyTeam, s});
+                other += StoppageReaction_IsEnlisted(ManRef{1 - keyTeam, s});
             }
             most = std::max(most, n);
             EXPECT_LE(n, 5);
