@@ -1,7 +1,7 @@
 // The match picture as a player first sees it, in a custom-boot match drawn
 // through the real GL path: the engine camera the frame is drawn with
 // stands back from the ball on the centre spot and above it, and the ball
-// and the men lined up at the far end project inside the picture (not a
+// and the men on their kick-off places project inside the picture (not a
 // close view of a patch of grass).
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "game/shell/MatchFlow.h"
 #include "game/world/camera/View.h"
 #include "game/match/MatchPhase.h"
+#include "game/rules/SetPieceSeq.h"
 #include "tests/support/GlMatchRun.h"
 
 #include <cmath>
@@ -41,7 +42,10 @@ TEST(MatchKickOffCameraGlTest, TheFirstMatchPictureShowsTheBallAndTheMenFromAfar
     Vector4 camera{}, ball{}, ballOnScreen{};
     const GlMatchRunResult r = GlMatchRun_Play(o, [&](int frame, int after) {
         if (!after || shot || MatchFlow_GetState() != MATCHFLOW_MATCH_RUNNING || frame < kUncovered) return;
+        // The men stand in the line-up until the sequence moves on from
+        // play stopped; the harness then puts them on their places.
         if (MatchPhase_GetState() != MATCHSTATE_RESTART_PENDING) return;
+        if (SetPieceSeq_GetStage() == SETPIECESEQ_STOPPED) return;
         shot = true;
         CameraRecord *engineCamera = View_GetCamera();
         if (!engineCamera) return;
