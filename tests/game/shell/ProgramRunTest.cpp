@@ -25,6 +25,23 @@
 #include "tests/support/TestEngine.h"
 #include "tests/support/TestPaths.h"
 
+// The game ends within 2 s of a close or a signal. A sanitizer build runs
+// every load and release step two to three times slower, so there the same
+// path is given twice as long (the optimized build keeps the 2 s).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PROGRAMRUN_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define PROGRAMRUN_SANITIZED 1
+#endif
+#ifdef PROGRAMRUN_SANITIZED
+constexpr int kExitLimitMs = 4000;
+#else
+constexpr int kExitLimitMs = 2000;
+#endif
+
 namespace {
 
 struct RunResult {
@@ -405,7 +422,7 @@ TEST_F(ProgramRunTest, SecondCopysUnansweredBoxEndsOnASignalWithExitCodeOne)
                 break;
         }
         EXPECT_EQ(r.exitCode, 1) << sig << "\n" << r.output;
-        EXPECT_LE(r.signalToExitMs, 2000) << sig;
+        EXPECT_LE(r.signalToExitMs, kExitLimitMs) << sig;
         EXPECT_NE(r.err.find("Application already running"), std::string::npos) << r.output;
     }
     close(fd);
@@ -448,7 +465,7 @@ TEST_F(ProgramRunTest, SignalsEndEveryStateWithinTwoSeconds)
     for (const auto &c : cases) {
         RunResult r = Run({"--data", *c.folder}, c.signal, c.afterMs);
         EXPECT_EQ(r.exitCode, 0) << c.state << " after " << c.afterMs << " ms\n" << r.output;
-        EXPECT_LE(r.signalToExitMs, 2000) << c.state << " after " << c.afterMs << " ms";
+        EXPECT_LE(r.signalToExitMs, kExitLimitMs) << c.state << " after " << c.afterMs << " ms";
     }
 }
 
@@ -499,7 +516,7 @@ TEST_F(ProgramRunTest, WindowCloseEndsEveryStateWithinTwoSeconds)
         });
         EXPECT_GE(r.signalToExitMs, 0) << c.state << ": no window of the game was found to close\n" << r.output;
         EXPECT_EQ(r.exitCode, 0) << c.state << " after " << c.afterMs << " ms\n" << r.output;
-        EXPECT_LE(r.signalToExitMs, 2000) << c.state << " after " << c.afterMs << " ms";
+        EXPECT_LE(r.signalToExitMs, kExitLimitMs) << c.state << " after " << c.afterMs << " ms";
     }
     if (keptDriver.empty())
         unsetenv("SDL_VIDEODRIVER");
