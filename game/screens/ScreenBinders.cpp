@@ -2,6 +2,9 @@
 
 #include "game/screens/ContSelect.h"
 #include "game/screens/Friendly.h"
+#include "game/screens/Load.h"
+#include "game/screens/SelMemCrd.h"
+#include "game/screens/StartScrn.h"
 #include "game/screens/TestScreen.h"
 #include "game/ui/frontend/ScreenDispatch.h"
 
@@ -18,6 +21,9 @@ const BinderRow kBinders[] = {
     {"TestScreen", TestScreen_Bind},
     {"ContSelect", ContSelect_Bind},
     {"Friendly", Friendly_Bind},
+    {"StartScrn", StartScrn_Bind},
+    {"SelMemCrd", SelMemCrd_Bind},
+    {"Load", Load_Bind},
 };
 } // namespace
 

@@ -48,13 +48,14 @@ TEST(FrontEndDefaultData, EveryShippedScriptLoadsAndBinds)
         // Every laid-out screen has its header, its footer and a panel a port can take.
         if (!std::strcmp(screen->name, "Dummy") || !std::strcmp(screen->name, "CntConfig2")) continue;
         EXPECT_NE(screen->FindPanel("Tooltip"), nullptr) << screen->name;
-        EXPECT_NE(screen->GetPortPanelRecord(0), nullptr) << screen->name;
         if (std::strcmp(screen->name, "StartScrn") != 0) {
+            // (the start screen's code takes every input itself)
+            EXPECT_NE(screen->GetPortPanelRecord(0), nullptr) << screen->name;
             EXPECT_NE(screen->FindPanelGadget("Header", "TitleText"), nullptr) << screen->name;
             EXPECT_NE(screen->title, nullptr) << screen->name;
         }
     }
-    EXPECT_EQ(PanelTemplate_GetCount(), 26);
+    EXPECT_EQ(PanelTemplate_GetCount(), 28);
     for (int l = 0; l < POPUP_LAYOUTS; l++) {
         Panel *popup = Popup_FindInstance(Popup_GetLayoutName(l), nullptr);
         ASSERT_NE(popup, nullptr);
