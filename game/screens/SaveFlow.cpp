@@ -1,5 +1,6 @@
 #include "game/screens/SaveFlow.h"
 
+#include "Core/file/File.h"
 #include "Core/file/Memcard.h"
 #include "Core/system/Heap.h"
 #include "Core/system/System.h"
@@ -216,13 +217,58 @@ int ReadFile(int kind, int device, int number, SaveBuffer *buffer, int skipCheck
     return r == SAVEGAME_OK ? SaveGame_Read(&slot, skipCheck, message) : r;
 }
 
+constexpr const char *kSetAsideMark = " (damaged ";
+
+// A folder set aside by the player's "Yes" to the damaged-save question.
+bool SetAside(const char *name) { return std::strstr(name, kSetAsideMark) != nullptr; }
+
+void DropEntry(SaveFolderList &list, int i)
+{
+    for (int k = i; k + 1 < list.count; k++) list.entries[k] = list.entries[k + 1];
+    list.count--;
+}
+
 int ListFolders(int device, SaveMessage *message)
 {
     if (!Memcard_IsInitialised()) {
         std::memset(s.lists, 0, sizeof s.lists);
         return SAVEGAME_NO_DEVICE;
     }
-    return SaveGame_ListSlots(device, s.lists, message);
+    int r = SaveGame_ListSlots(device, s.lists, message);
+    // Only the folder of the main game's own name is the main game folder;
+    // folders set aside are nobody's saves any more.
+    for (int i = s.lists[1].count - 1; i >= 0; i--)
+        if (std::strcmp(s.lists[1].entries[i].name, SAVEGAME_MAIN_FOLDER_NAME) != 0) DropEntry(s.lists[1], i);
+    for (int i = s.lists[0].count - 1; i >= 0; i--)
+        if (SetAside(s.lists[0].entries[i].name) ||
+            std::strcmp(s.lists[0].entries[i].name, SAVEGAME_MAIN_FOLDER_NAME) == 0)
+            DropEntry(s.lists[0], i);
+    return r;
+}
+
+// Moves a damaged folder aside in the save root under a new name, so that
+// nothing the player had is lost: 0, or 17 when it could not be moved.
+int MoveFolderAside(const SaveSlot &slot)
+{
+    const char *name = slot.folderName;
+    if (!name[0] || std::strchr(name, '\\') || std::strchr(name, '/') || !std::strcmp(name, ".") ||
+        !std::strcmp(name, "..") || !Memcard_IsInitialised())
+        return SAVEGAME_DELETE_FAILED;
+    Memcard_SetSaveFolder(slot.device, "\\");
+    const int32_t previous = System_GetFileRoot();
+    System_SetFileRoot(FILE_ROOT_USER);
+    int r = SAVEGAME_DELETE_FAILED;
+    char from[SAVEGAME_NAME_SIZE + 2];
+    std::snprintf(from, sizeof from, "\\%s", name);
+    for (int n = 1; n < 100 && r != SAVEGAME_OK; n++) {
+        char aside[SAVEGAME_NAME_SIZE + 2];
+        std::snprintf(aside, sizeof aside, "\\%.200s%s%d)", name, kSetAsideMark, n);
+        if (File_DirExists(aside)) continue; // never over something already there
+        r = File_Rename(from, aside) == FILE_STATUS_OK ? SAVEGAME_OK : SAVEGAME_DELETE_FAILED;
+        break;
+    }
+    System_SetFileRoot(previous);
+    return r;
 }
 
 void ReturnToCaller()
@@ -1212,7 +1258,7 @@ int SaveFlow_OfferDeleteCorrupt(int message, int returnAfter)
     int result = SAVEGAME_OK;
     if (answer == SAVEFLOW_ANSWER_YES) {
         Show(SAVEMSG_DELETING_CORRUPT, last.saveKind, last.folderKind);
-        result = SaveGame_DeleteFolder(&last);
+        result = MoveFolderAside(last);
         Show(result != SAVEGAME_OK ? SAVEMSG_DELETE_FAILED : SAVEMSG_CORRUPT_DELETED, last.saveKind, last.folderKind);
     } else if (answer == SAVEFLOW_ANSWER_NO) {
         SaveFlow_ClosePopup();

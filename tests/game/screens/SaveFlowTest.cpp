@@ -280,6 +280,61 @@ TEST_F(SaveFlowTest, AutoLoadOfADamagedSaveAsksAndGoesOn)
     EXPECT_TRUE(fs::exists(PathOf("Tournaments5.dat")));
 }
 
+
+// "Yes" to the damaged-save question sets the folder aside under a new name:
+// nothing the player had is deleted, and the next start finds no save.
+TEST_F(SaveFlowTest, ADamagedFolderIsSetAsideNotDeleted)
+{
+    ASSERT_EQ(SaveFlow_CreateGameFolder(SAVEGAME_DEVICE_HARD_DISK), 0);
+    std::string t = Bytes("Tournaments5.dat");
+    t[100] ^= 1;
+    ASSERT_TRUE(TestWriteFile(PathOf("Tournaments5.dat"), t.data(), t.size()));
+    g_answers = {SAVEFLOW_ANSWER_YES};
+    EXPECT_EQ(SaveFlow_LoadGame(SAVEGAME_DEVICE_HARD_DISK), SAVEGAME_UNUSABLE);
+    EXPECT_FALSE(fs::exists(root + "/Main Game Save"));
+    const std::string aside = root + "/Main Game Save (damaged 1)";
+    ASSERT_TRUE(fs::exists(aside + "/Tournaments5.dat"));
+    EXPECT_EQ(TestReadFile(aside + "/Tournaments5.dat"), t);
+    EXPECT_EQ(g_shown.back(), "STR-PC-MESSAGE-CORRUPTSAVEDELETED-HD");
+    g_asked.clear();
+    SaveFlow_AutoLoad();
+    EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("TestScreen"));
+    EXPECT_TRUE(g_asked.empty());
+    // A second folder set aside takes the next name.
+    ASSERT_EQ(SaveFlow_CreateGameFolder(SAVEGAME_DEVICE_HARD_DISK), 0);
+    ASSERT_TRUE(TestWriteFile(PathOf("Tournaments5.dat"), t.data(), t.size()));
+    g_answers = {SAVEFLOW_ANSWER_YES};
+    SaveFlow_LoadGame(SAVEGAME_DEVICE_HARD_DISK);
+    EXPECT_TRUE(fs::exists(root + "/Main Game Save (damaged 2)/SaveInfo0.dat"));
+}
+
+// A save of another version is never offered for deletion: its message, and
+// nothing on disk changes.
+TEST_F(SaveFlowTest, ASaveOfAnotherVersionIsRefusedWithItsMessage)
+{
+    ASSERT_EQ(SaveFlow_CreateGameFolder(SAVEGAME_DEVICE_HARD_DISK), 0);
+    SaveBuffer b;
+    ASSERT_EQ(SaveGame_AllocBuffer(&b, SAVEINFO_BYTES), 0);
+    std::memcpy(b.payload, SaveFlow_GetSaveInfo(), SAVEINFO_BYTES);
+    LittleEndian_Put32(b.payload + SAVEINFO_VERSION, LittleEndian_U32(b.payload + SAVEINFO_VERSION) + 1);
+    SaveSlot slot;
+    SaveGame_ResetSlot(&slot);
+    slot.saveKind = SAVEKIND_SAVEINFO;
+    slot.folderKind = SAVEFOLDER_MAIN;
+    slot.device = SAVEGAME_DEVICE_HARD_DISK;
+    std::strcpy(slot.folderName, "Main Game Save");
+    slot.buffer = b;
+    ASSERT_EQ(SaveGame_ValidateFolder(&slot), 0);
+    ASSERT_EQ(SaveGame_Write(&slot, 1, nullptr, 0, 0), 0);
+    SaveGame_FreeBuffer(&b);
+    const std::string before = Bytes("SaveInfo0.dat");
+    g_answers = {SAVEFLOW_ANSWER_YES};
+    EXPECT_EQ(SaveFlow_LoadGame(SAVEGAME_DEVICE_HARD_DISK), SAVEGAME_UNUSABLE);
+    EXPECT_TRUE(g_asked.empty());
+    EXPECT_STREQ(SaveFlow_GetPopupLine(0), "STR-PC-MESSAGE-OLDVERSION-HD");
+    EXPECT_EQ(Bytes("SaveInfo0.dat"), before);
+}
+
 // ---- texts
 
 uint8_t *Entry(int n) { return SaveFlow_GetSaveInfo() + SAVEINFO_TOURNAMENT_SLOTS + SAVEINFO_TOURNAMENT_SLOT_BYTES * n; }
