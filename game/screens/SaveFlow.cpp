@@ -408,6 +408,8 @@ void OnFlowPopupResult(Screen *screen, int id, int result)
 {
     Popup &p = s.popup;
     if (id >= SAVEFLOW_POPUPID_OK && id <= SAVEFLOW_POPUPID_PLAIN) {
+        // Closed without a button chosen: no answer; the loop sees it gone.
+        if (result < 1) return;
         p.answered = 1;
         p.answer = id == SAVEFLOW_POPUPID_YES_NO ? (result == 1 ? SAVEFLOW_ANSWER_YES : SAVEFLOW_ANSWER_NO) : result;
         return;
