@@ -1277,10 +1277,12 @@ int SaveFlow_OfferDeleteCorrupt(int message, int returnAfter)
 namespace {
 int CurrentRoundType()
 {
+    // The stage of the round in hand (group, league week, first round ...
+    // final); a competition with no round left counts as played.
     const uint8_t *round = Competition_GetCurrentRound();
     if (!round || round[ROUND_BYTE_KIND] == ROUND_END_MARKER) return SAVEROUND_PLAYED;
-    const int kind = round[ROUND_BYTE_KIND];
-    return kind > SAVEROUND_PLAYED ? SAVEROUND_PLAYED : kind;
+    const int stage = round[ROUND_BYTE_STAGE];
+    return stage > SAVEROUND_FINAL ? SAVEROUND_PLAYED : stage;
 }
 
 void FillEntry(uint8_t *e)
@@ -1323,7 +1325,11 @@ void SaveFlow_SaveTournament()
     LittleEndian_Put32(Entry(n) + SLOTENTRY_PACKED, LittleEndian_U32(Entry(n) + SLOTENTRY_PACKED) & ~SLOTPACK_USED);
     int r = WriteSaveInfo(device, &m);
     if (r == SAVEGAME_OK) FillEntry(Entry(n));
+    // The record goes to disk as it will be once saved: unchanged since.
+    const int changed = Competition_GetChangedFlag();
+    Competition_SetChangedFlag(0);
     if (r == SAVEGAME_OK) r = WriteFile(SAVEKIND_TOURNAMENTS, device, n, GameData::GetTournamentSave(), 1, nullptr);
+    if (r != SAVEGAME_OK) Competition_SetChangedFlag(changed);
     if (r == SAVEGAME_OK) r = WriteFile(SAVEKIND_SETTINGS, device, 0, GameData::GetSettingsSave(), 1, nullptr);
     bool lost = false;
     if (r == SAVEGAME_OK) {
