@@ -8,7 +8,10 @@
 #include "game/data/Competition.h"
 #include "game/data/GameData.h"
 #include "game/data/GameSettings.h"
+#include "game/data/MatchInfo.h"
+#include "game/data/MatchPlayer.h"
 #include "game/data/WorldDb.h"
+#include "game/match/TeamStats.h"
 #include "game/presentation/audio/Audio.h"
 #include "game/screens/Load.h"
 #include "game/ui/TextResource.h"
@@ -976,8 +979,8 @@ int SaveFlow_ActivateRow()
                                 : s.request.saveKind;
     if (s.request.load) {
         if (!used || damaged) return 0;
-        if (s.request.folderKind == SAVEFOLDER_MAIN && s.request.saveKind == SAVEKIND_TOURNAMENTS)
-            SaveFlow_LoadTournament();
+        if (s.request.folderKind == SAVEFOLDER_REPLAY) SaveFlow_LoadReplay();
+        else if (s.request.saveKind == SAVEKIND_TOURNAMENTS) SaveFlow_LoadTournament();
         return 0;
     }
     if (used) {
@@ -987,7 +990,20 @@ int SaveFlow_ActivateRow()
             return 0;
         }
     }
-    if (s.request.folderKind == SAVEFOLDER_MAIN && s.request.saveKind == SAVEKIND_TOURNAMENTS) SaveFlow_SaveTournament();
+    if (s.request.folderKind == SAVEFOLDER_REPLAY) {
+        if (!used) {
+            SaveSpace space;
+            FreeSpace(s.device, &space);
+            if ((space.freeBytes >> 32) == 0 && space.freeBytes < (uint64_t)SAVEGAME_FOLDER_KB_REPLAY * kKb) {
+                Show(SAVEMSG_NO_SPACE, SAVEKIND_REPLAYS, SAVEFOLDER_REPLAY);
+                FreeSpace(s.device, &space);
+                return 0;
+            }
+        }
+        SaveFlow_SaveReplay();
+    } else if (s.request.saveKind == SAVEKIND_TOURNAMENTS) {
+        SaveFlow_SaveTournament();
+    }
     return 0;
 }
 
@@ -1400,6 +1416,227 @@ void SaveFlow_LoadTournament()
         SaveFlow_ShowDevicePage();
     }
     s.messagesAllowed = 1;
+}
+
+
+// ---- replays
+
+namespace {
+char FoldAccent(unsigned char c)
+{
+    // Latin-1 accented letters to their plain letters.
+    static const char kUpper[] = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYPs"; // 0xC0..0xDF
+    static const char kLower[] = "aaaaaaaceeeeiiiidnooooo/ouuuuypy"; // 0xE0..0xFF
+    if (c >= 0xC0 && c <= 0xDF) return kUpper[c - 0xC0];
+    if (c >= 0xE0) return kLower[c - 0xE0];
+    return (char)c;
+}
+
+void Fold(const char *in, char *out, int size)
+{
+    int n = 0;
+    for (; in && *in && n < size - 1; in++) out[n++] = FoldAccent((unsigned char)*in);
+    out[n] = 0;
+}
+
+bool RowHasFolder(int row) { return row >= 0 && row < SAVEFLOW_REPLAY_ROWS && s.replayPaths[row][0]; }
+} // namespace
+
+void SaveFlow_MakeReplayName(int32_t goalTime, const char *firstName, const char *shortName, int32_t number,
+                             char *out, int size)
+{
+    if (!out || size <= 0) return;
+    if (goalTime == -1) {
+        std::snprintf(out, (size_t)size, "QA Replay");
+        return;
+    }
+    char first[64], last[64];
+    Fold(firstName, first, sizeof first);
+    Fold(shortName, last, sizeof last);
+    if (!first[0] || first[0] == ' ') std::snprintf(out, (size_t)size, "%s %d", last, number);
+    else std::snprintf(out, (size_t)size, "%c.%s %d", first[0], last, number);
+}
+
+int SaveFlow_CreateReplayFolder(SaveSlot *slot, uint8_t *, const char *name)
+{
+    if (DeviceState(slot->device) != SAVEGAME_OK) return DeviceState(slot->device);
+    SaveMessage m;
+    Message(SAVEMSG_SAVING_REPLAY, SAVEKIND_REPLAYS, SAVEFOLDER_REPLAY, slot->device, &m);
+    int r = SAVEGAME_FOLDER_EXISTS;
+    for (int n = 1; n <= SAVEFLOW_REPLAY_TITLES && r == SAVEGAME_FOLDER_EXISTS; n++) {
+        SaveFolderRequest request{};
+        request.folderKind = SAVEFOLDER_REPLAY;
+        request.device = slot->device;
+        std::snprintf(request.name, sizeof request.name, "(%s %d) %s", Str("STR_SAVE_TYPE_REPLAY"), n, name);
+        // A title already on the device counts as taken.
+        SaveSlot probe = MakeSlot(SAVEKIND_SAVEINFO, SAVEFOLDER_REPLAY, slot->device, request.name, 0, nullptr);
+        if (SaveGame_ValidateFolder(&probe) != SAVEGAME_FOLDER_MISSING) continue;
+        r = SaveGame_CreateFolder(&request, &m, nullptr);
+        if (r == SAVEGAME_OK) std::snprintf(slot->folderName, sizeof slot->folderName, "%s", request.name);
+    }
+    return r;
+}
+
+void SaveFlow_SaveReplay()
+{
+    const int row = s.selectedRow;
+    const int device = s.device;
+    s.messagesAllowed = 0;
+    SaveBuffer info;
+    int r = SaveGame_AllocBuffer(&info, SAVEINFO_BYTES);
+    // The old folder of the row goes only once the new one is whole.
+    char oldFolder[SAVEGAME_NAME_SIZE] = "";
+    if (RowHasFolder(row)) std::snprintf(oldFolder, sizeof oldFolder, "%s", s.replayPaths[row]);
+    if (r == SAVEGAME_OK) {
+        Put(info.payload, SAVEINFO_LATEST_KIND, SAVEKIND_REPLAYS);
+        Put(info.payload, SAVEINFO_FOLDER_KIND, SAVEFOLDER_REPLAY);
+        if (!oldFolder[0]) {
+            SaveSpace space;
+            FreeSpace(device, &space);
+            if ((space.freeBytes >> 32) == 0 && space.freeBytes < (uint64_t)SAVEGAME_FOLDER_KB_REPLAY * kKb)
+                r = SAVEGAME_NO_SPACE;
+        }
+    }
+    GoalEntry goal{};
+    int goalIndex = -1, goalTeam = -1;
+    TeamStats_GetLastGoal(&goal, &goalIndex, &goalTeam);
+    // No goal yet: no index, and the goal time is -1.
+    if (goalIndex < 0 || goal.player < 0) goal.minute = -1;
+    const int side = goalTeam == 1 ? 1 : 0;
+    const int32_t scorer = goal.minute >= 0 ? MatchPlayer_GetPlayerId(side, goal.player) : -1;
+    char name[SAVEINFO_TEXT_BYTES];
+    SaveFlow_MakeReplayName(goal.minute, WorldDb_GetPlayerFirstName(scorer), WorldDb_GetPlayerShortName(scorer),
+                            goal.minute >= 0 ? MatchPlayer_GetShirtNumber(side, goal.player) : 0, name, sizeof name);
+    SaveSlot slot = MakeSlot(SAVEKIND_SAVEINFO, SAVEFOLDER_REPLAY, device, nullptr, 0, &info);
+    if (r == SAVEGAME_OK) {
+        Show(SAVEMSG_SAVING_REPLAY, SAVEKIND_REPLAYS, SAVEFOLDER_REPLAY);
+        r = SaveFlow_CreateReplayFolder(&slot, info.payload, name);
+    }
+    if (r == SAVEGAME_OK) {
+        uint8_t *h = info.payload + SAVEINFO_REPLAY_HEADER;
+        std::memset(h, 0, SAVEINFO_REPLAY_HEADER_BYTES);
+        std::snprintf(reinterpret_cast<char *>(h + REPLAYHDR_NAME), SAVEINFO_TEXT_BYTES, "%s", name);
+        Put(h, REPLAYHDR_DISTANCE, goal.distance);
+        Put(h, REPLAYHDR_HOME_GOALS, TeamStats_GetGoals(0));
+        Put(h, REPLAYHDR_AWAY_GOALS, TeamStats_GetGoals(1));
+        Put(h, REPLAYHDR_HOME_AGG, TeamStats_GetAggregateGoals(0));
+        Put(h, REPLAYHDR_AWAY_AGG, TeamStats_GetAggregateGoals(1));
+        Put(h, REPLAYHDR_GOAL_TIME, goal.minute);
+        const int32_t home = Competition_GetUserTeamClub(0), away = Competition_GetUserTeamClub(1);
+        Put(h, REPLAYHDR_HOME_CLUB, home);
+        Put(h, REPLAYHDR_AWAY_CLUB, away);
+        std::snprintf(reinterpret_cast<char *>(h + REPLAYHDR_HOME_NAME), SAVEINFO_TEXT_BYTES, "%s", WorldDb_GetClubName(home));
+        std::snprintf(reinterpret_cast<char *>(h + REPLAYHDR_AWAY_NAME), SAVEINFO_TEXT_BYTES, "%s", WorldDb_GetClubName(away));
+        LittleEndian_PutF32(h + REPLAYHDR_SPEED, goal.minute < 0 ? 0.0f : goal.speed);
+        Put(h, REPLAYHDR_STADIUM, MatchInfo_GetStadium());
+        Put(h, REPLAYHDR_WEATHER, MatchInfo_GetWeather());
+        Put(h, REPLAYHDR_TIME_OF_DAY, MatchInfo_GetTimeOfDay());
+        Put(h, REPLAYHDR_SCORER, scorer);
+        LocalTime(h + REPLAYHDR_DATE);
+        for (int sd = 0; sd < 2; sd++)
+            for (int k = 0; k < 16; k++)
+                Put(h, REPLAYHDR_PLAYERS + 4u * (uint32_t)(16 * sd + k), MatchPlayer_GetPlayerId(sd, k));
+        SaveBuffer *replay = GameData::GetReplaySave();
+        SaveSlot data = slot;
+        data.saveKind = SAVEKIND_REPLAYS;
+        if (replay && replay->valid) data.buffer = *replay;
+        else r = SAVEGAME_WRITE_FAILED;
+        if (r == SAVEGAME_OK) r = SaveGame_Write(&data, 1, nullptr, 0, 0);
+        if (r == SAVEGAME_OK) {
+            Put(info.payload, SAVEINFO_COMPLETE, 1);
+            r = SaveGame_Write(&slot, 1, nullptr, 0, 0);
+        }
+    }
+    if (info.valid) SaveGame_FreeBuffer(&info);
+    if (r != SAVEGAME_OK) {
+        Show(r == SAVEGAME_NO_SPACE ? SAVEMSG_NO_SPACE : SAVEMSG_SAVE_FAILED, SAVEKIND_REPLAYS, SAVEFOLDER_REPLAY);
+        SaveFlow_ReopenReplayLoad();
+        System_SetFileRoot(0);
+        s.messagesAllowed = 1;
+        return;
+    }
+    if (oldFolder[0]) {
+        SaveSlot old = MakeSlot(SAVEKIND_SAVEINFO, SAVEFOLDER_REPLAY, device, oldFolder, 0, nullptr);
+        SaveGame_DeleteFolder(&old);
+    }
+    Show(SAVEMSG_SAVED, SAVEKIND_REPLAYS, SAVEFOLDER_REPLAY);
+    // Every action of the list goes: the saved replay is final.
+    constexpr int kListActionAfterDown = 4;
+    for (int a : {(int)LAYOUT_ACTION_BACK2, (int)LAYOUT_ACTION_SELECT2, (int)LAYOUT_ACTION_SELECT,
+                  (int)LAYOUT_ACTION_LEFT, (int)LAYOUT_ACTION_RIGHT, (int)LAYOUT_ACTION_UP, (int)LAYOUT_ACTION_DOWN,
+                  kListActionAfterDown})
+        Layout_SetActionHandler(SAVEFLOW_ITEM_LIST, a, nullptr);
+    Layout_SetItemEnabled(SAVEFLOW_ITEM_LIST, 0);
+    if (s.request.onDone) s.request.onDone(device, nullptr, 0);
+    s.messagesAllowed = 1;
+}
+
+void SaveFlow_ReopenReplayLoad()
+{
+    // A save goes back to the match's save overlay, which the match owns;
+    // a load starts the replay list again.
+    if (!s.request.load) return;
+    ShowPage(SAVEFLOW_LAYER_DEVICE, false);
+    s.request = Request{SAVEFLOW_LOAD, SAVEFLOW_RETURN_REPLAY_LOAD, SAVEKIND_REPLAYS, SAVEFOLDER_REPLAY,
+                        SAVEFLOW_TEAM_NONE, SaveFlow_StartReplayMatch, SAVEFLOW_GROUP_NONE};
+    SaveFlow_ShowDevicePage();
+    RememberCurrentScreen();
+    Layout_SetMenuContext(SAVEFLOW_CONTEXT, 0, 0, 0);
+    SaveFlow_Run();
+}
+
+void SaveFlow_LoadReplay()
+{
+    const int row = s.selectedRow;
+    if (!RowHasFolder(row)) return;
+    const int device = s.device;
+    s.messagesAllowed = 0;
+    SaveMessage m;
+    Message(SAVEMSG_LOADING_REPLAY, SAVEKIND_REPLAYS, SAVEFOLDER_REPLAY, device, &m);
+    SaveBuffer *replay = GameData::GetReplaySave();
+    int r = SAVEGAME_READ_FAILED;
+    if (replay && replay->valid) {
+        SaveSlot slot = MakeSlot(SAVEKIND_REPLAYS, SAVEFOLDER_REPLAY, device, s.replayPaths[row], 0, replay);
+        r = Memcard_IsInitialised() ? SaveGame_Read(&slot, 0, &m) : SAVEGAME_NO_DEVICE;
+    }
+    if (r == SAVEGAME_UNUSABLE) {
+        if (DeviceState(device) != SAVEGAME_OK) {
+            Show(SAVEMSG_LOAD_FAILED, SAVEKIND_REPLAYS, SAVEFOLDER_REPLAY);
+            SaveFlow_Leave();
+        } else if (SaveFlow_OfferDeleteCorrupt(SAVEMSG_ASK_DELETE_CORRUPT, 0) != SAVEFLOW_DECLINED) {
+            SaveFlow_Leave();
+        }
+    } else if (r != SAVEGAME_OK) {
+        Show(SAVEMSG_LOAD_FAILED, SAVEKIND_REPLAYS, SAVEFOLDER_REPLAY);
+        SaveFlow_Leave();
+    } else {
+        Show(SAVEMSG_LOADED, SAVEKIND_REPLAYS, SAVEFOLDER_REPLAY);
+        if (s.request.onDone) s.request.onDone(device, s.lists, 0);
+    }
+    s.messagesAllowed = 1;
+}
+
+void SaveFlow_StartReplayMatch(int, SaveFolderList *, int)
+{
+    const int row = s.selectedRow;
+    if (row < 0 || row >= SAVEFLOW_REPLAY_ROWS) return;
+    const uint8_t *h = s.replayHeaders[row];
+    Competition_Reset();
+    const int32_t home = Get(h, REPLAYHDR_HOME_CLUB), away = Get(h, REPLAYHDR_AWAY_CLUB);
+    FrontEnd_SetSideTeam(0, home);
+    FrontEnd_SetSideTeam(1, away);
+    SaveFlow_ApplyReplayTeams();
+}
+
+void SaveFlow_ApplyReplayTeams()
+{
+    const int row = s.selectedRow;
+    if (row < 0 || row >= SAVEFLOW_REPLAY_ROWS) return;
+    const uint8_t *h = s.replayHeaders[row];
+    MatchInfo_SetVenue(Get(h, REPLAYHDR_STADIUM), Get(h, REPLAYHDR_WEATHER), Get(h, REPLAYHDR_TIME_OF_DAY));
+    for (int side = 0; side < 2; side++)
+        for (int slot = 0; slot < 16; slot++)
+            MatchPlayer_Fill(side, slot, Get(h, REPLAYHDR_PLAYERS + 4u * (uint32_t)(16 * side + slot)));
 }
 
 // ---- settings and edited data

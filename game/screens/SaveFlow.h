@@ -264,6 +264,24 @@ int SaveFlow_VerifyGameFolder(int device, SaveSlot *slot);
 int SaveFlow_OfferDeleteCorrupt(int message, int returnAfter);
 void SaveFlow_KeepProgress();
 uint8_t *SaveFlow_MergeProgress();
+// Replays: the selected row's save and load, the way back to the replay
+// list, the on-done of a replay load, and the venue and players of the
+// replay being watched.
+void SaveFlow_SaveReplay();
+void SaveFlow_LoadReplay();
+void SaveFlow_ReopenReplayLoad();
+void SaveFlow_StartReplayMatch(int device, SaveFolderList *lists, int unused);
+void SaveFlow_ApplyReplayTeams();
+// Creates a replay folder titled "(<replay> n) <name>" for n = 1.. while the
+// title is taken, up to 8; the slot receives the folder's name.
+int SaveFlow_CreateReplayFolder(SaveSlot *slot, uint8_t *saveInfo, const char *name);
+// The replay's name: "QA Replay" without a goal (goal time -1), else the
+// scorer as "%c.%s %d" (initial, short name, shirt number) or "%s %d" when
+// the first name is empty or starts with a space; accented letters folded.
+void SaveFlow_MakeReplayName(int32_t goalTime, const char *firstName, const char *shortName, int32_t number,
+                             char *out, int size);
+constexpr int SAVEFLOW_REPLAY_TITLES = 8;
+
 // The texts of a tournament slot entry for the list (name, date) and for the
 // details (7 labels and values); exposed for the screens and tests.
 void SaveFlow_FormatSlotName(const uint8_t *entry, char *name, int nameSize, char *date, int dateSize);

@@ -5,6 +5,7 @@
 #include "game/data/GameData.h"
 #include "game/data/GameSettings.h"
 #include "game/data/SaveGame.h"
+#include "game/match/TeamStats.h"
 #include "game/screens/SaveFlow.h"
 #include "game/ui/layout/Text.h"
 #include "platform/os/LittleEndian.h"
@@ -333,6 +334,53 @@ TEST_F(SaveFlowTest, ASaveOfAnotherVersionIsRefusedWithItsMessage)
     EXPECT_TRUE(g_asked.empty());
     EXPECT_STREQ(SaveFlow_GetPopupLine(0), "STR-PC-MESSAGE-OLDVERSION-HD");
     EXPECT_EQ(Bytes("SaveInfo0.dat"), before);
+}
+
+
+TEST_F(SaveFlowTest, ReplayNamesFromTheLastGoal)
+{
+    const struct {
+        int32_t time;
+        const char *first, *last;
+        int number;
+        const char *name;
+    } cases[] = {
+        {-1, "Jan", "Brook", 9, "QA Replay"},
+        {23, "Jan", "Brook", 9, "J.Brook 9"},
+        {88, "\xC9lan", "M\xFCller", 4, "E.Muller 4"},
+        {5, "", "Pelo", 10, "Pelo 10"},
+        {5, " x", "Ravel", 7, "Ravel 7"},
+    };
+    for (const auto &c : cases) {
+        char out[32];
+        SaveFlow_MakeReplayName(c.time, c.first, c.last, c.number, out, sizeof out);
+        EXPECT_STREQ(out, c.name) << c.first;
+    }
+}
+
+// Without a goal the replay is "QA Replay"; each save takes the next free
+// title number, and the ninth of one name gives up with the save failure.
+TEST_F(SaveFlowTest, ReplaySavesNumberTheirFoldersUpToEight)
+{
+    TeamStats_Reset(); // a match with no goal yet
+    ASSERT_EQ(SaveGame_AllocBuffer(GameData::GetReplaySave(), SAVEGAME_PAYLOAD_BYTES[SAVEKIND_REPLAYS]), 0);
+    SaveFlow_SetRequest(SAVEFLOW_SAVE, SAVEFLOW_RETURN_REPLAY_SAVE, SAVEKIND_REPLAYS, SAVEFOLDER_REPLAY,
+                        SAVEFLOW_TEAM_NONE, nullptr, SAVEFLOW_GROUP_NONE, 0);
+    for (int n = 1; n <= SAVEFLOW_REPLAY_TITLES; n++) {
+        SaveFlow_SaveReplay();
+        const std::string folder = root + "/(STR_SAVE_TYPE_REPLAY " + std::to_string(n) + ") QA Replay";
+        ASSERT_TRUE(fs::exists(folder + "/Replays0.dat")) << n;
+        const std::string info = TestReadFile(folder + "/SaveInfo0.dat");
+        EXPECT_TRUE(Whole(info));
+        EXPECT_EQ(Word(info, SAVEINFO_COMPLETE), 1);
+        EXPECT_EQ(Word(info, SAVEINFO_LATEST_KIND), SAVEKIND_REPLAYS);
+        EXPECT_EQ(info.substr(36 + SAVEINFO_REPLAY_HEADER, 10), std::string("QA Replay\0", 10));
+        EXPECT_EQ(Word(info, SAVEINFO_REPLAY_HEADER + REPLAYHDR_GOAL_TIME), -1);
+        EXPECT_EQ(g_shown.back(), "STR-PC-MESSAGE-SAVED-HD");
+    }
+    SaveFlow_SaveReplay();
+    EXPECT_EQ(g_shown.back(), "STR-PC-MESSAGE-SAVEFAILED-HD");
+    EXPECT_FALSE(fs::exists(root + "/(STR_SAVE_TYPE_REPLAY 9) QA Replay"));
 }
 
 // ---- texts
