@@ -438,6 +438,10 @@ class KeeperShotSetTest : public ::testing::Test {
     void SetUp() override { ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the default data set has not been built"; }
 };
 
+// Placed on his spot, then left 3 m to the side of it three seconds before
+// each shot: the top keeper positions himself and keeps out at least as
+// many as when placed. The placed set is shared by both checks; a few of
+// its shots played again end exactly as they did.
 TEST_F(KeeperShotSetTest, AGoodKeeperKeepsOutMostShotsAndAllAtHisBody)
 {
     const std::vector<ShotOutcome> &outcomes = SharedSet(99, false);
@@ -450,7 +454,17 @@ TEST_F(KeeperShotSetTest, AGoodKeeperKeepsOutMostShotsAndAllAtHisBody)
     // Every shot away from him that he kept out, he touched in a save the
     // planner posted.
     EXPECT_EQ(c.keptOutWithoutSave, 0);
-    EXPECT_EQ(Count(PlayShots(99, SetStyle{})), c) << "the same shots again";
+    for (size_t i : {0u, 3u, 8u, 13u}) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(PlayShot(kShots[i], 99, SetStyle{}) == outcomes[i]) << "the same shot again";
+    }
+
+    const std::vector<ShotOutcome> &offSpot = SharedSet(99, true);
+    const SetCounts o = Count(offSpot);
+    printf("left 3 m off his spot: ");
+    Report(99, o, offSpot);
+    ExpectShotsAsDesigned(offSpot);
+    EXPECT_GE(o.keptOutAway + o.keptOutBody, c.keptOutAway + c.keptOutBody);
 }
 
 TEST_F(KeeperShotSetTest, APoorKeeperKeepsOutFewShots)
@@ -471,18 +485,6 @@ TEST_F(KeeperShotSetTest, ShotsAtAPoorKeepersBodyDoNotPassThroughHim)
     if (!PlayShot(kShots[12], 1, SetStyle{}).keeperHasBody)
         GTEST_SKIP() << "the match harness gives the keeper no collision body";
     EXPECT_EQ(Count(SharedSet(1, false)).throughBody, 0);
-}
-
-// Left 3 m to the side of his spot three seconds before each shot, the top
-// keeper positions himself and keeps out at least as many as when placed.
-TEST_F(KeeperShotSetTest, AGoodKeeperLeftOffHisSpotPositionsHimselfAndKeepsOutAsMany)
-{
-    const std::vector<ShotOutcome> &placedSet = SharedSet(99, false);
-    const std::vector<ShotOutcome> &outcomes = SharedSet(99, true);
-    const SetCounts placed = Count(placedSet), c = Count(outcomes);
-    Report(99, c, outcomes);
-    ExpectShotsAsDesigned(outcomes);
-    EXPECT_GE(c.keptOutAway + c.keptOutBody, placed.keptOutAway + placed.keptOutBody);
 }
 
 } // namespace
