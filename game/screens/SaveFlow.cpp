@@ -25,7 +25,7 @@
 #include "game/ui/menu/FeMusic.h"
 #include "game/ui/menu/Menu.h"
 #include "game/ui/menu/PadMap.h"
-#include "platform/os/LittleEndian.h"
+#include "Core/file/LittleEndian.h"
 
 #include <cstdio>
 #include <cstring>
