@@ -6,6 +6,7 @@
 #include "Core/system/CRand.h"
 #include "Core/system/Heap.h"
 #include "Core/system/Timer.h"
+#include "game/common/DataReport.h"
 #include "game/data/GameSettings.h"
 #include "game/presentation/audio/Audio.h"
 #include "game/screens/SaveFlow.h"
@@ -17,6 +18,7 @@
 #include "game/ui/menu/FeMusic.h"
 #include "game/ui/menu/MenuNav.h"
 
+#include <cstdio>
 #include <cstring>
 
 int32_t QuickLaunchSwitch = 0;
@@ -77,10 +79,16 @@ void FreePicture(FeSpriteRecord *&r)
     r = nullptr;
 }
 
-// Loads "frontend\splash\<name>.dds" as a plain file of the data folder.
+// Loads "frontend\splash\<name>.dds" as a plain file of the data folder;
+// a missing or unreadable picture is reported and the splash goes without it.
 bool LoadPicture(FeSpriteRecord *r)
 {
-    return r && FeSprite_LoadSpriteTexture(r, r->textureName, false, kSplashFolder);
+    if (!r) return false;
+    if (FeSprite_LoadSpriteTexture(r, r->textureName, false, kSplashFolder)) return true;
+    char path[sizeof r->textureName + 32];
+    std::snprintf(path, sizeof path, "%s%s.dds", kSplashFolder, r->textureName);
+    DataReport_File("Start screen", path, "refused: missing or not a picture; the splash shows without it");
+    return false;
 }
 
 void DrawOnce()
