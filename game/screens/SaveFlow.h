@@ -13,3 +13,6 @@ typedef void (*SaveFlowDone)(int result);
 // built.
 void SaveFlow_Start(int direction, int a, int saveKind, int b, int returnKind, SaveFlowDone done,
                     int competitionKind);
+// Completion step of a replay save started from the match overlay; nothing
+// to finish until the save screens are built.
+void SaveFlow_ReplaySaveDone(int result);
