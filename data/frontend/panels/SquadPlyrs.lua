@@ -8,7 +8,7 @@ SquadPlyrs = {
     PNum = { family = "TextBox", pos = { 2, 0 }, wh = { 16, 13 }, font = "SwissLi_13", text = "", textspace = 32, justifytext = { "left", "center" }, textcolour = { 1, 1, 1, 1 }, layer = 2, grid = { 1, 11, 0, 0 } },
     PName = { family = "TextBox", pos = { 18, 0 }, wh = { 28, 13 }, font = "SwissLi_13", text = "", textspace = 32, justifytext = { "left", "center" }, textcolour = { 1, 1, 1, 1 }, layer = 2, grid = { 1, 11, 0, 0 } },
     PType = { family = "TextBox", pos = { 2, 13 }, wh = { 40, 13 }, font = "SwissLi_13", text = "", textspace = 32, justifytext = { "left", "center" }, textcolour = { 0.75, 0.85, 1, 1 }, layer = 2, grid = { 1, 11, 0, 0 } },
-    PStars = { family = "StarsBox", pos = { 0, 0 }, wh = { 0, 0 }, starsprite = "Star", layer = 2, grid = { 1, 11, 0, 0 } },
+    PStars = { family = "StarsBox", pos = { 0, 0 }, wh = { 0, 0 }, starsprite = "Star", hidden = true, layer = 2, grid = { 1, 11, 0, 0 } },
     PRed1 = { family = "PlainBox", pos = { 40, 2 }, wh = { 4, 4 }, spriteset = { "Square_Box", false, false, false, false }, colour = { 0.9, 0.1, 0.1, 1 }, hidden = true, layer = 3, grid = { 1, 11, 0, 0 } },
     PRed2 = { family = "PlainBox", pos = { 40, 7 }, wh = { 4, 4 }, spriteset = { "Square_Box", false, false, false, false }, colour = { 0.9, 0.1, 0.1, 1 }, hidden = true, layer = 3, grid = { 1, 11, 0, 0 } },
     PRed3 = { family = "PlainBox", pos = { 40, 12 }, wh = { 4, 4 }, spriteset = { "Square_Box", false, false, false, false }, colour = { 0.9, 0.1, 0.1, 1 }, hidden = true, layer = 3, grid = { 1, 11, 0, 0 } },
