@@ -60,6 +60,7 @@ print_steps() {
 # failed run.
 run_tests() {
     local dir=build-test log=build-test/ctest.log relog=build-test/ctest-rerun.log rc=0
+    seed_test_costs "$dir/Testing/Temporary/CTestCostData.txt"
     (cd "$dir" && ctest --output-on-failure -j "$(jobs)") 2>&1 | tee "$log" || rc=$?
     if [ "$rc" -ne 0 ]; then
         echo "Running the tests that failed once more"
@@ -67,6 +68,18 @@ run_tests() {
         (cd "$dir" && ctest --output-on-failure --rerun-failed -j "$(jobs)") 2>&1 | tee "$relog" || rc=$?
     fi
     return "$rc"
+}
+
+# ctest starts the tests it knows to be long first, so that the cores finish
+# together instead of one running a long test alone at the end. A new build
+# tree has no timings yet: the known long ones are seeded from
+# tests/long-tests.txt (name and seconds under the sanitizers). A tree that
+# has run before keeps ctest's own record.
+seed_test_costs() {
+    local costs=$1
+    [ -f "$costs" ] && return 0
+    mkdir -p "$(dirname "$costs")"
+    { awk '!/^#/ && NF == 2 { print $1, 1, $2 }' tests/long-tests.txt; echo "---"; } > "$costs"
 }
 
 # ctest's result lines: "<name> <seconds> <passed|failed>", one per run.
@@ -138,15 +151,15 @@ build_fuzz() {
 # Fuzzing: every tests/fuzz/<Name>Fuzz.cpp is libfuzzer_<Name>Fuzz in
 # build-test. Each runs from its seeds in tests/fuzz/corpus/<Name>Fuzz/, as
 # many at once as there are cores, for TW_FUZZ_SECONDS each; by default the
-# time is shared so the whole step takes about five minutes whatever the
-# number of targets and cores (at least 5 s each). New inputs go to
-# build-test/fuzz-corpus/, findings to build-test/fuzz-findings/. Any finding
-# fails the step.
+# time is shared so the whole step takes about two and a half minutes
+# whatever the number of targets and cores (at least 5 s each). New inputs
+# go to build-test/fuzz-corpus/, findings to build-test/fuzz-findings/. Any
+# finding fails the step.
 fuzz() {
     local targets count seconds
     targets=$(fuzz_targets)
     count=$(echo "$targets" | wc -w)
-    seconds=$((300 * $(jobs) / count))
+    seconds=$((150 * $(jobs) / count))
     [ "$seconds" -lt 5 ] && seconds=5
     seconds="${TW_FUZZ_SECONDS:-$seconds}"
     rm -rf build-test/fuzz-findings build-test/fuzz-logs

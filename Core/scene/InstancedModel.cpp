@@ -19,19 +19,13 @@ namespace {
 
 constexpr uint32_t kInstanceChunk = 14;
 
-struct Deferred {
-    MeshInstance *instance;
-    ModelNode *node;
-    float depth;
-};
-
 struct State {
     int initialised;
     InstancedModelParams params;
     NodePool pool;
     void *memory;
     InstancedModelStats stats;
-    Deferred *deferred;
+    NodeModelDeferred *deferred;
 };
 State s;
 
@@ -135,7 +129,7 @@ int InstancedModel_Init(InstancedModelParams *params)
     NodePool_Init(&s.pool, capacity, sizeof(InstancedModelRecord), s.memory, 0);
     if (s.params.deferred < 0) s.params.deferred = 0;
     if (s.params.deferred) {
-        s.deferred = (Deferred *)Heap_Alloc((uint32_t)s.params.deferred * (uint32_t)sizeof(Deferred));
+        s.deferred = (NodeModelDeferred *)Heap_Alloc((uint32_t)s.params.deferred * (uint32_t)sizeof(NodeModelDeferred));
         if (!s.deferred) {
             Heap_FreeIfNotNull(s.memory);
             memset(&s, 0, sizeof s);
@@ -357,30 +351,12 @@ void InstancedModel_DrawSorted(NodeModelRecord *models)
             for (MeshInstance *m = n->firstInstance; m; m = m->next) {
                 if (!(m->flags & NODEMODEL_INSTANCE_VISIBLE)) continue;
                 if (deferred < capacity && (m->entryFlags & NODEMODEL_ENTRY_TRANSPARENT)) {
-                    s.deferred[deferred++] = Deferred{m, n, 0};
+                    s.deferred[deferred++] = NodeModelDeferred{m, n, 0};
                     continue;
                 }
                 DrawSortedInstance(m, n, first);
                 first = 0;
             }
         }
-    if (deferred) {
-        CameraRecord *cam = Camera_GetCurrent();
-        for (uint32_t i = 0; i < deferred; ++i) {
-            const Matrix &w = s.deferred[i].node->world;
-            Vector4 p{w.m[12], w.m[13], w.m[14], 1}, v{0, 0, 0, 1};
-            if (cam) Camera_TransformPoint(&v, &p, Camera_GetViewMatrix(cam));
-            s.deferred[i].depth = v.z;
-        }
-        // Deepest first (the earlier on a tie); the last entry fills the slot drawn.
-        while (deferred) {
-            uint32_t best = 0;
-            for (uint32_t i = 1; i < deferred; ++i)
-                if (s.deferred[i].depth > s.deferred[best].depth) best = i;
-            DrawSortedInstance(s.deferred[best].instance, s.deferred[best].node, 1);
-            s.deferred[best] = s.deferred[--deferred];
-        }
-    }
-    RenderState_SetShadeMode(GPU_SHADE_GOURAUD);
-    RenderState_SetFillMode(GPU_FILL_SOLID);
+    NodeModel_FinishPass(s.deferred, deferred, DrawSortedInstance);
 }

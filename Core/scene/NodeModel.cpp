@@ -21,12 +21,6 @@
 
 namespace {
 
-struct Deferred {
-    MeshInstance *instance;
-    ModelNode *node;
-    float depth;
-};
-
 struct NodeModelState {
     NodeModelParams params;
     NodePool pool;
@@ -40,7 +34,7 @@ struct NodeModelState {
     ModelNode **nodeOfEntry;
     ModelNode *detachedNodes;
     MeshInstance *detachedInstances;
-    Deferred *deferred;
+    NodeModelDeferred *deferred;
     int initialised;
 };
 
@@ -469,7 +463,7 @@ int NodeModel_Init(NodeModelParams *params)
     s.built = (TSshape **)Heap_Alloc(meshes * (uint32_t)sizeof(void *));
     s.boxes = (Vector4 *)Heap_AllocAligned(meshes * 32, 16);
     s.nodeOfEntry = (ModelNode **)Heap_Alloc(nodes * (uint32_t)sizeof(void *));
-    s.deferred = s.params.deferred ? (Deferred *)Heap_Alloc((uint32_t)s.params.deferred * (uint32_t)sizeof(Deferred))
+    s.deferred = s.params.deferred ? (NodeModelDeferred *)Heap_Alloc((uint32_t)s.params.deferred * (uint32_t)sizeof(NodeModelDeferred))
                                    : nullptr;
     if (!s.memory || !s.records || !s.recordSizes || !s.built || !s.boxes || !s.nodeOfEntry ||
         (s.params.deferred && !s.deferred)) {
@@ -1088,28 +1082,33 @@ void NodeModel_Render(NodeModelRecord *model)
         for (MeshInstance *m = n->firstInstance; m; m = m->next) {
             if (!(m->flags & NODEMODEL_INSTANCE_VISIBLE)) continue;
             if (capacity && deferred < capacity && (m->entryFlags & NODEMODEL_ENTRY_TRANSPARENT)) {
-                s.deferred[deferred++] = Deferred{m, n, 0};
+                s.deferred[deferred++] = NodeModelDeferred{m, n, 0};
                 continue;
             }
             DrawInstance(m, n, first);
             first = 0;
         }
     }
-    if (deferred) {
+    NodeModel_FinishPass(s.deferred, deferred, DrawInstance);
+}
+
+void NodeModel_FinishPass(NodeModelDeferred *list, uint32_t count, NodeModelDrawFn draw)
+{
+    if (count) {
         CameraRecord *cam = Camera_GetCurrent();
-        for (uint32_t i = 0; i < deferred; ++i) {
-            const Matrix &w = s.deferred[i].node->world;
+        for (uint32_t i = 0; i < count; ++i) {
+            const Matrix &w = list[i].node->world;
             Vector4 p{w.m[12], w.m[13], w.m[14], 1}, v{0, 0, 0, 1};
             if (cam) Camera_TransformPoint(&v, &p, Camera_GetViewMatrix(cam));
-            s.deferred[i].depth = v.z;
+            list[i].depth = v.z;
         }
-        // Farthest first; the last entry fills the slot drawn.
-        while (deferred) {
+        // Deepest first (the earlier on a tie); the last entry fills the slot drawn.
+        while (count) {
             uint32_t best = 0;
-            for (uint32_t i = 1; i < deferred; ++i)
-                if (s.deferred[i].depth > s.deferred[best].depth) best = i;
-            DrawInstance(s.deferred[best].instance, s.deferred[best].node, 1);
-            s.deferred[best] = s.deferred[--deferred];
+            for (uint32_t i = 1; i < count; ++i)
+                if (list[i].depth > list[best].depth) best = i;
+            draw(list[best].instance, list[best].node, 1);
+            list[best] = list[--count];
         }
     }
     RenderState_SetShadeMode(GPU_SHADE_GOURAUD);

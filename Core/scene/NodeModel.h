@@ -187,6 +187,19 @@ void NodeModel_GetSubtreeBox(ModelNode *node, Vector4 *corners);
 void NodeModel_UpdateMatrices(NodeModelRecord *model);
 void NodeModel_UpdateBounds(NodeModelRecord *model);
 void NodeModel_Render(NodeModelRecord *model);
+
+// A transparent mesh instance a render pass held back to draw after the
+// rest, with its view depth.
+struct NodeModelDeferred {
+    MeshInstance *instance;
+    ModelNode *node;
+    float depth;
+};
+typedef void (*NodeModelDrawFn)(MeshInstance *instance, ModelNode *node, int first);
+// The end of a render pass: the held-back instances drawn through `draw`
+// deepest first from the current camera (the earlier on a tie), then shading
+// back to Gouraud and filling to solid. `list` is used up.
+void NodeModel_FinishPass(NodeModelDeferred *list, uint32_t count, NodeModelDrawFn draw);
 void NodeModel_RenderNode(ModelNode *node);
 void NodeModel_RenderMeshInstance(MeshInstance *instance, ModelNode *node);
 void NodeModel_UpdateAndRenderList(NodeModelRecord *head);

@@ -77,6 +77,17 @@ void Focus(Panel *panel, Gadget *g)
     if (panel && g) panel->SetFocus(g);
 }
 
+// The look the controller panels' setting buttons share.
+void ColourSetting(SettingButton *top)
+{
+    top->SetColourRaw(FrontEnd_GetMenuColour2());
+    top->SetDimAlpha(kTopDimAlpha);
+    top->SetSprite(GADGET_STATE_NORMAL, "Square_Box");
+    top->SetSprite(GADGET_STATE_FOCUSED, "Square_Box");
+    top->SetTextColourRaw(kWhite);
+    top->SetItemColour(kWhite);
+}
+
 void FillTopSB(Panel *panel)
 {
     SettingButton *top = TopSB(panel);
@@ -84,12 +95,7 @@ void FillTopSB(Panel *panel)
     top->SetTextByKey("DIRECTIND");
     top->itemCount = 0;
     for (const char *key : kArrowKeys) top->AddItemByKey(key);
-    top->SetColourRaw(FrontEnd_GetMenuColour2());
-    top->SetDimAlpha(kTopDimAlpha);
-    top->SetSprite(GADGET_STATE_NORMAL, "Square_Box");
-    top->SetSprite(GADGET_STATE_FOCUSED, "Square_Box");
-    top->SetTextColourRaw(kWhite);
-    top->SetItemColour(kWhite);
+    ColourSetting(top);
 }
 
 void ColourTexts(Panel *panel, int number)
@@ -387,8 +393,7 @@ void ContSelect_RefreshPorts()
             const char *sprite = PadMap_IsKeyboardPort(port) ? "PC_Keys" : "PC_ContPad";
             for (int state = 0; state < GADGET_STATES; state++) picture->SetSprite(state, sprite);
         }
-        // The popup port's active panel is the popup, which the stack keeps.
-        if (s.screen && port != s.popupPort && s.screen->GetPortPanelRecord(port) != own) s.screen->SetPortPanel(own, port);
+        ContSelect_SetPortActivePanel(port, own);
         ColourTexts(own, port);
     }
 }
@@ -511,3 +516,59 @@ int ContSelect_PanelNumberFromName(const char *name)
 
 int ContSelect_GetPlacePort(int place) { return place >= 0 && place < CONTPLACE_COUNT ? s.places[place].port : -1; }
 int ContSelect_GetPopupPort() { return s.popupPort; }
+
+void ContSelect_FillBottomSB(Panel *panel)
+{
+    SettingButton *bottom = dynamic_cast<SettingButton *>(Find(panel, "BottomSB"));
+    if (!bottom) return;
+    bottom->itemCount = 0;
+    for (const char *key : {"CS_A", "CS_B", "CS_C", "CS_D"}) bottom->AddItemByKey(key);
+    ColourSetting(bottom);
+}
+
+void ContSelect_PlaceBlackPanels(Screen *screen)
+{
+    if (!screen) return;
+    Gadget *picture = Find(screen->FindPanel("Controller1"), "ContImage");
+    for (int place = 0; place < CONTPLACE_COUNT; place++) {
+        char name[24];
+        std::snprintf(name, sizeof name, "BlkController%d", place + 1);
+        Panel *black = screen->FindPanel(name);
+        if (!black) continue;
+        black->SetPosition(PlaceX(place), PlaceY(place));
+        Gadget *image = Find(black, "ContImageBlack");
+        if (image && picture) {
+            const float dx = IsHome(place) ? -CONTSELECT_PICTURE_SHIFT : CONTSELECT_PICTURE_SHIFT;
+            image->SetPosition(picture->x + dx, picture->y);
+        }
+    }
+}
+
+Panel *ContSelect_GetControllerPanel(int number)
+{
+    if (!s.screen || number < 0) return nullptr;
+    char name[16];
+    std::snprintf(name, sizeof name, "Controller%d", number < CONTSELECT_PORTS ? number + 1 : number - 3);
+    return s.screen->FindPanel(name);
+}
+
+int ContSelect_GetPanelPort(int number)
+{
+    if (number < 0 || number >= CONTSELECT_PORTS || !s.controllers[number]) return CONTSELECT_NO_PORT;
+    for (int port = 0; port < CONTSELECT_PORTS; port++)
+        if (s.ports[port].panel == s.controllers[number]) return port;
+    return CONTSELECT_NO_PORT;
+}
+
+void ContSelect_SetPortActivePanel(int port, Panel *panel)
+{
+    if (!s.screen || !ValidPort(port)) return;
+    // The open popup ("Popup_OK" or "Popup_YN") keeps its port's input.
+    if (port == s.popupPort) return;
+    if (panel && s.screen->GetPortPanelRecord(port) != panel) s.screen->SetPortPanel(panel, port);
+}
+
+void ContSelect_SetGadgetDisabled(Gadget *gadget, int disabled)
+{
+    if (gadget) gadget->SetState(disabled == 1 ? GADGET_STATE_DISABLED : GADGET_STATE_NORMAL);
+}

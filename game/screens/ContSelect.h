@@ -10,6 +10,7 @@
 struct LastMatchChoice;
 struct Panel;
 struct Screen;
+struct Gadget;
 
 // The record the team-choice screens hand over before pushing the screen.
 struct ContSelectChoice {
@@ -42,6 +43,7 @@ enum ContSelectArrowMode : int32_t {
 };
 
 constexpr int CONTSELECT_PORTS = 4;
+constexpr int CONTSELECT_NO_PORT = 4; // a panel number no port shows
 constexpr int CONTSELECT_POPUP_NO_CONTROLLER = 18;
 constexpr int CONTSELECT_POPUP_COMPUTER_MATCH = 19;
 constexpr float CONTSELECT_HOME_X = 136.0f;
@@ -79,3 +81,16 @@ int ContSelect_PanelNumberFromName(const char *name);
 // The port placed there, -1 when free.
 int ContSelect_GetPlacePort(int place);
 int ContSelect_GetPopupPort();
+// The panel's `BottomSB` gets the items "CS_A" to "CS_D", coloured as `TopSB`.
+void ContSelect_FillBottomSB(Panel *panel);
+// Panels `BlkController1` to `BlkController4` go to the four places; their
+// `ContImageBlack` sits 45 units outwards of `Controller1`'s picture.
+void ContSelect_PlaceBlackPanels(Screen *screen);
+// `Controller<n + 1>` for n below 4, else `Controller<n - 3>`; null when absent.
+Panel *ContSelect_GetControllerPanel(int number);
+// The port that shows controller panel `number`; CONTSELECT_NO_PORT when none.
+int ContSelect_GetPanelPort(int number);
+// Makes `panel` the port's active panel; the popup port keeps the open popup.
+void ContSelect_SetPortActivePanel(int port, Panel *panel);
+// State 3 (disabled) when `disabled` is 1, else 0 (normal).
+void ContSelect_SetGadgetDisabled(Gadget *gadget, int disabled);

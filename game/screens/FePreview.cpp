@@ -35,8 +35,19 @@ const FePreviewPreset kDefaults[FEPREVIEW_PRESETS] = {
     {{0, 1.1f, 0}, {-0.94f, 0}, {-5.02f, -1.95f}, 16.71f, 0.22f, {1, 1}},
 };
 
+// The looks' four values, in look order.
+const int16_t kLooks[FEPREVIEW_LOOKS][4] = {
+    {0, 10, 25, 100}, {97, 79, 5, 24},  {97, 75, 32, 24}, {3, 93, 49, 6},   {3, 74, 94, 40},
+    {4, 48, 88, 100}, {3, 62, 100, 43}, {1, 85, 100, 43}, {97, 100, 80, 87},
+};
+// The first tint word of each of the six colour groups.
+const int kLookGroups[6] = {6, 15, 20, 26, 31, 36};
+
 struct Row {
     Man *model;
+    int blinkFrames;  // frames since the last blink ended
+    int blinkFrame;   // frame of the running blink, 0 none
+    float blink;
     int32_t player;
     int refresh;
     int restart;
@@ -49,6 +60,8 @@ struct Row {
 struct State {
     int running;
     int drawing;
+    int faceLayerPass = 1;
+    FePreviewCameraOverride override;
     int lastPreset;
     FePreviewPreset presets[FEPREVIEW_PRESETS];
     Row rows[FEPREVIEW_ROWS];
@@ -191,3 +204,58 @@ void FePreview_Draw(int row, int)
     FePreview_UpdateCamera(row);
     if (row == 0) CustPlayEd_ApplyTurn();
 }
+
+void FePreview_ApplyLook(int16_t *headParams, int look)
+{
+    if (!headParams || look < 0 || look >= FEPREVIEW_LOOKS) return;
+    for (int group : kLookGroups)
+        for (int k = 0; k < 4; k++) headParams[group + k] = kLooks[look][k];
+}
+
+void FePreview_BlinkStep(int row)
+{
+    if (!ValidRow(row)) return;
+    Row &r = s.rows[row];
+    if (r.blinkFrame == 0) {
+        if (++r.blinkFrames > FEPREVIEW_BLINK_WAIT && CRand_Next() <= FEPREVIEW_BLINK_CHANCE) r.blinkFrame = 1;
+        else return;
+    } else {
+        r.blinkFrame++;
+    }
+    // Up by 0.1 to 1 at the middle frame, then down to 0 at the last.
+    const int half = FEPREVIEW_BLINK_FRAMES / 2;
+    r.blink = r.blinkFrame <= half ? 0.1f * (float)r.blinkFrame : 0.1f * (float)(FEPREVIEW_BLINK_FRAMES - r.blinkFrame);
+    if (r.blinkFrame >= FEPREVIEW_BLINK_FRAMES) {
+        r.blink = 0.0f;
+        r.blinkFrame = 0;
+        r.blinkFrames = 0;
+    }
+}
+
+float FePreview_GetBlinkWeight(int row) { return ValidRow(row) ? s.rows[row].blink : 0.0f; }
+
+void FePreview_SetFaceLayerPass(int on) { s.faceLayerPass = on; }
+int FePreview_GetFaceLayerPass() { return s.faceLayerPass; }
+
+void FePreview_SetScreenOffsets(float x, float y)
+{
+    for (Row &r : s.rows) {
+        r.camera.offsets[0] = r.camera.targetOffsets[0] = x;
+        r.camera.offsets[1] = r.camera.targetOffsets[1] = y;
+    }
+}
+
+void FePreview_ResetScreenOffsets() { FePreview_SetScreenOffsets(FEPREVIEW_OFFSET_RESET_X, FEPREVIEW_OFFSET_RESET_Y); }
+
+void FePreview_SetCameraOverride(const FePreviewCameraOverride *values)
+{
+    if (values) s.override = *values;
+}
+
+void FePreview_GetCameraOverride(FePreviewCameraOverride *out)
+{
+    if (out) *out = s.override;
+}
+
+void FePreview_SetCameraOverrideFlag(int on) { s.override.flag = on; }
+int FePreview_GetCameraOverrideFlag() { return s.override.flag; }

@@ -73,3 +73,47 @@ int FePreview_NextIdle(int row);
 // Draws the row: it is updated and its footballer drawn (nothing while
 // drawing is disabled).
 void FePreview_Draw(int row, int lit);
+
+// ---- appearance looks ---------------------------------------------------------
+
+constexpr int FEPREVIEW_HEAD_PARAMS = 40;
+constexpr int FEPREVIEW_LOOKS = 9;
+// Writes look `look` (0..8) into the four tint words of each of the six
+// colour groups of the 40 head parameters; another look or null: nothing.
+void FePreview_ApplyLook(int16_t *headParams, int look);
+
+// ---- blinking -------------------------------------------------------------------
+
+constexpr int FEPREVIEW_BLINK_WAIT = 50;    // frames before a blink may start
+constexpr int FEPREVIEW_BLINK_CHANCE = 131; // a blink starts when rand() is at most this
+constexpr int FEPREVIEW_BLINK_FRAMES = 20;
+// One frame of the row's blink: its weight rises by 0.1 a frame to 1 at
+// frame 10 of a blink and falls back to 0 at frame 20.
+void FePreview_BlinkStep(int row);
+float FePreview_GetBlinkWeight(int row);
+
+// ---- switches, screen offsets and the camera override -------------------------
+
+// The face composite's tint-layer pass (on from the start).
+void FePreview_SetFaceLayerPass(int on);
+int FePreview_GetFaceLayerPass();
+
+constexpr float FEPREVIEW_OFFSET_RESET_X = -0.2f;
+constexpr float FEPREVIEW_OFFSET_RESET_Y = 0.0f;
+// Every row's current and target screen offsets.
+void FePreview_SetScreenOffsets(float x, float y);
+// Every row's screen offsets back to (-0.2, 0).
+void FePreview_ResetScreenOffsets();
+
+// A camera that replaces every row's preset camera while its flag is set.
+struct FePreviewCameraOverride {
+    float lookAt[3];
+    float angles[2];
+    float offsets[2];
+    float distance;
+    int flag;
+};
+void FePreview_SetCameraOverride(const FePreviewCameraOverride *values);
+void FePreview_GetCameraOverride(FePreviewCameraOverride *out);
+void FePreview_SetCameraOverrideFlag(int on);
+int FePreview_GetCameraOverrideFlag();

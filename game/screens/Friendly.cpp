@@ -435,8 +435,21 @@ void Friendly_OnResume(Screen *screen)
     Friendly_UpdatePreviewKits();
 }
 
-int Friendly_FilterInput(Screen *, int, int code)
+int Friendly_FilterInput(Screen *screen, int port, int code)
 {
+    if (code == SCREENINPUT_LEFT || code == SCREENINPUT_RIGHT) {
+        // Left and right step a team setting and stop there: the default
+        // navigation would also carry the focus on to the other team's panel
+        // (the setting answers no neighbour), changing a team by the way.
+        Panel *active = screen ? screen->GetPortPanelRecord(port) : nullptr;
+        const bool teamPanel = active && (active == s.panels[0].panel || active == s.panels[1].panel);
+        SettingButton *g = teamPanel ? dynamic_cast<SettingButton *>(active->GetFocusedSelectable()) : nullptr;
+        if (g && !g->IsHidden() && !g->IsDisabled()) {
+            active->FocusMove(code == SCREENINPUT_LEFT ? PANELDIR_LEFT : PANELDIR_RIGHT);
+            return 0;
+        }
+        return 1;
+    }
     if (code != SCREENINPUT_BACK) return 1;
     Audio_PlaySound(AUDIO_SOUND_BACK);
     Competition_Reset();
@@ -459,6 +472,12 @@ void Friendly_DrawPreview(Screen *)
 void Friendly_OnUpdate(Screen *)
 {
     s.bar.UpdateHighlight();
+    // Up from the footer leads to the team above the focused button: "DONE"
+    // sits under team 1, "RANDOM" under team 2.
+    if (Panel *bar = s.bar.GetPanel()) {
+        SelectableButton *random = s.bar.Button(kBarRandom);
+        bar->SetUpLink(random && bar->GetFocused() == random ? kPanelNames[1] : kPanelNames[0]);
+    }
     Friendly_UpdatePreviewKits();
 }
 

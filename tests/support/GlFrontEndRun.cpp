@@ -6,6 +6,8 @@
 #include "game/shell/GameHooks.h"
 #include "game/shell/Main.h"
 #include "game/ui/menu/PadMap.h"
+#include "platform/input/InputDevice.h"
+#include "platform/input/scripted/InputScripted.h"
 #include "platform/os/OsClock.h"
 #include "platform/os/OsInstance.h"
 #include "tests/support/GlFixture.h"
@@ -42,7 +44,19 @@ void Restore(std::vector<EnvSetting> &saved)
     }
     saved.clear();
 }
+
+bool g_keyboard = false;
+std::vector<int> g_keysDown;
 } // namespace
+
+void GlFrontEndRun_UseKeyboard() { g_keyboard = true; }
+
+void GlFrontEndRun_HoldKeys(std::initializer_list<int> codes)
+{
+    for (int code : g_keysDown) InputScripted_SetKey(code, 0);
+    g_keysDown.assign(codes.begin(), codes.end());
+    for (int code : g_keysDown) InputScripted_SetKey(code, 1);
+}
 
 void GlFrontEndRun_Hold(std::initializer_list<int> slots)
 {
@@ -89,8 +103,16 @@ GlFrontEndRunResult GlFrontEndRun_Play(int maxFrames, const std::function<bool(i
     OsClock_SetFakeStep(50);
     File_SetDataFolder(data.path.c_str());
     IntroVideos_Install();
-    ScriptedPads_Install();
-    ScriptedPads_Connect(1, 1);
+    const bool keyboard = g_keyboard;
+    g_keyboard = false;
+    g_keysDown.clear();
+    if (keyboard) {
+        InputDevice_SelectBackend(INPUT_BACKEND_SCRIPTED);
+        InputScripted_Reset();
+    } else {
+        ScriptedPads_Install();
+        ScriptedPads_Connect(1, 1);
+    }
 
     GameHooks_Install();
     CoreStartup startup = {};
@@ -116,7 +138,12 @@ GlFrontEndRunResult GlFrontEndRun_Play(int maxFrames, const std::function<bool(i
         *error = "the engine did not start";
     }
     OsInstance_Release();
-    ScriptedPads_Remove();
+    if (keyboard) {
+        InputScripted_Reset();
+        InputDevice_SelectBackend(INPUT_BACKEND_SDL);
+    } else {
+        ScriptedPads_Remove();
+    }
     IntroVideos_Remove();
     File_SetDataFolder(nullptr);
     OsClock_SetFakeStep(0);

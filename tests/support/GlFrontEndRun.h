@@ -24,6 +24,16 @@ struct GlFrontEndRunResult {
 GlFrontEndRunResult GlFrontEndRun_Play(int maxFrames, const std::function<bool(int frame, int after)> &eachFrame,
                                        std::string *error = nullptr, const std::string &settings = {});
 
+// The next run plays with the keyboard as a player does: no scripted pads,
+// the scripted input backend behind the game's own controller reading, so
+// port 0 is the keyboard (the game's default with no controller settings).
+// Cleared by the run.
+void GlFrontEndRun_UseKeyboard();
+
+// Holds these keys (InputKeys.h codes) down from the next frame on, every
+// other key up; an empty list releases everything. Keyboard runs only.
+void GlFrontEndRun_HoldKeys(std::initializer_list<int> codes);
+
 // Holds these menu slots (PadMap key slots: 3 down, 6 select, 5 back, ...)
 // on port 1 from the next frame on; an empty list releases everything.
 void GlFrontEndRun_Hold(std::initializer_list<int> slots);

@@ -2,7 +2,9 @@
 -- their headings, the footer with "RANDOM" and "DONE".
 Friendly = {
   title = "FRIENDLY_CAPS",
-  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" }, { "PADLR", "STR_HELPTEXT_CHANGE" } },
+  -- Only "Back" in the key line: "DONE" and "RANDOM" take the footer where
+  -- the other key texts would sit.
+  tooltips = { { "BACK", "STR_HELPTEXT_4" } },
   defaultpanel = "FrieSelType1",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <utility>
+
 namespace {
 
 constexpr float kMiddleX = 220.0f;
@@ -277,6 +280,102 @@ TEST(ContSelectHelpers, PanelNumbersFromNames)
     } cases[] = {{"Controller1", 0}, {"Controller4", 3}, {"Controller5", -1}, {"controller1", -1}, {"", -1}};
     for (const auto &c : cases) EXPECT_EQ(ContSelect_PanelNumberFromName(c.name), c.number) << c.name;
     EXPECT_EQ(ContSelect_PanelNumberFromName(nullptr), -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContSelectTest, TheBottomSettingListsTheFourControllerLetters)
+{
+    SettingButton *bottom = screens.Add<SettingButton>(panels[0], "BottomSB");
+    Connect({0});
+    Open(); // fills TopSB: the bottom setting takes the same look
+    ContSelect_FillBottomSB(panels[0]);
+    ASSERT_EQ(bottom->GetItemCount(), 4);
+    EXPECT_EQ(bottom->colour, top[0]->colour);
+    EXPECT_EQ(bottom->sprites[GADGET_STATE_NORMAL], top[0]->sprites[GADGET_STATE_NORMAL]);
+    // Filling again does not grow the list; a panel without it is skipped.
+    ContSelect_FillBottomSB(panels[0]);
+    EXPECT_EQ(bottom->GetItemCount(), 4);
+    ContSelect_FillBottomSB(panels[1]);
+    ContSelect_FillBottomSB(nullptr);
+}
+
+TEST_F(ContSelectTest, TheBlackPanelsGoToThePlacesWithTheirPicturesMovedOutwards)
+{
+    Gadget *picture = panels[0]->FindGadget("ContImage");
+    picture->SetPosition(60.0f, 20.0f);
+    Gadget *images[4] = {};
+    for (int i = 0; i < 4; i++) {
+        char name[24];
+        std::snprintf(name, sizeof name, "BlkController%d", i + 1);
+        images[i] = screens.Add<SelectableButton>(screens.AddPanel("ContSelect", name), "ContImageBlack");
+    }
+    ContSelect_PlaceBlackPanels(screen);
+    const struct {
+        const char *panel;
+        float x, y, pictureX;
+    } cases[] = {
+        {"BlkController1", CONTSELECT_HOME_X, CONTSELECT_FIRST_Y, 15.0f},
+        {"BlkController2", CONTSELECT_AWAY_X, CONTSELECT_FIRST_Y, 105.0f},
+        {"BlkController3", CONTSELECT_HOME_X, CONTSELECT_SECOND_Y, 15.0f},
+        {"BlkController4", CONTSELECT_AWAY_X, CONTSELECT_SECOND_Y, 105.0f},
+    };
+    for (int i = 0; i < 4; i++) {
+        Panel *p = screen->FindPanel(cases[i].panel);
+        ASSERT_NE(p, nullptr);
+        EXPECT_FLOAT_EQ(p->x, cases[i].x) << cases[i].panel;
+        EXPECT_FLOAT_EQ(p->y, cases[i].y) << cases[i].panel;
+        EXPECT_FLOAT_EQ(images[i]->x, cases[i].pictureX) << cases[i].panel;
+        EXPECT_FLOAT_EQ(images[i]->y, 20.0f) << cases[i].panel;
+    }
+    ContSelect_PlaceBlackPanels(nullptr);
+}
+
+TEST_F(ContSelectTest, PanelsAndPortsByNumber)
+{
+    Connect({0, 2});
+    Open();
+    const struct {
+        int number;
+        int panel; // index into panels, -1 none
+    } byNumber[] = {{0, 0}, {3, 3}, {4, 0}, {7, 3}, {-1, -1}, {8, -1}};
+    for (const auto &c : byNumber)
+        EXPECT_EQ(ContSelect_GetControllerPanel(c.number), c.panel < 0 ? nullptr : panels[c.panel]) << c.number;
+    EXPECT_EQ(ContSelect_GetPanelPort(0), 0);
+    EXPECT_EQ(ContSelect_GetPanelPort(2), 2);
+    EXPECT_EQ(ContSelect_GetPanelPort(1), 1); // every port shows its own panel from the entry on
+    EXPECT_EQ(ContSelect_GetPanelPort(9), CONTSELECT_NO_PORT);
+    EXPECT_EQ(ContSelect_PanelNumberFromName("Controller3"), 2);
+    EXPECT_EQ(ContSelect_PanelNumberFromName("Controller5"), -1);
+    EXPECT_EQ(ContSelect_GetPanelNumber(panels[3]), 3);
+}
+
+TEST_F(ContSelectTest, APortsActivePanelIsTheGivenPanelButThePopupPortKeepsThePopup)
+{
+    Connect({0, 1});
+    Open();
+    ContSelect_SetPortActivePanel(1, panels[3]);
+    EXPECT_EQ(screen->GetPortPanelRecord(1), panels[3]);
+    In(0, SCREENINPUT_SELECT); // no controller placed: the friendly's question for port 0
+    ASSERT_EQ(ContSelect_GetPopupPort(), 0);
+    Panel *open = screen->GetPortPanelRecord(0);
+    ContSelect_SetPortActivePanel(0, panels[2]);
+    ContSelect_RefreshPorts();
+    EXPECT_EQ(screen->GetPortPanelRecord(0), open);
+    ContSelect_SetPortActivePanel(7, panels[0]); // no such port: nothing
+}
+
+TEST_F(ContSelectTest, AGadgetIsDisabledOnlyByFlagOne)
+{
+    Gadget *g = panels[0]->FindGadget("ContImage");
+    for (const auto &c : {std::pair{1, (int)GADGET_STATE_DISABLED}, std::pair{0, (int)GADGET_STATE_NORMAL},
+                          std::pair{2, (int)GADGET_STATE_NORMAL}}) {
+        ContSelect_SetGadgetDisabled(g, c.first);
+        EXPECT_EQ(g->GetState(), c.second) << c.first;
+    }
+    ContSelect_SetGadgetDisabled(nullptr, 1);
 }
 
 } // namespace

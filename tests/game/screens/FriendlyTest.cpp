@@ -322,3 +322,41 @@ TEST_F(FriendlyTest, CustomModeKeepsTeamOneAndRandomOnlyMovesTeamTwo)
 }
 
 } // namespace
+
+namespace {
+
+// Left and right step a team's setting and keep the focus on that team,
+// though its panel links sideways to the other team; up from the footer
+// leads to the team above the focused button.
+TEST_F(FriendlyTest, ArrowsStepASettingWithoutLeavingTheTeamAndUpFromTheFooterFindsTheTeamAbove)
+{
+    sides[0].panel->SetRightLink("FrieSelType2");
+    sides[1].panel->SetLeftLink("FrieSelType1");
+    sides[0].panel->SetDownLink("Tooltip");
+    Open();
+    ASSERT_EQ(friendly->SetPortPanel(sides[0].panel, 0), 0);
+    sides[0].panel->SetFocus(sides[0].team);
+    const int before = Friendly_GetSide(0)->team;
+    friendly->Input(0, SCREENINPUT_RIGHT);
+    EXPECT_EQ(friendly->GetPortPanelRecord(0), sides[0].panel);
+    EXPECT_EQ(Friendly_GetSide(0)->team, before + 1);
+    friendly->Input(0, SCREENINPUT_LEFT);
+    EXPECT_EQ(friendly->GetPortPanelRecord(0), sides[0].panel);
+    EXPECT_EQ(Friendly_GetSide(0)->team, before);
+
+    Panel *bar = friendly->FindPanel("Tooltip");
+    ASSERT_EQ(friendly->SetPortPanel(bar, 0), 0);
+    const struct {
+        const char *button;
+        Panel *above;
+    } cases[] = {{"T2", sides[1].panel}, {"T1", sides[0].panel}}; // "RANDOM", "DONE"
+    for (const auto &c : cases) {
+        ASSERT_EQ(friendly->SetPortPanel(bar, 0), 0);
+        bar->SetFocus(bar->FindGadget(c.button));
+        Friendly_OnUpdate(friendly);
+        friendly->Input(0, SCREENINPUT_UP);
+        EXPECT_EQ(friendly->GetPortPanelRecord(0), c.above) << c.button;
+    }
+}
+
+} // namespace

@@ -1,7 +1,7 @@
 // The friendly's set-up as a player walks it, through the game's own start
 // on the offscreen GL device: the start screen, the main menu, the team
 // choice (a team stepped with the arrows, "DONE"), the controller choice
-// (the controller moved left and confirmed twice) and on to the match
+// (the keyboard's controller moved left and confirmed twice) and on to the match
 // conditions. Each screen's frame is read back and looked at.
 #include "game/data/Competition.h"
 #include "game/data/GameData.h"
@@ -12,6 +12,7 @@
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/gadgets/SettingButton.h"
+#include "platform/input/InputKeys.h"
 #include "tests/support/GlFixture.h"
 #include "tests/support/GlFrontEndRun.h"
 #include "tests/support/TestPaths.h"
@@ -27,8 +28,6 @@
 
 namespace {
 
-// Menu slots of the scripted pad.
-constexpr int kLeft = 0, kRight = 1, kSelect = 6;
 constexpr const char *kMissing = "!!String Not Found!!";
 
 double Lit(const std::vector<uint32_t> &px)
@@ -39,15 +38,18 @@ double Lit(const std::vector<uint32_t> &px)
 }
 
 // Pixels of the header's title line (layout 32..320 x 22..48) that stand
-// out from its most common colour: the title's letters.
-int TitlePixels()
+// out from its most common colour: the title's letters. `px` is the frame
+// read back once (a pixel read per call would read the whole frame each time).
+int TitlePixels(const std::vector<uint32_t> &px)
 {
+    const int w = (int)GlFixture_Width(), h = (int)GlFixture_Height();
+    if (px.size() != (size_t)w * (size_t)h) return 0;
     std::map<uint32_t, int> counts;
-    std::vector<uint32_t> px;
+    std::vector<uint32_t> line;
     for (int y = 24; y < 46; y++)
         for (int x = 32; x < 320; x++) {
-            px.push_back(GlFixture_Pixel(x * GlFixture_Width() / 640, y * GlFixture_Height() / 512) & 0xFFFFFFu);
-            counts[px.back()]++;
+            line.push_back(px[(size_t)(y * h / 512) * (size_t)w + (size_t)(x * w / 640)] & 0xFFFFFFu);
+            counts[line.back()]++;
         }
     uint32_t back = 0;
     int most = 0;
@@ -55,7 +57,7 @@ int TitlePixels()
         if (c.second > most) back = c.first, most = c.second;
     auto channel = [](uint32_t p, int k) { return (int)((p >> (8 * k)) & 0xFF); };
     int n = 0;
-    for (uint32_t p : px) {
+    for (uint32_t p : line) {
         int d = 0;
         for (int k = 0; k < 3; k++) d = std::max(d, std::abs(channel(p, k) - channel(back, k)));
         n += d > 60;
@@ -89,52 +91,81 @@ void Save(const char *name)
         GlFixture_SaveBitmap(TestPaths_BuildFile(std::string("test-output/") + name));
 }
 
-TEST(FriendlyWalkGl, MainMenuToMatchConditionsByController)
+// The footer's buttons and the key texts beside them do not overlap.
+void ExpectFooterClear(Screen *s)
 {
-    enum Step { WAIT_START, MENU, FRIENDLY, STEPPED, CONTSELECT, PLACED, ARROWS, DONE };
-    int step = WAIT_START, wait = 0, settled = 0;
+    Panel *bar = s->FindPanel("Tooltip");
+    ASSERT_NE(bar, nullptr);
+    for (int g = 0; g < bar->gadgetCount; g++) {
+        TextBox *t = dynamic_cast<TextBox *>(bar->gadgets[g]);
+        if (!t || dynamic_cast<SelectableButton *>(t) || t->IsHidden() || !t->GetText() || !t->GetText()[0]) continue;
+        for (const char *name : {"T0", "T1", "T2", "T3"}) {
+            Gadget *b = bar->FindGadget(name);
+            if (!b || b->IsHidden()) continue;
+            EXPECT_TRUE(t->x + t->textWidth <= b->x || b->x + b->width <= t->x)
+                << "\"" << t->GetText() << "\" at " << t->x << ".." << t->x + t->textWidth << " under " << name << " at "
+                << b->x << ".." << b->x + b->width;
+        }
+    }
+}
+
+TEST(FriendlyWalkGl, MainMenuToMatchConditionsByKeyboard)
+{
+    enum Step { WAIT_START, MENU, FRIENDLY, ON_TEAM, STEPPED, ON_DONE, CONTSELECT, PLACED, ARROWS, DONE };
+    // Frames a new screen is given after its transition before it is looked
+    // at, and frames after a key before the next check.
+    constexpr int kScreenFrames = 3, kKeyFrames = 1;
+    int step = WAIT_START, wait = 0, settled = 0, need = kScreenFrames;
     std::vector<uint32_t> previous;
     int32_t teamBefore = -1, indexBefore = -1;
-    auto press = [&](std::initializer_list<int> slots) {
-        GlFrontEndRun_Hold(slots);
+    // A key goes down for one frame, then up for one.
+    auto press = [&](int key, int settle) {
+        GlFrontEndRun_HoldKeys({key});
         wait = 1;
         settled = 0;
+        need = settle;
     };
     // Each new screen: drawn, unlike the one before, titled.
     auto look = [&](const char *grab) {
         const std::vector<uint32_t> px = GlFixture_ReadBackBuffer();
         EXPECT_GT(Lit(px), 0.2) << Current();
         EXPECT_NE(px, previous) << Current();
-        EXPECT_GT(TitlePixels(), 20) << Current();
+        EXPECT_GT(TitlePixels(px), 20) << Current();
         previous = px;
         Save(grab);
     };
+    auto focused = [](Screen *s, const char *panel) -> Gadget * {
+        Panel *p = s->GetPortPanelRecord(0);
+        return p && std::strcmp(p->name, panel) == 0 ? p->GetFocused() : nullptr;
+    };
     std::string error;
-    GlFrontEndRunResult r = GlFrontEndRun_Play(4000, [&](int, int after) {
+    GlFrontEndRun_UseKeyboard();
+    GlFrontEndRunResult r = GlFrontEndRun_Play(3000, [&](int, int after) {
         if (!after) {
             if (wait == 1) wait = 2;
-            else if (wait == 2) GlFrontEndRun_Hold({}), wait = 0;
+            else if (wait == 2) GlFrontEndRun_HoldKeys({}), wait = 0;
             return true;
         }
         Screen *s = ScreenStack_GetCurrentScreen();
-        if (!s || wait || ScreenStack_IsCurrentScreenBusy() || ++settled < 15) return true;
+        if (!s || wait || ScreenStack_IsCurrentScreenBusy() || ++settled < need) return true;
         switch (step) {
         case WAIT_START:
             if (std::strcmp(Current(), "StartScrn") != 0) return true;
             previous = GlFixture_ReadBackBuffer();
-            press({kSelect});
+            press(KEY_RETURN, kScreenFrames);
             step = MENU;
             return true;
         case MENU:
             EXPECT_STREQ(Current(), "TestScreen");
             look("walk-menu.bmp");
-            press({kSelect}); // "Friendly" has the focus
+            press(KEY_RETURN, kScreenFrames); // "Friendly" has the focus
             step = FRIENDLY;
             return true;
         case FRIENDLY: {
             EXPECT_STREQ(Current(), "Friendly");
             look("walk-friendly.bmp");
             ExpectNoMissingTexts(s);
+            ExpectFooterClear(s);
             for (const char *panel : {"FrieSelType1", "FrieSelType2"}) {
                 TextBox *name = dynamic_cast<TextBox *>(s->FindPanelGadget(panel, "UnlockText2"));
                 Gadget *stars = s->FindPanelGadget(panel, "UnlockStars");
@@ -144,51 +175,55 @@ TEST(FriendlyWalkGl, MainMenuToMatchConditionsByController)
                 EXPECT_GT(std::strlen(name->GetText() ? name->GetText() : ""), 0u) << panel;
                 EXPECT_FALSE(stars->IsHidden()) << panel;
             }
-            // The controller on team 1's team setting: right steps it.
-            Panel *home = s->FindPanel("FrieSelType1");
-            EXPECT_EQ(s->SetPortPanel(home, 0), 0);
-            home->SetFocus(home->FindGadget("Team"));
+            // The footer's "DONE" has the focus; up leads to team 1's team.
+            EXPECT_EQ(focused(s, "Tooltip"), s->FindPanelGadget("Tooltip", "T1"));
+            press(KEY_UP, kKeyFrames);
+            step = ON_TEAM;
+            return true;
+        }
+        case ON_TEAM:
+            EXPECT_EQ(focused(s, "FrieSelType1"), s->FindPanelGadget("FrieSelType1", "Team"));
             teamBefore = Friendly_GetTeamId(0);
             indexBefore = Friendly_GetSide(0)->team;
-            press({kRight});
+            press(KEY_RIGHT, kKeyFrames);
             step = STEPPED;
             return true;
-        }
-        case STEPPED: {
+        case STEPPED:
             EXPECT_NE(Friendly_GetTeamId(0), teamBefore);
             EXPECT_EQ(Friendly_GetSide(0)->team, indexBefore + 1);
-            // "DONE" in the footer.
-            Panel *bar = s->FindPanel("Tooltip");
-            EXPECT_EQ(s->SetPortPanel(bar, 0), 0);
-            bar->SetFocus(bar->FindGadget("T1"));
-            press({kSelect});
+            press(KEY_DOWN, kKeyFrames);
+            step = ON_DONE;
+            return true;
+        case ON_DONE:
+            EXPECT_EQ(focused(s, "Tooltip"), s->FindPanelGadget("Tooltip", "T1"));
+            press(KEY_RETURN, kScreenFrames);
             step = CONTSELECT;
             return true;
-        }
         case CONTSELECT:
             EXPECT_STREQ(Current(), "ContSelect");
             EXPECT_EQ(Competition_GetKind(), 0);
             EXPECT_EQ(Competition_GetTeamCount(), 2);
             EXPECT_EQ(FrontEnd_GetSideTeam(0), Friendly_GetTeamId(0));
+            EXPECT_EQ(FrontEnd_GetSideTeam(1), Friendly_GetTeamId(1));
             EXPECT_EQ(GameData::GetLastMatchChoice()->words[0], Friendly_GetTeamId(0));
             look("walk-contselect.bmp");
             ExpectNoMissingTexts(s);
-            press({kLeft});
+            press(KEY_LEFT, kKeyFrames);
             step = PLACED;
             return true;
         case PLACED:
-            EXPECT_EQ(ContSelect_GetPortPlace(1), CONTPLACE_HOME_1);
-            press({kSelect});
+            EXPECT_EQ(ContSelect_GetPortPlace(0), CONTPLACE_HOME_1);
+            press(KEY_RETURN, kKeyFrames);
             step = ARROWS;
             return true;
         case ARROWS:
             ExpectNoMissingTexts(s);
-            press({kSelect});
+            press(KEY_RETURN, kScreenFrames);
             step = DONE;
             return true;
         case DONE:
             EXPECT_STREQ(Current(), "MatchCond");
-            EXPECT_EQ(FrontEnd_GetSidePlayerPort(0, 0), 1);
+            EXPECT_EQ(FrontEnd_GetSidePlayerPort(0, 0), 0);
             look("walk-matchcond.bmp");
             return false;
         }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -94,6 +95,83 @@ TEST_F(PreviewTest, ResetPutsTheEditorsTurnBack)
     EXPECT_FLOAT_EQ(CustPlayEd_GetTurn(), CUSTPLAYED_DEFAULT_TURN);
     EXPECT_EQ(FePreview_IsRunning(), 1);
     EXPECT_EQ(FePreview_GetModel(0), nullptr);
+}
+
+TEST(PreviewLook, EachLookFillsTheFourTintWordsOfTheSixColourGroups)
+{
+    const struct {
+        int look;
+        int16_t values[4];
+    } cases[] = {{0, {0, 10, 25, 100}}, {4, {3, 74, 94, 40}}, {8, {97, 100, 80, 87}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.look);
+        int16_t head[FEPREVIEW_HEAD_PARAMS];
+        for (int i = 0; i < FEPREVIEW_HEAD_PARAMS; i++) head[i] = (int16_t)(-1 - i);
+        FePreview_ApplyLook(head, c.look);
+        int changed = 0;
+        for (int first : {6, 15, 20, 26, 31, 36})
+            for (int k = 0; k < 4; k++) EXPECT_EQ(head[first + k], c.values[k]) << first + k;
+        for (int i = 0; i < FEPREVIEW_HEAD_PARAMS; i++) changed += head[i] != (int16_t)(-1 - i);
+        EXPECT_EQ(changed, 24); // nothing outside the groups' tints
+    }
+    int16_t head[FEPREVIEW_HEAD_PARAMS] = {};
+    for (int look : {-1, 9}) FePreview_ApplyLook(head, look);
+    for (int16_t v : head) EXPECT_EQ(v, 0);
+    FePreview_ApplyLook(nullptr, 0);
+}
+
+TEST_F(PreviewTest, ABlinkWaitsFiftyFramesThenRisesAndFallsOverTwenty)
+{
+    // Waiting frames draw nothing; a blink may start only past the 50th.
+    CRand_Seed(1);
+    for (int i = 0; i < FEPREVIEW_BLINK_WAIT; i++) FePreview_BlinkStep(0);
+    EXPECT_FLOAT_EQ(FePreview_GetBlinkWeight(0), 0.0f);
+    int waited = 0;
+    while (FePreview_GetBlinkWeight(0) == 0.0f && waited < 100000) FePreview_BlinkStep(0), waited++;
+    ASSERT_LT(waited, 100000);
+    // The first blink frame is 0.1; the weight peaks at 1 on frame 10 and is 0 after frame 20.
+    EXPECT_NEAR(FePreview_GetBlinkWeight(0), 0.1f, 1e-6f);
+    float peak = 0.0f;
+    int frames = 1;
+    while (FePreview_GetBlinkWeight(0) > 0.0f) {
+        peak = std::max(peak, FePreview_GetBlinkWeight(0));
+        FePreview_BlinkStep(0), frames++;
+    }
+    EXPECT_NEAR(peak, 1.0f, 1e-6f);
+    EXPECT_EQ(frames, FEPREVIEW_BLINK_FRAMES);
+    // The other row has not blinked; the wait starts again.
+    EXPECT_FLOAT_EQ(FePreview_GetBlinkWeight(1), 0.0f);
+    for (int i = 0; i < FEPREVIEW_BLINK_WAIT; i++) FePreview_BlinkStep(0);
+    EXPECT_FLOAT_EQ(FePreview_GetBlinkWeight(0), 0.0f);
+}
+
+TEST_F(PreviewTest, ScreenOffsetsForEveryRowAndTheCameraOverride)
+{
+    FePreview_SetCameraPreset(0, 6, 0, 0.05f);
+    FePreview_SetScreenOffsets(0.5f, -0.25f);
+    for (int row = 0; row < FEPREVIEW_ROWS; row++) {
+        EXPECT_FLOAT_EQ(FePreview_GetCamera(row)->offsets[0], 0.5f);
+        EXPECT_FLOAT_EQ(FePreview_GetCamera(row)->targetOffsets[1], -0.25f);
+    }
+    FePreview_ResetScreenOffsets();
+    for (int row = 0; row < FEPREVIEW_ROWS; row++) {
+        EXPECT_FLOAT_EQ(FePreview_GetCamera(row)->offsets[0], -0.2f);
+        EXPECT_FLOAT_EQ(FePreview_GetCamera(row)->offsets[1], 0.0f);
+    }
+    EXPECT_EQ(FePreview_GetFaceLayerPass(), 1);
+    FePreview_SetFaceLayerPass(0);
+    EXPECT_EQ(FePreview_GetFaceLayerPass(), 0);
+    FePreview_SetFaceLayerPass(1);
+
+    FePreviewCameraOverride set = {{1, 2, 3}, {0.5f, -0.5f}, {0.1f, 0.2f}, 7.0f, 1}, got{};
+    FePreview_SetCameraOverride(&set);
+    FePreview_GetCameraOverride(&got);
+    EXPECT_FLOAT_EQ(got.lookAt[2], 3.0f);
+    EXPECT_FLOAT_EQ(got.distance, 7.0f);
+    EXPECT_EQ(FePreview_GetCameraOverrideFlag(), 1);
+    FePreview_SetCameraOverrideFlag(0);
+    EXPECT_EQ(FePreview_GetCameraOverrideFlag(), 0);
+    FePreview_SetCameraOverride(nullptr);
 }
 
 } // namespace
