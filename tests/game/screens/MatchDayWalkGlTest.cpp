@@ -1,7 +1,7 @@
 // The friendly's match day as a player meets it, through the game's own
 // start on the offscreen GL device: a friendly set up as the team choice
-// and the controller choice leave it (the controller on the home side, the
-// away side the computer's), then by the controller: the match conditions
+// and the controller choice leave it (the keyboard on the home side, the
+// away side the computer's), then by the keyboard: the match conditions
 // ("NIGHT", "H&A", "DONE"), the squad screen (the home side confirms), the
 // pre-match screen, the match load back to the overlay, and the match
 // running with the home side's man steered. Each screen's frame and the
@@ -27,6 +27,7 @@
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/gadgets/SettingButton.h"
 #include "game/ui/menu/PadMap.h"
+#include "platform/input/InputKeys.h"
 #include "tests/support/GlFixture.h"
 #include "tests/support/GlFrontEndRun.h"
 #include "tests/support/ScriptedPads.h"
@@ -42,9 +43,8 @@
 
 namespace {
 
-// Menu slots of the scripted pad (port 1).
-constexpr int kRight = 1, kSelect = 6;
-constexpr int kPort = 1;
+// The keyboard is port 0.
+constexpr int kPort = 0;
 constexpr const char *kMissing = "!!String Not Found!!";
 
 const char *Current()
@@ -65,10 +65,13 @@ void ExpectNoMissingTexts(Screen *s)
     for (int i = 0; i < s->panelRecordCount; i++) {
         Panel *p = s->panels[i];
         for (int g = 0; g < p->gadgetCount; g++) {
-            if (TextBox *t = dynamic_cast<TextBox *>(p->gadgets[g]))
-                if (t->GetText() && !t->IsHidden()) EXPECT_STRNE(t->GetText(), kMissing) << s->name << " " << p->name;
-            if (SettingButton *b = dynamic_cast<SettingButton *>(p->gadgets[g]))
+            TextBox *t = dynamic_cast<TextBox *>(p->gadgets[g]);
+            if (t && t->GetText() && !t->IsHidden()) {
+                EXPECT_STRNE(t->GetText(), kMissing) << s->name << " " << p->name;
+            }
+            if (SettingButton *b = dynamic_cast<SettingButton *>(p->gadgets[g])) {
                 for (int k = 0; k < b->GetItemCount(); k++) EXPECT_STRNE(b->items[k], kMissing) << s->name << " " << p->name;
+            }
         }
     }
 }
@@ -111,15 +114,15 @@ void SetUpFriendly()
     ScreenStack_Push("MatchCond");
 }
 
-TEST(MatchDayWalkGl, MatchConditionsToAMatchByController)
+TEST(MatchDayWalkGl, MatchConditionsToAMatchByKeyboard)
 {
     enum Step { WAIT_START, CONDITIONS, KITS, NIGHT, DONE, SQUADS, PREMATCH, LOADING, RUNNING, FINISHED };
     int step = WAIT_START, wait = 0, settled = 0, matchFrames = 0, steered = 0, inPlay = 0;
     int32_t clockStart = -1, clockLast = -1;
     bool sawPreMatch = false;
     std::vector<uint32_t> previous;
-    auto press = [&](std::initializer_list<int> slots) {
-        GlFrontEndRun_Hold(slots);
+    auto press = [&](std::initializer_list<int> keys) {
+        GlFrontEndRun_HoldKeys(keys);
         wait = 1;
         settled = 0;
     };
@@ -139,12 +142,13 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByController)
         return true;
     };
     std::string error;
+    GlFrontEndRun_UseKeyboard();
     GlFrontEndRunResult r = GlFrontEndRun_Play(6000, [&](int, int after) {
         if (!after) {
             if (wait == 1) {
                 wait = 2;
             } else if (wait == 2) {
-                GlFrontEndRun_Hold({});
+                GlFrontEndRun_HoldKeys({});
                 wait = 0;
             }
             return true;
@@ -155,7 +159,7 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByController)
                 clockStart = MatchClock_GetElapsedMs();
                 look("walk-match.bmp");
                 // The arrow held from here on.
-                GlFrontEndRun_Hold({kRight});
+                GlFrontEndRun_HoldKeys({KEY_RIGHT});
             }
             clockLast = MatchClock_GetElapsedMs();
             matchFrames++;
@@ -222,7 +226,7 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByController)
             // Right steps the kits to "H&A", then the time of day to "NIGHT".
             if (MatchCond_GetSetting(MATCHCOND_KITS)->GetSelectedItem() != MATCHCOND_KITS_FIRST_SECOND) {
                 if (!focus(s, "CondsSel", "Kits")) return false;
-                press({kRight});
+                press({KEY_RIGHT});
                 return true;
             }
             step = NIGHT;
@@ -230,11 +234,11 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByController)
         case NIGHT:
             if (MatchCond_GetSetting(MATCHCOND_TIME_OF_DAY)->GetSelectedItem() != 1) {
                 if (!focus(s, "CondsSel", "TimeOfDay")) return false;
-                press({kRight});
+                press({KEY_RIGHT});
                 return true;
             }
             if (!focus(s, "Tooltip", "T1")) return false;
-            press({kSelect});
+            press({KEY_RETURN});
             step = DONE;
             return true;
         case DONE: {
@@ -264,7 +268,7 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByController)
             EXPECT_EQ(SquadSelect_IsSideDone(1), 1);
             // Return on the home confirm box.
             if (!focus(s, "HPlayerInfo", "OKBoxHome")) return false;
-            press({kSelect});
+            press({KEY_RETURN});
             step = SQUADS;
             return true;
         }
