@@ -554,12 +554,6 @@ void SquadSelect_OnEnter(Screen *screen)
             if (Gadget *g = Find(d.pitch, "BackBox")) g->SetHidden(true);
         }
     }
-    // Before a match the human side's confirm box has the focus.
-    if (!InMatch())
-        for (int side = 0; side < SQUADSELECT_SIDES; side++) {
-            Side &d = s.sides[side];
-            if (SquadSelect_IsHuman(side) && !d.noConfirm) SetPortsPanel(side, d.info);
-        }
 }
 
 void SquadSelect_LayoutRows(int side)

@@ -39,8 +39,14 @@ int g_renderState = 0;
 void GetRenderState(int *out) { *out = g_renderState; }
 void SetRenderState(int state, int *) { g_renderState = state; }
 
+// The team preparation comes first: before the render state changes and
+// before the start request is posted.
 std::vector<std::string> g_steps;
-void PrepareTeams() { g_steps.push_back("teams"); }
+void PrepareTeams()
+{
+    g_steps.push_back(EventQueue_HasEvents(EVENTQ_REQUESTS) || g_renderState == STATERENDER_LOAD_FOR_MENUS ? "late"
+                                                                                                           : "teams");
+}
 
 // The start requests waiting on queue 1.
 int CountStartRequests()
@@ -152,6 +158,7 @@ TEST_F(PreMatchTest, AFriendlyShowsItsClubsAndStartsTheMatchOnce)
     EXPECT_EQ(CountStartRequests(), 1);
     EXPECT_EQ(MatchOverlay_GetStartConfirmation(), 1);
     ASSERT_EQ(g_steps.size(), 1u);
+    EXPECT_EQ(g_steps[0], "teams");
     EXPECT_EQ(g_renderState, STATERENDER_LOAD_FOR_MENUS);
     EXPECT_STREQ(screen->GetBackgroundName(), "pre_match");
     // The result screen and the pause menu get the origin.

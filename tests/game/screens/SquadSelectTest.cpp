@@ -258,7 +258,9 @@ TEST_F(SquadSelectTest, BeforeAMatchTheElevensArePickedAndPlaced)
     EXPECT_EQ(SquadSelect_IsSideDone(1), 1);
     EXPECT_NE(waiting[1]->state, PANELITEM_CLOSED);
     EXPECT_EQ(waiting[0]->state, PANELITEM_CLOSED);
-    EXPECT_EQ(screen->GetPortPanelRecord(0), screen->FindPanel("HPlayerInfo"));
+    // The user's ports start on the eleven; the confirm box waits focused below.
+    EXPECT_EQ(screen->GetPortPanelRecord(0), screen->FindPanel("HomePlyrs"));
+    EXPECT_EQ(screen->FindPanel("HPlayerInfo")->GetFocused(), ok[0]);
     EXPECT_FALSE(bars[0][3]->IsHidden());
     EXPECT_TRUE(bars[1][1]->IsHidden());
 }
