@@ -6,6 +6,9 @@
 #include "game/screens/MatchCond.h"
 #include "game/screens/PreMatchV.h"
 #include "game/screens/SquadSelect.h"
+#include "game/screens/Load.h"
+#include "game/screens/SelMemCrd.h"
+#include "game/screens/StartScrn.h"
 #include "game/screens/TestScreen.h"
 #include "game/ui/frontend/ScreenDispatch.h"
 
@@ -26,6 +29,9 @@ const BinderRow kBinders[] = {
     {"SquadSelect", SquadSelect_Bind},
     {"PreMatchV", PreMatchV_Bind},
     {"CntConfig2", CntConfig2_Bind},
+    {"StartScrn", StartScrn_Bind},
+    {"SelMemCrd", SelMemCrd_Bind},
+    {"Load", Load_Bind},
 };
 } // namespace
 

@@ -252,7 +252,7 @@ void TestScreen_OnRetro(SelectableButton *)
     s.cursorVisible = 0;
     Audio_PlaySound(AUDIO_SOUND_PRESS);
     FrontEnd_SetMenuSection(MENUSECTION_SAVES);
-    Load_SetMode(0, LOAD_DIRECTION_LOAD);
+    Load_SetMode(LOAD_MODE_LOAD);
     SaveFlow_Start(kSaveFlowLoad, 1, SAVEKIND_TOURNAMENTS, 1, kReturnToMenu, nullptr, Competition_GetKind());
     s.cursorVisible = 1;
 }

@@ -17,6 +17,7 @@
 #include "game/presentation/Audio.h"
 #include "game/presentation/Hud.h"
 #include "game/screens/MatchOverlay.h"
+#include "game/screens/SaveFlow.h"
 #include "game/screens/StartScrn.h"
 #include "game/data/CustomSquad.h"
 #include "game/loop/Handler.h"
@@ -144,6 +145,14 @@ void Main_GameInitialise()
     // Save-game warnings; no platform message pending.
     SaveGame_InitWarn();
     Platform_ClearPendingMessage();
+    // The save flow is the save layer's front end: its popups, progress and
+    // the frame drawn while a save waits.
+    {
+        SaveFlowHooks hooks{};
+        hooks.frameStep = StateRender_Update;
+        SaveFlow_SetHooks(&hooks);
+        SaveFlow_Install();
+    }
 
     // Game data, then the text resources in the start language and the
     // check of every club of the world database.

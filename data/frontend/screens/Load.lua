@@ -1,13 +1,12 @@
--- The "Load" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The file list screen: the header, the list with its details and the footer.
 Load = {
-  title = "LOAD_SAVE",
+  title = "LOAD_FILE",
   tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  defaultpanel = "LoadPnl",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
+    LoadPnl = { panel = "LoadPnl", pos = { 320, 284 }, justifypanel = { "center", "center" }, layer = 1,
+                highlightspr = "Highlighter" },
     Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
   },
 }

@@ -1,13 +1,12 @@
--- The "SelMemCrd" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The storage choice screen: the header, the storage button and the footer.
 SelMemCrd = {
-  title = "SAVE_DEVICE",
-  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  title = "STR_TITLE_SELECTSTORAGELOCATION",
+  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" }, { "PADLR", "STR_HELPTEXT_CHANGE" } },
+  defaultpanel = "MemCard",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
+    MemCard = { panel = "MemCardPnl", pos = { 320, 240 }, justifypanel = { "center", "center" }, layer = 1,
+                highlightspr = "Highlighter" },
     Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
   },
 }

@@ -1,11 +1,11 @@
--- The start screen: the game's name, "Press Return" and a button that leads
--- on to the main menu.
+-- The start screen: the logo panel and the pulsing "Press Return"; its code
+-- takes every input (select runs the automatic load, which opens the main
+-- menu).
 StartScrn = {
   tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" } },
-  defaultpanel = "Logo",
+  defaultpanel = "StartLogo",
   Panels = {
-    Logo = { panel = "StartLogo", pos = { 320, 240 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
+    StartLogo = { panel = "StartLogo", pos = { 320, 240 }, justifypanel = { "center", "center" }, layer = 1 },
     Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
   },
 }

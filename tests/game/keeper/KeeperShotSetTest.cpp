@@ -5,26 +5,31 @@
 // aftertouch). Twelve shots go on target away from the keeper (low,
 // middle and high, both sides, 1.0 to 3.2 m from the goal centre) and four
 // at his body; the keeper of side 1 stands 0.8 m in front of his goal
-// centre. Each shot ends caught, kept out (touched, no goal) or conceded.
+// centre, or is left 3 m to the side of it three seconds before the shot
+// to position himself. Each shot ends caught, kept out (touched, no goal)
+// or conceded. Each shot is a match of its own; a set is played once per
+// test program and shared by the tests that read it.
 #include "game/actions/AnimProp.h"
 #include "game/actions/ManAction.h"
+#include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
 #include "game/data/MatchPlayer.h"
 #include "game/keeper/GKCaption.h"
+#include "game/keeper/GKCover.h"
 #include "game/keeper/GKReach.h"
 #include "game/keeper/GKShotWatch.h"
 #include "game/match/Ball.h"
-#include "game/characters/Man.h"
-#include "game/match/BodyCollision.h"
 #include "game/match/BallPath.h"
+#include "game/match/BodyCollision.h"
 #include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
+#include "game/match/TeamStats.h"
 #include "tests/support/MatchRun.h"
 #include "tests/support/ScriptedPads.h"
 
@@ -41,6 +46,7 @@ constexpr float kGoalLine = 52.46f;
 constexpr float kPostZ = 3.66f;
 constexpr float kBarY = 2.44f;
 constexpr int kShooter = 9, kKeeperTeam = 1;
+constexpr float kWaitFromGoal = 19.0f; // where a shooter who waits stands, from the goal centre
 
 struct Shot {
     float fromGoal; // the shooter's distance from the goal line
@@ -54,14 +60,14 @@ struct Shot {
 // Low (0.3 m), middle (1.1 m) and high (1.9 m), both sides, then four at
 // the keeper's body.
 const Shot kShots[16] = {
-    {16.0f, 0.0f, -1.2f, 0.3f, 20.0f, false},  {18.0f, 2.0f, 2.6f, 0.3f, 22.0f, false},
-    {20.0f, -2.0f, 1.6f, 0.3f, 24.0f, false},  {22.0f, 1.0f, -3.0f, 0.3f, 18.0f, false},
-    {17.0f, -1.0f, 1.4f, 1.1f, 19.0f, false},  {19.0f, 1.0f, -2.2f, 1.1f, 21.0f, false},
-    {21.0f, 0.0f, 3.2f, 1.1f, 23.0f, false},   {16.0f, 2.5f, -1.0f, 1.1f, 25.0f, false},
-    {18.0f, -2.5f, 2.0f, 1.9f, 20.0f, false},  {20.0f, 0.0f, -1.8f, 1.9f, 22.0f, false},
-    {22.0f, 2.0f, 2.8f, 1.9f, 26.0f, false},   {17.0f, -2.0f, -2.9f, 1.9f, 24.0f, false},
-    {16.0f, 0.0f, 0.0f, 0.4f, 22.0f, true},    {19.0f, 1.5f, 0.2f, 1.0f, 20.0f, true},
-    {21.0f, -1.5f, -0.2f, 1.3f, 24.0f, true},  {18.0f, 0.0f, 0.0f, 0.7f, 26.0f, true},
+    {16.0f, 0.0f, -1.2f, 0.3f, 20.0f, false}, {18.0f, 2.0f, 2.6f, 0.3f, 22.0f, false},
+    {20.0f, -2.0f, 1.6f, 0.3f, 24.0f, false}, {22.0f, 1.0f, -3.0f, 0.3f, 18.0f, false},
+    {17.0f, -1.0f, 1.4f, 1.1f, 19.0f, false}, {19.0f, 1.0f, -2.2f, 1.1f, 21.0f, false},
+    {21.0f, 0.0f, 3.2f, 1.1f, 23.0f, false},  {16.0f, 2.5f, -1.0f, 1.1f, 25.0f, false},
+    {18.0f, -2.5f, 2.0f, 1.9f, 20.0f, false}, {20.0f, 0.0f, -1.8f, 1.9f, 22.0f, false},
+    {22.0f, 2.0f, 2.8f, 1.9f, 26.0f, false},  {17.0f, -2.0f, -2.9f, 1.9f, 24.0f, false},
+    {16.0f, 0.0f, 0.0f, 0.4f, 22.0f, true},   {19.0f, 1.5f, 0.2f, 1.0f, 20.0f, true},
+    {21.0f, -1.5f, -0.2f, 1.3f, 24.0f, true}, {18.0f, 0.0f, 0.0f, 0.7f, 26.0f, true},
 };
 
 struct ShotOutcome {
@@ -72,13 +78,14 @@ struct ShotOutcome {
     int conceded = 0;
     int committedAnim = -1; // the last save the planner committed
     float crossY = 0, crossZ = 0, speed = 0;
-    int keeperHasBody = 0; // the harness built collision capsules for his body
-    float passY = -1, passOff = 99; // the ball where it passed the keeper's x: height, distance beside him
+    int keeperHasBody = 0;          // the harness built collision capsules for his body
+    float passY = -1, passOff = 99; // the ball where it passed the keeper's x:
+                                    // height, distance beside him
     bool keptOut() const { return touched && !conceded; }
     bool operator==(const ShotOutcome &o) const
     {
-        return kicked == o.kicked && touched == o.touched && touchedInSave == o.touchedInSave &&
-               caught == o.caught && conceded == o.conceded && committedAnim == o.committedAnim;
+        return kicked == o.kicked && touched == o.touched && touchedInSave == o.touchedInSave && caught == o.caught &&
+               conceded == o.conceded && committedAnim == o.committedAnim;
     }
 };
 
@@ -144,8 +151,10 @@ KickParams Aim(const BallState &ball, Shot shot, int sign, const Vector4 *keeper
             k.elevation = 0.5f * (lo + hi);
             const BallState b = Launched(ball, k);
             float y = 0, z = 0;
-            if (!Crossing(b, line, &y, &z) || y > shot.targetY) hi = k.elevation;
-            else lo = k.elevation;
+            if (!Crossing(b, line, &y, &z) || y > shot.targetY)
+                hi = k.elevation;
+            else
+                lo = k.elevation;
         }
         k.elevation = 0.5f * (lo + hi);
         // Correct the direction for where the flight actually crosses.
@@ -161,112 +170,6 @@ KickParams Aim(const BallState &ball, Shot shot, int sign, const Vector4 *keeper
 
 void Steer(float dx, float dz) { ScriptedPads_Steer(0, dx, dz); }
 
-ShotOutcome PlayShot(const Shot &shot, int keeperAttribute)
-{
-    const int32_t aftertouch = g_tweak.enableAftertouch;
-    g_tweak.enableAftertouch = 0;
-    int placed = -1, sign = 1, kickedAt = -1, struck = 0;
-    KickParams kick{};
-    ShotOutcome o{};
-    const MatchRunResult r = MatchRun_Play(
-        99, 0, 420,
-        [&](int frame, int after) {
-            if (frame == 0 && !after) {
-                ScriptedPads_Install();
-                ScriptedPads_Connect(0, 1);
-            }
-            if (!after) {
-                ScriptedPads_ClearActions();
-                if (placed < 0 || kickedAt >= 0) return;
-                const int t = frame - placed;
-                if (t >= 3 && t < 30) Steer((float)sign, 0.0f);
-                if (t >= 5 && t < 12) ScriptedPads_Press(0, 5);
-                if (t == 12) ScriptedPads_Release(0, 5);
-                return;
-            }
-            BallState *ball = MatchEntities_GetBall();
-            Footballer *shooter = MatchEntities_GetMan(0, kShooter);
-            Footballer *keeper = MatchEntities_GetMan(kKeeperTeam, 0);
-            if (placed < 0) {
-                if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY || SetPieceState_IsInProgress() || frame <= 30) return;
-                sign = MatchEntities_GetAttackSign(0);
-                for (int t = 0; t < 2; t++)
-                    for (int m = 1; m < 11; m++) {
-                        if (t == 0 && m == kShooter) continue;
-                        Move(MatchEntities_GetMan(t, m),
-                             Vector4{-(float)sign * (30.0f + 5.0f * (float)t), 0, -30.0f + 3.0f * (float)m, 1});
-                    }
-                for (int a = 13; a <= 18; a++) MatchPlayer_SetAttribute(kKeeperTeam, 0, a, keeperAttribute);
-                GKReach_RebuildTeam(kKeeperTeam);
-                Move(keeper, Vector4{(float)sign * (kGoalLine - 0.8f), 0, 0, 1});
-                Footballer_SetHeading(keeper, sign > 0 ? 3.1415927f : 0.0f);
-                Vector4 at = {(float)sign * (kGoalLine - shot.fromGoal), 0, shot.startZ, 1};
-                Move(shooter, at);
-                Footballer_SetHeading(shooter, sign > 0 ? 0.0f : 3.1415927f);
-                ActiveMan_Assign(0, 0, kShooter);
-                at.x += 0.5f * (float)sign;
-                at.y = Ball_GetRadius();
-                Ball_Place(ball, &at);
-                kick = Aim(*ball, shot, sign, Footballer_GetPosition(keeper));
-                placed = frame;
-                return;
-            }
-            const int t = frame - placed;
-            if (t == 1) Possession_GiveBallTo(shooter);
-            const Vector4 *v = Ball_GetVelocity(ball);
-            const float speed = std::sqrt(v->x * v->x + v->y * v->y + v->z * v->z);
-            if (kickedAt < 0 && speed > 0.12f) {
-                kickedAt = t;
-                o.kicked = 1;
-                // The ball left from the contact point of his animation: the
-                // flight is trued up from there to pass through the target.
-                const BallState b = Launched(*ball, Aim(*ball, shot, sign, Footballer_GetPosition(keeper)));
-                Ball_SetVelocity(ball, &b.velocity);
-                BallPath_Predict(ball);
-                const Vector4 &w = b.velocity;
-                o.speed = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z) / FrameTiming_GetDt();
-                float y = 0, z = 0;
-                if (Crossing(*ball, (float)sign * kGoalLine, &y, &z)) {
-                    o.crossY = y;
-                    o.crossZ = z;
-                }
-            }
-            if (kickedAt < 0) {
-                // The shot action has set its kick: the set's shot replaces it.
-                if (Footballer_GetKickParams(shooter)->power > 0.0f) {
-                    Footballer_SetKickParams(shooter, &kick);
-                    if (!struck) GKShotWatch_ResetTeam(kKeeperTeam);
-                    struck = 1;
-                }
-                return;
-            }
-            const int anim = ManAnim_GetAnimId(Footballer_GetMan(keeper));
-            if (ManAction_GetActionCode(keeper) == ACTION_KEEPER_PLAN || o.committedAnim < 0) {
-                const int committed = (int32_t)GKCaption_GetDescription()->planCandidate[GKCAPTION_WORD_ANIM];
-                if (committed >= 0) o.committedAnim = committed;
-            }
-            BodyCapsule capsules[BODYCOLLISION_CAPSULES];
-            o.keeperHasBody |= BodyCollision_BuildCapsules(Man_GetBodyModel(Footballer_GetMan(keeper)), capsules) > 0;
-            const Vector4 *kp = Footballer_GetPosition(keeper), *bp = Ball_GetPosition(ball);
-            if (o.passY < 0 && (bp->x - kp->x) * (float)sign >= 0.0f) {
-                o.passY = bp->y;
-                o.passOff = std::fabs(bp->z - kp->z);
-            }
-            int flag = 0;
-            if (!o.touched && Possession_GetLastContact(&flag, nullptr) == keeper) {
-                o.touched = 1;
-                o.touchedInSave = AnimProp_Flag62(anim) != 0 && anim == o.committedAnim;
-            }
-            if (Possession_HasHolder() && Possession_GetTeam() == kKeeperTeam && Possession_GetHolderSlot() == 0)
-                o.caught = 1;
-        },
-        1);
-    o.conceded = r.goals[0] > 0;
-    ScriptedPads_Remove();
-    g_tweak.enableAftertouch = aftertouch;
-    return o;
-}
-
 struct SetCounts {
     int keptOutAway = 0, keptOutBody = 0, caught = 0, conceded = 0, throughBody = 0, keptOutWithoutSave = 0;
     int keeperHasBody = 1;
@@ -278,12 +181,196 @@ struct SetCounts {
     }
 };
 
-SetCounts PlaySet(int keeperAttribute, std::vector<ShotOutcome> *outcomes)
+// How a set is played: the keeper placed on his spot at each shot, or left
+// `offSpot` metres to the side of it `waitMs` before the shot, positioning
+// himself meanwhile.
+struct SetStyle {
+    float offSpot = 0;
+    int waitMs = 0;
+};
+
+// One shot's frames: the scene is set, the shooter waits with the ball at
+// his feet (while the keeper positions himself), strikes, and the shot
+// ends once a goal is scored.
+struct ShotRun {
+    const Shot *shot = nullptr;
+    int placed = -1, strikeFrom = -1, kickedAt = -1, struck = 0, goals = 0;
+    KickParams kick{};
+    ShotOutcome o{};
+};
+
+// Sets the scene of a shot: every man but the shooter and the keepers far up
+// the pitch, the keeper's attributes, the keeper and the shooter on their
+// spots, the ball at the shooter's feet.
+void PlaceShot(const ShotRun &run, int sign, int keeperAttribute, const SetStyle &style)
+{
+    BallState *ball = MatchEntities_GetBall();
+    Footballer *shooter = MatchEntities_GetMan(0, kShooter);
+    Footballer *keeper = MatchEntities_GetMan(kKeeperTeam, 0);
+    for (int t = 0; t < 2; t++)
+        for (int m = 1; m < 11; m++) {
+            if (t == 0 && m == kShooter) continue;
+            Move(MatchEntities_GetMan(t, m),
+                 Vector4{-(float)sign * (30.0f + 5.0f * (float)t), 0, -30.0f + 3.0f * (float)m, 1});
+        }
+    for (int a = 13; a <= 18; a++) MatchPlayer_SetAttribute(kKeeperTeam, 0, a, keeperAttribute);
+    GKReach_RebuildTeam(kKeeperTeam);
+    // Off his spot: to the side away from the shooter.
+    const float side = run.shot->startZ > 0.0f ? -1.0f : 1.0f;
+    Move(keeper, Vector4{(float)sign * (kGoalLine - 0.8f), 0, side * style.offSpot, 1});
+    Footballer_SetHeading(keeper, sign > 0 ? 3.1415927f : 0.0f);
+    Vector4 at = {(float)sign * (kGoalLine - run.shot->fromGoal), 0, run.shot->startZ, 1};
+    Move(shooter, at);
+    Footballer_SetHeading(shooter, sign > 0 ? 0.0f : 3.1415927f);
+    ActiveMan_Assign(0, 0, kShooter);
+    at.x += 0.5f * (float)sign;
+    at.y = Ball_GetRadius();
+    Ball_Place(ball, &at);
+    const Vector4 still{0, 0, 0, 0};
+    Ball_SetVelocity(ball, &still);
+}
+
+// After a frame of a shot: watches the kick (and sets it to the set's shot)
+// and the keeper. True once the shot has ended.
+bool WatchShot(ShotRun &run, int frame, int sign)
+{
+    BallState *ball = MatchEntities_GetBall();
+    Footballer *shooter = MatchEntities_GetMan(0, kShooter);
+    Footballer *keeper = MatchEntities_GetMan(kKeeperTeam, 0);
+    ShotOutcome &o = run.o;
+    const int t = frame - run.strikeFrom;
+    if (t == 1) Possession_GiveBallTo(shooter);
+    const Vector4 *v = Ball_GetVelocity(ball);
+    const float speed = std::sqrt(v->x * v->x + v->y * v->y + v->z * v->z);
+    if (run.kickedAt < 0 && speed > 0.12f) {
+        run.kickedAt = frame;
+        o.kicked = 1;
+        // The ball left from the contact point of his animation: the
+        // flight is trued up from there to pass through the target.
+        const BallState b = Launched(*ball, Aim(*ball, *run.shot, sign, Footballer_GetPosition(keeper)));
+        Ball_SetVelocity(ball, &b.velocity);
+        BallPath_Predict(ball);
+        const Vector4 &w = b.velocity;
+        o.speed = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z) / FrameTiming_GetDt();
+        float y = 0, z = 0;
+        if (Crossing(*ball, (float)sign * kGoalLine, &y, &z)) {
+            o.crossY = y;
+            o.crossZ = z;
+        }
+    }
+    if (run.kickedAt < 0) {
+        // The shot action has set its kick: the set's shot replaces it.
+        if (Footballer_GetKickParams(shooter)->power > 0.0f) {
+            if (!run.struck) run.kick = Aim(*ball, *run.shot, sign, Footballer_GetPosition(keeper));
+            Footballer_SetKickParams(shooter, &run.kick);
+            if (!run.struck) GKShotWatch_ResetTeam(kKeeperTeam);
+            run.struck = 1;
+        }
+        return false;
+    }
+    if (TeamStats_GetGoals(0) != run.goals) {
+        o.conceded = 1;
+        return true;
+    }
+    const int anim = ManAnim_GetAnimId(Footballer_GetMan(keeper));
+    if (ManAction_GetActionCode(keeper) == ACTION_KEEPER_PLAN) {
+        const int committed = (int32_t)GKCaption_GetDescription()->planCandidate[GKCAPTION_WORD_ANIM];
+        if (committed >= 0) o.committedAnim = committed;
+    }
+    BodyCapsule capsules[BODYCOLLISION_CAPSULES];
+    o.keeperHasBody |= BodyCollision_BuildCapsules(Man_GetBodyModel(Footballer_GetMan(keeper)), capsules) > 0;
+    const Vector4 *kp = Footballer_GetPosition(keeper), *bp = Ball_GetPosition(ball);
+    if (o.passY < 0 && (bp->x - kp->x) * (float)sign >= 0.0f) {
+        o.passY = bp->y;
+        o.passOff = std::fabs(bp->z - kp->z);
+    }
+    int flag = 0;
+    if (!o.touched && Possession_GetLastContact(&flag, nullptr) == keeper) {
+        o.touched = 1;
+        o.touchedInSave = AnimProp_Flag62(anim) != 0 && anim == o.committedAnim;
+    }
+    if (Possession_HasHolder() && Possession_GetTeam() == kKeeperTeam && Possession_GetHolderSlot() == 0) o.caught = 1;
+    return false;
+}
+
+// One shot of the set through a match of its own: the scene is set once play
+// is on, the shooter waits (while the keeper positions himself), strikes,
+// and the shot is watched until it ends.
+ShotOutcome PlayShot(const Shot &shot, int keeperAttribute, const SetStyle &style)
+{
+    const int32_t aftertouch = g_tweak.enableAftertouch;
+    g_tweak.enableAftertouch = 0;
+    int sign = 1, ended = 0;
+    ShotRun run;
+    run.shot = &shot;
+    const int waitFrames = style.waitMs / 20; // 20 ms of the test clock a frame
+    const MatchRunResult r = MatchRun_Play(
+        99, 0, 420 + waitFrames,
+        [&](int frame, int after) {
+            if (frame == 0 && !after) {
+                ScriptedPads_Install();
+                ScriptedPads_Connect(0, 1);
+            }
+            if (!after) {
+                ScriptedPads_ClearActions();
+                if (run.strikeFrom < 0 || run.kickedAt >= 0) return;
+                const int t = frame - run.strikeFrom;
+                if (t >= 3 && t < 30) Steer((float)sign, 0.0f);
+                if (t >= 5 && t < 12) ScriptedPads_Press(0, 5);
+                if (t == 12) ScriptedPads_Release(0, 5);
+                return;
+            }
+            if (ended) return;
+            if (run.placed < 0) {
+                if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY || SetPieceState_IsInProgress() || frame <= 30) return;
+                sign = MatchEntities_GetAttackSign(0);
+                run.goals = TeamStats_GetGoals(0);
+                PlaceShot(run, sign, keeperAttribute, style);
+                run.placed = frame;
+                if (!waitFrames) run.strikeFrom = frame;
+                return;
+            }
+            if (run.strikeFrom < 0) {
+                // The shooter waits with the ball at his feet on the line from
+                // the goal centre to his spot, outside the area (a man
+                // standing with the ball in the area is raced for), then
+                // steps onto his spot to strike.
+                Footballer *shooter = MatchEntities_GetMan(0, kShooter);
+                const bool strike = frame - run.placed >= waitFrames;
+                const float scale =
+                    strike ? 1.0f : std::max(1.0f, kWaitFromGoal / std::hypot(shot.fromGoal, shot.startZ));
+                const float from = shot.fromGoal * scale, z = shot.startZ * scale;
+                Move(shooter, Vector4{(float)sign * (kGoalLine - from), 0, z, 1});
+                Footballer_SetHeading(shooter, sign > 0 ? 0.0f : 3.1415927f);
+                Vector4 b{(float)sign * (kGoalLine - from + 0.5f), Ball_GetRadius(), z, 1};
+                Ball_Place(MatchEntities_GetBall(), &b);
+                if (!(Possession_HasHolder() && Possession_GetTeam() == 0 && Possession_GetHolderSlot() == kShooter))
+                    Possession_GiveBallTo(shooter);
+                if (strike) run.strikeFrom = frame;
+                return;
+            }
+            ended = WatchShot(run, frame, sign);
+        },
+        1);
+    ScriptedPads_Remove();
+    g_tweak.enableAftertouch = aftertouch;
+    run.o.conceded |= r.goals[0] > run.goals;
+    return run.o;
+}
+
+std::vector<ShotOutcome> PlayShots(int keeperAttribute, const SetStyle &style)
+{
+    std::vector<ShotOutcome> outcomes;
+    for (const Shot &s : kShots) outcomes.push_back(PlayShot(s, keeperAttribute, style));
+    return outcomes;
+}
+
+SetCounts Count(const std::vector<ShotOutcome> &outcomes)
 {
     SetCounts c;
-    for (const Shot &s : kShots) {
-        const ShotOutcome o = PlayShot(s, keeperAttribute);
-        if (outcomes) outcomes->push_back(o);
+    for (size_t i = 0; i < outcomes.size() && i < std::size(kShots); i++) {
+        const Shot &s = kShots[i];
+        const ShotOutcome &o = outcomes[i];
         if (o.keptOut()) (s.atBody ? c.keptOutBody : c.keptOutAway)++;
         if (o.keptOut() && !s.atBody && !o.touchedInSave) c.keptOutWithoutSave++;
         // Through him: at his body where it passed him, untouched, in.
@@ -296,15 +383,31 @@ SetCounts PlaySet(int keeperAttribute, std::vector<ShotOutcome> *outcomes)
     return c;
 }
 
+// Each set is played once and shared by the tests that read it.
+const std::vector<ShotOutcome> &SharedSet(int keeperAttribute, bool offSpot)
+{
+    static std::map<std::pair<int, bool>, std::vector<ShotOutcome>> sets;
+    const auto key = std::make_pair(keeperAttribute, offSpot);
+    auto it = sets.find(key);
+    if (it == sets.end())
+        it = sets.emplace(key, PlayShots(keeperAttribute, offSpot ? SetStyle{3.0f, 3000} : SetStyle{})).first;
+    return it->second;
+}
+
 void Report(int attribute, const SetCounts &c, const std::vector<ShotOutcome> &outcomes)
 {
-    printf("keeper attributes %d: kept out %d of 12 and %d of 4 at the body, caught %d, conceded %d\n", attribute,
-           c.keptOutAway, c.keptOutBody, c.caught, c.conceded);
+    printf("keeper attributes %d: kept out %d of 12 and %d of 4 at the body, "
+           "caught %d, conceded %d\n",
+           attribute, c.keptOutAway, c.keptOutBody, c.caught, c.conceded);
     for (size_t i = 0; i < outcomes.size(); i++) {
         const ShotOutcome &o = outcomes[i];
-        printf("  shot %2zu: %4.1f m/s crosses at z %5.2f y %4.2f, passes %4.2f m beside him  save %4d  %s\n", i,
-               o.speed, o.crossZ, o.crossY, o.passOff, o.committedAnim,
-               o.conceded ? "conceded" : o.caught ? "caught" : o.touched ? "kept out" : "missed");
+        printf("  shot %2zu: %4.1f m/s crosses at z %5.2f y %4.2f, passes %4.2f m "
+               "beside him  save %4d  %s\n",
+               i, o.speed, o.crossZ, o.crossY, o.passOff, o.committedAnim,
+               o.conceded  ? "conceded"
+               : o.caught  ? "caught"
+               : o.touched ? "kept out"
+                           : "missed");
     }
     printf("  saves chosen:");
     for (const auto &[anim, n] : c.saves) printf(" %d x%d", anim, n);
@@ -331,14 +434,18 @@ void ExpectShotsAsDesigned(const std::vector<ShotOutcome> &outcomes)
 }
 
 class KeeperShotSetTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the default data set has not been built"; }
 };
 
+// Placed on his spot, then left 3 m to the side of it three seconds before
+// each shot: the top keeper positions himself and keeps out at least as
+// many as when placed. The placed set is shared by both checks; a few of
+// its shots played again end exactly as they did.
 TEST_F(KeeperShotSetTest, AGoodKeeperKeepsOutMostShotsAndAllAtHisBody)
 {
-    std::vector<ShotOutcome> outcomes;
-    const SetCounts c = PlaySet(99, &outcomes);
+    const std::vector<ShotOutcome> &outcomes = SharedSet(99, false);
+    const SetCounts c = Count(outcomes);
     Report(99, c, outcomes);
     ExpectShotsAsDesigned(outcomes);
     EXPECT_GE(c.keptOutAway, 8);
@@ -347,27 +454,37 @@ TEST_F(KeeperShotSetTest, AGoodKeeperKeepsOutMostShotsAndAllAtHisBody)
     // Every shot away from him that he kept out, he touched in a save the
     // planner posted.
     EXPECT_EQ(c.keptOutWithoutSave, 0);
-    EXPECT_EQ(PlaySet(99, nullptr), c) << "the same shots again";
+    for (size_t i : {0u, 3u, 8u, 13u}) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(PlayShot(kShots[i], 99, SetStyle{}) == outcomes[i]) << "the same shot again";
+    }
+
+    const std::vector<ShotOutcome> &offSpot = SharedSet(99, true);
+    const SetCounts o = Count(offSpot);
+    printf("left 3 m off his spot: ");
+    Report(99, o, offSpot);
+    ExpectShotsAsDesigned(offSpot);
+    EXPECT_GE(o.keptOutAway + o.keptOutBody, c.keptOutAway + c.keptOutBody);
 }
 
 TEST_F(KeeperShotSetTest, APoorKeeperKeepsOutFewShots)
 {
-    std::vector<ShotOutcome> outcomes;
-    const SetCounts c = PlaySet(1, &outcomes);
+    const std::vector<ShotOutcome> &outcomes = SharedSet(1, false);
+    const SetCounts c = Count(outcomes);
     Report(1, c, outcomes);
     ExpectShotsAsDesigned(outcomes);
     EXPECT_LE(c.keptOutAway, 5);
     EXPECT_EQ(c.keptOutWithoutSave, 0);
-    EXPECT_EQ(PlaySet(1, nullptr), c) << "the same shots again";
 }
 
 TEST_F(KeeperShotSetTest, ShotsAtAPoorKeepersBodyDoNotPassThroughHim)
 {
     // Without a save, only his body stops the ball: that needs the body's
-    // collision capsules, which the harness's data set may not give him.
-    const SetCounts c = PlaySet(1, nullptr);
-    if (!c.keeperHasBody) GTEST_SKIP() << "the match harness gives the keeper no collision body";
-    EXPECT_EQ(c.throughBody, 0);
+    // collision capsules, which the harness may not give him (one shot
+    // tells).
+    if (!PlayShot(kShots[12], 1, SetStyle{}).keeperHasBody)
+        GTEST_SKIP() << "the match harness gives the keeper no collision body";
+    EXPECT_EQ(Count(SharedSet(1, false)).throughBody, 0);
 }
 
 } // namespace

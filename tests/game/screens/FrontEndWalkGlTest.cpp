@@ -3,6 +3,7 @@
 // choice (a team stepped with the arrows, "DONE"), the controller choice
 // (the keyboard's controller moved left and confirmed twice) and on to the match
 // conditions. Each screen's frame is read back and looked at.
+#include "game/screens/StartScrn.h"
 #include "game/data/Competition.h"
 #include "game/data/GameData.h"
 #include "game/screens/ContSelect.h"
@@ -150,7 +151,8 @@ TEST(FriendlyWalkGl, MainMenuToMatchConditionsByKeyboard)
         if (!s || wait || ScreenStack_IsCurrentScreenBusy() || ++settled < need) return true;
         switch (step) {
         case WAIT_START:
-            if (std::strcmp(Current(), "StartScrn") != 0) return true;
+            // A pad is read once the start screen shows its prompt.
+            if (std::strcmp(Current(), "StartScrn") != 0 || StartScrn_GetFrameCount() <= STARTSCRN_TEXT_FRAMES) return true;
             previous = GlFixture_ReadBackBuffer();
             press(KEY_RETURN, kScreenFrames);
             step = MENU;

@@ -3,6 +3,7 @@
 // its banks, moving the focus plays the move sound, and a menu sound and the
 // front-end music reach the output at the options' levels until the music is
 // stopped.
+#include "game/screens/StartScrn.h"
 #include "game/presentation/Audio.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
@@ -82,7 +83,8 @@ TEST(FrontEndSoundGl, MenuSoundsAndMusicReachTheOutputAtTheirLevels)
         settled = 0;
         switch (step) {
         case WAIT_START:
-            if (std::strcmp(Current(), "StartScrn") != 0) return true;
+            // A pad is read once the start screen shows its prompt.
+            if (std::strcmp(Current(), "StartScrn") != 0 || StartScrn_GetFrameCount() <= STARTSCRN_TEXT_FRAMES) return true;
             for (int b = 0; b < AUDIO_BANK_COUNT; b++)
                 if (Audio_IsBankLoaded(b)) banks.push_back(b);
             GlFrontEndRun_Hold({6});

@@ -52,13 +52,14 @@ TEST(FrontEndDefaultData, EveryShippedScriptLoadsAndBinds)
             continue;
         const bool perSide = !std::strcmp(screen->name, "SquadSelect");
         EXPECT_NE(screen->FindPanel(perSide ? "HomeTooltip" : "Tooltip"), nullptr) << screen->name;
-        EXPECT_NE(screen->GetPortPanelRecord(0), nullptr) << screen->name;
         if (std::strcmp(screen->name, "StartScrn") != 0) {
+            // (the start screen's code takes every input itself)
+            EXPECT_NE(screen->GetPortPanelRecord(0), nullptr) << screen->name;
             EXPECT_NE(screen->FindPanelGadget("Header", "TitleText"), nullptr) << screen->name;
             EXPECT_NE(screen->title, nullptr) << screen->name;
         }
     }
-    EXPECT_EQ(PanelTemplate_GetCount(), 38);
+    EXPECT_EQ(PanelTemplate_GetCount(), 40);
     for (int l = 0; l < POPUP_LAYOUTS; l++) {
         Panel *popup = Popup_FindInstance(Popup_GetLayoutName(l), nullptr);
         ASSERT_NE(popup, nullptr);

@@ -1,3 +1,4 @@
+#include "game/screens/StartScrn.h"
 #include "game/ui/frontend/Popup.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
@@ -79,7 +80,8 @@ TEST(FrontEndGl, StartScreenMainMenuSubmenuAndPopupThroughTheGamesOwnStart)
         if (!s || wait || ScreenStack_IsCurrentScreenBusy() || ++settled < 15) return true;
         switch (step) {
         case WAIT_START:
-            if (std::strcmp(Current(), "StartScrn") != 0) return true;
+            // A pad is read once the start screen shows its prompt.
+            if (std::strcmp(Current(), "StartScrn") != 0 || StartScrn_GetFrameCount() <= STARTSCRN_TEXT_FRAMES) return true;
             EXPECT_GT(Lit(), 0.15);
             EXPECT_TRUE(Bluish(At(100, 200))) << std::hex << At(100, 200); // the logo panel's backdrop
             EXPECT_TRUE(Bluish(At(320, 490))) << std::hex << At(320, 490); // the footer line

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/graphics/Graphics.h"
+#include "game/screens/StartScrn.h"
 #include "game/shell/MatchFlow.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
@@ -120,7 +121,8 @@ TEST(ResolutionGlTest, TheStartScreenIsLaidOutOverTheWholeBackBuffer)
         const GlFrontEndRunResult r = GlFrontEndRun_Play(2000, [&](int, int after) {
             if (!after) return true;
             Screen *s = ScreenStack_GetCurrentScreen();
-            if (!s || std::strcmp(s->name, "StartScrn") != 0 || ScreenStack_IsCurrentScreenBusy() || ++settled < 15)
+            if (!s || std::strcmp(s->name, "StartScrn") != 0 || ScreenStack_IsCurrentScreenBusy() || ++settled < 15 ||
+                StartScrn_GetFrameCount() <= STARTSCRN_TEXT_FRAMES)
                 return true;
             width = Graphics_GetWidth();
             height = Graphics_GetHeight();
