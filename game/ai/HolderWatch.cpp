@@ -1,6 +1,10 @@
 #include "game/ai/HolderWatch.h"
 
+#include "Core/graphics/Blitter2D.h"
+#include "Core/system/Heap.h"
 #include "game/control/ActiveMan.h"
+#include "game/match/BallTypes.h"
+#include "game/match/PitchGeom.h"
 #include "game/match/Angle.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
@@ -131,4 +135,67 @@ void HolderWatch_SetBehind(float radius, int value)
 {
     s.behindRadius = radius;
     s.behindValue = value;
+}
+
+// ---- debug overhead map ----
+
+namespace {
+constexpr float kMapX = 350.0f, kMapY = 100.0f, kMapScale = 2.0f;
+constexpr float kMapMan = 1.5f, kMapBall = 1.0f;
+constexpr float kMapZ = 0.0f;
+constexpr uint32_t kMapColour[HOLDERWATCH_MAP_COLOURS] = {0x00206020u, 0x00FF2020u, 0x002040FFu, 0x00FFFFFFu};
+constexpr uint32_t kAlphaSeeThrough = 150u, kAlphaSolid = 255u;
+
+Blitter2DRect *s_map = nullptr;
+int s_mapSolid = 0;
+
+void MapRect(Blitter2DRect *r, float x0, float x1, float z0, float z1, int colour)
+{
+    const uint32_t c = kMapColour[colour] | ((s_mapSolid ? kAlphaSolid : kAlphaSeeThrough) << 24);
+    for (uint32_t &k : r->colour) k = c;
+    r->xLeft = kMapX + x0 * kMapScale;
+    r->xRight = kMapX + x1 * kMapScale;
+    r->yTop = kMapY + z0 * kMapScale;
+    r->yBottom = kMapY + z1 * kMapScale;
+    r->z = kMapZ;
+}
+} // namespace
+
+int HolderWatch_CreateMap()
+{
+    if (s_map) return 0;
+    s_map = static_cast<Blitter2DRect *>(Heap_Alloc(sizeof(Blitter2DRect) * HOLDERWATCH_MAP_RECTS));
+    return s_map ? 0 : -1;
+}
+
+void HolderWatch_FreeMap()
+{
+    Heap_FreeIfNotNull(s_map);
+    s_map = nullptr;
+}
+
+void HolderWatch_SetMapSolid(int on) { s_mapSolid = on ? 1 : 0; }
+
+const Blitter2DRect *HolderWatch_FillMap()
+{
+    if (!s_map) return nullptr;
+    MapRect(&s_map[0], -PITCHGEOM_GOAL_LINE_X, PITCHGEOM_GOAL_LINE_X, -PITCHGEOM_TOUCH_LINE_Z, PITCHGEOM_TOUCH_LINE_Z,
+            HOLDERWATCH_MAP_PITCH);
+    const BallState *ball = MatchEntities_GetBall();
+    const float bx = ball ? ball->position.x : 0.0f, bz = ball ? ball->position.z : 0.0f;
+    MapRect(&s_map[1], bx - kMapBall, bx + kMapBall, bz - kMapBall, bz + kMapBall, HOLDERWATCH_MAP_BALL);
+    for (int t = 0; t < 2; t++)
+        for (int m = 0; m < kMen; m++) {
+            const Footballer *f = MatchEntities_GetMan(t, m);
+            const Vector4 *p = f ? Footballer_GetLocation(f) : nullptr;
+            const float x = p ? p->x : 0.0f, z = p ? p->z : 0.0f;
+            MapRect(&s_map[2 + t * kMen + m], x - kMapMan, x + kMapMan, z - kMapMan, z + kMapMan,
+                    t ? HOLDERWATCH_MAP_TEAM1 : HOLDERWATCH_MAP_TEAM0);
+        }
+    return s_map;
+}
+
+void HolderWatch_DrawMap()
+{
+    if (s_map) Blitter2D_DrawRects(s_map, HOLDERWATCH_MAP_RECTS);
 }

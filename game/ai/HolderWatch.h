@@ -38,3 +38,24 @@ void HolderWatch_GetHeadingDistances(float *teammate, float *opponent);
 float HolderWatch_GetBehindRadius();
 // The behind radius and its companion value (6.0 and 3 at init).
 void HolderWatch_SetBehind(float radius, int value);
+
+// The debug overhead map (nothing calls it during a match): the pitch, the
+// ball and the 22 men as screen rectangles, the pitch scaled by 2 round
+// (350, 100), in the team colours.
+constexpr int HOLDERWATCH_MAP_RECTS = 24;
+enum HolderWatchMapColour {
+    HOLDERWATCH_MAP_PITCH = 0,
+    HOLDERWATCH_MAP_TEAM0 = 1,
+    HOLDERWATCH_MAP_TEAM1 = 2,
+    HOLDERWATCH_MAP_BALL = 3,
+    HOLDERWATCH_MAP_COLOURS = 4,
+};
+struct Blitter2DRect;
+// Takes the map's buffer from the engine arena: 0, or -1 when it is full.
+int HolderWatch_CreateMap();
+void HolderWatch_FreeMap();
+// Solid colours (alpha 255) or see-through ones (150, the default).
+void HolderWatch_SetMapSolid(int on);
+// Fills the rectangles from the men and the ball; null before the create.
+const Blitter2DRect *HolderWatch_FillMap();
+void HolderWatch_DrawMap();

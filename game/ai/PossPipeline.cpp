@@ -1,7 +1,10 @@
 #include "game/ai/PossPipeline.h"
 
-void PossPipeline_Init() {}
-void PossPipeline_InitHook() {}
+#include "game/ai/DribbleMoves.h"
+#include "game/ai/PossessorBrain.h"
+
+void PossPipeline_Init() { DribbleMoves_Init(); }
+void PossPipeline_InitHook() { DribbleMoves_Init(); }
 void PossPipeline_Reset() {}
 void PossPipeline_ResetHook() {}
-void PossPipeline_ResetContexts() {}
+void PossPipeline_ResetContexts() { PossessorBrain_ResetAll(); }

@@ -1,7 +1,10 @@
 #include "game/ai/PossStage.h"
 
 #include "game/actions/AnimProp.h"
+#include "game/actions/ManAction.h"
+#include "game/actions/Run.h"
 #include "game/ai/Difficulty.h"
+#include "game/ai/DribbleMoves.h"
 #include "game/ai/HolderWatch.h"
 #include "game/ai/KickoffPlan.h"
 #include "game/ai/SpaceSectors.h"
@@ -13,11 +16,13 @@
 #include "game/ai/Threat.h"
 #include "game/control/PassTarget.h"
 #include "game/control/ShotAim.h"
+#include "game/control/Tackle.h"
 #include "game/data/Competition.h"
 #include "game/data/MatchPlayer.h"
 #include "game/keeper/GKPosition.h"
 #include "game/match/Angle.h"
 #include "game/match/Attributes.h"
+#include "game/match/Condition.h"
 #include "game/match/Footballer.h"
 #include "game/match/FootballerAnim.h"
 #include "game/match/SetPieceState.h"
@@ -235,6 +240,256 @@ int DribbleSectors_Choose(const DribbleSectorEntry entries[BRAIN_SECTORS], int d
     }
     return best >= 0 ? best : desired;
 }
+
+// ---- dribble stage ----
+
+namespace {
+struct DribbleTuning {
+    float stick[3];
+    float skillChance[kSkillLevels];
+    float depthLow, depthHigh;
+    float skillNear, skillFar;
+    float burst[kSkillLevels];
+    float opponentRadiusSquared;
+    int opponentsRated;
+    float wideLane;
+    float aimX, aimXNear, aimZ;
+};
+constexpr DribbleTuning kDribbleDefaults = {{1.0f, 2.0f, 7.0f},
+                                            {0.0f, 0.0f, 0.65f, 0.86f, 0.91f},
+                                            0.4f,
+                                            0.65f,
+                                            20.0f,
+                                            30.0f,
+                                            {6.5f, 7.0f, 8.5f, 12.5f, 13.5f},
+                                            9.0f,
+                                            2,
+                                            20.0825f,
+                                            50.46f,
+                                            44.46f,
+                                            29.8025f};
+DribbleTuning s_dribble = kDribbleDefaults;
+
+constexpr int kRunOffsets[] = {0, 2, -2, 4, -4, 6, -6, 8};
+constexpr int kTurnOnlyOffsets[] = {0, 1, 8, -1};
+constexpr int kAttrDribbling = 9, kAttrControl = 12;
+constexpr int kSkillExponent = 5;
+constexpr float kSkillGate = 0.5f;
+
+int OnPitch(float x, float z) { return std::fabs(x) <= PITCHGEOM_GOAL_LINE_X && std::fabs(z) <= PITCHGEOM_TOUCH_LINE_Z; }
+
+// A vector in the man's own frame (x ahead) turned to the world by heading h.
+Vector4 ToWorld(const Vector4 &v, float h)
+{
+    const float c = std::cos(h), s = std::sin(h);
+    return Vector4{v.x * c - v.z * s, 0.0f, v.x * s + v.z * c, 1.0f};
+}
+
+int IsCurrentHolder(const BrainFrame *f)
+{
+    int team = -1, slot = -1;
+    HolderWatch_GetHolder(&team, &slot);
+    return f->holder && team == f->team && slot == f->slot;
+}
+
+// The holder's space table: the shared one while he holds the ball.
+const SpaceSectorTable *SpaceFor(const BrainFrame *f, SpaceSectorTable *own)
+{
+    if (IsCurrentHolder(f)) return SpaceSectors_Get();
+    SpaceSectors_Build(own, f->team, f->slot);
+    SpaceSectors_Spread(own);
+    return own;
+}
+
+int SectorMarked(const SpaceSectorTable *t, int k)
+{
+    k &= 15;
+    return t->nearFlag[k] || t->midFlag[k] || t->farFlag[k];
+}
+
+// Where the opponent will stand after `time` ms, turning and then running
+// toward the point.
+Vector4 PredictOpponent(Footballer *o, const Vector4 *point, float time, float *runDirection)
+{
+    TurnEstimate te{};
+    Run_EstimateTurnTime(o, point, &te, time, ACTION_RUN);
+    Vector4 at = te.position;
+    *runDirection = te.direction;
+    const DribbleMove *mean = DribbleMoves_GetMeanRun();
+    const float stride = std::sqrt(mean->displacement.x * mean->displacement.x +
+                                   mean->displacement.z * mean->displacement.z);
+    const float left = time - te.time;
+    if (left > 0.0f && mean->duration > 0.0f) {
+        const float dx = point->x - at.x, dz = point->z - at.z;
+        const float d = std::sqrt(dx * dx + dz * dz);
+        float run = left * stride / mean->duration;
+        if (run > d) run = d;
+        if (d > 0.0f) {
+            at.x += dx / d * run;
+            at.z += dz / d * run;
+        }
+    }
+    return at;
+}
+} // namespace
+
+float DribbleSectors_DesiredAngle(const BrainFrame *f, const SpaceSectorTable *space)
+{
+    const int s = f->attackSign;
+    const Vector4 &p = f->position;
+    const float a0 = std::atan2(0.0f - p.z, (float)s * PITCHGEOM_GOAL_LINE_X - p.x);
+    if (PitchZone_GetHalf(&p, s) == PITCHZONE_OWN_HALF) return s > 0 ? 0.0f : Angle_Wrap(kPi);
+    Vector4 aim;
+    if (PitchZone_IsIn(PITCHZONE_ATTACKING_WIDE_30, &p, s)) {
+        aim = Vector4{(float)s * s_dribble.aimX, 0.0f, p.z, 1.0f};
+        const float ax = std::fabs(p.x);
+        const int away = f->holder && std::cos(Footballer_GetHeading(f->holder)) * (float)s < 0.0f;
+        if (ax > s_dribble.aimX || (ax > s_dribble.aimXNear && away)) aim.x = (float)s * s_dribble.aimXNear;
+    } else {
+        aim = Vector4{(float)s * s_dribble.aimX, 0.0f, p.z < 0.0f ? -s_dribble.aimZ : s_dribble.aimZ, 1.0f};
+    }
+    const float a1 = std::atan2(aim.z - p.z, aim.x - p.x);
+    if (std::fabs(p.z) > s_dribble.wideLane && space && SectorMarked(space, Angle_ToSector(a0, 8))) return a1;
+    return a0;
+}
+
+void DribbleSectors_RateMoves(DribbleSectors *d, const BrainFrame *f, const SpaceSectorTable *space)
+{
+    if (!f->holder || !IsCurrentHolder(f)) return;
+    const int base = d->turnOnly ? Footballer_GetEndHeadingSector(f->holder) & 15
+                                 : Angle_ToSector(Footballer_GetHeading(f->holder), 8);
+    // The two nearest opponents within reach, nearest first.
+    int near[2] = {-1, -1};
+    float nearD[2] = {0.0f, 0.0f};
+    int count = 0;
+    for (int m = 0; m < kMen; m++) {
+        if (!MatchEntities_IsManActive(f->opponent, m)) continue;
+        const float d2 = Dist2(Pos(f->opponent, m), &f->position);
+        if (!(d2 < s_dribble.opponentRadiusSquared)) continue;
+        if (near[0] < 0 || d2 < nearD[0]) {
+            near[1] = near[0];
+            nearD[1] = nearD[0];
+            near[0] = m;
+            nearD[0] = d2;
+        } else if (near[1] < 0 || d2 < nearD[1]) {
+            near[1] = m;
+            nearD[1] = d2;
+        }
+    }
+    count = (near[0] >= 0) + (near[1] >= 0);
+    if (count == 0) return;
+    if (count > s_dribble.opponentsRated) count = s_dribble.opponentsRated;
+
+    const float heading = Footballer_GetHeading(f->holder);
+    const int anim = FootballerAnim_GetAnimId(f->holder);
+    const Vector4 start = AnimProp_Flag3(anim) ? f->position : *Footballer_GetAnimEndPosition(f->holder);
+    const DribbleMove *mean = DribbleMoves_GetMeanRun();
+    const int *offsets = d->turnOnly ? kTurnOnlyOffsets : kRunOffsets;
+    const int n = d->turnOnly ? 4 : 8;
+    const int kind = d->turnOnly ? DRIBBLEMOVE_SMALL_TURN : DRIBBLEMOVE_RUN;
+    for (int i = 0; i < n; i++) {
+        const DribbleMove *move = DribbleMoves_Get(kind, offsets[i]);
+        if (!move) continue;
+        const int k = (base + offsets[i]) & 15;
+        const float angle = Angle_FromSector(k);
+        const Vector4 a = ToWorld(move->displacement, heading);
+        const Vector4 b = ToWorld(mean->displacement, angle);
+        const Vector4 point{start.x + a.x + b.x, 0.0f, start.z + a.z + b.z, 1.0f};
+        if (!OnPitch(point.x, point.z)) continue;
+        const float time = move->duration + mean->duration;
+        for (int j = 0; j < count; j++) {
+            float runDir = 0.0f;
+            const Vector4 o = PredictOpponent(MatchEntities_GetMan(f->opponent, near[j]), &point, time, &runDir);
+            const float c = std::sqrt(Dist2(&o, &point));
+            DribbleSectorEntry &e = d->entries[k];
+            if (c < e.clearance)
+                e = DribbleSectorEntry{c, space->freeDistance[k], space->nearFlag[k], Tackle_AnglesClose(angle, runDir), k};
+        }
+    }
+}
+
+int DribbleSectors_CanBurst(const DribbleSectors *d, const BrainFrame *f, const SpaceSectorTable *space)
+{
+    if (!f->holder || d->sector < 0 || d->sector >= BRAIN_SECTORS) return 0;
+    const int k = d->sector;
+    const int delta = std::abs(Angle_SectorDelta(k, Footballer_GetEndHeadingSector(f->holder) & 15));
+    if (delta > (d->turnOnly ? 1 : 0)) return 0;
+    const Vector4 *dir = PossSituation_Direction(k);
+    if (PitchZone_GetHalf(&f->position, f->attackSign) == PITCHZONE_OWN_HALF && dir->x * (float)f->attackSign < 0.0f)
+        return 0;
+    const float reach = s_dribble.burst[TeamLevel(f->team)];
+    if (!OnPitch(f->position.x + dir->x * reach, f->position.z + dir->z * reach)) return 0;
+    for (int n = -1; n <= 1; n++)
+        if (!(space->freeDistance[(k + n) & 15] > reach)) return 0;
+    return 1;
+}
+
+void DribbleSectors_Run(DribbleSectors *d, const BrainFrame *f)
+{
+    DribbleSectors_Reset(d);
+    if (!f->holder) return;
+    d->turnOnly = AnimProp_Flag13(FootballerAnim_GetAnimId(f->holder)) ? 1 : 0;
+    SpaceSectorTable own;
+    const SpaceSectorTable *space = SpaceFor(f, &own);
+    const float desired = DribbleSectors_DesiredAngle(f, space);
+    const int desired16 = Angle_ToSector(desired, 16);
+    const int desired8 = Angle_ToSector(desired, 8);
+    DribbleSectors_RateMoves(d, f, space);
+    const int chosen = DribbleSectors_Choose(d->entries, desired16);
+    const ManRef id = Footballer_GetId(f->holder);
+    const int avg = (Attributes_Get(id, kAttrDribbling, 0) + Attributes_Get(id, kAttrControl, 0)) / 2;
+    const float v = Attributes_Lerp(0.0f, 1.0f, (float)avg, kSkillExponent);
+    d->sector = (v < kSkillGate || chosen < 0 || chosen >= BRAIN_SECTORS) ? desired8 : chosen;
+    d->canBurst = DribbleSectors_CanBurst(d, f, space);
+    d->clean = std::abs(Angle_SectorDelta(desired16, d->sector)) < 2;
+    d->rated = 1;
+}
+
+int DribbleOption_SkillClass(const BrainFrame *f)
+{
+    if (!f->holder || f->slot == 0) return DRIBBLE_SKILL_NONE;
+    if (!(Rand01() < SkillFactor(s_dribble.skillChance))) return DRIBBLE_SKILL_NONE;
+    float g = (f->position.x + PITCHGEOM_GOAL_LINE_X) / (2.0f * PITCHGEOM_GOAL_LINE_X);
+    if (f->attackSign < 0) g = 1.0f - g;
+    const float h = Footballer_GetHeading(f->holder);
+    const int towardMiddle = std::sin(h) * f->position.z < 0.0f;
+    if (!(g >= s_dribble.depthLow && g <= s_dribble.depthHigh) || !towardMiddle) return DRIBBLE_SKILL_NONE;
+    const int k = Angle_ToSector(h, 16);
+    float nearest = BRAIN_NONE_DISTANCE;
+    int found = 0;
+    for (int n = -1; n <= 1; n++) {
+        const int s = (k + n) & 15;
+        if (!HolderWatch_IsSectorFound(HOLDERWATCH_OPPONENTS, s)) continue;
+        found = 1;
+        const float dist = HolderWatch_GetSectorDistance(HOLDERWATCH_OPPONENTS, s);
+        if (dist < nearest) nearest = dist;
+    }
+    if (!found || nearest > s_dribble.skillFar) return DRIBBLE_SKILL_FLICK;
+    return nearest > s_dribble.skillNear ? DRIBBLE_SKILL_STEP : DRIBBLE_SKILL_NONE;
+}
+
+void DribbleOption_Run(DribbleOption *o, const BrainFrame *f, const DribbleSectors *d)
+{
+    DribbleOption_Reset(o);
+    if (!f->holder || d->sector == BRAIN_NO_SECTOR || d->sector < 0 || d->sector >= BRAIN_SECTORS) return;
+    BrainOption &b = o->option;
+    b.ball = MatchEntities_GetBall();
+    b.man = f->holder;
+    b.valid = 1;
+    b.pad.stick = *PossSituation_Direction(d->sector);
+    if (d->canBurst && Condition_HasSprintEnergy(f->holder)) {
+        b.pad.button11 = kPadPressed;
+        b.extra = DribbleOption_SkillClass(f);
+    }
+    o->notClean = !d->clean;
+}
+
+int DribbleSectors_GetSector(const DribbleSectors *d) { return d->sector; }
+int DribbleSectors_CanBurstNow(const DribbleSectors *d) { return d->canBurst; }
+int DribbleSectors_IsClean(const DribbleSectors *d) { return d->clean; }
+int DribbleOption_IsValid(const DribbleOption *o) { return o->option.valid; }
+int DribbleOption_IsNotClean(const DribbleOption *o) { return o->notClean; }
+void DribbleOption_Copy(BrainOption *out, const DribbleOption *o) { *out = o->option; }
 
 // ---- shot stages ----
 

@@ -8,6 +8,7 @@
 
 struct BrainFrame;
 struct PressureRecord;
+struct SpaceSectorTable;
 
 // The stage modules, in the brain's order, each with an enabled flag (on
 // after match init, off after reset-all).
@@ -47,6 +48,37 @@ void CrossTargets_Reset(CrossTargets *t);
 // sector (ties: more clearance); else the open rated entry with the most
 // clearance over its threshold; else the desired sector.
 int DribbleSectors_Choose(const DribbleSectorEntry entries[BRAIN_SECTORS], int desired);
+
+// The dribble stage's skill-move classes (the option's extra word).
+enum DribbleSkillClass {
+    DRIBBLE_SKILL_NONE = 0,
+    DRIBBLE_SKILL_STEP = 1,
+    DRIBBLE_SKILL_FLICK = 2,
+};
+
+// Dribble stage: rates the compass sectors by how close the two nearest
+// opponents within 3 m come while the holder runs that way, chooses the
+// sector, the burst and the 8-point fallback of a low-skill holder.
+void DribbleSectors_Run(DribbleSectors *sectors, const BrainFrame *frame);
+// The way the holder wants to go: at the goal, at the wide aim point when
+// the way to goal is marked in his space table, straight ahead in his half.
+float DribbleSectors_DesiredAngle(const BrainFrame *frame, const SpaceSectorTable *space);
+// Fills the entries of the rated sectors (nothing without an opponent within
+// 3 m or when the man does not hold the ball).
+void DribbleSectors_RateMoves(DribbleSectors *sectors, const BrainFrame *frame, const SpaceSectorTable *space);
+// The chosen sector is his end heading, does not turn back in his own half,
+// and the burst distance along it and both neighbours is free and on the pitch.
+int DribbleSectors_CanBurst(const DribbleSectors *sectors, const BrainFrame *frame, const SpaceSectorTable *space);
+// The dribble option along the chosen sector: sprint and a skill-move class
+// when he can burst and has the energy.
+void DribbleOption_Run(DribbleOption *option, const BrainFrame *frame, const DribbleSectors *sectors);
+int DribbleOption_SkillClass(const BrainFrame *frame);
+int DribbleSectors_GetSector(const DribbleSectors *sectors);
+int DribbleSectors_CanBurstNow(const DribbleSectors *sectors);
+int DribbleSectors_IsClean(const DribbleSectors *sectors);
+int DribbleOption_IsValid(const DribbleOption *option);
+int DribbleOption_IsNotClean(const DribbleOption *option);
+void DribbleOption_Copy(BrainOption *out, const DribbleOption *option);
 
 // Shot stages. The threshold is 3.05 from init.
 void ShotStage_Init();

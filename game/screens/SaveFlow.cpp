@@ -1,6 +1,7 @@
 #include "game/screens/SaveFlow.h"
 
 #include "Core/file/File.h"
+#include "Core/file/LittleEndian.h"
 #include "Core/file/Memcard.h"
 #include "Core/system/Heap.h"
 #include "Core/system/System.h"
@@ -25,7 +26,6 @@
 #include "game/ui/menu/FeMusic.h"
 #include "game/ui/menu/Menu.h"
 #include "game/ui/menu/PadMap.h"
-#include "platform/os/LittleEndian.h"
 
 #include <cstdio>
 #include <cstring>

@@ -240,6 +240,8 @@ void StartScrn_OnResume(Screen *) { StartTitleMusic(); }
 int StartScrn_FilterInput(Screen *, int, int code)
 {
     if (code == SCREENINPUT_SELECT) {
+        // The screens that follow read every port again.
+        MenuNav_SetEnabled(1);
         FeMusic_Stop();
         if (!FeMusic_IsPlaying()) FeMusic_Play(STARTSCRN_MUSIC_MENUS);
         Audio_PlaySound(AUDIO_SOUND_PRESS);
@@ -297,6 +299,7 @@ void StartScrn_OnPopupResult(Screen *, int id, int result)
 
 void StartScrn_OnExitDone(Screen *)
 {
+    MenuNav_SetEnabled(1);
     if (s.timer) Timer_Destroy(&s.timer);
 }
 

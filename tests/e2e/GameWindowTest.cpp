@@ -171,7 +171,10 @@ TEST_F(GameWindowTest, FromTheIntroThroughTheMenusToAClosedWindow)
         WaitForLine("Screen: StartScrn", 1, 1500);
     }
     ASSERT_GE(ScreenLines("StartScrn"), 1) << "no start screen\n" << Log();
-    GamePicture start = WaitForPicture("start", 10000, [](const GamePicture &p) { return p.Colours() >= 8 && p.MenuBlue() > 0.02f; });
+    // The logo panel comes in half a second after the screen.
+    GamePicture start = WaitForPicture("start", 10000, [](const GamePicture &p) {
+        return p.Colours() >= 8 && p.MenuBlue() > 0.02f && p.NotBlack() > 0.1f;
+    });
     EXPECT_GE(start.Colours(), 8) << "the start screen is one colour";
     EXPECT_GT(start.MenuBlue(), 0.02f) << "the start screen's bars are missing";
     EXPECT_GT(start.NotBlack(), 0.1f);

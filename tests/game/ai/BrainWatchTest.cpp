@@ -2,6 +2,8 @@
 
 #include "game/ai/AIContext.h"
 #include "game/ai/BrainWatch.h"
+#include "game/ai/DribbleMoves.h"
+#include "game/ai/PossStage.h"
 #include "game/ai/PossessorBrain.h"
 
 namespace {
@@ -13,6 +15,8 @@ protected:
         BrainTest::SetUp();
         BrainWatch_Init();
         PossessorBrain_Init();
+        for (int stage = 0; stage < POSSSTAGE_COUNT; stage++) PossStage_Init(stage);
+        DribbleMoves_Init();
         // Side 0 has a computer slot on its man 9, side 1 none.
         ActiveMan_SetSlots(0, 1, 0);
         ActiveMan_Assign(0, 0, 9);

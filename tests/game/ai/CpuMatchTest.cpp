@@ -10,6 +10,9 @@
 #include "game/ai/MarkRunners.h"
 #include "game/ai/RunTarget.h"
 #include "game/ai/TeamPosition.h"
+#include "game/ai/DribbleMoves.h"
+#include "game/ai/PossSituation.h"
+#include "game/ai/PossStage.h"
 #include "game/ai/PossessorBrain.h"
 #include "game/ai/TacticsSwap.h"
 #include "game/ai/TeamShape.h"
@@ -43,7 +46,8 @@ struct Result {
     float spotDistance[2][11];
 };
 
-Result PlayFrames(int frames, int holder = -1, const std::function<void()> &afterFrame = {})
+// defenderLevel: side 1's difficulty level (-1 leaves the default).
+Result PlayFrames(int frames, int holder = -1, const std::function<void()> &afterFrame = {}, int defenderLevel = -1)
 {
     // The generated animation set: the move choice runs men by its steps and turns.
     ActionScene scene{true};
@@ -58,8 +62,12 @@ Result PlayFrames(int frames, int holder = -1, const std::function<void()> &afte
     }
     PowerBar_Init();
     Difficulty_Init();
+    if (defenderLevel >= 0) Difficulty_SetLevel(1, defenderLevel);
     TacticsSwap_Init();
     PossessorBrain_Init();
+    for (int stage = 0; stage < POSSSTAGE_COUNT; stage++) PossStage_Init(stage);
+    DribbleMoves_Init();
+    PossSituation_InitDirectionTable();
     CpuDefend_Init();
     CpuPad_Init();
     TeamShape_Init();
@@ -152,8 +160,9 @@ TEST(CpuMatchTest, ThePadsDriveTheHolderAndTheClosingDefender)
     // Team 0's man 5 holds the ball: his brain's pad takes him toward the
     // goal at +x; team 1's computer man (10) closes down on the ball.
     const Vector4 holderStart = {-5.0f, 0.0f, 0.0f, 1.0f};
-    // A turning run takes him round first.
-    Result r = PlayFrames(150, 5);
+    // A turning run takes him round first. The defender plays at the top
+    // level, so the throttle never holds his closing down.
+    Result r = PlayFrames(150, 5, {}, DIFFICULTY_STRONGEST);
     EXPECT_GT(r.positions[2 * 5], holderStart.x + 1.0f);
     const float defenderX = r.positions[2 * (11 + 10)], defenderZ = r.positions[2 * (11 + 10) + 1];
     // He started at (20, 15); the ball is at the centre spot.

@@ -6,6 +6,9 @@
 #include "game/ai/Difficulty.h"
 #include "game/ai/IdleMen.h"
 #include "game/ai/TeamPosition.h"
+#include "game/ai/DribbleMoves.h"
+#include "game/ai/PossSituation.h"
+#include "game/ai/PossStage.h"
 #include "game/ai/PossessorBrain.h"
 #include "game/ai/TacticsSwap.h"
 #include "game/ai/TeamShape.h"
@@ -53,6 +56,9 @@ protected:
         Difficulty_Init();
         TacticsSwap_Init();
         PossessorBrain_Init();
+        for (int stage = 0; stage < POSSSTAGE_COUNT; stage++) PossStage_Init(stage);
+        DribbleMoves_Init();
+        PossSituation_InitDirectionTable();
         CpuPad_Init();
         for (int t = 0; t < 2; t++)
             for (int m = 0; m < 11; m++) VirtualPad_Reset(CpuPad_GetManPad(t, m));
@@ -192,7 +198,12 @@ TEST_F(CpuPadTest, OnlyTheComputerHolderOfATeamIsFed)
     PossessorBrain_Update();
     CpuPad_UpdateAll();
     EXPECT_TRUE(Fed(0, 5));
-    EXPECT_EQ(ManAction_GetActionCode(Man(0, 5)), 77); // with the ball, toward the goal
+    // The brain's pad reached him (here it waits: his animation is at no
+    // point where a decision can start).
+    VirtualPad brain;
+    PossessorBrain_GetPad(&brain, 0);
+    EXPECT_EQ(PossessorBrain_GetDecisionCode(0), POSSCODE_NONE);
+    EXPECT_EQ(brain.button6, kPadIdle);
     for (int m = 0; m < 11; m++) {
         if (m == 5) continue;
         EXPECT_FALSE(Fed(0, m)) << m;

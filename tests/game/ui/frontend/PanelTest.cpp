@@ -1,6 +1,7 @@
 #include "Core/graphics/Blitter2D.h"
 #include "Core/input/Mouse.h"
 #include "game/common/FeString.h"
+#include "game/screens/StartScrn.h"
 #include "game/ui/frontend/FeSprite.h"
 #include "game/ui/gadgets/Background.h"
 #include "game/ui/frontend/FrontEnd.h"
@@ -216,6 +217,10 @@ protected:
                                   " Text = { family = \"TextBox\", pos = {10, 10}, wh = {180, 40} },"
                                   " Yes = { family = \"SelectableButton\", pos = {10, 60}, wh = {80, 20}, popupresult = 1, right = \"No\" },"
                                   " No = { family = \"SelectableButton\", pos = {110, 60}, wh = {80, 20}, popupresult = 2, left = \"Yes\" } } }"});
+        // The scripted screen stands in the start screen's place; the start
+        // screen's own behaviour (it takes every input) is switched off as
+        // the quick launch does, so the panels under test get the input.
+        QuickLaunchSwitch = 1;
         fixture = new FrontEndFixture({{"StartScrn", screen}, {"Second", FrontEndFixture::ScreenScript("Second")}}, all,
                                       sprites);
         if (withTextures) {
@@ -226,6 +231,7 @@ protected:
     }
     void TearDown() override
     {
+        QuickLaunchSwitch = 0;
         if (!fixture) return;
         FrontEnd_Shutdown();
         delete fixture;
