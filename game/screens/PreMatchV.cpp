@@ -1,8 +1,20 @@
 #include "game/screens/PreMatchV.h"
 
+#include "Core/system/CRand.h"
+#include "Core/text/Language.h"
+#include "game/common/RenderState.h"
+#include "game/common/Util.h"
+#include "game/data/Competition.h"
 #include "game/data/DataEdit.h"
+#include "game/data/GameData.h"
 #include "game/data/WorldDb.h"
 #include "game/ui/frontend/Panel.h"
+#include "game/screens/Dummy.h"
+#include "game/screens/MatchScore.h"
+#include "game/screens/PauseMen.h"
+#include "game/ui/frontend/FrontEnd.h"
+#include "game/ui/frontend/ScreenStack.h"
+#include "game/ui/gadgets/Background.h"
 #include "game/ui/gadgets/SettingButton.h"
 
 #include <cstdio>
@@ -173,4 +185,208 @@ void PreMatchV_FillSquadRows(Panel *panel, Gadget *first, int national, int regi
         std::snprintf(text, sizeof text, "%c.%s", first && first[0] ? first[0] : ' ', surname ? surname : "");
         box->SetText(text);
     }
+}
+
+// ---- the pre-match screen
+
+namespace {
+struct PreMatch {
+    PreMatchVRecord record;
+    PreMatchVTicker ticker;
+    int launched;
+    char teams[2][PREMATCHV_TITLE_CHARS];
+};
+PreMatch s_pre;
+
+Gadget *PreMatchGadget(Screen *screen, const char *panel, const char *name)
+{
+    return screen ? screen->FindPanelGadget(panel, name) : nullptr;
+}
+
+// A formatted text goes into a buffer of the box's own.
+void SetOwnedText(Gadget *g, const char *text)
+{
+    TextBox *t = dynamic_cast<TextBox *>(g);
+    if (!t) return;
+    if (!t->OwnsText()) t->AllocateText(PREMATCHV_TITLE_CHARS * 2);
+    t->SetText(text);
+}
+
+bool CompetitionExists() { return GameData::GetCompetition() && Competition_IsAvailable(); }
+int32_t UserClub() { return GameData::GetCompetition() ? GameData::GetCompetition()->rules.nextHumanClub : -1; }
+
+void OnPreEnterItem(PanelItem *item) { PreMatchV_OnEnter(static_cast<Screen *>(item)); }
+void OnPreExitItem(PanelItem *item) { PreMatchV_OnExit(static_cast<Screen *>(item)); }
+void OnPreTick(PanelItem *item, int, float) { PreMatchV_OnFrame(static_cast<Screen *>(item)); }
+} // namespace
+
+void PreMatchV_Bind(Screen *screen)
+{
+    if (!screen) return;
+    s_pre.record.screen = screen;
+    screen->enterHandler = OnPreEnterItem;
+    screen->exitDoneHandler = OnPreExitItem;
+    screen->inputFilter = PreMatchV_InputFilter;
+    screen->popupClosedHandler = PreMatchV_OnPopupResult;
+    screen->tickHandler = OnPreTick;
+    PreMatchV_InitTicker(screen);
+}
+
+void PreMatchV_OnEnter(Screen *screen)
+{
+    PreMatchVRecord &r = s_pre.record;
+    r.screen = screen;
+    s_pre.launched = 0;
+    PreMatchV_InitTicker(screen);
+    r.displayType = Competition_GetDisplayType();
+    FrontEnd_SetMenuSection(r.displayType);
+    r.origin = Competition_GetOrigin();
+    MatchScore_SetCompetition(r.origin);
+
+    r.fixture = nullptr;
+    const char *roundName = "";
+    if (CompetitionExists()) {
+        uint8_t *round = Competition_FindClubNextRound(UserClub());
+        r.fixture = Competition_FindClubNextFixture(UserClub());
+        roundName = Competition_GetRoundName(round);
+        if (Gadget *g = PreMatchGadget(screen, "Header", "HyphenText")) g->SetHidden(true);
+        if (Gadget *g = PreMatchGadget(screen, "Header", "SubtitleText")) g->SetHidden(true);
+    }
+    if (r.fixture) {
+        if (TextBox *title = dynamic_cast<TextBox *>(PreMatchGadget(screen, "PMTeams", "Title"))) {
+            if (r.displayType == PREMATCHV_DISPLAY_FRIENDLY) {
+                title->SetTextByKey("FRIENDLY_CAPS");
+            } else {
+                std::snprintf(r.title, sizeof r.title, "%s - %s", Competition_GetName(), roundName ? roundName : "");
+                Util_ToUpperLatin1(r.title);
+                SetOwnedText(title, r.title);
+            }
+        }
+        const int32_t clubs[2] = {Competition_GetFixtureHome(r.fixture), Competition_GetFixtureAway(r.fixture)};
+        const char *names[2] = {"Team1", "Team2"};
+        for (int i = 0; i < 2; i++) {
+            const char *name = WorldDb_GetClubName(clubs[i]);
+            std::snprintf(s_pre.teams[i], sizeof s_pre.teams[i], "%s", name ? name : "");
+            Util_ToUpperLatin1(s_pre.teams[i]);
+            SetOwnedText(PreMatchGadget(screen, "PMTeams", names[i]), s_pre.teams[i]);
+        }
+        if (TextBox *versus = dynamic_cast<TextBox *>(PreMatchGadget(screen, "PMTeams", "Versus")))
+            versus->SetTextByKey("VERSUS");
+    }
+    if (Gadget *box = PreMatchGadget(screen, "Header", "TitleBox")) {
+        box->SetColourRaw(r.origin == PREMATCHV_ORIGIN_CAREER ? FrontEnd_GetSectionColour(PREMATCHV_SECTION_CAREER, 0)
+                                                              : FrontEnd_GetMenuColour());
+        box->SetColourSet(true);
+    }
+    PreMatchV_ShowRandomHint(1);
+    if (r.fixture) {
+        const int section = FrontEnd_GetMenuSection();
+        if (section != PREMATCHV_SECTION_FRIENDLY && section != FRONTEND_NO_SECTION) {
+            uint8_t *next = Competition_FindNextUserRound();
+            FrontEnd_SetExtraTime(Competition_IsKnockoutOnly() || (next && next[ROUND_BYTE_STAGE] != 0) ? 1 : 0);
+        }
+        s_pre.launched = FrontEnd_LaunchMatch() == 0 ? 1 : 0;
+    }
+    MatchScoreRecord *score = MatchScore_GetRecord();
+    score->origin = r.origin;
+    score->displayType = r.displayType;
+    PauseMen_SetReturnToCareer(r.origin);
+}
+
+void PreMatchV_OnExit(Screen *) { PreMatchV_ClearHint(1); }
+
+int PreMatchV_InputFilter(Screen *, int, int code)
+{
+    if (code == SCREENINPUT_BACK && !s_pre.launched) {
+        // Nothing was launched: the way back stays open.
+        ScreenStack_Pop(1);
+        return 0;
+    }
+    return code == SCREENINPUT_SELECT || code == SCREENINPUT_BACK ? 0 : 1;
+}
+
+void PreMatchV_OnPopupResult(Screen *, int id, int answer)
+{
+    if (id == PREMATCHV_POPUP_LEAVE && answer == 1) ScreenStack_Pop(1);
+}
+
+void PreMatchV_OnFrame(Screen *) { PreMatchV_CheckReady(1); }
+
+int PreMatchV_CheckReady(int withTicker)
+{
+    int state = -1;
+    RenderState_Get(&state);
+    if (state != PREMATCHV_READY_STATE) return 0;
+    Dummy_SetState(0);
+    if (withTicker) PreMatchV_ClearHint(1);
+    ScreenStack_GoBack("Dummy");
+    return 1;
+}
+
+int PreMatchV_IsLaunched() { return s_pre.launched; }
+
+PreMatchVRecord *PreMatchV_GetMatchRecord() { return &s_pre.record; }
+
+void PreMatchV_SetMatchRecord(const PreMatchVRecord *record)
+{
+    if (record) s_pre.record = *record;
+}
+
+void PreMatchV_SetOrigin(int32_t origin) { s_pre.record.origin = origin; }
+
+void PreMatchV_SetBackground()
+{
+    Background_SetArchive(FrontEnd_GetSectionArchive());
+    uint8_t *round = nullptr;
+    if (CompetitionExists()) {
+        s_pre.record.fixture = Competition_FindClubNextFixture(UserClub());
+        round = Competition_FindClubNextRound(UserClub());
+    }
+    const bool final = round && round[ROUND_BYTE_STAGE] == STAGE_FINAL && Competition_GetKind() == COMPETITION_CUP;
+    if (s_pre.record.screen) s_pre.record.screen->SetBackgroundName(final ? "ctf_pre_mat" : "pre_match");
+}
+
+void PreMatchV_LoadBackground()
+{
+    PreMatchV_SetBackground();
+    Screen *current = ScreenStack_GetCurrentScreen();
+    if (current && current->backgroundName && current->backgroundName[0]) Background_Show(current);
+}
+
+void PreMatchV_InitTicker(Screen *screen)
+{
+    PreMatchV_ResetTicker(&s_pre.ticker);
+    s_pre.ticker.text = dynamic_cast<TextBox *>(PreMatchGadget(screen, "HintsNTips", "Text"));
+    if (s_pre.ticker.text) s_pre.ticker.text->SetText("");
+    s_pre.ticker.count = PreMatchV_CountHints();
+}
+
+void PreMatchV_ResetTicker(PreMatchVTicker *ticker)
+{
+    if (ticker) *ticker = PreMatchVTicker{nullptr, 0, 0};
+}
+
+const PreMatchVTicker *PreMatchV_GetTicker() { return &s_pre.ticker; }
+
+void PreMatchV_ShowRandomHint(int setFlag)
+{
+    PreMatchVTicker &t = s_pre.ticker;
+    if (t.text && t.count > 0) t.text->SetTextByKey(PreMatchV_GetHintKey(CRand_Next() % t.count));
+    if (setFlag) t.showing = 1;
+}
+
+void PreMatchV_ClearHint(int clearFlag)
+{
+    if (s_pre.ticker.text) s_pre.ticker.text->SetText("");
+    if (clearFlag) s_pre.ticker.showing = 0;
+}
+
+int PreMatchV_CountHints() { return PREMATCHV_HINTS; }
+
+const char *PreMatchV_GetHintKey(int n)
+{
+    static char key[24];
+    if (n < 0 || n >= PREMATCHV_HINTS) return nullptr;
+    std::snprintf(key, sizeof key, "HINTS_AND_TIPS%d", n < PREMATCHV_MISSING_HINT ? n : n + 1);
+    return key;
 }

@@ -1812,3 +1812,5 @@ void SaveFlow_AutoLoad()
     SetText(SAVEFLOW_TEXT_LOADING, 0, Str("STR_LOADING"));
     GameSettings_SetDirty(0);
 }
+
+void SaveFlow_ReplaySaveDone(int, SaveFolderList *, int) {}

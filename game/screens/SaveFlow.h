@@ -285,3 +285,6 @@ constexpr int SAVEFLOW_REPLAY_TITLES = 8;
 // The texts of a tournament slot entry for the list (name, date) and for the
 // details (7 labels and values); exposed for the screens and tests.
 void SaveFlow_FormatSlotName(const uint8_t *entry, char *name, int nameSize, char *date, int dateSize);
+// Completion step of a replay save started from the match overlay; nothing
+// to finish until the replay save screens are built.
+void SaveFlow_ReplaySaveDone(int device, SaveFolderList *lists, int unused);

@@ -1,7 +1,11 @@
 #include "game/screens/ScreenBinders.h"
 
+#include "game/screens/CntConfig2.h"
 #include "game/screens/ContSelect.h"
 #include "game/screens/Friendly.h"
+#include "game/screens/MatchCond.h"
+#include "game/screens/PreMatchV.h"
+#include "game/screens/SquadSelect.h"
 #include "game/screens/Load.h"
 #include "game/screens/SelMemCrd.h"
 #include "game/screens/StartScrn.h"
@@ -21,6 +25,10 @@ const BinderRow kBinders[] = {
     {"TestScreen", TestScreen_Bind},
     {"ContSelect", ContSelect_Bind},
     {"Friendly", Friendly_Bind},
+    {"MatchCond", MatchCond_Bind},
+    {"SquadSelect", SquadSelect_Bind},
+    {"PreMatchV", PreMatchV_Bind},
+    {"CntConfig2", CntConfig2_Bind},
     {"StartScrn", StartScrn_Bind},
     {"SelMemCrd", SelMemCrd_Bind},
     {"Load", Load_Bind},

@@ -16,6 +16,7 @@
 #include "game/data/SquadPick.h"
 #include "game/data/TeamSheet.h"
 #include "game/keeper/GKReach.h"
+#include "game/loop/Handler.h"
 #include "game/match/BallParams.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
@@ -24,6 +25,7 @@
 #include "game/rules/RefereeHooks.h"
 #include "game/screens/Dummy.h"
 #include "game/screens/FePreview.h"
+#include "game/screens/MatchOverlay.h"
 #include "game/screens/TeamMgmt.h"
 #include "game/shell/Core.h"
 #include "game/shell/FrontEndFlow.h"
@@ -50,6 +52,7 @@ void *ReadStringTable(const char *name, uint32_t *outSize)
     return FrontEnd_LoadFile("frontend\\strings\\", name, outSize, 1);
 }
 int GameState() { return (int)MatchFlow_GetState(); }
+int MatchLoaded() { return MatchFlow_GetState() != MATCHFLOW_FRONT_END; }
 const void *FindSprite(const char *name) { return FeSprite_Find(name); }
 void SetSprite(const void *sprite)
 {
@@ -97,6 +100,12 @@ void GameHooks_Install()
     menu.requestLeaveMatch = FrontEndFlow_RequestLeaveMatch;
     menu.returnToFrontEnd = FrontEndFlow_ReturnToFrontEnd;
     Menu_SetHooks(&menu);
+
+    MatchOverlayHooks overlay = {};
+    overlay.prepareTeams = Handler_PrepareTeams;
+    overlay.setMatchRunning = MatchFlow_SetMatchRunning;
+    overlay.isMatchRunning = MatchLoaded;
+    MatchOverlay_SetHooks(&overlay);
 
     Replay_SetStoppedHook(MatchFlow_ReplayStopped);
 

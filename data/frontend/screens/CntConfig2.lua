@@ -1,6 +1,8 @@
--- The "CntConfig2" screen: one main panel; its binder fills in the behaviour.
+-- The match loading picture: the background chosen by language and a
+-- loading line.
 CntConfig2 = {
   Panels = {
-    Main = { x = SCREENWIDTH / 2, y = SCREENHEIGHT / 2, template = "Header", Gadgets = {} },
+    Loading = { panel = "CntLoading", pos = { 0, 440 }, layer = 1 },
+    Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
   },
 }

@@ -1,13 +1,12 @@
--- The "MatchCond" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The match conditions: the settings in the middle between the two
+-- teams' players in their kits, the footer with "RANDOM" and "DONE".
 MatchCond = {
   title = "MATCH_CONDITIONS",
-  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" }, { "PADLR", "STR_HELPTEXT_CHANGE" } },
+  defaultpanel = "CondsSel",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
-    Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
+    CondsSel = { panel = "CondsSel", pos = { 170, 96 }, layer = 1, highlightspr = "Highlighter", down = "Tooltip" },
+    Tooltip = { panel = "TooltipBar", pos = { 0, 474 }, layer = 2, up = "CondsSel" },
   },
 }

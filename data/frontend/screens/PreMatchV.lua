@@ -1,13 +1,10 @@
--- The "PreMatchV" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The pre-match screen: the two clubs of the next fixture under the
+-- competition and round, a hint below; the match loads behind it.
 PreMatchV = {
   title = "STR_EXHIBITIONMATCH",
-  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
-    Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
+    PMTeams = { panel = "PMTeams", pos = { 40, 130 }, layer = 1 },
+    HintsNTips = { panel = "HintsNTips", pos = { 40, 380 }, layer = 1 },
   },
 }

@@ -3,7 +3,11 @@
 #include "game/data/Competition.h"
 #include "game/data/GameData.h"
 #include "game/screens/ContSelect.h"
+#include "game/screens/CntConfig2.h"
 #include "game/screens/Friendly.h"
+#include "game/screens/MatchCond.h"
+#include "game/screens/PreMatchV.h"
+#include "game/screens/SquadSelect.h"
 #include "game/screens/TestScreen.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "tests/game/screens/ScreenTestSupport.h"
@@ -11,6 +15,10 @@
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -26,11 +34,16 @@ TEST(PlaceholderScripts, EveryScreenRunsWithoutItsGadgets)
     const struct {
         const char *name;
         void (*bind)(Screen *);
-    } screensToTry[] = {{"TestScreen", TestScreen_Bind}, {"Friendly", Friendly_Bind}, {"ContSelect", ContSelect_Bind}};
+    } screensToTry[] = {{"TestScreen", TestScreen_Bind}, {"Friendly", Friendly_Bind}, {"ContSelect", ContSelect_Bind},
+                        {"MatchCond", MatchCond_Bind},   {"SquadSelect", SquadSelect_Bind}, {"PreMatchV", PreMatchV_Bind},
+                        {"CntConfig2", CntConfig2_Bind}};
     for (const auto &c : screensToTry) {
         SCOPED_TRACE(c.name);
         ScreenSet screens;
-        screens.Make({"Base", c.name, "ContSelect", "MatchCond", "MatchScore"});
+        std::vector<std::string> names = {"Base", c.name};
+        for (const char *other : {"ContSelect", "MatchCond", "SquadSelect", "PreMatchV", "Dummy", "MatchScore", "GmeScTool"})
+            if (std::strcmp(other, c.name) != 0) names.push_back(other);
+        screens.Make(names);
         Panel *body = screens.AddPanel(c.name, "Body");
         screens.Add<SelectableButton>(body, "Body");
         Screen *screen = Screen_FindByName(c.name);
@@ -48,11 +61,26 @@ TEST(PlaceholderScripts, EveryScreenRunsWithoutItsGadgets)
                 if (screen->resumeHandler) screen->resumeHandler(screen);
             }
         if (screen->popupClosedHandler) {
-            for (int id : {1, 18, 19, 9999999})
+            for (int id : {1, 2, 3, 4, 18, 19, 36, 9999999})
                 for (int answer : {1, 2, 9999999}) screen->popupClosedHandler(screen, id, answer);
         }
-        Friendly_OnRandom(nullptr);
-        Friendly_OnDone(nullptr);
+        if (!std::strcmp(c.name, "Friendly")) {
+            Friendly_OnRandom(nullptr);
+            Friendly_OnDone(nullptr);
+        }
+        if (!std::strcmp(c.name, "MatchCond")) {
+            MatchCond_OnRandom(nullptr);
+            MatchCond_OnDone(nullptr);
+        }
+        if (!std::strcmp(c.name, "SquadSelect")) {
+            for (int side = 0; side < 2; side++) {
+                SquadSelect_ChangeFormation(side);
+                SquadSelect_ActivateRow(side, 0, 0);
+                SquadSelect_ActivateRow(side, 1, 4);
+                SquadSelect_OpenSide(side);
+                SquadSelect_ConfirmSide(side);
+            }
+        }
         screens.Free();
     }
     ScriptedPads_Remove();

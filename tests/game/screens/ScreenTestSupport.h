@@ -4,6 +4,8 @@
 // engine heap and are destroyed with their panels.
 #pragma once
 #include "game/ui/frontend/Panel.h"
+#include "game/ui/frontend/PanelTemplate.h"
+#include "game/ui/frontend/Popup.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/gadgets/GadgetFactory.h"
@@ -46,8 +48,29 @@ struct ScreenSet {
         panel->AddGadget(g);
         return g;
     }
+    // Empty templates for the ten popup layouts and their instances, and
+    // spare popup records on every screen, so screens can open popups.
+    void MakePopups()
+    {
+        for (int i = 0; i < Screen_GetCount(); i++) {
+            Screen *s = Screen_GetByIndex(i);
+            s->records = Screen_AllocTable<Panel>((uint32_t)SCREEN_MAX_POPUPS);
+            s->recordCount = SCREEN_MAX_POPUPS;
+            s->panelCount = 0;
+        }
+        PanelTemplate_AllocAll(POPUP_LAYOUTS);
+        for (int i = 0; i < POPUP_LAYOUTS; i++) PanelTemplate_SetName(PanelTemplate_GetByIndex(i), Popup_GetLayoutName(i));
+        Popup_BuildAll();
+        popups = true;
+    }
+    bool popups = false;
     void Free()
     {
+        if (popups) {
+            Popup_FreeAll();
+            PanelTemplate_FreeAll();
+            popups = false;
+        }
         for (Panel &p : panels) p.DestroyGadgets();
         panels.clear();
         ScreenStack_Reset();

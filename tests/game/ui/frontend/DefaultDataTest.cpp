@@ -46,8 +46,12 @@ TEST(FrontEndDefaultData, EveryShippedScriptLoadsAndBinds)
         ASSERT_NE(screen, nullptr) << ScreenDispatch_GetName(i);
         EXPECT_GE(screen->panelCount, 1) << screen->name;
         // Every laid-out screen has its header, its footer and a panel a port can take.
-        if (!std::strcmp(screen->name, "Dummy") || !std::strcmp(screen->name, "CntConfig2")) continue;
-        EXPECT_NE(screen->FindPanel("Tooltip"), nullptr) << screen->name;
+        // The loading screens take no input; the squad screen's footer is one per side.
+        if (!std::strcmp(screen->name, "Dummy") || !std::strcmp(screen->name, "CntConfig2") ||
+            !std::strcmp(screen->name, "PreMatchV"))
+            continue;
+        const bool perSide = !std::strcmp(screen->name, "SquadSelect");
+        EXPECT_NE(screen->FindPanel(perSide ? "HomeTooltip" : "Tooltip"), nullptr) << screen->name;
         if (std::strcmp(screen->name, "StartScrn") != 0) {
             // (the start screen's code takes every input itself)
             EXPECT_NE(screen->GetPortPanelRecord(0), nullptr) << screen->name;
@@ -55,7 +59,7 @@ TEST(FrontEndDefaultData, EveryShippedScriptLoadsAndBinds)
             EXPECT_NE(screen->title, nullptr) << screen->name;
         }
     }
-    EXPECT_EQ(PanelTemplate_GetCount(), 28);
+    EXPECT_EQ(PanelTemplate_GetCount(), 40);
     for (int l = 0; l < POPUP_LAYOUTS; l++) {
         Panel *popup = Popup_FindInstance(Popup_GetLayoutName(l), nullptr);
         ASSERT_NE(popup, nullptr);

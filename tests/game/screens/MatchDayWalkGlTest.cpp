@@ -1,0 +1,301 @@
+// The friendly's match day as a player meets it, through the game's own
+// start on the offscreen GL device: a friendly set up as the team choice
+// and the controller choice leave it (the keyboard on the home side, the
+// away side the computer's), then by the keyboard: the match conditions
+// ("NIGHT", "H&A", "DONE"), the squad screen (the home side confirms), the
+// pre-match screen, the match load back to the overlay, and the match
+// running with the home side's man steered. Each screen's frame and the
+// first match frames are read back and looked at.
+#include "Core/text/Language.h"
+#include "game/actions/ManAction.h"
+#include "game/control/ActiveMan.h"
+#include "game/control/PadInput.h"
+#include "game/control/PadSlot.h"
+#include "game/data/Competition.h"
+#include "game/data/GameData.h"
+#include "game/data/MatchInfo.h"
+#include "game/match/MatchClock.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/MatchPhase.h"
+#include "game/screens/Friendly.h"
+#include "game/screens/MatchCond.h"
+#include "game/screens/SquadSelect.h"
+#include "game/shell/MatchFlow.h"
+#include "game/ui/frontend/FrontEnd.h"
+#include "game/ui/frontend/Panel.h"
+#include "game/ui/frontend/Screen.h"
+#include "game/ui/frontend/ScreenStack.h"
+#include "game/ui/gadgets/SettingButton.h"
+#include "game/ui/menu/PadMap.h"
+#include "platform/input/InputKeys.h"
+#include "tests/support/GlFixture.h"
+#include "tests/support/GlFrontEndRun.h"
+#include "tests/support/ScriptedPads.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The keyboard is port 0.
+constexpr int kPort = 0;
+constexpr const char *kMissing = "!!String Not Found!!";
+
+const char *Current()
+{
+    Screen *s = ScreenStack_GetCurrentScreen();
+    return s ? s->name : "";
+}
+
+double Lit(const std::vector<uint32_t> &px)
+{
+    size_t lit = 0;
+    for (uint32_t p : px) lit += (p & 0xFFFFFFu) != 0;
+    return px.empty() ? 0.0 : (double)lit / (double)px.size();
+}
+
+void ExpectNoMissingTexts(Screen *s)
+{
+    for (int i = 0; i < s->panelRecordCount; i++) {
+        Panel *p = s->panels[i];
+        for (int g = 0; g < p->gadgetCount; g++) {
+            TextBox *t = dynamic_cast<TextBox *>(p->gadgets[g]);
+            if (t && t->GetText() && !t->IsHidden()) {
+                EXPECT_STRNE(t->GetText(), kMissing) << s->name << " " << p->name;
+            }
+            if (SettingButton *b = dynamic_cast<SettingButton *>(p->gadgets[g])) {
+                for (int k = 0; k < b->GetItemCount(); k++) EXPECT_STRNE(b->items[k], kMissing) << s->name << " " << p->name;
+            }
+        }
+    }
+}
+
+void Save(const char *name)
+{
+    if (::testing::Test::HasFailure() || getenv("TW_SAVE_FE_GRABS"))
+        GlFixture_SaveBitmap(TestPaths_BuildFile(std::string("test-output/") + name));
+}
+
+// The friendly as "DONE" on the team choice and the controller choice leave
+// it: a single match, the home side on the pad's port, the away side the
+// computer's; then the match conditions.
+void SetUpFriendly()
+{
+    const int32_t home = FRIENDLY_DEFAULT_HOME, away = FRIENDLY_DEFAULT_AWAY;
+    CompetitionRules rules;
+    Competition_InitRules(&rules);
+    rules.kind = COMPETITION_SINGLE_MATCH;
+    rules.teamCount = 2;
+    rules.legs = 1;
+    rules.groupCount = 1;
+    rules.teams[0] = CompetitionRulesTeam{home, 1};
+    rules.teams[1] = CompetitionRulesTeam{away, 1};
+    rules.displayType = 0;
+    Competition_Start(GameData::GetCompetition(), &rules);
+    Competition_DestroyRules(&rules);
+    GameData::GetCompetition()->rules.nextHumanClub = home;
+    FrontEnd_SetSideTeam(0, home);
+    FrontEnd_SetSideTeam(1, away);
+    FrontEnd_SetSideControl(0, 1);
+    FrontEnd_SetSideControl(1, 0);
+    FrontEnd_SetSidePlayerPort(0, 0, kPort);
+    FrontEnd_SetSidePlayerPort(0, 1, -1);
+    FrontEnd_SetSidePlayerPort(1, 0, -1);
+    FrontEnd_SetSidePlayerPort(1, 1, -1);
+    for (int p = 0; p < 4; p++) PadMap_SetPortInUse(p, p == kPort);
+    const int32_t context[MATCHCOND_CONTEXT_WORDS] = {0, 0, 0, 0, 0, 0};
+    MatchCond_SetContext(context);
+    ScreenStack_Push("MatchCond");
+}
+
+TEST(MatchDayWalkGl, MatchConditionsToAMatchByKeyboard)
+{
+    enum Step { WAIT_START, CONDITIONS, KITS, NIGHT, DONE, SQUADS, PREMATCH, LOADING, RUNNING, FINISHED };
+    int step = WAIT_START, wait = 0, settled = 0, matchFrames = 0, steered = 0, inPlay = 0;
+    int32_t clockStart = -1, clockLast = -1;
+    bool sawPreMatch = false;
+    std::vector<uint32_t> previous;
+    auto press = [&](std::initializer_list<int> keys) {
+        GlFrontEndRun_HoldKeys(keys);
+        wait = 1;
+        settled = 0;
+    };
+    auto look = [&](const char *grab) {
+        const std::vector<uint32_t> px = GlFixture_ReadBackBuffer();
+        EXPECT_GT(Lit(px), 0.2) << Current();
+        EXPECT_NE(px, previous) << Current();
+        previous = px;
+        Save(grab);
+    };
+    auto focus = [&](Screen *s, const char *panel, const char *gadget) {
+        Panel *p = s->FindPanel(panel);
+        EXPECT_NE(p, nullptr) << panel;
+        if (!p) return false;
+        EXPECT_EQ(s->SetPortPanel(p, kPort), 0);
+        p->SetFocus(p->FindGadget(gadget));
+        return true;
+    };
+    std::string error;
+    GlFrontEndRun_UseKeyboard();
+    GlFrontEndRunResult r = GlFrontEndRun_Play(6000, [&](int, int after) {
+        if (!after) {
+            if (wait == 1) {
+                wait = 2;
+            } else if (wait == 2) {
+                GlFrontEndRun_HoldKeys({});
+                wait = 0;
+            }
+            return true;
+        }
+        if (step == RUNNING) {
+            if (MatchFlow_GetState() != MATCHFLOW_MATCH_RUNNING) return ++matchFrames < 1500;
+            if (clockStart < 0) {
+                clockStart = MatchClock_GetElapsedMs();
+                look("walk-match.bmp");
+                // The arrow held from here on.
+                GlFrontEndRun_HoldKeys({KEY_RIGHT});
+            }
+            clockLast = MatchClock_GetElapsedMs();
+            matchFrames++;
+            if (PadSlot_GetTeam(kPort) == 0 && MatchPhase_GetState() == MATCHSTATE_IN_PLAY) {
+                inPlay++;
+                const int man = ActiveMan_GetManOrNone(0, 0);
+                if (man >= 0) {
+                    float ex, ey;
+                    PadInput_RotateForCamera(1.0f, 0.0f, &ex, &ey);
+                    const Vector4 *stick = ManAction_GetStick(MatchEntities_GetMan(0, man));
+                    if (std::fabs(stick->x - ex) < 1e-4f && std::fabs(stick->z + ey) < 1e-4f) steered++;
+                }
+            }
+            if (steered >= 20) {
+                step = FINISHED;
+                return false;
+            }
+            return matchFrames < 1500;
+        }
+        Screen *s = ScreenStack_GetCurrentScreen();
+        // The pre-match screen stays only while the match loads: looked at
+        // on its first frame.
+        if (s && !sawPreMatch && std::strcmp(Current(), "PreMatchV") == 0) {
+            sawPreMatch = true;
+            TextBox *title = dynamic_cast<TextBox *>(s->FindPanelGadget("PMTeams", "Title"));
+            TextBox *home = dynamic_cast<TextBox *>(s->FindPanelGadget("PMTeams", "Team1"));
+            TextBox *away = dynamic_cast<TextBox *>(s->FindPanelGadget("PMTeams", "Team2"));
+            EXPECT_TRUE(title && home && away);
+            if (title && home && away) {
+                EXPECT_STREQ(title->GetText(), Language_GetString("FRIENDLY_CAPS", LANGUAGE_FRONTEND));
+                EXPECT_GT(std::strlen(home->GetText()), 0u);
+                EXPECT_GT(std::strlen(away->GetText()), 0u);
+            }
+            ExpectNoMissingTexts(s);
+            look("walk-prematch.bmp");
+        }
+        if (!s || wait || ScreenStack_IsCurrentScreenBusy() || ++settled < 15) return true;
+        switch (step) {
+        case WAIT_START:
+            if (std::strcmp(Current(), "StartScrn") != 0) return true;
+            previous = GlFixture_ReadBackBuffer();
+            SetUpFriendly();
+            settled = 0;
+            step = CONDITIONS;
+            return true;
+        case CONDITIONS: {
+            EXPECT_STREQ(Current(), "MatchCond");
+            look("walk-conditions.bmp");
+            ExpectNoMissingTexts(s);
+            for (int i = 0; i < MATCHCOND_SETTINGS; i++) {
+                SettingButton *g = MatchCond_GetSetting(i);
+                EXPECT_NE(g, nullptr) << i;
+                if (!g) return false;
+                EXPECT_FALSE(g->IsHidden()) << i;
+                EXPECT_GT(g->GetItemCount(), 0) << i;
+            }
+            EXPECT_EQ(MatchCond_IsPreviewDrawing(), 1);
+            EXPECT_EQ(MatchInfo_GetHomeClub(), FRIENDLY_DEFAULT_HOME);
+            EXPECT_EQ(MatchInfo_GetAwayClub(), FRIENDLY_DEFAULT_AWAY);
+            step = KITS;
+            return true;
+        }
+        case KITS:
+            // Right steps the kits to "H&A", then the time of day to "NIGHT".
+            if (MatchCond_GetSetting(MATCHCOND_KITS)->GetSelectedItem() != MATCHCOND_KITS_FIRST_SECOND) {
+                if (!focus(s, "CondsSel", "Kits")) return false;
+                press({KEY_RIGHT});
+                return true;
+            }
+            step = NIGHT;
+            return true;
+        case NIGHT:
+            if (MatchCond_GetSetting(MATCHCOND_TIME_OF_DAY)->GetSelectedItem() != 1) {
+                if (!focus(s, "CondsSel", "TimeOfDay")) return false;
+                press({KEY_RIGHT});
+                return true;
+            }
+            if (!focus(s, "Tooltip", "T1")) return false;
+            press({KEY_RETURN});
+            step = DONE;
+            return true;
+        case DONE: {
+            EXPECT_STREQ(Current(), "SquadSelect");
+            EXPECT_EQ(FrontEnd_GetSideChoices()->timeOfDay, 1);
+            EXPECT_EQ(FrontEnd_GetSideChoices()->awayKit, 1);
+            look("walk-squads.bmp");
+            ExpectNoMissingTexts(s);
+            // Both elevens on their small pitches.
+            for (int side = 0; side < 2; side++) {
+                Panel *pitch = s->FindPanel(side == 0 ? "PitchL" : "PitchR");
+                Panel *rows = s->FindPanel(side == 0 ? "HomePlyrs" : "AwayPlyrs");
+                EXPECT_TRUE(pitch && rows);
+                if (!pitch || !rows) return false;
+                float px = 0, py = 0, ox = 0, oy = 0;
+                pitch->GetOrigin(&px, &py);
+                rows->GetOrigin(&ox, &oy);
+                for (int i = 0; i < SQUADSELECT_ELEVEN; i++) {
+                    SelectableButton *row = SquadSelect_GetRow(side, 0, i);
+                    EXPECT_NE(row, nullptr);
+                    if (!row) return false;
+                    EXPECT_FALSE(row->IsHidden());
+                    EXPECT_GE(ox + row->x, px - 1.0f) << side << " " << i;
+                    EXPECT_LE(ox + row->x, px + 300.0f) << side << " " << i;
+                }
+            }
+            EXPECT_EQ(SquadSelect_IsSideDone(1), 1);
+            // Return on the home confirm box.
+            if (!focus(s, "HPlayerInfo", "OKBoxHome")) return false;
+            press({KEY_RETURN});
+            step = SQUADS;
+            return true;
+        }
+        case SQUADS:
+            EXPECT_TRUE(sawPreMatch) << Current();
+            if (!sawPreMatch) return false;
+            step = PREMATCH;
+            return true;
+        case PREMATCH:
+        case LOADING:
+            if (std::strcmp(Current(), "Dummy") != 0) {
+                step = LOADING;
+                return true;
+            }
+            EXPECT_EQ(MatchInfo_GetTimeOfDay(), 1);
+            EXPECT_EQ(MatchInfo_GetAwayKit(), 1);
+            step = RUNNING;
+            return true;
+        default:
+            return true;
+        }
+    }, &error);
+    ASSERT_EQ(r.engineStarted, 1) << error;
+    EXPECT_GE(step, RUNNING) << "stopped at step " << step << " on " << Current();
+    EXPECT_GT(clockLast, clockStart);
+    EXPECT_GT(inPlay, 0);
+    EXPECT_GE(steered, 20);
+}
+
+} // namespace
