@@ -180,7 +180,14 @@ TEST_F(GameWindowTest, FromTheIntroThroughTheMenusToAClosedWindow)
     EXPECT_GT(start.NotBlack(), 0.1f);
 
     Step("Return: the main menu shows its buttons");
-    game.Key("Return");
+    // The start screen reads the keys only once its prompt shows, which a
+    // loaded machine can put off past the logo: Return again until it does.
+    // (Four seconds between presses: a second one landing on the menu would
+    // choose its first button.)
+    for (int i = 0; i < 8 && ScreenLines("TestScreen") == 0 && game.Running(); i++) {
+        game.Key("Return");
+        WaitForLine("Screen: TestScreen", 1, 4000);
+    }
     ASSERT_TRUE(WaitForLine("Screen: TestScreen", 1, 15000)) << "no main menu\n" << Log();
     Sleep(1500);
     GamePicture menu = WaitForPicture("menu", 10000, [](const GamePicture &p) { return p.ButtonBlue() > 0.05f; });
