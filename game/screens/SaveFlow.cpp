@@ -721,7 +721,7 @@ int SaveFlow_Run()
     case SAVEGAME_FOLDER_MISSING:
         if (s.request.load) Show(SAVEMSG_NO_SAVE);
         break;
-    case 3: Show(SAVEMSG_FORMAT_FAILED); break;
+    case SAVEFLOW_DEVICE_UNFORMATTED: Show(SAVEMSG_FORMAT_FAILED); break;
     case SAVEGAME_NO_DEVICE: Show(SAVEMSG_CHECK_FAILED); break;
     case SAVEGAME_READ_FAILED:
     case SAVEFLOW_DECLINED: break;

@@ -40,6 +40,9 @@ constexpr int SAVEFLOW_TEXT_LINE = 256;
 
 // Flow results beyond the save layer's codes.
 constexpr int SAVEFLOW_DECLINED = 23;
+// The device's own code for a card that needs formatting (the save layer
+// passes it on unnamed).
+constexpr int SAVEFLOW_DEVICE_UNFORMATTED = 3;
 
 // ---- SaveInfo fields the flow keeps (offsets from the payload start)
 constexpr uint32_t SAVEINFO_CUSTOM_SAVED = 3232;   // 4 ints
