@@ -16,6 +16,7 @@
 #include "tests/support/TestRecord.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -66,6 +67,23 @@ protected:
 };
 
 } // namespace
+
+// The tests on the generated match set: the set's engine comes first, so
+// the record the fixture keeps lives in it and goes before it.
+class DribbleStageBankTest : public DribbleStageTest {
+protected:
+    void SetUp() override
+    {
+        bank = std::make_unique<ActionBank>(true);
+        DribbleStageTest::SetUp();
+    }
+    void TearDown() override
+    {
+        DribbleStageTest::TearDown();
+        bank.reset();
+    }
+    std::unique_ptr<ActionBank> bank;
+};
 
 TEST_F(DribbleStageTest, DesiredAngleByHalfWingAndWayToGoal)
 {
@@ -118,11 +136,9 @@ TEST_F(DribbleStageTest, NobodyWithin3MetresRatesNothingAndTheOptionFollowsTheDe
 
 // Only the two nearest opponents within 3 m are rated: a third one nearer
 // the run than either changes nothing.
-TEST_F(DribbleStageTest, TheTwoNearestOpponentsAreRatedAndAThirdIsNot)
+TEST_F(DribbleStageBankTest, TheTwoNearestOpponentsAreRatedAndAThirdIsNot)
 {
-    ActionBank bank(true);
-    ASSERT_TRUE(bank.loaded);
-    DribbleMoves_Init();
+    ASSERT_TRUE(bank->loaded);
     ASSERT_GT(DribbleMoves_GetMeanRun()->duration, 0.0f);
     Stand(1, 5, 21.5f, 0.5f, 3.14159265f);
     Stand(1, 6, 20.0f, -2.0f, 1.5707963f);
@@ -155,11 +171,9 @@ TEST_F(DribbleStageTest, TheTwoNearestOpponentsAreRatedAndAThirdIsNot)
     }
 }
 
-TEST_F(DribbleStageTest, MoveTablesTakeTheLongerVariantAndMapOffsets)
+TEST_F(DribbleStageBankTest, MoveTablesTakeTheLongerVariantAndMapOffsets)
 {
-    ActionBank bank(true);
-    ASSERT_TRUE(bank.loaded);
-    DribbleMoves_Init();
+    ASSERT_TRUE(bank->loaded);
     struct Case {
         int kind, offset, index;
     } cases[] = {
