@@ -3,6 +3,8 @@
 // the window grabbed after each step. Each step is printed; a failing step
 // keeps its grab (PPM) and the game's output under test-output/e2e/ in the
 // build tree.
+#include "tests/support/ExitLimit.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -205,11 +207,17 @@ TEST_F(GameWindowTest, FromTheIntroThroughTheMenusToAClosedWindow)
     Sleep(600);
     int menus = ScreenLines("TestScreen");
     game.Key("Return");
-    Sleep(2000);
-    std::string all = Log();
-    size_t last = all.rfind("Screen: ");
-    ASSERT_NE(last, std::string::npos);
-    std::string opened = all.substr(last + 8, all.find('\n', last) - last - 8);
+    // The next screen names itself in the log (up to 10 s on a loaded machine).
+    std::string opened;
+    for (int waited = 0; waited <= 10000; waited += 250) {
+        std::string all = Log();
+        size_t last = all.rfind("Screen: ");
+        ASSERT_NE(last, std::string::npos);
+        opened = all.substr(last + 8, all.find('\n', last) - last - 8);
+        if (opened != "TestScreen") break;
+        Sleep(250);
+    }
+    Sleep(500);
     EXPECT_NE(opened, "TestScreen") << "Return on the first button opened nothing";
     GamePicture friendly = Grab("friendly");
     EXPECT_GE(friendly.Colours(), 8) << "the friendly screen is one colour";
@@ -224,8 +232,8 @@ TEST_F(GameWindowTest, FromTheIntroThroughTheMenusToAClosedWindow)
 
     Step("close the window: the game ends with exit code 0 within 2 s");
     game.Close();
-    int code = game.WaitForExit(2000);
-    EXPECT_EQ(code, 0) << (code < 0 ? "still running 2 s after the window was closed" : "") << "\n" << Log();
+    int code = game.WaitForExit(kExitLimitMs);
+    EXPECT_EQ(code, 0) << (code < 0 ? "still running past the limit after the window was closed" : "") << "\n" << Log();
     if (HasFailure())
         KeepGrabs();
 }
@@ -255,8 +263,8 @@ TEST_F(GameWindowTest, ACustomBootMatchIsDrawnAndEndsOnASignal)
 
     Step("SIGTERM: the game ends with exit code 0 within 2 s");
     game.Signal(SIGTERM);
-    int code = game.WaitForExit(2000);
-    EXPECT_EQ(code, 0) << (code < 0 ? "still running 2 s after SIGTERM" : "") << "\n" << Log();
+    int code = game.WaitForExit(kExitLimitMs);
+    EXPECT_EQ(code, 0) << (code < 0 ? "still running past the limit after SIGTERM" : "") << "\n" << Log();
     if (HasFailure())
         KeepGrabs();
 }

@@ -23,24 +23,9 @@
 #include "tools/common/DdsWriter.h"
 #include "tests/support/IntroVideos.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/ExitLimit.h"
 #include "tests/support/TestPaths.h"
 
-// The game ends within 2 s of a close or a signal. A sanitizer build runs
-// every load and release step two to three times slower, so there the same
-// path is given twice as long (the optimized build keeps the 2 s).
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PROGRAMRUN_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define PROGRAMRUN_SANITIZED 1
-#endif
-#ifdef PROGRAMRUN_SANITIZED
-constexpr int kExitLimitMs = 4000;
-#else
-constexpr int kExitLimitMs = 2000;
-#endif
 
 namespace {
 
