@@ -42,12 +42,6 @@ struct Splash {
 };
 Splash s_splash;
 
-void ReleaseAtShutdown()
-{
-    StartScrn_FreeSplashPictures();
-    s_splash.releasePushed = 0;
-}
-
 struct State {
     Panel *logo;
     TextBox *parts[3];
@@ -58,6 +52,21 @@ struct State {
     int logoShown;
 };
 State s;
+
+// The engine's shutdown releases the pictures and the prompt's timer: both
+// live in its arena, which a later start does not give back.
+void ReleaseAtShutdown()
+{
+    StartScrn_FreeSplashPictures();
+    if (s.timer) Timer_Destroy(&s.timer);
+    s.timer = nullptr;
+    s_splash.releasePushed = 0;
+}
+
+void PushRelease()
+{
+    PushRelease();
+}
 
 FeSpriteRecord *NewPicture(const char *texture)
 {
@@ -238,6 +247,7 @@ void StartScrn_OnEnter(Screen *screen)
         if (auto *milestone = dynamic_cast<TextBox *>(s.logo->FindGadget("Milestone1"))) milestone->SetText(" ");
 
     if (s.timer) Timer_Destroy(&s.timer);
+    PushRelease();
     s.timer = Timer_IsInitialised() ? Timer_Create() : nullptr;
     if (s.timer) Timer_Start(s.timer);
     StartTitleMusic();
