@@ -65,7 +65,8 @@ void ReleaseAtShutdown()
 
 void PushRelease()
 {
-    PushRelease();
+    if (!s_splash.releasePushed && Destruct_GetMainStack())
+        s_splash.releasePushed = Destruct_Push(Destruct_GetMainStack(), ReleaseAtShutdown) == 0;
 }
 
 FeSpriteRecord *NewPicture(const char *texture)
@@ -157,8 +158,7 @@ int StartScrn_LoadSplashPicture(int load)
     // A second call replaces the pictures rather than leaking them.
     StartScrn_FreeSplashPictures();
     // Freed with the engine at the latest: the records live in its arena.
-    if (!s_splash.releasePushed && Destruct_GetMainStack())
-        s_splash.releasePushed = Destruct_Push(Destruct_GetMainStack(), ReleaseAtShutdown) == 0;
+    PushRelease();
     const char *name = StartScrn_GetSplashName(GameSettings_GetLanguage());
     s_splash.language = NewPicture(name);
     int result = 0;
