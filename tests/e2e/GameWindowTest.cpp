@@ -251,6 +251,9 @@ TEST_F(GameWindowTest, ACustomBootMatchIsDrawnAndEndsOnASignal)
         return;
 
     Step("the match: grass fills the picture");
+    // The loading picture is a pitch too: the match's first frame is the
+    // one after its warm-up line.
+    ASSERT_TRUE(WaitForLine("Match warm-up:", 1, 150000)) << "no match within 150 s\n" << Log();
     GamePicture first = WaitForPicture("match", 150000, [](const GamePicture &p) { return p.Grass() > 0.25f; });
     ASSERT_GT(first.Grass(), 0.25f) << "no match picture within 150 s\n" << Log();
     EXPECT_GE(first.Colours(), 20) << "the match picture has too few colours";
