@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -172,9 +173,19 @@ int MouseButtonIndex(uint8_t sdlButton)
 }
 
 // Observes events as SDL queues them; never removes any.
+// Keys pressed since the last keyboard read. SDL's key state shows a key
+// pressed and released between two reads (a quick tap on a slow frame) as
+// never pressed: the read shows such a key down once.
+std::atomic<uint8_t> s_keyPressed[SDL_NUM_SCANCODES];
+
 int SDLCALL WatchEvents(void *, SDL_Event *ev)
 {
     switch (ev->type) {
+    case SDL_KEYDOWN:
+        if (!ev->key.repeat && ev->key.keysym.scancode > SDL_SCANCODE_UNKNOWN &&
+            ev->key.keysym.scancode < SDL_NUM_SCANCODES)
+            s_keyPressed[ev->key.keysym.scancode].store(1, std::memory_order_relaxed);
+        break;
     case SDL_MOUSEMOTION: {
         if (ev->motion.which == SDL_TOUCH_MOUSEID) break;
         std::lock_guard<std::mutex> g(s_mouse.lock);
@@ -254,6 +265,7 @@ int Open()
         s_mouse.count = 0;
         s_mouse.overflow = 0;
     }
+    for (auto &k : s_keyPressed) k.store(0, std::memory_order_relaxed);
     SDL_AddEventWatch(WatchEvents, nullptr);
     memset(s_pads, 0, sizeof s_pads);
     memset(s_effects, 0, sizeof s_effects);
@@ -287,9 +299,10 @@ int KeyboardRead(uint8_t keys[256])
     int n = 0;
     const Uint8 *state = SDL_GetKeyboardState(&n);
     memset(keys, 0, 256);
-    if (!state) return INPUT_OK;
-    for (const ScanPair &p : kScanPairs)
-        if ((int)p.sdl < n && state[p.sdl]) keys[p.key] = 0x80;
+    for (const ScanPair &p : kScanPairs) {
+        const bool tapped = s_keyPressed[p.sdl].exchange(0, std::memory_order_relaxed) != 0;
+        if (tapped || (state && (int)p.sdl < n && state[p.sdl])) keys[p.key] = 0x80;
+    }
     return INPUT_OK;
 }
 

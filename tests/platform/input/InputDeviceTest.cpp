@@ -154,6 +154,41 @@ TEST_F(SdlBackend, ReadsWithoutAWindow)
     EXPECT_EQ(axes, 3);
 }
 
+// A key pressed and released before the next read (a tap during a slow
+// frame) reads as down once, then up; a held key reads down every time
+// through SDL's own state.
+TEST_F(SdlBackend, AKeyTappedBetweenTwoReadsIsReadOnce)
+{
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) GTEST_SKIP() << "no SDL events";
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    uint8_t keys[256];
+    ASSERT_EQ(InputDevice_KeyboardRead(keys), INPUT_OK);
+    EXPECT_EQ(keys[KEY_ESCAPE], 0);
+    for (Uint32 type : {(Uint32)SDL_KEYDOWN, (Uint32)SDL_KEYUP}) {
+        SDL_Event e;
+        memset(&e, 0, sizeof e);
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    // A repeat of a key already down is not a new tap.
+    SDL_Event repeat;
+    memset(&repeat, 0, sizeof repeat);
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.repeat = 1;
+    repeat.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    ASSERT_EQ(SDL_PushEvent(&repeat), 1);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+    ASSERT_EQ(InputDevice_KeyboardRead(keys), INPUT_OK);
+    EXPECT_EQ(keys[KEY_ESCAPE], 0x80) << "the tap is lost";
+    EXPECT_EQ(keys[KEY_RETURN], 0);
+    ASSERT_EQ(InputDevice_KeyboardRead(keys), INPUT_OK);
+    EXPECT_EQ(keys[KEY_ESCAPE], 0) << "the tap is read twice";
+}
+
 TEST_F(SdlBackend, MouseEventsAreObservedNotTaken)
 {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) GTEST_SKIP() << "no SDL events";
