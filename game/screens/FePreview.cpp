@@ -9,7 +9,6 @@
 #include "Core/scene/Light.h"
 #include "Core/system/CRand.h"
 #include "Core/system/Heap.h"
-#include "platform/gpu/GpuDevice.h"
 #include "game/characters/AnimBallPos.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/BodyLoad.h"
