@@ -94,6 +94,7 @@ constexpr int kKindHome = 0, kKindAway = 2;
 constexpr float kFovWide = 1.06f, kFovNarrow = 0.77f, kNear = 0.5f, kFar = 1000.0f;
 constexpr uint32_t kZFuncLessEqual = 4;
 constexpr uint32_t kClearColour = 1;
+constexpr uint32_t kClearDepth = 2;
 constexpr uint32_t kColourWriteRgb = 0x7;
 constexpr uint32_t kColourWriteAll = 0xF;
 const char *const kFaceNames[FEPREVIEW_ROWS] = {"GF_FRTED0", "GF_FRTED1"};
@@ -110,7 +111,6 @@ struct Row {
     ViewportRecord *viewport;
     LightRecord *lights[FEPREVIEW_LIGHTS];
     FePreviewAppearance look;
-    FePreviewAppearance shown; // what the face textures were built from
     FaceSetting morphs;
     int loadState;
     int faceLoaded, hairLoaded;
@@ -287,7 +287,6 @@ void BuildFace(int row)
         TextureRecord *shown = r.target ? r.target : r.face;
         if (head && shown) HeadLoad_ApplyHeadTextures(head, (TextureRecord *)m->earTexture, shown);
     }
-    r.shown = r.look;
     r.faceBuilds++;
 }
 
@@ -458,6 +457,24 @@ void AllocateRows()
         }
     }
 }
+// Each row drawn once into its own face target while the front end starts:
+// the drawing device makes the footballers' shader and state variants now,
+// not at the first frame of the first screen that shows them (a software
+// rasteriser stalls that frame for seconds, and keys pressed meanwhile are
+// lost). The rows then start their idles afresh.
+void WarmUpDrawing()
+{
+    ViewportRecord *previous = Viewport_GetCurrent();
+    for (int row = 0; row < FEPREVIEW_ROWS; row++) {
+        Row &r = s.rows[row];
+        if (!r.model || !r.viewport) continue;
+        Viewport_Select(r.viewport);
+        Viewport_Clear(kClearColour | kClearDepth, FEPREVIEW_FOG_COLOUR);
+        FePreview_Draw(row, 1);
+        r.restart = 1;
+    }
+    Viewport_Select(previous);
+}
 } // namespace
 
 void FePreview_Init()
@@ -470,7 +487,6 @@ void FePreview_Init()
         r.player = FEPREVIEW_NO_PLAYER;
         r.camera.easing = FEPREVIEW_EASING;
         ClearLook(r.look);
-        ClearLook(r.shown);
         ManBlend_ClearFace(&r.morphs);
     }
     if (Man_IsInitialised()) {
@@ -492,6 +508,7 @@ void FePreview_Init()
     FePreview_Reset();
     AllocateRows();
     for (int row = 0; row < FEPREVIEW_ROWS; row++) FePreview_SetCameraPreset(row, 0, 0, FEPREVIEW_EASING);
+    WarmUpDrawing();
 }
 
 void FePreview_Shutdown()
