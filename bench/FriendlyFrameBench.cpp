@@ -1,11 +1,25 @@
 // One frame of the friendly team choice on the default data and the
 // recording device (call log off): the screen's own per-frame step and the
 // draw of both preview rows (budget: under 0.5 ms over the empty frame),
-// beside the empty front-end frame (every screen's transition stepped). The
-// counter "rebuilds" is the preview rows' new appearances per frame: an
-// unchanged frame takes none.
+// beside the empty front-end frame (every screen's transition stepped), with
+// the preview's two footballers built as the game builds them. The counters
+// "rebuilds", "kits" and "faces" are the preview rows' new appearances, kit
+// builds and face builds per frame: an unchanged frame takes none.
 #include "BenchEngine.h"
 
+#include "Core/graphics/DDS_Parser.h"
+#include "Core/graphics/Palette.h"
+#include "Core/scene/Camera.h"
+#include "Core/scene/Light.h"
+#include "Core/scene/Material.h"
+#include "Core/scene/NodeModel.h"
+#include "Core/scene/PreProc.h"
+#include "Core/scene/Smodel.h"
+#include "Core/scene/TSshape.h"
+#include "game/characters/BodyLoad.h"
+#include "game/characters/HeadLoad.h"
+#include "game/characters/Kit.h"
+#include "game/characters/Man.h"
 #include "game/screens/FePreview.h"
 #include "game/screens/Friendly.h"
 #include "game/shell/GameHooks.h"
@@ -31,6 +45,20 @@ Screen *Start(benchmark::State &state)
     if (!BenchEngine_Open(state, b, "no recording device")) return nullptr;
     GpuNull_SetLogging(Graphics_GetDevice(), 0);
     GameHooks_Install();
+    // The scene and the footballers' modules, as the game starts them.
+    if (!Camera_IsInitialised()) Camera_Init(nullptr);
+    if (!Light_IsInitialised()) Light_Init(nullptr);
+    if (!Palette_IsInitialised()) Palette_Init(nullptr);
+    if (!DDS_Parser_IsInitialised()) DDS_Parser_Init(nullptr);
+    if (!PreProc_IsInitialised()) PreProc_Init(nullptr);
+    if (!Material_IsInitialised()) Material_Init(nullptr);
+    if (!TSshape_IsInitialised()) TSshape_Init(nullptr);
+    if (!Smodel_IsInitialised()) Smodel_Init(nullptr);
+    if (!NodeModel_IsInitialised()) NodeModel_Init(nullptr);
+    Man_Init();
+    Kit_Init();
+    HeadLoad_Init(0);
+    BodyLoad_Init(0);
     FrontEnd_Init();
     FriendlySetup setup{};
     setup.title = "FRIENDLY";
@@ -51,6 +79,10 @@ Screen *Start(benchmark::State &state)
 void Stop()
 {
     FrontEnd_Shutdown();
+    BodyLoad_DeInit();
+    HeadLoad_DeInit();
+    Kit_Shutdown();
+    Man_ShutDown();
     BenchEngine_Stop();
 }
 
@@ -58,7 +90,14 @@ void BM_FriendlyFrame_ScreenWork(benchmark::State &state)
 {
     Screen *screen = Start(state);
     if (!screen) return;
+    if (!FePreview_GetModel(0) || !FePreview_GetModel(1)) {
+        state.SkipWithError("the preview built no footballers");
+        Stop();
+        return;
+    }
     const int before = FePreview_GetRebuildCount(0) + FePreview_GetRebuildCount(1);
+    const int kits = FePreview_GetKitBuilds();
+    const int faces = FePreview_GetFaceBuilds(0) + FePreview_GetFaceBuilds(1);
     for (auto _ : state) {
         Screen_UpdateAll(FRONTEND_STEP);
         Friendly_OnUpdate(screen);
@@ -66,6 +105,9 @@ void BM_FriendlyFrame_ScreenWork(benchmark::State &state)
     }
     const int after = FePreview_GetRebuildCount(0) + FePreview_GetRebuildCount(1);
     state.counters["rebuilds"] = benchmark::Counter((double)(after - before), benchmark::Counter::kAvgIterations);
+    state.counters["kits"] = benchmark::Counter((double)(FePreview_GetKitBuilds() - kits), benchmark::Counter::kAvgIterations);
+    state.counters["faces"] = benchmark::Counter(
+        (double)(FePreview_GetFaceBuilds(0) + FePreview_GetFaceBuilds(1) - faces), benchmark::Counter::kAvgIterations);
     Stop();
 }
 BENCHMARK(BM_FriendlyFrame_ScreenWork)->Unit(benchmark::kMicrosecond);

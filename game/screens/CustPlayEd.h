@@ -6,6 +6,5 @@ constexpr float CUSTPLAYED_DEFAULT_TURN = -0.2f;
 
 void CustPlayEd_ResetTurn();
 float CustPlayEd_GetTurn();
-// Gives the preview's row-0 footballer the kept angle (nothing yet: the
-// editor turns no footballer).
+// Gives the preview's row-0 footballer the kept angle as his facing.
 void CustPlayEd_ApplyTurn();

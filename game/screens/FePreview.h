@@ -7,6 +7,8 @@
 #pragma once
 #include <cstdint>
 
+#include "Core/math/MathFunctions.h"
+
 struct Man;
 
 constexpr int FEPREVIEW_ROWS = 2;
@@ -64,15 +66,110 @@ int FePreview_GetRebuildCount(int row);
 void FePreview_SetCameraPreset(int row, int preset, int ease, float easing);
 int FePreview_GetLastPreset();
 const FePreviewCamera *FePreview_GetCamera(int row);
+struct CameraRecord;
+// The row's scene camera (null while the preview is not running).
+CameraRecord *FePreview_GetCameraRecord(int row);
 const FePreviewPreset *FePreview_GetPreset(int preset);
 // One camera easing step of the row.
 void FePreview_UpdateCamera(int row);
 // The idle animation the row queues next (43, 45 or 46) and how many 43s
 // remain in its cycle; picks the next one as a finished idle would.
 int FePreview_NextIdle(int row);
-// Draws the row: it is updated and its footballer drawn (nothing while
-// drawing is disabled).
+// Draws the row (nothing while drawing is disabled): the footballer's
+// animation, the ball on its track, the camera's easing and the next idle;
+// then the camera placed and selected, the shadow (lit 1, camera above the
+// ground), the lights, the footballer and the ball under a less-or-equal
+// depth test. The camera and depth states in force before are put back.
 void FePreview_Draw(int row, int lit);
+
+// ---- lights ------------------------------------------------------------------------
+
+constexpr uint32_t FEPREVIEW_AMBIENT = 0xFF3E3E3Eu;
+constexpr int FEPREVIEW_LIGHTS = 3;
+constexpr float FEPREVIEW_FOG_START = 140000.0f;
+constexpr float FEPREVIEW_FOG_END = 150000.0f;
+constexpr uint32_t FEPREVIEW_FOG_COLOUR = 0xFF000000u;
+struct FePreviewLights {
+    uint32_t ambient;
+    uint32_t colours[FEPREVIEW_LIGHTS];
+    Vector4 directions[FEPREVIEW_LIGHTS];
+    float intensity[FEPREVIEW_LIGHTS];
+};
+// The row's lights: the ambient colour and three directional lights (row 1
+// lit from the mirrored side), and the black fog far beyond the figure.
+void FePreview_SetLights(int row);
+void FePreview_GetLights(int row, FePreviewLights *out);
+
+// ---- appearance and face loading ----------------------------------------------------
+
+// Load states of a row's face.
+enum : int {
+    FEPREVIEW_FACE_BUILT = 0,
+    FEPREVIEW_FACE_REQUESTED = 1,
+    FEPREVIEW_FACE_READING = 2,
+    FEPREVIEW_FACE_READ = 3,
+};
+// "None" values of the four tinted palettes: that layer is not drawn.
+constexpr int FEPREVIEW_SKIN_NONE = 12;
+constexpr int FEPREVIEW_HAIR_NONE = 6;
+constexpr int FEPREVIEW_BEARD_NONE = 4;
+constexpr int FEPREVIEW_BROW_NONE = 9;
+constexpr int FEPREVIEW_FACE_MEMBERS = 3;  // skin archive entries of one head group
+constexpr int FEPREVIEW_HAIR_MEMBERS = 6;  // hair archive pictures of one hair
+constexpr int FEPREVIEW_FACE_SIZE = 128;   // the face composite's viewport
+constexpr float FEPREVIEW_DEFAULT_HEIGHT = 1.80f;
+constexpr const char *FEPREVIEW_NO_NAME = "Rimo";
+
+// A palette and its four tint percentages.
+struct FePreviewPalette {
+    int32_t index;
+    int32_t tints[4];
+};
+// The appearance a row shows.
+struct FePreviewAppearance {
+    int32_t headGroup;  // skin tone: the face part's group in the skin archive
+    int32_t faceIndex;  // member of the group
+    int32_t hairIndex;  // 0..46, -1 none
+    FePreviewPalette skin, hair, beard, brow;
+    char kitName[16];
+    int32_t kitNumber;
+    int32_t kitField;
+};
+void FePreview_GetAppearance(int row, FePreviewAppearance *out);
+// The record's first three words: a changed face index reads the face part
+// again, a changed hair index the hair part; either requests a rebuild.
+void FePreview_SetAppearanceWords(int row, int32_t headGroup, int32_t faceIndex, int32_t hairIndex);
+// The four palette records (index and four percentages; null tints: 100s).
+void FePreview_SetSkinPalette(int row, int32_t index, const int32_t *tints);
+void FePreview_SetHairPalette(int row, int32_t index, const int32_t *tints);
+void FePreview_SetBeardPalette(int row, int32_t index, const int32_t *tints);
+void FePreview_SetBrowPalette(int row, int32_t index, const int32_t *tints);
+// The kit name, upper-cased into the footballer's description (the shirt
+// lettering is refreshed); the kit number; the second kit field.
+void FePreview_SetKitName(int row, const char *name);
+void FePreview_SetKitNumber(int row, int32_t number);
+void FePreview_SetKitField(int row, int32_t value);
+// From the custom player's appearance bytes: height (byte 0, cm), the four
+// weight morph pairs (w, 1 - w) with w = (100 - byte 4) x 0.01, the boots
+// (byte 5) and the second boots field (byte 6). Seven bytes are read.
+constexpr int FEPREVIEW_BODY_BYTES = 7;
+void FePreview_SetBodyBlock(int row, const uint8_t *block);
+// Drops a pending face or hair read: the row keeps the face it shows.
+void FePreview_CancelFaceLoad(int row);
+int FePreview_GetLoadState(int row);
+// Archive reads so far of the row's face part and hair part, and finished
+// face builds: what a change cost.
+int FePreview_GetFaceReads(int row);
+int FePreview_GetHairReads(int row);
+int FePreview_GetFaceBuilds(int row);
+// Kits built through FePreview_SetHomeKit since the start.
+int FePreview_GetKitBuilds();
+
+// The footballer renderer's two per-row calls while the row's head draws:
+// the face composite into the row's viewport, and whether the hair is drawn
+// again by itself (the face-layer pass is on and the row has a hair layer).
+void FePreview_PrepareRowFace(int row);
+int FePreview_RowHairPass(int row);
 
 // ---- appearance looks ---------------------------------------------------------
 

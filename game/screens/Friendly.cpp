@@ -2,6 +2,7 @@
 
 #include "Core/system/CRand.h"
 #include "game/characters/Kit.h"
+#include "game/characters/Man.h"
 #include "game/data/Competition.h"
 #include "game/data/EditTables.h"
 #include "game/data/GameData.h"
@@ -486,7 +487,10 @@ void Friendly_UpdatePreviewKits()
     const int presets[kSides] = {FRIENDLY_PREVIEW_PRESET_HOME, FRIENDLY_PREVIEW_PRESET_AWAY};
     for (int row = 0; row < kSides; row++) {
         FePreview_SetPlayer(row, row);
-        if (Man *man = FePreview_GetModel(row)) FePreview_SetHomeKit(man, Friendly_GetTeamId(row));
+        // Only a strip change rebuilds the kit here: a team change rebuilds
+        // it as the team's details are shown.
+        Man *man = FePreview_GetModel(row);
+        if (man && Kit_SetStrip(Man_GetKit(man), 1)) FePreview_SetHomeKit(man, Friendly_GetTeamId(row));
         FePreview_SetCameraPreset(row, presets[row], 0, FRIENDLY_PREVIEW_EASING);
     }
 }

@@ -837,5 +837,5 @@ void FrontEnd_LoadRewardRecord(int32_t out[3])
     for (int i = 0; i < 3; i++) out[i] = u ? Word(u, 4 + i) : -1;
 }
 
-void FrontEnd_PreviewRowPrepare(int) {}
-int FrontEnd_PreviewRowHairPass(int) { return 0; }
+void FrontEnd_PreviewRowPrepare(int row) { FePreview_PrepareRowFace(row); }
+int FrontEnd_PreviewRowHairPass(int row) { return FePreview_RowHairPass(row); }

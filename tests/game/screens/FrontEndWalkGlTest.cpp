@@ -4,9 +4,13 @@
 // (the keyboard's controller moved left and confirmed twice) and on to the match
 // conditions. Each screen's frame is read back and looked at.
 #include "game/screens/StartScrn.h"
+#include "Core/scene/Camera.h"
+#include "game/characters/Kit.h"
+#include "game/characters/Man.h"
 #include "game/data/Competition.h"
 #include "game/data/GameData.h"
 #include "game/screens/ContSelect.h"
+#include "game/screens/FePreview.h"
 #include "game/screens/Friendly.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/Panel.h"
@@ -36,6 +40,23 @@ double Lit(const std::vector<uint32_t> &px)
     size_t lit = 0;
     for (uint32_t p : px) lit += (p & 0xFFFFFFu) != 0;
     return px.empty() ? 0.0 : (double)lit / (double)px.size();
+}
+
+// A preview footballer is on the frame: his chest, seen by his row's camera,
+// lands on the screen in a colour unlike the panel 40 pixels beside him.
+void ExpectPreviewFigure(const std::vector<uint32_t> &px, int row)
+{
+    const int w = (int)GlFixture_Width(), h = (int)GlFixture_Height();
+    CameraRecord *camera = FePreview_GetCameraRecord(row);
+    ASSERT_NE(camera, nullptr) << row;
+    const Vector4 chest{0.0f, 1.3f, 0.0f, 1.0f};
+    Vector4 at;
+    Camera_ProjectToScreen(camera, &at, &chest);
+    const int x = (int)at.x * w / 640, y = (int)at.y * h / 480, side = 40 * w / 640;
+    ASSERT_TRUE(x >= side && x < w - side && y >= 0 && y < h) << "row " << row << " at " << at.x << ", " << at.y;
+    const uint32_t figure = px[(size_t)y * (size_t)w + (size_t)x] & 0xFFFFFFu;
+    const uint32_t beside = px[(size_t)y * (size_t)w + (size_t)(x + side)] & 0xFFFFFFu;
+    EXPECT_NE(figure, beside) << "row " << row;
 }
 
 // Pixels of the header's title line (layout 32..320 x 22..48) that stand
@@ -176,6 +197,14 @@ TEST(FriendlyWalkGl, MainMenuToMatchConditionsByKeyboard)
                 EXPECT_FALSE(name->IsHidden()) << panel;
                 EXPECT_GT(std::strlen(name->GetText() ? name->GetText() : ""), 0u) << panel;
                 EXPECT_FALSE(stars->IsHidden()) << panel;
+            }
+            // Both preview footballers stand in their teams' home kits.
+            for (int row = 0; row < 2; row++) {
+                Man *man = FePreview_GetModel(row);
+                EXPECT_TRUE(man && Man_GetKit(man)) << row;
+                if (!man || !Man_GetKit(man)) return false;
+                EXPECT_EQ(Man_GetKit(man)->strip, 1) << row;
+                ExpectPreviewFigure(previous, row);
             }
             // The footer's "DONE" has the focus; up leads to team 1's team.
             EXPECT_EQ(focused(s, "Tooltip"), s->FindPanelGadget("Tooltip", "T1"));

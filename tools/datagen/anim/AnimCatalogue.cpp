@@ -513,6 +513,9 @@ AnimRole AnimCatalogue_FrontEndRole(int slot)
     if (slot < 12) return Idle(id);
     if (slot < 24) return Celebrate(id);
     if (slot < 34) return Foot(id, FAM_KICK, 1000, 420, 0.0f);
+    // The player preview's idles (ids 43, 45 and 46 land on these slots):
+    // standing on the spot, so the figure never walks out of its frame.
+    if (slot == 38 || slot == 40 || slot == 41) return Idle(id);
     return React(id);
 }
 
