@@ -84,6 +84,11 @@ void MatchOverlay_SetMatchRunning()
     if (s.hooks.setMatchRunning) s.hooks.setMatchRunning();
 }
 
+void MatchOverlay_SetFrontEndOverMatch()
+{
+    if (s.hooks.setFrontEndOverMatch) s.hooks.setFrontEndOverMatch();
+}
+
 void MatchOverlay_RunMatchLoad()
 {
     s.loads++;

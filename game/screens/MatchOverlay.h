@@ -49,11 +49,13 @@ struct MatchOverlayHooks {
     void (*prepareTeams)();    // both teams' match records from the sheets
     void (*setMatchRunning)(); // the top-level state back to match running
     int (*isMatchRunning)();   // 1 while a match is loaded
+    void (*setFrontEndOverMatch)(); // the top-level state to the menus over the match
 };
 // Copies the hooks; null removes them.
 void MatchOverlay_SetHooks(const MatchOverlayHooks *hooks);
 // The shell's state change through the hook.
 void MatchOverlay_SetMatchRunning();
+void MatchOverlay_SetFrontEndOverMatch();
 
 // Team preparation, the start confirmation, the pre-match background, then
 // (still confirmed) the start-a-match request.

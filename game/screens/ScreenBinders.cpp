@@ -4,6 +4,8 @@
 #include "game/screens/ContSelect.h"
 #include "game/screens/Friendly.h"
 #include "game/screens/MatchCond.h"
+#include "game/screens/MatchScore.h"
+#include "game/screens/MatchStats.h"
 #include "game/screens/PreMatchV.h"
 #include "game/screens/SquadSelect.h"
 #include "game/screens/Load.h"
@@ -32,6 +34,8 @@ const BinderRow kBinders[] = {
     {"StartScrn", StartScrn_Bind},
     {"SelMemCrd", SelMemCrd_Bind},
     {"Load", Load_Bind},
+    {"MatchScore", MatchScore_Bind},
+    {"MatchStats", MatchStats_Bind},
 };
 } // namespace
 
