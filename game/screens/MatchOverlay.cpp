@@ -89,6 +89,8 @@ void MatchOverlay_SetFrontEndOverMatch()
     if (s.hooks.setFrontEndOverMatch) s.hooks.setFrontEndOverMatch();
 }
 
+int MatchOverlay_GetGameState() { return s.hooks.getGameState ? s.hooks.getGameState() : 0; }
+
 void MatchOverlay_RunMatchLoad()
 {
     s.loads++;

@@ -2,6 +2,7 @@
 
 #include "game/screens/CntConfig2.h"
 #include "game/screens/ContSelect.h"
+#include "game/screens/Dummy.h"
 #include "game/screens/Friendly.h"
 #include "game/screens/MatchCond.h"
 #include "game/screens/MatchScore.h"
@@ -35,6 +36,7 @@ const BinderRow kBinders[] = {
     {"SelMemCrd", SelMemCrd_Bind},
     {"Load", Load_Bind},
     {"MatchScore", MatchScore_Bind},
+    {"Dummy", Dummy_Bind},
     {"MatchStats", MatchStats_Bind},
 };
 } // namespace

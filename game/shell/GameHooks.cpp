@@ -106,6 +106,7 @@ void GameHooks_Install()
     overlay.setMatchRunning = MatchFlow_SetMatchRunning;
     overlay.isMatchRunning = MatchLoaded;
     overlay.setFrontEndOverMatch = MatchFlow_SetFrontEndOverMatch;
+    overlay.getGameState = GameState;
     MatchOverlay_SetHooks(&overlay);
 
     Replay_SetStoppedHook(MatchFlow_ReplayStopped);
