@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,14 @@
 namespace {
 
 std::string s_folder;
+std::string s_documents;
+
+// The benchmark's own documents folder goes when the program ends.
+void RemoveDocuments()
+{
+    std::error_code ignored;
+    if (!s_documents.empty()) std::filesystem::remove_all(s_documents, ignored);
+}
 
 void Start()
 {
@@ -32,7 +41,14 @@ void Start()
     if (started) return;
     started = true;
     char pattern[] = "/tmp/tw_flowbench_XXXXXX";
-    const std::string docs = mkdtemp(pattern);
+    const char *made = mkdtemp(pattern);
+    if (!made) {
+        std::fprintf(stderr, "no temporary folder\n");
+        std::exit(1);
+    }
+    const std::string docs = made;
+    s_documents = docs;
+    std::atexit(RemoveDocuments);
     setenv("TW_DOCUMENTS_DIR", docs.c_str(), 1);
     BenchEngine_StartHeap(48u << 20, 1);
     FileParams fp;

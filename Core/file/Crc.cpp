@@ -1,5 +1,10 @@
 #include "Core/file/Crc.h"
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define CRC_HAVE_CLMUL 1
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // Eight tables: table k advances a byte that is followed by k more, so eight
@@ -19,11 +24,8 @@ struct CrcTable {
 };
 constexpr CrcTable kTable;
 
-} // namespace
-
-uint32_t Crc_Update(uint32_t crc, const void *data, size_t length)
+uint32_t TableUpdate(uint32_t crc, const uint8_t *p, size_t length)
 {
-    const uint8_t *p = static_cast<const uint8_t *>(data);
     const auto &t = kTable.entry;
     while (length >= 8) {
         // Explicit little-endian assembly: the result never depends on the host.
@@ -36,4 +38,76 @@ uint32_t Crc_Update(uint32_t crc, const void *data, size_t length)
     }
     for (; length; length--) crc = t[0][(crc ^ *p++) & 0xFF] ^ (crc >> 8);
     return crc;
+}
+
+#ifdef CRC_HAVE_CLMUL
+// Carry-less multiplication folding: four 16-byte lanes are folded 64 bytes
+// ahead at a time, then into one lane, which is reduced to 32 bits (Barrett).
+// The constants are powers of x modulo the polynomial, bit-reflected:
+// x^(4*128+32), x^(4*128-32) for the four-lane fold, x^(128+32), x^(128-32)
+// for the one-lane fold, x^64 for the 64-to-32 step, then the polynomial and
+// its Barrett quotient. `length` is at least 64 and a multiple of 16.
+#define CRC_CLMUL_TARGET __attribute__((target("pclmul,sse4.1")))
+
+CRC_CLMUL_TARGET inline __m128i load(const uint8_t *q) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(q)); }
+
+// x's two halves carried forward by the pair of powers in k, added to next.
+CRC_CLMUL_TARGET inline __m128i fold(__m128i x, __m128i k, __m128i next)
+{
+    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
+}
+
+CRC_CLMUL_TARGET uint32_t FoldUpdate(uint32_t crc, const uint8_t *p, size_t length)
+{
+    const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
+    const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
+    const __m128i k5 = _mm_set_epi64x(0, 0x0163cd6124);
+    const __m128i poly = _mm_set_epi64x(0x01f7011641, 0x01db710641);
+    __m128i x1 = _mm_xor_si128(load(p), _mm_cvtsi32_si128((int)crc));
+    __m128i x2 = load(p + 16), x3 = load(p + 32), x4 = load(p + 48);
+    p += 64;
+    length -= 64;
+    for (; length >= 64; p += 64, length -= 64) {
+        x1 = fold(x1, k1k2, load(p));
+        x2 = fold(x2, k1k2, load(p + 16));
+        x3 = fold(x3, k1k2, load(p + 32));
+        x4 = fold(x4, k1k2, load(p + 48));
+    }
+    x1 = fold(x1, k3k4, x2);
+    x1 = fold(x1, k3k4, x3);
+    x1 = fold(x1, k3k4, x4);
+    for (; length >= 16; p += 16, length -= 16) x1 = fold(x1, k3k4, load(p));
+
+    // 128 bits to 64.
+    const __m128i low32 = _mm_setr_epi32(-1, 0, -1, 0);
+    x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), _mm_clmulepi64_si128(x1, k3k4, 0x10));
+    // 64 to 32.
+    x1 = _mm_xor_si128(_mm_srli_si128(x1, 4), _mm_clmulepi64_si128(_mm_and_si128(x1, low32), k5, 0x00));
+    // Barrett reduction.
+    __m128i q = _mm_clmulepi64_si128(_mm_and_si128(x1, low32), poly, 0x10);
+    q = _mm_clmulepi64_si128(_mm_and_si128(q, low32), poly, 0x00);
+    return (uint32_t)_mm_extract_epi32(_mm_xor_si128(x1, q), 1);
+}
+
+bool HaveClmul()
+{
+    static const bool have = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    return have;
+}
+#endif
+
+} // namespace
+
+uint32_t Crc_Update(uint32_t crc, const void *data, size_t length)
+{
+    const uint8_t *p = static_cast<const uint8_t *>(data);
+#ifdef CRC_HAVE_CLMUL
+    if (length >= 64 && HaveClmul()) {
+        const size_t whole = length & ~(size_t)15;
+        crc = FoldUpdate(crc, p, whole);
+        p += whole;
+        length -= whole;
+    }
+#endif
+    return TableUpdate(crc, p, length);
 }

@@ -22,6 +22,12 @@ uint32_t Argb(int r, int g, int b, int a = 255)
     return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
 }
 
+uint32_t Darken(uint32_t c)
+{
+    const auto part = [c](int shift) { return (int)((c >> shift) & 0xFFu) / 3; };
+    return Argb(part(16), part(8), part(0));
+}
+
 std::vector<uint32_t> Pitch(uint32_t band1, uint32_t band2)
 {
     std::vector<uint32_t> px(kSize * kSize);
@@ -42,6 +48,9 @@ std::vector<uint32_t> Pitch(uint32_t band1, uint32_t band2)
                 r = g = b = 235;
             uint32_t c = Argb(r, g, b);
             if (y > kSize * 0.84f) c = ((x / 32) % 2) ? band1 : band2;
+            // The foot of the band is darkened: the loading text is
+            // written there in white.
+            if (y > kSize * 0.92f) c = Darken(c);
             px[y * kSize + x] = c;
         }
     return px;
