@@ -20,7 +20,7 @@ endforeach()
 # the kit shirts twice as P8
 # (each team's icon recolours its own palette).
 set(TW_FE_TEXTURE_STAGE ${PROJECT_BINARY_DIR}/data/fe_textures)
-set(TW_FE_TEXTURES fe_sheet:A8R8G8B8:fe_sheet fe_icons:A8R8G8B8:fe_icons m_men_bg:A8R8G8B8:m_men_bg team_sel:A8R8G8B8:team_sel cont_slpc:A8R8G8B8:cont_slpc match_cnd:A8R8G8B8:match_cnd squad_sel:A8R8G8B8:squad_sel pre_match:A8R8G8B8:pre_match ctf_pre_mat:A8R8G8B8:ctf_pre_mat DemLoadE:A8R8G8B8:demload DemLoadF:A8R8G8B8:demload DemLoadI:A8R8G8B8:demload DemLoadS:A8R8G8B8:demload DemLoadG:A8R8G8B8:demload kits_home:P8:kits kits_away:P8:kits)
+set(TW_FE_TEXTURES fe_sheet:A8R8G8B8:fe_sheet fe_icons:A8R8G8B8:fe_icons m_men_bg:A8R8G8B8:m_men_bg team_sel:A8R8G8B8:team_sel cont_slpc:A8R8G8B8:cont_slpc match_cnd:A8R8G8B8:match_cnd squad_sel:A8R8G8B8:squad_sel pre_match:A8R8G8B8:pre_match ctf_pre_mat:A8R8G8B8:ctf_pre_mat post_match:A8R8G8B8:post_match post_mat_cp:A8R8G8B8:post_mat_cp DemLoadE:A8R8G8B8:demload DemLoadF:A8R8G8B8:demload DemLoadI:A8R8G8B8:demload DemLoadS:A8R8G8B8:demload DemLoadG:A8R8G8B8:demload kits_home:P8:kits kits_away:P8:kits)
 set(TW_FE_TEXTURE_ENTRIES)
 foreach(spec IN LISTS TW_FE_TEXTURES)
   string(REPLACE ":" ";" parts ${spec})
@@ -40,7 +40,8 @@ tw_bigpack(${TW_DATA_DIR}/frontend/textures.big ENTRIES ${TW_FE_TEXTURE_ENTRIES}
 tw_bigpack(${TW_DATA_DIR}/frontend/friendly.big ENTRIES team_sel.dds=${TW_FE_TEXTURE_STAGE}/team_sel.dds
            cont_slpc.dds=${TW_FE_TEXTURE_STAGE}/cont_slpc.dds match_cnd.dds=${TW_FE_TEXTURE_STAGE}/match_cnd.dds
            squad_sel.dds=${TW_FE_TEXTURE_STAGE}/squad_sel.dds pre_match.dds=${TW_FE_TEXTURE_STAGE}/pre_match.dds
-           ctf_pre_mat.dds=${TW_FE_TEXTURE_STAGE}/ctf_pre_mat.dds)
+           ctf_pre_mat.dds=${TW_FE_TEXTURE_STAGE}/ctf_pre_mat.dds post_match.dds=${TW_FE_TEXTURE_STAGE}/post_match.dds
+           post_mat_cp.dds=${TW_FE_TEXTURE_STAGE}/post_mat_cp.dds)
 add_custom_target(texture_data DEPENDS ${TW_CURSOR_FILES} ${TW_DATA_DIR}/frontend/textures.big
                   ${TW_DATA_DIR}/frontend/friendly.big)
 add_dependencies(default_data texture_data)

@@ -64,6 +64,23 @@ sprites = {
   ExtraTime = { texture = "fe_icons", uv = { 16, 32, 32, 48 } },
   FullTimeBig = { texture = "fe_icons", uv = { 0, 64, 48, 112 } },
   ExtraTimeBig = { texture = "fe_icons", uv = { 48, 64, 96, 112 } },
+  -- The match statistics' pictures, one per side of each bar.
+  MSFootballL = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, colour = { 1, 1, 1, 1 } },
+  MSFootballR = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, colour = { 1, 1, 1, 1 } },
+  MSShotsAttemptedL = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, colour = { 0.95, 0.85, 0.3, 1 } },
+  MSShotsAttemptedR = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, colour = { 0.95, 0.85, 0.3, 1 } },
+  MSShotsOnTargL = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, colour = { 1, 0.6, 0.2, 1 } },
+  MSShotsOnTargR = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, colour = { 1, 0.6, 0.2, 1 } },
+  MSCornerFlagL = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, colour = { 1, 0.3, 0.3, 1 } },
+  MSCornerFlagR = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, colour = { 1, 0.3, 0.3, 1 } },
+  MSOffsideFlagL = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, colour = { 1, 0.9, 0.2, 1 } },
+  MSOffsideFlagR = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, colour = { 1, 0.9, 0.2, 1 } },
+  MSWhistleL = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, colour = { 0.8, 0.8, 0.85, 1 } },
+  MSWhistleR = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, colour = { 0.8, 0.8, 0.85, 1 } },
+  MSYellowCardL = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, colour = { 1, 0.85, 0.1, 1 } },
+  MSYellowCardR = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, colour = { 1, 0.85, 0.1, 1 } },
+  MSRedCardL = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, colour = { 0.9, 0.1, 0.1, 1 } },
+  MSRedCardR = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, colour = { 0.9, 0.1, 0.1, 1 } },
 }
 
 -- The tooltip line's key icons: key name, sprite name, in pairs.

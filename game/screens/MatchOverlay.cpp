@@ -84,6 +84,13 @@ void MatchOverlay_SetMatchRunning()
     if (s.hooks.setMatchRunning) s.hooks.setMatchRunning();
 }
 
+void MatchOverlay_SetFrontEndOverMatch()
+{
+    if (s.hooks.setFrontEndOverMatch) s.hooks.setFrontEndOverMatch();
+}
+
+int MatchOverlay_GetGameState() { return s.hooks.getGameState ? s.hooks.getGameState() : 0; }
+
 void MatchOverlay_RunMatchLoad()
 {
     s.loads++;

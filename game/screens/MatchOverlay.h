@@ -49,11 +49,16 @@ struct MatchOverlayHooks {
     void (*prepareTeams)();    // both teams' match records from the sheets
     void (*setMatchRunning)(); // the top-level state back to match running
     int (*isMatchRunning)();   // 1 while a match is loaded
+    void (*setFrontEndOverMatch)(); // the top-level state to the menus over the match
+    int (*getGameState)();          // the top-level game state
 };
 // Copies the hooks; null removes them.
 void MatchOverlay_SetHooks(const MatchOverlayHooks *hooks);
 // The shell's state change through the hook.
 void MatchOverlay_SetMatchRunning();
+void MatchOverlay_SetFrontEndOverMatch();
+// The top-level game state; 0 (front end) without the hook.
+int MatchOverlay_GetGameState();
 
 // Team preparation, the start confirmation, the pre-match background, then
 // (still confirmed) the start-a-match request.

@@ -7,3 +7,5 @@ void Options_SetPortArrows(int port, int arrowMode);
 int Options_GetPortArrows(int port);
 // The settings' player-arrow option shown to a user who picks his arrows.
 int Options_GetPlayerArrows();
+// The score and clock display option (0 always on, 1 while the ball is dead).
+int Options_GetScoreDisplay();

@@ -8,6 +8,7 @@ int s_returnToCareer;
 
 void PauseMen_SetFlag(int port) { s_port = port; }
 int PauseMen_GetFlag() { return s_port; }
+int PauseMen_GetPort() { return s_port; }
 void PauseMen_SetResult(int value) { s_result = value; }
 int PauseMen_GetResult() { return s_result; }
 void PauseMen_SetReturnToCareer(int origin) { s_returnToCareer = origin; }

@@ -5,6 +5,8 @@
 
 void PauseMen_SetFlag(int port);
 int PauseMen_GetFlag();
+// The pausing port, read by the screens over the paused match.
+int PauseMen_GetPort();
 void PauseMen_SetResult(int value);
 int PauseMen_GetResult();
 // The origin of the match (1: a custom-team career) for the way out.

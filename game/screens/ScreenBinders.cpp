@@ -2,8 +2,11 @@
 
 #include "game/screens/CntConfig2.h"
 #include "game/screens/ContSelect.h"
+#include "game/screens/Dummy.h"
 #include "game/screens/Friendly.h"
 #include "game/screens/MatchCond.h"
+#include "game/screens/MatchScore.h"
+#include "game/screens/MatchStats.h"
 #include "game/screens/PreMatchV.h"
 #include "game/screens/SquadSelect.h"
 #include "game/screens/Load.h"
@@ -32,6 +35,9 @@ const BinderRow kBinders[] = {
     {"StartScrn", StartScrn_Bind},
     {"SelMemCrd", SelMemCrd_Bind},
     {"Load", Load_Bind},
+    {"MatchScore", MatchScore_Bind},
+    {"Dummy", Dummy_Bind},
+    {"MatchStats", MatchStats_Bind},
 };
 } // namespace
 

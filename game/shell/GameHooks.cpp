@@ -105,6 +105,8 @@ void GameHooks_Install()
     overlay.prepareTeams = Handler_PrepareTeams;
     overlay.setMatchRunning = MatchFlow_SetMatchRunning;
     overlay.isMatchRunning = MatchLoaded;
+    overlay.setFrontEndOverMatch = MatchFlow_SetFrontEndOverMatch;
+    overlay.getGameState = GameState;
     MatchOverlay_SetHooks(&overlay);
 
     Replay_SetStoppedHook(MatchFlow_ReplayStopped);

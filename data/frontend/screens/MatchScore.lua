@@ -1,13 +1,13 @@
--- The "MatchScore" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The result after a match: the competition and round, each club with its
+-- goals and its scorers, "CONTINUE" in the footer.
 MatchScore = {
   title = "RESULT",
-  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  defaultpanel = "Tooltip",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
-    Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
+    PMTeams = { panel = "ResultTeams", pos = { 0, 0 }, layer = 1 },
+    TopScorers = { panel = "ScorerRows", pos = { 0, 0 }, layer = 2 },
+    BottomScorers = { panel = "ScorerRows", pos = { 0, 0 }, layer = 2 },
+    Tooltip = { panel = "TooltipBar", pos = { 0, 474 }, layer = 2 },
   },
 }
