@@ -547,7 +547,7 @@ void ContSelect_PlaceBlackPanels(Screen *screen)
 Panel *ContSelect_GetControllerPanel(int number)
 {
     if (!s.screen || number < 0) return nullptr;
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "Controller%d", number < CONTSELECT_PORTS ? number + 1 : number - 3);
     return s.screen->FindPanel(name);
 }

@@ -99,10 +99,16 @@ void ExpectNoMissingTexts(Screen *s)
     for (int i = 0; i < s->panelRecordCount; i++) {
         Panel *p = s->panels[i];
         for (int g = 0; g < p->gadgetCount; g++) {
-            if (TextBox *t = dynamic_cast<TextBox *>(p->gadgets[g]))
-                if (t->GetText() && !t->IsHidden()) EXPECT_STRNE(t->GetText(), kMissing) << s->name << " " << p->name;
-            if (SettingButton *b = dynamic_cast<SettingButton *>(p->gadgets[g]))
-                for (int k = 0; k < b->GetItemCount(); k++) EXPECT_STRNE(b->items[k], kMissing) << s->name << " " << p->name;
+            if (TextBox *t = dynamic_cast<TextBox *>(p->gadgets[g])) {
+                if (t->GetText() && !t->IsHidden()) {
+                    EXPECT_STRNE(t->GetText(), kMissing) << s->name << " " << p->name;
+                }
+            }
+            if (SettingButton *b = dynamic_cast<SettingButton *>(p->gadgets[g])) {
+                for (int k = 0; k < b->GetItemCount(); k++) {
+                    EXPECT_STRNE(b->items[k], kMissing) << s->name << " " << p->name;
+                }
+            }
         }
     }
 }
