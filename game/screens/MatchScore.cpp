@@ -162,21 +162,6 @@ uint8_t *ResultFixture()
     return Competition_GetRoundFixture(Competition_GetLastPlayedRound(), 0);
 }
 
-// A panel the screen's opening would open again stays closed.
-void HidePanel(Panel *panel)
-{
-    if (!panel) return;
-    panel->state = PANELITEM_CLOSED;
-    panel->skipNextOpen = 1;
-}
-
-void ShowPanel(Panel *panel)
-{
-    if (!panel) return;
-    panel->skipNextOpen = 0;
-    if (!panel->IsVisible()) panel->Open();
-}
-
 void OnEnterItem(PanelItem *item) { MatchScore_OnEnter(static_cast<Screen *>(item)); }
 void OnTick(PanelItem *item, int, float) { MatchScore_OnFrame(static_cast<Screen *>(item)); }
 } // namespace
@@ -256,10 +241,10 @@ void MatchScore_OnFrame(Screen *)
     Panel *panel = s.bar.GetPanel();
     if (!panel) return;
     if (!s.ready) {
-        HidePanel(panel);
+        Panel_KeepClosed(panel);
         return;
     }
-    ShowPanel(panel);
+    Panel_Show(panel);
     s.bar.UpdateHighlight();
     if (SelectableButton *b = s.bar.Button(MATCHSCORE_BAR_CONTINUE)) panel->SetFocus(b);
 }

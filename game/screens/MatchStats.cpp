@@ -63,20 +63,6 @@ void SetOwnedText(TextBox *box, const char *text, int capacity)
     box->SetText(text);
 }
 
-void HidePanel(Panel *panel)
-{
-    if (!panel) return;
-    panel->state = PANELITEM_CLOSED;
-    panel->skipNextOpen = 1;
-}
-
-void ShowPanel(Panel *panel)
-{
-    if (!panel) return;
-    panel->skipNextOpen = 0;
-    if (!panel->IsVisible()) panel->Open();
-}
-
 int Value(int which, int team)
 {
     switch (which) {
@@ -172,8 +158,8 @@ void MatchStats_OnEnter(Screen *screen)
     MatchOverlay_SetFrontEndOverMatch();
     if (!screen) return;
     if (Screen *penalty = Screen_FindByName("Penalty"))
-        for (const char *name : {"Title", "Home", "Away"}) HidePanel(penalty->FindPanel(name));
-    HidePanel(screen->FindPanel("Header"));
+        for (const char *name : {"Title", "Home", "Away"}) Panel_KeepClosed(penalty->FindPanel(name));
+    Panel_KeepClosed(screen->FindPanel("Header"));
     for (int i = 0; i < MATCHSTATS_PANELS; i++) {
         Panel *panel = MatchStats_FindStatsPanel(screen, kPanels[i].panel);
         MatchStats_FillPanel(panel, i, Value(i, 0), Value(i, 1));
@@ -206,9 +192,9 @@ void MatchStats_OnFrame(Screen *)
     s.bar.UpdateHighlight();
     if (s.delay > 0) {
         s.delay--;
-        HidePanel(s.bar.GetPanel());
+        Panel_KeepClosed(s.bar.GetPanel());
     } else if (s.bar.Button(MATCHSTATS_BAR_CONTINUE) && !s.bar.Button(MATCHSTATS_BAR_CONTINUE)->IsHidden()) {
-        ShowPanel(s.bar.GetPanel());
+        Panel_Show(s.bar.GetPanel());
     }
     int state = -1;
     RenderState_Get(&state);
@@ -234,8 +220,8 @@ void MatchStats_OnContinue(SelectableButton *)
     }
     Screen *screen = s.screen;
     if (!screen) return;
-    for (const char *name : {"Back", "Title", "PitchPanel", "Tooltip"}) HidePanel(screen->FindPanel(name));
-    for (const PanelRow &row : kPanels) HidePanel(screen->FindPanel(row.panel));
+    for (const char *name : {"Back", "Title", "PitchPanel", "Tooltip"}) Panel_KeepClosed(screen->FindPanel(name));
+    for (const PanelRow &row : kPanels) Panel_KeepClosed(screen->FindPanel(row.panel));
     PanelItem *popup = ScreenStack_PushPopup("Popup_MYN", MATCHSTATS_POPUP_REPLAY, PauseMen_GetPort());
     if (popup && popup->isPanel) screen->SetPopupText(static_cast<Panel *>(popup), "REPLAYASK", "No", 0, 0);
 }

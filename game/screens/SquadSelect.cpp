@@ -189,21 +189,6 @@ void SetPortsPanel(int side, Panel *panel)
         if (port >= 0 && s.screen && panel) s.screen->SetPortPanel(panel, port);
 }
 
-// A panel the screen's opening would open again stays closed.
-void HidePanel(Panel *panel)
-{
-    if (!panel) return;
-    panel->state = PANELITEM_CLOSED;
-    panel->skipNextOpen = 1;
-}
-
-void ShowPanel(Panel *panel)
-{
-    if (!panel) return;
-    panel->skipNextOpen = 0;
-    if (!panel->IsVisible()) panel->Open();
-}
-
 void SetRowsEnabled(int side, bool on)
 {
     for (Row &r : s.sides[side].rows)
@@ -513,12 +498,12 @@ void SquadSelect_OnEnter(Screen *screen)
                 Show(ok, !d.noConfirm);
                 Show(Find(d.info, "OKBoxHomeShad"), !d.noConfirm);
                 if (ok && !d.noConfirm && d.info) d.info->SetFocus(ok);
-                HidePanel(d.waiting);
+                Panel_KeepClosed(d.waiting);
             } else {
                 d.done = 1;
                 Show(ok, false);
                 Show(Find(d.info, "OKBoxHomeShad"), false);
-                ShowPanel(d.waiting);
+                Panel_Show(d.waiting);
                 SetRowsEnabled(side, false);
             }
         } else {
@@ -772,7 +757,7 @@ void SquadSelect_ConfirmSide(int side)
     if (!InMatch()) {
         d.done = 1;
         SetRowsEnabled(side, false);
-        if (!s.sides[other].done) ShowPanel(d.waiting);
+        if (!s.sides[other].done) Panel_Show(d.waiting);
     } else {
         CloseHalf(side);
     }

@@ -595,3 +595,17 @@ void Panel_ResetLoader()
 {
     std::memset(static_cast<void *>(&s_loader), 0, sizeof s_loader);
 }
+
+void Panel_KeepClosed(Panel *panel)
+{
+    if (!panel) return;
+    panel->state = PANELITEM_CLOSED;
+    panel->skipNextOpen = 1;
+}
+
+void Panel_Show(Panel *panel)
+{
+    if (!panel) return;
+    panel->skipNextOpen = 0;
+    if (!panel->IsVisible()) panel->Open();
+}

@@ -165,3 +165,7 @@ void Panel_LoadGadgets(Panel *panel);
 Gadget *Panel_GetLastLoadedGadget();
 // Resets the grid values kept between gadgets ({0, 0} gaps).
 void Panel_ResetLoader();
+// A panel the screen's opening would open again stays closed (null: nothing).
+void Panel_KeepClosed(Panel *panel);
+// Undoes Panel_KeepClosed and opens the panel if it is closed (null: nothing).
+void Panel_Show(Panel *panel);
