@@ -742,7 +742,11 @@ int Layout_FindDefinition(const uint8_t *blob, uint32_t size, int index, uint32_
 
 int Layout_BuildFromDefinition(uint8_t *blob, uint32_t size, uint32_t at, int x, int y, int depth)
 {
+    static int s_visitsLeft;
+    if (depth == 0) s_visitsLeft = LAYOUT_DEF_VISITS;
     if (!blob || depth > LAYOUT_DEF_DEPTH || DefinitionSize(blob, size, at) == 0) return 1;
+    if (s_visitsLeft <= 0) return 1;
+    s_visitsLeft--;
     uint32_t pos = at;
     const uint32_t children = Get32(blob + pos);
     pos += 4;

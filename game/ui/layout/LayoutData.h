@@ -43,6 +43,9 @@ constexpr uint32_t LAYOUT_DEF_ELEMENT_SIZE = 52;
 constexpr uint32_t LAYOUT_DEF_ENTRY_SIZE = 16;
 constexpr int LAYOUT_DEF_TEXT_AREA = 6;
 constexpr int LAYOUT_DEF_DEPTH = 8; // children nest at most this deep
+// Definitions one page build visits at most: a page whose children name the
+// same definitions again and again would otherwise take exponential time.
+constexpr int LAYOUT_DEF_VISITS = 1024;
 // Definition indices a child never builds.
 constexpr uint32_t LAYOUT_DEF_SKIPPED[3] = {0, 3, 34};
 
@@ -145,7 +148,8 @@ void Layout_ClearInstances();
 void Layout_SetPageDefinitions(uint8_t *definitions, uint32_t definitionsSize, uint8_t *scenes, uint32_t scenesSize);
 // Builds one definition at `at` of `blob` at an offset, its children from the
 // definition table: 0, or 1 when it does not fit. Its 16-byte entries are
-// moved in place. `depth` counts the nesting (0 at the top).
+// moved in place. `depth` counts the nesting (0 at the top); a build from the
+// top visits at most LAYOUT_DEF_VISITS definitions and answers 1 past them.
 int Layout_BuildFromDefinition(uint8_t *blob, uint32_t size, uint32_t at, int x, int y, int depth);
 // Where definition `index` of a table starts; 1 when the table ends first.
 int Layout_FindDefinition(const uint8_t *blob, uint32_t size, int index, uint32_t *at);
