@@ -419,7 +419,9 @@ void Friendly_OnEnter(Screen *screen)
     Friendly_ShowTeamInfo(1);
 
     screen->SetPortPanel(s.panels[Custom() ? 1 : 0].panel, 0);
-    if (Panel *away = s.panels[1].panel) away->SetLeftLink(Custom() ? nullptr : kPanelNames[0]);
+    // Team 2's panel stands under team 1's: up leads there, unless team 1
+    // is the custom team, which cannot be changed.
+    if (Panel *away = s.panels[1].panel) away->SetUpLink(Custom() ? nullptr : kPanelNames[0]);
     Friendly_SetupTooltipBar();
     if (Panel *bar = s.bar.GetPanel()) screen->SetPortPanel(bar, 0);
     Friendly_UpdatePreviewKits();
@@ -473,12 +475,6 @@ void Friendly_DrawPreview(Screen *)
 void Friendly_OnUpdate(Screen *)
 {
     s.bar.UpdateHighlight();
-    // Up from the footer leads to the team above the focused button: "DONE"
-    // sits under team 1, "RANDOM" under team 2.
-    if (Panel *bar = s.bar.GetPanel()) {
-        SelectableButton *random = s.bar.Button(kBarRandom);
-        bar->SetUpLink(random && bar->GetFocused() == random ? kPanelNames[1] : kPanelNames[0]);
-    }
     Friendly_UpdatePreviewKits();
 }
 

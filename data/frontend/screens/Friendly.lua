@@ -1,5 +1,7 @@
--- The friendly team choice: the two teams' choices side by side under
--- their headings, the footer with "RANDOM" and "DONE".
+-- The friendly team choice: team 1's choice over team 2's at the left, each
+-- under its heading; the preview footballers stand at the right, each
+-- beside his own team's panel (team 1's higher, team 2's lower); the footer
+-- with "RANDOM" and "DONE".
 Friendly = {
   title = "FRIENDLY_CAPS",
   -- Only "Back" in the key line: "DONE" and "RANDOM" take the footer where
@@ -8,10 +10,10 @@ Friendly = {
   defaultpanel = "FrieSelType1",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    TeamLabel_1 = { panel = "TeamLabel", pos = { 16, 84 }, layer = 1 },
-    TeamLabel_2 = { panel = "TeamLabel", pos = { 328, 84 }, layer = 1 },
-    FrieSelType1 = { panel = "FrieSelType", pos = { 16, 110 }, layer = 1, highlightspr = "Highlighter", right = "FrieSelType2", down = "Tooltip" },
-    FrieSelType2 = { panel = "FrieSelType", pos = { 328, 110 }, layer = 1, highlightspr = "Highlighter", left = "FrieSelType1", down = "Tooltip" },
-    Tooltip = { panel = "TooltipBar", pos = { 0, 474 }, layer = 2, up = "FrieSelType1" },
+    TeamLabel_1 = { panel = "TeamLabel", pos = { 16, 78 }, layer = 1 },
+    FrieSelType1 = { panel = "FrieSelType", pos = { 16, 102 }, layer = 1, highlightspr = "Highlighter", defaultbutton = "Team", down = "FrieSelType2" },
+    TeamLabel_2 = { panel = "TeamLabel", pos = { 16, 276 }, layer = 1 },
+    FrieSelType2 = { panel = "FrieSelType", pos = { 16, 300 }, layer = 1, highlightspr = "Highlighter", defaultbutton = "Team", up = "FrieSelType1", down = "Tooltip" },
+    Tooltip = { panel = "TooltipBar", pos = { 0, 474 }, layer = 2, up = "FrieSelType2" },
   },
 }

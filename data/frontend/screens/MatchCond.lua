@@ -2,11 +2,13 @@
 -- teams' players in their kits, the footer with "RANDOM" and "DONE".
 MatchCond = {
   title = "MATCH_CONDITIONS",
-  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" }, { "PADLR", "STR_HELPTEXT_CHANGE" } },
+  -- Only "Back" in the key line: "DONE" and "RANDOM" take the footer where
+  -- the other key texts would sit.
+  tooltips = { { "BACK", "STR_HELPTEXT_4" } },
   defaultpanel = "CondsSel",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    CondsSel = { panel = "CondsSel", pos = { 170, 96 }, layer = 1, highlightspr = "Highlighter", down = "Tooltip" },
+    CondsSel = { panel = "CondsSel", pos = { 170, 82 }, layer = 1, highlightspr = "Highlighter", down = "Tooltip" },
     Tooltip = { panel = "TooltipBar", pos = { 0, 474 }, layer = 2, up = "CondsSel" },
   },
 }

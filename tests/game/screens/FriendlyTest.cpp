@@ -305,6 +305,8 @@ TEST_F(FriendlyTest, CustomModeKeepsTeamOneAndRandomOnlyMovesTeamTwo)
     ASSERT_EQ(count, 1);
     // No custom team chosen: the list holds the "none" id, no team is read.
     EXPECT_EQ(list[0], -100);
+    // Team 2 leads nowhere up: team 1 cannot be changed.
+    EXPECT_EQ(sides[1].panel->links[PANELDIR_UP], 0);
     const FriendlySide before = *Friendly_GetSide(0);
     for (uint32_t seed = 1; seed <= 20; seed++) {
         CRand_Seed(seed);
@@ -325,14 +327,13 @@ TEST_F(FriendlyTest, CustomModeKeepsTeamOneAndRandomOnlyMovesTeamTwo)
 
 namespace {
 
-// Left and right step a team's setting and keep the focus on that team,
-// though its panel links sideways to the other team; up from the footer
-// leads to the team above the focused button.
-TEST_F(FriendlyTest, ArrowsStepASettingWithoutLeavingTheTeamAndUpFromTheFooterFindsTheTeamAbove)
+// Left and right step a team's setting and keep the focus on that team;
+// team 2's panel stands under team 1's, and up from it leads to team 1
+// unless team 1 is the custom team.
+TEST_F(FriendlyTest, ArrowsStepASettingWithoutLeavingTheTeamAndUpFromTeamTwoFindsTeamOne)
 {
-    sides[0].panel->SetRightLink("FrieSelType2");
-    sides[1].panel->SetLeftLink("FrieSelType1");
-    sides[0].panel->SetDownLink("Tooltip");
+    sides[0].panel->SetDownLink("FrieSelType2");
+    sides[1].panel->SetDownLink("Tooltip");
     Open();
     ASSERT_EQ(friendly->SetPortPanel(sides[0].panel, 0), 0);
     sides[0].panel->SetFocus(sides[0].team);
@@ -344,19 +345,10 @@ TEST_F(FriendlyTest, ArrowsStepASettingWithoutLeavingTheTeamAndUpFromTheFooterFi
     EXPECT_EQ(friendly->GetPortPanelRecord(0), sides[0].panel);
     EXPECT_EQ(Friendly_GetSide(0)->team, before);
 
-    Panel *bar = friendly->FindPanel("Tooltip");
-    ASSERT_EQ(friendly->SetPortPanel(bar, 0), 0);
-    const struct {
-        const char *button;
-        Panel *above;
-    } cases[] = {{"T2", sides[1].panel}, {"T1", sides[0].panel}}; // "RANDOM", "DONE"
-    for (const auto &c : cases) {
-        ASSERT_EQ(friendly->SetPortPanel(bar, 0), 0);
-        bar->SetFocus(bar->FindGadget(c.button));
-        Friendly_OnUpdate(friendly);
-        friendly->Input(0, SCREENINPUT_UP);
-        EXPECT_EQ(friendly->GetPortPanelRecord(0), c.above) << c.button;
-    }
+    ASSERT_EQ(friendly->SetPortPanel(sides[1].panel, 0), 0);
+    sides[1].panel->SetFocus(sides[1].type);
+    friendly->Input(0, SCREENINPUT_UP);
+    EXPECT_EQ(friendly->GetPortPanelRecord(0), sides[0].panel);
 }
 
 } // namespace

@@ -212,22 +212,23 @@ TEST(FriendlyWalkGl, MainMenuToMatchConditionsByKeyboard)
                 EXPECT_EQ(Man_GetKit(man)->strip, 1) << row;
                 ExpectPreviewFigure(previous, row);
             }
-            // The footer's "DONE" has the focus; up leads to team 1's team.
+            // The footer's "DONE" has the focus; up leads to the team just
+            // above it: team 2's, standing under team 1's.
             EXPECT_EQ(focused(s, "Tooltip"), s->FindPanelGadget("Tooltip", "T1"));
             press(KEY_UP, kKeyFrames);
             step = ON_TEAM;
             return true;
         }
         case ON_TEAM:
-            EXPECT_EQ(focused(s, "FrieSelType1"), s->FindPanelGadget("FrieSelType1", "Team"));
-            teamBefore = Friendly_GetTeamId(0);
-            indexBefore = Friendly_GetSide(0)->team;
+            EXPECT_EQ(focused(s, "FrieSelType2"), s->FindPanelGadget("FrieSelType2", "Team"));
+            teamBefore = Friendly_GetTeamId(1);
+            indexBefore = Friendly_GetSide(1)->team;
             press(KEY_RIGHT, kKeyFrames);
             step = STEPPED;
             return true;
         case STEPPED:
-            EXPECT_NE(Friendly_GetTeamId(0), teamBefore);
-            EXPECT_EQ(Friendly_GetSide(0)->team, indexBefore + 1);
+            EXPECT_NE(Friendly_GetTeamId(1), teamBefore);
+            EXPECT_EQ(Friendly_GetSide(1)->team, indexBefore + 1);
             press(KEY_DOWN, kKeyFrames);
             step = ON_DONE;
             return true;
@@ -262,6 +263,7 @@ TEST(FriendlyWalkGl, MainMenuToMatchConditionsByKeyboard)
             EXPECT_STREQ(Current(), "MatchCond");
             EXPECT_EQ(FrontEnd_GetSidePlayerPort(0, 0), 0);
             look("walk-matchcond.bmp");
+            ExpectFooterClear(s);
             return false;
         }
         return true;

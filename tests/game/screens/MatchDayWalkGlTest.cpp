@@ -6,17 +6,21 @@
 // pre-match screen, the match load back to the overlay, and the match
 // running with the home side's man steered. Each screen's frame and the
 // first match frames are read back and looked at.
+#include "Core/scene/Camera.h"
 #include "Core/text/Language.h"
 #include "game/actions/ManAction.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/PadInput.h"
 #include "game/control/PadSlot.h"
+#include "game/characters/Kit.h"
+#include "game/characters/Man.h"
 #include "game/data/Competition.h"
 #include "game/data/GameData.h"
 #include "game/data/MatchInfo.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
+#include "game/screens/FePreview.h"
 #include "game/screens/Friendly.h"
 #include "game/screens/MatchCond.h"
 #include "game/screens/SquadSelect.h"
@@ -72,6 +76,52 @@ void ExpectNoMissingTexts(Screen *s)
             if (SettingButton *b = dynamic_cast<SettingButton *>(p->gadgets[g])) {
                 for (int k = 0; k < b->GetItemCount(); k++) EXPECT_STRNE(b->items[k], kMissing) << s->name << " " << p->name;
             }
+        }
+    }
+}
+
+// Both preview footballers stand on the frame in the strips the kit
+// combination gives (home first, away second for "H&A"): each one's chest,
+// seen by his row's camera, lands in a colour unlike the screen 40 pixels
+// beside him, outside the settings panel.
+void ExpectPreviewKits(const std::vector<uint32_t> &px, int combination)
+{
+    const int homeFirst = combination == MATCHCOND_KITS_FIRST_FIRST || combination == MATCHCOND_KITS_FIRST_SECOND;
+    const int awayFirst = combination == MATCHCOND_KITS_FIRST_FIRST || combination == MATCHCOND_KITS_SECOND_FIRST;
+    const int strips[2] = {homeFirst, awayFirst};
+    const int w = (int)GlFixture_Width(), h = (int)GlFixture_Height();
+    for (int row = 0; row < 2; row++) {
+        Man *man = FePreview_GetModel(row);
+        ASSERT_TRUE(man && Man_GetKit(man)) << row;
+        EXPECT_EQ(Man_GetKit(man)->strip, strips[row]) << row;
+        CameraRecord *camera = FePreview_GetCameraRecord(row);
+        ASSERT_NE(camera, nullptr) << row;
+        const Vector4 chest{0.0f, 1.3f, 0.0f, 1.0f};
+        Vector4 at;
+        Camera_ProjectToScreen(camera, &at, &chest);
+        // Home on the left of the settings, away on their right.
+        EXPECT_TRUE(row == 0 ? at.x < 170.0f : at.x > 470.0f) << "row " << row << " at " << at.x;
+        const int x = (int)at.x * w / 640, y = (int)at.y * h / 480, side = 40 * w / 640;
+        const int besideX = row == 0 ? x - side : x + side;
+        ASSERT_TRUE(besideX >= 0 && besideX < w && y >= 0 && y < h) << "row " << row << " at " << at.x << ", " << at.y;
+        EXPECT_NE(px[(size_t)y * (size_t)w + (size_t)x] & 0xFFFFFFu, px[(size_t)y * (size_t)w + (size_t)besideX] & 0xFFFFFFu)
+            << "row " << row;
+    }
+}
+
+// The footer's buttons and the key texts beside them do not overlap.
+void ExpectFooterClear(Screen *s)
+{
+    Panel *bar = s->FindPanel("Tooltip");
+    ASSERT_NE(bar, nullptr);
+    for (int g = 0; g < bar->gadgetCount; g++) {
+        TextBox *t = dynamic_cast<TextBox *>(bar->gadgets[g]);
+        if (!t || dynamic_cast<SelectableButton *>(t) || t->IsHidden() || !t->GetText() || !t->GetText()[0]) continue;
+        for (const char *name : {"T0", "T1", "T2", "T3"}) {
+            Gadget *b = bar->FindGadget(name);
+            if (!b || b->IsHidden()) continue;
+            EXPECT_TRUE(t->x + t->textWidth <= b->x || b->x + b->width <= t->x)
+                << "\"" << t->GetText() << "\" at " << t->x << ".." << t->x + t->textWidth << " under " << name;
         }
     }
 }
@@ -217,6 +267,8 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByKeyboard)
                 EXPECT_GT(g->GetItemCount(), 0) << i;
             }
             EXPECT_EQ(MatchCond_IsPreviewDrawing(), 1);
+            ExpectPreviewKits(previous, MatchCond_GetSetting(MATCHCOND_KITS)->GetSelectedItem());
+            ExpectFooterClear(s);
             EXPECT_EQ(MatchInfo_GetHomeClub(), FRIENDLY_DEFAULT_HOME);
             EXPECT_EQ(MatchInfo_GetAwayClub(), FRIENDLY_DEFAULT_AWAY);
             step = KITS;
@@ -229,6 +281,8 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByKeyboard)
                 press({KEY_RIGHT});
                 return true;
             }
+            // The away footballer changes into his second kit.
+            ExpectPreviewKits(GlFixture_ReadBackBuffer(), MATCHCOND_KITS_FIRST_SECOND);
             step = NIGHT;
             return true;
         case NIGHT:
