@@ -59,6 +59,28 @@ void ExpectPreviewFigure(const std::vector<uint32_t> &px, int row)
     EXPECT_NE(figure, beside) << "row " << row;
 }
 
+// A preview footballer stands clear of the screen's panels, to the right
+// of his own team's panel and within its height: his chest (seen by his
+// row's camera, in the 640 x 480 projection) brought into the 640 x 512
+// layout of the panels.
+void ExpectBesideOwnPanel(Screen *s, int row, const char *own)
+{
+    CameraRecord *camera = FePreview_GetCameraRecord(row);
+    ASSERT_NE(camera, nullptr) << row;
+    const Vector4 chest{0.0f, 1.3f, 0.0f, 1.0f};
+    Vector4 at;
+    Camera_ProjectToScreen(camera, &at, &chest);
+    const float x = at.x, y = at.y * 512.0f / 480.0f;
+    for (int i = 0; i < s->panelRecordCount; i++)
+        EXPECT_FALSE(s->panels[i]->ContentContains(x, y)) << "row " << row << " at " << x << ", " << y << " over " << s->panels[i]->name;
+    Panel *p = s->FindPanel(own);
+    ASSERT_NE(p, nullptr) << own;
+    float r, l, b, t;
+    p->GetContentBounds(&r, &l, &b, &t);
+    EXPECT_GT(x, r) << "row " << row;
+    EXPECT_TRUE(y >= t && y <= b) << "row " << row << " at " << y << ", " << own << " " << t << ".." << b;
+}
+
 // Pixels of the header's title line (layout 32..320 x 22..48) that stand
 // out from its most common colour: the title's letters. `px` is the frame
 // read back once (a pixel read per call would read the whole frame each time).
@@ -211,6 +233,7 @@ TEST(FriendlyWalkGl, MainMenuToMatchConditionsByKeyboard)
                 if (!man || !Man_GetKit(man)) return false;
                 EXPECT_EQ(Man_GetKit(man)->strip, 1) << row;
                 ExpectPreviewFigure(previous, row);
+                ExpectBesideOwnPanel(s, row, row == 0 ? "FrieSelType1" : "FrieSelType2");
             }
             // The footer's "DONE" has the focus; up leads to the team just
             // above it: team 2's, standing under team 1's.

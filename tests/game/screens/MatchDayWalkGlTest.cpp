@@ -84,8 +84,12 @@ void ExpectNoMissingTexts(Screen *s)
 // combination gives (home first, away second for "H&A"): each one's chest,
 // seen by his row's camera, lands in a colour unlike the screen 40 pixels
 // beside him, outside the settings panel.
-void ExpectPreviewKits(const std::vector<uint32_t> &px, int combination)
+void ExpectPreviewKits(Screen *s, const std::vector<uint32_t> &px, int combination)
 {
+    Panel *settings = s->FindPanel("CondsSel");
+    ASSERT_NE(settings, nullptr);
+    float right, left, bottom, top;
+    settings->GetContentBounds(&right, &left, &bottom, &top);
     const int homeFirst = combination == MATCHCOND_KITS_FIRST_FIRST || combination == MATCHCOND_KITS_FIRST_SECOND;
     const int awayFirst = combination == MATCHCOND_KITS_FIRST_FIRST || combination == MATCHCOND_KITS_SECOND_FIRST;
     const int strips[2] = {homeFirst, awayFirst};
@@ -100,7 +104,7 @@ void ExpectPreviewKits(const std::vector<uint32_t> &px, int combination)
         Vector4 at;
         Camera_ProjectToScreen(camera, &at, &chest);
         // Home on the left of the settings, away on their right.
-        EXPECT_TRUE(row == 0 ? at.x < 170.0f : at.x > 470.0f) << "row " << row << " at " << at.x;
+        EXPECT_TRUE(row == 0 ? at.x < left : at.x > right) << "row " << row << " at " << at.x;
         const int x = (int)at.x * w / 640, y = (int)at.y * h / 480, side = 40 * w / 640;
         const int besideX = row == 0 ? x - side : x + side;
         ASSERT_TRUE(besideX >= 0 && besideX < w && y >= 0 && y < h) << "row " << row << " at " << at.x << ", " << at.y;
@@ -267,7 +271,7 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByKeyboard)
                 EXPECT_GT(g->GetItemCount(), 0) << i;
             }
             EXPECT_EQ(MatchCond_IsPreviewDrawing(), 1);
-            ExpectPreviewKits(previous, MatchCond_GetSetting(MATCHCOND_KITS)->GetSelectedItem());
+            ExpectPreviewKits(s, previous, MatchCond_GetSetting(MATCHCOND_KITS)->GetSelectedItem());
             ExpectFooterClear(s);
             EXPECT_EQ(MatchInfo_GetHomeClub(), FRIENDLY_DEFAULT_HOME);
             EXPECT_EQ(MatchInfo_GetAwayClub(), FRIENDLY_DEFAULT_AWAY);
@@ -282,7 +286,7 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByKeyboard)
                 return true;
             }
             // The away footballer changes into his second kit.
-            ExpectPreviewKits(GlFixture_ReadBackBuffer(), MATCHCOND_KITS_FIRST_SECOND);
+            ExpectPreviewKits(s, GlFixture_ReadBackBuffer(), MATCHCOND_KITS_FIRST_SECOND);
             step = NIGHT;
             return true;
         case NIGHT:
