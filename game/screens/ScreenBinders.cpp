@@ -7,6 +7,7 @@
 #include "game/screens/MatchCond.h"
 #include "game/screens/MatchScore.h"
 #include "game/screens/MatchStats.h"
+#include "game/screens/Penalty.h"
 #include "game/screens/PreMatchV.h"
 #include "game/screens/SquadSelect.h"
 #include "game/screens/Load.h"
@@ -38,6 +39,7 @@ const BinderRow kBinders[] = {
     {"MatchScore", MatchScore_Bind},
     {"Dummy", Dummy_Bind},
     {"MatchStats", MatchStats_Bind},
+    {"Penalty", Penalty_Bind},
 };
 } // namespace
 

@@ -52,6 +52,7 @@
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 #include "game/match/StadiumCollision.h"
+#include "game/match/ShootoutQuery.h"
 #include "game/match/Substitution.h"
 #include "game/match/TeamFocus.h"
 #include "game/match/TeamMgmt.h"
@@ -87,6 +88,9 @@ void DrawBoardText(int font, float x, float y, uint32_t flags, uint32_t colour, 
 {
     if (FontRecord *f = TextResource_GetFont(font)) Font_Print(f, text, x, y, flags, colour);
 }
+
+// Both sides have taken their five kicks.
+int ShootoutPastFiveEach() { return Shootout_GetKicksTaken(0) >= 5 && Shootout_GetKicksTaken(1) >= 5; }
 
 void DiscardAnimTurn(Man *man) { man->motion[1].y = 0.0f; }
 
@@ -182,6 +186,11 @@ void MatchHooks_Install()
         .closeBoard = MatchFlow_SetMatchRunning,
     };
     TeamMgmt_SetHooks(&teamMgmt);
+    static const ShootoutQuery shootout = {
+        .lastResult = Shootout_GetLastResult,
+        .isOverAlt = ShootoutPastFiveEach,
+    };
+    ShootoutQuery_Set(&shootout);
     static const GeomHooks geom = {
         .cameraIndex = View_GetCameraIndex,
     };
