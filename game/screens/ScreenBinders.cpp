@@ -9,6 +9,7 @@
 #include "game/screens/MatchStats.h"
 #include "game/screens/Penalty.h"
 #include "game/screens/PreMatchV.h"
+#include "game/screens/ReplayMenu.h"
 #include "game/screens/SquadSelect.h"
 #include "game/screens/Load.h"
 #include "game/screens/SelMemCrd.h"
@@ -40,6 +41,7 @@ const BinderRow kBinders[] = {
     {"Dummy", Dummy_Bind},
     {"MatchStats", MatchStats_Bind},
     {"Penalty", Penalty_Bind},
+    {"ReplayMenu", ReplayMenu_Bind},
 };
 } // namespace
 

@@ -52,6 +52,7 @@
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 #include "game/match/StadiumCollision.h"
+#include "game/match/ReplayControl.h"
 #include "game/match/ShootoutQuery.h"
 #include "game/match/Substitution.h"
 #include "game/match/TeamFocus.h"
@@ -191,6 +192,13 @@ void MatchHooks_Install()
         .isOverAlt = ShootoutPastFiveEach,
     };
     ShootoutQuery_Set(&shootout);
+    // The replay keeps its owner, the user's pause and its stop; the rest of
+    // the controls answer as a replay that plays nothing.
+    ReplayControl replay = {};
+    replay.startPort = Replay_GetStartPort;
+    replay.stopFromMenu = Replay_Stop;
+    replay.togglePause = Replay_TogglePause;
+    ReplayControl_Set(&replay);
     static const GeomHooks geom = {
         .cameraIndex = View_GetCameraIndex,
     };
