@@ -61,7 +61,8 @@ protected:
         g_overAlt = 0;
         g_sd = "SD";
 
-        screens.Make({"Dummy", "Penalty"});
+        screens.Make({"Dummy", "Penalty", "Bare"});
+        screens.AddPanel("Bare", "Body");
         Panel *title = screens.AddPanel("Penalty", "Title");
         for (const char *n : {"NameText", "TextSlot1", "TextSlot2", "TextSlot3", "TextSlot4", "TextSlot5", "SDTxt"})
             screens.Add<TextBox>(title, n);
@@ -233,6 +234,24 @@ TEST_F(PenaltyBoardTest, BackIsSwallowedAndKitFramesSkipOne)
         EXPECT_EQ(Penalty_GetKitFrame(0), c[1]) << c[0];
         EXPECT_EQ(Penalty_GetKitFrame(1), c[1]) << c[0];
     }
+}
+
+TEST_F(PenaltyBoardTest, TheBoardRunsOnAScriptWithoutItsPanels)
+{
+    Screen *bare = Screen_FindByName("Bare");
+    Penalty_Bind(bare);
+    SetPieceState_SetTeam(1);
+    Penalty_OnEnter(bare);
+    Penalty_OnFrame(bare);
+    for (int k = 0; k < 6; k++) {
+        Kick(SHOOTOUTKICK_SCORED_TEAM1);
+        Kick(SHOOTOUTKICK_MISSED_TEAM0);
+    }
+    g_overAlt = 1;
+    Kick(SHOOTOUTKICK_DECIDED_TEAM1);
+    EXPECT_EQ(Penalty_IsEnded(), 1);
+    Penalty_OnClosed(bare);
+    Penalty_Bind(screen);
 }
 
 } // namespace

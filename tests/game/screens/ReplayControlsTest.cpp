@@ -57,7 +57,8 @@ protected:
         ScriptedPads_ClearActions();
         PadMap_Update();
 
-        screens.Make({"Dummy", "ReplayMenu"});
+        screens.Make({"Dummy", "ReplayMenu", "Bare"});
+        screens.AddPanel("Bare", "Body");
         full = screens.AddPanel("ReplayMenu", "ReplayButt");
         for (const char *n : {"PlayerName", "ExitBut", "RestartBut", "PlayPauseBut", "FFRWBut", "Bot_Col1_But2a_Icon",
                               "Bot_Col1_But2b_Icon"})
@@ -77,6 +78,13 @@ protected:
     }
     void TearDown() override
     {
+        // A replay that ends releases the screen's timer before the engine
+        // goes.
+        Replay_SetUserReplayRule(AllowUserReplay);
+        Replay_StartUserReplay(1);
+        Dummy_HasUserReplayStarted();
+        Replay_Stop();
+        ReplayMenu_OnFrame(screen);
         Replay_Reset();
         Replay_SetUserReplayRule(nullptr);
         screens.Free();
@@ -205,6 +213,25 @@ TEST_F(ReplayControlsTest, MinimiseSwapsThePanels)
     EXPECT_FALSE(full->IsVisible());
     ReplayMenu_ToggleMinimise();
     EXPECT_TRUE(full->IsVisible());
+}
+
+TEST_F(ReplayControlsTest, TheControlsRunOnAScriptWithoutTheirPanels)
+{
+    Screen *bare = Screen_FindByName("Bare");
+    ReplayMenu_Bind(bare);
+    ReplayMenu_OnEnter(bare);
+    ReplayMenu_SetReplayState(REPLAYMENU_FOLLOW_CHANGED);
+    replay.preset = REPLAYMENU_PLAYER_CAMERA;
+    ScriptedPads_Press(0, REPLAYMENU_ACTION_SELECT);
+    for (int i = 0; i < 3; i++) {
+        PadMap_Update();
+        ReplayMenu_OnFrame(bare);
+    }
+    ReplayMenu_ToggleMinimise();
+    ReplayMenu_ToggleMinimise();
+    EXPECT_EQ(ReplayMenu_InputFilter(bare, 1, 5), 0);
+    EXPECT_EQ(replay.stops, 1);
+    ReplayMenu_Bind(screen);
 }
 
 } // namespace
