@@ -408,7 +408,10 @@ void Dummy_OnFrame(Screen *)
     }
 
     if (MatchPhase_GetPeriod() == MATCHPERIOD_SHOOTOUT && !ScreenStack_IsCurrentScreenNamed("Penalty")) {
-        Penalty_SetKitFrames(s.kitFrame[0], s.kitFrame[1]);
+        // The board takes each kit record's first value less one and skips
+        // the missing frame itself.
+        const KitStrip *kits[2] = {Kit_GetTeamAColours(), Kit_GetTeamBColours()};
+        Penalty_SetKitFrames(kits[0] ? kits[0]->shirtDesign - 1 : 0, kits[1] ? kits[1]->shirtDesign - 1 : 0);
         if (Screen *penalty = Screen_FindByName("Penalty"))
             for (const char *name : {"Title", "Home", "Away"}) HideNow(penalty->FindPanel(name));
         ScreenStack_Push("Penalty");

@@ -7,7 +7,9 @@
 #include "game/screens/MatchCond.h"
 #include "game/screens/MatchScore.h"
 #include "game/screens/MatchStats.h"
+#include "game/screens/Penalty.h"
 #include "game/screens/PreMatchV.h"
+#include "game/screens/ReplayMenu.h"
 #include "game/screens/SquadSelect.h"
 #include "game/screens/Load.h"
 #include "game/screens/SelMemCrd.h"
@@ -38,6 +40,8 @@ const BinderRow kBinders[] = {
     {"MatchScore", MatchScore_Bind},
     {"Dummy", Dummy_Bind},
     {"MatchStats", MatchStats_Bind},
+    {"Penalty", Penalty_Bind},
+    {"ReplayMenu", ReplayMenu_Bind},
 };
 } // namespace
 

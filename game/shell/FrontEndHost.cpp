@@ -1,7 +1,7 @@
 #include "game/shell/FrontEndHost.h"
 
 #include "game/match/MatchHost.h"
-#include "game/screens/TeamMgmt.h"
+#include "game/match/TeamMgmt.h"
 #include "game/shell/MatchFlow.h"
 #include "game/ui/layout/Layout.h"
 #include "game/ui/menu/PadMap.h"
@@ -45,7 +45,7 @@ void FrontEndHost_Install()
 {
     const MatchHost host = {IsMatchRunning,       Layout_GetPrimaryPort, PadMap_IsPortConnected,
                             PadMap_AreUsedPortsConnected, TakePortActions, IsStatsScreenCurrent,
-                            ShowStatsScreen,      TeamMgmt_ClearPending, GetPortRecord,
+                            ShowStatsScreen,      TeamMgmt_ResetSubstitutions, GetPortRecord,
                             PadMap_GetTimeMs,     PadMap_SetPortInUse,   PadMap_ClearPortsInUse};
     MatchHost_Set(&host);
 }

@@ -22,7 +22,7 @@
 #include "game/presentation/Replay.h"
 #include "game/rules/Restart.h"
 #include "game/screens/Dummy.h"
-#include "game/screens/TeamMgmt.h"
+#include "game/match/TeamMgmt.h"
 #include "game/common/MatchDevTool.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/layout/Layout.h"

@@ -30,6 +30,8 @@
 #include "game/data/MatchPlayer.h"
 #include "game/data/TeamSheet.h"
 #include "game/data/WorldDb.h"
+#include "game/data/Formation.h"
+#include "Core/text/Font.h"
 #include "game/keeper/GKAction.h"
 #include "game/keeper/GKPlan.h"
 #include "game/keeper/GKReach.h"
@@ -50,8 +52,11 @@
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 #include "game/match/StadiumCollision.h"
+#include "game/match/ReplayControl.h"
+#include "game/match/ShootoutQuery.h"
 #include "game/match/Substitution.h"
 #include "game/match/TeamFocus.h"
+#include "game/match/TeamMgmt.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/Cutscene.h"
 #include "game/presentation/Presentation.h"
@@ -61,6 +66,8 @@
 #include "game/rules/FoulReport.h"
 #include "game/rules/Restart.h"
 #include "game/rules/Shootout.h"
+#include "game/shell/MatchFlow.h"
+#include "game/ui/TextResource.h"
 #include "game/world/environment/BallModel.h"
 #include "game/world/environment/GoalNets.h"
 #include "game/world/camera/View.h"
@@ -71,6 +78,20 @@
 namespace {
 
 // The adapters reach into records of the modules above the match.
+
+void SheetSetSubstitution(int side, int i, int32_t row, int32_t value, int32_t state)
+{
+    const TeamSheetSubstitution entry = {row, value, state};
+    TeamSheet_SetSubstitution(side, i, &entry);
+}
+
+void DrawBoardText(int font, float x, float y, uint32_t flags, uint32_t colour, const char *text)
+{
+    if (FontRecord *f = TextResource_GetFont(font)) Font_Print(f, text, x, y, flags, colour);
+}
+
+// Both sides have taken their five kicks.
+int ShootoutPastFiveEach() { return Shootout_GetKicksTaken(0) >= 5 && Shootout_GetKicksTaken(1) >= 5; }
 
 void DiscardAnimTurn(Man *man) { man->motion[1].y = 0.0f; }
 
@@ -131,6 +152,53 @@ void MatchHooks_Install()
         .manPlayerId = ManSwap_GetPlayerId,
     };
     Substitution_SetHooks(&substitution);
+    static const TeamMgmtHooks teamMgmt = {
+        .isMatchLoaded = TeamSheet_IsInMatch,
+        .sheetPlayer = TeamSheet_GetPlayer,
+        .sheetEntryCount = TeamSheet_GetEntryCount,
+        .sheetSetPlayer = TeamSheet_SetPlayer,
+        .sheetFormation = TeamSheet_GetFormation,
+        .sheetBaseFormation = TeamSheet_GetBaseFormation,
+        .sheetSetFormation = TeamSheet_SetFormation,
+        .sheetSetBaseFormation = TeamSheet_SetBaseFormation,
+        .sheetSuspensionState = TeamSheet_GetSuspensionState,
+        .sheetInjuryState = TeamSheet_GetInjuryState,
+        .sheetSlotPairOwn = TeamSheet_GetSlotPairOwn,
+        .sheetSlotPairMarked = TeamSheet_GetSlotPairMarked,
+        .sheetSetSlotRoleOption = TeamSheet_SetSlotRoleOption,
+        .sheetRoutine = TeamSheet_GetRoutine,
+        .sheetSetRoutine = TeamSheet_SetRoutine,
+        .sheetAltFormation = TeamSheet_GetAltFormation,
+        .sheetSetAltFormation = TeamSheet_SetAltFormation,
+        .sheetSyncBench = TeamSheet_SyncBench,
+        .sheetRebuildShape = TeamSheet_RebuildShape,
+        .sheetSetSubstitution = SheetSetSubstitution,
+        .playerShirt = WorldDb_GetPlayerShirt,
+        .playerAttribute = WorldDb_GetPlayerAttribute,
+        .playerPosition = WorldDb_GetPlayerPosition,
+        .playerFirstName = WorldDb_GetPlayerFirstName,
+        .playerSurname = WorldDb_GetPlayerSurname,
+        .formationName = Formation_GetName,
+        .shapeManInSlot = TeamShape_GetManInSlot,
+        .shapeSetSlot = TeamShape_SetSlot,
+        .shapeRebuild = TeamShape_Rebuild,
+        .matchPlayerId = MatchPlayer_GetPlayerId,
+        .drawText = DrawBoardText,
+        .closeBoard = MatchFlow_SetMatchRunning,
+    };
+    TeamMgmt_SetHooks(&teamMgmt);
+    static const ShootoutQuery shootout = {
+        .lastResult = Shootout_GetLastResult,
+        .isOverAlt = ShootoutPastFiveEach,
+    };
+    ShootoutQuery_Set(&shootout);
+    // The replay keeps its owner, the user's pause and its stop; the rest of
+    // the controls answer as a replay that plays nothing.
+    ReplayControl replay = {};
+    replay.startPort = Replay_GetStartPort;
+    replay.stopFromMenu = Replay_Stop;
+    replay.togglePause = Replay_TogglePause;
+    ReplayControl_Set(&replay);
     static const GeomHooks geom = {
         .cameraIndex = View_GetCameraIndex,
     };

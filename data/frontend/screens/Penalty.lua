@@ -1,13 +1,9 @@
--- The "Penalty" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The penalty shoot-out board over the match: the title row with the kick
+-- numbers and a row per side, the side kicking first on top.
 Penalty = {
-  title = "PENALTIES",
-  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
   Panels = {
-    Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
-    Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
+    Title = { panel = "PenTitle", pos = { 60, 330 }, layer = 1 },
+    Home = { panel = "PenRow", pos = { 60, 360 }, layer = 1 },
+    Away = { panel = "PenRow", pos = { 60, 390 }, layer = 1 },
   },
 }

@@ -1,13 +1,8 @@
--- The "ReplayMenu" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The controls of a user replay over the match: the full panel, or the
+-- minimised one in its place.
 ReplayMenu = {
-  title = "STR_REPLAYCAPS",
-  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
   Panels = {
-    Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
-    Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
+    ReplayButt = { panel = "RepButt", pos = { 120, 350 }, layer = 1 },
+    ReplayMin = { panel = "RepMin", pos = { 170, 408 }, layer = 1 },
   },
 }

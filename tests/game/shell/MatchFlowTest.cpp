@@ -11,7 +11,7 @@
 #include "game/presentation/Cutscene.h"
 #include "game/presentation/Hud.h"
 #include "game/characters/Man.h"
-#include "game/screens/TeamMgmt.h"
+#include "game/match/TeamMgmt.h"
 #include "game/world/camera/View.h"
 #include "game/shell/StateRender.h"
 #include "game/ui/menu/PadMap.h"
@@ -22,8 +22,10 @@
 #include "game/ui/menu/Menu.h"
 #include "Core/file/File.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -527,9 +529,17 @@ TEST_F(MatchFlowTest, TeamManagementIsPreparedSideBySide)
     const int formation[2] = {3, 5};
     for (int side = 0; side < 2; side++) {
         EXPECT_EQ(TeamMgmt_GetActivePanel(side), formation[side]) << side;
-        for (int row = 0; row < 16; row++)
-            EXPECT_EQ(TeamMgmt_GetRowPlayer(side, row), TeamSheet_GetPlayer(side, row)) << side << " " << row;
-        EXPECT_EQ(TeamMgmt_IsSideDirty(side), 1) << side;
+        // Every sheet entry is on one row; the update sorted the side.
+        std::vector<int32_t> rows, entries;
+        for (int row = 0; row < 16; row++) {
+            rows.push_back(TeamMgmt_GetRowPlayer(side, row));
+            entries.push_back(TeamSheet_GetPlayer(side, row));
+        }
+        std::sort(rows.begin(), rows.end());
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(rows, entries) << side;
+        EXPECT_EQ(TeamMgmt_IsSideDirty(side), 0) << side;
+        EXPECT_EQ(TeamMgmt_IsSideActive(side), 0) << side;
     }
 }
 

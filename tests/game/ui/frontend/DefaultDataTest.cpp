@@ -47,8 +47,11 @@ TEST(FrontEndDefaultData, EveryShippedScriptLoadsAndBinds)
         EXPECT_GE(screen->panelCount, 1) << screen->name;
         // Every laid-out screen has its header, its footer and a panel a port can take.
         // The loading screens take no input; the squad screen's footer is one per side.
+        // The shoot-out board and the replay controls lie over the match as the
+        // overlay does, with no header or footer.
         if (!std::strcmp(screen->name, "Dummy") || !std::strcmp(screen->name, "CntConfig2") ||
-            !std::strcmp(screen->name, "PreMatchV"))
+            !std::strcmp(screen->name, "PreMatchV") || !std::strcmp(screen->name, "Penalty") ||
+            !std::strcmp(screen->name, "ReplayMenu"))
             continue;
         const bool perSide = !std::strcmp(screen->name, "SquadSelect");
         EXPECT_NE(screen->FindPanel(perSide ? "HomeTooltip" : "Tooltip"), nullptr) << screen->name;
@@ -59,7 +62,7 @@ TEST(FrontEndDefaultData, EveryShippedScriptLoadsAndBinds)
             EXPECT_NE(screen->title, nullptr) << screen->name;
         }
     }
-    EXPECT_EQ(PanelTemplate_GetCount(), 54);
+    EXPECT_EQ(PanelTemplate_GetCount(), 58);
     for (int l = 0; l < POPUP_LAYOUTS; l++) {
         Panel *popup = Popup_FindInstance(Popup_GetLayoutName(l), nullptr);
         ASSERT_NE(popup, nullptr);
