@@ -4,9 +4,11 @@
 #include "game/screens/ContSelect.h"
 #include "game/screens/Dummy.h"
 #include "game/screens/Friendly.h"
+#include "game/screens/InMatch.h"
 #include "game/screens/MatchCond.h"
 #include "game/screens/MatchScore.h"
 #include "game/screens/MatchStats.h"
+#include "game/screens/PauseMen.h"
 #include "game/screens/PreMatchV.h"
 #include "game/screens/SquadSelect.h"
 #include "game/screens/Load.h"
@@ -38,6 +40,8 @@ const BinderRow kBinders[] = {
     {"MatchScore", MatchScore_Bind},
     {"Dummy", Dummy_Bind},
     {"MatchStats", MatchStats_Bind},
+    {"PauseMen", PauseMen_Bind},
+    {"InMatch", InMatch_Bind},
 };
 } // namespace
 
