@@ -63,3 +63,53 @@ void Options_LoadSnapshot(OptionsSnapshot *snapshot);
 // Camera option 0, overlay switch 0, the vibration for all ports, the three
 // volumes and the score display from the snapshot.
 void Options_ApplySnapshot(const OptionsSnapshot *snapshot);
+
+// ---- the options screen of the main menu
+
+constexpr int OPTIONS_POPUP_CANCEL = 14;
+constexpr int OPTIONS_ANSWER_YES = 1;
+constexpr int OPTIONS_RUMBLE_KIND = 5;
+constexpr float OPTIONS_POPUP_X = 320.0f;
+constexpr float OPTIONS_POPUP_Y = 256.0f;
+// The save request: a save of the settings into the main game folder,
+// back to this screen, no team slot.
+constexpr int OPTIONS_SAVE_DIRECTION = 0;
+constexpr int OPTIONS_SAVE_RETURN = 1;
+constexpr int OPTIONS_SAVE_FOLDER = 1;
+constexpr int OPTIONS_SAVE_TEAM_NONE = 2;
+// The six settings of panel "Main".
+enum OptionsSetting : int {
+    OPTIONS_CROWD = 0,
+    OPTIONS_SFX,
+    OPTIONS_MUSIC,
+    OPTIONS_ARROWS,
+    OPTIONS_DISPLAY,
+    OPTIONS_VIBRATION,
+    OPTIONS_SETTINGS,
+};
+struct SettingButton;
+
+// Installs the handlers and keeps the screen.
+void Options_Bind(Screen *screen);
+// Colours, items and the stored values; the focus on "Display".
+void Options_OnEnter(Screen *screen);
+// Back (5) runs the back step and is consumed; other codes pass (1).
+int Options_InputFilter(Screen *screen, int port, int code);
+// Leaves at once when every setting shows its stored value, else asks
+// "OPTCANCELASK".
+void Options_OnBack();
+// 1 when a setting no longer shows its stored value.
+int Options_HasChanges();
+// Popup 14 answered 1: the menu music back to its stored volume, the screen
+// left without storing.
+void Options_OnPopupResult(Screen *screen, int id, int answer);
+// Stores the six values and saves the settings; the screen leaves once the
+// save is done.
+void Options_OnSave(SelectableButton *button);
+// Stores the six values shown.
+void Options_StoreSettings();
+// The music heard at the chosen step at once.
+void Options_OnMusicChanged();
+// Switching vibration on rumbles the controller that moved it, once.
+void Options_OnVibrationChanged();
+SettingButton *Options_GetSetting(int which);

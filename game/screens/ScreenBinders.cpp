@@ -8,6 +8,7 @@
 #include "game/screens/MatchCond.h"
 #include "game/screens/MatchScore.h"
 #include "game/screens/MatchStats.h"
+#include "game/screens/Options.h"
 #include "game/screens/PauseMen.h"
 #include "game/screens/PreMatchV.h"
 #include "game/screens/SquadSelect.h"
@@ -42,6 +43,7 @@ const BinderRow kBinders[] = {
     {"MatchStats", MatchStats_Bind},
     {"PauseMen", PauseMen_Bind},
     {"InMatch", InMatch_Bind},
+    {"Options", Options_Bind},
 };
 } // namespace
 

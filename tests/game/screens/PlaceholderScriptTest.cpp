@@ -7,6 +7,7 @@
 #include "game/screens/Friendly.h"
 #include "game/screens/InMatch.h"
 #include "game/screens/MatchCond.h"
+#include "game/screens/Options.h"
 #include "game/screens/PauseMen.h"
 #include "game/screens/PreMatchV.h"
 #include "game/screens/SquadSelect.h"
@@ -40,7 +41,8 @@ TEST(PlaceholderScripts, EveryScreenRunsWithoutItsGadgets)
                         {"MatchCond", MatchCond_Bind},   {"SquadSelect", SquadSelect_Bind}, {"PreMatchV", PreMatchV_Bind},
                         {"CntConfig2", CntConfig2_Bind},
                         {"PauseMen", PauseMen_Bind},
-                        {"InMatch", InMatch_Bind}};
+                        {"InMatch", InMatch_Bind},
+                        {"Options", Options_Bind}};
     for (const auto &c : screensToTry) {
         SCOPED_TRACE(c.name);
         ScreenSet screens;
@@ -80,6 +82,12 @@ TEST(PlaceholderScripts, EveryScreenRunsWithoutItsGadgets)
             InMatch_OnContinue(nullptr);
             InMatch_AskCancel();
             InMatch_OnPopupResult(screen, INMATCH_POPUP_CANCEL, 1);
+        }
+        if (!std::strcmp(c.name, "Options")) {
+            Options_OnMusicChanged();
+            Options_OnVibrationChanged();
+            Options_StoreSettings();
+            Options_OnPopupResult(screen, OPTIONS_POPUP_CANCEL, 1);
         }
         if (!std::strcmp(c.name, "MatchCond")) {
             MatchCond_OnRandom(nullptr);
