@@ -5,7 +5,8 @@
 // ("NIGHT", "H&A", "DONE"), the squad screen (the home side confirms), the
 // pre-match screen, the match load back to the overlay, and the match
 // running with the home side's man steered; then the pause key's menu with
-// the minute and score and its "CONTINUE", the statistics at half time
+// the minute and score, its match options left unchanged, and its
+// "CONTINUE", the statistics at half time
 // answered "No" to the replay question, and at full time the result's
 // "CONTINUE" back to the main menu with no competition left (the clock is
 // moved to the end of each half, as the tweak page's "End Period" does).
@@ -127,7 +128,7 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByKeyboard)
 {
     enum Step {
         WAIT_START, CONDITIONS, KITS, NIGHT, DONE, SQUADS, PREMATCH, LOADING, RUNNING,
-        PAUSE, PAUSED, RESUMED, HALF_TIME, SECOND_HALF, FULL_TIME, MAIN_MENU, FINISHED
+        PAUSE, PAUSED, TO_OPTIONS, OPTIONS, BACK_TO_PAUSE, RESUMED, HALF_TIME, SECOND_HALF, FULL_TIME, MAIN_MENU, FINISHED
     };
     int step = WAIT_START, wait = 0, settled = 0, matchFrames = 0, steered = 0, inPlay = 0;
     int32_t clockStart = -1, clockLast = -1, clockAtPause = -1;
@@ -256,12 +257,34 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByKeyboard)
                 EXPECT_NE(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
                 ExpectNoMissingTexts(s);
                 look("walk-pause.bmp");
+                // "Options" is above "CONTINUE", which has the focus.
+                press({KEY_UP});
+                step = TO_OPTIONS;
+                break;
+            }
+            case TO_OPTIONS:
+                if (++settled < 5) break;
+                press({KEY_RETURN});
+                step = OPTIONS;
+                break;
+            case OPTIONS: {
+                Screen *s = ScreenStack_GetCurrentScreen();
+                if (std::strcmp(Current(), "InMatch") != 0 || ScreenStack_IsCurrentScreenBusy() || ++settled < 15) break;
+                for (int row = 0; row < INMATCH_ROWS; row++) EXPECT_NE(InMatch_GetRow(row), nullptr) << row;
+                ExpectNoMissingTexts(s);
+                look("walk-options.bmp");
+                // Nothing changed: back leaves without a question.
+                press({KEY_ESCAPE});
+                step = BACK_TO_PAUSE;
+                break;
+            }
+            case BACK_TO_PAUSE:
+                if (std::strcmp(Current(), "PauseMen") != 0 || ScreenStack_IsCurrentScreenBusy() || ++settled < 15) break;
                 clockAtPause = MatchClock_GetElapsedMs();
-                // "CONTINUE" has the focus.
+                // "CONTINUE" has the focus again.
                 press({KEY_RETURN});
                 step = RESUMED;
                 break;
-            }
             case RESUMED:
                 if (std::strcmp(Current(), "Dummy") != 0 || MatchClock_GetElapsedMs() <= clockAtPause) break;
                 step = HALF_TIME;
