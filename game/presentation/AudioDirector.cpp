@@ -4,6 +4,7 @@ namespace {
 int s_active;
 int s_paused;
 float s_excitement[2];
+int s_crowdLoops;
 } // namespace
 
 void AudioDirector_Pause()
@@ -25,6 +26,11 @@ void AudioDirector_SetExcitement(int index, float value)
 {
     if (index == 0 || index == 1) s_excitement[index] = value;
 }
+
+void AudioDirector_StartCrowdLoops() { s_crowdLoops = 1; }
+void AudioDirector_StopCrowdLoops() { s_crowdLoops = 0; }
+int AudioDirector_AreCrowdLoopsOn() { return s_crowdLoops; }
+int AudioDirector_PlayCrowdReaction(int) { return 0; }
 
 void AudioDirector_Init(int)
 {

@@ -16,6 +16,15 @@ int AudioDirector_IsPaused();
 float AudioDirector_GetExcitement(int index);
 void AudioDirector_SetExcitement(int index, float value);
 
+// The crowd loops: started and stopped around a volume change (nothing plays
+// yet); 1 while they are started.
+void AudioDirector_StartCrowdLoops();
+void AudioDirector_StopCrowdLoops();
+int AudioDirector_AreCrowdLoopsOn();
+// Plays the first crowd reaction with that trigger; 0 when none (no
+// reaction streams are loaded yet).
+int AudioDirector_PlayCrowdReaction(int trigger);
+
 // Per match: the start (mode 2 no commentary, 3 full), the teardown and the
 // per-frame update (on 1 while the director runs this frame).
 void AudioDirector_Init(int mode);

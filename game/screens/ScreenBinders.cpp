@@ -4,10 +4,13 @@
 #include "game/screens/ContSelect.h"
 #include "game/screens/Dummy.h"
 #include "game/screens/Friendly.h"
+#include "game/screens/InMatch.h"
 #include "game/screens/MatchCond.h"
 #include "game/screens/MatchScore.h"
 #include "game/screens/MatchStats.h"
 #include "game/screens/Penalty.h"
+#include "game/screens/Options.h"
+#include "game/screens/PauseMen.h"
 #include "game/screens/PreMatchV.h"
 #include "game/screens/ReplayMenu.h"
 #include "game/screens/SquadSelect.h"
@@ -42,6 +45,9 @@ const BinderRow kBinders[] = {
     {"MatchStats", MatchStats_Bind},
     {"Penalty", Penalty_Bind},
     {"ReplayMenu", ReplayMenu_Bind},
+    {"PauseMen", PauseMen_Bind},
+    {"InMatch", InMatch_Bind},
+    {"Options", Options_Bind},
 };
 } // namespace
 

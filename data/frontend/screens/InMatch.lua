@@ -1,13 +1,11 @@
--- The "InMatch" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The match options over the paused match.
 InMatch = {
   title = "IN_MATCH_OPTIONS",
   tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  defaultpanel = "OptButt",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
+    OptButt = { panel = "OptButt", pos = { 140, 150 }, layer = 1, highlightspr = "Highlighter" },
     Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
   },
 }

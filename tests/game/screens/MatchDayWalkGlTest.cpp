@@ -4,8 +4,14 @@
 // away side the computer's), then by the keyboard: the match conditions
 // ("NIGHT", "H&A", "DONE"), the squad screen (the home side confirms), the
 // pre-match screen, the match load back to the overlay, and the match
-// running with the home side's man steered. Each screen's frame and the
-// first match frames are read back and looked at.
+// running with the home side's man steered; then the pause key's menu with
+// the minute and score, its match options left unchanged, and its
+// "CONTINUE", the statistics at half time
+// answered "No" to the replay question, and at full time the result's
+// "CONTINUE" back to the main menu with no competition left (the clock is
+// moved to the end of each half, as the tweak page's "End Period" does).
+// Each screen's frame and the first match frames are read back and looked
+// at.
 #include "Core/scene/Camera.h"
 #include "Core/text/Language.h"
 #include "game/actions/ManAction.h"
@@ -19,10 +25,14 @@
 #include "game/data/MatchInfo.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
+#include "game/match/MatchHost.h"
 #include "game/match/MatchPhase.h"
+#include "game/match/TeamStats.h"
 #include "game/screens/FePreview.h"
 #include "game/screens/Friendly.h"
+#include "game/screens/InMatch.h"
 #include "game/screens/MatchCond.h"
+#include "game/screens/MatchStats.h"
 #include "game/screens/SquadSelect.h"
 #include "game/shell/MatchFlow.h"
 #include "game/ui/frontend/FrontEnd.h"
@@ -170,10 +180,13 @@ void SetUpFriendly()
 
 TEST(MatchDayWalkGl, MatchConditionsToAMatchByKeyboard)
 {
-    enum Step { WAIT_START, CONDITIONS, KITS, NIGHT, DONE, SQUADS, PREMATCH, LOADING, RUNNING, FINISHED };
+    enum Step {
+        WAIT_START, CONDITIONS, KITS, NIGHT, DONE, SQUADS, PREMATCH, LOADING, RUNNING,
+        PAUSE, PAUSED, TO_OPTIONS, OPTIONS, BACK_TO_PAUSE, RESUMED, HALF_TIME, SECOND_HALF, FULL_TIME, MAIN_MENU, FINISHED
+    };
     int step = WAIT_START, wait = 0, settled = 0, matchFrames = 0, steered = 0, inPlay = 0;
-    int32_t clockStart = -1, clockLast = -1;
-    bool sawPreMatch = false;
+    int32_t clockStart = -1, clockLast = -1, clockAtPause = -1;
+    bool sawPreMatch = false, sawHalfTimeStats = false, sawResult = false, askedReplay = false;
     std::vector<uint32_t> previous;
     auto press = [&](std::initializer_list<int> keys) {
         GlFrontEndRun_HoldKeys(keys);
@@ -197,7 +210,7 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByKeyboard)
     };
     std::string error;
     GlFrontEndRun_UseKeyboard();
-    GlFrontEndRunResult r = GlFrontEndRun_Play(6000, [&](int, int after) {
+    GlFrontEndRunResult r = GlFrontEndRun_Play(9000, [&](int, int after) {
         if (!after) {
             if (wait == 1) {
                 wait = 2;
@@ -228,10 +241,171 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByKeyboard)
                 }
             }
             if (steered >= 20) {
-                step = FINISHED;
-                return false;
+                GlFrontEndRun_HoldKeys({});
+                step = PAUSE;
+                settled = 0;
+                return true;
             }
             return matchFrames < 1500;
+        }
+        if (step >= PAUSE) {
+            ++matchFrames;
+            // The clock moved to the end of the half; once the stoppage time
+            // is drawn, past it too.
+            auto endHalf = [&](bool first) {
+                if (MatchClock_IsFirstHalf() != (first ? 1 : 0) || MatchFlow_GetState() != MATCHFLOW_MATCH_RUNNING) return;
+                const int32_t half = first ? MatchClock_GetClockLengthMs() / 2 : MatchClock_GetClockLengthMs();
+                const int32_t end = half + MatchClock_GetStoppageMs() + 20;
+                if (MatchClock_GetElapsedMs() < end) MatchClock_SetElapsedMs(MatchClock_GetStoppageMs() > 0 ? end : half + 20);
+            };
+            // The statistics screen: its bars, "CONTINUE" once it answers,
+            // then "No" to the replay question.
+            auto answerStats = [&](const char *grab) {
+                Screen *s = ScreenStack_GetCurrentScreen();
+                if (!askedReplay) {
+                    if (MatchStats_GetContinueDelay() > 0 || ++settled < 15) return;
+                    const char *bars[] = {"Possession",   "ShotsAttempted",  "ShotsOnTarget", "CornersWon",
+                                          "OffsidesAgainst", "FoulsAgainst", "YellowCards",   "RedCards"};
+                    for (const char *bar : bars) {
+                        Panel *p = MatchStats_FindStatsPanel(s, bar);
+                        EXPECT_TRUE(p && p->IsVisible()) << bar;
+                    }
+                    SelectableButton *cont = dynamic_cast<SelectableButton *>(s->FindPanelGadget("Tooltip", "T0"));
+                    EXPECT_TRUE(cont && !cont->IsHidden());
+                    if (cont) {
+                        EXPECT_STREQ(cont->GetText(), Language_GetString("CONTINUE", LANGUAGE_FRONTEND));
+                    }
+                    ExpectNoMissingTexts(s);
+                    look(grab);
+                    press({KEY_RETURN});
+                    askedReplay = true;
+                    return;
+                }
+                PanelItem *top = ScreenStack_GetTop();
+                if (!top || !top->stackedPopup || ++settled < 15) return;
+                // The question's "No" has the focus.
+                press({KEY_RETURN});
+            };
+            if (wait) return matchFrames < 5500;
+            switch (step) {
+            case PAUSE:
+                if (std::strcmp(Current(), "Dummy") != 0 || MatchFlow_GetState() != MATCHFLOW_MATCH_RUNNING ||
+                    ++settled < 15)
+                    break;
+                press({KEY_ESCAPE});
+                step = PAUSED;
+                break;
+            case PAUSED: {
+                Screen *s = ScreenStack_GetCurrentScreen();
+                if (std::strcmp(Current(), "PauseMen") != 0 || ScreenStack_IsCurrentScreenBusy() || ++settled < 15) break;
+                const int minutes = MatchClock_ToMinutes(MatchClock_GetSeconds());
+                const std::string minute = std::to_string(minutes) + (minutes == 1 ? " min" : " mins");
+                const std::string score = std::to_string(TeamStats_GetGoals(0)) + " - " + std::to_string(TeamStats_GetGoals(1));
+                TextBox *clock = dynamic_cast<TextBox *>(s->FindPanelGadget("ClockPan", "Clock"));
+                TextBox *scoreBox = dynamic_cast<TextBox *>(s->FindPanelGadget("ScorePan", "Score"));
+                EXPECT_TRUE(clock && scoreBox);
+                if (clock && scoreBox) {
+                    EXPECT_EQ(std::string(clock->GetText()), minute);
+                    EXPECT_EQ(std::string(scoreBox->GetText()), score);
+                }
+                EXPECT_NE(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
+                ExpectNoMissingTexts(s);
+                look("walk-pause.bmp");
+                // "Options" is above "CONTINUE", which has the focus.
+                press({KEY_UP});
+                step = TO_OPTIONS;
+                break;
+            }
+            case TO_OPTIONS:
+                if (++settled < 5) break;
+                press({KEY_RETURN});
+                step = OPTIONS;
+                break;
+            case OPTIONS: {
+                Screen *s = ScreenStack_GetCurrentScreen();
+                if (std::strcmp(Current(), "InMatch") != 0 || ScreenStack_IsCurrentScreenBusy() || ++settled < 15) break;
+                for (int row = 0; row < INMATCH_ROWS; row++) EXPECT_NE(InMatch_GetRow(row), nullptr) << row;
+                ExpectNoMissingTexts(s);
+                look("walk-options.bmp");
+                // Nothing changed: back leaves without a question.
+                press({KEY_ESCAPE});
+                step = BACK_TO_PAUSE;
+                break;
+            }
+            case BACK_TO_PAUSE:
+                if (std::strcmp(Current(), "PauseMen") != 0 || ScreenStack_IsCurrentScreenBusy() || ++settled < 15) break;
+                clockAtPause = MatchClock_GetElapsedMs();
+                // "CONTINUE" has the focus again.
+                press({KEY_RETURN});
+                step = RESUMED;
+                break;
+            case RESUMED:
+                if (std::strcmp(Current(), "Dummy") != 0 || MatchClock_GetElapsedMs() <= clockAtPause) break;
+                step = HALF_TIME;
+                break;
+            case HALF_TIME:
+                if (!std::strcmp(Current(), "MatchStats")) {
+                    sawHalfTimeStats = true;
+                    answerStats("walk-halftime.bmp");
+                    break;
+                }
+                if (sawHalfTimeStats) {
+                    if (std::strcmp(Current(), "Dummy") == 0 && MatchFlow_GetState() == MATCHFLOW_MATCH_RUNNING) {
+                        // "No" resumed the match where it was, not from the start.
+                        EXPECT_EQ(MatchClock_IsFirstHalf(), 0);
+                        EXPECT_GE(MatchClock_GetElapsedMs(), MatchClock_GetClockLengthMs() / 2);
+                        askedReplay = false;
+                        step = SECOND_HALF;
+                    }
+                    break;
+                }
+                if (!MatchClock_IsFirstHalf()) {
+                    // The break is over. The presentation director that asks
+                    // for the statistics at the break is not built yet: they
+                    // are shown here through the match host's own step, as
+                    // the handler does when it is asked.
+                    if (std::strcmp(Current(), "Dummy") == 0 && MatchFlow_GetState() == MATCHFLOW_MATCH_RUNNING &&
+                        ++settled > 15) {
+                        EXPECT_EQ(MatchClock_GetSeconds() / 60, 45);
+                        MatchHost_Get()->showStatsScreen();
+                        settled = 0;
+                    }
+                    break;
+                }
+                endHalf(true);
+                break;
+            case SECOND_HALF:
+                if (!std::strcmp(Current(), "MatchStats")) {
+                    answerStats("walk-fulltime-stats.bmp");
+                    break;
+                }
+                if (!std::strcmp(Current(), "MatchScore")) {
+                    step = FULL_TIME;
+                    settled = 0;
+                    break;
+                }
+                endHalf(false);
+                break;
+            case FULL_TIME: {
+                if (ScreenStack_IsCurrentScreenBusy() || ++settled < 30) break;
+                Screen *s = ScreenStack_GetCurrentScreen();
+                EXPECT_STREQ(Current(), "MatchScore");
+                ExpectNoMissingTexts(s);
+                look("walk-result.bmp");
+                sawResult = true;
+                press({KEY_RETURN});
+                step = MAIN_MENU;
+                break;
+            }
+            case MAIN_MENU:
+                if (std::strcmp(Current(), "TestScreen") != 0) break;
+                EXPECT_EQ(Competition_GetKind(), COMPETITION_NONE);
+                step = FINISHED;
+                return false;
+            default:
+                break;
+            }
+            return matchFrames < 5500;
         }
         Screen *s = ScreenStack_GetCurrentScreen();
         // The pre-match screen stays only while the match loads: looked at
@@ -350,7 +524,9 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByKeyboard)
         }
     }, &error);
     ASSERT_EQ(r.engineStarted, 1) << error;
-    EXPECT_GE(step, RUNNING) << "stopped at step " << step << " on " << Current();
+    EXPECT_EQ(step, FINISHED) << "stopped at step " << step << " on " << Current();
+    EXPECT_TRUE(sawHalfTimeStats);
+    EXPECT_TRUE(sawResult);
     EXPECT_GT(clockLast, clockStart);
     EXPECT_GT(inPlay, 0);
     EXPECT_GE(steered, 20);

@@ -5,7 +5,10 @@
 #include "game/screens/ContSelect.h"
 #include "game/screens/CntConfig2.h"
 #include "game/screens/Friendly.h"
+#include "game/screens/InMatch.h"
 #include "game/screens/MatchCond.h"
+#include "game/screens/Options.h"
+#include "game/screens/PauseMen.h"
 #include "game/screens/PreMatchV.h"
 #include "game/screens/SquadSelect.h"
 #include "game/screens/TestScreen.h"
@@ -36,7 +39,10 @@ TEST(PlaceholderScripts, EveryScreenRunsWithoutItsGadgets)
         void (*bind)(Screen *);
     } screensToTry[] = {{"TestScreen", TestScreen_Bind}, {"Friendly", Friendly_Bind}, {"ContSelect", ContSelect_Bind},
                         {"MatchCond", MatchCond_Bind},   {"SquadSelect", SquadSelect_Bind}, {"PreMatchV", PreMatchV_Bind},
-                        {"CntConfig2", CntConfig2_Bind}};
+                        {"CntConfig2", CntConfig2_Bind},
+                        {"PauseMen", PauseMen_Bind},
+                        {"InMatch", InMatch_Bind},
+                        {"Options", Options_Bind}};
     for (const auto &c : screensToTry) {
         SCOPED_TRACE(c.name);
         ScreenSet screens;
@@ -67,6 +73,21 @@ TEST(PlaceholderScripts, EveryScreenRunsWithoutItsGadgets)
         if (!std::strcmp(c.name, "Friendly")) {
             Friendly_OnRandom(nullptr);
             Friendly_OnDone(nullptr);
+        }
+        if (!std::strcmp(c.name, "PauseMen")) {
+            for (auto press : {PauseMen_OnReplay, PauseMen_OnConcede, PauseMen_OnOptions, PauseMen_OnContinue}) press(nullptr);
+            for (int id : {PAUSEMEN_POPUP_REPLAY, PAUSEMEN_POPUP_CONCEDE}) PauseMen_OnPopupResult(screen, id, 1);
+        }
+        if (!std::strcmp(c.name, "InMatch")) {
+            InMatch_OnContinue(nullptr);
+            InMatch_AskCancel();
+            InMatch_OnPopupResult(screen, INMATCH_POPUP_CANCEL, 1);
+        }
+        if (!std::strcmp(c.name, "Options")) {
+            Options_OnMusicChanged();
+            Options_OnVibrationChanged();
+            Options_StoreSettings();
+            Options_OnPopupResult(screen, OPTIONS_POPUP_CANCEL, 1);
         }
         if (!std::strcmp(c.name, "MatchCond")) {
             MatchCond_OnRandom(nullptr);
