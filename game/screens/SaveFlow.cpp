@@ -297,6 +297,20 @@ void ShowPage(int layer, bool on)
     Text_SetVisibleByLayer(layer, on ? 1 : 0);
 }
 
+// The two pages come from the layout file's save scene. They are built onto
+// an empty layout page when the flow first needs them (and again once the
+// page was made anew); built, both start hidden. A page another screen has
+// filled is left as it is: the flow's texts and handlers still live under
+// their keys there. Runs before the texts are set: a text block used before
+// its layout items exist would keep them unaddressed.
+void BuildPages()
+{
+    if (!Layout_IsMenuDataLoaded() || !Layout_IsPageValid() || Layout_GetItemCount() != 0) return;
+    if (Layout_ShowScene(SAVEFLOW_SCENE) != 0) return;
+    ShowPage(SAVEFLOW_LAYER_DEVICE, false);
+    ShowPage(SAVEFLOW_LAYER_SLOTS, false);
+}
+
 void ApplySettings()
 {
     GameSettings_ApplyControllerConfigs();
@@ -330,7 +344,11 @@ void Field(const uint8_t *p, char *out, int size)
     out[n] = 0;
 }
 
-void SetText(int32_t key, int n, const char *text) { Text_SetItemText(key, n, text ? text : "", 0, 0); }
+void SetText(int32_t key, int n, const char *text)
+{
+    BuildPages();
+    Text_SetItemText(key, n, text ? text : "", 0, 0);
+}
 
 // "STR_SAVETIME" and its siblings are formats with one conversion of the
 // expected kind; anything else is shown as text followed by the value.
@@ -530,6 +548,7 @@ int SaveFlow_GetCareerFlag(int slot)
 
 void SaveFlow_ShowDevicePage()
 {
+    BuildPages();
     s.messagesAllowed = 0;
     SaveFlow_ClosePopup();
     Layout_SetFrameCallback(SaveFlow_PollDevice);
@@ -775,6 +794,7 @@ int SaveFlow_Run()
 
 void SaveFlow_ShowLayer()
 {
+    BuildPages();
     ShowPage(SAVEFLOW_LAYER_DEVICE, false);
     ShowPage(SAVEFLOW_LAYER_SLOTS, true);
     Layout_SetFrameCallback(SaveFlow_PollSlotPage);

@@ -18,7 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
-int OsFiles_Open(const char *path, int readAccess, int writeAccess, int mode)
+int OsFiles_OpenFile(const char *path, int readAccess, int writeAccess, int mode, int noLinks, int64_t *sizeOut)
 {
     if (!path || !*path) return -1;
     int flags = O_CLOEXEC;
@@ -30,27 +30,36 @@ int OsFiles_Open(const char *path, int readAccess, int writeAccess, int mode)
     if ((flags & O_TRUNC) && !writeAccess) flags = (flags & ~O_ACCMODE) | O_RDWR;
     // Without blocking: opening a named pipe or a device blocks until some
     // other process answers, which may be never. Only plain files are kept.
+    // On a plain file the flag changes nothing here, so it stays on (the
+    // reads and writes clear it should a file system ever honour it).
     flags |= O_NONBLOCK;
+    if (noLinks) flags |= O_NOFOLLOW;
     int fd;
     do fd = open(path, flags, 0666); while (fd < 0 && errno == EINTR);
     // The folder may have a new entry: its kept listing is stale.
     if (flags & O_CREAT) OsPath_ForgetFolderOf(path);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        if (noLinks && errno == ELOOP) errno = EINVAL;
+        return -1;
+    }
+    // One status read tells a plain file and gives its size.
     struct stat st;
     int why = 0;
     if (fstat(fd, &st) != 0) why = errno;
     else if (S_ISDIR(st.st_mode)) why = EISDIR;
     else if (!S_ISREG(st.st_mode)) why = EINVAL;
-    else {
-        const int fileFlags = fcntl(fd, F_GETFL);
-        if (fileFlags < 0 || fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK) != 0) why = errno;
-    }
     if (why) {
         close(fd);
         errno = why;
         return -1;
     }
+    if (sizeOut) *sizeOut = (int64_t)st.st_size;
     return fd;
+}
+
+int OsFiles_Open(const char *path, int readAccess, int writeAccess, int mode)
+{
+    return OsFiles_OpenFile(path, readAccess, writeAccess, mode, 0, nullptr);
 }
 
 FILE *OsFiles_OpenStream(const char *path)
@@ -145,9 +154,19 @@ int OsFiles_Close(int fd) { return close(fd) == 0 ? 0 : -1; }
 
 namespace {
 std::atomic<OsFilesReadHook> g_readHook{nullptr};
+std::atomic<OsFilesWriteHook> g_writeHook{nullptr};
+
+// A descriptor that turned out to honour O_NONBLOCK (OsFiles_Open leaves it
+// on) becomes blocking: true when it did.
+bool MakeBlocking(int fd)
+{
+    const int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_NONBLOCK) && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
 } // namespace
 
 void OsFiles_SetReadHook(OsFilesReadHook hook) { g_readHook = hook; }
+void OsFiles_SetWriteHook(OsFilesWriteHook hook) { g_writeHook = hook; }
 
 int64_t OsFiles_ReadAt(int fd, void *buffer, size_t length, uint64_t offset)
 {
@@ -157,6 +176,7 @@ int64_t OsFiles_ReadAt(int fd, void *buffer, size_t length, uint64_t offset)
         ssize_t n = pread(fd, static_cast<char *>(buffer) + done, length - done, (off_t)(offset + done));
         if (n < 0) {
             if (errno == EINTR) continue;
+            if ((errno == EAGAIN || errno == EWOULDBLOCK) && MakeBlocking(fd)) continue;
             return -1;
         }
         if (n == 0) break;
@@ -167,11 +187,13 @@ int64_t OsFiles_ReadAt(int fd, void *buffer, size_t length, uint64_t offset)
 
 int64_t OsFiles_WriteAt(int fd, const void *buffer, size_t length, uint64_t offset)
 {
+    if (OsFilesWriteHook hook = g_writeHook.load()) hook(fd);
     size_t done = 0;
     while (done < length) {
         ssize_t n = pwrite(fd, static_cast<const char *>(buffer) + done, length - done, (off_t)(offset + done));
         if (n < 0) {
             if (errno == EINTR) continue;
+            if ((errno == EAGAIN || errno == EWOULDBLOCK) && MakeBlocking(fd)) continue;
             return done ? (int64_t)done : -1;
         }
         if (n == 0) break;
