@@ -514,7 +514,9 @@ int File_OpenInRoot(FileHandle *outHandle, int root, const char *path, uint32_t 
             std::memcpy(s->targetPath, native, sizeof(native));
         }
     } else {
-        fd = OsFiles_OpenFile(native, readAccess, writeAccess, mode, (flags & FILE_FLAG_NO_LINKS) != 0, &size);
+        // In the user's folder (saves, settings) a link put in a file's
+        // place is refused rather than followed.
+        fd = OsFiles_OpenFile(native, readAccess, writeAccess, mode, root == FILE_ROOT_USER, &size);
     }
     if (fd >= 0 && size < 0) size = OsFiles_GetSize(fd);
     if (fd < 0 || size < 0 || size > 0xFFFFFFFFll) {

@@ -51,8 +51,6 @@ constexpr uint32_t FILE_FLAG_RANDOM = 0x02000000u;        // access hint
 // to disk and renames it over the target, so a crash mid-write never leaves
 // a broken or empty file. The target is untouched until that close.
 constexpr uint32_t FILE_FLAG_REPLACE_ON_CLOSE = 0x00010000u;
-// Also for saves: a link put in the file's place is refused, not followed.
-constexpr uint32_t FILE_FLAG_NO_LINKS = 0x00020000u;
 
 enum FileRoot {
     FILE_ROOT_DATA = 0,     // the program's data ("." = the data folder)

@@ -749,10 +749,8 @@ int Memcard_Open(int32_t *outSlot, int32_t device, const char *name, uint32_t *o
     char path[FILE_MAX_PATH];
     FileHandle handle = -1;
     uint32_t size = 0;
-    // A link planted in a save's place is refused rather than followed.
-    int st = RootPath(folder, name, path)
-                 ? File_OpenInRoot(&handle, FILE_ROOT_USER, path, &size, flags | FILE_FLAG_NO_LINKS)
-                 : FILE_STATUS_BAD_FILENAME;
+    int st = RootPath(folder, name, path) ? File_OpenInRoot(&handle, FILE_ROOT_USER, path, &size, flags)
+                                          : FILE_STATUS_BAD_FILENAME;
     File_SetRootSubFolder(FILE_ROOT_USER, folder);
     Lock l;
     MemcardSlot &s = s_mc.slots[index];
@@ -922,8 +920,7 @@ int Memcard_GetFileSize(int32_t device, const char *name, uint32_t *outSize)
     if (!DevicePath(device, name, path)) return MEMCARD_NOT_FOUND;
     FileHandle h;
     uint32_t size = 0;
-    if (File_OpenInRoot(&h, FILE_ROOT_USER, path, &size, FILE_FLAG_READ | FILE_FLAG_NO_LINKS) != FILE_STATUS_OK)
-        return MEMCARD_NOT_FOUND;
+    if (File_OpenInRoot(&h, FILE_ROOT_USER, path, &size, FILE_FLAG_READ) != FILE_STATUS_OK) return MEMCARD_NOT_FOUND;
     File_Close(h);
     if (outSize) *outSize = size;
     return MEMCARD_OK;

@@ -640,6 +640,18 @@ TEST_F(SaveFlowPagesTest, DevicePageThenSlotPageFromTheLayoutFile)
     EXPECT_STREQ(Text_GetItemString(SAVEFLOW_TEXT_LABELS, 1), "STR_SAVETEAM");
     EXPECT_STREQ(Text_GetItemString(SAVEFLOW_TEXT_VALUES, 1), "TOLVEY");
     EXPECT_GT(Text_GetItemX(SAVEFLOW_TEXT_VALUES, 1), Text_GetItemX(SAVEFLOW_TEXT_LABELS, 1));
+    // The list's own moves redraw; left and right do nothing; back leaves.
+    EXPECT_NE(Layout_GetActionHandler(SAVEFLOW_ITEM_LIST, LAYOUT_ACTION_UP), nullptr);
+    EXPECT_NE(Layout_GetActionHandler(SAVEFLOW_ITEM_LIST, LAYOUT_ACTION_DOWN), nullptr);
+    EXPECT_EQ(Layout_GetActionHandler(SAVEFLOW_ITEM_LIST, LAYOUT_ACTION_LEFT), nullptr);
+    EXPECT_EQ(Layout_GetActionHandler(SAVEFLOW_ITEM_LIST, LAYOUT_ACTION_RIGHT), nullptr);
+    EXPECT_EQ(Layout_GetActionHandler(SAVEFLOW_ITEM_LIST, LAYOUT_ACTION_BACK), &SaveFlow_Leave);
+    // Replay folders list eight rows.
+    SaveFlow_SetRequest(SAVEFLOW_LOAD, SAVEFLOW_RETURN_REPLAY_LOAD, SAVEKIND_REPLAYS, SAVEFOLDER_REPLAY,
+                        SAVEFLOW_TEAM_NONE, nullptr, SAVEFLOW_GROUP_NONE, 0);
+    SaveFlow_ShowLayer();
+    EXPECT_EQ(Layout_GetListRows(SAVEFLOW_ITEM_LIST), SAVEFLOW_REPLAY_ROWS);
+    EXPECT_STREQ(Text_GetItemString(SAVEFLOW_TEXT_NAMES, 7), "STR_EMPTY");
 
     // A page rebuilt for another screen gets the pages again when the flow
     // comes back.
