@@ -298,11 +298,11 @@ void ShowPage(int layer, bool on)
 }
 
 // The two pages come from the layout file's save scene. They are built onto
-// an empty layout page when the flow first needs them (and again once the
+// an empty layout page when one of them is first shown (and again once the
 // page was made anew); built, both start hidden. A page another screen has
 // filled is left as it is: the flow's texts and handlers still live under
-// their keys there. Runs before the texts are set: a text block used before
-// its layout items exist would keep them unaddressed.
+// their keys there. Runs before a page's texts are set: a text block used
+// before its layout items exist would keep them unaddressed.
 void BuildPages()
 {
     if (!Layout_IsMenuDataLoaded() || !Layout_IsPageValid() || Layout_GetItemCount() != 0) return;
@@ -344,11 +344,7 @@ void Field(const uint8_t *p, char *out, int size)
     out[n] = 0;
 }
 
-void SetText(int32_t key, int n, const char *text)
-{
-    BuildPages();
-    Text_SetItemText(key, n, text ? text : "", 0, 0);
-}
+void SetText(int32_t key, int n, const char *text) { Text_SetItemText(key, n, text ? text : "", 0, 0); }
 
 // "STR_SAVETIME" and its siblings are formats with one conversion of the
 // expected kind; anything else is shown as text followed by the value.
