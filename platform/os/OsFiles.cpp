@@ -30,8 +30,6 @@ int OsFiles_OpenFile(const char *path, int readAccess, int writeAccess, int mode
     if ((flags & O_TRUNC) && !writeAccess) flags = (flags & ~O_ACCMODE) | O_RDWR;
     // Without blocking: opening a named pipe or a device blocks until some
     // other process answers, which may be never. Only plain files are kept.
-    // On a plain file the flag changes nothing here, so it stays on (the
-    // reads and writes clear it should a file system ever honour it).
     flags |= O_NONBLOCK;
     if (noLinks) flags |= O_NOFOLLOW;
     int fd;
@@ -48,6 +46,9 @@ int OsFiles_OpenFile(const char *path, int readAccess, int writeAccess, int mode
     if (fstat(fd, &st) != 0) why = errno;
     else if (S_ISDIR(st.st_mode)) why = EISDIR;
     else if (!S_ISREG(st.st_mode)) why = EINVAL;
+    // Blocking again in one call: of the flags a descriptor's status can
+    // change, the open set O_NONBLOCK alone.
+    else if (fcntl(fd, F_SETFL, 0) != 0) why = errno;
     if (why) {
         close(fd);
         errno = why;
@@ -155,14 +156,6 @@ int OsFiles_Close(int fd) { return close(fd) == 0 ? 0 : -1; }
 namespace {
 std::atomic<OsFilesReadHook> g_readHook{nullptr};
 std::atomic<OsFilesWriteHook> g_writeHook{nullptr};
-
-// A descriptor that turned out to honour O_NONBLOCK (OsFiles_Open leaves it
-// on) becomes blocking: true when it did.
-bool MakeBlocking(int fd)
-{
-    const int flags = fcntl(fd, F_GETFL);
-    return flags >= 0 && (flags & O_NONBLOCK) && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
-}
 } // namespace
 
 void OsFiles_SetReadHook(OsFilesReadHook hook) { g_readHook = hook; }
@@ -176,7 +169,6 @@ int64_t OsFiles_ReadAt(int fd, void *buffer, size_t length, uint64_t offset)
         ssize_t n = pread(fd, static_cast<char *>(buffer) + done, length - done, (off_t)(offset + done));
         if (n < 0) {
             if (errno == EINTR) continue;
-            if ((errno == EAGAIN || errno == EWOULDBLOCK) && MakeBlocking(fd)) continue;
             return -1;
         }
         if (n == 0) break;
@@ -193,7 +185,6 @@ int64_t OsFiles_WriteAt(int fd, const void *buffer, size_t length, uint64_t offs
         ssize_t n = pwrite(fd, static_cast<const char *>(buffer) + done, length - done, (off_t)(offset + done));
         if (n < 0) {
             if (errno == EINTR) continue;
-            if ((errno == EAGAIN || errno == EWOULDBLOCK) && MakeBlocking(fd)) continue;
             return done ? (int64_t)done : -1;
         }
         if (n == 0) break;

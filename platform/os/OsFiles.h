@@ -12,11 +12,10 @@ enum OsOpenMode {
     OS_CREATE_ALWAYS = 2,     // created, or truncated when present
 };
 
-// A descriptor, or -1. Anything but a plain file (a folder, a named pipe, a
-// device, a socket) is refused without waiting on it; errno then says EISDIR
-// or EINVAL. Every reader of files goes through this or OsFiles_OpenStream.
-// The descriptor keeps O_NONBLOCK, which a plain file ignores here;
-// OsFiles_ReadAt and OsFiles_WriteAt make it blocking should it ever matter.
+// A descriptor (blocking), or -1. Anything but a plain file (a folder, a
+// named pipe, a device, a socket) is refused without waiting on it; errno
+// then says EISDIR or EINVAL. Every reader of files goes through this or
+// OsFiles_OpenStream.
 int OsFiles_Open(const char *path, int readAccess, int writeAccess, int mode);
 // The same, with the file's size from the one status read the check makes
 // (sizeOut may be null); with `noLinks` a link in the file's place is

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,6 +88,7 @@ TEST(OsFilesTest, OpenFileKeepsPlainFilesOnly)
         }
         ASSERT_GE(fd, 0);
         EXPECT_EQ(size, 12);
+        EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "blocking again";
         char text[13] = {};
         EXPECT_EQ(OsFiles_ReadAt(fd, text, 12, 0), 12);
         EXPECT_STREQ(text, "twelve bytes");
