@@ -499,6 +499,7 @@ int File_OpenInRoot(FileHandle *outHandle, int root, const char *path, uint32_t 
              : (flags & FILE_FLAG_WRITE)         ? OS_OPEN_ALWAYS
                                                  : OS_OPEN_EXISTING;
     int fd;
+    int64_t size = -1;
     if ((flags & FILE_FLAG_REPLACE_ON_CLOSE) && (flags & FILE_FLAG_CREATE_ALWAYS)) {
         if (OsFiles_IsDir(native)) {
             fd = -1;
@@ -513,9 +514,11 @@ int File_OpenInRoot(FileHandle *outHandle, int root, const char *path, uint32_t 
             std::memcpy(s->targetPath, native, sizeof(native));
         }
     } else {
-        fd = OsFiles_Open(native, readAccess, writeAccess, mode);
+        // In the user's folder (saves, settings) a link put in a file's
+        // place is refused rather than followed.
+        fd = OsFiles_OpenFile(native, readAccess, writeAccess, mode, root == FILE_ROOT_USER, &size);
     }
-    int64_t size = fd >= 0 ? OsFiles_GetSize(fd) : -1;
+    if (fd >= 0 && size < 0) size = OsFiles_GetSize(fd);
     if (fd < 0 || size < 0 || size > 0xFFFFFFFFll) {
         if (fd >= 0) {
             OsFiles_Close(fd);

@@ -125,6 +125,7 @@ const SaveGamePayloadCheck kDefaultChecks[SAVEKIND_COUNT] = {nullptr, CheckSaveI
 SaveGamePayloadCheck s_checks[SAVEKIND_COUNT] = {nullptr, CheckSaveInfo, nullptr, CheckTournament,
                                                  nullptr, nullptr,       nullptr, nullptr};
 uint32_t s_waitTimeoutMs = 30000;
+constexpr uint64_t kQuickPollMs = 2;
 // The header stays put while the worker writes it.
 uint8_t s_header[SAVEGAME_HEADER_BYTES];
 
@@ -176,8 +177,8 @@ int OnWriteDone(void *, uint32_t, int32_t, int32_t, int32_t status)
 // the screen alive; a worker that never answers fails the wait.
 int WaitForWorker()
 {
-    uint64_t end = Clock_GetMilliseconds() + s_waitTimeoutMs;
-    int polls = 0;
+    const uint64_t start = Clock_GetMilliseconds();
+    const uint64_t end = start + s_waitTimeoutMs;
     while (s_state.waiting) {
         Memcard_PollReply();
         if (!s_state.waiting) break;
@@ -187,9 +188,10 @@ int WaitForWorker()
             SaveLog("save: the save worker did not answer\n");
             return SAVEGAME_WRITE_FAILED;
         }
-        // A write usually answers within a few milliseconds: poll at once
-        // for a while, then back off so a slow disk does not spin a core.
-        Clock_Sleep(++polls < 2000 ? 0 : 1);
+        // A write usually answers well within a millisecond: for the first
+        // two, poll again after yielding; then sleep between polls, so a
+        // slow disk or a held worker never keeps a core busy.
+        Clock_Sleep(Clock_GetMilliseconds() < start + kQuickPollMs ? 0 : 1);
     }
     return s_state.workerResult == MEMCARD_OK ? SAVEGAME_OK : SAVEGAME_WRITE_FAILED;
 }

@@ -297,6 +297,20 @@ void ShowPage(int layer, bool on)
     Text_SetVisibleByLayer(layer, on ? 1 : 0);
 }
 
+// The two pages come from the layout file's save scene. They are built onto
+// an empty layout page when one of them is first shown (and again once the
+// page was made anew); built, both start hidden. A page another screen has
+// filled is left as it is: the flow's texts and handlers still live under
+// their keys there. Runs before a page's texts are set: a text block used
+// before its layout items exist would keep them unaddressed.
+void BuildPages()
+{
+    if (!Layout_IsMenuDataLoaded() || !Layout_IsPageValid() || Layout_GetItemCount() != 0) return;
+    if (Layout_ShowScene(SAVEFLOW_SCENE) != 0) return;
+    ShowPage(SAVEFLOW_LAYER_DEVICE, false);
+    ShowPage(SAVEFLOW_LAYER_SLOTS, false);
+}
+
 void ApplySettings()
 {
     GameSettings_ApplyControllerConfigs();
@@ -530,6 +544,7 @@ int SaveFlow_GetCareerFlag(int slot)
 
 void SaveFlow_ShowDevicePage()
 {
+    BuildPages();
     s.messagesAllowed = 0;
     SaveFlow_ClosePopup();
     Layout_SetFrameCallback(SaveFlow_PollDevice);
@@ -775,6 +790,7 @@ int SaveFlow_Run()
 
 void SaveFlow_ShowLayer()
 {
+    BuildPages();
     ShowPage(SAVEFLOW_LAYER_DEVICE, false);
     ShowPage(SAVEFLOW_LAYER_SLOTS, true);
     Layout_SetFrameCallback(SaveFlow_PollSlotPage);

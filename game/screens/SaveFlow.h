@@ -168,6 +168,7 @@ constexpr float SAVEFLOW_PROGRESS_WIDTH = 506.0f;
 
 // Layout keys of the flow's pages (context 3).
 constexpr int SAVEFLOW_CONTEXT = 3;
+constexpr int SAVEFLOW_SCENE = 3; // the layout file's scene with both pages
 constexpr int SAVEFLOW_LAYER_SLOTS = 2;
 constexpr int SAVEFLOW_LAYER_DEVICE = 3;
 constexpr int SAVEFLOW_LAYER_MATCH = 15;

@@ -42,7 +42,10 @@ void OsClock_Sleep(uint32_t ms)
         s_fakeCounter += s_fakeFrequency.load() / 1000 * ms;
         return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    // 0 gives the rest of the time slice away (a plain zero-length sleep
+    // returns at once without ever leaving the processor).
+    if (ms == 0) std::this_thread::yield();
+    else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 void OsClock_SetFake(int on, uint64_t counter, uint64_t frequency)

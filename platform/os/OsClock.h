@@ -11,7 +11,8 @@ uint64_t OsClock_GetCounter();
 uint64_t OsClock_GetFrequency();
 // Milliseconds since an arbitrary start, wrapping at 32 bits (a tick count).
 uint32_t OsClock_GetTickCount();
-// Sleeps the calling thread for at least `ms` milliseconds.
+// Sleeps the calling thread for at least `ms` milliseconds; 0 yields the
+// processor to any other ready thread.
 void OsClock_Sleep(uint32_t ms);
 
 // Test clock: while on, the counter stands at `counter` and the frequency is

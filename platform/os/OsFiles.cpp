@@ -18,7 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
-int OsFiles_Open(const char *path, int readAccess, int writeAccess, int mode)
+int OsFiles_OpenFile(const char *path, int readAccess, int writeAccess, int mode, int noLinks, int64_t *sizeOut)
 {
     if (!path || !*path) return -1;
     int flags = O_CLOEXEC;
@@ -31,26 +31,36 @@ int OsFiles_Open(const char *path, int readAccess, int writeAccess, int mode)
     // Without blocking: opening a named pipe or a device blocks until some
     // other process answers, which may be never. Only plain files are kept.
     flags |= O_NONBLOCK;
+    if (noLinks) flags |= O_NOFOLLOW;
     int fd;
     do fd = open(path, flags, 0666); while (fd < 0 && errno == EINTR);
     // The folder may have a new entry: its kept listing is stale.
     if (flags & O_CREAT) OsPath_ForgetFolderOf(path);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        if (noLinks && errno == ELOOP) errno = EINVAL;
+        return -1;
+    }
+    // One status read tells a plain file and gives its size.
     struct stat st;
     int why = 0;
     if (fstat(fd, &st) != 0) why = errno;
     else if (S_ISDIR(st.st_mode)) why = EISDIR;
     else if (!S_ISREG(st.st_mode)) why = EINVAL;
-    else {
-        const int fileFlags = fcntl(fd, F_GETFL);
-        if (fileFlags < 0 || fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK) != 0) why = errno;
-    }
+    // Blocking again in one call: of the flags a descriptor's status can
+    // change, the open set O_NONBLOCK alone.
+    else if (fcntl(fd, F_SETFL, 0) != 0) why = errno;
     if (why) {
         close(fd);
         errno = why;
         return -1;
     }
+    if (sizeOut) *sizeOut = (int64_t)st.st_size;
     return fd;
+}
+
+int OsFiles_Open(const char *path, int readAccess, int writeAccess, int mode)
+{
+    return OsFiles_OpenFile(path, readAccess, writeAccess, mode, 0, nullptr);
 }
 
 FILE *OsFiles_OpenStream(const char *path)
@@ -145,9 +155,11 @@ int OsFiles_Close(int fd) { return close(fd) == 0 ? 0 : -1; }
 
 namespace {
 std::atomic<OsFilesReadHook> g_readHook{nullptr};
+std::atomic<OsFilesWriteHook> g_writeHook{nullptr};
 } // namespace
 
 void OsFiles_SetReadHook(OsFilesReadHook hook) { g_readHook = hook; }
+void OsFiles_SetWriteHook(OsFilesWriteHook hook) { g_writeHook = hook; }
 
 int64_t OsFiles_ReadAt(int fd, void *buffer, size_t length, uint64_t offset)
 {
@@ -167,6 +179,7 @@ int64_t OsFiles_ReadAt(int fd, void *buffer, size_t length, uint64_t offset)
 
 int64_t OsFiles_WriteAt(int fd, const void *buffer, size_t length, uint64_t offset)
 {
+    if (OsFilesWriteHook hook = g_writeHook.load()) hook(fd);
     size_t done = 0;
     while (done < length) {
         ssize_t n = pwrite(fd, static_cast<const char *>(buffer) + done, length - done, (off_t)(offset + done));

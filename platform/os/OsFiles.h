@@ -17,6 +17,10 @@ enum OsOpenMode {
 // then says EISDIR or EINVAL. Every reader of files goes through this or
 // OsFiles_OpenStream.
 int OsFiles_Open(const char *path, int readAccess, int writeAccess, int mode);
+// The same, with the file's size from the one status read the check makes
+// (sizeOut may be null); with `noLinks` a link in the file's place is
+// refused (EINVAL) rather than followed.
+int OsFiles_OpenFile(const char *path, int readAccess, int writeAccess, int mode, int noLinks, int64_t *sizeOut);
 // The same check for readers that want a C stream: a "rb" stream over an
 // existing plain file, or null (errno as for OsFiles_Open). fclose closes it.
 FILE *OsFiles_OpenStream(const char *path);
@@ -39,6 +43,9 @@ int64_t OsFiles_WriteAt(int fd, const void *buffer, size_t length, uint64_t offs
 // thread doing the read (a test stands a slow disk in with it). Null: off.
 typedef void (*OsFilesReadHook)(int fd);
 void OsFiles_SetReadHook(OsFilesReadHook hook);
+// The same before every OsFiles_WriteAt (a test holds a writer with it).
+typedef void (*OsFilesWriteHook)(int fd);
+void OsFiles_SetWriteHook(OsFilesWriteHook hook);
 // Flushes to disk: 0, or -1.
 int OsFiles_Sync(int fd);
 // The size of an open file, or -1.

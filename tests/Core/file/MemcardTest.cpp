@@ -513,6 +513,28 @@ TEST_F(MemcardTest, CreatingSaveFolders)
               MEMCARD_FOLDER_FAILED);
 }
 
+// A link planted in a save's place is never followed: the save neither reads
+// nor sizes through it, and a write leaves the file it points at alone.
+TEST_F(MemcardTest, APlantedLinkIsNotASave)
+{
+    TestTempDir outside;
+    ASSERT_TRUE(TestWriteFile(outside.File("precious"), "keep", 4));
+    ASSERT_TRUE(TestWriteFile(MainSave("Real"), "0123456789", 10));
+    fs::create_symlink(outside.File("precious"), MainSave("CustomSquad"));
+    Memcard_SetSaveFolder(MEMCARD_HARD_DISK, "Main Game Save");
+    int32_t slot = -1;
+    uint32_t size = 0;
+    EXPECT_EQ(Memcard_Open(&slot, MEMCARD_HARD_DISK, "CustomSquad", &size, MEMCARD_OPEN_READ, 0), MEMCARD_OPEN_FAILED);
+    EXPECT_EQ(Memcard_Open(&slot, MEMCARD_HARD_DISK, "CustomSquad", &size, MEMCARD_OPEN_READ_WRITE, 0),
+              MEMCARD_OPEN_FAILED);
+    EXPECT_EQ(Memcard_GetFileSize(MEMCARD_HARD_DISK, "CustomSquad", &size), MEMCARD_NOT_FOUND);
+    EXPECT_EQ(TestReadFile(outside.File("precious")), "keep");
+    // The plain file beside it still opens.
+    ASSERT_EQ(Memcard_Open(&slot, MEMCARD_HARD_DISK, "Real", &size, MEMCARD_OPEN_READ, 0), MEMCARD_OK);
+    EXPECT_EQ(size, 10u);
+    EXPECT_EQ(Memcard_Close(slot), MEMCARD_OK);
+}
+
 TEST_F(MemcardTest, DeletingSaveFoldersStaysInsideTheSaveRoot)
 {
     TestTempDir outside;

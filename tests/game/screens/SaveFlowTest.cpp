@@ -7,14 +7,21 @@
 #include "game/data/SaveGame.h"
 #include "game/match/TeamStats.h"
 #include "game/screens/SaveFlow.h"
+#include "game/ui/layout/LayoutData.h"
+#include "game/ui/layout/LayoutMenu.h"
 #include "game/ui/layout/Text.h"
 #include "platform/os/LittleEndian.h"
+#include "platform/os/OsFiles.h"
 #include "tests/game/screens/ScreenTestSupport.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include <pthread.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -520,4 +528,136 @@ TEST_F(SaveFlowTest, KilledDuringCreationOrSaveLeavesWholeFiles)
         EXPECT_TRUE(r == SAVEGAME_OK || r == SAVEGAME_UNUSABLE || r == SAVEGAME_FOLDER_MISSING) << delay << " " << r;
     }
 }
+// A save whose writer is held for a while: the waiting thread's processor
+// time over the hold, read from the writer's side.
+struct HeldWrite {
+    std::atomic<int> calls{0};
+    pthread_t waiter;
+    int onWaiter = 0;
+    double waiterCpuMs = -1, heldMs = 0;
+};
+HeldWrite g_hold;
+
+double ThreadCpuMs(pthread_t thread)
+{
+    clockid_t clock;
+    timespec ts{};
+    if (pthread_getcpuclockid(thread, &clock) != 0 || clock_gettime(clock, &ts) != 0) return -1;
+    return (double)ts.tv_sec * 1e3 + (double)ts.tv_nsec / 1e6;
+}
+
+void HoldFirstWrite(int)
+{
+    if (g_hold.calls.fetch_add(1) != 0) return;
+    g_hold.onWaiter = pthread_equal(pthread_self(), g_hold.waiter) ? 1 : 0;
+    const double cpu = ThreadCpuMs(g_hold.waiter);
+    const auto t0 = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    g_hold.waiterCpuMs = ThreadCpuMs(g_hold.waiter) - cpu;
+    g_hold.heldMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+TEST_F(SaveFlowTest, ABlockedSaveWaitYieldsRatherThanSpins)
+{
+    g_hold.calls = 0;
+    g_hold.waiter = pthread_self();
+    OsFiles_SetWriteHook(HoldFirstWrite);
+    const int result = SaveFlow_CreateGameFolder(SAVEGAME_DEVICE_HARD_DISK);
+    OsFiles_SetWriteHook(nullptr);
+    ASSERT_EQ(result, 0);
+    ASSERT_GT(g_hold.calls.load(), 0);
+    ASSERT_EQ(g_hold.onWaiter, 0) << "the save worker writes, the flow waits";
+    ASSERT_GE(g_hold.waiterCpuMs, 0.0);
+    // A spinning wait would burn the whole hold on its core.
+    EXPECT_LT(g_hold.waiterCpuMs, 0.2 * g_hold.heldMs) << g_hold.waiterCpuMs << " ms busy of " << g_hold.heldMs;
+    EXPECT_TRUE(Whole(Bytes("SaveInfo0.dat")));
+}
+
+// The flow's two pages over the generated layout file: built once onto the
+// layout page, the device page (layer 3) and the slot page (layer 2) shown in
+// turn, the texts landing in the file's own items.
+class SaveFlowPagesTest : public SaveFlowTest {
+protected:
+    std::string layout;
+    void SetUp() override
+    {
+        SaveFlowTest::SetUp();
+        Layout_Init();
+        layout = TestReadFile(TestPaths_BuildFile("bin/data/hsd/HSDExpNw.bin"));
+        ASSERT_FALSE(layout.empty()) << "the build generates the layout file";
+        ASSERT_EQ(Layout_ParseMenuData(layout.data(), (uint32_t)layout.size()), 0);
+    }
+    void TearDown() override
+    {
+        Layout_ReleaseMenuData();
+        Layout_Shutdown();
+        SaveFlowTest::TearDown();
+    }
+    static int CountItem(int32_t key)
+    {
+        int n = 0;
+        for (int i = 0; i < Layout_GetItemCount(); i++) n += Layout_GetItemKey(Layout_GetItemByIndex(i)) == key;
+        return n;
+    }
+};
+
+TEST_F(SaveFlowPagesTest, DevicePageThenSlotPageFromTheLayoutFile)
+{
+    ASSERT_EQ(Layout_GetItemCount(), 0);
+    uint8_t *info = SaveFlow_GetSaveInfo();
+    FillEntry(info + SAVEINFO_TOURNAMENT_SLOTS + 2u * SAVEINFO_TOURNAMENT_SLOT_BYTES, 2, 1, 12, 0, "Brenmoor League",
+              "Tolvey");
+    SaveFlow_SetRequest(SAVEFLOW_LOAD, SAVEFLOW_RETURN_HIDE_AND_RETURN, SAVEKIND_TOURNAMENTS, SAVEFOLDER_MAIN,
+                        SAVEFLOW_TEAM_NONE, nullptr, SAVEFLOW_GROUP_NONE, 0);
+    SaveFlow_ShowDevicePage();
+    // Two working items and ten decoration sprites, each once.
+    EXPECT_EQ(Layout_GetItemCount(), 12);
+    for (int32_t key : {SAVEFLOW_ITEM_DEVICE, SAVEFLOW_ITEM_LIST}) EXPECT_EQ(CountItem(key), 1) << key;
+    for (int i = 0; i < SAVEFLOW_DETAIL_SPRITES; i++) {
+        EXPECT_EQ(CountItem(SAVEFLOW_SPRITE_REPLAY_FIRST + i), 1);
+        EXPECT_EQ(CountItem(SAVEFLOW_SPRITE_COMP_FIRST + i), 1);
+    }
+    EXPECT_EQ(Layout_IsItemActive(SAVEFLOW_ITEM_DEVICE), 1);
+    EXPECT_EQ(Layout_IsItemActive(SAVEFLOW_ITEM_LIST), 0);
+    EXPECT_STREQ(Text_GetItemString(SAVEFLOW_TEXT_DEVICE_TITLE, 0), "STR_TITLE_SELECTSTORAGELOCATION");
+    // The file's item, at its place, not a bare reservation.
+    EXPECT_EQ(Text_GetItemX(SAVEFLOW_TEXT_DEVICE_TITLE, 0), 320.0f);
+    EXPECT_NE(Layout_GetActionHandler(SAVEFLOW_ITEM_DEVICE, LAYOUT_ACTION_SELECT), nullptr);
+
+    SaveFlow_ShowLayer();
+    EXPECT_EQ(Layout_GetItemCount(), 12) << "built once";
+    EXPECT_EQ(Layout_IsItemActive(SAVEFLOW_ITEM_DEVICE), 0);
+    EXPECT_EQ(Layout_IsItemActive(SAVEFLOW_ITEM_LIST), 1);
+    EXPECT_EQ(Layout_GetListRows(SAVEFLOW_ITEM_LIST), SAVEFLOW_PLAYER_SLOTS);
+    EXPECT_NE(Layout_GetActionHandler(SAVEFLOW_ITEM_LIST, LAYOUT_ACTION_SELECT), nullptr);
+    EXPECT_STREQ(Text_GetItemString(SAVEFLOW_TEXT_PAGE_TITLE, 0), "STR_LOAD");
+    EXPECT_STREQ(Text_GetItemString(SAVEFLOW_TEXT_NAMES, 2), "BRENMOOR LEAGUE - STR_PLAYED_SHORT 12");
+    EXPECT_STREQ(Text_GetItemString(SAVEFLOW_TEXT_DATES, 2), "7/11");
+    EXPECT_STREQ(Text_GetItemString(SAVEFLOW_TEXT_NAMES, 6), "STR_EMPTY");
+    // The list's rows step down the page; row 2 is the file's third row.
+    EXPECT_EQ(Text_GetItemY(SAVEFLOW_TEXT_NAMES, 2) - Text_GetItemY(SAVEFLOW_TEXT_NAMES, 0), 48.0f);
+    SaveFlow_SelectRow(2);
+    EXPECT_STREQ(Text_GetItemString(SAVEFLOW_TEXT_LABELS, 1), "STR_SAVETEAM");
+    EXPECT_STREQ(Text_GetItemString(SAVEFLOW_TEXT_VALUES, 1), "TOLVEY");
+    EXPECT_GT(Text_GetItemX(SAVEFLOW_TEXT_VALUES, 1), Text_GetItemX(SAVEFLOW_TEXT_LABELS, 1));
+    // The list's own moves redraw; left and right do nothing; back leaves.
+    EXPECT_NE(Layout_GetActionHandler(SAVEFLOW_ITEM_LIST, LAYOUT_ACTION_UP), nullptr);
+    EXPECT_NE(Layout_GetActionHandler(SAVEFLOW_ITEM_LIST, LAYOUT_ACTION_DOWN), nullptr);
+    EXPECT_EQ(Layout_GetActionHandler(SAVEFLOW_ITEM_LIST, LAYOUT_ACTION_LEFT), nullptr);
+    EXPECT_EQ(Layout_GetActionHandler(SAVEFLOW_ITEM_LIST, LAYOUT_ACTION_RIGHT), nullptr);
+    EXPECT_EQ(Layout_GetActionHandler(SAVEFLOW_ITEM_LIST, LAYOUT_ACTION_BACK), &SaveFlow_Leave);
+    // Replay folders list eight rows.
+    SaveFlow_SetRequest(SAVEFLOW_LOAD, SAVEFLOW_RETURN_REPLAY_LOAD, SAVEKIND_REPLAYS, SAVEFOLDER_REPLAY,
+                        SAVEFLOW_TEAM_NONE, nullptr, SAVEFLOW_GROUP_NONE, 0);
+    SaveFlow_ShowLayer();
+    EXPECT_EQ(Layout_GetListRows(SAVEFLOW_ITEM_LIST), SAVEFLOW_REPLAY_ROWS);
+    EXPECT_STREQ(Text_GetItemString(SAVEFLOW_TEXT_NAMES, 7), "STR_EMPTY");
+
+    // A page rebuilt for another screen gets the pages again when the flow
+    // comes back.
+    Layout_CreatePage();
+    SaveFlow_ShowDevicePage();
+    EXPECT_EQ(CountItem(SAVEFLOW_ITEM_DEVICE), 1);
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +51,53 @@ TEST(OsFilesTest, TemporaryNamesDifferAndNeverReplaceAFile)
     OsFiles_Close(fb);
     char small[8];
     EXPECT_EQ(OsFiles_CreateTempBeside(target.c_str(), small, sizeof small), -1);
+}
+
+// The open's checks in one status read: a plain file opens with its size and
+// reads; a folder, a named pipe (without waiting for a writer) and, when
+// links are refused, a link in the file's place do not; a link is followed
+// only when allowed.
+TEST(OsFilesTest, OpenFileKeepsPlainFilesOnly)
+{
+    TestTempDir dir;
+    ASSERT_TRUE(TestWriteFile(dir.File("plain"), "twelve bytes", 12));
+    ASSERT_EQ(mkdir(dir.File("folder").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0644), 0);
+    ASSERT_EQ(symlink(dir.File("plain").c_str(), dir.File("link").c_str()), 0);
+    ASSERT_EQ(symlink(dir.File("pipe").c_str(), dir.File("pipelink").c_str()), 0);
+    struct Case {
+        const char *name;
+        int noLinks;
+        int error; // 0: opens
+    };
+    const Case cases[] = {
+        {"plain", 1, 0},         {"plain", 0, 0},        {"folder", 0, EISDIR}, {"pipe", 0, EINVAL},
+        {"link", 1, EINVAL},     {"link", 0, 0},         {"pipelink", 0, EINVAL}, {"pipelink", 1, EINVAL},
+        {"missing", 1, ENOENT},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.noLinks ? " without links" : ""));
+        int64_t size = -7;
+        errno = 0;
+        const int fd = OsFiles_OpenFile(dir.File(c.name).c_str(), 1, 0, OS_OPEN_EXISTING, c.noLinks, &size);
+        if (c.error) {
+            EXPECT_EQ(fd, -1);
+            EXPECT_EQ(errno, c.error);
+            EXPECT_EQ(size, -7);
+            continue;
+        }
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(size, 12);
+        EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "blocking again";
+        char text[13] = {};
+        EXPECT_EQ(OsFiles_ReadAt(fd, text, 12, 0), 12);
+        EXPECT_STREQ(text, "twelve bytes");
+        OsFiles_Close(fd);
+    }
+    // Created through a refused link: nothing is made at the link's target.
+    ASSERT_EQ(symlink(dir.File("made").c_str(), dir.File("dangling").c_str()), 0);
+    EXPECT_EQ(OsFiles_OpenFile(dir.File("dangling").c_str(), 1, 1, OS_OPEN_ALWAYS, 1, nullptr), -1);
+    EXPECT_NE(access(dir.File("made").c_str(), F_OK), 0);
 }
 
 } // namespace

@@ -3,11 +3,14 @@
 // the UI texture packs. Scene 10 holds the DEBUG MENU page (its frame in
 // group 0, bank 1's rows in group 1); scene 14 is a sample page with a list,
 // a counter and a slider, and group 2 a panel placed as record instances.
+// Scene 3 holds the save and load flow's two pages: the storage-device page
+// on panel layer 3 and the slot page (list, details, decorations) on layer 2.
 // Every output is read back through the game's own readers before it is
 // written.
 #include "Core/file/BigFile.h"
 #include "game/ui/hsd/HsdUi.h"
 #include "game/ui/layout/LayoutData.h"
+#include "game/ui/layout/LayoutMenu.h"
 #include "tools/common/BigWriter.h"
 #include "tools/common/DdsWriter.h"
 #include "tools/common/HsdWriter.h"
@@ -20,6 +23,16 @@ namespace {
 
 constexpr int kDebugMenuScene = 10;
 constexpr int kSampleScene = 14;
+constexpr int kSaveScene = 3;
+// Panel layers of the save pages, and the one that holds the popup texts
+// (they are only ever emptied: the popups themselves are script-drawn).
+constexpr int kSlotLayer = 2, kDeviceLayer = 3, kPopupTextLayer = 4;
+constexpr int kSaveListRows = 8, kSaveDetailRows = 7, kSaveRowPitch = 24;
+constexpr uint32_t kDecorationSprites = 5;
+// Element kinds a menu item names: its text, the list's row highlight, and
+// a plain sprite of a static item.
+constexpr uint32_t kElemRowHighlight = 4, kElemText = 6, kElemSprite = 11;
+constexpr int kItemList = 4, kItemStatic = 6;
 constexpr int kCentre = 18, kLeft = 17;
 
 HsdWriterElement Box(uint32_t key, int x, int y, int w, int h, int layer, int bucket, uint16_t colourEntry)
@@ -61,6 +74,59 @@ HsdWriterMenuItem Button(uint32_t key, uint32_t textKey, int layer)
     m.panelLayer = layer;
     m.pairs = {{6, textKey}};
     return m;
+}
+
+HsdWriterText Rows(uint32_t key, int x, int y, int flags, int layer, int count)
+{
+    HsdWriterText t = Label(key, x, y, flags, layer, 3);
+    t.repeat = count;
+    t.stepY = kSaveRowPitch;
+    return t;
+}
+
+// The save and load flow's pages. Device page: title, device text and the
+// item that takes the page's actions. Slot page: title, subtitle, the list's
+// name and date columns with its row highlight, seven detail rows of label
+// and value, and two sets of five decoration sprites (replay, competition),
+// each set a static item so the flow can fade it by key.
+void SavePages(HsdWriterPayload &page)
+{
+    page.elements.push_back(Box(22500, 120, 184, 400, 112, kDeviceLayer, 0, 0));
+    page.elements.push_back(Box(22501, 120, 184, 400, 26, kDeviceLayer, 1, 1));
+    page.texts.push_back(Label(10552, 320, 188, kCentre, kDeviceLayer, 2));
+    page.texts.push_back(Label(10551, 320, 244, kCentre, kDeviceLayer, 3));
+    page.menuItems.push_back(Button(40110, 10551, kDeviceLayer));
+
+    page.elements.push_back(Box(22510, 32, 40, 576, 432, kSlotLayer, 0, 0));
+    page.elements.push_back(Box(22511, 40, 126, 300, 20, kSlotLayer, 1, 2));
+    page.texts.push_back(Label(10543, 320, 48, kCentre, kSlotLayer, 2));
+    page.texts.push_back(Label(10000, 320, 84, kCentre, kSlotLayer, 2));
+    page.texts.push_back(Rows(10001, 48, 128, kLeft, kSlotLayer, kSaveListRows));
+    page.texts.push_back(Rows(10002, 260, 128, kLeft, kSlotLayer, kSaveListRows));
+    page.texts.push_back(Rows(10003, 380, 128, kLeft, kSlotLayer, kSaveDetailRows));
+    page.texts.push_back(Rows(10004, 480, 128, kLeft, kSlotLayer, kSaveDetailRows));
+    HsdWriterMenuItem list;
+    list.type = kItemList;
+    list.key = 40000;
+    list.rowPitch = kSaveRowPitch;
+    list.visibleRows = kSaveListRows;
+    list.panelLayer = kSlotLayer;
+    list.pairs = {{kElemText, 10001}, {kElemRowHighlight, 22511}};
+    page.menuItems.push_back(list);
+    for (uint32_t first : {20014u, 22530u})
+        for (uint32_t i = 0; i < kDecorationSprites; i++) {
+            const uint32_t key = first + i;
+            page.elements.push_back(Box(key, 364, 132 + kSaveRowPitch * (int)i, 8, 8, kSlotLayer, 2, 2));
+            HsdWriterMenuItem sprite;
+            sprite.type = kItemStatic;
+            sprite.key = key;
+            sprite.panelLayer = kSlotLayer;
+            sprite.pairs = {{kElemSprite, key}};
+            page.menuItems.push_back(sprite);
+        }
+
+    for (uint32_t key = 10009; key <= 10018; key++)
+        page.texts.push_back(Label(key, 320, 200 + 12 * (int)(key - 10009), kCentre, kPopupTextLayer, 3));
 }
 
 HsdWriterFile Layout()
@@ -148,6 +214,8 @@ HsdWriterFile Layout()
         cursor.alpha[c] = 160;
     }
     f.colours = {dark, bar, cursor};
+
+    SavePages(f.scenes[kSaveScene]);
     return f;
 }
 
@@ -257,6 +325,37 @@ bool CheckDebugMenuKeys()
     return ok;
 }
 
+// The keys the save and load flow and its two screens use, in scene 3; the
+// page stays within the runtime's 15 items.
+bool CheckSavePageKeys()
+{
+    bool ok = true;
+    std::vector<uint32_t> texts = {10552, 10551, 10543};
+    for (uint32_t key = 10000; key <= 10004; key++) texts.push_back(key);
+    for (uint32_t key = 10009; key <= 10018; key++) texts.push_back(key);
+    for (uint32_t key : texts)
+        if (!HsdUi_FindDefinition(kSaveScene, HSD_LIST_TEXTS, key, nullptr)) {
+            std::fprintf(stderr, "hsdgen: text %u missing from the save pages\n", key);
+            ok = false;
+        }
+    std::vector<uint32_t> items = {40110, 40000};
+    for (uint32_t i = 0; i < kDecorationSprites; i++) {
+        items.push_back(20014 + i);
+        items.push_back(22530 + i);
+    }
+    for (uint32_t key : items)
+        if (!HsdUi_FindDefinition(kSaveScene, HSD_LIST_MENU_ITEMS, key, nullptr) ||
+            !(key >= 40000 || HsdUi_FindDefinition(kSaveScene, HSD_LIST_ELEMENTS, key, nullptr))) {
+            std::fprintf(stderr, "hsdgen: item %u missing from the save pages\n", key);
+            ok = false;
+        }
+    if (items.size() > (size_t)LAYOUT_ITEM_BUILD_LIMIT) {
+        std::fprintf(stderr, "hsdgen: the save pages hold more items than a page takes\n");
+        ok = false;
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -275,6 +374,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "hsdgen: the DEBUG MENU scene lacks keys\n");
         return 1;
     }
+    if (!CheckSavePageKeys()) return 1;
     FILE *out = std::fopen(argv[1], "wb");
     if (!out || std::fwrite(file.data(), 1, file.size(), out) != file.size() || std::fclose(out) != 0) {
         std::fprintf(stderr, "hsdgen: cannot write %s\n", argv[1]);
