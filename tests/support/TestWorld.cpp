@@ -3,6 +3,7 @@
 #include "Core/file/File.h"
 #include "Core/system/Timer.h"
 #include "game/common/FileWrapper.h"
+#include "game/data/ClubNameTable.h"
 #include "game/data/GameData.h"
 #include "game/data/WorldDb.h"
 #include "game/shell/FloorHooks.h"
@@ -67,5 +68,16 @@ void TestWorld_MakePlayers(WorldAttribSpec *attrib, WorldNamesSpec *names, int c
             if (g == id) p.position[0][0] = 0;
         for (int a = 0; a < 19; a++) WorldDbWriter_SetAttribute(&p, a, 50);
         attrib->players.push_back(p);
+    }
+}
+
+void TestWorld_AddClubs(WorldAttribSpec *attrib, int count)
+{
+    for (int c = 0; c < count; c++) {
+        WorldClubSpec club;
+        club.id = (int16_t)ClubNameTable_GetEntry(c)->clubId;
+        for (int i = 0; i < 16; i++) club.players[i] = c * 16 + i;
+        attrib->clubs.push_back(club);
+        attrib->lists[0][0].push_back(club.id);
     }
 }

@@ -26,3 +26,6 @@ struct TestWorld {
 // the ids listed as goalkeepers; every attribute 50, foot 2; surname "P<id>", first name "F<id>".
 void TestWorld_MakePlayers(WorldAttribSpec *attrib, WorldNamesSpec *names, int count,
                            std::initializer_list<int> goalkeepers);
+// Clubs 0..(count - 1) of the club name table, each with players
+// c * 16 .. c * 16 + 15 in its squad, listed together in list 0 of region 0.
+void TestWorld_AddClubs(WorldAttribSpec *attrib, int count);

@@ -38,13 +38,7 @@ TEST(LeagueSaveLoad, SavedToSlotTwoListedOnLoadAndLoadedBack)
     WorldAttribSpec attrib;
     WorldNamesSpec names;
     TestWorld_MakePlayers(&attrib, &names, kClubs * 16, {});
-    for (int c = 0; c < kClubs; c++) {
-        WorldClubSpec club;
-        club.id = (int16_t)ClubNameTable_GetEntry(c)->clubId;
-        for (int i = 0; i < 16; i++) club.players[i] = c * 16 + i;
-        attrib.clubs.push_back(club);
-        attrib.lists[0][0].push_back(club.id);
-    }
+    TestWorld_AddClubs(&attrib, kClubs);
     TestWorld world;
     world.Start(&attrib, &names);
     Memcard_Init(nullptr);

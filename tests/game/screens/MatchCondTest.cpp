@@ -40,13 +40,7 @@ protected:
     void SetUp() override
     {
         TestWorld_MakePlayers(&attrib, &names, 64, {0, 16, 32, 48});
-        for (int c = 0; c < 4; c++) {
-            WorldClubSpec club;
-            club.id = (int16_t)Club(c);
-            for (int i = 0; i < 16; i++) club.players[i] = c * 16 + i;
-            attrib.clubs.push_back(club);
-            attrib.lists[0][0].push_back(club.id);
-        }
+        TestWorld_AddClubs(&attrib, 4);
         world.Start(&attrib, &names);
         Competition_Construct(GameData::GetCompetition());
         Competition_Reset();

@@ -76,13 +76,7 @@ protected:
     {
         for (int i = 0; i < kClubs; i++) savedNames[i] = *ClubNameTable_GetEntry(i);
         TestWorld_MakePlayers(&attrib, &names, 16 * kClubs, {0, 16, 32, 48});
-        for (int c = 0; c < kClubs; c++) {
-            WorldClubSpec club;
-            club.id = (int16_t)Club(c);
-            for (int i = 0; i < 16; i++) club.players[i] = c * 16 + i;
-            attrib.clubs.push_back(club);
-            attrib.lists[0][0].push_back(club.id);
-        }
+        TestWorld_AddClubs(&attrib, kClubs);
         world.Start(&attrib, &names);
         Language_SetLookup(Lookup);
         WorldDb_RenameClub(Club(0), "Varrow Rovers");

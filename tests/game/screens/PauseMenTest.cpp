@@ -69,13 +69,7 @@ protected:
     {
         for (int i = 0; i < 2; i++) savedNames[i] = *ClubNameTable_GetEntry(i);
         TestWorld_MakePlayers(&attrib, &names, 32, {0, 16});
-        for (int c = 0; c < 2; c++) {
-            WorldClubSpec club;
-            club.id = (int16_t)Club(c);
-            for (int i = 0; i < 16; i++) club.players[i] = c * 16 + i;
-            attrib.clubs.push_back(club);
-            attrib.lists[0][0].push_back(club.id);
-        }
+        TestWorld_AddClubs(&attrib, 2);
         world.Start(&attrib, &names);
         WorldDb_RenameClub(Club(0), "Varrow Rovers");
         WorldDb_RenameClub(Club(1), "Kelmond Town");

@@ -270,6 +270,28 @@ struct TestDisplay {
     {
         if (access("/usr/bin/Xvfb", X_OK) != 0)
             return;
+        // Two servers started at once (another test's, a developer's) can
+        // both pick the same free number; the loser reports it and quits.
+        // A server that is gone a moment after it reported is started again.
+        for (int attempt = 0; attempt < 3 && name.empty(); attempt++) {
+            Start();
+            if (name.empty()) {
+                if (pid > 0) {
+                    kill(pid, SIGTERM);
+                    waitpid(pid, nullptr, 0);
+                }
+                pid = -1;
+                continue;
+            }
+            usleep(200000);
+            if (waitpid(pid, nullptr, WNOHANG) != 0) {
+                pid = -1;
+                name.clear();
+            }
+        }
+    }
+    void Start()
+    {
         int fds[2];
         if (pipe(fds) != 0)
             return;
