@@ -286,6 +286,13 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByKeyboard)
                 // The question's "No" has the focus.
                 press({KEY_RETURN});
             };
+            // The main menu is looked for while the result's Return is still
+            // held too: a slow frame can carry it on to the menu's button.
+            if (step == MAIN_MENU && !std::strcmp(Current(), "TestScreen")) {
+                EXPECT_EQ(Competition_GetKind(), COMPETITION_NONE);
+                step = FINISHED;
+                return false;
+            }
             if (wait) return matchFrames < 5500;
             switch (step) {
             case PAUSE:
@@ -397,11 +404,6 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByKeyboard)
                 step = MAIN_MENU;
                 break;
             }
-            case MAIN_MENU:
-                if (std::strcmp(Current(), "TestScreen") != 0) break;
-                EXPECT_EQ(Competition_GetKind(), COMPETITION_NONE);
-                step = FINISHED;
-                return false;
             default:
                 break;
             }
