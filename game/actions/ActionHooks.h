@@ -234,6 +234,8 @@ struct ActionHooks {
     // rules/SetPieceStart
     void (*setPieceStartOnTaken)();
     void (*setPieceStartSwitchRestart)();
+    // The throw-in target man's flag layer comes off every frame.
+    void (*setPieceStartPopTargetManFlag)();
     // rules/SetPieceWall
     void (*setPieceWallMemberAnim)(ActionChain *chain, Footballer *f);
 };

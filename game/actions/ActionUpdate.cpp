@@ -798,6 +798,7 @@ void ActionUpdate_UpdateTeams()
     }
     ActionUpdate_UpdateOneTwo();
     MatchEntities_SetSprintDribbleFlag(0);
+    if (ActionHooks_Get()->setPieceStartPopTargetManFlag) ActionHooks_Get()->setPieceStartPopTargetManFlag();
     ManRef settle;
     if (ActionHooks_Get()->onBallEvalGetQueuedSettle(&settle)) {
         if (Footballer *m = MatchEntities_GetManChecked(settle.team, settle.slot)) Action_Request228(m);

@@ -353,20 +353,35 @@ int SettleMoveFor(const Footballer *f, int a)
 }
 } // namespace
 
-void Run_SetStartMode(ActionPlan *plan, int code, int currentAnim, int newAnim)
+namespace {
+// Whether a move for this code leaves the man's current animation at once,
+// whatever the new one is.
+bool LeavesCurrentAtOnce(int code, int currentAnim)
 {
-    if (!plan) return;
-    bool now = false;
     switch (code) {
     case ACTION_DRIBBLE: case ACTION_LOOSE_BALL_DRIBBLE: case ACTION_SPARE_RUN: case ACTION_DRIBBLE_TURN:
     case ACTION_SPRINT_DRIBBLE_FITTED: case ACTION_SPRINT_SHIELDED: case ACTION_DEFENDER_RUN_TURN:
-    case ACTION_DEFENDER_SPRINT_TURN: now = true; break;
+    case ACTION_DEFENDER_SPRINT_TURN: return true;
     default: break;
     }
-    if (AnimProp_HasFlag(currentAnim, ANIMPROP_LEAVE_AT_ONCE) || AnimProp_HasFlag(currentAnim, ANIMPROP_LOCOMOTION_A) ||
-        AnimProp_HasFlag(currentAnim, ANIMPROP_LOCOMOTION_C) ||
-        AnimProp_HasFlag(currentAnim, ANIMPROP_LEAVE_AT_ONCE_ALT))
-        now = true;
+    return AnimProp_HasFlag(currentAnim, ANIMPROP_LEAVE_AT_ONCE) || AnimProp_HasFlag(currentAnim, ANIMPROP_LOCOMOTION_A) ||
+           AnimProp_HasFlag(currentAnim, ANIMPROP_LOCOMOTION_C) || AnimProp_HasFlag(currentAnim, ANIMPROP_LEAVE_AT_ONCE_ALT);
+}
+} // namespace
+
+// The heading a new move is chosen from: where the current animation ends
+// him when the move follows it, where he faces now when the move cuts it off
+// (else a turn cut off at its first frame would count as made).
+float Run_ChoiceHeading(const Footballer *f, int code)
+{
+    if (!f) return 0.0f;
+    return LeavesCurrentAtOnce(code, FootballerAnim_GetAnimId(f)) ? Footballer_GetHeading(f) : Footballer_GetEndHeading(f);
+}
+
+void Run_SetStartMode(ActionPlan *plan, int code, int currentAnim, int newAnim)
+{
+    if (!plan) return;
+    bool now = LeavesCurrentAtOnce(code, currentAnim);
     if (!AnimProp_HasFlag(currentAnim, ANIMPROP_QUICK_START) && AnimProp_HasFlag(newAnim, ANIMPROP_QUICK_START)) now = true;
     SetStartMode(plan, now ? 1 : 5);
 }
@@ -647,7 +662,7 @@ int ChooseStep(ReceiveChoice *choice, Footballer *f, const MoveRecord *move, flo
 
 int Run_RunFree(ActionPlan *plan, Footballer *f, int code, MoveRecord *move)
 {
-    const float start = Footballer_GetEndHeading(f);
+    const float start = Run_ChoiceHeading(f, code);
     const Vector4 *stick = WantedDirection(f);
     float wanted = start, runTarget = Footballer_GetEndMoveDir(f);
     if (StickPushed(stick)) wanted = runTarget = std::atan2(stick->z, stick->x);
@@ -702,7 +717,7 @@ namespace {
 void TouchHeadingsFrom(const Footballer *f, int code, const Vector4 *stick, const float *from, const float *to,
                        float *start, float *target)
 {
-    *start = from ? *from : Angle_FromSector(Footballer_GetEndHeadingSector(f) & 15);
+    *start = from ? *from : Run_ChoiceHeading(f, code);
     *target = Angle_FromSector(Footballer_GetEndMoveSector(f) & 15);
     if (to) *target = *to;
     else if (StickPushed(stick) && code != ACTION_SPRINT_TURN && code != ACTION_SPRINT_TURN_GO)
@@ -802,7 +817,7 @@ int Run_LooseBallDribble(ActionPlan *plan, Footballer *f, int code, MoveRecord *
 {
     const int team = Footballer_GetTeam(f);
     if (g_tweak.turfoLoseBallRuns) Run_MarkLooseTouch(team);
-    const float end = Footballer_GetEndHeading(f);
+    const float end = Run_ChoiceHeading(f, code);
     const Vector4 *stick = WantedDirection(f);
     const bool pushed = StickPushed(stick);
     const float wanted = pushed ? std::atan2(stick->z, stick->x) : end;

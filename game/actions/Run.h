@@ -202,6 +202,9 @@ int Run_PlayFootedAnim(ActionPlan *plan, Footballer *f);
 // when the new animation brings property 25 the current one lacks; else 5
 // (follow the current animation).
 void Run_SetStartMode(ActionPlan *plan, int code, int currentAnim, int newAnim);
+// The heading a new move is chosen from (end heading, or the current one
+// when the move cuts the current animation off).
+float Run_ChoiceHeading(const Footballer *f, int code);
 // A length divided by a pace, at least 1; a pace at or below 0 leaves it.
 uint32_t Run_ScaleLength(uint32_t frames, float pace);
 // The AI's stop: 225 after a property-9 animation, 221 after property 10,

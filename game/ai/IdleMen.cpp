@@ -1,5 +1,6 @@
 #include "game/ai/IdleMen.h"
 
+#include "game/actions/ActionRequest.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/MoveChoice.h"
 #include "game/actions/AnimProp.h"
@@ -13,6 +14,7 @@
 #include "game/control/Selection.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
+#include "game/match/Angle.h"
 #include "game/match/FootballerAnim.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
@@ -24,9 +26,12 @@
 #include "game/rules/SetPieceShape.h"
 #include "game/rules/StoppageReaction.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr Vector4 kIdle{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr Vector4 kNoStick{0.0f, 0.0f, 0.0f, 0.0f};
 
 Vector4 s_target[2][11];
 int s_deselected[2][11];
@@ -35,6 +40,14 @@ int s_idleMs[2][11];
 bool Ok(int team, int man) { return team >= 0 && team < 2 && man >= 0 && man < 11; }
 
 int ModeOf(int team, int man) { return ActiveMan_GetControlMode(team, man); }
+
+constexpr float kTurnPlayedOut = 0.1f; // radians
+
+// How far the man's current animation has still to turn him.
+float TurnLeft(const Footballer *f)
+{
+    return std::fabs(Angle_Wrap(Footballer_GetEndHeading(f) - Footballer_GetHeading(f)));
+}
 
 // Puts the man on his way: the target, and a locomotion when his animation
 // may be cut (a move posted every frame would queue behind the one playing).
@@ -49,6 +62,12 @@ void StartMove(Footballer *f, int team, int man)
     Footballer_SetTargetPosition(f, &s_target[team][man]);
     const Man *m = Footballer_GetMan(f);
     if (!AnimProp_IsCurrentFinishing(m) && !AnimProp_IsCurrentFlag4OrFresh(m)) return;
+    // A standing clip the last choice gave a turn is his turn toward the
+    // target: the next choice starts from where it ends, so it plays out.
+    if (!AnimProp_IsCurrentFinishing(m) && TurnLeft(f) > kTurnPlayedOut) return;
+    // The computer walks him to his target: a stick a pad left on him when
+    // it last drove him is not his way (the run would follow it for ever).
+    if (!ActionRequest_IsHumanControlled(f)) ManAction_SetStick(f, &kNoStick);
     if (!MoveChoice_ChooseMove(f)) return;
     ManAction_PostAction(f, ACTION_LOCOMOTION);
 }

@@ -854,16 +854,25 @@ void PlayerAI_FindCrossings(Footballer *f, PathCrossing out[2])
     FindCrossing(&out[1], from, 0);
 }
 
-int PlayerAI_ChooseCrossing(const PathCrossing c[2])
+namespace {
+
+// The ball's first step points along z (compass sector 0 or 8 of 4), or it
+// does not move.
+bool PathStartsAlongZ()
 {
     const Vector4 &a = PathPosition(0);
     const Vector4 &b = PathPosition(1);
     Vector4 first{b.x - a.x, 0.0f, b.z - a.z, 0.0f};
-    bool alongZ = first.x == 0.0f && first.z == 0.0f;
-    if (!alongZ) {
-        const int sector = Angle_VectorToSector(&first, 4);
-        alongZ = sector == 0 || sector == 8;
-    }
+    if (first.x == 0.0f && first.z == 0.0f) return true;
+    const int sector = Angle_VectorToSector(&first, 4);
+    return sector == 0 || sector == 8;
+}
+
+} // namespace
+
+int PlayerAI_ChooseCrossing(const PathCrossing c[2])
+{
+    const bool alongZ = PathStartsAlongZ();
     if (alongZ && c[0].found && c[0].approachFound) return 1;
     if (c[1].found) return 0;
     return -1;
@@ -946,7 +955,14 @@ int PlayerAI_PlanReceive(PlayerAIRecord *r, Footballer *f)
         PlayerAI_FindCrossings(f, c);
         const int choice = PlayerAI_ChooseCrossing(c);
         if (choice >= 0) ok = PlayerAI_PlanByCrossing(f, r, &c[choice == 1 ? 0 : 1], choice);
-        if (!ok && c[0].found) ok = ReceiveAt(f, r, c[0].index);
+        // Failing that he meets the ball where it crosses his line. A ball
+        // running along x crosses his z line only where it drifts across it,
+        // which may be far beyond him: then the line across its way is his x
+        // line, and the z line only when the x one is never crossed.
+        if (!ok) {
+            const PathCrossing *line = (!PathStartsAlongZ() && c[1].found) ? &c[1] : &c[0];
+            if (line->found) ok = ReceiveAt(f, r, line->index);
+        }
         if (!ok && PlayerAI_MayPlan(f)) ok = SearchForReceiver(f, r);
         if (!ok) {
             r->planKind = PLAYERAI_KIND_UNREACHABLE;
@@ -1183,7 +1199,12 @@ int PlayerAI_PlanChase(Footballer *f, PlayerAIRecord *r)
                 crossed = PlayerAI_PlanByCrossing(f, &byCrossing, &pick, choice);
         }
     }
-    const int searchFrom = ContactWindows_LastLowEnd(&second);
+    // The search starts where the ball came down into the ground band (the
+    // last window's entry), not at its exit: the exit of a window that runs
+    // to rest is the path's last step, which the coarse search never
+    // reaches, so a ball at rest or rolling was never chased.
+    int searchFrom = ContactWindows_LastLowEnd(&second);
+    if (searchFrom != -1) searchFrom = second.windows[second.count - 1][CONTACT_WINDOW_ENTRY].step;
     if (searchFrom != -1 && searchFrom < BallPath_GetLength()) searched = PlayerAI_PlanBySearch(f, &bySearch, 16, searchFrom);
     Stamp(r);
     int ok = 0;

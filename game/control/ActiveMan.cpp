@@ -1,5 +1,6 @@
 #include "game/control/ActiveMan.h"
 
+#include "game/actions/ManAction.h"
 #include "game/actions/ManState.h"
 #include "game/ai/PitchZone.h"
 #include "game/ai/PlayerAI.h"
@@ -432,6 +433,11 @@ void ActiveMan_Assign(int side, int slot, int man)
     if (ManOk(sl.man)) {
         Footballer *old = MatchEntities_GetMan(side, sl.man);
         if (old && Footballer_IsAboutToPlay(old)) Footballer_ClearPlayState(old, 0);
+        // The stick the player holds goes with his control: the new man
+        // steers by it from this frame, not from the next change of it.
+        if (old) {
+            if (Footballer *next = MatchEntities_GetMan(side, man)) ManAction_SetStick(next, ManAction_GetStick(old));
+        }
         s.slotOfMan[sl.man] = kNoMan;
     }
     const int previousSlot = s.slotOfMan[man];

@@ -48,6 +48,13 @@ void ClearSpins(BallState *ball)
 
 void Ball_Reset(BallState *ball, const Vector4 *position)
 {
+    // Everything the previous match or flight left behind goes: kick start,
+    // reference and saved positions, spins, bounce and kick flags. A copy
+    // keeps its simulation flags.
+    const int32_t noEvents = ball->noEvents, noGuide = ball->noGuide;
+    *ball = BallState{};
+    ball->noEvents = noEvents;
+    ball->noGuide = noGuide;
     const Vector4 origin = {0.0f, 0.0f, 0.0f, 1.0f};
     ball->position = origin;
     ball->positionExtra = origin;

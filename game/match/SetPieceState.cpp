@@ -293,8 +293,9 @@ int32_t SetPieceState_GetReceiver() { return s.receiver; }
 void SetPieceState_SetReceiver(int32_t slot) { s.receiver = slot; }
 int32_t SetPieceState_GetSecondTaker() { return s.secondTaker; }
 void SetPieceState_SetSecondTaker(int32_t slot) { s.secondTaker = slot; }
-int32_t SetPieceState_GetCoverSlot() { return s.coverSlot; }
-void SetPieceState_SetCoverSlot(int32_t slot) { s.coverSlot = slot; }
+// The restart's controlling pad slot is the taker's pad slot: one value.
+int32_t SetPieceState_GetCoverSlot() { return s_takerPadSlot; }
+void SetPieceState_SetCoverSlot(int32_t slot) { s.coverSlot = s_takerPadSlot = slot; }
 int32_t SetPieceState_GetAuxSlot() { return s.auxSlot; }
 void SetPieceState_SetAuxSlot(int32_t slot) { s.auxSlot = slot; }
 int32_t SetPieceState_GetCorner() { return s.corner; }

@@ -17,3 +17,8 @@ void PenaltyTake_OnStick(Footballer *man, const Vector4 *stick);
 void PenaltyTake_KeeperPickZone(Footballer *keeper);
 void PenaltyTake_KeeperHoldZone(Footballer *keeper);
 void PenaltyTake_KeeperStick(Footballer *keeper, const Vector4 *stick);
+// The penalty's start: the keeper's zone choice forgotten.
+void PenaltyTake_Begin();
+// Every frame of a penalty. Until the taking is built: once the men are
+// set the taker gets the ball and play resumes where he stands.
+void PenaltyTake_Update();

@@ -28,6 +28,9 @@
 #include "game/rules/PeriodEnd.h"
 #include "game/rules/RefDecision.h"
 #include "game/rules/RefSource.h"
+#include "game/rules/SetPieceChoice.h"
+#include "game/rules/SetPiecePos.h"
+#include "game/rules/SetPieceShape.h"
 #include "game/rules/SetPieceStart.h"
 #include "game/rules/SetPieceTaker.h"
 #include "game/rules/Shootout.h"
@@ -610,12 +613,60 @@ void Restart_SetUp(RefereeDecision *d)
 {
     if (!d || d->kind == DECISION_STOPPAGE || (d->kind == DECISION_PERIOD && d->periodType == PERIODEVENT_MAPPED))
         return;
+    SetPieceShape_End();
     SetPieceState_Reset();
     Restart_SetTakingTeam(d);
+    Restart_ApplyDevToolOverrides(d);
     SetPieceState_SetRestartType(d->restartType);
     Vector4 spot = {0.0f, 0.0f, 0.0f, 1.0f};
     Restart_ComputeBallSpot(d, &spot);
     SetPieceState_SetBallSpot(&spot);
+    TeamShape_SetSettledTeam(SetPieceState_GetTeam());
+    SetPiecePos_Setup();
+    SetPiecePos_SetUpDefence();
+}
+
+void Restart_ApplyDevToolOverrides(RefereeDecision *d)
+{
+    if (!d || d->kind != DECISION_BALL_OUT || !(MatchDevTool_IsTool5() || MatchDevTool_IsTool6())) return;
+    // Every ball-out restart goes to team 0.
+    if (d->team == 1 && d->restartType == RESTART_GOAL_KICK) d->restartType = RESTART_CORNER;
+    else if (d->team == 1 && d->restartType == RESTART_CORNER) d->restartType = RESTART_GOAL_KICK;
+    else if (d->ballOutType == BALLOUT_GOAL) d->restartType = d->team == 1 ? RESTART_KICKOFF_AFTER_GOAL : RESTART_CORNER;
+    if (d->restartType != RESTART_KEEPER_HOLDS) d->team = 0;
+    SetPieceState_SetTeam(0);
+}
+
+void Restart_GiveBallToSlot1()
+{
+    const int type = SetPieceState_GetRestartType();
+    if (type == RESTART_KICKOFF_AFTER_GOAL) TeamShape_SetAttackOverride(1, 0);
+    Possession_Reset();
+    Possession_GiveBallTo(MatchEntities_GetManChecked(SetPieceState_GetTeam(), 1));
+    MatchEntities_SetTouchMode(0);
+}
+
+void Restart_GiveBallToTaker()
+{
+    Possession_Reset();
+    Possession_GiveBallTo(MatchEntities_GetManChecked(SetPieceState_GetTeam(), SetPieceState_GetTaker()));
+}
+
+void Restart_SetReceiverTarget(int shortForm)
+{
+    const int type = SetPieceState_GetRestartType();
+    const int hasReceiver = SetPieceChoice_HasReceiver(type);
+    if (hasReceiver) SetPieceChoice_ChooseReceiver(SetPieceState_GetTeam());
+    if (!hasReceiver && !shortForm) {
+        SetPiecePos_SetUpDefence();
+        return;
+    }
+    SetPiecePos_ApplyTypeCorrections();
+    Vector4 target = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (SetPieceState_GetReceiver() != -1)
+        SetPiecePos_GetManTarget(&target, SetPieceState_GetTeam(), SetPieceState_GetReceiver());
+    SetPieceState_SetTargetSpot(&target);
+    if (!shortForm) SetPiecePos_SetUpDefence();
 }
 
 void Restart_Start()
@@ -624,13 +675,37 @@ void Restart_Start()
     if ((type == RESTART_KICKOFF_AFTER_GOAL || type == RESTART_KICKOFF_PERIOD || type == RESTART_KICKOFF_PERIOD_2) &&
         s.periodEndKickOff) {
         s.periodEndKickOff = 0;
-        SetPieceState_SetKickOffStep(1);
+        SetPieceState_SetKickOffStep(KICKOFFSTEP_START);
         SetPieceState_SetRestartType(RESTART_KICKOFF_PERIOD);
     }
     if (s_dec.kind == DECISION_STOPPAGE || (s_dec.kind == DECISION_PERIOD && s_dec.periodType == PERIODEVENT_MAPPED)) {
         if (Stoppage_GetResumeMode() == STOPPAGE_RESUME_SET_PIECE) SetPieceStart_Start();
         return;
     }
+    if (SetPieceState_GetRestartType() == RESTART_KEEPER_HOLDS) {
+        // The keeper already has the ball: the short path.
+        SetPiecePos_Setup();
+        SetPieceChoice_ChooseTaker();
+        Restart_SetReceiverTarget(1);
+        SetPieceStart_Start();
+        return;
+    }
+    if (SetPieceShape_IsActive()) SetPieceShape_End();
+    Restart_GiveBallToSlot1();
+    SetPieceState_SetInProgress(1);
+    SetPiecePos_Setup();
+    if (s.mode == RESTART_MODE_SHOOTOUT) {
+        SetPieceState_SetTaker(Shootout_GetKicker());
+        SetPieceState_SetReceiver(-1);
+    } else {
+        SetPieceChoice_ChooseTaker();
+    }
+    if (SetPieceState_GetRestartType() == RESTART_CORNER)
+        Restart_PlaceCornerBall(SetPieceState_GetTaker(), SetPieceState_GetTeam(), SetPieceState_GetCorner());
+    if (SetPieceState_GetRestartType() == RESTART_CORNER || SetPieceState_GetRestartType() == RESTART_FREE_KICK_NEAR)
+        SetPiecePos_TakeOverTakerSpot();
+    Restart_GiveBallToTaker();
+    Restart_SetReceiverTarget(0);
     SetPieceStart_Start();
 }
 
@@ -651,7 +726,7 @@ void Restart_PrepareNextPeriod()
 void Restart_PlaceCornerBall(int taker, int team, int quadrant)
 {
     const float r = Ball_GetRadius();
-    const int foot = MatchPlayer_GetFoot(team, taker);
+    const int foot = MatchPlayer_GetFoot(MatchEntities_TeamToSide(team), taker);
     int onGoalLine = foot == 1 || foot == 2 ? 1 : 0;
     int xs = 0, zs = 0;
     switch (quadrant) {

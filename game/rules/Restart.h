@@ -141,6 +141,18 @@ void Restart_ClearRemovals();
 // pending.
 void Restart_SetUp(RefereeDecision *decision);
 void Restart_Start();
+// While developer tool 5 or 6 runs, every ball-out restart goes to team 0
+// (goal kicks and corners of team 1 swapped, a goal becomes a kick-off or a
+// corner).
+void Restart_ApplyDevToolOverrides(RefereeDecision *decision);
+// The ball to slot 1 of the taking team, then to the taker.
+void Restart_GiveBallToSlot1();
+void Restart_GiveBallToTaker();
+// For the types with a receiver: the receiver chosen again, the type's
+// position corrections and the target spot at the receiver's target. The
+// short form corrects and sets the target (none: (0, 0, 0, 0)) for every
+// type; the full form sets up the defence too.
+void Restart_SetReceiverTarget(int shortForm);
 // Second halves start the clock's second half and top up sprint energy;
 // extra time is rescaled to 30 minutes; the shoot-out pauses the clock.
 void Restart_PrepareNextPeriod();

@@ -20,3 +20,7 @@ void SetPieceTake_OnAltRelease(Footballer *taker);
 // The main stick turns the aim; the second stick shapes the kick.
 void SetPieceTake_OnStick(Footballer *taker, const Vector4 *stick);
 void SetPieceTake_OnSecondStick(Footballer *taker, const Vector4 *stick);
+// Every frame of a goal kick, corner, throw-in or free kick. Until the
+// taking is built: once the men are set the taker gets the ball and play
+// resumes where he stands.
+void SetPieceTake_Update();

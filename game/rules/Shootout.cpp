@@ -41,6 +41,7 @@ void Shootout_RecordKick(int goal)
 
 int Shootout_GetLastResult() { return s.lastResult; }
 int Shootout_GetKickingTeam() { return s.kickingTeam; }
+int Shootout_GetKicker() { return s.kicker; }
 void Shootout_ClearFrame() {}
 void Shootout_WatchKick() {}
 void Shootout_GatherDecision(RefereeDecision *) {}

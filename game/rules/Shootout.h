@@ -34,6 +34,8 @@ enum ShootoutResult {
 };
 int Shootout_GetLastResult();
 int Shootout_GetKickingTeam();
+// The kicker set up for the next kick.
+int Shootout_GetKicker();
 // The per-frame flags cleared (before the referee's sources).
 void Shootout_ClearFrame();
 // The kick watch, each in-play frame of shoot-out mode.

@@ -68,6 +68,7 @@
 #include "game/rules/SetPiecePos.h"
 #include "game/rules/SetPieceStart.h"
 #include "game/rules/SetPieceWall.h"
+#include "game/rules/StoppageReaction.h"
 #include "game/ui/TextResource.h"
 #include "game/ui/layout/LayoutMenu.h"
 #include "game/ui/menu/PadMap.h"
@@ -352,9 +353,10 @@ void FloorHooks_Install()
     actions.setPieceKickKeeperBounce = SetPieceKick_KeeperBounce;
     actions.setPieceKickRestless = SetPieceKick_Restless;
     actions.setPieceKickWalkToBall = SetPieceKick_WalkToBall;
-    actions.setPiecePosMemberAnim = SetPiecePos_MemberAnim;
+    actions.setPiecePosMemberAnim = StoppageReaction_Execute;
     actions.setPieceStartOnTaken = SetPieceStart_OnTaken;
     actions.setPieceStartSwitchRestart = SetPieceStart_SwitchRestart;
+    actions.setPieceStartPopTargetManFlag = SetPieceStart_PopTargetManFlag;
     actions.setPieceWallMemberAnim = SetPieceWall_MemberAnim;
     actions.playerAIReadReach = ReadReach;
     actions.playerAISetThought = SetThought;

@@ -24,6 +24,7 @@
 #include "game/presentation/Replay.h"
 #include "game/rules/RefSource.h"
 #include "game/rules/RefereeHooks.h"
+#include "game/rules/SetPieceChoice.h"
 #include "game/screens/Dummy.h"
 #include "game/screens/FePreview.h"
 #include "game/screens/MatchOverlay.h"
@@ -117,6 +118,7 @@ void GameHooks_Install()
     referee.setKeeperTouch = Replay_SetKeeperTouch;
     referee.drawDebugText = DrawRefereeText;
     RefereeHooks_Set(&referee);
+    SetPieceChoice_SetSideTeamQuery(FrontEnd_GetSideTeam);
 
     const ManPreviewHooks preview = {FrontEnd_PreviewRowPrepare, FrontEnd_PreviewRowHairPass};
     Man_SetPreviewHooks(&preview);

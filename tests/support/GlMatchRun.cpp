@@ -109,6 +109,7 @@ GlMatchRunResult GlMatchRun_Play(const GlMatchRunOptions &options,
             OsClock_AdvanceFake(20000);
             if (eachFrame) eachFrame(frame, 0);
             if (Main_GameFrame() != 0) break;
+            MatchRun_SkipKickOffWalk();
             if (eachFrame) eachFrame(frame, 1);
             if (MatchFlow_GetState() == MATCHFLOW_MATCH_RUNNING) {
                 running = true;

@@ -9,6 +9,8 @@
 #include "game/match/MatchClock.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/MatchTick.h"
+#include "game/match/SetPieceState.h"
+#include "game/rules/SetPieceSeq.h"
 #include "Core/math/MathFunctions.h"
 #include <cstdio>
 #include "game/match/TeamStats.h"
@@ -74,6 +76,21 @@ void MatchRun_StartEngine(const std::string &dataFolder)
     FileWrapper_Init(nullptr);
 }
 
+namespace {
+int s_kickOffWalk;
+} // namespace
+
+void MatchRun_SkipKickOffWalk()
+{
+    if (s_kickOffWalk || MatchPhase_GetState() != MATCHSTATE_RESTART_PENDING) return;
+    if (SetPieceState_GetRestartType() != RESTART_KICKOFF_PERIOD || SetPieceSeq_GetStage() != SETPIECESEQ_WALKING) return;
+    // The men on their places the way the sequence places them for the
+    // restarts it does not walk them to.
+    SetPieceSeq_PlaceMen();
+}
+
+void MatchRun_SetKickOffWalk(int walk) { s_kickOffWalk = walk; }
+
 MatchRunResult MatchRun_Play(uint32_t seed, int paced, int maxFrames,
                              const std::function<void(int frame, int after)> &eachFrame, int players)
 {
@@ -108,6 +125,7 @@ MatchRunResult MatchRun_Play(uint32_t seed, int paced, int maxFrames,
         if (!paced) OsClock_AdvanceFake(20000);
         if (eachFrame) eachFrame(frame, 0);
         if (Main_GameFrame() != 0) break;
+        MatchRun_SkipKickOffWalk();
         if (eachFrame) eachFrame(frame, 1);
         bool now = MatchFlow_GetState() == MATCHFLOW_MATCH_RUNNING;
         if (now) {

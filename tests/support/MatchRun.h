@@ -39,5 +39,15 @@ struct MatchRunResult {
 // waits. `eachFrame` (may be empty) runs around every frame with its index
 // and 0 before, 1 after. `players` 1 gives controller port 0 to side 0 (2:
 // port 1 to side 1 as well).
+// A period's kick-off waits while the men walk from the line-up to their
+// places (about 15 s). Match tests about other things start from the men on
+// their places: by default the harness puts them there the frame the
+// kick-off is staged, so play starts within the first second. 1 lets them
+// walk, as in the game.
+void MatchRun_SetKickOffWalk(int walk);
+// The harness step behind it, run after every game frame (the GL harness
+// runs it too).
+void MatchRun_SkipKickOffWalk();
+
 MatchRunResult MatchRun_Play(uint32_t seed, int paced, int maxFrames,
                              const std::function<void(int frame, int after)> &eachFrame = {}, int players = 0);

@@ -8,6 +8,7 @@
 #include "game/actions/AnimProp.h"
 #include "game/actions/ActionUpdate.h"
 #include "game/actions/ManAction.h"
+#include "game/actions/Receive.h"
 #include "game/actions/Shield.h"
 #include "game/control/Slide.h"
 #include "game/characters/AnimBallPos.h"
@@ -225,6 +226,35 @@ TEST_F(DefaultAnimSet, NamedMovesAndStepTables)
         EXPECT_EQ(Flag(AnimFlags_GetMoveRow(s.move)->animId, s.property), 1) << "move " << s.move;
     int plain = AnimFlags_GetMoveRow(73)->animId;
     for (int p : {9, 11, 12, 15, 41}) EXPECT_EQ(Flag(plain, p), 0) << p;
+}
+
+// The moving traps and receives the match picks by the sixteenth-turn
+// sector toward where the man is to go turn him through that sector, so a
+// dribbler asked to go behind him turns with the ball (a touch that kept
+// him running on left the ball behind him at every touch).
+TEST_F(DefaultAnimSet, MovingTouchesTurnThroughTheirSector)
+{
+    LoadMatch();
+    const float kPi = 3.14159265f;
+    auto wrap = [kPi](float a) {
+        while (a > kPi) a -= 2.0f * kPi;
+        while (a < -kPi) a += 2.0f * kPi;
+        return a;
+    };
+    for (int s : {-6, -4, -2, 2, 4, 6, 8}) {
+        std::vector<int> moves = {Receive_MovingTrapAnim(s, 0), Receive_MovingTrapAnim(s, 1),
+                                  Receive_MovingAnim(s, 0, 1, 0), Receive_MovingAnim(s, 1, 1, 0),
+                                  Receive_MovingAnim(s, 0, 0, 1), Receive_MovingAnim(s, 1, 1, 1)};
+        for (int move : moves) {
+            ASSERT_GT(move, 0) << "sector " << s;
+            const AnimInfoCopy c = MoveCopy(move);
+            // A half turn may go either way.
+            const float expected = -(float)s * kPi / 8.0f;
+            const float off = s == 8 ? std::fabs(std::fabs(AnimInfo_GetTurn(&c)) - kPi)
+                                     : std::fabs(wrap(AnimInfo_GetTurn(&c) - expected));
+            EXPECT_LT(off, 0.05f) << "sector " << s << " move " << move << " turns " << AnimInfo_GetTurn(&c);
+        }
+    }
 }
 
 TEST_F(DefaultAnimSet, KeeperSavesAndMoves)

@@ -109,7 +109,14 @@ TEST_F(IdleMenTest, NobodyIsMovedWhileARestartIsPlaced)
 {
     TeamShape_UpdateSpots(0);
     TeamPosition_Update();
+    // Play stops, then the restart becomes pending: the sequence's placed
+    // stage.
+    SetPieceSeq_Init();
+    MatchPhase_SetState(MATCHSTATE_STOPPAGE);
+    SetPieceSeq_Update();
     MatchPhase_SetState(MATCHSTATE_RESTART_PENDING);
+    SetPieceSeq_Update();
+    ASSERT_EQ(SetPieceSeq_GetStage(), SETPIECESEQ_PLACED);
     ClearActions();
     IdleMen_Update();
     for (int t = 0; t < 2; t++)

@@ -25,6 +25,7 @@
 #include "game/rules/Offside.h"
 #include "game/rules/PlayerRuns.h"
 #include "game/rules/SetPieceAITuning.h"
+#include "game/rules/SetPieceSeq.h"
 #include "game/keeper/GKPosition.h"
 #include "game/shell/FloorHooks.h"
 

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <functional>
+#include "game/actions/ManAction.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -185,7 +186,6 @@ TEST(PassMatchTest, PassToAMateInFrontHandsHimControlWhileTheBallTravels)
     int s = 1, passAt = -1, passerRef = -1, receiverAt = -1, modeTwo = 0, leftAt = -1, switchAt = -1;
     int inFlightAtSwitch = 0, targetAtSwitch = -1;
     float towardMate = 0.0f, headingLater = 0.0f, xAtSwitch = 0.0f, xLater = 0.0f;
-    Vector4 kickedFrom{};
     auto holdPlaces = [&]() {
         ClearTheWay(s, passer, mate);
         const Vector4 r = {(float)s * 22.0f, 0, 0, 1};
@@ -215,12 +215,14 @@ TEST(PassMatchTest, PassToAMateInFrontHandsHimControlWhileTheBallTravels)
             if (passAt < 0 && Possession_IsPassInFlight()) {
                 passAt = t;
                 passerRef = Possession_GetPasserRef().slot;
-                kickedFrom = *Ball_GetPosition(b);
             }
             if (AISchedule_GetMode() == 2) modeTwo = 1;
             if (receiverAt < 0 && Footballer_GetBrainState(MatchEntities_GetMan(0, mate)) == 1) receiverAt = t;
             const Vector4 *ball = Ball_GetPosition(b);
-            if (passAt >= 0 && leftAt < 0 && std::hypot(ball->x - kickedFrom.x, ball->z - kickedFrom.z) > 0.3f)
+            // Played: the passer no longer holds it (a dribble touch before
+            // the pass may already have rolled it on).
+            if (passAt >= 0 && leftAt < 0 &&
+                (!Possession_HasHolder() || Footballer_GetSlot(Possession_GetHolder()) != passer))
                 leftAt = t;
             if (switchAt < 0 && ActiveMan_GetManOrNone(0, 0) == mate) {
                 switchAt = t;

@@ -438,7 +438,7 @@ const std::vector<HandlerFrameStep> kLogicList = {
     {"ActionUpdate_UpdateTeams", ActionUpdate_UpdateTeams, HandlerLists_ActionsOn},
     {"AISchedule_Update", AISchedule_Update, HandlerLists_ActionsOn},
     {"Presentation_Tick", Presentation_Tick, HandlerLists_PresentationStepOn},
-    {"SetPieceStart_Tick", SetPieceStart_Tick, HandlerLists_SetPieceTakerOn},
+    {"SetPieceStart_Update", SetPieceStart_Update, HandlerLists_SetPieceTakerOn},
     {"ActionExec_Update", HandlerLists_ExecuteEachMansAction, HandlerLists_PlayGoesOn},
 };
 

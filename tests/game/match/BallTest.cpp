@@ -515,3 +515,34 @@ TEST_F(BallTest, SceneKickBounceSpinRollAndRest)
 }
 
 } // namespace
+
+TEST_F(BallTest, ResetLeavesNothingOfThePreviousMatch)
+{
+    // A ball mid-flight from the last match: kicked, bounced, spinning, with
+    // kick start and saved positions. A reset starts it afresh at the spot;
+    // a simulation copy keeps its flags.
+    BallState b = MakeBall(10, 3, -4);
+    b.kickStartPosition = Vector4{7, 0, 7, 1};
+    b.savedPosition = Vector4{5, 1, 5, 1};
+    b.justKicked = b.bouncedSinceKick = b.bouncedThisStep = b.kickedThisStep = b.motionChanged = 1;
+    b.onGround = 1;
+    b.bounceFraction = 0.5f;
+    b.netWord = 3;
+    b.noEvents = b.noGuide = 1;
+    const Vector4 spot = {20, r, 5, 1};
+    Ball_Reset(&b, &spot);
+    EXPECT_EQ(b.justKicked, 0);
+    EXPECT_EQ(b.bouncedSinceKick, 0);
+    EXPECT_EQ(b.bouncedThisStep, 0);
+    EXPECT_EQ(b.kickedThisStep, 0);
+    EXPECT_EQ(b.motionChanged, 0);
+    EXPECT_EQ(b.netWord, 0);
+    EXPECT_FLOAT_EQ(b.bounceFraction, 0.0f);
+    EXPECT_FLOAT_EQ(b.kickStartPosition.x, 0.0f);
+    EXPECT_FLOAT_EQ(b.savedPosition.x, 0.0f);
+    EXPECT_FLOAT_EQ(b.referencePosition.x, 20.0f);
+    EXPECT_FLOAT_EQ(b.position.z, 5.0f);
+    EXPECT_EQ(b.atRest, 1);
+    EXPECT_EQ(b.noEvents, 1);
+    EXPECT_EQ(b.noGuide, 1);
+}

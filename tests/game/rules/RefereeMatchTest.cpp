@@ -88,10 +88,11 @@ FrameSeen Step()
     return FrameSeen{RefDecision_GetCode(), MatchPhase_GetState(), d->kind, d->ballOutType, d->team, d->restartType};
 }
 
-// Frames until play has resumed.
+// Frames until play has resumed: a period's kick-off waits while the men
+// walk to their places, up to 40 s.
 void UntilInPlay()
 {
-    for (int i = 0; i < 200 && !(MatchPhase_GetState() == MATCHSTATE_IN_PLAY && !MatchPhase_JustEnteredPlay()); i++) Step();
+    for (int i = 0; i < 2000 && !(MatchPhase_GetState() == MATCHSTATE_IN_PLAY && !MatchPhase_JustEnteredPlay()); i++) Step();
     ASSERT_EQ(MatchPhase_GetState(), MATCHSTATE_IN_PLAY);
 }
 
@@ -205,9 +206,15 @@ TEST_F(RefereeMatchTest, DecisionsCarryTheMatchToFullTime)
     // Offside: two of team 1 stand deep in their half, so team 0's line lies
     // 20 m into it; team 0's man 9 stands 3 m beyond it when man 6 plays the
     // ball forward, and then gets it. The whistle waits the delay for his
-    // distance.
+    // distance. The rest of team 1 stands upfield of them, wherever the
+    // throw-in put them.
     const float lineX = s0 * 20.0f, runnerX = s0 * 23.0f;
     auto pose = [&]() {
+        for (int s = 1; s < 11; s++) {
+            if (s == 2) continue;
+            const Vector4 up = {s0 * 8.0f, 0, -30.0f + 5.0f * (float)s, 1};
+            Footballer_SetPosition(MatchEntities_GetMan(1, s), &up);
+        }
         const Vector4 deep = {s0 * 30.0f, 0, -5, 1}, second = {lineX, 0, -8, 1}, runner = {runnerX, 0, 5, 1};
         Footballer_SetPosition(MatchEntities_GetMan(1, 0), &deep);
         Footballer_SetPosition(MatchEntities_GetMan(1, 2), &second);
@@ -216,6 +223,9 @@ TEST_F(RefereeMatchTest, DecisionsCarryTheMatchToFullTime)
     pose();
     Step();
     pose();
+    // Nobody holds the ball when man 6 plays it (the throw-in's taker was
+    // given it).
+    Possession_Reset();
     Place(s0 * 5.0f, r, 5);
     Vector4 v = {s0 * 1.0f, 0, 0, 0};
     Ball_SetVelocity(MatchEntities_GetBall(), &v);
@@ -270,7 +280,8 @@ TEST_F(RefereeMatchTest, DecisionsCarryTheMatchToFullTime)
     UntilInPlay();
     EXPECT_EQ(MatchPhase_GetPeriod(), 2);
     EXPECT_EQ(MatchEntities_GetAttackSign(0), -s0);
-    EXPECT_EQ(SetPieceState_GetRestartType(), 10);
+    // Taken, the period's kick-off goes on as a kick-off after a goal.
+    EXPECT_EQ(SetPieceState_GetRestartType(), RESTART_KICKOFF_AFTER_GOAL);
     EXPECT_TRUE(MatchClock_IsRunning());
     EXPECT_FALSE(MatchClock_IsFirstHalf());
 

@@ -450,6 +450,30 @@ AnimRole WithTouch(AnimRole r)
     return r;
 }
 
+// The moving traps and receives the match chooses by the sixteenth-turn
+// sector between the man's heading and where he is to go: each turns him
+// through its sector (clockwise for positive sectors), so a dribbler who
+// is asked to go behind him turns with the ball instead of running on.
+constexpr int kNoTouchSectors = 99;
+struct TouchSectors {
+    int id, sectors;
+};
+constexpr TouchSectors kMovingTouchSectors[] = {
+    // traps on the move, either foot
+    {196, 2}, {197, 4}, {198, 6}, {199, 8}, {188, -6}, {187, -4}, {186, -2},
+    {189, 2}, {190, 4}, {191, 6}, {192, 8}, {195, -6}, {194, -4}, {193, -2},
+    // receives on the move, both classes
+    {148, 1}, {149, 2}, {151, 4}, {153, 6}, {166, 8}, {156, 8}, {159, -6}, {158, -4}, {157, -2}, {141, -1},
+    {160, 2}, {161, 4}, {162, 6}, {165, 8}, {163, 8}, {146, -6}, {144, -4}, {142, -2},
+};
+
+int MovingTouchSectors(int id)
+{
+    for (const TouchSectors &t : kMovingTouchSectors)
+        if (t.id == id) return t.sectors;
+    return kNoTouchSectors;
+}
+
 AnimRole Role(int id)
 {
     bool found;
@@ -469,6 +493,8 @@ AnimRole Role(int id)
                                       300.0f + 60.0f * (float)(id - 854), 800);
     // Blocks by hundreds.
     if (In(id, 0, 47)) return (id % 6 == 5) ? Idle(id) : Run(id, 20.0f + 5.0f * (float)(id % 8));
+    if (const int sectors = MovingTouchSectors(id); sectors != kNoTouchSectors)
+        return Turn(id, -(float)sectors * kPi / 8.0f, 30.0f, 700);
     if (In(id, 100, 199)) return (id % 5 == 0) ? Turn(id, (id % 2 ? 1 : -1) * 0.8f, 150.0f, 700)
                                                : Run(id, 30.0f + 3.0f * (float)(id % 6));
     if (In(id, 200, 258) || In(id, 2018, 2026)) return Tackle(id);

@@ -462,6 +462,9 @@ bool Pinned(int property, const AnimRole &r)
             if (k == id) return true;
         return false;
     }
+    // A dribble touch runs on to its contact when the stick stays where it
+    // was: it needs no dribble turn (which would start it again every frame).
+    if (property == 49 && r.touch) return true;
     // The standing animation, and the keeper's stances and moves that save
     // execution re-selects at any moment (the move table's keyed entries):
     // they can be left at once, so a save or a new move cuts in.

@@ -46,7 +46,9 @@ TEST(MatchKickOffCameraTest, TheMatchCameraShowsTheBallAndBothTeamsAtKickOff)
 {
     ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the default data set was not built";
     // Kick-off: the last frame before the ball leaves the centre spot, within
-    // 1500 frames (by then the men stand at their places).
+    // 1500 frames; the men walk from the line-up to their places first, as
+    // in the game, and the camera has settled by then.
+    MatchRun_SetKickOffWalk(1);
     Shot shot;
     Vector4 ball{};
     Vector4 men[2][11];
@@ -69,6 +71,7 @@ TEST(MatchKickOffCameraTest, TheMatchCameraShowsTheBallAndBothTeamsAtKickOff)
         for (int t = 0; t < 2; t++)
             for (int m = 0; m < 11; m++) MatchEntities_GetManPosition(&men[t][m], t, m);
     });
+    MatchRun_SetKickOffWalk(0);
     ASSERT_GT(frames, 0);
     EXPECT_TRUE(InPicture(shot, ball));
     int seen[2] = {0, 0};

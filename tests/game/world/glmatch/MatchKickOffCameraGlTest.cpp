@@ -1,7 +1,7 @@
 // The match picture as a player first sees it, in a custom-boot match drawn
 // through the real GL path: the engine camera the frame is drawn with
 // stands back from the ball on the centre spot and above it, and the ball
-// and the men lined up at the far end project inside the picture (not a
+// and the men on their kick-off places project inside the picture (not a
 // close view of a patch of grass).
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include "game/match/MatchEntities.h"
 #include "game/shell/MatchFlow.h"
 #include "game/world/camera/View.h"
+#include "game/match/MatchPhase.h"
+#include "game/rules/SetPieceSeq.h"
 #include "tests/support/GlMatchRun.h"
 
 #include <cmath>
@@ -32,11 +34,19 @@ TEST(MatchKickOffCameraGlTest, TheFirstMatchPictureShowsTheBallAndTheMenFromAfar
 {
     std::string error;
     GlMatchRunOptions o;
-    o.maxFrames = kUncovered + 5;
+    // The picture once the kick-off is staged (the harness puts the men on
+    // their places then, where the game walks them on from the line-up).
+    o.maxFrames = 60;
+    bool shot = false;
     int checked = 0, ballIn = 0, menIn = 0;
     Vector4 camera{}, ball{}, ballOnScreen{};
     const GlMatchRunResult r = GlMatchRun_Play(o, [&](int frame, int after) {
-        if (!after || MatchFlow_GetState() != MATCHFLOW_MATCH_RUNNING || frame != o.maxFrames - 1) return;
+        if (!after || shot || MatchFlow_GetState() != MATCHFLOW_MATCH_RUNNING || frame < kUncovered) return;
+        // The men stand in the line-up until the sequence moves on from
+        // play stopped; the harness then puts them on their places.
+        if (MatchPhase_GetState() != MATCHSTATE_RESTART_PENDING) return;
+        if (SetPieceSeq_GetStage() == SETPIECESEQ_STOPPED) return;
+        shot = true;
         CameraRecord *engineCamera = View_GetCamera();
         if (!engineCamera) return;
         checked = 1;

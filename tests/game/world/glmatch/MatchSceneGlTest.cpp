@@ -18,6 +18,7 @@
 #include "game/world/environment/Sky.h"
 #include "tests/support/GlFixture.h"
 #include "tests/support/GlMatchRun.h"
+#include "tests/support/MatchRun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,8 +69,10 @@ int Differing(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b, co
 
 TEST(MatchSceneGlTest, TheBallIsDrawnWhereItsPositionProjectsWithItsSunShadow)
 {
-    // The default camera zoomed in on the ball at the centre spot.
+    // The default camera zoomed in on the ball at the centre spot, the men
+    // still walking to their places for the kick-off: the ball rests there.
     // A reloaded ball takes up the preset's render size at its second frame.
+    MatchRun_SetKickOffWalk(1);
     constexpr int kZoom = kUncovered, kOn = kZoom + 60, kNoBall = kOn + 1, kNoShadow = kNoBall + 3;
     std::vector<uint32_t> on, noBall, noShadow;
     Square square{};
@@ -92,6 +95,7 @@ TEST(MatchSceneGlTest, TheBallIsDrawnWhereItsPositionProjectsWithItsSunShadow)
         if (frame == kNoBall) noBall = GlFixture_ReadBackBuffer();
         if (frame == kNoShadow) noShadow = GlFixture_ReadBackBuffer();
     }, &error);
+    MatchRun_SetKickOffWalk(0);
     ASSERT_EQ(r.engineStarted, 1) << error;
     ASSERT_EQ(r.started, 1);
     ASSERT_EQ(on.size(), (size_t)r.width * r.height);
@@ -117,7 +121,9 @@ TEST(MatchSceneGlTest, UnderFloodlightsTheBallCastsFourShadowsAndOverlapsAreDark
 {
     // The zoom eases in over a few dozen frames: the frames compared come after.
     // A reloaded ball takes up the preset's render size at its second frame:
-    // the frame compared comes after that.
+    // the frame compared comes after that. The men walk to their places for
+    // the kick-off meanwhile, so the ball rests on the centre spot.
+    MatchRun_SetKickOffWalk(1);
     constexpr int kNight = kUncovered, kOn = kNight + 60, kReload = kOn + 1, kOff = kReload + 2;
     std::vector<uint32_t> on, off;
     Square square{};
@@ -148,6 +154,7 @@ TEST(MatchSceneGlTest, UnderFloodlightsTheBallCastsFourShadowsAndOverlapsAreDark
         if (frame == kOff) off = GlFixture_ReadBackBuffer();
 
     }, &error);
+    MatchRun_SetKickOffWalk(0);
     ASSERT_EQ(r.engineStarted, 1) << error;
     ASSERT_EQ(r.started, 1);
     ASSERT_EQ(on.size(), (size_t)r.width * r.height);
