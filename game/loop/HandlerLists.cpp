@@ -572,6 +572,7 @@ const HandlerModuleStep kInit[] = {
     {A, "MatchClock_Init", MatchClock_Init},
     {A, "Angle_Init", Angle_Init},
     {A, "GameRandom_ResetSequence", GameRandom_ResetSequence},
+    {A, "GameRandom_SeedMatchDraws", GameRandom_SeedMatchDraws},
     {A, "Handler_SetupClock", Handler_SetupClock},
     // The CPU possessor brain.
     {A, "SpaceSectors_Init", SpaceSectors_Init},

@@ -1,5 +1,7 @@
 #include "game/match/GameRandom.h"
 
+#include "Core/system/CRand.h"
+#include "Core/system/Random.h"
 #include "game/match/Geom.h"
 
 #include <cmath>
@@ -11,6 +13,11 @@ int s_index;
 
 float GameRandom_Float(float low, float high) { return Geom_RandFloat(low, high); }
 void GameRandom_ResetSequence() { s_index = 0; }
+void GameRandom_SeedMatchDraws()
+{
+    if (Random_IsInitialised()) Random_Seed(0, (uint32_t)CRand_Next());
+}
+
 void GameRandom_SetSequenceIndex(int i) { s_index = ((i % 10) + 10) % 10; }
 
 int32_t GameRandom_NextSequenceValue()

@@ -1,11 +1,11 @@
 #include "game/rules/Restart.h"
 
+#include "game/ai/CpuTeam.h"
 #include "game/ai/TeamShape.h"
 #include "game/characters/Man.h"
 #include "game/control/PadSlot.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/MatchPlayer.h"
-#include "game/data/SquadPick.h"
 #include "game/data/TeamSheet.h"
 #include "game/common/MatchDevTool.h"
 #include "game/match/Ball.h"
@@ -420,7 +420,7 @@ void Restart_DoCpuSubstitutions()
     for (int team = 0; team < 2; team++) {
         bool human = false;
         for (int port = 0; port < 4; port++) human = human || PadSlot_GetTeam(port) == team;
-        if (!human) SquadPick_DoAutoSubstitution(SquadPick_ForSide(team));
+        if (!human) CpuTeam_AutoSubstitute(team);
     }
 }
 
