@@ -46,10 +46,10 @@ TEST(CpuSubstitutionMatchTest, InjuredManIsReplacedAtTheNextStoppage)
             Condition_SetInjury(1, injuredMan, 2);
             CpuSubs_SetRequest(1, injuredMan);
             injuredAt = frame;
-            // Two goals up: both managers have a reason to change shape later.
-            TeamStats_AddGoal(0, 0, 1, 0);
-            TeamStats_AddGoal(0, 0, 1, 0);
         }
+        // Two goals up: both managers have a reason to change shape later.
+        // Real goals may cut the lead, so it is kept at two.
+        while (injuredMan >= 0 && TeamStats_GetGoals(0) - TeamStats_GetGoals(1) < 2) TeamStats_AddGoal(0, 0, 1, 0);
         if (injuredMan >= 0 && state == MATCHSTATE_STOPPAGE) stoppageAfterInjury = true;
         if (injuredMan >= 0 && replacedAt < 0 && Substitution_CountDone(1) > 0) {
             replacedAt = frame;
