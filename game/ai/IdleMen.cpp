@@ -1,6 +1,5 @@
 #include "game/ai/IdleMen.h"
 
-#include "game/actions/ActionRequest.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/MoveChoice.h"
 #include "game/actions/AnimProp.h"
