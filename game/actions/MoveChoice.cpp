@@ -32,6 +32,7 @@ constexpr int kTurns[10] = {322, 331, 334, 325, 328, 338, 347, 350, 341, 344};
 constexpr float kWalkTurnLimit = 60.0f / kDeg;
 constexpr float kNearBall = 15.0f;
 constexpr float kFarBall = 50.0f;
+constexpr Vector4 kNoStick{0.0f, 0.0f, 0.0f, 0.0f};
 
 ActionPlan s_plans[2][11];
 int s_anim[2][11];
@@ -535,6 +536,9 @@ int MoveChoice_ChooseMove(Footballer *f)
     if (!f) return 0;
     const ManRef id = Footballer_GetId(f);
     if (!ValidMan(id.team, id.slot)) return 0;
+    // The computer moves him to his target: a stick a pad left on him when it
+    // last drove him is not his way (the run would follow it for ever).
+    if (!ActionRequest_IsHumanControlled(f)) ManAction_SetStick(f, &kNoStick);
     MoveChoiceMove mv{};
     mv.f = f;
     mv.team = id.team;

@@ -1,6 +1,5 @@
 #include "game/ai/IdleMen.h"
 
-#include "game/actions/ActionRequest.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/MoveChoice.h"
 #include "game/actions/AnimProp.h"
@@ -31,7 +30,6 @@
 namespace {
 
 constexpr Vector4 kIdle{0.0f, 0.0f, 0.0f, 1.0f};
-constexpr Vector4 kNoStick{0.0f, 0.0f, 0.0f, 0.0f};
 
 Vector4 s_target[2][11];
 int s_deselected[2][11];
@@ -65,9 +63,6 @@ void StartMove(Footballer *f, int team, int man)
     // A standing clip the last choice gave a turn is his turn toward the
     // target: the next choice starts from where it ends, so it plays out.
     if (!AnimProp_IsCurrentFinishing(m) && TurnLeft(f) > kTurnPlayedOut) return;
-    // The computer walks him to his target: a stick a pad left on him when
-    // it last drove him is not his way (the run would follow it for ever).
-    if (!ActionRequest_IsHumanControlled(f)) ManAction_SetStick(f, &kNoStick);
     if (!MoveChoice_ChooseMove(f)) return;
     ManAction_PostAction(f, ACTION_LOCOMOTION);
 }

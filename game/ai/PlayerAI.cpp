@@ -2376,6 +2376,25 @@ void PlanReceivingAction(Footballer *f, PlayerAIRecord *r)
     }
 }
 
+// The kinds that run him to the ball to meet it.
+bool IsRunKind(int kind)
+{
+    return kind == PLAYERAI_KIND_RUN || kind == PLAYERAI_KIND_RUN_NOW ||
+           (kind >= PLAYERAI_KIND_SPRINT && kind <= PLAYERAI_KIND_SPRINT_FAST);
+}
+
+// Within this of his run target he meets the ball from where he stands.
+constexpr float kStandReach = 1.0f;
+
+// His stored action meets the ball and his run target is next to him: the
+// run itself would only turn him on the spot (to a point behind him, with
+// his back to the ball).
+bool StandsAtReachPoint(const Footballer *f, const PlayerAIRecord *r)
+{
+    if (r->plan.chain.count <= 0) return false;
+    return ActionAnimData_DistanceSqXZ(&r->moveTarget, Footballer_GetPosition(f)) < kStandReach * kStandReach;
+}
+
 void ReceiverTake(Footballer *f, PlayerAIRecord *r)
 {
     if (!Possession_RequestControl(f, 0, 1, 0)) return;
@@ -2429,6 +2448,10 @@ void PlayerAI_ReceiverThink(Footballer *f)
         if (r->actionFrames >= r->reachIndex) {
             ReceiverTake(f, r);
             PlayerAI_ClearTaken(r);
+        } else if (IsRunKind(r->planKind) && StandsAtReachPoint(f, r)) {
+            // He faces the ball and waits for it where he stands.
+            ManAction_SetRequestPending(f, 0);
+            Action_Request225(f);
         } else {
             ManAction_SetRequestPending(f, 0);
             PlayerAI_ExecuteMove(f, r->planKind, &r->moveTarget, r->ballHeading, &r->moveScales, r->extraFrames);

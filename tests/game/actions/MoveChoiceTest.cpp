@@ -22,6 +22,9 @@
 #include "game/actions/Run.h"
 #include "game/characters/AnimFlags.h"
 #include "game/common/Tweak.h"
+#include "game/control/ActiveMan.h"
+#include "game/control/PadSlot.h"
+#include "game/data/MatchInfo.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
@@ -487,6 +490,42 @@ TEST_F(MoveChoiceTest, SetPieceRunReplacesThePlainRun)
     EXPECT_EQ(choose(-s * 3.0f, s * 0.5f), plain);
     ActionScene::Place(ActionScene::Man(1, 3), s * 5.0f, s * 2.0f, heading);
     EXPECT_EQ(choose(s * 3.0f, s * 0.5f), plain);
+}
+
+// A slot's man steers by the stick; when the slot takes another man the
+// stick goes with it and a copy stays on the man it left. The computer's
+// move choice for a man nobody drives drops that copy (a keeper who took a
+// restart followed it off the pitch); the slot's own man keeps his.
+TEST_F(MoveChoiceTest, TheComputersChoiceDropsAStickLeftOnAManNobodyDrives)
+{
+    // Side 0 has a pad on port 0.
+    MatchInfo_ResetPorts();
+    MatchInfo_SetPort(0, 0, 0, 0);
+    PadSlot_Init();
+    ActiveMan_Init();
+    const int side = MatchEntities_TeamToSide(0);
+    Footballer *keeper = ActionScene::Man(0, 0), *mate = ActionScene::Man(0, 7);
+    ActionScene::Place(keeper, -40.0f, 0.0f, 0.0f);
+    ActionScene::Place(mate, -20.0f, 0.0f, 0.0f);
+    ActiveMan_Assign(side, 0, 0);
+    const Vector4 stick = {0.0f, 0.0f, 1.0f, 0.0f};
+    ManAction_SetStick(keeper, &stick);
+    ActiveMan_Assign(side, 0, 7);
+    ASSERT_EQ(ActiveMan_GetManOrNone(side, 0), 7);
+    ASSERT_EQ(ManAction_GetStick(mate)->z, 1.0f) << "the stick goes with the control";
+    ASSERT_EQ(ManAction_GetStick(keeper)->z, 1.0f) << "a copy stays on the keeper";
+    for (Footballer *f : {keeper, mate}) {
+        Vector4 t = *Footballer_GetPosition(f);
+        t.x += 10.0f;
+        Footballer_SetTargetPosition(f, &t);
+        MoveChoice_ChooseMove(f);
+    }
+    EXPECT_EQ(ManAction_GetStick(keeper)->x, 0.0f);
+    EXPECT_EQ(ManAction_GetStick(keeper)->z, 0.0f) << "the keeper still steers by the stick he was left";
+    EXPECT_EQ(ManAction_GetStick(mate)->z, 1.0f) << "the slot's man lost his stick";
+    MatchInfo_ResetPorts();
+    PadSlot_Init();
+    ActiveMan_Init();
 }
 
 // The sprint test needs all three of a support man, his side's selection

@@ -450,6 +450,41 @@ TEST_F(RealDataThinkTest, AReceiverWhoseActionIsDueTakesTheBall)
     EXPECT_EQ(r->planKind, 0) << "the taken clear";
 }
 
+// A receiver set to run to meet the ball whose run target lies next to him
+// (here a step behind him, the ball coming at him from in front) meets it
+// where he stands: he faces the ball and waits rather than run there, which
+// would turn his back on it. A target farther off he still runs to.
+TEST_F(RealDataThinkTest, AReceiverStandingWhereHeMeetsTheBallWaitsFacingIt)
+{
+    Footballer *f = ActionScene::Man(0, 6);
+    ActionChain run{};
+    ActionChain_Clear(&run);
+    ASSERT_TRUE(ActionChain_AddAnim(&run, 584, 0));
+    ChainMeasure m{};
+    ActionChain_Measure(&m, &run, Man_GetHeight(Footballer_GetMan(f)));
+    const int index = m.contactFrames + 12;
+    struct Case {
+        float targetX;
+        int code;
+    } cases[] = {{-0.26f, 225}, {0.6f, 225}, {3.0f, 100}, {-3.0f, 100}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.targetX);
+        ActionScene::Place(f, 0.0f, 0.0f, 0.0f);
+        ActionScene::LaunchBall(Vector4{8.0f, 0.11f, 0.0f, 1.0f}, Vector4{-0.2f, 0, 0, 0});
+        Footballer_SetBrainState(f, 1);
+        const Vector4 at = {c.targetX, 0.11f, 0.0f, 1.0f};
+        PlayerAIRecord *r =
+            PlayerAIThinkTest::Plan(f, PLAYERAI_KIND_RUN, at, (float)index * FrameTiming_GetFrameMs(), index);
+        r->fresh = 0;
+        r->plan.chain.count = 0;
+        PlayerAIThinkTest::Quiet(f);
+        PlayerAI_ReceiverThink(f);
+        ASSERT_GT(r->plan.chain.count, 0) << "his meeting action was stored";
+        EXPECT_EQ(ManAction_GetActionCode(f), c.code);
+        EXPECT_EQ(Footballer_GetBrainState(f), 1) << "he is still the receiver";
+    }
+}
+
 // A chaser with no reach plan and the ball on the ground at his feet goes
 // for it at once: his chase ends in the take (a fitted take, code 262, when
 // his planned action's contact comes within the five frames the at-feet

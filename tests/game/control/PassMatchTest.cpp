@@ -120,6 +120,14 @@ void ClearTheWay(int sign, int keepA, int keepB)
         }
 }
 
+// One of side 1's men a step goal-side of a receiver at x, far out on the
+// wing: he keeps the receiver onside without coming near the pass.
+void KeepOnside(int sign, float x)
+{
+    const Vector4 p = {x + (float)sign, 0, 28.0f, 1};
+    Footballer_SetPosition(MatchEntities_GetMan(1, 10), &p);
+}
+
 // Runs a match with port 0 on side 0 until play is on (after frame 30),
 // then calls `place` once (with side 0's attack sign) after a frame; from
 // then on `script` runs before each frame (the pad cleared first) and
@@ -190,6 +198,7 @@ TEST(PassMatchTest, PassToAMateInFrontHandsHimControlWhileTheBallTravels)
         ClearTheWay(s, passer, mate);
         const Vector4 r = {(float)s * 22.0f, 0, 0, 1};
         Footballer_SetPosition(MatchEntities_GetMan(0, mate), &r);
+        KeepOnside(s, r.x);
     };
     PlayFromPlacement(
         140,
@@ -281,6 +290,7 @@ TEST(PassMatchTest, TheReceiverTakesThePassThenShootsOrChips)
             ClearTheWay(s, passer, mate);
             const Vector4 r = {(float)s * 30.0f, 0, 0, 1};
             Footballer_SetPosition(MatchEntities_GetMan(0, mate), &r);
+            KeepOnside(s, r.x);
         };
         auto keeperAside = [&]() {
             const Vector4 k = {(float)s * 40.0f, 0, 30.0f, 1};

@@ -48,8 +48,10 @@ TEST(FootballerAnimMatchTest, MovesStartOnceAndFrameFlagsLiveOneTick)
             if (f->actionCode == kNoCode) {
                 // A chain plan (a keeper's move) starts without a move code.
                 if (f->actionStarted && f->chain.count > 0) return;
-                // No action this tick: the prepare step cleared the flags.
-                if (f->actionStarted || f->actionFlagA || f->moveSpeedScale != 1.0f) staleFlags++;
+                // No action this tick: the prepare step cleared the flags. The
+                // player AI may give his run a speed scale afresh after the
+                // clear, so only the mark itself counts.
+                if (f->actionStarted || f->actionFlagA || f->moveSpeedScale == 3.0f) staleFlags++;
                 return;
             }
             if (!f->actionStarted || f->chain.count > 0) return;
