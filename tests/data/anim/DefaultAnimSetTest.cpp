@@ -7,6 +7,8 @@
 #include "game/actions/ActionChain.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/ActionUpdate.h"
+#include "game/actions/KickAction.h"
+#include "game/actions/KickExec.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/Receive.h"
 #include "game/actions/Shield.h"
@@ -26,6 +28,7 @@
 #include "game/match/ActionPlan.h"
 #include "game/match/AnimInfoTypes.h"
 #include "game/common/FileWrapper.h"
+#include "game/rules/SetPieceKick.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TestPaths.h"
 
@@ -498,6 +501,105 @@ TEST_F(DefaultAnimSet, KicksAndReceivesMeetTheBall)
         EXPECT_LT(info.ballPosition1.y, 0.5f) << id;
     }
     EXPECT_EQ(kicks, 91 + 37); // passes and receives are apart
+}
+
+// Every kick the game plays (each move of the kick table, the strike's
+// moves, the restarts' kicks) strikes the ball: a ball track with the first
+// contact and the kick contact in one frame, in front of the man and near
+// the ground, so the kick leaves the foot and the keeper's shot watch
+// takes it for a shot.
+TEST_F(DefaultAnimSet, EveryKickMoveStrikesTheBall)
+{
+    LoadMatch();
+    std::vector<int> moves;
+    for (int i = 0; i < KICKEXEC_ROWS; i++) moves.push_back(KickExec_GetRow(i)->anim);
+    for (int move : {KICKACTION_ANIM_STRIKE_SIDE_A, KICKACTION_ANIM_STRIKE_SIDE_B, KICKACTION_ANIM_STRIKE_SIDE_A_SPECIAL,
+                     KICKACTION_ANIM_STRIKE_SIDE_B_SPECIAL, KICKACTION_ANIM_STRIKE_STRAIGHT,
+                     KICKACTION_ANIM_STRIKE_STRAIGHT_CLASS1, KICKEXEC_ANIM_FALLBACK_KICK})
+        moves.push_back(move);
+    for (int move : {SETPIECEKICK_MOVE_SHORT_KICK, SETPIECEKICK_MOVE_SHORT_KICK_LEFT, SETPIECEKICK_MOVE_LOFTED_KICK,
+                     SETPIECEKICK_MOVE_LOFTED_KICK_LEFT, SETPIECEKICK_MOVE_BENT_KICK, SETPIECEKICK_MOVE_BENT_KICK_LEFT,
+                     SETPIECEKICK_MOVE_SPECIAL_CORNER, SETPIECEKICK_MOVE_SPECIAL_KICK})
+        moves.push_back(move);
+    for (int move : moves) {
+        const int id = AnimProp_ResolveId(move);
+        SCOPED_TRACE(testing::Message() << "move " << move << " animation " << id);
+        const int slot = AnimBank_GetSlot(id);
+        ASSERT_GE(slot, 0);
+        EXPECT_TRUE(AnimBallPos_HasSlot(slot));
+        EXPECT_EQ(Flag(id, ANIMPROP_BALL_CONTACT), 1) << "the kick contact";
+        EXPECT_EQ(Flag(id, ANIMPROP_CLEARS_TOUCH), 1) << "the first contact";
+        EXPECT_EQ(Flag(id, ANIMPROP_NOT_A_CONTACT), 0);
+        AnimInfo info;
+        ASSERT_EQ(AnimBank_GetInfo(&info, id), 1);
+        EXPECT_GT(info.contactFrame1, 0.0f);
+        EXPECT_EQ(info.contactFrame1, info.contactFrame2) << "met and struck in one frame";
+        EXPECT_LT(info.contactFrame2, (float)info.frameCount);
+        EXPECT_GT(info.ballPosition1.x, 0.1f);
+        EXPECT_LT(info.ballPosition1.y, 0.5f);
+    }
+}
+
+// The ball-meeting runs (the plain run and the sprint a man sent to a ball
+// plays) meet it at the foot early in the stride and keep it: the first
+// contact traps it, no kick follows, and the second contact lies at the
+// run's end, so the carry takes the ball along with him.
+TEST_F(DefaultAnimSet, MeetingRunsTrapTheBallAndCarryIt)
+{
+    LoadMatch();
+    for (int move : {584, 574}) {
+        const int id = AnimProp_ResolveId(move);
+        SCOPED_TRACE(testing::Message() << "move " << move << " animation " << id);
+        const int slot = AnimBank_GetSlot(id);
+        ASSERT_GE(slot, 0);
+        ASSERT_TRUE(AnimBallPos_HasSlot(slot));
+        EXPECT_EQ(AnimProp_Value2(id), MANANIM_MODE_QUEUE) << "still a run";
+        EXPECT_EQ(Flag(id, ANIMPROP_CLEARS_TOUCH), 1);
+        EXPECT_EQ(Flag(id, ANIMPROP_BALL_CONTACT), 0) << "he keeps it";
+        EXPECT_EQ(Flag(id, ANIMPROP_NOT_A_CONTACT), 0);
+        AnimInfo info;
+        ASSERT_EQ(AnimBank_GetInfo(&info, id), 1);
+        EXPECT_GE(info.frameCount, 600u) << "a full stride";
+        EXPECT_NEAR(info.contactFrame1, 100.0f, 40.0f);
+        EXPECT_NEAR(info.contactFrame2, (float)info.frameCount, 1.0f) << "kept to the run's end";
+        // At the foot, in front of him, on the ground, then carried on with him.
+        EXPECT_GT(info.ballPosition1.x, 0.1f);
+        EXPECT_LT(info.ballPosition1.x, 0.8f);
+        EXPECT_LT(info.ballPosition1.y, 0.3f);
+        EXPECT_GT(info.contact2.x - info.contact1.x, 2.0f);
+        EXPECT_GT(info.ballPosition2.x, 0.1f);
+        EXPECT_LT(info.ballPosition2.x, 0.8f);
+        // The player AI's run measure reaches the ball at the contact, not
+        // at the run's end.
+        ActionChain chain;
+        ActionChain_Clear(&chain);
+        ASSERT_TRUE(ActionChain_AddAnimAtRate(&chain, move, 1.0f));
+        ChainMeasure m = {};
+        ActionChain_Measure(&m, &chain, 1.8f);
+        EXPECT_LT(m.contactTime, 0.5f * m.totalTime);
+        EXPECT_GT(m.contactDisplacement.x, 0.1f);
+    }
+}
+
+// An animation that traps the ball without a kick carries it from its
+// first contact to its second: the two lie apart (a parry a few frames, a
+// trap to its end), or the ball would stay where it was met while he
+// moves off.
+TEST_F(DefaultAnimSet, TrapsWithoutAKickCarryTheBall)
+{
+    LoadMatch();
+    int traps = 0;
+    for (int slot = 0; slot < ANIMBANK_SLOTS; slot++) {
+        const int id = AnimBank_GetAnimId(slot);
+        if (!AnimBallPos_HasSlot(slot) || !Flag(id, ANIMPROP_CLEARS_TOUCH) || Flag(id, ANIMPROP_BALL_CONTACT) ||
+            Flag(id, ANIMPROP_NOT_A_CONTACT))
+            continue;
+        traps++;
+        AnimInfo info;
+        ASSERT_EQ(AnimBank_GetInfo(&info, id), 1);
+        EXPECT_GT(info.contactFrame2, info.contactFrame1 + 20.0f) << id;
+    }
+    EXPECT_GE(traps, 2);
 }
 
 // The counts of the flag properties, and the sets stated exactly.

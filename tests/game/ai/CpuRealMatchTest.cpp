@@ -4,12 +4,19 @@
 #include "game/ai/CpuPad.h"
 #include "game/ai/TeamShape.h"
 #include "game/control/ActiveMan.h"
+#include "game/match/Ball.h"
+#include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
+#include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 #include "tests/support/MatchRun.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,6 +76,45 @@ TEST(CpuRealMatchTest, SlotMenAreFedAndShapesKeepTheirEndsTheSameWayTwice)
     const CpuRun b = Play(4321, 2500);
     EXPECT_EQ(b.inPlay, a.inPlay);
     EXPECT_EQ(b.positions, a.positions);
+}
+
+// After the kick-off the ball is collected and played on: men come to it,
+// gather it and pass it about, and it never lies dead in open play while
+// nobody fetches it.
+TEST(CpuRealMatchTest, AfterTheKickOffTheBallIsCollectedAndPlayedOn)
+{
+    ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the default data set has not been built";
+    for (uint32_t seed : {4321u, 77u}) {
+        int inPlay = 0, still = 0, longestStill = 0, gathers = 0;
+        std::set<std::pair<int, int>> holders;
+        const Footballer *lastHolder = nullptr;
+        const MatchRunResult r = MatchRun_Play(seed, 0, 3000, [&](int, int after) {
+            if (!after) return;
+            if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY || SetPieceState_IsInProgress()) {
+                still = 0;
+                return;
+            }
+            inPlay++;
+            const Footballer *holder = Possession_FindHolder();
+            if (holder && holder != lastHolder) {
+                gathers++;
+                holders.insert({Footballer_GetTeam(holder), Footballer_GetSlot(holder)});
+            }
+            if (holder) lastHolder = holder;
+            const Vector4 &v = MatchEntities_GetBall()->velocity;
+            // Along the ground: a ball at rest still feels the pull of gravity.
+            const bool dead = !holder && !Possession_HasContactMan() && fabsf(v.x) + fabsf(v.z) < 1e-3f;
+            still = dead ? still + 1 : 0;
+            longestStill = std::max(longestStill, still);
+        });
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        ASSERT_TRUE(r.started);
+        ASSERT_GT(inPlay, 1000) << "the match never got into open play";
+        // Three seconds is time enough for the nearest man to reach it.
+        EXPECT_LT(longestStill, 150) << "a loose ball lay dead in open play";
+        EXPECT_GE(gathers, 5) << "the ball is gathered again and again";
+        EXPECT_GE(holders.size(), 4u) << "it goes round more than the kick-off pair";
+    }
 }
 
 } // namespace

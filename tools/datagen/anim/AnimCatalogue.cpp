@@ -422,6 +422,7 @@ const int kAnimCatalogueSmothers[2] = {1859, 1860};
 const int kAnimCatalogueBallInHands[3] = {1873, 1874, 1875};
 const int kAnimCatalogueKeeperKeyedMoves[15] = {918, 1540, 931, 1442, 1443, 1444, 1445, 1446,
                                                 416, 1848, 1653, 956, 959, 973, 1604};
+const int kAnimCatalogueMeetingRuns[2] = {1926, 2030};
 
 namespace {
 // The runs and turning runs the receive and touch tables give a man on the
@@ -472,6 +473,21 @@ int MovingTouchSectors(int id)
     for (const TouchSectors &t : kMovingTouchSectors)
         if (t.id == id) return t.sectors;
     return kNoTouchSectors;
+}
+
+bool IsMeetingRun(int id) { return id == kAnimCatalogueMeetingRuns[0] || id == kAnimCatalogueMeetingRuns[1]; }
+
+// A meeting run keeps its stride and length: the player AI measures how
+// fast a man covers ground by it. The foot meets the ball after about
+// 100 ms and the ball stays at his feet from there to the run's end.
+AnimRole WithMeeting(AnimRole r)
+{
+    r.contact = 100;
+    r.ballX = (r.id % 2) ? -12.0f : 12.0f;
+    r.ballY = 11.0f;
+    r.ballZ = 40.0f;
+    r.holds = 1;
+    return r;
 }
 
 AnimRole Role(int id)
@@ -529,6 +545,7 @@ bool AnimCatalogue_IsRecovery(int id) { return In(id, kRecoveryFirst, kRecoveryL
 AnimRole AnimCatalogue_MatchRole(int id)
 {
     AnimRole r = WithFeet(Role(id));
+    if (IsMeetingRun(id)) return WithMeeting(r);
     return IsTouchRun(id) ? WithTouch(r) : r;
 }
 
@@ -610,15 +627,14 @@ std::vector<AnimMove> AnimCatalogue_Moves()
     // would carry its running class on and never let him settle.
     for (int k : {37, 38, 225, 295, 296, 320, 321, 375, 376}) m[k] = {908, 0};
 
-    // The shot moves of the kick table play the pass strike too: as the
-    // keeper moves of their numbers they had no contact, and a shot never
-    // left the foot.
-    for (int k = 989; k <= 998; k++) m[k] = {929, 0};
-    // The standing and running passes of the pass table all play the one
-    // pass strike (920 and 921 stay the idles): as the standing animation
-    // they had no contact and the next dribble step cut them at once.
-    for (int k = 919; k <= 988; k++)
-        if (k != 920 && k != 921) m[k] = {929, 0};
+    // Every move of the kick table (867..910, 919..998) and the strike's
+    // moves between them play the one strike: as the standing, idle,
+    // receive and keeper animations of their numbers they had no contact
+    // (or only a trap's), so a shot or pass never left the foot and the
+    // next dribble step cut it at once.
+    for (int k = 867; k <= 998; k++) m[k] = {929, 0};
+    // The restarts' special corner and free kick strike the ball as well.
+    m[1077] = m[1079] = {929, 0};
     // The move choice's side steps and sideways walks (and the moves its
     // distances measure) step to the side: the moves for a positive target
     // angle toward it, the others the other way. The bank's ids of those

@@ -91,6 +91,10 @@ extern const int kAnimCatalogueSmothers[2];
 // The keeper's ball-in-hands animations (standing, walking, restless): the
 // moves 1021, 1033 and 1089 play them; they alone carry property 55.
 extern const int kAnimCatalogueBallInHands[3];
+// The ball-meeting runs (the plain one and the sprint, moves 584 and 574):
+// a man sent to a ball runs onto it, meets it at the foot early in the
+// stride and keeps it to the run's end.
+extern const int kAnimCatalogueMeetingRuns[2];
 // The keeper move table's keyed entries: stances and moves save execution
 // re-selects while they play.
 extern const int kAnimCatalogueKeeperKeyedMoves[15];

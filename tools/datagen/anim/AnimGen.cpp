@@ -132,7 +132,11 @@ AnimBankWriterAnim BuildClip(const AnimRole &r)
 // ---- ball tracks ------------------------------------------------------------------------
 bool HasBall(const AnimRole &r) { return r.contact > 0 || r.followUp == 1; }
 
-std::vector<AnimBankWriterBallKey> BallTrack(const AnimRole &r)
+// `keep`: the animation traps the ball at its contact without kicking it
+// (the first-contact property without the kick's), so the ball stays with
+// the man from the contact to the end. A single contact key would make the
+// second contact the first, and the carry between them would never move it.
+std::vector<AnimBankWriterBallKey> BallTrack(const AnimRole &r, bool keep)
 {
     const float tc = (float)r.contact, D = (float)r.length;
     auto key = [](float t, float x, float y, float z) {
@@ -186,6 +190,13 @@ std::vector<AnimBankWriterBallKey> BallTrack(const AnimRole &r)
         k = {key(before, r.ballX, r.ballY, r.ballZ + 150.0f), key(tc, r.ballX, r.ballY, r.ballZ),
              key(D, 0.0f, 11.0f, 45.0f)};
         break;
+    case FAM_RUN:
+        // A run onto a ball: the foot meets it and it stays at his feet to
+        // the run's end. The last key at the end keeps the second contact
+        // there, so the ball is carried the whole way, not left where met.
+        k = {key(before, r.ballX, r.ballY, r.ballZ + 60.0f), key(tc, r.ballX, r.ballY, r.ballZ),
+             key(D, 0.0f, r.ballY, r.ballZ + 5.0f)};
+        break;
     case FAM_TACKLE:
         k = {key(before, r.ballX, r.ballY, r.ballZ + 60.0f), key(tc, r.ballX, r.ballY, r.ballZ),
              key(after, r.ballX + 60.0f, r.ballY, r.ballZ + 120.0f)};
@@ -195,6 +206,7 @@ std::vector<AnimBankWriterBallKey> BallTrack(const AnimRole &r)
              key(after, r.ballX, r.ballY + 30.0f, r.ballZ + 250.0f)};
         break;
     }
+    if (keep && k.size() == 3 && k[0].time > 0.0f && k[2].time < D) k[2] = key(D, r.ballX, r.ballY, r.ballZ);
     return k;
 }
 
@@ -247,6 +259,8 @@ struct SetFiles {
     std::vector<uint8_t> bank, table, facing, morph, balls;
 };
 
+bool TrapsWithoutKick(int slot);
+
 SetFiles BuildSet(int frontEnd)
 {
     std::vector<AnimRole> roles = Roles(frontEnd);
@@ -272,7 +286,7 @@ SetFiles BuildSet(int frontEnd)
         morphSlots.push_back(-1);
         if (HasBall(r)) {
             ballSlots.push_back((int32_t)s);
-            tracks.push_back(BallTrack(r));
+            tracks.push_back(BallTrack(r, !frontEnd && TrapsWithoutKick((int)s)));
             ends.push_back((float)r.length);
         }
     }
@@ -376,6 +390,12 @@ bool IsSaveFollowUp(int id)
         if (s == id) return true;
     return false;
 }
+bool IsMeetingRun(int id)
+{
+    for (int k : kAnimCatalogueMeetingRuns)
+        if (k == id) return true;
+    return false;
+}
 bool IsSmother(int id) { return id == kAnimCatalogueSmothers[0] || id == kAnimCatalogueSmothers[1]; }
 
 // The families a property is meant for; they are served first.
@@ -420,6 +440,10 @@ bool Pinned(int property, const AnimRole &r);
 // is fine; a standing animation that clears the touch state is not).
 bool Refuses(int property, const AnimRole &r)
 {
+    // A meeting run keeps the ball it meets: never a kick, and its track is
+    // a contact.
+    if (IsMeetingRun(r.id) && (property == ANIMPROP_BALL_CONTACT || property == ANIMPROP_NOT_A_CONTACT))
+        return true;
     // A recovery never classes as one itself, so it cannot start another.
     if (AnimCatalogue_IsRecovery(r.id) && (property == 20 || property == 30)) return true;
     // A shielding animation carries the duel's properties only where stated.
@@ -608,6 +632,8 @@ std::vector<PropRow> PropertyRows()
             SetFlag(rows[s], ANIMPROP_BALL_CONTACT, true);
             SetFlag(rows[s], ANIMPROP_CLEARS_TOUCH, true);
         }
+    // A meeting run traps the ball at its contact and keeps it.
+    for (int id : kAnimCatalogueMeetingRuns) SetFlag(rows[slotOf(id)], ANIMPROP_CLEARS_TOUCH, true);
     // Every save of the list is a save animation.
     for (int id : kAnimCatalogueSaves) SetFlag(rows[slotOf(id)], ANIMPROP_KEEPER_SAVE, true);
     // Fixed rates for the animations with property 78 and 80.
@@ -622,6 +648,21 @@ std::vector<PropRow> PropertyRows()
         if (f80) rows[s].r81 = (k80++ % 2) ? 2.0f : 1.2f;
     }
     return rows;
+}
+
+bool HasFlag(const PropRow &row, int property)
+{
+    for (const AnimFlagBit &b : kAnimFlagBits)
+        if (b.property == property) return (row.flags[b.byte] & b.mask) != 0;
+    return false;
+}
+
+bool TrapsWithoutKick(int slot)
+{
+    static const std::vector<PropRow> rows = PropertyRows();
+    const PropRow &r = rows[(size_t)slot];
+    return HasFlag(r, ANIMPROP_CLEARS_TOUCH) && !HasFlag(r, ANIMPROP_BALL_CONTACT) &&
+           !HasFlag(r, ANIMPROP_NOT_A_CONTACT);
 }
 
 std::string Float(float v)
