@@ -241,15 +241,15 @@ TEST_F(GKSaveTableTest, CapShortensAStaticMoveAlongTheAim)
 
 TEST_F(GKSaveTableTest, AStanceMoveCarriesTheKeeperAsFarAsItsOwnTravel)
 {
-    // Stance moves have no reach box: each carries the keeper toward his aim
-    // as far as its own root travel, never nowhere.
-    const int stances[] = {939, 977, 965, 998, 997, 959, 973, 1604};
+    // Stance moves have no reach box (no record, or one whose corners meet):
+    // each carries the keeper toward his aim as far as its own root travel,
+    // never nowhere.
+    const int stances[] = {939, 977, 965, 998, 997, 931, 959, 973, 1604};
     for (int anim : stances) {
         const int e = GKSaveTable_FindEntry(anim, 0);
         ASSERT_GE(e, 0) << anim;
         ASSERT_EQ(GKSaveTable_GetEntry(e)->cap, 0.0f) << anim;
-        ActionAnimData r;
-        ASSERT_EQ(ActionAnimData_Get(anim, &r), 0) << anim << " has a reach record";
+        ASSERT_EQ(GKSaveTable_HasReachBox(anim), 0) << anim << " has a reach box";
         const float travel = GKSaveTable_OwnTravel(anim);
         ASSERT_GT(travel, 0.05f) << anim;
         SaveChainData d{};
