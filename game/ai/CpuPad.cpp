@@ -112,7 +112,12 @@ void CpuPad_Feed(VirtualPad *pad, int team, int slot)
     if (pad->button13 == kPadPressed) ActionRequest_DispatchPressed(2, 13, ball, man);
     else if (pad->button13 == kPadHeld) ActionRequest_DispatchDown(2, 13, ball, man);
 
-    if (!pad->noMove) {
+    // A save the keeper's planner has just posted is not yet played: a plain
+    // move from the pad would replace it and the save would start late.
+    const int32_t posted = ManAction_GetActionCode(man);
+    const bool savePending = ManAction_IsActionPending(man) &&
+                             (posted == ACTION_KEEPER_PLAN || posted == ACTION_KEEPER_SAVE);
+    if (!pad->noMove && !savePending) {
         const int m = PossessorBrain_GetPadMoveMode(team);
         const int mode = (m == 1 || m == 2) ? m : 0;
         ActionRequest_DispatchMove(2, ball, man, &pad->stick, nullptr, nullptr, nullptr, mode);

@@ -174,7 +174,7 @@ void UpdateTeam(int team)
     rec.keeperMark = mark ? Vector4{mark->position[0], mark->position[1], mark->position[2], mark->position[3]}
                           : Vector4{0.0f, 0.0f, 0.0f, 0.0f};
     rec.opponentDistSq = opp.distSq;
-    const float xLimit = kGoalLine - GKINTERCEPT_BALL_MARGIN, zLimit = kTouchline - GKINTERCEPT_BALL_MARGIN;
+    const float xLimit = GKINTERCEPT_BALL_X_LIMIT, zLimit = GKINTERCEPT_BALL_Z_LIMIT;
     Vector4 p = bp.p;
     p.x = p.x < -xLimit ? -xLimit : (p.x > xLimit ? xLimit : p.x);
     p.z = p.z < -zLimit ? -zLimit : (p.z > zLimit ? zLimit : p.z);

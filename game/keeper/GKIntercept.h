@@ -49,6 +49,10 @@ struct KeeperSituationDistances {
 
 // Module constants.
 constexpr float GKINTERCEPT_BALL_MARGIN = 0.01f;
+// The ball point's limits: the margin inside the goal lines and touchlines,
+// written out because 34.8025f - 0.01f rounds to a float just beyond 34.7925.
+constexpr float GKINTERCEPT_BALL_X_LIMIT = 52.45f;
+constexpr float GKINTERCEPT_BALL_Z_LIMIT = 34.7925f;
 constexpr float GKINTERCEPT_KEEPER_STEPS_PER_M = 6.0f;
 constexpr float GKINTERCEPT_OUTFIELD_STEPS_PER_M = 9.0f;
 constexpr float GKINTERCEPT_ALT_RADIUS_SQ = 4.0f;

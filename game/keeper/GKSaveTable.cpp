@@ -105,10 +105,15 @@ void ChainData(int entry, int mirrored, const SaveSelection *s, int moving, Save
     } else {
         d = s->localAim;
         if (e.cap > 0) d = GKSaveTable_LimitLength(&d, e.cap);
-        else {
+        else if (GKSaveTable_HasReachBox(e.animId)) {
             Vector4 clamped = d;
             if (ActionAnimData_ClampToReach(e.animId, 10, &clamped))
                 Geom_ClosestPointOnSegment(&origin, &s->localAim, &clamped, &d);
+        } else {
+            // A stance move has no reach box to stretch into (its record, if
+            // any, is a point): it carries the keeper toward his aim as far as
+            // its own travel.
+            d = GKSaveTable_LimitLength(&d, GKSaveTable_OwnTravel(e.animId));
         }
     }
     d.w = 1;
@@ -315,6 +320,20 @@ Vector4 GKSaveTable_LimitLength(const Vector4 *v, float cap)
     if (!(len > cap) || len <= 0) return *v;
     const float k = cap / len;
     return Vector4{v->x * k, v->y * k, v->z * k, v->w};
+}
+
+int GKSaveTable_HasReachBox(int animId)
+{
+    ActionAnimData r;
+    if (!ActionAnimData_Get(animId, &r)) return 0;
+    return r.highCorner.x != r.lowCorner.x || r.highCorner.z != r.lowCorner.z ? 1 : 0;
+}
+
+float GKSaveTable_OwnTravel(int animId)
+{
+    AnimInfo info;
+    if (!AnimBank_GetInfo(&info, animId)) return 0.0f;
+    return sqrtf(info.displacement.x * info.displacement.x + info.displacement.z * info.displacement.z);
 }
 
 int GKSaveTable_ShortestLength(int animId)

@@ -158,6 +158,11 @@ Vector4 GKSaveTable_LimitLength(const Vector4 *v, float cap);
 // velocity).
 void GKSaveTable_ChainStatic(int entry, int mirrored, const SaveSelection *selection, SaveChainData *out);
 void GKSaveTable_ChainMoving(int entry, int mirrored, const SaveSelection *selection, SaveChainData *out);
+// 1 when the animation has a reach record whose box spans ground (x or z).
+int GKSaveTable_HasReachBox(int animId);
+// How far an animation's own root travel carries the keeper on the ground
+// (metres; 0 for a missing animation).
+float GKSaveTable_OwnTravel(int animId);
 // The shortest play length of an animation: in the bank's milliseconds
 // (what an entry's frame count holds), and in 50 Hz frames (what spreads
 // and move velocities are per).

@@ -64,6 +64,11 @@ void BallGuide_Update()
             // A contact already due (or past) gets the whole shift at once
             // rather than a share divided by nothing or turned backwards.
             if (frames < 1.0f) frames = 1.0f;
+            // The man's clock may still run on the animation before the one
+            // that meets the ball: a share is never more than the shift
+            // spread over the frames it lasts, so the ball moves no further
+            // than asked.
+            if (frames < (float)s_guide.shiftFrames) frames = (float)s_guide.shiftFrames;
             VectaDLL_Vector4Scale(&s_guide.shift, &s_guide.shift, 1.0f / frames);
         }
     }

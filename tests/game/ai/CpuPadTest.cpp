@@ -190,6 +190,26 @@ TEST_F(CpuPadTest, TheStickBecomesAMoveUnlessNoMove)
     EXPECT_FALSE(Fed(1, 8));
 }
 
+TEST_F(CpuPadTest, AKeepersPostedSaveIsNotReplacedByAMove)
+{
+    // The planner posts the save in the AI update; the pad's move in the next
+    // frame's feed must leave it to be played.
+    VirtualPad pad;
+    VirtualPad_Reset(&pad);
+    for (int code : {ACTION_KEEPER_PLAN, ACTION_KEEPER_SAVE}) {
+        SCOPED_TRACE(code);
+        ClearActions();
+        ManAction_PostAction(Man(1, 0), code);
+        CpuPad_Feed(&pad, 1, 0);
+        EXPECT_TRUE(Fed(1, 0));
+        EXPECT_EQ(ManAction_GetActionCode(Man(1, 0)), code);
+    }
+    // Once played (no longer pending) the pad moves him again.
+    ManAction_ClearPending(Man(1, 0));
+    CpuPad_Feed(&pad, 1, 0);
+    EXPECT_EQ(ManAction_GetActionCode(Man(1, 0)), ACTION_STOP_MOVING);
+}
+
 TEST_F(CpuPadTest, OnlyTheComputerHolderOfATeamIsFed)
 {
     Hold(0, 5);

@@ -151,6 +151,23 @@ TEST_F(GKInterceptTest, ABallOverTheGoalLineIsPulledBack)
     EXPECT_EQ(s->ballPoint.y, 1.0f);
 }
 
+TEST_F(GKInterceptTest, ABallOffTheTouchlineIsKeptWithinTheLimits)
+{
+    // A ball lying just over a touchline (a throw-in's ball), on either side
+    // and at either end: the point stays within the written limits.
+    const struct {
+        float x, z;
+    } cases[] = {{X(20.0f), 34.95f}, {X(20.0f), -34.95f}, {X(0.0f) * 1.01f, 34.95f}, {-X(0.0f) * 1.01f, -40.0f}};
+    for (const auto &c : cases) {
+        ActionScene::LaunchBall(Vector4{c.x, r, c.z, 1.0f}, Vector4{0.0f, 0.0f, 0.0f, 0.0f});
+        GKIntercept_Update();
+        const KeeperSituation *s = GKIntercept_GetRecord(0);
+        EXPECT_LE(std::fabs(s->ballPoint.z), 34.7925f) << c.x << " " << c.z;
+        EXPECT_LE(std::fabs(s->ballPoint.x), 52.45f) << c.x << " " << c.z;
+        EXPECT_EQ(std::fabs(s->ballPoint.z), 34.7925f) << c.x << " " << c.z;
+    }
+}
+
 TEST_F(GKInterceptTest, ChasersMeetingPointsComeBeforeTheBallsPath)
 {
     // A loose ball rolling across; each side's chaser is the player AI's

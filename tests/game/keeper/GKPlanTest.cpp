@@ -545,7 +545,9 @@ TEST_F(GKPlanTest, CommitArmsTheRecoveryRequestsAndTheCaption)
         }
         const GKHoldCheck *h = GKRecover_GetHoldCheck(0);
         EXPECT_EQ(h->active != 0, c.holdCheck);
-        if (c.holdCheck) EXPECT_EQ(h->mode, GKRECOVER_MODE_CHECK);
+        if (c.holdCheck) {
+            EXPECT_EQ(h->mode, GKRECOVER_MODE_CHECK);
+        }
         // The caption has the situation, the ball at the contact and the
         // contact point on the target's side.
         const SaveDescription *d = GKCaption_GetDescription();

@@ -239,6 +239,52 @@ TEST_F(GKSaveTableTest, CapShortensAStaticMoveAlongTheAim)
     EXPECT_NEAR(l.y, 2.0f, 1e-5f);
 }
 
+TEST_F(GKSaveTableTest, AStanceMoveCarriesTheKeeperAsFarAsItsOwnTravel)
+{
+    // Stance moves have no reach box (no record, or one whose corners meet):
+    // each carries the keeper toward his aim as far as its own root travel,
+    // never nowhere.
+    const int stances[] = {939, 977, 965, 998, 997, 931, 959, 973, 1604};
+    for (int anim : stances) {
+        const int e = GKSaveTable_FindEntry(anim, 0);
+        ASSERT_GE(e, 0) << anim;
+        ASSERT_EQ(GKSaveTable_GetEntry(e)->cap, 0.0f) << anim;
+        ASSERT_EQ(GKSaveTable_HasReachBox(anim), 0) << anim << " has a reach box";
+        const float travel = GKSaveTable_OwnTravel(anim);
+        ASSERT_GT(travel, 0.05f) << anim;
+        SaveChainData d{};
+        // An aim well beyond the travel: the travel, along the aim.
+        sel.localAim = Vector4{3.0f, 0, 4.0f, 1};
+        sel.aimVector = sel.localAim;
+        GKSaveTable_ChainStatic(e, 0, &sel, &d);
+        EXPECT_NEAR(std::hypot(d.displacement.x, d.displacement.z), travel, 1e-4f) << anim;
+        EXPECT_NEAR(d.displacement.x * 4.0f - d.displacement.z * 3.0f, 0.0f, 1e-4f) << anim;
+        EXPECT_GT(d.displacement.x, 0.0f) << anim;
+        // An aim within the travel: the aim itself.
+        sel.localAim = Vector4{0.03f, 0, -0.04f, 1};
+        GKSaveTable_ChainStatic(e, 0, &sel, &d);
+        EXPECT_NEAR(d.displacement.x, 0.03f, 1e-5f) << anim;
+        EXPECT_NEAR(d.displacement.z, -0.04f, 1e-5f) << anim;
+    }
+}
+
+TEST_F(GKSaveTableTest, TheLongWayBackLoopIsAJog)
+{
+    // 973 takes the keeper back to a spot 1.35 to 20 m off: about 1.6 m each
+    // 0.8 s loop, not a creep.
+    const float lengthMs = AnimBank_GetLength(973);
+    ASSERT_GT(lengthMs, 0.0f);
+    const float perSecond = GKSaveTable_OwnTravel(973) * 1000.0f / lengthMs;
+    EXPECT_GT(perSecond, 1.6f);
+    EXPECT_LT(perSecond, 2.6f);
+    // And a move toward a spot 10 m ahead covers that travel in one loop.
+    sel.localAim = Vector4{10.0f, 0, 0, 1};
+    sel.aimVector = sel.localAim;
+    SaveChainData d{};
+    GKSaveTable_ChainStatic(GKSaveTable_FindEntry(973, 0), 0, &sel, &d);
+    EXPECT_GT(d.displacement.x, 1.2f);
+}
+
 TEST_F(GKSaveTableTest, TurnStaysWithinTheSpreadOverTheFrames)
 {
     // Entry 11 spreads 0.12 degrees per frame: an aim straight behind turns

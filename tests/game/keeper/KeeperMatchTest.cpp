@@ -158,7 +158,8 @@ struct ShotCase {
 // charges and lets go of the shot button: his own shot action. The other
 // side's watch follows it from the shot's set-up to the kick, its flight
 // crosses the goal line where the ball does, and the shot situation holds
-// the crossing's classes from the frame after the kick to the crossing.
+// the crossing's classes from the frame after the kick to the crossing (the
+// keeper is kept wide of his goal so that the ball gets there).
 void PlayShot(const ShotCase &c)
 {
     SCOPED_TRACE(c.name);
@@ -221,6 +222,18 @@ void PlayShot(const ShotCase &c)
             }
             const int t = frame - placed;
             if (t == 1) Possession_GiveBallTo(MatchEntities_GetMan(0, shooter));
+            {
+                // The watcher's keeper held well wide of his goal: he would
+                // save these shots, and the ball is to reach the line.
+                Footballer *keeper = MatchEntities_GetMan(watcher, 0);
+                const Vector4 aside = {(float)sign * (kGoalLine - 0.5f), 0, 12.0f, 1};
+                const Vector4 was = *Footballer_GetPosition(keeper);
+                for (Vector4 *p : {Footballer_GetAnimPointA(keeper), Footballer_GetAnimPointB(keeper)}) {
+                    p->x += aside.x - was.x;
+                    p->z += aside.z - was.z;
+                }
+                Footballer_SetPosition(keeper, &aside);
+            }
             const int st = GKShotWatch_GetState(watcher);
             if (st != lastState) states.push_back(st);
             lastState = st;

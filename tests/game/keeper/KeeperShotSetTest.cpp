@@ -72,6 +72,7 @@ const Shot kShots[16] = {
 
 struct ShotOutcome {
     int kicked = 0;
+    int kickKind = -1; // the shooter's action kind when the ball left his foot
     int touched = 0;
     int touchedInSave = 0; // in the save animation the planner committed through code 240
     int caught = 0;
@@ -245,6 +246,7 @@ bool WatchShot(ShotRun &run, int frame, int sign)
     if (run.kickedAt < 0 && speed > 0.12f) {
         run.kickedAt = frame;
         o.kicked = 1;
+        o.kickKind = Footballer_GetActionKind(shooter);
         // The ball left from the contact point of his animation: the
         // flight is trued up from there to pass through the target.
         const BallState b = Launched(*ball, Aim(*ball, *run.shot, sign, Footballer_GetPosition(keeper)));
@@ -259,8 +261,11 @@ bool WatchShot(ShotRun &run, int frame, int sign)
         }
     }
     if (run.kickedAt < 0) {
-        // The shot action has set its kick: the set's shot replaces it.
-        if (Footballer_GetKickParams(shooter)->power > 0.0f) {
+        // The shot action has set its kick: the set's shot replaces it. A
+        // dribble touch before it sets a kick too; only the shot's counts.
+        const int kind = Footballer_GetActionKind(shooter);
+        const bool shooting = kind >= KICKKIND_SHOT_FIRST && kind <= KICKKIND_SHOT_LAST;
+        if (shooting && Footballer_GetKickParams(shooter)->power > 0.0f) {
             if (!run.struck) run.kick = Aim(*ball, *run.shot, sign, Footballer_GetPosition(keeper));
             Footballer_SetKickParams(shooter, &run.kick);
             if (!run.struck) GKShotWatch_ResetTeam(kKeeperTeam);
@@ -401,9 +406,9 @@ void Report(int attribute, const SetCounts &c, const std::vector<ShotOutcome> &o
            attribute, c.keptOutAway, c.keptOutBody, c.caught, c.conceded);
     for (size_t i = 0; i < outcomes.size(); i++) {
         const ShotOutcome &o = outcomes[i];
-        printf("  shot %2zu: %4.1f m/s crosses at z %5.2f y %4.2f, passes %4.2f m "
+        printf("  shot %2zu: kind %2d %4.1f m/s crosses at z %5.2f y %4.2f, passes %4.2f m "
                "beside him  save %4d  %s\n",
-               i, o.speed, o.crossZ, o.crossY, o.passOff, o.committedAnim,
+               i, o.kickKind, o.speed, o.crossZ, o.crossY, o.passOff, o.committedAnim,
                o.conceded  ? "conceded"
                : o.caught  ? "caught"
                : o.touched ? "kept out"
@@ -423,6 +428,8 @@ void ExpectShotsAsDesigned(const std::vector<ShotOutcome> &outcomes)
         SCOPED_TRACE(i);
         const ShotOutcome &o = outcomes[i];
         EXPECT_EQ(o.kicked, 1);
+        EXPECT_GE(o.kickKind, KICKKIND_SHOT_FIRST) << "not struck as a shot";
+        EXPECT_LE(o.kickKind, KICKKIND_SHOT_LAST) << "not struck as a shot";
         EXPECT_NEAR(o.speed, kShots[i].speed, 1.0f);
         if (!kShots[i].atBody) {
             EXPECT_NEAR(o.crossZ, kShots[i].targetZ, 0.25f);

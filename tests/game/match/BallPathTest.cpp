@@ -1,5 +1,6 @@
 // The predicted ball path against the real ball, its bounce, landing and
 // search helpers, and the ball guide's shift window.
+#include "game/characters/AnimChannel.h"
 #include "game/characters/Man.h"
 #include "game/match/Ball.h"
 #include "game/match/BallGuide.h"
@@ -303,7 +304,8 @@ TEST_F(BallPathTest, GuideStopsWhenTheBallIsOnTheGround)
 }
 
 // A contact time already past when the shift starts: the share stays a
-// finite forward step instead of a division by nothing.
+// finite forward step instead of a division by nothing, and the shift frames
+// together move the ball no further than asked.
 TEST_F(BallPathTest, GuideWithAPastContactTimeStaysFinite)
 {
     // A Man playing nothing: his elapsed time reads 0.
@@ -320,7 +322,37 @@ TEST_F(BallPathTest, GuideWithAPastContactTimeStaysFinite)
     Ball_Update(&copy);
     ASSERT_EQ(BallGuide_IsShifting(), 1);
     EXPECT_TRUE(std::isfinite(ball->position.x));
-    EXPECT_NEAR(ball->position.x - copy.position.x, 0.01f, 1e-6f);
+    ASSERT_GT(BallGuide_GetShiftFrames(), 1);
+    EXPECT_NEAR(ball->position.x - copy.position.x, 0.01f / (float)BallGuide_GetShiftFrames(), 1e-6f);
+}
+
+// The man's clock still on the animation before the one that meets the ball
+// (a keeper whose save starts a frame or two after it is planned): the ball
+// is lifted by the asked height over the shift, not by that height each frame.
+TEST_F(BallPathTest, GuideOnAManStillInHisPreviousAnimationShiftsOnlyAsAsked)
+{
+    static AnimChannel channel{};
+    channel.time = 1000.0f; // far past the contact time
+    static Man body{};
+    body.channel = &channel;
+    Vector4 up = {0, 0.05f, 0, 0};
+    Ball_SetVelocity(ball, &up);
+    Vector4 high = {0, 1.0f, 0, 1};
+    Ball_Place(ball, &high);
+    ball->onGround = 0;
+    Ball_SetVelocity(ball, &up);
+    BallGuide_Schedule(0, 0.3f, 0, 0, 170.0f, &body);
+    ASSERT_GT(BallGuide_GetShiftFrames(), 1);
+    float lifted = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        BallState copy = *ball;
+        Ball_Update(ball);
+        Ball_SetNoGuide(&copy, 1);
+        Ball_Update(&copy);
+        lifted += ball->position.y - copy.position.y;
+    }
+    EXPECT_NEAR(lifted, 0.3f, 1e-4f);
+    EXPECT_EQ(BallGuide_IsShifting(), 0);
 }
 
 } // namespace

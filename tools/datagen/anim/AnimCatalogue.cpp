@@ -357,8 +357,10 @@ AnimRole Named(int id, bool *found)
     case 1449: case 1450: return GkMove(id, 0.0f, -40.0f, 600);
     case 437: case 417: return GkMove(id, 0.0f, 0.0f, 700);
     case 1512: case 989: case 978: case 939: case 977: case 918: case 1579: case 965: case 1539:
-    case 998: case 997: case 932: case 976: case 1540: case 931: case 973: case 959: case 1604:
+    case 998: case 997: case 932: case 976: case 1540: case 931: case 959: case 1604:
         return GkMove(id, 20.0f, 0.0f, 800);
+    // The loop that takes the keeper back to a spot a long way off: a jog.
+    case 973: return GkMove(id, 160.0f, 0.0f, 800);
     case 914: case 915: case 916: case 917: case 942: case 943: case 944: case 945: {
         AnimRole r = GkMove(id, 30.0f, (id % 2) ? 50.0f : -50.0f, 800);
         r.turn = KeeperTurn(id);
