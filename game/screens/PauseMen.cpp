@@ -193,7 +193,7 @@ void PauseMen_SetKitIcons()
         s.kitFrame[side] = KitIcon_Frame(KitIcon_GetKit(side));
         palettes[side] = KitIcon_GetPalette(side);
     }
-    // Neither icon is coloured unless both palettes are there.
+    // Neither icon is coloured or set unless both palettes are there.
     if (!palettes[0] || !palettes[1]) return;
     for (int side = 0; side < KITICON_SIDES; side++) {
         KitIcon_Colour(palettes[side], KitIcon_GetKit(side));
