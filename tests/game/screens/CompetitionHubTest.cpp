@@ -861,4 +861,42 @@ TEST_F(CompetitionHubTest, AScorersNameIsCutAtSeventeenCharactersAndAnUnknownPla
     EXPECT_EQ(std::string(name).find('.'), std::string::npos);
 }
 
+// ---- outside data
+
+TEST_F(CompetitionHubTest, FortyEightTeamsWithPercentNamesStayInTheirCellsAndShowAsText)
+{
+    Start(COMPETITION_LEAGUE, 32);
+    for (int i = 0; i < kClubs; i++) WorldDb_RenameClub(Club(i), i % 2 ? "%s%n%s" : "100% Rovers %d");
+    // Sixteen more teams than a start makes, as a loaded record may hold.
+    for (int i = kClubs; i < TOURNAMENT_MAX_TEAMS; i++) ASSERT_EQ(Competition_AddTeam(Club(i)), 1);
+    ASSERT_EQ(Competition_GetTeamCount(), TOURNAMENT_MAX_TEAMS);
+    Competition_SetName("%s%s%n 100%");
+    MakeScreens();
+    ScreenStack_Push("League");
+    EXPECT_EQ(League_GetRowMax(), TOURNAMENT_MAX_TEAMS - LEAGUE_SHOWN);
+    const std::vector<std::string> rows = LeagueRows();
+    ASSERT_EQ(rows.size(), (size_t)LEAGUE_SHOWN);
+    for (const std::string &r : rows)
+        EXPECT_TRUE(r.find("%s%n%s") != std::string::npos || r.find("100% Rovers %d") != std::string::npos) << r;
+    for (int i = 0; i < 60; i++) League_ScrollDown(nullptr);
+    EXPECT_EQ(League_GetFirstRow(), TOURNAMENT_MAX_TEAMS - LEAGUE_SHOWN);
+    EXPECT_EQ(LeagueRows().back().substr(0, 3), "48 ");
+    EXPECT_EQ(std::string(Screen_FindByName("League")->subtitle), "%S%S%N 100%");
+
+    // The fixtures of the whole season are more than the list holds.
+    ScreenStack_Push("Fixtures");
+    EXPECT_EQ(Fixtures_GetScrollMax(), COMPETITION_LIST_ENTRIES - FIXTURES_SHOWN);
+    for (int i = 0; i < 60; i++) Fixtures_ScrollDown(nullptr);
+    EXPECT_EQ(Fixtures_GetScroll(), COMPETITION_LIST_ENTRIES - FIXTURES_SHOWN);
+    EXPECT_EQ(Shown("Fixtures", "FixtTable", CellName("Table1", 0, FIXTURES_SHOWN)), "<hidden>");
+
+    // Unplayed fixtures give no results; the rules and scorers show what there is.
+    ScreenStack_Push("CupScore");
+    EXPECT_EQ(CupScore_GetResultCount(), 0);
+    EXPECT_TRUE(CupResults().empty());
+    Fixtures_OnRules(nullptr);
+    PresetRule_OnStanding(nullptr);
+    EXPECT_EQ(Shown("TopScorers", "ScorersList", "NoGames"), "NO_GAMES");
+}
+
 } // namespace
