@@ -72,7 +72,7 @@ void Write(TextBox *t, const char *text, uint8_t justify, uint32_t colour)
     if (!t) return;
     t->SetText(text);
     t->SetTextJustify(justify, t->textJustifyV);
-    t->SetTextColourRaw(colour);
+    t->SetColourRaw(colour);
     t->SetAlpha(kAlphaText);
     t->SetHidden(false);
 }

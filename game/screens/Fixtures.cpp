@@ -88,12 +88,17 @@ void Hide(Gadget *g, bool on)
 
 bool IsHuman(int32_t club) { return Fixtures_IsHumanClub(s.humans, s.humanCount, club) != 0; }
 
-void SetName(TextBox *box, int32_t club, uint32_t otherColour)
+void SetName(TextBox *box, int32_t club)
 {
     if (!box) return;
     const char *name = WorldDb_GetClubName(club);
     box->SetText(name ? name : "");
-    box->SetTextColourRaw(IsHuman(club) ? FIXTURES_HUMAN_COLOUR : otherColour);
+}
+
+// A table cell's box: the human colour for a human club's row.
+void SetCellColour(Gadget *cell, int32_t club, uint32_t other)
+{
+    if (cell) cell->SetColourRaw(IsHuman(club) ? FIXTURES_HUMAN_COLOUR : other);
 }
 
 // The focus leaves an arrow that is hidden.
@@ -301,7 +306,8 @@ void Fixtures_ShowNextMatch()
         const char *names[2] = {"Team1", "Team2"};
         for (int side = 0; side < 2; side++)
             if (TextBox *t = Box(p, names[side])) {
-                SetName(t, clubs[side], FIXTURES_CPU_NEXT_COLOUR);
+                SetName(t, clubs[side]);
+                t->SetTextColourRaw(IsHuman(clubs[side]) ? FIXTURES_HUMAN_COLOUR : FIXTURES_CPU_NEXT_COLOUR);
                 t->SetColourRaw(box);
                 t->SetHidden(false);
             }
@@ -360,8 +366,10 @@ void Fixtures_ShowTable()
         Hide(mid, !used);
         if (!used) continue;
         shown++;
-        SetName(home, list[i].home, other);
-        SetName(away, list[i].away, other);
+        SetName(home, list[i].home);
+        SetName(away, list[i].away);
+        SetCellColour(home, list[i].home, other);
+        SetCellColour(away, list[i].away, other);
         if (mid) mid->SetColourRaw(other);
     }
     // The panel drops as rows go missing, and the boxes fit the rows.

@@ -135,13 +135,20 @@ void SetRowMax()
     s.rowMax = teams > LEAGUE_SHOWN ? teams - LEAGUE_SHOWN : 0;
 }
 
+// A cell's text on its box; the box carries the row's colour.
 void StyleCell(TextBox *t, const char *text, int alpha, uint32_t colour)
 {
     if (!t) return;
     t->SetText(text);
-    t->SetTextColourRaw(colour);
+    t->SetColourRaw(colour);
     t->SetAlpha(alpha);
     t->SetHidden(false);
+}
+
+void StyleHeader(TextBox *t, const char *text, uint32_t colour)
+{
+    StyleCell(t, text, kAlphaFull, colour);
+    if (t) t->SetTextColourRaw(0xFFFFFFFFu);
 }
 
 // The rows from the first shown one; rows are the table's, or one group's.
@@ -149,11 +156,11 @@ void FillTable(const CompetitionTableRow *rows, int count, const char *nameHeade
 {
     if (!s.table) return;
     const uint32_t other = FrontEnd_GetMenuColour2();
-    StyleCell(Cell("Table1", 0, 0), nameHeader, kAlphaFull, other);
-    StyleCell(Cell("Numbers", 0, 0), Text("POS"), kAlphaFull, other);
+    StyleHeader(Cell("Table1", 0, 0), nameHeader, other);
+    StyleHeader(Cell("Numbers", 0, 0), Text("POS"), other);
     for (int c = 0; c < LEAGUE_COLUMNS; c++) {
         TextBox *t = Cell("Table2", c, 0);
-        StyleCell(t, Text(kHeaders[c]), kAlphaFull, other);
+        StyleHeader(t, Text(kHeaders[c]), other);
         if (t) t->SetFont(kNumberFont);
     }
     int shown = 0;

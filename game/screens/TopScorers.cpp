@@ -155,12 +155,12 @@ void TopScorers_OnEnter(Screen *screen)
         std::snprintf(s.goalTexts[rows], kGoalChars, "%i", (int)scorers[i].goals);
         if (TextBox *t = Cell("Table1", rows)) {
             t->SetText(s.nameTexts[rows]);
-            t->SetTextColourRaw(colour);
+            t->SetColourRaw(colour);
             t->SetHidden(false);
         }
         if (TextBox *t = Cell("Table2", rows)) {
             t->SetText(s.goalTexts[rows]);
-            t->SetTextColourRaw(colour);
+            t->SetColourRaw(colour);
             t->SetHidden(false);
         }
         rows++;
@@ -170,7 +170,7 @@ void TopScorers_OnEnter(Screen *screen)
         if (none) {
             std::snprintf(s.noGamesText, sizeof s.noGamesText, "%s", Language_GetString("NO_GAMES", LANGUAGE_FRONTEND));
             t->SetText(s.noGamesText);
-            t->SetTextColourRaw(other);
+            t->SetColourRaw(other);
         }
         t->SetHidden(!none);
     } else if (s.noGames) {

@@ -49,6 +49,9 @@ const char *Current()
     return s ? s->name : "";
 }
 
+// A table cell's box in the human colour (its alpha is the cell's own).
+bool IsHumanColour(const Gadget *g) { return (g->colour & 0xFFFFFFu) == (FIXTURES_HUMAN_COLOUR & 0xFFFFFFu); }
+
 std::string CellName(const char *column, int c, int r)
 {
     if (c == 0 && r == 0) return column;
@@ -264,7 +267,7 @@ TEST_F(CompetitionHubTest, ALeagueStartsWithEveryClubAtZeroAndTheHumanRowHighlig
         std::vector<TextBox *> cells = {Text("League", "LeagueTable", CellName("Table1", 0, r)),
                                         Text("League", "LeagueTable", CellName("Numbers", 0, r))};
         for (int c = 0; c < LEAGUE_COLUMNS; c++) cells.push_back(Text("League", "LeagueTable", CellName("Table2", c, r)));
-        for (TextBox *t : cells) EXPECT_EQ(t->textColour == FIXTURES_HUMAN_COLOUR, human) << r;
+        for (TextBox *t : cells) EXPECT_EQ(IsHumanColour(t), human) << r;
     }
     EXPECT_EQ(humanRows, 1);
     // Nothing past the eighth row, no scrolling, one group: no arrows.
@@ -489,7 +492,7 @@ TEST_F(CompetitionHubTest, ACupsFixturesListItsTiesAndTheNextMatch)
     for (int r = 0; r < 4; r++)
         for (const char *c : {"Table1", "Table3"}) {
             TextBox *t = Text("Fixtures", "FixtTable", CellName(c, 0, r));
-            EXPECT_EQ(t->textColour == FIXTURES_HUMAN_COLOUR, std::string(t->GetText()) == "Club A");
+            EXPECT_EQ(IsHumanColour(t), std::string(t->GetText()) == "Club A");
         }
 }
 
@@ -835,9 +838,9 @@ TEST_F(CompetitionHubTest, TopScorersListNamesAndGoalsOrTheNoGamesLine)
     EXPECT_STREQ(name, "F9.P9");
     EXPECT_EQ(Shown("TopScorers", "ScorersList", "Table1"), "F9.P9");
     EXPECT_EQ(Shown("TopScorers", "ScorersList", "Table2"), "3");
-    EXPECT_EQ(Text("TopScorers", "ScorersList", "Table1")->textColour, FIXTURES_HUMAN_COLOUR);
+    EXPECT_TRUE(IsHumanColour(Text("TopScorers", "ScorersList", "Table1")));
     EXPECT_EQ(Shown("TopScorers", "ScorersList", CellName("Table1", 0, 1)), "F57.P57");
-    EXPECT_NE(Text("TopScorers", "ScorersList", CellName("Table1", 0, 1))->textColour, FIXTURES_HUMAN_COLOUR);
+    EXPECT_FALSE(IsHumanColour(Text("TopScorers", "ScorersList", CellName("Table1", 0, 1))));
     EXPECT_EQ(Shown("TopScorers", "ScorersList", CellName("Table1", 0, 2)), "<hidden>");
 
     // "VIEW_TABLES" goes back once; a second press does nothing.
