@@ -851,6 +851,23 @@ TEST_F(CompetitionHubTest, TopScorersListNamesAndGoalsOrTheNoGamesLine)
     EXPECT_STREQ(Current(), "TopScorers");
 }
 
+TEST_F(CompetitionHubTest, AScorerWithAnIdBelowOneIsInTheHumanColourWhateverHisClub)
+{
+    // Club 0 is the computer's here; its player 0 is an id below 1.
+    Start(COMPETITION_LEAGUE, 8, 1, 1, {1});
+    Competition_AddPlayerGoals(0, 2, STAGE_LEAGUE_WEEK);
+    Competition_AddPlayerGoals(1, 1, STAGE_LEAGUE_WEEK);
+    MakeScreens();
+    ScreenStack_Push("League");
+    League_OnRules(nullptr);
+    PresetRule_OnStanding(nullptr);
+    EXPECT_EQ(Shown("TopScorers", "ScorersList", "Table1"), "F0.P0");
+    EXPECT_TRUE(IsHumanColour(Text("TopScorers", "ScorersList", "Table1")));
+    EXPECT_TRUE(IsHumanColour(Text("TopScorers", "ScorersList", "Table2")));
+    EXPECT_EQ(Shown("TopScorers", "ScorersList", CellName("Table1", 0, 1)), "F1.P1");
+    EXPECT_FALSE(IsHumanColour(Text("TopScorers", "ScorersList", CellName("Table1", 0, 1))));
+}
+
 TEST_F(CompetitionHubTest, AScorersNameIsCutAtSeventeenCharactersAndAnUnknownPlayerShowsHisSurnameOnly)
 {
     char name[TOPSCORERS_NAME_CHARS + 1];
