@@ -312,6 +312,17 @@ void League_OnResume(Screen *screen)
     SetupTooltipBar();
 }
 
+namespace {
+// The first human team's group (the first group when none), within the
+// groups there are.
+void ShowUserGroup()
+{
+    s.group = Competition_GetUserTeamGroup();
+    if (s.group < 0 || s.group > s.groupMax) s.group = 0;
+    League_ShowGroupTable();
+}
+} // namespace
+
 void League_ShowByState()
 {
     const int kind = Competition_GetKind();
@@ -330,17 +341,13 @@ void League_ShowByState()
     } else if (Competition_IsCurrentRoundKnockout()) {
         s.next = nullptr;
         HideNextMatch();
-        s.group = Competition_GetUserTeamGroup();
-        League_ShowGroupTable();
+        ShowUserGroup();
     } else {
         s.next = Competition_GetNextFixture(Competition_GetCurrentRound());
         League_ShowRoundTitle();
         ShowNextMatch();
-        s.group = Competition_GetUserTeamGroup();
-        League_ShowGroupTable();
+        ShowUserGroup();
     }
-    if (s.group < 0) s.group = 0;
-    if (s.group > s.groupMax) s.group = s.groupMax;
     League_ShowArrows();
 }
 
