@@ -57,22 +57,13 @@ CRC_CLMUL_TARGET inline __m128i fold(__m128i x, __m128i k, __m128i next)
     return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
 }
 
-CRC_CLMUL_TARGET uint32_t FoldUpdate(uint32_t crc, const uint8_t *p, size_t length)
+// Four lanes (x1 first) folded into one, then any 16-byte blocks left, then
+// reduced to the 32-bit remainder.
+CRC_CLMUL_TARGET uint32_t FoldTail(__m128i x1, __m128i x2, __m128i x3, __m128i x4, const uint8_t *p, size_t length)
 {
-    const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
     const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
     const __m128i k5 = _mm_set_epi64x(0, 0x0163cd6124);
     const __m128i poly = _mm_set_epi64x(0x01f7011641, 0x01db710641);
-    __m128i x1 = _mm_xor_si128(load(p), _mm_cvtsi32_si128((int)crc));
-    __m128i x2 = load(p + 16), x3 = load(p + 32), x4 = load(p + 48);
-    p += 64;
-    length -= 64;
-    for (; length >= 64; p += 64, length -= 64) {
-        x1 = fold(x1, k1k2, load(p));
-        x2 = fold(x2, k1k2, load(p + 16));
-        x3 = fold(x3, k1k2, load(p + 32));
-        x4 = fold(x4, k1k2, load(p + 48));
-    }
     x1 = fold(x1, k3k4, x2);
     x1 = fold(x1, k3k4, x3);
     x1 = fold(x1, k3k4, x4);
@@ -89,9 +80,71 @@ CRC_CLMUL_TARGET uint32_t FoldUpdate(uint32_t crc, const uint8_t *p, size_t leng
     return (uint32_t)_mm_extract_epi32(_mm_xor_si128(x1, q), 1);
 }
 
+CRC_CLMUL_TARGET uint32_t FoldUpdate(uint32_t crc, const uint8_t *p, size_t length)
+{
+    const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
+    __m128i x1 = _mm_xor_si128(load(p), _mm_cvtsi32_si128((int)crc));
+    __m128i x2 = load(p + 16), x3 = load(p + 32), x4 = load(p + 48);
+    p += 64;
+    length -= 64;
+    for (; length >= 64; p += 64, length -= 64) {
+        x1 = fold(x1, k1k2, load(p));
+        x2 = fold(x2, k1k2, load(p + 16));
+        x3 = fold(x3, k1k2, load(p + 32));
+        x4 = fold(x4, k1k2, load(p + 48));
+    }
+    return FoldTail(x1, x2, x3, x4, p, length);
+}
+
+// The same folding with four 128-bit lanes to each 512-bit register, where
+// the processor has the wide multiply: four registers are folded 256 bytes
+// ahead at a time (x^(2048+32), x^(2048-32)), then onto each other 64 bytes
+// apart (the four-lane powers above), and the last register's lanes finish
+// as above. `length` is at least 256 and a multiple of 16.
+#define CRC_WIDE_TARGET __attribute__((target("vpclmulqdq,avx512f,pclmul,sse4.1")))
+
+CRC_WIDE_TARGET inline __m512i load512(const uint8_t *q) { return _mm512_loadu_si512(q); }
+
+CRC_WIDE_TARGET inline __m512i fold512(__m512i x, __m512i k, __m512i next)
+{
+    return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(x, k, 0x00), _mm512_clmulepi64_epi128(x, k, 0x11), next,
+                                     0x96);
+}
+
+CRC_WIDE_TARGET uint32_t WideFoldUpdate(uint32_t crc, const uint8_t *p, size_t length)
+{
+    const __m512i k256 = _mm512_set_epi64(0x01322d1430, 0x011542778a, 0x01322d1430, 0x011542778a, 0x01322d1430,
+                                          0x011542778a, 0x01322d1430, 0x011542778a);
+    const __m512i k64 = _mm512_set_epi64(0x01c6e41596, 0x0154442bd4, 0x01c6e41596, 0x0154442bd4, 0x01c6e41596,
+                                         0x0154442bd4, 0x01c6e41596, 0x0154442bd4);
+    __m512i z0 = _mm512_xor_si512(load512(p), _mm512_zextsi128_si512(_mm_cvtsi32_si128((int)crc)));
+    __m512i z1 = load512(p + 64), z2 = load512(p + 128), z3 = load512(p + 192);
+    p += 256;
+    length -= 256;
+    for (; length >= 256; p += 256, length -= 256) {
+        z0 = fold512(z0, k256, load512(p));
+        z1 = fold512(z1, k256, load512(p + 64));
+        z2 = fold512(z2, k256, load512(p + 128));
+        z3 = fold512(z3, k256, load512(p + 192));
+    }
+    z1 = fold512(z0, k64, z1);
+    z2 = fold512(z1, k64, z2);
+    z3 = fold512(z2, k64, z3);
+    for (; length >= 64; p += 64, length -= 64) z3 = fold512(z3, k64, load512(p));
+    // Zeroing extracts: the plain ones make GCC warn of their unset fill.
+    return FoldTail(_mm512_maskz_extracti32x4_epi32(0xF, z3, 0), _mm512_maskz_extracti32x4_epi32(0xF, z3, 1),
+                    _mm512_maskz_extracti32x4_epi32(0xF, z3, 2), _mm512_maskz_extracti32x4_epi32(0xF, z3, 3), p, length);
+}
+
 bool HaveClmul()
 {
     static const bool have = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    return have;
+}
+
+bool HaveWideClmul()
+{
+    static const bool have = HaveClmul() && __builtin_cpu_supports("vpclmulqdq") && __builtin_cpu_supports("avx512f");
     return have;
 }
 #endif
@@ -104,7 +157,7 @@ uint32_t Crc_Update(uint32_t crc, const void *data, size_t length)
 #ifdef CRC_HAVE_CLMUL
     if (length >= 64 && HaveClmul()) {
         const size_t whole = length & ~(size_t)15;
-        crc = FoldUpdate(crc, p, whole);
+        crc = whole >= 256 && HaveWideClmul() ? WideFoldUpdate(crc, p, whole) : FoldUpdate(crc, p, whole);
         p += whole;
         length -= whole;
     }

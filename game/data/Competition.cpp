@@ -1478,7 +1478,6 @@ void Competition_RunDevTest(int32_t fixturesSetupTest, int32_t matchesTest)
 // ---- progress ---------------------------------------------------------------------------
 
 namespace {
-constexpr uint32_t FIXTURE_HOME_SHOOTOUT = 8, FIXTURE_AWAY_SHOOTOUT = 9;
 constexpr uint32_t FIXTURE_CONCEDED = 1u << 30;
 constexpr int CONCEDE_LEAD = 3;
 constexpr int QUALIFIERS_ONE = 1, QUALIFIERS_TWO = 2;

@@ -555,6 +555,8 @@ constexpr uint32_t FIXTURE_TEAMS = 0;
 constexpr uint32_t FIXTURE_HOME_GOALS = 4;
 constexpr uint32_t FIXTURE_AWAY_GOALS = 5;
 constexpr uint32_t FIXTURE_EVENT_COUNT = 6;
+constexpr uint32_t FIXTURE_HOME_SHOOTOUT = 8; // shoot-out goals
+constexpr uint32_t FIXTURE_AWAY_SHOOTOUT = 9;
 constexpr uint32_t FIXTURE_LINEUPS = 14;
 constexpr uint32_t FIXTURE_FIRST_EVENT = 78;
 

@@ -126,6 +126,10 @@ SaveGamePayloadCheck s_checks[SAVEKIND_COUNT] = {nullptr, CheckSaveInfo, nullptr
                                                  nullptr, nullptr,       nullptr, nullptr};
 uint32_t s_waitTimeoutMs = 30000;
 constexpr uint64_t kQuickPollMs = 2;
+// Room before a read's scratch block for the header read with it, so the
+// block keeps its alignment.
+constexpr uint32_t kReadLead = 128;
+static_assert(kReadLead >= SAVEGAME_HEADER_BYTES);
 // The header stays put while the worker writes it.
 uint8_t s_header[SAVEGAME_HEADER_BYTES];
 
@@ -559,7 +563,10 @@ int SaveGame_Write(const SaveSlot *slot, int skipFolderCheck, SaveMessage *messa
     return result;
 }
 
-int SaveGame_Read(SaveSlot *slot, int skipFolderCheck, SaveMessage *message)
+namespace {
+// A read that checks everything in a scratch block and hands the block to
+// the slot's buffer only when `deliver` is set and every check passed.
+int ReadChecked(SaveSlot *slot, int skipFolderCheck, SaveMessage *message, bool deliver)
 {
     if (message) SaveGame_ShowMessage(message, 0);
     int result = SaveGame_GetDeviceState(slot->device);
@@ -573,7 +580,8 @@ int SaveGame_Read(SaveSlot *slot, int skipFolderCheck, SaveMessage *message)
     SaveGame_MakeFileName(slot, name);
     int32_t handle = -1;
     uint32_t size = 0;
-    int opened = name[0] && buffer.valid && buffer.block
+    const bool usable = deliver ? buffer.valid && buffer.block : buffer.blockSize > 0;
+    int opened = name[0] && usable
                      ? Memcard_Open(&handle, slot->device, name, &size, MEMCARD_OPEN_READ, 0)
                      : MEMCARD_OPEN_FAILED;
     if (opened != MEMCARD_OK || size < SAVEGAME_HEADER_BYTES || result != SAVEGAME_OK) {
@@ -582,26 +590,34 @@ int SaveGame_Read(SaveSlot *slot, int skipFolderCheck, SaveMessage *message)
                        opened != MEMCARD_OK ? "missing or cannot be opened" : "shorter than its header");
         return SAVEGAME_UNUSABLE;
     }
-    uint8_t header[SAVEGAME_HEADER_BYTES];
-    if (Memcard_Read(handle, header, SAVEGAME_HEADER_BYTES, nullptr) != MEMCARD_OK) {
+    // A file of its kind's length (every intact save) comes in one read:
+    // header and block together into a scratch block, the block as aligned
+    // as the caller's. Any other length reads its header alone, which says
+    // what is wrong with it. Everything is checked in the scratch block: a
+    // failed load never touches the caller's data.
+    const uint32_t whole = buffer.blockSize + SAVEGAME_HEADER_BYTES;
+    uint8_t *held = size == whole ? (uint8_t *)Heap_AllocAligned(buffer.blockSize + kReadLead, kReadLead) : nullptr;
+    uint8_t *scratch = held ? held + kReadLead : nullptr;
+    uint8_t headerOnly[SAVEGAME_HEADER_BYTES];
+    uint8_t *header = scratch ? scratch - SAVEGAME_HEADER_BYTES : headerOnly;
+    if (Memcard_Read(handle, header, scratch ? whole : SAVEGAME_HEADER_BYTES, nullptr) != MEMCARD_OK) {
+        Heap_FreeIfNotNull(held);
         Memcard_Close(handle);
-        SaveLog("save: reading the header of %s failed\n", name);
+        SaveLog(scratch ? "save: reading %s failed\n" : "save: reading the header of %s failed\n", name);
         return SAVEGAME_READ_FAILED;
     }
     uint32_t length = LittleEndian_U32(header);
     if (length != size) {
+        Heap_FreeIfNotNull(held);
         Memcard_Close(handle);
         RecordLastSlot(slot, SAVEREASON_LENGTH, "its header's length differs from the file");
         return SAVEGAME_UNUSABLE;
     }
-    if (size != buffer.blockSize + SAVEGAME_HEADER_BYTES) {
+    if (size != whole) {
         Memcard_Close(handle);
         RecordLastSlot(slot, SAVEREASON_SHORT, "its length is not its kind's");
         return SAVEGAME_UNUSABLE;
     }
-    // Everything is checked in a scratch block: a failed load never touches
-    // the caller's data.
-    uint8_t *scratch = (uint8_t *)Heap_AllocAligned(buffer.blockSize, 128);
     if (!scratch) {
         Memcard_Close(handle);
         SaveLog("save: no room to read %s\n", name);
@@ -609,7 +625,6 @@ int SaveGame_Read(SaveSlot *slot, int skipFolderCheck, SaveMessage *message)
     }
     uint32_t count = buffer.blockSize;
     result = SAVEGAME_OK;
-    if (Memcard_Read(handle, scratch, count, nullptr) != MEMCARD_OK) result = SAVEGAME_READ_FAILED;
     SaveSignature stored, computed;
     SaveGame_SignatureBegin(&stored);
     std::memcpy(stored.bytes, header + 4, 4);
@@ -627,11 +642,20 @@ int SaveGame_Read(SaveSlot *slot, int skipFolderCheck, SaveMessage *message)
         RecordLastSlot(slot, SAVEREASON_CONTENT, "its counts or indices are out of range");
         result = SAVEGAME_UNUSABLE;
     }
-    if (result == SAVEGAME_OK) std::memcpy(buffer.block, scratch, buffer.blockSize);
-    else if (result != SAVEGAME_UNUSABLE) SaveLog("save: reading %s failed (%d)\n", name, result);
-    Heap_Free(scratch);
+    if (result == SAVEGAME_OK && deliver) std::memcpy(buffer.block, scratch, buffer.blockSize);
+    else if (result != SAVEGAME_OK && result != SAVEGAME_UNUSABLE)
+        SaveLog("save: reading %s failed (%d)\n", name, result);
+    Heap_Free(held);
     return result;
 }
+} // namespace
+
+int SaveGame_Read(SaveSlot *slot, int skipFolderCheck, SaveMessage *message)
+{
+    return ReadChecked(slot, skipFolderCheck, message, true);
+}
+
+int SaveGame_Check(SaveSlot *slot, int skipFolderCheck) { return ReadChecked(slot, skipFolderCheck, nullptr, false); }
 
 int SaveGame_ValidateFolder(const SaveSlot *slot)
 {

@@ -255,6 +255,10 @@ int SaveGame_Write(const SaveSlot *slot, int skipFolderCheck, SaveMessage *messa
 // Reads the slot's file into its buffer. Everything is checked in a scratch
 // block first: on any failure the buffer is unchanged.
 int SaveGame_Read(SaveSlot *slot, int skipFolderCheck, SaveMessage *message);
+// Checks the slot's file as SaveGame_Read does (same results and reasons)
+// without handing its contents over: only the buffer's sizes are used, its
+// block may be null and is never written.
+int SaveGame_Check(SaveSlot *slot, int skipFolderCheck);
 // Finds, selects and checks the slot's folder by its SaveInfo.
 int SaveGame_ValidateFolder(const SaveSlot *slot);
 int SaveGame_CreateFolder(SaveFolderRequest *request, SaveMessage *message, SaveInfoRecord *outInfo);

@@ -1,10 +1,7 @@
 #include "game/screens/Dummy.h"
 
-#include "Core/graphics/Palette.h"
-#include "Core/graphics/Texture.h"
 #include "Core/input/Keyboard.h"
 #include "Core/text/Language.h"
-#include "game/characters/Kit.h"
 #include "game/control/ActiveMan.h"
 #include "game/data/GameSettings.h"
 #include "game/data/MatchInfo.h"
@@ -18,11 +15,11 @@
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
 #include "game/rules/SetPieceTaker.h"
+#include "game/screens/KitIcon.h"
 #include "game/screens/MatchOverlay.h"
 #include "game/screens/Options.h"
 #include "game/screens/Penalty.h"
 #include "game/screens/SquadSelect.h"
-#include "game/ui/frontend/FeSprite.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/Panel.h"
 #include "game/ui/frontend/Screen.h"
@@ -170,40 +167,16 @@ void PlaceNames()
     if (s.kit[1]) s.kit[1]->x = DUMMY_KIT2_X + b1;
 }
 
-// A shirt icon's frame for a kit record's first value (frames start at 1,
-// and value 22 is not a frame); a side without a kit record shows frame 0.
-int KitFrame(const KitStrip *kit)
-{
-    if (!kit) return 0;
-    const int k = kit->shirtDesign;
-    const int frame = k < DUMMY_KIT_FRAME_SKIP ? k - 1 : k - 2;
-    return frame < 0 ? 0 : frame;
-}
-
-void SetFrame(Gadget *g, const char *sprite, int frame)
-{
-    if (!g) return;
-    g->SetSprite(0, sprite);
-    g->currentFrame = g->firstFrame = g->lastFrame = (int16_t)frame;
-}
-
-// Both teams' shirt icons in their colours: palette entries 10 and 14 of
-// each side's shirt texture.
+// Both teams' shirt icons in their colours, each side's palette as far as
+// it is there.
 void SetKitIcons()
 {
-    const KitStrip *kits[2] = {Kit_GetTeamAColours(), Kit_GetTeamBColours()};
-    const char *sprites[2] = {"KitsAnim", "KitsAnim1"};
-    for (int side = 0; side < 2; side++) {
-        const uint32_t x = kits[side] ? WorldDb_GetKitColour(kits[side]->shirt[0]) : 0;
-        const uint32_t y = kits[side] ? WorldDb_GetKitColour(kits[side]->shirt[1]) : 0;
-        FeSpriteRecord *sprite = FeSprite_Find(sprites[side]);
-        if (PaletteRecord *palette = sprite && sprite->texture ? Texture_GetPalette(sprite->texture) : nullptr) {
-            Palette_SetEntry(palette, DUMMY_KIT_PALETTE_Y, y);
-            Palette_SetEntry(palette, DUMMY_KIT_PALETTE_X, x);
-        }
-        s.kitFrame[side] = KitFrame(kits[side]);
-        SetFrame(s.kit[side], sprites[side], s.kitFrame[side]);
-        SetFrame(s.shirt[side], sprites[side], s.kitFrame[side]);
+    for (int side = 0; side < KITICON_SIDES; side++) {
+        const KitStrip *kit = KitIcon_GetKit(side);
+        KitIcon_Colour(KitIcon_GetPalette(side), kit);
+        s.kitFrame[side] = KitIcon_Frame(kit);
+        KitIcon_ShowFrame(s.kit[side], KitIcon_GetSprite(side), s.kitFrame[side]);
+        KitIcon_ShowFrame(s.shirt[side], KitIcon_GetSprite(side), s.kitFrame[side]);
     }
 }
 
@@ -408,10 +381,7 @@ void Dummy_OnFrame(Screen *)
     }
 
     if (MatchPhase_GetPeriod() == MATCHPERIOD_SHOOTOUT && !ScreenStack_IsCurrentScreenNamed("Penalty")) {
-        // The board takes each kit record's first value less one and skips
-        // the missing frame itself.
-        const KitStrip *kits[2] = {Kit_GetTeamAColours(), Kit_GetTeamBColours()};
-        Penalty_SetKitFrames(kits[0] ? kits[0]->shirtDesign - 1 : 0, kits[1] ? kits[1]->shirtDesign - 1 : 0);
+        Penalty_SetKitFrames(KitIcon_BoardValue(KitIcon_GetKit(0)), KitIcon_BoardValue(KitIcon_GetKit(1)));
         if (Screen *penalty = Screen_FindByName("Penalty"))
             for (const char *name : {"Title", "Home", "Away"}) HideNow(penalty->FindPanel(name));
         ScreenStack_Push("Penalty");

@@ -64,11 +64,6 @@ constexpr int DUMMY_LANGUAGE_ENGLISH = 0;
 constexpr int DUMMY_LANGUAGE_GERMAN = 4;
 // Score panel name offsets by a side's goals (up to 9, up to 99, more).
 constexpr float DUMMY_NAME_OFFSETS[3] = {0.0f, 15.0f, 35.0f};
-// The shirt icons: the palette entries of a team's two colours, and the
-// kit value from which frames skip one.
-constexpr int DUMMY_KIT_PALETTE_Y = 10;
-constexpr int DUMMY_KIT_PALETTE_X = 14;
-constexpr int DUMMY_KIT_FRAME_SKIP = 22;
 constexpr int DUMMY_KEY_LEFT_SHIFT = 42;
 constexpr int DUMMY_KEY_RIGHT_SHIFT = 54;
 constexpr float DUMMY_TEAM1_X = 70.0f, DUMMY_KIT1_X = 235.0f;

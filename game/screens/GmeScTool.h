@@ -17,3 +17,7 @@ const GmeScToolMatch *GmeScTool_GetMatch();
 // The squad-selection screen's switch: launches go to score entry.
 void GmeScTool_SetScoreEntry(int on);
 int GmeScTool_IsScoreEntry();
+// The competition's origin from the fixtures screen (1 custom-team career),
+// handed on to the result screen as its career-return flag.
+void GmeScTool_SetCompetition(int32_t value);
+int32_t GmeScTool_GetCompetition();

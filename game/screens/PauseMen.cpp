@@ -1,8 +1,5 @@
 #include "game/screens/PauseMen.h"
 
-#include "Core/graphics/Palette.h"
-#include "Core/graphics/Texture.h"
-#include "game/characters/Kit.h"
 #include "game/control/PadSlot.h"
 #include "game/data/Competition.h"
 #include "game/data/EventQueue.h"
@@ -12,8 +9,8 @@
 #include "game/match/TeamStats.h"
 #include "game/presentation/Cutscene.h"
 #include "game/screens/Dummy.h"
+#include "game/screens/KitIcon.h"
 #include "game/screens/TestScreen.h"
-#include "game/ui/frontend/FeSprite.h"
 #include "game/ui/frontend/Panel.h"
 #include "game/ui/frontend/Popup.h"
 #include "game/ui/frontend/Screen.h"
@@ -75,24 +72,6 @@ void Place(Gadget *g, float y, float height)
 void PlaceY(Gadget *g, float y)
 {
     if (g) g->y = y;
-}
-
-// A shirt icon's frame for a kit record's first value (frames start at 1,
-// and value 22 is not a frame); a side without a kit record, or with a
-// value below 1, shows frame 0.
-int KitFrame(const KitStrip *kit)
-{
-    if (!kit) return 0;
-    const int k = kit->shirtDesign;
-    const int frame = k < PAUSEMEN_KIT_FRAME_SKIP ? k - 1 : k - 2;
-    return frame < 0 ? 0 : frame;
-}
-
-void ShowFrame(Gadget *g, const char *sprite, int frame)
-{
-    if (!g) return;
-    g->SetSprite(0, sprite);
-    g->currentFrame = g->firstFrame = g->lastFrame = (int16_t)frame;
 }
 
 void SetOwnedText(TextBox *box, const char *text, int capacity)
@@ -209,22 +188,17 @@ void PauseMen_LayoutButtons()
 
 void PauseMen_SetKitIcons()
 {
-    const KitStrip *kits[2] = {Kit_GetTeamAColours(), Kit_GetTeamBColours()};
-    const char *sprites[2] = {"KitsAnim", "KitsAnim1"};
-    PaletteRecord *palettes[2] = {};
-    for (int side = 0; side < 2; side++) {
-        s.kitFrame[side] = KitFrame(kits[side]);
-        FeSpriteRecord *sprite = FeSprite_Find(sprites[side]);
-        palettes[side] = sprite && sprite->texture ? Texture_GetPalette(sprite->texture) : nullptr;
+    PaletteRecord *palettes[KITICON_SIDES] = {};
+    for (int side = 0; side < KITICON_SIDES; side++) {
+        s.kitFrame[side] = KitIcon_Frame(KitIcon_GetKit(side));
+        palettes[side] = KitIcon_GetPalette(side);
     }
+    // Neither icon is coloured or set unless both palettes are there.
     if (!palettes[0] || !palettes[1]) return;
-    for (int side = 0; side < 2; side++) {
-        const uint32_t x = kits[side] ? WorldDb_GetKitColour(kits[side]->shirt[0]) : 0;
-        const uint32_t y = kits[side] ? WorldDb_GetKitColour(kits[side]->shirt[1]) : 0;
-        Palette_SetEntry(palettes[side], PAUSEMEN_KIT_PALETTE_Y, y);
-        Palette_SetEntry(palettes[side], PAUSEMEN_KIT_PALETTE_X, x);
-        ShowFrame(s.scorePan ? s.scorePan->FindGadget(side == 0 ? "Kit1" : "Kit2") : nullptr, sprites[side],
-                  s.kitFrame[side]);
+    for (int side = 0; side < KITICON_SIDES; side++) {
+        KitIcon_Colour(palettes[side], KitIcon_GetKit(side));
+        KitIcon_ShowFrame(s.scorePan ? s.scorePan->FindGadget(side == 0 ? "Kit1" : "Kit2") : nullptr,
+                          KitIcon_GetSprite(side), s.kitFrame[side]);
     }
 }
 

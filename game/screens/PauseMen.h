@@ -28,11 +28,6 @@ constexpr int PAUSEMEN_KIND_FRIENDLY = 0;
 constexpr float PAUSEMEN_NAME_OFFSETS[3] = {0.0f, 15.0f, 35.0f};
 constexpr float PAUSEMEN_TEAM1_X = 70.0f, PAUSEMEN_KIT1_X = 235.0f;
 constexpr float PAUSEMEN_TEAM2_X = 570.0f, PAUSEMEN_KIT2_X = 375.0f;
-// The shirt icons: the palette entries of a team's two colours, and the
-// kit value from which frames skip one.
-constexpr int PAUSEMEN_KIT_PALETTE_Y = 10;
-constexpr int PAUSEMEN_KIT_PALETTE_X = 14;
-constexpr int PAUSEMEN_KIT_FRAME_SKIP = 22;
 
 // Installs the handlers and takes the buttons, panels and the scripted
 // geometry once.

@@ -35,7 +35,6 @@ namespace {
 constexpr uint32_t kKb = 1024;
 constexpr uint32_t kProgressBytes = 1104;
 constexpr int kProgressWords = kProgressBytes / 4;
-constexpr int kVerifyBufferBytes = 102400;
 constexpr int kPorts = 4;
 // Progress words that a load never takes back: the first six, then five of
 // each group of thirty.
@@ -1250,8 +1249,8 @@ int SaveFlow_OfferNewGameFolder(int device)
 
 int SaveFlow_VerifyGameFolder(int device, SaveSlot *)
 {
-    SaveBuffer b;
-    if (SaveGame_AllocBuffer(&b, kVerifyBufferBytes) != SAVEGAME_OK) return SAVEGAME_READ_FAILED;
+    // Only checked here, so no file's contents are kept: the buffer gives
+    // each kind's sizes alone.
     int r = SAVEGAME_OK;
     struct Step {
         int kind, count;
@@ -1260,16 +1259,15 @@ int SaveFlow_VerifyGameFolder(int device, SaveSlot *)
                           {SAVEKIND_CUSTOM_SQUAD, 1},
                           {SAVEKIND_CUSTOM_SQUAD_RESERVED, SAVEGAME_RESERVED_SQUAD_FILES}};
     for (const Step &step : steps) {
-        SaveBuffer view = b;
-        view.payloadSize = SAVEGAME_PAYLOAD_BYTES[step.kind];
-        view.blockSize = SaveGame_GetBlockSize(view.payloadSize);
+        SaveBuffer sizes = {};
+        sizes.payloadSize = SAVEGAME_PAYLOAD_BYTES[step.kind];
+        sizes.blockSize = SaveGame_GetBlockSize(sizes.payloadSize);
         for (int n = 0; n < step.count && r == SAVEGAME_OK; n++) {
-            SaveSlot slot = MakeSlot(step.kind, SAVEFOLDER_MAIN, device, MainFolder(), n, &view);
-            r = SaveGame_Read(&slot, n > 0 || step.kind != SAVEKIND_TOURNAMENTS, nullptr);
+            SaveSlot slot = MakeSlot(step.kind, SAVEFOLDER_MAIN, device, MainFolder(), n, &sizes);
+            r = SaveGame_Check(&slot, n > 0 || step.kind != SAVEKIND_TOURNAMENTS);
         }
         if (r != SAVEGAME_OK) break;
     }
-    SaveGame_FreeBuffer(&b);
     return r;
 }
 

@@ -2,9 +2,13 @@
 
 #include "game/screens/CntConfig2.h"
 #include "game/screens/ContSelect.h"
+#include "game/screens/CupIntro.h"
+#include "game/screens/CupScore.h"
 #include "game/screens/Dummy.h"
+#include "game/screens/Fixtures.h"
 #include "game/screens/Friendly.h"
 #include "game/screens/InMatch.h"
+#include "game/screens/League.h"
 #include "game/screens/MatchCond.h"
 #include "game/screens/MatchScore.h"
 #include "game/screens/MatchStats.h"
@@ -12,12 +16,14 @@
 #include "game/screens/Options.h"
 #include "game/screens/PauseMen.h"
 #include "game/screens/PreMatchV.h"
+#include "game/screens/PresetRule.h"
 #include "game/screens/ReplayMenu.h"
 #include "game/screens/SquadSelect.h"
 #include "game/screens/Load.h"
 #include "game/screens/SelMemCrd.h"
 #include "game/screens/StartScrn.h"
 #include "game/screens/TestScreen.h"
+#include "game/screens/TopScorers.h"
 #include "game/ui/frontend/ScreenDispatch.h"
 
 #include <cstring>
@@ -48,6 +54,12 @@ const BinderRow kBinders[] = {
     {"PauseMen", PauseMen_Bind},
     {"InMatch", InMatch_Bind},
     {"Options", Options_Bind},
+    {"Fixtures", Fixtures_Bind},
+    {"League", League_Bind},
+    {"CupIntro", CupIntro_Bind},
+    {"CupScore", CupScore_Bind},
+    {"PresetRule", PresetRule_Bind},
+    {"TopScorers", TopScorers_Bind},
 };
 } // namespace
 

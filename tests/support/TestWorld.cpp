@@ -81,3 +81,25 @@ void TestWorld_AddClubs(WorldAttribSpec *attrib, int count)
         attrib->lists[0][0].push_back(club.id);
     }
 }
+
+int32_t TestWorld_Club(int entry) { return ClubNameTable_GetEntry(entry)->clubId; }
+
+void TestClubWorld::Start(int count, std::initializer_list<const char *> renames, bool keepers)
+{
+    saved.clear();
+    for (int i = 0; i < count; i++) saved.push_back(*ClubNameTable_GetEntry(i));
+    TestWorld_MakePlayers(&attrib, &names, count * 16, {});
+    if (keepers)
+        for (int c = 0; c < count; c++) attrib.players[(size_t)c * 16].position[0][0] = 0;
+    TestWorld_AddClubs(&attrib, count);
+    world.Start(&attrib, &names);
+    int entry = 0;
+    for (const char *name : renames) WorldDb_RenameClub(TestWorld_Club(entry++), name);
+}
+
+void TestClubWorld::Stop()
+{
+    world.Stop();
+    for (size_t i = 0; i < saved.size(); i++) *ClubNameTable_GetEntry((int)i) = saved[i];
+    saved.clear();
+}

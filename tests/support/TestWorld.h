@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/ClubNameTable.h"
 #include "tests/support/TestEngine.h"
 #include "tools/worlddb/WorldDbWriter.h"
 
@@ -29,3 +30,20 @@ void TestWorld_MakePlayers(WorldAttribSpec *attrib, WorldNamesSpec *names, int c
 // Clubs 0..(count - 1) of the club name table, each with players
 // c * 16 .. c * 16 + 15 in its squad, listed together in list 0 of region 0.
 void TestWorld_AddClubs(WorldAttribSpec *attrib, int count);
+
+// A club's id by its entry in the club name table.
+int32_t TestWorld_Club(int entry);
+
+// A world of `count` clubs (TestWorld_AddClubs) over 16 players each, the
+// first of every squad in goal unless `keepers` is false; the first clubs
+// take the names in `renames`. Renames write into the club name table, which
+// outlives the world, so Start keeps the clubs' entries and Stop (after
+// stopping the world) puts them back.
+struct TestClubWorld {
+    void Start(int count, std::initializer_list<const char *> renames = {}, bool keepers = true);
+    void Stop();
+    WorldAttribSpec attrib;
+    WorldNamesSpec names;
+    TestWorld world;
+    std::vector<ClubNameEntry> saved;
+};

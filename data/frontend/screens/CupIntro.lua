@@ -1,13 +1,10 @@
--- The "CupIntro" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The opening of a cup: its name, and "CONTINUE" in the footer.
 CupIntro = {
   title = "CUP",
-  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  defaultpanel = "Tooltip",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
-    Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
+    CpIntroPnl = { panel = "CpIntroPnl", pos = { 40, 220 }, layer = 1 },
+    Tooltip = { panel = "TooltipBar", pos = { 0, 474 }, layer = 2 },
   },
 }

@@ -1,13 +1,12 @@
--- The "CupScore" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The results of a cup round, with aggregates and penalty marks, and
+-- "CONTINUE" in the footer.
 CupScore = {
   title = "CUP_RESULTS",
-  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  defaultpanel = "Tooltip",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
-    Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
+    CSTitle = { panel = "CSTitle", pos = { 170, 90 }, layer = 1 },
+    Scores = { panel = "Scores", pos = { 40, 150 }, layer = 1, down = "Tooltip" },
+    Tooltip = { panel = "TooltipBar", pos = { 0, 474 }, layer = 2, up = "Scores" },
   },
 }

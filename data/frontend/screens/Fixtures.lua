@@ -1,13 +1,13 @@
--- The "Fixtures" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The hub of a cup between matches: the user's next match, the round's
+-- fixtures, and "CONTINUE", "SAVE_COMP", "COMP_RULES_TT" and "QUIT_COMP" in
+-- the footer.
 Fixtures = {
   title = "FIXTURES",
-  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  defaultpanel = "Tooltip",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
-    Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
+    NextMatch = { panel = "HubNext", pos = { 20, 86 }, layer = 1 },
+    FixtTable = { panel = "FixtTable", pos = { 100, 196 }, layer = 1, down = "Tooltip" },
+    Tooltip = { panel = "TooltipBar", pos = { 0, 474 }, layer = 2, up = "FixtTable" },
   },
 }

@@ -1,13 +1,13 @@
--- The "PresetRule" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The running competition's rules with the user's next match; "CONTINUE"
+-- and "STANDING" in the footer.
 PresetRule = {
   title = "PRESET_TITLE",
-  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  defaultpanel = "Tooltip",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
-    Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
+    NextMatch = { panel = "HubNext", pos = { 20, 86 }, layer = 1 },
+    RuleTitle = { panel = "RuleTitle", pos = { 112, 170 }, layer = 1 },
+    RuleList = { panel = "RuleList", pos = { 112, 300 }, layer = 1 },
+    Tooltip = { panel = "TooltipBar", pos = { 0, 474 }, layer = 2 },
   },
 }

@@ -1,13 +1,12 @@
--- The "TopScorers" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The competition's best scorers with the user's next match;
+-- "CONTINUE" and "VIEW_TABLES" in the footer.
 TopScorers = {
   title = "TOP_SCORERS",
-  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  defaultpanel = "Tooltip",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
-    Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
+    NextUp = { panel = "HubNext", pos = { 20, 86 }, layer = 1 },
+    ScorersList = { panel = "ScorersList", pos = { 150, 170 }, layer = 1 },
+    Tooltip = { panel = "TooltipBar", pos = { 0, 474 }, layer = 2 },
   },
 }

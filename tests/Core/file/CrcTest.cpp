@@ -1,5 +1,5 @@
 // The running CRC against a bit-at-a-time reference: every length around
-// the fast path's 16- and 64-byte steps, every start alignment, running
+// the fast paths' 16-, 64- and 256-byte steps, every start alignment, running
 // values carried across calls, and the standard check value.
 #include "Core/file/Crc.h"
 
@@ -37,9 +37,10 @@ TEST(CrcTest, TheStandardCheckValue)
 
 TEST(CrcTest, EveryLengthAndAlignmentMatchesTheBitwiseSum)
 {
-    const std::vector<uint8_t> data = RandomBytes(600, 7);
+    // Up to two 256-byte steps with every tail of 64- and 16-byte steps.
+    const std::vector<uint8_t> data = RandomBytes(800, 7);
     for (size_t offset = 0; offset < 16; offset++)
-        for (size_t n = 0; n + offset <= 400; n++) {
+        for (size_t n = 0; n + offset <= 736; n++) {
             const uint32_t start = 0x9E3779B9u * (uint32_t)(n + 1);
             ASSERT_EQ(Crc_Update(start, data.data() + offset, n), BitwiseCrc(start, data.data() + offset, n))
                 << "offset " << offset << ", length " << n;

@@ -373,6 +373,67 @@ TEST_F(SaveGameTest, PayloadCheckRefusesAfterTheSignature)
     EXPECT_EQ(last.reason, SAVEREASON_CONTENT);
 }
 
+// A check alone answers as a read would, for every kind of damage, and
+// needs no block to read into.
+TEST_F(SaveGameTest, CheckAnswersAsAReadWithoutABlock)
+{
+    ASSERT_EQ(MakeFolder("Main Game Save", SAVEFOLDER_MAIN), 0);
+    SaveGame_SetPayloadCheck(SAVEKIND_CUSTOM_SQUAD, RejectFirstByte);
+    SaveBuffer out = Buffer(18960, 4);
+    SaveSlot w = Slot(SAVEKIND_CUSTOM_SQUAD, 0, out);
+    ASSERT_EQ(SaveGame_Write(&w, 0, nullptr, 0, 0), 0);
+    const std::string path = PathOf("Main Game Save", "CustomSquad0.dat");
+    const std::string good = Bytes(path);
+    out.payload[0] = 0xEE;
+    ASSERT_EQ(SaveGame_Write(&w, 0, nullptr, 0, 0), 0);
+    const std::string refused = Bytes(path);
+    std::string flipped = good;
+    flipped[36 + 500] ^= 0x01;
+    std::string longer = good;
+    LittleEndian_Put32((uint8_t *)longer.data(), (uint32_t)good.size() + 1);
+    struct Case {
+        const char *what;
+        const std::string *bytes; // null: no file
+        int result, reason;
+    };
+    const std::string header = good.substr(0, 36), cutByOne = good.substr(0, good.size() - 1);
+    const Case cases[] = {
+        {"sound", &good, 0, SAVEREASON_NONE},
+        {"signature", &flipped, 18, SAVEREASON_SIGNATURE},
+        {"content", &refused, 18, SAVEREASON_CONTENT},
+        {"header's length", &longer, 18, SAVEREASON_LENGTH},
+        {"one byte cut", &cutByOne, 18, SAVEREASON_LENGTH},
+        {"header alone", &header, 18, SAVEREASON_LENGTH},
+        {"missing", nullptr, 18, SAVEREASON_MISSING},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.bytes) Put(path, *c.bytes);
+        else fs::remove(path);
+        SaveBuffer in = Buffer(18960, 0);
+        std::memset(in.block, 0x5A, in.blockSize);
+        SaveSlot r = Slot(SAVEKIND_CUSTOM_SQUAD, 0, in);
+        SaveSlot readLast, checkLast;
+        std::memset(&readLast, 0, sizeof readLast);
+        std::memset(&checkLast, 0, sizeof checkLast);
+        EXPECT_EQ(SaveGame_Read(&r, 0, nullptr), c.result);
+        if (c.result) SaveGame_GetLastSlot(&readLast);
+        SaveBuffer sizes = in;
+        sizes.valid = 0;
+        sizes.block = sizes.payload = nullptr;
+        SaveSlot k = Slot(SAVEKIND_CUSTOM_SQUAD, 0, sizes);
+        EXPECT_EQ(SaveGame_Check(&k, 0), c.result);
+        if (c.result) SaveGame_GetLastSlot(&checkLast);
+        EXPECT_EQ(readLast.reason, c.reason);
+        EXPECT_EQ(checkLast.reason, c.reason);
+        // A check hands nothing over, even from a sound file.
+        SaveSlot kept = Slot(SAVEKIND_CUSTOM_SQUAD, 0, in);
+        std::memset(in.block, 0x5A, in.blockSize);
+        EXPECT_EQ(SaveGame_Check(&kept, 0), c.result);
+        EXPECT_EQ(in.payload[1], 0x5A);
+    }
+}
+
 // A folder record whose names run past their 32 bytes is damaged.
 TEST_F(SaveGameTest, FolderRecordNamesMustBeTerminated)
 {

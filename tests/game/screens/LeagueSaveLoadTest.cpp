@@ -35,12 +35,8 @@ TEST(LeagueSaveLoad, SavedToSlotTwoListedOnLoadAndLoadedBack)
 {
     TestTempDir docs;
     setenv("TW_DOCUMENTS_DIR", docs.File("docs").c_str(), 1);
-    WorldAttribSpec attrib;
-    WorldNamesSpec names;
-    TestWorld_MakePlayers(&attrib, &names, kClubs * 16, {});
-    TestWorld_AddClubs(&attrib, kClubs);
-    TestWorld world;
-    world.Start(&attrib, &names);
+    TestClubWorld world;
+    world.Start(kClubs, {}, false);
     Memcard_Init(nullptr);
     Text_Init();
     Language_SetLookup([](const char *key, int) -> const char * { return key; });

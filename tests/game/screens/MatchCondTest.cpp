@@ -4,7 +4,6 @@
 #include "Core/system/CRand.h"
 #include "Core/text/Language.h"
 #include "game/characters/Kit.h"
-#include "game/data/ClubNameTable.h"
 #include "game/data/Competition.h"
 #include "game/data/GameData.h"
 #include "game/data/MatchInfo.h"
@@ -31,23 +30,19 @@ const char *const kNames[MATCHCOND_SETTINGS] = {"Kits",      "Stadium",     "Sur
 // Byte offsets of the unlock words of "BALL_5" and "SNOW".
 constexpr int kBall5Unlock = 484, kSnowUnlock = 724;
 
-int32_t Club(int entry) { return ClubNameTable_GetEntry(entry)->clubId; }
-
 void SetWord(uint8_t *block, int offset, int32_t value) { std::memcpy(block + offset, &value, 4); }
 
 class MatchCondTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TestWorld_MakePlayers(&attrib, &names, 64, {0, 16, 32, 48});
-        TestWorld_AddClubs(&attrib, 4);
-        world.Start(&attrib, &names);
+        world.Start(4);
         Competition_Construct(GameData::GetCompetition());
         Competition_Reset();
         Competition_SetDisplayType(0);
         FrontEnd_ResetRewards();
-        FrontEnd_SetSideTeam(0, Club(0));
-        FrontEnd_SetSideTeam(1, Club(1));
+        FrontEnd_SetSideTeam(0, TestWorld_Club(0));
+        FrontEnd_SetSideTeam(1, TestWorld_Club(1));
         const int kits[8] = {7, 7, 3, 3, 9, 9, 4, 4};
         SetKits(kits);
 
@@ -87,7 +82,7 @@ protected:
     void SetKits(const int shirts[8])
     {
         KitWriterRecord h, a;
-        h.teamId = Club(0), a.teamId = Club(1);
+        h.teamId = TestWorld_Club(0), a.teamId = TestWorld_Club(1);
         for (int i = 0; i < 2; i++) {
             h.strips[0].shirt[i] = shirts[i];
             a.strips[0].shirt[i] = shirts[2 + i];
@@ -114,8 +109,8 @@ protected:
         rules.groupCount = 1;
         rules.qualifiers = 1;
         std::strcpy(rules.name, "Test Cup");
-        rules.teams[0] = CompetitionRulesTeam{Club(0), 1};
-        rules.teams[1] = CompetitionRulesTeam{Club(1), 0};
+        rules.teams[0] = CompetitionRulesTeam{TestWorld_Club(0), 1};
+        rules.teams[1] = CompetitionRulesTeam{TestWorld_Club(1), 0};
         rules.displayType = display;
         ASSERT_EQ(Competition_Start(GameData::GetCompetition(), &rules), 0);
         Competition_SetDisplayType(display);
@@ -125,15 +120,13 @@ protected:
     {
         EXPECT_EQ(Competition_InitRounds(count), 1);
         uint8_t *round = Competition_GetRound(at);
-        EXPECT_EQ(Competition_AddFixture(round, Club(0), Club(1)), 1);
+        EXPECT_EQ(Competition_AddFixture(round, TestWorld_Club(0), TestWorld_Club(1)), 1);
         round[ROUND_BYTE_KIND] = (uint8_t)kindByte;
         round[ROUND_BYTE_STAGE] = (uint8_t)stageByte;
         return round;
     }
     int Item(int setting) { return settings[setting]->GetSelectedItem(); }
-    WorldAttribSpec attrib;
-    WorldNamesSpec names;
-    TestWorld world;
+    TestClubWorld world;
     ScreenSet screens;
     SettingButton *settings[MATCHCOND_SETTINGS] = {};
     TextBox *boxes[MATCHCOND_SETTINGS] = {};
@@ -182,8 +175,8 @@ TEST_F(MatchCondTest, TheOpeningKitsAreTheFirstCombinationWithoutAClash)
         SetKits(c.shirts);
         EXPECT_EQ(MatchCond_DefaultKits(), c.kits) << c.shirts[0] << c.shirts[2] << c.shirts[4] << c.shirts[6];
     }
-    EXPECT_EQ(MatchInfo_GetHomeClub(), Club(0));
-    EXPECT_EQ(MatchInfo_GetAwayClub(), Club(1));
+    EXPECT_EQ(MatchInfo_GetHomeClub(), TestWorld_Club(0));
+    EXPECT_EQ(MatchInfo_GetAwayClub(), TestWorld_Club(1));
     const int clash[8] = {7, 7, 7, 7, 9, 9, 4, 4};
     SetKits(clash);
     Open();
@@ -382,8 +375,8 @@ TEST_F(MatchCondTest, TheCupExtraTimeRule)
     Competition_SetLegs(2);
     ASSERT_EQ(Competition_InitRounds(2), 1);
     uint8_t *first = Competition_GetRound(0), *second = Competition_GetRound(1);
-    ASSERT_EQ(Competition_AddFixture(first, Club(1), Club(0)), 1);
-    ASSERT_EQ(Competition_AddFixture(second, Club(0), Club(1)), 1);
+    ASSERT_EQ(Competition_AddFixture(first, TestWorld_Club(1), TestWorld_Club(0)), 1);
+    ASSERT_EQ(Competition_AddFixture(second, TestWorld_Club(0), TestWorld_Club(1)), 1);
     first[ROUND_BYTE_KIND] = second[ROUND_BYTE_KIND] = ROUND_CUP;
     first[ROUND_BYTE_STAGE] = second[ROUND_BYTE_STAGE] = STAGE_FINAL;
     first[ROUND_BYTE_LEG] = LEG_FIRST;
@@ -399,8 +392,8 @@ TEST_F(MatchCondTest, TheCupExtraTimeRule)
 TEST_F(MatchCondTest, TheCompetitionPitchFollowsTheSeasonAndTheFixture)
 {
     StartCompetition(COMPETITION_LEAGUE, 1, MATCHCOND_DISPLAY_PRESET);
-    const float w = MatchCond_GroupWeight(WorldDb_GetClubGroup(Club(0)));
-    const uint32_t ids = (uint32_t)Club(0) + (uint32_t)Club(1);
+    const float w = MatchCond_GroupWeight(WorldDb_GetClubGroup(TestWorld_Club(0)));
+    const uint32_t ids = (uint32_t)TestWorld_Club(0) + (uint32_t)TestWorld_Club(1);
     // Stadium s for which d = kind + stage + s + ids leaves r = d mod 100.
     auto stadiumFor = [&](int kind, int stage, uint32_t r) { return (int)((1000u + r - (kind + stage + ids) % 100) % 100); };
     const struct {

@@ -4,7 +4,6 @@
 // the rows they flow into, the team lines, the ways "CONTINUE" leads on).
 #include "Core/text/Language.h"
 #include "game/common/RenderState.h"
-#include "game/data/ClubNameTable.h"
 #include "game/data/Competition.h"
 #include "game/data/EventQueue.h"
 #include "game/data/GameData.h"
@@ -34,8 +33,6 @@
 #include <vector>
 
 namespace {
-
-int32_t Club(int entry) { return ClubNameTable_GetEntry(entry)->clubId; }
 std::string S(const char *key) { return Language_GetString(key, LANGUAGE_FRONTEND); }
 
 // The marks as the English table has them; every other key is itself.
@@ -74,13 +71,8 @@ class MatchResultTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (int i = 0; i < kClubs; i++) savedNames[i] = *ClubNameTable_GetEntry(i);
-        TestWorld_MakePlayers(&attrib, &names, 16 * kClubs, {0, 16, 32, 48});
-        TestWorld_AddClubs(&attrib, kClubs);
-        world.Start(&attrib, &names);
+        world.Start(kClubs, {"Varrow Rovers", "Kelmond Town"});
         Language_SetLookup(Lookup);
-        WorldDb_RenameClub(Club(0), "Varrow Rovers");
-        WorldDb_RenameClub(Club(1), "Kelmond Town");
         TeamSheet_Init();
         ScriptedPads_Install();
         Competition_Construct(GameData::GetCompetition());
@@ -110,7 +102,6 @@ protected:
         Dummy_SetState(0);
         Language_SetLookup(nullptr);
         world.Stop();
-        for (int i = 0; i < kClubs; i++) *ClubNameTable_GetEntry(i) = savedNames[i];
     }
     // A competition of that kind between the first clubs (two, or one per
     // human flag) whose first fixture of club 0 has both clubs' players as
@@ -125,20 +116,20 @@ protected:
         rules.groupCount = 1;
         rules.qualifiers = 1;
         std::snprintf(rules.name, sizeof rules.name, "%s", "Shield");
-        for (size_t i = 0; i < humans.size(); i++) rules.teams[i] = {Club((int)i), humans[i]};
+        for (size_t i = 0; i < humans.size(); i++) rules.teams[i] = {TestWorld_Club((int)i), humans[i]};
         rules.displayType = display;
         EXPECT_EQ(Competition_Start(GameData::GetCompetition(), &rules), 0);
         Competition_DestroyRules(&rules);
         Competition_SetDisplayType(display);
-        GameData::GetCompetition()->rules.nextHumanClub = Club(0);
-        uint8_t *fixture = Competition_FindClubNextFixture(Club(0));
+        GameData::GetCompetition()->rules.nextHumanClub = TestWorld_Club(0);
+        uint8_t *fixture = Competition_FindClubNextFixture(TestWorld_Club(0));
         EXPECT_NE(fixture, nullptr);
         if (!fixture) return nullptr;
         const int32_t clubs[2] = {Competition_GetFixtureHome(fixture), Competition_GetFixtureAway(fixture)};
         for (int side = 0; side < 2; side++)
             for (int slot = 0; slot < 16; slot++) {
                 int entry = 0;
-                while (entry < kClubs - 1 && Club(entry) != clubs[side]) entry++;
+                while (entry < kClubs - 1 && TestWorld_Club(entry) != clubs[side]) entry++;
                 const int id = entry * 16 + slot;
                 fixture[FIXTURE_LINEUPS + (side * 16 + slot) * 2] = (uint8_t)id;
                 fixture[FIXTURE_LINEUPS + (side * 16 + slot) * 2 + 1] = 0;
@@ -185,12 +176,9 @@ protected:
         }
         return out;
     }
-    WorldAttribSpec attrib;
-    WorldNamesSpec names;
-    TestWorld world;
+    TestClubWorld world;
     ScreenSet screens;
     static constexpr int kClubs = 4;
-    ClubNameEntry savedNames[kClubs];
 };
 
 // ---- result screen: scorer lists

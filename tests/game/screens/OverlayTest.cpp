@@ -4,7 +4,6 @@
 // incident pop-ups by scene and the management requests that hand over to
 // the in-match squad screen.
 #include "Core/text/Language.h"
-#include "game/data/ClubNameTable.h"
 #include "game/data/GameSettings.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/MatchPlayer.h"
@@ -33,8 +32,6 @@
 
 namespace {
 
-int32_t Club(int entry) { return ClubNameTable_GetEntry(entry)->clubId; }
-
 const char *Lookup(const char *key, int)
 {
     if (!std::strcmp(key, "MINUTE_SIN")) return "min";
@@ -59,10 +56,7 @@ class OverlayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (int i = 0; i < 2; i++) savedNames[i] = *ClubNameTable_GetEntry(i);
-        TestWorld_MakePlayers(&attrib, &names, 32, {0, 16});
-        TestWorld_AddClubs(&attrib, 2);
-        world.Start(&attrib, &names);
+        world.Start(2);
         Language_SetLookup(Lookup);
         ScriptedPads_Install();
         MatchPlayer_Reset();
@@ -126,7 +120,6 @@ protected:
         for (int side = 0; side < 2; side++)
             if (Dummy_GetManagementRequest(side) >= 0) Dummy_ToggleSideMarker(Dummy_GetManagementRequest(side));
         world.Stop();
-        for (int i = 0; i < 2; i++) *ClubNameTable_GetEntry(i) = savedNames[i];
     }
     TextBox *Box(const char *panel, const char *gadget)
     {
@@ -141,13 +134,10 @@ protected:
     {
         return GoalEntry{ownGoal, penalty, side, slot, MatchPlayer_GetRecordIndex(side, slot), minute, 0, 0.0f};
     }
-    WorldAttribSpec attrib;
-    WorldNamesSpec names;
-    TestWorld world;
+    TestClubWorld world;
     ScreenSet screens;
     Screen *screen = nullptr;
     Panel *score = nullptr;
-    ClubNameEntry savedNames[2];
 };
 
 TEST_F(OverlayTest, TheClockReadsMinutesWhileTheBallIsDeadAndMinutesAndSecondsAlways)

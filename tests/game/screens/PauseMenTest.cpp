@@ -4,7 +4,6 @@
 // only the pausing port acting, and the match options' volume steps,
 // change detection, discard and apply.
 #include "Core/text/Language.h"
-#include "game/data/ClubNameTable.h"
 #include "game/data/Competition.h"
 #include "game/data/EventQueue.h"
 #include "game/data/GameData.h"
@@ -39,8 +38,6 @@
 
 namespace {
 
-int32_t Club(int entry) { return ClubNameTable_GetEntry(entry)->clubId; }
-
 std::vector<int> Requests()
 {
     std::vector<int> out;
@@ -67,14 +64,9 @@ class PauseMenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (int i = 0; i < 2; i++) savedNames[i] = *ClubNameTable_GetEntry(i);
-        TestWorld_MakePlayers(&attrib, &names, 32, {0, 16});
-        TestWorld_AddClubs(&attrib, 2);
-        world.Start(&attrib, &names);
-        WorldDb_RenameClub(Club(0), "Varrow Rovers");
-        WorldDb_RenameClub(Club(1), "Kelmond Town");
-        MatchInfo_SetHomeClub(Club(0));
-        MatchInfo_SetAwayClub(Club(1));
+        world.Start(2, {"Varrow Rovers", "Kelmond Town"});
+        MatchInfo_SetHomeClub(TestWorld_Club(0));
+        MatchInfo_SetAwayClub(TestWorld_Club(1));
         ScriptedPads_Install();
         for (int p = 0; p < 4; p++) ScriptedPads_Connect(p, 1);
         TeamStats_Reset();
@@ -128,7 +120,6 @@ protected:
         GameSettings_Reset();
         MatchClock_Setup(0, 0, 1);
         world.Stop();
-        for (int i = 0; i < 2; i++) *ClubNameTable_GetEntry(i) = savedNames[i];
     }
     static void StartCompetition(int kind)
     {
@@ -140,8 +131,8 @@ protected:
         rules.groupCount = 1;
         rules.qualifiers = 1;
         std::snprintf(rules.name, sizeof rules.name, "%s", "Shield");
-        rules.teams[0] = {Club(0), 1};
-        rules.teams[1] = {Club(1), 0};
+        rules.teams[0] = {TestWorld_Club(0), 1};
+        rules.teams[1] = {TestWorld_Club(1), 0};
         EXPECT_EQ(Competition_Start(GameData::GetCompetition(), &rules), 0);
         Competition_DestroyRules(&rules);
     }
@@ -168,11 +159,8 @@ protected:
         for (int i = 0; i < n; i++) TeamStats_AddGoal(side, 0, 0, 0);
     }
 
-    WorldAttribSpec attrib;
-    WorldNamesSpec names;
-    TestWorld world;
+    TestClubWorld world;
     ScreenSet screens;
-    ClubNameEntry savedNames[2];
     Screen *pause = nullptr, *inMatch = nullptr;
     Panel *buttons = nullptr, *options = nullptr;
 };

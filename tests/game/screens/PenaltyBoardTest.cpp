@@ -3,7 +3,6 @@
 // marks after ten kicks, the deciding kick and the "SD" text's fallback.
 #include "Core/system/Timer.h"
 #include "Core/text/Language.h"
-#include "game/data/ClubNameTable.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/WorldDb.h"
 #include "game/match/SetPieceState.h"
@@ -33,18 +32,13 @@ const char *Lookup(const char *key, int)
     return key;
 }
 
-int32_t Club(int entry) { return ClubNameTable_GetEntry(entry)->clubId; }
-
 class PenaltyBoardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (int i = 0; i < 2; i++) savedNames[i] = *ClubNameTable_GetEntry(i);
-        TestWorld_MakePlayers(&attrib, &names, 32, {0, 16});
-        TestWorld_AddClubs(&attrib, 2);
-        world.Start(&attrib, &names);
-        MatchInfo_SetHomeClub(Club(0));
-        MatchInfo_SetAwayClub(Club(1));
+        world.Start(2);
+        MatchInfo_SetHomeClub(TestWorld_Club(0));
+        MatchInfo_SetAwayClub(TestWorld_Club(1));
         TimerParams timers;
         Timer_GetDefaults(&timers);
         timers.timerCount = 4;
@@ -82,7 +76,6 @@ protected:
         MatchHooks_Install();
         Language_SetLookup(nullptr);
         world.Stop();
-        for (int i = 0; i < 2; i++) *ClubNameTable_GetEntry(i) = savedNames[i];
     }
     void Enter(int firstTeam)
     {
@@ -109,10 +102,7 @@ protected:
         }
         return out;
     }
-    ClubNameEntry savedNames[2];
-    WorldAttribSpec attrib;
-    WorldNamesSpec names;
-    TestWorld world;
+    TestClubWorld world;
     ScreenSet screens;
     Screen *screen = nullptr;
 };
@@ -120,8 +110,8 @@ protected:
 TEST_F(PenaltyBoardTest, TheAwaySideKickingFirstFillsTheFirstRow)
 {
     Enter(1);
-    EXPECT_STREQ(dynamic_cast<TextBox *>(G("Home", "NameText"))->GetText(), WorldDb_GetClubName(Club(1)));
-    EXPECT_STREQ(dynamic_cast<TextBox *>(G("Away", "NameText"))->GetText(), WorldDb_GetClubName(Club(0)));
+    EXPECT_STREQ(dynamic_cast<TextBox *>(G("Home", "NameText"))->GetText(), WorldDb_GetClubName(TestWorld_Club(1)));
+    EXPECT_STREQ(dynamic_cast<TextBox *>(G("Away", "NameText"))->GetText(), WorldDb_GetClubName(TestWorld_Club(0)));
     EXPECT_STREQ(dynamic_cast<TextBox *>(G("Title", "TextSlot3"))->GetText(), "3");
     EXPECT_EQ(Row("Home"), "-----");
     Penalty_OnFrame(screen); // no result yet: the kick is the away side's

@@ -4,6 +4,12 @@
 #include "game/data/GameData.h"
 #include "game/screens/ContSelect.h"
 #include "game/screens/CntConfig2.h"
+#include "game/screens/CupIntro.h"
+#include "game/screens/CupScore.h"
+#include "game/screens/Fixtures.h"
+#include "game/screens/League.h"
+#include "game/screens/PresetRule.h"
+#include "game/screens/TopScorers.h"
 #include "game/screens/Friendly.h"
 #include "game/screens/InMatch.h"
 #include "game/screens/MatchCond.h"
@@ -42,7 +48,13 @@ TEST(PlaceholderScripts, EveryScreenRunsWithoutItsGadgets)
                         {"CntConfig2", CntConfig2_Bind},
                         {"PauseMen", PauseMen_Bind},
                         {"InMatch", InMatch_Bind},
-                        {"Options", Options_Bind}};
+                        {"Options", Options_Bind},
+                        {"Fixtures", Fixtures_Bind},
+                        {"League", League_Bind},
+                        {"CupIntro", CupIntro_Bind},
+                        {"CupScore", CupScore_Bind},
+                        {"PresetRule", PresetRule_Bind},
+                        {"TopScorers", TopScorers_Bind}};
     for (const auto &c : screensToTry) {
         SCOPED_TRACE(c.name);
         ScreenSet screens;
@@ -89,6 +101,24 @@ TEST(PlaceholderScripts, EveryScreenRunsWithoutItsGadgets)
             Options_StoreSettings();
             Options_OnPopupResult(screen, OPTIONS_POPUP_CANCEL, 1);
         }
+        // The competition hubs' buttons and arrows, with no competition running.
+        if (!std::strcmp(c.name, "Fixtures")) {
+            for (auto press : {Fixtures_ScrollDown, Fixtures_ScrollUp, Fixtures_OnRules, Fixtures_OnContinue}) press(nullptr);
+            Fixtures_OnPopupResult(screen, FIXTURES_POPUP_QUIT, 1);
+        }
+        if (!std::strcmp(c.name, "League")) {
+            for (auto press : {League_ScrollDown, League_ScrollUp, League_GroupLeft, League_GroupRight, League_OnRules,
+                               League_OnContinue})
+                press(nullptr);
+            League_OnPopupResult(screen, LEAGUE_POPUP_QUIT, 1);
+        }
+        if (!std::strcmp(c.name, "CupIntro")) CupIntro_OnContinue(nullptr);
+        if (!std::strcmp(c.name, "CupScore"))
+            for (auto press : {CupScore_ScrollDown, CupScore_ScrollUp, CupScore_OnContinue}) press(nullptr);
+        if (!std::strcmp(c.name, "PresetRule"))
+            for (auto press : {PresetRule_OnStanding, PresetRule_OnContinue}) press(nullptr);
+        if (!std::strcmp(c.name, "TopScorers"))
+            for (auto press : {TopScorers_OnViewTables, TopScorers_OnContinue}) press(nullptr);
         if (!std::strcmp(c.name, "MatchCond")) {
             MatchCond_OnRandom(nullptr);
             MatchCond_OnDone(nullptr);

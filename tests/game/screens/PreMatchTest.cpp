@@ -4,7 +4,6 @@
 // and hooks of the glue.
 #include "Core/text/Language.h"
 #include "game/common/RenderState.h"
-#include "game/data/ClubNameTable.h"
 #include "game/data/Competition.h"
 #include "game/data/EventQueue.h"
 #include "game/data/GameData.h"
@@ -32,8 +31,6 @@
 #include <vector>
 
 namespace {
-
-int32_t Club(int entry) { return ClubNameTable_GetEntry(entry)->clubId; }
 
 int g_renderState = 0;
 void GetRenderState(int *out) { *out = g_renderState; }
@@ -64,12 +61,7 @@ class PreMatchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (int i = 0; i < 2; i++) savedNames[i] = *ClubNameTable_GetEntry(i);
-        TestWorld_MakePlayers(&attrib, &names, 32, {0, 16});
-        TestWorld_AddClubs(&attrib, 2);
-        world.Start(&attrib, &names);
-        WorldDb_RenameClub(Club(0), "Varrow Rovers");
-        WorldDb_RenameClub(Club(1), "Kelmond Town");
+        world.Start(2, {"Varrow Rovers", "Kelmond Town"});
         TeamSheet_Init();
         FrontEnd_CreateSquadPicks();
         ScriptedPads_Install();
@@ -108,7 +100,6 @@ protected:
         FrontEnd_FreeSquadPicks();
         Competition_Reset();
         world.Stop();
-        for (int i = 0; i < 2; i++) *ClubNameTable_GetEntry(i) = savedNames[i];
     }
     void Start(int kind, int display, const char *name, int legs = 1)
     {
@@ -120,23 +111,20 @@ protected:
         rules.groupCount = 1;
         rules.qualifiers = 1;
         std::snprintf(rules.name, sizeof rules.name, "%s", name);
-        rules.teams[0] = {Club(0), 1};
-        rules.teams[1] = {Club(1), 0};
+        rules.teams[0] = {TestWorld_Club(0), 1};
+        rules.teams[1] = {TestWorld_Club(1), 0};
         rules.displayType = display;
         ASSERT_EQ(Competition_Start(GameData::GetCompetition(), &rules), 0);
         Competition_SetDisplayType(display);
-        GameData::GetCompetition()->rules.nextHumanClub = Club(0);
-        FrontEnd_SetSideTeam(0, Club(0));
-        FrontEnd_SetSideTeam(1, Club(1));
+        GameData::GetCompetition()->rules.nextHumanClub = TestWorld_Club(0);
+        FrontEnd_SetSideTeam(0, TestWorld_Club(0));
+        FrontEnd_SetSideTeam(1, TestWorld_Club(1));
     }
-    WorldAttribSpec attrib;
-    WorldNamesSpec names;
-    TestWorld world;
+    TestClubWorld world;
     ScreenSet screens;
     std::vector<TextBox *> texts;
     TextBox *hint = nullptr;
     Screen *screen = nullptr;
-    ClubNameEntry savedNames[2];
 };
 
 TEST_F(PreMatchTest, AFriendlyShowsItsClubsAndStartsTheMatchOnce)
@@ -172,7 +160,7 @@ TEST_F(PreMatchTest, ACompetitionTitleIsItsNameAndRoundInCapitals)
 {
     Start(COMPETITION_LEAGUE, 2, "Northern Counties Senior Shield");
     ASSERT_EQ(ScreenStack_Push("PreMatchV"), screen);
-    const char *round = Competition_GetRoundName(Competition_FindClubNextRound(Club(0)));
+    const char *round = Competition_GetRoundName(Competition_FindClubNextRound(TestWorld_Club(0)));
     std::string expected = std::string(Competition_GetName()) + " - " + (round ? round : "");
     expected = expected.substr(0, PREMATCHV_TITLE_CHARS - 1);
     for (char &c : expected) c = (char)std::toupper((unsigned char)c);
@@ -218,7 +206,7 @@ TEST_F(PreMatchTest, TheReadyTestGoesBackToTheOverlay)
 TEST_F(PreMatchTest, BackgroundsFollowTheFinalAndTheLanguage)
 {
     Start(COMPETITION_CUP, 2, "Cup");
-    uint8_t *round = Competition_FindClubNextRound(Club(0));
+    uint8_t *round = Competition_FindClubNextRound(TestWorld_Club(0));
     ASSERT_NE(round, nullptr);
     round[ROUND_BYTE_STAGE] = STAGE_SEMI_FINAL;
     PreMatchV_SetBackground();

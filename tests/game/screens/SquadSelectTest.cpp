@@ -2,7 +2,6 @@
 // layout and its neighbour links, exchanges, the confirmations before a
 // match and the halves during one.
 #include "game/common/Tweak.h"
-#include "game/data/ClubNameTable.h"
 #include "game/data/Competition.h"
 #include "game/data/GameData.h"
 #include "game/data/SquadPick.h"
@@ -27,15 +26,11 @@ constexpr float kPitchW = 300.0f, kPitchH = 224.0f;
 const char *const kColumns[SQUADSELECT_COLUMNS] = {"PNum",  "PName", "PType",   "PStars",  "PRed1",
                                                    "PRed2", "PRed3", "PYellow", "PInjury", "OnOff"};
 
-int32_t Club(int entry) { return ClubNameTable_GetEntry(entry)->clubId; }
-
 class SquadSelectTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TestWorld_MakePlayers(&attrib, &names, 32, {0, 16});
-        TestWorld_AddClubs(&attrib, 2);
-        world.Start(&attrib, &names);
+        world.Start(2);
         TeamSheet_Init();
         FrontEnd_CreateSquadPicks();
         SquadPick_SetSource(FrontEnd_GetSquadPick);
@@ -45,13 +40,13 @@ protected:
         rules.kind = 0;
         rules.teamCount = 2;
         rules.groupCount = 1;
-        rules.teams[0] = {Club(0), 1};
-        rules.teams[1] = {Club(1), 1};
+        rules.teams[0] = {TestWorld_Club(0), 1};
+        rules.teams[1] = {TestWorld_Club(1), 1};
         rules.displayType = 0;
         ASSERT_EQ(Competition_Start(GameData::GetCompetition(), &rules), 0);
-        GameData::GetCompetition()->rules.nextHumanClub = Club(0);
-        FrontEnd_SetSideTeam(0, Club(0));
-        FrontEnd_SetSideTeam(1, Club(1));
+        GameData::GetCompetition()->rules.nextHumanClub = TestWorld_Club(0);
+        FrontEnd_SetSideTeam(0, TestWorld_Club(0));
+        FrontEnd_SetSideTeam(1, TestWorld_Club(1));
         ScriptedPads_Install();
         for (int p = 0; p < 4; p++) ScriptedPads_Connect(p, p < 2 ? 1 : 0);
         SetHuman(0, 0);
@@ -137,9 +132,7 @@ protected:
         ASSERT_EQ(ScreenStack_Push("SquadSelect"), screen);
     }
     SquadPick *Pick(int side) { return FrontEnd_GetSquadPick(side); }
-    WorldAttribSpec attrib;
-    WorldNamesSpec names;
-    TestWorld world;
+    TestClubWorld world;
     ScreenSet screens;
     SelectableButton *ok[2] = {};
     PlainBox *arrows[2] = {};
