@@ -79,6 +79,9 @@ void KickAction_Init()
     s_k = Constants{90.0f, -32.0f * 0.0002f, 5.0f, 45.0f, 1.1f, 8.0f, 0.7f, 18.0f, 30.0f};
     s_crossTarget = Vector4{0, 0, 0, 1};
     s_crosser = nullptr;
+    // No cross aimed yet this match: the depths read as none until one is,
+    // whatever the match before left behind.
+    for (float &d : s_depth) d = 0.0f;
     KickAction_ResetTouchRecords();
 }
 void KickAction_InitHook() {}

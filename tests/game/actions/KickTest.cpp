@@ -164,6 +164,10 @@ TEST(KickActionTest, CrossDepthsAndPull)
     EXPECT_NEAR(KickAction_PullCrossTarget(48.0f, 46.46f, 1), 46.46f + 0.75f * 1.54f, 1e-4f);
     EXPECT_FLOAT_EQ(KickAction_PullCrossTarget(30.0f, 46.46f, 1), 46.46f);
     EXPECT_NEAR(KickAction_PullCrossTarget(-51.0f, -46.46f, -1), -49.46f, 1e-4f);
+    // A new match starts with no cross aimed: the last match's depths would
+    // steer the holder's crossing plans before the first cross.
+    KickAction_Init();
+    EXPECT_FLOAT_EQ(KickAction_GetCrossDepth(2), 0.0f);
 }
 
 TEST(KickActionTest, KickErrorByTurnClassAndAttribute)

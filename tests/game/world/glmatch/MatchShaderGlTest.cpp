@@ -1,7 +1,9 @@
 // A custom-boot match drawn twice through the real render path, once with
 // the stage combiners specialised on each draw's states and once with the
 // general eight-stage one: the same seed gives the same match, so every
-// frame's pixels must be the same.
+// frame's pixels must be the same. Each run has a process of its own: a
+// second match in one process starts its eased camera from where the first
+// one left it, which is not what is compared here.
 #include <gtest/gtest.h>
 
 #include "Core/graphics/Graphics.h"
@@ -11,6 +13,10 @@
 #include "tests/support/GlMatchRun.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -44,6 +50,65 @@ Frames Play(int general, const std::string &settings, int frames, std::string *e
     return out;
 }
 
+// Play() in a child process; the frames come back through a file.
+Frames PlayAlone(int general, const std::string &settings, int frames, std::string *error)
+{
+    Frames out;
+    char path[] = "/tmp/tw-shader-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) {
+        *error = "no temporary file";
+        return out;
+    }
+    close(fd);
+    fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        std::string e;
+        const Frames f = Play(general, settings, frames, &e);
+        FILE *w = fopen(path, "wb");
+        if (!w) _exit(2);
+        const uint32_t n = (uint32_t)f.pictures.size(), elen = (uint32_t)e.size();
+        fwrite(&f.run, sizeof f.run, 1, w);
+        fwrite(&f.before, sizeof f.before, 1, w);
+        fwrite(&f.after, sizeof f.after, 1, w);
+        fwrite(&elen, sizeof elen, 1, w);
+        fwrite(e.data(), 1, elen, w);
+        fwrite(&n, sizeof n, 1, w);
+        for (const auto &pic : f.pictures) {
+            const uint32_t size = (uint32_t)pic.size();
+            fwrite(&size, sizeof size, 1, w);
+            fwrite(pic.data(), sizeof(uint32_t), size, w);
+        }
+        _exit(fclose(w) == 0 ? 0 : 2);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        *error = "the run's process failed";
+        unlink(path);
+        return out;
+    }
+    FILE *r = fopen(path, "rb");
+    uint32_t n = 0, elen = 0;
+    bool ok = r && fread(&out.run, sizeof out.run, 1, r) == 1 && fread(&out.before, sizeof out.before, 1, r) == 1 &&
+              fread(&out.after, sizeof out.after, 1, r) == 1 && fread(&elen, sizeof elen, 1, r) == 1 && elen < 4096;
+    if (ok) {
+        error->resize(elen);
+        ok = fread(error->data(), 1, elen, r) == elen && fread(&n, sizeof n, 1, r) == 1 && n < 1000;
+    }
+    for (uint32_t i = 0; ok && i < n; ++i) {
+        uint32_t size = 0;
+        ok = fread(&size, sizeof size, 1, r) == 1 && size <= 4096u * 4096u;
+        std::vector<uint32_t> pic(ok ? size : 0);
+        ok = ok && fread(pic.data(), sizeof(uint32_t), size, r) == size;
+        if (ok) out.pictures.push_back(std::move(pic));
+    }
+    if (r) fclose(r);
+    unlink(path);
+    if (!ok) *error = "the run's frames could not be read back";
+    return out;
+}
+
 int DifferingPixels(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b)
 {
     if (a.size() != b.size()) return -1;
@@ -64,9 +129,9 @@ TEST(MatchShaderGlTest, EveryMatchFrameIsTheSameWithSpecialisedAndGeneralCombine
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
-        const Frames special = Play(0, c.settings, kUncovered + 30, &error);
+        const Frames special = PlayAlone(0, c.settings, kUncovered + 30, &error);
         ASSERT_EQ(special.run.started, 1) << error;
-        const Frames general = Play(1, c.settings, kUncovered + 30, &error);
+        const Frames general = PlayAlone(1, c.settings, kUncovered + 30, &error);
         ASSERT_EQ(general.run.started, 1) << error;
         ASSERT_EQ(special.pictures.size(), general.pictures.size());
         ASSERT_GT(special.pictures.size(), 4u);
