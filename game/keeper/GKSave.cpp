@@ -537,6 +537,9 @@ int GKSave_MoveCode(int team, int k, float ballAngle, float aimAngle, float aimD
     // walking back from the side): he turns to face it before he stands.
     if (k == GKSAVEKIND_TO_POINT && f == GKSAVEMOVE_STAND && GKSave_AngleClass(ballAngle) != 0)
         return GKSAVEMOVE_TURN;
+    // The last metre or two to a point behind or beside him he steps, still
+    // facing the play, instead of turning his back on it to walk there.
+    if (k == GKSAVEKIND_TO_POINT && e == 3 && GKSave_AngleClass(aimAngle) != 0) return GKSAVEMOVE_DIRECTION;
     if (k == GKSAVEKIND_TO_POINT || k == GKSAVEKIND_RUSH) return f;
     if (arc && arc->atPosition) return GKSAVEMOVE_READY;
     return arc ? arc->moveKind : GKSAVEMOVE_READY;

@@ -93,11 +93,13 @@ TEST_F(GKSaveTest, RushClassesAndCodes)
 TEST_F(GKSaveTest, MoveCodesByClassAndAngle)
 {
     KeeperArcRecord *arc = GKCover_GetRecord(0);
-    // Kind 3 gives the candidate code itself; angle class 0 for kind 3.
+    // Kind 3 gives the candidate code itself; angle class 0 for kind 3,
+    // except that a class-3 point beside him is stepped to (see
+    // MovingToHisSpotHeKeepsFacingThePlay).
     const struct {
         float d;
         int code;
-    } toPoint[] = {{0.3f, 10}, {0.6f, 8}, {1.0f, 8}, {2.0f, 1}, {10.0f, 0}, {30.0f, 2}};
+    } toPoint[] = {{0.3f, 10}, {0.6f, 8}, {1.0f, 8}, {2.0f, 8}, {10.0f, 0}, {30.0f, 2}};
     for (const auto &c : toPoint) {
         GKSave_SetDistanceClass(0, 0);
         EXPECT_EQ(GKSave_MoveCode(0, GKSAVEKIND_TO_POINT, 0, 2.0f, c.d, 5.0f), c.code) << c.d;
@@ -298,7 +300,7 @@ TEST_F(GKSaveTest, HoldIsReChainedOnlyWhenItFinishes)
     EXPECT_EQ(ManAction_IsActionPending(keeper), 1);
 }
 
-TEST_F(GKSaveTest, OnHisSpotFacingAwayFromTheBallHeTurns)
+TEST_F(GKSaveTest, MovingToHisSpotHeKeepsFacingThePlay)
 {
     // Kind 3 at the spot (class 0): he stands while the ball is within 30
     // degrees of his facing, otherwise he turns; other kinds are untouched.
@@ -317,6 +319,20 @@ TEST_F(GKSaveTest, OnHisSpotFacingAwayFromTheBallHeTurns)
     // keeps its stand.
     GKSave_SetDistanceClass(0, 0);
     EXPECT_EQ(GKSave_MoveCode(0, GKSAVEKIND_TO_POINT, 2.0f, 2.0f, 1.0f, 10.0f), GKSAVEMOVE_DIRECTION);
+    // A point 1.3 to 2.45 m off (class 3): straight ahead he walks there;
+    // beside or behind him he steps there still facing the play, instead
+    // of turning his back on it. Farther, he turns and goes.
+    const struct {
+        float aimAngle, aimDistance;
+        int code;
+    } shortMoves[] = {{0.0f, 2.0f, GKSAVEMOVE_1},         {0.5f, 2.0f, GKSAVEMOVE_1},
+                      {1.5707964f, 2.0f, GKSAVEMOVE_DIRECTION}, {3.1f, 1.3f, GKSAVEMOVE_DIRECTION},
+                      {3.1f, 10.0f, GKSAVEMOVE_0}};
+    for (const auto &c : shortMoves) {
+        GKSave_SetDistanceClass(0, 0);
+        EXPECT_EQ(GKSave_MoveCode(0, GKSAVEKIND_TO_POINT, 0.0f, c.aimAngle, c.aimDistance, 10.0f), c.code)
+            << c.aimAngle << " at " << c.aimDistance;
+    }
     arc->aiPositioning = 0;
     EXPECT_EQ(GKSave_MoveCode(0, GKSAVEKIND_RUSH, 2.0f, 0, 0.5f, 1.0f), GKSAVEMOVE_STAND);
     GKSave_SetDistanceClass(0, 0);
