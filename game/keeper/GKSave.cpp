@@ -275,6 +275,9 @@ int GKSave_Select(int anim, int mirrored, KeeperMoveRequest *request, int *outCo
     case GKSAVEKIND_RUSH: V = G.localRushLook; break;
     default: V = G.localBall; break;
     }
+    // On his spot the aim is the few centimetres to the spot under his feet,
+    // a bearing of no meaning: standing or turning there, he faces the ball.
+    if (arc->raceBlocked && (c == GKSAVEMOVE_STAND || c == GKSAVEMOVE_TURN)) V = G.localBall;
     request->aimVector = V;
     const float h = VectorAngle(V);
     SaveSelection sel{};
@@ -300,7 +303,7 @@ int GKSave_Select(int anim, int mirrored, KeeperMoveRequest *request, int *outCo
     sel.currentAnim = anim;
     sel.currentMirrored = mirrored;
     sel.localAim = G.localAim;
-    sel.aimAngle = G.aimAngle;
+    sel.aimAngle = c == GKSAVEMOVE_TURN ? G.ballAngle : G.aimAngle;
     sel.selectionAngle = h;
     sel.aimVector = V;
     sel.keeper = keeper;
@@ -511,7 +514,6 @@ int GKSave_DistanceClass(int team, int k, float aimDistance)
 
 int GKSave_MoveCode(int team, int k, float ballAngle, float aimAngle, float aimDistance, float ballDistance)
 {
-    (void)ballAngle;
     KeeperArcRecord *arc = GKCover_GetRecord(team);
     const int d = (k == GKSAVEKIND_TO_POINT || k == GKSAVEKIND_RUSH) ? 0 : GKSave_AngleClass(aimAngle);
     const int e = GKSave_DistanceClass(team, k, aimDistance);
@@ -531,6 +533,13 @@ int GKSave_MoveCode(int team, int k, float ballAngle, float aimAngle, float aimD
     }
     if (arc && arc->aiPositioning) k = GKSAVEKIND_TO_POINT;
     if (arc) arc->raceBlocked = k == GKSAVEKIND_TO_POINT;
+    // Back on his spot facing away from the ball (along the line after
+    // walking back from the side): he turns to face it before he stands.
+    if (k == GKSAVEKIND_TO_POINT && f == GKSAVEMOVE_STAND && GKSave_AngleClass(ballAngle) != 0)
+        return GKSAVEMOVE_TURN;
+    // The last metre or two to a point behind or beside him he steps, still
+    // facing the play, instead of turning his back on it to walk there.
+    if (k == GKSAVEKIND_TO_POINT && e == 3 && GKSave_AngleClass(aimAngle) != 0) return GKSAVEMOVE_DIRECTION;
     if (k == GKSAVEKIND_TO_POINT || k == GKSAVEKIND_RUSH) return f;
     if (arc && arc->atPosition) return GKSAVEMOVE_READY;
     return arc ? arc->moveKind : GKSAVEMOVE_READY;

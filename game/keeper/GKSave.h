@@ -40,7 +40,14 @@ enum GKSaveMoveCode : int32_t {
     GKSAVEMOVE_0 = 0,
     GKSAVEMOVE_1 = 1,
     GKSAVEMOVE_2 = 2,
+    GKSAVEMOVE_3 = 3,
     GKSAVEMOVE_4 = 4,
+    // At his spot but facing well away from the ball: a step of the
+    // direction family taken by the ball's bearing, which turns him to face
+    // it (the stance he would stand in turns him only a few degrees a loop).
+    GKSAVEMOVE_TURN = 5,
+    GKSAVEMOVE_6 = 6,
+    GKSAVEMOVE_7 = 7,
     GKSAVEMOVE_DIRECTION = 8,
     GKSAVEMOVE_RUSH = 9,
     GKSAVEMOVE_STAND = 10,

@@ -160,11 +160,11 @@ int GKSaveTable_RequestedState(int moveCode)
     case GKSAVEMOVE_0:
     case GKSAVEMOVE_1: return GKSTATE_4;
     case GKSAVEMOVE_2: return GKSTATE_5;
-    case 3: return GKSTATE_7;
+    case GKSAVEMOVE_3: return GKSTATE_7;
     case GKSAVEMOVE_4: return GKSTATE_8;
-    case 5:
-    case 6:
-    case 7:
+    case GKSAVEMOVE_TURN:
+    case GKSAVEMOVE_6:
+    case GKSAVEMOVE_7:
     case GKSAVEMOVE_DIRECTION: return GKSTATE_DIRECTION;
     case GKSAVEMOVE_RUSH: return GKSTATE_RUSH;
     case GKSAVEMOVE_STAND: return GKSTATE_STAND;

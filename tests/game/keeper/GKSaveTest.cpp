@@ -93,11 +93,13 @@ TEST_F(GKSaveTest, RushClassesAndCodes)
 TEST_F(GKSaveTest, MoveCodesByClassAndAngle)
 {
     KeeperArcRecord *arc = GKCover_GetRecord(0);
-    // Kind 3 gives the candidate code itself; angle class 0 for kind 3.
+    // Kind 3 gives the candidate code itself; angle class 0 for kind 3,
+    // except that a class-3 point beside him is stepped to (see
+    // MovingToHisSpotHeKeepsFacingThePlay).
     const struct {
         float d;
         int code;
-    } toPoint[] = {{0.3f, 10}, {0.6f, 8}, {1.0f, 8}, {2.0f, 1}, {10.0f, 0}, {30.0f, 2}};
+    } toPoint[] = {{0.3f, 10}, {0.6f, 8}, {1.0f, 8}, {2.0f, 8}, {10.0f, 0}, {30.0f, 2}};
     for (const auto &c : toPoint) {
         GKSave_SetDistanceClass(0, 0);
         EXPECT_EQ(GKSave_MoveCode(0, GKSAVEKIND_TO_POINT, 0, 2.0f, c.d, 5.0f), c.code) << c.d;
@@ -296,6 +298,100 @@ TEST_F(GKSaveTest, HoldIsReChainedOnlyWhenItFinishes)
     GKSave_PlayHold(0);
     EXPECT_EQ(GKSave_GetPreparedChain(0)->count, 1);
     EXPECT_EQ(ManAction_IsActionPending(keeper), 1);
+}
+
+TEST_F(GKSaveTest, MovingToHisSpotHeKeepsFacingThePlay)
+{
+    // Kind 3 at the spot (class 0): he stands while the ball is within 30
+    // degrees of his facing, otherwise he turns; other kinds are untouched.
+    KeeperArcRecord *arc = GKCover_GetRecord(0);
+    arc->aiPositioning = 1;
+    const struct {
+        float ballAngle;
+        int code;
+    } cases[] = {{0.0f, GKSAVEMOVE_STAND},  {0.5f, GKSAVEMOVE_STAND},  {-0.5f, GKSAVEMOVE_STAND},
+                 {0.6f, GKSAVEMOVE_TURN},   {-1.5707964f, GKSAVEMOVE_TURN}, {3.1f, GKSAVEMOVE_TURN}};
+    for (const auto &c : cases) {
+        GKSave_SetDistanceClass(0, 0);
+        EXPECT_EQ(GKSave_MoveCode(0, GKSAVEKIND_TO_POINT, c.ballAngle, 0, 0.1f, 10.0f), c.code) << c.ballAngle;
+    }
+    // Away from the spot the step is taken as before; a rush at the ball
+    // keeps its stand.
+    GKSave_SetDistanceClass(0, 0);
+    EXPECT_EQ(GKSave_MoveCode(0, GKSAVEKIND_TO_POINT, 2.0f, 2.0f, 1.0f, 10.0f), GKSAVEMOVE_DIRECTION);
+    // A point 1.3 to 2.45 m off (class 3): straight ahead he walks there;
+    // beside or behind him he steps there still facing the play, instead
+    // of turning his back on it. Farther, he turns and goes.
+    const struct {
+        float aimAngle, aimDistance;
+        int code;
+    } shortMoves[] = {{0.0f, 2.0f, GKSAVEMOVE_1},         {0.5f, 2.0f, GKSAVEMOVE_1},
+                      {1.5707964f, 2.0f, GKSAVEMOVE_DIRECTION}, {3.1f, 1.3f, GKSAVEMOVE_DIRECTION},
+                      {3.1f, 10.0f, GKSAVEMOVE_0}};
+    for (const auto &c : shortMoves) {
+        GKSave_SetDistanceClass(0, 0);
+        EXPECT_EQ(GKSave_MoveCode(0, GKSAVEKIND_TO_POINT, 0.0f, c.aimAngle, c.aimDistance, 10.0f), c.code)
+            << c.aimAngle << " at " << c.aimDistance;
+    }
+    arc->aiPositioning = 0;
+    EXPECT_EQ(GKSave_MoveCode(0, GKSAVEKIND_RUSH, 2.0f, 0, 0.5f, 1.0f), GKSAVEMOVE_STAND);
+    GKSave_SetDistanceClass(0, 0);
+    EXPECT_EQ(GKSave_MoveCode(0, GKSAVEKIND_BALL, 2.0f, 0, 0.1f, 10.0f), GKCOVER_MOVE_HELD);
+}
+
+TEST_F(GKSaveTest, OnHisSpotHeFacesTheBallNotTheSpotUnderHisFeet)
+{
+    // The keeper stands 2 cm from his spot with the ball 20 m in front of
+    // the goal. Facing along the goal line he gets a move that turns him
+    // toward the ball by far more than the stance's few degrees; nearly
+    // facing it, he stands and whatever small turn the stance makes goes
+    // toward the ball, not toward the bearing of the spot.
+    Footballer *keeper = ActionScene::Man(0, 0);
+    KeeperArcRecord *arc = GKCover_GetRecord(0);
+    const float gx = -(float)sign * 51.66f;
+    Vector4 ball{-(float)sign * 32.0f, Ball_GetRadius(), 0.0f, 1};
+    Ball_Place(MatchEntities_GetBall(), &ball);
+    const float facingBall = sign > 0 ? 0.0f : 3.1415927f;
+    MatchPhase_SetState(MATCHSTATE_IN_PLAY); // in play the arc's positioning makes the aim kind 3
+    const struct {
+        float offBall; // his heading away from facing the ball
+        float spotZ;   // where the spot lies beside him
+        int code;
+        float minTurn, maxTurn;
+    } cases[] = {
+        {1.5707964f, 0.02f, GKSAVEMOVE_TURN, 0.5f, 3.2f},
+        {-1.5707964f, -0.02f, GKSAVEMOVE_TURN, 0.5f, 3.2f},
+        {3.0f, 0.02f, GKSAVEMOVE_TURN, 0.5f, 3.2f},
+        {0.35f, 0.02f, GKSAVEMOVE_STAND, 0.0f, 0.35f},
+        {0.35f, -0.02f, GKSAVEMOVE_STAND, 0.0f, 0.35f},
+        {-0.35f, 0.02f, GKSAVEMOVE_STAND, 0.0f, 0.35f},
+        {-0.35f, -0.02f, GKSAVEMOVE_STAND, 0.0f, 0.35f},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offBall << " spot " << c.spotZ);
+        ManAnim_PlayDefault(Footballer_GetMan(keeper), MANANIM_MODE_NOW, GKSAVE_ANIM_HOLD);
+        ActionScene::Place(keeper, gx, 0.0f, facingBall + c.offBall);
+        ActionScene::AnimStep(keeper);
+        ActionScene::Place(keeper, gx, 0.0f, facingBall + c.offBall);
+        arc->aiPositioning = 1;
+        arc->shotStruck = 1; // aim at the request's target: his spot
+        arc->moveNeeded = 0;
+        GKSave_SetDistanceClass(0, 0);
+        KeeperMoveRequest r{};
+        GKSave_InitMoveRequest(&r);
+        r.team = 0;
+        r.target = Vector4{gx, 0, c.spotZ, 1};
+        r.rushTarget = r.rushLookPoint = r.target;
+        int code = -1;
+        SaveChainData d{};
+        GKSave_Select(GKSAVE_ANIM_HOLD, 0, &r, &code, &d);
+        EXPECT_EQ(code, c.code);
+        // A chain's turn of the same sign as offBall takes him back toward
+        // the ball, at most to facing it squarely (and a little).
+        const float towardBall = d.turn * (c.offBall > 0 ? 1.0f : -1.0f);
+        EXPECT_GE(towardBall, c.minTurn) << "turn " << d.turn;
+        EXPECT_LE(towardBall, c.maxTurn) << "turn " << d.turn;
+    }
 }
 
 TEST_F(GKSaveTest, AnUnchangedDirectionMoveIsNotPostedAgain)
