@@ -32,6 +32,7 @@ TEST(KeeperPositionMatchTest, KeeperStandsOnHisArcSpotAndStaysInHisArea)
     Vector4 lastSpot[2]{};
     int stillMs[2] = {0, 0};
     int arrived[2] = {0, 0};
+    int inAreaMs[2] = {0, 0};
     int checked = 0, off = 0, outside = 0, farChecked = 0, farOff = 0;
     int farBefore[2] = {0, 0};
     const MatchRunResult r = MatchRun_Play(4242, 0, 30000, [&](int frame, int after) {
@@ -42,13 +43,19 @@ TEST(KeeperPositionMatchTest, KeeperStandsOnHisArcSpotAndStaysInHisArea)
             MatchEntities_GetManPosition(&k, t, 0);
             const KeeperArcRecord *arc = GKCover_GetRecord(t);
             const bool inPlay = MatchPhase_GetState() == MATCHSTATE_IN_PLAY && !SetPieceState_IsInProgress();
+            const bool holds = Possession_HasHolder() && Possession_GetTeam() == t && Possession_GetHolderSlot() == 0;
             const bool busy = GKSave_IsSaving(t) || GKPosition_IsRushOn(t) || arc->raceState == GKCOVER_RACE_RACING ||
-                              GKPosition_IsKeeperEngaged(t) || GKPlan_IsKeeperBusy(t) ||
-                              (Possession_HasHolder() && Possession_GetTeam() == t && Possession_GetHolderSlot() == 0);
+                              GKPosition_IsKeeperEngaged(t) || GKPlan_IsKeeperBusy(t) || holds;
             const bool inArea = PitchZone_IsIn(38, &k, MatchEntities_GetAttackSign(t)) != 0;
-            // The men walk on from wherever the last stoppage left them.
-            if (!inPlay) arrived[t] = 0;
-            else if (inArea) arrived[t] = 1;
+            // The men walk on from wherever the last stoppage left them, and
+            // a keeper walks back from wherever he played the ball (he may
+            // carry a goal kick out of his area).
+            // He has arrived once a second in his area has passed since then
+            // (the kick that ends a carry can take him a stride further).
+            if (!inPlay || holds || !inArea) inAreaMs[t] = 0;
+            else inAreaMs[t] += FrameTiming_GetMsPerFrame();
+            if (!inPlay || holds) arrived[t] = 0;
+            else if (inAreaMs[t] >= 1000) arrived[t] = 1;
             if (DistXZ(spot, lastSpot[t]) > 0.02f || !inPlay || busy || !arrived[t]) stillMs[t] = 0;
             else stillMs[t] += FrameTiming_GetMsPerFrame();
             lastSpot[t] = spot;
