@@ -542,8 +542,14 @@ AnimRole Role(int id)
     if (In(id, 1923, 1932)) return Run(id, 50.0f);
     if (id == 2030) return Run(id, 75.0f); // the sprint of the ball-meeting moves
     // The standing ball meeting: he meets the ball where he stands, a short
-    // step at most, so a man already at the ball's path need not run.
-    if (id == kAnimCatalogueMeetingRuns[2]) return Run(id, 4.0f);
+    // step at most, so a man already at the ball's path need not run; brief,
+    // so that he is soon free to move on with it.
+    if (id == kAnimCatalogueMeetingRuns[2]) {
+        AnimRole r = Run(id, 4.0f);
+        r.length = 300;
+        r.forward = 4.0f * (float)r.length / 100.0f;
+        return r;
+    }
     if (In(id, 2000, 2036)) return Run(id, 30.0f);
     if (In(id, 2100, 2117)) return Celebrate(id);
     return Stand(id);
