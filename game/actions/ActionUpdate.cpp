@@ -625,6 +625,9 @@ void ActionUpdate_IdleTurns(Footballer *f)
     if (Possession_IsPassInFlight() && Possession_IsPassToMan() && Possession_GetPassTargetTeam() == team &&
         Possession_GetPassTargetSlot() == slot)
         return;
+    // Nor is the man whose take is on its way to the ball: settling him
+    // would cut the meeting he has started and leave the ball to roll past.
+    if (Possession_GetContactMan() == f && !Footballer_HasBall(f)) return;
     const Man *man = Footballer_GetMan(f);
     const bool d = Situation_CurrentHas(f, ANIMPROP_LOCOMOTION_A), e = Situation_CurrentHas(f, ANIMPROP_LOCOMOTION_C),
                k = Situation_CurrentHas(f, ANIMPROP_LOCOMOTION_B);

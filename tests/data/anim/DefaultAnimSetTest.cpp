@@ -581,6 +581,42 @@ TEST_F(DefaultAnimSet, MeetingRunsTrapTheBallAndCarryIt)
     }
 }
 
+// The standing ball meetings (a man waiting at the ball's path, either
+// reception class) trap it at his feet where he stands and keep it: the
+// first contact early, no kick, the second at the end, and he moves no
+// more than a short step. The standing animation they played before never
+// touched the ball.
+TEST_F(DefaultAnimSet, StandingMeetingsTrapTheBallWhereHeStands)
+{
+    LoadMatch();
+    for (int move : {ACTION_ANIM_MEET_STANDING, RECEIVE_ANIM_MEET_STANDING_SIDE}) {
+        const int id = AnimProp_ResolveId(move);
+        SCOPED_TRACE(testing::Message() << "move " << move << " animation " << id);
+        const int slot = AnimBank_GetSlot(id);
+        ASSERT_GE(slot, 0);
+        ASSERT_TRUE(AnimBallPos_HasSlot(slot));
+        EXPECT_EQ(Flag(id, ANIMPROP_CLEARS_TOUCH), 1);
+        EXPECT_EQ(Flag(id, ANIMPROP_BALL_CONTACT), 0) << "he keeps it";
+        EXPECT_EQ(Flag(id, ANIMPROP_NOT_A_CONTACT), 0);
+        AnimInfo info;
+        ASSERT_EQ(AnimBank_GetInfo(&info, id), 1);
+        EXPECT_NEAR(info.contactFrame1, 100.0f, 40.0f);
+        EXPECT_NEAR(info.contactFrame2, (float)info.frameCount, 1.0f) << "kept to the end";
+        EXPECT_GT(info.ballPosition1.x, 0.1f);
+        EXPECT_LT(info.ballPosition1.x, 0.8f);
+        EXPECT_LT(info.ballPosition1.y, 0.3f);
+        EXPECT_LT(std::fabs(info.contact2.x - info.contact1.x), 0.5f) << "where he stands";
+        ActionChain chain;
+        ActionChain_Clear(&chain);
+        ASSERT_TRUE(ActionChain_AddAnimAtRate(&chain, move, 1.0f));
+        ChainMeasure m = {};
+        ActionChain_Measure(&m, &chain, 1.8f);
+        EXPECT_LT(m.contactTime, 0.5f * m.totalTime);
+        EXPECT_GT(m.contactDisplacement.x, 0.1f);
+        EXPECT_LT(m.contactDisplacement.x, 0.8f);
+    }
+}
+
 // An animation that traps the ball without a kick carries it from its
 // first contact to its second: the two lie apart (a parry a few frames, a
 // trap to its end), or the ball would stay where it was met while he

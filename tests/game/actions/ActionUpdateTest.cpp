@@ -595,6 +595,16 @@ TEST_F(ActionUpdateTest, IdleTurnOfAHumansManOnly)
     Footballer_SetBrainState(f, 2);
     ActionUpdate_IdleTurns(f);
     EXPECT_EQ(ManAction_IsActionPending(f), 0);
+    // Nor while his take is on its way to the ball: a settle would cut it.
+    ManAction_ClearPending(f);
+    Footballer_SetBrainState(f, BRAIN_NONE);
+    ASSERT_EQ(Possession_RequestControl(f, 0, 1, 0), 1);
+    ActionUpdate_IdleTurns(f);
+    EXPECT_EQ(ManAction_IsActionPending(f), 0);
+    // With his take over he is idle again.
+    Possession_ClearContact();
+    ActionUpdate_IdleTurns(f);
+    EXPECT_EQ(ManAction_GetActionCode(f), 228);
 }
 
 TEST_F(ActionUpdateTest, SlideConditionsFromTheBall)

@@ -424,7 +424,7 @@ const int kAnimCatalogueSmothers[2] = {1859, 1860};
 const int kAnimCatalogueBallInHands[3] = {1873, 1874, 1875};
 const int kAnimCatalogueKeeperKeyedMoves[15] = {918, 1540, 931, 1442, 1443, 1444, 1445, 1446,
                                                 416, 1848, 1653, 956, 959, 973, 1604};
-const int kAnimCatalogueMeetingRuns[2] = {1926, 2030};
+const int kAnimCatalogueMeetingRuns[3] = {1926, 2030, 2028};
 
 namespace {
 // The runs and turning runs the receive and touch tables give a man on the
@@ -477,10 +477,15 @@ int MovingTouchSectors(int id)
     return kNoTouchSectors;
 }
 
-bool IsMeetingRun(int id) { return id == kAnimCatalogueMeetingRuns[0] || id == kAnimCatalogueMeetingRuns[1]; }
+bool IsMeetingRun(int id)
+{
+    for (int k : kAnimCatalogueMeetingRuns)
+        if (k == id) return true;
+    return false;
+}
 
 // A meeting run keeps its stride and length: the player AI measures how
-// fast a man covers ground by it. The foot meets the ball after about
+// fast a man covers ground by the running ones. The foot meets the ball after about
 // 100 ms and the ball stays at his feet from there to the run's end.
 AnimRole WithMeeting(AnimRole r)
 {
@@ -536,6 +541,15 @@ AnimRole Role(int id)
     if (In(id, 1800, 1879)) return GkSave(id, (id % 2) ? -1 : 1, 100.0f, 190.0f, id % 3 == 0);
     if (In(id, 1923, 1932)) return Run(id, 50.0f);
     if (id == 2030) return Run(id, 75.0f); // the sprint of the ball-meeting moves
+    // The standing ball meeting: he meets the ball where he stands, a short
+    // step at most, so a man already at the ball's path need not run; brief,
+    // so that he is soon free to move on with it.
+    if (id == kAnimCatalogueMeetingRuns[2]) {
+        AnimRole r = Run(id, 4.0f);
+        r.length = 300;
+        r.forward = 4.0f * (float)r.length / 100.0f;
+        return r;
+    }
     if (In(id, 2000, 2036)) return Run(id, 30.0f);
     if (In(id, 2100, 2117)) return Celebrate(id);
     return Stand(id);
@@ -656,6 +670,10 @@ std::vector<AnimMove> AnimCatalogue_Moves()
     // fast a man covers ground by them.
     m[584] = {1926, 0};
     m[574] = {2030, 0};
+    // The standing ball meetings (both reception classes) trap the ball at
+    // his feet like the runs: as the standing animation they never touched
+    // it, so a man who waited for a pass let it roll through him.
+    m[580] = m[581] = {kAnimCatalogueMeetingRuns[2], 0};
     // Tackles, challenges and slides: every move of the standing tackle
     // table, the challenge tables and fixed choices and the slide chain
     // plays a tackle (the bank's ids of those numbers are keeper saves,

@@ -91,10 +91,11 @@ extern const int kAnimCatalogueSmothers[2];
 // The keeper's ball-in-hands animations (standing, walking, restless): the
 // moves 1021, 1033 and 1089 play them; they alone carry property 55.
 extern const int kAnimCatalogueBallInHands[3];
-// The ball-meeting runs (the plain one and the sprint, moves 584 and 574):
-// a man sent to a ball runs onto it, meets it at the foot early in the
-// stride and keeps it to the run's end.
-extern const int kAnimCatalogueMeetingRuns[2];
+// The ball-meeting runs (the plain one and the sprint, moves 584 and 574)
+// and the standing meeting (move 580): a man sent to a ball runs onto it
+// (or waits for it where he stands), meets it at the foot early in the
+// animation and keeps it to its end.
+extern const int kAnimCatalogueMeetingRuns[3];
 // The keeper move table's keyed entries: stances and moves save execution
 // re-selects while they play.
 extern const int kAnimCatalogueKeeperKeyedMoves[15];
