@@ -452,23 +452,29 @@ void Fixtures_OnContinue(SelectableButton *)
         Fixtures_PlayFixture(s.next);
         return;
     }
-    if (Competition_GetCurrentRound()) {
-        Competition_SimulateCpuFixtures(0);
-        Competition_AdvanceRound(GameData::GetCompetition());
-    }
+    Fixtures_PlayCpuRound();
     ScreenStack_Push("CupScore");
 }
 
 void Fixtures_OnSave(SelectableButton *) { Fixtures_SaveCompetition(); }
 
-void Fixtures_OnRules(SelectableButton *)
+void Fixtures_OnRules(SelectableButton *) { Fixtures_OpenRules(s.next, 1); }
+
+void Fixtures_PlayCpuRound()
+{
+    if (!Competition_GetCurrentRound()) return;
+    Competition_SimulateCpuFixtures(0);
+    Competition_AdvanceRound(GameData::GetCompetition());
+}
+
+void Fixtures_OpenRules(const uint8_t *nextFixture, int fromFixtures)
 {
     PresetRuleSetup setup = {};
     setup.competition = GameData::GetCompetition();
-    setup.nextFixture = s.next;
-    setup.fromFixtures = 1;
+    setup.nextFixture = nextFixture;
+    setup.fromFixtures = fromFixtures;
     PresetRule_Setup(&setup);
-    TopScorers_SetNextFixture(s.next);
+    TopScorers_SetNextFixture(nextFixture);
     ScreenStack_Push("PresetRule");
 }
 

@@ -93,6 +93,12 @@ void Fixtures_PlayFixture(const uint8_t *fixture);
 int Fixtures_SaveReturnKind(int32_t origin, int32_t selectedCustomTeam);
 // Saves the running competition (the save flow).
 void Fixtures_SaveCompetition();
+// The computer's fixtures of the round in hand are played and the round
+// advances (nothing without a round in hand).
+void Fixtures_PlayCpuRound();
+// Opens the rules summary over a hub screen (`fromFixtures` 1 for Fixtures,
+// 0 for League) with the next human fixture for the scorers' view.
+void Fixtures_OpenRules(const uint8_t *nextFixture, int fromFixtures);
 // The competition reset, back to the custom career or the main menu.
 void Fixtures_LeaveCompetition(int32_t origin);
 // The menu section a display type chooses; -1 leaves it.

@@ -493,23 +493,11 @@ void League_OnContinue(SelectableButton *)
         Fixtures_PlayFixture(s.next);
         return;
     }
-    if (Competition_GetCurrentRound()) {
-        Competition_SimulateCpuFixtures(0);
-        Competition_AdvanceRound(GameData::GetCompetition());
-    }
+    Fixtures_PlayCpuRound();
     League_ShowByState();
 }
 
-void League_OnRules(SelectableButton *)
-{
-    PresetRuleSetup setup = {};
-    setup.competition = GameData::GetCompetition();
-    setup.nextFixture = s.next;
-    setup.fromFixtures = 0;
-    PresetRule_Setup(&setup);
-    TopScorers_SetNextFixture(s.next);
-    ScreenStack_Push("PresetRule");
-}
+void League_OnRules(SelectableButton *) { Fixtures_OpenRules(s.next, 0); }
 
 int League_GetFirstRow() { return s.firstRow; }
 int League_GetRowMax() { return s.rowMax; }
