@@ -85,6 +85,9 @@ MatchOutcome PlayOne(uint32_t seed, bool full, bool ask)
     for (int frame = 0; frame < kFrameCap; frame++) {
         OsClock_AdvanceFake(20000);
         if (Main_GameFrame() != 0) break;
+        // What is soaked is the match's memory, not its walk-ons: the men
+        // are put on their kick-off places at once.
+        MatchRun_SkipKickOffWalk();
         const MatchFlowState state = MatchFlow_GetState();
         if (state == MATCHFLOW_MATCH_RUNNING) {
             // The handler sets the clock up as the match is built; the rate
