@@ -11,6 +11,8 @@
 constexpr int WORLDDB_GROUP_COUNT = 10;
 // The group of the custom teams (ids -2..-11), past the database's groups.
 constexpr int32_t WORLDDB_GROUP_CUSTOM = 10;
+// The first custom team id; the others count down from it.
+constexpr int32_t WORLDDB_CUSTOM_TEAM_FIRST = -2;
 constexpr int WORLDDB_SQUAD_SIZE = 16;
 constexpr int WORLDDB_ATTRIBUTE_COUNT = 19;
 constexpr int WORLDDB_KIT_COLOURS = 36;

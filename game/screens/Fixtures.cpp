@@ -189,12 +189,10 @@ void Fixtures_PlayFixture(const uint8_t *fixture)
 int Fixtures_SaveReturnKind(int32_t origin, int32_t selected)
 {
     if (origin != ORIGIN_CUSTOM_CAREER) return SAVEFLOW_TEAM_NONE;
-    switch (selected) {
-    case -4: return SAVEFLOW_TEAM_CUSTOM_FIRST + 2;
-    case -3: return SAVEFLOW_TEAM_CUSTOM_FIRST + 1;
-    case -2: return SAVEFLOW_TEAM_CUSTOM_FIRST;
-    default: return SAVEFLOW_TEAM_CUSTOM_LAST;
-    }
+    // The first three custom teams have save kinds of their own; any other
+    // takes the last.
+    const int32_t index = WORLDDB_CUSTOM_TEAM_FIRST - selected;
+    return index >= 0 && index < 3 ? SAVEFLOW_TEAM_CUSTOM_FIRST + index : SAVEFLOW_TEAM_CUSTOM_LAST;
 }
 
 void Fixtures_SaveCompetition()
