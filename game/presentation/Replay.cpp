@@ -68,6 +68,7 @@ void Replay_Reset()
 }
 
 void Replay_SetRecording(int on) { s_recording = on ? 1 : 0; }
+void Replay_NoteSetPieceTaken() {}
 int Replay_IsRecording() { return s_recording; }
 
 void Replay_Init() { Replay_Reset(); }

@@ -88,6 +88,9 @@ void Replay_Reset();
 // Switches frame recording; switching on starts a new sequence.
 void Replay_SetRecording(int on);
 int Replay_IsRecording();
+// A set piece started: where a goal replay from it would begin (nothing is
+// recorded yet, so nothing to note).
+void Replay_NoteSetPieceTaken();
 // The last ball out over a goal line: a close miss, and a miss the keeper
 // touched (the replay's choice of scene).
 void Replay_SetCloseMiss(int flag);

@@ -11,6 +11,7 @@ void PenaltyTake_OnStick(Footballer *, const Vector4 *) {}
 void PenaltyTake_KeeperPickZone(Footballer *) {}
 void PenaltyTake_KeeperHoldZone(Footballer *) {}
 void PenaltyTake_KeeperStick(Footballer *, const Vector4 *) {}
+void PenaltyTake_KeeperZoneFromStick() {}
 
 void PenaltyTake_Begin() {}
 

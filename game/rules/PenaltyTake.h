@@ -17,6 +17,9 @@ void PenaltyTake_OnStick(Footballer *man, const Vector4 *stick);
 void PenaltyTake_KeeperPickZone(Footballer *keeper);
 void PenaltyTake_KeeperHoldZone(Footballer *keeper);
 void PenaltyTake_KeeperStick(Footballer *keeper, const Vector4 *stick);
+// At the kick: the defending keeper's dive zone from his requested
+// direction (nothing until the keeper's zone choice is built).
+void PenaltyTake_KeeperZoneFromStick();
 // The penalty's start: the keeper's zone choice forgotten.
 void PenaltyTake_Begin();
 // Every frame of a penalty. Until the taking is built: once the men are

@@ -1,5 +1,6 @@
 #include "game/rules/SetPieceStart.h"
 
+#include "Core/graphics/Blitter2D.h"
 #include "Core/graphics/Graphics.h"
 #include "Core/math/MathFunctions.h"
 #include "game/actions/Action.h"
@@ -11,9 +12,12 @@
 #include "game/characters/ManAnim.h"
 #include "game/control/ActiveMan.h"
 #include "game/control/PowerBar.h"
+#include "game/common/Tweak.h"
+#include "game/data/CareerPlayer.h"
 #include "game/data/MatchPlayer.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
+#include "game/match/FrameTiming.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
@@ -21,11 +25,14 @@
 #include "game/match/SetPieceState.h"
 #include "game/rules/BallInHands.h"
 #include "game/rules/KickOffTake.h"
+#include "game/rules/PenaltyKick.h"
 #include "game/rules/PenaltyTake.h"
 #include "game/rules/SetPiecePos.h"
 #include "game/rules/SetPieceSeq.h"
 #include "game/rules/SetPieceShape.h"
 #include "game/rules/SetPieceTake.h"
+#include "game/rules/SetPieceTaker.h"
+#include "game/match/TeamStats.h"
 
 #include <cmath>
 #include <cstdint>
@@ -45,6 +52,36 @@ struct Layer {
     int active;
 };
 Layer s_men, s_target;
+
+SetPieceStartHooks s_hooks;
+
+// The control block's words this module reads (words 2 to 10 sit at
+// index word - 2 of the block's integer words).
+constexpr int kWordHumanDelay = 2;
+constexpr int kWordSecondTarget = 4;
+constexpr int kWordReplayCheck = 7;
+constexpr int kWordHeadLook = 10;
+
+int ControlWord(int word) { return SetPieceState_GetControlFlags()->words[word - 2]; }
+
+// The taker's glance between two head poses while he waits.
+struct HeadLook {
+    int active, stop;
+    float countdown;
+    int pose;
+    float poses[2][2]; // {yaw, pitch}
+    float yaw, pitch;
+};
+HeadLook s_head;
+constexpr float kHeadYaw = 0.17453292f, kHeadPitch = 0.08726646f, kHeadDownPitch = -0.2617994f;
+constexpr float kHeadStep = 0.03f, kHeadReached = 0.0001f;
+constexpr float kHeadPauseAfterDown = 140.0f, kHeadPauseAfterSide = 60.0f;
+constexpr float kCameraTargetHeight = 1.5f;
+// One point of the debug circle every this many radians.
+constexpr float kCircleStep = 0.005f, kTwoPi = 6.2831855f;
+
+int ReplayIsActive() { return s_hooks.replayIsActive ? s_hooks.replayIsActive() : 0; }
+int UseGameCamera() { return g_tweak.useGameCamera != 0; }
 
 // An angle through the 32-bit binary angle and back, as the headings are
 // kept.
@@ -84,9 +121,18 @@ void SetManPosition(Footballer *f, const Vector4 &p)
     Footballer_SetPosition(f, &q);
 }
 
-// The taker's pad: a human pad of his side takes him, the other men are
-// spread over the remaining pads.
-void UpdatePadControl()
+} // namespace
+
+void SetPieceStart_SetHooks(const SetPieceStartHooks *hooks) { s_hooks = hooks ? *hooks : SetPieceStartHooks{}; }
+
+void SetPieceStart_Init()
+{
+    SetPieceState_Init();
+    s_men = s_target = Layer{0, 0};
+    s_head = HeadLook{};
+}
+
+void SetPieceStart_UpdatePadControl()
 {
     const int team = SetPieceState_GetTeam(), taker = SetPieceState_GetTaker();
     if (!Taker()) {
@@ -97,14 +143,6 @@ void UpdatePadControl()
     const int human = ActiveMan_SetupSetPieceTaker(team, taker, &slot);
     SetPieceState_SetCoverSlot(human ? slot : -1);
     ActiveMan_SetupSetPieceOthers(team, taker, slot);
-}
-
-} // namespace
-
-void SetPieceStart_Init()
-{
-    SetPieceState_Init();
-    s_men = s_target = Layer{0, 0};
 }
 
 // ---- flag layers ------------------------------------------------------------
@@ -166,6 +204,18 @@ void SetPieceStart_PlaceAtBall()
     PlaceBallOnSpot();
     Footballer *taker = Taker();
     PlayStand(taker);
+    const int type = SetPieceState_GetRestartType();
+    if (!UseGameCamera()) {
+        // A computer thrower gets no throw-in camera.
+        int preset = kSetPieceCameraPreset;
+        if (type == RESTART_CORNER) preset = kSetPieceCornerCameraPreset;
+        else if (type == RESTART_THROW_IN) preset = SetPieceState_GetCoverSlot() != -1 ? kSetPieceThrowInCameraPreset : -1;
+        if (preset >= 0) {
+            if (s_hooks.viewSetCamera) s_hooks.viewSetCamera(preset);
+            if (s_hooks.viewSetZoom) s_hooks.viewSetZoom(1.0f);
+            SetPieceState_SetCameraRequest(preset, 1);
+        }
+    }
     float angle = SetPieceState_GetAimAngle();
     const int foot = MatchPlayer_GetFoot(MatchEntities_TeamToSide(SetPieceState_GetTeam()), SetPieceState_GetTaker());
     Vector4 ball;
@@ -183,6 +233,7 @@ void SetPieceStart_PlaceAtBall()
     }
     SetManPosition(taker, position);
     SetPieceState_SetTakerSpot(&position);
+    SetPieceStart_SetUpHeadLook();
     if (taker) Footballer_SetHeading(taker, angle);
 }
 
@@ -190,6 +241,8 @@ void SetPieceStart_PlaceKickOff()
 {
     Possession_Reset();
     PlaceBallOnSpot();
+    if (s_hooks.viewMarkCut) s_hooks.viewMarkCut();
+    if (s_hooks.viewResetSideOffset) s_hooks.viewResetSideOffset();
     const int team = SetPieceState_GetTeam();
     const int sign = MatchEntities_GetAttackSign(team);
     Footballer *taker = Taker();
@@ -254,6 +307,11 @@ void SetPieceStart_PlaceBallInHands(int)
 void SetPieceStart_PlacePenalty(int team)
 {
     PlaceBallOnSpot();
+    if (!g_tweak.penaltyUseGameCamera) {
+        if (s_hooks.viewSetCamera) s_hooks.viewSetCamera(kSetPiecePenaltyCameraPreset);
+        if (s_hooks.viewSetZoom) s_hooks.viewSetZoom(kSetPiecePenaltyCameraZoom);
+        SetPieceState_SetCameraRequest(kSetPiecePenaltyCameraPreset, (int32_t)kSetPiecePenaltyCameraZoom);
+    }
     Footballer *taker = Taker();
     PlayStand(taker);
     Vector4 ball;
@@ -273,6 +331,7 @@ void SetPieceStart_PlacePenalty(int team)
         SetManPosition(keeper, Vector4{sign > 0 ? -kHalfLength : kHalfLength, 0.0f, 0.0f, 1.0f});
         Footballer_SetHeading(keeper, sign > 0 ? 0.0f : kPi);
     }
+    SetPieceStart_SetUpHeadLook();
     PenaltyTake_Begin();
 }
 
@@ -280,11 +339,13 @@ void SetPieceStart_PlacePenalty(int team)
 
 void SetPieceStart_Start()
 {
+    if (SetPieceState_GetRestartType() != RESTART_KEEPER_HOLDS && s_hooks.replayNoteSetPieceStart)
+        s_hooks.replayNoteSetPieceStart();
     PowerBar_ResetAll();
     SetPieceState_ClearTakerPlan();
     SetPieceStart_PushManFlags();
     SetPieceState_Begin();
-    UpdatePadControl();
+    SetPieceStart_UpdatePadControl();
     SetPieceShape_Start(SetPieceState_GetTeam(), SetPieceState_GetRestartType());
     Possession_ClearPassState();
     SetPieceState_ClearNominatedMan();
@@ -296,11 +357,21 @@ void SetPieceStart_Start()
     default: break;
     }
     SetPieceSeq_Arm();
-    SetPieceState_ClearDelay();
+    if (ControlWord(kWordReplayCheck) && ControlWord(kWordSecondTarget)) {
+        SetPieceState_SetTargetMan(-1);
+        SetPieceState_SetSecondTargetMan(0);
+    }
+    // A human taker is held back a moment so the button that ended the
+    // stoppage does not also kick.
+    if (ControlWord(kWordHumanDelay) && SetPieceState_GetCoverSlot() != -1)
+        SetPieceState_SetDelay(kSetPieceHumanDelayMs);
+    else
+        SetPieceState_ClearDelay();
 }
 
 void SetPieceStart_Update()
 {
+    if (CareerPlayer_GetFocusMode() == 1) SetPieceStart_UpdatePadControl();
     switch (SetPieceState_GetCameraMode()) {
     case SETPIECE_CAMERA_NORMAL: SetPieceTake_Update(); break;
     case SETPIECE_CAMERA_KICKOFF: KickOffTake_Update(); break;
@@ -309,15 +380,103 @@ void SetPieceStart_Update()
     default: break;
     }
     SetPieceState_TickDelay();
+    SetPieceStart_UpdateCamera();
+    SetPieceStart_UpdateHeadLook();
     SetPieceState_TickElapsed();
+}
+
+void SetPieceStart_UpdateCamera()
+{
+    if (s_hooks.viewSetRotation) s_hooks.viewSetRotation(SetPieceState_GetAimAngle() + kPi);
+    Vector4 target[2] = {{0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}};
+    const int type = SetPieceState_GetRestartType();
+    if (type >= RESTART_GOAL_KICK && type <= RESTART_PENALTY) {
+        // The spot and the one after it in the restart's record: the ball
+        // and the taker, or at a throw-in the thrower and his target.
+        if (type == RESTART_THROW_IN) {
+            SetPieceState_GetTakerSpot(&target[0]);
+            SetPieceState_GetTargetSpot(&target[1]);
+        } else {
+            SetPieceState_GetBallSpot(&target[0]);
+            SetPieceState_GetTakerSpot(&target[1]);
+        }
+        target[0].y = kCameraTargetHeight;
+    }
+    if (s_hooks.viewSetTarget) s_hooks.viewSetTarget(SetPieceState_GetReplayCameraTarget(), target);
+}
+
+// ---- head look ----------------------------------------------------------------
+
+void SetPieceStart_SetUpHeadLook()
+{
+    if (!ControlWord(kWordHeadLook)) return;
+    s_head = HeadLook{};
+    s_head.poses[0][0] = SetPieceState_GetAimOffset() > 0.0f ? kHeadYaw : -kHeadYaw;
+    s_head.poses[0][1] = kHeadPitch;
+    s_head.poses[1][0] = 0.0f;
+    s_head.poses[1][1] = kHeadDownPitch;
+    s_head.active = 1;
+    s_head.yaw = s_head.poses[0][0];
+    s_head.pitch = s_head.poses[0][1];
+    if (Footballer *taker = Taker())
+        if (Man *man = Footballer_GetMan(taker)) Man_SetHeadTurn(man, s_head.yaw, s_head.pitch);
+}
+
+void SetPieceStart_UpdateHeadLook()
+{
+    if (!ControlWord(kWordHeadLook) || !s_head.active) return;
+    const float scale = FrameTiming_GetFrameScale();
+    if (s_head.countdown > 0.0f) {
+        s_head.countdown -= 1.0f;
+        return;
+    }
+    const float dy = s_head.poses[s_head.pose][0] - s_head.yaw, dp = s_head.poses[s_head.pose][1] - s_head.pitch;
+    const float d = std::sqrt(dy * dy + dp * dp), step = kHeadStep * scale;
+    if (d > step) {
+        s_head.yaw += dy / d * step;
+        s_head.pitch += dp / d * step;
+    } else {
+        s_head.yaw += dy;
+        s_head.pitch += dp;
+    }
+    if (Footballer *taker = Taker())
+        if (Man *man = Footballer_GetMan(taker)) Man_SetHeadTurn(man, s_head.yaw, s_head.pitch);
+    if (d - std::fmin(d, step) >= kHeadReached) return;
+    const float pause = s_head.pose == 1 ? kHeadPauseAfterDown : kHeadPauseAfterSide;
+    s_head.countdown = scale > 0.0f ? pause / scale : pause;
+    s_head.pose ^= 1;
+    if (s_head.stop) s_head.active = s_head.stop = 0;
+}
+
+int SetPieceStart_IsHeadLookActive() { return s_head.active; }
+
+void SetPieceStart_GetHeadLook(float *outYaw, float *outPitch)
+{
+    if (outYaw) *outYaw = s_head.yaw;
+    if (outPitch) *outPitch = s_head.pitch;
 }
 
 namespace {
 void Taken(bool kicked)
 {
-    if (SetPieceState_GetRestartType() == RESTART_THROW_IN) SetPieceStart_PushTargetManFlag();
+    const int type = SetPieceState_GetRestartType();
+    if (type == RESTART_PENALTY) {
+        const int keeperTeam = 1 - SetPieceState_GetTeam();
+        Footballer *keeper = MatchEntities_GetManChecked(keeperTeam, 0);
+        PenaltyTake_KeeperZoneFromStick();
+        if (keeper) ActiveMan_LockSlot(keeper);
+        // Outside a shoot-out the kick is followed to see if it is scored.
+        if (kicked && MatchPhase_GetPeriod() != MATCHPERIOD_SHOOTOUT) {
+            int32_t minutes = 0, seconds = 0;
+            MatchClock_GetMinutesSeconds(&minutes, &seconds);
+            PenaltyKick_Start(SetPieceState_GetTeam(), SetPieceState_GetTaker(), TeamStats_GetPeriodEndMinute(minutes));
+        }
+    }
+    if (type == RESTART_THROW_IN) SetPieceStart_PushTargetManFlag();
     SetPieceShape_OnKickTaken();
+    SetPieceTaker_Reset();
     TeamShape_SetAttackOverride(0, 0);
+    if (s_hooks.viewSetMatchCameraStyle && s_hooks.cameraOption) s_hooks.viewSetMatchCameraStyle(s_hooks.cameraOption());
     SetPieceStart_PopManFlags();
     SetPieceState_SetInProgress(0);
     if (!MatchClock_IsRunning()) MatchClock_Start();
@@ -358,7 +517,28 @@ void SetPieceStart_ResetTakerHead()
 void SetPieceStart_UpdateBallInHands() { BallInHands_Update(); }
 float SetPieceStart_ToScreenX(float f) { return f * (float)Graphics_GetWidth(); }
 float SetPieceStart_ToScreenY(float f) { return f * (float)Graphics_GetHeight(); }
-int SetPieceStart_IsTakeBusy() { return SetPieceState_GetTakeStep(); }
+int SetPieceStart_IsTakeBusy()
+{
+    if (const int step = SetPieceState_GetTakeStep()) return step;
+    return ControlWord(kWordReplayCheck) ? ReplayIsActive() : 0;
+}
+
+void SetPieceStart_PollReplay()
+{
+    if (SetPieceState_GetCameraMode() == SETPIECE_CAMERA_NORMAL && SetPieceState_GetTakeStep() == 0 &&
+        ControlWord(kWordReplayCheck))
+        (void)ReplayIsActive();
+}
+
+void SetPieceStart_DrawCircle(float cx, float cy, float r, uint32_t colour)
+{
+    const float x = SetPieceStart_ToScreenX(cx), y = SetPieceStart_ToScreenY(cy);
+    const float rx = SetPieceStart_ToScreenX(r), ry = SetPieceStart_ToScreenY(r);
+    for (float a = 0.0f; a <= kTwoPi; a += kCircleStep) {
+        const Blitter2DPoint point = {colour, x + rx * std::cos(a), y + ry * std::sin(a), 0.0f};
+        Blitter2D_DrawPoints(&point, 1);
+    }
+}
 int SetPieceStart_Stub() { return 0; }
 void SetPieceStart_InitStub() {}
 void SetPieceStart_Empty() {}

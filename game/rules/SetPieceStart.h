@@ -6,6 +6,10 @@
 // in between it runs the taking control of the control mode.
 #pragma once
 
+#include "Core/math/MathFunctions.h"
+
+#include <cstdint>
+
 // The taker's distance from the ball and the angle he stands off the aim.
 constexpr float kSetPieceTakerDistance = 0.1f;
 constexpr float kSetPiecePenaltyTakerDistance = 1.0f;
@@ -13,6 +17,32 @@ constexpr float kSetPieceTakerAngleOffset = 0.7853982f;
 // The taker's standing animation while he waits, and the kick-off kick.
 constexpr int kSetPieceTakerStandAnim = 908;
 constexpr int kSetPieceKickOffMove = 1058;
+
+// Camera presets the set piece selects while "Use Game Camera" is off.
+constexpr int kSetPieceCameraPreset = 21;
+constexpr int kSetPieceThrowInCameraPreset = 23;
+constexpr int kSetPieceCornerCameraPreset = 24;
+constexpr int kSetPiecePenaltyCameraPreset = 25;
+constexpr float kSetPiecePenaltyCameraZoom = 1.8f;
+// The restart waits this long before a human taker can kick.
+constexpr int kSetPieceHumanDelayMs = 500;
+
+// The calls up into the cameras and the replays, which sit above the rules:
+// the game installs them with the match hooks (absent calls do nothing, a
+// replay is never running).
+struct SetPieceStartHooks {
+    int (*replayIsActive)();
+    void (*replayNoteSetPieceStart)();
+    int (*viewSetCamera)(int preset);
+    void (*viewSetZoom)(float zoom);
+    void (*viewSetRotation)(float angle);
+    int (*viewSetTarget)(int index, const Vector4 data[2]);
+    void (*viewMarkCut)();
+    void (*viewResetSideOffset)();
+    void (*viewSetMatchCameraStyle)(int style);
+    int (*cameraOption)();
+};
+void SetPieceStart_SetHooks(const SetPieceStartHooks *hooks);
 
 void SetPieceStart_Init();
 // Once per restart, in the frame the match enters restart pending.
@@ -46,7 +76,24 @@ void SetPieceStart_PlaceKickOff();
 void SetPieceStart_PlaceBallInHands(int team);
 void SetPieceStart_PlacePenalty(int team);
 
+// The taker's pad: a human pad of his side takes him and the other men are
+// spread over the remaining pads (per frame only in the career player's
+// focus mode 1).
+void SetPieceStart_UpdatePadControl();
+// The set-piece camera's rotation and target, every frame.
+void SetPieceStart_UpdateCamera();
+// The taker's head look: he glances between two poses while he waits (only
+// for restarts whose control block asks for it).
+void SetPieceStart_SetUpHeadLook();
+void SetPieceStart_UpdateHeadLook();
+int SetPieceStart_IsHeadLookActive();
+void SetPieceStart_GetHeadLook(float *outYaw, float *outPitch);
+// Asked by the cutscene player; the answer changes nothing.
+void SetPieceStart_PollReplay();
+
 // ---- helpers with no caller in play ----------------------------------------
+// A debug circle of points: centre and radius as fractions of the screen.
+void SetPieceStart_DrawCircle(float cx, float cy, float r, uint32_t colour);
 void SetPieceStart_ResetTakerHead();
 void SetPieceStart_UpdateBallInHands();
 float SetPieceStart_ToScreenX(float f);

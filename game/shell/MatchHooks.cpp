@@ -23,6 +23,7 @@
 #include "game/control/PassTarget.h"
 #include "game/control/PowerBar.h"
 #include "game/control/Selection.h"
+#include "game/data/GameSettings.h"
 #include "game/data/CareerPlayer.h"
 #include "game/data/Competition.h"
 #include "game/data/CustomSquad.h"
@@ -65,6 +66,7 @@
 #include "game/rules/ChallengeReport.h"
 #include "game/rules/FoulReport.h"
 #include "game/rules/Restart.h"
+#include "game/rules/SetPieceStart.h"
 #include "game/rules/Shootout.h"
 #include "game/shell/MatchFlow.h"
 #include "game/ui/TextResource.h"
@@ -366,6 +368,19 @@ void MatchHooks_Install()
         .shootoutIsActive = Shootout_IsActive,
     };
     SetPieceState_SetHooks(&setPieceState);
+    static const SetPieceStartHooks setPieceStart = {
+        .replayIsActive = Replay_IsActive,
+        .replayNoteSetPieceStart = Replay_NoteSetPieceTaken,
+        .viewSetCamera = View_SetCamera,
+        .viewSetZoom = View_SetZoom,
+        .viewSetRotation = View_SetRotation,
+        .viewSetTarget = View_SetTarget,
+        .viewMarkCut = View_MarkCut,
+        .viewResetSideOffset = View_ResetSideOffset,
+        .viewSetMatchCameraStyle = View_SetMatchCameraStyle,
+        .cameraOption = GameSettings_GetCameraOption,
+    };
+    SetPieceStart_SetHooks(&setPieceStart);
     static const TeamFocusHooks teamFocus = {
         .activeManNearestToBall = ActiveMan_GetNearestToBall,
     };

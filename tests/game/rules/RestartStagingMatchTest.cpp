@@ -43,6 +43,8 @@ float Wrap(float a)
 struct Forced {
     int kind, team, side, end;
     Vector4 spot;
+    // The spot's x is given toward the goal the awarded team attacks.
+    bool towardGoal = false;
 };
 
 // A request lives for one frame: it is made inside the frame, from the
@@ -57,7 +59,15 @@ void RequestInFrame()
     if (s_popHook) s_popHook();
     if (!s_hasPending) return;
     s_hasPending = false;
-    Restart_Request(s_pending.kind, s_pending.team, s_pending.side, s_pending.end, &s_pending.spot);
+    Vector4 spot = s_pending.spot;
+    if (s_pending.towardGoal) {
+        spot.x *= (float)MatchEntities_GetAttackSign(s_pending.team);
+        // The free kick's nearness is judged where the ball lies.
+        Vector4 at = spot;
+        at.y = Ball_GetRadius();
+        Ball_Place(MatchEntities_GetBall(), &at);
+    }
+    Restart_Request(s_pending.kind, s_pending.team, s_pending.side, s_pending.end, &spot);
 }
 
 void Inject(const Forced &r)
@@ -86,6 +96,8 @@ bool SharesPlace(int team, int slot)
         }
     return false;
 }
+
+int s_centralWallsSeen = 0;
 
 // What a staged restart looks like in the frame it becomes pending.
 void CheckStaged(const std::string &what)
@@ -126,6 +138,50 @@ void CheckStaged(const std::string &what)
                                std::fabs(std::fabs(spot.z) - (34.8025f - r)) < 1e-3f;
         EXPECT_TRUE(goalLine || touchLine) << what << " ball at " << spot.x << " " << spot.z;
     }
+    Vector4 target;
+    if (type == RESTART_KICKOFF_AFTER_GOAL) {
+        // After a goal: every man but the two at the ball in his own half,
+        // outside the centre circle.
+        for (int t = 0; t < 2; t++)
+            for (int s = 0; s < 11; s++) {
+                if (t == team && (s == taker || s == SetPieceState_GetReceiver())) continue;
+                if (!MatchEntities_IsManActive(t, s)) continue;
+                SetPiecePos_GetManTarget(&target, t, s);
+                EXPECT_LE(target.x * (float)MatchEntities_GetAttackSign(t), 0.0f) << what << " man " << t << "/" << s;
+                EXPECT_GE(std::hypot(target.x, target.z), 9.15f - 1e-3f) << what << " man " << t << "/" << s;
+            }
+    }
+    if (type == RESTART_FREE_KICK) {
+        // A far free kick: no defender within 9.144 m of the ball.
+        for (int s = 0; s < 11; s++) {
+            if (!MatchEntities_IsManActive(1 - team, s)) continue;
+            SetPiecePos_GetManTarget(&target, 1 - team, s);
+            EXPECT_GE(std::hypot(target.x - spot.x, target.z - spot.z), 9.144f - 1e-3f) << what << " man " << s;
+        }
+    }
+    if (type == RESTART_FREE_KICK_NEAR && std::fabs(spot.z) < 1.0f && std::fabs(std::fabs(spot.x) - 30.46f) < 1.0f) {
+        // Central, 22 m out: a wall of three or more across the line to
+        // goal, 9.144 m from the ball. The wall's ends give its line; the
+        // line to goal crosses it square.
+        const SetPieceTarget *w = SetPieceState_GetTargetRecord();
+        const float ux = w->b.x - w->a.x, uz = w->b.z - w->a.z, ul = std::hypot(ux, uz);
+        ASSERT_GT(ul, 0.0f) << what;
+        float nx = -uz / ul, nz = ux / ul;
+        const float gx = (spot.x > 0 ? 52.46f : -52.46f) - spot.x, gz = -spot.z, gl = std::hypot(gx, gz);
+        if (nx * gx + nz * gz < 0.0f) nx = -nx, nz = -nz;
+        EXPECT_GT((nx * gx + nz * gz) / gl, std::cos(0.35f)) << what << ": the wall faces the goal";
+        int wall = 0;
+        for (int s = 0; s < 11; s++) {
+            if (!MatchEntities_IsManActive(1 - team, s)) continue;
+            SetPiecePos_GetManTarget(&target, 1 - team, s);
+            const float dx = target.x - spot.x, dz = target.z - spot.z;
+            const float out = dx * nx + dz * nz, across = std::fabs(dx * nz - dz * nx);
+            wall += std::fabs(out - 9.144f) < 0.01f && across < 3.6f;
+        }
+        EXPECT_GE(wall, 3) << what;
+        EXPECT_EQ(wall, w->value) << what;
+        s_centralWallsSeen++;
+    }
     // Every other man on his place, facing the ball (the penalty's keeper
     // and the receiver aside).
     for (int t = 0; t < 2; t++)
@@ -134,7 +190,6 @@ void CheckStaged(const std::string &what)
             if (type == RESTART_PENALTY && t != team && s == 0) continue;
             if (!MatchEntities_IsManActive(t, s)) continue;
             const Footballer *f = MatchEntities_GetManChecked(t, s);
-            Vector4 target;
             SetPiecePos_GetManTarget(&target, t, s);
             const Vector4 *p = Footballer_GetLocation(f);
             // Put there this frame; his animation's step may carry him a
@@ -160,6 +215,7 @@ TEST(RestartStagingMatchTest, EveryKindOfRestartIsStagedWhereItIsTaken)
         {REQUEST_THROW_IN, 1, 1, 1, none},
         {REQUEST_FREE_KICK_AT_SPOT, 0, 1, 1, {10.0f, 0.0f, 5.0f, 1.0f}},
         {REQUEST_FREE_KICK_AT_SPOT, 1, 1, 1, {-20.0f, 0.0f, -12.0f, 1.0f}},
+        {REQUEST_FREE_KICK_AT_SPOT, 0, 1, 1, {30.46f, 0.0f, 0.0f, 1.0f}, true},
         {REQUEST_PENALTY, 1, 1, 1, none},
         {REQUEST_KICK_OFF, 0, 1, 1, none},
     };
@@ -223,7 +279,8 @@ TEST(RestartStagingMatchTest, EveryKindOfRestartIsStagedWhereItIsTaken)
         EXPECT_NE(std::find(seenTypes.begin(), seenTypes.end(), type), seenTypes.end()) << "type " << type;
     EXPECT_EQ(std::count(seenTypes.begin(), seenTypes.end(), RESTART_FREE_KICK) +
                   std::count(seenTypes.begin(), seenTypes.end(), RESTART_FREE_KICK_NEAR),
-              2);
+              3);
+    EXPECT_EQ(s_centralWallsSeen, 1) << "the central free kick 22 m out was staged";
 }
 
 TEST(RestartStagingMatchTest, ScorersReactAfterAGoal)
