@@ -1,5 +1,8 @@
 #include "game/rules/Restart.h"
 
+#include "game/actions/BallContact.h"
+#include "game/ai/CallForBall.h"
+
 #include "game/ai/CpuTeam.h"
 #include "game/ai/TeamShape.h"
 #include "game/characters/Man.h"
@@ -640,8 +643,13 @@ void Restart_ApplyDevToolOverrides(RefereeDecision *d)
 void Restart_GiveBallToSlot1()
 {
     const int type = SetPieceState_GetRestartType();
+    KickRecord *kick = MatchEntities_GetKickRecord(0);
+    if (type == RESTART_THROW_IN) BallContact_Arm(kick);
     if (type == RESTART_KICKOFF_AFTER_GOAL) TeamShape_SetAttackOverride(1, 0);
     Possession_Reset();
+    BallContact_ClearActive(kick);
+    CallForBall_ClearCaller(0);
+    CallForBall_ClearCaller(1);
     Possession_GiveBallTo(MatchEntities_GetManChecked(SetPieceState_GetTeam(), 1));
     MatchEntities_SetTouchMode(0);
 }
