@@ -82,10 +82,14 @@ enum SetPiecePenaltyStep {
     PENALTYSTEP_IDLE = 3,
 };
 
+// The wall of a free kick near goal: its two end points, the height of its
+// tallest man, its size and which men stand in it.
 struct SetPieceTarget {
     Vector4 a;
     Vector4 b;
+    float height;
     int32_t value;
+    int32_t slotFlags[11];
 };
 
 struct SetPieceControl {

@@ -1,6 +1,9 @@
-// Free-kick walls. A stand-in until the laws of the game and the set pieces
-// are built: its entries, called by the match handler, do nothing.
+// Free-kick walls. The wall's own behaviour is a stand-in until the set-piece
+// shape is built: its entries, called by the match handler, do nothing.
 #pragma once
 
 void FreeKickWall_Init();
 void FreeKickWall_Reset();
+// The wall's height in metres: the tallest listed man of the team plus half
+// a metre (his jump), 0.5 for an empty list.
+float FreeKickWall_GetHeight(int team, const int *slots, int count);

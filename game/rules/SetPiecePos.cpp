@@ -1,4 +1,5 @@
 #include "game/rules/SetPiecePos.h"
+#include "game/rules/FreeKickWall.h"
 
 #include <cmath>
 #include <cstring>
@@ -511,6 +512,9 @@ void SetPiecePos_BuildWall(int team, const int *list, int count)
     if (SetPieceTarget *record = SetPieceState_GetTargetRecord()) {
         *record = SetPieceTarget{};
         record->value = count;
+        for (int i = 0; i < count; i++)
+            if (ValidSlot(list[i])) record->slotFlags[list[i]] = 1;
+        record->height = FreeKickWall_GetHeight(team, list, count);
         record->a = ends[0];
         record->b = ends[1];
     }

@@ -28,6 +28,7 @@
 #include "game/rules/PenaltyKick.h"
 #include "game/rules/PenaltyTake.h"
 #include "game/rules/SetPiecePos.h"
+#include "game/rules/SetPieceRelax.h"
 #include "game/rules/SetPieceSeq.h"
 #include "game/rules/SetPieceShape.h"
 #include "game/rules/SetPieceTake.h"
@@ -241,7 +242,8 @@ void SetPieceStart_PlaceKickOff()
 {
     Possession_Reset();
     PlaceBallOnSpot();
-    if (s_hooks.viewMarkCut) s_hooks.viewMarkCut();
+    // The match camera eases over to the centre spot rather than cutting:
+    // the walk-on and the goal's scenes lead the eye there.
     if (s_hooks.viewResetSideOffset) s_hooks.viewResetSideOffset();
     const int team = SetPieceState_GetTeam();
     const int sign = MatchEntities_GetAttackSign(team);
@@ -346,6 +348,7 @@ void SetPieceStart_Start()
     SetPieceStart_PushManFlags();
     SetPieceState_Begin();
     SetPieceStart_UpdatePadControl();
+    SetPieceKickSnapshot_Arm(MatchEntities_GetAttackSign(SetPieceState_GetTeam()), SetPieceState_GetRestartType());
     SetPieceShape_Start(SetPieceState_GetTeam(), SetPieceState_GetRestartType());
     Possession_ClearPassState();
     SetPieceState_ClearNominatedMan();
@@ -387,7 +390,12 @@ void SetPieceStart_Update()
 
 void SetPieceStart_UpdateCamera()
 {
-    if (s_hooks.viewSetRotation) s_hooks.viewSetRotation(SetPieceState_GetAimAngle() + kPi);
+    // The set-piece cameras turn with the aim. The match camera the player
+    // chose ("Use Game Camera", the default) is left where it is: turned, it
+    // would look up the pitch from behind the far stand for the rest of the
+    // match.
+    if (s_hooks.viewSetRotation && SetPieceState_GetCameraRequest(nullptr, nullptr))
+        s_hooks.viewSetRotation(SetPieceState_GetAimAngle() + kPi);
     Vector4 target[2] = {{0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}};
     const int type = SetPieceState_GetRestartType();
     if (type >= RESTART_GOAL_KICK && type <= RESTART_PENALTY) {
@@ -473,6 +481,7 @@ void Taken(bool kicked)
         }
     }
     if (type == RESTART_THROW_IN) SetPieceStart_PushTargetManFlag();
+    SetPieceKickSnapshot_Capture();
     SetPieceShape_OnKickTaken();
     SetPieceTaker_Reset();
     TeamShape_SetAttackOverride(0, 0);

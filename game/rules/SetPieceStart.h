@@ -37,7 +37,6 @@ struct SetPieceStartHooks {
     void (*viewSetZoom)(float zoom);
     void (*viewSetRotation)(float angle);
     int (*viewSetTarget)(int index, const Vector4 data[2]);
-    void (*viewMarkCut)();
     void (*viewResetSideOffset)();
     void (*viewSetMatchCameraStyle)(int style);
     int (*cameraOption)();

@@ -375,7 +375,6 @@ void MatchHooks_Install()
         .viewSetZoom = View_SetZoom,
         .viewSetRotation = View_SetRotation,
         .viewSetTarget = View_SetTarget,
-        .viewMarkCut = View_MarkCut,
         .viewResetSideOffset = View_ResetSideOffset,
         .viewSetMatchCameraStyle = View_SetMatchCameraStyle,
         .cameraOption = GameSettings_GetCameraOption,

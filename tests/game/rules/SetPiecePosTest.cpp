@@ -1,6 +1,8 @@
 // The set-piece positioning, driven through its public functions on a
 // hand-set restart: the free-kick grid, layout mirroring and slot swaps, the
 // laws' distances, the jitter, the wall and the markers.
+#include "game/data/MatchPlayer.h"
+#include "game/rules/FreeKickWall.h"
 #include "game/rules/SetPiecePos.h"
 #include "tests/game/rules/SetPiecePosFixture.h"
 
@@ -355,7 +357,14 @@ TEST_F(SetPiecePosTest, TheWallStandsAcrossTheLineToGoalAndGrowsOnOneSideUntilTh
         const float ends = std::hypot(SetPieceState_GetTargetRecord()->a.x - SetPieceState_GetTargetRecord()->b.x,
                                       SetPieceState_GetTargetRecord()->a.z - SetPieceState_GetTargetRecord()->b.z);
         EXPECT_NEAR(ends, 0.6f * (float)(c.count - 1), 1e-3f);
+        // The wall's men flagged, its height the tallest of them plus 0.5 m.
+        for (int m = 0; m < 11; m++)
+            EXPECT_EQ(SetPieceState_GetTargetRecord()->slotFlags[m], m >= 1 && m <= c.count ? 1 : 0) << m;
+        int tallest = 0;
+        for (int m : list) tallest = std::max(tallest, (int)MatchPlayer_GetHeight(MatchEntities_TeamToSide(1), m));
+        EXPECT_FLOAT_EQ(SetPieceState_GetTargetRecord()->height, 0.01f * (float)tallest + 0.5f);
     }
+    EXPECT_FLOAT_EQ(FreeKickWall_GetHeight(1, nullptr, 0), 0.5f);
 }
 
 // ---- markers -------------------------------------------------------------------------------

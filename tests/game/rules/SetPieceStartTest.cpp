@@ -8,6 +8,7 @@
 #include "game/match/MatchPhase.h"
 #include "game/match/SetPieceState.h"
 #include "game/rules/PenaltyKick.h"
+#include "game/rules/SetPieceRelax.h"
 #include "game/rules/SetPieceStart.h"
 
 #include <cmath>
@@ -225,6 +226,30 @@ TEST_F(SetPieceStartTest, APenaltyKickInPlayIsFollowedButNotOneInAShootOut)
         }
         EXPECT_EQ(SetPieceState_IsInProgress(), 0);
     }
+}
+
+TEST_F(SetPieceStartTest, TheKickSnapshotHoldsWhereEveryManStoodAtTheKick)
+{
+    SetPieceKickSnapshot_Init();
+    Begin(RESTART_CORNER, -1);
+    SetPieceKickSnapshot_Arm(-1, RESTART_CORNER);
+    SetPieceState_SetInProgress(1);
+    Vector4 spot;
+    EXPECT_EQ(SetPieceKickSnapshot_GetSpot(1, 4, &spot), 0) << "nothing before the kick";
+    SetPieceKickSnapshot_Update();
+    EXPECT_EQ(SetPieceKickSnapshot_GetPhase(), SNAPSHOT_ARMED);
+    SetPieceStart_OnTaken();
+    // The men move on after the kick; the snapshot keeps where they were.
+    const Vector4 there = *Footballer_GetLocation(MatchEntities_GetMan(1, 4));
+    const Vector4 later = {there.x + 5.0f, 0.0f, there.z, 1.0f};
+    Footballer_SetPosition(MatchEntities_GetMan(1, 4), &later);
+    ASSERT_EQ(SetPieceKickSnapshot_GetSpot(1, 4, &spot), 1);
+    EXPECT_FLOAT_EQ(spot.x, there.x);
+    EXPECT_FLOAT_EQ(spot.z, there.z);
+    SetPieceKickSnapshot_Update();
+    EXPECT_EQ(SetPieceKickSnapshot_GetPhase(), SNAPSHOT_RESUMED);
+    EXPECT_EQ(SetPieceKickSnapshot_GetRestartType(), RESTART_CORNER);
+    EXPECT_EQ(SetPieceKickSnapshot_GetAttackSign(), -1);
 }
 
 } // namespace

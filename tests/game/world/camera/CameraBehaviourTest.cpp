@@ -521,8 +521,8 @@ TEST_F(CameraBehaviourTest, TrackOverAScriptedBallPathJumpsOnlyAtCuts)
         // frames 120 (with a cut, as a restart does) and 260 (without).
         const float t = (float)frame;
         Vector4 ball{30.0f * std::sin(t * 0.021f), 0.11f, 25.0f * std::sin(t * 0.013f), 1.0f};
-        if (frame >= 120) ball.x += 35.0f;
-        if (frame >= 260) ball.x -= 35.0f;
+        if (frame >= 120) ball.x -= 35.0f;
+        if (frame >= 260) ball.x += 35.0f;
         if (frame == 120 || frame == 0) {
             View_MarkCut();
             cutFrames.push_back(frame);

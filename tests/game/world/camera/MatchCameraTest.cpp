@@ -3,7 +3,6 @@
 // the ball smoothly.
 #include "game/match/Ball.h"
 #include "game/match/MatchEntities.h"
-#include "game/match/SetPieceState.h"
 #include "game/shell/MatchFlow.h"
 #include "game/world/camera/CameraPreset.h"
 #include "game/world/camera/CameraView.h"
@@ -22,22 +21,15 @@ struct Sample {
     Vector4 camera;
     Vector4 ball;
     bool current; // the active view is preset 29's
-    bool kickOffPlaced; // a kick-off was placed this frame: the camera cuts to it
 };
 
 TEST(MatchCameraTest, TheClassicCameraFollowsTheBallThroughAMatch)
 {
     ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the default data set was not built";
     std::vector<Sample> track;
-    int wasInProgress = 0;
     const MatchRunResult r = MatchRun_Play(7, 0, 600, [&](int, int after) {
         if (!after || MatchFlow_GetState() != MATCHFLOW_MATCH_RUNNING) return;
         Sample s;
-        const int inProgress = SetPieceState_IsInProgress();
-        const int type = SetPieceState_GetRestartType();
-        s.kickOffPlaced = inProgress && !wasInProgress &&
-                          (type == RESTART_KICKOFF_PERIOD || type == RESTART_KICKOFF_AFTER_GOAL);
-        wasInProgress = inProgress;
         View_GetCameraIndex(&s.preset);
         // The match run has no engine cameras (no drawing device started):
         // the camera system's own view of the current preset is the track.
@@ -59,7 +51,7 @@ TEST(MatchCameraTest, TheClassicCameraFollowsTheBallThroughAMatch)
         // Beside the pitch, above it, near the ball.
         EXPECT_GT(s.camera.y, 2.0f) << i;
         EXPECT_LT(std::hypot(s.camera.x - s.ball.x, s.camera.z - s.ball.z), 80.0f) << i;
-        if (i > 0 && !s.kickOffPlaced) {
+        if (i > 0) {
             const Sample &p = track[i - 1];
             const float step = std::sqrt((s.camera.x - p.camera.x) * (s.camera.x - p.camera.x) +
                                          (s.camera.y - p.camera.y) * (s.camera.y - p.camera.y) +
@@ -68,9 +60,31 @@ TEST(MatchCameraTest, TheClassicCameraFollowsTheBallThroughAMatch)
             travel += step;
         }
     }
-    // No cut in the match but the kick-off's: the track never jumps.
+    // No cut in the match: the track never jumps.
     EXPECT_LT(largest, 4.0f);
     EXPECT_GT(travel, 1.0f);
+}
+
+// The end stands' inner faces stand 9 m beyond the goal lines: the classic
+// camera, which looks down the pitch from behind the ball, stops short of
+// them when play nears the goal behind it, and the restarts do not turn it
+// round (the set pieces turn only their own cameras).
+TEST(MatchCameraTest, TheClassicCameraStaysInFrontOfTheEndStands)
+{
+    ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the default data set was not built";
+    constexpr float kEndStandFace = 61.46f;
+    float farthest = 0.0f, ballNearest = 0.0f;
+    MatchRun_Play(7, 0, 30000, [&](int, int after) {
+        if (!after || MatchFlow_GetState() != MATCHFLOW_MATCH_RUNNING) return;
+        const CameraView *view = View_GetView();
+        if (!view) return;
+        Vector4 c;
+        CameraView_GetPosition(view, &c);
+        farthest = std::fmax(farthest, std::fabs(c.x));
+        ballNearest = std::fmax(ballNearest, std::fabs(Ball_GetPosition(MatchEntities_GetBall())->x));
+    });
+    EXPECT_GT(ballNearest, 40.0f) << "play reached a goal";
+    EXPECT_LT(farthest, kEndStandFace);
 }
 
 } // namespace
