@@ -53,8 +53,8 @@ void BouncePoint(int i, Vector4 *out)
     out->y = Ball_GetRadius();
 }
 
-// A fresh ball at the position, kicked, its flight predicted. The copy is
-// marked so the kick reaches no match record.
+// A fresh ball at the position, kicked, its flight predicted. Marked as a
+// simulation copy: the kick and its bounces reach no match record.
 void FlyKick(const KickParams *kick, const Vector4 *position)
 {
     BallState ball{};
