@@ -591,6 +591,35 @@ TEST_F(KickAimTest, SearchLandsOnTheTarget)
     }
 }
 
+// Short of the target twice, the second time by more: no progress, and the
+// search ends as a success with the trial it has rather than going on.
+TEST_F(KickAimTest, SearchThatStopsImprovingEndsAsASuccess)
+{
+    const Vector4 kick = {-10.0f, 0.0f, 5.0f, 1.0f};
+    const Vector4 target = {-35.0f, 0, -12.0f, 1};
+    SearchOut out;
+    const AimSearchRequest q = Request(&target, &kick, &out);
+    ASSERT_EQ(KickAim_StartSearch(&q), 1);
+    int stalls = 0;
+    while (KickAim_GetSearchCount() > 0) {
+        const AimSearchJob before = *KickAim_GetSearchJob();
+        KickAim_UpdateSearches();
+        if (KickAim_GetSearchCount() > 0) continue;
+        // The trial the last iteration flew.
+        KickTrial flown = before.trial;
+        flown.power = before.nextPower;
+        const Vector4 l = LandingOf(flown);
+        const float e = Flat(kick, l) - before.targetDistance;
+        if (Flat(l, target) >= 0.01f && (e <= 0.0f) == (before.solver.side == AIMSOLVER_SHORT) &&
+            std::fabs(e) >= before.solver.e0)
+            ++stalls;
+    }
+    EXPECT_EQ(stalls, 1);
+    EXPECT_EQ(out.done, 1);
+    EXPECT_EQ(out.success, 1);
+    EXPECT_EQ(KickAim_GetSearchJob()->status, AIMSEARCH_SUCCEEDED);
+}
+
 TEST_F(KickAimTest, TargetOnTheStartTrialsLandingIsSolvedAtOnce)
 {
     const Vector4 kick = {0, 0, 0, 1};
