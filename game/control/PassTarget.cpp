@@ -27,6 +27,8 @@
 namespace {
 
 constexpr float kLoft = MECHANICS_PASS_LOFT;
+// The strongest pass.
+constexpr float kClass11Power = 40.0f;
 
 constexpr float kDefaults[PASSTARGET_TUNING_VALUES] = {
     5.0f,  30.0f, 1.0f,  20.0f, 20.0f, 40.0f,    30.0f,   7.5f,   17.0f,   6.0f,
@@ -142,6 +144,12 @@ int PassTarget_IsBehind(int team, float x, float reference)
 }
 
 float PassTarget_GetDefaultLoft() { return kLoft; }
+
+void PassTarget_Class11Kick(float value, float *outPower, float *outElevation)
+{
+    if (outPower) *outPower = value * kClass11Power;
+    if (outElevation) *outElevation = kLoft;
+}
 
 int PassTarget_GetObstructionSwitch() { return s.obstruction; }
 void PassTarget_SetObstructionSwitch(int on) { s.obstruction = on ? 1 : 0; }

@@ -117,6 +117,9 @@ void PassTarget_SetFixedPower(int on);
 
 // The loft of every pass: 1 degree, in radians.
 float PassTarget_GetDefaultLoft();
+// The pass kick the set-piece aim tries for a power fraction: the largest
+// pass power (40) scaled by the fraction, at the pass loft.
+void PassTarget_Class11Kick(float value, float *outPower, float *outElevation);
 // Tuning value 0..27 (0 for another index); the setter ignores another index
 // and re-derives the dependent values in every case.
 float PassTarget_GetTuning(int index);

@@ -105,10 +105,12 @@ void Ball_SetVelocity(BallState *ball, const Vector4 *velocity)
 
 void Ball_Kick(BallState *ball, KickParams *kick)
 {
-    MatchStats_SetLastKick(kick);
+    // A copy kicked for a prediction is no kick of the match: it leaves the
+    // statistics and the open aftertouch to the real one.
+    if (!ball->noEvents) MatchStats_SetLastKick(kick);
     ball->kickStartPosition = ball->position;
     ball->justKicked = 1;
-    if (s_hooks.aftertouchIsActive()) s_hooks.aftertouchOnKick(kick);
+    if (!ball->noEvents && s_hooks.aftertouchIsActive && s_hooks.aftertouchIsActive()) s_hooks.aftertouchOnKick(kick);
 
     // (p, 0, 0, 1) raised by the elevation about z, then turned to the
     // direction about y.

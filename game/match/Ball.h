@@ -47,7 +47,8 @@ void Ball_Place(BallState *ball, const Vector4 *position);
 void Ball_SetVelocity(BallState *ball, const Vector4 *velocity);
 // Kicks the ball: velocity from power (m/s x frame time), elevation and
 // direction, spins x F; a ground kick starts rolling at once. The open
-// aftertouch may adjust `kick` first; the statistics keep a copy.
+// aftertouch may adjust `kick` first; the statistics keep a copy. A
+// simulation copy (no events) touches neither.
 void Ball_Kick(BallState *ball, KickParams *kick);
 // out = the record `to` with position, velocity and the spins and speed
 // interpolated from `from` by t; rolling when the result is on the ground.
