@@ -1,17 +1,18 @@
 // The crowd effects of a custom-boot match drawn through the match's own
-// render path. The first kick-off's period-start code and a goal scored by
-// rolling the ball over a goal line (the referee gives it through its own
-// decision path) start the confetti and camera-flash timers; after the goal
-// the stands throw confetti and toilet rolls, and many more flashes go off
-// than in the same stretch of play before it, each brightening its place in
-// the picture against a frame from before. Starting the goal replay frees
-// every flash at once and freezes the timers.
-// One run shared by all the checks.
+// render path. The first kick-off's period-start code, a goal (the ball put
+// over a goal line between the posts; the referee gives it through its own
+// decision path) and the final whistle start the confetti and camera-flash
+// timers, the half-time whistle does not. After the goal the stands throw
+// confetti and toilet rolls, and many more flashes go off than in the same
+// stretch of play before it, each brightening its place in the picture
+// against a frame from before. Starting the goal replay frees every flash
+// and particle at once and freezes the timers.
 #include <gtest/gtest.h>
 
 #include "Core/scene/Camera.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
+#include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
@@ -99,7 +100,7 @@ void CountThrown(const FxParticleSystem *system, int *young, int *youngNearStand
 
 // The ball in team 0's last touch lies on the goal line it attacks for one
 // frame and behind it, low between the posts, the next: the referee's
-// ball-out source finds the crossing and gives the goal.
+// ball-out source finds the crossing and gives the goal. One run.
 void PlaceBall(float x)
 {
     Footballer *f = MatchEntities_GetMan(0, 9);
@@ -224,6 +225,63 @@ TEST(FxGoalGlTest, KickOffAndGoalStartTheCrowdEffectsAndAReplayFreesTheFlashes)
     EXPECT_EQ(oldAfterReplay, 0);
     EXPECT_EQ(confettiInReplay, 0);
     EXPECT_EQ(replayTimerAfter, replayTimerBefore);
+}
+
+// The ends of the halves, brought on by moving the match clock on to the end
+// of each half's stoppage time with the ball in the centre circle: the
+// half-time whistle leaves the timers as they were (cleared after the
+// kick-off), the final whistle starts them.
+TEST(FxGoalGlTest, TheFinalWhistleStartsTheCrowdEffectsAndHalfTimeDoesNot)
+{
+    int halfTimeFrame = -1, halfTimeFlashTimer = -1, halfTimeConfettiTimer = -1;
+    int finalFrame = -1, finalFlashTimer = 0, finalConfettiTimer = 0;
+    int movedToHalf = 0, movedToFull = 0, secondHalf = 0, inPlayFrames = 0;
+    std::string error;
+    GlMatchRunOptions o;
+    o.maxFrames = 400;
+    const GlMatchRunResult r = GlMatchRun_Play(o, [&](int frame, int after) {
+        // A few frames into play: the clock has started.
+        const int inPlay = MatchPhase_GetState() == MATCHSTATE_IN_PLAY && inPlayFrames > 5;
+        if (!after) {
+            inPlayFrames = MatchPhase_GetState() == MATCHSTATE_IN_PLAY ? inPlayFrames + 1 : 0;
+            if (frame == kStill) FxManager_ResetForMatch();
+            // Once the end of the half has drawn its stoppage time, on to its
+            // end with the ball in the centre circle.
+            const int32_t end = (MatchClock_IsFirstHalf() ? MatchClock_GetClockLengthMs() / 2 : MatchClock_GetClockLengthMs()) +
+                                MatchClock_GetStoppageMs();
+            if (inPlay && !MatchClock_IsInStoppageTime() && (!movedToHalf || (secondHalf && !movedToFull))) {
+                MatchClock_SetElapsedMs(end - 200);
+                (secondHalf ? movedToFull : movedToHalf) = 1;
+            } else if (inPlay && MatchClock_IsInStoppageTime() && MatchClock_GetElapsedMs() < end) {
+                const Vector4 centre = {0.0f, 0.11f, 0.0f, 1.0f};
+                MatchClock_SetElapsedMs(end);
+                Ball_Place(MatchEntities_GetBall(), &centre);
+            }
+            return;
+        }
+        const FxSettings *fx = FxManager_GetSettings();
+        if (!fx) return;
+        if (halfTimeFrame < 0 && RefDecision_IsCode(REFCODE_HALF_TIME)) {
+            halfTimeFrame = frame;
+            halfTimeFlashTimer = fx->flashTimer;
+            halfTimeConfettiTimer = fx->confettiTimer;
+        }
+        if (halfTimeFrame >= 0 && MatchPhase_GetPeriod() == MATCHPERIOD_SECOND_HALF) secondHalf = 1;
+        if (finalFrame < 0 && RefDecision_IsCode(REFCODE_FINAL_WHISTLE)) {
+            finalFrame = frame;
+            finalFlashTimer = fx->flashTimer;
+            finalConfettiTimer = fx->confettiTimer;
+        }
+    }, &error);
+    ASSERT_EQ(r.engineStarted, 1) << error;
+    ASSERT_EQ(r.started, 1);
+    ASSERT_GE(halfTimeFrame, 0) << "no half-time whistle";
+    EXPECT_EQ(halfTimeFlashTimer, 0);
+    EXPECT_EQ(halfTimeConfettiTimer, 0);
+    ASSERT_GE(finalFrame, 0) << "no final whistle";
+    EXPECT_GT(finalFlashTimer, 15000 - 200);
+    EXPECT_LE(finalFlashTimer, 15000);
+    EXPECT_GT(finalConfettiTimer, 22000 - 200);
 }
 
 } // namespace
