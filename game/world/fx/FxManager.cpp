@@ -42,7 +42,7 @@ struct State {
     int16_t rawMs;
     int16_t scaledMs;
     float rawMsFloat;
-    int stepped; // the clock stepped since the last drawn frame
+    int calls; // steps asked for since the last drawn frame
     int32_t debugItem;
     int editorPage;
     float randomValues[FXRANDOM_VALUES];
@@ -104,7 +104,7 @@ void FxManager_Init()
     s.lastMs = s.timer ? Timer_GetElapsed(s.timer, TIMER_MILLISECONDS) : 0;
     s.rawMs = s.scaledMs = 0;
     s.rawMsFloat = 0.0f;
-    s.stepped = 0;
+    s.calls = 0;
     s.settings.wind[0] = s.settings.wind[1] = s.settings.wind[2] = 0.0f;
     s.settings.windCountdown = -1;
     FxRandom_Init();
@@ -215,8 +215,12 @@ int32_t FxManager_GetDebugItem() { return s.debugItem; }
 
 void FxManager_UpdateTime()
 {
-    if (!s.setUp || !s.timer || s.stepped) return;
-    s.stepped = 1;
+    if (!s.setUp || !s.timer) return;
+    // The second of a frame keeps the first's time; with no frame drawn
+    // between, the one after steps again, so menus over an undrawn match
+    // keep the time stamp fresh.
+    if (++s.calls == 2) return;
+    s.calls = 1;
     uint64_t now = Timer_GetElapsed(s.timer, TIMER_MILLISECONDS);
     int64_t raw = (int64_t)(now - s.lastMs);
     if (raw > FXMANAGER_MAX_FRAME_MS) raw = FXMANAGER_MAX_FRAME_MS;
@@ -227,7 +231,7 @@ void FxManager_UpdateTime()
     s.lastMs = now;
 }
 
-void FxManager_EndFrame() { s.stepped = 0; }
+void FxManager_EndFrame() { s.calls = 0; }
 
 void FxManager_Update()
 {

@@ -100,7 +100,7 @@ void CountThrown(const FxParticleSystem *system, int *young, int *youngNearStand
 
 // The ball in team 0's last touch lies on the goal line it attacks for one
 // frame and behind it, low between the posts, the next: the referee's
-// ball-out source finds the crossing and gives the goal. One run.
+// ball-out source finds the crossing and gives the goal.
 void PlaceBall(float x)
 {
     Footballer *f = MatchEntities_GetMan(0, 9);
@@ -110,6 +110,7 @@ void PlaceBall(float x)
     Ball_Place(MatchEntities_GetBall(), &at);
 }
 
+// One run for the kick-off, the goal and the replay.
 TEST(FxGoalGlTest, KickOffAndGoalStartTheCrowdEffectsAndAReplayFreesTheFlashes)
 {
     std::vector<uint32_t> quiet, thrown;

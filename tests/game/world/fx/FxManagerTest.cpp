@@ -99,6 +99,13 @@ TEST_F(FxManagerTest, TheClockStepsOnceADrawnFrame)
     FxManager_UpdateTime();
     EXPECT_GE(FxManager_GetFrameMsRaw(), 30);
     EXPECT_LT(FxManager_GetFrameMsRaw(), 200);
+    // Menus over a match that is not drawn: every other step counts, so the
+    // time stamp never grows stale.
+    FxManager_UpdateTime();
+    later(40);
+    FxManager_UpdateTime();
+    EXPECT_GE(FxManager_GetFrameMsRaw(), 40);
+    EXPECT_LT(FxManager_GetFrameMsRaw(), 200);
 }
 
 TEST_F(FxManagerTest, ForcedSwitchesRunTheBurstsAndTheTimersFreezeInReplays)
