@@ -41,6 +41,8 @@ constexpr int kShot = kQuiet + 40;
 constexpr int kShotTries = 40;
 // Frames watched before the shot and after the goal, for the flash counts.
 constexpr int kWatch = 40;
+// The last frames of the watch, for the flashes' pixels.
+constexpr int kFlashFrames = 6;
 constexpr int kReplayAfterGoal = kWatch + 2;
 constexpr int kFrames = kShot + kShotTries + kReplayAfterGoal + 4;
 
@@ -113,8 +115,8 @@ void PlaceBall(float x)
 // One run for the kick-off, the goal and the replay.
 TEST(FxGoalGlTest, KickOffAndGoalStartTheCrowdEffectsAndAReplayFreesTheFlashes)
 {
-    std::vector<uint32_t> quiet, thrown;
-    std::vector<std::pair<int, int>> flashPixels;
+    std::vector<uint32_t> quiet;
+    int flashes = 0, brighter = 0;
     int periodStartFrame = -1, periodStartFlashTimer = 0, periodStartConfettiTimer = 0;
     int goalFrame = -1, goalFlashTimer = 0, goalConfettiTimer = 0;
     int flashesBefore = 0, flashesAfter = 0, maxConfetti = 0, maxRolls = 0, quietThrown = 0;
@@ -125,6 +127,7 @@ TEST(FxGoalGlTest, KickOffAndGoalStartTheCrowdEffectsAndAReplayFreesTheFlashes)
     GlMatchRunOptions o;
     o.maxFrames = kFrames;
     const GlMatchRunResult r = GlMatchRun_Play(o, [&](int frame, int after) {
+        const int w = (int)GlFixture_Width();
         if (!after) {
             if (frame == kStill) {
                 View_SetCamera(28);
@@ -173,9 +176,13 @@ TEST(FxGoalGlTest, KickOffAndGoalStartTheCrowdEffectsAndAReplayFreesTheFlashes)
             CountThrown(FxCrowd_GetConfetti(), &young, &youngNearStand);
             CountThrown(FxCrowd_GetToiletRolls(), &young, &youngNearStand);
         }
-        if (since == kWatch) {
-            thrown = GlFixture_ReadBackBuffer();
-            flashPixels = FreshFlashesOnScreen();
+        if (since >= kWatch - kFlashFrames && since < kWatch) {
+            // Each fresh flash against the same place before the goal.
+            const std::vector<uint32_t> now = GlFixture_ReadBackBuffer();
+            for (const auto &p : FreshFlashesOnScreen()) {
+                flashes++;
+                brighter += Brightness(now, w, p.first, p.second) > Brightness(quiet, w, p.first, p.second) + 30;
+            }
         }
         if (since == kReplayAfterGoal) {
             // Flashes may start again in the replay's first frame; none that
@@ -188,7 +195,6 @@ TEST(FxGoalGlTest, KickOffAndGoalStartTheCrowdEffectsAndAReplayFreesTheFlashes)
     }, &error);
     ASSERT_EQ(r.engineStarted, 1) << error;
     ASSERT_EQ(r.started, 1);
-    const int w = (int)r.width;
     EXPECT_GE(groups, 3);
     EXPECT_GT(stillGroups, 0) << "the stadium camera sees no stand";
 
@@ -212,13 +218,10 @@ TEST(FxGoalGlTest, KickOffAndGoalStartTheCrowdEffectsAndAReplayFreesTheFlashes)
     // 27 flashes a second against 1.1, over the same number of frames.
     EXPECT_GT(flashesAfter, flashesBefore * 4 + 40) << "before " << flashesBefore << ", after " << flashesAfter;
 
-    // The fresh flashes brighten their places against the quiet picture.
-    ASSERT_EQ(quiet.size(), thrown.size());
-    ASSERT_FALSE(flashPixels.empty());
-    int brighter = 0;
-    for (const auto &p : flashPixels)
-        brighter += Brightness(thrown, w, p.first, p.second) > Brightness(quiet, w, p.first, p.second) + 30;
-    EXPECT_GT(brighter * 2, (int)flashPixels.size()) << brighter << " of " << flashPixels.size();
+    // The fresh flashes brighten their places against the quiet picture
+    // (most of them: a man or the near stand may stand in front of one).
+    EXPECT_GE(flashes, 6);
+    EXPECT_GT(brighter * 3, flashes * 2) << brighter << " of " << flashes;
 
     // The replay start frees every flash and every particle, and the timers
     // stop running down.
