@@ -688,8 +688,11 @@ BlobNodeLayout ModelWriter_BlobNodeModel(BlobWriter &w, const BlobNodeModel &mod
                                                   i < model.textureNames.size() ? model.textureNames[i].c_str() : "grass",
                                                   model.meshFlags,
                                                   i < model.listed.size() ? model.listed[i] : true));
-    auto putBox = [&](uint32_t at) {
-        for (int i = 0; i < 3; ++i) w.PutF32(at + 4 * i, -1), w.PutF32(at + 16 + 4 * i, 1);
+    auto putBox = [&](uint32_t at, const BlobNode *node = nullptr) {
+        for (int i = 0; i < 3; ++i) {
+            w.PutF32(at + 4 * i, node && node->hasBox ? node->boxMin[i] : -1.0f);
+            w.PutF32(at + 16 + 4 * i, node && node->hasBox ? node->boxMax[i] : 1.0f);
+        }
         w.PutF32(at + 12, 1), w.PutF32(at + 28, 1);
     };
     std::vector<uint32_t> lastChild(model.nodes.size(), 0);
@@ -700,7 +703,7 @@ BlobNodeLayout ModelWriter_BlobNodeModel(BlobWriter &w, const BlobNodeModel &mod
         float local[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, n.x, n.y, n.z, 1};
         PutMatrix(w, at, local);
         PutMatrix(w, at + 64, local);
-        putBox(at + 272);
+        putBox(at + 272, &n);
         w.Put32(at + 304, 1);
         w.Put32(at + 316, n.facing);
         w.Put32(at + 320, (uint32_t)i);

@@ -250,6 +250,9 @@ struct BlobNode {
     float x = 0, y = 0, z = 0; // local translation
     uint32_t facing = 0;
     std::vector<BlobNodeInstance> instances;
+    // The node's bounds (local); without them the unit box round its origin.
+    bool hasBox = false;
+    float boxMin[3] = {-1, -1, -1}, boxMax[3] = {1, 1, 1};
 };
 
 struct BlobNodeModel {

@@ -88,4 +88,5 @@ void FxMain_RenderLate()
         FxWeather_RenderLensDrops();
     }
     FxEditor_Render();
+    FxManager_EndFrame();
 }

@@ -4,6 +4,7 @@
 #include "tools/common/DdsWriter.h"
 #include "tools/model/ModelWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -776,7 +777,8 @@ ModelMesh PointMesh(const std::vector<std::array<float, 3>> &points, const std::
 }
 
 // Where crowd group g stands: a stretch of stand front (start, along) at
-// seat height.
+// seat height, a metre in front of the crowd's face (inside the stand the
+// flashes would be hidden by it).
 void GroupStretch(int g, int groups, float start[3], float along[3])
 {
     const float hl = PITCH_LENGTH / 2, hw = PITCH_WIDTH / 2;
@@ -784,11 +786,11 @@ void GroupStretch(int g, int groups, float start[3], float along[3])
     const float share = 1.0f / (float)((groups + 3) / 4);
     const float from = (float)(g / 4) * share;
     if (side < 2) {
-        const float z = side == 0 ? hw + 8.0f : -hw - 8.0f;
+        const float z = side == 0 ? hw + 6.0f : -hw - 6.0f;
         start[0] = -60.0f + 120.0f * from, start[1] = 4.0f, start[2] = z;
         along[0] = 120.0f * share, along[1] = 0.0f, along[2] = 0.0f;
     } else {
-        const float x = side == 2 ? hl + 10.0f : -hl - 10.0f;
+        const float x = side == 2 ? hl + 8.0f : -hl - 8.0f;
         start[0] = x, start[1] = 4.0f, start[2] = -40.0f + 80.0f * from;
         along[0] = 0.0f, along[1] = 0.0f, along[2] = 80.0f * share;
     }
@@ -845,6 +847,16 @@ std::vector<uint8_t> EnvironGen_CrowdEffectModel(const EnvironFxModel &spec)
         BlobNode group;
         group.parent = 0;
         group.id = FX_GROUP_NODE;
+        // Its box holds the stand's points: the render culls the group by it.
+        group.hasBox = !confetti.empty();
+        for (int a = 0; a < 3 && group.hasBox; ++a) {
+            group.boxMin[a] = group.boxMax[a] = confetti.front()[a];
+            for (const auto *list : {&confetti, &streamers})
+                for (const std::array<float, 3> &p : *list) {
+                    group.boxMin[a] = std::min(group.boxMin[a], p[a] - 1.0f);
+                    group.boxMax[a] = std::max(group.boxMax[a], p[a] + 1.0f);
+                }
+        }
         model.nodes.push_back(group);
         BlobNode points;
         points.parent = (int32_t)model.nodes.size() - 1;

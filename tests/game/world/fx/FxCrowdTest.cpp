@@ -44,6 +44,17 @@ TEST_F(FxCrowdTest, ExtractFindsTheGroupsPointsAndLamps)
         EXPECT_EQ(group->streamerCount, 32) << g;
         EXPECT_EQ(group->confettiColour[0] >> 24, 0xFFu);
         EXPECT_LT(group->boxMin.x, group->boxMax.x);
+        // The box the render culls by holds the stand's points, and the
+        // stands lie round the pitch, not over the centre spot.
+        auto inside = [group](const Vector4 &p) {
+            return p.x >= group->boxMin.x && p.x <= group->boxMax.x && p.y >= group->boxMin.y && p.y <= group->boxMax.y &&
+                   p.z >= group->boxMin.z && p.z <= group->boxMax.z;
+        };
+        for (int i = 0; i < 32; i++) {
+            EXPECT_TRUE(inside(group->confetti[i])) << g << " " << i;
+            EXPECT_TRUE(inside(group->streamer[i])) << g << " " << i;
+        }
+        EXPECT_FALSE(inside(Vector4{0, 0, 0, 1})) << g;
     }
     std::vector<std::array<float, 3>> lamps = EnvironGen_FxLampPositions(EnvironFxModel(), 0);
     EXPECT_FLOAT_EQ(FxCrowd_GetGroup(0)->confetti[0].y, 4.0f);

@@ -10,6 +10,9 @@
 #include "Core/system/Random.h"
 #include "game/common/DebugMenu.h"
 #include "game/data/MatchInfo.h"
+#include "game/rules/RefDecision.h"
+#include "game/rules/RefSource.h"
+#include "game/rules/Restart.h"
 #include "game/world/fx/FxCrowd.h"
 #include "game/world/fx/FxEditor.h"
 #include "game/world/fx/FxLights.h"
@@ -44,6 +47,12 @@ protected:
         DebugMenu_Reset();
         MatchInfo_Create();
         MatchInfo_SetVenue(1, 0, 0);
+        // No referee decision left over from a match played earlier in
+        // this process: the effect update reads this frame's code.
+        RefSource_ReleaseHold();
+        Restart_FrameStart();
+        RefDecision_Update();
+        ASSERT_EQ(RefDecision_GetCode(), REFCODE_NONE);
         FxEditor_SetHooks(nullptr);
         PointCamera({0, 10, -100, 1}, {0, 0, 1, 0});
     }

@@ -59,12 +59,50 @@ TEST_F(FxManagerTest, ClockCapsALongFrameAtTwoSeconds)
     FxManager_UpdateTime();
     uint64_t now = Timer_GetElapsed(timer, TIMER_MILLISECONDS);
     Timer_SetElapsed(timer, TIMER_MILLISECONDS, now + 5000);
+    FxManager_EndFrame();
     FxManager_UpdateTime();
     EXPECT_EQ(FxManager_GetFrameMsRaw(), 2000);
     EXPECT_EQ(FxManager_GetFrameMs(), 2000); // no replay: scale 1
     EXPECT_FLOAT_EQ(FxManager_GetFrameSeconds(), 2000.0f);
     now = Timer_GetElapsed(timer, TIMER_MILLISECONDS);
     Timer_SetElapsed(timer, TIMER_MILLISECONDS, now + 40);
+    FxManager_EndFrame();
+    FxManager_UpdateTime();
+    EXPECT_GE(FxManager_GetFrameMsRaw(), 40);
+    EXPECT_LT(FxManager_GetFrameMsRaw(), 200);
+}
+
+// While the menus own the frames of a match (the custom boot's), the menu
+// driver steps the clock at the start of the frame and the effect update
+// steps it again: the frame keeps the first step's time, and the time of a
+// step left out is counted by the next frame's.
+TEST_F(FxManagerTest, TheClockStepsOnceADrawnFrame)
+{
+    FxMain_Init();
+    ASSERT_EQ(FxManager_IsInitialised(), 1);
+    TimerRecord *timer = FxManager_GetTimer();
+    auto later = [timer](uint64_t ms) {
+        Timer_SetElapsed(timer, TIMER_MILLISECONDS, Timer_GetElapsed(timer, TIMER_MILLISECONDS) + ms);
+    };
+    FxMain_RenderLate();
+    later(30);
+    FxManager_UpdateTime(); // the menu driver's step
+    const int16_t frame = FxManager_GetFrameMsRaw();
+    EXPECT_GE(frame, 30);
+    EXPECT_LT(frame, 200);
+    later(5);
+    FxMain_Update(); // the effect update's step, in the same frame
+    EXPECT_EQ(FxManager_GetFrameMsRaw(), frame);
+    EXPECT_EQ(FxManager_GetFrameMs(), frame);
+    FxMain_RenderLate();
+    later(25);
+    FxManager_UpdateTime();
+    EXPECT_GE(FxManager_GetFrameMsRaw(), 30);
+    EXPECT_LT(FxManager_GetFrameMsRaw(), 200);
+    // Menus over a match that is not drawn: every other step counts, so the
+    // time stamp never grows stale.
+    FxManager_UpdateTime();
+    later(40);
     FxManager_UpdateTime();
     EXPECT_GE(FxManager_GetFrameMsRaw(), 40);
     EXPECT_LT(FxManager_GetFrameMsRaw(), 200);
