@@ -23,6 +23,7 @@
 #include "game/rules/KickOffTake.h"
 #include "game/rules/PenaltyTake.h"
 #include "game/rules/SetPiecePos.h"
+#include "game/rules/SetPieceKick.h"
 #include "game/rules/SetPieceSeq.h"
 #include "game/rules/SetPieceShape.h"
 #include "game/rules/SetPieceTake.h"
@@ -180,6 +181,11 @@ void SetPieceStart_PlaceAtBall()
         angle = BinaryWrap(angle + offset);
         position.x = ball.x - kSetPieceTakerDistance * std::cos(angle);
         position.z = ball.z - kSetPieceTakerDistance * std::sin(angle);
+    } else if (SetPieceState_GetCoverSlot() == -1 && SetPieceState_IsThrowerPlacedAtContact() && taker) {
+        // The computer's thrower stands off the line so that his throw's
+        // release lies over the ball.
+        SetManPosition(taker, position);
+        SetPieceKick_PlaceThrower(1, &position);
     }
     SetManPosition(taker, position);
     SetPieceState_SetTakerSpot(&position);
@@ -281,6 +287,7 @@ void SetPieceStart_PlacePenalty(int team)
 void SetPieceStart_Start()
 {
     PowerBar_ResetAll();
+    SetPieceState_DisarmCpuKick();
     SetPieceState_ClearTakerPlan();
     SetPieceStart_PushManFlags();
     SetPieceState_Begin();
