@@ -45,7 +45,6 @@ constexpr float SHORT_KICK_POWER = 0.2f;
 
 struct State {
     float contactAngleOffset;
-    float alignDirection;
     int restlessTurn;
 };
 State s;
@@ -276,15 +275,9 @@ void PenaltyKick(ActionPlan *plan, Footballer *taker)
     else move = r < 0.0f ? SETPIECEKICK_MOVE_PENALTY_SOFT_B : SETPIECEKICK_MOVE_PENALTY_SOFT_A;
     ActionChain_AddAnim(&plan->chain, move, mirrored);
     const float height = ManHeight(taker);
+    SetPieceKick_SlowPenaltyChain(&plan->chain, height);
     ChainMeasure m{};
     ActionChain_Measure(&m, &plan->chain, height);
-    if (plan->chain.count > 0 && m.contactFrames > 0 && m.contactFrames < SETPIECEKICK_PENALTY_MIN_CONTACT_FRAMES) {
-        // A quick run-up is slowed so the keeper has his moment to read it.
-        ActionChainEntry &last = plan->chain.entries[plan->chain.count - 1];
-        const uint32_t frames = last.anim.info.frameCount * SETPIECEKICK_PENALTY_MIN_CONTACT_FRAMES / (uint32_t)m.contactFrames;
-        AnimInfo_SetFrameCount(&last.anim, frames);
-        ActionChain_Measure(&m, &plan->chain, height);
-    }
     SetPieceState_SetPenaltyContactFrames(m.contactFrames);
     if (plan->chain.count > 0) {
         ActionChainEntry &last = plan->chain.entries[plan->chain.count - 1];
@@ -480,15 +473,33 @@ void SetPieceKick_Kick(ActionPlan *plan)
         AnimInfo_SetTarget(&plan->chain.entries[0].anim, &point);
     } else if (type == RESTART_GOAL_KICK || type == RESTART_CORNER || type == RESTART_FREE_KICK_NEAR ||
                type == RESTART_FREE_KICK) {
-        s.alignDirection = plan->kick.direction;
-        SetPieceKick_AlignKick(&plan->chain);
+        SetPieceKick_AlignKick(&plan->chain, plan->kick.direction);
     }
 }
 
-void SetPieceKick_AlignKick(ActionChain *chain)
+int SetPieceKick_SlowPenaltyChain(ActionChain *chain, float height)
+{
+    if (!chain || chain->count <= 0) return 0;
+    ChainMeasure m{};
+    ActionChain_Measure(&m, chain, height);
+    if (m.contactFrames <= 0 || m.contactFrames >= SETPIECEKICK_PENALTY_MIN_CONTACT_FRAMES) return m.contactFrames;
+    // A quick run-up is slowed so the keeper has his moment to read it. The
+    // contact does not stretch quite in proportion to the move (its start
+    // frame stays), so the stretch is repeated until it lands.
+    ActionChainEntry &last = chain->entries[chain->count - 1];
+    for (int pass = 0; pass < 4 && m.contactFrames > 0 && m.contactFrames < SETPIECEKICK_PENALTY_MIN_CONTACT_FRAMES;
+         pass++) {
+        const float scale = (float)SETPIECEKICK_PENALTY_MIN_CONTACT_FRAMES / (float)m.contactFrames;
+        AnimInfo_SetFrameCount(&last.anim, (uint32_t)std::ceil((float)last.anim.info.frameCount * scale));
+        ActionChain_Measure(&m, chain, height);
+    }
+    return m.contactFrames;
+}
+
+void SetPieceKick_AlignKick(ActionChain *chain, float direction)
 {
     if (!chain || chain->count <= 0) return;
-    const float a = -Wrap(s.contactAngleOffset + s.alignDirection);
+    const float a = -Wrap(s.contactAngleOffset + direction);
     ChainMeasure m{};
     ActionChain_MeasureDisplacement(&m, chain, ManHeight(Taker()));
     const Vector4 d = Turn(m.contactDisplacement, a);

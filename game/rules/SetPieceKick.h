@@ -167,9 +167,13 @@ void SetPieceKick_GiveTakerTheBall(int arm);
 // behind his own position along the heading, or (faceInward) along the
 // line's inward normal. Height 0.
 void SetPieceKick_PlaceThrower(int faceInward, Vector4 *outPoint);
-// Turns the chain to the kick's heading (direction plus the contact angle
-// offset) and targets its start so the contact falls on the ball spot.
-void SetPieceKick_AlignKick(ActionChain *chain);
+// Turns the chain to the kick's heading (the kick's direction plus the
+// contact angle offset) and targets its start so the contact falls on the
+// ball spot.
+void SetPieceKick_AlignKick(ActionChain *chain, float direction);
+// A penalty chain that reaches the ball in fewer than 23 frames has its
+// last move slowed so the contact falls on frame 23. The contact frames.
+int SetPieceKick_SlowPenaltyChain(ActionChain *chain, float height);
 
 // The kick move for power p and bend b; sets the contact angle offset.
 int SetPieceKick_ChooseKickMove(float p, float b);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,17 @@ TEST(RestartStagingMatchTest, EveryKindOfRestartIsStagedWhereItIsTaken)
         } else if (prevProgress) {
             // Every restart ends with the computer taker's kick.
             EXPECT_EQ(kicked, 1) << what << ": taken without the set-piece kick";
+            // The computer's pass kick of the restart's type.
+            const std::map<int, int> kinds = {
+                {RESTART_KICKOFF_AFTER_GOAL, SETPIECEKICK_KICKOFF_PASS}, {RESTART_GOAL_KICK, SETPIECEKICK_GOAL_KICK_PASS},
+                {RESTART_CORNER, SETPIECEKICK_CORNER_SHORT},             {RESTART_THROW_IN, SETPIECEKICK_THROW_IN_SHORT},
+                {RESTART_FREE_KICK_NEAR, SETPIECEKICK_FREE_KICK_PASS},   {RESTART_FREE_KICK, SETPIECEKICK_FREE_KICK_PASS},
+                {RESTART_PENALTY, SETPIECEKICK_PENALTY},                 {RESTART_KEEPER_HOLDS, SETPIECEKICK_KEEPER_DROP_KICK},
+            };
+            const auto kind = kinds.find(SetPieceState_GetRestartType());
+            if (kind != kinds.end()) {
+                EXPECT_EQ(SetPieceState_GetKickKind(), kind->second) << what;
+            }
             takenTypes.push_back(SetPieceState_GetRestartType());
         }
         if (progress && !prevProgress) {
