@@ -219,8 +219,8 @@ void LoftedKick(ActionPlan *plan, Footballer *taker)
         s.contactAngleOffset = foot == 0 ? DEG45 : -DEG45;
     } else {
         const int move = SetPieceKick_ChooseKickMove(k.power, k.shape1);
-        const bool special = move == SETPIECEKICK_MOVE_SPECIAL_CORNER || move == SETPIECEKICK_MOVE_SPECIAL_CORNER + 1 ||
-                             move == SETPIECEKICK_MOVE_SPECIAL_KICK || move == SETPIECEKICK_MOVE_SPECIAL_KICK + 1;
+        // The special run-ups (and their mirrors) carry their own approach.
+        const bool special = move >= SETPIECEKICK_MOVE_SPECIAL_CORNER && move <= SETPIECEKICK_MOVE_SPECIAL_KICK + 1;
         if (!special && !g_tweak.useGameCamera) {
             const int mirrored = foot == 0 ? 1 : 0;
             ActionChain_AddAnim(&plan->chain, SETPIECEKICK_MOVE_RUN_UP, mirrored);
