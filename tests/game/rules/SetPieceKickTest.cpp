@@ -9,6 +9,7 @@
 #include "game/actions/ActionChain.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimInfo.h"
+#include "game/characters/Man.h"
 #include "game/common/FileWrapper.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/TeamSheet.h"
@@ -298,7 +299,8 @@ TEST_F(SetPieceKickChains, AlignmentPutsTheContactOnTheBall)
         EXPECT_NEAR(std::remainder(-facing - heading, 6.2831853f), 0.0f, 1e-5f) << direction;
         // Where the chain's contact lands from that start, so turned.
         ChainMeasure m{};
-        ActionChain_MeasureDisplacement(&m, &chain, 1.8f);
+        const Man *man = Footballer_GetMan(Taker());
+        ActionChain_MeasureDisplacement(&m, &chain, man ? Man_GetHeight(man) : 1.8f);
         ASSERT_GT(m.contactDisplacement.x * m.contactDisplacement.x + m.contactDisplacement.z * m.contactDisplacement.z,
                   0.01f);
         const float c = std::cos(-heading), s = std::sin(-heading);
