@@ -18,6 +18,7 @@
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/SetPieceState.h"
+#include "game/rules/BallInHands.h"
 #include "game/rules/SetPieceKick.h"
 #include "game/rules/SetPieceTake.h"
 #include "tests/support/TestEngine.h"
@@ -131,6 +132,21 @@ TEST(SetPieceTakeChoice, KickKindPerButtonAndType)
         EXPECT_EQ(SetPieceTake_KickKindFor(c.type, SETPIECETAKE_BUTTON_PASS), c.pass) << "type " << c.type;
         EXPECT_EQ(SetPieceTake_KickKindFor(c.type, SETPIECETAKE_BUTTON_KICK), c.bar) << "type " << c.type;
         EXPECT_EQ(SetPieceTake_KickKindFor(c.type, SETPIECETAKE_BUTTON_ALT), c.alt) << "type " << c.type;
+    }
+}
+
+TEST(BallInHandsZone, KeeperSafeZone)
+{
+    struct Case {
+        float x, z;
+        int outside;
+    } cases[] = {
+        {-45.0f, 0.0f, 0},  {45.0f, 18.72f, 0}, {37.33f, -10.0f, 0}, {-52.46f, 5.0f, 0},
+        {-37.0f, 0.0f, 1},  {45.0f, 18.8f, 1},  {-52.6f, 0.0f, 1},   {0.0f, 0.0f, 1},
+    };
+    for (const Case &c : cases) {
+        const Vector4 p = {c.x, 0.0f, c.z, 1.0f};
+        EXPECT_EQ(BallInHands_IsOutsideSafeZone(&p), c.outside) << c.x << ", " << c.z;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "game/rules/BallInHands.h"
 #include "tests/support/MatchRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -108,6 +109,47 @@ TEST(SetPieceTakingMatchTest, ComputerTakersTakeEveryRestart)
         for (const auto &[type, n] : byType) seen += " " + std::to_string(type) + ":" + std::to_string(n);
         std::printf("seed %u: %d restarts taken (type:count%s), %d frames\n", seed, taken, seen.c_str(), r.frames);
     }
+}
+
+// With controller port 0 on side 0 the human side's restarts, whose taking
+// controls are not built, are still played on where the taker stands; the
+// computer side kicks its own.
+TEST(SetPieceTakingMatchTest, AHumanSideStillRestarts)
+{
+    ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the default data set has not been built";
+    int prevProgress = 0, team = -1, taker = -1, kicked = 0, pendingAt = -1, longest = 0;
+    int human = 0, computer = 0;
+    const MatchRunResult r = MatchRun_Play(
+        17, 0, 200000,
+        [&](int frame, int after) {
+            if (!after) return;
+            const int progress = SetPieceState_IsInProgress();
+            if (progress && !prevProgress) {
+                team = SetPieceState_GetTeam();
+                taker = SetPieceState_GetTaker();
+                kicked = 0;
+                pendingAt = frame;
+            }
+            if (progress) {
+                const Footballer *t = MatchEntities_GetManChecked(team, taker);
+                if (t && ManAction_GetActionCode(t) == ACTION_SET_PIECE_KICK) kicked = 1;
+                longest = std::max(longest, frame - pendingAt);
+            }
+            if (!progress && prevProgress) {
+                if (SetPieceState_GetCoverSlot() == -1) {
+                    computer++;
+                    EXPECT_EQ(kicked, 1) << "a computer restart at frame " << pendingAt;
+                } else {
+                    human++;
+                }
+            }
+            prevProgress = progress;
+        },
+        1);
+    EXPECT_EQ(r.ended, 1) << "full time reached";
+    EXPECT_GE(human, 1);
+    EXPECT_GE(computer, 1);
+    EXPECT_LT(longest, 2000) << "a restart waited over 40 s";
 }
 
 } // namespace
