@@ -11,6 +11,7 @@
 #include "game/keeper/GKCover.h"
 #include "game/keeper/GKMode.h"
 #include "game/keeper/GKPosition.h"
+#include "game/ai/TeamShape.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
@@ -197,6 +198,41 @@ TEST_F(KeeperSceneTest, ALooseBallInTheAreaHeReachesFirstIsRacedForAndGathered)
     EXPECT_LT(nearest, 1.0f);
     EXPECT_EQ(pushedAway, 0) << "a loose ball nobody contests is not pushed away";
     EXPECT_GE(gathered, 0) << "the planner gathers the ball";
+}
+
+// The first man of a side whose shape role lies in [lo, hi]; -1 when none.
+int ManOfRole(int team, int lo, int hi)
+{
+    for (int m = 1; m < 11; m++) {
+        const int role = TeamShape_GetRole(team, m);
+        if (role >= lo && role <= hi) return m;
+    }
+    return -1;
+}
+
+// The same loose ball, with one of the keeper's defenders standing a metre
+// from where it comes to rest: the defender gets there first, so the
+// keeper does not race for it.
+TEST_F(KeeperSceneTest, ALooseBallADefenderReachesFirstIsLeftToHim)
+{
+    int defender = -1, raced = 0;
+    PlayScene(
+        0, 120, -1,
+        [&](Scene &sc) {
+            defender = ManOfRole(kKeeperTeam, SHAPE_ROLE_FULL_BACK, SHAPE_ROLE_WING_BACK);
+            if (defender < 0) return;
+            Vector4 b{sc.X(12.0f), Ball_GetRadius(), 4.0f, 1};
+            Ball_Place(MatchEntities_GetBall(), &b);
+            const Vector4 still{0, 0, 0, 0};
+            Ball_SetVelocity(MatchEntities_GetBall(), &still);
+            Possession_ReleaseHolder();
+            Move(MatchEntities_GetMan(kKeeperTeam, defender), Vector4{sc.X(11.0f), 0, 4.0f, 1});
+        },
+        [&](Scene &, int t) {
+            if (t < 60) raced += GKCover_GetRecord(kKeeperTeam)->raceState == GKCOVER_RACE_RACING;
+        });
+    ASSERT_GE(defender, 0) << "no defender in the keeper's side's shape";
+    EXPECT_EQ(raced, 0);
 }
 
 // Port 1 controls side 1, whose keeper the right stick steers.
