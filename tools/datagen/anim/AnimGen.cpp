@@ -452,7 +452,8 @@ bool Refuses(int property, const AnimRole &r)
     case 62: return r.family != FAM_GK_SAVE && !IsSaveFollowUp(r.id);
     case 56: return r.family != FAM_GK_SAVE || r.holds; // the saves that push the ball away
     case 59: return r.family != FAM_GK_SAVE || (IsListSave(r.id) && r.ballY >= 80.0f); // low saves
-    case 60: case 61: return r.family != FAM_GK_SAVE;
+    case 60: return r.family != FAM_GK_SAVE;
+    case 61: return r.family != FAM_GK_SAVE || (IsListSave(r.id) && !r.holds); // never a save that pushes away
     case 69: return IsListSave(r.id) && r.ballY < 80.0f;  // high saves are never low ones
     case 70: return IsListSave(r.id) && r.ballY >= 150.0f;
     case 58: return r.family != FAM_KICK; // only shooting animations
