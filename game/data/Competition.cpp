@@ -268,15 +268,6 @@ uint8_t *Competition_GetCurrentRound()
     return RoundAt(r, index);
 }
 
-int Competition_IsFinished()
-{
-    uint8_t *r = Rec();
-    if (!r) return 0;
-    const int32_t index = Word(r, TOURNAMENT_ROUND_INDEX);
-    if (index >= 49 || index >= TOURNAMENT_MAX_ROUNDS) return 1;
-    return index >= 0 && IsEnd(RoundAt(r, index)) ? 1 : 0;
-}
-
 void Competition_ResetRoundIndex()
 {
     if (uint8_t *r = Rec()) PutWord(r, TOURNAMENT_ROUND_INDEX, 0);

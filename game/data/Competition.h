@@ -122,9 +122,6 @@ int32_t Competition_GetOrigin();
 int Competition_SetOrigin(int32_t origin);
 int Competition_IsCompleted();
 int Competition_SetCompleted(int completed);
-// 1 when a competition exists and its last round has been played: the
-// round index is 49 or more, or the current round's slot ends the list.
-int Competition_IsFinished();
 void Competition_SetChangedFlag(int changed);
 int Competition_GetChangedFlag();
 int32_t Competition_GetGoalRecordCount();

@@ -98,12 +98,13 @@ void UntilInPlay()
 }
 
 // Frames until play has resumed after a break, holding the skip: with a
-// human side the half-time interval waits for it before the hand-off.
+// human side the half-time interval waits for it before the hand-off; then
+// the period's kick-off waits for the walk to the places, up to 40 s.
 void UntilInPlaySkipping()
 {
     constexpr int kSkipSlot = 4; // the presentation's skip, action word 24
     ScriptedPads_Press(0, kSkipSlot);
-    for (int i = 0; i < 600 && !(MatchPhase_GetState() == MATCHSTATE_IN_PLAY && !MatchPhase_JustEnteredPlay()); i++) {
+    for (int i = 0; i < 2600 && !(MatchPhase_GetState() == MATCHSTATE_IN_PLAY && !MatchPhase_JustEnteredPlay()); i++) {
         Step();
         if (MatchPhase_GetState() != MATCHSTATE_STOPPAGE) ScriptedPads_ClearActions();
     }
