@@ -223,6 +223,10 @@ constexpr std::array<OptionRow, kOptionRows> kOptionTable = MakeOptionRows();
 // default level, so a perfect keeper reaches 1 to 1.5 times the contact
 // offset and a poor one little beyond the near corner. The floor reaches
 // down to a ball rolling along the ground.
+// The lowest a low save's reach box goes, as a share of its contact height:
+// below a resting ball's centre.
+constexpr float kLowSaveFloor = 0.2f;
+
 constexpr OptionRow KeeperSaveRow(int i)
 {
     return {70.0f + 4.0f * (float)((i * 7) % 9), 1.3f + 0.05f * (float)((i * 5) % 7),
@@ -348,8 +352,10 @@ void ActionAnimData_BuildOptionRecords()
         const int index = row < kOptionRows ? row : kOptionRows - 1;
         // A keeper save's row is on the reach table's scale: on the option
         // scale no save would fit the keeper's reach table at all.
-        const OptionRow o =
-            AnimProp_HasFlag(animId, ANIMPROP_KEEPER_SAVE) ? KeeperSaveRow(index) : kOptionTable[index];
+        OptionRow o = AnimProp_HasFlag(animId, ANIMPROP_KEEPER_SAVE) ? KeeperSaveRow(index) : kOptionTable[index];
+        // A low save reaches down to a ball lying at the keeper's feet.
+        if (AnimProp_HasFlag(animId, ANIMPROP_KEEPER_SAVE) && AnimProp_HasFlag(animId, ANIMPROP_SAVE_RELEASE_BOUND))
+            o.ly = fminf(o.ly, kLowSaveFloor);
         row++;
         ActionAnimData *r = NewRecord(slot);
         if (!r) continue;

@@ -443,8 +443,10 @@ TEST_F(DefaultAnimSet, KeeperPropertiesFollowTheZoneTable)
         if (Flag(id, 59)) {
             low++;
             EXPECT_EQ(Flag(id, 70), 1) << id;
-            EXPECT_EQ(Flag(id, 60) & Flag(id, 61), 1) << id;
+            EXPECT_EQ(Flag(id, 60), 1) << id;
+            EXPECT_EQ(Flag(id, 61), Flag(id, 57)) << id << " a low catch also gathers a loose ball nobody is near";
         }
+        EXPECT_TRUE(!Flag(id, 61) || Flag(id, 57)) << id << " a free loose ball is gathered, not pushed away";
         EXPECT_EQ(Flag(id, 69) & Flag(id, 70), 0) << id << " is not high and low at once";
         for (int p : {21, 51, 58}) EXPECT_EQ(Flag(id, p), 0) << id << " property " << p;
         AnimInfo info;

@@ -1,6 +1,6 @@
 // The goal arc: the spot along it, the right stick's thresholds and limits,
-// the hold after a release or a re-initialisation, stepping out with the
-// ball, and the arc search falling back to the ball.
+// the hold after a release or a re-initialisation, the stick at a penalty,
+// stepping out with the ball, and the arc search falling back to the ball.
 #include "game/keeper/GKCover.h"
 #include "game/keeper/GKIntercept.h"
 #include "game/keeper/GKMode.h"
@@ -14,6 +14,7 @@
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
+#include "game/match/SetPieceState.h"
 #include "tests/support/ActionScene.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,27 @@ TEST_F(GKCoverTest, ForwardStickStepsOutOnlyPastTheThreshold)
     // Back: home reset, then a step back toward it.
     GKCover_ApplyStick(0, 0.0f, 0.61f, &r);
     EXPECT_NEAR(arc->home.x, X(0.8f), 1e-4f);
+}
+
+// At a penalty the keeper may shuffle along his line but not come off it.
+TEST_F(GKCoverTest, AtAPenaltyOnlyTheSideStickMovesHim)
+{
+    Ball(11.0f, 0.0f);
+    const int type = SetPieceState_GetRestartType(), inProgress = SetPieceState_IsInProgress();
+    SetPieceState_SetRestartType(RESTART_PENALTY);
+    SetPieceState_SetInProgress(1);
+    ASSERT_TRUE(SetPieceState_IsPenaltySituation());
+    KeeperMoveRequest r{};
+    GKCover_ApplyStick(0, 0.0f, -1.0f, &r);
+    EXPECT_NEAR(arc->home.x, X(0.8f), 1e-4f) << "forward is ignored";
+    GKCover_ApplyStick(0, 1.0f, 0.0f, &r);
+    EXPECT_NEAR(arc->arcParam, 1.02f, 1e-5f) << "across still works";
+    SetPieceState_SetInProgress(inProgress);
+    SetPieceState_SetRestartType(type);
+    ASSERT_FALSE(SetPieceState_IsPenaltySituation());
+    GKCover_ApplyStick(0, 0.0f, -1.0f, &r);
+    // From the spot 0.02 along the arc: a step of 0.1 m toward the ball.
+    EXPECT_NEAR(arc->home.x, X(0.8f + 0.1f), 1e-3f) << "outside a penalty forward steps him out";
 }
 
 TEST_F(GKCoverTest, StickOutsideTheAreaOnlyMarksIt)

@@ -1,5 +1,7 @@
 // The keeper's challenge test: how near an opponent holding the ball must be
-// for the keeper to go for him, by the way the holder faces.
+// for the keeper to go for him, by the way the holder faces; and when a
+// running rush is aimed again.
+#include "game/characters/ManAnim.h"
 #include "game/keeper/GKGoalMouth.h"
 #include "game/match/BallTypes.h"
 #include "game/match/Footballer.h"
@@ -66,6 +68,37 @@ TEST_F(GKGoalMouthTest, LooseBallOrATeamMatesBallMayBeChallenged)
     ActionScene::Place(mate, 0.0f, 0.0f, 0.0f);
     Possession_GiveBallTo(mate);
     EXPECT_EQ(GKGoalMouth_CanChallengeHolder(0), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A running rush is re-aimed only when the attacker's sector, speed class
+// or animation changes (or the keeper's animation ends); cleared, it is
+// built afresh.
+TEST_F(GKGoalMouthTest, ARushIsReaimedOnlyWhenTheAttackerChanges)
+{
+    GKGoalMouth_SetRushConstants(1.0f, 4.2f, 0.84f);
+    GKGoalMouth_ClearRush(0);
+    ActionScene::Place(holder, -38.0f, 0.0f, kPi);
+    Footballer_SetEndHeadingSector(holder, 12);
+    Man *man = Footballer_GetMan(keeper);
+    ASSERT_EQ(ManAnim_Play(man, MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_STEP), nullptr), 1);
+    ASSERT_FALSE(ManAnim_IsFinishing(man)) << "the keeper mid-animation";
+    int changed = -1;
+    Vector4 target{}, look{}, velocity{};
+    auto Update = [&] {
+        GKGoalMouth_UpdateRush(0, 9, &changed, &target, &look, &velocity);
+        return changed;
+    };
+    EXPECT_EQ(Update(), 1) << "a new rush";
+    EXPECT_EQ(Update(), 0) << "the same attacker running the same way";
+    Footballer_SetEndHeadingSector(holder, 11);
+    EXPECT_EQ(Update(), 1) << "another sector";
+    EXPECT_EQ(Update(), 0);
+    GKGoalMouth_ClearRush(0);
+    EXPECT_EQ(Update(), 1) << "cleared";
 }
 
 } // namespace

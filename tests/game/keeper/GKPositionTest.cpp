@@ -1,14 +1,18 @@
 // Keeper positioning, mode and rush geometry on small scenes: the mode rule
-// step by step, the cover, arc and set-piece points, and where a rushing
-// keeper meets an attacker.
+// step by step, the cover, arc and set-piece points, where a rushing keeper
+// meets an attacker, when he is engaged or wants the ball, the human rush's
+// preparation, and who moves a keeper holding the ball.
+#include "game/keeper/GKCover.h"
 #include "game/keeper/GKGoalMouth.h"
 #include "game/keeper/GKIntercept.h"
 #include "game/keeper/GKMode.h"
 #include "game/keeper/GKPosition.h"
+#include "game/keeper/GKSave.h"
 #include "game/match/Ball.h"
 #include "game/match/BallTypes.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
+#include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 #include "tests/support/ActionScene.h"
 
@@ -296,6 +300,90 @@ TEST_F(GKRushTest, VelocityIsMetresPerMillisecondOverTheRushTime)
     GKGoalMouth_VelocityTo(keeper, &target, &v);
     EXPECT_NEAR(v.x, sign * 4.0f / 1000.0f, 1e-6f);
     EXPECT_NEAR(v.z, 2.0f / 1000.0f, 1e-6f);
+}
+
+} // namespace
+
+namespace {
+
+// The keeper is left to his own action in every brain state but none and
+// the human chaser's.
+TEST_F(GKPositionTest, EngagedOnlyOutsideBrainStatesNoneAndHumanChaser)
+{
+    const struct {
+        int brain, engaged;
+    } cases[] = {{BRAIN_NONE, 0}, {BRAIN_HUMAN_CHASER, 0}, {BRAIN_AIR, 1}, {BRAIN_RECEIVER, 1}, {BRAIN_SHORT_LIST, 1}};
+    Footballer *keeper = ActionScene::Man(0, 0);
+    for (const auto &c : cases) {
+        Footballer_SetBrainState(keeper, c.brain);
+        GKPosition_UpdateEngaged();
+        EXPECT_EQ(GKPosition_IsKeeperEngaged(0), c.engaged) << "brain " << c.brain;
+    }
+    Footballer_SetBrainState(keeper, BRAIN_NONE);
+}
+
+// With no side in possession a pass aimed at the keeper makes him want the
+// ball even while play is not on; a pass to a team-mate does not.
+TEST_F(GKPositionTest, APassAimedAtTheKeeperMakesHimWishToEngage)
+{
+    ActionScene::LaunchBall(Vector4{X(20.0f), r, 0.0f, 1.0f}, Vector4{0, 0, 0, 0});
+    const int state = MatchPhase_GetState();
+    MatchPhase_SetState(MATCHSTATE_STOPPAGE);
+    Possession_StartPass(ManRef{0, 5}, ManRef{0, 3}, 0);
+    GKPosition_UpdateEngaged();
+    EXPECT_EQ(GKPosition_GetEngageWish(0), 0);
+    Possession_ClearPassState();
+    Possession_StartPass(ManRef{0, 5}, ManRef{0, 0}, 0);
+    ASSERT_TRUE(Possession_IsPassInFlight());
+    ASSERT_FALSE(Possession_HasTeamPossession());
+    GKPosition_UpdateEngaged();
+    EXPECT_EQ(GKPosition_GetEngageWish(0), 1);
+    EXPECT_EQ(GKPosition_GetEngageWish(1), 0);
+    Possession_ClearPassState();
+    MatchPhase_SetState(state);
+}
+
+// A human rush with the keeper outside his area: he sprints, and no move
+// request is made that frame; inside it a request follows the rush; with
+// his own side on the ball there is no rush to prepare.
+TEST_F(GKPositionTest, AHumanRushOutsideTheAreaSprintsWithoutARequest)
+{
+    Footballer *keeper = ActionScene::Man(0, 0);
+    ActionScene::LaunchBall(Vector4{X(30.0f), r, 0.0f, 1.0f}, Vector4{0, 0, 0, 0});
+    Possession_GiveBallTo(ActionScene::Man(1, 9));
+    ActionScene::Place(keeper, X(20.0f), 0.0f, 0.0f);
+    EXPECT_EQ(GKPosition_PrepareRush(0, 1), 0);
+    EXPECT_TRUE(Footballer_IsSprinting(keeper));
+    EXPECT_EQ(GKPosition_PrepareRush(0, 0), 1) << "no rush asked: the request goes ahead";
+    ActionScene::Place(keeper, X(6.0f), 0.0f, 0.0f);
+    EXPECT_EQ(GKPosition_PrepareRush(0, 1), 1) << "a first rush inside the area is built and submitted";
+    Possession_GiveBallTo(ActionScene::Man(0, 5));
+    ActionScene::Place(keeper, X(20.0f), 0.0f, 0.0f);
+    EXPECT_EQ(GKPosition_PrepareRush(0, 1), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A keeper holding the ball for his side is left alone, unless the planner
+// found him between 5 and 9 m from the ball.
+TEST_F(GKPositionTest, AKeeperHoldingTheBallMovesOnlyInMidRange)
+{
+    GKCover_Init();
+    GKSave_ResetAll();
+    Footballer *keeper = ActionScene::Man(0, 0);
+    ActionScene::LaunchBall(Vector4{X(1.0f), r, 0.0f, 1.0f}, Vector4{0, 0, 0, 0});
+    Possession_GiveBallTo(keeper);
+    KeeperArcRecord *arc = GKCover_GetRecord(0);
+    arc->midRange = 0;
+    GKPosition_MoveKeepers();
+    EXPECT_EQ(GKSave_HasPendingRequest(0), 0);
+    arc->midRange = 1;
+    GKPosition_MoveKeepers();
+    EXPECT_EQ(GKSave_HasPendingRequest(0), 1);
+    arc->midRange = 0;
+    GKSave_ResetAll();
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Keeper positioning in scripted scenes through the game frame: an
 // attacker dribbling at goal through the middle (keeper mode 2, then the
 // computer's rush off his line toward him), a loose ball in the area that
-// the keeper reaches first (he races for it), and a human steering
+// the keeper reaches first (he races for it and gathers it), and a human steering
 // the keeper with the right stick (along the arc, out of his goal, only
 // marked outside his area, held a second after the release, then back to
 // the computer's spot). Side 1's keeper is the one watched; every other man
@@ -11,6 +11,7 @@
 #include "game/keeper/GKCover.h"
 #include "game/keeper/GKMode.h"
 #include "game/keeper/GKPosition.h"
+#include "game/ai/TeamShape.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
@@ -161,16 +162,15 @@ TEST_F(KeeperSceneTest, ADribblerThroughTheMiddleMeetsModeTwoThenTheRush)
 }
 
 // A loose ball rolling slowly in the area 14 m out and 4 m to the side,
-// everybody else far away: the keeper races for it and closes on it.
-// (He does not yet gather it: save execution settles him in his set stance
-// about 1.9 m short of the ball once it stops, and the planner does not
-// engage for a ball outside his reach.)
-TEST_F(KeeperSceneTest, ALooseBallInTheAreaHeReachesFirstIsRacedFor)
+// everybody else far away: the keeper races for it, closes on it once it
+// has stopped, and the planner gathers it (a catching save, not one that
+// pushes it away): he ends holding it.
+TEST_F(KeeperSceneTest, ALooseBallInTheAreaHeReachesFirstIsRacedForAndGathered)
 {
-    int raced = -1;
+    int raced = -1, gathered = -1, pushedAway = 0;
     float nearest = 99.0f, startDistance = 0;
     PlayScene(
-        0, 300, -1,
+        0, 400, -1,
         [&](Scene &sc) {
             const float from = 14.0f, speed = 3.0f;
             Vector4 b{sc.X(from), Ball_GetRadius(), 4.0f, 1};
@@ -182,12 +182,57 @@ TEST_F(KeeperSceneTest, ALooseBallInTheAreaHeReachesFirstIsRacedFor)
         },
         [&](Scene &sc, int t) {
             if (raced < 0 && GKCover_GetRecord(kKeeperTeam)->raceState == GKCOVER_RACE_RACING) raced = t;
-            nearest = std::min(nearest, DistXZ(sc.KeeperAt(), MatchEntities_GetBall()->position));
+            const Vector4 b = MatchEntities_GetBall()->position;
+            const float d = DistXZ(sc.KeeperAt(), b);
+            if (gathered < 0 && Possession_HasHolder() && Possession_GetTeam() == kKeeperTeam &&
+                Possession_GetHolderSlot() == 0)
+                gathered = t;
+            // Once he was on the ball it never ends up away from him.
+            if (gathered < 0 && nearest < 0.7f && d > 1.5f) pushedAway = 1;
+            nearest = std::min(nearest, d);
         });
-    printf("raced from frame %d; %.2f m from the ball at the start, nearest %.2f m\n", raced, startDistance, nearest);
+    printf("raced from frame %d; %.2f m from the ball at the start, nearest %.2f m; gathered at frame %d\n", raced,
+           startDistance, nearest, gathered);
     ASSERT_GE(raced, 0);
     EXPECT_LT(raced, 5) << "he races at once";
-    EXPECT_LT(nearest, 2.5f);
+    EXPECT_LT(nearest, 1.0f);
+    EXPECT_EQ(pushedAway, 0) << "a loose ball nobody contests is not pushed away";
+    EXPECT_GE(gathered, 0) << "the planner gathers the ball";
+}
+
+// The first man of a side whose shape role lies in [lo, hi]; -1 when none.
+int ManOfRole(int team, int lo, int hi)
+{
+    for (int m = 1; m < 11; m++) {
+        const int role = TeamShape_GetRole(team, m);
+        if (role >= lo && role <= hi) return m;
+    }
+    return -1;
+}
+
+// The same loose ball, with one of the keeper's defenders standing a metre
+// from where it comes to rest: the defender gets there first, so the
+// keeper does not race for it.
+TEST_F(KeeperSceneTest, ALooseBallADefenderReachesFirstIsLeftToHim)
+{
+    int defender = -1, raced = 0;
+    PlayScene(
+        0, 120, -1,
+        [&](Scene &sc) {
+            defender = ManOfRole(kKeeperTeam, SHAPE_ROLE_FULL_BACK, SHAPE_ROLE_WING_BACK);
+            if (defender < 0) return;
+            Vector4 b{sc.X(12.0f), Ball_GetRadius(), 4.0f, 1};
+            Ball_Place(MatchEntities_GetBall(), &b);
+            const Vector4 still{0, 0, 0, 0};
+            Ball_SetVelocity(MatchEntities_GetBall(), &still);
+            Possession_ReleaseHolder();
+            Move(MatchEntities_GetMan(kKeeperTeam, defender), Vector4{sc.X(11.0f), 0, 4.0f, 1});
+        },
+        [&](Scene &, int t) {
+            if (t < 60) raced += GKCover_GetRecord(kKeeperTeam)->raceState == GKCOVER_RACE_RACING;
+        });
+    ASSERT_GE(defender, 0) << "no defender in the keeper's side's shape";
+    EXPECT_EQ(raced, 0);
 }
 
 // Port 1 controls side 1, whose keeper the right stick steers.

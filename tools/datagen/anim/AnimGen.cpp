@@ -452,7 +452,8 @@ bool Refuses(int property, const AnimRole &r)
     case 62: return r.family != FAM_GK_SAVE && !IsSaveFollowUp(r.id);
     case 56: return r.family != FAM_GK_SAVE || r.holds; // the saves that push the ball away
     case 59: return r.family != FAM_GK_SAVE || (IsListSave(r.id) && r.ballY >= 80.0f); // low saves
-    case 60: case 61: return r.family != FAM_GK_SAVE;
+    case 60: return r.family != FAM_GK_SAVE;
+    case 61: return r.family != FAM_GK_SAVE || (IsListSave(r.id) && !r.holds); // never a save that pushes away
     case 69: return IsListSave(r.id) && r.ballY < 80.0f;  // high saves are never low ones
     case 70: return IsListSave(r.id) && r.ballY >= 150.0f;
     case 58: return r.family != FAM_KICK; // only shooting animations
@@ -475,7 +476,8 @@ bool Refuses(int property, const AnimRole &r)
 // planner's zone table: every save, follow-up and smother is a save
 // animation; the saves that push the ball away carry 56, the catches and
 // holds 57, the low saves at a holder's feet 59, the saves going down for a
-// loose ball 60 and 61, and the diving, high and low saves 67, 69 and 70.
+// loose ball 60 (near an opponent) and 61 (free: the catches only), and the
+// diving, high and low saves 67, 69 and 70.
 bool Pinned(int property, const AnimRole &r)
 {
     const int id = r.id;
@@ -526,7 +528,9 @@ bool Pinned(int property, const AnimRole &r)
     case 56: return save && !r.holds;
     case 57: return (save && r.holds) || IsHoldFollowUp(id);
     case 59: case 70: return save && low;
-    case 60: case 61: return save && !high;
+    case 60: return save && !high;
+    // A loose ball nobody is near is gathered, never pushed away.
+    case 61: return save && !high && r.holds;
     case 67: return save && r.side != 0.0f;
     case 69: return save && high;
     case 58: return id == 929; // the strike every shot plays
