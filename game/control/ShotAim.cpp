@@ -643,3 +643,20 @@ void ShotAim_FreeKickShot(ActionPlan *plan, Footballer *f)
     plan->kickClass = KICKCLASS_SHOT;
     Aftertouch_Start(f, AFTERTOUCH_DIRECT_FREE_KICK);
 }
+
+namespace {
+// The penalty is struck at this share of the bar's power, as the open-play
+// penalty shot.
+constexpr float kPenaltyPowerShare = 0.85f;
+} // namespace
+
+void ShotAim_PlanPenalty(KickParams *out, const Footballer *, float barValue, float direction)
+{
+    if (!out) return;
+    const float p = MathFunctions_Clamp(barValue, 0.0f, 1.0f);
+    *out = KickParams{};
+    out->power = (g_tweak.minKickPower + p * (g_tweak.maxKickPower - g_tweak.minKickPower)) * kPenaltyPowerShare;
+    out->elevation = MATHFUNCTIONS_DEG;
+    out->direction = direction;
+    out->topspin = -0.004f;
+}

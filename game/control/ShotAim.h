@@ -45,6 +45,11 @@ void ShotAim_BarCurve(float bar, float distance, float *outPower, float *outElev
 int ShotAim_AimShot(ActionPlan *plan, BallState *ball, Footballer *f, int attribute, float barValue, int kind,
                     float elevation, const ShotAimTarget *aim, int mode);
 
+// The set-piece penalty's kick: struck along the direction with the power
+// of the bar, low (1 degree). Until the penalty's own aim is built this is
+// the open-play penalty shot's power without its spread.
+void ShotAim_PlanPenalty(KickParams *out, const Footballer *f, float barValue, float direction);
+
 // The bar value the computer should use for a shot from where he stands.
 float ShotAim_BarForDistance(Footballer *f, int attackSign, int chipMargin);
 // The human taker's direct free kick; opens the free-kick aftertouch.

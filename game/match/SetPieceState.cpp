@@ -62,6 +62,10 @@ struct State {
     float tweaks[SETPIECE_TWEAKS];
     int32_t takerPlan[5];
     float aimVelocity;
+    SetPieceCpuKick cpuKick;
+    int32_t throwStyle;
+    int32_t throwerPlacedAtContact;
+    int32_t penaltyContactFrames;
 };
 State s;
 
@@ -141,6 +145,10 @@ void SetPieceState_Reset()
     s.takerFlags[3] = 0;
     s.cameraMode = SETPIECE_CAMERA_RESET;
     s.kick.kind = SETPIECEKICK_NONE;
+    s.cpuKick = SetPieceCpuKick{0.0f, SETPIECEKICK_NONE, 0, 0};
+    s.throwStyle = 0;
+    s.throwerPlacedAtContact = 1;
+    s.penaltyContactFrames = 0;
     s.kick.kickClass = 9;
     s.delayActive = 0;
 }
@@ -585,3 +593,19 @@ float SetPieceState_RandomAngleNear(float a, float b)
 }
 
 int32_t SetPieceState_GetMatchState() { return MatchPhase_GetState(); }
+
+void SetPieceState_GetCpuKick(SetPieceCpuKick *out)
+{
+    if (out) *out = s.cpuKick;
+}
+void SetPieceState_ArmCpuKick(float targetPower, int32_t kind, int32_t useBar)
+{
+    s.cpuKick = SetPieceCpuKick{targetPower, kind, useBar, 1};
+}
+void SetPieceState_DisarmCpuKick() { s.cpuKick.armed = 0; }
+int32_t SetPieceState_GetThrowStyle() { return s.throwStyle; }
+void SetPieceState_SetThrowStyle(int32_t style) { s.throwStyle = style; }
+int SetPieceState_IsThrowerPlacedAtContact() { return s.throwerPlacedAtContact; }
+void SetPieceState_SetThrowerPlacedAtContact(int placed) { s.throwerPlacedAtContact = placed ? 1 : 0; }
+void SetPieceState_SetPenaltyContactFrames(int32_t frames) { s.penaltyContactFrames = frames; }
+int32_t SetPieceState_GetPenaltyContactFrames() { return s.penaltyContactFrames; }

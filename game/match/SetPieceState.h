@@ -286,3 +286,25 @@ struct SetPieceStateHooks {
     int (*shootoutIsActive)();
 };
 void SetPieceState_SetHooks(const SetPieceStateHooks *hooks);
+// The computer's kick decision: the power the bar charges to, the kind it
+// fires, whether the bar is shown charging, and whether it is armed.
+struct SetPieceCpuKick {
+    float targetPower;
+    int32_t kind;
+    int32_t useBar;
+    int32_t armed;
+};
+void SetPieceState_GetCpuKick(SetPieceCpuKick *out);
+void SetPieceState_ArmCpuKick(float targetPower, int32_t kind, int32_t useBar);
+void SetPieceState_DisarmCpuKick();
+// The computer thrower's style: 0 throws with the run-up.
+int32_t SetPieceState_GetThrowStyle();
+void SetPieceState_SetThrowStyle(int32_t style);
+// Whether a computer thrower stands where his throw's release lies over
+// the ball spot (he then stands on the touchline, not on the spot).
+int SetPieceState_IsThrowerPlacedAtContact();
+void SetPieceState_SetThrowerPlacedAtContact(int placed);
+// Frames from the penalty kick's start to its ball contact.
+void SetPieceState_SetPenaltyContactFrames(int32_t frames);
+int32_t SetPieceState_GetPenaltyContactFrames();
+

@@ -1,17 +1,183 @@
 #include "game/rules/BallInHands.h"
 
+#include "game/actions/Action.h"
+#include "game/characters/Man.h"
+#include "game/characters/ManAnim.h"
+#include "game/keeper/GKRecover.h"
+#include "game/match/Footballer.h"
+#include "game/match/MatchEntities.h"
 #include "game/match/SetPieceState.h"
 #include "game/rules/SetPieceSeq.h"
 #include "game/rules/SetPieceStart.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kFacedUpfield = 0.0872665f; // 5 degrees
+// The keeper's safe zone with the ball, inside his penalty area.
+constexpr float kSafeMinX = 37.33f, kSafeMaxX = 52.46f, kSafeMaxZ = 18.72f;
+// He walks back toward this point, 4 m in front of his goal.
+constexpr float kWalkBackX = 48.46f;
+
+struct Request {
+    int pending;
+    int kind;
+    int value;
+    Vector4 direction;
+};
+struct State {
+    int ready;
+    int humanChose;
+    Request request;
+};
+State s;
+
+Footballer *Keeper() { return MatchEntities_GetManChecked(SetPieceState_GetTeam(), SetPieceState_GetTaker()); }
+
+float Wrap(float a)
+{
+    while (a > kPi) a -= 2.0f * kPi;
+    while (a < -kPi) a += 2.0f * kPi;
+    return a;
+}
+
+bool AnimFinishing(const Footballer *f)
+{
+    const Man *man = f ? Footballer_GetMan(f) : nullptr;
+    return !man || ManAnim_IsFinishing(man);
+}
+
+void Ready()
+{
+    SetPieceState_SetControlStep(CONTROLSTEP_HOLDING);
+    SetPieceState_ResetElapsed();
+    s.ready = 1;
+}
+
+void PostKick(Footballer *keeper, int kind)
+{
+    SetPieceState_SetKickKind(kind);
+    Action_Request246(keeper);
+    SetPieceState_SetControlStep(CONTROLSTEP_KICK_POSTED);
+}
+
+void CpuDistribute(Footballer *keeper)
+{
+    if (SetPieceState_GetCoverSlot() != -1 || !s.request.pending) return;
+    s.request.pending = 0;
+    Footballer_SetStickInput(keeper, &s.request.direction);
+    const int kind = s.request.kind == BALLINHANDS_REQUEST_DROP_KICK    ? SETPIECEKICK_KEEPER_DROP_KICK
+                     : s.request.kind == BALLINHANDS_REQUEST_LONG_THROW ? SETPIECEKICK_KEEPER_LONG_THROW
+                                                                        : SETPIECEKICK_KEEPER_THROW;
+    PostKick(keeper, kind);
+}
+
+// Toward a point in front of his goal while outside his safe zone; ready
+// once inside.
+void WalkBack(Footballer *keeper, int sign)
+{
+    const Vector4 *p = Footballer_GetPosition(keeper);
+    if (BallInHands_IsOutsideSafeZone(p)) {
+        const float tx = (float)-sign * kWalkBackX;
+        const float dx = tx - p->x, dz = -p->z, d = std::sqrt(dx * dx + dz * dz);
+        const Vector4 toward = {d > 0.0f ? dx / d : 0.0f, 0.0f, d > 0.0f ? dz / d : 0.0f, 0.0f};
+        Action_Request252(keeper, &toward);
+        // His walk with the ball is not built yet: he is put on the edge
+        // of the zone at once.
+        Vector4 inside = *p;
+        inside.x = (float)-sign * std::fmin(std::fmax(std::fabs(p->x), kSafeMinX), kSafeMaxX);
+        inside.z = std::fmin(std::fmax(p->z, -kSafeMaxZ), kSafeMaxZ);
+        inside.y = 0.0f;
+        Footballer_SetPosition(keeper, &inside);
+        return;
+    }
+    Ready();
+    Action_Request250(keeper);
+}
+
+} // namespace
+
+int BallInHands_IsOutsideSafeZone(const Vector4 *p)
+{
+    if (!p) return 0;
+    const float ax = std::fabs(p->x);
+    return ax < kSafeMinX || ax > kSafeMaxX || std::fabs(p->z) > kSafeMaxZ;
+}
 
 void BallInHands_OnKickPress(Footballer *) {}
 void BallInHands_OnPassPress(Footballer *) {}
 void BallInHands_OnStick(Footballer *, const Vector4 *) {}
 
-void BallInHands_ResetRestart() {}
+void BallInHands_ResetRestart() { s = State{}; }
+
+void BallInHands_RequestDistribution(int kind, int value, const Vector4 *direction)
+{
+    s.request.pending = 1;
+    s.request.kind = kind;
+    s.request.value = value;
+    s.request.direction = direction ? *direction : Vector4{};
+}
+
+int BallInHands_IsReady() { return s.ready; }
 
 void BallInHands_Update()
 {
-    if (SetPieceSeq_GetStage() == SETPIECESEQ_SET || SetPieceState_GetElapsed() > kBallInHandsCountdown)
-        SetPieceStart_PlayOnInPlace();
+    if (SetPieceState_GetCoverSlot() != -1) {
+        // A human keeper's controls are not built yet: once the men are set,
+        // or he has held the ball for the countdown, he puts it down at his
+        // feet and play resumes where he stands.
+        if (SetPieceSeq_GetStage() == SETPIECESEQ_SET || SetPieceState_GetElapsed() > kBallInHandsCountdown)
+            SetPieceStart_PlayOnInPlace();
+        return;
+    }
+    Footballer *keeper = Keeper();
+    if (!keeper) return;
+    const int sign = MatchEntities_GetAttackSign(keeper->id.team);
+    const Vector4 *p = Footballer_GetPosition(keeper);
+    bool outside = false;
+    switch (SetPieceState_GetControlStep()) {
+    case CONTROLSTEP_HOLDING:
+        if (AnimFinishing(keeper)) Action_Request250(keeper);
+        CpuDistribute(keeper);
+        outside = BallInHands_IsOutsideSafeZone(p);
+        break;
+    case CONTROLSTEP_CAUGHT:
+        if (!GKRecover_IsRecovering(keeper->id.team) && AnimFinishing(keeper)) {
+            Action_Request250(keeper);
+            SetPieceState_SetControlStep(CONTROLSTEP_TURNING);
+        }
+        break;
+    case CONTROLSTEP_TURNING: {
+        const float attack = sign > 0 ? 0.0f : kPi;
+        if (std::fabs(Wrap(Footballer_GetHeading(keeper) - attack)) >= kFacedUpfield) {
+            const Vector4 up = {(float)sign, 0.0f, 0.0f, 0.0f};
+            Action_Request253(keeper, &up);
+            // The keeper's turn with the ball is not built yet: he faces
+            // upfield at once.
+            Footballer_SetHeading(keeper, attack);
+            break;
+        }
+        if (BallInHands_IsOutsideSafeZone(p)) {
+            SetPieceState_SetControlStep(CONTROLSTEP_WALKING_BACK);
+            WalkBack(keeper, sign);
+        } else {
+            Ready();
+            Action_Request250(keeper);
+        }
+        break;
+    }
+    case CONTROLSTEP_WALKING_BACK:
+        WalkBack(keeper, sign);
+        break;
+    default:
+        break;
+    }
+    if (!s.ready) return;
+    SetPieceState_TickCountdown();
+    const int step = SetPieceState_GetControlStep();
+    if ((SetPieceState_GetCountdown() < 0.0f && step != CONTROLSTEP_KICK_POSTED && !s.humanChose) ||
+        (outside && step == CONTROLSTEP_HOLDING))
+        PostKick(keeper, SETPIECEKICK_KEEPER_PUT_DOWN);
 }

@@ -1,5 +1,7 @@
-// The keeper's restart with the ball in his hands. A stand-in until the
-// set-piece taking is built: the human keeper's controls do nothing yet.
+// The keeper's restart with the ball in his hands: a computer keeper turns
+// upfield (walking back into his area when outside it), then kicks or
+// throws when the computer asks, or puts the ball down at the countdown.
+// The human keeper's controls do nothing yet.
 #pragma once
 
 struct Footballer;
@@ -14,7 +16,21 @@ void BallInHands_OnStick(Footballer *keeper, const Vector4 *stick);
 constexpr float kBallInHandsCountdown = 5.0f;
 // The restart's per-restart flags and the computer's request cleared.
 void BallInHands_ResetRestart();
-// Every frame of a keeper's ball in hands. Until the taking is built: once
-// the men are set, or the keeper has held the ball for the countdown, he
-// puts it down at his feet and play resumes where he stands.
+// The computer's distribution kinds.
+enum BallInHandsRequest {
+    BALLINHANDS_REQUEST_DROP_KICK = 0,
+    BALLINHANDS_REQUEST_LONG_THROW = 1,
+    BALLINHANDS_REQUEST_THROW = 2,
+};
+// The computer keeper's distribution, carried out once he is ready.
+void BallInHands_RequestDistribution(int kind, int value, const Vector4 *direction);
+// Set once the keeper faces upfield inside his area.
+int BallInHands_IsReady();
+// Outside the keeper's safe zone with the ball (37.33 <= |x| <= 52.46,
+// |z| <= 18.72).
+int BallInHands_IsOutsideSafeZone(const Vector4 *position);
+// Every frame of a keeper's ball in hands, for a computer keeper. A human
+// keeper, until his controls are built: once the men are set, or he has
+// held the ball for the countdown, he puts it down at his feet and play
+// resumes where he stands.
 void BallInHands_Update();

@@ -1,5 +1,6 @@
 #include "game/rules/KickOffTake.h"
 
+#include "game/actions/Action.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
@@ -17,6 +18,8 @@ namespace {
 // about 4 m of their spots), or for the limit.
 constexpr float kKickOffPlaceTolerance = 4.5f; // metres
 constexpr float kKickOffWalkLimitS = 25.0f;
+// A computer taker kicks off this long after the kick-off starts.
+constexpr float kKickOffComputerWaitS = 1.75f;
 
 bool MenAtTheirPlaces()
 {
@@ -38,6 +41,7 @@ void KickOffTake_OnPress(Footballer *) {}
 void KickOffTake_Update()
 {
     const int team = SetPieceState_GetTeam();
+    const bool computer = SetPieceState_GetCoverSlot() == -1;
     if (SetPieceState_GetRestartType() == RESTART_KICKOFF_PERIOD) {
         if (SetPieceState_GetKickOffStep() != KICKOFFSTEP_START) return;
         // A man who stopped short of his place inside the centre circle
@@ -51,8 +55,30 @@ void KickOffTake_Update()
         // From here on it is taken as a kick-off after a goal.
         SetPieceState_SetRestartType(RESTART_KICKOFF_AFTER_GOAL);
         SetPieceState_SetKickOffStep(KICKOFFSTEP_START);
-        SetPieceStart_PlayOnInPlace();
+        if (!computer) SetPieceStart_PlayOnInPlace();
         return;
     }
-    if (SetPieceSeq_GetStage() == SETPIECESEQ_SET) SetPieceStart_PlayOnInPlace();
+    if (!computer) {
+        // A human taker's press is not built yet: once the men are set he
+        // gets the ball where he stands.
+        if (SetPieceSeq_GetStage() == SETPIECESEQ_SET) SetPieceStart_PlayOnInPlace();
+        return;
+    }
+    switch (SetPieceState_GetKickOffStep()) {
+    case KICKOFFSTEP_START:
+        SetPieceState_SetKickOffStep(KICKOFFSTEP_WAITING);
+        break;
+    case KICKOFFSTEP_WAITING:
+        if (SetPieceState_GetElapsed() > kKickOffComputerWaitS) {
+            SetPieceState_SetKickFromAim(SETPIECEKICK_KICKOFF_PASS);
+            SetPieceState_SetKickOffStep(KICKOFFSTEP_KICK_CHOSEN);
+        }
+        break;
+    case KICKOFFSTEP_KICK_CHOSEN:
+        if (Footballer *taker = MatchEntities_GetManChecked(team, SetPieceState_GetTaker())) Action_Request246(taker);
+        SetPieceState_SetKickOffStep(KICKOFFSTEP_KICK_POSTED);
+        break;
+    default:
+        break;
+    }
 }

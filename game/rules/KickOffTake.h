@@ -1,8 +1,9 @@
-// The taking of kick-offs. The human taker's press does nothing yet; the
-// frame step takes the kick-off in its least form: a period's kick-off once
-// the men are ready (taker and receiver on their spots, everybody else out
-// of the centre circle), a kick-off after a goal once the men are set; the
-// taker gets the ball and play resumes where he stands.
+// The taking of kick-offs. A period's kick-off becomes a kick-off after a
+// goal once the men are ready (taker and receiver on their spots,
+// everybody else out of the centre circle); a computer taker then plays the
+// kick-off pass 1.75 s into the kick-off. The human taker's press does
+// nothing yet: his side's kick-off is taken where he stands once the men
+// are set.
 #pragma once
 
 struct Footballer;

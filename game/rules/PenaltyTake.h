@@ -1,6 +1,6 @@
 // The taking of penalties: the taker's charge, shot and aim, and the
-// defending keeper's dive zone. A stand-in until the set-piece taking is
-// built: the human controls do nothing yet.
+// defending keeper's dive zone. The computer taker's shot is built; the
+// human controls do nothing yet.
 #pragma once
 
 struct Footballer;
@@ -22,6 +22,13 @@ void PenaltyTake_KeeperStick(Footballer *keeper, const Vector4 *stick);
 void PenaltyTake_KeeperZoneFromStick();
 // The penalty's start: the keeper's zone choice forgotten.
 void PenaltyTake_Begin();
-// Every frame of a penalty. Until the taking is built: once the men are
-// set the taker gets the ball and play resumes where he stands.
+// The computer taker's shot: the power its bar charges to and the point
+// on the goal line (z) it aims at; armed, it is charged and shot.
+void PenaltyTake_SetCpuShot(float targetPower, float aimZ);
+void PenaltyTake_ArmCpuShot();
+void PenaltyTake_SetCpuAimShown(int shown);
+int PenaltyTake_IsCpuShotArmed();
+// Every frame of a penalty: the countdown, then a computer taker shoots
+// once his shot is armed. A human taker, until his controls are built,
+// gets the ball once the men are set and play resumes where he stands.
 void PenaltyTake_Update();

@@ -11,10 +11,20 @@
 #include "game/match/BallTypes.h"
 #include "game/match/Condition.h"
 #include "game/match/Footballer.h"
+#include "game/match/FootballerAnim.h"
 #include "game/match/Geom.h"
 #include "game/characters/Man.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/SetPieceState.h"
+#include "game/actions/AnimProp.h"
+#include "game/actions/BallContact.h"
+#include "game/actions/RestartKick.h"
+#include "game/characters/ManAnim.h"
+#include "game/control/PassTarget.h"
+#include "game/control/ShotAim.h"
+#include "game/match/ActionPlan.h"
+#include "game/match/Possession.h"
+#include "Core/system/Random.h"
 
 #include <cmath>
 
@@ -79,11 +89,325 @@ void AddTurn(ActionChain *chain, int move, float angle)
 
 float Heading(const Footballer *f) { return f ? f->heading.angle : 0.0f; }
 
+constexpr uint16_t FLAG_BIT4 = 0x10;
+constexpr float KEEPER_NEAR_TARGET = 12.0f;
+constexpr float KICK_OFF_POWER = 5.0f;
+constexpr float TOUCHLINE_Z = 34.8025f;
+constexpr float TOUCHLINE_ROOM = 1.5f;
+constexpr float PENALTY_HARD_POWER = 0.5f;
+constexpr int ATTR_PASSING = 8;
+constexpr int ATTR_SHOOTING = 7;
+constexpr int ATTR_KEEPER = 15;
+
+void ClearBit4(ActionPlan *plan) { plan->flags = (uint16_t)(plan->flags & ~FLAG_BIT4); }
+
+// Turned about the vertical axis, as the chains turn their displacements.
+Vector4 Turn(const Vector4 &v, float t)
+{
+    const float c = std::cos(t), sn = std::sin(t);
+    return Vector4{v.x * c + v.z * sn, v.y, v.z * c - v.x * sn, v.w};
+}
+
+Vector4 BallSpot()
+{
+    Vector4 spot;
+    SetPieceState_GetBallSpot(&spot);
+    return spot;
+}
+
+float Direction(const Vector4 &from, const Vector4 &to) { return std::atan2(to.z - from.z, to.x - from.x); }
+
+Footballer *FirstTargetMan()
+{
+    int32_t first = -1, second = -1;
+    SetPieceState_GetTargetMen(&first, &second);
+    return first >= 0 ? MatchEntities_GetManChecked(SetPieceState_GetTeam(), first) : nullptr;
+}
+
+int AttackSign(const Footballer *f) { return f ? MatchEntities_GetAttackSign(f->id.team) : 1; }
+
+// The bank copy of a move's info, for its contact offsets.
+bool MoveInfo(int move, AnimInfoCopy *out, int mirrored)
+{
+    const int anim = AnimProp_ResolveId(move);
+    if (anim < 0 || !AnimBank_CopyInfo(out, anim)) return false;
+    if (mirrored) AnimInfo_SetMirrored(out, 1);
+    return true;
+}
+
+float SecondContactForward(int move, float height, int mirrored)
+{
+    AnimInfoCopy info{};
+    if (!MoveInfo(move, &info, mirrored)) return 0.0f;
+    Vector4 offset;
+    AnimInfo_GetSecondContactOffset(&offset, &info, height);
+    return offset.x;
+}
+
+void SetKick(ActionPlan *plan, float power, float elevation, float direction)
+{
+    plan->kick = KickParams{power, elevation, direction, 0.0f, Tweak(SPK_TWEAK_TOPSPIN), 0};
+}
+
+void KickOffPass(ActionPlan *plan, Footballer *taker)
+{
+    float direction = 0.0f;
+    if (Footballer *target = FirstTargetMan()) {
+        Possession_StartPass(taker->id, target->id, POSSESSION_PASS);
+        PassTarget_UpdateForHolder(taker);
+        direction = Direction(BallSpot(), target->position);
+    } else {
+        Possession_ClearPassState();
+    }
+    SetKick(plan, KICK_OFF_POWER, 0.0f, direction);
+    ActionChain_AddAnimAtRate(&plan->chain, SETPIECEKICK_MOVE_KICKOFF, 1.0f);
+}
+
+void PassKick(ActionPlan *plan, Footballer *taker, int kind)
+{
+    float direction;
+    int kickClass;
+    if (Footballer *target = FirstTargetMan()) {
+        direction = Direction(BallSpot(), target->position);
+        Possession_StartPass(taker->id, target->id, POSSESSION_PASS);
+        kickClass = KICKCLASS_PASS;
+    } else {
+        SetPieceKick k{};
+        SetPieceState_GetKickParams(&k);
+        direction = k.direction;
+        Possession_ClearPassState();
+        kickClass = kind == SETPIECEKICK_FREE_KICK_PASS ? KICKCLASS_PASS : KICKCLASS_KICK;
+    }
+    PassTarget_EvaluateHeading(taker, direction);
+    SetKick(plan, PassTarget_GetPassPower(), PassTarget_GetDefaultLoft(), direction);
+    SetKickFlags(plan);
+    const int foot = Foot(taker);
+    if (SetPieceState_GetRestartType() == RESTART_CORNER) {
+        const Vector4 spot = BallSpot();
+        int side = (spot.x > 0.0f) == (spot.z > 0.0f) ? 1 : 0;
+        int mirrored = 0;
+        if (foot == 0) {
+            mirrored = 1;
+            side = 1 - side;
+        }
+        const int move = SETPIECEKICK_MOVE_CORNER_PASS + side;
+        ActionChain_AddAnim(&plan->chain, move, mirrored);
+        AnimInfoCopy info{};
+        float offset = 0.0f;
+        if (MoveInfo(move, &info, 0)) {
+            Vector4 d;
+            AnimInfo_GetSecondBallDirection(&d, &info);
+            offset = std::atan2(d.z, d.x);
+        }
+        s.contactAngleOffset = mirrored ? offset : -offset;
+    } else {
+        const int footFlag = foot != 0 ? 1 : 0;
+        PassTarget_ChoosePassAnim(plan, taker, direction, footFlag, 1);
+        s.contactAngleOffset = footFlag ? -DEG45 : DEG45;
+    }
+    plan->kickClass = kickClass;
+}
+
+void LoftedKick(ActionPlan *plan, Footballer *taker)
+{
+    SetPieceKick_BuildKickParams(plan);
+    SetPieceKick k{};
+    SetPieceState_GetKickParams(&k);
+    const int foot = Foot(taker);
+    if (SetPieceState_GetRestartType() == RESTART_GOAL_KICK) {
+        ActionChain_AddAnim(&plan->chain, SETPIECEKICK_MOVE_GOAL_KICK, foot != 0 ? 1 : 0);
+        s.contactAngleOffset = foot == 0 ? DEG45 : -DEG45;
+    } else {
+        const int move = SetPieceKick_ChooseKickMove(k.power, k.shape1);
+        // The special run-ups (and their mirrors) carry their own approach.
+        const bool special = move >= SETPIECEKICK_MOVE_SPECIAL_CORNER && move <= SETPIECEKICK_MOVE_SPECIAL_KICK + 1;
+        if (!special && !g_tweak.useGameCamera) {
+            const int mirrored = foot == 0 ? 1 : 0;
+            ActionChain_AddAnim(&plan->chain, SETPIECEKICK_MOVE_RUN_UP, mirrored);
+            if (TOUCHLINE_Z - std::fabs(BallSpot().z) >= TOUCHLINE_ROOM)
+                ActionChain_AddAnim(&plan->chain, SETPIECEKICK_MOVE_RUN_UP_STEP, mirrored);
+        }
+        ActionChain_AddAnimAtRate(&plan->chain, move, 1.0f);
+    }
+    SetKickFlags(plan);
+    Possession_ClearPassState();
+    plan->kickClass = KICKCLASS_KICK;
+}
+
+void ThrowKick(ActionPlan *plan, Footballer *taker, int kind)
+{
+    SetPieceKick k{};
+    SetPieceState_GetKickParams(&k);
+    if (kind == SETPIECEKICK_THROW_IN_SHORT) {
+        SetKick(plan, Tweak(SPK_TWEAK_SHORT_THROW_POWER), Tweak(SPK_TWEAK_SHORT_THROW_ELEVATION), k.direction);
+        ActionChain_AddAnimAtRate(&plan->chain, SETPIECEKICK_MOVE_THROW, 1.0f);
+        plan->kickClass = KICKCLASS_PASS;
+    } else {
+        SetKick(plan, Tweak(SPK_TWEAK_LONG_THROW_POWER_BASE) + k.power * Tweak(SPK_TWEAK_LONG_THROW_POWER_SPAN),
+                Tweak(SPK_TWEAK_LONG_THROW_ELEVATION), k.direction);
+        const bool human = SetPieceState_GetCoverSlot() != -1;
+        const bool runUp = human ? k.power >= Tweak(SPK_TWEAK_LONG_THROW_RUN_UP) : SetPieceState_GetThrowStyle() == 0;
+        if (runUp) {
+            ActionChain_AddAnimAtRate(&plan->chain, SETPIECEKICK_MOVE_THROW_RUN, 1.0f);
+            ActionChain_AddAnimAtRate(&plan->chain, SETPIECEKICK_MOVE_THROW_AFTER_RUN, 1.0f);
+        } else {
+            ActionChain_AddAnimAtRate(&plan->chain, SETPIECEKICK_MOVE_THROW, 1.0f);
+        }
+        plan->kickClass = KICKCLASS_KICK;
+    }
+    SetKickFlags(plan);
+    Possession_ClearPassState();
+    Footballer_SetHeading(taker, k.direction);
+}
+
+void PenaltyKick(ActionPlan *plan, Footballer *taker)
+{
+    SetPieceKick k{};
+    SetPieceState_GetKickParams(&k);
+    ShotAim_PlanPenalty(&plan->kick, taker, k.power, k.direction);
+    SetKickFlags(plan);
+    float r = Wrap(plan->kick.direction - (AttackSign(taker) > 0 ? 0.0f : -PI));
+    const int foot = Foot(taker);
+    const int mirrored = foot == 0 ? 1 : 0;
+    if (foot == 0) r = -r;
+    int move;
+    if (k.power >= PENALTY_HARD_POWER) move = r < 0.0f ? SETPIECEKICK_MOVE_PENALTY_HARD_B : SETPIECEKICK_MOVE_PENALTY_HARD_A;
+    else move = r < 0.0f ? SETPIECEKICK_MOVE_PENALTY_SOFT_B : SETPIECEKICK_MOVE_PENALTY_SOFT_A;
+    ActionChain_AddAnim(&plan->chain, move, mirrored);
+    const float height = ManHeight(taker);
+    SetPieceKick_SlowPenaltyChain(&plan->chain, height);
+    ChainMeasure m{};
+    ActionChain_Measure(&m, &plan->chain, height);
+    SetPieceState_SetPenaltyContactFrames(m.contactFrames);
+    if (plan->chain.count > 0) {
+        ActionChainEntry &last = plan->chain.entries[plan->chain.count - 1];
+        const Vector4 ball = BallSpot(), *p = &taker->position;
+        const Vector4 rel = {ball.x - p->x, 0.0f, ball.z - p->z, 0.0f};
+        const Vector4 local = Turn(rel, Heading(taker));
+        Vector4 contact;
+        AnimInfo_GetContactOffset(&contact, &last.anim, height);
+        const Vector4 target = {local.x - m.contactDisplacement.x + contact.x, 0.0f,
+                                local.z - m.contactDisplacement.z + contact.z, 0.0f};
+        AnimInfo_AlignContact(&last.anim, &target, height);
+    }
+    Possession_ClearPassState();
+    plan->kickClass = KICKCLASS_SHOT;
+}
+
+// The keeper's move, or its shorter variant (with a step first) when he
+// has too little room in front of him.
+void AddKeeperMove(ActionPlan *plan, Footballer *keeper, int move, int shorter, int mirrored)
+{
+    const float room = std::fabs(keeper->position.x) - SETPIECEKICK_KEEPER_ROOM_LINE;
+    const float height = ManHeight(keeper);
+    int chosen = move;
+    if (shorter >= 0 && room < SecondContactForward(move, height, mirrored)) chosen = shorter;
+    if (room < SecondContactForward(chosen, height, mirrored))
+        ActionChain_AddAnim(&plan->chain, SETPIECEKICK_MOVE_KEEPER_STEP, mirrored);
+    ActionChain_AddAnim(&plan->chain, chosen, mirrored);
+}
+
+void KeeperKick(ActionPlan *plan, Footballer *keeper, int kind)
+{
+    const int mirrored = Foot(keeper) != 0 ? 1 : 0;
+    switch (kind) {
+    case SETPIECEKICK_KEEPER_PUT_DOWN:
+        SetKick(plan, 0.0f, 0.0f, Heading(keeper));
+        AddKeeperMove(plan, keeper, SETPIECEKICK_MOVE_KEEPER_PUT_DOWN, -1, mirrored ? 0 : 1);
+        Possession_ClearPassState();
+        plan->kickClass = KICKCLASS_STRONG_KICK;
+        break;
+    case SETPIECEKICK_KEEPER_THROW: {
+        ManRef target{keeper->id.team, -1};
+        RestartKick_Pass(&plan->kick, &target, keeper);
+        bool underarm;
+        Vector4 spot;
+        SetPieceState_GetTargetSpot(&spot);
+        const float dx = spot.x - keeper->position.x, dz = spot.z - keeper->position.z;
+        if (SetPieceState_GetReceiver() >= 0 && std::sqrt(dx * dx + dz * dz) < KEEPER_NEAR_TARGET) underarm = true;
+        else underarm = (Random_Get(0) & 3) != 0;
+        if (underarm)
+            AddKeeperMove(plan, keeper, SETPIECEKICK_MOVE_KEEPER_UNDERARM, SETPIECEKICK_MOVE_KEEPER_THROW_SHORT, mirrored);
+        else
+            AddKeeperMove(plan, keeper, SETPIECEKICK_MOVE_KEEPER_OVERARM, SETPIECEKICK_MOVE_KEEPER_OVERARM_SHORT, mirrored);
+        Footballer_SetHeading(keeper, plan->kick.direction);
+        if (target.slot >= 0) Possession_StartPass(keeper->id, target, underarm ? POSSESSION_PASS : POSSESSION_PASS_POWER_KICK);
+        else Possession_ClearPassState();
+        plan->kickClass = KICKCLASS_PASS;
+        break;
+    }
+    case SETPIECEKICK_KEEPER_LONG_THROW: {
+        RestartKick_GoalThrow(plan, keeper, &keeper->position);
+        const KickParams first = plan->kick;
+        AddKeeperMove(plan, keeper, SETPIECEKICK_MOVE_KEEPER_LONG_THROW, SETPIECEKICK_MOVE_KEEPER_LONG_THROW_SHORT,
+                      mirrored);
+        ChainMeasure m{};
+        ActionChain_MeasureDisplacement(&m, &plan->chain, ManHeight(keeper));
+        const Vector4 d = Turn(m.contactDisplacement, -Heading(keeper));
+        const Vector4 from = {keeper->position.x + d.x, 0.0f, keeper->position.z + d.z, 1.0f};
+        // Planned again from where the ball leaves his hand: its pass record
+        // stands, the first plan's kick is kept.
+        RestartKick_GoalThrow(plan, keeper, &from);
+        plan->kick = first;
+        plan->kickClass = KICKCLASS_RESTART_KICK;
+        break;
+    }
+    case SETPIECEKICK_KEEPER_DROP_KICK:
+        RestartKick_LongKick(plan, MatchEntities_GetBall(), keeper);
+        AddKeeperMove(plan, keeper, SETPIECEKICK_MOVE_KEEPER_DROP_KICK, SETPIECEKICK_MOVE_KEEPER_DROP_KICK_SHORT,
+                      mirrored);
+        plan->kickClass = KICKCLASS_RESTART_KICK;
+        break;
+    default:
+        break;
+    }
+}
+
+struct KindRow {
+    int actionKind;
+    bool kickFlags; // bits 4, 5 set; else bit 4 cleared
+};
+
+KindRow RowOf(int kind)
+{
+    switch (kind) {
+    case SETPIECEKICK_KICKOFF_PASS: return {KICKKIND_RESTART_PASS, false};
+    case SETPIECEKICK_GOAL_KICK_PASS:
+    case SETPIECEKICK_CORNER_SHORT:
+    case SETPIECEKICK_FREE_KICK_PASS: return {KICKKIND_RESTART_PASS, true};
+    case SETPIECEKICK_THROW_IN_SHORT:
+    case SETPIECEKICK_THROW_IN_LONG: return {KICKKIND_THROW_IN, true};
+    case SETPIECEKICK_PENALTY: return {KICKKIND_PENALTY, true};
+    case SETPIECEKICK_KEEPER_PUT_DOWN: return {KICKKIND_KEEPER_PUT_DOWN, false};
+    case SETPIECEKICK_KEEPER_THROW:
+    case SETPIECEKICK_KEEPER_LONG_THROW: return {KICKKIND_KEEPER_THROW, false};
+    case SETPIECEKICK_KEEPER_DROP_KICK: return {KICKKIND_KEEPER_DROP_KICK, false};
+    default: return {KICKKIND_POWER_SHOT, true};
+    }
+}
+
 } // namespace
 
 // ---- builders ----
 
-void SetPieceKick_SideStep(Footballer *, ActionPlan *) {}
+void SetPieceKick_SideStep(Footballer *f, ActionPlan *plan)
+{
+    if (!f || !plan) return;
+    const Man *man = Footballer_GetMan(f);
+    if (man && !ManAnim_IsFinishing(man)) return;
+    if (FootballerAnim_GetAnimId(f) == AnimProp_ResolveId(SETPIECEKICK_MOVE_SIDE_STEP_FROM))
+        ActionChain_AddAnim(&plan->chain, SETPIECEKICK_MOVE_SIDE_STEP_PREP, 0);
+    const Vector4 *dir = Footballer_GetStickInput(f);
+    const float dx = dir ? dir->x : 0.0f;
+    ActionChain_AddAnim(&plan->chain, SETPIECEKICK_MOVE_WALK, dx > 0.0f ? 1 : 0);
+    if (plan->chain.count > 0) {
+        AnimInfoCopy &last = plan->chain.entries[plan->chain.count - 1].anim;
+        Vector4 d;
+        AnimInfo_GetDisplacement(&d, &last);
+        d.z *= 0.4f + 0.6f * std::fabs(dx);
+        AnimInfo_SetDisplacement(&last, &d);
+    }
+}
 
 void SetPieceKick_Stand(ActionPlan *plan)
 {
@@ -101,7 +425,103 @@ void SetPieceKick_PenaltyReady(ActionPlan *plan)
     SetKickFlags(plan);
 }
 
-void SetPieceKick_Kick(ActionPlan *) {}
+void SetPieceKick_GiveTakerTheBall(int arm)
+{
+    const int type = SetPieceState_GetRestartType();
+    if (type < RESTART_KICKOFF_AFTER_GOAL || type > RESTART_KEEPER_HOLDS) return;
+    Footballer *taker = Taker();
+    if (!taker) return;
+    if (Possession_GetHolder() != taker) {
+        Possession_Reset();
+        Possession_GiveBallTo(taker);
+    }
+    if (arm && (type == RESTART_THROW_IN || type == RESTART_KEEPER_HOLDS))
+        BallContact_Arm(MatchEntities_GetKickRecord(0));
+}
+
+void SetPieceKick_Kick(ActionPlan *plan)
+{
+    Footballer *taker = Taker();
+    if (!plan || !taker) return;
+    const int kind = SetPieceState_GetKickKind();
+    if (kind < SETPIECEKICK_KICKOFF_PASS || kind >= SETPIECEKICK_NONE) return;
+    SetPieceKick_GiveTakerTheBall(1);
+    ActionChain_Clear(&plan->chain);
+    switch (kind) {
+    case SETPIECEKICK_KICKOFF_PASS: KickOffPass(plan, taker); break;
+    case SETPIECEKICK_GOAL_KICK_PASS:
+    case SETPIECEKICK_CORNER_SHORT:
+    case SETPIECEKICK_FREE_KICK_PASS: PassKick(plan, taker, kind); break;
+    case SETPIECEKICK_THROW_IN_SHORT:
+    case SETPIECEKICK_THROW_IN_LONG: ThrowKick(plan, taker, kind); break;
+    case SETPIECEKICK_PENALTY: PenaltyKick(plan, taker); break;
+    case SETPIECEKICK_KEEPER_PUT_DOWN:
+    case SETPIECEKICK_KEEPER_THROW:
+    case SETPIECEKICK_KEEPER_LONG_THROW:
+    case SETPIECEKICK_KEEPER_DROP_KICK: KeeperKick(plan, taker, kind); break;
+    default: LoftedKick(plan, taker); break;
+    }
+    const KindRow row = RowOf(kind);
+    plan->actionKind = row.actionKind;
+    if (row.kickFlags) SetKickFlags(plan);
+    else ClearBit4(plan);
+    const int type = SetPieceState_GetRestartType();
+    if (type == RESTART_THROW_IN && kind == SETPIECEKICK_THROW_IN_LONG && SetPieceState_GetCoverSlot() != -1 &&
+        plan->chain.count > 0) {
+        Vector4 point;
+        SetPieceKick_PlaceThrower(0, &point);
+        AnimInfo_SetTarget(&plan->chain.entries[0].anim, &point);
+    } else if (type == RESTART_GOAL_KICK || type == RESTART_CORNER || type == RESTART_FREE_KICK_NEAR ||
+               type == RESTART_FREE_KICK) {
+        SetPieceKick_AlignKick(&plan->chain, plan->kick.direction);
+    }
+}
+
+int SetPieceKick_SlowPenaltyChain(ActionChain *chain, float height)
+{
+    if (!chain || chain->count <= 0) return 0;
+    ChainMeasure m{};
+    ActionChain_Measure(&m, chain, height);
+    if (m.contactFrames <= 0 || m.contactFrames >= SETPIECEKICK_PENALTY_MIN_CONTACT_FRAMES) return m.contactFrames;
+    // A quick run-up is slowed so the keeper has his moment to read it. The
+    // contact does not stretch quite in proportion to the move (its start
+    // frame stays), so the stretch is repeated until it lands.
+    ActionChainEntry &last = chain->entries[chain->count - 1];
+    for (int pass = 0; pass < 4 && m.contactFrames > 0 && m.contactFrames < SETPIECEKICK_PENALTY_MIN_CONTACT_FRAMES;
+         pass++) {
+        const float scale = (float)SETPIECEKICK_PENALTY_MIN_CONTACT_FRAMES / (float)m.contactFrames;
+        AnimInfo_SetFrameCount(&last.anim, (uint32_t)std::ceil((float)last.anim.info.frameCount * scale));
+        ActionChain_Measure(&m, chain, height);
+    }
+    return m.contactFrames;
+}
+
+void SetPieceKick_AlignKick(ActionChain *chain, float direction)
+{
+    if (!chain || chain->count <= 0) return;
+    const float a = -Wrap(s.contactAngleOffset + direction);
+    ChainMeasure m{};
+    ActionChain_MeasureDisplacement(&m, chain, ManHeight(Taker()));
+    const Vector4 d = Turn(m.contactDisplacement, a);
+    const Vector4 spot = BallSpot();
+    const Vector4 target = {spot.x - d.x, 0.0f, spot.z - d.z, 1.0f};
+    AnimInfo_SetTarget(&chain->entries[0].anim, &target);
+    AnimInfo_SetFacingOverride(&chain->entries[0].anim, a);
+}
+
+void SetPieceKick_PlaceThrower(int faceInward, Vector4 *outPoint)
+{
+    if (!outPoint) return;
+    const Footballer *f = Taker();
+    const Vector4 p = f ? f->position : BallSpot();
+    const float height = ManHeight(f);
+    Vector4 offset{};
+    AnimInfoCopy info{};
+    if (MoveInfo(SETPIECEKICK_MOVE_THROW_AFTER_RUN, &info, 0)) AnimInfo_GetSecondContactOffset(&offset, &info, height);
+    const float angle = faceInward ? (BallSpot().z > 0.0f ? -PI / 2 : PI / 2) : Heading(f);
+    const Vector4 d = Turn(offset, -angle);
+    *outPoint = Vector4{p.x - 0.75f * d.x, 0.0f, p.z - 0.75f * d.z, 1.0f};
+}
 
 void SetPieceKick_ThrowerTurn(ActionChain *chain)
 {
@@ -168,7 +588,11 @@ void SetPieceKick_Restless(ActionPlan *plan)
 void SetPieceKick_WalkToBall(ActionChain *chain)
 {
     if (!chain) return;
-    const float heading = Heading(Taker());
+    const Footballer *taker = Taker();
+    const int anim = taker ? FootballerAnim_GetAnimId(taker) : -1;
+    if (anim == SETPIECEKICK_ANIM_WALK_FROM_A) ActionChain_AddAnim(chain, SETPIECEKICK_MOVE_RESTLESS_C, 0);
+    else if (anim == SETPIECEKICK_ANIM_WALK_FROM_B) ActionChain_AddAnim(chain, SETPIECEKICK_MOVE_WALK_FROM_A, 0);
+    const float heading = Heading(taker);
     const float target = Wrap(SetPieceState_GetAimAngle() + Tweak(SPK_TWEAK_RUN_UP_OFFSET));
     ActionChain_AddAnim(chain, SETPIECEKICK_MOVE_WALK, Wrap(target - heading) < 0.0f ? 1 : 0);
 }
@@ -245,9 +669,49 @@ int SetPieceKick_Topspin(float *outTopspin)
     return shot ? SETPIECEKICK_SHOT_STYLE : 0;
 }
 
-void SetPieceKick_Jitter(const Footballer *, KickParams *) {}
+void SetPieceKick_Jitter(const Footballer *kicker, KickParams *kick)
+{
+    if (!kick) return;
+    const bool keeper = kicker && kicker->id.slot == 0;
+    const float passing = (float)Attribute(kicker, keeper ? ATTR_KEEPER : ATTR_PASSING);
+    const float shooting = (float)Attribute(kicker, keeper ? ATTR_KEEPER : ATTR_SHOOTING);
+    const float a = (float)Attribute(kicker, ATTR_BEND);
+    const int kind = SetPieceState_GetKickKind();
+    int g = 81, f = 83, e = 82, d = 84;
+    float b = passing;
+    if (kind == SETPIECEKICK_GOAL_KICK) {
+        g = 93, f = 94, e = 95, d = 96;
+    } else if (kind == SETPIECEKICK_LOFTED_TOPSPIN || kind == SETPIECEKICK_FREE_KICK_SECOND) {
+        g = 85, f = 87, e = 86, d = 88;
+        b = shooting;
+    }
+    auto V = [](int i) { return Attributes_GetFixedValue(i); };
+    const float el = kick->elevation;
+    kick->elevation = Attributes_JitterSigned(el, Attributes_Blend(V(g), V(f), b) * el, el * Attributes_Blend(V(e), V(d), b));
+    const float lo = Attributes_Blend(V(89), V(91), a), hi = Attributes_Blend(V(90), V(92), a);
+    kick->sidespin = Attributes_JitterSigned(kick->sidespin, lo * kick->sidespin, kick->sidespin * hi);
+    kick->topspin = Attributes_JitterSigned(kick->topspin, lo * kick->topspin, kick->topspin * hi);
+}
 
-void SetPieceKick_BuildKickParams(ActionPlan *) {}
+void SetPieceKick_BuildKickParams(ActionPlan *plan)
+{
+    if (!plan) return;
+    const Footballer *taker = Taker();
+    SetPieceKick k{};
+    SetPieceState_GetKickParams(&k);
+    const int type = SetPieceState_GetRestartType();
+    const int table = type == RESTART_CORNER      ? SETPIECEKICK_TABLE_CORNER
+                      : type == RESTART_GOAL_KICK ? SETPIECEKICK_TABLE_GOAL_KICK
+                                                  : SETPIECEKICK_TABLE_FREE_KICK;
+    KickParams &kick = plan->kick;
+    kick = KickParams{};
+    SetPieceKick_PowerAndElevation(k.power, (k.shape2 + 0.2f) / 1.2f, table, &kick.power, &kick.elevation);
+    SetPieceKick_Power(&kick.power, taker, k.power);
+    kick.direction = k.direction;
+    SetPieceKick_Sidespin(k.shape1, taker, &kick.sidespin);
+    SetPieceKick_Topspin(&kick.topspin);
+    SetPieceKick_Jitter(taker, &kick);
+}
 
 int SetPieceKick_TableOfKind(int kind)
 {

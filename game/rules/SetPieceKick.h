@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "Core/math/MathFunctions.h"
+
 struct ActionChain;
 struct ActionPlan;
 struct Footballer;
@@ -35,7 +37,41 @@ enum SetPieceKickMove {
     SETPIECEKICK_MOVE_RESTLESS_A = 1093,
     SETPIECEKICK_MOVE_RESTLESS_B = 1094,
     SETPIECEKICK_MOVE_RESTLESS_C = 1095,
+    SETPIECEKICK_MOVE_SIDE_STEP_PREP = 1054,
+    SETPIECEKICK_MOVE_SIDE_STEP_FROM = 1056,
+    SETPIECEKICK_MOVE_WALK_FROM_A = 1098,
+    SETPIECEKICK_MOVE_RUN_UP = 35,
+    SETPIECEKICK_MOVE_RUN_UP_STEP = 10,
+    SETPIECEKICK_MOVE_KICKOFF = 1058,
+    SETPIECEKICK_MOVE_GOAL_KICK = 1087,
+    SETPIECEKICK_MOVE_CORNER_PASS = 1081, // + 1 for the corner's other side
+    SETPIECEKICK_MOVE_PENALTY_SOFT_A = 1081,
+    SETPIECEKICK_MOVE_PENALTY_SOFT_B = 1082,
+    SETPIECEKICK_MOVE_PENALTY_HARD_A = 1083,
+    SETPIECEKICK_MOVE_PENALTY_HARD_B = 1084,
+    SETPIECEKICK_MOVE_THROW_RUN = 1060,
+    SETPIECEKICK_MOVE_THROW = 1062,
+    SETPIECEKICK_MOVE_THROW_AFTER_RUN = 1063,
+    SETPIECEKICK_MOVE_KEEPER_STEP = 1044,
+    SETPIECEKICK_MOVE_KEEPER_DROP_KICK = 1045,
+    SETPIECEKICK_MOVE_KEEPER_DROP_KICK_SHORT = 1046,
+    SETPIECEKICK_MOVE_KEEPER_THROW_SHORT = 1047,
+    SETPIECEKICK_MOVE_KEEPER_OVERARM = 1048,
+    SETPIECEKICK_MOVE_KEEPER_OVERARM_SHORT = 1049,
+    SETPIECEKICK_MOVE_KEEPER_LONG_THROW_SHORT = 1050,
+    SETPIECEKICK_MOVE_KEEPER_UNDERARM = 1051,
+    SETPIECEKICK_MOVE_KEEPER_LONG_THROW = 1052,
+    SETPIECEKICK_MOVE_KEEPER_PUT_DOWN = 1053,
 };
+// The taker's animations the walk to the ball starts from.
+constexpr int SETPIECEKICK_ANIM_WALK_FROM_A = 607;
+constexpr int SETPIECEKICK_ANIM_WALK_FROM_B = 608;
+
+// A penalty kick reaches the ball no sooner than this many frames.
+constexpr int SETPIECEKICK_PENALTY_MIN_CONTACT_FRAMES = 23;
+// The keeper's room in front of him: |x| less the line this far from the
+// centre.
+constexpr float SETPIECEKICK_KEEPER_ROOM_LINE = 35.83f;
 
 // The power and loft tables of the kick model.
 enum SetPieceKickTable {
@@ -88,7 +124,11 @@ constexpr int SETPIECEKICK_SHOT_STYLE = 1;
 // The one player whose world-database key earns the special run-up.
 constexpr int32_t SETPIECEKICK_SPECIAL_PLAYER_KEY = 197736;
 
-// Action builders for the executor's set-piece codes.
+// Action builders for the executor's set-piece codes. The kick (codes 246
+// and 254) gives the taker the ball, builds the chain of the restart's kick
+// kind with its kick parameters, kick class, action kind and flag word, and
+// for goal kicks, corners and free kicks aligns it so the contact meets the
+// ball spot. A kind above 15 builds nothing.
 void SetPieceKick_SideStep(Footballer *f, ActionPlan *plan);
 void SetPieceKick_Stand(ActionPlan *plan);
 void SetPieceKick_PenaltyReady(ActionPlan *plan);
@@ -119,6 +159,21 @@ void SetPieceKick_StoreTrial(int kind, float power, float loftFraction, float be
 void SetPieceKick_WriteKickRequest(int kind, float power, float loftFraction, float bend, float direction,
                                    SetPieceKick *out);
 void SetPieceKick_ReadKickRequest(float *outPower, float *outLoftFraction, float *outBend, float *outDirection);
+
+// The taker gets the ball (restart types 1-8) unless he holds it; at a
+// throw-in and the keeper's ball in hands the contact is armed as well.
+void SetPieceKick_GiveTakerTheBall(int arm);
+// Where the thrower stands so that his throw's release lies over the ball:
+// behind his own position along the heading, or (faceInward) along the
+// line's inward normal. Height 0.
+void SetPieceKick_PlaceThrower(int faceInward, Vector4 *outPoint);
+// Turns the chain to the kick's heading (the kick's direction plus the
+// contact angle offset) and targets its start so the contact falls on the
+// ball spot.
+void SetPieceKick_AlignKick(ActionChain *chain, float direction);
+// A penalty chain that reaches the ball in fewer than 23 frames has its
+// last move slowed so the contact falls on frame 23. The contact frames.
+int SetPieceKick_SlowPenaltyChain(ActionChain *chain, float height);
 
 // The kick move for power p and bend b; sets the contact angle offset.
 int SetPieceKick_ChooseKickMove(float p, float b);

@@ -28,6 +28,7 @@
 #include "game/rules/PenaltyKick.h"
 #include "game/rules/PenaltyTake.h"
 #include "game/rules/SetPiecePos.h"
+#include "game/rules/SetPieceKick.h"
 #include "game/rules/SetPieceRelax.h"
 #include "game/rules/SetPieceSeq.h"
 #include "game/rules/SetPieceShape.h"
@@ -231,6 +232,11 @@ void SetPieceStart_PlaceAtBall()
         angle = BinaryWrap(angle + offset);
         position.x = ball.x - kSetPieceTakerDistance * std::cos(angle);
         position.z = ball.z - kSetPieceTakerDistance * std::sin(angle);
+    } else if (SetPieceState_GetCoverSlot() == -1 && SetPieceState_IsThrowerPlacedAtContact() && taker) {
+        // The computer's thrower stands off the line so that his throw's
+        // release lies over the ball.
+        SetManPosition(taker, position);
+        SetPieceKick_PlaceThrower(1, &position);
     }
     SetManPosition(taker, position);
     SetPieceState_SetTakerSpot(&position);
@@ -344,6 +350,7 @@ void SetPieceStart_Start()
     if (SetPieceState_GetRestartType() != RESTART_KEEPER_HOLDS && s_hooks.replayNoteSetPieceStart)
         s_hooks.replayNoteSetPieceStart();
     PowerBar_ResetAll();
+    SetPieceState_DisarmCpuKick();
     SetPieceState_ClearTakerPlan();
     SetPieceStart_PushManFlags();
     SetPieceState_Begin();

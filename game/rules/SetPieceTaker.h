@@ -1,6 +1,9 @@
-// The computer set-piece taker and its cross and shot targeting. A stand-in
-// until the laws of the game and the set pieces are built: its entries,
-// called by the match handler, do nothing.
+// The computer set-piece taker and its cross and shot targeting. Its least
+// form: a second into a restart the taker passes toward the receiver (else
+// straight upfield) at half power with the restart's pass kick; a penalty
+// taker shoots at the goal's middle at half power 2.5 s in; a keeper with
+// the ball in his hands drop-kicks once he is ready. The other entries do
+// nothing yet.
 #pragma once
 
 void SetPieceTaker_InitCross();

@@ -25,6 +25,7 @@ struct CpuRun {
     MatchRunResult result;
     int inPlay = 0;
     int fed[2] = {0, 0};
+    int empty[2] = {0, 0}; // open-play frames with nobody in the slot
     int settled = 0;
     int keeperHome[2] = {0, 0};
     std::vector<float> positions;     // every man at the last frame
@@ -38,7 +39,8 @@ CpuRun Play(uint32_t seed, int frames)
         run.inPlay++;
         for (int t = 0; t < 2; t++) {
             const int slotMan = ActiveMan_GetManOrNone(t, 0);
-            if (slotMan >= 0 && CpuPad_IsPadDriven(slotMan, t)) run.fed[t]++;
+            if (slotMan < 0) run.empty[t]++;
+            else if (CpuPad_IsPadDriven(slotMan, t)) run.fed[t]++;
         }
         // Each side's keeper spot lies at its own end, whichever way it plays
         // (counted once the kick-off's run-in is over).
@@ -66,8 +68,13 @@ TEST(CpuRealMatchTest, SlotMenAreFedAndShapesKeepTheirEndsTheSameWayTwice)
     const CpuRun a = Play(4321, 2500);
     ASSERT_TRUE(a.result.started);
     ASSERT_GT(a.inPlay, 200) << "the match never got into open play";
-    // Every open-play frame feeds each side's computer slot man.
-    for (int t = 0; t < 2; t++) EXPECT_EQ(a.fed[t], a.inPlay) << t;
+    // Every open-play frame feeds each side's computer slot man. A keeper who
+    // has just kicked a restart away leaves his slot empty until a clearly
+    // better man turns up: for moments only.
+    for (int t = 0; t < 2; t++) {
+        EXPECT_EQ(a.fed[t] + a.empty[t], a.inPlay) << t;
+        EXPECT_LT(a.empty[t], 50) << t;
+    }
     // The shapes answer for both attack signs. (The default data has no
     // locomotion banks, so the walk to the spots is shown with the test
     // bank in CpuMatchTest.)

@@ -4,6 +4,7 @@
 // the men on their places facing the ball), a period's kick-off waits while
 // the men walk, and full matches keep restarting.
 #include "game/actions/ActionHooks.h"
+#include "game/actions/ManAction.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -116,11 +118,14 @@ void CheckStaged(const std::string &what)
     const float dx = spot.x - tp->x, dz = spot.z - tp->z, d = std::sqrt(dx * dx + dz * dz);
     if (type == RESTART_GOAL_KICK || type == RESTART_CORNER || type == RESTART_FREE_KICK ||
         type == RESTART_FREE_KICK_NEAR) {
-        EXPECT_NEAR(d, 0.1f, 1e-3f) << what;
-        // 45 degrees off the aim, to the side of his foot.
-        const float off = Wrap(std::atan2(dz, dx) - SetPieceState_GetAimAngle());
-        EXPECT_NEAR(std::fabs(off), kPi / 4.0f, 2e-3f) << what;
-        EXPECT_NEAR(off, SetPieceState_GetAimOffset(), 2e-3f) << what;
+        // Placed 0.1 m from the ball, 45 degrees off the aim to the side of
+        // his foot; the computer taker's control then stands him, in the
+        // same frame, the restart's distance behind the ball on the aim,
+        // facing it, for his kick's approach.
+        EXPECT_NEAR(std::fabs(SetPieceState_GetAimOffset()), kPi / 4.0f, 2e-3f) << what;
+        EXPECT_NEAR(d, SetPieceState_GetTypeParam(), 1e-3f) << what;
+        EXPECT_NEAR(Wrap(std::atan2(dz, dx) - SetPieceState_GetAimAngle()), 0.0f, 2e-3f) << what;
+        EXPECT_NEAR(Wrap(Footballer_GetHeading(tk) - SetPieceState_GetAimAngle()), 0.0f, 2e-3f) << what;
     }
     if (type == RESTART_PENALTY) {
         EXPECT_NEAR(d, 1.0f, 1e-3f) << what;
@@ -223,8 +228,8 @@ TEST(RestartStagingMatchTest, EveryKindOfRestartIsStagedWhereItIsTaken)
     int prevState = -1, pendingAt = -1, stagedAt = -1, stagedKinds = 0, periodKickOffReadyAt = -1;
     int lastStage = -1;
     std::string what;
-    std::vector<int> seenTypes;
-    int prevProgress = 0;
+    std::vector<int> seenTypes, takenTypes;
+    int prevProgress = 0, kicked = 0;
     // The period kick-offs walk the men on, as in the game.
     const KickOffWalk walk;
     const MatchRunResult run = MatchRun_Play(11, 0, 60000, [&](int frame, int after) {
@@ -240,6 +245,26 @@ TEST(RestartStagingMatchTest, EveryKindOfRestartIsStagedWhereItIsTaken)
         }
         if (state == MATCHSTATE_RESTART_PENDING && prevState != MATCHSTATE_RESTART_PENDING) pendingAt = frame;
         const int progress = SetPieceState_IsInProgress();
+        if (progress) {
+            const Footballer *tk = MatchEntities_GetManChecked(SetPieceState_GetTeam(), SetPieceState_GetTaker());
+            if (!prevProgress) kicked = 0;
+            if (tk && ManAction_GetActionCode(tk) == ACTION_SET_PIECE_KICK) kicked = 1;
+        } else if (prevProgress) {
+            // Every restart ends with the computer taker's kick.
+            EXPECT_EQ(kicked, 1) << what << ": taken without the set-piece kick";
+            // The computer's pass kick of the restart's type.
+            const std::map<int, int> kinds = {
+                {RESTART_KICKOFF_AFTER_GOAL, SETPIECEKICK_KICKOFF_PASS}, {RESTART_GOAL_KICK, SETPIECEKICK_GOAL_KICK_PASS},
+                {RESTART_CORNER, SETPIECEKICK_CORNER_SHORT},             {RESTART_THROW_IN, SETPIECEKICK_THROW_IN_SHORT},
+                {RESTART_FREE_KICK_NEAR, SETPIECEKICK_FREE_KICK_PASS},   {RESTART_FREE_KICK, SETPIECEKICK_FREE_KICK_PASS},
+                {RESTART_PENALTY, SETPIECEKICK_PENALTY},                 {RESTART_KEEPER_HOLDS, SETPIECEKICK_KEEPER_DROP_KICK},
+            };
+            const auto kind = kinds.find(SetPieceState_GetRestartType());
+            if (kind != kinds.end()) {
+                EXPECT_EQ(SetPieceState_GetKickKind(), kind->second) << what;
+            }
+            takenTypes.push_back(SetPieceState_GetRestartType());
+        }
         if (progress && !prevProgress) {
             // The frame the restart is started.
             const int type = SetPieceState_GetRestartType();
@@ -277,6 +302,8 @@ TEST(RestartStagingMatchTest, EveryKindOfRestartIsStagedWhereItIsTaken)
     // are ready; a free kick is near or far by where the ball lay.
     for (int type : {RESTART_GOAL_KICK, RESTART_CORNER, RESTART_THROW_IN, RESTART_PENALTY, RESTART_KICKOFF_AFTER_GOAL})
         EXPECT_NE(std::find(seenTypes.begin(), seenTypes.end(), type), seenTypes.end()) << "type " << type;
+    for (int type : {RESTART_GOAL_KICK, RESTART_CORNER, RESTART_THROW_IN, RESTART_PENALTY, RESTART_KICKOFF_AFTER_GOAL})
+        EXPECT_NE(std::find(takenTypes.begin(), takenTypes.end(), type), takenTypes.end()) << "type " << type << " taken";
     EXPECT_EQ(std::count(seenTypes.begin(), seenTypes.end(), RESTART_FREE_KICK) +
                   std::count(seenTypes.begin(), seenTypes.end(), RESTART_FREE_KICK_NEAR),
               3);

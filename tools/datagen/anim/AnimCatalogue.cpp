@@ -651,6 +651,13 @@ std::vector<AnimMove> AnimCatalogue_Moves()
     for (int k = 867; k <= 998; k++) m[k] = {929, 0};
     // The restarts' special corner and free kick strike the ball as well.
     m[1077] = m[1079] = {929, 0};
+    // The restarts' own kicks, throws and the keeper's distribution strike
+    // the ball with that strike too until they have animations of their
+    // own: the kick-off, the goal kick, the short corners and penalties,
+    // the throws and the keeper's kicks and throws (his step forward aside).
+    for (int k : {1058, 1062, 1063, 1087}) m[k] = {929, 0};
+    for (int k = 1081; k <= 1084; k++) m[k] = {929, 0};
+    for (int k = 1045; k <= 1053; k++) m[k] = {929, 0};
     // The move choice's side steps and sideways walks (and the moves its
     // distances measure) step to the side: the moves for a positive target
     // angle toward it, the others the other way. The bank's ids of those
