@@ -155,6 +155,9 @@ void SetPieceState_Reset()
 
 void SetPieceState_Init()
 {
+    // A match starts from a clean record: the last match's kick must not
+    // steer the first computer taker's aim.
+    s = State{};
     s.initialised = 1;
     SetPieceState_Reset();
     InitTweaks();

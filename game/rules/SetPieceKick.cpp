@@ -805,5 +805,8 @@ int SetPieceKick_ChooseKickMove(float p, float b)
     return move;
 }
 
+// A new match starts the restless turns from the first again.
+void SetPieceKick_Init() { s = State{}; }
+
 float SetPieceKick_GetContactAngleOffset() { return s.contactAngleOffset; }
 void SetPieceKick_SetContactAngleOffset(float radians) { s.contactAngleOffset = radians; }

@@ -177,5 +177,6 @@ int SetPieceKick_SlowPenaltyChain(ActionChain *chain, float height);
 
 // The kick move for power p and bend b; sets the contact angle offset.
 int SetPieceKick_ChooseKickMove(float p, float b);
+void SetPieceKick_Init();
 float SetPieceKick_GetContactAngleOffset();
 void SetPieceKick_SetContactAngleOffset(float radians);

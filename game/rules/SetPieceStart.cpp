@@ -130,6 +130,7 @@ void SetPieceStart_SetHooks(const SetPieceStartHooks *hooks) { s_hooks = hooks ?
 void SetPieceStart_Init()
 {
     SetPieceState_Init();
+    SetPieceKick_Init();
     s_men = s_target = Layer{0, 0};
     s_head = HeadLook{};
 }

@@ -37,6 +37,21 @@ TEST_F(SetPieceStateTest, InitValues)
     EXPECT_EQ(SetPieceState_GetControlFlags()->words[1], 1);
 }
 
+// A new match forgets the last match's kick: a computer taker steers his aim
+// toward the kick record before he chooses his own kick.
+TEST_F(SetPieceStateTest, InitForgetsTheLastMatchsKickAndAim)
+{
+    SetPieceState_SetKickParams(SETPIECEKICK_NONE, 1.19f, 20.0f, 0.5f, 0.25f);
+    SetPieceState_SetAimAngle(1.19f);
+    SetPieceState_Init();
+    SetPieceKick k{};
+    SetPieceState_GetKickParams(&k);
+    EXPECT_EQ(k.direction, 0.0f);
+    EXPECT_EQ(k.power, 0.0f);
+    EXPECT_EQ(k.shape1, 0.0f);
+    EXPECT_EQ(SetPieceState_GetAimAngle(), 0.0f);
+}
+
 TEST_F(SetPieceStateTest, RestartTypeSetsCameraAndSteps)
 {
     struct Case {
