@@ -24,8 +24,7 @@ bool Start()
     static bool started = false;
     if (started) return MathFunctions_IsInitialised() != 0;
     started = true;
-    BenchEngine_StartHeap(64u << 20, 0);
-    MathFunctions_Init(nullptr);
+    const bool math = BenchEngine_StartMath(64u << 20, 0);
     Anim_Init(nullptr);
     AnimControl_Init(nullptr);
     AnimMocap_Init(nullptr);
@@ -34,7 +33,7 @@ bool Start()
     AnimKeyframe_GetDefaults(&keyframe);
     keyframe.keyNodeCapacity = 4 * kTracks * kKeys * 2;
     AnimKeyframe_Init(&keyframe);
-    return MathFunctions_IsInitialised() != 0;
+    return math;
 }
 
 // Keys every 10 frames, each held for 2; rotations about a track's own axis.

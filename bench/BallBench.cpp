@@ -2,39 +2,15 @@
 // frame) and one 128-point path prediction (up to 127 steps on a copy, every
 // frame).
 #include "Core/math/MathFunctions.h"
-#include "Core/system/Destruct.h"
-#include "Core/system/Heap.h"
-#include "Core/system/System.h"
 #include "game/match/Ball.h"
-#include "game/match/BallParams.h"
 #include "game/match/BallPath.h"
-#include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
-#include "game/shell/FloorHooks.h"
 
 #include "BenchEngine.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-bool StartEngine()
-{
-    static bool started = false;
-    if (started) return MathFunctions_IsInitialised() != 0;
-    started = true;
-    BenchEngine_StartHeap(4u << 20, 1);
-    // The libraries sit in <build>/bin, which the program's run path names;
-    // TW_VECTA_DIR overrides.
-    MathFunctions_Init(nullptr);
-    if (!MathFunctions_IsInitialised()) return false;
-    FloorHooks_Install(); // the ball's contacts go to the replay's record, as in a match
-    FrameTiming_Init();
-    Ball_ComputePhysicsConstants();
-    BallParams_Reset();
-    BallPath_Init();
-    return true;
-}
 
 // A lob with bend and dip, as just kicked.
 BallState Kicked()
@@ -50,7 +26,7 @@ BallState Kicked()
 
 void BM_BallUpdate(benchmark::State &state)
 {
-    if (!StartEngine()) {
+    if (!BenchEngine_StartMatchMath()) {
         state.SkipWithError("no math library");
         return;
     }
@@ -73,7 +49,7 @@ BENCHMARK(BM_BallUpdate);
 
 void BM_BallPathPredict(benchmark::State &state)
 {
-    if (!StartEngine()) {
+    if (!BenchEngine_StartMatchMath()) {
         state.SkipWithError("no math library");
         return;
     }

@@ -1,8 +1,10 @@
 // The engine start-up the benchmark programs share: the bottom (destructors,
-// system, heap) alone, or with it, on request, the file layers over a data
-// folder, then render states, shaders, textures, a drawing device (the
-// recording one, or OpenGL) and the graphics with its viewports. Header
-// only: every source file in bench/ is a program of its own.
+// system, heap) alone or with the maths library, the match's maths over it
+// (floor hooks, frame timing, the ball), or the bottom with, on request, the
+// maths library and the file layers over a data folder, then render states,
+// shaders, textures, a drawing device (the recording one, or OpenGL) and the
+// graphics with its viewports. Header only: every source file in bench/ is a
+// program of its own.
 #pragma once
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
@@ -11,10 +13,16 @@
 #include "Core/graphics/Shader.h"
 #include "Core/graphics/Texture.h"
 #include "Core/graphics/Viewport.h"
+#include "Core/math/MathFunctions.h"
 #include "Core/system/Destruct.h"
 #include "Core/system/Heap.h"
 #include "Core/system/System.h"
 #include "game/common/FileWrapper.h"
+#include "game/match/Ball.h"
+#include "game/match/BallParams.h"
+#include "game/match/BallPath.h"
+#include "game/match/FrameTiming.h"
+#include "game/shell/FloorHooks.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/null/GpuNull.h"
 
@@ -37,8 +45,42 @@ inline void BenchEngine_StartHeap(uint32_t arenaSize, int alignMode)
     Heap_Init(&hp);
 }
 
+// The bottom and the maths library, once per program: later calls start
+// nothing and answer whether the library is bound. The libraries sit in
+// <build>/bin, which the programs' run path names; TW_VECTA_DIR overrides.
+inline bool BenchEngine_StartMath(uint32_t arenaSize, int alignMode)
+{
+    static bool started = false;
+    if (!started) {
+        started = true;
+        BenchEngine_StartHeap(arenaSize, alignMode);
+        MathFunctions_Init(nullptr);
+    }
+    return MathFunctions_IsInitialised() != 0;
+}
+
+// The match's maths, once per program: a 4 MB heap and the maths library,
+// then the floor hooks (the ball's contacts go to the replay's record, as in
+// a match), the frame timing and the ball's constants, parameters and path
+// predictor. False when the library is not bound (nothing more is started).
+inline bool BenchEngine_StartMatchMath()
+{
+    static bool started = false;
+    if (!BenchEngine_StartMath(4u << 20, 1)) return false;
+    if (!started) {
+        started = true;
+        FloorHooks_Install();
+        FrameTiming_Init();
+        Ball_ComputePhysicsConstants();
+        BallParams_Reset();
+        BallPath_Init();
+    }
+    return true;
+}
+
 struct BenchEngineParams {
     int openGl = 0;                   // 1: the OpenGL device, else the recording one
+    int mathLibrary = 0;              // 1: the maths library bound after the heap
     const char *dataFolder = nullptr; // set: the files, archives and file wrapper over it
     uint32_t width = 0, height = 0;   // 0: the graphics' defaults
     uint32_t depthStencilFormat = 0;  // 0: the default
@@ -50,6 +92,7 @@ struct BenchEngineParams {
 inline int BenchEngine_Start(const BenchEngineParams &b)
 {
     BenchEngine_StartHeap(b.arenaSize, 0);
+    if (b.mathLibrary) MathFunctions_Init(nullptr);
     if (b.dataFolder) {
         File_SetDataFolder(b.dataFolder);
         File_Init(nullptr);

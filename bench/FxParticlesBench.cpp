@@ -29,8 +29,8 @@ void Start()
     if (started) return;
     started = true;
     BenchEngineParams b;
+    b.mathLibrary = 1;
     BenchEngine_Start(b);
-    MathFunctions_Init(nullptr);
     TimerParams tp;
     Timer_GetDefaults(&tp);
     Timer_Init(&tp);

@@ -4,14 +4,11 @@
 // little more than that prediction.
 #include "Core/math/MathFunctions.h"
 #include "game/match/Ball.h"
-#include "game/match/BallParams.h"
 #include "game/match/BallPath.h"
-#include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/SetPieceState.h"
 #include "game/rules/KickAim.h"
 #include "game/rules/SetPieceKick.h"
-#include "game/shell/FloorHooks.h"
 
 #include "BenchEngine.h"
 
@@ -22,17 +19,11 @@ namespace {
 bool StartEngine()
 {
     static bool started = false;
-    if (started) return MathFunctions_IsInitialised() != 0;
-    started = true;
-    BenchEngine_StartHeap(4u << 20, 1);
-    MathFunctions_Init(nullptr);
-    if (!MathFunctions_IsInitialised()) return false;
-    FloorHooks_Install();
-    FrameTiming_Init();
-    Ball_ComputePhysicsConstants();
-    BallParams_Reset();
-    BallPath_Init();
-    SetPieceState_Init();
+    if (!BenchEngine_StartMatchMath()) return false;
+    if (!started) {
+        started = true;
+        SetPieceState_Init();
+    }
     return true;
 }
 

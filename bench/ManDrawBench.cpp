@@ -21,9 +21,6 @@
 #include "Core/scene/Skin.h"
 #include "Core/scene/Smodel.h"
 #include "Core/scene/TSshape.h"
-#include "Core/system/Destruct.h"
-#include "Core/system/Heap.h"
-#include "Core/system/System.h"
 #include "game/characters/BodyLoad.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManSkeleton.h"
@@ -35,6 +32,8 @@
 #include "game/world/environment/LightingSetup.h"
 #include "platform/gpu/null/GpuNull.h"
 #include "tools/character/CharacterWriter.h"
+
+#include "BenchEngine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,15 +67,7 @@ struct Scene {
             std::error_code ec;
             std::filesystem::copy(built / sub, folder + "/" + sub, std::filesystem::copy_options::recursive, ec);
         }
-        Destruct_Init(nullptr);
-        SystemParams sp;
-        System_GetDefaults(&sp);
-        System_Init(&sp);
-        HeapParams hp;
-        Heap_GetDefaults(&hp);
-        hp.arenaSize = 64u << 20;
-        hp.alignMode = 0;
-        Heap_Init(&hp);
+        BenchEngine_StartHeap(64u << 20, 0);
         File_SetDataFolder(folder.c_str());
         File_Init(nullptr);
         BigFile_Init(nullptr);

@@ -2,9 +2,6 @@
 // the engine's pointers, and straight from each processor library) and the
 // match's angle helpers.
 #include "Core/math/MathFunctions.h"
-#include "Core/system/Destruct.h"
-#include "Core/system/Heap.h"
-#include "Core/system/System.h"
 #include "game/match/Angle.h"
 
 #include "BenchEngine.h"
@@ -15,18 +12,6 @@
 #include <dlfcn.h>
 
 namespace {
-
-bool StartEngine()
-{
-    static bool started = false;
-    if (started) return MathFunctions_IsInitialised() != 0;
-    started = true;
-    BenchEngine_StartHeap(4u << 20, 1);
-    // The libraries sit beside the engine's programs in <build>/bin, which
-    // the program's run path names; TW_VECTA_DIR overrides.
-    MathFunctions_Init(nullptr);
-    return MathFunctions_IsInitialised() != 0;
-}
 
 // Inputs that the compiler cannot fold: 64 vectors and 8 matrices.
 struct Inputs {
@@ -61,7 +46,7 @@ const Inputs &In()
 #define BOUND_VEC_FLOAT(NAME, CALL)                                  \
     void BM_Bound_##NAME(benchmark::State &state)                    \
     {                                                                \
-        if (!StartEngine()) return state.SkipWithError("no library"); \
+        if (!BenchEngine_StartMath(4u << 20, 1)) return state.SkipWithError("no library"); \
         const Inputs &in = In();                                     \
         unsigned i = 0;                                              \
         alignas(16) Vector4 r;                                       \
@@ -90,7 +75,7 @@ BOUND_VEC_FLOAT(Vector4ApplyTransposeMatrix, VectaDLL_Vector4ApplyTransposeMatri
 #define BOUND_MAT(NAME, CALL)                                        \
     void BM_Bound_##NAME(benchmark::State &state)                    \
     {                                                                \
-        if (!StartEngine()) return state.SkipWithError("no library"); \
+        if (!BenchEngine_StartMath(4u << 20, 1)) return state.SkipWithError("no library"); \
         const Inputs &in = In();                                     \
         unsigned i = 0;                                              \
         Matrix r;                                                    \
@@ -284,7 +269,7 @@ BENCHMARK(BM_Angle_ToUnitVector);
 
 void BM_Angle_TiltVector(benchmark::State &state)
 {
-    if (!StartEngine()) return state.SkipWithError("no library");
+    if (!BenchEngine_StartMath(4u << 20, 1)) return state.SkipWithError("no library");
     const Inputs &in = In();
     unsigned i = 0;
     for (auto _ : state) {

@@ -24,9 +24,10 @@ const char kFacingCode[] = "void main() { gl_Position = c[2]; }";
 // `count` particles of one system scattered in front of the camera.
 ParticleSystem *Start(benchmark::State &state, uint32_t count, int sorted)
 {
-    if (!BenchEngine_Open(state, BenchEngineParams{}, "no device")) return nullptr;
+    BenchEngineParams engine;
+    engine.mathLibrary = 1;
+    if (!BenchEngine_Open(state, engine, "no device")) return nullptr;
     GpuNull_SetLogging(Graphics_GetDevice(), 0);
-    MathFunctions_Init(nullptr);
     Camera_Init(nullptr);
     CameraRecord *camera = Camera_Create();
     Vector4 pos{0, 0, 0, 1}, dir{0, 0, 1, 0}, up{0, 1, 0, 0};

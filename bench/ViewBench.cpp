@@ -6,9 +6,6 @@
 #include "Core/file/INIFile.h"
 #include "Core/math/MathFunctions.h"
 #include "Core/scene/Camera.h"
-#include "Core/system/Destruct.h"
-#include "Core/system/Heap.h"
-#include "Core/system/System.h"
 #include "game/characters/Man.h"
 #include "game/world/environment/BallModel.h"
 #include "game/world/camera/CameraBehaviour.h"
@@ -28,9 +25,7 @@ bool Start()
     static bool started = false, ok = false;
     if (started) return ok;
     started = true;
-    BenchEngine_StartHeap(8u << 20, 1);
-    MathFunctions_Init(nullptr);
-    if (!MathFunctions_IsInitialised()) return false;
+    if (!BenchEngine_StartMath(8u << 20, 1)) return false;
     // No camera file: the presets are filled here.
     File_SetDataFolder("/nonexistent-camera-bench");
     FileParams fp;

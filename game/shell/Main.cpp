@@ -44,6 +44,7 @@
 #include "game/ui/layout/Text.h"
 #include "game/ui/TextResource.h"
 #include "game/world/camera/View.h"
+#include "game/world/fx/FxManager.h"
 #include "game/world/screen/DepthOfField.h"
 #include "game/shell/StateRender.h"
 #include "platform/os/OsClock.h"
@@ -79,6 +80,14 @@ void DrawBlackFrame()
         Viewport_Clear(1, 0xFF000000u);
     }
     Core_EndScene();
+}
+
+// A frame the save flow draws while it waits (a loop inside a frame of the
+// main loop): like every frame, it steps the effect clock first.
+void DrawWaitingFrame()
+{
+    FxManager_UpdateTime();
+    StateRender_Update();
 }
 
 // The registry language as the launcher settings give it (-1 for none);
@@ -149,7 +158,7 @@ void Main_GameInitialise()
     // the frame drawn while a save waits.
     {
         SaveFlowHooks hooks{};
-        hooks.frameStep = StateRender_Update;
+        hooks.frameStep = DrawWaitingFrame;
         SaveFlow_SetHooks(&hooks);
         SaveFlow_Install();
     }
@@ -293,8 +302,13 @@ int Main_GameFrame()
     // Controllers.
     PadMap_Update();
 
-    // Menus, the game state with the match, audio.
+    // The effect clock, then menus, the game state with the match, audio.
+    // The clock steps here, once a frame, for whichever runs the effects:
+    // the match, or the menus over a suspended one. (A custom-boot match runs
+    // with the menus in their own mode all along: a step of theirs and one
+    // of the match's would both fall in every frame.)
     if (!suppressed) {
+        FxManager_UpdateTime();
         Menu_Update();
         MatchFlow_Update();
         Audio_UpdateStreams();

@@ -20,7 +20,6 @@
 #include "game/ui/menu/FeMusic.h"
 #include "game/ui/menu/MenuInput.h"
 #include "game/ui/menu/MenuResources.h"
-#include "game/world/fx/FxManager.h"
 #include "game/common/RenderState.h"
 
 namespace {
@@ -55,7 +54,6 @@ int FrontEndStep()
         result = pair.message == NOTICE_END_MENU_FRAME ? 1 : 0;
         if (pair.message == NOTICE_LEFT_MATCH) Menu_ResetLayoutMenu();
     } else {
-        FxManager_UpdateTime();
         FeMusic_UpdateSound();
         result = 1;
     }

@@ -48,7 +48,7 @@ void FxMain_Init()
 void FxMain_Update()
 {
     if (!s_initialised || !s_renderAll) return;
-    FxManager_UpdateTime();
+    // The effect clock has been stepped by the frame.
     FxManager_Update();
     FxCrowd_Update();
     if (FxWeather_IsRainOn()) FxWeather_Update();
@@ -88,5 +88,4 @@ void FxMain_RenderLate()
         FxWeather_RenderLensDrops();
     }
     FxEditor_Render();
-    FxManager_EndFrame();
 }

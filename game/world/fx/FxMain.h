@@ -7,6 +7,8 @@ constexpr int FXMAIN_PARTICLE_SYSTEMS = 2;
 constexpr int FXMAIN_QUADS_PER_BATCH = 32;
 
 void FxMain_Init();
+// The effects' frame: timers, crowd effects, rain and the editor's input, on
+// the effect clock as the frame has stepped it (FxManager_UpdateTime).
 void FxMain_Update();
 void FxMain_DeInit();
 void FxMain_Reset();

@@ -42,7 +42,6 @@ struct State {
     int16_t rawMs;
     int16_t scaledMs;
     float rawMsFloat;
-    int calls; // steps asked for since the last drawn frame
     int32_t debugItem;
     int editorPage;
     float randomValues[FXRANDOM_VALUES];
@@ -53,7 +52,7 @@ struct State {
     TextureRecord *textures[FXMANAGER_MAX_TEXTURES];
     int textureCount;
 };
-State s = {0, 0, {}, DEFAULT_TUNING, nullptr, 0, 0, 0, 0.0f, 0, -1, 0, {}, {}, 0, 0, 0, {}, 0};
+State s = {0, 0, {}, DEFAULT_TUNING, nullptr, 0, 0, 0, 0.0f, -1, 0, {}, {}, 0, 0, 0, {}, 0};
 MemCheckSection s_initSection;
 
 void WriteConfettiText()
@@ -104,7 +103,6 @@ void FxManager_Init()
     s.lastMs = s.timer ? Timer_GetElapsed(s.timer, TIMER_MILLISECONDS) : 0;
     s.rawMs = s.scaledMs = 0;
     s.rawMsFloat = 0.0f;
-    s.calls = 0;
     s.settings.wind[0] = s.settings.wind[1] = s.settings.wind[2] = 0.0f;
     s.settings.windCountdown = -1;
     FxRandom_Init();
@@ -216,11 +214,6 @@ int32_t FxManager_GetDebugItem() { return s.debugItem; }
 void FxManager_UpdateTime()
 {
     if (!s.setUp || !s.timer) return;
-    // The second of a frame keeps the first's time; with no frame drawn
-    // between, the one after steps again, so menus over an undrawn match
-    // keep the time stamp fresh.
-    if (++s.calls == 2) return;
-    s.calls = 1;
     uint64_t now = Timer_GetElapsed(s.timer, TIMER_MILLISECONDS);
     int64_t raw = (int64_t)(now - s.lastMs);
     if (raw > FXMANAGER_MAX_FRAME_MS) raw = FXMANAGER_MAX_FRAME_MS;
@@ -230,8 +223,6 @@ void FxManager_UpdateTime()
     s.scaledMs = (int16_t)(std::fabs(Replay_GetAnimationRate()) * (float)raw);
     s.lastMs = now;
 }
-
-void FxManager_EndFrame() { s.calls = 0; }
 
 void FxManager_Update()
 {

@@ -75,14 +75,11 @@ int FxManager_IsInitialised();
 // From the match record: rain level and floodlights by stadium, weather and
 // time of day; timers cleared; the debug-menu confetti switch.
 void FxManager_ResetForMatch();
-// The effect clock's per-frame step (the menus run it every frame too). It
-// steps once a drawn frame: a second step before FxManager_EndFrame keeps
-// the first one's frame time, so a match run under the menu driver's frame
-// (the custom boot's) does not see the sliver between the two steps; a
-// third steps again (frames that draw no match).
+// The effect clock's step: the frame time becomes the time since the last
+// step. The game's frame runs it once, before the menus and the match (as
+// does each frame of a loop that waits inside one), so a frame's effect
+// update and drawing read that frame's time, whoever runs them.
 void FxManager_UpdateTime();
-// The frame's drawing is done: the next step of the effect clock counts.
-void FxManager_EndFrame();
 // Goal and period-end timers, flash rate, confetti switch and wind.
 void FxManager_Update();
 

@@ -25,9 +25,12 @@ protected:
     }
     // Looks at the north stand from the halfway line, far enough off.
     void LookAtStands() { PointCamera({0, 10, -120, 1}, {0, 0, 1, 0}); }
+    // One game frame: the clock steps (the game's frame does it), then the
+    // effects update and draw.
     void Step(int ms = 20)
     {
         Frame(ms);
+        FxManager_UpdateTime();
         FxMain_Update();
         FxMain_RenderParticles();
         FxMain_RenderLate();

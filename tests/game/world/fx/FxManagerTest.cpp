@@ -59,24 +59,21 @@ TEST_F(FxManagerTest, ClockCapsALongFrameAtTwoSeconds)
     FxManager_UpdateTime();
     uint64_t now = Timer_GetElapsed(timer, TIMER_MILLISECONDS);
     Timer_SetElapsed(timer, TIMER_MILLISECONDS, now + 5000);
-    FxManager_EndFrame();
     FxManager_UpdateTime();
     EXPECT_EQ(FxManager_GetFrameMsRaw(), 2000);
     EXPECT_EQ(FxManager_GetFrameMs(), 2000); // no replay: scale 1
     EXPECT_FLOAT_EQ(FxManager_GetFrameSeconds(), 2000.0f);
     now = Timer_GetElapsed(timer, TIMER_MILLISECONDS);
     Timer_SetElapsed(timer, TIMER_MILLISECONDS, now + 40);
-    FxManager_EndFrame();
     FxManager_UpdateTime();
     EXPECT_GE(FxManager_GetFrameMsRaw(), 40);
     EXPECT_LT(FxManager_GetFrameMsRaw(), 200);
 }
 
-// While the menus own the frames of a match (the custom boot's), the menu
-// driver steps the clock at the start of the frame and the effect update
-// steps it again: the frame keeps the first step's time, and the time of a
-// step left out is counted by the next frame's.
-TEST_F(FxManagerTest, TheClockStepsOnceADrawnFrame)
+// The frame steps the clock; the effects' update and drawing read the
+// frame's time and leave the clock alone, and every step measures the time
+// since the one before, all of it.
+TEST_F(FxManagerTest, TheEffectsReadTheFramesStepAndEveryStepCounts)
 {
     FxMain_Init();
     ASSERT_EQ(FxManager_IsInitialised(), 1);
@@ -84,27 +81,31 @@ TEST_F(FxManagerTest, TheClockStepsOnceADrawnFrame)
     auto later = [timer](uint64_t ms) {
         Timer_SetElapsed(timer, TIMER_MILLISECONDS, Timer_GetElapsed(timer, TIMER_MILLISECONDS) + ms);
     };
-    FxMain_RenderLate();
+    FxManager_UpdateTime();
     later(30);
-    FxManager_UpdateTime(); // the menu driver's step
+    FxManager_UpdateTime();
     const int16_t frame = FxManager_GetFrameMsRaw();
     EXPECT_GE(frame, 30);
     EXPECT_LT(frame, 200);
     later(5);
-    FxMain_Update(); // the effect update's step, in the same frame
+    FxMain_Update();
+    FxMain_RenderParticles();
+    FxMain_RenderLate();
     EXPECT_EQ(FxManager_GetFrameMsRaw(), frame);
     EXPECT_EQ(FxManager_GetFrameMs(), frame);
-    FxMain_RenderLate();
+    // The 5 ms spent after the step belong to the next frame.
     later(25);
     FxManager_UpdateTime();
     EXPECT_GE(FxManager_GetFrameMsRaw(), 30);
     EXPECT_LT(FxManager_GetFrameMsRaw(), 200);
-    // Menus over a match that is not drawn: every other step counts, so the
-    // time stamp never grows stale.
-    FxManager_UpdateTime();
+    // Steps with no frame drawn between them count each time.
     later(40);
     FxManager_UpdateTime();
     EXPECT_GE(FxManager_GetFrameMsRaw(), 40);
+    EXPECT_LT(FxManager_GetFrameMsRaw(), 200);
+    later(50);
+    FxManager_UpdateTime();
+    EXPECT_GE(FxManager_GetFrameMsRaw(), 50);
     EXPECT_LT(FxManager_GetFrameMsRaw(), 200);
 }
 

@@ -27,10 +27,8 @@ protected:
     void Frame(int ms)
     {
         TimerRecord *timer = FxManager_GetTimer();
-        FxManager_EndFrame();
         FxManager_UpdateTime();
         Timer_SetElapsed(timer, TIMER_MILLISECONDS, Timer_GetElapsed(timer, TIMER_MILLISECONDS) + (uint64_t)ms);
-        FxManager_EndFrame();
         FxManager_UpdateTime();
     }
     FxParticleTemplate Plain(int count = 64, float rate = 64.0f)
