@@ -70,7 +70,8 @@ float LineMargin()
 void DrawSecondLoft()
 {
     if (s.lineCheck) {
-        const float u = (float)Random_Get(0) / (float)Random_GetMask(0);
+        const uint32_t mask = Random_GetMask(0);
+        const float u = mask ? (float)Random_Get(0) / (float)mask : 0.0f;
         float r = s.reduction + u * 0.2f - 0.1f;
         r = r < 0.0f ? 0.0f : (r > 1.0f ? 1.0f : r);
         s.secondLoft = s.firstLoft * (1.0f - r);

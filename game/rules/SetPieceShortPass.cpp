@@ -108,6 +108,7 @@ void SetPieceShortPass_Update()
     case SHORTPASS_WAIT: {
         int done = 0, success = 0;
         SetPieceExec_GetResult(&done, &success, &m.trial);
+        if (done)
         if (done) Finish(!success);
         break;
     }

@@ -127,7 +127,11 @@ float Wrap(float a)
 
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-float Fraction0() { return (float)Random_Get(0) / (float)Random_GetMask(0); }
+float Fraction0()
+{
+    const uint32_t mask = Random_GetMask(0);
+    return mask ? (float)Random_Get(0) / (float)mask : 0.0f;
+}
 
 int Difficulty(int team)
 {
@@ -1326,6 +1330,7 @@ void SetPieceTaker_GetView(SetPieceTakerView *out)
     out->releaseTimerMs = b.releaseTimer;
     out->request = b.request;
     out->target = b.target;
+    out->throwTarget = c.throwTarget;
     out->cornerShort = c.cornerShort;
     out->late = c.late;
     out->winning = c.winning;

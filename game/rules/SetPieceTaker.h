@@ -101,6 +101,7 @@ struct SetPieceTakerView {
     float releaseTimerMs;
     SetPieceKick request; // shape1 bend, shape2 loft input
     Vector4 target;
+    Vector4 throwTarget; // the long throw's man where he stood when chosen
     int32_t cornerShort, late, winning;
     int32_t freeKickOption, goalKickShort, throwOption, stealYards, keeperChoice, penaltyZone;
     float lookTime;

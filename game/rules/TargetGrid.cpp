@@ -11,7 +11,11 @@ namespace {
 constexpr float kGoalLineX = 52.46f;
 constexpr float kTouchLineZ = 34.8025f;
 
-float Fraction0() { return (float)Random_Get(0) / (float)Random_GetMask(0); }
+float Fraction0()
+{
+    const uint32_t mask = Random_GetMask(0);
+    return mask ? (float)Random_Get(0) / (float)mask : 0.0f;
+}
 
 float Dist2(float ax, float az, float bx, float bz)
 {
