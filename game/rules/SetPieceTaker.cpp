@@ -4,7 +4,7 @@
 #include "game/actions/ActionRequest.h"
 #include "game/ai/Difficulty.h"
 #include "game/data/MatchPlayer.h"
-#include "game/devtools/GKTestBed.h"
+#include "game/keeper/GKHooks.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
@@ -933,7 +933,7 @@ int KeeperBall(int state)
     }
     case SPTAKER_SITUATION:
         SteerKeeper(1);
-        return KeeperHeld() > 0.5f || GKTestBed_IsActive();
+        return KeeperHeld() > 0.5f || GKHooks_TestBedActive();
     case SPTAKER_CHOOSE:
         if (KeeperHasLongThrowTarget() && Random_Get(0) % t->gkLongThrow1In == 0) c.keeperChoice = SPKEEPER_LONG_THROW;
         else if (b.receiver >= 1 && Random_Get(0) % t->gkRollRatherThanDropKick == 0) c.keeperChoice = SPKEEPER_THROW;
