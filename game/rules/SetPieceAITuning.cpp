@@ -1,6 +1,5 @@
 #include "game/rules/SetPieceAITuning.h"
 
-#include "Core/system/Random.h"
 #include "game/common/DataReport.h"
 #include "game/common/Ini.h"
 
@@ -325,9 +324,6 @@ void SetPieceAITuning_Derive()
 
 void SetPieceAITuning_Init()
 {
-    // The computer's set-piece draws come from generator 0; a match started
-    // without the engine's generators would draw 0 every time.
-    if (!Random_IsInitialised()) Random_Init(nullptr);
     SetPieceAITuning_Read();
     SetPieceAITuning_Derive();
 }
