@@ -154,9 +154,8 @@
 #include "game/rules/SetPieceTaker.h"
 #include "game/rules/SetPieceTaking.h"
 #include "game/rules/SetPieceAITuning.h"
-#include "game/rules/SetPieceTuning.h"
 #include "game/rules/Shootout.h"
-#include "game/rules/ShortPass.h"
+#include "game/rules/SetPieceShortPass.h"
 #include "game/rules/TargetZone.h"
 #include "game/rules/TargetZoneSupport.h"
 #include "game/world/environment/BallModel.h"
@@ -319,6 +318,8 @@ void HandlerLists_UpdatePassCandidatesForHolder()
 {
     if (Footballer *holder = Possession_GetHolder()) PassChoice_UpdateCandidates(holder);
 }
+
+void HandlerLists_UpdateSetPieceExec() { SetPieceExec_Update(); }
 
 void HandlerLists_ExecuteEachMansAction()
 {
@@ -542,10 +543,9 @@ const HandlerModuleStep kInit[] = {
     {A, "SetPieceDistrib_Init", SetPieceDistrib_Init},
     {A, "SetPieceTaker_InitCross", SetPieceTaker_InitCross},
     {A, "SetPieceTaker_InitShot", SetPieceTaker_InitShot},
-    {A, "SetPieceTuning_Init", SetPieceTuning_Init},
     {A, "SetPieceAITuning_Init", SetPieceAITuning_Init},
     {A, "SetPieceTaker_Reset", SetPieceTaker_Reset},
-    {A, "ShortPass_Init", ShortPass_Init},
+    {A, "SetPieceShortPass_Init", SetPieceShortPass_Init},
     {A, "SetPieceTaker_InitFlags", SetPieceTaker_InitFlags},
     {A, "MoveInstr_Init", MoveInstr_Init},
     {A, "TargetZone_Init", TargetZone_Init},
@@ -684,12 +684,12 @@ const HandlerModuleStep kReset[] = {
     {A, "TeamFocus_Stop", TeamFocus_Stop},
     // Set-piece AI.
     {A, "SetPieceDistrib_Reset", SetPieceDistrib_Reset},
-    {A, "SetPieceExec_Reset", SetPieceExec_Reset},
-    {A, "SetPieceTuning_Reset", SetPieceTuning_Reset},
+    {A, "SetPieceExec_Shutdown", SetPieceExec_Shutdown},
+    {A, "SetPieceAITuning_Shutdown", SetPieceAITuning_Shutdown},
     {A, "SetPieceTaker_ResetCross", SetPieceTaker_ResetCross},
     {A, "SetPieceTaker_ResetShot", SetPieceTaker_ResetShot},
     {A, "SetPieceTaker_ClearFlags", SetPieceTaker_ClearFlags},
-    {A, "ShortPass_Reset", ShortPass_Reset},
+    {A, "SetPieceShortPass_Shutdown", SetPieceShortPass_Shutdown},
     {A, "MoveInstr_Reset", MoveInstr_Reset},
     {A, "TargetZone_Reset", TargetZone_Reset},
     {A, "StoppageReaction_DeInit", StoppageReaction_DeInit},
@@ -858,10 +858,10 @@ const HandlerFrameStep kAI[] = {
     {"TacticsSwap_Update", TacticsSwap_Update, TacticsSwap_IsOn},
     // Set-piece AI.
     {"SetPieceTaker_Update", SetPieceTaker_Update, nullptr},
-    {"SetPieceExec_Update", SetPieceExec_Update, nullptr},
+    {"SetPieceExec_Update", HandlerLists_UpdateSetPieceExec, nullptr},
     {"SetPieceTaker_UpdateCross", SetPieceTaker_UpdateCross, nullptr},
     {"SetPieceTaker_UpdateShot", SetPieceTaker_UpdateShot, nullptr},
-    {"ShortPass_Update", ShortPass_Update, nullptr},
+    {"SetPieceShortPass_Update", SetPieceShortPass_Update, nullptr},
     {"MoveInstr_Update", MoveInstr_Update, nullptr},
     {"TargetZone_Update", TargetZone_Update, nullptr},
     {"TargetZone_Hook", TargetZone_Hook, nullptr},

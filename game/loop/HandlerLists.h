@@ -93,6 +93,8 @@ void HandlerLists_EachManPlaysRestartAnim();
 void HandlerLists_UpdatePassTargetsForHolder();
 void HandlerLists_UpdatePassCandidatesForHolder();
 void HandlerLists_ExecuteEachMansAction();
+// The set-piece kick executor's step; its outcome is read through its query.
+void HandlerLists_UpdateSetPieceExec();
 void HandlerLists_StepEachFootballer();
 void HandlerLists_PlaceEachMan();
 void HandlerLists_TakeEachMansRootMotion();

@@ -450,7 +450,7 @@ int Restart_MapDecision(RefereeDecision *d)
         case BALLOUT_THROW_IN: {
             const int team = d->team == 1 ? 1 : 0;
             if (MatchEntities_GetAttackSign(team) * BallOut_GetCrossing()->x > kThird)
-                SetPieceTaker_ChooseLongThrow(team);
+                SetPieceTaker_ChooseLongThrow(team, BallOut_GetCrossing());
             return RESTART_THROW_IN;
         }
         case BALLOUT_KEEPER_HOLDS: return RESTART_KEEPER_HOLDS;

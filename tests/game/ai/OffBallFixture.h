@@ -58,6 +58,14 @@ protected:
         TeamShape_Init();
         TeamShape_InitRecords();
         SetPieceAITuning_Init();
+        // No settings are loaded here: the off-ball cases are written for
+        // neutral set-piece tuning (unit scales, a metre's marking gap).
+        SetPieceAITuning *tuning = const_cast<SetPieceAITuning *>(SetPieceAITuning_Get());
+        tuning->setpieceMarkingDistance = 1.0f;
+        tuning->setpieceRunDistanceScaleFactor = tuning->setpieceRunTowardBallScaleFactor = 1.0f;
+        tuning->setpieceFreeKickRunDistanceScaleFactorFar = tuning->setpieceFreeKickRunDistanceScaleFactorClose = 1.0f;
+        tuning->setpieceFreeKickRunTowardBallScaleFactor = 1.0f;
+        tuning->setpieceFreeKickBallRadius = 9.15f;
         PlayerRuns_Init();
         Offside_Init();
         TeamPosition_Init();

@@ -169,9 +169,8 @@
 #include "game/rules/SetPieceTaker.h"
 #include "game/rules/SetPieceTaking.h"
 #include "game/rules/SetPieceAITuning.h"
-#include "game/rules/SetPieceTuning.h"
 #include "game/rules/Shootout.h"
-#include "game/rules/ShortPass.h"
+#include "game/rules/SetPieceShortPass.h"
 #include "game/rules/TargetZone.h"
 #include "game/rules/TargetZoneSupport.h"
 #include "game/world/environment/BallModel.h"
@@ -247,9 +246,8 @@ const Expected kInitList[] = {
     {A, "Threat_Init", Threat_Init}, {A, "TeamShape_Init", TeamShape_Init},
     {A, "SetPieceExec_Init", SetPieceExec_Init}, {A, "SetPieceDistrib_Init", SetPieceDistrib_Init},
     {A, "SetPieceTaker_InitCross", SetPieceTaker_InitCross},
-    {A, "SetPieceTaker_InitShot", SetPieceTaker_InitShot}, {A, "SetPieceTuning_Init", SetPieceTuning_Init},
-    {A, "SetPieceAITuning_Init", SetPieceAITuning_Init},
-    {A, "SetPieceTaker_Reset", SetPieceTaker_Reset}, {A, "ShortPass_Init", ShortPass_Init},
+    {A, "SetPieceTaker_InitShot", SetPieceTaker_InitShot}, {A, "SetPieceAITuning_Init", SetPieceAITuning_Init},
+    {A, "SetPieceTaker_Reset", SetPieceTaker_Reset}, {A, "SetPieceShortPass_Init", SetPieceShortPass_Init},
     {A, "SetPieceTaker_InitFlags", SetPieceTaker_InitFlags}, {A, "MoveInstr_Init", MoveInstr_Init},
     {A, "TargetZone_Init", TargetZone_Init}, {A, "StoppageReaction_Init", StoppageReaction_Init},
     {A, "TargetZoneSupport_Init", TargetZoneSupport_Init}, {A, "TeamShape_InitRecords", TeamShape_InitRecords},
@@ -323,11 +321,11 @@ const Expected kResetList[] = {
     {A, "ActionAnimData_Reset", ActionAnimData_Reset}, {A, "GKState_Reset", GKState_Reset},
     {A, "GKRecover_ClearRequests", GKRecover_ClearRequests}, {A, "GKIntercept_Reset", GKIntercept_Reset},
     {A, "TargetZoneSupport_ResetHook", TargetZoneSupport_ResetHook}, {A, "TeamFocus_Stop", TeamFocus_Stop},
-    {A, "SetPieceDistrib_Reset", SetPieceDistrib_Reset}, {A, "SetPieceExec_Reset", SetPieceExec_Reset},
-    {A, "SetPieceTuning_Reset", SetPieceTuning_Reset},
+    {A, "SetPieceDistrib_Reset", SetPieceDistrib_Reset}, {A, "SetPieceExec_Shutdown", SetPieceExec_Shutdown},
+    {A, "SetPieceAITuning_Shutdown", SetPieceAITuning_Shutdown},
     {A, "SetPieceTaker_ResetCross", SetPieceTaker_ResetCross},
     {A, "SetPieceTaker_ResetShot", SetPieceTaker_ResetShot},
-    {A, "SetPieceTaker_ClearFlags", SetPieceTaker_ClearFlags}, {A, "ShortPass_Reset", ShortPass_Reset},
+    {A, "SetPieceTaker_ClearFlags", SetPieceTaker_ClearFlags}, {A, "SetPieceShortPass_Shutdown", SetPieceShortPass_Shutdown},
     {A, "MoveInstr_Reset", MoveInstr_Reset}, {A, "TargetZone_Reset", TargetZone_Reset},
     {A, "StoppageReaction_DeInit", StoppageReaction_DeInit},
     {A, "SetPieceMarkerPairs_Reset", SetPieceMarkerPairs_Reset}, {A, "GKSave_Reset", GKSave_Reset},
@@ -460,10 +458,10 @@ const std::vector<HandlerFrameStep> kAIList = {
     {"GKMode_Update", GKMode_Update, nullptr}, {"GKPosition_Update", GKPosition_Update, nullptr},
     {"TacticsSwap_Update", TacticsSwap_Update, TacticsSwap_IsOn},
     {"SetPieceTaker_Update", SetPieceTaker_Update, nullptr},
-    {"SetPieceExec_Update", SetPieceExec_Update, nullptr},
+    {"SetPieceExec_Update", HandlerLists_UpdateSetPieceExec, nullptr},
     {"SetPieceTaker_UpdateCross", SetPieceTaker_UpdateCross, nullptr},
     {"SetPieceTaker_UpdateShot", SetPieceTaker_UpdateShot, nullptr},
-    {"ShortPass_Update", ShortPass_Update, nullptr}, {"MoveInstr_Update", MoveInstr_Update, nullptr},
+    {"SetPieceShortPass_Update", SetPieceShortPass_Update, nullptr}, {"MoveInstr_Update", MoveInstr_Update, nullptr},
     {"TargetZone_Update", TargetZone_Update, nullptr}, {"TargetZone_Hook", TargetZone_Hook, nullptr},
     {"SetPieceDistrib_Update", SetPieceDistrib_Update, nullptr},
     {"TargetZoneSupport_Update", TargetZoneSupport_Update, nullptr},

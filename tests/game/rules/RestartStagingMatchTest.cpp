@@ -20,6 +20,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -252,16 +253,27 @@ TEST(RestartStagingMatchTest, EveryKindOfRestartIsStagedWhereItIsTaken)
         } else if (prevProgress) {
             // Every restart ends with the computer taker's kick.
             EXPECT_EQ(kicked, 1) << what << ": taken without the set-piece kick";
-            // The computer's pass kick of the restart's type.
-            const std::map<int, int> kinds = {
-                {RESTART_KICKOFF_AFTER_GOAL, SETPIECEKICK_KICKOFF_PASS}, {RESTART_GOAL_KICK, SETPIECEKICK_GOAL_KICK_PASS},
-                {RESTART_CORNER, SETPIECEKICK_CORNER_SHORT},             {RESTART_THROW_IN, SETPIECEKICK_THROW_IN_SHORT},
-                {RESTART_FREE_KICK_NEAR, SETPIECEKICK_FREE_KICK_PASS},   {RESTART_FREE_KICK, SETPIECEKICK_FREE_KICK_PASS},
-                {RESTART_PENALTY, SETPIECEKICK_PENALTY},                 {RESTART_KEEPER_HOLDS, SETPIECEKICK_KEEPER_DROP_KICK},
+            // A kick of the restart's type, as the computer taker chose it.
+            const std::map<int, std::set<int>> kinds = {
+                {RESTART_KICKOFF_AFTER_GOAL, {SETPIECEKICK_KICKOFF_PASS}},
+                {RESTART_GOAL_KICK, {SETPIECEKICK_GOAL_KICK_PASS, SETPIECEKICK_GOAL_KICK}},
+                {RESTART_CORNER, {SETPIECEKICK_CORNER_SHORT, SETPIECEKICK_CORNER}},
+                {RESTART_THROW_IN, {SETPIECEKICK_THROW_IN_SHORT, SETPIECEKICK_THROW_IN_LONG}},
+                {RESTART_FREE_KICK_NEAR,
+                 {SETPIECEKICK_FREE_KICK_PASS, SETPIECEKICK_FREE_KICK, SETPIECEKICK_FREE_KICK_SECOND,
+                  SETPIECEKICK_CORNER}},
+                {RESTART_FREE_KICK,
+                 {SETPIECEKICK_FREE_KICK_PASS, SETPIECEKICK_FREE_KICK, SETPIECEKICK_FREE_KICK_SECOND,
+                  SETPIECEKICK_CORNER}},
+                {RESTART_PENALTY, {SETPIECEKICK_PENALTY}},
+                {RESTART_KEEPER_HOLDS,
+                 {SETPIECEKICK_KEEPER_DROP_KICK, SETPIECEKICK_KEEPER_THROW, SETPIECEKICK_KEEPER_LONG_THROW,
+                  SETPIECEKICK_KEEPER_PUT_DOWN}},
             };
             const auto kind = kinds.find(SetPieceState_GetRestartType());
             if (kind != kinds.end()) {
-                EXPECT_EQ(SetPieceState_GetKickKind(), kind->second) << what;
+                EXPECT_EQ(kind->second.count(SetPieceState_GetKickKind()), 1u)
+                    << what << ": kick kind " << SetPieceState_GetKickKind();
             }
             takenTypes.push_back(SetPieceState_GetRestartType());
         }

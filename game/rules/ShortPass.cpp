@@ -1,5 +1,0 @@
-#include "game/rules/ShortPass.h"
-
-void ShortPass_Init() {}
-void ShortPass_Reset() {}
-void ShortPass_Update() {}
