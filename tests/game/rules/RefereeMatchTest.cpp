@@ -151,11 +151,12 @@ TEST_F(RefereeMatchTest, DecisionsCarryTheMatchToFullTime)
     EXPECT_EQ(f.restart, 4);
     EXPECT_EQ(Step().state, MATCHSTATE_STOPPAGE);
     UntilInPlay();
-    // The throw-in is placed beyond the line; a throw that never enters the
-    // pitch is still called.
-    Vector4 spot = *Ball_GetPosition(MatchEntities_GetBall());
+    // The throw-in is placed beyond the line (the computer's thrower has
+    // it in play by now: the restart's spot tells); a throw that never
+    // enters the pitch is still called.
+    Vector4 spot;
+    SetPieceState_GetBallSpot(&spot);
     EXPECT_GT(spot.z, 34.8025f + Ball_GetPitchMargin());
-    EXPECT_EQ(Step().code, 0); // lying at its spot
     TouchBy(1, 4);
     Place(spot.x, r, spot.z + 1.5f);
     f = Step();
