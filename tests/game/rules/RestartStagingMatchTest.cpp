@@ -316,7 +316,9 @@ TEST(RestartStagingMatchTest, EveryKindOfRestartIsStagedWhereItIsTaken)
         EXPECT_NE(std::find(seenTypes.begin(), seenTypes.end(), type), seenTypes.end()) << "type " << type;
     for (int type : {RESTART_GOAL_KICK, RESTART_CORNER, RESTART_THROW_IN, RESTART_PENALTY, RESTART_KICKOFF_AFTER_GOAL})
         EXPECT_NE(std::find(takenTypes.begin(), takenTypes.end(), type), takenTypes.end()) << "type " << type << " taken";
-    EXPECT_EQ(std::count(seenTypes.begin(), seenTypes.end(), RESTART_FREE_KICK) +
+    // The three scripted free kicks; play between them (the computer takers
+    // play the ball on) may bring one of its own, an offside or a foul.
+    EXPECT_GE(std::count(seenTypes.begin(), seenTypes.end(), RESTART_FREE_KICK) +
                   std::count(seenTypes.begin(), seenTypes.end(), RESTART_FREE_KICK_NEAR),
               3);
     EXPECT_EQ(s_centralWallsSeen, 1) << "the central free kick 22 m out was staged";
