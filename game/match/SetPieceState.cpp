@@ -609,3 +609,31 @@ int SetPieceState_IsThrowerPlacedAtContact() { return s.throwerPlacedAtContact; 
 void SetPieceState_SetThrowerPlacedAtContact(int placed) { s.throwerPlacedAtContact = placed ? 1 : 0; }
 void SetPieceState_SetPenaltyContactFrames(int32_t frames) { s.penaltyContactFrames = frames; }
 int32_t SetPieceState_GetPenaltyContactFrames() { return s.penaltyContactFrames; }
+
+namespace {
+struct ThrowWords {
+    float runUpDistance;
+    int32_t atReceiver;
+    float receiverAngle;
+    float headLook;
+};
+ThrowWords s_throw;
+} // namespace
+
+float SetPieceState_GetRunUpDistance() { return s_throw.runUpDistance; }
+void SetPieceState_SetRunUpDistance(float metres) { s_throw.runUpDistance = metres; }
+void SetPieceState_SetThrowAtReceiver(int atReceiver, float angle)
+{
+    s_throw.atReceiver = atReceiver ? 1 : 0;
+    s_throw.receiverAngle = angle;
+}
+int SetPieceState_GetThrowAtReceiver(float *outAngle)
+{
+    if (outAngle) *outAngle = s_throw.receiverAngle;
+    return s_throw.atReceiver;
+}
+// The zone shares the kick's class word, as the restart record keeps it.
+void SetPieceState_SetZone(int32_t zone) { s.kick.kickClass = zone; }
+int32_t SetPieceState_GetZone() { return s.kick.kickClass; }
+float SetPieceState_GetHeadLook() { return s_throw.headLook; }
+void SetPieceState_SetHeadLook(float yaw) { s_throw.headLook = yaw; }

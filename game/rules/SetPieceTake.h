@@ -1,8 +1,10 @@
 // The taking of goal kicks, corners, throw-ins and free kicks: aim, kick
-// shape, power bar and the kick. The computer taker's steps are built: the
-// aim and shape steered to what the computer taker wrote, its armed kick
-// fired, the kick action posted. The human taker's controls, reached through
-// the set-piece buttons, do nothing yet.
+// shape, power bar and the kick. One take-step machine serves both takers:
+// a human one through his pad's buttons and sticks (reached through the
+// set-piece buttons), a computer one through the aim, shape and armed kick
+// the computer taker writes. The taker is kept behind the ball (a thrower
+// turned to his aim, walking back for a long throw) until the kick action
+// is posted.
 #pragma once
 
 struct Footballer;
@@ -31,6 +33,18 @@ void SetPieceTake_ChooseAltBarKick();
 float SetPieceTake_ClampAim(float angle);
 // The kick shape kept to -0.2 <= y <= 1 and a length of at most 1.
 void SetPieceTake_ClampKickShape(float *x, float *y);
+// The kick shape moved by a step per unit of (sx, sy) (x only where the
+// restart lets the bend change), clamped and stored.
+void SetPieceTake_NudgeKickShape(float sx, float sy);
+// The throw-in's note: whether the throw goes within 10 degrees of the
+// direction to the first target man's animation end, and that direction.
+void SetPieceTake_NoteThrowReceiver();
+// For the computer taker: whether the computer takes, and whether the aim,
+// loft and bend have reached the wanted kick's (within 0.01).
+void SetPieceTake_GetCpuAimState(int *outComputer, int *outAimReached, int *outLoftReached, int *outBendReached);
+// The man's set-piece target point: the taker spot plus distance along the
+// angle, kept on the pitch (|x| <= 50.46, |z| <= 32.8025).
+void SetPieceTake_PlaceMan(Footballer *man, float distance, float angle);
 
 // Button 5 pressed, held and released: the power-bar kick.
 void SetPieceTake_OnKickPress(Footballer *taker);
@@ -45,8 +59,8 @@ void SetPieceTake_OnAltRelease(Footballer *taker);
 // The main stick turns the aim; the second stick shapes the kick.
 void SetPieceTake_OnStick(Footballer *taker, const Vector4 *stick);
 void SetPieceTake_OnSecondStick(Footballer *taker, const Vector4 *stick);
-// Every frame of a goal kick, corner, throw-in or free kick. A computer
-// taker is steered and kicks once his kick is armed; a human taker, until
-// his controls are built, gets the ball once the men are set and play
-// resumes where he stands.
+// Every frame of a goal kick, corner, throw-in or free kick, by take step:
+// aiming (the computer steered and fired, the waiting and restless moves,
+// the throw-in run-up and men, the target man, the taker's place), the
+// run-up, the power bar (a full bar kicks as a release), the kick posted.
 void SetPieceTake_Update();
