@@ -171,9 +171,14 @@ void SetPieceState_Init()
 
 int SetPieceState_IsInitialised() { return s.initialised; }
 
+namespace {
+void ClearThrowWords();
+}
+
 void SetPieceState_Begin()
 {
     s_hooks.kickExecSetSetPieceAim(-100.0f);
+    ClearThrowWords();
     s.inProgress = 1;
     s.kick.kickClass = 9;
     s.elapsed = 0;
@@ -618,6 +623,8 @@ struct ThrowWords {
     float headLook;
 };
 ThrowWords s_throw;
+// Each restart starts with none of the last one's.
+void ClearThrowWords() { s_throw = ThrowWords{}; }
 } // namespace
 
 float SetPieceState_GetRunUpDistance() { return s_throw.runUpDistance; }

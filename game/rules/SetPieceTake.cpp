@@ -190,7 +190,8 @@ void UpdateReady()
         SetPieceState_SetRunUpDistance(0.0f);
         SetPieceState_ResetElapsed();
     } else if (!wants) {
-        SetPieceState_ResetElapsed();
+        // The computer taker times its throw by the same clock.
+        if (!computer) SetPieceState_ResetElapsed();
     } else if (SetPieceState_GetElapsed() >= kHumanRunUpWaitS || computer) {
         Action_Request249(taker);
         SetPieceState_ResetElapsed();
