@@ -158,54 +158,85 @@ void BallInHands_RequestDistribution(int kind, int value, const Vector4 *directi
 
 int BallInHands_IsReady() { return s.ready; }
 
-void BallInHands_Update()
+void BallInHands_Idle()
+{
+    if (Footballer *keeper = Keeper()) Idle(keeper);
+}
+
+void BallInHands_CpuDistribute()
+{
+    if (Footballer *keeper = Keeper()) CpuDistribute(keeper);
+}
+
+void BallInHands_WaitCaught()
+{
+    Footballer *keeper = Keeper();
+    if (!keeper || GKRecover_IsRecovering(keeper->id.team) || !AnimFinishing(keeper)) return;
+    Action_Request250(keeper);
+    SetPieceState_SetControlStep(CONTROLSTEP_TURNING);
+}
+
+void BallInHands_FaceUpfield()
 {
     Footballer *keeper = Keeper();
     if (!keeper) return;
     const int sign = MatchEntities_GetAttackSign(keeper->id.team);
-    const Vector4 *p = Footballer_GetPosition(keeper);
+    const float attack = sign > 0 ? 0.0f : kPi;
+    if (std::fabs(Wrap(Footballer_GetHeading(keeper) - attack)) >= kFacedUpfield) {
+        const Vector4 up = {(float)sign, 0.0f, 0.0f, 0.0f};
+        Action_Request253(keeper, &up);
+        // The keeper's turn with the ball is not built yet: he faces
+        // upfield at once.
+        Footballer_SetHeading(keeper, attack);
+        return;
+    }
+    if (BallInHands_IsOutsideSafeZone(Footballer_GetPosition(keeper))) {
+        SetPieceState_SetControlStep(CONTROLSTEP_WALKING_BACK);
+        WalkBack(keeper, sign);
+    } else {
+        Ready();
+        Action_Request250(keeper);
+    }
+}
+
+void BallInHands_WalkBack()
+{
+    if (Footballer *keeper = Keeper()) WalkBack(keeper, MatchEntities_GetAttackSign(keeper->id.team));
+}
+
+void BallInHands_ForcePutDown()
+{
+    if (Footballer *keeper = Keeper()) PostKick(keeper, SETPIECEKICK_KEEPER_PUT_DOWN);
+}
+
+void BallInHands_LongThrow()
+{
+    if (Footballer *keeper = Keeper()) PostKick(keeper, SETPIECEKICK_KEEPER_LONG_THROW);
+}
+
+void BallInHands_PutDown() { BallInHands_ForcePutDown(); }
+void BallInHands_MarkHumanChoice() { s.humanChose = 1; }
+
+void BallInHands_Update()
+{
+    Footballer *keeper = Keeper();
+    if (!keeper) return;
     bool outside = false;
     switch (SetPieceState_GetControlStep()) {
     case CONTROLSTEP_HOLDING:
-        Idle(keeper);
-        CpuDistribute(keeper);
-        outside = BallInHands_IsOutsideSafeZone(p);
+        BallInHands_Idle();
+        BallInHands_CpuDistribute();
+        outside = BallInHands_IsOutsideSafeZone(Footballer_GetPosition(keeper));
         break;
-    case CONTROLSTEP_CAUGHT:
-        if (!GKRecover_IsRecovering(keeper->id.team) && AnimFinishing(keeper)) {
-            Action_Request250(keeper);
-            SetPieceState_SetControlStep(CONTROLSTEP_TURNING);
-        }
-        break;
-    case CONTROLSTEP_TURNING: {
-        const float attack = sign > 0 ? 0.0f : kPi;
-        if (std::fabs(Wrap(Footballer_GetHeading(keeper) - attack)) >= kFacedUpfield) {
-            const Vector4 up = {(float)sign, 0.0f, 0.0f, 0.0f};
-            Action_Request253(keeper, &up);
-            // The keeper's turn with the ball is not built yet: he faces
-            // upfield at once.
-            Footballer_SetHeading(keeper, attack);
-            break;
-        }
-        if (BallInHands_IsOutsideSafeZone(p)) {
-            SetPieceState_SetControlStep(CONTROLSTEP_WALKING_BACK);
-            WalkBack(keeper, sign);
-        } else {
-            Ready();
-            Action_Request250(keeper);
-        }
-        break;
-    }
-    case CONTROLSTEP_WALKING_BACK:
-        WalkBack(keeper, sign);
-        break;
-    default:
-        break;
+    case CONTROLSTEP_CAUGHT: BallInHands_WaitCaught(); break;
+    case CONTROLSTEP_TURNING: BallInHands_FaceUpfield(); break;
+    case CONTROLSTEP_WALKING_BACK: BallInHands_WalkBack(); break;
+    default: break;
     }
     if (!s.ready) return;
     SetPieceState_TickCountdown();
     const int step = SetPieceState_GetControlStep();
     if ((SetPieceState_GetCountdown() < 0.0f && step != CONTROLSTEP_KICK_POSTED && !s.humanChose) ||
         (outside && step == CONTROLSTEP_HOLDING))
-        PostKick(keeper, SETPIECEKICK_KEEPER_PUT_DOWN);
+        BallInHands_ForcePutDown();
 }

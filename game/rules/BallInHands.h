@@ -30,5 +30,22 @@ int BallInHands_IsReady();
 // Outside the keeper's safe zone with the ball (37.33 <= |x| <= 52.46,
 // |z| <= 18.72).
 int BallInHands_IsOutsideSafeZone(const Vector4 *position);
+// The control steps' parts. Holding: the bounce, restless 1.5 s after he
+// is ready and still; the computer's request carried out. Caught: once his
+// save is over and his move ends, he starts to turn. Turning: upfield, then
+// ready, or walking back first from outside his area. Walking back: toward
+// 4 m in front of his goal until inside. Forced put-down: the ball dropped
+// to his feet.
+void BallInHands_Idle();
+void BallInHands_CpuDistribute();
+void BallInHands_WaitCaught();
+void BallInHands_FaceUpfield();
+void BallInHands_WalkBack();
+void BallInHands_ForcePutDown();
+// The long throw and the put-down as kicks of their own, and the human's
+// choice marked (none of them has a caller in play).
+void BallInHands_LongThrow();
+void BallInHands_PutDown();
+void BallInHands_MarkHumanChoice();
 // Every frame of a keeper's ball in hands.
 void BallInHands_Update();

@@ -36,6 +36,13 @@ Footballer *Taker() { return MatchEntities_GetManChecked(SetPieceState_GetTeam()
 
 } // namespace
 
+namespace {
+int s_assist;
+}
+
+void KickOffTake_SetAssist(int on) { s_assist = on ? 1 : 0; }
+int KickOffTake_GetAssist() { return s_assist; }
+
 void KickOffTake_OnPress(Footballer *)
 {
     if (SetPieceState_GetKickOffStep() != KICKOFFSTEP_WAITING) return;

@@ -9,5 +9,8 @@ struct Footballer;
 
 // Button 5 or 6 pressed: the kick-off pass, while the kick-off waits.
 void KickOffTake_OnPress(Footballer *taker);
+// A kick-off assist flag (no reader in play).
+void KickOffTake_SetAssist(int on);
+int KickOffTake_GetAssist();
 // Every frame of a kick-off (restart types 1 and 10).
 void KickOffTake_Update();

@@ -59,7 +59,7 @@ void Shot(Footballer *taker)
     SetPieceState_SetPenaltyStep(PENALTYSTEP_SHOT_TAKEN);
 }
 
-void SetHeadLook(const Vector4 *d, float sx, float sy)
+void HeadLook(const Vector4 *d, float sx, float sy)
 {
     if (Idle(d)) {
         SetPieceState_SetHeadLook(0.0f);
@@ -69,7 +69,9 @@ void SetHeadLook(const Vector4 *d, float sx, float sy)
     SetPieceState_SetHeadLook(side < 0.0f ? -kHeadLookYaw : kHeadLookYaw);
 }
 
-void TakerControl()
+} // namespace
+
+void PenaltyTake_TakerControl()
 {
     const int team = SetPieceState_GetTeam();
     Footballer *taker = Taker();
@@ -103,14 +105,48 @@ void TakerControl()
             if (PowerBar_GetPower(team) == 0.0f) KickExec_SetSetPieceAim(std::atan2(d->z, d->x));
         }
     }
-    SetHeadLook(d, sx, sy);
+    HeadLook(d, sx, sy);
+    PenaltyTake_TakerReady();
+}
+
+void PenaltyTake_KeeperStickInAttackFrame(float *outX, float *outY)
+{
+    const Footballer *keeper = DefendingKeeper();
+    const Vector4 *d = keeper ? Footballer_GetStickInput(keeper) : nullptr;
+    float x = 0.0f, y = 0.0f;
+    if (!Idle(d)) {
+        const bool up = MatchEntities_GetAttackSign(SetPieceState_GetTeam()) > 0;
+        x = up ? -d->z : d->z;
+        y = up ? d->x : -d->x;
+    }
+    if (outX) *outX = x;
+    if (outY) *outY = y;
+}
+
+void PenaltyTake_SetHeadLook()
+{
+    const Footballer *taker = Taker();
+    const Vector4 *d = taker ? Footballer_GetStickInput(taker) : nullptr;
+    float sx = 0.0f, sy = 0.0f;
+    if (!Idle(d)) {
+        const bool up = MatchEntities_GetAttackSign(SetPieceState_GetTeam()) > 0;
+        sx = up ? -d->z : d->z;
+        sy = up ? d->x : -d->x;
+    }
+    HeadLook(d, sx, sy);
+}
+
+void PenaltyTake_TakerReady()
+{
     // The ready stance, again and again while he waits.
+    Footballer *taker = Taker();
     const int step = SetPieceState_GetPenaltyStep();
-    if ((step == PENALTYSTEP_COUNTDOWN || step == PENALTYSTEP_AIM) && AnimFinishing(taker)) Action_Request245(taker);
+    if (taker && (step == PENALTYSTEP_COUNTDOWN || step == PENALTYSTEP_AIM) && AnimFinishing(taker))
+        Action_Request245(taker);
 }
 
 // The keeper faces up the pitch on his line in his ready stance.
-void KeeperWait()
+void PenaltyTake_KeeperWait()
 {
     Footballer *keeper = DefendingKeeper();
     if (!keeper) return;
@@ -118,6 +154,7 @@ void KeeperWait()
     if (AnimFinishing(keeper)) Action_Request217(keeper);
 }
 
+namespace {
 void PickZone(const Footballer *keeper)
 {
     SetPieceState_SetZone(PenaltyTake_ZoneOfStick(Footballer_GetStickInput(keeper)));
@@ -202,21 +239,21 @@ void PenaltyTake_ArmCpuShot() { s_cpu.armed = 1; }
 void PenaltyTake_SetCpuAimShown(int shown) { s_cpu.aimShown = shown ? 1 : 0; }
 int PenaltyTake_IsCpuShotArmed() { return s_cpu.armed; }
 
+void PenaltyTake_Countdown()
+{
+    const float before = SetPieceState_GetCountdown();
+    PenaltyTake_TakerControl();
+    if (SetPieceState_GetPenaltyStep() != PENALTYSTEP_COUNTDOWN) return;
+    PenaltyTake_KeeperWait();
+    SetPieceState_TickCountdown();
+    if (before <= 0.0f) SetPieceState_SetPenaltyStep(PENALTYSTEP_AIM);
+}
+
 void PenaltyTake_Update()
 {
     switch (SetPieceState_GetPenaltyStep()) {
-    case PENALTYSTEP_COUNTDOWN: {
-        const float before = SetPieceState_GetCountdown();
-        TakerControl();
-        if (SetPieceState_GetPenaltyStep() != PENALTYSTEP_COUNTDOWN) break;
-        KeeperWait();
-        SetPieceState_TickCountdown();
-        if (before <= 0.0f) SetPieceState_SetPenaltyStep(PENALTYSTEP_AIM);
-        break;
-    }
-    case PENALTYSTEP_AIM:
-        TakerControl();
-        break;
+    case PENALTYSTEP_COUNTDOWN: PenaltyTake_Countdown(); break;
+    case PENALTYSTEP_AIM: PenaltyTake_TakerControl(); break;
     case PENALTYSTEP_SHOT_TAKEN:
         if (!s_keeperZoneChosen) PenaltyTake_KeeperZoneFromStick();
         break;

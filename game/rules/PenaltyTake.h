@@ -29,6 +29,9 @@ int PenaltyTake_ZoneOfStick(const Vector4 *stick);
 // keeper's zone from his requested direction.
 void PenaltyTake_KeeperZoneFromStick();
 int PenaltyTake_IsKeeperZoneChosen();
+// The defending keeper's stick in the taking side's attack frame (no
+// caller in play).
+void PenaltyTake_KeeperStickInAttackFrame(float *outX, float *outY);
 // The penalty's start: the keeper's zone choice forgotten (and a computer
 // taker's shot disarmed).
 void PenaltyTake_Begin();
@@ -38,6 +41,17 @@ void PenaltyTake_SetCpuShot(float targetPower, float aimZ);
 void PenaltyTake_ArmCpuShot();
 void PenaltyTake_SetCpuAimShown(int shown);
 int PenaltyTake_IsCpuShotArmed();
+// The steps' parts. The countdown: the taker's control and the keeper's
+// wait while 3 s run down. The taker's control: a computer taker's armed
+// shot charged and struck; the aim shown following the stick before the
+// charge; the head look; the ready stance. The head look: 20 degrees to
+// the side the stick points in the attack frame, 0 with it idle. The
+// keeper's wait: facing upfield in his ready stance.
+void PenaltyTake_Countdown();
+void PenaltyTake_TakerControl();
+void PenaltyTake_SetHeadLook();
+void PenaltyTake_TakerReady();
+void PenaltyTake_KeeperWait();
 // Every frame of a penalty: the countdown (the keeper waiting on his line),
 // then the taker's control until the shot; after it the keeper's zone
 // from his stick unless he picked one.

@@ -118,7 +118,9 @@ void WallReacts()
     if (SetPieceState_GetRestartType() == RESTART_FREE_KICK_NEAR) FreeKickWall_PredictKick();
 }
 
-void CpuSteerAim()
+} // namespace
+
+void SetPieceTake_CpuSteerAim()
 {
     SetPieceKick k{};
     SetPieceState_GetKickParams(&k);
@@ -130,7 +132,7 @@ void CpuSteerAim()
     SetPieceState_SetAimAngle(SetPieceTake_ClampAim(next));
 }
 
-void CpuSteerShape()
+void SetPieceTake_CpuSteerShape()
 {
     // Taken from the tweak block once and kept for the rest of the run.
     static float s_step = -1.0f;
@@ -145,7 +147,7 @@ void CpuSteerShape()
     SetPieceState_SetShapePair(x, y);
 }
 
-void CpuTriggerKick()
+void SetPieceTake_CpuTriggerKick()
 {
     SetPieceCpuKick d{};
     SetPieceState_GetCpuKick(&d);
@@ -163,7 +165,7 @@ void CpuTriggerKick()
     SetPieceState_SetTakeStep(TAKESTEP_KICK_CHOSEN);
 }
 
-void UpdateReady()
+void SetPieceTake_UpdateReady()
 {
     Footballer *taker = Taker();
     if (!taker) return;
@@ -201,8 +203,10 @@ void UpdateReady()
     SetPieceState_SetTakerSpot(&p);
 }
 
-void ThrowerFaceAim(Footballer *taker)
+void SetPieceTake_ThrowerFaceAim()
 {
+    Footballer *taker = Taker();
+    if (!taker) return;
     const float off = BinaryWrap(Footballer_GetHeading(taker) - SetPieceState_GetAimAngle());
     if (std::fabs(off) > kThrowerTurnTolerance && PlaysMove(taker, SETPIECEKICK_MOVE_THROW_READY))
         Action_Request248(taker);
@@ -211,8 +215,10 @@ void ThrowerFaceAim(Footballer *taker)
 }
 
 // 1 while the taker walks to his start spot.
-bool ApproachSpot(Footballer *taker)
+int SetPieceTake_ApproachSpot()
 {
+    Footballer *taker = Taker();
+    if (!taker) return 0;
     const Vector4 ball = BallSpot();
     const float aim = SetPieceState_GetAimAngle();
     if (g_tweak.useGameCamera) {
@@ -235,15 +241,15 @@ bool ApproachSpot(Footballer *taker)
     return false;
 }
 
-void PositionTaker()
+void SetPieceTake_PositionTaker()
 {
     Footballer *taker = Taker();
     if (!taker) return;
     if (SetPieceState_GetRestartType() == RESTART_THROW_IN) {
-        ThrowerFaceAim(taker);
+        SetPieceTake_ThrowerFaceAim();
         return;
     }
-    if (ApproachSpot(taker)) return;
+    if (SetPieceTake_ApproachSpot()) return;
     // On the line from the ball through where he stands, at the type's
     // distance, facing the ball.
     const Vector4 ball = BallSpot();
@@ -263,7 +269,7 @@ void PositionTaker()
     Footballer_SetHeading(taker, BinaryWrap(std::atan2(dz, dx)));
 }
 
-void UpdateTargetMan()
+void SetPieceTake_UpdateTargetMan()
 {
     const int type = SetPieceState_GetRestartType();
     const int receiver = SetPieceState_GetReceiver();
@@ -279,7 +285,7 @@ void UpdateTargetMan()
     SetPieceState_SetTargetMan(found && PassTarget_HasReceiver() ? found->slot : -1);
 }
 
-void PlaceThrowReceivers()
+void SetPieceTake_PlaceThrowReceivers()
 {
     const float aim = SetPieceState_GetAimAngle();
     KickExec_SetSetPieceAim(aim);
@@ -301,19 +307,19 @@ void PlaceThrowReceivers()
     }
 }
 
-void PostKick()
+void SetPieceTake_PostKick()
 {
     if (Footballer *taker = Taker()) Action_Request246(taker);
     SetPieceState_SetTakeStep(TAKESTEP_KICK_POSTED);
     RestoreMatchCamera();
 }
 
+namespace {
 void CommonTail()
 {
-    if (ControlFlag(kWordPassOption)) UpdateTargetMan();
-    PositionTaker();
+    if (ControlFlag(kWordPassOption)) SetPieceTake_UpdateTargetMan();
+    SetPieceTake_PositionTaker();
 }
-
 } // namespace
 
 int SetPieceTake_KickKindFor(int restartType, int button)
@@ -520,18 +526,46 @@ void SetPieceTake_OnSecondStick(Footballer *, const Vector4 *stick)
     if (stick && AtStep(TAKESTEP_AIM)) SetPieceTake_NudgeKickShape(stick->x, -stick->z);
 }
 
+void SetPieceTake_StoreAim(float angle) { SetPieceState_SetAimAngle(SetPieceTake_ClampAim(angle)); }
+
+float SetPieceTake_AimDifference()
+{
+    return BinaryWrap(SetPieceState_GetKickParamsPtr()->direction - SetPieceState_GetAimAngle());
+}
+
+void SetPieceTake_StoreKickShape(float x, float y)
+{
+    SetPieceTake_ClampKickShape(&x, &y);
+    SetPieceState_SetShapePair(x, y);
+}
+
+void SetPieceTake_RestoreGameCamera() { RestoreMatchCamera(); }
+
+void SetPieceTake_CpuSteps()
+{
+    SetPieceTake_CpuSteerAim();
+    SetPieceTake_CpuSteerShape();
+    SetPieceTake_CpuTriggerKick();
+}
+
+void SetPieceTake_EnterFineAdjust()
+{
+    if (AtStep(TAKESTEP_AIM)) SetPieceState_SetTakeStep(TAKESTEP_FINE_ADJUST);
+}
+
+void SetPieceTake_OnFineAdjustRelease()
+{
+    if (AtStep(TAKESTEP_FINE_ADJUST)) SetPieceState_SetTakeStep(TAKESTEP_AIM);
+}
+
 void SetPieceTake_Update()
 {
     const bool throwIn = SetPieceState_GetRestartType() == RESTART_THROW_IN;
     switch (SetPieceState_GetTakeStep()) {
     case TAKESTEP_AIM:
-        if (ComputerTakes()) {
-            CpuSteerAim();
-            CpuSteerShape();
-            CpuTriggerKick();
-        }
-        UpdateReady();
-        if (throwIn) PlaceThrowReceivers();
+        if (ComputerTakes()) SetPieceTake_CpuSteps();
+        SetPieceTake_UpdateReady();
+        if (throwIn) SetPieceTake_PlaceThrowReceivers();
         // A run-up just posted is not to be overridden by the ready stance.
         if (AtStep(TAKESTEP_THROW_RUN_UP)) break;
         CommonTail();
@@ -539,7 +573,7 @@ void SetPieceTake_Update()
     case TAKESTEP_THROW_RUN_UP:
         if (PlaysMove(Taker(), SETPIECEKICK_MOVE_THROW_READY)) SetPieceState_SetTakeStep(TAKESTEP_AIM);
         // The men move with the run-up: the receiver ahead toward the goal.
-        else if (throwIn) PlaceThrowReceivers();
+        else if (throwIn) SetPieceTake_PlaceThrowReceivers();
         break;
     case TAKESTEP_POWER_BAR: {
         const int team = SetPieceState_GetTeam();
@@ -552,7 +586,7 @@ void SetPieceTake_Update()
         break;
     }
     case TAKESTEP_KICK_CHOSEN:
-        PostKick();
+        SetPieceTake_PostKick();
         break;
     default:
         break;

@@ -59,6 +59,44 @@ void SetPieceTake_OnAltRelease(Footballer *taker);
 // The main stick turns the aim; the second stick shapes the kick.
 void SetPieceTake_OnStick(Footballer *taker, const Vector4 *stick);
 void SetPieceTake_OnSecondStick(Footballer *taker, const Vector4 *stick);
+// The take steps' parts, each for the current restart and its taker.
+// The computer's: the aim turned toward the wanted direction by the aim
+// step (at once with the game camera; the wanted one shown), the shape by
+// the shape step a frame, the armed kick fired (its bar charged first);
+// the three in that order.
+void SetPieceTake_CpuSteerAim();
+void SetPieceTake_CpuSteerShape();
+void SetPieceTake_CpuTriggerKick();
+void SetPieceTake_CpuSteps();
+// Waiting: the stand, the restless moves after 8 s without input; at a
+// throw-in the run-up rules (none within 5.5 m of a goal line; a human
+// after 3 s aimed up the line with at most 3 m walked, the computer while
+// short of its wanted distance).
+void SetPieceTake_UpdateReady();
+// The taker kept in place: a thrower turned to the aim; another behind the
+// ball at the type's distance facing it, walking to his start spot first
+// when far from it without the game camera (ApproachSpot: 1 while he walks).
+void SetPieceTake_PositionTaker();
+void SetPieceTake_ThrowerFaceAim();
+int SetPieceTake_ApproachSpot();
+// The first target man: the restart's receiver at goal kicks, corners and
+// throw-ins, else the pass search along the aim.
+void SetPieceTake_UpdateTargetMan();
+// The throw-in's receiver 8 m along the aim (toward the attacked goal during
+// the run-up) and the second man's marker 16 m toward him; the aim shown.
+void SetPieceTake_PlaceThrowReceivers();
+// The set-piece kick posted on the taker; the match camera back.
+void SetPieceTake_PostKick();
+// The aim clamped and stored; the wanted direction less the aim, wrapped;
+// a kick shape clamped and stored; the match camera back.
+void SetPieceTake_StoreAim(float angle);
+float SetPieceTake_AimDifference();
+void SetPieceTake_StoreKickShape(float x, float y);
+void SetPieceTake_RestoreGameCamera();
+// The fine-adjust step: entered from the aim (nothing enters it in play),
+// left by the release of the restart switch button.
+void SetPieceTake_EnterFineAdjust();
+void SetPieceTake_OnFineAdjustRelease();
 // Every frame of a goal kick, corner, throw-in or free kick, by take step:
 // aiming (the computer steered and fired, the waiting and restless moves,
 // the throw-in run-up and men, the target man, the taker's place), the
