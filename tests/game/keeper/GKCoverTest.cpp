@@ -1,6 +1,8 @@
 // The goal arc: the spot along it, the right stick's thresholds and limits,
 // the hold after a release or a re-initialisation, the stick at a penalty,
 // stepping out with the ball, and the arc search falling back to the ball.
+#include "game/control/PadSlot.h"
+#include "game/data/MatchInfo.h"
 #include "game/keeper/GKCover.h"
 #include "game/keeper/GKIntercept.h"
 #include "game/keeper/GKMode.h"
@@ -13,6 +15,8 @@
 #include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
+#include "game/match/MatchHost.h"
+#include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 #include "tests/support/ActionScene.h"
@@ -20,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -349,6 +354,124 @@ TEST_F(GKCoverTest, DebugViewLinesTheKeeperToTheBall)
     GKCover_ChooseArcParameter(0);
     EXPECT_NEAR(GKCover_GetDebugAim()->x, X(0.0f), 1e-4f);
     EXPECT_EQ(GKCover_GetDebugAim()->z, 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+// Port 0 plays for side 0; its right stick reaches the arc through the
+// match host's port record, as the pad step leaves it.
+class GKCoverPadTest : public GKCoverTest {
+protected:
+    static MatchPadRecord pad;
+    static void Record(int port, MatchPadRecord *out) { *out = port == 0 ? pad : MatchPadRecord{}; }
+    MatchHost savedHost{};
+    MatchPortEntry savedPort{};
+    int savedType = 0, savedInProgress = 0, savedStep = 0, savedState = 0;
+    void SetUp() override
+    {
+        GKCoverTest::SetUp();
+        savedHost = *MatchHost_Get();
+        MatchHost h = savedHost;
+        h.getPortRecord = Record;
+        MatchHost_Set(&h);
+        savedPort = *MatchInfo_GetPortEntry(0);
+        MatchInfo_SetPort(0, 0, 0, 0);
+        PadSlot_Reset();
+        pad = {};
+        savedType = SetPieceState_GetRestartType();
+        savedInProgress = SetPieceState_IsInProgress();
+        savedStep = SetPieceState_GetPenaltyStep();
+        savedState = MatchPhase_GetState();
+    }
+    void TearDown() override
+    {
+        SetPieceState_SetRestartType(savedType);
+        SetPieceState_SetInProgress(savedInProgress);
+        SetPieceState_SetPenaltyStep(savedStep);
+        MatchPhase_SetState(savedState);
+        MatchInfo_SetPort(0, savedPort.side, savedPort.value, savedPort.slot);
+        PadSlot_Reset();
+        MatchHost_Set(&savedHost);
+    }
+    // x across; forward toward the pitch.
+    void Stick(float x, float forward)
+    {
+        pad = {};
+        pad.amount[GKCOVER_STICK_X_ACTION] = x;
+        pad.amount[GKCOVER_STICK_Y_ACTION] = -forward * (float)sign;
+    }
+    KeeperMoveRequest Frame()
+    {
+        KeeperMoveRequest r{};
+        GKSave_InitMoveRequest(&r);
+        r.team = 0;
+        GKCover_Update(&r);
+        return r;
+    }
+    void Penalty(int step)
+    {
+        SetPieceState_SetRestartType(RESTART_PENALTY);
+        SetPieceState_SetInProgress(1);
+        SetPieceState_SetPenaltyStep(step);
+        MatchPhase_SetState(MATCHSTATE_RESTART_PENDING);
+    }
+};
+MatchPadRecord GKCoverPadTest::pad;
+
+TEST_F(GKCoverPadTest, TheStickReachesTheArcThroughThePortRecord)
+{
+    MatchPhase_SetState(MATCHSTATE_IN_PLAY);
+    Stick(1.0f, 0.0f);
+    const KeeperMoveRequest r = Frame();
+    EXPECT_EQ(r.stickMoved, 1);
+    EXPECT_NEAR(arc->arcParam, 1.02f, 1e-5f);
+    EXPECT_EQ(arc->aiControl, 0);
+    // Side 1 has no pad: its keeper is the computer's.
+    Vector4 stick;
+    GKCover_ReadStick(1, &stick);
+    EXPECT_EQ(stick.x, 0.0f);
+    EXPECT_EQ(stick.z, 0.0f);
+}
+
+// A human keeper at a penalty: during the countdown (step 0) the stick does
+// nothing at all; from step 1 across moves him along his line while
+// forward and back stay ignored; standing, his movement kind is 10.
+TEST_F(GKCoverPadTest, AtAPenaltyTheStickWaitsForTheCountdown)
+{
+    Ball(11.0f, 0.0f);
+    Penalty(PENALTYSTEP_COUNTDOWN);
+    ASSERT_TRUE(SetPieceState_IsPenaltySituation());
+    arc->aiControl = 1; // the computer's keeper until the human takes the stick
+    for (const auto &st : {std::pair{1.0f, 0.0f}, std::pair{-1.0f, 0.0f}, std::pair{0.0f, 1.0f}}) {
+        Stick(st.first, st.second);
+        for (int i = 0; i < 5; i++) {
+            const KeeperMoveRequest r = Frame();
+            EXPECT_EQ(r.stickMoved, 0) << "countdown";
+        }
+    }
+    EXPECT_EQ(arc->arcParam, 1.0f);
+    EXPECT_NEAR(arc->home.x, X(0.8f), 1e-4f);
+    EXPECT_EQ(arc->aiControl, 1) << "control does not pass to the human during the countdown";
+    EXPECT_EQ(arc->moveKind, GKCOVER_MOVE_PENALTY);
+
+    Penalty(PENALTYSTEP_AIM);
+    Stick(1.0f, 0.0f);
+    for (int i = 0; i < 5; i++) EXPECT_EQ(Frame().stickMoved, 1);
+    EXPECT_NEAR(arc->arcParam, 1.1f, 1e-4f) << "across moves him along his line";
+    EXPECT_EQ(arc->aiControl, 0);
+    Stick(0.0f, 1.0f);
+    for (int i = 0; i < 5; i++) Frame();
+    Stick(0.0f, -1.0f);
+    for (int i = 0; i < 5; i++) Frame();
+    EXPECT_NEAR(arc->home.x, X(0.8f), 1e-4f) << "forward and back are ignored";
+    EXPECT_NEAR(arc->arcParam, 1.1f, 1e-4f);
+    // Released at a penalty he is not taken back by the computer's arc: only
+    // the shot check runs.
+    Stick(0.0f, 0.0f);
+    for (int i = 0; i < 100; i++) Frame();
+    EXPECT_NEAR(arc->arcParam, 1.1f, 1e-4f);
 }
 
 } // namespace
