@@ -1,6 +1,8 @@
 // The goal arc: the spot along it, the right stick's thresholds and limits,
 // the hold after a release or a re-initialisation, the stick at a penalty,
 // stepping out with the ball, and the arc search falling back to the ball.
+#include "game/ai/TeamShape.h"
+#include "game/characters/AnimInfo.h"
 #include "game/control/PadSlot.h"
 #include "game/data/MatchInfo.h"
 #include "game/keeper/GKCover.h"
@@ -472,6 +474,102 @@ TEST_F(GKCoverPadTest, AtAPenaltyTheStickWaitsForTheCountdown)
     Stick(0.0f, 0.0f);
     for (int i = 0; i < 100; i++) Frame();
     EXPECT_NEAR(arc->arcParam, 1.1f, 1e-4f);
+}
+
+} // namespace
+
+namespace {
+
+int ManOfRole(int team, int lo, int hi)
+{
+    for (int m = 1; m < 11; m++) {
+        const int role = TeamShape_GetRole(team, m);
+        if (role >= lo && role <= hi) return m;
+    }
+    return -1;
+}
+
+// The race for a ball in the area, every man timed at one pace: a loose
+// ball the keeper is first to is raced for, one a defender is first to is
+// not; a ball an opposing forward holds is raced for while the keeper would
+// be on it within the limit (1000 of the race animation's length: a
+// second's run, a few metres), and only while the opponents hold it.
+// On the build's default data: the race is timed with its animations.
+class GKCoverRaceTest : public ::testing::Test {
+protected:
+    ActionScene scene{true};
+    int sign = 1;
+    KeeperArcRecord *arc = nullptr;
+    void SetUp() override
+    {
+        ASSERT_TRUE(scene.bank.loaded);
+        Possession_Init();
+        GKCover_Init();
+        sign = MatchEntities_GetAttackSign(0);
+        arc = GKCover_GetRecord(0);
+        for (int t = 0; t < 2; t++)
+            for (int s = 0; s < 11; s++)
+                ActionScene::Place(ActionScene::Man(t, s), 10.0f + (float)s, t ? 30.0f : -30.0f, 0.0f);
+    }
+    float X(float fromOwnLine) const { return -sign * (52.46f - fromOwnLine); }
+    void Keeper(float fromLine, float z) { ActionScene::Place(ActionScene::Man(0, 0), X(fromLine), z, 0.0f); }
+    void Ball(float fromLine, float z)
+    {
+        ActionScene::LaunchBall(Vector4{X(fromLine), 0.11f, z, 1.0f}, Vector4{0, 0, 0, 0});
+    }
+};
+
+TEST_F(GKCoverRaceTest, TheRaceForTheBall)
+{
+    const int defender = ManOfRole(0, SHAPE_ROLE_FULL_BACK, SHAPE_ROLE_WING_BACK);
+    const int forward = ManOfRole(1, SHAPE_ROLE_STRIKER, SHAPE_ROLE_WIDE_ATTACKER);
+    ASSERT_GE(defender, 0);
+    ASSERT_GE(forward, 0);
+    AnimInfo info{};
+    ASSERT_TRUE(AnimBank_GetInfo(&info, GKCOVER_RACE_ANIM));
+    const float travel = std::hypot(info.displacement.x, info.displacement.z);
+    ASSERT_GT(travel, 0.0f);
+    // The distance the keeper covers within the limit.
+    const float reach = GKCOVER_RACE_FRAMES_LIMIT * travel / (float)info.frameCount;
+    EXPECT_GT(reach, 2.0f) << "the limit is a run of a few metres";
+    EXPECT_LT(reach, 8.0f);
+    const struct {
+        const char *what;
+        float ballOut, ballZ;
+        float defenderOut; // < 0: far away
+        int forwardHolds;  // the forward stands on the ball and holds it
+        int forwardNear;   // the forward stands 0.5 m from a loose ball
+        int raceState, raceFlag;
+    } rows[] = {
+        {"a loose ball he is first to", 10.0f, 4.0f, -1.0f, 0, 0, GKCOVER_RACE_RACING, 0},
+        {"a loose ball a defender is first to", 10.0f, 4.0f, 10.5f, 0, 0, GKCOVER_RACE_NORMAL, 0},
+        {"a loose ball a forward is first to", 10.0f, 4.0f, -1.0f, 0, 1, GKCOVER_RACE_NORMAL, 0},
+        {"a forward holding it within his reach", 0.8f + 0.7f * reach, 0.0f, -1.0f, 1, 0, GKCOVER_RACE_RACING, 1},
+        {"a forward holding it beyond his reach", 0.8f + 1.5f * reach, 0.0f, -1.0f, 1, 0, GKCOVER_RACE_NORMAL, 0},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        GKCover_InitTeam(0);
+        Possession_ReleaseHolder();
+        GKSave_SetAIRush(0, 0);
+        Keeper(0.8f, 0.0f);
+        Ball(r.ballOut, r.ballZ);
+        ActionScene::Place(ActionScene::Man(0, defender), r.defenderOut < 0 ? 10.0f : X(r.defenderOut),
+                           r.defenderOut < 0 ? -30.0f : r.ballZ, 0.0f);
+        ActionScene::Place(ActionScene::Man(1, forward), r.forwardHolds || r.forwardNear ? X(r.ballOut - 0.5f) : 15.0f,
+                           r.forwardHolds || r.forwardNear ? r.ballZ : 30.0f, 0.0f);
+        if (r.forwardHolds) Possession_GiveBallTo(ActionScene::Man(1, forward));
+        GKCover_RaceForBall(0);
+        EXPECT_EQ(arc->raceState, r.raceState);
+        EXPECT_EQ(arc->raceFlag, r.raceFlag);
+        EXPECT_EQ(GKSave_IsAIRush(0), r.raceFlag) << "save execution hears of a race against a forward as a rush";
+        if (r.raceState == GKCOVER_RACE_RACING) {
+            EXPECT_EQ(arc->moveNeeded, 1);
+            EXPECT_LT(-sign * arc->home.x, -sign * X(0.8f)) << "the home steps toward the ball";
+        }
+    }
+    Possession_ReleaseHolder();
+    GKSave_SetAIRush(0, 0);
 }
 
 } // namespace
