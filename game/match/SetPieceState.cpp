@@ -585,3 +585,9 @@ float SetPieceState_RandomAngleNear(float a, float b)
 }
 
 int32_t SetPieceState_GetMatchState() { return MatchPhase_GetState(); }
+
+namespace {
+int s_sceneSkipped;
+}
+void SetPieceState_SetSceneSkipped(int flag) { s_sceneSkipped = flag ? 1 : 0; }
+int SetPieceState_IsSceneSkipped() { return s_sceneSkipped; }
