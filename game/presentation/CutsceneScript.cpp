@@ -1,6 +1,6 @@
 #include "game/presentation/CutsceneScript.h"
 
-#include "Core/system/Runtime.h"
+#include "Core/system/FileLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,10 +25,12 @@ bool IsMan(int e) { return IsCast(e) || IsExtra(e); }
 
 void Report(int index, const CutsceneNode &n, const char *why)
 {
+    // Logged, not shown: a bad node in outside data must not stop a match.
+    if (!FileLog_IsInitialised()) return;
     char message[160];
-    snprintf(message, sizeof message, "Cutscene script: node %d (element %d, type %d) left out: %s", index, n.element,
-             n.type, why);
-    Runtime_Report(message, RUNTIME_WARNING);
+    snprintf(message, sizeof message, "Cutscene script: node %d (element %d, type %d) left out: %s\n", index,
+             n.element, n.type, why);
+    FileLog_Write(message);
 }
 
 // Why a node cannot run, or null.
