@@ -58,6 +58,9 @@ class PresentationMatchTest : public ::testing::Test {
     void TearDown() override
     {
         if (started) {
+            // The referee's last decision outlives the match; the director's
+            // own tests in this program start from none yet.
+            RefDecision_Init();
             Main_GameShutdown();
             Core_SetReady(0);
             TestEngine_Stop();
