@@ -26,17 +26,11 @@ namespace {
 bool StartEngine()
 {
     static bool started = false;
-    if (started) return MathFunctions_IsInitialised() != 0;
-    started = true;
-    BenchEngine_StartHeap(4u << 20, 1);
-    MathFunctions_Init(nullptr);
-    if (!MathFunctions_IsInitialised()) return false;
-    FloorHooks_Install();
-    FrameTiming_Init();
-    Ball_ComputePhysicsConstants();
-    BallParams_Reset();
-    BallPath_Init();
-    SetPieceState_Init();
+    if (!BenchEngine_StartMatchMath()) return false;
+    if (!started) {
+        started = true;
+        SetPieceState_Init();
+    }
     return true;
 }
 

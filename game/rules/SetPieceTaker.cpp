@@ -1275,8 +1275,8 @@ int SetPieceTaker_PenaltyLevel(int a6, int a7)
 float SetPieceTaker_PenaltyBasePower(int zone)
 {
     switch (zone % 3) {
-    case 0: return 0.09166666f + 0.1f;
-    case 1: return 0.275f + 0.1f;
+    case SPPENALTY_BAND_LOW: return 0.09166666f + 0.1f;
+    case SPPENALTY_BAND_MIDDLE: return 0.275f + 0.1f;
     default: return 0.4583333f + 0.1f;
     }
 }

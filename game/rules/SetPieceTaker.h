@@ -70,6 +70,12 @@ enum SetPieceKeeperChoice : int32_t {
 // Penalty zones: 0-2 toward -z, 3-5 the middle, 6-8 toward +z; within each
 // three, low to high power.
 constexpr int SPPENALTY_ZONES = 9;
+// A zone's place within its three (zone % 3): its power band.
+enum SetPiecePenaltyBand : int32_t {
+    SPPENALTY_BAND_LOW = 0,
+    SPPENALTY_BAND_MIDDLE = 1,
+    SPPENALTY_BAND_HIGH = 2,
+};
 
 // Which difficulty errors a trial gets.
 enum SetPieceErrorUse : int32_t {
