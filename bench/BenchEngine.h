@@ -22,6 +22,8 @@
 #include "game/match/BallParams.h"
 #include "game/match/BallPath.h"
 #include "game/match/FrameTiming.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/SetPieceState.h"
 #include "game/shell/FloorHooks.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/null/GpuNull.h"
@@ -76,6 +78,39 @@ inline bool BenchEngine_StartMatchMath()
         BallPath_Init();
     }
     return true;
+}
+
+// The match's maths and a fresh set-piece record, once per program, for the
+// benches of the set-piece kicks.
+inline bool BenchEngine_StartSetPieceMath()
+{
+    static bool started = false;
+    if (!BenchEngine_StartMatchMath()) return false;
+    if (!started) {
+        started = true;
+        SetPieceState_Init();
+    }
+    return true;
+}
+
+// The plain 128-point path prediction of a lofted kick: the baseline the
+// set-piece benches are measured beside.
+inline void BenchEngine_PlainPrediction128(benchmark::State &state)
+{
+    if (!BenchEngine_StartSetPieceMath()) {
+        state.SkipWithError("no math library");
+        return;
+    }
+    BallState *ball = MatchEntities_GetBall();
+    *ball = BallState{};
+    Vector4 spot = {0, Ball_GetRadius(), 0, 1};
+    Ball_Reset(ball, &spot);
+    KickParams k = {35.0f, 0.3f, 0.2f, -0.006f, -0.004f, 0};
+    Ball_Kick(ball, &k);
+    for (auto _ : state) {
+        BallPath_Predict(ball);
+        benchmark::DoNotOptimize(BallPath_GetPoints()[127].position);
+    }
 }
 
 struct BenchEngineParams {

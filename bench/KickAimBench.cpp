@@ -16,42 +16,15 @@
 
 namespace {
 
-bool StartEngine()
-{
-    static bool started = false;
-    if (!BenchEngine_StartMatchMath()) return false;
-    if (!started) {
-        started = true;
-        SetPieceState_Init();
-    }
-    return true;
-}
-
 // The plain prediction: a lofted kick of 128 points.
-void BM_BallPathPredict128(benchmark::State &state)
-{
-    if (!StartEngine()) {
-        state.SkipWithError("no math library");
-        return;
-    }
-    BallState *ball = MatchEntities_GetBall();
-    *ball = BallState{};
-    Vector4 spot = {0, Ball_GetRadius(), 0, 1};
-    Ball_Reset(ball, &spot);
-    KickParams k = {35.0f, 0.3f, 0.2f, -0.006f, -0.004f, 0};
-    Ball_Kick(ball, &k);
-    for (auto _ : state) {
-        BallPath_Predict(ball);
-        benchmark::DoNotOptimize(BallPath_GetPoints()[127].position);
-    }
-}
+void BM_BallPathPredict128(benchmark::State &state) { BenchEngine_PlainPrediction128(state); }
 BENCHMARK(BM_BallPathPredict128);
 
 // One iteration of a running search for a free kick landing 40 m away; a
 // search that ends is started again outside the timing.
 void BM_AimSearchIteration(benchmark::State &state)
 {
-    if (!StartEngine()) {
+    if (!BenchEngine_StartSetPieceMath()) {
         state.SkipWithError("no math library");
         return;
     }
