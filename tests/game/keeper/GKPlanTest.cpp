@@ -20,6 +20,7 @@
 #include "game/keeper/GKState.h"
 #include "game/characters/ManAnim.h"
 #include "game/match/Ball.h"
+#include "game/match/BallPath.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchTick.h"
@@ -28,7 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -672,3 +675,47 @@ TEST_F(GKPlanTest, NoEngagedKeeperClearsThePathDisplayRange)
 }
 
 } // namespace
+
+namespace {
+
+// The steps of the predicted path at which the ball is on the ground and
+// leaves it again: where its height stops falling and starts rising.
+std::vector<int> Bounces(int upTo)
+{
+    std::vector<int> out;
+    for (int i = 1; i < upTo; i++) {
+        const float a = BallPath_GetPoint(i - 1)->position.y, b = BallPath_GetPoint(i)->position.y,
+                    c = BallPath_GetPoint(i + 1)->position.y;
+        if (b <= a && c > b) out.push_back(i);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(GKPlanTest, GuidanceStartsFromTheLastBounce)
+{
+    // A ball dropping from 1.6 m towards the keeper bounces twice within
+    // the path: the guidance of a contact after the second bounce starts
+    // there, one before the first has no bounce to start from.
+    const Vector4 *k = Footballer_GetPosition(ActionScene::Man(0, 0));
+    ActionScene::LaunchBall(Vector4{k->x + sign * 30.0f, 1.6f, k->z, 1}, Vector4{-sign * 0.3f, 0.0f, 0, 0});
+    const int length = BallPath_GetLength();
+    const std::vector<int> bounces = Bounces(length - 1);
+    ASSERT_GE(bounces.size(), 2u) << "the ball does not bounce twice on the path";
+    const int first = bounces[0], second = bounces[1];
+    ASSERT_GT(second - first, 3);
+
+    EXPECT_EQ(GKPlan_LastBounce(first - 1), 0) << "before the first bounce";
+    // Between the bounces the start is the step the ball rose from the
+    // first; after the second, from the second.
+    const int afterFirst = GKPlan_LastBounce(second - 1);
+    const int afterSecond = GKPlan_LastBounce(std::min(second + 3, length - 2));
+    EXPECT_GE(afterFirst, first);
+    EXPECT_LE(afterFirst, first + 1);
+    EXPECT_GE(afterSecond, second);
+    EXPECT_LE(afterSecond, second + 1);
+    // From the start on, the ball only rises or falls once more: it has
+    // left the ground.
+    EXPECT_GE(BallPath_GetPoint(afterSecond)->velocity.y, 0.0f);
+}
