@@ -3,7 +3,11 @@
 // area, the smother's bounds, execution's shared wait word and the chain it
 // hands the executor, and a shot at the keeper planned end to end.
 #include "game/actions/ActionAnimData.h"
+#include "game/actions/ActionChain.h"
 #include "game/actions/AnimProp.h"
+#include "game/characters/AnimBank.h"
+#include "game/characters/AnimInfo.h"
+#include "game/characters/Man.h"
 #include "game/common/Tweak.h"
 #include "game/keeper/GKAction.h"
 #include "game/keeper/GKAttr.h"
@@ -718,4 +722,53 @@ TEST_F(GKPlanTest, GuidanceStartsFromTheLastBounce)
     // From the start on, the ball only rises or falls once more: it has
     // left the ground.
     EXPECT_GE(BallPath_GetPoint(afterSecond)->velocity.y, 0.0f);
+}
+
+TEST_F(GKPlanTest, KeyedSaveIsDisplacedOthersHaveTheirContactShifted)
+{
+    // The save's contact moved onto the target (the target as the caption
+    // has it, keeper-local): a keyed save by adding the move to its
+    // animation's travel, any other by shifting its contact, which then
+    // lies on the target.
+    Footballer *keeper = ActionScene::Man(0, 0);
+    const ::Man *man = Footballer_GetMan(keeper);
+    const float h = man && Man_GetHeight(man) > 0 ? Man_GetHeight(man) : GKPLAN_REFERENCE_HEIGHT;
+    for (const int anim : {1467, 481}) {
+        SCOPED_TRACE(anim);
+        const bool keyed = GKAction_IsSaveAnim(anim) != 0;
+        GKCaption_Init();
+        KeeperPlan p = Empty();
+        p.candidates[0] = Filled(0, GKZONE_LOOSE_MOVING);
+        p.candidates[0].saveAnimId = anim;
+        p.candidates[0].enable = 0; // no guidance of the ball
+        p.current = KEEPERPLAN_A;
+        GKPlan_SetPlan(0, &p);
+        GKPlan_SetPlanHeading(0, Footballer_GetHeading(keeper));
+        GKPlan_Commit(0, anim, 0);
+        const ActionChain *chain = GKPlan_GetPreparedChain(0);
+        ASSERT_EQ(chain->count, 1);
+        const ActionChainEntry &e = chain->entries[0];
+        const float *T2 = GKCaption_GetDescription()->shotVector;
+        AnimInfoCopy bank{};
+        AnimBank_CopyInfo(&bank, anim);
+        const float moveX = e.anim.info.displacement.x - bank.info.displacement.x;
+        const float moveZ = e.anim.info.displacement.z - bank.info.displacement.z;
+        if (keyed) {
+            Vector4 offset{};
+            float value = 0;
+            ASSERT_EQ(GKAction_GetSaveAnimInfo(anim, &offset, &value), 1);
+            const float k = h / GKPLAN_REFERENCE_HEIGHT;
+            EXPECT_NEAR(moveX, T2[0] - offset.x * k, 1e-4f);
+            EXPECT_NEAR(std::fabs(moveZ), std::fabs(std::fabs(T2[2]) - std::fabs(offset.z * k)), 1e-4f);
+            EXPECT_NE(e.anim.runtimeFlags & ANIMINFO_DISPLACEMENT_SET, 0u);
+            EXPECT_EQ(e.anim.runtimeFlags & ANIMINFO_CONTACT_ALIGNED, 0u);
+        } else {
+            EXPECT_NE(e.anim.runtimeFlags & ANIMINFO_CONTACT_ALIGNED, 0u);
+            EXPECT_EQ(e.anim.runtimeFlags & ANIMINFO_DISPLACEMENT_SET, 0u);
+            Vector4 contact{};
+            AnimInfo_GetContactOffset(&contact, &e.anim, h);
+            EXPECT_NEAR(contact.x, T2[0], 1e-3f);
+            EXPECT_NEAR(std::fabs(contact.z), std::fabs(T2[2]), 1e-3f);
+        }
+    }
 }
