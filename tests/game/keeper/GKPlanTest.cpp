@@ -24,6 +24,7 @@
 #include "game/keeper/GKState.h"
 #include "game/characters/ManAnim.h"
 #include "game/match/Ball.h"
+#include "game/match/BallGuide.h"
 #include "game/match/BallPath.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
@@ -771,4 +772,44 @@ TEST_F(GKPlanTest, KeyedSaveIsDisplacedOthersHaveTheirContactShifted)
             EXPECT_NEAR(std::fabs(contact.z), std::fabs(T2[2]), 1e-3f);
         }
     }
+}
+
+TEST_F(GKPlanTest, TheHeightIsMetByRaisingTheContactOrGuidingTheBall)
+{
+    // Every save of the list committed against a ball in flight, its
+    // contact ten ticks on: the height between the save's contact and the
+    // target is made up either by raising the contact (when the save may
+    // be raised and its contact lies in its raise window) or by guiding
+    // the ball down to it, never both and never neither.
+    Footballer *keeper = ActionScene::Man(0, 0);
+    const Vector4 *k = Footballer_GetPosition(keeper);
+    ActionScene::LaunchBall(Vector4{k->x + sign * 8.0f, 1.0f, k->z + 0.5f, 1}, Vector4{-sign * 0.7f, 0.02f, 0, 0});
+    const GKSaveListEntry *list = AnimProp_GetKeeperSaveList();
+    int raisedCount = 0, guidedCount = 0;
+    for (int i = 0; i < ANIMPROP_KEEPER_SAVES; i++) {
+        const int anim = list[i].animId;
+        SCOPED_TRACE(anim);
+        BallGuide_Init();
+        KeeperPlan p = Empty();
+        p.candidates[0] = Filled(0, GKZONE_LOOSE_MOVING);
+        p.candidates[0].saveAnimId = anim;
+        p.candidates[0].saveIndex = i;
+        p.candidates[0].contactTick = p.candidates[0].startTick + 10;
+        p.candidates[0].target = Vector4{0.4f, 0.9f, 0.6f, 1};
+        p.current = KEEPERPLAN_A;
+        GKPlan_SetPlan(0, &p);
+        GKPlan_SetPlanHeading(0, Footballer_GetHeading(keeper));
+        GKPlan_Commit(0, anim, 1);
+        const ActionChain *chain = GKPlan_GetPreparedChain(0);
+        ASSERT_EQ(chain->count, 1);
+        const bool raised = (chain->entries[0].anim.runtimeFlags & ANIMINFO_RAISED) != 0;
+        const bool guided = BallGuide_IsWaiting() || BallGuide_IsShifting();
+        EXPECT_NE(raised, guided) << "raised " << raised << " guided " << guided;
+        if (raised) EXPECT_EQ(AnimProp_Flag77(anim), 0) << "a save that may not be raised was";
+        raisedCount += raised;
+        guidedCount += guided;
+    }
+    // The list has saves of both kinds.
+    EXPECT_GT(raisedCount, 0);
+    EXPECT_GT(guidedCount, 0);
 }
