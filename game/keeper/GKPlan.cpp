@@ -175,7 +175,7 @@ void NoteChoice(int team, PlanRow *row, int index, float rank)
     }
 }
 
-void ChooseSave(const ChoiceQuery *q, int team, int mode)
+void GKPlan_ChooseSave(const ChoiceQuery *q, int team, int mode)
 {
     int list[GKPLAN_SAVES];
     int n = 0;
@@ -194,7 +194,7 @@ void ChooseSave(const ChoiceQuery *q, int team, int mode)
     NoteChoice(team, q->row, index, rank);
 }
 
-void ChooseSaveScaled(const ChoiceQuery *q, int team)
+void GKPlan_ChooseSaveScaled(const ChoiceQuery *q, int team)
 {
     int list[GKPLAN_SAVES];
     int n = 0;
@@ -653,16 +653,16 @@ void GKPlan_Evaluate(int team, KeeperPlan *plan)
         GKPlan_ZoneCodes(team, &S, codes[k], b);
         if (reachable) {
             ChoiceQuery q{T, quad, &cur[0], codes[k][0], b};
-            if (codes[k][0] != GKZONE_NONE) ChooseSave(&q, team, mode);
+            if (codes[k][0] != GKZONE_NONE) GKPlan_ChooseSave(&q, team, mode);
             UpdateRows(&cur[0], &best[0], T, W, b, speed, codes[k][0] == GKZONE_HOLDER_SHAPING);
             q.row = &cur[1];
             q.zoneCode = codes[k][1];
-            if (codes[k][1] != GKZONE_NONE && codes[k][1] != codes[k][0]) ChooseSave(&q, team, mode);
+            if (codes[k][1] != GKZONE_NONE && codes[k][1] != codes[k][0]) GKPlan_ChooseSave(&q, team, mode);
             UpdateRows(&cur[1], &best[1], T, W, b, speed, codes[k][1] == GKZONE_HOLDER_SHAPING);
         }
         if (sit.onTarget && reachable && GKAttr_IsInReachBox(&T)) {
             ChoiceQuery q{T, quad, &cur[2], codes[k][2], b};
-            if (codes[k][2] == GKZONE_ON_TARGET) ChooseSaveScaled(&q, team);
+            if (codes[k][2] == GKZONE_ON_TARGET) GKPlan_ChooseSaveScaled(&q, team);
             UpdateRows(&cur[2], &best[2], T, W, b, speed, false);
         }
     }

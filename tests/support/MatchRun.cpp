@@ -18,7 +18,9 @@
 #include "game/shell/Main.h"
 #include "game/shell/MatchFlow.h"
 #include "game/shell/FloorHooks.h"
+#include "game/shell/GameHooks.h"
 #include "platform/os/OsClock.h"
+#include "platform/os/OsInstance.h"
 #include "tests/support/TestEngine.h"
 
 #include <cstdlib>
@@ -78,7 +80,10 @@ void MatchRun_StartEngine(const std::string &dataFolder)
 
 namespace {
 int s_kickOffWalk;
+int s_gameStart;
 } // namespace
+
+void MatchRun_SetGameStart(int gameStart) { s_gameStart = gameStart; }
 
 void MatchRun_SkipKickOffWalk()
 {
@@ -101,11 +106,44 @@ MatchRunResult MatchRun_Play(uint32_t seed, int paced, int maxFrames,
     if (!MatchRun_PrepareFolders(data, user, players)) return r;
     setenv("TW_GPU", "null", 1);
     setenv("TW_AUDIO_BACKEND", "null", 1);
+    const std::string bin = built.substr(0, built.rfind('/'));
 
     // The same start for both ways of pacing: the clock stands at one second.
     OsClock_SetFake(1, 1000000, 1000000);
     if (paced) OsClock_SetFakeStep(50);
-    MatchRun_StartEngine(data.path);
+    const int gameStart = s_gameStart;
+    const char *runtime = getenv("XDG_RUNTIME_DIR");
+    const std::string oldRuntime = runtime ? runtime : "";
+    auto restoreRuntime = [&] {
+        if (runtime) setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
+        else unsetenv("XDG_RUNTIME_DIR");
+    };
+    if (gameStart) {
+        // As the game's entry starts it, with the null drawing device: the
+        // graphics and scene modules come up, so the men's bodies load.
+        // The clock also moves on by itself, so the presents of the start-up
+        // (black frames) see their frame pace pass.
+        OsClock_SetFakeStep(50);
+        setenv("XDG_RUNTIME_DIR", user.path.c_str(), 1); // the single-instance lock
+        setenv("TW_VECTA_DIR", bin.c_str(), 1);
+        if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        File_SetDataFolder(data.path.c_str());
+        GameHooks_Install();
+        CoreStartup startup = {};
+        snprintf(startup.appName, sizeof(startup.appName), "%s", "Turfwise Soccer");
+        if (!Core_Initialise(&startup)) {
+            OsInstance_Release();
+            File_SetDataFolder(nullptr);
+            OsClock_SetFakeStep(0);
+            OsClock_SetFake(0);
+            restoreRuntime();
+            for (const char *v : {"TW_DOCUMENTS_DIR", "TW_CONFIG_DIR", "TW_GPU", "TW_AUDIO_BACKEND", "TW_VECTA_DIR"})
+                unsetenv(v);
+            return r;
+        }
+    } else {
+        MatchRun_StartEngine(data.path);
+    }
 
     Main_GameInitialise();
     // The recorded matches play the longest length; a fresh competition
@@ -115,7 +153,6 @@ MatchRunResult MatchRun_Play(uint32_t seed, int paced, int maxFrames,
     if (!MathFunctions_IsInitialised()) {
         MathFunctionsParams math;
         MathFunctions_GetDefaults(&math);
-        std::string bin = built.substr(0, built.rfind('/'));
         snprintf(math.dllFolder, sizeof(math.dllFolder), "%s", bin.c_str());
         MathFunctions_Init(&math);
     }
@@ -143,8 +180,17 @@ MatchRunResult MatchRun_Play(uint32_t seed, int paced, int maxFrames,
     }
     r.started = running;
     Main_GameShutdown();
-    Core_SetReady(0);
-    TestEngine_Stop();
+    if (gameStart) {
+        Core_Shutdown();
+        // A later run in this process takes the lock again.
+        OsInstance_Release();
+        OsClock_SetFakeStep(0);
+        restoreRuntime();
+        unsetenv("TW_VECTA_DIR");
+    } else {
+        Core_SetReady(0);
+        TestEngine_Stop();
+    }
     File_SetDataFolder(nullptr);
     OsClock_SetFake(0);
     unsetenv("TW_DOCUMENTS_DIR");

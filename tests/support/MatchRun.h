@@ -49,5 +49,14 @@ void MatchRun_SetKickOffWalk(int walk);
 // runs it too).
 void MatchRun_SkipKickOffWalk();
 
+// How a run starts the engine under the game. 0 (the default): the test
+// engine's bottom modules only (files, registry, timers): no window and no
+// graphics or scene modules, so the men have no body models and the ball
+// meets no body. 1: the game's own start (window on the driver
+// SDL_VIDEODRIVER names, offscreen when unset; the null drawing device; the
+// maths library from the build), so the men's bodies load and the ball
+// strikes them as in the game. Holds for later runs until set again.
+void MatchRun_SetGameStart(int gameStart);
+
 MatchRunResult MatchRun_Play(uint32_t seed, int paced, int maxFrames,
                              const std::function<void(int frame, int after)> &eachFrame = {}, int players = 0);

@@ -3,7 +3,11 @@
 // area, the smother's bounds, execution's shared wait word and the chain it
 // hands the executor, and a shot at the keeper planned end to end.
 #include "game/actions/ActionAnimData.h"
+#include "game/actions/ActionChain.h"
 #include "game/actions/AnimProp.h"
+#include "game/characters/AnimBank.h"
+#include "game/characters/AnimInfo.h"
+#include "game/characters/Man.h"
 #include "game/common/Tweak.h"
 #include "game/keeper/GKAction.h"
 #include "game/keeper/GKAttr.h"
@@ -20,6 +24,8 @@
 #include "game/keeper/GKState.h"
 #include "game/characters/ManAnim.h"
 #include "game/match/Ball.h"
+#include "game/match/BallGuide.h"
+#include "game/match/BallPath.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchTick.h"
@@ -28,7 +34,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -672,3 +680,136 @@ TEST_F(GKPlanTest, NoEngagedKeeperClearsThePathDisplayRange)
 }
 
 } // namespace
+
+namespace {
+
+// The steps of the predicted path at which the ball is on the ground and
+// leaves it again: where its height stops falling and starts rising.
+std::vector<int> Bounces(int upTo)
+{
+    std::vector<int> out;
+    for (int i = 1; i < upTo; i++) {
+        const float a = BallPath_GetPoint(i - 1)->position.y, b = BallPath_GetPoint(i)->position.y,
+                    c = BallPath_GetPoint(i + 1)->position.y;
+        if (b <= a && c > b) out.push_back(i);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(GKPlanTest, GuidanceStartsFromTheLastBounce)
+{
+    // A ball dropping from 1.6 m towards the keeper bounces twice within
+    // the path: the guidance of a contact after the second bounce starts
+    // there, one before the first has no bounce to start from.
+    const Vector4 *k = Footballer_GetPosition(ActionScene::Man(0, 0));
+    ActionScene::LaunchBall(Vector4{k->x + sign * 30.0f, 1.6f, k->z, 1}, Vector4{-sign * 0.3f, 0.0f, 0, 0});
+    const int length = BallPath_GetLength();
+    const std::vector<int> bounces = Bounces(length - 1);
+    ASSERT_GE(bounces.size(), 2u) << "the ball does not bounce twice on the path";
+    const int first = bounces[0], second = bounces[1];
+    ASSERT_GT(second - first, 3);
+
+    EXPECT_EQ(GKPlan_LastBounce(first - 1), 0) << "before the first bounce";
+    // Between the bounces the start is the step the ball rose from the
+    // first; after the second, from the second.
+    const int afterFirst = GKPlan_LastBounce(second - 1);
+    const int afterSecond = GKPlan_LastBounce(std::min(second + 3, length - 2));
+    EXPECT_GE(afterFirst, first);
+    EXPECT_LE(afterFirst, first + 1);
+    EXPECT_GE(afterSecond, second);
+    EXPECT_LE(afterSecond, second + 1);
+    // From the start on, the ball only rises or falls once more: it has
+    // left the ground.
+    EXPECT_GE(BallPath_GetPoint(afterSecond)->velocity.y, 0.0f);
+}
+
+TEST_F(GKPlanTest, KeyedSaveIsDisplacedOthersHaveTheirContactShifted)
+{
+    // The save's contact moved onto the target (the target as the caption
+    // has it, keeper-local): a keyed save by adding the move to its
+    // animation's travel, any other by shifting its contact, which then
+    // lies on the target.
+    Footballer *keeper = ActionScene::Man(0, 0);
+    const ::Man *man = Footballer_GetMan(keeper);
+    const float h = man && Man_GetHeight(man) > 0 ? Man_GetHeight(man) : GKPLAN_REFERENCE_HEIGHT;
+    for (const int anim : {1467, 481}) {
+        SCOPED_TRACE(anim);
+        const bool keyed = GKAction_IsSaveAnim(anim) != 0;
+        GKCaption_Init();
+        KeeperPlan p = Empty();
+        p.candidates[0] = Filled(0, GKZONE_LOOSE_MOVING);
+        p.candidates[0].saveAnimId = anim;
+        p.candidates[0].enable = 0; // no guidance of the ball
+        p.current = KEEPERPLAN_A;
+        GKPlan_SetPlan(0, &p);
+        GKPlan_SetPlanHeading(0, Footballer_GetHeading(keeper));
+        GKPlan_Commit(0, anim, 0);
+        const ActionChain *chain = GKPlan_GetPreparedChain(0);
+        ASSERT_EQ(chain->count, 1);
+        const ActionChainEntry &e = chain->entries[0];
+        const float *T2 = GKCaption_GetDescription()->shotVector;
+        AnimInfoCopy bank{};
+        AnimBank_CopyInfo(&bank, anim);
+        const float moveX = e.anim.info.displacement.x - bank.info.displacement.x;
+        const float moveZ = e.anim.info.displacement.z - bank.info.displacement.z;
+        if (keyed) {
+            Vector4 offset{};
+            float value = 0;
+            ASSERT_EQ(GKAction_GetSaveAnimInfo(anim, &offset, &value), 1);
+            const float k = h / GKPLAN_REFERENCE_HEIGHT;
+            EXPECT_NEAR(moveX, T2[0] - offset.x * k, 1e-4f);
+            EXPECT_NEAR(std::fabs(moveZ), std::fabs(std::fabs(T2[2]) - std::fabs(offset.z * k)), 1e-4f);
+            EXPECT_NE(e.anim.runtimeFlags & ANIMINFO_DISPLACEMENT_SET, 0u);
+            EXPECT_EQ(e.anim.runtimeFlags & ANIMINFO_CONTACT_ALIGNED, 0u);
+        } else {
+            EXPECT_NE(e.anim.runtimeFlags & ANIMINFO_CONTACT_ALIGNED, 0u);
+            EXPECT_EQ(e.anim.runtimeFlags & ANIMINFO_DISPLACEMENT_SET, 0u);
+            Vector4 contact{};
+            AnimInfo_GetContactOffset(&contact, &e.anim, h);
+            EXPECT_NEAR(contact.x, T2[0], 1e-3f);
+            EXPECT_NEAR(std::fabs(contact.z), std::fabs(T2[2]), 1e-3f);
+        }
+    }
+}
+
+TEST_F(GKPlanTest, TheHeightIsMetByRaisingTheContactOrGuidingTheBall)
+{
+    // Every save of the list committed against a ball in flight, its
+    // contact ten ticks on: the height between the save's contact and the
+    // target is made up either by raising the contact (when the save may
+    // be raised and its contact lies in its raise window) or by guiding
+    // the ball down to it, never both and never neither.
+    Footballer *keeper = ActionScene::Man(0, 0);
+    const Vector4 *k = Footballer_GetPosition(keeper);
+    ActionScene::LaunchBall(Vector4{k->x + sign * 8.0f, 1.0f, k->z + 0.5f, 1}, Vector4{-sign * 0.7f, 0.02f, 0, 0});
+    const GKSaveListEntry *list = AnimProp_GetKeeperSaveList();
+    int raisedCount = 0, guidedCount = 0;
+    for (int i = 0; i < ANIMPROP_KEEPER_SAVES; i++) {
+        const int anim = list[i].animId;
+        SCOPED_TRACE(anim);
+        BallGuide_Init();
+        KeeperPlan p = Empty();
+        p.candidates[0] = Filled(0, GKZONE_LOOSE_MOVING);
+        p.candidates[0].saveAnimId = anim;
+        p.candidates[0].saveIndex = i;
+        p.candidates[0].contactTick = p.candidates[0].startTick + 10;
+        p.candidates[0].target = Vector4{0.4f, 0.9f, 0.6f, 1};
+        p.current = KEEPERPLAN_A;
+        GKPlan_SetPlan(0, &p);
+        GKPlan_SetPlanHeading(0, Footballer_GetHeading(keeper));
+        GKPlan_Commit(0, anim, 1);
+        const ActionChain *chain = GKPlan_GetPreparedChain(0);
+        ASSERT_EQ(chain->count, 1);
+        const bool raised = (chain->entries[0].anim.runtimeFlags & ANIMINFO_RAISED) != 0;
+        const bool guided = BallGuide_IsWaiting() || BallGuide_IsShifting();
+        EXPECT_NE(raised, guided) << "raised " << raised << " guided " << guided;
+        if (raised) EXPECT_EQ(AnimProp_Flag77(anim), 0) << "a save that may not be raised was";
+        raisedCount += raised;
+        guidedCount += guided;
+    }
+    // The list has saves of both kinds.
+    EXPECT_GT(raisedCount, 0);
+    EXPECT_GT(guidedCount, 0);
+}

@@ -7,8 +7,9 @@
 // at his body; the keeper of side 1 stands 0.8 m in front of his goal
 // centre, or is left 3 m to the side of it three seconds before the shot
 // to position himself. Each shot ends caught, kept out (touched, no goal)
-// or conceded. Each shot is a match of its own; a set is played once per
-// test program and shared by the tests that read it.
+// or conceded. Each shot is a match of its own, started the way the game
+// starts (the men's bodies loaded, so the ball meets them); a set is played
+// once per test program and shared by the tests that read it.
 #include "game/actions/AnimProp.h"
 #include "game/actions/ManAction.h"
 #include "game/characters/Man.h"
@@ -80,6 +81,8 @@ struct ShotOutcome {
     int committedAnim = -1; // the last save the planner committed
     float crossY = 0, crossZ = 0, speed = 0;
     int keeperHasBody = 0;          // the harness built collision capsules for his body
+    int crossedBody = 0;            // the ball's move of a frame crossed his body's capsules
+    int crossedUntouched = 0;       // ... while no touch of his had been registered
     float passY = -1, passOff = 99; // the ball where it passed the keeper's x:
                                     // height, distance beside him
     bool keptOut() const { return touched && !conceded; }
@@ -173,6 +176,7 @@ void Steer(float dx, float dz) { ScriptedPads_Steer(0, dx, dz); }
 
 struct SetCounts {
     int keptOutAway = 0, keptOutBody = 0, caught = 0, conceded = 0, throughBody = 0, keptOutWithoutSave = 0;
+    int metBody = 0; // shots at him whose flight crossed his body's capsules
     int keeperHasBody = 1;
     std::map<int, int> saves; // committed save animation -> shots
     bool operator==(const SetCounts &o) const
@@ -196,6 +200,7 @@ struct SetStyle {
 struct ShotRun {
     const Shot *shot = nullptr;
     int placed = -1, strikeFrom = -1, kickedAt = -1, struck = 0, goals = 0;
+    Vector4 ballBefore{}; // the ball where the frame started
     KickParams kick{};
     ShotOutcome o{};
 };
@@ -283,14 +288,26 @@ bool WatchShot(ShotRun &run, int frame, int sign)
         if (committed >= 0) o.committedAnim = committed;
     }
     BodyCapsule capsules[BODYCOLLISION_CAPSULES];
-    o.keeperHasBody |= BodyCollision_BuildCapsules(Man_GetBodyModel(Footballer_GetMan(keeper)), capsules) > 0;
+    const int n = BodyCollision_BuildCapsules(Man_GetBodyModel(Footballer_GetMan(keeper)), capsules);
+    o.keeperHasBody |= n > 0;
     const Vector4 *kp = Footballer_GetPosition(keeper), *bp = Ball_GetPosition(ball);
+    // The ball's move over the frame against his body as it stands after
+    // the frame. A touch registered this frame stopped it there; one
+    // registered by then may not (the ball may be inside him after a
+    // deflection).
+    int flag = 0;
+    const bool touchedNow = Possession_GetLastContact(&flag, nullptr) == keeper;
+    BodyContact contact;
+    const BodyCollisionBall end{*bp, Ball_GetRadius()};
+    if (n > 0 && BodyCollision_TestSweptCapsules(&contact, capsules, n, 0, &run.ballBefore, &end)) {
+        o.crossedBody = 1;
+        if (!o.touched && !touchedNow) o.crossedUntouched = 1;
+    }
     if (o.passY < 0 && (bp->x - kp->x) * (float)sign >= 0.0f) {
         o.passY = bp->y;
         o.passOff = std::fabs(bp->z - kp->z);
     }
-    int flag = 0;
-    if (!o.touched && Possession_GetLastContact(&flag, nullptr) == keeper) {
+    if (!o.touched && touchedNow) {
         o.touched = 1;
         o.touchedInSave = AnimProp_Flag62(anim) != 0 && anim == o.committedAnim;
     }
@@ -309,6 +326,9 @@ ShotOutcome PlayShot(const Shot &shot, int keeperAttribute, const SetStyle &styl
     ShotRun run;
     run.shot = &shot;
     const int waitFrames = style.waitMs / 20; // 20 ms of the test clock a frame
+    // The game's own engine start: the men's bodies load, so the ball meets
+    // them as in the game.
+    MatchRun_SetGameStart(1);
     const MatchRunResult r = MatchRun_Play(
         99, 0, 420 + waitFrames,
         [&](int frame, int after) {
@@ -317,6 +337,7 @@ ShotOutcome PlayShot(const Shot &shot, int keeperAttribute, const SetStyle &styl
                 ScriptedPads_Connect(0, 1);
             }
             if (!after) {
+                if (MatchEntities_GetBall()) run.ballBefore = *Ball_GetPosition(MatchEntities_GetBall());
                 ScriptedPads_ClearActions();
                 if (run.strikeFrom < 0 || run.kickedAt >= 0) return;
                 const int t = frame - run.strikeFrom;
@@ -357,6 +378,7 @@ ShotOutcome PlayShot(const Shot &shot, int keeperAttribute, const SetStyle &styl
             ended = WatchShot(run, frame, sign);
         },
         1);
+    MatchRun_SetGameStart(0);
     ScriptedPads_Remove();
     g_tweak.enableAftertouch = aftertouch;
     run.o.conceded |= r.goals[0] > run.goals;
@@ -378,8 +400,9 @@ SetCounts Count(const std::vector<ShotOutcome> &outcomes)
         const ShotOutcome &o = outcomes[i];
         if (o.keptOut()) (s.atBody ? c.keptOutBody : c.keptOutAway)++;
         if (o.keptOut() && !s.atBody && !o.touchedInSave) c.keptOutWithoutSave++;
-        // Through him: at his body where it passed him, untouched, in.
-        if (s.atBody && o.conceded && !o.touched && o.passOff < 0.35f && o.passY < 1.8f) c.throughBody++;
+        // Through him: the flight crossed his body with no touch of his.
+        if (s.atBody && o.crossedUntouched) c.throughBody++;
+        if (s.atBody && o.crossedBody) c.metBody++;
         c.keeperHasBody &= o.keeperHasBody;
         c.caught += o.caught;
         c.conceded += o.conceded;
@@ -407,8 +430,11 @@ void Report(int attribute, const SetCounts &c, const std::vector<ShotOutcome> &o
     for (size_t i = 0; i < outcomes.size(); i++) {
         const ShotOutcome &o = outcomes[i];
         printf("  shot %2zu: kind %2d %4.1f m/s crosses at z %5.2f y %4.2f, passes %4.2f m "
-               "beside him  save %4d  %s\n",
+               "beside him  save %4d  %s%s\n",
                i, o.kickKind, o.speed, o.crossZ, o.crossY, o.passOff, o.committedAnim,
+               o.crossedUntouched ? "through his body, "
+               : o.crossedBody    ? "met his body, "
+                                  : "",
                o.conceded  ? "conceded"
                : o.caught  ? "caught"
                : o.touched ? "kept out"
@@ -457,6 +483,7 @@ TEST_F(KeeperShotSetTest, AGoodKeeperKeepsOutMostShotsAndAllAtHisBody)
     ExpectShotsAsDesigned(outcomes);
     EXPECT_GE(c.keptOutAway, 8);
     EXPECT_EQ(c.keptOutBody, 4);
+    ASSERT_EQ(c.keeperHasBody, 1) << "the keeper has no collision body";
     EXPECT_EQ(c.throughBody, 0);
     // Every shot away from him that he kept out, he touched in a save the
     // planner posted.
@@ -484,14 +511,16 @@ TEST_F(KeeperShotSetTest, APoorKeeperKeepsOutFewShots)
     EXPECT_EQ(c.keptOutWithoutSave, 0);
 }
 
+// Without a save, only his body stops the ball: every shot at him that
+// crosses his body's capsules is registered as his touch, there and then.
 TEST_F(KeeperShotSetTest, ShotsAtAPoorKeepersBodyDoNotPassThroughHim)
 {
-    // Without a save, only his body stops the ball: that needs the body's
-    // collision capsules, which the harness may not give him (one shot
-    // tells).
-    if (!PlayShot(kShots[12], 1, SetStyle{}).keeperHasBody)
-        GTEST_SKIP() << "the match harness gives the keeper no collision body";
-    EXPECT_EQ(Count(SharedSet(1, false)).throughBody, 0);
+    const std::vector<ShotOutcome> &outcomes = SharedSet(1, false);
+    const SetCounts c = Count(outcomes);
+    Report(1, c, outcomes);
+    ASSERT_EQ(c.keeperHasBody, 1) << "the keeper has no collision body";
+    EXPECT_GT(c.metBody, 0) << "no shot at him met his body: the check proves nothing";
+    EXPECT_EQ(c.throughBody, 0);
 }
 
 } // namespace
