@@ -2,7 +2,9 @@
 // keeper (every step of the look-ahead reachable, all three rows choosing),
 // beside the same frame reading the saves' contact offsets, contact frames
 // and zone flags from the animation bank each time instead of the tables
-// built at match start. Budget: under 25 us.
+// built at match start. Budget: under 25 us. The frame is nearly as heavy as
+// the shot set's heaviest: 616 reach-box tests against 646 on the shot
+// set's busiest frame.
 #include "game/actions/ActionAnimData.h"
 #include "game/actions/AnimProp.h"
 #include "game/keeper/GKAttr.h"

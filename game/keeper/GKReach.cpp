@@ -155,24 +155,28 @@ int GKReach_Test(int team, int save, int axes, Vector4 *p)
 {
     if (!Valid(team, save) || !p) return 0;
     const ActionAnimData &r = s.records[team][save];
-    Vector4 a = r.highCorner, b = r.lowCorner;
-    for (Vector4 *c : {&a, &b})
-        if ((c->z > 0.0f && p->z < 0.0f) || (c->z < 0.0f && p->z > 0.0f)) c->z = -c->z;
+    const Vector4 &a = r.highCorner, &b = r.lowCorner;
     const bool wasNonNegative = p->z >= 0.0f;
     int clamped = 0;
-    const int bits[3] = {GKREACH_AXIS_X, GKREACH_AXIS_Y, GKREACH_AXIS_Z};
-    float *pc = &p->x;
-    const float *ac = &a.x, *bc = &b.x;
-    for (int k = 0; k < 3; k++) {
-        if (!(axes & bits[k])) continue;
-        const float lo = std::fmin(ac[k], bc[k]), hi = std::fmax(ac[k], bc[k]);
-        if (pc[k] < lo) {
-            pc[k] = lo;
+    // One axis: clamp into the box between the corners. The corners' side
+    // (z) follows the point's, so a box measured to one side serves both.
+    auto clampAxis = [&clamped](float *v, float c0, float c1) {
+        const float lo = c0 < c1 ? c0 : c1, hi = c0 < c1 ? c1 : c0;
+        if (*v < lo) {
+            *v = lo;
             clamped = 1;
-        } else if (pc[k] > hi) {
-            pc[k] = hi;
+        } else if (*v > hi) {
+            *v = hi;
             clamped = 1;
         }
+    };
+    if (axes & GKREACH_AXIS_X) clampAxis(&p->x, a.x, b.x);
+    if (axes & GKREACH_AXIS_Y) clampAxis(&p->y, a.y, b.y);
+    if (axes & GKREACH_AXIS_Z) {
+        const float side = p->z;
+        const float az = (a.z > 0.0f && side < 0.0f) || (a.z < 0.0f && side > 0.0f) ? -a.z : a.z;
+        const float bz = (b.z > 0.0f && side < 0.0f) || (b.z < 0.0f && side > 0.0f) ? -b.z : b.z;
+        clampAxis(&p->z, az, bz);
     }
     if ((wasNonNegative && p->z <= 0.0f) || (!wasNonNegative && p->z >= 0.0f)) p->z = -p->z;
     return clamped;
