@@ -282,6 +282,9 @@ void GKCover_CheckShot(int team)
 {
     if (!ValidTeam(team) || !Possession_WasTouchedLastFrame()) return;
     if (!TeamStats_IsShotKind(TeamStats_GetLastKickKind()) && !SetPieceState_IsPenaltySituation()) return;
+    // Both teams run the check each frame: a shot is only struck at the
+    // keeper whose goal it is aimed at, never at the shooter's own keeper.
+    if (TeamStats_GetLastKickerRef().team == team) return;
     GKSaveDecision_OnShot(team);
     s_records[team].shotStruck = 1;
 }

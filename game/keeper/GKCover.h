@@ -120,6 +120,8 @@ void GKCover_StepTowardBall(int team);
 void GKCover_RaceForBall(int team);
 void GKCover_UpdateWithoutStick(int team);
 void GKCover_ApplyStick(int team, float sx, float sy, KeeperMoveRequest *request);
+// A shot (or a penalty) struck last frame by the other side: the save
+// decision hears of it and shotStruck is set. The team's own shots are ignored.
 void GKCover_CheckShot(int team);
 int GKCover_StepOut(int team, const Vector4 *toward);
 void GKCover_StepBack(int team, const Vector4 *toward);

@@ -21,6 +21,7 @@
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
+#include "game/match/TeamStats.h"
 #include "tests/support/ActionScene.h"
 
 #include <gtest/gtest.h>
@@ -364,6 +365,37 @@ namespace {
 
 // Port 0 plays for side 0; its right stick reaches the arc through the
 // match host's port record, as the pad step leaves it.
+TEST_F(GKCoverTest, OnlyTheOtherSidesShotIsStruckAtHim)
+{
+    // Each team's arc runs the check every frame; a shot at the far goal must
+    // not set the shooter's own keeper reacting to it.
+    const struct {
+        const char *what;
+        int shooterTeam;
+        int struck0, struck1;
+    } rows[] = {
+        {"team 1 shoots at team 0's goal", 1, 1, 0},
+        {"team 0 shoots at team 1's goal", 0, 0, 1},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        TeamStats_Reset();
+        Possession_Init();
+        GKCover_Init();
+        Footballer *shooter = ActionScene::Man(r.shooterTeam, 9);
+        TeamStats_RecordKick(shooter, KICKKIND_SHOT_FIRST);
+        Possession_OnTouch(shooter);
+        Possession_EndFrame();
+        ASSERT_TRUE(Possession_WasTouchedLastFrame());
+        GKCover_CheckShot(0);
+        GKCover_CheckShot(1);
+        EXPECT_EQ(GKCover_GetRecord(0)->shotStruck, r.struck0);
+        EXPECT_EQ(GKCover_GetRecord(1)->shotStruck, r.struck1);
+    }
+    TeamStats_Reset();
+    Possession_Init();
+}
+
 class GKCoverPadTest : public GKCoverTest {
 protected:
     static MatchPadRecord pad;

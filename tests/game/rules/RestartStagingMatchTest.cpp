@@ -3,7 +3,6 @@
 // the frame it becomes pending (the ball on its spot, the taker beside it,
 // the men on their places facing the ball), a period's kick-off waits while
 // the men walk, and full matches keep restarting.
-#include "game/actions/ActionHooks.h"
 #include "game/actions/ManAction.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
@@ -14,6 +13,7 @@
 #include "game/rules/SetPiecePos.h"
 #include "game/rules/SetPieceSeq.h"
 #include "game/rules/StoppageReaction.h"
+#include "tests/support/ForcedRestart.h"
 #include "tests/support/MatchRun.h"
 
 #include <algorithm>
@@ -50,39 +50,9 @@ struct Forced {
     bool towardGoal = false;
 };
 
-// A request lives for one frame: it is made inside the frame, from the
-// teams' action update (a hook that runs before the referee), as the
-// developer tools make theirs.
-Forced s_pending;
-bool s_hasPending = false;
-void (*s_popHook)() = nullptr;
-
-void RequestInFrame()
-{
-    if (s_popHook) s_popHook();
-    if (!s_hasPending) return;
-    s_hasPending = false;
-    Vector4 spot = s_pending.spot;
-    if (s_pending.towardGoal) {
-        spot.x *= (float)MatchEntities_GetAttackSign(s_pending.team);
-        // The free kick's nearness is judged where the ball lies.
-        Vector4 at = spot;
-        at.y = Ball_GetRadius();
-        Ball_Place(MatchEntities_GetBall(), &at);
-    }
-    Restart_Request(s_pending.kind, s_pending.team, s_pending.side, s_pending.end, &spot);
-}
-
 void Inject(const Forced &r)
 {
-    if (ActionHooks_Get()->setPieceStartPopTargetManFlag != RequestInFrame) {
-        ActionHooks hooks = *ActionHooks_Get();
-        s_popHook = hooks.setPieceStartPopTargetManFlag;
-        hooks.setPieceStartPopTargetManFlag = RequestInFrame;
-        ActionHooks_Set(&hooks);
-    }
-    s_pending = r;
-    s_hasPending = true;
+    ForcedRestart_Request(ForcedRestart{r.kind, r.team, r.side, r.end, r.spot, r.towardGoal ? r.team : -1});
 }
 
 // Whether another man's place lies within a metre of this man's.
