@@ -88,6 +88,10 @@ void GKCover_GetArcPosition(int team, Vector4 *out);
 // The debug view: the arc halves, the spot, keeper, ball and wall men,
 // the keeper-to-ball line and the last shot's predicted crossing.
 void GKCover_DrawDebug();
+// The debug view's marks: a ground circle of 0.5 m round the point, and a
+// line between two points 0.1 m above the ground.
+void GKCover_DrawCircle(const Vector4 *at, uint32_t colour);
+void GKCover_DrawLine(const Vector4 *from, const Vector4 *to, uint32_t colour);
 // What the view shows of the arc search: its last aim point, and the last
 // struck shot's predicted goal-line crossing (null before any).
 const Vector4 *GKCover_GetDebugAim();
