@@ -13,6 +13,8 @@
 #include "game/match/Ball.h"
 #include "game/match/BallTypes.h"
 #include "Core/graphics/Blitter3D.h"
+#include "Core/graphics/RenderState.h"
+#include "platform/gpu/GpuDevice.h"
 #include "game/match/DebugDraw.h"
 #include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
@@ -344,7 +346,12 @@ TEST_F(GKCoverTest, DebugViewLinesTheKeeperToTheBall)
     ActionScene::Place(ActionScene::Man(1, 0), 20.0f, 5.0f, 0.0f);
     Ball(12.0f, -3.0f);
     EXPECT_EQ(GKCover_GetDebugCrossing(), nullptr);
+    const uint32_t zTest = RenderState_SetZEnable(1), zWrite = RenderState_SetZWriteEnable(1);
     GKCover_DrawDebug();
+    EXPECT_EQ(RenderState_GetValue(GPU_RS_ZENABLE), 1u) << "the depth test is restored after the view";
+    EXPECT_EQ(RenderState_GetValue(GPU_RS_ZWRITEENABLE), 1u) << "depth writes are restored after the view";
+    RenderState_SetZEnable(zTest);
+    RenderState_SetZWriteEnable(zWrite);
     const Blitter3DLine *lines = nullptr;
     ASSERT_EQ(DebugDraw_GetLastBatch(&lines), 1);
     EXPECT_NEAR(lines[0].end1[0], 20.0f, 1e-4f);
