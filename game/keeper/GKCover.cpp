@@ -280,13 +280,26 @@ void GKCover_ShiftArcUp(int team, int stick)
 
 // ---- computer ------------------------------------------------------------------------------------------
 
+namespace {
+// The side whose man struck the ball last frame: the last kicker of a shot,
+// or, at a penalty (whose kick the shot statistics may not record), the
+// last man to touch it.
+int ShooterTeam()
+{
+    if (!SetPieceState_IsPenaltySituation()) return TeamStats_GetLastKickerRef().team;
+    int known = 0;
+    const ManRef toucher = Possession_GetLastToucherRef(&known);
+    return known ? toucher.team : -1;
+}
+} // namespace
+
 void GKCover_CheckShot(int team)
 {
     if (!ValidTeam(team) || !Possession_WasTouchedLastFrame()) return;
     if (!TeamStats_IsShotKind(TeamStats_GetLastKickKind()) && !SetPieceState_IsPenaltySituation()) return;
     // Both teams run the check each frame: a shot is only struck at the
     // keeper whose goal it is aimed at, never at the shooter's own keeper.
-    if (TeamStats_GetLastKickerRef().team == team) return;
+    if (ShooterTeam() == team) return;
     GKSaveDecision_OnShot(team);
     s_records[team].shotStruck = 1;
 }

@@ -376,22 +376,31 @@ TEST_F(GKCoverTest, OnlyTheOtherSidesShotIsStruckAtHim)
 {
     // Each team's arc runs the check every frame; a shot at the far goal must
     // not set the shooter's own keeper reacting to it.
+    // At a penalty the kick counts whatever the statistics last recorded:
+    // here an earlier shot by the other side.
     const struct {
         const char *what;
         int shooterTeam;
+        int penalty;
         int struck0, struck1;
     } rows[] = {
-        {"team 1 shoots at team 0's goal", 1, 1, 0},
-        {"team 0 shoots at team 1's goal", 0, 0, 1},
+        {"team 1 shoots at team 0's goal", 1, 0, 1, 0},
+        {"team 0 shoots at team 1's goal", 0, 0, 0, 1},
+        {"team 1 takes a penalty", 1, 1, 1, 0},
+        {"team 0 takes a penalty", 0, 1, 0, 1},
     };
+    const int type = SetPieceState_GetRestartType(), inProgress = SetPieceState_IsInProgress();
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
         TeamStats_Reset();
         Possession_Init();
         GKCover_Init();
+        SetPieceState_SetRestartType(r.penalty ? RESTART_PENALTY : type);
+        SetPieceState_SetInProgress(r.penalty ? 1 : inProgress);
         Footballer *shooter = ActionScene::Man(r.shooterTeam, 9);
-        TeamStats_RecordKick(shooter, KICKKIND_SHOT_FIRST);
+        TeamStats_RecordKick(r.penalty ? ActionScene::Man(1 - r.shooterTeam, 9) : shooter, KICKKIND_SHOT_FIRST);
         Possession_OnTouch(shooter);
+        Possession_RecordLastToucher(shooter);
         Possession_EndFrame();
         ASSERT_TRUE(Possession_WasTouchedLastFrame());
         GKCover_CheckShot(0);
@@ -399,6 +408,8 @@ TEST_F(GKCoverTest, OnlyTheOtherSidesShotIsStruckAtHim)
         EXPECT_EQ(GKCover_GetRecord(0)->shotStruck, r.struck0);
         EXPECT_EQ(GKCover_GetRecord(1)->shotStruck, r.struck1);
     }
+    SetPieceState_SetInProgress(inProgress);
+    SetPieceState_SetRestartType(type);
     TeamStats_Reset();
     Possession_Init();
 }
