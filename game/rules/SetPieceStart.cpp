@@ -523,6 +523,11 @@ void SetPieceStart_PlayOnInPlace()
 
 void SetPieceStart_SwitchRestart() {}
 
+void SetPieceStart_RestoreMatchCamera()
+{
+    if (s_hooks.viewSetMatchCameraStyle && s_hooks.cameraOption) s_hooks.viewSetMatchCameraStyle(s_hooks.cameraOption());
+}
+
 // ---- helpers ----------------------------------------------------------------
 
 void SetPieceStart_ResetTakerHead()

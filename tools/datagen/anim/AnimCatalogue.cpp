@@ -520,6 +520,9 @@ AnimRole Role(int id)
         return Turn(id, -(float)sectors * kPi / 8.0f, 30.0f, 700);
     if (In(id, 100, 199)) return (id % 5 == 0) ? Turn(id, (id % 2 ? 1 : -1) * 0.8f, 150.0f, 700)
                                                : Run(id, 30.0f + 3.0f * (float)(id % 6));
+    // The on-the-spot step a set-piece taker waits in: he stands, his feet
+    // clear of the ball beside him.
+    if (id == 221) return Idle(id);
     if (In(id, 200, 258) || In(id, 2018, 2026)) return Tackle(id);
     if (In(id, 259, 299)) return Run(id, 40.0f);
     if (In(id, 300, 319)) return Foot(id, FAM_KICK, 900, 400, 30.0f);
