@@ -147,7 +147,8 @@ void SetPieceState_Reset()
     s.kick.kind = SETPIECEKICK_NONE;
     s.cpuKick = SetPieceCpuKick{0.0f, SETPIECEKICK_NONE, 0, 0};
     s.throwStyle = 0;
-    s.throwerPlacedAtContact = 1;
+    // The long-throw choice is made when the throw-in is awarded, before
+    // this reset: it stays for that throw-in and is cleared once it is taken.
     s.penaltyContactFrames = 0;
     s.kick.kickClass = 9;
     s.delayActive = 0;
