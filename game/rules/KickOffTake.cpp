@@ -1,6 +1,7 @@
 #include "game/rules/KickOffTake.h"
 
 #include "game/actions/Action.h"
+#include "game/actions/ActionHooks.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
@@ -65,6 +66,7 @@ void KickOffTake_Update()
         // From here on it is taken as a kick-off after a goal.
         SetPieceState_SetRestartType(RESTART_KICKOFF_AFTER_GOAL);
         SetPieceState_SetKickOffStep(KICKOFFSTEP_START);
+        if (ActionHooks_Get()->audioPlaySound) ActionHooks_Get()->audioPlaySound(KICKOFFTAKE_SOUND_READY);
         return;
     }
     switch (SetPieceState_GetKickOffStep()) {

@@ -7,6 +7,9 @@
 
 struct Footballer;
 
+// The sound played as a period's kick-off becomes ready to be taken.
+constexpr int KICKOFFTAKE_SOUND_READY = 27;
+
 // Button 5 or 6 pressed: the kick-off pass, while the kick-off waits.
 void KickOffTake_OnPress(Footballer *taker);
 // A kick-off assist flag (no reader in play).

@@ -1,6 +1,7 @@
 #include "game/rules/PenaltyTake.h"
 
 #include "game/actions/Action.h"
+#include "game/actions/ActionHooks.h"
 #include "game/actions/KickExec.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
@@ -246,7 +247,9 @@ void PenaltyTake_Countdown()
     if (SetPieceState_GetPenaltyStep() != PENALTYSTEP_COUNTDOWN) return;
     PenaltyTake_KeeperWait();
     SetPieceState_TickCountdown();
-    if (before <= 0.0f) SetPieceState_SetPenaltyStep(PENALTYSTEP_AIM);
+    if (before > 0.0f) return;
+    if (ActionHooks_Get()->audioPlaySound) ActionHooks_Get()->audioPlaySound(PENALTYTAKE_SOUND_COUNTDOWN_OVER);
+    SetPieceState_SetPenaltyStep(PENALTYSTEP_AIM);
 }
 
 void PenaltyTake_Update()

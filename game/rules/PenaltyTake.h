@@ -8,6 +8,8 @@ struct Vector4;
 
 // The keeper's dive zone with his stick idle.
 constexpr int PENALTYTAKE_ZONE_IDLE = 7;
+// The sound played as the countdown ends and the taker may shoot.
+constexpr int PENALTYTAKE_SOUND_COUNTDOWN_OVER = 28;
 
 // The taker (once the countdown is over): button 5 or 7 pressed opens his
 // aftertouch; held, it charges the bar and a full bar shoots; button 5

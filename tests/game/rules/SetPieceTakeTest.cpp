@@ -6,6 +6,7 @@
 // press; the keeper's ball in hands.
 #include "Core/file/File.h"
 #include "Core/system/Timer.h"
+#include "game/actions/ActionHooks.h"
 #include "game/actions/KickExec.h"
 #include "game/actions/ManAction.h"
 #include "game/characters/AnimBank.h"
@@ -33,12 +34,28 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
 
 int BallOutUp() { return 1; }
+
+// The sounds the match asks for, while a recorder is installed.
+std::vector<int> s_sounds;
+void RecordSound(int id) { s_sounds.push_back(id); }
+struct SoundRecorder {
+    ActionHooks saved = *ActionHooks_Get();
+    SoundRecorder()
+    {
+        ActionHooks hooks = saved;
+        hooks.audioPlaySound = RecordSound;
+        ActionHooks_Set(&hooks);
+        s_sounds.clear();
+    }
+    ~SoundRecorder() { ActionHooks_Set(&saved); }
+};
 
 // Team 0 attacks +x; its man 5 takes, its man 0 is the keeper; team 1's
 // man 0 keeps goal at a penalty. The taker's pad is slot 0 unless the
@@ -468,6 +485,35 @@ TEST_F(SetPieceTakeControls, PenaltyCountdownThenAFullBarShoots)
     EXPECT_GE(SetPieceState_GetKickParamsPtr()->power, PowerBar_GetFullMark(Taker()));
     EXPECT_EQ(Code(Taker()), ACTION_SET_PIECE_KICK);
     EXPECT_NE(PowerBar_GetState(0), POWERBAR_CHARGING);
+}
+
+// One sound as the penalty's countdown ends, one as a period's kick-off
+// is ready to be taken; none before and none again.
+TEST_F(SetPieceTakeControls, SoundsMarkTheCountdownsEndAndTheKickOffsReadiness)
+{
+    SoundRecorder recorder;
+    Begin(RESTART_PENALTY, 41.46f, 0.0f);
+    PenaltyTake_Begin();
+    for (int frames = 0; SetPieceState_GetPenaltyStep() == PENALTYSTEP_COUNTDOWN && frames < 500; frames++) {
+        EXPECT_TRUE(s_sounds.empty());
+        PenaltyTake_Update();
+    }
+    EXPECT_EQ(s_sounds, std::vector<int>{PENALTYTAKE_SOUND_COUNTDOWN_OVER});
+    for (int i = 0; i < 10; i++) PenaltyTake_Update();
+    EXPECT_EQ(s_sounds.size(), 1u);
+
+    s_sounds.clear();
+    Begin(RESTART_KICKOFF_PERIOD, 0.0f, 0.0f, -1);
+    SetPieceState_SetKickOffStep(KICKOFFSTEP_START);
+    for (int frames = 0; SetPieceState_GetRestartType() == RESTART_KICKOFF_PERIOD && frames < 2000; frames++) {
+        EXPECT_TRUE(s_sounds.empty());
+        KickOffTake_Update();
+        SetPieceState_TickElapsed();
+    }
+    EXPECT_EQ(SetPieceState_GetRestartType(), RESTART_KICKOFF_AFTER_GOAL);
+    EXPECT_EQ(s_sounds, std::vector<int>{KICKOFFTAKE_SOUND_READY});
+    for (int i = 0; i < 100; i++) KickOffTake_Update();
+    EXPECT_EQ(s_sounds.size(), 1u);
 }
 
 TEST_F(SetPieceTakeControls, PenaltyReleaseShootsForTheTakingSideOnly)
