@@ -7,6 +7,7 @@
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/SetPieceState.h"
+#include "game/rules/SetPiecePos.h"
 #include "game/control/Aftertouch.h"
 #include "game/match/ControlTypes.h"
 
@@ -32,6 +33,7 @@ struct Request {
 struct State {
     int ready;
     int humanChose;
+    int menPositioned;
     Request request;
 };
 State s;
@@ -217,10 +219,19 @@ void BallInHands_LongThrow()
 void BallInHands_PutDown() { BallInHands_ForcePutDown(); }
 void BallInHands_MarkHumanChoice() { s.humanChose = 1; }
 
+void BallInHands_PositionAllMen()
+{
+    if (s.menPositioned) return;
+    s.menPositioned = 1;
+    for (int team = 0; team < 2; team++)
+        for (int slot = 0; slot < 11; slot++) SetPiecePos_KeeperHoldsMan(slot, team);
+}
+
 void BallInHands_Update()
 {
     Footballer *keeper = Keeper();
     if (!keeper) return;
+    BallInHands_PositionAllMen();
     bool outside = false;
     switch (SetPieceState_GetControlStep()) {
     case CONTROLSTEP_HOLDING:

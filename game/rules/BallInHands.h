@@ -47,5 +47,10 @@ void BallInHands_ForcePutDown();
 void BallInHands_LongThrow();
 void BallInHands_PutDown();
 void BallInHands_MarkHumanChoice();
-// Every frame of a keeper's ball in hands.
+// Every man of both sides sent to his spot for the keeper's distribution;
+// once per keeper's ball (the spots carry a random jitter, so the men would
+// otherwise chase new spots every frame).
+void BallInHands_PositionAllMen();
+// Every frame of a keeper's ball in hands: the men's spots (once), then the
+// control step.
 void BallInHands_Update();

@@ -26,6 +26,7 @@
 #include "game/rules/KickOffTake.h"
 #include "game/rules/PenaltyTake.h"
 #include "game/rules/SetPieceKick.h"
+#include "game/rules/SetPiecePos.h"
 #include "game/rules/SetPieceTake.h"
 #include "game/shell/FloorHooks.h"
 #include "tests/support/TestEngine.h"
@@ -694,6 +695,45 @@ TEST_F(BallInHandsControls, CaughtOutsideHeWalksBackFirst)
     SetPieceButtons_LeftStick(Keeper(), &stick);
     EXPECT_EQ(Code(Keeper()), ACTION_CUTSCENE_STEP);
     EXPECT_FLOAT_EQ(SetPieceState_GetElapsed(), 0.0f);
+}
+
+
+// Every man is sent to his spot for the keeper's distribution once, as the
+// keeper's ball starts: the spots carry a random jitter and are not drawn
+// again every frame.
+TEST_F(BallInHandsControls, TheMenAreSentToTheirSpotsOncePerKeepersBall)
+{
+    const Vector4 sentinel = {99.0f, 0.0f, 99.0f, 1.0f};
+    auto markAll = [&] {
+        for (int t = 0; t < 2; t++)
+            for (int m = 0; m < 11; m++) SetPiecePos_SetManTarget(&sentinel, t, m);
+    };
+    auto countMarked = [&] {
+        int n = 0;
+        for (int t = 0; t < 2; t++)
+            for (int m = 0; m < 11; m++) {
+                Vector4 v;
+                SetPiecePos_GetManTarget(&v, t, m);
+                if (v.x == sentinel.x && v.z == sentinel.z) n++;
+            }
+        return n;
+    };
+    markAll();
+    Ready(-45.0f, 3.0f, 0);
+    EXPECT_EQ(countMarked(), 0) << "every man got his spot";
+    for (int t = 0; t < 2; t++)
+        for (int m = 0; m < 11; m++) {
+            Vector4 v;
+            SetPiecePos_GetManTarget(&v, t, m);
+            EXPECT_LE(std::fabs(v.x), 52.46f) << t << " " << m;
+            EXPECT_LE(std::fabs(v.z), 34.8025f) << t << " " << m;
+        }
+    markAll();
+    for (int i = 0; i < 10; i++) BallInHands_Update();
+    EXPECT_EQ(countMarked(), 22) << "not again while the keeper holds the same ball";
+    // The next keeper's ball sends them again.
+    Ready(-45.0f, 3.0f, 0);
+    EXPECT_EQ(countMarked(), 0);
 }
 
 } // namespace
