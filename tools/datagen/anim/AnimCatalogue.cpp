@@ -398,6 +398,13 @@ AnimRole Named(int id, bool *found)
     }
     // The pass every pass move plays: a forward strike with an early contact.
     case 929: return Foot(id, FAM_KICK, 800, 300, 40.0f);
+    // The thrower's walk between the turns of his throw-in run-up: about
+    // 1.5 m in 1.2 s, so the walked distance grows with every run-up.
+    case 1069: {
+        AnimRole r = Base(id, FAM_STEP, 1200);
+        r.forward = 150.0f;
+        return r;
+    }
     // Run animations that have contact variants, and the variants.
     case 1222: case 1223: case 1224: case 1225: case 1226: case 1227: case 1228: case 1229: return Run(id, 45.0f);
     default: break;
