@@ -203,6 +203,8 @@ void SetPieceTake_UpdateReady()
     SetPieceState_SetTakerSpot(&p);
 }
 
+int SetPieceTake_IsRunUpDone() { return AtStep(TAKESTEP_THROW_RUN_UP) ? 0 : 1; }
+
 void SetPieceTake_ThrowerFaceAim()
 {
     Footballer *taker = Taker();

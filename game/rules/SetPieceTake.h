@@ -73,6 +73,9 @@ void SetPieceTake_CpuSteps();
 // after 3 s aimed up the line with at most 3 m walked, the computer while
 // short of its wanted distance).
 void SetPieceTake_UpdateReady();
+// 1 once a thrower's run-up is over: he stands in his ready stance again
+// (the take step leaves the run-up only on it).
+int SetPieceTake_IsRunUpDone();
 // The taker kept in place: a thrower turned to the aim; another behind the
 // ball at the type's distance facing it, walking to his start spot first
 // when far from it without the game camera (ApproachSpot: 1 while he walks).
