@@ -10,6 +10,7 @@
 #include "game/control/PassTarget.h"
 #include "game/control/PowerBar.h"
 #include "game/match/ControlTypes.h"
+#include "game/match/DebugDraw.h"
 #include "game/match/Footballer.h"
 #include "game/match/FootballerAnim.h"
 #include "game/match/FrameTiming.h"
@@ -593,4 +594,25 @@ void SetPieceTake_Update()
     default:
         break;
     }
+}
+
+namespace {
+void GroundCircle(const Footballer *man, float radius, uint32_t colour)
+{
+    if (!(radius > 0.0f)) return;
+    DebugColour c;
+    DebugDraw_SetSolidColour(&c, colour);
+    const DebugAnchor anchor{DEBUGANCHOR_MAN, Footballer_GetId(man), nullptr};
+    const DebugArc arc{0.0f, 2.0f * kPi, radius, c};
+    DebugDraw_GroundArc(&anchor, &arc);
+}
+} // namespace
+
+void SetPieceTake_DrawDebug()
+{
+    if (!SetPieceState_IsInProgress() || SetPieceState_GetCameraMode() != SETPIECE_CAMERA_NORMAL) return;
+    const Footballer *taker = Taker();
+    if (!taker) return;
+    GroundCircle(taker, MoveTravel(SETPIECEKICK_MOVE_WALK, taker), SETPIECETAKE_DEBUG_WALK_COLOUR);
+    GroundCircle(taker, SetPieceState_GetTypeParam(), SETPIECETAKE_DEBUG_DISTANCE_COLOUR);
 }

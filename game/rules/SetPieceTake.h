@@ -6,6 +6,7 @@
 // turned to his aim, walking back for a long throw) until the kick action
 // is posted.
 #pragma once
+#include <cstdint>
 
 struct Footballer;
 struct Vector4;
@@ -100,6 +101,13 @@ void SetPieceTake_RestoreGameCamera();
 // left by the release of the restart switch button.
 void SetPieceTake_EnterFineAdjust();
 void SetPieceTake_OnFineAdjustRelease();
+// The development overlay's circles about the taker of an aimed restart:
+// the restart's distance of the taker from the ball, and how far he may
+// stand from his start spot before he walks to it. Nothing at other
+// restarts or without a taker.
+constexpr uint32_t SETPIECETAKE_DEBUG_WALK_COLOUR = 0xFF00FFFFu;
+constexpr uint32_t SETPIECETAKE_DEBUG_DISTANCE_COLOUR = 0xFFFFFF00u;
+void SetPieceTake_DrawDebug();
 // Every frame of a goal kick, corner, throw-in or free kick, by take step:
 // aiming (the computer steered and fired, the waiting and restless moves,
 // the throw-in run-up and men, the target man, the taker's place), the

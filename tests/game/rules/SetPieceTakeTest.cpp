@@ -5,6 +5,7 @@
 // countdown, full-bar shot and the keeper's dive zone; the kick-off's
 // press; the keeper's ball in hands.
 #include "Core/file/File.h"
+#include "Core/graphics/Blitter3D.h"
 #include "Core/system/Timer.h"
 #include "game/actions/ActionHooks.h"
 #include "game/actions/KickExec.h"
@@ -18,6 +19,7 @@
 #include "game/data/MatchInfo.h"
 #include "game/data/TeamSheet.h"
 #include "game/match/ControlTypes.h"
+#include "game/match/DebugDraw.h"
 #include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
@@ -448,6 +450,32 @@ TEST_F(SetPieceTakeControls, TakerStandsBehindTheBallAlongTheAim)
     Footballer_SetPosition(Taker(), &away);
     SetPieceTake_Update();
     EXPECT_EQ(Code(Taker()), ACTION_SET_PIECE_WALK_TO_BALL);
+}
+
+// The development overlay rings the taker of an aimed restart at the
+// restart's distance from the ball (drawn last); a penalty gets none.
+TEST_F(SetPieceTakeControls, TheDebugCirclesRingTheTaker)
+{
+    Begin(RESTART_CORNER, 52.0f, 34.0f);
+    const Vector4 at = {49.0f, 0.0f, 31.0f, 1.0f};
+    Footballer_SetPosition(Taker(), &at);
+    SetPieceTake_DrawDebug();
+    const Blitter3DLine *lines = nullptr;
+    const int n = DebugDraw_GetLastBatch(&lines);
+    ASSERT_GT(n, 8);
+    for (int i = 0; i < n; i++) {
+        EXPECT_NEAR(std::hypot(lines[i].end1[0] - at.x, lines[i].end1[2] - at.z), SetPieceState_GetTypeParam(), 1e-3f);
+        EXPECT_EQ(lines[i].colour1, SETPIECETAKE_DEBUG_DISTANCE_COLOUR);
+    }
+    // A line drawn before stays the last thing drawn at a penalty.
+    const Vector4 a = {0.0f, 0.0f, 0.0f, 1.0f}, b = {1.0f, 0.0f, 0.0f, 1.0f};
+    DebugColour c;
+    DebugDraw_SetSolidColour(&c, 0xFF123456u);
+    DebugDraw_Line(&a, &b, &c);
+    Begin(RESTART_PENALTY, 41.46f, 0.0f);
+    SetPieceTake_DrawDebug();
+    ASSERT_EQ(DebugDraw_GetLastBatch(&lines), 1);
+    EXPECT_EQ(lines[0].colour1, 0xFF123456u);
 }
 
 // ---- penalty ----------------------------------------------------------------
