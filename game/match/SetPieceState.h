@@ -308,3 +308,18 @@ void SetPieceState_SetThrowerPlacedAtContact(int placed);
 void SetPieceState_SetPenaltyContactFrames(int32_t frames);
 int32_t SetPieceState_GetPenaltyContactFrames();
 
+// The distance a computer thrower wants to walk back before a long throw
+// (0: no run-up).
+float SetPieceState_GetRunUpDistance();
+void SetPieceState_SetRunUpDistance(float metres);
+// The throw-in's note of whether the throw goes at the receiver, and the
+// direction to him.
+void SetPieceState_SetThrowAtReceiver(int atReceiver, float angle);
+int SetPieceState_GetThrowAtReceiver(float *outAngle);
+// The zone word of the restart kick: at a penalty, the defending keeper's
+// dive zone (0..8, 7 with his stick idle).
+void SetPieceState_SetZone(int32_t zone);
+int32_t SetPieceState_GetZone();
+// The penalty taker's head-look yaw offset (radians).
+float SetPieceState_GetHeadLook();
+void SetPieceState_SetHeadLook(float yaw);

@@ -182,6 +182,7 @@ TEST(DribbleMatchTest, TheHoldersTouchesKeepTheBallAtHisFeet)
         BallState *b = MatchEntities_GetBall();
         if (!after) {
             ScriptedPads_ClearActions();
+            ScriptedPads_PassAtRestarts(0);
             if (given >= 0 && frame - given >= 3) ScriptedPads_Press(0, 1);
             return;
         }

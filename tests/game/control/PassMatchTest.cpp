@@ -61,6 +61,7 @@ TEST(PassMatchTest, TheHolderPushesTowardAMateAndPasses)
             // The stick toward the mate; the pass button held, then released
             // with the stick still pushed.
             ScriptedPads_ClearActions();
+            ScriptedPads_PassAtRestarts(0);
             if (given < 0 || passer < 0 || mate < 0) return;
             const Vector4 *p = Footballer_GetPosition(MatchEntities_GetMan(0, passer));
             const Vector4 *q = Footballer_GetPosition(MatchEntities_GetMan(0, mate));
@@ -143,6 +144,7 @@ void PlayFromPlacement(int maxFrames, const std::function<void(int sign)> &place
         }
         if (!after) {
             ScriptedPads_ClearActions();
+            ScriptedPads_PassAtRestarts(0);
             if (placed >= 0) script(frame - placed);
             return;
         }

@@ -158,12 +158,15 @@ void CheckStaged(const std::string &what)
         EXPECT_EQ(wall, w->value) << what;
         s_centralWallsSeen++;
     }
-    // Every other man on his place, facing the ball (the penalty's keeper
-    // and the receiver aside).
+    // Every other man on his place, facing the ball (the penalty's keeper,
+    // the receiver and a throw-in's marker aside).
     for (int t = 0; t < 2; t++)
         for (int s = 0; s < 11; s++) {
             if (t == team && (s == taker || s == SetPieceState_GetReceiver())) continue;
             if (type == RESTART_PENALTY && t != team && s == 0) continue;
+            // A throw-in's marker of the second man is placed afresh by the
+            // thrower's aim every frame, from the first.
+            if (type == RESTART_THROW_IN && t != team && s == SetPieceState_GetSecondTaker()) continue;
             if (!MatchEntities_IsManActive(t, s)) continue;
             const Footballer *f = MatchEntities_GetManChecked(t, s);
             SetPiecePos_GetManTarget(&target, t, s);

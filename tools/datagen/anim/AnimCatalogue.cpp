@@ -402,6 +402,13 @@ AnimRole Named(int id, bool *found)
     }
     // The pass every pass move plays: a forward strike with an early contact.
     case 929: return Foot(id, FAM_KICK, 800, 300, 40.0f);
+    // The thrower's walk between the turns of his throw-in run-up: about
+    // 1.5 m in 1.2 s, so the walked distance grows with every run-up.
+    case 1069: {
+        AnimRole r = Base(id, FAM_STEP, 1200);
+        r.forward = 150.0f;
+        return r;
+    }
     // Run animations that have contact variants, and the variants.
     case 1222: case 1223: case 1224: case 1225: case 1226: case 1227: case 1228: case 1229: return Run(id, 45.0f);
     default: break;
@@ -524,6 +531,9 @@ AnimRole Role(int id)
         return Turn(id, -(float)sectors * kPi / 8.0f, 30.0f, 700);
     if (In(id, 100, 199)) return (id % 5 == 0) ? Turn(id, (id % 2 ? 1 : -1) * 0.8f, 150.0f, 700)
                                                : Run(id, 30.0f + 3.0f * (float)(id % 6));
+    // The on-the-spot step a set-piece taker waits in: he stands, his feet
+    // clear of the ball beside him.
+    if (id == 221) return Idle(id);
     if (In(id, 200, 258) || In(id, 2018, 2026)) return Tackle(id);
     if (In(id, 259, 299)) return Run(id, 40.0f);
     if (In(id, 300, 319)) return Foot(id, FAM_KICK, 900, 400, 30.0f);
