@@ -612,3 +612,9 @@ int SetPieceState_IsThrowerPlacedAtContact() { return s.throwerPlacedAtContact; 
 void SetPieceState_SetThrowerPlacedAtContact(int placed) { s.throwerPlacedAtContact = placed ? 1 : 0; }
 void SetPieceState_SetPenaltyContactFrames(int32_t frames) { s.penaltyContactFrames = frames; }
 int32_t SetPieceState_GetPenaltyContactFrames() { return s.penaltyContactFrames; }
+
+namespace {
+int s_sceneSkipped;
+}
+void SetPieceState_SetSceneSkipped(int flag) { s_sceneSkipped = flag ? 1 : 0; }
+int SetPieceState_IsSceneSkipped() { return s_sceneSkipped; }

@@ -358,6 +358,10 @@ TEST(RestartStagingMatchTest, ScorersReactAfterAGoal)
             most = std::max(most, n);
             EXPECT_LE(n, 5);
             EXPECT_LE(other, 4);
+        } else if (state != MATCHSTATE_STOPPAGE) {
+            // Each stoppage has its own key team (a later goal may be the
+            // other side's).
+            keyTeam = -1;
         }
         prevState = state;
     });
