@@ -25,9 +25,11 @@
 #include "game/shell/Main.h"
 #include "game/shell/MatchFlow.h"
 #include "tests/support/MatchRun.h"
+#include "tests/support/ScriptedPads.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TestPaths.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -42,10 +44,12 @@ class PresentationMatchTest : public ::testing::Test {
     TestTempDir data;
     TestTempDir user;
     bool started = false;
+    // Controller ports given to sides (0: a computer match).
+    virtual int Players() const { return 0; }
 
     void SetUp() override
     {
-        ASSERT_TRUE(MatchRun_PrepareFolders(data, user, 0)) << "the default data set is missing: " << BuiltData();
+        ASSERT_TRUE(MatchRun_PrepareFolders(data, user, Players())) << "the default data set is missing: " << BuiltData();
         started = true;
         MatchRun_StartEngine(data.path);
         const std::string bin = BuiltData().substr(0, BuiltData().rfind('/'));
@@ -203,6 +207,89 @@ TEST_F(PresentationMatchTest, StoppageScenesCarryAComputerMatchToFullTime)
     ASSERT_EQ(full.scene, PRESSCENE_MATCH_OVER);
     EXPECT_TRUE(MatchPhase_IsMatchOver());
     EXPECT_EQ(MatchPhase_GetState(), MATCHSTATE_IDLE);
+}
+
+// Port 0 plays side 0 with a scripted pad.
+class PresentationHumanMatchTest : public PresentationMatchTest {
+  protected:
+    int Players() const override { return 1; }
+    void TearDown() override
+    {
+        ScriptedPads_Remove();
+        PresentationMatchTest::TearDown();
+    }
+};
+
+// The pad's skip button (controller configuration 0).
+constexpr int kSkipAction = 4;
+
+// With a human side the half-time interval has no length: it waits for the
+// player. The skip pressed on his pad, through the game's own pad path,
+// ends it behind the covering transition; the hand-off to the team
+// management follows (which hands back at once), then period 2 with the
+// ends changed.
+TEST_F(PresentationHumanMatchTest, HalfTimeWaitsForThePlayersSkipThenHandsOff)
+{
+    Main_GameInitialise();
+    GameHooks_Install();
+    ScriptedPads_Install();
+    ScriptedPads_Connect(0, 1);
+    Step();
+    ASSERT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
+    UntilInPlay();
+    const int s0 = MatchEntities_GetAttackSign(0);
+    const PresentationSceneRecord *half = Presentation_GetSceneRecord(PRESSCENE_HALF_TIME);
+    ASSERT_NE(half, nullptr);
+    ASSERT_EQ(half->stepCount, 3);
+    EXPECT_EQ(half->steps[1].kind, PRESSTEP_INTERVAL);
+    EXPECT_EQ(half->steps[1].durationMs, 0);
+    EXPECT_EQ(half->steps[2].kind, PRESSTEP_HAND_OFF);
+
+    MatchClock_SetElapsedMs(MatchClock_GetClockLengthMs() / 2 - 200);
+    Place(0, Ball_GetRadius(), 0);
+    for (int i = 0; i < 2000 && Presentation_GetStepKind() != PRESSTEP_INTERVAL; i++) Step();
+    ASSERT_EQ(Presentation_GetScene(), PRESSCENE_HALF_TIME);
+    ASSERT_EQ(Presentation_GetStepKind(), PRESSTEP_INTERVAL);
+    // A minute of the interval: nothing ends it but the player.
+    for (int i = 0; i < 60000 / FrameTiming_GetMsPerFrame(); i++) Step();
+    EXPECT_EQ(Presentation_GetScene(), PRESSCENE_HALF_TIME);
+    EXPECT_EQ(Presentation_GetStepKind(), PRESSTEP_INTERVAL);
+    EXPECT_EQ(MatchPhase_GetPeriod(), 1);
+
+    ScriptedPads_Press(0, kSkipAction);
+    Step();
+    ScriptedPads_ClearActions();
+    std::vector<int> kinds;
+    for (int i = 0; i < 500 && Presentation_GetScene() == PRESSCENE_HALF_TIME; i++) {
+        const int kind = Presentation_GetStepKind();
+        if (kinds.empty() || kinds.back() != kind) kinds.push_back(kind);
+        Step();
+    }
+    EXPECT_NE(Presentation_GetScene(), PRESSCENE_HALF_TIME) << "the skip did not end the interval";
+    EXPECT_EQ(kinds.front(), PRESSTEP_INTERVAL);
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), PRESSTEP_HAND_OFF), kinds.end()) << "no hand-off";
+    UntilInPlay();
+    EXPECT_EQ(MatchPhase_GetPeriod(), 2);
+    EXPECT_EQ(MatchEntities_GetAttackSign(0), -s0);
+}
+
+// The match harness presses the skip for a test that does not (a human
+// side's full match must still reach full time).
+TEST_F(PresentationHumanMatchTest, TheHarnessAnswersAWaitingInterval)
+{
+    Main_GameInitialise();
+    GameHooks_Install();
+    Step();
+    UntilInPlay();
+    MatchClock_SetElapsedMs(MatchClock_GetClockLengthMs() / 2 - 200);
+    Place(0, Ball_GetRadius(), 0);
+    int answered = 0;
+    for (int i = 0; i < 3000 && MatchPhase_GetPeriod() == 1; i++) {
+        Step();
+        answered += MatchRun_AnswerInterval();
+    }
+    EXPECT_GT(answered, 0);
+    EXPECT_EQ(MatchPhase_GetPeriod(), 2);
 }
 
 } // namespace
