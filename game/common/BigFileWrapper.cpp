@@ -144,6 +144,21 @@ int BigFileWrapper_Open(const char *path, uint32_t *outCount, uint32_t flags)
     return 0;
 }
 
+int BigFileWrapper_OpenOptional(const char *path, uint32_t *outCount, uint32_t flags, const char *consequence)
+{
+    s.async = 0;
+    if (FileWrapper_IsBackground()) {
+        flags |= FILE_FLAG_ASYNC;
+        s.async = 1;
+    }
+    snprintf(s.path, sizeof(s.path), "%s", path ? path : "");
+    OpenContext o = {path, outCount, flags};
+    const int status = FileWrapper_RetryOptional(OpenAttempt, &o, "Open", path, consequence);
+    if (status != 0)
+        s.async = 0;
+    return status;
+}
+
 int BigFileWrapper_Close()
 {
     FileWrapper_Retry(CloseAttempt, nullptr, "Close", s.path, 1);

@@ -648,3 +648,9 @@ void SetPieceState_SetZone(int32_t zone) { s.kick.kickClass = zone; }
 int32_t SetPieceState_GetZone() { return s.kick.kickClass; }
 float SetPieceState_GetHeadLook() { return s_throw.headLook; }
 void SetPieceState_SetHeadLook(float yaw) { s_throw.headLook = yaw; }
+
+namespace {
+int s_sceneSkipped;
+}
+void SetPieceState_SetSceneSkipped(int flag) { s_sceneSkipped = flag ? 1 : 0; }
+int SetPieceState_IsSceneSkipped() { return s_sceneSkipped; }

@@ -246,6 +246,10 @@ void SetPieceState_SetPenaltyValue(int32_t v);
 int32_t SetPieceState_GetPenaltyValue();
 int32_t SetPieceState_GetPresentationWord();
 void SetPieceState_SetPresentationWord(int32_t v);
+// Set when the presentation's scene before the restart was skipped; the
+// set-piece taker reads it.
+void SetPieceState_SetSceneSkipped(int flag);
+int SetPieceState_IsSceneSkipped();
 int32_t SetPieceState_GetReplayCameraTarget();
 int SetPieceState_IsDelayActive();
 void SetPieceState_ClearDelay();

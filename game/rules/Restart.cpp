@@ -433,7 +433,18 @@ void Restart_BeginShootout(int period)
     if (Shootout_IsActive()) Shootout_SetUpKick(Shootout_GetKickingTeam(), 1);
 }
 
-int Restart_GetNextPeriod() { return MatchPhase_GetPeriod() + 1; }
+int Restart_GetNextPeriod()
+{
+    // The period the last end-of-period decision leads to: the presentation
+    // may already have moved the period on (extra time follows).
+    switch (RefDecision_GetLastCode()) {
+    case REFCODE_HALF_TIME: return MATCHPERIOD_SECOND_HALF;
+    case REFCODE_EXTRA_TIME: return MATCHPERIOD_EXTRA_FIRST_HALF;
+    case REFCODE_EXTRA_TIME_SECOND_HALF: return MATCHPERIOD_EXTRA_SECOND_HALF;
+    case REFCODE_SHOOTOUT_FOLLOWS: return MATCHPERIOD_SHOOTOUT;
+    default: return MatchPhase_GetPeriod() + 1;
+    }
+}
 
 // ---- helpers ----------------------------------------------------------------
 

@@ -225,6 +225,7 @@ void MatchHooks_Install()
         .contactRecord = Replay_GetBallContactRecord,
         .aftertouchIsActive = Aftertouch_IsActive,
         .aftertouchOnKick = Aftertouch_OnKick,
+        .gravityPerFrame = Gravity_GetPerFrame,
     };
     Ball_SetHooks(&ball);
     static const BallGuideHooks ballGuide = {

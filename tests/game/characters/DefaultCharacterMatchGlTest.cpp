@@ -21,6 +21,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/shell/MatchFlow.h"
 #include "game/world/camera/View.h"
+#include "game/world/screen/Transition.h"
 #include "game/common/DeviceAccess.h"
 #include "platform/gpu/GpuDevice.h"
 #include "tests/support/GlFixture.h"
@@ -35,9 +36,10 @@
 
 namespace {
 
-// The match opens uncovering from black; frames from here on show the scene.
-constexpr int kUncovered = 15;
-constexpr int kShotFrame = kUncovered + 8;
+// The match opens uncovering from black; the picture is looked at in the
+// first frame after the cover has lifted, while the men are still about
+// their kick-off places (play starts as soon as the kick-off is staged).
+constexpr int kLastFrame = 40;
 
 struct Rgb {
     int r, g, b;
@@ -133,9 +135,11 @@ TEST(DefaultCharacterMatchGlTest, TheMenWearTheirKitsNamesSkinAndShadowsAndTheRe
     Seen seen;
     std::string error;
     GlMatchRunOptions o;
-    o.maxFrames = kShotFrame + 2;
+    o.maxFrames = kLastFrame;
     const GlMatchRunResult r = GlMatchRun_Play(o, [&](int frame, int after) {
-        if (!after || MatchFlow_GetState() != MATCHFLOW_MATCH_RUNNING || frame != kShotFrame) return;
+        if (!after || MatchFlow_GetState() != MATCHFLOW_MATCH_RUNNING || Transition_GetState() != TRANSITION_IDLE ||
+            seen.frames > 0)
+            return;
         seen.frames++;
         seen.saved = GlFixture_SaveBitmap(TestPaths_BuildFile("test-output/DefaultCharacterMatch.bmp"));
         CameraRecord *camera = View_GetCamera();

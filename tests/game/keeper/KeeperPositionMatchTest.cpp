@@ -50,6 +50,14 @@ TEST(KeeperPositionMatchTest, KeeperStandsOnHisArcSpotAndStaysInHisArea)
     const MatchRunResult r = MatchRun_Play(4242, 0, 30000, [&](int frame, int after) {
         if (!after) return;
         for (int t = 0; t < 2; t++) {
+            // The arc mode is one for both keepers: the other keeper's search
+            // may have left it off, and reading a spot then would set this
+            // keeper to follow the ball. Such a frame is not looked at.
+            if (!GKCover_GetArcMode()) {
+                stillMs[t] = 0;
+                farBefore[t] = 0;
+                continue;
+            }
             Vector4 spot, k;
             GKCover_GetArcPosition(t, &spot);
             MatchEntities_GetManPosition(&k, t, 0);

@@ -65,8 +65,7 @@ protected:
         Cutscene_Stop();
         Cutscene_LoadArchive(0);
         Replay_Reset();
-        Presentation_SetScene(0);
-        Presentation_SetStatsShown(0);
+        Presentation_Init();
         MatchHost_Set(nullptr);
         TestRecord_Stop();
         TestEngine_Stop();
@@ -138,15 +137,17 @@ TEST_F(HandlerHoldTest, ARunningReplayDelaysARequestedRestart)
 TEST_F(HandlerHoldTest, StatisticsScreenIsPushedAfterFifteenFramesOfDelay)
 {
     g_host.matchRunning = 1;
-    Presentation_SetScene(8); // a statistics scene asks for the screen
-    ASSERT_EQ(Presentation_HasStatsRequest(), 1);
+    // The ball out with the match decided: a statistics scene asks for the screen.
+    Presentation_BuildMatchDecidedScene();
+    Presentation_StartScene(PRESSCENE_MATCH_DECIDED);
+    ASSERT_EQ(Presentation_IsStatsScene(), 1);
     for (int frame = 1; frame <= 15; frame++) Handler_Update();
     EXPECT_EQ(g_host.statsScreenPushes, 0);
     EXPECT_EQ(Handler_GetStatsDelay(), 15);
     Handler_Update();
     EXPECT_EQ(g_host.statsScreenPushes, 1);
     EXPECT_EQ(Handler_GetStatsDelay(), 0);
-    EXPECT_EQ(Presentation_IsStatsRequestServed(), 0);
+    EXPECT_EQ(Presentation_GetStatsShown(), 0);
 
     // Already on the statistics screen: no second push.
     g_host.statsScreenCurrent = 1;

@@ -9,6 +9,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/SetPieceState.h"
+#include "game/rules/RefDecision.h"
 #include "game/rules/Restart.h"
 #include "game/rules/SetPiecePos.h"
 #include "game/rules/SetPieceSeq.h"
@@ -313,7 +314,10 @@ TEST(RestartStagingMatchTest, ScorersReactAfterAGoal)
             }
             return;
         }
-        if (requested && state == MATCHSTATE_STOPPAGE && StoppageReaction_IsEnabled()) {
+        // The goal's stoppage: play may stop for something else (a throw-in)
+        // before the requested goal is made.
+        if (requested && state == MATCHSTATE_STOPPAGE && StoppageReaction_IsEnabled() &&
+            RefDecision_GetLastCode() == REFCODE_GOAL) {
             seen = true;
             // Up to four men near the ball and the key man (the scorer, or
             // the conceding side's man for an own goal); the other side's
@@ -331,6 +335,10 @@ TEST(RestartStagingMatchTest, ScorersReactAfterAGoal)
             most = std::max(most, n);
             EXPECT_LE(n, 5);
             EXPECT_LE(other, 4);
+        } else if (state != MATCHSTATE_STOPPAGE) {
+            // Each stoppage has its own key team (a later goal may be the
+            // other side's).
+            keyTeam = -1;
         }
         prevState = state;
     });

@@ -28,6 +28,7 @@
 #include "game/match/MatchHost.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/TeamStats.h"
+#include "game/presentation/Presentation.h"
 #include "game/screens/FePreview.h"
 #include "game/screens/Friendly.h"
 #include "game/screens/InMatch.h"
@@ -377,6 +378,12 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByKeyboard)
                         MatchHost_Get()->showStatsScreen();
                         settled = 0;
                     }
+                    break;
+                }
+                // With a human side the half-time interval waits for the
+                // skip (the keyboard's Z).
+                if (Presentation_GetScene() == PRESSCENE_HALF_TIME && Presentation_GetStepKind() == PRESSTEP_INTERVAL) {
+                    if (++settled > 15) press({KEY_Z});
                     break;
                 }
                 endHalf(true);

@@ -13,6 +13,7 @@
 #include "game/characters/Man.h"
 #include "game/match/TeamMgmt.h"
 #include "game/world/camera/View.h"
+#include "game/world/screen/Transition.h"
 #include "game/shell/StateRender.h"
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/frontend/FrontEnd.h"
@@ -215,11 +216,8 @@ TEST_F(MatchFlowTest, RestartRequestRebuildsSidesThenAsksTheHandlerToRestart)
         const SquadPick *pick = FrontEnd_GetSquadPick(side);
         for (int i = 0; i < 11; i++) EXPECT_EQ(pick->eleven[i], 500 + 20 * side + i) << side << " " << i;
     }
-    const PresentationRequest *request = Presentation_GetRequest();
-    EXPECT_EQ(request->kind, 3);
-    EXPECT_EQ(request->target, -1);
-    EXPECT_EQ(request->valueA, 10250);
-    EXPECT_EQ(request->valueB, 2000);
+    // The screen transition was started, as a stoppage's pause step would.
+    EXPECT_NE(Transition_GetState(), TRANSITION_IDLE);
     // The handler restarted the match in place within the frame.
     EXPECT_EQ(Handler_GetFrameMode(), 0);
     EXPECT_EQ(MatchSteps(), 9999 + 1);
