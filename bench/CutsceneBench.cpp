@@ -4,8 +4,8 @@
 // must stay far under 50 us a frame. Also the sizing of an archive the
 // size of the default one (every category and variant the director asks
 // for, a script and its members each).
-#include "game/presentation/CutsceneArchive.h"
-#include "game/presentation/CutsceneScript.h"
+#include "game/presentation/cutscene/CutsceneArchive.h"
+#include "game/presentation/cutscene/CutsceneScript.h"
 
 #include <benchmark/benchmark.h>
 

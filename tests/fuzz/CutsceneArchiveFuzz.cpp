@@ -5,8 +5,8 @@
 // Sizing either refuses or gives every member a slot at least its size;
 // binding keeps only nodes that pass the checks, and playback ends or keeps
 // within its records.
-#include "game/presentation/CutsceneArchive.h"
-#include "game/presentation/CutsceneScript.h"
+#include "game/presentation/cutscene/CutsceneArchive.h"
+#include "game/presentation/cutscene/CutsceneScript.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -15,7 +15,7 @@
 #include "game/match/MatchHost.h"
 #include "game/match/MatchStats.h"
 #include "game/match/MatchTick.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
 #include "game/shell/FloorHooks.h"

@@ -6,7 +6,7 @@
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Replay.h"
 #include "game/rules/Restart.h"
 #include "game/shell/FloorHooks.h"

@@ -14,7 +14,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/AudioDirector.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/screens/Dummy.h"
 #include "game/screens/InMatch.h"
 #include "game/screens/Options.h"

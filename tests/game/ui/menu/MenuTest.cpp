@@ -7,7 +7,7 @@
 #include "game/data/MatchInfo.h"
 #include "game/data/SquadPick.h"
 #include "game/common/DebugMenu.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/screens/PauseMen.h"
 #include "game/shell/FrontEndFlow.h"
 #include "game/shell/GameHooks.h"

@@ -3,7 +3,7 @@
 #include "game/world/screen/DepthOfField.h"
 
 #include "game/common/DebugMenu.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 
 #include "game/characters/Man.h"
 
