@@ -525,6 +525,10 @@ int Cutscene_Play(int category, int variant, CutsceneLoadedCallback loaded, int 
 {
     if (!s.archiveLoaded) return 0;
     if (s.state != CUTSTATE_IDLE) Cutscene_Stop();
+    // A read of a stopped load still under way lands (and is dropped)
+    // before this cutscene's reads begin.
+    if (s.readInFlight) File_WaitAllAsync(0);
+    s.readInFlight = 0;
     snprintf(s.name, sizeof s.name, "%.2d_%.2d%s", category, variant, ".cut");
     s.category = category;
     s.variant = variant;
