@@ -95,6 +95,11 @@ struct Player {
     CameraView *view = nullptr;
     float shake[3] = {}, shakeTarget[3] = {};
     float shakeStrength = 0.0f;
+    int shakeStarted = 0;
+    // Where the camera was when its current cut or move began.
+    int cameraCuts = 0;
+    float eyeFrom[3] = {}, targetFrom[3] = {};
+    float eye[3] = {}, target[3] = {};
 
     // Saved at the beginning, restored at the end.
     int saved = 0;
@@ -416,18 +421,34 @@ void UpdateCamera()
 {
     if (!s.view) return;
     const CutsceneCamera &cam = s.play->camera;
+    // A new cut or move starts from where the camera is; a move without a
+    // time (a cut) is there at once.
+    if (cam.cuts != s.cameraCuts) {
+        s.cameraCuts = cam.cuts;
+        memcpy(s.eyeFrom, s.cameraCuts == 1 ? cam.eye : s.eye, sizeof s.eyeFrom);
+        memcpy(s.targetFrom, s.cameraCuts == 1 ? cam.target : s.target, sizeof s.targetFrom);
+    }
     const float u = CutsceneScript_CameraProgress(cam, s.clockMs);
-    (void)u;
-    Vector4 eye{cam.eye[0], cam.eye[1], cam.eye[2], 1.0f};
-    Vector4 target{cam.target[0], cam.target[1], cam.target[2], 1.0f};
+    for (int k = 0; k < 3; k++) {
+        s.eye[k] = s.eyeFrom[k] + (cam.eye[k] - s.eyeFrom[k]) * u;
+        s.target[k] = s.targetFrom[k] + (cam.target[k] - s.targetFrom[k]) * u;
+    }
+    Vector4 eye{s.eye[0], s.eye[1], s.eye[2], 1.0f};
+    Vector4 target{s.target[0], s.target[1], s.target[2], 1.0f};
     float focus[3];
     if (cam.focusElement >= 0 && ElementPosition(cam.focusElement, focus))
         target = Vector4{focus[0], focus[1] + cam.focusHeight, focus[2], 1.0f};
     // The shake eases towards random offsets of up to a quarter of its
     // strength, which decays away.
     static uint32_t seed = 1;
-    if (cam.shaking && s.shakeStrength <= 0.0f) s.shakeStrength = cam.shakeStrength;
-    if (!cam.shaking) s.shakeStrength = 0.0f;
+    if (cam.shaking && s.shakeStrength <= 0.0f && !s.shakeStarted) {
+        s.shakeStrength = cam.shakeStrength;
+        s.shakeStarted = 1;
+    }
+    if (!cam.shaking) {
+        s.shakeStrength = 0.0f;
+        s.shakeStarted = 0;
+    }
     for (int k = 0; k < 3; k++) {
         if (s.shakeStrength > 0.0f) {
             if (std::fabs(s.shake[k] - s.shakeTarget[k]) < kShakeStep)
@@ -560,6 +581,8 @@ void Cutscene_Begin()
     for (float &v : s.shake) v = 0.0f;
     for (float &v : s.shakeTarget) v = 0.0f;
     s.shakeStrength = 0.0f;
+    s.shakeStarted = 0;
+    s.cameraCuts = 0;
     if (!s.saved) {
         if (BallState *ball = Ball_GetBall()) s.ballPosition = ball->position;
         s.animStep = Man_GetAnimStep();

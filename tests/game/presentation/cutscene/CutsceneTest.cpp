@@ -278,10 +278,10 @@ TEST_F(CutsceneTest, NodesStageTheCastAndExtrasOnTheRealMen)
     Cutscene_Play(1, 1, OnLoaded, 0);
     Load();
     ASSERT_EQ(Cutscene_IsPlaying(), 1);
-    // Everyone is hidden until placed.
+    // Everyone but the man placed on the first frame is hidden.
     for (int team = 0; team < 2; team++)
-        for (int slot = 0; slot < CUTSCENE_CAST_SIDE; slot++) EXPECT_EQ(men[team][slot].visible, 0);
-    Frames(1);
+        for (int slot = 0; slot < CUTSCENE_CAST_SIDE; slot++)
+            EXPECT_EQ(men[team][slot].visible, team == 1 && slot == 3 ? 1 : 0) << team << "/" << slot;
     Man &cast = men[1][3];
     EXPECT_EQ(cast.visible, 1);
     EXPECT_FLOAT_EQ(cast.position.x, 13.0f);
