@@ -95,6 +95,8 @@ void StartPlayer()
     File_Init(nullptr);
     BigFile_Init(nullptr);
     System_SetFileRoot(FILE_ROOT_DATA);
+    static const FrameTimingHooks timing = {[] { return 100; }}; // normal game speed
+    FrameTiming_SetHooks(&timing);
     FrameTiming_Init();
     Cutscene_Init();
 }
