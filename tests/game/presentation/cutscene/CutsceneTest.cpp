@@ -15,6 +15,7 @@
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
 #include "game/presentation/cutscene/CutsceneArchive.h"
+#include "game/world/environment/BallModel.h"
 #include "game/presentation/cutscene/CutsceneScript.h"
 #include "tests/support/TestEngine.h"
 #include "tools/common/BigWriter.h"
@@ -81,6 +82,8 @@ std::string Track(const std::vector<float> &times)
     }
     return b;
 }
+
+const Vector4 kFar = {500.0f, 0.0f, 500.0f, 1.0f};
 
 int g_loadedCalls;
 void OnLoaded()
@@ -301,6 +304,14 @@ TEST_F(CutsceneTest, NodesStageTheCastAndExtrasOnTheRealMen)
     EXPECT_GE(start, 200);
     EXPECT_LT(start, 200 + FrameTiming_GetMsPerFrame());
     EXPECT_EQ(elapsed, Cutscene_GetClockMs() - FrameTiming_GetMsPerFrame() - start);
+    // The track's ball is drawn in the cutscene's frame (its keys at the
+    // origin: the offset).
+    BallModel_SetPosition(&kFar);
+    Cutscene_Render(0);
+    Vector4 ballAt;
+    BallModel_GetPosition(&ballAt);
+    EXPECT_FLOAT_EQ(ballAt.x, 10.0f);
+    EXPECT_FLOAT_EQ(ballAt.z, -5.0f);
     // Hidden by its type-7 node.
     while (Cutscene_GetClockMs() <= 400) Cutscene_Update();
     Frames(1);
