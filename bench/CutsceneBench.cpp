@@ -135,8 +135,12 @@ void BM_CutscenePlayerFrame(benchmark::State &state)
     }
     const std::vector<uint8_t> script = Script();
     std::vector<BigWriterEntry> entries = {{"01_01.cut", std::string(script.begin(), script.end())}};
-    for (int k = 0; k < kLimits.clips; k++) entries.push_back({"01_01.cak", std::string(256, 'c')});
-    for (int k = 0; k < kLimits.morphs; k++) entries.push_back({"01_01.mok", std::string(64, 'm')});
+    // Clips as long as the cutscene (their parts are the animation code's),
+    // and an empty list of morph keys.
+    std::string clip(256, '\0');
+    memcpy(&clip[0], &kLengthMs, 4);
+    for (int k = 0; k < kLimits.clips; k++) entries.push_back({"01_01.cak", clip});
+    for (int k = 0; k < kLimits.morphs; k++) entries.push_back({"01_01.mok", ""});
     for (int k = 0; k < kLimits.clips; k++) entries.push_back({"01_01.kfe", Track()});
     for (int k = 0; k < kLimits.freeTracks; k++) entries.push_back({"01_01.kfc", Track()});
     std::filesystem::create_directories(std::string(folder) + "/cutscene");
@@ -163,6 +167,7 @@ void BM_CutscenePlayerFrame(benchmark::State &state)
             File_PollAsync();
             Cutscene_Update();
         }
+        if (!Cutscene_IsPlaying()) state.SkipWithError("cutscene not loaded");
         for (auto _ : state) {
             Cutscene_Update();
             Cutscene_Render(1);

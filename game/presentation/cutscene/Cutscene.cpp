@@ -4,6 +4,8 @@
 #include "Core/file/File.h"
 #include "Core/system/FileLog.h"
 #include "game/characters/AnimBallPos.h"
+#include "game/characters/AnimClip.h"
+#include "game/characters/MorphKeys.h"
 #include "game/characters/Man.h"
 #include "game/characters/NonPlayer.h"
 #include "game/data/GameSettings.h"
@@ -71,6 +73,8 @@ struct Player {
     CutsceneSizing sizing{};
     std::vector<Slot> slots[CUTSCENE_MEMBER_TYPES];
     std::vector<TrackRecord> tracks[CUTSCENE_MEMBER_TYPES]; // ".kfe" and ".kfc" slots
+    std::vector<AnimClipRelocated> clips;                   // ".cak" slots, relocated
+    std::vector<MorphKeyTable> morphs;                      // ".mok" slots
     std::unique_ptr<CutsceneScript> script;
     std::unique_ptr<CutscenePlayback> play;
 
@@ -164,6 +168,10 @@ void FreeBuffers()
         s.tracks[t].clear();
         s.tracks[t].shrink_to_fit();
     }
+    s.clips.clear();
+    s.clips.shrink_to_fit();
+    s.morphs.clear();
+    s.morphs.shrink_to_fit();
     s.sizing = CutsceneSizing{};
 }
 
@@ -202,6 +210,8 @@ int SizeArchive()
             s.slots[t][k].size = 0;
         }
         if (t == CUTMEMBER_BALL_KEYS || t == CUTMEMBER_FREE_BALL) s.tracks[t].resize((size_t)n);
+        if (t == CUTMEMBER_CLIPS) s.clips.resize((size_t)n);
+        if (t == CUTMEMBER_MORPHS) s.morphs.resize((size_t)n);
     }
     return CUTSIZE_OK;
 }
@@ -252,16 +262,32 @@ bool Belongs(int32_t i, int type)
     return CutsceneArchive_TypeOf(name) == type;
 }
 
-// Places the member just read (or empty) into its slot and goes on.
+// Places the member just read (or empty) into its slot and goes on. A
+// member that cannot be bound ends the load.
 void Place(uint32_t size)
 {
     const int t = s.type;
     const int k = s.counts[t]++;
     Slot &slot = s.slots[t][(size_t)k];
     slot.size = size;
-    if (t == CUTMEMBER_BALL_KEYS || t == CUTMEMBER_FREE_BALL) {
-        if (size > 0 && !BindTrack(slot.buffer.data(), size, &s.tracks[t][(size_t)k])) Report("a ball track that does not parse is left unbound");
-        if (size == 0) s.tracks[t][(size_t)k] = TrackRecord{};
+    const uint8_t *data = slot.buffer.data();
+    bool placed = true;
+    switch (t) {
+    case CUTMEMBER_CLIPS:
+        s.clips[(size_t)k] = AnimClipRelocated{};
+        placed = size == 0 || AnimClip_Relocate(data, size, &s.clips[(size_t)k]) == ANIMCLIP_OK;
+        break;
+    case CUTMEMBER_MORPHS: placed = MorphKeys_Bind(size ? data : nullptr, size, &s.morphs[(size_t)k]) == MORPHKEYS_OK; break;
+    case CUTMEMBER_BALL_KEYS:
+    case CUTMEMBER_FREE_BALL:
+        s.tracks[t][(size_t)k] = TrackRecord{};
+        placed = size == 0 || BindTrack(data, size, &s.tracks[t][(size_t)k]);
+        break;
+    default: break;
+    }
+    if (!placed) {
+        EndLoad(CUTLOAD_BAD_MEMBER, "a member cannot be bound; not played");
+        return;
     }
     // The next member of this type, else the next type.
     int32_t next = s.member + 1;
@@ -697,6 +723,9 @@ void Cutscene_Render(int shadowPass)
         Man *man = Cutscene_GetElementMan(e);
         if (!man) continue;
         const int k = actor.clip;
+        // Only while the clip plays.
+        if (k >= (int)s.clips.size() || (uint32_t)std::max(0, s.clockMs - actor.clipStartMs) >= s.clips[(size_t)k].lengthMs)
+            continue;
         const std::vector<TrackRecord> &kfe = s.tracks[CUTMEMBER_BALL_KEYS];
         if (k >= s.counts[CUTMEMBER_BALL_KEYS] || k >= (int)kfe.size() || !kfe[(size_t)k].bound) continue;
         const AnimBallTrack &track = kfe[(size_t)k].track;
@@ -739,7 +768,8 @@ const CutscenePlayback *Cutscene_GetPlayback() { return s.state == CUTSTATE_PLAY
 void Cutscene_Init()
 {
     if (s.archiveLoaded) Cutscene_LoadArchive(0);
-    if (s.view) CameraView_Destroy(s.view);
+    // A view left by a match that was never torn down belongs to an arena
+    // that may be gone: it is let go, not freed.
     const int enabled = s.enabled;
     s = Player();
     s.enabled = enabled;

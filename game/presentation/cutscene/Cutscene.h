@@ -25,6 +25,7 @@ enum CutsceneLoadResult {
     CUTLOAD_TOO_LARGE = 2,  // a member larger than its slot's buffer, or past the slots
     CUTLOAD_READ = 3,       // a read refused or short
     CUTLOAD_BAD_SCRIPT = 4, // the script binds no node
+    CUTLOAD_BAD_MEMBER = 5, // a clip, morph key list or ball track that cannot be bound
 };
 
 // 1 while a cutscene loads; 1 while one plays.

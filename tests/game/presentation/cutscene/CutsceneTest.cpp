@@ -85,6 +85,15 @@ std::string Track(const std::vector<float> &times)
 
 const Vector4 kFar = {500.0f, 0.0f, 500.0f, 1.0f};
 
+// A clip member: its length, no flags, one part after the header.
+std::string Clip(uint32_t lengthMs = 800, size_t size = 64)
+{
+    std::string b(size, '\0');
+    Put32(b, 0, lengthMs);
+    Put32(b, 8, 32);
+    return b;
+}
+
 int g_loadedCalls;
 void OnLoaded()
 {
@@ -216,7 +225,7 @@ TEST_F(CutsceneTest, AMissingOrUnfittingArchiveLeavesTheMatchWithoutCutscenes)
 TEST_F(CutsceneTest, MembersLoadIntoTheirSlotsAndEmptyOnesTakeASlotWithoutARead)
 {
     Write({{"01_01.cut", Script(PlainScript())},
-           {"01_01.cak", std::string(64, 'a')},
+           {"01_01.cak", Clip()},
            {"01_01.cak", ""},
            {"01_01.kfc", Track({0.0f, 500.0f})},
            {"01_01.dat", std::string(8, 'd')},
@@ -271,9 +280,38 @@ TEST_F(CutsceneTest, AScriptWithNoNodeThatCanRunIsNotPlayed)
     EXPECT_EQ(g_loadedCalls, 0);
 }
 
+TEST_F(CutsceneTest, AMemberThatCannotBeBoundEndsTheLoad)
+{
+    std::string shortMorphs(12, '\0'); // an entry of 1 key with no room for it
+    Put32(shortMorphs, 4, 1);
+    std::string pastEnd = Clip();
+    Put32(pastEnd, 12, 64); // a second part at the member's end
+    struct {
+        const char *name;
+        std::string data;
+    } cases[] = {
+        {"01_01.cak", "clip"},                // shorter than a clip's header
+        {"01_01.cak", Clip(0)},               // a clip of no time
+        {"01_01.cak", pastEnd},
+        {"01_01.mok", shortMorphs},
+        {"01_01.kfc", Track({0.0f})},         // one key
+        {"01_01.kfe", Track({10.0f, 0.0f})},  // keys out of order
+    };
+    for (const auto &c : cases) {
+        Cutscene_LoadArchive(0);
+        Write({{"01_01.cut", Script(PlainScript())}, {"01_01.cak", Clip()}, {c.name, c.data}});
+        ASSERT_EQ(Cutscene_LoadArchive(1), 0) << c.name;
+        Cutscene_Play(1, 1, OnLoaded, 0);
+        Load();
+        EXPECT_EQ(Cutscene_GetLoadResult(), CUTLOAD_BAD_MEMBER) << c.name;
+        EXPECT_EQ(Cutscene_GetState(), CUTSTATE_IDLE) << c.name;
+    }
+    EXPECT_EQ(g_loadedCalls, 0);
+}
+
 TEST_F(CutsceneTest, NodesStageTheCastAndExtrasOnTheRealMen)
 {
-    Write({{"01_01.cut", Script(PlainScript())}, {"01_01.cak", "clip"}, {"01_01.kfc", Track({0.0f, 500.0f})}});
+    Write({{"01_01.cut", Script(PlainScript())}, {"01_01.cak", Clip()}, {"01_01.kfc", Track({0.0f, 500.0f})}});
     ASSERT_EQ(Cutscene_LoadArchive(1), 0);
     // Cast slot {0, 0} is played by team 1's man 3.
     Cutscene_SwapCast(0, CUTSCENE_CAST_SIDE + 3);
@@ -366,7 +404,7 @@ TEST_F(CutsceneTest, AFocusPropOffThePitchFlipsTheMirrorsWhenThatBringsItOn)
 
 TEST_F(CutsceneTest, PausingFreezesTheClockAndResumingGoesOnAtTheSameTime)
 {
-    Write({{"01_01.cut", Script(PlainScript())}, {"01_01.cak", "clip"}, {"01_01.kfc", Track({0.0f, 500.0f})}});
+    Write({{"01_01.cut", Script(PlainScript())}, {"01_01.cak", Clip()}, {"01_01.kfc", Track({0.0f, 500.0f})}});
     ASSERT_EQ(Cutscene_LoadArchive(1), 0);
     Cutscene_Play(1, 1, OnLoaded, 0);
     Load();
@@ -388,7 +426,7 @@ TEST_F(CutsceneTest, PausingFreezesTheClockAndResumingGoesOnAtTheSameTime)
 
 TEST_F(CutsceneTest, TheEndNodeRestoresTheMatch)
 {
-    Write({{"01_01.cut", Script(PlainScript())}, {"01_01.cak", "clip"}, {"01_01.kfc", Track({0.0f, 500.0f})}});
+    Write({{"01_01.cut", Script(PlainScript())}, {"01_01.cak", Clip()}, {"01_01.kfc", Track({0.0f, 500.0f})}});
     ASSERT_EQ(Cutscene_LoadArchive(1), 0);
     BallState *ball = Ball_GetBall();
     ball->position = Vector4{5.0f, 0.11f, -7.0f, 1.0f};
@@ -445,7 +483,7 @@ TEST_F(CutsceneTest, StoppingOrUnloadingWhileMembersAreReadLeavesNothingBehind)
 
 TEST_F(CutsceneTest, ALoopingCutsceneBeginsAgainAtItsEnd)
 {
-    Write({{"01_01.cut", Script(PlainScript())}, {"01_01.cak", "clip"}, {"01_01.kfc", Track({0.0f, 500.0f})}});
+    Write({{"01_01.cut", Script(PlainScript())}, {"01_01.cak", Clip()}, {"01_01.kfc", Track({0.0f, 500.0f})}});
     ASSERT_EQ(Cutscene_LoadArchive(1), 0);
     Cutscene_Play(1, 1, OnLoaded, 1);
     Load();
