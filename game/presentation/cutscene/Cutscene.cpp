@@ -16,7 +16,10 @@
 #include "game/match/Possession.h"
 #include "game/match/Substitution.h"
 #include "game/match/TeamStats.h"
+#include "Core/text/Font.h"
+#include "game/common/Tweak.h"
 #include "game/presentation/AudioDirector.h"
+#include "game/presentation/Hud.h"
 #include "game/presentation/MatchFacts.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/audio/CrowdAtmosphere.h"
@@ -46,6 +49,10 @@ constexpr float kDefaultFocusHeight = 1.6f;
 constexpr float kShakeStep = 0.1f, kShakeDecay = 0.01f;
 // Crowd rows a node's parameter moves by 20 for the other side's reaction.
 constexpr int kCrowdOtherSide = 20;
+// The name display: the HUD's small font, white, near the top left.
+constexpr int kNameFont = 3;
+constexpr float kNameX = 50.0f, kNameY = 50.0f;
+constexpr uint32_t kNameColour = 0xFFFFFFFFu;
 constexpr int kCrowdDecisionA = 2, kCrowdDecisionB = 3, kCrowdResult = 5, kCrowdSubstitution = 18;
 
 // One slot of a member type: a buffer of the largest k-th member of the
@@ -792,6 +799,12 @@ int Cutscene_IsLoading() { return s.state == CUTSTATE_LOADING; }
 int Cutscene_IsPlaying() { return s.state == CUTSTATE_PLAYING; }
 int Cutscene_GetState() { return s.state; }
 const char *Cutscene_GetName() { return s.name; }
+
+void Cutscene_DrawName()
+{
+    if (!g_tweak.displayCutsceneNumber || !s.name[0]) return;
+    if (const FontRecord *font = Hud_GetFont(kNameFont)) Font_Print(font, s.name, kNameX, kNameY, 0, kNameColour);
+}
 
 Man *Cutscene_GetElementMan(int element)
 {

@@ -103,6 +103,8 @@ CameraView *Cutscene_GetView();
 void Cutscene_ApplyCamera();
 // The current "%.2d_%.2d.cut" name ("" when none was asked for).
 const char *Cutscene_GetName();
+// Shows the name at (50, 50) while the tweak "Display cutscene number" is on.
+void Cutscene_DrawName();
 
 struct CutscenePlayback;
 // The playing cutscene's element records (null when none plays).
