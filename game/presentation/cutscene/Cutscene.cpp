@@ -532,6 +532,8 @@ int Cutscene_LoadArchive(int load)
         if (BigFile_IsOpen()) BigFile_Close();
         return 0;
     }
+    if (!s.script) s.script = std::make_unique<CutsceneScript>();
+    if (!s.play) s.play = std::make_unique<CutscenePlayback>();
     // Cutscenes are not needed to play a match: an archive that cannot be
     // opened leaves the match without them, with a report.
     const int r = BigFile_Open(kArchivePath, nullptr, BIGFILE_OPEN_FLAGS_ASYNC);

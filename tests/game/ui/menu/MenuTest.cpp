@@ -20,6 +20,7 @@
 #include "game/ui/menu/MenuResources.h"
 #include "game/shell/StateRender.h"
 #include "tests/game/presentation/audio/AudioTestSupport.h"
+#include "tests/support/TestCutscene.h"
 #include "tests/support/FrontEndFixture.h"
 
 #include <gtest/gtest.h>
@@ -188,7 +189,7 @@ TEST_F(MenuTest, ReturnToGameHandsBackWithinOneCall)
 TEST_F(MenuTest, PauseNoticePushesThePauseMenuOnceAndUnloadsCutscenes)
 {
     ToGameMode();
-    Cutscene_LoadArchive(1);
+    ASSERT_TRUE(TestCutscene_Load());
     EventQueue_Push(kNotices, 3, 2);
     Menu_Update();
     EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("PauseMen"));
