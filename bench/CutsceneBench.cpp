@@ -1,15 +1,25 @@
 // A cutscene's frame: a 400-node script with 22 cast members played through
 // at 50 frames a second. The player keeps a cursor over the nodes in time
 // order; beside it, the plain way: every node looked at every frame. Both
-// must stay far under 50 us a frame. Also the sizing of an archive the
-// size of the default one (every category and variant the director asks
-// for, a script and its members each).
-#include "game/presentation/CutsceneArchive.h"
-#include "game/presentation/CutsceneScript.h"
+// must stay far under 50 us a frame. The whole player's frame (its update
+// and its render, the men staged and the ball on its tracks) over an
+// archive on disk. Also the sizing of an archive the size of the default
+// one (every category and variant the director asks for, a script and its
+// members each).
+#include "BenchEngine.h"
+#include "game/characters/AnimBallPos.h"
+#include "game/characters/Man.h"
+#include "game/match/FootballerModels.h"
+#include "game/presentation/cutscene/Cutscene.h"
+#include "game/presentation/cutscene/CutsceneArchive.h"
+#include "game/presentation/cutscene/CutsceneScript.h"
+#include "tools/common/BigWriter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -102,6 +112,75 @@ void BM_CutsceneScanEveryNode(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CutsceneScanEveryNode);
+
+// A ball track member: keys at 0 and the cutscene's length.
+std::string Track()
+{
+    std::string b(ANIMBALLPOS_HEADER_SIZE + 2 * ANIMBALLPOS_KEY_SIZE, '\0');
+    b[6] = 2;
+    const float end = (float)kLengthMs;
+    memcpy(&b[12], &end, 4);
+    memcpy(&b[ANIMBALLPOS_HEADER_SIZE + ANIMBALLPOS_KEY_SIZE], &end, 4);
+    return b;
+}
+
+// The player's frame: Cutscene_Update and both render passes, the 22 cast
+// members played by real Men, the ball on the clips' and the free tracks.
+void BM_CutscenePlayerFrame(benchmark::State &state)
+{
+    char folder[] = "/tmp/cutscene-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::vector<uint8_t> script = Script();
+    std::vector<BigWriterEntry> entries = {{"01_01.cut", std::string(script.begin(), script.end())}};
+    // Clips as long as the cutscene (their parts are the animation code's),
+    // and an empty list of morph keys.
+    std::string clip(256, '\0');
+    memcpy(&clip[0], &kLengthMs, 4);
+    for (int k = 0; k < kLimits.clips; k++) entries.push_back({"01_01.cak", clip});
+    for (int k = 0; k < kLimits.morphs; k++) entries.push_back({"01_01.mok", ""});
+    for (int k = 0; k < kLimits.clips; k++) entries.push_back({"01_01.kfe", Track()});
+    for (int k = 0; k < kLimits.freeTracks; k++) entries.push_back({"01_01.kfc", Track()});
+    std::filesystem::create_directories(std::string(folder) + "/cutscene");
+    if (!BigWriter_WriteFile(std::string(folder) + "/cutscene/cutscene.big", BigWriter_Build(entries))) {
+        state.SkipWithError("archive not written");
+        return;
+    }
+    BenchEngineParams b;
+    b.dataFolder = folder;
+    if (!BenchEngine_Open(state, b, "no engine")) return;
+    FrameTiming_Init();
+    static Man men[2][CUTSCENE_CAST_SIDE];
+    for (int team = 0; team < 2; team++)
+        for (int slot = 0; slot < CUTSCENE_ON_PITCH; slot++) {
+            men[team][slot] = Man{};
+            men[team][slot].bodyScale = 1.0f;
+            FootballerModels_Set(ManRef{team, slot}, &men[team][slot]);
+        }
+    Cutscene_Init();
+    if (Cutscene_LoadArchive(1) != 0 || Cutscene_Play(1, 1, nullptr, 1) != 1) {
+        state.SkipWithError("cutscene not started");
+    } else {
+        for (int i = 0; i < 100 && Cutscene_IsLoading(); i++) {
+            File_PollAsync();
+            Cutscene_Update();
+        }
+        if (!Cutscene_IsPlaying()) state.SkipWithError("cutscene not loaded");
+        for (auto _ : state) {
+            Cutscene_Update();
+            Cutscene_Render(1);
+            Cutscene_Render(0);
+            benchmark::DoNotOptimize(Cutscene_GetClockMs());
+        }
+    }
+    Cutscene_DeInit();
+    FootballerModels_Reset();
+    BenchEngine_Stop();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_CutscenePlayerFrame);
 
 // The default archive's shape: every category and variant the director asks
 // for, each a script, two clips, a ball-track and a raw-data member.

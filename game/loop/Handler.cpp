@@ -69,7 +69,7 @@
 #include "game/presentation/Audio.h"
 #include "game/presentation/AudioDirector.h"
 #include "game/ui/menu/FeMusic.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/CutsceneDirector.h"
 #include "game/presentation/Hud.h"
 #include "game/presentation/Presentation.h"

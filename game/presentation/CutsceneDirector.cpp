@@ -11,7 +11,7 @@
 #include "game/match/SetPieceState.h"
 #include "game/match/Substitution.h"
 #include "game/match/TeamStats.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/MatchFacts.h"
 #include "game/presentation/Replay.h"
 #include "game/rules/FoulReport.h"

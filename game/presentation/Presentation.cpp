@@ -18,7 +18,7 @@
 #include "game/match/Substitution.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/AudioDirector.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/CutsceneDirector.h"
 #include "game/presentation/MatchFacts.h"
 #include "game/presentation/Replay.h"

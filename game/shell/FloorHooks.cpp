@@ -55,7 +55,7 @@
 #include "game/match/Substitution.h"
 #include "game/presentation/BallPathDisplay.h"
 #include "game/presentation/Audio.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/KeeperHold.h"
 #include "game/presentation/Hud.h"
 #include "game/presentation/Presentation.h"

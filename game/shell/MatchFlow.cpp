@@ -16,7 +16,7 @@
 #include "game/match/Substitution.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/AudioDirector.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Hud.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"

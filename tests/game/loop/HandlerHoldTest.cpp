@@ -3,6 +3,7 @@
 // and the match length from the competition's rules.
 #include "game/loop/Handler.h"
 
+#include "tests/support/TestCutscene.h"
 #include "tests/support/TestRecord.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@
 #include "game/match/MatchHost.h"
 #include "game/match/MatchStats.h"
 #include "game/match/MatchTick.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
 #include "game/shell/FloorHooks.h"
@@ -98,8 +99,7 @@ TEST_F(HandlerHoldTest, MatchLengthSettingOfTheCompetitionSetsTheClock)
 // A cutscene or a replay holds the tick; the rest of the frame still runs.
 TEST_F(HandlerHoldTest, CutsceneAndReplayHoldTheTickButNotTheFrame)
 {
-    Cutscene_LoadArchive(1);
-    ASSERT_EQ(Cutscene_Play(1, 0, nullptr, 0), 1);
+    ASSERT_TRUE(TestCutscene_Play());
     const uint64_t tick = MatchTick_Get();
     const int frames = MatchStats_GetFramesSince(0);
     Handler_Update();

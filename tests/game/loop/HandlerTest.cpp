@@ -146,7 +146,7 @@
 #include "game/match/SetPieceState.h"
 #include "game/match/Substitution.h"
 #include "game/match/TeamFocus.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
 #include "game/rules/ChallengeAngle.h"

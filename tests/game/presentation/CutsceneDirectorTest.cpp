@@ -9,7 +9,7 @@
 #include "game/data/GameSettings.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/rules/FoulReport.h"
 #include "tests/support/TestEngine.h"
 

@@ -8,7 +8,7 @@
 #include "game/match/Substitution.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/AudioDirector.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Hud.h"
 #include "game/characters/Man.h"
 #include "game/match/TeamMgmt.h"
@@ -17,6 +17,7 @@
 #include "game/shell/StateRender.h"
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/frontend/FrontEnd.h"
+#include "tests/support/TestCutscene.h"
 #include "tests/support/FrontEndFixture.h"
 #include "tests/support/TestPaths.h"
 #include "game/screens/PauseMen.h"
@@ -345,7 +346,7 @@ TEST_F(MatchFlowTest, PauseIsRefusedDuringCutsceneButStillHandlesThePort)
 {
     StartRunningMatch();
     Restart_SetFirstKickOff(1);
-    ASSERT_EQ(Cutscene_Play(0, 0, nullptr, 0), 1);
+    ASSERT_TRUE(TestCutscene_Play());
     PressOnPort(0, PADACTION_PAUSE);
     PressOnPort(1, PADACTION_PAUSE);
     Frame();
@@ -508,7 +509,7 @@ TEST_F(MatchFlowTest, RenderMatchDrawsNothingInTheFrontEnd)
 TEST_F(MatchFlowTest, PauseNoCheckIgnoresCutscenesAndSendsSix)
 {
     StartRunningMatch();
-    ASSERT_EQ(Cutscene_Play(0, 0, nullptr, 0), 1);
+    ASSERT_TRUE(TestCutscene_Play());
     MatchFlow_Pause(1);
     EXPECT_EQ(EventQueue_HasEvents(EVENTQ_NOTICES), 0);
     MatchFlow_PauseNoCheck(1);

@@ -1,6 +1,6 @@
 // Sizing the cutscene archive: slots per type and their largest members
 // over every cutscene, and the archives that are refused.
-#include "game/presentation/CutsceneArchive.h"
+#include "game/presentation/cutscene/CutsceneArchive.h"
 
 #include <gtest/gtest.h>
 

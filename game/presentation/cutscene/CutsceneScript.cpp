@@ -1,4 +1,4 @@
-#include "game/presentation/CutsceneScript.h"
+#include "game/presentation/cutscene/CutsceneScript.h"
 
 #include "Core/system/FileLog.h"
 

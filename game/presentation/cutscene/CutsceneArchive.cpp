@@ -1,4 +1,4 @@
-#include "game/presentation/CutsceneArchive.h"
+#include "game/presentation/cutscene/CutsceneArchive.h"
 
 #include <cctype>
 #include <cstring>

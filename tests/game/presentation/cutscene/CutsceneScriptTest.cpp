@@ -1,7 +1,7 @@
 // A cutscene script's nodes: binding with every index field checked, the
 // run order against the clock, the end node, the node handlers' effects,
 // the mirror and offset, and the free ball tracks' time base.
-#include "game/presentation/CutsceneScript.h"
+#include "game/presentation/cutscene/CutsceneScript.h"
 
 #include <gtest/gtest.h>
 
