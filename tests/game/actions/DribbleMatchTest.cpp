@@ -187,8 +187,9 @@ TEST(DribbleMatchTest, TheHoldersTouchesKeepTheBallAtHisFeet)
             return;
         }
         if (given < 0) {
-            // The ball at the port's man's feet once play is on.
-            if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY || SetPieceState_IsInProgress() || frame <= 30) return;
+            // The ball at the port's man's feet once play is open (the kick-off
+            // pass has reached its man).
+            if (!MatchRun_IsOpenPlay() || frame <= 30) return;
             man = ActiveMan_GetManOrNone(0, 0);
             if (man < 0) return;
             from = *Footballer_GetPosition(MatchEntities_GetMan(0, man));
