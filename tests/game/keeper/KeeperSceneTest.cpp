@@ -74,11 +74,13 @@ void PlayScene(int players, int frames, int keep, const std::function<void(Scene
             }
             if (!after) {
                 ScriptedPads_ClearActions();
+                // The side's own kick-off is taken by its pad.
+                ScriptedPads_PassAtRestarts(0);
                 if (placed >= 0 && pads) pads(sc, frame - placed);
                 return;
             }
             if (placed < 0) {
-                if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY || SetPieceState_IsInProgress() || frame <= 30) return;
+                if (!MatchRun_IsOpenPlay() || frame <= 30) return;
                 sc.sign = MatchEntities_GetAttackSign(0);
                 for (int t = 0; t < 2; t++)
                     for (int m = 1; m < 11; m++) {

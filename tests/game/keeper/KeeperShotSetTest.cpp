@@ -339,6 +339,8 @@ ShotOutcome PlayShot(const Shot &shot, int keeperAttribute, const SetStyle &styl
             if (!after) {
                 if (MatchEntities_GetBall()) run.ballBefore = *Ball_GetPosition(MatchEntities_GetBall());
                 ScriptedPads_ClearActions();
+                // The side's own kick-off is taken by its pad.
+                ScriptedPads_PassAtRestarts(0);
                 if (run.strikeFrom < 0 || run.kickedAt >= 0) return;
                 const int t = frame - run.strikeFrom;
                 if (t >= 3 && t < 30) Steer((float)sign, 0.0f);
@@ -348,7 +350,7 @@ ShotOutcome PlayShot(const Shot &shot, int keeperAttribute, const SetStyle &styl
             }
             if (ended) return;
             if (run.placed < 0) {
-                if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY || SetPieceState_IsInProgress() || frame <= 30) return;
+                if (!MatchRun_IsOpenPlay() || frame <= 30) return;
                 sign = MatchEntities_GetAttackSign(0);
                 run.goals = TeamStats_GetGoals(0);
                 PlaceShot(run, sign, keeperAttribute, style);
