@@ -179,7 +179,9 @@ TEST_F(KeeperSceneTest, ALooseBallInTheAreaHeReachesFirstIsRacedForAndGathered)
             Ball_Place(MatchEntities_GetBall(), &b);
             const Vector4 v{(float)sc.sign * speed * FrameTiming_GetDt(), 0, 0, 0};
             Ball_SetVelocity(MatchEntities_GetBall(), &v);
+            // Nobody's: neither held nor due back to the man who last took it.
             Possession_ReleaseHolder();
+            Possession_ClearContact();
             startDistance = DistXZ(sc.KeeperAt(), b);
         },
         [&](Scene &sc, int t) {
@@ -227,7 +229,9 @@ TEST_F(KeeperSceneTest, ALooseBallADefenderReachesFirstIsLeftToHim)
             Ball_Place(MatchEntities_GetBall(), &b);
             const Vector4 still{0, 0, 0, 0};
             Ball_SetVelocity(MatchEntities_GetBall(), &still);
+            // Nobody's: neither held nor due back to the man who last took it.
             Possession_ReleaseHolder();
+            Possession_ClearContact();
             Move(MatchEntities_GetMan(kKeeperTeam, defender), Vector4{sc.X(11.0f), 0, 4.0f, 1});
         },
         [&](Scene &, int t) {
