@@ -161,6 +161,7 @@ void KickOffPass(ActionPlan *plan, Footballer *taker)
     }
     SetKick(plan, KICK_OFF_POWER, 0.0f, direction);
     ActionChain_AddAnimAtRate(&plan->chain, SETPIECEKICK_MOVE_KICKOFF, 1.0f);
+    plan->kickClass = KICKCLASS_PASS;
 }
 
 void PassKick(ActionPlan *plan, Footballer *taker, int kind)

@@ -9,6 +9,7 @@
 #include "game/match/MatchClock.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/MatchTick.h"
+#include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 #include "game/rules/SetPieceSeq.h"
 #include "Core/math/MathFunctions.h"
@@ -106,6 +107,11 @@ int MatchRun_AnswerInterval()
 }
 
 void MatchRun_SetGameStart(int gameStart) { s_gameStart = gameStart; }
+
+int MatchRun_IsOpenPlay()
+{
+    return MatchPhase_GetState() == MATCHSTATE_IN_PLAY && !SetPieceState_IsInProgress() && !Possession_IsPassInFlight();
+}
 
 void MatchRun_SkipKickOffWalk()
 {

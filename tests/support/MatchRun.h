@@ -74,5 +74,11 @@ int MatchRun_AnswerInterval();
 // strikes them as in the game. Holds for later runs until set again.
 void MatchRun_SetGameStart(int gameStart);
 
+// 1 once play runs with no restart being taken and no pass in flight: after
+// a kick-off, its pass has reached its man (or ended), so a test that sets
+// its own scene then is not undone by the kick-off's receiver taking the
+// ball and the port.
+int MatchRun_IsOpenPlay();
+
 MatchRunResult MatchRun_Play(uint32_t seed, int paced, int maxFrames,
                              const std::function<void(int frame, int after)> &eachFrame = {}, int players = 0);

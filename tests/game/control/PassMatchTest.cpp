@@ -72,8 +72,9 @@ TEST(PassMatchTest, TheHolderPushesTowardAMateAndPasses)
             return;
         }
         if (given < 0) {
-            // The ball at the port's man's feet once play is on.
-            if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY || SetPieceState_IsInProgress() || frame <= 30) return;
+            // The ball at the port's man's feet once play is open (the kick-off pass
+            // has reached its man).
+            if (!MatchRun_IsOpenPlay() || frame <= 30) return;
             passer = ActiveMan_GetManOrNone(0, 0);
             if (passer < 0) return;
             Vector4 at = *Footballer_GetPosition(MatchEntities_GetMan(0, passer));
@@ -129,7 +130,8 @@ void KeepOnside(int sign, float x)
     Footballer_SetPosition(MatchEntities_GetMan(1, 10), &p);
 }
 
-// Runs a match with port 0 on side 0 until play is on (after frame 30),
+// Runs a match with port 0 on side 0 until play is open (after frame 30,
+// the kick-off pass taken),
 // then calls `place` once (with side 0's attack sign) after a frame; from
 // then on `script` runs before each frame (the pad cleared first) and
 // `watch` after it, each with the frames since the placing.
@@ -152,7 +154,7 @@ void PlayFromPlacement(int maxFrames, const std::function<void(int sign)> &place
             watch(frame - placed);
             return;
         }
-        if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY || SetPieceState_IsInProgress() || frame <= 30) return;
+        if (!MatchRun_IsOpenPlay() || frame <= 30) return;
         place(MatchEntities_GetAttackSign(0));
         placed = frame;
     }, 1);

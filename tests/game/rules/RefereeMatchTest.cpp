@@ -90,10 +90,16 @@ FrameSeen Step()
 }
 
 // Frames until play has resumed: a period's kick-off waits while the men
-// walk to their places, up to 40 s.
+// walk to their places, up to 40 s. Port 0 takes its side's restarts with
+// the pass button.
 void UntilInPlay()
 {
-    for (int i = 0; i < 2000 && !(MatchPhase_GetState() == MATCHSTATE_IN_PLAY && !MatchPhase_JustEnteredPlay()); i++) Step();
+    for (int i = 0; i < 2000 && !(MatchPhase_GetState() == MATCHSTATE_IN_PLAY && !MatchPhase_JustEnteredPlay()); i++) {
+        ScriptedPads_ClearActions();
+        ScriptedPads_PassAtRestarts(0);
+        Step();
+    }
+    ScriptedPads_ClearActions();
     ASSERT_EQ(MatchPhase_GetState(), MATCHSTATE_IN_PLAY);
 }
 

@@ -171,6 +171,8 @@ TEST(SetPieceTakingMatchTest, AHumanSideTakesItsRestartsByItsButtons)
     };
     // The restarts forced for the human side, each with the button it is
     // taken with; the kick-off and the keeper's ball also come by themselves.
+    // A throw-in or kick-off request names the side the ball went out off,
+    // or that conceded: side 1, so that side 0 takes it.
     const Vector4 none = {0, 0, 0, 1};
     struct Scripted {
         Forced request;
@@ -182,8 +184,8 @@ TEST(SetPieceTakingMatchTest, AHumanSideTakesItsRestartsByItsButtons)
         {{REQUEST_GOAL_KICK, 0, 1, -1, none, false}, RESTART_GOAL_KICK, {PAD_BUTTON_PASS, 0}},
         {{REQUEST_CORNER, 0, 1, -1, none, false}, RESTART_CORNER, {PAD_BUTTON_SHOOT, 20}},
         {{REQUEST_CORNER, 0, -1, -1, none, false}, RESTART_CORNER, {PAD_BUTTON_ALTERNATIVE, 15}},
-        {{REQUEST_THROW_IN, 0, 1, 1, none, false}, RESTART_THROW_IN, {PAD_BUTTON_PASS, 0}},
-        {{REQUEST_THROW_IN, 0, -1, 1, none, false}, RESTART_THROW_IN, {PAD_BUTTON_SHOOT, 30}},
+        {{REQUEST_THROW_IN, 1, 1, 1, none, false}, RESTART_THROW_IN, {PAD_BUTTON_PASS, 0}},
+        {{REQUEST_THROW_IN, 1, -1, 1, none, false}, RESTART_THROW_IN, {PAD_BUTTON_SHOOT, 30}},
         {{REQUEST_FREE_KICK_AT_SPOT, 0, 1, 1, {30.46f, 0.0f, 4.0f, 1.0f}, true}, RESTART_FREE_KICK_NEAR, {PAD_BUTTON_SHOOT, 20}},
         {{REQUEST_FREE_KICK_AT_SPOT, 0, 1, 1, {30.46f, 0.0f, -4.0f, 1.0f}, true}, RESTART_FREE_KICK_NEAR, {PAD_BUTTON_PASS, 0}},
         {{REQUEST_FREE_KICK_AT_SPOT, 0, 1, 1, {32.0f, 0.0f, 8.0f, 1.0f}, true}, RESTART_FREE_KICK_NEAR, {PAD_BUTTON_ALTERNATIVE, 20}},
@@ -191,8 +193,8 @@ TEST(SetPieceTakingMatchTest, AHumanSideTakesItsRestartsByItsButtons)
         {{REQUEST_FREE_KICK_AT_SPOT, 0, 1, 1, {-5.0f, 0.0f, -8.0f, 1.0f}, true}, RESTART_FREE_KICK, {PAD_BUTTON_PASS, 0}},
         {{REQUEST_FREE_KICK_AT_SPOT, 0, 1, 1, {0.0f, 0.0f, 12.0f, 1.0f}, true}, RESTART_FREE_KICK, {PAD_BUTTON_ALTERNATIVE, 20}},
         {{REQUEST_PENALTY, 0, 1, 1, none, false}, RESTART_PENALTY, {PAD_BUTTON_SHOOT, -1}},
-        {{REQUEST_KICK_OFF, 0, 1, 1, none, false}, RESTART_KICKOFF_AFTER_GOAL, {PAD_BUTTON_SHOOT, 0}},
-        {{REQUEST_KICK_OFF, 0, 1, 1, none, false}, RESTART_KICKOFF_AFTER_GOAL, {PAD_BUTTON_PASS, 0}},
+        {{REQUEST_KICK_OFF, 1, 1, 1, none, false}, RESTART_KICKOFF_AFTER_GOAL, {PAD_BUTTON_SHOOT, 0}},
+        {{REQUEST_KICK_OFF, 1, 1, 1, none, false}, RESTART_KICKOFF_AFTER_GOAL, {PAD_BUTTON_PASS, 0}},
     };
     // Those that come by themselves: each type's buttons in turn.
     const std::map<int, std::vector<Press>> plans = {

@@ -48,6 +48,7 @@
 #include "tests/support/ScriptedPads.h"
 #include "tests/support/TestPaths.h"
 
+#include "game/match/SetPieceState.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -231,6 +232,13 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByKeyboard)
             }
             clockLast = MatchClock_GetElapsedMs();
             matchFrames++;
+            // The side's kick-off waits for its shoot or pass key: tapped now
+            // and then while it stands (Z and X, the default keyboard's).
+            if (SetPieceState_IsInProgress() && PadInput_IsSetPiecePad(kPort))
+                GlFrontEndRun_HoldKeys(matchFrames % 10 < 5 ? std::initializer_list<int>{KEY_RIGHT, KEY_Z, KEY_X}
+                                                            : std::initializer_list<int>{KEY_RIGHT});
+            else
+                GlFrontEndRun_HoldKeys({KEY_RIGHT});
             if (PadSlot_GetTeam(kPort) == 0 && MatchPhase_GetState() == MATCHSTATE_IN_PLAY) {
                 inPlay++;
                 const int man = ActiveMan_GetManOrNone(0, 0);
