@@ -27,8 +27,30 @@
 #include "tests/support/TestEngine.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
+#include <link.h>
 #include <unistd.h>
+
+namespace {
+// The window's start loads the system's GL and EGL stacks and its end
+// unloads them again. Their allocations that are never freed then belong
+// to no loaded library, so the leak check can no longer match them to the
+// library suppressions, and a process that starts the game many times
+// loads them afresh each time. Every system library loaded by now stays
+// loaded for the rest of the process (the project's own libraries are
+// left alone: a fresh start reloads them fresh).
+int PinSystemLibrary(struct dl_phdr_info *info, size_t, void *)
+{
+    const char *name = info->dlpi_name;
+    if (name && (strncmp(name, "/usr/", 5) == 0 || strncmp(name, "/lib", 4) == 0))
+        dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+void PinSystemLibraries() { dl_iterate_phdr(PinSystemLibrary, nullptr); }
+} // namespace
 
 std::string MatchRun_BuiltData()
 {
@@ -159,7 +181,9 @@ MatchRunResult MatchRun_Play(uint32_t seed, int paced, int maxFrames,
         GameHooks_Install();
         CoreStartup startup = {};
         snprintf(startup.appName, sizeof(startup.appName), "%s", "Turfwise Soccer");
-        if (!Core_Initialise(&startup)) {
+        const int started = Core_Initialise(&startup);
+        PinSystemLibraries();
+        if (!started) {
             OsInstance_Release();
             File_SetDataFolder(nullptr);
             OsClock_SetFakeStep(0);

@@ -171,7 +171,9 @@ TEST_F(SetPieceStartTest, AHumanKeepersZoneReachesTheKick)
         Footballer_SetStickInput(keeper, &right);
         SetPieceState_SetInProgress(1);
         SetPieceStart_OnTaken();
-        if (c.zone >= 0) EXPECT_EQ(SetPieceState_GetZone(), c.zone);
+        if (c.zone >= 0) {
+            EXPECT_EQ(SetPieceState_GetZone(), c.zone);
+        }
     }
     ActiveMan_SetSlots(1, 0, 0);
 }

@@ -721,7 +721,7 @@ TEST_F(BallInHandsControls, CaughtOutsideHeWalksBackFirst)
     SetPieceState_TickElapsed();
     const Vector4 stick = {1.0f, 0.0f, 0.0f, 0.0f};
     SetPieceButtons_LeftStick(Keeper(), &stick);
-    EXPECT_EQ(Code(Keeper()), ACTION_CUTSCENE_STEP);
+    EXPECT_EQ(Code(Keeper()), ACTION_KEEPER_HOLD_POSTURE);
     EXPECT_FLOAT_EQ(SetPieceState_GetElapsed(), 0.0f);
 }
 
