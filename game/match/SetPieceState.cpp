@@ -387,19 +387,19 @@ void SetPieceState_SetKickParams(int32_t kind, float direction, float power, flo
     s.kick.shape2 = shape2;
 }
 
-void SetPieceState_GetShapePair(float *first, float *second)
+void SetPieceState_GetKickShape(float *first, float *second)
 {
     if (first) *first = s.shape1;
     if (second) *second = s.shape2;
 }
 
-void SetPieceState_SetShapePair(float first, float second)
+void SetPieceState_SetKickShape(float first, float second)
 {
     s.shape1 = first;
     s.shape2 = second;
 }
 
-void SetPieceState_GetShapePairNormalised(float *first, float *second)
+void SetPieceState_GetKickShapeNormalised(float *first, float *second)
 {
     if (first) *first = (s.shape1 + 1.0f) / 2.1f;
     if (second) *second = (s.shape2 + 1.0f) / 2.0f;

@@ -222,10 +222,10 @@ int32_t SetPieceState_GetKickClass();
 void SetPieceState_SetKickExtra(int32_t e);
 int32_t SetPieceState_GetKickExtra();
 void SetPieceState_SetKickParams(int32_t kind, float direction, float power, float shape1, float shape2);
-void SetPieceState_GetShapePair(float *first, float *second);
-void SetPieceState_SetShapePair(float first, float second);
+void SetPieceState_GetKickShape(float *first, float *second);
+void SetPieceState_SetKickShape(float first, float second);
 // ((first + 1) / 2.1, (second + 1) / 2).
-void SetPieceState_GetShapePairNormalised(float *first, float *second);
+void SetPieceState_GetKickShapeNormalised(float *first, float *second);
 float SetPieceState_GetChoiceValue();
 void SetPieceState_SetChoiceValue(float v);
 int32_t SetPieceState_GetChoiceFlag();

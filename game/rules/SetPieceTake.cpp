@@ -141,11 +141,11 @@ void SetPieceTake_CpuSteerShape()
     SetPieceKick k{};
     SetPieceState_GetKickParams(&k);
     float x, y;
-    SetPieceState_GetShapePair(&x, &y);
+    SetPieceState_GetKickShape(&x, &y);
     x += Clamp(k.shape1 - x, -s_step, s_step);
     y += Clamp(k.shape2 - y, -s_step, s_step);
     SetPieceTake_ClampKickShape(&x, &y);
-    SetPieceState_SetShapePair(x, y);
+    SetPieceState_SetKickShape(x, y);
 }
 
 void SetPieceTake_CpuTriggerKick()
@@ -423,11 +423,11 @@ void SetPieceTake_NudgeKickShape(float sx, float sy)
 {
     const float step = SetPieceState_GetTweaks()[kTweakShapeStep];
     float x, y;
-    SetPieceState_GetShapePair(&x, &y);
+    SetPieceState_GetKickShape(&x, &y);
     y = sy * step + y;
     if (ControlFlag(kWordBendAdjustable)) x = sx * step + x;
     SetPieceTake_ClampKickShape(&x, &y);
-    SetPieceState_SetShapePair(x, y);
+    SetPieceState_SetKickShape(x, y);
 }
 
 void SetPieceTake_GetCpuAimState(int *outComputer, int *outAimReached, int *outLoftReached, int *outBendReached)
@@ -436,7 +436,7 @@ void SetPieceTake_GetCpuAimState(int *outComputer, int *outAimReached, int *outL
     SetPieceState_GetKickParams(&k);
     float wx = k.shape1, wy = k.shape2, x, y;
     SetPieceTake_ClampKickShape(&wx, &wy);
-    SetPieceState_GetShapePair(&x, &y);
+    SetPieceState_GetKickShape(&x, &y);
     const float aimOff = BinaryWrap(SetPieceTake_ClampAim(k.direction) - SetPieceState_GetAimAngle());
     if (outComputer) *outComputer = ComputerTakes() ? 1 : 0;
     if (outAimReached) *outAimReached = std::fabs(aimOff) <= kCpuReached ? 1 : 0;
@@ -539,7 +539,7 @@ float SetPieceTake_AimDifference()
 void SetPieceTake_StoreKickShape(float x, float y)
 {
     SetPieceTake_ClampKickShape(&x, &y);
-    SetPieceState_SetShapePair(x, y);
+    SetPieceState_SetKickShape(x, y);
 }
 
 void SetPieceTake_RestoreGameCamera() { RestoreMatchCamera(); }

@@ -453,7 +453,7 @@ int ShapeReached(int checkBend)
     SetPieceState_GetKickParams(&k);
     float tx = k.shape1, ty = k.shape2, x, y;
     SetPieceTake_ClampKickShape(&tx, &ty);
-    SetPieceState_GetShapePair(&x, &y);
+    SetPieceState_GetKickShape(&x, &y);
     if (std::fabs(y - ty) >= kShapeReached) return 0;
     return !checkBend || std::fabs(x - tx) < kShapeReached;
 }

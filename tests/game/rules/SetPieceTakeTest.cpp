@@ -291,25 +291,25 @@ TEST_F(SetPieceTakeControls, TheSecondStickShapesTheKick)
     const Vector4 upRight = {1.0f, 0.0f, -1.0f, 0.0f};
     // A goal kick's bend does not change; its loft does.
     Begin(RESTART_GOAL_KICK, -47.0f, 0.0f);
-    SetPieceState_SetShapePair(0.0f, 0.5f);
+    SetPieceState_SetKickShape(0.0f, 0.5f);
     SetPieceButtons_RightStick(Taker(), &upRight);
     float x, y;
-    SetPieceState_GetShapePair(&x, &y);
+    SetPieceState_GetKickShape(&x, &y);
     EXPECT_FLOAT_EQ(x, 0.0f);
     EXPECT_FLOAT_EQ(y, 0.75f);
     // A corner's (0.9, 0.9) nudged up: y held at 1, then scaled to length 1.
     Begin(RESTART_CORNER, 52.0f, 34.0f);
-    SetPieceState_SetShapePair(0.9f, 0.9f);
+    SetPieceState_SetKickShape(0.9f, 0.9f);
     const Vector4 up = {0.0f, 0.0f, -1.0f, 0.0f};
     SetPieceButtons_RightStick(Taker(), &up);
-    SetPieceState_GetShapePair(&x, &y);
+    SetPieceState_GetKickShape(&x, &y);
     EXPECT_NEAR(x, 0.9f / std::sqrt(1.81f), 1e-6f);
     EXPECT_NEAR(y, 1.0f / std::sqrt(1.81f), 1e-6f);
     // With "Show ball" off the second stick is not routed.
     g_tweak.showBall = 0;
     SetPieceButtons_RightStick(Taker(), &upRight);
     float x2, y2;
-    SetPieceState_GetShapePair(&x2, &y2);
+    SetPieceState_GetKickShape(&x2, &y2);
     EXPECT_FLOAT_EQ(x2, x);
     EXPECT_FLOAT_EQ(y2, y);
 }
@@ -414,11 +414,11 @@ TEST_F(SetPieceTakeControls, ComputerSteersTheAimAndShapeByTheStep)
     Begin(RESTART_FREE_KICK, 30.0f, 10.0f, -1);
     const float start = SetPieceState_GetAimAngle();
     SetPieceState_SetKickParams(SETPIECEKICK_NONE, start + 0.1f, 0.5f, 0.6f, -0.6f);
-    SetPieceState_SetShapePair(0.0f, 0.0f);
+    SetPieceState_SetKickShape(0.0f, 0.0f);
     SetPieceTake_Update();
     EXPECT_NEAR(SetPieceState_GetAimAngle(), start + 0.025f, 1e-5f);
     float x, y;
-    SetPieceState_GetShapePair(&x, &y);
+    SetPieceState_GetKickShape(&x, &y);
     EXPECT_NEAR(x, 0.25f, 1e-6f);
     EXPECT_NEAR(y, -0.2f, 1e-6f) << "the loft floor";
     EXPECT_FLOAT_EQ(KickExec_GetSetPieceAim(), start + 0.1f) << "the aim shown is the wanted one";
@@ -429,7 +429,7 @@ TEST_F(SetPieceTakeControls, ComputerSteersTheAimAndShapeByTheStep)
     EXPECT_EQ(aim, 1);
     EXPECT_EQ(loft, 1) << "reached the clamped shape";
     EXPECT_EQ(bend, 1);
-    SetPieceState_GetShapePair(&x, &y);
+    SetPieceState_GetKickShape(&x, &y);
     EXPECT_NEAR(x, 0.6f, 1e-6f);
 }
 
