@@ -14,6 +14,7 @@
 #include "game/rules/BallInHands.h"
 #include "game/rules/Restart.h"
 #include "game/rules/SetPieceTake.h"
+#include "tests/support/ForcedRestart.h"
 #include "tests/support/ScriptedPads.h"
 #include "tests/support/MatchRun.h"
 
@@ -41,44 +42,6 @@ struct Restart {
     Vector4 spot{};
     int team = -1, taker = -1;
 };
-
-// A restart forced through the referee's requests, made inside the frame
-// from the teams' action update (a hook that runs before the referee).
-struct Forced {
-    int kind, team, side, end;
-    Vector4 spot;
-    bool towardGoal; // the spot's x is given toward the goal the team attacks
-};
-Forced s_pending;
-bool s_hasPending = false;
-void (*s_popHook)() = nullptr;
-
-void RequestInFrame()
-{
-    if (s_popHook) s_popHook();
-    if (!s_hasPending) return;
-    s_hasPending = false;
-    Vector4 spot = s_pending.spot;
-    if (s_pending.towardGoal) {
-        spot.x *= (float)MatchEntities_GetAttackSign(s_pending.team);
-        Vector4 at = spot;
-        at.y = Ball_GetRadius();
-        Ball_Place(MatchEntities_GetBall(), &at);
-    }
-    Restart_Request(s_pending.kind, s_pending.team, s_pending.side, s_pending.end, &spot);
-}
-
-void Inject(const Forced &r)
-{
-    if (ActionHooks_Get()->setPieceStartPopTargetManFlag != RequestInFrame) {
-        ActionHooks hooks = *ActionHooks_Get();
-        s_popHook = hooks.setPieceStartPopTargetManFlag;
-        hooks.setPieceStartPopTargetManFlag = RequestInFrame;
-        ActionHooks_Set(&hooks);
-    }
-    s_pending = r;
-    s_hasPending = true;
-}
 
 TEST(SetPieceTakingMatchTest, ComputerTakersTakeEveryRestart)
 {
@@ -175,26 +138,26 @@ TEST(SetPieceTakingMatchTest, AHumanSideTakesItsRestartsByItsButtons)
     // or that conceded: side 1, so that side 0 takes it.
     const Vector4 none = {0, 0, 0, 1};
     struct Scripted {
-        Forced request;
+        ForcedRestart request; // the spot toward team 0's goal when oriented
         int type;
         Press press;
     };
     const std::vector<Scripted> script = {
-        {{REQUEST_GOAL_KICK, 0, 1, 1, none, false}, RESTART_GOAL_KICK, {PAD_BUTTON_SHOOT, 20}},
-        {{REQUEST_GOAL_KICK, 0, 1, -1, none, false}, RESTART_GOAL_KICK, {PAD_BUTTON_PASS, 0}},
-        {{REQUEST_CORNER, 0, 1, -1, none, false}, RESTART_CORNER, {PAD_BUTTON_SHOOT, 20}},
-        {{REQUEST_CORNER, 0, -1, -1, none, false}, RESTART_CORNER, {PAD_BUTTON_ALTERNATIVE, 15}},
-        {{REQUEST_THROW_IN, 1, 1, 1, none, false}, RESTART_THROW_IN, {PAD_BUTTON_PASS, 0}},
-        {{REQUEST_THROW_IN, 1, -1, 1, none, false}, RESTART_THROW_IN, {PAD_BUTTON_SHOOT, 30}},
-        {{REQUEST_FREE_KICK_AT_SPOT, 0, 1, 1, {30.46f, 0.0f, 4.0f, 1.0f}, true}, RESTART_FREE_KICK_NEAR, {PAD_BUTTON_SHOOT, 20}},
-        {{REQUEST_FREE_KICK_AT_SPOT, 0, 1, 1, {30.46f, 0.0f, -4.0f, 1.0f}, true}, RESTART_FREE_KICK_NEAR, {PAD_BUTTON_PASS, 0}},
-        {{REQUEST_FREE_KICK_AT_SPOT, 0, 1, 1, {32.0f, 0.0f, 8.0f, 1.0f}, true}, RESTART_FREE_KICK_NEAR, {PAD_BUTTON_ALTERNATIVE, 20}},
-        {{REQUEST_FREE_KICK_AT_SPOT, 0, 1, 1, {-10.0f, 0.0f, 5.0f, 1.0f}, true}, RESTART_FREE_KICK, {PAD_BUTTON_SHOOT, 20}},
-        {{REQUEST_FREE_KICK_AT_SPOT, 0, 1, 1, {-5.0f, 0.0f, -8.0f, 1.0f}, true}, RESTART_FREE_KICK, {PAD_BUTTON_PASS, 0}},
-        {{REQUEST_FREE_KICK_AT_SPOT, 0, 1, 1, {0.0f, 0.0f, 12.0f, 1.0f}, true}, RESTART_FREE_KICK, {PAD_BUTTON_ALTERNATIVE, 20}},
-        {{REQUEST_PENALTY, 0, 1, 1, none, false}, RESTART_PENALTY, {PAD_BUTTON_SHOOT, -1}},
-        {{REQUEST_KICK_OFF, 1, 1, 1, none, false}, RESTART_KICKOFF_AFTER_GOAL, {PAD_BUTTON_SHOOT, 0}},
-        {{REQUEST_KICK_OFF, 1, 1, 1, none, false}, RESTART_KICKOFF_AFTER_GOAL, {PAD_BUTTON_PASS, 0}},
+        {{REQUEST_GOAL_KICK, 0, 1, 1, none, -1}, RESTART_GOAL_KICK, {PAD_BUTTON_SHOOT, 20}},
+        {{REQUEST_GOAL_KICK, 0, 1, -1, none, -1}, RESTART_GOAL_KICK, {PAD_BUTTON_PASS, 0}},
+        {{REQUEST_CORNER, 0, 1, -1, none, -1}, RESTART_CORNER, {PAD_BUTTON_SHOOT, 20}},
+        {{REQUEST_CORNER, 0, -1, -1, none, -1}, RESTART_CORNER, {PAD_BUTTON_ALTERNATIVE, 15}},
+        {{REQUEST_THROW_IN, 1, 1, 1, none, -1}, RESTART_THROW_IN, {PAD_BUTTON_PASS, 0}},
+        {{REQUEST_THROW_IN, 1, -1, 1, none, -1}, RESTART_THROW_IN, {PAD_BUTTON_SHOOT, 30}},
+        {{REQUEST_FREE_KICK_AT_SPOT, 0, 1, 1, {30.46f, 0.0f, 4.0f, 1.0f}, 0}, RESTART_FREE_KICK_NEAR, {PAD_BUTTON_SHOOT, 20}},
+        {{REQUEST_FREE_KICK_AT_SPOT, 0, 1, 1, {30.46f, 0.0f, -4.0f, 1.0f}, 0}, RESTART_FREE_KICK_NEAR, {PAD_BUTTON_PASS, 0}},
+        {{REQUEST_FREE_KICK_AT_SPOT, 0, 1, 1, {32.0f, 0.0f, 8.0f, 1.0f}, 0}, RESTART_FREE_KICK_NEAR, {PAD_BUTTON_ALTERNATIVE, 20}},
+        {{REQUEST_FREE_KICK_AT_SPOT, 0, 1, 1, {-10.0f, 0.0f, 5.0f, 1.0f}, 0}, RESTART_FREE_KICK, {PAD_BUTTON_SHOOT, 20}},
+        {{REQUEST_FREE_KICK_AT_SPOT, 0, 1, 1, {-5.0f, 0.0f, -8.0f, 1.0f}, 0}, RESTART_FREE_KICK, {PAD_BUTTON_PASS, 0}},
+        {{REQUEST_FREE_KICK_AT_SPOT, 0, 1, 1, {0.0f, 0.0f, 12.0f, 1.0f}, 0}, RESTART_FREE_KICK, {PAD_BUTTON_ALTERNATIVE, 20}},
+        {{REQUEST_PENALTY, 0, 1, 1, none, -1}, RESTART_PENALTY, {PAD_BUTTON_SHOOT, -1}},
+        {{REQUEST_KICK_OFF, 1, 1, 1, none, -1}, RESTART_KICKOFF_AFTER_GOAL, {PAD_BUTTON_SHOOT, 0}},
+        {{REQUEST_KICK_OFF, 1, 1, 1, none, -1}, RESTART_KICKOFF_AFTER_GOAL, {PAD_BUTTON_PASS, 0}},
     };
     // Those that come by themselves: each type's buttons in turn.
     const std::map<int, std::vector<Press>> plans = {
@@ -239,7 +202,7 @@ TEST(SetPieceTakingMatchTest, AHumanSideTakesItsRestartsByItsButtons)
                 // A forced restart now and then while play runs.
                 if (MatchPhase_GetState() == MATCHSTATE_IN_PLAY && !progress && next < script.size() &&
                     frame > 1500 + 700 * (int)next) {
-                    Inject(script[next++].request);
+                    ForcedRestart_Request(script[next++].request);
                     injectedAt = frame;
                 }
                 if (!progress || SetPieceState_GetCoverSlot() == -1 || SetPieceState_GetTeam() != 0) return;
