@@ -162,8 +162,8 @@ void PlayFromPlacement(int maxFrames, const std::function<void(int sign)> &place
 }
 
 // Puts the man at a spot facing the attack with the ball at his feet and
-// makes him the port's man; the ball is given him a frame later (his ball
-// distance is measured in the next tick).
+// makes him the port's man; the ball is given him now and again a frame
+// later (his ball distance is measured in the next tick).
 void PlaceWithBall(int man, int sign, float x, float z)
 {
     Footballer *f = MatchEntities_GetMan(0, man);
@@ -185,6 +185,10 @@ void PlaceWithBall(int man, int sign, float x, float z)
     at.x += 0.5f * (float)sign;
     at.y = Ball_GetRadius();
     Ball_Place(MatchEntities_GetBall(), &at);
+    // The ball is his at once as well: a man still holding it (the kick-off
+    // pass's receiver, when play opened with him on the ball) would
+    // otherwise take the port back in the next frame and play the pad's pass.
+    Possession_GiveBallTo(f);
 }
 
 // The holder pushes toward a mate 10 m in front and passes: possession

@@ -79,9 +79,17 @@ class PresentationMatchTest : public ::testing::Test {
 
 void Step() { ASSERT_EQ(Main_GameFrame(), 0); }
 
+// Frames until play runs. A human side's kick-off waits for its button: the
+// pass is tapped on port 0 while the port takes the restart (a computer
+// match has no pad there, so nothing is pressed).
 void UntilInPlay()
 {
-    for (int i = 0; i < 3000 && !(MatchPhase_GetState() == MATCHSTATE_IN_PLAY && !MatchPhase_JustEnteredPlay()); i++) Step();
+    for (int i = 0; i < 3000 && !(MatchPhase_GetState() == MATCHSTATE_IN_PLAY && !MatchPhase_JustEnteredPlay()); i++) {
+        ScriptedPads_ClearActions();
+        if (i % 2 == 0) ScriptedPads_PassAtRestarts(0);
+        Step();
+    }
+    ScriptedPads_ClearActions();
     ASSERT_EQ(MatchPhase_GetState(), MATCHSTATE_IN_PLAY);
 }
 
@@ -279,6 +287,9 @@ TEST_F(PresentationHumanMatchTest, TheHarnessAnswersAWaitingInterval)
 {
     Main_GameInitialise();
     GameHooks_Install();
+    // The pad is there for the side's kick-off only: the skip is never pressed.
+    ScriptedPads_Install();
+    ScriptedPads_Connect(0, 1);
     Step();
     UntilInPlay();
     MatchClock_SetElapsedMs(MatchClock_GetClockLengthMs() / 2 - 200);
