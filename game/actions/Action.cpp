@@ -266,13 +266,13 @@ void Action_Request250(Footballer *f) { ManAction_PostAction(f, ACTION_BALL_IN_H
 void Action_Request252(Footballer *f, const Vector4 *direction)
 {
     ManAction_SetDirection(f, direction);
-    ManAction_PostAction(f, ACTION_CUTSCENE_STEP);
+    ManAction_PostAction(f, ACTION_KEEPER_HOLD_POSTURE);
 }
 
 void Action_Request253(Footballer *f, const Vector4 *direction)
 {
     ManAction_SetDirection(f, direction);
-    ManAction_PostAction(f, ACTION_CUTSCENE_TURN);
+    ManAction_PostAction(f, ACTION_KEEPER_HOLD_TURN);
 }
 
 void Action_Request255(Footballer *f) { ManAction_PostAction(f, ACTION_SET_PIECE_RESTLESS); }

@@ -372,11 +372,11 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
     case ACTION_BALL_IN_HANDS_STEP:
         ActionHooks_Get()->setPieceKickKeeperBounce(&plan->chain);
         break;
-    case ACTION_CUTSCENE_STEP:
-        ActionHooks_Get()->cutsceneActorStep(plan);
+    case ACTION_KEEPER_HOLD_POSTURE:
+        ActionHooks_Get()->keeperHoldPosture(plan);
         break;
-    case ACTION_CUTSCENE_TURN:
-        ActionHooks_Get()->cutsceneActorTurn(plan);
+    case ACTION_KEEPER_HOLD_TURN:
+        ActionHooks_Get()->keeperHoldTurn(plan);
         break;
     case ACTION_SET_PIECE_RESTLESS:
         ActionHooks_Get()->setPieceKickRestless(plan);

@@ -199,9 +199,9 @@ struct ActionHooks {
     void (*audioPlaySound)(int soundId);
     // presentation/Cutscene
     int (*cutsceneIsPlaying)();
-    // presentation/CutsceneActor
-    void (*cutsceneActorStep)(ActionPlan *plan);
-    void (*cutsceneActorTurn)(ActionPlan *plan);
+    // presentation/KeeperHold
+    void (*keeperHoldPosture)(ActionPlan *plan);
+    void (*keeperHoldTurn)(ActionPlan *plan);
     // rules/ChallengeEval
     float (*challengeEvalGetDistance)(const Footballer *a, const Footballer *b);
     // rules/ChallengeReport

@@ -404,7 +404,7 @@ bool IsKeeperKeptCode(int c)
     return c == ACTION_UNUSED_215 || (c >= ACTION_WAIT_THEN_PLAY && c <= ACTION_UNUSED_220) ||
            c == ACTION_SET_PIECE_IDLE || (c >= ACTION_KEEPER_SAVE && c <= ACTION_KEEPER_RECOVERY) ||
            c == ACTION_SET_PIECE_POSITION_STEP || c == ACTION_PENALTY_TAKER_READY ||
-           (c >= ACTION_BALL_IN_HANDS_STEP && c <= ACTION_CUTSCENE_TURN);
+           (c >= ACTION_BALL_IN_HANDS_STEP && c <= ACTION_KEEPER_HOLD_TURN);
 }
 
 // Validation of one pending slot's code; returns what is posted again.

@@ -209,8 +209,8 @@ enum ActionCode : int32_t {
     ACTION_THROW_IN_RUN_UP = 249,
     ACTION_BALL_IN_HANDS_STEP = 250,
     ACTION_UNUSED_251 = 251,                // no row: only listed among a busy keeper's codes
-    ACTION_CUTSCENE_STEP = 252,
-    ACTION_CUTSCENE_TURN = 253,
+    ACTION_KEEPER_HOLD_POSTURE = 252,
+    ACTION_KEEPER_HOLD_TURN = 253,
     ACTION_SET_PIECE_RESTLESS = 255,
     ACTION_SET_PIECE_WALK_TO_BALL = 256,
     ACTION_BALL_TAKEN = 260,                // the holder whose ball was taken

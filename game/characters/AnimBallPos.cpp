@@ -254,11 +254,13 @@ float AnimBallPos_FirstKeyTime(const AnimBallTrack *track) { return track ? KeyT
 float AnimBallPos_LastKeyTime(const AnimBallTrack *track) { return track ? KeyTime(track, track->keyCount - 1) : 0.0f; }
 int AnimBallPos_IsOnTrack(int32_t code) { return code >= ANIMBALLPOS_FIRST && code <= ANIMBALLPOS_LAST; }
 
-int32_t AnimBallPos_EvalSlot(AnimBallSample *out, int slot, float time, int mirrored, const Vector4 *position,
-                             float angle, const Matrix *root, const Matrix *placement, float scale)
+namespace {
+
+// A track evaluated at `time` (see AnimBallPos_EvalSlot); the track need not
+// be one of the bank's.
+int32_t EvalTrackAt(AnimBallSample *out, const AnimBallTrack *t, float time, int mirrored, float angle,
+                    const Matrix *root, const Matrix *placement, float scale)
 {
-    (void)position;
-    const AnimBallTrack *t = AnimBallPos_GetTrack(slot);
     if (!out) return ANIMBALLPOS_NO_TRACK;
     if (!t) {
         out->code = ANIMBALLPOS_NO_TRACK;
@@ -338,14 +340,21 @@ int32_t AnimBallPos_EvalSlot(AnimBallSample *out, int slot, float time, int mirr
     return code;
 }
 
+} // namespace
+
+int32_t AnimBallPos_EvalSlot(AnimBallSample *out, int slot, float time, int mirrored, const Vector4 *position,
+                             float angle, const Matrix *root, const Matrix *placement, float scale)
+{
+    (void)position;
+    return EvalTrackAt(out, AnimBallPos_GetTrack(slot), time, mirrored, angle, root, placement, scale);
+}
+
+// Any track, the bank's or one loaded elsewhere (a cutscene's): evaluated
+// as it stands, not looked up among the bank's slots.
 int32_t AnimBallPos_EvalTrack(AnimBallSample *out, const AnimBallTrack *track, float time, int mirrored,
                               const Matrix *root, const Matrix *placement)
 {
-    for (int slot = 0; track && slot < ANIMBALLPOS_SLOTS; slot++)
-        if (AnimBallPos_GetTrack(slot) == track)
-            return AnimBallPos_EvalSlot(out, slot, time, mirrored, nullptr, 0.0f, root, placement, 1.0f);
-    if (out) out->code = ANIMBALLPOS_NO_TRACK;
-    return ANIMBALLPOS_NO_TRACK;
+    return EvalTrackAt(out, track, time, mirrored, 0.0f, root, placement, 1.0f);
 }
 
 int AnimBallPos_GetFirstBall(AnimBallSample *out, int animId)

@@ -75,6 +75,7 @@ int AnimBallPos_IsOnTrack(int32_t code);
 // matrix P (null: none), scale. Returns the code (1 without a track).
 int32_t AnimBallPos_EvalSlot(AnimBallSample *out, int slot, float time, int mirrored, const Vector4 *position,
                              float angle, const Matrix *root, const Matrix *placement, float scale);
+// The same for any track, the bank's or one loaded elsewhere (a cutscene's).
 int32_t AnimBallPos_EvalTrack(AnimBallSample *out, const AnimBallTrack *track, float time, int mirrored,
                               const Matrix *root, const Matrix *placement);
 int AnimBallPos_GetFirstBall(AnimBallSample *out, int animId);

@@ -282,3 +282,9 @@ float ManAnim_GetMaxBlendTime() { return 80.0f; }
 int ManAnim_IsBlendEnabled() { return 1; }
 
 int ManAnim_GetQueueFlag(const Man *man) { return man && !AnimQueue_IsEmpty(&man->queue) ? 1 : 0; }
+
+int ManAnim_GetPlayClass(const Man *, int *outPair, int)
+{
+    if (outPair) outPair[0] = outPair[1] = 0;
+    return 0;
+}

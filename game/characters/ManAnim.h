@@ -85,6 +85,9 @@ int ManAnim_GetQueueFlag(const Man *man);
 
 // The id of the character's current animation, -1 when none.
 int ManAnim_GetAnimId(const Man *man);
+// The play class of an animation (2, 5, 6, 4, 1 by animation groups; 0
+// none). The groups are not built, so every animation answers 0.
+int ManAnim_GetPlayClass(const Man *man, int *outPair, int animId);
 // The current channel's time, 0 when none.
 float ManAnim_GetElapsed(const Man *man);
 // The time position in the current BankAnim (start frame + channel time).

@@ -131,7 +131,10 @@ int BigFileWrapper_DeInit()
     return MemCheck_IsBalanced(&s_initSection, &s_deinitSection);
 }
 
-int BigFileWrapper_Open(const char *path, uint32_t *outCount, uint32_t flags)
+namespace {
+// An open's context: asynchronous while background loading is on; the path
+// kept for the close's report.
+OpenContext StartOpen(const char *path, uint32_t *outCount, uint32_t flags)
 {
     s.async = 0;
     if (FileWrapper_IsBackground()) {
@@ -139,9 +142,24 @@ int BigFileWrapper_Open(const char *path, uint32_t *outCount, uint32_t flags)
         s.async = 1;
     }
     snprintf(s.path, sizeof(s.path), "%s", path ? path : "");
-    OpenContext o = {path, outCount, flags};
+    return OpenContext{path, outCount, flags};
+}
+} // namespace
+
+int BigFileWrapper_Open(const char *path, uint32_t *outCount, uint32_t flags)
+{
+    OpenContext o = StartOpen(path, outCount, flags);
     FileWrapper_Retry(OpenAttempt, &o, "Open", path, 1);
     return 0;
+}
+
+int BigFileWrapper_OpenOptional(const char *path, uint32_t *outCount, uint32_t flags, const char *consequence)
+{
+    OpenContext o = StartOpen(path, outCount, flags);
+    const int status = FileWrapper_RetryOptional(OpenAttempt, &o, "Open", path, consequence);
+    if (status != 0)
+        s.async = 0;
+    return status;
 }
 
 int BigFileWrapper_Close()

@@ -22,6 +22,11 @@ int BigFileWrapper_DeInit();
 // Opens the archive (asynchronously while background loading is on); 0.
 int BigFileWrapper_Open(const char *path, uint32_t *outCount, uint32_t flags);
 int BigFileWrapper_Close();
+// Opens an archive the game can do without (the cutscenes): the same bounded
+// attempts as BigFileWrapper_Open, but when all of them fail the failure and
+// `consequence` go to the error log and its status is returned, nothing
+// left open; the caller goes on without the archive. 0 when open.
+int BigFileWrapper_OpenOptional(const char *path, uint32_t *outCount, uint32_t flags, const char *consequence);
 // Reads `length` bytes from `offset` in entry `entry`; 0.
 int BigFileWrapper_Read(int32_t entry, void *buffer, uint32_t offset, uint32_t length);
 // Issues an asynchronous read with the caller's completion until accepted; 0.

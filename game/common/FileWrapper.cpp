@@ -100,7 +100,9 @@ int FileWrapper_DeInit()
     return MemCheck_IsBalanced(&s_initSection, &s_deinitSection);
 }
 
-int FileWrapper_Retry(FileWrapperAttempt attempt, void *context, const char *what, const char *path, int isFilePath)
+namespace {
+// The attempts of one call: 0 at the first success, else the last failure.
+int Attempt(FileWrapperAttempt attempt, void *context, const char *what, const char *path)
 {
     int attempts = s.params.retryAttempts > 0 ? s.params.retryAttempts : 300;
     int status = 0;
@@ -109,11 +111,11 @@ int FileWrapper_Retry(FileWrapperAttempt attempt, void *context, const char *wha
         if (status == 0)
             return 0;
         if (n >= attempts)
-            break;
+            return status;
         // Asked to end: a failure is not waited out. Busy (requests still
         // pending) clears as they complete, so that one is still waited for.
         if (status != FILE_STATUS_BUSY && s_quitCheck && s_quitCheck())
-            break;
+            return status;
         if (s.params.verbose && n == 1) {
             char note[FILE_MAX_PATH + 96];
             snprintf(note, sizeof(note), "%s \"%s\": %s, retrying\n", what, path ? path : "",
@@ -124,6 +126,14 @@ int FileWrapper_Retry(FileWrapperAttempt attempt, void *context, const char *wha
         if (s.params.retryDelayMs > 0)
             Clock_Sleep((uint32_t)s.params.retryDelayMs);
     }
+}
+} // namespace
+
+int FileWrapper_Retry(FileWrapperAttempt attempt, void *context, const char *what, const char *path, int isFilePath)
+{
+    const int status = Attempt(attempt, context, what, path);
+    if (status == 0)
+        return 0;
     // Name the file as the game knows it and where it was looked for.
     char where[FILE_MAX_PATH + 16] = "";
     char osPath[FILE_MAX_PATH];
@@ -133,6 +143,19 @@ int FileWrapper_Retry(FileWrapperAttempt attempt, void *context, const char *wha
     snprintf(message, sizeof(message), "%s failed for data file \"%s\" (%s)%s", what, path ? path : "",
              FileTable_GetStatusName(status), where);
     Runtime_Report(message, RUNTIME_FATAL);
+    return status;
+}
+
+int FileWrapper_RetryOptional(FileWrapperAttempt attempt, void *context, const char *what, const char *path,
+                              const char *consequence)
+{
+    const int status = Attempt(attempt, context, what, path);
+    if (status == 0)
+        return 0;
+    char message[FILE_MAX_PATH + 192];
+    snprintf(message, sizeof(message), "%s failed for data file \"%s\" (%s): %s\n", what, path ? path : "",
+             FileTable_GetStatusName(status), consequence ? consequence : "going on without it");
+    FileLog_Write(message);
     return status;
 }
 

@@ -82,6 +82,11 @@ int FileWrapper_GetTraceSwitch(int index);
 // is still waited for.
 typedef int (*FileWrapperAttempt)(void *context);
 int FileWrapper_Retry(FileWrapperAttempt attempt, void *context, const char *what, const char *path, int isFilePath);
+// The same attempts for data the game can do without: when every attempt
+// fails, the failure and `consequence` ("no cutscenes") go to the error log
+// and the last status is returned; the program goes on. 0 on success.
+int FileWrapper_RetryOptional(FileWrapperAttempt attempt, void *context, const char *what, const char *path,
+                              const char *consequence);
 // The program's "asked to end" question (1 when a quit is pending), asked
 // between two attempts; null: never (the default). Kept across inits.
 typedef int (*FileWrapperQuitCheck)();

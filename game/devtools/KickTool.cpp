@@ -23,7 +23,6 @@
 namespace {
 
 constexpr float kTwoPi = 6.2831855f;
-constexpr uint32_t kPathSegmentColour = 0x80FF0000u;
 constexpr uint32_t kPathMarkerColourA = 0xFFFF9800u;
 constexpr uint32_t kPathMarkerColourB = 0x800000FFu;
 constexpr uint32_t kHelpColour = 0xFFF0F0F0u;
@@ -122,9 +121,8 @@ void Reset()
     s.recompute = 0;
     s.fromEditor = 1;
     s.executed = 0;
-    BallPathDisplay_SetColours(kPathSegmentColour, kPathMarkerColourA, kPathMarkerColourB);
     s.inputDelay = KICKTOOL_INPUT_DELAY;
-    BallPathDisplay_Show(1);
+    BallPathDisplay_SetEnabled(1);
 }
 
 void StartEditing()
@@ -187,7 +185,7 @@ void Preview()
     PlaceBallAtStart();
     Ball_Kick(ball, &s.kick);
     BallPath_Predict(ball);
-    BallPathDisplay_Refresh();
+    BallPathDisplay_BuildIfOn();
 }
 
 void BuildMenus()
@@ -237,6 +235,7 @@ void KickTool_Startup()
         s.openedMenus = 1;
     }
     BuildMenus();
+    BallPathDisplay_Init();
 }
 
 void KickTool_Shutdown()
@@ -245,6 +244,7 @@ void KickTool_Shutdown()
     s.openedMenus = 0;
     s.started = 0;
     s.active = 0;
+    BallPathDisplay_Free();
 }
 
 int KickTool_IsStarted() { return s.started; }
@@ -419,6 +419,7 @@ void KickTool_DrawOverlay()
     DebugDraw_SetSolidColour(&colour, kPathMarkerColourB);
     DebugDraw_Line(&s.ballStart, &s.bendPoint, &colour);
     DebugDraw_Line(&s.bendPoint, &s.target, &colour);
+    BallPathDisplay_Draw();
 }
 
 KickParams *KickTool_GetKick() { return &s.kick; }

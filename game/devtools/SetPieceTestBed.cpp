@@ -13,6 +13,7 @@
 #include "game/match/SetPieceState.h"
 #include "game/rules/Restart.h"
 #include "game/rules/SetPiecePos.h"
+#include "game/rules/SetPieceTake.h"
 #include "game/ui/menu/PadMap.h"
 
 namespace {
@@ -175,7 +176,11 @@ void SetPieceTestBed_Update()
 
 void SetPieceTestBed_Render()
 {
-    if (s.active) DevMenu_Render();
+    // The taker's circles under the menu.
+    if (s.active) {
+        SetPieceTake_DrawDebug();
+        DevMenu_Render();
+    }
     if (KickTool_IsActive()) {
         KickTool_DrawOverlay();
         if (!DevMenu_IsVisible()) KickTool_DrawHelp();

@@ -1,5 +1,7 @@
 #include "game/keeper/GKCover.h"
 
+#include "Core/graphics/RenderState.h"
+
 #include "game/actions/Action.h"
 #include "game/characters/AnimInfo.h"
 #include "game/characters/ManAnim.h"
@@ -278,10 +280,26 @@ void GKCover_ShiftArcUp(int team, int stick)
 
 // ---- computer ------------------------------------------------------------------------------------------
 
+namespace {
+// The side whose man struck the ball last frame: the last kicker of a shot,
+// or, at a penalty (whose kick the shot statistics may not record), the
+// last man to touch it.
+int ShooterTeam()
+{
+    if (!SetPieceState_IsPenaltySituation()) return TeamStats_GetLastKickerRef().team;
+    int known = 0;
+    const ManRef toucher = Possession_GetLastToucherRef(&known);
+    return known ? toucher.team : -1;
+}
+} // namespace
+
 void GKCover_CheckShot(int team)
 {
     if (!ValidTeam(team) || !Possession_WasTouchedLastFrame()) return;
     if (!TeamStats_IsShotKind(TeamStats_GetLastKickKind()) && !SetPieceState_IsPenaltySituation()) return;
+    // Both teams run the check each frame: a shot is only struck at the
+    // keeper whose goal it is aimed at, never at the shooter's own keeper.
+    if (ShooterTeam() == team) return;
     GKSaveDecision_OnShot(team);
     s_records[team].shotStruck = 1;
 }
@@ -626,26 +644,31 @@ Vector4 SpotForView(const KeeperArcRecord &r)
     return out;
 }
 
-void Circle(const Vector4 &at, uint32_t colour)
+} // namespace
+
+void GKCover_DrawCircle(const Vector4 *at, uint32_t colour)
 {
+    if (!at) return;
     DebugColour c;
     DebugDraw_SetSolidColour(&c, colour);
-    const DebugAnchor anchor{DEBUGANCHOR_POINT, ManRef{0, 0}, &at};
+    const DebugAnchor anchor{DEBUGANCHOR_POINT, ManRef{0, 0}, at};
     const DebugArc arc{0.0f, 2.0f * 3.14159265f, GKCOVER_VIEW_RADIUS, c};
     DebugDraw_GroundArc(&anchor, &arc);
 }
 
-void Line(Vector4 a, Vector4 b, uint32_t colour)
+void GKCover_DrawLine(const Vector4 *from, const Vector4 *to, uint32_t colour)
 {
+    if (!from || !to) return;
     DebugColour c;
     DebugDraw_SetSolidColour(&c, colour);
+    Vector4 a = *from, b = *to;
     a.y = b.y = GKCOVER_VIEW_HEIGHT;
     DebugDraw_Line(&a, &b, &c);
 }
-} // namespace
 
 void GKCover_DrawDebug()
 {
+    const uint32_t zTest = RenderState_SetZEnable(0), zWrite = RenderState_SetZWriteEnable(0);
     for (int t = 0; t < 2 && t < MatchEntities_GetTeamCount(); t++) {
         const KeeperArcRecord &r = s_records[t];
         // The two halves of the arc, post to home.
@@ -657,18 +680,21 @@ void GKCover_DrawDebug()
                 Vector4 q;
                 GKCover_Slerp(&q, &home, &post, (float)i / (float)GKCOVER_VIEW_STEPS);
                 GKCover_ShiftX(&q, r.goalCentre.x);
-                if (i > 0) Line(prev, q, GKCOVER_VIEW_RED);
+                if (i > 0) GKCover_DrawLine(&prev, &q, GKCOVER_VIEW_RED);
                 prev = q;
             }
         }
-        const Vector4 k = KeeperPos(t), b = BallPos();
-        Circle(SpotForView(r), GKCOVER_VIEW_RED);
-        Circle(k, GKCOVER_VIEW_YELLOW);
-        Circle(b, GKCOVER_VIEW_CYAN);
-        for (int i = 0; i <= r.wallLast && i < 11; i++) Circle(r.wallSpots[i], GKCOVER_VIEW_GREY);
-        Line(k, b, GKCOVER_VIEW_RED);
+        const Vector4 k = KeeperPos(t), b = BallPos(), spot = SpotForView(r);
+        GKCover_DrawCircle(&spot, GKCOVER_VIEW_RED);
+        GKCover_DrawCircle(&k, GKCOVER_VIEW_YELLOW);
+        GKCover_DrawCircle(&b, GKCOVER_VIEW_CYAN);
+        for (int i = 0; i <= r.wallLast && i < 11; i++) GKCover_DrawCircle(&r.wallSpots[i], GKCOVER_VIEW_GREY);
+        GKCover_DrawLine(&k, &b, GKCOVER_VIEW_RED);
     }
-    if (s_debugCrossingSet) Circle(s_debugCrossing, GKCOVER_VIEW_GREEN);
+    if (s_debugCrossingSet) GKCover_DrawCircle(&s_debugCrossing, GKCOVER_VIEW_GREEN);
+    // The view is drawn over the scene, never hidden by it.
+    RenderState_SetZWriteEnable(zWrite);
+    RenderState_SetZEnable(zTest);
 }
 
 const Vector4 *GKCover_GetDebugAim() { return &s_debugAim; }

@@ -58,11 +58,14 @@ constexpr float GKCOVER_STICK_SIDE = 0.8f;
 constexpr float GKCOVER_STICK_FORWARD = 0.6f;
 constexpr float GKCOVER_FAR_FROM_GOAL = 8.315f;
 constexpr float GKCOVER_MID_FROM_GOAL = 4.989f;
-constexpr int GKCOVER_RACE_ANIM = 929;
+// The race is timed at the pace of the keeper's run off his line (the rush
+// animation): the pass strike 929 carries a man 0.4 m in 800 ms, which put
+// the race's limit of 1000 at half a metre from the ball.
+constexpr int GKCOVER_RACE_ANIM = 1848;
 constexpr int GKCOVER_WALL_SHUFFLE_ANIM = 948;
 constexpr float GKCOVER_WALL_STEP = 0.1f;
 constexpr float GKCOVER_RACE_NONE = 99999.0f;
-constexpr float GKCOVER_RACE_FRAMES_LIMIT = 1000.0f;
+constexpr float GKCOVER_RACE_FRAMES_LIMIT = 1000.0f; // a second of the race animation's length
 // The restart types that hand the keeper the ball.
 constexpr int GKCOVER_RESTART_GOAL_KICK = 2;
 constexpr int GKCOVER_RESTART_KEEPER_BALL = 8;
@@ -85,6 +88,10 @@ void GKCover_GetArcPosition(int team, Vector4 *out);
 // The debug view: the arc halves, the spot, keeper, ball and wall men,
 // the keeper-to-ball line and the last shot's predicted crossing.
 void GKCover_DrawDebug();
+// The debug view's marks: a ground circle of 0.5 m round the point, and a
+// line between two points 0.1 m above the ground.
+void GKCover_DrawCircle(const Vector4 *at, uint32_t colour);
+void GKCover_DrawLine(const Vector4 *from, const Vector4 *to, uint32_t colour);
 // What the view shows of the arc search: its last aim point, and the last
 // struck shot's predicted goal-line crossing (null before any).
 const Vector4 *GKCover_GetDebugAim();
@@ -117,6 +124,8 @@ void GKCover_StepTowardBall(int team);
 void GKCover_RaceForBall(int team);
 void GKCover_UpdateWithoutStick(int team);
 void GKCover_ApplyStick(int team, float sx, float sy, KeeperMoveRequest *request);
+// A shot (or a penalty) struck last frame by the other side: the save
+// decision hears of it and shotStruck is set. The team's own shots are ignored.
 void GKCover_CheckShot(int team);
 int GKCover_StepOut(int team, const Vector4 *toward);
 void GKCover_StepBack(int team, const Vector4 *toward);
@@ -131,7 +140,9 @@ int GKCover_IsInOwnArea(int team, const Vector4 *point);
 // Within 0.3 m per axis on x and z.
 int GKCover_IsNear(const Vector4 *a, const Vector4 *b);
 int GKCover_CompareAxes(const Vector4 *a, const Vector4 *b, float limit);
-// Frames the race animation needs to carry the man to the ball; -1 without travel.
+// The race animation's length (milliseconds, as its frame count) scaled by
+// the man's distance to the ball over the animation's travel: the time it
+// would take him there; -1 without travel.
 float GKCover_FramesToReach(const Footballer *man, const Vector4 *ball);
 // sin((1-m)th)/sin th x post + sin(m th)/sin th x home on x and z.
 void GKCover_Slerp(Vector4 *out, const Vector4 *home, const Vector4 *post, float m);

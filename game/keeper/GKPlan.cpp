@@ -401,6 +401,10 @@ int GKPlan_IsKeeperBusy(int team)
 int GKPlan_IsPlanned(int team) { return ValidTeam(team) && AnyFilledReady(s.plans[team]) ? 1 : 0; }
 int GKPlan_IsWaiting(int team) { return ValidTeam(team) ? s.plans[team].waiting : 0; }
 int GKPlan_GetFrontFlag(int team) { return ValidTeam(team) ? s.frontFlag[team] : 0; }
+void GKPlan_SetFrontFlag(int team, int on)
+{
+    if (ValidTeam(team)) s.frontFlag[team] = on ? 1 : 0;
+}
 const PlanSituation *GKPlan_GetSituation(int team) { return ValidTeam(team) ? &s.situations[team] : nullptr; }
 int GKPlan_GetOwnPassFlag(int team) { return ValidTeam(team) ? s.ownPass[team] : 0; }
 KeeperPlan *GKPlan_GetPlan(int team) { return ValidTeam(team) ? &s.plans[team] : nullptr; }

@@ -175,6 +175,8 @@ int GKPlan_IsKeeperBusy(int team);
 int GKPlan_IsPlanned(int team);
 int GKPlan_IsWaiting(int team);
 int GKPlan_GetFrontFlag(int team);
+// Sets the front flag (scenes set up by hand); the next update recomputes it.
+void GKPlan_SetFrontFlag(int team, int on);
 const PlanSituation *GKPlan_GetSituation(int team);
 int GKPlan_GetOwnPassFlag(int team);
 KeeperPlan *GKPlan_GetPlan(int team);

@@ -165,6 +165,10 @@ int GKPosition_IsRushOn(int team) { return ValidTeam(team) ? s.rushOn[team] : 0;
 int GKPosition_IsAIRush(int team) { return ValidTeam(team) ? s.aiRush[team] : 0; }
 int GKPosition_GetSpareFlag(int team) { return ValidTeam(team) ? s.spareFlag[team] : 0; }
 const RushConditions *GKPosition_GetConditions(int team) { return ValidTeam(team) ? &s.conditions[team] : nullptr; }
+void GKPosition_SetConditions(int team, const RushConditions *c)
+{
+    if (ValidTeam(team) && c) s.conditions[team] = *c;
+}
 void GKPosition_SetWidthDivisor(float v) { s.widthDivisor = v; }
 void GKPosition_SetDepthDivisor(float v) { s.depthDivisor = v; }
 void GKPosition_SetSpareA(float v) { s.spareA = v; }

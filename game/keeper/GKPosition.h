@@ -97,6 +97,8 @@ int GKPosition_IsRushOn(int team);
 int GKPosition_IsAIRush(int team);
 int GKPosition_GetSpareFlag(int team);
 const RushConditions *GKPosition_GetConditions(int team);
+// Replaces the team's conditions (scenes set up by hand); a bad team is ignored.
+void GKPosition_SetConditions(int team, const RushConditions *c);
 void GKPosition_SetWidthDivisor(float v);
 void GKPosition_SetDepthDivisor(float v);
 void GKPosition_SetSpareA(float v);

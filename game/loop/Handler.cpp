@@ -69,7 +69,7 @@
 #include "game/presentation/Audio.h"
 #include "game/presentation/AudioDirector.h"
 #include "game/ui/menu/FeMusic.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/CutsceneDirector.h"
 #include "game/presentation/Hud.h"
 #include "game/presentation/Presentation.h"
@@ -361,8 +361,8 @@ int Handler_Init()
     // or competition kind 1.
     BodyCollision_Init();
     Cutscene_Init();
-    CutsceneDirector_Start();
-    if (roundKind != 14 && competitionKind != 1) CutsceneDirector_Enable();
+    CutsceneDirector_Reset();
+    Cutscene_SetEnabled(roundKind != 14 && competitionKind != 1 ? 1 : 0);
     // The animated scene objects of the competition.
     AnimObjectsParams animObjects;
     animObjects.variant = AnimObjectsMode(competitionKind, roundKind);
@@ -403,7 +403,7 @@ int Handler_DeInit()
     AnimBank_SetInMatch(0);
     AnimBank_Unload();
     AnimObjects_DeInit();
-    CutsceneDirector_End();
+    CutsceneDirector_Reset();
     Cutscene_DeInit();
     // Every module reset, the debug tools too; replay, team focus, audio director.
     Handler_ResetModules(0);
@@ -733,8 +733,8 @@ void Handler_Update()
     if (s.simulate) {
         if (s.restartNow) {
             s.switches[HANDLER_SWITCH_TICK] = 1;
-            Presentation_SetPause(0, 0);
-            Presentation_SetPause(1, 0);
+            Presentation_SetEnabled(PRESSWITCH_MASTER, 1);
+            Presentation_SetEnabled(PRESSWITCH_CUTSCENES, 0);
             Handler_RestartMatch();
             Handler_SetupTwoLegTie();
         }
@@ -765,12 +765,13 @@ void Handler_Update()
     Receive_Update();
     MatchStats_Update();
     // Whether the statistics may show; presentation and transition frame steps.
-    s.statsScreenShown = MatchPhase_GetState() == MATCHSTATE_STOPPAGE && Presentation_StatsMayShow() ? 1 : 0;
-    Presentation_FrameStep();
+    s.statsScreenShown =
+        MatchPhase_GetState() == MATCHSTATE_STOPPAGE && Presentation_IsStatsScene() && Presentation_GetStatsShown() ? 1 : 0;
+    Presentation_LatchStoppage();
     Transition_Update();
     // The statistics screen waits 15 frames before it is pushed.
     if (s.simulate && !Replay_IsActive() && host->isMatchRunning()) {
-        if (!Presentation_HasStatsRequest() || Presentation_IsStatsRequestServed()) {
+        if (!Presentation_IsStatsScene() || Presentation_GetStatsShown()) {
             s.statsDelay = 0;
             Presentation_Update();
         } else if (!host->isStatsScreenCurrent()) {
@@ -799,8 +800,8 @@ void Handler_ComputeFrameFlags()
         tick = 0;
     } else if (replay || Cutscene_IsPlaying() || DeveloperToolTakesOver()) {
         tick = 0;
-    } else if (MatchPhase_GetState() == MATCHSTATE_STOPPAGE && Presentation_IsStepRunning() && Presentation_GetStepKind() != 20) {
-        tick = Presentation_GetTickSwitch();
+    } else if (MatchPhase_GetState() == MATCHSTATE_STOPPAGE && Presentation_IsSceneRunning()) {
+        tick = Presentation_GetKindTickSwitch(Presentation_GetStepKind());
     }
     s.switches[HANDLER_SWITCH_TICK] = tick;
 
@@ -809,12 +810,9 @@ void Handler_ComputeFrameFlags()
     s.audioDirectorOn = DeveloperToolTakesOver() || MatchEntities_IsKeeperPractice() ? 0 : 1;
     s.restartNow = s.restartRequested && !replay ? 1 : 0;
 
-    if (Cutscene_IsPlaying()) {
-        if (connected) Cutscene_Resume();
-        else Cutscene_Pause();
-    }
-    Presentation_SetPause(0, s.simulate ? 0 : 1);
-    Presentation_SetPause(1, s.simulate ? 0 : 1);
+    if (Cutscene_IsPlaying()) Cutscene_SetPaused(connected ? 0 : 1);
+    Presentation_SetEnabled(PRESSWITCH_MASTER, s.simulate);
+    Presentation_SetEnabled(PRESSWITCH_CUTSCENES, s.simulate && Cutscene_IsEnabled() ? 1 : 0);
 }
 
 void Handler_UpdateControllers()
@@ -932,9 +930,11 @@ void Handler_SetTickSwitches()
 {
     // A presentation scene in a stoppage sets the logic, action and
     // presentation switches for its step; otherwise play goes on.
-    if (MatchPhase_GetState() == MATCHSTATE_STOPPAGE && Presentation_IsStepRunning()) {
-        for (int kind = HANDLER_SWITCH_LOGIC; kind <= HANDLER_SWITCH_PRESENTATION; kind++)
-            s.switches[kind] = Presentation_GetSwitch(kind);
+    if (MatchPhase_GetState() == MATCHSTATE_STOPPAGE && Presentation_IsSceneRunning()) {
+        const int kind = Presentation_GetStepKind();
+        s.switches[HANDLER_SWITCH_LOGIC] = Presentation_GetKindLogicSwitch(kind);
+        s.switches[HANDLER_SWITCH_ACTIONS] = Presentation_GetKindActionsSwitch(kind);
+        s.switches[HANDLER_SWITCH_PRESENTATION] = Presentation_GetKindMenSwitch(kind);
     } else {
         s.switches[HANDLER_SWITCH_LOGIC] = 1;
         s.switches[HANDLER_SWITCH_ACTIONS] = 1;

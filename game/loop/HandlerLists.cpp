@@ -131,7 +131,7 @@
 #include "game/match/Substitution.h"
 #include "game/match/TeamFocus.h"
 #include "game/match/TeamStats.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
 #include "game/rules/ChallengeAngle.h"
@@ -466,7 +466,7 @@ const HandlerModuleStep kInit[] = {
     {A, "TeamStats_Reset", TeamStats_Reset},
     {A, "Substitution_Init", Substitution_Init},
     {A, "Condition_Reset", Condition_Reset},
-    {A, "Presentation_InitMatchValues", Presentation_InitMatchValues},
+    {A, "Gravity_ResetB", Gravity_ResetB},
     {A, "Ball_ComputePhysicsConstants", HandlerLists_ComputeBallPhysicsConstants},
     {A, "GoalFrame_Init", GoalFrame_Init},
     {A, "StadiumCollision_Init", StadiumCollision_Init},
@@ -802,7 +802,7 @@ const HandlerFrameStep kFrameConstants[] = {
     {"Man_SetAnimStep", HandlerLists_SetManAnimStepFromFrameTiming, nullptr},
     {"Ball_ComputePhysicsConstants", HandlerLists_ComputeBallPhysicsConstants, nullptr},
     {"Heading_InitTuning", Heading_InitTuning, nullptr},
-    {"Presentation_InitFrameConstants", Presentation_InitFrameConstants, nullptr},
+    {"Gravity_ResetB", Gravity_ResetB, nullptr},
     {"BallParams_Reset", BallParams_Reset, nullptr},
     {"GKPlan_InitFrameConstants", GKPlan_InitFrameConstants, nullptr},
     {"OnBallEval_ResetFrame", OnBallEval_ResetFrame, nullptr},
@@ -821,7 +821,7 @@ const HandlerFrameStep kLogic[] = {
     {"ActionUpdate_UpdateAll", ActionUpdate_UpdateAll, HandlerLists_ActionsOn},
     {"ActionUpdate_UpdateTeams", ActionUpdate_UpdateTeams, HandlerLists_ActionsOn},
     {"AISchedule_Update", AISchedule_Update, HandlerLists_ActionsOn},
-    {"Presentation_Tick", Presentation_Tick, HandlerLists_PresentationStepOn},
+    {"Presentation_InterruptMenAnimations", Presentation_InterruptMenAnimations, HandlerLists_PresentationStepOn},
     {"SetPieceStart_Update", SetPieceStart_Update, HandlerLists_SetPieceTakerOn},
     {"ActionExec_Update", HandlerLists_ExecuteEachMansAction, HandlerLists_PlayGoesOn},
 };

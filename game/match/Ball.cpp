@@ -11,7 +11,6 @@
 #include "game/match/PitchGeom.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
-#include "game/match/BallGravity.h"
 #include "game/common/Tweak.h"
 
 #include <cmath>
@@ -23,6 +22,17 @@ BallHooks s_hooks = {};
 } // namespace
 
 void Ball_SetHooks(const BallHooks *hooks) { s_hooks = hooks ? *hooks : BallHooks{}; }
+
+namespace {
+// The presentation keeps the gravity; with no hook the standard 10.34 at the
+// frame time in force.
+float GravityPerFrame()
+{
+    if (s_hooks.gravityPerFrame) return s_hooks.gravityPerFrame();
+    const float step = FrameTiming_GetDt() * 0.71428573f;
+    return step * step * 10.34f;
+}
+} // namespace
 
 namespace {
 
@@ -325,7 +335,7 @@ void Ball_Step(BallState *ball)
     Ball_DecaySpin(ball);
     Ball_ApplyDrag(ball);
     if (ball->onGround) Ball_RollFriction(ball);
-    if (!ball->onGround) ball->velocity.y -= BallGravity_GetPerFrame();
+    if (!ball->onGround) ball->velocity.y -= GravityPerFrame();
     Vector4 sum;
     VectaDLL_Vector4Add(&sum, &ball->velocity, &ball->previousVelocity);
     VectaDLL_Vector4Scale(&sum, &sum, 0.5f);

@@ -188,6 +188,8 @@ struct BallHooks {
     // A kick tells the aftertouch while it is active.
     int (*aftertouchIsActive)();
     void (*aftertouchOnKick)(KickParams *kick);
+    // The gravity's fall per frame, as the presentation last recomputed it.
+    float (*gravityPerFrame)();
 };
 void Ball_SetHooks(const BallHooks *hooks);
 // Writes the replay's ball-contact record unless the ball is a copy.

@@ -147,7 +147,8 @@ void SetPieceState_Reset()
     s.kick.kind = SETPIECEKICK_NONE;
     s.cpuKick = SetPieceCpuKick{0.0f, SETPIECEKICK_NONE, 0, 0};
     s.throwStyle = 0;
-    s.throwerPlacedAtContact = 1;
+    // The long-throw choice is made when the throw-in is awarded, before
+    // this reset: it stays for that throw-in and is cleared once it is taken.
     s.penaltyContactFrames = 0;
     s.kick.kickClass = 9;
     s.delayActive = 0;
@@ -174,9 +175,14 @@ void SetPieceState_Init()
 
 int SetPieceState_IsInitialised() { return s.initialised; }
 
+namespace {
+void ClearThrowWords();
+}
+
 void SetPieceState_Begin()
 {
     s_hooks.kickExecSetSetPieceAim(-100.0f);
+    ClearThrowWords();
     s.inProgress = 1;
     s.kick.kickClass = 9;
     s.elapsed = 0;
@@ -381,19 +387,19 @@ void SetPieceState_SetKickParams(int32_t kind, float direction, float power, flo
     s.kick.shape2 = shape2;
 }
 
-void SetPieceState_GetShapePair(float *first, float *second)
+void SetPieceState_GetKickShape(float *first, float *second)
 {
     if (first) *first = s.shape1;
     if (second) *second = s.shape2;
 }
 
-void SetPieceState_SetShapePair(float first, float second)
+void SetPieceState_SetKickShape(float first, float second)
 {
     s.shape1 = first;
     s.shape2 = second;
 }
 
-void SetPieceState_GetShapePairNormalised(float *first, float *second)
+void SetPieceState_GetKickShapeNormalised(float *first, float *second)
 {
     if (first) *first = (s.shape1 + 1.0f) / 2.1f;
     if (second) *second = (s.shape2 + 1.0f) / 2.0f;
@@ -612,3 +618,39 @@ int SetPieceState_IsThrowerPlacedAtContact() { return s.throwerPlacedAtContact; 
 void SetPieceState_SetThrowerPlacedAtContact(int placed) { s.throwerPlacedAtContact = placed ? 1 : 0; }
 void SetPieceState_SetPenaltyContactFrames(int32_t frames) { s.penaltyContactFrames = frames; }
 int32_t SetPieceState_GetPenaltyContactFrames() { return s.penaltyContactFrames; }
+
+namespace {
+struct ThrowWords {
+    float runUpDistance;
+    int32_t atReceiver;
+    float receiverAngle;
+    float headLook;
+};
+ThrowWords s_throw;
+// Each restart starts with none of the last one's.
+void ClearThrowWords() { s_throw = ThrowWords{}; }
+} // namespace
+
+float SetPieceState_GetRunUpDistance() { return s_throw.runUpDistance; }
+void SetPieceState_SetRunUpDistance(float metres) { s_throw.runUpDistance = metres; }
+void SetPieceState_SetThrowAtReceiver(int atReceiver, float angle)
+{
+    s_throw.atReceiver = atReceiver ? 1 : 0;
+    s_throw.receiverAngle = angle;
+}
+int SetPieceState_GetThrowAtReceiver(float *outAngle)
+{
+    if (outAngle) *outAngle = s_throw.receiverAngle;
+    return s_throw.atReceiver;
+}
+// The zone shares the kick's class word, as the restart record keeps it.
+void SetPieceState_SetZone(int32_t zone) { s.kick.kickClass = zone; }
+int32_t SetPieceState_GetZone() { return s.kick.kickClass; }
+float SetPieceState_GetHeadLook() { return s_throw.headLook; }
+void SetPieceState_SetHeadLook(float yaw) { s_throw.headLook = yaw; }
+
+namespace {
+int s_sceneSkipped;
+}
+void SetPieceState_SetSceneSkipped(int flag) { s_sceneSkipped = flag ? 1 : 0; }
+int SetPieceState_IsSceneSkipped() { return s_sceneSkipped; }

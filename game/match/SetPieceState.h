@@ -222,10 +222,10 @@ int32_t SetPieceState_GetKickClass();
 void SetPieceState_SetKickExtra(int32_t e);
 int32_t SetPieceState_GetKickExtra();
 void SetPieceState_SetKickParams(int32_t kind, float direction, float power, float shape1, float shape2);
-void SetPieceState_GetShapePair(float *first, float *second);
-void SetPieceState_SetShapePair(float first, float second);
+void SetPieceState_GetKickShape(float *first, float *second);
+void SetPieceState_SetKickShape(float first, float second);
 // ((first + 1) / 2.1, (second + 1) / 2).
-void SetPieceState_GetShapePairNormalised(float *first, float *second);
+void SetPieceState_GetKickShapeNormalised(float *first, float *second);
 float SetPieceState_GetChoiceValue();
 void SetPieceState_SetChoiceValue(float v);
 int32_t SetPieceState_GetChoiceFlag();
@@ -246,6 +246,10 @@ void SetPieceState_SetPenaltyValue(int32_t v);
 int32_t SetPieceState_GetPenaltyValue();
 int32_t SetPieceState_GetPresentationWord();
 void SetPieceState_SetPresentationWord(int32_t v);
+// Set when the presentation's scene before the restart was skipped; the
+// set-piece taker reads it.
+void SetPieceState_SetSceneSkipped(int flag);
+int SetPieceState_IsSceneSkipped();
 int32_t SetPieceState_GetReplayCameraTarget();
 int SetPieceState_IsDelayActive();
 void SetPieceState_ClearDelay();
@@ -308,3 +312,18 @@ void SetPieceState_SetThrowerPlacedAtContact(int placed);
 void SetPieceState_SetPenaltyContactFrames(int32_t frames);
 int32_t SetPieceState_GetPenaltyContactFrames();
 
+// The distance a computer thrower wants to walk back before a long throw
+// (0: no run-up).
+float SetPieceState_GetRunUpDistance();
+void SetPieceState_SetRunUpDistance(float metres);
+// The throw-in's note of whether the throw goes at the receiver, and the
+// direction to him.
+void SetPieceState_SetThrowAtReceiver(int atReceiver, float angle);
+int SetPieceState_GetThrowAtReceiver(float *outAngle);
+// The zone word of the restart kick: at a penalty, the defending keeper's
+// dive zone (0..8, 7 with his stick idle).
+void SetPieceState_SetZone(int32_t zone);
+int32_t SetPieceState_GetZone();
+// The penalty taker's head-look yaw offset (radians).
+float SetPieceState_GetHeadLook();
+void SetPieceState_SetHeadLook(float yaw);

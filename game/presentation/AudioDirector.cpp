@@ -1,10 +1,13 @@
 #include "game/presentation/AudioDirector.h"
 
+#include "game/presentation/MatchFacts.h"
+
 namespace {
 int s_active;
 int s_paused;
 float s_excitement[2];
 int s_crowdLoops;
+int s_presentationValue;
 } // namespace
 
 void AudioDirector_Pause()
@@ -36,12 +39,18 @@ void AudioDirector_Init(int)
 {
     s_active = 1;
     s_paused = 0;
+    s_presentationValue = 0;
+    MatchFacts_Init();
 }
 
 void AudioDirector_DeInit()
 {
+    if (s_active) MatchFacts_Close();
     s_active = 0;
     s_paused = 0;
 }
 
 void AudioDirector_Update(int) {}
+
+void AudioDirector_SetPresentationValue(int value) { s_presentationValue = value; }
+int AudioDirector_IsPresentationBusy() { return s_presentationValue == 1 || s_presentationValue == 2 ? 1 : 0; }

@@ -30,3 +30,7 @@ int AudioDirector_PlayCrowdReaction(int trigger);
 void AudioDirector_Init(int mode);
 void AudioDirector_DeInit();
 void AudioDirector_Update(int on);
+// The presentation value (the director writes 0 at scene ends); busy while
+// it is 1 or 2.
+void AudioDirector_SetPresentationValue(int value);
+int AudioDirector_IsPresentationBusy();

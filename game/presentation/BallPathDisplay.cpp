@@ -1,47 +1,83 @@
 #include "game/presentation/BallPathDisplay.h"
 
+#include "Core/system/Heap.h"
 #include "game/match/BallPath.h"
+#include "game/match/SetPieceState.h"
+#include "game/rules/SetPieceDebug.h"
 
 namespace {
 struct PathDisplay {
-    int32_t shown;
-    uint32_t colours[3];
-    int32_t segments;
-    int32_t range[2];
+    Blitter3DLine *lines;
+    int count;
+    int enabled;
+    int rangeStart, rangeEnd;
 };
 PathDisplay s;
+
+void SetVertex(float out[4], const Vector4 &p)
+{
+    out[0] = p.x;
+    out[1] = p.y;
+    out[2] = p.z;
+    out[3] = 1.0f;
+}
 } // namespace
 
-void BallPathDisplay_Show(int on) { s.shown = on ? 1 : 0; }
-int BallPathDisplay_IsShown() { return s.shown; }
-
-void BallPathDisplay_SetColours(uint32_t segment, uint32_t markerA, uint32_t markerB)
+int BallPathDisplay_Init()
 {
-    s.colours[0] = segment;
-    s.colours[1] = markerA;
-    s.colours[2] = markerB;
+    if (!s.lines) s.lines = static_cast<Blitter3DLine *>(Heap_Alloc(BALLPATHDISPLAY_LINES * (uint32_t)sizeof(Blitter3DLine)));
+    s.count = 0;
+    s.enabled = 0;
+    s.rangeStart = s.rangeEnd = 0;
+    return s.lines ? 0 : 1;
 }
 
-uint32_t BallPathDisplay_GetSegmentColour() { return s.colours[0]; }
-
-void BallPathDisplay_Refresh()
+void BallPathDisplay_Free()
 {
-    const int length = BallPath_GetLength();
-    s.segments = BallPath_IsEnabled() && length > 1 ? length - 1 : 0;
+    Heap_FreeIfNotNull(s.lines);
+    s.lines = nullptr;
+    s.count = 0;
 }
 
-int BallPathDisplay_GetSegmentCount() { return s.segments; }
+void BallPathDisplay_SetEnabled(int flag) { s.enabled = flag ? 1 : 0; }
+int BallPathDisplay_IsEnabled() { return s.enabled; }
 
-void PathDisplay_SetRange(int32_t first, int32_t last)
+void BallPathDisplay_Build()
 {
-    s.range[0] = first;
-    s.range[1] = last;
+    if (!s.lines) return;
+    s.count = 0;
+    int last = -1;
+    if (!BallPath_GetReleaseIndex(&last)) last = BallPath_GetLength() - 1;
+    if (last > BallPath_GetLength() - 1) last = BallPath_GetLength() - 1;
+    for (int i = 0; i < last && s.count < BALLPATHDISPLAY_LINES; i++) {
+        Blitter3DLine &line = s.lines[s.count++];
+        line = Blitter3DLine{};
+        SetVertex(line.end1, BallPath_GetPoint(i)->position);
+        SetVertex(line.end2, BallPath_GetPoint(i + 1)->position);
+        line.colour1 = line.colour2 = BALLPATHDISPLAY_COLOUR;
+    }
 }
 
-void PathDisplay_GetRange(int32_t *outFirst, int32_t *outLast)
+void BallPathDisplay_BuildIfOn()
 {
-    if (outFirst) *outFirst = s.range[0];
-    if (outLast) *outLast = s.range[1];
+    if (s.enabled) BallPathDisplay_Build();
 }
 
-void PathDisplay_ClearRange() { s.range[0] = s.range[1] = 0; }
+void BallPathDisplay_Draw()
+{
+    if (s.lines && s.enabled && s.count > 0) Blitter3D_DrawLines(s.lines, (uint32_t)s.count);
+}
+
+void BallPathDisplay_Reset() { s.rangeStart = s.rangeEnd = 0; }
+
+int BallPathDisplay_GetLineCount() { return s.lines ? s.count : 0; }
+
+const Blitter3DLine *BallPathDisplay_GetLine(int i)
+{
+    return s.lines && i >= 0 && i < s.count ? &s.lines[i] : nullptr;
+}
+
+void DebugOverlay_DrawSetPiece()
+{
+    if (SetPieceState_IsInProgress()) SetPieceDebug_Draw();
+}

@@ -30,7 +30,7 @@ void CrowdMood_Update()
         if (MatchStats_GetFrameEvent(&man) == MATCHEVENT_GOAL && (man.team == 0 || man.team == 1)) s_scoringSide = man.team;
         if (s_scoringSide == 2) {
             int mood = 0;
-            if (Presentation_IsStepRunning() && Presentation_GetStepKind() == PRESSTEP_REPLAY)
+            if (Presentation_IsSceneRunning() && Presentation_GetStepKind() == PRESSTEP_REPLAY)
                 mood = 2;
             else if (AudioDirector_GetExcitement(0) + AudioDirector_GetExcitement(1) > 0.65f)
                 mood = 1;

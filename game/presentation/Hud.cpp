@@ -40,6 +40,7 @@ void Hud_DeInit() {}
 void Hud_InitPanels() {}
 
 void Hud_SetFontSource(HudFontSource source) { s_fontSource = source; }
+FontRecord *Hud_GetFont(int index) { return s_fontSource ? s_fontSource(index) : nullptr; }
 
 void Hud_DrawManNameLabel(int team, int slot, float x, float y)
 {

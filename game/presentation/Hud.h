@@ -33,3 +33,5 @@ void Hud_DrawManNameLabel(int team, int slot, float x, float y);
 struct FontRecord;
 typedef FontRecord *(*HudFontSource)(int index);
 void Hud_SetFontSource(HudFontSource source);
+// The font of that index from the installed source; null without one.
+FontRecord *Hud_GetFont(int index);

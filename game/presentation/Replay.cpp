@@ -119,3 +119,7 @@ int Replay_ToggleInterpolation()
 }
 
 int Replay_IsInterpolationOn() { return s_interpolation; }
+
+void Replay_StartOffsideCheck() {}
+void Replay_StartSetPiece() {}
+void Replay_StartHighlight() {}

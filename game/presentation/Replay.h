@@ -47,6 +47,11 @@ void Replay_StartUserReplay(int port);
 int Replay_GetStartPort();
 // Starts the goal replay for the team (mode 6).
 void Replay_StartGoal(int team);
+// The automatic replays of the presentation director: offside check, set
+// piece and highlight. No frame is stored yet, so none starts.
+void Replay_StartOffsideCheck();
+void Replay_StartSetPiece();
+void Replay_StartHighlight();
 // Toggles the user's pause of the playback.
 void Replay_TogglePause();
 int Replay_IsUserPaused();

@@ -1,16 +1,17 @@
-// The keeper's restart with the ball in his hands: a computer keeper turns
-// upfield (walking back into his area when outside it), then kicks or
-// throws when the computer asks, or puts the ball down at the countdown.
-// The human keeper's controls do nothing yet.
+// The keeper's restart with the ball in his hands: the keeper turns
+// upfield (walking back into his area when outside it); once ready he
+// kicks or throws when his human presses or the computer asks, or puts the
+// ball down when the countdown runs out or he stands outside his area.
 #pragma once
 
 struct Footballer;
 struct Vector4;
 
-// Button 5 pressed: the drop kick; button 6 pressed: the throw to a near man.
+// Once he is ready: button 5 pressed, the drop kick; button 6 pressed, the
+// throw to a near man.
 void BallInHands_OnKickPress(Footballer *keeper);
 void BallInHands_OnPassPress(Footballer *keeper);
-// The main stick walks him with the ball.
+// Once he is ready, the main stick walks him with the ball.
 void BallInHands_OnStick(Footballer *keeper, const Vector4 *stick);
 // Seconds the keeper may hold the ball before he must put it down.
 constexpr float kBallInHandsCountdown = 5.0f;
@@ -29,8 +30,27 @@ int BallInHands_IsReady();
 // Outside the keeper's safe zone with the ball (37.33 <= |x| <= 52.46,
 // |z| <= 18.72).
 int BallInHands_IsOutsideSafeZone(const Vector4 *position);
-// Every frame of a keeper's ball in hands, for a computer keeper. A human
-// keeper, until his controls are built: once the men are set, or he has
-// held the ball for the countdown, he puts it down at his feet and play
-// resumes where he stands.
+// The control steps' parts. Holding: the bounce, restless 1.5 s after he
+// is ready and still; the computer's request carried out. Caught: once his
+// save is over and his move ends, he starts to turn. Turning: upfield, then
+// ready, or walking back first from outside his area. Walking back: toward
+// 4 m in front of his goal until inside. Forced put-down: the ball dropped
+// to his feet.
+void BallInHands_Idle();
+void BallInHands_CpuDistribute();
+void BallInHands_WaitCaught();
+void BallInHands_FaceUpfield();
+void BallInHands_WalkBack();
+void BallInHands_ForcePutDown();
+// The long throw and the put-down as kicks of their own, and the human's
+// choice marked (none of them has a caller in play).
+void BallInHands_LongThrow();
+void BallInHands_PutDown();
+void BallInHands_MarkHumanChoice();
+// Every man of both sides sent to his spot for the keeper's distribution;
+// once per keeper's ball (the spots carry a random jitter, so the men would
+// otherwise chase new spots every frame).
+void BallInHands_PositionAllMen();
+// Every frame of a keeper's ball in hands: the men's spots (once), then the
+// control step.
 void BallInHands_Update();

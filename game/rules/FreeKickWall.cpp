@@ -10,6 +10,7 @@ constexpr float kMetresPerCm = 0.01f;
 
 void FreeKickWall_Init() {}
 void FreeKickWall_Reset() {}
+void FreeKickWall_PredictKick() {}
 
 float FreeKickWall_GetHeight(int team, const int *slots, int count)
 {

@@ -1,13 +1,12 @@
 #include "game/rules/KickOffTake.h"
 
 #include "game/actions/Action.h"
+#include "game/actions/ActionHooks.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 #include "game/rules/SetPiecePos.h"
-#include "game/rules/SetPieceSeq.h"
-#include "game/rules/SetPieceStart.h"
 
 #include <cmath>
 
@@ -34,48 +33,55 @@ bool MenAtTheirPlaces()
     return true;
 }
 
+Footballer *Taker() { return MatchEntities_GetManChecked(SetPieceState_GetTeam(), SetPieceState_GetTaker()); }
+
 } // namespace
 
-void KickOffTake_OnPress(Footballer *) {}
+namespace {
+int s_assist;
+}
+
+void KickOffTake_SetAssist(int on) { s_assist = on ? 1 : 0; }
+int KickOffTake_GetAssist() { return s_assist; }
+
+void KickOffTake_OnPress(Footballer *)
+{
+    if (SetPieceState_GetKickOffStep() != KICKOFFSTEP_WAITING) return;
+    SetPieceState_SetKickFromAim(SETPIECEKICK_KICKOFF_PASS);
+    SetPieceState_SetKickOffStep(KICKOFFSTEP_KICK_CHOSEN);
+}
 
 void KickOffTake_Update()
 {
     const int team = SetPieceState_GetTeam();
-    const bool computer = SetPieceState_GetCoverSlot() == -1;
     if (SetPieceState_GetRestartType() == RESTART_KICKOFF_PERIOD) {
         if (SetPieceState_GetKickOffStep() != KICKOFFSTEP_START) return;
         // A man who stopped short of his place inside the centre circle
         // must not hold the match up: at the limit it is taken as it stands.
         const bool ready = SetPiecePos_KickOffReady() && MenAtTheirPlaces();
         if (!ready && SetPieceState_GetElapsed() < kKickOffWalkLimitS) return;
-        if (Footballer *taker = MatchEntities_GetManChecked(team, SetPieceState_GetTaker()))
-            Possession_GiveBallTo(taker);
+        if (Footballer *taker = Taker()) Possession_GiveBallTo(taker);
         if (Footballer *receiver = MatchEntities_GetManChecked(team, SetPieceState_GetReceiver()))
             Footballer_ClearAIFlag(receiver);
         // From here on it is taken as a kick-off after a goal.
         SetPieceState_SetRestartType(RESTART_KICKOFF_AFTER_GOAL);
         SetPieceState_SetKickOffStep(KICKOFFSTEP_START);
-        if (!computer) SetPieceStart_PlayOnInPlace();
-        return;
-    }
-    if (!computer) {
-        // A human taker's press is not built yet: once the men are set he
-        // gets the ball where he stands.
-        if (SetPieceSeq_GetStage() == SETPIECESEQ_SET) SetPieceStart_PlayOnInPlace();
+        if (ActionHooks_Get()->audioPlaySound) ActionHooks_Get()->audioPlaySound(KICKOFFTAKE_SOUND_READY);
         return;
     }
     switch (SetPieceState_GetKickOffStep()) {
-    case KICKOFFSTEP_START:
-        SetPieceState_SetKickOffStep(KICKOFFSTEP_WAITING);
-        break;
     case KICKOFFSTEP_WAITING:
-        if (SetPieceState_GetElapsed() > kKickOffComputerWaitS) {
+        // A human taker waits for his button.
+        if (SetPieceState_GetCoverSlot() == -1 && SetPieceState_GetElapsed() > kKickOffComputerWaitS) {
             SetPieceState_SetKickFromAim(SETPIECEKICK_KICKOFF_PASS);
             SetPieceState_SetKickOffStep(KICKOFFSTEP_KICK_CHOSEN);
         }
         break;
+    case KICKOFFSTEP_START:
+        SetPieceState_SetKickOffStep(KICKOFFSTEP_WAITING);
+        break;
     case KICKOFFSTEP_KICK_CHOSEN:
-        if (Footballer *taker = MatchEntities_GetManChecked(team, SetPieceState_GetTaker())) Action_Request246(taker);
+        if (Footballer *taker = Taker()) Action_Request246(taker);
         SetPieceState_SetKickOffStep(KICKOFFSTEP_KICK_POSTED);
         break;
     default:

@@ -42,7 +42,6 @@
 namespace {
 
 constexpr float kHalfLength = 52.46f, kHalfWidth = 34.8025f;
-constexpr float kThird = 17.486666f;
 constexpr int kHeldExpiryMs = 1500;
 constexpr int kRoundKinds = 18;
 // Controller mode by round kind: a shoot-out-only match starts in mode 1.
@@ -434,7 +433,18 @@ void Restart_BeginShootout(int period)
     if (Shootout_IsActive()) Shootout_SetUpKick(Shootout_GetKickingTeam(), 1);
 }
 
-int Restart_GetNextPeriod() { return MatchPhase_GetPeriod() + 1; }
+int Restart_GetNextPeriod()
+{
+    // The period the last end-of-period decision leads to: the presentation
+    // may already have moved the period on (extra time follows).
+    switch (RefDecision_GetLastCode()) {
+    case REFCODE_HALF_TIME: return MATCHPERIOD_SECOND_HALF;
+    case REFCODE_EXTRA_TIME: return MATCHPERIOD_EXTRA_FIRST_HALF;
+    case REFCODE_EXTRA_TIME_SECOND_HALF: return MATCHPERIOD_EXTRA_SECOND_HALF;
+    case REFCODE_SHOOTOUT_FOLLOWS: return MATCHPERIOD_SHOOTOUT;
+    default: return MatchPhase_GetPeriod() + 1;
+    }
+}
 
 // ---- helpers ----------------------------------------------------------------
 
@@ -448,9 +458,9 @@ int Restart_MapDecision(RefereeDecision *d)
         case BALLOUT_CORNER: return RESTART_CORNER;
         case BALLOUT_GOAL: return RESTART_KICKOFF_AFTER_GOAL;
         case BALLOUT_THROW_IN: {
-            const int team = d->team == 1 ? 1 : 0;
-            if (MatchEntities_GetAttackSign(team) * BallOut_GetCrossing()->x > kThird)
-                SetPieceTaker_ChooseLongThrow(team, BallOut_GetCrossing());
+            // Decided afresh at every throw-in (a long one only in the
+            // attacking third), so no earlier choice carries over.
+            SetPieceTaker_ChooseLongThrow(d->team == 1 ? 1 : 0, BallOut_GetCrossing());
             return RESTART_THROW_IN;
         }
         case BALLOUT_KEEPER_HOLDS: return RESTART_KEEPER_HOLDS;

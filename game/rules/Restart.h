@@ -97,7 +97,7 @@ void Restart_DoCpuSubstitutions();
 // Controller mode 1 for period 5, and the first kick when the shoot-out is
 // set up.
 void Restart_BeginShootout(int period);
-// The period that follows the current one.
+// The period the last end-of-period decision leads to (else the next one).
 int Restart_GetNextPeriod();
 
 // ---- the referee's step, piece by piece ---------------------------------------

@@ -161,6 +161,7 @@ void KickOffPass(ActionPlan *plan, Footballer *taker)
     }
     SetKick(plan, KICK_OFF_POWER, 0.0f, direction);
     ActionChain_AddAnimAtRate(&plan->chain, SETPIECEKICK_MOVE_KICKOFF, 1.0f);
+    plan->kickClass = KICKCLASS_PASS;
 }
 
 void PassKick(ActionPlan *plan, Footballer *taker, int kind)
@@ -772,6 +773,18 @@ void SetPieceKick_ReadKickRequest(float *outPower, float *outLoftFraction, float
     if (outDirection) *outDirection = k.direction;
 }
 
+int SetPieceKick_SpecialRunUp(const Footballer *taker, float *outOffset)
+{
+    const int32_t id = taker ? MatchPlayer_GetPlayerId(MatchEntities_TeamToSide(taker->id.team), taker->id.slot) : -1;
+    if (id >= 0 && WorldDb_GetPlayerKey(id) == SETPIECEKICK_SPECIAL_PLAYER_KEY) {
+        if (outOffset) *outOffset = -SPECIAL_OFFSET;
+        return SetPieceState_GetRestartType() == RESTART_CORNER ? SETPIECEKICK_MOVE_SPECIAL_CORNER
+                                                                 : SETPIECEKICK_MOVE_SPECIAL_KICK;
+    }
+    if (outOffset) *outOffset = -DEG45;
+    return SETPIECEKICK_MOVE_LOFTED_KICK;
+}
+
 int SetPieceKick_ChooseKickMove(float p, float b)
 {
     const Footballer *f = Taker();
@@ -785,15 +798,7 @@ int SetPieceKick_ChooseKickMove(float p, float b)
         offset = -DEG45;
         move = SETPIECEKICK_MOVE_SHORT_KICK;
     } else {
-        const int32_t id = f ? MatchPlayer_GetPlayerId(MatchEntities_TeamToSide(f->id.team), f->id.slot) : -1;
-        if (id >= 0 && WorldDb_GetPlayerKey(id) == SETPIECEKICK_SPECIAL_PLAYER_KEY) {
-            offset = -SPECIAL_OFFSET;
-            move = SetPieceState_GetRestartType() == RESTART_CORNER ? SETPIECEKICK_MOVE_SPECIAL_CORNER
-                                                                     : SETPIECEKICK_MOVE_SPECIAL_KICK;
-        } else {
-            offset = -DEG45;
-            move = SETPIECEKICK_MOVE_LOFTED_KICK;
-        }
+        move = SetPieceKick_SpecialRunUp(f, &offset);
     }
     if (foot == 0) {
         offset = -offset;

@@ -175,6 +175,10 @@ void SetPieceKick_AlignKick(ActionChain *chain, float direction);
 // last move slowed so the contact falls on frame 23. The contact frames.
 int SetPieceKick_SlowPenaltyChain(ActionChain *chain, float height);
 
+// The lofted kick's move and its contact angle offset: the special
+// player's own run-up (corner or other kick, -60 degrees), else the plain
+// lofted kick at -45 degrees (right foot; the caller mirrors).
+int SetPieceKick_SpecialRunUp(const Footballer *taker, float *outOffset);
 // The kick move for power p and bend b; sets the contact angle offset.
 int SetPieceKick_ChooseKickMove(float p, float b);
 void SetPieceKick_Init();

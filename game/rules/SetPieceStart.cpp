@@ -332,9 +332,11 @@ void SetPieceStart_PlacePenalty(int team)
     SetManPosition(taker, position);
     SetPieceState_SetTakerSpot(&position);
     if (taker) Footballer_SetHeading(taker, angle);
-    SetPieceState_SetAuxSlot(-1);
     const int keeperTeam = 1 - team;
     ActiveMan_Assign(keeperTeam, 0, 0);
+    // A human keeper picks his dive zone with his pad; the dive reads that
+    // zone only when the restart names his pad slot.
+    SetPieceState_SetAuxSlot(ActiveMan_IsHumanControlled(keeperTeam, 0) ? ActiveMan_GetSlotOfMan(keeperTeam, 0) : -1);
     if (Footballer *keeper = MatchEntities_GetManChecked(keeperTeam, 0)) {
         const int sign = MatchEntities_GetAttackSign(keeperTeam);
         SetManPosition(keeper, Vector4{sign > 0 ? -kHalfLength : kHalfLength, 0.0f, 0.0f, 1.0f});
@@ -479,7 +481,9 @@ void Taken(bool kicked)
     if (type == RESTART_PENALTY) {
         const int keeperTeam = 1 - SetPieceState_GetTeam();
         Footballer *keeper = MatchEntities_GetManChecked(keeperTeam, 0);
-        PenaltyTake_KeeperZoneFromStick();
+        // A zone he picked with a button stands; otherwise his stick at the
+        // kick gives it.
+        if (!PenaltyTake_IsKeeperZoneChosen()) PenaltyTake_KeeperZoneFromStick();
         if (keeper) ActiveMan_LockSlot(keeper);
         // Outside a shoot-out the kick is followed to see if it is scored.
         if (kicked && MatchPhase_GetPeriod() != MATCHPERIOD_SHOOTOUT) {
@@ -489,6 +493,8 @@ void Taken(bool kicked)
         }
     }
     if (type == RESTART_THROW_IN) SetPieceStart_PushTargetManFlag();
+    // The long-throw choice was this throw-in's alone.
+    SetPieceState_SetThrowerPlacedAtContact(0);
     SetPieceKickSnapshot_Capture();
     SetPieceShape_OnKickTaken();
     SetPieceTaker_Reset();
@@ -522,6 +528,11 @@ void SetPieceStart_PlayOnInPlace()
 }
 
 void SetPieceStart_SwitchRestart() {}
+
+void SetPieceStart_RestoreMatchCamera()
+{
+    if (s_hooks.viewSetMatchCameraStyle && s_hooks.cameraOption) s_hooks.viewSetMatchCameraStyle(s_hooks.cameraOption());
+}
 
 // ---- helpers ----------------------------------------------------------------
 

@@ -69,6 +69,10 @@ int SetPieceStart_IsTargetLayerActive();
 // resumes where he stands, through the taken path.
 void SetPieceStart_PlayOnInPlace();
 
+// The match camera back in the player's chosen style once the taker has
+// chosen his kick.
+void SetPieceStart_RestoreMatchCamera();
+
 // ---- placements by control mode ------------------------------------------
 void SetPieceStart_PlaceAtBall();
 void SetPieceStart_PlaceKickOff();

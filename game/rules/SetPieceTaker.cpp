@@ -453,7 +453,7 @@ int ShapeReached(int checkBend)
     SetPieceState_GetKickParams(&k);
     float tx = k.shape1, ty = k.shape2, x, y;
     SetPieceTake_ClampKickShape(&tx, &ty);
-    SetPieceState_GetShapePair(&x, &y);
+    SetPieceState_GetKickShape(&x, &y);
     if (std::fabs(y - ty) >= kShapeReached) return 0;
     return !checkBend || std::fabs(x - tx) < kShapeReached;
 }
@@ -769,8 +769,20 @@ int ThrowIn(int state)
             c.throwOption = SPTHROW_SHORT;
             c.stealYards = SetPieceTaker_StealYards(&b.ballSpot, b.attackSign, &c.runUpDistance);
         }
+        // The taking control walks the thrower back until he has covered it.
+        SetPieceState_SetRunUpDistance(c.runUpDistance);
         return 1;
     case SPTAKER_THROW_RUN_UP: {
+        // While the run-up is walked the aim is held off upfield toward the
+        // touchline; then, in his ready stance with the aim there, the throw
+        // is aimed.
+        int computer = 0, aimReached = 0;
+        if (SetPieceState_GetAccumulator() < SetPieceState_GetRunUpDistance()) {
+            SetPieceState_GetKickParamsPtr()->direction = SetPieceTaker_RunUpDirection(b.attackSign, b.zSign);
+            return 0;
+        }
+        SetPieceTake_GetCpuAimState(&computer, &aimReached, nullptr, nullptr);
+        if (!SetPieceTake_IsRunUpDone() || !aimReached) return 0;
         // The wanted direction by option; the aim then turns to it.
         float dir = b.kickAngle;
         if (c.throwOption == SPTHROW_SHORT) dir = ShortThrowDirection();
@@ -1263,6 +1275,12 @@ int SetPieceTaker_StealYards(const Vector4 *ball, int attackSign, float *outRunU
     if (r <= 0.0f) return 0;
     if (outRunUp) *outRunUp = r;
     return 1;
+}
+
+float SetPieceTaker_RunUpDirection(int attackSign, int zSign)
+{
+    const float ahead = attackSign >= 0 ? 1.0f : -1.0f, side = zSign > 0 ? 1.0f : -1.0f;
+    return std::atan2(side * std::sin(kThrowRunUpAngle), ahead * std::cos(kThrowRunUpAngle));
 }
 
 int SetPieceTaker_PenaltyLevel(int a6, int a7)

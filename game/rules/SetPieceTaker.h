@@ -167,6 +167,10 @@ void SetPieceTaker_ShortThrowLimits(const Vector4 *ballSpot, int attackSign, int
 // The stolen-yards draw of a short throw: 1 and the run-up distance when
 // taken; never within |x| 46.96 of the attacked goal line.
 int SetPieceTaker_StealYards(const Vector4 *ballSpot, int attackSign, float *outRunUp);
+// The thrower's aim while he walks his run-up: 25 degrees off straight
+// upfield, turned toward the touchline of the ball's side (zSign, +1 for
+// the +z touchline).
+float SetPieceTaker_RunUpDirection(int attackSign, int zSign);
 // The taker level 0..5 of a penalty from attributes 6 and 7.
 int SetPieceTaker_PenaltyLevel(int attribute6, int attribute7);
 // The penalty power of a zone before the spread.

@@ -33,6 +33,11 @@ void Shootout_SetUpKick(int team, int kicker)
     s.kicker = kicker;
 }
 
+void Shootout_GetTaker(ManRef *out)
+{
+    if (out) *out = ManRef{s.kickingTeam, s.kicker};
+}
+
 void Shootout_RecordKick(int goal)
 {
     s.kicks[s.kickingTeam]++;

@@ -4,6 +4,7 @@
 #pragma once
 
 struct RefereeDecision;
+struct ManRef;
 
 // 1 while the match is in penalty shoot-out mode.
 int Shootout_IsActive();
@@ -36,6 +37,8 @@ int Shootout_GetLastResult();
 int Shootout_GetKickingTeam();
 // The kicker set up for the next kick.
 int Shootout_GetKicker();
+// The man set up to take the current kick: {kicking team, kicker}.
+void Shootout_GetTaker(ManRef *out);
 // The per-frame flags cleared (before the referee's sources).
 void Shootout_ClearFrame();
 // The kick watch, each in-play frame of shoot-out mode.

@@ -11,7 +11,7 @@
 #include "game/match/MatchPhase.h"
 #include "game/match/SetPieceState.h"
 #include "game/match/TeamStats.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
 #include "game/rules/SetPieceTaker.h"
@@ -219,7 +219,11 @@ void UpdateVisibility()
     } else if (running && popupClosed && !cutscene && !replay && Presentation_GetStepKind() != DUMMY_STEP_NO_SCORE) {
         // A panel still fading out counts as hidden.
         if (!IsOpenOrOpening(s.clockPan)) ShowNow(s.clockPan);
-        if (s.scorePan && !IsOpenOrOpening(s.scorePan)) {
+        // Once its timing has closed it for this dead ball it stays closed
+        // until play runs again: showing it anew each frame would only have
+        // the timing close it again, a panel forever fading.
+        const bool timedOut = s.panelStarted && !s.panelAllowed;
+        if (s.scorePan && !timedOut && !IsOpenOrOpening(s.scorePan)) {
             PlaceNames();
             ShowNow(s.scorePan);
         }

@@ -7,7 +7,7 @@
 #include "game/data/MatchInfo.h"
 #include "game/data/WorldDb.h"
 #include "game/match/TeamStats.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Presentation.h"
 #include "game/screens/Dummy.h"
 #include "game/screens/MatchOverlay.h"

@@ -7,7 +7,7 @@
 #include "game/data/WorldDb.h"
 #include "game/match/MatchClock.h"
 #include "game/match/TeamStats.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/screens/Dummy.h"
 #include "game/screens/KitIcon.h"
 #include "game/screens/TestScreen.h"

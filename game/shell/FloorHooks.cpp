@@ -1,6 +1,8 @@
 #include "game/shell/FloorHooks.h"
 #include "game/characters/Man.h"
 #include "game/shell/MatchHooks.h"
+#include "game/shell/MatchFlow.h"
+#include "game/match/TeamMgmt.h"
 
 #include "game/actions/ActionHooks.h"
 #include "game/actions/Rumble.h"
@@ -53,8 +55,8 @@
 #include "game/match/Substitution.h"
 #include "game/presentation/BallPathDisplay.h"
 #include "game/presentation/Audio.h"
-#include "game/presentation/Cutscene.h"
-#include "game/presentation/CutsceneActor.h"
+#include "game/presentation/cutscene/Cutscene.h"
+#include "game/presentation/KeeperHold.h"
 #include "game/presentation/Hud.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
@@ -82,6 +84,7 @@
 #include "game/world/fx/FxEditor.h"
 
 namespace {
+int GameState() { return (int)MatchFlow_GetState(); }
 void CraneStick(int port, float *outAcross, float *outAlong)
 {
     PadActionRecord record;
@@ -156,8 +159,8 @@ void FloorHooks_Install()
 
     ManDrawHooks draw = {};
     draw.cutscenePlaying = Cutscene_IsPlaying;
-    draw.cutsceneHasMan = Cutscene_HasMan;
-    draw.cutsceneManPosition = Cutscene_GetManPosition;
+    draw.cutsceneHasMan = Cutscene_IsManStaged;
+    draw.cutsceneManPosition = Cutscene_GetStagedPosition;
     draw.buildShadowMatrix = LightingSetup_BuildShadowMatrix;
     draw.shadowColour = LightingSetup_GetShadowColour;
     draw.floodlit = LightingSetup_IsFloodlit;
@@ -332,8 +335,8 @@ void FloorHooks_Install()
     actions.audioIsSoundPlaying = Audio_IsSoundPlaying;
     actions.audioPlaySound = [](int key) { Audio_PlaySound(key); };
     actions.cutsceneIsPlaying = Cutscene_IsPlaying;
-    actions.cutsceneActorStep = CutsceneActor_Step;
-    actions.cutsceneActorTurn = CutsceneActor_Turn;
+    actions.keeperHoldPosture = KeeperHold_Posture;
+    actions.keeperHoldTurn = KeeperHold_Turn;
     actions.challengeReportClearDeflection = ChallengeReport_ClearDeflection;
     actions.challengeReportGetDeflection = ChallengeReport_GetDeflection;
     actions.challengeReportGetReactionAnim = ChallengeReport_GetReactionAnim;
@@ -366,12 +369,20 @@ void FloorHooks_Install()
     // The controls.
     PadInputHooks pad = {};
     pad.presentationScene = Presentation_GetScene;
-    pad.presentationInput = Presentation_HandleInput;
+    pad.presentationInput = Presentation_HandlePadInput;
     pad.replayActive = Replay_IsActive;
     pad.replayStartPort = Replay_GetStartPort;
     pad.replayInput = Replay_HandleInput;
     pad.cameraIndex = View_GetCameraIndex;
     PadInput_SetHooks(&pad);
+
+    // The presentation's hand-off to the team management.
+    PresentationShellHooks shell = {};
+    shell.gameState = GameState;
+    shell.enterTeamManagement = MatchFlow_EnterTeamManagement;
+    shell.resetManagementSides = MatchFlow_ResetManagementSides;
+    shell.sortAvailable = TeamMgmt_SortAvailable;
+    Presentation_SetShellHooks(&shell);
 
     SelectionHooks selection = {};
     selection.replayActive = Replay_IsActive;
@@ -393,7 +404,7 @@ void FloorHooks_Install()
     GKHooks keeper = {};
     keeper.testBedActive = GKTestBed_IsActive;
     keeper.testBedQuery = GKTestBed_Query;
-    keeper.pathDisplayClearRange = PathDisplay_ClearRange;
+    keeper.pathDisplayClearRange = BallPathDisplay_Reset;
     GKHooks_Set(&keeper);
 
     // The world and the presentation.

@@ -2,6 +2,7 @@
 
 #include "game/match/MatchHost.h"
 #include "game/match/TeamMgmt.h"
+#include "game/presentation/Presentation.h"
 #include "game/shell/MatchFlow.h"
 #include "game/ui/layout/Layout.h"
 #include "game/ui/menu/PadMap.h"
@@ -37,7 +38,12 @@ void GetPortRecord(int port, MatchPadRecord *out)
 }
 
 int IsStatsScreenCurrent() { return ScreenStack_IsCurrentScreenNamed("MatchStats"); }
-void ShowStatsScreen() { ScreenStack_Push("MatchStats"); }
+void ShowStatsScreen()
+{
+    // With no statistics screen to show (its data missing, the stack full)
+    // the break goes on as if it had been seen: no match waits on it.
+    if (!ScreenStack_Push("MatchStats")) Presentation_SetStatsShown(1);
+}
 
 } // namespace
 

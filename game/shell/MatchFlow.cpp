@@ -16,7 +16,7 @@
 #include "game/match/Substitution.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/AudioDirector.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Hud.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
@@ -104,7 +104,7 @@ int HandleFrontEnd()
         return 0;
     case REQUEST_RESTART:
         s_state = MATCHFLOW_MATCH_RUNNING;
-        Presentation_Request(3, -1, 10250, 2000);
+        Presentation_StartDefaultTransition();
         Substitution_ResetSlots(0);
         Substitution_ResetSlots(1);
         for (int side = 0; side < 2; side++) {
@@ -251,6 +251,10 @@ void MatchFlow_OpenTeamManagement()
     AudioDirector_Pause();
     EventQueue_Push(EVENTQ_NOTICES, NOTICE_TEAM_MANAGEMENT, MatchInfo_GetFirstUsedPort());
 }
+
+void MatchFlow_EnterTeamManagement() {}
+
+void MatchFlow_ResetManagementSides() { MatchFlow_PrepareTeamManagement(); }
 
 void MatchFlow_PrepareTeamManagement()
 {

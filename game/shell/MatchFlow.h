@@ -60,6 +60,12 @@ void MatchFlow_ReplayStopped();
 // notice 10 with the first controller port in use.
 void MatchFlow_OpenTeamManagement();
 void MatchFlow_PrepareTeamManagement();
+// The presentation's hand-off to the in-game team management. The
+// management screens are not built, so it hands back at once: the match
+// stays running and the hand-off step ends.
+void MatchFlow_EnterTeamManagement();
+// Both sides' management state reset (lists, tactics, takers).
+void MatchFlow_ResetManagementSides();
 // The pause check and the match step.
 void MatchFlow_UpdateMatch();
 // The end-of-match step: result committed, notice 7 (1 for a level match

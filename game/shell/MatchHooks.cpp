@@ -59,7 +59,7 @@
 #include "game/match/TeamFocus.h"
 #include "game/match/TeamMgmt.h"
 #include "game/match/TeamStats.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
 #include "game/rules/BallOut.h"
@@ -225,6 +225,7 @@ void MatchHooks_Install()
         .contactRecord = Replay_GetBallContactRecord,
         .aftertouchIsActive = Aftertouch_IsActive,
         .aftertouchOnKick = Aftertouch_OnKick,
+        .gravityPerFrame = Gravity_GetPerFrame,
     };
     Ball_SetHooks(&ball);
     static const BallGuideHooks ballGuide = {

@@ -12,7 +12,7 @@
 #include "game/common/Tweak.h"
 #include "game/data/Competition.h"
 #include "game/data/GameSettings.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/screens/StartScrn.h"
 #include "game/screens/TestScreen.h"
 #include "game/ui/frontend/FeFont.h"

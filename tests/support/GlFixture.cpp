@@ -1,5 +1,7 @@
 #include "tests/support/GlFixture.h"
 
+#include <algorithm>
+
 #include "Core/graphics/Blitter2D.h"
 #include "Core/graphics/Graphics.h"
 #include "Core/graphics/Palette.h"
@@ -131,4 +133,32 @@ bool GlFixture_SaveBitmap(const std::string &path)
     std::ofstream f(path, std::ios::binary);
     f.write((const char *)bmp.data(), (std::streamsize)bmp.size());
     return (bool)f;
+}
+
+namespace {
+bool GreenPoint(uint32_t rgb)
+{
+    const int r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+    return g > r + 20 && g > b + 20;
+}
+} // namespace
+
+bool GlFixture_IsGreenPatch(const std::function<uint32_t(int x, int y)> &pixel, int width, int height, int x, int y)
+{
+    constexpr int kPoints = 5, kStep = 8, kHalf = kPoints / 2 * kStep, kMost = 13;
+    if (width <= 2 * kHalf || height <= 2 * kHalf) return false;
+    x = std::min(std::max(x, kHalf), width - 1 - kHalf);
+    y = std::min(std::max(y, kHalf), height - 1 - kHalf);
+    int green = 0;
+    for (int dy = -kHalf; dy <= kHalf; dy += kStep)
+        for (int dx = -kHalf; dx <= kHalf; dx += kStep) green += GreenPoint(pixel(x + dx, y + dy));
+    return green >= kMost;
+}
+
+bool GlFixture_IsGreenPatch(int x, int y)
+{
+    const std::vector<uint32_t> all = GlFixture_ReadBackBuffer();
+    if (all.empty()) return false;
+    return GlFixture_IsGreenPatch([&](int px, int py) { return all[(size_t)py * g_width + (uint32_t)px] & 0xFFFFFFu; },
+                                  (int)g_width, (int)g_height, x, y);
 }

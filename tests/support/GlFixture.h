@@ -3,6 +3,7 @@
 // be running; TestEngine_Stop shuts the graphics down with everything else.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,3 +34,12 @@ uint32_t GlFixture_Pixel(int x, int y);
 // Writes the back buffer as a 24-bit bitmap (folders made as needed), for a
 // person to look at. True when written.
 bool GlFixture_SaveBitmap(const std::string &path);
+
+// Whether the pitch shows around (x, y) of a width x height picture: most
+// (13 or more) of a 5x5 patch of points 8 pixels apart centred there, moved
+// inside the picture, are grass green. A pitch line, the ball or a man's
+// feet on the point itself leave the answer as it is. `pixel` gives a
+// point's 0x00RRGGBB.
+bool GlFixture_IsGreenPatch(const std::function<uint32_t(int x, int y)> &pixel, int width, int height, int x, int y);
+// The same over the back buffer as read now.
+bool GlFixture_IsGreenPatch(int x, int y);

@@ -110,6 +110,7 @@ GlMatchRunResult GlMatchRun_Play(const GlMatchRunOptions &options,
             if (eachFrame) eachFrame(frame, 0);
             if (Main_GameFrame() != 0) break;
             MatchRun_SkipKickOffWalk();
+            MatchRun_AnswerInterval();
             if (eachFrame) eachFrame(frame, 1);
             if (MatchFlow_GetState() == MATCHFLOW_MATCH_RUNNING) {
                 running = true;

@@ -9,11 +9,14 @@
 #include "game/match/MatchClock.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/MatchTick.h"
+#include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 #include "game/rules/SetPieceSeq.h"
 #include "Core/math/MathFunctions.h"
 #include <cstdio>
+#include "game/match/MatchHost.h"
 #include "game/match/TeamStats.h"
+#include "game/presentation/Presentation.h"
 #include "game/shell/Core.h"
 #include "game/shell/Main.h"
 #include "game/shell/MatchFlow.h"
@@ -103,9 +106,34 @@ void MatchRun_StartEngine(const std::string &dataFolder)
 namespace {
 int s_kickOffWalk;
 int s_gameStart;
+int s_intervalSkip = MATCHRUN_INTERVAL_ANSWER;
+// The pad's skip button in a controller's action record.
+constexpr int kSkipButton = 4;
 } // namespace
 
+void MatchRun_SetIntervalSkip(int mode) { s_intervalSkip = mode; }
+
+int MatchRun_AnswerInterval()
+{
+    if (s_intervalSkip == MATCHRUN_INTERVAL_WAIT || MatchPhase_GetState() != MATCHSTATE_STOPPAGE) return 0;
+    if (Presentation_GetStepKind() != PRESSTEP_INTERVAL) return 0;
+    const PresentationSceneRecord *scene = Presentation_GetSceneRecord(Presentation_GetScene());
+    const int index = Presentation_GetStepIndex();
+    if (!scene || index < 0 || index >= scene->stepCount) return 0;
+    // An interval with a length ends by itself; only one without waits.
+    if (s_intervalSkip == MATCHRUN_INTERVAL_ANSWER && scene->steps[index].durationMs > 0) return 0;
+    MatchPadRecord record{};
+    record.pressed[kSkipButton] = 1;
+    Presentation_HandlePadInput(&record, 0);
+    return 1;
+}
+
 void MatchRun_SetGameStart(int gameStart) { s_gameStart = gameStart; }
+
+int MatchRun_IsOpenPlay()
+{
+    return MatchPhase_GetState() == MATCHSTATE_IN_PLAY && !SetPieceState_IsInProgress() && !Possession_IsPassInFlight();
+}
 
 void MatchRun_SkipKickOffWalk()
 {
@@ -187,6 +215,7 @@ MatchRunResult MatchRun_Play(uint32_t seed, int paced, int maxFrames,
         if (eachFrame) eachFrame(frame, 0);
         if (Main_GameFrame() != 0) break;
         MatchRun_SkipKickOffWalk();
+        MatchRun_AnswerInterval();
         if (eachFrame) eachFrame(frame, 1);
         bool now = MatchFlow_GetState() == MATCHFLOW_MATCH_RUNNING;
         if (now) {

@@ -49,6 +49,22 @@ void MatchRun_SetKickOffWalk(int walk);
 // runs it too).
 void MatchRun_SkipKickOffWalk();
 
+// The half-time and extra-time intervals. A match with a human side waits
+// in its interval until the player presses skip; nothing in a test presses
+// it, so the harness does, through the presentation's pad input (button 4,
+// as a pad's skip button reaches it), after every game frame.
+enum MatchRunInterval {
+    MATCHRUN_INTERVAL_WAIT = 0,     // nothing answers: a test presses skip itself
+    MATCHRUN_INTERVAL_ANSWER = 1,   // the default: an interval that waits for the player is skipped
+    MATCHRUN_INTERVAL_SKIP_ALL = 2, // every interval is skipped, a computer match's 30 s too
+};
+// Holds for later runs until set again.
+void MatchRun_SetIntervalSkip(int mode);
+// The harness step behind it, run after every game frame (the GL harness
+// runs it too): presses skip while an interval step runs that the mode
+// answers. 1 when it pressed.
+int MatchRun_AnswerInterval();
+
 // How a run starts the engine under the game. 0 (the default): the test
 // engine's bottom modules only (files, registry, timers): no window and no
 // graphics or scene modules, so the men have no body models and the ball
@@ -57,6 +73,12 @@ void MatchRun_SkipKickOffWalk();
 // maths library from the build), so the men's bodies load and the ball
 // strikes them as in the game. Holds for later runs until set again.
 void MatchRun_SetGameStart(int gameStart);
+
+// 1 once play runs with no restart being taken and no pass in flight: after
+// a kick-off, its pass has reached its man (or ended), so a test that sets
+// its own scene then is not undone by the kick-off's receiver taking the
+// ball and the port.
+int MatchRun_IsOpenPlay();
 
 MatchRunResult MatchRun_Play(uint32_t seed, int paced, int maxFrames,
                              const std::function<void(int frame, int after)> &eachFrame = {}, int players = 0);

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "game/control/PadInput.h"
+#include "game/match/ControlTypes.h"
+#include "game/match/SetPieceState.h"
 #include "game/ui/menu/PadMap.h"
 
 namespace {
@@ -99,4 +101,9 @@ void ScriptedPads_Steer(int port, float dx, float dz)
     if (dirs[best][0] < 0) ScriptedPads_Press(port, 0);
     if (dirs[best][1] > 0) ScriptedPads_Press(port, 3);
     if (dirs[best][1] < 0) ScriptedPads_Press(port, 2);
+}
+
+void ScriptedPads_PassAtRestarts(int port)
+{
+    if (SetPieceState_IsInProgress() && PadInput_IsSetPiecePad(port)) ScriptedPads_Press(port, PAD_BUTTON_PASS);
 }

@@ -17,5 +17,9 @@ void ScriptedPads_ClearActions();
 // Presses on a port the stick direction (of 8) whose world direction, as
 // the current camera turns the stick, lies nearest (dx, dz).
 void ScriptedPads_Steer(int port, float dx, float dz);
+// While the port's side takes a restart with the port's pad, presses the
+// pass button (the kick-off pass, a short pass or throw, the keeper's
+// throw) so that play goes on; call it each frame after clearing.
+void ScriptedPads_PassAtRestarts(int port);
 // Sets a port's 20 device actions whole.
 void ScriptedPads_SetDevice(int port, const struct PadActionRecord *actions);

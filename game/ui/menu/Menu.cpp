@@ -10,7 +10,7 @@
 #include "game/data/EventQueue.h"
 #include "game/data/MatchInfo.h"
 #include "game/presentation/Audio.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/screens/PauseMen.h"
 #include "game/ui/layout/Layout.h"
 #include "game/ui/menu/MenuNav.h"

@@ -434,6 +434,20 @@ void UpdateFocalPointApply(CameraPreset *p, int)
     CameraView_AimAtFocalPoint(p->view);
 }
 
+// The distance of v outside the interval between a and b (either order); 0 inside.
+float OutsideBox(float v, float a, float b)
+{
+    const float lo = std::fmin(a, b), hi = std::fmax(a, b);
+    return v < lo ? lo - v : (v > hi ? v - hi : 0.0f);
+}
+
+// v held within reach of the interval between a and b.
+float KeepWithinReach(float v, float a, float b, float reach)
+{
+    const float lo = std::fmin(a, b) - reach, hi = std::fmax(a, b) + reach;
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
 void UpdateUserRotation(CameraPreset *p, int)
 {
     Vector4 pos, f;
@@ -441,6 +455,12 @@ void UpdateUserRotation(CameraPreset *p, int)
     CameraView_GetFocalPoint(p->view, &f);
     const float r = std::sqrt((pos.x - f.x) * (pos.x - f.x) + (pos.z - f.z) * (pos.z - f.z));
     const float *b = p->bounds;
+    // How far outside the bounds box the camera already stands: the orbit
+    // may carry it round, but never farther out than that. Without this the
+    // sideways distance to a focal point held inside its own bounds turns
+    // into length along the pitch, and near a corner flag the camera swings
+    // behind the goal line into the end stand.
+    const float reach = std::fmax(OutsideBox(pos.x, b[0], b[1]), OutsideBox(pos.z, b[4], b[5]));
     for (int tries = 0; tries < 100; tries++) {
         pos.x = f.x + r * std::cos(p->rotation);
         pos.z = f.z + r * std::sin(p->rotation);
@@ -450,6 +470,10 @@ void UpdateUserRotation(CameraPreset *p, int)
         if (!p->boundsValid || !corner) break;
         p->rotation += p->rotationDecreasing ? -0.01f : 0.01f;
     }
+    if (!p->boundsValid) return;
+    pos.x = KeepWithinReach(pos.x, b[0], b[1], reach);
+    pos.z = KeepWithinReach(pos.z, b[4], b[5], reach);
+    CameraView_SetPosition(p->view, &pos);
 }
 
 // ---- "Horisontal Offset" ---------------------------------------------------------

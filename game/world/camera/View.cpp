@@ -11,7 +11,7 @@
 #include "game/common/Tweak.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchHost.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Presentation.h"
 #include "game/world/camera/CameraBehaviour.h"
 #include "game/world/camera/CameraPreset.h"

@@ -17,7 +17,7 @@
 #include "game/common/FileWrapper.h"
 #include "game/common/Tweak.h"
 #include "game/match/Ball.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/world/camera/View.h"
 #include "game/world/environment/Environment.h"
 #include "game/world/environment/LightingSetup.h"

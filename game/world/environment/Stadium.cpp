@@ -25,7 +25,7 @@
 #include "game/data/WorldDb.h"
 #include "game/match/MatchClock.h"
 #include "game/match/TeamStats.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "Core/scene/ModelBlob.h"
 
 #include <algorithm>

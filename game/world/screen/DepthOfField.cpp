@@ -2,7 +2,7 @@
 
 #include "Core/math/MathFunctions.h"
 #include "game/common/DebugMenu.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 
 #include <cfloat>
 #include <cstdio>

@@ -231,6 +231,21 @@ TEST_F(DefaultAnimSet, NamedMovesAndStepTables)
     for (int p : {9, 11, 12, 15, 41}) EXPECT_EQ(Flag(plain, p), 0) << p;
 }
 
+// The throw-in run-up's walk carries the thrower about 1.5 m ahead in
+// 1.2 s: the run-up adds that to the walked distance, so it comes to an end.
+TEST_F(DefaultAnimSet, TheThrowInRunUpWalkTravels)
+{
+    LoadMatch();
+    const AnimMoveRow *row = AnimFlags_GetMoveRow(SETPIECEKICK_MOVE_THROW_WALK);
+    ASSERT_NE(row, nullptr);
+    AnimInfoCopy walk = MoveCopy(SETPIECEKICK_MOVE_THROW_WALK);
+    Vector4 d;
+    AnimInfo_GetDisplacement(&d, &walk);
+    EXPECT_NEAR(std::sqrt(d.x * d.x + d.z * d.z), 1.5f, 0.05f);
+    EXPECT_GT(d.x, 1.4f) << "straight ahead";
+    EXPECT_NEAR(AnimBank_GetLength(row->animId), 1200.0f, 1.0f);
+}
+
 // The moving traps and receives the match picks by the sixteenth-turn
 // sector toward where the man is to go turn him through that sector, so a
 // dribbler asked to go behind him turns with the ball (a touch that kept

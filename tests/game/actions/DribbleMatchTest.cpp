@@ -15,6 +15,7 @@
 #include "game/match/FootballerAnim.h"
 #include "game/characters/ManAnim.h"
 #include "game/control/ActiveMan.h"
+#include "game/control/PadInput.h"
 #include "game/control/PadSlot.h"
 #include "game/match/Ball.h"
 #include "game/match/BallPath.h"
@@ -182,15 +183,26 @@ TEST(DribbleMatchTest, TheHoldersTouchesKeepTheBallAtHisFeet)
         BallState *b = MatchEntities_GetBall();
         if (!after) {
             ScriptedPads_ClearActions();
+            ScriptedPads_PassAtRestarts(0);
             if (given >= 0 && frame - given >= 3) ScriptedPads_Press(0, 1);
             return;
         }
         if (given < 0) {
-            // The ball at the port's man's feet once play is on.
-            if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY || SetPieceState_IsInProgress() || frame <= 30) return;
+            // The ball at the port's man's feet once play is open (the kick-off
+            // pass has reached its man).
+            if (!MatchRun_IsOpenPlay() || frame <= 30) return;
             man = ActiveMan_GetManOrNone(0, 0);
             if (man < 0) return;
-            from = *Footballer_GetPosition(MatchEntities_GetMan(0, man));
+            Footballer *g = MatchEntities_GetMan(0, man);
+            from = *Footballer_GetPosition(g);
+            // He starts afresh, standing where he is and facing the way the
+            // stick (held right) sends him: the kick-off pass's receiver ends
+            // his take facing wherever it left him.
+            float ex, ey;
+            PadInput_RotateForCamera(1.0f, 0.0f, &ex, &ey);
+            Footballer_SetTargetPosition(g, &from);
+            ManAnim_PlayDefault(Footballer_GetMan(g), MANANIM_MODE_NOW, 908);
+            Footballer_SetHeading(g, std::atan2(-ey, ex));
             Vector4 at = from;
             at.y = 0.11f;
             Ball_Place(b, &at);

@@ -34,6 +34,11 @@ TEST(RumbleMatchTest, ChallengesAndGoalsRumbleTheHumansPort)
             ScriptedPads_Connect(0, 1);
         }
         if (step == WAIT) {
+            // The side's own kick-off is taken by its pad.
+            if (!after) {
+                ScriptedPads_ClearActions();
+                ScriptedPads_PassAtRestarts(0);
+            }
             if (after && frame > 100 && MatchPhase_GetState() == MATCHSTATE_IN_PLAY &&
                 ActiveMan_GetManOrNone(0, 0) >= 0) {
                 step = FIRST;

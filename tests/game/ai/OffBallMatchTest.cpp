@@ -20,6 +20,7 @@
 #include "game/rules/Offside.h"
 #include "game/rules/PlayerRuns.h"
 #include "tests/support/MatchRun.h"
+#include "tests/support/ScriptedPads.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -234,12 +235,19 @@ TEST(OffBallMatchTest, AManTheHumanSwitchesAwayFromStandsThenWalksBack)
     MatchRun_Play(
         8, 0, 12000,
         [&](int frame, int after) {
+            if (frame == 0 && !after) {
+                ScriptedPads_Install();
+                ScriptedPads_Connect(0, 1);
+            }
             if (!after) {
                 g_tweak.deSelectedPlayerIdleTimeMs = 1000;
+                // The port takes its side's restarts with the pass button.
+                ScriptedPads_ClearActions();
+                ScriptedPads_PassAtRestarts(0);
                 return;
             }
-            // No kick-off is taken: the ball is handed to one of side 0's
-            // men now and then, and the port's control follows it.
+            // Past the kick-off the ball is handed to one of side 0's men now
+            // and then, and the port's control follows it.
             if (OpenPlay() && frame > 1500 && frame % 150 == 0) {
                 Footballer *f = MatchEntities_GetMan(0, 6 + (frame / 150) % 3);
                 const Vector4 *p = Footballer_GetPosition(f);
@@ -270,6 +278,7 @@ TEST(OffBallMatchTest, AManTheHumanSwitchesAwayFromStandsThenWalksBack)
             }
         },
         1);
+    ScriptedPads_Remove();
     ASSERT_FALSE(idleFrames.empty()) << "nobody was switched away from";
     const int expected = 1000 / FrameTiming_GetMsPerFrame() + 1;
     int onTime = 0;

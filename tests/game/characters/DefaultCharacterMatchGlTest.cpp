@@ -21,6 +21,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/shell/MatchFlow.h"
 #include "game/world/camera/View.h"
+#include "game/world/screen/Transition.h"
 #include "game/common/DeviceAccess.h"
 #include "platform/gpu/GpuDevice.h"
 #include "tests/support/GlFixture.h"
@@ -35,9 +36,10 @@
 
 namespace {
 
-// The match opens uncovering from black; frames from here on show the scene.
-constexpr int kUncovered = 15;
-constexpr int kShotFrame = kUncovered + 8;
+// The match opens uncovering from black; the picture is looked at in the
+// first frame after the cover has lifted, while the men are still about
+// their kick-off places (play starts as soon as the kick-off is staged).
+constexpr int kLastFrame = 40;
 
 struct Rgb {
     int r, g, b;
@@ -133,9 +135,11 @@ TEST(DefaultCharacterMatchGlTest, TheMenWearTheirKitsNamesSkinAndShadowsAndTheRe
     Seen seen;
     std::string error;
     GlMatchRunOptions o;
-    o.maxFrames = kShotFrame + 2;
+    o.maxFrames = kLastFrame;
     const GlMatchRunResult r = GlMatchRun_Play(o, [&](int frame, int after) {
-        if (!after || MatchFlow_GetState() != MATCHFLOW_MATCH_RUNNING || frame != kShotFrame) return;
+        if (!after || MatchFlow_GetState() != MATCHFLOW_MATCH_RUNNING || Transition_GetState() != TRANSITION_IDLE ||
+            seen.frames > 0)
+            return;
         seen.frames++;
         seen.saved = GlFixture_SaveBitmap(TestPaths_BuildFile("test-output/DefaultCharacterMatch.bmp"));
         CameraRecord *camera = View_GetCamera();
@@ -190,6 +194,9 @@ TEST(DefaultCharacterMatchGlTest, TheMenWearTheirKitsNamesSkinAndShadowsAndTheRe
                     Man_SetPosition(man, kRows[team], 0, ((float)slot - 5.0f) * kGap);
                     Man_SetVisible(man, 1);
                 }
+        // The match's frame under the line-up, with the match's own men
+        // where play has put them.
+        const std::vector<uint32_t> before = GlFixture_ReadBackBuffer();
         Man *referee = NonPlayer_GetMan(0);
         ASSERT_NE(referee, nullptr);
         Man_SetPosition(referee, kRefereeX, 0, 0);
@@ -218,20 +225,26 @@ TEST(DefaultCharacterMatchGlTest, TheMenWearTheirKitsNamesSkinAndShadowsAndTheRe
                 // His shadow lies on the ground round his feet, which way
                 // depending on the light: some points of rings there are
                 // darker than the grass nearer the camera (his own body,
-                // much darker, does not count).
+                // much darker, does not count). A man whose feet the
+                // match's frame already covers with something other than
+                // grass (one of its own men, a pitch line) cannot be judged.
                 const Screen grassAt = Project(camera, x + 1.2f, 0, z);
                 if (!grassAt.on) continue;
                 const uint32_t grass = picture[(size_t)grassAt.y * GlFixture_Width() + (size_t)grassAt.x] & 0xFFFFFFu;
                 if (!Greenish(grass)) continue;
                 int darker = 0;
+                bool covered = false;
                 for (const float radius : {0.3f, 0.6f, 1.0f})
                     for (int k = 0; k < 12; ++k) {
                         const float a = 6.2831853f * (float)k / 12.0f;
                         const Screen near = Project(camera, x + radius * std::cos(a), 0, z + radius * std::sin(a));
                         if (!near.on) continue;
-                        const uint32_t p = picture[(size_t)near.y * GlFixture_Width() + (size_t)near.x] & 0xFFFFFFu;
+                        const size_t at = (size_t)near.y * GlFixture_Width() + (size_t)near.x;
+                        const uint32_t p = picture[at] & 0xFFFFFFu;
+                        covered |= at < before.size() && !Greenish(before[at] & 0xFFFFFFu);
                         darker += Greenish(p) && Luma(p) + 3 <= Luma(grass);
                     }
+                if (covered) continue;
                 seen.shadowsTested++;
                 seen.shadowsDarker += darker >= 2;
             }
@@ -267,6 +280,7 @@ TEST(DefaultCharacterMatchGlTest, TheMenWearTheirKitsNamesSkinAndShadowsAndTheRe
     EXPECT_GT(seen.skinPixels, 0);
     ASSERT_GT(seen.shadowsTested, 0);
     EXPECT_GE(seen.shadowsDarker * 2, seen.shadowsTested) << "shadows darker than the grass beside most men";
+    EXPECT_GE(seen.shadowsTested, 11) << "most men on clear grass";
     ASSERT_GE(seen.refereePixels, 0) << "the referee stands in view";
     EXPECT_GT(seen.refereePixels, seen.refereeBeside + 3) << "the referee in his dress";
 }

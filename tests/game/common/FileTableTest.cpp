@@ -232,6 +232,26 @@ TEST_F(FileWrapperTest, PendingQuitStillWaitsForABusyFile)
     FileWrapper_SetQuitCheck(nullptr);
 }
 
+// Data the game can do without: the same bounded attempts, then the failure
+// is logged with what the game does instead and returned; the program goes
+// on. A success within the attempts is a success.
+TEST_F(FileWrapperTest, AnOptionalFileFailsAfterItsAttemptsWithAReport)
+{
+    g_attempts = 0;
+    ::testing::internal::CaptureStderr();
+    const int status = FileWrapper_RetryOptional(FailingAttempt, nullptr, "Open", "cutscene\\cutscene.big", "no cutscenes");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, FILE_STATUS_OPEN_FAILED);
+    EXPECT_EQ(g_attempts, 3);
+    EXPECT_NE(said.find("Open failed for data file \"cutscene\\cutscene.big\" (FILE_STATUS_OPEN_FAILED): no cutscenes"),
+              std::string::npos)
+        << said;
+
+    g_attempts = 0;
+    EXPECT_EQ(FileWrapper_RetryOptional(BusyTwice, nullptr, "Read", "cutscene\\cutscene.big", "no cutscenes"), 0);
+    EXPECT_EQ(g_attempts, 3);
+}
+
 TEST_F(FileWrapperTest, MissingArchiveEndsThroughTheFatalReportNamingIt)
 {
     EXPECT_EXIT(
@@ -267,6 +287,23 @@ protected:
         ASSERT_TRUE(TestWriteFile(data.File("environ/skies.big"), image.data(), image.size()));
     }
 };
+
+// A missing optional archive: reported, nothing open, and the next archive
+// opens as usual.
+TEST_F(ArchiveWrapperTest, AMissingOptionalArchiveLeavesNothingOpen)
+{
+    ::testing::internal::CaptureStderr();
+    uint32_t count = 77;
+    const int status = BigFileWrapper_OpenOptional("cutscene\\cutscene.big", &count, 0, "no cutscenes");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(BigFile_IsOpen(), 0);
+    EXPECT_NE(said.find("no cutscenes"), std::string::npos) << said;
+    WriteSkies();
+    EXPECT_EQ(BigFileWrapper_OpenOptional("environ\\skies.big", &count, 0, "no skies"), 0);
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(BigFileWrapper_Close(), 0);
+}
 
 TEST_F(ArchiveWrapperTest, OpensByNumberAndReadsEntries)
 {

@@ -61,6 +61,7 @@ TEST(PassMatchTest, TheHolderPushesTowardAMateAndPasses)
             // The stick toward the mate; the pass button held, then released
             // with the stick still pushed.
             ScriptedPads_ClearActions();
+            ScriptedPads_PassAtRestarts(0);
             if (given < 0 || passer < 0 || mate < 0) return;
             const Vector4 *p = Footballer_GetPosition(MatchEntities_GetMan(0, passer));
             const Vector4 *q = Footballer_GetPosition(MatchEntities_GetMan(0, mate));
@@ -71,8 +72,9 @@ TEST(PassMatchTest, TheHolderPushesTowardAMateAndPasses)
             return;
         }
         if (given < 0) {
-            // The ball at the port's man's feet once play is on.
-            if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY || SetPieceState_IsInProgress() || frame <= 30) return;
+            // The ball at the port's man's feet once play is open (the kick-off pass
+            // has reached its man).
+            if (!MatchRun_IsOpenPlay() || frame <= 30) return;
             passer = ActiveMan_GetManOrNone(0, 0);
             if (passer < 0) return;
             Vector4 at = *Footballer_GetPosition(MatchEntities_GetMan(0, passer));
@@ -128,7 +130,8 @@ void KeepOnside(int sign, float x)
     Footballer_SetPosition(MatchEntities_GetMan(1, 10), &p);
 }
 
-// Runs a match with port 0 on side 0 until play is on (after frame 30),
+// Runs a match with port 0 on side 0 until play is open (after frame 30,
+// the kick-off pass taken),
 // then calls `place` once (with side 0's attack sign) after a frame; from
 // then on `script` runs before each frame (the pad cleared first) and
 // `watch` after it, each with the frames since the placing.
@@ -143,6 +146,7 @@ void PlayFromPlacement(int maxFrames, const std::function<void(int sign)> &place
         }
         if (!after) {
             ScriptedPads_ClearActions();
+            ScriptedPads_PassAtRestarts(0);
             if (placed >= 0) script(frame - placed);
             return;
         }
@@ -150,7 +154,7 @@ void PlayFromPlacement(int maxFrames, const std::function<void(int sign)> &place
             watch(frame - placed);
             return;
         }
-        if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY || SetPieceState_IsInProgress() || frame <= 30) return;
+        if (!MatchRun_IsOpenPlay() || frame <= 30) return;
         place(MatchEntities_GetAttackSign(0));
         placed = frame;
     }, 1);
@@ -158,8 +162,8 @@ void PlayFromPlacement(int maxFrames, const std::function<void(int sign)> &place
 }
 
 // Puts the man at a spot facing the attack with the ball at his feet and
-// makes him the port's man; the ball is given him a frame later (his ball
-// distance is measured in the next tick).
+// makes him the port's man; the ball is given him now and again a frame
+// later (his ball distance is measured in the next tick).
 void PlaceWithBall(int man, int sign, float x, float z)
 {
     Footballer *f = MatchEntities_GetMan(0, man);
@@ -181,6 +185,10 @@ void PlaceWithBall(int man, int sign, float x, float z)
     at.x += 0.5f * (float)sign;
     at.y = Ball_GetRadius();
     Ball_Place(MatchEntities_GetBall(), &at);
+    // The ball is his at once as well: a man still holding it (the kick-off
+    // pass's receiver, when play opened with him on the ball) would
+    // otherwise take the port back in the next frame and play the pad's pass.
+    Possession_GiveBallTo(f);
 }
 
 // The holder pushes toward a mate 10 m in front and passes: possession

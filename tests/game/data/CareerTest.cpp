@@ -189,7 +189,10 @@ TEST_F(CareerTest, CrowdMoodFollowsGoalsExcitementAndReplays)
     CrowdMood_Update();
     EXPECT_EQ(Reaction(0), 1);
     EXPECT_EQ(Reaction(1), 1);
-    Presentation_StartStep(2);
+    // The goal kick's replay step (its pause switched off).
+    Presentation_SetEnabled(PRESSWITCH_PAUSES, 0);
+    Presentation_StartScene(PRESSCENE_GOAL_KICK);
+    ASSERT_EQ(Presentation_GetStepKind(), PRESSTEP_REPLAY);
     CrowdMood_Update();
     EXPECT_EQ(Reaction(0), 2);
     EXPECT_EQ(Reaction(1), 2);

@@ -64,8 +64,7 @@ TEST_F(KickToolTest, StartPlacesTheFlyCameraAndSwitchesThePathDisplayOn)
     const Vector4 fly = View_GetDebugFlyState()->position;
     EXPECT_FLOAT_EQ(fly.y, 5.0f);
     EXPECT_FLOAT_EQ(fly.z, KickTool_GetBallStart()->z - 15.0f);
-    EXPECT_EQ(BallPathDisplay_IsShown(), 1);
-    EXPECT_EQ(BallPathDisplay_GetSegmentColour(), 0x80FF0000u);
+    EXPECT_EQ(BallPathDisplay_IsEnabled(), 1);
     EXPECT_EQ(*DevMenu_GetCurrentSlot(), KickTool_GetEditorMenu());
     EXPECT_EQ(DevMenu_IsVisible(), 0);
     const KickParams *kick = KickTool_GetKick();
@@ -199,7 +198,9 @@ TEST_F(KickToolTest, PreviewKicksTheBallFromItsStartEveryStep)
     BallState *ball = ActionScene::Ball();
     EXPECT_FLOAT_EQ(Ball_GetPosition(ball)->x, KickTool_GetBallStart()->x);
     EXPECT_GT(Ball_GetVelocity(ball)->x, 0.0f);
-    EXPECT_GT(BallPathDisplay_GetSegmentCount(), 0);
+    EXPECT_GT(BallPathDisplay_GetLineCount(), 0);
+    ASSERT_NE(BallPathDisplay_GetLine(0), nullptr);
+    EXPECT_EQ(BallPathDisplay_GetLine(0)->colour1, BALLPATHDISPLAY_COLOUR);
 }
 
 TEST_F(KickToolTest, ExecuteFiresTheKickAndFinishesOnceTheMenuIsGone)

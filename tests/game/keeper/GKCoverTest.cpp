@@ -1,6 +1,10 @@
 // The goal arc: the spot along it, the right stick's thresholds and limits,
 // the hold after a release or a re-initialisation, the stick at a penalty,
 // stepping out with the ball, and the arc search falling back to the ball.
+#include "game/ai/TeamShape.h"
+#include "game/characters/AnimInfo.h"
+#include "game/control/PadSlot.h"
+#include "game/data/MatchInfo.h"
 #include "game/keeper/GKCover.h"
 #include "game/keeper/GKIntercept.h"
 #include "game/keeper/GKMode.h"
@@ -9,17 +13,23 @@
 #include "game/match/Ball.h"
 #include "game/match/BallTypes.h"
 #include "Core/graphics/Blitter3D.h"
+#include "Core/graphics/RenderState.h"
+#include "platform/gpu/GpuDevice.h"
 #include "game/match/DebugDraw.h"
 #include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
+#include "game/match/MatchHost.h"
+#include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
+#include "game/match/TeamStats.h"
 #include "tests/support/ActionScene.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -336,7 +346,12 @@ TEST_F(GKCoverTest, DebugViewLinesTheKeeperToTheBall)
     ActionScene::Place(ActionScene::Man(1, 0), 20.0f, 5.0f, 0.0f);
     Ball(12.0f, -3.0f);
     EXPECT_EQ(GKCover_GetDebugCrossing(), nullptr);
+    const uint32_t zTest = RenderState_SetZEnable(1), zWrite = RenderState_SetZWriteEnable(1);
     GKCover_DrawDebug();
+    EXPECT_EQ(RenderState_GetValue(GPU_RS_ZENABLE), 1u) << "the depth test is restored after the view";
+    EXPECT_EQ(RenderState_GetValue(GPU_RS_ZWRITEENABLE), 1u) << "depth writes are restored after the view";
+    RenderState_SetZEnable(zTest);
+    RenderState_SetZWriteEnable(zWrite);
     const Blitter3DLine *lines = nullptr;
     ASSERT_EQ(DebugDraw_GetLastBatch(&lines), 1);
     EXPECT_NEAR(lines[0].end1[0], 20.0f, 1e-4f);
@@ -349,6 +364,262 @@ TEST_F(GKCoverTest, DebugViewLinesTheKeeperToTheBall)
     GKCover_ChooseArcParameter(0);
     EXPECT_NEAR(GKCover_GetDebugAim()->x, X(0.0f), 1e-4f);
     EXPECT_EQ(GKCover_GetDebugAim()->z, 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+// Port 0 plays for side 0; its right stick reaches the arc through the
+// match host's port record, as the pad step leaves it.
+TEST_F(GKCoverTest, OnlyTheOtherSidesShotIsStruckAtHim)
+{
+    // Each team's arc runs the check every frame; a shot at the far goal must
+    // not set the shooter's own keeper reacting to it.
+    // At a penalty the kick counts whatever the statistics last recorded:
+    // here an earlier shot by the other side.
+    const struct {
+        const char *what;
+        int shooterTeam;
+        int penalty;
+        int struck0, struck1;
+    } rows[] = {
+        {"team 1 shoots at team 0's goal", 1, 0, 1, 0},
+        {"team 0 shoots at team 1's goal", 0, 0, 0, 1},
+        {"team 1 takes a penalty", 1, 1, 1, 0},
+        {"team 0 takes a penalty", 0, 1, 0, 1},
+    };
+    const int type = SetPieceState_GetRestartType(), inProgress = SetPieceState_IsInProgress();
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        TeamStats_Reset();
+        Possession_Init();
+        GKCover_Init();
+        SetPieceState_SetRestartType(r.penalty ? RESTART_PENALTY : type);
+        SetPieceState_SetInProgress(r.penalty ? 1 : inProgress);
+        Footballer *shooter = ActionScene::Man(r.shooterTeam, 9);
+        TeamStats_RecordKick(r.penalty ? ActionScene::Man(1 - r.shooterTeam, 9) : shooter, KICKKIND_SHOT_FIRST);
+        Possession_OnTouch(shooter);
+        Possession_RecordLastToucher(shooter);
+        Possession_EndFrame();
+        ASSERT_TRUE(Possession_WasTouchedLastFrame());
+        GKCover_CheckShot(0);
+        GKCover_CheckShot(1);
+        EXPECT_EQ(GKCover_GetRecord(0)->shotStruck, r.struck0);
+        EXPECT_EQ(GKCover_GetRecord(1)->shotStruck, r.struck1);
+    }
+    SetPieceState_SetInProgress(inProgress);
+    SetPieceState_SetRestartType(type);
+    TeamStats_Reset();
+    Possession_Init();
+}
+
+class GKCoverPadTest : public GKCoverTest {
+protected:
+    static MatchPadRecord pad;
+    static void Record(int port, MatchPadRecord *out) { *out = port == 0 ? pad : MatchPadRecord{}; }
+    MatchHost savedHost{};
+    MatchPortEntry savedPort{};
+    int savedType = 0, savedInProgress = 0, savedStep = 0, savedState = 0;
+    void SetUp() override
+    {
+        GKCoverTest::SetUp();
+        savedHost = *MatchHost_Get();
+        MatchHost h = savedHost;
+        h.getPortRecord = Record;
+        MatchHost_Set(&h);
+        savedPort = *MatchInfo_GetPortEntry(0);
+        MatchInfo_SetPort(0, 0, 0, 0);
+        PadSlot_Reset();
+        pad = {};
+        savedType = SetPieceState_GetRestartType();
+        savedInProgress = SetPieceState_IsInProgress();
+        savedStep = SetPieceState_GetPenaltyStep();
+        savedState = MatchPhase_GetState();
+    }
+    void TearDown() override
+    {
+        SetPieceState_SetRestartType(savedType);
+        SetPieceState_SetInProgress(savedInProgress);
+        SetPieceState_SetPenaltyStep(savedStep);
+        MatchPhase_SetState(savedState);
+        MatchInfo_SetPort(0, savedPort.side, savedPort.value, savedPort.slot);
+        PadSlot_Reset();
+        MatchHost_Set(&savedHost);
+    }
+    // x across; forward toward the pitch.
+    void Stick(float x, float forward)
+    {
+        pad = {};
+        pad.amount[GKCOVER_STICK_X_ACTION] = x;
+        pad.amount[GKCOVER_STICK_Y_ACTION] = -forward * (float)sign;
+    }
+    KeeperMoveRequest Frame()
+    {
+        KeeperMoveRequest r{};
+        GKSave_InitMoveRequest(&r);
+        r.team = 0;
+        GKCover_Update(&r);
+        return r;
+    }
+    void Penalty(int step)
+    {
+        SetPieceState_SetRestartType(RESTART_PENALTY);
+        SetPieceState_SetInProgress(1);
+        SetPieceState_SetPenaltyStep(step);
+        MatchPhase_SetState(MATCHSTATE_RESTART_PENDING);
+    }
+};
+MatchPadRecord GKCoverPadTest::pad;
+
+TEST_F(GKCoverPadTest, TheStickReachesTheArcThroughThePortRecord)
+{
+    MatchPhase_SetState(MATCHSTATE_IN_PLAY);
+    Stick(1.0f, 0.0f);
+    const KeeperMoveRequest r = Frame();
+    EXPECT_EQ(r.stickMoved, 1);
+    EXPECT_NEAR(arc->arcParam, 1.02f, 1e-5f);
+    EXPECT_EQ(arc->aiControl, 0);
+    // Side 1 has no pad: its keeper is the computer's.
+    Vector4 stick;
+    GKCover_ReadStick(1, &stick);
+    EXPECT_EQ(stick.x, 0.0f);
+    EXPECT_EQ(stick.z, 0.0f);
+}
+
+// A human keeper at a penalty: during the countdown (step 0) the stick does
+// nothing at all; from step 1 across moves him along his line while
+// forward and back stay ignored; standing, his movement kind is 10.
+TEST_F(GKCoverPadTest, AtAPenaltyTheStickWaitsForTheCountdown)
+{
+    Ball(11.0f, 0.0f);
+    Penalty(PENALTYSTEP_COUNTDOWN);
+    ASSERT_TRUE(SetPieceState_IsPenaltySituation());
+    arc->aiControl = 1; // the computer's keeper until the human takes the stick
+    for (const auto &st : {std::pair{1.0f, 0.0f}, std::pair{-1.0f, 0.0f}, std::pair{0.0f, 1.0f}}) {
+        Stick(st.first, st.second);
+        for (int i = 0; i < 5; i++) {
+            const KeeperMoveRequest r = Frame();
+            EXPECT_EQ(r.stickMoved, 0) << "countdown";
+        }
+    }
+    EXPECT_EQ(arc->arcParam, 1.0f);
+    EXPECT_NEAR(arc->home.x, X(0.8f), 1e-4f);
+    EXPECT_EQ(arc->aiControl, 1) << "control does not pass to the human during the countdown";
+    EXPECT_EQ(arc->moveKind, GKCOVER_MOVE_PENALTY);
+
+    Penalty(PENALTYSTEP_AIM);
+    Stick(1.0f, 0.0f);
+    for (int i = 0; i < 5; i++) EXPECT_EQ(Frame().stickMoved, 1);
+    EXPECT_NEAR(arc->arcParam, 1.1f, 1e-4f) << "across moves him along his line";
+    EXPECT_EQ(arc->aiControl, 0);
+    Stick(0.0f, 1.0f);
+    for (int i = 0; i < 5; i++) Frame();
+    Stick(0.0f, -1.0f);
+    for (int i = 0; i < 5; i++) Frame();
+    EXPECT_NEAR(arc->home.x, X(0.8f), 1e-4f) << "forward and back are ignored";
+    EXPECT_NEAR(arc->arcParam, 1.1f, 1e-4f);
+    // Released at a penalty he is not taken back by the computer's arc: only
+    // the shot check runs.
+    Stick(0.0f, 0.0f);
+    for (int i = 0; i < 100; i++) Frame();
+    EXPECT_NEAR(arc->arcParam, 1.1f, 1e-4f);
+}
+
+} // namespace
+
+namespace {
+
+int ManOfRole(int team, int lo, int hi)
+{
+    for (int m = 1; m < 11; m++) {
+        const int role = TeamShape_GetRole(team, m);
+        if (role >= lo && role <= hi) return m;
+    }
+    return -1;
+}
+
+// The race for a ball in the area, every man timed at one pace: a loose
+// ball the keeper is first to is raced for, one a defender is first to is
+// not; a ball an opposing forward holds is raced for while the keeper would
+// be on it within the limit (1000 of the race animation's length: a
+// second's run, a few metres), and only while the opponents hold it.
+// On the build's default data: the race is timed with its animations.
+class GKCoverRaceTest : public ::testing::Test {
+protected:
+    ActionScene scene{true};
+    int sign = 1;
+    KeeperArcRecord *arc = nullptr;
+    void SetUp() override
+    {
+        ASSERT_TRUE(scene.bank.loaded);
+        Possession_Init();
+        GKCover_Init();
+        sign = MatchEntities_GetAttackSign(0);
+        arc = GKCover_GetRecord(0);
+        for (int t = 0; t < 2; t++)
+            for (int s = 0; s < 11; s++)
+                ActionScene::Place(ActionScene::Man(t, s), 10.0f + (float)s, t ? 30.0f : -30.0f, 0.0f);
+    }
+    float X(float fromOwnLine) const { return -sign * (52.46f - fromOwnLine); }
+    void Keeper(float fromLine, float z) { ActionScene::Place(ActionScene::Man(0, 0), X(fromLine), z, 0.0f); }
+    void Ball(float fromLine, float z)
+    {
+        ActionScene::LaunchBall(Vector4{X(fromLine), 0.11f, z, 1.0f}, Vector4{0, 0, 0, 0});
+    }
+};
+
+TEST_F(GKCoverRaceTest, TheRaceForTheBall)
+{
+    const int defender = ManOfRole(0, SHAPE_ROLE_FULL_BACK, SHAPE_ROLE_WING_BACK);
+    const int forward = ManOfRole(1, SHAPE_ROLE_STRIKER, SHAPE_ROLE_WIDE_ATTACKER);
+    ASSERT_GE(defender, 0);
+    ASSERT_GE(forward, 0);
+    AnimInfo info{};
+    ASSERT_TRUE(AnimBank_GetInfo(&info, GKCOVER_RACE_ANIM));
+    const float travel = std::hypot(info.displacement.x, info.displacement.z);
+    ASSERT_GT(travel, 0.0f);
+    // The distance the keeper covers within the limit.
+    const float reach = GKCOVER_RACE_FRAMES_LIMIT * travel / (float)info.frameCount;
+    EXPECT_GT(reach, 2.0f) << "the limit is a run of a few metres";
+    EXPECT_LT(reach, 8.0f);
+    const struct {
+        const char *what;
+        float ballOut, ballZ;
+        float defenderOut; // < 0: far away
+        int forwardHolds;  // the forward stands on the ball and holds it
+        int forwardNear;   // the forward stands 0.5 m from a loose ball
+        int raceState, raceFlag;
+    } rows[] = {
+        {"a loose ball he is first to", 10.0f, 4.0f, -1.0f, 0, 0, GKCOVER_RACE_RACING, 0},
+        {"a loose ball a defender is first to", 10.0f, 4.0f, 10.5f, 0, 0, GKCOVER_RACE_NORMAL, 0},
+        {"a loose ball a forward is first to", 10.0f, 4.0f, -1.0f, 0, 1, GKCOVER_RACE_NORMAL, 0},
+        {"a forward holding it within his reach", 0.8f + 0.7f * reach, 0.0f, -1.0f, 1, 0, GKCOVER_RACE_RACING, 1},
+        {"a forward holding it beyond his reach", 0.8f + 1.5f * reach, 0.0f, -1.0f, 1, 0, GKCOVER_RACE_NORMAL, 0},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        GKCover_InitTeam(0);
+        Possession_ReleaseHolder();
+        GKSave_SetAIRush(0, 0);
+        Keeper(0.8f, 0.0f);
+        Ball(r.ballOut, r.ballZ);
+        ActionScene::Place(ActionScene::Man(0, defender), r.defenderOut < 0 ? 10.0f : X(r.defenderOut),
+                           r.defenderOut < 0 ? -30.0f : r.ballZ, 0.0f);
+        ActionScene::Place(ActionScene::Man(1, forward), r.forwardHolds || r.forwardNear ? X(r.ballOut - 0.5f) : 15.0f,
+                           r.forwardHolds || r.forwardNear ? r.ballZ : 30.0f, 0.0f);
+        if (r.forwardHolds) Possession_GiveBallTo(ActionScene::Man(1, forward));
+        GKCover_RaceForBall(0);
+        EXPECT_EQ(arc->raceState, r.raceState);
+        EXPECT_EQ(arc->raceFlag, r.raceFlag);
+        EXPECT_EQ(GKSave_IsAIRush(0), r.raceFlag) << "save execution hears of a race against a forward as a rush";
+        if (r.raceState == GKCOVER_RACE_RACING) {
+            EXPECT_EQ(arc->moveNeeded, 1);
+            EXPECT_LT(-sign * arc->home.x, -sign * X(0.8f)) << "the home steps toward the ball";
+        }
+    }
+    Possession_ReleaseHolder();
+    GKSave_SetAIRush(0, 0);
 }
 
 } // namespace

@@ -76,7 +76,7 @@ namespace {
 
 // A running rush is re-aimed only when the attacker's sector, speed class
 // or animation changes (or the keeper's animation ends); cleared, it is
-// built afresh.
+// built afresh. The speed class follows the attacker's animation.
 TEST_F(GKGoalMouthTest, ARushIsReaimedOnlyWhenTheAttackerChanges)
 {
     GKGoalMouth_SetRushConstants(1.0f, 4.2f, 0.84f);
@@ -97,6 +97,20 @@ TEST_F(GKGoalMouthTest, ARushIsReaimedOnlyWhenTheAttackerChanges)
     Footballer_SetEndHeadingSector(holder, 11);
     EXPECT_EQ(Update(), 1) << "another sector";
     EXPECT_EQ(Update(), 0);
+    ASSERT_EQ(ManAnim_Play(Footballer_GetMan(holder), MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_TURN), nullptr), 1);
+    ActionScene::AnimStep(holder);
+    ASSERT_EQ(ManAnim_GetAnimId(Footballer_GetMan(holder)), ActionScene::Anim(ACTIONBANK_TURN));
+    EXPECT_EQ(Update(), 1) << "another animation of the attacker's";
+    EXPECT_EQ(Update(), 0);
+    // A keeper at the end of his animation is aimed afresh each frame.
+    for (int i = 0; i < 40 && !ManAnim_IsFinishing(man); i++) ActionScene::AnimStep(keeper);
+    ASSERT_TRUE(ManAnim_IsFinishing(man));
+    EXPECT_EQ(Update(), 1) << "a finishing keeper";
+    EXPECT_EQ(Update(), 1) << "still finishing";
+    ASSERT_EQ(ManAnim_Play(man, MANANIM_MODE_NOW, ActionScene::Anim(ACTIONBANK_STEP), nullptr), 1);
+    ActionScene::AnimStep(keeper);
+    ASSERT_FALSE(ManAnim_IsFinishing(man));
+    EXPECT_EQ(Update(), 0) << "on his next animation the rush holds";
     GKGoalMouth_ClearRush(0);
     EXPECT_EQ(Update(), 1) << "cleared";
 }

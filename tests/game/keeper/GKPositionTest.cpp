@@ -2,10 +2,12 @@
 // step by step, the cover, arc and set-piece points, where a rushing keeper
 // meets an attacker, when he is engaged or wants the ball, the human rush's
 // preparation, and who moves a keeper holding the ball.
+#include "game/keeper/GKCaption.h"
 #include "game/keeper/GKCover.h"
 #include "game/keeper/GKGoalMouth.h"
 #include "game/keeper/GKIntercept.h"
 #include "game/keeper/GKMode.h"
+#include "game/keeper/GKPlan.h"
 #include "game/keeper/GKPosition.h"
 #include "game/keeper/GKSave.h"
 #include "game/match/Ball.h"
@@ -384,6 +386,171 @@ TEST_F(GKPositionTest, AKeeperHoldingTheBallMovesOnlyInMidRange)
     EXPECT_EQ(GKSave_HasPendingRequest(0), 1);
     arc->midRange = 0;
     GKSave_ResetAll();
+}
+
+} // namespace
+
+namespace {
+
+// Rule A starts a rush from the keeper's place (at his target, or with the
+// rush already on) in front of a holder in range, free at goal, aiming at it
+// and straight in front; rule B keeps a rush going once he is off his line.
+// Either one needs the planner's front flag.
+TEST_F(GKPositionTest, RushRulesAAndB)
+{
+    struct Row {
+        const char *what;
+        int opp, range, offLine, inFront, triangle, aiming, atTarget, ongoing, front;
+        int a, b, rush;
+    };
+    const Row rows[] = {
+        {"A at his target", 1, 1, 0, 1, 1, 1, 1, 0, 1, 1, 0, 1},
+        {"A with the rush on", 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1},
+        {"A neither at his target nor rushing", 1, 1, 0, 1, 1, 1, 0, 0, 1, 0, 0, 0},
+        {"A with nobody of theirs on the ball", 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0, 0},
+        {"A out of shot range", 1, 0, 0, 1, 1, 1, 1, 0, 1, 0, 0, 0},
+        {"A out of the shot triangle", 1, 1, 0, 1, 0, 1, 1, 0, 1, 0, 0, 0},
+        {"A with the holder not aiming", 1, 1, 0, 1, 1, 0, 1, 0, 1, 0, 0, 0},
+        {"A with the ball not in front", 1, 1, 0, 0, 1, 1, 1, 0, 1, 0, 0, 0},
+        {"B off his line and rushing", 1, 1, 1, 0, 0, 1, 0, 1, 1, 0, 1, 1},
+        {"A and B", 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+        {"B not rushing yet", 1, 1, 1, 1, 0, 1, 1, 0, 1, 0, 0, 0},
+        {"B on his line", 1, 1, 0, 0, 0, 1, 0, 1, 1, 0, 0, 0},
+        {"B with the holder not aiming", 1, 1, 1, 1, 1, 0, 1, 1, 1, 0, 0, 0},
+        {"B out of shot range", 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0},
+        {"B with nobody of theirs on the ball", 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0},
+        {"A without the front flag", 1, 1, 0, 1, 1, 1, 1, 0, 0, 1, 0, 0},
+        {"B without the front flag", 1, 1, 1, 0, 0, 1, 0, 1, 0, 0, 1, 0},
+    };
+    for (const Row &r : rows) {
+        GKPosition_ResetAll();
+        MatchEntities_ClearKeeperMode(0);
+        GKPosition_RefreshKeeperModes();
+        RushConditions c{};
+        c.c[GKRUSH_OPPONENT_HOLDS] = r.opp;
+        c.c[GKRUSH_SHOT_RANGE] = r.range;
+        c.c[GKRUSH_OFF_LINE] = r.offLine;
+        c.c[GKRUSH_IN_FRONT] = r.inFront;
+        c.c[GKRUSH_CONSTANT] = 1;
+        c.c[GKRUSH_SHOT_TRIANGLE] = r.triangle;
+        c.c[GKRUSH_AIMING] = r.aiming;
+        c.c[GKRUSH_AT_TARGET] = r.atTarget;
+        c.c[GKRUSH_ONGOING] = r.ongoing;
+        GKPosition_SetConditions(0, &c);
+        GKPlan_SetFrontFlag(0, r.front);
+        GKPosition_DecideRush(0);
+        const RushConditions *out = GKPosition_GetConditions(0);
+        EXPECT_EQ(out->c[GKRUSH_RULE_A], r.a) << r.what;
+        EXPECT_EQ(out->c[GKRUSH_RULE_B], r.b) << r.what;
+        EXPECT_EQ(GKPosition_IsRushOn(0), r.rush) << r.what;
+        EXPECT_EQ(GKPosition_IsAIRush(0), r.rush) << r.what;
+        EXPECT_EQ(GKCaption_GetRushFlag(), r.rush) << r.what;
+        // The AI rush writes its own keeper-mode value into the match.
+        EXPECT_EQ(MatchEntities_HasKeeperMode(0) ? MatchEntities_GetKeeperMode(0) : 0,
+                  r.rush ? GKKEEPERMODE_AI_RUSH : GKKEEPERMODE_NONE)
+            << r.what;
+    }
+    GKPlan_SetFrontFlag(0, 0);
+    MatchEntities_ClearKeeperMode(0);
+    GKPosition_ResetAll();
+}
+
+// The human's rush (value 2 from the action layer) is on whatever the rules
+// say and is not the AI's; the end of an AI rush takes back only its own
+// value, never one the action layer set.
+TEST_F(GKPositionTest, HumanRushAndTheKeeperModeValues)
+{
+    GKPlan_SetFrontFlag(0, 1);
+    const RushConditions none{};
+    GKPosition_SetConditions(0, &none);
+    MatchEntities_SetKeeperMode(0, GKKEEPERMODE_HUMAN_RUSH);
+    GKPosition_RefreshKeeperModes();
+    GKPosition_DecideRush(0);
+    EXPECT_EQ(GKPosition_IsRushOn(0), 1);
+    EXPECT_EQ(GKPosition_IsAIRush(0), 0);
+    EXPECT_EQ(GKSave_IsHumanRush(0), 1);
+    EXPECT_EQ(GKSave_IsAIRush(0), 0);
+    EXPECT_EQ(MatchEntities_GetKeeperMode(0), GKKEEPERMODE_HUMAN_RUSH);
+
+    MatchEntities_SetKeeperMode(0, GKKEEPERMODE_CODE61);
+    GKPosition_RefreshKeeperModes();
+    GKPosition_DecideRush(0);
+    EXPECT_EQ(GKPosition_IsRushOn(0), 0);
+    EXPECT_EQ(GKSave_IsHumanRush(0), 0);
+    EXPECT_EQ(MatchEntities_GetKeeperMode(0), GKKEEPERMODE_CODE61) << "the action layer's value stays";
+
+    // An AI rush started last frame and ended now: its value 1 is cleared,
+    // and save execution hears of the AI rush only from the refreshed value.
+    RushConditions a{};
+    for (int i : {GKRUSH_OPPONENT_HOLDS, GKRUSH_SHOT_RANGE, GKRUSH_IN_FRONT, GKRUSH_CONSTANT, GKRUSH_SHOT_TRIANGLE,
+                  GKRUSH_AIMING, GKRUSH_AT_TARGET})
+        a.c[i] = 1;
+    MatchEntities_ClearKeeperMode(0);
+    GKPosition_RefreshKeeperModes();
+    GKPosition_SetConditions(0, &a);
+    GKPosition_DecideRush(0);
+    ASSERT_EQ(GKPosition_IsAIRush(0), 1);
+    EXPECT_EQ(GKSave_IsAIRush(0), 0) << "the value is refreshed only at the next frame's action update";
+    GKPosition_RefreshKeeperModes();
+    GKPosition_DecideRush(0);
+    EXPECT_EQ(GKSave_IsAIRush(0), 1);
+    GKPosition_SetConditions(0, &none);
+    GKPosition_DecideRush(0);
+    EXPECT_EQ(GKPosition_IsRushOn(0), 0);
+    EXPECT_EQ(MatchEntities_HasKeeperMode(0) ? MatchEntities_GetKeeperMode(0) : 0, GKKEEPERMODE_NONE);
+    GKPlan_SetFrontFlag(0, 0);
+    GKPosition_ResetAll();
+}
+
+// The rules on a real scene, frame by frame through the conditions: a
+// holder 12 m out facing the goal with the keeper at his target starts the
+// rush (A); off his line and off his target it goes on (A through the rush
+// being on); out of the shot triangle, B alone keeps it; a holder turned
+// away ends it; and facing the goal again he does not start it from there.
+TEST_F(GKPositionTest, RushRulesFrameByFrameOnAScene)
+{
+    Footballer *keeper = ActionScene::Man(0, 0);
+    Footballer *holder = ActionScene::Man(1, 9);
+    const float toGoal = sign > 0 ? kPi : 0.0f;
+    ActionScene::Place(holder, X(12.0f), 0.0f, toGoal);
+    Footballer_SetEndHeading(holder, toGoal);
+    ActionScene::LaunchBall(Vector4{X(11.6f), r, 0.0f, 1.0f}, Vector4{0, 0, 0, 0});
+    Possession_GiveBallTo(holder);
+    GKIntercept_UpdateOne(0);
+    GKMode_Update();
+    GKPosition_UpdateTargets();
+    Vector4 target;
+    GKPosition_GetTarget(&target, 0);
+    ASSERT_EQ(GKMode_Get(0), GKMODE_APPROACH);
+    GKPlan_SetFrontFlag(0, 1);
+    MatchEntities_ClearKeeperMode(0);
+    GKPosition_RefreshKeeperModes();
+    struct Step {
+        const char *what;
+        float keeperOut, keeperZ, heading;
+        int a, b, rush;
+    } steps[] = {
+        {"at his target", 52.46f - std::fabs(target.x), target.z, toGoal, 1, 0, 1},
+        {"off his line and his target", 6.0f, 0.0f, toGoal, 1, 1, 1},
+        {"out of the triangle", 5.0f, 9.0f, toGoal, 0, 1, 1},
+        {"the holder turned away", 5.0f, 9.0f, toGoal + kPi, 0, 0, 0},
+        {"facing the goal again", 5.0f, 9.0f, toGoal, 0, 0, 0},
+    };
+    for (const Step &st : steps) {
+        ActionScene::Place(keeper, X(st.keeperOut), st.keeperZ, 0.0f);
+        Footballer_SetEndHeading(holder, st.heading);
+        GKPosition_ClearConditions(0);
+        GKPosition_UpdateConditions(0);
+        GKPosition_DecideRush(0);
+        const RushConditions *c = GKPosition_GetConditions(0);
+        EXPECT_EQ(c->c[GKRUSH_RULE_A], st.a) << st.what;
+        EXPECT_EQ(c->c[GKRUSH_RULE_B], st.b) << st.what;
+        EXPECT_EQ(GKPosition_IsAIRush(0), st.rush) << st.what;
+        GKPosition_RefreshKeeperModes();
+    }
+    GKPlan_SetFrontFlag(0, 0);
+    MatchEntities_ClearKeeperMode(0);
+    GKPosition_ResetAll();
 }
 
 } // namespace

@@ -361,7 +361,9 @@ TEST_F(GKSaveTest, OnHisSpotHeFacesTheBallNotTheSpotUnderHisFeet)
     } cases[] = {
         {1.5707964f, 0.02f, GKSAVEMOVE_TURN, 0.5f, 3.2f},
         {-1.5707964f, -0.02f, GKSAVEMOVE_TURN, 0.5f, 3.2f},
-        {3.0f, 0.02f, GKSAVEMOVE_TURN, 0.5f, 3.2f},
+        // Facing away: the first step off his stance is a short transition
+        // that may turn 1.5 degrees a frame, still several times the stance's.
+        {3.0f, 0.02f, GKSAVEMOVE_TURN, 0.3f, 3.2f},
         {0.35f, 0.02f, GKSAVEMOVE_STAND, 0.0f, 0.35f},
         {0.35f, -0.02f, GKSAVEMOVE_STAND, 0.0f, 0.35f},
         {-0.35f, 0.02f, GKSAVEMOVE_STAND, 0.0f, 0.35f},

@@ -186,6 +186,8 @@ void PlayShot(const ShotCase &c)
             }
             if (!after) {
                 ScriptedPads_ClearActions();
+                // The side's own kick-off is taken by its pad.
+                ScriptedPads_PassAtRestarts(0);
                 if (placed < 0) return;
                 const int t = frame - placed;
                 if (t >= 3 && t < c.stickUntil) Steer((float)sign, 0.0f);
@@ -195,7 +197,7 @@ void PlayShot(const ShotCase &c)
             }
             BallState *ball = MatchEntities_GetBall();
             if (placed < 0) {
-                if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY || SetPieceState_IsInProgress() || frame <= 30) return;
+                if (!MatchRun_IsOpenPlay() || frame <= 30) return;
                 sign = MatchEntities_GetAttackSign(0);
                 // Everyone but the shooter and the keeper deep in side 0's half.
                 for (int t = 0; t < 2; t++)

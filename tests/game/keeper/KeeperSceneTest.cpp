@@ -74,11 +74,13 @@ void PlayScene(int players, int frames, int keep, const std::function<void(Scene
             }
             if (!after) {
                 ScriptedPads_ClearActions();
+                // The side's own kick-off is taken by its pad.
+                ScriptedPads_PassAtRestarts(0);
                 if (placed >= 0 && pads) pads(sc, frame - placed);
                 return;
             }
             if (placed < 0) {
-                if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY || SetPieceState_IsInProgress() || frame <= 30) return;
+                if (!MatchRun_IsOpenPlay() || frame <= 30) return;
                 sc.sign = MatchEntities_GetAttackSign(0);
                 for (int t = 0; t < 2; t++)
                     for (int m = 1; m < 11; m++) {
@@ -177,7 +179,9 @@ TEST_F(KeeperSceneTest, ALooseBallInTheAreaHeReachesFirstIsRacedForAndGathered)
             Ball_Place(MatchEntities_GetBall(), &b);
             const Vector4 v{(float)sc.sign * speed * FrameTiming_GetDt(), 0, 0, 0};
             Ball_SetVelocity(MatchEntities_GetBall(), &v);
+            // Nobody's: neither held nor due back to the man who last took it.
             Possession_ReleaseHolder();
+            Possession_ClearContact();
             startDistance = DistXZ(sc.KeeperAt(), b);
         },
         [&](Scene &sc, int t) {
@@ -225,7 +229,9 @@ TEST_F(KeeperSceneTest, ALooseBallADefenderReachesFirstIsLeftToHim)
             Ball_Place(MatchEntities_GetBall(), &b);
             const Vector4 still{0, 0, 0, 0};
             Ball_SetVelocity(MatchEntities_GetBall(), &still);
+            // Nobody's: neither held nor due back to the man who last took it.
             Possession_ReleaseHolder();
+            Possession_ClearContact();
             Move(MatchEntities_GetMan(kKeeperTeam, defender), Vector4{sc.X(11.0f), 0, 4.0f, 1});
         },
         [&](Scene &, int t) {

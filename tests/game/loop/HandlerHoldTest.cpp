@@ -3,6 +3,7 @@
 // and the match length from the competition's rules.
 #include "game/loop/Handler.h"
 
+#include "tests/support/TestCutscene.h"
 #include "tests/support/TestRecord.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@
 #include "game/match/MatchHost.h"
 #include "game/match/MatchStats.h"
 #include "game/match/MatchTick.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
 #include "game/shell/FloorHooks.h"
@@ -65,8 +66,7 @@ protected:
         Cutscene_Stop();
         Cutscene_LoadArchive(0);
         Replay_Reset();
-        Presentation_SetScene(0);
-        Presentation_SetStatsShown(0);
+        Presentation_Init();
         MatchHost_Set(nullptr);
         TestRecord_Stop();
         TestEngine_Stop();
@@ -99,8 +99,7 @@ TEST_F(HandlerHoldTest, MatchLengthSettingOfTheCompetitionSetsTheClock)
 // A cutscene or a replay holds the tick; the rest of the frame still runs.
 TEST_F(HandlerHoldTest, CutsceneAndReplayHoldTheTickButNotTheFrame)
 {
-    Cutscene_LoadArchive(1);
-    ASSERT_EQ(Cutscene_Play(1, 0, nullptr, 0), 1);
+    ASSERT_TRUE(TestCutscene_Play());
     const uint64_t tick = MatchTick_Get();
     const int frames = MatchStats_GetFramesSince(0);
     Handler_Update();
@@ -138,15 +137,17 @@ TEST_F(HandlerHoldTest, ARunningReplayDelaysARequestedRestart)
 TEST_F(HandlerHoldTest, StatisticsScreenIsPushedAfterFifteenFramesOfDelay)
 {
     g_host.matchRunning = 1;
-    Presentation_SetScene(8); // a statistics scene asks for the screen
-    ASSERT_EQ(Presentation_HasStatsRequest(), 1);
+    // The ball out with the match decided: a statistics scene asks for the screen.
+    Presentation_BuildMatchDecidedScene();
+    Presentation_StartScene(PRESSCENE_MATCH_DECIDED);
+    ASSERT_EQ(Presentation_IsStatsScene(), 1);
     for (int frame = 1; frame <= 15; frame++) Handler_Update();
     EXPECT_EQ(g_host.statsScreenPushes, 0);
     EXPECT_EQ(Handler_GetStatsDelay(), 15);
     Handler_Update();
     EXPECT_EQ(g_host.statsScreenPushes, 1);
     EXPECT_EQ(Handler_GetStatsDelay(), 0);
-    EXPECT_EQ(Presentation_IsStatsRequestServed(), 0);
+    EXPECT_EQ(Presentation_GetStatsShown(), 0);
 
     // Already on the statistics screen: no second push.
     g_host.statsScreenCurrent = 1;

@@ -146,7 +146,7 @@
 #include "game/match/SetPieceState.h"
 #include "game/match/Substitution.h"
 #include "game/match/TeamFocus.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
 #include "game/rules/ChallengeAngle.h"
@@ -206,7 +206,7 @@ const Expected kInitList[] = {
     {A, "CareerPlayer_Start", CareerPlayer_Start}, {A, "Difficulty_Init", Difficulty_Init},
     {A, "Ball_Reset", HandlerLists_ResetBallOnCentreSpot}, {A, "Handler_ResetMen", Handler_ResetMen},
     {A, "TeamStats_Reset", TeamStats_Reset}, {A, "Substitution_Init", Substitution_Init},
-    {A, "Condition_Reset", Condition_Reset}, {A, "Presentation_InitMatchValues", Presentation_InitMatchValues},
+    {A, "Condition_Reset", Condition_Reset}, {A, "Gravity_ResetB", Gravity_ResetB},
     {A, "Ball_ComputePhysicsConstants", HandlerLists_ComputeBallPhysicsConstants},
     {A, "GoalFrame_Init", GoalFrame_Init}, {A, "StadiumCollision_Init", StadiumCollision_Init},
     {A, "Heading_InitTuning", Heading_InitTuning}, {A, "AnimProp_Init", AnimProp_Init},
@@ -417,7 +417,7 @@ const std::vector<HandlerFrameStep> kFrameConstantsList = {
     {"Man_SetAnimStep", HandlerLists_SetManAnimStepFromFrameTiming, nullptr},
     {"Ball_ComputePhysicsConstants", HandlerLists_ComputeBallPhysicsConstants, nullptr},
     {"Heading_InitTuning", Heading_InitTuning, nullptr},
-    {"Presentation_InitFrameConstants", Presentation_InitFrameConstants, nullptr},
+    {"Gravity_ResetB", Gravity_ResetB, nullptr},
     {"BallParams_Reset", BallParams_Reset, nullptr},
     {"GKPlan_InitFrameConstants", GKPlan_InitFrameConstants, nullptr},
     {"OnBallEval_ResetFrame", OnBallEval_ResetFrame, nullptr},
@@ -436,7 +436,7 @@ const std::vector<HandlerFrameStep> kLogicList = {
     {"ActionUpdate_UpdateAll", ActionUpdate_UpdateAll, HandlerLists_ActionsOn},
     {"ActionUpdate_UpdateTeams", ActionUpdate_UpdateTeams, HandlerLists_ActionsOn},
     {"AISchedule_Update", AISchedule_Update, HandlerLists_ActionsOn},
-    {"Presentation_Tick", Presentation_Tick, HandlerLists_PresentationStepOn},
+    {"Presentation_InterruptMenAnimations", Presentation_InterruptMenAnimations, HandlerLists_PresentationStepOn},
     {"SetPieceStart_Update", SetPieceStart_Update, HandlerLists_SetPieceTakerOn},
     {"ActionExec_Update", HandlerLists_ExecuteEachMansAction, HandlerLists_PlayGoesOn},
 };

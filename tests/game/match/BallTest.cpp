@@ -6,7 +6,7 @@
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchStats.h"
-#include "game/match/BallGravity.h"
+#include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
 #include "game/common/Tweak.h"
 #include "game/shell/FloorHooks.h"
@@ -108,7 +108,7 @@ TEST_F(BallTest, PhysicsConstantsScaleWithFrameTimeAndTweaks)
     EXPECT_NEAR(k->dragThreshold, 0.1002f, 1e-7f);
     EXPECT_NEAR(k->dragFast, 0.0366667f, 1e-6f);
     EXPECT_NEAR(k->gripLimit, 0.1962f, 1e-7f);
-    EXPECT_NEAR(BallGravity_GetPerFrame(), 0.004136f, 1e-8f);
+    EXPECT_NEAR(Gravity_GetPerFrame(), 0.004136f, 1e-8f);
 }
 
 TEST_F(BallTest, ParameterSetFollowsTheSurfaceTweaks)
@@ -293,7 +293,7 @@ TEST_F(BallTest, DroppedBallBouncesWithTheRestitutionThenRolls)
             if (bounces == 1) {
                 // The impact speed comes back about 0.55 times, less the
                 // gravity of the rest of the step.
-                float impact = vyBefore - BallGravity_GetPerFrame() * b.bounceFraction;
+                float impact = vyBefore - Gravity_GetPerFrame() * b.bounceFraction;
                 EXPECT_NEAR(b.velocity.y, -0.55f * impact, 0.006f);
                 EXPECT_GT(b.position.y, r);
                 lastImpact = impact;

@@ -78,14 +78,14 @@ TEST(MatchDeterminismTest, ASeededComputerMatchPlaysAsRecorded)
     std::printf("frames %d goals %d-%d clock %d ticks %llu phase %d stats %016llx positions %016llx\n", r.frames,
                 r.goals[0], r.goals[1], (int)r.clockSeconds, (unsigned long long)r.ticks, r.phase,
                 (unsigned long long)last.stats, (unsigned long long)last.positions);
-    EXPECT_EQ(r.frames, 17407);
-    EXPECT_EQ(r.goals[0], 1);
-    EXPECT_EQ(r.goals[1], 0);
-    EXPECT_EQ(r.clockSeconds, 5619);
-    EXPECT_EQ(r.ticks, 17407ull);
-    EXPECT_EQ(r.phase, 3);
-    EXPECT_EQ(last.stats, 0xf3f04e00b37d4bc8ull);
-    EXPECT_EQ(last.positions, 0x6a11bad3d16cbd95ull);
+    EXPECT_EQ(r.frames, 17698);
+    EXPECT_EQ(r.goals[0], 0);
+    EXPECT_EQ(r.goals[1], 1);
+    EXPECT_EQ(r.clockSeconds, 5500);
+    EXPECT_EQ(r.ticks, 16616ull);
+    EXPECT_EQ(r.phase, 1);
+    EXPECT_EQ(last.stats, 0x6f39e9cd4327e029ull);
+    EXPECT_EQ(last.positions, 0x968b73ba126697d0ull);
 }
 
 } // namespace

@@ -6,10 +6,12 @@
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Replay.h"
 #include "game/rules/Restart.h"
 #include "game/shell/FloorHooks.h"
+#include "tests/support/TestEngine.h"
+#include "tests/support/TestCutscene.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@ class MatchStatsTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        TestEngine_Start(); // the cutscene archive's directory and buffers
         FloorHooks_Install();
         MatchEntities_Reset();
         for (int t = 0; t < 2; t++)
@@ -36,16 +39,16 @@ protected:
     }
     void TearDown() override
     {
-        Cutscene_Init();
+        Cutscene_DeInit();
         Replay_Reset();
         Restart_Init();
+        TestEngine_Stop();
     }
 
     static Footballer *Man(int team, int slot) { return MatchEntities_GetMan(team, slot); }
     static void PlayCutscene()
     {
-        Cutscene_LoadArchive(1);
-        ASSERT_EQ(Cutscene_Play(0, 0, nullptr, 0), 1);
+        ASSERT_TRUE(TestCutscene_Play());
     }
 };
 

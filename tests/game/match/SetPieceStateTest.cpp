@@ -122,9 +122,9 @@ TEST_F(SetPieceStateTest, ThrowInAimsAtGoalWithTheSideBase)
     EXPECT_NEAR(SetPieceState_GetAimAngle(), -kPi / 4, 1e-5f);
     EXPECT_NEAR(SetPieceState_GetAimBase(), -kPi / 2, 1e-5f); // sector 8
     float a, b;
-    SetPieceState_GetShapePair(&a, &b);
+    SetPieceState_GetKickShape(&a, &b);
     EXPECT_EQ(b, 1.0f);
-    SetPieceState_GetShapePairNormalised(&a, &b);
+    SetPieceState_GetKickShapeNormalised(&a, &b);
     EXPECT_FLOAT_EQ(a, 1.0f / 2.1f);
     EXPECT_FLOAT_EQ(b, 1.0f);
     BallOut_SetZSign(0);

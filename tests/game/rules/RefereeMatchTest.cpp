@@ -11,6 +11,7 @@
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
+#include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
 #include "game/rules/BallOut.h"
 #include "game/rules/FoulSource.h"
@@ -89,10 +90,31 @@ FrameSeen Step()
 }
 
 // Frames until play has resumed: a period's kick-off waits while the men
-// walk to their places, up to 40 s.
+// walk to their places, up to 40 s. Port 0 takes its side's restarts with
+// the pass button.
 void UntilInPlay()
 {
-    for (int i = 0; i < 2000 && !(MatchPhase_GetState() == MATCHSTATE_IN_PLAY && !MatchPhase_JustEnteredPlay()); i++) Step();
+    for (int i = 0; i < 2000 && !(MatchPhase_GetState() == MATCHSTATE_IN_PLAY && !MatchPhase_JustEnteredPlay()); i++) {
+        ScriptedPads_ClearActions();
+        ScriptedPads_PassAtRestarts(0);
+        Step();
+    }
+    ScriptedPads_ClearActions();
+    ASSERT_EQ(MatchPhase_GetState(), MATCHSTATE_IN_PLAY);
+}
+
+// Frames until play has resumed after a break, holding the skip: with a
+// human side the half-time interval waits for it before the hand-off; then
+// the period's kick-off waits for the walk to the places, up to 40 s.
+void UntilInPlaySkipping()
+{
+    constexpr int kSkipSlot = 4; // the presentation's skip, action word 24
+    ScriptedPads_Press(0, kSkipSlot);
+    for (int i = 0; i < 2600 && !(MatchPhase_GetState() == MATCHSTATE_IN_PLAY && !MatchPhase_JustEnteredPlay()); i++) {
+        Step();
+        if (MatchPhase_GetState() != MATCHSTATE_STOPPAGE) ScriptedPads_ClearActions();
+    }
+    ScriptedPads_ClearActions();
     ASSERT_EQ(MatchPhase_GetState(), MATCHSTATE_IN_PLAY);
 }
 
@@ -278,7 +300,7 @@ TEST_F(RefereeMatchTest, DecisionsCarryTheMatchToFullTime)
     EXPECT_EQ(f.team, 1); // the second period's kick-off
     EXPECT_EQ(Restart_GetPeriodEndResult(), 2);
     EXPECT_FALSE(MatchClock_IsRunning());
-    UntilInPlay();
+    UntilInPlaySkipping();
     EXPECT_EQ(MatchPhase_GetPeriod(), 2);
     EXPECT_EQ(MatchEntities_GetAttackSign(0), -s0);
     // Taken, the period's kick-off goes on as a kick-off after a goal.
@@ -292,9 +314,15 @@ TEST_F(RefereeMatchTest, DecisionsCarryTheMatchToFullTime)
     for (frames = 0; frames < 20000 && (f = Step()).code != 17; frames++) {}
     ASSERT_EQ(f.code, 17) << "no final whistle";
     EXPECT_EQ(Restart_IsMatchDecided(), 1);
-    for (int i = 0; i < 60; i++) Step();
+    EXPECT_FALSE(MatchPhase_IsMatchOver());
+    // The full-time scene plays its pause, then ends the match and takes
+    // the phase to idle.
+    EXPECT_EQ(Step().state, MATCHSTATE_STOPPAGE);
+    EXPECT_EQ(Presentation_GetScene(), PRESSCENE_MATCH_OVER);
+    for (frames = 0; frames < 300 && !MatchPhase_IsMatchOver(); frames++) Step();
     EXPECT_TRUE(MatchPhase_IsMatchOver());
-    EXPECT_EQ(MatchPhase_GetState(), MATCHSTATE_STOPPAGE);
+    EXPECT_EQ(Presentation_GetScene(), PRESSCENE_NONE);
+    EXPECT_EQ(MatchPhase_GetState(), MATCHSTATE_IDLE);
 }
 
 } // namespace

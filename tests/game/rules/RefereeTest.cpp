@@ -188,6 +188,21 @@ TEST_F(RefereeTest, PeriodEndWinsOverBallOutAndAFoulIsIgnored)
     EXPECT_EQ(RefSource_IsHeld(), 0);
 }
 
+// A long throw chosen at an earlier throw-in never carries over to one
+// awarded outside the attacking third.
+TEST_F(RefereeTest, AThrowInOutsideTheAttackingThirdIsNeverALongThrow)
+{
+    for (float x : {0.0f, -30.0f, 10.0f}) {
+        SCOPED_TRACE(x);
+        SetPieceState_SetThrowerPlacedAtContact(1);
+        const Vector4 crossing = {a0 * x, 0.0f, 34.8025f, 1.0f};
+        BallOut_SetCrossing(&crossing);
+        RefereeDecision d = {1, DECISION_BALL_OUT, BALLOUT_THROW_IN, 0, 0, 0, 0};
+        EXPECT_EQ(Restart_MapDecision(&d), RESTART_THROW_IN);
+        EXPECT_EQ(SetPieceState_IsThrowerPlacedAtContact(), 0);
+    }
+}
+
 TEST_F(RefereeTest, MappingCodesAndClasses)
 {
     struct Case {

@@ -3,17 +3,18 @@
 // the frame it becomes pending (the ball on its spot, the taker beside it,
 // the men on their places facing the ball), a period's kick-off waits while
 // the men walk, and full matches keep restarting.
-#include "game/actions/ActionHooks.h"
 #include "game/actions/ManAction.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/SetPieceState.h"
+#include "game/rules/RefDecision.h"
 #include "game/rules/Restart.h"
 #include "game/rules/SetPiecePos.h"
 #include "game/rules/SetPieceSeq.h"
 #include "game/rules/StoppageReaction.h"
+#include "tests/support/ForcedRestart.h"
 #include "tests/support/MatchRun.h"
 
 #include <algorithm>
@@ -50,39 +51,9 @@ struct Forced {
     bool towardGoal = false;
 };
 
-// A request lives for one frame: it is made inside the frame, from the
-// teams' action update (a hook that runs before the referee), as the
-// developer tools make theirs.
-Forced s_pending;
-bool s_hasPending = false;
-void (*s_popHook)() = nullptr;
-
-void RequestInFrame()
-{
-    if (s_popHook) s_popHook();
-    if (!s_hasPending) return;
-    s_hasPending = false;
-    Vector4 spot = s_pending.spot;
-    if (s_pending.towardGoal) {
-        spot.x *= (float)MatchEntities_GetAttackSign(s_pending.team);
-        // The free kick's nearness is judged where the ball lies.
-        Vector4 at = spot;
-        at.y = Ball_GetRadius();
-        Ball_Place(MatchEntities_GetBall(), &at);
-    }
-    Restart_Request(s_pending.kind, s_pending.team, s_pending.side, s_pending.end, &spot);
-}
-
 void Inject(const Forced &r)
 {
-    if (ActionHooks_Get()->setPieceStartPopTargetManFlag != RequestInFrame) {
-        ActionHooks hooks = *ActionHooks_Get();
-        s_popHook = hooks.setPieceStartPopTargetManFlag;
-        hooks.setPieceStartPopTargetManFlag = RequestInFrame;
-        ActionHooks_Set(&hooks);
-    }
-    s_pending = r;
-    s_hasPending = true;
+    ForcedRestart_Request(ForcedRestart{r.kind, r.team, r.side, r.end, r.spot, r.towardGoal ? r.team : -1});
 }
 
 // Whether another man's place lies within a metre of this man's.
@@ -188,12 +159,15 @@ void CheckStaged(const std::string &what)
         EXPECT_EQ(wall, w->value) << what;
         s_centralWallsSeen++;
     }
-    // Every other man on his place, facing the ball (the penalty's keeper
-    // and the receiver aside).
+    // Every other man on his place, facing the ball (the penalty's keeper,
+    // the receiver and a throw-in's marker aside).
     for (int t = 0; t < 2; t++)
         for (int s = 0; s < 11; s++) {
             if (t == team && (s == taker || s == SetPieceState_GetReceiver())) continue;
             if (type == RESTART_PENALTY && t != team && s == 0) continue;
+            // A throw-in's marker of the second man is placed afresh by the
+            // thrower's aim every frame, from the first.
+            if (type == RESTART_THROW_IN && t != team && s == SetPieceState_GetSecondTaker()) continue;
             if (!MatchEntities_IsManActive(t, s)) continue;
             const Footballer *f = MatchEntities_GetManChecked(t, s);
             SetPiecePos_GetManTarget(&target, t, s);
@@ -340,7 +314,10 @@ TEST(RestartStagingMatchTest, ScorersReactAfterAGoal)
             }
             return;
         }
-        if (requested && state == MATCHSTATE_STOPPAGE && StoppageReaction_IsEnabled()) {
+        // The goal's stoppage: play may stop for something else (a throw-in)
+        // before the requested goal is made.
+        if (requested && state == MATCHSTATE_STOPPAGE && StoppageReaction_IsEnabled() &&
+            RefDecision_GetLastCode() == REFCODE_GOAL) {
             seen = true;
             // Up to four men near the ball and the key man (the scorer, or
             // the conceding side's man for an own goal); the other side's
@@ -358,6 +335,10 @@ TEST(RestartStagingMatchTest, ScorersReactAfterAGoal)
             most = std::max(most, n);
             EXPECT_LE(n, 5);
             EXPECT_LE(other, 4);
+        } else if (state != MATCHSTATE_STOPPAGE) {
+            // Each stoppage has its own key team (a later goal may be the
+            // other side's).
+            keyTeam = -1;
         }
         prevState = state;
     });

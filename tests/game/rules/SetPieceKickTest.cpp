@@ -257,6 +257,23 @@ TEST_F(SetPieceKickChains, HumanLongThrowRunsUpFromHalfPower)
     }
 }
 
+// The kick-off pass is a pass: its plan carries the pass's kick class, or
+// the ball's contact reads it as no kick and the taker keeps the ball.
+TEST_F(SetPieceKickChains, KickOffPassIsPlayedAsAPass)
+{
+    Restart(RESTART_KICKOFF_AFTER_GOAL, 0.0f, 0.0f, 1.5707964f);
+    SetPieceState_SetCoverSlot(0);
+    SetPieceState_SetKickFromAim(SETPIECEKICK_KICKOFF_PASS);
+    ActionPlan plan{};
+    SetPieceKick_Kick(&plan);
+    ASSERT_EQ(plan.chain.count, 1);
+    EXPECT_EQ(plan.chain.entries[0].requestedId, SETPIECEKICK_MOVE_KICKOFF);
+    EXPECT_EQ(plan.kickClass, KICKCLASS_PASS);
+    EXPECT_EQ(plan.actionKind, KICKKIND_RESTART_PASS);
+    EXPECT_FLOAT_EQ(plan.kick.power, 5.0f);
+    EXPECT_FLOAT_EQ(plan.kick.elevation, 0.0f);
+}
+
 TEST_F(SetPieceKickChains, ComputerThrowStyleChoosesTheRunUp)
 {
     for (int style : {0, 1}) {

@@ -2,7 +2,8 @@
 // first kick-off's kick to the final whistle: the ball is in play and moving
 // most of the time, men are near it, every restart is kicked in time by the
 // computer taker, and each kind of restart is taken, corners mostly short or
-// crossed into the corner area.
+// crossed into the corner area. Corners and free kicks are rare in these
+// matches: the kinds the seeds did not bring are forced in one more match.
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
@@ -10,6 +11,8 @@
 #include "game/match/SetPieceState.h"
 #include "game/rules/SetPieceAITuning.h"
 #include "game/rules/SetPieceTaker.h"
+#include "game/rules/Restart.h"
+#include "tests/support/ForcedRestart.h"
 #include "tests/support/MatchRun.h"
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -25,6 +29,15 @@ constexpr float kFrameS = 0.02f;
 struct Totals {
     int byType[16] = {};
     int corners = 0, cornersPlayed = 0;
+};
+
+// A restart to force in open play; the goal line is the one the awarded
+// team attacks, or its own.
+struct Wanted {
+    int kind, team, side;
+    bool ownEnd;
+    Vector4 spot;
+    int orientTeam;
 };
 
 struct SeedStats {
@@ -42,15 +55,30 @@ bool InCornerArea(const Vector4 &p, int sign, int zSign)
            gz <= t->cornerAreaMaxY + 0.01f;
 }
 
-void PlaySeed(uint32_t seed, Totals *totals, bool measure)
+void PlaySeed(uint32_t seed, Totals *totals, bool measure, const std::vector<Wanted> &forced = {})
 {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
+    size_t nextForced = 0;
+    int prevState = -1;
     SeedStats st;
     int started = 0, prevProgress = 0, pendingAt = -1, releaseAt = -1, lastType = 0, fromPeriod = 0;
     int menSetAt = -1, cornerCounted = 0;
     Vector4 prevBall{};
     const MatchRunResult r = MatchRun_Play(seed, 0, 200000, [&](int frame, int after) {
-        if (!after) return;
+        if (!after) {
+            // Forced restarts 30 s apart, each made in open play.
+            const int state = MatchPhase_GetState();
+            if (started && state == MATCHSTATE_IN_PLAY && prevState == MATCHSTATE_IN_PLAY &&
+                !SetPieceState_IsInProgress() && nextForced < forced.size() &&
+                frame > 3000 + 1500 * (int)nextForced) {
+                const Wanted &w = forced[nextForced++];
+                const int toward = MatchEntities_GetAttackSign(w.team);
+                ForcedRestart_Request(ForcedRestart{w.kind, w.team, w.side, w.ownEnd ? -toward : toward, w.spot,
+                                                    w.orientTeam});
+            }
+            prevState = state;
+            return;
+        }
         BallState *ball = MatchEntities_GetBall();
         const Vector4 b = *Ball_GetPosition(ball);
         const int progress = SetPieceState_IsInProgress();
@@ -148,14 +176,17 @@ TEST(SetPieceMatchTest, ComputerRestartsKeepTheBallInPlay)
     ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the default data set has not been built";
     Totals totals;
     for (uint32_t seed : {4321u, 77u, 2024u}) PlaySeed(seed, &totals, true);
-    // Corners and free kicks are rare in these matches: more seeds, their
-    // restarts held to the same times, until every kind has been taken.
-    for (uint32_t seed : {3u, 17u, 5u, 11u, 23u, 42u, 99u, 123u}) {
-        if (totals.byType[RESTART_CORNER] >= 2 && totals.byType[RESTART_FREE_KICK] + totals.byType[RESTART_FREE_KICK_NEAR] > 0 &&
-            totals.byType[RESTART_GOAL_KICK] > 0 && totals.byType[RESTART_THROW_IN] > 0)
-            break;
-        PlaySeed(seed, &totals, false);
+    std::vector<Wanted> forced;
+    const Vector4 none = {0, 0, 0, 1};
+    if (totals.byType[RESTART_CORNER] < 2) {
+        forced.push_back({REQUEST_CORNER, 0, 1, false, none, -1});
+        forced.push_back({REQUEST_CORNER, 1, -1, false, none, -1});
     }
+    if (totals.byType[RESTART_FREE_KICK] + totals.byType[RESTART_FREE_KICK_NEAR] == 0)
+        forced.push_back({REQUEST_FREE_KICK_AT_SPOT, 1, 1, false, {-20.0f, 0.0f, -12.0f, 1.0f}, 1});
+    if (totals.byType[RESTART_GOAL_KICK] == 0) forced.push_back({REQUEST_GOAL_KICK, 0, 1, true, none, -1});
+    if (totals.byType[RESTART_THROW_IN] == 0) forced.push_back({REQUEST_THROW_IN, 1, 1, false, none, -1});
+    if (!forced.empty()) PlaySeed(3u, &totals, false, forced);
     std::string seen;
     for (int t = 0; t < 16; t++)
         if (totals.byType[t]) seen += " " + std::to_string(t) + ":" + std::to_string(totals.byType[t]);

@@ -2,12 +2,14 @@
 // wait and what the kick's taking does at a penalty.
 #include "game/actions/ManAction.h"
 #include "game/common/Tweak.h"
+#include "game/control/ActiveMan.h"
 #include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/SetPieceState.h"
 #include "game/rules/PenaltyKick.h"
+#include "game/rules/PenaltyTake.h"
 #include "game/rules/SetPieceRelax.h"
 #include "game/rules/SetPieceStart.h"
 
@@ -142,6 +144,40 @@ TEST_F(SetPieceStartTest, APenaltyPutsTakerAndKeeperInPlaceAndItsCameraZoomsIn)
     EXPECT_FLOAT_EQ(keeper->z, 0.0f);
 }
 
+// The dive reads the keeper's zone word only when the penalty names the
+// pad slot of a human keeper: his button's pick stands, else his stick at
+// the kick gives the zone; a computer keeper's penalty names none.
+TEST_F(SetPieceStartTest, AHumanKeepersZoneReachesTheKick)
+{
+    const Vector4 left = {0.0f, 0.0f, -1.0f, 0.0f}, right = {0.0f, 0.0f, 1.0f, 0.0f};
+    ASSERT_NE(PenaltyTake_ZoneOfStick(&left), PenaltyTake_ZoneOfStick(&right));
+    struct Case {
+        int humanKeeper, pressed;
+        int aux, zone; // zone -1: not checked
+    } cases[] = {
+        {1, 1, 0, PenaltyTake_ZoneOfStick(&left)},  // picked left, then only moved the stick
+        {1, 0, 0, PenaltyTake_ZoneOfStick(&right)}, // no pick: the stick at the kick
+        {0, 0, -1, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "human " << c.humanKeeper << " pressed " << c.pressed);
+        ActiveMan_SetSlots(1, 1, c.humanKeeper);
+        Begin(RESTART_PENALTY, -1);
+        SetPieceStart_PlacePenalty(0);
+        EXPECT_EQ(SetPieceState_GetAuxSlot(), c.aux);
+        Footballer *keeper = MatchEntities_GetMan(1, 0);
+        Footballer_SetStickInput(keeper, &left);
+        if (c.pressed) PenaltyTake_KeeperPickZone(keeper);
+        Footballer_SetStickInput(keeper, &right);
+        SetPieceState_SetInProgress(1);
+        SetPieceStart_OnTaken();
+        if (c.zone >= 0) {
+            EXPECT_EQ(SetPieceState_GetZone(), c.zone);
+        }
+    }
+    ActiveMan_SetSlots(1, 0, 0);
+}
+
 TEST_F(SetPieceStartTest, TheTakerGlancesSideThenDownWithPausesBetween)
 {
     Begin(RESTART_FREE_KICK, -1);
@@ -226,6 +262,21 @@ TEST_F(SetPieceStartTest, APenaltyKickInPlayIsFollowedButNotOneInAShootOut)
         }
         EXPECT_EQ(SetPieceState_IsInProgress(), 0);
     }
+}
+
+// The long-throw choice is made as the throw-in is awarded, before the
+// restart's reset: it lasts through that throw-in and goes with its taking.
+TEST_F(SetPieceStartTest, ALongThrowChoiceLastsUntilItsThrowInIsTaken)
+{
+    EXPECT_EQ(SetPieceState_IsThrowerPlacedAtContact(), 0) << "none chosen at the start of a match";
+    SetPieceState_SetThrowerPlacedAtContact(1);
+    Begin(RESTART_THROW_IN, -1);
+    EXPECT_EQ(SetPieceState_IsThrowerPlacedAtContact(), 1) << "the throw-in's own reset keeps it";
+    SetPieceState_SetInProgress(1);
+    SetPieceStart_OnTaken();
+    EXPECT_EQ(SetPieceState_IsThrowerPlacedAtContact(), 0);
+    Begin(RESTART_CORNER, -1);
+    EXPECT_EQ(SetPieceState_IsThrowerPlacedAtContact(), 0);
 }
 
 TEST_F(SetPieceStartTest, TheKickSnapshotHoldsWhereEveryManStoodAtTheKick)

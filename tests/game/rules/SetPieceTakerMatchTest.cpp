@@ -5,7 +5,6 @@
 // throws are certain, a penalty is kicked at a zone after its countdown, and
 // a keeper with the ball chooses within a second and kicks or throws before
 // his countdown ends.
-#include "game/actions/ActionHooks.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
@@ -16,6 +15,7 @@
 #include "game/rules/SetPieceAITuning.h"
 #include "game/rules/SetPieceShortPass.h"
 #include "game/rules/SetPieceTaker.h"
+#include "tests/support/ForcedRestart.h"
 #include "tests/support/MatchRun.h"
 
 #include <cmath>
@@ -36,35 +36,9 @@ struct Forced {
     int awarded; // a throw-in goes to the other side of the request's team
 };
 
-Forced s_pending;
-bool s_hasPending = false;
-void (*s_popHook)() = nullptr;
-
-// Requests are made inside the frame, before the referee, as the developer
-// tools make theirs.
-void RequestInFrame()
-{
-    if (s_popHook) s_popHook();
-    if (!s_hasPending) return;
-    s_hasPending = false;
-    Vector4 spot = s_pending.spot;
-    spot.x *= (float)MatchEntities_GetAttackSign(s_pending.awarded);
-    Vector4 at = spot;
-    at.y = Ball_GetRadius();
-    Ball_Place(MatchEntities_GetBall(), &at);
-    Restart_Request(s_pending.kind, s_pending.team, s_pending.side, s_pending.end, &spot);
-}
-
 void Inject(const Forced &r)
 {
-    if (ActionHooks_Get()->setPieceStartPopTargetManFlag != RequestInFrame) {
-        ActionHooks hooks = *ActionHooks_Get();
-        s_popHook = hooks.setPieceStartPopTargetManFlag;
-        hooks.setPieceStartPopTargetManFlag = RequestInFrame;
-        ActionHooks_Set(&hooks);
-    }
-    s_pending = r;
-    s_hasPending = true;
+    ForcedRestart_Request(ForcedRestart{r.kind, r.team, r.side, r.end, r.spot, r.awarded});
 }
 
 // Where the kick's direction from the spot crosses the attacked goal line.

@@ -4,6 +4,9 @@
 // errors, the bend pick and bend safety.
 #include "game/ai/Difficulty.h"
 #include "game/data/MatchPlayer.h"
+#include "game/match/MatchPhase.h"
+#include "game/match/SetPieceState.h"
+#include "game/rules/SetPieceTake.h"
 #include "game/rules/SetPieceTaker.h"
 #include "tests/game/rules/SetPieceAIFixture.h"
 
@@ -159,6 +162,71 @@ TEST_F(SetPieceTakerTest, StolenYardsNeverNearTheAttackedGoalLine)
     }
     EXPECT_GT(taken, 100); // 4 parts in 5
     EXPECT_LT(taken, 200);
+}
+
+// The run-up aim is 25 degrees off straight upfield, toward the touchline
+// the throw is taken from.
+TEST_F(SetPieceTakerTest, RunUpDirectionLeansTowardTheTouchline)
+{
+    constexpr float a = 0.436332f, pi = 3.14159265f;
+    struct Case {
+        int attackSign, zSign;
+        float want;
+    } cases[] = {{1, 1, a}, {1, -1, -a}, {-1, 1, pi - a}, {-1, -1, a - pi}};
+    for (const Case &c : cases)
+        EXPECT_NEAR(SetPieceTaker_RunUpDirection(c.attackSign, c.zSign), c.want, 1e-5f) << c.attackSign << " " << c.zSign;
+}
+
+// A computer thrower who steals yards walks his run-up first, his aim held
+// off upfield; the throw is aimed only once he has covered the distance and
+// stands ready again with the aim there.
+TEST_F(SetPieceTakerTest, AComputerThrowerWalksHisRunUpBeforeTheThrowIsAimed)
+{
+    Tuning()->throwInStealMax = 4.0f;
+    Tuning()->throwInStealNone = 0.0f;
+    SetPieceState_SetThrowerPlacedAtContact(0);
+    Restart(RESTART_THROW_IN, 0, 0.0f, 34.8f);
+    const Vector4 ball = {0.0f, 0.11f, 34.8f, 1.0f};
+    Ball_Place(MatchEntities_GetBall(), &ball);
+    SetPieceState_SetTaker(5);
+    SetPieceState_SetReceiver(-1);
+    SetPieceState_Begin();
+    SetPieceState_SetInProgress(1);
+    SetPieceState_SetCoverSlot(-1);
+    MatchPhase_SetState(MATCHSTATE_RESTART_PENDING);
+    SetPieceTaker_Reset();
+    SetPieceTakerView v{};
+    for (int f = 0; f < 5 && v.state != SPTAKER_THROW_RUN_UP; f++) {
+        SetPieceTaker_Update();
+        SetPieceTaker_GetView(&v);
+    }
+    ASSERT_EQ(v.state, SPTAKER_THROW_RUN_UP);
+    const float distance = SetPieceState_GetRunUpDistance();
+    ASSERT_GT(distance, 0.0f) << "the stolen yards are the run-up";
+    const float runUp = SetPieceTaker_RunUpDirection(1, 1);
+    EXPECT_FLOAT_EQ(SetPieceState_GetKickParamsPtr()->direction, runUp);
+    struct Step {
+        float walked;
+        int takeStep, aimThere, leaves;
+    } steps[] = {
+        {0.0f, TAKESTEP_AIM, 1, 0},          // not walked yet
+        {distance, TAKESTEP_THROW_RUN_UP, 1, 0}, // walked, still in his run-up
+        {distance, TAKESTEP_AIM, 0, 0},      // ready, the aim not there yet
+        {distance, TAKESTEP_AIM, 1, 1},
+    };
+    for (const Step &st : steps) {
+        SCOPED_TRACE(testing::Message() << "walked " << st.walked << " step " << st.takeStep << " aim " << st.aimThere);
+        const float more = st.walked - SetPieceState_GetAccumulator();
+        if (more > 0.0f) SetPieceState_AddAccumulator(more);
+        SetPieceState_SetTakeStep(st.takeStep);
+        SetPieceState_SetAimAngle(st.aimThere ? SetPieceTake_ClampAim(runUp) : SetPieceTake_ClampAim(runUp) - 1.0f);
+        EXPECT_EQ(SetPieceTake_IsRunUpDone(), st.takeStep != TAKESTEP_THROW_RUN_UP);
+        // A finished state gives way to the next in the following frame.
+        SetPieceTaker_Update();
+        SetPieceTaker_Update();
+        SetPieceTaker_GetView(&v);
+        EXPECT_EQ(v.state != SPTAKER_THROW_RUN_UP, st.leaves == 1);
+    }
 }
 
 TEST_F(SetPieceTakerTest, PenaltyPowerAndLookTime)

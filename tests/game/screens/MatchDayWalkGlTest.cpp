@@ -28,6 +28,7 @@
 #include "game/match/MatchHost.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/TeamStats.h"
+#include "game/presentation/Presentation.h"
 #include "game/screens/FePreview.h"
 #include "game/screens/Friendly.h"
 #include "game/screens/InMatch.h"
@@ -47,6 +48,7 @@
 #include "tests/support/ScriptedPads.h"
 #include "tests/support/TestPaths.h"
 
+#include "game/match/SetPieceState.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -230,6 +232,13 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByKeyboard)
             }
             clockLast = MatchClock_GetElapsedMs();
             matchFrames++;
+            // The side's kick-off waits for its shoot or pass key: tapped now
+            // and then while it stands (Z and X, the default keyboard's).
+            if (SetPieceState_IsInProgress() && PadInput_IsSetPiecePad(kPort))
+                GlFrontEndRun_HoldKeys(matchFrames % 10 < 5 ? std::initializer_list<int>{KEY_RIGHT, KEY_Z, KEY_X}
+                                                            : std::initializer_list<int>{KEY_RIGHT});
+            else
+                GlFrontEndRun_HoldKeys({KEY_RIGHT});
             if (PadSlot_GetTeam(kPort) == 0 && MatchPhase_GetState() == MATCHSTATE_IN_PLAY) {
                 inPlay++;
                 const int man = ActiveMan_GetManOrNone(0, 0);
@@ -377,6 +386,12 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByKeyboard)
                         MatchHost_Get()->showStatsScreen();
                         settled = 0;
                     }
+                    break;
+                }
+                // With a human side the half-time interval waits for the
+                // skip (the keyboard's Z).
+                if (Presentation_GetScene() == PRESSCENE_HALF_TIME && Presentation_GetStepKind() == PRESSTEP_INTERVAL) {
+                    if (++settled > 15) press({KEY_Z});
                     break;
                 }
                 endHalf(true);

@@ -386,8 +386,19 @@ TEST_F(OverlayTest, TheScorePanelLeavesFiveSecondsAfterTheBallWentDeadOrAtAPress
         }
         Dummy_OnFrame(screen);
         EXPECT_FALSE(IsShowing(score));
+        // Gone for the rest of the dead ball (a long wait for a human
+        // kick-off): not shown again only to be closed again.
+        // Its fade ends; it is not shown again only to be closed again (the
+        // screen would never stop fading).
         ScriptedPads_ClearActions();
         PadMap_Update();
+        score->state = PANELITEM_CLOSED;
+        score->progress = 0.0f;
+        for (int frame = 0; frame < 3; frame++) {
+            g_nowMs += 20;
+            Dummy_OnFrame(screen);
+            EXPECT_EQ(score->state, PANELITEM_CLOSED) << frame;
+        }
     }
     PadMap_SetClock(nullptr);
 }

@@ -14,7 +14,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/AudioDirector.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/screens/Dummy.h"
 #include "game/screens/InMatch.h"
 #include "game/screens/Options.h"
@@ -25,6 +25,8 @@
 #include "game/ui/menu/Menu.h"
 #include "game/ui/menu/PadMap.h"
 #include "tests/game/screens/ScreenTestSupport.h"
+#include "Core/file/File.h"
+#include "tests/support/TestCutscene.h"
 #include "tests/support/ScriptedPads.h"
 #include "tests/support/TestWorld.h"
 
@@ -104,6 +106,9 @@ protected:
         PauseMen_Bind(pause);
         InMatch_Bind(inMatch);
         ScreenStack_Push("Dummy");
+        // The pause reloads the cutscene archive from the data folder.
+        ASSERT_NE(File_GetDataFolder(), nullptr);
+        ASSERT_TRUE(TestCutscene_WriteArchive(File_GetDataFolder()));
         Pause(1);
     }
     void TearDown() override

@@ -8,14 +8,16 @@
 #include "game/match/Substitution.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/AudioDirector.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Hud.h"
 #include "game/characters/Man.h"
 #include "game/match/TeamMgmt.h"
 #include "game/world/camera/View.h"
+#include "game/world/screen/Transition.h"
 #include "game/shell/StateRender.h"
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/frontend/FrontEnd.h"
+#include "tests/support/TestCutscene.h"
 #include "tests/support/FrontEndFixture.h"
 #include "tests/support/TestPaths.h"
 #include "game/screens/PauseMen.h"
@@ -215,11 +217,8 @@ TEST_F(MatchFlowTest, RestartRequestRebuildsSidesThenAsksTheHandlerToRestart)
         const SquadPick *pick = FrontEnd_GetSquadPick(side);
         for (int i = 0; i < 11; i++) EXPECT_EQ(pick->eleven[i], 500 + 20 * side + i) << side << " " << i;
     }
-    const PresentationRequest *request = Presentation_GetRequest();
-    EXPECT_EQ(request->kind, 3);
-    EXPECT_EQ(request->target, -1);
-    EXPECT_EQ(request->valueA, 10250);
-    EXPECT_EQ(request->valueB, 2000);
+    // The screen transition was started, as a stoppage's pause step would.
+    EXPECT_NE(Transition_GetState(), TRANSITION_IDLE);
     // The handler restarted the match in place within the frame.
     EXPECT_EQ(Handler_GetFrameMode(), 0);
     EXPECT_EQ(MatchSteps(), 9999 + 1);
@@ -347,7 +346,7 @@ TEST_F(MatchFlowTest, PauseIsRefusedDuringCutsceneButStillHandlesThePort)
 {
     StartRunningMatch();
     Restart_SetFirstKickOff(1);
-    ASSERT_EQ(Cutscene_Play(0, 0, nullptr, 0), 1);
+    ASSERT_TRUE(TestCutscene_Play());
     PressOnPort(0, PADACTION_PAUSE);
     PressOnPort(1, PADACTION_PAUSE);
     Frame();
@@ -510,7 +509,7 @@ TEST_F(MatchFlowTest, RenderMatchDrawsNothingInTheFrontEnd)
 TEST_F(MatchFlowTest, PauseNoCheckIgnoresCutscenesAndSendsSix)
 {
     StartRunningMatch();
-    ASSERT_EQ(Cutscene_Play(0, 0, nullptr, 0), 1);
+    ASSERT_TRUE(TestCutscene_Play());
     MatchFlow_Pause(1);
     EXPECT_EQ(EventQueue_HasEvents(EVENTQ_NOTICES), 0);
     MatchFlow_PauseNoCheck(1);

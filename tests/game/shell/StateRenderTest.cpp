@@ -11,7 +11,7 @@
 #include "game/common/Tweak.h"
 #include "game/data/Competition.h"
 #include "game/data/GameSettings.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/screens/TestScreen.h"
 #include "game/ui/frontend/FeFont.h"
 #include "game/ui/frontend/FeSprite.h"
@@ -19,6 +19,8 @@
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
 #include "tests/Core/text/PcfBuilder.h"
+#include "Core/file/File.h"
+#include "tests/support/TestCutscene.h"
 #include "tests/support/FrontEndFixture.h"
 #include "tests/support/GlFixture.h"
 #include "tests/support/TestEngine.h"
@@ -298,12 +300,14 @@ TEST_F(StateRenderTest, PostMatchStepPushesTheScoreScreenOutsideFriendliesAndReo
         int kind;
         bool pushed;
     };
+    // The archive is reopened from the data folder.
+    ASSERT_NE(File_GetDataFolder(), nullptr);
+    ASSERT_TRUE(TestCutscene_WriteArchive(File_GetDataFolder()));
     for (const Case &c : {Case{8, false}, Case{0, true}, Case{1, true}, Case{7, true}}) {
         StateRender_SetState(5, nullptr);
         ScreenStack_GoBackOrPush("StartScrn");
         Competition_SetKind(c.kind);
-        Cutscene_LoadArchive(1);
-        ASSERT_EQ(Cutscene_Play(0, 0, nullptr, 1), 1);
+        ASSERT_TRUE(TestCutscene_Play(1));
         ASSERT_EQ(Cutscene_IsPlaying(), 1);
         StateRender_SetState(3, nullptr);
         EXPECT_EQ(State(), 4) << c.kind;

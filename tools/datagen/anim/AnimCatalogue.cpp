@@ -353,21 +353,25 @@ AnimRole Named(int id, bool *found)
     case 1444: return GkMove(id, 0.0f, -150.0f, 700);
     case 1445: return GkMove(id, -90.0f, 90.0f, 700);
     case 1446: return GkMove(id, -120.0f, 0.0f, 700);
-    case 1447: case 1448: return GkMove(id, 0.0f, 40.0f, 600);
-    case 1449: case 1450: return GkMove(id, 0.0f, -40.0f, 600);
-    case 437: case 417: return GkMove(id, 0.0f, 0.0f, 700);
-    case 1512: case 989: case 978: case 939: case 977: case 918: case 1579: case 965: case 1539:
+    case 1447: case 1448: return GkMove(id, 0.0f, 40.0f, 300);
+    case 1449: case 1450: return GkMove(id, 0.0f, -40.0f, 300);
+    case 437: case 417: return GkMove(id, 0.0f, 0.0f, 400);
+    // Into and out of the run state: short, so a keeper set on his spot
+    // is on his way within a few frames.
+    case 939: case 1539: return GkMove(id, 20.0f, 0.0f, 400);
+    case 1512: case 989: case 978: case 977: case 918: case 1579: case 965:
     case 998: case 997: case 932: case 976: case 1540: case 931: case 959: case 1604:
         return GkMove(id, 20.0f, 0.0f, 800);
     // The loop that takes the keeper back to a spot a long way off: a jog.
-    case 973: return GkMove(id, 160.0f, 0.0f, 800);
+    case 973: return GkMove(id, 150.0f, 0.0f, 600);
     case 914: case 915: case 916: case 917: case 942: case 943: case 944: case 945: {
-        AnimRole r = GkMove(id, 30.0f, (id % 2) ? 50.0f : -50.0f, 800);
+        AnimRole r = GkMove(id, 30.0f, (id % 2) ? 50.0f : -50.0f, 500);
         r.turn = KeeperTurn(id);
         return r;
     }
+    // Turning out of the run state onto his feet.
     case 1559: case 1560: case 1561: case 1562: {
-        AnimRole r = GetUp(id);
+        AnimRole r = GkMove(id, 0.0f, 0.0f, 500);
         r.turn = KeeperTurn(id);
         return r;
     }
@@ -398,6 +402,13 @@ AnimRole Named(int id, bool *found)
     }
     // The pass every pass move plays: a forward strike with an early contact.
     case 929: return Foot(id, FAM_KICK, 800, 300, 40.0f);
+    // The thrower's walk between the turns of his throw-in run-up: about
+    // 1.5 m in 1.2 s, so the walked distance grows with every run-up.
+    case 1069: {
+        AnimRole r = Base(id, FAM_STEP, 1200);
+        r.forward = 150.0f;
+        return r;
+    }
     // Run animations that have contact variants, and the variants.
     case 1222: case 1223: case 1224: case 1225: case 1226: case 1227: case 1228: case 1229: return Run(id, 45.0f);
     default: break;
@@ -520,6 +531,9 @@ AnimRole Role(int id)
         return Turn(id, -(float)sectors * kPi / 8.0f, 30.0f, 700);
     if (In(id, 100, 199)) return (id % 5 == 0) ? Turn(id, (id % 2 ? 1 : -1) * 0.8f, 150.0f, 700)
                                                : Run(id, 30.0f + 3.0f * (float)(id % 6));
+    // The on-the-spot step a set-piece taker waits in: he stands, his feet
+    // clear of the ball beside him.
+    if (id == 221) return Idle(id);
     if (In(id, 200, 258) || In(id, 2018, 2026)) return Tackle(id);
     if (In(id, 259, 299)) return Run(id, 40.0f);
     if (In(id, 300, 319)) return Foot(id, FAM_KICK, 900, 400, 30.0f);

@@ -7,7 +7,7 @@
 #include "game/data/MatchInfo.h"
 #include "game/data/SquadPick.h"
 #include "game/common/DebugMenu.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/screens/PauseMen.h"
 #include "game/shell/FrontEndFlow.h"
 #include "game/shell/GameHooks.h"
@@ -20,6 +20,7 @@
 #include "game/ui/menu/MenuResources.h"
 #include "game/shell/StateRender.h"
 #include "tests/game/presentation/audio/AudioTestSupport.h"
+#include "tests/support/TestCutscene.h"
 #include "tests/support/FrontEndFixture.h"
 
 #include <gtest/gtest.h>
@@ -188,7 +189,7 @@ TEST_F(MenuTest, ReturnToGameHandsBackWithinOneCall)
 TEST_F(MenuTest, PauseNoticePushesThePauseMenuOnceAndUnloadsCutscenes)
 {
     ToGameMode();
-    Cutscene_LoadArchive(1);
+    ASSERT_TRUE(TestCutscene_Load());
     EventQueue_Push(kNotices, 3, 2);
     Menu_Update();
     EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("PauseMen"));

@@ -332,6 +332,41 @@ TEST_F(CameraBehaviourTest, UserRotationOrbitsAndRefusesTheBoundsCorners)
     EXPECT_FLOAT_EQ(View_GetRotation(), 0.7853982f);
 }
 
+// The classic arrangement: a camera 30 m behind the ball along the pitch in a
+// soft box, the focal point held inside the pitch, then the orbit. With the
+// ball out beside a corner flag the focal point is held off sideways, and the
+// orbit at angle 0 must not turn that sideways distance into length past the
+// goal line (the end stand's face stands at 61.46).
+TEST_F(CameraBehaviourTest, UserRotationCarriesTheCameraNoFartherOutsideItsBounds)
+{
+    StartViews(Section("Default Near",
+                       Join({Camera(0, "Ball", 30, 16, 0), Focal(1, "Ball"), Bounds(2, -52, 52, 3, 70, -45, 45, 0.5f),
+                             Slot(3, "Focal Point Bounds", {},
+                                  {{"XMin", -50}, {"XMax", 50}, {"YMin", 0}, {"YMax", 5}, {"ZMin", -32}, {"ZMax", 32}}),
+                             Slot(4, "UserRotation", {}, {})})));
+    struct Case {
+        const char *what;
+        Vector4 ball;
+        float x, z; // where the camera ends
+    };
+    const Case cases[] = {
+        // Inside the pitch the orbit places the camera as before.
+        {"open play", Vector4{0, 0, -20, 1}, 30.0f, -20.0f},
+        // Past the goal line beside the flag: the box lets the camera out by
+        // sqrt(85.57 - 52); the orbit keeps it there instead of 62.5.
+        {"beside the corner flag", Vector4{55.57f, 0, -41.8f, 1}, 52.0f + std::sqrt(33.57f), -32.0f},
+    };
+    for (const Case &c : cases) {
+        SetTarget("Ball", c.ball);
+        Use(0);
+        View_Update();
+        const Vector4 p = Position(0);
+        EXPECT_NEAR(p.x, c.x, 1e-3f) << c.what;
+        EXPECT_NEAR(p.z, c.z, 1e-3f) << c.what;
+        EXPECT_LT(p.x, 61.46f) << c.what;
+    }
+}
+
 TEST_F(CameraBehaviourTest, DriftGrowsTowardTheAttackedGoalAndReturnsInSetPieces)
 {
     StartViews(Section("Default Near", Join({Camera(0, "None", 0, 10, 0), Slot(1, "Horisontal Offset", {}, {{"Horisontal Offset", 0.2f}})})) +

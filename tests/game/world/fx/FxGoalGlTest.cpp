@@ -24,6 +24,7 @@
 #include "game/world/fx/FxParticles.h"
 #include "tests/support/GlFixture.h"
 #include "tests/support/GlMatchRun.h"
+#include "tests/support/MatchRun.h"
 
 #include <algorithm>
 #include <string>
@@ -243,6 +244,9 @@ TEST(FxGoalGlTest, TheFinalWhistleStartsTheCrowdEffectsAndHalfTimeDoesNot)
     std::string error;
     GlMatchRunOptions o;
     o.maxFrames = 400;
+    // The computer match's half-time interval (30 s) is skipped as a player
+    // would, so the second half starts within the frames run.
+    MatchRun_SetIntervalSkip(MATCHRUN_INTERVAL_SKIP_ALL);
     const GlMatchRunResult r = GlMatchRun_Play(o, [&](int frame, int after) {
         // A few frames into play: the clock has started.
         const int inPlay = MatchPhase_GetState() == MATCHSTATE_IN_PLAY && inPlayFrames > 5;
@@ -277,6 +281,7 @@ TEST(FxGoalGlTest, TheFinalWhistleStartsTheCrowdEffectsAndHalfTimeDoesNot)
             finalConfettiTimer = fx->confettiTimer;
         }
     }, &error);
+    MatchRun_SetIntervalSkip(MATCHRUN_INTERVAL_ANSWER);
     ASSERT_EQ(r.engineStarted, 1) << error;
     ASSERT_EQ(r.started, 1);
     ASSERT_GE(halfTimeFrame, 0) << "no half-time whistle";

@@ -76,6 +76,10 @@ TEST(MatchGlTest, TheDefaultMatchCameraDrawsThePitchAndItsScreenshotHasGreenInTh
     int frames = 0, preset29 = 0, onPresetView = 0, shot = -1;
     float worstGap = 0.0f;
     uint32_t centre = 0, shotCentre = 0, shotSize = 0;
+    // The kick-off is staged at the centre spot, so the halfway line, the
+    // ball and the taker's feet lie on the centre pixel: the pitch is checked
+    // on a patch round it.
+    bool greenCentre = false, shotGreenCentre = false;
     std::string error;
     GlMatchRunOptions o;
     o.maxFrames = kUncovered + 10;
@@ -98,12 +102,16 @@ TEST(MatchGlTest, TheDefaultMatchCameraDrawsThePitchAndItsScreenshotHasGreenInTh
         }
         if (frame == o.maxFrames - 1) {
             centre = GlFixture_Pixel((int)GlFixture_Width() / 2, (int)GlFixture_Height() / 2);
+            greenCentre = GlFixture_IsGreenPatch((int)GlFixture_Width() / 2, (int)GlFixture_Height() / 2);
             shot = (int)Screenshot();
             const std::string file =
                 FindFile(GlMatchRun_DocumentsFolder(), BaseName(Screenshot_GetLastName()));
             const std::string bmp = file.empty() ? std::string() : TestReadFile(file);
             shotSize = (uint32_t)bmp.size();
             shotCentre = BmpPixel(bmp, (int)GlFixture_Width() / 2, (int)GlFixture_Height() / 2);
+            shotGreenCentre = GlFixture_IsGreenPatch([&](int x, int y) { return BmpPixel(bmp, x, y); },
+                                                     (int)GlFixture_Width(), (int)GlFixture_Height(),
+                                                     (int)GlFixture_Width() / 2, (int)GlFixture_Height() / 2);
         }
     }, &error);
     ASSERT_EQ(r.engineStarted, 1) << error;
@@ -115,10 +123,10 @@ TEST(MatchGlTest, TheDefaultMatchCameraDrawsThePitchAndItsScreenshotHasGreenInTh
     EXPECT_EQ(preset29, frames);
     EXPECT_EQ(onPresetView, frames);
     EXPECT_LT(worstGap, 0.01f);
-    EXPECT_TRUE(Greenish(centre)) << std::hex << centre;
+    EXPECT_TRUE(greenCentre) << std::hex << centre;
     ASSERT_EQ(shot, 0) << Screenshot_GetLastName();
     EXPECT_EQ(shotSize, 54u + 640u * 3u * 480u);
-    EXPECT_TRUE(Greenish(shotCentre)) << std::hex << shotCentre;
+    EXPECT_TRUE(shotGreenCentre) << std::hex << shotCentre;
 }
 
 TEST(MatchGlTest, TheMatchBuildsDrawsAndFreesTheEnvironmentGivingBackItsBlocks)
@@ -138,7 +146,7 @@ TEST(MatchGlTest, TheMatchBuildsDrawsAndFreesTheEnvironmentGivingBackItsBlocks)
         loaded = Stadium_IsLoaded();
         lit = LightingSetup_IsLit();
         groups = Stadium_GetGroupCount(0) + Stadium_GetGroupCount(1) + Stadium_GetGroupCount(2);
-        if (frame >= kUncovered) green += Greenish(GlFixture_Pixel((int)GlFixture_Width() / 2, (int)GlFixture_Height() / 2));
+        if (frame >= kUncovered) green += GlFixture_IsGreenPatch((int)GlFixture_Width() / 2, (int)GlFixture_Height() / 2);
     }, &error);
     // The game's shutdown freed the environment while the check was on.
     struct Pair {

@@ -19,9 +19,6 @@
 
 namespace {
 
-// The match opens uncovering from black; frames from here on show the scene.
-constexpr int kUncovered = 15;
-
 // The screen point of a world point, and whether it lies in front of the
 // camera inside the 640 x 480 picture.
 bool OnScreen(CameraRecord *camera, const Vector4 &p, Vector4 *screen)
@@ -40,8 +37,11 @@ TEST(MatchKickOffCameraGlTest, TheFirstMatchPictureShowsTheBallAndTheMenFromAfar
     bool shot = false;
     int checked = 0, ballIn = 0, menIn = 0;
     Vector4 camera{}, ball{}, ballOnScreen{};
-    const GlMatchRunResult r = GlMatchRun_Play(o, [&](int frame, int after) {
-        if (!after || shot || MatchFlow_GetState() != MATCHFLOW_MATCH_RUNNING || frame < kUncovered) return;
+    const GlMatchRunResult r = GlMatchRun_Play(o, [&](int, int after) {
+        // With no opening scene the kick-off is staged (and, the men put on
+        // their places, taken) before the cover lifts: the camera is looked
+        // at, not the picture.
+        if (!after || shot || MatchFlow_GetState() != MATCHFLOW_MATCH_RUNNING) return;
         // The men stand in the line-up until the sequence moves on from
         // play stopped; the harness then puts them on their places.
         if (MatchPhase_GetState() != MATCHSTATE_RESTART_PENDING) return;

@@ -162,18 +162,24 @@ TEST(MatchSceneGlTest, UnderFloodlightsTheBallCastsFourShadowsAndOverlapsAreDark
     EXPECT_EQ(shadows, 4);
     ASSERT_GT(alpha, 10u);
     // Every shadowed pixel keeps 1 - alpha of its light, however many of the
-    // four shadows cross it (twice would keep its square).
+    // four shadows cross it (twice would keep its square). The camera follows
+    // play and may drift a fraction of a pixel between the two frames, so a
+    // pixel's light is taken as the least of its neighbourhood's: an edge of
+    // a pitch line that moved by a pixel is not taken for a double shadow.
     const float once = 1.0f - (float)alpha / 255.0f, between = (once + once * once) / 2.0f;
     int shadowed = 0, twice = 0;
-    const int w = (int)r.width;
+    const int w = (int)r.width, h = (int)r.height;
     for (int y = square.y0; y <= square.y1; ++y)
         for (int x = square.x0; x <= square.x1; ++x) {
             const int a = Green(on[(size_t)(y * w + x)]), b = Green(off[(size_t)(y * w + x)]);
             if (b < 40 || a + 1 >= b) continue;
             ++shadowed;
-            const float kept = (float)a / (float)b;
+            int light = b;
+            for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+                for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx)
+                    light = std::min(light, Green(off[(size_t)(ny * w + nx)]));
+            const float kept = (float)a / (float)std::max(light, 1);
             twice += kept < between;
-
         }
     EXPECT_GT(shadowed, 50);
     EXPECT_EQ(twice, 0) << shadowed << " shadowed, alpha " << alpha;

@@ -26,12 +26,6 @@ namespace {
 // The match opens uncovering from black; frames from here on show the scene.
 constexpr int kUncovered = 15;
 
-bool Greenish(uint32_t rgb)
-{
-    const int r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
-    return g > r + 20 && g > b + 20;
-}
-
 bool Black(uint32_t rgb) { return (rgb & 0xFFFFFF) == 0; }
 
 struct Seen {
@@ -95,11 +89,14 @@ TEST(ResolutionGlTest, TheMatchCoversTheWholeBackBufferAtEveryOfferedShape)
                         drawn += !Black(seen.picture[(size_t)y * (size_t)c.width + (size_t)x]);
                 EXPECT_GT(drawn, 0) << "cell " << cx << "," << cy;
             }
+        // Green patches (the halfway line of the staged kick-off runs
+        // through the middle row, so single pixels there may be white).
         auto at = [&](int x, int y) { return seen.picture[(size_t)y * (size_t)c.width + (size_t)x] & 0xFFFFFF; };
-        EXPECT_TRUE(Greenish(at(c.width / 2, c.height / 2))) << std::hex << at(c.width / 2, c.height / 2);
-        EXPECT_TRUE(Greenish(at(c.width - 8, c.height - 8))) << std::hex << at(c.width - 8, c.height - 8);
-        EXPECT_TRUE(Greenish(at(8, c.height - 8))) << std::hex << at(8, c.height - 8);
-        EXPECT_TRUE(Greenish(at(c.width - 8, c.height / 2))) << std::hex << at(c.width - 8, c.height / 2);
+        const struct {
+            int x, y;
+        } spots[] = {{c.width / 2, c.height / 2}, {c.width - 8, c.height - 8}, {8, c.height - 8}, {c.width - 8, c.height / 2}};
+        for (const auto &p : spots)
+            EXPECT_TRUE(GlFixture_IsGreenPatch(at, c.width, c.height, p.x, p.y)) << p.x << "," << p.y << " " << std::hex << at(p.x, p.y);
     }
 }
 

@@ -3,7 +3,9 @@
 #include "game/world/screen/DepthOfField.h"
 
 #include "game/common/DebugMenu.h"
-#include "game/presentation/Cutscene.h"
+#include "game/presentation/cutscene/Cutscene.h"
+#include "tests/support/TestEngine.h"
+#include "tests/support/TestCutscene.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@ class DepthOfFieldTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        TestEngine_Start(); // the cutscene archive's directory and buffers
         DebugMenu_Reset();
         DepthOfField_Init();
     }
@@ -32,6 +35,7 @@ protected:
         Cutscene_LoadArchive(0);
         DepthOfField_DeInit();
         DebugMenu_Reset();
+        TestEngine_Stop();
     }
     // Runs the line's left (0) or right (1) action n times.
     static void Press(int line, int action, int n)
@@ -77,8 +81,7 @@ TEST_F(DepthOfFieldTest, CutsceneEventsSwitchTheEffectAndStoreTheirSettings)
     EXPECT_EQ(Params().blurLevel, 0);
     // Not playing a cutscene: not active.
     EXPECT_EQ(DepthOfField_IsActiveInCutscene(), 0);
-    Cutscene_LoadArchive(1);
-    ASSERT_EQ(Cutscene_Play(0, 0, nullptr, 1), 1);
+    ASSERT_TRUE(TestCutscene_Play(1));
     EXPECT_EQ(DepthOfField_IsActiveInCutscene(), 1);
     // Mode 0 switches it off and keeps the settings.
     DepthOfFieldParams other = {9, 9, 9, 9, 0, 0, 1};

@@ -1,4 +1,0 @@
-#include "game/presentation/CutsceneActor.h"
-
-void CutsceneActor_Step(ActionPlan *) {}
-void CutsceneActor_Turn(ActionPlan *) {}

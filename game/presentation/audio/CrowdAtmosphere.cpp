@@ -1,0 +1,3 @@
+#include "game/presentation/audio/CrowdAtmosphere.h"
+
+void CrowdAtmosphere_PlayClipByIndex(int) {}

@@ -1,0 +1,3 @@
+#include "game/rules/SetPieceDebug.h"
+
+void SetPieceDebug_Draw() {}

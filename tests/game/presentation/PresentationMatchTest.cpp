@@ -1,0 +1,306 @@
+// The presentation director in a custom-boot computer match over the
+// build's default data set: a scripted goal gives the goal scene (its pause
+// first, play frozen but for the pause's wind-down, then the restart),
+// substitutions queued in play give the substitution scene after the next
+// stoppage's own, the half-time interval of a computer match lasts its
+// 30 s and leads to period 2 with ends changed, and full time ends the
+// match through the full-time scene.
+#include <gtest/gtest.h>
+
+#include "Core/file/File.h"
+#include "Core/math/MathFunctions.h"
+#include "game/match/Ball.h"
+#include "game/match/Footballer.h"
+#include "game/match/FrameTiming.h"
+#include "game/match/MatchClock.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/MatchPhase.h"
+#include "game/match/Possession.h"
+#include "game/match/Substitution.h"
+#include "game/presentation/CutsceneDirector.h"
+#include "game/presentation/Presentation.h"
+#include "game/rules/RefDecision.h"
+#include "game/shell/Core.h"
+#include "game/shell/GameHooks.h"
+#include "game/shell/Main.h"
+#include "game/shell/MatchFlow.h"
+#include "tests/support/MatchRun.h"
+#include "tests/support/ScriptedPads.h"
+#include "tests/support/TestEngine.h"
+#include "tests/support/TestPaths.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string BuiltData() { return TestPaths_BuildFile("bin/data"); }
+
+class PresentationMatchTest : public ::testing::Test {
+  protected:
+    TestTempDir data;
+    TestTempDir user;
+    bool started = false;
+    // Controller ports given to sides (0: a computer match).
+    virtual int Players() const { return 0; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(MatchRun_PrepareFolders(data, user, Players())) << "the default data set is missing: " << BuiltData();
+        started = true;
+        MatchRun_StartEngine(data.path);
+        const std::string bin = BuiltData().substr(0, BuiltData().rfind('/'));
+        ASSERT_EQ(access((bin + "/libVectaCPU.so").c_str(), R_OK), 0) << "the maths libraries are missing: " << bin;
+        setenv("TW_VECTA_DIR", bin.c_str(), 1);
+        MathFunctionsParams math;
+        MathFunctions_GetDefaults(&math);
+        ASSERT_EQ(MathFunctions_Init(&math), 0);
+    }
+    void TearDown() override
+    {
+        if (started) {
+            // The referee's last decision outlives the match; the director's
+            // own tests in this program start from none yet.
+            RefDecision_Init();
+            Main_GameShutdown();
+            Core_SetReady(0);
+            TestEngine_Stop();
+        }
+        MathFunctions_DeInit();
+        File_SetDataFolder(nullptr);
+        unsetenv("TW_VECTA_DIR");
+        unsetenv("TW_DOCUMENTS_DIR");
+        unsetenv("TW_CONFIG_DIR");
+    }
+};
+
+void Step() { ASSERT_EQ(Main_GameFrame(), 0); }
+
+// Frames until play runs. A human side's kick-off waits for its button: the
+// pass is tapped on port 0 while the port takes the restart (a computer
+// match has no pad there, so nothing is pressed).
+void UntilInPlay()
+{
+    for (int i = 0; i < 3000 && !(MatchPhase_GetState() == MATCHSTATE_IN_PLAY && !MatchPhase_JustEnteredPlay()); i++) {
+        ScriptedPads_ClearActions();
+        if (i % 2 == 0) ScriptedPads_PassAtRestarts(0);
+        Step();
+    }
+    ScriptedPads_ClearActions();
+    ASSERT_EQ(MatchPhase_GetState(), MATCHSTATE_IN_PLAY);
+}
+
+void Place(float x, float y, float z)
+{
+    Vector4 p = {x, y, z, 1.0f};
+    Ball_Place(MatchEntities_GetBall(), &p);
+    const Vector4 still = {0, 0, 0, 0};
+    Ball_SetVelocity(MatchEntities_GetBall(), &still);
+}
+
+void TouchBy(int team, int slot)
+{
+    Footballer *f = MatchEntities_GetMan(team, slot);
+    Footballer_SetTouchKind(f, 9);
+    Possession_OnTouch(f);
+}
+
+// One scene as the frames show it: its id, the step kinds in the order they
+// ran (each once), and how long each ran in milliseconds.
+struct SceneSeen {
+    int scene = PRESSCENE_NONE;
+    std::vector<int> kinds;
+    std::vector<int> ms;
+    int frames = 0;
+};
+
+// Frames from the stoppage until the scene named ends (or a cap); a scene
+// that follows it (substitutions) is left running.
+SceneSeen WatchScene(int scene, int capFrames)
+{
+    SceneSeen seen;
+    int lastIndex = -2;
+    for (int i = 0; i < capFrames; i++) {
+        Step();
+        const int now = Presentation_GetScene();
+        if (seen.scene == PRESSCENE_NONE) {
+            if (now != scene) continue;
+            seen.scene = now;
+        } else if (now != scene) {
+            break;
+        }
+        seen.frames++;
+        const int kind = Presentation_GetStepKind();
+        const int index = Presentation_GetStepIndex();
+        if (index != lastIndex && kind != 0) {
+            seen.kinds.push_back(kind);
+            seen.ms.push_back(0);
+            lastIndex = index;
+        }
+        if (!seen.ms.empty()) seen.ms.back() += FrameTiming_GetMsPerFrame();
+    }
+    return seen;
+}
+
+TEST_F(PresentationMatchTest, StoppageScenesCarryAComputerMatchToFullTime)
+{
+    Main_GameInitialise();
+    GameHooks_Install();
+    Step();
+    ASSERT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
+    UntilInPlay();
+    const int s0 = MatchEntities_GetAttackSign(0);
+    const float r = Ball_GetRadius();
+
+    // A goal for team 0: the goal scene's pause winds play down for its
+    // 2000 ms (no skip in a computer match); the goal cutscene and the
+    // replay follow when they can play; then team 1 kicks off.
+    TouchBy(0, 9);
+    Place(s0 * 52.0f, 1.0f, 1);
+    Step();
+    Place(s0 * 53.0f, 1.0f, 1);
+    const SceneSeen goal = WatchScene(PRESSCENE_GOAL, 2000);
+    EXPECT_EQ(RefDecision_GetLastCode(), REFCODE_GOAL);
+    ASSERT_EQ(goal.scene, PRESSCENE_GOAL);
+    ASSERT_FALSE(goal.kinds.empty());
+    EXPECT_EQ(goal.kinds[0], PRESSTEP_PAUSE);
+    EXPECT_GE(goal.ms[0], 2000);
+    EXPECT_LE(goal.ms[0], 2000 + 3 * FrameTiming_GetMsPerFrame());
+    for (int k : goal.kinds) EXPECT_TRUE(k == PRESSTEP_PAUSE || k == PRESSTEP_CUTSCENE || k == PRESSTEP_REPLAY) << k;
+    EXPECT_EQ(Presentation_GetScene(), PRESSCENE_NONE);
+    UntilInPlay();
+
+    // Substitutions queued in play are made at the next stoppage's end and
+    // shown in a scene of their own (one substitution cutscene each), which
+    // takes over that stoppage's restart. Without a cutscene to play the
+    // scene ends in the frame it starts; the director was asked for it.
+    const int doneBefore = Substitution_CountDone(0);
+    Substitution_AddPending(0, 7, 12);
+    TouchBy(0, 5);
+    Place(10, r, 34.5f);
+    Step();
+    Place(10, r, 35.5f);
+    const SceneSeen throwIn = WatchScene(PRESSCENE_THROW_IN, 2000);
+    ASSERT_EQ(throwIn.scene, PRESSCENE_THROW_IN);
+    ASSERT_EQ(throwIn.kinds.size(), 1u);
+    EXPECT_EQ(throwIn.kinds[0], PRESSTEP_PAUSE);
+    EXPECT_GT(Substitution_CountDone(0), doneBefore);
+    EXPECT_EQ(Cutscene_GetEvent(), CUTEVENT_SUBSTITUTION);
+    EXPECT_EQ(Presentation_GetScene(), PRESSCENE_NONE);
+    EXPECT_EQ(Presentation_AreSubstitutionsPending(), 0);
+    UntilInPlay();
+
+    // Half time: the pause, then the interval of a computer match for its
+    // 30 s, no hand-off; then period 2 with the ends changed.
+    MatchClock_SetElapsedMs(MatchClock_GetClockLengthMs() / 2 - 200);
+    Place(0, r, 0);
+    const SceneSeen half = WatchScene(PRESSCENE_HALF_TIME, 4000);
+    ASSERT_EQ(half.scene, PRESSCENE_HALF_TIME);
+    ASSERT_EQ(half.kinds.size(), 2u);
+    EXPECT_EQ(half.kinds[0], PRESSTEP_PAUSE);
+    EXPECT_EQ(half.kinds[1], PRESSTEP_INTERVAL);
+    EXPECT_GT(half.ms[1], 30000);
+    EXPECT_LE(half.ms[1], 30000 + 3 * FrameTiming_GetMsPerFrame());
+    UntilInPlay();
+    EXPECT_EQ(MatchPhase_GetPeriod(), 2);
+    EXPECT_EQ(MatchEntities_GetAttackSign(0), -s0);
+
+    // Full time: the full-time scene ends the match.
+    MatchClock_SetElapsedMs(MatchClock_GetClockLengthMs() - 200);
+    Place(0, r, 0);
+    const SceneSeen full = WatchScene(PRESSCENE_MATCH_OVER, 4000);
+    ASSERT_EQ(full.scene, PRESSCENE_MATCH_OVER);
+    EXPECT_TRUE(MatchPhase_IsMatchOver());
+    EXPECT_EQ(MatchPhase_GetState(), MATCHSTATE_IDLE);
+}
+
+// Port 0 plays side 0 with a scripted pad.
+class PresentationHumanMatchTest : public PresentationMatchTest {
+  protected:
+    int Players() const override { return 1; }
+    void TearDown() override
+    {
+        ScriptedPads_Remove();
+        PresentationMatchTest::TearDown();
+    }
+};
+
+// The pad's skip button (controller configuration 0).
+constexpr int kSkipAction = 4;
+
+// With a human side the half-time interval has no length: it waits for the
+// player. The skip pressed on his pad, through the game's own pad path,
+// ends it behind the covering transition; the hand-off to the team
+// management follows (which hands back at once), then period 2 with the
+// ends changed.
+TEST_F(PresentationHumanMatchTest, HalfTimeWaitsForThePlayersSkipThenHandsOff)
+{
+    Main_GameInitialise();
+    GameHooks_Install();
+    ScriptedPads_Install();
+    ScriptedPads_Connect(0, 1);
+    Step();
+    ASSERT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
+    UntilInPlay();
+    const int s0 = MatchEntities_GetAttackSign(0);
+    const PresentationSceneRecord *half = Presentation_GetSceneRecord(PRESSCENE_HALF_TIME);
+    ASSERT_NE(half, nullptr);
+    ASSERT_EQ(half->stepCount, 3);
+    EXPECT_EQ(half->steps[1].kind, PRESSTEP_INTERVAL);
+    EXPECT_EQ(half->steps[1].durationMs, 0);
+    EXPECT_EQ(half->steps[2].kind, PRESSTEP_HAND_OFF);
+
+    MatchClock_SetElapsedMs(MatchClock_GetClockLengthMs() / 2 - 200);
+    Place(0, Ball_GetRadius(), 0);
+    for (int i = 0; i < 2000 && Presentation_GetStepKind() != PRESSTEP_INTERVAL; i++) Step();
+    ASSERT_EQ(Presentation_GetScene(), PRESSCENE_HALF_TIME);
+    ASSERT_EQ(Presentation_GetStepKind(), PRESSTEP_INTERVAL);
+    // A minute of the interval: nothing ends it but the player.
+    for (int i = 0; i < 60000 / FrameTiming_GetMsPerFrame(); i++) Step();
+    EXPECT_EQ(Presentation_GetScene(), PRESSCENE_HALF_TIME);
+    EXPECT_EQ(Presentation_GetStepKind(), PRESSTEP_INTERVAL);
+    EXPECT_EQ(MatchPhase_GetPeriod(), 1);
+
+    ScriptedPads_Press(0, kSkipAction);
+    Step();
+    ScriptedPads_ClearActions();
+    std::vector<int> kinds;
+    for (int i = 0; i < 500 && Presentation_GetScene() == PRESSCENE_HALF_TIME; i++) {
+        const int kind = Presentation_GetStepKind();
+        if (kinds.empty() || kinds.back() != kind) kinds.push_back(kind);
+        Step();
+    }
+    EXPECT_NE(Presentation_GetScene(), PRESSCENE_HALF_TIME) << "the skip did not end the interval";
+    EXPECT_EQ(kinds.front(), PRESSTEP_INTERVAL);
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), PRESSTEP_HAND_OFF), kinds.end()) << "no hand-off";
+    UntilInPlay();
+    EXPECT_EQ(MatchPhase_GetPeriod(), 2);
+    EXPECT_EQ(MatchEntities_GetAttackSign(0), -s0);
+}
+
+// The match harness presses the skip for a test that does not (a human
+// side's full match must still reach full time).
+TEST_F(PresentationHumanMatchTest, TheHarnessAnswersAWaitingInterval)
+{
+    Main_GameInitialise();
+    GameHooks_Install();
+    // The pad is there for the side's kick-off only: the skip is never pressed.
+    ScriptedPads_Install();
+    ScriptedPads_Connect(0, 1);
+    Step();
+    UntilInPlay();
+    MatchClock_SetElapsedMs(MatchClock_GetClockLengthMs() / 2 - 200);
+    Place(0, Ball_GetRadius(), 0);
+    int answered = 0;
+    for (int i = 0; i < 3000 && MatchPhase_GetPeriod() == 1; i++) {
+        Step();
+        answered += MatchRun_AnswerInterval();
+    }
+    EXPECT_GT(answered, 0);
+    EXPECT_EQ(MatchPhase_GetPeriod(), 2);
+}
+
+} // namespace
