@@ -40,7 +40,7 @@ struct Holding {
     int negativeTurn;
 };
 
-int Gather(ActionPlan *plan, Holding *h)
+int KeeperHold_Gather(ActionPlan *plan, Holding *h)
 {
     *h = Holding{};
     const int team = SetPieceState_GetTeam();
@@ -73,7 +73,7 @@ ActionChainEntry *LastEntry(ActionChain *chain)
 
 // Adds n animations of the pair, alternating sides; `switchSide` starts on
 // the other side with the mirror flags inverted (the side-word rule).
-void AddPair(const Holding &h, int entry, int n, int invert, int switchSide = 0)
+void KeeperHold_AddPair(const Holding &h, int entry, int n, int invert, int switchSide = 0)
 {
     const KeeperHoldPair &p = kPairs[entry];
     int side = KeeperHold_StartSide(h.mirrored, AnimProp_Value23(h.animId));
@@ -92,26 +92,26 @@ void AddPair(const Holding &h, int entry, int n, int invert, int switchSide = 0)
 
 // The second form: the starting side switches when the value differs from
 // the entry's side word.
-void AddPairBySideWord(const Holding &h, int entry, int value)
+void KeeperHold_AddPairBySideWord(const Holding &h, int entry, int value)
 {
-    AddPair(h, entry, 1, 0, value != kPairs[entry].sideWord);
+    KeeperHold_AddPair(h, entry, 1, 0, value != kPairs[entry].sideWord);
 }
 
-void TurnAround(const Holding &h, int t)
+void KeeperHold_TurnAround(const Holding &h, int t)
 {
     const int diff = Angle_SectorDelta(t, h.headingSector);
-    if (t == h.headingSector) AddPair(h, 2, 1, 0);
-    else if (std::abs(diff) > 2) AddPairBySideWord(h, 0, diff < 0 ? 1 : 0);
+    if (t == h.headingSector) KeeperHold_AddPair(h, 2, 1, 0);
+    else if (std::abs(diff) > 2) KeeperHold_AddPairBySideWord(h, 0, diff < 0 ? 1 : 0);
 }
 
-void TurnWithPairs(const Holding &h, int t)
+void KeeperHold_TurnWithPairs(const Holding &h, int t)
 {
     const int diff = Angle_SectorDelta(t, h.headingSector);
     if (t != h.headingSector) {
-        AddPairBySideWord(h, 0, diff < 0 ? 0 : 1);
+        KeeperHold_AddPairBySideWord(h, 0, diff < 0 ? 0 : 1);
         return;
     }
-    AddPairBySideWord(h, 0, h.negativeTurn ? 1 : 0);
+    KeeperHold_AddPairBySideWord(h, 0, h.negativeTurn ? 1 : 0);
     const float remaining = Angle_Wrap(h.targetAngle - h.heading);
     if (std::fabs(remaining) > 5.0f * kDegree)
         if (ActionChainEntry *e = LastEntry(h.chain)) {
@@ -126,21 +126,24 @@ const KeeperHoldPair *KeeperHold_GetPair(int entry)
     return entry >= 0 && entry < KEEPERHOLD_PAIRS ? &kPairs[entry] : nullptr;
 }
 
+namespace {
+// The holding animations and the posture class each stands for; any other
+// animation is class 0.
+struct PostureAnim {
+    int animId;
+    int postureClass;
+};
+constexpr PostureAnim kPostureAnims[] = {
+    {1420, 1}, {1421, 1}, {1429, 1}, {1430, 1}, {1423, 2}, {1424, 2},
+    {1426, 3}, {1427, 3}, {1431, 3}, {1432, 3},
+};
+} // namespace
+
 int KeeperHold_PostureClass(int animId)
 {
-    switch (animId) {
-    case 1420:
-    case 1421:
-    case 1429:
-    case 1430: return 1;
-    case 1423:
-    case 1424: return 2;
-    case 1426:
-    case 1427:
-    case 1431:
-    case 1432: return 3;
-    default: return 0;
-    }
+    for (const PostureAnim &p : kPostureAnims)
+        if (p.animId == animId) return p.postureClass;
+    return 0;
 }
 
 int KeeperHold_DirectionClass(int targetSector, int hasDirection, int attackSign, float keeperX)
@@ -169,21 +172,21 @@ int KeeperHold_FacesTarget(float heading, int targetSector, float *turn)
 void KeeperHold_Posture(ActionPlan *plan)
 {
     Holding h;
-    if (!Gather(plan, &h)) return;
+    if (!KeeperHold_Gather(plan, &h)) return;
     if (!ManAnim_IsFinishing(h.man) && !h.isHolding) return;
     const int c = KeeperHold_PostureClass(h.animId);
     const int e = KeeperHold_DirectionClass(h.targetSector, h.hasDirection, h.attackSign, Footballer_GetPosition(h.keeper)->x);
     const int towardPlusX = h.attackSign > 0;
     if (c == e) {
         switch (c) {
-        case 0: AddPair(h, 8, 1, 0); break;
+        case 0: KeeperHold_AddPair(h, 8, 1, 0); break;
         case 1:
-            if (h.headingSector == h.targetSector) AddPair(h, 1, 1, 0);
-            else TurnWithPairs(h, h.targetSector);
+            if (h.headingSector == h.targetSector) KeeperHold_AddPair(h, 1, 1, 0);
+            else KeeperHold_TurnWithPairs(h, h.targetSector);
             break;
-        case 2: AddPair(h, 7, 1, 0); break;
+        case 2: KeeperHold_AddPair(h, 7, 1, 0); break;
         default:
-            AddPair(h, 6, 1, 0);
+            KeeperHold_AddPair(h, 6, 1, 0);
             if (ActionChainEntry *entry = LastEntry(h.chain))
                 AnimInfo_SetFrameCount(&entry->anim, (uint32_t)entry->anim.info.frameCount * 2u);
             break;
@@ -192,27 +195,27 @@ void KeeperHold_Posture(ActionPlan *plan)
     }
     switch (c) {
     case 0:
-        if (e == 0) AddPair(h, 0, 1, 0);
-        else if (e == 1) AddPair(h, 11, 1, 0);
-        else if (Angle_SectorAdd(h.headingSector, towardPlusX ? 8 : 0) == 12) AddPair(h, e == 2 ? 10 : 9, 1, 0);
-        else TurnWithPairs(h, towardPlusX ? 4 : 12);
+        if (e == 0) KeeperHold_AddPair(h, 0, 1, 0);
+        else if (e == 1) KeeperHold_AddPair(h, 11, 1, 0);
+        else if (Angle_SectorAdd(h.headingSector, towardPlusX ? 8 : 0) == 12) KeeperHold_AddPair(h, e == 2 ? 10 : 9, 1, 0);
+        else KeeperHold_TurnWithPairs(h, towardPlusX ? 4 : 12);
         break;
     case 1:
-        if (e == 0) AddPair(h, 0, 1, 0);
-        else if (e == 2) TurnAround(h, Angle_SectorAdd(h.targetSector, 8));
+        if (e == 0) KeeperHold_AddPair(h, 0, 1, 0);
+        else if (e == 2) KeeperHold_TurnAround(h, Angle_SectorAdd(h.targetSector, 8));
         else {
             const int sign = h.negativeTurn ? -1 : 1;
             int s = h.targetSector >= 6 && h.targetSector <= 10 ? 8 : 0;
             s = Angle_SectorAdd(s, 2 * sign);
-            if (s == h.headingSector) AddPairBySideWord(h, 3, sign < 0 ? 1 : 0);
-            else TurnWithPairs(h, s);
+            if (s == h.headingSector) KeeperHold_AddPairBySideWord(h, 3, sign < 0 ? 1 : 0);
+            else KeeperHold_TurnWithPairs(h, s);
         }
         break;
     default:
-        if (e == 0) AddPair(h, 0, 1, 0);
-        else if (e == 2) AddPair(h, 13, 1, 0);
-        else if (e == 3) AddPair(h, 12, 1, 0);
-        else AddPair(h, 2, 1, 0);
+        if (e == 0) KeeperHold_AddPair(h, 0, 1, 0);
+        else if (e == 2) KeeperHold_AddPair(h, 13, 1, 0);
+        else if (e == 3) KeeperHold_AddPair(h, 12, 1, 0);
+        else KeeperHold_AddPair(h, 2, 1, 0);
         break;
     }
 }
@@ -220,7 +223,7 @@ void KeeperHold_Posture(ActionPlan *plan)
 void KeeperHold_Turn(ActionPlan *plan)
 {
     Holding h;
-    if (!Gather(plan, &h)) return;
+    if (!KeeperHold_Gather(plan, &h)) return;
     if ((!ManAnim_IsFinishing(h.man) && !h.isHolding) || !h.hasDirection) return;
     if (h.isHolding &&
         std::fabs(Angle_Wrap(Footballer_GetHeading(h.keeper) - Footballer_GetEndHeading(h.keeper))) > 0.5f * kDegree)
