@@ -35,15 +35,6 @@ void CpuDefend_UpdateAll()
                 MatchEntities_GetManPosition(&pos, t, slot);
                 pad->stick = Vector4{ball->x - pos.x, 0.0f, ball->z - pos.z, 1.0f};
                 code = CPUDEFEND_PRESS_CHASE;
-            } else {
-                // Nobody of the other side has it (a loose ball, or his own
-                // side's): he runs at the ball rather than standing on a
-                // neutral pad that would stop his chase.
-                Vector4 pos;
-                MatchEntities_GetManPosition(&pos, t, slot);
-                pad->stick = Vector4{ball->x - pos.x, 0.0f, ball->z - pos.z, 1.0f};
-                pad->button11 = kPadIdle;
-                code = CPUDEFEND_RUN_AT_BALL;
             }
             s_code[t][slot] = Difficulty_ThrottleOffBall(pad, t, slot, code);
         }

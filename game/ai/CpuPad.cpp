@@ -35,14 +35,7 @@ bool NotIdle(int32_t v) { return v != kPadIdle; }
 
 } // namespace
 
-void CpuPad_Init()
-{
-    s.padsEnabled = 1;
-    // A match starts with neutral pads: nothing a man was fed in the last
-    // match carries over.
-    for (auto &team : s.pads)
-        for (VirtualPad &pad : team) VirtualPad_Reset(&pad);
-}
+void CpuPad_Init() { s.padsEnabled = 1; }
 void CpuPad_Reset() {}
 void CpuPad_SetEnabled(int flag) { s.padsEnabled = flag; }
 int CpuPad_IsEnabled() { return s.padsEnabled; }
