@@ -134,8 +134,10 @@ struct PostureAnim {
     int postureClass;
 };
 constexpr PostureAnim kPostureAnims[] = {
-    {1420, 1}, {1421, 1}, {1429, 1}, {1430, 1}, {1423, 2}, {1424, 2},
-    {1426, 3}, {1427, 3}, {1431, 3}, {1432, 3},
+    {1420, KEEPERHOLD_CLASS_SIDE_A}, {1421, KEEPERHOLD_CLASS_SIDE_A}, {1429, KEEPERHOLD_CLASS_SIDE_A},
+    {1430, KEEPERHOLD_CLASS_SIDE_A}, {1423, KEEPERHOLD_CLASS_SIDE_B}, {1424, KEEPERHOLD_CLASS_SIDE_B},
+    {1426, KEEPERHOLD_CLASS_OTHER},  {1427, KEEPERHOLD_CLASS_OTHER},  {1431, KEEPERHOLD_CLASS_OTHER},
+    {1432, KEEPERHOLD_CLASS_OTHER},
 };
 } // namespace
 
@@ -143,16 +145,16 @@ int KeeperHold_PostureClass(int animId)
 {
     for (const PostureAnim &p : kPostureAnims)
         if (p.animId == animId) return p.postureClass;
-    return 0;
+    return KEEPERHOLD_CLASS_NONE;
 }
 
 int KeeperHold_DirectionClass(int targetSector, int hasDirection, int attackSign, float keeperX)
 {
-    if (!hasDirection) return 0;
-    int c = 3;
-    if (targetSector >= 2 && targetSector <= 6) c = attackSign > 0 ? 1 : 2;
-    else if (targetSector >= 10 && targetSector <= 14) c = attackSign > 0 ? 2 : 1;
-    if (c == 2 && std::fabs(keeperX) > KEEPERHOLD_GOAL_LINE_X) c = 0;
+    if (!hasDirection) return KEEPERHOLD_CLASS_NONE;
+    int c = KEEPERHOLD_CLASS_OTHER;
+    if (targetSector >= 2 && targetSector <= 6) c = attackSign > 0 ? KEEPERHOLD_CLASS_SIDE_A : KEEPERHOLD_CLASS_SIDE_B;
+    else if (targetSector >= 10 && targetSector <= 14) c = attackSign > 0 ? KEEPERHOLD_CLASS_SIDE_B : KEEPERHOLD_CLASS_SIDE_A;
+    if (c == KEEPERHOLD_CLASS_SIDE_B && std::fabs(keeperX) > KEEPERHOLD_GOAL_LINE_X) c = KEEPERHOLD_CLASS_NONE;
     return c;
 }
 
@@ -179,12 +181,12 @@ void KeeperHold_Posture(ActionPlan *plan)
     const int towardPlusX = h.attackSign > 0;
     if (c == e) {
         switch (c) {
-        case 0: KeeperHold_AddPair(h, 8, 1, 0); break;
-        case 1:
+        case KEEPERHOLD_CLASS_NONE: KeeperHold_AddPair(h, 8, 1, 0); break;
+        case KEEPERHOLD_CLASS_SIDE_A:
             if (h.headingSector == h.targetSector) KeeperHold_AddPair(h, 1, 1, 0);
             else KeeperHold_TurnWithPairs(h, h.targetSector);
             break;
-        case 2: KeeperHold_AddPair(h, 7, 1, 0); break;
+        case KEEPERHOLD_CLASS_SIDE_B: KeeperHold_AddPair(h, 7, 1, 0); break;
         default:
             KeeperHold_AddPair(h, 6, 1, 0);
             if (ActionChainEntry *entry = LastEntry(h.chain))
@@ -194,15 +196,16 @@ void KeeperHold_Posture(ActionPlan *plan)
         return;
     }
     switch (c) {
-    case 0:
-        if (e == 0) KeeperHold_AddPair(h, 0, 1, 0);
-        else if (e == 1) KeeperHold_AddPair(h, 11, 1, 0);
-        else if (Angle_SectorAdd(h.headingSector, towardPlusX ? 8 : 0) == 12) KeeperHold_AddPair(h, e == 2 ? 10 : 9, 1, 0);
+    case KEEPERHOLD_CLASS_NONE:
+        if (e == KEEPERHOLD_CLASS_NONE) KeeperHold_AddPair(h, 0, 1, 0);
+        else if (e == KEEPERHOLD_CLASS_SIDE_A) KeeperHold_AddPair(h, 11, 1, 0);
+        else if (Angle_SectorAdd(h.headingSector, towardPlusX ? 8 : 0) == 12)
+            KeeperHold_AddPair(h, e == KEEPERHOLD_CLASS_SIDE_B ? 10 : 9, 1, 0);
         else KeeperHold_TurnWithPairs(h, towardPlusX ? 4 : 12);
         break;
-    case 1:
-        if (e == 0) KeeperHold_AddPair(h, 0, 1, 0);
-        else if (e == 2) KeeperHold_TurnAround(h, Angle_SectorAdd(h.targetSector, 8));
+    case KEEPERHOLD_CLASS_SIDE_A:
+        if (e == KEEPERHOLD_CLASS_NONE) KeeperHold_AddPair(h, 0, 1, 0);
+        else if (e == KEEPERHOLD_CLASS_SIDE_B) KeeperHold_TurnAround(h, Angle_SectorAdd(h.targetSector, 8));
         else {
             const int sign = h.negativeTurn ? -1 : 1;
             int s = h.targetSector >= 6 && h.targetSector <= 10 ? 8 : 0;
@@ -211,10 +214,10 @@ void KeeperHold_Posture(ActionPlan *plan)
             else KeeperHold_TurnWithPairs(h, s);
         }
         break;
-    default:
-        if (e == 0) KeeperHold_AddPair(h, 0, 1, 0);
-        else if (e == 2) KeeperHold_AddPair(h, 13, 1, 0);
-        else if (e == 3) KeeperHold_AddPair(h, 12, 1, 0);
+    default: // side B or other
+        if (e == KEEPERHOLD_CLASS_NONE) KeeperHold_AddPair(h, 0, 1, 0);
+        else if (e == KEEPERHOLD_CLASS_SIDE_B) KeeperHold_AddPair(h, 13, 1, 0);
+        else if (e == KEEPERHOLD_CLASS_OTHER) KeeperHold_AddPair(h, 12, 1, 0);
         else KeeperHold_AddPair(h, 2, 1, 0);
         break;
     }

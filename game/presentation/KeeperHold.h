@@ -21,11 +21,21 @@ struct KeeperHoldPair {
 };
 const KeeperHoldPair *KeeperHold_GetPair(int entry);
 
-// Posture class of an animation: 1, 2, 3 or 0.
+// The classes a holding posture and a wanted direction fall into; a class
+// change picks the pair that goes from one to the other.
+enum KeeperHoldClass {
+    KEEPERHOLD_CLASS_NONE = 0,   // no holding posture / no direction
+    KEEPERHOLD_CLASS_SIDE_A = 1, // sectors 2..6 for a team attacking towards +x
+    KEEPERHOLD_CLASS_SIDE_B = 2, // sectors 10..14 for a team attacking towards +x
+    KEEPERHOLD_CLASS_OTHER = 3,  // any other sector
+};
+
+// Posture class of an animation (a KeeperHoldClass).
 int KeeperHold_PostureClass(int animId);
-// Direction class: 0 without a direction; sectors 2..6 give 1 for a team
-// attacking towards +x (else 2); sectors 10..14 the other way round; other
-// sectors 3. Class 2 becomes 0 for a keeper beyond the goal line.
+// Direction class: none without a direction; sectors 2..6 give side A for a
+// team attacking towards +x (else side B); sectors 10..14 the other way
+// round; other sectors OTHER. Side B becomes none for a keeper beyond the
+// goal line.
 int KeeperHold_DirectionClass(int targetSector, int hasDirection, int attackSign, float keeperX);
 // The starting side of a pair from the current animation's property-23
 // value: 0 side A, 1 side B.
