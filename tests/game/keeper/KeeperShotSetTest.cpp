@@ -5,11 +5,13 @@
 // aftertouch). Twelve shots go on target away from the keeper (low,
 // middle and high, both sides, 1.0 to 3.2 m from the goal centre) and four
 // at his body; the keeper of side 1 stands 0.8 m in front of his goal
-// centre, or is left 3 m to the side of it three seconds before the shot
-// to position himself. Each shot ends caught, kept out (touched, no goal)
-// or conceded. Each shot is a match of its own, started the way the game
-// starts (the men's bodies loaded, so the ball meets them); a set is played
-// once per test program and shared by the tests that read it.
+// centre as the shooter steps up; or the shooter waits three seconds with
+// the ball first while the keeper stands on that spot, or is left 3 m to
+// the side of it to position himself. Each shot ends caught, kept out
+// (touched, no goal) or conceded. Each shot is a match of its own, started
+// the way the game starts (the men's bodies loaded, so the ball meets
+// them); a set is played once per test program and shared by the tests
+// that read it.
 #include "game/actions/AnimProp.h"
 #include "game/actions/ManAction.h"
 #include "game/characters/Man.h"
@@ -40,6 +42,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -86,6 +89,10 @@ struct ShotOutcome {
     int crossedUntouched = 0;       // ... while no touch of his had been registered
     float passY = -1, passOff = 99; // the ball where it passed the keeper's x:
                                     // height, distance beside him
+    // The keeper as the ball left the foot: where he stood, his heading and
+    // the bearing of the ball from him, his animation.
+    float keeperX = 0, keeperZ = 0, heading = 0, ballBearing = 0;
+    int keeperAnim = -1;
     bool keptOut() const { return touched && !conceded; }
     bool operator==(const ShotOutcome &o) const
     {
@@ -187,9 +194,10 @@ struct SetCounts {
     }
 };
 
-// How a set is played: the keeper placed on his spot at each shot, or left
-// `offSpot` metres to the side of it `waitMs` before the shot, positioning
-// himself meanwhile.
+// How a set is played: the keeper placed on his spot at each shot, or, with
+// `waitMs`, placed `offSpot` metres to the side of it (0: on it) that long
+// before the shot while the shooter waits with the ball, positioning himself
+// meanwhile.
 struct SetStyle {
     float offSpot = 0;
     int waitMs = 0;
@@ -257,6 +265,12 @@ bool WatchShot(ShotRun &run, int frame, int sign)
         run.kickedAt = frame;
         o.kicked = 1;
         o.kickKind = Footballer_GetActionKind(shooter);
+        const Vector4 *k = Footballer_GetPosition(keeper), *p = Ball_GetPosition(ball);
+        o.keeperX = k->x;
+        o.keeperZ = k->z;
+        o.heading = Footballer_GetHeading(keeper);
+        o.ballBearing = std::atan2(p->z - k->z, p->x - k->x);
+        o.keeperAnim = ManAnim_GetAnimId(Footballer_GetMan(keeper));
         // The ball left from the contact point of his animation: the
         // flight is trued up from there to pass through the target.
         const BallState b = Launched(*ball, Aim(*ball, *run.shot, sign, Footballer_GetPosition(keeper)));
@@ -423,13 +437,12 @@ SetCounts Count(const std::vector<ShotOutcome> &outcomes)
 }
 
 // Each set is played once and shared by the tests that read it.
-const std::vector<ShotOutcome> &SharedSet(int keeperAttribute, bool offSpot)
+const std::vector<ShotOutcome> &SharedSet(int keeperAttribute, const SetStyle &style)
 {
-    static std::map<std::pair<int, bool>, std::vector<ShotOutcome>> sets;
-    const auto key = std::make_pair(keeperAttribute, offSpot);
+    static std::map<std::tuple<int, float, int>, std::vector<ShotOutcome>> sets;
+    const auto key = std::make_tuple(keeperAttribute, style.offSpot, style.waitMs);
     auto it = sets.find(key);
-    if (it == sets.end())
-        it = sets.emplace(key, PlayShots(keeperAttribute, offSpot ? SetStyle{3.0f, 3000} : SetStyle{})).first;
+    if (it == sets.end()) it = sets.emplace(key, PlayShots(keeperAttribute, style)).first;
     return it->second;
 }
 
@@ -441,7 +454,7 @@ void Report(int attribute, const SetCounts &c, const std::vector<ShotOutcome> &o
     for (size_t i = 0; i < outcomes.size(); i++) {
         const ShotOutcome &o = outcomes[i];
         printf("  shot %2zu: kind %2d %4.1f m/s crosses at z %5.2f y %4.2f, passes %4.2f m "
-               "beside him  save %4d  %s%s\n",
+               "beside him  save %4d  %s%s; he stood at (%5.2f, %5.2f) in %4d facing %5.2f, the ball at %5.2f\n",
                i, o.kickKind, o.speed, o.crossZ, o.crossY, o.passOff, o.committedAnim,
                o.crossedUntouched ? "through his body, "
                : o.crossedBody    ? "met his body, "
@@ -449,7 +462,8 @@ void Report(int attribute, const SetCounts &c, const std::vector<ShotOutcome> &o
                o.conceded  ? "conceded"
                : o.caught  ? "caught"
                : o.touched ? "kept out"
-                           : "missed");
+                           : "missed",
+               o.keeperX, o.keeperZ, o.keeperAnim, o.heading, o.ballBearing);
     }
     printf("  saves chosen:");
     for (const auto &[anim, n] : c.saves) printf(" %d x%d", anim, n);
@@ -483,12 +497,10 @@ class KeeperShotSetTest : public ::testing::Test {
 };
 
 // Placed on his spot, the top keeper keeps out most shots and all at his
-// body; a few of the set's shots played again end exactly as they did. Left
-// 3 m to the side of it three seconds before each shot, he positions himself
-// and keeps out at least as many as when placed.
+// body; a few of the set's shots played again end exactly as they did.
 TEST_F(KeeperShotSetTest, AGoodKeeperKeepsOutMostShotsAndAllAtHisBody)
 {
-    const std::vector<ShotOutcome> &outcomes = SharedSet(99, false);
+    const std::vector<ShotOutcome> &outcomes = SharedSet(99, SetStyle{});
     const SetCounts c = Count(outcomes);
     Report(99, c, outcomes);
     ExpectShotsAsDesigned(outcomes);
@@ -505,13 +517,20 @@ TEST_F(KeeperShotSetTest, AGoodKeeperKeepsOutMostShotsAndAllAtHisBody)
     }
 }
 
+// Left 3 m to the side of his spot three seconds before each shot, he
+// positions himself and keeps out at least as many as when placed on it for
+// the same three seconds. Both sets play the same waiting shooter: the
+// shooter's wait changes his strike (the dribble touch, so where and when
+// the ball leaves his foot), and the flight's frames against the keeper's
+// save timing decide a borderline save, whoever stands in goal.
 TEST_F(KeeperShotSetTest, AGoodKeeperOffHisSpotKeepsOutAsManyAsPlaced)
 {
-    GTEST_SKIP() << "known fault: left 3 m off his spot the top keeper keeps out 13 against 15 placed "
-                    "(a low shot at z 2.6 m and a high one at z 2.8 m beaten; the second chooses no save)";
-    const std::vector<ShotOutcome> &outcomes = SharedSet(99, false);
+    const std::vector<ShotOutcome> &outcomes = SharedSet(99, SetStyle{0.0f, 3000});
     const SetCounts c = Count(outcomes);
-    const std::vector<ShotOutcome> &offSpot = SharedSet(99, true);
+    printf("placed on his spot 3 s before: ");
+    Report(99, c, outcomes);
+    ExpectShotsAsDesigned(outcomes);
+    const std::vector<ShotOutcome> &offSpot = SharedSet(99, SetStyle{3.0f, 3000});
     const SetCounts o = Count(offSpot);
     printf("left 3 m off his spot: ");
     Report(99, o, offSpot);
@@ -521,7 +540,7 @@ TEST_F(KeeperShotSetTest, AGoodKeeperOffHisSpotKeepsOutAsManyAsPlaced)
 
 TEST_F(KeeperShotSetTest, APoorKeeperKeepsOutFewShots)
 {
-    const std::vector<ShotOutcome> &outcomes = SharedSet(1, false);
+    const std::vector<ShotOutcome> &outcomes = SharedSet(1, SetStyle{});
     const SetCounts c = Count(outcomes);
     Report(1, c, outcomes);
     ExpectShotsAsDesigned(outcomes);
@@ -533,7 +552,7 @@ TEST_F(KeeperShotSetTest, APoorKeeperKeepsOutFewShots)
 // crosses his body's capsules is registered as his touch, there and then.
 TEST_F(KeeperShotSetTest, ShotsAtAPoorKeepersBodyDoNotPassThroughHim)
 {
-    const std::vector<ShotOutcome> &outcomes = SharedSet(1, false);
+    const std::vector<ShotOutcome> &outcomes = SharedSet(1, SetStyle{});
     const SetCounts c = Count(outcomes);
     Report(1, c, outcomes);
     ASSERT_EQ(c.keeperHasBody, 1) << "the keeper has no collision body";
