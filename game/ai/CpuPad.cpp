@@ -35,7 +35,15 @@ bool NotIdle(int32_t v) { return v != kPadIdle; }
 
 } // namespace
 
-void CpuPad_Init() { s.padsEnabled = 1; }
+void CpuPad_Init()
+{
+    s.padsEnabled = 1;
+    // Every match starts from the store as the program built it: a keeper
+    // fed from the store while engaged must not replay a pad left from an
+    // earlier match.
+    for (auto &team : s.pads)
+        for (VirtualPad &p : team) VirtualPad_Clear(&p);
+}
 void CpuPad_Reset() {}
 void CpuPad_SetEnabled(int flag) { s.padsEnabled = flag; }
 int CpuPad_IsEnabled() { return s.padsEnabled; }

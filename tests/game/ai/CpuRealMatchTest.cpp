@@ -85,55 +85,54 @@ TEST(CpuRealMatchTest, SlotMenAreFedAndShapesKeepTheirEndsTheSameWayTwice)
     EXPECT_EQ(b.positions, a.positions);
 }
 
-// Seed 77's match has a loose ball lie still for over four seconds while the
-// side's computer-driven man stands (his pad is left blank while the ball is
-// loose); its own test below is skipped until that is mended.
-constexpr uint32_t kDeadBallSeed = 77u;
-
 // After the kick-off the ball is collected and played on: men come to it,
 // gather it and pass it about, and it never lies dead in open play while
 // nobody fetches it.
+void ExpectBallCollectedAndPlayedOn(uint32_t seed)
+{
+    int inPlay = 0, still = 0, longestStill = 0, gathers = 0;
+    std::set<std::pair<int, int>> holders;
+    const Footballer *lastHolder = nullptr;
+    const MatchRunResult r = MatchRun_Play(seed, 0, 3000, [&](int, int after) {
+        if (!after) return;
+        if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY || SetPieceState_IsInProgress()) {
+            still = 0;
+            return;
+        }
+        inPlay++;
+        const Footballer *holder = Possession_FindHolder();
+        if (holder && holder != lastHolder) {
+            gathers++;
+            holders.insert({Footballer_GetTeam(holder), Footballer_GetSlot(holder)});
+        }
+        if (holder) lastHolder = holder;
+        const Vector4 &v = MatchEntities_GetBall()->velocity;
+        // Along the ground: a ball at rest still feels the pull of gravity.
+        const bool dead = !holder && !Possession_HasContactMan() && fabsf(v.x) + fabsf(v.z) < 1e-3f;
+        still = dead ? still + 1 : 0;
+        longestStill = std::max(longestStill, still);
+    });
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    ASSERT_TRUE(r.started);
+    ASSERT_GT(inPlay, 1000) << "the match never got into open play";
+    // Three seconds is time enough for the nearest man to reach it.
+    EXPECT_LT(longestStill, 150) << "a loose ball lay dead in open play";
+    EXPECT_GE(gathers, 5) << "the ball is gathered again and again";
+    EXPECT_GE(holders.size(), 4u) << "it goes round more than the kick-off pair";
+}
+
 TEST(CpuRealMatchTest, AfterTheKickOffTheBallIsCollectedAndPlayedOn)
 {
     ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the default data set has not been built";
-    for (uint32_t seed : {4321u, 77u}) {
-        int inPlay = 0, still = 0, longestStill = 0, gathers = 0;
-        std::set<std::pair<int, int>> holders;
-        const Footballer *lastHolder = nullptr;
-        const MatchRunResult r = MatchRun_Play(seed, 0, 3000, [&](int, int after) {
-            if (!after) return;
-            if (MatchPhase_GetState() != MATCHSTATE_IN_PLAY || SetPieceState_IsInProgress()) {
-                still = 0;
-                return;
-            }
-            inPlay++;
-            const Footballer *holder = Possession_FindHolder();
-            if (holder && holder != lastHolder) {
-                gathers++;
-                holders.insert({Footballer_GetTeam(holder), Footballer_GetSlot(holder)});
-            }
-            if (holder) lastHolder = holder;
-            const Vector4 &v = MatchEntities_GetBall()->velocity;
-            // Along the ground: a ball at rest still feels the pull of gravity.
-            const bool dead = !holder && !Possession_HasContactMan() && fabsf(v.x) + fabsf(v.z) < 1e-3f;
-            still = dead ? still + 1 : 0;
-            longestStill = std::max(longestStill, still);
-        });
-        SCOPED_TRACE(testing::Message() << "seed " << seed);
-        ASSERT_TRUE(r.started);
-        ASSERT_GT(inPlay, 1000) << "the match never got into open play";
-        // Three seconds is time enough for the nearest man to reach it.
-        if (seed != kDeadBallSeed) EXPECT_LT(longestStill, 150) << "a loose ball lay dead in open play";
-        else printf("seed %u: a loose ball lay dead for %d frames at the most\n", seed, longestStill);
-        EXPECT_GE(gathers, 5) << "the ball is gathered again and again";
-        EXPECT_GE(holders.size(), 4u) << "it goes round more than the kick-off pair";
-    }
+    ExpectBallCollectedAndPlayedOn(4321u);
 }
 
+// Seed 77 once left a loose ball 13 m from the chasing side's computer-driven
+// man, who had no reach plan and stood on a blank pad for over four seconds.
 TEST(CpuRealMatchTest, ALooseBallNeverLiesDeadInSeed77)
 {
-    GTEST_SKIP() << "known fault: in seed 77 a loose ball lies still 220 frames (limit 150) while the "
-                    "chasing side's computer-driven man stands on a blank pad";
+    ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the default data set has not been built";
+    ExpectBallCollectedAndPlayedOn(77u);
 }
 
 } // namespace
