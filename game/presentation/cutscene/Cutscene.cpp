@@ -2,6 +2,7 @@
 
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
+#include "Core/file/LittleEndian.h"
 #include "Core/system/FileLog.h"
 #include "game/characters/AnimBallPos.h"
 #include "game/characters/AnimClip.h"
@@ -134,31 +135,22 @@ void IdentityCast()
     for (int i = 0; i < CUTSCENE_CAST_ENTRIES; i++) s.cast[i] = (int8_t)i;
 }
 
-int32_t ReadI32(const uint8_t *p) { return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24); }
-float ReadF32(const uint8_t *p)
-{
-    const int32_t bits = ReadI32(p);
-    float f;
-    memcpy(&f, &bits, sizeof f);
-    return f;
-}
-
 // A ".kfe" or ".kfc" member as one ball track: a 16-byte header (key count
 // at 6, end time at 12) and 60-byte keys whose times do not fall.
 int BindTrack(const uint8_t *data, uint32_t size, TrackRecord *out)
 {
     *out = TrackRecord{};
     if (!data || size < ANIMBALLPOS_HEADER_SIZE) return 0;
-    const uint32_t keys = (uint32_t)data[6] | (uint32_t)data[7] << 8;
+    const uint32_t keys = LittleEndian_U16(data + 6);
     if (keys < 2 || (uint64_t)keys * ANIMBALLPOS_KEY_SIZE > size - ANIMBALLPOS_HEADER_SIZE) return 0;
     const uint8_t *k = data + ANIMBALLPOS_HEADER_SIZE;
     float last = -INFINITY;
     for (uint32_t j = 0; j < keys; j++) {
-        const float t = ReadF32(k + j * ANIMBALLPOS_KEY_SIZE);
+        const float t = LittleEndian_F32(k + j * ANIMBALLPOS_KEY_SIZE);
         if (!std::isfinite(t) || t < last) return 0;
         last = t;
     }
-    const float end = ReadF32(data + 12);
+    const float end = LittleEndian_F32(data + 12);
     if (!std::isfinite(end)) return 0;
     out->track = AnimBallTrack{k, keys, end};
     out->bound = 1;

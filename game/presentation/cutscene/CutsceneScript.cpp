@@ -1,5 +1,6 @@
 #include "game/presentation/cutscene/CutsceneScript.h"
 
+#include "Core/file/LittleEndian.h"
 #include "Core/system/FileLog.h"
 
 #include <algorithm>
@@ -8,15 +9,6 @@
 #include <cstring>
 
 namespace {
-
-int32_t ReadI32(const uint8_t *p) { return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24); }
-float ReadF32(const uint8_t *p)
-{
-    const int32_t bits = ReadI32(p);
-    float f;
-    memcpy(&f, &bits, sizeof f);
-    return f;
-}
 
 bool IsCast(int e) { return e >= CUTELEM_CAST_FIRST && e <= CUTELEM_CAST_LAST; }
 bool IsProp(int e) { return e >= CUTELEM_PROP_FIRST && e <= CUTELEM_PROP_LAST; }
@@ -208,16 +200,16 @@ int CutsceneScript_Bind(const uint8_t *data, uint32_t size, const CutsceneBindLi
     for (uint32_t i = 0; i < total; i++) {
         const uint8_t *p = data + (size_t)i * CUTSCRIPT_NODE_BYTES;
         CutsceneNode n{};
-        n.element = ReadI32(p + 12);
-        n.type = ReadI32(p + 16);
-        n.startMs = ReadI32(p + 20);
-        for (int k = 0; k < 3; k++) n.pos[k] = ReadF32(p + 24 + 4 * k);
-        for (int k = 0; k < 4; k++) n.pos2[k] = ReadF32(p + 36 + 4 * k);
-        n.word = ReadI32(p + 52);
-        n.param = ReadI32(p + 56);
-        n.param2 = ReadI32(p + 60);
-        n.flag72 = ReadI32(p + 72);
-        n.flag76 = ReadI32(p + 76);
+        n.element = LittleEndian_S32(p + 12);
+        n.type = LittleEndian_S32(p + 16);
+        n.startMs = LittleEndian_S32(p + 20);
+        for (int k = 0; k < 3; k++) n.pos[k] = LittleEndian_F32(p + 24 + 4 * k);
+        for (int k = 0; k < 4; k++) n.pos2[k] = LittleEndian_F32(p + 36 + 4 * k);
+        n.word = LittleEndian_S32(p + 52);
+        n.param = LittleEndian_S32(p + 56);
+        n.param2 = LittleEndian_S32(p + 60);
+        n.flag72 = LittleEndian_S32(p + 72);
+        n.flag76 = LittleEndian_S32(p + 76);
         if (const char *why = Fault(n, limits)) {
             Report((int)i, n, why);
             out->skipped++;
