@@ -27,3 +27,11 @@ int AnimClip_Relocate(const void *member, uint32_t size, AnimClipRelocated *out)
     *out = r;
     return ANIMCLIP_OK;
 }
+
+int AnimClip_GetMotion(const AnimClipRelocated *clip, BankAnim *out)
+{
+    if (!out) return BANKANIM_SHORT;
+    *out = BankAnim{};
+    if (!clip || !clip->parts[ANIMCLIP_PART_MOTION]) return BANKANIM_SHORT;
+    return BankAnim_Parse(out, clip->parts[ANIMCLIP_PART_MOTION], clip->partSizes[ANIMCLIP_PART_MOTION]);
+}

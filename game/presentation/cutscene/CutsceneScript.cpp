@@ -151,7 +151,10 @@ void RunNode(CutsceneNode &n, CutscenePlayback *play, int32_t nowMs, const Cutsc
     case CUTNODE_FOCUS_END:
         if (cam.focusElement == n.element) cam.focusElement = -1;
         break;
-    case CUTNODE_MORPH: actor.morph = n.param; break;
+    case CUTNODE_MORPH:
+        actor.morph = n.param;
+        actor.morphStartMs = n.startMs;
+        break;
     case CUTNODE_LOOK_AT: actor.lookAt[0] = n.param; break;
     case CUTNODE_LOOK_AT_END: actor.lookAt[0] = -1; break;
     case CUTNODE_LOOK_AT_B: actor.lookAt[1] = n.param; break;
@@ -322,11 +325,16 @@ int CutsceneScript_Update(CutsceneScript *script, CutscenePlayback *play, int32_
         }
         RunNode(n, play, nowMs, hooks);
     }
-    for (int k = 0; k < play->freeTracks; k++)
-        if (play->tracks[k].playing) play->tracks[k].elapsedMs = nowMs - play->tracks[k].startMs;
     for (int a = CUTSCRIPT_CAST_MEMBERS; a < CUTSCRIPT_ACTORS; a++)
         if (play->actors[a].moveMs > 0) CutsceneScript_PropAt(play->actors[a], nowMs, play->actors[a].pos);
     return 1;
+}
+
+void CutsceneScript_UpdateTracks(CutscenePlayback *play, int32_t nowMs)
+{
+    if (!play) return;
+    for (int k = 0; k < play->freeTracks; k++)
+        if (play->tracks[k].playing) play->tracks[k].elapsedMs = nowMs - play->tracks[k].startMs;
 }
 
 void CutsceneScript_PropAt(const CutsceneActor &actor, int32_t nowMs, float out[3])
