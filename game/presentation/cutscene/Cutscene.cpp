@@ -9,6 +9,7 @@
 #include "game/characters/AnimClip.h"
 #include "game/characters/MorphKeys.h"
 #include "game/characters/Man.h"
+#include "game/characters/AnimPose.h"
 #include "game/characters/NonPlayer.h"
 #include "game/characters/NpcModels.h"
 #include "game/characters/Pose.h"
@@ -508,8 +509,16 @@ void AnimateMen()
         if (k >= 0 && k < s.counts[CUTMEMBER_CLIPS] && k < (int)s.hasMotion.size() && s.hasMotion[(size_t)k]) {
             const BankAnim &motion = s.motions[(size_t)k];
             const float t = std::min((float)std::max(0, s.clockMs - actor.clipStartMs), BankAnim_GetDuration(&motion));
-            AnimPlayer_EvalPose(&man->player, &motion, t, actor.flip & 1, 0);
-            Pose_BuildMatrices(man->pose, &man->player.pose, MAN_BONES);
+            // The root now; the other bones when the drawing side asks for
+            // them (Man_UpdatePose), as for the men in play.
+            AnimPlayer *player = &man->player;
+            AnimPlayer_EvaluateRoot(player, &motion, t);
+            if (actor.flip & 1) AnimPose_Mirror(&player->pose, 1, player->mirrorMap);
+            Pose_BuildMatrices(man->pose, &player->pose, 1);
+            player->poseAnim = &motion;
+            player->poseTime = t;
+            player->poseMirrored = actor.flip & 1;
+            player->poseStale = 1;
         }
         const int m = actor.morph;
         if (m >= 0 && m < s.counts[CUTMEMBER_MORPHS] && m < (int)s.morphs.size())
