@@ -4,8 +4,9 @@
 // code reads. Relocation turns the offsets into addresses inside the
 // member, after checking each against it.
 //
-// Part 0 is the clip's motion: one keyframe animation in the bank's entry
-// format (BankAnim), which a cutscene plays on the man at the clip's time.
+// The first part (index 0) is the clip's motion: one keyframe animation in
+// the bank's entry format (BankAnim), which a cutscene plays on the man at
+// the clip's time.
 // The other parts are kept for the animation code and not read here.
 #pragma once
 #include "game/characters/BankAnim.h"
@@ -32,7 +33,7 @@ struct AnimClipRelocated {
     uint32_t partSizes[ANIMCLIP_PARTS];   // up to the next part or the member's end
 };
 
-// The clip's motion parsed from part 0 into *out; BANKANIM_OK, or a
+// The clip's motion parsed from its first part into *out; BANKANIM_OK, or a
 // BankAnim refusal (BANKANIM_SHORT for a clip without the part).
 int AnimClip_GetMotion(const AnimClipRelocated *clip, BankAnim *out);
 // Relocates the clip member of `size` bytes into *out (cleared on failure).

@@ -23,7 +23,7 @@ bool TestCutscene_Load();
 // reads until it plays. True when it plays.
 bool TestCutscene_Play(int loop = 0);
 
-// A ".cak" clip of `lengthMs` whose motion (part 0, a keyframe animation in
+// A ".cak" clip of `lengthMs` whose motion (its first part, a keyframe animation in
 // the bank's entry format) has two keys, at 0 and `lengthMs`, moving the
 // root bone's x from 0 to `rootEndXcm` centimetres.
 std::string TestCutscene_Clip(uint32_t lengthMs, float rootEndXcm);
