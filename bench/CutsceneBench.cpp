@@ -6,7 +6,9 @@
 // archive on disk. Also the sizing of an archive the size of the default
 // one (every category and variant the director asks for, a script and its
 // members each).
+#include "BenchAnim.h"
 #include "BenchEngine.h"
+#include "game/characters/AnimClip.h"
 #include "game/characters/AnimBallPos.h"
 #include "game/characters/Man.h"
 #include "game/match/FootballerModels.h"
@@ -135,10 +137,13 @@ void BM_CutscenePlayerFrame(benchmark::State &state)
     }
     const std::vector<uint8_t> script = Script();
     std::vector<BigWriterEntry> entries = {{"01_01.cut", std::string(script.begin(), script.end())}};
-    // Clips as long as the cutscene (their parts are the animation code's),
-    // and an empty list of morph keys.
-    std::string clip(256, '\0');
+    // Clips as long as the cutscene, each with a whole-body motion the men
+    // are posed by every frame, and an empty list of morph keys.
+    std::string clip(ANIMCLIP_HEADER_SIZE, '\0');
     memcpy(&clip[0], &kLengthMs, 4);
+    const uint32_t motionAt = ANIMCLIP_HEADER_SIZE;
+    memcpy(&clip[8 + 4 * ANIMCLIP_PART_MOTION], &motionAt, 4);
+    clip += AnimBankWriter_Anim(BenchAnim_Full(kLengthMs / 20 + 1));
     for (int k = 0; k < kLimits.clips; k++) entries.push_back({"01_01.cak", clip});
     for (int k = 0; k < kLimits.morphs; k++) entries.push_back({"01_01.mok", ""});
     for (int k = 0; k < kLimits.clips; k++) entries.push_back({"01_01.kfe", Track()});
@@ -150,6 +155,7 @@ void BM_CutscenePlayerFrame(benchmark::State &state)
     }
     BenchEngineParams b;
     b.dataFolder = folder;
+    b.mathLibrary = 1; // the posing, and the ball released at a free track's end
     if (!BenchEngine_Open(state, b, "no engine")) return;
     FrameTiming_Init();
     static Man men[2][CUTSCENE_CAST_SIDE];
@@ -157,6 +163,9 @@ void BM_CutscenePlayerFrame(benchmark::State &state)
         for (int slot = 0; slot < CUTSCENE_ON_PITCH; slot++) {
             men[team][slot] = Man{};
             men[team][slot].bodyScale = 1.0f;
+            Man &m = men[team][slot];
+            AnimPlayer_Init(&m.player, MAN_BONES, AnimPlayer_GetFootballerMirrorMap(), m.pose, &m.anchorFacing,
+                            &m.anchorPosition);
             FootballerModels_Set(ManRef{team, slot}, &men[team][slot]);
         }
     Cutscene_Init();

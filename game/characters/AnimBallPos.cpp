@@ -357,6 +357,30 @@ int32_t AnimBallPos_EvalTrack(AnimBallSample *out, const AnimBallTrack *track, f
     return EvalTrackAt(out, track, time, mirrored, 0.0f, root, placement, 1.0f);
 }
 
+int32_t AnimBallPos_EvalTrackUnscaled(AnimBallSample *out, const AnimBallTrack *track, float time, int mirrored,
+                                      const Matrix *turn, const Vector4 *offset)
+{
+    Matrix frame;
+    MathFunctions_MatrixIdentity(&frame);
+    if (offset) {
+        frame.m[12] = offset->x;
+        frame.m[13] = offset->y;
+        frame.m[14] = offset->z;
+    }
+    // The turn about the vertical axis as an angle, so that it carries the
+    // ball's place as well as its orientation.
+    float angle = 0.0f;
+    if (turn) {
+        angle = atan2f(turn->m[8], turn->m[10]);
+        Matrix check;
+        MathFunctions_MatrixRotationY(&check, angle);
+        if (fabsf(check.m[8] - turn->m[8]) > 1e-4f) angle = -angle;
+    }
+    return EvalTrackAt(out, track, time, mirrored, angle, &frame, nullptr, 1.0f);
+}
+
+float AnimBallPos_GetTrackLength(const AnimBallTrack *track) { return AnimBallPos_LastKeyTime(track); }
+
 int AnimBallPos_GetFirstBall(AnimBallSample *out, int animId)
 {
     const AnimBallTrack *t = AnimBallPos_GetTrack(AnimBank_GetSlot(animId));

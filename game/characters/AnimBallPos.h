@@ -78,6 +78,12 @@ int32_t AnimBallPos_EvalSlot(AnimBallSample *out, int slot, float time, int mirr
 // The same for any track, the bank's or one loaded elsewhere (a cutscene's).
 int32_t AnimBallPos_EvalTrack(AnimBallSample *out, const AnimBallTrack *track, float time, int mirrored,
                               const Matrix *root, const Matrix *placement);
+// A cutscene's free ball track in the cutscene's frame: size 1, turned by
+// `turn` (null: none) and moved by `offset` (metres; null: none).
+int32_t AnimBallPos_EvalTrackUnscaled(AnimBallSample *out, const AnimBallTrack *track, float time, int mirrored,
+                                      const Matrix *turn, const Vector4 *offset);
+// The time of the track's last key (0 for none).
+float AnimBallPos_GetTrackLength(const AnimBallTrack *track);
 int AnimBallPos_GetFirstBall(AnimBallSample *out, int animId);
 int AnimBallPos_GetFinalBall(AnimBallSample *out, int animId);
 void AnimBallPos_SplitTransform(Matrix *outRotation, Vector4 outPosition[2], const AnimBallSample *sample);

@@ -1,5 +1,7 @@
 #include "game/characters/Man.h"
 
+#include "Core/file/LittleEndian.h"
+
 #include "Core/graphics/Blitter3D.h"
 #include "Core/graphics/RenderState.h"
 #include "Core/graphics/Texture.h"
@@ -1674,3 +1676,33 @@ void Man_SpecularUp()
 
 int Man_GetSpecularPower() { return draw.specularPower; }
 float Man_GetSpecularFactor() { return (float)draw.specularPower * 0.001f; }
+
+int Man_ApplyCutsceneData(const void *data, uint32_t size, Man *man, float timeMs)
+{
+    const uint8_t *b = static_cast<const uint8_t *>(data);
+    if (!b || size < MAN_CUTSCENE_DATA_HEADER) return MAN_CUTSCENE_DATA_BAD;
+    const uint32_t count = LittleEndian_U32(b);
+    if (count == 0 || (uint64_t)count * MAN_CUTSCENE_DATA_KEY_SIZE > size - MAN_CUTSCENE_DATA_HEADER)
+        return MAN_CUTSCENE_DATA_BAD;
+    const uint8_t *keys = b + MAN_CUTSCENE_DATA_HEADER;
+    auto field = [keys](uint32_t k, int i) { return LittleEndian_F32(keys + k * MAN_CUTSCENE_DATA_KEY_SIZE + 4 * i); };
+    float last = -INFINITY;
+    for (uint32_t k = 0; k < count; k++) {
+        const float t = field(k, 0);
+        if (!std::isfinite(t) || t < last || !std::isfinite(field(k, 1)) || !std::isfinite(field(k, 2)))
+            return MAN_CUTSCENE_DATA_BAD;
+        last = t;
+    }
+    if (!man) return MAN_CUTSCENE_DATA_OK;
+    uint32_t k = 0;
+    while (k + 1 < count && field(k + 1, 0) <= timeMs) k++;
+    float first = field(k, 1), second = field(k, 2);
+    if (k + 1 < count && timeMs > field(k, 0)) {
+        const float t0 = field(k, 0), t1 = field(k + 1, 0);
+        const float u = (timeMs - t0) / (t1 - t0);
+        first += (field(k + 1, 1) - first) * u;
+        second += (field(k + 1, 2) - second) * u;
+    }
+    Man_SetHeadTurn(man, first, second);
+    return MAN_CUTSCENE_DATA_OK;
+}

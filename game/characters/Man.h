@@ -187,6 +187,21 @@ void Man_SetAnimStep(int ms);
 void Man_SetDefaultAnim(int animId);
 int Man_GetDefaultAnim();
 
+// ---- cutscene raw data -------------------------------------------------------------
+// A cutscene's raw-data member (".dat"): a key count (32-bit) and that many
+// 12-byte keys {time in milliseconds, first head turn, second head turn}
+// (float32, little-endian), times not falling. The Man's head follows it.
+constexpr uint32_t MAN_CUTSCENE_DATA_HEADER = 4;
+constexpr uint32_t MAN_CUTSCENE_DATA_KEY_SIZE = 12;
+enum : int {
+    MAN_CUTSCENE_DATA_OK = 0,
+    MAN_CUTSCENE_DATA_BAD = 1, // no key, keys past the member, or times falling or not numbers
+};
+// Sets the Man's head turn from the member at `timeMs` (keys interpolated;
+// the first key's before it, the last's after it). A refused member leaves
+// the Man alone.
+int Man_ApplyCutsceneData(const void *data, uint32_t size, Man *man, float timeMs);
+
 // ---- placement -----------------------------------------------------------------
 void Man_SetPosition(Man *man, float x, float y, float z);
 void Man_GetPosition(const Man *man, Vector4 *out);

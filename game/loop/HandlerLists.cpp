@@ -965,6 +965,8 @@ const HandlerFrameStep kRender[] = {
     // The objects the men's animations hold.
     {"AnimObjects_RenderAll", AnimObjects_RenderAll, nullptr},
     {"Replay_RenderDebugText", Replay_RenderDebugText, nullptr},
+    // The playing cutscene's name, under its debug switch.
+    {"Cutscene_DrawName", Cutscene_DrawName, Cutscene_IsPlaying},
     // The developer test beds' menus and overlays.
     {"MatchTestBeds_Render", MatchTestBeds_Render, nullptr},
 };

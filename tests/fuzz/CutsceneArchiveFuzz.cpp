@@ -9,6 +9,9 @@
 // binding keeps only nodes that pass the checks, and playback ends or keeps
 // within its records; the player loads no more members than its slots.
 #include "Core/file/BigFile.h"
+#include "game/characters/Man.h"
+#include "game/characters/MorphKeys.h"
+#include "tests/Core/math/MathTestSupport.h"
 #include "Core/file/File.h"
 #include "Core/system/System.h"
 #include "game/match/FrameTiming.h"
@@ -90,6 +93,10 @@ void StartPlayer()
 {
     if (g_dir) return;
     TestEngine_Start(32u << 20);
+    // A free ball track that ends hands the ball to the ball's own step.
+    MathFunctionsParams math;
+    MathTest_FillParams(&math, 1, MathTest_LibraryFolder());
+    MathFunctions_Init(&math);
     g_dir = new TestTempDir();
     File_SetDataFolder(g_dir->path.c_str());
     File_Init(nullptr);
@@ -158,6 +165,16 @@ void Player(const uint8_t *data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1 || size > (1u << 20)) return 0;
+    // The raw-data and morph-key members as the player hands them on.
+    if ((data[0] & 0x0B) == 0x0A) {
+        Man man{};
+        const float timeMs = (float)(data[0] >> 4) * 100.0f;
+        Man_ApplyCutsceneData(data + 1, (uint32_t)(size - 1), &man, timeMs);
+        MorphKeyTable table;
+        MorphKeys_Bind(data + 1, (uint32_t)(size - 1), &table);
+        MorphKeys_Apply(&table, timeMs, man.morphWeights);
+        return 0;
+    }
     if (data[0] & 1) Script(data + 1, size - 1);
     else if (data[0] & 4) Player(data + 1, size - 1);
     else Directory(data + 1, size - 1);

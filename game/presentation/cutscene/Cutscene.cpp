@@ -2,12 +2,17 @@
 
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
+#include "Core/file/LittleEndian.h"
 #include "Core/system/FileLog.h"
+#include "Core/system/System.h"
 #include "game/characters/AnimBallPos.h"
 #include "game/characters/AnimClip.h"
 #include "game/characters/MorphKeys.h"
 #include "game/characters/Man.h"
+#include "game/characters/AnimPose.h"
 #include "game/characters/NonPlayer.h"
+#include "game/characters/NpcModels.h"
+#include "game/characters/Pose.h"
 #include "game/data/GameSettings.h"
 #include "game/match/Ball.h"
 #include "game/match/FootballerModels.h"
@@ -36,6 +41,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -53,6 +59,8 @@ constexpr int kCrowdOtherSide = 20;
 constexpr int kNameFont = 3;
 constexpr float kNameX = 50.0f, kNameY = 50.0f;
 constexpr uint32_t kNameColour = 0xFFFFFFFFu;
+// The camera targets a cutscene feeds while it plays.
+constexpr const char *kTargetNames[CUTSCENE_CAMERA_TARGETS] = {"Ball", "Player", "Ball Pos Pla", "Ball Focal Point"};
 constexpr int kCrowdDecisionA = 2, kCrowdDecisionB = 3, kCrowdResult = 5, kCrowdSubstitution = 18;
 
 // One slot of a member type: a buffer of the largest k-th member of the
@@ -77,10 +85,20 @@ struct Player {
 
     // The archive and its buffers.
     int archiveLoaded = 0;
+    // The archive is open only while a cutscene's members load, so the
+    // match's other archives can be opened between cutscenes; it is
+    // reopened in the root and data folder it was sized in.
+    int archiveOpen = 0;
+    int closePending = 0;
+    int openRoot = FILE_ROOT_DATA;
+    std::string dataFolder;
+    std::vector<std::string> scripts; // the ".cut" members' names
     CutsceneSizing sizing{};
     std::vector<Slot> slots[CUTSCENE_MEMBER_TYPES];
     std::vector<TrackRecord> tracks[CUTSCENE_MEMBER_TYPES]; // ".kfe" and ".kfc" slots
     std::vector<AnimClipRelocated> clips;                   // ".cak" slots, relocated
+    std::vector<BankAnim> motions;                          // their motions
+    std::vector<int> hasMotion;
     std::vector<MorphKeyTable> morphs;                      // ".mok" slots
     std::unique_ptr<CutsceneScript> script;
     std::unique_ptr<CutscenePlayback> play;
@@ -112,9 +130,14 @@ struct Player {
     float eyeFrom[3] = {}, targetFrom[3] = {};
     float eye[3] = {}, target[3] = {};
 
+    int targets[CUTSCENE_CAMERA_TARGETS] = {-1, -1, -1, -1};
+    // The ball handed to the ball's own step when a free ball track ends.
+    int ballReleased = 0;
+
     // Saved at the beginning, restored at the end.
     int saved = 0;
     Vector4 ballPosition{};
+    BallState ball{};
     int animStep = 0;
     int active[2][CUTSCENE_ON_PITCH] = {};
 };
@@ -134,31 +157,22 @@ void IdentityCast()
     for (int i = 0; i < CUTSCENE_CAST_ENTRIES; i++) s.cast[i] = (int8_t)i;
 }
 
-int32_t ReadI32(const uint8_t *p) { return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24); }
-float ReadF32(const uint8_t *p)
-{
-    const int32_t bits = ReadI32(p);
-    float f;
-    memcpy(&f, &bits, sizeof f);
-    return f;
-}
-
 // A ".kfe" or ".kfc" member as one ball track: a 16-byte header (key count
 // at 6, end time at 12) and 60-byte keys whose times do not fall.
 int BindTrack(const uint8_t *data, uint32_t size, TrackRecord *out)
 {
     *out = TrackRecord{};
     if (!data || size < ANIMBALLPOS_HEADER_SIZE) return 0;
-    const uint32_t keys = (uint32_t)data[6] | (uint32_t)data[7] << 8;
+    const uint32_t keys = LittleEndian_U16(data + 6);
     if (keys < 2 || (uint64_t)keys * ANIMBALLPOS_KEY_SIZE > size - ANIMBALLPOS_HEADER_SIZE) return 0;
     const uint8_t *k = data + ANIMBALLPOS_HEADER_SIZE;
     float last = -INFINITY;
     for (uint32_t j = 0; j < keys; j++) {
-        const float t = ReadF32(k + j * ANIMBALLPOS_KEY_SIZE);
+        const float t = LittleEndian_F32(k + j * ANIMBALLPOS_KEY_SIZE);
         if (!std::isfinite(t) || t < last) return 0;
         last = t;
     }
-    const float end = ReadF32(data + 12);
+    const float end = LittleEndian_F32(data + 12);
     if (!std::isfinite(end)) return 0;
     out->track = AnimBallTrack{k, keys, end};
     out->bound = 1;
@@ -177,6 +191,11 @@ void FreeBuffers()
     }
     s.clips.clear();
     s.clips.shrink_to_fit();
+    s.motions.clear();
+    s.motions.shrink_to_fit();
+    s.hasMotion.clear();
+    s.hasMotion.shrink_to_fit();
+    s.scripts.clear();
     s.morphs.clear();
     s.morphs.shrink_to_fit();
     s.sizing = CutsceneSizing{};
@@ -204,6 +223,7 @@ int SizeArchive()
         nameOf[i] = &names[i * (BIGFILE_NAME_SIZE + 1)];
         const BigFileEntry *e = BigFile_GetEntry((int32_t)i);
         sizes[i] = e ? e->size : 0;
+        if (CutsceneArchive_TypeOf(nameOf[i]) == CUTMEMBER_SCRIPT) s.scripts.emplace_back(nameOf[i]);
     }
     const int r = CutsceneArchive_Size(nameOf.data(), sizes.data(), (int)count, &s.sizing);
     if (r != CUTSIZE_OK) return r;
@@ -217,10 +237,45 @@ int SizeArchive()
             s.slots[t][k].size = 0;
         }
         if (t == CUTMEMBER_BALL_KEYS || t == CUTMEMBER_FREE_BALL) s.tracks[t].resize((size_t)n);
-        if (t == CUTMEMBER_CLIPS) s.clips.resize((size_t)n);
+        if (t == CUTMEMBER_CLIPS) {
+            s.clips.resize((size_t)n);
+            s.motions.resize((size_t)n);
+            s.hasMotion.resize((size_t)n);
+        }
         if (t == CUTMEMBER_MORPHS) s.morphs.resize((size_t)n);
     }
     return CUTSIZE_OK;
+}
+
+// Opens the archive for a cutscene's reads, in the root and data folder it
+// was sized in. 0, or the open's result (2 while another archive is open).
+int OpenArchive()
+{
+    if (s.archiveOpen) return 0;
+    if (s.closePending) { // the last load's close has not gone through yet
+        if (BigFile_Close() != 0) return 2;
+        s.closePending = 0;
+    }
+    const int root = System_GetFileRoot();
+    const char *folder = File_GetDataFolder();
+    const std::string current = folder ? folder : "";
+    const bool swap = current != s.dataFolder;
+    System_SetFileRoot(s.openRoot);
+    if (swap) File_SetDataFolder(s.dataFolder.c_str());
+    const int r = BigFile_Open(kArchivePath, nullptr, BIGFILE_OPEN_FLAGS_ASYNC);
+    if (swap) File_SetDataFolder(current.c_str());
+    System_SetFileRoot(root);
+    if (r == 0) s.archiveOpen = 1;
+    return r;
+}
+
+// Closes it once its reads are done; a close the file layer refuses while
+// a read still runs is tried again from the next update.
+void CloseArchive()
+{
+    if (!s.archiveOpen) return;
+    s.archiveOpen = 0;
+    s.closePending = BigFile_Close() == 0 ? 0 : 1;
 }
 
 // ---- loading one cutscene ----------------------------------------------------------
@@ -234,6 +289,7 @@ void EndLoad(int result, const char *why)
     s.readPending = 0;
     s.member = -1;
     s.generation++;
+    CloseArchive();
     Report(why);
 }
 
@@ -242,6 +298,7 @@ void EndLoad(int result, const char *why)
 void FinishLoad()
 {
     s.member = -1;
+    CloseArchive();
     const Slot &cut = s.slots[CUTMEMBER_SCRIPT][0];
     const CutsceneBindLimits limits = {s.counts[CUTMEMBER_CLIPS], s.counts[CUTMEMBER_MORPHS], s.counts[CUTMEMBER_FREE_BALL]};
     if (CutsceneScript_Bind(cut.buffer.data(), cut.size, limits, s.script.get()) != CUTBIND_OK) {
@@ -282,7 +339,14 @@ void Place(uint32_t size)
     switch (t) {
     case CUTMEMBER_CLIPS:
         s.clips[(size_t)k] = AnimClipRelocated{};
+        s.hasMotion[(size_t)k] = 0;
         placed = size == 0 || AnimClip_Relocate(data, size, &s.clips[(size_t)k]) == ANIMCLIP_OK;
+        if (placed && size) {
+            // A clip whose motion does not parse still places its man; he
+            // is not posed by it.
+            s.hasMotion[(size_t)k] = AnimClip_GetMotion(&s.clips[(size_t)k], &s.motions[(size_t)k]) == BANKANIM_OK;
+            if (!s.hasMotion[(size_t)k]) Report("a clip has no motion that can be played; its man is only placed");
+        }
         break;
     case CUTMEMBER_MORPHS: placed = MorphKeys_Bind(size ? data : nullptr, size, &s.morphs[(size_t)k]) == MORPHKEYS_OK; break;
     case CUTMEMBER_BALL_KEYS:
@@ -429,6 +493,47 @@ void StageMen()
     }
 }
 
+// The staged Men play their clips and morph keys at their element's time:
+// the clip's motion posed at the clock less the clip's start (held on its
+// last key once it has played), the morph keys at the clock less the morph
+// node's time.
+void AnimateMen()
+{
+    for (int e = CUTELEM_CAST_FIRST; e <= CUTELEM_EXTRA_LAST; e++) {
+        if (!IsCast(e) && !IsExtra(e)) continue;
+        const CutsceneActor &actor = s.play->actors[CutsceneScript_ActorOf(e)];
+        if (!actor.shown) continue;
+        Man *man = Cutscene_GetElementMan(e);
+        if (!man) continue;
+        const int k = actor.clip;
+        if (k >= 0 && k < s.counts[CUTMEMBER_CLIPS] && k < (int)s.hasMotion.size() && s.hasMotion[(size_t)k]) {
+            const BankAnim &motion = s.motions[(size_t)k];
+            const float t = std::min((float)std::max(0, s.clockMs - actor.clipStartMs), BankAnim_GetDuration(&motion));
+            // The root now; the other bones when the drawing side asks for
+            // them (Man_UpdatePose), as for the men in play.
+            AnimPlayer *player = &man->player;
+            AnimPlayer_EvaluateRoot(player, &motion, t);
+            if (actor.flip & 1) AnimPose_Mirror(&player->pose, 1, player->mirrorMap);
+            Pose_BuildMatrices(man->pose, &player->pose, 1);
+            player->poseAnim = &motion;
+            player->poseTime = t;
+            player->poseMirrored = actor.flip & 1;
+            player->poseStale = 1;
+        }
+        const int m = actor.morph;
+        if (m >= 0 && m < s.counts[CUTMEMBER_MORPHS] && m < (int)s.morphs.size())
+            MorphKeys_Apply(&s.morphs[(size_t)m], (float)std::max(0, s.clockMs - actor.morphStartMs), man->morphWeights);
+    }
+}
+
+void SetTarget(int which, const Vector4 &position)
+{
+    const int index = s.targets[which];
+    if (index < 0) return;
+    const Vector4 data[2] = {position, Vector4{0, 0, 0, 0}};
+    View_SetTarget(index, data);
+}
+
 // Where an element stands now (men and props), false for none.
 bool ElementPosition(int element, float out[3])
 {
@@ -469,8 +574,10 @@ void UpdateCamera()
     Vector4 eye{s.eye[0], s.eye[1], s.eye[2], 1.0f};
     Vector4 target{s.target[0], s.target[1], s.target[2], 1.0f};
     float focus[3];
-    if (cam.focusElement >= 0 && ElementPosition(cam.focusElement, focus))
+    if (cam.focusElement >= 0 && ElementPosition(cam.focusElement, focus)) {
         target = Vector4{focus[0], focus[1] + cam.focusHeight, focus[2], 1.0f};
+        if (Cutscene_GetElementMan(cam.focusElement)) SetTarget(CUTSCENE_TARGET_PLAYER, Vector4{focus[0], focus[1], focus[2], 1.0f});
+    }
     // The shake eases towards random offsets of up to a quarter of its
     // strength, which decays away.
     static uint32_t seed = 1;
@@ -499,20 +606,77 @@ void UpdateCamera()
     CameraView_SetFov(s.view, cam.fovDegrees * kDegToRad);
 }
 
-// The ball model placed by a sample and drawn (or its shadow).
-void DrawBall(const AnimBallSample &sample, int shadowPass)
+// The ball model placed and drawn (or its shadow); the ball's camera
+// targets follow it.
+void DrawBallAt(Vector4 position[2], const Matrix &rotation, int shadowPass)
 {
-    Matrix rotation;
-    Vector4 position[2];
-    AnimBallPos_SplitTransform(&rotation, position, &sample);
     float radius = 0.0f;
     BallModel_GetRadius(&radius, 1);
     if (position[0].y < radius) position[0].y = radius;
     BallModel_SetPosition(&position[0]);
     BallModel_SetMatrix(&rotation);
     BallModel_Update();
-    if (shadowPass) BallModel_RenderShadows();
-    else BallModel_Render();
+    if (shadowPass) {
+        BallModel_RenderShadows();
+        return;
+    }
+    BallModel_Render();
+    for (int which : {CUTSCENE_TARGET_BALL, CUTSCENE_TARGET_BALL_POS_PLAYER, CUTSCENE_TARGET_BALL_FOCAL_POINT})
+        SetTarget(which, position[0]);
+}
+
+void DrawBall(const AnimBallSample &sample, int shadowPass)
+{
+    Matrix rotation;
+    Vector4 position[2];
+    AnimBallPos_SplitTransform(&rotation, position, &sample);
+    DrawBallAt(position, rotation, shadowPass);
+}
+
+// The cutscene's own frame for the free ball tracks: turned half round when
+// mirrored in X, reflected when mirrored in one axis only, moved by the offset.
+void TrackFrame(const CutsceneStaging &st, Matrix *turn, Vector4 *offset, int *mirrored)
+{
+    MathFunctions_MatrixIdentity(turn);
+    if (st.mirrorX) MathFunctions_MatrixRotationY(turn, 3.14159265f);
+    *offset = Vector4{st.offsetX, 0.0f, st.offsetZ, 1.0f};
+    *mirrored = (st.mirrorX ? 1 : 0) ^ (st.mirrorZ ? 1 : 0);
+}
+
+// Free ball track k at a time, in the cutscene's frame.
+int32_t EvalFreeTrack(int k, float timeMs, AnimBallSample *out)
+{
+    Matrix turn;
+    Vector4 offset;
+    int mirrored = 0;
+    TrackFrame(s.play->staging, &turn, &offset, &mirrored);
+    return AnimBallPos_EvalTrackUnscaled(out, &s.tracks[CUTMEMBER_FREE_BALL][(size_t)k].track, timeMs, mirrored, &turn,
+                                         &offset);
+}
+
+// A free ball track that has played to its last key hands the ball to the
+// ball's own step there: the match ball takes the track's last place and
+// the speed of its last frame, and the track stops being drawn.
+void ReleaseBall(int k)
+{
+    BallState *ball = Ball_GetBall();
+    const AnimBallTrack &track = s.tracks[CUTMEMBER_FREE_BALL][(size_t)k].track;
+    const float end = AnimBallPos_GetTrackLength(&track);
+    const float frame = (float)std::max(1, FrameTiming_GetMsPerFrame());
+    AnimBallSample last{}, before{};
+    s.play->tracks[k].playing = 0;
+    if (!ball || !AnimBallPos_IsOnTrack(EvalFreeTrack(k, end, &last)) ||
+        !AnimBallPos_IsOnTrack(EvalFreeTrack(k, std::max(AnimBallPos_FirstKeyTime(&track), end - frame), &before)))
+        return;
+    const Vector4 p{last.ball.m[12], last.ball.m[13], last.ball.m[14], 1.0f};
+    const float span = std::max(1.0f, (end - std::max(AnimBallPos_FirstKeyTime(&track), end - frame)) / frame);
+    ball->position = p;
+    ball->previousPosition = p;
+    ball->velocity = Vector4{(p.x - before.ball.m[12]) / span, (p.y - before.ball.m[13]) / span,
+                             (p.z - before.ball.m[14]) / span, 0.0f};
+    ball->atRest = 0;
+    ball->onGround = 0;
+    s.ballReleased = 1;
 }
 
 } // namespace
@@ -529,7 +693,8 @@ int Cutscene_LoadArchive(int load)
         s.readInFlight = 0;
         FreeBuffers();
         s.archiveLoaded = 0;
-        if (BigFile_IsOpen()) BigFile_Close();
+        CloseArchive();
+        if (s.closePending && BigFile_Close() == 0) s.closePending = 0;
         return 0;
     }
     if (!s.script) s.script = std::make_unique<CutsceneScript>();
@@ -541,11 +706,14 @@ int Cutscene_LoadArchive(int load)
         Report("the archive cannot be opened; no cutscenes");
         return r;
     }
+    s.openRoot = System_GetFileRoot();
+    const char *folder = File_GetDataFolder();
+    s.dataFolder = folder ? folder : "";
     const int sized = SizeArchive();
+    BigFile_Close();
     if (sized != CUTSIZE_OK) {
         Report("the archive's members do not fit the player; no cutscenes");
         FreeBuffers();
-        BigFile_Close();
         return sized;
     }
     s.archiveLoaded = 1;
@@ -574,7 +742,9 @@ int Cutscene_HasScript(int category, int variant)
     if (!s.archiveLoaded) return 0;
     char name[24];
     snprintf(name, sizeof name, "%.2d_%.2d%s", category, variant, ".cut");
-    return BigFile_Find(name) >= 0 ? 1 : 0;
+    for (const std::string &script : s.scripts)
+        if (strcasecmp(script.c_str(), name) == 0) return 1;
+    return 0;
 }
 
 int Cutscene_Play(int category, int variant, CutsceneLoadedCallback loaded, int loop)
@@ -591,8 +761,19 @@ int Cutscene_Play(int category, int variant, CutsceneLoadedCallback loaded, int 
     s.loop = loop ? 1 : 0;
     for (int &c : s.counts) c = 0;
     s.loaded = loaded;
+    if (!Cutscene_HasScript(category, variant)) {
+        s.loadResult = CUTLOAD_NOT_FOUND;
+        Report("no such script");
+        return 0;
+    }
+    if (OpenArchive() != 0) {
+        s.loadResult = CUTLOAD_BUSY;
+        Report("the archive cannot be opened now (another archive is open); not played");
+        return 0;
+    }
     const int32_t at = BigFile_Find(s.name);
     if (at < 0) {
+        CloseArchive();
         s.loadResult = CUTLOAD_NOT_FOUND;
         Report("no such script");
         return 0;
@@ -618,8 +799,13 @@ void Cutscene_Begin()
     s.shakeStrength = 0.0f;
     s.shakeStarted = 0;
     s.cameraCuts = 0;
+    s.ballReleased = 0;
+    for (int i = 0; i < CUTSCENE_CAMERA_TARGETS; i++) s.targets[i] = View_FindTarget(kTargetNames[i]);
     if (!s.saved) {
-        if (BallState *ball = Ball_GetBall()) s.ballPosition = ball->position;
+        if (BallState *ball = Ball_GetBall()) {
+            s.ball = *ball;
+            s.ballPosition = ball->position;
+        }
         s.animStep = Man_GetAnimStep();
         for (int team = 0; team < 2; team++)
             for (int slot = 0; slot < CUTSCENE_ON_PITCH; slot++) s.active[team][slot] = MatchEntities_IsManActive(team, slot);
@@ -644,6 +830,11 @@ void Cutscene_Stop()
     s.readPending = 0;
     s.member = -1;
     s.paused = 0;
+    s.ballReleased = 0;
+    // A read under way lands (and is dropped) before the archive closes.
+    if (s.readInFlight) File_WaitAllAsync(0);
+    s.readInFlight = 0;
+    CloseArchive();
     if (was == CUTSTATE_IDLE && !s.saved) return;
     if (s.saved) {
         ForEachSquadMan([](int team, int slot, Man *m) {
@@ -659,7 +850,9 @@ void Cutscene_Stop()
             if (Man *m = NonPlayer_GetMan(i)) Man_SetPosition(m, m->position.x, CUTSCENE_PUT_AWAY_HEIGHT, m->position.z);
         Man_SetAnimStep(s.animStep);
         View_SetMatchCameraStyle(GameSettings_GetCameraOption());
-        if (BallState *ball = Ball_GetBall()) ball->position = s.ballPosition;
+        // The whole ball state: a ball the cutscene released must not carry
+        // its speed into the match.
+        if (BallState *ball = Ball_GetBall()) *ball = s.ball;
         DepthOfField_SetEnabled(0);
         s.saved = 0;
     }
@@ -681,6 +874,7 @@ int Cutscene_IsPaused() { return s.paused; }
 
 int Cutscene_Update()
 {
+    if (s.closePending && BigFile_Close() == 0) s.closePending = 0;
     if (s.state == CUTSTATE_LOADING) {
         if (s.readPending) ReadMember();
         return 1;
@@ -692,12 +886,16 @@ int Cutscene_Update()
         return 0;
     }
     if (r == 2) { // the end node with the loop flag: from the start again
-        if (BallState *ball = Ball_GetBall()) ball->position = s.ballPosition;
+        if (BallState *ball = Ball_GetBall()) *ball = s.ball;
         Cutscene_Begin();
         return 1;
     }
     StageMen();
+    AnimateMen();
     UpdateCamera();
+    Cutscene_UpdateBallTracks();
+    if (s.ballReleased)
+        if (BallState *ball = Ball_GetBall()) Ball_Update(ball);
     // The clock runs in the match's time: one tick's milliseconds a frame.
     s.clockMs += FrameTiming_GetMsPerFrame();
     return 1;
@@ -715,6 +913,21 @@ void Cutscene_Service()
 
 int32_t Cutscene_GetClockMs() { return s.clockMs; }
 
+void Cutscene_UpdateBallTracks()
+{
+    if (s.state != CUTSTATE_PLAYING || !s.play) return;
+    CutsceneScript_UpdateTracks(s.play.get(), s.clockMs);
+    const std::vector<TrackRecord> &kfc = s.tracks[CUTMEMBER_FREE_BALL];
+    for (int k = 0; k < s.play->freeTracks && k < (int)kfc.size(); k++) {
+        const CutsceneFreeTrack &t = s.play->tracks[k];
+        if (t.playing && kfc[(size_t)k].bound && !s.ballReleased &&
+            (float)t.elapsedMs > AnimBallPos_GetTrackLength(&kfc[(size_t)k].track))
+            ReleaseBall(k);
+    }
+}
+
+int Cutscene_IsBallReleased() { return s.state == CUTSTATE_PLAYING ? s.ballReleased : 0; }
+
 int Cutscene_GetRemainingMs()
 {
     if (s.state != CUTSTATE_PLAYING || !s.script || s.script->endMs < 0) return 0;
@@ -725,6 +938,8 @@ void Cutscene_Render(int shadowPass)
 {
     if (s.state != CUTSTATE_PLAYING || !s.play) return;
     const CutscenePlayback &p = *s.play;
+    const std::vector<TrackRecord> &kfe = s.tracks[CUTMEMBER_BALL_KEYS];
+    const std::vector<Slot> &raw = s.slots[CUTMEMBER_RAW];
     for (int e = CUTELEM_CAST_FIRST; e <= CUTELEM_EXTRA_LAST; e++) {
         if (!IsCast(e) && !IsExtra(e)) continue;
         const CutsceneActor &actor = p.actors[CutsceneScript_ActorOf(e)];
@@ -732,34 +947,36 @@ void Cutscene_Render(int shadowPass)
         Man *man = Cutscene_GetElementMan(e);
         if (!man) continue;
         const int k = actor.clip;
+        const int32_t elementMs = std::max(0, s.clockMs - actor.clipStartMs);
         // Only while the clip plays.
-        if (k >= (int)s.clips.size() || (uint32_t)std::max(0, s.clockMs - actor.clipStartMs) >= s.clips[(size_t)k].lengthMs)
-            continue;
-        const std::vector<TrackRecord> &kfe = s.tracks[CUTMEMBER_BALL_KEYS];
-        if (k >= s.counts[CUTMEMBER_BALL_KEYS] || k >= (int)kfe.size() || !kfe[(size_t)k].bound) continue;
-        const AnimBallTrack &track = kfe[(size_t)k].track;
-        // After the last key the ball keeps its last place.
-        const float t = std::min((float)(s.clockMs - actor.clipStartMs), AnimBallPos_LastKeyTime(&track));
-        Matrix root;
-        AnimBallPos_ManRootMatrix(&root, man);
-        AnimBallSample sample{};
-        const int32_t code = AnimBallPos_EvalTrack(&sample, &track, t, actor.flip & 1, &root, nullptr);
-        if (AnimBallPos_IsOnTrack(code)) DrawBall(sample, shadowPass);
+        if (k >= (int)s.clips.size() || (uint32_t)elementMs >= s.clips[(size_t)k].lengthMs) continue;
+        // The ball the clip carries, held at its last place after its last key.
+        if (k < s.counts[CUTMEMBER_BALL_KEYS] && k < (int)kfe.size() && kfe[(size_t)k].bound) {
+            const AnimBallTrack &track = kfe[(size_t)k].track;
+            const float t = std::min((float)elementMs, AnimBallPos_GetTrackLength(&track));
+            Matrix root;
+            AnimBallPos_ManRootMatrix(&root, man);
+            AnimBallSample sample{};
+            if (AnimBallPos_IsOnTrack(AnimBallPos_EvalTrack(&sample, &track, t, actor.flip & 1, &root, nullptr)))
+                DrawBall(sample, shadowPass);
+        }
+        // The raw data that goes with the clip.
+        if (!shadowPass && k < s.counts[CUTMEMBER_RAW] && k < (int)raw.size() && raw[(size_t)k].size > 0)
+            Man_ApplyCutsceneData(raw[(size_t)k].buffer.data(), raw[(size_t)k].size, man, (float)elementMs);
     }
     // The free ball tracks in the cutscene's own frame.
-    Matrix frame;
-    MathFunctions_MatrixIdentity(&frame);
-    frame.m[12] = p.staging.offsetX;
-    frame.m[14] = p.staging.offsetZ;
-    const int mirrored = (p.staging.mirrorX ? 1 : 0) ^ (p.staging.mirrorZ ? 1 : 0);
     const std::vector<TrackRecord> &kfc = s.tracks[CUTMEMBER_FREE_BALL];
     for (int k = 0; k < p.freeTracks && k < (int)kfc.size(); k++) {
         if (!p.tracks[k].playing || !kfc[(size_t)k].bound) continue;
         AnimBallSample sample{};
-        if (AnimBallPos_EvalTrack(&sample, &kfc[(size_t)k].track, (float)p.tracks[k].elapsedMs, mirrored, &frame, nullptr) ==
-            ANIMBALLPOS_BETWEEN)
-            DrawBall(sample, shadowPass);
+        if (EvalFreeTrack(k, (float)p.tracks[k].elapsedMs, &sample) == ANIMBALLPOS_BETWEEN) DrawBall(sample, shadowPass);
     }
+    // A ball released to its own step is drawn where the step has put it.
+    if (s.ballReleased)
+        if (BallState *ball = Ball_GetBall()) {
+            Vector4 position[2] = {ball->position, Vector4{0, 0, 0, 1}};
+            DrawBallAt(position, ball->orientation, shadowPass);
+        }
 }
 
 int Cutscene_GetFreeTrack(int k, int32_t *startMs, int32_t *elapsedMs)
@@ -815,7 +1032,7 @@ Man *Cutscene_GetElementMan(int element)
         const int side = i / CUTSCENE_ON_PITCH, slot = i % CUTSCENE_ON_PITCH;
         return ManOfCast(side * CUTSCENE_CAST_SIDE + slot);
     }
-    if (IsExtra(element)) return NonPlayer_GetMan(element - CUTELEM_EXTRA_FIRST);
+    if (IsExtra(element)) return NpcModels_Get(element - CUTELEM_EXTRA_FIRST);
     return nullptr;
 }
 

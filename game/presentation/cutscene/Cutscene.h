@@ -26,7 +26,17 @@ enum CutsceneLoadResult {
     CUTLOAD_READ = 3,       // a read refused or short
     CUTLOAD_BAD_SCRIPT = 4, // the script binds no node
     CUTLOAD_BAD_MEMBER = 5, // a clip, morph key list or ball track that cannot be bound
+    CUTLOAD_BUSY = 6,       // the archive could not be opened: another archive was open
 };
+
+// The camera targets a playing cutscene feeds (looked up by name as it begins).
+enum CutsceneCameraTarget {
+    CUTSCENE_TARGET_BALL = 0,
+    CUTSCENE_TARGET_PLAYER = 1,
+    CUTSCENE_TARGET_BALL_POS_PLAYER = 2,
+    CUTSCENE_TARGET_BALL_FOCAL_POINT = 3,
+};
+constexpr int CUTSCENE_CAMERA_TARGETS = 4;
 
 // 1 while a cutscene loads; 1 while one plays.
 int Cutscene_IsLoading();
@@ -44,8 +54,8 @@ void Cutscene_GetStagedPosition(const Man *man, Vector4 *out);
 // (Cutscene_Begin). A cutscene started without one begins by itself.
 typedef void (*CutsceneLoadedCallback)();
 // Starts loading the cutscene "%.2d_%.2d.cut" of that category and variant
-// with its members; 0 (and nothing starts) when the archive is not loaded
-// or has no such script, else 1.
+// with its members; 0 (and nothing starts) when the archive is not loaded,
+// has no such script or cannot be reopened now (CUTLOAD_BUSY), else 1.
 int Cutscene_Play(int category, int variant, CutsceneLoadedCallback loaded, int loop);
 // 1 when the loaded archive holds the script of that category and variant.
 int Cutscene_HasScript(int category, int variant);
@@ -56,7 +66,9 @@ int Cutscene_HasScript(int category, int variant);
 void Cutscene_Begin();
 
 // Opens (1) the archive and sizes and allocates the member buffers, or
-// frees them and closes it (0). 0 on success; CUTSCENE_NOTHING_TO_DO when
+// frees them and closes it (0). The archive is open only while it is sized
+// and while a cutscene's members load (Cutscene_Play reopens it), so other
+// archives can be opened during the match between cutscenes. 0 on success; CUTSCENE_NOTHING_TO_DO when
 // already in that state; the open's result when it fails, or the sizing's
 // (CutsceneSizeResult) for an archive whose members do not fit the player.
 int Cutscene_LoadArchive(int load);
@@ -88,6 +100,14 @@ int Cutscene_Update();
 // Per frame while a presentation step runs: a playing cutscene is advanced
 // while cutscenes are enabled and stopped otherwise.
 void Cutscene_Service();
+// Brings every playing free ball track's elapsed time up to the clock; a
+// track that has played past its last key releases the ball (below).
+void Cutscene_UpdateBallTracks();
+// 1 once a free ball track has ended and handed the match ball to the
+// ball's own step (at the track's last place, with its last frame's speed):
+// the cutscene then updates and draws the real ball until it ends, and the
+// whole ball state is put back when it stops.
+int Cutscene_IsBallReleased();
 // The clock in milliseconds since playback began.
 int32_t Cutscene_GetClockMs();
 // The end node's time minus the clock, 0 when none plays.

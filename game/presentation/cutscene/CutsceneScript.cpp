@@ -1,5 +1,6 @@
 #include "game/presentation/cutscene/CutsceneScript.h"
 
+#include "Core/file/LittleEndian.h"
 #include "Core/system/FileLog.h"
 
 #include <algorithm>
@@ -8,15 +9,6 @@
 #include <cstring>
 
 namespace {
-
-int32_t ReadI32(const uint8_t *p) { return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24); }
-float ReadF32(const uint8_t *p)
-{
-    const int32_t bits = ReadI32(p);
-    float f;
-    memcpy(&f, &bits, sizeof f);
-    return f;
-}
 
 bool IsCast(int e) { return e >= CUTELEM_CAST_FIRST && e <= CUTELEM_CAST_LAST; }
 bool IsProp(int e) { return e >= CUTELEM_PROP_FIRST && e <= CUTELEM_PROP_LAST; }
@@ -159,7 +151,10 @@ void RunNode(CutsceneNode &n, CutscenePlayback *play, int32_t nowMs, const Cutsc
     case CUTNODE_FOCUS_END:
         if (cam.focusElement == n.element) cam.focusElement = -1;
         break;
-    case CUTNODE_MORPH: actor.morph = n.param; break;
+    case CUTNODE_MORPH:
+        actor.morph = n.param;
+        actor.morphStartMs = n.startMs;
+        break;
     case CUTNODE_LOOK_AT: actor.lookAt[0] = n.param; break;
     case CUTNODE_LOOK_AT_END: actor.lookAt[0] = -1; break;
     case CUTNODE_LOOK_AT_B: actor.lookAt[1] = n.param; break;
@@ -208,16 +203,16 @@ int CutsceneScript_Bind(const uint8_t *data, uint32_t size, const CutsceneBindLi
     for (uint32_t i = 0; i < total; i++) {
         const uint8_t *p = data + (size_t)i * CUTSCRIPT_NODE_BYTES;
         CutsceneNode n{};
-        n.element = ReadI32(p + 12);
-        n.type = ReadI32(p + 16);
-        n.startMs = ReadI32(p + 20);
-        for (int k = 0; k < 3; k++) n.pos[k] = ReadF32(p + 24 + 4 * k);
-        for (int k = 0; k < 4; k++) n.pos2[k] = ReadF32(p + 36 + 4 * k);
-        n.word = ReadI32(p + 52);
-        n.param = ReadI32(p + 56);
-        n.param2 = ReadI32(p + 60);
-        n.flag72 = ReadI32(p + 72);
-        n.flag76 = ReadI32(p + 76);
+        n.element = LittleEndian_S32(p + 12);
+        n.type = LittleEndian_S32(p + 16);
+        n.startMs = LittleEndian_S32(p + 20);
+        for (int k = 0; k < 3; k++) n.pos[k] = LittleEndian_F32(p + 24 + 4 * k);
+        for (int k = 0; k < 4; k++) n.pos2[k] = LittleEndian_F32(p + 36 + 4 * k);
+        n.word = LittleEndian_S32(p + 52);
+        n.param = LittleEndian_S32(p + 56);
+        n.param2 = LittleEndian_S32(p + 60);
+        n.flag72 = LittleEndian_S32(p + 72);
+        n.flag76 = LittleEndian_S32(p + 76);
         if (const char *why = Fault(n, limits)) {
             Report((int)i, n, why);
             out->skipped++;
@@ -330,11 +325,16 @@ int CutsceneScript_Update(CutsceneScript *script, CutscenePlayback *play, int32_
         }
         RunNode(n, play, nowMs, hooks);
     }
-    for (int k = 0; k < play->freeTracks; k++)
-        if (play->tracks[k].playing) play->tracks[k].elapsedMs = nowMs - play->tracks[k].startMs;
     for (int a = CUTSCRIPT_CAST_MEMBERS; a < CUTSCRIPT_ACTORS; a++)
         if (play->actors[a].moveMs > 0) CutsceneScript_PropAt(play->actors[a], nowMs, play->actors[a].pos);
     return 1;
+}
+
+void CutsceneScript_UpdateTracks(CutscenePlayback *play, int32_t nowMs)
+{
+    if (!play) return;
+    for (int k = 0; k < play->freeTracks; k++)
+        if (play->tracks[k].playing) play->tracks[k].elapsedMs = nowMs - play->tracks[k].startMs;
 }
 
 void CutsceneScript_PropAt(const CutsceneActor &actor, int32_t nowMs, float out[3])

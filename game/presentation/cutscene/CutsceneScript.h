@@ -133,6 +133,7 @@ struct CutsceneActor {
     int32_t clipStartMs;
     int flip;         // the node's flip word ^ the cutscene's mirror flags
     int morph;        // last morph slot applied, -1 none
+    int32_t morphStartMs; // the morph node's time
     int lookAt[2];    // element ids of the two look-at pairs, -1 none
     // Props: a move from `from` to `pos2` over `moveMs` from `moveStartMs`.
     float from[3], to[3];
@@ -192,6 +193,8 @@ void CutsceneScript_Begin(CutsceneScript *script, CutscenePlayback *play, const 
 // 2 when it ran with it (begin again), else 1.
 int CutsceneScript_Update(CutsceneScript *script, CutscenePlayback *play, int32_t nowMs,
                           const CutscenePlayerHooks *hooks);
+// Brings every playing free ball track's elapsed time up to `nowMs`.
+void CutsceneScript_UpdateTracks(CutscenePlayback *play, int32_t nowMs);
 // A prop's position at `nowMs` (its move interpolated).
 void CutsceneScript_PropAt(const CutsceneActor &actor, int32_t nowMs, float out[3]);
 // How far the camera has come along its current move (0..1), eased by its mode.

@@ -222,6 +222,7 @@ TEST(CutsceneScriptTest, AFreeBallTrackStartsAtItsNodeAndCountsClockMilliseconds
     EXPECT_EQ(p.play->tracks[0].startMs, 420);
     EXPECT_EQ(p.play->tracks[0].elapsedMs, 0) << "a started track plays from its first key";
     CutsceneScript_Update(p.script.get(), p.play.get(), 1420, nullptr);
+    CutsceneScript_UpdateTracks(p.play.get(), 1420);
     EXPECT_EQ(p.play->tracks[0].elapsedMs, 1000);
 }
 

@@ -10,6 +10,9 @@
 #include "Core/system/System.h"
 #include "game/characters/AnimBallPos.h"
 #include "game/characters/Man.h"
+#include "game/characters/MorphKeys.h"
+#include "game/characters/NonPlayer.h"
+#include "game/characters/NpcModels.h"
 #include "game/match/Ball.h"
 #include "game/match/FootballerModels.h"
 #include "game/match/FrameTiming.h"
@@ -17,6 +20,8 @@
 #include "game/presentation/cutscene/CutsceneArchive.h"
 #include "game/world/environment/BallModel.h"
 #include "game/presentation/cutscene/CutsceneScript.h"
+#include "tests/Core/math/MathTestSupport.h"
+#include "tests/support/TestCutscene.h"
 #include "tests/support/TestEngine.h"
 #include "tools/common/BigWriter.h"
 
@@ -120,7 +125,7 @@ class CutsceneTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TestEngine_Start();
+        MathTest_Start(); // a released ball takes the ball's own step
         File_SetDataFolder(dir.path.c_str());
         File_Init(nullptr);
         BigFileParams p;
@@ -256,10 +261,8 @@ TEST_F(CutsceneTest, AMemberLargerThanItsSlotEndsTheLoad)
 {
     Write({{"01_01.cut", Script(PlainScript())}, {"01_01.cak", std::string(64, 'a')}});
     ASSERT_EQ(Cutscene_LoadArchive(1), 0);
-    // The archive changes under the sized buffers.
-    ASSERT_EQ(BigFile_Close(), 0);
+    // The archive changes under the sized buffers (it is reopened to play).
     Write({{"01_01.cut", Script(PlainScript())}, {"01_01.cak", std::string(65, 'a')}});
-    ASSERT_EQ(BigFile_Open("cutscene\\cutscene.big", nullptr, 0), 0);
     Cutscene_Play(1, 1, OnLoaded, 0);
     Load();
     EXPECT_EQ(Cutscene_GetLoadResult(), CUTLOAD_TOO_LARGE);
@@ -498,3 +501,292 @@ TEST_F(CutsceneTest, ALoopingCutsceneBeginsAgainAtItsEnd)
 }
 
 } // namespace
+
+// ---- clips, morph keys, raw data and the ball on the cast's members ----------------
+
+// Cast member 5 placed at 0 with clip 0, his morph keys 0 from 200; the end at 3000.
+std::vector<NodeSpec> ClipScript()
+{
+    return {
+        {CUTELEM_CAST_FIRST, CUTNODE_PLACE, 0, {3, 0, 4}, {0, 0, 0, 0}, 0, 0},
+        {CUTELEM_CAST_FIRST, CUTNODE_MORPH, 200, {}, {}, 0, 0},
+        {CUTELEM_SCRIPT, CUTNODE_END, 3000},
+    };
+}
+
+TEST_F(CutsceneTest, CastMenPlayTheirClipsByTheClockAndHoldTheLastKey)
+{
+    // 1000 ms moving the root 200 cm along x.
+    Write({{"01_01.cut", Script(ClipScript())}, {"01_01.cak", TestCutscene_Clip(1000, 200.0f)},
+           {"01_01.mok", TestCutscene_MorphKeys(3, {{0.0f, 0.0f}, {1000.0f, 1.0f}})}});
+    ASSERT_EQ(Cutscene_LoadArchive(1), 0);
+    for (Man &m : men[0]) AnimPlayer_Init(&m.player, MAN_BONES, AnimPlayer_GetFootballerMirrorMap(), m.pose, &m.anchorFacing, &m.anchorPosition);
+    Cutscene_Play(1, 1, OnLoaded, 0);
+    Load();
+    ASSERT_EQ(Cutscene_IsPlaying(), 1);
+    const Man &cast = men[0][0];
+    // An update poses at the clock, then advances it a frame: the root's x
+    // moves by the clip's motion over one frame.
+    const float frame = (float)FrameTiming_GetMsPerFrame();
+    while (Cutscene_GetClockMs() < 300) Cutscene_Update();
+    const float posedAt = (float)Cutscene_GetClockMs() - frame, x0 = cast.pose[0].m[12];
+    Cutscene_Update();
+    EXPECT_NEAR(cast.pose[0].m[12] - x0, 200.0f * frame / 1000.0f, 1e-3f) << "posed at the clock less the clip's start";
+    // The morph keys run from their node's time.
+    const float morphMs = (float)(Cutscene_GetClockMs() - FrameTiming_GetMsPerFrame() - 200);
+    EXPECT_NEAR(cast.morphWeights[3], morphMs / 1000.0f, 1e-3f);
+    // Past the clip's length the man holds its last key.
+    while (Cutscene_GetClockMs() < 1500) Cutscene_Update();
+    const float held = cast.pose[0].m[12];
+    Frames(5);
+    EXPECT_EQ(cast.pose[0].m[12], held);
+    EXPECT_NEAR(held - x0, 200.0f * (1000.0f - posedAt) / 1000.0f, 1e-3f);
+    EXPECT_NEAR(cast.morphWeights[3], 1.0f, 1e-6f);
+}
+
+TEST_F(CutsceneTest, AClipWithoutAPlayableMotionOnlyPlacesItsMan)
+{
+    Write({{"01_01.cut", Script(ClipScript())}, {"01_01.cak", Clip()},
+           {"01_01.mok", TestCutscene_MorphKeys(3, {{0.0f, 0.5f}})}});
+    ASSERT_EQ(Cutscene_LoadArchive(1), 0);
+    Man &cast = men[0][0];
+    cast.pose[0].m[12] = 7.0f;
+    Cutscene_Play(1, 1, OnLoaded, 0);
+    Load();
+    ASSERT_EQ(Cutscene_IsPlaying(), 1);
+    Frames(20);
+    EXPECT_FLOAT_EQ(cast.position.x, 3.0f);
+    EXPECT_EQ(cast.pose[0].m[12], 7.0f); // not posed
+    EXPECT_FLOAT_EQ(cast.morphWeights[3], 0.5f);
+}
+
+TEST_F(CutsceneTest, RawDataTurnsTheClipsManOutsideTheShadowPassWhileTheClipPlays)
+{
+    Write({{"01_01.cut", Script(ClipScript())}, {"01_01.cak", Clip(1000)}, {"01_01.mok", ""},
+           {"01_01.dat", TestCutscene_Data({{0.0f, 0.0f, 0.0f}, {1000.0f, 1.0f, -2.0f}})}});
+    ASSERT_EQ(Cutscene_LoadArchive(1), 0);
+    Cutscene_Play(1, 1, OnLoaded, 0);
+    Load();
+    ASSERT_EQ(Cutscene_IsPlaying(), 1);
+    Man &cast = men[0][0];
+    while (Cutscene_GetClockMs() < 500) Cutscene_Update();
+    const float ms = (float)Cutscene_GetClockMs();
+    cast.headTurn[0] = cast.headTurn[1] = 9.0f;
+    Cutscene_Render(1);
+    EXPECT_EQ(cast.headTurn[0], 9.0f) << "the shadow pass leaves the raw data alone";
+    Cutscene_Render(0);
+    EXPECT_NEAR(cast.headTurn[0], ms / 1000.0f, 1e-5f);
+    EXPECT_NEAR(cast.headTurn[1], -2.0f * ms / 1000.0f, 1e-5f);
+    // Once the clip has played its data is no longer applied.
+    while (Cutscene_GetClockMs() < 1100) Cutscene_Update();
+    cast.headTurn[0] = 9.0f;
+    Cutscene_Render(0);
+    EXPECT_EQ(cast.headTurn[0], 9.0f);
+}
+
+TEST(CutsceneDataTest, ARawDataMemberIsCheckedBeforeItTurnsTheHead)
+{
+    std::string falling = TestCutscene_Data({{10.0f, 0, 0}, {5.0f, 1, 1}});
+    std::string past = TestCutscene_Data({{0.0f, 0, 0}});
+    past[0] = 2; // two keys claimed, one there
+    std::string nan = TestCutscene_Data({{0.0f, NAN, 0}});
+    struct {
+        const char *what;
+        std::string data;
+        int result;
+    } cases[] = {
+        {"empty", "", MAN_CUTSCENE_DATA_BAD},
+        {"no key", TestCutscene_Data({}), MAN_CUTSCENE_DATA_BAD},
+        {"keys past the member", past, MAN_CUTSCENE_DATA_BAD},
+        {"falling times", falling, MAN_CUTSCENE_DATA_BAD},
+        {"not a number", nan, MAN_CUTSCENE_DATA_BAD},
+        {"one key", TestCutscene_Data({{100.0f, 0.25f, 0.5f}}), MAN_CUTSCENE_DATA_OK},
+    };
+    for (const auto &c : cases) {
+        Man man{};
+        man.headTurn[0] = 9.0f;
+        EXPECT_EQ(Man_ApplyCutsceneData(c.data.data(), (uint32_t)c.data.size(), &man, 0.0f), c.result) << c.what;
+        EXPECT_EQ(man.headTurn[0], c.result == MAN_CUTSCENE_DATA_OK ? 0.25f : 9.0f) << c.what;
+    }
+}
+
+TEST(CutsceneMorphKeysTest, WeightsAreInterpolatedAndHeldAtTheEnds)
+{
+    const std::string member = TestCutscene_MorphKeys(4, {{100.0f, 0.2f}, {300.0f, 0.6f}}) +
+                               TestCutscene_MorphKeys(MORPHKEYS_KINDS, {{0.0f, 1.0f}});
+    MorphKeyTable table;
+    ASSERT_EQ(MorphKeys_Bind(member.data(), (uint32_t)member.size(), &table), MORPHKEYS_OK);
+    struct {
+        float ms, weight;
+    } cases[] = {{0.0f, 0.2f}, {100.0f, 0.2f}, {200.0f, 0.4f}, {300.0f, 0.6f}, {900.0f, 0.6f}};
+    for (const auto &c : cases) {
+        int has = 0;
+        EXPECT_NEAR(MorphKeys_WeightAt(&table, 4, c.ms, &has), c.weight, 1e-6f) << c.ms;
+        EXPECT_EQ(has, 1);
+    }
+    float weights[MORPHKEYS_KINDS];
+    std::fill(std::begin(weights), std::end(weights), -1.0f);
+    MorphKeys_Apply(&table, 200.0f, weights);
+    EXPECT_NEAR(weights[4], 0.4f, 1e-6f);
+    EXPECT_EQ(weights[3], -1.0f) << "a kind the member lacks is left alone";
+}
+
+TEST_F(CutsceneTest, ExtraCharactersAreTheMatchsNonPlayersAndPlayTheirClips)
+{
+    // The nine non-players as the match build makes them (no models here).
+    Man_InitPool();
+    NonPlayer_Reset();
+    NonPlayer_Load();
+    Man *referee = NpcModels_Get(0);
+    ASSERT_NE(referee, nullptr);
+    for (int id : {-1, NPCMODELS_COUNT}) EXPECT_EQ(NpcModels_Get(id), nullptr) << id;
+    EXPECT_EQ(Cutscene_GetElementMan(CUTELEM_EXTRA_FIRST), referee);
+    EXPECT_EQ(Cutscene_GetElementMan(CUTELEM_EXTRA_LAST), NpcModels_Get(NPCMODELS_COUNT - 1));
+    const std::vector<NodeSpec> nodes = {
+        {CUTELEM_EXTRA_FIRST, CUTNODE_PLACE, 0, {-1, 0, -2}, {0, 0, 0, 0}, 0, 0},
+        {CUTELEM_SCRIPT, CUTNODE_END, 2000},
+    };
+    Write({{"01_01.cut", Script(nodes)}, {"01_01.cak", TestCutscene_Clip(1000, 100.0f)}});
+    ASSERT_EQ(Cutscene_LoadArchive(1), 0);
+    Cutscene_Play(1, 1, OnLoaded, 0);
+    Load();
+    ASSERT_EQ(Cutscene_IsPlaying(), 1);
+    Frames(1);
+    const float x0 = referee->pose[0].m[12];
+    Frames(10);
+    EXPECT_EQ(Cutscene_IsManStaged(referee), 1);
+    EXPECT_EQ(referee->visible, 1);
+    EXPECT_FLOAT_EQ(referee->position.x, -1.0f);
+    EXPECT_NEAR(referee->pose[0].m[12] - x0, 100.0f * 10.0f * (float)FrameTiming_GetMsPerFrame() / 1000.0f, 1e-3f);
+    Cutscene_Stop();
+    EXPECT_EQ(referee->position.y, CUTSCENE_PUT_AWAY_HEIGHT);
+    NonPlayer_Unload();
+}
+
+// ---- free ball tracks ------------------------------------------------------------------
+
+// The ball node at 0 starts track 0; the end at 3000.
+std::vector<NodeSpec> BallScript()
+{
+    std::vector<NodeSpec> n = {{CUTELEM_BALL, CUTNODE_PLACE, 0}, {CUTELEM_SCRIPT, CUTNODE_END, 3000}};
+    n[0].param2 = 0;
+    return n;
+}
+
+TEST_F(CutsceneTest, AFreeBallTrackIsPlacedInTheCutscenesFrame)
+{
+    AnimBallPos_Init(nullptr);
+    // 2 m along x and 0.5 m up at every key.
+    Write({{"01_01.cut", Script(BallScript())},
+           {"01_01.kfc", TestCutscene_BallTrack({{0.0f, 200.0f, 50.0f, 0.0f}, {1000.0f, 200.0f, 50.0f, 0.0f}})}});
+    ASSERT_EQ(Cutscene_LoadArchive(1), 0);
+    struct {
+        int mirrorX;
+        float offsetX, offsetZ, wantX;
+    } cases[] = {{0, 10.0f, -5.0f, 12.0f}, {1, 10.0f, -5.0f, 8.0f}};
+    for (const auto &c : cases) {
+        Cutscene_SetMirrorX(c.mirrorX);
+        Cutscene_SetMirrorZ(c.mirrorX);
+        Cutscene_SetOffset(c.offsetX, c.offsetZ);
+        Cutscene_Play(1, 1, OnLoaded, 0);
+        Load();
+        ASSERT_EQ(Cutscene_IsPlaying(), 1);
+        Frames(3);
+        BallModel_SetPosition(&kFar);
+        Cutscene_Render(0);
+        Vector4 at;
+        BallModel_GetPosition(&at);
+        EXPECT_NEAR(at.x, c.wantX, 1e-4f) << c.mirrorX;
+        EXPECT_NEAR(at.y, 0.5f, 1e-4f) << c.mirrorX;
+        EXPECT_NEAR(at.z, c.offsetZ, 1e-4f) << c.mirrorX;
+        Cutscene_Stop();
+    }
+}
+
+TEST_F(CutsceneTest, AFreeBallTrackThatEndsReleasesTheBallAndTheStopPutsItBack)
+{
+    AnimBallPos_Init(nullptr);
+    // From (0, 1, 0) to (5, 1, 0) m over 500 ms.
+    Write({{"01_01.cut", Script(BallScript())},
+           {"01_01.kfc", TestCutscene_BallTrack({{0.0f, 0.0f, 100.0f, 0.0f}, {500.0f, 500.0f, 100.0f, 0.0f}})}});
+    ASSERT_EQ(Cutscene_LoadArchive(1), 0);
+    BallState *ball = Ball_GetBall();
+    ball->position = Vector4{-3.0f, 0.11f, 2.0f, 1.0f};
+    ball->velocity = Vector4{0, 0, 0, 0};
+    Cutscene_Play(1, 1, OnLoaded, 0);
+    Load();
+    ASSERT_EQ(Cutscene_IsPlaying(), 1);
+    while (Cutscene_GetClockMs() <= 500) Cutscene_Update();
+    EXPECT_EQ(Cutscene_IsBallReleased(), 0);
+    Cutscene_Update();
+    ASSERT_EQ(Cutscene_IsBallReleased(), 1);
+    EXPECT_EQ(Cutscene_GetFreeTrack(0, nullptr, nullptr), 0) << "the track is no longer drawn";
+    // 10 m/s along x: one frame's worth a frame, from the track's end.
+    const float perFrame = 5.0f * (float)FrameTiming_GetMsPerFrame() / 500.0f;
+    EXPECT_NEAR(ball->velocity.x, perFrame, 0.2f * perFrame);
+    EXPECT_GT(ball->position.x, 5.0f - 1e-3f);
+    const float x = ball->position.x;
+    Frames(3);
+    EXPECT_GT(ball->position.x, x) << "the ball's own step moves it";
+    Cutscene_Stop();
+    EXPECT_FLOAT_EQ(ball->position.x, -3.0f);
+    EXPECT_FLOAT_EQ(ball->position.z, 2.0f);
+    EXPECT_EQ(ball->velocity.x, 0.0f) << "no speed carried into the match";
+    EXPECT_EQ(Cutscene_IsBallReleased(), 0);
+}
+
+TEST(AnimBallPosTest, AnUnscaledTrackTakesTheTurnAndOffsetAndItsLengthIsTheLastKey)
+{
+    AnimBallPos_Init(nullptr);
+    const std::string member = TestCutscene_BallTrack({{100.0f, 100.0f, 0.0f, 0.0f}, {700.0f, 100.0f, 0.0f, 0.0f}});
+    const AnimBallTrack track{reinterpret_cast<const uint8_t *>(member.data()) + ANIMBALLPOS_HEADER_SIZE, 2, 700.0f};
+    EXPECT_EQ(AnimBallPos_GetTrackLength(&track), 700.0f);
+    EXPECT_EQ(AnimBallPos_GetTrackLength(nullptr), 0.0f);
+    Matrix half;
+    MathFunctions_MatrixRotationY(&half, 3.14159265f);
+    const Vector4 offset{4.0f, 0.0f, -1.0f, 1.0f};
+    AnimBallSample sample{};
+    ASSERT_EQ(AnimBallPos_EvalTrackUnscaled(&sample, &track, 400.0f, 0, &half, &offset), ANIMBALLPOS_BETWEEN);
+    EXPECT_NEAR(sample.ball.m[12], 3.0f, 1e-4f); // 1 m turned half round, then the offset
+    EXPECT_NEAR(sample.ball.m[14], -1.0f, 1e-4f);
+    ASSERT_EQ(AnimBallPos_EvalTrackUnscaled(&sample, &track, 400.0f, 0, nullptr, nullptr), ANIMBALLPOS_BETWEEN);
+    EXPECT_NEAR(sample.ball.m[12], 1.0f, 1e-4f);
+}
+
+// ---- the archive between cutscenes -------------------------------------------------------
+
+TEST_F(CutsceneTest, TheArchiveIsOpenOnlyWhileACutscenesMembersLoad)
+{
+    Write({{"01_01.cut", Script(PlainScript())}, {"01_01.cak", Clip()}, {"01_01.kfc", Track({0.0f, 500.0f})}});
+    const std::vector<uint8_t> other = BigWriter_Build({{"a.txt", "other"}});
+    ASSERT_TRUE(TestWriteFile(dir.File("other.big"), other.data(), other.size()));
+    ASSERT_EQ(Cutscene_LoadArchive(1), 0);
+    EXPECT_EQ(BigFile_IsOpen(), 0) << "held through the match, it would refuse every other archive";
+    // Another module's archive opens and closes between cutscenes.
+    ASSERT_EQ(BigFile_Open("other.big", nullptr, 0), 0);
+    // A cutscene asked for while it is open does not start, and says why.
+    EXPECT_EQ(Cutscene_Play(1, 1, OnLoaded, 0), 0);
+    EXPECT_EQ(Cutscene_GetLoadResult(), CUTLOAD_BUSY);
+    EXPECT_EQ(BigFile_Find("a.txt"), 0) << "the other archive is left as it was";
+    ASSERT_EQ(BigFile_Close(), 0);
+    // The data folder may have moved meanwhile: the archive reopens where it was sized.
+    TestTempDir elsewhere;
+    File_SetDataFolder(elsewhere.path.c_str());
+    ASSERT_EQ(Cutscene_Play(1, 1, OnLoaded, 0), 1);
+    EXPECT_EQ(BigFile_IsOpen(), 1);
+    Load();
+    ASSERT_EQ(Cutscene_IsPlaying(), 1);
+    Cutscene_Update();
+    EXPECT_EQ(BigFile_IsOpen(), 0);
+    EXPECT_STREQ(File_GetDataFolder(), elsewhere.path.c_str());
+    // Stopping while members load closes it too.
+    Cutscene_Stop();
+    ASSERT_EQ(Cutscene_Play(1, 1, OnLoaded, 0), 1);
+    Cutscene_Stop();
+    for (int i = 0; i < 4; i++) {
+        File_PollAsync();
+        Cutscene_Update();
+    }
+    EXPECT_EQ(BigFile_IsOpen(), 0);
+    File_SetDataFolder(dir.path.c_str());
+}
