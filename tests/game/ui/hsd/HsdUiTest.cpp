@@ -106,13 +106,14 @@ TEST_F(HsdUiTest, TheElementTableAndTheBucketsHaveTheirLimits)
 {
     int made = HsdUi_GetElementCount();
     while (HsdUi_CreateElement(KEY_ON_DEMAND_TWO, HSD_DEFINITION_TEXTURE) >= 0) made++;
-    // Bucket 0 of the scene holds 600 nodes: the box, the mirrored box and 598 more.
-    EXPECT_EQ(made, 1 + HSD_BUCKET_NODES);
+    // Bucket 0 of the scene holds 600 nodes: the box, the mirrored box, the
+    // title text and 597 more (the group's bar is the third element).
+    EXPECT_EQ(made, HSD_BUCKET_NODES);
     EXPECT_EQ(HsdUi_GetElementCount(), made);
     // Elements on the group's bucket 0 still fit, up to the table's 1,024.
     while (HsdUi_CreateElement(KEY_GROUP_ON_DEMAND, HSD_DEFINITION_TEXTURE) >= 0) made++;
     EXPECT_EQ(made, HSD_ELEMENTS);
-    EXPECT_EQ(HsdUi_FindElement(KEY_GROUP_ON_DEMAND), 1 + HSD_BUCKET_NODES);
+    EXPECT_EQ(HsdUi_FindElement(KEY_GROUP_ON_DEMAND), HSD_BUCKET_NODES);
 }
 
 TEST_F(HsdUiTest, TheSceneBlockRefusesWhatDoesNotFit)
@@ -135,7 +136,9 @@ TEST_F(HsdUiTest, TheSceneBlockRefusesWhatDoesNotFit)
     const int count = HsdUi_GetElementCount();
     EXPECT_EQ(HsdUi_CreateElement(KEY_ON_DEMAND, HSD_DEFINITION_TEXTURE), -1);
     EXPECT_EQ(HsdUi_GetElementCount(), count);
-    if (made) EXPECT_GE(HsdUi_FindElement(KEY_ON_DEMAND), 0);
+    if (made) {
+        EXPECT_GE(HsdUi_FindElement(KEY_ON_DEMAND), 0);
+    }
     HsdUi_ShowLayer(4);
     HsdUi_Render();
     // The next load starts from an empty block.
