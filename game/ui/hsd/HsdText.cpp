@@ -166,7 +166,7 @@ void HsdText_Init()
 {
     s_textRing = HsdRing{0, 0};
     for (int i = 0; i < HSD_TEXT_FONTS; i++)
-        s_fonts[i] = TextResource_IsInitialised() ? TextResource_GetFont(i) : nullptr;
+        s_fonts[i] = TextResource_GetFont(i);
     for (HsdNode *&t : s_texts) t = nullptr;
     for (StringSlot &s : s_strings) s = StringSlot{};
     s_nextString = 0;
