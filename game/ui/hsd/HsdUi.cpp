@@ -494,6 +494,8 @@ void HsdUi_Render()
     s_selected = nullptr;
     HsdUi_SelectLayerViewport(-1);
     DrawContainer(s_live);
+    // What draws next is not clipped to a layer's rectangle.
+    HsdUi_SelectLayerViewport(-1);
     RenderState_SetZWriteEnable(1);
     RenderState_SetZEnable(1);
     RenderState_SetZFunc(GPU_CMP_LESSEQUAL);
@@ -822,9 +824,8 @@ void HsdUi_UpdateTransitions()
         }
         if (t.perFrame) t.perFrame();
         if (t.elapsed >= t.duration) {
-            // Deactivated first so that the callback may start the next one here.
-            t.active = 0;
             if (t.onEnd) t.onEnd(t.user);
+            t.active = 0;
         }
     }
 }

@@ -235,6 +235,7 @@ TEST_F(HsdUiTest, DrawingShiftsByTheLayerOffsetLessTheClipOrigin)
     HsdUi_Render();
     EXPECT_EQ(Count("DrawIndexedPrimitive"), 2);
     EXPECT_EQ(Count("SetViewport 20 30 100 50"), 1);
+    EXPECT_EQ(Viewport_GetCurrent(), Viewport_GetDefault()); // nothing after is clipped
     HsdUi_ShowLayer(4);
     GpuNull_ClearLog(gpu);
     HsdUi_Render();
