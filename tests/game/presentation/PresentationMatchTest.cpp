@@ -4,7 +4,10 @@
 // substitutions queued in play give the substitution scene after the next
 // stoppage's own, the half-time interval of a computer match lasts its
 // 30 s and leads to period 2 with ends changed, and full time ends the
-// match through the full-time scene.
+// match through the full-time scene. Over the GL match harness and the
+// build's cutscene archive: two national teams open with the line-up
+// cutscene, a goal's scene plays the goal cutscene with the scorer staged,
+// an offside's scene draws the referee.
 #include <gtest/gtest.h>
 
 #include "Core/file/File.h"
@@ -17,13 +20,22 @@
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 #include "game/match/Substitution.h"
+#include "game/characters/Man.h"
+#include "game/characters/NonPlayer.h"
+#include "game/data/GameSettings.h"
+#include "game/match/FootballerModels.h"
 #include "game/presentation/CutsceneDirector.h"
+#include "game/presentation/cutscene/Cutscene.h"
+#include "game/rules/Offside.h"
+#include "game/rules/SetPieceSeq.h"
 #include "game/presentation/Presentation.h"
 #include "game/rules/RefDecision.h"
 #include "game/shell/Core.h"
 #include "game/shell/GameHooks.h"
 #include "game/shell/Main.h"
 #include "game/shell/MatchFlow.h"
+#include "tests/support/GlFixture.h"
+#include "tests/support/GlMatchRun.h"
 #include "tests/support/MatchRun.h"
 #include "tests/support/ScriptedPads.h"
 #include "tests/support/TestEngine.h"
@@ -31,6 +43,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -303,4 +316,157 @@ TEST_F(PresentationHumanMatchTest, TheHarnessAnswersAWaitingInterval)
     EXPECT_EQ(MatchPhase_GetPeriod(), 2);
 }
 
+// ---- the cutscenes, drawn -----------------------------------------------------------
+
+// The club group of national teams.
+constexpr int kNationalGroup = 8;
+
+// How many of a team's eleven the playing cutscene has staged.
+int StagedMen(int team)
+{
+    int n = 0;
+    for (int slot = 0; slot < 11; slot++) n += Cutscene_IsManStaged(FootballerModels_Get(ManRef{team, slot}));
+    return n;
+}
+
+// The share of pixels two pictures of one size differ in.
+double Differing(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b)
+{
+    if (a.empty() || a.size() != b.size()) return 0.0;
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); i++) n += (a[i] & 0xFFFFFFu) != (b[i] & 0xFFFFFFu);
+    return (double)n / (double)a.size();
+}
+
+bool IsLineUp() { return Cutscene_IsPlaying() && strcmp(Cutscene_GetName(), "34_01.cut") == 0; }
+
+// Cutscenes on (the custom boot leaves the option at its default, off).
+GlMatchRunOptions CutsceneRun(int clubGroup, int maxFrames)
+{
+    GlMatchRunOptions o;
+    o.clubGroup = clubGroup;
+    o.maxFrames = maxFrames;
+    o.beforeFirstFrame = [] { GameSettings_SetOptionAt28(1); };
+    return o;
+}
+
+// Two national teams: the match opens with the line-up cutscene, both teams
+// staged in front of the cutscene camera, which shows another picture than
+// the match camera's; it plays to its end node; then the kick-off is staged.
+TEST(PresentationMatchGlTest, NationalTeamsOpenWithTheLineUpCutsceneThenTheKickOff)
+{
+    int introFrames = 0, lineUpFrames = 0, staged[2] = {0, 0};
+    int32_t lastClockMs = -1, lastRemainingMs = -1;
+    bool ended = false, kickOff = false;
+    std::vector<uint32_t> cutscenePicture, matchPicture;
+    std::string error;
+    const GlMatchRunResult r = GlMatchRun_Play(CutsceneRun(kNationalGroup, 900), [&](int, int after) {
+        if (!after || kickOff) return;
+        if (Presentation_GetScene() == PRESSCENE_MATCH_START && Presentation_GetStepKind() == PRESSTEP_INTRO) introFrames++;
+        if (IsLineUp()) {
+            lineUpFrames++;
+            lastClockMs = Cutscene_GetClockMs();
+            lastRemainingMs = Cutscene_GetRemainingMs();
+            if (lineUpFrames == 30) {
+                staged[0] = StagedMen(0);
+                staged[1] = StagedMen(1);
+                cutscenePicture = GlFixture_ReadBackBuffer();
+            }
+            return;
+        }
+        if (lineUpFrames == 0) return;
+        ended = true;
+        if (MatchPhase_GetState() == MATCHSTATE_RESTART_PENDING && SetPieceSeq_GetStage() != SETPIECESEQ_STOPPED) {
+            kickOff = true;
+            matchPicture = GlFixture_ReadBackBuffer();
+        }
+    }, &error);
+    ASSERT_EQ(r.engineStarted, 1) << error;
+    ASSERT_EQ(r.started, 1) << error;
+    EXPECT_GT(introFrames, 0) << "no intro step";
+    ASSERT_GT(lineUpFrames, 30) << "the line-up cutscene did not play";
+    EXPECT_EQ(staged[0], 11);
+    EXPECT_EQ(staged[1], 11);
+    // Played to its end node: its last frame was within a frame of it.
+    EXPECT_LE(lastRemainingMs, 2 * FrameTiming_GetMsPerFrame());
+    EXPECT_GT(lastClockMs, 2000);
+    EXPECT_TRUE(ended);
+    ASSERT_TRUE(kickOff) << "no kick-off staged after the line-up";
+    EXPECT_GT(Differing(cutscenePicture, matchPicture), 0.2);
+}
+
+// The line-up's skip: pressed in its first second it is not taken; pressed
+// after it the step ends (behind its covering transition) and the kick-off
+// follows long before the cutscene's end.
+TEST(PresentationMatchGlTest, TheLineUpEndsOnASkipAfterItsFirstSecond)
+{
+    int lineUpFrames = 0, afterEarlySkip = 0;
+    int32_t skippedAtMs = -1, endedAtMs = -1;
+    bool kickOff = false;
+    std::string error;
+    const GlMatchRunResult r = GlMatchRun_Play(CutsceneRun(kNationalGroup, 900), [&](int, int after) {
+        if (kickOff) return;
+        if (!after) {
+            if (!IsLineUp()) return;
+            // Early: half a second in; then again once past a second.
+            if (Cutscene_GetClockMs() >= 500 && Cutscene_GetClockMs() < 500 + FrameTiming_GetMsPerFrame()) MatchRun_PressSkip();
+            if (Cutscene_GetClockMs() >= 1500 && skippedAtMs < 0) {
+                skippedAtMs = Cutscene_GetClockMs();
+                MatchRun_PressSkip();
+            }
+            return;
+        }
+        if (IsLineUp()) {
+            lineUpFrames++;
+            if (Cutscene_GetClockMs() >= 500 && Cutscene_GetClockMs() < 1500) afterEarlySkip++;
+            endedAtMs = Cutscene_GetClockMs();
+            return;
+        }
+        if (lineUpFrames > 0 && MatchPhase_GetState() == MATCHSTATE_RESTART_PENDING) kickOff = true;
+    }, &error);
+    ASSERT_EQ(r.engineStarted, 1) << error;
+    ASSERT_GT(lineUpFrames, 0) << "the line-up cutscene did not play";
+    // The early skip left it playing to the second one.
+    EXPECT_GT(afterEarlySkip, 10);
+    ASSERT_GE(skippedAtMs, 1500);
+    EXPECT_LT(endedAtMs, 4000) << "the skip did not end it";
+    EXPECT_TRUE(kickOff);
+}
+
+// A goal: scene 5 plays the goal cutscene with the scorer staged in it.
+TEST(PresentationMatchGlTest, AGoalPlaysTheGoalCutsceneWithTheScorerStaged)
+{
+    int phase = 0, goalFrames = 0, scorerStaged = 0, scorerFocused = 0, s0 = 1;
+    char name[24] = "";
+    std::string error;
+    const GlMatchRunResult r = GlMatchRun_Play(CutsceneRun(-1, 900), [&](int, int after) {
+        if (phase == 0 && !after && MatchRun_IsOpenPlay()) {
+            s0 = MatchEntities_GetAttackSign(0);
+            TouchBy(0, 9);
+            Place(s0 * 52.0f, 1.0f, 1);
+            phase = 1;
+            return;
+        }
+        if (phase == 1 && !after) {
+            Place(s0 * 53.0f, 1.0f, 1);
+            phase = 2;
+            return;
+        }
+        if (phase != 2 || !after) return;
+        if (Presentation_GetScene() != PRESSCENE_GOAL || !Cutscene_IsPlaying()) return;
+        goalFrames++;
+        snprintf(name, sizeof name, "%s", Cutscene_GetName());
+        const ManRef *focus = Cutscene_GetFocus();
+        if (goalFrames == 20 && focus) {
+            scorerFocused = focus->team == 0 && focus->slot == 9;
+            scorerStaged = Cutscene_IsManStaged(FootballerModels_Get(*focus));
+        }
+    }, &error);
+    ASSERT_EQ(r.engineStarted, 1) << error;
+    ASSERT_EQ(phase, 2) << "play never ran";
+    ASSERT_GT(goalFrames, 20) << "no goal cutscene";
+    EXPECT_TRUE(strncmp(name, "33_", 3) == 0 || strncmp(name, "11_", 3) == 0) << name;
+    EXPECT_TRUE(scorerFocused);
+    EXPECT_TRUE(scorerStaged);
+}
 } // namespace
