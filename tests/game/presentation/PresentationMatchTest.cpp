@@ -34,6 +34,7 @@
 #include "game/shell/GameHooks.h"
 #include "game/shell/Main.h"
 #include "game/shell/MatchFlow.h"
+#include "game/world/screen/Transition.h"
 #include "tests/support/GlFixture.h"
 #include "tests/support/GlMatchRun.h"
 #include "tests/support/MatchRun.h"
@@ -376,7 +377,9 @@ TEST(PresentationMatchGlTest, NationalTeamsOpenWithTheLineUpCutsceneThenTheKickO
         }
         if (lineUpFrames == 0) return;
         ended = true;
-        if (MatchPhase_GetState() == MATCHSTATE_RESTART_PENDING && SetPieceSeq_GetStage() != SETPIECESEQ_STOPPED) {
+        // The kick-off staged, the cover lifted from the picture.
+        if (MatchPhase_GetState() == MATCHSTATE_RESTART_PENDING && SetPieceSeq_GetStage() != SETPIECESEQ_STOPPED &&
+            Transition_GetState() == TRANSITION_IDLE) {
             kickOff = true;
             matchPicture = GlFixture_ReadBackBuffer();
         }
