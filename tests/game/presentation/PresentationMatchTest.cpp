@@ -439,23 +439,32 @@ TEST(PresentationMatchGlTest, TheLineUpEndsOnASkipAfterItsFirstSecond)
 // A goal: scene 5 plays the goal cutscene with the scorer staged in it.
 TEST(PresentationMatchGlTest, AGoalPlaysTheGoalCutsceneWithTheScorerStaged)
 {
-    int phase = 0, goalFrames = 0, scorerStaged = 0, scorerFocused = 0, s0 = 1;
+    int phase = 0, tries = 0, waited = 0, goalFrames = 0, scorerStaged = 0, scorerFocused = 0, s0 = 1;
     char name[24] = "";
     std::string error;
-    const GlMatchRunResult r = GlMatchRun_Play(CutsceneRun(-1, 900), [&](int, int after) {
-        if (phase == 0 && !after && MatchRun_IsOpenPlay()) {
+    const GlMatchRunResult r = GlMatchRun_Play(CutsceneRun(-1, 1200), [&](int, int after) {
+        // Man 9 of team 0 puts the ball over the line in open play; tried
+        // again while no goal follows (the kick-off's own play may take
+        // the ball first).
+        if (phase == 0 && !after && MatchRun_IsOpenPlay() && tries < 5) {
             s0 = MatchEntities_GetAttackSign(0);
             TouchBy(0, 9);
             Place(s0 * 52.0f, 1.0f, 1);
             phase = 1;
+            tries++;
             return;
         }
         if (phase == 1 && !after) {
             Place(s0 * 53.0f, 1.0f, 1);
             phase = 2;
+            waited = 0;
             return;
         }
         if (phase != 2 || !after) return;
+        if (Presentation_GetScene() == PRESSCENE_NONE && goalFrames == 0 && ++waited > 50 && MatchRun_IsOpenPlay()) {
+            phase = 0;
+            return;
+        }
         if (Presentation_GetScene() != PRESSCENE_GOAL || !Cutscene_IsPlaying()) return;
         goalFrames++;
         snprintf(name, sizeof name, "%s", Cutscene_GetName());
@@ -466,7 +475,7 @@ TEST(PresentationMatchGlTest, AGoalPlaysTheGoalCutsceneWithTheScorerStaged)
         }
     }, &error);
     ASSERT_EQ(r.engineStarted, 1) << error;
-    ASSERT_EQ(phase, 2) << "play never ran";
+    ASSERT_GT(tries, 0) << "play never ran";
     ASSERT_GT(goalFrames, 20) << "no goal cutscene";
     EXPECT_TRUE(strncmp(name, "33_", 3) == 0 || strncmp(name, "11_", 3) == 0) << name;
     EXPECT_TRUE(scorerFocused);
