@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/file/File.h"
+#include "Core/scene/Camera.h"
 #include "Core/math/MathFunctions.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
@@ -20,6 +21,7 @@
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
 #include "game/match/Substitution.h"
+#include "game/match/TeamStats.h"
 #include "game/characters/Man.h"
 #include "game/characters/NonPlayer.h"
 #include "game/data/GameSettings.h"
@@ -34,6 +36,7 @@
 #include "game/shell/GameHooks.h"
 #include "game/shell/Main.h"
 #include "game/shell/MatchFlow.h"
+#include "game/world/camera/View.h"
 #include "game/world/screen/Transition.h"
 #include "tests/support/GlFixture.h"
 #include "tests/support/GlMatchRun.h"
@@ -480,5 +483,104 @@ TEST(PresentationMatchGlTest, AGoalPlaysTheGoalCutsceneWithTheScorerStaged)
     EXPECT_TRUE(strncmp(name, "33_", 3) == 0 || strncmp(name, "11_", 3) == 0) << name;
     EXPECT_TRUE(scorerFocused);
     EXPECT_TRUE(scorerStaged);
+}
+
+// An offside: scene 17 plays the offside cutscene, which stages and draws
+// the referee (an extra character), who is not seen in open play.
+TEST(PresentationMatchGlTest, AnOffsidePlaysTheOffsideCutsceneWithTheReferee)
+{
+    int phase = 0, tries = 0, waited = 0, offsideFrames = 0, refereeStaged = 0, refereeShown = 0, refereeOnScreen = 0;
+    int refereeSeenInPlay = 0, openPlayFrames = 0, s0 = 1;
+    char name[24] = "";
+    const float r = 0.11f;
+    // Team 1's line 20 m into its half, team 0's man 9 3 m beyond it.
+    auto pose = [&]() {
+        const float lineX = s0 * 20.0f, runnerX = s0 * 23.0f;
+        for (int slot = 1; slot < 11; slot++) {
+            if (slot == 2) continue;
+            const Vector4 up = {s0 * 8.0f, 0, -30.0f + 5.0f * (float)slot, 1};
+            Footballer_SetPosition(MatchEntities_GetMan(1, slot), &up);
+        }
+        const Vector4 deep = {s0 * 30.0f, 0, -5, 1}, second = {lineX, 0, -8, 1}, runner = {runnerX, 0, 5, 1};
+        Footballer_SetPosition(MatchEntities_GetMan(1, 0), &deep);
+        Footballer_SetPosition(MatchEntities_GetMan(1, 2), &second);
+        Footballer_SetPosition(MatchEntities_GetMan(0, 9), &runner);
+    };
+    std::string error;
+    const GlMatchRunResult run = GlMatchRun_Play(CutsceneRun(-1, 1500), [&](int, int after) {
+        Man *referee = NonPlayer_GetMan(0);
+        if (!after) {
+            switch (phase) {
+            case 0:
+                if (!MatchRun_IsOpenPlay() || tries >= 3) return;
+                s0 = MatchEntities_GetAttackSign(0);
+                tries++;
+                pose();
+                phase = 1;
+                return;
+            case 1: {
+                // Man 6 plays the ball forward, nobody holding it.
+                pose();
+                Possession_Reset();
+                Place(s0 * 5.0f, r, 5);
+                const Vector4 v = {s0 * 1.0f, 0, 0, 0};
+                Ball_SetVelocity(MatchEntities_GetBall(), &v);
+                TouchBy(0, 6);
+                TeamStats_RecordKick(MatchEntities_GetMan(0, 6), 1);
+                phase = 2;
+                return;
+            }
+            case 2:
+                pose();
+                phase = 3;
+                return;
+            case 3:
+                // The ball reaches man 9 where he stands.
+                pose();
+                Place(s0 * 23.0f, r, 5);
+                TouchBy(0, 9);
+                phase = 4;
+                waited = 0;
+                return;
+            case 4:
+                if (Presentation_GetScene() != PRESSCENE_NONE) {
+                    phase = 5;
+                    return;
+                }
+                pose();
+                if (++waited > 200) phase = 0;
+                return;
+            default: return;
+            }
+        }
+        // Open play before any scene: the referee is not drawn.
+        if (phase <= 4 && Presentation_GetScene() == PRESSCENE_NONE && MatchPhase_GetState() == MATCHSTATE_IN_PLAY && referee) {
+            openPlayFrames++;
+            refereeSeenInPlay += referee->visible != 0;
+        }
+        if (Presentation_GetScene() != PRESSCENE_OFFSIDE || !Cutscene_IsPlaying() || !referee) return;
+        offsideFrames++;
+        snprintf(name, sizeof name, "%s", Cutscene_GetName());
+        if (offsideFrames == 20) {
+            refereeStaged = Cutscene_IsManStaged(referee);
+            refereeShown = referee->visible != 0;
+            Vector4 at = referee->position, screen{};
+            at.y += 1.0f;
+            if (CameraRecord *camera = View_GetCamera()) {
+                Camera_ProjectToScreen(camera, &screen, &at);
+                refereeOnScreen = screen.z > 0.0f && screen.x >= 0.0f && screen.x < (float)GlFixture_Width() &&
+                                  screen.y >= 0.0f && screen.y < (float)GlFixture_Height();
+            }
+        }
+    }, &error);
+    ASSERT_EQ(run.engineStarted, 1) << error;
+    ASSERT_GT(tries, 0) << "play never ran";
+    ASSERT_GT(offsideFrames, 20) << "no offside cutscene (" << RefDecision_GetLastCode() << ")";
+    EXPECT_STREQ(name, "28_03.cut");
+    EXPECT_TRUE(refereeStaged);
+    EXPECT_TRUE(refereeShown);
+    EXPECT_TRUE(refereeOnScreen);
+    EXPECT_GT(openPlayFrames, 5);
+    EXPECT_EQ(refereeSeenInPlay, 0);
 }
 } // namespace
