@@ -268,8 +268,8 @@ enum CrowdRow {
     CROWD_SUBSTITUTION = 18, // moved by the incoming man's team
 };
 
-// The opening of every script: the focus prop at the centre, the camera
-// told of it, every man's blends cleared.
+// The opening of every script: the focus prop at the centre and the
+// camera told of it (the mirror choice keeps that prop on the pitch).
 void Open(Cut &c, Vec centre)
 {
     CutsceneNode &prop = c.Add(kFocusProp, CUTNODE_SET_POSITION, 0);
@@ -295,7 +295,7 @@ void Shots(Cut &c, Vec centre, int closeOn, int variant)
 
 // The line-up: both teams in a row either side of the halfway line,
 // facing the main stand, the camera running along them.
-Cut LineUp(int variant)
+Cut LineUp()
 {
     Cut c;
     c.endMs = 6000;
@@ -313,7 +313,6 @@ Cut LineUp(int variant)
     c.Shot(t1, t2, Plus(centre, {-6.0f, 1.2f, 0}), Plus(centre, {-1.0f, 1.7f, -5.0f}), {-8.0f, 0, 0}, 40.0f);
     c.Shot(t2, c.endMs, Plus(centre, {6.0f, 1.2f, 0}), Plus(centre, {1.0f, 1.7f, -5.0f}), {8.0f, 0, 0}, 40.0f);
     c.Crowd(CROWD_ANTICIPATION, 0);
-    (void)variant;
     return c;
 }
 
@@ -321,7 +320,7 @@ Cut LineUp(int variant)
 // under his arm, team mates join him one by one, the other side stands; the ball in
 // the net behind rolls to rest. `end`: +1 scripts at the +x goal, -1 at
 // the -x goal (the director mirrors them to the scorer's end).
-Cut Goal(int category, int variant, float end)
+Cut Goal(int variant, float end)
 {
     Cut c;
     c.endMs = 4500 + 250 * (variant % 3);
@@ -350,7 +349,6 @@ Cut Goal(int category, int variant, float end)
     c.raws.push_back(RawMember({{0u, 0.0f}, {400u, 1.0f}, {(uint32_t)len, 0.0f}}));
     Shots(c, centre, Home(0), variant);
     c.Crowd(CROWD_GOAL, 0);
-    (void)category;
     return c;
 }
 
@@ -396,7 +394,7 @@ Cut Decision(int category, int variant, int row)
 
 // Men on the pitch round a centre: the focus man (cast slot 0) and a few
 // others, for the remaining categories.
-Cut Group(int category, int variant, Vec centre, int focusKind, int row, int32_t endMs)
+Cut Group(int variant, Vec centre, int focusKind, int row, int32_t endMs)
 {
     Cut c;
     c.endMs = endMs;
@@ -411,7 +409,6 @@ Cut Group(int category, int variant, Vec centre, int focusKind, int row, int32_t
     c.Stage(Away(1), Plus(centre, {4.0f, 0.0f, -2.0f}), 270.0f, stand);
     Shots(c, centre, Home(0), variant);
     c.Crowd(row, 0);
-    (void)category;
     return c;
 }
 
@@ -436,13 +433,10 @@ Cut Build(int category, int variant)
 {
     Cut c;
     switch (category) {
-    case CUTCAT_LINE_UP: c = LineUp(variant); break;
-    case CUTCAT_GOAL_A: {
-        c = Goal(category, variant, 1.0f);
-        break;
-    }
+    case CUTCAT_LINE_UP: c = LineUp(); break;
+    case CUTCAT_GOAL_A: c = Goal(variant, 1.0f); break;
     case CUTCAT_GOAL_B: {
-        c = Goal(category, variant, -1.0f);
+        c = Goal(variant, -1.0f);
         // Some goal cutscenes show the ball settling in the net first.
         if (variant % 2 == 1) {
             c.freeBalls.push_back(NetBall(-1.0f));
@@ -454,13 +448,13 @@ Cut Build(int category, int variant)
     case CUTCAT_SECOND_YELLOW: c = Decision(category, variant, CROWD_DECISION); break;
     case CUTCAT_RED_CARD: c = Decision(category, variant, CROWD_HARD_DECISION); break;
     case CUTCAT_OFFSIDE: c = Decision(category, variant, CROWD_DECISION); break;
-    case CUTCAT_PENALTY: c = Group(category, variant, {40.0f, 0.0f, 0.0f}, CLIP_REACT, CROWD_DECISION, 4000); break;
-    case CUTCAT_INJURY: c = Group(category, variant, {0.0f, 0.0f, 0.0f}, CLIP_REACT, CROWD_INJURY, 4000); break;
-    case CUTCAT_SHOOTOUT_GOAL: c = Goal(category, variant, -1.0f); break;
-    case CUTCAT_WINNER: c = Group(category, variant, {0.0f, 0.0f, 0.0f}, CLIP_CELEBRATE, CROWD_RESULT, 5000); break;
+    case CUTCAT_PENALTY: c = Group(variant, {40.0f, 0.0f, 0.0f}, CLIP_REACT, CROWD_DECISION, 4000); break;
+    case CUTCAT_INJURY: c = Group(variant, {0.0f, 0.0f, 0.0f}, CLIP_REACT, CROWD_INJURY, 4000); break;
+    case CUTCAT_SHOOTOUT_GOAL: c = Goal(variant, -1.0f); break;
+    case CUTCAT_WINNER: c = Group(variant, {0.0f, 0.0f, 0.0f}, CLIP_CELEBRATE, CROWD_RESULT, 5000); break;
     case CUTCAT_SUBSTITUTION:
     case CUTCAT_SUBSTITUTION_INJURED: c = Substitution(category, variant); break;
-    default: c = Group(category, variant, {0.0f, 0.0f, 0.0f}, CLIP_IDLE, CROWD_ANTICIPATION, 4000); break;
+    default: c = Group(variant, {0.0f, 0.0f, 0.0f}, CLIP_IDLE, CROWD_ANTICIPATION, 4000); break;
     }
     c.category = category;
     c.variant = variant;
