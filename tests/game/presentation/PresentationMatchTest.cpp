@@ -1,8 +1,8 @@
 // The presentation director in a custom-boot computer match over the
 // build's default data set: a scripted goal gives the goal scene (its pause
-// first, play frozen but for the pause's wind-down, then the restart),
-// substitutions queued in play give the substitution scene after the next
-// stoppage's own, the half-time interval of a computer match lasts its
+// first, play frozen but for the pause's wind-down, its cutscene, then the
+// restart), substitutions queued in play give the substitution scene with
+// its cutscene after the next stoppage's own, the half-time interval of a computer match lasts its
 // 30 s and leads to period 2 with ends changed, and full time ends the
 // match through the full-time scene. Over the GL match harness and the
 // build's cutscene archive: two national teams open with the line-up
@@ -187,13 +187,14 @@ TEST_F(PresentationMatchTest, StoppageScenesCarryAComputerMatchToFullTime)
     EXPECT_GE(goal.ms[0], 2000);
     EXPECT_LE(goal.ms[0], 2000 + 3 * FrameTiming_GetMsPerFrame());
     for (int k : goal.kinds) EXPECT_TRUE(k == PRESSTEP_PAUSE || k == PRESSTEP_CUTSCENE || k == PRESSTEP_REPLAY) << k;
+    ASSERT_GE(goal.kinds.size(), 2u);
+    EXPECT_EQ(goal.kinds[1], PRESSTEP_CUTSCENE);
     EXPECT_EQ(Presentation_GetScene(), PRESSCENE_NONE);
     UntilInPlay();
 
     // Substitutions queued in play are made at the next stoppage's end and
     // shown in a scene of their own (one substitution cutscene each), which
-    // takes over that stoppage's restart. Without a cutscene to play the
-    // scene ends in the frame it starts; the director was asked for it.
+    // takes over that stoppage's restart; the scene ends with its cutscene.
     const int doneBefore = Substitution_CountDone(0);
     Substitution_AddPending(0, 7, 12);
     TouchBy(0, 5);
@@ -206,6 +207,10 @@ TEST_F(PresentationMatchTest, StoppageScenesCarryAComputerMatchToFullTime)
     EXPECT_EQ(throwIn.kinds[0], PRESSTEP_PAUSE);
     EXPECT_GT(Substitution_CountDone(0), doneBefore);
     EXPECT_EQ(Cutscene_GetEvent(), CUTEVENT_SUBSTITUTION);
+    const SceneSeen substitution = WatchScene(PRESSCENE_SUBSTITUTIONS, 2000);
+    ASSERT_EQ(substitution.scene, PRESSCENE_SUBSTITUTIONS);
+    EXPECT_NE(std::find(substitution.kinds.begin(), substitution.kinds.end(), PRESSTEP_CUTSCENE), substitution.kinds.end());
+    EXPECT_EQ(std::string(Cutscene_GetName()).substr(0, 3), "05_");
     EXPECT_EQ(Presentation_GetScene(), PRESSCENE_NONE);
     EXPECT_EQ(Presentation_AreSubstitutionsPending(), 0);
     UntilInPlay();
@@ -344,7 +349,7 @@ double Differing(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b)
 
 bool IsLineUp() { return Cutscene_IsPlaying() && strcmp(Cutscene_GetName(), "34_01.cut") == 0; }
 
-// Cutscenes on (the custom boot leaves the option at its default, off).
+// Cutscenes on (the settings' cutscene option), whatever a saved profile says.
 GlMatchRunOptions CutsceneRun(int clubGroup, int maxFrames)
 {
     GlMatchRunOptions o;

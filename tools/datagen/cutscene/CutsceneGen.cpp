@@ -216,7 +216,7 @@ struct Cut {
     }
     // A man on his mark playing `clip` from `from` to the end: placed again
     // each time the clip ends, so he keeps moving.
-    void Stage(int element, Vec at, float heading, int clip, int32_t from = 0, int flip = 0)
+    void Stage(int element, Vec at, float heading, int clip, int32_t from = 0)
     {
         const int32_t len = std::max(200, clipLength[(size_t)clip]);
         for (int32_t t = from; t < endMs; t += len) {
@@ -224,7 +224,6 @@ struct Cut {
             n.pos[0] = at.x, n.pos[1] = at.y, n.pos[2] = at.z;
             n.pos2[3] = heading;
             n.param = clip;
-            n.flag76 = flip;
         }
     }
     // A camera shot from `from` to `to`: a cut to the first eye, then a
@@ -448,7 +447,9 @@ Cut Build(int category, int variant)
     case CUTCAT_SECOND_YELLOW: c = Decision(category, variant, CROWD_DECISION); break;
     case CUTCAT_RED_CARD: c = Decision(category, variant, CROWD_HARD_DECISION); break;
     case CUTCAT_OFFSIDE: c = Decision(category, variant, CROWD_DECISION); break;
-    case CUTCAT_PENALTY: c = Group(variant, {40.0f, 0.0f, 0.0f}, CLIP_REACT, CROWD_DECISION, 4000); break;
+    // The offender's own area: the director mirrors the script unless his
+    // side attacks towards +x.
+    case CUTCAT_PENALTY: c = Group(variant, {-40.0f, 0.0f, 0.0f}, CLIP_REACT, CROWD_DECISION, 4000); break;
     case CUTCAT_INJURY: c = Group(variant, {0.0f, 0.0f, 0.0f}, CLIP_REACT, CROWD_INJURY, 4000); break;
     case CUTCAT_SHOOTOUT_GOAL: c = Goal(variant, -1.0f); break;
     case CUTCAT_WINNER: c = Group(variant, {0.0f, 0.0f, 0.0f}, CLIP_CELEBRATE, CROWD_RESULT, 5000); break;
