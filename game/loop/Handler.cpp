@@ -966,7 +966,10 @@ void Handler_Render() { RunFrameList(HANDLER_LIST_RENDER); }
 
 void Handler_UpdateCutsceneCamera()
 {
-    if (!MatchHost_Get()->isMatchRunning()) s.cutsceneCamera = 0;
+    // The stoppage-scene flag: set while the presentation director shows a
+    // scene whose cutscene plays (the cameras then take the cutscene's
+    // view), cleared whenever the match is not running.
+    s.cutsceneCamera = MatchHost_Get()->isMatchRunning() && Presentation_GetScene() != PRESSCENE_NONE && Cutscene_IsPlaying() ? 1 : 0;
 }
 
 int Handler_GetCutsceneCamera() { return s.cutsceneCamera; }

@@ -103,9 +103,15 @@ GlMatchRunResult GlMatchRun_Play(const GlMatchRunOptions &options,
         GlFixture_Adopt(gp.width, gp.height);
 
         Main_GameInitialise();
+        bool clubsNamed = true;
+        if (options.clubGroup >= 0) {
+            int32_t clubs[2] = {-1, -1};
+            clubsNamed = MatchRun_GroupClubs(options.clubGroup, clubs) && MatchRun_UseClubs(clubs[0], clubs[1]);
+        }
+        if (options.beforeFirstFrame) options.beforeFirstFrame();
         CRand_Seed(options.seed);
         bool running = false;
-        for (int frame = 0; frame < options.maxFrames; frame++) {
+        for (int frame = 0; clubsNamed && frame < options.maxFrames; frame++) {
             OsClock_AdvanceFake(20000);
             if (eachFrame) eachFrame(frame, 0);
             if (Main_GameFrame() != 0) break;
@@ -121,6 +127,7 @@ GlMatchRunResult GlMatchRun_Play(const GlMatchRunOptions &options,
             }
         }
         r.started = running;
+        if (!clubsNamed && error) *error = "the club group has no two clubs with squads";
         Main_GameShutdown();
         Core_Shutdown();
     } else if (error) {

@@ -29,6 +29,13 @@ struct GlMatchRunOptions {
     // Called with the run's copy of the data folder before the game starts,
     // to add fixture files (e.g. character archives); may be empty.
     std::function<void(const std::string &dataFolder)> addData;
+    // Both clubs from this club group of the world database (8: national
+    // teams; MatchRun_GroupClubs, MatchRun_UseClubs); -1: the custom boot's
+    // own clubs.
+    int clubGroup = -1;
+    // Called once the game has initialised, before its first frame (e.g.
+    // to set game settings the custom boot leaves at their defaults).
+    std::function<void()> beforeFirstFrame;
 };
 
 // Runs up to `maxFrames` game frames (the clock put 20 ms on before each, so

@@ -6,6 +6,11 @@
 #include "Core/system/Timer.h"
 #include "game/common/FileWrapper.h"
 #include "game/data/Competition.h"
+#include "game/data/GameData.h"
+#include "game/data/MatchInfo.h"
+#include "game/data/TeamSheet.h"
+#include "game/data/WorldDb.h"
+#include "game/devtools/CustomBoot.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/MatchTick.h"
@@ -122,10 +127,15 @@ int MatchRun_AnswerInterval()
     if (!scene || index < 0 || index >= scene->stepCount) return 0;
     // An interval with a length ends by itself; only one without waits.
     if (s_intervalSkip == MATCHRUN_INTERVAL_ANSWER && scene->steps[index].durationMs > 0) return 0;
+    MatchRun_PressSkip();
+    return 1;
+}
+
+void MatchRun_PressSkip()
+{
     MatchPadRecord record{};
     record.pressed[kSkipButton] = 1;
     Presentation_HandlePadInput(&record, 0);
-    return 1;
 }
 
 void MatchRun_SetGameStart(int gameStart) { s_gameStart = gameStart; }
@@ -251,4 +261,48 @@ MatchRunResult MatchRun_Play(uint32_t seed, int paced, int maxFrames,
     unsetenv("TW_GPU");
     unsetenv("TW_AUDIO_BACKEND");
     return r;
+}
+
+bool MatchRun_GroupClubs(int group, int32_t out[2])
+{
+    int found = 0;
+    for (int list = 0; list < 2 && found < 2; list++)
+        for (int i = 0; i < WorldDb_GetGroupClubCount(group, list) && found < 2; i++) {
+            const int32_t club = WorldDb_GetGroupClub(group, list, i);
+            int32_t ids[WORLDDB_SQUAD_SIZE];
+            if (club >= 0 && WorldDb_GetClubPlayerIds(club, ids)) out[found++] = club;
+        }
+    return found == 2;
+}
+
+bool MatchRun_UseClubs(int32_t home, int32_t away, int players)
+{
+    const int32_t clubs[2] = {home, away};
+    for (int32_t club : clubs) {
+        int32_t ids[WORLDDB_SQUAD_SIZE];
+        if (!WorldDb_GetClubPlayerIds(club, ids)) return false;
+    }
+    const int matchLength = Competition_GetMatchLength();
+    CompetitionRules rules;
+    Competition_InitRules(&rules);
+    rules.kind = COMPETITION_SINGLE_MATCH;
+    rules.teamCount = 2;
+    rules.legs = 1;
+    rules.groupCount = 1;
+    rules.teams[0] = CompetitionRulesTeam{home, 1};
+    rules.teams[1] = CompetitionRulesTeam{away, 1};
+    Competition_Start(GameData::GetCompetition(), &rules);
+    Competition_DestroyRules(&rules);
+    Competition_SetMatchLength(matchLength);
+    uint8_t *round = Competition_GetRound(0);
+    MatchInfo_SetFixture(Competition_GetRoundIndex(round), Competition_GetRoundFixture(round, 0));
+    for (int side = 0; side < 2; side++) TeamSheet_SetupForClub(side, clubs[side]);
+    MatchInfo_SetHomeClub(home);
+    MatchInfo_SetAwayClub(away);
+    TeamSheet_FillMatchPlayers();
+    MatchInfo_SetRoundKind(CustomBoot_GetRoundKind());
+    MatchInfo_ResetPorts();
+    if (players == 1 || players == 2) MatchInfo_SetPort(0, 0, 0, 0);
+    if (players == 2) MatchInfo_SetPort(1, 1, 0, 1);
+    return true;
 }

@@ -18,6 +18,15 @@ std::string MatchRun_BuiltData();
 // language and becomes the documents and settings folder (TW_DOCUMENTS_DIR,
 // TW_CONFIG_DIR). False when the data set has not been built.
 bool MatchRun_PrepareFolders(const TestTempDir &data, const TestTempDir &user, int players);
+// Names the clubs of a custom-boot match, as the custom boot names its own:
+// after the game's initialise and before its first frame, the single-match
+// competition, the fixture, both team sheets and the match information are
+// made again for `home` and `away`; `players` gives the ports as the boot
+// does. False when either club has no squad.
+bool MatchRun_UseClubs(int32_t home, int32_t away, int players = 0);
+// The first two clubs of a club group of the world database (8 and 9 are
+// national teams); false when the group has fewer.
+bool MatchRun_GroupClubs(int group, int32_t out[2]);
 // What the game's start stands on, over the data folder: the test engine,
 // the files, the registry, the timers and the file wrapper.
 void MatchRun_StartEngine(const std::string &dataFolder);
@@ -64,6 +73,9 @@ void MatchRun_SetIntervalSkip(int mode);
 // runs it too): presses skip while an interval step runs that the mode
 // answers. 1 when it pressed.
 int MatchRun_AnswerInterval();
+// Presses skip once through the presentation's pad input, as a pad's skip
+// button reaches it.
+void MatchRun_PressSkip();
 
 // How a run starts the engine under the game. 0 (the default): the test
 // engine's bottom modules only (files, registry, timers): no window and no

@@ -147,22 +147,27 @@ std::vector<uint8_t> AnimBankWriter_Morph(const std::vector<int32_t> &slotRefs, 
 
 std::vector<uint8_t> AnimBankWriter_Cutscene(const std::vector<std::string> &entries) { return Big(entries); }
 
+std::string AnimBankWriter_BallTrack(const std::vector<AnimBankWriterBallKey> &keys, float endTime)
+{
+    std::string s(16, '\0');
+    uint16_t n = (uint16_t)keys.size();
+    memcpy(&s[6], &n, 2);
+    memcpy(&s[12], &endTime, 4);
+    for (auto &k : keys) {
+        float f[15] = {k.time, k.x, k.y, k.z, 0, 0, 0, k.qx, k.qy, k.qz, k.qw, 0, 0, 0, 0};
+        Put(s, f, 60);
+    }
+    return s;
+}
+
 std::vector<uint8_t> AnimBankWriter_BallTracks(const std::vector<int32_t> &slots,
                                                const std::vector<std::vector<AnimBankWriterBallKey>> &tracks,
                                                const std::vector<float> &endTimes)
 {
     std::vector<std::string> e{Index(slots)};
     for (size_t i = 0; i < tracks.size(); i++) {
-        std::string s(16, '\0');
-        uint16_t n = (uint16_t)tracks[i].size();
-        memcpy(&s[6], &n, 2);
         float end = i < endTimes.size() ? endTimes[i] : (tracks[i].empty() ? 0.0f : tracks[i].back().time);
-        memcpy(&s[12], &end, 4);
-        for (auto &k : tracks[i]) {
-            float f[15] = {k.time, k.x, k.y, k.z, 0, 0, 0, k.qx, k.qy, k.qz, k.qw, 0, 0, 0, 0};
-            Put(s, f, 60);
-        }
-        e.push_back(s);
+        e.push_back(AnimBankWriter_BallTrack(tracks[i], end));
     }
     return Big(e);
 }

@@ -50,6 +50,9 @@ std::vector<uint8_t> AnimBankWriter_Facing(const std::vector<int32_t> &slotRecor
 std::vector<uint8_t> AnimBankWriter_Morph(const std::vector<int32_t> &slotRefs, const std::vector<std::string> &entries);
 // Cutscene archive: the entries in order.
 std::vector<uint8_t> AnimBankWriter_Cutscene(const std::vector<std::string> &entries);
+// One ball track: a 16-byte header (key count at 6, end time at 12) and
+// 60-byte keys (time, position in centimetres, orientation).
+std::string AnimBankWriter_BallTrack(const std::vector<AnimBankWriterBallKey> &keys, float endTime);
 // Ball-track archive: the slots of tracks 1..n and each track's keys.
 std::vector<uint8_t> AnimBankWriter_BallTracks(const std::vector<int32_t> &slots,
                                                const std::vector<std::vector<AnimBankWriterBallKey>> &tracks,
