@@ -24,7 +24,7 @@ std::string Archive()
 {
     std::string node(CUTSCRIPT_NODE_BYTES, '\0');
     const int32_t fields[3] = {CUTELEM_SCRIPT, CUTNODE_END, kEndMs};
-    memcpy(&node[12], fields, sizeof fields);
+    memcpy(&node[CUTNODE_AT_ELEMENT], fields, sizeof fields);
     const std::vector<uint8_t> image = BigWriter_Build({{"01_01.cut", node}});
     return std::string(image.begin(), image.end());
 }

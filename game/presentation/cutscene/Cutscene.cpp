@@ -148,7 +148,8 @@ void Report(const char *what)
 {
     if (!FileLog_IsInitialised()) return;
     char line[200];
-    snprintf(line, sizeof line, "Cutscene %s: %s\n", s.name[0] ? s.name : "archive", what);
+    if (s.name[0]) snprintf(line, sizeof line, "Cutscene %s: %s\n", s.name, what);
+    else snprintf(line, sizeof line, "Cutscene archive \"%s\": %s\n", kArchivePath, what);
     FileLog_Write(line);
 }
 

@@ -203,16 +203,16 @@ int CutsceneScript_Bind(const uint8_t *data, uint32_t size, const CutsceneBindLi
     for (uint32_t i = 0; i < total; i++) {
         const uint8_t *p = data + (size_t)i * CUTSCRIPT_NODE_BYTES;
         CutsceneNode n{};
-        n.element = LittleEndian_S32(p + 12);
-        n.type = LittleEndian_S32(p + 16);
-        n.startMs = LittleEndian_S32(p + 20);
-        for (int k = 0; k < 3; k++) n.pos[k] = LittleEndian_F32(p + 24 + 4 * k);
-        for (int k = 0; k < 4; k++) n.pos2[k] = LittleEndian_F32(p + 36 + 4 * k);
-        n.word = LittleEndian_S32(p + 52);
-        n.param = LittleEndian_S32(p + 56);
-        n.param2 = LittleEndian_S32(p + 60);
-        n.flag72 = LittleEndian_S32(p + 72);
-        n.flag76 = LittleEndian_S32(p + 76);
+        n.element = LittleEndian_S32(p + CUTNODE_AT_ELEMENT);
+        n.type = LittleEndian_S32(p + CUTNODE_AT_TYPE);
+        n.startMs = LittleEndian_S32(p + CUTNODE_AT_START_MS);
+        for (int k = 0; k < 3; k++) n.pos[k] = LittleEndian_F32(p + CUTNODE_AT_POS + 4 * k);
+        for (int k = 0; k < 4; k++) n.pos2[k] = LittleEndian_F32(p + CUTNODE_AT_POS2 + 4 * k);
+        n.word = LittleEndian_S32(p + CUTNODE_AT_WORD);
+        n.param = LittleEndian_S32(p + CUTNODE_AT_PARAM);
+        n.param2 = LittleEndian_S32(p + CUTNODE_AT_PARAM2);
+        n.flag72 = LittleEndian_S32(p + CUTNODE_AT_FLAG72);
+        n.flag76 = LittleEndian_S32(p + CUTNODE_AT_FLAG76);
         if (const char *why = Fault(n, limits)) {
             Report((int)i, n, why);
             out->skipped++;

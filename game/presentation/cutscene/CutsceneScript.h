@@ -67,6 +67,21 @@ constexpr float CUTSCRIPT_OFFSET_MAX_X = 46.0f, CUTSCRIPT_OFFSET_MAX_Z = 29.0f;
 constexpr float CUTSCRIPT_PITCH_HALF_X = 52.46f, CUTSCRIPT_PITCH_HALF_Z = 34.8025f;
 
 // One bound node.
+// Where a node's fields lie in its record of CUTSCRIPT_NODE_BYTES
+// (little-endian words; the words between are not read).
+enum CutsceneNodeField : uint32_t {
+    CUTNODE_AT_ELEMENT = 12,
+    CUTNODE_AT_TYPE = 16,
+    CUTNODE_AT_START_MS = 20,
+    CUTNODE_AT_POS = 24,  // three floats
+    CUTNODE_AT_POS2 = 36, // four floats
+    CUTNODE_AT_WORD = 52,
+    CUTNODE_AT_PARAM = 56,
+    CUTNODE_AT_PARAM2 = 60,
+    CUTNODE_AT_FLAG72 = 72,
+    CUTNODE_AT_FLAG76 = 76,
+};
+
 struct CutsceneNode {
     int32_t next, prev; // node indices in file order, -1 at the ends
     int32_t ran;

@@ -136,7 +136,7 @@ TEST(DefaultCharacterMatchGlTest, TheMenWearTheirKitsNamesSkinAndShadowsAndTheRe
     std::string error;
     GlMatchRunOptions o;
     o.maxFrames = kLastFrame;
-    const GlMatchRunResult r = GlMatchRun_Play(o, [&](int frame, int after) {
+    const GlMatchRunResult r = GlMatchRun_Play(o, [&](int /*frame*/, int after) {
         if (!after || MatchFlow_GetState() != MATCHFLOW_MATCH_RUNNING || Transition_GetState() != TRANSITION_IDLE ||
             seen.frames > 0)
             return;

@@ -538,6 +538,7 @@ const std::vector<HandlerFrameStep> kRenderList = {
     {"SetPieceState_IsInProgress", HandlerLists_QuerySetPieceState, Replay_IsActive},
     {"AnimObjects_RenderAll", AnimObjects_RenderAll, nullptr},
     {"Replay_RenderDebugText", Replay_RenderDebugText, nullptr},
+    {"Cutscene_DrawName", Cutscene_DrawName, Cutscene_IsPlaying},
     {"MatchTestBeds_Render", MatchTestBeds_Render, nullptr},
 };
 

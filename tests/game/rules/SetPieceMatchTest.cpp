@@ -137,9 +137,10 @@ void PlaySeed(uint32_t seed, Totals *totals, bool measure, const std::vector<Wan
                 SetPieceCpuKick k{};
                 SetPieceState_GetCpuKick(&k);
                 if (!k.armed && lastType != RESTART_KICKOFF_PERIOD && lastType != RESTART_PENALTY &&
-                    lastType != RESTART_KEEPER_HOLDS)
+                    lastType != RESTART_KEEPER_HOLDS) {
                     EXPECT_LE((float)(frame - releaseAt) * kFrameS, 3.0f + kFrameS)
                         << "restart type " << lastType << " not released 3 s into its release state";
+                }
             }
             if (type == RESTART_CORNER && !cornerCounted && v.active && v.state >= SPTAKER_AIM &&
                 v.state <= SPTAKER_RELEASE && v.kickKind != SETPIECEKICK_NONE) {

@@ -96,13 +96,20 @@ bool Load(int category, int variant)
         Cutscene_Update();
     }
     if (g_loaded != 1 || Cutscene_GetLoadResult() != CUTLOAD_OK) return false;
+    // The player holds the archive only while it loads: the script's bytes
+    // are read from it afresh.
+    if (BigFile_Open("cutscene\\cutscene.big", nullptr, 0) != 0) return false;
     char name[24];
     snprintf(name, sizeof name, "%.2d_%.2d.cut", category, variant);
     const int32_t at = BigFile_Find(name);
     const BigFileEntry *e = BigFile_GetEntry(at);
-    if (!e) return false;
-    g_script.assign(e->size, 0);
-    return BigFile_Read(at, g_script.data(), 0, e->size) == 0;
+    bool read = false;
+    if (e) {
+        g_script.assign(e->size, 0);
+        read = BigFile_Read(at, g_script.data(), 0, e->size) == 0;
+    }
+    BigFile_Close();
+    return read;
 }
 
 TEST_F(CutsceneGenTest, EveryCutsceneTheDirectorCanAskForLoadsAndBindsWhole)

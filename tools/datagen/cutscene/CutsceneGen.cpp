@@ -12,7 +12,7 @@
 // a cutscene man moves as he would in the bank. Ball tracks (".kfe" the
 // ball carried with a clip, ".kfc" a free ball) are in the bank's ball
 // track layout; morph keys (".mok") in the face morphs' key-list layout;
-// raw data (".dat") is a key list {time ms, weight} for its clip's man.
+// raw data (".dat") is a key list of head turns for its clip's man.
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
 #include "Core/system/Destruct.h"
@@ -22,6 +22,7 @@
 #include "game/characters/AnimClip.h"
 #include "game/characters/AnimIdRuns.h"
 #include "game/characters/BankAnim.h"
+#include "game/characters/Man.h"
 #include "game/characters/MorphKeys.h"
 #include "game/presentation/CutsceneDirector.h"
 #include "game/presentation/cutscene/Cutscene.h"
@@ -141,14 +142,19 @@ std::string MorphMember(const std::vector<MorphEntry> &entries)
     return b;
 }
 
-// Raw data for the man of a clip: a key count and {time ms, weight} keys.
-std::string RawMember(const std::vector<std::pair<uint32_t, float>> &keys)
+// Raw data for the man of a clip: a key count and {time ms, first head
+// turn, second head turn} keys, as the man's reader takes them.
+struct RawKey {
+    float timeMs, firstTurn, secondTurn;
+};
+std::string RawMember(const std::vector<RawKey> &keys)
 {
     std::string b;
     Append32(b, (uint32_t)keys.size());
-    for (const auto &k : keys) {
-        Append32(b, k.first);
-        AppendF(b, k.second);
+    for (const RawKey &k : keys) {
+        AppendF(b, k.timeMs);
+        AppendF(b, k.firstTurn);
+        AppendF(b, k.secondTurn);
     }
     return b;
 }
@@ -165,20 +171,20 @@ AnimBankWriterBallKey BallKey(float t, float x, float y, float z)
 
 // ---- scripts -------------------------------------------------------------------------
 
-// The node's fields at their places in the 88-byte record.
+// The node's fields at their places in its record.
 std::string NodeBytes(const CutsceneNode &n)
 {
     std::string b(CUTSCRIPT_NODE_BYTES, '\0');
-    Put32(b, 12, (uint32_t)n.element);
-    Put32(b, 16, (uint32_t)n.type);
-    Put32(b, 20, (uint32_t)n.startMs);
-    for (int k = 0; k < 3; k++) PutF(b, 24 + 4 * k, n.pos[k]);
-    for (int k = 0; k < 4; k++) PutF(b, 36 + 4 * k, n.pos2[k]);
-    Put32(b, 52, (uint32_t)n.word);
-    Put32(b, 56, (uint32_t)n.param);
-    Put32(b, 60, (uint32_t)n.param2);
-    Put32(b, 72, (uint32_t)n.flag72);
-    Put32(b, 76, (uint32_t)n.flag76);
+    Put32(b, CUTNODE_AT_ELEMENT, (uint32_t)n.element);
+    Put32(b, CUTNODE_AT_TYPE, (uint32_t)n.type);
+    Put32(b, CUTNODE_AT_START_MS, (uint32_t)n.startMs);
+    for (int k = 0; k < 3; k++) PutF(b, CUTNODE_AT_POS + 4 * k, n.pos[k]);
+    for (int k = 0; k < 4; k++) PutF(b, CUTNODE_AT_POS2 + 4 * k, n.pos2[k]);
+    Put32(b, CUTNODE_AT_WORD, (uint32_t)n.word);
+    Put32(b, CUTNODE_AT_PARAM, (uint32_t)n.param);
+    Put32(b, CUTNODE_AT_PARAM2, (uint32_t)n.param2);
+    Put32(b, CUTNODE_AT_FLAG72, (uint32_t)n.flag72);
+    Put32(b, CUTNODE_AT_FLAG76, (uint32_t)n.flag76);
     return b;
 }
 
@@ -344,8 +350,8 @@ Cut Goal(int variant, float end)
     c.morphs.push_back(MorphMember({{(uint32_t)(variant % MORPHKEYS_KINDS), {{0.0f, 0.0f}, {300.0f, 1.0f}, {2500.0f, 1.0f}, {3000.0f, 0.0f}}},
                                     {(uint32_t)((variant + 7) % MORPHKEYS_KINDS), {{0.0f, 0.0f}, {500.0f, 0.6f}, {2000.0f, 0.0f}}}}));
     c.Add(Home(0), CUTNODE_MORPH, c.endMs / 3).param = 0;
-    // His shirt pulled up and let go (raw data of the celebration clip).
-    c.raws.push_back(RawMember({{0u, 0.0f}, {400u, 1.0f}, {(uint32_t)len, 0.0f}}));
+    // He looks up to the crowd and back (raw data of the celebration clip).
+    c.raws.push_back(RawMember({{0.0f, 0.0f, 0.0f}, {400.0f, 0.4f, 0.3f}, {len, 0.0f, 0.0f}}));
     Shots(c, centre, Home(0), variant);
     c.Crowd(CROWD_GOAL, 0);
     return c;
@@ -541,6 +547,9 @@ bool CheckMembers(const Cut &c)
         if (MorphKeys_Bind(m.data(), (uint32_t)m.size(), &table) != MORPHKEYS_OK || table.bound == 0)
             return Fail(c, "morph keys do not bind");
     }
+    for (const std::string &m : c.raws)
+        if (Man_ApplyCutsceneData(m.data(), (uint32_t)m.size(), nullptr, 0.0f) != MAN_CUTSCENE_DATA_OK)
+            return Fail(c, "raw data the man's reader refuses");
     if (c.ballKeys.size() > c.clips.size() || c.raws.size() > c.clips.size()) return Fail(c, "a ball track or raw data without its clip");
     const CutsceneBindLimits limits = {(int)c.clips.size(), (int)c.morphs.size(), (int)c.freeBalls.size()};
     static CutsceneScript script;
