@@ -177,6 +177,7 @@ struct ActionHooks {
     void (*tackleOutcomeRecordTackle)(const Footballer *challenger);
     // keeper/GKAction
     int (*gkActionIsSaveAnim)(int animId);
+    int (*gkActionGetSaveAnimInfo)(int animId, Vector4 *outOffset, float *outTime);
     void (*gkActionPrepareContact)(ActionPlan *plan, BallState *ball, Footballer *keeper);
     // keeper/GKDistribution
     void (*gkDistributionTakeChain)(ActionPlan *plan, Footballer *keeper);

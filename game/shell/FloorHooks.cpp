@@ -322,6 +322,7 @@ void FloorHooks_Install()
     actions.tackleTakePlan = Tackle_TakePlan;
     actions.tackleOutcomeRecordTackle = TackleOutcome_RecordTackle;
     actions.gkActionIsSaveAnim = GKAction_IsSaveAnim;
+    actions.gkActionGetSaveAnimInfo = GKAction_GetSaveAnimInfo;
     actions.gkActionPrepareContact = GKAction_PrepareContact;
     actions.gkDistributionTakeChain = GKDistribution_TakeChain;
     actions.gkPositionRefreshKeeperModes = GKPosition_RefreshKeeperModes;
