@@ -6,6 +6,7 @@
 #include "game/actions/AnimProp.h"
 #include "game/common/Tweak.h"
 #include "game/keeper/GKAction.h"
+#include "Core/system/CRand.h"
 #include "game/characters/AnimInfo.h"
 #include "game/data/MatchPlayer.h"
 #include "game/keeper/GKCaption.h"
@@ -105,7 +106,7 @@ protected:
 
 TEST_F(GKActionTest, SettersFillAndClearEmptiesThePendingContact)
 {
-    Pend(GKCONTACT_CLEARANCE, 0.4f);
+    Pend(GKCONTACT_CLEARANCE, 0.4f, kSave);
     const GKPendingContact *c = GKAction_GetContact();
     EXPECT_EQ(c->anim, kSave);
     EXPECT_EQ(c->kind, GKCONTACT_CLEARANCE);
@@ -198,7 +199,8 @@ TEST_F(GKActionTest, OwnGoalRayMovesOnlyClearancesBetweenThePosts)
         int moved;
         float crossZ; // where the re-aimed clearance meets the line
     } cases[] = {
-        {"at the middle", Vector4{-sign * 2.0f, 0.3f, 0.0f, 0}, 1, -post}, // z 0 counts as the negative side
+        {"just right of the middle", Vector4{-sign * 4.46f, 0.3f, -0.6f, 0}, 1, -post},
+        {"just left of the middle", Vector4{-sign * 4.46f, 0.3f, -0.4f, 0}, 1, post},
         {"inside the left post", Vector4{-sign * 4.48f, 0.0f, 3.0f, 0}, 1, post},
         {"inside the right post", Vector4{-sign * 4.48f, 0.0f, -3.0f, 0}, 1, -post},
         {"wide", Vector4{-sign * 4.48f, 0.0f, 8.0f, 0}, 0, 0},
@@ -272,14 +274,13 @@ TEST_F(GKActionTest, DeflectionTurnsTheContactDirectionAndKeepsTheLength)
 
 TEST_F(GKActionTest, KeyedSaveClearanceLeavesAlongItsContactDirection)
 {
-    // With no spread the clearance leaves along the animation's contact
-    // direction whatever the ball's line; every kick value is finite.
-    MatchPlayer_SetAttribute(0, 0, 13, 0);
-    MatchPlayer_SetAttribute(0, 0, 14, 0);
-    if (GKAction_GetDeflectRange(0) != 0.0f) GTEST_SKIP() << "the keeper's spread cannot be zeroed here";
+    // The clearance leaves off the animation's contact direction whatever
+    // the ball's line; every kick value is finite.
+    // The same draw for both (the game's generator seeded alike).
     float directions[2];
     int i = 0;
     for (const Vector4 &v : {Vector4{-sign * 0.4f, 0, 0.1f, 0}, Vector4{-sign * 0.2f, -0.1f, -0.3f, 0}}) {
+        CRand_Seed(77);
         Pend(GKCONTACT_CLEARANCE, 0.4f, kSave, Vector4{-sign * 48.0f, 0.5f, 10.0f, 1});
         const ActionPlan plan = Prepare(v);
         EXPECT_TRUE(Finite(plan.kick));

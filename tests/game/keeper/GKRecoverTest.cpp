@@ -277,8 +277,11 @@ TEST_F(GKRecoverPlayTest, CatchWindowClaimsTheBallOnlyWithinSixtyCentimetres)
 
 TEST_F(GKRecoverPlayTest, ContactResultByMode)
 {
-    const int save = 1487;
-    ASSERT_TRUE(AnimProp_Flag56(save));
+    // A save whose touch waits for the contact result (property 56).
+    int save = -1;
+    for (int id = 400; id < 2200 && save < 0; id++)
+        if (AnimProp_Flag56(id) && AnimProp_Flag62(id)) save = id;
+    ASSERT_GE(save, 0);
     const struct {
         int mode;
         int result, released;
