@@ -2,6 +2,7 @@
 // the guess with and without an extra man, the save roll, the list picks
 // and the mirroring by the zone's side; and the hand-over of code 241.
 #include "Core/system/CRand.h"
+#include "Core/system/Random.h"
 #include "game/actions/ActionChain.h"
 #include "game/common/Tweak.h"
 #include "game/data/MatchPlayer.h"
@@ -118,6 +119,11 @@ TEST(GKPenaltyDiveTest, RatingIsAttribute13OrTheSimpleAverage)
 
 TEST(GKPenaltyDiveTest, ListPicksStayBeforeTheEndMark)
 {
+    ActionScene scene; // the heap the generators live on
+    RandomParams p{};
+    Random_GetDefaults(&p);
+    Random_Init(&p);
+    Random_Seed(0, 4242);
     const int32_t empty[] = {-1, 1805, 1802};
     EXPECT_EQ(GKPenaltyDive_PickFromList(empty, 3), GKPENALTYDIVE_EMPTY_LIST_ANIM);
     EXPECT_EQ(GKPenaltyDive_PickFromList(nullptr, 3), GKPENALTYDIVE_EMPTY_LIST_ANIM);
