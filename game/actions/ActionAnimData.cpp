@@ -21,13 +21,16 @@ uint8_t s_index[ANIMBANK_SLOTS];
 
 // ---- the keeper's keyed save animations ------------------------------------------
 // The keeper module answers which saves are keyed and where their reach
-// point lies; until it keeps that table the keyed saves are its save
-// animations and none has a stored point.
-int IsKeyedSaveAnim(int animId) { return ActionHooks_Get()->gkActionIsSaveAnim(animId); }
-void GetSaveAnimInfo(int, Vector4 *outPoint, float *outValue)
+// point lies (the measured displacement of the save and its hold).
+int IsKeyedSaveAnim(int animId)
+{
+    return ActionHooks_Get()->gkActionIsSaveAnim && ActionHooks_Get()->gkActionIsSaveAnim(animId);
+}
+void GetSaveAnimInfo(int animId, Vector4 *outPoint, float *outValue)
 {
     *outPoint = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
     if (outValue) *outValue = 0.0f;
+    if (ActionHooks_Get()->gkActionGetSaveAnimInfo) ActionHooks_Get()->gkActionGetSaveAnimInfo(animId, outPoint, outValue);
 }
 
 // ---- records -------------------------------------------------------------------

@@ -338,7 +338,7 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         anim = ACTIONEXEC_ANIM_KEEPER_CHAIN;
         break;
     case ACTION_KEEPER_DISTRIBUTION:
-        ActionHooks_Get()->gkDistributionTakeChain(plan, f);
+        ActionHooks_Get()->gkPenaltyDiveTakeChain(plan, f);
         ActionHooks_Get()->gkActionPrepareContact(plan, ball, f);
         anim = ACTIONEXEC_ANIM_KEEPER_CHAIN;
         break;

@@ -177,9 +177,10 @@ struct ActionHooks {
     void (*tackleOutcomeRecordTackle)(const Footballer *challenger);
     // keeper/GKAction
     int (*gkActionIsSaveAnim)(int animId);
+    int (*gkActionGetSaveAnimInfo)(int animId, Vector4 *outOffset, float *outTime);
     void (*gkActionPrepareContact)(ActionPlan *plan, BallState *ball, Footballer *keeper);
-    // keeper/GKDistribution
-    void (*gkDistributionTakeChain)(ActionPlan *plan, Footballer *keeper);
+    // keeper/GKPenaltyDive
+    void (*gkPenaltyDiveTakeChain)(ActionPlan *plan, Footballer *keeper);
     // keeper/GKPosition
     void (*gkPositionRefreshKeeperModes)();
     // keeper/GKPlan

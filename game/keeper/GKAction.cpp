@@ -5,12 +5,15 @@
 #include "game/actions/AnimProp.h"
 #include "game/characters/AnimInfo.h"
 #include "game/common/Tweak.h"
+#include "game/data/MatchPlayer.h"
 #include "game/keeper/GKCaption.h"
+#include "game/keeper/GKCover.h"
 #include "game/match/ActionPlan.h"
 #include "game/match/Angle.h"
 #include "game/match/Ball.h"
 #include "game/match/BallTypes.h"
 #include "game/match/Footballer.h"
+#include "game/match/Geom.h"
 #include "game/match/MatchEntities.h"
 
 #include <cmath>
@@ -29,6 +32,9 @@ const GKKeyedSaveRow kRows[GKACTION_KEYED_SAVES] = {
 };
 
 GKKeyedSaveData s_data[GKACTION_KEYED_SAVES];
+// The measure depends only on the bank; the animation data of the actions
+// asks before the recovery's init has measured, so the first ask measures.
+int s_measured = 0;
 
 struct {
     GKPendingContact contact;
@@ -41,6 +47,30 @@ Vector4 RotateY(const Vector4 &v, float angle)
 {
     const float c = cosf(angle), sn = sinf(angle);
     return Vector4{v.x * c + v.z * sn, v.y, -v.x * sn + v.z * c, 0.0f};
+}
+
+float Length(const Vector4 &v) { return sqrtf(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+Vector4 Scaled(const Vector4 &v, float k) { return Vector4{v.x * k, v.y * k, v.z * k, 0.0f}; }
+
+// About a unit axis (Rodrigues).
+Vector4 RotateAbout(const Vector4 &v, const Vector4 &axis, float angle)
+{
+    const float c = cosf(angle), sn = sinf(angle);
+    const float d = v.x * axis.x + v.y * axis.y + v.z * axis.z;
+    const Vector4 cr{axis.y * v.z - axis.z * v.y, axis.z * v.x - axis.x * v.z, axis.x * v.y - axis.y * v.x, 0.0f};
+    return Vector4{v.x * c + cr.x * sn + axis.x * d * (1.0f - c), v.y * c + cr.y * sn + axis.y * d * (1.0f - c),
+                   v.z * c + cr.z * sn + axis.z * d * (1.0f - c), 0.0f};
+}
+
+// The keeper attributes the contact reads (deflection spread and reach).
+constexpr int kAttrHandling = 13;
+constexpr int kAttrReflexes = 14;
+constexpr int kKeeperSlot = 0;
+
+int KeeperAttr(int team, int attribute)
+{
+    return team == 0 || team == 1 ? MatchPlayer_GetAttribute(team, kKeeperSlot, attribute) : 0;
 }
 
 Vector4 Normalised(const Vector4 &v)
@@ -91,6 +121,7 @@ const GKKeyedSaveData *GKAction_GetKeyedData(int row)
 
 void GKAction_MeasureKeyedSaves()
 {
+    s_measured = 1;
     for (int i = 0; i < GKACTION_KEYED_SAVES; i++) {
         GKKeyedSaveData &d = s_data[i];
         d = GKKeyedSaveData{};
@@ -122,9 +153,123 @@ int GKAction_GetSaveAnimInfo(int animId, Vector4 *outOffset, float *outTime)
     if (outOffset) *outOffset = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
     if (outTime) *outTime = 0.0f;
     if (row < 0) return 0;
+    if (!s_measured) GKAction_MeasureKeyedSaves();
     const GKKeyedSaveData &d = s_data[row];
     if (outOffset) *outOffset = Vector4{d.displacement[0], d.displacement[1], d.displacement[2], 1.0f};
     if (outTime) *outTime = d.contactMs;
+    return 1;
+}
+
+void GKAction_FindKeyedRowIn(int column, int animId, int *outRow, int *outFound)
+{
+    int row = -1;
+    for (int i = 0; i < GKACTION_KEYED_SAVES && row < 0; i++) {
+        const GKKeyedSaveRow &r = kRows[i];
+        const int v = column == GKKEYED_COLUMN_SAVE    ? r.save
+                      : column == GKKEYED_COLUMN_PARRY ? r.parry
+                      : column == GKKEYED_COLUMN_HOLD  ? r.hold
+                                                       : -1;
+        if (v >= 0 && v == animId) row = i;
+    }
+    if (outRow) *outRow = row;
+    if (outFound) *outFound = row >= 0 ? 1 : 0;
+}
+
+void GKAction_GetSaveOfFollowUp(int animId, int *outFound, int *outSave)
+{
+    int row = -1, found = 0;
+    GKAction_FindKeyedRowIn(GKKEYED_COLUMN_HOLD, animId, &row, &found);
+    if (!found) GKAction_FindKeyedRowIn(GKKEYED_COLUMN_PARRY, animId, &row, &found);
+    if (outFound) *outFound = found;
+    if (outSave) *outSave = found ? kRows[row].save : -1;
+}
+
+int GKAction_GetScaledSaveAnimInfo(int animId, float height, Vector4 *outOffset, int *outFrames)
+{
+    Vector4 o{};
+    const int row = GKAction_FindKeyedRow(animId);
+    GKAction_GetSaveAnimInfo(animId, &o, nullptr);
+    const float k = height * 0.5405405f;
+    if (outOffset) *outOffset = Vector4{o.x * k, o.y * k, o.z * k, o.w};
+    if (outFrames) *outFrames = row >= 0 ? s_data[row].contactFrames : 0;
+    return row >= 0 ? 1 : 0;
+}
+
+int GKAction_GetKeyedSaveData(int animId, float outPairA[2], float outPairB[2], int *outHold)
+{
+    const int row = GKAction_FindKeyedRow(animId);
+    for (int i = 0; i < 2; i++) {
+        if (outPairA) outPairA[i] = row >= 0 ? s_data[row].contactA[i] : 0.0f;
+        if (outPairB) outPairB[i] = row >= 0 ? s_data[row].contactB[i] : 0.0f;
+    }
+    if (outHold) *outHold = row >= 0 ? kRows[row].hold : -1;
+    return row >= 0 ? 1 : 0;
+}
+
+void GKAction_GetKickRange(int animId, float *outA, float *outB)
+{
+    static const int kShort[] = {425, 446, 466, 473, 1409, 1499};
+    static const int kLong[] = {402, 405, 406, 408, 419, 420, 421, 442, 443, 444, 445,
+                                447, 451, 452, 453, 481, 482, 1402, 1403};
+    float a = 0.0f, b = 0.0f;
+    for (int id : kShort)
+        if (id == animId) a = 6.0f, b = 12.0f;
+    if (animId >= 1411 && animId <= 1414) a = 1.0f, b = 1.2f;
+    for (int id : kLong)
+        if (id == animId) a = 12.0f, b = 15.0f;
+    if (outA) *outA = a;
+    if (outB) *outB = b;
+}
+
+float GKAction_GetDeflectRange(int team)
+{
+    const float spread = (float)(KeeperAttr(team, kAttrReflexes) + KeeperAttr(team, kAttrHandling));
+    float range = spread * 0.5f * 0.01f * (2.0f * MATHFUNCTIONS_PI);
+    const KeeperArcRecord *arc = GKCover_GetRecord(team);
+    if (arc && arc->chosenSaveHalves) range *= 0.5f;
+    return range;
+}
+
+int GKAction_DeflectDirection(const Vector4 *dirA, const Vector4 *dirB, float angle, Vector4 *dir)
+{
+    if (!dirA || !dirB || !dir) return 0;
+    const float keep = Length(*dir);
+    const Vector4 a = *dirA, b = *dirB;
+    // A zero sum has no direction to turn about: the clearance keeps its own.
+    const Vector4 a1 = Normalised(Vector4{b.x + a.x, b.y + a.y, b.z + a.z, 0.0f});
+    if (Length(a1) <= 0.0f) return 0;
+    const Vector4 axis = Normalised(Vector4{a1.x + a.x, a1.y + a.y, a1.z + a.z, 0.0f});
+    if (Length(axis) <= 0.0f) return 0;
+    Vector4 turned = RotateAbout(a, axis, angle);
+    turned.y = a.y;
+    const Vector4 n = Normalised(turned);
+    if (Length(n) <= 0.0f) return 0;
+    *dir = Scaled(n, keep);
+    return 1;
+}
+
+int GKAction_Deflect(int team, Vector4 *dir)
+{
+    const float angle = Geom_RandFloat(0.0f, GKAction_GetDeflectRange(team));
+    return GKAction_DeflectDirection(&s.contact.dirA, &s.contact.dirB, angle, dir);
+}
+
+int GKAction_AvoidOwnGoal(int team, Vector4 *dir)
+{
+    if (!dir || (team != 0 && team != 1)) return 0;
+    const Vector4 &from = s.contact.target;
+    const Vector4 ray = Scaled(Normalised(*dir), GKACTION_CLEAR_RAY);
+    if (ray.x == 0.0f) return 0;
+    const float lineX = -(float)MatchEntities_GetAttackSign(team) * GKACTION_GOAL_LINE_X;
+    const float t = (lineX - from.x) / ray.x;
+    const float z = from.z + t * ray.z;
+    const float u = (z + GKACTION_GOAL_LINE_HALF) / (2.0f * GKACTION_GOAL_LINE_HALF);
+    const float post = GKACTION_POST_Z + (float)KeeperAttr(team, kAttrHandling) * 0.01f;
+    if (t < 0.0f || t > 1.0f || u < 0.0f || u > 1.0f || fabsf(z) >= post) return 0;
+    const Vector4 crossing{lineX, from.y + t * ray.y, z <= 0.0f ? -post : post, 0.0f};
+    const float keepY = dir->y;
+    *dir = Scaled(Normalised(Vector4{crossing.x - from.x, crossing.y - from.y, crossing.z - from.z, 0.0f}), Length(*dir));
+    dir->y = keepY;
     return 1;
 }
 
@@ -151,7 +296,11 @@ void GKAction_Init()
     s.initialised = 1;
 }
 
-void GKAction_Reset() { s.initialised = 0; }
+void GKAction_Reset()
+{
+    s.initialised = 0;
+    s_measured = 0;
+}
 
 void GKAction_SetContactTarget(const Vector4 *target)
 {
@@ -161,6 +310,11 @@ void GKAction_SetContactKind(int kind) { s.contact.kind = kind; }
 void GKAction_SetContactPower(float power) { s.contact.power = power; }
 void GKAction_SetContactHeading(float heading) { s.contact.heading = heading; }
 void GKAction_SetContactAnim(int animId) { s.contact.anim = animId; }
+void GKAction_SetContactDirections(const Vector4 *dirA, const Vector4 *dirB)
+{
+    if (dirA) s.contact.dirA = *dirA;
+    if (dirB) s.contact.dirB = *dirB;
+}
 const GKPendingContact *GKAction_GetContact() { return &s.contact; }
 int GKAction_GetClearedForward() { return s.clearedForward; }
 
@@ -187,10 +341,14 @@ void GKAction_PrepareContact(ActionPlan *plan, BallState *ball, Footballer *keep
     KickParams &k = plan->kick;
     int forward = 0;
     if (c.kind == GKCONTACT_CLEARANCE) {
-        // Back along the ball's path; a ball at rest gives no direction.
+        // Back along the ball's path, then off the animation's contact
+        // direction by the keeper's spread, never into his own goal.
+        const int team = Footballer_GetTeam(keeper);
         Vector4 dir{0, 0, 0, 0};
-        if (ball) dir = Normalised(Vector4{-ball->velocity.x, -ball->velocity.y, -ball->velocity.z, 0});
-        dir = Vector4{dir.x * p, dir.y * p, dir.z * p, 0};
+        if (ball) dir = Vector4{-ball->velocity.x, -ball->velocity.y, -ball->velocity.z, 0};
+        GKAction_Deflect(team, &dir);
+        GKAction_AvoidOwnGoal(team, &dir);
+        dir = Scaled(dir, p);
         const float h = sqrtf(dir.x * dir.x + dir.z * dir.z);
         const float reduction = g_tweak.contactPowerReduction < 1.0f ? g_tweak.contactPowerReduction : 1.0f;
         k.power = Ball_PerSecond(p) * reduction;
@@ -199,7 +357,7 @@ void GKAction_PrepareContact(ActionPlan *plan, BallState *ball, Footballer *keep
         if (elevation > clamp) elevation = clamp;
         k.elevation = elevation;
         k.direction = atan2f(dir.z, dir.x);
-        const int sign = MatchEntities_GetAttackSign(Footballer_GetTeam(keeper));
+        const int sign = MatchEntities_GetAttackSign(team);
         forward = dir.x * (float)sign > 0.0f ? 1 : 0;
         plan->kickClass = KICKCLASS_KEEPER_CLEARANCE;
         plan->actionKind = KICKKIND_KEEPER_CLEARANCE;

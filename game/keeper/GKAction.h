@@ -42,6 +42,47 @@ void GKAction_MeasureKeyedSaves();
 // 1 for the hold or parry animation of a keyed save.
 int GKAction_IsSaveFollowUp(int animId);
 
+// The columns of the keyed table a lookup searches.
+enum GKKeyedColumn : int32_t {
+    GKKEYED_COLUMN_SAVE = 0,
+    GKKEYED_COLUMN_PARRY = 1,
+    GKKEYED_COLUMN_HOLD = 2,
+};
+// The row whose animation in `column` is `animId`: found 1 and the row, or
+// found 0 and row -1.
+void GKAction_FindKeyedRowIn(int column, int animId, int *outRow, int *outFound);
+// The save a hold or parry follows: found 0 and save -1 for any other id.
+void GKAction_GetSaveOfFollowUp(int animId, int *outFound, int *outSave);
+// GKAction_GetSaveAnimInfo for a man of `height` m (the offset scaled by
+// height / 1.85); frames are the measured frames to contact.
+int GKAction_GetScaledSaveAnimInfo(int animId, float height, Vector4 *outOffset, int *outFrames);
+// The two measured value pairs and the hold animation of a keyed save (the
+// pairs zero and hold -1 for any other id); result 1 when keyed.
+int GKAction_GetKeyedSaveData(int animId, float outPairA[2], float outPairB[2], int *outHold);
+// The kick range of a keeper animation (0, 0 for ids that have none).
+void GKAction_GetKickRange(int animId, float *outA, float *outB);
+
+// The own goal's half width (to the post) and the pitch half length.
+constexpr float GKACTION_POST_Z = 3.72f;
+constexpr float GKACTION_GOAL_LINE_X = 52.46f;
+constexpr float GKACTION_GOAL_LINE_HALF = 34.8025f;
+constexpr float GKACTION_CLEAR_RAY = 104.92f;
+// The largest deflection angle of the team's keeper (radians): his
+// attributes 13 and 14, halved while his chosen save halves it.
+float GKAction_GetDeflectRange(int team);
+// dirA turned about normalise(normalise(dirA + dirB) + dirA) by `angle`,
+// keeping dirA's height, normalised and given |dir|. Either sum being zero
+// (a contact direction opposite the contact point, an animation without
+// contacts) leaves dir undeflected: result 0 then, 1 when turned.
+int GKAction_DeflectDirection(const Vector4 *dirA, const Vector4 *dirB, float angle, Vector4 *dir);
+// The deflection of the pending contact for the team's keeper: a random
+// angle up to GKAction_GetDeflectRange.
+int GKAction_Deflect(int team, Vector4 *dir);
+// A clearance from the pending target whose line crosses the team's own
+// goal line between the posts widened by attribute 13 / 100 m is re-aimed
+// at that widened post on its own side (result 1); otherwise unchanged (0).
+int GKAction_AvoidOwnGoal(int team, Vector4 *dir);
+
 // What the keeper does with the ball at his next contact.
 enum GKContactKind : int32_t {
     GKCONTACT_TOUCH = 0,     // an undirected touch, played without power
@@ -73,6 +114,8 @@ void GKAction_SetContactKind(int kind);
 void GKAction_SetContactPower(float power);
 void GKAction_SetContactHeading(float heading);
 void GKAction_SetContactAnim(int animId);
+// The pending contact's working directions, as the contact step sets them.
+void GKAction_SetContactDirections(const Vector4 *dirA, const Vector4 *dirB);
 // Kind 3, animation -1, vectors zero.
 void GKAction_ClearContact();
 void GKAction_ClearContactCopy();
@@ -84,7 +127,8 @@ struct ActionPlan;
 struct BallState;
 struct Footballer;
 // Turns the pending contact into the plan's kick: a directed clearance
-// back along the ball's path (kind 1) or an undirected touch; without a
-// pending animation the plan carries no kick. The pending contact is
-// cleared either way.
+// (kind 1) that leaves along the animation's contact direction, deflected
+// by the keeper's attributes and kept off his own goal, or an undirected
+// touch; without a pending animation the plan carries no kick. The pending
+// contact is cleared either way.
 void GKAction_PrepareContact(ActionPlan *plan, BallState *ball, Footballer *keeper);

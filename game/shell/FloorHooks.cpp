@@ -38,7 +38,7 @@
 #include "game/data/WorldDb.h"
 #include "game/keeper/GKAction.h"
 #include "game/keeper/GKHooks.h"
-#include "game/keeper/GKDistribution.h"
+#include "game/keeper/GKPenaltyDive.h"
 #include "game/keeper/GKPosition.h"
 #include "game/keeper/GKPlan.h"
 #include "game/keeper/GKRecover.h"
@@ -322,8 +322,9 @@ void FloorHooks_Install()
     actions.tackleTakePlan = Tackle_TakePlan;
     actions.tackleOutcomeRecordTackle = TackleOutcome_RecordTackle;
     actions.gkActionIsSaveAnim = GKAction_IsSaveAnim;
+    actions.gkActionGetSaveAnimInfo = GKAction_GetSaveAnimInfo;
     actions.gkActionPrepareContact = GKAction_PrepareContact;
-    actions.gkDistributionTakeChain = GKDistribution_TakeChain;
+    actions.gkPenaltyDiveTakeChain = GKPenaltyDive_TakeChain;
     actions.gkPositionRefreshKeeperModes = GKPosition_RefreshKeeperModes;
     actions.gkPlanHasCandidate = GKPlan_IsKeeperBusy;
     actions.gkPlanTakeChain = GKPlan_TakeChain;

@@ -107,11 +107,14 @@ protected:
 
 // Port 0's man carries the ball from 25 m straight at the goal through the
 // middle at 5 m/s (moved by the scene each frame, facing the goal, the ball
-// at his feet and his): no input, so he neither passes nor shoots.
+// at his feet and his): no input, so he neither passes nor shoots. Once
+// the rushing keeper claims the ball the scene's hand-back is no longer
+// play, so the wedge is counted up to his claim.
 TEST_F(KeeperSceneTest, ADribblerThroughTheMiddleMeetsModeTwoThenTheRush)
 {
     constexpr float kSpeed = 5.0f;
     int inWedge = 0, modeTwo = 0, rushFrame = -1, rushFrames = 0;
+    bool claimed = false;
     float rushFromLine = 0, outAtRush = 0, outLater = 0, offLine = 0;
     PlayScene(
         1, 400, kAttacker,
@@ -120,6 +123,7 @@ TEST_F(KeeperSceneTest, ADribblerThroughTheMiddleMeetsModeTwoThenTheRush)
             Footballer *a = MatchEntities_GetMan(0, kAttacker);
             const float fromLine = 25.0f - kSpeed * 0.02f * (float)t; // 20 ms a frame
             if (fromLine < 6.0f) return; // the planner's own business from here
+            if (Possession_GetContactMan() == MatchEntities_GetMan(kKeeperTeam, 0)) claimed = true;
             const Vector4 at{sc.X(fromLine), 0, 0, 1};
             Move(a, at);
             Footballer_SetHeading(a, sc.sign > 0 ? 0.0f : 3.1415927f);
@@ -131,7 +135,7 @@ TEST_F(KeeperSceneTest, ADribblerThroughTheMiddleMeetsModeTwoThenTheRush)
             if (!(Possession_HasHolder() && Possession_GetTeam() == 0 && Possession_GetHolderSlot() == kAttacker))
                 Possession_GiveBallTo(a);
             if (t < 5) return;
-            if (fromLine < 22.0f) {
+            if (fromLine < 22.0f && !claimed) {
                 inWedge++;
                 modeTwo += GKMode_Get(kKeeperTeam) == GKMODE_APPROACH;
             }
