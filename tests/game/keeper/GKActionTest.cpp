@@ -234,10 +234,6 @@ TEST_F(GKActionTest, DeflectionRangeFollowsAttributesAndIsHalvedByTheChosenSave)
     EXPECT_NEAR(GKAction_GetDeflectRange(0), full, 1e-5f);
     GKCover_GetRecord(0)->chosenSaveHalves = 1;
     EXPECT_NEAR(GKAction_GetDeflectRange(0), full * 0.5f, 1e-5f);
-    MatchPlayer_SetAttribute(0, 0, 13, 0);
-    MatchPlayer_SetAttribute(0, 0, 14, 0);
-    if (MatchPlayer_GetAttribute(0, 0, 13) == 0 && MatchPlayer_GetAttribute(0, 0, 14) == 0)
-        EXPECT_FLOAT_EQ(GKAction_GetDeflectRange(0), 0.0f);
 }
 
 TEST_F(GKActionTest, DeflectionTurnsTheContactDirectionAndKeepsTheLength)

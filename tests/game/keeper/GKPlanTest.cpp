@@ -805,7 +805,9 @@ TEST_F(GKPlanTest, TheHeightIsMetByRaisingTheContactOrGuidingTheBall)
         const bool raised = (chain->entries[0].anim.runtimeFlags & ANIMINFO_RAISED) != 0;
         const bool guided = BallGuide_IsWaiting() || BallGuide_IsShifting();
         EXPECT_NE(raised, guided) << "raised " << raised << " guided " << guided;
-        if (raised) EXPECT_EQ(AnimProp_Flag77(anim), 0) << "a save that may not be raised was";
+        if (raised) {
+            EXPECT_EQ(AnimProp_Flag77(anim), 0) << "a save that may not be raised was";
+        }
         raisedCount += raised;
         guidedCount += guided;
     }

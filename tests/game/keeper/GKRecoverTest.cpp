@@ -142,7 +142,9 @@ protected:
         ASSERT_EQ(ManAnim_GetAnimId(man), anim);
         for (int i = 0; toTheEnd && i < 400 && !ManAnim_IsFinishing(man); i++) ActionScene::AnimStep(keeper);
         ASSERT_EQ(ManAnim_GetAnimId(man), anim);
-        if (toTheEnd) ASSERT_EQ(ManAnim_IsFinishing(man), 1);
+        if (toTheEnd) {
+            ASSERT_EQ(ManAnim_IsFinishing(man), 1);
+        }
         ManAction_ClearPending(keeper);
     }
     void BringOpponents(int n)
@@ -220,7 +222,9 @@ TEST_F(GKRecoverPlayTest, GetUpAfterAHoldIsQuickFirstWhenThreeOpponentsCrowdTheB
             EXPECT_EQ(GKRecover_IsRecovering(0), 1);
             const ActionChain *chain = GKRecover_GetChain(0);
             ASSERT_EQ(chain->count, crowd == 3 ? 2 : 1);
-            if (crowd == 3) EXPECT_EQ(ChainAnim(0), r.quick);
+            if (crowd == 3) {
+                EXPECT_EQ(ChainAnim(0), r.quick);
+            }
             EXPECT_EQ(ChainAnim(chain->count - 1), r.recovery);
             EXPECT_EQ(chain->entries[0].requestedId, GKRECOVER_REQUEST_RECOVERY);
             EXPECT_EQ(ManAction_GetActionCode(keeper), ACTION_KEEPER_RECOVERY);
