@@ -4,6 +4,7 @@
 // drawn (budget: under 0.2 ms), beside the same frame finding each element
 // and text by its key first.
 #include "BenchEngine.h"
+#include "BenchFont.h"
 
 #include "Core/graphics/Blitter2D.h"
 #include "Core/text/Font.h"
@@ -27,34 +28,6 @@ constexpr int kGroupTexts = 4;
 constexpr int kSceneElements = 70;
 constexpr int kSceneTexts = 26;
 
-// A font description of the printable characters, 6 x 8 each.
-std::vector<uint8_t> Pcf()
-{
-    const int n = 95;
-    std::vector<uint8_t> b(536 + 16 * n, 0);
-    auto put32 = [&b](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; i++) b[at + i] = (uint8_t)(v >> (8 * i));
-    };
-    auto put16 = [&b](size_t at, uint16_t v) {
-        b[at] = (uint8_t)v;
-        b[at + 1] = (uint8_t)(v >> 8);
-    };
-    put32(0, 0x20464350u);
-    put32(4, n);
-    put32(8, 8);
-    put32(12, 6);
-    put32(16, 1);
-    put32(20, 2);
-    for (int c = 0; c < 256; c++) put16(24 + 2 * c, 0xFFFF);
-    for (int i = 0; i < n; i++) {
-        put16(24 + 2 * (32 + i), (uint16_t)i);
-        put16(536 + 16 * i, (uint16_t)(i % 16 * 8));
-        put16(536 + 16 * i + 2, (uint16_t)(i / 16 * 8));
-        put16(536 + 16 * i + 4, 6);
-        put16(536 + 16 * i + 6, 8);
-    }
-    return b;
-}
 
 std::vector<uint8_t> g_file;
 std::vector<uint32_t> g_elementKeys, g_textKeys;
@@ -135,7 +108,7 @@ bool Build(benchmark::State &state)
     Blitter2D_Init(nullptr);
     Font_Init(nullptr);
     TextureRecord *glyphs = Texture_Create("bench_glyphs", 128, 64, GPU_FMT_A8R8G8B8, 1, 0);
-    const std::vector<uint8_t> pcf = Pcf();
+    const std::vector<uint8_t> pcf = BenchFont_Pcf();
     FontRecord *font = Font_Create(pcf.data(), (uint32_t)pcf.size(), glyphs);
     if (!glyphs || !font || FeFont_AllocAll(1) != 0) {
         state.SkipWithError("no font");

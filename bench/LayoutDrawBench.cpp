@@ -3,6 +3,7 @@
 // viewport selected when the panel layer changes (budget: under 1 ms), beside
 // the naive way of selecting each sprite's viewport before drawing it.
 #include "BenchEngine.h"
+#include "BenchFont.h"
 
 #include "Core/graphics/Blitter2D.h"
 #include "Core/text/Font.h"
@@ -21,34 +22,6 @@ constexpr int kSprites = 1500;
 constexpr int kTexts = 300;
 constexpr int kPanelsWithViewports = 6;
 
-// A font description of the printable characters, 6 x 8 each.
-std::vector<uint8_t> Pcf()
-{
-    const int n = 95;
-    std::vector<uint8_t> b(536 + 16 * n, 0);
-    auto put32 = [&b](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; i++) b[at + i] = (uint8_t)(v >> (8 * i));
-    };
-    auto put16 = [&b](size_t at, uint16_t v) {
-        b[at] = (uint8_t)v;
-        b[at + 1] = (uint8_t)(v >> 8);
-    };
-    put32(0, 0x20464350u);
-    put32(4, n);
-    put32(8, 8);
-    put32(12, 6);
-    put32(16, 1);
-    put32(20, 2);
-    for (int c = 0; c < 256; c++) put16(24 + 2 * c, 0xFFFF);
-    for (int i = 0; i < n; i++) {
-        put16(24 + 2 * (32 + i), (uint16_t)i);
-        put16(536 + 16 * i, (uint16_t)(i % 16 * 8));
-        put16(536 + 16 * i + 2, (uint16_t)(i / 16 * 8));
-        put16(536 + 16 * i + 4, 6);
-        put16(536 + 16 * i + 6, 8);
-    }
-    return b;
-}
 
 bool Build(benchmark::State &state)
 {
@@ -58,7 +31,7 @@ bool Build(benchmark::State &state)
     Font_Init(nullptr);
     TextureRecord *glyphs = Texture_Create("bench_glyphs", 128, 64, GPU_FMT_A8R8G8B8, 1, 0);
     TextureRecord *sprite = Texture_Create("bench_sprite", 64, 64, GPU_FMT_A8R8G8B8, 1, 0);
-    const std::vector<uint8_t> pcf = Pcf();
+    const std::vector<uint8_t> pcf = BenchFont_Pcf();
     FontRecord *font = Font_Create(pcf.data(), (uint32_t)pcf.size(), glyphs);
     if (!glyphs || !sprite || !font || FeFont_AllocAll(1) != 0) {
         state.SkipWithError("no font");

@@ -120,6 +120,12 @@ void CustomBoot_Start()
         clubs[0] = WorldDb_GetEditionClub();
         clubs[1] = WorldDb_GetEditionClubAt(13);
     }
+    CustomBoot_SetUpFriendly(clubs, roundKind, keys.numPlayers);
+    Menu_OnMatchSetupChanged();
+}
+
+void CustomBoot_SetUpFriendly(const int32_t clubs[2], int roundKind, int numPlayers)
+{
     // The friendly is a single-match competition of its own, both clubs
     // played by users; the match length chosen before stays.
     const int matchLength = Competition_GetMatchLength();
@@ -147,9 +153,8 @@ void CustomBoot_Start()
     // The first round of the tournament carries the kind of start.
     MatchInfo_SetRoundKind(roundKind);
     MatchInfo_ResetPorts();
-    if (keys.numPlayers == 1 || keys.numPlayers == 2) MatchInfo_SetPort(0, 0, 0, 0);
-    if (keys.numPlayers == 2) MatchInfo_SetPort(1, 1, 0, 1);
-    Menu_OnMatchSetupChanged();
+    if (numPlayers == 1 || numPlayers == 2) MatchInfo_SetPort(0, 0, 0, 0);
+    if (numPlayers == 2) MatchInfo_SetPort(1, 1, 0, 1);
 }
 
 int CustomBoot_GetRoundKind() { return s.roundKind; }

@@ -1,6 +1,7 @@
 // The custom boot: developers start the game straight into a match set up
 // by section "CustomBoot" of the developer settings.
 #pragma once
+#include <cstdint>
 
 // What the custom boot read from the developer settings.
 struct CustomBootKeys {
@@ -36,6 +37,11 @@ void CustomBoot_ReadKeys(CustomBootKeys *out);
 int CustomBoot_RoundKindFor(const CustomBootKeys *keys);
 // Club id of prototype team `number`: -2 - number kept within -6 .. -2.
 int CustomBoot_PrototypeClub(int number);
+// Makes the boot's friendly for two clubs: a single-match competition of
+// its own (the match length chosen before stays), the fixture, both team
+// sheets, the match information's clubs and round kind, and the ports for
+// 0, 1 or 2 players.
+void CustomBoot_SetUpFriendly(const int32_t clubs[2], int roundKind, int numPlayers);
 // The round kind the last CustomBoot_Start gave the match.
 int CustomBoot_GetRoundKind();
 // Values kept for the match handler.

@@ -7,8 +7,6 @@
 #include "game/common/FileWrapper.h"
 #include "game/data/Competition.h"
 #include "game/data/GameData.h"
-#include "game/data/MatchInfo.h"
-#include "game/data/TeamSheet.h"
 #include "game/data/WorldDb.h"
 #include "game/devtools/CustomBoot.h"
 #include "game/match/MatchClock.h"
@@ -282,27 +280,6 @@ bool MatchRun_UseClubs(int32_t home, int32_t away, int players)
         int32_t ids[WORLDDB_SQUAD_SIZE];
         if (!WorldDb_GetClubPlayerIds(club, ids)) return false;
     }
-    const int matchLength = Competition_GetMatchLength();
-    CompetitionRules rules;
-    Competition_InitRules(&rules);
-    rules.kind = COMPETITION_SINGLE_MATCH;
-    rules.teamCount = 2;
-    rules.legs = 1;
-    rules.groupCount = 1;
-    rules.teams[0] = CompetitionRulesTeam{home, 1};
-    rules.teams[1] = CompetitionRulesTeam{away, 1};
-    Competition_Start(GameData::GetCompetition(), &rules);
-    Competition_DestroyRules(&rules);
-    Competition_SetMatchLength(matchLength);
-    uint8_t *round = Competition_GetRound(0);
-    MatchInfo_SetFixture(Competition_GetRoundIndex(round), Competition_GetRoundFixture(round, 0));
-    for (int side = 0; side < 2; side++) TeamSheet_SetupForClub(side, clubs[side]);
-    MatchInfo_SetHomeClub(home);
-    MatchInfo_SetAwayClub(away);
-    TeamSheet_FillMatchPlayers();
-    MatchInfo_SetRoundKind(CustomBoot_GetRoundKind());
-    MatchInfo_ResetPorts();
-    if (players == 1 || players == 2) MatchInfo_SetPort(0, 0, 0, 0);
-    if (players == 2) MatchInfo_SetPort(1, 1, 0, 1);
+    CustomBoot_SetUpFriendly(clubs, CustomBoot_GetRoundKind(), players);
     return true;
 }
