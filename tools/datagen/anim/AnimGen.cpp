@@ -49,13 +49,13 @@ float Progress(const AnimRole &r, float u) { return r.family == FAM_RUN ? u : Sm
 float HeadingAt(const AnimRole &r, float u) { return r.turn * Smooth(u); }
 
 // The root's height above the ground at rest, centimetres.
-constexpr float kRootRestHeight = 100.0f;
+constexpr float kRootRestHeight = ANIMCAT_ROOT_HEIGHT;
 
 float LiftAt(const AnimRole &r, float t)
 {
     if (!r.window || r.contact == 0) return 0.0f;
     float d = (t - (float)r.contact) / 240.0f;
-    return fabsf(d) >= 1.0f ? 0.0f : 35.0f * cosf(d * kPi * 0.5f);
+    return fabsf(d) >= 1.0f ? 0.0f : ANIMCAT_JUMP_LIFT * cosf(d * kPi * 0.5f);
 }
 
 // Limb swing amplitude (radians) and cycles over the clip, by family.
@@ -188,7 +188,7 @@ std::vector<AnimBankWriterBallKey> BallTrack(const AnimRole &r, bool keep)
     }
     case FAM_RECEIVE:
         k = {key(before, r.ballX, r.ballY, r.ballZ + 150.0f), key(tc, r.ballX, r.ballY, r.ballZ),
-             key(D, 0.0f, 11.0f, 45.0f)};
+             key(D, 0.0f, r.ballY, 45.0f)};
         break;
     case FAM_RUN:
         // A run onto a ball: the foot meets it and it stays at his feet to
