@@ -274,15 +274,15 @@ void PlayShot(const ShotCase &c)
     EXPECT_LT(std::hypot(predictedCross.y - realCross.y, predictedCross.z - realCross.z), 0.5f)
         << "predicted " << predictedCross.y << " " << predictedCross.z << " real " << realCross.y << " " << realCross.z;
     EXPECT_GT(flagFrames, 3);
-    EXPECT_EQ(flagMisses, 0) << flagFrames;
+    EXPECT_EQ(flagMisses, 0) << flagFrames << " frames; the ball crossed at height " << realCross.y << ", " << realCross.z;
 }
 
-// The kicks of the generated set leave the foot at about 1.2 m, so a shot
-// crosses at 1.8 m or more: a miss shows as over the bar (wide and high
-// included), never as wide and low.
+// The kicks of the generated set strike the ball where it lies: a full
+// shot from 18 m crosses at about 1.8 m, a softer one below 1 m, so a
+// shot just wide of the post at that height is wide and low.
 TEST(KeeperMatchTest, ShotOnTarget) { PlayShot({"on target", 18.0f, 1.0f, 30, 12, 1, 0, 0}); }
 TEST(KeeperMatchTest, ShotOverTheBarIsOnTargetAndOverTogether) { PlayShot({"over", 18.0f, 0.0f, 30, 20, 1, 1, 0}); }
 TEST(KeeperMatchTest, ShotWideAndHigh) { PlayShot({"wide and high", 18.0f, 4.9f, 30, 20, 0, 1, 0}); }
-TEST(KeeperMatchTest, ShotJustWide) { PlayShot({"just wide", 18.0f, 4.9f, 30, 12, 0, 0, 0}); }
+TEST(KeeperMatchTest, ShotJustWide) { PlayShot({"just wide and low", 18.0f, 4.9f, 30, 12, 0, 0, 1}); }
 
 } // namespace
