@@ -282,6 +282,10 @@ void ActiveMan_UpdateSlot(int side, int j)
             ActiveMan_Assign(side, j, Footballer_GetSlot(c));
             assigned = true;
         } else {
+            // The released keeper's mode follows at once: a computer side
+            // whose keeper goes for the ball takes him back in the same
+            // frame, rather than every other frame on a stale mode.
+            ActiveMan_UpdateControlModes();
             emptied = true;
         }
     }

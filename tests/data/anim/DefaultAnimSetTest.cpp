@@ -513,9 +513,12 @@ TEST_F(DefaultAnimSet, KicksAndReceivesMeetTheBall)
         EXPECT_TRUE(info.infoFlags & ANIMINFO_HAS_CONTACTS) << id;
         EXPECT_GT(info.contactFrame1, 0.0f) << id;
         EXPECT_LT(info.contactFrame1, (float)info.frameCount) << id;
-        // The ball is met in front of the man, near the ground.
+        // The ball is met in front of the man, near the ground: the
+        // contact, measured from the ground, is at the ball's height.
         EXPECT_GT(info.ballPosition1.x, 0.1f) << id;
         EXPECT_LT(info.ballPosition1.y, 0.5f) << id;
+        EXPECT_GT(info.contact1.y, 0.05f) << id;
+        EXPECT_LT(info.contact1.y, 0.3f) << id;
     }
     EXPECT_EQ(kicks, 91 + 37); // passes and receives are apart
 }
@@ -554,6 +557,48 @@ TEST_F(DefaultAnimSet, EveryKickMoveStrikesTheBall)
         EXPECT_LT(info.contactFrame2, (float)info.frameCount);
         EXPECT_GT(info.ballPosition1.x, 0.1f);
         EXPECT_LT(info.ballPosition1.y, 0.5f);
+        // Struck where it lies: on the ground, not a metre up.
+        EXPECT_GT(info.contact2.y, 0.05f);
+        EXPECT_LT(info.contact2.y, 0.3f);
+    }
+}
+
+// The contacts the game measures from the ground (the root, its rest
+// height and the ball's track): every foot contact at the ball lying on
+// the ground (kicks, traps, dribble touches, ball meetings), the header's
+// at head height at the top of his jump. They place the ball at the kick
+// and the trap.
+TEST_F(DefaultAnimSet, ContactsAreAtTheBallsRealHeight)
+{
+    LoadMatch();
+    struct Case {
+        const char *what;
+        std::vector<int> ids;
+        float low, high; // contact height, metres
+    };
+    std::vector<int> touches;
+    for (int id = 100; id <= 199; id++)
+        if (AnimBank_GetSlot(id) >= 0 && Flag(id, ANIMPROP_CLEARS_TOUCH)) touches.push_back(id);
+    std::vector<int> headers;
+    for (int id = 500; id <= 508; id++)
+        if (AnimBank_GetSlot(id) >= 0) headers.push_back(id);
+    const Case cases[] = {
+        {"the strike", {AnimProp_ResolveId(KICKACTION_ANIM_STRIKE_STRAIGHT)}, 0.05f, 0.3f},
+        {"the kick-off", {AnimProp_ResolveId(SETPIECEKICK_MOVE_SHORT_KICK)}, 0.05f, 0.3f},
+        {"the ball meetings", {AnimProp_ResolveId(584), AnimProp_ResolveId(574), AnimProp_ResolveId(ACTION_ANIM_MEET_STANDING)}, 0.05f, 0.3f},
+        {"the touches", touches, 0.05f, 0.3f},
+        {"the headers", headers, 1.7f, 2.1f},
+    };
+    for (const Case &c : cases) {
+        ASSERT_FALSE(c.ids.empty()) << c.what;
+        for (int id : c.ids) {
+            SCOPED_TRACE(testing::Message() << c.what << " animation " << id);
+            AnimInfo info;
+            ASSERT_EQ(AnimBank_GetInfo(&info, id), 1);
+            ASSERT_TRUE(info.infoFlags & ANIMINFO_HAS_CONTACTS);
+            EXPECT_GT(info.contact1.y, c.low);
+            EXPECT_LT(info.contact1.y, c.high);
+        }
     }
 }
 

@@ -401,6 +401,33 @@ TEST_F(ActiveManTest, ComputerSideTakesItsReachingMan)
     MatchPhase_Reset();
 }
 
+// A computer side's keeper going for the ball is released from the slot
+// and taken back as its reaching man in the same frame: the slot never
+// stands empty every other frame while he runs to it.
+TEST_F(ActiveManTest, ComputerSideKeepsItsKeeperWhileHeGoesForTheBall)
+{
+    Possession_Init();
+    PlayerAI_InitAll();
+    ClearPitch();
+    Ball(35.0f, 0.0f);
+    ActionScene::Place(Man(1, 0), 50.0f, 0.0f, 0.0f);
+    MatchPhase_SetState(MATCHSTATE_IN_PLAY);
+    Footballer *keeper = Man(1, 0);
+    Footballer_SetBrainState(keeper, 256);
+    PlayerAI_SetReachable(keeper, 1);
+    for (int frame = 0; frame < 6; frame++) {
+        ActiveMan_Update();
+        EXPECT_EQ(ActiveMan_GetManOrNone(1, 0), 0) << "frame " << frame;
+        EXPECT_EQ(ActiveMan_GetControlMode(1, 0), CONTROL_CPU_SLOT) << "frame " << frame;
+    }
+    // Once he gives up the chase he is let go.
+    Footballer_SetBrainState(keeper, 0);
+    ActiveMan_Update();
+    EXPECT_NE(ActiveMan_GetManOrNone(1, 0), 0);
+    PlayerAI_InitAll();
+    MatchPhase_Reset();
+}
+
 TEST_F(ActiveManTest, ASwitchMarksTheLeftManDeselectedOnAHumanSide)
 {
     IdleMen_Init();

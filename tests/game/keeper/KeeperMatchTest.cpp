@@ -152,6 +152,7 @@ struct ShotCase {
     int stickUntil;    // the stick pushed up the pitch from frame 3 to this one (short: a chip)
     int releaseAt;     // the shot button held from frame 5 to this one
     int onTarget, over, wideLow;
+    float kickAngleDeg = 0.0f; // the human shot's elevation in degrees; 0 keeps the set one
 };
 
 // Port 0's man, given the ball and everyone else cleared out of the way,
@@ -172,6 +173,8 @@ void PlayShot(const ShotCase &c)
     const float forcedValue = g_tweak.forcedValue;
     g_tweak.forceShotPowerStat = 1;
     g_tweak.forcedValue = 72.0f;
+    const float kickAngle = g_tweak.kickAngleDefaultDeg;
+    if (c.kickAngleDeg > 0.0f) g_tweak.kickAngleDefaultDeg = c.kickAngleDeg;
     int placed = -1, sign = 1, kickedAt = -1, crossedAt = -1, lastState = GKSHOTWATCH_IDLE;
     std::vector<int> states;
     bool havePath = false;
@@ -262,6 +265,7 @@ void PlayShot(const ShotCase &c)
     g_tweak.enableAftertouch = aftertouch;
     g_tweak.forceShotPowerStat = forceStat;
     g_tweak.forcedValue = forcedValue;
+    g_tweak.kickAngleDefaultDeg = kickAngle;
     ASSERT_GE(placed, 0) << "play never started";
     ASSERT_GE(kickedAt, 0) << "the shot never left the foot";
     ASSERT_GE(crossedAt, 0) << "the ball never crossed the goal line";
@@ -274,15 +278,20 @@ void PlayShot(const ShotCase &c)
     EXPECT_LT(std::hypot(predictedCross.y - realCross.y, predictedCross.z - realCross.z), 0.5f)
         << "predicted " << predictedCross.y << " " << predictedCross.z << " real " << realCross.y << " " << realCross.z;
     EXPECT_GT(flagFrames, 3);
-    EXPECT_EQ(flagMisses, 0) << flagFrames;
+    EXPECT_EQ(flagMisses, 0) << flagFrames << " frames; the ball crossed at height " << realCross.y << ", " << realCross.z;
 }
 
-// The kicks of the generated set leave the foot at about 1.2 m, so a shot
-// crosses at 1.8 m or more: a miss shows as over the bar (wide and high
-// included), never as wide and low.
+// The kicks of the generated set strike the ball where it lies: a full
+// shot from 18 m at the set 9 degrees crosses at about 1.8 m, a softer one
+// below 1 m, so a shot just wide of the post at that height is wide and
+// low. Struck at 14 degrees, a full shot from 18 m crosses at about 3.2 m:
+// over the bar.
 TEST(KeeperMatchTest, ShotOnTarget) { PlayShot({"on target", 18.0f, 1.0f, 30, 12, 1, 0, 0}); }
-TEST(KeeperMatchTest, ShotOverTheBarIsOnTargetAndOverTogether) { PlayShot({"over", 18.0f, 0.0f, 30, 20, 1, 1, 0}); }
-TEST(KeeperMatchTest, ShotWideAndHigh) { PlayShot({"wide and high", 18.0f, 4.9f, 30, 20, 0, 1, 0}); }
-TEST(KeeperMatchTest, ShotJustWide) { PlayShot({"just wide", 18.0f, 4.9f, 30, 12, 0, 0, 0}); }
+TEST(KeeperMatchTest, ShotOverTheBarIsOnTargetAndOverTogether)
+{
+    PlayShot({"over", 18.0f, 0.0f, 30, 20, 1, 1, 0, 14.0f});
+}
+TEST(KeeperMatchTest, ShotWideAndHigh) { PlayShot({"wide and high", 18.0f, 4.9f, 30, 20, 0, 1, 0, 14.0f}); }
+TEST(KeeperMatchTest, ShotJustWide) { PlayShot({"just wide and low", 18.0f, 4.9f, 30, 12, 0, 0, 1}); }
 
 } // namespace

@@ -143,7 +143,12 @@ TEST(SetPieceTakerMatchTest, ForcedRestartsAreTakenAsChosen)
                 case 0:
                     EXPECT_EQ(atRelease.freeKickOption, SPFK_SHOT);
                     EXPECT_EQ(atRelease.kickKind, SETPIECEKICK_FREE_KICK_SECOND);
-                    EXPECT_LT(std::fabs(GoalLineZ(spot, atRelease.request.direction, sign)), 3.66f + 0.3f);
+                    // Aimed at a point of the goal mouth; a bent shot's
+                    // start direction may point outside the post it curls
+                    // round.
+                    EXPECT_LT(std::fabs(atRelease.target.z), 3.66f) << "target " << atRelease.target.x << " " << atRelease.target.z;
+                    EXPECT_GT((float)sign * atRelease.target.x, 52.0f) << "target " << atRelease.target.x;
+                    printf("central free kick: target %.2f %.2f, start direction crosses the line at %.2f\n", atRelease.target.x, atRelease.target.z, GoalLineZ(spot, atRelease.request.direction, sign));
                     break;
                 case 1:
                     EXPECT_EQ(atRelease.freeKickOption, SPFK_SHORT_PASS);

@@ -49,7 +49,7 @@ TEST(SetPieceTakingMatchTest, ComputerTakersTakeEveryRestart)
     for (uint32_t seed : {3u, 17u, 2024u}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         Restart cur;
-        int prevProgress = 0, taken = 0, ballMoved = 0, checked = 0;
+        int prevProgress = 0, taken = 0, ballMoved = 0, checked = 0, kickOffs = 0;
         std::map<int, int> byType;
         const MatchRunResult r = MatchRun_Play(seed, 0, 200000, [&](int frame, int after) {
             const int progress = SetPieceState_IsInProgress();
@@ -90,6 +90,13 @@ TEST(SetPieceTakingMatchTest, ComputerTakersTakeEveryRestart)
                 } else {
                     EXPECT_LT(waited, 10.0f) << what;
                 }
+                // Struck where it lay: a kick-off's ball leaves the foot on
+                // the ground, not lifted to the kicker's waist.
+                if (cur.type == RESTART_KICKOFF_AFTER_GOAL || cur.type == RESTART_KICKOFF_PERIOD ||
+                    cur.type == RESTART_KICKOFF_PERIOD_2 || cur.fromPeriod) {
+                    EXPECT_LT(Ball_GetPosition(MatchEntities_GetBall())->y, 0.3f) << what << " ball at the contact";
+                    kickOffs++;
+                }
                 byType[cur.type]++;
                 taken++;
                 // The ball is on its way a few frames after the contact.
@@ -110,6 +117,7 @@ TEST(SetPieceTakingMatchTest, ComputerTakersTakeEveryRestart)
         });
         EXPECT_EQ(r.ended, 1) << "full time reached";
         EXPECT_GE(taken, 3);
+        EXPECT_GE(kickOffs, 1);
         // The last may have been taken too near the end to be followed.
         EXPECT_GE(checked, taken - 1);
         EXPECT_EQ(ballMoved, checked);

@@ -27,6 +27,9 @@ int AnimCatalogue_ShieldFamily(int id)
 namespace {
 
 constexpr float kPi = 3.14159265f;
+// The ball lying on the ground as a match animation's track holds it: the
+// track is measured from the root, which stands at its rest height.
+constexpr float kBallAtFeet = ANIMCAT_BALL_ON_GROUND - ANIMCAT_ROOT_HEIGHT;
 
 struct Save {
     int id, level, hierarchyClass;
@@ -87,7 +90,7 @@ AnimRole Foot(int id, AnimFamily f, int length, int contact, float forward)
     r.contact = contact;
     r.forward = forward;
     r.ballX = (id % 2) ? -12.0f : 12.0f; // the kicking foot
-    r.ballY = 11.0f;
+    r.ballY = kBallAtFeet;
     r.ballZ = 40.0f;
     r.holds = f == FAM_RECEIVE;
     return r;
@@ -98,7 +101,9 @@ AnimRole Header(int id)
     AnimRole r = Base(id, FAM_HEADER, 1000);
     r.contact = 440;
     r.forward = 40.0f;
-    r.ballY = 190.0f;
+    // The ball 1.9 m up at the jump's height: measured from the root, which
+    // the jump has lifted at the contact.
+    r.ballY = 190.0f - ANIMCAT_ROOT_HEIGHT - ANIMCAT_JUMP_LIFT;
     r.ballZ = 20.0f;
     r.window = 1;
     return r;
@@ -459,7 +464,7 @@ AnimRole WithTouch(AnimRole r)
     r.touch = 1;
     r.contact = r.length / 4;
     r.ballX = (r.id % 2) ? -12.0f : 12.0f; // the touching foot
-    r.ballY = 11.0f;
+    r.ballY = kBallAtFeet;
     r.ballZ = 45.0f;
     return r;
 }
@@ -502,7 +507,7 @@ AnimRole WithMeeting(AnimRole r)
 {
     r.contact = 100;
     r.ballX = (r.id % 2) ? -12.0f : 12.0f;
-    r.ballY = 11.0f;
+    r.ballY = kBallAtFeet;
     r.ballZ = 40.0f;
     r.holds = 1;
     return r;
@@ -585,7 +590,13 @@ AnimRole AnimCatalogue_FrontEndRole(int slot)
     if (slot == 0) return Stand(id);
     if (slot < 12) return Idle(id);
     if (slot < 24) return Celebrate(id);
-    if (slot < 34) return Foot(id, FAM_KICK, 1000, 420, 0.0f);
+    if (slot < 34) {
+        // The front end places the ball from the root bone itself, which
+        // stands on the ground there.
+        AnimRole r = Foot(id, FAM_KICK, 1000, 420, 0.0f);
+        r.ballY = ANIMCAT_BALL_ON_GROUND;
+        return r;
+    }
     // The player preview's idles (ids 43, 45 and 46 land on these slots):
     // standing on the spot, so the figure never walks out of its frame.
     if (slot == 38 || slot == 40 || slot == 41) return Idle(id);

@@ -47,6 +47,14 @@ struct AnimRole {
     int touch;      // 1: a dribble touch: the foot meets the ball once and pushes it on
 };
 
+// Where the ball tracks are measured from: the root stands this far above
+// the ground at rest (the game adds it to the root when it measures the
+// contacts), and a jump's lift raises it further at the contact.
+constexpr float ANIMCAT_ROOT_HEIGHT = 100.0f; // centimetres
+constexpr float ANIMCAT_JUMP_LIFT = 35.0f;    // centimetres at the contact
+// The ball's centre lying on the ground.
+constexpr float ANIMCAT_BALL_ON_GROUND = 11.0f; // centimetres
+
 struct AnimMove {
     int animId;
     int mirrored;

@@ -86,7 +86,7 @@ std::vector<AnimBankWriterBallKey> BallTrack(const AnimRole &r, bool keep)
     }
     case FAM_RECEIVE:
         k = {key(before, r.ballX, r.ballY, r.ballZ + 150.0f), key(tc, r.ballX, r.ballY, r.ballZ),
-             key(D, 0.0f, 11.0f, 45.0f)};
+             key(D, 0.0f, r.ballY, 45.0f)};
         break;
     case FAM_RUN:
         // A run onto a ball: the foot meets it and it stays at his feet to

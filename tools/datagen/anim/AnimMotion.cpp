@@ -33,7 +33,7 @@ float AnimMotion_LiftAt(const AnimRole &r, float t)
 {
     if (!r.window || r.contact == 0) return 0.0f;
     float d = (t - (float)r.contact) / 240.0f;
-    return fabsf(d) >= 1.0f ? 0.0f : 35.0f * cosf(d * kPi * 0.5f);
+    return fabsf(d) >= 1.0f ? 0.0f : ANIMCAT_JUMP_LIFT * cosf(d * kPi * 0.5f);
 }
 
 namespace {

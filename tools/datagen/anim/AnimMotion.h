@@ -10,7 +10,7 @@
 // tracks hold the same angle so the playback's facing correction is nil.
 constexpr float ANIMMOTION_REST_HEADING = -1.5707964f;
 // The root's height above the ground at rest, centimetres.
-constexpr float ANIMMOTION_ROOT_REST_HEIGHT = 100.0f;
+constexpr float ANIMMOTION_ROOT_REST_HEIGHT = ANIMCAT_ROOT_HEIGHT;
 
 // The root's extra heading at u in 0..1 of the clip (radians).
 float AnimMotion_HeadingAt(const AnimRole &r, float u);
