@@ -72,9 +72,7 @@ void DrawSecondLoft()
     if (s.lineCheck) {
         const uint32_t mask = Random_GetMask(0);
         const float u = mask ? (float)Random_Get(0) / (float)mask : 0.0f;
-        float r = s.reduction + u * 0.2f - 0.1f;
-        r = r < 0.0f ? 0.0f : (r > 1.0f ? 1.0f : r);
-        s.secondLoft = s.firstLoft * (1.0f - r);
+        s.secondLoft = SetPieceExec_LowerLoft(s.firstLoft, s.reduction, u);
         s.loftStep = (s.firstLoft - s.secondLoft) * kStepThird;
     } else {
         float rest = 0.0f;
@@ -281,6 +279,13 @@ void SetPieceExec_GetResult(int *outDone, int *outSuccess, KickTrial *outTrial)
     if (outDone) *outDone = s.done;
     if (outSuccess) *outSuccess = s.success;
     if (outTrial) *outTrial = s.chosen ? *s.chosen : s.first;
+}
+
+float SetPieceExec_LowerLoft(float firstLoft, float reduction, float u)
+{
+    float r = reduction + u * 0.2f - 0.1f;
+    r = r < 0.0f ? 0.0f : (r > 1.0f ? 1.0f : r);
+    return firstLoft * (1.0f - r);
 }
 
 void SetPieceExec_GoalPoint(int attackSign, float u, float v, Vector4 *out)

@@ -53,6 +53,9 @@ void SetPieceExec_SetStartPower(float power);
 // Done and success flags and a copy of the chosen trial (done 0 while a
 // request runs).
 void SetPieceExec_GetResult(int *outDone, int *outSuccess, KickTrial *outTrial);
+// The second loft with the line check: the first lowered by the reduction
+// give or take 0.1 (u uniform in 0..1 draws where), clamped to 0..1.
+float SetPieceExec_LowerLoft(float firstLoft, float reduction, float u);
 // (s x 52.46, v x 2.44, u x 7.32 - 3.72, 1): u across the goal mouth, v up
 // to the bar, as fractions.
 void SetPieceExec_GoalPoint(int attackSign, float u, float v, Vector4 *out);

@@ -386,4 +386,21 @@ TEST_F(ExecTest, GoalPointAndProfiles)
     EXPECT_GT(reach, 0.0f);
 }
 
+// The line check's second loft: the reduction moved by up to 0.1 either
+// way with the draw, the fraction kept within 0..1.
+TEST(SetPieceExecLoftTest, LowerLoftTakesTheReductionGiveOrTakeATenth)
+{
+    struct Case {
+        float first, reduction, u, want;
+    } cases[] = {
+        {0.8f, 0.5f, 0.5f, 0.4f},  // the reduction itself
+        {0.8f, 0.5f, 0.0f, 0.48f}, // 0.1 less
+        {0.8f, 0.5f, 1.0f, 0.32f}, // 0.1 more
+        {0.8f, 0.05f, 0.0f, 0.8f}, // never raised
+        {0.8f, 0.95f, 1.0f, 0.0f}, // never below nothing
+    };
+    for (const Case &c : cases)
+        EXPECT_NEAR(SetPieceExec_LowerLoft(c.first, c.reduction, c.u), c.want, 1e-5f) << c.reduction << " " << c.u;
+}
+
 } // namespace
