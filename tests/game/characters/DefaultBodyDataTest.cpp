@@ -298,9 +298,13 @@ protected:
     SkeletonRecord *skeleton = nullptr;
     void SetUp() override
     {
-        const std::string bank = TestReadFile(TestPaths_BuildFile("bin/data/actions/anim44.b64"));
-        ASSERT_FALSE(bank.empty()) << "the build makes the animation bank";
-        ASSERT_TRUE(TestWriteFile(data.File("actions/anim44.b64"), bank.data(), bank.size()));
+        // The match bank with the files it loads beside it.
+        for (const char *file : {"actions/anim44.b64", "actions/anim44.xxx", "actions/AnimData.big", "actions/CSMokDat.b64",
+                                 "actions/MorpData.b64", "actions/ballanim.b64"}) {
+            const std::string bytes = TestReadFile(TestPaths_BuildFile(std::string("bin/data/") + file));
+            ASSERT_FALSE(bytes.empty()) << file << " is made by the build";
+            ASSERT_TRUE(TestWriteFile(data.File(file), bytes.data(), bytes.size()));
+        }
         DefaultBodyDataTest::SetUp();
         if (HasFatalFailure()) return;
         TimerParams tp;
