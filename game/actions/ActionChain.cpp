@@ -88,6 +88,14 @@ int ActionChain_IsAtStartPoint(const Vector4 *point, const Footballer *f, int fl
 
 void ActionChain_Clear(ActionChain *chain) { chain->count = 0; }
 
+void ActionChain_HandOver(ActionChain *chain, ActionPlan *plan)
+{
+    if (!chain || !plan) return;
+    plan->chain = *chain;
+    plan->flags &= (uint16_t)~ACTIONPLAN_HAS_MODE;
+    ActionChain_Clear(chain);
+}
+
 void ActionChain_PrepareEntry(ActionChainEntry *e)
 {
     ApplyFixedRate(e);

@@ -54,6 +54,10 @@ int ActionChain_AddContinuation(ActionChain *chain, int animId, int requestedId,
 ActionChainEntry *ActionChain_GetEntry(ActionChain *chain, int i);
 int ActionChain_GetLastAnimId(const ActionChain *chain);
 int ActionChain_IsFull(const ActionChain *chain);
+// Hands a module's prepared chain to the plan being executed: the plan
+// takes a copy, loses its start-mode bit, and the module's chain is
+// emptied so it is played once.
+void ActionChain_HandOver(ActionChain *chain, ActionPlan *plan);
 // The fixed-rate rule and the mirror rule (property 99 with move property 1).
 void ActionChain_PrepareEntry(ActionChainEntry *entry);
 // The fixed rate only while the entry's length was not set.

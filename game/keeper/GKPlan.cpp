@@ -1012,9 +1012,7 @@ void GKPlan_TakeChain(ActionPlan *plan, Footballer *keeper)
     if (!plan || !keeper) return;
     const int team = Footballer_GetTeam(keeper);
     if (!ValidTeam(team)) return;
-    plan->chain = s.chains[team];
-    plan->flags &= (uint16_t)~ACTIONPLAN_HAS_MODE;
-    ActionChain_Clear(&s.chains[team]);
+    ActionChain_HandOver(&s.chains[team], plan);
 }
 
 void GKPlan_PlanSmother(int team, const Vector4 *point, int animId)

@@ -393,7 +393,5 @@ void GKRecover_TakeChain(ActionPlan *plan, Footballer *keeper)
     if (!plan || !keeper) return;
     const int team = Footballer_GetTeam(keeper);
     if (!ValidTeam(team)) return;
-    plan->chain = s.teams[team].chain;
-    plan->flags &= (uint16_t)~ACTIONPLAN_HAS_MODE;
-    ActionChain_Clear(&s.teams[team].chain);
+    ActionChain_HandOver(&s.teams[team].chain, plan);
 }

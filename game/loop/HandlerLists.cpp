@@ -95,6 +95,7 @@
 #include "game/keeper/GKGoalMouth.h"
 #include "game/keeper/GKIntercept.h"
 #include "game/keeper/GKMode.h"
+#include "game/keeper/GKPenaltyDive.h"
 #include "game/keeper/GKPlan.h"
 #include "game/keeper/GKPosition.h"
 #include "game/keeper/GKReach.h"
@@ -149,6 +150,7 @@
 #include "game/rules/SetPieceMarkerPairs.h"
 #include "game/rules/SetPiecePos.h"
 #include "game/rules/StoppageReaction.h"
+#include "game/rules/PenaltyDive.h"
 #include "game/rules/SetPieceSeq.h"
 #include "game/rules/SetPieceStart.h"
 #include "game/rules/SetPieceTaker.h"
@@ -540,6 +542,7 @@ const HandlerModuleStep kInit[] = {
     {A, "TeamShape_Init", TeamShape_Init},
     // Set pieces.
     {A, "SetPieceExec_Init", SetPieceExec_Init},
+    {A, "PenaltyDive_Init", PenaltyDive_Init},
     {A, "SetPieceDistrib_Init", SetPieceDistrib_Init},
     {A, "SetPieceTaker_InitCross", SetPieceTaker_InitCross},
     {A, "SetPieceTaker_InitShot", SetPieceTaker_InitShot},
@@ -609,6 +612,7 @@ const HandlerModuleStep kInit[] = {
     {A, "GKReach_Init", GKReach_Init},
     {A, "GKShotWatch_Init", GKShotWatch_Init},
     {A, "GKPlan_Init", GKPlan_Init},
+    {A, "GKPenaltyDive_Init", GKPenaltyDive_Init},
     {A, "GKSaveDecision_Init", GKSaveDecision_Init},
     {A, "GKAction_Init", GKAction_Init},
     {A, "GKSaveHierarchy_Init", GKSaveHierarchy_Init},
@@ -685,6 +689,7 @@ const HandlerModuleStep kReset[] = {
     // Set-piece AI.
     {A, "SetPieceDistrib_Reset", SetPieceDistrib_Reset},
     {A, "SetPieceExec_Shutdown", SetPieceExec_Shutdown},
+    {A, "PenaltyDive_DeInit", PenaltyDive_DeInit},
     {A, "SetPieceAITuning_Shutdown", SetPieceAITuning_Shutdown},
     {A, "SetPieceTaker_ResetCross", SetPieceTaker_ResetCross},
     {A, "SetPieceTaker_ResetShot", SetPieceTaker_ResetShot},
@@ -854,11 +859,13 @@ const HandlerFrameStep kAI[] = {
     {"GKState_Update", GKState_Update, nullptr},
     {"GKIntercept_Update", GKIntercept_Update, nullptr},
     {"GKMode_Update", GKMode_Update, nullptr},
+    {"GKPenaltyDive_UpdateAll", GKPenaltyDive_UpdateAll, nullptr},
     {"GKPosition_Update", GKPosition_Update, nullptr},
     {"TacticsSwap_Update", TacticsSwap_Update, TacticsSwap_IsOn},
     // Set-piece AI.
     {"SetPieceTaker_Update", SetPieceTaker_Update, nullptr},
     {"SetPieceExec_Update", HandlerLists_UpdateSetPieceExec, nullptr},
+    {"PenaltyDive_Update", PenaltyDive_Update, nullptr},
     {"SetPieceTaker_UpdateCross", SetPieceTaker_UpdateCross, nullptr},
     {"SetPieceTaker_UpdateShot", SetPieceTaker_UpdateShot, nullptr},
     {"SetPieceShortPass_Update", SetPieceShortPass_Update, nullptr},

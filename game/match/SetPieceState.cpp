@@ -32,6 +32,7 @@ struct State {
     int32_t restartType;
     int32_t corner;
     int32_t team, taker, receiver, secondTaker, coverSlot, auxSlot;
+    uint32_t waitValue;
     float typeParam;
     Vector4 ballSpot, takerSpot, targetSpot;
     int32_t nominatedFlag;
@@ -314,6 +315,8 @@ void SetPieceState_SetSecondTaker(int32_t slot) { s.secondTaker = slot; }
 int32_t SetPieceState_GetCoverSlot() { return s_takerPadSlot; }
 void SetPieceState_SetCoverSlot(int32_t slot) { s.coverSlot = s_takerPadSlot = slot; }
 int32_t SetPieceState_GetAuxSlot() { return s.auxSlot; }
+uint32_t SetPieceState_GetWaitValue() { return s.waitValue; }
+void SetPieceState_SetWaitValue(uint32_t frames) { s.waitValue = frames; }
 void SetPieceState_SetAuxSlot(int32_t slot) { s.auxSlot = slot; }
 int32_t SetPieceState_GetCorner() { return s.corner; }
 void SetPieceState_SetCorner(int32_t quadrant) { s.corner = quadrant; }

@@ -170,6 +170,10 @@ int32_t SetPieceState_GetCoverSlot();
 void SetPieceState_SetCoverSlot(int32_t slot);
 int32_t SetPieceState_GetAuxSlot();
 void SetPieceState_SetAuxSlot(int32_t slot);
+// The restart's wait value (0 when none): the keeper waits that many
+// frames, less one, before his penalty guess counts.
+uint32_t SetPieceState_GetWaitValue();
+void SetPieceState_SetWaitValue(uint32_t frames);
 int32_t SetPieceState_GetCorner();
 void SetPieceState_SetCorner(int32_t quadrant);
 void SetPieceState_GetBallSpot(Vector4 *out);
