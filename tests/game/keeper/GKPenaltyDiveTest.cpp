@@ -1,16 +1,30 @@
 // The rules of the keeper's penalty dive: the goal mouth's cells and zones,
 // the guess with and without an extra man, the save roll, the list picks
-// and the mirroring by the zone's side; and the hand-over of code 241.
+// and the mirroring by the zone's side; the hand-over of code 241; and the
+// step machine from the award of a penalty to the end of the dive.
 #include "Core/system/CRand.h"
 #include "Core/system/Random.h"
 #include "game/actions/ActionChain.h"
+#include "game/actions/ManAction.h"
+#include "game/characters/Man.h"
+#include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
 #include "game/data/MatchPlayer.h"
 #include "game/keeper/GKPenaltyDive.h"
+#include "game/keeper/GKState.h"
 #include "game/match/ActionPlan.h"
+#include "game/match/Footballer.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/MatchPhase.h"
+#include "game/match/SetPieceState.h"
+#include "game/rules/PenaltyDive.h"
+#include "game/rules/SetPieceExec.h"
 #include "tests/support/ActionScene.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -179,6 +193,234 @@ TEST(GKPenaltyDiveTest, TakeChainHandsOverAndClearsTheModeBit)
     EXPECT_EQ(plan.chain.count, 0);
     EXPECT_EQ(plan.flags & ACTIONPLAN_HAS_MODE, 0);
     EXPECT_EQ(plan.flags & ACTIONPLAN_KEEP_CHAIN, ACTIONPLAN_KEEP_CHAIN);
+}
+
+
+// ---- the step machine ---------------------------------------------------------------------
+
+// A penalty for team 0 (attacking +x) against the computer keeper of team 1,
+// in the default match data so the dives exist.
+class GKPenaltyMachineTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(scene.bank.loaded);
+        MatchEntities_SetAttackSign(0, 1);
+        MatchEntities_SetAttackSign(1, -1);
+        SetPieceExec_Init();
+        PenaltyDive_Init();
+        GKState_Init();
+        GKPenaltyDive_Init();
+        SetPieceState_Reset();
+        SetPieceState_SetRestartType(RESTART_PENALTY);
+        SetPieceState_SetTeam(0);
+        SetPieceState_SetTaker(kTaker);
+        SetPieceState_SetAuxSlot(-1);
+        SetPieceState_SetPenaltyStep(PENALTYSTEP_COUNTDOWN);
+        const Vector4 spot{41.46f, 0.11f, 0.0f, 1};
+        SetPieceState_SetBallSpot(&spot);
+        ActionScene::LaunchBall(spot, Vector4{0, 0, 0, 0});
+        ActionScene::Place(ActionScene::Man(0, kTaker), 40.5f, 0.0f, 0.0f);
+        ActionScene::Place(Keeper(), 52.46f, 0.0f, 3.1415927f);
+        MatchPhase_SetState(MATCHSTATE_RESTART_PENDING);
+    }
+    void TearDown() override
+    {
+        GKPenaltyDive_ResetMachine();
+        SetPieceExec_Shutdown();
+        SetPieceState_Reset();
+    }
+    static Footballer *Keeper() { return ActionScene::Man(1, 0); }
+    static int Step() { return GKPenaltyDive_GetStep(1); }
+    // The taker's kick: toward the goal at +x, through z at the goal line,
+    // leaving at `elevation`.
+    static void Strike(float z, float elevation)
+    {
+        KickParams k{};
+        k.power = 25.0f;
+        k.elevation = elevation;
+        k.direction = std::atan2(z, 52.46f - 41.46f);
+        Footballer_SetKickParams(ActionScene::Man(0, kTaker), &k);
+        SetPieceState_SetPenaltyStep(PENALTYSTEP_SHOT_TAKEN);
+    }
+    // The ball struck in the frame before.
+    static void Touched()
+    {
+        MatchEntities_FrameStart();
+        MatchEntities_LatchTouchEvent(2);
+        MatchEntities_PublishTouchEvents();
+    }
+    static void Untouched()
+    {
+        MatchEntities_FrameStart();
+        MatchEntities_PublishTouchEvents();
+    }
+    static constexpr int kTaker = 9;
+    ActionScene scene{true};
+};
+
+TEST_F(GKPenaltyMachineTest, NextStepMapping)
+{
+    const int next[][2] = {{0, 1}, {1, 2}, {2, 3}, {4, 5}, {5, 6}, {7, 8}, {8, 9}, {9, 10}, {10, 0}, {11, 0}, {-1, 0}};
+    for (const auto &n : next) EXPECT_EQ(GKPenaltyDive_NextStep(n[0]), n[1]) << n[0];
+}
+
+TEST_F(GKPenaltyMachineTest, APenaltyRunsFromTheAwardToTheEndOfTheDive)
+{
+    Untouched();
+    GKPenaltyDive_UpdateAll();
+    EXPECT_EQ(Step(), GKPENALTYSTEP_AI_OFF);
+    EXPECT_EQ(GKPenaltyDive_GetStep(0), GKPENALTYSTEP_IDLE) << "the kicking side's keeper stays out of it";
+    EXPECT_EQ(GKPenaltyDive_IsPenaltyAgainst(1), 1);
+    EXPECT_EQ(GKPenaltyDive_IsPenaltyAgainst(0), 0);
+    GKPenaltyDive_UpdateAll();
+    EXPECT_EQ(GKState_IsAIEnabled(1), 0) << "his AI is off from step 1";
+    EXPECT_EQ(GKState_IsAIEnabled(0), 1);
+    EXPECT_EQ(Step(), GKPENALTYSTEP_WAIT_SHOT);
+    SetPieceState_SetPenaltyStep(PENALTYSTEP_AIM);
+    GKPenaltyDive_UpdateAll();
+    EXPECT_EQ(Step(), GKPENALTYSTEP_WAIT_SHOT) << "the taker may still aim";
+
+    MatchPhase_SetState(MATCHSTATE_IN_PLAY);
+    Strike(-2.0f, 0.1f);
+    GKPenaltyDive_UpdateAll();
+    EXPECT_EQ(Step(), GKPENALTYSTEP_CHOOSE);
+    GKPenaltyDive_UpdateAll();
+    GKPenaltyDiveView v;
+    GKPenaltyDive_GetView(&v);
+    EXPECT_EQ(Step(), GKPENALTYSTEP_ZONE_INPUT);
+    EXPECT_EQ(v.noCell, 0);
+    EXPECT_EQ(v.keeperZone, v.randomZone) << "no man controls him: a random zone";
+    EXPECT_GE(v.randomZone, 0);
+    EXPECT_LT(v.randomZone, 9);
+    // Low, 2 m to -z, struck toward +x: row 1, column 0, the flipped side.
+    EXPECT_EQ(v.shotRow, 1);
+    EXPECT_EQ(v.shotColumn, 0);
+    EXPECT_EQ(v.shotZone, GKPenaltyDive_ZoneOf(1, 1, 0));
+    const int32_t *reached = GKPenaltyDive_GetReachedList(3), *missed = GKPenaltyDive_GetMissedList(3);
+    const bool inReached = std::find(reached, reached + 3, v.chosenAnim) != reached + 3;
+    const bool inMissed = std::find(missed, missed + 4, v.chosenAnim) != missed + 4;
+    EXPECT_TRUE(inReached || inMissed) << v.chosenAnim;
+    EXPECT_EQ(ManAction_GetActionCode(Keeper()), ACTION_WAIT_THEN_PLAY);
+    PenaltyDiveView pv;
+    PenaltyDive_GetView(&pv);
+    EXPECT_EQ(pv.held, 1) << "the dive is handed to the set-piece side";
+    EXPECT_EQ(pv.setUp.diveAnim, v.chosenAnim);
+    // No wait value and no cover man: the wait is over at once.
+    EXPECT_EQ(v.waitLength, 0);
+    EXPECT_EQ(v.waitCount, 2);
+
+    GKPenaltyDive_UpdateAll();
+    EXPECT_EQ(Step(), GKPENALTYSTEP_WAIT) << "no zone input counts as confirmed";
+    GKPenaltyDive_UpdateAll();
+    EXPECT_EQ(Step(), GKPENALTYSTEP_WAIT_TOUCH);
+    GKPenaltyDive_UpdateAll();
+    EXPECT_EQ(Step(), GKPENALTYSTEP_WAIT_TOUCH) << "waits for the ball to be struck";
+    EXPECT_EQ(GKPenaltyDive_IsReleasing(1), 0);
+
+    // Struck: the ball on its way to the crossing.
+    ActionScene::LaunchBall(Vector4{41.46f, 0.11f, 0.0f, 1}, Vector4{0.55f, 0.02f, -0.1f, 0});
+    Touched();
+    GKPenaltyDive_UpdateAll();
+    GKPenaltyDive_GetView(&v);
+    EXPECT_EQ(Step(), GKPENALTYSTEP_START_DIVE);
+    EXPECT_EQ(v.released, 1);
+    EXPECT_EQ(GKPenaltyDive_IsReleasing(1), 1);
+    EXPECT_EQ(ManAction_GetActionCode(Keeper()), ACTION_KEEPER_DISTRIBUTION);
+    const ActionChain *chain = GKPenaltyDive_GetChain(1);
+    ASSERT_EQ(chain->count, 1);
+    EXPECT_EQ(chain->entries[0].requestedId, GKPENALTYDIVE_REQUEST_DIVE);
+    EXPECT_EQ(chain->entries[0].animId, v.diveAnim);
+    if (v.guessRight) {
+        EXPECT_EQ(v.diveAnim, v.chosenAnim);
+    } else {
+        int row = 0, column = 0;
+        GKPenaltyDive_ZoneToCell(v.keeperZone, &row, &column);
+        const int32_t *own = GKPenaltyDive_GetMissedList(column + 3 * row);
+        EXPECT_NE(std::find(own, own + 4, v.diveAnim), own + 4) << "a wrong guess dives for his own zone";
+    }
+
+    // The executor hands him the chain and he dives.
+    Untouched();
+    ActionScene::Frame(Keeper());
+    EXPECT_EQ(GKPenaltyDive_GetChain(1)->count, 0) << "code 241 took the chain";
+    EXPECT_EQ(ManAnim_GetAnimId(Footballer_GetMan(Keeper())), v.diveAnim);
+    GKPenaltyDive_UpdateAll();
+    EXPECT_EQ(Step(), GKPENALTYSTEP_DIVING);
+    EXPECT_EQ(GKPenaltyDive_IsReleasing(1), 1);
+    for (int i = 0; i < 400 && Step() == GKPENALTYSTEP_DIVING; i++) {
+        ActionScene::Frame(Keeper());
+        GKPenaltyDive_UpdateAll();
+    }
+    EXPECT_EQ(Step(), GKPENALTYSTEP_DONE) << "the dive ended";
+    GKPenaltyDive_UpdateAll();
+    EXPECT_EQ(Step(), GKPENALTYSTEP_IDLE);
+    EXPECT_EQ(GKState_IsAIEnabled(1), 1) << "his AI is on again";
+    PenaltyDive_GetView(&pv);
+    EXPECT_EQ(pv.held, 0) << "the set-up is released with the machine";
+}
+
+TEST_F(GKPenaltyMachineTest, AShotWithoutACellSkipsTheGuess)
+{
+    for (int i = 0; i < 3; i++) GKPenaltyDive_UpdateAll();
+    ASSERT_EQ(Step(), GKPENALTYSTEP_WAIT_SHOT);
+    MatchPhase_SetState(MATCHSTATE_IN_PLAY);
+    Strike(0.5f, 0.5f); // far over the bar
+    GKPenaltyDive_UpdateAll();
+    GKPenaltyDive_UpdateAll();
+    GKPenaltyDiveView v;
+    GKPenaltyDive_GetView(&v);
+    EXPECT_EQ(v.noCell, 1);
+    EXPECT_EQ(v.guessRight, 0);
+    EXPECT_EQ(Step(), GKPENALTYSTEP_WAIT_TOUCH);
+    Touched();
+    GKPenaltyDive_UpdateAll();
+    EXPECT_EQ(Step(), GKPENALTYSTEP_START_DIVE) << "he dives for his own zone all the same";
+}
+
+TEST_F(GKPenaltyMachineTest, PlayStoppingGivesTheKeeperHisAIBackInThatFrame)
+{
+    for (int stopAt : {GKPENALTYSTEP_WAIT_SHOT, GKPENALTYSTEP_WAIT_TOUCH, GKPENALTYSTEP_START_DIVE}) {
+        SCOPED_TRACE(stopAt);
+        GKPenaltyDive_ResetMachine();
+        GKState_Init();
+        MatchPhase_SetState(MATCHSTATE_RESTART_PENDING);
+        SetPieceState_SetPenaltyStep(PENALTYSTEP_COUNTDOWN);
+        Untouched();
+        for (int i = 0; i < 12 && Step() != stopAt; i++) {
+            if (Step() == GKPENALTYSTEP_WAIT_SHOT && stopAt != GKPENALTYSTEP_WAIT_SHOT) {
+                MatchPhase_SetState(MATCHSTATE_IN_PLAY);
+                Strike(1.5f, 0.08f);
+            }
+            if (Step() == GKPENALTYSTEP_WAIT_TOUCH && stopAt != GKPENALTYSTEP_WAIT_TOUCH) Touched();
+            GKPenaltyDive_UpdateAll();
+            Untouched();
+        }
+        ASSERT_EQ(Step(), stopAt);
+        EXPECT_EQ(GKState_IsAIEnabled(1), 0);
+        MatchPhase_SetState(MATCHSTATE_STOPPAGE);
+        GKPenaltyDive_UpdateAll();
+        EXPECT_EQ(GKState_IsAIEnabled(1), 1);
+        EXPECT_EQ(Step(), GKPENALTYSTEP_IDLE);
+        GKPenaltyDive_UpdateAll();
+        EXPECT_EQ(Step(), GKPENALTYSTEP_IDLE) << "the machine waits for the next penalty";
+    }
+}
+
+TEST_F(GKPenaltyMachineTest, QueriesOfThePenalty)
+{
+    EXPECT_EQ(GKPenaltyDive_IsPenaltyStepEarly(), 1);
+    SetPieceState_SetPenaltyStep(PENALTYSTEP_AIM);
+    EXPECT_EQ(GKPenaltyDive_IsPenaltyStepEarly(), 1);
+    SetPieceState_SetPenaltyStep(PENALTYSTEP_SHOT_TAKEN);
+    EXPECT_EQ(GKPenaltyDive_IsPenaltyStepEarly(), 0);
+    EXPECT_EQ(GKPenaltyDive_IsKeeperPenaltyTaker(0), 0);
+    SetPieceState_SetTaker(0);
+    EXPECT_EQ(GKPenaltyDive_IsKeeperPenaltyTaker(0), 1);
+    EXPECT_EQ(GKPenaltyDive_IsKeeperPenaltyTaker(1), 0);
+    MatchPhase_SetState(MATCHSTATE_IN_PLAY);
+    EXPECT_EQ(GKPenaltyDive_IsPenaltyAgainst(1), 0) << "only while it waits to be taken";
+    EXPECT_EQ(GKPenaltyDive_HasZone(), 0);
 }
 
 } // namespace
