@@ -39,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -93,6 +94,12 @@ struct ShotOutcome {
     // the bearing of the ball from him, his animation.
     float keeperX = 0, keeperZ = 0, heading = 0, ballBearing = 0;
     int keeperAnim = -1;
+    // His directed clearances off the shot: how many frames he carried one,
+    // the steepest, and whether one's line ran between his own posts.
+    int clearanceFrames = 0, clearedAtOwnGoal = 0;
+    float steepest = 0;
+    // Frames he carried the ball, and those outside his penalty area.
+    int carried = 0, carriedOutside = 0;
     bool keptOut() const { return touched && !conceded; }
     bool operator==(const ShotOutcome &o) const
     {
@@ -330,7 +337,28 @@ bool WatchShot(ShotRun &run, int frame, int sign)
         o.touched = 1;
         o.touchedInSave = AnimProp_Flag62(anim) != 0 && anim == o.committedAnim;
     }
-    if (Possession_HasHolder() && Possession_GetTeam() == kKeeperTeam && Possession_GetHolderSlot() == 0) o.caught = 1;
+    if (Possession_HasHolder() && Possession_GetTeam() == kKeeperTeam && Possession_GetHolderSlot() == 0) {
+        o.caught = 1;
+        if (MatchPhase_GetState() == MATCHSTATE_IN_PLAY) {
+            o.carried++;
+            const float x = kp->x * (float)sign;
+            if (x < 35.83f - 0.01f || x > kGoalLine + 0.01f || std::fabs(kp->z) > 20.22f + 0.01f) o.carriedOutside++;
+        }
+    }
+    // A clearance he plays: its kick leaves no steeper than the clamp, and
+    // its line from him does not run into his own goal (at x = sign x the
+    // goal line, as he defends the end the shooter attacks).
+    const KickParams *k = Footballer_GetKickParams(keeper);
+    if (Footballer_GetTouchKind(keeper) == TOUCHKIND_KEEPER_CLEARANCE && k->power > 0.0f) {
+        o.clearanceFrames++;
+        o.steepest = std::max(o.steepest, k->elevation);
+        const float dx = std::cos(k->direction), dz = std::sin(k->direction);
+        const float line = (float)sign * kGoalLine;
+        if (dx * (float)sign > 1e-4f) {
+            const float t = (line - kp->x) / dx;
+            if (t >= 0.0f && std::fabs(kp->z + t * dz) < kPostZ) o.clearedAtOwnGoal = 1;
+        }
+    }
     return false;
 }
 
@@ -546,6 +574,28 @@ TEST_F(KeeperShotSetTest, APoorKeeperKeepsOutFewShots)
     ExpectShotsAsDesigned(outcomes);
     EXPECT_LE(c.keptOutAway, 5);
     EXPECT_EQ(c.keptOutWithoutSave, 0);
+}
+
+// What he does with the ball once he has it: a clearance never leaves
+// steeper than "Contact Angle Clamp" and never along a line between his own
+// posts; carrying the ball he stays in his penalty area.
+TEST_F(KeeperShotSetTest, ClearancesStayOffHisGoalAndHeCarriesTheBallInHisArea)
+{
+    const float clamp = g_tweak.contactAngleClamp * 0.017453292f;
+    int clearances = 0, carried = 0;
+    for (int attribute : {99, 1}) {
+        const std::vector<ShotOutcome> &outcomes = SharedSet(attribute, SetStyle{});
+        for (size_t i = 0; i < outcomes.size(); i++) {
+            SCOPED_TRACE(testing::Message() << "attribute " << attribute << " shot " << i);
+            const ShotOutcome &o = outcomes[i];
+            clearances += o.clearanceFrames > 0;
+            carried += o.carried > 0;
+            EXPECT_LE(o.steepest, clamp + 1e-4f);
+            EXPECT_EQ(o.clearedAtOwnGoal, 0);
+            EXPECT_EQ(o.carriedOutside, 0) << "of " << o.carried << " frames carrying the ball";
+        }
+    }
+    printf("shots with a clearance %d, with the ball carried %d\n", clearances, carried);
 }
 
 // Without a save, only his body stops the ball: every shot at him that
