@@ -329,7 +329,7 @@ int GKPenaltyDive_ClassifyShot(int team, int *outRow, int *outColumn, int *outSi
 {
     const int kicking = SetPieceState_GetTeam();
     Footballer *taker = ValidTeam(kicking) ? MatchEntities_GetMan(kicking, SetPieceState_GetTaker()) : nullptr;
-    const BallState *ball = MatchEntities_GetBall();
+    BallState *ball = MatchEntities_GetBall();
     Vector4 crossing{0, 0, 0, 1};
     int row = GKPENALTYDIVE_NO_CELL, column = GKPENALTYDIVE_NO_CELL;
     if (ValidTeam(team) && taker && ball &&

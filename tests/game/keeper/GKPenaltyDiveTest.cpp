@@ -5,6 +5,7 @@
 #include "Core/system/CRand.h"
 #include "Core/system/Random.h"
 #include "game/actions/ActionChain.h"
+#include "game/actions/ActionExec.h"
 #include "game/actions/ManAction.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
@@ -340,9 +341,11 @@ TEST_F(GKPenaltyMachineTest, APenaltyRunsFromTheAwardToTheEndOfTheDive)
         EXPECT_NE(std::find(own, own + 4, v.diveAnim), own + 4) << "a wrong guess dives for his own zone";
     }
 
-    // The executor hands him the chain and he dives.
+    // The executor, later in the same frame, hands him the chain and he
+    // dives.
     Untouched();
-    ActionScene::Frame(Keeper());
+    ActionExec_Update(ActionScene::Ball(), Keeper());
+    ActionScene::AnimStep(Keeper());
     EXPECT_EQ(GKPenaltyDive_GetChain(1)->count, 0) << "code 241 took the chain";
     EXPECT_EQ(ManAnim_GetAnimId(Footballer_GetMan(Keeper())), v.diveAnim);
     GKPenaltyDive_UpdateAll();

@@ -146,7 +146,9 @@ TEST(KeeperPenaltyMatchTest, TwentyPenaltiesAgainstTheComputerKeeper)
                p.touched ? ", touched" : "", p.held ? ", held" : "");
         // Every step of the way, 4 and 5 only for a shot with a cell.
         for (int s : {0, 1, 2, 3, 6, 8, 9, 10}) EXPECT_TRUE(p.steps & (1u << s)) << "step " << s << " not seen";
-        if (!p.noCell) EXPECT_TRUE((p.steps & (1u << 4)) && (p.steps & (1u << 5)));
+        if (!p.noCell) {
+            EXPECT_TRUE((p.steps & (1u << 4)) && (p.steps & (1u << 5)));
+        }
         EXPECT_EQ(p.aiOffDuring, 1);
         EXPECT_EQ(p.aiBack, 1);
         EXPECT_EQ(p.posted241, 1);

@@ -120,6 +120,7 @@
 #include "game/keeper/GKGoalMouth.h"
 #include "game/keeper/GKIntercept.h"
 #include "game/keeper/GKMode.h"
+#include "game/keeper/GKPenaltyDive.h"
 #include "game/keeper/GKPlan.h"
 #include "game/keeper/GKPosition.h"
 #include "game/keeper/GKReach.h"
@@ -160,6 +161,7 @@
 #include "game/rules/RefDecision.h"
 #include "game/rules/Restart.h"
 #include "game/rules/SetPieceDistrib.h"
+#include "game/rules/PenaltyDive.h"
 #include "game/rules/SetPieceExec.h"
 #include "game/rules/SetPieceMarkerPairs.h"
 #include "game/rules/SetPiecePos.h"
@@ -244,7 +246,8 @@ const Expected kInitList[] = {
     {A, "PowerBar_Init", PowerBar_Init}, {A, "Man_SetAnimStep", HandlerLists_SetManAnimStepFromFrameTiming},
     {A, "BallPath_Init", BallPath_Init}, {A, "BallGuide_Init", BallGuide_Init},
     {A, "Threat_Init", Threat_Init}, {A, "TeamShape_Init", TeamShape_Init},
-    {A, "SetPieceExec_Init", SetPieceExec_Init}, {A, "SetPieceDistrib_Init", SetPieceDistrib_Init},
+    {A, "SetPieceExec_Init", SetPieceExec_Init}, {A, "PenaltyDive_Init", PenaltyDive_Init},
+    {A, "SetPieceDistrib_Init", SetPieceDistrib_Init},
     {A, "SetPieceTaker_InitCross", SetPieceTaker_InitCross},
     {A, "SetPieceTaker_InitShot", SetPieceTaker_InitShot}, {A, "SetPieceAITuning_Init", SetPieceAITuning_Init},
     {A, "SetPieceTaker_Reset", SetPieceTaker_Reset}, {A, "SetPieceShortPass_Init", SetPieceShortPass_Init},
@@ -279,6 +282,7 @@ const Expected kInitList[] = {
     {A, "GKRecover_Init", GKRecover_Init}, {A, "ActionAnimData_InitHook", ActionAnimData_InitHook},
     {A, "GKAttr_Init", GKAttr_Init}, {A, "GKState_Init", GKState_Init}, {A, "GKReach_Init", GKReach_Init},
     {A, "GKShotWatch_Init", GKShotWatch_Init}, {A, "GKPlan_Init", GKPlan_Init},
+    {A, "GKPenaltyDive_Init", GKPenaltyDive_Init},
     {A, "GKSaveDecision_Init", GKSaveDecision_Init}, {A, "GKAction_Init", GKAction_Init},
     {A, "GKSaveHierarchy_Init", GKSaveHierarchy_Init}, {A, "GKCaption_Init", GKCaption_Init},
     {A, "CpuSubs_Init", CpuSubs_Init},
@@ -322,6 +326,7 @@ const Expected kResetList[] = {
     {A, "GKRecover_ClearRequests", GKRecover_ClearRequests}, {A, "GKIntercept_Reset", GKIntercept_Reset},
     {A, "TargetZoneSupport_ResetHook", TargetZoneSupport_ResetHook}, {A, "TeamFocus_Stop", TeamFocus_Stop},
     {A, "SetPieceDistrib_Reset", SetPieceDistrib_Reset}, {A, "SetPieceExec_Shutdown", SetPieceExec_Shutdown},
+    {A, "PenaltyDive_DeInit", PenaltyDive_DeInit},
     {A, "SetPieceAITuning_Shutdown", SetPieceAITuning_Shutdown},
     {A, "SetPieceTaker_ResetCross", SetPieceTaker_ResetCross},
     {A, "SetPieceTaker_ResetShot", SetPieceTaker_ResetShot},
@@ -455,10 +460,12 @@ const std::vector<HandlerFrameStep> kAIList = {
     {"PossessorBrain_Update", PossessorBrain_Update, nullptr},
     {"CpuDefend_UpdateAll", CpuDefend_UpdateAll, nullptr}, {"CpuPad_UpdateAll", CpuPad_UpdateAll, nullptr},
     {"GKState_Update", GKState_Update, nullptr}, {"GKIntercept_Update", GKIntercept_Update, nullptr},
-    {"GKMode_Update", GKMode_Update, nullptr}, {"GKPosition_Update", GKPosition_Update, nullptr},
+    {"GKMode_Update", GKMode_Update, nullptr}, {"GKPenaltyDive_UpdateAll", GKPenaltyDive_UpdateAll, nullptr},
+    {"GKPosition_Update", GKPosition_Update, nullptr},
     {"TacticsSwap_Update", TacticsSwap_Update, TacticsSwap_IsOn},
     {"SetPieceTaker_Update", SetPieceTaker_Update, nullptr},
     {"SetPieceExec_Update", HandlerLists_UpdateSetPieceExec, nullptr},
+    {"PenaltyDive_Update", PenaltyDive_Update, nullptr},
     {"SetPieceTaker_UpdateCross", SetPieceTaker_UpdateCross, nullptr},
     {"SetPieceTaker_UpdateShot", SetPieceTaker_UpdateShot, nullptr},
     {"SetPieceShortPass_Update", SetPieceShortPass_Update, nullptr}, {"MoveInstr_Update", MoveInstr_Update, nullptr},
