@@ -63,6 +63,7 @@ struct {
     ActionChain chains[2];
     int32_t keeperZone, randomZone, shotZone, shotRow, shotColumn;
     int32_t guessRight, noCell, zoneConfirmed, released;
+    int32_t reached; // the save roll of the shot
     int32_t elapsedMs, diveAnim, chosenAnim, waitLength, waitCount;
     int32_t initialised;
 } s;
@@ -197,7 +198,7 @@ void ClearSequence(bool keepZones)
     for (ActionChain &c : s.chains) ActionChain_Clear(&c);
     if (!keepZones) s.keeperZone = s.randomZone = s.shotZone = GKPENALTYZONE_NONE;
     s.shotRow = s.shotColumn = 0;
-    s.guessRight = s.noCell = s.zoneConfirmed = s.released = 0;
+    s.guessRight = s.noCell = s.zoneConfirmed = s.released = s.reached = 0;
     s.elapsedMs = 0;
     s.diveAnim = s.chosenAnim = -1;
     s.waitLength = s.waitCount = 0;
@@ -311,8 +312,11 @@ void GKPenaltyDive_UpdateTeam(int team)
     if (!ValidTeam(team)) return;
     GKPenaltyDive_RunStep(team);
     GKPenaltyDive_AdvanceStep(team);
-    // Play stopped: the keeper gets his AI back in this frame, not the next.
-    if (s.steps[team] == GKPENALTYSTEP_DONE && PlayStopped()) {
+    // The last step runs in the frame it is reached: when play stops the
+    // keeper gets his AI back in that frame, and the dive's kick request is
+    // cancelled before a restart that follows asks the kick executor for
+    // its own kick.
+    if (s.steps[team] == GKPENALTYSTEP_DONE) {
         GKPenaltyDive_RunStep(team);
         GKPenaltyDive_AdvanceStep(team);
     }
@@ -364,6 +368,7 @@ void GKPenaltyDive_ChooseZones(int team)
                                          GKPenaltyDive_GetRating(team));
         if (MatchEntities_GetAttackSign(kicking) == 1) side = 1 - side;
     }
+    s.reached = reached;
     s.elapsedMs = 0;
     s.zoneConfirmed = 0;
     if (!valid) {
@@ -469,7 +474,10 @@ void GKPenaltyDive_PrepareDive(int team)
     }
     GKRecover_ClearHoldCheck(team);
     Footballer_ClearKeeperPlanFlag(keeper);
-    if (!s.guessRight) {
+    // A right guess whose save roll failed dives for the ball with a dive
+    // that misses it: like a wrong guess, his touch does not count, and he
+    // neither claims the ball nor holds it.
+    if (!s.guessRight || !s.reached) {
         GKRecover_SetContactCheck(team, GKRECOVER_MODE_NEVER, Footballer_GetPosition(keeper),
                                   GKPENALTYDIVE_CONTACT_START, GKPENALTYDIVE_CONTACT_END);
     } else {
@@ -566,7 +574,8 @@ void GKPenaltyDive_GetView(GKPenaltyDiveView *out)
                              s.chosenAnim,
                              s.waitLength,
                              s.waitCount,
-                             s.initialised};
+                             s.initialised,
+                             s.reached};
 }
 
 const ActionChain *GKPenaltyDive_GetChain(int team) { return ValidTeam(team) ? &s.chains[team] : nullptr; }

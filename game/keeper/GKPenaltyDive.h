@@ -120,8 +120,8 @@ void GKPenaltyDive_Init();
 void GKPenaltyDive_ResetMachine();
 void GKPenaltyDive_ResetSteps();
 // One frame of the team's machine: the step's action, then its advance.
-// When play stops the machine goes to its last step and runs it at once,
-// so the keeper AI is on again in that frame. UpdateAll (and Update) runs
+// The last step runs in the frame it is reached, so when play stops the
+// keeper AI is on again in that frame. UpdateAll (and Update) runs
 // both teams, once per frame before the keeper positioning.
 void GKPenaltyDive_UpdateTeam(int team);
 void GKPenaltyDive_UpdateAll();
@@ -145,7 +145,9 @@ void GKPenaltyDive_ChooseDiveAnim(int team, int reached, const Vector4 *crossing
 // The set-piece side's zone input (none counts as confirmed).
 void GKPenaltyDive_CycleZone(int team);
 // The dive: built, its contact prepared, posted on the keeper (code 241).
-// A right guess waits for the set-piece side's chain.
+// A right guess waits for the set-piece side's chain. Only a right guess
+// whose save roll succeeded claims the ball; any other dive's touch does
+// not count.
 void GKPenaltyDive_PrepareDive(int team);
 // Where a missed dive reaches for the keeper's zone: the animation's
 // contact offset for his height (keyed saves: their measured offset), the
@@ -181,6 +183,7 @@ struct GKPenaltyDiveView {
     int32_t keeperZone, randomZone, shotZone, shotRow, shotColumn;
     int32_t guessRight, noCell, zoneConfirmed, released;
     int32_t elapsedMs, diveAnim, chosenAnim, waitLength, waitCount, initialised;
+    int32_t reached;
 };
 void GKPenaltyDive_GetView(GKPenaltyDiveView *out);
 const ActionChain *GKPenaltyDive_GetChain(int team);

@@ -10,8 +10,11 @@
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
 #include "game/common/Tweak.h"
+#include "game/control/PowerBar.h"
 #include "game/data/MatchPlayer.h"
+#include "game/keeper/GKAction.h"
 #include "game/keeper/GKPenaltyDive.h"
+#include "game/keeper/GKRecover.h"
 #include "game/keeper/GKState.h"
 #include "game/match/ActionPlan.h"
 #include "game/match/Footballer.h"
@@ -352,12 +355,11 @@ TEST_F(GKPenaltyMachineTest, APenaltyRunsFromTheAwardToTheEndOfTheDive)
     EXPECT_EQ(Step(), GKPENALTYSTEP_DIVING);
     EXPECT_EQ(GKPenaltyDive_IsReleasing(1), 1);
     for (int i = 0; i < 400 && Step() == GKPENALTYSTEP_DIVING; i++) {
+        EXPECT_EQ(GKState_IsAIEnabled(1), 0);
         ActionScene::Frame(Keeper());
         GKPenaltyDive_UpdateAll();
     }
-    EXPECT_EQ(Step(), GKPENALTYSTEP_DONE) << "the dive ended";
-    GKPenaltyDive_UpdateAll();
-    EXPECT_EQ(Step(), GKPENALTYSTEP_IDLE);
+    EXPECT_EQ(Step(), GKPENALTYSTEP_IDLE) << "the dive ended, and the last step ran at once";
     EXPECT_EQ(GKState_IsAIEnabled(1), 1) << "his AI is on again";
     PenaltyDive_GetView(&pv);
     EXPECT_EQ(pv.held, 0) << "the set-up is released with the machine";
@@ -424,6 +426,62 @@ TEST_F(GKPenaltyMachineTest, QueriesOfThePenalty)
     MatchPhase_SetState(MATCHSTATE_IN_PLAY);
     EXPECT_EQ(GKPenaltyDive_IsPenaltyAgainst(1), 0) << "only while it waits to be taken";
     EXPECT_EQ(GKPenaltyDive_HasZone(), 0);
+}
+
+// A right guess claims the ball only when the save roll succeeded; a dive
+// that the roll lets miss counts no touch, like a wrong guess.
+TEST_F(GKPenaltyMachineTest, OnlyAReachedRightGuessClaimsTheBall)
+{
+    // In a shoot-out the roll goes by the shot's power alone.
+    const struct {
+        const char *name;
+        float power;
+        int reached;
+    } cases[] = {{"a soft shot is reached", 0.1f, 1}, {"a hard one is not", 0.9f, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        GKPenaltyDive_ResetMachine();
+        GKState_Init();
+        GKAction_ClearContact();
+        GKRecover_ClearAll(1);
+        MatchPhase_SetPeriod(MATCHPERIOD_SHOOTOUT);
+        PowerBar_SetPower(0, c.power);
+        // A man picks the keeper's zone: the shot's own.
+        SetPieceState_SetAuxSlot(5);
+        SetPieceState_SetZone(GKPenaltyDive_ZoneOf(1, 1, 0));
+        MatchPhase_SetState(MATCHSTATE_RESTART_PENDING);
+        SetPieceState_SetPenaltyStep(PENALTYSTEP_COUNTDOWN);
+        Untouched();
+        for (int i = 0; i < 12 && Step() != GKPENALTYSTEP_WAIT_TOUCH; i++) {
+            if (Step() == GKPENALTYSTEP_WAIT_SHOT) {
+                MatchPhase_SetState(MATCHSTATE_IN_PLAY);
+                Strike(-2.0f, 0.1f);
+            }
+            GKPenaltyDive_UpdateAll();
+        }
+        ASSERT_EQ(Step(), GKPENALTYSTEP_WAIT_TOUCH);
+        ActionScene::LaunchBall(Vector4{41.46f, 0.11f, 0.0f, 1}, Vector4{0.55f, 0.02f, -0.1f, 0});
+        Touched();
+        GKPenaltyDive_UpdateAll();
+        GKPenaltyDiveView v;
+        GKPenaltyDive_GetView(&v);
+        ASSERT_EQ(v.released, 1);
+        EXPECT_EQ(v.guessRight, 1);
+        EXPECT_EQ(v.reached, c.reached);
+        const int32_t *reachedList = GKPenaltyDive_GetReachedList(3);
+        EXPECT_EQ(std::find(reachedList, reachedList + 3, v.diveAnim) != reachedList + 3, c.reached != 0);
+        EXPECT_EQ(GKRecover_GetRequestActive(1, GKRECOVER_HOLD_CHECK), c.reached);
+        EXPECT_EQ(GKRecover_GetRequestActive(1, GKRECOVER_CONTACT_CHECK), 1 - c.reached);
+        if (c.reached) {
+            EXPECT_EQ(GKRecover_GetHoldCheck(1)->mode, GKRECOVER_MODE_ALWAYS);
+            EXPECT_EQ(GKAction_GetContact()->anim, v.diveAnim);
+        } else {
+            EXPECT_EQ(GKRecover_GetContactCheck(1)->mode, GKRECOVER_MODE_NEVER);
+            EXPECT_EQ(GKAction_GetContact()->anim, -1);
+        }
+    }
+    MatchPhase_SetPeriod(MATCHPERIOD_FIRST_HALF);
+    PowerBar_SetPower(0, 0.0f);
 }
 
 } // namespace

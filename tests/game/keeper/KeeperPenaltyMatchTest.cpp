@@ -3,14 +3,18 @@
 // and taken by the computer taker. For each, the keeper's penalty machine
 // runs from its first step to its last, his dive (from the lists of the
 // cell he guessed or the shot's cell) is posted through code 241 and
-// played, and his AI is on again afterwards; over the twenty he dives to
-// both sides, a save needs a right guess and a successful roll, both saves
-// and goals happen, and play restarts after every penalty.
+// played, and his AI is on again afterwards; the frame after his dive is
+// set up starts from the real ball's predicted path; over the twenty he
+// dives to both sides, a penalty is kept out only after a right guess and
+// held only when the save roll succeeded too, both saves and goals happen,
+// and play restarts after every penalty.
 #include "game/actions/ManAction.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
 #include "game/keeper/GKPenaltyDive.h"
 #include "game/keeper/GKState.h"
+#include "game/match/Ball.h"
+#include "game/match/BallPath.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
@@ -24,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -35,15 +40,18 @@ struct Penalty {
     int awarded = -1, keeperTeam = -1;
     unsigned steps = 0; // the machine's steps seen
     int posted241 = 0, played = 0, aiOffDuring = 0, aiBack = 0, restarted = 0;
-    int guessRight = 0, chosenAnim = -1, diveAnim = -1, keeperZone = -1, shotZone = -1, noCell = 0;
+    int guessRight = 0, reached = 0, chosenAnim = -1, diveAnim = -1, keeperZone = -1, shotZone = -1, noCell = 0;
     int goal = 0, touched = 0, held = 0;
     int goalsBefore = 0, over = 0;
+    // Where the struck ball crossed the goal line (height, z), if it did.
+    float crossY = -1, crossZ = 0;
+    KickParams kick{};
 };
 
 bool InList(const int32_t *list, int n, int anim) { return list && std::find(list, list + n, anim) != list + n; }
 
-// The roll succeeded: the dive came from a reached list.
-bool Reached(const Penalty &p)
+// The dive came from a reached list.
+bool FromReachedList(const Penalty &p)
 {
     for (int c = 0; c < GKPENALTYDIVE_CELLS; c++)
         if (InList(GKPenaltyDive_GetReachedList(c), GKPENALTYDIVE_REACHED_LIST, p.chosenAnim)) return true;
@@ -67,10 +75,22 @@ TEST(KeeperPenaltyMatchTest, TwentyPenaltiesAgainstTheComputerKeeper)
     std::vector<Penalty> done;
     Penalty cur;
     bool active = false, requested = false;
-    int prevStep = 0, prevState = -1, quietFrames = 0, stalled = 0;
+    int prevStep = 0, prevState = -1, quietFrames = 0, stalled = 0, pathChecks = 0;
+    bool justChose = false;
     const MatchRunResult r = MatchRun_Play(2024, 0, 90000, [&](int, int after) {
         const int state = MatchPhase_GetState();
         if (!after) {
+            // The frame after the dive's set-up (whose kick probes overwrite
+            // the shared predicted path) starts from the real ball's path.
+            if (justChose) {
+                const Vector4 *p0 = &BallPath_GetPoint(0)->position;
+                const Vector4 *b = Ball_GetPosition(MatchEntities_GetBall());
+                EXPECT_NEAR(p0->x, b->x, 1e-4f);
+                EXPECT_NEAR(p0->y, b->y, 1e-4f);
+                EXPECT_NEAR(p0->z, b->z, 1e-4f);
+                pathChecks++;
+                justChose = false;
+            }
             if (!active && !requested && (int)done.size() < kPenalties && state == MATCHSTATE_IN_PLAY &&
                 prevState == MATCHSTATE_IN_PLAY && !SetPieceState_IsInProgress() && quietFrames > 150) {
                 cur = Penalty{};
@@ -105,6 +125,7 @@ TEST(KeeperPenaltyMatchTest, TwentyPenaltiesAgainstTheComputerKeeper)
             cur.aiOffDuring = 1;
         if (step == GKPENALTYSTEP_START_DIVE || (step == GKPENALTYSTEP_DIVING && cur.diveAnim < 0)) {
             cur.guessRight = v.guessRight;
+            cur.reached = v.reached;
             cur.chosenAnim = v.chosenAnim;
             cur.diveAnim = v.diveAnim;
             cur.keeperZone = v.keeperZone;
@@ -120,7 +141,16 @@ TEST(KeeperPenaltyMatchTest, TwentyPenaltiesAgainstTheComputerKeeper)
                 cur.held = 1;
         }
         if (TeamStats_GetGoals(cur.awarded) > cur.goalsBefore) cur.goal = 1;
+        if (step == GKPENALTYSTEP_CHOOSE)
+            cur.kick = *Footballer_GetKickParams(MatchEntities_GetMan(cur.awarded, SetPieceState_GetTaker()));
+        const Vector4 *b = Ball_GetPosition(MatchEntities_GetBall());
+        if (cur.crossY < 0 && step >= GKPENALTYSTEP_START_DIVE && std::fabs(b->x) >= 52.46f) {
+            cur.crossY = b->y;
+            cur.crossZ = b->z;
+        }
         if (!cur.over && prevStep != GKPENALTYSTEP_IDLE && step == GKPENALTYSTEP_IDLE) {
+            // The last step runs in the frame it is reached: back to 0.
+            cur.steps |= 1u << GKPENALTYSTEP_DONE;
             cur.over = 1;
             cur.aiBack = GKState_IsAIEnabled(team);
         }
@@ -132,6 +162,7 @@ TEST(KeeperPenaltyMatchTest, TwentyPenaltiesAgainstTheComputerKeeper)
             active = requested = false;
             quietFrames = 0;
         }
+        justChose = prevStep == GKPENALTYSTEP_CHOOSE && step != GKPENALTYSTEP_CHOOSE;
         prevStep = step;
         prevState = state;
     });
@@ -141,9 +172,11 @@ TEST(KeeperPenaltyMatchTest, TwentyPenaltiesAgainstTheComputerKeeper)
     for (size_t i = 0; i < done.size(); i++) {
         const Penalty &p = done[i];
         SCOPED_TRACE(testing::Message() << "penalty " << i << " for team " << p.awarded);
-        printf("penalty %2zu: shot zone %2d, keeper zone %d, guess %d, chosen %4d, dive %4d%s%s%s\n", i, p.shotZone,
-               p.keeperZone, p.guessRight, p.chosenAnim, p.diveAnim, p.goal ? ", goal" : "",
-               p.touched ? ", touched" : "", p.held ? ", held" : "");
+        printf("penalty %2zu: shot zone %2d (crossed at z %5.2f y %4.2f; kick %5.2f m/s dir %5.2f up %4.2f), keeper "
+               "zone %d, guess %d, chosen %4d, dive %4d%s%s%s\n",
+               i, p.shotZone, p.crossZ, p.crossY, p.kick.power, p.kick.direction, p.kick.elevation, p.keeperZone,
+               p.guessRight, p.chosenAnim, p.diveAnim, p.goal ? ", goal" : "", p.touched ? ", touched" : "",
+               p.held ? ", held" : "");
         // Every step of the way, 4 and 5 only for a shot with a cell.
         for (int s : {0, 1, 2, 3, 6, 8, 9, 10}) EXPECT_TRUE(p.steps & (1u << s)) << "step " << s << " not seen";
         if (!p.noCell) {
@@ -155,11 +188,17 @@ TEST(KeeperPenaltyMatchTest, TwentyPenaltiesAgainstTheComputerKeeper)
         EXPECT_EQ(p.played, 1);
         EXPECT_TRUE(FromLists(p)) << p.diveAnim;
         EXPECT_EQ(p.restarted, 1);
+        // Kept out by his dive: only after a right guess; held only when
+        // the save roll succeeded too (a dive from the reached list).
         const bool saved = !p.goal && p.touched;
         if (saved) {
             saves++;
-            EXPECT_EQ(p.guessRight, 1) << "saved without a right guess";
-            EXPECT_TRUE(Reached(p)) << "saved without a successful roll";
+            EXPECT_EQ(p.guessRight, 1) << "kept out without a right guess";
+        }
+        if (p.held) {
+            EXPECT_EQ(p.guessRight, 1) << "held without a right guess";
+            EXPECT_EQ(p.reached, 1) << "held without a successful roll";
+            EXPECT_TRUE(FromReachedList(p));
         }
         goals += p.goal;
         const int side = GKPenaltyDive_ZoneSide(p.keeperZone);
@@ -167,6 +206,7 @@ TEST(KeeperPenaltyMatchTest, TwentyPenaltiesAgainstTheComputerKeeper)
         sideB += side == GKPENALTYSIDE_B;
     }
     printf("%d saves, %d goals; dives to side A %d, side B %d\n", saves, goals, sideA, sideB);
+    EXPECT_EQ(pathChecks, kPenalties);
     EXPECT_GT(saves, 0);
     EXPECT_GT(goals, 0);
     EXPECT_GT(sideA, 0);
