@@ -11,7 +11,9 @@
 #include "game/actions/ManAction.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
+#include "game/keeper/GKAction.h"
 #include "game/keeper/GKPenaltyDive.h"
+#include "game/keeper/GKRecover.h"
 #include "game/keeper/GKState.h"
 #include "game/match/Ball.h"
 #include "game/match/BallPath.h"
@@ -41,8 +43,8 @@ struct Penalty {
     unsigned steps = 0; // the machine's steps seen
     int posted241 = 0, played = 0, aiOffDuring = 0, aiBack = 0, restarted = 0;
     int guessRight = 0, reached = 0, chosenAnim = -1, diveAnim = -1, keeperZone = -1, shotZone = -1, noCell = 0;
-    int goal = 0, touched = 0, held = 0;
-    int goalsBefore = 0, over = 0;
+    int goal = 0, touched = 0, held = 0, recovered = 0;
+    int goalsBefore = 0, over = 0, overFrames = 0;
     // Where the struck ball crossed the goal line (height, z), if it did.
     float crossY = -1, crossZ = 0;
     KickParams kick{};
@@ -140,6 +142,7 @@ TEST(KeeperPenaltyMatchTest, TwentyPenaltiesAgainstTheComputerKeeper)
             if (Possession_HasHolder() && Possession_GetTeam() == team && Possession_GetHolderSlot() == 0)
                 cur.held = 1;
         }
+        if (cur.held && GKRecover_IsRecovering(team)) cur.recovered = 1;
         if (TeamStats_GetGoals(cur.awarded) > cur.goalsBefore) cur.goal = 1;
         if (step == GKPENALTYSTEP_CHOOSE)
             cur.kick = *Footballer_GetKickParams(MatchEntities_GetMan(cur.awarded, SetPieceState_GetTaker()));
@@ -156,7 +159,10 @@ TEST(KeeperPenaltyMatchTest, TwentyPenaltiesAgainstTheComputerKeeper)
         }
         // Over: the penalty is done once play goes on again (after a goal,
         // from the kick-off).
-        if (cur.over && state == MATCHSTATE_IN_PLAY && !SetPieceState_IsInProgress()) {
+        // After a hold he is watched a while longer, for his get-up.
+        if (cur.over) cur.overFrames++;
+        if (cur.over && state == MATCHSTATE_IN_PLAY && !SetPieceState_IsInProgress() &&
+            (!cur.held || cur.recovered || cur.overFrames > 250)) {
             cur.restarted = 1;
             done.push_back(cur);
             active = requested = false;
@@ -199,6 +205,9 @@ TEST(KeeperPenaltyMatchTest, TwentyPenaltiesAgainstTheComputerKeeper)
             EXPECT_EQ(p.guessRight, 1) << "held without a right guess";
             EXPECT_EQ(p.reached, 1) << "held without a successful roll";
             EXPECT_TRUE(FromReachedList(p));
+            // A keyed save with a get-up: he gets up after the hold.
+            const GKKeyedSaveRow *row = GKAction_GetKeyedRow(GKAction_FindKeyedRow(p.diveAnim));
+            if (row && row->recovery != GKRECOVER_ANIM_NONE) EXPECT_EQ(p.recovered, 1) << "no get-up after the hold";
         }
         goals += p.goal;
         const int side = GKPenaltyDive_ZoneSide(p.keeperZone);

@@ -94,9 +94,9 @@ struct ShotOutcome {
     // the bearing of the ball from him, his animation.
     float keeperX = 0, keeperZ = 0, heading = 0, ballBearing = 0;
     int keeperAnim = -1;
-    // His directed clearances off the shot: how many frames he carried one,
-    // the steepest, and whether one's line ran between his own posts.
-    int clearanceFrames = 0, clearedAtOwnGoal = 0;
+    // His directed clearances off the shot: how many, the steepest, and
+    // whether one's line ran between his own posts.
+    int clearances = 0, clearedAtOwnGoal = 0;
     float steepest = 0;
     // Frames he carried the ball, and those outside his penalty area.
     int carried = 0, carriedOutside = 0;
@@ -216,6 +216,7 @@ struct SetStyle {
 struct ShotRun {
     const Shot *shot = nullptr;
     int placed = -1, strikeFrom = -1, kickedAt = -1, struck = 0, goals = 0;
+    int lastKickKind = -1;
     Vector4 ballBefore{}; // the ball where the frame started
     KickParams kick{};
     ShotOutcome o{};
@@ -345,20 +346,23 @@ bool WatchShot(ShotRun &run, int frame, int sign)
             if (x < 35.83f - 0.01f || x > kGoalLine + 0.01f || std::fabs(kp->z) > 20.22f + 0.01f) o.carriedOutside++;
         }
     }
-    // A clearance he plays: its kick leaves no steeper than the clamp, and
-    // its line from him does not run into his own goal (at x = sign x the
-    // goal line, as he defends the end the shooter attacks).
-    const KickParams *k = Footballer_GetKickParams(keeper);
-    if (Footballer_GetTouchKind(keeper) == TOUCHKIND_KEEPER_CLEARANCE && k->power > 0.0f) {
-        o.clearanceFrames++;
-        o.steepest = std::max(o.steepest, k->elevation);
-        const float dx = std::cos(k->direction), dz = std::sin(k->direction);
+    // A clearance he plays (the frame it leaves him): the ball leaves no
+    // steeper than the clamp, and its line does not run into his own goal
+    // (at x = sign x the goal line, as he defends the end the shooter
+    // attacks).
+    const int kickKind = TeamStats_GetLastKickKind();
+    if (kickKind == KICKKIND_KEEPER_CLEARANCE && run.lastKickKind != kickKind) {
+        o.clearances++;
+        const Vector4 *bv = Ball_GetVelocity(ball);
+        const float h = std::sqrt(bv->x * bv->x + bv->z * bv->z);
+        o.steepest = std::max(o.steepest, std::atan2(bv->y, h));
         const float line = (float)sign * kGoalLine;
-        if (dx * (float)sign > 1e-4f) {
-            const float t = (line - kp->x) / dx;
-            if (t >= 0.0f && std::fabs(kp->z + t * dz) < kPostZ) o.clearedAtOwnGoal = 1;
+        if (bv->x * (float)sign > 1e-6f) {
+            const float t = (line - bp->x) / bv->x;
+            if (std::fabs(bp->z + t * bv->z) < kPostZ) o.clearedAtOwnGoal = 1;
         }
     }
+    run.lastKickKind = kickKind;
     return false;
 }
 
@@ -588,7 +592,7 @@ TEST_F(KeeperShotSetTest, ClearancesStayOffHisGoalAndHeCarriesTheBallInHisArea)
         for (size_t i = 0; i < outcomes.size(); i++) {
             SCOPED_TRACE(testing::Message() << "attribute " << attribute << " shot " << i);
             const ShotOutcome &o = outcomes[i];
-            clearances += o.clearanceFrames > 0;
+            clearances += o.clearances > 0;
             carried += o.carried > 0;
             EXPECT_LE(o.steepest, clamp + 1e-4f);
             EXPECT_EQ(o.clearedAtOwnGoal, 0);
