@@ -13,6 +13,7 @@
 // them); a set is played once per test program and shared by the tests
 // that read it.
 #include "game/actions/AnimProp.h"
+#include "game/actions/BallContact.h"
 #include "game/actions/ManAction.h"
 #include "game/characters/Man.h"
 #include "game/characters/ManAnim.h"
@@ -216,7 +217,6 @@ struct SetStyle {
 struct ShotRun {
     const Shot *shot = nullptr;
     int placed = -1, strikeFrom = -1, kickedAt = -1, struck = 0, goals = 0;
-    int lastKickKind = -1;
     Vector4 ballBefore{}; // the ball where the frame started
     KickParams kick{};
     ShotOutcome o{};
@@ -346,23 +346,24 @@ bool WatchShot(ShotRun &run, int frame, int sign)
             if (x < 35.83f - 0.01f || x > kGoalLine + 0.01f || std::fabs(kp->z) > 20.22f + 0.01f) o.carriedOutside++;
         }
     }
-    // A clearance he plays (the frame it leaves him): the ball leaves no
-    // steeper than the clamp, and its line does not run into his own goal
-    // (at x = sign x the goal line, as he defends the end the shooter
-    // attacks).
-    const int kickKind = TeamStats_GetLastKickKind();
-    if (kickKind == KICKKIND_KEEPER_CLEARANCE && run.lastKickKind != kickKind) {
+    // A clearance he is about to play (his touch is a directed clearance
+    // with power, the ball within his reach): it leaves no steeper than the
+    // clamp, and its line from the ball does not run into his own goal (at
+    // x = sign x the goal line, as he defends the end the shooter attacks).
+    const KickParams *k = Footballer_GetKickParams(keeper);
+    const float reach = std::hypot(bp->x - kp->x, bp->z - kp->z);
+    if (Footballer_GetTouchKind(keeper) == TOUCHKIND_KEEPER_CLEARANCE &&
+        Footballer_GetActionKind(keeper) == KICKKIND_KEEPER_CLEARANCE && k->power > 0.0f && reach < 1.5f &&
+        MatchPhase_GetState() == MATCHSTATE_IN_PLAY) {
         o.clearances++;
-        const Vector4 *bv = Ball_GetVelocity(ball);
-        const float h = std::sqrt(bv->x * bv->x + bv->z * bv->z);
-        o.steepest = std::max(o.steepest, std::atan2(bv->y, h));
+        o.steepest = std::max(o.steepest, k->elevation);
+        const float dx = std::cos(k->direction), dz = std::sin(k->direction);
         const float line = (float)sign * kGoalLine;
-        if (bv->x * (float)sign > 1e-6f) {
-            const float t = (line - bp->x) / bv->x;
-            if (std::fabs(bp->z + t * bv->z) < kPostZ) o.clearedAtOwnGoal = 1;
+        if (dx * (float)sign > 1e-4f) {
+            const float t = (line - bp->x) / dx;
+            if (std::fabs(bp->z + t * dz) < kPostZ) o.clearedAtOwnGoal = 1;
         }
     }
-    run.lastKickKind = kickKind;
     return false;
 }
 
@@ -600,6 +601,8 @@ TEST_F(KeeperShotSetTest, ClearancesStayOffHisGoalAndHeCarriesTheBallInHisArea)
         }
     }
     printf("shots with a clearance %d, with the ball carried %d\n", clearances, carried);
+    EXPECT_GT(clearances, 0) << "no clearance was played: the check proves nothing";
+    EXPECT_GT(carried, 0) << "the ball was never carried: the check proves nothing";
 }
 
 // Without a save, only his body stops the ball: every shot at him that
