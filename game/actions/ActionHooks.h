@@ -167,8 +167,9 @@ struct ActionHooks {
     // control/Slide
     int (*slideSetup)(ActionPlan *plan, BallState *ball, Footballer *f);
     // control/Support
-    Footballer *(*supportGetActiveMan)(int team);
-    int (*supportIsSupporter)(const Footballer *f);
+    int (*supportIsSupporterSlot)(int team);
+    int (*supportIsSupporter)(int team, int slot);
+    int (*supportGetSpotForMan)(const Footballer *man, Vector4 *outSpot);
     // control/Tackle
     int (*tackleCheckStanding)(BallState *ball, Footballer *f);
     void (*tackleUpdateMan)(Footballer *f);

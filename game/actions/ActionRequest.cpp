@@ -714,7 +714,9 @@ int ShotAndTackle(BallState *ball, Footballer *f, int depth);
 int SupportSwitch(BallState *ball, Footballer *f, int depth)
 {
     if (depth > 0) return 0;
-    Footballer *sup = ActionHooks_Get()->supportGetActiveMan(Footballer_GetTeam(f));
+    const int team = Footballer_GetTeam(f);
+    const int supSlot = ActionHooks_Get()->supportIsSupporterSlot(team);
+    Footballer *sup = supSlot >= 0 ? MatchEntities_GetMan(team, supSlot) : nullptr;
     if (!sup || sup == f || s_req.situation.possession == 2) return 0;
     if (Footballer_GetBallDistance(sup) >= Footballer_GetBallDistance(f)) return 0;
     ManAction_SetStick(sup, ManAction_GetStick(f));
@@ -732,7 +734,8 @@ int ShotAndTackle(BallState *ball, Footballer *f, int depth)
 {
     if (const int sw = SupportSwitch(ball, f, depth)) return sw;
     const SituationRecord &s = s_req.situation;
-    if (ActionRequest_TeamHasHumanMan(Footballer_GetTeam(f)) || ActionHooks_Get()->supportIsSupporter(f)) {
+    if (ActionRequest_TeamHasHumanMan(Footballer_GetTeam(f)) ||
+        ActionHooks_Get()->supportIsSupporter(Footballer_GetTeam(f), Footballer_GetSlot(f))) {
         if (NoDirection(f)) return 0;
         if (Fits(ACTION_FALLBACK_SHOT)) {
             ActionHooks_Get()->powerBarTakeHeading(f);

@@ -153,7 +153,7 @@ int ManFlags_TestEffective(int team, int slot, int flag)
     if (!ManFlags_TestMatch(flag) || !ManFlags_Test(team, slot, flag)) return 0;
     if (flag == kAutoTackle) {
         const Footballer *f = MatchEntities_GetManChecked(team, slot);
-        if (f && ActionHooks_Get()->supportIsSupporter(f)) return 0;
+        if (f && ActionHooks_Get()->supportIsSupporter(team, slot)) return 0;
         Vector4 target;
         if (f && ActionHooks_Get()->activeManIsHumanControlled(team, slot) &&
             !ActionHooks_Get()->selectionGetTargetPoint(f, &target))

@@ -475,7 +475,7 @@ int MoveChoice_MoveType(const Footballer *f, int m, float d, float t, float ball
     int sprintable = 0;
     if (f) {
         const int team = Footballer_GetTeam(f);
-        sprintable = MoveChoice_IsSprintable(ActionHooks_Get()->supportIsSupporter(f),
+        sprintable = MoveChoice_IsSprintable(ActionHooks_Get()->supportIsSupporter(team, Footballer_GetSlot(f)),
                                              ActionHooks_Get()->selectionFindTeamFlag9(MatchEntities_TeamToSide(team)),
                                              Condition_GetSprintEnergy(team, Footballer_GetId(f).slot));
     }
@@ -554,7 +554,10 @@ int MoveChoice_ChooseMove(Footballer *f)
         t.z = t.z + (ball && ball->position.z < 0.0f ? 40.0f : -40.0f);
         Footballer_SetTargetPosition(f, &t);
     }
-    s_support = 0;
+    // The support query may give the man his support spot as his target.
+    Vector4 supportSpot;
+    s_support = ActionHooks_Get()->supportGetSpotForMan && ActionHooks_Get()->supportGetSpotForMan(f, &supportSpot);
+    if (s_support) Footballer_SetTargetPosition(f, &supportSpot);
     KickAction_ResetActionPlan(mv.plan);
     const Vector4 *p = Footballer_GetPosition(f);
     const Vector4 *target = Footballer_GetTargetPosition(f);

@@ -81,7 +81,7 @@ float Run_GetPaceFactor(const Footballer *f, int sprint, int dribble)
     } else {
         effect = g_tweak.offbRunStatEffect;
         const bool active = ActionHooks_Get()->activeManGetSlotOfFootballer(f, nullptr) != 0;
-        const bool support = !active && ActionHooks_Get()->supportIsSupporter(f);
+        const bool support = !active && ActionHooks_Get()->supportIsSupporter(team, Footballer_GetSlot(f));
         if (ActionHooks_Get()->selectionSideHasRecord(team))
             base = active ? g_tweak.offbRunCurrent : support ? g_tweak.offbRunSupporting : g_tweak.offbRunDrone;
         else if (active)

@@ -569,7 +569,7 @@ void AISchedule_AssignLooseBall(int team)
             Footballer *f = ManAt(team, m);
             if (!f) continue;
             const bool unselectable = Selection_IsUnselectable(f) != 0;
-            const bool ours = ActiveMan_IsHumanControlled(side, m) || Support_IsSupporter(f);
+            const bool ours = ActiveMan_IsHumanControlled(side, m) || Support_IsSupporter(team, m);
             if (unselectable || !ours) {
                 ClearLoose(f);
                 continue;

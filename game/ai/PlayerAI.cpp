@@ -212,7 +212,7 @@ int PlayerAI_MayPlan(const Footballer *f)
     if (!f || Aftertouch_IsActive()) return 0;
     const int team = Footballer_GetTeam(f), slot = Footballer_GetSlot(f);
     if (s.claim.claimed && s.claim.team == team && s.claim.slot == slot) return 0;
-    if (Support_IsSupporter(f) || Selection_IsControlled(f)) return 1;
+    if (Support_IsSupporter(team, slot) || Selection_IsControlled(f)) return 1;
     return s.claim.claimed ? 0 : 1;
 }
 

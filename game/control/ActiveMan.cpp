@@ -693,13 +693,8 @@ int ActiveMan_FindBestCandidate(int side)
 int ActiveMan_IsGoalSide(const Footballer *f)
 {
     if (!f) return 0;
-    const int side = Footballer_GetTeam(f);
-    const Vector4 *ball = BallPosition();
-    const Vector4 *p = Footballer_GetLocation(f);
-    const float gx = -(float)MatchEntities_GetAttackSign(side) * PITCHGEOM_GOAL_LINE_X;
-    const float toGoalX = gx - ball->x, toGoalZ = -ball->z;
-    const float toManX = p->x - ball->x, toManZ = p->z - ball->z;
-    return toGoalX * toManX + toGoalZ * toManZ > 0.0f ? 1 : 0;
+    return PitchGeom_IsBackTowardGoal(BallPosition(), Footballer_GetLocation(f),
+                                      MatchEntities_GetAttackSign(Footballer_GetTeam(f)));
 }
 
 int ActiveMan_IsClearlyBetter(const Footballer *m, const Footballer *c)

@@ -438,7 +438,7 @@ void Selection_FindCandidate(int i)
                     width += g_tweak.radiusToExtendFansBy * MATHFUNCTIONS_DEG;
                     distance += g_tweak.yardsToExtendFansBy;
                 }
-                if (f == 0 && Support_IsSupporter(man)) distance = width = 0.0001f;
+                if (f == 0 && Support_IsSupporter(r.side, j)) distance = width = 0.0001f;
                 if (width > kTwoPi) width = kTwoPi;
                 const Vector4 pos = {p->x, 0.0f, p->z, 1.0f};
                 if (Geom_IsInSector(&pos, &origin, r.fanDirection, width, distance)) {

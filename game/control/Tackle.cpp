@@ -130,7 +130,7 @@ int Tackle_CheckStanding(BallState *ball, Footballer *f)
     if (!f || !ball) return 0;
     const int team = Footballer_GetTeam(f), slot = Footballer_GetSlot(f);
     if (!ManOk(team, slot)) return 0;
-    if (Support_IsSupporter(f)) return 0;
+    if (Support_IsSupporter(team, slot)) return 0;
     Vector4 stick;
     if (Selection_IsControlled(f) && !Selection_GetTargetPoint(f, &stick)) return 0;
     if (Tackle_PlanStanding(&s.plans[team][slot], ball, f) != TACKLE_RESULT_OK) return 0;

@@ -77,7 +77,7 @@ int TackleOutcome_Resolve(const Footballer *t, const Footballer *v, int kind, in
     Set(outYellow, 0);
     Set(outRed, 0);
     if (!t || !v) return 0;
-    if (Support_IsSupporter(t)) return 0;
+    if (Support_IsSupporter(Footballer_GetTeam(t), Footballer_GetSlot(t))) return 0;
     if (ActionRequest_IsHumanControlled(t) && Footballer_GetActionCode(t) == 0) return 0;
     if (StickReleased(t)) return 0;
 

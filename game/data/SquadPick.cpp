@@ -725,8 +725,8 @@ int SquadPick_GetSubstitutionReason(SquadPick *p, int *outMan)
 {
     if (!p || (p->side != 0 && p->side != 1)) return 13;
     const int side = p->side;
-    if (CpuSubs_HasRequest(side)) {
-        if (outMan) *outMan = CpuSubs_GetRequestMan(side);
+    if (CpuSubs_HasInjury(side)) {
+        if (outMan) *outMan = CpuSubs_GetInjuredMan(side);
         return 0;
     }
     if (CpuSubs_HasSentOff(side)) return 2;
@@ -815,7 +815,7 @@ void SquadPick_DoAutoSubstitution(SquadPick *p)
     if (reason != 0 && reason != 1) {
         if (next != current) {
             p->formation = next;
-            CpuSubs_RequestFormation(side, SquadPick_MapToSheet(next));
+            CpuSubs_NoteTacticsChange(side, SquadPick_MapToSheet(next));
         }
         return;
     }
@@ -826,11 +826,11 @@ void SquadPick_DoAutoSubstitution(SquadPick *p)
         for (int k = 0; k < 11; k++)
             if (ManInSlot(side, k) == man) slot = k;
         Substitution_AddPendingEx(side, slot, bench, next);
-        CpuSubs_ClearRequest(side);
+        CpuSubs_ClearInjury(side);
     }
     if (next != current) {
         p->formation = next;
-        CpuSubs_RequestFormation(side, SquadPick_MapToSheet(next));
+        CpuSubs_NoteTacticsChange(side, SquadPick_MapToSheet(next));
     }
 }
 

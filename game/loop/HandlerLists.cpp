@@ -964,6 +964,10 @@ const HandlerFrameStep kRender[] = {
     // Markers and debug drawings.
     {"Selection_RenderMarkers", Selection_RenderMarkers, nullptr},
     {"ActionMarker_RenderHook", ActionMarker_RenderHook, nullptr},
+    {"Support_DrawDebug", Support_DrawDebug, nullptr},
+    {"Support_DrawBallIntoSpace", Support_DrawBallIntoSpace, nullptr},
+    {"Support_DrawFormationRadar", Support_DrawFormationRadar, nullptr},
+    {"Support_DrawAttackDefendLines", Support_DrawAttackDefendLines, nullptr},
     {"GKCover_DrawDebug", GKCover_DrawDebug, HandlerLists_GoalieMovementShown},
     {"PeriodEnd_DrawDebug", PeriodEnd_DrawDebug, RefDecision_IsDisplayOn},
     // Replay overlay and text.

@@ -1,57 +1,64 @@
 #include "game/match/CpuSubs.h"
 
 namespace {
-struct TeamRequests {
-    int formationChange;
-    int formation;
-    int request;
-    int requestMan;
-    int sentOff;
-    int sentOffMan;
+// One pending record: a flag and the value it carries.
+struct Pending {
+    int flag;
+    int value;
 };
-TeamRequests s_teams[2];
 
-TeamRequests *Team(int team) { return (team == 0 || team == 1) ? &s_teams[team] : nullptr; }
+enum PendingKind {
+    PENDING_TACTICS = 0, // value: the new formation
+    PENDING_INJURY = 1,  // value: the injured man's slot
+    PENDING_SENT_OFF = 2, // value: the slot of the man sent off
+    PENDING_KINDS = 3,
+};
+
+Pending s_pending[2][PENDING_KINDS];
+
+Pending *Entry(int team, PendingKind kind) { return (team == 0 || team == 1) ? &s_pending[team][kind] : nullptr; }
+
+void Note(int team, PendingKind kind, int value)
+{
+    if (Pending *p = Entry(team, kind)) *p = Pending{1, value};
+}
+
+int Flag(int team, PendingKind kind)
+{
+    const Pending *p = Entry(team, kind);
+    return p ? p->flag : 0;
+}
+
+int Value(int team, PendingKind kind, int none)
+{
+    const Pending *p = Entry(team, kind);
+    return p ? p->value : none;
+}
+
+void Clear(int team, PendingKind kind, int none)
+{
+    if (Pending *p = Entry(team, kind)) *p = Pending{0, none};
+}
 } // namespace
 
-int CpuSubs_HasFormationChange(int team) { return Team(team) ? Team(team)->formationChange : 0; }
-int CpuSubs_GetFormationChange(int team) { return Team(team) ? Team(team)->formation : 0; }
+void CpuSubs_NoteTacticsChange(int team, int formation) { Note(team, PENDING_TACTICS, formation); }
+int CpuSubs_HasTacticsChange(int team) { return Flag(team, PENDING_TACTICS); }
+int CpuSubs_GetTacticsFormation(int team) { return Value(team, PENDING_TACTICS, 0); }
+void CpuSubs_ClearTacticsChange(int team) { Clear(team, PENDING_TACTICS, 0); }
 
-void CpuSubs_RequestFormation(int team, int formation)
-{
-    if (TeamRequests *t = Team(team)) {
-        t->formationChange = 1;
-        t->formation = formation;
-    }
-}
+void CpuSubs_NoteInjury(int team, int slot) { Note(team, PENDING_INJURY, slot); }
+int CpuSubs_HasInjury(int team) { return Flag(team, PENDING_INJURY); }
+int CpuSubs_GetInjuredMan(int team) { return Value(team, PENDING_INJURY, -1); }
+void CpuSubs_ClearInjury(int team) { Clear(team, PENDING_INJURY, -1); }
 
-int CpuSubs_HasRequest(int team) { return Team(team) ? Team(team)->request : 0; }
-int CpuSubs_GetRequestMan(int team) { return Team(team) ? Team(team)->requestMan : -1; }
-
-void CpuSubs_SetRequest(int team, int man)
-{
-    if (TeamRequests *t = Team(team)) {
-        t->request = 1;
-        t->requestMan = man;
-    }
-}
-
-void CpuSubs_ClearRequest(int team)
-{
-    if (TeamRequests *t = Team(team)) t->request = 0;
-}
-
-int CpuSubs_HasSentOff(int team) { return Team(team) ? Team(team)->sentOff : 0; }
-
-void CpuSubs_NoteSentOff(int team, int man)
-{
-    if (TeamRequests *t = Team(team)) {
-        t->sentOff = 1;
-        t->sentOffMan = man;
-    }
-}
+void CpuSubs_NoteSentOff(int team, int slot) { Note(team, PENDING_SENT_OFF, slot); }
+int CpuSubs_HasSentOff(int team) { return Flag(team, PENDING_SENT_OFF); }
 
 void CpuSubs_Init()
 {
-    for (TeamRequests &t : s_teams) t = TeamRequests{0, 0, 0, -1, 0, -1};
+    for (int team = 0; team < 2; team++) {
+        Clear(team, PENDING_TACTICS, 0);
+        Clear(team, PENDING_INJURY, -1);
+        Clear(team, PENDING_SENT_OFF, -1);
+    }
 }

@@ -1,25 +1,28 @@
-// The computer team's substitutions and formation changes. A stand-in until
-// the team AI is built: it keeps each team's substitution request, noted
-// sending-off and requested formation as they are set; nothing sets a
-// request on its own.
+// The team manager's pending records: per team, a decided change of
+// formation, a man who must leave injured and a man sent off, parked until
+// the squad selection and the substitution handling act on them. The module
+// chooses nothing itself; a later note of a kind overwrites the stored value
+// and reading does not clear.
 #pragma once
 
-// 1 when the computer-substitutes code wants a new formation for the team.
-int CpuSubs_HasFormationChange(int team);
-// The formation it wants (a team-sheet formation).
-int CpuSubs_GetFormationChange(int team);
-// Asks for a switch to the team-sheet formation.
-void CpuSubs_RequestFormation(int team, int formation);
+// Tactics change: set when the team manager picks a new formation (a
+// team-sheet formation); applied at a stoppage by Substitution_ExecuteAll,
+// which then clears it.
+void CpuSubs_NoteTacticsChange(int team, int formation);
+int CpuSubs_HasTacticsChange(int team);
+int CpuSubs_GetTacticsFormation(int team);
+void CpuSubs_ClearTacticsChange(int team);
 
-// A pending request to replace a man (his slot).
-int CpuSubs_HasRequest(int team);
-int CpuSubs_GetRequestMan(int team);
-void CpuSubs_SetRequest(int team, int man);
-void CpuSubs_ClearRequest(int team);
-// A sending-off the computer manager should react to.
+// Injury: the slot of a man who must leave injured; cleared by the
+// automatic substitution once it has acted.
+void CpuSubs_NoteInjury(int team, int slot);
+int CpuSubs_HasInjury(int team);
+int CpuSubs_GetInjuredMan(int team); // -1 when none was noted
+void CpuSubs_ClearInjury(int team);
+
+// Sent off: the slot of a man sent off.
+void CpuSubs_NoteSentOff(int team, int slot);
 int CpuSubs_HasSentOff(int team);
-void CpuSubs_NoteSentOff(int team, int man);
 
-// Per-match entries and steps called by the match handler: forgets every
-// request.
+// Clears the three records of both teams (match start).
 void CpuSubs_Init();

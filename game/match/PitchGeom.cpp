@@ -99,3 +99,12 @@ int PitchGeom_IsAheadTowardGoal(const Vector4 *position, const Vector4 *point, i
     const float rx = vx * std::cos(q) + vz * std::sin(q);
     return rx < 0.0f ? 1 : 0;
 }
+
+int PitchGeom_IsBackTowardGoal(const Vector4 *from, const Vector4 *position, int attackSign)
+{
+    if (!from || !position) return 0;
+    const float goalX = -(float)attackSign * PITCHGEOM_GOAL_LINE_X;
+    const float toGoalX = goalX - from->x, toGoalZ = -from->z;
+    const float toX = position->x - from->x, toZ = position->z - from->z;
+    return toGoalX * toX + toGoalZ * toZ > 0.0f ? 1 : 0;
+}

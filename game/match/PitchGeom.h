@@ -22,6 +22,10 @@ void PitchGeom_InitPosts();
 const Vector4 *PitchGeom_GetGoalPost(int sign, int side);
 // 1 when |x| <= 52.46 and |z| <= 34.8025 (the lines belong to the pitch).
 int PitchGeom_IsInsidePitch(const Vector4 *position);
+// 1 when `position` lies on the own-goal side of `from` for a side attacking
+// with `attackSign`: the vector from `from` to it has a positive component
+// along the direction from `from` to the centre of that side's own goal.
+int PitchGeom_IsBackTowardGoal(const Vector4 *from, const Vector4 *position, int attackSign);
 // 1 when |z| <= 20.22 and |x| >= 35.83 (either end).
 int PitchGeom_IsInPenaltyArea(const Vector4 *position);
 // As above at the end of the sign (sign 0 gives 0).

@@ -191,9 +191,12 @@ void Substitution_ExecuteAll()
             Substitution_ClearKeeperSwap(team);
         }
         plain += Substitution_ExecuteTeam(team);
-        if (CpuSubs_HasFormationChange(team)) {
-            MatchEntities_SetFormationClamped(team, CpuSubs_GetFormationChange(team), 1);
+        if (CpuSubs_HasTacticsChange(team)) {
+            MatchEntities_SetFormationClamped(team, CpuSubs_GetTacticsFormation(team), 1);
             s_hooks.teamShapeRebuild(team);
+            // Applied once: left set, every later stoppage would put this
+            // formation back over any newer change.
+            CpuSubs_ClearTacticsChange(team);
         }
     }
     if (plain > 0 && s_hooks.noteSubstitutions) s_hooks.noteSubstitutions(plain);

@@ -314,8 +314,9 @@ void FloorHooks_Install()
     actions.shotAimComputeTarget = ShotAim_ComputeTarget;
     actions.shotAimGetTuning = ShotAim_GetTuning;
     actions.slideSetup = Slide_Setup;
-    actions.supportGetActiveMan = Support_GetActiveMan;
+    actions.supportIsSupporterSlot = Support_IsSupporterSlot;
     actions.supportIsSupporter = Support_IsSupporter;
+    actions.supportGetSpotForMan = Support_GetSpotForMan;
     actions.tackleCheckStanding = Tackle_CheckStanding;
     actions.tackleUpdateMan = Tackle_UpdateMan;
     actions.challengeEvalGetDistance = ChallengeEval_GetDistance;
@@ -413,4 +414,6 @@ void FloorHooks_Install()
     Hud_SetFontSource(TextResource_GetFont);
     const FxEditorHooks fxEditor = {TextResource_GetFont, ReadFxEditorInput};
     FxEditor_SetHooks(&fxEditor);
+    const SupportDrawHooks supportDraw = {[](int index) -> const FontRecord * { return TextResource_GetFont(index); }};
+    Support_SetDrawHooks(&supportDraw);
 }

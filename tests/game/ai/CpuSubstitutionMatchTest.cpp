@@ -44,7 +44,7 @@ TEST(CpuSubstitutionMatchTest, InjuredManIsReplacedAtTheNextStoppage)
             // What the referee's foul handling does to a man who must leave.
             injuredMan = TeamShape_GetManInSlot(1, 4);
             Condition_SetInjury(1, injuredMan, 2);
-            CpuSubs_SetRequest(1, injuredMan);
+            CpuSubs_NoteInjury(1, injuredMan);
             injuredAt = frame;
         }
         // Two goals up: both managers have a reason to change shape later.
@@ -56,7 +56,7 @@ TEST(CpuSubstitutionMatchTest, InjuredManIsReplacedAtTheNextStoppage)
             EXPECT_TRUE(stoppageAfterInjury) << "replaced before play stopped";
             EXPECT_EQ(Substitution_GetSlot(1, 0)->offSlot, 4);
             EXPECT_EQ(Condition_GetInjury(1, TeamShape_GetManInSlot(1, 4)), 0) << "the injured man is still on";
-            EXPECT_EQ(CpuSubs_HasRequest(1), 0);
+            EXPECT_EQ(CpuSubs_HasInjury(1), 0);
         }
     });
     ASSERT_TRUE(r.started);

@@ -328,7 +328,7 @@ TEST_F(CpuManagerTest, ClockReasonsAlternateWithTheLastOne)
     // A noted sending-off, then a request, take precedence.
     CpuSubs_NoteSentOff(0, 4);
     EXPECT_EQ(SquadPick_GetSubstitutionReason(&pick, &man), 2);
-    CpuSubs_SetRequest(0, 7);
+    CpuSubs_NoteInjury(0, 7);
     EXPECT_EQ(SquadPick_GetSubstitutionReason(&pick, &man), 0);
     EXPECT_EQ(man, 7);
 }
@@ -373,14 +373,14 @@ TEST_F(CpuManagerTest, RequestIsServedFromTheBench)
 {
     StartMatch();
     SetMinute(30);
-    CpuSubs_SetRequest(0, 3);
+    CpuSubs_NoteInjury(0, 3);
     SquadPick_DoAutoSubstitution(&pick);
     ASSERT_EQ(Substitution_CountPending(0), 1);
     const SubstitutionSlot *slot = Substitution_GetSlot(0, 0);
     EXPECT_EQ(slot->offSlot, 3);
     EXPECT_GE(slot->onSlot, 11);
     EXPECT_EQ(pick.eleven[3], TeamSheet_GetPlayer(0, slot->onSlot));
-    EXPECT_EQ(CpuSubs_HasRequest(0), 0);
+    EXPECT_EQ(CpuSubs_HasInjury(0), 0);
 }
 
 // A line-up changed in a match queues the substitution and tells the team
@@ -411,10 +411,10 @@ TEST_F(CpuManagerTest, RequestWithNoEligibleBenchManStaysSet)
     StartMatch();
     SetMinute(30);
     for (int pos = 11; pos < 16; pos++) Competition_GiveRandomInjury(TeamSheet_GetPlayer(0, pos));
-    CpuSubs_SetRequest(0, 3);
+    CpuSubs_NoteInjury(0, 3);
     SquadPick_DoAutoSubstitution(&pick);
     EXPECT_EQ(Substitution_CountPending(0), 0);
-    EXPECT_EQ(CpuSubs_HasRequest(0), 1);
+    EXPECT_EQ(CpuSubs_HasInjury(0), 1);
 }
 
 TEST_F(CpuManagerTest, NoSubstitutionsLeftMeansNoFormationChange)
@@ -425,7 +425,7 @@ TEST_F(CpuManagerTest, NoSubstitutionsLeftMeansNoFormationChange)
     EXPECT_EQ(SquadPick_SubstitutionsLeft(&pick), 0);
     EXPECT_EQ(SquadPick_IsEmpty(&pick), 1);
     for (int i = 0; i < 20; i++) SquadPick_DoAutoSubstitution(&pick);
-    EXPECT_EQ(CpuSubs_HasFormationChange(0), 0);
+    EXPECT_EQ(CpuSubs_HasTacticsChange(0), 0);
     EXPECT_EQ(Substitution_CountPending(0), 0);
 }
 

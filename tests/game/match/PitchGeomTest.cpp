@@ -118,3 +118,19 @@ TEST(PitchGeom, PlayAreaReachesIntoTheNets)
 }
 
 } // namespace
+
+// The own-goal side of a point for either attack sign; level (square to the
+// line to goal) is not behind.
+TEST(PitchGeom, BackTowardGoal)
+{
+    struct Case {
+        Vector4 from, position;
+        int sign, expect;
+    } cases[] = {
+        {{0, 0, 0, 1}, {-5, 0, 0, 1}, 1, 1}, {{0, 0, 0, 1}, {5, 0, 0, 1}, 1, 0},  {{0, 0, 0, 1}, {5, 0, 0, 1}, -1, 1},
+        {{0, 0, 0, 1}, {0, 0, 5, 1}, 1, 0},  {{40, 0, 30, 1}, {40, 0, 20, 1}, -1, 1}, // toward (52.46, 0)
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PitchGeom_IsBackTowardGoal(&c.from, &c.position, c.sign), c.expect)
+            << c.position.x << "," << c.position.z << " sign " << c.sign;
+}

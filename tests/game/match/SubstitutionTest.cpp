@@ -7,6 +7,7 @@
 #include "game/data/WorldDb.h"
 #include "game/keeper/GKReach.h"
 #include "game/match/Condition.h"
+#include "game/match/CpuSubs.h"
 #include "game/match/Footballer.h"
 #include "game/match/FootballerModels.h"
 #include "game/match/MatchEntities.h"
@@ -310,4 +311,42 @@ TEST_F(SubstitutionTest, RestoringTheCharactersAfterARestart)
     EXPECT_EQ(men[1][13].kind, 0);
     EXPECT_EQ(men[1][15].kind, 3);
     EXPECT_EQ(Footballer_GetMan(MatchEntities_GetMan(1, 6)), &men[1][6]);
+}
+
+// A pending tactics change is applied at the next stoppage and only there: a
+// formation set after it survives the stoppages that follow.
+TEST_F(SubstitutionTest, TacticsChangeIsAppliedOnce)
+{
+    CpuSubs_Init();
+    MatchEntities_SetFormationClamped(1, 2, 1);
+    CpuSubs_NoteTacticsChange(1, 7);
+    Substitution_ExecuteAll();
+    EXPECT_EQ(MatchEntities_GetFormation(1), 7);
+    EXPECT_EQ(CpuSubs_HasTacticsChange(1), 0);
+    MatchEntities_SetFormationClamped(1, 4, 1);
+    Substitution_ExecuteAll();
+    EXPECT_EQ(MatchEntities_GetFormation(1), 4);
+}
+
+// The records keep their last note until cleared; reading does not clear.
+TEST(CpuSubsTest, RecordsKeepTheLastNoteUntilCleared)
+{
+    CpuSubs_Init();
+    EXPECT_EQ(CpuSubs_GetInjuredMan(0), -1);
+    CpuSubs_NoteInjury(0, 3);
+    CpuSubs_NoteInjury(0, 5);
+    EXPECT_EQ(CpuSubs_HasInjury(0), 1);
+    EXPECT_EQ(CpuSubs_GetInjuredMan(0), 5);
+    EXPECT_EQ(CpuSubs_HasInjury(1), 0);
+    CpuSubs_ClearInjury(0);
+    EXPECT_EQ(CpuSubs_HasInjury(0), 0);
+    EXPECT_EQ(CpuSubs_GetInjuredMan(0), -1);
+    CpuSubs_NoteSentOff(1, 9);
+    EXPECT_EQ(CpuSubs_HasSentOff(1), 1);
+    EXPECT_EQ(CpuSubs_HasSentOff(0), 0);
+    // Out-of-range teams are ignored.
+    CpuSubs_NoteTacticsChange(2, 3);
+    EXPECT_EQ(CpuSubs_HasTacticsChange(2), 0);
+    CpuSubs_Init();
+    EXPECT_EQ(CpuSubs_HasSentOff(1), 0);
 }
