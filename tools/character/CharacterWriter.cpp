@@ -87,10 +87,10 @@ std::vector<SkinBoneSource> CharWriter_SkeletonBones()
         SkinBoneSource s;
         s.parent = kFootballerBones[b].parent;
         s.name = kFootballerBoneNames[b];
-        float p[3];
-        FootballerSkeleton_BindPosition(b, p);
-        s.inverseBind[9] = -p[0], s.inverseBind[10] = -p[1], s.inverseBind[11] = -p[2];
-        s.offset[0] = kFootballerBones[b].x, s.offset[1] = kFootballerBones[b].y, s.offset[2] = kFootballerBones[b].z;
+        // The pelvis and the bones below it rest turned: their bind and
+        // their offsets carry the turn, so the skin rests where it is built.
+        FootballerSkeleton_InverseBind(b, s.inverseBind);
+        FootballerSkeleton_LocalOffset(b, s.offset);
         bones.push_back(s);
     }
     return bones;

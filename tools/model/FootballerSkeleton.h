@@ -48,3 +48,94 @@ inline void FootballerSkeleton_BindPosition(int bone, float out[3])
         out[2] += kFootballerBones[b].z;
     }
 }
+
+// ---- the pelvis rest turn --------------------------------------------------------------
+// The pelvis (bone 1) and every bone it carries rest turned by this
+// quaternion (x, y, z, w) in model space: a half turn's worth of quarter
+// turns, -pi/2 about z then -pi/2 about y. The game mirrors the pelvis in
+// that frame and the bones below it about their local y, so a pose keyed
+// without the turn would mirror upside down. The bind matrices carry the
+// turn, so the skin rests exactly where the offsets above put it.
+inline constexpr float kFootballerPelvisRest[4] = {0.5f, -0.5f, -0.5f, 0.5f};
+
+// 1 when the bone is the pelvis or hangs below it (its frame is turned).
+inline int FootballerSkeleton_IsTurned(int bone)
+{
+    for (int b = bone; b >= 0 && b < FOOTBALLER_BONES; b = kFootballerBones[b].parent)
+        if (b == 1) return 1;
+    return 0;
+}
+
+// Quaternion product a x b (b applied first), (x, y, z, w).
+inline void FootballerSkeleton_QuatMultiply(const float a[4], const float b[4], float out[4])
+{
+    const float x = a[3] * b[0] + b[3] * a[0] + a[1] * b[2] - a[2] * b[1];
+    const float y = a[3] * b[1] + b[3] * a[1] + a[2] * b[0] - a[0] * b[2];
+    const float z = a[3] * b[2] + b[3] * a[2] + a[0] * b[1] - a[1] * b[0];
+    const float w = a[3] * b[3] - a[0] * b[0] - a[1] * b[1] - a[2] * b[2];
+    out[0] = x, out[1] = y, out[2] = z, out[3] = w;
+}
+
+// v turned by the unit quaternion q (or by its inverse when inverse is set).
+inline void FootballerSkeleton_Rotate(const float q[4], int inverse, const float v[3], float out[3])
+{
+    const float s = inverse ? -1.0f : 1.0f;
+    const float qx = q[0] * s, qy = q[1] * s, qz = q[2] * s, qw = q[3];
+    // t = 2 (q.xyz x v); v' = v + w t + q.xyz x t
+    const float tx = 2.0f * (qy * v[2] - qz * v[1]);
+    const float ty = 2.0f * (qz * v[0] - qx * v[2]);
+    const float tz = 2.0f * (qx * v[1] - qy * v[0]);
+    out[0] = v[0] + qw * tx + (qy * tz - qz * ty);
+    out[1] = v[1] + qw * ty + (qz * tx - qx * tz);
+    out[2] = v[2] + qw * tz + (qx * ty - qy * tx);
+}
+
+// The bone's offset from its parent in the parent's own (possibly turned) frame.
+inline void FootballerSkeleton_LocalOffset(int bone, float out[3])
+{
+    const FootballerBone &b = kFootballerBones[bone];
+    const float v[3] = {b.x, b.y, b.z};
+    if (b.parent >= 0 && FootballerSkeleton_IsTurned(b.parent)) FootballerSkeleton_Rotate(kFootballerPelvisRest, 1, v, out);
+    else out[0] = v[0], out[1] = v[1], out[2] = v[2];
+}
+
+// The inverse of the bone's bind matrix, rows of three (three rotation rows,
+// then the translation row; row vectors): it undoes the bind position and,
+// for a turned bone, the pelvis rest turn.
+inline void FootballerSkeleton_InverseBind(int bone, float out[12])
+{
+    float p[3];
+    FootballerSkeleton_BindPosition(bone, p);
+    const float axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const int turned = FootballerSkeleton_IsTurned(bone);
+    // Row r is model axis r seen in the bone's frame; the translation row is
+    // the bind position seen the same way, negated.
+    for (int r = 0; r < 3; ++r) {
+        if (turned) FootballerSkeleton_Rotate(kFootballerPelvisRest, 1, axes[r], &out[r * 3]);
+        else out[r * 3] = axes[r][0], out[r * 3 + 1] = axes[r][1], out[r * 3 + 2] = axes[r][2];
+    }
+    float t[3];
+    if (turned) FootballerSkeleton_Rotate(kFootballerPelvisRest, 1, p, t);
+    else t[0] = p[0], t[1] = p[1], t[2] = p[2];
+    out[9] = -t[0], out[10] = -t[1], out[11] = -t[2];
+}
+
+// A bone's key from the rotation q it makes in the unturned skeleton (the
+// frame its motion is designed in), so the body moves the same: the pelvis
+// gets q after the rest turn, a bone below it q seen in the turned frame.
+inline void FootballerSkeleton_BoneKey(int bone, const float q[4], float out[4])
+{
+    if (!FootballerSkeleton_IsTurned(bone)) {
+        for (int i = 0; i < 4; ++i) out[i] = q[i];
+        return;
+    }
+    float t[4];
+    FootballerSkeleton_QuatMultiply(q, kFootballerPelvisRest, t);
+    if (bone == 1) {
+        for (int i = 0; i < 4; ++i) out[i] = t[i];
+        return;
+    }
+    const float inv[4] = {-kFootballerPelvisRest[0], -kFootballerPelvisRest[1], -kFootballerPelvisRest[2],
+                          kFootballerPelvisRest[3]};
+    FootballerSkeleton_QuatMultiply(inv, t, out);
+}

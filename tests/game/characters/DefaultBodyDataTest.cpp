@@ -4,6 +4,10 @@
 // mesh, the morph targets move points the shape has, and each body type's
 // slots are all dressed by the kits it is worn with, the skin textures and
 // the boots.
+#include "game/characters/AnimBank.h"
+#include "game/characters/AnimPlayer.h"
+#include "game/characters/AnimPose.h"
+#include "game/characters/BankAnim.h"
 #include "game/characters/BodyLoad.h"
 #include "game/characters/Kit.h"
 #include "game/characters/Man.h"
@@ -16,11 +20,18 @@
 #include "Core/graphics/Texture.h"
 #include "Core/scene/NodeModel.h"
 #include "Core/scene/Skin.h"
+#include "Core/math/Quaternion.h"
+#include "Core/scene/Camera.h"
+#include "Core/scene/Skeleton.h"
 #include "Core/scene/Smodel.h"
+#include "Core/system/Timer.h"
+#include "game/characters/Pose.h"
 #include "game/common/BigFileWrapper.h"
 #include "game/data/MatchInfo.h"
 #include "tests/game/characters/CharacterDataFixture.h"
 #include "tests/support/TestPaths.h"
+#include "tools/datagen/anim/AnimMotion.h"
+#include "tools/model/FootballerSkeleton.h"
 
 #include <cmath>
 #include <cstring>
@@ -276,6 +287,128 @@ TEST_F(DefaultBodyDataTest, EachBodyTypesSlotsAreAllDressedByItsKitStylesSkinAnd
                 EXPECT_EQ(lowerLeg, c.training) << "type " << c.type;
             }
         }
+}
+
+// The generated animation bank on the generated body's skeleton, both read
+// through the game's loaders. The limb mirror works in the pelvis frame the
+// skeleton rests in, so a mirrored pose stands as upright as the one it
+// mirrors, and the rest pose mirrors to itself.
+class DefaultBodyPoseTest : public DefaultBodyDataTest {
+protected:
+    SkeletonRecord *skeleton = nullptr;
+    void SetUp() override
+    {
+        // The match bank with the files it loads beside it.
+        for (const char *file : {"actions/anim44.b64", "actions/anim44.xxx", "actions/AnimData.big", "actions/CSMokDat.b64",
+                                 "actions/MorpData.b64", "actions/ballanim.b64"}) {
+            const std::string bytes = TestReadFile(TestPaths_BuildFile(std::string("bin/data/") + file));
+            ASSERT_FALSE(bytes.empty()) << file << " is made by the build";
+            ASSERT_TRUE(TestWriteFile(data.File(file), bytes.data(), bytes.size()));
+        }
+        DefaultBodyDataTest::SetUp();
+        if (HasFatalFailure()) return;
+        TimerParams tp;
+        Timer_GetDefaults(&tp);
+        tp.timerCount = 4;
+        Timer_Init(&tp);
+        ASSERT_EQ(AnimBank_Load(0), 0) << AnimBank_GetLastReport();
+        BodyLoad_LoadBodyType(0);
+        SmodelRecord *body = Body(0, 0);
+        ASSERT_NE(body, nullptr);
+        skeleton = Smodel_GetSkeleton(body);
+        ASSERT_EQ(Skeleton_GetBoneCount(skeleton), (uint32_t)BANKANIM_BONES);
+    }
+    void TearDown() override
+    {
+        AnimBank_Unload();
+        DefaultBodyDataTest::TearDown();
+    }
+    // Poses the skeleton; the bone's model-space position.
+    void Place(const Pose &pose)
+    {
+        Matrix m[BANKANIM_BONES];
+        Pose_BuildMatrices(m, &pose, BANKANIM_BONES);
+        Skeleton_SetPose(skeleton, m);
+    }
+    Vector4 At(int bone)
+    {
+        const Matrix *m = Skeleton_GetBoneMatrix(Skeleton_GetBone(skeleton, (uint32_t)bone));
+        return Vector4{m->m[12], m->m[13], m->m[14], 1.0f};
+    }
+    static bool SameTurn(const Quat &a, const Quat &b, float tolerance)
+    {
+        const float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+        return fabsf(fabsf(d) - 1.0f) < tolerance;
+    }
+};
+
+constexpr int kHead = 5, kPelvis = 1;
+
+TEST_F(DefaultBodyPoseTest, TheSkinRestsWhereItIsBuiltAndThePelvisRestsInTheMirrorsFrame)
+{
+    Matrix local[BANKANIM_BONES];
+    Skeleton_GetBindLocalMatrices(skeleton, local);
+    Skeleton_SetPose(skeleton, local);
+    for (int b = 0; b < BANKANIM_BONES; ++b) {
+        float p[3];
+        FootballerSkeleton_BindPosition(b, p);
+        const Vector4 at = At(b);
+        EXPECT_NEAR(at.x, p[0], 1e-3f) << b;
+        EXPECT_NEAR(at.y, p[1], 1e-3f) << b;
+        EXPECT_NEAR(at.z, p[2], 1e-3f) << b;
+        // Bound: every skinning matrix is the identity, the skin unmoved.
+        const Matrix *m = Skeleton_GetBoneMatrix(Skeleton_GetBone(skeleton, (uint32_t)b));
+        Matrix bind;
+        Camera_MatrixInverse(&bind, &Skeleton_GetBone(skeleton, (uint32_t)b)->inverseBind);
+        for (int i = 0; i < 16; ++i) ASSERT_NEAR(m->m[i], bind.m[i], 1e-3f) << "bone " << b << " element " << i;
+    }
+    // The pelvis rests turned by the mirror's own frame turn.
+    Quat pelvis;
+    Quaternion_FromMatrix(&pelvis, &local[kPelvis]);
+    EXPECT_TRUE(SameTurn(pelvis, *AnimBank_GetMirrorRotation(ANIMBANK_MIRROR_A), 1e-4f));
+
+    // The symmetric rest pose (root at its rest heading, the bind turns)
+    // mirrors to itself, bone for bone.
+    Pose rest{};
+    for (int b = 0; b < BANKANIM_BONES; ++b) {
+        Quaternion_FromMatrix(&rest.rotations[b], &local[b]);
+        rest.translations[b] = Vector4{0, 0, 0, 1};
+    }
+    rest.rotations[0] = Quat{0.0f, sinf(ANIMMOTION_REST_HEADING * 0.5f), 0.0f, cosf(ANIMMOTION_REST_HEADING * 0.5f)};
+    Pose mirrored = rest;
+    AnimPose_Mirror(&mirrored, BANKANIM_BONES, AnimPlayer_GetFootballerMirrorMap());
+    for (int b = 0; b < BANKANIM_BONES; ++b)
+        EXPECT_TRUE(SameTurn(mirrored.rotations[b], rest.rotations[b], 1e-4f)) << "bone " << b;
+}
+
+TEST_F(DefaultBodyPoseTest, MirroredAnimationsStandAsUprightAsTheyPlay)
+{
+    const int32_t *map = AnimPlayer_GetFootballerMirrorMap();
+    const int count = AnimBank_GetBankCount();
+    ASSERT_GT(count, 0);
+    for (int i = 0; i < count; ++i) {
+        const BankAnim *a = AnimBank_GetBankAnim(i);
+        ASSERT_NE(a, nullptr) << i;
+        const float duration = BankAnim_GetDuration(a);
+        for (float t : {0.0f, duration * 0.37f, duration}) {
+            Pose pose{};
+            BankAnim_Evaluate(&pose, a, t);
+            Pose mirrored = pose;
+            AnimPose_Mirror(&mirrored, BANKANIM_BONES, map);
+            Place(pose);
+            Vector4 plain[BANKANIM_BONES];
+            for (int b = 0; b < BANKANIM_BONES; ++b) plain[b] = At(b);
+            Place(mirrored);
+            const float up = plain[kHead].y - plain[kPelvis].y;
+            const float upMirrored = At(kHead).y - At(kPelvis).y;
+            ASSERT_GT(up, 40.0f) << "anim " << i << " at " << t;
+            ASSERT_GT(upMirrored, 40.0f) << "mirrored anim " << i << " at " << t;
+            // A mirror keeps heights: each bone stands as high as its
+            // partner did, the head as high as it was.
+            for (int b : {kPelvis, kHead, 9, 10, 15, 23, 24, 29})
+                ASSERT_NEAR(At(b).y, plain[map[b]].y, 1.0f) << "bone " << b << " of mirrored anim " << i << " at " << t;
+        }
+    }
 }
 
 } // namespace

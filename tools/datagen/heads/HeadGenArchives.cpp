@@ -185,8 +185,9 @@ std::string Flat(int size, uint32_t argb)
     return Picture(size, size, [argb](int, int) { return argb; });
 }
 
-// A sphere of radius r (cm, half size) with the pupil at +z: the eye draw
-// (a quarter turn about z, a half turn about y) turns it to the face's -z.
+// A sphere of radius r (cm, half size) with the pupil at -x: the eye draw
+// (a quarter turn about z, a half turn about y) turns it to the head bone's
+// -y, which the bone's rest turn carries to the face's -z.
 ModelMesh Eyeball(float r, int rings, int segments)
 {
     ModelMesh m;
@@ -198,7 +199,8 @@ ModelMesh Eyeball(float r, int rings, int segments)
             const bool pole = i == 0 || i == rings;
             const float nx = pole ? 0.0f : std::sin(a) * std::cos(b), ny = pole ? 0.0f : std::sin(a) * std::sin(b);
             const float nz = i == 0 ? 1.0f : (i == rings ? -1.0f : std::cos(a));
-            m.vertices.push_back(ModelVertex{nx * r, ny * r, nz * r, nx, ny, nz, (float)j / (float)segments,
+            // Built about +z, then a quarter turn about y puts the pupil at -x.
+            m.vertices.push_back(ModelVertex{-nz * r, ny * r, nx * r, -nz, ny, nx, (float)j / (float)segments,
                                              (float)i / (float)rings, 255, 255, 255, 255});
         }
     }
