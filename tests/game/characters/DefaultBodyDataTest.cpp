@@ -351,7 +351,7 @@ TEST_F(DefaultBodyPoseTest, TheSkinRestsWhereItIsBuiltAndThePelvisRestsInTheMirr
     Skeleton_SetPose(skeleton, local);
     for (int b = 0; b < BANKANIM_BONES; ++b) {
         float p[3];
-        FootballerSkeleton_BindPosition(b, p);
+        FootballerSkeleton_ModelPosition(b, p);
         const Vector4 at = At(b);
         EXPECT_NEAR(at.x, p[0], 1e-3f) << b;
         EXPECT_NEAR(at.y, p[1], 1e-3f) << b;
@@ -409,6 +409,85 @@ TEST_F(DefaultBodyPoseTest, MirroredAnimationsStandAsUprightAsTheyPlay)
                 ASSERT_NEAR(At(b).y, plain[map[b]].y, 1.0f) << "bone " << b << " of mirrored anim " << i << " at " << t;
         }
     }
+}
+
+// Bones of the left side; the right ones are 14 further on.
+constexpr int kLeftFoot = 10, kLeftToe = 11, kLeftHand = 15;
+
+TEST_F(DefaultBodyPoseTest, AtRestTheToesPointTheWayTheRootTravelsAndTheLeftLiesAcrossIt)
+{
+    // The root at its rest heading carries the model's +x onto the bank's
+    // +z, the way every clip's root moves forward (the game's +x).
+    Matrix local[BANKANIM_BONES];
+    Skeleton_GetBindLocalMatrices(skeleton, local);
+    Pose rest{};
+    for (int b = 0; b < BANKANIM_BONES; ++b) {
+        Quaternion_FromMatrix(&rest.rotations[b], &local[b]);
+        rest.translations[b] = Vector4{0, 0, 0, 1};
+    }
+    rest.rotations[0] = Quat{0.0f, sinf(ANIMMOTION_REST_HEADING * 0.5f), 0.0f, cosf(ANIMMOTION_REST_HEADING * 0.5f)};
+    Place(rest);
+    for (int side : {0, 14}) {
+        const Vector4 foot = At(kLeftFoot + side), toe = At(kLeftToe + side);
+        EXPECT_GT(toe.z - foot.z, 8.0f) << "side " << side;
+        EXPECT_NEAR(toe.x - foot.x, 0.0f, 1e-3f) << "side " << side;
+    }
+    // Left and right lie across the travel, on either side of the root.
+    EXPECT_GT(fabsf(At(kLeftHand).x - At(kLeftHand + 14).x), 30.0f);
+    EXPECT_NEAR(At(kLeftHand).z, At(kLeftHand + 14).z, 1e-3f);
+    EXPECT_NEAR(At(kLeftHand).x, -At(kLeftHand + 14).x, 1e-3f);
+}
+
+TEST_F(DefaultBodyPoseTest, AMirroredPoseIsTheLeftRightMirrorOfThePoseItMirrors)
+{
+    // Mirroring reflects the bank's x (the game's left-right) and hands
+    // each bone its partner's place: the toes keep pointing the way they
+    // did, the left and right hands trade what they do.
+    const int32_t *map = AnimPlayer_GetFootballerMirrorMap();
+    const int count = AnimBank_GetBankCount();
+    ASSERT_GT(count, 0);
+    // Packed keys hold rotations to about a thousandth: a few millimetres
+    // at the end of a limb.
+    const float kNear = 1.5f;
+    int handsApart = 0; // samples whose hands stand at different heights
+    for (int i = 0; i < count; ++i) {
+        const BankAnim *a = AnimBank_GetBankAnim(i);
+        ASSERT_NE(a, nullptr) << i;
+        const float duration = BankAnim_GetDuration(a);
+        for (float t : {0.0f, duration * 0.37f, duration}) {
+            Pose pose{};
+            BankAnim_Evaluate(&pose, a, t);
+            Pose mirrored = pose;
+            AnimPose_Mirror(&mirrored, BANKANIM_BONES, map);
+            Place(pose);
+            Vector4 plain[BANKANIM_BONES];
+            for (int b = 0; b < BANKANIM_BONES; ++b) plain[b] = At(b);
+            Place(mirrored);
+            for (int b = 0; b < 36; ++b) {
+                const Vector4 at = At(b), partner = plain[map[b]];
+                ASSERT_NEAR(at.x, -partner.x, kNear) << "bone " << b << " of mirrored anim " << i << " at " << t;
+                ASSERT_NEAR(at.y, partner.y, kNear) << "bone " << b << " of mirrored anim " << i << " at " << t;
+                ASSERT_NEAR(at.z, partner.z, kNear) << "bone " << b << " of mirrored anim " << i << " at " << t;
+            }
+            // Forward kept: each mirrored foot's toe points along the
+            // travel as its partner's did.
+            for (int side : {0, 14}) {
+                const float toe = At(kLeftToe + side).z - At(kLeftFoot + side).z;
+                const int other = 14 - side;
+                EXPECT_NEAR(toe, plain[kLeftToe + other].z - plain[kLeftFoot + other].z, kNear) << i;
+            }
+            // Where one hand is up and the other down, the mirrored pose
+            // raises the other hand, on its own side.
+            const float lift = plain[kLeftHand].y - plain[kLeftHand + 14].y;
+            if (fabsf(lift) > 5.0f) {
+                ++handsApart;
+                EXPECT_NEAR(At(kLeftHand).y - At(kLeftHand + 14).y, -lift, kNear) << "mirrored anim " << i << " at " << t;
+                EXPECT_GT((At(kLeftHand).x - At(kLeftHand + 14).x) * (plain[kLeftHand].x - plain[kLeftHand + 14].x), 0.0f)
+                    << "mirrored anim " << i << " at " << t;
+            }
+        }
+    }
+    EXPECT_GT(handsApart, 0);
 }
 
 } // namespace
