@@ -5,6 +5,7 @@
 // slots are all dressed by the kits it is worn with, the skin textures and
 // the boots.
 #include "game/characters/AnimBank.h"
+#include "game/characters/AnimFacing.h"
 #include "game/characters/AnimPlayer.h"
 #include "game/characters/AnimPose.h"
 #include "game/characters/BankAnim.h"
@@ -488,6 +489,50 @@ TEST_F(DefaultBodyPoseTest, AMirroredPoseIsTheLeftRightMirrorOfThePoseItMirrors)
         }
     }
     EXPECT_GT(handsApart, 0);
+}
+
+TEST_F(DefaultBodyPoseTest, AManRunsTheWayHeFaces)
+{
+    // A clip whose root runs straight ahead, played at a slant facing: the
+    // way the player moves the man and the way his drawn body faces (across
+    // his hips, as the world matrix turns it) agree.
+    int runs = 0;
+    for (int slot = 0; slot < AnimBank_GetSlotCount() && runs < 4; ++slot) {
+        const BankAnim *a = AnimBank_GetSlotBankAnim(slot);
+        if (!a) continue;
+        Vector4 from, to;
+        BankAnim_EvaluateRoot(a, 0.0f, &from);
+        BankAnim_EvaluateRoot(a, BankAnim_GetDuration(a), &to);
+        if (fabsf(to.z - from.z) < 100.0f || fabsf(to.x - from.x) > 1.0f) continue;
+        ++runs;
+        AnimFacing_Init();
+        AnimPlayer player{};
+        Matrix matrices[BANKANIM_BONES];
+        float anchorFacing = 0.0f, facing = 0.7f, x = 0.0f, z = 0.0f;
+        Vector4 anchor{};
+        AnimPlayer_Init(&player, BANKANIM_BONES, AnimPlayer_GetFootballerMirrorMap(), matrices, &anchorFacing, &anchor);
+        AnimPlayer_SetPosing(&player, 1);
+        ASSERT_NE(AnimPlayer_StartChannel(&player, a, nullptr, slot, &facing, &x, &z), nullptr);
+        AnimPlayer_Update(&player, 20.0f); // the first step starts from the slot's own root
+        float travelX = 0.0f, travelZ = 0.0f;
+        for (int step = 0; step < 10; ++step) {
+            AnimPlayer_Update(&player, 20.0f);
+            travelX += matrices[0].m[12], travelZ += matrices[0].m[14];
+        }
+        // The drawn pose, as the Man keeps it: the root without its turn.
+        AnimPlayer_RotateMatrix(&matrices[0], -atan2f(matrices[0].m[8], matrices[0].m[10]));
+        matrices[0].m[12] = matrices[0].m[14] = 0.0f;
+        Skeleton_SetPose(skeleton, matrices);
+        const Vector4 left = At(8), right = At(22);
+        float aheadX = left.z - right.z, aheadZ = right.x - left.x; // a quarter turn from his left
+        AnimPlayer_RotateXZ(&aheadX, &aheadZ, facing);
+        const float travel = sqrtf(travelX * travelX + travelZ * travelZ), ahead = sqrtf(aheadX * aheadX + aheadZ * aheadZ);
+        ASSERT_GT(travel, 10.0f) << "slot " << slot;
+        ASSERT_GT(ahead, 10.0f) << "slot " << slot;
+        EXPECT_GT((travelX * aheadX + travelZ * aheadZ) / (travel * ahead), 0.95f) << "slot " << slot;
+        AnimPlayer_Free(&player);
+    }
+    EXPECT_GT(runs, 0);
 }
 
 } // namespace
