@@ -21,6 +21,7 @@
 #include "Core/graphics/Texture.h"
 #include "Core/scene/NodeModel.h"
 #include "Core/scene/Skin.h"
+#include "Core/math/MathFunctions.h"
 #include "Core/math/Quaternion.h"
 #include "Core/scene/Camera.h"
 #include "Core/scene/Skeleton.h"
@@ -489,6 +490,29 @@ TEST_F(DefaultBodyPoseTest, AMirroredPoseIsTheLeftRightMirrorOfThePoseItMirrors)
         }
     }
     EXPECT_GT(handsApart, 0);
+}
+
+TEST_F(DefaultBodyPoseTest, TheEyeDrawLooksThePupilForwardFromTheRestingHead)
+{
+    // The eyeball is built with its pupil at +z; the eye draw (a quarter
+    // turn about z, a half turn about y, at zero eye angles) and the head
+    // bone's rest turn carry that to the model's +x, where the toes point.
+    Matrix local[BANKANIM_BONES];
+    Skeleton_GetBindLocalMatrices(skeleton, local);
+    Skeleton_SetPose(skeleton, local);
+    Matrix z, x, y, zx, e, at;
+    MathFunctions_MatrixRotationZ(&z, 1.5707964f);
+    MathFunctions_MatrixRotationX(&x, 0.0f);
+    MathFunctions_MatrixRotationY(&y, 3.14159265f);
+    Camera_MatrixMultiply(&zx, &z, &x);
+    Camera_MatrixMultiply(&e, &zx, &y);
+    Camera_MatrixMultiply(&at, &e, Skeleton_GetBoneMatrix(Skeleton_GetBone(skeleton, (uint32_t)kHead)));
+    const Vector4 pupil{0, 0, 1, 0};
+    Vector4 looks;
+    Camera_TransformPoint(&looks, &pupil, &at);
+    EXPECT_NEAR(looks.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(looks.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(looks.z, 0.0f, 1e-3f);
 }
 
 TEST_F(DefaultBodyPoseTest, AManRunsTheWayHeFaces)
