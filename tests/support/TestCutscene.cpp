@@ -7,6 +7,7 @@
 #include "game/presentation/cutscene/CutsceneScript.h"
 #include "game/characters/AnimBallPos.h"
 #include "game/characters/AnimClip.h"
+#include "game/characters/BankAnim.h"
 #include "game/characters/Man.h"
 #include "game/characters/MorphKeys.h"
 #include "Core/file/LittleEndian.h"
@@ -14,6 +15,7 @@
 #include "tools/animbank/AnimBankWriter.h"
 #include "tools/common/BigWriter.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -86,6 +88,24 @@ std::string TestCutscene_Clip(uint32_t lengthMs, float rootEndXcm)
     motion.times = {0.0f, (float)lengthMs};
     motion.ranges = {{0, 0}}; // the root bone turns (not at all); the rest keep the rest pose
     motion.keys = {AnimBankWriter_PackRotation(0, 0, 0, 1), AnimBankWriter_PackRotation(0, 0, 0, 1)};
+    motion.roots = {0.0f, 0.0f, 0.0f, 1.0f, rootEndXcm, 0.0f, 0.0f, 1.0f};
+    const std::string part = AnimBankWriter_Anim(motion);
+    std::string clip(ANIMCLIP_HEADER_SIZE, '\0');
+    Put32(clip, 0, lengthMs);
+    Put32(clip, 8 + 4 * ANIMCLIP_PART_MOTION, ANIMCLIP_HEADER_SIZE);
+    return clip + part;
+}
+
+std::string TestCutscene_PosedClip(uint32_t lengthMs, float rootEndXcm, float boneTurn)
+{
+    AnimBankWriterAnim motion;
+    motion.times = {0.0f, (float)lengthMs};
+    motion.ranges = {{0, (uint8_t)(BANKANIM_BONES - 1)}};
+    const float s = sinf(boneTurn * 0.5f), c = cosf(boneTurn * 0.5f);
+    for (int k = 0; k < 2; k++) {
+        motion.keys.push_back(AnimBankWriter_PackRotation(0, 0, 0, 1));
+        for (int b = 1; b < BANKANIM_BONES; b++) motion.keys.push_back(AnimBankWriter_PackRotation(s, 0, 0, c));
+    }
     motion.roots = {0.0f, 0.0f, 0.0f, 1.0f, rootEndXcm, 0.0f, 0.0f, 1.0f};
     const std::string part = AnimBankWriter_Anim(motion);
     std::string clip(ANIMCLIP_HEADER_SIZE, '\0');

@@ -27,6 +27,8 @@ bool TestCutscene_Play(int loop = 0);
 // the bank's entry format) has two keys, at 0 and `lengthMs`, moving the
 // root bone's x from 0 to `rootEndXcm` centimetres.
 std::string TestCutscene_Clip(uint32_t lengthMs, float rootEndXcm);
+// The same with every other bone keyed, turned by boneTurn (radians) about x.
+std::string TestCutscene_PosedClip(uint32_t lengthMs, float rootEndXcm, float boneTurn);
 // A ".mok" member: one entry of `kind` with its (time ms, weight) keys.
 struct TestCutsceneMorphKey {
     float timeMs, weight;

@@ -80,6 +80,31 @@ CharModelParts CharWriter_ModelParts(const BlobSkinnedModel &model)
     return out;
 }
 
+BlobSkinnedModel CharWriter_TurnToModel(BlobSkinnedModel model)
+{
+    for (BlobSkin &skin : model.skins)
+        for (BlobSkinVertex &v : skin.vertices) {
+            const float p[3] = {v.x, v.y, v.z}, n[3] = {v.nx, v.ny, v.nz};
+            float tp[3], tn[3];
+            FootballerSkeleton_ToModel(p, tp);
+            FootballerSkeleton_ToModel(n, tn);
+            v.x = tp[0], v.y = tp[1], v.z = tp[2];
+            v.nx = tn[0], v.ny = tn[1], v.nz = tn[2];
+        }
+    return model;
+}
+
+std::vector<CharPoint> CharWriter_TurnPoints(std::vector<CharPoint> points)
+{
+    for (CharPoint &c : points) {
+        const float p[3] = {c.x, c.y, c.z};
+        float t[3];
+        FootballerSkeleton_ToModel(p, t);
+        c.x = t[0], c.y = t[1], c.z = t[2];
+    }
+    return points;
+}
+
 std::vector<SkinBoneSource> CharWriter_SkeletonBones()
 {
     std::vector<SkinBoneSource> bones;
@@ -87,10 +112,10 @@ std::vector<SkinBoneSource> CharWriter_SkeletonBones()
         SkinBoneSource s;
         s.parent = kFootballerBones[b].parent;
         s.name = kFootballerBoneNames[b];
-        float p[3];
-        FootballerSkeleton_BindPosition(b, p);
-        s.inverseBind[9] = -p[0], s.inverseBind[10] = -p[1], s.inverseBind[11] = -p[2];
-        s.offset[0] = kFootballerBones[b].x, s.offset[1] = kFootballerBones[b].y, s.offset[2] = kFootballerBones[b].z;
+        // The pelvis and the bones below it rest turned: their bind and
+        // their offsets carry the turn, so the skin rests where it is built.
+        FootballerSkeleton_InverseBind(b, s.inverseBind);
+        FootballerSkeleton_LocalOffset(b, s.offset);
         bones.push_back(s);
     }
     return bones;

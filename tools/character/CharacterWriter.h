@@ -34,6 +34,13 @@ struct CharModelParts {
 };
 CharModelParts CharWriter_ModelParts(const BlobSkinnedModel &model);
 
+// The builders lay a body out facing -z, its left at +x; the files hold it
+// in the model frame (toes along +x, left along +z). These turn a built
+// model's skin (positions and normals) and a shape's points or a morph's
+// moves into that frame; the skeleton's bones are written turned already.
+BlobSkinnedModel CharWriter_TurnToModel(BlobSkinnedModel model);
+std::vector<CharPoint> CharWriter_TurnPoints(std::vector<CharPoint> points);
+
 // Builds a skinned mesh of boxes: each box bound wholly to one bone, its
 // faces drawn in the named texture slot; positions are shared between the
 // vertices of equal position, so the mesh has a point shape and a remap list.

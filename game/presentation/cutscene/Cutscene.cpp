@@ -518,11 +518,7 @@ void AnimateMen()
             Pose_BuildMatrices(man->pose, &player->pose, 1);
             player->poseAnim = &motion;
             player->poseTime = t;
-            // A mirrored clip turns and places its man mirrored (the root
-            // above), but its limbs play as written: the hip bone of the
-            // generated skeleton rests without the turn the limb mirror
-            // expects, so mirroring every bone would turn the body over.
-            player->poseMirrored = 0;
+            player->poseMirrored = actor.flip & 1;
             player->poseStale = 1;
         }
         const int m = actor.morph;

@@ -4,6 +4,11 @@
 // mesh, the morph targets move points the shape has, and each body type's
 // slots are all dressed by the kits it is worn with, the skin textures and
 // the boots.
+#include "game/characters/AnimBank.h"
+#include "game/characters/AnimFacing.h"
+#include "game/characters/AnimPlayer.h"
+#include "game/characters/AnimPose.h"
+#include "game/characters/BankAnim.h"
 #include "game/characters/BodyLoad.h"
 #include "game/characters/Kit.h"
 #include "game/characters/Man.h"
@@ -16,11 +21,19 @@
 #include "Core/graphics/Texture.h"
 #include "Core/scene/NodeModel.h"
 #include "Core/scene/Skin.h"
+#include "Core/math/MathFunctions.h"
+#include "Core/math/Quaternion.h"
+#include "Core/scene/Camera.h"
+#include "Core/scene/Skeleton.h"
 #include "Core/scene/Smodel.h"
+#include "Core/system/Timer.h"
+#include "game/characters/Pose.h"
 #include "game/common/BigFileWrapper.h"
 #include "game/data/MatchInfo.h"
 #include "tests/game/characters/CharacterDataFixture.h"
 #include "tests/support/TestPaths.h"
+#include "tools/datagen/anim/AnimMotion.h"
+#include "tools/model/FootballerSkeleton.h"
 
 #include <cmath>
 #include <cstring>
@@ -276,6 +289,274 @@ TEST_F(DefaultBodyDataTest, EachBodyTypesSlotsAreAllDressedByItsKitStylesSkinAnd
                 EXPECT_EQ(lowerLeg, c.training) << "type " << c.type;
             }
         }
+}
+
+// The generated animation bank on the generated body's skeleton, both read
+// through the game's loaders. The limb mirror works in the pelvis frame the
+// skeleton rests in, so a mirrored pose stands as upright as the one it
+// mirrors, and the rest pose mirrors to itself.
+class DefaultBodyPoseTest : public DefaultBodyDataTest {
+protected:
+    SkeletonRecord *skeleton = nullptr;
+    void SetUp() override
+    {
+        // The match bank with the files it loads beside it.
+        for (const char *file : {"actions/anim44.b64", "actions/anim44.xxx", "actions/AnimData.big", "actions/CSMokDat.b64",
+                                 "actions/MorpData.b64", "actions/ballanim.b64"}) {
+            const std::string bytes = TestReadFile(TestPaths_BuildFile(std::string("bin/data/") + file));
+            ASSERT_FALSE(bytes.empty()) << file << " is made by the build";
+            ASSERT_TRUE(TestWriteFile(data.File(file), bytes.data(), bytes.size()));
+        }
+        DefaultBodyDataTest::SetUp();
+        if (HasFatalFailure()) return;
+        TimerParams tp;
+        Timer_GetDefaults(&tp);
+        tp.timerCount = 4;
+        Timer_Init(&tp);
+        ASSERT_EQ(AnimBank_Load(0), 0) << AnimBank_GetLastReport();
+        BodyLoad_LoadBodyType(0);
+        SmodelRecord *body = Body(0, 0);
+        ASSERT_NE(body, nullptr);
+        skeleton = Smodel_GetSkeleton(body);
+        ASSERT_EQ(Skeleton_GetBoneCount(skeleton), (uint32_t)BANKANIM_BONES);
+    }
+    void TearDown() override
+    {
+        AnimBank_Unload();
+        DefaultBodyDataTest::TearDown();
+    }
+    // Poses the skeleton; the bone's model-space position.
+    void Place(const Pose &pose)
+    {
+        Matrix m[BANKANIM_BONES];
+        Pose_BuildMatrices(m, &pose, BANKANIM_BONES);
+        Skeleton_SetPose(skeleton, m);
+    }
+    Vector4 At(int bone)
+    {
+        const Matrix *m = Skeleton_GetBoneMatrix(Skeleton_GetBone(skeleton, (uint32_t)bone));
+        return Vector4{m->m[12], m->m[13], m->m[14], 1.0f};
+    }
+    static bool SameTurn(const Quat &a, const Quat &b, float tolerance)
+    {
+        const float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+        return fabsf(fabsf(d) - 1.0f) < tolerance;
+    }
+};
+
+constexpr int kHead = 5, kPelvis = 1;
+
+TEST_F(DefaultBodyPoseTest, TheSkinRestsWhereItIsBuiltAndThePelvisRestsInTheMirrorsFrame)
+{
+    Matrix local[BANKANIM_BONES];
+    Skeleton_GetBindLocalMatrices(skeleton, local);
+    Skeleton_SetPose(skeleton, local);
+    for (int b = 0; b < BANKANIM_BONES; ++b) {
+        float p[3];
+        FootballerSkeleton_ModelPosition(b, p);
+        const Vector4 at = At(b);
+        EXPECT_NEAR(at.x, p[0], 1e-3f) << b;
+        EXPECT_NEAR(at.y, p[1], 1e-3f) << b;
+        EXPECT_NEAR(at.z, p[2], 1e-3f) << b;
+        // Bound: every skinning matrix is the identity, the skin unmoved.
+        const Matrix *m = Skeleton_GetBoneMatrix(Skeleton_GetBone(skeleton, (uint32_t)b));
+        Matrix bind;
+        Camera_MatrixInverse(&bind, &Skeleton_GetBone(skeleton, (uint32_t)b)->inverseBind);
+        for (int i = 0; i < 16; ++i) ASSERT_NEAR(m->m[i], bind.m[i], 1e-3f) << "bone " << b << " element " << i;
+    }
+    // The pelvis rests turned by the mirror's own frame turn.
+    Quat pelvis;
+    Quaternion_FromMatrix(&pelvis, &local[kPelvis]);
+    EXPECT_TRUE(SameTurn(pelvis, *AnimBank_GetMirrorRotation(ANIMBANK_MIRROR_A), 1e-4f));
+
+    // The symmetric rest pose (root at its rest heading, the bind turns)
+    // mirrors to itself, bone for bone.
+    Pose rest{};
+    for (int b = 0; b < BANKANIM_BONES; ++b) {
+        Quaternion_FromMatrix(&rest.rotations[b], &local[b]);
+        rest.translations[b] = Vector4{0, 0, 0, 1};
+    }
+    rest.rotations[0] = Quat{0.0f, sinf(ANIMMOTION_REST_HEADING * 0.5f), 0.0f, cosf(ANIMMOTION_REST_HEADING * 0.5f)};
+    Pose mirrored = rest;
+    AnimPose_Mirror(&mirrored, BANKANIM_BONES, AnimPlayer_GetFootballerMirrorMap());
+    for (int b = 0; b < BANKANIM_BONES; ++b)
+        EXPECT_TRUE(SameTurn(mirrored.rotations[b], rest.rotations[b], 1e-4f)) << "bone " << b;
+}
+
+TEST_F(DefaultBodyPoseTest, MirroredAnimationsStandAsUprightAsTheyPlay)
+{
+    const int32_t *map = AnimPlayer_GetFootballerMirrorMap();
+    const int count = AnimBank_GetBankCount();
+    ASSERT_GT(count, 0);
+    for (int i = 0; i < count; ++i) {
+        const BankAnim *a = AnimBank_GetBankAnim(i);
+        ASSERT_NE(a, nullptr) << i;
+        const float duration = BankAnim_GetDuration(a);
+        for (float t : {0.0f, duration * 0.37f, duration}) {
+            Pose pose{};
+            BankAnim_Evaluate(&pose, a, t);
+            Pose mirrored = pose;
+            AnimPose_Mirror(&mirrored, BANKANIM_BONES, map);
+            Place(pose);
+            Vector4 plain[BANKANIM_BONES];
+            for (int b = 0; b < BANKANIM_BONES; ++b) plain[b] = At(b);
+            Place(mirrored);
+            const float up = plain[kHead].y - plain[kPelvis].y;
+            const float upMirrored = At(kHead).y - At(kPelvis).y;
+            ASSERT_GT(up, 40.0f) << "anim " << i << " at " << t;
+            ASSERT_GT(upMirrored, 40.0f) << "mirrored anim " << i << " at " << t;
+            // A mirror keeps heights: each bone stands as high as its
+            // partner did, the head as high as it was.
+            for (int b : {kPelvis, kHead, 9, 10, 15, 23, 24, 29})
+                ASSERT_NEAR(At(b).y, plain[map[b]].y, 1.0f) << "bone " << b << " of mirrored anim " << i << " at " << t;
+        }
+    }
+}
+
+// Bones of the left side; the right ones are 14 further on.
+constexpr int kLeftFoot = 10, kLeftToe = 11, kLeftHand = 15;
+
+TEST_F(DefaultBodyPoseTest, AtRestTheToesPointTheWayTheRootTravelsAndTheLeftLiesAcrossIt)
+{
+    // The root at its rest heading carries the model's +x onto the bank's
+    // +z, the way every clip's root moves forward (the game's +x).
+    Matrix local[BANKANIM_BONES];
+    Skeleton_GetBindLocalMatrices(skeleton, local);
+    Pose rest{};
+    for (int b = 0; b < BANKANIM_BONES; ++b) {
+        Quaternion_FromMatrix(&rest.rotations[b], &local[b]);
+        rest.translations[b] = Vector4{0, 0, 0, 1};
+    }
+    rest.rotations[0] = Quat{0.0f, sinf(ANIMMOTION_REST_HEADING * 0.5f), 0.0f, cosf(ANIMMOTION_REST_HEADING * 0.5f)};
+    Place(rest);
+    for (int side : {0, 14}) {
+        const Vector4 foot = At(kLeftFoot + side), toe = At(kLeftToe + side);
+        EXPECT_GT(toe.z - foot.z, 8.0f) << "side " << side;
+        EXPECT_NEAR(toe.x - foot.x, 0.0f, 1e-3f) << "side " << side;
+    }
+    // Left and right lie across the travel, on either side of the root.
+    EXPECT_GT(fabsf(At(kLeftHand).x - At(kLeftHand + 14).x), 30.0f);
+    EXPECT_NEAR(At(kLeftHand).z, At(kLeftHand + 14).z, 1e-3f);
+    EXPECT_NEAR(At(kLeftHand).x, -At(kLeftHand + 14).x, 1e-3f);
+}
+
+TEST_F(DefaultBodyPoseTest, AMirroredPoseIsTheLeftRightMirrorOfThePoseItMirrors)
+{
+    // Mirroring reflects the bank's x (the game's left-right) and hands
+    // each bone its partner's place: the toes keep pointing the way they
+    // did, the left and right hands trade what they do.
+    const int32_t *map = AnimPlayer_GetFootballerMirrorMap();
+    const int count = AnimBank_GetBankCount();
+    ASSERT_GT(count, 0);
+    // Packed keys hold rotations to about a thousandth: a few millimetres
+    // at the end of a limb.
+    const float kNear = 1.5f;
+    int handsApart = 0; // samples whose hands stand at different heights
+    for (int i = 0; i < count; ++i) {
+        const BankAnim *a = AnimBank_GetBankAnim(i);
+        ASSERT_NE(a, nullptr) << i;
+        const float duration = BankAnim_GetDuration(a);
+        for (float t : {0.0f, duration * 0.37f, duration}) {
+            Pose pose{};
+            BankAnim_Evaluate(&pose, a, t);
+            Pose mirrored = pose;
+            AnimPose_Mirror(&mirrored, BANKANIM_BONES, map);
+            Place(pose);
+            Vector4 plain[BANKANIM_BONES];
+            for (int b = 0; b < BANKANIM_BONES; ++b) plain[b] = At(b);
+            Place(mirrored);
+            for (int b = 0; b < 36; ++b) {
+                const Vector4 at = At(b), partner = plain[map[b]];
+                ASSERT_NEAR(at.x, -partner.x, kNear) << "bone " << b << " of mirrored anim " << i << " at " << t;
+                ASSERT_NEAR(at.y, partner.y, kNear) << "bone " << b << " of mirrored anim " << i << " at " << t;
+                ASSERT_NEAR(at.z, partner.z, kNear) << "bone " << b << " of mirrored anim " << i << " at " << t;
+            }
+            // Forward kept: each mirrored foot's toe points along the
+            // travel as its partner's did.
+            for (int side : {0, 14}) {
+                const float toe = At(kLeftToe + side).z - At(kLeftFoot + side).z;
+                const int other = 14 - side;
+                EXPECT_NEAR(toe, plain[kLeftToe + other].z - plain[kLeftFoot + other].z, kNear) << i;
+            }
+            // Where one hand is up and the other down, the mirrored pose
+            // raises the other hand, on its own side.
+            const float lift = plain[kLeftHand].y - plain[kLeftHand + 14].y;
+            if (fabsf(lift) > 5.0f) {
+                ++handsApart;
+                EXPECT_NEAR(At(kLeftHand).y - At(kLeftHand + 14).y, -lift, kNear) << "mirrored anim " << i << " at " << t;
+                EXPECT_GT((At(kLeftHand).x - At(kLeftHand + 14).x) * (plain[kLeftHand].x - plain[kLeftHand + 14].x), 0.0f)
+                    << "mirrored anim " << i << " at " << t;
+            }
+        }
+    }
+    EXPECT_GT(handsApart, 0);
+}
+
+TEST_F(DefaultBodyPoseTest, TheEyeDrawLooksThePupilForwardFromTheRestingHead)
+{
+    // The eyeball is built with its pupil at +z; the eye draw (a quarter
+    // turn about z, a half turn about y, at zero eye angles) and the head
+    // bone's rest turn carry that to the model's +x, where the toes point.
+    Matrix local[BANKANIM_BONES];
+    Skeleton_GetBindLocalMatrices(skeleton, local);
+    Skeleton_SetPose(skeleton, local);
+    Matrix z, x, y, zx, e, at;
+    MathFunctions_MatrixRotationZ(&z, 1.5707964f);
+    MathFunctions_MatrixRotationX(&x, 0.0f);
+    MathFunctions_MatrixRotationY(&y, 3.14159265f);
+    Camera_MatrixMultiply(&zx, &z, &x);
+    Camera_MatrixMultiply(&e, &zx, &y);
+    Camera_MatrixMultiply(&at, &e, Skeleton_GetBoneMatrix(Skeleton_GetBone(skeleton, (uint32_t)kHead)));
+    const Vector4 pupil{0, 0, 1, 0};
+    Vector4 looks;
+    Camera_TransformPoint(&looks, &pupil, &at);
+    EXPECT_NEAR(looks.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(looks.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(looks.z, 0.0f, 1e-3f);
+}
+
+TEST_F(DefaultBodyPoseTest, AManRunsTheWayHeFaces)
+{
+    // A clip whose root runs straight ahead, played at a slant facing: the
+    // way the player moves the man and the way his drawn body faces (across
+    // his hips, as the world matrix turns it) agree.
+    int runs = 0;
+    for (int slot = 0; slot < AnimBank_GetSlotCount() && runs < 4; ++slot) {
+        const BankAnim *a = AnimBank_GetSlotBankAnim(slot);
+        if (!a) continue;
+        Vector4 from, to;
+        BankAnim_EvaluateRoot(a, 0.0f, &from);
+        BankAnim_EvaluateRoot(a, BankAnim_GetDuration(a), &to);
+        if (fabsf(to.z - from.z) < 100.0f || fabsf(to.x - from.x) > 1.0f) continue;
+        ++runs;
+        AnimFacing_Init();
+        AnimPlayer player{};
+        Matrix matrices[BANKANIM_BONES];
+        float anchorFacing = 0.0f, facing = 0.7f, x = 0.0f, z = 0.0f;
+        Vector4 anchor{};
+        AnimPlayer_Init(&player, BANKANIM_BONES, AnimPlayer_GetFootballerMirrorMap(), matrices, &anchorFacing, &anchor);
+        AnimPlayer_SetPosing(&player, 1);
+        ASSERT_NE(AnimPlayer_StartChannel(&player, a, nullptr, slot, &facing, &x, &z), nullptr);
+        AnimPlayer_Update(&player, 20.0f); // the first step starts from the slot's own root
+        float travelX = 0.0f, travelZ = 0.0f;
+        for (int step = 0; step < 10; ++step) {
+            AnimPlayer_Update(&player, 20.0f);
+            travelX += matrices[0].m[12], travelZ += matrices[0].m[14];
+        }
+        // The drawn pose, as the Man keeps it: the root without its turn.
+        AnimPlayer_RotateMatrix(&matrices[0], -atan2f(matrices[0].m[8], matrices[0].m[10]));
+        matrices[0].m[12] = matrices[0].m[14] = 0.0f;
+        Skeleton_SetPose(skeleton, matrices);
+        const Vector4 left = At(8), right = At(22);
+        float aheadX = left.z - right.z, aheadZ = right.x - left.x; // a quarter turn from his left
+        AnimPlayer_RotateXZ(&aheadX, &aheadZ, facing);
+        const float travel = sqrtf(travelX * travelX + travelZ * travelZ), ahead = sqrtf(aheadX * aheadX + aheadZ * aheadZ);
+        ASSERT_GT(travel, 10.0f) << "slot " << slot;
+        ASSERT_GT(ahead, 10.0f) << "slot " << slot;
+        EXPECT_GT((travelX * aheadX + travelZ * aheadZ) / (travel * ahead), 0.95f) << "slot " << slot;
+        AnimPlayer_Free(&player);
+    }
+    EXPECT_GT(runs, 0);
 }
 
 } // namespace

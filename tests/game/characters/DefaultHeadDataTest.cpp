@@ -217,27 +217,28 @@ TEST_F(DefaultHeadDataTest, EyePointsLieInTheSocketsEitherSideOfTheFront)
     }
     const float midX = (lo.x + hi.x) / 2.0f, midZ = (lo.z + hi.z) / 2.0f;
     const ShapePoint a = all[kEyeA], b = all[kEyeB];
-    // Either side of the centre line, mirrored, at one height.
-    EXPECT_LT((a.x - midX) * (b.x - midX), 0.0f);
-    EXPECT_NEAR(a.x - midX, midX - b.x, 1.0f);
+    // Either side of the centre line (the left lies along +z), mirrored, at
+    // one height.
+    EXPECT_LT((a.z - midZ) * (b.z - midZ), 0.0f);
+    EXPECT_NEAR(a.z - midZ, midZ - b.z, 1.0f);
     EXPECT_EQ(a.y, b.y);
     // In the middle band of the head's height, in its front quarter (the
-    // face looks along -z, where the skeleton's toes point).
+    // face looks along +x, where the skeleton's toes point).
     for (const ShapePoint &e : {a, b}) {
         EXPECT_GT(e.y, lo.y + (hi.y - lo.y) * 0.35f);
         EXPECT_LT(e.y, lo.y + (hi.y - lo.y) * 0.65f);
-        EXPECT_LT(e.z, midZ - (midZ - lo.z) * 0.5f);
+        EXPECT_GT(e.x, midX + (hi.x - midX) * 0.5f);
         // In a socket: behind the face points round it.
         float around = 0;
         int count = 0;
         for (uint32_t i = 0; i < n; ++i) {
             const ShapePoint &p = all[i];
-            if (&p == &all[kEyeA] || &p == &all[kEyeB] || p.z > midZ) continue;
-            if (std::abs(p.x - e.x) <= 24 && std::abs(p.y - e.y) <= 24 && (p.x != e.x || p.y != e.y))
-                around += p.z, ++count;
+            if (&p == &all[kEyeA] || &p == &all[kEyeB] || p.x < midX) continue;
+            if (std::abs(p.z - e.z) <= 24 && std::abs(p.y - e.y) <= 24 && (p.z != e.z || p.y != e.y))
+                around += p.x, ++count;
         }
         ASSERT_GT(count, 2);
-        EXPECT_GT(e.z, around / count);
+        EXPECT_LT(e.x, around / count);
     }
     Heap_Free(shape);
 }

@@ -152,6 +152,9 @@ TEST_F(ManGl, MenAndTheirShadowsOnTheGroundDarkenItOnce)
         Man *m = Man_Create(&d, &look);
         EXPECT_NE(m, nullptr);
         Man_SetPosition(m, x, 0, 0);
+        // No animation plays here: he stands in his skeleton's rest pose
+        // (the pelvis rests turned, so identity matrices would lay him down).
+        if (m && m->bodies[0]) Skeleton_GetBindLocalMatrices(Smodel_GetSkeleton((SmodelRecord *)m->bodies[0]), m->pose);
         return m;
     };
     auto frame = [&](const char *file) {

@@ -99,7 +99,12 @@ AnimBankWriterAnim AnimMotion_BuildClip(const AnimRole &r)
                 float scale = 1.0f / (1.0f + 0.15f * (float)(base - 8));
                 w = amp * scale * sinf(2.0f * kPi * cycles * u + phase);
             }
-            a.keys.push_back(Packed(1, 0, 0, w));
+            // The swing is about the model's x; the key carries it into the
+            // bone's rest-turned frame.
+            float swing[4], key[4];
+            Axis(1, 0, 0, w, swing);
+            FootballerSkeleton_BoneKey(b, swing, key);
+            a.keys.push_back(AnimBankWriter_PackRotation(key[0], key[1], key[2], key[3]));
         }
         a.roots.push_back(r.side * p);
         a.roots.push_back(AnimMotion_LiftAt(r, t));

@@ -583,14 +583,15 @@ std::vector<BigWriterEntry> BodyGen_Archive()
         for (int type = 0; type < BODYGEN_TYPES; ++type) {
             const int i = 6 * level + type;
             const BodyGenBody body = BodyGen_Body(type, level);
-            const CharModelParts parts = CharWriter_ModelParts(body.model);
+            // Built facing -z, written in the model frame.
+            const CharModelParts parts = CharWriter_ModelParts(CharWriter_TurnToModel(body.model));
             e[(size_t)i] = {Name("BODY_L%dT%d", level, type), Bytes(parts.model)};
             e[(size_t)(18 + i)] = {Name("BODYV_L%dT%d", level, type), Bytes(parts.vertices)};
-            e[(size_t)(36 + i)] = {Name("SHAPE_L%dT%d", level, type), Bytes(CharWriter_PointShape(body.shape))};
+            e[(size_t)(36 + i)] = {Name("SHAPE_L%dT%d", level, type), Bytes(CharWriter_PointShape(CharWriter_TurnPoints(body.shape)))};
             e[(size_t)(54 + i)] = {Name("REMAP_L%dT%d", level, type), Bytes(CharWriter_RemapList(body.remap))};
             for (int k = 0; k < BODYGEN_MORPHS; ++k)
                 e[(size_t)(72 + 54 * level + 9 * type + k)] = {Name("MRPH_L%dT%dK%d", level, type, k),
-                                                               Bytes(CharWriter_PointShape(BodyGen_Morph(body, k)))};
+                                                               Bytes(CharWriter_PointShape(CharWriter_TurnPoints(BodyGen_Morph(body, k))))};
         }
     static const char *const tones[5] = {"AS", "BL", "EA", "ME", "WH"};
     static const char *const parts[3] = {"ARM", "UPL", "LOL"};
@@ -610,7 +611,7 @@ std::vector<BigWriterEntry> BodyGen_Archive()
         }
     e[279] = {"SHADOWBLOB", Bytes(CharWriter_Picture(kBlob, kBlob, blob))};
     for (int b = 0; b < 2; ++b) {
-        const CharModelParts shadow = CharWriter_ModelParts(BodyGen_ShadowBody(b == 0 ? 3 : 1));
+        const CharModelParts shadow = CharWriter_ModelParts(CharWriter_TurnToModel(BodyGen_ShadowBody(b == 0 ? 3 : 1)));
         e[(size_t)(280 + b)] = {Name("SHADOW%d", b), Bytes(shadow.model)};
         e[(size_t)(282 + b)] = {Name("SHADOWV%d", b), Bytes(shadow.vertices)};
     }

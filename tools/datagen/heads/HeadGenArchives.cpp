@@ -186,7 +186,8 @@ std::string Flat(int size, uint32_t argb)
 }
 
 // A sphere of radius r (cm, half size) with the pupil at +z: the eye draw
-// (a quarter turn about z, a half turn about y) turns it to the face's -z.
+// (a quarter turn about z, a half turn about y) turns it to the head bone's
+// -z, which the bone's rest turn carries to the face's +x in the model.
 ModelMesh Eyeball(float r, int rings, int segments)
 {
     ModelMesh m;
@@ -261,15 +262,17 @@ std::vector<BigWriterEntry> HeadGen_HeadArchive()
     std::vector<BigWriterEntry> e(164);
     const CharSkinnedMesh head = HeadGen_Head(0);
     for (int level = 0; level < 3; ++level) {
-        const CharModelParts parts = CharWriter_ModelParts(level == 0 ? head.model : HeadGen_Head(level).model);
+        // Built facing -z, written in the model frame.
+        const CharModelParts parts =
+            CharWriter_ModelParts(CharWriter_TurnToModel(level == 0 ? head.model : HeadGen_Head(level).model));
         const int model = level == 0 ? 0 : level + 1, vertices = level + 4;
         e[(size_t)model] = {Name("HEAD_L%d", level), Bytes(parts.model)};
         e[(size_t)vertices] = {Name("HEADV_L%d", level), Bytes(parts.vertices)};
     }
     e[1] = {"HEAD_REMAP", Bytes(CharWriter_RemapList(head.remap))};
-    e[7] = {"HEAD_SHAPE", Bytes(CharWriter_PointShape(head.shape))};
+    e[7] = {"HEAD_SHAPE", Bytes(CharWriter_PointShape(CharWriter_TurnPoints(head.shape)))};
     for (int i = 8; i <= 99; ++i)
-        e[(size_t)i] = {Name("MORPH_%d", i), Bytes(CharWriter_PointShape(HeadGen_FaceMorph(head, i)))};
+        e[(size_t)i] = {Name("MORPH_%d", i), Bytes(CharWriter_PointShape(CharWriter_TurnPoints(HeadGen_FaceMorph(head, i))))};
     for (int i = 0; i < 12; ++i) e[100 + (size_t)i] = {kEyeNames[i], Iris(i)};
     static const char *const tones[5] = {"AS", "BL", "EA", "ME", "WH"};
     for (int s = 0; s < 15; ++s)
@@ -306,7 +309,7 @@ std::vector<BigWriterEntry> HeadGen_HairArchive()
     std::vector<BigWriterEntry> e(94 + 6 * HEADGEN_STYLES);
     for (int h = 0; h < HEADGEN_STYLES; ++h) {
         const HairStyle &style = HeadGen_Style(h);
-        const CharModelParts parts = CharWriter_ModelParts(HeadGen_HairMesh(h).model);
+        const CharModelParts parts = CharWriter_ModelParts(CharWriter_TurnToModel(HeadGen_HairMesh(h).model));
         e[(size_t)(2 * h)] = {Name("HAIR%02d", h), Bytes(parts.model)};
         e[(size_t)(2 * h + 1)] = {Name("HAIRV%02d", h), Bytes(parts.vertices)};
         const size_t p = 94 + 6 * (size_t)h;

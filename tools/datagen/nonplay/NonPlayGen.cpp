@@ -53,13 +53,14 @@ std::vector<BigWriterEntry> Archive()
     std::vector<BigWriterEntry> e(NONPLAYER_ENTRIES);
     for (int level = 0; level < 3; ++level) {
         const BodyGenBody body = BodyGen_NonPlayerBody(level);
-        const CharModelParts parts = CharWriter_ModelParts(body.model);
+        // Built facing -z, written in the model frame.
+        const CharModelParts parts = CharWriter_ModelParts(CharWriter_TurnToModel(body.model));
         e[(size_t)level] = {Name("NPC_L%d", level), Bytes(parts.model)};
         e[(size_t)(3 + level)] = {Name("NPCV_L%d", level), Bytes(parts.vertices)};
         e[(size_t)(6 + level)] = {Name("NPCMAP_L%d", level), Bytes(CharWriter_RemapList(body.remap))};
         for (int set = 0; set < 8; ++set)
             e[(size_t)(9 + set + 8 * level)] = {Name("NPCSHP_S%dL%d", set, level),
-                                                Bytes(CharWriter_PointShape(BodyGen_NonPlayerShape(set, level)))};
+                                                Bytes(CharWriter_PointShape(CharWriter_TurnPoints(BodyGen_NonPlayerShape(set, level))))};
     }
     static const char *const kPrefixes[4] = {"5a", "5b", "5c", "5d"};
     for (int set = 0; set < 8; ++set)

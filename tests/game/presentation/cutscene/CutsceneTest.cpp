@@ -9,6 +9,9 @@
 #include "Core/file/File.h"
 #include "Core/system/System.h"
 #include "game/characters/AnimBallPos.h"
+#include "game/characters/AnimBank.h"
+#include "game/characters/AnimPose.h"
+#include "game/characters/BankAnim.h"
 #include "game/characters/Man.h"
 #include "game/characters/MorphKeys.h"
 #include "game/characters/NonPlayer.h"
@@ -542,6 +545,40 @@ TEST_F(CutsceneTest, CastMenPlayTheirClipsByTheClockAndHoldTheLastKey)
     EXPECT_EQ(cast.pose[0].m[12], held);
     EXPECT_NEAR(held - x0, 200.0f * (1000.0f - posedAt) / 1000.0f, 1e-3f);
     EXPECT_NEAR(cast.morphWeights[3], 1.0f, 1e-6f);
+}
+
+TEST_F(CutsceneTest, AFlippedClipMirrorsEveryBoneOfItsMan)
+{
+    Write({{"01_01.cut", Script(ClipScript())}, {"01_01.cak", TestCutscene_PosedClip(1000, 200.0f, 0.4f)}});
+    ASSERT_EQ(Cutscene_LoadArchive(1), 0);
+    AnimBank_BuildMirrorRotations(); // as the match's bank load does
+    const int32_t *map = AnimPlayer_GetFootballerMirrorMap();
+    // The clip plays flipped when the cutscene is mirrored across x.
+    struct {
+        int mirrorX, flipped;
+    } cases[] = {{0, 0}, {1, 1}};
+    for (const auto &c : cases) {
+        for (Man &m : men[0]) AnimPlayer_Init(&m.player, MAN_BONES, map, m.pose, &m.anchorFacing, &m.anchorPosition);
+        Cutscene_SetMirrorX(c.mirrorX);
+        Cutscene_SetMirrorZ(0);
+        Cutscene_Play(1, 1, OnLoaded, 0);
+        Load();
+        ASSERT_EQ(Cutscene_IsPlaying(), 1);
+        while (Cutscene_GetClockMs() < 300) Cutscene_Update();
+        Man &cast = men[0][0];
+        ASSERT_NE(cast.player.poseAnim, nullptr);
+        ASSERT_EQ(AnimPlayer_Pose(&cast.player), 1);
+        Pose expected{};
+        BankAnim_Evaluate(&expected, cast.player.poseAnim, cast.player.poseTime);
+        if (c.flipped) AnimPose_Mirror(&expected, MAN_BONES, map);
+        // The pelvis and the limbs, not only the root, play as the flip says.
+        for (int b = 1; b < MAN_BONES; ++b) {
+            const Quat &q = cast.player.pose.rotations[b], &e = expected.rotations[b];
+            EXPECT_NEAR(fabsf(q.x * e.x + q.y * e.y + q.z * e.z + q.w * e.w), 1.0f, 1e-4f)
+                << "bone " << b << " mirror x " << c.mirrorX;
+        }
+        Cutscene_Stop();
+    }
 }
 
 TEST_F(CutsceneTest, AClipWithoutAPlayableMotionOnlyPlacesItsMan)
