@@ -16,6 +16,20 @@
 // The budget, on 2 cores with LP_NUM_THREADS=2 (e.g. `taskset -c 0,1`):
 // p99 at most 20 ms at 640x480 and at most 40 ms at 1280x720, all options
 // on, specialised.
+//
+// Where the time goes (all options, specialised, `perf record` on 2 cores):
+// the rasteriser's threads running fragment code take about 80 % of the
+// process at 1280x720 (60 % at 640x480), most of it in five shader variants
+// of about equal weight. A frame fills about 6.4 screens: the four pitch
+// layers (0.92 each; three blend through destination alpha, so no single
+// pass gives the same bytes), the depth mask (0.91, colour off: drawn with
+// an empty combiner, no texture read, no fog), the stadium shadow, drawn
+// only in the bands of rows and columns its texture can darken (about 0.66
+// of the screen in this match instead of 0.94: it spans the pitch and half
+// its texture is clear), and the sky only where the pitch leaves the stencil
+// clear. The main thread (Mesa's state, binning, vertex work, the
+// fixed-function vertex shader, about 4 % game code) is the rest: about 10 %
+// at 1280x720 and 38 % at 640x480.
 #include "Core/graphics/Graphics.h"
 #include "game/shell/MatchFlow.h"
 #include "platform/gpu/GpuDevice.h"

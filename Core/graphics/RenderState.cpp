@@ -345,6 +345,7 @@ uint32_t RenderState_SetNormalizeNormals(uint32_t v) { return SetCached(GPU_RS_N
 uint32_t RenderState_SetColorWriteEnable(uint32_t v) { return SetCached(GPU_RS_COLORWRITEENABLE, v); }
 uint32_t RenderState_SetBlendOp(uint32_t v) { return SetCached(GPU_RS_BLENDOP, v); }
 uint32_t RenderState_SetAntialiasedLineEnable(uint32_t v) { return SetCached(GPU_RS_ANTIALIASEDLINEENABLE, v); }
+uint32_t RenderState_SetScissorTestEnable(uint32_t v) { return SetCached(GPU_RS_SCISSORTESTENABLE, v); }
 
 uint32_t RenderState_SetDiffuseMaterialSource(uint32_t v) { return SetBlocked(GPU_RS_DIFFUSEMATERIALSOURCE, v); }
 uint32_t RenderState_SetSpecularMaterialSource(uint32_t v) { return SetBlocked(GPU_RS_SPECULARMATERIALSOURCE, v); }

@@ -78,6 +78,8 @@ uint32_t RenderState_SetNormalizeNormals(uint32_t value);
 uint32_t RenderState_SetColorWriteEnable(uint32_t value);
 uint32_t RenderState_SetBlendOp(uint32_t value);
 uint32_t RenderState_SetAntialiasedLineEnable(uint32_t value);
+// Draws cut to the rectangle Viewport_SetScissorRect gives.
+uint32_t RenderState_SetScissorTestEnable(uint32_t value);
 
 // Material-source and stencil setters compare against the state block, not
 // the cache: a value set through RenderState_Set is not seen by them.

@@ -478,6 +478,14 @@ void Viewport_Clear(uint32_t flags, uint32_t colour)
     if (f) d->Clear(0, nullptr, f, colour, 1.0f, 0);
 }
 
+void Viewport_SetScissorRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    GpuDevice *d = Dev();
+    if (!d) return;
+    const GpuRect r{left, top, right, bottom};
+    d->SetScissorRect(&r);
+}
+
 void Viewport_ClearAll(uint32_t colour)
 {
     if (GpuDevice *d = Dev()) d->Clear(0, nullptr, GPU_CLEAR_TARGET | GPU_CLEAR_ZBUFFER | GPU_CLEAR_STENCIL, colour, 1.0f, 0);

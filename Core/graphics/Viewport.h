@@ -75,6 +75,10 @@ int Viewport_DrawsToScreen(ViewportRecord *viewport);
 // with stencil (0), bit 2 stencil (0).
 void Viewport_Clear(uint32_t flags, uint32_t colour);
 void Viewport_ClearAll(uint32_t colour);
+// The rectangle draws are cut to while the scissor test is on
+// (RenderState_SetScissorTestEnable), in target pixels, right and bottom
+// exclusive. Clears ignore it.
+void Viewport_SetScissorRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
 
 void Viewport_SetupScreenTarget();
 void Viewport_OnDeviceReset();

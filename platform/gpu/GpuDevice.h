@@ -473,6 +473,10 @@ public:
     virtual int Clear(int rectCount, const GpuRect *rects, uint32_t flags, uint32_t colour, float z, uint32_t stencil) = 0;
     virtual int SetViewport(const GpuViewport *viewport) = 0;
     virtual int GetViewport(GpuViewport *out) = 0;
+    // The rectangle draws are cut to while GPU_RS_SCISSORTESTENABLE is on, in
+    // target pixels (right and bottom exclusive). Clears ignore it.
+    virtual int SetScissorRect(const GpuRect *rect) = 0;
+    virtual int GetScissorRect(GpuRect *out) = 0;
 
     // References: every handle type above starts with its GpuResource.
     virtual void AddRefResource(GpuResource *resource) = 0;

@@ -14,6 +14,20 @@ int GpuDeviceState::GetViewport(GpuViewport *out)
     return GPU_OK;
 }
 
+int GpuDeviceState::SetScissorRect(const GpuRect *rect)
+{
+    if (!rect || rect->right < rect->left || rect->bottom < rect->top) return GPU_ERR_INVALID_CALL;
+    scissor = *rect;
+    return GPU_OK;
+}
+
+int GpuDeviceState::GetScissorRect(GpuRect *out)
+{
+    if (!out) return GPU_ERR_INVALID_CALL;
+    *out = scissor;
+    return GPU_OK;
+}
+
 void GpuDeviceState::AddRefResource(GpuResource *r)
 {
     if (r) r->refs++;
@@ -210,6 +224,7 @@ void GpuDeviceState::ResetStates()
         for (uint32_t t = 0; t < GPU_SAMPLER_STATE_COUNT; ++t) ss[s][t] = GpuDevice_DefaultSamplerState(t);
     fvf = 0;
     swvp = 0;
+    scissor = GpuRect{};
 }
 
 void GpuDeviceState::DropDefaultSurfaces()

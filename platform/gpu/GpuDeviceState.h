@@ -66,6 +66,8 @@ public:
     int HasDevice() override { return device; }
     int SetViewport(const GpuViewport *viewport) override;
     int GetViewport(GpuViewport *out) override;
+    int SetScissorRect(const GpuRect *rect) override;
+    int GetScissorRect(GpuRect *out) override;
     void AddRefResource(GpuResource *resource) override;
     int GetBackBuffer(int swapChain, int index, GpuSurface **out) override;
     int GetDepthStencilSurface(GpuSurface **out) override;
@@ -111,6 +113,7 @@ public:
     uint32_t fvf = 0;
     int swvp = 0;
     GpuViewport viewport{};
+    GpuRect scissor{};
     GpuPresentParams pp{};
     GpuSurface *backBuffer = nullptr;
     GpuSurface *autoDepth = nullptr;

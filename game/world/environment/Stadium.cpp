@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -81,6 +82,18 @@ struct StadiumState {
     uint8_t *shadowTexels;
     uint32_t shadowPalette[256];
     uint32_t shadowPaletteCount;
+    int shadowAlphaFixed; // the shadow's material fixes its alpha: its texels' alpha is not what draws
+    // Where the shadow layer can darken anything: up to two world-space
+    // quads (corners in order around), found when its texture is attached.
+    // Without them (shadowPartsKnown 0) the layer is drawn whole.
+    struct ShadowMesh {
+        int usable;
+        Vector4 origin, du, dv;
+        float u0, v0, uMin, uMax, vMin, vMax;
+    } shadowMesh;
+    int shadowPartsKnown;
+    int shadowPartCount;
+    Vector4 shadowParts[2][4];
     TextureRecord *textures[2][STADIUM_MAX_TEXTURES];
     TextureRecord *ads[STADIUM_MAX_AD_TEXTURES];
     int adCount;
@@ -274,6 +287,9 @@ int ReadPack(int which)
             s.shadowTexels = nullptr;
             s.shadowTexture = nullptr;
             ApplyMaterial(t, doc, base);
+            StadiumMaterial material;
+            Stadium_ReadMaterial(doc, base, &material);
+            s.shadowAlphaFixed = material.alphaFix;
             ReadShadow(t);
             if (!s.shadowTexture) Texture_Destroy(t);
         } else if (i == 4) {
@@ -437,6 +453,8 @@ void FillScreen(uint32_t kind, TextureRecord *target)
     ++s.scoreRenders;
 }
 
+void ReadShadowMesh();
+
 void Classify()
 {
     int total = 0;
@@ -490,6 +508,7 @@ void Classify()
         }
     }
     if (s.shadowLayer) FModel_SetClipMode(s.shadowLayer, 1);
+    ReadShadowMesh();
     if (s.depthMask) FModel_SetClipMode(s.depthMask, 1);
     s.records = total ? (DrawRecord *)Heap_Alloc((uint32_t)(total * sizeof(DrawRecord))) : nullptr;
     s.recordCount = 0;
@@ -717,12 +736,200 @@ int Stadium_Load(int stadium)
 
 void Stadium_PrepareNodes() {}
 
+namespace {
+
+// A texel's alpha in the shadow texture's index copy.
+uint32_t ShadowAlpha(uint32_t i)
+{
+    const uint32_t index = s.shadowPaletteCount == 16 ? (s.shadowTexels[i / 2] >> (i & 1 ? 4 : 0)) & 0xF
+                                                       : s.shadowTexels[i];
+    return index < s.shadowPaletteCount ? s.shadowPalette[index] >> 24 : 0;
+}
+
+// The shadow layer's mesh as a flat sheet whose texture coordinates run
+// linearly over it (position = origin + (u - u0) du + (v - v0) dv at every
+// vertex), read while its vertices are still at hand.
+void ReadShadowMesh()
+{
+    s.shadowMesh = StadiumState::ShadowMesh{};
+    if (!s.shadowLayer || TSshape_LockVertices(FModel_GetShape(s.shadowLayer)) != 0) return;
+    // A sheet is a handful of vertices; a bigger mesh is left drawn whole.
+    const uint32_t count = std::min<uint32_t>(TSshape_GetVertexCount(), 1025);
+    std::vector<TSshapeSourceVertex> v(count);
+    bool usable = count >= 3 && count <= 1024;
+    for (uint32_t i = 0; usable && i < count; ++i) usable = TSshape_GetVertex(&v[i], i) == 0;
+    TSshape_UnlockVertices();
+    // du and dv from the first three vertices, checked at every vertex.
+    Vector4 du{}, dv{};
+    float uMin = 0, uMax = 0, vMin = 0, vMax = 0;
+    if (usable) {
+        const float a1 = v[1].u - v[0].u, b1 = v[1].v - v[0].v, a2 = v[2].u - v[0].u, b2 = v[2].v - v[0].v;
+        const float det = a1 * b2 - a2 * b1;
+        usable = std::fabs(det) > 1e-6f;
+        if (usable) {
+            const float p1[3] = {v[1].x - v[0].x, v[1].y - v[0].y, v[1].z - v[0].z};
+            const float p2[3] = {v[2].x - v[0].x, v[2].y - v[0].y, v[2].z - v[0].z};
+            du = Vector4{(p1[0] * b2 - p2[0] * b1) / det, (p1[1] * b2 - p2[1] * b1) / det, (p1[2] * b2 - p2[2] * b1) / det, 0};
+            dv = Vector4{(p2[0] * a1 - p1[0] * a2) / det, (p2[1] * a1 - p1[1] * a2) / det, (p2[2] * a1 - p1[2] * a2) / det, 0};
+        }
+        uMin = uMax = v[0].u;
+        vMin = vMax = v[0].v;
+        for (uint32_t i = 0; usable && i < count; ++i) {
+            const float a = v[i].u - v[0].u, b = v[i].v - v[0].v;
+            const float ex = v[0].x + a * du.x + b * dv.x - v[i].x, ey = v[0].y + a * du.y + b * dv.y - v[i].y,
+                        ez = v[0].z + a * du.z + b * dv.z - v[i].z;
+            const float size = std::fabs(v[i].x) + std::fabs(v[i].y) + std::fabs(v[i].z) + 1.0f;
+            usable = std::fabs(ex) + std::fabs(ey) + std::fabs(ez) <= 1e-4f * size;
+            uMin = std::min(uMin, v[i].u), uMax = std::max(uMax, v[i].u);
+            vMin = std::min(vMin, v[i].v), vMax = std::max(vMax, v[i].v);
+        }
+    }
+    if (usable) {
+        StadiumState::ShadowMesh &m = s.shadowMesh;
+        m.origin = Vector4{v[0].x, v[0].y, v[0].z, 1.0f};
+        m.u0 = v[0].u, m.v0 = v[0].v;
+        m.du = du, m.dv = dv;
+        m.uMin = uMin, m.uMax = uMax, m.vMin = vMin, m.vMax = vMax;
+        m.usable = 1;
+    }
+}
+
+// Finds where the shadow layer can show. Its alpha is its texture's, so
+// texels of alpha 0 blend to nothing; much of a stand's shadow texture is
+// such, and the layer spans the whole pitch, so drawing only where some
+// texel can be read saves a good part of a screen of blended pixels a frame. Needs a layer whose
+// texture coordinates run linearly over a flat mesh and a texture of one
+// level (a smaller level mixes texels from everywhere); otherwise the layer
+// stays drawn whole.
+void FindShadowParts()
+{
+    s.shadowPartsKnown = 0;
+    s.shadowPartCount = 0;
+    if (!s.shadowLayer || !s.shadowTexture || !s.shadowTexels || s.shadowAlphaFixed) return;
+    if (Texture_GetLevelCount(s.shadowTexture) != 1) return;
+    const uint32_t w = Texture_GetWidth(s.shadowTexture), h = Texture_GetHeight(s.shadowTexture);
+    if (w == 0 || h == 0 || w > 4096 || h > 4096) return;
+    std::vector<uint8_t> columns(w, 0), rows(h, 0);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+            if (ShadowAlpha(y * w + x)) columns[x] = rows[y] = 1;
+    if (!s.shadowMesh.usable) return;
+    const StadiumState::ShadowMesh &m = s.shadowMesh;
+    float uSpans[2][2], vSpans[2][2];
+    const int uCount = Stadium_LiveSpans(columns.data(), w, m.uMin, m.uMax, uSpans, 1);
+    const int vCount = Stadium_LiveSpans(rows.data(), h, m.vMin, m.vMax, vSpans, 2);
+    s.shadowPartsKnown = 1;
+    if (!uCount || !vCount) return; // nothing the layer draws shows
+    for (int k = 0; k < vCount; ++k) {
+        const float us[4] = {uSpans[0][0], uSpans[0][1], uSpans[0][1], uSpans[0][0]};
+        const float vs[4] = {vSpans[k][0], vSpans[k][0], vSpans[k][1], vSpans[k][1]};
+        for (int c = 0; c < 4; ++c) {
+            const float a = us[c] - m.u0, b = vs[c] - m.v0;
+            s.shadowParts[k][c] = Vector4{m.origin.x + a * m.du.x + b * m.dv.x, m.origin.y + a * m.du.y + b * m.dv.y,
+                                          m.origin.z + a * m.du.z + b * m.dv.z, 1.0f};
+        }
+    }
+    s.shadowPartCount = vCount;
+}
+
+// A shadow part's outline on the screen (target pixels) under the current
+// camera, cut first by the near plane (depth 0 in clip space, a hair behind
+// it to be sure): nothing before it is drawn. Returns the outline's corner
+// count, 0 when none of the part lies beyond the near plane, -1 when the
+// outline is not known (a corner at or behind the eye).
+int ShadowPartOutline(const Vector4 corners[4], const Matrix *viewProjection, const int32_t view[4], float out[8][2])
+{
+    Vector4 clip[4];
+    float side[4];
+    for (int c = 0; c < 4; ++c) {
+        Camera_TransformPoint(&clip[c], &corners[c], viewProjection);
+        side[c] = clip[c].z + 1e-3f * std::fabs(clip[c].w);
+    }
+    int n = 0;
+    auto put = [&](const Vector4 &p) {
+        if (!(p.w > 1e-6f)) return false;
+        out[n][0] = (float)view[0] + (p.x / p.w * 0.5f + 0.5f) * (float)view[2];
+        out[n][1] = (float)view[1] + (0.5f - p.y / p.w * 0.5f) * (float)view[3];
+        ++n;
+        return true;
+    };
+    for (int c = 0; c < 4; ++c) {
+        const Vector4 &a = clip[c], &b = clip[(c + 1) & 3];
+        const float sa = side[c], sb = side[(c + 1) & 3];
+        if (sa >= 0.0f && !put(a)) return -1;
+        if ((sa >= 0.0f) != (sb >= 0.0f)) {
+            const float t = sa / (sa - sb);
+            if (!put(Vector4{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}))
+                return -1;
+        }
+    }
+    return n;
+}
+
+// Widens [*left, *right] to the x the outline's edges reach between rows y0
+// and y1 (a convex outline meets a band of rows only along its edges).
+void OutlineSpan(const float (*p)[2], int n, float y0, float y1, float *left, float *right)
+{
+    for (int i = 0; i < n; ++i) {
+        float ax = p[i][0], ay = p[i][1], bx = p[(i + 1) % n][0], by = p[(i + 1) % n][1];
+        if (ay > by) std::swap(ax, bx), std::swap(ay, by);
+        if (by < y0 || ay > y1) continue;
+        auto at = [&](float y) { return by > ay ? ax + (bx - ax) * (y - ay) / (by - ay) : ax; };
+        const float xa = ay >= y0 ? ax : at(y0), xb = by <= y1 ? bx : at(y1);
+        if (by <= ay) {
+            *left = std::min({*left, ax, bx}), *right = std::max({*right, ax, bx});
+        } else {
+            *left = std::min({*left, xa, xb}), *right = std::max({*right, xa, xb});
+        }
+    }
+}
+
+} // namespace
+
+int Stadium_LiveSpans(const uint8_t *live, uint32_t count, float from, float to, float (*spans)[2], int maxSpans)
+{
+    if (!live || !count || !spans || maxSpans < 1 || !(to >= from)) return 0;
+    // Texel r is read (point or bilinear, wrapped) for coordinates in
+    // ((r - 0.5) / n, (r + 1.5) / n) and their whole-number repeats; a
+    // quarter texel more either side for rounding. A live edge texel also
+    // covers everything beyond it, as a clamped texture would read it.
+    const float n = (float)count;
+    const float first = std::floor(from), last = std::floor(to);
+    if (last - first > 64.0f) {
+        spans[0][0] = from, spans[0][1] = to;
+        return 1;
+    }
+    std::vector<std::pair<float, float>> read;
+    for (float k = first - 1.0f; k <= last + 1.0f; k += 1.0f)
+        for (uint32_t r = 0; r < count; ++r) {
+            if (!live[r]) continue;
+            float a = k + ((float)r - 0.75f) / n, b = k + ((float)r + 1.75f) / n;
+            if (k == 0.0f && r == 0) a = std::min(a, from);
+            if (k == 0.0f && r == count - 1) b = std::max(b, to);
+            a = std::max(a, from), b = std::min(b, to);
+            if (b > a) read.emplace_back(a, b);
+        }
+    std::sort(read.begin(), read.end());
+    int found = 0;
+    for (const auto &[a, b] : read) {
+        if (found && (a <= spans[found - 1][1] || found == maxSpans)) {
+            spans[found - 1][1] = std::max(spans[found - 1][1], b);
+            continue;
+        }
+        spans[found][0] = a, spans[found][1] = b;
+        ++found;
+    }
+    return found;
+}
+
 void Stadium_AttachShadowTexture()
 {
     TSshape *shape = s.shadowLayer ? FModel_GetShape(s.shadowLayer) : nullptr;
     MaterialRecord *m = shape && s.shadowTexture ? TSshape_GetMaterial(shape, 0) : nullptr;
     MaterialLayer *layer = m && m->layerCount ? Material_GetLayer(m, 0) : nullptr;
     if (layer) layer->texture = s.shadowTexture;
+    if (layer) FindShadowParts();
+    else s.shadowPartsKnown = 0;
 }
 
 void Stadium_Update()
@@ -806,7 +1013,73 @@ void Stadium_RenderDepthMask()
 
 void Stadium_RenderShadow()
 {
-    if (s.shadowLayer) FModel_Draw(s.shadowLayer);
+    if (!s.shadowLayer) return;
+    CameraRecord *camera = Camera_GetCurrent();
+    if (!s.shadowPartsKnown || !camera) {
+        FModel_Draw(s.shadowLayer);
+        return;
+    }
+    // The screen in bands of rows; each band is drawn cut to the columns
+    // the shadow's parts reach in it, so the layer fills little more than
+    // where it darkens.
+    constexpr int kBands = 8;
+    int32_t view[4] = {0, 0, 0, 0};
+    Viewport_GetRect(nullptr, &view[0], &view[1], &view[2], &view[3]);
+    if (view[2] <= 0 || view[3] <= 0) return;
+    float outline[2][8][2];
+    int corners[2] = {0, 0};
+    for (int k = 0; k < s.shadowPartCount; ++k) {
+        corners[k] = ShadowPartOutline(s.shadowParts[k], Camera_GetViewProjectionMatrix(camera), view, outline[k]);
+        if (corners[k] < 0) {
+            FModel_Draw(s.shadowLayer);
+            return;
+        }
+    }
+    const uint32_t scissor = RenderState_SetScissorTestEnable(1);
+    GpuRect last{0, 0, 0, 0};
+    int pending = 0;
+    auto draw = [](const GpuRect &r) {
+        Viewport_SetScissorRect(r.left, r.top, r.right, r.bottom);
+        FModel_Draw(s.shadowLayer);
+    };
+    for (int band = 0; band < kBands; ++band) {
+        const int32_t top = view[1] + (int32_t)((int64_t)view[3] * band / kBands);
+        const int32_t bottom = view[1] + (int32_t)((int64_t)view[3] * (band + 1) / kBands);
+        // Each part's columns in the band, two pixels wider either side for
+        // the rasteriser's pixel centres and rounding; parts that meet are
+        // joined, so no pixel is drawn twice.
+        GpuRect r[2];
+        int count = 0;
+        for (int k = 0; k < s.shadowPartCount; ++k) {
+            float left = 1e30f, right = -1e30f;
+            OutlineSpan(outline[k], corners[k], (float)top - 2.0f, (float)bottom + 2.0f, &left, &right);
+            if (!(right >= left)) continue;
+            GpuRect one{(int32_t)std::max(std::floor(left - 2.0f), (float)view[0]), top,
+                        (int32_t)std::min(std::ceil(right + 3.0f), (float)(view[0] + view[2])), bottom};
+            if (one.right <= one.left) continue;
+            if (count && one.left <= r[0].right && r[0].left <= one.right) {
+                r[0].left = std::min(r[0].left, one.left), r[0].right = std::max(r[0].right, one.right);
+                continue;
+            }
+            r[count++] = one;
+        }
+        // Bands that reach the same columns are drawn as one.
+        if (count == 1 && pending && r[0].left == last.left && r[0].right == last.right) {
+            last.bottom = r[0].bottom;
+            continue;
+        }
+        if (pending) draw(last);
+        pending = 0;
+        if (count == 1) {
+            last = r[0];
+            pending = 1;
+        } else if (count == 2) {
+            draw(r[0]);
+            draw(r[1]);
+        }
+    }
+    if (pending) draw(last);
+    RenderState_SetScissorTestEnable(scissor);
 }
 
 void Stadium_RenderSpecialSurfaces()
@@ -891,6 +1164,7 @@ void Stadium_Unload()
     }
     s.boardCount = s.overrides = s.specialCount = s.collisionCount = 0;
     s.depthMask = s.shadowLayer = s.collisionNode = nullptr;
+    s.shadowPartsKnown = 0;
     s.loaded = 0;
     MemCheck_EndSection(&s_unloadSection);
 }

@@ -125,6 +125,11 @@ struct StadiumShadowMap {
 };
 // 1 with *out filled when a stadium with both a shadow node and a shadow texture is loaded, else 0.
 int Stadium_GetShadow(StadiumShadowMap *out);
+// The stretches of one axis of a wrapped texture of `count` texels, within
+// [from, to] of its coordinate, where point or bilinear sampling can read a
+// texel that `live` marks (a byte per texel): merged, in order, at most
+// maxSpans (further ones joined to the last). Returns how many.
+int Stadium_LiveSpans(const uint8_t *live, uint32_t count, float from, float to, float (*spans)[2], int maxSpans);
 // A goal-net part (end 0..1, part 0..3), or null.
 FModelRecord *Stadium_GetNetPart(int end, int part);
 TextureRecord *Stadium_GetMudTexture();

@@ -1335,6 +1335,12 @@ public:
         if (r == GPU_OK) rsDirty = 1;
         return r;
     }
+    int SetScissorRect(const GpuRect *rect) override
+    {
+        int r = GpuDeviceState::SetScissorRect(rect);
+        if (r == GPU_OK) rsDirty = 1;
+        return r;
+    }
     int SetSamplerState(int sampler, uint32_t type, uint32_t value) override
     {
         int r = GpuDeviceState::SetSamplerState(sampler, type, value);
@@ -1408,6 +1414,13 @@ public:
         if (!generalFixed)
             key.tail = GpuGlSource_TailKey(rs[GPU_RS_ALPHATESTENABLE] ? 1 : 0, rs[GPU_RS_ALPHAFUNC],
                                            rs[GPU_RS_FOGENABLE] ? 1 : 0, rs[GPU_RS_FOGTABLEMODE]);
+        // A draw that writes no colour and refuses no pixel (a depth or
+        // stencil pass) needs no combiner: its colour goes nowhere, so the
+        // stages, their texture reads and the fog are left out.
+        if (!ps && !generalFixed && (rs[GPU_RS_COLORWRITEENABLE] & 0xF) == 0 && key.tail.alphaFunc == 0) {
+            key.fixed = GpuGlFixedKey{};
+            key.tail.fog = GPU_GL_FOG_OFF;
+        }
         auto it = programs.find(key);
         if (it != programs.end()) return it->second.id ? &it->second : nullptr;
         const uint64_t t0 = SDL_GetPerformanceCounter();
@@ -1710,6 +1723,14 @@ public:
             glDisable(GL_STENCIL_TEST);
         }
         if (rs[GPU_RS_MULTISAMPLEANTIALIAS]) glEnable(GL_MULTISAMPLE); else glDisable(GL_MULTISAMPLE);
+        // Targets are stored top row first, so the rectangle's rows are the
+        // target's rows as they stand.
+        if (rs[GPU_RS_SCISSORTESTENABLE]) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(scissor.left, scissor.top, scissor.right - scissor.left, scissor.bottom - scissor.top);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
     }
 
     void ApplySamplers(uint32_t *kinds)

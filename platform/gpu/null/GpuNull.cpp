@@ -257,6 +257,12 @@ public:
         return GpuDeviceState::SetViewport(v);
     }
 
+    int SetScissorRect(const GpuRect *r) override
+    {
+        if (r) Log("SetScissorRect %d %d %d %d", r->left, r->top, r->right, r->bottom);
+        return GpuDeviceState::SetScissorRect(r);
+    }
+
     int ReleaseResource(GpuResource *r) override
     {
         if (!r) return 0;

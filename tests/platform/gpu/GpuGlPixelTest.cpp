@@ -112,6 +112,39 @@ TEST_F(GlPixels, ClearKeepsToTheViewport)
     EXPECT_TRUE(Near(px[4 * kSize + 24], 0, 0, 0));         // the column right of it
 }
 
+// The scissor test cuts draws to its rectangle (rows counted from the top)
+// and only while it is on; a clear ignores it; turning it off draws whole
+// again.
+TEST_F(GlPixels, ScissorCutsDrawsToItsRectangleWhileOn)
+{
+    dev->Clear(0, nullptr, GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    const GpuRect r{8, 4, 24, 12};
+    ASSERT_EQ(dev->SetScissorRect(&r), GPU_OK);
+    GpuRect back{};
+    ASSERT_EQ(dev->GetScissorRect(&back), GPU_OK);
+    EXPECT_EQ(back.left, 8);
+    EXPECT_EQ(back.bottom, 12);
+    const GpuRect inverted{8, 4, 4, 12};
+    EXPECT_EQ(dev->SetScissorRect(&inverted), GPU_ERR_INVALID_CALL);
+    // Not on yet: the whole quad draws.
+    ScreenRect(0, 0, (float)kSize, (float)kSize, 0xFF0000FFu);
+    dev->SetRenderState(GPU_RS_SCISSORTESTENABLE, 1);
+    ScreenRect(0, 0, (float)kSize, (float)kSize, 0xFFFFFFFFu);
+    dev->Clear(0, nullptr, GPU_CLEAR_ZBUFFER, 0, 1.0f, 0); // resets GL's own scissor; the cut must survive it
+    ScreenRect(0, 0, (float)kSize, (float)kSize, 0xFF00FF00u);
+    auto px = Read(backBuffer, kSize, kSize);
+    EXPECT_TRUE(Near(px[4 * kSize + 8], 0, 255, 0));   // top-left pixel of the rectangle
+    EXPECT_TRUE(Near(px[11 * kSize + 23], 0, 255, 0)); // bottom-right pixel
+    EXPECT_TRUE(Near(px[3 * kSize + 8], 0, 0, 255));   // the row above
+    EXPECT_TRUE(Near(px[4 * kSize + 24], 0, 0, 255));  // the column right of it
+    EXPECT_TRUE(Near(px[12 * kSize + 8], 0, 0, 255));  // the row below
+    dev->SetRenderState(GPU_RS_SCISSORTESTENABLE, 0);
+    ScreenRect(0, 0, (float)kSize, (float)kSize, 0xFFFF0000u);
+    px = Read(backBuffer, kSize, kSize);
+    EXPECT_TRUE(Near(px[0], 255, 0, 0));
+    EXPECT_TRUE(Near(px[kSize * kSize - 1], 255, 0, 0));
+}
+
 TEST_F(GlPixels, VertexShaderReadsTheConstantRegisters)
 {
     static const char kVs[] = R"(

@@ -27,4 +27,24 @@ TEST(GpuNullTest, LogIsBoundedAndKeepsTheLatestCalls)
     delete device;
 }
 
+// The scissor rectangle is recorded and kept; an inverted one is refused.
+TEST(GpuNullTest, ScissorRectIsRecordedAndKept)
+{
+    GpuDevice *device = GpuNull_Create(nullptr);
+    ASSERT_NE(device, nullptr);
+    const GpuRect r{1, 2, 30, 40};
+    EXPECT_EQ(device->SetScissorRect(&r), GPU_OK);
+    ASSERT_FALSE(GpuNull_GetLog(device).empty());
+    EXPECT_EQ(GpuNull_GetLog(device).back(), "SetScissorRect 1 2 30 40");
+    const GpuRect inverted{5, 2, 4, 40};
+    EXPECT_EQ(device->SetScissorRect(&inverted), GPU_ERR_INVALID_CALL);
+    GpuRect back{};
+    EXPECT_EQ(device->GetScissorRect(&back), GPU_OK);
+    EXPECT_EQ(back.left, 1);
+    EXPECT_EQ(back.top, 2);
+    EXPECT_EQ(back.right, 30);
+    EXPECT_EQ(back.bottom, 40);
+    delete device;
+}
+
 } // namespace

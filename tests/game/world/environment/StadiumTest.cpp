@@ -84,6 +84,42 @@ TEST(StadiumRules, BoardSequences)
     EXPECT_EQ(Stadium_GetBoardTextureCount(-1), 0);
 }
 
+// Where sampling a wrapped eight-texel axis can read a marked texel: a
+// quarter texel past the bilinear reach either side, the first texel's
+// stretch running back to the start, and the far edge reading the first
+// texel again (and the near edge the last).
+TEST(StadiumRules, ShadowLiveSpansFollowTheSamplerReach)
+{
+    const struct {
+        const char *name;
+        uint8_t live[8];
+        float from, to;
+        int maxSpans;
+        int count;
+        float spans[2][2];
+    } cases[] = {
+        {"band of the first five", {1, 1, 1, 1, 1, 0, 0, 0}, 0, 1, 2, 2, {{0, 0.71875f}, {0.90625f, 1}}},
+        {"band, one span asked", {1, 1, 1, 1, 1, 0, 0, 0}, 0, 1, 1, 1, {{0, 1}, {}}},
+        {"one texel mid-way", {0, 0, 0, 0, 1, 0, 0, 0}, 0, 1, 2, 1, {{0.40625f, 0.71875f}, {}}},
+        {"the last texel", {0, 0, 0, 0, 0, 0, 0, 1}, 0, 1, 2, 2, {{0, 0.09375f}, {0.78125f, 1}}},
+        {"repeated twice", {0, 0, 0, 0, 1, 0, 0, 0}, 0, 2, 2, 2, {{0.40625f, 0.71875f}, {1.40625f, 1.71875f}}},
+        {"all", {1, 1, 1, 1, 1, 1, 1, 1}, 0, 1, 2, 1, {{0, 1}, {}}},
+        {"none", {0, 0, 0, 0, 0, 0, 0, 0}, 0, 1, 2, 0, {{}, {}}},
+    };
+    for (const auto &c : cases) {
+        float spans[2][2] = {};
+        ASSERT_EQ(Stadium_LiveSpans(c.live, 8, c.from, c.to, spans, c.maxSpans), c.count) << c.name;
+        for (int k = 0; k < c.count; ++k) {
+            EXPECT_FLOAT_EQ(spans[k][0], c.spans[k][0]) << c.name << " span " << k;
+            EXPECT_FLOAT_EQ(spans[k][1], c.spans[k][1]) << c.name << " span " << k;
+        }
+    }
+    float spans[1][2];
+    EXPECT_EQ(Stadium_LiveSpans(nullptr, 8, 0, 1, spans, 1), 0);
+    const uint8_t one = 1;
+    EXPECT_EQ(Stadium_LiveSpans(&one, 1, 1, 0, spans, 1), 0); // an empty range
+}
+
 TEST(StadiumRules, EditionMappingAndVenues)
 {
     int32_t sku = 0;
