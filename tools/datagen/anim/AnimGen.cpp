@@ -355,6 +355,10 @@ bool Refuses(int property, const AnimRole &r)
     case 69: return IsListSave(r.id) && r.ballY < 80.0f;  // high saves are never low ones
     case 70: return IsListSave(r.id) && r.ballY >= 150.0f;
     case 58: return r.family != FAM_KICK; // only shooting animations
+    // The keeper's stances and steps travel only as far as the move table
+    // stretches them: an option's reach box would let a stance that stands
+    // still carry him a metre or more.
+    case 50: return r.family == FAM_GK_MOVE;
     case 21: case 51:
         return r.family == FAM_GK_SAVE || r.family == FAM_GK_MOVE || r.family == FAM_STAND || r.family == FAM_STEP ||
                IsListSave(r.id) || IsSaveFollowUp(r.id);
