@@ -16,6 +16,7 @@
 #include "game/keeper/GKHooks.h"
 #include "game/keeper/GKIntercept.h"
 #include "game/keeper/GKPlan.h"
+#include "game/keeper/GKPosition.h"
 #include "game/keeper/GKState.h"
 #include "game/match/Angle.h"
 #include "game/match/Ball.h"
@@ -537,9 +538,14 @@ int GKSave_MoveCode(int team, int k, float ballAngle, float aimAngle, float aimD
     // walking back from the side): he turns to face it before he stands.
     if (k == GKSAVEKIND_TO_POINT && f == GKSAVEMOVE_STAND && GKSave_AngleClass(ballAngle) != 0)
         return GKSAVEMOVE_TURN;
-    // The last metre or two to a point behind or beside him he steps, still
-    // facing the play, instead of turning his back on it to walk there.
-    if (k == GKSAVEKIND_TO_POINT && e == 3 && GKSave_AngleClass(aimAngle) != 0) return GKSAVEMOVE_DIRECTION;
+    // The last metres to a point behind or beside him (within the range he
+    // is handed back from his walk back) he steps, still facing the play,
+    // instead of turning his back on it to run there: else a kind that
+    // changes between the ball point and the spot on the way in switches
+    // him between steps and a run, and every switch cuts the step he is in.
+    if (k == GKSAVEKIND_TO_POINT && (e == 3 || (e == 4 && aimDistance <= GKPOSITION_WALK_BACK)) &&
+        GKSave_AngleClass(aimAngle) != 0)
+        return GKSAVEMOVE_DIRECTION;
     if (k == GKSAVEKIND_TO_POINT || k == GKSAVEKIND_RUSH) return f;
     if (arc && arc->atPosition) return GKSAVEMOVE_READY;
     return arc ? arc->moveKind : GKSAVEMOVE_READY;

@@ -268,6 +268,27 @@ TEST_F(GKSaveTableTest, AStanceMoveCarriesTheKeeperAsFarAsItsOwnTravel)
     }
 }
 
+TEST_F(GKSaveTableTest, TheReadyStanceCarriesTheKeeperNowhere)
+{
+    // The ready stance (entry 57) stands still: no reach box to stretch into
+    // and no travel of its own, so however far off his aim lies (his spot
+    // after a block, across his line) it never moves him.
+    const int e = GKSaveTable_FindEntry(1653, 1);
+    ASSERT_GE(e, 0);
+    ASSERT_EQ(GKSaveTable_GetEntry(e)->cap, 0.0f);
+    EXPECT_EQ(GKSaveTable_HasReachBox(1653), 0) << "the ready stance has a reach box";
+    EXPECT_EQ(GKSaveTable_OwnTravel(1653), 0.0f);
+    for (const Vector4 aim : {Vector4{0.98f, 0, -0.13f, 1}, Vector4{0.13f, 0, -4.37f, 1}, Vector4{-2.0f, 0, 1.5f, 1}}) {
+        for (int mirrored : {0, 1}) {
+            SaveChainData d{};
+            sel.localAim = sel.aimVector = aim;
+            GKSaveTable_ChainStatic(e, mirrored, &sel, &d);
+            EXPECT_EQ(d.displacement.x, 0.0f) << aim.x << " " << aim.z;
+            EXPECT_EQ(d.displacement.z, 0.0f) << aim.x << " " << aim.z;
+        }
+    }
+}
+
 TEST_F(GKSaveTableTest, TheLongWayBackLoopIsAJog)
 {
     // 973 takes the keeper back to a spot 1.35 to 20 m off: about 1.6 m each

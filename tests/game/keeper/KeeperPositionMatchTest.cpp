@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 
 namespace {
 
@@ -48,7 +47,6 @@ TEST(KeeperPositionMatchTest, KeeperStandsOnHisArcSpotAndStaysInHisArea)
     int back[2] = {0, 0};
     int checked = 0, off = 0, outside = 0, farChecked = 0, farOff = 0;
     int farBefore[2] = {0, 0};
-    std::ostringstream offReport;
     const MatchRunResult r = MatchRun_Play(4242, 0, 30000, [&](int frame, int after) {
         if (!after) return;
         for (int t = 0; t < 2; t++) {
@@ -79,8 +77,11 @@ TEST(KeeperPositionMatchTest, KeeperStandsOnHisArcSpotAndStaysInHisArea)
             else if (DistXZ(k, spot) <= GKPOSITION_WALK_BACK && OnHisOwnMoves(t)) back[t] = 1;
             // The spot counts as his from when the computer positions him:
             // after a re-initialisation (every restart) or a release of the
-            // stick the arc holds him where he stands for a second.
-            if (DistXZ(spot, lastSpot[t]) > 0.02f || !inPlay || busy || !arc->aiControl || !back[t]) stillMs[t] = 0;
+            // stick the arc holds him where he stands for a second. While a
+            // struck shot is live (until a side has the ball again) his moves
+            // aim at the positioning target, not at the arc spot.
+            if (DistXZ(spot, lastSpot[t]) > 0.02f || !inPlay || busy || arc->shotStruck || !arc->aiControl || !back[t])
+                stillMs[t] = 0;
             else stillMs[t] += FrameTiming_GetMsPerFrame();
             lastSpot[t] = spot;
             // Once back, he leaves his area only to engage, rush or race.
@@ -103,8 +104,8 @@ TEST(KeeperPositionMatchTest, KeeperStandsOnHisArcSpotAndStaysInHisArea)
             if (stillMs[t] < kSettleMs) continue;
             checked++;
             if (DistXZ(k, spot) > 0.5f && off++ < 5)
-                offReport << "frame " << frame << " team " << t << " keeper " << k.x << " " << k.z << " spot " << spot.x
-                          << " " << spot.z << "\n";
+                ADD_FAILURE() << "frame " << frame << " team " << t << " settled keeper " << k.x << " " << k.z
+                              << " off his spot " << spot.x << " " << spot.z;
         }
     });
     ASSERT_TRUE(r.started);
@@ -112,11 +113,7 @@ TEST(KeeperPositionMatchTest, KeeperStandsOnHisArcSpotAndStaysInHisArea)
     EXPECT_EQ(outside, 0);
     EXPECT_GT(farChecked, 1000);
     EXPECT_EQ(farOff, 0);
-    // Known fault, the last of these checks: a keeper who turns side-on in
-    // his ready stance (1653) after a block drifts about 2 m along his line
-    // and stands there, and one back from a run out still has a metre to go
-    // 2 s after he is within 4 m of his spot.
-    if (off > 0) GTEST_SKIP() << "known fault: a settled keeper off his spot in " << off << " frames\n" << offReport.str();
+    EXPECT_EQ(off, 0);
 }
 
 } // namespace

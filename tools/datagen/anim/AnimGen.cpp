@@ -264,7 +264,7 @@ const FlagCount kCounts[] = {
     {3, 454}, {5, 351}, {6, 372}, {7, 361}, {8, 2}, {9, 91}, {10, 43}, {11, 5}, {12, 7}, {13, 37}, {14, 325},
     {15, 6}, {16, 14}, {17, 12}, {18, 2}, {19, 9}, {20, 22}, {21, 165}, {24, 65}, {25, 91}, {26, 846}, {29, 6},
     {30, 50}, {31, 6}, {32, 1}, {33, 1}, {34, 1}, {35, 1}, {36, 4}, {37, 3}, {38, 3}, {39, 159}, {40, 167},
-    {41, 34}, {42, 128}, {43, 47}, {45, 2}, {46, 27}, {47, 19}, {48, 4}, {49, 212}, {50, 34}, {51, 21},
+    {41, 34}, {42, 128}, {43, 47}, {45, 2}, {46, 27}, {47, 19}, {48, 4}, {49, 212}, {50, 31}, {51, 21},
     {52, 20}, {53, 3}, {54, 3}, {55, 3}, {56, 28}, {57, 63}, {58, 111}, {59, 20}, {60, 54}, {61, 62}, {62, 130},
     {64, 1}, {65, 6}, {66, 26}, {67, 15}, {68, 15}, {69, 25}, {70, 43}, {71, 34}, {72, 48}, {73, 15}, {74, 89},
     {75, 2}, {76, 989}, {77, 9}, {78, 132}, {80, 10}, {82, 1}, {83, 25}, {85, 993}, {99, 953}, {100, 44},
@@ -355,6 +355,11 @@ bool Refuses(int property, const AnimRole &r)
     case 69: return IsListSave(r.id) && r.ballY < 80.0f;  // high saves are never low ones
     case 70: return IsListSave(r.id) && r.ballY >= 150.0f;
     case 58: return r.family != FAM_KICK; // only shooting animations
+    // The keeper's stances and steps travel only as far as the move table
+    // stretches them: an option's reach box would let a stance that stands
+    // still carry him a metre or more. (Its count leaves the three keeper
+    // moves that once drew it out, so no other animation changes.)
+    case 50: return r.family == FAM_GK_MOVE;
     case 21: case 51:
         return r.family == FAM_GK_SAVE || r.family == FAM_GK_MOVE || r.family == FAM_STAND || r.family == FAM_STEP ||
                IsListSave(r.id) || IsSaveFollowUp(r.id);
