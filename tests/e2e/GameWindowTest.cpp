@@ -227,10 +227,15 @@ protected:
         EXPECT_GT(pads.DifferenceFrom(teams), 0.2f);
 
         Step("Left, Return, Return: the keyboard plays the home side; the match conditions");
-        game.Key("Left");
-        Sleep(1500);
-        GamePicture placed = Grab("controller-home");
-        EXPECT_GT(placed.DifferenceFrom(pads), 0.005f) << "the keyboard did not move to the home side";
+        // A key the screen gets while it still slides in is lost: Left
+        // again until the keyboard's picture has moved.
+        GamePicture placed = pads;
+        for (int i = 0; i < 3 && placed.DifferenceFrom(pads) < 0.01f && game.Running(); i++) {
+            game.Key("Left");
+            Sleep(1500);
+            placed = Grab("controller-home");
+        }
+        EXPECT_GT(placed.DifferenceFrom(pads), 0.01f) << "the keyboard did not move to the home side";
         game.Key("Return");
         Sleep(1500);
         ASSERT_TRUE(KeyUntilScreen("Return", "MatchCond", 2, 6000)) << "the controller choice did not lead on\n" << Log();
