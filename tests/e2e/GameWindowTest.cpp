@@ -272,23 +272,30 @@ protected:
         GamePicture first = WaitForPicture("line-up", 60000, [](const GamePicture &p) { return p.Grass() > 0.3f; });
         ASSERT_GT(first.Grass(), 0.3f) << "no match picture\n" << Log();
         // Men who stand together show as one figure: the most seen in one
-        // picture up to the kick-off counts.
+        // picture around the kick-off counts.
         size_t mostMen = first.Figures().size();
         int kits = GamePicture::KitColours(first.Figures());
 
         Step("Z: the ball, and it moves once the kick-off is taken");
+        // The kick-off waits for its men; the pass key is pressed until the
+        // ball has left its spot by more than the picture's jitter, and the
+        // men are counted a few seconds on as they take their places.
         std::vector<PictureBlob> ballAt;
         GamePicture ballShown, moved;
-        for (int i = 0; i < 20 && moved.Empty() && game.Running(); i++) {
-            game.Key("z");
+        int after = 0;
+        for (int i = 0; i < 45 && after < 5 && game.Running(); i++) {
+            if (moved.Empty())
+                game.Key("z");
             Sleep(1000);
             GamePicture p = Grab("kick-off");
             std::vector<PictureBlob> men = p.Figures(), balls = p.Balls();
             std::printf("  %.0f%% grass, %zu figures, %d kit colours, %zu ball-like\n", 100 * p.Grass(), men.size(),
                         GamePicture::KitColours(men), balls.size());
-            if (ballAt.empty()) {
-                mostMen = std::max(mostMen, men.size());
-                kits = std::max(kits, GamePicture::KitColours(men));
+            mostMen = std::max(mostMen, men.size());
+            kits = std::max(kits, GamePicture::KitColours(men));
+            if (!moved.Empty()) {
+                after++;
+                continue;
             }
             if (p.Grass() < 0.3f || balls.empty())
                 continue;
@@ -298,14 +305,14 @@ protected:
                 continue;
             }
             for (const PictureBlob &b : balls) {
-                bool seen = false;
+                bool near = false;
                 for (const PictureBlob &a : ballAt)
-                    seen = seen || (std::abs(a.CentreX() - b.CentreX()) < 3 && std::abs(a.CentreY() - b.CentreY()) < 3);
-                if (!seen)
+                    near = near || (std::abs(a.CentreX() - b.CentreX()) < 8 && std::abs(a.CentreY() - b.CentreY()) < 8);
+                if (!near)
                     moved = p;
             }
         }
-        EXPECT_GE(mostMen, 10u) << "fewer than ten men in any picture up to the kick-off";
+        EXPECT_GE(mostMen, 10u) << "fewer than ten men in any picture around the kick-off";
         EXPECT_GE(kits, 2) << "both sides' kits are not in the picture";
         ASSERT_FALSE(ballAt.empty()) << "no ball in the picture";
         ASSERT_FALSE(moved.Empty()) << "the ball did not move after the kick-off";
