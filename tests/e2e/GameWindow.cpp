@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +70,164 @@ float GamePicture::MenuBlue(float x0, float y0, float x1, float y1) const
 float GamePicture::ButtonBlue(float x0, float y0, float x1, float y1) const
 {
     return Fraction(*this, x0, y0, x1, y1, [](int r, int g, int b) { return b > 150 && g > 90 && r < 140 && b > r + 40; });
+}
+
+std::vector<PictureBlob> GamePicture::Blobs(bool (*test)(const GamePicture &, int x, int y)) const
+{
+    std::vector<PictureBlob> blobs;
+    if (Empty())
+        return blobs;
+    std::vector<uint8_t> seen((size_t)width * height, 0);
+    std::vector<int> stack;
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            size_t at = (size_t)y * width + x;
+            if (seen[at] || !test(*this, x, y))
+                continue;
+            PictureBlob blob;
+            blob.x0 = blob.x1 = x;
+            blob.y0 = blob.y1 = y;
+            long sum[3] = {0, 0, 0};
+            seen[at] = 1;
+            stack.assign(1, (int)at);
+            while (!stack.empty()) {
+                int i = stack.back();
+                stack.pop_back();
+                int px = i % width, py = i / width;
+                const uint8_t *c = At(px, py);
+                for (int k = 0; k < 3; k++)
+                    sum[k] += c[k];
+                blob.pixels++;
+                blob.x0 = std::min(blob.x0, px);
+                blob.x1 = std::max(blob.x1, px);
+                blob.y0 = std::min(blob.y0, py);
+                blob.y1 = std::max(blob.y1, py);
+                const int next[4][2] = {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}};
+                for (const auto &n : next) {
+                    if (n[0] < 0 || n[1] < 0 || n[0] >= width || n[1] >= height)
+                        continue;
+                    size_t j = (size_t)n[1] * width + n[0];
+                    if (seen[j] || !test(*this, n[0], n[1]))
+                        continue;
+                    seen[j] = 1;
+                    stack.push_back((int)j);
+                }
+            }
+            blob.x1++;
+            blob.y1++;
+            blob.r = (int)(sum[0] / blob.pixels);
+            blob.g = (int)(sum[1] / blob.pixels);
+            blob.b = (int)(sum[2] / blob.pixels);
+            blobs.push_back(blob);
+        }
+    return blobs;
+}
+
+namespace {
+
+bool IsTurf(const uint8_t *c) { return c[1] > 40 && c[1] > c[0] + 12 && c[1] > c[2] + 12; }
+bool IsLineWhite(const uint8_t *c) { return c[0] > 170 && c[1] > 170 && c[2] > 170; }
+
+// Neither turf nor line, with turf close by on the left or right: a figure
+// standing on the pitch, not the stands or an overlay's panel.
+bool IsFigure(const GamePicture &p, int x, int y)
+{
+    const uint8_t *c = p.At(x, y);
+    return !IsTurf(c) && !IsLineWhite(c) && c[0] + c[1] + c[2] > 24;
+}
+
+bool IsBright(const uint8_t *c)
+{
+    // White and the grey of its patches, no tint.
+    return c[0] > 90 && c[1] > 90 && c[2] > 90 && std::abs(c[0] - c[1]) < 20 && std::abs(c[1] - c[2]) < 20;
+}
+
+// A bright pixel in a bright 2 x 2 square: the pitch's lines are a pixel
+// thick at this scale, the ball a few.
+bool IsBallCore(const GamePicture &p, int x, int y)
+{
+    if (x + 1 >= p.width || y + 1 >= p.height)
+        return false;
+    return IsBright(p.At(x, y)) && IsBright(p.At(x + 1, y)) && IsBright(p.At(x, y + 1)) && IsBright(p.At(x + 1, y + 1));
+}
+
+// Turf in the ring just outside the box, as a fraction of the ring.
+float TurfAround(const GamePicture &p, const PictureBlob &b, int gap)
+{
+    int turf = 0, all = 0;
+    for (int y = b.y0 - gap; y < b.y1 + gap; y++)
+        for (int x = b.x0 - gap; x < b.x1 + gap; x++) {
+            if (x >= b.x0 - 1 && x < b.x1 + 1 && y >= b.y0 - 1 && y < b.y1 + 1)
+                continue;
+            if (x < 0 || y < 0 || x >= p.width || y >= p.height)
+                continue;
+            all++;
+            const uint8_t *c = p.At(x, y);
+            turf += IsTurf(c) || IsLineWhite(c) ? 1 : 0;
+        }
+    return all ? (float)turf / (float)all : 0.0f;
+}
+
+} // namespace
+
+std::vector<PictureBlob> GamePicture::Figures() const
+{
+    std::vector<PictureBlob> figures;
+    for (const PictureBlob &b : Blobs(IsFigure)) {
+        // A man at the picture's scale is 10 to 120 pixels tall and stands
+        // upright; a few men together are no wider than three of them.
+        if (b.Height() < 10 || b.Height() > 120 || b.pixels < 20 || b.Width() > b.Height() * 3)
+            continue;
+        if (TurfAround(*this, b, 3) < 0.6f)
+            continue;
+        figures.push_back(b);
+    }
+    return figures;
+}
+
+int GamePicture::KitColours(const std::vector<PictureBlob> &figures)
+{
+    std::vector<int> group(figures.size(), -1);
+    int groups = 0, counted = 0;
+    for (size_t i = 0; i < figures.size(); i++) {
+        if (group[i] >= 0)
+            continue;
+        group[i] = groups;
+        int members = 1;
+        for (size_t j = i + 1; j < figures.size(); j++) {
+            if (group[j] >= 0)
+                continue;
+            int d = std::abs(figures[i].r - figures[j].r) + std::abs(figures[i].g - figures[j].g) +
+                    std::abs(figures[i].b - figures[j].b);
+            if (d < 45) {
+                group[j] = groups;
+                members++;
+            }
+        }
+        groups++;
+        counted += members >= 2 ? 1 : 0;
+    }
+    return counted;
+}
+
+std::vector<PictureBlob> GamePicture::Balls() const
+{
+    std::vector<PictureBlob> balls;
+    for (const PictureBlob &b : Blobs(IsBallCore)) {
+        if (b.pixels < 3 || b.x0 < 4 || b.y0 < 4 || b.x1 + 4 > width || b.y1 + 4 > height || b.Width() > 8 ||
+            b.Height() > 8 || b.Width() * 3 < b.Height() || b.Height() * 3 < b.Width())
+            continue;
+        // A ball shows white where the light falls on it; a grey kit does not.
+        int white = 0;
+        for (int y = b.y0; y <= b.y1; y++)
+            for (int x = b.x0; x <= b.x1; x++) {
+                const uint8_t *c = At(x, y);
+                white += c[0] > 215 && c[1] > 215 && c[2] > 215 ? 1 : 0;
+            }
+        if (white >= 3 && TurfAround(*this, b, 3) > 0.6f)
+            balls.push_back(b);
+    }
+    return balls;
 }
 
 int GamePicture::Colours() const

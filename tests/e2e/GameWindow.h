@@ -9,6 +9,19 @@
 
 struct _XDisplay;
 
+// A connected group of pixels: its box (x1, y1 exclusive), size and mean
+// colour.
+struct PictureBlob {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int pixels = 0;
+    int r = 0, g = 0, b = 0;
+
+    int Width() const { return x1 - x0; }
+    int Height() const { return y1 - y0; }
+    float CentreX() const { return (x0 + x1) * 0.5f; }
+    float CentreY() const { return (y0 + y1) * 0.5f; }
+};
+
 // One grab of the window, 8-bit RGB per pixel.
 struct GamePicture {
     int width = 0, height = 0;
@@ -25,6 +38,18 @@ struct GamePicture {
     float MenuBlue(float x0 = 0, float y0 = 0, float x1 = 1, float y1 = 1) const;
     // The bright blue of an unselected menu button.
     float ButtonBlue(float x0 = 0, float y0 = 0, float x1 = 1, float y1 = 1) const;
+    // The 4-connected groups of the pixels `test` accepts.
+    std::vector<PictureBlob> Blobs(bool (*test)(const GamePicture &, int x, int y)) const;
+    // Upright figures on the turf (men, alone or a few together): groups of
+    // pixels that are neither turf nor line white, of a man's size.
+    std::vector<PictureBlob> Figures() const;
+    // The groups of figures whose colours differ by more than a kit's shading:
+    // how many hold at least two figures each.
+    static int KitColours(const std::vector<PictureBlob> &figures);
+    // White, round and ball-sized: thicker than the pitch's lines, so a ball
+    // on a line still counts.
+    std::vector<PictureBlob> Balls() const;
+    const uint8_t *At(int x, int y) const { return rgb.data() + ((size_t)y * width + x) * 3; }
     // Colours told apart at 4 bits per channel.
     int Colours() const;
     // Fraction of pixels that differ by more than a small step from `other`

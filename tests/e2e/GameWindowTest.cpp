@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/GameWindow.h"
 #include "tests/support/TestEngine.h"
@@ -145,6 +147,177 @@ protected:
             n++;
         return n;
     }
+
+    // The screen the game named last ("" before the first).
+    std::string LastScreen() const
+    {
+        std::string all = Log();
+        size_t last = all.rfind("Screen: ");
+        if (last == std::string::npos)
+            return "";
+        size_t end = all.find('\n', last);
+        return end == std::string::npos ? "" : all.substr(last + 8, end - last - 8);
+    }
+
+    // Waits until the last screen named is `name`; false after `timeoutMs`.
+    bool WaitForScreen(const std::string &name, int timeoutMs)
+    {
+        for (int waited = 0; waited < timeoutMs && game.Running(); waited += 100) {
+            if (LastScreen() == name)
+                return true;
+            Sleep(100);
+        }
+        return LastScreen() == name;
+    }
+
+    // Presses `key` until the screen named `name` comes, waiting `gapMs`
+    // after each press; true once it came.
+    bool KeyUntilScreen(const char *key, const std::string &name, int tries, int gapMs)
+    {
+        for (int i = 0; i < tries && game.Running(); i++) {
+            if (LastScreen() == name)
+                return true;
+            game.Key(key);
+            if (WaitForScreen(name, gapMs))
+                return true;
+        }
+        return LastScreen() == name;
+    }
+
+    // A screen of the menus: text and buttons, not one colour.
+    void ExpectMenuPicture(const GamePicture &p, const char *what)
+    {
+        EXPECT_GE(p.Colours(), 12) << what << " is one colour or nearly";
+        EXPECT_GT(p.MenuBlue(), 0.02f) << what << ": no bars or buttons";
+        EXPECT_GT(p.NotBlack(), 0.5f) << what << " is mostly black";
+    }
+
+    // From the first start to a friendly's kick-off with the keyboard alone:
+    // the intros skipped, the main menu's Friendly, the two clubs as they
+    // are offered, the keyboard on the home side, the conditions as offered
+    // (the shortest match length on a fresh set-up), the home eleven
+    // confirmed. Ends when the match picture shows.
+    void PlayFriendlyToKickOff()
+    {
+        Launch();
+        if (HasFatalFailure())
+            return;
+
+        Step("skip the intros: the start screen shows");
+        ASSERT_TRUE(KeyUntilScreen("Return", "StartScrn", 40, 1500)) << "no start screen\n" << Log();
+        Step("Return: the main menu");
+        // Four seconds between presses: a second one landing on the menu
+        // would choose its first button.
+        ASSERT_TRUE(KeyUntilScreen("Return", "TestScreen", 8, 4000)) << "no main menu\n" << Log();
+        GamePicture menu = WaitForPicture("menu", 10000, [](const GamePicture &p) { return p.ButtonBlue() > 0.05f; });
+        EXPECT_GT(menu.ButtonBlue(), 0.05f) << "the menu's buttons are not drawn";
+        Sleep(1000);
+
+        Step("Return on Friendly: the team choice");
+        ASSERT_TRUE(KeyUntilScreen("Return", "Friendly", 3, 6000)) << "Friendly did not open\n" << Log();
+        Sleep(2000);
+        GamePicture teams = Grab("friendly-teams");
+        ExpectMenuPicture(teams, "the team choice");
+
+        Step("Return on DONE: the controller choice");
+        ASSERT_TRUE(KeyUntilScreen("Return", "ContSelect", 3, 6000)) << "DONE did not lead on\n" << Log();
+        Sleep(2000);
+        GamePicture pads = Grab("controllers");
+        EXPECT_GE(pads.Colours(), 12) << "the controller choice is one colour or nearly";
+        EXPECT_GT(pads.DifferenceFrom(teams), 0.2f);
+
+        Step("Left, Return, Return: the keyboard plays the home side; the match conditions");
+        // A key the screen gets while it still slides in is lost: Left
+        // again until the keyboard's picture has moved.
+        GamePicture placed = pads;
+        for (int i = 0; i < 3 && placed.DifferenceFrom(pads) < 0.01f && game.Running(); i++) {
+            game.Key("Left");
+            Sleep(1500);
+            placed = Grab("controller-home");
+        }
+        EXPECT_GT(placed.DifferenceFrom(pads), 0.01f) << "the keyboard did not move to the home side";
+        game.Key("Return");
+        Sleep(1500);
+        ASSERT_TRUE(KeyUntilScreen("Return", "MatchCond", 2, 6000)) << "the controller choice did not lead on\n" << Log();
+        Sleep(2000);
+        GamePicture conditions = Grab("conditions");
+        ExpectMenuPicture(conditions, "the match conditions");
+
+        Step("Return on DONE: the squads");
+        ASSERT_TRUE(KeyUntilScreen("Return", "SquadSelect", 3, 6000)) << "the conditions did not lead on\n" << Log();
+        Sleep(2000);
+        GamePicture squads = Grab("squads");
+        EXPECT_GE(squads.Colours(), 12) << "the squads are one colour or nearly";
+
+        Step("Down to the footer, Up to Confirm, Return: the match loads");
+        // The eleven, the substitutes, the confirm box, the footer: Down
+        // stops at the footer, whatever the formation's rows.
+        for (int i = 0; i < 16; i++) {
+            game.Key("Down");
+            Sleep(250);
+        }
+        game.Key("Up");
+        Sleep(800);
+        ASSERT_TRUE(KeyUntilScreen("Return", "PreMatchV", 2, 8000)) << "Confirm did not lead on\n" << Log();
+        ASSERT_TRUE(WaitForLine("Match warm-up:", 1, 150000)) << "no match within 150 s\n" << Log();
+        ASSERT_TRUE(WaitForScreen("Dummy", 30000)) << "no match screen\n" << Log();
+    }
+
+    // The line-up and the kick-off, taken with the keyboard's pass key (it
+    // skips the line-up too): grass, both sides' kits and at least ten men
+    // in the first pictures, then the ball, which moves once it is taken.
+    void CheckKickOff()
+    {
+        Step("the match: grass, both kits and ten men as the teams line up");
+        GamePicture first = WaitForPicture("line-up", 60000, [](const GamePicture &p) { return p.Grass() > 0.3f; });
+        ASSERT_GT(first.Grass(), 0.3f) << "no match picture\n" << Log();
+        // Men who stand together show as one figure: the most seen in one
+        // picture around the kick-off counts.
+        size_t mostMen = first.Figures().size();
+        int kits = GamePicture::KitColours(first.Figures());
+
+        Step("Z: the ball, and it moves once the kick-off is taken");
+        // The kick-off waits for its men; the pass key is pressed until the
+        // ball has left its spot by more than the picture's jitter, and the
+        // men are counted a few seconds on as they take their places.
+        std::vector<PictureBlob> ballAt;
+        GamePicture ballShown, moved;
+        int after = 0;
+        for (int i = 0; i < 45 && after < 5 && game.Running(); i++) {
+            if (moved.Empty())
+                game.Key("z");
+            Sleep(1000);
+            GamePicture p = Grab("kick-off");
+            std::vector<PictureBlob> men = p.Figures(), balls = p.Balls();
+            std::printf("  %.0f%% grass, %zu figures, %d kit colours, %zu ball-like\n", 100 * p.Grass(), men.size(),
+                        GamePicture::KitColours(men), balls.size());
+            mostMen = std::max(mostMen, men.size());
+            kits = std::max(kits, GamePicture::KitColours(men));
+            if (!moved.Empty()) {
+                after++;
+                continue;
+            }
+            if (p.Grass() < 0.3f || balls.empty())
+                continue;
+            if (ballAt.empty()) {
+                ballAt = balls;
+                ballShown = p;
+                continue;
+            }
+            for (const PictureBlob &b : balls) {
+                bool near = false;
+                for (const PictureBlob &a : ballAt)
+                    near = near || (std::abs(a.CentreX() - b.CentreX()) < 8 && std::abs(a.CentreY() - b.CentreY()) < 8);
+                if (!near)
+                    moved = p;
+            }
+        }
+        EXPECT_GE(mostMen, 10u) << "fewer than ten men in any picture around the kick-off";
+        EXPECT_GE(kits, 2) << "both sides' kits are not in the picture";
+        ASSERT_FALSE(ballAt.empty()) << "no ball in the picture";
+        ASSERT_FALSE(moved.Empty()) << "the ball did not move after the kick-off";
+        EXPECT_GT(moved.DifferenceFrom(ballShown), 0.0005f) << "the match picture is frozen";
+    }
 };
 
 // Intro, start screen, main menu, a friendly screen and back, then the
@@ -268,6 +441,94 @@ TEST_F(GameWindowTest, ACustomBootMatchIsDrawnAndEndsOnASignal)
     game.Signal(SIGTERM);
     int code = game.WaitForExit(kExitLimitMs);
     EXPECT_EQ(code, 0) << (code < 0 ? "still running past the limit after SIGTERM" : "") << "\n" << Log();
+    if (HasFailure())
+        KeepGrabs();
+}
+
+// The friendly as a player starts it: chosen on the keyboard alone from the
+// main menu to the kick-off, which the keyboard's pass key takes; the window
+// closed then ends the game.
+TEST_F(GameWindowTest, AFriendlyChosenByKeysKicksOff)
+{
+    PlayFriendlyToKickOff();
+    if (HasFatalFailure()) {
+        KeepGrabs();
+        return;
+    }
+    CheckKickOff();
+
+    Step("close the window: the game ends with exit code 0");
+    game.Close();
+    int code = game.WaitForExit(kExitLimitMs);
+    EXPECT_EQ(code, 0) << (code < 0 ? "still running past the limit after the window was closed" : "") << "\n" << Log();
+    if (HasFailure())
+        KeepGrabs();
+}
+
+// The shortest friendly played to full time in real time: the clock runs,
+// the half-time break is skipped with the pass key, the statistics and the
+// result screen follow, the result leads back to the main menu and its Quit
+// ends the game with exit code 0. Takes the match's length and more.
+TEST_F(GameWindowTest, FullTimeAFriendlyReachesItsResultAndTheMenuQuits)
+{
+    PlayFriendlyToKickOff();
+    if (HasFatalFailure()) {
+        KeepGrabs();
+        return;
+    }
+    CheckKickOff();
+
+    Step("the match runs to full time (the pass key skips the break)");
+    GamePicture last = Grab("match-running");
+    int frozen = 0;
+    bool stats = false;
+    for (int waited = 0; waited < 720000 && game.Running(); waited += 3000) {
+        std::string screen = LastScreen();
+        if (screen == "MatchScore")
+            break;
+        if (screen == "MatchStats") {
+            // "CONTINUE", then "No" to the replay question.
+            if (!stats)
+                Step("  the statistics: Return, then No to the replay");
+            stats = true;
+            Sleep(2000);
+            game.Key("Return");
+            Sleep(1000);
+            continue;
+        }
+        if (screen == "Dummy")
+            game.Key("z");
+        Sleep(3000);
+        if (waited % 30000 == 0) {
+            GamePicture now = Grab("match");
+            frozen = now.DifferenceFrom(last) < 0.0005f ? frozen + 1 : 0;
+            EXPECT_LT(frozen, 3) << "the match picture stood still for a minute and a half";
+            std::printf("[e2e %6.1f s]   %s, %.0f%% grass\n", game.ElapsedMs() / 1000.0, screen.c_str(), 100 * now.Grass());
+            std::fflush(stdout);
+            last = now;
+        }
+    }
+    ASSERT_TRUE(WaitForScreen("MatchScore", 5000)) << "no result screen\n" << Log();
+    Step("the result screen shows");
+    Sleep(3000);
+    GamePicture result = Grab("result");
+    ExpectMenuPicture(result, "the result screen");
+
+    Step("Return on CONTINUE: the main menu");
+    ASSERT_TRUE(KeyUntilScreen("Return", "TestScreen", 4, 6000)) << "the result did not lead to the main menu\n" << Log();
+    GamePicture menu = WaitForPicture("menu-after-match", 10000, [](const GamePicture &p) { return p.ButtonBlue() > 0.05f; });
+    EXPECT_GT(menu.ButtonBlue(), 0.05f) << "the menu's buttons are not drawn";
+    Sleep(1000);
+
+    Step("Down to Quit, Return: the game ends with exit code 0");
+    for (int i = 0; i < 7; i++) {
+        game.Key("Down");
+        Sleep(400);
+    }
+    Grab("menu-quit");
+    game.Key("Return");
+    int code = game.WaitForExit(10000);
+    EXPECT_EQ(code, 0) << (code < 0 ? "still running 10 s after Quit" : "") << "\n" << Log();
     if (HasFailure())
         KeepGrabs();
 }
