@@ -131,6 +131,7 @@
 #include "game/match/Substitution.h"
 #include "game/match/TeamFocus.h"
 #include "game/match/TeamStats.h"
+#include "game/presentation/hud/HudPanels.h"
 #include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
@@ -956,6 +957,8 @@ const HandlerFrameStep kRender[] = {
     {"Environment_RenderTransparent", HandlerLists_RenderEnvironmentTransparent, nullptr},
     // Markers and debug drawings.
     {"Selection_RenderMarkers", Selection_RenderMarkers, nullptr},
+    // The controlled men's initials, HUD shown or not.
+    {"Hud_DrawPlayerLabels", Hud_DrawPlayerLabels, nullptr},
     {"ActionMarker_RenderHook", ActionMarker_RenderHook, nullptr},
     {"GKCover_DrawDebug", GKCover_DrawDebug, HandlerLists_GoalieMovementShown},
     {"PeriodEnd_DrawDebug", PeriodEnd_DrawDebug, RefDecision_IsDisplayOn},

@@ -173,7 +173,7 @@ void RunList(Screen &screen)
     Layout_SetActivePort(kPort);
     PanelTween_ShowAllNow();
     PanelTween_ActivateAll();
-    ASSERT_EQ(Layout_ShowScene(14), 0);
+    ASSERT_EQ(Layout_ShowScene(6), 0);
     LayoutScreenCallbacks table{};
     Layout_SetScreenCallbacks(&table);
     Layout_SetListCount(40600, 6);
