@@ -18,6 +18,7 @@ enum HudPlayKey : uint32_t {
     HUDKEY_CLOCK_SECONDS = 14008,
     HUDKEY_STOPPAGE_TAB = 14009,
     HUDKEY_STOPPAGE_TEXT = 14010,
+    HUDKEY_CLOCK_FRAME = 14011,
     // Team information, per team (+ team): focus name, number, power and
     // stamina fills (layers 22 and 23).
     HUDKEY_TEAM_NAME = 14020,

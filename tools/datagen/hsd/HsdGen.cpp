@@ -179,7 +179,7 @@ void PlayScene(HsdWriterPayload &p)
     p.texts.push_back(HudText(HUDKEY_SCORE_HOME, 100, 24, kLeft, HUD_PLAY_SCORE_LAYER));
     p.texts.push_back(HudText(HUDKEY_SCORE_DASH, 114, 24, kLeft, HUD_PLAY_SCORE_LAYER));
     p.texts.push_back(HudText(HUDKEY_SCORE_AWAY, 124, 24, kLeft, HUD_PLAY_SCORE_LAYER));
-    p.elements.push_back(HudBox(HUDKEY_SCORE_FRAME + 100, 20, 46, 64, 20, HUD_PLAY_SCORE_DETAIL_LAYER, kHudPanel, 0));
+    p.elements.push_back(HudBox(HUDKEY_CLOCK_FRAME, 20, 46, 64, 20, HUD_PLAY_SCORE_DETAIL_LAYER, kHudPanel, 0));
     p.texts.push_back(HudText(HUDKEY_CLOCK_MINUTES, 26, 49, kLeft, HUD_PLAY_SCORE_DETAIL_LAYER));
     p.texts.push_back(HudText(HUDKEY_CLOCK_COLON, 48, 49, kLeft, HUD_PLAY_SCORE_DETAIL_LAYER));
     p.texts.push_back(HudText(HUDKEY_CLOCK_SECONDS, 54, 49, kLeft, HUD_PLAY_SCORE_DETAIL_LAYER));
@@ -260,7 +260,7 @@ void ResultScene(HsdWriterPayload &p)
     p.texts.push_back(HudText(HUDKEY_RESULT_TITLE, 320, 100, kCentre, 2));
     p.texts.push_back(HudText(HUDKEY_RESULT_CONTINUE, 540, 470, kCentre, 2));
     p.texts.push_back(HudText(HUDKEY_RESULT_BACK, 100, 470, kCentre, 2));
-    p.elements.push_back(HudBox(HUDKEY_RESULT_FRAME + 1, 80, 120, 480, 330, 19, kHudPanel, 0));
+    p.elements.push_back(HudBox(HUDKEY_RESULT_FRAME + 1u, 80, 120, 480, 330, 19, kHudPanel, 0));
     for (uint32_t n = 0; n < (uint32_t)HUD_SCORER_LINES; n++) {
         p.texts.push_back(HudText(HUDKEY_SCORER_HOME + n, 96, 130 + 14 * (int)n, kLeft, HUD_RESULT_SCORER_LAYER));
         p.texts.push_back(HudText(HUDKEY_SCORER_AWAY + n, 336, 130 + 14 * (int)n, kLeft, HUD_RESULT_SCORER_LAYER));

@@ -89,12 +89,12 @@ void RunDebugMenu(Screen &screen)
     ASSERT_EQ(Layout_IsMenuDataLoaded(), 1);
     EXPECT_EQ(Layout_GetMenuSceneCount(), 15);
     EXPECT_EQ(Layout_GetPageElementCount(), 1);
-    EXPECT_EQ(Layout_GetColourEntryCount(), 3);
+    EXPECT_EQ(Layout_GetColourEntryCount(), 5);
     EXPECT_EQ(Layout_GetPaletteColour(2) & 0xFFFFFFu, kHighlight);
     EXPECT_EQ(Layout_GetPaletteColour(0), 0xFF101825u); // the "eng" edition's set 5
     EXPECT_EQ(Layout_GetPackFirstSlot(LAYOUT_PASS_GENERIC, LAYOUT_PACK_GEN), 40);
     EXPECT_EQ(Layout_GetPackCount(LAYOUT_PASS_GENERIC, LAYOUT_PACK_GEN), 150);
-    EXPECT_EQ(Layout_GetPackFirstSlot(LAYOUT_PASS_EDITION, LAYOUT_PACK_FE), 214);
+    EXPECT_EQ(Layout_GetPackFirstSlot(LAYOUT_PASS_EDITION, LAYOUT_PACK_FE), 246);
 
     // A page of its own on port 1, the generic "gen" pack's textures.
     Layout_CloseMenu();
