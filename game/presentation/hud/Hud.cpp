@@ -115,9 +115,7 @@ void Hud_ReadSituation(HudSituation *out)
     s.stepIndex = Presentation_GetStepIndex();
     s.stepKind = Presentation_GetStepKind();
     s.stepParameter = Presentation_GetStepTag();
-    s.stepSecondIs2 = 0;
-    if (record && Presentation_IsSceneRunning() && s.stepIndex >= 0 && s.stepIndex < record->stepCount)
-        s.stepSecondIs2 = record->steps[s.stepIndex].event == 2;
+    s.stepSecondIs2 = Presentation_IsStepEvent2();
     s.scenarioApplying = MatchScenario_IsActive();
     s.setPieceCanAim = SetPieceState_IsInProgress() && SetPieceState_CanAim();
     s.shootout = Shootout_IsActive();

@@ -155,7 +155,8 @@ void HudReplay_Create()
         float tx, ty, tw, th, bx, by, bw, bh;
         HsdUi_GetDefinitionRect(HUDKEY_LETTERBOX_TOP, &tx, &ty, &tw, &th);
         HsdUi_GetDefinitionRect(HUDKEY_LETTERBOX_BOTTOM, &bx, &by, &bw, &bh);
-        const float rest = th + bh;
+        // The upper bar's layer rests where the bar meets the top edge.
+        const float rest = -ty;
         const float lowered = HSD_SPACE_HEIGHT - by;
         HsdUi_SetLayerOffset(kTopBarLayer, 0.0f, rest + lowered);
         HsdUi_SetLayerOffset(kBottomBarLayer, 0.0f, lowered);

@@ -8,6 +8,8 @@
 #include "game/presentation/hud/Hud.h"
 #include "game/presentation/hud/HudKeys.h"
 #include "game/presentation/hud/HudPanels.h"
+#include "game/presentation/hud/HudReplay.h"
+#include "game/presentation/Replay.h"
 #include "game/ui/hsd/HsdText.h"
 #include "game/ui/hsd/HsdUi.h"
 #include "tests/support/GlFixture.h"
@@ -106,6 +108,51 @@ TEST(HudMatchGlTest, ScoreBarPanelsAndRadarFollowTheDisplayOptions)
     EXPECT_GT(Differing(on, off, 556, 322, 616, 418), 0.3);
     // Away from them the two pictures agree.
     EXPECT_LT(Differing(on, off, 250, 150, 400, 300), 0.05);
+}
+
+// A goal replay: the letterbox bands slide in over the top and bottom of
+// the picture and the goal's minute shows as "MM:00".
+TEST(HudMatchGlTest, AGoalReplayShowsTheLetterboxAndTheGoalTime)
+{
+    int playFrames = 0, replayFrames = 0, letterboxIn = 0;
+    std::string goalTime;
+    std::vector<uint32_t> picture;
+    uint32_t width = 0, height = 0;
+    std::string error;
+    GlMatchRunOptions o;
+    o.maxFrames = 500;
+    const GlMatchRunResult r = GlMatchRun_Play(o, [&](int, int after) {
+        if (!after || !picture.empty()) return;
+        if (Replay_IsActive() == REPLAY_GOAL) {
+            if (Hud_GetState() != HUD_STATE_REPLAY) return;
+            if (++replayFrames < 40) return;
+            letterboxIn = HudReplay_IsLetterboxIn();
+            goalTime = Shown(HUDKEY_GOAL_TIME);
+            picture = GlFixture_ReadBackBuffer();
+            width = GlFixture_Width();
+            height = GlFixture_Height();
+            return;
+        }
+        if (Hud_GetState() == HUD_STATE_PLAY && ++playFrames == 60) Replay_StartGoal(0);
+    }, &error);
+    ASSERT_EQ(r.started, 1) << error;
+    ASSERT_FALSE(picture.empty()) << "the replay screen was not reached";
+    EXPECT_EQ(letterboxIn, 1);
+    ASSERT_EQ(goalTime.size(), 5u);
+    EXPECT_EQ(goalTime.substr(2), ":00");
+    // Both bands are the dark panel colour across the whole width.
+    auto dark = [&](float x, float y) {
+        const uint32_t px = (uint32_t)(x * (float)width / 640.0f), py = (uint32_t)(y * (float)height / 512.0f);
+        const uint32_t c = picture[(size_t)py * width + px];
+        return (c >> 16 & 255) < 64 && (c >> 8 & 255) < 64 && (c & 255) < 64;
+    };
+    int top = 0, bottom = 0, total = 0;
+    for (float x = 2; x < 638; x += 8, total++) {
+        top += dark(x, 30);
+        bottom += dark(x, 505);
+    }
+    EXPECT_GT(top, total * 9 / 10);
+    EXPECT_GT(bottom, total * 9 / 10);
 }
 
 } // namespace
