@@ -69,6 +69,7 @@ ALLOWED = [
     ("game/presentation/hud/HudPanels.cpp", "game/ui/hsd/", "the HUD draws only through the HSD element layer"),
     ("game/presentation/hud/HudReplay.cpp", "game/ui/hsd/", "the HUD draws only through the HSD element layer"),
     ("game/presentation/hud/HudResult.cpp", "game/ui/hsd/", "the HUD draws only through the HSD element layer"),
+    ("game/presentation/hud/HudPanels.cpp", "game/ui/layout/", "the landing marker's texture is a UI pack image"),
     ("game/presentation/hud/Hud.cpp", "game/ui/layout/", "the HUD reads the layout file and menu context the layout menus hold"),
     ("game/presentation/hud/Hud.cpp", "game/screens/Dummy.h", "the HUD steps aside for the overlay screen's pages"),
 ]

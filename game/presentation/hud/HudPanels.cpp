@@ -1,15 +1,23 @@
 #include "game/presentation/hud/HudPanels.h"
 
+#include "Core/graphics/Blitter3D.h"
+#include "Core/graphics/Texture.h"
 #include "Core/scene/Camera.h"
 #include "Core/system/CRand.h"
 #include "Core/text/Font.h"
 #include "game/characters/Man.h"
+#include "game/control/PowerBar.h"
 #include "game/control/Selection.h"
 #include "game/data/GameSettings.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/MatchPlayer.h"
 #include "game/data/WorldDb.h"
+#include "game/match/Ball.h"
+#include "game/match/BallPath.h"
 #include "game/match/BallTypes.h"
+#include "game/match/Condition.h"
+#include "game/match/FrameTiming.h"
+#include "game/match/SetPieceState.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/presentation/Presentation.h"
@@ -18,6 +26,7 @@
 #include "game/ui/hsd/HsdText.h"
 #include "game/ui/hsd/HsdTween.h"
 #include "game/ui/hsd/HsdUi.h"
+#include "game/ui/layout/LayoutData.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -55,9 +64,18 @@ constexpr int kLightSum = 100;
 // UI pack textures of the indicator arrows.
 constexpr int kArrowCareerCaller = 236, kArrowCareer = 237, kArrowSide = 209, kArrowUpDown = 207;
 constexpr int kLandingMarkerTexture = 208;
+// The landing marker: a 1.6 m square on the ground round the bounce, shown
+// while the ball is above 1 m and outside the presentation's scene 18.
+constexpr float kMarkerHalf = 0.8f, kMarkerLift = 0.02f, kMarkerMinBallHeight = 1.0f;
+constexpr int kSceneNoMarker = 18;
 
 constexpr int kFadeMs = 300, kDetailMs = 150, kSlideMs = 300;
 constexpr int kColourAway = 63;
+constexpr int kColourBooked = 37;
+// Team information: the power bar's fall per update is 0.001 x the ticks a
+// second; the stamina bar rises in by 0.002 a millisecond once shown.
+constexpr float kPowerFall = 0.001f, kStaminaRisePerMs = 0.002f;
+constexpr int kRoundPlayedTime = 7;
 
 struct Panels {
     uint32_t shown;
@@ -65,6 +83,12 @@ struct Panels {
     int scoreReady, stoppageAnnounced;
     uint16_t homeScore, awayScore, minutes, seconds, stoppage;
     uint16_t focusName[2], focusNumber[2];
+    int powerFill[2], staminaFill[2];
+    float powerWidth[2], staminaWidth[2];
+    float powerLeft[2], staminaLeft[2], powerTop[2], staminaTop[2];
+    float power[2];
+    float staminaFade;
+    int teamReady;
     int radarDot[23];
     int arrow[HUD_PORTS][4];
     uint16_t portNumber[HUD_PORTS];
@@ -192,27 +216,66 @@ void TeamCreate()
     for (int t = 0; t < 2; t++) {
         s_panels.focusName[t] = HsdText_Create(HUDKEY_TEAM_NAME + (uint32_t)t);
         s_panels.focusNumber[t] = HsdText_Create(HUDKEY_TEAM_NUMBER + (uint32_t)t);
+        s_panels.powerFill[t] = HsdUi_FindElement(HUDKEY_TEAM_POWER + (uint32_t)t);
+        s_panels.staminaFill[t] = HsdUi_FindElement(HUDKEY_TEAM_STAMINA + (uint32_t)t);
+        s_panels.powerWidth[t] = s_panels.powerFill[t] >= 0 ? HsdUi_GetElementWidth(s_panels.powerFill[t]) : 0.0f;
+        s_panels.staminaWidth[t] = s_panels.staminaFill[t] >= 0 ? HsdUi_GetElementWidth(s_panels.staminaFill[t]) : 0.0f;
+        s_panels.power[t] = 0.0f;
+        float l = 0, r = 0, top = 0, b = 0;
+        if (s_panels.powerFill[t] >= 0) HsdUi_GetElementRect(s_panels.powerFill[t], &l, &r, &top, &b);
+        s_panels.powerLeft[t] = l;
+        s_panels.powerTop[t] = top;
+        l = r = top = b = 0;
+        if (s_panels.staminaFill[t] >= 0) HsdUi_GetElementRect(s_panels.staminaFill[t], &l, &r, &top, &b);
+        s_panels.staminaLeft[t] = l;
+        s_panels.staminaTop[t] = top;
     }
 }
 void TeamShow()
 {
-    for (int t = 0; t < 2; t++) FadeLayer(HUD_PLAY_TEAM_LAYER + t, kFadeMs, nullptr);
+    s_panels.teamReady = 0;
+    s_panels.staminaFade = 0.0f;
+    for (int t = 0; t < 2; t++) FadeLayer(HUD_PLAY_TEAM_LAYER + t, kFadeMs, [](void *) { s_panels.teamReady = 1; });
+}
+// A fill of `value` (0..1) of its definition width; the right-hand record's
+// bars fill leftwards from their right end.
+void SetFill(int element, float left, float top, float fullWidth, float value, int rightToLeft)
+{
+    if (element < 0) return;
+    value = value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value;
+    HsdUi_SetElementWidth(element, value * fullWidth);
+    if (rightToLeft) HsdUi_SetElementPosition(element, left + (1.0f - value) * fullWidth, top);
 }
 void TeamUpdate()
 {
     const int swap = Hud_IsSecondHalf();
+    if (s_panels.teamReady && s_panels.staminaFade < 1.0f && MatchInfo_GetRoundKind() != kRoundPlayedTime) {
+        s_panels.staminaFade += kStaminaRisePerMs * (float)FrameTiming_GetMsPerFrame();
+        if (s_panels.staminaFade > 1.0f) s_panels.staminaFade = 1.0f;
+    }
+    const float fall = kPowerFall * FrameTiming_GetTicksPerSecond();
     for (int r = 0; r < 2; r++) {
         const int team = swap ? 1 - r : r;
+        // The shown power follows a rising power at once and falls slowly.
+        const float power = PowerBar_GetPower(team);
+        s_panels.power[team] = power >= s_panels.power[team] ? power : s_panels.power[team] - fall;
+        if (s_panels.power[team] < 0.0f) s_panels.power[team] = 0.0f;
+        SetFill(s_panels.powerFill[r], s_panels.powerLeft[r], s_panels.powerTop[r], s_panels.powerWidth[r], s_panels.power[team], r == 1);
         const Footballer *f = Selection_GetSelectedMan(team);
         if (!f) {
             HsdText_SetText(s_panels.focusName[r], "");
             HsdText_SetText(s_panels.focusNumber[r], "");
+            SetFill(s_panels.staminaFill[r], s_panels.staminaLeft[r], s_panels.staminaTop[r], s_panels.staminaWidth[r], 0.0f, r == 1);
             continue;
         }
+        const int slot = Footballer_GetSlot(f);
         char name[65];
-        MatchPlayer_FormatShortName(name, team, Footballer_GetSlot(f));
+        MatchPlayer_FormatShortName(name, team, slot);
         HsdText_SetText(s_panels.focusName[r], name);
-        SetNumber(s_panels.focusNumber[r], "%02d", MatchPlayer_GetShirtNumber(team, Footballer_GetSlot(f)));
+        SetNumber(s_panels.focusNumber[r], "%02d", MatchPlayer_GetShirtNumber(team, slot));
+        if (Condition_GetBookings(team, slot) > 0) HsdText_SetPaletteColour(s_panels.focusNumber[r], kColourBooked);
+        SetFill(s_panels.staminaFill[r], s_panels.staminaLeft[r], s_panels.staminaTop[r], s_panels.staminaWidth[r],
+                (float)Condition_GetStaminaPercent(team, slot) / 100.0f * s_panels.staminaFade, r == 1);
     }
 }
 void TeamHide()
@@ -484,7 +547,29 @@ void Hud_DrawPlayerLabels()
 
 void Hud_RenderLandingMarker()
 {
-    // Drawn only while panel 11 is shown; the marker itself follows the
-    // predicted ball path's first bounce.
-    (void)kLandingMarkerTexture;
+    if (!(s_panels.shown & 1u << HUD_PANEL_LANDING)) return;
+    const BallState *ball = MatchEntities_GetBall();
+    if (!ball || !BallPath_HasBounce() || ball->position.y <= kMarkerMinBallHeight || Ball_HasBouncedSinceKick(ball) ||
+        (Presentation_IsSceneRunning() && Presentation_GetScene() == kSceneNoMarker) || SetPieceState_IsInProgress())
+        return;
+    TextureRecord *texture = Layout_GetPackTexture(kLandingMarkerTexture);
+    if (!texture) return;
+    int hasBounce = 0;
+    Vector4 bounce{};
+    BallPath_GetBounce(&hasBounce, &bounce);
+    if (!hasBounce) return;
+    Blitter3DQuad q{};
+    const float dx[4] = {-kMarkerHalf, kMarkerHalf, -kMarkerHalf, kMarkerHalf};
+    const float dz[4] = {-kMarkerHalf, -kMarkerHalf, kMarkerHalf, kMarkerHalf};
+    for (int k = 0; k < 4; k++) {
+        q.corner[k][0] = bounce.x + dx[k];
+        q.corner[k][1] = kMarkerLift;
+        q.corner[k][2] = bounce.z + dz[k];
+        q.corner[k][3] = 1.0f;
+        q.u[k] = dx[k] < 0.0f ? 0.0f : 1.0f;
+        q.v[k] = dz[k] < 0.0f ? 0.0f : 1.0f;
+        q.colour[k] = 0xFFFFFFFFu;
+    }
+    Texture_Set(texture, 0);
+    Blitter3D_DrawQuads(&q, 1);
 }
