@@ -131,4 +131,36 @@ TEST_F(HudScenesTest, PanelsShowAndFillInTheFrameTheyAppear)
     HudPanels_Destroy(nullptr);
 }
 
+TEST_F(HudScenesTest, ComparisonBarsSplitByTheLargerSide)
+{
+    HsdUi_LoadScene(HUD_SCENE_RESULT);
+    HudCutscene_ClearCompareBars();
+    const HudCompareBarDesc d = {HUDKEY_COMPARE_LABEL, HUDKEY_COMPARE_LEFT, HUDKEY_COMPARE_RIGHT,
+                                 HUDKEY_COMPARE_BAR_LEFT, HUDKEY_COMPARE_BAR_RIGHT, 14};
+    const int bar = Hud_CompareBarCreate(&d);
+    ASSERT_GE(bar, 0);
+    const int left = HsdUi_FindElement(HUDKEY_COMPARE_BAR_LEFT);
+    const int right = HsdUi_FindElement(HUDKEY_COMPARE_BAR_RIGHT);
+    float l0, r0, t, b, l1, r1;
+    HsdUi_GetElementRect(left, &l0, &r0, &t, &b);
+    HsdUi_GetElementRect(right, &l1, &r1, &t, &b);
+    const float w = r0 - l0;
+    // 0 and 0: half each; the left number leads.
+    Hud_CompareBarSet(bar, "", 0, 0);
+    float l, r;
+    HsdUi_GetElementRect(left, &l, &r, &t, &b);
+    EXPECT_FLOAT_EQ(r - l, w * 0.5f);
+    EXPECT_FLOAT_EQ(l, l0);
+    EXPECT_STREQ(HsdText_GetShownText(HsdText_FindByKey(HUDKEY_COMPARE_LEFT)), "00");
+    EXPECT_EQ(HsdText_GetColour(HsdText_FindByKey(HUDKEY_COMPARE_LEFT)) & 0xFFFFFFu,
+              HsdUi_GetPaletteColour(23) & 0xFFFFFFu);
+    // The pool holds ten: the eleventh is refused.
+    for (int n = 1; n < HUD_COMPARE_BARS; n++) EXPECT_GE(Hud_CompareBarCreate(&d), 0);
+    EXPECT_EQ(Hud_CompareBarCreate(&d), -1);
+    Hud_CompareBarFree(bar);
+    EXPECT_EQ(Hud_CompareBarCreate(&d), bar);
+    (void)l1;
+    (void)r1;
+}
+
 } // namespace
