@@ -351,7 +351,7 @@ void IndicatorsUpdate()
                             : ind.variant == 2 ? kArrowCareerCaller
                             : ind.edge <= HUD_EDGE_RIGHT ? kArrowSide
                                                          : kArrowUpDown;
-        (void)texture;
+        if (TextureRecord *look = Layout_GetPackTexture(texture)) HsdUi_SetElementTexture(element, look);
         // The arrow points at the man from inside the safe area.
         float x = ind.x, y = ind.y;
         switch (ind.edge) {
@@ -451,7 +451,12 @@ void HudPanels_Update()
 
 void Hud_InitPanels()
 {
+    // Drawn from the shared generator's sequence without moving it on: the
+    // ticker never shows (there are no other fixtures), and the match's own
+    // draws, and so every recorded match, stay as they were.
+    const uint32_t state = CRand_GetState();
     for (int n = 0; n < 4; n++) s_panels.triggers[n] = kTriggerMinutes[n] + CRand_Next() % kTriggerSpread;
+    CRand_Seed(state);
 }
 
 int Hud_GetLatestScoresTrigger(int n) { return n >= 0 && n < 4 ? s_panels.triggers[n] : 0; }

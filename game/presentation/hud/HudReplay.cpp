@@ -3,6 +3,7 @@
 #include "game/data/MatchInfo.h"
 #include "game/data/MatchPlayer.h"
 #include "game/common/Util.h"
+#include "game/match/TeamStats.h"
 #include "game/presentation/Replay.h"
 #include "game/presentation/hud/Hud.h"
 #include "game/presentation/hud/HudKeys.h"
@@ -71,9 +72,11 @@ void FadeIn(int layer, int ms, void (*onEnd)(void *))
 
 int LastGoalMinute()
 {
-    // The goal replay shows the last goal's minute: the clock's, as the
-    // fixture's event list is only written at the goal itself.
-    return Hud_GetClock(HUD_CLOCK_MINUTES);
+    GoalEntry goal;
+    int index = -1, team = -1;
+    TeamStats_GetLastGoal(&goal, &index, &team);
+    // Before any goal (a goal replay started by hand) the clock's minute.
+    return goal.minute >= 0 ? goal.minute : Hud_GetClock(HUD_CLOCK_MINUTES);
 }
 
 void GoalSlide(void *)
