@@ -461,6 +461,19 @@ void Hud_InitPanels()
 
 int Hud_GetLatestScoresTrigger(int n) { return n >= 0 && n < 4 ? s_panels.triggers[n] : 0; }
 
+int Hud_TallyMarker(int team, int column, int result, const int kicksTaken[2], int stateFlag)
+{
+    if (team < 0 || team > 1 || column < 0 || column >= HUD_TALLY_COLUMNS) return HUD_TALLY_NOT_TAKEN;
+    if (column == HUD_TALLY_COLUMNS - 1) {
+        if (kicksTaken[0] == kicksTaken[1]) {
+            if (!stateFlag) return HUD_TALLY_NOT_TAKEN;
+        } else if (kicksTaken[team] < kicksTaken[1 - team]) {
+            return HUD_TALLY_NOT_TAKEN;
+        }
+    }
+    return result;
+}
+
 // ---- indicators and labels --------------------------------------------------------------------
 
 void Hud_PlaceIndicator(float x, float y, float depth, HudPlayerIndicator *out)

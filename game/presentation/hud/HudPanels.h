@@ -77,5 +77,14 @@ constexpr uint32_t HUD_UNCONTROLLED_LABEL = 0xC800C800u;
 // The initials over every controlled footballer (every frame, every match).
 void Hud_DrawPlayerLabels();
 
+// ---- shoot-out tally ---------------------------------------------------------------
+constexpr int HUD_TALLY_COLUMNS = 6;
+enum HudTallyMarker { HUD_TALLY_NOT_TAKEN = 0, HUD_TALLY_SCORED = 1, HUD_TALLY_MISSED = 2 };
+// The marker of a team's kick in a column (0..5) from that kick's result
+// (HudTallyMarker). In the sixth column the marker reads not taken for both
+// teams when they have taken equally many kicks (unless the shoot-out's
+// state flag is set), else for the team that has taken fewer.
+int Hud_TallyMarker(int team, int column, int result, const int kicksTaken[2], int stateFlag);
+
 // Panel 11: the ball's landing marker on the pitch (from the opaque pass).
 void Hud_RenderLandingMarker();

@@ -141,6 +141,31 @@ TEST(HudPanelsTest, MaskTable)
     EXPECT_EQ(Hud_PanelMask(0, 0, &radar), 0x0818u);
 }
 
+TEST(HudPanelsTest, TallySixthColumn)
+{
+    struct Case {
+        int team, column, result, home, away, flag, marker;
+    };
+    const Case cases[] = {
+        {0, 0, HUD_TALLY_SCORED, 1, 1, 0, HUD_TALLY_SCORED},
+        {1, 4, HUD_TALLY_MISSED, 5, 5, 0, HUD_TALLY_MISSED},
+        // Level on kicks: the sixth column is not taken for both...
+        {0, 5, HUD_TALLY_SCORED, 6, 6, 0, HUD_TALLY_NOT_TAKEN},
+        {1, 5, HUD_TALLY_MISSED, 6, 6, 0, HUD_TALLY_NOT_TAKEN},
+        // ...unless the shoot-out's state flag is set.
+        {0, 5, HUD_TALLY_SCORED, 6, 6, 1, HUD_TALLY_SCORED},
+        // Otherwise only for the team behind on kicks.
+        {1, 5, HUD_TALLY_SCORED, 7, 6, 0, HUD_TALLY_NOT_TAKEN},
+        {0, 5, HUD_TALLY_SCORED, 7, 6, 0, HUD_TALLY_SCORED},
+        {0, 6, HUD_TALLY_SCORED, 7, 6, 0, HUD_TALLY_NOT_TAKEN},
+    };
+    for (const Case &c : cases) {
+        const int kicks[2] = {c.home, c.away};
+        EXPECT_EQ(Hud_TallyMarker(c.team, c.column, c.result, kicks, c.flag), c.marker)
+            << "team " << c.team << " column " << c.column << " kicks " << c.home << "-" << c.away;
+    }
+}
+
 TEST(HudFactsTest, RadarMapping)
 {
     float x, y;
