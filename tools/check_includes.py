@@ -64,6 +64,14 @@ FLOOR = {folder: n for n, folders in enumerate(FLOORS) for folder in folders}
 # folder ending in "/" or header, why). An entry covers every such include of
 # that file into the folder or of that header.
 ALLOWED = [
+    ("game/presentation/hud/Hud.cpp", "game/ui/hsd/", "the HUD draws only through the HSD element layer"),
+    ("game/presentation/hud/HudCutscene.cpp", "game/ui/hsd/", "the HUD draws only through the HSD element layer"),
+    ("game/presentation/hud/HudPanels.cpp", "game/ui/hsd/", "the HUD draws only through the HSD element layer"),
+    ("game/presentation/hud/HudReplay.cpp", "game/ui/hsd/", "the HUD draws only through the HSD element layer"),
+    ("game/presentation/hud/HudResult.cpp", "game/ui/hsd/", "the HUD draws only through the HSD element layer"),
+    ("game/presentation/hud/HudPanels.cpp", "game/ui/layout/", "the landing marker's texture is a UI pack image"),
+    ("game/presentation/hud/Hud.cpp", "game/ui/layout/", "the HUD reads the layout file and menu context the layout menus hold"),
+    ("game/presentation/hud/Hud.cpp", "game/screens/Dummy.h", "the HUD steps aside for the overlay screen's pages"),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*(<[^>]+>|"[^"]+")')

@@ -1065,3 +1065,5 @@ void Selection_Render(int pass)
         if (g_tweak.displayAutoLoftSectors) AutoLoft_DrawZones();
     }
 }
+
+uint32_t Selection_GetPortColour(int port) { return ArrowColour(port); }

@@ -5,6 +5,7 @@
 // candidate, to which the active-man module may switch the controller. Also
 // the list of men kept out of selection for a while and the sprint bars.
 #pragma once
+#include <cstdint>
 #include "game/match/ControlTypes.h"
 
 struct Footballer;
@@ -173,3 +174,5 @@ struct SelectionHooks {
     void (*drawManNameLabel)(int team, int slot, float x, float y);
 };
 void Selection_SetHooks(const SelectionHooks *hooks);
+// The controller port's indicator colour (ARGB); ports outside 0..3 read as 0.
+uint32_t Selection_GetPortColour(int port);

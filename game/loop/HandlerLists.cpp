@@ -132,6 +132,7 @@
 #include "game/match/Substitution.h"
 #include "game/match/TeamFocus.h"
 #include "game/match/TeamStats.h"
+#include "game/presentation/hud/HudPanels.h"
 #include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
@@ -963,6 +964,8 @@ const HandlerFrameStep kRender[] = {
     {"Environment_RenderTransparent", HandlerLists_RenderEnvironmentTransparent, nullptr},
     // Markers and debug drawings.
     {"Selection_RenderMarkers", Selection_RenderMarkers, nullptr},
+    // The controlled men's initials, HUD shown or not.
+    {"Hud_DrawPlayerLabels", Hud_DrawPlayerLabels, nullptr},
     {"ActionMarker_RenderHook", ActionMarker_RenderHook, nullptr},
     {"Support_DrawDebug", Support_DrawDebug, nullptr},
     {"Support_DrawBallIntoSpace", Support_DrawBallIntoSpace, nullptr},

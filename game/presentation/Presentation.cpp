@@ -1,4 +1,6 @@
 #include "game/presentation/Presentation.h"
+#include "game/presentation/hud/Hud.h"
+#include "game/presentation/hud/HudPanels.h"
 
 #include "game/actions/AnimProp.h"
 #include "game/actions/ManAction.h"
@@ -844,7 +846,11 @@ int Presentation_GetOverlayMode() { return s.overlayMode; }
 int Presentation_GetStepTimerMs() { return s.stepTimerMs; }
 int Presentation_GetPreviousCamera() { return s.previousCamera; }
 
-void Presentation_RenderPitchOverlays() {}
+void Presentation_RenderPitchOverlays()
+{
+    if (Hud_IsInitialised() && Hud_IsActive()) Hud_RenderLandingMarker();
+    Replay_DrawOffsideLine();
+}
 
 // ---- gravity --------------------------------------------------------------------------------
 

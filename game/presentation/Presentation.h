@@ -216,8 +216,8 @@ int Presentation_GetOverlayMode();
 int Presentation_GetStepTimerMs();
 int Presentation_GetPreviousCamera();
 
-// From the environment's opaque pass: the on-pitch marker and the offside
-// line; nothing is drawn yet.
+// From the environment's opaque pass: the HUD's ball-landing marker while
+// the HUD is up, then the offside line of an offside-check replay.
 void Presentation_RenderPitchOverlays();
 
 // ---- ball gravity -------------------------------------------------------------

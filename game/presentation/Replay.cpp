@@ -55,7 +55,10 @@ void Replay_ClearRequest() { s_request = 0; }
 void Replay_SetUserReplayRule(ReplayUserReplayRule rule) { s_userReplayRule = rule; }
 int Replay_IsUserReplayAllowed() { return s_userReplayRule ? s_userReplayRule() : 0; }
 int Replay_GetCameraState() { return 0; }
-void Replay_ResetControlButtons() {}
+float Replay_GetProgress() { return 0.0f; }
+int Replay_GetCameraTeam() { return -1; }
+int Replay_GetCameraSlot() { return -1; }
+void Replay_DrawOffsideLine() {}
 
 ReplayBallContact *Replay_GetBallContactRecord() { return &s_ballContact; }
 

@@ -73,8 +73,15 @@ int Replay_IsUserReplayAllowed();
 // The replay camera's state.
 constexpr int REPLAYCAMERA_USER = 2; // playback under user control
 int Replay_GetCameraState();
-// Sets the replay-control panel to its first pair of button pictures.
-void Replay_ResetControlButtons();
+// The playback's progress 0..1; no playback runs yet, so 0.
+float Replay_GetProgress();
+// The team and slot of the man the replay camera follows; -1 (no team)
+// until the replay camera picks one.
+int Replay_GetCameraTeam();
+int Replay_GetCameraSlot();
+// The offside line of an offside-check replay, from the opaque pass; no
+// offside-check replay stores frames yet, so nothing is drawn.
+void Replay_DrawOffsideLine();
 
 // The replay's ball-contact record.
 ReplayBallContact *Replay_GetBallContactRecord();

@@ -59,7 +59,8 @@
 #include "Core/text/Language.h"
 #include "game/data/Competition.h"
 #include "game/data/MatchInfo.h"
-#include "game/presentation/Hud.h"
+#include "game/presentation/hud/Hud.h"
+#include "game/presentation/hud/HudReplay.h"
 #include "game/presentation/Replay.h"
 #include "game/common/BigFileWrapper.h"
 #include "game/common/FileWrapper.h"
@@ -565,8 +566,8 @@ intptr_t Core_WindowProc(OsWindow *window, int32_t kind, intptr_t wParam, intptr
     case OSMSG_ACTIVATE_APP:
         if (MatchFlow_GetState() == MATCHFLOW_MATCH_RUNNING && MatchInfo_GetRoundKind() == ROUND_REPLAY &&
             Replay_GetCameraState() != REPLAYCAMERA_USER) {
-            Replay_ResetControlButtons();
-            Hud_SetPanelLayout(2);
+            Hud_ReplayPlayPauseIcon(0);
+            Hud_ReplayControlsSelect(2);
             Replay_TogglePause();
         }
         Core_SetInactive(wParam ? 0 : 1);

@@ -57,7 +57,7 @@
 #include "game/presentation/Audio.h"
 #include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/KeeperHold.h"
-#include "game/presentation/Hud.h"
+#include "game/presentation/hud/Hud.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
 #include "game/rules/ChallengeEval.h"

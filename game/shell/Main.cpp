@@ -15,7 +15,7 @@
 #include "game/data/SaveGame.h"
 #include "game/data/WorldDb.h"
 #include "game/presentation/Audio.h"
-#include "game/presentation/Hud.h"
+#include "game/presentation/hud/Hud.h"
 #include "game/screens/MatchOverlay.h"
 #include "game/screens/SaveFlow.h"
 #include "game/screens/StartScrn.h"
@@ -192,6 +192,7 @@ void Main_GameInitialise()
     Layout_Init();
     // The layout menus' file, colour set and packs; the HUD reads the same file.
     Layout_LoadMenuData();
+    Hud_Init();
     View_PreInit();
     PadMap_InitTimers();
     PadMap_Init(ConfigPc_GetPlayers());

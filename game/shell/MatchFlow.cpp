@@ -17,7 +17,7 @@
 #include "game/match/TeamStats.h"
 #include "game/presentation/AudioDirector.h"
 #include "game/presentation/cutscene/Cutscene.h"
-#include "game/presentation/Hud.h"
+#include "game/presentation/hud/Hud.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
 #include "game/rules/Restart.h"
@@ -26,6 +26,7 @@
 #include "game/common/MatchDevTool.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/layout/Layout.h"
+#include "game/ui/layout/LayoutData.h"
 #include "game/ui/menu/MenuNav.h"
 #include "game/ui/menu/PadMap.h"
 #include "game/ui/frontend/Screen.h"
@@ -56,8 +57,18 @@ void PauseNow(int port, int notice)
 
 // The match torn down and the front end told; shared by leaving on request
 // and leaving from state 4.
+// The UI packs the match's HUD draws from: the generic "gen" and "osd"
+// packs and the edition's "gen", "load" and "osd".
+void LoadInGamePacks()
+{
+    constexpr int kGeneric = 0, kEdition = 1, kGen = 1, kLoad = 2, kOsd = 3;
+    const int packs[][2] = {{kGeneric, kGen}, {kGeneric, kOsd}, {kEdition, kGen}, {kEdition, kLoad}, {kEdition, kOsd}};
+    for (const auto &p : packs) Layout_LoadTexturePack(p[0], p[1]);
+}
+
 void TearDownMatch()
 {
+    Hud_Stop();
     PadMap_ClearPortsInUse();
     PadMap_ClearPortAssignments();
     StateRender_SetState(STATERENDER_POST_MATCH, nullptr);
@@ -215,6 +226,8 @@ void MatchFlow_StartMatch()
     Handler_Init();
     Hud_ResetState();
     Hud_InitMatchInfo();
+    LoadInGamePacks();
+    Hud_Start();
 }
 
 void MatchFlow_LeaveMatch()

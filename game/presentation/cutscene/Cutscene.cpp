@@ -24,7 +24,7 @@
 #include "Core/text/Font.h"
 #include "game/common/Tweak.h"
 #include "game/presentation/AudioDirector.h"
-#include "game/presentation/Hud.h"
+#include "game/presentation/hud/Hud.h"
 #include "game/presentation/MatchFacts.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/audio/CrowdAtmosphere.h"

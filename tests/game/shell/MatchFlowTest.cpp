@@ -9,7 +9,7 @@
 #include "game/match/TeamStats.h"
 #include "game/presentation/AudioDirector.h"
 #include "game/presentation/cutscene/Cutscene.h"
-#include "game/presentation/Hud.h"
+#include "game/presentation/hud/Hud.h"
 #include "game/characters/Man.h"
 #include "game/match/TeamMgmt.h"
 #include "game/world/camera/View.h"

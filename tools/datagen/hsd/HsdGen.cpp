@@ -1,13 +1,18 @@
 // hsdgen <HSDExpNw.bin> [<HSDPal.bin> <pack folder> <edition prefix>]:
 // writes the default HSD layout file and, when asked, the 23 colour sets and
 // the UI texture packs. Scene 10 holds the DEBUG MENU page (its frame in
-// group 0, bank 1's rows in group 1); scene 14 is a sample page with a list,
+// group 0, bank 1's rows in group 1); scene 6 is a sample page with a list,
 // a counter and a slider, and group 2 a panel placed as record instances.
+// Scenes 11 to 14 are the match HUD's four screens, under the keys of
+// HudKeys.h.
 // Scene 3 holds the save and load flow's two pages: the storage-device page
 // on panel layer 3 and the slot page (list, details, decorations) on layer 2.
 // Every output is read back through the game's own readers before it is
 // written.
 #include "Core/file/BigFile.h"
+#include "game/presentation/hud/Hud.h"
+#include "game/presentation/hud/HudKeys.h"
+#include "game/ui/hsd/HsdText.h"
 #include "game/ui/hsd/HsdUi.h"
 #include "game/ui/layout/LayoutData.h"
 #include "game/ui/layout/LayoutMenu.h"
@@ -22,7 +27,7 @@
 namespace {
 
 constexpr int kDebugMenuScene = 10;
-constexpr int kSampleScene = 14;
+constexpr int kSampleScene = 6;
 constexpr int kSaveScene = 3;
 // Panel layers of the save pages, and the one that holds the popup texts
 // (they are only ever emptied: the popups themselves are script-drawn).
@@ -129,6 +134,179 @@ void SavePages(HsdWriterPayload &page)
         page.texts.push_back(Label(key, 320, 200 + 12 * (int)(key - 10009), kCentre, kPopupTextLayer, 3));
 }
 
+
+// ---- the match HUD's screens -----------------------------------------------------------
+
+// Colour entries of the HUD: a dark panel, opaque white (dots, arrows,
+// bars; code recolours them) and the black letterbox.
+constexpr uint16_t kHudPanel = 0, kHudWhite = 3, kHudBlack = 4;
+constexpr uint16_t kPlainTexture = 185;
+constexpr int kHudTextColour = 3;
+
+HsdWriterElement HudBox(uint32_t key, int x, int y, int w, int h, int layer, uint16_t colour, int bucket = 1)
+{
+    HsdWriterElement e = Box(key, x, y, w, h, layer, bucket, colour);
+    e.texture = kPlainTexture;
+    return e;
+}
+
+// A text the code fills: created on demand, so the scene builds none itself.
+HsdWriterText HudText(uint32_t key, int x, int y, int flags, int layer)
+{
+    HsdWriterText t = Label(key, x, y, flags, layer, 3);
+    t.onDemand = 1;
+    t.colour = kHudTextColour;
+    t.shadow = 1;
+    return t;
+}
+
+void CompareBar(HsdWriterPayload &p, uint32_t step, int y, int layer)
+{
+    p.texts.push_back(HudText(HUDKEY_COMPARE_LABEL + step, 320, y, kCentre, layer));
+    p.texts.push_back(HudText(HUDKEY_COMPARE_LEFT + step, 150, y + 14, kLeft, layer));
+    p.texts.push_back(HudText(HUDKEY_COMPARE_RIGHT + step, 474, y + 14, kLeft, layer));
+    p.elements.push_back(HudBox(HUDKEY_COMPARE_BAR_LEFT + step, 190, y + 16, 130, 8, layer, kHudWhite));
+    p.elements.push_back(HudBox(HUDKEY_COMPARE_BAR_RIGHT + step, 320, y + 16, 130, 8, layer, kHudPanel));
+}
+
+void PlayScene(HsdWriterPayload &p)
+{
+    // Score bar: frame and names on the main layer, scores on the sliding
+    // layer, the clock on the detail layer, the stoppage tab below it.
+    p.elements.push_back(HudBox(HUDKEY_SCORE_FRAME, 20, 20, 200, 24, HUD_PLAY_SCORE_MAIN_LAYER, kHudPanel, 0));
+    p.texts.push_back(HudText(HUDKEY_SCORE_HOME_NAME, 25, 24, kLeft, HUD_PLAY_SCORE_MAIN_LAYER));
+    p.texts.push_back(HudText(HUDKEY_SCORE_AWAY_NAME, 140, 24, kLeft, HUD_PLAY_SCORE_MAIN_LAYER));
+    p.texts.push_back(HudText(HUDKEY_SCORE_HOME, 100, 24, kLeft, HUD_PLAY_SCORE_LAYER));
+    p.texts.push_back(HudText(HUDKEY_SCORE_DASH, 114, 24, kLeft, HUD_PLAY_SCORE_LAYER));
+    p.texts.push_back(HudText(HUDKEY_SCORE_AWAY, 124, 24, kLeft, HUD_PLAY_SCORE_LAYER));
+    p.elements.push_back(HudBox(HUDKEY_CLOCK_FRAME, 20, 46, 64, 20, HUD_PLAY_SCORE_DETAIL_LAYER, kHudPanel, 0));
+    p.texts.push_back(HudText(HUDKEY_CLOCK_MINUTES, 26, 49, kLeft, HUD_PLAY_SCORE_DETAIL_LAYER));
+    p.texts.push_back(HudText(HUDKEY_CLOCK_COLON, 48, 49, kLeft, HUD_PLAY_SCORE_DETAIL_LAYER));
+    p.texts.push_back(HudText(HUDKEY_CLOCK_SECONDS, 54, 49, kLeft, HUD_PLAY_SCORE_DETAIL_LAYER));
+    p.elements.push_back(HudBox(HUDKEY_STOPPAGE_TAB, 86, 46, 60, 20, HUD_PLAY_STOPPAGE_LAYER, kHudPanel, 0));
+    p.texts.push_back(HudText(HUDKEY_STOPPAGE_TEXT, 92, 49, kLeft, HUD_PLAY_STOPPAGE_DETAIL_LAYER));
+    // Team information, one record per team.
+    for (int t = 0; t < 2; t++) {
+        const int x = t == 0 ? 20 : 440, layer = HUD_PLAY_TEAM_LAYER + t;
+        p.elements.push_back(HudBox(HUDKEY_TEAM_FRAME + (uint32_t)t, x, 430, 180, 30, layer, kHudPanel, 0));
+        p.texts.push_back(HudText(HUDKEY_TEAM_NUMBER + (uint32_t)t, x + 6, 434, kLeft, layer));
+        p.texts.push_back(HudText(HUDKEY_TEAM_NAME + (uint32_t)t, x + 34, 434, kLeft, layer));
+        p.elements.push_back(HudBox(HUDKEY_TEAM_POWER + (uint32_t)t, x + 6, 450, 168, 3, layer, kHudWhite));
+        p.elements.push_back(HudBox(HUDKEY_TEAM_STAMINA + (uint32_t)t, x + 6, 455, 168, 3, layer, kHudWhite));
+    }
+    // Radar, upright: the pitch's length runs down the frame.
+    p.elements.push_back(HudBox(HUDKEY_RADAR_FRAME, 552, 318, 68, 104, HUD_PLAY_RADAR_LAYER, kHudPanel, 0));
+    for (uint32_t i = 0; i < 22; i++)
+        p.elements.push_back(HudBox(HUDKEY_RADAR_DOT + i, 580, 360, 4, 4, HUD_PLAY_RADAR_LAYER, kHudWhite, 2));
+    p.elements.push_back(HudBox(HUDKEY_RADAR_BALL, 584, 368, 4, 4, HUD_PLAY_RADAR_LAYER, kHudWhite, 2));
+    // Player indicators: four arrows and a number per port.
+    for (uint32_t port = 0; port < 4; port++) {
+        for (uint32_t e = 0; e < 4; e++)
+            p.elements.push_back(HudBox(HUDKEY_INDICATOR_ARROW + port * 4 + e, 300, 240, 16, 16,
+                                        HUD_PLAY_INDICATOR_LAYER, kHudWhite, 2));
+        p.texts.push_back(HudText(HUDKEY_INDICATOR_NUMBER + port, 300, 240, kCentre, HUD_PLAY_INDICATOR_LAYER));
+    }
+}
+
+void CutsceneScene(HsdWriterPayload &p)
+{
+    // The title: names and "VS" on layer 8 (slides up), round and venue on
+    // layer 9 (slides down), the bar behind on layer 8, fading detail on 7.
+    p.elements.push_back(HudBox(HUDKEY_TITLE_BAR, 0, 340, 640, 36, 8, kHudPanel, 0));
+    p.texts.push_back(HudText(HUDKEY_TITLE_HOME, 300, 350, kLeft | 0, 8));
+    p.texts.back().printFlags = 16; // right edge at x
+    p.texts.push_back(HudText(HUDKEY_TITLE_VS, 308, 350, kLeft, 8));
+    p.texts.push_back(HudText(HUDKEY_TITLE_AWAY, 340, 350, kLeft, 8));
+    p.texts.push_back(HudText(HUDKEY_TITLE_ROUND, 320, 300, kCentre, 9));
+    p.texts.push_back(HudText(HUDKEY_TITLE_STADIUM, 320, 316, kCentre, 7));
+    p.texts.push_back(HudText(HUDKEY_CONTINUE, 320, 470, kCentre, 0));
+    // The team sheet: frame (layer 6), team name (4), names (1), numbers (3).
+    p.elements.push_back(HudBox(HUDKEY_SHEET_FRAME, 180, 60, 280, 400, 6, kHudPanel, 0));
+    p.texts.push_back(HudText(HUDKEY_SHEET_TEAM, 320, 68, kCentre, 4));
+    for (uint32_t row = 0; row < 16; row++) {
+        const int y = 96 + 22 * (int)row + (row >= 11 ? 8 : 0);
+        p.texts.push_back(HudText(HUDKEY_SHEET_NUMBER + row, 196, y, kLeft, 3));
+        p.texts.push_back(HudText(HUDKEY_SHEET_NAME + row, 230, y, kLeft, 1));
+    }
+}
+
+void ReplayScene(HsdWriterPayload &p)
+{
+    p.elements.push_back(HudBox(HUDKEY_LETTERBOX_TOP, 0, 0, 640, 40, 1, kHudBlack, 0));
+    p.elements.push_back(HudBox(HUDKEY_LETTERBOX_BOTTOM, 0, 472, 640, 40, 2, kHudBlack, 0));
+    p.texts.push_back(HudText(HUDKEY_REPLAY_CAPTION, 320, 12, kCentre, 10));
+    p.elements.push_back(HudBox(HUDKEY_PROGRESS_FILL, 220, 490, 200, 6, 2, kHudWhite));
+    p.elements.push_back(HudBox(HUDKEY_PROGRESS_MARKER, 418, 486, 4, 14, 2, kHudWhite, 2));
+    p.elements.push_back(HudBox(HUDKEY_GOAL_FRAME, 20, 60, 80, 24, 4, kHudPanel, 0));
+    p.texts.push_back(HudText(HUDKEY_GOAL_TIME, 26, 64, kLeft, 4));
+    p.texts.push_back(HudText(HUDKEY_GOAL_TIME_SECOND, 106, 64, kLeft, 6));
+    // The replay-control row: 14 icons and the play/pause button's second look.
+    for (uint32_t n = 0; n <= 14; n++) {
+        const uint32_t key = 13100 + 2 * n;
+        const int x = n < 14 ? 40 + 40 * (int)n : 40 + 80;
+        p.elements.push_back(HudBox(key, x, 440, 32, 24, n < 14 ? 11 : 12, kHudPanel, 1));
+        p.elements.push_back(HudBox(key + 1, x, 440, 32, 24, n < 14 ? 12 : 12, kHudWhite, 2));
+    }
+}
+
+void ResultScene(HsdWriterPayload &p)
+{
+    p.elements.push_back(HudBox(HUDKEY_RESULT_FRAME, 100, 50, 440, 40, 1, kHudPanel, 0));
+    p.texts.push_back(HudText(HUDKEY_RESULT_HOME_NAME, 280, 62, 16, 1));
+    p.texts.push_back(HudText(HUDKEY_RESULT_HOME_SCORE, 300, 62, kLeft, 1));
+    p.texts.push_back(HudText(HUDKEY_RESULT_DASH, 316, 62, kLeft, 1));
+    p.texts.push_back(HudText(HUDKEY_RESULT_AWAY_SCORE, 330, 62, kLeft, 1));
+    p.texts.push_back(HudText(HUDKEY_RESULT_AWAY_NAME, 350, 62, kLeft, 1));
+    p.texts.push_back(HudText(HUDKEY_RESULT_TITLE, 320, 100, kCentre, 2));
+    p.texts.push_back(HudText(HUDKEY_RESULT_CONTINUE, 540, 470, kCentre, 2));
+    p.texts.push_back(HudText(HUDKEY_RESULT_BACK, 100, 470, kCentre, 2));
+    p.elements.push_back(HudBox(HUDKEY_RESULT_FRAME + 1u, 80, 120, 480, 330, 19, kHudPanel, 0));
+    for (uint32_t n = 0; n < (uint32_t)HUD_SCORER_LINES; n++) {
+        p.texts.push_back(HudText(HUDKEY_SCORER_HOME + n, 96, 130 + 14 * (int)n, kLeft, HUD_RESULT_SCORER_LAYER));
+        p.texts.push_back(HudText(HUDKEY_SCORER_AWAY + n, 336, 130 + 14 * (int)n, kLeft, HUD_RESULT_SCORER_LAYER));
+    }
+    CompareBar(p, 0, 150, 14);
+    for (uint32_t n = 0; n < (uint32_t)HUD_STATISTICS_BARS; n++)
+        CompareBar(p, HUDKEY_COMPARE_STEP * (n + 1), 130 + 42 * (int)n, 6 + (int)n);
+}
+
+// Every key the HUD's code names is found in its scene.
+bool CheckHudKeys()
+{
+    struct Expect {
+        int scene, list;
+        uint32_t first, count;
+    };
+    const Expect expects[] = {
+        {HUD_SCENE_PLAY, HSD_LIST_ELEMENTS, HUDKEY_SCORE_FRAME, 1},
+        {HUD_SCENE_PLAY, HSD_LIST_TEXTS, HUDKEY_SCORE_HOME_NAME, 8},
+        {HUD_SCENE_PLAY, HSD_LIST_ELEMENTS, HUDKEY_STOPPAGE_TAB, 1},
+        {HUD_SCENE_PLAY, HSD_LIST_TEXTS, HUDKEY_STOPPAGE_TEXT, 1},
+        {HUD_SCENE_PLAY, HSD_LIST_TEXTS, HUDKEY_TEAM_NAME, 2},
+        {HUD_SCENE_PLAY, HSD_LIST_TEXTS, HUDKEY_TEAM_NUMBER, 2},
+        {HUD_SCENE_PLAY, HSD_LIST_ELEMENTS, HUDKEY_RADAR_FRAME, 24},
+        {HUD_SCENE_PLAY, HSD_LIST_ELEMENTS, HUDKEY_INDICATOR_ARROW, 16},
+        {HUD_SCENE_PLAY, HSD_LIST_TEXTS, HUDKEY_INDICATOR_NUMBER, 4},
+        {HUD_SCENE_CUTSCENE, HSD_LIST_TEXTS, HUDKEY_TITLE_HOME, 5},
+        {HUD_SCENE_CUTSCENE, HSD_LIST_TEXTS, HUDKEY_SHEET_NAME, 16},
+        {HUD_SCENE_CUTSCENE, HSD_LIST_TEXTS, HUDKEY_SHEET_NUMBER, 16},
+        {HUD_SCENE_REPLAY, HSD_LIST_ELEMENTS, HUDKEY_LETTERBOX_TOP, 2},
+        {HUD_SCENE_REPLAY, HSD_LIST_ELEMENTS, HUDKEY_PROGRESS_FILL, 2},
+        {HUD_SCENE_REPLAY, HSD_LIST_TEXTS, HUDKEY_GOAL_TIME, 2},
+        {HUD_SCENE_RESULT, HSD_LIST_TEXTS, HUDKEY_RESULT_HOME_NAME, 8},
+        {HUD_SCENE_RESULT, HSD_LIST_TEXTS, HUDKEY_SCORER_HOME, (uint32_t)HUD_SCORER_LINES},
+        {HUD_SCENE_RESULT, HSD_LIST_TEXTS, HUDKEY_SCORER_AWAY, (uint32_t)HUD_SCORER_LINES},
+    };
+    bool ok = true;
+    for (const Expect &e : expects)
+        for (uint32_t k = e.first; k < e.first + e.count; k++)
+            if (!HsdUi_FindDefinition(e.scene, e.list, k, nullptr)) {
+                std::fprintf(stderr, "hsdgen: key %u missing from HUD scene %d\n", k, e.scene);
+                ok = false;
+            }
+    return ok;
+}
+
 HsdWriterFile Layout()
 {
     HsdWriterFile f;
@@ -213,7 +391,16 @@ HsdWriterFile Layout()
         cursor.colour[c] = 2;
         cursor.alpha[c] = 160;
     }
-    f.colours = {dark, bar, cursor};
+    HsdWriterColourEntry white, black;
+    for (int c = 0; c < 4; c++) {
+        white.colour[c] = 3;
+        black.colour[c] = 0;
+    }
+    f.colours = {dark, bar, cursor, white, black};
+    CutsceneScene(f.scenes[HUD_SCENE_CUTSCENE]);
+    ResultScene(f.scenes[HUD_SCENE_RESULT]);
+    ReplayScene(f.scenes[HUD_SCENE_REPLAY]);
+    PlayScene(f.scenes[HUD_SCENE_PLAY]);
 
     SavePages(f.scenes[kSaveScene]);
     return f;
@@ -259,8 +446,10 @@ bool WriteFile(const std::string &path, const std::vector<uint8_t> &data)
 }
 
 // Image counts of the generic packs (fe, gen, load, osd, tr): "gen" holds
-// slot 185, the layout menus' fallback; the edition's packs follow.
-const int kGenericImages[LAYOUT_PACK_PARTS] = {40, 150, 8, 8, 8};
+// slot 185, the layout menus' fallback, and the HUD's routine icons (181 to
+// 184); "osd" (198 to 237) the HUD's arrows and markers (207 to 209, 236,
+// 237); the edition's packs follow.
+const int kGenericImages[LAYOUT_PACK_PARTS] = {40, 150, 8, 40, 8};
 constexpr int kEditionImages = 4;
 const char *const kPartNames[LAYOUT_PACK_PARTS] = {"fe", "gen", "load", "osd", "tr"};
 
@@ -375,6 +564,7 @@ int main(int argc, char **argv)
         return 1;
     }
     if (!CheckSavePageKeys()) return 1;
+    if (!CheckHudKeys()) return 1;
     FILE *out = std::fopen(argv[1], "wb");
     if (!out || std::fwrite(file.data(), 1, file.size(), out) != file.size() || std::fclose(out) != 0) {
         std::fprintf(stderr, "hsdgen: cannot write %s\n", argv[1]);

@@ -89,12 +89,12 @@ void RunDebugMenu(Screen &screen)
     ASSERT_EQ(Layout_IsMenuDataLoaded(), 1);
     EXPECT_EQ(Layout_GetMenuSceneCount(), 15);
     EXPECT_EQ(Layout_GetPageElementCount(), 1);
-    EXPECT_EQ(Layout_GetColourEntryCount(), 3);
+    EXPECT_EQ(Layout_GetColourEntryCount(), 5);
     EXPECT_EQ(Layout_GetPaletteColour(2) & 0xFFFFFFu, kHighlight);
     EXPECT_EQ(Layout_GetPaletteColour(0), 0xFF101825u); // the "eng" edition's set 5
     EXPECT_EQ(Layout_GetPackFirstSlot(LAYOUT_PASS_GENERIC, LAYOUT_PACK_GEN), 40);
     EXPECT_EQ(Layout_GetPackCount(LAYOUT_PASS_GENERIC, LAYOUT_PACK_GEN), 150);
-    EXPECT_EQ(Layout_GetPackFirstSlot(LAYOUT_PASS_EDITION, LAYOUT_PACK_FE), 214);
+    EXPECT_EQ(Layout_GetPackFirstSlot(LAYOUT_PASS_EDITION, LAYOUT_PACK_FE), 246);
 
     // A page of its own on port 1, the generic "gen" pack's textures.
     Layout_CloseMenu();
@@ -173,7 +173,7 @@ void RunList(Screen &screen)
     Layout_SetActivePort(kPort);
     PanelTween_ShowAllNow();
     PanelTween_ActivateAll();
-    ASSERT_EQ(Layout_ShowScene(14), 0);
+    ASSERT_EQ(Layout_ShowScene(6), 0);
     LayoutScreenCallbacks table{};
     Layout_SetScreenCallbacks(&table);
     Layout_SetListCount(40600, 6);

@@ -1,0 +1,593 @@
+#include "game/presentation/hud/HudPanels.h"
+
+#include "Core/graphics/Blitter3D.h"
+#include "Core/graphics/Texture.h"
+#include "Core/scene/Camera.h"
+#include "Core/system/CRand.h"
+#include "Core/text/Font.h"
+#include "game/characters/Man.h"
+#include "game/control/PowerBar.h"
+#include "game/control/Selection.h"
+#include "game/data/GameSettings.h"
+#include "game/data/MatchInfo.h"
+#include "game/data/MatchPlayer.h"
+#include "game/data/WorldDb.h"
+#include "game/match/Ball.h"
+#include "game/match/BallPath.h"
+#include "game/match/BallTypes.h"
+#include "game/match/Condition.h"
+#include "game/match/FrameTiming.h"
+#include "game/match/SetPieceState.h"
+#include "game/match/Footballer.h"
+#include "game/match/MatchEntities.h"
+#include "game/presentation/Presentation.h"
+#include "game/presentation/hud/Hud.h"
+#include "game/presentation/hud/HudKeys.h"
+#include "game/ui/hsd/HsdText.h"
+#include "game/ui/hsd/HsdTween.h"
+#include "game/ui/hsd/HsdUi.h"
+#include "game/ui/layout/LayoutData.h"
+
+#include <cstdio>
+#include <initializer_list>
+
+namespace {
+
+// Panel masks of the state-1 variants.
+constexpr uint32_t kMaskNormal = 0x1C1F, kMaskNormalCareer = 0x3C1F, kMaskFeatured = 0x480, kMaskAiming = 0x1513,
+                   kMaskSubstitution = 0x4C0, kMaskShootout = 0x432, kMaskStatistics = 0x600;
+constexpr uint32_t kNeverShown = 1u << HUD_PANEL_RADAR2 | 1u << HUD_PANEL_LAYER28;
+enum PlayVariant {
+    VARIANT_NORMAL = 0,
+    VARIANT_FEATURED = 1,
+    VARIANT_AIMING = 2,
+    VARIANT_SUBSTITUTION = 3,
+    VARIANT_FEATURED_START = 4,
+    VARIANT_FEATURED_FIVE = 5,
+    VARIANT_SHOOTOUT = 6,
+    VARIANT_STATISTICS = 7,
+};
+
+// Trigger minutes of the latest-scores ticker.
+constexpr int kTriggerMinutes[4] = {14, 29, 59, 74};
+constexpr int kTriggerSpread = 6;
+
+// Indicator geometry.
+constexpr float kSafeLeft = 20.0f, kSafeRight = 620.0f, kSafeTop = 20.0f, kSafeBottom = 460.0f;
+constexpr float kNoModelHeight = 1.8f, kAboveHead = 0.81f;
+constexpr float kArrowOffset = 16.0f, kArrowFarOffset = 32.0f;
+constexpr int kAssignHome = 0, kAssignAway = 1;
+constexpr int kStepKindPause = 3;
+constexpr int kLabelFont = 3;
+constexpr uint32_t kLabelFlags = 17;
+constexpr int kLightSum = 100;
+// UI pack textures of the indicator arrows.
+constexpr int kArrowCareerCaller = 236, kArrowCareer = 237, kArrowSide = 209, kArrowUpDown = 207;
+constexpr int kLandingMarkerTexture = 208;
+// The landing marker: a 1.6 m square on the ground round the bounce, shown
+// while the ball is above 1 m and outside the presentation's scene 18.
+constexpr float kMarkerHalf = 0.8f, kMarkerLift = 0.02f, kMarkerMinBallHeight = 1.0f;
+constexpr int kSceneNoMarker = 18;
+
+constexpr int kFadeMs = 300, kDetailMs = 150, kSlideMs = 300;
+constexpr int kColourAway = 63;
+constexpr int kColourBooked = 37;
+// Team information: the power bar's fall per update is 0.001 x the ticks a
+// second; the stamina bar rises in by 0.002 a millisecond once shown.
+constexpr float kPowerFall = 0.001f, kStaminaRisePerMs = 0.002f;
+constexpr int kRoundPlayedTime = 7;
+
+struct Panels {
+    uint32_t shown;
+    int built;
+    int scoreReady, stoppageAnnounced;
+    uint16_t homeScore, awayScore, minutes, seconds, stoppage;
+    uint16_t focusName[2], focusNumber[2];
+    int powerFill[2], staminaFill[2];
+    float powerWidth[2], staminaWidth[2];
+    float powerLeft[2], staminaLeft[2], powerTop[2], staminaTop[2];
+    float power[2];
+    float staminaFade;
+    int teamReady;
+    int radarDot[23];
+    int arrow[HUD_PORTS][4];
+    uint16_t portNumber[HUD_PORTS];
+    int triggers[4];
+};
+Panels s_panels;
+HudPlayerIndicator s_indicators[HUD_PORTS] = {
+    {HUD_EDGE_NONE, 0, 0, 0}, {HUD_EDGE_NONE, 0, 0, 0}, {HUD_EDGE_NONE, 0, 0, 0}, {HUD_EDGE_NONE, 0, 0, 0}};
+
+void SetNumber(uint16_t text, const char *format, int value)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    HsdText_SetText(text, buffer);
+}
+
+void FadeLayer(int layer, int duration, void (*onEnd)(void *))
+{
+    const HsdLayer *l = HsdUi_GetLayer(layer);
+    if (!l) return;
+    HsdUi_SetLayerAlpha(layer, 0);
+    HsdUi_ShowLayer(layer);
+    HsdTransitionDesc d;
+    HsdUi_InitTransitionDesc(&d);
+    d.layer = layer;
+    d.targetOffsetX = l->offsetX;
+    d.targetOffsetY = l->offsetY;
+    d.targetAlpha = 255;
+    d.duration = (float)duration;
+    d.onEnd = onEnd;
+    HsdUi_StartTransition(&d);
+}
+
+// ---- panel 0, score bar -------------------------------------------------------------
+
+void ScoreReady(void *) { s_panels.scoreReady = 1; }
+void ScoreDetailIn(void *) { FadeLayer(HUD_PLAY_SCORE_DETAIL_LAYER, kDetailMs, ScoreReady); }
+void ScoreSlideIn(void *)
+{
+    float fx, fy, fw, fh;
+    HsdUi_GetDefinitionRect(HUDKEY_SCORE_FRAME, &fx, &fy, &fw, &fh);
+    HsdUi_SetLayerOffset(HUD_PLAY_SCORE_LAYER, -fw, 0.0f);
+    HsdUi_SetLayerClip(HUD_PLAY_SCORE_LAYER, 1, fx, HSD_SPACE_WIDTH, 0.0f, HSD_SPACE_HEIGHT);
+    HsdUi_ShowLayer(HUD_PLAY_SCORE_LAYER);
+    HsdTransitionDesc d;
+    HsdUi_InitTransitionDesc(&d);
+    d.layer = HUD_PLAY_SCORE_LAYER;
+    d.targetAlpha = 255;
+    d.duration = (float)kSlideMs;
+    d.onEnd = [](void *) {
+        HsdUi_SetLayerClip(HUD_PLAY_SCORE_LAYER, 0, 0, 0, 0, 0);
+        ScoreDetailIn(nullptr);
+    };
+    HsdUi_StartTransition(&d);
+}
+
+void ScoreCreate()
+{
+    s_panels.homeScore = HsdText_Create(HUDKEY_SCORE_HOME);
+    s_panels.awayScore = HsdText_Create(HUDKEY_SCORE_AWAY);
+    s_panels.minutes = HsdText_Create(HUDKEY_CLOCK_MINUTES);
+    s_panels.seconds = HsdText_Create(HUDKEY_CLOCK_SECONDS);
+    s_panels.stoppage = HsdText_Create(HUDKEY_STOPPAGE_TEXT);
+    HsdText_CreateWithText(HUDKEY_SCORE_HOME_NAME, Hud_GetTeamName(0, 1));
+    const uint16_t away = HsdText_CreateWithText(HUDKEY_SCORE_AWAY_NAME, Hud_GetTeamName(1, 1));
+    HsdText_SetPaletteColour(away, kColourAway);
+    HsdText_SetPaletteColour(s_panels.awayScore, kColourAway);
+    HsdText_CreateWithText(HUDKEY_SCORE_DASH, "-");
+    HsdText_CreateWithText(HUDKEY_CLOCK_COLON, ":");
+    const int frame = HsdUi_FindElement(HUDKEY_SCORE_FRAME);
+    const float width = 5.0f + HsdText_GetTextWidth(HsdText_FindByKey(HUDKEY_SCORE_HOME_NAME)) + 44.0f +
+                        HsdText_GetTextWidth(away) + 5.0f;
+    if (frame >= 0) HsdUi_SetElementWidth(frame, width);
+}
+
+void ScoreShow()
+{
+    s_panels.scoreReady = 0;
+    s_panels.stoppageAnnounced = 0;
+    HsdUi_ResetLayerOffset(HUD_PLAY_SCORE_LAYER);
+    HsdUi_ResetLayerOffset(HUD_PLAY_STOPPAGE_LAYER);
+    HsdUi_SetLayerAlpha(HUD_PLAY_SCORE_DETAIL_LAYER, 0);
+    HsdUi_SetLayerAlpha(HUD_PLAY_STOPPAGE_DETAIL_LAYER, 0);
+    FadeLayer(HUD_PLAY_SCORE_MAIN_LAYER, kFadeMs, ScoreSlideIn);
+}
+
+void ScoreUpdate()
+{
+    SetNumber(s_panels.homeScore, "%d", Hud_GetScore(0, 0));
+    SetNumber(s_panels.awayScore, "%d", Hud_GetScore(1, 0));
+    const int kind7 = MatchInfo_GetRoundKind() == 7;
+    SetNumber(s_panels.minutes, "%02d", Hud_GetClock(kind7 ? HUD_CLOCK_PLAYED_MINUTES : HUD_CLOCK_MINUTES));
+    SetNumber(s_panels.seconds, "%02d", Hud_GetClock(kind7 ? HUD_CLOCK_PLAYED_SECONDS : HUD_CLOCK_SECONDS));
+    const int stoppage = Hud_GetClock(HUD_CLOCK_STOPPAGE);
+    if (stoppage > 0 && !s_panels.stoppageAnnounced && s_panels.scoreReady) {
+        s_panels.stoppageAnnounced = 1;
+        SetNumber(s_panels.stoppage, "%02d:00", stoppage);
+        const int tab = HsdUi_FindElement(HUDKEY_STOPPAGE_TAB);
+        const float height = tab >= 0 ? HsdUi_GetElementHeight(tab) : 0.0f;
+        HsdUi_SetLayerOffset(HUD_PLAY_STOPPAGE_LAYER, 0.0f, -height);
+        HsdUi_ShowLayer(HUD_PLAY_STOPPAGE_LAYER);
+        HsdTransitionDesc d;
+        HsdUi_InitTransitionDesc(&d);
+        d.layer = HUD_PLAY_STOPPAGE_LAYER;
+        d.targetAlpha = 255;
+        d.duration = (float)kSlideMs;
+        d.onEnd = [](void *) { FadeLayer(HUD_PLAY_STOPPAGE_DETAIL_LAYER, kDetailMs, nullptr); };
+        HsdUi_StartTransition(&d);
+    }
+}
+
+void ScoreHide()
+{
+    for (int layer : {HUD_PLAY_SCORE_MAIN_LAYER, HUD_PLAY_SCORE_LAYER, HUD_PLAY_SCORE_DETAIL_LAYER,
+                      HUD_PLAY_STOPPAGE_LAYER, HUD_PLAY_STOPPAGE_DETAIL_LAYER}) {
+        HsdUi_StopTransitions(layer);
+        HsdUi_HideLayer(layer);
+    }
+}
+
+// ---- panel 1, team information --------------------------------------------------------
+
+void TeamCreate()
+{
+    for (int t = 0; t < 2; t++) {
+        s_panels.focusName[t] = HsdText_Create(HUDKEY_TEAM_NAME + (uint32_t)t);
+        s_panels.focusNumber[t] = HsdText_Create(HUDKEY_TEAM_NUMBER + (uint32_t)t);
+        s_panels.powerFill[t] = HsdUi_FindElement(HUDKEY_TEAM_POWER + (uint32_t)t);
+        s_panels.staminaFill[t] = HsdUi_FindElement(HUDKEY_TEAM_STAMINA + (uint32_t)t);
+        s_panels.powerWidth[t] = s_panels.powerFill[t] >= 0 ? HsdUi_GetElementWidth(s_panels.powerFill[t]) : 0.0f;
+        s_panels.staminaWidth[t] = s_panels.staminaFill[t] >= 0 ? HsdUi_GetElementWidth(s_panels.staminaFill[t]) : 0.0f;
+        s_panels.power[t] = 0.0f;
+        float l = 0, r = 0, top = 0, b = 0;
+        if (s_panels.powerFill[t] >= 0) HsdUi_GetElementRect(s_panels.powerFill[t], &l, &r, &top, &b);
+        s_panels.powerLeft[t] = l;
+        s_panels.powerTop[t] = top;
+        l = r = top = b = 0;
+        if (s_panels.staminaFill[t] >= 0) HsdUi_GetElementRect(s_panels.staminaFill[t], &l, &r, &top, &b);
+        s_panels.staminaLeft[t] = l;
+        s_panels.staminaTop[t] = top;
+    }
+}
+void TeamShow()
+{
+    s_panels.teamReady = 0;
+    s_panels.staminaFade = 0.0f;
+    for (int t = 0; t < 2; t++) FadeLayer(HUD_PLAY_TEAM_LAYER + t, kFadeMs, [](void *) { s_panels.teamReady = 1; });
+}
+// A fill of `value` (0..1) of its definition width; the right-hand record's
+// bars fill leftwards from their right end.
+void SetFill(int element, float left, float top, float fullWidth, float value, int rightToLeft)
+{
+    if (element < 0) return;
+    value = value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value;
+    HsdUi_SetElementWidth(element, value * fullWidth);
+    if (rightToLeft) HsdUi_SetElementPosition(element, left + (1.0f - value) * fullWidth, top);
+}
+void TeamUpdate()
+{
+    const int swap = Hud_IsSecondHalf();
+    if (s_panels.teamReady && s_panels.staminaFade < 1.0f && MatchInfo_GetRoundKind() != kRoundPlayedTime) {
+        s_panels.staminaFade += kStaminaRisePerMs * (float)FrameTiming_GetMsPerFrame();
+        if (s_panels.staminaFade > 1.0f) s_panels.staminaFade = 1.0f;
+    }
+    const float fall = kPowerFall * FrameTiming_GetTicksPerSecond();
+    for (int r = 0; r < 2; r++) {
+        const int team = swap ? 1 - r : r;
+        // The shown power follows a rising power at once and falls slowly.
+        const float power = PowerBar_GetPower(team);
+        s_panels.power[team] = power >= s_panels.power[team] ? power : s_panels.power[team] - fall;
+        if (s_panels.power[team] < 0.0f) s_panels.power[team] = 0.0f;
+        SetFill(s_panels.powerFill[r], s_panels.powerLeft[r], s_panels.powerTop[r], s_panels.powerWidth[r], s_panels.power[team], r == 1);
+        const Footballer *f = Selection_GetSelectedMan(team);
+        if (!f) {
+            HsdText_SetText(s_panels.focusName[r], "");
+            HsdText_SetText(s_panels.focusNumber[r], "");
+            SetFill(s_panels.staminaFill[r], s_panels.staminaLeft[r], s_panels.staminaTop[r], s_panels.staminaWidth[r], 0.0f, r == 1);
+            continue;
+        }
+        const int slot = Footballer_GetSlot(f);
+        char name[65];
+        MatchPlayer_FormatShortName(name, team, slot);
+        HsdText_SetText(s_panels.focusName[r], name);
+        SetNumber(s_panels.focusNumber[r], "%02d", MatchPlayer_GetShirtNumber(team, slot));
+        if (Condition_GetBookings(team, slot) > 0) HsdText_SetPaletteColour(s_panels.focusNumber[r], kColourBooked);
+        SetFill(s_panels.staminaFill[r], s_panels.staminaLeft[r], s_panels.staminaTop[r], s_panels.staminaWidth[r],
+                (float)Condition_GetStaminaPercent(team, slot) / 100.0f * s_panels.staminaFade, r == 1);
+    }
+}
+void TeamHide()
+{
+    for (int t = 0; t < 2; t++) HsdUi_HideLayer(HUD_PLAY_TEAM_LAYER + t);
+}
+
+// ---- panel 3, radar -----------------------------------------------------------------------
+
+void RadarCreate()
+{
+    for (int i = 0; i < 23; i++) {
+        s_panels.radarDot[i] = HsdUi_FindElement(HUDKEY_RADAR_DOT + (uint32_t)i);
+        if (i < 22 && s_panels.radarDot[i] >= 0) HsdUi_SetElementColour(s_panels.radarDot[i], Hud_GetTeamColour(i / 11));
+    }
+}
+void RadarShow() { FadeLayer(HUD_PLAY_RADAR_LAYER, kFadeMs, nullptr); }
+void PlaceDot(int element, float x, float z, int clamp)
+{
+    float fl, fr, ft, fb;
+    const int frame = HsdUi_FindElement(HUDKEY_RADAR_FRAME);
+    if (element < 0 || frame < 0) return;
+    HsdUi_GetElementRect(frame, &fl, &fr, &ft, &fb);
+    float rx, ry;
+    Hud_RadarPosition(x, z, clamp, &rx, &ry);
+    const float w = HsdUi_GetElementWidth(element), h = HsdUi_GetElementHeight(element);
+    HsdUi_SetElementPosition(element, ry * (fr - fl) + fl - w * 0.5f, (1.0f - rx) * (fb - ft) + ft - h * 0.5f);
+    HsdUi_ShowElement(element);
+}
+void RadarUpdate()
+{
+    for (int i = 0; i < 22; i++) {
+        const int team = i / 11, slot = i % 11;
+        const int dot = s_panels.radarDot[i];
+        if (dot < 0) continue;
+        const Footballer *f = MatchEntities_GetMan(team, slot);
+        if (!f || !MatchEntities_IsManActive(team, slot)) {
+            HsdUi_HideElement(dot);
+            continue;
+        }
+        const Vector4 *p = Footballer_GetLocation(f);
+        PlaceDot(dot, p->x, p->z, 0);
+    }
+    if (const BallState *ball = MatchEntities_GetBall()) PlaceDot(s_panels.radarDot[22], ball->position.x, ball->position.z, 1);
+}
+void RadarHide() { HsdUi_HideLayer(HUD_PLAY_RADAR_LAYER); }
+
+// ---- panel 4, player indicators ------------------------------------------------------------
+
+void IndicatorsCreate()
+{
+    for (int p = 0; p < HUD_PORTS; p++) {
+        for (int e = 0; e < 4; e++) s_panels.arrow[p][e] = HsdUi_FindElement(HUDKEY_INDICATOR_ARROW + (uint32_t)(p * 4 + e));
+        char number[4];
+        std::snprintf(number, sizeof number, "%d", p + 1);
+        s_panels.portNumber[p] = HsdText_CreateWithText(HUDKEY_INDICATOR_NUMBER + (uint32_t)p, number);
+        HsdText_SetColour(s_panels.portNumber[p], Selection_GetPortColour(p));
+        for (int e = 0; e < 4; e++)
+            if (s_panels.arrow[p][e] >= 0) HsdUi_SetElementColour(s_panels.arrow[p][e], Selection_GetPortColour(p));
+    }
+}
+void IndicatorsShow() { HsdUi_ShowLayer(HUD_PLAY_INDICATOR_LAYER); }
+void IndicatorsUpdate()
+{
+    for (int p = 0; p < HUD_PORTS; p++) {
+        for (int e = 0; e < 4; e++) HsdUi_HideElement(s_panels.arrow[p][e]);
+        HsdText_Hide(s_panels.portNumber[p]);
+        const HudPlayerIndicator &ind = s_indicators[p];
+        if (ind.edge < HUD_EDGE_LEFT || ind.edge > HUD_EDGE_BOTTOM) continue;
+        const int element = s_panels.arrow[p][ind.edge - 1];
+        if (element < 0) continue;
+        const int texture = ind.variant == 1   ? kArrowCareer
+                            : ind.variant == 2 ? kArrowCareerCaller
+                            : ind.edge <= HUD_EDGE_RIGHT ? kArrowSide
+                                                         : kArrowUpDown;
+        if (TextureRecord *look = Layout_GetPackTexture(texture)) HsdUi_SetElementTexture(element, look);
+        // The arrow points at the man from inside the safe area.
+        float x = ind.x, y = ind.y;
+        switch (ind.edge) {
+        case HUD_EDGE_LEFT: y -= kArrowOffset; break;
+        case HUD_EDGE_RIGHT: x -= kArrowFarOffset; y -= kArrowOffset; break;
+        case HUD_EDGE_TOP: x -= kArrowOffset; break;
+        case HUD_EDGE_BOTTOM: x -= kArrowOffset; y -= kArrowFarOffset; break;
+        default: break;
+        }
+        HsdUi_SetElementPosition(element, x, y);
+        HsdUi_ShowElement(element);
+    }
+}
+void IndicatorsHide() { HsdUi_HideLayer(HUD_PLAY_INDICATOR_LAYER); }
+
+struct PanelEntry {
+    void (*create)();
+    void (*show)();
+    void (*hide)();
+    void (*update)();
+};
+const PanelEntry kPanels[HUD_PANELS] = {
+    {ScoreCreate, ScoreShow, ScoreHide, ScoreUpdate},
+    {TeamCreate, TeamShow, TeamHide, TeamUpdate},
+    {nullptr, nullptr, nullptr, nullptr},
+    {RadarCreate, RadarShow, RadarHide, RadarUpdate},
+    {IndicatorsCreate, IndicatorsShow, IndicatorsHide, IndicatorsUpdate},
+    {}, {}, {}, {}, {}, {}, {}, {}, {},
+};
+
+} // namespace
+
+uint32_t Hud_PanelMask(int variant, int careerOnPitch, const HudDisplayOptions *o)
+{
+    uint32_t mask;
+    switch (variant) {
+    case VARIANT_NORMAL: mask = careerOnPitch ? kMaskNormalCareer : kMaskNormal; break;
+    case VARIANT_FEATURED:
+    case VARIANT_FEATURED_START:
+    case VARIANT_FEATURED_FIVE: mask = kMaskFeatured; break;
+    case VARIANT_AIMING: mask = kMaskAiming; break;
+    case VARIANT_SUBSTITUTION: mask = kMaskSubstitution; break;
+    case VARIANT_SHOOTOUT: mask = kMaskShootout; break;
+    case VARIANT_STATISTICS: mask = kMaskStatistics; break;
+    default: mask = 0; break;
+    }
+    if (!o->radar) mask &= ~(1u << HUD_PANEL_RADAR2 | 1u << HUD_PANEL_RADAR);
+    if (!o->scoreBar) mask &= ~(1u << HUD_PANEL_SCORE);
+    if (!o->teamInfo) mask &= ~(1u << HUD_PANEL_TEAM);
+    if (!o->latestScores) mask &= ~(1u << HUD_PANEL_LATEST_SCORES);
+    return mask & ~kNeverShown;
+}
+
+uint32_t Hud_GetPanelMask()
+{
+    const HudDisplayOptions o = {GameSettings_GetOptionAt8(), GameSettings_GetOptionAt12(),
+                                 GameSettings_GetOptionAt16(), GameSettings_GetOptionAt24()};
+    // The career-player mode is not part of this game.
+    return Hud_PanelMask(Hud_GetState1Variant(), 0, &o);
+}
+
+uint32_t Hud_GetShownPanels() { return s_panels.shown; }
+
+void HudPanels_Create()
+{
+    HsdUi_LoadScene(HUD_SCENE_PLAY);
+    HsdUi_HideAllLayers();
+    s_panels.shown = 0;
+    for (const PanelEntry &p : kPanels)
+        if (p.create) p.create();
+    s_panels.built = 1;
+}
+
+void HudPanels_Destroy(void (*onDone)())
+{
+    for (int n = 0; n < HUD_PANELS; n++)
+        if ((s_panels.shown >> n & 1) && kPanels[n].hide) kPanels[n].hide();
+    s_panels.shown = 0;
+    s_panels.built = 0;
+    HsdTween_KillAll();
+    HsdUi_ResetTransitions();
+    if (onDone) onDone();
+}
+
+void HudPanels_Update()
+{
+    if (!s_panels.built) return;
+    const uint32_t old = s_panels.shown, mask = Hud_GetPanelMask();
+    for (int n = 0; n < HUD_PANELS; n++) {
+        const uint32_t bit = 1u << n;
+        if ((mask & bit) && !(old & bit) && kPanels[n].show) kPanels[n].show();
+        if ((old & bit) && !(mask & bit) && kPanels[n].hide) kPanels[n].hide();
+        if ((mask & bit) && kPanels[n].update) kPanels[n].update();
+    }
+    s_panels.shown = mask;
+}
+
+void Hud_InitPanels()
+{
+    // Drawn from the shared generator's sequence without moving it on: the
+    // ticker never shows (there are no other fixtures), and the match's own
+    // draws, and so every recorded match, stay as they were.
+    const uint32_t state = CRand_GetState();
+    for (int n = 0; n < 4; n++) s_panels.triggers[n] = kTriggerMinutes[n] + CRand_Next() % kTriggerSpread;
+    CRand_Seed(state);
+}
+
+int Hud_GetLatestScoresTrigger(int n) { return n >= 0 && n < 4 ? s_panels.triggers[n] : 0; }
+
+int Hud_TallyMarker(int team, int column, int result, const int kicksTaken[2], int stateFlag)
+{
+    if (team < 0 || team > 1 || column < 0 || column >= HUD_TALLY_COLUMNS) return HUD_TALLY_NOT_TAKEN;
+    if (column == HUD_TALLY_COLUMNS - 1) {
+        if (kicksTaken[0] == kicksTaken[1]) {
+            if (!stateFlag) return HUD_TALLY_NOT_TAKEN;
+        } else if (kicksTaken[team] < kicksTaken[1 - team]) {
+            return HUD_TALLY_NOT_TAKEN;
+        }
+    }
+    return result;
+}
+
+// ---- indicators and labels --------------------------------------------------------------------
+
+void Hud_PlaceIndicator(float x, float y, float depth, HudPlayerIndicator *out)
+{
+    if (depth < 0.0f) x = -x;
+    int edge = HUD_EDGE_ON_SCREEN;
+    if (x < kSafeLeft) {
+        x = kSafeLeft;
+        edge = HUD_EDGE_LEFT;
+    } else if (x > kSafeRight) {
+        x = kSafeRight;
+        edge = HUD_EDGE_RIGHT;
+    }
+    if (y < kSafeTop) {
+        y = kSafeTop;
+        edge = HUD_EDGE_TOP;
+    } else if (y > kSafeBottom) {
+        y = kSafeBottom;
+        edge = HUD_EDGE_BOTTOM;
+    }
+    out->edge = edge;
+    out->x = x;
+    out->y = y;
+}
+
+void Hud_UpdatePlayerIndicators()
+{
+    CameraRecord *camera = Camera_GetCurrent();
+    const int pause = Presentation_IsSceneRunning() && Presentation_GetStepKind() == kStepKindPause;
+    for (int port = 0; port < HUD_PORTS; port++) {
+        HudPlayerIndicator &ind = s_indicators[port];
+        ind = HudPlayerIndicator{HUD_EDGE_NONE, 0, 0.0f, 0.0f};
+        const MatchPortEntry *entry = MatchInfo_GetPortEntry(port);
+        if (!entry || (entry->side != kAssignHome && entry->side != kAssignAway) || pause || !camera) continue;
+        const Footballer *f = Selection_GetManOfPad(port);
+        if (!f) continue;
+        const Man *man = Footballer_GetMan(f);
+        Vector4 head = *Footballer_GetLocation(f);
+        if (man) Man_GetHeadPosition(man, &head);
+        const Vector4 *ground = Footballer_GetLocation(f);
+        const Vector4 above = {head.x, ground->y + (man ? Man_GetHeight(man) : kNoModelHeight) + kAboveHead, head.z, 1.0f};
+        Vector4 screen;
+        Camera_ProjectToScreen(camera, &screen, &above);
+        Hud_PlaceIndicator(screen.x, screen.y, screen.z, &ind);
+    }
+}
+
+const HudPlayerIndicator *Hud_GetPlayerIndicator(int port)
+{
+    return port >= 0 && port < HUD_PORTS ? &s_indicators[port] : nullptr;
+}
+
+void Hud_LabelPosition(const HudPlayerIndicator *ind, float *outX, float *outY)
+{
+    float x = ind->x, y = ind->y;
+    switch (ind->edge) {
+    case HUD_EDGE_ON_SCREEN: y -= 15.0f; break;
+    case HUD_EDGE_LEFT: x += 28.0f; y -= 7.0f; break;
+    case HUD_EDGE_RIGHT: x -= 36.0f; y -= 7.0f; break;
+    case HUD_EDGE_TOP: x -= 4.0f; y -= 4.0f; break;
+    case HUD_EDGE_BOTTOM: y -= 10.0f; break;
+    default: break;
+    }
+    *outX = x;
+    *outY = y;
+}
+
+void Hud_DrawPlayerLabels()
+{
+    Hud_UpdatePlayerIndicators();
+    const FontRecord *font = Hud_GetFont(kLabelFont);
+    if (!font) return;
+    for (int port = 0; port < HUD_PORTS; port++) {
+        const HudPlayerIndicator &ind = s_indicators[port];
+        if (ind.edge == HUD_EDGE_NONE) continue;
+        const Footballer *f = Selection_GetManOfPad(port);
+        if (!f) continue;
+        const int team = Footballer_GetTeam(f), slot = Footballer_GetSlot(f);
+        char initials[64];
+        WorldDb_MakeInitials(initials, MatchPlayer_GetFirstName(team, slot), MatchPlayer_GetSurname(team, slot));
+        const uint32_t colour = Selection_GetPortColour(port);
+        float x, y;
+        Hud_LabelPosition(&ind, &x, &y);
+        const int sum = (int)(colour >> 16 & 255) + (int)(colour >> 8 & 255) + (int)(colour & 255);
+        if (sum > kLightSum) Font_Print(font, initials, x + 1.0f, y + 1.0f, kLabelFlags, colour & 0xFF000000u);
+        Font_Print(font, initials, x, y, kLabelFlags, colour);
+    }
+}
+
+void Hud_RenderLandingMarker()
+{
+    if (!(s_panels.shown & 1u << HUD_PANEL_LANDING)) return;
+    const BallState *ball = MatchEntities_GetBall();
+    if (!ball || !BallPath_HasBounce() || ball->position.y <= kMarkerMinBallHeight || Ball_HasBouncedSinceKick(ball) ||
+        (Presentation_IsSceneRunning() && Presentation_GetScene() == kSceneNoMarker) || SetPieceState_IsInProgress())
+        return;
+    TextureRecord *texture = Layout_GetPackTexture(kLandingMarkerTexture);
+    if (!texture) return;
+    int hasBounce = 0;
+    Vector4 bounce{};
+    BallPath_GetBounce(&hasBounce, &bounce);
+    if (!hasBounce) return;
+    Blitter3DQuad q{};
+    const float dx[4] = {-kMarkerHalf, kMarkerHalf, -kMarkerHalf, kMarkerHalf};
+    const float dz[4] = {-kMarkerHalf, -kMarkerHalf, kMarkerHalf, kMarkerHalf};
+    for (int k = 0; k < 4; k++) {
+        q.corner[k][0] = bounce.x + dx[k];
+        q.corner[k][1] = kMarkerLift;
+        q.corner[k][2] = bounce.z + dz[k];
+        q.corner[k][3] = 1.0f;
+        q.u[k] = dx[k] < 0.0f ? 0.0f : 1.0f;
+        q.v[k] = dz[k] < 0.0f ? 0.0f : 1.0f;
+        q.colour[k] = 0xFFFFFFFFu;
+    }
+    Texture_Set(texture, 0);
+    Blitter3D_DrawQuads(&q, 1);
+}
