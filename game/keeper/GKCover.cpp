@@ -332,7 +332,11 @@ void GKCover_ChooseArcParameter(int team)
             // of the band from the +z post and then leading it 0.2 toward
             // the -z post, or 0.15 back, put the spot up to 1.8 m across
             // the line, on the side away from the ball.)
+            // Only points on the ball's side of the aim count: with the
+            // ball level with the goal line both posts lie on its line to
+            // the goal centre, and the far one is behind the aim.
             const float a = fabsf(atan2f(A.x - B.x, A.z - B.z));
+            const float abx = A.x - B.x, abz = A.z - B.z, ab2 = abx * abx + abz * abz;
             bool hit = false;
             float best = GKCOVER_ARC_SEARCH_TOLERANCE, bestC = kept;
             for (int i = 0; i * GKCOVER_ARC_SEARCH_STEP < 2.0f; i++) {
@@ -340,6 +344,7 @@ void GKCover_ChooseArcParameter(int team)
                 r.arcParam = C;
                 Vector4 S;
                 GKCover_GetArcPosition(team, &S);
+                if ((S.x - B.x) * abx + (S.z - B.z) * abz > ab2) continue;
                 const float off = fabsf(fabsf(atan2f(S.x - B.x, S.z - B.z)) - a);
                 if (off < best) {
                     best = off;

@@ -256,6 +256,22 @@ TEST_F(GKCoverTest, FarBallKeepsTheCentreNearBallFollowsItsLine)
     }
 }
 
+// Level with the goal line (or nearly), both posts lie on the ball's line
+// to the goal centre: the spot is the near post's end, never the far one
+// behind the centre.
+TEST_F(GKCoverTest, BallLevelWithTheGoalLineTakesTheNearPost)
+{
+    for (float z : {20.0f, -20.0f, 12.0f, -12.0f}) {
+        for (float fromLine : {0.0f, 0.2f}) {
+            SCOPED_TRACE(testing::Message() << fromLine << " m out, z " << z);
+            arc->arcParam = 1.0f;
+            Ball(fromLine, z);
+            GKCover_ChooseArcParameter(0);
+            EXPECT_GT(Spot().z * z, 0.0f) << "the spot is across the centre from the ball";
+        }
+    }
+}
+
 TEST_F(GKCoverTest, ArcSearchWithoutAHitMakesTheBallTheSpot)
 {
     // Close in and just off the centre line, the ball's line to the goal
