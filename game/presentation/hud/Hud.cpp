@@ -165,16 +165,16 @@ int Hud_ChooseStateFor(const HudSituation *s)
 
 namespace {
 
+// The line-up screen's action for each presentation step parameter 1..5.
+constexpr int kState0VariantOfStep[] = {HUD_STATE0_DEFAULT_VARIANT, HUD_CUT_TITLE_IN, HUD_CUT_SHEET,
+                                        HUD_CUT_SHEET_AWAY,        HUD_CUT_PITCH,    HUD_CUT_PITCH_ALONE};
+
 int State0Variant(const HudSituation *s)
 {
-    switch (s->stepParameter) {
-    case 1: return 0;
-    case 2: return 2;
-    case 3: return 4;
-    case 4: return 3;
-    case 5: return 5;
-    default: return s->stepSecondIs2 ? 1 : HUD_STATE0_DEFAULT_VARIANT;
-    }
+    const int p = s->stepParameter;
+    if (p >= 1 && p < (int)(sizeof kState0VariantOfStep / sizeof kState0VariantOfStep[0]))
+        return kState0VariantOfStep[p];
+    return s->stepSecondIs2 ? HUD_CUT_TITLE_OUT : HUD_STATE0_DEFAULT_VARIANT;
 }
 
 void StoreChoice(int state, const HudSituation *s)

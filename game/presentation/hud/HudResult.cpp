@@ -24,6 +24,16 @@ constexpr int kAggregateLayer = 3;
 constexpr int kPageFrameLayer = 19;
 constexpr int kPossessionLayers[2] = {13, 14};
 constexpr int kStatisticsFrameLayer = 5, kFirstStatisticsLayer = 6, kStatisticsBars = 7;
+// The statistics page's bars, top to bottom.
+enum ResultBar {
+    RESULT_BAR_SHOTS = 0,
+    RESULT_BAR_ON_TARGET = 1,
+    RESULT_BAR_CORNERS = 2,
+    RESULT_BAR_INFRINGEMENTS_1 = 3, // infringement kind 1
+    RESULT_BAR_INFRINGEMENTS_0 = 4, // infringement kind 0
+    RESULT_BAR_BOOKINGS = 5,
+    RESULT_BAR_RED_CARDS = 6,
+};
 constexpr int kPlayerLayers[4] = {15, 16, 17, 18};
 constexpr int kOtherResultsLayers[2] = {20, 21};
 constexpr int kFadeMs = 1;
@@ -206,12 +216,18 @@ void HudResult_Create()
         s_result.statisticsBars[n] = Hud_CompareBarCreate(&d);
         int a = 0, b = 0;
         switch (n) {
-        case 0: a = TeamStats_GetShotsAttempted(0), b = TeamStats_GetShotsAttempted(1); break;
-        case 1: a = TeamStats_GetShotsOnTarget(0), b = TeamStats_GetShotsOnTarget(1); break;
-        case 2: a = TeamStats_GetRestartCount(0, RESTART_CORNER), b = TeamStats_GetRestartCount(1, RESTART_CORNER); break;
-        case 3: a = TeamStats_GetInfringementCount(0, 1), b = TeamStats_GetInfringementCount(1, 1); break;
-        case 4: a = TeamStats_GetInfringementCount(0, 0), b = TeamStats_GetInfringementCount(1, 0); break;
-        case 5: a = TeamStats_GetBookings(0), b = TeamStats_GetBookings(1); break;
+        case RESULT_BAR_SHOTS: a = TeamStats_GetShotsAttempted(0), b = TeamStats_GetShotsAttempted(1); break;
+        case RESULT_BAR_ON_TARGET: a = TeamStats_GetShotsOnTarget(0), b = TeamStats_GetShotsOnTarget(1); break;
+        case RESULT_BAR_CORNERS:
+            a = TeamStats_GetRestartCount(0, RESTART_CORNER), b = TeamStats_GetRestartCount(1, RESTART_CORNER);
+            break;
+        case RESULT_BAR_INFRINGEMENTS_1:
+            a = TeamStats_GetInfringementCount(0, 1), b = TeamStats_GetInfringementCount(1, 1);
+            break;
+        case RESULT_BAR_INFRINGEMENTS_0:
+            a = TeamStats_GetInfringementCount(0, 0), b = TeamStats_GetInfringementCount(1, 0);
+            break;
+        case RESULT_BAR_BOOKINGS: a = TeamStats_GetBookings(0), b = TeamStats_GetBookings(1); break;
         default: a = TeamStats_GetRedCards(0), b = TeamStats_GetRedCards(1); break;
         }
         Hud_CompareBarSet(s_result.statisticsBars[n], null, a, b);

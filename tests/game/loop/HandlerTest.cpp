@@ -105,6 +105,7 @@
 #include "game/control/SetPieceButtons.h"
 #include "game/control/ShotAim.h"
 #include "game/control/Support.h"
+#include "game/presentation/hud/HudPanels.h"
 #include "game/control/Slide.h"
 #include "game/control/Tackle.h"
 #include "game/control/TackleAnim.h"
@@ -538,6 +539,7 @@ const std::vector<HandlerFrameStep> kRenderList = {
     {"BallModel_Render", BallModel_Render, HandlerLists_BallShown},
     {"Environment_RenderTransparent", HandlerLists_RenderEnvironmentTransparent, nullptr},
     {"Selection_RenderMarkers", Selection_RenderMarkers, nullptr},
+    {"Hud_DrawPlayerLabels", Hud_DrawPlayerLabels, nullptr},
     {"ActionMarker_RenderHook", ActionMarker_RenderHook, nullptr},
     {"Support_DrawDebug", Support_DrawDebug, nullptr},
     {"Support_DrawBallIntoSpace", Support_DrawBallIntoSpace, nullptr},

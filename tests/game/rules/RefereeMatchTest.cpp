@@ -7,6 +7,7 @@
 #include "game/match/Ball.h"
 #include "game/match/BallPath.h"
 #include "game/match/MatchClock.h"
+#include "platform/os/OsClock.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
@@ -52,6 +53,10 @@ protected:
     {
         ASSERT_TRUE(MatchRun_PrepareFolders(data, user, 1)) << "the default data set is missing: " << BuiltData();
         started = true;
+        // The game's millisecond clock moves 20 ms a frame (Step), as at the
+        // match's pace: the men's timers must not depend on how fast this
+        // machine runs the frames.
+        OsClock_SetFake(1, 1000000, 1000000);
         MatchRun_StartEngine(data.path);
         // The men and the ball move through the maths library: without it
         // the match does not tick.
@@ -71,6 +76,7 @@ protected:
             TestEngine_Stop();
         }
         MathFunctions_DeInit();
+        OsClock_SetFake(0);
         File_SetDataFolder(nullptr);
         unsetenv("TW_VECTA_DIR");
         unsetenv("TW_DOCUMENTS_DIR");
@@ -84,6 +90,7 @@ struct FrameSeen {
 
 FrameSeen Step()
 {
+    OsClock_AdvanceFake(20000);
     EXPECT_EQ(Main_GameFrame(), 0);
     const RefereeDecision *d = Restart_GetDecision();
     return FrameSeen{RefDecision_GetCode(), MatchPhase_GetState(), d->kind, d->ballOutType, d->team, d->restartType};
