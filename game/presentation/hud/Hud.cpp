@@ -558,6 +558,51 @@ void Hud_BuildScorerLines(int side, const uint8_t *fixture, float width, HudScor
 // ---- labels --------------------------------------------------------------------------------
 
 void Hud_SetFontSource(HudFontSource source) { s_hud.fontSource = source; }
+
+void Hud_FadeLayer(int layer, int from, int to, int ms, void (*onEnd)(void *))
+{
+    const HsdLayer *l = HsdUi_GetLayer(layer);
+    if (!l) return;
+    HsdUi_SetLayerAlpha(layer, from);
+    HsdUi_ShowLayer(layer);
+    HsdTransitionDesc d;
+    HsdUi_InitTransitionDesc(&d);
+    d.layer = layer;
+    d.targetOffsetX = l->offsetX;
+    d.targetOffsetY = l->offsetY;
+    d.targetAlpha = to;
+    d.duration = (float)ms;
+    d.onEnd = onEnd;
+    HsdUi_StartTransition(&d);
+}
+
+void Hud_SlideLayer(int layer, float y, int ms, void (*onEnd)(void *))
+{
+    HsdTransitionDesc d;
+    HsdUi_InitTransitionDesc(&d);
+    d.layer = layer;
+    d.targetOffsetY = y;
+    d.targetAlpha = 255;
+    d.duration = (float)ms;
+    d.onEnd = onEnd;
+    HsdUi_StartTransition(&d);
+}
+
+void Hud_SlideInFromLeft(int layer, uint32_t frameKey, int ms, void (*onEnd)(void *))
+{
+    float fx, fy, fw, fh;
+    HsdUi_GetDefinitionRect(frameKey, &fx, &fy, &fw, &fh);
+    HsdUi_SetLayerOffset(layer, -fw, 0.0f);
+    HsdUi_SetLayerClip(layer, 1, fx, HSD_SPACE_WIDTH, 0.0f, HSD_SPACE_HEIGHT);
+    HsdUi_ShowLayer(layer);
+    HsdTransitionDesc d;
+    HsdUi_InitTransitionDesc(&d);
+    d.layer = layer;
+    d.targetAlpha = 255;
+    d.duration = (float)ms;
+    d.onEnd = onEnd;
+    HsdUi_StartTransition(&d);
+}
 FontRecord *Hud_GetFont(int index) { return s_hud.fontSource ? s_hud.fontSource(index) : nullptr; }
 
 void Hud_DrawManNameLabel(int team, int slot, float x, float y)

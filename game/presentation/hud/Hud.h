@@ -178,3 +178,14 @@ struct FontRecord;
 typedef FontRecord *(*HudFontSource)(int index);
 void Hud_SetFontSource(HudFontSource source);
 FontRecord *Hud_GetFont(int index);
+
+// Layer animations shared by the HUD's screens. Each shows the layer and
+// starts one transition; onEnd (may be null) runs when it ends.
+// Alpha from `from` to `to`, the layer's offset kept; nothing for a layer
+// the scene lacks.
+void Hud_FadeLayer(int layer, int from, int to, int ms, void (*onEnd)(void *));
+// To the vertical offset y at full alpha.
+void Hud_SlideLayer(int layer, float y, int ms, void (*onEnd)(void *));
+// In from the left by the width of the definition `frameKey`, clipped at
+// the frame's left edge (onEnd should take the clip away).
+void Hud_SlideInFromLeft(int layer, uint32_t frameKey, int ms, void (*onEnd)(void *));

@@ -36,33 +36,7 @@ struct CompareBar {
 };
 CompareBar s_bars[HUD_COMPARE_BARS];
 
-void Slide(int layer, float y, int ms, void (*onEnd)(void *))
-{
-    HsdTransitionDesc d;
-    HsdUi_InitTransitionDesc(&d);
-    d.layer = layer;
-    d.targetOffsetY = y;
-    d.targetAlpha = 255;
-    d.duration = (float)ms;
-    d.onEnd = onEnd;
-    HsdUi_StartTransition(&d);
-}
 
-void Fade(int layer, int from, int to, int ms, void (*onEnd)(void *))
-{
-    const HsdLayer *l = HsdUi_GetLayer(layer);
-    HsdUi_SetLayerAlpha(layer, from);
-    HsdUi_ShowLayer(layer);
-    HsdTransitionDesc d;
-    HsdUi_InitTransitionDesc(&d);
-    d.layer = layer;
-    d.targetOffsetX = l ? l->offsetX : 0.0f;
-    d.targetOffsetY = l ? l->offsetY : 0.0f;
-    d.targetAlpha = to;
-    d.duration = (float)ms;
-    d.onEnd = onEnd;
-    HsdUi_StartTransition(&d);
-}
 
 void BuildTitle()
 {
@@ -132,15 +106,16 @@ void HudCutscene_Update()
     case HUD_CUT_TITLE_IN:
         HsdUi_ShowLayer(kTitleTopLayer);
         HsdUi_ShowLayer(kTitleBottomLayer);
-        Slide(kTitleTopLayer, kTitleTopY, kTitleSlideMs, [](void *) { Fade(kTitleFadeLayer, 0, 255, kTitleFadeMs, nullptr); });
-        Slide(kTitleBottomLayer, kTitleBottomY, kTitleSlideMs, nullptr);
+        Hud_SlideLayer(kTitleTopLayer, kTitleTopY, kTitleSlideMs,
+                       [](void *) { Hud_FadeLayer(kTitleFadeLayer, 0, 255, kTitleFadeMs, nullptr); });
+        Hud_SlideLayer(kTitleBottomLayer, kTitleBottomY, kTitleSlideMs, nullptr);
         break;
     case HUD_CUT_TITLE_OUT:
-        Fade(kTitleFadeLayer, 255, 0, kTitleFadeMs, [](void *) {
-            Slide(kTitleTopLayer, kTitleOutTop, kTitleSlideMs, [](void *) {
+        Hud_FadeLayer(kTitleFadeLayer, 255, 0, kTitleFadeMs, [](void *) {
+            Hud_SlideLayer(kTitleTopLayer, kTitleOutTop, kTitleSlideMs, [](void *) {
                 for (int layer : {kTitleFadeLayer, kTitleTopLayer, kTitleBottomLayer}) HsdUi_HideLayer(layer);
             });
-            Slide(kTitleBottomLayer, kTitleOutBottom, kTitleSlideMs, nullptr);
+            Hud_SlideLayer(kTitleBottomLayer, kTitleOutBottom, kTitleSlideMs, nullptr);
         });
         break;
     case HUD_CUT_SHEET: ShowSheet(s_screen.side); break;
@@ -224,7 +199,7 @@ void Hud_CompareBarSet(int bar, const char *label, int a, int b)
 void Hud_CompareBarShow(int bar)
 {
     if (bar < 0 || bar >= HUD_COMPARE_BARS || !s_bars[bar].inUse) return;
-    Fade(s_bars[bar].desc.layer, 0, 255, 200, nullptr);
+    Hud_FadeLayer(s_bars[bar].desc.layer, 0, 255, 200, nullptr);
 }
 
 void Hud_CompareBarHide(int bar)

@@ -105,22 +105,7 @@ void SetNumber(uint16_t text, const char *format, int value)
     HsdText_SetText(text, buffer);
 }
 
-void FadeLayer(int layer, int duration, void (*onEnd)(void *))
-{
-    const HsdLayer *l = HsdUi_GetLayer(layer);
-    if (!l) return;
-    HsdUi_SetLayerAlpha(layer, 0);
-    HsdUi_ShowLayer(layer);
-    HsdTransitionDesc d;
-    HsdUi_InitTransitionDesc(&d);
-    d.layer = layer;
-    d.targetOffsetX = l->offsetX;
-    d.targetOffsetY = l->offsetY;
-    d.targetAlpha = 255;
-    d.duration = (float)duration;
-    d.onEnd = onEnd;
-    HsdUi_StartTransition(&d);
-}
+void FadeLayer(int layer, int duration, void (*onEnd)(void *)) { Hud_FadeLayer(layer, 0, 255, duration, onEnd); }
 
 // ---- panel 0, score bar -------------------------------------------------------------
 
@@ -128,21 +113,10 @@ void ScoreReady(void *) { s_panels.scoreReady = 1; }
 void ScoreDetailIn(void *) { FadeLayer(HUD_PLAY_SCORE_DETAIL_LAYER, kDetailMs, ScoreReady); }
 void ScoreSlideIn(void *)
 {
-    float fx, fy, fw, fh;
-    HsdUi_GetDefinitionRect(HUDKEY_SCORE_FRAME, &fx, &fy, &fw, &fh);
-    HsdUi_SetLayerOffset(HUD_PLAY_SCORE_LAYER, -fw, 0.0f);
-    HsdUi_SetLayerClip(HUD_PLAY_SCORE_LAYER, 1, fx, HSD_SPACE_WIDTH, 0.0f, HSD_SPACE_HEIGHT);
-    HsdUi_ShowLayer(HUD_PLAY_SCORE_LAYER);
-    HsdTransitionDesc d;
-    HsdUi_InitTransitionDesc(&d);
-    d.layer = HUD_PLAY_SCORE_LAYER;
-    d.targetAlpha = 255;
-    d.duration = (float)kSlideMs;
-    d.onEnd = [](void *) {
+    Hud_SlideInFromLeft(HUD_PLAY_SCORE_LAYER, HUDKEY_SCORE_FRAME, kSlideMs, [](void *) {
         HsdUi_SetLayerClip(HUD_PLAY_SCORE_LAYER, 0, 0, 0, 0, 0);
         ScoreDetailIn(nullptr);
-    };
-    HsdUi_StartTransition(&d);
+    });
 }
 
 void ScoreCreate()

@@ -42,33 +42,10 @@ struct Screen {
 };
 Screen s_replay;
 
-void Slide(int layer, float y, int ms, void (*onEnd)(void *))
-{
-    HsdTransitionDesc d;
-    HsdUi_InitTransitionDesc(&d);
-    d.layer = layer;
-    d.targetOffsetY = y;
-    d.targetAlpha = 255;
-    d.duration = (float)ms;
-    d.onEnd = onEnd;
-    HsdUi_StartTransition(&d);
-}
+void Slide(int layer, float y, int ms, void (*onEnd)(void *)) { Hud_SlideLayer(layer, y, ms, onEnd); }
+void FadeIn(int layer, int ms, void (*onEnd)(void *)) { Hud_FadeLayer(layer, 0, 255, ms, onEnd); }
 
-void FadeIn(int layer, int ms, void (*onEnd)(void *))
-{
-    const HsdLayer *l = HsdUi_GetLayer(layer);
-    HsdUi_SetLayerAlpha(layer, 0);
-    HsdUi_ShowLayer(layer);
-    HsdTransitionDesc d;
-    HsdUi_InitTransitionDesc(&d);
-    d.layer = layer;
-    d.targetOffsetX = l ? l->offsetX : 0.0f;
-    d.targetOffsetY = l ? l->offsetY : 0.0f;
-    d.targetAlpha = 255;
-    d.duration = (float)ms;
-    d.onEnd = onEnd;
-    HsdUi_StartTransition(&d);
-}
+
 
 int LastGoalMinute()
 {
@@ -81,21 +58,10 @@ int LastGoalMinute()
 
 void GoalSlide(void *)
 {
-    float fx, fy, fw, fh;
-    HsdUi_GetDefinitionRect(HUDKEY_GOAL_FRAME, &fx, &fy, &fw, &fh);
-    HsdUi_SetLayerOffset(kGoalSlideLayer, -fw, 0.0f);
-    HsdUi_SetLayerClip(kGoalSlideLayer, 1, fx, HSD_SPACE_WIDTH, 0.0f, HSD_SPACE_HEIGHT);
-    HsdUi_ShowLayer(kGoalSlideLayer);
-    HsdTransitionDesc d;
-    HsdUi_InitTransitionDesc(&d);
-    d.layer = kGoalSlideLayer;
-    d.targetAlpha = 255;
-    d.duration = (float)kBarSlideMs;
-    d.onEnd = [](void *) {
+    Hud_SlideInFromLeft(kGoalSlideLayer, HUDKEY_GOAL_FRAME, kBarSlideMs, [](void *) {
         HsdUi_SetLayerClip(kGoalSlideLayer, 0, 0, 0, 0, 0);
         FadeIn(kGoalDetailLayer, kGoalDetailMs, nullptr);
-    };
-    HsdUi_StartTransition(&d);
+    });
 }
 
 void SetUpRow(int goalReplay)
