@@ -164,13 +164,8 @@ void ScoreUpdate()
         const float height = tab >= 0 ? HsdUi_GetElementHeight(tab) : 0.0f;
         HsdUi_SetLayerOffset(HUD_PLAY_STOPPAGE_LAYER, 0.0f, -height);
         HsdUi_ShowLayer(HUD_PLAY_STOPPAGE_LAYER);
-        HsdTransitionDesc d;
-        HsdUi_InitTransitionDesc(&d);
-        d.layer = HUD_PLAY_STOPPAGE_LAYER;
-        d.targetAlpha = 255;
-        d.duration = (float)kSlideMs;
-        d.onEnd = [](void *) { FadeLayer(HUD_PLAY_STOPPAGE_DETAIL_LAYER, kDetailMs, nullptr); };
-        HsdUi_StartTransition(&d);
+        Hud_SlideLayer(HUD_PLAY_STOPPAGE_LAYER, 0.0f, kSlideMs,
+                       [](void *) { FadeLayer(HUD_PLAY_STOPPAGE_DETAIL_LAYER, kDetailMs, nullptr); });
     }
 }
 

@@ -57,26 +57,24 @@ Screen s_result = {HUD_RESULT_NO_PAGE, HSD_NO_TEXT, -1, {-1, -1, -1, -1, -1, -1,
 
 void FadeLayer(int layer, int to, int hideAtEnd)
 {
+    if (to) {
+        Hud_FadeLayer(layer, 0, to, kFadeMs, nullptr);
+        return;
+    }
     const HsdLayer *l = HsdUi_GetLayer(layer);
     if (!l) return;
-    if (to) {
-        HsdUi_SetLayerAlpha(layer, 0);
-        HsdUi_ShowLayer(layer);
-    }
     HsdTransitionDesc d;
     HsdUi_InitTransitionDesc(&d);
     d.layer = layer;
     d.targetOffsetX = l->offsetX;
     d.targetOffsetY = l->offsetY;
-    d.targetAlpha = to;
+    d.targetAlpha = 0;
     d.duration = (float)kFadeMs;
     if (hideAtEnd) {
         d.user = (void *)(intptr_t)layer;
         d.onEnd = [](void *user) {
-            const int page = s_result.page;
-            const int layer = (int)(intptr_t)user;
             // A page shown again meanwhile keeps its layer.
-            (void)page;
+            const int layer = (int)(intptr_t)user;
             const HsdLayer *now = HsdUi_GetLayer(layer);
             if (now && now->alpha == 0) HsdUi_HideLayer(layer);
         };

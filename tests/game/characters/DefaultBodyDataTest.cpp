@@ -337,6 +337,33 @@ protected:
         const Matrix *m = Skeleton_GetBoneMatrix(Skeleton_GetBone(skeleton, (uint32_t)bone));
         return Vector4{m->m[12], m->m[13], m->m[14], 1.0f};
     }
+    // For every bank animation at its start, 37 % and end: the pose placed,
+    // its bones' positions kept in `plain`, then the pose mirrored and
+    // placed (read with At); check(anim, time, plain) runs on each sample
+    // until a fatal failure.
+    template <class Check> void ForEachMirroredSample(Check check)
+    {
+        const int32_t *map = AnimPlayer_GetFootballerMirrorMap();
+        const int count = AnimBank_GetBankCount();
+        ASSERT_GT(count, 0);
+        for (int i = 0; i < count; ++i) {
+            const BankAnim *a = AnimBank_GetBankAnim(i);
+            ASSERT_NE(a, nullptr) << i;
+            const float duration = BankAnim_GetDuration(a);
+            for (float t : {0.0f, duration * 0.37f, duration}) {
+                Pose pose{};
+                BankAnim_Evaluate(&pose, a, t);
+                Pose mirrored = pose;
+                AnimPose_Mirror(&mirrored, BANKANIM_BONES, map);
+                Place(pose);
+                Vector4 plain[BANKANIM_BONES];
+                for (int b = 0; b < BANKANIM_BONES; ++b) plain[b] = At(b);
+                Place(mirrored);
+                check(i, t, plain);
+                if (testing::Test::HasFatalFailure()) return;
+            }
+        }
+    }
     static bool SameTurn(const Quat &a, const Quat &b, float tolerance)
     {
         const float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
@@ -386,31 +413,16 @@ TEST_F(DefaultBodyPoseTest, TheSkinRestsWhereItIsBuiltAndThePelvisRestsInTheMirr
 TEST_F(DefaultBodyPoseTest, MirroredAnimationsStandAsUprightAsTheyPlay)
 {
     const int32_t *map = AnimPlayer_GetFootballerMirrorMap();
-    const int count = AnimBank_GetBankCount();
-    ASSERT_GT(count, 0);
-    for (int i = 0; i < count; ++i) {
-        const BankAnim *a = AnimBank_GetBankAnim(i);
-        ASSERT_NE(a, nullptr) << i;
-        const float duration = BankAnim_GetDuration(a);
-        for (float t : {0.0f, duration * 0.37f, duration}) {
-            Pose pose{};
-            BankAnim_Evaluate(&pose, a, t);
-            Pose mirrored = pose;
-            AnimPose_Mirror(&mirrored, BANKANIM_BONES, map);
-            Place(pose);
-            Vector4 plain[BANKANIM_BONES];
-            for (int b = 0; b < BANKANIM_BONES; ++b) plain[b] = At(b);
-            Place(mirrored);
-            const float up = plain[kHead].y - plain[kPelvis].y;
-            const float upMirrored = At(kHead).y - At(kPelvis).y;
-            ASSERT_GT(up, 40.0f) << "anim " << i << " at " << t;
-            ASSERT_GT(upMirrored, 40.0f) << "mirrored anim " << i << " at " << t;
-            // A mirror keeps heights: each bone stands as high as its
-            // partner did, the head as high as it was.
-            for (int b : {kPelvis, kHead, 9, 10, 15, 23, 24, 29})
-                ASSERT_NEAR(At(b).y, plain[map[b]].y, 1.0f) << "bone " << b << " of mirrored anim " << i << " at " << t;
-        }
-    }
+    ForEachMirroredSample([&](int i, float t, const Vector4 *plain) {
+        const float up = plain[kHead].y - plain[kPelvis].y;
+        const float upMirrored = At(kHead).y - At(kPelvis).y;
+        ASSERT_GT(up, 40.0f) << "anim " << i << " at " << t;
+        ASSERT_GT(upMirrored, 40.0f) << "mirrored anim " << i << " at " << t;
+        // A mirror keeps heights: each bone stands as high as its
+        // partner did, the head as high as it was.
+        for (int b : {kPelvis, kHead, 9, 10, 15, 23, 24, 29})
+            ASSERT_NEAR(At(b).y, plain[map[b]].y, 1.0f) << "bone " << b << " of mirrored anim " << i << " at " << t;
+    });
 }
 
 // Bones of the left side; the right ones are 14 further on.
@@ -446,49 +458,34 @@ TEST_F(DefaultBodyPoseTest, AMirroredPoseIsTheLeftRightMirrorOfThePoseItMirrors)
     // each bone its partner's place: the toes keep pointing the way they
     // did, the left and right hands trade what they do.
     const int32_t *map = AnimPlayer_GetFootballerMirrorMap();
-    const int count = AnimBank_GetBankCount();
-    ASSERT_GT(count, 0);
     // Packed keys hold rotations to about a thousandth: a few millimetres
     // at the end of a limb.
     const float kNear = 1.5f;
     int handsApart = 0; // samples whose hands stand at different heights
-    for (int i = 0; i < count; ++i) {
-        const BankAnim *a = AnimBank_GetBankAnim(i);
-        ASSERT_NE(a, nullptr) << i;
-        const float duration = BankAnim_GetDuration(a);
-        for (float t : {0.0f, duration * 0.37f, duration}) {
-            Pose pose{};
-            BankAnim_Evaluate(&pose, a, t);
-            Pose mirrored = pose;
-            AnimPose_Mirror(&mirrored, BANKANIM_BONES, map);
-            Place(pose);
-            Vector4 plain[BANKANIM_BONES];
-            for (int b = 0; b < BANKANIM_BONES; ++b) plain[b] = At(b);
-            Place(mirrored);
-            for (int b = 0; b < 36; ++b) {
-                const Vector4 at = At(b), partner = plain[map[b]];
-                ASSERT_NEAR(at.x, -partner.x, kNear) << "bone " << b << " of mirrored anim " << i << " at " << t;
-                ASSERT_NEAR(at.y, partner.y, kNear) << "bone " << b << " of mirrored anim " << i << " at " << t;
-                ASSERT_NEAR(at.z, partner.z, kNear) << "bone " << b << " of mirrored anim " << i << " at " << t;
-            }
-            // Forward kept: each mirrored foot's toe points along the
-            // travel as its partner's did.
-            for (int side : {0, 14}) {
-                const float toe = At(kLeftToe + side).z - At(kLeftFoot + side).z;
-                const int other = 14 - side;
-                EXPECT_NEAR(toe, plain[kLeftToe + other].z - plain[kLeftFoot + other].z, kNear) << i;
-            }
-            // Where one hand is up and the other down, the mirrored pose
-            // raises the other hand, on its own side.
-            const float lift = plain[kLeftHand].y - plain[kLeftHand + 14].y;
-            if (fabsf(lift) > 5.0f) {
-                ++handsApart;
-                EXPECT_NEAR(At(kLeftHand).y - At(kLeftHand + 14).y, -lift, kNear) << "mirrored anim " << i << " at " << t;
-                EXPECT_GT((At(kLeftHand).x - At(kLeftHand + 14).x) * (plain[kLeftHand].x - plain[kLeftHand + 14].x), 0.0f)
-                    << "mirrored anim " << i << " at " << t;
-            }
+    ForEachMirroredSample([&](int i, float t, const Vector4 *plain) {
+        for (int b = 0; b < 36; ++b) {
+            const Vector4 at = At(b), partner = plain[map[b]];
+            ASSERT_NEAR(at.x, -partner.x, kNear) << "bone " << b << " of mirrored anim " << i << " at " << t;
+            ASSERT_NEAR(at.y, partner.y, kNear) << "bone " << b << " of mirrored anim " << i << " at " << t;
+            ASSERT_NEAR(at.z, partner.z, kNear) << "bone " << b << " of mirrored anim " << i << " at " << t;
         }
-    }
+        // Forward kept: each mirrored foot's toe points along the
+        // travel as its partner's did.
+        for (int side : {0, 14}) {
+            const float toe = At(kLeftToe + side).z - At(kLeftFoot + side).z;
+            const int other = 14 - side;
+            EXPECT_NEAR(toe, plain[kLeftToe + other].z - plain[kLeftFoot + other].z, kNear) << i;
+        }
+        // Where one hand is up and the other down, the mirrored pose
+        // raises the other hand, on its own side.
+        const float lift = plain[kLeftHand].y - plain[kLeftHand + 14].y;
+        if (fabsf(lift) > 5.0f) {
+            ++handsApart;
+            EXPECT_NEAR(At(kLeftHand).y - At(kLeftHand + 14).y, -lift, kNear) << "mirrored anim " << i << " at " << t;
+            EXPECT_GT((At(kLeftHand).x - At(kLeftHand + 14).x) * (plain[kLeftHand].x - plain[kLeftHand + 14].x), 0.0f)
+                << "mirrored anim " << i << " at " << t;
+        }
+    });
     EXPECT_GT(handsApart, 0);
 }
 
