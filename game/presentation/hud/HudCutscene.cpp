@@ -8,6 +8,7 @@
 #include "game/ui/hsd/HsdTween.h"
 #include "game/ui/hsd/HsdUi.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 
@@ -28,13 +29,36 @@ struct Screen {
 };
 Screen s_screen = {0, HUD_STATE0_DEFAULT_VARIANT};
 
+// The tweens of a bar's show animation, by role.
+enum CompareTween {
+    TWEEN_GROW = 0,
+    TWEEN_FRAME_FADE,
+    TWEEN_LABEL_FADE,
+    TWEEN_LEFT_FADE,
+    TWEEN_RIGHT_FADE,
+    TWEEN_BAR_LEFT_FADE,
+    TWEEN_BAR_RIGHT_FADE,
+    TWEEN_BAR_LEFT_SLIDE,
+    TWEEN_BAR_RIGHT_SLIDE,
+    TWEEN_TRACK_SLIDE,
+    TWEEN_FRAME_SLIDE,
+    TWEEN_LABEL_SLIDE,
+    TWEEN_RIGHT_SLIDE,
+    COMPARE_TWEENS,
+};
+// The tweens the label's fade starts at its end.
+constexpr int kFirstRemainingTween = TWEEN_LEFT_FADE;
+
 struct CompareBar {
     int inUse;
+    int showing; // a show animation runs: its callbacks act
     HudCompareBarDesc desc;
     uint16_t label, left, right;
     int barLeft, barRight;
+    int tween[COMPARE_TWEENS];
 };
 CompareBar s_bars[HUD_COMPARE_BARS];
+uint32_t s_anchors[HUD_COMPARE_ANCHORS];
 
 
 
@@ -161,6 +185,9 @@ int Hud_CompareBarCreate(const HudCompareBarDesc *desc)
         if (b.barLeft < 0) b.barLeft = HsdUi_CreateElement(desc->barLeft, HSD_DEFINITION_TEXTURE);
         b.barRight = HsdUi_FindElement(desc->barRight);
         if (b.barRight < 0) b.barRight = HsdUi_CreateElement(desc->barRight, HSD_DEFINITION_TEXTURE);
+        for (uint32_t key : {desc->track, desc->frame})
+            if (key && HsdUi_FindElement(key) < 0) HsdUi_CreateElement(key, HSD_DEFINITION_TEXTURE);
+        for (int &slot : b.tween) slot = -1;
         return i;
     }
     return -1;
@@ -196,20 +223,133 @@ void Hud_CompareBarSet(int bar, const char *label, int a, int b)
     HsdText_SetText(c.right, number);
 }
 
+void Hud_CompareBarSetAnchors(const uint32_t keys[4])
+{
+    for (int a = 0; a < HUD_COMPARE_ANCHORS; a++) s_anchors[a] = keys ? keys[a] : 0;
+}
+
+namespace {
+
+void *TweenUser(int bar, int role) { return (void *)(intptr_t)(bar * COMPARE_TWEENS + role); }
+
+void StartRemaining(CompareBar &c)
+{
+    for (int role = kFirstRemainingTween; role < COMPARE_TWEENS; role++) HsdTween_Start(c.tween[role]);
+}
+
+// The track has grown: the layer slides in, clipped at the widget's top
+// edge, and the frame and the label fade in.
+void GrowEnded(int bar)
+{
+    CompareBar &c = s_bars[bar];
+    const int layer = c.desc.layer;
+    float x = 0.0f, top = 0.0f, w = 0.0f, h = 0.0f;
+    if (!HsdUi_GetDefinitionRect(c.desc.frame, &x, &top, &w, &h))
+        HsdUi_GetDefinitionRect(c.desc.track, &x, &top, &w, &h);
+    HsdUi_SetLayerClip(layer, 1, 0.0f, HSD_SPACE_WIDTH, top, HSD_SPACE_HEIGHT);
+    HsdUi_ShowLayer(layer);
+    HsdUi_SetLayerOffset(layer, c.desc.startX, c.desc.startY);
+    HsdTransitionDesc d;
+    HsdUi_InitTransitionDesc(&d);
+    d.layer = layer;
+    d.targetAlpha = 255;
+    d.duration = (float)HUD_COMPARE_LAYER_SLIDE_MS;
+    d.user = (void *)(intptr_t)layer;
+    d.onEnd = [](void *user) { HsdUi_SetLayerClip((int)(intptr_t)user, 0, 0, 0, 0, 0); };
+    HsdUi_StartTransition(&d);
+    HsdTween_Start(c.tween[TWEEN_FRAME_FADE]);
+    HsdTween_Start(c.tween[TWEEN_LABEL_FADE]);
+}
+
+void CompareTweenEnded(void *user)
+{
+    const int code = (int)(intptr_t)user;
+    const int bar = code / COMPARE_TWEENS, role = code % COMPARE_TWEENS;
+    if (bar < 0 || bar >= HUD_COMPARE_BARS) return;
+    CompareBar &c = s_bars[bar];
+    c.tween[role] = -1;
+    if (!c.inUse || !c.showing) return;
+    if (role == TWEEN_GROW) GrowEnded(bar);
+    else if (role == TWEEN_LABEL_FADE) StartRemaining(c);
+    int left = 0;
+    for (int t : c.tween) left += t >= 0;
+    if (!left) c.showing = 0;
+}
+
+int Fade(int kind, uint32_t key, int ms, int bar, int role)
+{
+    return key ? HsdTween_CreateFade(kind, key, HSD_FADE_IN, ms, CompareTweenEnded, TweenUser(bar, role)) : -1;
+}
+
+int Slide(int kind, uint32_t key, uint32_t from, int flags, int bar, int role)
+{
+    if (!key || !from) return -1;
+    return HsdTween_CreatePosition(kind, key, from, flags, HUD_COMPARE_SLIDE_MS, CompareTweenEnded,
+                                   TweenUser(bar, role));
+}
+
+} // namespace
+
 void Hud_CompareBarShow(int bar)
 {
     if (bar < 0 || bar >= HUD_COMPARE_BARS || !s_bars[bar].inUse) return;
-    Hud_FadeLayer(s_bars[bar].desc.layer, 0, 255, 200, nullptr);
+    CompareBar &c = s_bars[bar];
+    if (c.showing) return;
+    const HudCompareBarDesc &d = c.desc;
+    c.showing = 1;
+    int *t = c.tween;
+    // Made now, so that until each starts it holds its part at its start.
+    t[TWEEN_LABEL_FADE] = Fade(HSD_TWEEN_TEXT, d.label, HUD_COMPARE_FADE_MS, bar, TWEEN_LABEL_FADE);
+    t[TWEEN_LEFT_FADE] = Fade(HSD_TWEEN_TEXT, d.left, HUD_COMPARE_FADE_MS, bar, TWEEN_LEFT_FADE);
+    t[TWEEN_RIGHT_FADE] = Fade(HSD_TWEEN_TEXT, d.right, HUD_COMPARE_FADE_MS, bar, TWEEN_RIGHT_FADE);
+    t[TWEEN_BAR_LEFT_FADE] = Fade(HSD_TWEEN_ELEMENT, d.barLeft, HUD_COMPARE_FADE_MS, bar, TWEEN_BAR_LEFT_FADE);
+    t[TWEEN_BAR_RIGHT_FADE] = Fade(HSD_TWEEN_ELEMENT, d.barRight, HUD_COMPARE_FADE_MS, bar, TWEEN_BAR_RIGHT_FADE);
+    t[TWEEN_FRAME_FADE] = Fade(HSD_TWEEN_ELEMENT, d.frame, HUD_COMPARE_FRAME_FADE_MS, bar, TWEEN_FRAME_FADE);
+    t[TWEEN_BAR_LEFT_SLIDE] = Slide(HSD_TWEEN_ELEMENT, d.barLeft, s_anchors[0], HSD_TWEEN_X, bar, TWEEN_BAR_LEFT_SLIDE);
+    t[TWEEN_BAR_RIGHT_SLIDE] =
+        Slide(HSD_TWEEN_ELEMENT, d.barRight, s_anchors[1], HSD_TWEEN_X, bar, TWEEN_BAR_RIGHT_SLIDE);
+    t[TWEEN_TRACK_SLIDE] = Slide(HSD_TWEEN_ELEMENT, d.track, s_anchors[2], HSD_TWEEN_X, bar, TWEEN_TRACK_SLIDE);
+    t[TWEEN_FRAME_SLIDE] = Slide(HSD_TWEEN_ELEMENT, d.frame, s_anchors[3], HSD_TWEEN_X, bar, TWEEN_FRAME_SLIDE);
+    t[TWEEN_LABEL_SLIDE] =
+        Slide(HSD_TWEEN_TEXT, d.label, d.left, HSD_TWEEN_X | HSD_TWEEN_FROM_TEXT, bar, TWEEN_LABEL_SLIDE);
+    t[TWEEN_RIGHT_SLIDE] =
+        Slide(HSD_TWEEN_TEXT, d.right, d.left, HSD_TWEEN_X | HSD_TWEEN_FROM_TEXT, bar, TWEEN_RIGHT_SLIDE);
+    t[TWEEN_GROW] = d.track ? HsdTween_CreateGrow(d.track, d.track, HSD_TWEEN_X, HUD_COMPARE_GROW_MS,
+                                                  CompareTweenEnded, TweenUser(bar, TWEEN_GROW))
+                            : -1;
+    // A tween that could not be made (no slot, or an arena slot left empty)
+    // is left out; without a track the grow's end runs at once.
+    for (int &slot : c.tween)
+        if (slot >= 0 && !HsdTween_IsLive(slot)) slot = -1;
+    if (t[TWEEN_GROW] >= 0) HsdTween_Start(t[TWEEN_GROW]);
+    else GrowEnded(bar);
+}
+
+int Hud_CompareBarIsAnimating(int bar)
+{
+    return bar >= 0 && bar < HUD_COMPARE_BARS && s_bars[bar].inUse && s_bars[bar].showing;
 }
 
 void Hud_CompareBarHide(int bar)
 {
     if (bar < 0 || bar >= HUD_COMPARE_BARS || !s_bars[bar].inUse) return;
-    HsdUi_StopTransitions(s_bars[bar].desc.layer);
-    HsdUi_HideLayer(s_bars[bar].desc.layer);
+    CompareBar &c = s_bars[bar];
+    // Killing runs the end callbacks: they must not start the next stage.
+    c.showing = 0;
+    for (int &slot : c.tween) {
+        const int s = slot;
+        slot = -1;
+        if (s >= 0) HsdTween_Kill(s);
+    }
+    HsdUi_StopTransitions(c.desc.layer);
+    HsdUi_SetLayerClip(c.desc.layer, 0, 0, 0, 0, 0);
+    HsdUi_ResetLayerOffset(c.desc.layer);
+    HsdUi_HideLayer(c.desc.layer);
 }
 
 void Hud_CompareBarFree(int bar)
 {
-    if (bar >= 0 && bar < HUD_COMPARE_BARS) s_bars[bar].inUse = 0;
+    if (bar < 0 || bar >= HUD_COMPARE_BARS) return;
+    s_bars[bar].inUse = 0;
+    s_bars[bar].showing = 0;
 }

@@ -25,7 +25,15 @@ struct HudCompareBarDesc {
     uint32_t label, left, right; // text keys
     uint32_t barLeft, barRight;  // element keys of the two bar parts
     int layer;
+    uint32_t track, frame;       // element keys of the bar's track and frame (0: none)
+    float startX, startY;        // the layer's offset when its slide in starts
 };
+// Show animation timings.
+constexpr int HUD_COMPARE_SLIDE_MS = 280;
+constexpr int HUD_COMPARE_FADE_MS = 400;
+constexpr int HUD_COMPARE_GROW_MS = 280;
+constexpr int HUD_COMPARE_FRAME_FADE_MS = 200;
+constexpr int HUD_COMPARE_LAYER_SLIDE_MS = 200;
 // Empties the pool.
 void HudCutscene_ClearCompareBars();
 // A bar from the pool (its texts and elements created), or -1 when all ten
@@ -37,6 +45,16 @@ int Hud_CompareBarCreate(const HudCompareBarDesc *desc);
 void Hud_CompareBarSet(int bar, const char *label, int a, int b);
 // The ratio the bar shows: the larger value over the sum, 0.5 for 0 and 0.
 float Hud_CompareBarRatio(int a, int b);
+// The four element keys the bar parts (left, right, track, frame) slide in
+// from; the screen sets them before showing its bars.
+void Hud_CompareBarSetAnchors(const uint32_t keys[4]);
+// The staged show: the track grows in; at its end the layer is clipped to
+// the widget's top edge, shown at its start offset and slid home, and the
+// frame and label fade in; at the end of the label's fade the parts slide
+// in from the anchors and the numbers and bar parts fade in.
 void Hud_CompareBarShow(int bar);
+// 1 while a show animation of the bar has tweens left.
+int Hud_CompareBarIsAnimating(int bar);
+// Kills the bar's tweens, stops its layer's transitions, hides the layer.
 void Hud_CompareBarHide(int bar);
 void Hud_CompareBarFree(int bar);

@@ -97,3 +97,58 @@ enum HudResultKey : uint32_t {
 constexpr uint32_t HUDKEY_COMPARE_STEP = 10;
 constexpr int HUD_STATISTICS_BARS = 7;
 constexpr int HUD_RESULT_SCORER_LAYER = 4;
+
+// Scene 12, the comparison bars' track (grows in) and frame (fades in), each
+// HUDKEY_COMPARE_STEP further on per bar like the other parts, and the four
+// anchors their parts slide in from.
+enum HudCompareKey : uint32_t {
+    HUDKEY_COMPARE_TRACK = 12105,
+    HUDKEY_COMPARE_FRAME = 12106,
+    HUDKEY_COMPARE_ANCHOR = 12190, // + 0..3
+};
+constexpr int HUD_COMPARE_ANCHORS = 4;
+
+// Scene 12, possession page: the three territory shares (layer 13).
+enum HudShareKey : uint32_t {
+    HUDKEY_SHARE = 12080, // + 0..2
+};
+constexpr int HUD_SHARES = 3;
+
+// Scene 12, per-player page: eight columns, four per team half (column =
+// side x 4 + position among the side's human players), each
+// HUDKEY_PLAYER_COLUMN_STEP further on: the header text and its two
+// elements, twelve values and their twelve highlights. Column c sits on
+// layer 15 + c / 2.
+enum HudPlayerKey : uint32_t {
+    HUDKEY_PLAYER_HEADER = 12200,
+    HUDKEY_PLAYER_HEADER_FRAME = 12201,
+    HUDKEY_PLAYER_HEADER_BAR = 12202,
+    HUDKEY_PLAYER_VALUE = 12203,     // + statistic 0..11
+    HUDKEY_PLAYER_HIGHLIGHT = 12220, // + statistic 0..11
+};
+constexpr uint32_t HUDKEY_PLAYER_COLUMN_STEP = 40;
+constexpr int HUD_PLAYER_COLUMNS = 8;
+constexpr int HUD_PLAYER_COLUMNS_PER_SIDE = 4;
+constexpr int HUD_PLAYER_STATS = 12;
+constexpr int HUD_PLAYER_FIRST_LAYER = 15;
+
+// Scene 12, other results: one row's texts (layer 20; the aggregate goals on
+// layer 21), repeated down by the definitions' y step.
+enum HudOtherKey : uint32_t {
+    HUDKEY_OTHER_HOME = 12600,
+    HUDKEY_OTHER_HOME_GOALS = 12601,
+    HUDKEY_OTHER_DASH = 12602,
+    HUDKEY_OTHER_AWAY_GOALS = 12603,
+    HUDKEY_OTHER_AWAY = 12604,
+    HUDKEY_OTHER_AGGREGATE_HOME = 12605,
+    HUDKEY_OTHER_AGGREGATE_AWAY = 12606,
+};
+constexpr int HUD_OTHER_ROWS = 16;
+constexpr int HUD_OTHER_ROW_STEP = 18;
+
+// Scene 13, the goal time during extra time (layer 5): its own time text
+// and two frame elements.
+enum HudReplayExtraKey : uint32_t {
+    HUDKEY_GOAL_TIME_EXTRA = 13008,
+    HUDKEY_GOAL_EXTRA_FRAME = 13009, // + 0..1
+};

@@ -20,6 +20,7 @@ constexpr int kTopBarLayer = 1, kBottomBarLayer = 2, kGoalLayer = 4, kGoalExtraL
               kGoalDetailLayer = 7, kCaptionLayer = 10, kRowLayerA = 11, kRowLayerB = 12;
 constexpr int kBarSlideMs = 300, kGoalFadeMs = 300, kGoalDetailMs = 150;
 constexpr int kCaptionDim = 100;
+constexpr float kExtraShift = 9.0f;
 constexpr uint32_t kIconKeys = 13100; // icon n: keys + 2n and + 2n + 1; the play/pause second look at + 28
 constexpr uint32_t kFurtherKeys = kIconKeys + 2 * HUD_REPLAY_ICONS;
 
@@ -34,6 +35,7 @@ struct Screen {
     uint16_t caption;
     int fill, marker;
     float fillWidth, fillRight;
+    int extraTime; // the goal time shows on its extra-time layer
     int rowSetUp;
     Icon icons[HUD_REPLAY_ICONS + 1];
     int buttons[HUD_REPLAY_ICONS];
@@ -58,7 +60,8 @@ int LastGoalMinute()
 
 void GoalSlide(void *)
 {
-    Hud_SlideInFromLeft(kGoalSlideLayer, HUDKEY_GOAL_FRAME, kBarSlideMs, [](void *) {
+    const uint32_t frame = s_replay.extraTime ? HUDKEY_GOAL_EXTRA_FRAME : HUDKEY_GOAL_FRAME;
+    Hud_SlideInFromLeft(kGoalSlideLayer, frame, kBarSlideMs, [](void *) {
         HsdUi_SetLayerClip(kGoalSlideLayer, 0, 0, 0, 0, 0);
         FadeIn(kGoalDetailLayer, kGoalDetailMs, nullptr);
     });
@@ -145,10 +148,21 @@ void HudReplay_Create()
     }
     if (goalReplay) {
         const int extra = Hud_IsExtraTime();
+        s_replay.extraTime = extra;
         char time[16];
         Hud_FormatGoalTime(LastGoalMinute(), time);
-        HsdText_CreateWithText(HUDKEY_GOAL_TIME, time);
-        HsdText_CreateWithText(HUDKEY_GOAL_TIME_SECOND, "");
+        HsdText_CreateWithText(extra ? HUDKEY_GOAL_TIME_EXTRA : HUDKEY_GOAL_TIME, time);
+        const uint16_t second = HsdText_CreateWithText(HUDKEY_GOAL_TIME_SECOND, "");
+        if (extra) {
+            // The extra-time layer is wider: its second text and frames sit further right.
+            HsdText_MoveBy(second, kExtraShift, 0.0f);
+            for (uint32_t key : {HUDKEY_GOAL_EXTRA_FRAME, HUDKEY_GOAL_EXTRA_FRAME + 1u}) {
+                const int e = HsdUi_FindElement(key);
+                float x, y;
+                HsdUi_GetElementPosition(e, &x, &y);
+                HsdUi_SetElementPosition(e, x + kExtraShift, y);
+            }
+        }
         FadeIn(extra ? kGoalExtraLayer : kGoalLayer, kGoalFadeMs, GoalSlide);
     }
     if (MatchInfo_GetRoundKind() == HUD_ROUND_REPLAY_CONTROLS) SetUpRow(goalReplay);

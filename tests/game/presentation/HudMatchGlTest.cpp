@@ -4,11 +4,18 @@
 // radar are drawn where the scene puts them; with the default settings none
 // of them is.
 #include "game/data/GameSettings.h"
+#include "Core/text/Language.h"
+#include "game/common/Util.h"
+#include "game/data/MatchInfo.h"
+#include "game/data/MatchPlayer.h"
 #include "game/match/MatchPhase.h"
+#include "game/match/TeamStats.h"
+#include "game/presentation/Presentation.h"
 #include "game/presentation/hud/Hud.h"
 #include "game/presentation/hud/HudKeys.h"
 #include "game/presentation/hud/HudPanels.h"
 #include "game/presentation/hud/HudReplay.h"
+#include "game/presentation/hud/HudResult.h"
 #include "game/presentation/Replay.h"
 #include "game/ui/hsd/HsdText.h"
 #include "game/ui/hsd/HsdUi.h"
@@ -17,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -153,6 +161,58 @@ TEST(HudMatchGlTest, AGoalReplayShowsTheLetterboxAndTheGoalTime)
     }
     EXPECT_GT(top, total * 9 / 10);
     EXPECT_GT(bottom, total * 9 / 10);
+}
+
+
+// A scripted goal, then the half-time presentation: the HUD turns to its
+// result screen, whose scorers page lists the scorer in black over the
+// picture where the scene puts the home scorers.
+TEST(HudMatchGlTest, TheResultPageListsTheScorers)
+{
+    int playFrames = 0, resultFrames = 0;
+    std::string scorerLine, surname;
+    std::vector<uint32_t> picture;
+    uint32_t width = 0, height = 0;
+    std::string error;
+    GlMatchRunOptions o;
+    o.maxFrames = 700;
+    const GlMatchRunResult r = GlMatchRun_Play(o, [&](int, int after) {
+        if (!after || !picture.empty()) return;
+        if (Hud_GetState() == HUD_STATE_RESULT && HudResult_GetPage() == HUD_PAGE_SCORERS) {
+            if (++resultFrames < 20) return;
+            scorerLine = Shown(HUDKEY_SCORER_HOME);
+            picture = GlFixture_ReadBackBuffer();
+            width = GlFixture_Width();
+            height = GlFixture_Height();
+            return;
+        }
+        if (Hud_GetState() == HUD_STATE_PLAY && ++playFrames == 60) {
+            TeamStats_AddGoal(0, 0, 0, 0);
+            MatchInfo_AddMatchEvent(0, MatchPlayer_GetPlayerId(0, 9), 12, 0);
+            char name[64];
+            std::snprintf(name, sizeof name, "%s", MatchPlayer_GetSurname(0, 9));
+            Util_ToUpperLatin1(name);
+            surname = name;
+            Presentation_StartScene(PRESSCENE_HALF_TIME);
+        }
+    }, &error);
+    ASSERT_EQ(r.started, 1) << error;
+    ASSERT_FALSE(picture.empty()) << "the result screen was not reached";
+    ASSERT_FALSE(surname.empty());
+    EXPECT_EQ(scorerLine.rfind(surname, 0), 0u) << scorerLine;
+    EXPECT_NE(scorerLine.find("12"), std::string::npos) << scorerLine;
+    // Dark text pixels on the first scorer line, none below the last line.
+    auto darkIn = [&](float x0, float y0, float x1, float y1) {
+        int n = 0;
+        for (float y = y0; y < y1; y += 1.0f)
+            for (float x = x0; x < x1; x += 1.0f) {
+                const uint32_t px = (uint32_t)(x * (float)width / 640.0f), py = (uint32_t)(y * (float)height / 512.0f);
+                const uint32_t c = picture[(size_t)py * width + px];
+                n += (c >> 16 & 255) < 40 && (c >> 8 & 255) < 40 && (c & 255) < 40;
+            }
+        return n;
+    };
+    EXPECT_GT(darkIn(96, 130, 220, 144), 10);
 }
 
 } // namespace

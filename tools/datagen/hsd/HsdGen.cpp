@@ -240,12 +240,75 @@ void ReplayScene(HsdWriterPayload &p)
     p.elements.push_back(HudBox(HUDKEY_GOAL_FRAME, 20, 60, 80, 24, 4, kHudPanel, 0));
     p.texts.push_back(HudText(HUDKEY_GOAL_TIME, 26, 64, kLeft, 4));
     p.texts.push_back(HudText(HUDKEY_GOAL_TIME_SECOND, 106, 64, kLeft, 6));
+    // Extra time: the goal time's own layer with its two frame elements.
+    p.elements.push_back(HudBox(HUDKEY_GOAL_EXTRA_FRAME, 20, 60, 80, 24, 5, kHudPanel, 0));
+    p.elements.push_back(HudBox(HUDKEY_GOAL_EXTRA_FRAME + 1u, 20, 84, 80, 3, 5, kHudWhite));
+    p.texts.push_back(HudText(HUDKEY_GOAL_TIME_EXTRA, 26, 64, kLeft, 5));
     // The replay-control row: 14 icons and the play/pause button's second look.
     for (uint32_t n = 0; n <= 14; n++) {
         const uint32_t key = 13100 + 2 * n;
         const int x = n < 14 ? 40 + 40 * (int)n : 40 + 80;
         p.elements.push_back(HudBox(key, x, 440, 32, 24, n < 14 ? 11 : 12, kHudPanel, 1));
         p.elements.push_back(HudBox(key + 1, x, 440, 32, 24, n < 14 ? 12 : 12, kHudWhite, 2));
+    }
+}
+
+// The comparison bars' track and frame, and the anchors their parts slide
+// in from (definitions only: never drawn).
+void CompareBarExtras(HsdWriterPayload &p, uint32_t step, int y, int layer)
+{
+    p.elements.push_back(HudBox(HUDKEY_COMPARE_FRAME + step, 140, y - 2, 360, 32, layer, kHudPanel, 0));
+    p.elements.push_back(HudBox(HUDKEY_COMPARE_TRACK + step, 190, y + 16, 260, 8, layer, kHudPanel, 0));
+}
+
+// Pages 1, 3 and 4 of the result screen: the territory shares, the
+// per-player columns (created for the human players only) and one row of
+// other results, repeated down by its step.
+void ResultPages(HsdWriterPayload &p)
+{
+    CompareBarExtras(p, 0, 150, 14);
+    for (uint32_t n = 0; n < (uint32_t)HUD_STATISTICS_BARS; n++)
+        CompareBarExtras(p, HUDKEY_COMPARE_STEP * (n + 1), 130 + 42 * (int)n, 6 + (int)n);
+    const int anchorX[HUD_COMPARE_ANCHORS] = {320, 320, 0, 0};
+    for (uint32_t a = 0; a < (uint32_t)HUD_COMPARE_ANCHORS; a++) {
+        HsdWriterElement e = HudBox(HUDKEY_COMPARE_ANCHOR + a, anchorX[a], 150, 1, 1, 14, kHudPanel);
+        e.onDemand = 1;
+        p.elements.push_back(e);
+    }
+    for (uint32_t n = 0; n < (uint32_t)HUD_SHARES; n++)
+        p.texts.push_back(HudText(HUDKEY_SHARE + n, 200 + 120 * (int)n, 220, kCentre, 13));
+    for (uint32_t c = 0; c < (uint32_t)HUD_PLAYER_COLUMNS; c++) {
+        const uint32_t base = HUDKEY_PLAYER_COLUMN_STEP * c;
+        const int side = (int)c / HUD_PLAYER_COLUMNS_PER_SIDE, position = (int)c % HUD_PLAYER_COLUMNS_PER_SIDE;
+        const int x = (side == 0 ? 96 : 336) + 55 * position, layer = HUD_PLAYER_FIRST_LAYER + (int)c / 2;
+        HsdWriterElement frame = HudBox(HUDKEY_PLAYER_HEADER_FRAME + base, x, 128, 50, 18, layer, kHudPanel, 0);
+        HsdWriterElement bar = HudBox(HUDKEY_PLAYER_HEADER_BAR + base, x, 146, 50, 2, layer, kHudWhite);
+        frame.onDemand = bar.onDemand = 1;
+        p.elements.push_back(frame);
+        p.elements.push_back(bar);
+        p.texts.push_back(HudText(HUDKEY_PLAYER_HEADER + base, x + 25, 130, kCentre, layer));
+        for (uint32_t s = 0; s < (uint32_t)HUD_PLAYER_STATS; s++) {
+            const int y = 152 + 24 * (int)s;
+            HsdWriterElement light = HudBox(HUDKEY_PLAYER_HIGHLIGHT + base + s, x, y, 50, 20, layer, kHudPanel, 0);
+            light.onDemand = 1;
+            p.elements.push_back(light);
+            p.texts.push_back(HudText(HUDKEY_PLAYER_VALUE + base + s, x + 25, y + 3, kCentre, layer));
+        }
+    }
+    const struct {
+        uint32_t key;
+        int x, flags, layer;
+    } row[] = {
+        {HUDKEY_OTHER_HOME, 250, 16, 20},         {HUDKEY_OTHER_HOME_GOALS, 270, kLeft, 20},
+        {HUDKEY_OTHER_DASH, 286, kLeft, 20},      {HUDKEY_OTHER_AWAY_GOALS, 298, kLeft, 20},
+        {HUDKEY_OTHER_AWAY, 318, kLeft, 20},      {HUDKEY_OTHER_AGGREGATE_HOME, 470, kLeft, 21},
+        {HUDKEY_OTHER_AGGREGATE_AWAY, 500, kLeft, 21},
+    };
+    for (const auto &r : row) {
+        HsdWriterText t = HudText(r.key, r.x, 140, r.flags, r.layer);
+        t.repeat = HUD_OTHER_ROWS;
+        t.stepY = HUD_OTHER_ROW_STEP;
+        p.texts.push_back(t);
     }
 }
 
@@ -268,6 +331,7 @@ void ResultScene(HsdWriterPayload &p)
     CompareBar(p, 0, 150, 14);
     for (uint32_t n = 0; n < (uint32_t)HUD_STATISTICS_BARS; n++)
         CompareBar(p, HUDKEY_COMPARE_STEP * (n + 1), 130 + 42 * (int)n, 6 + (int)n);
+    ResultPages(p);
 }
 
 // Every key the HUD's code names is found in its scene.
@@ -296,6 +360,11 @@ bool CheckHudKeys()
         {HUD_SCENE_RESULT, HSD_LIST_TEXTS, HUDKEY_RESULT_HOME_NAME, 8},
         {HUD_SCENE_RESULT, HSD_LIST_TEXTS, HUDKEY_SCORER_HOME, (uint32_t)HUD_SCORER_LINES},
         {HUD_SCENE_RESULT, HSD_LIST_TEXTS, HUDKEY_SCORER_AWAY, (uint32_t)HUD_SCORER_LINES},
+        {HUD_SCENE_RESULT, HSD_LIST_ELEMENTS, HUDKEY_COMPARE_ANCHOR, (uint32_t)HUD_COMPARE_ANCHORS},
+        {HUD_SCENE_RESULT, HSD_LIST_TEXTS, HUDKEY_SHARE, (uint32_t)HUD_SHARES},
+        {HUD_SCENE_RESULT, HSD_LIST_TEXTS, HUDKEY_OTHER_HOME, 7},
+        {HUD_SCENE_REPLAY, HSD_LIST_TEXTS, HUDKEY_GOAL_TIME_EXTRA, 1},
+        {HUD_SCENE_REPLAY, HSD_LIST_ELEMENTS, HUDKEY_GOAL_EXTRA_FRAME, 2},
     };
     bool ok = true;
     for (const Expect &e : expects)

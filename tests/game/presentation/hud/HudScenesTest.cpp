@@ -2,7 +2,9 @@
 // loads and every key it defines can be created, each screen builds on its
 // scene, and the in-play panels show and fill what the display options keep.
 #include "game/data/GameData.h"
+#include "Core/text/Language.h"
 #include "game/data/GameSettings.h"
+#include "game/data/MatchInfo.h"
 #include "game/presentation/hud/Hud.h"
 #include "game/presentation/hud/HudCutscene.h"
 #include "game/presentation/hud/HudKeys.h"
@@ -161,6 +163,232 @@ TEST_F(HudScenesTest, ComparisonBarsSplitByTheLargerSide)
     EXPECT_EQ(Hud_CompareBarCreate(&d), bar);
     (void)l1;
     (void)r1;
+}
+
+} // namespace
+
+// ---- the result screen's pages ---------------------------------------------------------------
+
+namespace {
+
+// The layers that belong to each result page, and every one of them.
+const std::vector<int> kPageLayers[HUD_RESULT_PAGES] = {
+    {HUD_RESULT_SCORER_LAYER}, {13, 14}, {5, 6, 7, 8, 9, 10, 11, 12}, {15, 16, 17, 18}, {20}};
+
+bool LayerShown(int layer) { return HsdUi_GetLayer(layer)->visible != 0; }
+
+void RunFrames(int frames)
+{
+    for (int f = 0; f < frames; f++) HsdUi_Update();
+}
+
+class HudResultTest : public HudScenesTest {
+protected:
+    void SetUp() override
+    {
+        HudScenesTest::SetUp();
+        MatchInfo_ResetPorts();
+        Hud_ResetState();
+        Hud_InitMatchInfo();
+        HudCutscene_ClearCompareBars();
+    }
+    void TearDown() override
+    {
+        HudResult_Destroy(nullptr);
+        MatchInfo_ResetPorts();
+        HudScenesTest::TearDown();
+    }
+};
+
+TEST_F(HudResultTest, EachVariantShowsItsPageAndFiveOrMoreShowsNone)
+{
+    HudResult_Create();
+    // Each page after the one before it, then beyond the pages.
+    const int variants[] = {HUD_PAGE_SCORERS, HUD_PAGE_POSSESSION, HUD_PAGE_STATISTICS, HUD_PAGE_PLAYERS,
+                            HUD_PAGE_OTHER_RESULTS, HUD_PAGE_POSSESSION, HUD_RESULT_NO_PAGE, HUD_PAGE_SCORERS, 7};
+    for (int variant : variants) {
+        HudResult_ShowPage(variant);
+        RunFrames(60); // every staged animation has ended
+        EXPECT_EQ(HudResult_GetPage(), variant);
+        for (int page = 0; page < HUD_RESULT_PAGES; page++)
+            for (int layer : kPageLayers[page])
+                EXPECT_EQ(LayerShown(layer), page == variant) << "variant " << variant << " layer " << layer;
+        // The page frame behind pages 1 to 4.
+        if (variant >= HUD_PAGE_POSSESSION && variant < HUD_RESULT_PAGES) EXPECT_TRUE(LayerShown(19));
+        if (variant == HUD_PAGE_SCORERS) EXPECT_FALSE(LayerShown(19));
+    }
+}
+
+TEST_F(HudResultTest, APageShownAgainBeforeItsFadeOutEndsKeepsItsLayers)
+{
+    HudResult_Create();
+    HudResult_ShowPage(HUD_PAGE_PLAYERS);
+    RunFrames(3);
+    HudResult_ShowPage(HUD_PAGE_OTHER_RESULTS);
+    HudResult_ShowPage(HUD_PAGE_PLAYERS); // the fade-out has not run a frame yet
+    RunFrames(3);
+    for (int layer : kPageLayers[HUD_PAGE_PLAYERS]) EXPECT_TRUE(LayerShown(layer)) << layer;
+}
+
+TEST_F(HudResultTest, StatisticsBarsAreStagedAtTheFirstShowingOnly)
+{
+    HudResult_Create();
+    HudResult_ShowPage(HUD_PAGE_STATISTICS);
+    int appeared[HUD_STATISTICS_BARS];
+    for (int &a : appeared) a = -1;
+    for (int frame = 0; frame < 60; frame++) {
+        for (int n = 0; n < HUD_STATISTICS_BARS; n++)
+            if (appeared[n] < 0 && LayerShown(6 + n)) appeared[n] = frame;
+        HsdUi_Update();
+    }
+    EXPECT_TRUE(HudResult_IsStatisticsStaged());
+    // One after another, 120 ms apart (about four 28 ms frames), the first
+    // after the 100 ms delay and the track's grow.
+    EXPECT_GE(appeared[0], (HUD_STATISTICS_DELAY_MS + HUD_COMPARE_GROW_MS) / 28);
+    for (int n = 1; n < HUD_STATISTICS_BARS; n++) {
+        EXPECT_GT(appeared[n], appeared[n - 1]) << n;
+        EXPECT_LE(appeared[n] - appeared[n - 1], HUD_STATISTICS_DELAY_STEP_MS / 28 + 1) << n;
+    }
+    for (int n = 0; n < HUD_STATISTICS_BARS; n++) EXPECT_FALSE(Hud_CompareBarIsAnimating(HudResult_GetCompareBar(n)));
+
+    // Away and back: every bar layer at once, no bar animates.
+    HudResult_ShowPage(HUD_PAGE_SCORERS);
+    RunFrames(5);
+    for (int n = 0; n < HUD_STATISTICS_BARS; n++) EXPECT_FALSE(LayerShown(6 + n)) << n;
+    HudResult_ShowPage(HUD_PAGE_STATISTICS);
+    for (int n = 0; n < HUD_STATISTICS_BARS; n++) {
+        EXPECT_TRUE(LayerShown(6 + n)) << n;
+        EXPECT_FALSE(Hud_CompareBarIsAnimating(HudResult_GetCompareBar(n))) << n;
+    }
+}
+
+TEST_F(HudResultTest, LeavingTheStatisticsPageEarlyStopsTheBarsStillWaiting)
+{
+    HudResult_Create();
+    HudResult_ShowPage(HUD_PAGE_STATISTICS);
+    RunFrames(8); // the first bars are out, the last still waiting
+    HudResult_ShowPage(HUD_PAGE_SCORERS);
+    RunFrames(60);
+    for (int n = 0; n < HUD_STATISTICS_BARS; n++) {
+        EXPECT_FALSE(LayerShown(6 + n)) << n;
+        EXPECT_FALSE(Hud_CompareBarIsAnimating(HudResult_GetCompareBar(n))) << n;
+    }
+}
+
+TEST_F(HudResultTest, PossessionSharesComeOutOnceAndTheBarAnimatesOnlyTheFirstTime)
+{
+    HudResult_Create();
+    const uint16_t first = HsdText_FindByKey(HUDKEY_SHARE), middle = HsdText_FindByKey(HUDKEY_SHARE + 1);
+    ASSERT_NE(first, HSD_NO_TEXT);
+    float mx, my, fx, fy;
+    HsdText_GetCurrentPosition(middle, &mx, &my);
+    RunFrames(3);
+    // Prepared but not started: the first share waits unseen at the middle one's place.
+    HsdText_GetCurrentPosition(first, &fx, &fy);
+    EXPECT_FLOAT_EQ(fx, mx);
+    EXPECT_FALSE(HudResult_AreSharesStarted());
+
+    HudResult_ShowPage(HUD_PAGE_POSSESSION);
+    EXPECT_TRUE(Hud_CompareBarIsAnimating(HudResult_GetCompareBar(-1)));
+    RunFrames(40);
+    EXPECT_TRUE(HudResult_AreSharesStarted());
+    float dx, dy;
+    HsdText_GetPosition(first, &dx, &dy);
+    HsdText_GetCurrentPosition(first, &fx, &fy);
+    EXPECT_FLOAT_EQ(fx, dx); // out at its own place
+    EXPECT_FALSE(Hud_CompareBarIsAnimating(HudResult_GetCompareBar(-1)));
+
+    HudResult_ShowPage(HUD_PAGE_SCORERS);
+    RunFrames(5);
+    HudResult_ShowPage(HUD_PAGE_POSSESSION);
+    EXPECT_FALSE(Hud_CompareBarIsAnimating(HudResult_GetCompareBar(-1)));
+    RunFrames(3);
+    EXPECT_TRUE(LayerShown(13));
+    EXPECT_TRUE(LayerShown(14));
+}
+
+uint32_t ColumnKey(uint32_t key, int column) { return key + HUDKEY_PLAYER_COLUMN_STEP * (uint32_t)column; }
+
+TEST_F(HudResultTest, TwoHumansOfOneTeamGetBothColumnsInItsHalfAndTiesLightEveryLeader)
+{
+    // Ports 1 and 3 play for the away side.
+    MatchInfo_SetPort(1, 1, 0, 0);
+    MatchInfo_SetPort(3, 1, 0, 1);
+    HudResult_Create();
+    const std::string abbr = Language_GetString("STR_PLAYER_ABBR", LANGUAGE_FRONTEND);
+    const int away = HUD_PLAYER_COLUMNS_PER_SIDE;
+    const struct {
+        int column, port;
+    } columns[] = {{away, 1}, {away + 1, 3}};
+    for (const auto &c : columns) {
+        const uint16_t header = HsdText_FindByKey(ColumnKey(HUDKEY_PLAYER_HEADER, c.column));
+        ASSERT_NE(header, HSD_NO_TEXT) << c.column;
+        EXPECT_EQ(HsdText_GetShownText(header), abbr + std::to_string(c.port + 1));
+        float x, y;
+        HsdText_GetCurrentPosition(header, &x, &y);
+        EXPECT_GT(x, HSD_SPACE_WIDTH / 2) << "the away half";
+        const uint32_t colour = HsdUi_GetPaletteColour(HUD_PLAYER_COLOUR_BASE + c.port) & 0xFFFFFFu;
+        EXPECT_EQ(HsdText_GetColour(header) & 0xFFFFFFu, colour);
+        const int frame = HsdUi_FindElement(ColumnKey(HUDKEY_PLAYER_HEADER_FRAME, c.column));
+        EXPECT_EQ(HsdUi_GetElementCornerColour(frame, 0) & 0xFFFFFFu, colour);
+        for (int s = 0; s < HUD_PLAYER_STATS; s++) {
+            EXPECT_STREQ(HsdText_GetShownText(HsdText_FindByKey(ColumnKey(HUDKEY_PLAYER_VALUE + s, c.column))), "00");
+            // Both have the highest value, 0: both highlights lit, each in its own colour.
+            const int light = HsdUi_FindElement(ColumnKey(HUDKEY_PLAYER_HIGHLIGHT + s, c.column));
+            ASSERT_GE(light, 0);
+            EXPECT_EQ(HsdUi_GetElementCornerColour(light, 0) & 0xFFFFFFu, colour) << s;
+        }
+    }
+    // Nothing in the home half, nor for the ports that do not play.
+    for (int column = 0; column < HUD_PLAYER_COLUMNS_PER_SIDE; column++)
+        EXPECT_EQ(HsdText_FindByKey(ColumnKey(HUDKEY_PLAYER_HEADER, column)), HSD_NO_TEXT) << column;
+    EXPECT_EQ(HsdText_FindByKey(ColumnKey(HUDKEY_PLAYER_HEADER, away + 2)), HSD_NO_TEXT);
+}
+
+TEST(HudResultLeaders, EveryPlayerWithTheHighestValueIsLit)
+{
+    struct Case {
+        const char *what;
+        std::vector<int> values; // statistic 0 of each player
+        uint32_t lit;
+    };
+    const Case cases[] = {
+        {"one leader", {3, 5, 1}, 0b010},
+        {"a tie of two", {5, 2, 5}, 0b101},
+        {"all at zero", {0, 0}, 0b11},
+        {"one player", {7}, 0b1},
+        {"below zero never leads", {-2, -1}, 0b00},
+        {"no players", {}, 0},
+    };
+    for (const Case &c : cases) {
+        HudPlayerColumn players[HUD_RESULT_PORTS] = {};
+        for (size_t i = 0; i < c.values.size(); i++) players[i].values[0] = c.values[i];
+        uint32_t lit[HUD_PLAYER_STATS];
+        HudResult_MarkLeaders(players, (int)c.values.size(), lit);
+        EXPECT_EQ(lit[0], c.lit) << c.what;
+    }
+}
+
+TEST_F(HudResultTest, OtherResultsRowsAreSpacedByTheStepAndLeftEmptyRowsHidden)
+{
+    HudResult_Create();
+    const int step = HsdText_GetDefinitionRepeatStepY(HUDKEY_OTHER_HOME);
+    ASSERT_GT(step, 0);
+    std::vector<float> ys;
+    for (uint16_t i = 0; i < HSD_TEXTS; i++) {
+        HsdTextBase *t = HsdText_Get(i);
+        if (!t || t->key != HUDKEY_OTHER_HOME) continue;
+        float x, y;
+        HsdText_GetCurrentPosition(i, &x, &y);
+        ys.push_back(y);
+        EXPECT_FALSE(t->visible) << "no other fixtures: every row is empty";
+    }
+    ASSERT_EQ(ys.size(), (size_t)HUD_OTHER_ROWS);
+    for (size_t r = 1; r < ys.size(); r++) EXPECT_FLOAT_EQ(ys[r] - ys[0], (float)step * (float)r);
+    HudResult_ShowPage(HUD_PAGE_OTHER_RESULTS);
+    RunFrames(3);
+    EXPECT_TRUE(LayerShown(20));
+    EXPECT_FALSE(LayerShown(21)) << "no aggregate column";
 }
 
 } // namespace
