@@ -60,7 +60,7 @@ int LastGoalMinute()
 
 void GoalSlide(void *)
 {
-    const uint32_t frame = s_replay.extraTime ? HUDKEY_GOAL_EXTRA_FRAME : HUDKEY_GOAL_FRAME;
+    const uint32_t frame = s_replay.extraTime ? (uint32_t)HUDKEY_GOAL_EXTRA_FRAME : (uint32_t)HUDKEY_GOAL_FRAME;
     Hud_SlideInFromLeft(kGoalSlideLayer, frame, kBarSlideMs, [](void *) {
         HsdUi_SetLayerClip(kGoalSlideLayer, 0, 0, 0, 0, 0);
         FadeIn(kGoalDetailLayer, kGoalDetailMs, nullptr);
@@ -151,12 +151,12 @@ void HudReplay_Create()
         s_replay.extraTime = extra;
         char time[16];
         Hud_FormatGoalTime(LastGoalMinute(), time);
-        HsdText_CreateWithText(extra ? HUDKEY_GOAL_TIME_EXTRA : HUDKEY_GOAL_TIME, time);
+        HsdText_CreateWithText(extra ? (uint32_t)HUDKEY_GOAL_TIME_EXTRA : (uint32_t)HUDKEY_GOAL_TIME, time);
         const uint16_t second = HsdText_CreateWithText(HUDKEY_GOAL_TIME_SECOND, "");
         if (extra) {
             // The extra-time layer is wider: its second text and frames sit further right.
             HsdText_MoveBy(second, kExtraShift, 0.0f);
-            for (uint32_t key : {HUDKEY_GOAL_EXTRA_FRAME, HUDKEY_GOAL_EXTRA_FRAME + 1u}) {
+            for (uint32_t key : {(uint32_t)HUDKEY_GOAL_EXTRA_FRAME, HUDKEY_GOAL_EXTRA_FRAME + 1u}) {
                 const int e = HsdUi_FindElement(key);
                 float x, y;
                 HsdUi_GetElementPosition(e, &x, &y);

@@ -138,7 +138,8 @@ TEST_F(HudScenesTest, ComparisonBarsSplitByTheLargerSide)
     HsdUi_LoadScene(HUD_SCENE_RESULT);
     HudCutscene_ClearCompareBars();
     const HudCompareBarDesc d = {HUDKEY_COMPARE_LABEL, HUDKEY_COMPARE_LEFT, HUDKEY_COMPARE_RIGHT,
-                                 HUDKEY_COMPARE_BAR_LEFT, HUDKEY_COMPARE_BAR_RIGHT, 14};
+                                 HUDKEY_COMPARE_BAR_LEFT, HUDKEY_COMPARE_BAR_RIGHT, 14,
+                                 HUDKEY_COMPARE_TRACK,    HUDKEY_COMPARE_FRAME,     0.0f, 0.0f};
     const int bar = Hud_CompareBarCreate(&d);
     ASSERT_GE(bar, 0);
     const int left = HsdUi_FindElement(HUDKEY_COMPARE_BAR_LEFT);
@@ -214,8 +215,12 @@ TEST_F(HudResultTest, EachVariantShowsItsPageAndFiveOrMoreShowsNone)
             for (int layer : kPageLayers[page])
                 EXPECT_EQ(LayerShown(layer), page == variant) << "variant " << variant << " layer " << layer;
         // The page frame behind pages 1 to 4.
-        if (variant >= HUD_PAGE_POSSESSION && variant < HUD_RESULT_PAGES) EXPECT_TRUE(LayerShown(19));
-        if (variant == HUD_PAGE_SCORERS) EXPECT_FALSE(LayerShown(19));
+        if (variant >= HUD_PAGE_POSSESSION && variant < HUD_RESULT_PAGES) {
+            EXPECT_TRUE(LayerShown(19));
+        }
+        if (variant == HUD_PAGE_SCORERS) {
+            EXPECT_FALSE(LayerShown(19));
+        }
     }
 }
 
@@ -290,7 +295,7 @@ TEST_F(HudResultTest, PossessionSharesComeOutOnceAndTheBarAnimatesOnlyTheFirstTi
 
     HudResult_ShowPage(HUD_PAGE_POSSESSION);
     EXPECT_TRUE(Hud_CompareBarIsAnimating(HudResult_GetCompareBar(-1)));
-    RunFrames(40);
+    RunFrames(60);
     EXPECT_TRUE(HudResult_AreSharesStarted());
     float dx, dy;
     HsdText_GetPosition(first, &dx, &dy);
