@@ -209,7 +209,7 @@ TEST_F(HudResultTest, EachVariantShowsItsPageAndFiveOrMoreShowsNone)
                             HUD_PAGE_OTHER_RESULTS, HUD_PAGE_POSSESSION, HUD_RESULT_NO_PAGE, HUD_PAGE_SCORERS, 7};
     for (int variant : variants) {
         HudResult_ShowPage(variant);
-        RunFrames(60); // every staged animation has ended
+        RunFrames(100); // every staged animation has ended
         EXPECT_EQ(HudResult_GetPage(), variant);
         for (int page = 0; page < HUD_RESULT_PAGES; page++)
             for (int layer : kPageLayers[page])
@@ -241,7 +241,8 @@ TEST_F(HudResultTest, StatisticsBarsAreStagedAtTheFirstShowingOnly)
     HudResult_ShowPage(HUD_PAGE_STATISTICS);
     int appeared[HUD_STATISTICS_BARS];
     for (int &a : appeared) a = -1;
-    for (int frame = 0; frame < 60; frame++) {
+    // The last bar: its 820 ms delay, the grow, the label's fade, then the rest.
+    for (int frame = 0; frame < 100; frame++) {
         for (int n = 0; n < HUD_STATISTICS_BARS; n++)
             if (appeared[n] < 0 && LayerShown(6 + n)) appeared[n] = frame;
         HsdUi_Update();
@@ -254,7 +255,24 @@ TEST_F(HudResultTest, StatisticsBarsAreStagedAtTheFirstShowingOnly)
         EXPECT_GT(appeared[n], appeared[n - 1]) << n;
         EXPECT_LE(appeared[n] - appeared[n - 1], HUD_STATISTICS_DELAY_STEP_MS / 28 + 1) << n;
     }
-    for (int n = 0; n < HUD_STATISTICS_BARS; n++) EXPECT_FALSE(Hud_CompareBarIsAnimating(HudResult_GetCompareBar(n)));
+    for (int n = 0; n < HUD_STATISTICS_BARS; n++) {
+        EXPECT_FALSE(Hud_CompareBarIsAnimating(HudResult_GetCompareBar(n)));
+        // Slid home, the clip taken away, every part back in place and opaque.
+        const HsdLayer *layer = HsdUi_GetLayer(6 + n);
+        EXPECT_FLOAT_EQ(layer->offsetX, 0.0f) << n;
+        EXPECT_EQ(layer->clip, 0) << n;
+        const uint32_t step = HUDKEY_COMPARE_STEP * (uint32_t)(n + 1);
+        const uint16_t label = HsdText_FindByKey(HUDKEY_COMPARE_LABEL + step);
+        float x, y, dx, dy;
+        HsdText_GetCurrentPosition(label, &x, &y);
+        HsdText_GetPosition(label, &dx, &dy);
+        EXPECT_FLOAT_EQ(x, dx) << n;
+        EXPECT_EQ(HsdText_GetColour(label) >> 24, 255u) << n;
+        const int track = HsdUi_FindElement(HUDKEY_COMPARE_TRACK + step);
+        float l, r, t, b;
+        HsdUi_GetElementRect(track, &l, &r, &t, &b);
+        EXPECT_FLOAT_EQ(r - l, HsdUi_GetElementWidth(track)) << "the track has grown to its width";
+    }
 
     // Away and back: every bar layer at once, no bar animates.
     HudResult_ShowPage(HUD_PAGE_SCORERS);
