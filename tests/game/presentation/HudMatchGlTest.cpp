@@ -8,9 +8,14 @@
 #include "game/common/Util.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/MatchPlayer.h"
+#include "game/match/Ball.h"
+#include "game/match/MatchClock.h"
+#include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/TeamStats.h"
+#include "game/presentation/CutsceneDirector.h"
 #include "game/presentation/Presentation.h"
+#include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/hud/Hud.h"
 #include "game/presentation/hud/HudKeys.h"
 #include "game/presentation/hud/HudPanels.h"
@@ -164,20 +169,33 @@ TEST(HudMatchGlTest, AGoalReplayShowsTheLetterboxAndTheGoalTime)
 }
 
 
-// A scripted goal, then the half-time presentation: the HUD turns to its
-// result screen, whose scorers page lists the scorer in black over the
-// picture where the scene puts the home scorers.
+// A scripted goal, then half time: the HUD turns to its result screen over
+// the interval, and its scorers page lists the scorer in black where the
+// scene puts the home side's first line.
 TEST(HudMatchGlTest, TheResultPageListsTheScorers)
 {
-    int playFrames = 0, resultFrames = 0;
+    int playFrames = 0, resultFrames = 0, stoppageSkipped = 0, intervalPlayed = 0;
     std::string scorerLine, surname;
     std::vector<uint32_t> picture;
     uint32_t width = 0, height = 0;
     std::string error;
     GlMatchRunOptions o;
-    o.maxFrames = 700;
+    o.maxFrames = 900;
     const GlMatchRunResult r = GlMatchRun_Play(o, [&](int, int after) {
         if (!after || !picture.empty()) return;
+        // The added time drawn: on to its end too.
+        if (!stoppageSkipped && MatchClock_IsInStoppageTime()) {
+            stoppageSkipped = 1;
+            MatchClock_SetElapsedMs(MatchClock_GetClockLengthMs() / 2 + MatchClock_GetStoppageMs() - 200);
+        }
+        // The interval plays no cutscene of its own yet: one of the
+        // catalogue's stands in, and the result screen shows over it.
+        if (!intervalPlayed && Presentation_GetScene() == PRESSCENE_HALF_TIME &&
+            Presentation_GetStepKind() == PRESSTEP_INTERVAL && !Cutscene_IsPlaying() && !Cutscene_IsLoading()) {
+            intervalPlayed = 1;
+            for (int event : {28, 29, 31, 5, 11, 12, 13, 15, 16, 17, 18, 19})
+                if (Cutscene_HasEvent(event) && Cutscene_PlayEvent(event, 0)) break;
+        }
         if (Hud_GetState() == HUD_STATE_RESULT && HudResult_GetPage() == HUD_PAGE_SCORERS) {
             if (++resultFrames < 20) return;
             scorerLine = Shown(HUDKEY_SCORER_HOME);
@@ -187,21 +205,27 @@ TEST(HudMatchGlTest, TheResultPageListsTheScorers)
             return;
         }
         if (Hud_GetState() == HUD_STATE_PLAY && ++playFrames == 60) {
-            TeamStats_AddGoal(0, 0, 0, 0);
-            MatchInfo_AddMatchEvent(0, MatchPlayer_GetPlayerId(0, 9), 12, 0);
+            // A goal with its scorer: the half's end writes it to the fixture.
+            TeamStats_AddGoal(0, 0, 1, 0);
+            GoalEntry goal{};
+            int index = -1, team = -1;
+            TeamStats_GetLastGoal(&goal, &index, &team);
             char name[64];
-            std::snprintf(name, sizeof name, "%s", MatchPlayer_GetSurname(0, 9));
+            std::snprintf(name, sizeof name, "%s", MatchPlayer_GetSurname(goal.team, goal.slot));
             Util_ToUpperLatin1(name);
             surname = name;
-            Presentation_StartScene(PRESSCENE_HALF_TIME);
+            // Half time in a moment, the ball still at the centre spot.
+            MatchClock_SetElapsedMs(MatchClock_GetClockLengthMs() / 2 - 200);
+            const Vector4 centre = {0.0f, Ball_GetRadius(), 0.0f, 1.0f}, still = {0.0f, 0.0f, 0.0f, 0.0f};
+            Ball_Place(MatchEntities_GetBall(), &centre);
+            Ball_SetVelocity(MatchEntities_GetBall(), &still);
         }
     }, &error);
     ASSERT_EQ(r.started, 1) << error;
     ASSERT_FALSE(picture.empty()) << "the result screen was not reached";
     ASSERT_FALSE(surname.empty());
     EXPECT_EQ(scorerLine.rfind(surname, 0), 0u) << scorerLine;
-    EXPECT_NE(scorerLine.find("12"), std::string::npos) << scorerLine;
-    // Dark text pixels on the first scorer line, none below the last line.
+    // The line drawn: dark text pixels where the scene puts it.
     auto darkIn = [&](float x0, float y0, float x1, float y1) {
         int n = 0;
         for (float y = y0; y < y1; y += 1.0f)
