@@ -5,6 +5,8 @@
 #include "Core/text/Language.h"
 #include "game/data/GameSettings.h"
 #include "game/data/MatchInfo.h"
+#include "game/match/MatchPhase.h"
+#include "game/presentation/Replay.h"
 #include "game/presentation/hud/Hud.h"
 #include "game/presentation/hud/HudCutscene.h"
 #include "game/presentation/hud/HudKeys.h"
@@ -412,6 +414,68 @@ TEST_F(HudResultTest, OtherResultsRowsAreSpacedByTheStepAndLeftEmptyRowsHidden)
     RunFrames(3);
     EXPECT_TRUE(LayerShown(20));
     EXPECT_FALSE(LayerShown(21)) << "no aggregate column";
+}
+
+} // namespace
+
+namespace {
+
+// A goal replay's goal time: its layer fades in, then layer 6 slides in
+// from the left clipped at the frame's left edge, then layer 7 fades in; in
+// extra time the time has a layer of its own, whose second text and frames
+// sit 9 pixels further right.
+TEST_F(HudScenesTest, GoalTimeFadesInThenSlidesThenFadesItsDetail)
+{
+    const struct {
+        int period;
+        int layer, otherLayer;
+        uint32_t timeKey, frameKey;
+    } cases[] = {
+        {1, 4, 5, HUDKEY_GOAL_TIME, HUDKEY_GOAL_FRAME},
+        {3, 5, 4, HUDKEY_GOAL_TIME_EXTRA, HUDKEY_GOAL_EXTRA_FRAME},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.period);
+        Hud_ResetState();
+        Hud_InitMatchInfo();
+        MatchPhase_SetPeriod(c.period);
+        Replay_StartGoal(0);
+        HudReplay_Create();
+        EXPECT_TRUE(LayerShown(c.layer));
+        EXPECT_EQ(HsdUi_GetLayer(c.layer)->alpha, 0);
+        EXPECT_FALSE(LayerShown(c.otherLayer));
+        EXPECT_FALSE(LayerShown(6));
+        EXPECT_FALSE(LayerShown(7));
+        EXPECT_NE(HsdText_FindByKey(c.timeKey), HSD_NO_TEXT);
+        const uint16_t second = HsdText_FindByKey(HUDKEY_GOAL_TIME_SECOND);
+        float x, y, dx, dy;
+        HsdText_GetCurrentPosition(second, &x, &y);
+        HsdText_GetPosition(second, &dx, &dy);
+        EXPECT_FLOAT_EQ(x - dx, c.period == 3 ? 9.0f : 0.0f);
+
+        RunFrames(12); // past the 300 ms fade
+        EXPECT_EQ(HsdUi_GetLayer(c.layer)->alpha, 255);
+        ASSERT_TRUE(LayerShown(6));
+        float fx, fy, fw, fh;
+        HsdUi_GetDefinitionRect(c.frameKey, &fx, &fy, &fw, &fh);
+        EXPECT_TRUE(HsdUi_GetLayer(6)->clip);
+        EXPECT_LT(HsdUi_GetLayer(6)->offsetX, 0.0f);
+        EXPECT_GE(HsdUi_GetLayer(6)->offsetX, -fw);
+        EXPECT_FALSE(LayerShown(7));
+
+        RunFrames(12); // past the 300 ms slide
+        EXPECT_FLOAT_EQ(HsdUi_GetLayer(6)->offsetX, 0.0f);
+        EXPECT_FALSE(HsdUi_GetLayer(6)->clip);
+        EXPECT_TRUE(LayerShown(7));
+        RunFrames(7); // past the 150 ms fade
+        EXPECT_EQ(HsdUi_GetLayer(7)->alpha, 255);
+        HudReplay_Destroy(nullptr);
+        HsdTween_KillAll();
+        HsdUi_Reset();
+        HsdText_Reset();
+    }
+    Replay_Stop();
+    MatchPhase_SetPeriod(1);
 }
 
 } // namespace
