@@ -258,7 +258,17 @@ void GrowEnded(int bar)
     d.onEnd = [](void *user) { HsdUi_SetLayerClip((int)(intptr_t)user, 0, 0, 0, 0, 0); };
     HsdUi_StartTransition(&d);
     HsdTween_Start(c.tween[TWEEN_FRAME_FADE]);
-    HsdTween_Start(c.tween[TWEEN_LABEL_FADE]);
+    // Without the label's fade nothing would start the rest: start it now.
+    if (c.tween[TWEEN_LABEL_FADE] >= 0) HsdTween_Start(c.tween[TWEEN_LABEL_FADE]);
+    else StartRemaining(c);
+}
+
+// The show is over once none of its tweens is left.
+void NoteIfDone(CompareBar &c)
+{
+    for (int t : c.tween)
+        if (t >= 0) return;
+    c.showing = 0;
 }
 
 void CompareTweenEnded(void *user)
@@ -271,9 +281,7 @@ void CompareTweenEnded(void *user)
     if (!c.inUse || !c.showing) return;
     if (role == TWEEN_GROW) GrowEnded(bar);
     else if (role == TWEEN_LABEL_FADE) StartRemaining(c);
-    int left = 0;
-    for (int t : c.tween) left += t >= 0;
-    if (!left) c.showing = 0;
+    NoteIfDone(c);
 }
 
 int Fade(int kind, uint32_t key, int ms, int bar, int role)
@@ -323,6 +331,7 @@ void Hud_CompareBarShow(int bar)
         if (slot >= 0 && !HsdTween_IsLive(slot)) slot = -1;
     if (t[TWEEN_GROW] >= 0) HsdTween_Start(t[TWEEN_GROW]);
     else GrowEnded(bar);
+    NoteIfDone(c);
 }
 
 int Hud_CompareBarIsAnimating(int bar)

@@ -479,3 +479,31 @@ TEST_F(HudScenesTest, GoalTimeFadesInThenSlidesThenFadesItsDetail)
 }
 
 } // namespace
+
+namespace {
+
+// With every tween slot taken the bar's show cannot stage anything: it
+// still shows its layer with every part visible, and is not left waiting.
+TEST_F(HudScenesTest, AComparisonBarShowsWithoutTweensToStageIt)
+{
+    HsdUi_LoadScene(HUD_SCENE_RESULT);
+    HudCutscene_ClearCompareBars();
+    const HudCompareBarDesc d = {HUDKEY_COMPARE_LABEL, HUDKEY_COMPARE_LEFT, HUDKEY_COMPARE_RIGHT,
+                                 HUDKEY_COMPARE_BAR_LEFT, HUDKEY_COMPARE_BAR_RIGHT, 14,
+                                 HUDKEY_COMPARE_TRACK,    HUDKEY_COMPARE_FRAME,     -40.0f, 0.0f};
+    const int bar = Hud_CompareBarCreate(&d);
+    ASSERT_GE(bar, 0);
+    Hud_CompareBarSet(bar, "", 3, 1);
+    while (HsdTween_CreateDelay(100000, nullptr, nullptr) >= 0) {
+    }
+    Hud_CompareBarShow(bar);
+    EXPECT_FALSE(Hud_CompareBarIsAnimating(bar));
+    RunFrames(10);
+    EXPECT_TRUE(LayerShown(14));
+    EXPECT_FLOAT_EQ(HsdUi_GetLayer(14)->offsetX, 0.0f);
+    EXPECT_EQ(HsdText_GetColour(HsdText_FindByKey(HUDKEY_COMPARE_LABEL)) >> 24,
+              (uint32_t)HsdText_GetDefinitionAlpha(HUDKEY_COMPARE_LABEL));
+    HsdTween_KillAll();
+}
+
+} // namespace
