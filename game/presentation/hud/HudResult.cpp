@@ -45,10 +45,10 @@ constexpr float kBarStartX = -40.0f;
 // third shares brought out from the second's place.
 enum ShareTween { SHARE_FADE_0 = 0, SHARE_FADE_1, SHARE_FADE_2, SHARE_SLIDE_0, SHARE_SLIDE_2, kShareTweens };
 constexpr int kMiddleShare = 1;
-// Other results: the row texts (layer 20) and the aggregate column (21).
+// Other results: a row's texts (layer 20); the aggregate column (layer 21)
+// is only filled for two-legged ties among the rows.
 constexpr uint32_t kOtherRowKeys[] = {HUDKEY_OTHER_HOME, HUDKEY_OTHER_HOME_GOALS, HUDKEY_OTHER_DASH,
                                       HUDKEY_OTHER_AWAY_GOALS, HUDKEY_OTHER_AWAY};
-constexpr uint32_t kOtherAggregateKeys[] = {HUDKEY_OTHER_AGGREGATE_HOME, HUDKEY_OTHER_AGGREGATE_AWAY};
 // Event word: bits 0-6 minute, bit 7 side, bits 8-11 kind.
 constexpr int kMinuteMask = 0x7F, kSideShift = 7, kKindShift = 8, kKindMask = 0xF;
 constexpr int kLastScorerKind = 6;
