@@ -83,8 +83,8 @@ constexpr float kPowerFall = 0.001f, kStaminaRisePerMs = 0.002f;
 constexpr int kRoundPlayedTime = 7;
 // The statistics comparison: possession from minute 10 on, corners from two.
 constexpr int kStatsFromMinute = 10, kStatsMinCorners = 2;
-// The control-mode caption stays up for 150 updates of 0.02.
-constexpr float kControlStep = 0.02f, kControlHold = 3.0f;
+// The control-mode caption stays up for 150 updates (0.02 each up to 3.0).
+constexpr int kControlUpdates = 150;
 // The extra-time score bar sits this far right of the normal one.
 constexpr float kExtraTimeShift = 9.0f;
 
@@ -118,7 +118,7 @@ struct Panels {
     int aimMarker, aimFrame, aimShown;
     int statsBar;
     int controlMode;
-    float controlTimer;
+    int controlUpdates;
     int controlShown;
     uint16_t controlText;
 };
@@ -335,7 +335,9 @@ void TeamUpdate()
         MatchPlayer_FormatShortName(name, team, slot);
         HsdText_SetText(s_panels.focusName[r], name);
         SetNumber(s_panels.focusNumber[r], "%02d", MatchPlayer_GetShirtNumber(team, slot));
-        if (Condition_GetBookings(team, slot) > 0) HsdText_SetPaletteColour(s_panels.focusNumber[r], kColourBooked);
+        HsdText_SetPaletteColour(s_panels.focusNumber[r], Condition_GetBookings(team, slot) > 0
+                                                              ? kColourBooked
+                                                              : HsdText_GetColourNumber(s_panels.focusNumber[r]));
         SetFill(s_panels.staminaFill[r], s_panels.staminaLeft[r], s_panels.staminaTop[r], s_panels.staminaWidth[r],
                 (float)Condition_GetStaminaPercent(team, slot) / 100.0f * s_panels.staminaFade, r == 1);
     }
@@ -561,6 +563,8 @@ void AimOpen()
     HsdUi_SetElementAlpha(s_panels.aimFrame, 0);
     HsdUi_SetElementAlpha(s_panels.aimMarker, 0);
     const int grow = HsdTween_CreateGrow(HUDKEY_AIM_PANEL, HUDKEY_AIM_EDGE, HSD_TWEEN_X, kSlideMs, [](void *) {
+        // Not when the screen is going and its tweens are being ended.
+        if (!s_panels.built) return;
         HsdTween_Start(HsdTween_CreateFade(HSD_TWEEN_ELEMENT, HUDKEY_AIM_FRAME, HSD_FADE_IN, kDetailMs, nullptr, nullptr));
         HsdTween_Start(HsdTween_CreateFade(HSD_TWEEN_ELEMENT, HUDKEY_AIM_MARKER, HSD_FADE_IN, kDetailMs, nullptr, nullptr));
     }, nullptr);
@@ -654,9 +658,10 @@ constexpr int kColourControl = 34;
 void ControlCreate()
 {
     s_panels.controlText = HsdText_Create(HUDKEY_CONTROL_TEXT);
-    s_panels.controlMode = -1;
+    // The caption answers changes from here on.
+    s_panels.controlMode = CareerPlayer_GetFocusMode();
     s_panels.controlShown = 0;
-    s_panels.controlTimer = 0.0f;
+    s_panels.controlUpdates = 0;
 }
 void ControlUpdate() { HudPanels_UpdateControlMode(CareerPlayer_GetFocusMode()); }
 void ControlHide()
@@ -967,15 +972,14 @@ void HudPanels_UpdateControlMode(int focusMode)
         HsdText_SetText(s_panels.controlText, text);
         HsdText_SetPaletteColour(s_panels.controlText, kColourControl);
         HsdUi_SetElementPaletteColour(HsdUi_FindElement(HUDKEY_CONTROL_FRAME), kColourControl);
-        s_panels.controlTimer = 0.0f;
+        s_panels.controlUpdates = 0;
         s_panels.controlShown = 1;
         HsdUi_StopTransitions(HUD_PLAY_CONTROL_LAYER);
         Hud_FadeLayer(HUD_PLAY_CONTROL_LAYER, 0, 255, kFadeMs, nullptr);
         return;
     }
     if (!s_panels.controlShown) return;
-    s_panels.controlTimer += kControlStep;
-    if (s_panels.controlTimer >= kControlHold) {
+    if (++s_panels.controlUpdates >= kControlUpdates) {
         s_panels.controlShown = 0;
         Hud_FadeLayer(HUD_PLAY_CONTROL_LAYER, 255, 0, kFadeMs, [](void *) { HsdUi_HideLayer(HUD_PLAY_CONTROL_LAYER); });
     }

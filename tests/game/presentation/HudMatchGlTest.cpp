@@ -4,6 +4,7 @@
 // radar are drawn where the scene puts them; with the default settings none
 // of them is.
 #include "game/data/GameSettings.h"
+#include "game/control/Selection.h"
 #include "game/match/MatchPhase.h"
 #include "game/presentation/hud/Hud.h"
 #include "game/presentation/hud/HudKeys.h"
@@ -153,6 +154,59 @@ TEST(HudMatchGlTest, AGoalReplayShowsTheLetterboxAndTheGoalTime)
     }
     EXPECT_GT(top, total * 9 / 10);
     EXPECT_GT(bottom, total * 9 / 10);
+}
+
+// With a human on port 0, his controlled man's initials are printed over
+// his head in the port's indicator colour, the HUD's panels shown or not.
+TEST(HudMatchGlTest, TheControlledMansInitialsShowInThePortsColour)
+{
+    std::vector<uint32_t> picture;
+    uint32_t width = 0, height = 0;
+    HudPlayerIndicator indicator{};
+    uint32_t colour = 0;
+    int onScreenFrames = 0;
+    std::string error;
+    GlMatchRunOptions o;
+    o.maxFrames = 400;
+    o.numPlayers = 1;
+    const GlMatchRunResult r = GlMatchRun_Play(o, [&](int, int after) {
+        if (!after || !picture.empty()) return;
+        const HudPlayerIndicator *ind = Hud_GetPlayerIndicator(0);
+        // A man well inside the picture, so the label is not clamped.
+        if (!ind || ind->edge != HUD_EDGE_ON_SCREEN || ind->x < 80 || ind->x > 560 || ind->y < 80 || ind->y > 400) return;
+        if (++onScreenFrames < 30) return;
+        indicator = *ind;
+        colour = Selection_GetPortColour(0);
+        picture = GlFixture_ReadBackBuffer();
+        width = GlFixture_Width();
+        height = GlFixture_Height();
+    }, &error);
+    ASSERT_EQ(r.started, 1) << error;
+    ASSERT_FALSE(picture.empty()) << "port 0's man never stood well inside the picture";
+    float lx, ly;
+    Hud_LabelPosition(&indicator, &lx, &ly);
+    EXPECT_FLOAT_EQ(ly, indicator.y - 15.0f);
+    // Pixels in the port's colour round the label's place (the text is a
+    // few pixels high, centred on lx, from ly down).
+    auto near = [&](uint32_t c) {
+        const int dr = (int)(c >> 16 & 255) - (int)(colour >> 16 & 255);
+        const int dg = (int)(c >> 8 & 255) - (int)(colour >> 8 & 255);
+        const int db = (int)(c & 255) - (int)(colour & 255);
+        return dr * dr + dg * dg + db * db < 40 * 40;
+    };
+    auto count = [&](float cx, float cy) {
+        int n = 0;
+        const int x0 = (int)((cx - 24.0f) * (float)width / 640.0f), x1 = (int)((cx + 24.0f) * (float)width / 640.0f);
+        const int y0 = (int)((cy - 8.0f) * (float)height / 512.0f), y1 = (int)((cy + 20.0f) * (float)height / 480.0f);
+        for (int y = y0 < 0 ? 0 : y0; y < y1 && y < (int)height; y++)
+            for (int x = x0 < 0 ? 0 : x0; x < x1 && x < (int)width; x++)
+                n += near(picture[(size_t)y * width + (size_t)x]);
+        return n;
+    };
+    const int atLabel = count(lx, ly);
+    EXPECT_GE(atLabel, 6) << "no initials in the port's colour at (" << lx << ", " << ly << ")";
+    // Not just the colour of the picture round him: far less of it well below.
+    EXPECT_GT(atLabel, 2 * count(lx, ly + 60.0f));
 }
 
 } // namespace

@@ -324,4 +324,42 @@ TEST(HudLifecycleTest, UninitialisedDoesNothing)
     EXPECT_FLOAT_EQ(y, 460.0f);
 }
 
+// The statistics comparison: possession in scenes 3 and 17 after minute 10,
+// corners in scene 4 once there have been two.
+TEST(HudPanelsTest, StatisticsBarConditions)
+{
+    struct Case {
+        int scene, minute, corners[2], choice, a, b;
+    };
+    const int possession[2] = {58, 42};
+    const Case cases[] = {
+        {3, 11, {0, 0}, HUD_STATS_POSSESSION, 58, 42},
+        {17, 80, {0, 0}, HUD_STATS_POSSESSION, 58, 42},
+        {3, 10, {5, 5}, HUD_STATS_NONE, 0, 0},
+        {17, 2, {0, 0}, HUD_STATS_NONE, 0, 0},
+        {4, 30, {1, 1}, HUD_STATS_CORNERS, 1, 1},
+        {4, 1, {0, 2}, HUD_STATS_CORNERS, 0, 2},
+        {4, 30, {1, 0}, HUD_STATS_NONE, 0, 0},
+        {5, 60, {4, 4}, HUD_STATS_NONE, 0, 0},
+        {-1, 60, {4, 4}, HUD_STATS_NONE, 0, 0},
+    };
+    for (const Case &c : cases) {
+        int a = 0, b = 0;
+        EXPECT_EQ(Hud_StatisticsChoice(c.scene, c.minute, possession, c.corners, &a, &b), c.choice)
+            << "scene " << c.scene << " minute " << c.minute;
+        EXPECT_EQ(a, c.a);
+        EXPECT_EQ(b, c.b);
+    }
+}
+
+TEST(HudFactsTest, RoutineIconBySlot)
+{
+    const int icons[] = {HUD_ROUTINE_ICON_NONE, HUD_ROUTINE_ICON_SLOT1, HUD_ROUTINE_ICON_SLOT2, HUD_ROUTINE_ICON_SLOT3,
+                         HUD_ROUTINE_ICON_NONE};
+    for (int slot = -1; slot < 4; slot++) EXPECT_EQ(Hud_RoutineIconOfSlot(slot), icons[slot + 1]) << slot;
+    EXPECT_EQ(Hud_RoutineIconOfSlot(1), 181);
+    EXPECT_EQ(Hud_RoutineIconOfSlot(2), 184);
+    EXPECT_EQ(Hud_RoutineIconOfSlot(3), 182);
+}
+
 } // namespace
